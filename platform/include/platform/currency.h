@@ -1,5 +1,19 @@
-// Fixed-point money: a 64-bit count of ten-thousandths, exact under + and -,
-// rounded half away from zero... see currency.cpp for the exact rules of * and /.
+// Fixed-point money: a 64-bit count of ten-thousandths, as the run-time's
+// Currency.
+//
+// + and - and * by an integer are exact. Every result that needs rounding
+// (Currency * Currency, Currency / Currency, Currency * double, FromDouble,
+// StrToCurr with more than four decimals) is rounded to four decimals half
+// to even, as the run-time does: an exact result of 0.00025 becomes 0.0002,
+// one of 0.00035 becomes 0.0004 (0.5 * 0.0005 == 0.0002, 0.5 * 0.0007 == 0.0004).
+// * and / of two currencies are computed exactly before that one rounding.
+// FromDouble takes the double as the decimal number it shows (15 significant
+// digits, see format.h): FromDouble(0.00015) is the tie 0.00015 -> 0.0002
+// although the double lies a hair below it. * double multiplies the exact
+// count by the double's binary value in extended precision, as the run-time.
+// A result outside the 64-bit range, a value that is not a number and a
+// division by zero raise EQELException ("Currency overflow", "Floating point
+// division by zero"); StrToCurr raises EConvertError.
 #pragma once
 
 #include <compare>
@@ -29,6 +43,7 @@ struct Currency {
     friend Currency operator+(Currency a, Currency b) { return a += b; }
     friend Currency operator-(Currency a, Currency b) { return a -= b; }
     friend Currency operator*(Currency a, int64_t n);
+    friend Currency operator*(Currency a, int n) { return a * static_cast<int64_t>(n); }  // c * 3 without ambiguity
     friend Currency operator*(Currency a, Currency b);    // rounded to 4 decimals
     friend Currency operator/(Currency a, Currency b);    // rounded to 4 decimals; raises on zero
     friend Currency operator*(Currency a, double f);      // rounded to 4 decimals

@@ -1,0 +1,126 @@
+// Reading 100,000 rows of a 20-column table through the remote context's
+// record sets, beside a raw sqlite3_step loop over the same query (the limit).
+// Both read every column of every row into C++ values of its type.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "platform/sqldb.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kCols = 20;
+constexpr const char* kQuery = "select * from bench_rows";
+
+// Column kinds in table order: I integer, F float / amount, T text, D date text.
+constexpr char kKinds[kCols + 1] = "IIIIIFFFFFTTTTTTDDTT";
+
+std::shared_ptr<TSqlDatabase> BenchDatabase() {
+    static std::shared_ptr<TSqlDatabase> db = [] {
+        auto d = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+        std::string ddl = "create table bench_rows (", ins = "insert into bench_rows values (";
+        for (int c = 0; c < kCols; ++c) {
+            const char* type = kKinds[c] == 'I' ? "INTEGER" : kKinds[c] == 'F' ? "CURRENCY REAL"
+                             : kKinds[c] == 'D' ? "DATETIME" : "VARCHAR(40)";
+            ddl += fmt::format("{}c{} {}", c ? ", " : "", c, type);
+            ins += c ? ", ?" : "?";
+        }
+        d->ExecScript(ddl + ")");
+        TSqlDatabase::Transaction tx(*d);
+        TSqlStatement st = d->Prepare(ins + ")");
+        TSqlParams row(kCols);
+        for (int r = 0; r < kRows; ++r) {
+            for (int c = 0; c < kCols; ++c) {
+                switch (kKinds[c]) {
+                    case 'I': row[c] = int64_t(r) * (c + 1); break;
+                    case 'F': row[c] = r * 1.25 + c; break;
+                    case 'D': row[c] = fmt::format("2024-{:02}-{:02} 08:30:00", r % 12 + 1, r % 28 + 1); break;
+                    default: row[c] = fmt::format("code{:06}-{}-名称文本", r, c); break;
+                }
+            }
+            st.Execute(row);
+        }
+        tx.Commit();
+        return d;
+    }();
+    return db;
+}
+
+void BM_RawStepLoop(benchmark::State& state) {
+    auto db = BenchDatabase();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db->Handle(), kQuery, -1, &st, nullptr);
+    for (auto _ : state) {
+        int64_t ints = 0;
+        double floats = 0;
+        size_t bytes = 0;
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < kCols; ++c) {
+                switch (kKinds[c]) {
+                    case 'I': ints += sqlite3_column_int64(st, c); break;
+                    case 'F': floats += sqlite3_column_double(st, c); break;
+                    default: {
+                        std::string s(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                      static_cast<size_t>(sqlite3_column_bytes(st, c)));
+                        bytes += s.size();
+                        benchmark::DoNotOptimize(s);
+                    }
+                }
+            }
+            ++rows;
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(ints);
+        benchmark::DoNotOptimize(floats);
+        benchmark::DoNotOptimize(bytes);
+        if (rows != kRows) state.SkipWithError("wrong row count");
+    }
+    sqlite3_finalize(st);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_RecordSetPath(benchmark::State& state) {
+    auto db = BenchDatabase();
+    TSqlConnection conn(db);
+    for (auto _ : state) {
+        IQELRecordSet rs = conn.OpenRecordSet(kQuery);
+        std::vector<TQELRecordSetField> fields;
+        for (int c = 0; c < kCols; ++c) fields.push_back(rs->FieldByName(fmt::format("C{}", c)));
+        int64_t ints = 0;
+        double floats = 0;
+        size_t bytes = 0;
+        int rows = 0;
+        for (rs->First(); !rs->Eof(); rs->Next()) {
+            for (int c = 0; c < kCols; ++c) {
+                switch (kKinds[c]) {
+                    case 'I': ints += fields[c].AsInt64(); break;
+                    case 'F': floats += fields[c].AsFloat(); break;
+                    default: {
+                        std::string s = fields[c].AsString();
+                        bytes += s.size();
+                        benchmark::DoNotOptimize(s);
+                    }
+                }
+            }
+            ++rows;
+        }
+        benchmark::DoNotOptimize(ints);
+        benchmark::DoNotOptimize(floats);
+        benchmark::DoNotOptimize(bytes);
+        if (rows != kRows) state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RawStepLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordSetPath)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

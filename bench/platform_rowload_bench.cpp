@@ -1,0 +1,125 @@
+// Loading 100,000 rows of a 20-column catalogue table into table rows through
+// the record-set path (query -> record set -> BuildFieldsInfoCache +
+// LoadCacheItem), beside a raw sqlite3_step loop that reads the same query
+// into C++ values of each column's type (the limit).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/sqldb.h"
+#include "platform/tablelabel.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kRows = 100000;
+
+constexpr TQELTableLabelData kTable = {"BENCH_ROWS", "行装入", 0x7D000, 0, 0, 0x7D010001, 0, tkOther, 4, 0};
+// 5 integers, 3 amounts, 2 floats, 2 dates, 8 texts.
+constexpr TQELColumnLabelData kColumns[] = {
+    {"RwID", "", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"I2", "", "", "", 0, 0, 0, 33, 0, 0, 0, dtInteger, 0x10, {}},
+    {"I3", "", "", "", 0, 0, 0, 34, 0, 0, 0, dtInteger, 0x10, {}},
+    {"I4", "", "", "", 0, 0, 0, 35, 0, 0, 0, dtInteger, 0x10, {}},
+    {"I5", "", "", "", 0, 0, 0, 36, 0, 0, 0, dtInteger, 0x10, {}},
+    {"C1", "", "", "", 0, 0, 0, 37, 0, 2, 0, dtCurrency, 0x10, {}},
+    {"C2", "", "", "", 0, 0, 0, 38, 0, 2, 0, dtCurrency, 0x10, {}},
+    {"C3", "", "", "", 0, 0, 0, 39, 0, 2, 0, dtCurrency, 0x10, {}},
+    {"F1", "", "", "", 0, 0, 0, 40, 0, 0, 0, dtFloat, 0x10, {}},
+    {"F2", "", "", "", 0, 0, 0, 41, 0, 0, 0, dtFloat, 0x10, {}},
+    {"D1", "", "", "", 0, 0, 0, 42, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"D2", "", "", "", 0, 0, 0, 43, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"T1", "", "", "", 0, 0, 0, 44, 40, 0, 0, dtString, 0x10, {}},
+    {"T2", "", "", "", 0, 0, 0, 45, 40, 0, 0, dtString, 0x10, {}},
+    {"T3", "", "", "", 0, 0, 0, 46, 40, 0, 0, dtString, 0x10, {}},
+    {"T4", "", "", "", 0, 0, 0, 47, 40, 0, 0, dtString, 0x10, {}},
+    {"T5", "", "", "", 0, 0, 0, 48, 40, 0, 0, dtString, 0x10, {}},
+    {"T6", "", "", "", 0, 0, 0, 49, 40, 0, 0, dtString, 0x10, {}},
+    {"T7", "", "", "", 0, 0, 0, 50, 40, 0, 0, dtString, 0x10, {}},
+    {"T8", "", "", "", 0, 0, 0, 51, 40, 0, 0, dtString, 0x10, {}},
+};
+constexpr TQELTableDef kDefs[] = {{&kTable, kColumns}};
+const TTableCatalogueRegistrar kRegistrar(kDefs, 1);
+
+std::shared_ptr<TSqlDatabase> BenchDatabase() {
+    static std::shared_ptr<TSqlDatabase> db = [] {
+        auto d = TSqlDatabase::Open(":memory:");  // creates BENCH_ROWS
+        TSqlDatabase::Transaction tx(*d);
+        std::string marks;
+        for (size_t c = 0; c < std::size(kColumns); ++c) marks += c ? ", ?" : "?";
+        TSqlStatement st = d->Prepare(fmt::format("insert into BENCH_ROWS values ({})", marks));
+        TSqlParams row(std::size(kColumns));
+        for (int r = 0; r < kRows; ++r) {
+            for (size_t c = 0; c < std::size(kColumns); ++c) {
+                switch (kColumns[c].DataType) {
+                    case dtInteger: row[c] = int64_t(r) * int64_t(c + 1); break;
+                    case dtCurrency:
+                    case dtFloat: row[c] = r * 1.25 + double(c); break;
+                    case dtDateTime: row[c] = fmt::format("2024-{:02}-{:02} 08:30:00", r % 12 + 1, r % 28 + 1); break;
+                    default: row[c] = fmt::format("code{:06}-{}-名称文本", r, c); break;
+                }
+            }
+            st.Execute(row);
+        }
+        tx.Commit();
+        return d;
+    }();
+    return db;
+}
+
+void BM_RawStepLoop(benchmark::State& state) {
+    auto db = BenchDatabase();
+    const std::string sql = BuildSelectAllSql(TableLabelByID(0x7D000), "", "");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db->Handle(), sql.c_str(), -1, &st, nullptr);
+    for (auto _ : state) {
+        std::vector<std::string> texts;
+        texts.reserve(size_t(kRows) * 8);
+        int64_t ints = 0;
+        double floats = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < int(std::size(kColumns)); ++c) {
+                switch (kColumns[c].DataType) {
+                    case dtInteger: ints += sqlite3_column_int64(st, c); break;
+                    case dtCurrency:
+                    case dtFloat: floats += sqlite3_column_double(st, c); break;
+                    default:
+                        texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                           size_t(sqlite3_column_bytes(st, c)));
+                }
+            }
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(ints);
+        benchmark::DoNotOptimize(floats);
+        benchmark::DoNotOptimize(texts);
+    }
+    sqlite3_finalize(st);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_RecordSetToRows(benchmark::State& state) {
+    auto db = BenchDatabase();
+    const auto& label = TableLabelByID(0x7D000);
+    TSqlConnection conn(db);
+    const std::string sql = BuildSelectAllSql(label, "A", "");
+    for (auto _ : state) {
+        IQELRecordSet rs = conn.OpenRecordSet(sql);
+        TQELCollection rows;
+        label.LoadCacheItems(*rs, rows);
+        benchmark::DoNotOptimize(rows.Count());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+BENCHMARK(BM_RawStepLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordSetToRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,173 @@
+// Streaming a job with 1,000 items of a 36-field record, both ways, beside a
+// memcpy of the same bytes (the physical limit).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platcore.h"
+
+namespace bench {
+
+enum TModifyType : uint8_t { ymtSbs, ymtKzs };
+
+// 36 fields: texts, integers, amounts, a Boolean and a one-byte enumeration.
+struct TPlanLine {
+    std::string JHZYBH, JHText1;
+    int32_t ND = 0, YF = 0;
+    std::string JHText3;
+    int32_t DWID = 0;
+    std::string JHText2, JHZT;
+    int32_t IsDB = 0;
+    double Kzzb = 0, Ljsb = 0;
+    TModifyType ModifyType = ymtSbs;
+    std::string ErrMsg;
+    bool IsSucceed = false;
+    std::string DWMC, JHDH, SBLXName, JHZTName, JEDWName, JHXZ, FSZT, JHLX, JHLXName, SBLX, ZT1, ZJXZ, JHText4,
+        ZKZS_BZ, JHMC, HZBHZT;
+    platform::Currency Amount;
+    double Sb1 = 0;
+    std::string SJBH_BZ, ZSB_BZ, JHWZ, DWBHs;
+};
+K8_RECORD(TPlanLine, JHZYBH, JHText1, ND, YF, JHText3, DWID, JHText2, JHZT, IsDB, Kzzb, Ljsb, ModifyType, ErrMsg,
+          IsSucceed, DWMC, JHDH, SBLXName, JHZTName, JEDWName, JHXZ, FSZT, JHLX, JHLXName, SBLX, ZT1, ZJXZ, JHText4,
+          ZKZS_BZ, JHMC, HZBHZT, Amount, Sb1, SJBH_BZ, ZSB_BZ, JHWZ, DWBHs);
+
+class TBenchItem : public platform::TQELRecordObj<platform::TQELCollectionItem, TPlanLine> {
+public:
+    K8_CLASS(TBenchItem, 0x7E000001);
+};
+
+class TBenchJob : public platform::TQELRecordObj<platform::TQELCollection, TPlanLine> {
+public:
+    K8_CLASS(TBenchJob, 0x7E000002);
+    K8_ITEM_CLASS(TBenchItem);
+};
+
+void Fill(TPlanLine& d, int i) {
+    const std::string n = std::to_string(i);
+    d.JHZYBH = "JH2024-" + n;
+    d.JHText1 = "一般公共预算";
+    d.ND = 2024;
+    d.YF = i % 12 + 1;
+    d.DWID = 1000 + i;
+    d.JHText2 = "月度计划";
+    d.JHZT = "01";
+    d.Kzzb = 12345.67 + i;
+    d.Ljsb = 2345.5;
+    d.ModifyType = ymtKzs;
+    d.IsSucceed = true;
+    d.DWMC = "某某市财政局第" + n + "科";
+    d.JHDH = "D" + n;
+    d.SBLXName = "正常上报";
+    d.JHZTName = "录入中";
+    d.JEDWName = "元";
+    d.JHXZ = "01";
+    d.FSZT = "02";
+    d.JHLX = "10";
+    d.JHLXName = "财政直接支付";
+    d.SBLX = "11";
+    d.ZT1 = "01";
+    d.ZJXZ = "1";
+    d.ZKZS_BZ = "Y";
+    d.JHMC = "2024年用款计划汇总" + n;
+    d.HZBHZT = "03";
+    d.Amount = platform::Currency::FromRaw(123456789 + i);
+    d.Sb1 = 99.5;
+    d.SJBH_BZ = "N";
+    d.ZSB_BZ = "N";
+    d.JHWZ = "02";
+    d.DWBHs = "'001','002','003'";
+}
+
+struct Sample {
+    TBenchJob job;
+    platform::TQELBlob blob;
+    Sample() {
+        if (platform::RecordOf<TPlanLine>().Fields().size() != 36) std::abort();
+        Fill(job.Data, 0);
+        for (int i = 0; i < 1000; ++i) Fill(job.Add<TBenchItem>().Data, i);
+        blob = platform::SaveObjectToBlob(job);
+    }
+};
+
+const Sample& TheSample() {
+    static Sample s;
+    return s;
+}
+
+void BM_StreamWrite(benchmark::State& state) {
+    const Sample& s = TheSample();
+    platform::TQELBlob out;
+    for (auto _ : state) {
+        out.clear();
+        {
+            platform::TQELWriter w(out);
+            platform::WriteObjectFrame(w, s.job);
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.blob.size()));
+    state.counters["bytes"] = double(s.blob.size());
+}
+BENCHMARK(BM_StreamWrite);
+
+void BM_StreamRead(benchmark::State& state) {
+    const Sample& s = TheSample();
+    TBenchJob job;
+    for (auto _ : state) {
+        platform::TQELReader r(s.blob);
+        platform::ReadObjectFrame(r, job);
+        benchmark::DoNotOptimize(job.Count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.blob.size()));
+}
+BENCHMARK(BM_StreamRead);
+
+void BM_LoadObjectFromBlob(benchmark::State& state) {
+    const Sample& s = TheSample();
+    for (auto _ : state) {
+        auto job = platform::LoadObjectFromBlob(s.blob);
+        benchmark::DoNotOptimize(job.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.blob.size()));
+}
+BENCHMARK(BM_LoadObjectFromBlob);
+
+void BM_Memcpy(benchmark::State& state) {
+    const Sample& s = TheSample();
+    std::vector<char> dst(s.blob.size());
+    for (auto _ : state) {
+        std::memcpy(dst.data(), s.blob.data(), s.blob.size());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.blob.size()));
+}
+BENCHMARK(BM_Memcpy);
+
+// The same copy from and to memory the caches do not hold (64 copies, 22 MB
+// each way, used in turn).
+void BM_MemcpyCold(benchmark::State& state) {
+    const Sample& s = TheSample();
+    const size_t n = s.blob.size(), copies = 64;
+    std::vector<char> src(n * copies), dst(n * copies);
+    for (size_t i = 0; i < copies; ++i) std::memcpy(&src[i * n], s.blob.data(), n);
+    size_t i = 0;
+    for (auto _ : state) {
+        std::memcpy(&dst[i * n], &src[i * n], n);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+        i = (i + 1) % copies;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
+}
+BENCHMARK(BM_MemcpyCold);
+
+}  // namespace bench
+
+K8_REGISTER_CLASSES(bench::TBenchItem, bench::TBenchJob);
+
+BENCHMARK_MAIN();

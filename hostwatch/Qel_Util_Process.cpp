@@ -1,0 +1,961 @@
+#include "Qel_Util_Process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "QEL_IniFile.h"
+#include "QEL_TextUtil.h"
+
+extern char** environ;
+
+namespace hostwatch {
+
+namespace {
+
+constexpr double kThirtyMinutes = 30.0 / (24 * 60);
+
+// Days from 1970-01-01 of a civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + int64_t(doe) - 719468;
+}
+
+constexpr int64_t kUnixEpochDays = 25569;  // 1970-01-01 as TDateTime
+
+int FindName(const std::vector<std::string>& list, std::string_view name) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (NameOfLine(list[i]) == name) return int(i);
+    return -1;
+}
+
+void SetVariable(std::vector<std::string>& list, const std::string& name, const std::string& value) {
+    int i = FindName(list, name);
+    std::string line = name + "=" + value;
+    if (i < 0)
+        list.push_back(std::move(line));
+    else
+        list[size_t(i)] = std::move(line);
+}
+
+void RemoveVariable(std::vector<std::string>& list, const std::string& name) {
+    int i = FindName(list, name);
+    if (i >= 0) list.erase(list.begin() + i);
+}
+
+void PutLE32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += char(v >> (8 * i));
+}
+
+uint32_t GetLE32(std::string_view s, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(s[at + size_t(i)]);
+    return v;
+}
+
+// Command line -> arguments: blanks separate, double quotes group.
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+    std::vector<std::string> args;
+    std::string cur;
+    bool quoted = false, have = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            have = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (have) args.push_back(std::move(cur));
+            cur.clear();
+            have = false;
+        } else {
+            cur += c;
+            have = true;
+        }
+    }
+    if (have) args.push_back(std::move(cur));
+    return args;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ date and time
+
+TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second) {
+    return double(DaysFromCivil(year, unsigned(month), unsigned(day)) + kUnixEpochDays) +
+           (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+}
+
+int DayOfTheWeek(TDateTime value) {
+    int64_t d = int64_t(std::floor(value));
+    return int(((d + 5) % 7 + 7) % 7) + 1;  // 1899-12-30 was a Saturday
+}
+
+// -------------------------------------------------------------------- paths
+
+const std::string& GetAppFileName() {
+    static const std::string name = [] {
+        char buf[PATH_MAX];
+        ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+        return n > 0 ? std::string(buf, size_t(n)) : std::string();
+    }();
+    return name;
+}
+
+const std::string& GetAppPath() {
+    static const std::string path = [] {
+        const std::string& file = GetAppFileName();
+        size_t slash = file.rfind('/');
+        return slash == std::string::npos ? std::string("./") : file.substr(0, slash + 1);
+    }();
+    return path;
+}
+
+std::string IncludeTrailingPathDelimiter(std::string path) {
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+// ----------------------------------------------------------------- settings
+
+int StrToIntDef(std::string_view text, int def) {
+    std::string_view t = text;
+    bool negative = false;
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        negative = t[0] == '-';
+        t.remove_prefix(1);
+    }
+    int base = 10;
+    if (!t.empty() && t[0] == '$') {
+        base = 16;
+        t.remove_prefix(1);
+    } else if (t.size() > 1 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        base = 16;
+        t.remove_prefix(2);
+    }
+    if (t.empty()) return def;
+    int64_t v = 0;
+    for (char c : t) {
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return def;
+        v = v * base + digit;
+        if (v > int64_t(INT32_MAX) + 1) return def;
+    }
+    if (negative) v = -v;
+    if (v > INT32_MAX || v < INT32_MIN) return def;
+    return int(v);
+}
+
+bool StrToBoolDef(std::string_view text, bool def) {
+    if (SameText(text, "true")) return true;
+    if (SameText(text, "false")) return false;
+    std::string t(Trim(text));
+    if (t.empty()) return def;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || errno == ERANGE || std::isnan(v)) return def;
+    return v != 0;
+}
+
+int ParseTimeOfDay(std::string_view text) {
+    std::string_view t = Trim(text);
+    int parts[3] = {0, 0, 0};
+    int count = 0;
+    size_t i = 0;
+    while (count < 3) {
+        size_t start = i;
+        int64_t v = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - start < 6) v = v * 10 + (t[i++] - '0');
+        if (i == start) return kDefaultRestartSeconds;
+        parts[count++] = int(v);
+        if (i < t.size() && t[i] == ':' && count < 3) {
+            ++i;
+            continue;
+        }
+        break;
+    }
+    if (count == 3 && i < t.size() && t[i] == '.') {  // milliseconds: truncated away
+        size_t start = ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        if (i == start) return kDefaultRestartSeconds;
+    }
+    if (i != t.size() || count < 2) return kDefaultRestartSeconds;
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return kDefaultRestartSeconds;
+    return parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
+
+TRestartSchedule ParseRestartTime(std::string_view value) {
+    TRestartSchedule r;
+    if (value.empty()) return r;
+    size_t blank = value.find(' ');
+    if (blank == std::string_view::npos) {
+        r.Seconds = ParseTimeOfDay(value);
+        return r;
+    }
+    r.Seconds = ParseTimeOfDay(value.substr(blank + 1));
+    const std::string p = UpperCase(value.substr(0, blank));
+    size_t w = p.find('W');
+    if (w == std::string::npos) {
+        r.DayOrWeekday = std::max(StrToIntDef(p, 0), 0);
+        r.Weeks = 0;
+        return r;
+    }
+    r.DayOrWeekday = StrToIntDef(std::string_view(p).substr(w + 1), 7);
+    if (r.DayOrWeekday > 7 || r.DayOrWeekday < 1) r.DayOrWeekday = 7;
+    r.Weeks = w == 0 ? -1 : StrToIntDef(std::string_view(p).substr(0, w), -1);
+    return r;
+}
+
+std::string NameOfLine(std::string_view line) {
+    size_t eq = line.find('=');
+    return eq == std::string_view::npos ? std::string() : std::string(line.substr(0, eq));
+}
+
+std::string ValueOfLine(std::string_view line) {
+    size_t eq = line.find('=');
+    return eq == std::string_view::npos ? std::string() : std::string(line.substr(eq + 1));
+}
+
+// ------------------------------------------------------ process environment
+
+void TQELProcessEnvironments::AddVariables(std::vector<std::string>&) const {}
+
+std::string TQELProcessEnvironments::BuildEnvironmentBlock(bool merge) const {
+    std::vector<std::string> list;
+    for (const auto& line : Environments) {
+        std::string name = NameOfLine(line);
+        if (!name.empty()) SetVariable(list, name, ValueOfLine(line));
+    }
+    AddVariables(list);
+    if (merge && list.empty()) return {};
+    MergeProcessEnvironment(list);
+    std::string block;
+    for (const auto& line : list) {
+        block += line;
+        block += '\0';
+    }
+    block += '\0';
+    return block;
+}
+
+// Variable names are compared as the system does here: with case.
+void MergeProcessEnvironment(std::vector<std::string>& list) {
+    for (char** e = environ; e && *e; ++e) {
+        std::string_view entry(*e);
+        size_t eq = entry.find('=');
+        if (eq == std::string_view::npos || eq == 0 || eq == entry.size() - 1) continue;
+        if (FindName(list, entry.substr(0, eq)) < 0) list.emplace_back(entry);
+    }
+}
+
+// ------------------------------------------------------------------ process
+
+TQELProcess::TQELProcess(const TQELProcessEnvironments* environments) {
+    if (!environments) throw EQELProcess("TQELProcess.Create(Invalid Environments)");
+    const std::string block = environments->BuildEnvironmentBlock(true);
+    std::vector<char*> envp;
+    if (block.empty()) {
+        for (char** e = environ; e && *e; ++e) envp.push_back(*e);
+    } else {
+        for (size_t at = 0; at < block.size() && block[at]; at += std::strlen(block.data() + at) + 1)
+            envp.push_back(const_cast<char*>(block.data() + at));
+    }
+    envp.push_back(nullptr);
+
+    std::vector<std::string> args = SplitCommandLine(environments->CommandLine);
+    args.insert(args.begin(), environments->ApplicationName);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!environments->CurrentDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, environments->CurrentDirectory.c_str());
+    if (!environments->InheritHandles) posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+
+    // The child starts with no blocked signals and default handlers, in its
+    // own process group (a terminal's interrupt reaches the service, which
+    // stops its hosts itself).
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGCHLD, SIGUSR1, SIGUSR2, SIGALRM}) sigaddset(&defaults, s);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, environments->ApplicationName.c_str(), &actions, &attr, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw EQELProcess(SysErrorMessage(rc));
+    FPid = pid;
+    FPidFd = int(syscall(SYS_pidfd_open, pid, 0));
+}
+
+TQELProcess::~TQELProcess() {
+    IsRunning();  // collects the status of a process that has ended
+    if (FPidFd >= 0) close(FPidFd);
+}
+
+bool TQELProcess::IsRunning() {
+    if (!FPid || FExitCode) return false;
+    int status = 0;
+    pid_t r;
+    do r = waitpid(FPid, &status, WNOHANG);
+    while (r < 0 && errno == EINTR);
+    if (r == 0) return true;
+    if (r == FPid)
+        FExitCode = WIFEXITED(status) ? uint32_t(WEXITSTATUS(status)) : 128u + uint32_t(WTERMSIG(status));
+    else
+        FExitCode = 0xFFFFFFFF;  // no longer ours to ask
+    return false;
+}
+
+bool TQELProcess::WaitEnded(uint32_t ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (!IsRunning()) return true;
+        auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return false;
+        const int ms = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+        if (FPidFd >= 0) {
+            pollfd p{FPidFd, POLLIN, 0};
+            poll(&p, 1, ms);
+        } else {
+            poll(nullptr, 0, std::min(ms, 10));
+        }
+    }
+}
+
+void TQELProcess::Stop(uint32_t ms) {
+    if (!IsRunning()) return;
+    kill(FPid, SIGTERM);  // the quit request to the process
+    if (WaitEnded(ms)) return;
+    if (kill(FPid, SIGKILL) != 0) throw EQELProcess(SysErrorMessage(errno));
+    WaitEnded(1000);
+    FExitCode = 0xFFFFFFFF;
+}
+
+// -------------------------------------------------------------------- host
+
+const TGUID TQELYVHostInfo::DefaultHostGUID = {
+    0x6AC38416, 0xF835, 0x4A6A, {0x87, 0xF1, 0x54, 0x9E, 0xB0, 0x36, 0xD3, 0x18}};
+
+uint32_t StartBackOff(int startCount) {
+    switch (startCount) {
+        case 1: return 7000;
+        case 2: return 15000;
+        case 3: return 30000;
+        case 4: return 60000;
+        case 5: return 120000;
+        case 6: return 240000;
+        default: return 480000;
+    }
+}
+
+TQELYVHostInfo& TQELYVHostInfo::Create(TQELYVHostInfos& owner, const std::vector<std::string>* section,
+                                       const std::string& sectionName, const TGUID& guid) {
+    auto host = std::make_unique<TQELYVHostInfo>(&owner, section, sectionName, guid);
+    TQELYVHostInfo& ref = *host;
+    owner.Add(std::move(host));
+    return ref;
+}
+
+TQELYVHostInfo::TQELYVHostInfo(TQELYVHostInfos* owner, const std::vector<std::string>* section,
+                               const std::string& sectionName, const TGUID& guid)
+    : Owner(owner), GUID(guid) {
+    if (!SameText(sectionName, GUIDToText(guid))) Label = sectionName;
+    ApplySettings(section);
+}
+
+TQELYVHostInfo::~TQELYVHostInfo() {
+    State = hsStopped;
+    try {
+        Tick(0);
+    } catch (...) {
+    }
+}
+
+void TQELYVHostInfo::ApplySettings(const std::vector<std::string>* section) {
+    std::vector<std::string> list = section ? *section : std::vector<std::string>{};
+    auto ReadSetting = [&list](std::string_view key) {
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (SameText(NameOfLine(*it), key)) {
+                std::string value = ValueOfLine(*it);
+                list.erase(it);
+                return value;
+            }
+        }
+        return std::string();
+    };
+
+    DisplayName = ReadSetting("YVS_Name");
+    StartTimeOut = uint32_t(std::max<int64_t>(StrToIntDef(ReadSetting("YVS_StartTimeOut"), 0), kMinStartTimeOut));
+
+    // Paths are compared with case: the file system tells them apart.
+    std::string path = ReadSetting("YVS_WorkingPath");
+    path = path.empty() ? GetAppPath() : IncludeTrailingPathDelimiter(path);
+    if (path != CurrentDirectory) {
+        CurrentDirectory = path;
+        Changed = true;
+    }
+    std::string file = ReadSetting("YVS_HostFile");
+    file = path + (file.empty() ? std::string(kDefaultHostFile) : file);
+    if (file != ApplicationName) {
+        ApplicationName = file;
+        Changed = true;
+    }
+
+    // A new schedule applies to the running host too: its next restart time
+    // is computed again (from the same working-since time).
+    const TRestartSchedule schedule = ParseRestartTime(ReadSetting("YVS_RestartTime"));
+    if (!(schedule == Restart)) NextRestart = 0;
+    Restart = schedule;
+
+    std::string enabled = ReadSetting("YVS_Enabled");
+    if (IsDefault()) {
+        if (!Enabled) {
+            Enabled = true;
+            Changed = true;
+        }
+    } else {
+        bool value = StrToBoolDef(enabled, false);
+        if (value != Enabled) {
+            Enabled = value;
+            Changed = true;
+        }
+    }
+
+    if (!section) {
+        if (!Environments.empty()) {
+            Environments.clear();
+            Changed = true;
+        }
+        return;
+    }
+    std::vector<std::string> wanted;
+    for (const auto& line : list) {
+        std::string name = NameOfLine(line), value = ValueOfLine(line);
+        if (!name.empty() && !value.empty()) SetVariable(wanted, name, value);
+    }
+    for (const auto& line : wanted) {
+        int i = FindName(Environments, NameOfLine(line));
+        if (i < 0) {
+            Environments.push_back(line);
+            Changed = true;
+        } else if (Environments[size_t(i)] != line) {
+            Environments[size_t(i)] = line;
+            Changed = true;
+        }
+    }
+    for (size_t i = Environments.size(); i-- > 0;) {
+        if (FindName(wanted, NameOfLine(Environments[i])) < 0) {
+            Environments.erase(Environments.begin() + long(i));
+            Changed = true;
+        }
+    }
+}
+
+void TQELYVHostInfo::AddVariables(std::vector<std::string>& list) const {
+    THandle window = Owner ? Owner->Handle() : 0;
+    if (window)
+        SetVariable(list, "YV_WatcherHWnd", std::to_string(window));
+    else
+        RemoveVariable(list, "YV_WatcherHWnd");
+    if (IsDefault())
+        RemoveVariable(list, "YV_SvrAppID");
+    else
+        SetVariable(list, "YV_SvrAppID", GUIDToText(GUID));
+}
+
+TDateTime TQELYVHostInfo::NextRestartTime(TDateTime now) {
+    if (WorkingSince > now) {
+        WorkingSince = now;
+        NextRestart = 0;
+    }
+    if (NextRestart == 0 && WorkingSince != 0) {
+        const double date = std::floor(WorkingSince);
+        double next, period;
+        if (Restart.Weeks != 0) {
+            int delta = ((Restart.DayOrWeekday - DayOfTheWeek(WorkingSince)) % 7 + 7) % 7;
+            if (delta == 0) delta = 7;
+            next = date + delta;
+            if (Restart.Weeks > 0) next += 7.0 * Restart.Weeks;
+            period = Restart.Weeks > 0 ? 7.0 * (Restart.Weeks + 1) : 7.0;
+        } else {
+            next = date + Restart.DayOrWeekday + 1;
+            period = Restart.DayOrWeekday + 1.0;
+        }
+        next += Restart.Seconds / 86400.0;
+        // A host that began working shortly before its restart time keeps
+        // running until the following occurrence instead of never being
+        // restarted (the time is not computed again while it works).
+        if (next <= WorkingSince + kThirtyMinutes) next += period;
+        NextRestart = next;
+    }
+    return NextRestart;
+}
+
+void TQELYVHostInfo::UpdateState(TDateTime now) {
+    if (!Owner || Generation != Owner->CurrentGeneration())
+        State = hsRemoved;
+    else if (!Enabled)
+        State = hsStopped;
+    else if (Changed)
+        State = hsReset;
+    else if (WorkingSince == 0)
+        State = hsRun;
+    else {
+        TDateTime r = NextRestartTime(now);
+        State = r != 0 && r <= now && r > WorkingSince + kThirtyMinutes ? hsRestart : hsRun;
+    }
+}
+
+int TQELYVHostInfo::GetStatus() const {
+    if (!Process || !Process->IsRunning()) return 0;
+    if (!Owner || !Owner->System().IsWindow(HostWindow)) return 1;
+    if (WorkingSince != 0) return 3;
+    return LastReport;
+}
+
+bool TQELYVHostInfo::NeedStart() {
+    FTick = Owner->System().TickCount();
+    const uint32_t elapsed = FTick - LastStartTick;
+    if (State == hsReset || State == hsRestart) return true;
+    switch (GetStatus()) {
+        case 1: return elapsed > StartBackOff(StartCount);
+        case 2: return elapsed > StartTimeOut;
+        case 3: return false;
+        default: return true;
+    }
+}
+
+void TQELYVHostInfo::StopHost() {
+    if (!Process) return;
+    try {
+        if (HostWindow && Owner) Owner->Window().Post(HostWindow, WM_HOSTNOTIFY, 1, 1);
+        Process->Stop(kStopWaitMs);
+    } catch (...) {
+        // a host that cannot be stopped is forgotten all the same
+    }
+    Notify(0, nullptr);
+    Process.reset();
+    SetReport(hrStopped, 0);
+}
+
+void TQELYVHostInfo::Notify(int kind, const std::string* error) {
+    if (Owner) Owner->DoNotify(*this, kind, error);
+}
+
+void TQELYVHostInfo::Tick(TDateTime now) {
+    if (!Owner) return;
+    if (now != 0) UpdateState(now);
+    if (State == hsStopped || State == hsRemoved) {
+        StopHost();
+        StartCount = 0;
+        LastStartTick = 0;
+    } else if ((State == hsReset || State == hsRestart || State == hsRun) && NeedStart()) {
+        StopHost();
+        // Windows sets an error mode around process creation so that a
+        // failing host shows no boxes; processes here show none anyway.
+        try {
+            Process = Owner->System().StartProcess(*this);
+            SetReport(hrStarted, 0);
+            Notify(1, nullptr);
+        } catch (const std::exception& e) {
+            const std::string error = e.what();
+            Notify(1, &error);
+        }
+        State = hsRun;
+        LastStartTick = FTick;
+        ++StartCount;
+    }
+}
+
+void TQELYVHostInfo::SetReport(int code, THandle window) {
+    switch (code) {
+        case hrStopped:
+        case hrFault:
+        case hrReport6:
+        case hrReport7:
+            HostWindow = 0;
+            WorkingSince = 0;
+            break;
+        case hrStarted:
+            HostWindow = 0;
+            WorkingSince = 0;
+            Changed = false;
+            break;
+        case hrStarting:
+            HostWindow = window;
+            WorkingSince = 0;
+            break;
+        case hrWorking:
+            HostWindow = window;
+            WorkingSince = Owner ? Owner->System().Now() : 0;
+            NextRestart = 0;
+            StartCount = 0;
+            LastStartTick = 0;
+            break;
+        case hrStoppedWorking:
+            HostWindow = window;
+            break;
+        default:
+            break;
+    }
+    LastReport = code;
+}
+
+// ------------------------------------------------------------------ caller
+
+void TQELCallReply::operator()(int32_t result, std::string_view data) {
+    if (result != 0 || !data.empty()) {
+        std::string block;
+        PutLE32(block, FCallID);
+        PutLE32(block, uint32_t(result));
+        block.append(data);
+        FCaller.SendCopyData(FSender, 2, block);
+    } else {
+        FResult = 2;
+    }
+}
+
+TQELCaller::TQELCaller() {
+    FWindow.SetProcedure([this](const TQELMessage& m) { return WndProc(m); });
+}
+
+TQELCaller::~TQELCaller() { FWindow.SetProcedure(nullptr); }
+
+bool TQELCaller::DoCall(THandle sender, int32_t code, TQELCallReply& reply, std::string_view data) {
+    if (!OnCall) return false;
+    OnCall(sender, code, reply, data);
+    return true;
+}
+
+int64_t TQELCaller::WndProc(const TQELMessage& message) {
+    return message.Msg == WM_COPYDATA ? WMCopyData(message) : 0;
+}
+
+int64_t TQELCaller::WMCopyData(const TQELMessage& message) {
+    int64_t result = 0;
+    try {
+        const std::string& block = message.Data;
+        if (block.size() < 8) return 0;
+        const uint32_t callID = GetLE32(block, 0);
+        if (message.LParam == 1) {
+            // Replies go to the window the request came from, as the kernel
+            // names it, not to a window the block claims.
+            TQELCallReply reply(*this, message.SenderWindow, callID, result);
+            if (DoCall(message.SenderWindow, int32_t(GetLE32(block, 4)), reply,
+                       std::string_view(block).substr(8)) &&
+                result == 0)
+                result = -1;
+        } else if (message.LParam == 2) {
+            if (callID == 0) return 0;
+            // The call id is a key into our own table; an unknown one is ignored.
+            auto it = std::find_if(FPending.begin(), FPending.end(), [&](auto& p) { return p.first == callID; });
+            if (it == FPending.end()) return 0;
+            TQELPendingCall& call = *it->second;
+            call.Done = true;
+            call.Result = int32_t(GetLE32(block, 4));
+            const size_t n = block.size() - 8;
+            if (n > 0) {
+                if (call.Buffer.empty() && (call.Length == -2 || call.Length == -1))
+                    call.Buffer = block.substr(8);
+                else if (call.Length >= 0 && size_t(call.Length) >= n)
+                    call.Buffer = block.substr(8);
+                call.Length = int32_t(n);
+            }
+            result = 2;
+        }
+    } catch (...) {
+        result = 0;
+    }
+    return result;
+}
+
+std::optional<int64_t> TQELCaller::SendCopyData(THandle target, uint32_t dwData, std::string_view block) {
+    return FWindow.Send(target, WM_COPYDATA, FWindow.Handle(), dwData, block, int(kCallTimeoutMs));
+}
+
+std::optional<int64_t> TQELCaller::Call(THandle target, int32_t code, std::string_view data, TQELPendingCall& call,
+                                        uint32_t timeoutMs) {
+    if (++FNextCallID == 0) ++FNextCallID;
+    const uint32_t id = FNextCallID;
+    std::string block;
+    PutLE32(block, id);
+    PutLE32(block, uint32_t(code));
+    block.append(data);
+    FPending.emplace_back(id, &call);
+    std::optional<int64_t> result;
+    try {
+        result = FWindow.Send(target, WM_COPYDATA, FWindow.Handle(), 1, block, int(timeoutMs));
+    } catch (...) {
+        std::erase_if(FPending, [id](auto& p) { return p.first == id; });
+        throw;
+    }
+    std::erase_if(FPending, [id](auto& p) { return p.first == id; });
+    return result;
+}
+
+// ----------------------------------------------------------------- watcher
+
+TQELYVHostInfos::TQELYVHostInfos(IQELWatcherSystem& system, bool noWait, const std::string& configPath,
+                                 std::string databaseService)
+    : NoWait(noWait),
+      FSystem(system),
+      FConfigPath(configPath.empty() ? GetAppPath() + kConfigFileName : configPath),
+      FDatabaseService(std::move(databaseService)) {
+    Window().SetTimer(1, 1000);
+}
+
+TQELYVHostInfos::~TQELYVHostInfos() {
+    Window().KillTimer(1);
+    Clear();
+}
+
+TQELYVHostInfo* TQELYVHostInfos::FindByGUID(const TGUID& guid) const {
+    for (const auto& h : FHosts)
+        if (h->GUID == guid) return h.get();
+    return nullptr;
+}
+
+TQELYVHostInfo* TQELYVHostInfos::FindByProcessID(pid_t pid) const {
+    if (pid <= 0) return nullptr;
+    for (const auto& h : FHosts)
+        if (h->Process && h->Process->ProcessID() == pid) return h.get();
+    return nullptr;
+}
+
+void TQELYVHostInfos::Add(std::unique_ptr<TQELYVHostInfo> host) {
+    host->Owner = this;
+    host->Generation = FGeneration;
+    FHosts.push_back(std::move(host));
+}
+
+void TQELYVHostInfos::Remove(TQELYVHostInfo* host) {
+    auto it = std::find_if(FHosts.begin(), FHosts.end(), [host](auto& h) { return h.get() == host; });
+    if (it == FHosts.end()) return;
+    std::unique_ptr<TQELYVHostInfo> owned = std::move(*it);
+    FHosts.erase(it);
+    owned.reset();  // stops its process while it can still notify us
+}
+
+void TQELYVHostInfos::Clear() {
+    while (!FHosts.empty()) Remove(FHosts.back().get());
+}
+
+void TQELYVHostInfos::DoNotify(TQELYVHostInfo& host, int kind, const std::string* error) {
+    if (!OnNotify) return;
+    try {
+        OnNotify(*this, host, error, kind);
+    } catch (...) {
+    }
+}
+
+void TQELYVHostInfos::Log(TEventType type, const std::string& text) {
+    if (!OnLog) return;
+    try {
+        OnLog(type, text);
+    } catch (...) {
+    }
+}
+
+int64_t TQELYVHostInfos::WndProc(const TQELMessage& message) {
+    if (message.Msg == WM_TIMER) {
+        if (message.WParam == 1) WMTimer();
+        return 0;
+    }
+    if (message.Msg == WM_HOSTNOTIFY) return WMHostNotify(message);
+    if (message.Msg == WM_COPYDATA) {
+        int64_t r = TQELCaller::WndProc(message);
+        if (r == 0) ++FBadBlocks;
+        return r;
+    }
+    return 0;
+}
+
+void TQELYVHostInfos::WMTimer() {
+    try {
+        ReloadIfChanged();
+        TickHosts();
+        const uint64_t refused = Window().TakeRefused() + FBadBlocks;
+        FBadBlocks = 0;
+        if (refused) Log(TEventType::Warning, "已忽略 " + std::to_string(refused) + " 条无效的消息");
+    } catch (const std::exception& e) {
+        Log(TEventType::Error, std::string("值守定时处理出错: ") + e.what());
+    } catch (...) {
+    }
+}
+
+void TQELYVHostInfos::ReloadIfChanged() {
+    auto NoFile = [this](int error) {
+        if (FFileState == TFileState::Absent) return;
+        if (error != ENOENT)
+            Log(TEventType::Warning,
+                "无法读取配置文件: \"" + FConfigPath + "\"\r\n错误: \"" + SysErrorMessage(error) + "\"");
+        Rebuild(nullptr);
+        FFileState = TFileState::Absent;
+    };
+    int fd = open(FConfigPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return NoFile(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return NoFile(errno);
+    if (!S_ISREG(st.st_mode)) return NoFile(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    // The last-write time decides; the file's identity and size count too,
+    // since two writes within one clock tick of the file system share a time.
+    const TFileStamp stamp{int64_t(st.st_mtim.tv_sec), int64_t(st.st_mtim.tv_nsec), uint64_t(st.st_ino),
+                           int64_t(st.st_size)};
+    if (FFileState == TFileState::Present && FFileStamp == stamp) return;
+
+    std::string bytes;
+    bool tooLarge = st.st_size > off_t(kMaxConfigSize);
+    if (!tooLarge) {
+        bytes.resize(size_t(st.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return NoFile(errno);
+            if (n == 0) break;
+            got += size_t(n);
+        }
+        bytes.resize(got);
+    }
+    FFileState = TFileState::Present;
+    FFileStamp = stamp;
+
+    // A file that is no text of its code page is not taken: the hosts keep
+    // their settings (the default host exists all the same).
+    std::string text;
+    const char* refusal = nullptr;
+    if (tooLarge)
+        refusal = "配置文件过大，未重新加载: \"";
+    else if (bytes.find('\0') != std::string::npos || !fromGbk(bytes, text))
+        refusal = "配置文件不是有效的文本，未重新加载: \"";
+    if (refusal) {
+        Log(TEventType::Error, refusal + FConfigPath + "\"");
+        if (!FindByGUID(TQELYVHostInfo::DefaultHostGUID)) Rebuild(nullptr);
+        return;
+    }
+    TQELMemIniFile ini(text);
+    Rebuild(&ini);
+}
+
+void TQELYVHostInfos::Rebuild(const TQELMemIniFile* ini) {
+    ++FGeneration;
+    if (TQELYVHostInfo* def = FindByGUID(TQELYVHostInfo::DefaultHostGUID))
+        def->Generation = FGeneration;
+    else
+        TQELYVHostInfo::Create(*this, nullptr, GUIDToText(TQELYVHostInfo::DefaultHostGUID),
+                               TQELYVHostInfo::DefaultHostGUID);
+    if (!ini) return;
+    for (const auto& section : ini->Sections()) {
+        TGUID guid;
+        std::string nameBytes;
+        try {
+            nameBytes = toGbk(section.Name);
+        } catch (...) {
+            continue;  // read from GBK, so this does not happen
+        }
+        if (!TextToGUID(nameBytes, guid, -1)) continue;
+        const std::vector<std::string>* lines = ini->ReadSectionValues(section.Name);
+        if (TQELYVHostInfo* host = FindByGUID(guid)) {
+            host->ApplySettings(lines);
+            host->Generation = FGeneration;
+        } else {
+            TQELYVHostInfo::Create(*this, lines, section.Name, guid);
+        }
+    }
+}
+
+void TQELYVHostInfos::TickHosts() {
+    const bool ready = Enabled && (NoWait || SqlSeen || [this] {
+                           int state = FSystem.GetServiceState(FDatabaseService);
+                           return state == 0 || state == 4;
+                       }());
+    SqlSeen = ready;
+    if (!ready) return;
+    const TDateTime now = FSystem.Now();
+    bool removed = false;
+    // Index walk: a host's tick may notify handlers, but never adds or frees hosts.
+    for (size_t i = 0; i < FHosts.size(); ++i) {
+        TQELYVHostInfo& host = *FHosts[i];
+        try {
+            host.Tick(now);
+        } catch (const std::exception& e) {
+            Log(TEventType::Error, "宿主 [" + GUIDToText(host.GUID) + "] 处理出错: " + e.what());
+        } catch (...) {
+        }
+        removed = removed || host.State == hsRemoved;
+    }
+    if (!removed) return;
+    for (size_t i = FHosts.size(); i-- > 0;)
+        if (FHosts[i]->State == hsRemoved) Remove(FHosts[i].get());
+}
+
+int64_t TQELYVHostInfos::WMHostNotify(const TQELMessage& message) {
+    int code;
+    switch (message.WParam) {
+        case 2: code = hrStarting; break;
+        case 3: code = hrFault; break;
+        case 4: code = hrWorking; break;
+        case 5: code = hrStoppedWorking; break;
+        case 6: code = hrReport6; break;
+        case 7: code = hrReport7; break;
+        default: return 0;
+    }
+    // The process of the window: the kernel names the sender's window and
+    // process; a report about another window has no process we know.
+    const THandle window = message.LParam > 0 && message.LParam <= 0x7FFFFFFF ? THandle(message.LParam) : 0;
+    const pid_t pid = window && window == message.SenderWindow ? message.SenderPid : 0;
+    TQELYVHostInfo* host = FindByProcessID(pid);
+    if (!host) return 0;
+    host->SetReport(code, window);
+    DoNotify(*host, code, nullptr);
+    return 0;
+}
+
+bool TQELYVHostInfos::DoCall(THandle, int32_t code, TQELCallReply& reply, std::string_view data) {
+    if (code != kCallHostWindow) return false;
+    if (data.size() == 16) {
+        uint8_t bytes[16];
+        std::memcpy(bytes, data.data(), 16);
+        if (TQELYVHostInfo* host = FindByGUID(GUIDFromBytes(bytes))) reply(int32_t(host->HostWindow));
+    }
+    return true;
+}
+
+}  // namespace hostwatch

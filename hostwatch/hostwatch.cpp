@@ -1,0 +1,88 @@
+// The program block of the watch service: "-install" and "-uninstall" (led by
+// "-" or "/", any case) write and remove the service unit; without them the
+// service runs in the foreground until SIGTERM or SIGINT.
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "QEL_EventLog.h"
+#include "QEL_NTSvc_SvrWatch.h"
+#include "QEL_ServiceControl.h"
+#include "QEL_TextUtil.h"
+#include "QEL_WatcherSystem.h"
+
+using namespace hostwatch;
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool install = FindCmdLineSwitch(args, "install");
+    const bool uninstall = FindCmdLineSwitch(args, "uninstall");
+
+    // The run time's switches are not options of the command line parser.
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        bool isSwitch = false;
+        for (const char* name : {"install", "uninstall", "ns"}) isSwitch = isSwitch || FindCmdLineSwitch({argv[i]}, name);
+        if (!isSwitch) rest.push_back(argv[i]);
+    }
+
+    TYVSvrWatcherSettings settings;
+    CLI::App app{std::string(kServiceDescription) + " (" + kServiceName + ")\n"
+                 "  -install    安装服务\n  -uninstall  卸载服务\n  -ns         不等待数据库服务"};
+    app.add_option("--unit-dir", settings.UnitDirectory, "服务单元文件目录")->capture_default_str();
+    app.add_option("--database-service", settings.DatabaseService, "数据库服务名")->capture_default_str();
+    try {
+        app.parse(int(rest.size()), rest.data());
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+
+    TQELSystemdServiceControl services;
+    TQELJournalEventLog log(kServiceName);
+    TQELWatcherSystem system(services);
+    TYVSvrWatcher service(system, services, log, settings);
+
+    if (install || uninstall) {
+        try {
+            if (install) {
+                service.Install(args);
+                std::cout << "服务 " << kServiceName << " 已安装: " << service.UnitFilePath() << "\n";
+            } else {
+                service.Uninstall();
+                std::cout << "服务 " << kServiceName << " 已卸载\n";
+            }
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+
+    // The stop request: SIGTERM (systemd) or SIGINT (a terminal).
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    int signalFd = signalfd(-1, &stopSignals, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signalFd < 0) {
+        std::cerr << "signalfd: " << SysErrorMessage(errno) << "\n";
+        return 1;
+    }
+    try {
+        service.ServiceExecute(args, signalFd);
+    } catch (const std::exception& e) {
+        log.Write(MakeEvent(TEventType::Error, e.what()));
+        std::cerr << e.what() << "\n";
+        close(signalFd);
+        return 1;
+    }
+    close(signalFd);
+    return 0;
+}

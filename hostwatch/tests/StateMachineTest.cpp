@@ -1,0 +1,447 @@
+// The watch state machine over a fake clock and fake processes.
+#include <gtest/gtest.h>
+
+#include "HostWatchTestSupport.h"
+#include "QEL_IniFile.h"
+#include "QEL_NTSvc_SvrWatch.h"
+
+using namespace hostwatch;
+using namespace hostwatch::test;
+
+namespace {
+
+const char kOneHost[] = "[HostA]\nYVS_Enabled=1\nYVS_WorkingPath=/srv\n";
+
+struct Note {
+    std::string Host;  // label, or "default"
+    int Kind;
+    int State;
+    std::string Error;
+    pid_t Pid;
+};
+
+class StateMachine : public ::testing::Test {
+protected:
+    StateMachine() {
+        watcher.Enabled = true;
+        watcher.OnNotify = [this](TQELYVHostInfos&, TQELYVHostInfo& host, const std::string* error, int kind) {
+            notes.push_back({host.IsDefault() ? "default" : host.Label, kind, host.State, error ? *error : "",
+                             host.GetProcessID()});
+        };
+    }
+
+    void Load(const std::string& text) {
+        TQELMemIniFile ini(text);
+        watcher.Rebuild(&ini);
+    }
+    TQELYVHostInfo* Find(const std::string& name) { return watcher.FindByGUID(GuidOf(name)); }
+    TQELYVHostInfo& Host(const std::string& name) {
+        TQELYVHostInfo* h = Find(name);
+        if (!h) throw std::runtime_error("no host " + name);
+        return *h;
+    }
+    void Tick(uint32_t ms = 1000) {
+        system.Advance(ms);
+        watcher.TickHosts();
+    }
+    // A report as it arrives from the host's own window.
+    void Report(TQELYVHostInfo& host, int wParam, THandle window) {
+        TQELMessage m;
+        m.Msg = WM_HOSTNOTIFY;
+        m.WParam = wParam;
+        m.LParam = window;
+        m.SenderWindow = window;
+        m.SenderPid = host.GetProcessID();
+        system.LiveWindows.insert(window);
+        watcher.WMHostNotify(m);
+    }
+    // HostA with the restart schedule given, working since the time given.
+    TQELYVHostInfo& WorkingSince(TDateTime when, const std::string& schedule) {
+        system.Clock = when - 1000 / 86400000.0;
+        Load(std::string(kOneHost) + "YVS_RestartTime=" + schedule + "\n");
+        Tick();
+        Report(Host("HostA"), 4, 777);
+        return Host("HostA");
+    }
+    void TickAt(TDateTime when) {
+        system.Clock = when - 1000 / 86400000.0;
+        Tick();
+    }
+    const Note& Last(const std::string& host) const {
+        auto it = std::find_if(notes.rbegin(), notes.rend(), [&](auto& n) { return n.Host == host; });
+        if (it == notes.rend()) throw std::runtime_error("no note of " + host);
+        return *it;
+    }
+    int Count(const std::string& host, int kind) const {
+        return int(std::count_if(notes.begin(), notes.end(), [&](auto& n) { return n.Host == host && n.Kind == kind; }));
+    }
+
+    FakeSystem system;
+    std::vector<Note> notes;  // outlives the watcher, which notifies as it stops its hosts
+    TQELYVHostInfos watcher{system, true, "/nonexistent/yvhosts.cfg"};
+};
+
+}  // namespace
+
+TEST_F(StateMachine, FirstTickStartsEveryHost) {
+    Load(kOneHost);
+    Tick();
+    EXPECT_EQ(system.Started.size(), 2u);
+    auto& a = Host("HostA");
+    EXPECT_EQ(a.State, hsRun);
+    EXPECT_EQ(a.StartCount, 1);
+    EXPECT_EQ(a.LastReport, hrStarted);
+    EXPECT_FALSE(a.Changed);
+    EXPECT_EQ(a.GetStatus(), 1);  // running, no window yet
+    ASSERT_EQ(Count("HostA", 1), 1);
+    EXPECT_EQ(notes.back().State, hsReset);  // new hosts come in changed
+}
+
+TEST_F(StateMachine, HostWithoutWindowBacksOff) {
+    Load(kOneHost);
+    std::vector<uint32_t> startTicks;
+    uint32_t elapsed = 0;
+    size_t seen = 0;
+    while (startTicks.size() < 9) {
+        Tick();
+        elapsed += 1000;
+        if (Count("HostA", 1) > int(seen)) {
+            seen = size_t(Count("HostA", 1));
+            startTicks.push_back(elapsed);
+        }
+    }
+    std::vector<uint32_t> gaps;
+    for (size_t i = 1; i < startTicks.size(); ++i) gaps.push_back(startTicks[i] - startTicks[i - 1]);
+    EXPECT_EQ(gaps, (std::vector<uint32_t>{8000, 16000, 31000, 61000, 121000, 241000, 481000, 481000}));
+    // Each restart stopped the previous process with the 5 s wait.
+    for (auto& [pid, p] : system.Processes)
+        if (pid != Host("HostA").GetProcessID() && pid != watcher.FindByGUID(TQELYVHostInfo::DefaultHostGUID)->GetProcessID()) {
+            EXPECT_EQ(p.Stops, 1);
+            EXPECT_EQ(p.StopMs, 5000u);
+        }
+}
+
+TEST_F(StateMachine, WindowWithoutWorkingReportIsRestartedAfterStartTimeOut) {
+    Load(std::string(kOneHost) + "YVS_StartTimeOut=2000000\n");
+    Tick();
+    auto& a = Host("HostA");
+    Report(a, 2, 777);
+    EXPECT_EQ(a.GetStatus(), 2);
+    const pid_t first = a.GetProcessID();
+    Tick(2000000);  // 2,000,000 ms since the start: not yet above
+    EXPECT_EQ(a.GetProcessID(), first);
+    Tick();
+    EXPECT_NE(a.GetProcessID(), first);
+    EXPECT_EQ(a.StartCount, 2);
+}
+
+TEST_F(StateMachine, WorkingHostIsLeftAloneAndCountersClear) {
+    Load(kOneHost);
+    Tick();
+    auto& a = Host("HostA");
+    Report(a, 4, 777);
+    EXPECT_EQ(a.LastReport, hrWorking);
+    EXPECT_EQ(a.WorkingSince, system.Clock);
+    EXPECT_EQ(a.StartCount, 0);
+    EXPECT_EQ(a.LastStartTick, 0u);
+    const pid_t pid = a.GetProcessID();
+    for (int i = 0; i < 600; ++i) Tick();
+    EXPECT_EQ(a.GetProcessID(), pid);
+    EXPECT_EQ(Count("HostA", 3), 1);
+}
+
+TEST_F(StateMachine, EndedOrFaultyHostIsStartedOnTheNextTick) {
+    Load(kOneHost);
+    Tick();
+    auto& a = Host("HostA");
+    Report(a, 4, 777);
+    system.Processes[a.GetProcessID()].Running = false;  // the host crashed
+    Tick();
+    EXPECT_EQ(Count("HostA", 0), 1);
+    EXPECT_EQ(Count("HostA", 1), 2);
+
+    Report(a, 4, 778);
+    Report(a, 3, 778);  // fault: the window is dropped
+    EXPECT_EQ(a.HostWindow, 0u);
+    Tick();
+    EXPECT_EQ(Count("HostA", 1), 3);
+}
+
+TEST_F(StateMachine, ReportsChangeTheRecord) {
+    Load(kOneHost);
+    Tick();
+    auto& a = Host("HostA");
+    struct Case {
+        int wParam, code;
+        bool keepsWindow;
+        bool working;
+    };
+    const Case cases[] = {{2, hrStarting, true, false},     {4, hrWorking, true, true}, {5, hrStoppedWorking, true, true},
+                          {3, hrFault, false, false},       {6, hrReport6, false, false}, {7, hrReport7, false, false}};
+    for (const auto& c : cases) {
+        if (c.wParam == 5) Report(a, 4, 900);  // stopped working follows working
+        Report(a, c.wParam, 900);
+        EXPECT_EQ(a.LastReport, c.code) << c.wParam;
+        EXPECT_EQ(a.HostWindow, c.keepsWindow ? 900u : 0u) << c.wParam;
+        EXPECT_EQ(a.WorkingSince != 0, c.working) << c.wParam;
+    }
+}
+
+TEST_F(StateMachine, ReportsFromStrangersAreIgnored) {
+    Load(kOneHost);
+    Tick();
+    auto& a = Host("HostA");
+    TQELMessage m;
+    m.Msg = WM_HOSTNOTIFY;
+    m.WParam = 4;
+    m.LParam = 777;
+    m.SenderWindow = 778;  // claims a window that is not its own
+    m.SenderPid = a.GetProcessID();
+    watcher.WMHostNotify(m);
+    m.SenderWindow = 777;
+    m.SenderPid = 4242;  // not a watched process
+    watcher.WMHostNotify(m);
+    m.SenderPid = a.GetProcessID();
+    m.WParam = 1;  // no report code
+    watcher.WMHostNotify(m);
+    EXPECT_EQ(a.LastReport, hrStarted);
+    m.WParam = 4;
+    watcher.WMHostNotify(m);
+    EXPECT_EQ(a.LastReport, hrWorking);
+}
+
+TEST_F(StateMachine, ChangedSettingsRestartOnce) {
+    Load(std::string(kOneHost) + "A=1\n");
+    Tick();
+    auto& a = Host("HostA");
+    Report(a, 4, 777);
+    const pid_t first = a.GetProcessID();
+    Load(std::string(kOneHost) + "A=2\n");
+    Tick();
+    EXPECT_NE(a.GetProcessID(), first);
+    EXPECT_EQ(system.Processes[first].Stops, 1);
+    ASSERT_EQ(Count("HostA", 0), 1);
+    auto stop = std::find_if(notes.begin(), notes.end(), [](auto& n) { return n.Host == "HostA" && n.Kind == 0; });
+    EXPECT_EQ(stop->State, hsReset);
+    EXPECT_EQ(stop->Pid, first);
+    for (int i = 0; i < 5; ++i) Tick();
+    EXPECT_EQ(Count("HostA", 1), 2);
+    EXPECT_FALSE(a.Changed);
+}
+
+TEST_F(StateMachine, DisabledHostStopsOnceAndStaysStopped) {
+    Load(kOneHost);
+    Tick();
+    auto& a = Host("HostA");
+    Load("[HostA]\nYVS_Enabled=0\nYVS_WorkingPath=/srv\n");
+    for (int i = 0; i < 20; ++i) Tick();
+    EXPECT_EQ(a.State, hsStopped);
+    EXPECT_EQ(a.Process, nullptr);
+    EXPECT_EQ(Count("HostA", 0), 1);
+    EXPECT_EQ(Count("HostA", 1), 1);
+    EXPECT_EQ(Last("HostA").Kind, 0);
+    Load(kOneHost);
+    Tick();
+    EXPECT_EQ(Count("HostA", 1), 2);
+}
+
+TEST_F(StateMachine, HostRemovedFromTheFileIsStoppedAndFreed) {
+    Load(std::string(kOneHost) + "[HostB]\nYVS_Enabled=1\n");
+    Tick();
+    const pid_t pid = Host("HostA").GetProcessID();
+    Load("[HostB]\nYVS_Enabled=1\n");
+    Tick();
+    EXPECT_EQ(Find("HostA"), nullptr);
+    EXPECT_EQ(system.Processes[pid].Stops, 1);
+    EXPECT_EQ(Count("HostA", 0), 1);
+    EXPECT_NE(Find("HostB"), nullptr);
+    EXPECT_EQ(watcher.Hosts().size(), 2u);
+}
+
+TEST_F(StateMachine, ScheduledRestartAtItsTime) {
+    auto& a = WorkingSince(EncodeDateTime(2024, 3, 6, 1, 45), "02:00");
+    const pid_t first = a.GetProcessID();
+    TickAt(EncodeDateTime(2024, 3, 6, 2, 0, 30));
+    EXPECT_EQ(a.GetProcessID(), first);  // the day it began working: not today
+    TickAt(EncodeDateTime(2024, 3, 7, 1, 59, 59));
+    EXPECT_EQ(a.GetProcessID(), first);
+    Tick();
+    EXPECT_NE(a.GetProcessID(), first);
+    auto stop = std::find_if(notes.begin(), notes.end(), [](auto& n) { return n.Host == "HostA" && n.Kind == 0; });
+    EXPECT_EQ(stop->State, hsRestart);
+    EXPECT_EQ(Last("HostA").Kind, 1);
+    EXPECT_EQ(Last("HostA").State, hsRestart);
+}
+
+TEST_F(StateMachine, WorkingShortlyBeforeRestartTimeWaitsForTheNextOccurrence) {
+    auto& a = WorkingSince(EncodeDateTime(2024, 3, 6, 23, 50), "00:00");
+    const pid_t first = a.GetProcessID();
+    TickAt(EncodeDateTime(2024, 3, 7, 0, 0, 30));
+    EXPECT_EQ(a.GetProcessID(), first);
+    TickAt(EncodeDateTime(2024, 3, 8, 0, 0, 30));
+    EXPECT_NE(a.GetProcessID(), first);
+    EXPECT_EQ(Last("HostA").State, hsRestart);
+}
+
+TEST_F(StateMachine, ChangedScheduleAppliesToTheRunningHost) {
+    auto& a = WorkingSince(EncodeDateTime(2024, 3, 6, 10, 0), "02:00");
+    const pid_t first = a.GetProcessID();
+    TickAt(EncodeDateTime(2024, 3, 6, 12, 0));
+    EXPECT_NEAR(a.NextRestart, EncodeDateTime(2024, 3, 7, 2, 0), 1e-6);
+    Load(std::string(kOneHost) + "YVS_RestartTime=04:00\n");
+    TickAt(EncodeDateTime(2024, 3, 7, 2, 30));
+    EXPECT_EQ(a.GetProcessID(), first);  // not restarted by the schedule that was
+    EXPECT_NEAR(a.NextRestart, EncodeDateTime(2024, 3, 7, 4, 0), 1e-6);
+    TickAt(EncodeDateTime(2024, 3, 7, 4, 0, 1));
+    EXPECT_NE(a.GetProcessID(), first);
+}
+
+TEST_F(StateMachine, FailedStartIsLoggedWithTheErrorEveryTick) {
+    system.StartError = "No such file or directory";
+    Load(kOneHost);
+    Tick();
+    Tick();
+    Tick();
+    ASSERT_EQ(Count("HostA", 1), 3);
+    for (auto& n : notes) {
+        EXPECT_EQ(n.Error, "No such file or directory");
+        EXPECT_EQ(n.Pid, 0);
+    }
+    EXPECT_TRUE(Host("HostA").Changed);
+    EXPECT_EQ(Host("HostA").StartCount, 3);
+}
+
+TEST_F(StateMachine, StopSendsTheCloseRequestToTheHostWindow) {
+    TQELMessageWindow hostWindow;
+    std::vector<TQELMessage> got;
+    hostWindow.SetProcedure([&](const TQELMessage& m) {
+        got.push_back(m);
+        return 0;
+    });
+    Load(kOneHost);
+    Tick();
+    auto& a = Host("HostA");
+    Report(a, 4, hostWindow.Handle());
+    Load("[HostA]\nYVS_Enabled=0\n");
+    Tick();
+    hostWindow.ProcessMessages(1000);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].Msg, WM_HOSTNOTIFY);
+    EXPECT_EQ(got[0].WParam, 1);
+    EXPECT_EQ(got[0].LParam, 1);
+    EXPECT_EQ(got[0].SenderWindow, watcher.Handle());
+}
+
+TEST_F(StateMachine, DestroyingTheWatcherStopsEveryHost) {
+    std::vector<pid_t> pids;
+    {
+        FakeSystem& sys = system;
+        TQELYVHostInfos other(sys, true, "/nonexistent/yvhosts.cfg");
+        other.Enabled = true;
+        TQELMemIniFile ini(kOneHost);
+        other.Rebuild(&ini);
+        other.TickHosts();
+        for (auto& h : other.Hosts()) pids.push_back(h->GetProcessID());
+    }
+    ASSERT_EQ(pids.size(), 2u);
+    for (pid_t p : pids) EXPECT_EQ(system.Processes[p].Stops, 1);
+}
+
+TEST_F(StateMachine, DatabaseServiceHoldsHostsBackUntilItRuns) {
+    TQELYVHostInfos waiting(system, false, "/nonexistent/yvhosts.cfg");
+    waiting.Enabled = true;
+    waiting.Rebuild(nullptr);
+    system.Services["MSSQLSERVER"] = 1;  // installed, stopped
+    waiting.TickHosts();
+    EXPECT_TRUE(system.Started.empty());
+    system.Services["MSSQLSERVER"] = 4;
+    waiting.TickHosts();
+    EXPECT_EQ(system.Started.size(), 1u);
+    system.Services["MSSQLSERVER"] = 1;
+    system.Processes.begin()->second.Running = false;
+    waiting.TickHosts();
+    EXPECT_EQ(system.Started.size(), 2u);  // seen once: not asked again
+
+    TQELYVHostInfos noService(system, false, "/nonexistent/yvhosts.cfg");
+    noService.Enabled = true;
+    noService.Rebuild(nullptr);
+    system.Services.clear();  // no such service: nothing to wait for
+    noService.TickHosts();
+    EXPECT_EQ(system.Started.size(), 3u);
+}
+
+TEST_F(StateMachine, NothingHappensBeforeTheWatcherIsEnabled) {
+    watcher.Enabled = false;
+    Load(kOneHost);
+    Tick();
+    EXPECT_TRUE(system.Started.empty());
+}
+
+// ------------------------------------------------------------ event texts
+
+struct CaptionCase {
+    int kind;
+    int state;
+    const char* caption;  // null: not logged
+    TEventType type;
+    uint32_t id;
+};
+
+TEST(HostEvents, CaptionTypeAndIdByKindAndState) {
+    const CaptionCase cases[] = {
+        {0, hsReset, "重置YV服务器应用程序", TEventType::Information, 0x40020102},
+        {0, hsRestart, "定时重起YV服务器应用程序", TEventType::Information, 0x40020102},
+        {0, hsRun, "结束YV服务器应用程序程序", TEventType::Information, 0x40020102},
+        {0, hsStopped, "结束YV服务器应用程序程序", TEventType::Information, 0x40020102},
+        {1, hsReset, "重置YV服务器应用程序", TEventType::Information, 0x40020102},
+        {1, hsRestart, "定时重起YV服务器应用程序", TEventType::Information, 0x40020102},
+        {1, hsRun, "启动YV服务器应用程序", TEventType::Information, 0x40020102},
+        {3, hsReset, "YV服务器应用程序开始工作", TEventType::Success, 0x00020100},
+        {3, hsRun, "YV服务器应用程序开始工作", TEventType::Success, 0x00020100},
+        {4, hsRestart, "YV服务器应用程序出现故障", TEventType::Warning, 0x80020103},
+        {4, hsRun, "YV服务器应用程序出现故障", TEventType::Warning, 0x80020103},
+        {5, hsRun, "YV服务器应用程序停止工作", TEventType::Information, 0x40020102},
+        {2, hsRun, nullptr, TEventType::Information, 0},
+        {6, hsRun, nullptr, TEventType::Warning, 0},
+        {7, hsRun, nullptr, TEventType::Information, 0},
+    };
+    std::vector<std::string> section = {"YVS_WorkingPath=/srv"};
+    TQELYVHostInfo host(nullptr, &section, "HostA", GuidOf("HostA"));
+    for (const auto& c : cases) {
+        host.State = c.state;
+        auto event = HostEvent(host, c.kind, nullptr);
+        if (!c.caption) {
+            EXPECT_FALSE(event) << c.kind;
+            continue;
+        }
+        ASSERT_TRUE(event) << c.kind;
+        EXPECT_EQ(event->Type, c.type) << c.kind << "/" << c.state;
+        EXPECT_EQ(event->EventID, c.id) << c.kind << "/" << c.state;
+        EXPECT_EQ(event->Message.find(std::string("* ") + c.caption + " *\r\n"), 8u) << c.kind << "/" << c.state;
+    }
+}
+
+TEST(HostEvents, AnErrorMakesAnyKindAnErrorEvent) {
+    std::vector<std::string> section = {"YVS_WorkingPath=/srv"};
+    TQELYVHostInfo host(nullptr, &section, "HostA", GuidOf("HostA"));
+    host.State = hsRun;
+    const std::string error = "No such file or directory";
+    auto event = HostEvent(host, 1, &error);
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->Type, TEventType::Error);
+    EXPECT_EQ(event->EventID, 0xC0020101u);
+    EXPECT_EQ(event->Message, "错误: * 启动YV服务器应用程序 *\r\n宿主: \"/srv/YVSvcHost.yve\"\r\n进程: [0]\r\n标识: \"HostA\"\r\nSAID: [" +
+                                  GUIDToText(GuidOf("HostA")) + "]\r\n错误: \"No such file or directory\"\r\n");
+}
+
+TEST(HostEvents, TextOfNamedAndDefaultHosts) {
+    std::vector<std::string> named = {"YVS_WorkingPath=/srv", "YVS_Name=财务"};
+    TQELYVHostInfo host(nullptr, &named, GUIDToText(GuidOf("HostA")), GuidOf("HostA"));
+    EXPECT_EQ(HostEventText(host, "启动YV服务器应用程序", nullptr),
+              "* 启动YV服务器应用程序 *\r\n宿主: \"/srv/YVSvcHost.yve\"\r\n进程: [0]\r\n名称: \"财务\"\r\nSAID: [" +
+                  GUIDToText(GuidOf("HostA")) + "]");
+    std::vector<std::string> none;
+    TQELYVHostInfo def(nullptr, &none, "6AC38416-F835-4A6A-87F1-549EB036D318", TQELYVHostInfo::DefaultHostGUID);
+    EXPECT_EQ(HostEventText(def, "YV服务器应用程序开始工作", nullptr),
+              "* YV服务器应用程序开始工作 *\r\n宿主: \"" + GetAppPath() + "YVSvcHost.yve\"\r\n进程: [0]\r\nSAID: <默认>");
+}

@@ -1,0 +1,314 @@
+// Table rows: value storage, typed field access, copy, streaming, visitors.
+
+#include "platform/cacheitem.h"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "data/tableinfo.h"
+#include "platform/tablelabel.h"
+#include "platform/text.h"
+
+namespace platform {
+
+namespace {
+
+bool IsPresent(const uint64_t* num, const TQELTableInfo& t, int col) {
+    return (num[t.NumCount + col / 64] >> (col % 64)) & 1u;
+}
+void SetPresent(uint64_t* num, const TQELTableInfo& t, int col, bool on) {
+    uint64_t& w = num[t.NumCount + col / 64];
+    const uint64_t bit = uint64_t(1) << (col % 64);
+    w = on ? (w | bit) : (w & ~bit);
+}
+
+int64_t CheckedInt(const TQELTableInfo& t, int col, int64_t v) {
+    const auto type = t.Columns[size_t(col)].DataType;
+    if (type == dtInteger && (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()))
+        throw EConvertError(fmt::format("{}：{} 超出整数的范围。", ColumnWhere(t, col), v));
+    if (type == dtSmallInt && (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()))
+        throw EConvertError(fmt::format("{}：{} 超出短整数的范围。", ColumnWhere(t, col), v));
+    return v;
+}
+
+}  // namespace
+
+std::string ColumnWhere(const TQELTableInfo& info, int column) {
+    return fmt::format("表 {} 的字段 {}", info.TableName(), info.Column(column).Name);
+}
+
+// ---- TQELCacheItem -------------------------------------------------------------
+
+TQELCacheItem::TQELCacheItem(const TQELTableInfo& table)
+    : table_(&table),
+      num_(new uint64_t[size_t(table.NumCount) + table.MaskWords]()),
+      str_(table.StrCount ? new std::string[table.StrCount] : nullptr) {}
+
+TQELCacheItem::~TQELCacheItem() = default;
+
+const TQELDBTableLabel& TQELCacheItem::TableLabel() const { return LabelOfInfo(*table_); }
+
+int TQELCacheItem::ColumnCount() const { return int(table_->Columns.size()); }
+
+ClassID TQELCacheItem::DefineClassID() const { return table_->Def.RowClassID(); }
+
+const char* TQELCacheItem::ClassName() const { return table_->RowClassName.c_str(); }
+
+std::unique_ptr<TQELBase> TQELCacheItem::NewInstance() const { return std::make_unique<TK8CacheItem>(*table_); }
+
+void TQELCacheItem::Assign(const TQELBase& source) {
+    // The platform part of a row holds nothing beyond the values, which only
+    // a row of the same table copies (TK8CacheItem); the parameter-object
+    // rule (same C++ class copies the declarations) must not apply, since
+    // rows of every table share one C++ class.
+    TQELBase::Assign(source);
+}
+
+void TQELCacheItem::DefineRecord(IQELFilter& filter) {
+    TQELCollection::DefineRecord(filter);
+    const size_t words = size_t(table_->NumCount) + table_->MaskWords;
+    if (words) filter.DefineData(num_.get(), words * sizeof(uint64_t));
+    for (uint16_t i = 0; i < table_->StrCount; ++i) filter.DefineValue(&str_[i], TypeOpsOf<std::string>());
+}
+
+void TQELCacheItem::SaveOrLoad(TQELArchive& archive) {
+    uint32_t tableID = table_->TableID();
+    archive(tableID);
+    if (archive.IsReading() && tableID != table_->TableID())
+        archive.Reader().Corrupt(fmt::format("表 {} 的行中是表 0x{:X} 的数据", table_->TableName(), tableID));
+    TQELCollection::SaveOrLoad(archive);
+}
+
+bool TQELCacheItem::ValidateItem(const TQELBase& item) const {
+    return dynamic_cast<const TQELCacheItem*>(&item) != nullptr;
+}
+
+bool TQELCacheItem::IsNull(int column) const {
+    if (column < 0 || column >= ColumnCount()) raiseNoColumn(fmt::format("位置 {}", column));
+    return !IsPresent(num_.get(), *table_, column);
+}
+
+Variant TQELCacheItem::GetValue(int column) const {
+    if (IsNull(column)) return Variant();
+    const TQELColumnSlot& c = table_->Columns[size_t(column)];
+    if (c.Text) return Variant(str_[c.Slot]);
+    const uint64_t raw = num_[c.Slot];
+    switch (c.DataType) {
+        case dtBoolean: return Variant(raw != 0);
+        case dtSmallInt:
+        case dtInteger: return Variant(int32_t(int64_t(raw)));
+        case dtLargeInt: return Variant(int64_t(raw));
+        case dtDateTime: return Variant::FromDateTime(std::bit_cast<double>(raw));
+        case dtFloat: return Variant(std::bit_cast<double>(raw));
+        case dtCurrency: return Variant(Currency::FromRaw(int64_t(raw)));
+        default: return Variant(int64_t(raw));
+    }
+}
+
+void TQELCacheItem::SetNull(int column) {
+    if (column < 0 || column >= ColumnCount()) raiseNoColumn(fmt::format("位置 {}", column));
+    const TQELColumnSlot& c = table_->Columns[size_t(column)];
+    if (c.Text)
+        str_[c.Slot].clear();
+    else
+        num_[c.Slot] = 0;
+    SetPresent(num_.get(), *table_, column, false);
+}
+
+void TQELCacheItem::SetValue(int column, const Variant& value) {
+    if (column < 0 || column >= ColumnCount()) raiseNoColumn(fmt::format("位置 {}", column));
+    if (value.IsNull()) {
+        SetNull(column);
+        return;
+    }
+    const TQELColumnSlot& c = table_->Columns[size_t(column)];
+    try {
+        if (c.Text) {
+            str_[c.Slot] = value.AsString();
+        } else {
+            uint64_t raw = 0;
+            switch (c.DataType) {
+                case dtBoolean: raw = value.AsBoolean() ? 1 : 0; break;
+                case dtDateTime: raw = std::bit_cast<uint64_t>(value.AsDateTime()); break;
+                case dtFloat: raw = std::bit_cast<uint64_t>(value.AsDouble()); break;
+                case dtCurrency: raw = uint64_t(value.AsCurrency().Value); break;
+                default: raw = uint64_t(CheckedInt(*table_, column, value.AsInt64())); break;
+            }
+            num_[c.Slot] = raw;
+        }
+    } catch (const EConvertError& e) {
+        const std::string where = ColumnWhere(*table_, column);
+        if (std::string_view(e.what()).starts_with(where)) throw;
+        throw EConvertError(fmt::format("{}：{}", where, e.what()));
+    }
+    SetPresent(num_.get(), *table_, column, true);
+}
+
+int TQELCacheItem::IndexOfColumnID(int16_t columnID) const { return table_->IndexOfColumnID(columnID); }
+int TQELCacheItem::IndexOfName(std::string_view name) const { return table_->IndexOfName(name); }
+
+void TQELCacheItem::raiseNoColumn(std::string_view what) const {
+    throw EQELException(fmt::format("表 {} 没有字段 {}。", table_->TableName(), what));
+}
+
+TQELPrmtrObjFld TQELCacheItem::FieldByColumnID(int16_t columnID) {
+    const int i = IndexOfColumnID(columnID);
+    if (i < 0) raiseNoColumn(fmt::format("（字段ID {}）", columnID));
+    return TQELPrmtrObjFld(this, i);
+}
+
+TQELPrmtrObjFld TQELCacheItem::FieldByName(std::string_view name) {
+    const int i = IndexOfName(name);
+    if (i < 0) raiseNoColumn(name);
+    return TQELPrmtrObjFld(this, i);
+}
+
+TQELPrmtrObjFld TQELCacheItem::FindFieldByColumnID(int16_t columnID) {
+    const int i = IndexOfColumnID(columnID);
+    return i < 0 ? TQELPrmtrObjFld() : TQELPrmtrObjFld(this, i);
+}
+
+TQELPrmtrObjFld TQELCacheItem::FindField(std::string_view name) {
+    const int i = IndexOfName(name);
+    return i < 0 ? TQELPrmtrObjFld() : TQELPrmtrObjFld(this, i);
+}
+
+TQELCacheItemVisitor TQELCacheItem::CreateCacheItemVisitor() { return TQELCacheItemVisitor(*table_, this); }
+
+bool TQELCacheItem::ValuesZero() const {
+    for (uint16_t i = 0; i < table_->NumCount; ++i)
+        if (num_[i] != 0) return false;
+    for (uint16_t i = 0; i < table_->StrCount; ++i)
+        if (!str_[i].empty()) return false;
+    return true;
+}
+
+void TQELCacheItem::ClearValues() {
+    std::memset(num_.get(), 0, (size_t(table_->NumCount) + table_->MaskWords) * sizeof(uint64_t));
+    for (uint16_t i = 0; i < table_->StrCount; ++i) std::string().swap(str_[i]);
+}
+
+bool TQELCacheItem::SameValues(const TQELCacheItem& other) const {
+    if (other.table_ != table_) return false;
+    const size_t words = size_t(table_->NumCount) + table_->MaskWords;
+    if (std::memcmp(num_.get(), other.num_.get(), words * sizeof(uint64_t)) != 0) return false;
+    for (uint16_t i = 0; i < table_->StrCount; ++i)
+        if (str_[i] != other.str_[i]) return false;
+    return true;
+}
+
+void TQELCacheItem::copyValuesFrom(const TQELCacheItem& source) {
+    if (&source == this) return;
+    std::memcpy(num_.get(), source.num_.get(), (size_t(table_->NumCount) + table_->MaskWords) * sizeof(uint64_t));
+    for (uint16_t i = 0; i < table_->StrCount; ++i) str_[i] = source.str_[i];
+}
+
+// ---- TK8CacheItem ---------------------------------------------------------------
+
+void TK8CacheItem::Assign(const TQELBase& source) {
+    if (const auto* row = dynamic_cast<const TQELCacheItem*>(&source); row && &row->TableInfo() == &TableInfo())
+        TQELCacheItem::copyValuesFrom(*row);
+    TQELCacheItem::Assign(source);
+}
+
+std::span<const TQELFieldOATEntry> TK8CacheItem::GetFieldOATTable() const { return TableInfo().FieldTable; }
+
+uint32_t TK8CacheItem::GetTableID() const { return TableInfo().TableID(); }
+
+TK8CacheItem* TK8CacheItem::GetMasterCacheItem() const {
+    if (!TableInfo().HasMaster) return nullptr;
+    return dynamic_cast<TK8CacheItem*>(Collection());
+}
+
+// ---- TQELPrmtrObjFld -------------------------------------------------------------
+
+TQELCacheItem& TQELPrmtrObjFld::row() const {
+    if (!item_) throw EQELException("字段没有对应的数据行。");
+    return *item_;
+}
+
+int16_t TQELPrmtrObjFld::ColumnID() const { return Descriptor().ColumnID; }
+const char* TQELPrmtrObjFld::FieldName() const { return Descriptor().Name; }
+TQELDataType TQELPrmtrObjFld::DataType() const { return TQELDataType(Descriptor().DataType); }
+const TQELColumnLabelData& TQELPrmtrObjFld::Descriptor() const { return row().TableInfo().Column(column_); }
+const TQELDBColumnLabel& TQELPrmtrObjFld::ColumnLabel() const { return row().TableLabel().Columns(column_); }
+
+bool TQELPrmtrObjFld::IsNull() const { return row().IsNull(column_); }
+void TQELPrmtrObjFld::Clear() { row().SetNull(column_); }
+
+bool TQELPrmtrObjFld::AsBoolean() const { return row().GetValue(column_).AsBoolean(); }
+int32_t TQELPrmtrObjFld::AsInteger() const { return row().GetValue(column_).AsInteger(); }
+int64_t TQELPrmtrObjFld::AsInt64() const { return row().GetValue(column_).AsInt64(); }
+double TQELPrmtrObjFld::AsFloat() const { return row().GetValue(column_).AsDouble(); }
+Currency TQELPrmtrObjFld::AsCurrency() const { return row().GetValue(column_).AsCurrency(); }
+TDateTime TQELPrmtrObjFld::AsDateTime() const { return row().GetValue(column_).AsDateTime(); }
+std::string TQELPrmtrObjFld::AsString() const { return row().GetValue(column_).AsString(); }
+Variant TQELPrmtrObjFld::AsVariant() const { return row().GetValue(column_); }
+
+TGUID TQELPrmtrObjFld::AsGUID() const {
+    const std::string text = Trim(AsString());
+    if (text.empty()) return TGUID{};
+    TGUID g;
+    if (TryStringToGUID(text, g)) return g;
+    if (text.size() == 32) return Hex32ToGUID(text);
+    throw EConvertError(fmt::format("{}：'{}' 不是有效的 GUID。", ColumnWhere(row().TableInfo(), column_), text));
+}
+
+void TQELPrmtrObjFld::SetAsBoolean(bool v) { row().SetValue(column_, Variant(v)); }
+void TQELPrmtrObjFld::SetAsInteger(int32_t v) { row().SetValue(column_, Variant(v)); }
+void TQELPrmtrObjFld::SetAsInt64(int64_t v) { row().SetValue(column_, Variant(v)); }
+void TQELPrmtrObjFld::SetAsFloat(double v) { row().SetValue(column_, Variant(v)); }
+void TQELPrmtrObjFld::SetAsCurrency(Currency v) { row().SetValue(column_, Variant(v)); }
+void TQELPrmtrObjFld::SetAsDateTime(TDateTime v) { row().SetValue(column_, Variant::FromDateTime(v)); }
+void TQELPrmtrObjFld::SetAsString(std::string_view v) { row().SetValue(column_, Variant(v)); }
+void TQELPrmtrObjFld::SetAsGUID(const TGUID& v) { row().SetValue(column_, Variant(GUIDToString(v))); }
+void TQELPrmtrObjFld::SetAsVariant(const Variant& v) { row().SetValue(column_, v); }
+
+// ---- TQELCacheItemVisitor -----------------------------------------------------------
+
+TQELCacheItemVisitor::TQELCacheItemVisitor(const TQELTableInfo& table, TQELCacheItem* item) : table_(&table) {
+    fields_.reserve(table.Columns.size());
+    for (size_t i = 0; i < table.Columns.size(); ++i) fields_.emplace_back(nullptr, int(i));
+    SetOrgItem(item);
+}
+
+void TQELCacheItemVisitor::SetOrgItem(TQELCacheItem* item) {
+    if (item && &item->TableInfo() != table_)
+        throw EQELException(fmt::format("表 {} 的访问器不能访问表 {} 的数据行。", table_->TableName(),
+                                        item->TableInfo().TableName()));
+    item_ = item;
+    for (auto& f : fields_) f.item_ = item;
+}
+
+const TQELDBTableLabel& TQELCacheItemVisitor::TableLabel() const { return LabelOfInfo(*table_); }
+
+TQELPrmtrObjFld& TQELCacheItemVisitor::Fields(int index) {
+    if (index < 0 || index >= FieldCount())
+        throw EQELException(fmt::format("表 {} 没有位置为 {} 的字段。", table_->TableName(), index));
+    return fields_[size_t(index)];
+}
+
+TQELPrmtrObjFld& TQELCacheItemVisitor::FieldByColumnID(int16_t columnID) {
+    if (auto* f = FindFieldByColumnID(columnID)) return *f;
+    throw EQELException(fmt::format("表 {} 没有字段 （字段ID {}）。", table_->TableName(), columnID));
+}
+
+TQELPrmtrObjFld* TQELCacheItemVisitor::FindFieldByColumnID(int16_t columnID) {
+    const int i = table_->IndexOfColumnID(columnID);
+    return i < 0 ? nullptr : &fields_[size_t(i)];
+}
+
+TQELPrmtrObjFld* TQELCacheItemVisitor::FindField(std::string_view name) {
+    const int i = table_->IndexOfName(name);
+    return i < 0 ? nullptr : &fields_[size_t(i)];
+}
+
+TQELPrmtrObjFld& TQELCacheItemVisitor::GetField(std::string_view name) {
+    if (auto* f = FindField(name)) return *f;
+    throw EQELException(fmt::format("表 {} 没有字段 {}。", table_->TableName(), name));
+}
+
+}  // namespace platform

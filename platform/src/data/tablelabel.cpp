@@ -1,0 +1,280 @@
+// Table labels: loading, columns, rows, record-set loading and the SQL of a table.
+
+#include "platform/tablelabel.h"
+
+#include <bit>
+#include <limits>
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include "data/tableinfo.h"
+#include "platform/sqldb.h"
+#include "platform/text.h"
+#include "platform/uicontext.h"
+
+namespace platform {
+
+// ---- TQELTableLabel --------------------------------------------------------------
+
+TQELTableLabel::TQELTableLabel(const TQELTableInfo& table) : table_(&table) {
+    columns_.reserve(table.Def.Columns.size());
+    for (size_t i = 0; i < table.Def.Columns.size(); ++i) columns_.emplace_back(*this, int(i));
+}
+
+TQELTableLabel::~TQELTableLabel() = default;
+
+ClassID TQELTableLabel::DefineClassID() const { return table_->Def.LabelClassID(); }
+const char* TQELTableLabel::ClassName() const { return table_->LabelClassName.c_str(); }
+std::unique_ptr<TQELBase> TQELTableLabel::NewInstance() const { return std::make_unique<TQELDBTableLabel>(*table_); }
+
+void TQELTableLabel::LoadDefaultInfo(const TColumnLabelCallback& callback) {
+    data_ = TQELTableLabelData{};
+    AssignTableData(DefaultTableInfo());
+    if (!callback) return;
+    for (size_t i = 0; i < columns_.size(); ++i) callback(columns_[i], table_->Def.Columns[i]);
+}
+
+const TQELTableLabelData& TQELTableLabel::DefaultTableInfo() const { return *table_->Def.Table; }
+
+ClassID TQELTableLabel::GetCacheItemClass() const { return table_->Def.RowClassID(); }
+ClassID TQELTableLabel::ServiceID() const { return table_->ServiceID; }
+
+const TQELDBColumnLabel& TQELTableLabel::Columns(int index) const {
+    if (index < 0 || index >= ColumnCount())
+        throw EQELException(fmt::format("表 {} 没有位置为 {} 的字段。", table_->TableName(), index));
+    return columns_[size_t(index)];
+}
+
+const TQELDBColumnLabel* TQELTableLabel::FindColumnLabel(int16_t columnID) const {
+    const int i = table_->IndexOfColumnID(columnID);
+    return i < 0 ? nullptr : &columns_[size_t(i)];
+}
+
+const TQELDBColumnLabel* TQELTableLabel::FindColumnLabelByName(std::string_view name) const {
+    const int i = table_->IndexOfName(name);
+    return i < 0 ? nullptr : &columns_[size_t(i)];
+}
+
+std::unique_ptr<TK8CacheItem> TQELTableLabel::CreateEmptyCacheItem() const {
+    return std::make_unique<TK8CacheItem>(*table_);
+}
+
+TK8CacheItem& TQELTableLabel::CreateEmptyCacheItem(TQELCollection& owner) const {
+    return static_cast<TK8CacheItem&>(owner.Add(std::make_unique<TK8CacheItem>(*table_)));
+}
+
+TQELCacheItemVisitor TQELTableLabel::CreateCacheItemVisitor(TQELCacheItem* item) const {
+    return TQELCacheItemVisitor(*table_, item);
+}
+
+TQELFieldsInfoCache TQELTableLabel::BuildFieldsInfoCache(const TQELRecordSet& rs) const {
+    return TQELFieldsInfoCache(*table_, rs);
+}
+
+int TQELTableLabel::LoadCacheItems(const TQELRecordSet& rs, TQELCollection& owner) const {
+    const TQELFieldsInfoCache cache(*table_, rs);
+    for (int r = 0; r < rs.RecordCount(); ++r) cache.LoadCacheItem(rs, r, CreateEmptyCacheItem(owner));
+    return rs.RecordCount();
+}
+
+// ---- record sets into rows ----------------------------------------------------------
+
+TQELFieldsInfoCache::TQELFieldsInfoCache(const TQELTableInfo& table, const TQELRecordSet& rs) : table_(&table) {
+    std::vector<bool> taken(table.Columns.size(), false);
+    for (int f = 0; f < rs.FieldCount(); ++f) {
+        const int col = table.IndexOfName(rs.FieldName(f));
+        if (col < 0 || taken[size_t(col)]) continue;  // the first of two equal names wins
+        taken[size_t(col)] = true;
+        map_.emplace_back(f, col);
+    }
+}
+
+void TQELFieldsInfoCache::LoadCacheItem(const TQELRecordSet& rs, TQELCacheItem& row) const {
+    LoadCacheItem(rs, rs.RecNo(), row);
+}
+
+void TQELFieldsInfoCache::LoadCacheItem(const TQELRecordSet& rs, int recNo, TQELCacheItem& row) const {
+    if (!table_) return;
+    if (&row.TableInfo() != table_)
+        throw EQELException(fmt::format("表 {} 的字段对应不能装入表 {} 的数据行。", table_->TableName(),
+                                        row.TableInfo().TableName()));
+    if (recNo < 0 || recNo >= rs.RecordCount())
+        throw EQELException(fmt::format("表 {} 的数据行装入：记录 {} 不存在。", table_->TableName(), recNo));
+    uint64_t* num = TQELRowAccess::Num(row);
+    std::string* str = TQELRowAccess::Str(row);
+    const TQELTableInfo& t = *table_;
+    for (const auto& [field, col] : map_) {
+        const TSqlValueRef v = rs.Cell(recNo, field);
+        const TQELColumnSlot& c = t.Columns[size_t(col)];
+        uint64_t& mark = num[t.NumCount + size_t(col) / 64];
+        const uint64_t bit = uint64_t(1) << (col % 64);
+        // An empty text in a column of another type is read as null, as the
+        // server's dialect reads '' (a text default such as '' on a date column).
+        if (v.Kind == TSqlValueKind::Null || (!c.Text && v.Kind == TSqlValueKind::Text && v.Bytes.empty())) {
+            if (c.Text)
+                str[c.Slot].clear();
+            else
+                num[c.Slot] = 0;
+            mark &= ~bit;
+            continue;
+        }
+        try {
+            if (c.Text) {
+                if (v.Kind == TSqlValueKind::Text || v.Kind == TSqlValueKind::Blob)
+                    str[c.Slot].assign(v.Bytes);
+                else
+                    str[c.Slot] = sqlvalue::AsString(v);
+            } else {
+                uint64_t raw = 0;
+                switch (c.DataType) {
+                    case dtBoolean:
+                        raw = (v.Kind == TSqlValueKind::Integer ? v.Int != 0 : sqlvalue::AsBoolean(v)) ? 1 : 0;
+                        break;
+                    case dtFloat:
+                        raw = std::bit_cast<uint64_t>(v.Kind == TSqlValueKind::Float     ? v.Float
+                                                      : v.Kind == TSqlValueKind::Integer ? double(v.Int)
+                                                                                         : sqlvalue::AsFloat(v));
+                        break;
+                    case dtCurrency: raw = uint64_t(sqlvalue::AsCurrency(v).Value); break;
+                    case dtDateTime: raw = std::bit_cast<uint64_t>(sqlvalue::AsDateTime(v)); break;
+                    default: {
+                        const int64_t x = v.Kind == TSqlValueKind::Integer ? v.Int : sqlvalue::AsInt64(v);
+                        if ((c.DataType == dtInteger &&
+                             (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max())) ||
+                            (c.DataType == dtSmallInt &&
+                             (x < std::numeric_limits<int16_t>::min() || x > std::numeric_limits<int16_t>::max())))
+                            throw EConvertError(fmt::format("{} 超出整数的范围。", x));
+                        raw = uint64_t(x);
+                    }
+                }
+                num[c.Slot] = raw;
+            }
+        } catch (const EConvertError& e) {
+            throw EConvertError(fmt::format("{}：{}", ColumnWhere(t, col), e.what()));
+        }
+        mark |= bit;
+    }
+}
+
+// ---- SQL of a table ---------------------------------------------------------------------
+
+namespace {
+
+// A column or table name in the embedded engine's SQL: quoted when the
+// engine would read it as a keyword.
+std::string SqlName(const char* name) {
+    const std::string_view n(name);
+    if (sqlite3_keyword_check(n.data(), int(n.size()))) return "\"" + std::string(n) + "\"";
+    return std::string(n);
+}
+
+}  // namespace
+
+std::string CreateTableSql(const TQELTableDef& table) {
+    std::string sql = fmt::format("create table if not exists {} (", SqlName(table.Table->TableName));
+    bool first = true;
+    for (const auto& c : table.Columns) {
+        sql += first ? "\n  " : ",\n  ";
+        first = false;
+        sql += SqlName(c.Name);
+        const std::string_view def = c.DefaultValue ? c.DefaultValue : "";
+        if (c.ColumnID == 1 && (c.DataType == dtInteger || c.DataType == dtSmallInt || c.DataType == dtLargeInt)) {
+            sql += " INTEGER PRIMARY KEY";
+        } else {
+            sql += ' ';
+            sql += SqlDeclTypeOf(TQELDataType(c.DataType), c.Length);
+            // Required columns are NOT NULL only where a default fills them
+            // when a statement leaves them out.
+            if ((c.Flags & cfRequired) && !def.empty() && !SameText(def, "null")) sql += " NOT NULL";
+        }
+        if (!def.empty()) {
+            sql += " DEFAULT ";
+            sql += def;
+        }
+    }
+    sql += "\n)";
+    return sql;
+}
+
+std::string BuildSelectAllSql(const TQELTableLabel& label, std::string_view alias, std::string_view condition) {
+    const std::string prefix = alias.empty() ? std::string() : std::string(alias) + ".";
+    std::string sql = "select ";
+    bool first = true;
+    for (const auto& c : label.GetColumns()) {
+        if (!first) sql += ", ";
+        first = false;
+        sql += prefix;
+        sql += SqlName(c.Name());
+    }
+    sql += " from ";
+    sql += SqlName(label.TableName());
+    if (!alias.empty()) {
+        sql += ' ';
+        sql += alias;
+    }
+    if (!Trim(condition).empty()) {
+        sql += " where ";
+        sql += condition;
+    }
+    return sql;
+}
+
+std::string TQELDBTableLabel::CreateTableSql() const { return platform::CreateTableSql(Info().Def); }
+
+int32_t TQELDBTableLabel::NewRowID(int count) const {
+    TK8UIContext* ctx = FindCurrentUIContext();
+    if (!ctx) throw EQELException(fmt::format("表 {} 取新行ID：没有登录的上下文。", TableName()));
+    return NewRowID(ctx->Connection().Database(), count);
+}
+
+int32_t TQELDBTableLabel::NewRowID(TSqlDatabase& db, int count) const {
+    if (count < 1) throw EQELException(fmt::format("表 {} 取新行ID：个数 {} 无效。", TableName(), count));
+    const TQELTableInfo& t = Info();
+    const std::string table = UpperCase(TableName());
+    const std::string idColumn = t.RowIDColumn >= 0 ? UpperCase(t.Column(t.RowIDColumn).Name) : std::string("RWID");
+
+    TSqlDatabase::Transaction tx(db);
+    const Variant stored = db.QueryValue("select id from qel_ids where TableName = ? and IDColumn = ?", {table, idColumn});
+    int64_t last = stored.IsNull() ? 0 : stored.AsInt64();
+    // Rows written with max(RwID) + 1 by other code must not be handed out again.
+    if (t.RowIDColumn >= 0 && db.TableExists(TableName())) {
+        const Variant top = db.QueryValue(fmt::format("select max({}) from {}", SqlName(t.Column(t.RowIDColumn).Name),
+                                                      SqlName(TableName())));
+        if (!top.IsNull()) last = std::max(last, top.AsInt64());
+    }
+    const int64_t next = last + count;
+    if (next > std::numeric_limits<int32_t>::max())
+        throw EQELException(fmt::format("表 {} 的行ID已用完。", TableName()));
+    if (stored.IsNull())
+        db.Execute("insert into qel_ids (TableName, IDColumn, id) values (?, ?, ?)", {table, idColumn, next});
+    else
+        db.Execute("update qel_ids set id = ? where TableName = ? and IDColumn = ?", {next, table, idColumn});
+    tx.Commit();
+    return int32_t(last + 1);
+}
+
+void TQELDBTableLabel::InsertCacheItem(TSqlDatabase& db, const TQELCacheItem& row) const {
+    if (&row.TableInfo() != &Info())
+        throw EQELException(fmt::format("表 {} 不能保存表 {} 的数据行。", TableName(), row.TableInfo().TableName()));
+    std::string names, marks;
+    TSqlParams params;
+    for (int i = 0; i < row.ColumnCount(); ++i) {
+        if (row.IsNull(i)) continue;
+        if (!params.empty()) {
+            names += ", ";
+            marks += ", ";
+        }
+        names += SqlName(Info().Column(i).Name);
+        marks += '?';
+        Variant v = row.GetValue(i);
+        if (v.Type() == VarType::Boolean) v = Variant(int32_t(v.AsBoolean() ? 1 : 0));
+        params.push_back(std::move(v));
+    }
+    if (params.empty())
+        db.Execute(fmt::format("insert into {} default values", SqlName(TableName())));
+    else
+        db.Execute(fmt::format("insert into {} ({}) values ({})", SqlName(TableName()), names, marks), params);
+}
+
+}  // namespace platform

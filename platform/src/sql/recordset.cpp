@@ -1,0 +1,440 @@
+// Record sets and the readers of a value (recordset.h).
+#include "platform/recordset.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cstdlib>
+#include <new>
+#include <cstring>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "platform/errors.h"
+#include "platform/format.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace sqlvalue {
+namespace {
+
+[[noreturn]] void NotA(const TSqlValueRef& v, const char* what) {
+    throw EConvertError(fmt::format("'{}' is not a valid {} value", AsString(v), what));
+}
+
+int64_t RoundToInt64(double d, const TSqlValueRef& v) {
+    // Half away from zero; beyond the 64-bit range is not an integer.
+    if (!std::isfinite(d) || d >= 9.2233720368547758e18 || d < -9.2233720368547758e18) NotA(v, "integer");
+    return std::llround(d);
+}
+
+bool IsHex32(std::string_view s) {
+    if (s.size() != 32) return false;
+    for (char c : s)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// "Y"/"N", "T"/"F", "true"/"false", "yes"/"no", numbers; nullopt when none.
+std::optional<bool> BooleanOfText(std::string_view text) {
+    std::string t = Trim(text);
+    if (t.empty()) return false;
+    for (const char* yes : {"Y", "YES", "T", "TRUE"})
+        if (SameText(t, yes)) return true;
+    for (const char* no : {"N", "NO", "F", "FALSE"})
+        if (SameText(t, no)) return false;
+    double d;
+    if (TryStrToFloat(t, d)) return d != 0;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string AsString(const TSqlValueRef& v) {
+    switch (v.Kind) {
+        case TSqlValueKind::Null: return {};
+        case TSqlValueKind::Integer: return IntToStr(v.Int);
+        case TSqlValueKind::Float: return FloatToStr(v.Float);
+        case TSqlValueKind::Text:
+        case TSqlValueKind::Blob: return std::string(v.Bytes);
+    }
+    return {};
+}
+
+int64_t AsInt64(const TSqlValueRef& v) {
+    switch (v.Kind) {
+        case TSqlValueKind::Null: return 0;
+        case TSqlValueKind::Integer: return v.Int;
+        case TSqlValueKind::Float: return RoundToInt64(v.Float, v);
+        case TSqlValueKind::Text: {
+            // Blank-padded CHAR values read as their number.
+            int64_t i;
+            if (TryStrToInt64(Trim(v.Bytes), i)) return i;
+            break;
+        }
+        case TSqlValueKind::Blob: break;
+    }
+    NotA(v, "integer");
+}
+
+int32_t AsInteger(const TSqlValueRef& v) {
+    int64_t i = AsInt64(v);
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) NotA(v, "integer");
+    return static_cast<int32_t>(i);
+}
+
+double AsFloat(const TSqlValueRef& v) {
+    switch (v.Kind) {
+        case TSqlValueKind::Null: return 0;
+        case TSqlValueKind::Integer: return static_cast<double>(v.Int);
+        case TSqlValueKind::Float: return v.Float;
+        case TSqlValueKind::Text: return StrToFloat(std::string(v.Bytes));
+        case TSqlValueKind::Blob: break;
+    }
+    NotA(v, "floating point");
+}
+
+Currency AsCurrency(const TSqlValueRef& v) {
+    switch (v.Kind) {
+        case TSqlValueKind::Null: return {};
+        case TSqlValueKind::Integer: return Currency::FromInt(v.Int);
+        case TSqlValueKind::Float: return Currency::FromDouble(v.Float);
+        case TSqlValueKind::Text: return StrToCurr(std::string(v.Bytes));
+        case TSqlValueKind::Blob: break;
+    }
+    NotA(v, "currency");
+}
+
+TDateTime AsDateTime(const TSqlValueRef& v) {
+    switch (v.Kind) {
+        case TSqlValueKind::Null: return 0;
+        case TSqlValueKind::Integer: return static_cast<double>(v.Int);
+        case TSqlValueKind::Float: return v.Float;
+        case TSqlValueKind::Text: return StrToDateTime(std::string(v.Bytes));
+        case TSqlValueKind::Blob: break;
+    }
+    NotA(v, "date and time");
+}
+
+bool AsBoolean(const TSqlValueRef& v) {
+    switch (v.Kind) {
+        case TSqlValueKind::Null: return false;
+        case TSqlValueKind::Integer: return v.Int != 0;
+        case TSqlValueKind::Float: return v.Float != 0;
+        case TSqlValueKind::Text:
+            if (auto b = BooleanOfText(v.Bytes)) return *b;
+            break;
+        case TSqlValueKind::Blob: break;
+    }
+    NotA(v, "Boolean");
+}
+
+TGUID AsGUID(const TSqlValueRef& v) {
+    switch (v.Kind) {
+        case TSqlValueKind::Null: return {};
+        case TSqlValueKind::Text: {
+            std::string t = Trim(v.Bytes);
+            if (t.empty()) return {};
+            if (IsHex32(t)) return Hex32ToGUID(t);
+            return StringToGUID(t);
+        }
+        case TSqlValueKind::Blob:
+            if (v.Bytes.size() == 16) return GUIDFromBytes(reinterpret_cast<const uint8_t*>(v.Bytes.data()));
+            break;
+        default: break;
+    }
+    NotA(v, "GUID");
+}
+
+Variant AsVariant(const TSqlValueRef& v, TQELDataType declared) {
+    const bool number = v.Kind == TSqlValueKind::Integer || v.Kind == TSqlValueKind::Float;
+    switch (v.Kind == TSqlValueKind::Null ? 0xFF : declared) {
+        case dtBoolean:
+            if (number) return Variant(AsBoolean(v));
+            if (v.Kind == TSqlValueKind::Text)
+                if (auto b = BooleanOfText(v.Bytes)) return Variant(*b);
+            break;
+        case dtSmallInt:
+        case dtInteger:
+            if (v.Kind == TSqlValueKind::Integer && v.Int >= std::numeric_limits<int32_t>::min() &&
+                v.Int <= std::numeric_limits<int32_t>::max())
+                return Variant(static_cast<int32_t>(v.Int));
+            break;
+        case dtCurrency:
+            if (number) return Variant(AsCurrency(v));
+            break;
+        case dtFloat:
+            if (number) return Variant(AsFloat(v));
+            break;
+        case dtDateTime: {
+            TDateTime dt;
+            if (number) return Variant::FromDateTime(AsFloat(v));
+            if (v.Kind == TSqlValueKind::Text && TryStrToDateTime(std::string(v.Bytes), dt))
+                return Variant::FromDateTime(dt);
+            break;
+        }
+        default: break;
+    }
+    switch (v.Kind) {
+        case TSqlValueKind::Null: return Variant();
+        case TSqlValueKind::Integer: return Variant(v.Int);
+        case TSqlValueKind::Float: return Variant(v.Float);
+        case TSqlValueKind::Text:
+        case TSqlValueKind::Blob: return Variant(std::string(v.Bytes));
+    }
+    return Variant();
+}
+
+}  // namespace sqlvalue
+
+// ---- TQELRecordSetField ---------------------------------------------------------
+
+const std::string& TQELRecordSetField::FieldName() const { return rs_->field(index_).Name; }
+TQELDataType TQELRecordSetField::DataType() const { return rs_->field(index_).Type; }
+int TQELRecordSetField::Size() const { return rs_->field(index_).Size; }
+
+// ---- TQELRecordSet ------------------------------------------------------------------
+
+const TQELRecordSet::FieldDef& TQELRecordSet::field(int index) const {
+    if (index < 0 || index >= FieldCount())
+        throw EQELException(fmt::format("记录集没有第 {} 个字段（共 {} 个字段）。", index, FieldCount()));
+    return fields_[static_cast<size_t>(index)];
+}
+
+int TQELRecordSet::FindField(std::string_view name) const {
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (SameText(fields_[i].Name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+TQELRecordSetField TQELRecordSet::Fields(int index) const {
+    field(index);  // checks the index
+    return TQELRecordSetField(*this, index);
+}
+
+TQELRecordSetField TQELRecordSet::FieldByName(std::string_view name) const {
+    int i = FindField(name);
+    if (i < 0) throw EQELException(fmt::format("记录集中没有字段 '{}'。", name));
+    return TQELRecordSetField(*this, i);
+}
+
+void TQELRecordSet::MoveTo(int recNo) {
+    if (recNo < 0 || recNo > rows_)
+        throw EQELException(fmt::format("记录号 {} 超出记录集范围（共 {} 条记录）。", recNo, rows_));
+    cur_ = recNo;
+}
+
+// ---- storage -------------------------------------------------------------------------
+//
+// Cell blocks double from 1,024 cells to 262,144 cells (2 MB of payload),
+// then stay at that size; text chunks double from 16 KB to 2 MB.
+
+namespace {
+
+constexpr size_t kFirstCells = 1024;
+constexpr int kDoublings = 8;
+constexpr size_t kMaxCells = kFirstCells << kDoublings;
+constexpr size_t kDoublingEnd = kFirstCells * ((size_t(1) << kDoublings) - 1);  // cells in the growing blocks
+constexpr size_t kFirstChunk = size_t(16) << 10;
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// Block and offset of cell i.
+inline void Locate(size_t i, size_t& block, size_t& offset) {
+    if (i < kDoublingEnd) {
+        block = static_cast<size_t>(std::bit_width(i / kFirstCells + 1)) - 1;
+        offset = i - kFirstCells * ((size_t(1) << block) - 1);
+    } else {
+        const size_t r = i - kDoublingEnd;
+        block = kDoublings + r / kMaxCells;
+        offset = r % kMaxCells;
+    }
+}
+
+size_t BlockCells(size_t block) { return block < kDoublings ? kFirstCells << block : kMaxCells; }
+
+}  // namespace
+
+void TQELRecordSet::FreeDeleter::operator()(void* p) const noexcept { std::free(p); }
+
+void* TQELRecordSet::allocate(size_t size) {
+    void* p;
+    if (size >= kHugePage) {
+        const size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
+        p = std::aligned_alloc(kHugePage, rounded);
+        if (p) madvise(p, rounded, MADV_HUGEPAGE);  // a hint; fine when refused
+    } else {
+        p = std::malloc(size);
+    }
+    if (!p) throw std::bad_alloc();
+    storage_.emplace_back(p);
+    return p;
+}
+
+TSqlValueRef TQELRecordSet::Cell(int row, int col) const {
+    if (row < 0 || row >= rows_)
+        throw EQELException(row == rows_ ? std::string("记录集没有当前记录（已到末尾）。")
+                                         : fmt::format("记录号 {} 超出记录集范围（共 {} 条记录）。", row, rows_));
+    if (col < 0 || col >= FieldCount()) field(col);
+    size_t b, o;
+    Locate(static_cast<size_t>(row) * fields_.size() + static_cast<size_t>(col), b, o);
+    const CellBlock& block = blocks_[b];
+    TSqlValueRef v;
+    v.Kind = block.Kind[o];
+    switch (v.Kind) {
+        case TSqlValueKind::Integer: v.Int = static_cast<int64_t>(block.Payload[o]); break;
+        case TSqlValueKind::Float: v.Float = std::bit_cast<double>(block.Payload[o]); break;
+        case TSqlValueKind::Text:
+        case TSqlValueKind::Blob: {
+            const char* p = reinterpret_cast<const char*>(static_cast<uintptr_t>(block.Payload[o]));
+            uint32_t n;
+            std::memcpy(&n, p, sizeof n);
+            v.Bytes = std::string_view(p + sizeof n, n);
+            break;
+        }
+        case TSqlValueKind::Null: break;
+    }
+    return v;
+}
+
+int TQELRecordSet::AddField(std::string name, TQELDataType type, int size) {
+    if (rows_ > 0) throw EQELException("记录集已有记录，不能再增加字段。");
+    fields_.push_back({std::move(name), type, size});
+    return FieldCount() - 1;
+}
+
+const char* TQELRecordSet::storeBytes(std::string_view bytes) {
+    if (bytes.size() > std::numeric_limits<uint32_t>::max()) throw EQELException("记录集中的值过长。");
+    const uint32_t n = static_cast<uint32_t>(bytes.size());
+    const size_t need = sizeof n + n;
+    if (need > chunkLeft_) {
+        nextChunk_ = nextChunk_ == 0 ? kFirstChunk : std::min(nextChunk_ * 2, kHugePage);
+        const size_t size = std::max(nextChunk_, need);
+        chunkPos_ = static_cast<char*>(allocate(size));
+        chunkLeft_ = size;
+    }
+    char* p = chunkPos_;
+    std::memcpy(p, &n, sizeof n);
+    if (n) std::memcpy(p + sizeof n, bytes.data(), n);
+    chunkPos_ += need;
+    chunkLeft_ -= need;
+    return p;
+}
+
+void TQELRecordSet::appendCell(const TSqlValueRef& v) {
+    size_t b, o;
+    Locate(cells_, b, o);
+    if (b == blocks_.size()) {
+        const size_t count = BlockCells(b);
+        CellBlock block;
+        block.Payload = static_cast<uint64_t*>(allocate(count * sizeof(uint64_t)));
+        block.Kind = static_cast<TSqlValueKind*>(allocate(count));
+        blocks_.push_back(block);
+    }
+    const CellBlock& block = blocks_[b];
+    uint64_t payload = 0;
+    switch (v.Kind) {
+        case TSqlValueKind::Integer: payload = static_cast<uint64_t>(v.Int); break;
+        case TSqlValueKind::Float: payload = std::bit_cast<uint64_t>(v.Float); break;
+        case TSqlValueKind::Text:
+        case TSqlValueKind::Blob: payload = reinterpret_cast<uintptr_t>(storeBytes(v.Bytes)); break;
+        case TSqlValueKind::Null: break;
+    }
+    block.Payload[o] = payload;
+    block.Kind[o] = v.Kind;
+    ++cells_;
+}
+
+void TQELRecordSet::AppendRow(std::span<const TSqlValueRef> values) {
+    if (values.size() != fields_.size())
+        throw EQELException(
+            fmt::format("记录集的一行须有 {} 个值，给出了 {} 个。", fields_.size(), values.size()));
+    const size_t start = cells_;
+    try {
+        for (const TSqlValueRef& v : values) appendCell(v);
+    } catch (...) {
+        cells_ = start;  // no half row
+        throw;
+    }
+    ++rows_;
+}
+
+void TQELRecordSet::AppendRow(const std::vector<Variant>& values) {
+    std::vector<std::string> texts(values.size());
+    std::vector<TSqlValueRef> refs(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const Variant& v = values[i];
+        TSqlValueRef& r = refs[i];
+        switch (v.Type()) {
+            case VarType::Null: break;
+            case VarType::Boolean:
+                r.Kind = TSqlValueKind::Integer;
+                r.Int = v.AsBoolean() ? 1 : 0;
+                break;
+            case VarType::Integer:
+            case VarType::Int64:
+                r.Kind = TSqlValueKind::Integer;
+                r.Int = v.AsInt64();
+                break;
+            case VarType::Double:
+            case VarType::Currency:
+                r.Kind = TSqlValueKind::Float;
+                r.Float = v.AsDouble();
+                break;
+            case VarType::DateTime:
+                texts[i] = DateTimeToIso(v.AsDateTime());
+                r.Kind = TSqlValueKind::Text;
+                r.Bytes = texts[i];
+                break;
+            case VarType::Text:
+                texts[i] = v.AsString();
+                r.Kind = TSqlValueKind::Text;
+                r.Bytes = texts[i];
+                break;
+        }
+    }
+    AppendRow(std::span<const TSqlValueRef>(refs));
+}
+
+void TQELRecordSet::Reserve(int rows) {
+    if (rows <= 0) return;
+    size_t b, o;
+    Locate(static_cast<size_t>(rows) * fields_.size(), b, o);
+    blocks_.reserve(b + 1);
+}
+
+void TQELRecordSet::Clear() {
+    fields_.clear();
+    blocks_.clear();
+    storage_.clear();
+    chunkPos_ = nullptr;
+    chunkLeft_ = 0;
+    nextChunk_ = 0;
+    cells_ = 0;
+    rows_ = 0;
+    cur_ = 0;
+}
+
+TQELRecordSet::~TQELRecordSet() = default;
+
+TQELRecordSet::TQELRecordSet(const TQELRecordSet& other) { *this = other; }
+
+// A copy has its own values (texts point into the copy's own chunks).
+TQELRecordSet& TQELRecordSet::operator=(const TQELRecordSet& other) {
+    if (this == &other) return *this;
+    Clear();
+    fields_ = other.fields_;
+    std::vector<TSqlValueRef> row(fields_.size());
+    for (int r = 0; r < other.rows_; ++r) {
+        for (size_t c = 0; c < row.size(); ++c) row[c] = other.Cell(r, static_cast<int>(c));
+        AppendRow(std::span<const TSqlValueRef>(row));
+    }
+    cur_ = other.cur_;
+    return *this;
+}
+
+}  // namespace platform

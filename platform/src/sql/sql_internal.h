@@ -1,0 +1,84 @@
+// Inside the embedded engine: the SQL tokenizer, the dialect rewriter and the
+// compatibility functions. Not part of the platform's interface.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/recordset.h"
+#include "platform/sqlcompat.h"
+#include "platform/sqldb.h"
+#include "platform/variant.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::sqlimpl {
+
+enum class TokKind : unsigned char {
+    Space,        // blanks and line breaks
+    Comment,      // -- to the end of the line, or /* */
+    String,       // '...' with '' inside
+    QuotedIdent,  // "..." [...] `...`
+    Number,       // 12, 1.5, .5, 1e3, 0x1F
+    Word,         // identifiers and keywords; also #temp and @var words
+    Param,        // ?  ?3  :name
+    Op,           // punctuation and operators: ( ) , ; . || <= >= <> != *= =* ...
+};
+
+struct Token {
+    TokKind Kind;
+    std::string Text;
+
+    bool Significant() const { return Kind != TokKind::Space && Kind != TokKind::Comment; }
+    bool IsOp(std::string_view op) const { return Kind == TokKind::Op && Text == op; }
+    bool IsWord(std::string_view upperWord) const;  // case-insensitive keyword test
+};
+
+// Splits SQL text into tokens; the concatenated texts give the input back.
+// Raises ESqlError on an unterminated literal, identifier or comment.
+std::vector<Token> Tokenize(std::string_view sql);
+
+// Upper-case copy of an ASCII word.
+std::string Upper(std::string_view s);
+
+// The error a text gets for a construct the engine cannot run.
+[[noreturn]] void RaiseUnsupported(std::string_view construct, std::string_view sql);
+
+// Registers the compatibility functions and the "dual" view on a connection.
+void InstallCompatibility(sqlite3* db);
+
+// ---- running statements (shared by the database and the connection)
+
+void BindOne(sqlite3_stmt* stmt, int index, const Variant& value, std::string_view sql);
+// Binds values[first .. first + parameter count) to a reset statement.
+// Raises when fewer values are left than the statement takes.
+size_t BindFrom(sqlite3_stmt* stmt, const std::vector<Variant>& values, size_t first, std::string_view sql);
+// Steps to the end; raises with the engine's message and the SQL.
+void StepToEnd(sqlite3* db, sqlite3_stmt* stmt, std::string_view sql);
+// Steps and collects the rows (at most maxRows; -1: all).
+IQELRecordSet ReadRows(sqlite3* db, sqlite3_stmt* stmt, std::string_view sql, int maxRows = -1);
+[[noreturn]] void RaiseEngineError(sqlite3* db, int rc, std::string_view sql);
+
+}  // namespace platform::sqlimpl
+
+namespace platform {
+
+// A kept statement of the database, taken for one run and given back
+// (reset, bindings cleared) when the run ends, also on failure.
+class TSqlDatabase::Lease {
+public:
+    Lease(TSqlDatabase& db, std::string_view sql) : db_(db), sql_(sql), stmt_(db.acquire(sql)) {}
+    ~Lease() { db_.release(sql_, stmt_); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    TSqlDatabase& db_;
+    std::string_view sql_;
+    sqlite3_stmt* stmt_;
+};
+
+}  // namespace platform

@@ -1,0 +1,513 @@
+// The embedded engine: opening, prepared statements, binding, transactions,
+// schema contributors (sqldb.h).
+#include "platform/sqldb.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
+
+#include <fmt/format.h>
+
+#include "platform/text.h"
+#include "sql/sql_internal.h"
+
+namespace platform {
+
+namespace sqlimpl {
+
+void RaiseEngineError(sqlite3* db, int rc, std::string_view sql) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (msg.empty() || msg == "not an error") msg = sqlite3_errstr(rc);
+    constexpr size_t kMax = 4000;
+    std::string shown = sql.size() <= kMax ? std::string(sql) : std::string(sql.substr(0, kMax)) + " …";
+    throw ESqlError(fmt::format("数据库操作失败：{}\nSQL: {}", msg, shown));
+}
+
+// Values bind by kind: dates as ISO text, Booleans as 1/0, amounts as floats.
+void BindOne(sqlite3_stmt* stmt, int index, const Variant& v, std::string_view sql) {
+    int rc = SQLITE_OK;
+    switch (v.Type()) {
+        case VarType::Null: rc = sqlite3_bind_null(stmt, index); break;
+        case VarType::Boolean: rc = sqlite3_bind_int(stmt, index, v.AsBoolean() ? 1 : 0); break;
+        case VarType::Integer:
+        case VarType::Int64: rc = sqlite3_bind_int64(stmt, index, v.AsInt64()); break;
+        case VarType::Double:
+        case VarType::Currency: rc = sqlite3_bind_double(stmt, index, v.AsDouble()); break;
+        case VarType::DateTime:
+        case VarType::Text: {
+            std::string text = v.Type() == VarType::DateTime ? DateTimeToIso(v.AsDateTime()) : v.AsString();
+            rc = sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+    }
+    if (rc != SQLITE_OK) RaiseEngineError(sqlite3_db_handle(stmt), rc, sql);
+}
+
+size_t BindFrom(sqlite3_stmt* stmt, const std::vector<Variant>& values, size_t first, std::string_view sql) {
+    const size_t n = static_cast<size_t>(sqlite3_bind_parameter_count(stmt));
+    if (first + n > values.size())
+        throw ESqlError(fmt::format("SQL 语句需要的参数比给出的多（给出 {} 个）。\nSQL: {}", values.size(), sql));
+    for (size_t i = 0; i < n; ++i) BindOne(stmt, static_cast<int>(i) + 1, values[first + i], sql);
+    return n;
+}
+
+void StepToEnd(sqlite3* db, sqlite3_stmt* stmt, std::string_view sql) {
+    for (;;) {
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) return;
+        if (rc != SQLITE_ROW) RaiseEngineError(db, rc, sql);
+    }
+}
+
+IQELRecordSet ReadRows(sqlite3* db, sqlite3_stmt* stmt, std::string_view sql, int maxRows) {
+    auto rs = TQELRecordSet::Create();
+    const int cols = sqlite3_column_count(stmt);
+    std::vector<TSqlValueRef> row(static_cast<size_t>(cols));
+    bool shaped = false;
+    auto shape = [&](bool haveRow) {
+        for (int c = 0; c < cols; ++c) {
+            const char* decl = sqlite3_column_decltype(stmt, c);
+            int size = 0;
+            TQELDataType type = dtString;
+            if (decl && *decl) {
+                type = DataTypeOfDecl(decl, &size);
+            } else if (haveRow) {
+                switch (sqlite3_column_type(stmt, c)) {
+                    case SQLITE_INTEGER: type = dtLargeInt; break;
+                    case SQLITE_FLOAT: type = dtFloat; break;
+                    case SQLITE_BLOB: type = dtBytes; break;
+                    default: type = dtString; break;
+                }
+            }
+            const char* name = sqlite3_column_name(stmt, c);
+            rs->AddField(name ? name : "", type, size);
+        }
+        shaped = true;
+    };
+    int count = 0;
+    for (;;) {
+        if (maxRows >= 0 && count >= maxRows) break;
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) RaiseEngineError(db, rc, sql);
+        if (!shaped) shape(true);
+        for (int c = 0; c < cols; ++c) {
+            TSqlValueRef& v = row[static_cast<size_t>(c)];
+            switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    v.Kind = TSqlValueKind::Integer;
+                    v.Int = sqlite3_column_int64(stmt, c);
+                    break;
+                case SQLITE_FLOAT:
+                    v.Kind = TSqlValueKind::Float;
+                    v.Float = sqlite3_column_double(stmt, c);
+                    break;
+                case SQLITE_TEXT: {
+                    auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                    v.Kind = TSqlValueKind::Text;
+                    v.Bytes = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
+                    break;
+                }
+                case SQLITE_BLOB: {
+                    auto p = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+                    v.Kind = TSqlValueKind::Blob;
+                    v.Bytes = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
+                    break;
+                }
+                default: v.Kind = TSqlValueKind::Null; break;
+            }
+        }
+        rs->AppendRow(std::span<const TSqlValueRef>(row));
+        ++count;
+    }
+    if (!shaped) shape(false);
+    return rs;
+}
+
+}  // namespace sqlimpl
+
+using namespace sqlimpl;
+
+// ---- statement cache -----------------------------------------------------------------
+//
+// Statements run through Execute / Query / the connection are prepared once
+// and kept, idle, keyed by their text. A statement in use is taken out of the
+// cache, so running the same text again while it runs prepares a second one.
+
+struct TSqlDatabase::StatementCache {
+    static constexpr size_t kMaxIdle = 64;
+    static constexpr size_t kMaxRendered = 256;
+    std::unordered_multimap<std::string, sqlite3_stmt*> idle;
+    std::deque<sqlite3_stmt*> order;  // oldest first
+    std::unordered_map<std::string, std::vector<std::string>> rendered;
+
+    ~StatementCache() {
+        for (auto& [sql, stmt] : idle) sqlite3_finalize(stmt);
+    }
+};
+
+sqlite3_stmt* TSqlDatabase::acquire(std::string_view sql) {
+    auto it = cache_->idle.find(std::string(sql));
+    if (it != cache_->idle.end()) {
+        sqlite3_stmt* stmt = it->second;
+        cache_->idle.erase(it);
+        cache_->order.erase(std::find(cache_->order.begin(), cache_->order.end(), stmt));
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) RaiseEngineError(db_, rc, sql);
+    if (!stmt) throw ESqlError(fmt::format("SQL 文本中没有语句。\nSQL: {}", sql));
+    // Only comments and blanks may follow the statement.
+    const char* end = sql.data() + sql.size();
+    if (tail && tail < end) {
+        sqlite3_stmt* more = nullptr;
+        rc = sqlite3_prepare_v2(db_, tail, static_cast<int>(end - tail), &more, nullptr);
+        sqlite3_finalize(more);
+        if (rc != SQLITE_OK || more) {
+            sqlite3_finalize(stmt);
+            throw ESqlError(fmt::format("一次只能执行一条语句（脚本请用 ExecScript）。\nSQL: {}", sql));
+        }
+    }
+    return stmt;
+}
+
+void TSqlDatabase::release(std::string_view sql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    cache_->idle.emplace(std::string(sql), stmt);
+    cache_->order.push_back(stmt);
+    while (cache_->order.size() > StatementCache::kMaxIdle) {
+        sqlite3_stmt* old = cache_->order.front();
+        cache_->order.pop_front();
+        for (auto it = cache_->idle.begin(); it != cache_->idle.end(); ++it)
+            if (it->second == old) {
+                cache_->idle.erase(it);
+                break;
+            }
+        sqlite3_finalize(old);
+    }
+}
+
+std::vector<std::string> TSqlDatabase::rendered(std::string_view sql) {
+    std::string key(sql);
+    auto it = cache_->rendered.find(key);
+    if (it != cache_->rendered.end()) return it->second;
+    std::vector<std::string> texts = SqlToSQLite(sql);
+    if (cache_->rendered.size() >= StatementCache::kMaxRendered) cache_->rendered.clear();
+    cache_->rendered.emplace(std::move(key), texts);
+    return texts;
+}
+
+// ---- TSqlStatement --------------------------------------------------------------------
+
+TSqlStatement::TSqlStatement(TSqlDatabase& db, sqlite3_stmt* stmt, std::string sql)
+    : db_(&db), stmt_(stmt), sql_(std::move(sql)) {}
+
+TSqlStatement::TSqlStatement(TSqlStatement&& o) noexcept : db_(o.db_), stmt_(o.stmt_), sql_(std::move(o.sql_)) {
+    o.stmt_ = nullptr;
+}
+
+TSqlStatement& TSqlStatement::operator=(TSqlStatement&& o) noexcept {
+    if (this != &o) {
+        sqlite3_finalize(stmt_);
+        db_ = o.db_;
+        stmt_ = o.stmt_;
+        sql_ = std::move(o.sql_);
+        o.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+TSqlStatement::~TSqlStatement() { sqlite3_finalize(stmt_); }
+
+void TSqlStatement::raise(int rc) const { RaiseEngineError(db_->Handle(), rc, sql_); }
+
+int TSqlStatement::ParameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+
+void TSqlStatement::BindAll(const TSqlParams& params) {
+    Reset();
+    if (params.size() != static_cast<size_t>(ParameterCount()))
+        throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}", ParameterCount(), params.size(), sql_));
+    BindFrom(stmt_, params, 0, sql_);
+}
+
+void TSqlStatement::Bind(int index, const Variant& value) {
+    if (index < 1 || index > ParameterCount())
+        throw ESqlError(fmt::format("SQL 语句没有第 {} 个参数。\nSQL: {}", index, sql_));
+    BindOne(stmt_, index, value, sql_);
+}
+
+bool TSqlStatement::Step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    raise(rc);
+}
+
+int TSqlStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+
+std::string TSqlStatement::ColumnName(int col) const {
+    const char* name = sqlite3_column_name(stmt_, col);
+    return name ? name : "";
+}
+
+TSqlValueRef TSqlStatement::Column(int col) const {
+    TSqlValueRef v;
+    switch (sqlite3_column_type(stmt_, col)) {
+        case SQLITE_INTEGER:
+            v.Kind = TSqlValueKind::Integer;
+            v.Int = sqlite3_column_int64(stmt_, col);
+            break;
+        case SQLITE_FLOAT:
+            v.Kind = TSqlValueKind::Float;
+            v.Float = sqlite3_column_double(stmt_, col);
+            break;
+        case SQLITE_TEXT: {
+            auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+            v.Kind = TSqlValueKind::Text;
+            v.Bytes = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            auto p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
+            v.Kind = TSqlValueKind::Blob;
+            v.Bytes = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
+            break;
+        }
+        default: break;
+    }
+    return v;
+}
+
+void TSqlStatement::Reset() { sqlite3_reset(stmt_); }
+
+int64_t TSqlStatement::Execute(const TSqlParams& params) {
+    BindAll(params);
+    const int64_t before = sqlite3_total_changes64(db_->Handle());
+    StepToEnd(db_->Handle(), stmt_, sql_);
+    return sqlite3_total_changes64(db_->Handle()) - before;
+}
+
+IQELRecordSet TSqlStatement::Query(const TSqlParams& params) {
+    BindAll(params);
+    return ReadRows(db_->Handle(), stmt_, sql_);
+}
+
+// ---- TSqlDatabase ---------------------------------------------------------------------
+
+TSqlDatabase::TSqlDatabase(std::string path, sqlite3* db)
+    : path_(std::move(path)), db_(db), cache_(std::make_unique<StatementCache>()) {}
+
+TSqlDatabase::~TSqlDatabase() {
+    cache_.reset();  // finalizes the kept statements first
+    sqlite3_close_v2(db_);
+}
+
+bool TSqlDatabase::IsMemory() const { return path_ == ":memory:" || path_.empty(); }
+
+void TSqlDatabase::RaiseError(int rc, std::string_view sql) const { RaiseEngineError(db_, rc, sql); }
+
+std::shared_ptr<TSqlDatabase> TSqlDatabase::Open(const std::string& path, const TSqlOpenOptions& options) {
+    if (path.empty()) throw ESqlError("打开数据库失败：没有给出文件名。");
+    const bool memory = path == ":memory:";
+    std::error_code ec;
+    const bool existed = memory || std::filesystem::exists(path, ec);
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        sqlite3_close_v2(handle);
+        throw ESqlError(fmt::format("打开数据库 '{}' 失败：{}", path, msg));
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, options.BusyTimeoutMs);
+    std::shared_ptr<TSqlDatabase> db(new TSqlDatabase(path, handle));
+    try {
+        if (!memory) {
+            Variant mode = db->QueryValue("PRAGMA journal_mode=WAL");
+            if (!SameText(mode.AsString(), "wal"))
+                throw ESqlError(fmt::format("数据库 '{}' 不能使用 WAL 日志（当前为 {}）。", path, mode.AsString()));
+        }
+        InstallCompatibility(handle);
+        if (options.RunSchemaContributors) db->EnsureSchema();
+    } catch (const EQELException& e) {
+        db.reset();
+        if (!existed) {  // leave no half-made database behind
+            std::filesystem::remove(path, ec);
+            std::filesystem::remove(path + "-wal", ec);
+            std::filesystem::remove(path + "-shm", ec);
+        }
+        throw ESqlError(fmt::format("打开数据库 '{}' 失败：{}", path, e.what()));
+    }
+    return db;
+}
+
+void TSqlDatabase::ExecScript(std::string_view sql) {
+    // sqlite3_exec wants a terminated text.
+    std::string text(sql);
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        std::string msg = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        throw ESqlError(fmt::format("数据库操作失败：{}\nSQL: {}", msg, text));
+    }
+}
+
+int64_t TSqlDatabase::Execute(std::string_view sql, const TSqlParams& params) {
+    Lease lease(*this, sql);
+    if (static_cast<size_t>(sqlite3_bind_parameter_count(lease.get())) != params.size())
+        throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}",
+                                    sqlite3_bind_parameter_count(lease.get()), params.size(), sql));
+    BindFrom(lease.get(), params, 0, sql);
+    const int64_t before = sqlite3_total_changes64(db_);
+    StepToEnd(db_, lease.get(), sql);
+    return sqlite3_total_changes64(db_) - before;
+}
+
+IQELRecordSet TSqlDatabase::Query(std::string_view sql, const TSqlParams& params) {
+    Lease lease(*this, sql);
+    if (static_cast<size_t>(sqlite3_bind_parameter_count(lease.get())) != params.size())
+        throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}",
+                                    sqlite3_bind_parameter_count(lease.get()), params.size(), sql));
+    BindFrom(lease.get(), params, 0, sql);
+    return ReadRows(db_, lease.get(), sql);
+}
+
+Variant TSqlDatabase::QueryValue(std::string_view sql, const TSqlParams& params) {
+    Lease lease(*this, sql);
+    if (static_cast<size_t>(sqlite3_bind_parameter_count(lease.get())) != params.size())
+        throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}",
+                                    sqlite3_bind_parameter_count(lease.get()), params.size(), sql));
+    BindFrom(lease.get(), params, 0, sql);
+    IQELRecordSet rs = ReadRows(db_, lease.get(), sql, 1);
+    if (rs->RecordCount() == 0 || rs->FieldCount() == 0) return Variant();
+    return sqlvalue::AsVariant(rs->Cell(0, 0), rs->FieldType(0));
+}
+
+TSqlStatement TSqlDatabase::Prepare(std::string_view sql) {
+    sqlite3_stmt* stmt = acquire(sql);
+    const char* text = sqlite3_sql(stmt);
+    return TSqlStatement(*this, stmt, text ? text : std::string(sql));
+}
+
+bool TSqlDatabase::TableExists(std::string_view name) {
+    return !QueryValue("SELECT 1 FROM pragma_table_list WHERE name = ? COLLATE NOCASE", {std::string(name)}).IsNull();
+}
+
+bool TSqlDatabase::ColumnExists(std::string_view table, std::string_view column) {
+    return !QueryValue("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = ? COLLATE NOCASE",
+                       {std::string(table), std::string(column)})
+                .IsNull();
+}
+
+int64_t TSqlDatabase::LastInsertRowID() const { return sqlite3_last_insert_rowid(db_); }
+
+bool TSqlDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+// ---- transactions --------------------------------------------------------------------
+
+TSqlDatabase::Transaction::Transaction(TSqlDatabase& db) : db_(db) {
+    if (db.InTransaction()) {
+        savepoint_ = fmt::format("k8_sp{}", ++db.savepointSeq_);
+        db.ExecScript("SAVEPOINT " + savepoint_);
+    } else {
+        db.ExecScript("BEGIN IMMEDIATE");
+    }
+}
+
+TSqlDatabase::Transaction::~Transaction() {
+    if (!open_) return;
+    try {
+        Rollback();
+    } catch (...) {
+        // The engine may have ended the transaction itself after a failure.
+    }
+}
+
+void TSqlDatabase::Transaction::Commit() {
+    if (!open_) throw ESqlError("事务已经结束。");
+    db_.ExecScript(savepoint_.empty() ? std::string("COMMIT") : "RELEASE " + savepoint_);
+    open_ = false;
+}
+
+void TSqlDatabase::Transaction::Rollback() {
+    if (!open_) return;
+    open_ = false;
+    if (!db_.InTransaction()) return;
+    if (savepoint_.empty()) db_.ExecScript("ROLLBACK");
+    else db_.ExecScript(fmt::format("ROLLBACK TO {0}; RELEASE {0}", savepoint_));
+}
+
+// ---- schema contributors ----------------------------------------------------------------
+
+namespace {
+
+struct ContributorRegistry {
+    std::mutex lock;
+    std::vector<std::pair<std::string, TSchemaContributor>> items;
+
+    static ContributorRegistry& Get() {
+        static ContributorRegistry registry;
+        return registry;
+    }
+};
+
+}  // namespace
+
+void RegisterSchemaContributor(const std::string& name, TSchemaContributor contributor) {
+    if (!contributor) throw EQELException(fmt::format("数据库结构 '{}' 没有建立函数。", name));
+    auto& r = ContributorRegistry::Get();
+    std::lock_guard guard(r.lock);
+    for (const auto& item : r.items)
+        if (item.first == name) throw EQELException(fmt::format("数据库结构 '{}' 已经登记过。", name));
+    r.items.emplace_back(name, std::move(contributor));
+}
+
+void UnregisterSchemaContributor(const std::string& name) {
+    auto& r = ContributorRegistry::Get();
+    std::lock_guard guard(r.lock);
+    std::erase_if(r.items, [&](const auto& item) { return item.first == name; });
+}
+
+std::vector<std::string> SchemaContributorNames() {
+    auto& r = ContributorRegistry::Get();
+    std::lock_guard guard(r.lock);
+    std::vector<std::string> names;
+    for (const auto& item : r.items) names.push_back(item.first);
+    return names;
+}
+
+TSchemaContributorRegistrar::TSchemaContributorRegistrar(std::string name, TSchemaContributor contributor)
+    : name_(std::move(name)) {
+    RegisterSchemaContributor(name_, std::move(contributor));
+}
+
+TSchemaContributorRegistrar::~TSchemaContributorRegistrar() { UnregisterSchemaContributor(name_); }
+
+void TSqlDatabase::EnsureSchema() {
+    std::vector<std::pair<std::string, TSchemaContributor>> items;
+    {
+        auto& r = ContributorRegistry::Get();
+        std::lock_guard guard(r.lock);
+        items = r.items;
+    }
+    if (items.empty()) return;
+    Transaction tx(*this);
+    for (const auto& [name, contribute] : items) {
+        try {
+            contribute(*this);
+        } catch (const std::exception& e) {
+            throw ESqlError(fmt::format("建立数据库结构 '{}' 失败：{}", name, e.what()));
+        }
+    }
+    tx.Commit();
+}
+
+}  // namespace platform

@@ -1,0 +1,658 @@
+// The Oracle and SQL Server functions the packages' SQL uses, as functions of
+// the embedded engine, and the "dual" view. Dates are "YYYY-MM-DD HH:MM:SS"
+// text in the engine; functions answering a date answer that text.
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "platform/datetime.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+#include "sql/sql_internal.h"
+
+namespace platform::sqlimpl {
+namespace {
+
+// ---- arguments ---------------------------------------------------------------
+
+struct Arg {
+    sqlite3_value* v;
+    int Type() const { return sqlite3_value_type(v); }
+    bool IsNull() const { return Type() == SQLITE_NULL; }
+    bool IsNumber() const { return Type() == SQLITE_INTEGER || Type() == SQLITE_FLOAT; }
+    std::string_view Text() const {
+        auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return p ? std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view();
+    }
+    std::string_view Bytes() const {
+        auto p = static_cast<const char*>(sqlite3_value_blob(v));
+        return p ? std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(v))) : std::string_view();
+    }
+    int64_t Int() const { return sqlite3_value_int64(v); }
+    double Double() const { return sqlite3_value_double(v); }
+};
+
+class FunctionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(std::string_view fn, std::string_view what) {
+    throw FunctionError(fmt::format("{}: {}", fn, what));
+}
+
+// A number argument: integers and floats as they are, text when it reads as
+// a number. Anything else fails.
+struct Num {
+    bool IsInt;
+    int64_t I;
+    double D;
+};
+Num NumberArg(const Arg& a, std::string_view fn) {
+    if (a.Type() == SQLITE_INTEGER) return {true, a.Int(), double(a.Int())};
+    if (a.Type() == SQLITE_FLOAT) return {false, 0, a.Double()};
+    if (a.Type() == SQLITE_TEXT) {
+        std::string text(a.Text());
+        int64_t i;
+        if (TryStrToInt64(text, i)) return {true, i, double(i)};
+        double d;
+        if (TryStrToFloat(text, d)) return {false, 0, d};
+    }
+    Fail(fn, fmt::format("无效的数字 '{}'", a.Text()));
+}
+
+int64_t IntArg(const Arg& a, std::string_view fn) {
+    Num n = NumberArg(a, fn);
+    return n.IsInt ? n.I : static_cast<int64_t>(std::trunc(n.D));
+}
+
+std::optional<TDateTime> TryDate(std::string_view text) {
+    TDateTime dt;
+    if (TryStrToDateTime(std::string(text), dt)) return dt;
+    return std::nullopt;
+}
+
+TDateTime DateArg(const Arg& a, std::string_view fn) {
+    if (a.Type() == SQLITE_TEXT)
+        if (auto dt = TryDate(a.Text())) return *dt;
+    Fail(fn, fmt::format("无效的日期 '{}'", a.Text()));
+}
+
+void ResultText(sqlite3_context* c, const std::string& s) {
+    sqlite3_result_text(c, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+void ResultDate(sqlite3_context* c, TDateTime dt) { ResultText(c, DateTimeToIso(dt)); }
+
+// UTF-8 characters of a text: byte offset of each character start, plus the end.
+std::vector<size_t> CharStarts(std::string_view s) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) starts.push_back(i);
+    starts.push_back(s.size());
+    return starts;
+}
+
+// ---- decimal rounding ----------------------------------------------------------
+//
+// A double read as the decimal it was written as (15 significant digits), so
+// that round(2.675, 2) is 2.68 as the server's decimal numbers give it.
+
+struct Decimal {
+    bool Negative = false;
+    std::string Digits;  // no trailing zeros; empty for zero
+    int Exp = 0;         // value = 0.Digits x 10^Exp
+};
+
+Decimal ToDecimal(double v) {
+    Decimal d;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", v);
+    const char* p = buf;
+    if (*p == '-') {
+        d.Negative = true;
+        ++p;
+    }
+    for (; *p && *p != 'e'; ++p)
+        if (std::isdigit(static_cast<unsigned char>(*p))) d.Digits.push_back(*p);
+    d.Exp = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;
+    while (!d.Digits.empty() && d.Digits.back() == '0') d.Digits.pop_back();
+    if (d.Digits.empty()) d.Exp = 0;
+    return d;
+}
+
+double FromDecimal(const Decimal& d) {
+    if (d.Digits.empty()) return 0.0;
+    std::string s = fmt::format("{}0.{}e{}", d.Negative ? "-" : "", d.Digits, d.Exp);
+    return std::strtod(s.c_str(), nullptr);
+}
+
+// Keeps `places` digits after the point (negative: before it), rounding half
+// away from zero or cutting.
+double RoundDecimal(double v, int64_t places, bool cut) {
+    if (!std::isfinite(v)) return v;
+    Decimal d = ToDecimal(v);
+    int64_t keep = d.Exp + places;
+    if (keep >= static_cast<int64_t>(d.Digits.size())) return FromDecimal(d);
+    if (keep < 0) return 0.0;
+    bool up = !cut && d.Digits[static_cast<size_t>(keep)] >= '5';
+    d.Digits.resize(static_cast<size_t>(keep));
+    if (up) {
+        size_t i = d.Digits.size();
+        while (i > 0 && d.Digits[i - 1] == '9') d.Digits[--i] = '0';
+        if (i == 0) {
+            d.Digits.insert(d.Digits.begin(), '1');
+            ++d.Exp;
+        } else {
+            ++d.Digits[i - 1];
+        }
+    }
+    while (!d.Digits.empty() && d.Digits.back() == '0') d.Digits.pop_back();
+    return FromDecimal(d);
+}
+
+int64_t RoundInteger(int64_t v, int64_t places, bool cut) {
+    if (places >= 0) return v;
+    if (places < -18) return 0;
+    int64_t m = 1;
+    for (int64_t k = 0; k < -places; ++k) m *= 10;
+    int64_t q = v / m, r = v % m;
+    if (!cut && (r >= 0 ? r : -r) * 2 >= m) q += v < 0 ? -1 : 1;
+    return q * m;
+}
+
+// A number as the server's to_char writes it: no exponent, no trailing zeros,
+// no zero before the point (".5").
+std::string NumberText(double v) {
+    if (v == 0) return "0";
+    Decimal d = ToDecimal(v);
+    if (d.Exp > 40 || d.Exp < -40) return fmt::format("{:.15G}", v);
+    std::string out = d.Negative ? "-" : "";
+    if (d.Exp <= 0) {
+        out += "." + std::string(static_cast<size_t>(-d.Exp), '0') + d.Digits;
+    } else if (static_cast<size_t>(d.Exp) >= d.Digits.size()) {
+        out += d.Digits + std::string(static_cast<size_t>(d.Exp) - d.Digits.size(), '0');
+    } else {
+        out += d.Digits.substr(0, static_cast<size_t>(d.Exp)) + "." + d.Digits.substr(static_cast<size_t>(d.Exp));
+    }
+    return out;
+}
+
+// ---- date formats --------------------------------------------------------------
+//
+// Formats are built of YYYY, YY, MM, DD, HH24, HH12, HH, MI, SS (any case),
+// "quoted text" and the separators - / : . , ; and space.
+
+enum class Elem { Year4, Year2, Month, Day, Hour24, Hour12, Minute, Second, Literal };
+struct FormatPart {
+    Elem E;
+    std::string Text;  // the literal
+};
+
+std::vector<FormatPart> ParseFormat(std::string_view fmt, std::string_view fn) {
+    std::vector<FormatPart> parts;
+    std::string u = Upper(fmt);
+    size_t i = 0;
+    auto starts = [&](std::string_view w) { return u.compare(i, w.size(), w) == 0; };
+    while (i < u.size()) {
+        if (starts("YYYY")) { parts.push_back({Elem::Year4, {}}); i += 4; }
+        else if (starts("YY")) { parts.push_back({Elem::Year2, {}}); i += 2; }
+        else if (starts("MM")) { parts.push_back({Elem::Month, {}}); i += 2; }
+        else if (starts("DD")) { parts.push_back({Elem::Day, {}}); i += 2; }
+        else if (starts("HH24")) { parts.push_back({Elem::Hour24, {}}); i += 4; }
+        else if (starts("HH12")) { parts.push_back({Elem::Hour12, {}}); i += 4; }
+        else if (starts("HH")) { parts.push_back({Elem::Hour12, {}}); i += 2; }
+        else if (starts("MI")) { parts.push_back({Elem::Minute, {}}); i += 2; }
+        else if (starts("SS")) { parts.push_back({Elem::Second, {}}); i += 2; }
+        else if (u[i] == '"') {
+            size_t e = u.find('"', i + 1);
+            if (e == std::string::npos) Fail(fn, fmt::format("格式 '{}' 的引号没有结束", fmt));
+            parts.push_back({Elem::Literal, std::string(fmt.substr(i + 1, e - i - 1))});
+            i = e + 1;
+        } else if (std::string_view("-/:.,; ").find(u[i]) != std::string_view::npos) {
+            parts.push_back({Elem::Literal, std::string(1, fmt[i])});
+            ++i;
+        } else {
+            Fail(fn, fmt::format("不支持的日期格式 '{}'", fmt));
+        }
+    }
+    return parts;
+}
+
+std::string FormatDate(TDateTime dt, std::string_view fmtText, std::string_view fn) {
+    DateParts d = DecodeDate(dt);
+    TimeParts t = DecodeTime(dt);
+    std::string out;
+    for (const FormatPart& p : ParseFormat(fmtText, fn)) {
+        switch (p.E) {
+            case Elem::Year4: out += fmt::format("{:04}", d.Year); break;
+            case Elem::Year2: out += fmt::format("{:02}", d.Year % 100); break;
+            case Elem::Month: out += fmt::format("{:02}", d.Month); break;
+            case Elem::Day: out += fmt::format("{:02}", d.Day); break;
+            case Elem::Hour24: out += fmt::format("{:02}", t.Hour); break;
+            case Elem::Hour12: out += fmt::format("{:02}", t.Hour % 12 == 0 ? 12 : t.Hour % 12); break;
+            case Elem::Minute: out += fmt::format("{:02}", t.Minute); break;
+            case Elem::Second: out += fmt::format("{:02}", t.Second); break;
+            case Elem::Literal: out += p.Text; break;
+        }
+    }
+    return out;
+}
+
+TDateTime ParseDate(std::string_view text, std::string_view fmtText, std::string_view fn) {
+    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    size_t i = 0;
+    auto fail = [&]() -> TDateTime {
+        Fail(fn, fmt::format("'{}' 与日期格式 '{}' 不符", text, fmtText));
+    };
+    auto digits = [&](size_t width) {
+        size_t b = i;
+        int v = 0;
+        while (i < text.size() && i - b < width && std::isdigit(static_cast<unsigned char>(text[i])))
+            v = v * 10 + (text[i++] - '0');
+        if (i == b) fail();
+        return v;
+    };
+    for (const FormatPart& p : ParseFormat(fmtText, fn)) {
+        switch (p.E) {
+            case Elem::Year4: year = digits(4); break;
+            case Elem::Year2: year = 2000 + digits(2); break;
+            case Elem::Month: month = digits(2); break;
+            case Elem::Day: day = digits(2); break;
+            case Elem::Hour24: hour = digits(2); break;
+            case Elem::Hour12: hour = digits(2) % 12; break;
+            case Elem::Minute: minute = digits(2); break;
+            case Elem::Second: second = digits(2); break;
+            case Elem::Literal:
+                // Any punctuation or blank stands for a separator, as the server reads it.
+                for (size_t k = 0; k < p.Text.size(); ++k) {
+                    if (i >= text.size() || std::isalnum(static_cast<unsigned char>(text[i]))) fail();
+                    ++i;
+                }
+                break;
+        }
+    }
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    TDateTime date;
+    if (i != text.size() || hour > 23 || minute > 59 || second > 59 || !TryEncodeDate(year, month, day, date))
+        fail();
+    return date + EncodeTime(hour, minute, second, 0);
+}
+
+// Start of the day, month or year (Oracle's trunc units).
+TDateTime TruncDate(TDateTime dt, std::string_view unit, std::string_view fn) {
+    std::string u = Upper(unit);
+    DateParts d = DecodeDate(dt);
+    if (u == "DD" || u == "DDD" || u == "J" || u == "DAY") return DateOf(dt);
+    if (u == "MM" || u == "MON" || u == "MONTH" || u == "RM") return EncodeDate(d.Year, d.Month, 1);
+    if (u == "YYYY" || u == "YEAR" || u == "YY" || u == "Y" || u == "YYY" || u == "SYYYY") return EncodeDate(d.Year, 1, 1);
+    TimeParts t = DecodeTime(dt);
+    if (u == "HH" || u == "HH24" || u == "HH12") return DateOf(dt) + EncodeTime(t.Hour, 0, 0, 0);
+    if (u == "MI") return DateOf(dt) + EncodeTime(t.Hour, t.Minute, 0, 0);
+    Fail(fn, fmt::format("不支持的日期单位 '{}'", unit));
+}
+
+TDateTime RoundDate(TDateTime dt, std::string_view unit, std::string_view fn) {
+    std::string u = Upper(unit);
+    DateParts d = DecodeDate(dt);
+    if (u == "DD" || u == "DDD" || u == "J") return DateOf(dt + 0.5);
+    if (u == "MM" || u == "MON" || u == "MONTH")
+        return d.Day >= 16 ? IncMonth(EncodeDate(d.Year, d.Month, 1), 1) : EncodeDate(d.Year, d.Month, 1);
+    if (u == "YYYY" || u == "YEAR" || u == "YY" || u == "Y")
+        return EncodeDate(d.Month >= 7 ? d.Year + 1 : d.Year, 1, 1);
+    Fail(fn, fmt::format("不支持的日期单位 '{}'", unit));
+}
+
+// ---- the functions ---------------------------------------------------------------
+
+using Fn = void (*)(sqlite3_context*, int, Arg*);
+
+void FnNvl(sqlite3_context* c, int, Arg* a) { sqlite3_result_value(c, (a[0].IsNull() ? a[1] : a[0]).v); }
+
+void FnNvl2(sqlite3_context* c, int, Arg* a) { sqlite3_result_value(c, (a[0].IsNull() ? a[2] : a[1]).v); }
+
+bool DecodeEqual(const Arg& x, const Arg& y) {
+    if (x.IsNull() || y.IsNull()) return x.IsNull() && y.IsNull();
+    if (x.IsNumber() && y.IsNumber()) {
+        if (x.Type() == SQLITE_INTEGER && y.Type() == SQLITE_INTEGER) return x.Int() == y.Int();
+        return x.Double() == y.Double();
+    }
+    if (x.IsNumber() != y.IsNumber()) {
+        const Arg& text = x.IsNumber() ? y : x;
+        const Arg& num = x.IsNumber() ? x : y;
+        double d;
+        return text.Type() == SQLITE_TEXT && TryStrToFloat(std::string(text.Text()), d) && d == num.Double();
+    }
+    if (x.Type() == SQLITE_BLOB || y.Type() == SQLITE_BLOB) return x.Bytes() == y.Bytes();
+    return x.Text() == y.Text();
+}
+
+// decode(x, search1, result1, ..., [default]); null matches null.
+void FnDecode(sqlite3_context* c, int n, Arg* a) {
+    if (n < 3) Fail("decode", "至少需要三个参数");
+    int i = 1;
+    for (; i + 1 < n; i += 2)
+        if (DecodeEqual(a[0], a[i])) {
+            sqlite3_result_value(c, a[i + 1].v);
+            return;
+        }
+    if (i < n) sqlite3_result_value(c, a[i].v);
+    else sqlite3_result_null(c);
+}
+
+bool IsHex(std::string_view s) {
+    for (char ch : s)
+        if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
+    return true;
+}
+
+std::string HexOfBytes(std::string_view bytes) {
+    static const char* kDigits = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        out.push_back(kDigits[b >> 4]);
+        out.push_back(kDigits[b & 15]);
+    }
+    return out;
+}
+
+// Raw values (GUIDs) are kept as hexadecimal text: rawtohex answers that text
+// in upper case, hextoraw checks and normalises it.
+void FnRawToHex(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull()) return sqlite3_result_null(c);
+    if (a[0].Type() == SQLITE_BLOB) return ResultText(c, HexOfBytes(a[0].Bytes()));
+    std::string_view s = a[0].Text();
+    if (s.empty()) return sqlite3_result_null(c);
+    if (a[0].Type() != SQLITE_TEXT || !IsHex(s)) Fail("rawtohex", fmt::format("'{}' 不是十六进制数", s));
+    ResultText(c, Upper(s));
+}
+
+void FnHexToRaw(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull()) return sqlite3_result_null(c);
+    if (a[0].Type() == SQLITE_BLOB) return ResultText(c, HexOfBytes(a[0].Bytes()));
+    std::string_view s = a[0].Text();
+    if (s.empty()) return sqlite3_result_null(c);
+    if (a[0].Type() != SQLITE_TEXT || !IsHex(s)) Fail("hextoraw", fmt::format("'{}' 不是十六进制数", s));
+    std::string u = Upper(s);
+    if (u.size() % 2) u.insert(u.begin(), '0');
+    ResultText(c, u);
+}
+
+// len: characters without the trailing blanks.
+void FnLen(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull()) return sqlite3_result_null(c);
+    if (a[0].Type() == SQLITE_BLOB) return sqlite3_result_int64(c, static_cast<int64_t>(a[0].Bytes().size()));
+    std::string_view s = a[0].Text();
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    sqlite3_result_int64(c, static_cast<int64_t>(CharStarts(s).size() - 1));
+}
+
+// substr(s, pos [, len]), Oracle: pos 0 counts as 1, a negative pos counts
+// from the end; a length below 1, a position outside the text and an empty
+// result give null.
+void FnSubstr(sqlite3_context* c, int n, Arg* a) {
+    for (int i = 0; i < n; ++i)
+        if (a[i].IsNull()) return sqlite3_result_null(c);
+    const bool blob = a[0].Type() == SQLITE_BLOB;
+    std::string_view s = blob ? a[0].Bytes() : a[0].Text();
+    std::vector<size_t> starts;
+    if (!blob) starts = CharStarts(s);
+    const int64_t count = blob ? static_cast<int64_t>(s.size()) : static_cast<int64_t>(starts.size() - 1);
+    int64_t pos = IntArg(a[1], "substr");
+    if (pos == 0) pos = 1;
+    if (pos < 0) pos = count + pos + 1;
+    if (pos < 1 || pos > count) return sqlite3_result_null(c);
+    int64_t len = count - pos + 1;
+    if (n > 2) {
+        Num l = NumberArg(a[2], "substr");
+        double want = l.IsInt ? double(l.I) : std::trunc(l.D);
+        if (want < 1) return sqlite3_result_null(c);
+        if (want < double(len)) len = static_cast<int64_t>(want);
+    }
+    if (blob) {
+        auto part = s.substr(static_cast<size_t>(pos - 1), static_cast<size_t>(len));
+        return sqlite3_result_blob(c, part.data(), static_cast<int>(part.size()), SQLITE_TRANSIENT);
+    }
+    size_t b = starts[static_cast<size_t>(pos - 1)], e = starts[static_cast<size_t>(pos - 1 + len)];
+    ResultText(c, std::string(s.substr(b, e - b)));
+}
+
+// substring(s, start, length), SQL Server: the characters from start to
+// start + length - 1 that lie in the text; a negative length fails.
+void FnSubstring(sqlite3_context* c, int, Arg* a) {
+    for (int i = 0; i < 3; ++i)
+        if (a[i].IsNull()) return sqlite3_result_null(c);
+    std::string_view s = a[0].Text();
+    std::vector<size_t> starts = CharStarts(s);
+    const int64_t count = static_cast<int64_t>(starts.size() - 1);
+    int64_t start = IntArg(a[1], "substring"), len = IntArg(a[2], "substring");
+    if (len < 0) Fail("substring", "长度不能为负数");
+    int64_t first = std::max<int64_t>(start, 1);
+    int64_t last = std::min<int64_t>(start + len - 1, count);  // inclusive
+    if (last < first) return ResultText(c, "");
+    size_t b = starts[static_cast<size_t>(first - 1)], e = starts[static_cast<size_t>(last)];
+    ResultText(c, std::string(s.substr(b, e - b)));
+}
+
+// instr(s, sub, pos [, occurrence]), Oracle: a negative pos searches backwards
+// from that many characters before the end; 0 when not found.
+void FnInstr(sqlite3_context* c, int n, Arg* a) {
+    for (int i = 0; i < n; ++i)
+        if (a[i].IsNull()) return sqlite3_result_null(c);
+    std::string_view s = a[0].Text(), sub = a[1].Text();
+    int64_t pos = IntArg(a[2], "instr");
+    int64_t occ = n > 3 ? IntArg(a[3], "instr") : 1;
+    if (occ < 1) Fail("instr", "出现次数必须大于 0");
+    std::vector<size_t> starts = CharStarts(s);
+    const int64_t count = static_cast<int64_t>(starts.size() - 1);
+    if (pos == 0 || sub.empty()) return sqlite3_result_int64(c, 0);
+    auto matchAt = [&](int64_t p) { return s.compare(starts[static_cast<size_t>(p - 1)], sub.size(), sub) == 0; };
+    if (pos > 0) {
+        for (int64_t p = pos; p <= count; ++p)
+            if (matchAt(p) && --occ == 0) return sqlite3_result_int64(c, p);
+    } else {
+        for (int64_t p = count + pos + 1; p >= 1; --p)
+            if (p <= count && matchAt(p) && --occ == 0) return sqlite3_result_int64(c, p);
+    }
+    sqlite3_result_int64(c, 0);
+}
+
+// trunc / round of a number (with digits, negative too) or of a date (with a unit).
+void RoundOrTrunc(sqlite3_context* c, int n, Arg* a, bool cut) {
+    const char* fn = cut ? "trunc" : "round";
+    if (a[0].IsNull() || (n > 1 && a[1].IsNull())) return sqlite3_result_null(c);
+    bool number = a[0].IsNumber();
+    if (!number && a[0].Type() == SQLITE_TEXT) {
+        double d;
+        number = TryStrToFloat(std::string(a[0].Text()), d);
+    }
+    if (!number) {
+        TDateTime dt = DateArg(a[0], fn);
+        std::string unit = n > 1 ? std::string(a[1].Text()) : "DD";
+        return ResultDate(c, cut ? TruncDate(dt, unit, fn) : RoundDate(dt, unit, fn));
+    }
+    Num v = NumberArg(a[0], fn);
+    int64_t places = n > 1 ? IntArg(a[1], fn) : 0;
+    if (v.IsInt) return sqlite3_result_int64(c, RoundInteger(v.I, places, cut));
+    sqlite3_result_double(c, RoundDecimal(v.D, places, cut));
+}
+void FnTrunc(sqlite3_context* c, int n, Arg* a) { RoundOrTrunc(c, n, a, true); }
+void FnRound(sqlite3_context* c, int n, Arg* a) { RoundOrTrunc(c, n, a, false); }
+
+// to_char(x [, format]): numbers as the server writes them, dates by format.
+void FnToChar(sqlite3_context* c, int n, Arg* a) {
+    if (a[0].IsNull() || (n > 1 && a[1].IsNull())) return sqlite3_result_null(c);
+    if (n == 1) {
+        if (a[0].Type() == SQLITE_INTEGER) return ResultText(c, std::to_string(a[0].Int()));
+        if (a[0].Type() == SQLITE_FLOAT) return ResultText(c, NumberText(a[0].Double()));
+        if (a[0].Type() == SQLITE_BLOB) Fail("to_char", "不能转换二进制值");
+        return sqlite3_result_value(c, a[0].v);
+    }
+    if (a[0].IsNumber()) Fail("to_char", fmt::format("不支持数字格式 '{}'", a[1].Text()));
+    ResultText(c, FormatDate(DateArg(a[0], "to_char"), a[1].Text(), "to_char"));
+}
+
+// to_date(text [, format]); without a format the text is read as a date or
+// date-time ("YYYY-MM-DD[ HH:MM[:SS]]").
+void FnToDate(sqlite3_context* c, int n, Arg* a) {
+    if (a[0].IsNull() || (n > 1 && a[1].IsNull())) return sqlite3_result_null(c);
+    if (a[0].Type() != SQLITE_TEXT) Fail("to_date", fmt::format("'{}' 不是日期文本", a[0].Text()));
+    std::string_view text = a[0].Text();
+    if (text.empty()) return sqlite3_result_null(c);
+    if (n > 1) return ResultDate(c, ParseDate(text, a[1].Text(), "to_date"));
+    ResultDate(c, DateArg(a[0], "to_date"));
+}
+
+void FnNow(sqlite3_context* c, int, Arg*) { ResultDate(c, Now()); }
+
+void FnYear(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull()) return sqlite3_result_null(c);
+    sqlite3_result_int(c, DecodeDate(DateArg(a[0], "year")).Year);
+}
+
+void FnMonth(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull()) return sqlite3_result_null(c);
+    sqlite3_result_int(c, DecodeDate(DateArg(a[0], "month")).Month);
+}
+
+void FnSpace(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull()) return sqlite3_result_null(c);
+    int64_t n = IntArg(a[0], "space");
+    if (n < 0) return sqlite3_result_null(c);
+    if (n > 1000000) Fail("space", "长度过大");
+    ResultText(c, std::string(static_cast<size_t>(n), ' '));
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// datediff(part, start, end), SQL Server: the number of part boundaries
+// crossed from start to end.
+void FnDateDiff(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull() || a[1].IsNull() || a[2].IsNull()) return sqlite3_result_null(c);
+    std::string part = Upper(a[0].Text());
+    TDateTime t1 = DateArg(a[1], "datediff"), t2 = DateArg(a[2], "datediff");
+    DateParts d1 = DecodeDate(t1), d2 = DecodeDate(t2);
+    auto seconds = [](TDateTime t) { return static_cast<int64_t>(std::llround(t * 86400.0)); };
+    int64_t r;
+    if (part == "YEAR" || part == "YY" || part == "YYYY") r = d2.Year - d1.Year;
+    else if (part == "QUARTER" || part == "QQ" || part == "Q")
+        r = (d2.Year * 4 + (d2.Month - 1) / 3) - (d1.Year * 4 + (d1.Month - 1) / 3);
+    else if (part == "MONTH" || part == "MM" || part == "M") r = (d2.Year * 12 + d2.Month) - (d1.Year * 12 + d1.Month);
+    else if (part == "DAY" || part == "DD" || part == "D" || part == "DAYOFYEAR" || part == "DY" || part == "Y")
+        r = FloorDiv(seconds(t2), 86400) - FloorDiv(seconds(t1), 86400);
+    else if (part == "WEEK" || part == "WK" || part == "WW")  // weeks start on Sunday; day 1 is a Sunday
+        r = FloorDiv(FloorDiv(seconds(t2), 86400) - 1, 7) - FloorDiv(FloorDiv(seconds(t1), 86400) - 1, 7);
+    else if (part == "HOUR" || part == "HH") r = FloorDiv(seconds(t2), 3600) - FloorDiv(seconds(t1), 3600);
+    else if (part == "MINUTE" || part == "MI" || part == "N") r = FloorDiv(seconds(t2), 60) - FloorDiv(seconds(t1), 60);
+    else if (part == "SECOND" || part == "SS" || part == "S") r = seconds(t2) - seconds(t1);
+    else Fail("datediff", fmt::format("不支持的日期部分 '{}'", a[0].Text()));
+    sqlite3_result_int64(c, r);
+}
+
+// k8_dateop(left, op, right): date + n, n + date, date - n (days, fractions
+// allowed) give a date; date - date gives days; numbers stay numbers.
+void FnDateOp(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull() || a[2].IsNull()) return sqlite3_result_null(c);
+    std::string_view op = a[1].Text();
+    auto kind = [](const Arg& x) -> std::optional<TDateTime> {  // a date, or nullopt for a number
+        if (x.Type() != SQLITE_TEXT) return std::nullopt;
+        double d;
+        if (TryStrToFloat(std::string(x.Text()), d)) return std::nullopt;
+        return TryDate(x.Text());
+    };
+    auto l = kind(a[0]), r = kind(a[2]);
+    auto number = [](const Arg& x) { return NumberArg(x, "date arithmetic").D; };
+    if (!l && a[0].Type() == SQLITE_TEXT && !a[0].IsNumber()) number(a[0]);  // fails with the text
+    if (!r && a[2].Type() == SQLITE_TEXT && !a[2].IsNumber()) number(a[2]);
+    if (op == "+") {
+        if (l && r) Fail("date arithmetic", "两个日期不能相加");
+        if (l) return ResultDate(c, *l + number(a[2]));
+        if (r) return ResultDate(c, *r + number(a[0]));
+        return sqlite3_result_double(c, number(a[0]) + number(a[2]));
+    }
+    if (l && r) return sqlite3_result_double(c, *l - *r);
+    if (l) return ResultDate(c, *l - number(a[2]));
+    if (r) Fail("date arithmetic", "数字不能减去日期");
+    sqlite3_result_double(c, number(a[0]) - number(a[2]));
+}
+
+template <Fn F>
+void Call(sqlite3_context* c, int n, sqlite3_value** v) {
+    Arg args[16];
+    if (n > 16) {
+        sqlite3_result_error(c, "too many arguments", -1);
+        return;
+    }
+    for (int i = 0; i < n; ++i) args[i] = Arg{v[i]};
+    try {
+        F(c, n, args);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(c, e.what(), -1);
+    }
+}
+
+struct Registration {
+    const char* Name;
+    int Args;  // -1: any number
+    void (*Fn)(sqlite3_context*, int, sqlite3_value**);
+    bool Deterministic;
+};
+
+const Registration kFunctions[] = {
+    {"nvl", 2, Call<FnNvl>, true},
+    {"isnull", 2, Call<FnNvl>, true},
+    {"nvl2", 3, Call<FnNvl2>, true},
+    {"decode", -1, Call<FnDecode>, true},
+    {"rawtohex", 1, Call<FnRawToHex>, true},
+    {"hextoraw", 1, Call<FnHexToRaw>, true},
+    {"len", 1, Call<FnLen>, true},
+    {"substr", 2, Call<FnSubstr>, true},
+    {"substr", 3, Call<FnSubstr>, true},
+    {"substring", 3, Call<FnSubstring>, true},
+    {"instr", 3, Call<FnInstr>, true},
+    {"instr", 4, Call<FnInstr>, true},
+    {"trunc", 1, Call<FnTrunc>, true},
+    {"trunc", 2, Call<FnTrunc>, true},
+    {"round", 1, Call<FnRound>, true},
+    {"round", 2, Call<FnRound>, true},
+    {"to_char", 1, Call<FnToChar>, true},
+    {"to_char", 2, Call<FnToChar>, true},
+    {"to_date", 1, Call<FnToDate>, true},
+    {"to_date", 2, Call<FnToDate>, true},
+    {"sysdate", 0, Call<FnNow>, false},
+    {"getdate", 0, Call<FnNow>, false},
+    {"year", 1, Call<FnYear>, true},
+    {"month", 1, Call<FnMonth>, true},
+    {"space", 1, Call<FnSpace>, true},
+    {"datediff", 3, Call<FnDateDiff>, true},
+    {"k8_dateop", 3, Call<FnDateOp>, true},
+};
+
+}  // namespace
+
+void InstallCompatibility(sqlite3* db) {
+    for (const Registration& r : kFunctions) {
+        int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (r.Deterministic ? SQLITE_DETERMINISTIC : 0);
+        int rc = sqlite3_create_function_v2(db, r.Name, r.Args, flags, nullptr, r.Fn, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw ESqlError(fmt::format("注册数据库函数 {} 失败：{}", r.Name, sqlite3_errmsg(db)));
+    }
+    char* err = nullptr;
+    if (sqlite3_exec(db, "CREATE TEMP VIEW IF NOT EXISTS dual AS SELECT 'X' AS DUMMY", nullptr, nullptr, &err) !=
+        SQLITE_OK) {
+        std::string msg = err ? err : "";
+        sqlite3_free(err);
+        throw ESqlError("建立 dual 失败：" + msg);
+    }
+}
+
+}  // namespace platform::sqlimpl

@@ -1,0 +1,252 @@
+// Treasury tables: base data held as code trees and entered as bills (budget and
+// balance projects, payment projects, payee accounts, own-fund projects and
+// allocation data).
+
+#include "K8_TBLB_JZZF_Data.h"
+
+namespace treasury_jobs::tblb {
+
+// Twin of JC_JYXM.
+constinit const TQELTableLabelData lbl_JC_YSXM =
+    TableLabel("JC_YSXM", "预算项目", tbl_JC_YSXM, tkBaseDataBill);
+constexpr ColumnList<97> YSXMColumns = Columns({
+    // Name               Caption             Default  Text4  RefTable     RefCol       Dict  ID   Len  Dec  Grp  Type        Flags  Word9
+    {"RwID",              "行ID",             "",      "",    0,           0,           0,    1,   0,   0,   0,   dtInteger,  0x1b,  {}},
+    {"StdName",           "项目名称",         "",      "",    0,           0,           0,    8,   60,  0,   0,   dtString,   0x12,  {}},
+    {"StdCode",           "项目编码",         "",      "",    0,           0,           0,    6,   50,  0,   0,   dtString,   0x12,  {}},
+    {"PrntCode",          "父码",             "''",    "",    0,           0,           0,    7,   60,  0,   0,   dtString,   0x11,  {}},
+    {"Level",             "级次",             "-1",    "",    0,           0,           0,    9,   0,   0,   0,   dtInteger,  0x11,  {}},
+    {"StartFlag",         "是否启用",         "1",     "",    0,           0,           0,    12,  0,   0,   0,   dtBoolean,  0x11,  {}},
+    {"ShrtNm",            "助记码",           "''",    "",    0,           0,           0,    10,  25,  0,   0,   dtString,   0x10,  {}},
+    {"Remark",            "备注",             "",      "",    0,           0,           0,    18,  250, 0,   0,   dtString,   0x10,  {}},
+    {"ZTYear",            "账套年度",         "0",     "",    0,           0,           0,    4,   0,   0,   0,   dtInteger,  0x13,  {}},
+    {"RwVrsn",            "行版本",           "0",     "",    0,           0,           0,    3,   0,   0,   0,   dtInteger,  0x11,  {}},
+    {"ObjID",             "ObjID",            "0",     "",    0,           0,           0,    5,   0,   0,   0,   dtInteger,  0x11,  {}},
+    {"OverDueTime",       "截止时间",         "3000",  "",    0,           0,           0,    17,  0,   0,   0,   dtInteger,  0x11,  {}},
+    {"ND",                "年度",             "",      "",    0,           0,           0,    36,  4,   0,   0,   dtString,   0x10,  {}},
+    {"YZJD_BZ",           "是否叶子节点",     "",      "",    0,           0,           0,    37,  1,   0,   0,   dtString,   0x10,  {}},
+    {"SJBH",              "上级编号",         "",      "",    0,           0,           0,    35,  32,  0,   0,   dtString,   0x10,  {}},
+    {"QVXM_BZ",           "是否琅峰预算项目", "'N'",   "",    0,           0,           0,    38,  1,   0,   0,   dtString,   0x10,  {}},
+    {"JJXM_BZ",           "是否基建预算项目", "",      "",    0,           0,           0,    34,  1,   0,   0,   dtString,   0x10,  {}},
+    {"KMZT_BZ",           "科目状态",         "",      "",    0,           0,           0,    39,  1,   0,   0,   dtString,   0x10,  {}},
+    {"ZT1",               "状态1",            "",      "",    0,           0,           0,    40,  50,  0,   0,   dtString,   0x10,  {}},
+    {"ZT2",               "状态2",            "",      "",    0,           0,           0,    41,  50,  0,   0,   dtString,   0x10,  {}},
+    {"YSXMBH",            "预算项目编号",     "",      "",    0,           0,           0,    33,  32,  0,   0,   dtString,   0x17,  {}},
+    {"KMID",              "科目ID",           "",      "",    tbl_JC_YSKM, col_RwID,    0,    42,  60,  0,   1,   dtInteger,  0x11,  {}},
+    {"KMCode",            "科目代码",         "",      "",    tbl_JC_YSKM, col_StdCode, 0,    43,  60,  0,   1,   dtString,   0x30,  {}},
+    {"KMName",            "科目名称",         "",      "",    tbl_JC_YSKM, col_StdName, 0,    44,  60,  0,   1,   dtString,   0x30,  {}},
+    {"XMLBID",            "项目类别ID",       "",      "",    tbl_JC_XMLB, col_RwID,    0,    45,  60,  0,   2,   dtInteger,  0x11,  {}},
+    {"XMLBCode",          "项目类别代码",     "",      "",    tbl_JC_XMLB, col_StdCode, 0,    46,  60,  0,   2,   dtString,   0x30,  {}},
+    {"XMLBName",          "项目类别名称",     "",      "",    tbl_JC_XMLB, col_StdName, 0,    47,  60,  0,   2,   dtString,   0x30,  {}},
+    {"WBLBID",            "文本类别ID",       "",      "",    tbl_JC_WBLB, col_RwID,    0,    48,  60,  0,   3,   dtInteger,  0x11,  {}},
+    {"WBLBCode",          "文本类别代码",     "",      "",    tbl_JC_WBLB, col_StdCode, 0,    49,  60,  0,   3,   dtString,   0x30,  {}},
+    {"WBLBName",          "文本类别名称",     "",      "",    tbl_JC_WBLB, col_StdName, 0,    50,  60,  0,   3,   dtString,   0x30,  {}},
+    {"XMSXID",            "项目属性ID",       "",      "",    tbl_JC_XMSX, col_RwID,    0,    51,  60,  0,   4,   dtInteger,  0x11,  {}},
+    {"XMSXCode",          "项目属性代码",     "",      "",    tbl_JC_XMSX, col_StdCode, 0,    52,  60,  0,   4,   dtString,   0x30,  {}},
+    {"XMSXName",          "项目属性名称",     "",      "",    tbl_JC_XMSX, col_StdName, 0,    53,  60,  0,   4,   dtString,   0x30,  {}},
+    {"ZGDW",              "主管单位",         "",      "",    0,           0,           0,    55,  60,  0,   0,   dtString,   0x10,  {}},
+    {"XMFZR",             "项目负责人",       "",      "",    0,           0,           0,    59,  60,  0,   0,   dtString,   0x10,  {}},
+    {"FZRZW",             "负责人职务",       "",      "",    0,           0,           0,    60,  60,  0,   0,   dtString,   0x10,  {}},
+    {"CGFSID",            "采购方式ID",       "",      "",    tbl_JC_CGFS, col_RwID,    0,    61,  60,  0,   6,   dtInteger,  0x11,  {}},
+    {"CGFSCode",          "采购方式代码",     "",      "",    tbl_JC_CGFS, col_StdCode, 0,    62,  60,  0,   6,   dtString,   0x30,  {}},
+    {"CGFSName",          "采购方式名称",     "",      "",    tbl_JC_CGFS, col_StdName, 0,    63,  60,  0,   6,   dtString,   0x30,  {}},
+    {"KPJYID",            "考评建议ID",       "",      "",    tbl_JC_KPJY, col_RwID,    0,    64,  60,  0,   7,   dtInteger,  0x11,  {}},
+    {"KPJYCode",          "考评建议代码",     "",      "",    tbl_JC_KPJY, col_StdCode, 0,    65,  60,  0,   7,   dtString,   0x30,  {}},
+    {"KPJYName",          "考评建议名称",     "",      "",    tbl_JC_KPJY, col_StdName, 0,    66,  60,  0,   7,   dtString,   0x30,  {}},
+    {"PSFSID",            "评审方式ID",       "",      "",    tbl_JC_PSFS, col_RwID,    0,    67,  60,  0,   8,   dtInteger,  0x11,  {}},
+    {"PSFSCode",          "评审方式代码",     "",      "",    tbl_JC_PSFS, col_StdCode, 0,    68,  60,  0,   8,   dtString,   0x30,  {}},
+    {"PSFSName",          "评审方式名称",     "",      "",    tbl_JC_PSFS, col_StdName, 0,    69,  60,  0,   8,   dtString,   0x30,  {}},
+    {"PFRQ",              "批复日期",         "",      "",    0,           0,           0,    70,  60,  0,   0,   dtDateTime, 0x10,  {}},
+    {"StartYear",         "起始年份",         "",      "",    0,           0,           0,    71,  60,  0,   0,   dtInteger,  0x10,  {}},
+    {"EndYear",           "结束年份",         "",      "",    0,           0,           0,    72,  60,  0,   0,   dtInteger,  0x10,  {}},
+    {"PXH_Org",           "排序号_单位",      "",      "",    0,           0,           0,    95,  60,  0,   0,   dtInteger,  0x10,  {}},
+    {"PXH",               "排序号",           "",      "",    0,           0,           0,    73,  60,  0,   0,   dtInteger,  0x10,  {}},
+    {"SBZTID",            "上报状态ID",       "",      "",    tbl_JC_SBZT, col_RwID,    0,    74,  60,  0,   9,   dtInteger,  0x11,  {}},
+    {"SBZTCode",          "上报状态代码",     "",      "",    tbl_JC_SBZT, col_StdCode, 0,    75,  60,  0,   9,   dtString,   0x30,  {}},
+    {"SBZTName",          "上报状态名称",     "",      "",    tbl_JC_SBZT, col_StdName, 0,    76,  60,  0,   9,   dtString,   0x30,  {}},
+    {"XMZTID",            "项目状态ID",       "",      "",    tbl_JC_XMZT, col_RwID,    0,    77,  60,  0,   10,  dtInteger,  0x11,  {}},
+    {"XMZTCode",          "项目状态代码",     "",      "",    tbl_JC_XMZT, col_StdCode, 0,    78,  60,  0,   10,  dtString,   0x30,  {}},
+    {"XMZTName",          "项目状态名称",     "",      "",    tbl_JC_XMZT, col_StdName, 0,    79,  60,  0,   10,  dtString,   0x30,  {}},
+    {"HZBSID",            "汇总标识ID",       "",      "",    tbl_JC_HZBS, col_RwID,    0,    54,  60,  0,   11,  dtInteger,  0x11,  {}},
+    {"HZBSCode",          "汇总标识代码",     "",      "",    tbl_JC_HZBS, col_StdCode, 0,    81,  60,  0,   11,  dtString,   0x30,  {}},
+    {"HZBSName",          "汇总标识名称",     "",      "",    tbl_JC_HZBS, col_StdName, 0,    82,  60,  0,   11,  dtString,   0x30,  {}},
+    {"OrgID",             "单位ID",           "0",     "",    tbl_OrgUnit, col_RwID,    0,    11,  60,  0,   12,  dtInteger,  0x11,  {}},
+    {"OrgCode",           "单位代码",         "",      "",    tbl_OrgUnit, col_StdCode, 0,    84,  60,  0,   12,  dtString,   0x30,  {}},
+    {"OrgName",           "单位名称",         "",      "",    tbl_OrgUnit, col_StdName, 0,    85,  60,  0,   12,  dtString,   0x30,  {}},
+    {"ForeignParentCode", "关联PrntCode",     "''",    "",    0,           0,           0,    16,  60,  0,   0,   dtString,   0x11,  {}},
+    {"BillDate",          "单据日期",         "0",     "",    0,           0,           0,    15,  0,   0,   0,   dtDateTime, 0x12,  {}},
+    {"ModelID",           "单据类型",         "0",     "",    0,           0,           0,    14,  0,   0,   0,   dtInteger,  0x13,  {}},
+    {"BillTag",           "单据标识",         "0",     "",    0,           0,           0,    13,  0,   0,   0,   dtInteger,  0x11,  {}},
+    {"MCID",              "汇总名称ID",       "",      "",    tbl_JC_HZMC, col_RwID,    0,    86,  60,  0,   13,  dtInteger,  0x11,  {}},
+    {"MCCode",            "汇总名称代码",     "",      "",    tbl_JC_HZMC, col_StdCode, 0,    87,  60,  0,   13,  dtString,   0x30,  {}},
+    {"MCName",            "汇总名称名称",     "",      "",    tbl_JC_HZMC, col_StdName, 0,    88,  60,  0,   13,  dtString,   0x30,  {}},
+    {"JYS",               "建议数",           "",      "",    0,           0,           0,    89,  60,  4,   0,   dtCurrency, 0x10,  {}},
+    {"ZYBM",              "中央部门",         "",      "",    0,           0,           0,    90,  60,  0,   0,   dtString,   0x10,  {}},
+    {"KNLName",           "科目（类）名称",   "",      "",    0,           0,           0,    91,  60,  0,   0,   dtString,   0x10,  {}},
+    {"KMKName",           "科目（款）名称",   "",      "",    0,           0,           0,    92,  60,  0,   0,   dtString,   0x10,  {}},
+    {"XMLXR",             "项目联系人",       "",      "",    0,           0,           0,    93,  60,  0,   0,   dtString,   0x10,  {}},
+    {"XMLXFS",            "项目联系方式",     "",      "",    0,           0,           0,    94,  60,  0,   0,   dtString,   0x10,  {}},
+    {"IsJJ",              "基金项目",         "",      "",    0,           0,           0,    96,  60,  0,   0,   dtBoolean,  0x10,  {}},
+    {"XMKID",             "项目库ID",         "",      "",    tbl_JC_XMK,  col_RwID,    0,    97,  60,  0,   5,   dtInteger,  0x11,  {}},
+    {"XMKCode",           "项目库代码",       "",      "",    tbl_JC_XMK,  col_StdCode, 0,    80,  60,  0,   5,   dtString,   0x30,  {}},
+    {"XMKName",           "项目库名称",       "",      "",    tbl_JC_XMK,  col_StdName, 0,    58,  60,  0,   5,   dtString,   0x30,  {}},
+    {"PSYJ",              "评审意见",         "",      "",    0,           0,           0,    98,  255, 0,   0,   dtString,   0x10,  {}},
+    {"LRR",               "录入人",           "",      "",    0,           0,           0,    99,  60,  0,   0,   dtString,   0x10,  {}},
+    {"CDDW",              "承担单位",         "",      "",    0,           0,           0,    100, 60,  0,   0,   dtString,   0x10,  {}},
+    {"SX1",               "属性1",            "",      "",    0,           0,           0,    101, 255, 0,   0,   dtString,   0x10,  {}},
+    {"SX2",               "属性2",            "",      "",    0,           0,           0,    102, 255, 0,   0,   dtString,   0x10,  {}},
+    {"SNXMID",            "上年项目ID",       "",      "",    tbl_JC_YSXM, col_RwID,    0,    103, 60,  0,   14,  dtInteger,  0x11,  {}},
+    {"SNXMCode",          "上年项目代码",     "",      "",    tbl_JC_YSXM, col_StdCode, 0,    104, 60,  0,   14,  dtString,   0x30,  {}},
+    {"SNXMName",          "上年项目名称",     "",      "",    tbl_JC_YSXM, col_StdName, 0,    105, 200, 0,   14,  dtString,   0x30,  {}},
+    {"XMLX",              "项目类型",         "'01'",  "",    0,           0,           0,    106, 60,  0,   0,   dtString,   0x10,  {}},
+    {"xfsj",              "未知列",           "0",     "",    0,           0,           0,    107, 60,  0,   0,   dtInteger,  0x10,  {}},
+    {"YXXMName",          "延续项目名称",     "",      "",    0,           0,           0,    108, 60,  0,   0,   dtString,   0x10,  {}},
+    {"YXXMCode",          "延续项目编码",     "",      "",    0,           0,           0,    109, 60,  0,   0,   dtString,   0x10,  {}},
+    {"CSXMCode",          "初始项目代码",     "",      "",    0,           0,           0,    110, 60,  0,   0,   dtString,   0x10,  {}},
+    {"SBBM",              "申报部门",         "",      "",    0,           0,           0,    111, 60,  0,   0,   dtString,   0x10,  {}},
+    {"ZCLXID",            "支出类型ID",       "",      "",    tbl_JC_ZCLX, col_RwID,    0,    112, 60,  0,   15,  dtInteger,  0x11,  {}},
+    {"ZCLXCode",          "支出类型代码",     "",      "",    tbl_JC_ZCLX, col_StdCode, 0,    113, 60,  0,   15,  dtString,   0x30,  {}},
+    {"ZCLXName",          "支出类型名称",     "",      "",    tbl_JC_ZCLX, col_StdName, 0,    114, 60,  0,   15,  dtString,   0x30,  {}},
+    {"DQSQJE",            "当前申请金额",     "",      "",    0,           0,           0,    115, 60,  2,   0,   dtCurrency, 0x10,  {}},
+});
+constinit const ColumnList<97> cols_JC_YSXM = YSXMColumns;
+
+// The columns of JC_YSXM with StdName 250 long, then ImFlag.
+constinit const TQELTableLabelData lbl_JC_JYXM =
+    TableLabel("JC_JYXM", "结余项目", tbl_JC_JYXM, tkBaseDataBill);
+constinit const ColumnList<98> cols_JC_JYXM = Append(WithLength(YSXMColumns, posStdName, 250), {
+    // Name    Caption  Default  Text4  RefTable  RefCol  Dict  ID   Len  Dec  Grp  Type       Flags  Word9
+    {"ImFlag", "导入",  "",      "",    0,        0,      0,    116, 60,  0,   0,   dtBoolean, 0x10,  {}},
+});
+
+constinit const TQELTableLabelData lbl_JC_ZFXM =
+    TableLabel("JC_ZFXM", "支付项目", tbl_JC_ZFXM, tkBaseDataBill);
+constinit const ColumnList<37> cols_JC_ZFXM = Columns({
+    // Name         Caption                 Default  Text4  RefTable     RefCol       Dict  ID  Len  Dec  Grp  Type        Flags  Word9
+    {"RwID",        "行ID",                 "",      "",    0,           0,           0,    1,  0,   0,   0,   dtInteger,  0x1b,  {}},
+    {"StdName",     "名称",                 "",      "",    0,           0,           0,    8,  200, 0,   0,   dtString,   0x12,  {}},
+    {"StdCode",     "代码",                 "",      "",    0,           0,           0,    6,  200, 0,   0,   dtString,   0x12,  {}},
+    {"PrntCode",    "父码",                 "''",    "",    0,           0,           0,    7,  60,  0,   0,   dtString,   0x11,  {}},
+    {"Level",       "级次",                 "-1",    "",    0,           0,           0,    9,  0,   0,   0,   dtInteger,  0x11,  {}},
+    {"StartFlag",   "是否启用",             "1",     "",    0,           0,           0,    12, 0,   0,   0,   dtBoolean,  0x11,  {}},
+    {"ShrtNm",      "助记码",               "''",    "",    0,           0,           0,    10, 25,  0,   0,   dtString,   0x10,  {}},
+    {"Remark",      "备注",                 "",      "",    0,           0,           0,    18, 250, 0,   0,   dtString,   0x10,  {}},
+    {"OrgID",       "单位ID",               "",      "",    tbl_OrgUnit, col_RwID,    0,    52, 60,  0,   12,  dtInteger,  0x11,  {}},
+    {"OrgCode",     "单位代码",             "",      "",    tbl_OrgUnit, col_StdCode, 0,    50, 60,  0,   12,  dtString,   0x30,  {}},
+    {"OrgName",     "单位名称",             "",      "",    tbl_OrgUnit, col_StdName, 0,    51, 60,  0,   12,  dtString,   0x30,  {}},
+    {"ZTYear",      "账套年度",             "0",     "",    0,           0,           0,    4,  0,   0,   0,   dtInteger,  0x13,  {}},
+    {"RwVrsn",      "行版本",               "0",     "",    0,           0,           0,    3,  0,   0,   0,   dtInteger,  0x11,  {}},
+    {"ObjID",       "ObjID",                "0",     "",    0,           0,           0,    5,  0,   0,   0,   dtInteger,  0x11,  {}},
+    {"OverDueTime", "截止时间",             "3000",  "",    0,           0,           0,    17, 0,   0,   0,   dtInteger,  0x11,  {}},
+    {"ND",          "年度",                 "",      "",    0,           0,           0,    34, 4,   0,   0,   dtString,   0x10,  {}},
+    {"JJXM_BZ",     "是否基建项目",         "",      "",    0,           0,           0,    35, 1,   0,   0,   dtString,   0x10,  {}},
+    {"JJXMBM",      "基建项目编码",         "",      "",    0,           0,           0,    36, 50,  0,   0,   dtString,   0x10,  {}},
+    {"QJXM_BZ",     "是否全局项目",         "",      "",    0,           0,           0,    37, 1,   0,   0,   dtString,   0x10,  {}},
+    {"YSZBBH",      "预算指标编号",         "",      "",    tbl_JC_YSZB, 33,          0,    38, 32,  0,   0,   dtString,   0x10,  {}},
+    {"SJZGDWBH",    "上级主管单位编号",     "",      "",    0,           0,           0,    39, 50,  0,   0,   dtString,   0x10,  {}},
+    {"DYJBR",       "第一经办人姓名",       "",      "",    0,           0,           0,    40, 30,  0,   0,   dtString,   0x10,  {}},
+    {"DYJBR_DH",    "第一经办人电话",       "",      "",    0,           0,           0,    41, 50,  0,   0,   dtString,   0x10,  {}},
+    {"DEJBR",       "第二经办人姓名",       "",      "",    0,           0,           0,    42, 30,  0,   0,   dtString,   0x10,  {}},
+    {"DEJBR_DH",    "第二经办人电话",       "",      "",    0,           0,           0,    43, 50,  0,   0,   dtString,   0x10,  {}},
+    {"SQJE",        "申请金额",             "",      "",    0,           0,           0,    44, 60,  4,   0,   dtCurrency, 0x10,  {}},
+    {"ZFJE",        "支付金额",             "",      "",    0,           0,           0,    45, 60,  4,   0,   dtCurrency, 0x10,  {}},
+    {"NRZJZFRQ",    "纳入直接支付范畴日期", "",      "",    0,           0,           0,    46, 14,  0,   0,   dtString,   0x10,  {}},
+    {"DWBH",        "单位编号",             "",      "",    0,           0,           0,    47, 50,  0,   0,   dtString,   0x10,  {}},
+    {"ZT1",         "状态1",                "",      "",    0,           0,           0,    48, 50,  0,   0,   dtString,   0x10,  {}},
+    {"ZT2",         "状态2",                "",      "",    0,           0,           0,    49, 50,  0,   0,   dtString,   0x10,  {}},
+    {"XMBH",        "项目编号",             "",      "",    0,           0,           0,    33, 32,  0,   0,   dtString,   0x10,  {}},
+    {"BillDate",    "单据日期",             "0",     "",    0,           0,           0,    15, 0,   0,   0,   dtDateTime, 0x10,  {}},
+    {"BillTag",     "单据标识",             "0",     "",    0,           0,           0,    13, 0,   0,   0,   dtInteger,  0x11,  {}},
+    {"BillType",    "单据类型",             "0",     "",    0,           0,           0,    14, 0,   0,   0,   dtInteger,  0x11,  {}},
+    {"YXMMC",       "原项目名称",           "",      "",    0,           0,           0,    53, 200, 0,   0,   dtString,   0x11,  {}},
+    {"YXMBM",       "原项目编码",           "",      "",    0,           0,           0,    54, 60,  0,   0,   dtString,   0x11,  {}},
+});
+
+// BillDate is captioned "单据时间".
+constinit const TQELTableLabelData lbl_JC_SKZH =
+    TableLabel("JC_SKZH", "收款账户", tbl_JC_SKZH, tkBaseDataBill);
+constinit const ColumnList<28> cols_JC_SKZH = Columns({
+    // Name               Caption           Default  Text4  RefTable     RefCol       Dict  ID  Len  Dec  Grp  Type        Flags  Word9
+    {"RwID",              "行ID",           "",      "",    0,           0,           0,    1,  0,   0,   0,   dtInteger,  0x1b,  {}},
+    {"StdName",           "名称",           "",      "",    0,           0,           0,    8,  60,  0,   0,   dtString,   0x12,  {}},
+    {"StdCode",           "代码",           "",      "",    0,           0,           0,    6,  50,  0,   0,   dtString,   0x12,  {}},
+    {"PrntCode",          "父码",           "''",    "",    0,           0,           0,    7,  60,  0,   0,   dtString,   0x11,  {}},
+    {"Level",             "级次",           "-1",    "",    0,           0,           0,    9,  0,   0,   0,   dtInteger,  0x11,  {}},
+    {"StartFlag",         "是否启用",       "1",     "",    0,           0,           0,    12, 0,   0,   0,   dtBoolean,  0x11,  {}},
+    {"ShrtNm",            "助记码",         "''",    "",    0,           0,           0,    10, 25,  0,   0,   dtString,   0x10,  {}},
+    {"Remark",            "备注",           "",      "",    0,           0,           0,    18, 250, 0,   0,   dtString,   0x10,  {}},
+    {"OrgID",             "单位ID",         "0",     "",    tbl_OrgUnit, col_RwID,    0,    11, 0,   0,   1,   dtInteger,  0x13,  {}},
+    {"OrgName",           "单位名称",       "",      "",    tbl_OrgUnit, col_StdName, 0,    44, 60,  0,   1,   dtString,   0x30,  {}},
+    {"OrgCode",           "单位代码",       "",      "",    tbl_OrgUnit, col_StdCode, 0,    45, 60,  0,   1,   dtString,   0x30,  {}},
+    {"ZTYear",            "年度",           "0",     "",    0,           0,           0,    4,  0,   0,   0,   dtInteger,  0x13,  {}},
+    {"RwVrsn",            "行版本",         "0",     "",    0,           0,           0,    3,  0,   0,   0,   dtInteger,  0x11,  {}},
+    {"ObjID",             "ObjID",          "0",     "",    0,           0,           0,    5,  0,   0,   0,   dtInteger,  0x11,  {}},
+    {"OverDueTime",       "截止时间",       "3000",  "",    0,           0,           0,    17, 0,   0,   0,   dtInteger,  0x11,  {}},
+    {"SKRQC",             "收款人全称",     "",      "",    0,           0,           0,    34, 200, 0,   0,   dtString,   0x10,  {}},
+    {"SKRZH",             "收款人账号",     "",      "",    0,           0,           0,    35, 50,  0,   0,   dtString,   0x10,  {}},
+    {"KHYHQC",            "开户银行全称",   "",      "",    0,           0,           0,    36, 200, 0,   0,   dtString,   0x10,  {}},
+    {"LXR",               "联系人",         "",      "",    0,           0,           0,    37, 30,  0,   0,   dtString,   0x10,  {}},
+    {"LXDH",              "联系电话",       "",      "",    0,           0,           0,    38, 50,  0,   0,   dtString,   0x10,  {}},
+    {"MJ_BZ",             "是否枚举",       "",      "",    0,           0,           0,    39, 60,  0,   0,   dtString,   0x10,  {}},
+    {"SX",                "记录的录入顺序", "",      "",    0,           0,           0,    41, 10,  0,   0,   dtString,   0x10,  {}},
+    {"ZT1",               "状态1",          "",      "",    0,           0,           0,    42, 50,  0,   0,   dtString,   0x10,  {}},
+    {"ZT2",               "状态2",          "",      "",    0,           0,           0,    43, 50,  0,   0,   dtString,   0x10,  {}},
+    {"BillType",          "单据类型",       "0",     "",    0,           0,           0,    14, 0,   0,   0,   dtInteger,  0x11,  {}},
+    {"BillTag",           "单据标识",       "0",     "",    0,           0,           0,    13, 0,   0,   0,   dtInteger,  0x11,  {}},
+    {"BillDate",          "单据时间",       "0",     "",    0,           0,           0,    15, 0,   0,   0,   dtDateTime, 0x10,  {}},
+    {"ForeignParentCode", "外父码",         "''",    "",    0,           0,           0,    16, 60,  0,   0,   dtString,   0x11,  {}},
+});
+
+constinit const TQELTableLabelData lbl_JC_ZYZJZJXM =
+    TableLabel("JC_ZYZJZJXM", "自有资金项目", tbl_JC_ZYZJZJXM, tkBaseDataBill);
+constinit const ColumnList<35> cols_JC_ZYZJZJXM = Append(StdCodeColumnsUniqueCode, {
+    // Name          Caption         Default  Text4  RefTable         RefCol       Dict            ID  Len  Dec  Grp  Type        Flags  Word9
+    {"BillType",     "单据类型",     "0",     "",    0,               0,           0,              14, 0,   0,   0,   dtInteger,  0x11,  {}},
+    {"BillDate",     "单据日期",     "0",     "",    0,               0,           0,              15, 0,   0,   0,   dtDateTime, 0x10,  {}},
+    {"BillTag",      "单据标识",     "0",     "",    0,               0,           0,              13, 0,   0,   0,   dtInteger,  0x11,  {}},
+    {"ZJND",         "资金年度",     "",      "",    0,               0,           0,              50, 60,  0,   0,   dtInteger,  0x10,  {}},
+    {"XMLX",         "项目类型",     "",      "",    tbl_Dictionary,  col_RwID,    dk_ProjectType, 33, 10,  0,   1,   dtInteger,  0x13,  {}},
+    {"XMLXMC",       "项目类型名称", "",      "",    tbl_Dictionary,  col_StdName, dk_ProjectType, 34, 60,  0,   1,   dtString,   0x30,  {}},
+    {"ZJKMID",       "科目ID",       "",      "",    tbl_JC_YSKM,     col_RwID,    0,              35, 0,   0,   2,   dtInteger,  0x13,  {}},
+    {"ZJKMCode",     "科目代码",     "",      "",    tbl_JC_YSKM,     col_StdCode, 0,              36, 60,  0,   2,   dtString,   0x30,  {}},
+    {"ZJKMMC",       "科目名称",     "",      "",    tbl_JC_YSKM,     col_StdName, 0,              37, 0,   0,   2,   dtString,   0x30,  {}},
+    {"ZJZCLXID",     "支出类型ID",   "",      "",    tbl_JC_ZCLX,     col_RwID,    0,              38, 60,  0,   3,   dtInteger,  0x13,  {}},
+    {"ZJZCLXCode",   "支出类型代码", "",      "",    tbl_JC_ZCLX,     col_StdCode, 0,              39, 60,  0,   3,   dtString,   0x30,  {}},
+    {"ZJZCLXMC",     "支出类型名称", "",      "",    tbl_JC_ZCLX,     col_StdName, 0,              40, 60,  0,   3,   dtString,   0x30,  {}},
+    {"ZJLXID",       "资金类型ID",   "",      "",    tbl_JC_ZYZJZJLX, col_RwID,    0,              41, 60,  0,   4,   dtInteger,  0x13,  {}},
+    {"ZJLXCode",     "资金类型代码", "",      "",    tbl_JC_ZYZJZJLX, col_StdCode, 0,              42, 60,  0,   4,   dtString,   0x30,  {}},
+    {"ZJLXMC",       "资金类型名称", "",      "",    tbl_JC_ZYZJZJLX, col_StdName, 0,              43, 60,  0,   4,   dtString,   0x30,  {}},
+    {"ZJZCLBID",     "支出类别ID",   "",      "",    tbl_JC_ZYZJZCLX, col_RwID,    0,              44, 60,  0,   5,   dtInteger,  0x11,  {}},
+    {"ZJZCLBCode",   "支出类别代码", "",      "",    tbl_JC_ZYZJZCLX, col_StdCode, 0,              45, 60,  0,   5,   dtString,   0x30,  {}},
+    {"ZJZCLBMC",     "支出类别名称", "",      "",    tbl_JC_ZYZJZCLX, col_StdName, 0,              46, 60,  0,   5,   dtString,   0x30,  {}},
+    {"ZJXZID",       "资金性质ID",   "",      "",    tbl_JC_ZJXZ,     col_RwID,    0,              47, 60,  0,   6,   dtInteger,  0x11,  {}},
+    {"ZJXZCode",     "资金性质代码", "",      "",    tbl_JC_ZJXZ,     col_StdCode, 0,              48, 60,  0,   6,   dtString,   0x30,  {}},
+    {"ZJXZMC",       "资金性质名称", "",      "",    tbl_JC_ZJXZ,     col_StdName, 0,              49, 60,  0,   6,   dtString,   0x30,  {}},
+    {"FrgnPrntCode", "外父码",       "''",    "",    0,               0,           0,              16, 60,  0,   0,   dtString,   0x11,  {}},
+});
+
+constinit const TQELTableLabelData lbl_ZYZJ_BFSJWHB =
+    TableLabel("ZYZJ_BFSJWHB", "拨付数据维护表", tbl_ZYZJ_BFSJWHB, tkBaseDataBill);
+constinit const ColumnList<31> cols_ZYZJ_BFSJWHB = Append(StdCodeColumns, {
+    // Name      Caption                 Default  Text4  RefTable         RefCol       Dict              ID  Len  Dec  Grp  Type        Flags  Word9
+    {"BillType", "单据类型",             "0",     "",    0,               0,           0,                14, 0,   0,   0,   dtInteger,  0x11,  {}},
+    {"BillTag",  "单据标识",             "0",     "",    0,               0,           0,                13, 0,   0,   0,   dtInteger,  0x11,  {}},
+    {"BillDate", "单据日期",             "0",     "",    0,               0,           0,                15, 0,   0,   0,   dtDateTime, 0x10,  {}},
+    {"CSJE",     "初始金额",             "",      "",    0,               0,           0,                33, 60,  2,   0,   dtCurrency, 0x10,  {}},
+    {"SRLXID",   "自有资金收入类型ID",   "",      "",    tbl_JC_ZYZJSRLX, col_RwID,    0,                34, 60,  0,   1,   dtInteger,  0x11,  {}},
+    {"SRLXCode", "自有资金收入类型代码", "",      "",    tbl_JC_ZYZJSRLX, col_StdCode, 0,                35, 60,  0,   1,   dtString,   0x30,  {}},
+    {"SRLXName", "自有资金收入类型名称", "",      "",    tbl_JC_ZYZJSRLX, col_StdName, 0,                36, 60,  0,   1,   dtString,   0x30,  {}},
+    {"ZCLXID",   "自有资金支出类型ID",   "",      "",    tbl_JC_ZYZJZCLX, col_RwID,    0,                37, 60,  0,   2,   dtInteger,  0x11,  {}},
+    {"ZCLXCode", "自有资金支出类型代码", "",      "",    tbl_JC_ZYZJZCLX, col_StdCode, 0,                38, 60,  0,   2,   dtString,   0x30,  {}},
+    {"ZCLXName", "自有资金支出类型名称", "",      "",    tbl_JC_ZYZJZCLX, col_StdName, 0,                39, 60,  0,   2,   dtString,   0x30,  {}},
+    {"ZJLYID",   "资金来源ID",           "",      "",    tbl_JC_ZYZJZJLY, col_RwID,    0,                40, 60,  0,   3,   dtInteger,  0x11,  {}},
+    {"ZJLYCode", "资金来源代码",         "",      "",    tbl_JC_ZYZJZJLY, col_StdCode, 0,                41, 60,  0,   3,   dtString,   0x30,  {}},
+    {"ZJLYName", "资金来源名称",         "",      "",    tbl_JC_ZYZJZJLY, col_StdName, 0,                42, 60,  0,   3,   dtString,   0x30,  {}},
+    {"JYJE",     "结余金额",             "",      "",    0,               0,           0,                43, 60,  2,   0,   dtCurrency, 0x10,  {}},
+    {"ZJZBCode", "资金指标编码",         "",      "",    tbl_Dictionary,  col_RwID,    dk_FundIndicator, 44, 60,  0,   4,   dtInteger,  0x11,  {}},
+    {"ZJZBName", "资金指标名称",         "",      "",    tbl_Dictionary,  col_StdName, dk_FundIndicator, 45, 60,  0,   4,   dtString,   0x30,  {}},
+    {"TZJE",     "调整金额",             "0",     "",    0,               0,           0,                46, 60,  4,   0,   dtCurrency, 0x10,  {}},
+    {"BKJE",     "拨款金额",             "0",     "",    0,               0,           0,                47, 60,  4,   0,   dtCurrency, 0x10,  {}},
+});
+
+}  // namespace treasury_jobs::tblb

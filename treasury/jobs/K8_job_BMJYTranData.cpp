@@ -1,0 +1,9 @@
+#include "K8_job_BMJYTranData.h"
+
+#include "platform/registry.h"
+
+namespace treasury_jobs {
+
+K8_REGISTER_CLASSES(BMJYTransDataJob, K8_job_BMJYTranData::TransDataJobItem, TYSJYINJob);
+
+}  // namespace treasury_jobs

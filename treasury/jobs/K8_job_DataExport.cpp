@@ -1,0 +1,17 @@
+#include "K8_job_DataExport.h"
+
+#include "platform/registry.h"
+
+namespace treasury_jobs {
+
+void TJzzfDataExportJob::AddDataExportTableRec(const TDataExportTableRec& rec) {
+    TDataExportTableRec copy;
+    copy.TableName = rec.TableName;
+    copy.Condition = rec.Condition;
+    copy.UpdateExpr = rec.UpdateExpr;
+    Data.Tables.push_back(std::move(copy));
+}
+
+K8_REGISTER_CLASSES(TDataExportJob, TJzzfDataExportJob);
+
+}  // namespace treasury_jobs

@@ -1,0 +1,9 @@
+#include "K8_job_FWHF.h"
+
+#include "platform/registry.h"
+
+namespace treasury_jobs::K8_job_FWHF {
+
+K8_REGISTER_CLASSES(TFWHFJob, TOrgZTJobItem);
+
+}  // namespace treasury_jobs::K8_job_FWHF

@@ -1,0 +1,9 @@
+#include "K8_job_YSJY.h"
+
+#include "platform/registry.h"
+
+namespace treasury_jobs {
+
+K8_REGISTER_CLASSES(TYSJYSB_Job);
+
+}  // namespace treasury_jobs
