@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "K8_TBLB_JZZF_Data.h"
+#include "platform/tablelabel.h"
+#include "platform/text.h"
 
 namespace treasury_jobs {
 
@@ -149,11 +151,11 @@ constinit const platform::TQELTableDef TreasuryTableDefs[] = {
 
 static_assert(std::size(TreasuryTableDefs) == TreasuryTableCount);
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
+// The unit's initialization: declares the structure version and registers
+// the label and row class of every table, tables in ascending identifier,
+// for the treasury service; databases opened afterwards get the tables.
+const platform::TTableCatalogueRegistrar TreasuryCatalogueRegistrar(TreasuryTableDefs, TblbStructVrsn,
+                                                                    0x13210001);
 
 }  // namespace
 
@@ -166,7 +168,7 @@ const platform::TQELTableDef* FindTreasuryTable(uint32_t tableID) {
 
 const platform::TQELTableDef* FindTreasuryTableByName(std::string_view tableName) {
     for (const auto& def : TreasuryTableDefs)
-        if (SameNameIgnoringCase(def.Table->TableName, tableName)) return &def;
+        if (platform::SameText(def.Table->TableName, tableName)) return &def;
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "K8_job_JZZF.h"
 
+#include <array>
+
 #include "platform/registry.h"
 
 namespace treasury_jobs {

@@ -15,7 +15,6 @@
 // stays unregistered).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,0 +1,375 @@
+#include "K8Shell.h"
+
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+#include "platform/datetime.h"
+#include "platform/errors.h"
+#include "platform/guid.h"
+#include "platform/platcore.h"
+#include "platform/platformtables.h"
+#include "platform/sqldb.h"
+#include "platform/tablelabel.h"
+#include "platform/text.h"
+#include "platform/uicontext.h"
+
+namespace k8shell {
+
+using platform::EQELException;
+
+// ---------------------------------------------------------------- words and tables
+
+std::vector<std::string> SplitCommandLine(std::string_view line) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool inWord = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"' || c == '\'') {
+            const char quote = c;
+            inWord = true;
+            size_t j = i + 1;
+            for (; j < line.size() && line[j] != quote; ++j) {
+                if (quote == '"' && line[j] == '\\' && j + 1 < line.size()) ++j;
+                cur += line[j];
+            }
+            if (j >= line.size()) throw EQELException("命令行的引号没有结束。");
+            i = j;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (inWord) words.push_back(std::move(cur));
+            cur.clear();
+            inWord = false;
+        } else {
+            cur += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(std::move(cur));
+    return words;
+}
+
+int DisplayWidth(std::string_view s) {
+    int width = 0;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        uint32_t cp = b;
+        size_t len = 1;
+        if (b >= 0xF0) { len = 4; cp = b & 0x07; }
+        else if (b >= 0xE0) { len = 3; cp = b & 0x0F; }
+        else if (b >= 0xC0) { len = 2; cp = b & 0x1F; }
+        for (size_t k = 1; k < len && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        i += len;
+        const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                          (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                          (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                          (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+std::string FormatTextTable(const std::vector<std::string>& header,
+                            const std::vector<std::vector<std::string>>& rows) {
+    std::vector<int> widths(header.size(), 0);
+    auto measure = [&](const std::vector<std::string>& row) {
+        for (size_t c = 0; c < row.size() && c < widths.size(); ++c)
+            widths[c] = std::max(widths[c], DisplayWidth(row[c]));
+    };
+    measure(header);
+    for (const auto& r : rows) measure(r);
+    std::string out;
+    auto line = [&](const std::vector<std::string>& row) {
+        std::string l;
+        for (size_t c = 0; c < widths.size(); ++c) {
+            const std::string& cell = c < row.size() ? row[c] : std::string();
+            l += cell;
+            if (c + 1 < widths.size()) l += std::string(size_t(widths[c] - DisplayWidth(cell) + 2), ' ');
+        }
+        while (!l.empty() && l.back() == ' ') l.pop_back();
+        out += l + "\n";
+    };
+    line(header);
+    std::vector<std::string> rule;
+    for (int w : widths) rule.push_back(std::string(size_t(w), '-'));
+    line(rule);
+    for (const auto& r : rows) line(r);
+    return out;
+}
+
+namespace {
+
+std::string Hex(uint32_t v) {
+    std::ostringstream s;
+    s << "0x" << std::hex << v;
+    return s.str();
+}
+
+uint32_t ParseNumber(const std::string& text, const char* what) {
+    try {
+        size_t used = 0;
+        const unsigned long v = std::stoul(text, &used, 0);
+        if (used == text.size() && v <= 0xFFFFFFFFul) return uint32_t(v);
+    } catch (const std::exception&) {
+    }
+    throw EQELException(std::string(what) + " \"" + text + "\" 不是有效的数字。");
+}
+
+bool Matches(std::string_view text, const std::string& pattern) {
+    if (pattern.empty()) return true;
+    return platform::Pos(platform::UpperCase(pattern), platform::UpperCase(std::string(text))) > 0;
+}
+
+const char* TypeLetter(uint8_t type) {
+    switch (type) {
+        case platform::dtBoolean: return "B";
+        case platform::dtInteger: return "I";
+        case platform::dtDateTime: return "D";
+        case platform::dtFloat: return "F";
+        case platform::dtCurrency: return "C";
+        case platform::dtString: return "S";
+        case platform::dtMemo: return "M";
+        default: return "?";
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the shell
+
+TK8Shell::TK8Shell(std::ostream& out) : out_(out) { DefineCommands(); }
+
+TK8Shell::~TK8Shell() = default;
+
+void TK8Shell::Define(const std::string& name, std::string usage, std::string help,
+                      std::function<void(const Args&)> run, bool rawText) {
+    commands_[name] = Command{std::move(usage), std::move(help), std::move(run), rawText};
+}
+
+void TK8Shell::DefineCommands() {
+    Define("help", "help [命令]", "列出命令，或显示一个命令的用法。", [this](const Args& a) { CmdHelp(a); });
+    Define("packages", "packages", "列出已加载的程序包。", [this](const Args& a) { CmdPackages(a); });
+    Define("classes", "classes [base|frames|datamodules|models|billmodels] [名称片段]",
+           "列出注册的类（类标识、类名）。", [this](const Args& a) { CmdClasses(a); });
+    Define("tables", "tables [名称片段]", "列出注册的数据表（表标识、表名、标题、列数）。",
+           [this](const Args& a) { CmdTables(a); });
+    Define("columns", "columns <表名|表标识>", "列出一个表的列。", [this](const Args& a) { CmdColumns(a); });
+    Define("sql", "sql <SQL 语句>", "按连接的 SQL 类型执行语句，查询时打印结果。",
+           [this](const Args& a) { CmdSql(a); }, true);
+    Define("login", "login [日期 YYYY-MM-DD] [单位代码]", "以日期和组织单位登录。",
+           [this](const Args& a) { CmdLogin(a); });
+    Define("status", "status", "显示数据库与登录信息。", [this](const Args& a) { CmdStatus(a); });
+    Define("echo", "echo <文本>", "打印文本。", [this](const Args& a) { CmdEcho(a); }, true);
+    Define("expect", "expect <文本>", "上一条命令的输出必须包含该文本，否则失败。",
+           [this](const Args& a) { CmdExpect(a); }, true);
+    Define("quit", "quit", "退出。", [this](const Args&) { quit_ = true; });
+    commands_["exit"] = commands_["quit"];
+}
+
+void TK8Shell::OpenDatabase(const std::string& path, int sqlType) {
+    auto db = platform::TSqlDatabase::Open(path);
+    platform::TAppSettings settings;
+    settings.Set("SQLType", std::to_string(sqlType));
+    auto ctx = std::make_unique<platform::TK8UIContext>(db, settings);
+    const auto units = db->QueryValue("select count(*) from Sys_OrgUnit");
+    if (units.AsInt64() == 0) {
+        const std::string guid = ctx->ChangeGuidToStr(platform::CreateGUID());
+        db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL, OrgGuid, OrgParent) "
+                    "values (1, ?, ?, ?, 1, ?, ?)",
+                    {platform::Variant("001"), platform::Variant("本单位"), platform::Variant("|1|"),
+                     platform::Variant(guid), platform::Variant(guid)});
+    }
+    platform::SetCurrentUIContext(std::move(ctx));
+}
+
+void TK8Shell::Login(const std::string& date, const std::string& orgCode) {
+    auto& ctx = platform::CurrentUIContext();
+    const platform::TDateTime when = date.empty() ? platform::Date() : platform::StrToDate(date);
+    platform::Variant id;
+    if (orgCode.empty())
+        id = ctx.Database().QueryValue("select RwID from Sys_OrgUnit order by abs(LEVEL), StdCode limit 1");
+    else
+        id = ctx.Database().QueryValue("select RwID from Sys_OrgUnit where StdCode = ?", {platform::Variant(orgCode)});
+    if (id.IsNull()) throw EQELException("组织单位 \"" + orgCode + "\" 不存在。");
+    ctx.Login(when, int32_t(id.AsInt64()));
+}
+
+void TK8Shell::RequireLogin() const {
+    auto* ctx = platform::FindCurrentUIContext();
+    if (!ctx) throw EQELException("没有打开的数据库。");
+    if (!ctx->IsLoggedIn()) throw EQELException("请先登录（login）。");
+}
+
+void TK8Shell::Execute(std::string_view line) {
+    const std::string trimmed = platform::Trim(std::string(line));
+    if (trimmed.empty() || trimmed[0] == '#') return;
+    const size_t cut = trimmed.find_first_of(" \t");
+    const std::string word = platform::LowerCase(trimmed.substr(0, cut));
+    // The text after the command word, as typed (SQL keeps its quotes).
+    rest_ = cut == std::string::npos ? std::string() : platform::Trim(trimmed.substr(cut));
+    auto it = commands_.find(word);
+    if (it == commands_.end()) throw EQELException("未知命令 \"" + word + "\"；help 列出命令。");
+    // Commands that take free text see it whole; the others get words.
+    const Args args = it->second.RawText ? Args{} : SplitCommandLine(rest_);
+    // Every command but "expect" replaces what "expect" looks at.
+    if (it->first != "expect") lastOutput_.clear();
+    it->second.Run(args);
+}
+
+int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceName) {
+    std::string line;
+    int lineNo = 0;
+    int failed = 0;
+    while (!quit_) {
+        if (interactive) out_ << "k8> " << std::flush;
+        if (!std::getline(in, line)) break;
+        ++lineNo;
+        try {
+            Execute(line);
+        } catch (const std::exception& e) {
+            ++failed;
+            if (interactive) {
+                out_ << "错误：" << e.what() << "\n";
+                continue;
+            }
+            out_ << (sourceName.empty() ? std::string("第") : sourceName + " 第") << lineNo << " 行失败：" << e.what()
+                 << "\n";
+            return 1;
+        }
+    }
+    return failed ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- commands
+
+void TK8Shell::CmdHelp(const Args& a) {
+    std::ostringstream s;
+    if (!a.empty()) {
+        auto it = commands_.find(platform::LowerCase(a[0]));
+        if (it == commands_.end()) throw EQELException("未知命令 \"" + a[0] + "\"。");
+        s << it->second.Usage << "\n  " << it->second.Help << "\n";
+    } else {
+        std::vector<std::vector<std::string>> rows;
+        for (const auto& [name, c] : commands_)
+            if (name != "exit") rows.push_back({c.Usage, c.Help});
+        s << FormatTextTable({"命令", "说明"}, rows);
+    }
+    lastOutput_ = s.str();
+    out_ << lastOutput_;
+}
+
+void TK8Shell::CmdPackages(const Args&) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& p : packages_) rows.push_back({p.Name, p.Path});
+    lastOutput_ = FormatTextTable({"程序包", "文件"}, rows);
+    out_ << lastOutput_;
+}
+
+void TK8Shell::CmdClasses(const Args& a) {
+    std::string which = a.empty() ? "base" : platform::LowerCase(a[0]);
+    const std::string pattern = a.size() > 1 ? a[1] : "";
+    const platform::ClassRegistryCore* reg = nullptr;
+    if (which == "base") reg = &platform::BaseRegistry();
+    else if (which == "frames") reg = &platform::FrameRegistry();
+    else if (which == "datamodules") reg = &platform::DataModuleRegistry();
+    else if (which == "models") reg = &platform::ModelRegistry();
+    else if (which == "billmodels") reg = &platform::BillModelRegistry();
+    else throw EQELException("未知的注册表 \"" + a[0] + "\"（base、frames、datamodules、models、billmodels）。");
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& e : reg->Entries())
+        if (Matches(e.Info.Name, pattern)) rows.push_back({Hex(e.Key), e.Info.Name});
+    lastOutput_ = FormatTextTable({which == "billmodels" ? "单据模型号" : "类标识", "类名"}, rows);
+    lastOutput_ += std::to_string(rows.size()) + " 个类\n";
+    out_ << lastOutput_;
+}
+
+void TK8Shell::CmdTables(const Args& a) {
+    const std::string pattern = a.empty() ? "" : a[0];
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& t : platform::RegisteredTables())
+        if (Matches(t.Table->TableName, pattern) || Matches(t.Table->Caption, pattern))
+            rows.push_back({Hex(t.Table->TableID), t.Table->TableName, t.Table->Caption,
+                            std::to_string(t.Columns.size())});
+    lastOutput_ = FormatTextTable({"表标识", "表名", "标题", "列数"}, rows);
+    lastOutput_ += std::to_string(rows.size()) + " 个表\n";
+    out_ << lastOutput_;
+}
+
+void TK8Shell::CmdColumns(const Args& a) {
+    if (a.empty()) throw EQELException("用法：" + commands_["columns"].Usage);
+    const platform::TQELDBTableLabel* label = platform::TableLabelOfName(a[0]);
+    if (!label && std::isdigit(static_cast<unsigned char>(a[0][0])))
+        label = platform::TableLabelOfID(ParseNumber(a[0], "表标识"));
+    if (!label) throw EQELException("表 \"" + a[0] + "\" 不存在。");
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& c : label->GetColumns()) {
+        const auto& d = c.Data();
+        rows.push_back({std::to_string(d.ColumnID), d.Name, TypeLetter(d.DataType), std::to_string(d.Length),
+                        std::to_string(d.Decimals), Hex(d.Flags), d.DefaultValue, d.Caption});
+    }
+    lastOutput_ = FormatTextTable({"列标识", "列名", "类型", "长度", "小数", "标志", "缺省值", "标题"}, rows);
+    out_ << lastOutput_;
+}
+
+void TK8Shell::CmdSql(const Args& a) {
+    auto* ctx = platform::FindCurrentUIContext();
+    if (!ctx) throw EQELException("没有打开的数据库。");
+    (void)a;
+    const std::string sql = rest_;
+    if (sql.empty()) throw EQELException("用法：" + commands_["sql"].Usage);
+    std::string head = platform::UpperCase(platform::Trim(sql).substr(0, 6));
+    if (head == "SELECT" || head.rfind("WITH", 0) == 0) {
+        auto rs = ctx->OpenRecordSet(sql);
+        std::vector<std::string> header;
+        for (int i = 0; i < rs->FieldCount(); ++i) header.push_back(rs->Fields(i).FieldName());
+        std::vector<std::vector<std::string>> rows;
+        for (rs->First(); !rs->Eof(); rs->Next()) {
+            std::vector<std::string> row;
+            for (int i = 0; i < rs->FieldCount(); ++i) row.push_back(rs->Fields(i).AsString());
+            rows.push_back(std::move(row));
+        }
+        lastOutput_ = FormatTextTable(header, rows) + std::to_string(rows.size()) + " 行\n";
+    } else {
+        const int64_t n = ctx->ExecuteSQL(sql);
+        lastOutput_ = std::to_string(n) + " 行受影响\n";
+    }
+    out_ << lastOutput_;
+}
+
+void TK8Shell::CmdLogin(const Args& a) {
+    Login(a.size() > 0 ? a[0] : "", a.size() > 1 ? a[1] : "");
+    CmdStatus({});
+}
+
+void TK8Shell::CmdStatus(const Args&) {
+    std::ostringstream s;
+    auto* ctx = platform::FindCurrentUIContext();
+    if (!ctx) {
+        s << "没有打开的数据库。\n";
+    } else {
+        s << "数据库：" << ctx->Database().Path() << "（SQL 类型 " << ctx->GetSqlType() << "）\n";
+        if (ctx->IsLoggedIn())
+            s << "登录：" << platform::DateToStr(ctx->GetCurrLoginDate()) << "，" << ctx->GetOrgCode() << " "
+              << ctx->GetOrgName() << "，用户 " << ctx->GetCurrUser() << "，会计期间 " << ctx->GetCurrYear()
+              << " 年 " << ctx->GetCurrPeriod() << " 期\n";
+        else
+            s << "未登录。\n";
+    }
+    lastOutput_ = s.str();
+    out_ << lastOutput_;
+}
+
+void TK8Shell::CmdEcho(const Args&) {
+    lastOutput_ = rest_ + "\n";
+    out_ << lastOutput_;
+}
+
+void TK8Shell::CmdExpect(const Args&) {
+    const std::string& text = rest_;
+    if (text.empty()) throw EQELException("用法：" + commands_["expect"].Usage);
+    if (lastOutput_.find(text) == std::string::npos)
+        throw EQELException("上一条命令的输出中没有 \"" + text + "\"。");
+}
+
+}  // namespace k8shell

@@ -1,0 +1,92 @@
+// The shell: the stand-in for the platform's main console.
+//
+// It opens the embedded database, logs in with a date and an organisation
+// unit, and runs commands typed at the terminal or read from a script:
+// listing packages, classes and tables, running SQL, opening frames by class
+// identifier, printing them, executing their actions, filling their
+// controls and answering their message boxes. `help` lists the commands.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "K8ShellPackages.h"
+
+namespace k8shell {
+
+// Splits a command line into words; "…" and '…' group blanks, a backslash
+// inside double quotes escapes the next character. Raises on an unclosed quote.
+std::vector<std::string> SplitCommandLine(std::string_view line);
+
+// Columns a text takes on a terminal: CJK and full-width characters take two.
+int DisplayWidth(std::string_view utf8);
+
+// Aligned text table with a header line and a rule under it.
+std::string FormatTextTable(const std::vector<std::string>& header,
+                            const std::vector<std::vector<std::string>>& rows);
+
+class TK8Shell {
+public:
+    explicit TK8Shell(std::ostream& out);
+    ~TK8Shell();
+    TK8Shell(const TK8Shell&) = delete;
+    TK8Shell& operator=(const TK8Shell&) = delete;
+
+    void SetPackages(std::vector<TLoadedPackage> packages) { packages_ = std::move(packages); }
+
+    // Opens (creating when absent) the database with every registered table
+    // and makes it the current context's; a database without organisation
+    // units gets the default unit "001" so that a login is possible.
+    void OpenDatabase(const std::string& path, int sqlType = 1);
+    // Logs in at date ("YYYY-MM-DD"; empty: today) in the unit with that code
+    // (empty: the first top unit).
+    void Login(const std::string& date, const std::string& orgCode);
+
+    // Runs one command line (blank lines and "#" comments do nothing).
+    // Raises platform::EQELException when the command fails.
+    void Execute(std::string_view line);
+    // Runs the lines of in. Interactive: prompts and goes on after a failure.
+    // Otherwise stops at the first failing line, printing where it failed.
+    // Answers 0 when every line succeeded, 1 otherwise.
+    int Run(std::istream& in, bool interactive, const std::string& sourceName = "");
+    bool QuitRequested() const { return quit_; }
+
+private:
+    using Args = std::vector<std::string>;
+    struct Command {
+        std::string Usage;
+        std::string Help;
+        std::function<void(const Args&)> Run;
+        bool RawText = false;  // takes the rest of the line as typed
+    };
+    void Define(const std::string& name, std::string usage, std::string help, std::function<void(const Args&)> run,
+                bool rawText = false);
+    void DefineCommands();
+
+    void CmdHelp(const Args& a);
+    void CmdPackages(const Args& a);
+    void CmdClasses(const Args& a);
+    void CmdTables(const Args& a);
+    void CmdColumns(const Args& a);
+    void CmdSql(const Args& a);
+    void CmdLogin(const Args& a);
+    void CmdStatus(const Args& a);
+    void CmdEcho(const Args& a);
+    void CmdExpect(const Args& a);
+
+    void RequireLogin() const;
+
+    std::ostream& out_;
+    std::vector<TLoadedPackage> packages_;
+    std::map<std::string, Command> commands_;
+    std::string rest_;        // the current command's text after its word
+    std::string lastOutput_;  // what the last command printed (for "expect")
+    bool quit_ = false;
+};
+
+}  // namespace k8shell

@@ -1,0 +1,63 @@
+// k8shell: opens the embedded database, logs in and runs console commands.
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
+
+#include "K8Shell.h"
+#include "K8ShellPackages.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"k8shell：平台主控台（命令行）"};
+    std::string database = "k8.db";
+    std::string script;
+    std::vector<std::string> commands;
+    std::string date;
+    std::string org;
+    std::string packageFolder = k8shell::DefaultPackageFolder();
+    int sqlType = 1;
+    app.add_option("-d,--database", database, "数据库文件（:memory: 为内存库）")->capture_default_str();
+    app.add_option("-s,--script", script, "按行执行脚本文件中的命令，第一条失败即停止");
+    app.add_option("-c,--command", commands, "执行命令（可重复）");
+    app.add_option("--date", date, "登录日期 YYYY-MM-DD（缺省为今天）");
+    app.add_option("--org", org, "登录单位代码（缺省为第一个顶级单位）");
+    app.add_option("--packages", packageFolder, "程序包所在目录")->capture_default_str();
+    app.add_option("--sql-type", sqlType, "SQL 类型：1 Oracle，2 SQL Server")->check(CLI::IsMember({1, 2}));
+    CLI11_PARSE(app, argc, argv);
+
+    k8shell::TK8Shell shell(std::cout);
+    try {
+        shell.SetPackages(k8shell::LoadPackages(packageFolder));
+        shell.OpenDatabase(database, sqlType);
+        shell.Login(date, org);
+    } catch (const std::exception& e) {
+        std::cerr << "k8shell：" << e.what() << "\n";
+        return 2;
+    }
+    if (!script.empty()) {
+        std::ifstream in(script);
+        if (!in) {
+            std::cerr << "k8shell：无法打开脚本 " << script << "\n";
+            return 2;
+        }
+        return shell.Run(in, false, script);
+    }
+    if (!commands.empty()) {
+        for (const auto& c : commands) {
+            try {
+                shell.Execute(c);
+            } catch (const std::exception& e) {
+                std::cout << "命令 \"" << c << "\" 失败：" << e.what() << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
+    const bool tty = isatty(STDIN_FILENO);
+    if (tty) {
+        std::cout << "k8shell：输入 help 查看命令，quit 退出。\n";
+        shell.Execute("status");
+    }
+    return shell.Run(std::cin, tty);
+}

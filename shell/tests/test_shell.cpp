@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "K8Shell.h"
+#include "platform/errors.h"
+#include "platform/uicontext.h"
+
+using namespace k8shell;
+
+TEST(ShellWords, SplitsQuotesAndEscapes) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"  help  ", {"help"}},
+        {"set edtName \"张 三\"", {"set", "edtName", "张 三"}},
+        {"exec '保存'", {"exec", "保存"}},
+        {"echo \"a \\\"b\\\" c\"", {"echo", "a \"b\" c"}},
+        {"echo \"\"", {"echo", ""}},
+        {"a'b c'd", {"ab cd"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
+    EXPECT_THROW(SplitCommandLine("echo \"open"), platform::EQELException);
+}
+
+TEST(ShellTable, AlignsWideCharacters) {
+    EXPECT_EQ(DisplayWidth("abc"), 3);
+    EXPECT_EQ(DisplayWidth("本单位"), 6);
+    EXPECT_EQ(DisplayWidth("A本"), 3);
+    const std::string t = FormatTextTable({"代码", "名称"}, {{"001", "本单位"}, {"00101", "x"}});
+    EXPECT_EQ(t, "代码   名称\n-----  ------\n001    本单位\n00101  x\n");
+}
+
+class ShellSession : public ::testing::Test {
+protected:
+    std::ostringstream out;
+    TK8Shell shell{out};
+    void SetUp() override {
+        shell.OpenDatabase(":memory:");
+        shell.Login("2026-03-31", "");
+    }
+    void TearDown() override { platform::SetCurrentUIContext(nullptr); }
+};
+
+TEST_F(ShellSession, LogsInToTheDefaultUnitOfAFreshDatabase) {
+    shell.Execute("status");
+    EXPECT_NE(out.str().find("2026-03-31，001 本单位"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("2026 年 3 期"), std::string::npos);
+}
+
+TEST_F(ShellSession, SqlKeepsQuotesAndExpectChecksTheOutput) {
+    shell.Execute("sql select nvl(null, 'it''s') as v from dual");
+    EXPECT_NE(out.str().find("it's"), std::string::npos) << out.str();
+    shell.Execute("expect it's");
+    EXPECT_THROW(shell.Execute("expect nothing-like-this"), platform::EQELException);
+}
+
+TEST_F(ShellSession, ScriptStopsAtTheFirstFailingLine) {
+    std::istringstream script("echo one\nno-such-command\necho three\n");
+    EXPECT_EQ(shell.Run(script, false, "t.k8s"), 1);
+    EXPECT_NE(out.str().find("t.k8s 第2 行失败：未知命令"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("three"), std::string::npos);
+}
+
+TEST_F(ShellSession, LoginToAnUnknownUnitFails) {
+    EXPECT_THROW(shell.Login("2026-01-01", "999"), platform::EQELException);
+    EXPECT_THROW(shell.Execute("login 2026-13-45"), platform::EQELException);
+}
