@@ -288,10 +288,11 @@ TEST(Program, RunsTheDefaultHostBesideItselfUntilSigterm) {
     e.CurrentDirectory = "/";
     e.Environments = {"TH_LOG=" + dir / "default.log", "TH_ECHO=YV_SvrAppID"};
     TQELProcess program(&e);
-    ASSERT_TRUE(WaitFor([&] { return ReadLines(dir / "default.log").size() >= 2; }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return ReadLines(dir / "default.log").size() >= 3; }, 10s));
     auto lines = ReadLines(dir / "default.log");
     EXPECT_NE(lines[0].find(" cwd=" + dir.Path()), std::string::npos) << lines[0];
     EXPECT_EQ(lines[1], "env YV_SvrAppID unset");
+    EXPECT_EQ(lines[2].rfind("ready window=", 0), 0u);
     program.Stop(10000);
     EXPECT_EQ(program.ExitCode(), 0u);
     lines = ReadLines(dir / "default.log");

@@ -277,6 +277,13 @@ TEST_F(TableLabelTest, RowsLoadFromARecordSetByFieldName) {
         EXPECT_NE(std::string(e.what()).find("TL_Item"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("MstrID"), std::string::npos) << e.what();
     }
+    // An empty text in a column of another type reads as null (a '' default on a date column).
+    auto empty = TQELRecordSet::Create();
+    empty->AddField("MstrID", dtString);
+    empty->AppendRow(std::vector<Variant>{Variant("")});
+    row->FieldByName("MstrID").SetAsInteger(5);
+    label.BuildFieldsInfoCache(*empty).LoadCacheItem(*empty, 0, *row);
+    EXPECT_TRUE(row->FieldByName("MstrID").IsNull());
     // Rows of another table are refused.
     auto other = Head().CreateEmptyCacheItem();
     EXPECT_THROW(cache.LoadCacheItem(*rs, 0, *other), EQELException);

@@ -3,7 +3,8 @@
 // closes on the watcher's close request or SIGTERM. Its environment and
 // messages from the tests make it misbehave:
 //   TH_LOG=file           lines about what it does are appended there
-//   TH_REPORT=work|starting|none   which reports it sends (default work)
+//   TH_REPORT=work|starting|none   which reports it sends (default work;
+//                         "ready" is logged once the watcher has taken them)
 //   TH_IGNORE_CLOSE=1     ignores close requests and SIGTERM
 //   TH_ECHO=A,B           logs the values of these variables
 // Messages (posted to its window): WM_USER+20 crash, WM_USER+21 hang,
@@ -132,9 +133,22 @@ int main(int argc, char** argv) {
 
     const std::string report = Env("TH_REPORT");
     if (report != "none") host.Window().Post(host.Watcher, WM_HOSTNOTIFY, 2, host.Handle());
-    if (report.empty() || report == "work") host.Window().Post(host.Watcher, WM_HOSTNOTIFY, 4, host.Handle());
+    if (report.empty() || report == "work") {
+        host.Window().Post(host.Watcher, WM_HOSTNOTIFY, 4, host.Handle());
+        // The watcher answers calls in order: once it tells our window back,
+        // it has taken the reports.
+        TGUID self = TQELYVHostInfo::DefaultHostGUID;
+        if (!Env("YV_SvrAppID").empty()) TextToGUID(Env("YV_SvrAppID"), self);
+        uint8_t bytes[16];
+        GUIDToBytes(self, bytes);
+        TQELPendingCall call;
+        host.Call(host.Watcher, kCallHostWindow, std::string(reinterpret_cast<char*>(bytes), 16), call);
+        Log("ready window=" + std::to_string(call.Result));
+    }
 
     while (!host.Quit && !gTerm) host.Window().ProcessMessages(50);
+    // The watcher posts its close request before the quit signal: take it.
+    if (gTerm && !host.Quit) host.Window().ProcessMessages(0);
     Log(gTerm ? "exit term" : "exit close");
     return 0;
 }

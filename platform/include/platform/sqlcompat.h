@@ -4,12 +4,14 @@
 // Server. The embedded engine (SQLite) runs those texts through a
 // compatibility layer:
 //   - the Oracle and SQL Server functions the packages use are registered as
-//     engine functions: nvl, nvl2, decode, isnull, rawtohex, hextoraw, len,
-//     length, substr (Oracle: position 0 is 1, an empty result is null),
+//     engine functions (length, upper, lower and instr(s, t) are the
+//     engine's own): nvl, nvl2, decode, isnull, rawtohex, hextoraw, len,
+//     substr (Oracle: position 0 is 1, an empty result is null),
 //     substring, instr (with start and occurrence), trunc and round (numbers
 //     with negative digits too, and dates), to_char / to_date (formats built
 //     of YYYY YY MM DD HH24 HH MI SS and separators), sysdate, getdate, year,
-//     month, space, datediff; "dual" is there;
+//     month, space, datediff; "dual" is there. They serve every statement
+//     of the engine, the platform's own included;
 //   - a text is rewritten token by token, never inside a string literal,
 //     quoted identifier or comment: isnull(a, b) -> ifnull(a, b); UPDATE t a
 //     SET / DELETE FROM t a -> ... t AS a ...; bare sysdate -> sysdate();

@@ -92,7 +92,7 @@ struct TSqlOpenOptions {
     int BusyTimeoutMs = 5000;           // wait this long for another writer
 };
 
-class TSqlDatabase : public std::enable_shared_from_this<TSqlDatabase> {
+class TSqlDatabase {
 public:
     // Opens (creating when absent) a database file, or ":memory:". A file
     // gets WAL journaling. The compatibility functions and "dual" are set up,
@@ -143,7 +143,7 @@ public:
 
     sqlite3* Handle() const { return db_; }
 
-    // [[noreturn]] helpers used by the engine's parts.
+    // Raises ESqlError with the engine's message for result code rc and the SQL.
     [[noreturn]] void RaiseError(int rc, std::string_view sql) const;
 
 private:
@@ -200,7 +200,8 @@ public:
     IQELRecordSet OpenRecordSet(std::string_view sql, const TSqlParams& params = {});
     // Runs a statement, a list of statements or an anonymous block, in one
     // transaction (all or nothing); answers the number of rows changed.
-    // Parameters are taken by the statements in order.
+    // Parameters are taken by the statements in order. (There is no "run as
+    // a block" flag: every text runs as one.)
     int64_t ExecuteSQL(std::string_view sql, const TSqlParams& params = {});
     // First column of the first row of the text's last statement; null when
     // no row comes back.

@@ -2,6 +2,7 @@
 // columns refer to, and the working tables the platform reaches by SQL.
 
 #include "platform/platformtables.h"
+#include "platform/columnlist.h"
 
 #include "platform/sqldb.h"
 #include "platform/tablelabel.h"
@@ -63,33 +64,15 @@ constexpr TQELColumnLabelData kOrgUnitColumns[] = {
     {"yqm", "单位印签码", "''", "", 0, 0, 0, orgSealCode, 60, 0, 0, dtString, 0x10, {}},       // seal code
 };
 
-// The standard columns of a code table (row ID, name, code, parent code,
-// level, enabled flag, mnemonic, remark, organisation, year, row version,
-// object ID, cut-off time); the unit natures and security levels are plain
-// code tables.
-constexpr TQELColumnLabelData kStdCodeColumns[] = {
-    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
-    {"StdName", "名称", "", "", 0, 0, 0, 8, 60, 0, 0, dtString, 0x12, {}},
-    {"StdCode", "代码", "", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x12, {}},
-    {"PrntCode", "父码", "''", "", 0, 0, 0, 7, 60, 0, 0, dtString, 0x11, {}},
-    {"Level", "级次", "-1", "", 0, 0, 0, 9, 0, 0, 0, dtInteger, 0x11, {}},
-    {"StartFlag", "是否启用", "1", "", 0, 0, 0, 12, 0, 0, 0, dtBoolean, 0x11, {}},
-    {"ShrtNm", "助记码", "''", "", 0, 0, 0, 10, 25, 0, 0, dtString, 0x10, {}},
-    {"Remark", "备注", "", "", 0, 0, 0, 18, 250, 0, 0, dtString, 0x10, {}},
-    {"OrgID", "组织ID", "0", "", 0, 0, 0, 11, 0, 0, 0, dtInteger, 0x11, {}},
-    {"ZTYear", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x13, {}},
-    {"RwVrsn", "行版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
-    {"ObjID", "ObjID", "0", "", 0, 0, 0, 5, 0, 0, 0, dtInteger, 0x11, {}},
-    {"OverDueTime", "截止时间", "3000", "", 0, 0, 0, 17, 0, 0, 0, dtInteger, 0x11, {}},
-};
+// The unit natures and security levels are plain code tables (columnlist.h).
 constexpr TQELTableLabelData kIndustryTypeTable = {"Jc_IndustryType", "单位性质", tbl_IndustryType, 0, 0, RowClassOf(2), 0, tkCode, 4, 0};
 constexpr TQELTableLabelData kSecrecyLevelTable = {"JC_SecrecyLevel", "单位密级", tbl_SecrecyLevel, 0, 0, RowClassOf(3), 0, tkCode, 4, 0};
 
 constinit const TQELTableDef kPlatformTables[] = {
     {&kEnumDictTable, kEnumDictColumns},
     {&kOrgUnitTable, kOrgUnitColumns},
-    {&kIndustryTypeTable, kStdCodeColumns},
-    {&kSecrecyLevelTable, kStdCodeColumns},
+    {&kIndustryTypeTable, StdCodeColumns},
+    {&kSecrecyLevelTable, StdCodeColumns},
 };
 
 const TTableCatalogueRegistrar kPlatformCatalogue(kPlatformTables, 0, PlatformBaseDataServiceID);

@@ -232,14 +232,16 @@ int32_t TQELDBTableLabel::NewRowID(TSqlDatabase& db, int count) const {
     if (count < 1) throw EQELException(fmt::format("表 {} 取新行ID：个数 {} 无效。", TableName(), count));
     const TQELTableInfo& t = Info();
     const std::string table = UpperCase(TableName());
-    const std::string idColumn = t.RowIDColumn >= 0 ? UpperCase(t.Column(t.RowIDColumn).Name) : std::string("RWID");
+    // The row identifier is column 1; a table without it may still have a RwID column.
+    const int idIndex = t.RowIDColumn >= 0 ? t.RowIDColumn : t.IndexOfName("RwID");
+    const std::string idColumn = idIndex >= 0 ? UpperCase(t.Column(idIndex).Name) : std::string("RWID");
 
     TSqlDatabase::Transaction tx(db);
     const Variant stored = db.QueryValue("select id from qel_ids where TableName = ? and IDColumn = ?", {table, idColumn});
     int64_t last = stored.IsNull() ? 0 : stored.AsInt64();
     // Rows written with max(RwID) + 1 by other code must not be handed out again.
-    if (t.RowIDColumn >= 0 && db.TableExists(TableName())) {
-        const Variant top = db.QueryValue(fmt::format("select max({}) from {}", SqlName(t.Column(t.RowIDColumn).Name),
+    if (idIndex >= 0 && db.TableExists(TableName())) {
+        const Variant top = db.QueryValue(fmt::format("select max({}) from {}", SqlName(t.Column(idIndex).Name),
                                                       SqlName(TableName())));
         if (!top.IsNull()) last = std::max(last, top.AsInt64());
     }

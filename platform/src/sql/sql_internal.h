@@ -40,11 +40,14 @@ struct Token {
 // Raises ESqlError on an unterminated literal, identifier or comment.
 std::vector<Token> Tokenize(std::string_view sql);
 
-// Upper-case copy of an ASCII word.
-std::string Upper(std::string_view s);
+// The SQL as quoted in a message (at most a few thousand characters).
+std::string SqlForMessage(std::string_view sql);
 
 // The error a text gets for a construct the engine cannot run.
 [[noreturn]] void RaiseUnsupported(std::string_view construct, std::string_view sql);
+
+// The error for an SQL type other than 1 and 2.
+[[noreturn]] void RaiseUnknownSqlType(int sqlType);
 
 // Registers the compatibility functions and the "dual" view on a connection.
 void InstallCompatibility(sqlite3* db);
@@ -55,6 +58,10 @@ void BindOne(sqlite3_stmt* stmt, int index, const Variant& value, std::string_vi
 // Binds values[first .. first + parameter count) to a reset statement.
 // Raises when fewer values are left than the statement takes.
 size_t BindFrom(sqlite3_stmt* stmt, const std::vector<Variant>& values, size_t first, std::string_view sql);
+// Raises unless the statement takes exactly `given` values.
+void CheckParameterCount(sqlite3_stmt* stmt, size_t given, std::string_view sql);
+// The value of a column of the current row (valid until the next step).
+TSqlValueRef ColumnRef(sqlite3_stmt* stmt, int col);
 // Steps to the end; raises with the engine's message and the SQL.
 void StepToEnd(sqlite3* db, sqlite3_stmt* stmt, std::string_view sql);
 // Steps and collects the rows (at most maxRows; -1: all).

@@ -12,6 +12,10 @@
 
 namespace platform {
 
+void sqlimpl::RaiseUnknownSqlType(int sqlType) {
+    throw ESqlError(fmt::format("未知的 SQL 类型 {}（只能是 1 Oracle 或 2 SQL Server）。", sqlType));
+}
+
 // ---- GUID texts ------------------------------------------------------------------------
 
 std::string ChangeGuidToStr(int sqlType, const TGUID& guid, const std::string& unchanged) {
@@ -26,7 +30,7 @@ std::string GUIDToSqlStr(int sqlType, const TGUID& guid) {
     switch (sqlType) {
         case stOracle: return "HEXTORAW(" + QuotedStr(GUIDToHex32(guid)) + ")";
         case stSQLServer: return QuotedStr(GUIDToString(guid));
-        default: throw ESqlError(fmt::format("未知的 SQL 类型 {}（只能是 1 Oracle 或 2 SQL Server）。", sqlType));
+        default: sqlimpl::RaiseUnknownSqlType(sqlType);
     }
 }
 
@@ -58,7 +62,7 @@ std::string SqlDeclTypeOf(TQELDataType type, int length) {
 }
 
 TQELDataType DataTypeOfDecl(std::string_view declared, int* size) {
-    std::string d = sqlimpl::Upper(Trim(declared));
+    std::string d = UpperCase(Trim(declared));
     if (size) {
         *size = 0;
         size_t open = d.find('(');
@@ -106,8 +110,7 @@ TSqlConnection::TSqlConnection(std::shared_ptr<TSqlDatabase> db, int sqlType) : 
 }
 
 void TSqlConnection::SetSQLType(int sqlType) {
-    if (sqlType != stOracle && sqlType != stSQLServer)
-        throw ESqlError(fmt::format("未知的 SQL 类型 {}（只能是 1 Oracle 或 2 SQL Server）。", sqlType));
+    if (sqlType != stOracle && sqlType != stSQLServer) sqlimpl::RaiseUnknownSqlType(sqlType);
     sqlType_ = sqlType;
 }
 

@@ -22,9 +22,7 @@ namespace sqlimpl {
 void RaiseEngineError(sqlite3* db, int rc, std::string_view sql) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (msg.empty() || msg == "not an error") msg = sqlite3_errstr(rc);
-    constexpr size_t kMax = 4000;
-    std::string shown = sql.size() <= kMax ? std::string(sql) : std::string(sql.substr(0, kMax)) + " …";
-    throw ESqlError(fmt::format("数据库操作失败：{}\nSQL: {}", msg, shown));
+    throw ESqlError(fmt::format("数据库操作失败：{}\nSQL: {}", msg, SqlForMessage(sql)));
 }
 
 // Values bind by kind: dates as ISO text, Booleans as 1/0, amounts as floats.
@@ -53,6 +51,40 @@ size_t BindFrom(sqlite3_stmt* stmt, const std::vector<Variant>& values, size_t f
         throw ESqlError(fmt::format("SQL 语句需要的参数比给出的多（给出 {} 个）。\nSQL: {}", values.size(), sql));
     for (size_t i = 0; i < n; ++i) BindOne(stmt, static_cast<int>(i) + 1, values[first + i], sql);
     return n;
+}
+
+void CheckParameterCount(sqlite3_stmt* stmt, size_t given, std::string_view sql) {
+    const int wanted = sqlite3_bind_parameter_count(stmt);
+    if (static_cast<size_t>(wanted) != given)
+        throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}", wanted, given, SqlForMessage(sql)));
+}
+
+TSqlValueRef ColumnRef(sqlite3_stmt* stmt, int col) {
+    TSqlValueRef v;
+    switch (sqlite3_column_type(stmt, col)) {
+        case SQLITE_INTEGER:
+            v.Kind = TSqlValueKind::Integer;
+            v.Int = sqlite3_column_int64(stmt, col);
+            break;
+        case SQLITE_FLOAT:
+            v.Kind = TSqlValueKind::Float;
+            v.Float = sqlite3_column_double(stmt, col);
+            break;
+        case SQLITE_TEXT: {
+            auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+            v.Kind = TSqlValueKind::Text;
+            v.Bytes = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            auto p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+            v.Kind = TSqlValueKind::Blob;
+            v.Bytes = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+            break;
+        }
+        default: break;
+    }
+    return v;
 }
 
 void StepToEnd(sqlite3* db, sqlite3_stmt* stmt, std::string_view sql) {
@@ -95,32 +127,7 @@ IQELRecordSet ReadRows(sqlite3* db, sqlite3_stmt* stmt, std::string_view sql, in
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) RaiseEngineError(db, rc, sql);
         if (!shaped) shape(true);
-        for (int c = 0; c < cols; ++c) {
-            TSqlValueRef& v = row[static_cast<size_t>(c)];
-            switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER:
-                    v.Kind = TSqlValueKind::Integer;
-                    v.Int = sqlite3_column_int64(stmt, c);
-                    break;
-                case SQLITE_FLOAT:
-                    v.Kind = TSqlValueKind::Float;
-                    v.Float = sqlite3_column_double(stmt, c);
-                    break;
-                case SQLITE_TEXT: {
-                    auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                    v.Kind = TSqlValueKind::Text;
-                    v.Bytes = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
-                    break;
-                }
-                case SQLITE_BLOB: {
-                    auto p = static_cast<const char*>(sqlite3_column_blob(stmt, c));
-                    v.Kind = TSqlValueKind::Blob;
-                    v.Bytes = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c)));
-                    break;
-                }
-                default: v.Kind = TSqlValueKind::Null; break;
-            }
-        }
+        for (int c = 0; c < cols; ++c) row[static_cast<size_t>(c)] = ColumnRef(stmt, c);
         rs->AppendRow(std::span<const TSqlValueRef>(row));
         ++count;
     }
@@ -232,8 +239,7 @@ int TSqlStatement::ParameterCount() const { return sqlite3_bind_parameter_count(
 
 void TSqlStatement::BindAll(const TSqlParams& params) {
     Reset();
-    if (params.size() != static_cast<size_t>(ParameterCount()))
-        throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}", ParameterCount(), params.size(), sql_));
+    CheckParameterCount(stmt_, params.size(), sql_);
     BindFrom(stmt_, params, 0, sql_);
 }
 
@@ -257,33 +263,7 @@ std::string TSqlStatement::ColumnName(int col) const {
     return name ? name : "";
 }
 
-TSqlValueRef TSqlStatement::Column(int col) const {
-    TSqlValueRef v;
-    switch (sqlite3_column_type(stmt_, col)) {
-        case SQLITE_INTEGER:
-            v.Kind = TSqlValueKind::Integer;
-            v.Int = sqlite3_column_int64(stmt_, col);
-            break;
-        case SQLITE_FLOAT:
-            v.Kind = TSqlValueKind::Float;
-            v.Float = sqlite3_column_double(stmt_, col);
-            break;
-        case SQLITE_TEXT: {
-            auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
-            v.Kind = TSqlValueKind::Text;
-            v.Bytes = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
-            break;
-        }
-        case SQLITE_BLOB: {
-            auto p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
-            v.Kind = TSqlValueKind::Blob;
-            v.Bytes = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, col)));
-            break;
-        }
-        default: break;
-    }
-    return v;
-}
+TSqlValueRef TSqlStatement::Column(int col) const { return ColumnRef(stmt_, col); }
 
 void TSqlStatement::Reset() { sqlite3_reset(stmt_); }
 
@@ -362,9 +342,7 @@ void TSqlDatabase::ExecScript(std::string_view sql) {
 
 int64_t TSqlDatabase::Execute(std::string_view sql, const TSqlParams& params) {
     Lease lease(*this, sql);
-    if (static_cast<size_t>(sqlite3_bind_parameter_count(lease.get())) != params.size())
-        throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}",
-                                    sqlite3_bind_parameter_count(lease.get()), params.size(), sql));
+    CheckParameterCount(lease.get(), params.size(), sql);
     BindFrom(lease.get(), params, 0, sql);
     const int64_t before = sqlite3_total_changes64(db_);
     StepToEnd(db_, lease.get(), sql);
@@ -373,18 +351,14 @@ int64_t TSqlDatabase::Execute(std::string_view sql, const TSqlParams& params) {
 
 IQELRecordSet TSqlDatabase::Query(std::string_view sql, const TSqlParams& params) {
     Lease lease(*this, sql);
-    if (static_cast<size_t>(sqlite3_bind_parameter_count(lease.get())) != params.size())
-        throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}",
-                                    sqlite3_bind_parameter_count(lease.get()), params.size(), sql));
+    CheckParameterCount(lease.get(), params.size(), sql);
     BindFrom(lease.get(), params, 0, sql);
     return ReadRows(db_, lease.get(), sql);
 }
 
 Variant TSqlDatabase::QueryValue(std::string_view sql, const TSqlParams& params) {
     Lease lease(*this, sql);
-    if (static_cast<size_t>(sqlite3_bind_parameter_count(lease.get())) != params.size())
-        throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}",
-                                    sqlite3_bind_parameter_count(lease.get()), params.size(), sql));
+    CheckParameterCount(lease.get(), params.size(), sql);
     BindFrom(lease.get(), params, 0, sql);
     IQELRecordSet rs = ReadRows(db_, lease.get(), sql, 1);
     if (rs->RecordCount() == 0 || rs->FieldCount() == 0) return Variant();

@@ -16,6 +16,7 @@
 
 #include "platform/datetime.h"
 #include "platform/errors.h"
+#include "platform/stream.h"
 #include "platform/text.h"
 #include "sql/sql_internal.h"
 
@@ -199,7 +200,7 @@ struct FormatPart {
 
 std::vector<FormatPart> ParseFormat(std::string_view fmt, std::string_view fn) {
     std::vector<FormatPart> parts;
-    std::string u = Upper(fmt);
+    std::string u = UpperCase(fmt);
     size_t i = 0;
     auto starts = [&](std::string_view w) { return u.compare(i, w.size(), w) == 0; };
     while (i < u.size()) {
@@ -289,7 +290,7 @@ TDateTime ParseDate(std::string_view text, std::string_view fmtText, std::string
 
 // Start of the day, month or year (Oracle's trunc units).
 TDateTime TruncDate(TDateTime dt, std::string_view unit, std::string_view fn) {
-    std::string u = Upper(unit);
+    std::string u = UpperCase(unit);
     DateParts d = DecodeDate(dt);
     if (u == "DD" || u == "DDD" || u == "J" || u == "DAY") return DateOf(dt);
     if (u == "MM" || u == "MON" || u == "MONTH" || u == "RM") return EncodeDate(d.Year, d.Month, 1);
@@ -301,7 +302,7 @@ TDateTime TruncDate(TDateTime dt, std::string_view unit, std::string_view fn) {
 }
 
 TDateTime RoundDate(TDateTime dt, std::string_view unit, std::string_view fn) {
-    std::string u = Upper(unit);
+    std::string u = UpperCase(unit);
     DateParts d = DecodeDate(dt);
     if (u == "DD" || u == "DDD" || u == "J") return DateOf(dt + 0.5);
     if (u == "MM" || u == "MON" || u == "MONTH")
@@ -354,35 +355,24 @@ bool IsHex(std::string_view s) {
     return true;
 }
 
-std::string HexOfBytes(std::string_view bytes) {
-    static const char* kDigits = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 15]);
-    }
-    return out;
-}
-
 // Raw values (GUIDs) are kept as hexadecimal text: rawtohex answers that text
 // in upper case, hextoraw checks and normalises it.
 void FnRawToHex(sqlite3_context* c, int, Arg* a) {
     if (a[0].IsNull()) return sqlite3_result_null(c);
-    if (a[0].Type() == SQLITE_BLOB) return ResultText(c, HexOfBytes(a[0].Bytes()));
+    if (a[0].Type() == SQLITE_BLOB) return ResultText(c, BlobToHexStr(a[0].Bytes()));
     std::string_view s = a[0].Text();
     if (s.empty()) return sqlite3_result_null(c);
     if (a[0].Type() != SQLITE_TEXT || !IsHex(s)) Fail("rawtohex", fmt::format("'{}' 不是十六进制数", s));
-    ResultText(c, Upper(s));
+    ResultText(c, UpperCase(s));
 }
 
 void FnHexToRaw(sqlite3_context* c, int, Arg* a) {
     if (a[0].IsNull()) return sqlite3_result_null(c);
-    if (a[0].Type() == SQLITE_BLOB) return ResultText(c, HexOfBytes(a[0].Bytes()));
+    if (a[0].Type() == SQLITE_BLOB) return ResultText(c, BlobToHexStr(a[0].Bytes()));
     std::string_view s = a[0].Text();
     if (s.empty()) return sqlite3_result_null(c);
     if (a[0].Type() != SQLITE_TEXT || !IsHex(s)) Fail("hextoraw", fmt::format("'{}' 不是十六进制数", s));
-    std::string u = Upper(s);
+    std::string u = UpperCase(s);
     if (u.size() % 2) u.insert(u.begin(), '0');
     ResultText(c, u);
 }
@@ -538,7 +528,7 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 // crossed from start to end.
 void FnDateDiff(sqlite3_context* c, int, Arg* a) {
     if (a[0].IsNull() || a[1].IsNull() || a[2].IsNull()) return sqlite3_result_null(c);
-    std::string part = Upper(a[0].Text());
+    std::string part = UpperCase(a[0].Text());
     TDateTime t1 = DateArg(a[1], "datediff"), t2 = DateArg(a[2], "datediff");
     DateParts d1 = DecodeDate(t1), d2 = DecodeDate(t2);
     auto seconds = [](TDateTime t) { return static_cast<int64_t>(std::llround(t * 86400.0)); };

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/text.h"
 #include "sql/sql_internal.h"
 
 namespace platform::sqlimpl {
@@ -22,13 +23,6 @@ constexpr size_t npos = static_cast<size_t>(-1);
 
 bool IsIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool IsIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80; }
-
-// Quotes at most a few thousand characters of the SQL in a message.
-std::string SqlForMessage(std::string_view sql) {
-    constexpr size_t kMax = 4000;
-    if (sql.size() <= kMax) return std::string(sql);
-    return std::string(sql.substr(0, kMax)) + " …";
-}
 
 [[noreturn]] void RaiseMalformed(std::string_view what, std::string_view sql) {
     throw ESqlError(fmt::format("SQL 文本有误：{}。\nSQL: {}", what, SqlForMessage(sql)));
@@ -186,7 +180,7 @@ std::vector<Tokens> SplitStatements(const Tokens& t, std::string_view sql) {
                          !prevIs({"UNION", "ALL", "INTERSECT", "EXCEPT", "MINUS"});
             if (starts) flush();
         }
-        if (tok.Kind == TokKind::Word && first.empty()) first = Upper(tok.Text);
+        if (tok.Kind == TokKind::Word && first.empty()) first = UpperCase(tok.Text);
         cur.push_back(tok);
         if (tok.Significant()) prev = tok;
     }
@@ -202,7 +196,7 @@ void CheckSupported(const Tokens& t, std::string_view sql) {
     const Token& head = t[f];
     if (IsOneOf(head, {"DECLARE"})) RaiseUnsupported("声明部分 (DECLARE：PL/SQL 或 T-SQL 的变量、游标)", sql);
     if (IsOneOf(head, {"IF", "ELSE", "ELSIF", "WHILE", "LOOP", "FOR", "GOTO", "RETURN", "BREAK", "CONTINUE"}))
-        RaiseUnsupported(fmt::format("流程控制语句 ({})", Upper(head.Text)), sql);
+        RaiseUnsupported(fmt::format("流程控制语句 ({})", UpperCase(head.Text)), sql);
     if (IsOneOf(head, {"EXEC", "EXECUTE", "CALL"}))
         RaiseUnsupported("存储过程调用或动态 SQL (EXEC / EXECUTE)", sql);
     if (IsOneOf(head, {"OPEN", "FETCH", "CLOSE", "DEALLOCATE"})) RaiseUnsupported("游标", sql);
@@ -210,7 +204,7 @@ void CheckSupported(const Tokens& t, std::string_view sql) {
     if (IsOneOf(head, {"COMMIT", "ROLLBACK", "SAVEPOINT", "RELEASE"}))
         RaiseUnsupported("SQL 文本中的事务语句 (BEGIN TRANSACTION / COMMIT / ROLLBACK)", sql);
     if (IsOneOf(head, {"SET", "PRINT", "RAISERROR", "USE", "GO"}))
-        RaiseUnsupported(fmt::format("T-SQL 语句 {}", Upper(head.Text)), sql);
+        RaiseUnsupported(fmt::format("T-SQL 语句 {}", UpperCase(head.Text)), sql);
 
     const bool isSelect = head.IsWord("SELECT");
     int depth = 0;
@@ -252,7 +246,7 @@ std::string Unquoted(const Token& tok) {
 
 void DropDbo(Tokens& t) {
     for (size_t i = 0; i + 1 < t.size(); ++i) {
-        bool dbo = (t[i].Kind == TokKind::Word || t[i].Kind == TokKind::QuotedIdent) && Upper(Unquoted(t[i])) == "DBO";
+        bool dbo = (t[i].Kind == TokKind::Word || t[i].Kind == TokKind::QuotedIdent) && UpperCase(Unquoted(t[i])) == "DBO";
         if (dbo && t[i + 1].IsOp(".") && !SigIsOp(t, PrevSig(t, i), ".")) {
             t.erase(t.begin() + static_cast<ptrdiff_t>(i), t.begin() + static_cast<ptrdiff_t>(i) + 2);
             --i;
@@ -276,7 +270,7 @@ void SimpleCalls(Tokens& t) {
         } else if (tok.IsWord("DATEDIFF") && SigIsOp(t, n, "(")) {
             size_t a = NextSig(t, n);
             if (a < t.size() && (t[a].Kind == TokKind::Word || t[a].Kind == TokKind::QuotedIdent)) {
-                std::string part = Upper(Unquoted(t[a]));
+                std::string part = UpperCase(Unquoted(t[a]));
                 Token probe = Word(part);
                 if (IsOneOf(probe, kDateParts)) t[a] = {TokKind::String, "'" + part + "'"};
             }
@@ -289,7 +283,7 @@ void HexLiterals(Tokens& t) {
         if (tok.Kind != TokKind::Number || tok.Text.size() < 3 || tok.Text[0] != '0' ||
             (tok.Text[1] != 'x' && tok.Text[1] != 'X'))
             continue;
-        std::string hex = Upper(tok.Text.substr(2));
+        std::string hex = UpperCase(tok.Text.substr(2));
         if (hex.size() % 2) hex.insert(hex.begin(), '0');
         tok.Text = "X'" + hex + "'";
     }
@@ -622,17 +616,17 @@ std::string Render(const Tokens& t) {
 
 }  // namespace
 
+std::string SqlForMessage(std::string_view sql) {
+    constexpr size_t kMax = 4000;
+    if (sql.size() <= kMax) return std::string(sql);
+    return std::string(sql.substr(0, kMax)) + " …";
+}
+
 bool Token::IsWord(std::string_view upperWord) const {
     if (Kind != TokKind::Word || Text.size() != upperWord.size()) return false;
     for (size_t i = 0; i < Text.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(Text[i])) != upperWord[i]) return false;
     return true;
-}
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 void RaiseUnsupported(std::string_view construct, std::string_view sql) {

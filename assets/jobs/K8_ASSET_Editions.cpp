@@ -1,0 +1,12 @@
+#include "K8_ASSET_Editions.h"
+
+#include "platform/uicontext.h"
+
+namespace assets_jobs {
+
+bool VerCfgIsXZSY() {
+    const platform::TK8UIContext* context = platform::FindCurrentUIContext();
+    return context && context->GetAppFlag("VerCfgIsXZSY");
+}
+
+}  // namespace assets_jobs

@@ -1,0 +1,82 @@
+// The asset tables' descriptors and their registration with the platform's
+// table catalogue.
+
+#include "K8_TBLB_ASSET.h"
+
+#include "platform/tablelabel.h"
+
+namespace assets_jobs {
+
+namespace {
+
+using platform::TQELColumnLabelData;
+using platform::TQELTableDef;
+using platform::TQELTableLabelData;
+using platform::dtBoolean;
+using platform::dtFloat;
+using platform::dtInteger;
+using platform::dtString;
+
+constexpr uint32_t RowClassOf(int n) { return 0x12611000u + 2u * uint32_t(n) + 1u; }
+
+// Descriptor fields, in order: name, caption, default, fourth text, reference
+// table, reference column, dictionary kind, column ID, length, decimals, link
+// group, type, flags, word 9.
+
+constexpr TQELTableLabelData kCardTable = {"GD_AssetCard_H", "资产卡片", tbl_GD_AssetCard_H, 0, 0, RowClassOf(0),
+                                           0, platform::tkBill, 4, 0};
+constexpr TQELColumnLabelData kCardColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, card_RwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"BillCode", "资产编号", "''", "", 0, 0, 0, card_BillCode, 50, 0, 0, dtString, 0x16, {}},
+    {"StdName", "资产名称", "''", "", 0, 0, 0, card_StdName, 100, 0, 0, dtString, 0x12, {}},
+    {"QTY", "数量", "1", "", 0, 0, 0, card_QTY, 0, 2, 0, dtFloat, 0x10, {}},
+    {"Price", "单价", "0", "", 0, 0, 0, card_Price, 0, 2, 0, dtFloat, 0x10, {}},
+    {"DPRCTWayID", "折旧方法", "0", "", 0, 0, 0, card_DPRCTWayID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"OrgnValue", "资产原值", "0", "", 0, 0, 0, card_OrgnValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"DeValue", "减值准备", "0", "", 0, 0, 0, card_DeValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"ExptMonth", "使用寿命（月）", "0", "", 0, 0, 0, card_ExptMonth, 0, 0, 0, dtInteger, 0x10, {}},
+    {"UsedMonth", "已使用月数", "0", "", 0, 0, 0, card_UsedMonth, 0, 0, 0, dtInteger, 0x10, {}},
+    {"RMValueRate", "残值率", "0", "", 0, 0, 0, card_RMValueRate, 0, 6, 0, dtFloat, 0x10, {}},
+    {"RMValue", "预计残值", "0", "", 0, 0, 0, card_RMValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"DPRCTRate", "折旧率", "0", "", 0, 0, 0, card_DPRCTRate, 0, 4, 0, dtFloat, 0x10, {}},
+    {"DPRCTValue", "折旧金额", "0", "", 0, 0, 0, card_DPRCTValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"DPRCTTotal", "累计折旧", "0", "", 0, 0, 0, card_DPRCTTotal, 0, 2, 0, dtFloat, 0x10, {}},
+    {"CurrValue", "账面净值", "0", "", 0, 0, 0, card_CurrValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"ExptLoad", "预计工作量", "0", "", 0, 0, 0, card_ExptLoad, 0, 2, 0, dtFloat, 0x10, {}},
+    {"CmpltLoad", "已完成工作量", "0", "", 0, 0, 0, card_CmpltLoad, 0, 2, 0, dtFloat, 0x10, {}},
+    {"DeNetValue", "原值减减值准备", "0", "", 0, 0, 0, card_DeNetValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"UseState", "使用状况", "0", "", 0, 0, 0, card_UseState, 0, 0, 0, dtInteger, 0x10, {}},
+    {"IsFuture", "未来适应法", "0", "", 0, 0, 0, card_IsFuture, 0, 0, 0, dtBoolean, 0x10, {}},
+};
+
+constexpr TQELTableLabelData kDecHeadTable = {"GD_AssetDec_H", "资产减少单", tbl_GD_AssetDec_H, 0, 0, RowClassOf(1),
+                                              0, platform::tkBill, 4, 0};
+constexpr TQELColumnLabelData kDecHeadColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, dec_RwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"ZTYear", "年度", "0", "", 0, 0, 0, dec_ZTYear, 0, 0, 0, dtInteger, 0x13, {}},
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, dec_BillCode, 50, 0, 0, dtString, 0x12, {}},
+    {"ConfirmFlag", "确认标志", "0", "", 0, 0, 0, dec_ConfirmFlag, 0, 0, 0, dtBoolean, 0x11, {}},
+    {"Period", "会计期间", "0", "", 0, 0, 0, dec_Period, 0, 0, 0, dtInteger, 0x13, {}},
+};
+
+constexpr TQELTableLabelData kDecItemTable = {"GD_AssetDec_I", "资产减少单明细", tbl_GD_AssetDec_I, 0, 0,
+                                              RowClassOf(2), 0, platform::tkOther, 4, 0};
+constexpr TQELColumnLabelData kDecItemColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, dec_RwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "表头ID", "", "", tbl_GD_AssetDec_H, 1, 0, dec_MstrID, 0, 0, 0, dtInteger, 0x13, {}},
+    {"CardID", "卡片ID", "0", "", tbl_GD_AssetCard_H, 1, 0, dec_CardID, 0, 0, 0, dtInteger, 0x11, {}},
+};
+
+constexpr TQELTableDef kAssetTables[] = {
+    {&kCardTable, kCardColumns},
+    {&kDecHeadTable, kDecHeadColumns},
+    {&kDecItemTable, kDecItemColumns},
+};
+
+const platform::TTableCatalogueRegistrar kAssetCatalogue(kAssetTables, AssetTblbStructVrsn, AssetServiceID);
+
+}  // namespace
+
+std::span<const platform::TQELTableDef> AssetTables() { return kAssetTables; }
+
+}  // namespace assets_jobs

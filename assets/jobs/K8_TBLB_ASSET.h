@@ -1,0 +1,69 @@
+// The asset tables this package works on: the card head table and the
+// decrease bill's head and detail tables, as constant descriptors of the
+// platform's table catalogue.
+//
+// Only the columns that the contracts of this package read or write are
+// described; every database opened while the package is loaded gets the
+// tables, and card rows are the platform's generic rows of table 0x11406.
+// Label class n has the ID 0x12611000 + 2n, its row class the label's ID + 1.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/tabledesc.h"
+
+namespace assets_jobs {
+
+// Structure version of the catalogue.
+inline constexpr uint32_t AssetTblbStructVrsn = 1;
+
+// The module's server service.
+inline constexpr uint32_t AssetServiceID = 0x12620010;
+
+// Table IDs.
+inline constexpr uint32_t tbl_GD_AssetCard_H = 0x11406;  // 资产卡片 (70662)
+inline constexpr uint32_t tbl_GD_AssetCard_I = 0x11407;  // 卡片附属设备 (70663; not described here)
+inline constexpr uint32_t tbl_GD_AssetDec_H = 0x1140a;   // 资产减少单
+inline constexpr uint32_t tbl_GD_AssetDec_I = 0x1140b;   // 资产减少单明细
+
+// Column IDs of GD_AssetCard_H.
+enum TAssetCardColumn : int16_t {
+    card_RwID = 1,
+    card_BillCode = 6,
+    card_StdName = 8,
+    card_QTY = 49,
+    card_Price = 50,
+    card_DPRCTWayID = 51,
+    card_OrgnValue = 53,
+    card_DeValue = 54,
+    card_ExptMonth = 55,
+    card_UsedMonth = 56,
+    card_RMValueRate = 57,
+    card_RMValue = 58,
+    card_DPRCTRate = 59,
+    card_DPRCTValue = 60,
+    card_DPRCTTotal = 61,
+    card_CurrValue = 62,
+    card_ExptLoad = 63,
+    card_CmpltLoad = 64,
+    card_DeNetValue = 100,
+    card_UseState = 66,
+    card_IsFuture = 67,
+};
+
+// Column IDs of GD_AssetDec_H and GD_AssetDec_I.
+enum TAssetDecColumn : int16_t {
+    dec_RwID = 1,
+    dec_MstrID = 2,      // detail: the head row
+    dec_ZTYear = 4,      // head
+    dec_BillCode = 6,    // head
+    dec_ConfirmFlag = 12,  // head
+    dec_Period = 14,     // head
+    dec_CardID = 32,     // detail: the decreased card
+};
+
+// The catalogue, in registration order.
+std::span<const platform::TQELTableDef> AssetTables();
+
+}  // namespace assets_jobs

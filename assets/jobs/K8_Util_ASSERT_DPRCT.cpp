@@ -1,0 +1,272 @@
+#include "K8_Util_ASSERT_DPRCT.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "K8_ASSET_Editions.h"
+#include "platform/format.h"
+
+namespace assets_jobs {
+
+// ---- rounding ------------------------------------------------------------------------------
+
+double RoundValue(int Digits, double Value) {
+    if (Digits < 0)
+        throw platform::EConvertError(
+            platform::Format("Format '%%.%df' invalid or incompatible with argument", {Digits}));
+    if (!std::isfinite(Value) || Value == 0) return 0;
+    Digits = std::min(Digits, 18);
+
+    // The decimal expansion to 18 significant digits: d.ddddddddddddddddde±x.
+    char text[40];
+    const double absolute = std::fabs(Value);
+    const char* end = std::to_chars(text, text + sizeof text, absolute, std::chars_format::scientific, 17).ptr;
+    char digits[18];
+    digits[0] = text[0];
+    std::memcpy(digits + 1, text + 2, 17);
+    int exponent = 0;
+    std::from_chars(text + (text[20] == '+' ? 21 : 20), end, exponent);
+
+    // Significant digits in front of the cut after Digits decimals.
+    const int keep = exponent + 1 + Digits;
+    if (keep < 0) return 0;
+    double magnitude = absolute;
+    if (keep < 18) {
+        // The kept digits as an integer count of units of the last decimal.
+        char kept[24];
+        int n = keep;
+        std::memcpy(kept + 1, digits, size_t(n));
+        kept[0] = '0';
+        if (digits[keep] >= '5') {
+            int i = n;
+            for (; kept[i] == '9'; --i) kept[i] = '0';
+            ++kept[i];
+        }
+        n += 1;
+        kept[n++] = 'e';
+        n = int(std::to_chars(kept + n, kept + sizeof kept, -Digits).ptr - kept);
+        std::from_chars(kept, kept + n, magnitude);
+    } else {
+        std::from_chars(text, end, magnitude);  // the 18-digit value itself
+    }
+    if (magnitude == 0) return 0;
+    return Value < 0 ? -magnitude : magnitude;
+}
+
+// ---- the card as the methods see it -------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kColumnNames[dcColumnCount] = {
+    "QTY",        "Price",      "OrgnValue",    "DeValue",    "RMValueRate", "RMValue",
+    "DPRCTRate",  "DPRCTValue", "DPRCTTotal",   "CurrValue",  "ExptLoad",    "DeNetValue",
+    "DPRCTWayID", "ExptMonth",  "UsedMonth",    "IsFuture",
+};
+
+// Floating-point division that fails on a zero divisor, as the run-time's does.
+double Divide(double a, double b) {
+    if (b == 0) throw platform::EQELException("Floating point division by zero");
+    return a / b;
+}
+
+}  // namespace
+
+TDPRCTColumnMap TDPRCTColumnMap::Of(platform::TQELCacheItem& row) {
+    TDPRCTColumnMap map;
+    for (int c = 0; c < dcColumnCount; ++c) map.Position[c] = row.FieldByName(kColumnNames[c]).Index();
+    return map;
+}
+
+void TDPRCTCard::CopyFrom(const TDPRCTCard& source, TDPRCTColumn c) {
+    row_->SetValue(columns_->Position[c], source.row_->GetValue(source.columns_->Position[c]));
+}
+
+// ---- the method base ---------------------------------------------------------------------------
+
+const TGDASSERTDPRCTor* TGDDPRCTMethodBase::Calculator() const {
+    return dynamic_cast<const TGDASSERTDPRCTor*>(Collection());
+}
+
+int32_t TGDDPRCTMethodBase::GetValueDigts() const {
+    const TGDASSERTDPRCTor* calculator = Calculator();
+    return calculator ? calculator->Digits.ValueDigts : 2;
+}
+
+int32_t TGDDPRCTMethodBase::GetRateDigts() const {
+    const TGDASSERTDPRCTor* calculator = Calculator();
+    return calculator ? calculator->Digits.RateDigts : 4;
+}
+
+const TDPRCTColumnMap& TGDDPRCTMethodBase::ColumnsOf(platform::TQELCacheItem& row, TDPRCTColumnMap& local) const {
+    if (const TGDASSERTDPRCTor* calculator = Calculator()) return calculator->ColumnsOf(row);
+    local = TDPRCTColumnMap::Of(row);
+    return local;
+}
+
+double TGDDPRCTMethodBase::DoCaculateDPRCTValue(TDPRCTCard&) { return 0; }
+
+bool TGDDPRCTMethodBase::UsesRemainingLife(bool) const { return false; }
+
+void TGDDPRCTMethodBase::CheckCardDatas(const TDPRCTCard& Card) const {
+    if (!(Card.Value(dcQTY) >= 1))
+        platform::RaiseMsgToUI("由于资产数量小于1，导致计算资产单价过程失败，请检查数据正确性！");
+    if (UsesRemainingLife(Card.Bool(dcIsFuture)) && Card.Int(dcExptMonth) < Card.Int(dcUsedMonth))
+        platform::RaiseMsgToUI("由于资产已使用月数大于使用寿命（月），导致计算月折旧额过程失败，请检查数据正确性！");
+}
+
+void TGDDPRCTMethodBase::ChangeBaseDatas(TDPRCTCard& Card) {
+    if (!Card.Bool(dcIsFuture)) return;
+    Card.SetValue(dcOrgnValue, Card.Value(dcOrgnValue) - Card.Value(dcDPRCTTotal));
+    Card.SetInt(dcExptMonth, Card.Int(dcExptMonth) - Card.Int(dcUsedMonth));
+    Card.SetInt(dcUsedMonth, 0);
+}
+
+void TGDDPRCTMethodBase::ChangeCardBaseDatas(platform::TK8CacheItem& Card) {
+    TDPRCTColumnMap local;
+    TDPRCTCard card(Card, ColumnsOf(Card, local));
+    ChangeBaseDatas(card);
+}
+
+double TGDDPRCTMethodBase::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
+    TDPRCTColumnMap local;
+    const TDPRCTColumnMap& columns = ColumnsOf(Card, local);
+    TDPRCTCard card(Card, columns);
+    CheckCardDatas(card);
+
+    const double orgnValue = card.Value(dcOrgnValue);
+    card.SetValue(dcPrice, Rv(orgnValue / card.Value(dcQTY)));
+    card.SetValue(dcRMValue, Rv(orgnValue * card.Value(dcRMValueRate)));
+    card.SetValue(dcCurrValue, Rv(orgnValue - card.Value(dcDPRCTTotal)));
+
+    std::unique_ptr<platform::TQELBase> copyRow = Card.NewInstance();
+    copyRow->Assign(Card);
+    TDPRCTCard copy(static_cast<platform::TQELCacheItem&>(*copyRow), columns);
+    ChangeBaseDatas(copy);
+
+    double result;
+    try {
+        result = DoCaculateDPRCTValue(copy);
+    } catch (...) {
+        result = 0;  // the method's guard: the columns stay as far as they were written
+    }
+
+    card.CopyFrom(copy, dcDPRCTRate);
+    card.CopyFrom(copy, dcDPRCTValue);
+    card.CopyFrom(copy, dcDeNetValue);
+    if (VerCfgIsXZSY() && !card.Bool(dcIsFuture)) {
+        card.CopyFrom(copy, dcDPRCTTotal);
+        card.SetValue(dcCurrValue, Rv(card.Value(dcOrgnValue) - card.Value(dcDPRCTTotal)));
+    }
+    return result;
+}
+
+// ---- the methods ----------------------------------------------------------------------------------
+
+double TGDDPRCTMethod_AVG::DoCaculateDPRCTValue(TDPRCTCard& Card) {
+    const int32_t exptMonth = Card.Int(dcExptMonth);
+    if (exptMonth == 0)
+        platform::RaiseMsgToUI("由于资产使用寿命（月）数值为0，导致计算月折旧额过程失败，请检查数据正确性！");
+    const double orgnValue = Card.Value(dcOrgnValue);
+    const double deValue = Card.Value(dcDeValue);
+    Card.SetValue(dcDPRCTValue, Rv((orgnValue - deValue - Card.Value(dcRMValue)) / exptMonth));
+    const double monthValue = Card.Value(dcDPRCTValue);
+    if (orgnValue == 0)
+        platform::RaiseMsgToUI("由于资产原值数值为0，导致计算月折旧率过程失败，请检查数据正确性！");
+    Card.SetValue(dcDPRCTRate, Rr(monthValue / orgnValue));
+    if (VerCfgIsXZSY() && !Card.Bool(dcIsFuture))
+        Card.SetValue(dcDPRCTTotal, RoundValue(2, Card.Int(dcUsedMonth) * monthValue));
+    Card.SetValue(dcDeNetValue, orgnValue - deValue);
+    return monthValue;
+}
+
+double TGDDPRCTMethod_LOAD::DoCaculateDPRCTValue(TDPRCTCard& Card) {
+    Card.SetValue(dcDPRCTValue, 0);
+    const double orgnValue = Card.Value(dcOrgnValue);
+    const double deValue = Card.Value(dcDeValue);
+    const double exptLoad = Card.Value(dcExptLoad);
+    Card.SetValue(dcDPRCTRate, exptLoad != 0 ? Rr((orgnValue - deValue - Card.Value(dcRMValue)) / exptLoad) : 0);
+    Card.SetValue(dcDeNetValue, orgnValue - deValue);
+    return Card.Value(dcDPRCTValue);
+}
+
+double TGDDPRCTMethod_DBBLANC::DoCaculateDPRCTValue(TDPRCTCard& Card) {
+    const int32_t remaining = Card.Int(dcExptMonth) - Card.Int(dcUsedMonth);
+    const double orgnValue = Card.Value(dcOrgnValue);
+    const double deValue = Card.Value(dcDeValue);
+    const double total = Card.Value(dcDPRCTTotal);
+    if (remaining > 24) {
+        Card.SetValue(dcDPRCTRate, Rr(2.0 / remaining));
+        Card.SetValue(dcDPRCTValue, Rv((orgnValue - deValue - total) * Card.Value(dcDPRCTRate)));
+    } else {
+        Card.SetValue(dcDPRCTValue, Rv(Divide(orgnValue - deValue - Card.Value(dcRMValue) - total, remaining)));
+        Card.SetValue(dcDPRCTRate, Rr(Divide(Card.Value(dcDPRCTValue), orgnValue)));
+    }
+    Card.SetValue(dcDeNetValue, orgnValue - deValue);
+    return Card.Value(dcDPRCTValue);
+}
+
+double TGDDPRCTMethod_YTotal::DoCaculateDPRCTValue(TDPRCTCard& Card) {
+    const int64_t exptMonth = Card.Int(dcExptMonth);
+    const int64_t numerator = 2 * (exptMonth - Card.Int(dcUsedMonth));
+    const int64_t denominator = exptMonth * (exptMonth + 12);
+    Card.SetValue(dcDPRCTRate, Rr(Divide(double(numerator), double(denominator))));
+    const double orgnValue = Card.Value(dcOrgnValue);
+    const double deValue = Card.Value(dcDeValue);
+    Card.SetValue(dcDPRCTValue, Rv((orgnValue - deValue - Card.Value(dcRMValue)) * Card.Value(dcDPRCTRate)));
+    Card.SetValue(dcDeNetValue, orgnValue - deValue);
+    return Card.Value(dcDPRCTValue);
+}
+
+double TGDDPRCTMethod_FIX::DoCaculateDPRCTValue(TDPRCTCard& Card) {
+    const double orgnValue = Card.Value(dcOrgnValue);
+    Card.SetValue(dcDPRCTRate, Rr(Divide(Card.Value(dcDPRCTValue), orgnValue)));
+    Card.SetValue(dcDeNetValue, orgnValue - Card.Value(dcDeValue));
+    return Card.Value(dcDPRCTValue);
+}
+
+// ---- the calculator --------------------------------------------------------------------------------
+
+TGDASSERTDPRCTor::TGDASSERTDPRCTor() { RegDPRCTMethods(); }
+
+void TGDASSERTDPRCTor::RegDPRCTMethods() {
+    Add<TGDDPRCTMethod_AVG>();
+    Add<TGDDPRCTMethod_LOAD>();
+    Add<TGDDPRCTMethod_DBBLANC>();
+    Add<TGDDPRCTMethod_YTotal>();
+    Add<TGDDPRCTMethod_FIX>();
+    Digits = TGDDPRCTDigits{};
+}
+
+double TGDASSERTDPRCTor::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
+    const int32_t way = TDPRCTCard(Card, ColumnsOf(Card)).Int(dcDPRCTWayID);
+    for (int i = 0; i < Count(); ++i)
+        if (GetItems(i).DefineDPRCTMethod() == way) return GetItems(i).CaculateDPRCTValue(Card);
+    return 0;
+}
+
+void TGDASSERTDPRCTor::DefineRecord(platform::IQELFilter& filter) {
+    TQELCollection::DefineRecord(filter);
+    filter.DefineData(&Digits, sizeof(Digits));
+}
+
+void TGDASSERTDPRCTor::SaveOrLoad(platform::TQELArchive& archive) { TQELParameterObj::SaveOrLoad(archive); }
+
+void TGDASSERTDPRCTor::ClearData() { Digits = TGDDPRCTDigits{}; }
+
+bool TGDASSERTDPRCTor::ValidateItem(const platform::TQELBase& item) const {
+    return dynamic_cast<const TGDDPRCTMethodBase*>(&item) != nullptr;
+}
+
+const TDPRCTColumnMap& TGDASSERTDPRCTor::ColumnsOf(platform::TQELCacheItem& row) const {
+    const platform::TQELTableInfo* table = &row.TableInfo();
+    if (table != columnsTable_) {
+        columns_ = TDPRCTColumnMap::Of(row);
+        columnsTable_ = table;
+    }
+    return columns_;
+}
+
+}  // namespace assets_jobs

@@ -1,0 +1,222 @@
+// Monthly depreciation of one asset card.
+//
+// A calculator (TGDASSERTDPRCTor) owns one object of each of the five
+// depreciation methods and hands a card row to the method whose identifier
+// equals the card's DPRCTWayID. The calculation works on the card row in
+// memory (a row of GD_AssetCard_H, or any row with the depreciation
+// columns) and writes its results back into the row; nothing is read from or
+// written to the database.
+//
+//     TGDASSERTDPRCTor calculator;            // keep one for a run of many cards
+//     double month = calculator.CaculateDPRCTValue(card);
+//
+// The steps, for the matching method:
+//   1. on the card: Price := Rv(OrgnValue / QTY), RMValue := Rv(OrgnValue ×
+//      RMValueRate), CurrValue := Rv(OrgnValue − DPRCTTotal);
+//   2. a temporary copy of the card; with IsFuture set its OrgnValue loses
+//      DPRCTTotal, its ExptMonth loses UsedMonth and its UsedMonth becomes 0
+//      (ChangeCardBaseDatas), the card itself keeps its values;
+//   3. the method's formula runs on the copy inside a guard: any exception
+//      ends it with the result 0 and the columns it wrote so far;
+//   4. DPRCTRate, DPRCTValue and DeNetValue go from the copy to the card; in
+//      the administrative-institution edition (VerCfgIsXZSY) without IsFuture
+//      also DPRCTTotal, and CurrValue := Rv(OrgnValue − DPRCTTotal).
+// Rv rounds with the calculator's value digits (2), Rr with its rate
+// digits (4), both through RoundValue.
+//
+// A card with a quantity below 1, or whose method counts the remaining life
+// while UsedMonth exceeds ExptMonth, is refused with a message
+// (EQELException) before anything is written. A card whose method is not
+// registered is left unchanged and gives 0.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/cacheitem.h"
+#include "platform/platcore.h"
+
+namespace assets_jobs {
+
+// Value formatted as fixed-point text with Digits decimals and read back:
+// a half is judged on the value's decimal expansion to 18 significant digits
+// and rounded away from zero (2.675 held as a double gives 2.67, 0.125 gives
+// 0.13). A value whose text does not read back (not a number, infinite)
+// gives 0; more than 18 decimals count as 18; negative Digits raise
+// EConvertError, as the format would.
+double RoundValue(int Digits, double Value);
+
+// Identifiers of the depreciation methods (DPRCTWayID).
+inline constexpr int32_t DPRCTWay_AVG = 195;      // straight line over the expected life
+inline constexpr int32_t DPRCTWay_LOAD = 196;     // by workload
+inline constexpr int32_t DPRCTWay_DBBLANC = 197;  // double-declining balance, straight line over the last 24 months
+inline constexpr int32_t DPRCTWay_YTotal = 198;   // sum of the years' digits, in months
+inline constexpr int32_t DPRCTWay_FIX = 199;      // fixed monthly amount
+
+// The card columns of the calculation.
+enum TDPRCTColumn : uint8_t {
+    dcQTY, dcPrice, dcOrgnValue, dcDeValue, dcRMValueRate, dcRMValue, dcDPRCTRate, dcDPRCTValue, dcDPRCTTotal,
+    dcCurrValue, dcExptLoad, dcDeNetValue, dcDPRCTWayID, dcExptMonth, dcUsedMonth, dcIsFuture, dcColumnCount
+};
+
+// Positions of the calculation's columns in the rows of one table.
+struct TDPRCTColumnMap {
+    int Position[dcColumnCount] = {};
+    // Finds the columns by name; raises EQELException naming the first
+    // column the row's table lacks.
+    static TDPRCTColumnMap Of(platform::TQELCacheItem& row);
+};
+
+// A card row as the methods read and write it.
+class TDPRCTCard {
+public:
+    TDPRCTCard(platform::TQELCacheItem& row, const TDPRCTColumnMap& columns) : row_(&row), columns_(&columns) {}
+
+    platform::TQELCacheItem& Row() const { return *row_; }
+    double Value(TDPRCTColumn c) const { return Field(c).AsFloat(); }
+    int32_t Int(TDPRCTColumn c) const { return Field(c).AsInteger(); }
+    bool Bool(TDPRCTColumn c) const { return Field(c).AsBoolean(); }
+    void SetValue(TDPRCTColumn c, double v) { Field(c).SetAsFloat(v); }
+    void SetInt(TDPRCTColumn c, int32_t v) { Field(c).SetAsInteger(v); }
+    // The column's value as it stands in source (null included).
+    void CopyFrom(const TDPRCTCard& source, TDPRCTColumn c);
+
+private:
+    platform::TQELPrmtrObjFld Field(TDPRCTColumn c) const { return {row_, columns_->Position[c]}; }
+    platform::TQELCacheItem* row_;
+    const TDPRCTColumnMap* columns_;
+};
+
+class TGDASSERTDPRCTor;
+
+// A depreciation method: an item of a calculator.
+class TGDDPRCTMethodBase : public platform::TQELCollection {
+public:
+    K8_CLASS(TGDDPRCTMethodBase, 0);
+
+    // The method identifier (DPRCTWayID); 0 for the base.
+    virtual int32_t DefineDPRCTMethod() const { return 0; }
+
+    // The common steps around the method's formula (see the top of the
+    // file); answers the month's depreciation.
+    double CaculateDPRCTValue(platform::TK8CacheItem& Card);
+    // The prospective-method base change on Card (a copy of the card).
+    void ChangeCardBaseDatas(platform::TK8CacheItem& Card);
+    // The owning calculator's value / rate digits; 2 / 4 outside a calculator.
+    int32_t GetValueDigts() const;
+    int32_t GetRateDigts() const;
+
+protected:
+    // The method's formula on the card copy; the base answers 0.
+    virtual double DoCaculateDPRCTValue(TDPRCTCard& Card);
+    // Whether the formula spreads the value over the remaining life
+    // (ExptMonth − UsedMonth) of a card with the IsFuture flag given.
+    virtual bool UsesRemainingLife(bool isFuture) const;
+
+    double Rv(double x) const { return RoundValue(GetValueDigts(), x); }
+    double Rr(double x) const { return RoundValue(GetRateDigts(), x); }
+
+private:
+    const TGDASSERTDPRCTor* Calculator() const;
+    const TDPRCTColumnMap& ColumnsOf(platform::TQELCacheItem& row, TDPRCTColumnMap& local) const;
+    void ChangeBaseDatas(TDPRCTCard& Card);
+    // Refuses a card the formula cannot depreciate (quantity, remaining life).
+    void CheckCardDatas(const TDPRCTCard& Card) const;
+};
+
+// Straight line over the expected life.
+class TGDDPRCTMethod_AVG : public TGDDPRCTMethodBase {
+public:
+    K8_CLASS(TGDDPRCTMethod_AVG, 0);
+    int32_t DefineDPRCTMethod() const override { return DPRCTWay_AVG; }
+
+protected:
+    double DoCaculateDPRCTValue(TDPRCTCard& Card) override;
+    bool UsesRemainingLife(bool isFuture) const override { return isFuture; }
+};
+
+// By workload: DPRCTRate is the depreciation per unit of work, the monthly
+// amount is 0.
+class TGDDPRCTMethod_LOAD : public TGDDPRCTMethodBase {
+public:
+    K8_CLASS(TGDDPRCTMethod_LOAD, 0);
+    int32_t DefineDPRCTMethod() const override { return DPRCTWay_LOAD; }
+
+protected:
+    double DoCaculateDPRCTValue(TDPRCTCard& Card) override;
+};
+
+// Double-declining balance; straight line, residual deducted, over the last
+// 24 months.
+class TGDDPRCTMethod_DBBLANC : public TGDDPRCTMethodBase {
+public:
+    K8_CLASS(TGDDPRCTMethod_DBBLANC, 0);
+    int32_t DefineDPRCTMethod() const override { return DPRCTWay_DBBLANC; }
+
+protected:
+    double DoCaculateDPRCTValue(TDPRCTCard& Card) override;
+    bool UsesRemainingLife(bool) const override { return true; }
+};
+
+// Sum of the years' digits with the life counted in months.
+class TGDDPRCTMethod_YTotal : public TGDDPRCTMethodBase {
+public:
+    K8_CLASS(TGDDPRCTMethod_YTotal, 0);
+    int32_t DefineDPRCTMethod() const override { return DPRCTWay_YTotal; }
+
+protected:
+    double DoCaculateDPRCTValue(TDPRCTCard& Card) override;
+    bool UsesRemainingLife(bool) const override { return true; }
+};
+
+// A fixed monthly amount (the card's DPRCTValue).
+class TGDDPRCTMethod_FIX : public TGDDPRCTMethodBase {
+public:
+    K8_CLASS(TGDDPRCTMethod_FIX, 0);
+    int32_t DefineDPRCTMethod() const override { return DPRCTWay_FIX; }
+
+protected:
+    double DoCaculateDPRCTValue(TDPRCTCard& Card) override;
+};
+
+// The digits of the calculator's results, persisted as one 8-byte block.
+struct TGDDPRCTDigits {
+    int32_t ValueDigts = 2;
+    int32_t RateDigts = 4;
+};
+static_assert(sizeof(TGDDPRCTDigits) == 8);
+
+// The calculator: the five methods, in the order AVG, LOAD, DBBLANC,
+// YTotal, FIX, and the digits of its results.
+class TGDASSERTDPRCTor : public platform::TQELCollection {
+public:
+    K8_CLASS(TGDASSERTDPRCTor, 0);
+
+    TGDASSERTDPRCTor();
+
+    TGDDPRCTMethodBase& GetItems(int Index) const { return ItemAs<TGDDPRCTMethodBase>(Index); }
+    // The month's depreciation of Card by the first method whose identifier
+    // equals its DPRCTWayID; 0 and the card untouched when none does.
+    double CaculateDPRCTValue(platform::TK8CacheItem& Card);
+
+    TGDDPRCTDigits Digits;
+
+    // The digits as one 8-byte block (the methods are not persisted).
+    void DefineRecord(platform::IQELFilter& filter) override;
+    void SaveOrLoad(platform::TQELArchive& archive) override;
+    // Copies the digits only.
+    void AssignSelfAndSub(const platform::TQELBase& source) override { Assign(source); }
+    // Digits back to 2 and 4; the methods stay.
+    void ClearData() override;
+    bool ValidateItem(const platform::TQELBase& item) const override;
+
+    // Column positions for rows of the table of row (kept for the last table seen).
+    const TDPRCTColumnMap& ColumnsOf(platform::TQELCacheItem& row) const;
+
+private:
+    void RegDPRCTMethods();
+
+    mutable const platform::TQELTableInfo* columnsTable_ = nullptr;
+    mutable TDPRCTColumnMap columns_;
+};
+
+}  // namespace assets_jobs

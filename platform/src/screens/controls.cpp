@@ -1,0 +1,823 @@
+// Components, controls and the simple controls.
+#include "platform/controls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/errors.h"
+#include "platform/format.h"
+#include "platform/text.h"
+#include "screens/screens_internal.h"
+
+namespace platform {
+
+// ---- captions --------------------------------------------------------------------------
+
+namespace {
+
+// The caption without "&" accelerators ("&&" stays one "&").
+std::string StripAccelerators(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '&') {
+            if (i + 1 < s.size() && s[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+bool CaptionMatches(std::string_view caption, std::string_view text) {
+    if (text.empty()) return false;
+    if (caption == text) return true;
+    if (StripAccelerators(caption) == text) return true;
+    // "确定(&O)" -> "确定"
+    if (caption.size() >= 4 && caption.back() == ')') {
+        size_t open = caption.rfind("(&");
+        if (open != std::string_view::npos && open > 0 && caption.size() - open <= 5)
+            return TrimRight(caption.substr(0, open)) == text;
+    }
+    return false;
+}
+
+// ---- TComponent --------------------------------------------------------------------
+
+TComponent::TComponent(TComponent* owner, std::string name) : Name(std::move(name)) {
+    if (owner) {
+        owner_ = owner;
+        owner->components_.push_back(this);
+    }
+}
+
+TComponent::~TComponent() {
+    while (!owned_.empty()) {
+        std::unique_ptr<TComponent> c = std::move(owned_.back());
+        owned_.pop_back();
+        c->BeforeDestruction();
+        c.reset();
+    }
+    for (TComponent* c : components_) c->owner_ = nullptr;
+    components_.clear();
+    if (owner_) {
+        auto& list = owner_->components_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+}
+
+void TComponent::BeforeDestruction() {
+    // A copy: a component may leave while its children finish.
+    std::vector<TComponent*> children = components_;
+    for (TComponent* c : children) c->BeforeDestruction();
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+    for (TComponent* c : components_)
+        if (SameText(c->Name, name)) return c;
+    return nullptr;
+}
+
+TComponent& TComponent::Own(std::unique_ptr<TComponent> component) {
+    CheckObjNotNil(component.get(), "组件");
+    TComponent* raw = component.get();
+    if (raw->owner_ != this) raw->ChangeOwner(this);
+    owned_.push_back(std::move(component));
+    return *raw;
+}
+
+bool TComponent::OwnsComponent(const TComponent& component) const {
+    for (const auto& c : owned_)
+        if (c.get() == &component) return true;
+    return false;
+}
+
+void TComponent::FreeComponent(TComponent& component) {
+    if (!OwnsComponent(component))
+        throw EQELException("组件“" + component.Name + "”不属于“" + Name + "”，不能由它释放。");
+    component.BeforeDestruction();
+    auto it = std::find_if(owned_.begin(), owned_.end(), [&](const auto& p) { return p.get() == &component; });
+    if (it == owned_.end()) return;  // it left meanwhile
+    std::unique_ptr<TComponent> c = std::move(*it);
+    owned_.erase(it);
+    c.reset();
+}
+
+void TComponent::ChangeOwner(TComponent* owner) {
+    if (owner == owner_) return;
+    if (!owner && owner_ && owner_->OwnsComponent(*this))
+        throw EQELException("组件“" + Name + "”由“" + owner_->Name + "”拥有，不能脱离它。");
+    std::unique_ptr<TComponent> held;
+    if (owner_) {
+        auto& list = owner_->components_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        auto& owned = owner_->owned_;
+        auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == this; });
+        if (it != owned.end()) {
+            held = std::move(*it);
+            owned.erase(it);
+        }
+    }
+    TComponent* old = owner_;
+    owner_ = owner;
+    if (owner) {
+        owner->components_.push_back(this);
+        if (held) owner->owned_.push_back(std::move(held));
+    }
+    OwnerChanged(old);
+}
+
+// ---- TControl ----------------------------------------------------------------------
+
+TControl::TControl(TComponent* parent, std::string name) : TComponent(parent, std::move(name)) {}
+
+TControl::~TControl() = default;
+
+TControl* TControl::Parent() const { return dynamic_cast<TControl*>(Owner()); }
+
+void TControl::SetParent(TControl* parent) {
+    TControl* old = Parent();
+    if (old == parent) return;
+    for (TControl* p = parent; p; p = p->Parent())
+        if (p == this) throw EQELException("控件“" + Name + "”不能放在它自己里面。");
+    ChangeOwner(parent);
+    if (old) old->Realign();
+    if (parent) parent->Realign();
+}
+
+std::vector<TControl*> TControl::Controls() const {
+    std::vector<TControl*> out;
+    for (TComponent* c : Components())
+        if (auto* ctl = dynamic_cast<TControl*>(c)) out.push_back(ctl);
+    return out;
+}
+
+void TControl::SetCaption(std::string caption) { caption_ = std::move(caption); }
+
+void TControl::SetVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    if (align_ != alNone)
+        if (TControl* p = Parent()) p->Realign();
+}
+
+void TControl::SetEnabled(bool enabled) { enabled_ = enabled; }
+
+bool TControl::IsShowing() const {
+    for (const TControl* c = this; c; c = c->Parent())
+        if (!c->SelfShowing()) return false;
+    return true;
+}
+
+bool TControl::IsUsable() const {
+    if (!IsShowing()) return false;
+    for (const TControl* c = this; c; c = c->Parent())
+        if (!c->enabled_) return false;
+    return true;
+}
+
+void TControl::CheckUsable() const {
+    if (!IsShowing()) throw EQELException("“" + screens::ControlTitle(*this) + "”不可见，不能操作。");
+    if (!IsUsable()) throw EQELException("“" + screens::ControlTitle(*this) + "”不可用。");
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    bool sized = width != width_ || height != height_;
+    bool moved = left != left_ || top != top_;
+    if (!sized && !moved) return;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    if (sized) Realign();
+    if (align_ != alNone)
+        if (TControl* p = Parent(); p && !p->aligning_) p->Realign();
+}
+
+void TControl::SetAlign(TAlign align) {
+    if (align_ == align) return;
+    align_ = align;
+    if (TControl* p = Parent()) p->Realign();
+}
+
+void TControl::Realign() {
+    if (aligning_) return;
+    aligning_ = true;
+    int l = 0, t = 0, r = width_, b = height_;
+    std::vector<TControl*> kids = Controls();
+    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* c : kids) {
+            if (c->align_ != a || !c->visible_) continue;
+            int w = std::max(0, r - l), h = std::max(0, b - t);
+            switch (a) {
+                case alTop: c->SetBounds(l, t, w, c->height_); t += c->height_; break;
+                case alBottom: c->SetBounds(l, b - c->height_, w, c->height_); b -= c->height_; break;
+                case alLeft: c->SetBounds(l, t, c->width_, h); l += c->width_; break;
+                case alRight: c->SetBounds(r - c->width_, t, c->width_, h); r -= c->width_; break;
+                default: c->SetBounds(l, t, w, h); break;
+            }
+        }
+    }
+    aligning_ = false;
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(*this);
+}
+
+void TControl::SetValueText(const std::string&) { RaiseControlInput(*this, "没有可设置的值"); }
+
+void TControl::UserClick() { Click(); }
+
+void TControl::UserDblClick() {
+    if (OnDblClick) OnDblClick(*this);
+}
+
+void TControl::UserSetValue(const std::string&) { RaiseControlInput(*this, "不能输入"); }
+
+void TControl::UserSelect(const std::string&) { RaiseControlInput(*this, "没有可选择的项"); }
+
+void TControl::UserKey(uint16_t key, TShiftState shift) {
+    uint16_t k = key;
+    if (OnKeyDown) OnKeyDown(*this, k, shift);
+    if (k == 0) return;  // the handler took the key
+    if (OnKeyPress && k >= 32 && k < 127) {
+        char ch = char(k);
+        OnKeyPress(*this, ch);
+    }
+    if (OnKeyUp) OnKeyUp(*this, k, shift);
+}
+
+void TControl::ForEachControl(const std::function<void(TControl&)>& fn) {
+    fn(*this);
+    for (TControl* c : Controls()) c->ForEachControl(fn);
+}
+
+TControl* TControl::FindControl(std::string_view nameOrCaption) const {
+    std::vector<TControl*> all;
+    const_cast<TControl*>(this)->ForEachControl([&](TControl& c) {
+        if (&c != this) all.push_back(&c);
+    });
+    for (TControl* c : all)
+        if (SameText(c->Name, nameOrCaption)) return c;
+    for (TControl* c : all)
+        if (CaptionMatches(c->Caption(), nameOrCaption)) return c;
+    return nullptr;
+}
+
+std::vector<TActionList*> TControl::ActionLists() const {
+    std::vector<TActionList*> out;
+    const_cast<TControl*>(this)->ForEachControl([&](TControl& c) {
+        for (TComponent* comp : c.Components())
+            if (auto* list = dynamic_cast<TActionList*>(comp)) out.push_back(list);
+    });
+    return out;
+}
+
+TAction* TControl::FindAction(std::string_view nameOrCaption) const {
+    std::vector<TAction*> all;
+    for (TActionList* list : ActionLists())
+        for (TAction* a : list->Actions()) all.push_back(a);
+    for (TAction* a : all)
+        if (SameText(a->Name, nameOrCaption)) return a;
+    for (TAction* a : all)
+        if (CaptionMatches(a->Caption(), nameOrCaption)) return a;
+    if (TShortCut sc = TextToShortCut(nameOrCaption))
+        for (TAction* a : all)
+            if (a->ShortCut() == sc) return a;
+    return nullptr;
+}
+
+void RaiseControlInput(const TControl& control, const std::string& what) {
+    throw EQELException("控件“" + screens::ControlTitle(control) + "”" + what + "。");
+}
+
+// ---- containers, static controls ---------------------------------------------------
+
+TPanel::TPanel(TComponent* parent, std::string name, std::string caption) : TControl(parent, std::move(name)) {
+    SetCaption(std::move(caption));
+}
+
+TGroupBox::TGroupBox(TComponent* parent, std::string name, std::string caption) : TControl(parent, std::move(name)) {
+    SetCaption(std::move(caption));
+}
+
+TLabel::TLabel(TComponent* parent, std::string name, std::string caption) : TControl(parent, std::move(name)) {
+    SetCaption(std::move(caption));
+}
+
+// ---- buttons -----------------------------------------------------------------------
+
+TButton::TButton(TComponent* parent, std::string name, std::string caption) : TControl(parent, std::move(name)) {
+    SetCaption(std::move(caption));
+}
+
+TButton::~TButton() { SetAction(nullptr); }
+
+void TButton::SetAction(TAction* action) {
+    if (action_ == action) return;
+    if (action_) {
+        auto& c = action_->clients_;
+        c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    }
+    action_ = action;
+    if (action_) {
+        action_->clients_.push_back(this);
+        ActionChanged(*action_);
+    }
+}
+
+void TButton::ActionChanged(const TAction& action) {
+    SetCaption(action.Caption());
+    Hint = action.Hint();
+    ImageIndex = action.ImageIndex();
+    SetEnabled(action.Enabled());
+    SetVisible(action.Visible());
+}
+
+void TButton::Click() {
+    if (ModalResult != 0)
+        if (TForm* form = ParentForm()) screens::SetFormModalResult(*form, ModalResult);
+    if (OnClick)
+        OnClick(*this);
+    else if (action_)
+        action_->Execute();
+}
+
+void TButton::UserClick() { Click(); }
+
+std::string TButton::DumpFacts() const {
+    std::string s;
+    if (action_) s += "action=" + action_->Name;
+    if (ModalResult) s += std::string(s.empty() ? "" : " ") + "result=" + std::to_string(ModalResult);
+    return s;
+}
+
+// ---- splitter, progress bar ----------------------------------------------------------
+
+TControl* TSplitter::ResizeControl() const {
+    TControl* p = Parent();
+    if (!p || Align() == alNone || Align() == alClient) return nullptr;
+    TControl* found = nullptr;
+    for (TControl* c : p->Controls()) {
+        if (c == this) break;
+        if (c->Align() == Align() && c->Visible()) found = c;
+    }
+    return found;
+}
+
+std::string TSplitter::ValueText() const {
+    TControl* c = ResizeControl();
+    if (!c) return {};
+    bool horizontal = Align() == alLeft || Align() == alRight;
+    return std::to_string(horizontal ? c->Width() : c->Height());
+}
+
+void TSplitter::UserSetValue(const std::string& text) {
+    TControl* c = ResizeControl();
+    if (!c) RaiseControlInput(*this, "没有可调整的控件");
+    int size = StrToInt(Trim(text));
+    if (size < MinSize) size = MinSize;
+    if (Align() == alLeft || Align() == alRight)
+        c->SetWidth(size);
+    else
+        c->SetHeight(size);
+    if (OnMoved) OnMoved(*this);
+}
+
+void TProgressBar::SetPosition(int position) { position_ = std::clamp(position, Min, std::max(Min, Max)); }
+
+std::string TProgressBar::ValueText() const { return std::to_string(position_); }
+
+// ---- edits -------------------------------------------------------------------------
+
+TEdit::TEdit(TComponent* parent, std::string name, std::string text)
+    : TControl(parent, std::move(name)), text_(std::move(text)) {}
+
+void TEdit::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    if (OnChange) OnChange(*this);
+}
+
+std::string TEdit::ValueText() const {
+    if (PasswordChar == 0) return text_;
+    size_t chars = 0;
+    for (unsigned char c : text_)
+        if ((c & 0xC0) != 0x80) ++chars;
+    return std::string(chars, PasswordChar);
+}
+
+std::string TEdit::AcceptTyped(const std::string& text) const {
+    if (MaxLength <= 0) return text;
+    // A person cannot type past the limit: the text is cut at MaxLength characters.
+    size_t chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (int(chars) == MaxLength) return text.substr(0, i);
+            ++chars;
+        }
+    }
+    return text;
+}
+
+void TEdit::UserSetValue(const std::string& text) {
+    if (ReadOnly) RaiseControlInput(*this, "是只读的");
+    SetText(AcceptTyped(text));
+    uint16_t key = 0;
+    if (OnKeyUp) OnKeyUp(*this, key, 0);
+}
+
+std::vector<std::string> TMemo::Lines() const {
+    if (Text().empty()) return {};
+    return SplitString(Text(), '\n');
+}
+
+void TMemo::SetLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    SetText(std::move(text));
+}
+
+TSpinEdit::TSpinEdit(TComponent* parent, std::string name, int value) : TEdit(parent, std::move(name)) {
+    SetValue(value);
+}
+
+int TSpinEdit::Value() const { return StrToIntDef(Trim(Text()), 0); }
+
+void TSpinEdit::SetValue(int value) {
+    if (MinValue != 0 || MaxValue != 0) value = std::clamp(value, MinValue, std::max(MinValue, MaxValue));
+    SetText(std::to_string(value));
+}
+
+std::string TSpinEdit::AcceptTyped(const std::string& text) const {
+    int v = StrToInt(Trim(text));
+    if (MinValue != 0 || MaxValue != 0) v = std::clamp(v, MinValue, std::max(MinValue, MaxValue));
+    return std::to_string(v);
+}
+
+TDateEdit::TDateEdit(TComponent* parent, std::string name, TDateTime date)
+    : TControl(parent, std::move(name)), date_(date) {}
+
+std::string TDateEdit::ValueText() const { return DateToStr(date_); }
+
+void TDateEdit::SetValueText(const std::string& text) { date_ = StrToDate(Trim(text)); }
+
+void TDateEdit::UserSetValue(const std::string& text) {
+    TDateTime d = StrToDate(Trim(text));
+    if (d == date_) return;
+    date_ = d;
+    if (OnChange) OnChange(*this);
+}
+
+TAmountEdit::TAmountEdit(TComponent* parent, std::string name, int decimals)
+    : TControl(parent, std::move(name)), Decimals(decimals) {}
+
+void TAmountEdit::SetValue(double value) {
+    if (value == value_) return;
+    value_ = value;
+    if (OnChange) OnChange(*this);
+}
+
+std::string TAmountEdit::ValueText() const { return FloatToStrF(value_, ffFixed, 18, std::max(0, Decimals)); }
+
+namespace {
+double ParseAmount(const std::string& text) {
+    std::string t = StringReplace(Trim(text), ",", "", rfReplaceAll);
+    if (t.empty()) return 0;
+    return StrToFloat(t);
+}
+}  // namespace
+
+void TAmountEdit::SetValueText(const std::string& text) { SetValue(ParseAmount(text)); }
+
+void TAmountEdit::UserSetValue(const std::string& text) {
+    if (ReadOnly) RaiseControlInput(*this, "是只读的");
+    SetValue(ParseAmount(text));
+}
+
+// ---- check boxes, radio buttons, radio groups --------------------------------------
+
+bool TextToBool(const std::string& text) {
+    std::string t = LowerCase(Trim(text));
+    if (t == "1" || t == "true" || t == "yes" || t == "y" || t == "是" || t == "on") return true;
+    if (t.empty() || t == "0" || t == "false" || t == "no" || t == "n" || t == "否" || t == "off") return false;
+    throw EQELException("“" + text + "”不是有效的是/否值。");
+}
+
+TCheckBox::TCheckBox(TComponent* parent, std::string name, std::string caption) : TControl(parent, std::move(name)) {
+    SetCaption(std::move(caption));
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    if (checked_ == checked) return;
+    checked_ = checked;
+    Click();
+}
+
+void TCheckBox::SetValueText(const std::string& text) { SetChecked(TextToBool(text)); }
+
+void TCheckBox::UserSetValue(const std::string& text) { SetChecked(TextToBool(text)); }
+
+TRadioButton::TRadioButton(TComponent* parent, std::string name, std::string caption)
+    : TControl(parent, std::move(name)) {
+    SetCaption(std::move(caption));
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    if (checked_ == checked) return;
+    checked_ = checked;
+    if (!checked) return;
+    if (TControl* p = Parent())
+        for (TControl* c : p->Controls())
+            if (auto* r = dynamic_cast<TRadioButton*>(c); r && r != this) r->checked_ = false;
+    Click();
+}
+
+namespace {
+
+// By exact text, else "#n" (from 0), else the first text starting with it.
+int FindText(const std::vector<std::string>& texts, std::string_view text) {
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == text) return int(i);
+    if (text.size() > 1 && text[0] == '#') {
+        int n = 0;
+        if (TryStrToInt(std::string(text.substr(1)), n) && n >= 0 && n < int(texts.size())) return n;
+    }
+    if (!text.empty())
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].compare(0, text.size(), text) == 0) return int(i);
+    return -1;
+}
+
+std::vector<std::string> TextsOf(const std::vector<TListItemData>& items) {
+    std::vector<std::string> t;
+    t.reserve(items.size());
+    for (const auto& i : items) t.push_back(i.Text);
+    return t;
+}
+
+// index within -1 .. count-1 (within 0 .. count-1 unless allowNone).
+void CheckIndex(const TControl& c, int index, int count, bool allowNone = true) {
+    if (index < (allowNone ? -1 : 0) || index >= count)
+        throw EQELException("控件“" + c.Name + "”的项索引越界：" + std::to_string(index) + "。");
+}
+
+}  // namespace
+
+int FindItemIndex(const std::vector<TListItemData>& items, std::string_view text) {
+    return FindText(TextsOf(items), text);
+}
+
+TRadioGroup::TRadioGroup(TComponent* parent, std::string name, std::string caption) : TControl(parent, std::move(name)) {
+    SetCaption(std::move(caption));
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+    CheckIndex(*this, index, int(Items.size()));
+    if (index == itemIndex_) return;
+    itemIndex_ = index;
+    Click();
+}
+
+std::string TRadioGroup::ValueText() const {
+    return itemIndex_ >= 0 && itemIndex_ < int(Items.size()) ? Items[itemIndex_] : std::string();
+}
+
+void TRadioGroup::SetValueText(const std::string& text) {
+    int i = FindText(Items, text);
+    if (i < 0) RaiseControlInput(*this, "中没有“" + text + "”");
+    SetItemIndex(i);
+}
+
+void TRadioGroup::DumpDetails(std::vector<std::string>& lines) const {
+    for (size_t i = 0; i < Items.size(); ++i) lines.push_back((int(i) == itemIndex_ ? "(*) " : "( ) ") + Items[i]);
+}
+
+// ---- combo box -------------------------------------------------------------------
+
+TComboBox::TComboBox(TComponent* parent, std::string name) : TControl(parent, std::move(name)) {}
+
+void TComboBox::AddItem(std::string text, std::any object) {
+    items_.push_back(TListItemData{std::move(text), std::move(object), false});
+}
+
+void TComboBox::Clear() {
+    items_.clear();
+    itemIndex_ = -1;
+    text_.clear();
+}
+
+const TListItemData& TComboBox::Items(int index) const {
+    CheckIndex(*this, index, Count(), false);
+    return items_[index];
+}
+
+int TComboBox::IndexOf(std::string_view text) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].Text == text) return int(i);
+    return -1;
+}
+
+void TComboBox::SetItemIndex(int index) {
+    CheckIndex(*this, index, Count());
+    itemIndex_ = index;
+    text_ = index >= 0 ? items_[index].Text : std::string();
+}
+
+void TComboBox::SetText(std::string text) {
+    text_ = std::move(text);
+    itemIndex_ = IndexOf(text_);
+}
+
+const std::any& TComboBox::SelectedObject() const {
+    static const std::any none;
+    return itemIndex_ >= 0 ? items_[itemIndex_].Object : none;
+}
+
+void TComboBox::SetValueText(const std::string& text) {
+    int i = FindItemIndex(items_, text);
+    if (i >= 0)
+        SetItemIndex(i);
+    else if (Style == csDropDown)
+        SetText(text);
+    else
+        RaiseControlInput(*this, "中没有“" + text + "”");
+}
+
+void TComboBox::UserSetValue(const std::string& text) {
+    int i = FindItemIndex(items_, text);
+    if (i >= 0) {
+        SetItemIndex(i);
+        if (OnChange) OnChange(*this);
+        Click();
+        return;
+    }
+    if (Style != csDropDown) RaiseControlInput(*this, "中没有“" + text + "”");
+    if (text == text_) return;
+    SetText(text);
+    if (OnChange) OnChange(*this);
+}
+
+void TComboBox::DumpDetails(std::vector<std::string>& lines) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        lines.push_back((int(i) == itemIndex_ ? "> " : "  ") + items_[i].Text);
+}
+
+// ---- list boxes --------------------------------------------------------------------
+
+TListBox::TListBox(TComponent* parent, std::string name) : TControl(parent, std::move(name)) {}
+
+TCheckListBox::TCheckListBox(TComponent* parent, std::string name) : TListBox(parent, std::move(name)) {
+    checkBoxes_ = true;
+}
+
+void TListBox::SetItemIndex(int index) {
+    CheckIndex(*this, index, int(Items.size()));
+    itemIndex_ = index;
+}
+
+int TListBox::AddItem(std::string text, std::any object) {
+    Items.push_back(TListItemData{std::move(text), std::move(object), false});
+    return int(Items.size()) - 1;
+}
+
+void TListBox::Clear() {
+    Items.clear();
+    itemIndex_ = -1;
+}
+
+bool TListBox::Checked(int index) const {
+    CheckIndex(*this, index, int(Items.size()), false);
+    return Items[index].Checked;
+}
+
+void TListBox::SetChecked(int index, bool checked) {
+    CheckIndex(*this, index, int(Items.size()), false);
+    Items[index].Checked = checked;
+}
+
+std::string TListBox::ValueText() const {
+    return itemIndex_ >= 0 && itemIndex_ < int(Items.size()) ? Items[itemIndex_].Text : std::string();
+}
+
+void TListBox::SetValueText(const std::string& text) {
+    int i = FindItemIndex(Items, text);
+    if (i < 0) RaiseControlInput(*this, "中没有“" + text + "”");
+    SetItemIndex(i);
+}
+
+void TListBox::UserSelect(const std::string& item) {
+    SetValueText(item);
+    Click();
+}
+
+void TListBox::UserCheck(const std::string& item) {
+    if (!checkBoxes_) RaiseControlInput(*this, "没有复选框");
+    UserSelect(item);
+    Items[itemIndex_].Checked = !Items[itemIndex_].Checked;
+    if (OnClickCheck) OnClickCheck(*this);
+}
+
+void TListBox::DumpDetails(std::vector<std::string>& lines) const {
+    for (size_t i = 0; i < Items.size(); ++i) {
+        std::string line = int(i) == itemIndex_ ? "> " : "  ";
+        if (checkBoxes_) line += Items[i].Checked ? "[x] " : "[ ] ";
+        lines.push_back(line + Items[i].Text);
+    }
+}
+
+// ---- list view ---------------------------------------------------------------------
+
+TListView::TListView(TComponent* parent, std::string name) : TControl(parent, std::move(name)) {}
+
+TListViewItem& TListView::AddItem(std::string caption, std::vector<std::string> subItems, std::any data) {
+    TListViewItem item;
+    item.Caption = std::move(caption);
+    item.SubItems = std::move(subItems);
+    item.Data = std::move(data);
+    Items.push_back(std::move(item));
+    return Items.back();
+}
+
+void TListView::Clear() {
+    Items.clear();
+    itemIndex_ = -1;
+}
+
+void TListView::SetItemIndex(int index) {
+    CheckIndex(*this, index, int(Items.size()));
+    if (index == itemIndex_) return;
+    int old = itemIndex_;
+    itemIndex_ = index;
+    if (OnSelectItem) {
+        if (old >= 0) OnSelectItem(*this, old, false);
+        if (index >= 0) OnSelectItem(*this, index, true);
+    }
+}
+
+std::string TListView::CellText(int item, int column) const {
+    if (item < 0 || item >= int(Items.size())) return {};
+    const auto& it = Items[item];
+    if (column == 0) return it.Caption;
+    return column - 1 < int(it.SubItems.size()) ? it.SubItems[column - 1] : std::string();
+}
+
+int TListView::FindItem(std::string_view text) const {
+    std::vector<std::string> captions;
+    for (const auto& i : Items) captions.push_back(i.Caption);
+    int i = FindText(captions, text);
+    if (i < 0) {
+        int n = 0;
+        if (TryStrToInt(std::string(text), n) && n >= 0 && n < int(Items.size())) i = n;
+    }
+    return i;
+}
+
+std::string TListView::ValueText() const { return CellText(itemIndex_, 0); }
+
+void TListView::SetValueText(const std::string& text) {
+    int i = FindItem(text);
+    if (i < 0) RaiseControlInput(*this, "中没有“" + text + "”");
+    SetItemIndex(i);
+}
+
+void TListView::UserSelect(const std::string& item) {
+    SetValueText(item);
+    Click();
+}
+
+void TListView::UserCheck(const std::string& item) {
+    if (!CheckBoxes) RaiseControlInput(*this, "没有复选框");
+    UserSelect(item);
+    Items[itemIndex_].Checked = !Items[itemIndex_].Checked;
+    if (OnItemChecked) OnItemChecked(*this, itemIndex_);
+}
+
+void TListView::DumpDetails(std::vector<std::string>& lines) const {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> head{""};
+    for (const auto& c : Columns) head.push_back(c.Caption);
+    rows.push_back(head);
+    size_t cols = std::max<size_t>(Columns.size(), 1);
+    for (size_t i = 0; i < Items.size(); ++i) {
+        std::string mark = int(i) == itemIndex_ ? ">" : "";
+        if (CheckBoxes) mark += Items[i].Checked ? "[x]" : "[ ]";
+        std::vector<std::string> row{mark};
+        for (size_t c = 0; c < cols; ++c) row.push_back(CellText(int(i), int(c)));
+        rows.push_back(std::move(row));
+    }
+    for (auto& l : screens::FormatTable(rows, "")) lines.push_back(std::move(l));
+}
+
+}  // namespace platform

@@ -1,0 +1,415 @@
+// Windows, frames, user steps and the by-name user surface.
+#include "platform/frames.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "platform/text.h"
+#include "platform/uicontext.h"
+#include "screens/screens_internal.h"
+
+namespace platform {
+
+// ---- open windows and user steps ---------------------------------------------------
+
+namespace {
+
+std::vector<TForm*>& OpenList() {
+    static auto* list = new std::vector<TForm*>();  // outlives every window
+    return *list;
+}
+
+int g_stepDepth = 0;
+
+// Runs fn; an exception is shown as the run time shows it.
+template <class F>
+void Guarded(F&& fn) {
+    try {
+        fn();
+    } catch (const EUIScriptFailure&) {
+        throw;
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
+}
+
+// What the message loop does after each message: windows with a result or
+// a close request close, the actions of every open window are updated.
+void AfterStep() {
+    Guarded([] {
+        std::vector<TForm*> forms = OpenList();
+        for (TForm* f : forms) {
+            auto& open = OpenList();
+            if (std::find(open.begin(), open.end(), f) == open.end() || !f->IsOpen()) continue;
+            f->ProcessPendingClose();
+        }
+    });
+    Guarded([] {
+        std::vector<TForm*> forms = OpenList();
+        for (TForm* f : forms) {
+            auto& open = OpenList();
+            if (std::find(open.begin(), open.end(), f) != open.end()) f->UpdateActions();
+        }
+    });
+}
+
+}  // namespace
+
+namespace screens {
+
+void AddOpenForm(TForm* form) {
+    auto& list = OpenList();
+    if (std::find(list.begin(), list.end(), form) == list.end()) list.push_back(form);
+}
+
+void RemoveOpenForm(TForm* form) {
+    auto& list = OpenList();
+    list.erase(std::remove(list.begin(), list.end(), form), list.end());
+}
+
+void SetFormModalResult(TForm& form, int result) { form.SetModalResult(result); }
+
+}  // namespace screens
+
+std::vector<TForm*> OpenForms() { return OpenList(); }
+
+TForm* ActiveForm() {
+    const auto& list = OpenList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if ((*it)->IsModal()) return *it;
+    return list.empty() ? nullptr : list.back();
+}
+
+bool InUserStep() { return g_stepDepth > 0; }
+
+void RunUserStep(const std::function<void()>& fn) {
+    struct Depth {
+        Depth() { ++g_stepDepth; }
+        ~Depth() { --g_stepDepth; }
+    };
+    {
+        Depth depth;
+        Guarded(fn);
+        AfterStep();
+    }
+    if (g_stepDepth == 0) screens::ReleaseClosedWindows();
+}
+
+void ProcessMessages() {
+    CurrentUser().ProcessMessages();
+    if (g_stepDepth == 0) screens::ReleaseClosedWindows();
+}
+
+// ---- TForm ------------------------------------------------------------------------
+
+TForm::TForm(TComponent* owner, std::string name, std::string caption) : TControl(owner, std::move(name)) {
+    SetCaption(std::move(caption));
+}
+
+TForm::~TForm() { screens::RemoveOpenForm(this); }
+
+void TForm::Show() {
+    if (open_) throw EQELException("窗口“" + screens::ControlTitle(*this) + "”已经显示。");
+    modal_ = false;
+    open_ = true;
+    screens::AddOpenForm(this);
+    if (OnShow) OnShow(*this);
+    UpdateActions();
+    if (closeRequested_ && !InUserStep()) ProcessClose();
+}
+
+int TForm::ShowModal() {
+    if (open_) throw EQELException("窗口“" + screens::ControlTitle(*this) + "”已经显示。");
+    modal_ = true;
+    open_ = true;
+    modalResult_ = mrNone;
+    closeRequested_ = false;
+    screens::AddOpenForm(this);
+    struct Guard {
+        TForm& form;
+        ~Guard() {
+            if (form.open_) {  // left by an exception: the window goes without asking
+                try {
+                    form.FinishClose();
+                } catch (...) {
+                }
+            }
+            form.modal_ = false;
+        }
+    } guard{*this};
+    if (OnShow) OnShow(*this);
+    UpdateActions();
+    CurrentUser().ActOnModalForm(*this);
+    ProcessPendingClose();  // a result the user's code set outside a step
+    if (open_)
+        throw EUIScriptFailure("模态窗口“" + screens::ControlTitle(*this) + "”在用户操作之后仍未关闭。");
+    return modalResult_;
+}
+
+void TForm::Close(bool force) {
+    closeRequested_ = true;
+    closeForced_ = closeForced_ || force;
+    if (open_ && !InUserStep()) ProcessClose();
+}
+
+bool TForm::CloseQuery() {
+    bool can = true;
+    if (OnCloseQuery) OnCloseQuery(*this, can);
+    if (!can) return false;
+    for (TQELClientBaseFrame* f : Frames()) {
+        f->FrameCloseQuery(can);
+        if (!can) return false;
+    }
+    return true;
+}
+
+bool TForm::ProcessClose() {
+    if (!open_) return true;
+    if (!closeForced_ && !CloseQuery()) {
+        closeRequested_ = false;
+        if (modal_) modalResult_ = mrNone;
+        return false;
+    }
+    FinishClose();
+    return true;
+}
+
+void TForm::ProcessPendingClose() {
+    if (open_ && (closeRequested_ || (modal_ && modalResult_ != mrNone))) ProcessClose();
+}
+
+void TForm::FinishClose() {
+    open_ = false;
+    closeRequested_ = false;
+    closeForced_ = false;
+    screens::RemoveOpenForm(this);
+    if (OnClose) OnClose(*this);
+    // Hosts come first and finish what they embed before themselves.
+    for (TQELClientBaseFrame* f : Frames()) f->Finalize();
+}
+
+void TForm::UserClose() {
+    RunUserStep([this] { Close(); });
+}
+
+std::vector<TQELClientBaseFrame*> TForm::Frames() const {
+    std::vector<TQELClientBaseFrame*> out;
+    const_cast<TForm*>(this)->ForEachControl([&](TControl& c) {
+        if (auto* f = dynamic_cast<TQELClientBaseFrame*>(&c)) out.push_back(f);
+    });
+    return out;
+}
+
+TQELClientBaseFrame* TForm::HostedFrame() const {
+    for (TControl* c : Controls())
+        if (auto* f = dynamic_cast<TQELClientBaseFrame*>(c)) return f;
+    return nullptr;
+}
+
+void TForm::UpdateActions() {
+    for (TActionList* list : ActionLists()) list->UpdateActions();
+}
+
+TForm* TControl::ParentForm() const {
+    for (TControl* c = const_cast<TControl*>(this); c; c = c->Parent())
+        if (auto* f = dynamic_cast<TForm*>(c)) return f;
+    return nullptr;
+}
+
+// ---- object delivery ---------------------------------------------------------------
+
+TQELFilterResult DeliverFilterObject(TQELFilterParticipant& receiver, TQELBase& obj, int mode,
+                                     TQELFilterParticipant* sender) {
+    TQELObjFilterDefiner definer;
+    receiver.DefineObjFilter(definer);
+    // The declaration for the most derived matching class, the first of equals.
+    const TQELObjFilterDefiner::Declaration* best = nullptr;
+    for (const auto& d : definer.Declarations()) {
+        if (!d.Matches(obj)) continue;
+        if (!best || (*d.Type != *best->Type && TypeInheritsFrom(*d.Type, *best->Type))) best = &d;
+    }
+    TQELFilterResult result;
+    if (!best) return result;
+    TQELFilterEvent event;
+    event.Sender = sender;
+    event.Flag = best->Flag;
+    event.Mode = mode;
+    best->Handler(event, obj);
+    result.Result = event.Result;
+    result.Handled = event.Handled;
+    result.Receivers = 1;
+    return result;
+}
+
+// ---- frames ------------------------------------------------------------------------
+
+TQELClientBaseFrame::TQELClientBaseFrame() : TControl(nullptr, {}) {}
+
+TQELClientBaseFrame::~TQELClientBaseFrame() { UnregisterObjFilter(); }
+
+void TQELClientBaseFrame::CloseParentForm(bool force) {
+    if (TForm* form = ParentForm()) form->Close(force);
+}
+
+void TQELClientBaseFrame::SetModalResult(int result) {
+    modalResult_ = result;
+    if (TForm* form = ParentForm()) form->SetModalResult(result);
+}
+
+int TQELClientBaseFrame::GetModalResult() const {
+    if (TForm* form = ParentForm()) return form->ModalResult();
+    return modalResult_;
+}
+
+void TQELClientBaseFrame::UpdateActions() {
+    for (TActionList* list : ActionLists()) list->UpdateActions();
+}
+
+std::vector<TQELClientBaseFrame*> TQELClientBaseFrame::EmbeddedFrames() const {
+    std::vector<TQELClientBaseFrame*> out;
+    std::function<void(const TControl&)> walk = [&](const TControl& c) {
+        for (TControl* child : c.Controls()) {
+            if (auto* f = dynamic_cast<TQELClientBaseFrame*>(child))
+                out.push_back(f);
+            else
+                walk(*child);
+        }
+    };
+    walk(*this);
+    return out;
+}
+
+void TQELClientBaseFrame::Finalize() {
+    if (state_ == fsFinalized) return;
+    bool initialized = state_ != fsCreated;
+    state_ = fsFinalized;
+    for (TQELClientBaseFrame* f : EmbeddedFrames()) f->Finalize();
+    UnregisterObjFilter();
+    if (initialized) FinalFrame();
+}
+
+std::string TQELClientBaseFrame::DumpFacts() const {
+    return std::string(ClassName()) + " " + ClassIDToStr(DefineClassID());
+}
+
+TK8UIContext& TK8ClientBaseFrame::GetK8Context() const { return CurrentUIContext(); }
+
+// ---- the user's steps by name ----------------------------------------------------
+
+namespace {
+
+TControl& Need(const TControl& root, std::string_view name) {
+    TControl* c = root.FindControl(name);
+    if (!c) throw EQELException("在“" + screens::ControlTitle(root) + "”中找不到“" + std::string(name) + "”。");
+    return *c;
+}
+
+}  // namespace
+
+void TControl::Execute(std::string_view actionOrControl) {
+    if (TAction* a = FindAction(actionOrControl)) {
+        a->Update();
+        if (!a->Enabled()) throw EQELException("“" + a->Caption() + "”当前不可用。");
+        RunUserStep([a] { a->Execute(); });
+        return;
+    }
+    TControl& c = Need(*this, actionOrControl);
+    c.CheckUsable();
+    RunUserStep([&c] { c.UserClick(); });
+}
+
+void TControl::SetValue(std::string_view control, const std::string& text) {
+    TControl& c = Need(*this, control);
+    c.CheckUsable();
+    RunUserStep([&c, &text] { c.UserSetValue(text); });
+}
+
+void TControl::Select(std::string_view control, const std::string& item) {
+    TControl& c = Need(*this, control);
+    c.CheckUsable();
+    RunUserStep([&c, &item] { c.UserSelect(item); });
+}
+
+void TControl::DoubleClick(std::string_view control) {
+    TControl& c = Need(*this, control);
+    c.CheckUsable();
+    RunUserStep([&c] { c.UserDblClick(); });
+}
+
+void TControl::PressKey(std::string_view control, uint16_t key, TShiftState shift) {
+    TControl& c = Need(*this, control);
+    c.CheckUsable();
+    RunUserStep([&c, key, shift] { c.UserKey(key, shift); });
+}
+
+// ---- text commands -----------------------------------------------------------------
+
+std::vector<std::string> SplitCommandLine(std::string_view line) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        std::string word;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size()) {
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        word += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                word += line[i++];
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+void ExecuteFormCommand(TControl& root, std::string_view line, std::ostream& out) {
+    std::vector<std::string> w = SplitCommandLine(line);
+    if (w.empty()) return;
+    std::string cmd = LowerCase(w[0]);
+    auto need = [&](size_t n) {
+        if (w.size() < n + 1) throw EQELException("命令“" + w[0] + "”缺少参数。");
+    };
+    auto rest = [&](size_t from) {
+        std::string s;
+        for (size_t i = from; i < w.size(); ++i) s += (i > from ? " " : "") + w[i];
+        return s;
+    };
+    if (cmd == "print" || cmd == "p") {
+        out << root.Dump();
+    } else if (cmd == "exec" || cmd == "click" || cmd == "x") {
+        need(1);
+        root.Execute(rest(1));
+    } else if (cmd == "set") {
+        need(1);
+        root.SetValue(w[1], rest(2));
+    } else if (cmd == "select" || cmd == "sel") {
+        need(2);
+        root.Select(w[1], rest(2));
+    } else if (cmd == "dblclick") {
+        need(1);
+        root.DoubleClick(rest(1));
+    } else if (cmd == "close") {
+        TForm* form = dynamic_cast<TForm*>(&root);
+        if (!form) form = root.ParentForm();
+        if (!form) throw EQELException("“" + screens::ControlTitle(root) + "”不在窗口中。");
+        form->UserClose();
+    } else if (cmd == "help" || cmd == "?") {
+        out << "print | exec <动作或控件> | set <控件> <值> | select <控件> <项> | dblclick <控件> | close\n";
+    } else {
+        throw EQELException("未知命令“" + w[0] + "”。");
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,446 @@
+// The grid control.
+#include "platform/gridview.h"
+
+#include <algorithm>
+
+#include "platform/errors.h"
+#include "platform/format.h"
+#include "platform/text.h"
+#include "screens/screens_internal.h"
+
+namespace platform {
+
+TK8GridView::TK8GridView(TComponent* parent, std::string name) : TControl(parent, std::move(name)) {
+    Resize(cols_, rows_);
+    selection_.push_back(TGridRect{col_, row_, col_, row_});
+}
+
+TK8GridView::~TK8GridView() = default;
+
+void TK8GridView::Resize(int cols, int rows) {
+    std::vector<TGridCell> cells(size_t(cols) * size_t(rows));
+    int keepC = std::min(cols, cols_), keepR = std::min(rows, rows_);
+    if (!cells_.empty())
+        for (int r = 0; r < keepR; ++r)
+            for (int c = 0; c < keepC; ++c) cells[size_t(r) * cols + c] = std::move(cells_[At(c, r)]);
+    cells_ = std::move(cells);
+    columns_.resize(size_t(cols));
+    for (int c = cols_; c < cols; ++c) columns_[c].Width = DefaultColWidth;
+    rowHeights_.resize(size_t(rows), DefaultRowHeight);
+    rowVisible_.resize(size_t(rows), true);
+    cols_ = cols;
+    rows_ = rows;
+    fixedCols_ = std::min(fixedCols_, cols_);
+    fixedRows_ = std::min(fixedRows_, rows_);
+    // Merges, marks and the selection keep only what still fits.
+    auto fits = [&](const TGridRect& r) { return r.Right < cols_ && r.Bottom < rows_; };
+    merges_.erase(std::remove_if(merges_.begin(), merges_.end(), [&](const auto& r) { return !fits(r); }), merges_.end());
+    marks_.erase(std::remove_if(marks_.begin(), marks_.end(), [&](const auto& m) { return !fits(m.Range); }), marks_.end());
+    if (col_ >= cols_ || row_ >= rows_) {
+        col_ = std::clamp(col_, 0, std::max(0, cols_ - 1));
+        row_ = std::clamp(row_, 0, std::max(0, rows_ - 1));
+        selection_.assign(1, TGridRect{col_, row_, col_, row_});
+    }
+}
+
+void TK8GridView::SetColCount(int count) {
+    if (count < 0) throw EQELException("表格“" + Name + "”的列数不能为负。");
+    if (count != cols_) Resize(count, rows_);
+}
+
+void TK8GridView::SetRowCount(int count) {
+    if (count < 0) throw EQELException("表格“" + Name + "”的行数不能为负。");
+    if (count != rows_) Resize(cols_, count);
+}
+
+void TK8GridView::SetFixedCols(int count) {
+    if (count < 0 || count > cols_) throw EQELException("表格“" + Name + "”的固定列数越界：" + std::to_string(count) + "。");
+    fixedCols_ = count;
+}
+
+void TK8GridView::SetFixedRows(int count) {
+    if (count < 0 || count > rows_) throw EQELException("表格“" + Name + "”的固定行数越界：" + std::to_string(count) + "。");
+    fixedRows_ = count;
+}
+
+size_t TK8GridView::At(int col, int row) const { return size_t(row) * size_t(cols_) + size_t(col); }
+
+void TK8GridView::CheckCol(int col) const {
+    if (col < 0 || col >= cols_) throw EQELException("表格“" + Name + "”没有第 " + std::to_string(col) + " 列。");
+}
+
+void TK8GridView::CheckRow(int row) const {
+    if (row < 0 || row >= rows_) throw EQELException("表格“" + Name + "”没有第 " + std::to_string(row) + " 行。");
+}
+
+void TK8GridView::CheckCell(int col, int row) const {
+    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
+        throw EQELException("表格“" + Name + "”没有单元格（" + std::to_string(col) + "，" + std::to_string(row) + "）。");
+}
+
+const std::string& TK8GridView::Cells(int col, int row) const {
+    CheckCell(col, row);
+    return cells_[At(col, row)].Text;
+}
+
+bool TK8GridView::WriteText(int col, int row, std::string text, const Variant* value) {
+    CheckCell(col, row);
+    TGridCell& cell = cells_[At(col, row)];
+    if (text == cell.Text) {
+        cell.Value = value ? *value : Variant();
+        return true;
+    }
+    if (listener_) {
+        std::string proposed = text;
+        bool accept = true;
+        listener_->BeforeDataChange(*this, col, row, proposed, accept);
+        if (!accept) return false;
+        bool same = proposed == text;
+        text = std::move(proposed);
+        cells_[At(col, row)].Text = std::move(text);
+        cells_[At(col, row)].Value = value && same ? *value : Variant();
+        listener_->AfterDataChange(*this, col, row);
+        return true;
+    }
+    cell.Text = std::move(text);
+    cell.Value = value ? *value : Variant();
+    return true;
+}
+
+bool TK8GridView::SetCells(int col, int row, std::string text) { return WriteText(col, row, std::move(text), nullptr); }
+
+Variant TK8GridView::CellValue(int col, int row) const {
+    const TGridCell& cell = Cell(col, row);
+    return cell.Value.IsNull() ? Variant(cell.Text) : cell.Value;
+}
+
+bool TK8GridView::SetCellValue(int col, int row, const Variant& value) {
+    std::string text;
+    switch (value.Type()) {
+        case VarType::Double: text = FloatToStr(value.AsDouble()); break;
+        case VarType::DateTime: text = DateTimeToStr(value.AsDateTime()); break;
+        default: text = value.AsString(); break;
+    }
+    return WriteText(col, row, std::move(text), &value);
+}
+
+TGridCell& TK8GridView::Cell(int col, int row) {
+    CheckCell(col, row);
+    return cells_[At(col, row)];
+}
+
+const TGridCell& TK8GridView::Cell(int col, int row) const {
+    CheckCell(col, row);
+    return cells_[At(col, row)];
+}
+
+bool TK8GridView::CanEdit(int col, int row) const {
+    CheckCell(col, row);
+    if (ReadOnly || !(Options & goEditing)) return false;
+    if (col < fixedCols_ || row < fixedRows_) return false;
+    if (columns_[col].ReadOnly || !columns_[col].Visible || !rowVisible_[row]) return false;
+    return !cells_[At(col, row)].ReadOnly;
+}
+
+void TK8GridView::ClearCells() {
+    for (TGridCell& c : cells_) c = TGridCell{};
+}
+
+TGridColumn& TK8GridView::Columns(int col) {
+    CheckCol(col);
+    return columns_[col];
+}
+
+const TGridColumn& TK8GridView::Columns(int col) const {
+    CheckCol(col);
+    return columns_[col];
+}
+
+std::string TK8GridView::ColumnCaption(int col) const {
+    const TGridColumn& c = Columns(col);
+    if (!c.Caption.empty() || fixedRows_ == 0) return c.Caption;
+    return cells_[At(col, fixedRows_ - 1)].Text;
+}
+
+int TK8GridView::RowHeight(int row) const {
+    CheckRow(row);
+    return rowHeights_[row];
+}
+
+void TK8GridView::SetRowHeight(int row, int height) {
+    CheckRow(row);
+    rowHeights_[row] = height;
+}
+
+bool TK8GridView::RowVisible(int row) const {
+    CheckRow(row);
+    return rowVisible_[row];
+}
+
+void TK8GridView::SetRowVisible(int row, bool visible) {
+    CheckRow(row);
+    rowVisible_[row] = visible;
+}
+
+namespace {
+
+// Moves the rows or columns of a range after an insertion (count > 0) or
+// deletion (count < 0) at index; answers false when a deleted line held
+// the whole range.
+bool ShiftRange(int& lo, int& hi, int index, int count) {
+    if (count > 0) {
+        if (lo >= index) lo += count;
+        if (hi >= index) hi += count;
+        return true;
+    }
+    int n = -count, end = index + n;  // deleted [index, end)
+    if (lo >= index && hi < end) return false;
+    auto map = [&](int v) { return v >= end ? v - n : (v >= index ? index : v); };
+    int nlo = map(lo), nhi = hi >= end ? hi - n : std::min(hi, index - 1);
+    lo = nlo;
+    hi = std::max(nlo, nhi);
+    return true;
+}
+
+template <class List, class Get>
+void ShiftAll(List& list, Get get, bool rows, int index, int count) {
+    for (size_t i = 0; i < list.size();) {
+        TGridRect& r = get(list[i]);
+        bool keep = rows ? ShiftRange(r.Top, r.Bottom, index, count) : ShiftRange(r.Left, r.Right, index, count);
+        if (keep)
+            ++i;
+        else
+            list.erase(list.begin() + long(i));
+    }
+}
+
+}  // namespace
+
+void TK8GridView::InsertRows(int index, int count) {
+    if (index < 0 || index > rows_ || count < 0)
+        throw EQELException("表格“" + Name + "”的插入行位置越界：" + std::to_string(index) + "。");
+    if (count == 0) return;
+    std::vector<TGridCell> rowsCells(size_t(count) * size_t(cols_));
+    cells_.insert(cells_.begin() + long(size_t(index) * size_t(cols_)), std::make_move_iterator(rowsCells.begin()),
+                  std::make_move_iterator(rowsCells.end()));
+    rowHeights_.insert(rowHeights_.begin() + index, size_t(count), DefaultRowHeight);
+    rowVisible_.insert(rowVisible_.begin() + index, size_t(count), true);
+    rows_ += count;
+    ShiftAll(merges_, [](TGridRect& r) -> TGridRect& { return r; }, true, index, count);
+    ShiftAll(marks_, [](TGridRangeMark& m) -> TGridRect& { return m.Range; }, true, index, count);
+    if (row_ >= index) row_ += count;
+    selection_.assign(1, TGridRect{col_, row_, col_, row_});
+}
+
+void TK8GridView::DeleteRows(int index, int count) {
+    if (index < 0 || count < 0 || index + count > rows_)
+        throw EQELException("表格“" + Name + "”的删除行越界：" + std::to_string(index) + "。");
+    if (count == 0) return;
+    cells_.erase(cells_.begin() + long(size_t(index) * size_t(cols_)),
+                 cells_.begin() + long(size_t(index + count) * size_t(cols_)));
+    rowHeights_.erase(rowHeights_.begin() + index, rowHeights_.begin() + index + count);
+    rowVisible_.erase(rowVisible_.begin() + index, rowVisible_.begin() + index + count);
+    rows_ -= count;
+    fixedRows_ = std::min(fixedRows_, rows_);
+    ShiftAll(merges_, [](TGridRect& r) -> TGridRect& { return r; }, true, index, -count);
+    ShiftAll(marks_, [](TGridRangeMark& m) -> TGridRect& { return m.Range; }, true, index, -count);
+    if (row_ >= index + count)
+        row_ -= count;
+    else if (row_ >= index)
+        row_ = std::min(index, std::max(0, rows_ - 1));
+    selection_.assign(1, TGridRect{col_, row_, col_, row_});
+}
+
+void TK8GridView::InsertCols(int index, int count) {
+    if (index < 0 || index > cols_ || count < 0)
+        throw EQELException("表格“" + Name + "”的插入列位置越界：" + std::to_string(index) + "。");
+    if (count == 0) return;
+    std::vector<TGridCell> cells(size_t(cols_ + count) * size_t(rows_));
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < cols_; ++c)
+            cells[size_t(r) * size_t(cols_ + count) + size_t(c < index ? c : c + count)] = std::move(cells_[At(c, r)]);
+    cells_ = std::move(cells);
+    TGridColumn blank;
+    blank.Width = DefaultColWidth;
+    columns_.insert(columns_.begin() + index, size_t(count), blank);
+    cols_ += count;
+    ShiftAll(merges_, [](TGridRect& r) -> TGridRect& { return r; }, false, index, count);
+    ShiftAll(marks_, [](TGridRangeMark& m) -> TGridRect& { return m.Range; }, false, index, count);
+    if (col_ >= index) col_ += count;
+    if (FrozenCol > index) FrozenCol += count;
+    selection_.assign(1, TGridRect{col_, row_, col_, row_});
+}
+
+void TK8GridView::DeleteCols(int index, int count) {
+    if (index < 0 || count < 0 || index + count > cols_)
+        throw EQELException("表格“" + Name + "”的删除列越界：" + std::to_string(index) + "。");
+    if (count == 0) return;
+    int newCols = cols_ - count;
+    std::vector<TGridCell> cells(size_t(newCols) * size_t(rows_));
+    for (int r = 0; r < rows_; ++r)
+        for (int c = 0; c < cols_; ++c) {
+            if (c >= index && c < index + count) continue;
+            cells[size_t(r) * size_t(newCols) + size_t(c < index ? c : c - count)] = std::move(cells_[At(c, r)]);
+        }
+    cells_ = std::move(cells);
+    columns_.erase(columns_.begin() + index, columns_.begin() + index + count);
+    cols_ = newCols;
+    fixedCols_ = std::min(fixedCols_, cols_);
+    ShiftAll(merges_, [](TGridRect& r) -> TGridRect& { return r; }, false, index, -count);
+    ShiftAll(marks_, [](TGridRangeMark& m) -> TGridRect& { return m.Range; }, false, index, -count);
+    if (col_ >= index + count)
+        col_ -= count;
+    else if (col_ >= index)
+        col_ = std::min(index, std::max(0, cols_ - 1));
+    if (FrozenCol > index) FrozenCol = std::max(index, FrozenCol - count);
+    selection_.assign(1, TGridRect{col_, row_, col_, row_});
+}
+
+void TK8GridView::MergeCells(const TGridRect& range) {
+    CheckCell(range.Left, range.Top);
+    CheckCell(range.Right, range.Bottom);
+    if (range.Left > range.Right || range.Top > range.Bottom)
+        throw EQELException("表格“" + Name + "”的合并区域无效。");
+    for (const TGridRect& m : merges_)
+        if (m.Intersects(range)) {
+            if (m == range) return;
+            throw EQELException("表格“" + Name + "”的合并区域与已合并的单元格重叠。");
+        }
+    merges_.push_back(range);
+}
+
+void TK8GridView::UnmergeCells(const TGridRect& range) {
+    merges_.erase(std::remove_if(merges_.begin(), merges_.end(),
+                                 [&](const TGridRect& m) {
+                                     return m.Left >= range.Left && m.Right <= range.Right && m.Top >= range.Top &&
+                                            m.Bottom <= range.Bottom;
+                                 }),
+                  merges_.end());
+}
+
+std::optional<TGridRect> TK8GridView::MergeAt(int col, int row) const {
+    for (const TGridRect& m : merges_)
+        if (m.Contains(col, row)) return m;
+    return std::nullopt;
+}
+
+bool TK8GridView::FocusCell(int col, int row) {
+    CheckCell(col, row);
+    if (col == col_ && row == row_) return true;
+    bool can = true;
+    if (OnSelectCell) OnSelectCell(*this, col, row, can);
+    if (!can) return false;
+    col_ = col;
+    row_ = row;
+    selection_.assign(1, TGridRect{col, row, col, row});
+    return true;
+}
+
+void TK8GridView::SetSelection(const TGridRect& range) {
+    CheckCell(range.Left, range.Top);
+    CheckCell(range.Right, range.Bottom);
+    selection_.assign(1, range);
+}
+
+void TK8GridView::AddSelection(const TGridRect& range) {
+    if (!(Options & goMultiRange)) {
+        SetSelection(range);
+        return;
+    }
+    CheckCell(range.Left, range.Top);
+    CheckCell(range.Right, range.Bottom);
+    selection_.push_back(range);
+}
+
+void TK8GridView::SetRangeMark(const std::string& name, const TGridRect& range, TColor color) {
+    CheckCell(range.Left, range.Top);
+    CheckCell(range.Right, range.Bottom);
+    for (TGridRangeMark& m : marks_)
+        if (m.Name == name) {
+            m.Range = range;
+            m.Color = color;
+            return;
+        }
+    marks_.push_back(TGridRangeMark{name, range, color});
+}
+
+void TK8GridView::RemoveRangeMark(const std::string& name) {
+    marks_.erase(std::remove_if(marks_.begin(), marks_.end(), [&](const auto& m) { return m.Name == name; }),
+                 marks_.end());
+}
+
+TGridCoord TK8GridView::ParseCellRef(std::string_view ref) {
+    std::string t = Trim(ref);
+    size_t comma = t.find(',');
+    if (comma != std::string::npos) {
+        int c = 0, r = 0;
+        if (TryStrToInt(Trim(t.substr(0, comma)), c) && TryStrToInt(Trim(t.substr(comma + 1)), r)) return {c, r};
+    } else {
+        size_t i = 0;
+        int col = 0;
+        while (i < t.size() && ((t[i] >= 'A' && t[i] <= 'Z') || (t[i] >= 'a' && t[i] <= 'z'))) {
+            col = col * 26 + (UpperCase(std::string(1, t[i]))[0] - 'A' + 1);
+            ++i;
+        }
+        int row = 0;
+        if (i > 0 && i < t.size() && TryStrToInt(t.substr(i), row)) return {col, row};
+    }
+    throw EQELException("“" + std::string(ref) + "”不是单元格位置（列,行 或 B3）。");
+}
+
+void TK8GridView::UserSelect(const std::string& cell) {
+    TGridCoord at = ParseCellRef(cell);
+    CheckCell(at.X, at.Y);
+    if (FocusCell(at.X, at.Y)) Click();
+}
+
+void TK8GridView::UserEditCell(int col, int row, const std::string& text) {
+    CheckCell(col, row);
+    if (!CanEdit(col, row))
+        throw EQELException("表格“" + Name + "”的单元格（" + std::to_string(col) + "，" + std::to_string(row) +
+                            "）不能编辑。");
+    if (!FocusCell(col, row)) return;
+    if (SetCells(col, row, text) && OnSetEditText) OnSetEditText(*this, col, row, Cells(col, row));
+}
+
+std::string TK8GridView::ValueText() const {
+    return col_ < cols_ && row_ < rows_ ? cells_[At(col_, row_)].Text : std::string();
+}
+
+std::string TK8GridView::DumpFacts() const {
+    std::string s = "cols=" + std::to_string(cols_) + " rows=" + std::to_string(rows_) +
+                    " fixed=" + std::to_string(fixedCols_) + "," + std::to_string(fixedRows_) +
+                    " cell=" + std::to_string(col_) + "," + std::to_string(row_);
+    if (FrozenCol) s += " frozen=" + std::to_string(FrozenCol);
+    for (const TGridRangeMark& m : marks_)
+        s += " mark:" + m.Name + "=" + std::to_string(m.Range.Left) + "," + std::to_string(m.Range.Top) + "-" +
+             std::to_string(m.Range.Right) + "," + std::to_string(m.Range.Bottom);
+    return s;
+}
+
+void TK8GridView::DumpDetails(std::vector<std::string>& lines) const {
+    std::vector<int> cols, rows;
+    for (int c = ShowFixedCol ? 0 : fixedCols_; c < cols_; ++c)
+        if (columns_[c].Visible) cols.push_back(c);
+    for (int r = ShowFixedRow ? 0 : fixedRows_; r < rows_; ++r)
+        if (rowVisible_[r]) rows.push_back(r);
+    if (cols.empty() || rows.empty()) return;
+    std::vector<std::vector<std::string>> table;
+    std::vector<std::string> head{""};
+    for (int c : cols) head.push_back(std::to_string(c));
+    table.push_back(std::move(head));
+    for (int r : rows) {
+        std::vector<std::string> line{std::to_string(r)};
+        for (int c : cols) {
+            auto m = MergeAt(c, r);
+            bool hidden = m && (m->Left != c || m->Top != r);
+            std::string text = hidden ? std::string() : cells_[At(c, r)].Text;
+            if (c == col_ && r == row_) text = "*" + text;
+            line.push_back(std::move(text));
+        }
+        table.push_back(std::move(line));
+    }
+    for (auto& l : screens::FormatTable(table, "")) lines.push_back(std::move(l));
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// The console's navigation atoms.
+#include "platform/navatoms.h"
+
+namespace platform {
+
+void TQELUINvgtRegFilterAtom::RegNvgtInfo(const TQELUINvgtInfoRec& info, TQELFilterParticipant* owner, int nvgtType) {
+    entries_.push_back(Entry{info, owner, nvgtType});
+}
+
+void TQELUINvgtNotifyFilterAtom::FromEntry(const TQELUINvgtRegFilterAtom::Entry& entry,
+                                           TQELUINvgtNotifyFilterAtom& atom) {
+    atom.Kind = nkEntry;
+    atom.OpenMode = entry.Info.OpenMode;
+    atom.ClassID = entry.Info.FrameClassID;
+    atom.RequestCode = 0;
+    atom.Group = entry.Info.Group;
+    atom.Caption = entry.Info.Caption;
+    atom.Param = entry.Info.Param;
+    atom.RightID = entry.Info.RightID;
+    atom.Owner = entry.Owner;
+}
+
+std::vector<TQELUINvgtRegFilterAtom::Entry> CollectNavigation() {
+    TQELUINvgtRegFilterAtom atom;
+    DoFilterObject(atom, 3);
+    return atom.Entries();
+}
+
+bool NavigateTo(const TQELUINvgtRegFilterAtom::Entry& entry) {
+    TQELUINvgtNotifyFilterAtom atom;
+    TQELUINvgtNotifyFilterAtom::FromEntry(entry, atom);
+    return DoFilterObject(atom, 5).Handled;
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// Shared internals of the screen layer (not a public header).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class TControl;
+class TForm;
+
+namespace screens {
+
+// Columns a text takes on a terminal (East Asian wide characters count 2).
+size_t DisplayWidth(std::string_view utf8);
+// Rows of cells as an aligned table, one line per row, cells separated by " | ".
+std::vector<std::string> FormatTable(const std::vector<std::vector<std::string>>& rows, const std::string& indent);
+// Name of a control for messages: "tv1" or "btnOk（确定）".
+std::string ControlTitle(const TControl& control);
+
+// Sets a window's modal result (frames.cpp; TForm is not known to controls.cpp).
+void SetFormModalResult(TForm& form, int result);
+// The open windows (frames.cpp).
+void AddOpenForm(TForm* form);
+void RemoveOpenForm(TForm* form);
+// Frees the non-modal frame windows that closed (framemgr.cpp); only when
+// no user step runs.
+void ReleaseClosedWindows();
+
+}  // namespace screens
+}  // namespace platform
