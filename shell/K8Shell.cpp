@@ -8,7 +8,12 @@
 #include "platform/errors.h"
 #include "platform/guid.h"
 #include "platform/platcore.h"
+#include "platform/datamodule.h"
+#include "platform/framemgr.h"
+#include "platform/navatoms.h"
 #include "platform/platformtables.h"
+#include "platform/platscreens.h"
+#include "platform/scripteduser.h"
 #include "platform/sqldb.h"
 #include "platform/tablelabel.h"
 #include "platform/text.h"
@@ -140,7 +145,15 @@ const char* TypeLetter(uint8_t type) {
 
 TK8Shell::TK8Shell(std::ostream& out) : out_(out) { DefineCommands(); }
 
-TK8Shell::~TK8Shell() = default;
+TK8Shell::~TK8Shell() {
+    if (user_ && &platform::CurrentUser() == user_.get()) platform::SetCurrentUser(nullptr);
+}
+
+void TK8Shell::UseConsoleUser(std::istream& in) {
+    auto user = std::make_unique<platform::TConsoleUser>(in, out_);
+    platform::SetCurrentUser(user.get());
+    user_ = std::move(user);
+}
 
 void TK8Shell::Define(const std::string& name, std::string usage, std::string help,
                       std::function<void(const Args&)> run, bool rawText) {
@@ -163,6 +176,30 @@ void TK8Shell::DefineCommands() {
     Define("echo", "echo <文本>", "打印文本。", [this](const Args& a) { CmdEcho(a); }, true);
     Define("expect", "expect <文本>", "上一条命令的输出必须包含该文本，否则失败。",
            [this](const Args& a) { CmdExpect(a); }, true);
+    Define("expectnot", "expectnot <文本>", "上一条命令的输出不得包含该文本，否则失败。",
+           [this](const Args&) {
+               if (rest_.empty()) throw EQELException("用法：" + commands_["expectnot"].Usage);
+               if (lastOutput_.find(rest_) != std::string::npos)
+                   throw EQELException("上一条命令的输出中不应有 \"" + rest_ + "\"。");
+           }, true);
+    Define("menu", "menu [文本]", "列出各模块数据模块登记的导航项。", [this](const Args& a) { CmdMenu(a); });
+    Define("navigate", "navigate <序号|标题>", "打开一个导航项（如主控台的菜单）。",
+           [this](const Args& a) { CmdNavigate(a); });
+    Define("open", "open <类标识> [modal]", "按类标识打开框架（缺省为非模式窗口）。",
+           [this](const Args& a) { CmdOpen(a); });
+    Define("windows", "windows", "列出打开的窗口。", [this](const Args& a) { CmdWindows(a); });
+    Define("window", "window <序号>", "之后的框架命令作用于该窗口（缺省为活动窗口）。",
+           [this](const Args& a) { CmdWindow(a); });
+    Define("print", "print", "打印当前窗口：控件、树、页签、表格和动作。",
+           [this](const Args&) { CmdFormCommand("print"); });
+    Define("exec", "exec <动作或控件>", "执行动作（按名称、标题或快捷键）或按下按钮。",
+           [this](const Args&) { CmdFormCommand("exec"); });
+    Define("set", "set <控件> <值>", "设置控件的值（行的其余部分为值）。",
+           [this](const Args&) { CmdFormCommand("set"); });
+    Define("select", "select <控件> <项>", "选择树节点（a/b）、页签、表格单元（列,行 或 B3）或列表项。",
+           [this](const Args&) { CmdFormCommand("select"); });
+    Define("dblclick", "dblclick <控件>", "双击控件。", [this](const Args&) { CmdFormCommand("dblclick"); });
+    Define("close", "close", "点击当前窗口的关闭按钮。", [this](const Args&) { CmdFormCommand("close"); });
     Define("quit", "quit", "退出。", [this](const Args&) { quit_ = true; });
     commands_["exit"] = commands_["quit"];
 }
@@ -213,11 +250,13 @@ void TK8Shell::Execute(std::string_view line) {
     // Commands that take free text see it whole; the others get words.
     const Args args = it->second.RawText ? Args{} : SplitCommandLine(rest_);
     // Every command but "expect" replaces what "expect" looks at.
-    if (it->first != "expect") lastOutput_.clear();
+    if (it->first != "expect" && it->first != "expectnot") lastOutput_.clear();
     it->second.Run(args);
 }
 
 int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceName) {
+    // Boxes and modal windows read their answers from the same lines.
+    UseConsoleUser(in);
     std::string line;
     int lineNo = 0;
     int failed = 0;
@@ -370,6 +409,112 @@ void TK8Shell::CmdExpect(const Args&) {
     if (text.empty()) throw EQELException("用法：" + commands_["expect"].Usage);
     if (lastOutput_.find(text) == std::string::npos)
         throw EQELException("上一条命令的输出中没有 \"" + text + "\"。");
+}
+
+// ---------------------------------------------------------------- screens
+
+namespace {
+
+std::vector<platform::TQELUINvgtRegFilterAtom::Entry> MenuEntries() { return platform::CollectNavigation(); }
+
+std::string FrameName(platform::ClassID id) {
+    const std::string name = platform::FrameRegistry().NameOf(id);
+    return name.empty() ? Hex(id) : name + "（" + Hex(id) + "）";
+}
+
+}  // namespace
+
+void TK8Shell::CmdMenu(const Args& a) {
+    RequireLogin();
+    const std::string pattern = a.empty() ? "" : a[0];
+    std::vector<std::vector<std::string>> rows;
+    int n = 0;
+    for (const auto& e : MenuEntries()) {
+        ++n;
+        if (Matches(e.Info.Group, pattern) || Matches(e.Info.Caption, pattern))
+            rows.push_back({std::to_string(n), e.Info.Group, e.Info.Caption, Hex(uint32_t(e.Info.FrameClassID))});
+    }
+    lastOutput_ = FormatTextTable({"序号", "分组", "标题", "框架"}, rows);
+    out_ << lastOutput_;
+}
+
+void TK8Shell::CmdNavigate(const Args& a) {
+    RequireLogin();
+    if (a.empty()) throw EQELException("用法：" + commands_["navigate"].Usage);
+    const auto entries = MenuEntries();
+    const platform::TQELUINvgtRegFilterAtom::Entry* chosen = nullptr;
+    if (std::all_of(a[0].begin(), a[0].end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        const size_t i = std::stoul(a[0]);
+        if (i >= 1 && i <= entries.size()) chosen = &entries[i - 1];
+    } else {
+        for (const auto& e : entries)
+            if (e.Info.Caption == a[0]) {
+                chosen = &e;
+                break;
+            }
+    }
+    if (!chosen) throw EQELException("导航项 \"" + a[0] + "\" 不存在；menu 列出导航项。");
+    const platform::TQELUINvgtRegFilterAtom::Entry entry = *chosen;
+    bool handled = false;
+    platform::RunUserStep([&] { handled = platform::NavigateTo(entry); });
+    if (!handled) throw EQELException("没有数据模块处理导航项 \"" + entry.Info.Caption + "\"。");
+    current_ = nullptr;
+}
+
+void TK8Shell::CmdOpen(const Args& a) {
+    RequireLogin();
+    if (a.empty()) throw EQELException("用法：" + commands_["open"].Usage);
+    const platform::ClassID id = ParseNumber(a[0], "类标识");
+    if (!platform::FrameRegistry().Contains(id)) throw EQELException("框架类 " + Hex(id) + " 没有注册。");
+    const bool modal = a.size() > 1 && platform::LowerCase(a[1]) == "modal";
+    int result = 0;
+    platform::RunUserStep([&] {
+        result = platform::GetUIMgr().OpenFrame(nullptr, modal ? platform::omModal : platform::omNonModal, id);
+    });
+    current_ = nullptr;
+    std::ostringstream s;
+    if (modal)
+        s << FrameName(id) << " 已关闭，模式结果 " << result << "\n";
+    else if (auto* form = platform::ActiveForm())
+        s << "已打开 " << FrameName(id) << "：" << form->Caption() << "\n";
+    lastOutput_ = s.str();
+    out_ << lastOutput_;
+}
+
+void TK8Shell::CmdWindows(const Args&) {
+    std::vector<std::vector<std::string>> rows;
+    int n = 0;
+    const auto forms = platform::OpenForms();
+    for (auto* f : forms) {
+        ++n;
+        auto* frame = f->HostedFrame();
+        rows.push_back({std::to_string(n), f == platform::ActiveForm() ? "*" : "", f->Caption(),
+                        frame ? FrameName(frame->DefineClassID()) : ""});
+    }
+    lastOutput_ = FormatTextTable({"序号", "活动", "标题", "框架"}, rows);
+    out_ << lastOutput_;
+}
+
+void TK8Shell::CmdWindow(const Args& a) {
+    if (a.empty()) throw EQELException("用法：" + commands_["window"].Usage);
+    const auto forms = platform::OpenForms();
+    const uint32_t i = ParseNumber(a[0], "窗口序号");
+    if (i < 1 || i > forms.size()) throw EQELException("窗口 " + a[0] + " 不存在；windows 列出窗口。");
+    current_ = forms[i - 1];
+}
+
+void TK8Shell::CmdFormCommand(const std::string& word) {
+    platform::TForm* form = nullptr;
+    const auto forms = platform::OpenForms();
+    if (current_ && std::find(forms.begin(), forms.end(), current_) != forms.end())
+        form = current_;
+    else
+        form = platform::ActiveForm();
+    if (!form) throw EQELException("没有打开的窗口；open 或 navigate 打开框架。");
+    std::ostringstream s;
+    platform::ExecuteFormCommand(*form, word + (rest_.empty() ? "" : " " + rest_), s);
+    lastOutput_ = s.str();
+    out_ << lastOutput_;
 }
 
 }  // namespace k8shell

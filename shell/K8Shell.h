@@ -16,6 +16,11 @@
 #include <vector>
 
 #include "K8ShellPackages.h"
+#include "platform/msgbox.h"
+
+namespace platform {
+class TForm;
+}
 
 namespace k8shell {
 
@@ -50,6 +55,11 @@ public:
     // Runs one command line (blank lines and "#" comments do nothing).
     // Raises platform::EQELException when the command fails.
     void Execute(std::string_view line);
+    // Installs the user that answers message boxes and acts in modal
+    // windows: a console user reading from in (the script itself, or the
+    // terminal) and writing to the shell's output.
+    void UseConsoleUser(std::istream& in);
+
     // Runs the lines of in. Interactive: prompts and goes on after a failure.
     // Otherwise stops at the first failing line, printing where it failed.
     // Answers 0 when every line succeeded, 1 otherwise.
@@ -78,10 +88,18 @@ private:
     void CmdStatus(const Args& a);
     void CmdEcho(const Args& a);
     void CmdExpect(const Args& a);
+    void CmdMenu(const Args& a);
+    void CmdNavigate(const Args& a);
+    void CmdOpen(const Args& a);
+    void CmdWindows(const Args& a);
+    void CmdWindow(const Args& a);
+    void CmdFormCommand(const std::string& word);
 
     void RequireLogin() const;
 
     std::ostream& out_;
+    std::unique_ptr<platform::IK8UserInteraction> user_;
+    platform::TForm* current_ = nullptr;  // the window frame commands act on (nullptr: the active one)
     std::vector<TLoadedPackage> packages_;
     std::map<std::string, Command> commands_;
     std::string rest_;        // the current command's text after its word

@@ -1,13 +1,12 @@
 #include "K8ShellPackages.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/errors.h"
+#include "platform/datamodule.h"
 
 namespace k8shell {
 
@@ -32,13 +31,8 @@ std::vector<TLoadedPackage> LoadPackages(const std::string& folder) {
         found.push_back({name, entry.path().string()});
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
-    for (const auto& p : found) {
-        // Packages stay loaded for the life of the process.
-        if (!dlopen(p.Path.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
-            const char* why = dlerror();
-            throw platform::EQELException("程序包 " + p.Name + " 加载失败：" + (why ? why : ""));
-        }
-    }
+    // Each package's units register their classes; its data modules are created.
+    for (const auto& p : found) platform::LoadPackage(p.Path);
     return found;
 }
 

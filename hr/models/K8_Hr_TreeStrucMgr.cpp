@@ -225,34 +225,35 @@ void TOrgStruStore::BuildFromDeptDb(TTreeView& tree, int corpImage, int deptImag
     if (!db.Active()) return;  // no organisation rows: no node, nothing kept
 
     // The root: the first top unit, else the default root.
-    TTreeNode* root = nullptr;
-    std::string rootGuid;
+    PStdNodeData rootData;
     FilterOff(db);
     for (; !db.Eof(); db.Next()) {
         if (db.FieldByName(colOrgParent).AsString() != hj::EmptyGuidStr) continue;
-        TTreeNode& node = AddRowNode(tree, nullptr, db, corpImage);
-        root = &node;
-        rootGuid = GetNodeData(root)->NodeGuid;
+        rootData = RowNodeData(db);
         break;
     }
-    if (!root) {
-        auto data = std::make_shared<TStdNodeData>();
-        data->NodeGuid = DefaultRootGuid;
-        data->StdName = DefaultRootName;
-        data->ParentGuid = hj::EmptyGuidStr;
-        TTreeNode& node = tree.AddChild(nullptr, DefaultRootName, data);
-        node.StateIndex = corpImage;
-        root = &node;
+    const std::string rootGuid = rootData ? rootData->NodeGuid : std::string();
+    if (!rootData) {
+        rootData = std::make_shared<TStdNodeData>();
+        rootData->NodeGuid = DefaultRootGuid;
+        rootData->StdName = DefaultRootName;
+        rootData->ParentGuid = hj::EmptyGuidStr;
     }
 
     // The organisation list limits the rows, unless the installation shows
-    // the whole organisation.
+    // the whole organisation. (A malformed list fails here, before the tree
+    // is touched.)
     const platform::TK8UIContext* context = platform::FindCurrentUIContext();
     const bool showAll = context && context->GetAppFlag(HrOrgListFilterOffFlag);
     if (!showAll) {
         if (!platform::Trim(orgGuids).empty()) SetFilter(db, "OrgGuid IN (" + orgGuids + ") ");
         else FilterOff(db);
     }
+
+    const std::string rootCaption =
+        rootGuid.empty() ? std::string(DefaultRootName) : NodeCaption(rootData->StdCode, rootData->StdName);
+    TTreeNode* root = &tree.AddChild(nullptr, rootCaption, rootData);
+    root->StateIndex = corpImage;  // whatever the root's type
 
     TClientDataSet work;
     RecordBatchMove(db, work, true);

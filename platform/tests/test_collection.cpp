@@ -185,7 +185,8 @@ TEST(CollectionStream, ItemsOfRegisteredSubclassesAreCreatedByIdentifier) {
     note.Note = "备注";
     auto back = LoadObjectFromBlobAs<TPlanJob>(SaveObjectToBlob(job));
     ASSERT_EQ(back->Count(), 2);
-    EXPECT_EQ(typeid(*back->Items(0)), typeid(TPlanItem));
+    const auto& first = *back->Items(0);
+    EXPECT_EQ(typeid(first), typeid(TPlanItem));
     EXPECT_EQ(back->ItemAs<TPlanNoteItem>(1).Note, "备注");
 }
 

@@ -60,6 +60,21 @@ public:
     platform::TFakeService service{platform::hr_jobs::HrServiceID};
 };
 
+// A tree by hand: each node captioned with its name, its data carrying
+// GUID G(name), code and name = name, and its type.
+class HandTree {
+public:
+    platform::TTreeNode& Add(platform::TTreeNode* parent, const std::string& name, int16_t type) {
+        auto d = std::make_shared<TStdNodeData>();
+        d->NodeGuid = G(name);
+        d->StdCode = name;
+        d->StdName = name;
+        d->NodeTypeId = type;
+        return tree.AddChild(parent, name, d);
+    }
+    platform::TTreeView tree;
+};
+
 // The tree as indented lines: "(code)name [state image]".
 inline std::vector<std::string> TreeLines(const platform::TTreeView& tree) {
     std::vector<std::string> out;

@@ -3,6 +3,7 @@
 
 #include "platform/controls.h"
 #include "platform/text.h"
+#include "screens/screens_internal.h"
 
 namespace platform {
 
@@ -171,16 +172,19 @@ TAction& TActionList::AddAction(std::string name, std::string caption) {
     return Create<TAction>(std::move(name), std::move(caption));
 }
 
-TAction* TActionList::Find(std::string_view nameOrCaption) const {
-    std::vector<TAction*> all = Actions();
-    for (TAction* a : all)
-        if (SameText(a->Name, nameOrCaption)) return a;
-    for (TAction* a : all)
-        if (CaptionMatches(a->Caption(), nameOrCaption)) return a;
-    if (TShortCut sc = TextToShortCut(nameOrCaption))
-        for (TAction* a : all)
+TAction* screens::FindActionByText(const std::vector<TAction*>& actions, std::string_view text) {
+    for (TAction* a : actions)
+        if (SameText(a->Name, text)) return a;
+    for (TAction* a : actions)
+        if (CaptionMatches(a->Caption(), text)) return a;
+    if (TShortCut sc = TextToShortCut(text))
+        for (TAction* a : actions)
             if (a->ShortCut() == sc) return a;
     return nullptr;
+}
+
+TAction* TActionList::Find(std::string_view nameOrCaption) const {
+    return screens::FindActionByText(Actions(), nameOrCaption);
 }
 
 void TActionList::UpdateActions() {

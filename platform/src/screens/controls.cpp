@@ -60,7 +60,10 @@ TComponent::~TComponent() {
     while (!owned_.empty()) {
         std::unique_ptr<TComponent> c = std::move(owned_.back());
         owned_.pop_back();
-        c->BeforeDestruction();
+        try {
+            c->BeforeDestruction();
+        } catch (...) {  // nothing may leave a destructor; the component goes all the same
+        }
         c.reset();
     }
     for (TComponent* c : components_) c->owner_ = nullptr;
@@ -285,14 +288,7 @@ TAction* TControl::FindAction(std::string_view nameOrCaption) const {
     std::vector<TAction*> all;
     for (TActionList* list : ActionLists())
         for (TAction* a : list->Actions()) all.push_back(a);
-    for (TAction* a : all)
-        if (SameText(a->Name, nameOrCaption)) return a;
-    for (TAction* a : all)
-        if (CaptionMatches(a->Caption(), nameOrCaption)) return a;
-    if (TShortCut sc = TextToShortCut(nameOrCaption))
-        for (TAction* a : all)
-            if (a->ShortCut() == sc) return a;
-    return nullptr;
+    return screens::FindActionByText(all, nameOrCaption);
 }
 
 void RaiseControlInput(const TControl& control, const std::string& what) {

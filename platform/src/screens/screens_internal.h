@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class TAction;
 class TControl;
 class TForm;
 
@@ -16,6 +17,9 @@ namespace screens {
 size_t DisplayWidth(std::string_view utf8);
 // Rows of cells as an aligned table, one line per row, cells separated by " | ".
 std::vector<std::string> FormatTable(const std::vector<std::vector<std::string>>& rows, const std::string& indent);
+// The action with that name, else caption (CaptionMatches), else shortcut
+// text; nullptr when none (actions.cpp).
+TAction* FindActionByText(const std::vector<TAction*>& actions, std::string_view text);
 // Name of a control for messages: "tv1" or "btnOk（确定）".
 std::string ControlTitle(const TControl& control);
 

@@ -282,7 +282,7 @@ TDateTime ParseDate(std::string_view text, std::string_view fmtText, std::string
         }
     }
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    TDateTime date;
+    TDateTime date = 0;
     if (i != text.size() || hour > 23 || minute > 59 || second > 59 || !TryEncodeDate(year, month, day, date))
         fail();
     return date + EncodeTime(hour, minute, second, 0);
