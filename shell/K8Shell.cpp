@@ -165,7 +165,7 @@ void TK8Shell::DefineCommands() {
     Define("packages", "packages", "列出已加载的程序包。", [this](const Args& a) { CmdPackages(a); });
     Define("classes", "classes [base|frames|datamodules|models|billmodels] [名称片段]",
            "列出注册的类（类标识、类名）。", [this](const Args& a) { CmdClasses(a); });
-    Define("tables", "tables [名称片段]", "列出注册的数据表（表标识、表名、标题、列数）。",
+    Define("tables", "tables [名称片段] [@服务标识]", "列出注册的数据表（表标识、表名、标题、列数）。",
            [this](const Args& a) { CmdTables(a); });
     Define("columns", "columns <表名|表标识>", "列出一个表的列。", [this](const Args& a) { CmdColumns(a); });
     Define("sql", "sql <SQL 语句>", "按连接的 SQL 类型执行语句，查询时打印结果。",
@@ -324,9 +324,22 @@ void TK8Shell::CmdClasses(const Args& a) {
 }
 
 void TK8Shell::CmdTables(const Args& a) {
-    const std::string pattern = a.empty() ? "" : a[0];
+    // "@<service id>" keeps the tables of one module's service.
+    std::string pattern;
+    std::vector<platform::TQELTableDef> tables = platform::RegisteredTables();
+    for (const auto& word : a) {
+        if (!word.empty() && word[0] == '@') {
+            const auto labels = platform::TableLabelsOfService(ParseNumber(word.substr(1), "服务标识"));
+            std::erase_if(tables, [&](const platform::TQELTableDef& t) {
+                return std::none_of(labels.begin(), labels.end(),
+                                    [&](const auto* l) { return l->Data().TableID == t.Table->TableID; });
+            });
+        } else {
+            pattern = word;
+        }
+    }
     std::vector<std::vector<std::string>> rows;
-    for (const auto& t : platform::RegisteredTables())
+    for (const auto& t : tables)
         if (Matches(t.Table->TableName, pattern) || Matches(t.Table->Caption, pattern))
             rows.push_back({Hex(t.Table->TableID), t.Table->TableName, t.Table->Caption,
                             std::to_string(t.Columns.size())});

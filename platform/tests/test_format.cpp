@@ -1,3 +1,4 @@
+#include "test_util.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,18 +10,9 @@
 #include "platform/format.h"
 
 using namespace platform;
+using platform::testing::ErrorOf;
 
 namespace {
-
-template <class F>
-std::string errorOf(F&& f) {
-    try {
-        f();
-    } catch (const EConvertError& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 }  // namespace
 
@@ -104,8 +96,8 @@ TEST(FormatString, TakesABracedListOfMixedArguments) {
 }
 
 TEST(FormatString, RejectsBadFormatsAndArgumentsWithTheRunTimeMessage) {
-    EXPECT_EQ(errorOf([] { Format("%d", {1.5}); }), "Format '%d' invalid or incompatible with argument");
-    EXPECT_EQ(errorOf([] { Format("a %s b %d", {"x"}); }), "No argument for format 'a %s b %d'");
+    EXPECT_EQ(ErrorOf([] { Format("%d", {1.5}); }), "Format '%d' invalid or incompatible with argument");
+    EXPECT_EQ(ErrorOf([] { Format("a %s b %d", {"x"}); }), "No argument for format 'a %s b %d'");
     const FormatCase bad[] = {
         {"%d", {"x"}, ""},  {"%x", {2.0}, ""},  {"%s", {1}, ""},    {"%f", {"1.5"}, ""},
         {"%d", {Currency::FromInt(1)}, ""},     {"%", {1}, ""},     {"%k", {1}, ""},

@@ -1,3 +1,4 @@
+#include "test_util.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "platform/text.h"
 
 using namespace platform;
+using platform::testing::ErrorOf;
 
 namespace {
 
@@ -24,16 +26,6 @@ std::string unhex(const std::string& h) {
     std::string s;
     for (std::size_t i = 0; i + 1 < h.size(); i += 2) s += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
     return s;
-}
-
-template <class F>
-std::string errorOf(F&& f) {
-    try {
-        f();
-    } catch (const EConvertError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 }  // namespace
@@ -108,18 +100,18 @@ TEST(TextGbk, LongTextRoundTripsPastTheConverterBuffer) {
 }
 
 TEST(TextGbk, RejectsWhatIsNotGbkNamingTheOffset) {
-    EXPECT_EQ(errorOf([] { fromGbk(unhex("4142FF")); }),
+    EXPECT_EQ(ErrorOf([] { fromGbk(unhex("4142FF")); }),
               "The text is not valid GBK: byte 2 (FF) is not a GBK character");
-    EXPECT_EQ(errorOf([] { fromGbk(unhex("41D6")); }),
+    EXPECT_EQ(ErrorOf([] { fromGbk(unhex("41D6")); }),
               "The text is not valid GBK: it ends inside a character (byte 1)");
-    EXPECT_EQ(errorOf([] { fromGbk(unhex("D6D0A2AB")); }),  // a cell code page 936 leaves empty
+    EXPECT_EQ(ErrorOf([] { fromGbk(unhex("D6D0A2AB")); }),  // a cell code page 936 leaves empty
               "The text is not valid GBK: byte 2 (A2 AB) is not a GBK character");
     EXPECT_THROW(fromGbk(unhex("817F")), EConvertError);  // 0x7F is never a trail byte
     EXPECT_THROW(fromGbk(unhex("8130")), EConvertError);  // four-byte GB18030 forms are not GBK
 
-    EXPECT_EQ(errorOf([] { toGbk("ab\U0001F600"); }),
+    EXPECT_EQ(ErrorOf([] { toGbk("ab\U0001F600"); }),
               "The text cannot be written in GBK: the character U+1F600 at byte 2 has no GBK code");
-    EXPECT_EQ(errorOf([] { toGbk("中\xC3"); }), "The text is not valid UTF-8 (byte 3)");
+    EXPECT_EQ(ErrorOf([] { toGbk("中\xC3"); }), "The text is not valid UTF-8 (byte 3)");
     EXPECT_THROW(toGbk("\xC0\xAF"), EConvertError);      // overlong "/"
     EXPECT_THROW(toGbk("\xED\xA0\x80"), EConvertError);  // a surrogate
     EXPECT_THROW(gbkLength("\xE4\xB8"), EConvertError);  // truncated
@@ -273,7 +265,7 @@ TEST(TextStrToInt, RejectsEverythingElseWithTheRunTimeMessage) {
                          "$", "0x", "$1FFFFFFFF", "１２"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(errorOf([&] { StrToInt(text); }), std::string("'") + text + "' is not a valid integer value");
+        EXPECT_EQ(ErrorOf([&] { StrToInt(text); }), std::string("'") + text + "' is not a valid integer value");
         int v = 5;
         EXPECT_FALSE(TryStrToInt(text, v));
         EXPECT_EQ(v, 5);  // untouched on failure
@@ -307,7 +299,7 @@ TEST(TextLeadingDigitsToInt, ConvertsTheLeadingDigitsOfTheTrimmedText) {
     EXPECT_EQ(LeadingDigitsToInt("  12abc "), 12);
     EXPECT_EQ(LeadingDigitsToInt("7,8"), 7);
     EXPECT_EQ(LeadingDigitsToInt("0042|x"), 42);
-    EXPECT_EQ(errorOf([] { LeadingDigitsToInt("  abc "); }), "'abc' is not a valid integer value");
+    EXPECT_EQ(ErrorOf([] { LeadingDigitsToInt("  abc "); }), "'abc' is not a valid integer value");
     EXPECT_THROW(LeadingDigitsToInt(""), EConvertError);
     EXPECT_THROW(LeadingDigitsToInt("-5"), EConvertError);  // a sign is not a digit
     EXPECT_THROW(LeadingDigitsToInt("99999999999"), EConvertError);
@@ -335,7 +327,7 @@ TEST(TextStrToFloat, ReadsPlainAndScientificNumbers) {
                          "inf", "nan", "0x10", "1 2"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(errorOf([&] { StrToFloat(text); }),
+        EXPECT_EQ(ErrorOf([&] { StrToFloat(text); }),
                   std::string("'") + text + "' is not a valid floating point value");
         EXPECT_EQ(StrToFloatDef(text, 7.5), 7.5);
     }

@@ -1,3 +1,4 @@
+#include "test_util.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "platform/workbook.h"
 
 using namespace platform;
+using platform::testing::ErrorOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -281,16 +283,6 @@ std::string describe(const TSheetCell& c) {
     return fail;
 }
 
-template <class F>
-std::string errorOf(F&& f) {
-    try {
-        f();
-    } catch (const EQELException& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 class WorkbookTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -520,8 +512,8 @@ TEST_F(WorkbookTest, ForeignXlsxFilesAreRead) {
     EXPECT_EQ(describe(s.Cell(2, 3)), describe(TSheetCell::MakeNumber(EncodeDateTime(2024, 1, 31, 12, 0, 0, 0))));
     EXPECT_EQ(describe(s.Cell(27, 11)), describe(TSheetCell::MakeNumber(-7)));
 
-    EXPECT_EQ(errorOf([&] { ReadWorkbookSheet(file, 2); }), "Excel文件“" + file + "”中没有第3个工作表。");
-    EXPECT_EQ(errorOf([&] { ReadWorkbookSheetByName(file, "Sheet1"); }), "Excel文件“" + file + "”中没有工作表“Sheet1”。");
+    EXPECT_EQ(ErrorOf([&] { ReadWorkbookSheet(file, 2); }), "Excel文件“" + file + "”中没有第3个工作表。");
+    EXPECT_EQ(ErrorOf([&] { ReadWorkbookSheetByName(file, "Sheet1"); }), "Excel文件“" + file + "”中没有工作表“Sheet1”。");
 }
 
 TEST_F(WorkbookTest, UnreadableFilesAreRejectedWithAClearMessage) {
@@ -565,18 +557,18 @@ TEST_F(WorkbookTest, UnreadableFilesAreRejectedWithAClearMessage) {
     };
     for (const auto& c : cases) {
         const std::string file = write(c.name, c.bytes);
-        const std::string error = errorOf([&] { ReadWorkbookSheet(file, 0); });
+        const std::string error = ErrorOf([&] { ReadWorkbookSheet(file, 0); });
         EXPECT_NE(error.find("“" + file + c.message), std::string::npos) << c.name << ": " << error;
     }
-    EXPECT_EQ(errorOf([&] { ReadWorkbook(path("missing.xlsx")); }), "文件“" + path("missing.xlsx") + "”不存在。");
-    EXPECT_EQ(errorOf([&] { WorkbookSheetNames(dir_.string()); }), "文件“" + dir_.string() + "”不是Excel工作簿。");
+    EXPECT_EQ(ErrorOf([&] { ReadWorkbook(path("missing.xlsx")); }), "文件“" + path("missing.xlsx") + "”不存在。");
+    EXPECT_EQ(ErrorOf([&] { WorkbookSheetNames(dir_.string()); }), "文件“" + dir_.string() + "”不是Excel工作簿。");
 }
 
 TEST_F(WorkbookTest, AppendingToAFileThatIsNoWorkbookLeavesItAlone) {
     const std::string file = write("notes.xls", "这不是工作簿");
     TSheetData s;
     s.SetText(0, 0, "x");
-    EXPECT_EQ(errorOf([&] { SaveToXls(s, file, "S"); }), "文件“" + file + "”不是Excel工作簿。");
+    EXPECT_EQ(ErrorOf([&] { SaveToXls(s, file, "S"); }), "文件“" + file + "”不是Excel工作簿。");
     EXPECT_EQ(read(file), "这不是工作簿");
     EXPECT_EQ(files(), std::vector<std::string>{"notes.xls"});
 }
@@ -606,8 +598,8 @@ TEST_F(WorkbookTest, ExportsTheFormatCannotHoldFailBeforeWriting) {
         {sheetWith([](TSheetData& s) { s.SetSize(kXlsMaxRows, 1); }), "工作表“S”有1048577行，超过了Excel的1048576行，无法导出。"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(errorOf([&] { WriteWorkbook(file, {c.sheet}); }), c.message);
-        EXPECT_EQ(errorOf([&] { SaveToXls(c.sheet, file, "S"); }), c.message);
+        EXPECT_EQ(ErrorOf([&] { WriteWorkbook(file, {c.sheet}); }), c.message);
+        EXPECT_EQ(ErrorOf([&] { SaveToXls(c.sheet, file, "S"); }), c.message);
     }
     // A text of exactly the limit is fine.
     TSheetData limit("L");
@@ -621,7 +613,7 @@ TEST_F(WorkbookTest, ExportsTheFormatCannotHoldFailBeforeWriting) {
 
 TEST_F(WorkbookTest, WritingWhereNoFileCanBeCreatedFails) {
     const std::string file = path("missing-folder/out.xlsx");
-    EXPECT_EQ(errorOf([&] { WriteWorkbook(file, {sampleSheet()}); }),
+    EXPECT_EQ(ErrorOf([&] { WriteWorkbook(file, {sampleSheet()}); }),
               "无法写入Excel文件“" + file + "”：文件无法创建（目录不存在或没有写入权限）。");
 }
 

@@ -184,7 +184,8 @@ TEST_P(EveryJob, StreamsItsMethodRecordAndItemsAndReadsThemBack) {
     auto info = platform::BaseRegistry().Find(c.id);
     if (c.registered) {
         ASSERT_TRUE(info.has_value()) << "not registered";
-        EXPECT_TRUE(*info->Type == typeid(*job));
+        const auto& jobRef = *job;
+        EXPECT_TRUE(*info->Type == typeid(jobRef));
     } else {
         EXPECT_FALSE(info.has_value()) << "must stay unregistered";
     }
@@ -220,7 +221,9 @@ TEST_P(EveryJob, StreamsItsMethodRecordAndItemsAndReadsThemBack) {
     if (c.registered) {
         auto created = platform::LoadObjectFromBlob(blob);  // through the registry
         ASSERT_TRUE(created);
-        EXPECT_TRUE(typeid(*created) == typeid(*job));
+        const auto& createdRef = *created;
+        const auto& jobRef = *job;
+        EXPECT_TRUE(typeid(createdRef) == typeid(jobRef));
         EXPECT_EQ(platform::SaveObjectToBlob(*created), blob);
     }
 }
@@ -269,7 +272,8 @@ TEST(TreasuryItems, EveryItemClassIsRegisteredAndRoundTrips) {
         EXPECT_STREQ(object->ClassName(), c.name);
         auto info = platform::BaseRegistry().Find(c.id);
         ASSERT_TRUE(info.has_value());
-        EXPECT_TRUE(*info->Type == typeid(*object));
+        const auto& objectRef = *object;
+        EXPECT_TRUE(*info->Type == typeid(objectRef));
         FillRecord(*object, 7);
         auto back = platform::LoadObjectFromBlob(platform::SaveObjectToBlob(*object));
         EXPECT_TRUE(object->SameData(dynamic_cast<platform::TQELParameterObj&>(*back)));
