@@ -30,17 +30,8 @@ const char* FieldTypeName(TFieldType type) {
 
 namespace {
 
-bool IsNumberKind(const Variant& v) {
-    switch (v.Type()) {
-        case VarType::Boolean:
-        case VarType::Integer:
-        case VarType::Int64:
-        case VarType::Double:
-        case VarType::Currency:
-        case VarType::DateTime: return true;
-        default: return false;
-    }
-}
+// Booleans compare as numbers too (true = 1).
+bool IsNumberKind(const Variant& v) { return v.Type() == VarType::Boolean || v.IsNumeric(); }
 
 double NumberOf(const Variant& v) {
     if (v.Type() == VarType::Boolean) return v.AsBoolean() ? 1 : 0;
