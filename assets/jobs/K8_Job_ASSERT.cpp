@@ -20,7 +20,7 @@ bool TK8SaveCacheItemJob::ValidateItem(const platform::TQELBase& item) const {
     return dynamic_cast<const platform::TQELCacheItem*>(&item) != nullptr;
 }
 
-K8_REGISTER_CLASSES(TK8SaveCacheItemJob);
+K8_REGISTER_CLASSES(TK8SaveCacheItemJob, TK8AssetConfirmDpk);
 
 // ---- the silent bill log ----------------------------------------------------------------
 

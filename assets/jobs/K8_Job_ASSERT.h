@@ -1,6 +1,6 @@
 // The call records of the fixed-asset module's server service, its one
 // server job, the silent bill log, the reconciliation of the asset books
-// with the general ledger, and amount splitting.
+// with the general ledger, amount splitting, and the confirm data package.
 //
 // A call record is a plain record sent with the typed call (SimpleCall) to
 // the module service (AssetServiceID, or the context's default service);
@@ -18,6 +18,7 @@
 
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERT_Filter.h"
+#include "platform/datapack.h"
 #include "platform/job.h"
 #include "platform/platcore.h"
 
@@ -190,6 +191,20 @@ struct TK8DECParamServiceActData : TK8DECParamServiceData {
 };
 K8_RECORD(TK8DECParamServiceActData, K8_DECPARAM_FIELDS_, Action);
 #undef K8_DECPARAM_FIELDS_
+
+// ---- the confirm package --------------------------------------------------------------
+
+// Confirms bills through the platform: the confirmation list fills the
+// record for the chosen bills and hands the package to the engine, which
+// answers in the record.
+class TK8AssetConfirmDpk : public platform::TQELRecordObj<platform::TQELDataPackage, TK8ASSERTConfirmSPCData> {
+public:
+    K8_CLASS(TK8AssetConfirmDpk, 0x12610013);
+    double GetVisibility() const override { return 1023.0; }
+    int32_t GetDefaultMode() const override { return 3; }
+    platform::TQELDataPackFrameID GetFrameID() const override { return {}; }
+    bool IsSame(const platform::TQELDataPackage&) const override { return false; }
+};
 
 // ---- the server job ------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 
 #include "K8_TBLB_ASSET.h"
 
+#include "platform/platformtables.h"
 #include "platform/tablelabel.h"
 
 namespace assets_jobs {
@@ -13,6 +14,8 @@ using platform::TQELColumnLabelData;
 using platform::TQELTableDef;
 using platform::TQELTableLabelData;
 using platform::dtBoolean;
+using platform::dtDateTime;
+using platform::dtGuidText;
 using platform::dtFloat;
 using platform::dtInteger;
 using platform::dtString;
@@ -67,10 +70,38 @@ constexpr TQELColumnLabelData kDecItemColumns[] = {
     {"CardID", "卡片ID", "0", "", tbl_GD_AssetCard_H, 1, 0, dec_CardID, 0, 0, 0, dtInteger, 0x11, {}},
 };
 
+constexpr TQELTableLabelData kAuditHeadTable = {"GD_BillAudit_H", "单据审批", tbl_GD_BillAudit_H, 0, 0, RowClassOf(3), 0,
+                                                platform::tkOther, 4, 0};
+constexpr TQELColumnLabelData kAuditHeadColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, audit_RwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"Ident", "审批标识", "''", "", 0, 0, 0, audit_Ident, 50, 0, 0, dtString, 0x13, {}},
+    {"BillGUID", "单据GUID", "''", "", 0, 0, 0, audit_BillGUID, 50, 0, 0, dtGuidText, 0x11, {}},
+    {"BillTag", "单据类型", "0", "", 0, 0, 0, audit_BillTag, 0, 0, 0, dtInteger, 0x11, {}},
+    {"AuditState", "审批状态", "0", "", 0, 0, 0, audit_AuditState, 0, 0, 0, dtInteger, 0x10, {}},
+    {"CtrlState", "控制状态", "0", "", 0, 0, 0, audit_CtrlState, 0, 0, 0, dtInteger, 0x10, {}},
+    {"OrgID", "单位ID", "0", "", platform::tbl_OrgUnit, 1, 0, audit_OrgID, 0, 0, 0, dtInteger, 0x11, {}},
+};
+
+constexpr TQELTableLabelData kAuditStepTable = {"GD_BillAudit_I", "单据审批明细", tbl_GD_BillAudit_I, 0, 0, RowClassOf(4),
+                                                0, platform::tkOther, 4, 0};
+constexpr TQELColumnLabelData kAuditStepColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, audit_RwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrIdent", "审批标识", "''", "", 0, 0, 0, audit_MstrIdent, 50, 0, 0, dtString, 0x13, {}},
+    {"AuditOrgCode", "审批单位代码", "''", "", 0, 0, 0, audit_AuditOrgCode, 50, 0, 0, dtString, 0x10, {}},
+    {"AuditOrgName", "审批单位名", "''", "", 0, 0, 0, audit_AuditOrgName, 100, 0, 0, dtString, 0x10, {}},
+    {"AuditUserName", "审批人", "''", "", 0, 0, 0, audit_AuditUserName, 60, 0, 0, dtString, 0x10, {}},
+    {"AuditType", "审批状态", "0", "", 0, 0, 0, audit_AuditType, 0, 0, 0, dtInteger, 0x10, {}},
+    {"Remark", "审批意见", "''", "", 0, 0, 0, audit_Remark, 250, 0, 0, dtString, 0x10, {}},
+    {"AuditCode", "审批文号", "''", "", 0, 0, 0, audit_AuditCode, 50, 0, 0, dtString, 0x10, {}},
+    {"AuditDate", "审批日期", "", "", 0, 0, 0, audit_AuditDate, 0, 0, 0, dtDateTime, 0x10, {}},
+};
+
 constexpr TQELTableDef kAssetTables[] = {
     {&kCardTable, kCardColumns},
     {&kDecHeadTable, kDecHeadColumns},
     {&kDecItemTable, kDecItemColumns},
+    {&kAuditHeadTable, kAuditHeadColumns},
+    {&kAuditStepTable, kAuditStepColumns},
 };
 
 const platform::TTableCatalogueRegistrar kAssetCatalogue(kAssetTables, AssetTblbStructVrsn, AssetServiceID);

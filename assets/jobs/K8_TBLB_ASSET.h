@@ -1,5 +1,5 @@
 // The asset tables this package works on: the card head table and the
-// decrease bill's head and detail tables, as constant descriptors of the
+// decrease bill's head and detail tables and the approval tables, as constant descriptors of the
 // platform's table catalogue.
 //
 // Only the columns that the contracts of this package read or write are
@@ -26,6 +26,8 @@ inline constexpr uint32_t tbl_GD_AssetCard_H = 0x11406;  // 资产卡片 (70662)
 inline constexpr uint32_t tbl_GD_AssetCard_I = 0x11407;  // 卡片附属设备 (70663; not described here)
 inline constexpr uint32_t tbl_GD_AssetDec_H = 0x1140a;   // 资产减少单
 inline constexpr uint32_t tbl_GD_AssetDec_I = 0x1140b;   // 资产减少单明细
+inline constexpr uint32_t tbl_GD_BillAudit_H = 0x11433;  // 单据审批 (70707): approval state of a bill
+inline constexpr uint32_t tbl_GD_BillAudit_I = 0x11434;  // 单据审批明细 (70708): approval steps
 
 // Column IDs of GD_AssetCard_H.
 enum TAssetCardColumn : int16_t {
@@ -61,6 +63,26 @@ enum TAssetDecColumn : int16_t {
     dec_ConfirmFlag = 12,  // head
     dec_Period = 14,     // head
     dec_CardID = 32,     // detail: the decreased card
+};
+
+// Column IDs of GD_BillAudit_H and GD_BillAudit_I. An approval step refers
+// to its head by the head's Ident text (MstrIdent).
+enum TBillAuditColumn : int16_t {
+    audit_RwID = 1,
+    audit_Ident = 6,         // head: the approval's key text
+    audit_MstrIdent = 6,     // step: Ident of its head
+    audit_BillGUID = 33,     // head
+    audit_BillTag = 34,      // head: bill-model number
+    audit_AuditState = 35,   // head: 0 to 4
+    audit_CtrlState = 36,    // head
+    audit_OrgID = 37,        // head: the bill's unit
+    audit_AuditOrgCode = 40, // step
+    audit_AuditOrgName = 41, // step
+    audit_AuditUserName = 42,// step
+    audit_AuditType = 43,    // step: the state given
+    audit_Remark = 44,       // step: opinion
+    audit_AuditCode = 45,    // step: approval number
+    audit_AuditDate = 46,    // step
 };
 
 // The catalogue, in registration order.

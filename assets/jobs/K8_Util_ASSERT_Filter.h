@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "K8_Util_ASSERT_DataPackage.h"
 #include "platform/cacheitem.h"
 #include "platform/guid.h"
 #include "platform/platcore.h"
@@ -81,19 +82,6 @@ enum TNotifyType : uint8_t {
     ntAuditSubmit = 37,
     ntAuditResult = 38,
     ntAccessoryCHG = 39,
-};
-
-// What an approval package asks the approval side to do.
-enum TAuditPackageProcMode : uint8_t {
-    tpuProcAudit = 0,
-    tpuProcDatas = 1,
-    tpuGetDatas = 2,
-    tpuGetDatasByTblb = 3,
-    tpuOnLineSubmit = 4,
-    tpuOnLineGetAuditResult = 5,
-    tpuOutLineGetAuditResult = 6,
-    tpuProcExport = 7,
-    tpuSaveAndConfirm = 8,
 };
 
 // ---- records -----------------------------------------------------------------------
@@ -218,21 +206,6 @@ struct TAthrConditionFilterData {
     std::string Alias;
 };
 K8_RECORD(TAthrConditionFilterData, Condition, Alias);
-
-// The record of the approval data package.
-struct TK8AuditDataPackageData {
-    TAuditPackageProcMode ProcMode = tpuProcAudit;
-    int32_t BillType = 0;                // bill-model number of the bills
-    int32_t IsTakeOrgBack = 0;           // Boolean held in 4 bytes
-    int32_t Reserved = 0;                // not filled by the client
-    std::vector<int32_t> BillIDs;        // not filled by the client
-    std::vector<platform::TGUID> BillGUIDs;
-    std::string Text1;
-    std::string Text2;
-    bool IsFiling = false;               // filing instead of approval
-};
-K8_RECORD(TK8AuditDataPackageData, ProcMode, BillType, IsTakeOrgBack, Reserved, BillIDs, BillGUIDs, Text1, Text2,
-          IsFiling);
 
 // ---- messages ----------------------------------------------------------------------
 

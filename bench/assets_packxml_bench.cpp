@@ -1,0 +1,102 @@
+// The package XML of 100,000 asset-card rows (one balance-table package):
+// written to a file and read back through the package XML writer and
+// reader, beside pugixml's own parse of the same file. Reports the file's
+// bytes per second.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+
+#include "K8_DEC.h"
+#include "K8_TBLB_ASSET.h"
+#include "K8_Util_ASSERT_DataPackage.h"
+#include "K8_Util_DEC_CIXmlBuilder.h"
+#include "platform/sqldb.h"
+#include "platform/tablelabel.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+
+struct Fixture {
+    Fixture()
+        : db(platform::TSqlDatabase::Open(":memory:")),
+          conn(db),
+          service(conn),
+          file((std::filesystem::temp_directory_path() / "k8_packxml_bench.xml").string()) {
+        const auto& label = platform::TableLabelByID(assets_jobs::tbl_GD_AssetCard_H);
+        auto& table = package.AddTableItem(label);
+        for (int i = 0; i < kRows; ++i) {
+            auto& card = label.CreateEmptyCacheItem(table.Rows);
+            card.FieldByName("RwID").SetAsInteger(i + 1);
+            card.FieldByName("BillCode").SetAsString("ZC" + std::to_string(100000 + i));
+            card.FieldByName("StdName").SetAsString(i % 2 ? "办公设备" : "专用设备");
+            card.FieldByName("QTY").SetAsFloat(1 + i % 3);
+            card.FieldByName("Price").SetAsFloat(1000.0 + (i % 997) * 37.13);
+            card.FieldByName("DPRCTWayID").SetAsInteger(195 + i % 5);
+            card.FieldByName("OrgnValue").SetAsFloat(1000.0 + (i % 997) * 37.13);
+            card.FieldByName("ExptMonth").SetAsInteger(60 + (i % 7) * 12);
+            card.FieldByName("UsedMonth").SetAsInteger(i % 60);
+            card.FieldByName("RMValueRate").SetAsFloat(0.03);
+            card.FieldByName("DPRCTTotal").SetAsFloat((i % 60) * 5.25);
+            card.FieldByName("CurrValue").SetAsFloat(900.5 + i % 100);
+            card.FieldByName("UseState").SetAsInteger(185);
+            card.FieldByName("IsFuture").SetAsBoolean(i % 25 == 0);
+        }
+        assets_jobs::SavePackageXmlFile(service, package, file);
+        bytes = std::filesystem::file_size(file);
+    }
+    ~Fixture() { std::filesystem::remove(file); }
+
+    std::shared_ptr<platform::TSqlDatabase> db;
+    platform::TSqlConnection conn;
+    assets_jobs::TK8DBService service;
+    assets_jobs::TTableDataPackage package;
+    std::string file;
+    uintmax_t bytes = 0;
+};
+
+Fixture& Data() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void Report(benchmark::State& state) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Data().bytes));
+    state.counters["rows"] = kRows;
+    state.counters["MB"] = double(Data().bytes) / 1e6;
+}
+
+void BM_WritePackageXml(benchmark::State& state) {
+    Fixture& f = Data();
+    for (auto _ : state) assets_jobs::SavePackageXmlFile(f.service, f.package, f.file);
+    Report(state);
+}
+
+void BM_ReadPackageXml(benchmark::State& state) {
+    Fixture& f = Data();
+    for (auto _ : state) {
+        auto package = assets_jobs::LoadPackageXmlFile(f.service, f.file);
+        benchmark::DoNotOptimize(package.get());
+    }
+    Report(state);
+}
+
+void BM_PugixmlParse(benchmark::State& state) {
+    Fixture& f = Data();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_file(f.file.c_str()));
+    }
+    Report(state);
+}
+
+BENCHMARK(BM_WritePackageXml)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadPackageXml)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
