@@ -137,7 +137,9 @@ TEST(AssetDataPackages, EveryKindPersistsAndReadsBack) {
         const platform::TQELBlob blob = SaveObjectToBlob(*original);
         const auto back = LoadObjectFromBlob(blob);  // created by its class identifier
         ASSERT_NE(back, nullptr);
-        EXPECT_EQ(typeid(*back), typeid(*original));
+        const auto& backRef = *back;
+        const auto& originalRef = *original;
+        EXPECT_EQ(typeid(backRef), typeid(originalRef));
         EXPECT_EQ(SaveObjectToBlob(*back), blob);
     }
 }
