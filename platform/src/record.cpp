@@ -248,14 +248,60 @@ inline void ReadOne(TQELReader& r, void* value, const TypeOps& type) {
 
 void WriteValue(TQELWriter& w, const void* value, const TypeOps& type) { WriteOne(w, value, type); }
 
+// The record loops handle the common kinds (texts and the fixed-width kinds
+// that lie in memory as they travel) in line, with no call and no jump table
+// per field; every other kind goes through WriteOne / ReadOne. The bytes and
+// the checks are exactly those of WriteOne / ReadOne.
+namespace {
+
+constexpr uint32_t KindBit(FieldKind k) { return uint32_t(1) << unsigned(k); }
+constexpr uint32_t kPlainKinds = KindBit(FieldKind::Int8) | KindBit(FieldKind::UInt8) | KindBit(FieldKind::Int16) |
+                                 KindBit(FieldKind::UInt16) | KindBit(FieldKind::Int32) | KindBit(FieldKind::UInt32) |
+                                 KindBit(FieldKind::Int64) | KindBit(FieldKind::UInt64) | KindBit(FieldKind::Single) |
+                                 KindBit(FieldKind::Double) | KindBit(FieldKind::Currency) | KindBit(FieldKind::GUID);
+
+}  // namespace
+
 void RecordDesc::Write(TQELWriter& w, const void* rec) const {
     auto base = static_cast<const char*>(rec);
-    for (const auto& f : fields_) WriteOne(w, base + f.Offset, *f.Type);
+    for (const auto& f : fields_) {
+        const TypeOps& t = *f.Type;
+        const char* p = base + f.Offset;
+        if (t.Kind == FieldKind::Text) {
+            w.WriteString(*reinterpret_cast<const std::string*>(p));
+        } else if (KindBit(t.Kind) & kPlainKinds) {
+            switch (t.Size) {
+                case 4: w.WriteBuffer(p, 4); break;
+                case 8: w.WriteBuffer(p, 8); break;
+                case 1: w.WriteBuffer(p, 1); break;
+                case 2: w.WriteBuffer(p, 2); break;
+                default: w.WriteBuffer(p, t.Size); break;
+            }
+        } else {
+            WriteOne(w, p, t);
+        }
+    }
 }
 
 void RecordDesc::Read(TQELReader& r, void* rec) const {
     auto base = static_cast<char*>(rec);
-    for (const auto& f : fields_) ReadOne(r, base + f.Offset, *f.Type);
+    for (const auto& f : fields_) {
+        const TypeOps& t = *f.Type;
+        char* p = base + f.Offset;
+        if (t.Kind == FieldKind::Text) {
+            r.ReadString(*reinterpret_cast<std::string*>(p));
+        } else if (KindBit(t.Kind) & kPlainKinds) {
+            switch (t.Size) {
+                case 4: r.ReadBuffer(p, 4); break;
+                case 8: r.ReadBuffer(p, 8); break;
+                case 1: r.ReadBuffer(p, 1); break;
+                case 2: r.ReadBuffer(p, 2); break;
+                default: r.ReadBuffer(p, t.Size); break;
+            }
+        } else {
+            ReadOne(r, p, t);
+        }
+    }
 }
 
 void ReadValue(TQELReader& r, void* value, const TypeOps& type) { ReadOne(r, value, type); }
