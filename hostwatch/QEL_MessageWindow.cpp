@@ -127,11 +127,11 @@ void TQELMessageWindow::SetTimer(uint32_t id, uint32_t ms) {
     KillTimer(id);
     int fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd < 0) ThrowSystem("timer");
-    itimerspec spec{};
-    spec.it_interval.tv_sec = ms / 1000;
-    spec.it_interval.tv_nsec = long(ms % 1000) * 1000000L;
-    spec.it_value = spec.it_interval;
-    if (timerfd_settime(fd, 0, &spec, nullptr) < 0) {
+    itimerspec period{};
+    period.it_interval.tv_sec = ms / 1000;
+    period.it_interval.tv_nsec = long(ms % 1000) * 1000000L;
+    period.it_value = period.it_interval;
+    if (timerfd_settime(fd, 0, &period, nullptr) < 0) {
         int e = errno;
         close(fd);
         throw std::system_error(e, std::generic_category(), "timer");

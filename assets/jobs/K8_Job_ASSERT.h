@@ -292,9 +292,9 @@ public:
 // unit rounds it.
 double RoundValue(double Value);
 
-// Part Index (1-based) of Value split into Count parts: the value itself when
-// Count is 1; else the equal part (Value / Count to 2 decimals), and for the
-// last part the rest, so the parts add up to Value. Raises EQELException
+// Share Index (1-based) of Value split into Count shares: the value itself when
+// Count is 1; else the equal share (Value / Count to 2 decimals), and for the
+// last share the rest, so the shares add up to Value. Raises EQELException
 // when Count is below 1.
 double GetSpilitValue(double Value, int Index, int Count);
 

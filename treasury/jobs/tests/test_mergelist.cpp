@@ -12,7 +12,7 @@
 namespace treasury_jobs {
 namespace {
 
-using Parts = std::vector<std::string>;
+using TextList = std::vector<std::string>;
 
 class OrgConv : public ::testing::Test {
 protected:
@@ -38,7 +38,7 @@ TEST(OrgConvParse, SplitsAtCommaDashAndAngleAndDropsEmptyPieces) {
     struct C {
         const char* line;
         bool wellFormed;
-        Parts parts;
+        TextList parts;
     };
     const C cases[] = {
         {"12 <- 15,16", true, {"12 ", "15", "16"}},
@@ -51,7 +51,7 @@ TEST(OrgConvParse, SplitsAtCommaDashAndAngleAndDropsEmptyPieces) {
     };
     for (const C& c : cases) {
         SCOPED_TRACE(c.line);
-        Parts parts{"stale"};
+        TextList parts{"stale"};
         EXPECT_EQ(TOrgConvList::ParseConv(c.line, parts), c.wellFormed);
         EXPECT_EQ(parts, c.parts);
     }
@@ -59,7 +59,7 @@ TEST(OrgConvParse, SplitsAtCommaDashAndAngleAndDropsEmptyPieces) {
 
 TEST(OrgConvBuild, JoinsTrimmedSourcesBehindTheTarget) {
     struct C {
-        Parts parts;
+        TextList parts;
         const char* line;
     };
     const C cases[] = {
@@ -84,16 +84,16 @@ TEST(OrgConvStrToInt, ReadsLeadingDigitsOfTheTrimmedText) {
 
 TEST_F(OrgConv, ValidRelationIsKeptAndAConflictingOneIsUndone) {
     EXPECT_TRUE(list.AddItem({"12", "15", "16"}));
-    EXPECT_EQ(Lines(), Parts{"12 <- 15,16"});
+    EXPECT_EQ(Lines(), TextList{"12 <- 15,16"});
     EXPECT_EQ(changes, 1);
 
     EXPECT_FALSE(list.AddItem({"17", "15"}));
     EXPECT_EQ(list.LastError(), "单位[一分局]已经存在于别的关系中！");
-    EXPECT_EQ(Lines(), Parts{"12 <- 15,16"});
+    EXPECT_EQ(Lines(), TextList{"12 <- 15,16"});
     EXPECT_EQ(changes, 1);
 
     EXPECT_TRUE(list.AddItem({"17", "18"}));
-    EXPECT_EQ(Lines(), (Parts{"12 <- 15,16", "17 <- 18"}));
+    EXPECT_EQ(Lines(), (TextList{"12 <- 15,16", "17 <- 18"}));
 }
 
 TEST_F(OrgConv, CheckModeNamesTheFirstFault) {
@@ -127,24 +127,24 @@ TEST_F(OrgConv, RepairModeRemovesEveryFaultyRelationAndKeepsTheOthersInOrder) {
         "16 <- abc\r\n"
         "17 <- 18\r\n");
     EXPECT_TRUE(list.Validate(true));
-    EXPECT_EQ(Lines(), (Parts{"12 <- 15", "17 <- 18"}));
+    EXPECT_EQ(Lines(), (TextList{"12 <- 15", "17 <- 18"}));
     EXPECT_TRUE(list.Validate(false));
 }
 
 TEST_F(OrgConv, RepairDoesNotLetARemovedRelationCostALaterOne) {
     list.SetText("12 <- 99\r\n12 <- 15\r\n");
     EXPECT_TRUE(list.Validate(true));
-    EXPECT_EQ(Lines(), Parts{"12 <- 15"});
+    EXPECT_EQ(Lines(), TextList{"12 <- 15"});
 }
 
 TEST_F(OrgConv, PieceThatIsNoNumberRaisesAndTheAddIsUndone) {
     list.SetText("12 <- 15");
     changes = 0;
     EXPECT_THROW(list.AddItem({"16", "x1"}), platform::EConvertError);
-    EXPECT_EQ(Lines(), Parts{"12 <- 15"});
+    EXPECT_EQ(Lines(), TextList{"12 <- 15"});
     ASSERT_TRUE(list.Locate(0));
     EXPECT_THROW(list.ModifyItem({"abc", "16"}), platform::EConvertError);
-    EXPECT_EQ(Lines(), Parts{"12 <- 15"});
+    EXPECT_EQ(Lines(), TextList{"12 <- 15"});
     EXPECT_EQ(changes, 0);
 }
 
@@ -155,12 +155,12 @@ TEST_F(OrgConv, ModifyReplacesTheCurrentRelationOrPutsTheOldTextBack) {
     EXPECT_FALSE(list.Locate(2));
     ASSERT_TRUE(list.Locate(0));
     EXPECT_TRUE(list.ModifyItem({"12", "15", "16"}));
-    EXPECT_EQ(Lines(), (Parts{"12 <- 15,16", "17 <- 18"}));
+    EXPECT_EQ(Lines(), (TextList{"12 <- 15,16", "17 <- 18"}));
     EXPECT_EQ(changes, 1);
 
     EXPECT_FALSE(list.ModifyItem({"12", "18"}));
     EXPECT_EQ(list.LastError(), "单位[四分局]已经存在于别的关系中！");
-    EXPECT_EQ(Lines(), (Parts{"12 <- 15,16", "17 <- 18"}));
+    EXPECT_EQ(Lines(), (TextList{"12 <- 15,16", "17 <- 18"}));
     EXPECT_FALSE(list.ModifyItem({"12"}));
     EXPECT_EQ(changes, 1);
 }
@@ -171,7 +171,7 @@ TEST_F(OrgConv, DeleteRemovesTheCurrentRelation) {
     EXPECT_FALSE(list.DelelteItem());
     ASSERT_TRUE(list.Locate(1));
     EXPECT_TRUE(list.DelelteItem());
-    EXPECT_EQ(Lines(), Parts{"12 <- 15"});
+    EXPECT_EQ(Lines(), TextList{"12 <- 15"});
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(list.DelelteItem());  // index 1 is out of range now
 }
