@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "BenchRows.h"
 #include "platform/sqldb.h"
 
 using namespace platform;
@@ -24,29 +25,17 @@ constexpr char kKinds[kCols + 1] = "IIIIIFFFFFTTTTTTDDTT";
 std::shared_ptr<TSqlDatabase> BenchDatabase() {
     static std::shared_ptr<TSqlDatabase> db = [] {
         auto d = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
-        std::string ddl = "create table bench_rows (", ins = "insert into bench_rows values (";
+        std::string ddl = "create table bench_rows (";
         for (int c = 0; c < kCols; ++c) {
             const char* type = kKinds[c] == 'I' ? "INTEGER" : kKinds[c] == 'F' ? "CURRENCY REAL"
                              : kKinds[c] == 'D' ? "DATETIME" : "VARCHAR(40)";
             ddl += fmt::format("{}c{} {}", c ? ", " : "", c, type);
-            ins += c ? ", ?" : "?";
         }
         d->ExecScript(ddl + ")");
-        TSqlDatabase::Transaction tx(*d);
-        TSqlStatement st = d->Prepare(ins + ")");
-        TSqlParams row(kCols);
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kCols; ++c) {
-                switch (kKinds[c]) {
-                    case 'I': row[c] = int64_t(r) * (c + 1); break;
-                    case 'F': row[c] = r * 1.25 + c; break;
-                    case 'D': row[c] = fmt::format("2024-{:02}-{:02} 08:30:00", r % 12 + 1, r % 28 + 1); break;
-                    default: row[c] = fmt::format("code{:06}-{}-名称文本", r, c); break;
-                }
-            }
-            st.Execute(row);
-        }
-        tx.Commit();
+        uint8_t types[kCols];
+        for (int c = 0; c < kCols; ++c)
+            types[c] = kKinds[c] == 'I' ? dtInteger : kKinds[c] == 'F' ? dtCurrency : kKinds[c] == 'D' ? dtDateTime : dtString;
+        bench::FillBenchTable(*d, "bench_rows", types, kRows);
         return d;
     }();
     return db;

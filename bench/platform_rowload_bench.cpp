@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "BenchRows.h"
 #include "platform/sqldb.h"
 #include "platform/tablelabel.h"
 
@@ -49,24 +50,9 @@ const TTableCatalogueRegistrar kRegistrar(kDefs, 1);
 std::shared_ptr<TSqlDatabase> BenchDatabase() {
     static std::shared_ptr<TSqlDatabase> db = [] {
         auto d = TSqlDatabase::Open(":memory:");  // creates BENCH_ROWS
-        TSqlDatabase::Transaction tx(*d);
-        std::string marks;
-        for (size_t c = 0; c < std::size(kColumns); ++c) marks += c ? ", ?" : "?";
-        TSqlStatement st = d->Prepare(fmt::format("insert into BENCH_ROWS values ({})", marks));
-        TSqlParams row(std::size(kColumns));
-        for (int r = 0; r < kRows; ++r) {
-            for (size_t c = 0; c < std::size(kColumns); ++c) {
-                switch (kColumns[c].DataType) {
-                    case dtInteger: row[c] = int64_t(r) * int64_t(c + 1); break;
-                    case dtCurrency:
-                    case dtFloat: row[c] = r * 1.25 + double(c); break;
-                    case dtDateTime: row[c] = fmt::format("2024-{:02}-{:02} 08:30:00", r % 12 + 1, r % 28 + 1); break;
-                    default: row[c] = fmt::format("code{:06}-{}-名称文本", r, c); break;
-                }
-            }
-            st.Execute(row);
-        }
-        tx.Commit();
+        uint8_t types[std::size(kColumns)];
+        for (size_t c = 0; c < std::size(kColumns); ++c) types[c] = kColumns[c].DataType;
+        bench::FillBenchTable(*d, "BENCH_ROWS", types, kRows);
         return d;
     }();
     return db;

@@ -25,35 +25,6 @@ using platform::EQELException;
 
 // ---------------------------------------------------------------- words and tables
 
-std::vector<std::string> SplitCommandLine(std::string_view line) {
-    std::vector<std::string> words;
-    std::string cur;
-    bool inWord = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"' || c == '\'') {
-            const char quote = c;
-            inWord = true;
-            size_t j = i + 1;
-            for (; j < line.size() && line[j] != quote; ++j) {
-                if (quote == '"' && line[j] == '\\' && j + 1 < line.size()) ++j;
-                cur += line[j];
-            }
-            if (j >= line.size()) throw EQELException("命令行的引号没有结束。");
-            i = j;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (inWord) words.push_back(std::move(cur));
-            cur.clear();
-            inWord = false;
-        } else {
-            cur += c;
-            inWord = true;
-        }
-    }
-    if (inWord) words.push_back(std::move(cur));
-    return words;
-}
-
 int DisplayWidth(std::string_view s) {
     int width = 0;
     for (size_t i = 0; i < s.size();) {
@@ -248,7 +219,7 @@ void TK8Shell::Execute(std::string_view line) {
     auto it = commands_.find(word);
     if (it == commands_.end()) throw EQELException("未知命令 \"" + word + "\"；help 列出命令。");
     // Commands that take free text see it whole; the others get words.
-    const Args args = it->second.RawText ? Args{} : SplitCommandLine(rest_);
+    const Args args = it->second.RawText ? Args{} : platform::SplitCommandLine(rest_);
     // Every command but "expect" replaces what "expect" looks at.
     if (it->first != "expect" && it->first != "expectnot") lastOutput_.clear();
     it->second.Run(args);

@@ -24,10 +24,6 @@ class TForm;
 
 namespace k8shell {
 
-// Splits a command line into words; "…" and '…' group blanks, a backslash
-// inside double quotes escapes the next character. Raises on an unclosed quote.
-std::vector<std::string> SplitCommandLine(std::string_view line);
-
 // Columns a text takes on a terminal: CJK and full-width characters take two.
 int DisplayWidth(std::string_view utf8);
 

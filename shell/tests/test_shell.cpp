@@ -4,6 +4,7 @@
 
 #include "K8Shell.h"
 #include "platform/errors.h"
+#include "platform/frames.h"
 #include "platform/uicontext.h"
 
 using namespace k8shell;
@@ -22,8 +23,8 @@ TEST(ShellWords, SplitsQuotesAndEscapes) {
         {"echo \"\"", {"echo", ""}},
         {"a'b c'd", {"ab cd"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
-    EXPECT_THROW(SplitCommandLine("echo \"open"), platform::EQELException);
+    for (const auto& c : cases) EXPECT_EQ(platform::SplitCommandLine(c.line), c.words) << c.line;
+    EXPECT_THROW(platform::SplitCommandLine("echo \"open"), platform::EQELException);
 }
 
 TEST(ShellTable, AlignsWideCharacters) {

@@ -209,8 +209,10 @@ public:
 // Names with blanks are written in double quotes. Raises EQELException for
 // an unknown command or missing argument.
 void ExecuteFormCommand(TControl& root, std::string_view line, std::ostream& out);
-// Splits a command line into words (double quotes group; "" inside quotes
-// is a quote).
+// Splits a command line into words. Double or single quotes group blanks
+// (also in the middle of a word); inside double quotes "" and \" stand for a
+// quote and \\ for a backslash, any other backslash is kept (paths). Raises
+// EQELException on an unclosed quote.
 std::vector<std::string> SplitCommandLine(std::string_view line);
 
 }  // namespace platform

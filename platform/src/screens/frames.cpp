@@ -347,30 +347,42 @@ void TControl::PressKey(std::string_view control, uint16_t key, TShiftState shif
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {
     std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        if (i >= line.size()) break;
-        std::string word;
-        if (line[i] == '"') {
-            ++i;
-            while (i < line.size()) {
-                if (line[i] == '"') {
-                    if (i + 1 < line.size() && line[i + 1] == '"') {
-                        word += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                word += line[i++];
-            }
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+    std::string word;
+    bool inWord = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (inWord) words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+            continue;
         }
-        words.push_back(std::move(word));
+        inWord = true;
+        if (c != '"' && c != '\'') {
+            word += c;
+            continue;
+        }
+        size_t j = i + 1;
+        for (;; ++j) {
+            if (j >= line.size()) throw EQELException("命令行的引号没有结束。");
+            const char d = line[j];
+            if (d == c) {
+                if (c == '"' && j + 1 < line.size() && line[j + 1] == '"') {
+                    word += '"';
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            if (c == '"' && d == '\\' && j + 1 < line.size() && (line[j + 1] == '"' || line[j + 1] == '\\')) {
+                word += line[++j];
+                continue;
+            }
+            word += d;
+        }
+        i = j;
     }
+    if (inWord) words.push_back(std::move(word));
     return words;
 }
 
