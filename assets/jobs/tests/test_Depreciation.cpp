@@ -142,7 +142,7 @@ struct MethodCase {
     double price, rmValue, currValue, dprctValue, dprctRate, deNetValue, result;
 };
 
-TEST(DepreciationMethods, ComputeTheCardAsSpecified) {
+TEST(DepreciationMethods, ComputeTheCardByTheirFormulas) {
     const MethodCase cases[] = {
         {"straight line", {195, 1, 12000, 0, 0, 0.05, 120, 0}, 12000, 600, 12000, 95, 0.0079, 12000, 95},
         {"straight line, several units, impairment",
