@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/sqldb.h"
-#include "platform/tabledesc.h"
+#include "platform/sql/sqldb.h"
+#include "platform/data/tabledesc.h"
 
 namespace bench {
 

@@ -8,7 +8,7 @@
 
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERT_DPRCT.h"
-#include "platform/tablelabel.h"
+#include "platform/data/tablelabel.h"
 
 namespace {
 

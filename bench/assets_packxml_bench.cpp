@@ -13,8 +13,8 @@
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERT_DataPackage.h"
 #include "K8_Util_DEC_CIXmlBuilder.h"
-#include "platform/sqldb.h"
-#include "platform/tablelabel.h"
+#include "platform/sql/sqldb.h"
+#include "platform/data/tablelabel.h"
 
 namespace {
 

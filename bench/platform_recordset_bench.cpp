@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "BenchRows.h"
-#include "platform/sqldb.h"
+#include "platform/sql/sqldb.h"
 
 using namespace platform;
 

@@ -11,8 +11,8 @@
 #include <fmt/format.h>
 
 #include "BenchRows.h"
-#include "platform/sqldb.h"
-#include "platform/tablelabel.h"
+#include "platform/sql/sqldb.h"
+#include "platform/data/tablelabel.h"
 
 using namespace platform;
 

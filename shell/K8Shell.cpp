@@ -4,20 +4,20 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/datetime.h"
-#include "platform/errors.h"
-#include "platform/guid.h"
+#include "platform/core/datetime.h"
+#include "platform/core/errors.h"
+#include "platform/core/guid.h"
 #include "platform/platcore.h"
-#include "platform/datamodule.h"
-#include "platform/framemgr.h"
-#include "platform/navatoms.h"
-#include "platform/platformtables.h"
+#include "platform/screens/datamodule.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/navatoms.h"
+#include "platform/data/platformtables.h"
 #include "platform/platscreens.h"
 #include "platform/scripteduser.h"
-#include "platform/sqldb.h"
-#include "platform/tablelabel.h"
-#include "platform/text.h"
-#include "platform/uicontext.h"
+#include "platform/sql/sqldb.h"
+#include "platform/data/tablelabel.h"
+#include "platform/core/text.h"
+#include "platform/data/uicontext.h"
 
 namespace k8shell {
 

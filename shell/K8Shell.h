@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "K8ShellPackages.h"
-#include "platform/msgbox.h"
+#include "platform/screens/msgbox.h"
 
 namespace platform {
 class TForm;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/datamodule.h"
+#include "platform/screens/datamodule.h"
 
 namespace k8shell {
 

@@ -1,6 +1,6 @@
 #include "K8_ASSET_Editions.h"
 
-#include "platform/uicontext.h"
+#include "platform/data/uicontext.h"
 
 namespace assets_jobs {
 

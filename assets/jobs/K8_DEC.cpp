@@ -10,9 +10,9 @@
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "platform/format.h"
-#include "platform/text.h"
-#include "platform/uicontext.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
+#include "platform/data/uicontext.h"
 
 namespace assets_jobs {
 

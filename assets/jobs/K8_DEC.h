@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/datetime.h"
-#include "platform/guid.h"
-#include "platform/persist.h"
+#include "platform/core/datetime.h"
+#include "platform/core/guid.h"
+#include "platform/core/persist.h"
 
 namespace pugi {
 class xml_document;

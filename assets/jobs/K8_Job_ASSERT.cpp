@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "K8_Util_ASSERT_DPRCT.h"
-#include "platform/format.h"
-#include "platform/sqlcompat.h"
-#include "platform/text.h"
+#include "platform/core/format.h"
+#include "platform/sql/sqlcompat.h"
+#include "platform/core/text.h"
 
 namespace assets_jobs {
 

@@ -18,8 +18,8 @@
 
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERT_Filter.h"
-#include "platform/datapack.h"
-#include "platform/job.h"
+#include "platform/datapack/datapack.h"
+#include "platform/remote/job.h"
 #include "platform/platcore.h"
 
 namespace assets_jobs {

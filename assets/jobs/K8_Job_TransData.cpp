@@ -1,6 +1,6 @@
 #include "K8_Job_TransData.h"
 
-#include "platform/cacheitem.h"
+#include "platform/data/cacheitem.h"
 
 namespace assets_jobs {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "K8_Util_TransportData.h"
-#include "platform/job.h"
+#include "platform/remote/job.h"
 #include "platform/platcore.h"
 
 namespace assets_jobs {

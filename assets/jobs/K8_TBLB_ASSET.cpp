@@ -3,8 +3,8 @@
 
 #include "K8_TBLB_ASSET.h"
 
-#include "platform/platformtables.h"
-#include "platform/tablelabel.h"
+#include "platform/data/platformtables.h"
+#include "platform/data/tablelabel.h"
 
 namespace assets_jobs {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/tabledesc.h"
+#include "platform/data/tabledesc.h"
 
 namespace assets_jobs {
 

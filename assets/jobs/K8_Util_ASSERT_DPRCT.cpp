@@ -7,7 +7,7 @@
 #include <string>
 
 #include "K8_ASSET_Editions.h"
-#include "platform/format.h"
+#include "platform/core/format.h"
 
 namespace assets_jobs {
 

@@ -32,7 +32,7 @@
 
 #include <cstdint>
 
-#include "platform/cacheitem.h"
+#include "platform/data/cacheitem.h"
 #include "platform/platcore.h"
 
 namespace assets_jobs {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/format.h"
-#include "platform/tablelabel.h"
-#include "platform/text.h"
+#include "platform/core/format.h"
+#include "platform/data/tablelabel.h"
+#include "platform/core/text.h"
 
 namespace assets_jobs {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "K8_TBLB_ASSET.h"
-#include "platform/datapack.h"
+#include "platform/datapack/datapack.h"
 #include "platform/platcore.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "K8_Util_ASSERT_Filter.h"
 
-#include "platform/tablelabel.h"
+#include "platform/data/tablelabel.h"
 
 namespace assets_jobs {
 

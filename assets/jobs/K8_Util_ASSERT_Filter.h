@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "K8_Util_ASSERT_DataPackage.h"
-#include "platform/cacheitem.h"
-#include "platform/guid.h"
+#include "platform/data/cacheitem.h"
+#include "platform/core/guid.h"
 #include "platform/platcore.h"
-#include "platform/recordset.h"
+#include "platform/sql/recordset.h"
 
 namespace platform {
 class TQELTableLabel;

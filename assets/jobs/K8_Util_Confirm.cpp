@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace assets_jobs {
 

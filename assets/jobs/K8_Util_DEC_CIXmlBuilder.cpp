@@ -6,11 +6,11 @@
 #include "K8_DEC.h"
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERT_DataPackage.h"
-#include "platform/format.h"
-#include "platform/platformtables.h"
-#include "platform/sqldb.h"
-#include "platform/tablelabel.h"
-#include "platform/text.h"
+#include "platform/core/format.h"
+#include "platform/data/platformtables.h"
+#include "platform/sql/sqldb.h"
+#include "platform/data/tablelabel.h"
+#include "platform/core/text.h"
 
 namespace assets_jobs {
 

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/datapack.h"
-#include "platform/recordset.h"
+#include "platform/datapack/datapack.h"
+#include "platform/sql/recordset.h"
 
 namespace platform {
 class TQELTableLabel;

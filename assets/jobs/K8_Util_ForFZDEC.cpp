@@ -6,9 +6,9 @@
 #include <pugixml.hpp>
 
 #include "K8_DEC.h"
-#include "platform/format.h"
-#include "platform/stream.h"
-#include "platform/text.h"
+#include "platform/core/format.h"
+#include "platform/core/stream.h"
+#include "platform/core/text.h"
 
 namespace assets_jobs {
 

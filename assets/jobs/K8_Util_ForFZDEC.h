@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/persist.h"
+#include "platform/core/persist.h"
 
 namespace assets_jobs {
 

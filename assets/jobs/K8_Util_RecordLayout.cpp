@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace assets_jobs {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/record.h"
+#include "platform/core/record.h"
 
 namespace assets_jobs {
 

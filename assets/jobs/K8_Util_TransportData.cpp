@@ -1,6 +1,6 @@
 #include "K8_Util_TransportData.h"
 
-#include "platform/format.h"
+#include "platform/core/format.h"
 
 namespace assets_jobs {
 

@@ -7,10 +7,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/errors.h"
-#include "platform/hr_jobs.h"
-#include "platform/text.h"
-#include "platform/uicontext.h"
+#include "platform/core/errors.h"
+#include "platform/jobs/hr_jobs.h"
+#include "platform/core/text.h"
+#include "platform/data/uicontext.h"
 
 namespace hr_models {
 

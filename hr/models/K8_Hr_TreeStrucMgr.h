@@ -25,12 +25,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clientdataset.h"
-#include "platform/controls.h"
-#include "platform/gridview.h"
-#include "platform/recordset.h"
-#include "platform/request.h"
-#include "platform/variant.h"
+#include "platform/data/clientdataset.h"
+#include "platform/screens/controls.h"
+#include "platform/screens/gridview.h"
+#include "platform/sql/recordset.h"
+#include "platform/remote/request.h"
+#include "platform/core/variant.h"
 
 namespace hr_models {
 

@@ -23,9 +23,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/collection.h"
-#include "platform/filter.h"
-#include "platform/record.h"
+#include "platform/core/collection.h"
+#include "platform/core/filter.h"
+#include "platform/core/record.h"
 
 namespace platform {
 class TK8UIContext;

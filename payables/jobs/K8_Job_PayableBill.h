@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/datetime.h"
-#include "platform/job.h"
+#include "platform/core/datetime.h"
+#include "platform/remote/job.h"
 
 namespace payables_jobs {
 

@@ -1,6 +1,6 @@
 #include "K8_Job_Payable_BillProcess.h"
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 namespace payables_jobs {
 

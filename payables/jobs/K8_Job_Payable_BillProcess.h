@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/job.h"
+#include "platform/remote/job.h"
 
 namespace payables_jobs {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/job.h"
+#include "platform/remote/job.h"
 
 namespace payables_jobs {
 

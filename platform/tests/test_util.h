@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace platform::testing {
 

@@ -1,7 +1,7 @@
 #include "K8_Const_XMZJ.h"
 
-#include "platform/cacheitem.h"
-#include "platform/tablelabel.h"
+#include "platform/data/cacheitem.h"
+#include "platform/data/tablelabel.h"
 
 namespace projfund_jobs {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "platform/registry.h"
-#include "platform/service.h"
+#include "platform/core/registry.h"
+#include "platform/remote/service.h"
 
 namespace platform {
 class TQELBase;

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "platform/errors.h"
-#include "platform/format.h"
-#include "platform/persist.h"
-#include "platform/recordset.h"
-#include "platform/tablelabel.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/format.h"
+#include "platform/core/persist.h"
+#include "platform/sql/recordset.h"
+#include "platform/data/tablelabel.h"
+#include "platform/core/text.h"
 
 namespace projfund_jobs {
 

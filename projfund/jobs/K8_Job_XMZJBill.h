@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "K8_Const_XMZJ.h"
-#include "platform/cacheitem.h"
-#include "platform/datetime.h"
-#include "platform/job.h"
-#include "platform/record.h"
+#include "platform/data/cacheitem.h"
+#include "platform/core/datetime.h"
+#include "platform/remote/job.h"
+#include "platform/core/record.h"
 
 namespace platform {
 class TQELTableLabel;

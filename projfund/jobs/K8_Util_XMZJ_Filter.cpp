@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/tablelabel.h"
+#include "platform/data/tablelabel.h"
 
 namespace projfund_jobs {
 

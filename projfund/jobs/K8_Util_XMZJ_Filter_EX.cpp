@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/tablelabel.h"
+#include "platform/data/tablelabel.h"
 
 namespace projfund_jobs {
 

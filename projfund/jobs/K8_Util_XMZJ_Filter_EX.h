@@ -20,9 +20,9 @@
 #include <string>
 
 #include "K8_Const_XMZJ.h"
-#include "platform/cacheitem.h"
-#include "platform/collection.h"
-#include "platform/record.h"
+#include "platform/data/cacheitem.h"
+#include "platform/core/collection.h"
+#include "platform/core/record.h"
 
 namespace platform {
 class TQELDBColumnLabel;

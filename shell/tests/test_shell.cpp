@@ -3,9 +3,9 @@
 #include <sstream>
 
 #include "K8Shell.h"
-#include "platform/errors.h"
-#include "platform/frames.h"
-#include "platform/uicontext.h"
+#include "platform/core/errors.h"
+#include "platform/screens/frames.h"
+#include "platform/data/uicontext.h"
 
 using namespace k8shell;
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "K8_TBLB_JZZF_Data.h"
-#include "platform/tablelabel.h"
-#include "platform/text.h"
+#include "platform/data/tablelabel.h"
+#include "platform/core/text.h"
 
 namespace treasury_jobs {
 

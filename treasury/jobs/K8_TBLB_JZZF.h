@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/tabledesc.h"
+#include "platform/data/tabledesc.h"
 
 namespace treasury_jobs {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "K8_TBLB_JZZF.h"
-#include "platform/columnlist.h"
+#include "platform/data/columnlist.h"
 
 namespace treasury_jobs::tblb {
 

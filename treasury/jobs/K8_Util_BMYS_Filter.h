@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "K8_job_JZZF.h"
-#include "platform/filter.h"
-#include "platform/recordset.h"
+#include "platform/core/filter.h"
+#include "platform/sql/recordset.h"
 
 namespace treasury_jobs {
 

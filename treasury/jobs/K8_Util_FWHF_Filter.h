@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/filter.h"
+#include "platform/core/filter.h"
 
 namespace treasury_jobs {
 

@@ -4,9 +4,9 @@
 #include <set>
 #include <utility>
 
-#include "platform/errors.h"
-#include "platform/format.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
 
 namespace treasury_jobs {
 

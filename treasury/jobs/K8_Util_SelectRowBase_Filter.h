@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/filter.h"
+#include "platform/core/filter.h"
 
 namespace treasury_jobs {
 

@@ -1,6 +1,6 @@
 #include "K8_job_DataExport.h"
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 namespace treasury_jobs {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "K8_job_JZZF.h"
-#include "platform/datetime.h"
+#include "platform/core/datetime.h"
 
 namespace treasury_jobs {
 namespace K8_job_FWHF {

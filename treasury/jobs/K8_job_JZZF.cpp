@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 namespace treasury_jobs {
 

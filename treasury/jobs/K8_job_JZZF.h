@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/datetime.h"
-#include "platform/job.h"
-#include "platform/request.h"
-#include "platform/variant.h"
+#include "platform/core/datetime.h"
+#include "platform/remote/job.h"
+#include "platform/remote/request.h"
+#include "platform/core/variant.h"
 
 namespace treasury_jobs {
 

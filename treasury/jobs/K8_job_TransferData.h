@@ -9,8 +9,8 @@
 #include <typeinfo>
 
 #include "K8_job_JZZF.h"
-#include "platform/guid.h"
-#include "platform/recordset.h"
+#include "platform/core/guid.h"
+#include "platform/sql/recordset.h"
 
 namespace treasury_jobs {
 

@@ -1,7 +1,7 @@
 #include "K8_job_ZFXM.h"
 
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/core/registry.h"
+#include "platform/core/text.h"
 
 namespace treasury_jobs {
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "K8_TBLB_ASSET.h"
-#include "platform/guid.h"
-#include "platform/record.h"
-#include "platform/tablelabel.h"
-#include "platform/uicontext.h"
+#include "platform/core/guid.h"
+#include "platform/core/record.h"
+#include "platform/data/tablelabel.h"
+#include "platform/data/uicontext.h"
 
 namespace assets_jobs::testkit {
 

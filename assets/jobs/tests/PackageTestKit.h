@@ -13,10 +13,10 @@
 #include <string>
 
 #include "K8_TBLB_ASSET.h"
-#include "platform/datapack.h"
-#include "platform/platformtables.h"
-#include "platform/sqldb.h"
-#include "platform/tablelabel.h"
+#include "platform/datapack/datapack.h"
+#include "platform/data/platformtables.h"
+#include "platform/sql/sqldb.h"
+#include "platform/data/tablelabel.h"
 
 namespace assets_jobs::testkit {
 

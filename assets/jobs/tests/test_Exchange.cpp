@@ -19,7 +19,7 @@
 #include "K8_Util_TransportData.h"
 #include "PackageTestKit.h"
 #include "platform/testkit.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 using namespace assets_jobs;
 using namespace assets_jobs::testkit;

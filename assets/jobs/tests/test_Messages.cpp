@@ -14,7 +14,7 @@
 #include "K8_Util_ASSERT_DPRCT.h"
 #include "K8_Util_ASSERT_Filter.h"
 #include "K8_Util_RecordLayout.h"
-#include "platform/request.h"
+#include "platform/remote/request.h"
 #include "platform/testkit.h"
 
 namespace assets_jobs {

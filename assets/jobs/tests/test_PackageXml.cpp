@@ -12,7 +12,7 @@
 #include "K8_Util_ASSERT_DataPackage.h"
 #include "K8_Util_DEC_CIXmlBuilder.h"
 #include "PackageTestKit.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 using namespace assets_jobs;
 using namespace assets_jobs::testkit;

@@ -7,7 +7,7 @@
 
 #include "AssetsTestKit.h"
 #include "K8_Job_ASSERT.h"
-#include "platform/sqldb.h"
+#include "platform/sql/sqldb.h"
 
 namespace assets_jobs {
 namespace {

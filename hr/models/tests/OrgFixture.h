@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "K8_Hr_TreeStrucMgr.h"
-#include "platform/hr_jobs.h"
+#include "platform/jobs/hr_jobs.h"
 #include "platform/testkit.h"
 
 namespace hr_models::test {

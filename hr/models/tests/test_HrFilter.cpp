@@ -4,7 +4,7 @@
 
 #include "K8_Hr_TreeStrucMgr.h"
 #include "K8_Util_HrFilter.h"
-#include "platform/persist.h"
+#include "platform/core/persist.h"
 
 using namespace hr_models;
 using platform::TQELFilterEvent;

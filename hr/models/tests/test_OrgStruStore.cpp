@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "OrgFixture.h"
-#include "platform/sqldb.h"
-#include "platform/uicontext.h"
+#include "platform/sql/sqldb.h"
+#include "platform/data/uicontext.h"
 
 using namespace hr_models;
 using namespace hr_models::test;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/job.h"
-#include "platform/registry.h"
+#include "platform/remote/job.h"
+#include "platform/core/registry.h"
 
 namespace payables_jobs {
 

@@ -9,7 +9,7 @@
 #include "K8_Job_Payable_BillProcess.h"
 #include "K8_Job_Payable_Query.h"
 #include "PayablesTestItems.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 using namespace payables_jobs;
 using jobwire::Bytes;

@@ -4,7 +4,7 @@
 #include "K8_Job_PayableBill.h"
 #include "K8_Job_Payable_BillProcess.h"
 #include "PayablesTestItems.h"
-#include "platform/request.h"
+#include "platform/remote/request.h"
 #include "platform/testkit.h"
 
 using namespace payables_jobs;

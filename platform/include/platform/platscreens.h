@@ -3,10 +3,10 @@
 // console's navigation atoms and the user interaction.
 #pragma once
 
-#include "platform/controls.h"
-#include "platform/datamodule.h"
-#include "platform/framemgr.h"
-#include "platform/frames.h"
-#include "platform/gridview.h"
-#include "platform/msgbox.h"
-#include "platform/navatoms.h"
+#include "platform/screens/controls.h"
+#include "platform/screens/datamodule.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/frames.h"
+#include "platform/screens/gridview.h"
+#include "platform/screens/msgbox.h"
+#include "platform/screens/navatoms.h"

@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/frames.h"
-#include "platform/msgbox.h"
+#include "platform/screens/frames.h"
+#include "platform/screens/msgbox.h"
 
 namespace platform {
 

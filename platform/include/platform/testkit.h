@@ -38,8 +38,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/request.h"
-#include "platform/service.h"
+#include "platform/remote/request.h"
+#include "platform/remote/service.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "data/tableinfo.h"
-#include "platform/text.h"
-#include "platform/uicontext.h"
+#include "platform/core/text.h"
+#include "platform/data/uicontext.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // Table rows: value storage, typed field access, copy, streaming, visitors.
 
-#include "platform/cacheitem.h"
+#include "platform/data/cacheitem.h"
 
 #include <bit>
 #include <cstring>
@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 
 #include "data/tableinfo.h"
-#include "platform/tablelabel.h"
-#include "platform/text.h"
+#include "platform/data/tablelabel.h"
+#include "platform/core/text.h"
 
 namespace platform {
 

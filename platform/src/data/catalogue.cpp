@@ -14,9 +14,9 @@
 #include <fmt/format.h>
 
 #include "data/tableinfo.h"
-#include "platform/sqldb.h"
-#include "platform/tablelabel.h"
-#include "platform/text.h"
+#include "platform/sql/sqldb.h"
+#include "platform/data/tablelabel.h"
+#include "platform/core/text.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 // The application-option store on jc_sysoptinfo.
 
-#include "platform/optstore.h"
+#include "platform/data/optstore.h"
 
 #include <fmt/format.h>
 
-#include "platform/persist.h"
-#include "platform/sqldb.h"
+#include "platform/core/persist.h"
+#include "platform/sql/sqldb.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 // The platform's tables, defined once: the catalogue tables the packages'
 // columns refer to, and the working tables the platform reaches by SQL.
 
-#include "platform/platformtables.h"
-#include "platform/columnlist.h"
+#include "platform/data/platformtables.h"
+#include "platform/data/columnlist.h"
 
-#include "platform/sqldb.h"
-#include "platform/tablelabel.h"
+#include "platform/sql/sqldb.h"
+#include "platform/data/tablelabel.h"
 
 namespace platform {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cacheitem.h"
-#include "platform/tabledesc.h"
+#include "platform/data/cacheitem.h"
+#include "platform/data/tabledesc.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // Table labels: loading, columns, rows, record-set loading and the SQL of a table.
 
-#include "platform/tablelabel.h"
+#include "platform/data/tablelabel.h"
 
 #include <bit>
 #include <limits>
@@ -9,9 +9,9 @@
 #include <sqlite3.h>
 
 #include "data/tableinfo.h"
-#include "platform/sqldb.h"
-#include "platform/text.h"
-#include "platform/uicontext.h"
+#include "platform/sql/sqldb.h"
+#include "platform/core/text.h"
+#include "platform/data/uicontext.h"
 
 namespace platform {
 

@@ -1,14 +1,14 @@
 // The UI context: settings, rights, the login, SQL, base data and the log.
 
-#include "platform/uicontext.h"
+#include "platform/data/uicontext.h"
 
 #include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
 
-#include "platform/platformtables.h"
-#include "platform/text.h"
+#include "platform/data/platformtables.h"
+#include "platform/core/text.h"
 
 namespace platform {
 

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "platform/datapack.h"
-#include "platform/platformtables.h"
-#include "platform/tablelabel.h"
-#include "platform/text.h"
+#include "platform/datapack/datapack.h"
+#include "platform/data/platformtables.h"
+#include "platform/data/tablelabel.h"
+#include "platform/core/text.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/datapack.h"
+#include "platform/datapack/datapack.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 // Actions, action lists and shortcut texts.
 #include <algorithm>
 
-#include "platform/controls.h"
-#include "platform/text.h"
+#include "platform/screens/controls.h"
+#include "platform/core/text.h"
 #include "screens/screens_internal.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "platform/scripteduser.h"
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "screens/screens_internal.h"
 
 namespace platform {

@@ -1,12 +1,12 @@
 // Components, controls and the simple controls.
-#include "platform/controls.h"
+#include "platform/screens/controls.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/errors.h"
-#include "platform/format.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
 #include "screens/screens_internal.h"
 
 namespace platform {

@@ -1,5 +1,5 @@
 // Data modules and package loading.
-#include "platform/datamodule.h"
+#include "platform/screens/datamodule.h"
 
 #include <dlfcn.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <set>
 
-#include "platform/uicontext.h"
+#include "platform/data/uicontext.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Text dumps of controls: what a person would see, as lines.
 #include <algorithm>
 
-#include "platform/controls.h"
+#include "platform/screens/controls.h"
 #include "screens/screens_internal.h"
 
 namespace platform {

@@ -1,10 +1,10 @@
 // The frame manager and the UI manager.
-#include "platform/framemgr.h"
+#include "platform/screens/framemgr.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "screens/screens_internal.h"
 
 namespace platform {

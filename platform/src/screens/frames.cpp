@@ -1,11 +1,11 @@
 // Windows, frames, user steps and the by-name user surface.
-#include "platform/frames.h"
+#include "platform/screens/frames.h"
 
 #include <algorithm>
 #include <ostream>
 
-#include "platform/text.h"
-#include "platform/uicontext.h"
+#include "platform/core/text.h"
+#include "platform/data/uicontext.h"
 #include "screens/screens_internal.h"
 
 namespace platform {

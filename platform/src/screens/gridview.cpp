@@ -1,11 +1,11 @@
 // The grid control.
-#include "platform/gridview.h"
+#include "platform/screens/gridview.h"
 
 #include <algorithm>
 
-#include "platform/errors.h"
-#include "platform/format.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
 #include "screens/screens_internal.h"
 
 namespace platform {

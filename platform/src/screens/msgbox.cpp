@@ -1,9 +1,9 @@
 // Message boxes, input boxes, choosers: all through the current user.
-#include "platform/msgbox.h"
+#include "platform/screens/msgbox.h"
 
 #include <filesystem>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 
 namespace platform {
 

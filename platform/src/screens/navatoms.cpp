@@ -1,5 +1,5 @@
 // The console's navigation atoms.
-#include "platform/navatoms.h"
+#include "platform/screens/navatoms.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/registry.h"
-#include "platform/text.h"
+#include "platform/core/registry.h"
+#include "platform/core/text.h"
 #include "screens/screens_internal.h"
 
 namespace platform {

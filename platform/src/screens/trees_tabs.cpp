@@ -1,9 +1,9 @@
 // Tree views, tab sets and page controls.
 #include <algorithm>
 
-#include "platform/controls.h"
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/screens/controls.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "screens/screens_internal.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/printjob.h"
+#include "platform/sheet/printjob.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,6 +1,6 @@
-#include "platform/sheet.h"
+#include "platform/sheet/sheet.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <algorithm>
 #include <charconv>

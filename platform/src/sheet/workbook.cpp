@@ -1,9 +1,9 @@
 // Workbook reading entry points, sheet names and the export that adds a
 // sheet to an existing workbook.
-#include "platform/workbook.h"
+#include "platform/sheet/workbook.h"
 
-#include "platform/errors.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "workbook_internal.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // interface, cell references, and the messages they share.
 #pragma once
 
-#include "platform/sheet.h"
+#include "platform/sheet/sheet.h"
 
 #include <memory>
 #include <string>

@@ -13,9 +13,9 @@
 //  - Excel reads "_xHHHH_" in a text as an escaped character; a text that
 //    holds such a sequence literally gets its underscore escaped
 //    ("_x005F_"), so it reads back as it was.
-#include "platform/workbook.h"
+#include "platform/sheet/workbook.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "workbook_internal.h"
 
 #include <atomic>

@@ -6,8 +6,8 @@
 // serial day numbers so a date reads the same from .xls and .xlsx.
 #include "workbook_internal.h"
 
-#include "platform/datetime.h"
-#include "platform/errors.h"
+#include "platform/core/datetime.h"
+#include "platform/core/errors.h"
 
 #include <fmt/format.h>
 #include <freexl.h>

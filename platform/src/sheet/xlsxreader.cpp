@@ -10,9 +10,9 @@
 // characters.
 #include "workbook_internal.h"
 
-#include "platform/datetime.h"
-#include "platform/errors.h"
-#include "platform/workbook.h"
+#include "platform/core/datetime.h"
+#include "platform/core/errors.h"
+#include "platform/sheet/workbook.h"
 
 #include <cstring>
 #include <fmt/format.h>

@@ -1,5 +1,5 @@
 // Record sets and the readers of a value (recordset.h).
-#include "platform/recordset.h"
+#include "platform/sql/recordset.h"
 
 #include <sys/mman.h>
 
@@ -15,9 +15,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/errors.h"
-#include "platform/format.h"
-#include "platform/text.h"
+#include "platform/core/errors.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
 
 namespace platform {
 namespace sqlvalue {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/recordset.h"
-#include "platform/sqlcompat.h"
-#include "platform/sqldb.h"
-#include "platform/variant.h"
+#include "platform/sql/recordset.h"
+#include "platform/sql/sqlcompat.h"
+#include "platform/sql/sqldb.h"
+#include "platform/core/variant.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

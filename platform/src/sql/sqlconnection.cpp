@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/sqldb.h"
-#include "platform/text.h"
+#include "platform/sql/sqldb.h"
+#include "platform/core/text.h"
 #include "sql/sql_internal.h"
 
 namespace platform {

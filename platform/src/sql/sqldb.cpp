@@ -1,6 +1,6 @@
 // The embedded engine: opening, prepared statements, binding, transactions,
 // schema contributors (sqldb.h).
-#include "platform/sqldb.h"
+#include "platform/sql/sqldb.h"
 
 #include <sqlite3.h>
 
@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "sql/sql_internal.h"
 
 namespace platform {

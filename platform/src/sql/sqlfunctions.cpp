@@ -14,10 +14,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/datetime.h"
-#include "platform/errors.h"
-#include "platform/stream.h"
-#include "platform/text.h"
+#include "platform/core/datetime.h"
+#include "platform/core/errors.h"
+#include "platform/core/stream.h"
+#include "platform/core/text.h"
 #include "sql/sql_internal.h"
 
 namespace platform::sqlimpl {

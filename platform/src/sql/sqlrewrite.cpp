@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "sql/sql_internal.h"
 
 namespace platform::sqlimpl {

@@ -3,7 +3,7 @@
 #include <deque>
 
 #include "K8_Const_XMZJ.h"
-#include "platform/tabledesc.h"
+#include "platform/data/tabledesc.h"
 
 using namespace platform;
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cacheitem.h"
-#include "platform/recordset.h"
-#include "platform/tablelabel.h"
+#include "platform/data/cacheitem.h"
+#include "platform/sql/recordset.h"
+#include "platform/data/tablelabel.h"
 
 namespace xmzjtest {
 

@@ -8,7 +8,7 @@
 
 #include "K8_Job_XMZJBill.h"
 #include "XMZJTestTables.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 using namespace projfund_jobs;
 using platform::EQELException;

@@ -10,9 +10,9 @@
 #include "K8_Util_XMZJ_Filter.h"
 #include "K8_Util_XMZJ_Filter_EX.h"
 #include "XMZJTestTables.h"
-#include "platform/persist.h"
-#include "platform/record.h"
-#include "platform/stream.h"
+#include "platform/core/persist.h"
+#include "platform/core/record.h"
+#include "platform/core/stream.h"
 
 using namespace projfund_jobs;
 using namespace platform;

@@ -6,7 +6,7 @@
 
 #include "K8_Job_XMZJBill.h"
 #include "XMZJTestTables.h"
-#include "platform/request.h"
+#include "platform/remote/request.h"
 #include "platform/testkit.h"
 
 using namespace projfund_jobs;

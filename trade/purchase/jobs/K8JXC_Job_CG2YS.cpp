@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace purchase_jobs {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/job.h"
+#include "platform/remote/job.h"
 
 namespace purchase_jobs {
 

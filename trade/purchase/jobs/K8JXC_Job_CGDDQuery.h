@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/job.h"
+#include "platform/remote/job.h"
 
 namespace purchase_jobs {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/currency.h"
-#include "platform/job.h"
+#include "platform/core/currency.h"
+#include "platform/remote/job.h"
 
 namespace purchase_jobs {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/job.h"
+#include "platform/remote/job.h"
 
 namespace purchase_jobs {
 

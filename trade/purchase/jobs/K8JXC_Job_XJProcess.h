@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/currency.h"
-#include "platform/job.h"
+#include "platform/core/currency.h"
+#include "platform/remote/job.h"
 
 namespace purchase_jobs {
 

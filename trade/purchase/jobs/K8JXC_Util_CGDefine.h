@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "platform/job.h"
+#include "platform/remote/job.h"
 
 namespace purchase_jobs {
 

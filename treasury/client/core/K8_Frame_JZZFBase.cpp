@@ -1,6 +1,6 @@
 #include "K8_Frame_JZZFBase.h"
 
-#include "platform/format.h"
+#include "platform/core/format.h"
 
 namespace treasury_client {
 

@@ -2,7 +2,7 @@
 // panel with a tree, and on the right a tab set above a grid.
 #pragma once
 
-#include "platform/frames.h"
+#include "platform/screens/frames.h"
 
 namespace treasury_client {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/frames.h"
+#include "platform/screens/frames.h"
 
 namespace treasury_client {
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "K8_Util_JZZFFilter.h"
-#include "platform/frames.h"
+#include "platform/screens/frames.h"
 
 namespace treasury_client {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/filter.h"
+#include "platform/core/filter.h"
 
 namespace platform {
 class TK8UIContext;

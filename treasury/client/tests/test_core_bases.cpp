@@ -6,9 +6,9 @@
 #include "K8_Frame_JZZFBase.h"
 #include "K8_Frame_JZZF_ProgressBar.h"
 #include "K8_Frame_YKJHSubFrameBase.h"
-#include "platform/framemgr.h"
+#include "platform/screens/framemgr.h"
 #include "platform/scripteduser.h"
-#include "platform/uicontext.h"
+#include "platform/data/uicontext.h"
 
 using namespace platform;
 using namespace treasury_client;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/collection.h"
-#include "platform/persist.h"
-#include "platform/record.h"
+#include "platform/core/collection.h"
+#include "platform/core/persist.h"
+#include "platform/core/record.h"
 
 namespace treasury_jobs::jobtest {
 

@@ -9,8 +9,8 @@
 #include "K8_Util_BMYS_Filter.h"
 #include "K8_Util_FWHF_Filter.h"
 #include "K8_Util_SelectRowBase_Filter.h"
-#include "platform/filter.h"
-#include "platform/registry.h"
+#include "platform/core/filter.h"
+#include "platform/core/registry.h"
 
 namespace treasury_jobs {
 namespace {

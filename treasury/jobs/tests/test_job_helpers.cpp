@@ -16,7 +16,7 @@
 #include "K8_job_YSLR.h"
 #include "K8_job_ZFXM.h"
 #include "job_test_util.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace treasury_jobs {
 namespace {

@@ -24,7 +24,7 @@
 #include "K8_job_ZJZFSQ.h"
 #include "K8_job_ZYZJ.h"
 #include "job_test_util.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 namespace treasury_jobs {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "K8_Util_OrgConvSettings.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace treasury_jobs {
 namespace {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "K8_TBLB_JZZF.h"
-#include "platform/cacheitem.h"
-#include "platform/collection.h"
-#include "platform/currency.h"
-#include "platform/datetime.h"
-#include "platform/sqldb.h"
-#include "platform/tablelabel.h"
+#include "platform/data/cacheitem.h"
+#include "platform/core/collection.h"
+#include "platform/core/currency.h"
+#include "platform/core/datetime.h"
+#include "platform/sql/sqldb.h"
+#include "platform/data/tablelabel.h"
 
 using namespace platform;
 

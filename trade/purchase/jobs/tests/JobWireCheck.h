@@ -19,11 +19,11 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/job.h"
-#include "platform/persist.h"
-#include "platform/record.h"
-#include "platform/registry.h"
-#include "platform/stream.h"
+#include "platform/remote/job.h"
+#include "platform/core/persist.h"
+#include "platform/core/record.h"
+#include "platform/core/registry.h"
+#include "platform/core/stream.h"
 
 namespace jobwire {
 

@@ -16,7 +16,7 @@
 #include "K8JXC_Job_UrgentProcess.h"
 #include "K8JXC_Job_XJProcess.h"
 #include "K8JXC_Util_CGDefine.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 using namespace purchase_jobs;
 using jobwire::RecordLayout;

@@ -9,7 +9,7 @@
 #include "K8JXC_Job_DeptBudget.h"
 #include "K8JXC_Job_XJProcess.h"
 #include "K8JXC_Util_CGDefine.h"
-#include "platform/request.h"
+#include "platform/remote/request.h"
 #include "platform/testkit.h"
 
 using namespace purchase_jobs;

@@ -1,0 +1,224 @@
+// Table rows (cache items) and their field access.
+//
+// A row holds one value per column of its table: null, Boolean, integer,
+// float, currency, date-time, text or long text (GUID columns hold their
+// text). Rows are generic: every row of every table is a TK8CacheItem bound
+// to its registered table (tablelabel.h), answering the table's row class
+// identifier and name ("TK8CacheItem" + table name). A row is a collection,
+// so detail rows can be held under their head row; a detail row's
+// GetMasterCacheItem answers that head row.
+//
+// Values are reached by column identifier or column name, either directly on
+// the row or through a visitor that is moved from row to row:
+//
+//     auto v = label.CreateCacheItemVisitor();
+//     for (int i = 0; i < rows.Count(); ++i) {
+//         v.SetOrgItem(&rows.ItemAs<platform::TK8CacheItem>(i));
+//         total += v.FieldByColumnID(40).AsCurrency();
+//         if (auto* f = v.FindField("BHYY")) f->SetAsString("");
+//     }
+//
+// Conversions between a column's type and the accessor's follow Variant
+// (variant.h): numbers convert, texts convert when they read as the number
+// or date asked for (else EConvertError), everything reads as text. A null
+// value reads as 0, false, "" or date 0; IsNull tells it apart. Setting a
+// value makes it non-null; an integer column refuses a value outside 32
+// bits. A GUID is written as its braced text and read from braced, plain or
+// 32-hex-digit text.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/collection.h"
+#include "platform/data/tabledesc.h"
+
+namespace platform {
+
+struct TQELTableInfo;
+class TQELTableLabel;
+class TQELDBTableLabel;
+class TQELDBColumnLabel;
+class TQELCacheItem;
+class TK8CacheItem;
+class TQELCacheItemVisitor;
+
+// One entry of a row class's field table: where the row keeps a column's value.
+struct TQELFieldOATEntry {
+    int16_t ColumnID;
+    uint16_t Offset;    // offset of the value in the row record
+    uint8_t Reserved;   // 0
+    uint8_t DataType;   // TQELDataType
+    const char* Name;   // column name
+};
+
+// One field of a row: a column of the row it is bound to. Cheap to copy.
+// Accessors raise EQELException when the field is bound to no row (a
+// visitor without a row).
+class TQELPrmtrObjFld {
+public:
+    TQELPrmtrObjFld() = default;
+    TQELPrmtrObjFld(TQELCacheItem* item, int column) : item_(item), column_(column) {}
+
+    TQELCacheItem* Item() const { return item_; }
+    int Index() const { return column_; }  // position in column order
+    int16_t ColumnID() const;
+    const char* FieldName() const;
+    TQELDataType DataType() const;
+    const TQELColumnLabelData& Descriptor() const;
+    const TQELDBColumnLabel& ColumnLabel() const;
+
+    bool IsNull() const;
+    void Clear();  // null
+
+    bool AsBoolean() const;
+    int32_t AsInteger() const;
+    int64_t AsInt64() const;
+    double AsFloat() const;
+    Currency AsCurrency() const;
+    TDateTime AsDateTime() const;
+    std::string AsString() const;
+    TGUID AsGUID() const;   // raises EConvertError when the text is no GUID; empty GUID for ""
+    Variant AsVariant() const;
+
+    void SetAsBoolean(bool v);
+    void SetAsInteger(int32_t v);
+    void SetAsInt64(int64_t v);
+    void SetAsFloat(double v);
+    void SetAsCurrency(Currency v);
+    void SetAsDateTime(TDateTime v);
+    void SetAsString(std::string_view v);
+    void SetAsGUID(const TGUID& v);
+    void SetAsVariant(const Variant& v);  // null clears
+
+private:
+    friend class TQELCacheItemVisitor;
+    TQELCacheItem& row() const;
+    TQELCacheItem* item_ = nullptr;
+    int column_ = 0;
+};
+
+// The platform's row: values of one table in column order.
+class TQELCacheItem : public TQELCollection {
+public:
+    explicit TQELCacheItem(const TQELTableInfo& table);
+    ~TQELCacheItem() override;
+
+    const TQELTableInfo& TableInfo() const { return *table_; }
+    // The table's label (created on first use).
+    const TQELDBTableLabel& TableLabel() const;
+    int ColumnCount() const;
+
+    // Identity: the table's row class.
+    ClassID DefineClassID() const override;
+    const char* ClassName() const override;
+    std::unique_ptr<TQELBase> NewInstance() const override;  // an empty row of the same table
+
+    // Copies nothing of its own; TK8CacheItem copies the values.
+    void Assign(const TQELBase& source) override;
+    // The values, as one block of the numeric values and null marks followed
+    // by the texts in column order (ClearData thus sets every value to null
+    // and frees the detail rows).
+    void DefineRecord(IQELFilter& filter) override;
+    // The table identifier, the values, then the detail rows held under the
+    // row. Reading a row of another table raises EStreamError.
+    void SaveOrLoad(TQELArchive& archive) override;
+    // Only rows are held under a row.
+    bool ValidateItem(const TQELBase& item) const override;
+
+    // ---- values by position in column order (raise on a bad position)
+    bool IsNull(int column) const;
+    Variant GetValue(int column) const;             // Null for a null value
+    void SetValue(int column, const Variant& value);  // null clears
+    void SetNull(int column);
+
+    // Position of a column by identifier / name (ASCII case-insensitive); -1 when absent.
+    int IndexOfColumnID(int16_t columnID) const;
+    int IndexOfName(std::string_view name) const;
+
+    // Fields by column identifier / name: raise EQELException naming the
+    // table and column when absent; the Find forms answer an unbound field
+    // (Item() == nullptr) instead.
+    TQELPrmtrObjFld FieldByColumnID(int16_t columnID);
+    TQELPrmtrObjFld FieldByName(std::string_view name);
+    TQELPrmtrObjFld FindFieldByColumnID(int16_t columnID);
+    TQELPrmtrObjFld FindField(std::string_view name);
+
+    // A visitor positioned on this row.
+    TQELCacheItemVisitor CreateCacheItemVisitor();
+
+    // Whether every value is zero, false or empty (null counts as zero).
+    bool ValuesZero() const;
+    // Every value back to null; texts released.
+    void ClearValues();
+    // Same table and equal values (null equals null only).
+    bool SameValues(const TQELCacheItem& other) const;
+
+protected:
+    void copyValuesFrom(const TQELCacheItem& source);
+
+private:
+    friend class TQELPrmtrObjFld;
+    friend class TQELFieldsInfoCache;
+    friend struct TQELRowAccess;
+    [[noreturn]] void raiseNoColumn(std::string_view what) const;
+
+    const TQELTableInfo* table_;
+    std::unique_ptr<uint64_t[]> num_;     // numeric slots, then the non-null marks (bit per column)
+    std::unique_ptr<std::string[]> str_;  // text slots
+};
+
+// A row of a table of a catalogue: what a row class answers.
+class TK8CacheItem : public TQELCacheItem {
+public:
+    using TQELCacheItem::TQELCacheItem;
+
+    // Same table: copies every value (texts included); then the inherited
+    // part. A row of another table leaves the values as they were.
+    void Assign(const TQELBase& source) override;
+
+    // The row class's field table, in column order.
+    std::span<const TQELFieldOATEntry> GetFieldOATTable() const;
+    // Whether every value of the row record is zero (a fresh row is).
+    bool GetOrgValuesZero() const { return ValuesZero(); }
+    // Releases the texts and zeroes every value.
+    void SetOrgValuesZero() { ClearValues(); }
+    uint32_t GetTableID() const;
+    // The head row this detail row is held under (its owner), for tables
+    // whose column 2 refers to a master table; nullptr otherwise.
+    TK8CacheItem* GetMasterCacheItem() const;
+};
+
+// A cursor over rows of one table: fields by column identifier or name for
+// the row set with SetOrgItem. The field pointers it answers stay valid for
+// the visitor's life and follow SetOrgItem.
+class TQELCacheItemVisitor {
+public:
+    explicit TQELCacheItemVisitor(const TQELTableInfo& table, TQELCacheItem* item = nullptr);
+
+    // Raises EQELException for a row of another table; nullptr unbinds.
+    void SetOrgItem(TQELCacheItem* item);
+    TQELCacheItem* GetOrgItem() const { return item_; }
+    const TQELDBTableLabel& TableLabel() const;
+
+    int FieldCount() const { return int(fields_.size()); }
+    TQELPrmtrObjFld& Fields(int index);
+    // Raises EQELException naming table and column when absent.
+    TQELPrmtrObjFld& FieldByColumnID(int16_t columnID);
+    // nullptr when absent.
+    TQELPrmtrObjFld* FindFieldByColumnID(int16_t columnID);
+    TQELPrmtrObjFld* FindField(std::string_view name);
+    // Raises EQELException naming table and column when absent.
+    TQELPrmtrObjFld& GetField(std::string_view name);
+
+private:
+    const TQELTableInfo* table_;
+    TQELCacheItem* item_ = nullptr;
+    std::vector<TQELPrmtrObjFld> fields_;
+};
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// The platform's own database tables.
+//
+// Four are catalogue tables with labels and rows, referred to by the
+// packages' columns: the dictionary (0x10211), the organisation units
+// (0x10227, `Sys_OrgUnit`), the unit natures (0x10230) and the unit security
+// levels (0x10240). The others are the platform's working tables, reached by
+// SQL: the option store `jc_sysoptinfo`, the bill formats `jc_billformat`,
+// the row-identifier counter `qel_ids` and the operation log
+// `Sys_OperationLog`. Every database opened gets all of them
+// (platformtables.cpp defines them, column by column).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/data/tabledesc.h"
+
+namespace platform {
+
+// Table IDs.
+inline constexpr uint32_t tbl_EnumDict = 0x10211;       // JC_EnumDict: dictionary entries by kind
+inline constexpr uint32_t tbl_OrgUnit = 0x10227;        // Sys_OrgUnit: organisation units
+inline constexpr uint32_t tbl_IndustryType = 0x10230;   // Jc_IndustryType: unit natures
+inline constexpr uint32_t tbl_SecrecyLevel = 0x10240;   // JC_SecrecyLevel: unit security levels
+
+// Column IDs of Sys_OrgUnit that callers name.
+enum TOrgUnitColumn : int16_t {
+    orgRwID = 1,
+    orgStdCode = 6,
+    orgPrntCode = 7,   // ancestor path "|id|...|own id|"
+    orgStdName = 8,
+    orgLevel = 9,      // depth from 1; negative for a unit without subordinates
+    orgGuid = 33,      // GUID text in the connection's GUID form
+    orgParent = 34,    // OrgGuid of the superior unit (a top unit: its own)
+    orgSealCode = 78,  // yqm
+};
+
+// Column IDs of JC_EnumDict.
+enum TEnumDictColumn : int16_t {
+    enumID = 1,
+    enumCode = 6,
+    enumValue = 8,
+    enumFamily = 33,  // dictionary kind (0x39 yes/no, 0x212 fund indicators, ...)
+};
+
+// The platform's catalogue tables (registered by the platform itself).
+std::span<const TQELTableDef> PlatformTables();
+
+// Service identifier the platform's catalogue is registered for (base data).
+inline constexpr uint32_t PlatformBaseDataServiceID = 0x11710010;
+
+}  // namespace platform

@@ -1,0 +1,246 @@
+// The UI context: the login (date, accounting year and period, user,
+// organisation unit), the database through the connection's SQL dialect,
+// base data, the operation log, rights, options, and the edition and mode
+// flags of the installation.
+//
+// The platform owns one current context per process, set by the shell (or a
+// test fixture) after opening the database:
+//
+//     auto db = platform::TSqlDatabase::Open(":memory:");
+//     auto& ctx = *platform::SetCurrentUIContext(
+//         std::make_unique<platform::TK8UIContext>(db, platform::TAppSettings{{"AppVer_QVJZZF", "1"}}));
+//     ctx.Login(platform::EncodeDate(2026, 3, 15), 1, "admin");   // unit row 1 of Sys_OrgUnit
+//     ...
+//     platform::SetCurrentUIContext(nullptr);
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/data/optstore.h"
+#include "platform/sql/sqldb.h"
+#include "platform/data/tablelabel.h"
+
+namespace platform {
+
+// Read-only settings of an installation: named texts. Names compare without
+// regard to ASCII case. Known names: "SQLType" (1 or 2, default 1), edition
+// and mode flags ("AppVer_QVJZZF=1", "AppMode_FilterOrg=1", ...), code
+// structures of base-data tables ("CodeStructure.0x10227=3|3|3"), and rights
+// ("Rights.Default=allow|deny", "Rights.Deny=18437,20483", "Rights.Allow=...").
+class TAppSettings {
+public:
+    TAppSettings() = default;
+    TAppSettings(std::initializer_list<std::pair<const std::string, std::string>> items);
+
+    // "name=value" lines; blank lines and lines starting with "#" or ";" are
+    // skipped. A line without "=" raises EQELException naming the line.
+    static TAppSettings Parse(std::string_view text);
+    // Parse of a UTF-8 file; raises EQELException when it cannot be read.
+    static TAppSettings LoadFromFile(const std::string& path);
+
+    void Set(const std::string& name, std::string value);
+    std::optional<std::string> Find(std::string_view name) const;
+    std::string Get(std::string_view name, std::string_view defaultValue = {}) const;
+    // "1", "true", "yes", "y", "on" are true; "0", "false", "no", "n", "off"
+    // and "" false; anything else raises EQELException naming the setting.
+    bool GetBool(std::string_view name, bool defaultValue = false) const;
+    // Raises EQELException naming the setting when the text is no integer.
+    int64_t GetInt(std::string_view name, int64_t defaultValue = 0) const;
+
+private:
+    struct NoCase {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    std::map<std::string, std::string, NoCase> items_;
+};
+
+// Rights: whether the current user may use a resource.
+class IQELAthrztnProvider {
+public:
+    virtual ~IQELAthrztnProvider() = default;
+    virtual int64_t ResourceIDToAthrztnID(int64_t resourceID) const = 0;
+    virtual bool HasRight(int64_t athrztnID) const = 0;
+};
+
+// Rights as configured: a default (allowed unless set otherwise) and
+// resources allowed or denied one by one.
+class TQELAthrztnProvider final : public IQELAthrztnProvider {
+public:
+    explicit TQELAthrztnProvider(bool allowByDefault = true) : default_(allowByDefault) {}
+    // From the settings "Rights.Default", "Rights.Allow" and "Rights.Deny".
+    static TQELAthrztnProvider FromSettings(const TAppSettings& settings);
+
+    void SetDefault(bool allowed) { default_ = allowed; }
+    void Allow(int64_t resourceID);
+    void Deny(int64_t resourceID);
+
+    int64_t ResourceIDToAthrztnID(int64_t resourceID) const override { return resourceID; }
+    bool HasRight(int64_t athrztnID) const override;
+
+private:
+    bool default_;
+    std::set<int64_t> allowed_;
+    std::set<int64_t> denied_;
+};
+
+// The rows of one base-data table, read once (and again on Reload), in code
+// order. Rows form a tree by code: the rows below a row are those whose code
+// begins with its code; its children are those of them one level deeper (by
+// the level column 9 when the table has it, taken absolute, else by the
+// table's code structure).
+class TBaseDataProvider {
+public:
+    TBaseDataProvider(TSqlConnection& connection, const TQELDBTableLabel& label, std::string codeStructure = {});
+
+    const TQELDBTableLabel& Label() const { return *label_; }
+    void Reload();
+
+    int Count() const { return rows_.Count(); }
+    TK8CacheItem& Items(int index) const { return rows_.ItemAs<TK8CacheItem>(index); }
+    const TQELCollection& Rows() const { return rows_; }
+
+    // nullptr when absent.
+    TK8CacheItem* FindByRwID(int64_t rwID) const;
+    // The first row whose column equals value (compared as the column's type;
+    // a value that does not convert matches nothing).
+    TK8CacheItem* FindByColumn(int16_t columnID, const Variant& value) const;
+    TK8CacheItem* FindByCode(std::string_view code) const;
+
+    std::vector<TK8CacheItem*> GetRowsBelow(const TQELCacheItem& row) const;
+    std::vector<TK8CacheItem*> GetChildren(const TQELCacheItem& row) const;
+    int LevelOf(const TQELCacheItem& row) const;  // absolute; 0 when unknown
+
+    // Code structure: digits per level, "2|2|2" (empty: none).
+    const std::vector<int>& CodeStructure() const { return structure_; }
+    void SetCodeStructure(std::string_view structure);  // raises on a malformed text
+    // Level of a code under the structure; 0 when the code fits no level.
+    int CodeLevelOf(std::string_view code) const;
+    // The code of the parent level ("" for a first-level code); raises
+    // EQELException when the code fits no level of the structure.
+    std::string ParentCodeOf(std::string_view code) const;
+
+private:
+    TSqlConnection* conn_;
+    const TQELDBTableLabel* label_;
+    std::vector<int> structure_;
+    TQELCollection rows_;
+    std::map<int64_t, int> byRwID_;
+};
+
+class TK8UIContext {
+public:
+    explicit TK8UIContext(std::shared_ptr<TSqlDatabase> db, TAppSettings settings = {});
+    ~TK8UIContext();
+    TK8UIContext(const TK8UIContext&) = delete;
+    TK8UIContext& operator=(const TK8UIContext&) = delete;
+
+    // ---- login
+    // Logs in at the date in the unit with that row ID of Sys_OrgUnit; the
+    // accounting year and period become the date's year and month. Raises
+    // EQELException when the unit does not exist.
+    void Login(TDateTime loginDate, int32_t orgRwID, std::string userName = "admin", const TGUID& userGUID = {});
+    bool IsLoggedIn() const { return orgItem_ != nullptr; }
+
+    TDateTime GetCurrLoginDate() const { return loginDate_; }
+    int GetCurrYearByLoginDate() const;
+    int GetCurrMonth() const;  // month of the login date
+    int GetCurrYear() const { return year_; }      // accounting year
+    int GetCurrPeriod() const { return period_; }  // accounting period 1..12
+    // Raises EQELException for a period outside 1..12 or a year outside 1..9999.
+    void SetNewPeriod(int year, int period);
+    // Periods are the calendar months.
+    int PeriodOfDate(TDateTime date) const;
+    std::pair<TDateTime, TDateTime> DateRangeOfPeriod(int year, int period) const;  // first day, last day
+
+    const std::string& GetCurrUser() const { return userName_; }
+    const TGUID& GetCurrUserGUID() const { return userGUID_; }
+
+    // The login unit (raise EQELException before login).
+    int32_t GetOrgRwID() const;
+    TGUID GetOrgGUID() const;   // empty when the unit's OrgGuid is empty or no GUID
+    std::string GetOrgCode() const;
+    std::string GetOrgName() const;
+    int GetOrgLevel() const;    // LEVEL as stored (negative: no subordinates)
+    const TK8CacheItem& GetOrgItem() const;
+
+    // ---- SQL in the connection's dialect
+    int GetSqlType() const { return conn_.SQLType(); }
+    TSqlConnection& Connection() { return conn_; }
+    TSqlDatabase& Database() const { return *db_; }
+    IQELRecordSet OpenRecordSet(std::string_view sql, const TSqlParams& params = {});
+    int64_t ExecuteSQL(std::string_view sql, const TSqlParams& params = {});
+    // First column of the first row; null when no row comes back.
+    Variant OpenValue(std::string_view sql, const TSqlParams& params = {});
+    std::string GUIDToSqlStr(const TGUID& guid) const { return conn_.GUIDToSqlStr(guid); }
+    std::string ChangeGuidToStr(const TGUID& guid) const { return conn_.ChangeGuidToStr(guid); }
+
+    // ---- tables
+    // The label of a registered table; nullptr when absent, or raises
+    // EQELException naming the table when raiseWhenAbsent.
+    const TQELDBTableLabel* TableLabelOfID(uint32_t tableID, bool raiseWhenAbsent = false) const;
+    int32_t NewRowID(const TQELDBTableLabel& label, int count = 1) { return label.NewRowID(*db_, count); }
+
+    // ---- base data
+    // The table's provider, read on first use (the code structure from the
+    // setting "CodeStructure.0x<table ID>"). Raises for an unknown table.
+    TBaseDataProvider& GetBaseDataProvider(uint32_t tableID);
+    // Reads the table's rows again at the next use.
+    void ResetBaseData(uint32_t tableID);
+    // The row of the table whose key column equals value; nullptr when none.
+    // The row belongs to the table's provider (valid until ResetBaseData).
+    TK8CacheItem* LookUpBaseData(uint32_t tableID, int16_t keyColumnID, const Variant& value);
+    // Organisation units below a unit (by code), and its direct subordinates.
+    std::vector<TK8CacheItem*> GetOrgUnitsBelow(int32_t orgRwID);
+    std::vector<TK8CacheItem*> GetChildOrgUnits(int32_t orgRwID);
+
+    // ---- operation log
+    void LogMsg(std::string_view caption, std::string_view text);
+
+    // ---- rights, options, settings
+    TQELAthrztnProvider& GetAthrztnProvider() { return rights_; }
+    bool HasResourceRight(int64_t resourceID) const {
+        return rights_.HasRight(rights_.ResourceIDToAthrztnID(resourceID));
+    }
+    IQELAppOptInfoProvider& GetAppOptInfoProvider() { return options_; }
+    const TAppSettings& Settings() const { return settings_; }
+    // An edition or mode flag ("AppVer_QVJZZF", "AppMode_FilterOrg"); false when not set.
+    bool GetAppFlag(std::string_view name) const { return settings_.GetBool(name, false); }
+
+private:
+    std::shared_ptr<TSqlDatabase> db_;
+    TAppSettings settings_;
+    TSqlConnection conn_;
+    TQELAthrztnProvider rights_;
+    TQELAppOptInfoProvider options_;
+
+    TDateTime loginDate_ = 0;
+    int year_ = 0;
+    int period_ = 0;
+    std::string userName_;
+    TGUID userGUID_;
+    std::unique_ptr<TK8CacheItem> orgItem_;
+    std::map<uint32_t, std::unique_ptr<TBaseDataProvider>> providers_;
+};
+
+// The names the packages use for the same context.
+using TQELUIContext = TK8UIContext;
+using TQELContext = TK8UIContext;
+
+// The current (login) context of the process, which the platform owns.
+// SetCurrentUIContext replaces it (freeing the previous one; nullptr clears)
+// and answers the new one.
+TK8UIContext* SetCurrentUIContext(std::unique_ptr<TK8UIContext> context);
+TK8UIContext* FindCurrentUIContext();
+// Raises EQELException when no context is set.
+TK8UIContext& CurrentUIContext();
+
+}  // namespace platform

@@ -1,0 +1,246 @@
+// The grid control: string grids and data grids (TK8GridView).
+//
+// A grid is ColCount x RowCount cells addressed (col, row) from 0; the first
+// FixedRows rows and FixedCols columns are its fixed (header) area. Every
+// cell has a text, an optional typed value (a number or date read from a
+// workbook or written as such), an optional data object and its own style
+// (colours, bold, alignment, read-only). Columns carry a caption, width,
+// read-only flag, visibility and alignment; rows a height and visibility.
+//
+// Cell writes go through the grid's change callbacks (IGridDataEvent) when
+// one is set, by code as by a person: BeforeDataChange may change the text
+// or refuse it (or raise the message exception), AfterDataChange follows
+// an accepted change. A write of the text the cell already holds fires
+// nothing.
+//
+//     grid.SetColCount(5); grid.SetRowCount(3);
+//     grid.SetCells(1, 1, "101");                  // text
+//     grid.SetCellValue(2, 1, 1234.5);             // typed value, text "1234.5"
+//     grid.Cell(2, 1).Color = 0xF5F0FF;
+//     grid.MergeCells({1, 2, 2, 2});               // left, top, right, bottom
+//     grid.SetDataEvent(&logic);
+//     grid.UserEditCell(3, 1, "12.50");            // a person types and commits
+#pragma once
+
+#include <optional>
+
+#include "platform/screens/controls.h"
+#include "platform/core/variant.h"
+
+namespace platform {
+
+struct TGridCoord {
+    int X = 0;  // column
+    int Y = 0;  // row
+    friend bool operator==(const TGridCoord&, const TGridCoord&) = default;
+};
+
+struct TGridRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;  // inclusive
+    bool Contains(int col, int row) const { return col >= Left && col <= Right && row >= Top && row <= Bottom; }
+    bool Intersects(const TGridRect& r) const {
+        return r.Left <= Right && r.Right >= Left && r.Top <= Bottom && r.Bottom >= Top;
+    }
+    friend bool operator==(const TGridRect&, const TGridRect&) = default;
+};
+
+class TK8GridView;
+
+// The grid's cell-change callbacks.
+class IGridDataEvent {
+public:
+    // Before a cell takes text: change text, or set accept to false to keep
+    // the old text (or raise the message exception, which also keeps it).
+    virtual void BeforeDataChange(TK8GridView& sender, int col, int row, std::string& text, bool& accept) = 0;
+    // After a cell took its new text.
+    virtual void AfterDataChange(TK8GridView& sender, int col, int row) = 0;
+
+protected:
+    ~IGridDataEvent() = default;
+};
+
+struct TGridCell {
+    std::string Text;
+    Variant Value;        // typed value; null for a plain text cell
+    std::any Object;      // data object the screen keeps with the cell
+    TColor Color = clDefault;
+    TColor FontColor = clDefault;
+    bool Bold = false;
+    int8_t Alignment = -1;  // a TAlignment; -1 = the column's
+    bool ReadOnly = false;
+};
+
+struct TGridColumn {
+    std::string Caption;  // header caption; "" = the last fixed row's text
+    int Width = 64;
+    bool ReadOnly = false;
+    bool Visible = true;
+    TAlignment Alignment = taLeftJustify;
+};
+
+// Named range mark: a range drawn with a colour.
+struct TGridRangeMark {
+    std::string Name;
+    TGridRect Range;
+    TColor Color = clRed;
+};
+
+// Option bits of a grid.
+enum : uint32_t {
+    goFixedVertLine = 0x0001,
+    goFixedHorzLine = 0x0002,
+    goVertLine = 0x0004,
+    goHorzLine = 0x0008,
+    goRangeSelect = 0x0010,
+    goDrawFocusSelected = 0x0020,
+    goRowSizing = 0x0040,
+    goColSizing = 0x0080,
+    goRowMoving = 0x0100,
+    goColMoving = 0x0200,
+    goEditing = 0x0400,
+    goTabs = 0x0800,
+    goRowSelect = 0x1000,
+    goAlwaysShowEditor = 0x2000,
+    goThumbTracking = 0x4000,
+    goMultiRange = 0x10000,
+    goColSelect = 0x20000,
+};
+
+class TK8GridView : public TControl {
+public:
+    TK8GridView(TComponent* parent = nullptr, std::string name = {});
+    ~TK8GridView() override;
+    const char* Kind() const override { return "Grid"; }
+
+    // ---- size
+    int ColCount() const { return cols_; }
+    int RowCount() const { return rows_; }
+    void SetColCount(int count);  // cells beyond are dropped, new ones empty
+    void SetRowCount(int count);
+    int FixedCols() const { return fixedCols_; }
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedCols(int count);  // 0 .. ColCount (EQELException otherwise)
+    void SetFixedRows(int count);
+    // Whether the fixed (header) row / column is shown.
+    bool ShowFixedRow = true;
+    bool ShowFixedCol = true;
+    int DefaultColWidth = 64;
+    int DefaultRowHeight = 24;
+    uint32_t Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
+    bool ReadOnly = false;  // no cell can be edited by a person
+
+    // ---- cells (EQELException outside the grid)
+    const std::string& Cells(int col, int row) const;
+    // Through the change callbacks; answers whether the cell took the text.
+    bool SetCells(int col, int row, std::string text);
+    // The typed value; the text as a text value when no typed value is set.
+    Variant CellValue(int col, int row) const;
+    // Writes the value's text through the change callbacks and keeps the
+    // typed value when the text went in unchanged; answers as SetCells.
+    bool SetCellValue(int col, int row, const Variant& value);
+    TGridCell& Cell(int col, int row);
+    const TGridCell& Cell(int col, int row) const;
+    std::any& CellObject(int col, int row) { return Cell(col, row).Object; }
+    // Whether a person may edit the cell: the grid editable (goEditing and
+    // not ReadOnly), the cell outside the fixed area, its column and the
+    // cell not read-only, its row and column visible.
+    bool CanEdit(int col, int row) const;
+    // Every cell text empty, values, objects and styles cleared.
+    void ClearCells();
+
+    // ---- columns and rows
+    TGridColumn& Columns(int col);
+    const TGridColumn& Columns(int col) const;
+    // The column's caption, else the text of its last fixed row.
+    std::string ColumnCaption(int col) const;
+    int RowHeight(int row) const;
+    void SetRowHeight(int row, int height);
+    bool RowVisible(int row) const;
+    void SetRowVisible(int row, bool visible);
+    // Rows or columns inserted before index (index == count appends) /
+    // deleted; cells, styles, merges and marks move with them.
+    void InsertRows(int index, int count = 1);
+    void DeleteRows(int index, int count = 1);
+    void InsertCols(int index, int count = 1);
+    void DeleteCols(int index, int count = 1);
+
+    // ---- merged cells (the top-left cell holds the text)
+    void MergeCells(const TGridRect& range);  // EQELException when it overlaps another merge
+    void UnmergeCells(const TGridRect& range);  // merges inside range
+    const std::vector<TGridRect>& Merges() const { return merges_; }
+    std::optional<TGridRect> MergeAt(int col, int row) const;
+
+    // ---- current cell, selection, frozen columns, marks
+    int Col() const { return col_; }
+    int Row() const { return row_; }
+    // Fires OnSelectCell (refusable); answers whether (col, row) is now
+    // current. The selection becomes that cell.
+    bool FocusCell(int col, int row);
+    const std::vector<TGridRect>& Selection() const { return selection_; }
+    void SetSelection(const TGridRect& range);  // one range
+    void AddSelection(const TGridRect& range);  // another range (goMultiRange)
+    // Columns left of this one stay in place while scrolling (0: none).
+    int FrozenCol = 0;
+    void SetRangeMark(const std::string& name, const TGridRect& range, TColor color);
+    void RemoveRangeMark(const std::string& name);
+    const std::vector<TGridRangeMark>& RangeMarks() const { return marks_; }
+    std::vector<TColor> ColorList;
+    TColor InactiveColor = clSilver;
+
+    // ---- updates and callbacks
+    void BeginUpdate() { ++updating_; }
+    void EndUpdate() { if (updating_ > 0) --updating_; }
+    bool Updating() const { return updating_ > 0; }
+    void SetDataEvent(IGridDataEvent* listener) { listener_ = listener; }
+    IGridDataEvent* DataEvent() const { return listener_; }
+
+    std::function<void(TK8GridView&, int col, int row, bool& canSelect)> OnSelectCell;
+    // After a person's edit was committed into the cell.
+    std::function<void(TK8GridView&, int col, int row, const std::string& text)> OnSetEditText;
+
+    // ---- a person's actions
+    // Selects "col,row" (also "C3" style: column letter, row number).
+    void UserSelect(const std::string& cell) override;
+    // Types text into the cell and commits it: the cell must be editable;
+    // the cell becomes current first; then the text goes in through the
+    // callbacks and OnSetEditText follows. Raises EQELException when the
+    // cell cannot be edited; a refusal by the callbacks keeps the old text.
+    void UserEditCell(int col, int row, const std::string& text);
+    // Edits the current cell.
+    void UserSetValue(const std::string& text) override { UserEditCell(col_, row_, text); }
+    bool HasValue() const override { return true; }
+    std::string ValueText() const override;  // the current cell's text
+    std::string DumpFacts() const override;
+    // The visible cells as an aligned text table (merged cells once).
+    void DumpDetails(std::vector<std::string>& lines) const override;
+
+    // Reads "col,row" or "B3" (column letters from A = column 1, row number
+    // as shown); raises EQELException on other text.
+    static TGridCoord ParseCellRef(std::string_view ref);
+
+private:
+    size_t At(int col, int row) const;
+    void CheckCell(int col, int row) const;
+    void CheckCol(int col) const;
+    void CheckRow(int row) const;
+    bool WriteText(int col, int row, std::string text, const Variant* value);
+    void Resize(int cols, int rows);
+
+    int cols_ = 5, rows_ = 5;
+    int fixedCols_ = 1, fixedRows_ = 1;
+    std::vector<TGridCell> cells_;  // row-major
+    std::vector<TGridColumn> columns_;
+    std::vector<int> rowHeights_;
+    std::vector<bool> rowVisible_;
+    std::vector<TGridRect> merges_;
+    std::vector<TGridRect> selection_;
+    std::vector<TGridRangeMark> marks_;
+    int col_ = 1, row_ = 1;
+    int updating_ = 0;
+    IGridDataEvent* listener_ = nullptr;
+};
+
+using TStringGrid = TK8GridView;
+using TGridView = TK8GridView;
+
+}  // namespace platform

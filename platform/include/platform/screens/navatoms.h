@@ -1,0 +1,86 @@
+// The console's navigation atoms and the base-data maintenance atom.
+//
+// Registration: the console broadcasts a TQELUINvgtRegFilterAtom (mode 3);
+// each data module adds its menu entries with RegNvgtInfo. Navigation: when
+// the user picks an entry, the console broadcasts a
+// TQELUINvgtNotifyFilterAtom built from it (mode 5); the data module that
+// owns the entry opens what it names. CollectNavigation and NavigateTo are
+// those two console steps.
+//
+//     platform::TQELUINvgtInfoRec rec;
+//     rec.Group = "日常业务"; rec.Caption = "折旧预测"; rec.OpenMode = 4;
+//     rec.FrameClassID = 0x12630032; rec.SubGroup = 1; rec.Order = ++order;
+//     rec.ServiceID = 0x12620010; rec.RightID = 0x2290;
+//     atom.RegNvgtInfo(rec, this, 1);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/filter.h"
+
+namespace platform {
+
+// One navigation entry.
+struct TQELUINvgtInfoRec {
+    std::string Group;         // menu group caption
+    std::string Caption;       // entry caption
+    uint8_t OpenMode = 4;      // open mode for the UI manager (1 or 4)
+    int32_t FrameClassID = 0;  // frame class identifier (or what the module makes of it)
+    int32_t Param = 0;         // parameter passed on
+    uint8_t SubGroup = 0;
+    uint8_t Flags = 0;
+    int16_t Order = 0;
+    uint32_t ServiceID = 0;
+    int32_t RightID = 0;       // right resource identifier
+};
+
+class TQELUINvgtRegFilterAtom : public TQELFilterAtom {
+public:
+    struct Entry {
+        TQELUINvgtInfoRec Info;
+        TQELFilterParticipant* Owner = nullptr;  // the data module that registered it
+        int NvgtType = 0;
+    };
+    // Adds an entry (a copy of info).
+    void RegNvgtInfo(const TQELUINvgtInfoRec& info, TQELFilterParticipant* owner, int nvgtType);
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// The console's notice that the user picked an entry, or asks for a
+// base-data maintenance (Kind 1 with RequestCode 2000, ClassID the table).
+class TQELUINvgtNotifyFilterAtom : public TQELFilterAtom {
+public:
+    enum : uint8_t { nkEntry = 0, nkBaseData = 1 };
+    enum : int32_t { rcBaseDataMaintain = 2000 };
+
+    uint8_t Kind = nkEntry;
+    uint8_t OpenMode = 4;
+    int32_t ClassID = 0;       // frame class identifier; the table for base-data requests
+    int32_t RequestCode = 0;
+    std::string Group;
+    std::string Caption;
+    int32_t Param = 0;
+    int32_t RightID = 0;
+    TQELFilterParticipant* Owner = nullptr;  // the target data module (the entry's owner)
+
+    // The notice for a registered entry.
+    static void FromEntry(const TQELUINvgtRegFilterAtom::Entry& entry, TQELUINvgtNotifyFilterAtom& atom);
+};
+
+// Asks the base-data maintenance screen of a table.
+class TBaseDataMaintainAtom : public TQELFilterAtom {
+public:
+    uint32_t TableID = 0;
+};
+
+// The console's registration round: every entry the data modules register.
+std::vector<TQELUINvgtRegFilterAtom::Entry> CollectNavigation();
+// The console's notice for an entry (mode 5); answers whether handled.
+bool NavigateTo(const TQELUINvgtRegFilterAtom::Entry& entry);
+
+}  // namespace platform

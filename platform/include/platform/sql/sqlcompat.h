@@ -1,0 +1,80 @@
+// The SQL dialects of the system and how the embedded engine runs them.
+//
+// The packages write SQL for the connection's SQL type: 1 Oracle, 2 SQL
+// Server. The embedded engine (SQLite) runs those texts through a
+// compatibility layer:
+//   - the Oracle and SQL Server functions the packages use are registered as
+//     engine functions (length, upper, lower and instr(s, t) are the
+//     engine's own): nvl, nvl2, decode, isnull, rawtohex, hextoraw, len,
+//     substr (Oracle: position 0 is 1, an empty result is null),
+//     substring, instr (with start and occurrence), trunc and round (numbers
+//     with negative digits too, and dates), to_char / to_date (formats built
+//     of YYYY YY MM DD HH24 HH MI SS and separators), sysdate, getdate, year,
+//     month, space, datediff; "dual" is there. They serve every statement
+//     of the engine, the platform's own included;
+//   - a text is rewritten token by token, never inside a string literal,
+//     quoted identifier or comment: isnull(a, b) -> ifnull(a, b); UPDATE t a
+//     SET / DELETE FROM t a -> ... t AS a ...; bare sysdate -> sysdate();
+//     SELECT TOP n and Oracle ROWNUM limits (WHERE ... AND ROWNUM <= n, < n,
+//     = 1) -> LIMIT; ROWNUM as a value -> row_number() over (); "dbo." is
+//     dropped; 0x... hexadecimal literals -> X'...'; the date part of
+//     datediff(day, a, b) becomes a text; date arithmetic on to_date /
+//     sysdate / getdate (date + n, date - n, date - date) becomes a call,
+//     because dates are stored as text;
+//   - an anonymous block "begin ... end;" or a list of statements (separated
+//     by ";" or simply following each other) becomes a list of statements
+//     that the connection runs in one transaction.
+// What the engine cannot run is not imitated: roll-ups, CONNECT BY, cursors,
+// declarations and control flow (PL/SQL, T-SQL), temporary tables (#t),
+// T-SQL variables (@v), SELECT ... INTO, old outer joins (*=, =*, (+)) and
+// transaction statements inside a text raise ESqlError naming the construct
+// and quoting the SQL.
+//
+// Not rewritten (the packages' SQLite forms must avoid them): "+" used to
+// join texts (SQLite adds numbers), date arithmetic on plain columns
+// (YwDate + 1), and Oracle's reading of '' as null.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/core/guid.h"
+#include "platform/data/tabledesc.h"
+
+namespace platform {
+
+// A statement failed in the engine, or a text uses what the engine cannot
+// run. The message names the cause and quotes the SQL.
+class ESqlError : public EQELException {
+public:
+    using EQELException::EQELException;
+};
+
+// SQL types of a connection.
+enum TSqlType : int { stOracle = 1, stSQLServer = 2 };
+
+// A GUID as the text that GUID columns hold and compare with, for the SQL
+// type: Oracle (1) the 16 bytes in memory order as 32 upper-case hexadecimal
+// digits; SQL Server (2) the braced upper-case text; any other type answers
+// `unchanged` (the caller's text stays as it was).
+std::string ChangeGuidToStr(int sqlType, const TGUID& guid, const std::string& unchanged = {});
+
+// A GUID as an SQL literal for the SQL type: Oracle HEXTORAW('<32 hex digits>'),
+// SQL Server '{...}'. Raises ESqlError for any other type.
+std::string GUIDToSqlStr(int sqlType, const TGUID& guid);
+
+// The texts the embedded engine runs for an Oracle / SQL Server text: one
+// per statement, in order (empty for a text without statements). Raises
+// ESqlError for what the engine cannot run.
+std::vector<std::string> SqlToSQLite(std::string_view sql);
+
+// Declared column types of the embedded database. SqlDeclTypeOf gives the
+// type to write in CREATE TABLE for a column kind (chosen so that the
+// engine keeps floats and amounts as floats, texts and GUID texts as text);
+// DataTypeOfDecl reads a declared type back (size: the "(n)" length, else 0).
+std::string SqlDeclTypeOf(TQELDataType type, int length = 0);
+TQELDataType DataTypeOfDecl(std::string_view declared, int* size = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,228 @@
+// The embedded database and the SQL side of the remote context.
+//
+// TSqlDatabase is the embedded engine (SQLite): a file, opened in WAL mode,
+// or ":memory:". Its own calls take SQLite SQL as it is (the platform's
+// schema, option store and the like use them).
+//
+// TSqlConnection is what the packages talk to: the SQL side of the remote
+// context. It knows the connection's SQL type (1 Oracle, 2 SQL Server;
+// default 1), takes the packages' texts in that dialect, renders them for the
+// engine (sqlcompat.h) and runs them. A text of several statements or an
+// anonymous block runs in one transaction: all or nothing.
+//
+// Values never go into SQL as raw text: bind them (`?` or `:name` in the
+// text, values in TSqlParams, in order of first appearance), or quote a text
+// with QuotedStr (text.h). A statement whose parameter count differs from the
+// values given is refused.
+//
+//   auto db = TSqlDatabase::Open("k8.db");           // runs the schema contributors
+//   TSqlConnection conn(db);                          // SQL type 1
+//   auto rs = conn.OpenRecordSet("select StdCode, StdName from Sys_OrgUnit where OrgParent = ?",
+//                                {conn.ChangeGuidToStr(parent)});
+//   for (rs->First(); !rs->Eof(); rs->Next())
+//       names.push_back(rs->FieldByName("StdName").AsString());
+//   conn.ExecuteSQL("begin delete from t where a = 1; update u set b = 2; end;");
+//
+// Parameters bind by kind: null, Boolean (1/0), integers, doubles, Currency
+// (as a float), DateTime (as "YYYY-MM-DD HH:MM:SS" text: use
+// Variant::FromDateTime, since a bare TDateTime is a double), text.
+//
+// A database object and its connections belong to one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sql/recordset.h"
+#include "platform/sql/sqlcompat.h"
+#include "platform/core/variant.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+using TSqlParams = std::vector<Variant>;
+
+class TSqlDatabase;
+
+// A prepared statement of the engine (SQLite SQL).
+class TSqlStatement {
+public:
+    TSqlStatement(TSqlStatement&& other) noexcept;
+    TSqlStatement& operator=(TSqlStatement&& other) noexcept;
+    TSqlStatement(const TSqlStatement&) = delete;
+    TSqlStatement& operator=(const TSqlStatement&) = delete;
+    ~TSqlStatement();
+
+    const std::string& Sql() const { return sql_; }
+    int ParameterCount() const;
+    // Resets the statement and binds the values to parameters 1..n; raises
+    // when n differs from ParameterCount().
+    void BindAll(const TSqlParams& params);
+    void Bind(int index, const Variant& value);  // 1-based
+
+    bool Step();  // true when a row is ready; raises on failure
+    int ColumnCount() const;
+    std::string ColumnName(int col) const;
+    TSqlValueRef Column(int col) const;  // valid until the next Step or Reset
+    void Reset();
+
+    // Binds, runs to the end and answers the number of rows changed.
+    int64_t Execute(const TSqlParams& params = {});
+    // Binds, runs and answers every row.
+    IQELRecordSet Query(const TSqlParams& params = {});
+
+private:
+    friend class TSqlDatabase;
+    TSqlStatement(TSqlDatabase& db, sqlite3_stmt* stmt, std::string sql);
+    [[noreturn]] void raise(int rc) const;
+
+    TSqlDatabase* db_;
+    sqlite3_stmt* stmt_;
+    std::string sql_;
+};
+
+struct TSqlOpenOptions {
+    bool RunSchemaContributors = true;  // create the registered tables when absent
+    int BusyTimeoutMs = 5000;           // wait this long for another writer
+};
+
+class TSqlDatabase {
+public:
+    // Opens (creating when absent) a database file, or ":memory:". A file
+    // gets WAL journaling. The compatibility functions and "dual" are set up,
+    // then the schema contributors run (in one transaction). Raises
+    // ESqlError when the file cannot be opened or set up.
+    static std::shared_ptr<TSqlDatabase> Open(const std::string& path, const TSqlOpenOptions& options = {});
+    ~TSqlDatabase();
+    TSqlDatabase(const TSqlDatabase&) = delete;
+    TSqlDatabase& operator=(const TSqlDatabase&) = delete;
+
+    const std::string& Path() const { return path_; }
+    bool IsMemory() const;
+
+    // Runs SQL text of any number of statements (DDL scripts); no parameters.
+    void ExecScript(std::string_view sql);
+    // One statement, prepared once and kept for the next call of the same text.
+    int64_t Execute(std::string_view sql, const TSqlParams& params = {});
+    IQELRecordSet Query(std::string_view sql, const TSqlParams& params = {});
+    // First column of the first row; null when no row comes back.
+    Variant QueryValue(std::string_view sql, const TSqlParams& params = {});
+    TSqlStatement Prepare(std::string_view sql);
+
+    bool TableExists(std::string_view name);
+    bool ColumnExists(std::string_view table, std::string_view column);
+    int64_t LastInsertRowID() const;
+    bool InTransaction() const;
+
+    // Runs every registered schema contributor, in registration order, in one
+    // transaction. Open does this; call it again after loading a package.
+    void EnsureSchema();
+
+    // A transaction, or a savepoint inside one already open. Rolled back
+    // unless committed.
+    class Transaction {
+    public:
+        explicit Transaction(TSqlDatabase& db);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void Commit();
+        void Rollback();
+
+    private:
+        TSqlDatabase& db_;
+        std::string savepoint_;  // empty: a transaction of its own
+        bool open_ = true;
+    };
+
+    sqlite3* Handle() const { return db_; }
+
+    // Raises ESqlError with the engine's message for result code rc and the SQL.
+    [[noreturn]] void RaiseError(int rc, std::string_view sql) const;
+
+private:
+    struct StatementCache;
+    class Lease;
+    TSqlDatabase(std::string path, sqlite3* db);
+    sqlite3_stmt* acquire(std::string_view sql);
+    void release(std::string_view sql, sqlite3_stmt* stmt);
+    std::vector<std::string> rendered(std::string_view sql);  // the connection's texts, cached
+    friend class TSqlStatement;
+    friend class TSqlConnection;
+
+    std::string path_;
+    sqlite3* db_;
+    std::unique_ptr<StatementCache> cache_;
+    int savepointSeq_ = 0;
+};
+
+// ---- Schema contributors
+//
+// A package (or the platform) registers a callback that creates its tables
+// when they are absent ("create table if not exists ..."). Opening a database
+// runs them all in registration order inside one transaction; a failing
+// contributor makes the open fail with its name in the message, and nothing
+// of the set-up stays.
+using TSchemaContributor = std::function<void(TSqlDatabase&)>;
+void RegisterSchemaContributor(const std::string& name, TSchemaContributor contributor);  // raises on a second use of a name
+void UnregisterSchemaContributor(const std::string& name);
+std::vector<std::string> SchemaContributorNames();
+
+// Registers in its constructor, unregisters in its destructor: one static
+// object in a unit's .cpp.
+class TSchemaContributorRegistrar {
+public:
+    TSchemaContributorRegistrar(std::string name, TSchemaContributor contributor);
+    ~TSchemaContributorRegistrar();
+    TSchemaContributorRegistrar(const TSchemaContributorRegistrar&) = delete;
+    TSchemaContributorRegistrar& operator=(const TSchemaContributorRegistrar&) = delete;
+
+private:
+    std::string name_;
+};
+
+// ---- The SQL side of the remote context
+class TSqlConnection {
+public:
+    explicit TSqlConnection(std::shared_ptr<TSqlDatabase> db, int sqlType = stOracle);
+
+    int SQLType() const { return sqlType_; }
+    void SetSQLType(int sqlType);  // 1 or 2; raises otherwise
+
+    // Runs the text and answers the rows of its last statement (which must
+    // answer rows). A text of several statements runs in one transaction.
+    IQELRecordSet OpenRecordSet(std::string_view sql, const TSqlParams& params = {});
+    // Runs a statement, a list of statements or an anonymous block, in one
+    // transaction (all or nothing); answers the number of rows changed.
+    // Parameters are taken by the statements in order. (There is no "run as
+    // a block" flag: every text runs as one.)
+    int64_t ExecuteSQL(std::string_view sql, const TSqlParams& params = {});
+    // First column of the first row of the text's last statement; null when
+    // no row comes back.
+    Variant OpenValue(std::string_view sql, const TSqlParams& params = {});
+
+    std::string GUIDToSqlStr(const TGUID& guid) const { return platform::GUIDToSqlStr(sqlType_, guid); }
+    std::string ChangeGuidToStr(const TGUID& guid) const { return platform::ChangeGuidToStr(sqlType_, guid); }
+
+    TSqlDatabase& Database() const { return *db_; }
+    const std::shared_ptr<TSqlDatabase>& DatabasePtr() const { return db_; }
+
+private:
+    enum class Want { Nothing, Rows, Value };
+    struct Outcome {
+        int64_t Changes = 0;
+        IQELRecordSet Rows;
+    };
+    Outcome run(std::string_view sql, const TSqlParams& params, Want want);
+
+    std::shared_ptr<TSqlDatabase> db_;
+    int sqlType_;
+};
+
+}  // namespace platform

@@ -1,0 +1,186 @@
+#include "platform/core/registry.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <shared_mutex>
+
+#include <fmt/format.h>
+
+#include "platform/core/text.h"
+
+namespace platform {
+
+std::string ClassIDToStr(ClassID id) { return fmt::format("0x{:08X}", id); }
+
+bool TypeInheritsFrom(const std::type_info& derived, const std::type_info& base) {
+    if (derived == base) return true;
+    // The Itanium C++ ABI records the direct bases of a class in its type_info.
+    if (auto* si = dynamic_cast<const abi::__si_class_type_info*>(&derived))
+        return TypeInheritsFrom(*si->__base_type, base);
+    if (auto* vmi = dynamic_cast<const abi::__vmi_class_type_info*>(&derived)) {
+        for (unsigned i = 0; i < vmi->__base_count; ++i)
+            if (TypeInheritsFrom(*vmi->__base_info[i].__base_type, base)) return true;
+    }
+    return false;
+}
+
+std::string DemangledTypeName(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string result = (status == 0 && name) ? name : type.name();
+    std::free(name);
+    return result;
+}
+
+// ---- registry core -----------------------------------------------------------
+
+struct ClassRegistryCore::Impl {
+    struct Slot {
+        ClassInfo Info;
+        int Count = 0;
+    };
+    mutable std::shared_mutex Mutex;
+    std::map<uint32_t, Slot> Slots;
+};
+
+ClassRegistryCore::ClassRegistryCore(const char* title) : title_(title), impl_(std::make_unique<Impl>()) {}
+ClassRegistryCore::~ClassRegistryCore() = default;
+
+void ClassRegistryCore::Register(const RegistryEntry& entry) {
+    if (!entry.Info.Type) throw EQELException(fmt::format("{}：类 {} 缺少类型信息。", title_, entry.Info.Name));
+    std::unique_lock lock(impl_->Mutex);
+    auto [it, inserted] = impl_->Slots.try_emplace(entry.Key);
+    if (!inserted && *it->second.Info.Type != *entry.Info.Type) {
+        throw EQELException(fmt::format("{}：{} 已由类 {} 注册，不能再注册类 {}。", title_, ClassIDToStr(entry.Key),
+                                        it->second.Info.Name, entry.Info.Name));
+    }
+    if (inserted) it->second.Info = entry.Info;
+    ++it->second.Count;
+}
+
+bool ClassRegistryCore::Unregister(uint32_t key, const std::type_info& type) {
+    std::unique_lock lock(impl_->Mutex);
+    auto it = impl_->Slots.find(key);
+    if (it == impl_->Slots.end() || *it->second.Info.Type != type) return false;
+    if (--it->second.Count <= 0) impl_->Slots.erase(it);
+    return true;
+}
+
+std::optional<ClassInfo> ClassRegistryCore::Find(uint32_t key) const {
+    std::shared_lock lock(impl_->Mutex);
+    auto it = impl_->Slots.find(key);
+    if (it == impl_->Slots.end()) return std::nullopt;
+    return it->second.Info;
+}
+
+std::optional<ClassInfo> ClassRegistryCore::Find(uint32_t key, int32_t version) const {
+    auto info = Find(key);
+    if (info && info->Version != version) return std::nullopt;
+    return info;
+}
+
+std::optional<ClassInfo> ClassRegistryCore::FindByName(std::string_view name) const {
+    std::shared_lock lock(impl_->Mutex);
+    for (const auto& [key, slot] : impl_->Slots)
+        if (SameText(slot.Info.Name, name)) return slot.Info;
+    return std::nullopt;
+}
+
+std::optional<uint32_t> ClassRegistryCore::KeyOf(const std::type_info& type) const {
+    std::shared_lock lock(impl_->Mutex);
+    for (const auto& [key, slot] : impl_->Slots)
+        if (*slot.Info.Type == type) return key;
+    return std::nullopt;
+}
+
+std::string ClassRegistryCore::NameOf(uint32_t key) const {
+    auto info = Find(key);
+    return info ? info->Name : "";
+}
+
+bool ClassRegistryCore::InheritsFrom(uint32_t key, const std::type_info& base) const {
+    auto info = Find(key);
+    return info && TypeInheritsFrom(*info->Type, base);
+}
+
+bool ClassRegistryCore::InheritsFrom(uint32_t key, uint32_t baseKey) const {
+    auto info = Find(key);
+    auto base = Find(baseKey);
+    return info && base && TypeInheritsFrom(*info->Type, *base->Type);
+}
+
+std::vector<RegistryEntry> ClassRegistryCore::Entries() const {
+    std::shared_lock lock(impl_->Mutex);
+    std::vector<RegistryEntry> all;
+    all.reserve(impl_->Slots.size());
+    for (const auto& [key, slot] : impl_->Slots) all.push_back(RegistryEntry{key, slot.Info});
+    return all;
+}
+
+size_t ClassRegistryCore::Count() const {
+    std::shared_lock lock(impl_->Mutex);
+    return impl_->Slots.size();
+}
+
+void* ClassRegistryCore::CreateRaw(uint32_t key, ClassInfo* info) const {
+    auto found = Find(key);
+    if (!found) return nullptr;
+    if (info) *info = *found;
+    // Outside the lock: a constructor may use the registry itself.
+    return found->Create ? found->Create() : nullptr;
+}
+
+void RaiseClassNotCreatable(const ClassRegistryCore& registry, uint32_t key) {
+    if (auto info = registry.Find(key))
+        throw EQELException(fmt::format("{}：类 {}（{}）没有缺省构造，不能按类标识创建。", registry.Title(),
+                                        info->Name, ClassIDToStr(key)));
+    throw EQELException(fmt::format("{}：{} 没有注册。", registry.Title(), ClassIDToStr(key)));
+}
+
+// ---- registrar ---------------------------------------------------------------
+
+ClassRegistrar::ClassRegistrar(ClassRegistryCore& registry, std::initializer_list<RegistryEntry> entries)
+    : registry_(registry) {
+    entries_.reserve(entries.size());
+    try {
+        for (const auto& e : entries) {
+            registry_.Register(e);
+            entries_.push_back(e);
+        }
+    } catch (...) {
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) registry_.Unregister(it->Key, *it->Info.Type);
+        throw;
+    }
+}
+
+ClassRegistrar::~ClassRegistrar() {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) registry_.Unregister(it->Key, *it->Info.Type);
+}
+
+// ---- the registries ----------------------------------------------------------
+
+ClassRegistry<TQELBase>& BaseRegistry() {
+    static ClassRegistry<TQELBase> registry("类注册表");
+    return registry;
+}
+ClassRegistry<TQELClientBaseFrame>& FrameRegistry() {
+    static ClassRegistry<TQELClientBaseFrame> registry("框架注册表");
+    return registry;
+}
+ClassRegistry<TQELClientDataModule>& DataModuleRegistry() {
+    static ClassRegistry<TQELClientDataModule> registry("数据模块注册表");
+    return registry;
+}
+ClassRegistry<TQELBaseModel>& ModelRegistry() {
+    static ClassRegistry<TQELBaseModel> registry("模型注册表");
+    return registry;
+}
+ClassRegistry<TAbstractBusinessModel>& BillModelRegistry() {
+    static ClassRegistry<TAbstractBusinessModel> registry("单据模型注册表");
+    return registry;
+}
+
+}  // namespace platform

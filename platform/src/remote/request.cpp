@@ -1,0 +1,236 @@
+#include "platform/remote/request.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include <fmt/format.h>
+
+namespace platform {
+
+IQELRequest::IQELRequest(uint32_t serviceID, int32_t mode, uint32_t hints)
+    : service_(serviceID), mode_(mode), hints_(hints) {}
+
+IQELRequest::~IQELRequest() { FreeJobs(); }
+
+IQELRequest::IQELRequest(IQELRequest&& other) noexcept
+    : service_(other.service_),
+      mode_(other.mode_),
+      hints_(other.hints_),
+      state_(other.state_),
+      jobs_(std::move(other.jobs_)) {
+    other.jobs_.clear();
+    other.state_ = rsEmpty;
+}
+
+IQELRequest& IQELRequest::operator=(IQELRequest&& other) noexcept {
+    if (this != &other) {
+        FreeJobs();
+        service_ = other.service_;
+        mode_ = other.mode_;
+        hints_ = other.hints_;
+        state_ = other.state_;
+        jobs_ = std::move(other.jobs_);
+        other.jobs_.clear();
+        other.state_ = rsEmpty;
+    }
+    return *this;
+}
+
+void IQELRequest::FreeJobs() {
+    for (const Entry& e : jobs_)
+        if (e.Owned) delete e.Job;
+    jobs_.clear();
+}
+
+TQELJob& IQELRequest::Jobs(int index) const {
+    if (index < 0 || index >= JobCount())
+        throw EQELException(fmt::format("请求中没有第 {} 个作业（共 {} 个）。", index + 1, JobCount()));
+    return *jobs_[size_t(index)].Job;
+}
+
+void IQELRequest::CheckCanAdd() const {
+    if (state_ == rsExecuting) throw EQELException("请求正在执行，不能再加入作业。");
+    if (state_ == rsFailed || state_ == rsCompleted)
+        throw EQELException("请求已经执行，须先复位才能再加入作业。");
+}
+
+TQELJob& IQELRequest::Put(TQELJob& job, bool owned, uint32_t serviceID) {
+    job.SetServiceID(serviceID);
+    jobs_.push_back(Entry{&job, owned, serviceID});
+    state_ = rsPrepared;
+    return job;
+}
+
+TQELJob& IQELRequest::AddJob(std::unique_ptr<TQELJob> job, int32_t method, uint32_t serviceID) {
+    CheckObjNotNil(job.get(), "作业");
+    CheckCanAdd();
+    jobs_.reserve(jobs_.size() + 1);  // Put cannot fail after the job is released
+    job->SetMethod(method);
+    return Put(*job.release(), true, serviceID);
+}
+
+TQELJob& IQELRequest::AddJobObject(TQELJob& job, uint32_t serviceID) {
+    CheckCanAdd();
+    if (std::any_of(jobs_.begin(), jobs_.end(), [&](const Entry& e) { return e.Job == &job; }))
+        throw EQELException("作业已经在请求中。");
+    return Put(job, false, serviceID);
+}
+
+std::unique_ptr<TQELJob> IQELRequest::Detach(TQELJob& job) {
+    if (state_ == rsExecuting) throw EQELException("请求正在执行，不能取出作业。");
+    auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const Entry& e) { return e.Job == &job; });
+    if (it == jobs_.end()) throw EQELException("作业不在这个请求中。");
+    const bool owned = it->Owned;
+    jobs_.erase(it);
+    if (jobs_.empty() && state_ == rsPrepared) state_ = rsEmpty;
+    return owned ? std::unique_ptr<TQELJob>(&job) : nullptr;
+}
+
+void IQELRequest::Reset(int32_t mode, uint32_t hints) {
+    if (state_ == rsExecuting) throw EQELException("请求正在执行，不能复位。");
+    FreeJobs();
+    mode_ = mode;
+    hints_ = hints;
+    state_ = rsEmpty;
+}
+
+void IQELRequest::Execute() {
+    if (state_ == rsExecuting) throw EQELException("请求正在执行，不能再次执行。");
+    if (state_ == rsFailed || state_ == rsCompleted) throw EQELException("请求已经执行，不能再次执行。");
+    if (jobs_.empty()) {
+        state_ = rsCompleted;
+        return;
+    }
+
+    // Every service must be there before anything is sent.
+    for (const Entry& e : jobs_) {
+        if (!FindService(e.Service)) {
+            state_ = rsFailed;
+            RaiseServiceNotFound(e.Service);
+        }
+    }
+
+    TQELBlob stream;
+    {
+        TQELWriter w(stream);
+        w.WriteInteger(mode_);
+        w.WriteCardinal(hints_);
+        w.WriteCount(jobs_.size());
+        for (const Entry& e : jobs_) {
+            w.WriteCardinal(e.Service);
+            WriteObjectFrame(w, *e.Job);
+        }
+    }
+
+    // The server side creates a job class the base registry does not know
+    // from the class of the caller's own job.
+    auto unregistered = [this](ClassID id) -> std::unique_ptr<TQELJob> {
+        for (const Entry& e : jobs_) {
+            if (e.Job->DefineClassID() != id) continue;
+            std::unique_ptr<TQELBase> blank = e.Job->NewInstance();
+            if (auto* job = dynamic_cast<TQELJob*>(blank.get())) {
+                blank.release();
+                return std::unique_ptr<TQELJob>(job);
+            }
+        }
+        return nullptr;
+    };
+
+    state_ = rsExecuting;
+    TQELBlob answer;
+    struct Outcome {
+        TQELJobState State = jsNone;
+        std::string Message;
+        std::string_view Frame;  // the answered job (succeeded jobs only)
+    };
+    std::vector<Outcome> outcomes(jobs_.size());
+    try {
+        answer = ExecuteRequestStream(stream, unregistered);
+
+        // Read the answer completely before any caller object changes: a
+        // malformed answer changes nothing.
+        TQELReader r(answer);
+        if (r.ReadCount(5) != jobs_.size()) r.Corrupt("应答的作业数与请求不符");
+        for (size_t i = 0; i < jobs_.size(); ++i) {
+            Outcome& o = outcomes[i];
+            const uint8_t state = r.ReadByte();
+            if (state == jsNone || state > jsNotExecuted) r.Corrupt(fmt::format("作业状态 {} 无效", state));
+            o.State = TQELJobState(state);
+            r.ReadString(o.Message);
+            if (o.State != jsSucceeded) continue;
+            const size_t start = r.Position();
+            std::unique_ptr<TQELBase> scratch = jobs_[i].Job->NewInstance();
+            if (scratch)
+                ReadObjectFrame(r, *scratch);
+            else
+                ReadObjectFrameWith(r, [](const TQELObjectHeader&) -> TQELBase* { return nullptr; });
+            o.Frame = std::string_view(answer).substr(start, r.Position() - start);
+        }
+        if (!r.AtEnd()) r.Corrupt("应答之后还有多余的数据");
+    } catch (...) {
+        state_ = rsFailed;
+        throw;
+    }
+
+    const std::string* failure = nullptr;
+    try {
+        for (size_t i = 0; i < jobs_.size(); ++i) {
+            TQELJob& job = *jobs_[i].Job;
+            const Outcome& o = outcomes[i];
+            if (o.State == jsSucceeded) {
+                TQELReader frame(o.Frame);
+                ReadObjectFrame(frame, job);
+            } else {
+                job.SetJobState(o.State, o.Message);
+                if (o.State == jsFailed && !failure) failure = &o.Message;
+            }
+        }
+    } catch (...) {
+        state_ = rsFailed;
+        throw;
+    }
+    if (failure) {
+        state_ = rsFailed;
+        throw EQELException(*failure);
+    }
+    state_ = rsCompleted;
+}
+
+// ---- typed calls ------------------------------------------------------------------
+
+TQELSimpleCallAnswer SimpleCallBytes(const char* recordType, std::string recordBytes, int32_t requestMode,
+                                     uint32_t serviceID, const TGUID& instance, TQELSRSCFlags flags) {
+    if (!FindService(serviceID)) RaiseServiceNotFound(serviceID);
+    TQELBlob call;
+    {
+        TQELWriter w(call);
+        w.WriteString(recordType);
+        w.WriteInteger(requestMode);
+        w.WriteCardinal(serviceID);
+        w.WriteGUID(instance);
+        w.WriteCardinal(flags.Value());
+        w.WriteString(recordBytes);
+    }
+    const TQELBlob answer = ExecuteSimpleCallStream(call);
+
+    TQELReader r(answer);
+    const bool ok = r.ReadBoolean();
+    std::string message = r.ReadString();
+    TQELSimpleCallAnswer result;
+    r.ReadString(result.RecordBytes);
+    const size_t sets = r.ReadCount(8);
+    result.RecordSets.reserve(sets);
+    for (size_t i = 0; i < sets; ++i) result.RecordSets.push_back(ReadRecordSet(r));
+    if (!r.AtEnd()) r.Corrupt("应答之后还有多余的数据");
+    if (!ok) throw EQELException(message);
+    if (!flags.WantsRecordSets()) result.RecordSets.clear();
+    return result;
+}
+
+void ReadSimpleCallRecord(const std::string& bytes, void* record, const TypeOps& type, const char* recordType) {
+    TQELReader r(bytes);
+    ReadValue(r, record, type);
+    if (!r.AtEnd()) r.Corrupt(fmt::format("应答的调用记录 {} 之后还有 {} 字节", recordType, r.Remaining()));
+}
+
+}  // namespace platform

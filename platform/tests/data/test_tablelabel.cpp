@@ -1,0 +1,325 @@
+// Table labels: registration, loading, columns, DDL, row identifiers and
+// loading rows from record sets. Table IDs 0x7E0xx and class IDs 0x7E01xxxx
+// belong to these tests.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "platform/data/platformtables.h"
+#include "platform/sql/sqldb.h"
+#include "platform/data/tablelabel.h"
+#include "platform/data/uicontext.h"
+
+using namespace platform;
+
+namespace {
+
+// A head table with a column of every type the catalogues use, and a detail table.
+constexpr TQELTableLabelData kHead = {"TL_Head", "测试单据", 0x7E000, 0, 0, 0x7E010001, 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kHeadColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x12, {}},
+    {"Amount", "金额", "0.00", "", 0, 0, 0, 33, 0, 2, 0, dtCurrency, 0x10, {}},
+    {"Qty", "数量", "", "", 0, 0, 0, 34, 0, 0, 0, dtFloat, 0x10, {}},
+    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x11, {}},
+    {"Flag", "标志", "0", "", 0, 0, 0, 35, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"Memo", "说明", "", "", 0, 0, 0, 36, 0, 0, 0, dtMemo, 0x10, {}},
+    {"Mark", "是否", "'N'", "", 0, 0, 0, 37, 1, 0, 0, dtString, 0x12, {}},
+    {"Level", "级次", "-1", "", 0, 0, 0, 9, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ZTYear", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x13, {}},
+    {"OrgID", "单位ID", "", "", tbl_OrgUnit, 1, 0, 11, 0, 0, 1, dtInteger, 0x13, {}},
+    {"OrgName", "单位名称", "", "", tbl_OrgUnit, 8, 0, 38, 60, 0, 1, dtString, 0x30, {}},
+};
+constexpr TQELTableLabelData kItem = {"TL_Item", "测试明细", 0x7E001, 0, 0, 0x7E010003, 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kItemColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "表头ID", "", "", 0x7E000, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    {"Name", "名称", "", "", 0, 0, 0, 8, 60, 0, 0, dtString, 0x12, {}},
+};
+constexpr TQELTableDef kTables[] = {{&kHead, kHeadColumns}, {&kItem, kItemColumns}};
+constexpr ClassID kService = 0x7E000010;
+
+class TableLabelTest : public ::testing::Test {
+protected:
+    TableLabelTest() : registrar_(kTables, 70052306, kService) {}
+
+    const TQELDBTableLabel& Head() { return TableLabelByID(0x7E000); }
+
+    std::shared_ptr<TSqlDatabase> OpenDb() { return TSqlDatabase::Open(":memory:"); }
+
+    TTableCatalogueRegistrar registrar_;
+};
+
+}  // namespace
+
+TEST_F(TableLabelTest, RegistersLabelAndRowClassesUnderTheirIDsAndNames) {
+    const auto label = BaseRegistry().Find(0x7E010000);
+    const auto row = BaseRegistry().Find(0x7E010001);
+    ASSERT_TRUE(label && row);
+    EXPECT_STREQ(label->Name, "TK8_DBtblb_TL_Head");
+    EXPECT_STREQ(row->Name, "TK8CacheItemTL_Head");
+    EXPECT_STREQ(BaseRegistry().Find(0x7E010002)->Name, "TK8_DBtblb_TL_Item");
+    EXPECT_STREQ(BaseRegistry().Find(0x7E010003)->Name, "TK8CacheItemTL_Item");
+
+    // Both classes can be created from their class IDs alone, bound to their table.
+    auto labelObj = BaseRegistry().Create(0x7E010002);
+    auto* asLabel = dynamic_cast<TQELDBTableLabel*>(labelObj.get());
+    ASSERT_NE(asLabel, nullptr);
+    EXPECT_EQ(asLabel->DefineClassID(), 0x7E010002u);
+    EXPECT_EQ(asLabel->GetCacheItemClass(), 0x7E010003u);
+    EXPECT_EQ(asLabel->ColumnCount(), 3);
+    auto rowObj = BaseRegistry().Create(0x7E010001);
+    auto* asRow = dynamic_cast<TK8CacheItem*>(rowObj.get());
+    ASSERT_NE(asRow, nullptr);
+    EXPECT_EQ(asRow->GetTableID(), 0x7E000u);
+    EXPECT_STREQ(asRow->ClassName(), "TK8CacheItemTL_Head");
+
+    EXPECT_GE(GetTblbStructVrsnMax(), 70052306u);
+    ASSERT_EQ(TableLabelsOfService(kService).size(), 2u);
+    EXPECT_STREQ(TableLabelsOfService(kService)[0]->TableName(), "TL_Head");
+    EXPECT_STREQ(TableLabelsOfService(kService)[1]->TableName(), "TL_Item");
+}
+
+TEST_F(TableLabelTest, UnregisteringTheLastRegistrationRemovesClassesAndLabels) {
+    {
+        TTableCatalogueRegistrar again(kTables, 1, kService);  // a unit loaded twice counts up
+        EXPECT_NE(TableLabelOfID(0x7E001), nullptr);
+    }
+    EXPECT_NE(TableLabelOfID(0x7E001), nullptr);  // the fixture's registration still holds
+    UnregisterTableCatalogue(kTables);
+    EXPECT_EQ(TableLabelOfID(0x7E001), nullptr);
+    EXPECT_FALSE(BaseRegistry().Contains(0x7E010000));
+    EXPECT_FALSE(BaseRegistry().Contains(0x7E010003));
+    RegisterTableCatalogue(kTables, 1, kService);  // for the fixture's destructor
+}
+
+TEST_F(TableLabelTest, ConflictingCatalogueRegistersNothing) {
+    // A new table whose ID is in use by another descriptor, after a table that would be new.
+    static constexpr TQELTableLabelData fresh = {"TL_Fresh", "新表", 0x7E002, 0, 0, 0x7E010005, 0, tkOther, 4, 0};
+    static constexpr TQELTableLabelData clash = {"TL_Clash", "冲突", 0x7E000, 0, 0, 0x7E010007, 0, tkOther, 4, 0};
+    const TQELTableDef tables[] = {{&fresh, kItemColumns}, {&clash, kItemColumns}};
+    EXPECT_THROW(RegisterTableCatalogue(tables, 1), EQELException);
+    EXPECT_EQ(TableLabelOfID(0x7E002), nullptr);
+    EXPECT_FALSE(BaseRegistry().Contains(0x7E010004));
+
+    // A row class ID already held by another table.
+    static constexpr TQELTableLabelData sameClass = {"TL_Same", "同类", 0x7E003, 0, 0, 0x7E010003, 0, tkOther, 4, 0};
+    const TQELTableDef sameTables[] = {{&sameClass, kItemColumns}};
+    EXPECT_THROW(RegisterTableCatalogue(sameTables, 1), EQELException);
+    EXPECT_EQ(TableLabelOfID(0x7E003), nullptr);
+}
+
+TEST(TableLabel, BadDescriptorsAreRefusedNamingTheTable) {
+    struct Case {
+        const char* what;
+        TQELColumnLabelData second;
+    };
+    const Case cases[] = {
+        {"duplicate column ID", {"Other", "", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x10, {}}},
+        {"duplicate name", {"rwid", "", "", "", 0, 0, 0, 33, 0, 0, 0, dtInteger, 0x10, {}}},
+        {"unknown type", {"Other", "", "", "", 0, 0, 0, 33, 0, 0, 0, 13, 0x10, {}}},
+        {"default not a literal", {"Other", "", "1; drop table x", "", 0, 0, 0, 33, 0, 0, 0, dtString, 0x10, {}}},
+        {"unterminated text default", {"Other", "", "'N", "", 0, 0, 0, 33, 0, 0, 0, dtString, 0x10, {}}},
+        {"name not an identifier", {"Bad Name", "", "", "", 0, 0, 0, 33, 0, 0, 0, dtString, 0x10, {}}},
+    };
+    static constexpr TQELTableLabelData table = {"TL_Bad", "坏表", 0x7E004, 0, 0, 0x7E010009, 0, tkOther, 4, 0};
+    for (const Case& c : cases) {
+        const TQELColumnLabelData columns[] = {{"RwID", "", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+                                               c.second};
+        const TQELTableDef def[] = {{&table, columns}};
+        try {
+            RegisterTableCatalogue(def, 1);
+            ADD_FAILURE() << c.what << " accepted";
+            UnregisterTableCatalogue(def);
+        } catch (const EQELException& e) {
+            EXPECT_NE(std::string(e.what()).find("TL_Bad"), std::string::npos) << c.what << ": " << e.what();
+        }
+        EXPECT_EQ(TableLabelOfID(0x7E004), nullptr) << c.what;
+    }
+}
+
+TEST_F(TableLabelTest, LoadDefaultInfoAssignsTableDataThenHandsEveryColumnOnceInOrder) {
+    TQELDBTableLabel label(Head().Info());
+    EXPECT_EQ(label.TableID(), 0u);  // empty until loaded
+    std::vector<int> positions;
+    label.LoadDefaultInfo([&](TQELDBColumnLabel& column, const TQELColumnLabelData& d) {
+        EXPECT_EQ(label.TableID(), 0x7E000u) << "table data comes before the columns";
+        EXPECT_EQ(&d, &kHeadColumns[column.Index()]);
+        positions.push_back(column.Index());
+        column.AssignColumnData(d);
+    });
+    std::vector<int> expected(std::size(kHeadColumns));
+    for (size_t i = 0; i < expected.size(); ++i) expected[i] = int(i);
+    EXPECT_EQ(positions, expected);
+    EXPECT_STREQ(label.TableName(), "TL_Head");
+    EXPECT_STREQ(label.Caption(), "测试单据");
+    EXPECT_EQ(label.Kind(), tkBill);
+    EXPECT_EQ(&label.DefaultTableInfo(), &kHead);
+}
+
+TEST_F(TableLabelTest, ColumnsByPositionIDAndName) {
+    const auto& label = Head();
+    ASSERT_EQ(label.GetColumns().size(), std::size(kHeadColumns));
+    const TQELDBColumnLabel* org = label.FindColumnLabel(11);
+    ASSERT_NE(org, nullptr);
+    EXPECT_STREQ(org->Name(), "OrgID");
+    EXPECT_EQ(org->RefTableID(), tbl_OrgUnit);
+    EXPECT_EQ(org->RefColumnID(), 1);
+    EXPECT_EQ(org->LinkGroup(), 1);
+    EXPECT_EQ(org->Flags(), 0x13);
+    EXPECT_TRUE(org->HasFlag(cfRequired));
+    EXPECT_EQ(&org->Owner(), &label);
+    EXPECT_STREQ(label.Columns(7).DefaultValue(), "'N'");
+    EXPECT_EQ(label.FindColumnLabel(99), nullptr);
+    EXPECT_EQ(label.FindColumnLabelByName("orgname"), &label.Columns(11));
+    EXPECT_EQ(label.FindColumnLabelByName("Nope"), nullptr);
+    EXPECT_THROW(label.Columns(12), EQELException);
+
+    EXPECT_EQ(TableLabelOfName("tl_item"), TableLabelOfID(0x7E001));
+    EXPECT_EQ(TableLabelOfName("TL_None"), nullptr);
+    EXPECT_THROW(TableLabelByID(0x7EFFF), EQELException);
+}
+
+TEST_F(TableLabelTest, CreateTableSqlFromTheDescriptors) {
+    EXPECT_EQ(CreateTableSql(kTables[1]),
+              "create table if not exists TL_Item (\n"
+              "  RwID INTEGER PRIMARY KEY,\n"
+              "  MstrID INTEGER,\n"
+              "  Name VARCHAR(60)\n"
+              ")");
+    const std::string head = Head().CreateTableSql();
+    // Required columns with a default are NOT NULL; without one they are not.
+    EXPECT_NE(head.find("Mark VARCHAR(1) NOT NULL DEFAULT 'N'"), std::string::npos) << head;
+    EXPECT_NE(head.find("ZTYear INTEGER NOT NULL DEFAULT 0"), std::string::npos) << head;
+    EXPECT_NE(head.find("OrgID INTEGER,"), std::string::npos) << head;
+    EXPECT_NE(head.find("Level INTEGER DEFAULT -1"), std::string::npos) << head;
+}
+
+TEST_F(TableLabelTest, SelectAllListsEveryColumnWithTheAlias) {
+    const auto& item = *TableLabelOfID(0x7E001);
+    EXPECT_EQ(BuildSelectAllSql(item, "A", " 1 = 0 "), "select A.RwID, A.MstrID, A.Name from TL_Item A where  1 = 0 ");
+    EXPECT_EQ(BuildSelectAllSql(item, "", ""), "select RwID, MstrID, Name from TL_Item");
+}
+
+TEST_F(TableLabelTest, TableAcceptsAndReturnsEveryColumnType) {
+    auto db = OpenDb();  // registered tables are created on open
+    ASSERT_TRUE(db->TableExists("TL_Head"));
+    const auto& label = Head();
+    auto row = label.CreateEmptyCacheItem();
+    auto v = row->CreateCacheItemVisitor();
+    v.FieldByColumnID(1).SetAsInteger(7);
+    v.GetField("BillCode").SetAsString("单-001 'quoted' --");
+    v.GetField("Amount").SetAsCurrency(StrToCurr("1234.5678"));
+    v.GetField("Qty").SetAsFloat(2.75);
+    v.GetField("BillDate").SetAsDateTime(EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 9, 0));
+    v.GetField("Flag").SetAsBoolean(true);
+    v.GetField("Memo").SetAsString(std::string(5000, 'x'));
+    v.GetField("Level").SetAsInteger(-3);
+    v.GetField("ZTYear").SetAsInteger(2024);
+    v.GetField("OrgID").SetAsInteger(-2147483647 - 1);
+    label.InsertCacheItem(*db, *row);  // Mark and OrgName stay null: defaults apply
+
+    TSqlConnection conn(db);
+    auto rs = conn.OpenRecordSet(BuildSelectAllSql(label, "A", "A.RwID = 7"));
+    ASSERT_EQ(rs->RecordCount(), 1);
+    TQELCollection rows;
+    ASSERT_EQ(label.LoadCacheItems(*rs, rows), 1);
+    auto& back = rows.ItemAs<TK8CacheItem>(0);
+    auto b = back.CreateCacheItemVisitor();
+    EXPECT_EQ(b.GetField("RwID").AsInteger(), 7);
+    EXPECT_EQ(b.GetField("BillCode").AsString(), "单-001 'quoted' --");
+    EXPECT_EQ(b.GetField("Amount").AsCurrency(), StrToCurr("1234.5678"));
+    EXPECT_DOUBLE_EQ(b.GetField("Qty").AsFloat(), 2.75);
+    EXPECT_EQ(DateTimeToIso(b.GetField("BillDate").AsDateTime()), "2024-02-29 13:05:09");
+    EXPECT_TRUE(b.GetField("Flag").AsBoolean());
+    EXPECT_EQ(b.GetField("Memo").AsString().size(), 5000u);
+    EXPECT_EQ(b.GetField("Mark").AsString(), "N");       // the default
+    EXPECT_TRUE(b.GetField("OrgName").IsNull());          // no default: stays null
+    EXPECT_EQ(b.GetField("Level").AsInteger(), -3);
+    EXPECT_EQ(b.GetField("OrgID").AsInteger(), -2147483647 - 1);
+    row->FieldByName("Mark").SetAsString("N");
+    back.FieldByName("OrgName").Clear();
+    EXPECT_TRUE(back.SameValues(*row));
+}
+
+TEST_F(TableLabelTest, RowsLoadFromARecordSetByFieldName) {
+    auto rs = TQELRecordSet::Create();
+    rs->AddField("extra", dtString);
+    rs->AddField("name", dtString);  // case differs from the column
+    rs->AddField("RWID", dtInteger);
+    rs->AddField("Name", dtString);  // a second field of the same name: the first wins
+    rs->AppendRow(std::vector<Variant>{Variant("x"), Variant("甲"), Variant(int32_t(1)), Variant("ignored")});
+    rs->AppendRow(std::vector<Variant>{Variant("y"), Variant(), Variant(int32_t(2)), Variant("ignored")});
+    const auto& label = *TableLabelOfID(0x7E001);
+    auto cache = label.BuildFieldsInfoCache(*rs);
+    EXPECT_EQ(cache.MatchedCount(), 2);
+    TQELCollection rows;
+    for (rs->First(); !rs->Eof(); rs->Next()) cache.LoadCacheItem(*rs, label.CreateEmptyCacheItem(rows));
+    ASSERT_EQ(rows.Count(), 2);
+    auto& first = rows.ItemAs<TK8CacheItem>(0);
+    EXPECT_EQ(first.FieldByName("Name").AsString(), "甲");
+    EXPECT_EQ(first.FieldByColumnID(1).AsInteger(), 1);
+    EXPECT_TRUE(first.FieldByName("MstrID").IsNull());  // no field for it
+    EXPECT_TRUE(rows.ItemAs<TK8CacheItem>(1).FieldByName("Name").IsNull());
+
+    // A value that does not read as its column's type names table and column.
+    auto bad = TQELRecordSet::Create();
+    bad->AddField("MstrID", dtString);
+    bad->AppendRow(std::vector<Variant>{Variant("abc")});
+    auto row = label.CreateEmptyCacheItem();
+    try {
+        label.BuildFieldsInfoCache(*bad).LoadCacheItem(*bad, 0, *row);
+        ADD_FAILURE() << "loaded";
+    } catch (const EConvertError& e) {
+        EXPECT_NE(std::string(e.what()).find("TL_Item"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("MstrID"), std::string::npos) << e.what();
+    }
+    // An empty text in a column of another type reads as null (a '' default on a date column).
+    auto empty = TQELRecordSet::Create();
+    empty->AddField("MstrID", dtString);
+    empty->AppendRow(std::vector<Variant>{Variant("")});
+    row->FieldByName("MstrID").SetAsInteger(5);
+    label.BuildFieldsInfoCache(*empty).LoadCacheItem(*empty, 0, *row);
+    EXPECT_TRUE(row->FieldByName("MstrID").IsNull());
+    // Rows of another table are refused.
+    auto other = Head().CreateEmptyCacheItem();
+    EXPECT_THROW(cache.LoadCacheItem(*rs, 0, *other), EQELException);
+}
+
+TEST_F(TableLabelTest, NewRowIDCountsInQelIdsAndStaysAboveExistingRows) {
+    auto db = OpenDb();
+    const auto& label = *TableLabelOfID(0x7E001);
+    EXPECT_EQ(label.NewRowID(*db), 1);
+    EXPECT_EQ(label.NewRowID(*db, 5), 2);  // 2..6
+    EXPECT_EQ(label.NewRowID(*db), 7);
+    // Rows written by other code with max + 1 are not handed out again.
+    db->Execute("insert into TL_Item (RwID, Name) values (40, 'x')");
+    EXPECT_EQ(label.NewRowID(*db), 41);
+    // The counter row is kept in upper case and found whatever the case of the query.
+    EXPECT_EQ(db->QueryValue("select id from qel_ids where TableName = 'TL_ITEM' and IDColumn = 'RwID'").AsInt64(), 41);
+    EXPECT_EQ(db->QueryValue("select count(*) from qel_ids where TableName = 'tl_item'").AsInt64(), 1);
+    EXPECT_THROW(label.NewRowID(*db, 0), EQELException);
+}
+
+TEST_F(TableLabelTest, PlatformTablesAreRegisteredAndCreated) {
+    const TQELDBTableLabel* org = TableLabelOfID(tbl_OrgUnit);
+    ASSERT_NE(org, nullptr);
+    EXPECT_STREQ(org->TableName(), "Sys_OrgUnit");
+    EXPECT_STREQ(org->ClassName(), "TK8_DBtblb_Sys_OrgUnit");
+    EXPECT_STREQ(BaseRegistry().Find(org->GetCacheItemClass())->Name, "TK8CacheItemSys_OrgUnit");
+    for (int16_t id : {1, 6, 7, 8, 9, 33, 34, 78}) EXPECT_NE(org->FindColumnLabel(id), nullptr) << id;
+    EXPECT_STREQ(org->FindColumnLabel(9)->Name(), "LEVEL");
+    for (uint32_t id : {tbl_EnumDict, tbl_IndustryType, tbl_SecrecyLevel}) EXPECT_NE(TableLabelOfID(id), nullptr);
+
+    auto db = OpenDb();
+    for (const char* t : {"Sys_OrgUnit", "JC_EnumDict", "Jc_IndustryType", "JC_SecrecyLevel", "jc_sysoptinfo",
+                          "jc_billformat", "qel_ids", "Sys_OperationLog"})
+        EXPECT_TRUE(db->TableExists(t)) << t;
+    // The quoted upper-case form the packages' SQL uses reaches the level column.
+    db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\") values (1, '001', '本级', -1)");
+    TSqlConnection conn(db);
+    EXPECT_EQ(conn.OpenValue("select count(*) from sys_orgunit where \"LEVEL\" < 0").AsInteger(), 1);
+}

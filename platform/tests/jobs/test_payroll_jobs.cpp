@@ -1,0 +1,144 @@
+// The payroll jobs, the wage-category table and ReplaceSysTemFunc.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/data/cacheitem.h"
+#include "platform/jobs/payroll_jobs.h"
+#include "platform/data/platformtables.h"
+#include "platform/remote/request.h"
+#include "platform/data/tablelabel.h"
+#include "platform/testkit.h"
+
+using namespace platform;
+using namespace platform::payroll_jobs;
+
+namespace {
+
+// A category paying its second pay-off of period 3 of 2026, deduction 3500.5.
+std::unique_ptr<TK8CacheItem> Category() {
+    auto row = TableLabelByID(tbl_Gz_GzLB).CreateEmptyCacheItem();
+    row->FieldByColumnID(gzlbRwID).SetAsInteger(4);
+    row->FieldByColumnID(gzlbStdCode).SetAsString("001");
+    row->FieldByColumnID(gzlbStdName).SetAsString("在职人员");
+    row->FieldByColumnID(gzlbGzYear).SetAsInteger(2026);
+    row->FieldByColumnID(gzlbGzPeriod).SetAsInteger(3);
+    row->FieldByColumnID(gzlbGzSerialNo).SetAsInteger(2);
+    row->FieldByColumnID(gzlbDkMoney).SetAsFloat(3500.5);
+    return row;
+}
+
+struct ReplaceCase {
+    const char* Text;
+    const char* Expected;
+};
+
+const ReplaceCase kReplaceCases[] = {
+    {"select * from Gz_SalaryDetail p where p.GzYear=<当前年> and p.GzPeriod=<当前期> and p.GzSerialNo=<当前次> "
+     "and p.Tax > <抵扣费用>",
+     "select * from Gz_SalaryDetail p where p.GzYear=2026 and p.GzPeriod=3 and p.GzSerialNo=2 and p.Tax > 3500.5"},
+    {"<当前年><当前年>-<当前期>", "20262026-3"},
+    {"P.Salary - <抵扣费用>*2", "P.Salary - 3500.5*2"},
+    {"select 1 from Gz_EmView E where E.Dept like '01%'", "select 1 from Gz_EmView E where E.Dept like '01%'"},
+    {"<当前月> and <当前年", "<当前月> and <当前年"},  // not system values
+    {"", ""},
+};
+
+}  // namespace
+
+TEST(PayrollJobsSysFunc, EverySystemValueIsReplacedFromTheCategory) {
+    auto category = Category();
+    for (const auto& c : kReplaceCases) EXPECT_EQ(ReplaceSysTemFunc(c.Text, category.get()), c.Expected) << c.Text;
+}
+
+TEST(PayrollJobsSysFunc, NullValuesReadAsZeroAndNoCategoryKeepsTheText) {
+    auto empty = TableLabelByID(tbl_Gz_GzLB).CreateEmptyCacheItem();
+    EXPECT_EQ(ReplaceSysTemFunc("<当前年>/<当前次>/<抵扣费用>", empty.get()), "0/0/0");
+    EXPECT_EQ(ReplaceSysTemFunc("GzYear=<当前年>", nullptr), "GzYear=<当前年>");
+    auto unit = TableLabelByID(tbl_OrgUnit).CreateEmptyCacheItem();
+    EXPECT_THROW(ReplaceSysTemFunc("GzYear=<当前年>", unit.get()), EQELException);
+}
+
+TEST(PayrollJobs, CategoryTableIsThePlatformsRowClass) {
+    const TQELDBTableLabel* label = TableLabelOfID(tbl_Gz_GzLB);
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->TableName(), "Gz_GzLB");
+    EXPECT_EQ(label->ServiceID(), GzServiceID);
+    EXPECT_STREQ(Category()->ClassName(), "TK8CacheItemGz_GzLB");
+    EXPECT_NE(label->CreateTableSql().find("GzSerialNo"), std::string::npos);
+}
+
+TEST(PayrollJobs, CategoryListLoadsIntoRowsThatFeedTheQueries) {
+    TFakeService service(GzServiceID);
+    service.Answer<TGzLbInfoMngJob>(jm_GzLbInfo_List, [](TGzLbInfoMngJob& job) {
+        TQELRecordSet& rs = job.AddRecordSet();
+        rs.AddField("RwID", dtInteger);
+        rs.AddField("StdCode", dtString, 30);
+        rs.AddField("GzYear", dtInteger);
+        rs.AddField("GzPeriod", dtInteger);
+        rs.AddField("DkMoney", dtFloat);
+        rs.AppendRow({Variant(int32_t(1)), Variant("001"), Variant(int32_t(2025)), Variant(int32_t(12)), Variant(800.0)});
+        rs.AppendRow({Variant(int32_t(2)), Variant("002"), Variant(int32_t(2026)), Variant(int32_t(1)), Variant(5000.0)});
+    });
+    service.Answer<TGzQueryJob>(jm_GzQuery_Open, [](TGzQueryJob& job) {
+        TQELRecordSet& rs = job.AddRecordSet();
+        rs.AddField("Echo", dtString, 200);
+        rs.AppendRow({Variant(job.Data.SqlText)});
+    });
+
+    IQELRequest request(GzServiceID);
+    auto& list = request.Add<TGzLbInfoMngJob>(jm_GzLbInfo_List);
+    request.Execute();
+    TQELCollection categories;
+    ASSERT_TRUE(list.RecordSet());
+    EXPECT_EQ(TableLabelByID(tbl_Gz_GzLB).LoadCacheItems(*list.RecordSet(), categories), 2);
+
+    auto& current = categories.ItemAs<TK8CacheItem>(1);
+    request.Reset();
+    auto& query = request.Add<TGzQueryJob>(jm_GzQuery_Open);
+    query.Data.SqlText = ReplaceSysTemFunc("where GzYear=<当前年> and GzPeriod=<当前期> and x><抵扣费用>", &current);
+    request.Execute();
+    EXPECT_EQ(query.RecordSet()->Fields(0).AsString(), "where GzYear=2026 and GzPeriod=1 and x>5000");
+    EXPECT_EQ(service.Calls<TGzQueryJob>(), 1);
+}
+
+TEST(PayrollJobs, CategoryRowsTravelAsItemsAndFailuresReachTheCaller) {
+    TFakeService service(GzServiceID);
+    std::string seen;
+    service.Answer<TGzFinalDealJob>(jm_GzFinalDeal_MonthEnd, [&](TGzFinalDealJob& job) {
+        for (int i = 0; i < job.Count(); ++i)
+            seen += job.ItemAs<TK8CacheItem>(i).FieldByColumnID(gzlbStdCode).AsString() + ";";
+    });
+    service.Fail<TGzReverseMonthEndJob>(jm_GzReverseMonthEnd, "工资类别已经结账。");
+
+    IQELRequest request(GzServiceID);
+    auto& job = request.Add<TGzFinalDealJob>(jm_GzFinalDeal_MonthEnd);
+    job.Add(Category());
+    auto other = Category();
+    other->FieldByColumnID(gzlbStdCode).SetAsString("002");
+    job.Add(std::move(other));
+    request.Execute();
+    EXPECT_EQ(seen, "001;002;");
+
+    request.Reset();
+    auto& reverse = request.Add<TGzReverseMonthEndJob>(jm_GzReverseMonthEnd);
+    reverse.Data.DeleteData = true;
+    reverse.Data.GzPeriod = 2;
+    reverse.Data.GzLbID = 4;
+    EXPECT_THROW(request.Execute(), EQELException);
+    const auto& sent = service.LastSent<TGzReverseMonthEndJob>(jm_GzReverseMonthEnd);
+    EXPECT_TRUE(sent.Data.DeleteData);
+    EXPECT_EQ(sent.Data.GzPeriod, 2);
+    EXPECT_EQ(sent.Data.GzLbID, 4);
+}
+
+TEST(PayrollJobs, PayOffJobStreamsEveryFieldOfANewPayOff) {
+    TGzPayOffMngJob job;
+    job.SetMethod(jm_GzPayOff_New);
+    job.Data = TGzPayOffMngJobData{4, 2026, 3, 2, "select ...", 2026, 2, 1, "copy ...", "方案一"};
+    auto back = LoadObjectFromBlobAs<TGzPayOffMngJob>(SaveObjectToBlob(job));
+    EXPECT_TRUE(back->SameData(job));
+    EXPECT_EQ(back->Data.CopySchemeName, "方案一");
+    EXPECT_EQ(back->Method(), jm_GzPayOff_New);
+}

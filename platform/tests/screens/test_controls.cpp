@@ -1,0 +1,382 @@
+// Controls as data: events, states, layout, actions and the grid.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/screens/controls.h"
+#include "platform/core/errors.h"
+#include "platform/screens/gridview.h"
+
+using namespace platform;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+TEST(ControlsShortCut, TextAndBack) {
+    struct Case {
+        const char* text;
+        TShortCut code;
+        const char* back;
+    };
+    const Case cases[] = {
+        {"Ctrl+S", TShortCut(scCtrl | 'S'), "Ctrl+S"},
+        {"ctrl+shift+del", TShortCut(scCtrl | scShift | VK_DELETE), "Shift+Ctrl+Del"},
+        {"F5", TShortCut(VK_F1 + 4), "F5"},
+        {"Alt+Enter", TShortCut(scAlt | VK_RETURN), "Alt+Enter"},
+        {"Esc", TShortCut(VK_ESCAPE), "Esc"},
+        {"", 0, ""},
+        {"Ctrl+", 0, ""},
+        {"Hyper+S", 0, ""},
+        {"F13", 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextToShortCut(c.text), c.code) << c.text;
+        EXPECT_EQ(ShortCutToText(c.code), c.back) << c.text;
+    }
+}
+
+TEST(ControlsCaption, AcceleratorsAreIgnored) {
+    EXPECT_TRUE(CaptionMatches("确定(&O)", "确定"));
+    EXPECT_TRUE(CaptionMatches("确定(&O)", "确定(O)"));
+    EXPECT_TRUE(CaptionMatches("&Save", "Save"));
+    EXPECT_TRUE(CaptionMatches("A && B", "A & B"));
+    EXPECT_FALSE(CaptionMatches("确定(&O)", "确"));
+    EXPECT_FALSE(CaptionMatches("退出", ""));
+}
+
+TEST(ControlsLayout, AlignedChildrenFillInCreationOrder) {
+    TPanel root(nullptr, "root");
+    root.SetBounds(0, 0, 400, 300);
+    TPanel top(&root, "top");
+    top.SetHeight(30);
+    top.SetAlign(alTop);
+    TPanel left(&root, "left");
+    left.SetWidth(100);
+    left.SetAlign(alLeft);
+    TPanel client(&root, "client");
+    client.SetAlign(alClient);
+    EXPECT_EQ(top.Width(), 400);
+    EXPECT_EQ(left.Top(), 30);
+    EXPECT_EQ(left.Height(), 270);
+    EXPECT_EQ(client.Left(), 100);
+    EXPECT_EQ(client.Width(), 300);
+    left.SetVisible(false);  // the rest moves over
+    EXPECT_EQ(client.Left(), 0);
+    EXPECT_EQ(client.Width(), 400);
+    root.SetWidth(500);
+    EXPECT_EQ(client.Width(), 500);
+}
+
+TEST(ControlsState, UsableFollowsParents) {
+    TPanel root(nullptr, "root");
+    TPanel inner(&root, "inner");
+    TButton b(&inner, "b", "按钮");
+    EXPECT_TRUE(b.IsUsable());
+    inner.SetEnabled(false);
+    EXPECT_FALSE(b.IsUsable());
+    EXPECT_TRUE(b.IsShowing());
+    inner.SetEnabled(true);
+    root.SetVisible(false);
+    EXPECT_FALSE(b.IsShowing());
+    EXPECT_THROW(b.CheckUsable(), EQELException);
+}
+
+TEST(ControlsEvents, CodeWritesFireWhatTheRunTimeFires) {
+    Log log;
+    TPanel root(nullptr, "root");
+    TEdit edit(&root, "edit");
+    edit.OnChange = [&](TComponent&) { log.push_back("edit change " + edit.Text()); };
+    TCheckBox check(&root, "check", "选中");
+    check.OnClick = [&](TComponent&) { log.push_back(std::string("check click ") + (check.Checked() ? "1" : "0")); };
+    TComboBox combo(&root, "combo");
+    combo.AddItem("01|元");
+    combo.AddItem("02|万元");
+    combo.OnChange = [&](TComponent&) { log.push_back("combo change " + combo.Text()); };
+    TRadioGroup radio(&root, "radio", "方式");
+    radio.Items = {"甲", "乙"};
+    radio.OnClick = [&](TComponent&) { log.push_back("radio click " + radio.ValueText()); };
+
+    edit.SetText("a");
+    edit.SetText("a");  // same text: nothing
+    check.SetChecked(true);
+    combo.SetItemIndex(1);  // code: nothing
+    radio.SetItemIndex(0);
+    EXPECT_EQ(log, (Log{"edit change a", "check click 1", "radio click 甲"}));
+    EXPECT_EQ(combo.Text(), "02|万元");
+
+    log.clear();
+    combo.UserSetValue("01");  // a person picks the item starting with "01"
+    edit.UserSetValue("b");
+    check.UserClick();
+    EXPECT_EQ(log, (Log{"combo change 01|元", "edit change b", "check click 0"}));
+    EXPECT_EQ(combo.ItemIndex(), 0);
+}
+
+TEST(ControlsEvents, PersonCannotTypeIntoReadOnlyOrPastTheLimit) {
+    TEdit edit(nullptr, "edit");
+    edit.MaxLength = 3;
+    edit.UserSetValue("一二三四");
+    EXPECT_EQ(edit.Text(), "一二三");
+    edit.ReadOnly = true;
+    EXPECT_THROW(edit.UserSetValue("x"), EQELException);
+    EXPECT_EQ(edit.Text(), "一二三");
+    TComboBox list(nullptr, "list");
+    list.Style = csDropDownList;
+    list.AddItem("A");
+    EXPECT_THROW(list.UserSetValue("B"), EQELException);
+}
+
+TEST(ControlsEvents, PasswordIsNotShown) {
+    TEdit edit(nullptr, "pwd");
+    edit.PasswordChar = '*';
+    edit.SetText("密码12");
+    EXPECT_EQ(edit.ValueText(), "****");
+    EXPECT_EQ(edit.Text(), "密码12");
+}
+
+TEST(ControlsTree, SelectionChangingCanBeRefused) {
+    TTreeView tv(nullptr, "tv");
+    TTreeNode& a = tv.AddChild(nullptr, "一级");
+    TTreeNode& b = tv.AddChild(&a, "二级");
+    tv.AddChild(&b, "三级");
+    TTreeNode& c = tv.AddChild(nullptr, "另一");
+    Log log;
+    bool allow = true;
+    tv.OnChanging = [&](TTreeView&, TTreeNode* n, bool& ok) {
+        log.push_back("changing " + (n ? n->Text : std::string("-")));
+        ok = allow;
+    };
+    tv.OnChange = [&](TTreeView&, TTreeNode* n) { log.push_back("change " + (n ? n->Text : std::string("-"))); };
+
+    EXPECT_EQ(tv.FindNode("一级/二级/三级")->Level(), 2);
+    EXPECT_EQ(tv.FindNode("#3"), &c);
+    tv.UserSelect("一级/二级");
+    EXPECT_EQ(tv.Selected(), &b);
+    EXPECT_TRUE(a.Expanded());  // a selected node is in view
+    allow = false;
+    tv.UserSelect("另一");
+    EXPECT_EQ(tv.Selected(), &b);
+    EXPECT_EQ(log, (Log{"changing 二级", "change 二级", "changing 另一"}));
+
+    log.clear();
+    tv.Delete(a);  // the selection goes with its parent
+    EXPECT_EQ(tv.Selected(), nullptr);
+    EXPECT_EQ(log, (Log{"change -"}));
+    EXPECT_EQ(tv.Count(), 1);
+    EXPECT_THROW(tv.UserSelect("一级"), EQELException);
+}
+
+TEST(ControlsTree, LazyChildrenLoadWhenExpanding) {
+    TTreeView tv(nullptr, "tv");
+    TTreeNode& root = tv.AddChild(nullptr, "根");
+    root.HasChildren = true;
+    tv.OnExpanding = [&](TTreeView& t, TTreeNode& n, bool&) {
+        if (n.Count() == 0) t.AddChild(&n, "子");
+    };
+    tv.UserExpand("根");
+    EXPECT_TRUE(root.Expanded());
+    EXPECT_EQ(root.Count(), 1);
+    tv.OnCollapsing = [](TTreeView&, TTreeNode&, bool& ok) { ok = false; };
+    EXPECT_FALSE(root.Collapse());
+    EXPECT_TRUE(root.Expanded());
+}
+
+TEST(ControlsTabs, TabSetChangeCanBeRefused) {
+    TTabSet ts(nullptr, "ts");
+    ts.AddTab("一月");
+    ts.AddTab("二月");
+    std::vector<int> asked;
+    ts.OnChange = [&](TTabSet&, int tab, bool& allow) {
+        asked.push_back(tab);
+        allow = tab != 1;
+    };
+    EXPECT_TRUE(ts.SetTabIndex(0));
+    EXPECT_FALSE(ts.SetTabIndex(1));
+    EXPECT_EQ(ts.TabIndex(), 0);
+    EXPECT_EQ(asked, (std::vector<int>{0, 1}));
+    EXPECT_THROW(ts.UserSelect("三月"), EQELException);
+    ts.DeleteTab(0);
+    EXPECT_EQ(ts.TabIndex(), 0);
+    EXPECT_EQ(ts.ValueText(), "二月");
+}
+
+TEST(ControlsPages, ActivePageAnnouncesChangesAndSurvivesDeletion) {
+    TPageControl pc(nullptr, "pc");
+    TTabSheet& p1 = pc.AddPage("已汇总");
+    TTabSheet& p2 = pc.AddPage("未汇总");
+    TButton onP2(&p2, "onP2", "按钮");
+    EXPECT_EQ(pc.ActivePage(), &p1);  // the first page, without events
+    EXPECT_FALSE(onP2.IsShowing());
+    Log log;
+    bool allow = true;
+    pc.OnChanging = [&](TPageControl&, bool& ok) {
+        log.push_back("changing");
+        ok = allow;
+    };
+    pc.OnChange = [&](TComponent&) { log.push_back("change " + pc.ValueText()); };
+    EXPECT_TRUE(pc.SetActivePage(&p2));  // code changes are announced like a user's
+    EXPECT_TRUE(onP2.IsShowing());
+    allow = false;
+    EXPECT_FALSE(pc.SetActivePageIndex(0));
+    EXPECT_EQ(log, (Log{"changing", "change 未汇总", "changing"}));
+    pc.DeletePage(p2);
+    EXPECT_EQ(pc.ActivePage(), &p1);
+    EXPECT_EQ(pc.PageCount(), 1);
+}
+
+TEST(ControlsLists, ListViewAndCheckListBox) {
+    TListView lv(nullptr, "lv");
+    lv.Columns = {{"单号", 80}, {"金额", 80}};
+    lv.AddItem("A01", {"10.00"});
+    lv.AddItem("A02", {"20.00"});
+    std::vector<std::string> sel;
+    lv.OnSelectItem = [&](TListView&, int i, bool s) { sel.push_back(std::to_string(i) + (s ? "+" : "-")); };
+    lv.UserSelect("A02");
+    lv.UserSelect("0");
+    EXPECT_EQ(sel, (std::vector<std::string>{"1+", "1-", "0+"}));
+    EXPECT_EQ(lv.CellText(1, 1), "20.00");
+
+    TCheckListBox clb(nullptr, "clb");
+    clb.AddItem("卡片");
+    clb.AddItem("变动");
+    int checks = 0;
+    clb.OnClickCheck = [&](TComponent&) { ++checks; };
+    clb.UserCheck("变动");
+    EXPECT_TRUE(clb.Checked(1));
+    EXPECT_EQ(clb.ItemIndex(), 1);
+    EXPECT_EQ(checks, 1);
+}
+
+TEST(ControlsActions, UpdateAndExecuteAndLinkedButtons) {
+    TPanel root(nullptr, "root");
+    TActionList list(&root, "ActionList1");
+    TAction save(&list, "ActSave", "保存");
+    save.SetShortCut("Ctrl+S");
+    TButton button(&root, "btnSave");
+    button.SetAction(&save);
+    bool dirty = false;
+    int saved = 0;
+    save.OnUpdate = [&](TComponent&) { save.SetEnabled(dirty); };
+    save.OnExecute = [&](TComponent&) { ++saved; };
+
+    EXPECT_EQ(button.Caption(), "保存");
+    EXPECT_FALSE(save.Execute());  // the update disables it first
+    EXPECT_FALSE(button.Enabled());
+    dirty = true;
+    list.UpdateActions();
+    EXPECT_TRUE(button.Enabled());
+    button.UserClick();
+    EXPECT_EQ(saved, 1);
+    save.SetCaption("存盘");
+    EXPECT_EQ(button.Caption(), "存盘");
+    EXPECT_EQ(root.FindAction("Ctrl+S"), &save);
+    EXPECT_EQ(root.FindAction("存盘"), &save);
+
+    // A list-wide handler that handles the action stops its own handler.
+    list.OnExecute = [](TAction&, bool& handled) { handled = true; };
+    EXPECT_TRUE(save.Execute());
+    EXPECT_EQ(saved, 1);
+}
+
+// ---- grid ----------------------------------------------------------------------
+
+class TAmountCells : public IGridDataEvent {
+public:
+    Log log;
+    void BeforeDataChange(TK8GridView&, int col, int row, std::string& text, bool& accept) override {
+        log.push_back("before " + std::to_string(col) + "," + std::to_string(row) + " " + text);
+        if (text == "bad") accept = false;
+        if (text == "raise") throw EQELException("输入的不是有效数字。");
+        if (text == "1") text = "1.00";
+    }
+    void AfterDataChange(TK8GridView& g, int col, int row) override {
+        log.push_back("after " + std::to_string(col) + "," + std::to_string(row) + " " + g.Cells(col, row));
+    }
+};
+
+TEST(ControlsGrid, ChangeCallbacksSeeCodeAndPersonWrites) {
+    TK8GridView g(nullptr, "g");
+    g.SetColCount(3);
+    g.SetRowCount(3);
+    g.Options |= goEditing;
+    TAmountCells cb;
+    g.SetDataEvent(&cb);
+    EXPECT_TRUE(g.SetCells(1, 1, "1"));
+    EXPECT_EQ(g.Cells(1, 1), "1.00");
+    EXPECT_TRUE(g.SetCells(1, 1, "1.00"));  // same text: no callback
+    EXPECT_FALSE(g.SetCells(1, 1, "bad"));
+    EXPECT_EQ(g.Cells(1, 1), "1.00");
+    EXPECT_THROW(g.SetCells(2, 1, "raise"), EQELException);
+    EXPECT_EQ(g.Cells(2, 1), "");
+    EXPECT_EQ(cb.log, (Log{"before 1,1 1", "after 1,1 1.00", "before 1,1 bad", "before 2,1 raise"}));
+
+    std::string committed;
+    g.OnSetEditText = [&](TK8GridView&, int, int, const std::string& t) { committed = t; };
+    g.UserEditCell(2, 2, "1");
+    EXPECT_EQ(committed, "1.00");
+    EXPECT_EQ(g.Col(), 2);
+    g.Cell(2, 2).ReadOnly = true;
+    EXPECT_THROW(g.UserEditCell(2, 2, "5"), EQELException);
+    EXPECT_THROW(g.UserEditCell(0, 1, "5"), EQELException);  // fixed column
+}
+
+TEST(ControlsGrid, TypedValuesKeepTheirKind) {
+    TK8GridView g(nullptr, "g");
+    g.SetCellValue(1, 1, 1234.5);
+    EXPECT_EQ(g.Cells(1, 1), "1234.5");
+    EXPECT_EQ(g.CellValue(1, 1).Type(), VarType::Double);
+    g.SetCells(1, 1, "x");
+    EXPECT_EQ(g.CellValue(1, 1), Variant("x"));
+}
+
+TEST(ControlsGrid, RowsAndColumnsCarryMergesMarksAndSelection) {
+    TK8GridView g(nullptr, "g");
+    g.SetColCount(6);
+    g.SetRowCount(6);
+    g.MergeCells({1, 2, 2, 2});
+    g.SetRangeMark("sum", {3, 3, 4, 4}, clRed);
+    g.SetCells(1, 4, "合计");
+    EXPECT_THROW(g.MergeCells({2, 2, 3, 2}), EQELException);
+
+    g.InsertRows(1, 2);
+    EXPECT_EQ(g.RowCount(), 8);
+    EXPECT_EQ(g.Cells(1, 6), "合计");
+    EXPECT_EQ(g.Merges().front(), (TGridRect{1, 4, 2, 4}));
+    EXPECT_EQ(g.RangeMarks().front().Range, (TGridRect{3, 5, 4, 6}));
+
+    g.DeleteRows(4, 1);  // the merged row goes, and its merge with it
+    EXPECT_TRUE(g.Merges().empty());
+    EXPECT_EQ(g.RangeMarks().front().Range, (TGridRect{3, 4, 4, 5}));
+    g.DeleteCols(0, 4);  // the mark's left column goes: it shrinks
+    EXPECT_EQ(g.RangeMarks().front().Range, (TGridRect{0, 4, 0, 5}));
+    EXPECT_EQ(g.ColCount(), 2);
+}
+
+TEST(ControlsGrid, SelectCellCanBeRefusedAndRefsParse) {
+    TK8GridView g(nullptr, "g");
+    g.OnSelectCell = [](TK8GridView&, int col, int, bool& can) { can = col != 3; };
+    g.UserSelect("2,3");
+    EXPECT_EQ((TGridCoord{g.Col(), g.Row()}), (TGridCoord{2, 3}));
+    g.UserSelect("C1");  // column C = 3: refused
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(TK8GridView::ParseCellRef("AB12"), (TGridCoord{28, 12}));
+    EXPECT_THROW(TK8GridView::ParseCellRef("x"), EQELException);
+}
+
+TEST(ControlsDump, GridTableIsAlignedForWideCharacters) {
+    TK8GridView g(nullptr, "GvMain");
+    g.SetColCount(3);
+    g.SetRowCount(2);
+    g.SetCells(1, 0, "科目名称");
+    g.SetCells(2, 0, "x");
+    g.SetCells(1, 1, "a");
+    g.SetCells(2, 1, "12.50");
+    std::string dump = g.Dump();
+    EXPECT_NE(dump.find("| 0 | 1        | 2"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("| 0 |   | 科目名称 | x"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("| 1 |   | *a       | 12.50"), std::string::npos) << dump;
+}
+
+}  // namespace
