@@ -13,7 +13,7 @@
 #include "platform/screens/navatoms.h"
 #include "platform/data/platformtables.h"
 #include "platform/platscreens.h"
-#include "platform/scripteduser.h"
+#include "platform/screens/consoleuser.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
@@ -188,6 +188,9 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType) {
                     {platform::Variant("001"), platform::Variant("本单位"), platform::Variant("|1|"),
                      platform::Variant(guid), platform::Variant(guid)});
     }
+    local_.reset();
+    local_ = std::make_unique<platform::TLocalServices>(db);
+    local_->InstallAll();
     platform::SetCurrentUIContext(std::move(ctx));
 }
 
