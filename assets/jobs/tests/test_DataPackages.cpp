@@ -10,13 +10,16 @@
 
 #include "K8_Job_ASSERT.h"
 #include "K8_Util_ASSERT_DataPackage.h"
-#include "K8_Util_RecordLayout.h"
 #include "PackageTestKit.h"
+#include "platform/testing/recordlayout.h"
 
 using namespace assets_jobs;
 using namespace assets_jobs::testkit;
 
 namespace {
+
+using platform::testing::ServiceRecordLayoutOf;
+using platform::testing::TRecordLayout;
 
 // The card package as stored with an older structure version.
 class TAssertAtVersion : public TK8AssertDataPackage {

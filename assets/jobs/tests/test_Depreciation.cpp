@@ -215,7 +215,7 @@ TEST(DepreciationMethods, ProspectiveMethodWorksOnACopyAndKeepsTheCard) {
 }
 
 TEST(DepreciationMethods, InstitutionEditionWritesTheAccumulatedDepreciation) {
-    testkit::ScopedContext context({{"VerCfgIsXZSY", "1"}});
+    platform::testing::TTestSession context({{"VerCfgIsXZSY", "1"}});
     TGDASSERTDPRCTor calculator;
 
     auto card = CardOf({195, 1, 12000, 0, 0, 0.05, 120, 20});

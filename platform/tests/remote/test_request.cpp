@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/remote/request.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 
 using namespace platform;
 

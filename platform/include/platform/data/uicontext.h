@@ -239,6 +239,9 @@ using TQELContext = TK8UIContext;
 // SetCurrentUIContext replaces it (freeing the previous one; nullptr clears)
 // and answers the new one.
 TK8UIContext* SetCurrentUIContext(std::unique_ptr<TK8UIContext> context);
+// Installs context and hands back the previous one, so that a scope can put
+// it back when it ends.
+std::unique_ptr<TK8UIContext> ExchangeCurrentUIContext(std::unique_ptr<TK8UIContext> context);
 TK8UIContext* FindCurrentUIContext();
 // Raises EQELException when no context is set.
 TK8UIContext& CurrentUIContext();
