@@ -513,7 +513,7 @@ private:
 // failure is kept and the rest of the output dropped.
 class ExchangeFileWriter final : public pugi::xml_writer {
 public:
-    ExchangeFileWriter(std::ofstream& out, bool gbk) : out_(out), gbk_(gbk) {}
+    ExchangeFileWriter(std::ostream& out, bool gbk) : out_(out), gbk_(gbk) {}
 
     void write(const void* data, size_t size) override {
         if (error_) return;
@@ -553,7 +553,7 @@ private:
         return s.size() - lead >= need ? s.size() : lead;
     }
 
-    std::ofstream& out_;
+    std::ostream& out_;
     bool gbk_;
     std::string pending_;
     std::string converted_;
@@ -598,7 +598,7 @@ void LoadExchangeXml(pugi::xml_document& Doc, std::string_view Bytes, const std:
 void SaveExchangeXmlFile(const pugi::xml_document& Doc, bool Indent, const std::string& FileName) {
     const pugi::xml_node decl = Doc.first_child();
     const bool gbk = decl.type() == pugi::node_declaration && IsChineseCodePage(decl.attribute("encoding").value());
-    WriteReplacing(FileName, [&](std::ofstream& out) {
+    platform::WriteFileReplacing(FileName, [&](std::ostream& out) {
         ExchangeFileWriter writer(out, gbk);
         Doc.save(writer, Indent ? "\t" : "", Indent ? pugi::format_indent : pugi::format_raw, pugi::encoding_utf8);
         writer.Finish();

@@ -93,7 +93,9 @@ void ExpectLayout(const RecordDesc& desc, const TDocumentedLayout& layout) {
     for (size_t k = 0; k < fields.size(); ++k) {
         EXPECT_EQ(DocumentedKindOf(*fields[k].Type), layout.Fields[k].Kind)
             << "field " << fields[k].Name << " at documented offset " << layout.Fields[k].Offset;
-        if (layout.Fields[k].Kind == 'r') EXPECT_EQ(fields[k].Type->Size, layout.Fields[k].Size) << fields[k].Name;
+        if (layout.Fields[k].Kind == 'r') {
+            EXPECT_EQ(fields[k].Type->Size, layout.Fields[k].Size) << fields[k].Name;
+        }
     }
     const TRecordLayout actual = ServiceRecordLayout(desc, !layout.Aligned);
     for (size_t k = 0; k < fields.size(); ++k)

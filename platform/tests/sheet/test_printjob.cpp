@@ -13,7 +13,7 @@ namespace {
 
 class PrintJobTest : public ::testing::Test {
 protected:
-    TScopedPrintSink printed;  // this test's own, the previous one put back after
+    TScopedPrintSink sink;  // this test's own, the previous one put back after
 };
 
 TSheetData ledger(int rows) {
@@ -66,7 +66,7 @@ TEST_F(PrintJobTest, APreviewRecordsLinesSettingsAndThePrintedColumns) {
     }
     EXPECT_EQ(job.Cells, printed);
 
-    const auto& log = printed.Jobs();
+    const auto& log = sink.Jobs();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].Lines, lines);
     EXPECT_EQ(log[0].Cells, printed);
@@ -84,7 +84,7 @@ TEST_F(PrintJobTest, EachWayOfPrintingIsRecordedInOrderAndThePreparationIsNotRep
     EXPECT_EQ(printer.GridPrintNoSetUp().Mode, TPrintMode::Print);
     EXPECT_EQ(prepared, 3);
 
-    const auto& log = printed.Jobs();
+    const auto& log = sink.Jobs();
     ASSERT_EQ(log.size(), 3u);
     for (const auto& job : log) EXPECT_EQ(job.Lines.size(), 1u);  // the header once, not piled up
     EXPECT_EQ(log[2].Mode, TPrintMode::Print);
@@ -94,8 +94,8 @@ TEST_F(PrintJobTest, EachWayOfPrintingIsRecordedInOrderAndThePreparationIsNotRep
     plain.AddAppendString("手工", 5);
     plain.GridPrintNoSetUp();
     EXPECT_EQ(plain.GridPrintNoSetUp().Lines.size(), 1u);
-    printed.Clear();
-    EXPECT_TRUE(printed.Jobs().empty());
+    sink.Clear();
+    EXPECT_TRUE(sink.Jobs().empty());
 }
 
 TEST(PrintSink, EachScopeSeesItsOwnJobsAndThePreviousSinkComesBack) {

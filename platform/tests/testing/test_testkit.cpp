@@ -89,7 +89,7 @@ TEST(TestKitSession, LogsInOnItsOwnDatabase) {
 
 TEST(TestKitRecordFill, GivesEveryFieldAValueOfItsOwn) {
     const TEveryKind blank{};
-    const TEveryKind filled = testing::FilledRecord<TEveryKind>();
+    const TEveryKind filled = platform::testing::FilledRecord<TEveryKind>();
     const RecordDesc& desc = RecordOf<TEveryKind>();
     for (const FieldDesc& f : desc.Fields()) {
         // This one field copied from the filled record makes a difference.
@@ -101,13 +101,13 @@ TEST(TestKitRecordFill, GivesEveryFieldAValueOfItsOwn) {
     EXPECT_NE(filled.Items[0].Name, filled.Items[1].Name);
     EXPECT_GE(filled.Kind, 1);
     EXPECT_LE(filled.Kind, 3);
-    EXPECT_FALSE(RecordEquals(filled, testing::FilledRecord<TEveryKind>(100))) << "the seed changes the values";
+    EXPECT_FALSE(RecordEquals(filled, platform::testing::FilledRecord<TEveryKind>(100))) << "the seed changes the values";
     EXPECT_NE(filled.Text, "有") << "texts move away from the value they had";
 }
 
 TEST(TestKitRecordFill, FillsEveryDeclarationOfAnObjectNestedOnesToo) {
     TProbeObj obj;
-    testing::FillObject(obj);
+    platform::testing::FillObject(obj);
     EXPECT_NE(obj.Data.Code, 0);
     EXPECT_FALSE(obj.Data.Name.empty());
     EXPECT_NE(obj.Nested.Data.Code, 0);
@@ -115,12 +115,12 @@ TEST(TestKitRecordFill, FillsEveryDeclarationOfAnObjectNestedOnesToo) {
 }
 
 TEST(TestKitRecordLayout, ComputesAlignedAndPackedOffsets) {
-    const auto aligned = testing::ServiceRecordLayoutOf<TInner>();
+    const auto aligned = platform::testing::ServiceRecordLayoutOf<TInner>();
     EXPECT_EQ(aligned.Size, 8u);
     EXPECT_EQ(aligned.OffsetOf("name"), 4u);
     EXPECT_THROW(aligned.OffsetOf("Missing"), EQELException);
 
-    testing::ExpectLayout(RecordOf<TInner>(), {8, false, {{0, 'i'}, {4, 's'}}});
-    EXPECT_NONFATAL_FAILURE(testing::ExpectLayout(RecordOf<TInner>(), {8, false, {{0, 'i'}, {6, 's'}}}), "offset of Name");
-    EXPECT_NONFATAL_FAILURE(testing::ExpectLayout(RecordOf<TInner>(), {8, false, {{0, 's'}, {4, 's'}}}), "field Code");
+    platform::testing::ExpectLayout(RecordOf<TInner>(), {8, false, {{0, 'i'}, {4, 's'}}});
+    EXPECT_NONFATAL_FAILURE(platform::testing::ExpectLayout(RecordOf<TInner>(), {8, false, {{0, 'i'}, {6, 's'}}}), "offset of Name");
+    EXPECT_NONFATAL_FAILURE(platform::testing::ExpectLayout(RecordOf<TInner>(), {8, false, {{0, 's'}, {4, 's'}}}), "field Code");
 }
