@@ -17,6 +17,9 @@ function(k8_tests name)
   add_executable(${name}_tests ${test_srcs})
   target_link_libraries(${name}_tests PRIVATE ${name} ${A_LINKS} platform_testkit GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  # The tests folder, for data files beside the tests (ctest runs them in
+  # the build folder, where __FILE__ may be a relative path).
+  target_compile_definitions(${name}_tests PRIVATE K8_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
   k8_warnings(${name}_tests)
   add_test(NAME ${name}_tests COMMAND ${name}_tests)
   set_tests_properties(${name}_tests PROPERTIES TIMEOUT 900)
