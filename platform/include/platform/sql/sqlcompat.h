@@ -39,6 +39,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
 #include "platform/data/tabledesc.h"
@@ -65,10 +66,22 @@ std::string ChangeGuidToStr(int sqlType, const TGUID& guid, const std::string& u
 // SQL Server '{...}'. Raises ESqlError for any other type.
 std::string GUIDToSqlStr(int sqlType, const TGUID& guid);
 
+// A date as an SQL literal for the SQL type: Oracle
+// to_date('2024-06-30','yyyy-mm-dd') (with the time:
+// to_date('2024-06-30 13:05:00','yyyy-mm-dd hh24:mi:ss')), SQL Server
+// '2024-06-30' ('2024-06-30 13:05:00'). Raises ESqlError for another type.
+std::string DateTimeToSqlStr(int sqlType, TDateTime value, bool withTime = false);
+
+// Whether text is a list of plain decimal integers separated by commas
+// (blanks around an item allowed, at least one item, at most 18 digits
+// each): the only form of an identifier list that may be pasted into SQL.
+// Signs, "$1", "0x2", "1 2", empty items and anything else answer false.
+bool IsSqlIntegerList(std::string_view text);
+
 // The texts the embedded engine runs for an Oracle / SQL Server text: one
 // per statement, in order (empty for a text without statements). Raises
 // ESqlError for what the engine cannot run.
-std::vector<std::string> SqlToSQLite(std::string_view sql);
+std::vector<std::string> SqlToSQLite(std::string_view sql, int sqlType = stOracle);
 
 // Declared column types of the embedded database. SqlDeclTypeOf gives the
 // type to write in CREATE TABLE for a column kind (chosen so that the
