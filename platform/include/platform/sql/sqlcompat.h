@@ -20,19 +20,32 @@
 //     dropped; 0x... hexadecimal literals -> X'...'; the date part of
 //     datediff(day, a, b) becomes a text; date arithmetic on to_date /
 //     sysdate / getdate (date + n, date - n, date - date) becomes a call,
-//     because dates are stored as text;
+//     because dates are stored as text; every other "a + b" / "a - b" (not
+//     all number literals) becomes k8_add / k8_plus / k8_sub, which decide by
+//     the values: in SQL type 2 two texts are joined; a date and n days give
+//     the date n days later (in the form the date was written); a text that
+//     is neither number nor date fails instead of counting as 0;
+//   - select-list aliases "name = expr" -> expr AS name; UPDATE t p SET p.c
+//     -> SET c; SQL Server's UPDATE x SET ... FROM t x [INNER] JOIN u ON c
+//     -> UPDATE t AS x SET ... FROM u WHERE c; convert(type, v[, style]) ->
+//     k8_convert; datepart / dateadd with their part words; Oracle
+//     "WHERE ROWNUM <= n ... ORDER BY" takes the first n rows, then sorts;
+//     GROUP BY ROLLUP(...) / WITH ROLLUP -> the union of its levels with
+//     GROUPING() answered per level, sorted as the servers list a roll-up;
+//     DATE / DATETIME columns of CREATE TABLE get the date collation
+//     "k8date", under which every accepted form of a date is that date;
+//   - "all_objects" answers numbered rows (select rownum n from all_objects);
 //   - an anonymous block "begin ... end;" or a list of statements (separated
 //     by ";" or simply following each other) becomes a list of statements
 //     that the connection runs in one transaction.
-// What the engine cannot run is not imitated: roll-ups, CONNECT BY, cursors,
-// declarations and control flow (PL/SQL, T-SQL), temporary tables (#t),
-// T-SQL variables (@v), SELECT ... INTO, old outer joins (*=, =*, (+)) and
+// What the engine cannot run is not imitated: CUBE, GROUPING SETS, CONNECT
+// BY, cursors, declarations and control flow (PL/SQL, T-SQL), temporary
+// tables (#t), T-SQL variables (@v), SELECT ... INTO, old outer joins (*=,
+// =*, (+)), names in another database (MASTER..SYSDATABASES) and
 // transaction statements inside a text raise ESqlError naming the construct
 // and quoting the SQL.
 //
-// Not rewritten (the packages' SQLite forms must avoid them): "+" used to
-// join texts (SQLite adds numbers), date arithmetic on plain columns
-// (YwDate + 1), and Oracle's reading of '' as null.
+// Not rewritten: Oracle's reading of '' as null.
 #pragma once
 
 #include <string>
