@@ -421,7 +421,7 @@ TEST(AssetCardPackage, ConditionTermsInOrderWithQuotedTexts) {
 
 TEST(AssetCardPackage, RowIdentifierListMustBeIntegers) {
     TK8AssertDataPackage p;
-    for (const char* bad : {"1) or (1=1", "1;drop table x", ",", "a"}) {
+    for (const char* bad : {"1) or (1=1", "1;drop table x", ",", "a", "$1", "$FF", "0x2", "1 2", "-1", "1,,2", "1,"}) {
         p.Data1.RwIDs = bad;
         EXPECT_THROW(p.BuildConditionSQL(), platform::EQELException) << bad;
     }
