@@ -83,7 +83,17 @@ struct Node {
 class Compiler {
 public:
     Compiler(std::string_view text, const std::vector<TCustomSyntaxFunctionListener*>& listeners)
-        : s_(text), listeners_(listeners) {}
+        : s_(text), listeners_(listeners) {
+        if (s_.size() > kMaxText) return;
+        // Positions are told in characters: the character number of every byte.
+        charNo_.resize(s_.size() + 1);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < s_.size(); ++i) {
+            if ((static_cast<unsigned char>(s_[i]) & 0xC0) != 0x80) ++n;
+            charNo_[i] = n;
+        }
+        charNo_[s_.size()] = n + 1;
+    }
 
     Node Run() {
         if (s_.size() > kMaxText) fail(0, "表达式过长");
@@ -99,7 +109,9 @@ public:
     }
 
 private:
-    std::size_t pos() const { return i_ + 1; }
+    std::size_t pos() const { return at(i_); }
+    // The 1-based character position of byte offset i.
+    std::size_t at(std::size_t i) const { return charNo_[i]; }
 
     void skipBlanks() {
         while (i_ < s_.size() && static_cast<unsigned char>(s_[i_]) <= ' ') ++i_;
@@ -224,7 +236,7 @@ private:
             ++i_;
             count += digits();
         }
-        if (count == 0) fail(start + 1, "数字格式不正确");
+        if (count == 0) fail(at(start), "数字格式不正确");
         if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
             std::size_t j = i_ + 1;
             if (j < s_.size() && (s_[j] == '+' || s_[j] == '-')) ++j;
@@ -233,13 +245,13 @@ private:
                 digits();
             }
         }
-        if (i_ < s_.size() && isNameChar(s_[i_])) fail(start + 1, "数字格式不正确");
+        if (i_ < s_.size() && isNameChar(s_[i_])) fail(at(start), "数字格式不正确");
         const std::string literal(s_.substr(start, i_ - start));
         Node n;
         n.Kind = NodeKind::Number;
-        n.Pos = start + 1;
+        n.Pos = at(start);
         n.Number = std::strtod(literal.c_str(), nullptr);
-        if (!std::isfinite(n.Number)) fail(start + 1, "数值超出范围");
+        if (!std::isfinite(n.Number)) fail(at(start), "数值超出范围");
         return n;
     }
 
@@ -248,9 +260,9 @@ private:
         ++i_;
         Node n;
         n.Kind = NodeKind::Text;
-        n.Pos = start + 1;
+        n.Pos = at(start);
         for (;;) {
-            if (i_ >= s_.size()) fail(start + 1, "字符串缺少结束的引号");
+            if (i_ >= s_.size()) fail(at(start), "字符串缺少结束的引号");
             if (s_[i_] == '"') {
                 if (i_ + 1 < s_.size() && s_[i_ + 1] == '"') {
                     n.Text += '"';
@@ -269,18 +281,18 @@ private:
         while (i_ < s_.size() && isNameChar(s_[i_])) ++i_;
         const std::string_view name = s_.substr(start, i_ - start);
         Node n;
-        n.Pos = start + 1;
-        if (!resolve(name, n)) fail(start + 1, fmt::format("未知的函数“{}”", name));
-        if (!take('(')) fail(start + 1, fmt::format("函数“{}”后缺少左括号", name));
-        enter(start + 1);
+        n.Pos = at(start);
+        if (!resolve(name, n)) fail(at(start), fmt::format("未知的函数“{}”", name));
+        if (!take('(')) fail(at(start), fmt::format("函数“{}”后缺少左括号", name));
+        enter(at(start));
         if (!take(')')) {
             do n.Args.push_back(expression(0));
             while (take(','));
-            if (!take(')')) fail(start + 1, fmt::format("函数“{}”的括号不匹配，缺少右括号", name));
+            if (!take(')')) fail(at(start), fmt::format("函数“{}”的括号不匹配，缺少右括号", name));
         }
         --depth_;
         if (n.Args.size() > n.ParamKinds.size())
-            fail(start + 1, fmt::format("函数“{}”的参数过多（最多{}个）", n.Text, n.ParamKinds.size()));
+            fail(at(start), fmt::format("函数“{}”的参数过多（最多{}个）", n.Text, n.ParamKinds.size()));
         return n;
     }
 
@@ -305,6 +317,7 @@ private:
 
     std::string_view s_;
     const std::vector<TCustomSyntaxFunctionListener*>& listeners_;
+    std::vector<std::size_t> charNo_;
     std::size_t i_ = 0;
     int depth_ = 0;
 };

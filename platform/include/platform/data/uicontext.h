@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/interfaces.h"
 #include "platform/data/optstore.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
@@ -214,6 +215,8 @@ public:
     const TAppSettings& Settings() const { return settings_; }
     // An edition or mode flag ("AppVer_QVJZZF", "AppMode_FilterOrg"); false when not set.
     bool GetAppFlag(std::string_view name) const { return settings_.GetBool(name, false); }
+    // Interfaces the context offers by identifier (the rights interface, ...).
+    TInterfaceTable& Interfaces() { return interfaces_; }
 
 private:
     std::shared_ptr<TSqlDatabase> db_;
@@ -229,6 +232,7 @@ private:
     TGUID userGUID_;
     std::unique_ptr<TK8CacheItem> orgItem_;
     std::map<uint32_t, std::unique_ptr<TBaseDataProvider>> providers_;
+    TInterfaceTable interfaces_;
 };
 
 // The names the packages use for the same context.

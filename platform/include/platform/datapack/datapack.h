@@ -54,6 +54,7 @@ namespace platform {
 
 class TQELTableLabel;
 class TQELDBColumnLabel;
+struct TDpkStageContext;
 
 // ---- table-label copies ---------------------------------------------------------
 
@@ -197,6 +198,9 @@ public:
     virtual void CopyData(const TQELDataPackage* source, int start, int count);
     // Adds the organisation units the data concerns to orgList; nothing by default.
     virtual void GetOrgListFromData(const TQELCacheItem* sourceOrg, TOrgUnitList& orgList) const;
+    // The package's work in a stage of the engine (dpkengine.h): 2 collects
+    // its data, 3 writes it. The base does the item packages' work in order.
+    virtual void DoStage(TDpkStageContext& context);
     // Empties the package's data between runs; the base clears its message.
     // The identity, stage, mode and units stay, and so do the item packages.
     void ClearData() override;
@@ -458,7 +462,16 @@ public:
     TBillTableProp DetailTable;
     TBillTableProp AssistTable;
     TBaseDataLists BaseDataLists;
+    // The bills' row condition on the master table (" and G_ID = '...'");
+    // used by the collect stage, not persisted.
+    std::string RowFilter;
 
+    // The three tables by identifier (0: none); raises for an unknown table.
+    void SetTables(uint32_t masterTableID, uint32_t detailTableID, uint32_t assistTableID);
+    // Stage 2 reads the master rows of RowFilter and the detail and assist
+    // rows under them (their column 2 holds the master's row identifier);
+    // stage 3 replaces those rows in the database by the carried ones.
+    void DoStage(TDpkStageContext& context) override;
     void DefineRecord(IQELFilter& filter) override;
 };
 

@@ -137,7 +137,7 @@ private:
 };
 
 // A parser error: the message names the position; Position() is 1-based
-// (in bytes of the UTF-8 text), 0 for errors of the whole text.
+// (in characters), 0 for errors of the whole text.
 class ESyntaxError : public EQELException {
 public:
     ESyntaxError(const std::string& message, std::size_t position)
