@@ -5,3 +5,4 @@
 #include "platform/document/fadocument.h"
 #include "platform/document/richtext.h"
 #include "platform/transfer/transengine.h"
+#include "platform/transfer/transatom.h"

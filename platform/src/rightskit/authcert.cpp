@@ -128,6 +128,12 @@ TAuthCert* FindAuthCert(TK8UIContext& context) {
     return context.Interfaces().Find<TAuthCert>(IID_AuthCert());
 }
 
+TAuthCert* FindServiceAuthCert(uint32_t serviceID) {
+    if (serviceID != RightsServiceID) return nullptr;
+    auto* context = FindCurrentUIContext();
+    return context ? FindAuthCert(*context) : nullptr;
+}
+
 TAuthCert& GetAuthCert(TK8UIContext& context) {
     auto* cert = FindAuthCert(context);
     if (!cert) RaiseMsgToUI(kAuthCertMissing);

@@ -16,9 +16,9 @@
 #include "platform/sheet/workbook.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/tempfile.h"
 #include "workbook_internal.h"
 
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -27,7 +27,6 @@
 #include <fmt/format.h>
 #include <list>
 #include <memory>
-#include <unistd.h>
 #include <xlsxwriter.h>
 #include <zip.h>
 
@@ -125,33 +124,6 @@ bool checkSheet(const TSheetData& data, const std::string& sheet) {
     }
     return inexact;
 }
-
-// A temporary file beside the target, removed unless renamed into place.
-class TempTarget {
-public:
-    explicit TempTarget(const std::string& target) : target_(target) {
-        static std::atomic<unsigned> counter{0};
-        path_ = fmt::format("{}.~{}-{}.tmp", target, ::getpid(), counter++);
-    }
-    ~TempTarget() {
-        if (!committed_) std::remove(path_.c_str());
-    }
-    TempTarget(const TempTarget&) = delete;
-    TempTarget& operator=(const TempTarget&) = delete;
-
-    const std::string& Path() const { return path_; }
-    void Commit() {
-        std::error_code ec;
-        std::filesystem::rename(path_, target_, ec);
-        if (ec) raiseWrite(target_, ec.message());
-        committed_ = true;
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-    bool committed_ = false;
-};
 
 void writeCell(lxw_worksheet* ws, int row, int col, const TSheetCell& cell, lxw_format* format, lxw_error& err) {
     if (err != LXW_NO_ERROR || cell.IsEmpty()) return;
@@ -258,7 +230,7 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
     std::error_code ec;
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) raiseWrite(file, kCannotCreate);
 
-    TempTarget temp(file);
+    TTempFileTarget temp(file);  // removed unless renamed into place
     lxw_workbook_options options{};
     lxw_workbook* wb = workbook_new_opt(temp.Path().c_str(), &options);
     if (!wb) raiseWrite(file, "工作簿无法创建");

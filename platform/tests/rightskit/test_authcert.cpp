@@ -84,13 +84,17 @@ TEST_F(AuthCertTest, AWageItemWithoutRight16Or19IsHidden) {
 }
 
 TEST_F(AuthCertTest, TheContextOffersTheInterfaceUntilItIsWithdrawn) {
-    TK8UIContext context(db);
+    TK8UIContext& context = *SetCurrentUIContext(std::make_unique<TK8UIContext>(db));
     EXPECT_EQ(FindAuthCert(context), nullptr);
+    EXPECT_EQ(FindServiceAuthCert(), nullptr);
     EXPECT_EQ(ErrorOf([&] { GetAuthCert(context); }), "找不到权限接口TAuthCert.");
     auto cert = std::make_shared<TAuthCert>(db);
     context.Interfaces().Register(IID_AuthCert(), cert);
     EXPECT_EQ(&GetAuthCert(context), cert.get());
+    EXPECT_EQ(FindServiceAuthCert(RightsServiceID), cert.get());  // one object, reached both ways
+    EXPECT_EQ(FindServiceAuthCert(0x12620010), nullptr);
     EXPECT_NE(ErrorOf([&] { context.Interfaces().Find<TSqlDatabase>(IID_AuthCert()); }), "(no error)");
     EXPECT_TRUE(context.Interfaces().Unregister(IID_AuthCert()));
     EXPECT_EQ(FindAuthCert(context), nullptr);
+    SetCurrentUIContext(nullptr);
 }

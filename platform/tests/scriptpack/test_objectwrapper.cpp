@@ -13,9 +13,7 @@ using platform::testing::ErrorOf;
 namespace {
 
 // A bill model base, a disposal model on it and a descendant of that.
-struct TModelBase {
-    virtual ~TModelBase() = default;
-};
+struct TModelBase : TQELBase {};
 struct TDisposalModel : TModelBase {
     bool confirmed = false;
     bool Confirm() { return !confirmed && (confirmed = true); }
@@ -88,6 +86,9 @@ TEST(ObjectWrappers, ADescendantReachesItsAncestorsWrapper) {
     EXPECT_EQ(host.Call(&fzj, "unconfirm"), Variant(true));
     EXPECT_FALSE(fzj.confirmed);
     EXPECT_EQ(host.Call(&fzj, "UnConfirm"), Variant(false));  // already unconfirmed
+    // Held as the base class, as a host holds its models.
+    TQELBase* held = &fzj;
+    EXPECT_EQ(host.Call(held, "Confirm"), Variant(true));
 
     TOtherModel other;
     EXPECT_TRUE(host.Call(&other, "Confirm").IsNull());

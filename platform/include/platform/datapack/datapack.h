@@ -241,6 +241,10 @@ public:
     bool HasSourOrg() const;
     bool HasDestOrg() const;
 
+    // Whether the engine goes on with this package when a package-execution
+    // callback asks (not persisted).
+    bool GoAhead = true;
+
     // ---- changes
     void DoModified() { modified_ = true; }
     bool IsModified() const { return modified_; }

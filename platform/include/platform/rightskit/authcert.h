@@ -94,8 +94,15 @@ private:
     std::set<TGUID> admins_;
 };
 
+// The platform's rights service; its context is the login context, so the
+// TAuthCert reached through the service is the context's own.
+inline constexpr uint32_t RightsServiceID = 0x11D10010;
+
 // The context's TAuthCert; nullptr when the context offers none.
 TAuthCert* FindAuthCert(TK8UIContext& context);
+// The TAuthCert of the rights service's context (the current context);
+// nullptr when there is no context or it offers none.
+TAuthCert* FindServiceAuthCert(uint32_t serviceID = RightsServiceID);
 // As FindAuthCert; raises "找不到权限接口TAuthCert." when absent.
 TAuthCert& GetAuthCert(TK8UIContext& context);
 

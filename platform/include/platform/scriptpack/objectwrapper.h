@@ -41,11 +41,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/persist.h"
 #include "platform/core/registry.h"
 #include "platform/core/variant.h"
 
@@ -97,43 +97,24 @@ private:
     std::vector<std::pair<std::string, Variant>> consts_;
 };
 
-// A live object handed to a wrapper. Built from a pointer to a polymorphic
-// object; As<T>() answers the object as T when its class is T or derives
-// from T. Hand the object as its own class (or as any class between it and
-// the wrapper's class).
+// A live object handed to a wrapper: an object of the object model (frames,
+// data modules, models, bill models). As<T>() answers the object as T when
+// its class is T or derives from T, whatever class the caller held it as.
 class TScriptInstance {
 public:
     TScriptInstance() = default;
-    template <class T>
-        requires std::is_polymorphic_v<T>
-    TScriptInstance(T* object)  // NOLINT: implicit on purpose
-        : object_(const_cast<std::remove_const_t<T>*>(object)),
-          type_(object ? &typeid(*object) : nullptr),
-          raise_(object ? &RaiseAs<std::remove_const_t<T>> : nullptr) {}
+    TScriptInstance(TQELBase* object) : object_(object) {}  // NOLINT: implicit on purpose
 
     bool IsNil() const { return object_ == nullptr; }
     // The object's own class; nullptr for no object.
-    const std::type_info* Type() const { return type_; }
+    const std::type_info* Type() const { return object_ ? &typeid(*object_) : nullptr; }
+    TQELBase* Object() const { return object_; }
 
     template <class U>
-    U* As() const {
-        if (!object_ || !TypeInheritsFrom(*type_, typeid(U))) return nullptr;
-        try {
-            raise_(object_);
-        } catch (U* u) {
-            return u;
-        } catch (...) {
-        }
-        return nullptr;
-    }
+    U* As() const { return dynamic_cast<U*>(object_); }
 
 private:
-    template <class T>
-    [[noreturn]] static void RaiseAs(void* p) { throw static_cast<T*>(p); }
-
-    void* object_ = nullptr;
-    const std::type_info* type_ = nullptr;
-    void (*raise_)(void*) = nullptr;
+    TQELBase* object_ = nullptr;
 };
 
 class TCustomObjectWrapper {
