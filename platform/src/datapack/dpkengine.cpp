@@ -202,6 +202,10 @@ bool HandleDataPackage(TK8UIContext& context, TQELDataPackage& package, const TD
     return handle(context, package, stages, 0, 0);
 }
 
+bool TK8UIContext::HandleDataPackage(TQELDataPackage& package, const std::set<int32_t>& stages) {
+    return handle(*this, package, stages, 0, 0);
+}
+
 // ---- files ---------------------------------------------------------------------------------
 
 void TDpkFile::SetContent(const TQELDataPackage& package) { hex_ = SaveObjectToHexStr(package); }

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kMaxDepth = 200;           // nesting of parentheses, signs and calls
 constexpr std::size_t kMaxText = 100000;  // characters of one expression
+constexpr int kMaxNodes = 4000;           // operands, operators and calls: bounds the evaluation's depth
 
 [[noreturn]] void fail(std::size_t pos, const std::string& what) {
     throw ESyntaxError(pos ? fmt::format("表达式错误（第{}个字符）：{}", pos, what)
@@ -149,7 +150,12 @@ private:
         if (++depth_ > kMaxDepth) fail(at, "嵌套层次过深");
     }
 
+    void count(std::size_t at) {
+        if (++nodes_ > kMaxNodes) fail(at, "表达式过于复杂");
+    }
+
     Node binary(NodeKind kind, std::size_t at, Node left, Node right) {
+        count(at);
         Node n;
         n.Kind = kind;
         n.Pos = at;
@@ -209,6 +215,7 @@ private:
     Node primary() {
         skipBlanks();
         const std::size_t at = pos();
+        count(at);
         if (i_ >= s_.size()) fail(0, "表达式不完整");
         const char c = s_[i_];
         if (c == '(') {
@@ -320,6 +327,7 @@ private:
     std::vector<std::size_t> charNo_;
     std::size_t i_ = 0;
     int depth_ = 0;
+    int nodes_ = 0;
 };
 
 // ---- evaluation ------------------------------------------------------------------

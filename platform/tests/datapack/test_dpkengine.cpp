@@ -159,7 +159,7 @@ TEST_F(DpkEngineTest, StagesThatLeaveTheClientGoToTheirService) {
         seen.push_back(c.Stage);
         return true;
     });
-    EXPECT_TRUE(HandleDataPackage(*context, package, {8}));
+    EXPECT_TRUE(context->HandleDataPackage(package, {8}));
     EXPECT_EQ(package.GetStageState(), 1);
     EXPECT_FALSE(HandleDataPackage(*context, package, {1, 8}));  // stops at the first refusal
     EXPECT_EQ(package.GetResultMsg(), "上级单位不可用");

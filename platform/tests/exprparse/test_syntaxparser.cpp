@@ -149,6 +149,12 @@ TEST(SyntaxParser, DeepNestingIsAnErrorNotACrash) {
     EXPECT_NE(ErrorOf([&] { parser.EvaluateFloat(std::string(5000, '-') + "1"); }).find("嵌套层次过深"),
               std::string::npos);
     EXPECT_DOUBLE_EQ(parser.EvaluateFloat(std::string(50, '(') + "2" + std::string(50, ')')), 2);
+    // A long flat chain is bounded too: its evaluation nests as deep as it is long.
+    std::string chain = "1";
+    for (int i = 0; i < 1000; ++i) chain += "+1";
+    EXPECT_DOUBLE_EQ(parser.EvaluateFloat(chain), 1001);
+    for (int i = 0; i < 20000; ++i) chain += "+1";
+    EXPECT_NE(ErrorOf([&] { parser.EvaluateFloat(chain); }).find("表达式过于复杂"), std::string::npos);
 }
 
 TEST(SyntaxParser, ErrorsAreMessageExceptionsCarryingThePosition) {

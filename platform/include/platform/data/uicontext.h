@@ -36,6 +36,8 @@ namespace platform {
 // and mode flags ("AppVer_QVJZZF=1", "AppMode_FilterOrg=1", ...), code
 // structures of base-data tables ("CodeStructure.0x10227=3|3|3"), and rights
 // ("Rights.Default=allow|deny", "Rights.Deny=18437,20483", "Rights.Allow=...").
+class TQELDataPackage;
+
 class TAppSettings {
 public:
     TAppSettings() = default;
@@ -205,6 +207,10 @@ public:
 
     // ---- operation log
     void LogMsg(std::string_view caption, std::string_view text);
+
+    // ---- data packages: runs the stages on the package tree (dpkengine.h);
+    // false with the reason in the package's result message.
+    bool HandleDataPackage(TQELDataPackage& package, const std::set<int32_t>& stages);
 
     // ---- rights, options, settings
     TQELAthrztnProvider& GetAthrztnProvider() { return rights_; }
