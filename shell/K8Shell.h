@@ -94,6 +94,10 @@ private:
     void CmdWindows(const Args& a);
     void CmdWindow(const Args& a);
     void CmdFormCommand(const std::string& word);
+    // The window the frame commands act on; raises when none is open.
+    platform::TForm& CurrentForm();
+    // Prints text as the command's output (what "expect" looks at).
+    void Print(const std::string& text);
 
     void RequireLogin() const;
 

@@ -32,6 +32,16 @@ void TTempFile::Commit(std::error_code& ec) {
     if (!ec) done_ = true;
 }
 
+void TTempFile::Commit() {
+    std::error_code ec;
+    Commit(ec);
+    if (ec) throw EQELException("文件[" + target_.string() + "]无法写入：" + ec.message());
+}
+
+void WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes) {
+    WriteFileReplacing(target, [bytes](std::ostream& out) { out.write(bytes.data(), std::streamsize(bytes.size())); });
+}
+
 void WriteFileReplacing(const std::filesystem::path& target, const std::function<void(std::ostream&)>& write) {
     TTempFile temp(target);
     {
@@ -41,9 +51,7 @@ void WriteFileReplacing(const std::filesystem::path& target, const std::function
         out.close();
         if (!out) throw EQELException("文件[" + target.string() + "]写入失败。");
     }
-    std::error_code ec;
-    temp.Commit(ec);
-    if (ec) throw EQELException("文件[" + target.string() + "]无法写入：" + ec.message());
+    temp.Commit();
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -35,6 +36,8 @@ public:
     // Renames the temporary file onto the target; ec tells why it failed
     // (the temporary file is then still removed on destruction).
     void Commit(std::error_code& ec);
+    // The same, raising EQELException "文件[<target>]无法写入：<reason>".
+    void Commit();
 
 private:
     std::filesystem::path target_;
@@ -46,5 +49,7 @@ private:
 // "文件[<temporary>]无法创建。", "文件[<target>]写入失败。" or
 // "文件[<target>]无法写入：<reason>"; exceptions of write pass through.
 void WriteFileReplacing(const std::filesystem::path& target, const std::function<void(std::ostream&)>& write);
+// WriteFileReplacing for content already in memory.
+void WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace platform

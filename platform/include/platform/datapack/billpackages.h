@@ -56,6 +56,16 @@ public:
     TBillTableProp AssistTable;
     TBaseDataLists BaseDataLists;
 
+    // The bills' row condition on the master table (" and G_ID = '...'");
+    // used by the collect stage, not persisted.
+    std::string RowFilter;
+
+    // The three tables by identifier (0: none); raises for an unknown table.
+    void SetTables(uint32_t masterTableID, uint32_t detailTableID, uint32_t assistTableID);
+    // Stage 2 reads the master rows of RowFilter and the detail and assist
+    // rows under them (their column 2 holds the master's row identifier);
+    // stage 3 replaces those rows in the database by the carried ones.
+    void DoStage(TDpkStageContext& context) override;
     void DefineRecord(IQELFilter& filter) override;
 };
 

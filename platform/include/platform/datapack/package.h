@@ -47,6 +47,8 @@
 
 namespace platform {
 
+struct TDpkStageContext;
+
 // Opens a record set for a package (the engine gives one to the packages
 // that count or check rows while it handles them).
 using TDataPackRecordSetOpener = std::function<IQELRecordSet(const std::string& sql)>;
@@ -106,6 +108,9 @@ public:
     virtual void CopyData(const TQELDataPackage* source, int start, int count);
     // Adds the organisation units the data concerns to orgList; nothing by default.
     virtual void GetOrgListFromData(const TQELCacheItem* sourceOrg, TOrgUnitList& orgList) const;
+    // The package's work in a stage of the engine (dpkengine.h): 2 collects
+    // its data, 3 writes it. The base does the item packages' work in order.
+    virtual void DoStage(TDpkStageContext& context);
     // Empties the package's data between runs; the base clears its message.
     // The identity, stage, mode and units stay, and so do the item packages.
     void ClearData() override;
@@ -145,6 +150,10 @@ public:
     void SetDestOrgCacheItem(const TQELCacheItem* orgRow);
     bool HasSourOrg() const;
     bool HasDestOrg() const;
+
+    // Whether the engine goes on with this package when a package-execution
+    // callback asks (not persisted).
+    bool GoAhead = true;
 
     // ---- changes
     void DoModified() { modified_ = true; }
