@@ -13,7 +13,7 @@ namespace assets_jobs {
 
 // ---- rounding ------------------------------------------------------------------------------
 
-double RoundValue(int Digits, double Value) {
+double RoundValueExact(int Digits, double Value) {
     if (Digits < 0)
         throw platform::EConvertError(
             platform::Format("Format '%%.%df' invalid or incompatible with argument", {Digits}));
@@ -54,6 +54,37 @@ double RoundValue(int Digits, double Value) {
     }
     if (magnitude == 0) return 0;
     return Value < 0 ? -magnitude : magnitude;
+}
+
+namespace {
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+}  // namespace
+
+// The rule above decides on the 18-digit text whether the part after the
+// cut reaches a half, and reads the kept digits back. Away from a half the
+// same decision follows from s = |Value| * 10^Digits in binary: s carries one
+// rounding (2^-53 relative) and the 18-digit text differs from the value by
+// at most 5e-18 relative, so when s lies further than s * 2^-50 from a half
+// the text rounds to the integer nearest s. That integer k (below 2^52, so
+// exact) divided by the exact power of ten is the correctly rounded value of
+// k * 10^-Digits, which is what reading "k e-Digits" back gives. Everything
+// else (near a half, large values, more than 15 decimals, no number) takes
+// the text.
+double RoundValue(int Digits, double Value) {
+    if (Digits >= 0 && Digits <= 15) {
+        const double s = std::fabs(Value) * kPow10[Digits];
+        if (s < 0x1p52) {  // false for NaN and infinities
+            const double whole = std::floor(s);
+            const double part = s - whole;  // exact
+            if (std::fabs(part - 0.5) > s * 0x1p-50) {
+                const double k = part > 0.5 ? whole + 1 : whole;
+                if (k == 0) return 0;
+                const double magnitude = k / kPow10[Digits];
+                return Value < 0 ? -magnitude : magnitude;
+            }
+        }
+    }
+    return RoundValueExact(Digits, Value);
 }
 
 // ---- the card as the methods see it -------------------------------------------------------------

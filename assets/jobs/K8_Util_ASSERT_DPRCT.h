@@ -44,6 +44,9 @@ namespace assets_jobs {
 // gives 0; more than 18 decimals count as 18; negative Digits raise
 // EConvertError, as the format would.
 double RoundValue(int Digits, double Value);
+// The same rule worked on the 18-digit text every time; RoundValue gives the
+// same bits and takes the text only near a half.
+double RoundValueExact(int Digits, double Value);
 
 // Identifiers of the depreciation methods (DPRCTWayID).
 inline constexpr int32_t DPRCTWay_AVG = 195;      // straight line over the expected life

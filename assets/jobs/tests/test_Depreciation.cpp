@@ -103,6 +103,43 @@ TEST(RoundValue, AgreesWithThePlainRuleOnManyValues) {
     }
 }
 
+// The quick path must give the bits of the text rule on every value: values
+// a few units of the last bit around decimal halves (where the quick path has
+// to step aside), around whole decimals, at the edge of its range, and
+// values of every magnitude and sign.
+TEST(RoundValue, QuickPathGivesTheBitsOfTheTextRule) {
+    std::mt19937_64 random(20261213);
+    std::uniform_int_distribution<int> digits(0, 18);
+    std::uniform_int_distribution<int> ulps(-4, 4);
+    std::uniform_int_distribution<int64_t> units(0, 99999999);
+    std::uniform_int_distribution<int> scale(-12, 17);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<uint64_t> bits;
+    auto nudge = [&](double v) {
+        for (int n = ulps(random); n != 0; n += n > 0 ? -1 : 1)
+            v = std::nextafter(v, n > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity());
+        return v;
+    };
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int n = 0; n < 2000000; ++n) {
+        const int d = digits(random);
+        double v;
+        switch (n % 5) {
+            case 0: v = nudge((double(units(random)) + 0.5) / std::pow(10.0, d)); break;  // halves
+            case 1: v = nudge(double(units(random)) / std::pow(10.0, d)); break;          // whole decimals
+            case 2: v = nudge(std::ldexp(1.0, 52) / std::pow(10.0, std::min(d, 15)) * (0.999 + unit(random) * 0.002)); break;
+            case 3: v = unit(random) * std::pow(10.0, scale(random)); break;
+            default: {
+                uint64_t b = bits(random);
+                std::memcpy(&v, &b, sizeof v);
+            }
+        }
+        if (n % 2) v = -v;
+        const double quick = RoundValue(d, v), exact = RoundValueExact(d, v);
+        ASSERT_TRUE(same(quick, exact)) << std::hexfloat << v << " to " << d << ": " << quick << " against " << exact;
+    }
+}
+
 TEST(RoundValue, NegativeDigitsAreAnInvalidFormat) {
     EXPECT_THROW(RoundValue(-1, 1.5), platform::EConvertError);
 }
