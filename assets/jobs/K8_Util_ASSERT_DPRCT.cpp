@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "K8_ASSET_Editions.h"
 #include "platform/core/format.h"
@@ -172,9 +173,16 @@ double TGDDPRCTMethodBase::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
     card.SetValue(dcRMValue, Rv(orgnValue * card.Value(dcRMValueRate)));
     card.SetValue(dcCurrValue, Rv(orgnValue - card.Value(dcDPRCTTotal)));
 
-    std::unique_ptr<platform::TQELBase> copyRow = Card.NewInstance();
-    copyRow->Assign(Card);
-    TDPRCTCard copy(static_cast<platform::TQELCacheItem&>(*copyRow), columns);
+    std::unique_ptr<platform::TQELBase> ownCopy;
+    platform::TQELCacheItem* copyRow;
+    if (const TGDASSERTDPRCTor* calculator = Calculator()) {
+        copyRow = &calculator->CopyOfCard(Card);
+    } else {
+        ownCopy = Card.NewInstance();
+        ownCopy->Assign(Card);
+        copyRow = static_cast<platform::TQELCacheItem*>(ownCopy.get());
+    }
+    TDPRCTCard copy(*copyRow, columns);
     ChangeBaseDatas(copy);
 
     double result;
@@ -289,6 +297,16 @@ void TGDASSERTDPRCTor::ClearData() { Digits = TGDDPRCTDigits{}; }
 
 bool TGDASSERTDPRCTor::ValidateItem(const platform::TQELBase& item) const {
     return dynamic_cast<const TGDDPRCTMethodBase*>(&item) != nullptr;
+}
+
+platform::TQELCacheItem& TGDASSERTDPRCTor::CopyOfCard(const platform::TK8CacheItem& Card) const {
+    auto* kept = static_cast<platform::TQELCacheItem*>(copy_.get());
+    if (!kept || typeid(*kept) != typeid(Card) || &kept->TableInfo() != &Card.TableInfo()) {
+        copy_ = Card.NewInstance();
+        kept = static_cast<platform::TQELCacheItem*>(copy_.get());
+    }
+    kept->Assign(Card);
+    return *kept;
 }
 
 const TDPRCTColumnMap& TGDASSERTDPRCTor::ColumnsOf(platform::TQELCacheItem& row) const {

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/data/cacheitem.h"
 #include "platform/platcore.h"
@@ -214,9 +215,14 @@ public:
 
     // Column positions for rows of the table of row (kept for the last table seen).
     const TDPRCTColumnMap& ColumnsOf(platform::TQELCacheItem& row) const;
+    // The temporary copy of Card (step 2), filled from Card with all its
+    // columns. The calculator keeps one row for the cards of a run and fills
+    // it again for every card, rather than making and freeing a row each time.
+    platform::TQELCacheItem& CopyOfCard(const platform::TK8CacheItem& Card) const;
 
 private:
     void RegDPRCTMethods();
+    mutable std::unique_ptr<platform::TQELBase> copy_;
 
     mutable const platform::TQELTableInfo* columnsTable_ = nullptr;
     mutable TDPRCTColumnMap columns_;

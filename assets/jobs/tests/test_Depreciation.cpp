@@ -410,3 +410,40 @@ TEST(DepreciationCalculator, ARowWithoutTheColumnsIsNamed) {
 
 }  // namespace
 }  // namespace assets_jobs
+
+namespace assets_jobs {
+namespace {
+
+// A calculator kept for a run fills its one temporary copy again for every
+// card: nothing of one card may reach the next. Each card of a run of mixed
+// cards, with a failing card between them, gives what a new calculator gives
+// it alone.
+TEST(DepreciationRun, AKeptCalculatorGivesEveryCardWhatANewOneGives) {
+    const CardInput cards[] = {
+        {195, 1, 12000, 0, 2000, 0, 120, 20, true},
+        {197, 1, 10000, 0, 1000, 0.05, 60, 60},  // no months left: the guard
+        {196, 1, 50000, 0, 0, 0.04, 0, 0, false, 70000},
+        {199, 1, 9000, 500, 300, 0, 0, 0, false, 0, 150},
+        {198, 1, 12000, 0, 0, 0.05, 60, 12},
+        {195, 4, 10000, 100, 0, 0.04, 60, 5},
+    };
+    const char* columns[] = {"Price", "RMValue", "CurrValue", "DPRCTValue", "DPRCTRate", "DeNetValue", "DPRCTTotal",
+                             "OrgnValue", "ExptMonth", "UsedMonth"};
+    TGDASSERTDPRCTor kept;
+    for (int round = 0; round < 2; ++round) {
+        for (const CardInput& in : cards) {
+            SCOPED_TRACE(in.way);
+            auto a = CardOf(in);
+            auto b = CardOf(in);
+            TGDASSERTDPRCTor fresh;
+            const double x = kept.CaculateDPRCTValue(*a);
+            const double y = fresh.CaculateDPRCTValue(*b);
+            EXPECT_EQ(x, y);
+            for (const char* column : columns) EXPECT_EQ(F(*a, column), F(*b, column)) << column;
+            EXPECT_TRUE(a->SameValues(*b));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace assets_jobs

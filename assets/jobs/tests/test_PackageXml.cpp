@@ -762,7 +762,7 @@ namespace {
 // The text of a package XML file with the random group GUIDs blanked.
 std::string FileText(const std::string& file) {
     std::string text = platform::fromGbk(ReadBytes(file));
-    const std::string open = "<guid>", close = "</guid><executeFlags";
+    const std::string open = "<guid c=\"string\">", close = "</guid><executeFlags";
     for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
         const size_t end = text.find("</guid>", at);
         if (end != std::string::npos && text.compare(end, close.size(), close) == 0)
