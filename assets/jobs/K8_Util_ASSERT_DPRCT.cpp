@@ -119,7 +119,17 @@ void TDPRCTCard::CopyFrom(const TDPRCTCard& source, TDPRCTColumn c) {
 // ---- the method base ---------------------------------------------------------------------------
 
 const TGDASSERTDPRCTor* TGDDPRCTMethodBase::Calculator() const {
-    return dynamic_cast<const TGDASSERTDPRCTor*>(Collection());
+    const platform::TQELCollection* owner = Collection();
+    if (!owner) return nullptr;
+    // The owner is known by its address and its class (a calculator's class
+    // name is a constant of the class).
+    const char* ownerClass = owner->ClassName();
+    if (owner != ownerSeen_ || ownerClass != ownerClass_) {
+        calculator_ = dynamic_cast<const TGDASSERTDPRCTor*>(owner);
+        ownerSeen_ = owner;
+        ownerClass_ = ownerClass;
+    }
+    return calculator_;
 }
 
 int32_t TGDDPRCTMethodBase::GetValueDigts() const {
@@ -281,8 +291,11 @@ void TGDASSERTDPRCTor::RegDPRCTMethods() {
 
 double TGDASSERTDPRCTor::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
     const int32_t way = TDPRCTCard(Card, ColumnsOf(Card)).Int(dcDPRCTWayID);
-    for (int i = 0; i < Count(); ++i)
-        if (GetItems(i).DefineDPRCTMethod() == way) return GetItems(i).CaculateDPRCTValue(Card);
+    // Every item is a method: ValidateItem admits nothing else.
+    for (platform::TQELBase* item : *this) {
+        auto& method = static_cast<TGDDPRCTMethodBase&>(*item);
+        if (method.DefineDPRCTMethod() == way) return method.CaculateDPRCTValue(Card);
+    }
     return 0;
 }
 
@@ -301,10 +314,12 @@ bool TGDASSERTDPRCTor::ValidateItem(const platform::TQELBase& item) const {
 
 platform::TQELCacheItem& TGDASSERTDPRCTor::CopyOfCard(const platform::TK8CacheItem& Card) const {
     auto* kept = static_cast<platform::TQELCacheItem*>(copy_.get());
-    if (!kept || typeid(*kept) != typeid(Card) || &kept->TableInfo() != &Card.TableInfo()) {
+    const std::type_info& type = typeid(Card);
+    if (!kept || (&type != copyType_ && type != typeid(*kept)) || &kept->TableInfo() != &Card.TableInfo()) {
         copy_ = Card.NewInstance();
         kept = static_cast<platform::TQELCacheItem*>(copy_.get());
     }
+    copyType_ = &type;
     kept->Assign(Card);
     return *kept;
 }

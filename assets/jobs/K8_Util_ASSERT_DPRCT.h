@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 #include "platform/data/cacheitem.h"
 #include "platform/platcore.h"
@@ -122,6 +123,11 @@ protected:
 private:
     const TGDASSERTDPRCTor* Calculator() const;
     const TDPRCTColumnMap& ColumnsOf(platform::TQELCacheItem& row, TDPRCTColumnMap& local) const;
+    // The owner last seen and the calculator it is (nullptr: none), so that
+    // the digits of every rounding need not ask the owner's class again.
+    mutable const platform::TQELCollection* ownerSeen_ = nullptr;
+    mutable const char* ownerClass_ = nullptr;
+    mutable const TGDASSERTDPRCTor* calculator_ = nullptr;
     void ChangeBaseDatas(TDPRCTCard& Card);
     // Refuses a card the formula cannot depreciate (quantity, remaining life).
     void CheckCardDatas(const TDPRCTCard& Card) const;
@@ -223,6 +229,7 @@ public:
 private:
     void RegDPRCTMethods();
     mutable std::unique_ptr<platform::TQELBase> copy_;
+    mutable const std::type_info* copyType_ = nullptr;  // the class of the card the copy was last made for
 
     mutable const platform::TQELTableInfo* columnsTable_ = nullptr;
     mutable TDPRCTColumnMap columns_;
