@@ -15,6 +15,7 @@
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERT_DataPackage.h"
 #include "K8_Util_DEC_CIXmlBuilder.h"
+#include "platform/core/heap.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
 
@@ -101,6 +102,9 @@ void BM_PugixmlParse(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000); }
+
+// Measured as the long-running processes run (the shell keeps freed memory).
+[[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
 BENCHMARK(BM_WritePackageXml)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadPackageXml)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PugixmlParse)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
