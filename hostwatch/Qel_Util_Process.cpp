@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -321,11 +323,42 @@ TQELProcess::TQELProcess(const TQELProcessEnvironments* environments) {
 }
 
 TQELProcess::~TQELProcess() {
-    IsRunning();  // collects the status of a process that has ended
+    if (FPid && !FExitCode) Collect();  // collects the status of a process that has ended
     if (FPidFd >= 0) close(FPidFd);
 }
 
+namespace {
+
+// Whether some child of this process may have ended and not been collected.
+// The watcher asks after every host's process on every tick; one waitid
+// that collects nothing answers for all of them: when no child waits to be
+// collected, every host process is still running. The answer holds for
+// 20 ms (a tick's questions come within a millisecond). Where ended
+// children are not kept for collecting (SIGCHLD ignored) or the kernel
+// cannot say, each process is asked itself.
+bool SomeChildMayHaveEnded() {
+    static std::atomic<int64_t> quietUntil{0};
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const int64_t now = int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    if (now < quietUntil.load(std::memory_order_relaxed)) return false;
+    struct sigaction sa {};
+    if (sigaction(SIGCHLD, nullptr, &sa) != 0 || sa.sa_handler == SIG_IGN || (sa.sa_flags & SA_NOCLDWAIT)) return true;
+    siginfo_t info{};
+    if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) return true;
+    quietUntil.store(now + 20000000, std::memory_order_relaxed);
+    return false;
+}
+
+}  // namespace
+
 bool TQELProcess::IsRunning() {
+    if (!FPid || FExitCode) return false;
+    if (!SomeChildMayHaveEnded()) return true;
+    return Collect();
+}
+
+bool TQELProcess::Collect() {
     if (!FPid || FExitCode) return false;
     int status = 0;
     pid_t r;
@@ -342,7 +375,7 @@ bool TQELProcess::IsRunning() {
 bool TQELProcess::WaitEnded(uint32_t ms) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-        if (!IsRunning()) return true;
+        if (!Collect()) return true;
         auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) return false;
         const int ms = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
@@ -356,7 +389,7 @@ bool TQELProcess::WaitEnded(uint32_t ms) {
 }
 
 void TQELProcess::Stop(uint32_t ms) {
-    if (!IsRunning()) return;
+    if (!Collect()) return;
     kill(FPid, SIGTERM);  // the quit request to the process
     if (WaitEnded(ms)) return;
     if (kill(FPid, SIGKILL) != 0) throw EQELProcess(SysErrorMessage(errno));

@@ -117,6 +117,7 @@ public:
 
 private:
     bool WaitEnded(uint32_t ms);
+    bool Collect();  // asks the kernel about this process itself (waitpid)
     pid_t FPid = 0;
     int FPidFd = -1;
     std::optional<uint32_t> FExitCode;

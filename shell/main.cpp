@@ -7,8 +7,12 @@
 
 #include "K8Shell.h"
 #include "K8ShellPackages.h"
+#include "platform/core/heap.h"
 
 int main(int argc, char** argv) {
+    // The shell runs for long and reads the same jobs and record sets again and
+    // again: keep freed memory in the process instead of faulting it in anew.
+    platform::KeepFreedMemory();
     CLI::App app{"k8shell：平台主控台（命令行）"};
     std::string database = "k8.db";
     std::string script;

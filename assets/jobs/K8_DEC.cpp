@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/core/format.h"
+#include "platform/core/gbktable.h"
 #include "platform/core/tempfile.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
@@ -421,6 +422,7 @@ bool IsChineseCodePage(std::string_view encoding) {
 // The GBK text of utf8 appended to out. The XML is nearly all ASCII: only
 // the runs of other characters go through the converter.
 void AppendGbk(std::string& out, std::string_view utf8) {
+    if (platform::AppendGbkFromUtf8(out, utf8)) return;  // the table; the converter decides the rest
     size_t i = 0;
     while (i < utf8.size()) {
         size_t j = i;
@@ -456,6 +458,10 @@ std::pair<char*, size_t> Utf8OfGbk(std::string_view gbk) {
     char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(std::max<size_t>(bound, 1)));
     if (!buffer) throw std::bad_alloc();
     size_t used = 0;
+    // The whole text through the table in one pass; a text the table does
+    // not take goes run by run through the converter, which names the fault.
+    if (platform::Utf8FromGbkInto(gbk, buffer, used)) return {buffer, used};
+    used = 0;
     try {
         size_t i = 0;
         while (i < gbk.size()) {
@@ -487,21 +493,24 @@ std::pair<char*, size_t> Utf8OfGbk(std::string_view gbk) {
     return {buffer, used};
 }
 
-constexpr int kMaxXmlDepth = 256;
+[[noreturn]] void RaiseTooDeep(const std::string& source) {
+    throw EQELException(Format("XML 文件[%s]的元素嵌套超过 %d 层，不予读取。", {source, MaxExchangeXmlDepth}));
+}
 
-// Refuses attribute values over the limit and nesting deeper than kMaxXmlDepth.
+void CheckAttributeLength(pugi::xml_node node, pugi::xml_attribute a, const std::string& source) {
+    const size_t length = std::char_traits<char>::length(a.value());
+    if (length > MaxExchangeAttributeLength)
+        throw EQELException(Format("XML 文件[%s]中元素 %s 的属性 %s 过长（%d 字节），不予读取。",
+                                   {source, node.name(), a.name(), int64_t(length)}));
+}
+
+// Refuses attribute values over the limit and nesting deeper than MaxExchangeXmlDepth.
 class LimitWalker : public pugi::xml_tree_walker {
 public:
     explicit LimitWalker(const std::string& source) : source_(source) {}
     bool for_each(pugi::xml_node& node) override {
-        if (depth() >= kMaxXmlDepth)
-            throw EQELException(Format("XML 文件[%s]的元素嵌套超过 %d 层，不予读取。", {source_, kMaxXmlDepth}));
-        for (pugi::xml_attribute a : node.attributes()) {
-            const size_t length = std::char_traits<char>::length(a.value());
-            if (length > MaxExchangeAttributeLength)
-                throw EQELException(Format("XML 文件[%s]中元素 %s 的属性 %s 过长（%d 字节），不予读取。",
-                                           {source_, node.name(), a.name(), int64_t(length)}));
-        }
+        if (depth() >= MaxExchangeXmlDepth) RaiseTooDeep(source_);
+        for (pugi::xml_attribute a : node.attributes()) CheckAttributeLength(node, a, source_);
         return true;
     }
 
@@ -562,7 +571,23 @@ private:
 
 }  // namespace
 
+pugi::xml_attribute CheckedExchangeAttribute(pugi::xml_node Node, const char* Name, const std::string& Source) {
+    const pugi::xml_attribute a = Node.attribute(Name);
+    if (a) CheckAttributeLength(Node, a, Source);
+    return a;
+}
+
+void CheckExchangeDepth(pugi::xml_node Node, const std::string& Source) {
+    int depth = -1;  // the document element is at depth 0, as the walk counts
+    for (pugi::xml_node n = Node; n && n.type() != pugi::node_document; n = n.parent())
+        if (++depth >= MaxExchangeXmlDepth) RaiseTooDeep(Source);
+}
+
 void LoadExchangeXml(pugi::xml_document& Doc, std::string_view Bytes, const std::string& Source) {
+    LoadExchangeXml(Doc, Bytes, Source, true);
+}
+
+void LoadExchangeXml(pugi::xml_document& Doc, std::string_view Bytes, const std::string& Source, bool CheckLimits) {
     std::string_view text = Bytes;
     std::pair<char*, size_t> converted{nullptr, 0};
     if (text.starts_with("\xEF\xBB\xBF")) {
@@ -590,9 +615,19 @@ void LoadExchangeXml(pugi::xml_document& Doc, std::string_view Bytes, const std:
         throw EQELException(Format("XML 文件[%s]格式错误：%s（位置 %d），文件可能不完整或已损坏。",
                                    {Source, result.description(), int64_t(result.offset)}));
     if (!doc.document_element()) throw EQELException(Format("XML 文件[%s]没有根元素。", {Source}));
-    LimitWalker walker(Source);
-    doc.traverse(walker);
+    if (CheckLimits) {
+        LimitWalker walker(Source);
+        doc.traverse(walker);
+    }
     Doc = std::move(doc);
+}
+
+void SaveExchangeXmlText(const std::string& FileName, bool Gbk, const std::function<void(pugi::xml_writer&)>& Write) {
+    platform::WriteFileReplacing(FileName, [&](std::ostream& out) {
+        ExchangeFileWriter writer(out, Gbk);
+        Write(writer);
+        writer.Finish();
+    });
 }
 
 void SaveExchangeXmlFile(const pugi::xml_document& Doc, bool Indent, const std::string& FileName) {

@@ -33,7 +33,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "platform/data/cacheitem.h"
 #include "platform/platcore.h"
@@ -47,6 +49,9 @@ namespace assets_jobs {
 // gives 0; more than 18 decimals count as 18; negative Digits raise
 // EConvertError, as the format would.
 double RoundValue(int Digits, double Value);
+// The same rule worked on the 18-digit text every time; RoundValue gives the
+// same bits and takes the text only near a half.
+double RoundValueExact(int Digits, double Value);
 
 // Identifiers of the depreciation methods (DPRCTWayID).
 inline constexpr int32_t DPRCTWay_AVG = 195;      // straight line over the expected life
@@ -124,6 +129,11 @@ protected:
 private:
     const TGDASSERTDPRCTor* Calculator() const;
     const TDPRCTColumnMap& ColumnsOf(platform::TQELCacheItem& row, TDPRCTColumnMap& local) const;
+    // The owner last seen and the calculator it is (nullptr: none), so that
+    // the digits of every rounding need not ask the owner's class again.
+    mutable const platform::TQELCollection* ownerSeen_ = nullptr;
+    mutable const char* ownerClass_ = nullptr;
+    mutable const TGDASSERTDPRCTor* calculator_ = nullptr;
     void ChangeBaseDatas(TDPRCTCard& Card);
     // Refuses a card the formula cannot depreciate (quantity, remaining life).
     void CheckCardDatas(const TDPRCTCard& Card) const;
@@ -222,9 +232,15 @@ public:
 
     // Column positions for rows of the table of row (kept for the last table seen).
     const TDPRCTColumnMap& ColumnsOf(platform::TQELCacheItem& row) const;
+    // The temporary copy of Card (step 2), filled from Card with all its
+    // columns. The calculator keeps one row for the cards of a run and fills
+    // it again for every card, rather than making and freeing a row each time.
+    platform::TQELCacheItem& CopyOfCard(const platform::TK8CacheItem& Card) const;
 
 private:
     void RegDPRCTMethods();
+    mutable std::unique_ptr<platform::TQELBase> copy_;
+    mutable const std::type_info* copyType_ = nullptr;  // the class of the card the copy was last made for
 
     std::string lastMessage_;
     mutable const platform::TQELTableInfo* columnsTable_ = nullptr;

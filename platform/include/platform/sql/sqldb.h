@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sql/recordreader.h"
 #include "platform/sql/recordset.h"
 #include "platform/sql/sqlcompat.h"
 #include "platform/core/variant.h"
@@ -198,6 +199,9 @@ public:
     // Runs the text and answers the rows of its last statement (which must
     // answer rows). A text of several statements runs in one transaction.
     IQELRecordSet OpenRecordSet(std::string_view sql, const TSqlParams& params = {});
+    // The rows of the text's last statement, forward only (recordreader.h),
+    // for callers that walk them once: the rows are not held.
+    TQELRecordReader OpenReader(std::string_view sql, const TSqlParams& params = {});
     // Runs a statement, a list of statements or an anonymous block, in one
     // transaction (all or nothing); answers the number of rows changed.
     // Parameters are taken by the statements in order. (There is no "run as
