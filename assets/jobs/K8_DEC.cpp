@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "platform/core/format.h"
+#include "platform/core/sysfile.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 
@@ -58,7 +60,7 @@ void RemoveQuietly(const fs::path& path) {
 std::string ReadExchangeFile(const std::string& FileName, const std::string& What) {
     std::error_code ec;
     const auto size = fs::file_size(FileName, ec);
-    if (ec) throw EQELException(Format("%s[%s]无法读取：%s", {What, FileName, ec.message()}));
+    if (ec) throw EQELException(Format("%s[%s]无法读取：%s", {What, FileName, platform::SystemErrorText(ec.value())}));
     if (size > MaxExchangeFileSize)
         throw EQELException(Format("%s[%s]过大（%d 字节），无法读取。", {What, FileName, int64_t(size)}));
     std::ifstream in(FileName, std::ios::binary);
@@ -75,15 +77,22 @@ namespace {
 void WriteReplacing(const std::string& FileName, const std::function<void(std::ofstream&)>& write) {
     const fs::path target(FileName);
     const fs::path temp = TempBeside(target);
+    // Failures name the file asked for (not the temporary one) and the reason.
+    auto fail = [&](int error) {
+        throw EQELException(Format("文件[%s]无法写入：%s。", {FileName, platform::SystemErrorText(error)}));
+    };
     try {
+        errno = 0;
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw EQELException(Format("文件[%s]无法创建。", {temp.string()}));
+        if (!out) fail(errno ? errno : EACCES);
         write(out);
         out.close();
-        if (!out) throw EQELException(Format("文件[%s]写入失败。", {FileName}));
+        if (!out) fail(errno ? errno : EIO);
+        if (const int error = platform::FlushFileToDisk(temp.string())) fail(error);
         std::error_code ec;
         fs::rename(temp, target, ec);
-        if (ec) throw EQELException(Format("文件[%s]无法写入：%s", {FileName, ec.message()}));
+        if (ec) fail(ec.value());
+        platform::FlushFolderOf(FileName);
     } catch (...) {
         RemoveQuietly(temp);
         throw;
@@ -120,7 +129,10 @@ public:
     zip_t* get() const { return zip_; }
     // Writes the archive; raises with libzip's message when it cannot.
     void Close(const std::string& name) {
-        if (zip_close(zip_) != 0) throw EQELException(Format("压缩文件[%s]无法写入：%s", {name, zip_strerror(zip_)}));
+        if (zip_close(zip_) != 0) {
+            const std::string reason = platform::WriteFailureReason(name);
+            throw EQELException(Format("压缩文件[%s]无法写入：%s", {name, reason.empty() ? zip_strerror(zip_) : reason}));
+        }
         zip_ = nullptr;
     }
 
@@ -161,14 +173,22 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 // Extracts item index of zip into path; raises on a corrupt item.
-void ExtractItem(zip_t* zip, zip_uint64_t index, const fs::path& path, const std::string& zipName) {
+// Extracts item index of zip into path (a temporary name of target); raises
+// on a corrupt item, or naming target and the reason when it cannot be written.
+void ExtractItem(zip_t* zip, zip_uint64_t index, const fs::path& path, const fs::path& target,
+                 const std::string& zipName) {
     zip_file_t* file = zip_fopen_index(zip, index, 0);
     if (!file)
         throw EQELException(Format("压缩文件[%s]的第%d项无法打开：%s", {zipName, int(index) + 1, zip_strerror(zip)}));
+    auto fail = [&](int error) {
+        throw EQELException(Format("文件[%s]无法写入：%s。", {target.string(), platform::SystemErrorText(error)}));
+    };
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
+        const int error = errno ? errno : EACCES;
         zip_fclose(file);
-        throw EQELException(Format("文件[%s]无法创建。", {path.string()}));
+        fail(error);
     }
     char buffer[65536];
     for (;;) {
@@ -182,9 +202,11 @@ void ExtractItem(zip_t* zip, zip_uint64_t index, const fs::path& path, const std
         out.write(buffer, std::streamsize(n));
     }
     const int closed = zip_fclose(file);
+    errno = 0;
     out.close();
     if (closed != 0) throw EQELException(Format("压缩文件[%s]已损坏：%s", {zipName, ZipErrorText(closed)}));
-    if (!out) throw EQELException(Format("文件[%s]写入失败。", {path.string()}));
+    if (!out) fail(errno ? errno : EIO);
+    if (const int error = platform::FlushFileToDisk(path.string())) fail(error);
 }
 
 }  // namespace
@@ -198,7 +220,11 @@ bool CompressFileToZip(const std::string& FileName, std::string& ZipName, bool T
         temp = TempBeside(ZipName);
         int error = 0;
         ZipHandle zip(zip_open(temp.c_str(), ZIP_CREATE | ZIP_EXCL, &error));
-        if (!zip.get()) throw EQELException(Format("压缩文件[%s]无法创建：%s", {ZipName, ZipErrorText(error)}));
+        if (!zip.get()) {
+            const std::string reason = platform::WriteFailureReason(ZipName);
+            throw EQELException(
+                Format("压缩文件[%s]无法创建：%s", {ZipName, reason.empty() ? ZipErrorText(error) : reason}));
+        }
         zip_source_t* source = zip_source_file(zip.get(), FileName.c_str(), 0, -1);
         if (!source) throw EQELException(Format("文件[%s]无法读取：%s", {FileName, zip_strerror(zip.get())}));
         const std::string name = fs::path(FileName).filename().string();
@@ -209,7 +235,10 @@ bool CompressFileToZip(const std::string& FileName, std::string& ZipName, bool T
         }
         const zip_int64_t items = zip_get_num_entries(zip.get(), 0);
         zip.Close(ZipName);
+        if (const int error = platform::FlushFileToDisk(temp.string()))
+            throw EQELException(Format("压缩文件[%s]无法写入：%s。", {ZipName, platform::SystemErrorText(error)}));
         fs::rename(temp, ZipName);
+        platform::FlushFolderOf(ZipName);
         return items == 1;
     } catch (const std::exception& e) {
         if (!temp.empty()) RemoveQuietly(temp);
@@ -245,10 +274,11 @@ bool DecompressZipToFile(const std::string& ZipName, std::string& FileName, bool
                                          : fs::path(FileName).filename().string();
             const fs::path target = folder / name;
             written.emplace_back(TempBeside(target), target);
-            ExtractItem(zip.get(), zip_uint64_t(i), written.back().first, ZipName);
+            ExtractItem(zip.get(), zip_uint64_t(i), written.back().first, written.back().second, ZipName);
             lastName = name;
         }
         for (const auto& [temp, target] : written) fs::rename(temp, target);
+        if (!written.empty()) platform::FlushFolderOf(written.back().second.string());
         written.clear();
         if (items == 1 && FileName.empty() && !lastName.empty()) FileName = (folder / lastName).string();
         return items == 1;
