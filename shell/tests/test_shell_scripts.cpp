@@ -211,7 +211,7 @@ TEST(ShellDatabase, NewForeignAndNonDatabaseFiles) {
     const std::string before = Contents(foreign);
     EXPECT_EQ(ErrorOf([&] { shell.OpenDatabase(foreign); }),
               "数据库文件“" + foreign + "”不是本系统的数据库（其中有 1 个表，没有本系统的表），未打开。");
-    EXPECT_EQ(Contents(foreign), before);
+    EXPECT_TRUE(Contents(foreign) == before) << "the foreign file was changed";
     EXPECT_FALSE(fs::exists(foreign + "-wal"));
 
     const std::string text = dir.Write("notes.txt", "科目,金额\n");
@@ -233,11 +233,9 @@ TEST(ShellDatabase, ReadOnlyFolderOpensReadOnlyWithANotice) {
         GTEST_SKIP() << "no permission to mount a small file system";
     const std::string file = dir.Path("k8.db");
     {
-        std::ostringstream out;
-        TK8Shell shell(out);
-        shell.OpenDatabase(file);
-        shell.Login("2026-03-31", "");
-        SetCurrentUIContext(nullptr);
+        auto db = TSqlDatabase::Open(file);  // every table, closed again at once
+        db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL, OrgGuid, OrgParent) "
+                    "values (1, '001', '本单位', '|1|', 1, 'g', 'g')");
     }
     ASSERT_EQ(::mount("tmpfs", dir.Dir().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
     std::ostringstream out;

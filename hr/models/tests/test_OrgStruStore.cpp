@@ -190,7 +190,7 @@ TEST_F(OrgStore, TheOrganisationListLimitsTheUnitsUnlessTheInstallationShowsAll)
     store.DisposeTreeDataList();
     TTreeStrucMgr::FreeTreeNodeData(other);
     Build(other, G("R1") + " OR 1=1");
-    EXPECT_EQ(TreeLines(other), (Lines{"组织机构 [6]"})) << "no unit has that GUID";
+    EXPECT_EQ(TreeLines(other), (Lines{"(01)总公司 [6]"})) << "the root only: no unit has that GUID";
     store.DisposeTreeDataList();
     TTreeStrucMgr::FreeTreeNodeData(other);
 

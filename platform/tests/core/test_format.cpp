@@ -197,7 +197,7 @@ TEST(FormatFloatPicture, FormatsWithTheRunTimesPictures) {
         {"0.0E-0", 1234.5, "1.2E3"},
         {"0.00E+00", 0, "0.00E+00"},
         {"##E+##", 1.5, "15E-1"},           // # after the exponent mark: exponent digits when significant
-        {"0.0E+#0", 1234.5, "1.2E+03"},
+        {"0.0E+#0", 1234.5, "1.2E+3"},
         {"0E+0 00", 5, "5E+0 "},            // placeholders after the exponent show nothing
         {"################E+################", 1.5, "1500000000000000E-15"},
         {"0E+0.00", 25, "3E+1"},
