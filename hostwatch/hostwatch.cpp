@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     }
 
     TQELSystemdServiceControl services;
-    TQELJournalEventLog log(kServiceName);
+    // In the foreground the events are shown on standard error as well.
+    TQELJournalEventLog log(kServiceName, RunsInForeground() ? stderr : nullptr);
     TQELWatcherSystem system(services);
     TYVSvrWatcher service(system, services, log, settings);
 
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
         service.ServiceExecute(args, signalFd);
     } catch (const std::exception& e) {
         log.Write(MakeEvent(TEventType::Error, e.what()));
-        std::cerr << e.what() << "\n";
+        if (!RunsInForeground()) std::cerr << e.what() << "\n";
         close(signalFd);
         return 1;
     }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ int DisplayWidth(std::string_view utf8);
 std::string FormatTextTable(const std::vector<std::string>& header,
                             const std::vector<std::vector<std::string>>& rows);
 
+// The text of a script file: UTF-8, a leading byte-order mark dropped.
+// Raises platform::EQELException for a folder, a file that cannot be read
+// (with the reason) or a text that is not UTF-8 (naming its line).
+std::string ReadScript(const std::string& path);
+
 class TK8Shell {
 public:
     explicit TK8Shell(std::ostream& out);
@@ -44,8 +50,11 @@ public:
 
     // Opens (creating when absent) the database with every registered table
     // and makes it the current context's; a database without organisation
-    // units gets the default unit "001" so that a login is possible. The
-    // built-in services are installed on it (those of a database opened
+    // units gets the default unit "001" so that a login is possible. A new
+    // file is announced; a file that is no database, or another program's
+    // SQLite database (tables, none of this system's), is refused untouched;
+    // a file or folder that cannot be written opens read-only with a notice.
+    // The built-in services are installed on it (those of a database opened
     // before are uninstalled first).
     void OpenDatabase(const std::string& path, int sqlType = 1);
     // Logs in at date ("YYYY-MM-DD"; empty: today) in the unit with that code
@@ -61,9 +70,15 @@ public:
     void UseConsoleUser(std::istream& in);
 
     // Runs the lines of in. Interactive: prompts and goes on after a failure.
-    // Otherwise stops at the first failing line, printing where it failed.
-    // Answers 0 when every line succeeded, 1 otherwise.
+    // Otherwise stops at the first failing line, printing where it failed;
+    // an error shown by a step (a failed "set" or "select") and an error in
+    // a modal window's lines count as failures too. Answers 0 when every
+    // line succeeded, 1 otherwise.
     int Run(std::istream& in, bool interactive, const std::string& sourceName = "");
+    // Runs command lines given one by one (no further input: a question a
+    // step asks cannot be answered). Prints the first failure with its plain
+    // message and answers 1; 0 when all succeeded.
+    int RunCommands(const std::vector<std::string>& commands);
     bool QuitRequested() const { return quit_; }
 
 private:
@@ -73,7 +88,9 @@ private:
         std::string Help;
         std::function<void(const Args&)> Run;
         bool RawText = false;  // takes the rest of the line as typed
+        int MaxArgs = -1;      // more words are an error (-1: any number)
     };
+    void UseUser(std::istream& in, bool stopOnError);
     void Define(const std::string& name, std::string usage, std::string help, std::function<void(const Args&)> run,
                 bool rawText = false);
     void DefineCommands();
@@ -110,6 +127,7 @@ private:
     std::map<std::string, Command> commands_;
     std::string rest_;        // the current command's text after its word
     std::string lastOutput_;  // what the last command printed (for "expect")
+    std::istringstream noInput_;  // what a user reads when no lines are left
     bool quit_ = false;
 };
 

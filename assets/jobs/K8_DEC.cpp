@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "platform/core/format.h"
 #include "platform/core/gbktable.h"
+#include "platform/core/sysfile.h"
 #include "platform/core/tempfile.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
@@ -44,7 +46,7 @@ std::string FormatFileDateTime() {
 std::string ReadExchangeFile(const std::string& FileName, const std::string& What) {
     std::error_code ec;
     const auto size = fs::file_size(FileName, ec);
-    if (ec) throw EQELException(Format("%s[%s]无法读取：%s", {What, FileName, ec.message()}));
+    if (ec) throw EQELException(Format("%s[%s]无法读取：%s", {What, FileName, platform::SystemErrorText(ec.value())}));
     if (size > MaxExchangeFileSize)
         throw EQELException(Format("%s[%s]过大（%d 字节），无法读取。", {What, FileName, int64_t(size)}));
     std::ifstream in(FileName, std::ios::binary);
@@ -83,7 +85,10 @@ public:
     zip_t* get() const { return zip_; }
     // Writes the archive; raises with libzip's message when it cannot.
     void Close(const std::string& name) {
-        if (zip_close(zip_) != 0) throw EQELException(Format("压缩文件[%s]无法写入：%s", {name, zip_strerror(zip_)}));
+        if (zip_close(zip_) != 0) {
+            const std::string reason = platform::WriteFailureReason(name);
+            throw EQELException(Format("压缩文件[%s]无法写入：%s", {name, reason.empty() ? zip_strerror(zip_) : reason}));
+        }
         zip_ = nullptr;
     }
 
@@ -124,14 +129,22 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 // Extracts item index of zip into path; raises on a corrupt item.
-void ExtractItem(zip_t* zip, zip_uint64_t index, const fs::path& path, const std::string& zipName) {
+// Extracts item index of zip into path (a temporary name of target); raises
+// on a corrupt item, or naming target and the reason when it cannot be written.
+void ExtractItem(zip_t* zip, zip_uint64_t index, const fs::path& path, const fs::path& target,
+                 const std::string& zipName) {
     zip_file_t* file = zip_fopen_index(zip, index, 0);
     if (!file)
         throw EQELException(Format("压缩文件[%s]的第%d项无法打开：%s", {zipName, int(index) + 1, zip_strerror(zip)}));
+    auto fail = [&](int error) {
+        throw EQELException(Format("文件[%s]无法写入：%s。", {target.string(), platform::SystemErrorText(error)}));
+    };
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
+        const int error = errno ? errno : EACCES;
         zip_fclose(file);
-        throw EQELException(Format("文件[%s]无法创建。", {path.string()}));
+        fail(error);
     }
     char buffer[65536];
     for (;;) {
@@ -145,9 +158,11 @@ void ExtractItem(zip_t* zip, zip_uint64_t index, const fs::path& path, const std
         out.write(buffer, std::streamsize(n));
     }
     const int closed = zip_fclose(file);
+    errno = 0;
     out.close();
     if (closed != 0) throw EQELException(Format("压缩文件[%s]已损坏：%s", {zipName, ZipErrorText(closed)}));
-    if (!out) throw EQELException(Format("文件[%s]写入失败。", {path.string()}));
+    if (!out) fail(errno ? errno : EIO);
+    if (const int error = platform::FlushFileToDisk(path.string())) fail(error);
 }
 
 }  // namespace
@@ -160,7 +175,11 @@ bool CompressFileToZip(const std::string& FileName, std::string& ZipName, bool T
         platform::TTempFile temp(ZipName);
         int error = 0;
         ZipHandle zip(zip_open(temp.Path().c_str(), ZIP_CREATE | ZIP_EXCL, &error));
-        if (!zip.get()) throw EQELException(Format("压缩文件[%s]无法创建：%s", {ZipName, ZipErrorText(error)}));
+        if (!zip.get()) {
+            const std::string reason = platform::WriteFailureReason(ZipName);
+            throw EQELException(
+                Format("压缩文件[%s]无法创建：%s", {ZipName, reason.empty() ? ZipErrorText(error) : reason}));
+        }
         zip_source_t* source = zip_source_file(zip.get(), FileName.c_str(), 0, -1);
         if (!source) throw EQELException(Format("文件[%s]无法读取：%s", {FileName, zip_strerror(zip.get())}));
         const std::string name = fs::path(FileName).filename().string();
@@ -173,7 +192,7 @@ bool CompressFileToZip(const std::string& FileName, std::string& ZipName, bool T
         zip.Close(ZipName);
         std::error_code renamed;
         temp.Commit(renamed);
-        if (renamed) throw EQELException(Format("压缩文件[%s]无法写入：%s", {ZipName, renamed.message()}));
+        if (renamed) throw EQELException(Format("压缩文件[%s]无法写入：%s", {ZipName, platform::SystemErrorText(renamed.value())}));
         return items == 1;
     } catch (const std::exception& e) {
         WriteDECLog(std::string("CompressFileToZip:") + e.what());
@@ -208,14 +227,14 @@ bool DecompressZipToFile(const std::string& ZipName, std::string& FileName, bool
                                          : fs::path(FileName).filename().string();
             const fs::path target = folder / name;
             written.emplace_back(target);
-            ExtractItem(zip.get(), zip_uint64_t(i), written.back().Path(), ZipName);
+            ExtractItem(zip.get(), zip_uint64_t(i), written.back().Path(), written.back().Target(), ZipName);
             lastName = name;
         }
         for (platform::TTempFile& temp : written) {
             std::error_code renamed;
             temp.Commit(renamed);
             if (renamed)
-                throw EQELException(Format("文件[%s]无法写入：%s", {temp.Target().string(), renamed.message()}));
+                throw EQELException(Format("文件[%s]无法写入：%s", {temp.Target().string(), platform::SystemErrorText(renamed.value())}));
         }
         written.clear();
         if (items == 1 && FileName.empty() && !lastName.empty()) FileName = (folder / lastName).string();

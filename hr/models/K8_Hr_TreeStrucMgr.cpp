@@ -72,6 +72,22 @@ void SetFilter(TClientDataSet& db, std::string expression) {
     db.SetFiltered(true);
 }
 
+// The filter for an organisation list: each comma-separated GUID (quoted or
+// not) quoted again, so that the list can only ever name units. An item that
+// is empty or carries a quote of its own is refused.
+std::string OrgListFilter(const std::string& orgGuids) {
+    std::string list;
+    for (std::string item : platform::SplitString(orgGuids, ',')) {
+        item = platform::Trim(item);
+        if (item.size() >= 2 && item.front() == '\'' && item.back() == '\'') item = item.substr(1, item.size() - 2);
+        if (item.empty() || item.find_first_of("'\"") != std::string::npos)
+            throw platform::EQELException(
+                fmt::format("组织列表“{}”有误：“{}”不是单位标识。", orgGuids, item));
+        list += (list.empty() ? "'" : ",'") + item + "'";
+    }
+    return "OrgGuid IN (" + list + ")";
+}
+
 void FilterOff(TClientDataSet& db) {
     db.SetFiltered(false);
     db.First();
@@ -206,7 +222,7 @@ void TOrgStruStore::BuildFromDeptDb(TTreeView& tree, int corpImage, int deptImag
     const platform::TK8UIContext* context = platform::FindCurrentUIContext();
     const bool showAll = context && context->GetAppFlag(HrOrgListFilterOffFlag);
     if (!showAll) {
-        if (!platform::Trim(orgGuids).empty()) SetFilter(db, "OrgGuid IN (" + orgGuids + ") ");
+        if (!platform::Trim(orgGuids).empty()) SetFilter(db, OrgListFilter(orgGuids));
         else FilterOff(db);
     }
 

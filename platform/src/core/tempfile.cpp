@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <string>
 
 #include "platform/core/errors.h"
+#include "platform/core/sysfile.h"
 
 namespace platform {
 
@@ -28,14 +30,22 @@ TTempFile::~TTempFile() {
 }
 
 void TTempFile::Commit(std::error_code& ec) {
+    // Flushed to the disk first, so that a crash leaves the old file or the
+    // whole new one.
+    if (const int error = FlushFileToDisk(path_.string())) {
+        ec.assign(error, std::generic_category());
+        return;
+    }
     std::filesystem::rename(path_, target_, ec);
-    if (!ec) done_ = true;
+    if (ec) return;
+    done_ = true;
+    FlushFolderOf(target_.string());
 }
 
 void TTempFile::Commit() {
     std::error_code ec;
     Commit(ec);
-    if (ec) throw EQELException("文件[" + target_.string() + "]无法写入：" + ec.message());
+    if (ec) throw EQELException("文件[" + target_.string() + "]无法写入：" + SystemErrorText(ec.value()) + "。");
 }
 
 void WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes) {
@@ -45,11 +55,13 @@ void WriteFileReplacing(const std::filesystem::path& target, std::string_view by
 void WriteFileReplacing(const std::filesystem::path& target, const std::function<void(std::ostream&)>& write) {
     TTempFile temp(target);
     {
+        // Failures name the file asked for (never the temporary one) and the reason.
+        errno = 0;
         std::ofstream out(temp.Path(), std::ios::binary | std::ios::trunc);
-        if (!out) throw EQELException("文件[" + temp.Path().string() + "]无法创建。");
+        if (!out) throw EQELException("文件[" + target.string() + "]无法写入：" + SystemErrorText(errno ? errno : EACCES) + "。");
         write(out);
         out.close();
-        if (!out) throw EQELException("文件[" + target.string() + "]写入失败。");
+        if (!out) throw EQELException("文件[" + target.string() + "]无法写入：" + SystemErrorText(errno ? errno : EIO) + "。");
     }
     temp.Commit();
 }

@@ -23,6 +23,15 @@ void RaiseCorrupt(const std::string& file, const std::string& detail) {
     throw EQELException(fmt::format("Excel文件“{}”已损坏，无法读取：{}。", file, detail));
 }
 
+TReadLimits& ReadLimits() {
+    static TReadLimits limits;
+    return limits;
+}
+
+void RaiseTooLarge(const std::string& file, const std::string& detail) {
+    throw EQELException(fmt::format("Excel文件“{}”太大，无法读取：{}。", file, detail));
+}
+
 void RaiseNotWorkbook(const std::string& file) {
     throw EQELException(fmt::format("文件“{}”不是Excel工作簿。", file));
 }

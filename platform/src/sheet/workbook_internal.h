@@ -6,6 +6,7 @@
 #include "platform/core/cellref.h"
 #include "platform/sheet/sheet.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,16 @@ std::unique_ptr<TWorkbookSource> OpenXls(const std::string& file);
 // workbook replacing file.
 void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& sheets,
                  const std::vector<std::string>& names);
+
+// What one workbook may hold when read: a part's size once unpacked and the
+// cells of a sheet. A file beyond either is refused, so a small file cannot
+// unpack into gigabytes. Tests lower them.
+struct TReadLimits {
+    std::size_t PartBytes = std::size_t(256) << 20;
+    std::size_t SheetCells = 4000000;
+};
+TReadLimits& ReadLimits();
+[[noreturn]] void RaiseTooLarge(const std::string& file, const std::string& detail);
 
 [[noreturn]] void RaiseCorrupt(const std::string& file, const std::string& detail);
 [[noreturn]] void RaiseNotWorkbook(const std::string& file);

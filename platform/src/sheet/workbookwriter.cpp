@@ -17,6 +17,7 @@
 #include "platform/core/tempfile.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/sysfile.h"
 #include "workbook_internal.h"
 
 #include <atomic>
@@ -135,10 +136,14 @@ void writeCell(lxw_worksheet* ws, int row, int col, const TSheetCell& cell, lxw_
                           : worksheet_write_string(ws, r, c, protectEscapes(cell.Text).c_str(), format);
 }
 
-std::string libraryError(lxw_error err) {
+// The library names no cause ("Zip generic error"): the cause found beside
+// the target (a full disk, a folder that cannot be written) comes first.
+std::string libraryError(lxw_error err, const std::string& target) {
+    const std::string reason = WriteFailureReason(target);
+    if (!reason.empty()) return reason;
     if (err == LXW_ERROR_CREATING_XLSX_FILE || err == LXW_ERROR_CREATING_TMPFILE)
         return kCannotCreate;
-    return lxw_strerror(err);
+    return std::string("写入失败（") + lxw_strerror(err) + "）";
 }
 
 // The worksheet XML as libxlsxwriter wrote it, every number cell's value
@@ -212,7 +217,10 @@ void rewriteExactNumbers(const std::string& path, const std::string& target, con
             raiseWrite(target, "工作表部件无法写回");
         }
     }
-    if (zip_close(zip) != 0) raiseWrite(target, zip_strerror(zip));  // the archive is still open: discarded
+    if (zip_close(zip) != 0) {  // the archive is still open: discarded
+        const std::string reason = WriteFailureReason(target);
+        raiseWrite(target, reason.empty() ? std::string("写入失败（") + zip_strerror(zip) + "）" : reason);
+    }
     archive.release();  // closed
 }
 
@@ -255,11 +263,11 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
     }
     const lxw_error closeErr = workbook_close(wb);  // also frees the workbook
     if (err == LXW_NO_ERROR) err = closeErr;
-    if (err != LXW_NO_ERROR) raiseWrite(file, libraryError(err));
+    if (err != LXW_NO_ERROR) raiseWrite(file, libraryError(err, file));
     if (anyInexact) rewriteExactNumbers(temp.Path().string(), file, sheets, inexact);
     std::error_code renamed;
     temp.Commit(renamed);
-    if (renamed) raiseWrite(file, renamed.message());
+    if (renamed) raiseWrite(file, SystemErrorText(renamed.value()));
 }
 
 }  // namespace workbook_detail

@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -299,7 +302,23 @@ std::shared_ptr<TSqlDatabase> TSqlDatabase::Open(const std::string& path, const 
     std::error_code ec;
     const bool existed = memory || std::filesystem::exists(path, ec);
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc;
+    if (options.ReadOnly && !memory) {
+        // A WAL file needs its shared-memory file beside it; where the folder
+        // cannot be written the file is taken as immutable.
+        const bool folderWritable =
+            ::access(std::filesystem::absolute(path, ec).parent_path().c_str(), W_OK) == 0;
+        std::string uri = "file:";
+        for (const unsigned char c : std::filesystem::absolute(path, ec).string()) {
+            if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c >= 0x80) uri += char(c);
+            else uri += fmt::format("%{:02X}", unsigned(c));
+        }
+        uri += folderWritable ? "?mode=ro" : "?mode=ro&immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else {
+        rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
     if (rc != SQLITE_OK) {
         std::string msg = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
         sqlite3_close_v2(handle);
@@ -309,6 +328,11 @@ std::shared_ptr<TSqlDatabase> TSqlDatabase::Open(const std::string& path, const 
     sqlite3_busy_timeout(handle, options.BusyTimeoutMs);
     std::shared_ptr<TSqlDatabase> db(new TSqlDatabase(path, handle));
     try {
+        if (options.ReadOnly) {
+            db->QueryValue("select count(*) from sqlite_master");  // is it a database at all
+            InstallCompatibility(handle);
+            return db;
+        }
         if (!memory) {
             Variant mode = db->QueryValue("PRAGMA journal_mode=WAL");
             if (!SameText(mode.AsString(), "wal"))

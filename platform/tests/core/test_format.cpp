@@ -196,6 +196,11 @@ TEST(FormatFloatPicture, FormatsWithTheRunTimesPictures) {
         {"0.00E+00", 0.001, "1.00E-03"},
         {"0.0E-0", 1234.5, "1.2E3"},
         {"0.00E+00", 0, "0.00E+00"},
+        {"##E+##", 1.5, "15E-1"},           // # after the exponent mark: exponent digits when significant
+        {"0.0E+#0", 1234.5, "1.2E+3"},
+        {"0E+0 00", 5, "5E+0 "},            // placeholders after the exponent show nothing
+        {"################E+################", 1.5, "1500000000000000E-15"},
+        {"0E+0.00", 25, "3E+1"},
         {"¥#,##0.00元", -1234.5, "-¥1,234.50元"},
         {"'#'0\"%\"", 7, "#7%"},            // quoted texts are literal
         {"0.00 \"元\"", 2, "2.00 元"},
@@ -206,6 +211,7 @@ TEST(FormatFloatPicture, FormatsWithTheRunTimesPictures) {
 }
 
 TEST(FormatFloatPicture, CurrencyIsFormattedFromItsExactDigits) {
+    EXPECT_EQ(FormatCurr("##E+##", Currency::FromRaw(15000)), "15E-1");
     const Currency big = Currency::FromRaw(std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(FormatCurr("#,##0.0000", big), "922,337,203,685,477.5807");
     EXPECT_EQ(FormatCurr("#,##0.00", -big), "-922,337,203,685,477.58");

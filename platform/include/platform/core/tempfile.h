@@ -46,8 +46,8 @@ private:
 };
 
 // Writes target through write, whole or not at all. Raises EQELException
-// "文件[<temporary>]无法创建。", "文件[<target>]写入失败。" or
-// "文件[<target>]无法写入：<reason>"; exceptions of write pass through.
+// "文件[<target>]无法写入：<reason>" (the reason in the system's words,
+// sysfile.h); exceptions of write pass through.
 void WriteFileReplacing(const std::filesystem::path& target, const std::function<void(std::ostream&)>& write);
 // WriteFileReplacing for content already in memory.
 void WriteFileReplacing(const std::filesystem::path& target, std::string_view bytes);

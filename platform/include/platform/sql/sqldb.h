@@ -91,6 +91,10 @@ private:
 struct TSqlOpenOptions {
     bool RunSchemaContributors = true;  // create the registered tables when absent
     int BusyTimeoutMs = 5000;           // wait this long for another writer
+    // Opens an existing file for reading only: no journal change, no schema
+    // contributors, every write fails. A file in a folder that cannot be
+    // written is read as it is on disk.
+    bool ReadOnly = false;
 };
 
 class TSqlDatabase {

@@ -112,9 +112,14 @@ TEST(PurchaseJobs, StockBalanceJobStreamsItsSixteenByteBlockAsItLies) {
               jobwire::Hex(jobwire::JobHead(job) + block + jobwire::CountBytes(0) + jobwire::CountBytes(0)));
 
     auto loaded = platform::LoadObjectFromBlobAs<TCGGetStockBalanceJob>(platform::SaveObjectToBlob(job));
-    EXPECT_EQ(loaded->Data.WPID, 77);
-    EXPECT_EQ(loaded->Data.Balance, 12.5);
-    EXPECT_EQ(loaded->Data.StoreID, -3);
+    // Members of a packed block are read as values: a reference to one may
+    // be misaligned.
+    const TCGStockBalanceBlock back = loaded->Data;
+    const int32_t wpid = back.WPID, storeID = back.StoreID;
+    const double balance = back.Balance;
+    EXPECT_EQ(wpid, 77);
+    EXPECT_EQ(balance, 12.5);
+    EXPECT_EQ(storeID, -3);
 }
 
 // A plan line as the update job carries it.
