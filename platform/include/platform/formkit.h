@@ -1,0 +1,11 @@
+// The bill designer in one include: bill models and their registry, bill
+// data and column sets, select expressions, actions, formulas and the bill
+// store service.
+#pragma once
+
+#include "platform/billdesign/billactions.h"
+#include "platform/billdesign/billdata.h"
+#include "platform/billdesign/billformula.h"
+#include "platform/billdesign/billstore.h"
+#include "platform/billdesign/bizmodel.h"
+#include "platform/billdesign/selectexpr.h"
