@@ -42,6 +42,36 @@ std::vector<std::string> TFunctions::Declarations() const {
     return all;
 }
 
+// ---- the bill's event tracer ----------------------------------------------------------------
+
+TBizEventTracer::TBizEventTracer(TBizModel& model) : model_(&model) {}
+TBizEventTracer::~TBizEventTracer() = default;
+
+void TBizEventTracer::DoNotify(int style) {
+    for (auto& n : notifies_) n(style, *this);
+}
+
+void TBizEventTracer::RegisterFunctions(TBizModel& model, std::unique_ptr<TFunctions> set) {
+    if (!set) return;
+    if (!set->initialized_) {
+        set->InitFunctions();
+        set->initialized_ = true;
+    }
+    model.FunctionSets().push_back(set.get());
+    sets_.push_back(std::move(set));
+}
+
+void TBizEventTracer::ReleaseFunctions(TBizModel& model) {
+    auto& used = model.FunctionSets();
+    for (auto& set : sets_) std::erase(used, set.get());
+    sets_.clear();
+}
+
+void TBizEventTracer::RefreshTracer() {
+    ++refreshes_;
+    model_->RefreshCtrlColumnSets();
+}
+
 namespace {
 std::mutex gCatalogueMutex;
 std::vector<TBillDsgnFormularRegData>& Catalogue() {

@@ -193,7 +193,7 @@ ClassID TBaseDataModelManager::ModelOfTable(uint32_t tableID) const {
 
 // ---- the engine ------------------------------------------------------------------------------
 
-TBizModel::TBizModel() = default;
+TBizModel::TBizModel() : tracer_(std::make_unique<TBizEventTracer>(*this)) {}
 
 TBizModel::~TBizModel() {
     if (initialized_ && !finalized_) {
@@ -228,9 +228,9 @@ void TBizModel::Initialize(TQELFilterParticipant* owner, const TBillFormat* form
         } else {
             DefineActionData(definer);
         }
-        AfterActionDefined();
+        for (auto& item : actions_) AfterActionDefined(*item);
     }
-    for (auto* t : tracers_) t->DoTracerNotify(0, *this);
+    tracer_->DoNotify(0);
     CreateNotify(creator, param);
     Notify(0);
 }
@@ -241,7 +241,7 @@ bool TBizModel::Finalize(bool force) {
     finalized_ = true;
     FinalModel();
     DoFinalize();
-    for (auto* t : tracers_) t->DoTracerNotify(1, *this);
+    tracer_->DoNotify(1);
     UnregisterObjFilter();
     return true;
 }
@@ -298,6 +298,20 @@ void TBizModel::RefreshCtrlColumnSets(uint32_t tableID) {
     if (assistSets_ && (!tableID || tableID == assistSets_->TableID())) assistSets_->Bind(&data_.GetAssistCacheItems());
 }
 
+void TBizModel::AssignBillData(const TK8CacheItem& head) {
+    bool& flag = reinited_;
+    const bool old = flag;
+    flag = true;
+    try {
+        data_.Assign(head);
+        RefreshCtrlColumnSets();
+    } catch (...) {
+        flag = old;
+        throw;
+    }
+    flag = old;
+}
+
 void TBizModel::ResetDetailData() {
     data_.ResetDetailData();
     RefreshCtrlColumnSets();
@@ -327,7 +341,8 @@ void TBizModel::ChangeState(uint8_t state) {
 }
 
 void TBizModel::BeginUpdate(uint32_t kinds) {
-    (void)kinds;
+    if (updates_ == 0) updateKinds_ = 0;
+    updateKinds_ |= 1u << (kinds & 31);
     if (updates_++ == 0) {
         if (masterSets_) masterSets_->DisableInvalidate();
         if (detailSets_) detailSets_->DisableInvalidate();
@@ -345,6 +360,7 @@ void TBizModel::EndUpdate() {
         }
         if (masterSets_) masterSets_->Refresh();
         if (detailSets_) detailSets_->Refresh();
+        updateKinds_ = 0;
     }
 }
 
@@ -700,23 +716,64 @@ void TBizModel::BindAction(int actionID, TActionHandler handler) {
 
 void TBizModel::ChangeActionID(int oldID, int newID) {
     if (auto* a = FindAction(oldID)) a->ActionID = newID;
-    for (auto& [id, h] : handlers_)
-        if (id == oldID) id = newID;
+}
+
+const TBizModel::TActionHandler* TBizModel::FindHandler(int actionID) const {
+    for (const auto& [id, h] : handlers_)
+        if (id == actionID) return &h;
+    return nullptr;
+}
+
+bool TBizModel::StandardAction(int actionID, TQELUIActionInfo& info, int mode) {
+    const bool stored = LoadedRowID() > 0;
+    const bool editing = IsEditing();
+    auto navigate = [this](int which) {
+        const std::vector<int32_t> ids = BrowseBillIDs();
+        if (ids.empty()) return;
+        const auto at = std::find(ids.begin(), ids.end(), LoadedRowID());
+        size_t i = 0;
+        if (which == baLast) i = ids.size() - 1;
+        else if (which == baPrior) i = at == ids.end() || at == ids.begin() ? 0 : size_t(at - ids.begin()) - 1;
+        else if (which == baNext) i = at == ids.end() ? 0 : std::min(size_t(at - ids.begin()) + 1, ids.size() - 1);
+        Load(ids[i]);
+    };
+    switch (actionID) {
+        case baAdd: if (mode == 1) info.Enabled = !editing; else Add(); return true;
+        case baModify: if (mode == 1) info.Enabled = state_ == bmsBrowsing && stored; else Edit(); return true;
+        case baDelete: if (mode == 1) info.Enabled = state_ == bmsBrowsing && stored; else Deleted(); return true;
+        case baSave: if (mode == 1) info.Enabled = editing; else Save(); return true;
+        case baPrint: case baPreview: if (mode == 1) info.Enabled = stored; else PrintBill(0); return true;
+        case baAddRow: case baInsertRow:
+            if (mode == 1) info.Enabled = editing && detailSets_;
+            else InsertItem(0, actionID == baAddRow ? -1 : std::max(0, detailSets_->CurrentIndex()), 1);
+            return true;
+        case baDeleteRow:
+            if (mode == 1) info.Enabled = editing && detailSets_ && detailSets_->RowCount() > 0;
+            else DeleteItem(0, detailSets_->CurrentIndex(), 1);
+            return true;
+        case baFirst: case baPrior: case baNext: case baLast:
+            if (mode == 1) info.Enabled = !editing; else navigate(actionID);
+            return true;
+        case baRefresh: if (mode == 1) info.Enabled = !editing && stored; else Load(LoadedRowID()); return true;
+        case baClose: if (mode == 1) info.Enabled = true; else Reset(0); return true;
+        default: return false;
+    }
 }
 
 void TBizModel::UpdateActions() {
     for (auto& a : actions_) {
         if (a->Style == aisSeparator) continue;
-        if (a->OnUpdate) a->OnUpdate(*a);
-        for (auto& [id, h] : handlers_)
-            if (id == a->ActionID) {
-                TQELUIActionInfo info{a->ActionID, a->Enabled, a->Checked, a->Caption, a->ImageIndex, {}};
-                h(*this, info, 1);
-                a->Enabled = info.Enabled;
-                a->Checked = info.Checked;
-                a->Caption = info.Caption;
-                a->ImageIndex = info.ImageIndex;
-            }
+        if (a->OnUpdate) {
+            a->OnUpdate(*a);
+            continue;
+        }
+        TQELUIActionInfo info{a->ActionID, a->Enabled, a->Checked, a->Caption, a->ImageIndex, {}};
+        if (const auto* h = FindHandler(a->ActionID)) (*h)(*this, info, 1);
+        else if (!StandardAction(a->ActionID, info, 1)) continue;
+        a->Enabled = info.Enabled;
+        a->Checked = info.Checked;
+        a->Caption = info.Caption;
+        a->ImageIndex = info.ImageIndex;
     }
 }
 
@@ -728,13 +785,15 @@ bool TBizModel::ExecuteAction(int actionID) {
         a->OnExecute(*a);
         return true;
     }
-    for (auto& [id, h] : handlers_)
-        if (id == actionID) {
-            TQELUIActionInfo info{a->ActionID, a->Enabled, a->Checked, a->Caption, a->ImageIndex, a->Caption};
-            h(*this, info, 2);
-            return true;
-        }
-    return false;
+    TQELUIActionInfo info{a->ActionID, a->Enabled, a->Checked, a->Caption, a->ImageIndex, a->Caption};
+    if (const auto* h = FindHandler(actionID)) {
+        (*h)(*this, info, 2);
+        return true;
+    }
+    // The designer's own handling of the standard actions, when enabled.
+    TQELUIActionInfo probe = info;
+    if (!StandardAction(actionID, probe, 1) || !probe.Enabled) return false;
+    return StandardAction(actionID, info, 2);
 }
 
 TActionCollectionItem& TActionItemDefiner::AddItem(int actionID, std::string caption, int imageIndex,

@@ -50,12 +50,9 @@ private:
     };
     std::vector<Entry> entries_;
     bool initialized_ = false;
-    friend class TFunctionRegistryTracer;
+    friend class TBizEventTracer;
 };
 
-// A tracer offering the function registry: registers its sets with a
-// model on notify 0 and releases them on notify 1.
-class IBizEventTracer;
 
 // Catalogue entry of formula functions (RegBillDsgnFormular).
 struct TBillDsgnFormularRegData {

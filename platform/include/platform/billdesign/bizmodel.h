@@ -234,11 +234,52 @@ void ModelRegSelf(bool doRegister) {
 // class, else the single class of the number (raises when none or several).
 ClassID ResolveBillModelClass(int32_t modelNumber, ClassID formatClass, ClassID atomClass);
 
-// Tracer of a model: objects told of the model's creation (0) and release (1).
-class IBizEventTracer {
+// Interfaces the bill's event tracer offers.
+// The function registry: function sets a model registers for its formulas.
+class IBillFunctionRegistry {
 public:
-    virtual ~IBizEventTracer() = default;
-    virtual void DoTracerNotify(int style, TBizModel& model) = 0;
+    virtual ~IBillFunctionRegistry() = default;
+    // Takes the set over for model (its InitFunctions runs now).
+    virtual void RegisterFunctions(TBizModel& model, std::unique_ptr<TFunctions> set) = 0;
+    // Releases the model's sets (they are freed).
+    virtual void ReleaseFunctions(TBizModel& model) = 0;
+};
+// Refresh of the bill's controls after the bill data was replaced.
+class IBillTracerRefresh {
+public:
+    virtual ~IBillTracerRefresh() = default;
+    virtual void RefreshTracer() = 0;
+};
+
+// The bill's event tracer: exists from the model's constructor; the model
+// registers its notify handlers there (DoTracerNotify), the tracer calls
+// them with style 0 when the model is created and 1 when it is released.
+class TBizEventTracer : public IBillFunctionRegistry, public IBillTracerRefresh {
+public:
+    using TNotify = std::function<void(int style, TBizEventTracer& tracer)>;
+    explicit TBizEventTracer(TBizModel& model);
+    ~TBizEventTracer() override;
+    TBizModel& Model() const { return *model_; }
+    void RegisterNotify(TNotify handler) { notifies_.push_back(std::move(handler)); }
+    void DoNotify(int style);
+
+    // The interfaces offered (nullptr when switched off).
+    IBillFunctionRegistry* FunctionRegistry() { return OffersFunctionRegistry ? this : nullptr; }
+    IBillTracerRefresh* TracerRefresh() { return OffersRefresh ? this : nullptr; }
+    bool OffersFunctionRegistry = true;
+    bool OffersRefresh = true;
+
+    void RegisterFunctions(TBizModel& model, std::unique_ptr<TFunctions> set) override;
+    void ReleaseFunctions(TBizModel& model) override;
+    // Refreshes the model's column sets.
+    void RefreshTracer() override;
+    int RefreshCount() const { return refreshes_; }
+
+private:
+    TBizModel* model_;
+    std::vector<TNotify> notifies_;
+    std::vector<std::unique_ptr<TFunctions>> sets_;
+    int refreshes_ = 0;
 };
 
 // The engine.
@@ -265,6 +306,8 @@ public:
     void BeginUpdate(uint32_t kinds = 0);
     void EndUpdate();
     bool Updating() const { return updates_ > 0; }
+    // The kinds of the open update brackets (bit set of the kinds given).
+    uint32_t UpdateKinds() const { return updateKinds_; }
 
     // ---- data
     TBizData& BillDataObj() { return data_; }
@@ -278,6 +321,8 @@ public:
     bool DataIsChanged() const { return data_.DataIsChanged(); }
     void CleanOriginalData() { data_.CleanOriginalData(); }
     void ResetDetailData();
+    // The bill becomes a copy of head (with its details); Reinited meanwhile.
+    void AssignBillData(const TK8CacheItem& head);
     void RefreshCtrlColumnSets(uint32_t tableID = 0);
     void RefreshDataObj(uint32_t tableID = 0) { RefreshCtrlColumnSets(tableID); }
 
@@ -313,9 +358,24 @@ public:
     IBizDialog& MsgLog();
     void SetMsgLog(IBizDialog* sink) { sink_ = sink; }
     IBizDialog* GetMsgLog() const { return sink_; }
+    // Sets another sink for its life and puts the previous one back, also
+    // when an exception passes.
+    class TMsgLogScope {
+    public:
+        TMsgLogScope(TBizModel& model, IBizDialog* sink) : model_(model), old_(model.GetMsgLog()) {
+            model.SetMsgLog(sink);
+        }
+        ~TMsgLogScope() { model_.SetMsgLog(old_); }
+        TMsgLogScope(const TMsgLogScope&) = delete;
+        TMsgLogScope& operator=(const TMsgLogScope&) = delete;
+
+    private:
+        TBizModel& model_;
+        IBizDialog* old_;
+    };
 
     // ---- dispatch scope, formulas, tracers
-    void AddTracer(IBizEventTracer* tracer) { tracers_.push_back(tracer); }
+    TBizEventTracer& EventTracer() { return *tracer_; }
     TBillView* View() const { return view_; }
     void SetView(TBillView* view) { view_ = view; }
     TQELFilterParticipant* GetOwnerFrame() const { return ownerFrame_; }
@@ -406,23 +466,31 @@ public:
     // Mode 1 for every item.
     void UpdateActions();
     // Mode 2; answers whether a handler ran (false when disabled or unknown).
+    // Standard IDs (1025 add ... 1044 close) without a bound handler run the
+    // designer's own operation.
     bool ExecuteAction(int actionID);
     // Binds a handler to an action ID (from DefineObjFilter or later).
     using TActionHandler = std::function<void(TBizModel& sender, TQELUIActionInfo& info, int mode)>;
     void BindAction(int actionID, TActionHandler handler);
     virtual void DefineActionData(TActionItemDefiner& definer) { (void)definer; }
-    virtual void AfterActionDefined() {}
+    // Called for each item once all are defined (a model may hide an item,
+    // or give it another ID: the item then runs the handler of its new ID).
+    virtual void AfterActionDefined(TActionCollectionItem& item) { (void)item; }
     // The promulgator class (nullptr: none).
     virtual std::unique_ptr<TActPromulgator> DefineActPromulgatorClass() { return nullptr; }
     TActPromulgator* Promulgator() const { return promulgator_.get(); }
-    // Changes an item's ID (rebinds its handler).
+    // Gives an item another ID: it runs the handler bound to the new ID.
     void ChangeActionID(int oldID, int newID);
+    // The designer's handling of a standard action (mode 1 update, 2
+    // execute); false for an ID it does not handle.
+    bool StandardAction(int actionID, TQELUIActionInfo& info, int mode);
 
     // ---- formulas
     // Registered function sets reach formulas of this model.
     std::vector<TFunctions*>& FunctionSets() { return functions_; }
 
 protected:
+    const TActionHandler* FindHandler(int actionID) const;
     // Writes the state byte and runs DoStateChanged / DoBillStateChanged.
     void ChangeState(uint8_t state);
     void BuildColumnSets();
@@ -447,7 +515,8 @@ private:
     TBizVTBillQueryInfo query_;
     IBizDialog* sink_ = nullptr;
     std::unique_ptr<TUIBizDialog> uiSink_;
-    std::vector<IBizEventTracer*> tracers_;
+    std::unique_ptr<TBizEventTracer> tracer_;
+    uint32_t updateKinds_ = 0;
     TBillView* view_ = nullptr;
     TQELFilterParticipant* ownerFrame_ = nullptr;
     std::vector<std::unique_ptr<TActionCollectionItem>> actions_;
