@@ -1,11 +1,13 @@
 // The bill designer in one include: bill models and their registry, bill
 // data and column sets, select expressions, actions, formulas and the bill
-// store service.
+// store service, the bill configuration and its extension scripts.
 #pragma once
 
 #include "platform/billdesign/billactions.h"
+#include "platform/billdesign/billcfg.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/billdesign/billformula.h"
 #include "platform/billdesign/billstore.h"
 #include "platform/billdesign/bizmodel.h"
+#include "platform/billdesign/exsqls.h"
 #include "platform/billdesign/selectexpr.h"
