@@ -1,6 +1,8 @@
 // The bill designer in one include: bill models and their registry, bill
 // data and column sets, select expressions, actions, formulas and the bill
-// store service, the bill configuration and its extension scripts.
+// store service, bill views and the bill view frame, the headless bill
+// service and the bill storage, the bill configuration and its extension
+// scripts.
 #pragma once
 
 #include "platform/billdesign/billactions.h"
@@ -8,6 +10,7 @@
 #include "platform/billdesign/billdata.h"
 #include "platform/billdesign/billformula.h"
 #include "platform/billdesign/billstore.h"
+#include "platform/billdesign/billview.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/billdesign/exsqls.h"
 #include "platform/billdesign/selectexpr.h"

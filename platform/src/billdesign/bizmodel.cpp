@@ -223,10 +223,13 @@ void TBizModel::Initialize(TQELFilterParticipant* owner, const TBillFormat* form
         TActionItemDefiner definer(actions_);
         promulgator_ = DefineActPromulgatorClass();
         if (promulgator_) {
+            // The platform's actions first, then the promulgator's own.
+            definer.AddStandardActions();
             promulgator_->SetModel(this);
             promulgator_->DefineActions(definer);
         } else {
             DefineActionData(definer);
+            if (actions_.empty()) definer.AddStandardActions();
         }
         for (auto& item : actions_) AfterActionDefined(*item);
     }
@@ -817,6 +820,27 @@ void TActionItemDefiner::RegPrintActionData(int n) {
     AddItem(baPreview, "预览", 6, {}, true, aisButton, 0);
     if (n >= 3) AddItem(baPrintSetup, "打印设置", 7, {}, true, aisButton, 0);
 }
+void TActionItemDefiner::AddStandardActions() {
+    AddItem(baAdd, "新增", 45, "Ctrl+N");
+    AddItem(baModify, "修改", 42, "Ctrl+E");
+    AddItem(baDelete, "删除", 33, "Ctrl+D");
+    AddItem(baSave, "保存", 13, "Ctrl+S");
+    AddSeparator();
+    RegPrintActionData(2);
+    AddSeparator();
+    AddItem(baAddRow, "增行", 66);
+    AddItem(baInsertRow, "插行", 62);
+    AddItem(baDeleteRow, "删行", 61);
+    AddSeparator();
+    AddItem(baFirst, "首张", 57, "Ctrl+F11");
+    AddItem(baPrior, "上张", 56, "F11");
+    AddItem(baNext, "下张", 58, "F12");
+    AddItem(baLast, "末张", 55);
+    AddItem(baRefresh, "刷新", 37);
+    AddSeparator();
+    AddItem(baClose, "关闭", 52);
+}
+
 void TActionItemDefiner::RegLiquidateActionData(int n) {
     (void)n;
     AddItem(baLiquidate, "引用", 18, {}, true, aisDropDown, 0);

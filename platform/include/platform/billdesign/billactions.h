@@ -62,6 +62,9 @@ public:
     void RegPrintActionData(int n);
     // The platform's liquidation item.
     void RegLiquidateActionData(int n);
+    // The designer's standard toolbar: add, modify, delete, save, print,
+    // rows, navigation, refresh, close (with separators).
+    void AddStandardActions();
 
 private:
     std::vector<std::unique_ptr<TActionCollectionItem>>* items_;
