@@ -1,4 +1,5 @@
 #include "K8Shell.h"
+#include "K8ShellBills.h"
 
 #include <algorithm>
 #include <iostream>
@@ -173,6 +174,7 @@ void TK8Shell::DefineCommands() {
     Define("close", "close", "点击当前窗口的关闭按钮。", [this](const Args&) { CmdFormCommand("close"); });
     Define("quit", "quit", "退出。", [this](const Args&) { quit_ = true; });
     commands_["exit"] = commands_["quit"];
+    DefineBillCommands();
 }
 
 void TK8Shell::OpenDatabase(const std::string& path, int sqlType) {
@@ -189,6 +191,7 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType) {
                      platform::Variant(guid), platform::Variant(guid)});
     }
     platform::SetCurrentUIContext(std::move(ctx));
+    OpenBillServices(db);
 }
 
 void TK8Shell::Login(const std::string& date, const std::string& orgCode) {

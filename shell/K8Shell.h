@@ -20,9 +20,12 @@
 
 namespace platform {
 class TForm;
+class TSqlDatabase;
 }
 
 namespace k8shell {
+
+class TShellBills;
 
 // Columns a text takes on a terminal: CJK and full-width characters take two.
 int DisplayWidth(std::string_view utf8);
@@ -90,6 +93,11 @@ private:
     void CmdWindows(const Args& a);
     void CmdWindow(const Args& a);
     void CmdFormCommand(const std::string& word);
+    // Bills (K8ShellBills.cpp): the bill store and reference handler of the
+    // open database, the sample bill, and the "bill" command.
+    void DefineBillCommands();
+    void OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db);
+    void CmdBill(const Args& a);
 
     void RequireLogin() const;
 
@@ -101,6 +109,7 @@ private:
     std::string rest_;        // the current command's text after its word
     std::string lastOutput_;  // what the last command printed (for "expect")
     bool quit_ = false;
+    std::unique_ptr<TShellBills> bills_;
 };
 
 }  // namespace k8shell
