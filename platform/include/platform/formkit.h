@@ -7,6 +7,7 @@
 
 #include "platform/billdesign/billactions.h"
 #include "platform/billdesign/billcfg.h"
+#include "platform/billdesign/billcode.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/billdesign/billformula.h"
 #include "platform/billdesign/billstore.h"

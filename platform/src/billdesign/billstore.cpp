@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/billdesign/billcode.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/core/errors.h"
 #include "platform/data/tablelabel.h"
@@ -9,7 +10,44 @@
 
 namespace platform {
 
-K8_REGISTER_CLASSES(TBillInputDataAccessJob);
+K8_REGISTER_CLASSES(TBillInputDataAccessJob, TBillCodeRuleReadJob, TBillCodeBuilder);
+
+namespace {
+constexpr const char* kCodeRuleSql = R"SQL(
+-- Bill code numbers handed out by the code-rule job.
+create table if not exists bill_coderule (
+  BillType INTEGER NOT NULL,
+  OrgID INTEGER NOT NULL,
+  Year INTEGER NOT NULL,
+  LastNo INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (BillType, OrgID, Year)
+);
+)SQL";
+const TSchemaContributorRegistrar kCodeRuleTable("billdesign.coderule",
+                                                 [](TSqlDatabase& db) { db.ExecScript(kCodeRuleSql); });
+}  // namespace
+
+std::string TBillCodeBuilder::BuildCode() const {
+    if (Data.NextNo <= 0) throw EQELException("单据编号：还没有取得流水号。");
+    std::string serial = std::to_string(Data.NextNo);
+    if (int(serial.size()) < Data.SerialLen) serial.insert(0, size_t(Data.SerialLen) - serial.size(), '0');
+    return Data.Prefix + serial;
+}
+
+void TK8BillStoreService::ReadCodeRule(TBillCodeRuleReadJob& job) {
+    if (job.Method() != bcmReadRule) throw EQELException(fmt::format("编码规则作业没有方法 {}。", job.Method()));
+    TSqlDatabase::Transaction tx(*db_);
+    for (int i = 0; i < job.Count(); ++i) {
+        auto& b = job.ItemAs<TBillCodeBuilder>(i);
+        const int32_t org = b.Data.OrgID ? b.Data.OrgID : job.Data.OrgID;
+        const TSqlParams key{Variant(b.Data.BillType), Variant(org), Variant(b.Data.Year)};
+        db_->Execute("insert or ignore into bill_coderule (BillType, OrgID, Year, LastNo) values (?, ?, ?, 0)", key);
+        db_->Execute("update bill_coderule set LastNo = LastNo + 1 where BillType = ? and OrgID = ? and Year = ?", key);
+        b.Data.NextNo = db_->QueryValue(
+            "select LastNo from bill_coderule where BillType = ? and OrgID = ? and Year = ?", key).AsInteger();
+    }
+    tx.Commit();
+}
 
 TK8BillStoreService::TK8BillStoreService(std::shared_ptr<TSqlDatabase> db) : db_(std::move(db)) {
     registration_ = std::make_unique<TQELServiceRegistration>(BillStoreServiceID, *this);
@@ -26,6 +64,10 @@ void TK8BillStoreService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
 }
 
 void TK8BillStoreService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
+    if (auto* rule = dynamic_cast<TBillCodeRuleReadJob*>(&job)) {
+        ReadCodeRule(*rule);
+        return;
+    }
     auto* j = dynamic_cast<TBillInputDataAccessJob*>(&job);
     if (!j) throw EQELException(fmt::format("单据存储服务不处理作业 {}。", job.ClassName()));
     const int m = j->Method();

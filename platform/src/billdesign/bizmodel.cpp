@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/billdesign/billactions.h"
+#include "platform/billdesign/billcode.h"
 #include "platform/billdesign/billformula.h"
 #include "platform/billdesign/billstore.h"
 #include "platform/billdesign/selectexpr.h"
@@ -894,6 +895,22 @@ bool TAbstractBillBusinessModel::BillIsCanChanged(bool ask) {
 
 bool TAbstractBillBusinessModel::CheckBillAuthority(int64_t right) const {
     return CurrentUIContext().HasResourceRight(right);
+}
+
+std::string TAbstractBillBusinessModel::BuildBillCode() {
+    auto& ctx = GetK8Context();
+    IQELRequest request(BillStoreServiceID);
+    auto& job = request.Add<TBillCodeRuleReadJob>(bcmReadRule);
+    job.Data.OrgID = ctx.GetOrgRwID();
+    auto& builder = job.Add<TBillCodeBuilder>();
+    const DateParts date = DecodeDate(ctx.GetCurrLoginDate());
+    builder.Data.BillType = GetFormatID() ? GetFormatID() : ModelId();
+    builder.Data.Year = date.Year;
+    builder.Data.Prefix = GetCode() + fmt::format("{:04}{:02}", date.Year, date.Month);
+    request.Execute();
+    const std::string code = builder.BuildCode();
+    if (auto* cs = GetMasterCtrlColumnSets().FindColumnSet(int16_t(bcCode))) cs->SetValue(Variant(code));
+    return code;
 }
 
 bool TAbstractBillBusinessModel::RedLiquidate() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "billfixture.h"
+#include "platform/billdesign/billcode.h"
 #include "platform/billdesign/billformula.h"
 
 using namespace platform;
@@ -237,6 +238,48 @@ TEST_F(BillActionTest, RefileSwapsTheSinkAndCopiesInsideABulkBracket) {
     EXPECT_EQ(bm.GetMsgLog(), &own);
     EXPECT_FALSE(bm.Updating());
     EXPECT_EQ(bm.EventTracer().RefreshCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BillActionTest, CodeRuleJobReservesNumbersPerTypeOrganisationAndYear) {
+    auto read = [](int32_t type, int32_t org, int32_t year, int count) {
+        IQELRequest request(BillStoreServiceID);
+        auto& job = request.Add<TBillCodeRuleReadJob>(bcmReadRule);
+        job.Data.OrgID = org;
+        std::vector<TBillCodeBuilder*> builders;
+        for (int i = 0; i < count; ++i) {
+            auto& b = job.Add<TBillCodeBuilder>();
+            b.Data.BillType = type;
+            b.Data.Year = year;
+            b.Data.Prefix = "P";
+            builders.push_back(&b);
+        }
+        request.Execute();
+        std::vector<std::string> codes;
+        for (auto* b : builders) codes.push_back(b->BuildCode());
+        return codes;
+    };
+    EXPECT_EQ(read(176, 1, 2026, 2), (std::vector<std::string>{"P0001", "P0002"}));
+    EXPECT_EQ(read(176, 1, 2026, 1), std::vector<std::string>{"P0003"});
+    EXPECT_EQ(read(176, 2, 2026, 1), std::vector<std::string>{"P0001"});  // another organisation
+    EXPECT_EQ(read(176, 1, 2027, 1), std::vector<std::string>{"P0001"});  // another year
+    EXPECT_EQ(read(177, 1, 2026, 1), std::vector<std::string>{"P0001"});  // another type
+    TBillCodeBuilder unread;
+    EXPECT_THROW(unread.BuildCode(), EQELException);
+    unread.Data.NextNo = 123456;
+    EXPECT_EQ(unread.BuildCode(), "123456");  // longer than the sequence part: never cut
+}
+
+TEST_F(BillActionTest, BuildBillCodeWritesTheNextCodeIntoTheHead) {
+    auto m = CreateBillModel(TRefileModel::K8ClassID, nullptr, &format);
+    auto& bm = static_cast<TRefileModel&>(*m);
+    ASSERT_TRUE(bm.AddBill());
+    EXPECT_EQ(bm.BuildBillCode(), "012026030001");  // format 01, login 2026-03, first number
+    EXPECT_EQ(bm.GetMasterCtrlColumnSets().FieldByName("BillCode").AsString(), "012026030001");
+    EXPECT_EQ(bm.BuildBillCode(), "012026030002");
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ public:
     K8_JOB(TBillInputDataAccessJob, 0x11510101, TBillStoreMethod);
 };
 
+class TBillCodeRuleReadJob;
+
+// Also answers the code-rule job (billcode.h): numbers reserved per bill
+// type, organisation and year in the table bill_coderule.
 class TK8BillStoreService : public IQELService {
 public:
     explicit TK8BillStoreService(std::shared_ptr<TSqlDatabase> db);
@@ -64,6 +68,7 @@ private:
     void LoadDetails(TBillInputDataAccessJob& job);
     void FindHead(TBillInputDataAccessJob& job);
     void Delete(TBillInputDataAccessJob& job);
+    void ReadCodeRule(TBillCodeRuleReadJob& job);
 
     std::shared_ptr<TSqlDatabase> db_;
     int failMethod_ = -1;

@@ -572,6 +572,11 @@ public:
     // Prepares a red (reversing) bill from the shown one.
     bool RedLiquidate();
     bool CheckBillAuthority(int64_t right) const;
+    // The next code of the format's rule: the format's number, year and
+    // month of the login date and a four-digit sequence reserved by the
+    // code-rule job; written into the head's code column (6) when there is
+    // one.
+    std::string BuildBillCode();
     int32_t BillStyle() const { return GetFormatID(); }
 
     // ---- hooks of the family
