@@ -1,5 +1,6 @@
 #include "K8Shell.h"
 #include "K8ShellScript.h"
+#include "K8ShellBills.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -306,6 +307,7 @@ void TK8Shell::DefineCommands() {
              {"status", 0}, {"menu", 1}, {"navigate", 1}, {"open", 2}, {"windows", 0}, {"window", 1},
              {"print", 0}, {"close", 0}, {"quit", 0}, {"exit", 0}})
         commands_[name].MaxArgs = most;
+    DefineBillCommands();
 }
 
 namespace {
@@ -382,6 +384,7 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType) {
     local_ = std::make_unique<platform::TLocalServices>(db);
     local_->InstallAll();
     platform::SetCurrentUIContext(std::move(ctx));
+    OpenBillServices(db);
     if (!notice.empty()) out_ << notice << "\n";
 }
 

@@ -23,9 +23,12 @@
 
 namespace platform {
 class TForm;
+class TSqlDatabase;
 }
 
 namespace k8shell {
+
+class TShellBills;
 
 // Columns a text takes on a terminal: CJK and full-width characters take two.
 int DisplayWidth(std::string_view utf8);
@@ -115,6 +118,11 @@ private:
     platform::TForm& CurrentForm();
     // Prints text as the command's output (what "expect" looks at).
     void Print(const std::string& text);
+    // Bills (K8ShellBills.cpp): the bill store and reference handler of the
+    // open database, the sample bill, and the "bill" command.
+    void DefineBillCommands();
+    void OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db);
+    void CmdBill(const Args& a);
 
     void RequireLogin() const;
 
@@ -129,6 +137,7 @@ private:
     std::string lastOutput_;  // what the last command printed (for "expect")
     std::istringstream noInput_;  // what a user reads when no lines are left
     bool quit_ = false;
+    std::unique_ptr<TShellBills> bills_;
 };
 
 }  // namespace k8shell

@@ -27,13 +27,8 @@ namespace assets_jobs {
 // ---- call records --------------------------------------------------------------------
 
 // The bill configuration's data as the confirmation carries it (24 bytes,
-// the configuration's own layout); the confirmation list puts the UI
-// context's period limit into the last word.
-struct TK8BillCfgDataBlock {
-    std::array<uint8_t, 20> CfgData{};
-    int32_t PeriodLimit = 0;
-};
-static_assert(sizeof(TK8BillCfgDataBlock) == 24);
+// the configuration's own layout; the platform's block).
+using TK8BillCfgDataBlock = platform::TK8BillCfgDataBlock;
 
 // Confirming (入账) or unconfirming bills. Packed record of 86 bytes.
 struct TK8ASSERTConfirmSPCData {

@@ -108,12 +108,16 @@ double Divide(double a, double b) {
 
 TDPRCTColumnMap TDPRCTColumnMap::Of(platform::TQELCacheItem& row) {
     TDPRCTColumnMap map;
-    for (int c = 0; c < dcColumnCount; ++c) map.Position[c] = row.FieldByName(kColumnNames[c]).Index();
+    map.Sets = std::make_shared<platform::TK8CtrlColumnSets>(nullptr, 0, row.TableLabel());
+    for (int c = 0; c < dcColumnCount; ++c) {
+        map.Columns[c] = map.Sets->FindColumnSet(kColumnNames[c]);
+        if (!map.Columns[c]) row.FieldByName(kColumnNames[c]);  // raises, naming table and column
+    }
     return map;
 }
 
 void TDPRCTCard::CopyFrom(const TDPRCTCard& source, TDPRCTColumn c) {
-    row_->SetValue(columns_->Position[c], source.row_->GetValue(source.columns_->Position[c]));
+    row_->SetValue(columns_->Position(c), source.row_->GetValue(source.columns_->Position(c)));
 }
 
 // ---- the method base ---------------------------------------------------------------------------

@@ -37,6 +37,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/billdesign/billdata.h"
 #include "platform/data/cacheitem.h"
 #include "platform/platcore.h"
 
@@ -66,12 +67,16 @@ enum TDPRCTColumn : uint8_t {
     dcCurrValue, dcExptLoad, dcDeNetValue, dcDPRCTWayID, dcExptMonth, dcUsedMonth, dcIsFuture, dcColumnCount
 };
 
-// Positions of the calculation's columns in the rows of one table.
+// The calculation's columns of one card table: column sets over the
+// table's label (no model), one per calculation column.
 struct TDPRCTColumnMap {
-    int Position[dcColumnCount] = {};
+    std::shared_ptr<platform::TK8CtrlColumnSets> Sets;
+    const platform::TK8CtrlColumnSet* Columns[dcColumnCount] = {};
     // Finds the columns by name; raises EQELException naming the first
     // column the row's table lacks.
     static TDPRCTColumnMap Of(platform::TQELCacheItem& row);
+    // Position of the column in the table's rows.
+    int Position(TDPRCTColumn c) const { return Columns[c]->ColumnLabel().Index(); }
 };
 
 // A card row as the methods read and write it.
@@ -89,7 +94,7 @@ public:
     void CopyFrom(const TDPRCTCard& source, TDPRCTColumn c);
 
 private:
-    platform::TQELPrmtrObjFld Field(TDPRCTColumn c) const { return {row_, columns_->Position[c]}; }
+    platform::TQELPrmtrObjFld Field(TDPRCTColumn c) const { return {row_, columns_->Position(c)}; }
     platform::TQELCacheItem* row_;
     const TDPRCTColumnMap* columns_;
 };

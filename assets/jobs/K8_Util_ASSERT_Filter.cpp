@@ -52,11 +52,4 @@ void TK8UserMsgItem::DefineRecord(platform::IQELFilter& filter) {
     filter.DefineRecordData(Data);
 }
 
-const platform::TQELTableLabel* TK8BillCfgFilter::TableLabelByID(uint32_t TableID) const {
-    for (const TTableLabelList* list : {&MasterLabels, &DetailLabels})
-        for (const platform::TQELTableLabel* label : *list)
-            if (label && label->TableID() == TableID) return label;
-    return nullptr;
-}
-
 }  // namespace assets_jobs

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "K8_Util_ASSERT_DataPackage.h"
+#include "platform/billdesign/billcfg.h"
 #include "platform/data/cacheitem.h"
 #include "platform/core/guid.h"
 #include "platform/platcore.h"
@@ -273,22 +274,8 @@ public:
     TK8UserMsgItem* Item = nullptr;
 };
 
-// The bill configuration request of a bill model.
-class TK8BillCfgFilter : public platform::TQELCollection {
-public:
-    K8_CLASS(TK8BillCfgFilter, 0);
-    using TTableLabelList = std::vector<const platform::TQELTableLabel*>;
-
-    // The bill's configuration object (not owned).
-    platform::TQELBase* BillCfg = nullptr;
-    TTableLabelList MasterLabels;       // the bill's own tables
-    TTableLabelList DetailLabels;       // the tables of its source bills
-    std::vector<void*> ColumnSetsList;  // the bill's column sets (not owned)
-
-    // The first label of MasterLabels with the table ID, else the first of
-    // DetailLabels; nullptr when neither holds it.
-    const platform::TQELTableLabel* TableLabelByID(uint32_t TableID) const;
-};
+// The bill configuration request of a bill model (the platform's).
+using TK8BillCfgFilter = platform::TK8BillCfgFilter;
 
 // Opens the depreciation information dialog on the card's head row.
 class TK8DeprInfoFilter : public platform::TQELCollection {

@@ -43,37 +43,62 @@ struct ClassRegistryCore::Impl {
         int Count = 0;
     };
     mutable std::shared_mutex Mutex;
-    std::map<uint32_t, Slot> Slots;
+    // Per key the classes in registration order (one unless keys are shared).
+    std::map<uint32_t, std::vector<Slot>> Slots;
+    bool SharedKeys = false;
 };
 
-ClassRegistryCore::ClassRegistryCore(const char* title) : title_(title), impl_(std::make_unique<Impl>()) {}
+ClassRegistryCore::ClassRegistryCore(const char* title, bool sharedKeys)
+    : title_(title), impl_(std::make_unique<Impl>()) {
+    impl_->SharedKeys = sharedKeys;
+}
 ClassRegistryCore::~ClassRegistryCore() = default;
+
+bool ClassRegistryCore::SharedKeys() const { return impl_->SharedKeys; }
 
 void ClassRegistryCore::Register(const RegistryEntry& entry) {
     if (!entry.Info.Type) throw EQELException(fmt::format("{}：类 {} 缺少类型信息。", title_, entry.Info.Name));
     std::unique_lock lock(impl_->Mutex);
-    auto [it, inserted] = impl_->Slots.try_emplace(entry.Key);
-    if (!inserted && *it->second.Info.Type != *entry.Info.Type) {
+    auto& slots = impl_->Slots[entry.Key];
+    for (auto& slot : slots)
+        if (*slot.Info.Type == *entry.Info.Type) {
+            ++slot.Count;
+            return;
+        }
+    if (!slots.empty() && !impl_->SharedKeys) {
         throw EQELException(fmt::format("{}：{} 已由类 {} 注册，不能再注册类 {}。", title_, ClassIDToStr(entry.Key),
-                                        it->second.Info.Name, entry.Info.Name));
+                                        slots.front().Info.Name, entry.Info.Name));
     }
-    if (inserted) it->second.Info = entry.Info;
-    ++it->second.Count;
+    slots.push_back(Impl::Slot{entry.Info, 1});
 }
 
 bool ClassRegistryCore::Unregister(uint32_t key, const std::type_info& type) {
     std::unique_lock lock(impl_->Mutex);
     auto it = impl_->Slots.find(key);
-    if (it == impl_->Slots.end() || *it->second.Info.Type != type) return false;
-    if (--it->second.Count <= 0) impl_->Slots.erase(it);
-    return true;
+    if (it == impl_->Slots.end()) return false;
+    auto& slots = it->second;
+    for (auto s = slots.begin(); s != slots.end(); ++s) {
+        if (*s->Info.Type != type) continue;
+        if (--s->Count <= 0) slots.erase(s);
+        if (slots.empty()) impl_->Slots.erase(it);
+        return true;
+    }
+    return false;
 }
 
 std::optional<ClassInfo> ClassRegistryCore::Find(uint32_t key) const {
     std::shared_lock lock(impl_->Mutex);
     auto it = impl_->Slots.find(key);
-    if (it == impl_->Slots.end()) return std::nullopt;
-    return it->second.Info;
+    if (it == impl_->Slots.end() || it->second.empty()) return std::nullopt;
+    return it->second.front().Info;
+}
+
+std::vector<ClassInfo> ClassRegistryCore::FindAll(uint32_t key) const {
+    std::shared_lock lock(impl_->Mutex);
+    std::vector<ClassInfo> all;
+    if (auto it = impl_->Slots.find(key); it != impl_->Slots.end())
+        for (const auto& slot : it->second) all.push_back(slot.Info);
+    return all;
 }
 
 std::optional<ClassInfo> ClassRegistryCore::Find(uint32_t key, int32_t version) const {
@@ -84,15 +109,17 @@ std::optional<ClassInfo> ClassRegistryCore::Find(uint32_t key, int32_t version) 
 
 std::optional<ClassInfo> ClassRegistryCore::FindByName(std::string_view name) const {
     std::shared_lock lock(impl_->Mutex);
-    for (const auto& [key, slot] : impl_->Slots)
-        if (SameText(slot.Info.Name, name)) return slot.Info;
+    for (const auto& [key, slots] : impl_->Slots)
+        for (const auto& slot : slots)
+            if (SameText(slot.Info.Name, name)) return slot.Info;
     return std::nullopt;
 }
 
 std::optional<uint32_t> ClassRegistryCore::KeyOf(const std::type_info& type) const {
     std::shared_lock lock(impl_->Mutex);
-    for (const auto& [key, slot] : impl_->Slots)
-        if (*slot.Info.Type == type) return key;
+    for (const auto& [key, slots] : impl_->Slots)
+        for (const auto& slot : slots)
+            if (*slot.Info.Type == type) return key;
     return std::nullopt;
 }
 
@@ -115,14 +142,16 @@ bool ClassRegistryCore::InheritsFrom(uint32_t key, uint32_t baseKey) const {
 std::vector<RegistryEntry> ClassRegistryCore::Entries() const {
     std::shared_lock lock(impl_->Mutex);
     std::vector<RegistryEntry> all;
-    all.reserve(impl_->Slots.size());
-    for (const auto& [key, slot] : impl_->Slots) all.push_back(RegistryEntry{key, slot.Info});
+    for (const auto& [key, slots] : impl_->Slots)
+        for (const auto& slot : slots) all.push_back(RegistryEntry{key, slot.Info});
     return all;
 }
 
 size_t ClassRegistryCore::Count() const {
     std::shared_lock lock(impl_->Mutex);
-    return impl_->Slots.size();
+    size_t n = 0;
+    for (const auto& [key, slots] : impl_->Slots) n += slots.size();
+    return n;
 }
 
 void* ClassRegistryCore::CreateRaw(uint32_t key, ClassInfo* info) const {
@@ -179,7 +208,7 @@ ClassRegistry<TQELBaseModel>& ModelRegistry() {
     return registry;
 }
 ClassRegistry<TAbstractBusinessModel>& BillModelRegistry() {
-    static ClassRegistry<TAbstractBusinessModel> registry("单据模型注册表");
+    static ClassRegistry<TAbstractBusinessModel> registry("单据模型注册表", true);
     return registry;
 }
 

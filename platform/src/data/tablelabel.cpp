@@ -313,4 +313,33 @@ void TQELDBTableLabel::InsertCacheItem(TSqlDatabase& db, const TQELCacheItem& ro
         db.Execute(fmt::format("insert into {} ({}) values ({})", SqlName(TableName()), names, marks), params);
 }
 
+void TQELDBTableLabel::UpdateCacheItem(TSqlDatabase& db, const TQELCacheItem& row) const {
+    if (&row.TableInfo() != &Info())
+        throw EQELException(fmt::format("表 {} 不能保存表 {} 的数据行。", TableName(), row.TableInfo().TableName()));
+    const TQELDBColumnLabel* id = FindColumnLabel(1);
+    if (!id || row.IsNull(id->Index())) throw EQELException(fmt::format("表 {} 的数据行没有行 ID，不能修改。", TableName()));
+    std::string sets;
+    TSqlParams params;
+    for (int i = 0; i < row.ColumnCount(); ++i) {
+        if (i == id->Index()) continue;
+        if (!sets.empty()) sets += ", ";
+        sets += SqlName(Info().Column(i).Name) + " = ?";
+        Variant v = row.GetValue(i);
+        if (v.Type() == VarType::Boolean) v = Variant(int32_t(v.AsBoolean() ? 1 : 0));
+        params.push_back(std::move(v));
+    }
+    params.push_back(row.GetValue(id->Index()));
+    if (sets.empty()) return;
+    const int64_t n = db.Execute(
+        fmt::format("update {} set {} where {} = ?", SqlName(TableName()), sets, SqlName(id->Name())), params);
+    if (n == 0)
+        throw EQELException(fmt::format("表 {} 中没有行 ID 为 {} 的数据。", TableName(), row.GetValue(id->Index()).AsString()));
+}
+
+int64_t TQELDBTableLabel::DeleteCacheItems(TSqlDatabase& db, int16_t columnID, const Variant& value) const {
+    const TQELDBColumnLabel* c = FindColumnLabel(columnID);
+    if (!c) throw EQELException(fmt::format("表 {} 没有列 {}。", TableName(), columnID));
+    return db.Execute(fmt::format("delete from {} where {} = ?", SqlName(TableName()), SqlName(c->Name())), {value});
+}
+
 }  // namespace platform

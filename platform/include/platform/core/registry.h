@@ -19,8 +19,9 @@
 // Registries: BaseRegistry() (persistent objects: jobs, items, atoms,
 // conditions, rows), FrameRegistry() (client frames), DataModuleRegistry()
 // (client data modules), ModelRegistry() (models by class identifier) and
-// BillModelRegistry() (bill models by bill-model number). All are safe to
-// use from several threads.
+// BillModelRegistry() (bill models by bill-model number; one number may
+// list several classes, and bases share number 0). All are safe to use from
+// several threads.
 //
 // Derivation questions use the C++ run-time type information of the
 // registered classes: InheritsFrom(id, typeid(Base)) answers whether the
@@ -93,21 +94,28 @@ struct RegistryEntry {
 // The untyped core of a registry (registry.cpp).
 class ClassRegistryCore {
 public:
-    explicit ClassRegistryCore(const char* title);
+    // sharedKeys: several classes may be registered under one key (the
+    // bill-model registry: one bill-model number, several model classes).
+    explicit ClassRegistryCore(const char* title, bool sharedKeys = false);
     ~ClassRegistryCore();
     ClassRegistryCore(const ClassRegistryCore&) = delete;
     ClassRegistryCore& operator=(const ClassRegistryCore&) = delete;
 
     const char* Title() const { return title_; }
+    bool SharedKeys() const;
 
     // Registers, or counts up when the same C++ type is already registered
-    // under key; raises EQELException when another class holds the key.
+    // under key; raises EQELException when another class holds the key
+    // (unless keys are shared: the class is then added after the others).
     void Register(const RegistryEntry& entry);
     // Counts down; removes the entry when the count reaches zero. Answers
     // false when key is not registered for that type.
     bool Unregister(uint32_t key, const std::type_info& type);
 
+    // The class under key (the first registered when keys are shared).
     std::optional<ClassInfo> Find(uint32_t key) const;
+    // Every class under key, in registration order.
+    std::vector<ClassInfo> FindAll(uint32_t key) const;
     // The entry only when its class version equals version.
     std::optional<ClassInfo> Find(uint32_t key, int32_t version) const;
     // By class name, ASCII case-insensitive; the first of several.
@@ -226,7 +234,7 @@ ClassRegistry<TQELBase>& BaseRegistry();
 ClassRegistry<TQELClientBaseFrame>& FrameRegistry();
 ClassRegistry<TQELClientDataModule>& DataModuleRegistry();
 ClassRegistry<TQELBaseModel>& ModelRegistry();
-ClassRegistry<TAbstractBusinessModel>& BillModelRegistry();  // keyed by bill-model number
+ClassRegistry<TAbstractBusinessModel>& BillModelRegistry();  // keyed by bill-model number (shared keys)
 
 // Registers T in the base registry (TQELBase.ModuleRegSelf) / removes it.
 template <class T>

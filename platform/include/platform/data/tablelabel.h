@@ -153,6 +153,12 @@ public:
     std::string CreateTableSql() const;
     // Inserts the row's values (null values left to the column defaults).
     void InsertCacheItem(TSqlDatabase& db, const TQELCacheItem& row) const;
+    // Writes every value of the row over the stored row of the same row
+    // identifier (column 1; null values stored as null). Raises
+    // EQELException when no stored row has that identifier.
+    void UpdateCacheItem(TSqlDatabase& db, const TQELCacheItem& row) const;
+    // Deletes the rows whose column equals value; answers how many went.
+    int64_t DeleteCacheItems(TSqlDatabase& db, int16_t columnID, const Variant& value) const;
 };
 
 // Record-set fields matched to columns by name (ASCII case-insensitive);

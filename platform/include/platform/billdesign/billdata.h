@@ -1,0 +1,285 @@
+// Bill data and control column sets.
+//
+// A bill is a head row of its master table owning its detail rows (rows of
+// the detail table, held under the head as its items; column 2 of a detail
+// row refers to the head's row ID) and, for three-table bills, assist rows.
+// TBizData keeps the bill as shown and a snapshot of it as loaded or saved,
+// from which DataIsChanged is answered.
+//
+// A column-set group (TK8CtrlColumnSets) is a typed binding over the row
+// visitor of one table: one column set per column, the current row (index)
+// and the data monitor whose handlers run around lookups and value changes.
+// Writes through a column set raise the cell events of the model in their
+// order: changing (refusable) -> write -> value change -> field changed.
+//
+//     auto& d = model.GetDetailCtrlColumnSets();
+//     d.LocateIndex(2);
+//     d.FindColumnSet("Amount")->SetValueText("12.50");     // the user's entry, events fire
+//     d.FieldByName("Amount").AsCurrency();                  // the value of the current row
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/cacheitem.h"
+#include "platform/data/tablelabel.h"
+
+namespace platform {
+
+class TBizModel;
+class TK8CtrlColumnSets;
+class TQELFilterAtom;
+
+// Standard column IDs of bill tables.
+enum TBillColumnID : int16_t {
+    bcRwID = 1,     // row ID
+    bcMstrID = 2,   // head row ID of a detail row (MasterID / MstrID)
+    bcRwVrsn = 3,   // row version
+    bcYear = 4,
+    bcCode = 6,
+    bcName = 8,
+    bcOrgID = 11,
+    bcBillTag = 13,  // the bill format the bill belongs to
+    bcBillDate = 15,
+    bcRowGuid = -1,  // G_id
+};
+
+// Option bits of a column set.
+enum TCtrlColumnOption : uint32_t {
+    ccoReadOnly = 0x1,
+    ccoHidden = 0x2,      // our own: the field is not shown
+    ccoMarker20 = 0x20,   // kept and reported only
+    ccoPickList = 0x40,
+    ccoPickList2 = 0x80,
+    ccoMarker800 = 0x800,  // kept and reported only
+};
+
+// The bill: head row owning the detail rows, assist rows, and the snapshot.
+class TBizData {
+public:
+    TBizData() = default;
+    TBizData(const TQELDBTableLabel* master, const TQELDBTableLabel* detail, const TQELDBTableLabel* assist);
+    TBizData(const TBizData&) = delete;
+    TBizData& operator=(const TBizData&) = delete;
+
+    const TQELDBTableLabel* MasterLabel() const { return master_; }
+    const TQELDBTableLabel* DetailLabel() const { return detail_; }
+    const TQELDBTableLabel* AssistLabel() const { return assist_; }
+
+    // The head row (always present once tables are known); nullptr without a master table.
+    TK8CacheItem* GetMasterCacheItem() const { return head_.get(); }
+    // The detail rows: the items of the head row.
+    TQELCollection* GetDetailCacheItems() const { return head_.get(); }
+    int DetailCount() const { return head_ ? head_->Count() : 0; }
+    TK8CacheItem& DetailItem(int index) const;
+    TQELCollection& GetAssistCacheItems() { return assist_rows_; }
+
+    // A new empty head with no detail rows.
+    void Clear();
+    // Removes every detail row (the head stays).
+    void ResetDetailData();
+    // Takes over a head row with its details (a loaded bill).
+    void SetHead(std::unique_ptr<TK8CacheItem> head);
+
+    // The snapshot: the bill as it was last loaded or saved.
+    void CleanOriginalData();
+    const TK8CacheItem* OriginalHead() const { return original_.get(); }
+    // Whether head or detail rows differ from the snapshot (rows added or removed count).
+    bool DataIsChanged() const;
+
+    // A deep copy of the head with its details.
+    std::unique_ptr<TK8CacheItem> CloneHead() const;
+    // Head and details become copies of source's (same tables).
+    void Assign(const TK8CacheItem& sourceHead);
+
+private:
+    const TQELDBTableLabel* master_ = nullptr;
+    const TQELDBTableLabel* detail_ = nullptr;
+    const TQELDBTableLabel* assist_ = nullptr;
+    std::unique_ptr<TK8CacheItem> head_;
+    std::unique_ptr<TK8CacheItem> original_;
+    TQELCollection assist_rows_;
+};
+
+// One column of a group, with its control facts.
+class TK8CtrlColumnSet {
+public:
+    TK8CtrlColumnSet(TK8CtrlColumnSets& owner, const TQELDBColumnLabel& column);
+
+    TK8CtrlColumnSets& Owner() const { return *owner_; }
+    const TQELDBColumnLabel& ColumnLabel() const { return *column_; }
+    int16_t ColumnID() const { return column_->ColumnID(); }
+    const char* FieldName() const { return column_->Name(); }
+
+    // Option bits (TCtrlColumnOption); SetOptions re-binds the control.
+    uint32_t Options() const { return options_; }
+    void SetOptions(uint32_t options);
+    bool ReadOnly() const { return (options_ & ccoReadOnly) != 0; }
+    bool IsPickList() const { return (options_ & (ccoPickList | ccoPickList2)) != 0; }
+    void SetEnabled(bool enabled);   // clears / sets the read-only bit
+    void SetVisible(bool visible);
+
+    // The reference binding: table, column, group; changeable and re-bound.
+    uint32_t RefTableID() const { return refTable_; }
+    int16_t RefColumnID() const { return refColumn_; }
+    uint8_t LinkGroup() const { return column_->LinkGroup(); }
+    TQELDataType DataType() const { return dataType_; }
+    void SetReference(uint32_t tableID, int16_t columnID);
+    void SetDataType(TQELDataType type);
+    void Rebind();
+    int BindCount() const { return binds_; }
+
+    // Control facts of the headless control.
+    bool Active = false;
+    bool Checked = false;
+    int MaxLength = 0;
+    std::vector<std::string> ValueList;
+    bool Changed = false;  // repaint mark
+    void SetFocus();
+
+    // The value of the current row.
+    TQELPrmtrObjFld Field() const;
+    Variant Value() const;
+    // The text shown: the value, through the format handlers.
+    std::string DisplayText() const;
+    // A user's entry: unformat handlers, then the cell events; answers
+    // whether the row took it (false when refused or read-only).
+    bool SetValueText(std::string text);
+    // A write by code: no changing event; the value-change and
+    // field-changed events follow.
+    void SetValue(const Variant& value);
+
+private:
+    TK8CtrlColumnSets* owner_;
+    const TQELDBColumnLabel* column_;
+    uint32_t options_ = 0;
+    uint32_t refTable_ = 0;
+    int16_t refColumn_ = 0;
+    TQELDataType dataType_;
+    int binds_ = 0;
+};
+
+// Lookup atom handed to the monitor's lookup handlers: the rows offered, the
+// filter a handler may install, the answer (2 = picked).
+struct TBillLookup {
+    TK8CtrlColumnSet* ColumnSet = nullptr;
+    std::vector<TK8CacheItem*> Offered;             // rows of the referenced table
+    std::function<bool(const TK8CacheItem&)> RowFilter;  // installed by a handler: rows it keeps
+    bool ListLookup = false;                        // several rows may be picked
+    int Result = 0;                                 // 2 when the user picked
+    std::vector<TK8CacheItem*> Picked;
+    // The offered rows the filter keeps.
+    std::vector<TK8CacheItem*> Rows() const;
+};
+
+// Handlers around lookups and value changes of one column-set group.
+class TDataMonitor {
+public:
+    using BeforeLookup = std::function<void(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn)>;
+    using AfterLookup = std::function<void(TK8CtrlColumnSet& cs, TBillLookup& atom)>;
+    using ValueChange = std::function<void(TK8CtrlColumnSet& cs)>;
+    // kind 0 display; text in/out; handled stops the list.
+    using Format = std::function<void(TK8CtrlColumnSet& cs, std::string& text, bool& handled)>;
+
+    // Each Register answers a handle for Unregister.
+    int RegisterBeforeLookup(BeforeLookup h);
+    int RegisterAfterLookup(AfterLookup h);
+    int RegisterValueChange(ValueChange h);
+    int RegisterFormat(Format h);
+    int RegisterUnformat(Format h);
+    void Unregister(int handle);
+
+    bool RunBeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom);
+    void RunAfterLookup(TK8CtrlColumnSet& cs, TBillLookup& atom);
+    void RunValueChange(TK8CtrlColumnSet& cs);
+    void RunFormat(TK8CtrlColumnSet& cs, std::string& text, bool unformat);
+
+private:
+    struct Entry {
+        int Handle;
+        int Kind;  // 0 before, 1 after, 2 change, 3 format, 4 unformat
+        BeforeLookup Before;
+        AfterLookup After;
+        ValueChange Change;
+        Format Fmt;
+    };
+    int add(Entry e);
+    std::vector<Entry> entries_;
+    int next_ = 1;
+};
+
+// The column sets of one table of a bill: fields of the current row.
+class TK8CtrlColumnSets {
+public:
+    // table: 0 master, 1 detail, 2 assist.
+    TK8CtrlColumnSets(TBizModel* model, int table, const TQELDBTableLabel& label);
+    TK8CtrlColumnSets(const TK8CtrlColumnSets&) = delete;
+    TK8CtrlColumnSets& operator=(const TK8CtrlColumnSets&) = delete;
+
+    TBizModel* Model() const { return model_; }
+    int TableIndex() const { return table_; }
+    uint32_t TableID() const { return label_->TableID(); }
+    const TQELDBTableLabel& TableLabel() const { return *label_; }
+
+    // The rows the group walks (the head alone for the master group).
+    void Bind(TQELCollection* rows, TK8CacheItem* single = nullptr);
+    int RowCount() const;
+    int CurrentIndex() const { return index_; }
+    // Makes the row current (raising the index events; false when refused
+    // or outside); -1 unbinds.
+    bool LocateIndex(int index);
+    // Sets the current row without events (the designer's own moves).
+    void SetIndexSilently(int index);
+    TK8CacheItem* CurrentItem() const;
+    TQELCacheItemVisitor& Visitor() { return visitor_; }
+
+    int Count() const { return int(sets_.size()); }
+    TK8CtrlColumnSet& Items(int index) { return *sets_.at(index); }
+    TK8CtrlColumnSet* FindColumnSet(int16_t columnID);
+    TK8CtrlColumnSet* FindColumnSet(std::string_view name);
+    // Fields of the current row.
+    TQELPrmtrObjFld* FindField(int16_t columnID);
+    TQELPrmtrObjFld* FindField(std::string_view name);
+    TQELPrmtrObjFld& FieldByName(std::string_view name);
+    TQELPrmtrObjFld& FieldByColumnID(int16_t columnID);
+    // Code and name parts of the reference group of a column.
+    TK8CtrlColumnSet* CodePart(uint8_t linkGroup);
+    TK8CtrlColumnSet* NamePart(uint8_t linkGroup);
+
+    TDataMonitor& GetDataMonitor() { return monitor_; }
+
+    // Runs a lookup on a column set: before handlers (goOn false: answered
+    // by the model), then the designer's pick (picker chooses from the rows
+    // the filter keeps; nullptr picks nothing), then after handlers.
+    using Picker = std::function<std::vector<TK8CacheItem*>(const std::vector<TK8CacheItem*>& rows)>;
+    bool QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheItem*> offered, const Picker& picker);
+    int LookupsRun() const { return lookupsRun_; }
+
+    // Repaint suspension.
+    void DisableInvalidate() { ++noPaint_; }
+    void EnableInvalidate() { if (noPaint_ > 0) --noPaint_; }
+    bool InvalidateDisabled() const { return noPaint_ > 0; }
+    void Refresh();
+    int RefreshCount() const { return refreshes_; }
+
+private:
+    friend class TK8CtrlColumnSet;
+    TBizModel* model_;
+    int table_;
+    const TQELDBTableLabel* label_;
+    TQELCacheItemVisitor visitor_;
+    TQELCollection* rows_ = nullptr;
+    TK8CacheItem* single_ = nullptr;
+    int index_ = -1;
+    std::vector<std::unique_ptr<TK8CtrlColumnSet>> sets_;
+    TDataMonitor monitor_;
+    int noPaint_ = 0;
+    int refreshes_ = 0;
+    int lookupsRun_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,306 @@
+#include "platform/billdesign/billdata.h"
+
+#include <algorithm>
+
+#include "platform/billdesign/bizmodel.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+
+namespace platform {
+
+// ---- TBizData -------------------------------------------------------------------------
+
+TBizData::TBizData(const TQELDBTableLabel* master, const TQELDBTableLabel* detail, const TQELDBTableLabel* assist)
+    : master_(master), detail_(detail), assist_(assist) {
+    Clear();
+    CleanOriginalData();
+}
+
+TK8CacheItem& TBizData::DetailItem(int index) const {
+    if (!head_ || index < 0 || index >= head_->Count())
+        throw EQELException("明细行 " + std::to_string(index) + " 不存在。");
+    return head_->ItemAs<TK8CacheItem>(index);
+}
+
+void TBizData::Clear() {
+    head_ = master_ ? master_->CreateEmptyCacheItem() : nullptr;
+    assist_rows_.Clear();
+}
+
+void TBizData::ResetDetailData() {
+    if (head_) head_->Clear();
+}
+
+void TBizData::SetHead(std::unique_ptr<TK8CacheItem> head) {
+    if (head && master_ && &head->TableInfo() != &master_->Info())
+        throw EQELException(std::string("单据表头不是表 ") + master_->TableName() + " 的数据行。");
+    head_ = std::move(head);
+    if (!head_ && master_) head_ = master_->CreateEmptyCacheItem();
+}
+
+std::unique_ptr<TK8CacheItem> TBizData::CloneHead() const {
+    if (!head_) return nullptr;
+    auto copy = head_->TableLabel().CreateEmptyCacheItem();
+    copy->AssignSelfAndSub(*head_);
+    return copy;
+}
+
+void TBizData::Assign(const TK8CacheItem& sourceHead) {
+    if (!head_) throw EQELException("单据没有表头。");
+    head_->AssignSelfAndSub(sourceHead);
+}
+
+void TBizData::CleanOriginalData() { original_ = CloneHead(); }
+
+bool TBizData::DataIsChanged() const {
+    if (!head_) return false;
+    if (!original_) return true;
+    if (!head_->SameValues(*original_)) return true;
+    if (head_->Count() != original_->Count()) return true;
+    for (int i = 0; i < head_->Count(); ++i)
+        if (!head_->ItemAs<TQELCacheItem>(i).SameValues(original_->ItemAs<TQELCacheItem>(i))) return true;
+    return false;
+}
+
+// ---- TK8CtrlColumnSet -------------------------------------------------------------------
+
+TK8CtrlColumnSet::TK8CtrlColumnSet(TK8CtrlColumnSets& owner, const TQELDBColumnLabel& column)
+    : owner_(&owner), column_(&column), refTable_(column.RefTableID()), refColumn_(column.RefColumnID()),
+      dataType_(column.DataType()) {
+    MaxLength = column.DataType() == dtString || column.DataType() == dtFixedString ? column.Length() : 0;
+}
+
+void TK8CtrlColumnSet::SetOptions(uint32_t options) {
+    options_ = options;
+    Rebind();
+}
+void TK8CtrlColumnSet::SetEnabled(bool enabled) { SetOptions(enabled ? options_ & ~ccoReadOnly : options_ | ccoReadOnly); }
+void TK8CtrlColumnSet::SetVisible(bool visible) { SetOptions(visible ? options_ & ~ccoHidden : options_ | ccoHidden); }
+void TK8CtrlColumnSet::SetReference(uint32_t tableID, int16_t columnID) {
+    refTable_ = tableID;
+    refColumn_ = columnID;
+    Rebind();
+}
+void TK8CtrlColumnSet::SetDataType(TQELDataType type) {
+    dataType_ = type;
+    Rebind();
+}
+void TK8CtrlColumnSet::Rebind() {
+    ++binds_;
+    Changed = true;
+}
+
+void TK8CtrlColumnSet::SetFocus() {
+    for (int i = 0; i < owner_->Count(); ++i) owner_->Items(i).Active = false;
+    Active = true;
+}
+
+TQELPrmtrObjFld TK8CtrlColumnSet::Field() const {
+    TK8CacheItem* row = owner_->CurrentItem();
+    if (!row) throw EQELException(std::string("字段 ") + FieldName() + " 没有当前行。");
+    return row->FieldByColumnID(ColumnID());
+}
+
+Variant TK8CtrlColumnSet::Value() const { return Field().AsVariant(); }
+
+std::string TK8CtrlColumnSet::DisplayText() const {
+    std::string text = Field().AsString();
+    auto* self = const_cast<TK8CtrlColumnSet*>(this);
+    bool handled = false;
+    if (TBizModel* m = owner_->Model()) m->CCSValueFormatEvent(owner_->TableID(), *self, 0, text, handled);
+    if (!handled) owner_->GetDataMonitor().RunFormat(*self, text, false);
+    return text;
+}
+
+bool TK8CtrlColumnSet::SetValueText(std::string text) {
+    if (ReadOnly()) return false;
+    TBizModel* m = owner_->Model();
+    bool handled = false;
+    if (m) m->CCSValueFormatEvent(owner_->TableID(), *this, 1, text, handled);
+    if (!handled) owner_->GetDataMonitor().RunFormat(*this, text, true);
+    bool refuse = false;
+    if (m) m->CCSValueChangingEvent(owner_->TableID(), *this, text, refuse);
+    if (refuse) return false;
+    Field().SetAsString(text);
+    Changed = true;
+    if (m) m->CCSValueChangeEvent(owner_->TableID(), *this);
+    owner_->GetDataMonitor().RunValueChange(*this);
+    if (m) m->FieldValueChangedEvent(*owner_, *this);
+    return true;
+}
+
+void TK8CtrlColumnSet::SetValue(const Variant& value) {
+    Field().SetAsVariant(value);
+    Changed = true;
+    TBizModel* m = owner_->Model();
+    if (m) m->CCSValueChangeEvent(owner_->TableID(), *this);
+    owner_->GetDataMonitor().RunValueChange(*this);
+    if (m) m->FieldValueChangedEvent(*owner_, *this);
+}
+
+// ---- lookups and the data monitor ---------------------------------------------------------
+
+std::vector<TK8CacheItem*> TBillLookup::Rows() const {
+    std::vector<TK8CacheItem*> rows;
+    for (auto* r : Offered)
+        if (!RowFilter || RowFilter(*r)) rows.push_back(r);
+    return rows;
+}
+
+int TDataMonitor::add(Entry e) {
+    e.Handle = next_++;
+    entries_.push_back(std::move(e));
+    return entries_.back().Handle;
+}
+int TDataMonitor::RegisterBeforeLookup(BeforeLookup h) { return add(Entry{0, 0, std::move(h), {}, {}, {}}); }
+int TDataMonitor::RegisterAfterLookup(AfterLookup h) { return add(Entry{0, 1, {}, std::move(h), {}, {}}); }
+int TDataMonitor::RegisterValueChange(ValueChange h) { return add(Entry{0, 2, {}, {}, std::move(h), {}}); }
+int TDataMonitor::RegisterFormat(Format h) { return add(Entry{0, 3, {}, {}, {}, std::move(h)}); }
+int TDataMonitor::RegisterUnformat(Format h) { return add(Entry{0, 4, {}, {}, {}, std::move(h)}); }
+void TDataMonitor::Unregister(int handle) {
+    std::erase_if(entries_, [handle](const Entry& e) { return e.Handle == handle; });
+}
+
+bool TDataMonitor::RunBeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
+    bool goOn = true;
+    const auto copy = entries_;  // a handler may unregister
+    for (const auto& e : copy)
+        if (e.Kind == 0) e.Before(cs, atom, goOn);
+    return goOn;
+}
+void TDataMonitor::RunAfterLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
+    const auto copy = entries_;
+    for (const auto& e : copy)
+        if (e.Kind == 1) e.After(cs, atom);
+}
+void TDataMonitor::RunValueChange(TK8CtrlColumnSet& cs) {
+    const auto copy = entries_;
+    for (const auto& e : copy)
+        if (e.Kind == 2) e.Change(cs);
+}
+void TDataMonitor::RunFormat(TK8CtrlColumnSet& cs, std::string& text, bool unformat) {
+    bool handled = false;
+    for (const auto& e : entries_)
+        if (e.Kind == (unformat ? 4 : 3)) {
+            e.Fmt(cs, text, handled);
+            if (handled) break;
+        }
+}
+
+// ---- TK8CtrlColumnSets ------------------------------------------------------------------
+
+TK8CtrlColumnSets::TK8CtrlColumnSets(TBizModel* model, int table, const TQELDBTableLabel& label)
+    : model_(model), table_(table), label_(&label), visitor_(label.Info()) {
+    for (const auto& c : label.GetColumns()) sets_.push_back(std::make_unique<TK8CtrlColumnSet>(*this, c));
+}
+
+void TK8CtrlColumnSets::Bind(TQELCollection* rows, TK8CacheItem* single) {
+    rows_ = rows;
+    single_ = single;
+    SetIndexSilently(RowCount() > 0 ? 0 : -1);
+}
+
+int TK8CtrlColumnSets::RowCount() const {
+    if (single_) return 1;
+    return rows_ ? rows_->Count() : 0;
+}
+
+TK8CacheItem* TK8CtrlColumnSets::CurrentItem() const {
+    if (index_ < 0) return nullptr;
+    if (single_) return single_;
+    if (!rows_ || index_ >= rows_->Count()) return nullptr;
+    return &rows_->ItemAs<TK8CacheItem>(index_);
+}
+
+void TK8CtrlColumnSets::SetIndexSilently(int index) {
+    index_ = (index >= 0 && index < RowCount()) ? index : -1;
+    visitor_.SetOrgItem(CurrentItem());
+}
+
+bool TK8CtrlColumnSets::LocateIndex(int index) {
+    if (index < -1 || index >= RowCount()) return false;
+    if (index == index_) return true;
+    bool refuse = false;
+    if (model_) model_->CCSDataIndexChangingEvent(TableID(), *this, index, 0, refuse);
+    if (refuse) return false;
+    SetIndexSilently(index);
+    if (model_) model_->CCSDataIndexChangeEvent(TableID(), *this, index);
+    return true;
+}
+
+TK8CtrlColumnSet* TK8CtrlColumnSets::FindColumnSet(int16_t columnID) {
+    for (auto& s : sets_)
+        if (s->ColumnID() == columnID) return s.get();
+    return nullptr;
+}
+TK8CtrlColumnSet* TK8CtrlColumnSets::FindColumnSet(std::string_view name) {
+    for (auto& s : sets_)
+        if (SameText(s->FieldName(), name)) return s.get();
+    return nullptr;
+}
+TQELPrmtrObjFld* TK8CtrlColumnSets::FindField(int16_t columnID) {
+    return visitor_.GetOrgItem() ? visitor_.FindFieldByColumnID(columnID) : nullptr;
+}
+TQELPrmtrObjFld* TK8CtrlColumnSets::FindField(std::string_view name) {
+    return visitor_.GetOrgItem() ? visitor_.FindField(name) : nullptr;
+}
+TQELPrmtrObjFld& TK8CtrlColumnSets::FieldByName(std::string_view name) {
+    if (!visitor_.GetOrgItem())
+        throw EQELException(std::string("表 ") + label_->TableName() + " 没有当前行。");
+    return visitor_.GetField(name);
+}
+TQELPrmtrObjFld& TK8CtrlColumnSets::FieldByColumnID(int16_t columnID) {
+    if (!visitor_.GetOrgItem())
+        throw EQELException(std::string("表 ") + label_->TableName() + " 没有当前行。");
+    return visitor_.FieldByColumnID(columnID);
+}
+
+namespace {
+bool EndsWithNoCase(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && SameText(s.substr(s.size() - tail.size()), tail);
+}
+}  // namespace
+
+TK8CtrlColumnSet* TK8CtrlColumnSets::CodePart(uint8_t linkGroup) {
+    for (auto& s : sets_)
+        if (linkGroup && s->LinkGroup() == linkGroup && (s->ColumnLabel().RefColumnID() == bcCode ||
+                                                         EndsWithNoCase(s->FieldName(), "Code")))
+            return s.get();
+    return nullptr;
+}
+TK8CtrlColumnSet* TK8CtrlColumnSets::NamePart(uint8_t linkGroup) {
+    for (auto& s : sets_)
+        if (linkGroup && s->LinkGroup() == linkGroup && (s->ColumnLabel().RefColumnID() == bcName ||
+                                                         EndsWithNoCase(s->FieldName(), "Name")))
+            return s.get();
+    return nullptr;
+}
+
+bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheItem*> offered, const Picker& picker) {
+    TBillLookup atom;
+    atom.ColumnSet = &cs;
+    atom.Offered = std::move(offered);
+    bool accept = true;
+    if (model_) model_->CCSBeforeQueryRefData(TableID(), cs, atom, accept);
+    if (accept) accept = monitor_.RunBeforeLookup(cs, atom);
+    if (accept) {
+        ++lookupsRun_;
+        atom.Picked = picker ? picker(atom.Rows()) : std::vector<TK8CacheItem*>{};
+        atom.Result = atom.Picked.empty() ? 1 : 2;
+        if (atom.Result == 2 && cs.RefColumnID() != 0) {
+            auto f = atom.Picked.front()->FindFieldByColumnID(cs.RefColumnID());
+            if (f.Item()) cs.SetValue(f.AsVariant());
+        }
+    }
+    if (model_) model_->CCSAfterQueryRefData(TableID(), cs, atom);
+    monitor_.RunAfterLookup(cs, atom);
+    return atom.Result == 2;
+}
+
+void TK8CtrlColumnSets::Refresh() {
+    if (noPaint_ > 0) return;
+    ++refreshes_;
+    SetIndexSilently(index_ >= RowCount() ? RowCount() - 1 : index_);
+}
+
+}  // namespace platform

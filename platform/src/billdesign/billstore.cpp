@@ -1,0 +1,204 @@
+#include "platform/billdesign/billstore.h"
+
+#include <fmt/format.h>
+
+#include "platform/billdesign/billcode.h"
+#include "platform/billdesign/billdata.h"
+#include "platform/core/errors.h"
+#include "platform/data/tablelabel.h"
+#include "platform/sql/sqldb.h"
+
+namespace platform {
+
+K8_REGISTER_CLASSES(TBillInputDataAccessJob, TBillCodeRuleReadJob, TBillCodeBuilder);
+
+namespace {
+constexpr const char* kCodeRuleSql = R"SQL(
+-- Bill code numbers handed out by the code-rule job.
+create table if not exists bill_coderule (
+  BillType INTEGER NOT NULL,
+  OrgID INTEGER NOT NULL,
+  Year INTEGER NOT NULL,
+  LastNo INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (BillType, OrgID, Year)
+);
+)SQL";
+const TSchemaContributorRegistrar kCodeRuleTable("billdesign.coderule",
+                                                 [](TSqlDatabase& db) { db.ExecScript(kCodeRuleSql); });
+}  // namespace
+
+std::string TBillCodeBuilder::BuildCode() const {
+    if (Data.NextNo <= 0) throw EQELException("单据编号：还没有取得流水号。");
+    std::string serial = std::to_string(Data.NextNo);
+    if (int(serial.size()) < Data.SerialLen) serial.insert(0, size_t(Data.SerialLen) - serial.size(), '0');
+    return Data.Prefix + serial;
+}
+
+void TK8BillStoreService::ReadCodeRule(TBillCodeRuleReadJob& job) {
+    if (job.Method() != bcmReadRule) throw EQELException(fmt::format("编码规则作业没有方法 {}。", job.Method()));
+    TSqlDatabase::Transaction tx(*db_);
+    for (int i = 0; i < job.Count(); ++i) {
+        auto& b = job.ItemAs<TBillCodeBuilder>(i);
+        const int32_t org = b.Data.OrgID ? b.Data.OrgID : job.Data.OrgID;
+        const TSqlParams key{Variant(b.Data.BillType), Variant(org), Variant(b.Data.Year)};
+        db_->Execute("insert or ignore into bill_coderule (BillType, OrgID, Year, LastNo) values (?, ?, ?, 0)", key);
+        db_->Execute("update bill_coderule set LastNo = LastNo + 1 where BillType = ? and OrgID = ? and Year = ?", key);
+        b.Data.NextNo = db_->QueryValue(
+            "select LastNo from bill_coderule where BillType = ? and OrgID = ? and Year = ?", key).AsInteger();
+    }
+    tx.Commit();
+}
+
+TK8BillStoreService::TK8BillStoreService(std::shared_ptr<TSqlDatabase> db) : db_(std::move(db)) {
+    registration_ = std::make_unique<TQELServiceRegistration>(BillStoreServiceID, *this);
+}
+TK8BillStoreService::~TK8BillStoreService() = default;
+
+void TK8BillStoreService::FailNext(TBillStoreMethod method, std::string message) {
+    failMethod_ = method;
+    failMessage_ = std::move(message);
+}
+
+void TK8BillStoreService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
+    throw EQELException("单据存储服务不接受调用 " + call.RecordType() + "。");
+}
+
+void TK8BillStoreService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
+    if (auto* rule = dynamic_cast<TBillCodeRuleReadJob*>(&job)) {
+        ReadCodeRule(*rule);
+        return;
+    }
+    auto* j = dynamic_cast<TBillInputDataAccessJob*>(&job);
+    if (!j) throw EQELException(fmt::format("单据存储服务不处理作业 {}。", job.ClassName()));
+    const int m = j->Method();
+    if (m < 0 || m > 4) throw EQELException(fmt::format("单据存储服务没有方法 {}。", m));
+    ++calls_[m];
+    if (failMethod_ == m) {
+        failMethod_ = -1;
+        throw EQELException(failMessage_);
+    }
+    switch (m) {
+        case bsmSave: Save(*j); break;
+        case bsmLoad: Load(*j); break;
+        case bsmDelete: Delete(*j); break;
+        case bsmLoadDetails: LoadDetails(*j); break;
+        case bsmFindHead: FindHead(*j); break;
+    }
+}
+
+namespace {
+const TQELDBColumnLabel& ColumnOf(const TQELDBTableLabel& label, int16_t id) {
+    const TQELDBColumnLabel* c = label.FindColumnLabel(id);
+    if (!c) throw EQELException(fmt::format("表 {} 没有列 {}。", label.TableName(), id));
+    return *c;
+}
+TSqlParams ParamsOf(const std::vector<std::string>& texts) {
+    TSqlParams p;
+    for (const auto& t : texts) p.push_back(t == "\x01null" ? Variant() : Variant(t));
+    return p;
+}
+}  // namespace
+
+void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
+    if (job.Count() != 1) throw EQELException("保存单据：作业中应有一个表头行。");
+    auto& head = job.ItemAs<TK8CacheItem>(0);
+    const TQELDBTableLabel& master = head.TableLabel();
+    const int idCol = master.FindColumnLabel(bcRwID) ? master.FindColumnLabel(bcRwID)->Index() : -1;
+    if (idCol < 0) throw EQELException(fmt::format("表 {} 没有行 ID 列。", master.TableName()));
+    TSqlDatabase::Transaction tx(*db_);
+    int32_t id = head.IsNull(idCol) ? 0 : head.GetValue(idCol).AsInteger();
+    if (id <= 0) {
+        id = master.NewRowID(*db_);
+        head.SetValue(idCol, Variant(id));
+        if (auto f = head.FindFieldByColumnID(bcRwVrsn); f.Item() && f.IsNull()) f.SetAsInteger(1);
+        master.InsertCacheItem(*db_, head);
+    } else {
+        master.UpdateCacheItem(*db_, head);
+    }
+    if (head.Count() > 0 || job.Data.DetailTableID) {
+        const TQELDBTableLabel& detail =
+            head.Count() > 0 ? head.ItemAs<TK8CacheItem>(0).TableLabel() : TableLabelByID(job.Data.DetailTableID);
+        const TQELDBColumnLabel& link = ColumnOf(detail, bcMstrID);
+        const TQELDBColumnLabel& did = ColumnOf(detail, bcRwID);
+        // The details are stored as they stand: rows no longer in the bill go.
+        std::string keep;
+        for (int i = 0; i < head.Count(); ++i) {
+            auto& row = head.ItemAs<TK8CacheItem>(i);
+            row.SetValue(link.Index(), Variant(id));
+            if (!row.IsNull(did.Index()) && row.GetValue(did.Index()).AsInteger() > 0)
+                keep += (keep.empty() ? "" : ",") + std::to_string(row.GetValue(did.Index()).AsInteger());
+        }
+        db_->Execute(fmt::format("delete from {} where {} = ?{}", detail.TableName(), link.Name(),
+                                 keep.empty() ? "" : fmt::format(" and {} not in ({})", did.Name(), keep)),
+                     {Variant(id)});
+        int fresh = 0;
+        for (int i = 0; i < head.Count(); ++i) {
+            auto& row = head.ItemAs<TK8CacheItem>(i);
+            if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) ++fresh;
+        }
+        int32_t next = fresh ? detail.NewRowID(*db_, fresh) : 0;
+        for (int i = 0; i < head.Count(); ++i) {
+            auto& row = head.ItemAs<TK8CacheItem>(i);
+            if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) {
+                row.SetValue(did.Index(), Variant(next++));
+                detail.InsertCacheItem(*db_, row);
+            } else {
+                detail.UpdateCacheItem(*db_, row);
+            }
+        }
+    }
+    tx.Commit();
+    job.Data.RwID = id;
+    job.Data.Success = true;
+}
+
+void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
+    job.Clear();
+    const TQELDBTableLabel& master = TableLabelByID(job.Data.MasterTableID);
+    const TQELDBColumnLabel& id = ColumnOf(master, bcRwID);
+    auto rs = db_->Query(BuildSelectAllSql(master, "A", fmt::format("A.{} = ?", id.Name())), {Variant(job.Data.RwID)});
+    const int n = master.LoadCacheItems(*rs, job);
+    job.Data.Success = n > 0;
+    if (n == 0 || !job.Data.DetailTableID) return;
+    const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
+    const TQELDBColumnLabel& link = ColumnOf(detail, bcMstrID);
+    auto drs = db_->Query(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link.Name())) + " order by A." +
+                              ColumnOf(detail, bcRwID).Name(),
+                          {Variant(job.Data.RwID)});
+    detail.LoadCacheItems(*drs, job.ItemAs<TK8CacheItem>(0));
+}
+
+void TK8BillStoreService::LoadDetails(TBillInputDataAccessJob& job) {
+    job.Clear();
+    const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
+    auto rs = db_->Query(BuildSelectAllSql(detail, "A", job.Data.Condition) + " order by A." +
+                             ColumnOf(detail, bcRwID).Name(),
+                         ParamsOf(job.Data.Params));
+    detail.LoadCacheItems(*rs, job);
+    job.Data.Success = true;
+}
+
+void TK8BillStoreService::FindHead(TBillInputDataAccessJob& job) {
+    const TQELDBTableLabel& master = TableLabelByID(job.Data.MasterTableID);
+    const Variant v = db_->QueryValue(fmt::format("select A.{} from {} A where {} order by 1 limit 1",
+                                                  ColumnOf(master, bcRwID).Name(), master.TableName(),
+                                                  job.Data.Condition),
+                                      ParamsOf(job.Data.Params));
+    job.Data.RwID = v.IsNull() ? 0 : int32_t(v.AsInt64());
+    job.Data.Success = job.Data.RwID > 0;
+}
+
+void TK8BillStoreService::Delete(TBillInputDataAccessJob& job) {
+    const TQELDBTableLabel& master = TableLabelByID(job.Data.MasterTableID);
+    TSqlDatabase::Transaction tx(*db_);
+    if (job.Data.DetailTableID) {
+        const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
+        detail.DeleteCacheItems(*db_, bcMstrID, job.Data.RwID);
+    }
+    const int64_t n = master.DeleteCacheItems(*db_, bcRwID, job.Data.RwID);
+    if (n == 0) throw EQELException(fmt::format("单据 {} 不存在。", job.Data.RwID));
+    tx.Commit();
+    job.Data.Success = true;
+}
+
+}  // namespace platform

@@ -1,0 +1,432 @@
+#include "platform/billdesign/billview.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/data/uicontext.h"
+#include "platform/sql/recordset.h"
+#include "platform/sql/sqldb.h"
+
+namespace platform {
+
+K8_REGISTER_CLASSES(TBillReferenceFilterAtom);
+K8_REGISTER_FRAMES(TBillViewFrame);
+
+// ---- the view ------------------------------------------------------------------------------
+
+TBillView::TBillView(TComponent* parent, std::string name) : TPanel(parent, std::move(name)) {
+    grid_ = &Create<TK8GridView>("grid");
+    grid_->SetDataEvent(this);
+}
+
+TBillView::~TBillView() {
+    if (grid_) grid_->SetDataEvent(nullptr);
+    if (model_) model_->SetView(nullptr);
+}
+
+void TBillView::SetModel(std::unique_ptr<TBizModel> model) {
+    model_ = model.get();
+    Own(std::unique_ptr<TComponent>(model.release()));
+    if (model_) model_->SetView(this);
+}
+
+TK8GridView& TBillView::Grid() {
+    RefreshGrid();
+    return *grid_;
+}
+
+std::vector<TK8CtrlColumnSet*> TBillView::GridColumns() const {
+    std::vector<TK8CtrlColumnSet*> cols;
+    if (!model_ || !model_->HasDetail()) return cols;
+    auto& d = model_->GetDetailCtrlColumnSets();
+    for (int i = 0; i < d.Count(); ++i)
+        if (!(d.Items(i).Options() & ccoHidden)) cols.push_back(&d.Items(i));
+    return cols;
+}
+
+void TBillView::RefreshGrid() {
+    if (filling_) return;
+    filling_ = true;
+    try {
+        const auto cols = GridColumns();
+        const int rows = (model_ && model_->HasDetail()) ? model_->GetDetailCtrlColumnSets().RowCount() : 0;
+        grid_->BeginUpdate();
+        grid_->SetColCount(int(cols.size()) + 1);
+        grid_->SetRowCount(rows + 1);
+        grid_->SetFixedRows(1);
+        grid_->SetFixedCols(1);
+        grid_->Options |= goEditing;
+        grid_->ReadOnly = !model_ || !model_->IsEditing();
+        grid_->SetCells(0, 0, "#");
+        for (size_t c = 0; c < cols.size(); ++c) {
+            grid_->SetCells(int(c) + 1, 0, cols[c]->ColumnLabel().Caption());
+            grid_->Columns(int(c) + 1).ReadOnly = cols[c]->ReadOnly();
+        }
+        hidden_.resize(size_t(rows), 0);
+        if (rows > 0) {
+            auto& d = model_->GetDetailCtrlColumnSets();
+            const int keep = d.CurrentIndex();
+            for (int r = 0; r < rows; ++r) {
+                d.SetIndexSilently(r);
+                grid_->SetCells(0, r + 1, std::to_string(r + 1));
+                grid_->CellObject(0, r + 1) = d.CurrentItem();
+                for (size_t c = 0; c < cols.size(); ++c) grid_->SetCells(int(c) + 1, r + 1, cols[c]->DisplayText());
+                grid_->SetRowVisible(r + 1, !hidden_[size_t(r)]);
+            }
+            d.SetIndexSilently(keep);
+        }
+        grid_->EndUpdate();
+    } catch (...) {
+        grid_->EndUpdate();
+        filling_ = false;
+        throw;
+    }
+    filling_ = false;
+}
+
+int TBillView::FixedRowCount() { return Grid().FixedRows(); }
+
+int TBillView::HiddenRowCount() {
+    TK8GridView& g = Grid();
+    int n = 0;
+    for (int r = g.FixedRows(); r < g.RowCount(); ++r)
+        if (!g.RowVisible(r)) ++n;
+    return n;
+}
+
+TK8CacheItem* TBillView::RowObject(int gridRow) {
+    TK8GridView& g = Grid();
+    if (gridRow < g.FixedRows() || gridRow >= g.RowCount()) return nullptr;
+    auto* p = std::any_cast<TK8CacheItem*>(&g.CellObject(0, gridRow));
+    return p ? *p : nullptr;
+}
+
+std::string TBillView::CellText(int col, int gridRow) { return Grid().Cells(col, gridRow); }
+
+void TBillView::SetDetailRowVisible(int detailIndex, bool visible) {
+    if (detailIndex < 0) return;
+    if (size_t(detailIndex) >= hidden_.size()) hidden_.resize(size_t(detailIndex) + 1, 0);
+    hidden_[size_t(detailIndex)] = visible ? 0 : 1;
+    RefreshGrid();
+}
+
+void TBillView::BeforeDataChange(TK8GridView& sender, int col, int row, std::string& text, bool& accept) {
+    (void)sender;
+    if (filling_) return;
+    const auto cols = GridColumns();
+    if (!model_ || col < 1 || col > int(cols.size()) || row < 1) {
+        accept = false;
+        return;
+    }
+    auto& d = model_->GetDetailCtrlColumnSets();
+    if (d.CurrentIndex() != row - 1 && !d.LocateIndex(row - 1)) {
+        accept = false;
+        return;
+    }
+    TK8CtrlColumnSet* cs = cols[size_t(col - 1)];
+    accept = cs->SetValueText(text);
+    if (accept) text = cs->DisplayText();
+}
+
+void TBillView::AfterDataChange(TK8GridView& sender, int col, int row) {
+    (void)sender;
+    (void)col;
+    (void)row;
+    if (!filling_) RefreshGrid();  // formulas and events may have changed other cells
+}
+
+std::string TBillView::DumpBill() {
+    std::string out;
+    if (!model_) return "（没有单据模型）\n";
+    TBizModel& m = *model_;
+    out += fmt::format("单据：{} 格式={} 模型={} 状态={} RwID={}\n", m.GetName(), m.GetFormatID(), m.ModelId(),
+                       int(m.GetState()), m.LoadedRowID());
+    auto& h = m.GetMasterCtrlColumnSets();
+    out += "表头：\n";
+    for (int i = 0; i < h.Count(); ++i) {
+        TK8CtrlColumnSet& cs = h.Items(i);
+        if (cs.Options() & ccoHidden) continue;
+        out += fmt::format("  {}({}) = {}\n", cs.ColumnLabel().Caption(), cs.FieldName(), cs.DisplayText());
+    }
+    if (m.HasDetail()) {
+        TK8GridView& g = Grid();
+        out += fmt::format("明细：{} 行\n", g.RowCount() - g.FixedRows());
+        for (int r = 0; r < g.RowCount(); ++r) {
+            if (!g.RowVisible(r)) continue;
+            std::string line = " ";
+            for (int c = 0; c < g.ColCount(); ++c) line += " | " + g.Cells(c, r);
+            out += line + " |\n";
+        }
+    }
+    return out;
+}
+
+void TBillView::DumpDetails(std::vector<std::string>& lines) const {
+    const std::string text = const_cast<TBillView*>(this)->DumpBill();
+    size_t from = 0;
+    for (size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
+        lines.push_back(text.substr(from, at - from));
+}
+
+// ---- opening a reference ---------------------------------------------------------------------
+
+TBillView& OpenBillReference(TBillReferenceFilterAtom& atom, TQELFilterParticipant* owner, TComponent* holder) {
+    const int32_t formatID = atom.Data.FormatID ? atom.Data.FormatID : atom.Data.BillTag;
+    std::optional<TBillFormat> format;
+    if (formatID) {
+        format = FindBillFormat(formatID);
+        if (!format) throw EQELException(fmt::format("单据格式 {} 不存在。", formatID));
+    }
+    const ClassID cls =
+        ResolveBillModelClass(format ? format->ModelID : 0, format ? format->ModelClassID : 0, atom.Data.ModelClassID);
+    auto model = ModelRegistry().TryCreateAs<TBizModel>(cls);
+    if (!model) throw EQELException(fmt::format("单据模型类 {} 没有注册。", ClassIDToStr(cls)));
+    if (!format) {
+        for (const auto& f : BillFormatsOfModel(model->ModelId()))
+            if (!f.ModelClassID || f.ModelClassID == cls) {
+                format = f;
+                break;
+            }
+    }
+    TComponent* viewOwner = atom.Parent ? static_cast<TComponent*>(atom.Parent) : holder;
+    if (!viewOwner) throw EQELException("打开单据需要放置单据视图的控件。");
+    TBillView& view = viewOwner->Create<TBillView>("BillView");
+    try {
+        TBizModel* m = model.get();
+        view.SetModel(std::move(model));
+        view.RefKind = atom.Data.RefKind;
+        view.BillIDs = atom.Data.BillIDs;
+        m->Initialize(owner ? owner : atom.Owner, format ? &*format : nullptr, &atom, atom.Data.Value);
+        m->UpdateView(true);
+        if (!atom.Data.BillIDs.empty()) m->Load(atom.Data.BillIDs.front());
+        else if (!(formatID && atom.Parent) && m->GetState() != bmsNew) m->Add();
+        if (atom.Data.RefKind == 6) m->SetState(bmsReadOnly);
+        view.RefreshGrid();
+        atom.View = &view;
+        atom.Model = m;
+    } catch (...) {
+        viewOwner->FreeComponent(view);
+        throw;
+    }
+    return view;
+}
+
+TBillReferenceHandler::TBillReferenceHandler() : TComponent(nullptr, "BillReferenceHandler") { RegisterObjFilter(); }
+
+TBillReferenceHandler::~TBillReferenceHandler() { UnregisterObjFilter(); }
+
+void TBillReferenceHandler::DefineObjFilter(TQELObjFilterDefiner& definer) {
+    TQELFilterParticipant::DefineObjFilter(definer);
+    definer.Define(this, &TBillReferenceHandler::FilterReference);
+}
+
+void TBillReferenceHandler::FilterReference(TQELFilterEvent& e, TBillReferenceFilterAtom& atom) {
+    if (e.Mode != 0 || e.Handled) return;
+    OpenBillReference(atom, atom.Owner ? atom.Owner : e.Sender, this);
+    e.Handled = true;
+}
+
+std::vector<TBillView*> TBillReferenceHandler::HeldViews() const {
+    std::vector<TBillView*> views;
+    for (TComponent* c : Components())
+        if (auto* v = dynamic_cast<TBillView*>(c)) views.push_back(v);
+    return views;
+}
+
+// ---- the frame ------------------------------------------------------------------------------
+
+TBillViewFrame::TBillViewFrame(TComponent* parent, std::string name) : TK8ClientBaseFrame() {
+    (void)parent;
+    Name = name.empty() ? "BillViewFrame" : std::move(name);
+}
+
+TBillViewFrame::~TBillViewFrame() = default;
+
+void TBillViewFrame::DefineObjFilter(TQELObjFilterDefiner& definer) {
+    TK8ClientBaseFrame::DefineObjFilter(definer);
+    definer.Define(this, &TBillViewFrame::FilterInput);
+}
+
+void TBillViewFrame::FilterInput(TQELFilterEvent& e, TBillReferenceFilterAtom& atom) {
+    if (e.Mode != 6 || view_) return;
+    if (!atom.Parent) atom.Parent = this;
+    view_ = &OpenBillReference(atom, this, this);
+    e.Handled = true;
+}
+
+void TBillViewFrame::CustomizeFrame() {
+    TK8ClientBaseFrame::CustomizeFrame();
+    if (!view_) throw EQELException("单据视图框架需要一个单据引用。");
+    SetCaption(Model()->GetName().empty() ? Model()->ClassName() : Model()->GetName());
+    BuildActions();
+}
+
+void TBillViewFrame::BuildActions() {
+    actions_ = &Create<TActionList>("actions");
+    TBizModel* model = Model();
+    for (const auto& item : model->ActionItems()) {
+        if (item->Style == aisSeparator) continue;
+        TActionCollectionItem* it = item.get();
+        TAction& a = actions_->AddAction(fmt::format("act{}", it->ActionID), it->Caption);
+        a.Tag = it->ActionID;
+        a.SetImageIndex(it->ImageIndex);
+        a.SetShortCut(it->ShortCut);
+        a.SetVisible(it->Visible);
+        a.OnUpdate = [this, it, &a](TComponent&) {
+            Model()->UpdateActions();
+            a.SetEnabled(it->Enabled);
+            a.SetChecked(it->Checked);
+            a.SetCaption(it->Caption);
+            a.Tag = it->ActionID;
+            if (view_) view_->RefreshGrid();
+        };
+        a.OnExecute = [this, it](TComponent&) {
+            Model()->ExecuteAction(it->ActionID);
+            if (view_) view_->RefreshGrid();
+        };
+    }
+}
+
+void TBillViewFrame::FinalFrame() {
+    if (TBizModel* m = Model()) m->Finalize(true);
+    TK8ClientBaseFrame::FinalFrame();
+}
+
+void TBillViewFrame::LocateLast() {
+    TBizModel* m = Model();
+    if (!m) return;
+    const std::vector<int32_t> ids = view_->BillIDs.empty() ? m->BrowseBillIDs() : view_->BillIDs;
+    if (!ids.empty()) m->Load(ids.back());
+    view_->RefreshGrid();
+}
+
+void TBillViewFrame::Preview() {
+    if (Model()) Model()->PrintBill(1);
+}
+
+void TBillViewFrame::Print() {
+    if (Model()) Model()->PrintBill(0);
+}
+
+// ---- the bill list ----------------------------------------------------------------------------
+
+TBillViewSet::TBillViewSet(TComponent* parent, std::string name) : TPanel(parent, std::move(name)) {
+    grid_ = &Create<TK8GridView>("grid");
+}
+
+void TBillViewSet::Open(TBizModel& model) {
+    const TQELDBTableLabel& head = *model.BillDataObj().MasterLabel();
+    if (Items.empty())
+        for (const auto& c : head.GetColumns()) Items.push_back({c.Name(), c.Caption(), true});
+    std::vector<const TQELDBColumnLabel*> cols;
+    for (const auto& item : Items) {
+        if (!item.Visible) continue;
+        const TQELDBColumnLabel* c = head.FindColumnLabelByName(item.Column);
+        if (!c) throw EQELException(fmt::format("表 {} 没有列 {}。", head.TableName(), item.Column));
+        cols.push_back(c);
+    }
+    ids_ = model.BrowseBillIDs();
+    grid_->SetColCount(int(cols.size()));
+    grid_->SetRowCount(int(ids_.size()) + 1);
+    grid_->SetFixedRows(1);
+    for (size_t c = 0; c < cols.size(); ++c) grid_->SetCells(int(c), 0, cols[c]->Caption());
+    if (ids_.empty() || cols.empty()) return;
+    std::string sql = "select ";
+    for (size_t c = 0; c < cols.size(); ++c) sql += (c ? ", " : "") + std::string("A.") + cols[c]->Name();
+    sql += fmt::format(" from {} A where A.{} = ?", head.TableName(), head.Columns(0).Name());
+    for (size_t r = 0; r < ids_.size(); ++r) {
+        auto rs = CurrentUIContext().OpenRecordSet(sql, {Variant(ids_[r])});
+        rs->First();
+        if (rs->Eof()) continue;
+        for (size_t c = 0; c < cols.size(); ++c)
+            grid_->SetCells(int(c), int(r) + 1, rs->Fields(int(c)).IsNull() ? "" : rs->Fields(int(c)).AsString());
+    }
+}
+
+// ---- headless bill service -------------------------------------------------------------------
+
+std::unique_ptr<TBizModel> TBillware::CreateModel(ClassID classID, TQELFilterParticipant* owner) const {
+    auto model = ModelRegistry().TryCreateAs<TBizModel>(classID);
+    if (!model) throw EQELException(fmt::format("单据模型类 {} 没有注册。", ClassIDToStr(classID)));
+    std::optional<TBillFormat> format;
+    for (const auto& f : BillFormatsOfModel(model->ModelId()))
+        if (!f.ModelClassID || f.ModelClassID == classID) {
+            format = f;
+            break;
+        }
+    model->Initialize(owner, format ? &*format : nullptr);
+    return model;
+}
+
+std::unique_ptr<TBizModel> TBillware::CreateModelOfBill(int32_t tagOrNumber, int mode,
+                                                        TQELFilterParticipant* owner) const {
+    std::optional<TBillFormat> format;
+    if (mode == 2) {
+        format = FindBillFormat(tagOrNumber);
+        if (!format) throw EQELException(fmt::format("单据格式 {} 不存在。", tagOrNumber));
+    } else {
+        const auto formats = BillFormatsOfModel(tagOrNumber);
+        if (!formats.empty()) format = formats.front();
+    }
+    const int32_t number = format ? format->ModelID : tagOrNumber;
+    const ClassID cls = ResolveBillModelClass(number, format ? format->ModelClassID : 0, 0);
+    auto model = ModelRegistry().TryCreateAs<TBizModel>(cls);
+    if (!model) throw EQELException(fmt::format("单据模型类 {} 没有注册。", ClassIDToStr(cls)));
+    model->Initialize(owner, format ? &*format : nullptr);
+    return model;
+}
+
+TBillware& GetBillware() {
+    static TBillware ware;
+    return ware;
+}
+
+// ---- bill storage ------------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kBillTypeSql = R"SQL(
+-- Bill types of the bill storage: each groups the formats of a bill-model number.
+create table if not exists bill_type (
+  TypeID INTEGER PRIMARY KEY,
+  TypeName VARCHAR(100) NOT NULL DEFAULT '',
+  ModelID INTEGER NOT NULL DEFAULT 0,
+  TableID INTEGER NOT NULL DEFAULT 0
+);
+)SQL";
+const TSchemaContributorRegistrar kBillTypeTable("billdesign.billtype",
+                                                 [](TSqlDatabase& db) { db.ExecScript(kBillTypeSql); });
+}  // namespace
+
+std::vector<TBillTypeInfo> TBillStorage::BillTypes() const {
+    auto rs = CurrentUIContext().Database().Query("select TypeID, TypeName, ModelID, TableID from bill_type order by TypeID");
+    std::vector<TBillTypeInfo> all;
+    for (rs->First(); !rs->Eof(); rs->Next())
+        all.push_back({rs->Fields(0).AsInteger(), rs->Fields(1).AsString(), rs->Fields(2).AsInteger(),
+                       uint32_t(rs->Fields(3).AsInt64())});
+    return all;
+}
+
+std::vector<TBillFormatInfo> TBillStorage::Formats(int32_t typeID) const {
+    const Variant model = CurrentUIContext().Database().QueryValue("select ModelID from bill_type where TypeID = ?",
+                                                                   {Variant(typeID)});
+    std::vector<TBillFormatInfo> all;
+    if (model.IsNull()) return all;
+    for (const auto& f : BillFormatsOfModel(model.AsInteger())) all.push_back({f.BillName, f.StdCode, f.RwID, f.RwID});
+    return all;
+}
+
+void TBillStorage::SaveBillType(const TBillTypeInfo& type) const {
+    CurrentUIContext().Database().Execute(
+        "insert or replace into bill_type (TypeID, TypeName, ModelID, TableID) values (?, ?, ?, ?)",
+        {Variant(type.TypeID), Variant(type.Name), Variant(type.ModelID), Variant(int64_t(type.TableID))});
+}
+
+TBillStorage& GetBillStorage() {
+    static TBillStorage storage;
+    return storage;
+}
+
+}  // namespace platform

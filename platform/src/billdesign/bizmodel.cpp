@@ -1,0 +1,967 @@
+#include "platform/billdesign/bizmodel.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/billdesign/billactions.h"
+#include "platform/billdesign/billcode.h"
+#include "platform/billdesign/billformula.h"
+#include "platform/billdesign/billstore.h"
+#include "platform/billdesign/selectexpr.h"
+#include "platform/core/text.h"
+#include "platform/data/uicontext.h"
+#include "platform/screens/msgbox.h"
+
+namespace platform {
+
+// ---- sinks ---------------------------------------------------------------------------
+
+void TUIBizDialog::LogMsg(int kind, const std::string& text, bool& flag) {
+    (void)flag;
+    if (kind >= 2) K8MsgWarnEx(text);
+    else K8MsgHint(text);
+}
+bool TUIBizDialog::AskMsg(const std::string& text) { return K8MsgAsk(text, false); }
+int TUIBizDialog::QueryMsg(const std::string& text) {
+    switch (K8MsgQuery(text)) {
+        case mrYes: return bqYes;
+        case mrNo: return bqNo;
+        default: return bqCancel;
+    }
+}
+
+void TSilentBizDialog::LogMsg(int kind, const std::string& text, bool& flag) {
+    (void)flag;
+    Messages.push_back({kind, text});
+}
+bool TSilentBizDialog::AskMsg(const std::string& text) {
+    Questions.push_back(text);
+    return ask_;
+}
+int TSilentBizDialog::QueryMsg(const std::string& text) {
+    Questions.push_back(text);
+    return query_;
+}
+std::string TSilentBizDialog::Text() const {
+    std::string all;
+    for (const auto& m : Messages) all += (all.empty() ? "" : "\n") + m.Text;
+    return all;
+}
+void TNullBillLog::LogMsg(int kind, const std::string& text, bool& flag) {
+    TSilentBizDialog::LogMsg(kind, text, flag);
+    flag = false;
+}
+
+// ---- formats ----------------------------------------------------------------------------
+
+namespace {
+TBillFormat FormatFromRecord(const TQELRecordSet& rs) {
+    TBillFormat f;
+    f.RwID = int32_t(rs.FieldByName("RwID").AsInteger());
+    f.StdCode = rs.FieldByName("StdCode").AsString();
+    f.BillName = rs.FieldByName("BillName").AsString();
+    f.ModelClassID = ClassID(rs.FieldByName("ModelClassID").AsInt64());
+    f.ModelID = rs.FieldByName("ModelID").AsInteger();
+    f.BillType = rs.FieldByName("BillType").AsInteger();
+    f.MasterTableID = uint32_t(rs.FieldByName("MasterTableID").AsInt64());
+    f.DetialTableID = uint32_t(rs.FieldByName("DetialTableID").AsInt64());
+    f.AssistTableID = uint32_t(rs.FieldByName("AssistTableID").AsInt64());
+    f.TableRelation = rs.FieldByName("TableRelation").AsInteger();
+    f.CanInput = rs.FieldByName("CanInput").AsInteger() != 0;
+    f.SvcID = uint32_t(rs.FieldByName("SvcID").AsInt64());
+    return f;
+}
+constexpr const char* kFormatColumns =
+    "select RwID, StdCode, BillName, ModelClassID, ModelID, BillType, MasterTableID, DetialTableID, "
+    "AssistTableID, TableRelation, CanInput, SvcID from jc_billformat ";
+}  // namespace
+
+std::optional<TBillFormat> FindBillFormat(int32_t formatID) {
+    auto rs = CurrentUIContext().Database().Query(std::string(kFormatColumns) + "where RwID = ?", {Variant(formatID)});
+    rs->First();
+    if (rs->Eof()) return std::nullopt;
+    return FormatFromRecord(*rs);
+}
+
+std::vector<TBillFormat> BillFormatsOfModel(int32_t modelID) {
+    auto rs = CurrentUIContext().Database().Query(std::string(kFormatColumns) + "where ModelID = ? order by RwID",
+                                                  {Variant(modelID)});
+    std::vector<TBillFormat> all;
+    for (rs->First(); !rs->Eof(); rs->Next()) all.push_back(FormatFromRecord(*rs));
+    return all;
+}
+
+void SaveBillFormat(TBillFormat& f) {
+    auto& db = CurrentUIContext().Database();
+    if (f.RwID <= 0) {
+        const Variant top = db.QueryValue("select max(RwID) from jc_billformat");
+        f.RwID = int32_t((top.IsNull() ? 0 : top.AsInt64()) + 1);
+    }
+    db.Execute("insert or replace into jc_billformat (RwID, StdCode, BillName, ModelClassID, ModelID, BillType, "
+               "MasterTableID, DetialTableID, AssistTableID, TableRelation, CanInput, SvcID) "
+               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+               {Variant(f.RwID), Variant(f.StdCode), Variant(f.BillName), Variant(int64_t(f.ModelClassID)),
+                Variant(f.ModelID), Variant(f.BillType), Variant(int64_t(f.MasterTableID)),
+                Variant(int64_t(f.DetialTableID)), Variant(int64_t(f.AssistTableID)), Variant(f.TableRelation),
+                Variant(int32_t(f.CanInput ? 1 : 0)), Variant(int64_t(f.SvcID))});
+}
+
+// ---- base models -----------------------------------------------------------------------
+
+TQELBaseModel::~TQELBaseModel() { UnregisterObjFilter(); }
+
+TK8UIContext& TQELBaseModel::GetK8Context() const { return CurrentUIContext(); }
+
+void TK8BusinessModel::Initialize(TQELFilterParticipant* owner, TQELBase* sender, int param) {
+    RegisterObjFilter(owner && owner->IsObjFilterRegistered() ? owner : nullptr);
+    InitModel();
+    CustomizeModel();
+    CreateNotify(sender, param);
+    initialized_ = true;
+}
+
+void TK8BusinessModel::Finalize() {
+    if (!initialized_) return;
+    initialized_ = false;
+    FinalModel();
+    UnregisterObjFilter();
+}
+
+bool TAbstractBusinessModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {
+    (void)master; (void)detail; (void)assist;
+    return false;
+}
+bool TAbstractBusinessModel::DefDefTableRelation(int& relation) const {
+    (void)relation;
+    return false;
+}
+
+bool TBillModelClassInfo::InheritsFrom(const std::type_info& base) const {
+    return Type && TypeInheritsFrom(*Type, base);
+}
+
+std::vector<TBillModelClassInfo> GetAllModel() {
+    std::vector<TBillModelClassInfo> all;
+    for (const auto& e : ModelRegistry().Entries()) {
+        if (!e.Info.Type || !TypeInheritsFrom(*e.Info.Type, typeid(TAbstractBusinessModel))) continue;
+        TBillModelClassInfo info;
+        info.ClassIDValue = e.Info.ID;
+        info.ClassName = e.Info.Name;
+        info.Type = e.Info.Type;
+        // Class answers come from a bare instance (constructors do no work).
+        if (auto m = ModelRegistry().TryCreate(e.Key)) {
+            if (auto* bm = dynamic_cast<TAbstractBusinessModel*>(m.get())) {
+                info.ModelId = bm->ModelId();
+                info.DefaultSvcID = bm->GetDefaultSvcID();
+                info.Description = bm->ModelDescription();
+            }
+        }
+        all.push_back(std::move(info));
+    }
+    return all;
+}
+
+ClassID ResolveBillModelClass(int32_t modelNumber, ClassID formatClass, ClassID atomClass) {
+    if (formatClass) return formatClass;
+    if (atomClass) return atomClass;
+    const auto classes = BillModelRegistry().FindAll(uint32_t(modelNumber));
+    if (classes.empty()) throw EQELException(fmt::format("单据模型 {} 没有注册。", modelNumber));
+    if (classes.size() > 1)
+        throw EQELException(fmt::format("单据模型 {} 注册了 {} 个类，请在单据格式中指定模型类。", modelNumber,
+                                        classes.size()));
+    return classes.front().ID;
+}
+
+// ---- TBaseDataModelManager -------------------------------------------------------------------
+
+TBaseDataModelManager& TBaseDataModelManager::Instance() {
+    static TBaseDataModelManager manager;
+    return manager;
+}
+void TBaseDataModelManager::RegisterModel(uint32_t tableID, ClassID modelClass) {
+    UnregisterModel(tableID);
+    models_.emplace_back(tableID, modelClass);
+}
+void TBaseDataModelManager::UnregisterModel(uint32_t tableID) {
+    std::erase_if(models_, [tableID](const auto& m) { return m.first == tableID; });
+}
+ClassID TBaseDataModelManager::ModelOfTable(uint32_t tableID) const {
+    for (const auto& [t, c] : models_)
+        if (t == tableID) return c;
+    return 0;
+}
+
+// ---- the engine ------------------------------------------------------------------------------
+
+TBizModel::TBizModel() : tracer_(std::make_unique<TBizEventTracer>(*this)) {}
+
+TBizModel::~TBizModel() {
+    if (initialized_ && !finalized_) {
+        try {
+            Finalize(true);
+        } catch (...) {
+        }
+    }
+}
+
+void TBizModel::Initialize(TQELFilterParticipant* owner, const TBillFormat* format, TQELBase* creator, int param) {
+    if (initialized_) throw EQELException("单据模型已经初始化。");
+    ownerFrame_ = owner;
+    if (format) format_ = *format;
+    if (!format_.ModelID) format_.ModelID = ModelId();
+    if (!format_.ModelClassID) format_.ModelClassID = DefineClassID();
+    // DefineObjFilter runs as the model joins the dispatch under its owner.
+    RegisterObjFilter(owner && owner->IsObjFilterRegistered() ? owner : nullptr);
+    InitModel();
+    BuildColumnSets();
+    initialized_ = true;
+    DoInitialize();
+    CustomizeModel();
+    DefineDepends();
+    // Actions: the promulgator's or the item definitions.
+    {
+        TActionItemDefiner definer(actions_);
+        promulgator_ = DefineActPromulgatorClass();
+        if (promulgator_) {
+            // The platform's actions first, then the promulgator's own.
+            definer.AddStandardActions();
+            promulgator_->SetModel(this);
+            promulgator_->DefineActions(definer);
+        } else {
+            DefineActionData(definer);
+            if (actions_.empty()) definer.AddStandardActions();
+        }
+        for (auto& item : actions_) AfterActionDefined(*item);
+    }
+    tracer_->DoNotify(0);
+    CreateNotify(creator, param);
+    Notify(0);
+}
+
+bool TBizModel::Finalize(bool force) {
+    if (!initialized_ || finalized_) return true;
+    if (!force && !CanCleanup()) return false;
+    finalized_ = true;
+    FinalModel();
+    DoFinalize();
+    tracer_->DoNotify(1);
+    UnregisterObjFilter();
+    return true;
+}
+
+void TBizModel::BuildColumnSets() {
+    uint32_t master = format_.MasterTableID, detail = format_.DetialTableID, assist = format_.AssistTableID;
+    uint32_t m = 0, d = 0, a = 0;
+    if (DefDefTable(m, d, a)) {
+        master = m;
+        detail = d;
+        assist = a;
+    }
+    int relation = format_.TableRelation;
+    int r = 0;
+    if (DefDefTableRelation(r)) relation = r;
+    if (relation <= 0 && detail) relation = 1;
+    const TQELDBTableLabel* ml = master ? &TableLabelByID(master) : nullptr;
+    const TQELDBTableLabel* dl = (detail && relation >= 1) ? &TableLabelByID(detail) : nullptr;
+    const TQELDBTableLabel* al = (assist && relation >= 2) ? &TableLabelByID(assist) : nullptr;
+    if (!ml) throw EQELException(fmt::format("单据模型 {} 没有表头数据表。", ClassName()));
+    format_.MasterTableID = master;
+    format_.DetialTableID = dl ? detail : 0;
+    format_.AssistTableID = al ? assist : 0;
+    format_.TableRelation = relation;
+    data_.~TBizData();
+    new (&data_) TBizData(ml, dl, al);
+    masterSets_ = std::make_unique<TK8CtrlColumnSets>(this, 0, *ml);
+    if (dl) detailSets_ = std::make_unique<TK8CtrlColumnSets>(this, 1, *dl);
+    if (al) assistSets_ = std::make_unique<TK8CtrlColumnSets>(this, 2, *al);
+    RefreshCtrlColumnSets();
+}
+
+TK8CtrlColumnSets& TBizModel::GetMasterCtrlColumnSets() {
+    if (!masterSets_) throw EQELException("单据模型尚未初始化。");
+    return *masterSets_;
+}
+TK8CtrlColumnSets& TBizModel::GetDetailCtrlColumnSets() {
+    if (!detailSets_) throw EQELException(fmt::format("单据模型 {} 没有明细表。", ClassName()));
+    return *detailSets_;
+}
+TK8CtrlColumnSets& TBizModel::GetAssistCtrlColumnSets() {
+    if (!assistSets_) throw EQELException(fmt::format("单据模型 {} 没有辅助表。", ClassName()));
+    return *assistSets_;
+}
+
+void TBizModel::RefreshCtrlColumnSets(uint32_t tableID) {
+    if (masterSets_ && (!tableID || tableID == masterSets_->TableID()))
+        masterSets_->Bind(nullptr, data_.GetMasterCacheItem());
+    if (detailSets_ && (!tableID || tableID == detailSets_->TableID())) {
+        const int keep = detailSets_->CurrentIndex();
+        detailSets_->Bind(data_.GetDetailCacheItems());
+        if (keep >= 0 && keep < detailSets_->RowCount()) detailSets_->SetIndexSilently(keep);
+    }
+    if (assistSets_ && (!tableID || tableID == assistSets_->TableID())) assistSets_->Bind(&data_.GetAssistCacheItems());
+}
+
+void TBizModel::AssignBillData(const TK8CacheItem& head) {
+    bool& flag = reinited_;
+    const bool old = flag;
+    flag = true;
+    try {
+        data_.Assign(head);
+        RefreshCtrlColumnSets();
+    } catch (...) {
+        flag = old;
+        throw;
+    }
+    flag = old;
+}
+
+void TBizModel::ResetDetailData() {
+    data_.ResetDetailData();
+    RefreshCtrlColumnSets();
+}
+
+IBizDialog& TBizModel::MsgLog() {
+    if (sink_) return *sink_;
+    if (!uiSink_) uiSink_ = std::make_unique<TUIBizDialog>();
+    return *uiSink_;
+}
+
+int32_t TBizModel::LoadedRowID() const {
+    const TK8CacheItem* head = data_.GetMasterCacheItem();
+    if (!head) return 0;
+    const int c = head->IndexOfColumnID(bcRwID);
+    return c < 0 || head->IsNull(c) ? 0 : head->GetValue(c).AsInteger();
+}
+
+void TBizModel::SetState(uint8_t state) { ChangeState(state); }
+
+void TBizModel::ChangeState(uint8_t state) {
+    if (state == state_) return;
+    const uint8_t old = state_;
+    state_ = state;
+    DoStateChanged();
+    DoBillStateChanged(old, state);
+}
+
+void TBizModel::BeginUpdate(uint32_t kinds) {
+    if (updates_ == 0) updateKinds_ = 0;
+    updateKinds_ |= 1u << (kinds & 31);
+    if (updates_++ == 0) {
+        if (masterSets_) masterSets_->DisableInvalidate();
+        if (detailSets_) detailSets_->DisableInvalidate();
+    }
+}
+
+void TBizModel::EndUpdate() {
+    if (updates_ == 0) return;
+    if (--updates_ == 0) {
+        if (masterSets_) masterSets_->EnableInvalidate();
+        if (detailSets_) detailSets_->EnableInvalidate();
+        if (itemsChangedPending_) {
+            itemsChangedPending_ = false;
+            DoItemsChanged();
+        }
+        if (masterSets_) masterSets_->Refresh();
+        if (detailSets_) detailSets_->Refresh();
+        updateKinds_ = 0;
+    }
+}
+
+void TBizModel::ItemsChanged() {
+    if (updates_ > 0) itemsChangedPending_ = true;
+    else DoItemsChanged();
+}
+
+void TBizModel::ClearBill() {
+    data_.Clear();
+    RefreshCtrlColumnSets();
+}
+
+namespace {
+// Sets reinited for the life of a refill.
+struct TReinitScope {
+    bool& flag;
+    bool old;
+    explicit TReinitScope(bool& f) : flag(f), old(f) { flag = true; }
+    ~TReinitScope() { flag = old; }
+};
+}  // namespace
+
+void TBizModel::LoadDetailsBySelectExpression(int32_t headID) {
+    if (!detailSets_) return;
+    const TQELDBTableLabel& detail = *data_.DetailLabel();
+    IQELRequest request(BillStoreServiceID);
+    auto& job = request.Add<TBillInputDataAccessJob>(bsmLoadDetails);
+    job.Data.BillTag = format_.RwID;
+    job.Data.DetailTableID = detail.TableID();
+    if (!query_.SelectExpression().empty()) {
+        TBillSelectExpression expr(query_.SelectExpression());
+        const TBillSqlCondition cond =
+            expr.ToSql(detail, data_.MasterLabel(), headID ? data_.GetMasterCacheItem() : nullptr, "A");
+        job.Data.Condition = cond.Sql;
+        for (const auto& p : cond.Params) job.Data.Params.push_back(p.IsNull() ? std::string("\x01null") : p.AsString());
+    } else {
+        job.Data.Condition = "A." + std::string(detail.Columns(detail.FindColumnLabel(bcMstrID)
+                                                                    ? detail.FindColumnLabel(bcMstrID)->Index()
+                                                                    : 0)
+                                                        .Name()) +
+                             " = ?";
+        job.Data.Params.push_back(std::to_string(headID));
+    }
+    request.Execute();
+    TK8CacheItem* head = data_.GetMasterCacheItem();
+    head->Clear();
+    while (job.Count() > 0) head->Add(job.Extract(0));
+}
+
+bool TBizModel::Load(int32_t rowID) {
+    if (!CanLoad(rowID)) return false;
+    bool found = false;
+    {
+        TReinitScope scope(reinited_);
+        BeginUpdate();
+        try {
+            data_.Clear();
+            RefreshCtrlColumnSets();
+            if (rowID != 0) {
+                IQELRequest request(BillStoreServiceID);
+                auto& job = request.Add<TBillInputDataAccessJob>(bsmLoad);
+                job.Data.BillTag = format_.RwID;
+                job.Data.MasterTableID = format_.MasterTableID;
+                job.Data.DetailTableID = format_.DetialTableID;
+                job.Data.RwID = rowID;
+                request.Execute();
+                if (job.Data.Success && job.Count() > 0) {
+                    auto row = job.Extract(0);
+                    data_.SetHead(std::unique_ptr<TK8CacheItem>(static_cast<TK8CacheItem*>(row.release())));
+                    found = true;
+                }
+                if (found && !query_.SelectExpression().empty()) LoadDetailsBySelectExpression(rowID);
+            } else {
+                LoadDetailsBySelectExpression(0);
+            }
+            RefreshCtrlColumnSets();
+            data_.CleanOriginalData();
+        } catch (...) {
+            RefreshCtrlColumnSets();
+            itemsChangedPending_ = false;
+            EndUpdate();
+            throw;
+        }
+        itemsChangedPending_ = false;
+        EndUpdate();
+    }
+    ChangeState(found ? bmsBrowsing : bmsIdle);
+    DoLoaded();
+    DoFoundBill(rowID);
+    return true;
+}
+
+bool TBizModel::Open() {
+    // The stored head whose key columns equal the shown head's values.
+    TK8CacheItem* head = data_.GetMasterCacheItem();
+    const TQELDBTableLabel& master = *data_.MasterLabel();
+    std::vector<std::string> keys;
+    if (!query_.SelectExpression().empty()) keys = TBillSelectExpression(query_.SelectExpression()).HeadColumns();
+    std::erase_if(keys, [](const std::string& k) { return SameText(k, "RwID"); });
+    if (keys.empty())
+        for (const auto& c : master.GetColumns())
+            if (c.HasFlag(cfUnique)) keys.push_back(c.Name());
+    int32_t found = 0;
+    if (!keys.empty()) {
+        IQELRequest request(BillStoreServiceID);
+        auto& job = request.Add<TBillInputDataAccessJob>(bsmFindHead);
+        job.Data.MasterTableID = master.TableID();
+        job.Data.BillTag = format_.RwID;
+        std::string cond;
+        for (const auto& k : keys) {
+            const TQELDBColumnLabel* c = master.FindColumnLabelByName(k);
+            if (!c) throw EQELException(fmt::format("表 {} 没有列 {}。", master.TableName(), k));
+            cond += (cond.empty() ? "" : " and ") + std::string("A.") + c->Name() + " = ?";
+            job.Data.Params.push_back(head->FieldByName(k).AsString());
+        }
+        job.Data.Condition = cond;
+        request.Execute();
+        found = job.Data.RwID;
+    }
+    if (found > 0) return Load(found);
+    if (!query_.SelectExpression().empty() && detailSets_) {
+        TReinitScope scope(reinited_);
+        LoadDetailsBySelectExpression(-1);
+        RefreshCtrlColumnSets();
+    }
+    ChangeState(bmsNew);
+    return true;
+}
+
+bool TBizModel::Add() {
+    if (!CanAdd()) return false;
+    {
+        TReinitScope scope(reinited_);
+        data_.Clear();
+        TK8CacheItem* head = data_.GetMasterCacheItem();
+        if (auto f = head->FindFieldByColumnID(bcBillTag); f.Item()) f.SetAsInteger(format_.RwID);
+        if (auto f = head->FindFieldByColumnID(bcRwID); f.Item()) f.SetAsInteger(0);
+        RefreshCtrlColumnSets();
+        data_.CleanOriginalData();
+    }
+    ChangeState(bmsNew);
+    DoAdded();
+    return true;
+}
+
+bool TBizModel::Edit() {
+    if (state_ != bmsBrowsing) return false;
+    if (!CanEdit()) return false;
+    DoBeforeEdit();
+    ChangeState(bmsEditing);
+    return true;
+}
+
+bool TBizModel::Save(IQELRequest* request) {
+    if (!IsEditing()) return false;
+    return RunSave(request);
+}
+
+bool TBizModel::ForcibleSave(IQELRequest* request) { return RunSave(request); }
+
+bool TBizModel::RunSave(IQELRequest* given) {
+    if (!CanSave()) return false;
+    // Rows the model does not count as filled are dropped.
+    if (TK8CacheItem* head = data_.GetMasterCacheItem())
+        for (int i = head->Count() - 1; i >= 0; --i)
+            if (!IsValidItem(0, i)) head->Delete(i);
+    RefreshCtrlColumnSets();
+    IQELRequest own(BillStoreServiceID);
+    IQELRequest& request = given ? *given : own;
+    const int firstOwn = request.JobCount();
+    ExtSavedRequest(request);
+    TBillInputDataAccessJob* saveJob = nullptr;
+    for (int i = firstOwn; i < request.JobCount(); ++i)
+        if (auto* j = dynamic_cast<TBillInputDataAccessJob*>(&request.Jobs(i)); j && j->Method() == bsmSave) saveJob = j;
+    auto& db = CurrentUIContext().Database();
+    TSqlDatabase::Transaction tx(db);
+    // The bill as it stood, back in place when the save is rolled back.
+    auto before = data_.CloneHead();
+    auto restore = [&] {
+        data_.Assign(*before);
+        RefreshCtrlColumnSets();
+    };
+    try {
+        request.Execute();
+        if (saveJob && saveJob->Count() > 0) {
+            // The saved head with the row IDs the store gave.
+            auto saved = saveJob->Extract(0);
+            data_.Assign(static_cast<TK8CacheItem&>(*saved));
+            RefreshCtrlColumnSets();
+        }
+        if (!CheckSavedBill()) {
+            tx.Rollback();
+            restore();
+            return false;
+        }
+        tx.Commit();
+    } catch (const EBizSilentAbort&) {
+        tx.Rollback();
+        restore();
+        return false;
+    } catch (const EQELException& e) {
+        tx.Rollback();
+        restore();
+        if (HandleSavedException(e.what())) return false;
+        throw;
+    }
+    data_.CleanOriginalData();
+    ChangeState(bmsBrowsing);
+    DoSaved();
+    return true;
+}
+
+void TBizModel::ExtSavedRequest(IQELRequest& request) {
+    auto& job = request.AddFor<TBillInputDataAccessJob>(bsmSave, BillStoreServiceID);
+    job.Data.BillTag = format_.RwID;
+    job.Data.ModelID = format_.ModelID;
+    job.Data.MasterTableID = format_.MasterTableID;
+    job.Data.DetailTableID = format_.DetialTableID;
+    job.Add(data_.CloneHead());
+}
+
+bool TBizModel::Reset(int flag) {
+    (void)flag;
+    const int32_t id = LoadedRowID();
+    if (state_ == bmsEditing && id > 0) return Load(id);
+    {
+        TReinitScope scope(reinited_);
+        ClearBill();
+        data_.CleanOriginalData();
+    }
+    ChangeState(bmsIdle);
+    return true;
+}
+
+void TBizModel::HandleDelete() {
+    IQELRequest request(BillStoreServiceID);
+    auto& job = request.Add<TBillInputDataAccessJob>(bsmDelete);
+    job.Data.BillTag = format_.RwID;
+    job.Data.MasterTableID = format_.MasterTableID;
+    job.Data.DetailTableID = format_.DetialTableID;
+    job.Data.RwID = LoadedRowID();
+    request.Execute();
+}
+
+bool TBizModel::Deleted() {
+    const int32_t id = LoadedRowID();
+    if (id <= 0 || !CanDelete()) return false;
+    try {
+        HandleDelete();
+    } catch (const EBizSilentAbort&) {
+        return false;
+    } catch (const std::exception& e) {
+        if (!HandleException(e)) MsgLog().LogMsg(3, std::string("删除单据失败[") + e.what() + "]");
+        return false;
+    }
+    {
+        TReinitScope scope(reinited_);
+        ClearBill();
+        data_.CleanOriginalData();
+    }
+    ChangeState(bmsIdle);
+    DoDeleted();
+    DoDeletedBill(id);
+    return true;
+}
+
+bool TBizModel::InsertItem(int table, int position, int count) {
+    if (table != 0 || !detailSets_ || count <= 0) return false;
+    TK8CacheItem* head = data_.GetMasterCacheItem();
+    if (position < 0 || position > head->Count()) position = head->Count();
+    bool any = false;
+    for (int k = 0; k < count; ++k) {
+        const int at = position + k;
+        if (!CanAddItem(0, at)) break;
+        auto row = data_.DetailLabel()->CreateEmptyCacheItem();
+        if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.SetAsInteger(LoadedRowID());
+        head->Insert(at, std::move(row));
+        detailSets_->Bind(head);
+        detailSets_->SetIndexSilently(at);
+        any = true;
+        DoItemAdded();
+    }
+    if (any) ItemsChanged();
+    return any;
+}
+
+bool TBizModel::DeleteItem(int table, int position, int count) {
+    if (table != 0 || !detailSets_ || count <= 0) return false;
+    TK8CacheItem* head = data_.GetMasterCacheItem();
+    bool any = false;
+    for (int k = 0; k < count; ++k) {
+        if (position < 0 || position >= head->Count()) break;
+        bool allow = CanDelItem(0, position);
+        try {
+            if (allow) DoBeforeItemDelete(0, position, allow);
+        } catch (const EBizSilentAbort&) {
+            allow = false;
+        }
+        if (!allow) break;
+        head->Delete(position);
+        detailSets_->Bind(head);
+        detailSets_->SetIndexSilently(std::min(position, head->Count() - 1));
+        any = true;
+        DoItemDeleted();
+    }
+    if (any) ItemsChanged();
+    return any;
+}
+
+bool TBizModel::PrintBill(int kind) {
+    (void)kind;
+    ++prints_;
+    return true;
+}
+
+std::vector<int32_t> TBizModel::BrowseBillIDs() {
+    const TQELDBTableLabel& master = *data_.MasterLabel();
+    std::string cond;
+    TSqlParams params;
+    if (master.FindColumnLabel(bcBillTag)) {
+        cond = std::string("A.") + master.FindColumnLabel(bcBillTag)->Name() + " = ?";
+        params.push_back(Variant(format_.RwID));
+    }
+    std::string filter = GetBrowseFilter("A");
+    filter = StringReplace(filter, "****", "A", rfReplaceAll);
+    if (!filter.empty()) cond = cond.empty() ? "(" + filter + ")" : cond + " and (" + filter + ")";
+    std::string sql = fmt::format("select A.{} from {} A", master.Columns(0).Name(), master.TableName());
+    if (!cond.empty()) sql += " where " + cond;
+    sql += " order by 1";
+    auto rs = CurrentUIContext().Connection().OpenRecordSet(sql, params);
+    std::vector<int32_t> ids;
+    for (rs->First(); !rs->Eof(); rs->Next()) ids.push_back(rs->Fields(0).AsInteger());
+    return ids;
+}
+
+// ---- actions --------------------------------------------------------------------------------
+
+TActionCollectionItem* TBizModel::FindAction(int actionID) const {
+    for (const auto& a : actions_)
+        if (a->ActionID == actionID) return a.get();
+    return nullptr;
+}
+
+void TBizModel::BindAction(int actionID, TActionHandler handler) {
+    for (auto& [id, h] : handlers_)
+        if (id == actionID) {
+            h = std::move(handler);
+            return;
+        }
+    handlers_.emplace_back(actionID, std::move(handler));
+}
+
+void TBizModel::ChangeActionID(int oldID, int newID) {
+    if (auto* a = FindAction(oldID)) a->ActionID = newID;
+}
+
+const TBizModel::TActionHandler* TBizModel::FindHandler(int actionID) const {
+    for (const auto& [id, h] : handlers_)
+        if (id == actionID) return &h;
+    return nullptr;
+}
+
+bool TBizModel::StandardAction(int actionID, TQELUIActionInfo& info, int mode) {
+    const bool stored = LoadedRowID() > 0;
+    const bool editing = IsEditing();
+    auto navigate = [this](int which) {
+        const std::vector<int32_t> ids = BrowseBillIDs();
+        if (ids.empty()) return;
+        const auto at = std::find(ids.begin(), ids.end(), LoadedRowID());
+        size_t i = 0;
+        if (which == baLast) i = ids.size() - 1;
+        else if (which == baPrior) i = at == ids.end() || at == ids.begin() ? 0 : size_t(at - ids.begin()) - 1;
+        else if (which == baNext) i = at == ids.end() ? 0 : std::min(size_t(at - ids.begin()) + 1, ids.size() - 1);
+        Load(ids[i]);
+    };
+    switch (actionID) {
+        case baAdd: if (mode == 1) info.Enabled = !editing; else Add(); return true;
+        case baModify: if (mode == 1) info.Enabled = state_ == bmsBrowsing && stored; else Edit(); return true;
+        case baDelete: if (mode == 1) info.Enabled = state_ == bmsBrowsing && stored; else Deleted(); return true;
+        case baSave: if (mode == 1) info.Enabled = editing; else Save(); return true;
+        case baPrint: case baPreview: if (mode == 1) info.Enabled = stored; else PrintBill(0); return true;
+        case baAddRow: case baInsertRow:
+            if (mode == 1) info.Enabled = editing && detailSets_;
+            else InsertItem(0, actionID == baAddRow ? -1 : std::max(0, detailSets_->CurrentIndex()), 1);
+            return true;
+        case baDeleteRow:
+            if (mode == 1) info.Enabled = editing && detailSets_ && detailSets_->RowCount() > 0;
+            else DeleteItem(0, detailSets_->CurrentIndex(), 1);
+            return true;
+        case baFirst: case baPrior: case baNext: case baLast:
+            if (mode == 1) info.Enabled = !editing; else navigate(actionID);
+            return true;
+        case baRefresh: if (mode == 1) info.Enabled = !editing && stored; else Load(LoadedRowID()); return true;
+        case baClose: if (mode == 1) info.Enabled = true; else Reset(0); return true;
+        default: return false;
+    }
+}
+
+void TBizModel::UpdateActions() {
+    for (auto& a : actions_) {
+        if (a->Style == aisSeparator) continue;
+        if (a->OnUpdate) {
+            a->OnUpdate(*a);
+            continue;
+        }
+        TQELUIActionInfo info{a->ActionID, a->Enabled, a->Checked, a->Caption, a->ImageIndex, {}};
+        if (const auto* h = FindHandler(a->ActionID)) (*h)(*this, info, 1);
+        else if (!StandardAction(a->ActionID, info, 1)) continue;
+        a->Enabled = info.Enabled;
+        a->Checked = info.Checked;
+        a->Caption = info.Caption;
+        a->ImageIndex = info.ImageIndex;
+    }
+}
+
+bool TBizModel::ExecuteAction(int actionID) {
+    TActionCollectionItem* a = FindAction(actionID);
+    if (!a || !a->Enabled || a->Style == aisSeparator) return false;
+    if (a->OnExecute) {
+        if (promulgator_) promulgator_->TriggerCaption = a->Caption;
+        a->OnExecute(*a);
+        return true;
+    }
+    TQELUIActionInfo info{a->ActionID, a->Enabled, a->Checked, a->Caption, a->ImageIndex, a->Caption};
+    if (const auto* h = FindHandler(actionID)) {
+        (*h)(*this, info, 2);
+        return true;
+    }
+    // The designer's own handling of the standard actions, when enabled.
+    TQELUIActionInfo probe = info;
+    if (!StandardAction(actionID, probe, 1) || !probe.Enabled) return false;
+    return StandardAction(actionID, info, 2);
+}
+
+TActionCollectionItem& TActionItemDefiner::AddItem(int actionID, std::string caption, int imageIndex,
+                                                   std::string shortCut, bool visible, int style, int group) {
+    auto item = std::make_unique<TActionCollectionItem>();
+    item->ActionID = actionID;
+    item->Caption = std::move(caption);
+    item->ImageIndex = imageIndex;
+    item->ShortCut = std::move(shortCut);
+    item->Visible = visible;
+    item->Style = style;
+    item->Group = group;
+    items_->push_back(std::move(item));
+    return *items_->back();
+}
+TActionCollectionItem& TActionItemDefiner::AddSeparator(int group) {
+    return AddItem(0, "-", -1, {}, true, aisSeparator, group);
+}
+void TActionItemDefiner::RegPrintActionData(int n) {
+    AddItem(baPrint, "打印", 5, "Ctrl+P", true, aisButton, 0);
+    AddItem(baPreview, "预览", 6, {}, true, aisButton, 0);
+    if (n >= 3) AddItem(baPrintSetup, "打印设置", 7, {}, true, aisButton, 0);
+}
+void TActionItemDefiner::AddStandardActions() {
+    AddItem(baAdd, "新增", 45, "Ctrl+N");
+    AddItem(baModify, "修改", 42, "Ctrl+E");
+    AddItem(baDelete, "删除", 33, "Ctrl+D");
+    AddItem(baSave, "保存", 13, "Ctrl+S");
+    AddSeparator();
+    RegPrintActionData(2);
+    AddSeparator();
+    AddItem(baAddRow, "增行", 66);
+    AddItem(baInsertRow, "插行", 62);
+    AddItem(baDeleteRow, "删行", 61);
+    AddSeparator();
+    AddItem(baFirst, "首张", 57, "Ctrl+F11");
+    AddItem(baPrior, "上张", 56, "F11");
+    AddItem(baNext, "下张", 58, "F12");
+    AddItem(baLast, "末张", 55);
+    AddItem(baRefresh, "刷新", 37);
+    AddSeparator();
+    AddItem(baClose, "关闭", 52);
+}
+
+void TActionItemDefiner::RegLiquidateActionData(int n) {
+    (void)n;
+    AddItem(baLiquidate, "引用", 18, {}, true, aisDropDown, 0);
+}
+
+// ---- bill-business family --------------------------------------------------------------------
+
+uint8_t TAbstractBillBusinessModel::GetBillState() const {
+    switch (GetState()) {
+        case bmsNew: return bsNew;
+        case bmsEditing: return bsEditing;
+        default: return bsBrowsing;
+    }
+}
+
+void TAbstractBillBusinessModel::SetBillState(uint8_t billState) {
+    switch (billState) {
+        case bsNew: ChangeState(bmsNew); break;
+        case bsEditing: ChangeState(bmsEditing); break;
+        default: ChangeState(LoadedRowID() > 0 ? bmsBrowsing : bmsIdle); break;
+    }
+}
+
+void TAbstractBillBusinessModel::DoBillStateChanged(uint8_t oldState, uint8_t newState) {
+    auto bill = [](uint8_t s) -> uint8_t { return s == bmsNew ? bsNew : s == bmsEditing ? bsEditing : bsBrowsing; };
+    if (bill(oldState) != bill(newState)) BillStateChange(bill(oldState), bill(newState));
+}
+
+void TAbstractBillBusinessModel::DoBeforeItemDelete(int table, int index, bool& allow) {
+    (void)table;
+    BeforeDelRow(GetDetailCtrlColumnSets().TableID(), index);
+    (void)allow;
+}
+
+bool TAbstractBillBusinessModel::NoneBill() { return Reset(0); }
+
+bool TAbstractBillBusinessModel::CloseBill(bool force) {
+    if (!force && !BillIsCanChanged(true)) return false;
+    return Reset(0);
+}
+
+bool TAbstractBillBusinessModel::BillIsCanChanged(bool ask) {
+    if (!IsEditing() || !DataIsChanged()) return true;
+    if (!ask) return false;
+    switch (MsgLog().QueryMsg("单据数据已经改变，是否保存？")) {
+        case bqYes: return SaveBill(nullptr);
+        case bqNo: return true;
+        default: return false;
+    }
+}
+
+bool TAbstractBillBusinessModel::CheckBillAuthority(int64_t right) const {
+    return CurrentUIContext().HasResourceRight(right);
+}
+
+std::string TAbstractBillBusinessModel::BuildBillCode() {
+    auto& ctx = GetK8Context();
+    IQELRequest request(BillStoreServiceID);
+    auto& job = request.Add<TBillCodeRuleReadJob>(bcmReadRule);
+    job.Data.OrgID = ctx.GetOrgRwID();
+    auto& builder = job.Add<TBillCodeBuilder>();
+    const DateParts date = DecodeDate(ctx.GetCurrLoginDate());
+    builder.Data.BillType = GetFormatID() ? GetFormatID() : ModelId();
+    builder.Data.Year = date.Year;
+    builder.Data.Prefix = GetCode() + fmt::format("{:04}{:02}", date.Year, date.Month);
+    request.Execute();
+    const std::string code = builder.BuildCode();
+    if (auto* cs = GetMasterCtrlColumnSets().FindColumnSet(int16_t(bcCode))) cs->SetValue(Variant(code));
+    return code;
+}
+
+bool TAbstractBillBusinessModel::RedLiquidate() {
+    if (LoadedRowID() <= 0 || !CheckIsCanRed()) return false;
+    auto source = BillDataObj().CloneHead();
+    if (!Add()) return false;
+    const uint32_t master = BillDataObj().MasterLabel()->TableID();
+    const uint32_t detail = BillDataObj().DetailLabel() ? BillDataObj().DetailLabel()->TableID() : 0;
+    BeginUpdate(1);
+    {
+        TK8CacheItem* head = BillDataObj().GetMasterCacheItem();
+        auto negate = [this](TK8CacheItem& row, uint32_t table) {
+            for (int c = 0; c < row.ColumnCount(); ++c) {
+                const TQELDBColumnLabel& col = row.TableLabel().Columns(c);
+                if (row.IsNull(c) || !CheckIsRedColumn(table, col.ColumnID())) continue;
+                const Variant v = row.GetValue(c);
+                if (col.DataType() == dtCurrency) row.SetValue(c, Variant(-v.AsCurrency()));
+                else if (col.DataType() == dtFloat) row.SetValue(c, Variant(-v.AsDouble()));
+                else row.SetValue(c, Variant(-v.AsInt64()));
+            }
+        };
+        // Copy the source bill (new row IDs are given on save).
+        for (int c = 0; c < head->ColumnCount(); ++c) {
+            const int16_t id = head->TableLabel().Columns(c).ColumnID();
+            if (id == bcRwID || id == bcRwVrsn || id == bcBillTag) continue;
+            head->SetValue(c, source->GetValue(c));
+        }
+        negate(*head, master);
+        for (int i = 0; i < source->Count(); ++i) {
+            auto row = BillDataObj().DetailLabel()->CreateEmptyCacheItem();
+            row->Assign(source->ItemAs<TK8CacheItem>(i));
+            if (auto f = row->FindFieldByColumnID(bcRwID); f.Item()) f.Clear();
+            if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.Clear();
+            negate(*row, detail);
+            head->Add(std::move(row));
+        }
+        RefreshCtrlColumnSets();
+    }
+    EndUpdate();
+    BeforeRedLiquidte();
+    return true;
+}
+
+// ---- creating ----------------------------------------------------------------------------------
+
+std::unique_ptr<TBizModel> CreateBillModel(ClassID classID, TQELFilterParticipant* owner, const TBillFormat* format,
+                                           TQELBase* creator, int param) {
+    auto model = ModelRegistry().TryCreateAs<TBizModel>(classID);
+    if (!model) throw EQELException(fmt::format("单据模型类 {} 没有注册。", ClassIDToStr(classID)));
+    model->Initialize(owner, format, creator, param);
+    return model;
+}
+
+}  // namespace platform

@@ -1,0 +1,422 @@
+// The bill-model engine: hook order, states, operations against the bill
+// store, cell events, the data monitor, select expressions, registry, red
+// reversal and delete failures. Table IDs 0x7E6xx and class IDs 0x7E6xxxxx
+// belong to these tests.
+
+#include <gtest/gtest.h>
+
+#include "billfixture.h"
+#include "platform/billdesign/selectexpr.h"
+#include <fmt/format.h>
+
+#include "platform/core/text.h"
+#include "platform/data/platformtables.h"
+
+using namespace platform;
+using namespace billtest;
+
+namespace {
+
+// A VT model that records its hooks.
+class TTraceModel : public TBizVTBillModel {
+public:
+    K8_BILLMODEL(TTraceModel, 0x7E620001, kModelNumber);
+    std::vector<std::string> Trace;
+    int32_t SavedRwID = -1;
+    int CurrentInItemAdded = -2;
+    bool CanLoad(int32_t id) override { Trace.push_back("CanLoad"); return TBizVTBillModel::CanLoad(id); }
+    void DoLoaded() override { Trace.push_back("DoLoaded"); }
+    bool CanAdd() override { Trace.push_back("CanAdd"); return true; }
+    void DoAdded() override { Trace.push_back("DoAdded"); }
+    bool CanAddItem(int s, int i) override { Trace.push_back("CanAddItem"); return TBizVTBillModel::CanAddItem(s, i); }
+    void DoItemAdded() override {
+        Trace.push_back("DoItemAdded");
+        CurrentInItemAdded = GetDetailCtrlColumnSets().CurrentIndex();
+    }
+    void DoItemsChanged() override { Trace.push_back("DoItemsChanged"); }
+    bool CanSave() override { Trace.push_back("CanSave"); return true; }
+    void DoSaved() override {
+        Trace.push_back("DoSaved");
+        SavedRwID = GetMasterCtrlColumnSets().FieldByName("RwID").AsInteger();
+    }
+};
+
+// A bill-business model with refusals and events, under the same number.
+class TAFModel : public TAllFunctionBillBusinessModel {
+public:
+    K8_BILLMODEL(TAFModel, 0x7E620002, kModelNumber);
+    bool AllowModify = true;
+    bool RefuseChange = false;
+    std::vector<std::string> Trace;
+    bool BrowsingInBeforeSave = false;
+    bool BillCanModify() override { return AllowModify; }
+    void InitModBill() override { Trace.push_back("InitModBill"); }
+    void BillStateChange(uint8_t o, uint8_t n) override { Trace.push_back(fmt::format("BillStateChange {}>{}", o, n)); }
+    bool BeforeSave() override {
+        BrowsingInBeforeSave = IsBrowsing();
+        return true;
+    }
+    void CCSValueChangingEvent(uint32_t, TK8CtrlColumnSet& cs, std::string&, bool& refuse) override {
+        Trace.push_back(std::string("changing ") + cs.FieldName() + (Reinited() ? " reinited" : ""));
+        refuse = RefuseChange;
+    }
+    void CCSValueChangeEvent(uint32_t, TK8CtrlColumnSet& cs) override {
+        Trace.push_back(std::string("change ") + cs.FieldName() + (Reinited() ? " reinited" : ""));
+    }
+    void FieldValueChangedEvent(TK8CtrlColumnSets&, TK8CtrlColumnSet& cs) override {
+        Trace.push_back(std::string("changed ") + cs.FieldName() + (Reinited() ? " reinited" : ""));
+    }
+    bool CheckIsRedColumn(uint32_t table, int16_t column) override {
+        return (table == tblItem && column == 24) || (table == tblHead && column == 21);
+    }
+    void BeforeRedLiquidte() override {
+        Trace.push_back(fmt::format("BeforeRedLiquidte {}", GetDetailCtrlColumnSets().RowCount()));
+    }
+};
+
+// Delete failing in the store; HandleException declines.
+class TDeleteModel : public TBillBusinessModel {
+public:
+    K8_BILLMODEL(TDeleteModel, 0x7E620003, 9002);
+    int Asked = 0;
+    bool HandleException(const std::exception&) override {
+        ++Asked;
+        return false;
+    }
+};
+
+}  // namespace
+
+K8_REGISTER_BILLMODELS(TTraceModel, TAFModel, TDeleteModel);
+
+namespace {
+
+class BizModelTest : public ::testing::Test, public BillFixture {
+protected:
+    template <class M>
+    std::unique_ptr<M> Create() {
+        auto m = CreateBillModel(M::K8ClassID, nullptr, &format);
+        return std::unique_ptr<M>(static_cast<M*>(m.release()));
+    }
+};
+
+TEST_F(BizModelTest, LoadAddInsertSaveCallTheHooksInOrder) {
+    const int32_t stored = StoreBill("A1", {{"A1", 2026, 5, "x", 1}});
+    auto m = Create<TTraceModel>();
+    ASSERT_TRUE(m->Load(stored));
+    EXPECT_EQ(m->GetState(), bmsBrowsing);
+    EXPECT_EQ(m->GetDetailCtrlColumnSets().RowCount(), 1);
+    ASSERT_TRUE(m->Add());
+    ASSERT_TRUE(m->InsertItem(0, -1, 2));
+    EXPECT_EQ(m->CurrentInItemAdded, 1);  // the new row is current in DoItemAdded
+    m->GetDetailCtrlColumnSets().FieldByName("Amount").SetAsFloat(7);
+    ASSERT_TRUE(m->Save());
+    const std::vector<std::string> expected = {"CanLoad", "DoLoaded", "CanAdd", "DoAdded", "CanAddItem", "DoItemAdded",
+                                               "CanAddItem", "DoItemAdded", "DoItemsChanged", "CanSave", "DoSaved"};
+    EXPECT_EQ(m->Trace, expected);
+    EXPECT_GT(m->SavedRwID, stored);  // the head has its row ID in DoSaved
+    EXPECT_EQ(Count(fmt::format("select count(*) from BD_Item where MstrID = {}", m->SavedRwID)), 2);
+    EXPECT_FALSE(m->DataIsChanged());
+}
+
+TEST_F(BizModelTest, SavedBillReloadsAndEditsInPlace) {
+    auto m = Create<TAFModel>();
+    ASSERT_TRUE(m->AddBill());
+    m->GetMasterCtrlColumnSets().FieldByName("SQDBH").SetAsString("it's; drop table BD_Head;--");
+    m->InsertItem(0, -1, 3);
+    for (int i = 0; i < 3; ++i) {
+        m->GetDetailCtrlColumnSets().LocateIndex(i);
+        m->GetDetailCtrlColumnSets().FieldByName("Amount").SetAsFloat(i + 1);
+    }
+    ASSERT_TRUE(m->SaveBill(nullptr));
+    const int32_t id = m->LoadedRowID();
+    // Edit: drop the middle row, change the last, add one.
+    ASSERT_TRUE(m->ModBill());
+    m->DeleteItem(0, 1, 1);
+    m->GetDetailCtrlColumnSets().LocateIndex(1);
+    m->GetDetailCtrlColumnSets().FieldByName("Amount").SetAsFloat(30);
+    m->InsertItem(0, -1, 1);
+    m->GetDetailCtrlColumnSets().FieldByName("Amount").SetAsFloat(40);
+    ASSERT_TRUE(m->SaveBill(nullptr));
+    EXPECT_EQ(m->LoadedRowID(), id);
+
+    auto again = Create<TAFModel>();
+    ASSERT_TRUE(again->FindBill(id));
+    EXPECT_EQ(again->GetMasterCtrlColumnSets().FieldByName("SQDBH").AsString(), "it's; drop table BD_Head;--");
+    auto& d = again->GetDetailCtrlColumnSets();
+    ASSERT_EQ(d.RowCount(), 3);
+    std::vector<double> amounts;
+    for (int i = 0; i < 3; ++i) {
+        d.LocateIndex(i);
+        amounts.push_back(d.FieldByName("Amount").AsFloat());
+        EXPECT_EQ(d.FieldByName("MstrID").AsInteger(), id);
+    }
+    EXPECT_EQ(amounts, (std::vector<double>{1, 30, 40}));
+    ASSERT_TRUE(again->DelBill());
+    EXPECT_EQ(Count("select count(*) from BD_Head"), 0);
+    EXPECT_EQ(Count("select count(*) from BD_Item"), 0);
+}
+
+TEST_F(BizModelTest, BillStatesFollowTheOperations) {
+    auto m = Create<TAFModel>();
+    ASSERT_TRUE(m->AddBill());
+    EXPECT_EQ(m->GetBillState(), bsNew);
+    ASSERT_TRUE(m->SaveBill(nullptr));
+    EXPECT_EQ(m->GetBillState(), bsBrowsing);
+    EXPECT_GT(m->LoadedRowID(), 0);
+    m->Trace.clear();
+    m->AllowModify = false;
+    EXPECT_FALSE(m->ModBill());
+    EXPECT_EQ(m->GetBillState(), bsBrowsing);
+    EXPECT_TRUE(m->Trace.empty());  // neither InitModBill nor BillStateChange
+    EXPECT_TRUE(m->ForcibleSaveBill(nullptr));
+    EXPECT_TRUE(m->BrowsingInBeforeSave);
+    m->AllowModify = true;
+    ASSERT_TRUE(m->ModBill());
+    EXPECT_EQ(m->Trace, (std::vector<std::string>{"InitModBill", "BillStateChange 3>2"}));
+    m->SetBillState(bsBrowsing);
+    m->SetBillState(bsEditing);
+    EXPECT_EQ(m->GetState(), bmsEditing);
+}
+
+TEST_F(BizModelTest, SaveFailureInTheStoreLeavesNothingAndKeepsEditing) {
+    auto m = Create<TAFModel>();
+    m->AddBill();
+    m->InsertItem(0, -1, 2);
+    store->FailNext(bsmSave, "磁盘已满。");
+    try {
+        m->SaveBill(nullptr);
+        FAIL() << "no error";
+    } catch (const EQELException& e) {
+        EXPECT_STREQ(e.what(), "磁盘已满。");
+    }
+    EXPECT_EQ(m->GetState(), bmsNew);
+    EXPECT_EQ(Count("select count(*) from BD_Head"), 0);
+    EXPECT_EQ(m->GetDetailCtrlColumnSets().RowCount(), 2);
+}
+
+class TCheckedModel : public TAFModel {
+public:
+    bool Pass = false;
+    bool CheckSavedBill() override { return Pass; }
+};
+
+TEST_F(BizModelTest, FailedCheckAfterSavingRollsTheWholeSaveBack) {
+    TCheckedModel m;
+    m.Initialize(nullptr, &format);
+    m.AddBill();
+    m.InsertItem(0, -1, 1);
+    EXPECT_FALSE(m.SaveBill(nullptr));
+    EXPECT_EQ(Count("select count(*) from BD_Head"), 0);
+    EXPECT_EQ(Count("select count(*) from BD_Item"), 0);
+    EXPECT_EQ(m.GetState(), bmsNew);
+    m.Pass = true;
+    EXPECT_TRUE(m.SaveBill(nullptr));
+    EXPECT_EQ(Count("select count(*) from BD_Head"), 1);
+}
+
+TEST_F(BizModelTest, CellEventsRunInOrderAndARefusalKeepsTheValue) {
+    const int32_t stored = StoreBill("S", {{"S", 2026, 1, "a", 5}});
+    auto m = Create<TAFModel>();
+    m->FindBill(stored);
+    // During the load every event saw Reinited.
+    for (const auto& t : m->Trace) EXPECT_NE(t.find("reinited"), std::string::npos) << t;
+    m->Trace.clear();
+    m->ModBill();
+    m->Trace.clear();
+    auto* cs = m->GetDetailCtrlColumnSets().FindColumnSet("Kind");
+    m->RefuseChange = true;
+    EXPECT_FALSE(cs->SetValueText("b"));
+    EXPECT_EQ(cs->Value().AsString(), "a");
+    EXPECT_EQ(m->Trace, (std::vector<std::string>{"changing Kind"}));
+    m->RefuseChange = false;
+    m->Trace.clear();
+    EXPECT_TRUE(cs->SetValueText("b"));
+    EXPECT_EQ(m->Trace, (std::vector<std::string>{"changing Kind", "change Kind", "changed Kind"}));
+    m->Trace.clear();
+    cs->SetValue(Variant("c"));  // a write by code
+    EXPECT_EQ(m->Trace, (std::vector<std::string>{"change Kind", "changed Kind"}));
+}
+
+TEST_F(BizModelTest, DataMonitorHandlersSteerTheLookup) {
+    auto m = Create<TAFModel>();
+    m->AddBill();
+    m->InsertItem(0, -1, 1);
+    auto& sets = m->GetDetailCtrlColumnSets();
+    auto* cs = sets.FindColumnSet("BJDWID");
+    auto& units = CurrentUIContext().GetBaseDataProvider(tbl_OrgUnit);
+    std::vector<TK8CacheItem*> offered;
+    for (int i = 0; i < units.Count(); ++i) offered.push_back(&units.Items(i));
+    bool goOn = false;
+    std::vector<int> results;
+    size_t seen = 0;
+    const int before = sets.GetDataMonitor().RegisterBeforeLookup([&](TK8CtrlColumnSet&, TBillLookup& a, bool& g) {
+        g = goOn;
+        a.RowFilter = [](const TK8CacheItem&) { return false; };
+    });
+    const int after = sets.GetDataMonitor().RegisterAfterLookup([&](TK8CtrlColumnSet&, TBillLookup& a) { results.push_back(a.Result); });
+    auto pickFirst = [&](const std::vector<TK8CacheItem*>& rows) {
+        seen = rows.size();
+        return rows.empty() ? rows : std::vector<TK8CacheItem*>{rows.front()};
+    };
+    EXPECT_FALSE(sets.QueryRefData(*cs, offered, pickFirst));
+    EXPECT_EQ(sets.LookupsRun(), 0);  // the model answered
+    goOn = true;
+    EXPECT_FALSE(sets.QueryRefData(*cs, offered, pickFirst));
+    EXPECT_EQ(seen, 0u);  // the row filter offered nothing
+    sets.GetDataMonitor().Unregister(before);
+    EXPECT_TRUE(sets.QueryRefData(*cs, offered, pickFirst));
+    EXPECT_EQ(results, (std::vector<int>{0, 1, 2}));
+    sets.GetDataMonitor().Unregister(after);
+    sets.QueryRefData(*cs, offered, pickFirst);
+    EXPECT_EQ(results.size(), 3u);
+}
+
+TEST_F(BizModelTest, SelectExpressionsLoadExactlyTheirDetailRows) {
+    StoreBill("Q1", {{"Q1", 2026, 5, "收入", 1}, {"Q1", 2025, 5, "收入", 2}, {"Q2", 2026, 6, "支出", 3},
+                     {"Q1", 2026, 7, "it's", 4}, {"Q3", 2026, 6, "收入", 5}});
+    struct Case {
+        const char* expr;
+        std::vector<double> amounts;
+    } const cases[] = {
+        {"(单据.Details.YSYear=2026) and (单据.Details.SQDBH='Q1')", {1, 4}},
+        {"单据.Details.Kind=\"收入\" and 单据.Details.YSYear=2026", {1, 5}},
+        {"(单据.Details.YSYear=2026) and ((单据.Details.BJDWID=6) or (单据.Details.BJDWID=7))", {3, 4, 5}},
+        {"(单据.Details.YSYear=2026)and (单据.Details.BJDWID=5)", {1}},
+        {"单据.Details.Kind='it''s'", {}},  // a quote ends the constant: malformed
+        {"单据.Details.Kind='x'' or 1=1 --'", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expr);
+        auto m = Create<TTraceModel>();
+        m->GetBillQuery().SetSelectExpression(c.expr);
+        bool ok = true;
+        try {
+            m->Load(0);
+        } catch (const EQELException&) {
+            ok = false;
+        }
+        std::vector<double> got;
+        if (ok) {
+            for (int i = 0; i < m->GetDetailCtrlColumnSets().RowCount(); ++i) {
+                m->GetDetailCtrlColumnSets().LocateIndex(i);
+                got.push_back(m->GetDetailCtrlColumnSets().FieldByName("Amount").AsFloat());
+            }
+        }
+        EXPECT_EQ(got, c.amounts);
+        if (ok) {
+            EXPECT_EQ(m->GetState(), bmsIdle);  // no head: Load(0)
+        }
+    }
+    EXPECT_EQ(Count("select count(*) from BD_Item"), 5);
+}
+
+TEST_F(BizModelTest, HeadLinkedExpressionLoadsTheHeadsDetails) {
+    const int32_t a = StoreBill("A", {{"A", 1, 1, "", 1}, {"B", 1, 1, "", 2}});
+    StoreBill("B", {{"A", 1, 1, "", 3}});
+    auto m = Create<TTraceModel>();
+    m->GetBillQuery().SetSelectExpression("单据.Field.SQDBH=单据.Details.SQDBH");
+    ASSERT_TRUE(m->Load(a));
+    std::vector<double> got;
+    for (int i = 0; i < m->GetDetailCtrlColumnSets().RowCount(); ++i) {
+        m->GetDetailCtrlColumnSets().LocateIndex(i);
+        got.push_back(m->GetDetailCtrlColumnSets().FieldByName("Amount").AsFloat());
+    }
+    EXPECT_EQ(got, (std::vector<double>{1, 3}));
+    // Open finds the stored head by the expression's head columns.
+    auto o = Create<TTraceModel>();
+    o->GetBillQuery().SetSelectExpression("单据.Field.SQDBH=单据.Details.SQDBH");
+    o->Add();
+    o->GetMasterCtrlColumnSets().FieldByName("SQDBH").SetAsString("A");
+    ASSERT_TRUE(o->Open());
+    EXPECT_EQ(o->LoadedRowID(), a);
+    EXPECT_EQ(o->GetState(), bmsBrowsing);
+}
+
+TEST(BillSelectExpression, MalformedTextsAreRefusedWithAClearMessage) {
+    for (const char* bad : {"", "单据.Field.", "(单据.Details.A=1", "单据.Details.A=1 or", "单据.Other.A=1", "A=1"}) {
+        SCOPED_TRACE(bad);
+        try {
+            TBillSelectExpression e(bad);
+            FAIL() << "accepted";
+        } catch (const EQELException& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("选择表达式有误：", 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST_F(BizModelTest, RegistryListsSeveralClassesUnderOneNumber) {
+    const auto classes = BillModelRegistry().FindAll(kModelNumber);
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_THROW(ResolveBillModelClass(kModelNumber, 0, 0), EQELException);
+    EXPECT_EQ(ResolveBillModelClass(kModelNumber, TAFModel::K8ClassID, 0), TAFModel::K8ClassID);
+    // A second registration is counted, unregistration hides only the number.
+    ModelRegSelf<TDeleteModel>(true);
+    EXPECT_EQ(BillModelRegistry().FindAll(9002).size(), 1u);
+    ModelRegSelf<TDeleteModel>(false);
+    ModelRegSelf<TDeleteModel>(false);
+    EXPECT_TRUE(BillModelRegistry().FindAll(9002).empty());
+    EXPECT_NE(ModelRegistry().TryCreateAs<TBizModel>(TDeleteModel::K8ClassID), nullptr);
+    ModelRegSelf<TDeleteModel>(true);
+    int found = 0;
+    for (const auto& info : GetAllModel())
+        if (info.ModelId == kModelNumber && info.InheritsFrom(typeid(TAbstractBillBusinessModel))) ++found;
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(BizModelTest, FailingDeleteAsksHandleExceptionThenReportsKind3) {
+    const int32_t id = StoreBill("D", {});
+    TBillFormat f = format;
+    auto m = CreateBillModel(TDeleteModel::K8ClassID, nullptr, &f);
+    auto& dm = static_cast<TDeleteModel&>(*m);
+    TSilentBizDialog sink;
+    dm.SetMsgLog(&sink);
+    ASSERT_TRUE(dm.FindBill(id));
+    store->FailNext(bsmDelete, "单据已被引用。");
+    EXPECT_FALSE(dm.DelBill());
+    EXPECT_EQ(dm.Asked, 1);
+    ASSERT_EQ(sink.Messages.size(), 1u);
+    EXPECT_EQ(sink.Messages[0].Kind, 3);
+    EXPECT_EQ(sink.Messages[0].Text, "删除单据失败[单据已被引用。]");
+    EXPECT_EQ(Count("select count(*) from BD_Head"), 1);
+}
+
+TEST_F(BizModelTest, RedLiquidateNegatesTheRedColumnsIntoANewBill) {
+    const int32_t id = StoreBill("R", {{"R", 2026, 1, "a", 12.5}, {"R", 2026, 1, "b", -3}});
+    auto m = Create<TAFModel>();
+    ASSERT_TRUE(m->FindBill(id));
+    m->Trace.clear();
+    ASSERT_TRUE(m->RedLiquidate());
+    EXPECT_EQ(m->GetState(), bmsNew);
+    auto& d = m->GetDetailCtrlColumnSets();
+    ASSERT_EQ(d.RowCount(), 2);
+    d.LocateIndex(0);
+    EXPECT_DOUBLE_EQ(d.FieldByName("Amount").AsFloat(), -12.5);
+    EXPECT_EQ(d.FieldByName("YSYear").AsInteger(), 2026);  // not a red column
+    d.LocateIndex(1);
+    EXPECT_DOUBLE_EQ(d.FieldByName("Amount").AsFloat(), 3);
+    EXPECT_EQ(m->Trace.back(), "BeforeRedLiquidte 2");  // after the copy
+    EXPECT_EQ(m->GetMasterCtrlColumnSets().FieldByName("SQDBH").AsString(), "R");
+    ASSERT_TRUE(m->SaveBill(nullptr));
+    EXPECT_NE(m->LoadedRowID(), id);
+}
+
+TEST_F(BizModelTest, HeadlessModelWithASinkAnsweringNo) {
+    TSilentBizDialog sink(false, bqNo);
+    auto m = CreateBillModel(TAFModel::K8ClassID, nullptr, &format);
+    auto& af = static_cast<TAFModel&>(*m);
+    af.SetMsgLog(&sink);
+    EXPECT_TRUE(af.NoneBill());
+    ASSERT_TRUE(af.AddBill());
+    af.GetMasterCtrlColumnSets().FieldByName("SQDBH").SetAsString("H1");
+    af.InsertItem(0, -1, 1);
+    // A changed bill asked to close: the sink says no, nothing is saved.
+    EXPECT_TRUE(af.BillIsCanChanged(true));
+    EXPECT_EQ(sink.Questions.size(), 1u);
+    ASSERT_TRUE(af.SaveBill(nullptr));
+    EXPECT_GT(af.GetMasterCtrlColumnSets().FieldByName("RwID").AsInteger(), 0);
+    af.AllowModify = false;
+    EXPECT_FALSE(af.ModBill());
+}
+
+}  // namespace

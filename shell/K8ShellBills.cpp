@@ -1,0 +1,212 @@
+#include "K8ShellBills.h"
+
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "K8Shell.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/data/uicontext.h"
+#include "platform/formkit.h"
+#include "platform/screens/framemgr.h"
+#include "platform/sql/sqldb.h"
+
+using platform::EQELException;
+
+namespace k8shell {
+
+namespace {
+
+// ---- the sample bill ----------------------------------------------------------------------
+
+constexpr uint32_t tblSampleHead = 0x7E6F0;
+constexpr uint32_t tblSampleItem = 0x7E6F1;
+constexpr int32_t kSampleNumber = 9901;
+
+constexpr platform::TQELTableLabelData kSampleHead = {
+    "BD_SampleHead", "示例单据表头", tblSampleHead, 0, 0, 0x7E6F0001, 0, platform::tkBill, 4, 0};
+constexpr platform::TQELColumnLabelData kSampleHeadColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, platform::dtInteger, 0x1b, {}},
+    {"RwVrsn", "版本", "", "", 0, 0, 0, 3, 0, 0, 0, platform::dtInteger, 0x11, {}},
+    {"BillCode", "单据号", "''", "", 0, 0, 0, 6, 30, 0, 0, platform::dtString, 0x14, {}},
+    {"BillTag", "格式", "0", "", 0, 0, 0, 13, 0, 0, 0, platform::dtInteger, 0x11, {}},
+    {"Remark", "摘要", "''", "", 0, 0, 0, 20, 200, 0, 0, platform::dtString, 0x10, {}},
+    {"Total", "合计", "0", "", 0, 0, 0, 21, 0, 2, 0, platform::dtCurrency, 0x10, {}},
+};
+constexpr platform::TQELTableLabelData kSampleItem = {
+    "BD_SampleItem", "示例单据明细", tblSampleItem, 0, 0, 0x7E6F0003, 0, platform::tkOther, 4, 0};
+constexpr platform::TQELColumnLabelData kSampleItemColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, platform::dtInteger, 0x1b, {}},
+    {"MstrID", "表头ID", "0", "", tblSampleHead, 1, 0, 2, 0, 0, 0, platform::dtInteger, 0x13, {}},
+    {"Kind", "类别", "''", "", 0, 0, 0, 20, 40, 0, 0, platform::dtString, 0x10, {}},
+    {"Amount", "金额", "0", "", 0, 0, 0, 21, 0, 2, 0, platform::dtCurrency, 0x10, {}},
+};
+constexpr platform::TQELTableDef kSampleTables[] = {{&kSampleHead, kSampleHeadColumns},
+                                                    {&kSampleItem, kSampleItemColumns}};
+
+// The sample's model: a code is required; the head total follows the rows.
+class TShellSampleBillModel : public platform::TAllFunctionBillBusinessModel {
+public:
+    K8_BILLMODEL(TShellSampleBillModel, 0x7E6F0101, kSampleNumber);
+    std::string ModelDescription() const override { return "示例单据"; }
+    bool CheckBill() override {
+        if (platform::Trim(GetMasterCtrlColumnSets().FieldByName("BillCode").AsString()).empty()) {
+            MsgLog().LogMsg(2, "单据号不能为空。");
+            return false;
+        }
+        return true;
+    }
+    bool BeforeSave() override {
+        platform::Currency total;
+        for (int i = 0; i < BillDataObj().DetailCount(); ++i)
+            total += BillDataObj().DetailItem(i).FieldByName("Amount").AsCurrency();
+        GetMasterCtrlColumnSets().FindColumnSet("Total")->SetValue(platform::Variant(total));
+        return true;
+    }
+};
+
+}  // namespace
+
+class TShellSampleBill {
+public:
+    explicit TShellSampleBill(platform::TSqlDatabase& db) : tables_(kSampleTables, 1) {
+        platform::ModelModuleRegSelf<TShellSampleBillModel>();
+        platform::ModelRegSelf<TShellSampleBillModel>(true);
+        db.EnsureSchema();
+        if (platform::BillFormatsOfModel(kSampleNumber).empty()) {
+            platform::TBillFormat f;
+            f.StdCode = "01";
+            f.BillName = "示例单据";
+            f.ModelID = kSampleNumber;
+            f.ModelClassID = TShellSampleBillModel::K8ClassID;
+            f.MasterTableID = tblSampleHead;
+            f.DetialTableID = tblSampleItem;
+            f.TableRelation = 1;
+            platform::SaveBillFormat(f);
+        }
+    }
+    ~TShellSampleBill() {
+        platform::ModelRegSelf<TShellSampleBillModel>(false);
+        platform::ModelRegistry().Unregister<TShellSampleBillModel>();
+    }
+
+private:
+    platform::TTableCatalogueRegistrar tables_;
+};
+
+TShellBills::TShellBills(std::shared_ptr<platform::TSqlDatabase> db)
+    : db_(std::move(db)),
+      store_(std::make_unique<platform::TK8BillStoreService>(db_)),
+      references_(std::make_unique<platform::TBillReferenceHandler>()) {}
+
+TShellBills::~TShellBills() = default;
+
+void TShellBills::InstallSample() {
+    if (!sample_) sample_ = std::make_unique<TShellSampleBill>(*db_);
+}
+
+// ---- the command -----------------------------------------------------------------------------
+
+void TK8Shell::OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db) {
+    bills_.reset();
+    bills_ = std::make_unique<TShellBills>(std::move(db));
+}
+
+void TK8Shell::DefineBillCommands() {
+    Define("bill",
+           "bill open <模型号|0x类标识> [行ID] | bill set [行] <字段> <值> | bill show | bill sample",
+           "单据：按单据模型号或模型类打开单据（缺省新增，给行ID时装入），以用户输入设置表头字段或第几行明细的字段，"
+           "打印表头与明细；sample 安装示例单据（模型号 9901）。保存、删除等用 exec。",
+           [this](const Args& a) { CmdBill(a); });
+}
+
+namespace {
+
+uint32_t ParseNumber(const std::string& text, const char* what) {
+    try {
+        size_t used = 0;
+        const unsigned long v = std::stoul(text, &used, 0);
+        if (used == text.size() && v <= 0xFFFFFFFFul) return uint32_t(v);
+    } catch (const std::exception&) {
+    }
+    throw EQELException(std::string(what) + " \"" + text + "\" 不是有效的数字。");
+}
+
+platform::TBillViewFrame* CurrentBillFrame(platform::TForm* current) {
+    platform::TForm* form = current ? current : platform::ActiveForm();
+    auto* frame = form ? dynamic_cast<platform::TBillViewFrame*>(form->HostedFrame()) : nullptr;
+    if (!frame) throw EQELException("当前窗口不是单据；bill open 打开单据。");
+    return frame;
+}
+
+}  // namespace
+
+void TK8Shell::CmdBill(const Args& a) {
+    RequireLogin();
+    if (a.empty()) throw EQELException("用法：" + commands_["bill"].Usage);
+    const std::string sub = platform::LowerCase(a[0]);
+    std::ostringstream s;
+    if (sub == "sample") {
+        if (!bills_) throw EQELException("没有打开的数据库。");
+        bills_->InstallSample();
+        s << "示例单据已安装：模型号 " << kSampleNumber << "，表 BD_SampleHead、BD_SampleItem\n";
+    } else if (sub == "open") {
+        if (a.size() < 2) throw EQELException("用法：" + commands_["bill"].Usage);
+        platform::TBillReferenceFilterAtom atom;
+        const std::string& which = a[1];
+        if (which.size() > 2 && platform::LowerCase(which.substr(0, 2)) == "0x") {
+            atom.Data.ModelClassID = ParseNumber(which, "模型类标识");
+        } else {
+            const int32_t number = int32_t(ParseNumber(which, "单据模型号"));
+            const auto formats = platform::BillFormatsOfModel(number);
+            if (!formats.empty()) atom.Data.FormatID = formats.front().RwID;
+            else atom.Data.ModelClassID = platform::ResolveBillModelClass(number, 0, 0);
+        }
+        atom.Data.RefKind = 255;
+        if (a.size() > 2) {
+            atom.Data.RefKind = 1;
+            atom.Data.BillIDs = {int32_t(ParseNumber(a[2], "行ID"))};
+        }
+        platform::TQELClientBaseFrame* frame = nullptr;
+        platform::RunUserStep([&] {
+            frame = platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TBillViewFrame::K8ClassID, &atom);
+        });
+        current_ = nullptr;
+        auto* billFrame = dynamic_cast<platform::TBillViewFrame*>(frame);
+        if (!billFrame) throw EQELException("单据没有打开。");
+        if (a.size() > 2 && billFrame->Model()->LoadedRowID() == 0)
+            throw EQELException("单据 " + a[2] + " 不存在。");
+        s << billFrame->View()->DumpBill();
+    } else if (sub == "set") {
+        if (a.size() < 3) throw EQELException("用法：" + commands_["bill"].Usage);
+        auto* frame = CurrentBillFrame(current_);
+        platform::TBizModel& m = *frame->Model();
+        const bool detail = a.size() >= 4;
+        platform::TK8CtrlColumnSets& sets = detail ? m.GetDetailCtrlColumnSets() : m.GetMasterCtrlColumnSets();
+        const std::string& field = detail ? a[2] : a[1];
+        const std::string& value = detail ? a[3] : a[2];
+        platform::TK8CtrlColumnSet* cs = sets.FindColumnSet(field);
+        if (!cs) throw EQELException(fmt::format("表 {} 没有字段 {}。", sets.TableLabel().TableName(), field));
+        if (!m.IsEditing()) throw EQELException("单据不在编辑状态；先 exec 新增 或 exec 修改。");
+        bool taken = false;
+        platform::RunUserStep([&] {
+            if (detail) {
+                const int row = int(ParseNumber(a[1], "明细行号"));
+                if (!sets.LocateIndex(row - 1)) throw EQELException(fmt::format("明细没有第 {} 行。", row));
+            }
+            taken = cs->SetValueText(value);
+        });
+        frame->View()->RefreshGrid();
+        if (!taken) throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"。", field, value));
+        s << field << " = " << cs->DisplayText() << "\n";
+    } else if (sub == "show") {
+        s << CurrentBillFrame(current_)->View()->DumpBill();
+    } else {
+        throw EQELException("用法：" + commands_["bill"].Usage);
+    }
+    lastOutput_ = s.str();
+    out_ << lastOutput_;
+}
+
+}  // namespace k8shell
