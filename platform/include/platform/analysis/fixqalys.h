@@ -1,0 +1,253 @@
+// Fixed-query screens: the result screen (TK8AbsFixQAlysBaseFrame) and the
+// condition screen (TK8AbsFixQAlysCondiBaseFrame), the SQL query job that
+// carries a query's text to the service, and the organisation announcement.
+//
+// A result screen names its condition class, its condition screen and its
+// columns; the base runs the query and fills the grid:
+//
+//     class TFrmYSDetailsQuery : public platform::TK8AbsFixQAlysBaseFrame {
+//     public:
+//         K8_CLASS(TFrmYSDetailsQuery, 0x11820193);
+//         std::unique_ptr<platform::TAbsFixFilterBase> DefineAbsFixFilterClass() override {
+//             return std::make_unique<TYSDetailsQueryAtom>();
+//         }
+//         platform::ClassID DefineCondiFrameClassID() override { return 0x11820199; }
+//         void DefineQuery(platform::TQELQueryDef& q) override { q.CreateColumn(...); }
+//     };
+//
+// Opening: the condition comes in as the opening object (any filter mode-6
+// delivery of a TAbsFixFilterBase; the screen then owns a copy that it keeps
+// and the opener keeps its own) or is created from DefineAbsFixFilterClass.
+// After CustomizeFrame the base defines the query (DefineQuery) and makes the
+// first run: a condition handed in with GivenObject runs at once; otherwise
+// the condition screen (DefineCondiFrameClassID, when registered) is shown
+// modally with the condition, OK runs the query and Cancel closes the result
+// screen; without a condition screen, when DefineNeedOrgFrame is true and
+// OrgID is 0, the base asks for a unit code first ("选择单位").
+//
+// One run (ExecuteQuery): BuildSQL; a request for the screen's service
+// (NewRequest); BeforeProcessRqst(request); the SQL job added (for the SQL
+// query service, only when the text is not empty); the request executed
+// once; the job's record set becomes the data set; AfterProcessRqst(request)
+// (which may replace it with SetDataSet); then filling: DefineGridHead,
+// BeforeFill, per row BeforeAppendRow / AfterAppendRow, AfterFill. A failure
+// of any step is shown to the user; the screen stays open and the grid keeps
+// what it held.
+//
+// Re-query (Action_ReQuery): the condition screen when there is one (a copy
+// of the condition is taken first and put back on Cancel, which then changes
+// nothing), then a run. ReQueryResult and ExecuteQuery run at once.
+//
+// Double click on the grid: DoGridViewDblClick(handled) (handled starts true
+// on a data row below the head); when it stays true, QueryRefBill opens the
+// bill of the row: a TBillReferenceFilterAtom broadcast built by the
+// bill-reference hook (SetBillReferenceHook), with the row's RwID and
+// BillTag cells.
+//
+// Organisation: a TK8QalysOrgInfoFilter announced in mode 0 sets the
+// condition's OrgID and runs the query again.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/analysis/fixfilter.h"
+#include "platform/analysis/queryfiller.h"
+#include "platform/remote/job.h"
+#include "platform/screens/frames.h"
+#include "platform/sheet/printjob.h"
+
+namespace platform {
+
+// ---- the SQL query job ---------------------------------------------------------------
+
+// The service that runs query texts on the database of the current login
+// context (installed by the shell and by fixtures: InstallSqlQueryService).
+inline constexpr uint32_t kSqlQueryServiceID = 0x11930000;
+
+struct TQELSqlQueryData {
+    std::string SQL;
+};
+K8_RECORD(TQELSqlQueryData, SQL);
+
+enum TQELSqlQueryMethod : int32_t { sqmOpen = 0 };
+
+class TQELSqlQueryJob : public TQELRecordObj<TQELRecordSetJob, TQELSqlQueryData> {
+public:
+    K8_JOB(TQELSqlQueryJob, 0x11930002, TQELSqlQueryMethod);
+};
+
+// Registers the SQL query service under kSqlQueryServiceID while it lives.
+class TQELSqlQueryService : public IQELService {
+public:
+    TQELSqlQueryService();
+    void ExecuteJob(TQELJob& job, const TQELRequestInfo& request) override;
+    void ExecuteSimpleCall(TQELSimpleCallContext& call) override;
+
+private:
+    TQELServiceRegistration registration_;
+};
+
+// ---- the organisation announcement --------------------------------------------------
+
+struct TK8QalysOrgInfoData {
+    int32_t OrgRwID = 0;
+    std::vector<std::string> OrgCodes;
+    std::string OrgName;
+    bool HasChildren = false;
+};
+K8_RECORD(TK8QalysOrgInfoData, OrgRwID, OrgCodes, OrgName, HasChildren);
+
+class TK8QalysOrgInfoFilter : public TQELRecordObj<TQELFilterAtom, TK8QalysOrgInfoData> {
+public:
+    K8_CLASS(TK8QalysOrgInfoFilter, 0x11930003);
+};
+
+// ---- the result screen -------------------------------------------------------------------
+
+class TK8AbsFixQAlysBaseFrame : public TK8ClientBaseFrame, public IQELQueryFillHooks {
+public:
+    K8_CLASS(TK8AbsFixQAlysBaseFrame, 0x11930010);
+    TK8AbsFixQAlysBaseFrame();
+    ~TK8AbsFixQAlysBaseFrame() override;
+
+    // ---- class answers
+    virtual std::unique_ptr<TAbsFixFilterBase> DefineAbsFixFilterClass();
+    virtual ClassID DefineCondiFrameClassID() { return 0; }
+    virtual bool DefineNeedOrgFrame() { return true; }
+    virtual std::unique_ptr<TK8QAlysPrinter> DefinePrinterClass();
+    virtual std::string DefineXLSSheetName() { return GetFilter().Caption(); }
+    virtual void DefineQuery(TQELQueryDef& query) { (void)query; }
+
+    // ---- hooks of one run, in order
+    virtual void BeforeProcessRqst(IQELRequest& request) { (void)request; }
+    virtual void AfterProcessRqst(IQELRequest& request) { (void)request; }
+    virtual void DefineGridHead();
+    virtual void BeforeFill() {}
+    void BeforeAppendRow(TQELQueryFiller& filler, int level, int& row) override { (void)filler, (void)level, (void)row; }
+    void AfterAppendRow(TQELQueryFiller& filler, int level, int& row) override { (void)filler, (void)level, (void)row; }
+    virtual void AfterFill() {}
+    // Before every print or preview (after the previous run's lines were dropped).
+    virtual void PreparePrint(TK8QAlysPrinter& printer) { (void)printer; }
+
+    // ---- double click and the bill of a row
+    void GridViewDblClick();
+    virtual void DoGridViewDblClick(bool& handled);
+    virtual void QueryRefBill();
+    // Builds and broadcasts the bill reference for (bill IDs, bill flag);
+    // set by the bill designer's package.
+    using TBillReferenceHook = std::function<void(TK8AbsFixQAlysBaseFrame& sender, const std::vector<int32_t>& billIDs,
+                                                  int32_t billFlag)>;
+    static void SetBillReferenceHook(TBillReferenceHook hook);
+
+    // ---- services
+    void ExecuteQuery();
+    void ReQueryResult() { ExecuteQuery(); }
+    // Refills the grid from the data set held (no SQL).
+    void RefreshGridDatas();
+    IQELRecordSet OpenRecordSet(const std::string& sql);
+    const IQELRecordSet& DataSet() const { return dataSet_; }
+    void SetDataSet(IQELRecordSet dataSet) { dataSet_ = std::move(dataSet); }
+    int ColByColumnName(std::string_view fieldName) const;
+    static double CellDataAsFloat(const std::string& text, double defaultValue = 0);
+    static std::string FormatFloatValue(double value, int decimals, bool thousands = false);
+    void SetQueryCaption(const std::string& caption);
+    void FixGridCol(int index);
+    TK8GridView& GetGridView() { return K8GridView_Rsut; }
+    int GetHeadRowCount() const { return filler_.HeadRowCount(); }
+    TK8QAlysPrinter& GetPrinter();
+    TAbsFixFilterBase& GetFilter();
+    TQELQueryDef& Query() { return query_; }
+    TQELQueryColumn& CreateColumn(std::string caption, std::string field, int type) {
+        return query_.CreateColumn(std::move(caption), std::move(field), type);
+    }
+    // Exports the grid's shown cells to a workbook sheet; answers the sheet's name.
+    std::string SaveToXls(const std::string& file, const std::string& sheetName);
+    // Runs completed so far.
+    int RunCount() const { return runs_; }
+
+    // ---- actions
+    TActionList ActionList1{this, "ActionList1"};
+    TAction& Action_ReQuery;
+    TAction& Action_RefBill;
+    TAction& Action_ExportExcel;
+    TAction& Action_PreView;
+    TAction& Action_Print;
+    TAction& Action_Fixed;
+    TAction& Action_ShowOrg;
+    TAction& Action_Collapase;
+    TAction& Action_Expand;
+    TAction& Action_Close;
+
+    // ---- life cycle
+    void DefineObjFilter(TQELObjFilterDefiner& definer) override;
+    void CustomizeFrame() override;
+
+protected:
+    TK8Panel K8Panel_Title{this, "K8Panel_Title"};
+    TLabel K8Label_Caption{&K8Panel_Title, "K8Label_Caption"};
+    TToolBar K8ToolBar_Opt{this, "K8ToolBar_Opt"};
+    TK8Panel K8P_Dock{this, "K8P_Dock"};
+    TK8GridView K8GridView_Rsut{this, "K8GridView_Rsut"};
+
+    void FilterCondition(TQELFilterEvent& e, TAbsFixFilterBase& atom);
+    void FilterOrgInfo(TQELFilterEvent& e, TK8QalysOrgInfoFilter& atom);
+    // The condition screen with the condition; answers whether OK was chosen
+    // (Cancel puts the condition back as it was).
+    bool ShowCondiFrame();
+    bool AskOrganisation();
+
+private:
+    void FillGrid();
+    void Print(TPrintMode mode);
+
+    std::unique_ptr<TAbsFixFilterBase> filter_;
+    TQELQueryDef query_;
+    TQELQueryFiller filler_{query_, K8GridView_Rsut};
+    bool queryDefined_ = false;
+    IQELRecordSet dataSet_;
+    std::unique_ptr<TK8QAlysPrinter> printer_;
+    int runs_ = 0;
+};
+
+// ---- the condition screen ------------------------------------------------------------
+
+class TK8AbsFixQAlysCondiBaseFrame : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TK8AbsFixQAlysCondiBaseFrame, 0x11930011);
+    TK8AbsFixQAlysCondiBaseFrame();
+
+    // The condition edited (the opening object); nullptr when opened without one.
+    TAbsFixFilterBase* GetFilter() const { return filter_; }
+
+    virtual bool DefineNeedOrgFrame() { return false; }
+    // true: handlers detached (defaults may be filled); false: attached.
+    virtual void SetCtlsEvent(bool clear) { (void)clear; }
+    virtual void FillCtlsValue();
+    virtual void CtlsChangeValue(TControl& control) { (void)control; }
+    virtual bool CheckCanOk() { return true; }
+    virtual void K8Button_OkClick();
+    void K8Button_CancelClick() { SetModalResult(mrCancel); }
+
+    static std::string FmtCodeName(const std::string& code, const std::string& name);
+
+    void DefineObjFilter(TQELObjFilterDefiner& definer) override;
+    void CustomizeFrame() override;
+
+protected:
+    void FilterCondition(TQELFilterEvent& e, TAbsFixFilterBase& atom);
+
+    TK8Panel K8Panel_Client{this, "K8Panel_Client"};
+    TK8Panel K8Panel_Org{&K8Panel_Client, "K8Panel_Org"};
+    TK8Edit K8Edit_Org{&K8Panel_Org, "K8Edit_Org"};  // unit code; "" all units
+    TK8Panel K8Panel_Bottom{this, "K8Panel_Bottom"};
+    TK8Button K8Button_Ok{&K8Panel_Bottom, "K8Button_Ok", "确定(&O)"};
+    TK8Button K8Button_Cancel{&K8Panel_Bottom, "K8Button_Cancel", "取消(&C)"};
+
+private:
+    TAbsFixFilterBase* filter_ = nullptr;
+};
+
+}  // namespace platform
