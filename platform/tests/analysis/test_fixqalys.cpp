@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/analysis/fixqalys.h"
+#include "platform/analysis/printinfo.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/framemgr.h"
 #include "platform/scripteduser.h"
@@ -32,11 +33,12 @@ public:
     K8_CLASS_VERSION(TTestQueryAtom, 0x7F930001, 2);
     TTestQueryAtom() { SetCaption("测试明细账"); }
     bool FailBuild = false;
+    bool SupplierNames = false;
     std::string BuildSQL() override {
         Log().push_back("BuildSQL");
         if (FailBuild) RaiseMsgToUI("查询错误，单位编号(DWBH)不能为空。");
-        std::string sql = "select Dept, Name, Amount, RwID, BillTag from T_Sale where Amount >= " +
-                          std::to_string(Data.MinAmount);
+        std::string sql = std::string(SupplierNames ? "select Dept as StdCode, Name as SYSName" : "select Dept, Name") +
+                          ", Amount, RwID, BillTag from T_Sale where Amount >= " + std::to_string(Data.MinAmount);
         if (OrgID() != 0) sql += " and OrgID = " + std::to_string(OrgID());
         return sql;
     }
@@ -90,8 +92,32 @@ public:
     TK8GridView& Grid() { return GetGridView(); }
 };
 
+// Suppliers, one page per supplier.
+class TTestPayFrame : public TK8AbsFixQAlysBaseFrame {
+public:
+    K8_CLASS(TTestPayFrame, 0x7F930012);
+    std::unique_ptr<TAbsFixFilterBase> DefineAbsFixFilterClass() override {
+        auto atom = std::make_unique<TTestQueryAtom>();
+        atom->SupplierNames = true;
+        atom->SetGivenObject(true);
+        return atom;
+    }
+    std::unique_ptr<TK8QAlysPrinter> DefinePrinterClass() override { return std::make_unique<TPayableCollectPrinter>(*this); }
+    void DefineQuery(TQELQueryDef& q) override {
+        q.CreateColumn("供应商代码", "StdCode", qctString).SetGrouped(true);
+        q.CreateColumn("供应商", "SYSName", qctString);
+        q.CreateColumn("金额", "Amount", qctAmount).SetGathered(true);
+    }
+    void PreparePrint(TK8QAlysPrinter& p) override {
+        p.AddAppendString("{StdCode} {SYSName} {#页码:第n页/共m页}", 3);
+        p.PageBreaks.clear();
+        for (int r = GetHeadRowCount() + 1; r < GetGridView().RowCount(); ++r)
+            if (TQELQueryFiller::LevelOfRow(GetGridView(), r) == 1) p.PageBreaks.push_back(r - 1);
+    }
+};
+
 K8_REGISTER_CLASSES(TTestQueryAtom);
-K8_REGISTER_FRAMES(TTestQueryFrame, TTestCondiFrame);
+K8_REGISTER_FRAMES(TTestQueryFrame, TTestCondiFrame, TTestPayFrame);
 
 class FixQAlysTest : public ::testing::Test {
 protected:
@@ -269,6 +295,21 @@ TEST_F(FixQAlysTest, ExportWritesTheShownTable) {
     EXPECT_EQ(sheets[0].ColCount(), 3);  // inner columns are not exported
     EXPECT_EQ(sheets[1].CellText(2, sheets[1].RowCount() - 1), "36.35");
     std::filesystem::remove(file);
+}
+
+TEST_F(FixQAlysTest, PayableCollectPrinterNamesEachPagesSupplier) {
+    ASSERT_EQ(GetUIMgr().OpenFrame(nullptr, omNonModal, 0x7F930012), 1);
+    auto* frame = dynamic_cast<TTestPayFrame*>(GetFrameMgr().FrameWindows().back()->HostedFrame());
+    ASSERT_NE(frame, nullptr);
+    ClearPrintedJobs();
+    for (int i = 0; i < 2; ++i) frame->Execute("打印预览");
+    auto jobs = PrintedJobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    ASSERT_EQ(jobs[1].Lines.size(), 1u);
+    ASSERT_EQ(jobs[1].Pages.size(), 3u);
+    EXPECT_EQ(jobs[1].Pages[0].Texts[0], "01 王五 第1页/共3页");
+    EXPECT_EQ(jobs[1].Pages[1].Texts[0], "02 赵六 第2页/共3页");
+    EXPECT_EQ(jobs[1].Pages[2].Texts[0], "02 赵六 第3页/共3页");
 }
 
 TEST(FixFilter, StreamsWithClassAndVersionAndCopies) {

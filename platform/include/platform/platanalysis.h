@@ -1,0 +1,10 @@
+// Query analysis in one include: condition objects, query definitions and
+// the grid filler, the fixed-query result and condition screens, the SQL
+// query service, and the report printers of queries.
+#pragma once
+
+#include "platform/analysis/fixfilter.h"
+#include "platform/analysis/fixqalys.h"
+#include "platform/analysis/printinfo.h"
+#include "platform/analysis/querydef.h"
+#include "platform/analysis/queryfiller.h"
