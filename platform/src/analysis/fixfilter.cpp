@@ -47,6 +47,27 @@ std::unique_ptr<TAbsFixFilterBase> CreateFixFilter(ClassID classID, int32_t vers
 
 std::string SaveFixFilterToText(const TAbsFixFilterBase& filter) { return SaveObjectToHexStr(filter); }
 
+void SaveOrLoadFixFilter(TQELArchive& archive, std::unique_ptr<TAbsFixFilterBase>& filter) {
+    if (archive.IsWriting()) {
+        TQELWriter& w = archive.Writer();
+        w.WriteCardinal(filter ? filter->DefineClassID() : 0);
+        w.WriteInteger(filter ? filter->ClassVersion() : 0);
+        if (!filter) return;
+        TQELArchive own(w, filter->ClassVersion());
+        filter->SaveOrLoad(own);
+        return;
+    }
+    TQELReader& r = archive.Reader();
+    ClassID id = r.ReadCardinal();
+    int32_t version = r.ReadInteger();
+    if (filter && (filter->DefineClassID() != id || filter->ClassVersion() != version)) filter.reset();
+    if (id == 0) return;
+    if (!filter) filter = CreateFixFilter(id, version);
+    if (!filter) return;  // unknown class: the enclosing frame skips its bytes
+    TQELArchive own(r, version);
+    filter->SaveOrLoad(own);
+}
+
 std::unique_ptr<TAbsFixFilterBase> LoadFixFilterFromText(const std::string& text) {
     TQELBlob blob = HexStrToBlob(text);
     TQELReader reader(blob);

@@ -166,10 +166,10 @@ TEST_F(FixQAlysTest, ConditionScreenThenHooksInOrder) {
         "Row -1", "Row 1", "Row -1", "Row -1", "Row 1", "Row 0", "AfterFill"};
     EXPECT_EQ(Log(), expected);
     TK8GridView& g = frame->Grid();
-    EXPECT_EQ(g.Cells(2, 2), "01");
-    EXPECT_EQ(g.Cells(3, 2), "张三");
-    EXPECT_EQ(g.Cells(3, 4), "李四");   // 02 ordered after 01
-    EXPECT_EQ(g.Cells(4, 7), "35.35");
+    EXPECT_EQ(g.Cells(1, 2), "01");
+    EXPECT_EQ(g.Cells(2, 2), "张三");
+    EXPECT_EQ(g.Cells(2, 4), "李四");   // 02 ordered after 01
+    EXPECT_EQ(g.Cells(3, 7), "35.35");
     EXPECT_FALSE(g.Columns(frame->ColByColumnName("RwID")).Visible);
     EXPECT_EQ(frame->Caption(), "测试明细账");
 }
@@ -188,7 +188,7 @@ TEST_F(FixQAlysTest, CancelBeforeFirstRunClosesAndGivenObjectSkipsTheDialog) {
     user_.Verify();
     EXPECT_EQ(frame->Atom().Data.MinAmount, 10);
     EXPECT_NE(&frame->Atom(), &given);  // the screen keeps its own copy
-    EXPECT_EQ(frame->Grid().Cells(3, 3), "赵六");
+    EXPECT_EQ(frame->Grid().Cells(2, 3), "赵六");
 }
 
 TEST_F(FixQAlysTest, UnregisteredConditionScreenRunsDirectly) {
@@ -222,7 +222,7 @@ TEST_F(FixQAlysTest, ReQueryCheckCanOkAndCancelRestore) {
     ExpectCondi(15);
     frame->Execute("重新查询");
     EXPECT_EQ(frame->RunCount(), 2);
-    EXPECT_EQ(frame->Grid().Cells(3, 2), "赵六");
+    EXPECT_EQ(frame->Grid().Cells(2, 2), "赵六");
 }
 
 TEST_F(FixQAlysTest, FailureIsShownAndTheGridKept) {
@@ -255,8 +255,8 @@ TEST_F(FixQAlysTest, OrganisationAnnouncementsRunAgainAndPrint) {
     ASSERT_EQ(jobs.size(), 3u);
     EXPECT_EQ(jobs[1].Lines.size(), 1u);  // no accumulation across runs
     EXPECT_EQ(jobs[1].Lines[0].Text, "单位: 2");
-    EXPECT_EQ(jobs[1].Cells.CellText(2, 1), "王五");  // unit 2's rows only
-    EXPECT_EQ(jobs[0].Cells.CellText(2, 1), "张三");
+    EXPECT_EQ(jobs[1].Cells.CellText(1, 1), "王五");  // unit 2's rows only
+    EXPECT_EQ(jobs[0].Cells.CellText(1, 1), "张三");
 }
 
 TEST_F(FixQAlysTest, DoubleClickOpensTheBillThroughTheHook) {
@@ -339,4 +339,57 @@ TEST(FixFilter, StreamsWithClassAndVersionAndCopies) {
     EXPECT_EQ(atom.Data.MinAmount, 42);
     auto same = atom.CreateSameClass();
     EXPECT_NE(dynamic_cast<TTestQueryAtom*>(same.get()), nullptr);
+}
+
+namespace {
+
+// A saved scheme: owner key, name, then the condition with its class.
+class TTestSchemeItem : public TQELCollectionItem {
+public:
+    K8_CLASS(TTestSchemeItem, 0x7F930020);
+    std::string OwnerKey, SchemeName;
+    std::unique_ptr<TAbsFixFilterBase> Condition;
+    void SaveOrLoad(TQELArchive& s) override {
+        TQELCollectionItem::SaveOrLoad(s);
+        s(OwnerKey, SchemeName);
+        SaveOrLoadFixFilter(s, Condition);
+    }
+};
+
+class TTestSchemes : public TQELCollectionOf<TTestSchemeItem> {
+public:
+    K8_CLASS(TTestSchemes, 0x7F930021);
+};
+
+K8_REGISTER_CLASSES(TTestSchemeItem, TTestSchemes);
+
+}  // namespace
+
+TEST(FixFilter, SchemesKeepConditionsAndDropUnknownClasses) {
+    TTestSchemes schemes;
+    auto& a = schemes.Add();
+    a.OwnerKey = "测试明细账";
+    a.SchemeName = "方案一";
+    auto cond = std::make_unique<TTestQueryAtom>();
+    cond->Data.MinAmount = 9;
+    a.Condition = std::move(cond);
+    auto& b = schemes.Add();
+    b.SchemeName = "空";
+    std::string text = SaveObjectToHexStr(schemes);
+
+    TTestSchemes back;
+    LoadObjectFromHexStr(text, back);
+    ASSERT_EQ(back.Count(), 2);
+    auto* c = dynamic_cast<TTestQueryAtom*>(back[0].Condition.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Data.MinAmount, 9);
+    EXPECT_EQ(back[1].Condition, nullptr);
+
+    BaseRegistry().Unregister<TTestQueryAtom>();
+    TTestSchemes unknown;
+    LoadObjectFromHexStr(text, unknown);
+    BaseRegistry().Register<TTestQueryAtom>();
+    ASSERT_EQ(unknown.Count(), 2);
+    EXPECT_EQ(unknown[0].SchemeName, "方案一");
+    EXPECT_EQ(unknown[0].Condition, nullptr);
 }

@@ -100,6 +100,13 @@ std::unique_ptr<TAbsFixFilterBase> CreateFixFilter(ClassID classID, int32_t vers
 // of its frame) / loads one saved so; nullptr when the class is unknown, of
 // another version or no condition class. Corrupt text raises EStreamError.
 std::string SaveFixFilterToText(const TAbsFixFilterBase& filter);
+// A condition inside another object's stream, as saved schemes hold it:
+// Cardinal class identifier and Integer class version (both 0 when there is
+// none), then the object's own stream. Reading frees a present object of
+// another class or version and creates one through the registry
+// (CreateFixFilter); an unknown class leaves filter empty and stops reading
+// there (the enclosing frame skips the rest).
+void SaveOrLoadFixFilter(TQELArchive& archive, std::unique_ptr<TAbsFixFilterBase>& filter);
 std::unique_ptr<TAbsFixFilterBase> LoadFixFilterFromText(const std::string& text);
 
 }  // namespace platform
