@@ -339,6 +339,22 @@ TSheetData ShownSheet(const TK8GridView& grid, const std::string& name) {
         ++outCol;
     }
     sheet.SetSize(std::max(0, grid.RowCount() - 1), outCol);
+    std::vector<int> sheetCol(size_t(grid.ColCount()), -1);
+    for (int c = 1, k = 0; c < grid.ColCount(); ++c)
+        if (grid.Columns(c).Visible) {
+            sheetCol[size_t(c)] = k++;
+            sheet.ColWidths.push_back(grid.Columns(c).Width / 7.0);
+        }
+    for (const TGridRect& m : grid.Merges()) {
+        int left = -1, right = -1;
+        for (int c = std::max(1, m.Left); c <= m.Right && c < grid.ColCount(); ++c)
+            if (sheetCol[size_t(c)] >= 0) {
+                if (left < 0) left = sheetCol[size_t(c)];
+                right = sheetCol[size_t(c)];
+            }
+        if (left < 0 || m.Bottom < 1) continue;
+        sheet.Merges.push_back({left, std::max(1, m.Top) - 1, right, m.Bottom - 1});
+    }
     return sheet;
 }
 

@@ -276,6 +276,16 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
         for (int c = 0; c < static_cast<int>(data.Captions.size()); ++c)
             writeCell(ws, 0, c, TSheetCell::MakeText(data.Captions[c]), bold, err);
         const int cols = data.ColCount();
+        for (int c = 0; c < int(data.ColWidths.size()) && c < kXlsMaxCols && err == LXW_NO_ERROR; ++c)
+            if (data.ColWidths[size_t(c)] > 0)
+                err = worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), data.ColWidths[size_t(c)], nullptr);
+        for (const TSheetMerge& m : data.Merges) {
+            if (err != LXW_NO_ERROR) break;
+            if (m.Left < 0 || m.Top < 0 || m.Right < m.Left || m.Bottom < m.Top || (m.Right == m.Left && m.Bottom == m.Top))
+                continue;
+            err = worksheet_merge_range(ws, lxw_row_t(m.Top + offset), lxw_col_t(m.Left), lxw_row_t(m.Bottom + offset),
+                                        lxw_col_t(m.Right), "", nullptr);
+        }
         for (int r = 0; r < data.RowCount(); ++r)
             for (int c = 0; c < cols; ++c) writeCell(ws, r + offset, c, data.Cell(c, r), nullptr, err);
     }
