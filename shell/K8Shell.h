@@ -20,6 +20,7 @@
 
 namespace platform {
 class TForm;
+class TQELSqlQueryService;
 }
 
 namespace k8shell {
@@ -90,11 +91,14 @@ private:
     void CmdWindows(const Args& a);
     void CmdWindow(const Args& a);
     void CmdFormCommand(const std::string& word);
+    void CmdPreview(const Args& a);
 
     void RequireLogin() const;
 
     std::ostream& out_;
     std::unique_ptr<platform::IK8UserInteraction> user_;
+    // The built-in query service of fixed queries, installed with the database.
+    std::unique_ptr<platform::TQELSqlQueryService> sqlQuery_;
     platform::TForm* current_ = nullptr;  // the window frame commands act on (nullptr: the active one)
     std::vector<TLoadedPackage> packages_;
     std::map<std::string, Command> commands_;

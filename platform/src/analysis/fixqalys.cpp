@@ -53,6 +53,10 @@ bool Guarded(F&& fn) {
 
 }  // namespace
 
+namespace {
+TSheetData ShownSheet(const TK8GridView& grid, const std::string& name);
+}
+
 void TK8AbsFixQAlysBaseFrame::SetBillReferenceHook(TBillReferenceHook hook) { BillReferenceHook() = std::move(hook); }
 
 TK8AbsFixQAlysBaseFrame::TK8AbsFixQAlysBaseFrame()
@@ -315,7 +319,12 @@ TK8QAlysPrinter& TK8AbsFixQAlysBaseFrame::GetPrinter() {
     if (!printer_) {
         printer_ = DefinePrinterClass();
         if (!printer_) printer_ = std::make_unique<TK8QAlysPrinter>();
-        printer_->OnPreparePrint = [this](TK8QAlysPrinter& p) { PreparePrint(p); };
+        // The printer prints the grid as it stands at every run.
+        printer_->OnPreparePrint = [this](TK8QAlysPrinter& p) {
+            p.SetSheet(ShownSheet(K8GridView_Rsut, GetFilter().Caption()));
+            p.FixedCols = K8GridView_Rsut.FrozenCol;
+            PreparePrint(p);
+        };
     }
     return *printer_;
 }
@@ -366,8 +375,6 @@ std::string TK8AbsFixQAlysBaseFrame::SaveToXls(const std::string& file, const st
 
 void TK8AbsFixQAlysBaseFrame::Print(TPrintMode mode) {
     TK8QAlysPrinter& printer = GetPrinter();
-    printer.SetSheet(ShownSheet(K8GridView_Rsut, GetFilter().Caption()));
-    printer.FixedCols = K8GridView_Rsut.FrozenCol;
     switch (mode) {
         case TPrintMode::Preview: printer.GridPrintView(); break;
         case TPrintMode::Print: printer.GridPrintNoSetUp(); break;
