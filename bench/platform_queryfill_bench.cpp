@@ -85,7 +85,10 @@ std::string TempFile(const char* name) { return (std::filesystem::temp_directory
 void BM_ExportCellsPlatform(benchmark::State& state) {
     const TSheetData& sheet = Cells();
     const std::string file = TempFile("k8_bench_export.xlsx");
-    for (auto _ : state) WriteWorkbook(file, {sheet});
+    for (auto _ : state) {
+        std::filesystem::remove(file);  // a new workbook each time (an existing one gets a sheet added)
+        SaveToXls(sheet, file, "数据");
+    }
     std::filesystem::remove(file);
     state.SetItemsProcessed(state.iterations() * kCellRows * kCellCols);
 }

@@ -1,6 +1,7 @@
 #include "platform/analysis/queryfiller.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 
@@ -200,7 +201,8 @@ int TQELQueryFiller::DefineGridHead() {
 }
 
 void TQELQueryFiller::EnsureRow(int row) {
-    if (row >= grid_.RowCount()) grid_.SetRowCount(row + 1);
+    // Grows by half at least: rows moved by hooks stay cheap; Fill trims.
+    if (row >= grid_.RowCount()) grid_.SetRowCount(std::max(row + 1, grid_.RowCount() + grid_.RowCount() / 2));
 }
 
 void TQELQueryFiller::WriteCell(int row, int queryCol, const Variant& value) {
@@ -270,16 +272,43 @@ void TQELQueryFiller::Fill(const TQELRecordSet& rs, IQELQueryFillHooks* hooks) {
     }
     std::vector<int> order(size_t(rs.RecordCount()));
     std::iota(order.begin(), order.end(), 0);
-    if (!keys.empty())
+    if (!keys.empty()) {
+        // The key values once per row (views into the record set).
+        const size_t nk = keys.size();
+        std::vector<TSqlValueRef> keyValues(order.size() * nk);
+        for (size_t r = 0; r < order.size(); ++r)
+            for (size_t k = 0; k < nk; ++k) keyValues[r * nk + k] = rs.Cell(int(r), keys[k].Field);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            for (const Key& k : keys) {
-                int c = CompareValues(rs.Cell(a, k.Field), rs.Cell(b, k.Field));
-                if (c != 0) return k.Descending ? c > 0 : c < 0;
+            const TSqlValueRef* x = &keyValues[size_t(a) * nk];
+            const TSqlValueRef* y = &keyValues[size_t(b) * nk];
+            for (size_t k = 0; k < nk; ++k) {
+                int c = CompareValues(x[k], y[k]);
+                if (c != 0) return keys[k].Descending ? c > 0 : c < 0;
             }
             return false;
         });
+    }
 
     const int depth = int(grouped.size());
+    // The grid is sized once for every row the filler writes.
+    {
+        int64_t rows = int64_t(order.size()) + ((depth > 0 || !gathered.empty()) ? 1 : 0);
+        for (size_t k = 0; k < order.size(); ++k) {
+            int broken = depth + 1;  // a new group at levels broken..depth
+            if (k == 0) broken = 1;
+            else
+                for (int l = 1; l <= depth; ++l) {
+                    int f = field[size_t(grouped[size_t(l - 1)])];
+                    if (f >= 0 && !SameValue(rs.Cell(order[k - 1], f), rs.Cell(order[k], f))) {
+                        broken = l;
+                        break;
+                    }
+                }
+            rows += depth - broken + 1;
+        }
+        int64_t needed = int64_t(row_) + rows;
+        if (needed > grid_.RowCount() && needed < int64_t(INT32_MAX)) grid_.SetRowCount(int(needed));
+    }
     // sums[level][gathered index]; level 0 the grand total.
     std::vector<std::vector<Currency>> sums(size_t(depth + 1), std::vector<Currency>(gathered.size()));
     dataNumber_ = 0;

@@ -260,6 +260,11 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
 
     TempTarget temp(file);
     lxw_workbook_options options{};
+    // Rows go out as they are written (no cell table in memory) unless a
+    // sheet merges cells, which that mode cannot do across rows.
+    bool merges = false;
+    for (const TSheetData* s : sheets) merges = merges || !s->Merges.empty();
+    if (!merges) options.constant_memory = LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(temp.Path().c_str(), &options);
     if (!wb) raiseWrite(file, "工作簿无法创建");
     lxw_format* bold = workbook_add_format(wb);
