@@ -1,5 +1,6 @@
 #include "platform/analysis/fixqalys.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/format.h"
@@ -26,16 +27,36 @@ void TQELSqlQueryService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
     throw EQELException("查询服务不接受调用" + call.RecordType() + "。");
 }
 
-K8_REGISTER_CLASSES(TQELSqlQueryJob, TK8QalysOrgInfoFilter);
+K8_REGISTER_CLASSES(TQELSqlQueryJob, TK8QalysOrgInfoFilter, TK8QalysRefBillFilter);
+
+// ---- code trees ---------------------------------------------------------------------------------
+
+void TK8AbsBuildKMTree::BuildTree(TTreeView& tree, const TQELRecordSet& rs, const std::string& codeField,
+                                  const std::string& idField) {
+    const int code = rs.FindField(codeField), id = rs.FindField(idField), name = rs.FindField("StdName");
+    if (code < 0) throw EQELException("记录集没有代码字段 " + codeField + "。");
+    if (id < 0) throw EQELException("记录集没有标识字段 " + idField + "。");
+    std::vector<int> order(size_t(rs.RecordCount()));
+    for (int r = 0; r < rs.RecordCount(); ++r) order[size_t(r)] = r;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return Trim(sqlvalue::AsString(rs.Cell(a, code))) < Trim(sqlvalue::AsString(rs.Cell(b, code)));
+    });
+    std::vector<std::pair<std::string, TTreeNode*>> path;  // the open chain of ancestors
+    for (int r : order) {
+        std::string c = Trim(sqlvalue::AsString(rs.Cell(r, code)));
+        std::string text = Trim(c + " " + (name >= 0 ? Trim(sqlvalue::AsString(rs.Cell(r, name))) : std::string()));
+        while (!path.empty() && !(c.size() > path.back().first.size() && c.compare(0, path.back().first.size(), path.back().first) == 0))
+            path.pop_back();
+        TSqlValueRef idValue = rs.Cell(r, id);
+        int32_t idNumber = idValue.Kind == TSqlValueKind::Null ? 0 : sqlvalue::AsInteger(idValue);
+        TTreeNode& node = tree.AddChild(path.empty() ? nullptr : path.back().second, text, std::any(idNumber));
+        path.emplace_back(c, &node);
+    }
+}
 
 // ---- the result screen --------------------------------------------------------------------------
 
 namespace {
-
-TK8AbsFixQAlysBaseFrame::TBillReferenceHook& BillReferenceHook() {
-    static TK8AbsFixQAlysBaseFrame::TBillReferenceHook hook;
-    return hook;
-}
 
 // Runs fn; a failure is shown and the caller goes on.
 template <class F>
@@ -56,8 +77,6 @@ bool Guarded(F&& fn) {
 namespace {
 TSheetData ShownSheet(const TK8GridView& grid, const std::string& name);
 }
-
-void TK8AbsFixQAlysBaseFrame::SetBillReferenceHook(TBillReferenceHook hook) { BillReferenceHook() = std::move(hook); }
 
 TK8AbsFixQAlysBaseFrame::TK8AbsFixQAlysBaseFrame()
     : Action_ReQuery(ActionList1.AddAction("Action_ReQuery", "重新查询")),
@@ -312,7 +331,10 @@ void TK8AbsFixQAlysBaseFrame::QueryRefBill() {
     double id = CellDataAsFloat(K8GridView_Rsut.Cells(idCol, row), 0);
     if (id <= 0) return;
     int32_t flag = tagCol < 0 ? 0 : int32_t(CellDataAsFloat(K8GridView_Rsut.Cells(tagCol, row), 0));
-    if (auto& hook = BillReferenceHook()) hook(*this, {int32_t(id)}, flag);
+    TK8QalysRefBillFilter atom;
+    atom.Data.BillIDs = {int32_t(id)};
+    atom.Data.BillFlag = flag;
+    DoFilterObject(atom, 0);
 }
 
 TK8QAlysPrinter& TK8AbsFixQAlysBaseFrame::GetPrinter() {

@@ -134,7 +134,6 @@ protected:
     }
     void TearDown() override {
         GetFrameMgr().CloseAll();
-        TK8AbsFixQAlysBaseFrame::SetBillReferenceHook(nullptr);
         SetCurrentUIContext(nullptr);
     }
     TQELSqlQueryService service_;
@@ -259,10 +258,17 @@ TEST_F(FixQAlysTest, OrganisationAnnouncementsRunAgainAndPrint) {
     EXPECT_EQ(jobs[0].Cells.CellText(1, 1), "张三");
 }
 
-TEST_F(FixQAlysTest, DoubleClickOpensTheBillThroughTheHook) {
-    std::vector<std::pair<int32_t, int32_t>> opened;
-    TK8AbsFixQAlysBaseFrame::SetBillReferenceHook(
-        [&](TK8AbsFixQAlysBaseFrame&, const std::vector<int32_t>& ids, int32_t flag) { opened.push_back({ids.at(0), flag}); });
+TEST_F(FixQAlysTest, DoubleClickAsksForTheBillOfADataRow) {
+    struct Receiver : TQELFilterParticipant {
+        std::vector<std::pair<int32_t, int32_t>> asked;
+        void DefineObjFilter(TQELObjFilterDefiner& d) override {
+            d.Define<TK8QalysRefBillFilter>([this](TQELFilterEvent& e, TK8QalysRefBillFilter& a) {
+                if (e.Mode == 0) asked.push_back({a.Data.BillIDs.at(0), a.Data.BillFlag});
+                e.Handled = true;
+            });
+        }
+    } bills;
+    bills.RegisterObjFilter();
     TTestQueryAtom given;
     given.SetGivenObject(true);
     TTestQueryFrame* frame = Open(&given);
@@ -270,12 +276,33 @@ TEST_F(FixQAlysTest, DoubleClickOpensTheBillThroughTheHook) {
     TK8GridView& g = frame->Grid();
     g.FocusCell(2, 1);  // head row: nothing
     frame->GridViewDblClick();
-    g.FocusCell(2, 3);  // 王五's row... sorted: 01 张三, 01 王五
+    g.FocusCell(2, 3);  // sorted: 01 张三, 01 王五
     frame->GridViewDblClick();
     g.FocusCell(2, 4);  // a subtotal row: nothing
     frame->GridViewDblClick();
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], (std::pair<int32_t, int32_t>{13, 39}));
+    ASSERT_EQ(bills.asked.size(), 1u);
+    EXPECT_EQ(bills.asked[0], (std::pair<int32_t, int32_t>{13, 39}));
+}
+
+TEST(CodeTree, NestsByCodePrefix) {
+    auto rs = TQELRecordSet::Create();
+    rs->AddField("StdCode", dtString);
+    rs->AddField("StdName", dtString);
+    rs->AddField("RwID", dtInteger);
+    for (auto [c, n, id] : {std::tuple{"101", "现金", 1}, {"10201", "工行", 3}, {"102", "银行", 2}, {"2", "负债", 4}})
+        rs->AppendRow({Variant(c), Variant(n), Variant(int32_t(id))});
+    TTreeView tree;
+    TK8AbsBuildKMTree::BuildTree(tree, *rs, "StdCode", "RwID");
+    struct Expect { const char* text; int level; const char* parent; int32_t id; };
+    const Expect expected[] = {{"101 现金", 0, "", 1}, {"102 银行", 0, "", 2}, {"10201 工行", 1, "102 银行", 3}, {"2 负债", 0, "", 4}};
+    auto nodes = tree.AllNodes();
+    ASSERT_EQ(nodes.size(), std::size(expected));
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_EQ(nodes[i]->Text, expected[i].text);
+        EXPECT_EQ(nodes[i]->Level(), expected[i].level);
+        EXPECT_EQ(nodes[i]->Parent() ? nodes[i]->Parent()->Text : "", expected[i].parent);
+        EXPECT_EQ(std::any_cast<int32_t>(nodes[i]->Data), expected[i].id);
+    }
 }
 
 TEST_F(FixQAlysTest, ExportWritesTheShownTable) {

@@ -39,10 +39,10 @@
 // nothing), then a run. ReQueryResult and ExecuteQuery run at once.
 //
 // Double click on the grid: DoGridViewDblClick(handled) (handled starts true
-// on a data row below the head); when it stays true, QueryRefBill opens the
-// bill of the row: a TBillReferenceFilterAtom broadcast built by the
-// bill-reference hook (SetBillReferenceHook), with the row's RwID and
-// BillTag cells.
+// on a data row below the head); when it stays true, QueryRefBill asks for
+// the bill of the row: a TK8QalysRefBillFilter with the row's RwID and
+// BillTag cells, dispatched in mode 0 (the bill designer's package answers
+// it by opening the bill).
 //
 // Organisation: a TK8QalysOrgInfoFilter announced in mode 0 sets the
 // condition's OrgID and runs the query again.
@@ -105,6 +105,33 @@ public:
     K8_CLASS(TK8QalysOrgInfoFilter, 0x11930003);
 };
 
+// ---- the bill behind a result row ------------------------------------------------------
+
+struct TK8QalysRefBillData {
+    std::vector<int32_t> BillIDs;
+    int32_t BillFlag = 0;  // the row's BillTag
+};
+K8_RECORD(TK8QalysRefBillData, BillIDs, BillFlag);
+
+class TK8QalysRefBillFilter : public TQELRecordObj<TQELFilterAtom, TK8QalysRefBillData> {
+public:
+    K8_CLASS(TK8QalysRefBillFilter, 0x11930005);
+};
+
+// ---- code trees ---------------------------------------------------------------------------
+
+class TTreeView;
+class TTreeNode;
+
+class TK8AbsBuildKMTree {
+public:
+    // Nodes nest by code prefix (a code under the longest code it starts
+    // with), in code order; node text "code name" (the name
+    // field "StdName" when present), node data the id field as int32_t.
+    static void BuildTree(TTreeView& tree, const TQELRecordSet& rs, const std::string& codeField,
+                          const std::string& idField);
+};
+
 // ---- the result screen -------------------------------------------------------------------
 
 class TK8AbsFixQAlysBaseFrame : public TK8ClientBaseFrame, public IQELQueryFillHooks {
@@ -136,11 +163,6 @@ public:
     void GridViewDblClick();
     virtual void DoGridViewDblClick(bool& handled);
     virtual void QueryRefBill();
-    // Builds and broadcasts the bill reference for (bill IDs, bill flag);
-    // set by the bill designer's package.
-    using TBillReferenceHook = std::function<void(TK8AbsFixQAlysBaseFrame& sender, const std::vector<int32_t>& billIDs,
-                                                  int32_t billFlag)>;
-    static void SetBillReferenceHook(TBillReferenceHook hook);
 
     // ---- services
     void ExecuteQuery();
