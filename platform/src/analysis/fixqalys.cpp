@@ -404,6 +404,17 @@ void TK8AbsFixQAlysBaseFrame::Print(TPrintMode mode) {
     }
 }
 
+// ---- drill-down ---------------------------------------------------------------------------------
+
+int ShowFixQueryFrame(TQELFilterParticipant* owner, int openMode, ClassID classID,
+                      std::unique_ptr<TAbsFixFilterBase> condition) {
+    if (openMode != 4 && openMode != omModal)
+        throw EQELException("查询窗口的打开方式" + std::to_string(openMode) + "无效。");
+    if (!condition) throw EQELException("查询窗口需要查询条件。");
+    condition->SetGivenObject(true);
+    return GetFrameMgr().ShowModalFrame(owner, classID, condition.get());
+}
+
 // ---- the condition screen ---------------------------------------------------------------------
 
 TK8AbsFixQAlysCondiBaseFrame::TK8AbsFixQAlysCondiBaseFrame() {

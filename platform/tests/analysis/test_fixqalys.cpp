@@ -305,6 +305,20 @@ TEST(CodeTree, NestsByCodePrefix) {
     }
 }
 
+TEST_F(FixQAlysTest, DrillDownOpensModallyWithTheConditionFilled) {
+    auto atom = std::make_unique<TTestQueryAtom>();
+    atom->Data.MinAmount = 15;
+    user_.ExpectModalFrame(0x7F930010, [](TQELClientBaseFrame& f) {
+        auto& q = dynamic_cast<TTestQueryFrame&>(f);
+        EXPECT_EQ(q.RunCount(), 1);  // no condition screen
+        EXPECT_EQ(q.Grid().Cells(2, 2), "赵六");
+        f.Execute("关闭");
+    });
+    EXPECT_EQ(ShowFixQueryFrame(nullptr, 4, 0x7F930010, std::move(atom)), 0);
+    user_.Verify();
+    EXPECT_THROW(ShowFixQueryFrame(nullptr, 6, 0x7F930010, std::make_unique<TTestQueryAtom>()), EQELException);
+}
+
 TEST_F(FixQAlysTest, ExportWritesTheShownTable) {
     TTestQueryAtom given;
     given.SetGivenObject(true);

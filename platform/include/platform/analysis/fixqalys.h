@@ -234,6 +234,16 @@ private:
     int runs_ = 0;
 };
 
+// ---- drill-down ------------------------------------------------------------------------------
+
+// Opens the result screen classID with a filled condition, which is handed
+// over (the opener keeps nothing). The open mode of the query screens'
+// drill-downs is 4: a modal window (as 1); answers the modal result. The
+// condition is marked GivenObject, so the screen shows its result without
+// asking. Another open mode raises EQELException.
+int ShowFixQueryFrame(TQELFilterParticipant* owner, int openMode, ClassID classID,
+                      std::unique_ptr<TAbsFixFilterBase> condition);
+
 // ---- the condition screen ------------------------------------------------------------
 
 class TK8AbsFixQAlysCondiBaseFrame : public TK8ClientBaseFrame {
