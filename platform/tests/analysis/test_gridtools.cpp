@@ -125,3 +125,33 @@ TEST(GridStream, CopiesContentAndRefusesDamagedStreams) {
     EXPECT_THROW(LoadGridFromStream(b, r), EStreamError);
     EXPECT_EQ(b.Cells(1, 1), "标题");  // unchanged
 }
+
+TEST(GridRows, MoveBlocksUpAndDown) {
+    struct Case { int from, count, to; const char* order; int current; };
+    // rows 1..5 hold "a".."e"; the current row is 2 ("b")
+    const Case cases[] = {{1, 2, 3, "cdabe", 4}, {4, 2, 1, "deabc", 4}, {3, 1, 3, "abcde", 2}, {5, 1, 1, "eabcd", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        TK8GridView g;
+        g.SetColCount(2);
+        g.SetRowCount(6);
+        for (int r = 1; r <= 5; ++r) {
+            g.SetCells(1, r, std::string(1, char('a' + r - 1)));
+            g.Cell(1, r).Tag = r;
+        }
+        g.SetRowHeight(1, 40);
+        g.FocusCell(1, 2);
+        g.MoveRows(c.from, c.count, c.to);
+        std::string order;
+        for (int r = 1; r <= 5; ++r) order += g.Cells(1, r);
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(g.Cell(1, int(order.find('a')) + 1).Tag, 1);  // tags move with their rows
+        EXPECT_EQ(g.RowHeight(int(order.find('a')) + 1), 40);
+        EXPECT_EQ(g.Row(), c.current);
+    }
+    TK8GridView g;
+    g.SetRowCount(6);
+    g.MergeCells({1, 2, 2, 3});
+    EXPECT_THROW(g.MoveRows(1, 1, 4), EQELException);
+    EXPECT_THROW(g.MoveRows(4, 3, 0), EQELException);
+}
