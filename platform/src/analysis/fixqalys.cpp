@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/analysis/gridtools.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
@@ -268,7 +269,33 @@ void TK8AbsFixQAlysBaseFrame::FillGrid() {
     K8GridView_Rsut.EndUpdate();
 }
 
-void TK8AbsFixQAlysBaseFrame::DefineGridHead() { filler_.DefineGridHead(); }
+void TK8AbsFixQAlysBaseFrame::DefineGridHead() {
+    filler_.DefineGridHead();
+    if (TK8UIContext* ctx = FindCurrentUIContext(); ctx && ctx->IsLoggedIn()) {
+        GridInfoStorage(GridFormatKey(), ctx->GetAppOptInfoProvider()).LoadFromStore(K8GridView_Rsut);
+        K8GridView_Rsut.Columns(0).Visible = false;
+        for (int i = 0; i < query_.QueryColumns().Count(); ++i)
+            if (query_.QueryColumns().Items(i).IsInner) K8GridView_Rsut.Columns(filler_.GridColOfColumn(i)).Visible = false;
+    }
+}
+
+std::string TK8AbsFixQAlysBaseFrame::GridFormatKey() {
+    TK8UIContext* ctx = FindCurrentUIContext();
+    return GetFilter().Caption() + (ctx ? ctx->GetCurrUser() : std::string());
+}
+
+void TK8AbsFixQAlysBaseFrame::FinalFrame() {
+    // A screen that never filled its grid keeps the stored format as it was.
+    TK8UIContext* ctx = FindCurrentUIContext();
+    if (runs_ > 0 && ctx && ctx->IsLoggedIn()) {
+        try {
+            GridInfoStorage(GridFormatKey(), ctx->GetAppOptInfoProvider()).SaveToStore(K8GridView_Rsut);
+        } catch (const std::exception&) {
+            // the format is a convenience: a failed save loses nothing else
+        }
+    }
+    TK8ClientBaseFrame::FinalFrame();
+}
 
 IQELRecordSet TK8AbsFixQAlysBaseFrame::OpenRecordSet(const std::string& sql) {
     IQELRequest request(kSqlQueryServiceID);

@@ -319,6 +319,23 @@ TEST_F(FixQAlysTest, DrillDownOpensModallyWithTheConditionFilled) {
     EXPECT_THROW(ShowFixQueryFrame(nullptr, 6, 0x7F930010, std::make_unique<TTestQueryAtom>()), EQELException);
 }
 
+TEST_F(FixQAlysTest, GridFormatIsKeptPerCaptionAndUser) {
+    TTestQueryAtom given;
+    given.SetGivenObject(true);
+    TTestQueryFrame* frame = Open(&given);
+    ASSERT_NE(frame, nullptr);
+    int nameCol = frame->ColByColumnName("Name"), rwCol = frame->ColByColumnName("RwID");
+    frame->Grid().Columns(nameCol).Width = 155;
+    frame->Grid().Columns(rwCol).Visible = true;  // an inner column shown by mistake
+    EXPECT_EQ(frame->GridFormatKey(), "测试明细账admin");
+    GetFrameMgr().CloseAll();
+
+    frame = Open(&given);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Grid().Columns(nameCol).Width, 155);
+    EXPECT_FALSE(frame->Grid().Columns(rwCol).Visible);
+}
+
 TEST_F(FixQAlysTest, ExportWritesTheShownTable) {
     TTestQueryAtom given;
     given.SetGivenObject(true);

@@ -46,6 +46,11 @@
 //
 // Organisation: a TK8QalysOrgInfoFilter announced in mode 0 sets the
 // condition's OrgID and runs the query again.
+//
+// Grid format: the column widths and visibility are kept per query caption
+// and login user (GridInfoStorage, key caption + user), applied after the
+// head is written and saved when the screen closes; inner columns stay
+// hidden whatever was stored.
 #pragma once
 
 #include <functional>
@@ -206,6 +211,9 @@ public:
     // ---- life cycle
     void DefineObjFilter(TQELObjFilterDefiner& definer) override;
     void CustomizeFrame() override;
+    void FinalFrame() override;
+    // The key of the stored grid format: the query caption and the login user.
+    std::string GridFormatKey();
 
 protected:
     TK8Panel K8Panel_Title{this, "K8Panel_Title"};
