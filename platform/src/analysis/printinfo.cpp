@@ -1,5 +1,7 @@
 #include "platform/analysis/printinfo.h"
 
+#include <algorithm>
+
 #include "platform/analysis/fixqalys.h"
 #include "platform/core/errors.h"
 
@@ -53,19 +55,57 @@ TGridPrintData& TGridPrinter::Items(int index) const {
     return *data_[size_t(index)];
 }
 
+int TGridPrintData::PageCapacity() const {
+    // Every text line takes its font size with line spacing 1.2: a point
+    // is 0.3528 mm, so a line of n points takes n * 4.234 tenths of a mm.
+    int32_t reserved = 0;
+    for (const TPrintTextLine& l : AppendStrings()) reserved += (l.FontSize * 4234 + 999) / 1000;
+    const int rows = PageInfo.RowsPerPage(RowHeight, reserved) - int(TitleRows.size());
+    return std::max(1, rows);
+}
+
+void TGridPrinter::Clear() {
+    TKWReportPrinter::Clear();
+    data_.clear();
+}
+
 std::vector<TPrintJob> TGridPrinter::run(bool preview) {
     std::vector<TPrintJob> jobs;
     int pages = 0;
     for (auto& d : data_) {
         d->PageOffset = FullSerialNumber ? pages : 0;
+        d->Orientation = d->PageInfo.Orientation();
+        d->PageRows = d->PageCapacity();
         jobs.push_back(preview ? d->GridPrintView() : d->GridPrintNoSetUp());
         pages += int(jobs.back().Pages.size());
     }
     return jobs;
 }
 
-std::vector<TPrintJob> TGridPrinter::Print() { return run(false); }
-std::vector<TPrintJob> TGridPrinter::PrintView() { return run(true); }
+std::vector<TPrintJob> TGridPrinter::PrintSet() { return run(false); }
+std::vector<TPrintJob> TGridPrinter::PrintSetView() { return run(true); }
+
+TPrintJob TGridPrinter::Print() {
+    auto jobs = run(false);
+    return jobs.empty() ? TPrintJob{} : jobs.back();
+}
+
+TPrintJob TGridPrinter::PrintView() {
+    auto jobs = run(true);
+    return jobs.empty() ? TPrintJob{} : jobs.back();
+}
+
+std::vector<TPrintJob> TGridPrinter::PrintSetWithSetup() {
+    struct SerialOff {
+        bool& flag;
+        ~SerialOff() { flag = false; }
+    } off{FullSerialNumber};
+    FullSerialNumber = true;
+    if (!data_.empty()) PageInfo = data_.front()->PageInfo;
+    if (PrintSetup() != 1) return {};
+    for (auto& d : data_) d->PageInfo = PageInfo;
+    return run(false);
+}
 
 bool TPayableCollectPrinter::DoExpandExpr(const TPrintPage& page, const std::string& expr, std::string& value) {
     if (expr != "StdCode" && expr != "SYSName") return TK8QAlysPrinter::DoExpandExpr(page, expr, value);

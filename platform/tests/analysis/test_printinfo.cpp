@@ -41,7 +41,7 @@ TEST(GridPrinter, SerialNumbersRunAcrossTheSet) {
             d->AddAppendString("{#序号:第n页}", 8);
             d->AddAppendString("{#页码:第n页/共m页}", 7);
         }
-        auto jobs = set.Print();
+        auto jobs = set.PrintSet();
         ASSERT_EQ(jobs.size(), 2u);
         ASSERT_EQ(jobs[1].Pages.size(), 2u);
         EXPECT_EQ(jobs[0].Pages[2].Texts[0], "第3页");

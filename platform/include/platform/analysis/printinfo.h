@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/analysis/reportprinter.h"
 #include "platform/sheet/printjob.h"
 
 namespace platform {
@@ -28,25 +29,45 @@ public:
         : TK8QAlysPrinter(std::move(sheet)), Name(std::move(name)) {}
     std::string Name;
     int PageOffset = 0;  // pages of the set before this table (set numbering)
+    // Paper, margins and orientation; without page breaks a page holds the
+    // rows that fit (RowHeight in 0.1 mm, the text lines' heights reserved).
+    TPrintPageInfo PageInfo;
+    int RowHeight = 60;
+    // Head rows repeated on every page (recorded; they take room on each page).
+    std::vector<int> TitleRows;
+    // The rows a page holds for this table's lines and head rows.
+    int PageCapacity() const;
 
 protected:
     bool DoExpandExpr(const TPrintPage& page, const std::string& expr, std::string& value) override;
 };
 
-class TGridPrinter {
+// The set printer: the report printer whose pages are those of its tables.
+class TGridPrinter : public TKWReportPrinter {
 public:
     bool FullSerialNumber = false;
 
-    void Clear() { data_.clear(); }
+    // Drops the template and every table.
+    void Clear() override;
     TGridPrintData& CreateGridPrintData(std::string name, TSheetData sheet = {});
     // Removes the print data of that name; answers whether there was one.
     bool RemovePrintGrid(std::string_view name);
     int Count() const { return int(data_.size()); }
     TGridPrintData& Items(int index) const;
 
-    // Prints / previews every table in order; answers the jobs recorded.
-    std::vector<TPrintJob> Print();
-    std::vector<TPrintJob> PrintView();
+    // Prints / previews every table in order; answers the jobs recorded
+    // (one per table, each with the table's own page settings).
+    std::vector<TPrintJob> PrintSet();
+    std::vector<TPrintJob> PrintSetView();
+    // The same through the report printer's calls; answer the last table's
+    // job (an empty job without tables).
+    TPrintJob Print() override;
+    TPrintJob PrintView() override;
+    // Set printing: numbering across the set on, the set-up dialog opened
+    // on the first table's page settings; OK gives every table the chosen
+    // settings and prints the set. The numbering is off again afterwards,
+    // whatever happens. Answers the jobs (none after a cancel).
+    std::vector<TPrintJob> PrintSetWithSetup();
 
 private:
     std::vector<TPrintJob> run(bool preview);
