@@ -508,4 +508,33 @@ std::string TK8AbsFixQAlysCondiBaseFrame::FmtCodeName(const std::string& code, c
 
 K8_REGISTER_FRAMES(TK8AbsFixQAlysBaseFrame, TK8AbsFixQAlysCondiBaseFrame);
 
+TK8CacheItem* TK8AbsFixQAlysCondiBaseFrame::SelectBaseData(uint32_t tableID, int16_t columnID, const std::string& text) {
+    TBaseDataProvider& provider = CurrentUIContext().GetBaseDataProvider(tableID);
+    if (provider.Count() == 0) return nullptr;
+    TForm form(nullptr, "BaseDataSelect", "选择基础资料");
+    form.BorderStyle = TForm::bsDialog;
+    TListBox list(&form, "List_Rows");
+    TButton ok(&form, "Button_Ok", "确定");
+    TButton cancel(&form, "Button_Cancel", "取消");
+    ok.ModalResult = mrOk;
+    ok.Default = true;
+    cancel.ModalResult = mrCancel;
+    cancel.Cancel = true;
+    int preselect = -1;
+    for (int i = 0; i < provider.Count(); ++i) {
+        TK8CacheItem& row = provider.Items(i);
+        list.AddItem(FmtCodeName(row.FieldByColumnID(6).AsString(), row.FieldByColumnID(8).AsString()), &row);
+        if (preselect < 0 && !text.empty() && row.FieldByColumnID(columnID).AsString().starts_with(text)) preselect = i;
+    }
+    list.SetItemIndex(preselect);
+    form.OnCloseQuery = [&](TForm&, bool& canClose) {
+        if (form.ModalResult() == mrOk && list.ItemIndex() < 0) {
+            K8MsgHint("请选择一条记录。");
+            canClose = false;
+        }
+    };
+    if (form.ShowModal() != mrOk || list.ItemIndex() < 0) return nullptr;
+    return std::any_cast<TK8CacheItem*>(list.Items[size_t(list.ItemIndex())].Object);
+}
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/analysis/fixqalys.h"
 #include "platform/analysis/printinfo.h"
+#include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/framemgr.h"
 #include "platform/scripteduser.h"
@@ -450,4 +451,36 @@ TEST(FixFilter, SchemesKeepConditionsAndDropUnknownClasses) {
     ASSERT_EQ(unknown.Count(), 2);
     EXPECT_EQ(unknown[0].SchemeName, "方案一");
     EXPECT_EQ(unknown[0].Condition, nullptr);
+}
+
+TEST_F(FixQAlysTest, BaseDataPickerAnswersTheChosenRowOrNothing) {
+    user_.ExpectModalForm("选择基础资料", [](TForm& f) {
+        auto* list = dynamic_cast<TListBox*>(f.FindControl("List_Rows"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->Items.size(), 2u);
+        EXPECT_EQ(list->ValueText(), "002 分局");  // preselected by the typed code
+        f.Execute("确定");
+    });
+    TK8CacheItem* row = TK8AbsFixQAlysCondiBaseFrame::SelectBaseData(tbl_OrgUnit, 6, "002");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->FieldByColumnID(8).AsString(), "分局");
+
+    user_.ExpectModalForm("选择基础资料", [](TForm& f) {
+        f.Select("List_Rows", "001 总局");
+        f.Execute("取消");
+    });
+    EXPECT_EQ(TK8AbsFixQAlysCondiBaseFrame::SelectBaseData(tbl_OrgUnit, 6, ""), nullptr);
+
+    // Confirming with no row chosen asks for one and keeps the picker open.
+    user_.ExpectModalForm("选择基础资料", [](TForm& f) {
+        f.Execute("确定");
+        EXPECT_TRUE(f.IsOpen());
+        f.Select("List_Rows", "001 总局");
+        f.Execute("确定");
+    });
+    user_.ExpectHint("请选择一条记录。");
+    row = TK8AbsFixQAlysCondiBaseFrame::SelectBaseData(tbl_OrgUnit, 6, "9");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->FieldByColumnID(6).AsString(), "001");
+    user_.Verify();
 }

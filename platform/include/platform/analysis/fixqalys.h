@@ -125,6 +125,7 @@ public:
 
 // ---- code trees ---------------------------------------------------------------------------
 
+class TK8CacheItem;
 class TTreeView;
 class TTreeNode;
 
@@ -272,6 +273,12 @@ public:
     void K8Button_CancelClick() { SetModalResult(mrCancel); }
 
     static std::string FmtCodeName(const std::string& code, const std::string& name);
+    // The base-data picker of a table: the window "BaseDataSelect"
+    // ("选择基础资料") lists the rows as FmtCodeName(code, name) in code
+    // order, the first row whose column starts with text preselected; the
+    // user picks a row and confirms. Answers the chosen row (owned by the
+    // table's provider), nullptr when cancelled or the table has no rows.
+    static TK8CacheItem* SelectBaseData(uint32_t tableID, int16_t columnID, const std::string& text);
 
     void DefineObjFilter(TQELObjFilterDefiner& definer) override;
     void CustomizeFrame() override;
