@@ -13,6 +13,7 @@
 #include <streambuf>
 #include <unistd.h>
 
+#include "platform/analysis/fixqalys.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/sysfile.h"
@@ -299,6 +300,8 @@ void TK8Shell::DefineCommands() {
            [this](const Args& a) { Print(CallPublishedMethod(CurrentForm(), a)); });
     Define("eval", "eval <表达式>", "计算算术表达式。", [this](const Args&) { Print(EvaluateExpression(rest_)); },
            true);
+    Define("preview", "preview [序号]", "以文本显示打印文档（缺省为最近一份）：页码、文字行和表格。",
+           [this](const Args& a) { CmdPreview(a); });
     Define("quit", "quit", "退出。", [this](const Args&) { quit_ = true; });
     commands_["exit"] = commands_["quit"];
     // How many words each command takes; more are an error.
@@ -325,6 +328,7 @@ std::string NotWritableReason(const std::filesystem::path& file) {
 }  // namespace
 
 void TK8Shell::OpenDatabase(const std::string& path, int sqlType) {
+    if (!sqlQuery_) sqlQuery_ = std::make_unique<platform::TQELSqlQueryService>();
     namespace fs = std::filesystem;
     std::shared_ptr<platform::TSqlDatabase> db;
     std::string notice;
@@ -704,6 +708,39 @@ void TK8Shell::CmdWindow(const Args& a) {
     const uint32_t i = ParseNumber(a[0], "窗口序号");
     if (i < 1 || i > forms.size()) throw EQELException("窗口 " + a[0] + " 不存在；windows 列出窗口。");
     current_ = forms[i - 1];
+}
+
+void TK8Shell::CmdPreview(const Args& a) {
+    const auto jobs = printed_.Jobs();
+    if (jobs.empty()) throw EQELException("还没有打印文档。");
+    int index = int(jobs.size());
+    if (!a.empty()) index = int(ParseNumber(a[0], "序号"));
+    if (index < 1 || index > int(jobs.size()))
+        throw EQELException("打印文档序号应在 1 到 " + std::to_string(jobs.size()) + " 之间。");
+    const platform::TPrintJob& job = jobs[size_t(index - 1)];
+    std::ostringstream s;
+    const char* mode = job.Mode == platform::TPrintMode::Preview ? "预览" : "打印";
+    s << "打印文档 " << index << "（" << mode << "，" << job.Pages.size() << " 页，"
+      << (job.Orientation == platform::poLandscape ? "横向" : "纵向") << "）\n";
+    const int cols = job.Cells.ColCount();
+    for (const platform::TPrintPage& page : job.Pages) {
+        s << "--- 第" << page.Number << "页/共" << page.PageCount << "页 ---\n";
+        for (size_t i = 0; i < page.Texts.size() && i < job.Lines.size(); ++i)
+            if (job.Lines[i].Placement < 6) s << page.Texts[i] << "\n";
+        std::vector<std::string> header;
+        for (int c = 0; c < cols; ++c) header.push_back(std::to_string(c + 1));
+        std::vector<std::vector<std::string>> rows;
+        for (int r = page.FirstRow; r <= page.LastRow; ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < cols; ++c) row.push_back(job.Cells.CellText(c, r));
+            rows.push_back(std::move(row));
+        }
+        s << FormatTextTable(header, rows);
+        for (size_t i = 0; i < page.Texts.size() && i < job.Lines.size(); ++i)
+            if (job.Lines[i].Placement >= 6) s << page.Texts[i] << "\n";
+    }
+    lastOutput_ = s.str();
+    out_ << lastOutput_;
 }
 
 platform::TForm& TK8Shell::CurrentForm() {

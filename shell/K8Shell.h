@@ -24,6 +24,7 @@
 namespace platform {
 class TForm;
 class TSqlDatabase;
+class TQELSqlQueryService;
 }
 
 namespace k8shell {
@@ -123,6 +124,7 @@ private:
     void DefineBillCommands();
     void OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db);
     void CmdBill(const Args& a);
+    void CmdPreview(const Args& a);
 
     void RequireLogin() const;
 
@@ -130,6 +132,8 @@ private:
     std::unique_ptr<platform::IK8UserInteraction> user_;
     platform::TScopedPrintSink printed_;  // the jobs the session's screens printed
     std::unique_ptr<platform::TLocalServices> local_;  // the built-in services, on the open database
+    // The built-in query service of fixed queries, installed with the database.
+    std::unique_ptr<platform::TQELSqlQueryService> sqlQuery_;
     platform::TForm* current_ = nullptr;  // the window frame commands act on (nullptr: the active one)
     std::vector<TLoadedPackage> packages_;
     std::map<std::string, Command> commands_;

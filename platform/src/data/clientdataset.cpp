@@ -764,9 +764,10 @@ std::vector<int> TClientDataSet::ParseIndex(const std::string& text) const {
 }
 
 int TClientDataSet::CompareKeys(const Row& a, const Row& b) const {
-    for (int f : index_) {
+    for (size_t k = 0; k < index_.size(); ++k) {
+        int f = index_[k];
         int c = CompareValues(a.Values[size_t(f)], b.Values[size_t(f)], false);
-        if (c != 0) return c;
+        if (c != 0) return k < indexDesc_.size() && indexDesc_[k] ? -c : c;
     }
     return 0;
 }
@@ -794,8 +795,89 @@ void TClientDataSet::SetIndexFieldNames(std::string fieldNames) {
     }
     CheckBrowse("设置索引");
     index_ = ParseIndex(fieldNames);
+    indexDesc_.assign(index_.size(), false);
     indexText_ = std::move(fieldNames);
+    indexName_.clear();
     ApplyIndex();
+}
+
+void TClientDataSet::AddIndexDef(std::string name, std::string fields, std::string descFields) {
+    for (IndexDef& d : indexDefs_)
+        if (SameText(d.Name, name)) {
+            d = IndexDef{std::move(name), std::move(fields), std::move(descFields)};
+            return;
+        }
+    indexDefs_.push_back(IndexDef{std::move(name), std::move(fields), std::move(descFields)});
+}
+
+void TClientDataSet::ClearIndexDefs() { indexDefs_.clear(); }
+
+void TClientDataSet::SetIndexName(std::string name) {
+    const IndexDef* def = nullptr;
+    for (const IndexDef& d : indexDefs_)
+        if (SameText(d.Name, name)) def = &d;
+    if (!def && !Trim(name).empty()) throw EQELException(fmt::format("索引 {} 不存在。", name));
+    if (Active()) CheckBrowse("设置索引");
+    std::vector<int> fields = def ? ParseIndex(def->Fields) : std::vector<int>{};
+    std::vector<int> desc = def ? ParseIndex(def->DescFields) : std::vector<int>{};
+    std::vector<bool> descending(fields.size(), false);
+    for (size_t k = 0; k < fields.size(); ++k)
+        descending[k] = std::find(desc.begin(), desc.end(), fields[k]) != desc.end();
+    index_ = std::move(fields);
+    indexDesc_ = std::move(descending);
+    indexName_ = std::move(name);
+    indexText_ = def ? def->Fields : std::string();
+    if (Active()) ApplyIndex();
+}
+
+// ---- aggregates -------------------------------------------------------------------------------
+
+int TClientDataSet::AddAggregate(std::string expression, std::string indexName, int groupingLevel, bool active) {
+    std::string text = Trim(expression);
+    const size_t open = text.find('('), close = text.rfind(')');
+    if (open == std::string::npos || close != text.size() - 1 || !SameText(Trim(text.substr(0, open)), "Sum"))
+        throw EQELException(fmt::format("聚合表达式 {} 无效：只支持 Sum(字段)。", expression));
+    std::string field = Trim(text.substr(open + 1, close - open - 1));
+    int found = -1;
+    for (size_t i = 0; i < defs_.size(); ++i)
+        if (SameText(defs_[i].Name, field)) found = int(i);
+    if (found < 0) throw EQELException(fmt::format("聚合字段 {} 不存在。", field));
+    if (groupingLevel < 0) throw EQELException("聚合的分组级次不能为负数。");
+    aggregates_.push_back(Aggregate{std::move(expression), std::move(indexName), found, groupingLevel, active});
+    return int(aggregates_.size()) - 1;
+}
+
+bool TClientDataSet::SameGroup(const Row& a, const Row& b, int level) const {
+    for (int k = 0; k < level && k < int(index_.size()); ++k) {
+        int f = index_[size_t(k)];
+        if (CompareValues(a.Values[size_t(f)], b.Values[size_t(f)], false) != 0) return false;
+    }
+    return true;
+}
+
+Variant TClientDataSet::AggregateValue(int index) const {
+    if (index < 0 || index >= AggregateCount()) throw EQELException(fmt::format("聚合序号 {} 越界。", index));
+    const Aggregate& a = aggregates_[size_t(index)];
+    if (!AggregatesActive || !a.Active || !Active() || cur_ < 0 || !SameText(a.IndexName, indexName_)) return {};
+    const Row& current = *rows_[size_t(cur_)];
+    Currency sum;
+    bool any = false;
+    for (const auto& row : rows_) {
+        if (!Visible(*row) || !SameGroup(*row, current, a.Level)) continue;
+        const Variant& v = row->Values[size_t(a.Field)];
+        if (v.IsNull()) continue;
+        sum += v.AsCurrency();
+        any = true;
+    }
+    return any ? Variant(sum) : Variant();
+}
+
+bool TClientDataSet::IsLastOfGroup(int level) const {
+    if (!Active() || cur_ < 0) return false;
+    int next = NextVisible(cur_ + 1);
+    if (next < 0) return true;
+    if (level <= 0) return false;
+    return !SameGroup(*rows_[size_t(cur_)], *rows_[size_t(next)], level);
 }
 
 // ---- bookmarks --------------------------------------------------------------------------------

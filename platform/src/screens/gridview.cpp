@@ -234,6 +234,29 @@ void TK8GridView::InsertRows(int index, int count) {
     selection_.assign(1, TGridRect{col_, row_, col_, row_});
 }
 
+void TK8GridView::MoveRows(int from, int count, int to) {
+    if (count < 0 || from < 0 || from + count > rows_ || to < 0 || to + count > rows_)
+        throw EQELException("表格“" + Name + "”的移动行越界：" + std::to_string(from) + "。");
+    if (count == 0 || from == to) return;
+    const int lo = std::min(from, to), hi = std::max(from, to) + count - 1;  // rows that change place
+    for (const TGridRect& m : merges_)
+        if (m.Bottom >= lo && m.Top <= hi)
+            throw EQELException("表格“" + Name + "”的合并单元格所在的行不能移动。");
+    auto rotateRows = [&](auto& v, size_t width) {
+        auto first = v.begin() + long(size_t(lo) * width), last = v.begin() + long(size_t(hi + 1) * width);
+        auto middle = from < to ? v.begin() + long(size_t(from + count) * width) : v.begin() + long(size_t(from) * width);
+        std::rotate(first, middle, last);
+    };
+    rotateRows(cells_, size_t(cols_));
+    rotateRows(rowHeights_, 1);
+    rotateRows(rowVisible_, 1);
+    if (row_ >= from && row_ < from + count)
+        row_ += to - from;
+    else if (row_ >= lo && row_ <= hi)
+        row_ += from < to ? -count : count;
+    selection_.assign(1, TGridRect{col_, row_, col_, row_});
+}
+
 void TK8GridView::DeleteRows(int index, int count) {
     if (index < 0 || count < 0 || index + count > rows_)
         throw EQELException("表格“" + Name + "”的删除行越界：" + std::to_string(index) + "。");

@@ -16,17 +16,19 @@ std::atomic<TPrintSink*>& currentSink() {
 bool startsWith(const std::string& s, std::string_view head) { return s.compare(0, head.size(), head) == 0; }
 
 // Pages of rows cut after each break row; one page also for no rows.
-std::vector<TPrintPage> cutPages(int rows, std::vector<int> breaks) {
+std::vector<TPrintPage> cutPages(int rows, std::vector<int> breaks, int pageRows) {
+    if (breaks.empty() && pageRows > 0)
+        for (int r = pageRows - 1; r < rows - 1; r += pageRows) breaks.push_back(r);
     std::sort(breaks.begin(), breaks.end());
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
     std::vector<TPrintPage> pages;
     int first = 0;
     for (int b : breaks) {
         if (b < first || b >= rows - 1) continue;  // a break after the last row starts no page
-        pages.push_back({0, 0, first, b, {}});
+        pages.push_back({0, 0, first, b, {}, -1, {}});
         first = b + 1;
     }
-    pages.push_back({0, 0, first, rows - 1, {}});
+    pages.push_back({0, 0, first, rows - 1, {}, -1, {}});
     for (std::size_t i = 0; i < pages.size(); ++i) {
         pages[i].Number = static_cast<int>(i) + 1;
         pages[i].PageCount = static_cast<int>(pages.size());
@@ -130,12 +132,16 @@ TPrintJob TK8QAlysPrinter::run(TPrintMode mode) {
         for (std::size_t k = 0; k < shown.size(); ++k)
             if (const auto& cell = all.Cell(shown[k], r); !cell.IsEmpty()) job.Cells.SetCell(static_cast<int>(k), r, cell);
 
-    job.Pages = cutPages(all.RowCount(), PageBreaks);
+    job.Pages = cutPages(all.RowCount(), PageBreaks, PageRows);
     for (auto& page : job.Pages)
         for (const auto& line : job.Lines) page.Texts.push_back(expand(line.Text, page));
 
-    if (TPrintSink* sink = CurrentPrintSink()) sink->Print(job);
+    RecordPrintJob(job);
     return job;
+}
+
+void RecordPrintJob(const TPrintJob& job) {
+    if (TPrintSink* sink = CurrentPrintSink()) sink->Print(job);
 }
 
 TPrintSink* SetPrintSink(TPrintSink* sink) { return currentSink().exchange(sink); }

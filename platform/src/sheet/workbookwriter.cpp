@@ -242,6 +242,11 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
 
     TTempFile temp(file);
     lxw_workbook_options options{};
+    // Rows go out as they are written (no cell table in memory) unless a
+    // sheet merges cells, which that mode cannot do across rows.
+    bool merges = false;
+    for (const TSheetData* s : sheets) merges = merges || !s->Merges.empty();
+    if (!merges) options.constant_memory = LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(temp.Path().c_str(), &options);
     if (!wb) raiseWrite(file, "工作簿无法创建");
     lxw_format* bold = workbook_add_format(wb);
@@ -258,6 +263,16 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
         for (int c = 0; c < static_cast<int>(data.Captions.size()); ++c)
             writeCell(ws, 0, c, TSheetCell::MakeText(data.Captions[c]), bold, err);
         const int cols = data.ColCount();
+        for (int c = 0; c < int(data.ColWidths.size()) && c < kXlsMaxCols && err == LXW_NO_ERROR; ++c)
+            if (data.ColWidths[size_t(c)] > 0)
+                err = worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), data.ColWidths[size_t(c)], nullptr);
+        for (const TSheetMerge& m : data.Merges) {
+            if (err != LXW_NO_ERROR) break;
+            if (m.Left < 0 || m.Top < 0 || m.Right < m.Left || m.Bottom < m.Top || (m.Right == m.Left && m.Bottom == m.Top))
+                continue;
+            err = worksheet_merge_range(ws, lxw_row_t(m.Top + offset), lxw_col_t(m.Left), lxw_row_t(m.Bottom + offset),
+                                        lxw_col_t(m.Right), "", nullptr);
+        }
         for (int r = 0; r < data.RowCount(); ++r)
             for (int c = 0; c < cols; ++c) writeCell(ws, r + offset, c, data.Cell(c, r), nullptr, err);
     }

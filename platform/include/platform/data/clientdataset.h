@@ -181,6 +181,28 @@ public:
     // Raises EQELException naming an unknown field (of an active dataset).
     void SetIndexFieldNames(std::string fieldNames);
 
+    // ---- named index definitions: fields "a;b", of which descFields sort
+    // descending; IndexName selects one (and replaces IndexFieldNames).
+    // Raises EQELException for an unknown definition or field.
+    void AddIndexDef(std::string name, std::string fields, std::string descFields = "");
+    void ClearIndexDefs();
+    const std::string& IndexName() const { return indexName_; }
+    void SetIndexName(std::string name);
+
+    // ---- aggregates: "Sum(field)" over the rows of the current record's
+    // group at a grouping level of the named index (level 0: every visible
+    // row; level n: rows equal in the index's first n fields). Values are
+    // answered while AggregatesActive; sums are exact (Currency).
+    int AddAggregate(std::string expression, std::string indexName, int groupingLevel, bool active = true);
+    void ClearAggregates() { aggregates_.clear(); }
+    int AggregateCount() const { return int(aggregates_.size()); }
+    bool AggregatesActive = false;
+    // Null while inactive, without a current row, or for another index.
+    Variant AggregateValue(int index) const;
+    // Whether the current row is the last visible one of its group at level
+    // (1..index fields; 0: the last visible row).
+    bool IsLastOfGroup(int level) const;
+
     // ---- bookmarks
     TBookmark GetBookmark() const;  // 0 when there is no current row
     void GotoBookmark(TBookmark bookmark);
@@ -227,6 +249,20 @@ private:
 
     std::string indexText_;
     std::vector<int> index_;  // field positions of the index
+    std::vector<bool> indexDesc_;  // per index field: descending
+    struct IndexDef {
+        std::string Name, Fields, DescFields;
+    };
+    std::vector<IndexDef> indexDefs_;
+    std::string indexName_;
+    struct Aggregate {
+        std::string Expression, IndexName;
+        int Field = -1;
+        int Level = 0;
+        bool Active = true;
+    };
+    std::vector<Aggregate> aggregates_;
+    bool SameGroup(const Row& a, const Row& b, int level) const;
 };
 
 }  // namespace platform

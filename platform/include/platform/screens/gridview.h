@@ -68,6 +68,7 @@ struct TGridCell {
     bool Bold = false;
     int8_t Alignment = -1;  // a TAlignment; -1 = the column's
     bool ReadOnly = false;
+    int32_t Tag = 0;        // the screen's mark of the cell (levels of report rows, ...)
 };
 
 struct TGridColumn {
@@ -76,6 +77,7 @@ struct TGridColumn {
     bool ReadOnly = false;
     bool Visible = true;
     TAlignment Alignment = taLeftJustify;
+    std::string DisplayFormat;  // picture of numbers shown ("#,##0.00"); "" as written
 };
 
 // Named range mark: a range drawn with a colour.
@@ -163,6 +165,16 @@ public:
     void DeleteRows(int index, int count = 1);
     void InsertCols(int index, int count = 1);
     void DeleteCols(int index, int count = 1);
+    // Moves the block of count rows at from so that it starts at row to
+    // (counted in the grid as it is afterwards); cells, heights and
+    // visibility move with it, the current row follows. Raises
+    // EQELException outside the grid or when a merge reaches into the rows
+    // that move.
+    void MoveRows(int from, int count, int to);
+    // Rows at the top and bottom of the table that belong to its head and
+    // tail (title and total rows of reports), as the screen sets them.
+    int HeadRowCount = 0;
+    int TailRowCount = 0;
 
     // ---- merged cells (the top-left cell holds the text)
     void MergeCells(const TGridRect& range);  // EQELException when it overlaps another merge

@@ -58,14 +58,36 @@ enum class TPrintMode {
     PrintWithSetup,  // GridPrint: through the printer setup dialog
 };
 
+// An element of a designed report page (TKWReportPrinter): a text, an
+// expression grid or an image, placed in 0.1 mm. In a template its texts
+// may hold "{expression}"; in a printed page they are resolved.
+enum class TPrintElementKind : std::uint8_t { Text, Grid, Image };
+struct TPrintElement {
+    TPrintElementKind Kind = TPrintElementKind::Text;
+    std::string Name;
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    std::string Text;        // text element
+    TSheetData Cells;        // grid element: cell texts, row 0 first
+    std::string DataName;    // grid element: the name of its data
+    bool FrameBorder = true; // grid element
+    int EdgeOption = 0;      // grid element
+    std::string Image;       // image element: the picture's bytes
+
+    friend bool operator==(const TPrintElement&, const TPrintElement&) = default;
+};
+
 // A page of the printout: rows FirstRow..LastRow of the printed cells and
-// the line texts as expanded for this page (one per line, in line order).
+// the line texts as expanded for this page (one per line, in line order);
+// a designed report's page has its resolved elements instead, and
+// LayoutIndex names the template page it was printed from.
 struct TPrintPage {
     int Number = 1;  // from 1
     int PageCount = 1;
     int FirstRow = 0;
     int LastRow = -1;
     std::vector<std::string> Texts;
+    int LayoutIndex = -1;
+    std::vector<TPrintElement> Elements;
 };
 
 struct TPrintJob {
@@ -99,6 +121,7 @@ public:
     std::vector<int> PrintCols;   // empty: every column, in order
     std::uint32_t Options = 0;
     std::vector<int> PageBreaks;  // rows of the cells after which a page ends
+    int PageRows = 0;             // without page breaks: rows a page holds (0: no limit)
     TDateTime PrintDate = 0;      // 0: the day of printing
     std::function<void(TK8QAlysPrinter&)> OnPreparePrint;
 
@@ -173,5 +196,8 @@ public:
 private:
     TPrintSink* previous_;
 };
+
+// Hands a job to the installed sink (printers of other kinds record through it).
+void RecordPrintJob(const TPrintJob& job);
 
 }  // namespace platform

@@ -44,10 +44,20 @@ struct TSheetCell {
 // for ordinary magnitudes, exponent notation for very large or small ones.
 std::string SheetNumberText(double value);
 
+// A merged range of cells, inclusive, 0-based (the top-left cell holds the value).
+struct TSheetMerge {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    friend bool operator==(const TSheetMerge&, const TSheetMerge&) = default;
+};
+
 class TSheetData {
 public:
     std::string Name;
     std::vector<std::string> Captions;  // column captions; empty when the sheet has none
+    // Layout a workbook export keeps (reading leaves them empty): merged
+    // ranges of the cells and column widths in characters (0: default).
+    std::vector<TSheetMerge> Merges;
+    std::vector<double> ColWidths;
 
     TSheetData() = default;
     explicit TSheetData(std::string name) : Name(std::move(name)) {}

@@ -1,0 +1,105 @@
+// Print information: the print-information job of the platform's service
+// (TPrintInfoJob on 0x11710010) and its built-in service over a table of
+// the embedded database, and the grid report printer with named print
+// schemes and the page/date constant lines (TCWPrinter).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/remote/job.h"
+#include "platform/remote/service.h"
+#include "platform/sheet/printjob.h"
+
+namespace platform {
+
+inline constexpr uint32_t kPrintInfoServiceID = 0x11710010;
+
+// One print record: a bill template or a grid print scheme.
+struct TPrintInfoData {
+    int32_t KeyID = 0;        // template identifier or screen class identifier
+    std::string Name;
+    std::string Data;         // the stored template or scheme
+    bool IsDefault = false;
+    bool IsTemplate = false;  // true: bill template; false: grid scheme
+};
+K8_RECORD(TPrintInfoData, KeyID, Name, Data, IsDefault, IsTemplate);
+
+// Methods of TPrintInfoJob (ordinals): 0 list, 2 load, 3 save.
+enum TPrintInfoMethod : int32_t { pimList = 0, pimReserved = 1, pimLoad = 2, pimSave = 3 };
+
+class TPrintInfoItem : public TQELRecordObj<TQELCollectionItem, TPrintInfoData> {
+public:
+    K8_CLASS(TPrintInfoItem, 0x11710012);
+};
+
+class TPrintInfoJob : public TQELRecordObj<TQELJob, TPrintInfoData> {
+public:
+    K8_JOB(TPrintInfoJob, 0x11710011, TPrintInfoMethod, TPrintInfoItem);
+    // 0x76 template loads and saves, 0x42 listing, 0x46 loading, 0x4E saving schemes.
+    uint8_t Options = 0;
+    void DefineRecord(IQELFilter& f) override {
+        TQELRecordObj::DefineRecord(f);
+        f.DefineField(Options);
+    }
+};
+
+// The print-information service: records in the table Sys_PrintInfo of the
+// current login context's database (created when absent). List answers the
+// records of the key and kind as items, in saving order; load answers the
+// record of key, kind and name in the job's record (Data empty and
+// IsDefault false when there is none); save stores the job's record under
+// key, kind and name (a default record takes the default from the others
+// of its key and kind). Registered under kPrintInfoServiceID while it lives.
+class TPrintInfoService : public IQELService {
+public:
+    TPrintInfoService();
+    void ExecuteJob(TQELJob& job, const TQELRequestInfo& request) override;
+    void ExecuteSimpleCall(TQELSimpleCallContext& call) override;
+
+private:
+    TQELServiceRegistration registration_;
+};
+
+// The grid report printer with print schemes.
+class TCWPrinter : public TK8QAlysPrinter {
+public:
+    using TK8QAlysPrinter::TK8QAlysPrinter;
+    ~TCWPrinter() override = default;
+
+    // ---- schemes: names, the current one, and the handlers that load and
+    // save a scheme's stored settings by name.
+    std::vector<std::string> Schemes;
+    int SchemeIndex = -1;
+    std::function<void(TCWPrinter&, const std::string& name, std::string& data)> OnLoadScheme;
+    std::function<void(TCWPrinter&, const std::string& name, const std::string& data)> OnSaveScheme;
+    // The current scheme's name; "默认" when none is current.
+    std::string CurrentSchemeName() const;
+    // Loads the current scheme through OnLoadScheme; a scheme that cannot
+    // be read clears the settings instead. Answers whether one was applied.
+    bool LoadCurrentScheme();
+    // Saves the settings under the current scheme through OnSaveScheme.
+    void SaveCurrentScheme();
+
+    // ---- the print settings as stored in a scheme: orientation, fixed and
+    // repeated columns, printed columns, options, fill-empty and the
+    // appended lines. LoadSettings raises EStreamError on damaged data and
+    // then changes nothing.
+    std::string SaveSettings() const;
+    void LoadSettings(const std::string& data);
+    // Back to the settings of a new printer (lines dropped).
+    void ClearSettings();
+
+    // ---- the page-number and date lines among the appended lines: the last
+    // line holding "#日期" (date) and the last other line holding "#页码"
+    // (page), with their placements; texts empty when absent.
+    void FindConstSymbol(std::string& pageText, std::string& dateText, int& datePos, int& pagePos) const;
+    // Sets those lines to the texts (an empty text deletes its line); a
+    // missing line with a non-empty text is appended ("PrintPageNumber",
+    // "PrintDate").
+    void ReplaceConstSymbol(const std::string& pageText, const std::string& dateText, int datePos, int pagePos);
+};
+
+}  // namespace platform

@@ -1,0 +1,381 @@
+#include "platform/analysis/queryfiller.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+
+#include "platform/core/errors.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
+#include "platform/screens/gridview.h"
+#include "platform/sheet/sheet.h"
+
+namespace platform {
+
+namespace {
+
+const char* const kTotalText = "合计";
+
+// Null first; numbers as numbers; texts byte by byte; a number before a text.
+int CompareValues(const TSqlValueRef& a, const TSqlValueRef& b) {
+    auto rank = [](TSqlValueKind k) {
+        switch (k) {
+            case TSqlValueKind::Null: return 0;
+            case TSqlValueKind::Integer:
+            case TSqlValueKind::Float: return 1;
+            default: return 2;
+        }
+    };
+    int ra = rank(a.Kind), rb = rank(b.Kind);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 0) return 0;
+    if (ra == 1) {
+        if (a.Kind == TSqlValueKind::Integer && b.Kind == TSqlValueKind::Integer)
+            return a.Int < b.Int ? -1 : a.Int > b.Int ? 1 : 0;
+        double x = a.Kind == TSqlValueKind::Integer ? double(a.Int) : a.Float;
+        double y = b.Kind == TSqlValueKind::Integer ? double(b.Int) : b.Float;
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    int c = a.Bytes.compare(b.Bytes);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+bool SameValue(const TSqlValueRef& a, const TSqlValueRef& b) { return CompareValues(a, b) == 0; }
+
+Variant ValueOf(const TQELRecordSet& rs, int row, int field) {
+    if (field < 0) return {};
+    return sqlvalue::AsVariant(rs.Cell(row, field), rs.FieldType(field));
+}
+
+// Exact sum of a cell value: amounts and numbers to four decimals.
+Currency SumValue(const TSqlValueRef& v) {
+    switch (v.Kind) {
+        case TSqlValueKind::Integer: return Currency::FromInt(v.Int);
+        case TSqlValueKind::Float: return Currency::FromDouble(v.Float);
+        case TSqlValueKind::Text: {
+            try {
+                return StrToCurr(Trim(v.Bytes));
+            } catch (const std::exception&) {
+                return {};
+            }
+        }
+        default: return {};
+    }
+}
+
+}  // namespace
+
+void TQELQueryFiller::DefineColumnsOfRecordSet(TQELQueryDef& query, const TQELRecordSet& rs) {
+    for (int f = 0; f < rs.FieldCount(); ++f)
+        query.CreateColumn(rs.FieldName(f), rs.FieldName(f), ColumnTypeOfDataType(rs.FieldType(f)));
+}
+
+int TQELQueryFiller::ColByColumnName(std::string_view fieldName) const {
+    int i = query_.QueryColumns().IndexOf(fieldName);
+    return i < 0 ? -1 : GridColOfColumn(i);
+}
+
+std::string TQELQueryFiller::DisplayText(const Variant& value, int columnType, int decimals) {
+    if (value.IsNull()) return {};
+    try {
+        switch (columnType) {
+            case qctBoolean: return value.AsBoolean() ? "是" : "否";
+            case qctInteger: return std::to_string(value.AsInt64());
+            case qctDateTime: {
+                if (value.Type() == VarType::Text && Trim(value.AsString()).empty()) return {};
+                return Variant::FromDateTime(value.AsDateTime()).AsString();
+            }
+            case qctAmount: {
+                std::string picture = decimals > 0 ? "0." + std::string(size_t(decimals), '0') : "0";
+                return FormatCurr(picture, value.AsCurrency());
+            }
+            case qctQuantity: return SheetNumberText(value.AsDouble());
+            default: return value.AsString();
+        }
+    } catch (const std::exception&) {
+        return value.AsString();  // a value that does not convert shows as it came
+    }
+}
+
+int TQELQueryFiller::LevelOfRow(const TK8GridView& grid, int row) {
+    if (row < 0 || row >= grid.RowCount() || grid.ColCount() == 0) return -1;
+    const Variant& v = grid.Cell(0, row).Value;
+    if (v.Type() != VarType::Integer) return -1;
+    return v.AsInteger();
+}
+
+void TQELQueryFiller::SetLevelOfRow(TK8GridView& grid, int row, int level) {
+    TGridCell& cell = grid.Cell(0, row);
+    cell.Value = Variant(int32_t(level));
+    cell.Text = std::to_string(level);
+}
+
+void TQELQueryFiller::CollapseRows(TK8GridView& grid, int firstRow) {
+    for (int r = firstRow; r < grid.RowCount(); ++r) {
+        int level = LevelOfRow(grid, r);
+        grid.SetRowVisible(r, level == 0 || level == 1);
+    }
+}
+
+void TQELQueryFiller::ExpandRows(TK8GridView& grid, int firstRow) {
+    for (int r = firstRow; r < grid.RowCount(); ++r) grid.SetRowVisible(r, true);
+}
+
+int TQELQueryFiller::DefineGridHead() {
+    const TQELQueryColumns& cols = query_.QueryColumns();
+    firstCol_ = query_.ShowRowNumber ? 2 : 1;
+    headRows_ = 1;
+    std::vector<std::vector<std::string>> lines;
+    for (int i = 0; i < cols.Count(); ++i) {
+        lines.push_back(cols.Items(i).HeadLines());
+        headRows_ = std::max<int>(headRows_, int(lines.back().size()));
+    }
+    grid_.UnmergeCells({0, 0, std::max(0, grid_.ColCount() - 1), std::max(0, grid_.RowCount() - 1)});
+    grid_.SetFixedRows(0);
+    grid_.SetFixedCols(0);
+    grid_.SetColCount(cols.Count() + firstCol_);
+    grid_.SetRowCount(headRows_ + 1);
+    grid_.ClearCells();
+    grid_.SetFixedCols(1);
+    grid_.SetFixedRows(headRows_ + 1);
+    grid_.ShowFixedCol = false;
+    grid_.SetRowVisible(0, false);
+    grid_.Columns(0).Visible = false;
+    if (query_.ShowRowNumber) {
+        grid_.Columns(1) = TGridColumn{};
+        grid_.Columns(1).Width = 40;
+        grid_.Cell(1, 1).Text = "序号";
+        if (headRows_ > 1) grid_.MergeCells({1, 1, 1, headRows_});
+    }
+    // Head texts: the last line of a column spans down to the last head row.
+    int n = cols.Count();
+    std::vector<std::vector<std::string>> text(size_t(headRows_ + 1), std::vector<std::string>(size_t(n)));
+    for (int i = 0; i < n; ++i) {
+        const auto& l = lines[size_t(i)];
+        for (int r = 1; r <= headRows_; ++r)
+            text[size_t(r)][size_t(i)] = l[std::min(size_t(r - 1), l.size() - 1)];
+        const TQELQueryColumn& c = cols.Items(i);
+        TGridColumn& gc = grid_.Columns(GridColOfColumn(i));
+        gc = TGridColumn{};
+        gc.Caption = c.Caption;
+        gc.Width = c.ColumnWidth;
+        gc.Visible = c.Shown();
+        gc.ReadOnly = true;
+        gc.Alignment = (c.ColumnType == qctAmount || c.ColumnType == qctQuantity || c.ColumnType == qctInteger)
+                           ? taRightJustify
+                           : taLeftJustify;
+    }
+    // Merge equal neighbours: across while the upper texts agree, then down.
+    std::vector<std::vector<bool>> done(size_t(headRows_ + 1), std::vector<bool>(size_t(n)));
+    for (int r = 1; r <= headRows_; ++r)
+        for (int i = 0; i < n; ++i) {
+            if (done[size_t(r)][size_t(i)]) continue;
+            const std::string& t = text[size_t(r)][size_t(i)];
+            auto sameUpper = [&](int j) {
+                for (int u = 1; u < r; ++u)
+                    if (text[size_t(u)][size_t(j)] != text[size_t(u)][size_t(i)]) return false;
+                return true;
+            };
+            int right = i;
+            while (right + 1 < n && !done[size_t(r)][size_t(right + 1)] && text[size_t(r)][size_t(right + 1)] == t &&
+                   sameUpper(right + 1))
+                ++right;
+            int bottom = r;
+            while (bottom + 1 <= headRows_) {
+                bool all = true;
+                for (int j = i; j <= right && all; ++j)
+                    all = !done[size_t(bottom + 1)][size_t(j)] && text[size_t(bottom + 1)][size_t(j)] == t;
+                if (!all) break;
+                ++bottom;
+            }
+            for (int rr = r; rr <= bottom; ++rr)
+                for (int j = i; j <= right; ++j) done[size_t(rr)][size_t(j)] = true;
+            grid_.Cell(GridColOfColumn(i), r).Text = t;
+            if (right > i || bottom > r)
+                grid_.MergeCells({GridColOfColumn(i), r, GridColOfColumn(right), bottom});
+        }
+    row_ = headRows_ + 1;
+    lastRow_ = headRows_;
+    return headRows_;
+}
+
+void TQELQueryFiller::EnsureRow(int row) {
+    // Grows by half at least: rows moved by hooks stay cheap; Fill trims.
+    if (row >= grid_.RowCount()) grid_.SetRowCount(std::max(row + 1, grid_.RowCount() + grid_.RowCount() / 2));
+}
+
+void TQELQueryFiller::WriteCell(int row, int queryCol, const Variant& value) {
+    const TQELQueryColumn& c = query_.QueryColumns().Items(queryCol);
+    TGridCell& cell = grid_.Cell(GridColOfColumn(queryCol), row);
+    cell.Text = DisplayText(value, c.ColumnType, c.Decimals);
+    if (value.IsNull() || c.ColumnType == qctString || c.ColumnType == qctMemo) {
+        cell.Value = Variant();
+        return;
+    }
+    bool numeric = c.ColumnType == qctAmount || c.ColumnType == qctQuantity || c.ColumnType == qctInteger;
+    if (!numeric) {
+        cell.Value = Variant();
+        return;
+    }
+    try {
+        if (c.ColumnType == qctAmount)
+            cell.Value = value.AsCurrency();
+        else if (c.ColumnType == qctInteger)
+            cell.Value = value.AsInt64();
+        else
+            cell.Value = value.AsDouble();
+    } catch (const std::exception&) {
+        cell.Value = Variant();
+    }
+}
+
+void TQELQueryFiller::AppendRow(int level, const std::vector<Variant>& values, IQELQueryFillHooks* hooks) {
+    int row = row_;
+    EnsureRow(row);
+    if (hooks) hooks->BeforeAppendRow(*this, level, row);
+    if (row < row_) row = row_;  // a hook moves the row forward only
+    EnsureRow(row);
+    for (int i = 0; i < int(values.size()); ++i) WriteCell(row, i, values[size_t(i)]);
+    SetLevelOfRow(grid_, row, level);
+    if (level < 0 && query_.ShowRowNumber) grid_.Cell(1, row).Text = std::to_string(++dataNumber_);
+    TColor color = level == 0 ? query_.TRColor : level > 0 ? query_.SubTRColor : clDefault;
+    if (color != clDefault)
+        for (int c = 1; c < grid_.ColCount(); ++c) grid_.Cell(c, row).Color = color;
+    if (hooks) hooks->AfterAppendRow(*this, level, row);
+    row_ = std::max(row_, row + 1);
+    lastRow_ = std::max(lastRow_, row);
+}
+
+void TQELQueryFiller::Fill(const TQELRecordSet& rs, IQELQueryFillHooks* hooks) {
+    const TQELQueryColumns& cols = query_.QueryColumns();
+    const int n = cols.Count();
+    std::vector<int> field(static_cast<size_t>(n));
+    std::vector<int> grouped, gathered;
+    for (int i = 0; i < n; ++i) {
+        const TQELQueryColumn& c = cols.Items(i);
+        field[size_t(i)] = rs.FindField(c.FieldName);
+        if (c.Grouped) grouped.push_back(i);
+        if (c.Gathered) gathered.push_back(i);
+    }
+    // Sort keys: grouped columns, then the orders.
+    struct Key {
+        int Field;
+        bool Descending;
+    };
+    std::vector<Key> keys;
+    for (int g : grouped)
+        if (field[size_t(g)] >= 0) keys.push_back({field[size_t(g)], false});
+    for (const auto& o : query_.QueryOrders().Items()) {
+        int f = rs.FindField(o.FieldName);
+        if (f >= 0) keys.push_back({f, o.OrderType == 1});
+    }
+    std::vector<int> order(size_t(rs.RecordCount()));
+    std::iota(order.begin(), order.end(), 0);
+    if (!keys.empty()) {
+        // The key values once per row (views into the record set).
+        const size_t nk = keys.size();
+        std::vector<TSqlValueRef> keyValues(order.size() * nk);
+        for (size_t r = 0; r < order.size(); ++r)
+            for (size_t k = 0; k < nk; ++k) keyValues[r * nk + k] = rs.Cell(int(r), keys[k].Field);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const TSqlValueRef* x = &keyValues[size_t(a) * nk];
+            const TSqlValueRef* y = &keyValues[size_t(b) * nk];
+            for (size_t k = 0; k < nk; ++k) {
+                int c = CompareValues(x[k], y[k]);
+                if (c != 0) return keys[k].Descending ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+
+    const int depth = int(grouped.size());
+    // The grid is sized once for every row the filler writes.
+    {
+        int64_t rows = int64_t(order.size()) + ((depth > 0 || !gathered.empty()) ? 1 : 0);
+        for (size_t k = 0; k < order.size(); ++k) {
+            int broken = depth + 1;  // a new group at levels broken..depth
+            if (k == 0) broken = 1;
+            else
+                for (int l = 1; l <= depth; ++l) {
+                    int f = field[size_t(grouped[size_t(l - 1)])];
+                    if (f >= 0 && !SameValue(rs.Cell(order[k - 1], f), rs.Cell(order[k], f))) {
+                        broken = l;
+                        break;
+                    }
+                }
+            rows += depth - broken + 1;
+        }
+        int64_t needed = int64_t(row_) + rows;
+        if (needed > grid_.RowCount() && needed < int64_t(INT32_MAX)) grid_.SetRowCount(int(needed));
+    }
+    // sums[level][gathered index]; level 0 the grand total.
+    std::vector<std::vector<Currency>> sums(size_t(depth + 1), std::vector<Currency>(gathered.size()));
+    dataNumber_ = 0;
+    std::vector<Variant> values(static_cast<size_t>(n));
+
+    auto writeTotal = [&](int level, int lastDataRow) {
+        std::fill(values.begin(), values.end(), Variant());
+        for (int l = 1; l <= level; ++l) {
+            int g = grouped[size_t(l - 1)];
+            values[size_t(g)] = ValueOf(rs, lastDataRow, field[size_t(g)]);
+        }
+        for (size_t k = 0; k < gathered.size(); ++k) values[size_t(gathered[k])] = sums[size_t(level)][k];
+        if (level == 0) {
+            for (int i = 0; i < n; ++i)
+                if (cols.Items(i).Shown() && !cols.Items(i).Gathered) {
+                    values[size_t(i)] = Variant(kTotalText);
+                    break;
+                }
+        }
+        AppendRow(level, values, hooks);
+        std::fill(sums[size_t(level)].begin(), sums[size_t(level)].end(), Currency());
+    };
+
+    for (size_t k = 0; k < order.size(); ++k) {
+        int r = order[k];
+        if (k > 0) {
+            int prev = order[k - 1];
+            int broken = 0;  // shallowest level whose value changed
+            for (int l = 1; l <= depth && !broken; ++l) {
+                int f = field[size_t(grouped[size_t(l - 1)])];
+                if (f >= 0 && !SameValue(rs.Cell(prev, f), rs.Cell(r, f))) broken = l;
+            }
+            if (broken)
+                for (int l = depth; l >= broken; --l) writeTotal(l, prev);
+        }
+        for (int i = 0; i < n; ++i) values[size_t(i)] = ValueOf(rs, r, field[size_t(i)]);
+        for (size_t g = 0; g < gathered.size(); ++g) {
+            int f = field[size_t(gathered[g])];
+            if (f < 0) continue;
+            Currency v = SumValue(rs.Cell(r, f));
+            for (int l = 0; l <= depth; ++l) sums[size_t(l)][g] += v;
+        }
+        AppendRow(-1, values, hooks);
+    }
+    if (!order.empty())
+        for (int l = depth; l >= 1; --l) writeTotal(l, order.back());
+    if (depth > 0 || !gathered.empty()) writeTotal(0, order.empty() ? -1 : order.back());
+    if (grid_.RowCount() > lastRow_ + 1) grid_.SetRowCount(lastRow_ + 1);
+    if (query_.SameTXTMerged) MergeSameTexts(headRows_ + 1, lastRow_);
+    if (query_.Collapsed) CollapseRows(grid_, headRows_ + 1);
+}
+
+void TQELQueryFiller::MergeSameTexts(int firstRow, int lastRow) {
+    for (int c = firstCol_; c < grid_.ColCount(); ++c) {
+        int start = firstRow;
+        for (int r = firstRow; r <= lastRow + 1; ++r) {
+            bool cont = r <= lastRow && LevelOfRow(grid_, r) < 0 && r > start &&
+                        LevelOfRow(grid_, start) < 0 && !grid_.Cells(c, r).empty() &&
+                        grid_.Cells(c, r) == grid_.Cells(c, start);
+            if (cont) continue;
+            if (r - 1 > start && !grid_.MergeAt(c, start)) {
+                grid_.MergeCells({c, start, c, r - 1});
+                for (int k = start + 1; k < r; ++k) grid_.Cell(c, k).Text.clear();
+            }
+            start = r;
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+// Print information records, print schemes of the grid report printer and
+// the page/date constant lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/analysis/printscheme.h"
+#include "platform/data/uicontext.h"
+#include "platform/remote/request.h"
+
+using namespace platform;
+
+namespace {
+
+class PrintSchemeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto db = TSqlDatabase::Open(":memory:");
+        db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", PrntCode) values (1, '001', '总局', 1, '|1|')");
+        SetCurrentUIContext(std::make_unique<TK8UIContext>(db))->Login(EncodeDate(2026, 3, 15), 1, "admin");
+    }
+    void TearDown() override { SetCurrentUIContext(nullptr); }
+    TPrintInfoService service_;
+
+    // What a screen's scheme printer does: one request per job.
+    static std::vector<TPrintInfoData> List(int32_t key) {
+        IQELRequest request(kPrintInfoServiceID, 0, 3);
+        auto& job = request.Add<TPrintInfoJob>(pimList);
+        job.Options = 0x42;
+        job.Data.KeyID = key;
+        request.Execute();
+        std::vector<TPrintInfoData> out;
+        for (int i = 0; i < job.Count(); ++i) out.push_back(job.ItemAs<TPrintInfoItem>(i).Data);
+        return out;
+    }
+    static void Bind(TCWPrinter& p, int32_t key) {
+        p.OnLoadScheme = [key](TCWPrinter&, const std::string& name, std::string& data) {
+            IQELRequest request(kPrintInfoServiceID, 0, 3);
+            auto& job = request.Add<TPrintInfoJob>(pimLoad);
+            job.Options = 0x46;
+            job.Data.KeyID = key;
+            job.Data.Name = name;
+            request.Execute();
+            data = job.Data.Data;
+        };
+        p.OnSaveScheme = [key, &p](TCWPrinter&, const std::string& name, const std::string& data) {
+            IQELRequest request(kPrintInfoServiceID, 0, 3);
+            auto& job = request.Add<TPrintInfoJob>(pimSave);
+            job.Options = 0x4E;
+            job.Data = {key, name, data, p.SchemeIndex >= 0 || p.Schemes.size() == 1, false};
+            request.Execute();
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(PrintSchemeTest, DefaultSchemeIsSavedAndLoadedAgain) {
+    EXPECT_TRUE(List(0x12420037).empty());
+    {
+        TCWPrinter p;
+        Bind(p, 0x12420037);
+        p.Schemes = {"默认"};  // no stored scheme: "默认" alone and current
+        p.SchemeIndex = 0;
+        EXPECT_FALSE(p.LoadCurrentScheme());
+        p.Orientation = poLandscape;
+        p.PrintCols = {1, 2, 3};
+        p.AddAppendString("{#页码:第n页/共m页}", 10).Name = "PrintPageNumber";
+        p.SaveCurrentScheme();
+    }
+    auto stored = List(0x12420037);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].Name, "默认");
+    EXPECT_TRUE(stored[0].IsDefault);
+    EXPECT_TRUE(List(0x12420038).empty());
+
+    TCWPrinter again;
+    Bind(again, 0x12420037);
+    EXPECT_TRUE(again.LoadCurrentScheme());
+    EXPECT_EQ(again.Orientation, poLandscape);
+    EXPECT_EQ(again.PrintCols, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(again.AppendStrings().size(), 1u);
+    EXPECT_EQ(again.AppendStrings()[0].Name, "PrintPageNumber");
+
+    // A damaged scheme clears the printer.
+    again.OnLoadScheme = [](TCWPrinter&, const std::string&, std::string& data) { data = "xx"; };
+    EXPECT_FALSE(again.LoadCurrentScheme());
+    EXPECT_TRUE(again.AppendStrings().empty());
+    EXPECT_EQ(again.Orientation, poPortrait);
+}
+
+TEST(CWPrinter, ConstantLinesFoundReplacedAndDeleted) {
+    TCWPrinter p;
+    p.AddAppendString("采购订单", 1);
+    p.AddAppendString("{#日期:yyyy年mm月dd日}", 5);
+    p.AddAppendString("{#页码:第n页}", 7);
+    std::string page, date;
+    int datePos = 0, pagePos = 0;
+    p.FindConstSymbol(page, date, datePos, pagePos);
+    EXPECT_EQ(page, "{#页码:第n页}");
+    EXPECT_EQ(date, "{#日期:yyyy年mm月dd日}");
+    EXPECT_EQ(datePos, 5);
+    EXPECT_EQ(pagePos, 7);
+
+    p.ReplaceConstSymbol("", "", datePos, pagePos);  // empty texts delete both lines
+    ASSERT_EQ(p.AppendStrings().size(), 1u);
+    EXPECT_EQ(p.AppendStrings()[0].Text, "采购订单");
+
+    p.ReplaceConstSymbol("{#页码:第n页/共m页}", "{#日期:yyyy-mm-dd}", 6, 8);  // appended again
+    ASSERT_EQ(p.AppendStrings().size(), 3u);
+    EXPECT_EQ(p.AppendStrings()[1].Name, "PrintPageNumber");
+    EXPECT_EQ(p.AppendStrings()[1].Placement, 8);
+    EXPECT_EQ(p.AppendStrings()[2].Name, "PrintDate");
+    auto job = p.GridPrintView();
+    EXPECT_EQ(job.Pages.at(0).Texts[1], "第1页/共1页");
+}
