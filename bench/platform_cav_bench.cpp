@@ -16,7 +16,7 @@ constexpr int kBills = 100000;
 constexpr int kCustomers = 1000;
 
 enum : int16_t { colRwID = 1, colBillDate = 15, colCust = 33, colBalance = 40, colBase = 41, colRate = 42 };
-constexpr TQELTableLabelData kBill = {"B_CavBill", "核销单据", 0x7E200, 0, 0, 0x7E210001, 0, tkBill, 4, 0};
+constexpr TQELTableLabelData kBill = {"B_CavBill", "核销单据", 0x7D200, 0, 0, 0x7D210001, 0, tkBill, 4, 0};
 constexpr TQELColumnLabelData kBillColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, colRwID, 0, 0, 0, dtInteger, 0x1b, {}},
     {"BillDate", "单据日期", "", "", 0, 0, 0, colBillDate, 0, 0, 0, dtDateTime, 0x11, {}},
@@ -53,7 +53,7 @@ struct Rows {
     std::vector<Currency> billBalance, receiptBalance;
     Rows() {
         std::mt19937 rng(7);
-        const auto& label = TableLabelByID(0x7E200);
+        const auto& label = TableLabelByID(0x7D200);
         for (int side = 0; side < 2; ++side)
             for (int i = 0; i < kBills; ++i) {
                 TK8CacheItem& row = label.CreateEmptyCacheItem(side == 0 ? bills : receipts);

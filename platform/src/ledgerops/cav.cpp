@@ -243,3 +243,7 @@ bool CAVProcess(TCAVData& first, TCAVData& second, Currency& amount) {
 }
 
 }  // namespace platform
+
+namespace platform {
+K8_REGISTER_CLASSES(TCAVData);
+}

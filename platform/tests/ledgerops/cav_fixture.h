@@ -1,5 +1,5 @@
-// A bill table for matching-engine tests and benchmarks: table 0x7E100,
-// row class 0x7E110001 belong to these tests.
+// A bill table for matching-engine tests and benchmarks: table 0x7D100,
+// row class 0x7D110001 belong to these tests.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ namespace platform::cavtest {
 enum : int16_t { colRwID = 1, colBillCode = 6, colBillDate = 15, colCust = 33, colCurr = 34, colBalance = 40,
                  colBase = 41, colRate = 42, colName = 43 };
 
-inline constexpr TQELTableLabelData kCavBill = {"T_CavBill", "核销测试单据", 0x7E100, 0, 0, 0x7E110001, 0, tkBill, 4, 0};
+inline constexpr TQELTableLabelData kCavBill = {"T_CavBill", "核销测试单据", 0x7D100, 0, 0, 0x7D110001, 0, tkBill, 4, 0};
 inline constexpr TQELColumnLabelData kCavBillColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, colRwID, 0, 0, 0, dtInteger, 0x1b, {}},
     {"BillCode", "单据编号", "''", "", 0, 0, 0, colBillCode, 50, 0, 0, dtString, 0x12, {}},

@@ -39,7 +39,7 @@ protected:
     // A bill row and its data item in the principal (side 0) or subordinate list.
     TCAVData& Item(int side, int32_t id, int cust, const char* balance, double date = 0, int curr = 1,
                    const char* base = nullptr, double rate = 1) {
-        TK8CacheItem& row = TableLabelByID(0x7E100).CreateEmptyCacheItem(rows_);
+        TK8CacheItem& row = TableLabelByID(0x7D100).CreateEmptyCacheItem(rows_);
         row.FieldByColumnID(colRwID).SetAsInteger(id);
         row.FieldByColumnID(colCust).SetAsInteger(cust);
         row.FieldByColumnID(colCurr).SetAsInteger(curr);
@@ -295,7 +295,7 @@ TEST_F(CavTest, DataItemStreamsBillTypeRowIDAndRow) {
 }
 
 TEST_F(CavTest, BindingAMissingMoneyColumnNamesTheTable) {
-    TK8CacheItem& row = TableLabelByID(0x7E100).CreateEmptyCacheItem(rows_);
+    TK8CacheItem& row = TableLabelByID(0x7D100).CreateEmptyCacheItem(rows_);
     TCAVData d;
     const std::string err = platform::testing::ErrorOf([&] { d.BindData(&row, colBalance, 999, colRate); });
     EXPECT_NE(err.find("T_CavBill"), std::string::npos) << err;
