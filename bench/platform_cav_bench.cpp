@@ -37,6 +37,10 @@ public:
         const int x = a.FieldByID(colCust).AsInteger(), y = b.FieldByID(colCust).AsInteger();
         return x > y ? 1 : (x < y ? -1 : 0);
     }
+    bool OrderKey(TCAVData& item, TCAVOrderKey& key) override {
+        key.Values[0] = item.FieldByID(colCust).AsInteger();
+        return true;
+    }
 };
 class Collator : public TCAVCollator {
     std::unique_ptr<TCAVComparer> CreateComparer() override { return std::make_unique<CustComparer>(); }

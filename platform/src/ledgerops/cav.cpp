@@ -156,8 +156,30 @@ TCAVComparer& TCAVCollator::Comparer() {
 void TCAVCollator::Order(TCAVList& list, int indicator) {
     TCAVComparer& c = Comparer();
     c.SetListIndicator(indicator);
-    std::stable_sort(list.Items().begin(), list.Items().end(),
-                     [&c](TCAVData* a, TCAVData* b) { return c.IsSameOrder(*a, *b) < 0; });
+    auto& items = list.Items();
+    if (items.size() < 2) return;
+    // With order keys: read each key once, sort positions by the keys held
+    // side by side, then put the items in that order.
+    std::vector<TCAVOrderKey> keys(items.size());
+    bool keyed = c.OrderKey(*items[0], keys[0]);
+    for (size_t i = 1; keyed && i < items.size(); ++i) keyed = c.OrderKey(*items[i], keys[i]);
+    if (!keyed) {
+        std::stable_sort(items.begin(), items.end(),
+                         [&c](TCAVData* a, TCAVData* b) { return c.IsSameOrder(*a, *b) < 0; });
+        return;
+    }
+    std::vector<uint32_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) {
+        const TCAVOrderKey& x = keys[a];
+        const TCAVOrderKey& y = keys[b];
+        for (int k = 0; k < 4; ++k)
+            if (x.Values[k] != y.Values[k]) return x.Values[k] < y.Values[k];
+        return x.Text < y.Text;
+    });
+    std::vector<TCAVData*> sorted(items.size());
+    for (size_t i = 0; i < order.size(); ++i) sorted[i] = items[order[i]];
+    items.swap(sorted);
 }
 
 void TCAVCollator::Collate(TCAVDataAccess& access) {

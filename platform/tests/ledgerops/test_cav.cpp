@@ -302,3 +302,42 @@ TEST_F(CavTest, BindingAMissingMoneyColumnNamesTheTable) {
     EXPECT_TRUE(IsDoubleEqual(0.1 + 0.2, 0.3));
     EXPECT_FALSE(IsDoubleEqual(0.0001, 0.0002));
 }
+
+TEST_F(CavTest, OrderKeysSortLikeTheComparerAndKeepEqualKeysInInputOrder) {
+    // Keys: bill date (principals descending, subordinates ascending: the
+    // indicator is visible while keys are read), then the bill code text.
+    struct Keyed : TCAVComparer {
+        int keyReads = 0, compares = 0;
+        int IsSameOrder(TCAVData&, TCAVData&) override { ++compares; return 0; }
+        bool OrderKey(TCAVData& item, TCAVOrderKey& key) override {
+            ++keyReads;
+            const int64_t date = int64_t(item.FieldByID(colBillDate).AsDouble());
+            key.Values[0] = ListIndicator() == 0 ? -date : date;
+            key.Text = item.FieldByID(colBillCode).AsString();
+            return true;
+        }
+    };
+    struct KeyedCollator : TCAVCollator {
+        Keyed* c = nullptr;
+        std::unique_ptr<TCAVComparer> CreateComparer() override {
+            auto k = std::make_unique<Keyed>();
+            c = k.get();
+            return k;
+        }
+    } collator;
+    const std::vector<std::tuple<int, double, const char*>> principals = {
+        {1, 3, "B"}, {2, 5, "A"}, {3, 3, "A"}, {4, 3, "B"}, {5, 5, "A"}};
+    for (auto& [id, date, code] : principals)
+        Item(0, id, 7, "10", date).Row()->FieldByColumnID(colBillCode).SetAsString(code);
+    for (int id : {11, 12, 13}) Item(1, id, 7, "10", 14 - id);
+    collator.Collate(access_);
+
+    std::vector<int32_t> order;
+    for (auto* d : access_.GetPrincipalList().Items()) order.push_back(d->RowID);
+    EXPECT_EQ(order, (std::vector<int32_t>{2, 5, 3, 1, 4}));
+    order.clear();
+    for (auto* d : access_.GetSubordinateList().Items()) order.push_back(d->RowID);
+    EXPECT_EQ(order, (std::vector<int32_t>{13, 12, 11}));
+    EXPECT_EQ(collator.c->keyReads, 8);  // once per item
+    EXPECT_EQ(collator.c->compares, 0);
+}

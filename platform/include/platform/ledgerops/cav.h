@@ -38,6 +38,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -131,6 +132,14 @@ protected:
     TCAVList subordinates_;
 };
 
+// An order key read once per item: up to four integers compared in turn,
+// then the text (bytewise). Dates go in as day numbers, money as raw
+// Currency values.
+struct TCAVOrderKey {
+    int64_t Values[4] = {0, 0, 0, 0};
+    std::string Text;
+};
+
 // Decides which items may be matched and in which order.
 class TCAVComparer {
 public:
@@ -139,6 +148,10 @@ public:
     virtual bool IsSameGroup(TCAVData& first, TCAVData& second);
     // -1, 0 or 1 as first sorts before, with or after second; 0 by default.
     virtual int IsSameOrder(TCAVData& first, TCAVData& second);
+    // The item's order key, when the comparer has one: the collator then
+    // reads every key once and sorts by the keys (stable) instead of calling
+    // IsSameOrder, which must agree with them. False (no key) by default.
+    virtual bool OrderKey(TCAVData& item, TCAVOrderKey& key) { (void)item; (void)key; return false; }
     // The list being ordered: 0 principals, 1 subordinates (set by the collator).
     int ListIndicator() const { return listIndicator_; }
     void SetListIndicator(int value) { listIndicator_ = value; }
