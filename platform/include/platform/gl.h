@@ -3,3 +3,4 @@
 #pragma once
 
 #include "platform/ledgerops/gl.h"
+#include "platform/ledgerops/ledgertables.h"

@@ -87,15 +87,15 @@ class TTestConsole : public TConsoleManager {
 public:
     TTestConsole() { Setting.Caption = "单据处理"; InfoText = "应收系统"; }
     void CreateThingList(std::vector<TThingRecord>& list) override {
-        list.push_back({kService, "单据审核", 0, 0, 0, 0, 0, 0, 0, {}});
-        list.push_back({kService, "应收款单", 37, 0, 37, 0x1801, 1, 1, 0x11830038, {}});
-        list.push_back({kService, "凭证生成", 0, 0, 0, 0x801, 0, 0, 0, {}});
+        list.push_back({kService, "单据审核", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}});
+        list.push_back({kService, "应收款单", 37, 0, 37, 0x1801, 0x11830038, 0, 0, 0, 1, 1, {}});
+        list.push_back({kService, "凭证生成", 0, 0, 0, 0x801, 0, 0, 0, 0, 0, 0, {}});
         TTestProvider provider;
         TCreatePzRegister reg;
         reg.Service = kService;
         reg.ProviderClass = int32_t(TTestProvider::K8ClassID);
         AddCreatePzThings(list, provider, reg, kService);
-        list.push_back({kService, "事后核销", 0, 0, 0, 0, 0, 0, 0, {}});
+        list.push_back({kService, "事后核销", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}});
     }
 
 protected:
@@ -123,7 +123,7 @@ protected:
 
 TEST_F(ConsoleTest, ThingListPutsVoucherObjectsAfterTheirGroupAndSkipsOneThatFails) {
     TTestConsole console;
-    TThingRecord notListed{kService, "不存在", 0, 0, 0, 0, 0, 0, 0, {}};
+    TThingRecord notListed{kService, "不存在", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}};
     EXPECT_EQ(console.Login(0, notListed), nullptr);  // not in the list: no error, nothing runs
     std::vector<std::string> captions;
     for (const auto& t : console.Things()) captions.push_back(t.Caption);
@@ -143,7 +143,7 @@ TEST_F(ConsoleTest, ThingListPutsVoucherObjectsAfterTheirGroupAndSkipsOneThatFai
 TEST_F(ConsoleTest, LoginRunsTheManagerFromTheDictionaryAndCommandsFollowTheSteps) {
     TScriptedUser user;
     TTestConsole console;
-    auto* manager = dynamic_cast<TTestAuditManager*>(console.Login(0, {kService, "应收款单", 37, 0, 37, 0x1801, 1, 1, 0, {}}));
+    auto* manager = dynamic_cast<TTestAuditManager*>(console.Login(0, {kService, "应收款单", 37, 0, 37, 0x1801, 0, 0, 0, 0, 1, 1, {}}));
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->Step, 1);
     TAction* audit = console.CommandAction(CR_CommandData_Common_Audit);
@@ -177,7 +177,7 @@ TEST_F(ConsoleTest, LoginRunsTheManagerFromTheDictionaryAndCommandsFollowTheStep
     user.Verify();
 
     // A thing whose manager is not in the dictionary is a clear error.
-    EXPECT_NE(platform::testing::ErrorOf([&] { console.Login(0, {kService, "x", 0, 0, 0, 0x1899, 0, 1, 0, {}}); }),
+    EXPECT_NE(platform::testing::ErrorOf([&] { console.Login(0, {kService, "x", 0, 0, 0, 0x1899, 0, 0, 0, 0, 0, 1, {}}); }),
               "(no error)");
 }
 

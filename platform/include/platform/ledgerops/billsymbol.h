@@ -163,10 +163,15 @@ K8_RECORD(TCreatePzRegister, Service, ProviderClass, BillQueryConditionClass, Co
 // Whether a class word names a class (0 and -1 do not).
 inline bool NamesClass(int32_t word) { return word != 0 && word != -1; }
 
-// One entry of a console's thing list. ManagerID is the thing kind
-// (0x801 voucher group, 0x804, 0x805 templates, ...); Level nests the
-// entries (0 top); only runnable things start a manager; a template ID of
-// 0 or less means none.
+// One entry of a console's thing list, in the record's twelve words:
+//   0 service, 1 caption, 2 object ID, 3 template ID, 4 bill type,
+//   5 manager ID (the thing kind: 0x801 voucher group, 0x804, 0x805
+//   templates, ...), 6 model class ID, 7-9 reserved, 10 level (second-level
+//   flag), 11 runnable.
+// A constant written as its words ("0, caption, 0, 0, 0, 2053, then six
+// zeros") initialises the record in that order. Level nests the entries (0
+// top); only runnable things start a manager; a template ID of 0 or less
+// means none. Voucher things also carry their provider's register.
 struct TThingRecord {
     uint32_t Service = 0;
     std::string Caption;
@@ -174,12 +179,13 @@ struct TThingRecord {
     int32_t TemplateID = 0;
     int32_t BillType = 0;
     int32_t ManagerID = 0;
+    uint32_t ModelClassID = 0;
+    int32_t Word7 = 0, Word8 = 0, Word9 = 0;
     int32_t Level = 0;
     int32_t Runnable = 0;
-    uint32_t ModelClassID = 0;
-    TCreatePzRegister Register;   // voucher things carry their provider's register
+    TCreatePzRegister Register;
 };
-K8_RECORD(TThingRecord, Service, Caption, ObjectID, TemplateID, BillType, ManagerID, Level, Runnable, ModelClassID,
-          Register);
+K8_RECORD(TThingRecord, Service, Caption, ObjectID, TemplateID, BillType, ManagerID, ModelClassID, Word7, Word8,
+          Word9, Level, Runnable, Register);
 
 }  // namespace platform
