@@ -3,6 +3,7 @@
 // bill symbols and metadata, bill query conditions and the matching engine.
 #pragma once
 
+#include "platform/ledgerops/audit.h"
 #include "platform/ledgerops/billsymbol.h"
 #include "platform/ledgerops/cav.h"
 #include "platform/ledgerops/condition.h"

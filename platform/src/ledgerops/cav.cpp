@@ -124,6 +124,25 @@ void TCAVData::SaveOrLoad(TQELArchive& s) {
     balanceIdx_ = baseIdx_ = rateIdx_ = -1;
 }
 
+void TCAVData::Assign(const TQELBase& source) {
+    TQELCollectionItem::Assign(source);
+    auto* from = dynamic_cast<const TCAVData*>(&source);
+    if (!from || from == this) return;
+    std::unique_ptr<TQELBase> row = from->row_ ? from->row_->Clone() : nullptr;
+    BillType = from->BillType;
+    RowID = from->RowID;
+    Changed = from->Changed;
+    ownedRow_ = std::move(row);
+    row_ = dynamic_cast<TQELCacheItem*>(ownedRow_.get());
+    for (auto& id : cachedID_) id = 0;
+    balanceIdx_ = from->balanceIdx_;
+    baseIdx_ = from->baseIdx_;
+    rateIdx_ = from->rateIdx_;
+    balance_ = from->balance_;
+    baseBalance_ = from->baseBalance_;
+    rate_ = from->rate_;
+}
+
 // ---- lists and access
 
 TCAVData* TCAVList::GetCAVData(int index) const {

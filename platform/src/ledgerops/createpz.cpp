@@ -65,8 +65,32 @@ bool TCreatePzCtrl::Send(TCreatePzMethod method, const TBillSymbolList& symbols,
     job.Data.Flag3 = f3;
     job.Data.Flag4 = f4;
     for (int i = 0; i < symbols.Count(); ++i) job.Add(symbols.Items(i).Clone());
+    answered_.Clear();
     request.Execute();
+    for (int i = 0; i < job.Count(); ++i) answered_.Add(job.ItemAs<TBillSymbol>(i).Clone());
     return job.Data.Done;
+}
+
+void AnswerCreatePzJob(TCreatePzJob& job, int32_t& nextPzID) {
+    const auto method = TCreatePzMethod(job.Method());
+    const bool create = method == cpmCreate || method == cpmCreateMerged;
+    int32_t merged = 0;
+    for (int i = 0; i < job.Count(); ++i) {
+        auto& d = job.ItemAs<TBillSymbol>(i).Data;
+        d.IsCreatePz = create;
+        if (!create) {
+            d.PzID = 0;
+            continue;
+        }
+        if (d.PzID > 0) continue;
+        if (method == cpmCreateMerged) {
+            if (merged == 0) merged = nextPzID++;
+            d.PzID = merged;
+        } else {
+            d.PzID = nextPzID++;
+        }
+    }
+    job.Data.Done = true;
 }
 
 bool TCreatePzCtrl::CreatePz(const TBillSymbolList& symbols, bool f1, bool f2, bool f3, bool f4) {

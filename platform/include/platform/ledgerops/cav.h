@@ -88,6 +88,9 @@ public:
     // Streams the bill type, the row ID and the bound row (read back as a
     // row owned by the item).
     void SaveOrLoad(TQELArchive& archive) override;
+    // Copies the bill type, row ID, flag, balances and a copy of the bound
+    // row (owned by the item, bound to the same money columns).
+    void Assign(const TQELBase& source) override;
 
 private:
     int ColumnIndex(int16_t columnID) const;  // position in the bound row, cached; -1 when absent

@@ -120,6 +120,13 @@ public:
     }
 };
 
+// The reference answer of the voucher service (the shell's and tests'):
+// every bill of a creating method (0, 2) gets its voucher flag set and,
+// when it has none, the voucher ID from nextPzID (counted up; one ID for
+// all bills of a merged creation); every bill of a removing method (1, 3)
+// gets the flag cleared and voucher ID 0. The job answers done.
+void AnswerCreatePzJob(TCreatePzJob& job, int32_t& nextPzID);
+
 // The logic base of the consoles (a thing in, views out).
 class TLogic : public TQELBase {
 public:
@@ -134,9 +141,15 @@ public:
     // Answers false when the service declined.
     bool CreatePz(const TBillSymbolList& symbols, bool f1, bool f2, bool f3, bool f4);
     bool UnCreatePz(const TBillSymbolList& symbols);
+    // The bills as the service answered the last request (voucher flag and
+    // voucher ID set or cleared).
+    const TBillSymbolList& AnsweredSymbols() const { return answered_; }
 
 protected:
     bool Send(TCreatePzMethod method, const TBillSymbolList& symbols, int32_t group, bool f1, bool f2, bool f3, bool f4);
+
+private:
+    TBillSymbolList answered_;
 };
 
 // Merged vouchers.
