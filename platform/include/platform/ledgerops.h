@@ -8,3 +8,4 @@
 #include "platform/ledgerops/cav.h"
 #include "platform/ledgerops/condition.h"
 #include "platform/ledgerops/console.h"
+#include "platform/ledgerops/views.h"

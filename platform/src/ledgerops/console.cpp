@@ -11,6 +11,7 @@
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 #include "platform/sql/sqldb.h"
+#include "platform/data/tablelabel.h"
 
 namespace platform {
 
@@ -199,6 +200,70 @@ void TConsoleFrame::ShowThings(const std::vector<TThingRecord>& things) {
         parents.resize(std::min(parents.size(), level));
         parents.push_back(&node);
     }
+}
+
+bool TOperationManager::ColumnSelectA(TK8GridView& grid, int infoType, const std::string& key) {
+    TBillViewData view;
+    view.Fields = ColumnSelection;
+    if (!ChooseColumns(view, &grid, infoType, key, Console ? Console->ConsoleFrame() : nullptr)) return false;
+    ColumnSelection = view.Fields;
+    return true;
+}
+
+bool TOperationManager::ColumnSelectB(TK8GridView& grid, int infoType, const std::string& key) {
+    TBillViewData view;
+    view.Fields = ColumnSelection2;
+    if (!ChooseColumns(view, &grid, infoType, key, Console ? Console->ConsoleFrame() : nullptr)) return false;
+    ColumnSelection2 = view.Fields;
+    return true;
+}
+
+void TConsoleFrame::DefineObjFilter(TQELObjFilterDefiner& d) {
+    TK8ClientBaseFrame::DefineObjFilter(d);
+    d.Define(this, &TConsoleFrame::FilterCursorParameter);
+}
+
+void TConsoleFrame::FilterCursorParameter(TQELFilterEvent& e, TBaseDataCursorParameter& atom) {
+    if (e.Mode != 5) return;
+    cursorRows_.Clear();
+    grCursor.ClearCells();
+    CursorTableID = atom.TableID;
+    if (atom.TableID < 0) {
+        lbCursor.SetCaption("");
+        grCursor.SetRowCount(2);
+        grCursor.SetVisible(false);
+        return;
+    }
+    const TQELDBTableLabel* label = TableLabelOfID(uint32_t(atom.TableID));
+    if (!label) throw EQELException(fmt::format("表（{}）不存在。", atom.TableID));
+    label->LoadCacheItems(*GetK8Context().Database().Query(BuildSelectAllSql(*label, "A", "") + " order by A.RwID"),
+                          cursorRows_);
+    lbCursor.SetCaption(atom.Caption);
+    grCursor.SetVisible(true);
+    grCursor.SetColCount(3);
+    grCursor.SetRowCount(std::max(cursorRows_.Count(), 1) + 1);
+    grCursor.Cell(1, 0).Text = "代码";
+    grCursor.Cell(2, 0).Text = "名称";
+    for (int i = 0; i < cursorRows_.Count(); ++i) {
+        auto& row = cursorRows_.ItemAs<TK8CacheItem>(i);
+        grCursor.Cell(0, i + 1).Text = std::to_string(i + 1);
+        const int code = row.IndexOfColumnID(6), name = row.IndexOfColumnID(8);
+        grCursor.Cell(1, i + 1).Text = code >= 0 ? row.GetValue(code).AsString() : std::string();
+        grCursor.Cell(2, i + 1).Text = name >= 0 ? row.GetValue(name).AsString() : std::string();
+    }
+    e.Handled = true;
+}
+
+void TConsoleFrame::PickCursorRow(int row) {
+    if (CursorTableID < 0 || row < 1 || row > cursorRows_.Count())
+        throw EQELException(fmt::format("基础数据第 {} 行不存在。", row));
+    grCursor.FocusCell(1, row);
+    auto& item = cursorRows_.ItemAs<TK8CacheItem>(row - 1);
+    TBaseDataCursor cursor;
+    cursor.TableID = CursorTableID;
+    cursor.Row = &item;
+    cursor.RowID = item.FieldByColumnID(1).AsInteger();
+    DoFilterObject(cursor, 5);
 }
 
 // ---- month end and start of use

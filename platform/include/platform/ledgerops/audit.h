@@ -15,6 +15,7 @@
 
 #include "platform/ledgerops/billsymbol.h"
 #include "platform/ledgerops/cav.h"
+#include "platform/ledgerops/views.h"
 #include "platform/remote/job.h"
 
 namespace platform {
@@ -85,13 +86,6 @@ struct TErrorRecord {
 };
 K8_RECORD(TErrorRecord, Zero, Number, Lines);
 using TAskRecord = TErrorRecord;  // the same layout; a question
-
-// One field of a view list: column ID and field name.
-struct TFieldData {
-    int16_t ColumnID = 0;
-    std::string FieldName;
-};
-K8_RECORD(TFieldData, ColumnID, FieldName);
 
 // The bill type of an audit type (its high 16 bits).
 inline int32_t GetBillTypeOfAuditType(TAuditType auditType) { return int32_t(uint32_t(auditType) >> 16); }

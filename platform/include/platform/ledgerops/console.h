@@ -20,6 +20,7 @@
 #include "platform/core/filter.h"
 #include "platform/core/registry.h"
 #include "platform/ledgerops/billsymbol.h"
+#include "platform/ledgerops/views.h"
 #include "platform/remote/job.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
@@ -135,6 +136,20 @@ public:
     // Shows a view frame in the console's container.
     TQELClientBaseFrame* ShowView(ClassID viewID, TQELBase* logic, int code = -1);
 
+    // ---- column selections (top and bottom grid) and fixed columns
+    std::vector<TViewField> ColumnSelection, ColumnSelection2;
+    // Loads a saved selection into ColumnSelection / ColumnSelection2.
+    bool LoadColSelect(int infoType, const std::string& key) { return LoadColumnSelection(infoType, key, ColumnSelection); }
+    bool LoadColSelect2(int infoType, const std::string& key) { return LoadColumnSelection(infoType, key, ColumnSelection2); }
+    // The column chooser on the selection of the top (A) / bottom (B) grid;
+    // the grid follows and the selection is saved. True on OK.
+    bool ColumnSelectA(TK8GridView& grid, int infoType, const std::string& key);
+    bool ColumnSelectB(TK8GridView& grid, int infoType, const std::string& key);
+    void FixColumnA(TK8GridView& grid) { FixColumn(grid); }
+    void CancelFixColumnB(TK8GridView& grid, int column) { CancelFixColumn(grid, column); }
+    // Puts the column selection back into the view (modules override).
+    virtual void RefreshGridViewHead() {}
+
     // Runs the command's handler (mode 2); raises EQELException for an
     // action the manager does not serve.
     void ExecuteCommand(int32_t actionID, TAction& action);
@@ -219,6 +234,20 @@ public:
     TConsoleManager* Manager = nullptr;
 
     void ShowThings(const std::vector<TThingRecord>& things);
+
+    // The base-data cursor: a TBaseDataCursorParameter (mode 5) shows the
+    // table's rows (code and name); picking one broadcasts TBaseDataCursor
+    // (mode 5); table -1 removes the cursor.
+    TLabel lbCursor{this, "lbCursor"};
+    TK8GridView grCursor{this, "grCursor"};
+    int32_t CursorTableID = -1;
+    void DefineObjFilter(TQELObjFilterDefiner& d) override;
+    // Picks data row n (1-based) of the cursor.
+    void PickCursorRow(int row);
+
+private:
+    void FilterCursorParameter(TQELFilterEvent& e, TBaseDataCursorParameter& atom);
+    TQELCollection cursorRows_;
 };
 
 // ---- month end and start of use

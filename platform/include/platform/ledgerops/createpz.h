@@ -20,6 +20,7 @@
 #include "platform/core/registry.h"
 #include "platform/ledgerops/billsymbol.h"
 #include "platform/ledgerops/condition.h"
+#include "platform/ledgerops/views.h"
 #include "platform/remote/job.h"
 
 namespace platform {
@@ -126,13 +127,6 @@ public:
 // all bills of a merged creation); every bill of a removing method (1, 3)
 // gets the flag cleared and voucher ID 0. The job answers done.
 void AnswerCreatePzJob(TCreatePzJob& job, int32_t& nextPzID);
-
-// The logic base of the consoles (a thing in, views out).
-class TLogic : public TQELBase {
-public:
-    virtual void SetThing(const TThingRecord& thing) { Thing = thing; }
-    TThingRecord Thing;
-};
 
 // Voucher per bill, and removal.
 class TCreatePzCtrl : public TLogic {
