@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ledgerops/audit.h"
+#include "platform/ledgerops/billlogic.h"
 #include "platform/ledgerops/billsymbol.h"
 #include "platform/ledgerops/cav.h"
 #include "platform/ledgerops/condition.h"

@@ -7,7 +7,9 @@
 
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/ledgerops/billlogic.h"
 #include "platform/ledgerops/console.h"
+#include "platform/testkit.h"
 #include "platform/ledgerops/views.h"
 #include "platform/scripteduser.h"
 #include "platform/screens/framemgr.h"
@@ -348,4 +350,33 @@ TEST_F(ViewsTest, ConsoleCursorShowsTheTableAndBroadcastsThePickedRow) {
     EXPECT_THROW(console->PickCursorRow(1), EQELException);
     hosted.UnregisterObjFilter();
     console->CloseParentForm(true);
+}
+
+TEST_F(ViewsTest, BillListLogicFillsTheBrowserFromTheBillHeadQuery) {
+    TFakeService service(VoucherServiceID);
+    service.Answer<TBillHeadQueryJob>(bhqQuery, [&](TBillHeadQueryJob& job) { AnswerBillHeadQuery(job, ctx_->Database()); });
+    TBillListLogic logic;
+    logic.SetThing({0, "应付款单", 0, 0, 56, 0x2001, 0, 0, 0, 0, 1, 1, {}});
+    EXPECT_EQ(logic.Condition().Cond.BillType, 56);
+    EXPECT_THROW(logic.FetchOperationData(), EQELException);  // no table yet
+    logic.FetchViewData(0x7D600, {{{1, "RwID"}}, {{6, "StdCode"}, {14, "BillType"}}, {{48, "AllYfMoney"}}});
+    logic.Condition().AddAdditionByString("T1.BillType = 56");
+
+    auto* frame = dynamic_cast<TBrowserFrame*>(GetFrameMgr().ShowFrame(nullptr, nullptr, cls_BrowserFrame, &logic));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->CurrentRow(), 0);  // nothing queried yet
+    EXPECT_EQ(frame->grView.Cells(4, 0), "金额");
+
+    EXPECT_EQ(logic.FetchOperationData(), 2);
+    EXPECT_EQ(logic.Condition().Cond.TableID, 0u);  // the query went with a copy
+    frame->Refresh();
+    ASSERT_EQ(frame->grView.RowCount(), 3);
+    EXPECT_EQ(frame->grView.Cells(2, 2), "A03");
+    EXPECT_EQ(frame->CurrentRow(), 1);
+
+    // A failing query leaves the rows as they were.
+    service.Fail<TBillHeadQueryJob>(bhqQuery, "服务不可用");
+    EXPECT_THROW(logic.FetchOperationData(), EQELException);
+    EXPECT_EQ(logic.Cache.Count(), 2);
+    frame->CloseParentForm(true);
 }
