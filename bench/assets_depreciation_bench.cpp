@@ -1,9 +1,14 @@
 // The depreciation calculator over 100,000 asset cards of mixed methods, one
-// calculator for the whole run (as a card import uses it); reports cards per
-// second.
+// calculator for the whole run (as a card import uses it), beside the plain
+// Python implementation of the same five methods (bench/peers/depreciation.py)
+// run on the same cards in the same run; reports cards per second. The
+// rounding alone, quick path and text rule, on the values the cards round.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "K8_TBLB_ASSET.h"
@@ -52,6 +57,55 @@ void BM_DepreciationCalculator(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) * kCards, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DepreciationCalculator)->Unit(benchmark::kMillisecond);
+
+// The Python peer on the same cards, pinned where this process is pinned;
+// the time is the peer's own process time for the calculation.
+void BM_PythonPeer(benchmark::State& state) {
+    const std::string command =
+        std::string("python3 ") + K8_BENCH_DIR + "/peers/depreciation.py --cards " + std::to_string(kCards);
+    for (auto _ : state) {
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) {
+            state.SkipWithError("python3 could not be started");
+            return;
+        }
+        char line[256] = {};
+        const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+        pclose(pipe);
+        int cards = 0;
+        double seconds = 0;
+        if (!read || std::sscanf(line, "cards=%d seconds=%lf", &cards, &seconds) != 2 || cards != kCards) {
+            state.SkipWithError("the peer gave no time");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["cards/s"] =
+        benchmark::Counter(double(state.iterations()) * kCards, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PythonPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Values as the cards round them: amounts and rates of a few decimals.
+std::vector<double> RoundingValues() {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> amount(0, 100000);
+    std::vector<double> values(1 << 16);
+    for (double& v : values) v = amount(random) / 37.0;
+    return values;
+}
+
+template <double (*Round)(int, double)>
+void BM_Rounding(benchmark::State& state) {
+    const std::vector<double> values = RoundingValues();
+    double total = 0;
+    for (auto _ : state) {
+        for (double v : values) total += Round(int(state.range(0)), v);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(values.size()));
+}
+BENCHMARK(BM_Rounding<assets_jobs::RoundValue>)->Arg(2)->Arg(4);
+BENCHMARK(BM_Rounding<assets_jobs::RoundValueExact>)->Arg(2)->Arg(4);
 
 }  // namespace
 

@@ -1,31 +1,35 @@
-// The package XML of 100,000 asset-card rows (one balance-table package):
-// written to a file and read back through the package XML writer and
-// reader, beside pugixml's own parse of the same file. Reports the file's
-// bytes per second.
+// The package XML of 10,000 and 100,000 asset-card rows (one balance-table
+// package): written to a file and read back through the package XML writer
+// and reader, beside pugixml's own parse of the same file. Reports the
+// file's bytes per second.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <unistd.h>
 
 #include "K8_DEC.h"
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERT_DataPackage.h"
 #include "K8_Util_DEC_CIXmlBuilder.h"
+#include "platform/core/heap.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
 
 namespace {
 
-constexpr int kRows = 100000;
-
 struct Fixture {
-    Fixture()
+    explicit Fixture(int kRows)
         : db(platform::TSqlDatabase::Open(":memory:")),
           conn(db),
           service(conn),
-          file((std::filesystem::temp_directory_path() / "k8_packxml_bench.xml").string()) {
+          file((std::filesystem::temp_directory_path() /
+                ("k8_packxml_bench_" + std::to_string(kRows) + "_" + std::to_string(getpid()) + ".xml"))
+                   .string()),
+          rows(kRows) {
         const auto& label = platform::TableLabelByID(assets_jobs::tbl_GD_AssetCard_H);
         auto& table = package.AddTableItem(label);
         for (int i = 0; i < kRows; ++i) {
@@ -55,47 +59,55 @@ struct Fixture {
     assets_jobs::TK8DBService service;
     assets_jobs::TTableDataPackage package;
     std::string file;
+    int rows;
     uintmax_t bytes = 0;
 };
 
-Fixture& Data() {
-    static Fixture fixture;
-    return fixture;
+// One package and file per size, made on first use.
+Fixture& Data(int rows) {
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    auto& f = fixtures[rows];
+    if (!f) f = std::make_unique<Fixture>(rows);
+    return *f;
 }
 
-void Report(benchmark::State& state) {
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Data().bytes));
-    state.counters["rows"] = kRows;
-    state.counters["MB"] = double(Data().bytes) / 1e6;
+void Report(benchmark::State& state, const Fixture& f) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
+    state.SetItemsProcessed(int64_t(state.iterations()) * f.rows);
+    state.counters["MB"] = double(f.bytes) / 1e6;
 }
 
 void BM_WritePackageXml(benchmark::State& state) {
-    Fixture& f = Data();
+    Fixture& f = Data(int(state.range(0)));
     for (auto _ : state) assets_jobs::SavePackageXmlFile(f.service, f.package, f.file);
-    Report(state);
+    Report(state, f);
 }
 
 void BM_ReadPackageXml(benchmark::State& state) {
-    Fixture& f = Data();
+    Fixture& f = Data(int(state.range(0)));
     for (auto _ : state) {
         auto package = assets_jobs::LoadPackageXmlFile(f.service, f.file);
         benchmark::DoNotOptimize(package.get());
     }
-    Report(state);
+    Report(state, f);
 }
 
 void BM_PugixmlParse(benchmark::State& state) {
-    Fixture& f = Data();
+    Fixture& f = Data(int(state.range(0)));
     for (auto _ : state) {
         pugi::xml_document doc;
         benchmark::DoNotOptimize(doc.load_file(f.file.c_str()));
     }
-    Report(state);
+    Report(state, f);
 }
 
-BENCHMARK(BM_WritePackageXml)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadPackageXml)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Iterations(5);
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000); }
+
+// Measured as the long-running processes run (the shell keeps freed memory).
+[[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
+BENCHMARK(BM_WritePackageXml)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadPackageXml)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PugixmlParse)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -1,24 +1,25 @@
-// Loading 100,000 rows of a 20-column catalogue table into table rows through
-// the record-set path (query -> record set -> BuildFieldsInfoCache +
-// LoadCacheItem), beside a raw sqlite3_step loop that reads the same query
-// into C++ values of each column's type (the limit).
+// Loading 10,000, 100,000 and 1,000,000 rows of a 20-column catalogue table
+// into table rows: through a record set (query -> record set ->
+// LoadCacheItems) and through the forward-only reader (query -> reader ->
+// LoadCacheItems, no rows held twice), beside a raw sqlite3_step loop that
+// reads the same query into C++ values of each column's type (the limit).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "BenchRows.h"
+#include "platform/core/heap.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
 
 using namespace platform;
 
 namespace {
-
-constexpr int kRows = 100000;
 
 constexpr TQELTableLabelData kTable = {"BENCH_ROWS", "行装入", 0x7D000, 0, 0, 0x7D010001, 0, tkOther, 4, 0};
 // 5 integers, 3 amounts, 2 floats, 2 dates, 8 texts.
@@ -47,19 +48,21 @@ constexpr TQELColumnLabelData kColumns[] = {
 constexpr TQELTableDef kDefs[] = {{&kTable, kColumns}};
 const TTableCatalogueRegistrar kRegistrar(kDefs, 1);
 
-std::shared_ptr<TSqlDatabase> BenchDatabase() {
-    static std::shared_ptr<TSqlDatabase> db = [] {
-        auto d = TSqlDatabase::Open(":memory:");  // creates BENCH_ROWS
-        uint8_t types[std::size(kColumns)];
-        for (size_t c = 0; c < std::size(kColumns); ++c) types[c] = kColumns[c].DataType;
-        bench::FillBenchTable(*d, "BENCH_ROWS", types, kRows);
-        return d;
-    }();
+// One database per size, made on first use.
+std::shared_ptr<TSqlDatabase> BenchDatabase(int rows) {
+    static std::map<int, std::shared_ptr<TSqlDatabase>> dbs;
+    auto& db = dbs[rows];
+    if (db) return db;
+    db = TSqlDatabase::Open(":memory:");  // creates BENCH_ROWS
+    uint8_t types[std::size(kColumns)];
+    for (size_t c = 0; c < std::size(kColumns); ++c) types[c] = kColumns[c].DataType;
+    bench::FillBenchTable(*db, "BENCH_ROWS", types, rows);
     return db;
 }
 
 void BM_RawStepLoop(benchmark::State& state) {
-    auto db = BenchDatabase();
+    const int kRows = int(state.range(0));
+    auto db = BenchDatabase(kRows);
     const std::string sql = BuildSelectAllSql(TableLabelByID(0x7D000), "", "");
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db->Handle(), sql.c_str(), -1, &st, nullptr);
@@ -90,7 +93,8 @@ void BM_RawStepLoop(benchmark::State& state) {
 }
 
 void BM_RecordSetToRows(benchmark::State& state) {
-    auto db = BenchDatabase();
+    const int kRows = int(state.range(0));
+    auto db = BenchDatabase(kRows);
     const auto& label = TableLabelByID(0x7D000);
     TSqlConnection conn(db);
     const std::string sql = BuildSelectAllSql(label, "A", "");
@@ -103,8 +107,30 @@ void BM_RecordSetToRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_RawStepLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecordSetToRows)->Unit(benchmark::kMillisecond);
+void BM_ReaderToRows(benchmark::State& state) {
+    const int kRows = int(state.range(0));
+    auto db = BenchDatabase(kRows);
+    const auto& label = TableLabelByID(0x7D000);
+    TSqlConnection conn(db);
+    const std::string sql = BuildSelectAllSql(label, "A", "");
+    for (auto _ : state) {
+        TQELRecordReader rd = conn.OpenReader(sql);
+        TQELCollection rows;
+        label.LoadCacheItems(rd, rows);
+        benchmark::DoNotOptimize(rows.Count());
+        if (rows.Count() != kRows) state.SkipWithError("wrong row count");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->Arg(1000000); }
+
+// Measured as the long-running processes run (the shell keeps freed memory).
+[[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
+
+BENCHMARK(BM_RawStepLoop)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordSetToRows)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderToRows)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,12 +1,17 @@
-// Streaming a job with 1,000 items of a 36-field record, both ways, beside a
-// memcpy of the same bytes (the physical limit).
+// Streaming a job of 1,000, 10,000 and 100,000 items of a 36-field record,
+// both ways (reading into the same job again, and into a new one), beside a
+// memcpy of the same bytes in cache and from memory (the physical limit).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/core/heap.h"
 #include "platform/platcore.h"
 
 namespace bench {
@@ -85,21 +90,30 @@ void Fill(TPlanLine& d, int i) {
 struct Sample {
     TBenchJob job;
     platform::TQELBlob blob;
-    Sample() {
+    explicit Sample(int items) {
         if (platform::RecordOf<TPlanLine>().Fields().size() != 36) std::abort();
         Fill(job.Data, 0);
-        for (int i = 0; i < 1000; ++i) Fill(job.Add<TBenchItem>().Data, i);
+        for (int i = 0; i < items; ++i) Fill(job.Add<TBenchItem>().Data, i);
         blob = platform::SaveObjectToBlob(job);
     }
 };
 
-const Sample& TheSample() {
-    static Sample s;
-    return s;
+// One sample per size, made on first use.
+const Sample& TheSample(int items) {
+    static std::map<int, std::unique_ptr<Sample>> samples;
+    auto& s = samples[items];
+    if (!s) s = std::make_unique<Sample>(items);
+    return *s;
+}
+
+void Report(benchmark::State& state, const Sample& s) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.blob.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+    state.counters["bytes"] = double(s.blob.size());
 }
 
 void BM_StreamWrite(benchmark::State& state) {
-    const Sample& s = TheSample();
+    const Sample& s = TheSample(int(state.range(0)));
     platform::TQELBlob out;
     for (auto _ : state) {
         out.clear();
@@ -109,50 +123,59 @@ void BM_StreamWrite(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.blob.size()));
-    state.counters["bytes"] = double(s.blob.size());
+    Report(state, s);
 }
-BENCHMARK(BM_StreamWrite);
 
+// Reading into the same job again and again (a frame that reloads its job).
 void BM_StreamRead(benchmark::State& state) {
-    const Sample& s = TheSample();
+    const Sample& s = TheSample(int(state.range(0)));
     TBenchJob job;
     for (auto _ : state) {
         platform::TQELReader r(s.blob);
         platform::ReadObjectFrame(r, job);
         benchmark::DoNotOptimize(job.Count());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.blob.size()));
+    Report(state, s);
 }
-BENCHMARK(BM_StreamRead);
+
+// Reading into a new job each time (and freeing it).
+void BM_StreamReadFresh(benchmark::State& state) {
+    const Sample& s = TheSample(int(state.range(0)));
+    for (auto _ : state) {
+        TBenchJob job;
+        platform::TQELReader r(s.blob);
+        platform::ReadObjectFrame(r, job);
+        benchmark::DoNotOptimize(job.Count());
+    }
+    Report(state, s);
+}
 
 void BM_LoadObjectFromBlob(benchmark::State& state) {
-    const Sample& s = TheSample();
+    const Sample& s = TheSample(int(state.range(0)));
     for (auto _ : state) {
         auto job = platform::LoadObjectFromBlob(s.blob);
         benchmark::DoNotOptimize(job.get());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.blob.size()));
+    Report(state, s);
 }
-BENCHMARK(BM_LoadObjectFromBlob);
 
 void BM_Memcpy(benchmark::State& state) {
-    const Sample& s = TheSample();
+    const Sample& s = TheSample(int(state.range(0)));
     std::vector<char> dst(s.blob.size());
     for (auto _ : state) {
         std::memcpy(dst.data(), s.blob.data(), s.blob.size());
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(s.blob.size()));
+    Report(state, s);
 }
-BENCHMARK(BM_Memcpy);
 
-// The same copy from and to memory the caches do not hold (64 copies, 22 MB
-// each way, used in turn).
+// The same copy from and to memory the caches do not hold: copies in turn
+// over at least 128 MB each way.
 void BM_MemcpyCold(benchmark::State& state) {
-    const Sample& s = TheSample();
-    const size_t n = s.blob.size(), copies = 64;
+    const Sample& s = TheSample(int(state.range(0)));
+    const size_t n = s.blob.size();
+    const size_t copies = std::clamp<size_t>((size_t(128) << 20) / n, 2, 64);
     std::vector<char> src(n * copies), dst(n * copies);
     for (size_t i = 0; i < copies; ++i) std::memcpy(&src[i * n], s.blob.data(), n);
     size_t i = 0;
@@ -162,9 +185,19 @@ void BM_MemcpyCold(benchmark::State& state) {
         benchmark::ClobberMemory();
         i = (i + 1) % copies;
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
+    Report(state, s);
 }
-BENCHMARK(BM_MemcpyCold);
+
+void Sizes(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(10000)->Arg(100000); }
+BENCHMARK(BM_StreamWrite)->Apply(Sizes);
+BENCHMARK(BM_StreamRead)->Apply(Sizes);
+BENCHMARK(BM_StreamReadFresh)->Apply(Sizes);
+BENCHMARK(BM_LoadObjectFromBlob)->Apply(Sizes);
+BENCHMARK(BM_Memcpy)->Apply(Sizes);
+BENCHMARK(BM_MemcpyCold)->Apply(Sizes);
+
+// Measured as the long-running processes run (the shell keeps freed memory).
+[[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
 
 }  // namespace bench
 

@@ -1,6 +1,10 @@
 #include "QEL_EventLog.h"
 
+#include <sys/stat.h>
 #include <syslog.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <systemd/sd-journal.h>
 
 namespace hostwatch {
@@ -40,23 +44,53 @@ std::string UnixLines(const std::string& text) {
 
 }  // namespace
 
-TQELJournalEventLog::TQELJournalEventLog(std::string identifier) : FIdentifier(std::move(identifier)) {}
+TQELJournalEventLog::TQELJournalEventLog(std::string identifier, std::FILE* console)
+    : FIdentifier(std::move(identifier)), FConsole(console) {
+    JournalSend = [this](const TQELEvent& event, const std::string& message) {
+        return sd_journal_send("MESSAGE=%s", message.c_str(), "PRIORITY=%d", Priority(event.Type),
+                               "SYSLOG_IDENTIFIER=%s", FIdentifier.c_str(), "YV_EVENT_ID=0x%08X",
+                               unsigned(event.EventID), "YV_EVENT_TYPE=%s", TypeName(event.Type), nullptr);
+    };
+    SyslogReachable = [] {
+        struct stat st {};
+        return stat("/dev/log", &st) == 0 && S_ISSOCK(st.st_mode);
+    };
+}
 
 TQELJournalEventLog::~TQELJournalEventLog() {
     if (FSyslogOpen) closelog();
 }
 
+void TQELJournalEventLog::WriteConsole(std::FILE* out, const TQELEvent& event, const std::string& message) const {
+    size_t start = 0;
+    do {
+        size_t end = message.find('\n', start);
+        if (end == std::string::npos) end = message.size();
+        std::fprintf(out, "%s[%d] %s: %.*s\n", FIdentifier.c_str(), int(getpid()), TypeName(event.Type),
+                     int(end - start), message.data() + start);
+        start = end + 1;
+    } while (start < message.size());
+    std::fflush(out);
+}
+
 void TQELJournalEventLog::Write(const TQELEvent& event) {
     const std::string message = UnixLines(event.Message);
-    int rc = sd_journal_send("MESSAGE=%s", message.c_str(), "PRIORITY=%d", Priority(event.Type),
-                             "SYSLOG_IDENTIFIER=%s", FIdentifier.c_str(), "YV_EVENT_ID=0x%08X", unsigned(event.EventID),
-                             "YV_EVENT_TYPE=%s", TypeName(event.Type), nullptr);
-    if (rc >= 0) return;
-    if (!FSyslogOpen) {
-        openlog(FIdentifier.c_str(), LOG_PID, LOG_DAEMON);
-        FSyslogOpen = true;
+    if (FConsole) WriteConsole(FConsole, event, message);
+    if (JournalSend(event, message) >= 0) return;
+    if (SyslogReachable()) {
+        if (!FSyslogOpen) {
+            openlog(FIdentifier.c_str(), LOG_PID, LOG_DAEMON);
+            FSyslogOpen = true;
+        }
+        syslog(Priority(event.Type), "%s", message.c_str());
+        return;
     }
-    syslog(Priority(event.Type), "%s", message.c_str());
+    if (!FConsole) WriteConsole(stderr, event, message);  // nowhere else to go
+}
+
+bool RunsInForeground() {
+    const char* invocation = std::getenv("INVOCATION_ID");
+    return !invocation || !*invocation || isatty(STDERR_FILENO);
 }
 
 }  // namespace hostwatch

@@ -4,11 +4,16 @@
 
 namespace hostwatch {
 
-TQELMemIniFile::TQELMemIniFile(std::string_view text) {
+TQELMemIniFile::TQELMemIniFile(std::string_view text, std::vector<std::string>* problems) {
     TSection* current = nullptr;
     bool skipping = false;  // inside a repeated section
     size_t pos = 0;
+    int number = 0;
+    auto problem = [&](std::string_view line, const char* what) {
+        if (problems) problems->push_back("第 " + std::to_string(number) + " 行“" + std::string(line) + "”" + what);
+    };
     while (pos <= text.size()) {
+        ++number;
         size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = Trim(text.substr(pos, end - pos));
@@ -22,9 +27,14 @@ TQELMemIniFile::TQELMemIniFile(std::string_view text) {
             std::string name(Trim(line.substr(1, line.size() - 2)));
             skipping = ReadSectionValues(name) != nullptr;
             if (!skipping) {
-                FSections.push_back({std::move(name), {}});
+                FSections.push_back({std::move(name), {}, number, {}});
                 current = &FSections.back();
+            } else {
+                problem(line, "：节名重复，按前面的节，这一节已忽略");
             }
+        } else if (line.front() == '[') {
+            skipping = true;  // its lines belong to no section that can be named
+            problem(line, "：节名没有结束的“]”，这一节已忽略");
         } else if (current && !skipping) {
             size_t eq = line.find('=');
             if (eq == std::string_view::npos)
@@ -32,6 +42,9 @@ TQELMemIniFile::TQELMemIniFile(std::string_view text) {
             else
                 current->Lines.push_back(std::string(Trim(line.substr(0, eq))) + "=" +
                                          std::string(Trim(line.substr(eq + 1))));
+            current->LineNumbers.push_back(number);
+        } else if (!current) {
+            problem(line, "：不在任何节内，已忽略");
         }
         if (end == text.size()) break;
     }

@@ -15,11 +15,15 @@ public:
     // section (the name trimmed); other lines before the first section are
     // ignored. Blanks around the "=" of a key line are dropped. When a name
     // repeats (ignoring case) the first section is the one that counts.
-    explicit TQELMemIniFile(std::string_view text);
+    // Lines that cannot be read are skipped; with problems given, each adds
+    // a text naming its line number and what was done with it.
+    explicit TQELMemIniFile(std::string_view text, std::vector<std::string>* problems = nullptr);
 
     struct TSection {
         std::string Name;
         std::vector<std::string> Lines;  // name=value
+        int Line = 0;                    // of the "[name]" line, from 1
+        std::vector<int> LineNumbers;    // of each of Lines
     };
 
     const std::vector<TSection>& Sections() const { return FSections; }

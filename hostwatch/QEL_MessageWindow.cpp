@@ -307,15 +307,28 @@ void TQELMessageWindow::ProcessMessages(int timeoutMs, int maxMessages) {
     }
 }
 
+namespace {
+
+// The socket the window probes connect with: one per thread, kept, since the
+// watcher asks after every host's window on every tick and a socket made and
+// closed per question cost most of its idle time. A datagram socket may be
+// connected again and again, to any address.
+struct ProbeSocket {
+    int Fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ~ProbeSocket() {
+        if (Fd >= 0) close(Fd);
+    }
+};
+
+}  // namespace
+
 bool TQELMessageWindow::IsWindow(THandle handle) {
     if (!handle || handle > 0x7FFFFFFF) return false;
-    int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
+    thread_local ProbeSocket probe;
+    if (probe.Fd < 0) return false;
     sockaddr_un addr;
     socklen_t len = MakeAddress(handle, addr);
-    bool alive = connect(fd, reinterpret_cast<sockaddr*>(&addr), len) == 0;
-    close(fd);
-    return alive;
+    return connect(probe.Fd, reinterpret_cast<sockaddr*>(&addr), len) == 0;
 }
 
 uint64_t TQELMessageWindow::TakeRefused() {

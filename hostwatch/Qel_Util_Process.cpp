@@ -7,13 +7,16 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -180,7 +183,7 @@ bool StrToBoolDef(std::string_view text, bool def) {
     return v != 0;
 }
 
-int ParseTimeOfDay(std::string_view text) {
+bool TryParseTimeOfDay(std::string_view text, int& seconds) {
     std::string_view t = Trim(text);
     int parts[3] = {0, 0, 0};
     int count = 0;
@@ -189,7 +192,7 @@ int ParseTimeOfDay(std::string_view text) {
         size_t start = i;
         int64_t v = 0;
         while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - start < 6) v = v * 10 + (t[i++] - '0');
-        if (i == start) return kDefaultRestartSeconds;
+        if (i == start) return false;
         parts[count++] = int(v);
         if (i < t.size() && t[i] == ':' && count < 3) {
             ++i;
@@ -200,33 +203,129 @@ int ParseTimeOfDay(std::string_view text) {
     if (count == 3 && i < t.size() && t[i] == '.') {  // milliseconds: truncated away
         size_t start = ++i;
         while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-        if (i == start) return kDefaultRestartSeconds;
+        if (i == start) return false;
     }
-    if (i != t.size() || count < 2) return kDefaultRestartSeconds;
-    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return kDefaultRestartSeconds;
-    return parts[0] * 3600 + parts[1] * 60 + parts[2];
+    if (i != t.size() || count < 2) return false;
+    if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return false;
+    seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
+    return true;
 }
 
-TRestartSchedule ParseRestartTime(std::string_view value) {
+int ParseTimeOfDay(std::string_view text) {
+    int seconds = kDefaultRestartSeconds;
+    return TryParseTimeOfDay(text, seconds) ? seconds : kDefaultRestartSeconds;
+}
+
+namespace {
+
+// A count of plain decimal digits, cut to max; false when it is none.
+bool TryCount(std::string_view text, int max, int& value, bool& cut) {
+    if (text.empty()) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = std::min<int64_t>(v * 10 + (c - '0'), int64_t(INT32_MAX));
+    }
+    cut = v > max;
+    value = int(std::min<int64_t>(v, max));
+    return true;
+}
+
+}  // namespace
+
+TRestartSchedule ParseRestartTime(std::string_view value, bool* wellFormed) {
     TRestartSchedule r;
-    if (value.empty()) return r;
+    bool ok = true;
+    auto done = [&] {
+        if (wellFormed) *wellFormed = ok;
+        return r;
+    };
+    if (value.empty()) return done();
     size_t blank = value.find(' ');
     if (blank == std::string_view::npos) {
-        r.Seconds = ParseTimeOfDay(value);
-        return r;
+        ok = TryParseTimeOfDay(value, r.Seconds);
+        if (!ok) r.Seconds = kDefaultRestartSeconds;
+        return done();
     }
-    r.Seconds = ParseTimeOfDay(value.substr(blank + 1));
+    if (!TryParseTimeOfDay(value.substr(blank + 1), r.Seconds)) {
+        r.Seconds = kDefaultRestartSeconds;
+        ok = false;
+    }
     const std::string p = UpperCase(value.substr(0, blank));
+    bool cut = false;
     size_t w = p.find('W');
     if (w == std::string::npos) {
-        r.DayOrWeekday = std::max(StrToIntDef(p, 0), 0);
+        int days = 0;
+        if (TryCount(p, kMaxRestartDays, days, cut)) {
+            r.DayOrWeekday = days;
+            ok = ok && !cut;
+        } else {
+            r.DayOrWeekday = std::max(StrToIntDef(p, 0), 0);
+            r.DayOrWeekday = std::min(r.DayOrWeekday, kMaxRestartDays);
+            ok = false;
+        }
         r.Weeks = 0;
-        return r;
+        return done();
     }
-    r.DayOrWeekday = StrToIntDef(std::string_view(p).substr(w + 1), 7);
-    if (r.DayOrWeekday > 7 || r.DayOrWeekday < 1) r.DayOrWeekday = 7;
-    r.Weeks = w == 0 ? -1 : StrToIntDef(std::string_view(p).substr(0, w), -1);
-    return r;
+    const std::string_view day = std::string_view(p).substr(w + 1), weeks = std::string_view(p).substr(0, w);
+    r.DayOrWeekday = StrToIntDef(day, 7);
+    if (r.DayOrWeekday > 7 || r.DayOrWeekday < 1 || day.size() != 1) {
+        if (r.DayOrWeekday > 7 || r.DayOrWeekday < 1) r.DayOrWeekday = 7;
+        ok = false;
+    }
+    if (w == 0) {
+        r.Weeks = -1;
+    } else if (int n = 0; TryCount(weeks, kMaxRestartWeeks, n, cut)) {
+        r.Weeks = n;
+        ok = ok && !cut;
+    } else {
+        r.Weeks = StrToIntDef(weeks, -1);
+        if (r.Weeks < -1) r.Weeks = -1;
+        r.Weeks = std::min(r.Weeks, kMaxRestartWeeks);
+        ok = false;
+    }
+    return done();
+}
+
+std::string RestartTimeText(const TRestartSchedule& schedule) {
+    char time[16];
+    if (schedule.Seconds % 60)
+        snprintf(time, sizeof time, "%02d:%02d:%02d", schedule.Seconds / 3600, schedule.Seconds / 60 % 60,
+                 schedule.Seconds % 60);
+    else
+        snprintf(time, sizeof time, "%02d:%02d", schedule.Seconds / 3600, schedule.Seconds / 60 % 60);
+    if (schedule.Weeks == 0)
+        return schedule.DayOrWeekday == 0 ? std::string(time) : std::to_string(schedule.DayOrWeekday) + " " + time;
+    return (schedule.Weeks > 0 ? std::to_string(schedule.Weeks) : std::string()) + "W" +
+           std::to_string(schedule.DayOrWeekday) + " " + time;
+}
+
+std::vector<std::string> HostSettingProblems(const std::vector<std::string>& lines,
+                                             const std::vector<int>& lineNumbers) {
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string name = NameOfLine(line), value = ValueOfLine(line);
+        const std::string where =
+            "第 " + std::to_string(i < lineNumbers.size() ? lineNumbers[i] : 0) + " 行“" + line + "”";
+        if (name.empty()) {
+            problems.push_back(where + "不是“名称=值”，已忽略");
+        } else if (SameText(name, "YVS_StartTimeOut") && !value.empty()) {
+            const int low = StrToIntDef(value, INT32_MIN), high = StrToIntDef(value, INT32_MAX);
+            if (low != high)
+                problems.push_back(where + "的值无效，使用 " + std::to_string(kMinStartTimeOut));
+            else if (int64_t(low) < int64_t(kMinStartTimeOut))
+                problems.push_back(where + "小于最小值，使用 " + std::to_string(kMinStartTimeOut));
+        } else if (SameText(name, "YVS_Enabled") && !value.empty()) {
+            if (StrToBoolDef(value, false) != StrToBoolDef(value, true))
+                problems.push_back(where + "的值无效，使用 false");
+        } else if (SameText(name, "YVS_RestartTime")) {
+            bool wellFormed = true;
+            const TRestartSchedule schedule = ParseRestartTime(value, &wellFormed);
+            if (!wellFormed) problems.push_back(where + "的值无效，使用 " + RestartTimeText(schedule));
+        }
+    }
+    return problems;
 }
 
 std::string NameOfLine(std::string_view line) {
@@ -321,11 +420,42 @@ TQELProcess::TQELProcess(const TQELProcessEnvironments* environments) {
 }
 
 TQELProcess::~TQELProcess() {
-    IsRunning();  // collects the status of a process that has ended
+    if (FPid && !FExitCode) Collect();  // collects the status of a process that has ended
     if (FPidFd >= 0) close(FPidFd);
 }
 
+namespace {
+
+// Whether some child of this process may have ended and not been collected.
+// The watcher asks after every host's process on every tick; one waitid
+// that collects nothing answers for all of them: when no child waits to be
+// collected, every host process is still running. The answer holds for
+// 20 ms (a tick's questions come within a millisecond). Where ended
+// children are not kept for collecting (SIGCHLD ignored) or the kernel
+// cannot say, each process is asked itself.
+bool SomeChildMayHaveEnded() {
+    static std::atomic<int64_t> quietUntil{0};
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const int64_t now = int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    if (now < quietUntil.load(std::memory_order_relaxed)) return false;
+    struct sigaction sa {};
+    if (sigaction(SIGCHLD, nullptr, &sa) != 0 || sa.sa_handler == SIG_IGN || (sa.sa_flags & SA_NOCLDWAIT)) return true;
+    siginfo_t info{};
+    if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0) return true;
+    quietUntil.store(now + 20000000, std::memory_order_relaxed);
+    return false;
+}
+
+}  // namespace
+
 bool TQELProcess::IsRunning() {
+    if (!FPid || FExitCode) return false;
+    if (!SomeChildMayHaveEnded()) return true;
+    return Collect();
+}
+
+bool TQELProcess::Collect() {
     if (!FPid || FExitCode) return false;
     int status = 0;
     pid_t r;
@@ -342,7 +472,7 @@ bool TQELProcess::IsRunning() {
 bool TQELProcess::WaitEnded(uint32_t ms) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-        if (!IsRunning()) return true;
+        if (!Collect()) return true;
         auto left = deadline - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) return false;
         const int ms = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
@@ -356,7 +486,7 @@ bool TQELProcess::WaitEnded(uint32_t ms) {
 }
 
 void TQELProcess::Stop(uint32_t ms) {
-    if (!IsRunning()) return;
+    if (!Collect()) return;
     kill(FPid, SIGTERM);  // the quit request to the process
     if (WaitEnded(ms)) return;
     if (kill(FPid, SIGKILL) != 0) throw EQELProcess(SysErrorMessage(errno));
@@ -509,7 +639,7 @@ TDateTime TQELYVHostInfo::NextRestartTime(TDateTime now) {
             if (delta == 0) delta = 7;
             next = date + delta;
             if (Restart.Weeks > 0) next += 7.0 * Restart.Weeks;
-            period = Restart.Weeks > 0 ? 7.0 * (Restart.Weeks + 1) : 7.0;
+            period = Restart.Weeks > 0 ? 7.0 * (double(Restart.Weeks) + 1) : 7.0;
         } else {
             next = date + Restart.DayOrWeekday + 1;
             period = Restart.DayOrWeekday + 1.0;
@@ -816,12 +946,61 @@ void TQELYVHostInfos::WMTimer() {
     }
 }
 
+namespace {
+
+// Well-formed UTF-8 (shortest forms, no surrogates).
+bool IsUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t n;
+        uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            n = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            n = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            n = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        for (size_t k = 1; k <= n; ++k) {
+            if (i + k >= s.size()) return false;
+            const unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+bool toGbkIfPossible(std::string_view utf8, std::string& gbk) {
+    try {
+        gbk = toGbk(utf8);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void TQELYVHostInfos::ReloadIfChanged() {
     auto NoFile = [this](int error) {
         if (FFileState == TFileState::Absent) return;
         if (error != ENOENT)
             Log(TEventType::Warning,
                 "无法读取配置文件: \"" + FConfigPath + "\"\r\n错误: \"" + SysErrorMessage(error) + "\"");
+        else
+            Log(TEventType::Information, "配置文件不存在: \"" + FConfigPath + "\"，只运行默认宿主");
         Rebuild(nullptr);
         FFileState = TFileState::Absent;
     };
@@ -863,14 +1042,33 @@ void TQELYVHostInfos::ReloadIfChanged() {
     const char* refusal = nullptr;
     if (tooLarge)
         refusal = "配置文件过大，未重新加载: \"";
-    else if (bytes.find('\0') != std::string::npos || !fromGbk(bytes, text))
+    else if (bytes.find('\0') != std::string::npos)
+        refusal = "配置文件不是有效的文本，未重新加载: \"";
+    else if (IsUtf8(bytes))  // written as UTF-8 (an editor's default): taken as it is
+        text = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? bytes.substr(3) : bytes;
+    else if (!fromGbk(bytes, text))
         refusal = "配置文件不是有效的文本，未重新加载: \"";
     if (refusal) {
         Log(TEventType::Error, refusal + FConfigPath + "\"");
         if (!FindByGUID(TQELYVHostInfo::DefaultHostGUID)) Rebuild(nullptr);
         return;
     }
-    TQELMemIniFile ini(text);
+    std::vector<std::string> problems;
+    TQELMemIniFile ini(text, &problems);
+    for (const auto& section : ini.Sections()) {
+        TGUID guid;
+        std::string nameBytes;
+        if (!toGbkIfPossible(section.Name, nameBytes) || !TextToGUID(nameBytes, guid, -1)) {
+            problems.push_back("第 " + std::to_string(section.Line) + " 行“[" + section.Name +
+                               "]”：节名不能作为宿主标识，这一节已忽略");
+            continue;
+        }
+        for (auto& p : HostSettingProblems(section.Lines, section.LineNumbers)) problems.push_back(std::move(p));
+    }
+    std::stable_sort(problems.begin(), problems.end(), [](const std::string& a, const std::string& b) {
+        return std::atoi(a.c_str() + 4) < std::atoi(b.c_str() + 4);  // "第 N 行..."
+    });
+    for (const auto& p : problems) Log(TEventType::Warning, "配置文件 \"" + FConfigPath + "\" " + p);
     Rebuild(&ini);
 }
 

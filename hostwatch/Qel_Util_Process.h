@@ -49,6 +49,7 @@ int StrToIntDef(std::string_view text, int def);
 bool StrToBoolDef(std::string_view text, bool def);
 // hours:minutes[:seconds[.ms]] -> seconds since midnight (truncated); 7200 when no time.
 int ParseTimeOfDay(std::string_view text);
+bool TryParseTimeOfDay(std::string_view text, int& seconds);  // false when no time
 
 struct TRestartSchedule {
     int Seconds = kDefaultRestartSeconds;  // time of day
@@ -56,7 +57,17 @@ struct TRestartSchedule {
     int Weeks = 0;                         // 0 day form; -1 next weekday; > 0 weeks to skip
     bool operator==(const TRestartSchedule&) const = default;
 };
-TRestartSchedule ParseRestartTime(std::string_view value);
+// Day and week counts beyond a century are cut to it.
+constexpr int kMaxRestartDays = 36500;
+constexpr int kMaxRestartWeeks = 5200;
+// wellFormed (when given) tells whether the value was read as written;
+// else the schedule holds what is used in its place.
+TRestartSchedule ParseRestartTime(std::string_view value, bool* wellFormed = nullptr);
+// The schedule as a setting writes it: "02:00", "2 01:00", "W1 04:00", "2W6 03:00".
+std::string RestartTimeText(const TRestartSchedule& schedule);
+// What is wrong with the host settings of a section, one text per line:
+// the line number, the line and the value used in its place.
+std::vector<std::string> HostSettingProblems(const std::vector<std::string>& lines, const std::vector<int>& lineNumbers);
 
 // name=value lines
 std::string NameOfLine(std::string_view line);
@@ -117,6 +128,7 @@ public:
 
 private:
     bool WaitEnded(uint32_t ms);
+    bool Collect();  // asks the kernel about this process itself (waitpid)
     pid_t FPid = 0;
     int FPidFd = -1;
     std::optional<uint32_t> FExitCode;

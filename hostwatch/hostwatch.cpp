@@ -1,6 +1,7 @@
 // The program block of the watch service: "-install" and "-uninstall" (led by
 // "-" or "/", any case) write and remove the service unit; without them the
 // service runs in the foreground until SIGTERM or SIGINT.
+#include <malloc.h>
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -19,6 +20,11 @@
 using namespace hostwatch;
 
 int main(int argc, char** argv) {
+    // The service runs for months: keep what it frees in the process (raised
+    // trim and mmap thresholds) rather than giving pages back to the kernel
+    // and faulting them in again on the next reload of the hosts.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool install = FindCmdLineSwitch(args, "install");
     const bool uninstall = FindCmdLineSwitch(args, "uninstall");
@@ -43,7 +49,8 @@ int main(int argc, char** argv) {
     }
 
     TQELSystemdServiceControl services;
-    TQELJournalEventLog log(kServiceName);
+    // In the foreground the events are shown on standard error as well.
+    TQELJournalEventLog log(kServiceName, RunsInForeground() ? stderr : nullptr);
     TQELWatcherSystem system(services);
     TYVSvrWatcher service(system, services, log, settings);
 
@@ -79,7 +86,7 @@ int main(int argc, char** argv) {
         service.ServiceExecute(args, signalFd);
     } catch (const std::exception& e) {
         log.Write(MakeEvent(TEventType::Error, e.what()));
-        std::cerr << e.what() << "\n";
+        if (!RunsInForeground()) std::cerr << e.what() << "\n";
         close(signalFd);
         return 1;
     }

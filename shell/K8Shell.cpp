@@ -1,11 +1,20 @@
 #include "K8Shell.h"
+#include "K8ShellScript.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
+#include <iterator>
+#include <streambuf>
+#include <unistd.h>
 
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
+#include "platform/core/sysfile.h"
 #include "platform/core/guid.h"
 #include "platform/platcore.h"
 #include "platform/screens/datamodule.h"
@@ -13,7 +22,7 @@
 #include "platform/screens/navatoms.h"
 #include "platform/data/platformtables.h"
 #include "platform/platscreens.h"
-#include "platform/scripteduser.h"
+#include "platform/screens/consoleuser.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
@@ -110,7 +119,118 @@ const char* TypeLetter(uint8_t type) {
     }
 }
 
+// Counts the lines read through it, so that a failure names its line also
+// when a message box or a modal window took some of the lines.
+class TLineCounter : public std::streambuf {
+public:
+    explicit TLineCounter(std::streambuf* source) : source_(source) {}
+    int Lines() const { return lines_ + (midLine_ ? 1 : 0); }
+
+protected:
+    int_type underflow() override {
+        const int_type c = source_->sbumpc();
+        if (traits_type::eq_int_type(c, traits_type::eof())) return c;
+        ch_ = traits_type::to_char_type(c);
+        if (ch_ == '\n') {
+            ++lines_;
+            midLine_ = false;
+        } else {
+            midLine_ = true;
+        }
+        setg(&ch_, &ch_, &ch_ + 1);
+        return c;
+    }
+
+private:
+    std::streambuf* source_;
+    char ch_ = 0;
+    int lines_ = 0;
+    bool midLine_ = false;
+};
+
+// The console user of the shell. Reading a script (or commands given on the
+// command line) an error is a failure: an error a step shows, or one met in
+// a modal window's lines, stops the run with its plain message.
+class TShellUser : public platform::TConsoleUser {
+public:
+    TShellUser(std::istream& in, std::ostream& out, bool stopOnError)
+        : TConsoleUser(in, out), in_(in), out_(out), stopOnError_(stopOnError) {}
+
+    int MessageBox(const platform::TMessageBoxInfo& box) override {
+        if (stopOnError_ && box.Function == "ShowException") {
+            out_ << "[" << box.Caption << "] " << box.Text << "\n";
+            throw platform::EUIScriptFailure(box.Text);
+        }
+        return TConsoleUser::MessageBox(box);
+    }
+
+    void ActOnModalForm(platform::TForm& form) override {
+        if (!stopOnError_) return TConsoleUser::ActOnModalForm(form);
+        out_ << form.Dump();
+        while (form.IsOpen()) {
+            out_ << "(" << form.Caption() << ")> " << std::flush;
+            std::string line;
+            if (!std::getline(in_, line)) {
+                form.UserClose();  // end of input: the close box
+                if (form.IsOpen())
+                    throw platform::EUIScriptFailure("输入已结束，窗口“" + form.Caption() + "”拒绝关闭。");
+                return;
+            }
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            try {
+                platform::ExecuteFormCommand(form, line, out_);
+            } catch (const EQELException& e) {
+                out_ << "错误：" << e.Message() << "\n";
+                throw platform::EUIScriptFailure(e.Message());
+            }
+        }
+    }
+
+private:
+    std::istream& in_;
+    std::ostream& out_;
+    bool stopOnError_;
+};
+
 }  // namespace
+
+// ---------------------------------------------------------------- scripts
+
+std::string ReadScript(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw EQELException("脚本“" + path + "”是一个文件夹，不是脚本文件。");
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EQELException("无法读取脚本“" + path + "”：" + platform::SystemErrorText(errno ? errno : ENOENT) + "。");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw EQELException("无法读取脚本“" + path + "”：" + platform::SystemErrorText(errno ? errno : EIO) + "。");
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+    // The first byte that does not belong to a well-formed UTF-8 character.
+    int line = 1;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 4;
+        uint32_t cp = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = n < 4 && i + n < text.size() + (n == 0 ? 1 : 0);
+        for (size_t k = 1; ok && k <= n; ++k) {
+            if (i + k >= text.size()) {
+                ok = false;
+                break;
+            }
+            const auto d = static_cast<unsigned char>(text[i + k]);
+            ok = (d & 0xC0) == 0x80;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && n > 0) ok = cp >= kMin[n] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+        if (!ok)
+            throw EQELException("脚本“" + path + "”第 " + std::to_string(line) +
+                                " 行不是 UTF-8 文本（脚本须以 UTF-8 保存），未执行。");
+        if (c == '\n') ++line;
+        i += n + 1;
+    }
+    return text;
+}
 
 // ---------------------------------------------------------------- the shell
 
@@ -120,8 +240,10 @@ TK8Shell::~TK8Shell() {
     if (user_ && &platform::CurrentUser() == user_.get()) platform::SetCurrentUser(nullptr);
 }
 
-void TK8Shell::UseConsoleUser(std::istream& in) {
-    auto user = std::make_unique<platform::TConsoleUser>(in, out_);
+void TK8Shell::UseConsoleUser(std::istream& in) { UseUser(in, false); }
+
+void TK8Shell::UseUser(std::istream& in, bool stopOnError) {
+    auto user = std::make_unique<TShellUser>(in, out_, stopOnError);
     platform::SetCurrentUser(user.get());
     user_ = std::move(user);
 }
@@ -171,24 +293,96 @@ void TK8Shell::DefineCommands() {
            [this](const Args&) { CmdFormCommand("select"); });
     Define("dblclick", "dblclick <控件>", "双击控件。", [this](const Args&) { CmdFormCommand("dblclick"); });
     Define("close", "close", "点击当前窗口的关闭按钮。", [this](const Args&) { CmdFormCommand("close"); });
+    Define("wrappers", "wrappers", "列出发布方法的对象类。", [this](const Args&) { Print(ListObjectWrappers()); });
+    Define("call", "call <方法|常量> [参数...]", "调用当前窗口中对象发布的方法，或显示其常量。",
+           [this](const Args& a) { Print(CallPublishedMethod(CurrentForm(), a)); });
+    Define("eval", "eval <表达式>", "计算算术表达式。", [this](const Args&) { Print(EvaluateExpression(rest_)); },
+           true);
     Define("quit", "quit", "退出。", [this](const Args&) { quit_ = true; });
     commands_["exit"] = commands_["quit"];
+    // How many words each command takes; more are an error.
+    for (const auto& [name, most] : std::initializer_list<std::pair<const char*, int>>{
+             {"help", 1}, {"packages", 0}, {"classes", 2}, {"tables", 2}, {"columns", 1}, {"login", 2},
+             {"status", 0}, {"menu", 1}, {"navigate", 1}, {"open", 2}, {"windows", 0}, {"window", 1},
+             {"print", 0}, {"close", 0}, {"quit", 0}, {"exit", 0}})
+        commands_[name].MaxArgs = most;
 }
 
+namespace {
+
+// Why a file or its folder cannot be written; empty when both can.
+std::string NotWritableReason(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto folder = std::filesystem::absolute(file, ec).parent_path();
+    if (::access(file.c_str(), W_OK) != 0) return "文件不可写：" + platform::SystemErrorText(errno);
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "文件夹“" + folder.string() + "”不可写：" + platform::SystemErrorText(errno);
+    return {};
+}
+
+}  // namespace
+
 void TK8Shell::OpenDatabase(const std::string& path, int sqlType) {
-    auto db = platform::TSqlDatabase::Open(path);
+    namespace fs = std::filesystem;
+    std::shared_ptr<platform::TSqlDatabase> db;
+    std::string notice;
+    if (path != ":memory:") {
+        std::error_code ec;
+        const auto status = fs::status(path, ec);
+        if (fs::is_directory(status))
+            throw EQELException("数据库“" + path + "”是一个文件夹，不是数据库文件。");
+        if (!fs::exists(status)) {
+            if (ec && ec != std::errc::no_such_file_or_directory)
+                throw EQELException("无法访问数据库文件“" + path + "”：" + ec.message());
+            notice = "数据库文件“" + path + "”不存在，已新建数据库。";
+        } else {
+            std::ifstream in(path, std::ios::binary);
+            if (!in)
+                throw EQELException("无法读取数据库文件“" + path + "”：" + platform::SystemErrorText(errno));
+            char header[16] = {};
+            in.read(header, sizeof header);
+            const auto got = in.gcount();
+            if (got > 0 && (got < 16 || std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)))
+                throw EQELException("文件“" + path + "”不是数据库文件，未打开。");
+            if (got > 0) {
+                // Look before changing anything: another program's database
+                // must not gain this system's tables and journal.
+                platform::TSqlOpenOptions look;
+                look.ReadOnly = true;
+                look.RunSchemaContributors = false;
+                auto probe = platform::TSqlDatabase::Open(path, look);
+                const int64_t tables =
+                    probe->QueryValue("select count(*) from sqlite_master where type = 'table'").AsInt64();
+                if (tables > 0 && !probe->TableExists("Sys_OrgUnit"))
+                    throw EQELException("数据库文件“" + path + "”不是本系统的数据库（其中有 " +
+                                        std::to_string(tables) + " 个表，没有本系统的表），未打开。");
+                const std::string reason = NotWritableReason(path);
+                if (!reason.empty()) {
+                    if (tables == 0)
+                        throw EQELException("数据库文件“" + path + "”是空的，且不能写入（" + reason + "），无法建立数据库。");
+                    db = probe;
+                    notice = "数据库文件“" + path + "”不能写入（" + reason + "），以只读方式打开：不能保存修改。";
+                }
+            }
+        }
+    }
+    if (!db) db = platform::TSqlDatabase::Open(path);
     platform::TAppSettings settings;
     settings.Set("SQLType", std::to_string(sqlType));
     auto ctx = std::make_unique<platform::TK8UIContext>(db, settings);
     const auto units = db->QueryValue("select count(*) from Sys_OrgUnit");
-    if (units.AsInt64() == 0) {
+    if (units.AsInt64() == 0 && notice.find("只读") == std::string::npos) {
         const std::string guid = ctx->ChangeGuidToStr(platform::CreateGUID());
         db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL, OrgGuid, OrgParent) "
                     "values (1, ?, ?, ?, 1, ?, ?)",
                     {platform::Variant("001"), platform::Variant("本单位"), platform::Variant("|1|"),
                      platform::Variant(guid), platform::Variant(guid)});
     }
+    local_.reset();
+    local_ = std::make_unique<platform::TLocalServices>(db);
+    local_->InstallAll();
     platform::SetCurrentUIContext(std::move(ctx));
+    if (!notice.empty()) out_ << notice << "\n";
 }
 
 void TK8Shell::Login(const std::string& date, const std::string& orgCode) {
@@ -220,6 +414,9 @@ void TK8Shell::Execute(std::string_view line) {
     if (it == commands_.end()) throw EQELException("未知命令 \"" + word + "\"；help 列出命令。");
     // Commands that take free text see it whole; the others get words.
     const Args args = it->second.RawText ? Args{} : platform::SplitCommandLine(rest_);
+    if (it->second.MaxArgs >= 0 && args.size() > size_t(it->second.MaxArgs))
+        throw EQELException("命令 " + word + " 多了参数 \"" + args[size_t(it->second.MaxArgs)] +
+                            "\"；用法：" + it->second.Usage);
     // Every command but "expect" replaces what "expect" looks at.
     if (it->first != "expect" && it->first != "expectnot") lastOutput_.clear();
     it->second.Run(args);
@@ -227,14 +424,14 @@ void TK8Shell::Execute(std::string_view line) {
 
 int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceName) {
     // Boxes and modal windows read their answers from the same lines.
-    UseConsoleUser(in);
+    TLineCounter counter(in.rdbuf());
+    std::istream lines(&counter);
+    UseUser(lines, !interactive);
     std::string line;
-    int lineNo = 0;
     int failed = 0;
     while (!quit_) {
         if (interactive) out_ << "k8> " << std::flush;
-        if (!std::getline(in, line)) break;
-        ++lineNo;
+        if (!std::getline(lines, line)) break;
         try {
             Execute(line);
         } catch (const std::exception& e) {
@@ -243,12 +440,29 @@ int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceN
                 out_ << "错误：" << e.what() << "\n";
                 continue;
             }
-            out_ << (sourceName.empty() ? std::string("第") : sourceName + " 第") << lineNo << " 行失败：" << e.what()
-                 << "\n";
+            // The line that failed: a modal window's line when it failed there.
+            out_ << (sourceName.empty() ? std::string("第") : sourceName + " 第") << counter.Lines()
+                 << " 行失败：" << e.what() << "\n";
+            UseConsoleUser(noInput_);  // the script's stream goes away
             return 1;
         }
     }
+    UseConsoleUser(noInput_);
     return failed ? 1 : 0;
+}
+
+int TK8Shell::RunCommands(const std::vector<std::string>& commands) {
+    UseUser(noInput_, true);
+    for (const auto& c : commands) {
+        try {
+            Execute(c);
+        } catch (const std::exception& e) {
+            out_ << "命令 \"" << c << "\" 失败：" << e.what() << "\n";
+            return 1;
+        }
+        if (quit_) break;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------- commands
@@ -450,7 +664,9 @@ void TK8Shell::CmdOpen(const Args& a) {
     if (a.empty()) throw EQELException("用法：" + commands_["open"].Usage);
     const platform::ClassID id = ParseNumber(a[0], "类标识");
     if (!platform::FrameRegistry().Contains(id)) throw EQELException("框架类 " + Hex(id) + " 没有注册。");
-    const bool modal = a.size() > 1 && platform::LowerCase(a[1]) == "modal";
+    if (a.size() > 1 && platform::LowerCase(a[1]) != "modal")
+        throw EQELException("命令 open 的第二个参数只能是 modal，不是 \"" + a[1] + "\"。");
+    const bool modal = a.size() > 1;
     int result = 0;
     platform::RunUserStep([&] {
         result = platform::GetUIMgr().OpenFrame(nullptr, modal ? platform::omModal : platform::omNonModal, id);
@@ -487,7 +703,7 @@ void TK8Shell::CmdWindow(const Args& a) {
     current_ = forms[i - 1];
 }
 
-void TK8Shell::CmdFormCommand(const std::string& word) {
+platform::TForm& TK8Shell::CurrentForm() {
     platform::TForm* form = nullptr;
     const auto forms = platform::OpenForms();
     if (current_ && std::find(forms.begin(), forms.end(), current_) != forms.end())
@@ -495,8 +711,18 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
     else
         form = platform::ActiveForm();
     if (!form) throw EQELException("没有打开的窗口；open 或 navigate 打开框架。");
+    return *form;
+}
+
+void TK8Shell::Print(const std::string& text) {
+    lastOutput_ = text;
+    out_ << text;
+}
+
+void TK8Shell::CmdFormCommand(const std::string& word) {
+    platform::TForm& form = CurrentForm();
     std::ostringstream s;
-    platform::ExecuteFormCommand(*form, word + (rest_.empty() ? "" : " " + rest_), s);
+    platform::ExecuteFormCommand(form, word + (rest_.empty() ? "" : " " + rest_), s);
     lastOutput_ = s.str();
     out_ << lastOutput_;
 }

@@ -10,12 +10,15 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "K8ShellPackages.h"
+#include "platform/local/localservice.h"
+#include "platform/sheet/printjob.h"
 #include "platform/screens/msgbox.h"
 
 namespace platform {
@@ -31,6 +34,11 @@ int DisplayWidth(std::string_view utf8);
 std::string FormatTextTable(const std::vector<std::string>& header,
                             const std::vector<std::vector<std::string>>& rows);
 
+// The text of a script file: UTF-8, a leading byte-order mark dropped.
+// Raises platform::EQELException for a folder, a file that cannot be read
+// (with the reason) or a text that is not UTF-8 (naming its line).
+std::string ReadScript(const std::string& path);
+
 class TK8Shell {
 public:
     explicit TK8Shell(std::ostream& out);
@@ -42,7 +50,12 @@ public:
 
     // Opens (creating when absent) the database with every registered table
     // and makes it the current context's; a database without organisation
-    // units gets the default unit "001" so that a login is possible.
+    // units gets the default unit "001" so that a login is possible. A new
+    // file is announced; a file that is no database, or another program's
+    // SQLite database (tables, none of this system's), is refused untouched;
+    // a file or folder that cannot be written opens read-only with a notice.
+    // The built-in services are installed on it (those of a database opened
+    // before are uninstalled first).
     void OpenDatabase(const std::string& path, int sqlType = 1);
     // Logs in at date ("YYYY-MM-DD"; empty: today) in the unit with that code
     // (empty: the first top unit).
@@ -57,9 +70,15 @@ public:
     void UseConsoleUser(std::istream& in);
 
     // Runs the lines of in. Interactive: prompts and goes on after a failure.
-    // Otherwise stops at the first failing line, printing where it failed.
-    // Answers 0 when every line succeeded, 1 otherwise.
+    // Otherwise stops at the first failing line, printing where it failed;
+    // an error shown by a step (a failed "set" or "select") and an error in
+    // a modal window's lines count as failures too. Answers 0 when every
+    // line succeeded, 1 otherwise.
     int Run(std::istream& in, bool interactive, const std::string& sourceName = "");
+    // Runs command lines given one by one (no further input: a question a
+    // step asks cannot be answered). Prints the first failure with its plain
+    // message and answers 1; 0 when all succeeded.
+    int RunCommands(const std::vector<std::string>& commands);
     bool QuitRequested() const { return quit_; }
 
 private:
@@ -69,7 +88,9 @@ private:
         std::string Help;
         std::function<void(const Args&)> Run;
         bool RawText = false;  // takes the rest of the line as typed
+        int MaxArgs = -1;      // more words are an error (-1: any number)
     };
+    void UseUser(std::istream& in, bool stopOnError);
     void Define(const std::string& name, std::string usage, std::string help, std::function<void(const Args&)> run,
                 bool rawText = false);
     void DefineCommands();
@@ -90,16 +111,23 @@ private:
     void CmdWindows(const Args& a);
     void CmdWindow(const Args& a);
     void CmdFormCommand(const std::string& word);
+    // The window the frame commands act on; raises when none is open.
+    platform::TForm& CurrentForm();
+    // Prints text as the command's output (what "expect" looks at).
+    void Print(const std::string& text);
 
     void RequireLogin() const;
 
     std::ostream& out_;
     std::unique_ptr<platform::IK8UserInteraction> user_;
+    platform::TScopedPrintSink printed_;  // the jobs the session's screens printed
+    std::unique_ptr<platform::TLocalServices> local_;  // the built-in services, on the open database
     platform::TForm* current_ = nullptr;  // the window frame commands act on (nullptr: the active one)
     std::vector<TLoadedPackage> packages_;
     std::map<std::string, Command> commands_;
     std::string rest_;        // the current command's text after its word
     std::string lastOutput_;  // what the last command printed (for "expect")
+    std::istringstream noInput_;  // what a user reads when no lines are left
     bool quit_ = false;
 };
 

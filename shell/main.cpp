@@ -3,12 +3,17 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <unistd.h>
 
 #include "K8Shell.h"
 #include "K8ShellPackages.h"
+#include "platform/core/heap.h"
 
 int main(int argc, char** argv) {
+    // The shell runs for long and reads the same jobs and record sets again and
+    // again: keep freed memory in the process instead of faulting it in anew.
+    platform::KeepFreedMemory();
     CLI::App app{"k8shell：平台主控台（命令行）"};
     std::string database = "k8.db";
     std::string script;
@@ -36,24 +41,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!script.empty()) {
-        std::ifstream in(script);
-        if (!in) {
-            std::cerr << "k8shell：无法打开脚本 " << script << "\n";
+        std::string text;
+        try {
+            text = k8shell::ReadScript(script);
+        } catch (const std::exception& e) {
+            std::cerr << "k8shell：" << e.what() << "\n";
             return 2;
         }
+        std::istringstream in(text);
         return shell.Run(in, false, script);
     }
-    if (!commands.empty()) {
-        for (const auto& c : commands) {
-            try {
-                shell.Execute(c);
-            } catch (const std::exception& e) {
-                std::cout << "命令 \"" << c << "\" 失败：" << e.what() << "\n";
-                return 1;
-            }
-        }
-        return 0;
-    }
+    if (!commands.empty()) return shell.RunCommands(commands);
     const bool tty = isatty(STDIN_FILENO);
     if (tty) {
         std::cout << "k8shell：输入 help 查看命令，quit 退出。\n";

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,9 @@
 #include <sstream>
 
 #include "platform/core/format.h"
+#include "platform/core/gbktable.h"
+#include "platform/core/sysfile.h"
+#include "platform/core/tempfile.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 
@@ -39,26 +43,10 @@ std::string FormatFileDateTime() {
 
 // ---- files ------------------------------------------------------------------------------
 
-namespace {
-
-// A name for a temporary file beside path, unique to this write.
-fs::path TempBeside(const fs::path& path) {
-    fs::path temp = path;
-    temp += ".~" + platform::GUIDToHex32(platform::CreateGUID()).substr(0, 12) + ".tmp";
-    return temp;
-}
-
-void RemoveQuietly(const fs::path& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
-}
-
-}  // namespace
-
 std::string ReadExchangeFile(const std::string& FileName, const std::string& What) {
     std::error_code ec;
     const auto size = fs::file_size(FileName, ec);
-    if (ec) throw EQELException(Format("%s[%s]无法读取：%s", {What, FileName, ec.message()}));
+    if (ec) throw EQELException(Format("%s[%s]无法读取：%s", {What, FileName, platform::SystemErrorText(ec.value())}));
     if (size > MaxExchangeFileSize)
         throw EQELException(Format("%s[%s]过大（%d 字节），无法读取。", {What, FileName, int64_t(size)}));
     std::ifstream in(FileName, std::ios::binary);
@@ -68,32 +56,9 @@ std::string ReadExchangeFile(const std::string& FileName, const std::string& Wha
     return bytes;
 }
 
-namespace {
-
-// Writes a file through write into a temporary file beside FileName and
-// renames it into place; the temporary file goes when anything fails.
-void WriteReplacing(const std::string& FileName, const std::function<void(std::ofstream&)>& write) {
-    const fs::path target(FileName);
-    const fs::path temp = TempBeside(target);
-    try {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw EQELException(Format("文件[%s]无法创建。", {temp.string()}));
-        write(out);
-        out.close();
-        if (!out) throw EQELException(Format("文件[%s]写入失败。", {FileName}));
-        std::error_code ec;
-        fs::rename(temp, target, ec);
-        if (ec) throw EQELException(Format("文件[%s]无法写入：%s", {FileName, ec.message()}));
-    } catch (...) {
-        RemoveQuietly(temp);
-        throw;
-    }
-}
-
-}  // namespace
-
 void WriteExchangeFile(const std::string& FileName, std::string_view Bytes) {
-    WriteReplacing(FileName, [Bytes](std::ofstream& out) { out.write(Bytes.data(), std::streamsize(Bytes.size())); });
+    platform::WriteFileReplacing(FileName,
+                                 [Bytes](std::ostream& out) { out.write(Bytes.data(), std::streamsize(Bytes.size())); });
 }
 
 // ---- zip archives of one file ----------------------------------------------------
@@ -120,7 +85,10 @@ public:
     zip_t* get() const { return zip_; }
     // Writes the archive; raises with libzip's message when it cannot.
     void Close(const std::string& name) {
-        if (zip_close(zip_) != 0) throw EQELException(Format("压缩文件[%s]无法写入：%s", {name, zip_strerror(zip_)}));
+        if (zip_close(zip_) != 0) {
+            const std::string reason = platform::WriteFailureReason(name);
+            throw EQELException(Format("压缩文件[%s]无法写入：%s", {name, reason.empty() ? zip_strerror(zip_) : reason}));
+        }
         zip_ = nullptr;
     }
 
@@ -161,14 +129,22 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 // Extracts item index of zip into path; raises on a corrupt item.
-void ExtractItem(zip_t* zip, zip_uint64_t index, const fs::path& path, const std::string& zipName) {
+// Extracts item index of zip into path (a temporary name of target); raises
+// on a corrupt item, or naming target and the reason when it cannot be written.
+void ExtractItem(zip_t* zip, zip_uint64_t index, const fs::path& path, const fs::path& target,
+                 const std::string& zipName) {
     zip_file_t* file = zip_fopen_index(zip, index, 0);
     if (!file)
         throw EQELException(Format("压缩文件[%s]的第%d项无法打开：%s", {zipName, int(index) + 1, zip_strerror(zip)}));
+    auto fail = [&](int error) {
+        throw EQELException(Format("文件[%s]无法写入：%s。", {target.string(), platform::SystemErrorText(error)}));
+    };
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
+        const int error = errno ? errno : EACCES;
         zip_fclose(file);
-        throw EQELException(Format("文件[%s]无法创建。", {path.string()}));
+        fail(error);
     }
     char buffer[65536];
     for (;;) {
@@ -182,9 +158,11 @@ void ExtractItem(zip_t* zip, zip_uint64_t index, const fs::path& path, const std
         out.write(buffer, std::streamsize(n));
     }
     const int closed = zip_fclose(file);
+    errno = 0;
     out.close();
     if (closed != 0) throw EQELException(Format("压缩文件[%s]已损坏：%s", {zipName, ZipErrorText(closed)}));
-    if (!out) throw EQELException(Format("文件[%s]写入失败。", {path.string()}));
+    if (!out) fail(errno ? errno : EIO);
+    if (const int error = platform::FlushFileToDisk(path.string())) fail(error);
 }
 
 }  // namespace
@@ -192,13 +170,16 @@ void ExtractItem(zip_t* zip, zip_uint64_t index, const fs::path& path, const std
 bool CompressFileToZip(const std::string& FileName, std::string& ZipName, bool ToUTF8) {
     std::error_code ec;
     if (FileName.empty() || !fs::is_regular_file(FileName, ec)) return false;
-    fs::path temp;
     try {
         if (ZipName.empty()) ZipName = fs::path(FileName).replace_extension(".zip").string();
-        temp = TempBeside(ZipName);
+        platform::TTempFile temp(ZipName);
         int error = 0;
-        ZipHandle zip(zip_open(temp.c_str(), ZIP_CREATE | ZIP_EXCL, &error));
-        if (!zip.get()) throw EQELException(Format("压缩文件[%s]无法创建：%s", {ZipName, ZipErrorText(error)}));
+        ZipHandle zip(zip_open(temp.Path().c_str(), ZIP_CREATE | ZIP_EXCL, &error));
+        if (!zip.get()) {
+            const std::string reason = platform::WriteFailureReason(ZipName);
+            throw EQELException(
+                Format("压缩文件[%s]无法创建：%s", {ZipName, reason.empty() ? ZipErrorText(error) : reason}));
+        }
         zip_source_t* source = zip_source_file(zip.get(), FileName.c_str(), 0, -1);
         if (!source) throw EQELException(Format("文件[%s]无法读取：%s", {FileName, zip_strerror(zip.get())}));
         const std::string name = fs::path(FileName).filename().string();
@@ -209,10 +190,11 @@ bool CompressFileToZip(const std::string& FileName, std::string& ZipName, bool T
         }
         const zip_int64_t items = zip_get_num_entries(zip.get(), 0);
         zip.Close(ZipName);
-        fs::rename(temp, ZipName);
+        std::error_code renamed;
+        temp.Commit(renamed);
+        if (renamed) throw EQELException(Format("压缩文件[%s]无法写入：%s", {ZipName, platform::SystemErrorText(renamed.value())}));
         return items == 1;
     } catch (const std::exception& e) {
-        if (!temp.empty()) RemoveQuietly(temp);
         WriteDECLog(std::string("CompressFileToZip:") + e.what());
         return false;
     }
@@ -222,7 +204,7 @@ bool DecompressZipToFile(const std::string& ZipName, std::string& FileName, bool
     std::error_code ec;
     if (ZipName.empty() || !fs::is_regular_file(ZipName, ec)) return false;
     // Every item goes to a temporary file first: a corrupt archive leaves nothing.
-    std::vector<std::pair<fs::path, fs::path>> written;  // (temporary, target)
+    std::vector<platform::TTempFile> written;
     try {
         fs::path folder = (FileName.empty() ? fs::path(ZipName) : fs::path(FileName)).parent_path();
         if (folder.empty()) folder = ".";
@@ -244,16 +226,21 @@ bool DecompressZipToFile(const std::string& ZipName, std::string& FileName, bool
                                          ? ItemFileName(FromUTF8 ? stored : platform::fromGbk(stored), ZipName)
                                          : fs::path(FileName).filename().string();
             const fs::path target = folder / name;
-            written.emplace_back(TempBeside(target), target);
-            ExtractItem(zip.get(), zip_uint64_t(i), written.back().first, ZipName);
+            written.emplace_back(target);
+            ExtractItem(zip.get(), zip_uint64_t(i), written.back().Path(), written.back().Target(), ZipName);
             lastName = name;
         }
-        for (const auto& [temp, target] : written) fs::rename(temp, target);
+        for (platform::TTempFile& temp : written) {
+            std::error_code renamed;
+            temp.Commit(renamed);
+            if (renamed)
+                throw EQELException(Format("文件[%s]无法写入：%s", {temp.Target().string(), platform::SystemErrorText(renamed.value())}));
+        }
         written.clear();
         if (items == 1 && FileName.empty() && !lastName.empty()) FileName = (folder / lastName).string();
         return items == 1;
     } catch (const std::exception& e) {
-        for (const auto& entry : written) RemoveQuietly(entry.first);
+        written.clear();  // the temporary files go
         WriteDECLog(std::string("DecompressZipToFile:") + e.what());
         return false;
     }
@@ -454,6 +441,7 @@ bool IsChineseCodePage(std::string_view encoding) {
 // The GBK text of utf8 appended to out. The XML is nearly all ASCII: only
 // the runs of other characters go through the converter.
 void AppendGbk(std::string& out, std::string_view utf8) {
+    if (platform::AppendGbkFromUtf8(out, utf8)) return;  // the table; the converter decides the rest
     size_t i = 0;
     while (i < utf8.size()) {
         size_t j = i;
@@ -489,6 +477,10 @@ std::pair<char*, size_t> Utf8OfGbk(std::string_view gbk) {
     char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(std::max<size_t>(bound, 1)));
     if (!buffer) throw std::bad_alloc();
     size_t used = 0;
+    // The whole text through the table in one pass; a text the table does
+    // not take goes run by run through the converter, which names the fault.
+    if (platform::Utf8FromGbkInto(gbk, buffer, used)) return {buffer, used};
+    used = 0;
     try {
         size_t i = 0;
         while (i < gbk.size()) {
@@ -520,21 +512,24 @@ std::pair<char*, size_t> Utf8OfGbk(std::string_view gbk) {
     return {buffer, used};
 }
 
-constexpr int kMaxXmlDepth = 256;
+[[noreturn]] void RaiseTooDeep(const std::string& source) {
+    throw EQELException(Format("XML 文件[%s]的元素嵌套超过 %d 层，不予读取。", {source, MaxExchangeXmlDepth}));
+}
 
-// Refuses attribute values over the limit and nesting deeper than kMaxXmlDepth.
+void CheckAttributeLength(pugi::xml_node node, pugi::xml_attribute a, const std::string& source) {
+    const size_t length = std::char_traits<char>::length(a.value());
+    if (length > MaxExchangeAttributeLength)
+        throw EQELException(Format("XML 文件[%s]中元素 %s 的属性 %s 过长（%d 字节），不予读取。",
+                                   {source, node.name(), a.name(), int64_t(length)}));
+}
+
+// Refuses attribute values over the limit and nesting deeper than MaxExchangeXmlDepth.
 class LimitWalker : public pugi::xml_tree_walker {
 public:
     explicit LimitWalker(const std::string& source) : source_(source) {}
     bool for_each(pugi::xml_node& node) override {
-        if (depth() >= kMaxXmlDepth)
-            throw EQELException(Format("XML 文件[%s]的元素嵌套超过 %d 层，不予读取。", {source_, kMaxXmlDepth}));
-        for (pugi::xml_attribute a : node.attributes()) {
-            const size_t length = std::char_traits<char>::length(a.value());
-            if (length > MaxExchangeAttributeLength)
-                throw EQELException(Format("XML 文件[%s]中元素 %s 的属性 %s 过长（%d 字节），不予读取。",
-                                           {source_, node.name(), a.name(), int64_t(length)}));
-        }
+        if (depth() >= MaxExchangeXmlDepth) RaiseTooDeep(source_);
+        for (pugi::xml_attribute a : node.attributes()) CheckAttributeLength(node, a, source_);
         return true;
     }
 
@@ -546,7 +541,7 @@ private:
 // failure is kept and the rest of the output dropped.
 class ExchangeFileWriter final : public pugi::xml_writer {
 public:
-    ExchangeFileWriter(std::ofstream& out, bool gbk) : out_(out), gbk_(gbk) {}
+    ExchangeFileWriter(std::ostream& out, bool gbk) : out_(out), gbk_(gbk) {}
 
     void write(const void* data, size_t size) override {
         if (error_) return;
@@ -586,7 +581,7 @@ private:
         return s.size() - lead >= need ? s.size() : lead;
     }
 
-    std::ofstream& out_;
+    std::ostream& out_;
     bool gbk_;
     std::string pending_;
     std::string converted_;
@@ -595,7 +590,23 @@ private:
 
 }  // namespace
 
+pugi::xml_attribute CheckedExchangeAttribute(pugi::xml_node Node, const char* Name, const std::string& Source) {
+    const pugi::xml_attribute a = Node.attribute(Name);
+    if (a) CheckAttributeLength(Node, a, Source);
+    return a;
+}
+
+void CheckExchangeDepth(pugi::xml_node Node, const std::string& Source) {
+    int depth = -1;  // the document element is at depth 0, as the walk counts
+    for (pugi::xml_node n = Node; n && n.type() != pugi::node_document; n = n.parent())
+        if (++depth >= MaxExchangeXmlDepth) RaiseTooDeep(Source);
+}
+
 void LoadExchangeXml(pugi::xml_document& Doc, std::string_view Bytes, const std::string& Source) {
+    LoadExchangeXml(Doc, Bytes, Source, true);
+}
+
+void LoadExchangeXml(pugi::xml_document& Doc, std::string_view Bytes, const std::string& Source, bool CheckLimits) {
     std::string_view text = Bytes;
     std::pair<char*, size_t> converted{nullptr, 0};
     if (text.starts_with("\xEF\xBB\xBF")) {
@@ -623,15 +634,25 @@ void LoadExchangeXml(pugi::xml_document& Doc, std::string_view Bytes, const std:
         throw EQELException(Format("XML 文件[%s]格式错误：%s（位置 %d），文件可能不完整或已损坏。",
                                    {Source, result.description(), int64_t(result.offset)}));
     if (!doc.document_element()) throw EQELException(Format("XML 文件[%s]没有根元素。", {Source}));
-    LimitWalker walker(Source);
-    doc.traverse(walker);
+    if (CheckLimits) {
+        LimitWalker walker(Source);
+        doc.traverse(walker);
+    }
     Doc = std::move(doc);
+}
+
+void SaveExchangeXmlText(const std::string& FileName, bool Gbk, const std::function<void(pugi::xml_writer&)>& Write) {
+    platform::WriteFileReplacing(FileName, [&](std::ostream& out) {
+        ExchangeFileWriter writer(out, Gbk);
+        Write(writer);
+        writer.Finish();
+    });
 }
 
 void SaveExchangeXmlFile(const pugi::xml_document& Doc, bool Indent, const std::string& FileName) {
     const pugi::xml_node decl = Doc.first_child();
     const bool gbk = decl.type() == pugi::node_declaration && IsChineseCodePage(decl.attribute("encoding").value());
-    WriteReplacing(FileName, [&](std::ofstream& out) {
+    platform::WriteFileReplacing(FileName, [&](std::ostream& out) {
         ExchangeFileWriter writer(out, gbk);
         Doc.save(writer, Indent ? "\t" : "", Indent ? pugi::format_indent : pugi::format_raw, pugi::encoding_utf8);
         writer.Finish();

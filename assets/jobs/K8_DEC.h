@@ -10,12 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include <functional>
+
 #include "platform/core/datetime.h"
 #include "platform/core/guid.h"
 #include "platform/core/persist.h"
 
 namespace pugi {
 class xml_document;
+class xml_node;
+class xml_attribute;
+class xml_writer;
 }
 
 namespace assets_jobs {
@@ -148,11 +153,26 @@ void WriteExchangeFile(const std::string& FileName, std::string_view Bytes);
 // attribute values longer than MaxExchangeAttributeLength and for elements
 // nested deeper than the formats go.
 void LoadExchangeXml(pugi::xml_document& Doc, std::string_view Bytes, const std::string& Source);
+// The same without the walk over the whole tree for the limits: for a reader
+// that checks them itself on every node it takes (CheckedExchangeAttribute,
+// CheckExchangeDepth) and leaves the others unread.
+void LoadExchangeXml(pugi::xml_document& Doc, std::string_view Bytes, const std::string& Source, bool CheckLimits);
+// Elements nested deeper than this are refused.
+inline constexpr int MaxExchangeXmlDepth = 256;
+// The attribute Name of Node (empty when absent); raises as LoadExchangeXml
+// does when its value is longer than MaxExchangeAttributeLength.
+pugi::xml_attribute CheckedExchangeAttribute(pugi::xml_node Node, const char* Name, const std::string& Source);
+// Raises as LoadExchangeXml does when Node lies deeper than MaxExchangeXmlDepth.
+void CheckExchangeDepth(pugi::xml_node Node, const std::string& Source);
 // Writes the document to FileName (a temporary file renamed into place),
 // with Indent one element a line. A document whose declaration names a
 // Chinese code page is written in GBK, any other in UTF-8. Raises
 // EQELException when a text cannot be written in GBK or the file cannot be
 // written; no file is left then.
 void SaveExchangeXmlFile(const pugi::xml_document& Doc, bool Indent, const std::string& FileName);
+// Writes the XML text that Write hands to its writer (UTF-8) to FileName in
+// the same way, converted to GBK when Gbk is set: the text goes to the file
+// as it comes, so that the document need never be whole in memory.
+void SaveExchangeXmlText(const std::string& FileName, bool Gbk, const std::function<void(pugi::xml_writer&)>& Write);
 
 }  // namespace assets_jobs

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 #include "K8_ASSET_Editions.h"
 #include "platform/core/format.h"
@@ -13,7 +14,7 @@ namespace assets_jobs {
 
 // ---- rounding ------------------------------------------------------------------------------
 
-double RoundValue(int Digits, double Value) {
+double RoundValueExact(int Digits, double Value) {
     if (Digits < 0)
         throw platform::EConvertError(
             platform::Format("Format '%%.%df' invalid or incompatible with argument", {Digits}));
@@ -56,6 +57,37 @@ double RoundValue(int Digits, double Value) {
     return Value < 0 ? -magnitude : magnitude;
 }
 
+namespace {
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+}  // namespace
+
+// The rule above decides on the 18-digit text whether the part after the
+// cut reaches a half, and reads the kept digits back. Away from a half the
+// same decision follows from s = |Value| * 10^Digits in binary: s carries one
+// rounding (2^-53 relative) and the 18-digit text differs from the value by
+// at most 5e-18 relative, so when s lies further than s * 2^-50 from a half
+// the text rounds to the integer nearest s. That integer k (below 2^52, so
+// exact) divided by the exact power of ten is the correctly rounded value of
+// k * 10^-Digits, which is what reading "k e-Digits" back gives. Everything
+// else (near a half, large values, more than 15 decimals, no number) takes
+// the text.
+double RoundValue(int Digits, double Value) {
+    if (Digits >= 0 && Digits <= 15) {
+        const double s = std::fabs(Value) * kPow10[Digits];
+        if (s < 0x1p52) {  // false for NaN and infinities
+            const double whole = std::floor(s);
+            const double part = s - whole;  // exact
+            if (std::fabs(part - 0.5) > s * 0x1p-50) {
+                const double k = part > 0.5 ? whole + 1 : whole;
+                if (k == 0) return 0;
+                const double magnitude = k / kPow10[Digits];
+                return Value < 0 ? -magnitude : magnitude;
+            }
+        }
+    }
+    return RoundValueExact(Digits, Value);
+}
+
 // ---- the card as the methods see it -------------------------------------------------------------
 
 namespace {
@@ -87,7 +119,17 @@ void TDPRCTCard::CopyFrom(const TDPRCTCard& source, TDPRCTColumn c) {
 // ---- the method base ---------------------------------------------------------------------------
 
 const TGDASSERTDPRCTor* TGDDPRCTMethodBase::Calculator() const {
-    return dynamic_cast<const TGDASSERTDPRCTor*>(Collection());
+    const platform::TQELCollection* owner = Collection();
+    if (!owner) return nullptr;
+    // The owner is known by its address and its class (a calculator's class
+    // name is a constant of the class).
+    const char* ownerClass = owner->ClassName();
+    if (owner != ownerSeen_ || ownerClass != ownerClass_) {
+        calculator_ = dynamic_cast<const TGDASSERTDPRCTor*>(owner);
+        ownerSeen_ = owner;
+        ownerClass_ = ownerClass;
+    }
+    return calculator_;
 }
 
 int32_t TGDDPRCTMethodBase::GetValueDigts() const {
@@ -134,23 +176,40 @@ double TGDDPRCTMethodBase::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
     TDPRCTColumnMap local;
     const TDPRCTColumnMap& columns = ColumnsOf(Card, local);
     TDPRCTCard card(Card, columns);
-    CheckCardDatas(card);
+    lastMessage_.clear();
+    try {
+        CheckCardDatas(card);
+    } catch (const std::exception& e) {
+        lastMessage_ = e.what();  // inside the guard: the card stays untouched, the caller carries on
+        return 0;
+    }
 
     const double orgnValue = card.Value(dcOrgnValue);
     card.SetValue(dcPrice, Rv(orgnValue / card.Value(dcQTY)));
     card.SetValue(dcRMValue, Rv(orgnValue * card.Value(dcRMValueRate)));
     card.SetValue(dcCurrValue, Rv(orgnValue - card.Value(dcDPRCTTotal)));
 
-    std::unique_ptr<platform::TQELBase> copyRow = Card.NewInstance();
-    copyRow->Assign(Card);
-    TDPRCTCard copy(static_cast<platform::TQELCacheItem&>(*copyRow), columns);
+    std::unique_ptr<platform::TQELBase> ownCopy;
+    platform::TQELCacheItem* copyRow;
+    if (const TGDASSERTDPRCTor* calculator = Calculator()) {
+        copyRow = &calculator->CopyOfCard(Card);
+    } else {
+        ownCopy = Card.NewInstance();
+        ownCopy->Assign(Card);
+        copyRow = static_cast<platform::TQELCacheItem*>(ownCopy.get());
+    }
+    TDPRCTCard copy(*copyRow, columns);
     ChangeBaseDatas(copy);
 
     double result;
     try {
         result = DoCaculateDPRCTValue(copy);
-    } catch (...) {
+    } catch (const std::exception& e) {
         result = 0;  // the method's guard: the columns stay as far as they were written
+        lastMessage_ = e.what();
+    } catch (...) {
+        result = 0;
+        lastMessage_ = "计算月折旧额过程失败。";
     }
 
     card.CopyFrom(copy, dcDPRCTRate);
@@ -241,9 +300,17 @@ void TGDASSERTDPRCTor::RegDPRCTMethods() {
 }
 
 double TGDASSERTDPRCTor::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
+    lastMessage_.clear();
     const int32_t way = TDPRCTCard(Card, ColumnsOf(Card)).Int(dcDPRCTWayID);
-    for (int i = 0; i < Count(); ++i)
-        if (GetItems(i).DefineDPRCTMethod() == way) return GetItems(i).CaculateDPRCTValue(Card);
+    // Every item is a method: ValidateItem admits nothing else.
+    for (platform::TQELBase* item : *this) {
+        auto& method = static_cast<TGDDPRCTMethodBase&>(*item);
+        if (method.DefineDPRCTMethod() == way) {
+            const double result = method.CaculateDPRCTValue(Card);
+            lastMessage_ = method.GetLastMessage();
+            return result;
+        }
+    }
     return 0;
 }
 
@@ -258,6 +325,18 @@ void TGDASSERTDPRCTor::ClearData() { Digits = TGDDPRCTDigits{}; }
 
 bool TGDASSERTDPRCTor::ValidateItem(const platform::TQELBase& item) const {
     return dynamic_cast<const TGDDPRCTMethodBase*>(&item) != nullptr;
+}
+
+platform::TQELCacheItem& TGDASSERTDPRCTor::CopyOfCard(const platform::TK8CacheItem& Card) const {
+    auto* kept = static_cast<platform::TQELCacheItem*>(copy_.get());
+    const std::type_info& type = typeid(Card);
+    if (!kept || (&type != copyType_ && type != typeid(*kept)) || &kept->TableInfo() != &Card.TableInfo()) {
+        copy_ = Card.NewInstance();
+        kept = static_cast<platform::TQELCacheItem*>(copy_.get());
+    }
+    copyType_ = &type;
+    kept->Assign(Card);
+    return *kept;
 }
 
 const TDPRCTColumnMap& TGDASSERTDPRCTor::ColumnsOf(platform::TQELCacheItem& row) const {

@@ -17,7 +17,8 @@
 //      DPRCTTotal, its ExptMonth loses UsedMonth and its UsedMonth becomes 0
 //      (ChangeCardBaseDatas), the card itself keeps its values;
 //   3. the method's formula runs on the copy inside a guard: any exception
-//      ends it with the result 0 and the columns it wrote so far;
+//      ends it with the result 0 and the columns it wrote so far, and its
+//      message is kept (GetLastMessage);
 //   4. DPRCTRate, DPRCTValue and DeNetValue go from the copy to the card; in
 //      the administrative-institution edition (VerCfgIsXZSY) without IsFuture
 //      also DPRCTTotal, and CurrValue := Rv(OrgnValue − DPRCTTotal).
@@ -25,12 +26,16 @@
 // digits (4), both through RoundValue.
 //
 // A card with a quantity below 1, or whose method counts the remaining life
-// while UsedMonth exceeds ExptMonth, is refused with a message
-// (EQELException) before anything is written. A card whose method is not
-// registered is left unchanged and gives 0.
+// while UsedMonth exceeds ExptMonth, is refused inside the same guard before
+// anything is written: the result is 0, the card stays untouched and the
+// refusal is the last message, so a caller running many cards carries on. A
+// card whose method is not registered is left unchanged and gives 0.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <typeinfo>
 
 #include "platform/data/cacheitem.h"
 #include "platform/platcore.h"
@@ -44,6 +49,9 @@ namespace assets_jobs {
 // gives 0; more than 18 decimals count as 18; negative Digits raise
 // EConvertError, as the format would.
 double RoundValue(int Digits, double Value);
+// The same rule worked on the 18-digit text every time; RoundValue gives the
+// same bits and takes the text only near a half.
+double RoundValueExact(int Digits, double Value);
 
 // Identifiers of the depreciation methods (DPRCTWayID).
 inline constexpr int32_t DPRCTWay_AVG = 195;      // straight line over the expected life
@@ -104,6 +112,9 @@ public:
     // The owning calculator's value / rate digits; 2 / 4 outside a calculator.
     int32_t GetValueDigts() const;
     int32_t GetRateDigts() const;
+    // The message of the refusal or failure of the last card (empty when it
+    // was computed).
+    const std::string& GetLastMessage() const { return lastMessage_; }
 
 protected:
     // The method's formula on the card copy; the base answers 0.
@@ -118,9 +129,16 @@ protected:
 private:
     const TGDASSERTDPRCTor* Calculator() const;
     const TDPRCTColumnMap& ColumnsOf(platform::TQELCacheItem& row, TDPRCTColumnMap& local) const;
+    // The owner last seen and the calculator it is (nullptr: none), so that
+    // the digits of every rounding need not ask the owner's class again.
+    mutable const platform::TQELCollection* ownerSeen_ = nullptr;
+    mutable const char* ownerClass_ = nullptr;
+    mutable const TGDASSERTDPRCTor* calculator_ = nullptr;
     void ChangeBaseDatas(TDPRCTCard& Card);
     // Refuses a card the formula cannot depreciate (quantity, remaining life).
     void CheckCardDatas(const TDPRCTCard& Card) const;
+
+    std::string lastMessage_;
 };
 
 // Straight line over the expected life.
@@ -197,6 +215,9 @@ public:
     // The month's depreciation of Card by the first method whose identifier
     // equals its DPRCTWayID; 0 and the card untouched when none does.
     double CaculateDPRCTValue(platform::TK8CacheItem& Card);
+    // The message of the refusal or failure of the last card; empty when it
+    // was computed or no method took it.
+    const std::string& GetLastMessage() const { return lastMessage_; }
 
     TGDDPRCTDigits Digits;
 
@@ -211,10 +232,17 @@ public:
 
     // Column positions for rows of the table of row (kept for the last table seen).
     const TDPRCTColumnMap& ColumnsOf(platform::TQELCacheItem& row) const;
+    // The temporary copy of Card (step 2), filled from Card with all its
+    // columns. The calculator keeps one row for the cards of a run and fills
+    // it again for every card, rather than making and freeing a row each time.
+    platform::TQELCacheItem& CopyOfCard(const platform::TK8CacheItem& Card) const;
 
 private:
     void RegDPRCTMethods();
+    mutable std::unique_ptr<platform::TQELBase> copy_;
+    mutable const std::type_info* copyType_ = nullptr;  // the class of the card the copy was last made for
 
+    std::string lastMessage_;
     mutable const platform::TQELTableInfo* columnsTable_ = nullptr;
     mutable TDPRCTColumnMap columns_;
 };

@@ -641,6 +641,7 @@ void TK8DECCIXmlWriter::WriteAuditDpk(const TK8AuditDataPackage& Package, pugi::
             if (auto* bill = dynamic_cast<platform::TBillDsgnPackage*>(Package.ItemPackage(i)))
                 WriteBillDpk(*bill, MakeNode(items, cArrayList_Item));
     }
+    if (Deferred_ && derived) KeepAlive_.push_back(std::move(derived));  // its rows are written later
     pugi::xml_node guids = MakeNode(Node, cAuditDpk_billGuidList);
     for (const platform::TGUID& guid : Package.Data.BillGUIDs)
         MakeText(guids, cAuditDpk_billGuidListitem, GuidToHex(guid));
@@ -663,15 +664,15 @@ void TK8DECCIXmlWriter::WriteTablecache(const TQELTableLabelCopy* Label, const T
         std::vector<std::pair<int, std::string>> types;  // position, Java type
         for (int c = 0; c < Label->ColumnCount(); ++c)
             types.emplace_back(Label->ColumnPosition(c), GetJavaDataType(int(Label->Columns(c).DataType())));
+        TRows kept;
         for (const TQELCacheItem* row : Rows) {
             if (row->TableLabel().TableID() != tableID) continue;  // a row of another table has no place here
-            pugi::xml_node values = MakeNode(MakeNode(records, cRecords_item), cRecordItem_columnItems);
-            for (const auto& [position, javaType] : types) {
-                pugi::xml_node item = MakeNode(values, cDataitem_item);
-                MakeText(item, cDataitem_value, ValueText(*row, position));
-                MakeText(item, cDataitem_datatype, javaType);
-            }
+            if (Deferred_)
+                kept.push_back(row);
+            else
+                WriteRecord(records, *row, types);
         }
+        if (Deferred_ && !kept.empty()) Deferred_->push_back({records, std::move(types), std::move(kept)});
     }
     MakeText(dataSet, cDataSet_cursor, "-1");
     if (!hasLabel) return;
@@ -686,6 +687,108 @@ void TK8DECCIXmlWriter::WriteTablecache(const TQELTableLabelCopy* Label, const T
     MakeText(tableLabel, cTableLabel_tableType, "0");  // no cube labels here
     pugi::xml_node columns = MakeNode(MakeNode(tableLabel, cTableLabel_columns), cESCollection_items);
     for (int c = 0; c < Label->ColumnCount(); ++c) WriteColumn(*Label, c, columns);
+}
+
+void TK8DECCIXmlWriter::WriteRecord(pugi::xml_node Records, const TQELCacheItem& Row,
+                                    const std::vector<std::pair<int, std::string>>& Types) {
+    pugi::xml_node values = MakeNode(MakeNode(Records, cRecords_item), cRecordItem_columnItems);
+    for (const auto& [position, javaType] : Types) {
+        pugi::xml_node item = MakeNode(values, cDataitem_item);
+        MakeText(item, cDataitem_value, ValueText(Row, position));
+        MakeText(item, cDataitem_datatype, javaType);
+    }
+}
+
+namespace {
+
+// Collects what pugixml prints into a string.
+class StringWriter final : public pugi::xml_writer {
+public:
+    void write(const void* data, size_t size) override { Text.append(static_cast<const char*>(data), size); }
+    std::string Text;
+};
+
+constexpr unsigned kTextFlags = pugi::format_raw;
+
+}  // namespace
+
+void TK8DECCIXmlWriter::DoWriteText(IDBService* DBService, TQELDataPackage& Package, const char* Root,
+                                    const char* Encoding, pugi::xml_writer& Out) {
+    std::vector<TDeferredRows> deferred;
+    Deferred_ = &deferred;
+    struct Reset {
+        TK8DECCIXmlWriter& w;
+        ~Reset() {
+            w.Deferred_ = nullptr;
+            w.KeepAlive_.clear();
+        }
+    } reset{*this};
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = Encoding;
+    DoWrite(DBService, &Package, doc.append_child(Root));
+    Deferred_ = nullptr;
+    // The elements on the way to a "records" element with rows are written
+    // tag by tag; every other element as pugixml prints it.
+    std::vector<TDeferredRows*> byNode;
+    for (TDeferredRows& d : deferred) byNode.push_back(&d);
+    std::sort(byNode.begin(), byNode.end(), [](const TDeferredRows* a, const TDeferredRows* b) {
+        return a->Records.internal_object() < b->Records.internal_object();
+    });
+    pending_ = &byNode;
+    std::vector<const void*> ways;
+    for (TDeferredRows& d : deferred)
+        for (pugi::xml_node n = d.Records; n; n = n.parent()) ways.push_back(n.internal_object());
+    std::sort(ways.begin(), ways.end());
+    ways_ = &ways;
+    struct Clear {
+        TK8DECCIXmlWriter& w;
+        ~Clear() {
+            w.pending_ = nullptr;
+            w.ways_ = nullptr;
+        }
+    } clear{*this};
+    for (pugi::xml_node node : doc.children()) WriteNodeText(node, Out);
+}
+
+void TK8DECCIXmlWriter::WriteNodeText(pugi::xml_node Node, pugi::xml_writer& Out) const {
+    if (!std::binary_search(ways_->begin(), ways_->end(), static_cast<const void*>(Node.internal_object()))) {
+        Node.print(Out, "", kTextFlags, pugi::encoding_utf8);
+        return;
+    }
+    // The start tag as pugixml prints it: the element with its attributes
+    // and no content prints as "<name .../>".
+    std::string start;
+    {
+        pugi::xml_document tag;
+        pugi::xml_node e = tag.append_child(Node.name());
+        for (pugi::xml_attribute a : Node.attributes()) e.append_attribute(a.name()).set_value(a.value());
+        StringWriter w;
+        e.print(w, "", kTextFlags, pugi::encoding_utf8);
+        start = w.Text.substr(0, w.Text.size() - 2) + ">";
+    }
+    Out.write(start.data(), start.size());
+    for (pugi::xml_node child : Node.children()) WriteNodeText(child, Out);
+    const auto found = std::lower_bound(pending_->begin(), pending_->end(), Node.internal_object(),
+                                        [](const TDeferredRows* d, const void* key) {
+                                            return static_cast<const void*>(d->Records.internal_object()) < key;
+                                        });
+    if (found != pending_->end() && static_cast<const void*>((*found)->Records.internal_object()) ==
+                                        static_cast<const void*>(Node.internal_object())) {
+        // A few hundred rows at a time in a tree of their own.
+        const TDeferredRows& d = **found;
+        constexpr size_t kBatch = 256;
+        for (size_t first = 0; first < d.Rows.size(); first += kBatch) {
+            pugi::xml_document batch;
+            pugi::xml_node holder = batch.append_child("b");
+            for (size_t i = first; i < std::min(d.Rows.size(), first + kBatch); ++i)
+                WriteRecord(holder, *d.Rows[i], d.Types);
+            for (pugi::xml_node item : holder.children()) item.print(Out, "", kTextFlags, pugi::encoding_utf8);
+        }
+    }
+    const std::string end = std::string("</") + Node.name() + ">";
+    Out.write(end.data(), end.size());
 }
 
 void TK8DECCIXmlWriter::WriteColumn(const TQELTableLabelCopy& Label, int Index, pugi::xml_node Parent) {
@@ -767,10 +870,11 @@ void TK8DECCIXmlReader::DoRead(IDBService* DBService, pugi::xml_node Node, std::
 }
 
 void TK8DECCIXmlReader::SwitchItemToRead(pugi::xml_node Node, TQELCollection& Owner) {
+    CheckExchangeDepth(Node, Source);
     // An item that holds a task carries the class on its "task" element.
-    if (FindClassIDByCiClassName(Node.attribute(kC).value()) == 0)
+    if (FindClassIDByCiClassName(CheckedExchangeAttribute(Node, kC, Source).value()) == 0)
         if (pugi::xml_node task = Node.child(kTaskElement)) Node = task;
-    const platform::ClassID id = FindClassIDByCiClassName(Node.attribute(kC).value());
+    const platform::ClassID id = FindClassIDByCiClassName(CheckedExchangeAttribute(Node, kC, Source).value());
     if (id == 0) return;
     std::unique_ptr<platform::TQELBase> object = platform::BaseRegistry().TryCreate(id);
     if (!object || !Owner.ValidateItem(*object)) return;
@@ -928,7 +1032,7 @@ void TK8DECCIXmlReader::ReadBillDpk(platform::TBillDsgnPackage& Package, pugi::x
 
 void TK8DECCIXmlReader::ReadBaseDataTrees(platform::TBaseDataLists& Lists, pugi::xml_node Node) {
     for (pugi::xml_node tree : Child(Node, cBillBaseDataTrees_items).children()) {
-        if (std::string_view(tree.attribute(cBillBaseDataTrees_item.AttrName).value()) !=
+        if (std::string_view(CheckedExchangeAttribute(tree, cBillBaseDataTrees_item.AttrName, Source).value()) !=
             cBillBaseDataTrees_item.AttrValue)
             continue;
         platform::TBaseDataList& list = Lists.Add();
@@ -1096,24 +1200,24 @@ std::unique_ptr<TQELTableLabelCopy> TK8DECCIXmlReader::ReadTablecache(TQELCollec
 // ---- package XML files ------------------------------------------------------------------
 
 void SavePackageXmlFile(IDBService& DBService, TQELDataPackage& Package, const std::string& FileName) {
-    pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "GBK";
-    TK8DECCIXmlWriter().DoWrite(&DBService, &Package, doc.append_child(PackageXmlRoot));
-    SaveExchangeXmlFile(doc, false, FileName);
+    // Streamed: the rows go out as they are written, never all in one tree.
+    SaveExchangeXmlText(FileName, true, [&](pugi::xml_writer& out) {
+        TK8DECCIXmlWriter().DoWriteText(&DBService, Package, PackageXmlRoot, "GBK", out);
+    });
 }
 
 std::unique_ptr<TQELDataPackage> LoadPackageXmlFile(IDBService& DBService, const std::string& FileName) {
     const std::string what = "数据包 XML 文件";
     pugi::xml_document doc;
-    LoadExchangeXml(doc, ReadExchangeFile(FileName, what), FileName);
+    LoadExchangeXml(doc, ReadExchangeFile(FileName, what), FileName, false);  // the reader checks the limits
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != PackageXmlRoot)
         throw platform::EQELException(
             platform::Format("%s[%s]的根元素是 %s，不是 %s。", {what, FileName, root.name(), PackageXmlRoot}));
     std::unique_ptr<TQELDataPackage> package;
-    TK8DECCIXmlReader().DoRead(&DBService, root, package);
+    TK8DECCIXmlReader reader;
+    reader.Source = FileName;
+    reader.DoRead(&DBService, root, package);
     if (!package) {
         const pugi::xml_node holder = root.child(kTaskElement) ? root.child(kTaskElement) : root;
         throw platform::EQELException(platform::Format("%s[%s]中没有可读取的数据包（数据包类[%s]未知）。",

@@ -109,9 +109,32 @@ public:
     // nothing). Writing an approval package leaves its rows in place;
     // writing a task fills its source organisation (see WriteDpk).
     void DoWrite(IDBService* DBService, platform::TQELDataPackage* Package, pugi::xml_node Node);
+    // The same as the text of a whole document: Package under a declaration
+    // and a root element named Root, handed to Out piece by piece (UTF-8,
+    // no indentation; the bytes pugixml saves of DoWrite's tree). Only the
+    // frame of the package is held as a tree: the rows of its table caches
+    // are written a few at a time as the text goes out.
+    void DoWriteText(IDBService* DBService, platform::TQELDataPackage& Package, const char* Root, const char* Encoding,
+                     pugi::xml_writer& Out);
 
 private:
     using TRows = std::vector<const platform::TQELCacheItem*>;
+    // The rows of one "records" element, written when the text goes out.
+    struct TDeferredRows {
+        pugi::xml_node Records;
+        std::vector<std::pair<int, std::string>> Types;  // position, Java type
+        TRows Rows;
+    };
+    static void WriteRecord(pugi::xml_node Records, const platform::TQELCacheItem& Row,
+                            const std::vector<std::pair<int, std::string>>& Types);
+    void WriteNodeText(pugi::xml_node Node, pugi::xml_writer& Out) const;
+    // Set while DoWriteText builds the frame.
+    std::vector<TDeferredRows>* Deferred_ = nullptr;
+    std::vector<std::unique_ptr<platform::TQELDataPackage>> KeepAlive_;  // packages made for the writing
+    // While DoWriteText writes the text: the deferred rows by their element,
+    // and the elements on the way to them (both sorted by node).
+    const std::vector<TDeferredRows*>* pending_ = nullptr;
+    const std::vector<const void*>* ways_ = nullptr;
     void SwitchItemToWrite(platform::TQELDataPackage& Package, pugi::xml_node Node);
     void WriteBaseDpk(const platform::TQELDataPackage& Package, pugi::xml_node Node, bool WithItems);
     void WriteItems(const platform::TQELDataPackage& Package, pugi::xml_node Node);
@@ -141,6 +164,12 @@ public:
     static double NodeValueToReal(pugi::xml_node Node);               // 0
     static platform::TDateTime NodeValueToDate(pugi::xml_node Node);  // a date (and time); else 1899-01-01
     static platform::TGUID NodeValueToGuid(pugi::xml_node Node);      // 32 hex digits; else the null GUID
+
+    // The file read, named in the messages of the limit checks: the reader
+    // refuses, on every element it takes, nesting deeper and class
+    // attributes longer than exchange XML allows (K8_DEC.h), so that the
+    // document need not be walked for them beforehand.
+    std::string Source;
 
 private:
     void SwitchItemToRead(pugi::xml_node Node, platform::TQELCollection& Owner);

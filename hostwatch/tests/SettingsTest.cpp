@@ -170,6 +170,40 @@ struct NextRestartCase {
     TDateTime expected;
 };
 
+// Counts beyond a century are cut to it (a week count near 2^31 once
+// overflowed the restart period) and told as not read as written.
+TEST(RestartTime, HugeCountsAreCutAndReported) {
+    struct Case {
+        const char* value;
+        TRestartSchedule expected;
+        bool wellFormed;
+    } cases[] = {
+        {"2147483647W1 02:00", {7200, 1, kMaxRestartWeeks}, false},
+        {"99999999999W1 02:00", {7200, 1, kMaxRestartWeeks}, false},
+        {"5200W1 02:00", {7200, 1, 5200}, true},
+        {"2147483647 02:00", {7200, kMaxRestartDays, 0}, false},
+        {"2W6 03:00", {10800, 6, 2}, true},
+        {"W1 04:00", {14400, 1, -1}, true},
+        {"03:30", {12600, 0, 0}, true},
+        {"25:99", {7200, 0, 0}, false},
+        {"w9 01:00", {3600, 7, -1}, false},
+        {"", {7200, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        bool wellFormed = !c.wellFormed;
+        EXPECT_EQ(ParseRestartTime(c.value, &wellFormed), c.expected) << c.value;
+        EXPECT_EQ(wellFormed, c.wellFormed) << c.value;
+    }
+    std::vector<std::string> section = {"YVS_RestartTime=2147483647W1 02:00"};
+    TQELYVHostInfo host(nullptr, &section, "HostA", GuidOf("HostA"));
+    host.WorkingSince = EncodeDateTime(2024, 3, 6, 10, 0);
+    const TDateTime next = host.NextRestartTime(host.WorkingSince + 1);
+    EXPECT_NEAR(next, EncodeDateTime(2024, 3, 11, 2, 0) + 7.0 * kMaxRestartWeeks, 1e-6);
+    EXPECT_EQ(RestartTimeText(ParseRestartTime("2W6 03:00")), "2W6 03:00");
+    EXPECT_EQ(RestartTimeText(ParseRestartTime("3 01:02:03")), "3 01:02:03");
+    EXPECT_EQ(RestartTimeText(ParseRestartTime("W7 00:00")), "W7 00:00");
+}
+
 TEST(RestartTime, NextRestartTime) {
     const NextRestartCase cases[] = {
         {"weekly from a Wednesday", "W1 04:00", EncodeDateTime(2024, 3, 6, 10, 0), EncodeDateTime(2024, 3, 11, 4, 0)},
@@ -218,6 +252,18 @@ TEST(DateTime, WeekdaysAreIso) {
     EXPECT_EQ(DayOfTheWeek(EncodeDateTime(2024, 3, 10)), 7);
     EXPECT_EQ(EncodeDateTime(1899, 12, 30), 0);
     EXPECT_EQ(EncodeDateTime(2000, 1, 1, 12, 0), 36526.5);
+}
+
+TEST(IniFile, LinesThatCannotBeReadAreNamed) {
+    std::vector<std::string> problems;
+    TQELMemIniFile ini("top=1\n[A]\nx=1\n\n[B\ny=2\n[a]\nz=3\n[C]\nw=4\n", &problems);
+    EXPECT_EQ(problems, Lines({"第 1 行“top=1”：不在任何节内，已忽略", "第 5 行“[B”：节名没有结束的“]”，这一节已忽略",
+                               "第 7 行“[a]”：节名重复，按前面的节，这一节已忽略"}));
+    ASSERT_EQ(ini.Sections().size(), 2u);
+    EXPECT_EQ(*ini.ReadSectionValues("A"), Lines({"x=1"}));  // y=2 belongs to the broken section
+    EXPECT_EQ(ini.Sections()[0].LineNumbers, std::vector<int>{3});
+    EXPECT_EQ(ini.Sections()[1].Line, 9);
+    EXPECT_EQ(ini.Sections()[1].LineNumbers, std::vector<int>{10});
 }
 
 TEST(IniFile, SectionsLinesAndComments) {

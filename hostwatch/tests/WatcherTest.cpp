@@ -54,10 +54,13 @@ TEST_F(ConfigFile, WithoutFileOnlyTheDefaultHostRuns) {
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(def->ApplicationName, GetAppPath() + "YVSvcHost.yve");
     EXPECT_EQ(system.Started, std::vector<std::string>{GetAppPath() + "YVSvcHost.yve"});
-    EXPECT_TRUE(logged.empty());
     const uint32_t generation = watcher.CurrentGeneration();
     Timer();
     EXPECT_EQ(watcher.CurrentGeneration(), generation);  // no file, nothing to reread
+    // The missing file is told once, not every second.
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].first, TEventType::Information);
+    EXPECT_EQ(logged[0].second, "配置文件不存在: \"" + path + "\"，只运行默认宿主");
 }
 
 TEST_F(ConfigFile, DefaultPathIsBesideTheProgram) {
@@ -88,7 +91,8 @@ TEST_F(ConfigFile, DeletingStopsAllButTheDefaultHostAndRecreatingStartsThemAgain
     EXPECT_EQ(watcher.Hosts().size(), 1u);
     EXPECT_EQ(Default()->GetProcessID(), defaultPid);
     EXPECT_EQ(system.Processes[a].Stops, 1);
-    EXPECT_TRUE(logged.empty());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].second, "配置文件不存在: \"" + path + "\"，只运行默认宿主");
     Write(kTwoHosts);
     Timer();
     EXPECT_EQ(watcher.Hosts().size(), 3u);
@@ -159,6 +163,69 @@ TEST_F(ConfigFile, MalformedTextIsReadAsFarAsItGoes) {
     EXPECT_EQ(Find("HostC")->Restart, (TRestartSchedule{7200, 7, 9}));
     EXPECT_NE(Find("HostB]"), nullptr);
     EXPECT_EQ(watcher.Hosts().size(), 3u);
+}
+
+// Each line that cannot be used is told once per reload: its number, the
+// line, and what is used in its place.
+TEST_F(ConfigFile, MalformedLinesAndValuesAreLoggedOncePerReload) {
+    const std::string text =
+        "stray=1\n"                          // 1
+        "[HostA]\n"                          // 2
+        "YVS_Enabled=maybe\n"                // 3
+        "YVS_StartTimeOut=abc\n"             // 4
+        "YVS_RestartTime=25:99\n"            // 5
+        "flag\n"                             // 6
+        "[HostB\n"                           // 7
+        "YVS_Enabled=1\n"                    // 8
+        "[HostC]\n"                          // 9
+        "YVS_RestartTime=2147483647W1 02:00\n"  // 10
+        "YVS_StartTimeOut=600000\n"          // 11
+        "YVS_Enabled=true\n"                 // 12
+        "[Host D]\n";                        // 13
+    Write(text);
+    Timer();
+    Timer();
+    const std::string file = "配置文件 \"" + path + "\" ";
+    const std::vector<std::string> expected = {
+        file + "第 1 行“stray=1”：不在任何节内，已忽略",
+        file + "第 3 行“YVS_Enabled=maybe”的值无效，使用 false",
+        file + "第 4 行“YVS_StartTimeOut=abc”的值无效，使用 1800000",
+        file + "第 5 行“YVS_RestartTime=25:99”的值无效，使用 02:00",
+        file + "第 6 行“flag”不是“名称=值”，已忽略",
+        file + "第 7 行“[HostB”：节名没有结束的“]”，这一节已忽略",
+        file + "第 10 行“YVS_RestartTime=2147483647W1 02:00”的值无效，使用 5200W1 02:00",
+        file + "第 11 行“YVS_StartTimeOut=600000”小于最小值，使用 1800000",
+        file + "第 13 行“[Host D]”：节名不能作为宿主标识，这一节已忽略",
+    };
+    std::vector<std::string> texts;
+    for (const auto& [type, line] : logged) {
+        EXPECT_EQ(type, TEventType::Warning) << line;
+        texts.push_back(line);
+    }
+    EXPECT_EQ(texts, expected);
+    ASSERT_NE(Find("HostC"), nullptr);
+    EXPECT_EQ(Find("HostC")->Restart, (TRestartSchedule{7200, 1, kMaxRestartWeeks}));
+    EXPECT_FALSE(Find("HostA")->Enabled);
+    EXPECT_EQ(Find("HostB"), nullptr);
+
+    // Written again (a new reload): told again.
+    logged.clear();
+    Write(text + "\n");
+    Timer();
+    EXPECT_EQ(logged.size(), expected.size());
+}
+
+TEST_F(ConfigFile, Utf8FileKeepsItsNames) {
+    Write("\xEF\xBB\xBF[主机]\nYVS_Enabled=1\nYVS_Name=财务宿主\nTITLE=总账\n");
+    Timer();
+    TGUID digest;
+    DigestToGUID("\xD6\xF7\xBB\xFA", 4, digest);  // the same host as "主机" written in GBK
+    auto* host = watcher.FindByGUID(digest);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->Label, "主机");
+    EXPECT_EQ(host->DisplayName, "财务宿主");
+    EXPECT_EQ(host->Environments, std::vector<std::string>{"TITLE=总账"});
+    EXPECT_TRUE(logged.empty());
 }
 
 // -------------------------------------------------------------- code 5 calls

@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "AssetsTestKit.h"
 #include "K8_Util_ASSERT_DPRCT.h"
@@ -100,6 +101,43 @@ TEST(RoundValue, AgreesWithThePlainRuleOnManyValues) {
         double v = mantissa(random) * std::pow(10.0, scale(random));
         if (n % 3 == 0) v = std::round(v * 1000) / 1000 + 0.0005;  // near halves
         ASSERT_EQ(RoundValue(d, v), ReferenceRound(d, v)) << v << " to " << d;
+    }
+}
+
+// The quick path must give the bits of the text rule on every value: values
+// a few units of the last bit around decimal halves (where the quick path has
+// to step aside), around whole decimals, at the edge of its range, and
+// values of every magnitude and sign.
+TEST(RoundValue, QuickPathGivesTheBitsOfTheTextRule) {
+    std::mt19937_64 random(20261213);
+    std::uniform_int_distribution<int> digits(0, 18);
+    std::uniform_int_distribution<int> ulps(-4, 4);
+    std::uniform_int_distribution<int64_t> units(0, 99999999);
+    std::uniform_int_distribution<int> scale(-12, 17);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<uint64_t> bits;
+    auto nudge = [&](double v) {
+        for (int n = ulps(random); n != 0; n += n > 0 ? -1 : 1)
+            v = std::nextafter(v, n > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity());
+        return v;
+    };
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int n = 0; n < 2000000; ++n) {
+        const int d = digits(random);
+        double v;
+        switch (n % 5) {
+            case 0: v = nudge((double(units(random)) + 0.5) / std::pow(10.0, d)); break;  // halves
+            case 1: v = nudge(double(units(random)) / std::pow(10.0, d)); break;          // whole decimals
+            case 2: v = nudge(std::ldexp(1.0, 52) / std::pow(10.0, std::min(d, 15)) * (0.999 + unit(random) * 0.002)); break;
+            case 3: v = unit(random) * std::pow(10.0, scale(random)); break;
+            default: {
+                uint64_t b = bits(random);
+                std::memcpy(&v, &b, sizeof v);
+            }
+        }
+        if (n % 2) v = -v;
+        const double quick = RoundValue(d, v), exact = RoundValueExact(d, v);
+        ASSERT_TRUE(same(quick, exact)) << std::hexfloat << v << " to " << d << ": " << quick << " against " << exact;
     }
 }
 
@@ -215,7 +253,7 @@ TEST(DepreciationMethods, ProspectiveMethodWorksOnACopyAndKeepsTheCard) {
 }
 
 TEST(DepreciationMethods, InstitutionEditionWritesTheAccumulatedDepreciation) {
-    testkit::ScopedContext context({{"VerCfgIsXZSY", "1"}});
+    platform::testing::TTestSession context({{"VerCfgIsXZSY", "1"}});
     TGDASSERTDPRCTor calculator;
 
     auto card = CardOf({195, 1, 12000, 0, 0, 0.05, 120, 20});
@@ -284,7 +322,7 @@ TEST(DepreciationMethods, UnknownMethodLeavesTheCardUntouched) {
     }
 }
 
-TEST(DepreciationMethods, CardsThatCannotBeDepreciatedAreRefusedUntouched) {
+TEST(DepreciationMethods, CardsThatCannotBeDepreciatedAreRefusedInsideTheGuard) {
     const struct {
         const char* name;
         CardInput in;
@@ -302,14 +340,36 @@ TEST(DepreciationMethods, CardsThatCannotBeDepreciatedAreRefusedUntouched) {
         auto card = CardOf(c.in);
         auto before = NewCard();
         before->Assign(*card);
-        try {
-            calculator.CaculateDPRCTValue(*card);
-            ADD_FAILURE() << "not refused";
-        } catch (const platform::EQELException& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        double result = -1;
+        EXPECT_NO_THROW(result = calculator.CaculateDPRCTValue(*card));
+        EXPECT_EQ(result, 0);
+        EXPECT_NE(calculator.GetLastMessage().find(c.message), std::string::npos) << calculator.GetLastMessage();
         EXPECT_TRUE(card->SameValues(*before));
     }
+}
+
+TEST(DepreciationCalculator, ABatchCarriesOnPastARefusedCard) {
+    TGDASSERTDPRCTor calculator;
+    auto good1 = CardOf({195, 1, 12000, 0, 0, 0.05, 120, 0});
+    auto refused = CardOf({195, 0, 12000, 0, 0, 0.05, 120, 0});
+    auto good2 = CardOf({195, 1, 12000, 0, 0, 0.05, 120, 0});
+    double total = 0;
+    std::vector<std::string> messages;
+    for (auto* card : {good1.get(), refused.get(), good2.get()}) {
+        total += calculator.CaculateDPRCTValue(*card);
+        messages.push_back(calculator.GetLastMessage());
+    }
+    EXPECT_EQ(total, 190);
+    EXPECT_EQ(messages[0], "");
+    EXPECT_NE(messages[1].find("由于资产数量小于1"), std::string::npos);
+    EXPECT_EQ(messages[2], "");
+}
+
+TEST(DepreciationCalculator, AFailureInsideTheFormulaKeepsItsMessage) {
+    TGDASSERTDPRCTor calculator;
+    auto card = CardOf({195, 1, 12000, 0, 0, 0.05, 0, 0});  // no expected life
+    EXPECT_EQ(calculator.CaculateDPRCTValue(*card), 0);
+    EXPECT_NE(calculator.GetLastMessage().find("使用寿命（月）数值为0"), std::string::npos);
 }
 
 TEST(DepreciationMethods, StraightLineBeyondItsLifeStillComputes) {
@@ -369,6 +429,43 @@ TEST(DepreciationCalculator, ARowWithoutTheColumnsIsNamed) {
     TGDASSERTDPRCTor calculator;
     auto row = platform::TableLabelByID(tbl_GD_AssetDec_H).CreateEmptyCacheItem();
     EXPECT_THROW(calculator.CaculateDPRCTValue(*row), platform::EQELException);
+}
+
+}  // namespace
+}  // namespace assets_jobs
+
+namespace assets_jobs {
+namespace {
+
+// A calculator kept for a run fills its one temporary copy again for every
+// card: nothing of one card may reach the next. Each card of a run of mixed
+// cards, with a failing card between them, gives what a new calculator gives
+// it alone.
+TEST(DepreciationRun, AKeptCalculatorGivesEveryCardWhatANewOneGives) {
+    const CardInput cards[] = {
+        {195, 1, 12000, 0, 2000, 0, 120, 20, true},
+        {197, 1, 10000, 0, 1000, 0.05, 60, 60},  // no months left: the guard
+        {196, 1, 50000, 0, 0, 0.04, 0, 0, false, 70000},
+        {199, 1, 9000, 500, 300, 0, 0, 0, false, 0, 150},
+        {198, 1, 12000, 0, 0, 0.05, 60, 12},
+        {195, 4, 10000, 100, 0, 0.04, 60, 5},
+    };
+    const char* columns[] = {"Price", "RMValue", "CurrValue", "DPRCTValue", "DPRCTRate", "DeNetValue", "DPRCTTotal",
+                             "OrgnValue", "ExptMonth", "UsedMonth"};
+    TGDASSERTDPRCTor kept;
+    for (int round = 0; round < 2; ++round) {
+        for (const CardInput& in : cards) {
+            SCOPED_TRACE(in.way);
+            auto a = CardOf(in);
+            auto b = CardOf(in);
+            TGDASSERTDPRCTor fresh;
+            const double x = kept.CaculateDPRCTValue(*a);
+            const double y = fresh.CaculateDPRCTValue(*b);
+            EXPECT_EQ(x, y);
+            for (const char* column : columns) EXPECT_EQ(F(*a, column), F(*b, column)) << column;
+            EXPECT_TRUE(a->SameValues(*b));
+        }
+    }
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ std::string NormalizedText(const pugi::xml_document& doc) {
 }
 
 std::filesystem::path GoldenFile() {
-    return std::filesystem::path(__FILE__).parent_path() / "data" / "package_task.xml";
+    return std::filesystem::path(K8_TESTS_DIR) / "data" / "package_task.xml";
 }
 
 std::string FieldText(TQELCollection& rows, int index, const char* column) {
@@ -753,4 +753,65 @@ TEST(PackageXmlFormat, DataTypeCodes) {
     EXPECT_EQ(FindClassIDByCiClassName("AuditDataPackage"), TK8AuditDataPackage::K8ClassID);
     EXPECT_EQ(FindClassIDByCiClassName("K8DataPackage"), TK8DataPackage::K8ClassID);
     EXPECT_EQ(FindClassIDByCiClassName("auditdatapackage"), 0u);
+}
+
+// ---- the streamed file ------------------------------------------------------------------------
+
+namespace {
+
+// The text of a package XML file with the random group GUIDs blanked.
+std::string FileText(const std::string& file) {
+    std::string text = platform::fromGbk(ReadBytes(file));
+    const std::string open = "<guid c=\"string\">", close = "</guid><executeFlags";
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        const size_t end = text.find("</guid>", at);
+        if (end != std::string::npos && text.compare(end, close.size(), close) == 0)
+            text.replace(at + open.size(), end - at - open.size(), "*");
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(PackageXmlTest, TheStreamedFileHasTheBytesOfTheWholeTreeSaved) {
+    ScratchFolder folder;
+    for (int extra : {0, 1, 700}) {
+        SCOPED_TRACE(extra);
+        std::unique_ptr<TK8DataPackage> tasks[2] = {FixtureTask(), FixtureTask()};
+        for (auto& task : tasks)
+            for (int i = 0; i < task->Count(); ++i)
+                if (auto* table = dynamic_cast<TTableDataPackage*>(task->ItemPackage(i)))
+                    for (int r = 0; r < extra; ++r)
+                        AddCode(table->Tables.GetTableData(0).Rows, 0x7E402, 100 + r, std::to_string(r),
+                                r % 3 ? "名称 <&> \"'" : "");
+        const std::string streamed = folder / "streamed.xml", whole = folder / "whole.xml";
+        SavePackageXmlFile(service_, *tasks[0], streamed);
+        pugi::xml_document doc;
+        pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+        decl.append_attribute("version") = "1.0";
+        decl.append_attribute("encoding") = "GBK";
+        TK8DECCIXmlWriter().DoWrite(&service_, tasks[1].get(), doc.append_child(PackageXmlRoot));
+        SaveExchangeXmlFile(doc, false, whole);
+        EXPECT_EQ(FileText(streamed), FileText(whole));
+        auto back = LoadPackageXmlFile(service_, streamed);
+        ASSERT_NE(dynamic_cast<TK8DataPackage*>(back.get()), nullptr);
+    }
+}
+
+TEST_F(PackageXmlTest, TheReaderRefusesPackagesNestedTooDeep) {
+    ScratchFolder folder;
+    const std::string kind = cK8CiClassRegiters[0].CiClassName;  // tasks nest in tasks' items
+    std::string xml = "<dataPackage c=\"" + kind + "\">";
+    for (int i = 0; i < 200; ++i) xml += "<items><item c=\"" + kind + "\">";
+    for (int i = 0; i < 200; ++i) xml += "</item></items>";
+    xml += "</dataPackage>";
+    const std::string file = folder / "deep.xml";
+    WriteBytes(file, xml);
+    try {
+        LoadPackageXmlFile(service_, file);
+        ADD_FAILURE() << "accepted";
+    } catch (const platform::EQELException& e) {
+        EXPECT_NE(e.Message().find("嵌套"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find(file), std::string::npos) << e.Message();
+    }
 }

@@ -8,6 +8,7 @@
 #include "OrgFixture.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/uicontext.h"
+#include "platform/testing/fixture.h"
 
 using namespace hr_models;
 using namespace hr_models::test;
@@ -177,17 +178,29 @@ TEST_F(OrgStore, TheOrganisationListLimitsTheUnitsUnlessTheInstallationShowsAll)
     // A malformed list is refused before the tree is touched.
     store.DisposeTreeDataList();
     TTreeView other;
-    EXPECT_THROW(Build(other, "'" + G("R1") + "', {unquoted}"), platform::EQELException);
-    EXPECT_EQ(other.Count(), 0);
-    EXPECT_TRUE(store.TreeDataList().empty());
-
-    auto db = platform::TSqlDatabase::Open(":memory:");
-    platform::SetCurrentUIContext(
-        std::make_unique<platform::TK8UIContext>(db, platform::TAppSettings{{HrOrgListFilterOffFlag, "1"}}));
+    for (const std::string& bad : {"'" + G("R1") + "') or (1=1", "'" + G("R1") + "',,'" + G("D11") + "'",
+                                   "'" + G("R1") + "' or 'x'='x'", std::string("''")}) {
+        EXPECT_THROW(Build(other, bad), platform::EQELException) << bad;
+        EXPECT_EQ(other.Count(), 0) << bad;
+        EXPECT_TRUE(store.TreeDataList().empty()) << bad;
+    }
+    // Each GUID is quoted by the store: bare ones name their units, and
+    // nothing in an item can widen the filter.
+    Build(other, G("R1") + ", " + G("D11") + " ,'" + G("C13") + "'");
+    EXPECT_EQ(TreeLines(other), (Lines{"(01)总公司 [6]", "  (0101)办公室 [4]", "  (0103)分公司 [6]"}));
     store.DisposeTreeDataList();
-    TTreeStrucMgr::FreeTreeNodeData(tree);
-    Build(tree, list);
-    platform::SetCurrentUIContext(nullptr);
+    TTreeStrucMgr::FreeTreeNodeData(other);
+    Build(other, G("R1") + " OR 1=1");
+    EXPECT_EQ(TreeLines(other), (Lines{"(01)总公司 [6]"})) << "the root only: no unit has that GUID";
+    store.DisposeTreeDataList();
+    TTreeStrucMgr::FreeTreeNodeData(other);
+
+    {
+        platform::testing::TTestSession session({{HrOrgListFilterOffFlag, "1"}});
+        store.DisposeTreeDataList();
+        TTreeStrucMgr::FreeTreeNodeData(tree);
+        Build(tree, list);
+    }
     EXPECT_EQ(TreeLines(tree), kWholeTree);
     EXPECT_EQ(hr.OrgCalls(), 1) << "the rows were loaded once";
 }

@@ -164,16 +164,56 @@ void TQELCollection::SaveOrLoadItems(TQELArchive& archive) {
         return;
     }
     TQELReader& r = archive.Reader();
-    Clear();
     size_t n = r.ReadCount(12);  // a frame header takes 12 bytes
+    // A collection read into again keeps its items where the stream holds
+    // one of the same class and version at the same place: the read
+    // overwrites every declared value of it, as it would of a new item, and
+    // its texts keep their buffers. The rest is freed or created. Reading
+    // into the same items again and again thus allocates nothing, and the
+    // cost stays linear in the items read.
+    const size_t kept = items_.size();
+    if (n < kept) {
+        for (size_t i = n; i < kept; ++i) {
+            items_[i]->collection_ = nullptr;
+            delete items_[i];
+        }
+        items_.resize(n);
+    }
     items_.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        ReadObjectFrameWith(r, [&](const TQELObjectHeader& h) -> TQELBase* {
-            TQELBase* item = CreateItemOfClass(h.ID).release();
-            items_.push_back(item);
-            item->collection_ = this;
-            return item;
-        });
+    size_t i = 0;
+    try {
+        for (; i < n; ++i) {
+            ReadObjectFrameWith(r, [&](const TQELObjectHeader& h) -> TQELBase* {
+                if (i < items_.size()) {
+                    TQELBase* old = items_[i];
+                    if (h.ID != 0 && old->DefineClassID() == h.ID && old->ClassVersion() == h.Version) return old;
+                    old->collection_ = nullptr;
+                    delete old;
+                    items_[i] = nullptr;
+                    TQELBase* item = CreateItemOfClass(h.ID).release();
+                    items_[i] = item;
+                    item->collection_ = this;
+                    return item;
+                }
+                TQELBase* item = CreateItemOfClass(h.ID).release();
+                items_.push_back(item);
+                item->collection_ = this;
+                return item;
+            });
+        }
+    } catch (...) {
+        // As when the items are created afresh: the items read so far (the
+        // last one as far as it was read) stay, nothing else does.
+        for (size_t j = items_.size(); j-- > i + 1;) {
+            TQELBase* item = items_[j];
+            items_.pop_back();
+            if (item) {
+                item->collection_ = nullptr;
+                delete item;
+            }
+        }
+        if (i < items_.size() && !items_[i]) items_.pop_back();
+        throw;
     }
 }
 

@@ -357,6 +357,7 @@ std::string renderPicture(std::string_view sec, const Picture& p, const PictureD
     int intPos = 0;
     std::size_t fracPos = 0;
     bool afterPoint = false;
+    bool afterExponent = false;
     for (std::size_t i = 0; i < sec.size(); ++i) {
         const char c = sec[i];
         if (c == '\'' || c == '"') {
@@ -365,20 +366,26 @@ std::string renderPicture(std::string_view sec, const Picture& p, const PictureD
             out.append(sec.substr(i + 1, stop - i - 1));
             i = stop;
         } else if (p.scientific && isExponentAt(sec, i)) {
+            // The exponent's own placeholders: each 0 is a digit always shown,
+            // a # one shown when significant.
             int expDigits = 0;
             std::size_t k = i + 2;
-            while (k < sec.size() && sec[k] == '0') ++k, ++expDigits;
+            for (; k < sec.size() && (sec[k] == '0' || sec[k] == '#'); ++k)
+                if (sec[k] == '0') ++expDigits;
+            afterExponent = true;
             out += c;
             if (v.exponent < 0) out += '-';
             else if (sec[i + 1] == '+') out += '+';
             out += exponentText(std::abs(v.exponent), expDigits, false);
             i = k - 1;
+        } else if ((c == '0' || c == '#') && afterExponent) {
+            // placeholders after the exponent have no digits left to show
         } else if ((c == '0' || c == '#') && !afterPoint) {
             const int k = intPos++;
             if (k == 0)
                 for (int pos = 0; pos < len - p.intPlaceholders; ++pos) emitInt(pos);  // digits beyond the placeholders
             const int pos = len - p.intPlaceholders + k;
-            if (pos >= 0) emitInt(pos);
+            if (pos >= 0 && pos < len) emitInt(pos);
         } else if (c == '0' || c == '#') {
             if (fracPos < v.fracDigits.size()) out += v.fracDigits[fracPos];
             ++fracPos;
@@ -619,6 +626,18 @@ std::int64_t Round(double value) {
     if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
         throw EConvertError(fmt::format("{} is out of the integer range", FloatToStr(value)));
     return static_cast<std::int64_t>(r);
+}
+
+Currency RoundCurr(Currency value, int decimals) {
+    if (decimals < 0 || decimals > 4) throw EConvertError(fmt::format("{} decimals are out of the currency's range", decimals));
+    int64_t unit = 1;
+    for (int i = decimals; i < 4; ++i) unit *= 10;
+    const int64_t rest = value.Value % unit;  // same sign as the value
+    int64_t raw = value.Value - rest;
+    const int64_t step = rest * 2 >= unit ? unit : rest * 2 <= -unit ? -unit : 0;
+    if (__builtin_add_overflow(raw, step, &raw))
+        throw EConvertError(fmt::format("{} is out of the currency range", CurrToStr(value)));
+    return Currency::FromRaw(raw);
 }
 
 }  // namespace platform

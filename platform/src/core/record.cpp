@@ -194,9 +194,23 @@ inline void WriteOne(TQELWriter& w, const void* value, const TypeOps& type) {
     }
 }
 
+// A text as TQELReader::ReadString reads it, into the string's own buffer:
+// a record read into again (a collection reloaded) copies the bytes and
+// allocates nothing while its texts are no longer than before.
+inline void ReadText(TQELReader& r, std::string& s) {
+    const TQELReader before = r;
+    const uint32_t n = r.ReadCardinal();
+    if (n > r.Remaining()) {
+        r = before;
+        r.ReadString(s);  // raises, as for any count beyond the data
+    }
+    s.resize(n);
+    if (n) r.ReadBuffer(s.data(), n);
+}
+
 inline void ReadOne(TQELReader& r, void* value, const TypeOps& type) {
     switch (type.Kind) {
-        case FieldKind::Text: r.ReadString(*static_cast<std::string*>(value)); return;
+        case FieldKind::Text: ReadText(r, *static_cast<std::string*>(value)); return;
         case FieldKind::Int32:
         case FieldKind::UInt32:
         case FieldKind::Single: r.ReadBuffer(value, 4); return;
@@ -289,7 +303,7 @@ void RecordDesc::Read(TQELReader& r, void* rec) const {
         const TypeOps& t = *f.Type;
         char* p = base + f.Offset;
         if (t.Kind == FieldKind::Text) {
-            r.ReadString(*reinterpret_cast<std::string*>(p));
+            ReadText(r, *reinterpret_cast<std::string*>(p));
         } else if (KindBit(t.Kind) & kPlainKinds) {
             switch (t.Size) {
                 case 4: r.ReadBuffer(p, 4); break;

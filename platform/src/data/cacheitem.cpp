@@ -239,10 +239,42 @@ const TQELDBColumnLabel& TQELPrmtrObjFld::ColumnLabel() const { return row().Tab
 bool TQELPrmtrObjFld::IsNull() const { return row().IsNull(column_); }
 void TQELPrmtrObjFld::Clear() { row().SetNull(column_); }
 
-bool TQELPrmtrObjFld::AsBoolean() const { return row().GetValue(column_).AsBoolean(); }
-int32_t TQELPrmtrObjFld::AsInteger() const { return row().GetValue(column_).AsInteger(); }
+// The readers and writers that calculations call most take the value
+// straight from its slot when the column holds that very type (a float read
+// as a float, an integer as an integer); they give what the way through
+// Variant gives, which every other case still takes.
+namespace {
+
+// The numeric slot of column when it is of type, present or not; nullptr
+// for another type or a position outside the row.
+const uint64_t* SlotOf(const TQELCacheItem& row, int column, TQELDataType type, bool& present) {
+    const TQELTableInfo& t = row.TableInfo();
+    if (column < 0 || size_t(column) >= t.Columns.size()) return nullptr;
+    const TQELColumnSlot& c = t.Columns[size_t(column)];
+    if (c.Text || c.DataType != type) return nullptr;
+    const uint64_t* num = TQELRowAccess::Num(row);
+    present = IsPresent(num, t, column);
+    return num + c.Slot;
+}
+
+}  // namespace
+
+bool TQELPrmtrObjFld::AsBoolean() const {
+    bool present;
+    if (const uint64_t* slot = SlotOf(row(), column_, dtBoolean, present)) return present && *slot != 0;
+    return row().GetValue(column_).AsBoolean();
+}
+int32_t TQELPrmtrObjFld::AsInteger() const {
+    bool present;
+    if (const uint64_t* slot = SlotOf(row(), column_, dtInteger, present)) return present ? int32_t(int64_t(*slot)) : 0;
+    return row().GetValue(column_).AsInteger();
+}
 int64_t TQELPrmtrObjFld::AsInt64() const { return row().GetValue(column_).AsInt64(); }
-double TQELPrmtrObjFld::AsFloat() const { return row().GetValue(column_).AsDouble(); }
+double TQELPrmtrObjFld::AsFloat() const {
+    bool present;
+    if (const uint64_t* slot = SlotOf(row(), column_, dtFloat, present)) return present ? std::bit_cast<double>(*slot) : 0;
+    return row().GetValue(column_).AsDouble();
+}
 Currency TQELPrmtrObjFld::AsCurrency() const { return row().GetValue(column_).AsCurrency(); }
 TDateTime TQELPrmtrObjFld::AsDateTime() const { return row().GetValue(column_).AsDateTime(); }
 std::string TQELPrmtrObjFld::AsString() const { return row().GetValue(column_).AsString(); }
@@ -258,9 +290,25 @@ TGUID TQELPrmtrObjFld::AsGUID() const {
 }
 
 void TQELPrmtrObjFld::SetAsBoolean(bool v) { row().SetValue(column_, Variant(v)); }
-void TQELPrmtrObjFld::SetAsInteger(int32_t v) { row().SetValue(column_, Variant(v)); }
+void TQELPrmtrObjFld::SetAsInteger(int32_t v) {
+    bool present;
+    if (const uint64_t* slot = SlotOf(row(), column_, dtInteger, present)) {
+        *const_cast<uint64_t*>(slot) = uint64_t(int64_t(v));
+        SetPresent(TQELRowAccess::Num(row()), row().TableInfo(), column_, true);
+        return;
+    }
+    row().SetValue(column_, Variant(v));
+}
 void TQELPrmtrObjFld::SetAsInt64(int64_t v) { row().SetValue(column_, Variant(v)); }
-void TQELPrmtrObjFld::SetAsFloat(double v) { row().SetValue(column_, Variant(v)); }
+void TQELPrmtrObjFld::SetAsFloat(double v) {
+    bool present;
+    if (const uint64_t* slot = SlotOf(row(), column_, dtFloat, present)) {
+        *const_cast<uint64_t*>(slot) = std::bit_cast<uint64_t>(v);
+        SetPresent(TQELRowAccess::Num(row()), row().TableInfo(), column_, true);
+        return;
+    }
+    row().SetValue(column_, Variant(v));
+}
 void TQELPrmtrObjFld::SetAsCurrency(Currency v) { row().SetValue(column_, Variant(v)); }
 void TQELPrmtrObjFld::SetAsDateTime(TDateTime v) { row().SetValue(column_, Variant::FromDateTime(v)); }
 void TQELPrmtrObjFld::SetAsString(std::string_view v) { row().SetValue(column_, Variant(v)); }

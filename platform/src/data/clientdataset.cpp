@@ -109,6 +109,21 @@ public:
         return !v.IsNull() && v.Type() == VarType::Boolean && v.AsBoolean();
     }
 
+    // Evaluates the expression on every row before it is put in place, so a
+    // filter that cannot be applied is refused instead of breaking every
+    // later navigation. Raises EQELException naming the row.
+    void CheckRows(const std::vector<std::unique_ptr<Row>>& rows, bool caseInsensitive) const {
+        for (size_t i = 0; i < rows.size(); ++i) CheckRow(rows[i]->Values, caseInsensitive, int(i) + 1);
+    }
+    void CheckRow(const std::vector<Variant>& row, bool caseInsensitive, int rowNo) const {
+        try {
+            Matches(row, caseInsensitive);
+        } catch (const std::exception& e) {
+            throw EQELException(rowNo > 0 ? fmt::format("过滤条件“{}”不能用于第 {} 行：{}", text_, rowNo, e.what())
+                                          : fmt::format("过滤条件“{}”不能用于这一行：{}", text_, e.what()));
+        }
+    }
+
 private:
     enum class Op : uint8_t { Const, Field, Eq, Ne, Lt, Gt, Le, Ge, Like, In, IsNull, IsNotNull, Not, And, Or };
     struct Node {
@@ -636,6 +651,7 @@ void TClientDataSet::Post() {
     for (size_t i = 0; i < defs_.size(); ++i)
         if (defs_[i].Required && buffer_.Values[i].IsNull())
             throw EQELException(fmt::format("字段 {} 必须有值。", defs_[i].Name));
+    if (filter_) filter_->CheckRow(buffer_.Values, caseInsensitive_, 0);  // the row stays in edit
     auto row = std::make_unique<Row>(std::move(buffer_));
     buffer_ = Row{};
     if (state_ == dsEdit) rows_.erase(rows_.begin() + cur_);
@@ -696,7 +712,9 @@ void TClientDataSet::SetFilter(std::string expression) {
     if (expression == filterText_) return;
     if (Active() && filtered_) {
         CheckBrowse("设置过滤条件");
-        filter_ = Trim(expression).empty() ? nullptr : Compile(expression);
+        auto filter = Trim(expression).empty() ? nullptr : Compile(expression);
+        if (filter) filter->CheckRows(rows_, caseInsensitive_);
+        filter_ = std::move(filter);
         filterText_ = std::move(expression);
         First();
         return;
@@ -708,8 +726,13 @@ void TClientDataSet::SetFiltered(bool filtered) {
     if (filtered == filtered_) return;
     if (Active()) {
         CheckBrowse("切换过滤");
-        if (filtered) filter_ = Trim(filterText_).empty() ? nullptr : Compile(filterText_);
-        else filter_.reset();
+        if (filtered) {
+            auto filter = Trim(filterText_).empty() ? nullptr : Compile(filterText_);
+            if (filter) filter->CheckRows(rows_, caseInsensitive_);
+            filter_ = std::move(filter);
+        } else {
+            filter_.reset();
+        }
         filtered_ = filtered;
         First();
         return;
@@ -719,6 +742,7 @@ void TClientDataSet::SetFiltered(bool filtered) {
 
 void TClientDataSet::SetFilterCaseInsensitive(bool value) {
     if (value == caseInsensitive_) return;
+    if (filter_) filter_->CheckRows(rows_, value);
     caseInsensitive_ = value;
     if (Active() && state_ == dsBrowse && filter_) First();
 }

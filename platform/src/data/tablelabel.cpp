@@ -78,34 +78,66 @@ int TQELTableLabel::LoadCacheItems(const TQELRecordSet& rs, TQELCollection& owne
     return rs.RecordCount();
 }
 
+int TQELTableLabel::LoadCacheItems(TQELRecordReader& rd, TQELCollection& owner) const {
+    const TQELFieldsInfoCache cache(*table_, rd);
+    int n = 0;
+    for (; !rd.Eof(); rd.Next(), ++n) cache.LoadCacheItem(rd, CreateEmptyCacheItem(owner));
+    return n;
+}
+
 // ---- record sets into rows ----------------------------------------------------------
 
-TQELFieldsInfoCache::TQELFieldsInfoCache(const TQELTableInfo& table, const TQELRecordSet& rs) : table_(&table) {
-    std::vector<bool> taken(table.Columns.size(), false);
+template <class Source>
+void TQELFieldsInfoCache::match(const Source& rs) {
+    std::vector<bool> taken(table_->Columns.size(), false);
     for (int f = 0; f < rs.FieldCount(); ++f) {
-        const int col = table.IndexOfName(rs.FieldName(f));
+        const int col = table_->IndexOfName(rs.FieldName(f));
         if (col < 0 || taken[size_t(col)]) continue;  // the first of two equal names wins
         taken[size_t(col)] = true;
         map_.emplace_back(f, col);
     }
 }
 
+TQELFieldsInfoCache::TQELFieldsInfoCache(const TQELTableInfo& table, const TQELRecordSet& rs) : table_(&table) {
+    match(rs);
+}
+
+TQELFieldsInfoCache::TQELFieldsInfoCache(const TQELTableInfo& table, const TQELRecordReader& rd) : table_(&table) {
+    match(rd);
+}
+
 void TQELFieldsInfoCache::LoadCacheItem(const TQELRecordSet& rs, TQELCacheItem& row) const {
     LoadCacheItem(rs, rs.RecNo(), row);
 }
 
-void TQELFieldsInfoCache::LoadCacheItem(const TQELRecordSet& rs, int recNo, TQELCacheItem& row) const {
-    if (!table_) return;
+void TQELFieldsInfoCache::checkRow(const TQELCacheItem& row) const {
     if (&row.TableInfo() != table_)
         throw EQELException(fmt::format("表 {} 的字段对应不能装入表 {} 的数据行。", table_->TableName(),
                                         row.TableInfo().TableName()));
+}
+
+void TQELFieldsInfoCache::LoadCacheItem(const TQELRecordSet& rs, int recNo, TQELCacheItem& row) const {
+    if (!table_) return;
+    checkRow(row);
     if (recNo < 0 || recNo >= rs.RecordCount())
         throw EQELException(fmt::format("表 {} 的数据行装入：记录 {} 不存在。", table_->TableName(), recNo));
+    load(row, [&](int field) { return rs.Cell(recNo, field); });
+}
+
+void TQELFieldsInfoCache::LoadCacheItem(const TQELRecordReader& rd, TQELCacheItem& row) const {
+    if (!table_) return;
+    checkRow(row);
+    if (rd.Eof()) throw EQELException(fmt::format("表 {} 的数据行装入：记录读取已到末尾。", table_->TableName()));
+    load(row, [&](int field) { return rd.Cell(field); });
+}
+
+template <class CellOf>
+void TQELFieldsInfoCache::load(TQELCacheItem& row, CellOf cellOf) const {
     uint64_t* num = TQELRowAccess::Num(row);
     std::string* str = TQELRowAccess::Str(row);
     const TQELTableInfo& t = *table_;
     for (const auto& [field, col] : map_) {
-        const TSqlValueRef v = rs.Cell(recNo, field);
+        const TSqlValueRef v = cellOf(field);
         const TQELColumnSlot& c = t.Columns[size_t(col)];
         uint64_t& mark = num[t.NumCount + size_t(col) / 64];
         const uint64_t bit = uint64_t(1) << (col % 64);
@@ -184,6 +216,8 @@ std::string CreateTableSql(const TQELTableDef& table) {
         } else {
             sql += ' ';
             sql += SqlDeclTypeOf(TQELDataType(c.DataType), c.Length);
+            // Dates compare as dates whichever form a statement wrote them in.
+            if (c.DataType == dtDateTime) sql += " COLLATE k8date";
             // Required columns are NOT NULL only where a default fills them
             // when a statement leaves them out.
             if ((c.Flags & cfRequired) && !def.empty() && !SameText(def, "null")) sql += " NOT NULL";

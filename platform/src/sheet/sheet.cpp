@@ -55,11 +55,24 @@ std::string TSheetCell::DisplayText() const {
 
 int TSheetData::ColCount() const { return std::max(cols_, static_cast<int>(Captions.size())); }
 
+namespace {
+
+template <class Row>
+auto findCol(Row& r, int col) {
+    return std::lower_bound(r.begin(), r.end(), col, [](const auto& e, int c) { return e.first < c; });
+}
+
+}  // namespace
+
 void TSheetData::SetSize(int rows, int cols) {
     if (rows < 0 || cols < 0) throw EQELException(fmt::format("表格大小({}行, {}列)无效。", rows, cols));
+    for (std::size_t r = static_cast<std::size_t>(rows); r < rows_.size(); ++r) values_ -= rows_[r].size();
     rows_.resize(static_cast<std::size_t>(rows));
-    for (auto& r : rows_)
-        if (r.size() > static_cast<std::size_t>(cols)) r.resize(static_cast<std::size_t>(cols));
+    for (auto& r : rows_) {
+        const auto cut = findCol(r, cols);
+        values_ -= static_cast<std::size_t>(r.end() - cut);
+        r.erase(cut, r.end());
+    }
     if (Captions.size() > static_cast<std::size_t>(cols)) Captions.resize(static_cast<std::size_t>(cols));
     cols_ = cols;
 }
@@ -68,12 +81,14 @@ void TSheetData::Clear() {
     rows_.clear();
     Captions.clear();
     cols_ = 0;
+    values_ = 0;
 }
 
 const TSheetCell& TSheetData::Cell(int col, int row) const {
     if (col < 0 || row < 0 || row >= RowCount()) return kEmptyCell;
     const auto& r = rows_[static_cast<std::size_t>(row)];
-    return static_cast<std::size_t>(col) < r.size() ? r[static_cast<std::size_t>(col)] : kEmptyCell;
+    const auto it = findCol(r, col);
+    return it != r.end() && it->first == col ? it->second : kEmptyCell;
 }
 
 void TSheetData::SetCell(int col, int row, TSheetCell cell) {
@@ -83,11 +98,21 @@ void TSheetData::SetCell(int col, int row, TSheetCell cell) {
         rows_.resize(static_cast<std::size_t>(row) + 1);
     }
     auto& r = rows_[static_cast<std::size_t>(row)];
-    if (static_cast<std::size_t>(col) >= r.size()) {
-        if (cell.IsEmpty()) return;
-        r.resize(static_cast<std::size_t>(col) + 1);
+    const auto it = (r.empty() || r.back().first < col) ? r.end() : findCol(r, col);
+    const bool present = it != r.end() && it->first == col;
+    if (cell.IsEmpty()) {
+        if (present) {
+            r.erase(it);
+            --values_;
+        }
+        return;
     }
-    r[static_cast<std::size_t>(col)] = std::move(cell);
+    if (present) {
+        it->second = std::move(cell);
+    } else {
+        r.emplace(it, col, std::move(cell));
+        ++values_;
+    }
     cols_ = std::max(cols_, col + 1);
 }
 
@@ -98,23 +123,18 @@ void TSheetData::SetNumber(int col, int row, double value) { SetCell(col, row, T
 void TSheetData::ClearCell(int col, int row) { SetCell(col, row, TSheetCell{}); }
 
 int TSheetData::AppendRow(std::vector<TSheetCell> cells) {
-    while (!cells.empty() && cells.back().IsEmpty()) cells.pop_back();
-    cols_ = std::max(cols_, static_cast<int>(cells.size()));
-    rows_.push_back(std::move(cells));
+    Row row;
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        if (!cells[c].IsEmpty()) row.emplace_back(static_cast<int>(c), std::move(cells[c]));
+    if (!row.empty()) cols_ = std::max(cols_, row.back().first + 1);
+    values_ += row.size();
+    rows_.push_back(std::move(row));
     return RowCount() - 1;
 }
 
 bool operator==(const TSheetData& a, const TSheetData& b) {
-    if (a.Name != b.Name || a.Captions != b.Captions || a.RowCount() != b.RowCount() || a.ColCount() != b.ColCount())
-        return false;
-    for (int r = 0; r < a.RowCount(); ++r) {
-        const auto& ra = a.rows_[static_cast<std::size_t>(r)];
-        const auto& rb = b.rows_[static_cast<std::size_t>(r)];
-        const int width = static_cast<int>(std::max(ra.size(), rb.size()));
-        for (int c = 0; c < width; ++c)
-            if (!(a.Cell(c, r) == b.Cell(c, r))) return false;
-    }
-    return true;
+    // Empty cells are never stored, so equal sheets hold equal rows.
+    return a.Name == b.Name && a.Captions == b.Captions && a.ColCount() == b.ColCount() && a.rows_ == b.rows_;
 }
 
 }  // namespace platform

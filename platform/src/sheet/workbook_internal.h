@@ -1,9 +1,12 @@
 // Inside the workbook reader and writer: the two readers behind one
-// interface, cell references, and the messages they share.
+// interface and the messages they share (cell references: core/cellref.h,
+// counted from kSheetOrigin).
 #pragma once
 
+#include "platform/core/cellref.h"
 #include "platform/sheet/sheet.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,13 +32,19 @@ std::unique_ptr<TWorkbookSource> OpenXls(const std::string& file);
 void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& sheets,
                  const std::vector<std::string>& names);
 
+// What one workbook may hold when read: a part's size once unpacked and the
+// cells of a sheet. A file beyond either is refused, so a small file cannot
+// unpack into gigabytes. Tests lower them.
+struct TReadLimits {
+    std::size_t PartBytes = std::size_t(256) << 20;
+    std::size_t SheetCells = 4000000;
+};
+TReadLimits& ReadLimits();
+[[noreturn]] void RaiseTooLarge(const std::string& file, const std::string& detail);
+
 [[noreturn]] void RaiseCorrupt(const std::string& file, const std::string& detail);
 [[noreturn]] void RaiseNotWorkbook(const std::string& file);
 
-// "AB12" for (27, 11); both 0-based.
-std::string CellRef(int col, int row);
-// Parses "AB12" (letters, then a row from 1) within Excel's limits.
-bool ParseCellRef(std::string_view ref, int& col, int& row);
 
 // Reads a number as an Excel file writes it ("12", "-0.5", "1E+300");
 // false when it is no finite number.

@@ -50,6 +50,16 @@ public:
     std::string Read(const std::string& name) const {
         const zip_int64_t index = locate(name);
         if (index < 0) RaiseCorrupt(file_, "缺少部件“" + name + "”");
+        const std::size_t cap = ReadLimits().PartBytes;
+        auto tooLarge = [&] {
+            RaiseTooLarge(file_, fmt::format("部件“{}”解压后超过{}", name,
+                                              cap % (1 << 20) == 0 ? fmt::format("{} MB", cap >> 20) : fmt::format("{} 字节", cap)));
+        };
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+            st.size > cap)
+            tooLarge();
         zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
         if (!f) RaiseCorrupt(file_, "部件“" + name + "”无法打开（" + zip_strerror(zip_) + "）");
         std::string data;
@@ -62,6 +72,10 @@ public:
                 RaiseCorrupt(file_, "部件“" + name + "”无法读取（" + why + "）");
             }
             if (n == 0) break;
+            if (data.size() + static_cast<std::size_t>(n) > cap) {  // the entry claims less than it holds
+                zip_fclose(f);
+                tooLarge();
+            }
             data.append(buf, static_cast<std::size_t>(n));
         }
         zip_fclose(f);
@@ -273,10 +287,12 @@ public:
             for (auto c : row.children()) {
                 if (!isElement(c, "c")) continue;
                 int col = nextCol, cellRow = r;
-                if (auto a = c.attribute("r"); a && !ParseCellRef(a.value(), col, cellRow))
+                if (auto a = c.attribute("r"); a && !ParseCellRef(a.value(), kSheetOrigin, col, cellRow))
                     RaiseCorrupt(file_, fmt::format("工作表“{}”的单元格位置“{}”无效", data.Name, a.value()));
                 nextCol = col + 1;
                 data.SetCell(col, cellRow, cellValue(c, data.Name, col, cellRow));
+                if (data.ValueCount() > ReadLimits().SheetCells)
+                    RaiseTooLarge(file_, fmt::format("工作表“{}”的单元格超过{}个", data.Name, ReadLimits().SheetCells));
             }
         }
         return data;
@@ -335,7 +351,7 @@ private:
         if (!v) return {};
         const std::string value = elementText(v);
         auto bad = [&]() -> TSheetCell {
-            RaiseCorrupt(file_, fmt::format("工作表“{}”单元格{}的值“{}”无效", sheet, CellRef(col, row), value));
+            RaiseCorrupt(file_, fmt::format("工作表“{}”单元格{}的值“{}”无效", sheet, CellRef(col, row, kSheetOrigin), value));
         };
         if (type.empty() || type == "n") {
             double number = 0;

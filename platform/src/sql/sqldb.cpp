@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -201,11 +204,11 @@ void TSqlDatabase::release(std::string_view sql, sqlite3_stmt* stmt) {
     }
 }
 
-std::vector<std::string> TSqlDatabase::rendered(std::string_view sql) {
-    std::string key(sql);
+std::vector<std::string> TSqlDatabase::rendered(std::string_view sql, int sqlType) {
+    std::string key = std::to_string(sqlType) + ":" + std::string(sql);
     auto it = cache_->rendered.find(key);
     if (it != cache_->rendered.end()) return it->second;
-    std::vector<std::string> texts = SqlToSQLite(sql);
+    std::vector<std::string> texts = SqlToSQLite(sql, sqlType);
     if (cache_->rendered.size() >= StatementCache::kMaxRendered) cache_->rendered.clear();
     cache_->rendered.emplace(std::move(key), texts);
     return texts;
@@ -299,7 +302,23 @@ std::shared_ptr<TSqlDatabase> TSqlDatabase::Open(const std::string& path, const 
     std::error_code ec;
     const bool existed = memory || std::filesystem::exists(path, ec);
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc;
+    if (options.ReadOnly && !memory) {
+        // A WAL file needs its shared-memory file beside it; where the folder
+        // cannot be written the file is taken as immutable.
+        const bool folderWritable =
+            ::access(std::filesystem::absolute(path, ec).parent_path().c_str(), W_OK) == 0;
+        std::string uri = "file:";
+        for (const unsigned char c : std::filesystem::absolute(path, ec).string()) {
+            if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c >= 0x80) uri += char(c);
+            else uri += fmt::format("%{:02X}", unsigned(c));
+        }
+        uri += folderWritable ? "?mode=ro" : "?mode=ro&immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else {
+        rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
     if (rc != SQLITE_OK) {
         std::string msg = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
         sqlite3_close_v2(handle);
@@ -309,6 +328,11 @@ std::shared_ptr<TSqlDatabase> TSqlDatabase::Open(const std::string& path, const 
     sqlite3_busy_timeout(handle, options.BusyTimeoutMs);
     std::shared_ptr<TSqlDatabase> db(new TSqlDatabase(path, handle));
     try {
+        if (options.ReadOnly) {
+            db->QueryValue("select count(*) from sqlite_master");  // is it a database at all
+            InstallCompatibility(handle);
+            return db;
+        }
         if (!memory) {
             Variant mode = db->QueryValue("PRAGMA journal_mode=WAL");
             if (!SameText(mode.AsString(), "wal"))

@@ -196,6 +196,11 @@ TEST(FormatFloatPicture, FormatsWithTheRunTimesPictures) {
         {"0.00E+00", 0.001, "1.00E-03"},
         {"0.0E-0", 1234.5, "1.2E3"},
         {"0.00E+00", 0, "0.00E+00"},
+        {"##E+##", 1.5, "15E-1"},           // # after the exponent mark: exponent digits when significant
+        {"0.0E+#0", 1234.5, "1.2E+3"},
+        {"0E+0 00", 5, "5E+0 "},            // placeholders after the exponent show nothing
+        {"################E+################", 1.5, "1500000000000000E-15"},
+        {"0E+0.00", 25, "3E+1"},
         {"¥#,##0.00元", -1234.5, "-¥1,234.50元"},
         {"'#'0\"%\"", 7, "#7%"},            // quoted texts are literal
         {"0.00 \"元\"", 2, "2.00 元"},
@@ -206,6 +211,7 @@ TEST(FormatFloatPicture, FormatsWithTheRunTimesPictures) {
 }
 
 TEST(FormatFloatPicture, CurrencyIsFormattedFromItsExactDigits) {
+    EXPECT_EQ(FormatCurr("##E+##", Currency::FromRaw(15000)), "15E-1");
     const Currency big = Currency::FromRaw(std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(FormatCurr("#,##0.0000", big), "922,337,203,685,477.5807");
     EXPECT_EQ(FormatCurr("#,##0.00", -big), "-922,337,203,685,477.58");
@@ -255,4 +261,23 @@ TEST(FormatRounding, BankersRoundAndRound) {
     EXPECT_EQ(Round(4503599627370497.0), 4503599627370497LL);  // large whole numbers stay exact
     EXPECT_THROW(Round(1e19), EConvertError);
     EXPECT_THROW(Round(std::nan("")), EConvertError);
+}
+
+TEST(FormatRounding, RoundCurrIsHalfAwayFromZeroOnTheExactDigits) {
+    struct Case {
+        const char* value;
+        int decimals;
+        const char* rounded;
+    };
+    const Case cases[] = {
+        {"12.345", 2, "12.35"},  {"12.3449", 2, "12.34"}, {"-12.345", 2, "-12.35"}, {"-12.3449", 2, "-12.34"},
+        {"2.5", 0, "3"},         {"-2.5", 0, "-3"},       {"0.0049", 2, "0"},       {"1.2346", 4, "1.2346"},
+        {"7.0001", 3, "7"},      {"0.05", 1, "0.1"},      {"-0.0001", 3, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CurrToStr(RoundCurr(StrToCurr(c.value), c.decimals)), c.rounded) << c.value << " to " << c.decimals;
+    EXPECT_EQ(RoundCurr(StrToCurr("9.999")), StrToCurr("10"));
+    EXPECT_THROW(RoundCurr(StrToCurr("1"), 5), EConvertError);
+    EXPECT_THROW(RoundCurr(StrToCurr("1"), -1), EConvertError);
+    EXPECT_THROW(RoundCurr(Currency::FromRaw(INT64_MAX), 0), EConvertError);
 }

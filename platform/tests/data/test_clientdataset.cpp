@@ -160,6 +160,42 @@ TEST(ClientDataSet, MalformedFilterIsRefusedAndTheOldOneStays) {
     EXPECT_EQ(ds.RecordCount(), 4);
 }
 
+// Expressions that compile but cannot be evaluated on some rows are refused
+// when set or switched on, and the filter in place stays working.
+TEST(ClientDataSet, FilterThatCannotBeEvaluatedIsRefusedAndTheOldOneStays) {
+    for (const char* bad : {"NOT Name", "Parent AND Num <> 2", "Num = 1 OR Name"}) {
+        TClientDataSet ds;
+        Fill(ds, kUnits);
+        ds.SetFilter("Parent = 'A'");
+        ds.SetFiltered(true);
+        EXPECT_THROW(ds.SetFilter(bad), EQELException) << bad;
+        EXPECT_EQ(ds.Filter(), "Parent = 'A'") << bad;
+        EXPECT_EQ(Codes(ds), (Codes_t{"03", "01"})) << bad;
+        EXPECT_EQ(ds.RecordCount(), 2) << bad;
+
+        ds.SetFiltered(false);
+        ds.SetFilter(bad);
+        EXPECT_THROW(ds.SetFiltered(true), EQELException) << bad;
+        EXPECT_FALSE(ds.Filtered()) << bad;
+        EXPECT_EQ(Codes(ds), (Codes_t{"03", "01", "0201", "02"})) << bad;
+    }
+}
+
+TEST(ClientDataSet, RowTheFilterCannotEvaluateIsNotPosted) {
+    TClientDataSet ds;
+    Fill(ds, kUnits);
+    ds.SetFilter("Code <> '99' OR Name");  // Name is reached only for code 99
+    ds.SetFiltered(true);
+    ASSERT_EQ(ds.RecordCount(), 4);
+    ds.Append();
+    ds.FieldByName("Code").SetValue("99");
+    ds.FieldByName("Name").SetValue("x");
+    EXPECT_THROW(ds.Post(), EQELException);
+    EXPECT_EQ(ds.State(), dsInsert) << "the row stays in edit";
+    ds.Cancel();
+    EXPECT_EQ(Codes(ds), (Codes_t{"03", "01", "0201", "02"})) << "navigation still works";
+}
+
 TEST(ClientDataSet, IndexKeepsRowsInKeyOrderStably) {
     TClientDataSet ds;
     Fill(ds, kUnits);

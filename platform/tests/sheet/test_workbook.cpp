@@ -16,6 +16,7 @@
 #include "platform/core/errors.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/workbook.h"
+#include "sheet/workbook_internal.h"
 
 using namespace platform;
 using platform::testing::ErrorOf;
@@ -562,6 +563,57 @@ TEST_F(WorkbookTest, UnreadableFilesAreRejectedWithAClearMessage) {
     }
     EXPECT_EQ(ErrorOf([&] { ReadWorkbook(path("missing.xlsx")); }), "文件“" + path("missing.xlsx") + "”不存在。");
     EXPECT_EQ(ErrorOf([&] { WorkbookSheetNames(dir_.string()); }), "文件“" + dir_.string() + "”不是Excel工作簿。");
+}
+
+// A workbook of one sheet "S" holding the given worksheet XML.
+std::string oneSheetXlsx(const std::string& sheetXml) {
+    return storedZip(
+        {{"_rels/.rels",
+          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+         {"xl/workbook.xml",
+          R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rS"/></sheets></workbook>)"},
+         {"xl/_rels/workbook.xml.rels",
+          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
+         {"xl/worksheets/sheet1.xml", sheetXml}});
+}
+
+std::string worksheet(const std::string& rows) {
+    return R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" + rows +
+           "</sheetData></worksheet>";
+}
+
+// One cell in the last column of each row once cost a row of 16384 cells.
+TEST_F(WorkbookTest, CellsFarToTheRightCostNoMoreThanOthers) {
+    std::string rows;
+    const int count = 3000;
+    for (int r = 1; r <= count; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"XFD" + std::to_string(r) + "\"><v>" + std::to_string(r) +
+                "</v></c></row>";
+    const std::string file = write("wide.xlsx", oneSheetXlsx(worksheet(rows)));
+    const auto start = std::chrono::steady_clock::now();
+    const TSheetData sheet = ReadWorkbookSheet(file, 0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    EXPECT_EQ(sheet.RowCount(), count);
+    EXPECT_EQ(sheet.ColCount(), kXlsMaxCols);
+    EXPECT_EQ(sheet.ValueCount(), std::size_t(count));
+    EXPECT_EQ(sheet.Cell(kXlsMaxCols - 1, count - 1).Number, count);
+    EXPECT_TRUE(sheet.Cell(0, 0).IsEmpty());
+}
+
+TEST_F(WorkbookTest, WorkbooksBeyondTheReadLimitsAreRefused) {
+    auto& limits = workbook_detail::ReadLimits();
+    const auto saved = limits;
+    limits.PartBytes = 4096;
+    limits.SheetCells = 50;
+    std::string many;
+    for (int c = 0; c < 51; ++c) many += "<c><v>1</v></c>";
+    const std::string cellsFile = write("cells.xlsx", oneSheetXlsx(worksheet("<row>" + many + "</row>")));
+    const std::string bigFile = write("part.xlsx", oneSheetXlsx(worksheet(std::string(5000, ' '))));
+    const std::string cellsError = ErrorOf([&] { ReadWorkbookSheet(cellsFile, 0); });
+    const std::string partError = ErrorOf([&] { ReadWorkbookSheet(bigFile, 0); });
+    limits = saved;
+    EXPECT_EQ(cellsError, "Excel文件“" + cellsFile + "”太大，无法读取：工作表“S”的单元格超过50个。");
+    EXPECT_EQ(partError, "Excel文件“" + bigFile + "”太大，无法读取：部件“xl/worksheets/sheet1.xml”解压后超过4096 字节。");
 }
 
 TEST_F(WorkbookTest, AppendingToAFileThatIsNoWorkbookLeavesItAlone) {

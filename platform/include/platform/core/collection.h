@@ -19,7 +19,10 @@
 // then Count, then every item as an object frame (class identifier first).
 // Reading replaces the items: each is created by CreateItemOfClass from the
 // frame's class identifier (the collection's own item class when it has that
-// identifier, else through the base registry) and must pass ValidateItem.
+// identifier, else through the base registry) and must pass ValidateItem. A
+// present item of the frame's class and version at the same place is read
+// into again instead (its declared values are all overwritten), so that a
+// collection read into repeatedly keeps its items and their text buffers.
 //
 // Assign copies the collection's own data only; AssignSelfAndSub also
 // replaces the items by deep copies of the source's items.
@@ -101,7 +104,7 @@ public:
     void AssignSelfAndSub(const TQELBase& source) override;
     // Own declarations, then the items.
     void SaveOrLoad(TQELArchive& archive) override;
-    // Count, then each item's frame (reading first frees the present items).
+    // Count, then each item's frame (reading reuses or frees the present items).
     void SaveOrLoadItems(TQELArchive& archive);
     // Own data and the items (freed).
     void ClearData() override;

@@ -33,9 +33,10 @@
 // LIKE ('%' any run, '_' one character), IS [NOT] NULL; NOT, AND, OR and
 // parentheses. A comparison with a null value is false. Texts compare byte
 // by byte, or ignoring ASCII case when FilterCaseInsensitive is set; numbers
-// compare as numbers. A malformed expression or an unknown field raises
+// compare as numbers. A malformed expression, an unknown field or an
+// expression that cannot be evaluated on a row (NOT on a text) raises
 // EQELException when the filter is switched on (or set while on), and the
-// filter stays as it was.
+// filter stays as it was; Post refuses a row the filter cannot evaluate.
 //
 // Index: IndexFieldNames ("StdCode" or "A;B") keeps the rows sorted on those
 // fields, ascending, nulls first, texts byte by byte; rows with equal keys

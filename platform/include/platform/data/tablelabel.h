@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/data/cacheitem.h"
+#include "platform/sql/recordreader.h"
 #include "platform/sql/recordset.h"
 
 namespace platform {
@@ -125,6 +126,9 @@ public:
     TQELFieldsInfoCache BuildFieldsInfoCache(const TQELRecordSet& rs) const;
     // Every record of rs as a new row at the end of owner; answers the count.
     int LoadCacheItems(const TQELRecordSet& rs, TQELCollection& owner) const;
+    // Every record left in rd (read to the end) as a new row at the end of
+    // owner; answers the count. The rows are not held twice.
+    int LoadCacheItems(TQELRecordReader& rd, TQELCollection& owner) const;
 
     const TQELTableInfo& Info() const { return *table_; }
 
@@ -158,6 +162,7 @@ class TQELFieldsInfoCache {
 public:
     TQELFieldsInfoCache() = default;
     TQELFieldsInfoCache(const TQELTableInfo& table, const TQELRecordSet& rs);
+    TQELFieldsInfoCache(const TQELTableInfo& table, const TQELRecordReader& rd);
 
     int MatchedCount() const { return int(map_.size()); }
     // Loads the record set's current record / record recNo into row, which
@@ -165,8 +170,16 @@ public:
     // column's type raises EConvertError naming table and column.
     void LoadCacheItem(const TQELRecordSet& rs, TQELCacheItem& row) const;
     void LoadCacheItem(const TQELRecordSet& rs, int recNo, TQELCacheItem& row) const;
+    // The reader's current record (raises at its end).
+    void LoadCacheItem(const TQELRecordReader& rd, TQELCacheItem& row) const;
 
 private:
+    template <class Source>
+    void match(const Source& fields);
+    void checkRow(const TQELCacheItem& row) const;
+    template <class CellOf>
+    void load(TQELCacheItem& row, CellOf cellOf) const;
+
     const TQELTableInfo* table_ = nullptr;
     std::vector<std::pair<int, int>> map_;  // (record-set field, column)
 };

@@ -12,7 +12,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -51,6 +53,9 @@ public:
     explicit TSheetData(std::string name) : Name(std::move(name)) {}
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
+    // Cells that hold a value (rows are stored sparsely: a cell far to the
+    // right costs no more than one beside the first column).
+    std::size_t ValueCount() const { return values_; }
     // Columns of the cells, at least as many as there are captions.
     int ColCount() const;
 
@@ -75,8 +80,10 @@ public:
     friend bool operator==(const TSheetData& a, const TSheetData& b);
 
 private:
-    std::vector<std::vector<TSheetCell>> rows_;  // a row holds cells up to its last written one
+    using Row = std::vector<std::pair<int, TSheetCell>>;  // the non-empty cells by column, ascending
+    std::vector<Row> rows_;
     int cols_ = 0;
+    std::size_t values_ = 0;
 };
 
 }  // namespace platform

@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sql/recordreader.h"
 #include "platform/sql/recordset.h"
 #include "platform/sql/sqlcompat.h"
 #include "platform/core/variant.h"
@@ -90,6 +91,10 @@ private:
 struct TSqlOpenOptions {
     bool RunSchemaContributors = true;  // create the registered tables when absent
     int BusyTimeoutMs = 5000;           // wait this long for another writer
+    // Opens an existing file for reading only: no journal change, no schema
+    // contributors, every write fails. A file in a folder that cannot be
+    // written is read as it is on disk.
+    bool ReadOnly = false;
 };
 
 class TSqlDatabase {
@@ -152,7 +157,7 @@ private:
     TSqlDatabase(std::string path, sqlite3* db);
     sqlite3_stmt* acquire(std::string_view sql);
     void release(std::string_view sql, sqlite3_stmt* stmt);
-    std::vector<std::string> rendered(std::string_view sql);  // the connection's texts, cached
+    std::vector<std::string> rendered(std::string_view sql, int sqlType);  // the connection's texts, cached
     friend class TSqlStatement;
     friend class TSqlConnection;
 
@@ -198,6 +203,9 @@ public:
     // Runs the text and answers the rows of its last statement (which must
     // answer rows). A text of several statements runs in one transaction.
     IQELRecordSet OpenRecordSet(std::string_view sql, const TSqlParams& params = {});
+    // The rows of the text's last statement, forward only (recordreader.h),
+    // for callers that walk them once: the rows are not held.
+    TQELRecordReader OpenReader(std::string_view sql, const TSqlParams& params = {});
     // Runs a statement, a list of statements or an anonymous block, in one
     // transaction (all or nothing); answers the number of rows changed.
     // Parameters are taken by the statements in order. (There is no "run as
@@ -209,6 +217,9 @@ public:
 
     std::string GUIDToSqlStr(const TGUID& guid) const { return platform::GUIDToSqlStr(sqlType_, guid); }
     std::string ChangeGuidToStr(const TGUID& guid) const { return platform::ChangeGuidToStr(sqlType_, guid); }
+    std::string DateTimeToSqlStr(TDateTime value, bool withTime = false) const {
+        return platform::DateTimeToSqlStr(sqlType_, value, withTime);
+    }
 
     TSqlDatabase& Database() const { return *db_; }
     const std::shared_ptr<TSqlDatabase>& DatabasePtr() const { return db_; }

@@ -1,0 +1,88 @@
+// Where the watch service's events go: the journal, syslog, and standard
+// error in the foreground or wherever neither of the others is reachable.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "QEL_EventLog.h"
+
+using namespace hostwatch;
+
+namespace {
+
+std::string Contents(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    char buf[256];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    return text;
+}
+
+TQELEvent Event(TEventType type, std::string message) {
+    TQELEvent e;
+    e.Type = type;
+    e.Message = std::move(message);
+    return e;
+}
+
+}  // namespace
+
+TEST(EventLog, EveryEventReachesSomeoneWhereverItRuns) {
+    struct Case {
+        const char* what;
+        bool console;      // the program runs in the foreground
+        bool journal;      // the journal takes the entry
+        bool syslog;       // a syslog daemon listens
+        bool onConsole;    // the line shows on the console given
+        int journalSends;  // attempts to reach the journal
+    } cases[] = {
+        {"service under the journal", false, true, true, false, 1},
+        {"service, no journal, syslog", false, false, true, false, 1},
+        {"foreground with a journal", true, true, true, true, 1},
+        {"foreground, nothing reachable", true, false, false, true, 1},
+    };
+    for (const auto& c : cases) {
+        std::FILE* console = std::tmpfile();
+        ASSERT_NE(console, nullptr);
+        TQELJournalEventLog log("YVSvrWatcher", c.console ? console : nullptr);
+        int sends = 0;
+        log.JournalSend = [&](const TQELEvent&, const std::string&) { return ++sends, c.journal ? 0 : -2; };
+        log.SyslogReachable = [&] { return c.syslog; };
+        log.Write(Event(TEventType::Warning, "宿主已重启\r\n名称: \"财务\"\r\n"));
+        const std::string shown = Contents(console);
+        EXPECT_EQ(sends, c.journalSends) << c.what;
+        if (c.onConsole) {
+            EXPECT_NE(shown.find("YVSvrWatcher["), std::string::npos) << c.what;
+            EXPECT_NE(shown.find("] warning: 宿主已重启\n"), std::string::npos) << c.what << shown;
+            EXPECT_NE(shown.find("] warning: 名称: \"财务\"\n"), std::string::npos) << c.what << shown;
+        } else {
+            EXPECT_EQ(shown, "") << c.what;
+        }
+        std::fclose(console);
+    }
+}
+
+TEST(EventLog, WithoutJournalOrSyslogABackgroundServiceWritesToStandardError) {
+    TQELJournalEventLog log("YVSvrWatcher");
+    log.JournalSend = [](const TQELEvent&, const std::string&) { return -2; };
+    log.SyslogReachable = [] { return false; };
+    ::testing::internal::CaptureStderr();
+    log.Write(Event(TEventType::Error, "无法启动"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("] error: 无法启动\n"), std::string::npos) << err;
+}
+
+// The probe module carries exported functions only the tests call; the
+// shell loads every library in the package folder, so it must not be there.
+TEST(Exports, ProbeModuleIsNotInThePackageFolder) {
+    namespace fs = std::filesystem;
+    const fs::path probe = fs::weakly_canonical(HOSTWATCH_EXPORTS_PROBE);
+    const fs::path packages = fs::weakly_canonical(K8_PACKAGE_DIR);
+    EXPECT_NE(probe.parent_path(), packages);
+    for (const auto& entry : fs::directory_iterator(packages))
+        EXPECT_EQ(entry.path().filename().string().find("probe"), std::string::npos) << entry.path();
+}

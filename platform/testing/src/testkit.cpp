@@ -1,0 +1,103 @@
+#include "platform/testing/testkit.h"
+
+#include <fmt/format.h>
+
+namespace platform {
+
+namespace {
+
+// A copy of the job as it travels (its own stream read into a blank object
+// of its class), so hand-written wire fields are copied too.
+std::shared_ptr<const TQELJob> CopyAsSent(const TQELJob& job) {
+    std::unique_ptr<TQELBase> blank = job.NewInstance();
+    if (!blank) blank = job.Clone();
+    LoadObjectFromBlob(SaveObjectToBlob(job), *blank);
+    auto* copy = dynamic_cast<TQELJob*>(blank.get());
+    if (!copy) throw EQELException(fmt::format("作业 {} 无法复制。", job.ClassName()));
+    blank.release();
+    return std::shared_ptr<const TQELJob>(copy);
+}
+
+}  // namespace
+
+TFakeService::TFakeService(uint32_t serviceID) : id_(serviceID), registration_(serviceID, *this) {}
+
+TFakeService::~TFakeService() = default;
+
+TFakeService::JobHandler TFakeService::FailingJob(std::string message) {
+    return [message = std::move(message)](TQELJob&, const TQELRequestInfo&) { throw EQELException(message); };
+}
+
+TFakeService::CallHandler TFakeService::FailingCall(std::string message) {
+    return [message = std::move(message)](TQELSimpleCallContext&) { throw EQELException(message); };
+}
+
+void TFakeService::SetJobHandler(ClassID id, int32_t method, JobHandler handler) {
+    jobHandlers_[{id, method}] = std::move(handler);
+}
+
+void TFakeService::SetCallHandler(std::string type, CallHandler handler) {
+    callHandlers_[std::move(type)] = std::move(handler);
+}
+
+int TFakeService::CountJobs(ClassID id, int32_t method) const {
+    int n = 0;
+    for (const auto& r : jobs_)
+        if (r.Class == id && (method == kAnyMethod || r.Method == method)) ++n;
+    return n;
+}
+
+int TFakeService::CountCalls(const std::string& type) const {
+    int n = 0;
+    for (const auto& c : calls_)
+        if (c.RecordType() == type) ++n;
+    return n;
+}
+
+const TFakeService::JobRecord& TFakeService::LastJobRecord(ClassID id, int32_t method) const {
+    for (auto it = jobs_.rbegin(); it != jobs_.rend(); ++it)
+        if (it->Class == id && it->Method == method) return *it;
+    throw EQELException(fmt::format("fake service {}: no job of class {} with method {} was sent",
+                                    ServiceIDToStr(id_), ClassIDToStr(id), method));
+}
+
+const TFakeService::CallRecord& TFakeService::LastCallRecord(const std::string& type) const {
+    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it)
+        if (it->RecordType() == type) return *it;
+    throw EQELException(fmt::format("fake service {}: no typed call of {} was made", ServiceIDToStr(id_), type));
+}
+
+void TFakeService::ClearCalls() {
+    jobs_.clear();
+    calls_.clear();
+}
+
+void TFakeService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
+    const ClassID id = job.DefineClassID();
+    jobs_.push_back(JobRecord{id, job.Method(), request, CopyAsSent(job)});
+
+    auto it = jobHandlers_.find({id, job.Method()});
+    if (it == jobHandlers_.end()) it = jobHandlers_.find({id, kAnyMethod});
+    if (it != jobHandlers_.end()) {
+        it->second(job, request);
+        return;
+    }
+    if (strict_)
+        throw EQELException(fmt::format("fake service {} has no answer for job {} ({}) method {}",
+                                        ServiceIDToStr(id_), job.ClassName(), ClassIDToStr(id), job.Method()));
+}
+
+void TFakeService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
+    calls_.push_back(call);
+
+    auto it = callHandlers_.find(call.RecordType());
+    if (it != callHandlers_.end()) {
+        it->second(call);
+        return;
+    }
+    if (strict_)
+        throw EQELException(fmt::format("fake service {} has no answer for typed call {}", ServiceIDToStr(id_),
+                                        call.RecordType()));
+}
+
+}  // namespace platform

@@ -1,0 +1,251 @@
+// What the shell does with bad scripts and database files: every failure
+// stops a script at its line, with the plain message; extra words, folders,
+// unreadable and non-UTF-8 scripts are refused; database files that do not
+// exist, are no database, belong to another program or cannot be written.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "K8Shell.h"
+#include "platform/core/errors.h"
+#include "platform/data/uicontext.h"
+#include "platform/platscreens.h"
+#include "platform/sql/sqldb.h"
+
+using namespace k8shell;
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A dialog with a date, a name, an action that fails and a modal child.
+class TShellTestFrame : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TShellTestFrame, 0x7F1E0001);
+    TPanel plClient{this, "plClient"};
+    TEdit edName{&plClient, "edName"};
+    TDateEdit edDate{&plClient, "edDate"};
+    TActionList ActionList1{this, "ActionList1"};
+    TAction ActFail{&ActionList1, "ActFail", "失败"};
+    TAction ActClose{&ActionList1, "ActClose", "退出"};
+    TShellTestFrame() {
+        SetCaption("测试");
+        ActFail.OnExecute = [](TComponent&) { RaiseMsgToUI("保存失败：名称重复。"); };
+        ActClose.OnExecute = [this](TComponent&) { CloseParentForm(); };
+    }
+};
+
+}  // namespace
+
+K8_REGISTER_FRAMES(TShellTestFrame);
+
+namespace {
+
+class ShellScripts : public ::testing::Test {
+protected:
+    std::ostringstream out;
+    TK8Shell shell{out};
+    void SetUp() override {
+        shell.OpenDatabase(":memory:");
+        shell.Login("2026-03-31", "");
+    }
+    void TearDown() override {
+        CloseAll();
+        SetCurrentUIContext(nullptr);
+    }
+    static void CloseAll() {
+        for (auto* f : OpenForms()) f->Close(true);
+        ProcessMessages();
+    }
+    int Run(const std::string& text) {
+        std::istringstream in(text);
+        return shell.Run(in, false, "t.k8s");
+    }
+};
+
+}  // namespace
+
+TEST_F(ShellScripts, EveryKindOfFailureStopsTheScriptAtItsLine) {
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* failure;  // after "t.k8s 第"
+    } cases[] = {
+        {"set error", "open 0x7F1E0001\nset edDate 2026-13-45\necho after\n", "2 行失败："},
+        {"select error", "open 0x7F1E0001\nselect edName x\necho after\n", "2 行失败："},
+        {"unknown control", "open 0x7F1E0001\nset nothing 1\necho after\n", "2 行失败："},
+        {"failing action", "open 0x7F1E0001\nexec 失败\necho after\n", "2 行失败：保存失败：名称重复。"},
+        {"error in a modal window", "open 0x7F1E0001 modal\nset edDate 2026-13-45\nexec 退出\necho after\n",
+         "2 行失败："},
+        {"failing action in a modal window", "open 0x7F1E0001 modal\nprint\nexec 失败\nexec 退出\necho after\n",
+         "3 行失败：保存失败：名称重复。"},
+        {"extra words", "status now\necho after\n", "1 行失败：命令 status 多了参数 \"now\"；用法：status"},
+        {"extra words to print", "open 0x7F1E0001\nprint all\necho after\n", "2 行失败：命令 print 多了参数 \"all\""},
+        {"open with a wrong mode", "open 0x7F1E0001 modeless\necho after\n", "1 行失败：命令 open 的第二个参数只能是 modal"},
+    };
+    for (const auto& c : cases) {
+        out.str("");
+        EXPECT_EQ(Run(c.script), 1) << c.what;
+        EXPECT_NE(out.str().find(std::string("t.k8s 第") + c.failure), std::string::npos) << c.what << "\n" << out.str();
+        EXPECT_EQ(out.str().find("after"), std::string::npos) << c.what;
+        CloseAll();
+    }
+}
+
+TEST_F(ShellScripts, CommandsShowThePlainMessage) {
+    EXPECT_EQ(shell.RunCommands({"open 0x7F1E0001", "exec 失败", "echo after"}), 1);
+    EXPECT_NE(out.str().find("命令 \"exec 失败\" 失败：保存失败：名称重复。"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("未安装用户交互"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("after"), std::string::npos);
+}
+
+TEST_F(ShellScripts, GoodScriptsStillRun) {
+    EXPECT_EQ(Run("open 0x7F1E0001 modal\nset edName 张三\nexec 退出\necho done\nexpect done\n"), 0) << out.str();
+}
+
+// ---------------------------------------------------------------- script files
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        static int n = 0;
+        dir_ = fs::temp_directory_path() / ("k8shell-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+        fs::create_directories(dir_);
+    }
+    ~TempFolder() {
+        ::umount2(dir_.c_str(), MNT_DETACH);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+        return Path(name);
+    }
+    const fs::path& Dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+};
+
+std::string ErrorOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const EQELException& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+}  // namespace
+
+TEST(ShellScriptFiles, ReadAsUtf8OrRefused) {
+    TempFolder dir;
+    const std::string bom = dir.Write("bom.k8s", "\xEF\xBB\xBFstatus\n");
+    EXPECT_EQ(ReadScript(bom), "status\n");
+    EXPECT_EQ(ReadScript(dir.Write("plain.k8s", "echo 中文\n")), "echo 中文\n");
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {dir.Dir().string(), "脚本“" + dir.Dir().string() + "”是一个文件夹，不是脚本文件。"},
+        {dir.Path("missing.k8s"), "无法读取脚本“" + dir.Path("missing.k8s") + "”：文件或文件夹不存在。"},
+        {dir.Write("gbk.k8s", "echo ok\necho \xD6\xD0\xCE\xC4\n"),
+         "脚本“" + dir.Path("gbk.k8s") + "”第 2 行不是 UTF-8 文本（脚本须以 UTF-8 保存），未执行。"},
+        {dir.Write("cut.k8s", "echo \xE4\xB8"), "脚本“" + dir.Path("cut.k8s") + "”第 1 行不是 UTF-8 文本（脚本须以 UTF-8 保存），未执行。"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { ReadScript(c.path); }), c.message) << c.path;
+}
+
+// ---------------------------------------------------------------- database files
+
+namespace {
+
+// The bytes 18 and 19 of a SQLite file: 2 when it is in WAL mode.
+int JournalVersion(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    char header[20] = {};
+    in.read(header, sizeof header);
+    return header[18];
+}
+
+std::string Contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST(ShellDatabase, NewForeignAndNonDatabaseFiles) {
+    TempFolder dir;
+    std::ostringstream out;
+    TK8Shell shell(out);
+
+    const std::string fresh = dir.Path("new.db");
+    shell.OpenDatabase(fresh);
+    EXPECT_NE(out.str().find("数据库文件“" + fresh + "”不存在，已新建数据库。"), std::string::npos) << out.str();
+    SetCurrentUIContext(nullptr);
+    out.str("");
+    shell.OpenDatabase(fresh);  // now it is there: nothing to say
+    EXPECT_EQ(out.str(), "");
+    SetCurrentUIContext(nullptr);
+
+    // Another program's database: refused, and it stays as it was.
+    const std::string foreign = dir.Path("other.db");
+    {
+        TSqlOpenOptions bare;
+        bare.RunSchemaContributors = false;
+        auto db = TSqlDatabase::Open(foreign, bare);
+        db->QueryValue("PRAGMA journal_mode=DELETE");
+        db->Execute("create table notes (id integer, body text)");
+        db->Execute("insert into notes values (1, 'x')");
+    }
+    ASSERT_EQ(JournalVersion(foreign), 1);
+    const std::string before = Contents(foreign);
+    EXPECT_EQ(ErrorOf([&] { shell.OpenDatabase(foreign); }),
+              "数据库文件“" + foreign + "”不是本系统的数据库（其中有 1 个表，没有本系统的表），未打开。");
+    EXPECT_TRUE(Contents(foreign) == before) << "the foreign file was changed";
+    EXPECT_FALSE(fs::exists(foreign + "-wal"));
+
+    const std::string text = dir.Write("notes.txt", "科目,金额\n");
+    EXPECT_EQ(ErrorOf([&] { shell.OpenDatabase(text); }), "文件“" + text + "”不是数据库文件，未打开。");
+    EXPECT_EQ(Contents(text), "科目,金额\n");
+    EXPECT_EQ(ErrorOf([&] { shell.OpenDatabase(dir.Dir().string()); }),
+              "数据库“" + dir.Dir().string() + "”是一个文件夹，不是数据库文件。");
+
+    // An empty file becomes a database.
+    const std::string empty = dir.Write("empty.db", "");
+    shell.OpenDatabase(empty);
+    EXPECT_EQ(JournalVersion(empty), 2);
+    SetCurrentUIContext(nullptr);
+}
+
+TEST(ShellDatabase, ReadOnlyFolderOpensReadOnlyWithANotice) {
+    TempFolder dir;
+    if (::mount("tmpfs", dir.Dir().c_str(), "tmpfs", 0, "size=4m") != 0)
+        GTEST_SKIP() << "no permission to mount a small file system";
+    const std::string file = dir.Path("k8.db");
+    {
+        auto db = TSqlDatabase::Open(file);  // every table, closed again at once
+        db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL, OrgGuid, OrgParent) "
+                    "values (1, '001', '本单位', '|1|', 1, 'g', 'g')");
+    }
+    ASSERT_EQ(::mount("tmpfs", dir.Dir().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    std::ostringstream out;
+    TK8Shell shell(out);
+    shell.OpenDatabase(file);
+    EXPECT_NE(out.str().find("以只读方式打开"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("文件系统是只读的"), std::string::npos) << out.str();
+    shell.Login("2026-03-31", "");
+    shell.Execute("sql select StdName from Sys_OrgUnit");
+    EXPECT_NE(out.str().find("本单位"), std::string::npos) << out.str();
+    EXPECT_THROW(shell.Execute("sql update Sys_OrgUnit set StdName = 'x'"), EQELException);
+    SetCurrentUIContext(nullptr);
+}
