@@ -10,7 +10,7 @@
 #include "platform/ledgerops/createpz.h"
 #include "platform/remote/request.h"
 #include "platform/sql/sqldb.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 
 using namespace platform;
 

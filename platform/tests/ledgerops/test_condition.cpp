@@ -7,7 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
 #include "platform/ledgerops/condition.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 #include "test_util.h"
 
 using namespace platform;

@@ -6,9 +6,9 @@
 #include "platform/data/uicontext.h"
 #include "platform/ledgerops/console.h"
 #include "platform/ledgerops/createpz.h"
-#include "platform/scripteduser.h"
+#include "platform/testing/scripteduser.h"
 #include "platform/screens/framemgr.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 #include "test_util.h"
 
 using namespace platform;

@@ -9,9 +9,9 @@
 #include "platform/data/uicontext.h"
 #include "platform/ledgerops/billlogic.h"
 #include "platform/ledgerops/console.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 #include "platform/ledgerops/views.h"
-#include "platform/scripteduser.h"
+#include "platform/testing/scripteduser.h"
 #include "platform/screens/framemgr.h"
 #include "platform/sql/sqldb.h"
 

@@ -8,7 +8,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/ledgerops/createpz.h"
 #include "platform/ledgerops/gl.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 #include "test_util.h"
 
 using namespace platform;
