@@ -42,8 +42,19 @@ public:
         return true;
     }
 };
+// The same comparer without order keys: every comparison reads the rows.
+class PlainComparer : public CustComparer {
+public:
+    bool OrderKey(TCAVData&, TCAVOrderKey&) override { return false; }
+};
 class Collator : public TCAVCollator {
-    std::unique_ptr<TCAVComparer> CreateComparer() override { return std::make_unique<CustComparer>(); }
+public:
+    explicit Collator(bool keyed = true) : keyed_(keyed) {}
+    std::unique_ptr<TCAVComparer> CreateComparer() override {
+        if (keyed_) return std::make_unique<CustComparer>();
+        return std::make_unique<PlainComparer>();
+    }
+    bool keyed_;
 };
 class Listener : public TCAVListener {
 public:
@@ -83,7 +94,7 @@ struct Rows {
     }
 };
 
-void BM_Match100kBillsWith100kReceipts(benchmark::State& state) {
+void Match(benchmark::State& state, bool keyed) {
     static Rows rows;
     for (auto _ : state) {
         state.PauseTiming();
@@ -101,7 +112,7 @@ void BM_Match100kBillsWith100kReceipts(benchmark::State& state) {
                 list.Add(&d);
             }
         }
-        Collator collator;
+        Collator collator(keyed);
         collator.Collate(access);
         Listener listener;
         TCAVExecutor executor;
@@ -110,7 +121,10 @@ void BM_Match100kBillsWith100kReceipts(benchmark::State& state) {
         state.counters["pairs"] = double(listener.pairs);
     }
 }
+void BM_Match100kBillsWith100kReceipts(benchmark::State& state) { Match(state, true); }
+void BM_Match100kBillsWith100kReceiptsWithoutOrderKeys(benchmark::State& state) { Match(state, false); }
 BENCHMARK(BM_Match100kBillsWith100kReceipts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Match100kBillsWith100kReceiptsWithoutOrderKeys)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
