@@ -90,7 +90,6 @@ protected:
         db_->ExecScript(
             "create table gd_assetDtl (AssetID integer, ZTYear integer, Period integer, UseState integer, "
             "OrgnValue float, DPRCTTotal float);"
-            "create table ZW_KMZD (KMID integer, ZTYear integer, PzPeriod integer, KM_YE float);"
             "insert into gd_assetDtl values (1, 2026, 3, 185, 1000, 100);"
             "insert into gd_assetDtl values (2, 2026, 3, 185, 2000, 250);"
             "insert into gd_assetDtl values (3, 2026, 3, 185, 4000, 300);"
@@ -103,10 +102,10 @@ protected:
             "insert into GD_AssetDec_I (RwID, MstrID, CardID) values (1, 1, 3);"
             "insert into GD_AssetDec_I (RwID, MstrID, CardID) values (2, 2, 2);"
             "insert into GD_AssetDec_I (RwID, MstrID, CardID) values (3, 3, 6);"
-            "insert into ZW_KMZD values (1601, 2026, 3, 3500);"
-            "insert into ZW_KMZD values (1601, 2026, 2, 99);"
-            "insert into ZW_KMZD values (1602, 2026, 3, 350.5);"
-            "insert into ZW_KMZD values (1699, 2026, 3, 7);");
+            "insert into ZW_KMZD (KMID, ZTYear, PzPeriod, KM_YE) values (1601, 2026, 3, 3500);"
+            "insert into ZW_KMZD (KMID, ZTYear, PzPeriod, KM_YE) values (1601, 2026, 2, 99);"
+            "insert into ZW_KMZD (KMID, ZTYear, PzPeriod, KM_YE) values (1602, 2026, 3, 350.5);"
+            "insert into ZW_KMZD (KMID, ZTYear, PzPeriod, KM_YE) values (1699, 2026, 3, 7);");
     }
     std::shared_ptr<platform::TSqlDatabase> db_;
 };
