@@ -1,0 +1,263 @@
+#include "K8_Util_ASSERTModel.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/core/errors.h"
+#include "platform/core/guid.h"
+#include "platform/data/uicontext.h"
+#include "platform/screens/msgbox.h"
+
+namespace assets_models {
+
+using assets_jobs::TK8AssetTabsFilter;
+using assets_jobs::TNotifyType;
+using namespace assets_jobs;
+
+namespace {
+
+int32_t LoginOrgRwID() {
+    platform::TK8UIContext* context = platform::FindCurrentUIContext();
+    return context && context->IsLoggedIn() ? context->GetOrgRwID() : 0;
+}
+
+// A value counts as zero when it is empty, null or reads as the number 0.
+bool IsZeroValue(const platform::TQELPrmtrObjFld& field) {
+    if (field.IsNull()) return true;
+    const std::string text = field.AsString();
+    if (text.empty()) return true;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && value == 0.0;
+}
+
+}  // namespace
+
+TASSERTBusinessModel::TASSERTBusinessModel() = default;
+
+void TASSERTBusinessModel::CustomizeModel() {
+    platform::TAllFunctionBillBusinessModel::CustomizeModel();
+    SetCodeInfoRec(codeInfo_);
+}
+
+void TASSERTBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
+    platform::TAllFunctionBillBusinessModel::DefineObjFilter(d);
+    d.Define(this, &TASSERTBusinessModel::FilterDeal);
+}
+
+bool TASSERTBusinessModel::CheckRight(int64_t resID, const char* message) {
+    if (resID == 0) return true;
+    platform::TK8UIContext* context = platform::FindCurrentUIContext();
+    if (context && context->HasResourceRight(resID)) return true;
+    platform::K8MsgHint(message);
+    return false;
+}
+
+bool TASSERTBusinessModel::CheckBillCanOpen() {
+    const std::string refusal = BillCanOpenRefusal(TAssetEditions::Current(), LoginOrgRwID());
+    if (refusal.empty()) return true;
+    platform::K8MsgHint(refusal);
+    return false;
+}
+
+bool TASSERTBusinessModel::CheckZTIsCanEditBills() {
+    const int32_t org = LoginOrgRwID();
+    const std::string refusal =
+        SummaryAccountSetRefusal(TAssetEditions::Current(), CurrentAccountSetKind(), org, [org]() {
+            platform::Variant v = platform::CurrentUIContext().OpenValue(ChildOrgCountSql(org));
+            return v.IsNull() ? 0 : static_cast<int>(v.AsInteger());
+        });
+    if (refusal.empty()) return true;
+    platform::K8MsgHint(refusal);
+    return false;
+}
+
+bool TASSERTBusinessModel::MustSuggestVlided() {
+    platform::TQELPrmtrObjFld* flag = GetMasterCtrlColumnSets().FindField("ConfirmFlag");
+    return MustSuggestValidated(TAssetEditions::Current(), flag != nullptr, flag && flag->AsBoolean(), copying_,
+                                tag_);
+}
+
+void TASSERTBusinessModel::suggestVlidtd() { platform::K8MsgHint(MsgSuggestConfirm); }
+
+bool TASSERTBusinessModel::BeforeAdd() {
+    if (!CheckRight(DefineAddResID())) return false;
+    if (!CheckBillCanOpen()) return false;
+    return CheckZTIsCanEditBills();
+}
+
+void TASSERTBusinessModel::ClearZeroDtlRows() {
+    if (!HasDetail()) return;
+    platform::TK8CtrlColumnSets& sets = GetDetailCtrlColumnSets();
+    const int keep = sets.CurrentIndex();
+    for (int row = sets.RowCount() - 1; row >= 0; --row) {
+        sets.SetIndexSilently(row);
+        bool zero = true;
+        for (int k = 0; k < sets.Count() && zero; ++k) {
+            platform::TQELPrmtrObjFld* field = sets.FindField(sets.Items(k).FieldName());
+            if (field && !IsZeroValue(*field)) zero = false;
+        }
+        if (zero) DeleteItem(0, row);
+    }
+    sets.SetIndexSilently(std::min(keep, sets.RowCount() - 1));
+}
+
+bool TASSERTBusinessModel::BeforeSave() {
+    saveSteps_.clear();
+    const TAssetEditions ed = TAssetEditions::Current();
+    saveSteps_.push_back("right");
+    if (!CheckRight(DefineSaveResID())) return false;
+    saveSteps_.push_back("clear zero rows");
+    ClearZeroDtlRows();
+    platform::TK8CtrlColumnSets& head = GetMasterCtrlColumnSets();
+    saveSteps_.push_back("year");
+    if (ed.ZCGL) {
+        platform::TQELPrmtrObjFld* date = head.FindField("BillDate");
+        platform::TQELPrmtrObjFld* year = head.FindField(int16_t(4));
+        platform::TK8UIContext* context = platform::FindCurrentUIContext();
+        if (date && year && context && !date->IsNull()) {
+            const int billYear = platform::YearOf(date->AsDateTime());
+            if (billYear != context->GetCurrYear() && (year->IsNull() || year->AsString().empty()))
+                year->SetAsInteger(billYear);
+        }
+    }
+    saveSteps_.push_back("guid");
+    if (platform::TQELPrmtrObjFld* guid = head.FindField("RowGUID"); guid) {
+        if (guid->IsNull() || guid->AsString().empty() || guid->AsGUID() == platform::TGUID{})
+            guid->SetAsGUID(platform::CreateGUID());
+    }
+    saveSteps_.push_back("organisation");
+    if (!CheckBillCanOpen()) return false;
+    saveSteps_.push_back("account set");
+    if (!CheckZTIsCanEditBills() && !ed.PERY) return false;
+    saveSteps_.push_back("inherited");
+    return platform::TAllFunctionBillBusinessModel::BeforeSave();
+}
+
+void TASSERTBusinessModel::AfterSave() {
+    platform::TAllFunctionBillBusinessModel::AfterSave();
+    if (CheckBeforeBillSave()) {
+        if (MustSuggestVlided()) suggestVlidtd();
+    }
+}
+
+bool TASSERTBusinessModel::CheckIsCanModify() {
+    platform::TQELPrmtrObjFld* flag = GetMasterCtrlColumnSets().FindField("ConfirmFlag");
+    return flag && !flag->AsBoolean();
+}
+
+bool TASSERTBusinessModel::CheckIsCanDelete() { return CheckIsCanModify(); }
+
+bool TASSERTBusinessModel::BillCanModify() {
+    if (!CheckRight(DefineModifyResID())) return false;
+    if (!CheckIsCanModify()) {
+        platform::K8MsgHint(MsgConfirmedNoModify);
+        return false;
+    }
+    return true;
+}
+
+bool TASSERTBusinessModel::BillCanDelete() {
+    if (!CheckRight(DefineDeleteResID())) return false;
+    if (!CheckIsCanDelete()) {
+        platform::K8MsgHint(MsgConfirmedNoDelete);
+        return false;
+    }
+    return true;
+}
+
+void TASSERTBusinessModel::FilterDeal(platform::TQELFilterEvent& e, TK8AssetTabsFilter& msg) {
+    if (e.Mode != 3 || e.Sender == this) return;
+    DoEditCard(msg, e.Handled);
+}
+
+bool TASSERTBusinessModel::ExecuteCardAction(TNotifyType type) {
+    (void)type;
+    return false;
+}
+
+void TASSERTBusinessModel::DoEditCard(TK8AssetTabsFilter& request, bool& handled) {
+    lastRequest_.Data = {};
+    lastRequest_.Assign(request);
+    auto& d = request.Data;
+    auto answer = [&d](bool yes) { d.NotifyType = yes ? ntYes : ntNo; };
+    const uint8_t billState = GetBillState();
+    const bool newOrEditing = billState == 1 || billState == 2;
+    switch (d.NotifyType) {
+    case ntCardChanged: answer(false); answer(CloseBill(false)); handled = true; break;
+    case ntNewCard: answer(false); answer(AddBill()); handled = true; break;
+    case ntDelCard: answer(false); answer(DelBill()); handled = true; break;
+    case ntModifyCard: answer(false); answer(ModBill()); handled = true; break;
+    case ntSaveCard: answer(false); answer(SaveBill()); handled = true; break;
+    case ntConfirmCard:
+    case ntSelCard: ExecuteCardAction(d.NotifyType); handled = true; break;
+    case ntPrintCard: PrintBill(0); handled = true; break;
+    case ntFindCard:
+        try {
+            if (d.BillID < 1) AddBill();
+            else FindBill(d.BillID);
+        } catch (const std::exception&) {
+        }
+        handled = true;
+        break;
+    case ntCanChange:
+        answer(true);
+        if (newOrEditing) {
+            answer(false);
+            if (BillIsCanChanged(true)) {
+                answer(true);
+                TK8AssetTabsFilter saved;
+                saved.Data.NotifyType = ntSaveCarded;
+                DoFilterObject(saved, 0);
+            }
+        }
+        handled = true;
+        break;
+    case ntQueryCardActionState: answer(newOrEditing); handled = true; break;
+    case ntQueryModifyActionState: answer(BillCanModify()); handled = true; break;
+    case ntQueryDelActionState: answer(BillCanDelete()); handled = true; break;
+    case ntQueryConfirmActionState: {
+        platform::TQELPrmtrObjFld* flag = GetMasterCtrlColumnSets().FindField("ConfirmFlag");
+        platform::TQELPrmtrObjFld* id = GetMasterCtrlColumnSets().FindField("RwID");
+        answer(flag && !flag->AsBoolean() && id && id->AsInteger() >= 1);
+        handled = true;
+        break;
+    }
+    case ntQuerySaveActionState: answer(billState != 3); handled = true; break;
+    case ntAuditSubmit:
+    case ntAccessoryCHG: ExecuteCardAction(d.NotifyType); break;
+    default: break;
+    }
+}
+
+std::string TASSERTBusinessModel::NewCardCode(const TCodeInfoRec& layout, int32_t& pipeNo, int step) {
+    const TAssetEditions ed = TAssetEditions::Current();
+    if (!ed.VerCfgIsXZSY || ed.RAHM) return "";
+    platform::TK8UIContext& context = platform::CurrentUIContext();
+    TCodeInfoRec info = layout;
+    platform::TK8CtrlColumnSets& head = GetMasterCtrlColumnSets();
+    const std::string table = head.TableLabel().TableName();
+    platform::TK8CtrlColumnSet* codeSet = head.FindColumnSet(int16_t(6));
+    const std::string column = codeSet ? codeSet->FieldName() : "StdCode";
+
+    platform::Variant org = context.OpenValue(OrgCodeSql(OrgCodeColumn(codeMode_, ed), context.GetOrgRwID()));
+    if (!org.IsNull()) info.Prefix = org.AsString();
+    else info.Prefix.append(static_cast<size_t>(std::max(info.PrefixLen, 0)), '0');
+
+    if (codeMode_ == CodeModeRule)
+        throw platform::EQELException("卡片编码规则服务尚不可用，请改用其他编码方式。");
+    platform::Variant serial = context.OpenValue(MaxSerialSql(context.GetSqlType(), info, table, column));
+    info.SerialNo = (serial.IsNull() ? 0 : static_cast<int32_t>(serial.AsInteger())) + step;
+
+    info.CheckSeed = CardCheckSeed;
+    const std::string code = BuildCode(info, codeMode_, ed);
+    if (head.FindField("PipeNo")) {
+        platform::Variant pipe = context.OpenValue(NextPipeNoSql(BillStyle(), table));
+        pipeNo = pipe.IsNull() ? 1 : static_cast<int32_t>(pipe.AsInteger());
+    }
+    return code;
+}
+
+}  // namespace assets_models
