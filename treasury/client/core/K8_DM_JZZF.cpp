@@ -1,0 +1,140 @@
+#include "K8_DM_JZZF.h"
+
+#include <cstdlib>
+
+#include "platform/core/errors.h"
+#include "platform/data/cacheitem.h"
+#include "platform/data/platformtables.h"
+#include "platform/data/uicontext.h"
+
+namespace treasury_client {
+
+using platform::TQELFilterEvent;
+
+TJZZFDataModule::~TJZZFDataModule() { UnregisterObjFilter(); }
+
+void TJZZFDataModule::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
+    TK8ClientDataModule::DefineObjFilter(d);
+    d.Define(this, &TJZZFDataModule::FilterAffairFromMainConsole);
+    d.Define(this, &TJZZFDataModule::FilterYSPCInfoFilter);
+    d.Define(this, &TJZZFDataModule::FilterOrgInfoFilter);
+    d.Define(this, &TJZZFDataModule::FilterChildOrgInfoFilter);
+    d.Define(this, &TJZZFDataModule::FilterSelectRowBaseFilter);
+    d.Define(this, &TJZZFDataModule::FilterFieldSortBaseFilter);
+    d.Define(this, &TJZZFDataModule::FilterFWHFCondiFilter);
+}
+
+void TJZZFDataModule::FilterAffairFromMainConsole(TQELFilterEvent& e, platform::TQELUINvgtNotifyFilterAtom& atom) {
+    if (e.Mode != 5) return;
+    using Atom = platform::TQELUINvgtNotifyFilterAtom;
+    if (atom.Kind == Atom::nkBaseData) {
+        if (atom.RequestCode != Atom::rcBaseDataMaintain) return;
+        platform::TBaseDataMaintainAtom maintain;
+        maintain.TableID = static_cast<uint32_t>(atom.ClassID);
+        DoFilterObject(maintain, 1, 0);
+        return;
+    }
+    if (atom.Owner != this) return;  // another module's entry
+    GetUIMgr().OpenFrame(this, atom.OpenMode, static_cast<platform::ClassID>(atom.ClassID), nullptr, e.Flag);
+    e.Result = true;
+    e.Handled = true;
+}
+
+std::string TJZZFDataModule::BatchSql(int sqlType) {
+    const std::string body =
+        "    pc.ysnd, pc.yspcid,  ys.stdname yspcname,   ys.stdcode yspccode,   pc.sbpcid,      pc.pcqr,\r\n"
+        "    pc.zjnd, pc.fwhfpcid,fw.stdname fwhfpcname, fw.stdcode fwhfpccode, pc.fwhftzcount, pc.tzcount, "
+        "pc.tzqr,pc.jynd,pc.jyqr \r\n"
+        "From JC_DQYSPC pc \r\n"
+        "    left join jc_yspc ys on ys.rwid = pc.yspcid\r\n"
+        "    left join jc_yspc fw on fw.rwid = pc.fwhfpcid ";
+    if (sqlType == platform::stSQLServer) return "Select Top 1 \r\n" + body;
+    return "Select \r\n" + body + "\r\nWhere  ROWNUM = 1";
+}
+
+int32_t TJZZFDataModule::AdjustmentCount(int32_t ysnd, int32_t zjnd, const std::string& batchName, bool confirmed,
+                                         int32_t tzCount) {
+    const bool open = (zjnd == ysnd && batchName == "二下" && confirmed) || ysnd == zjnd + 1;
+    return open && tzCount > 0 ? tzCount : 0;
+}
+
+void TJZZFDataModule::FilterYSPCInfoFilter(TQELFilterEvent& e, platform::TYSPCInfoFilter& atom) {
+    if (e.Mode != 1) return;
+    auto& ctx = GetK8Context();
+    auto rs = ctx.OpenRecordSet(BatchSql(ctx.GetSqlType()));
+    if (rs->RecordCount() != 1) platform::RaiseMsgToUI("获取预算批次信息时出错");
+    atom.YSND = rs->FieldByName("YSND").AsInteger();
+    atom.YSPCID = rs->FieldByName("YSPCID").AsInteger();
+    atom.YSPCName = rs->FieldByName("yspcname").AsString();
+    atom.YSPCCode = rs->FieldByName("yspccode").AsString();
+    atom.SBPCID = rs->FieldByName("SBPCID").AsInteger();
+    atom.PCQR = rs->FieldByName("PCQR").AsBoolean();
+    atom.JYND = rs->FieldByName("jynd").AsInteger();
+    atom.JYQR = rs->FieldByName("JYQR").AsBoolean();
+    atom.ZJND = rs->FieldByName("ZJND").AsInteger();
+    atom.TZQR = rs->FieldByName("TZQR").AsBoolean();
+    atom.TZCount = AdjustmentCount(atom.YSND, atom.ZJND, atom.YSPCName, atom.PCQR,
+                                   rs->FieldByName("TZCount").AsInteger());
+    e.Handled = true;
+}
+
+void TJZZFDataModule::FilterOrgInfoFilter(TQELFilterEvent& e, treasury_jobs::TOrgInfoFilter& atom) {
+    if (e.Mode != 1) return;
+    if (!orgInfo_) {
+        auto& ctx = GetK8Context();
+        const int32_t id = ctx.GetOrgRwID();
+        auto* row = ctx.LookUpBaseData(platform::tbl_OrgUnit, platform::orgRwID, platform::Variant(id));
+        if (!row) platform::RaiseMsgToUI("获取组织机构信息时出错");
+        auto info = std::make_unique<treasury_jobs::TOrgInfoFilter>();
+        info->OrgID = id;
+        info->OrgName = row->FieldByColumnID(platform::orgStdName).AsString();
+        info->OrgCode = row->FieldByColumnID(platform::orgStdCode).AsString();
+        info->OrgLevel = row->FieldByColumnID(platform::orgLevel).AsInteger();
+        info->IsDetailOrg = info->OrgLevel < 0;
+        info->IsTopOrg = info->OrgLevel == 1;
+        orgInfo_ = std::move(info);
+    }
+    atom.Assign(*orgInfo_);
+    e.Handled = true;
+}
+
+void TJZZFDataModule::FilterChildOrgInfoFilter(TQELFilterEvent& e, treasury_jobs::TChildOrgInfoFilter& atom) {
+    if (e.Mode != 1) return;
+    if (!childOrgInfo_) {
+        auto children = std::make_unique<treasury_jobs::TChildOrgInfoFilter>();
+        try {
+            auto& ctx = GetK8Context();
+            const int32_t id = ctx.GetOrgRwID();
+            auto* org = ctx.LookUpBaseData(platform::tbl_OrgUnit, platform::orgRwID, platform::Variant(id));
+            if (!org) platform::RaiseMsgToUI("获取下级单位信息时出错");
+            const int level = std::abs(org->FieldByColumnID(platform::orgLevel).AsInteger());
+            for (auto* unit : ctx.GetOrgUnitsBelow(id))
+                if (std::abs(unit->FieldByColumnID(platform::orgLevel).AsInteger()) == level + 1)
+                    children->AddChildOrg(unit->FieldByColumnID(platform::orgRwID).AsInteger());
+        } catch (const platform::EQELException&) {
+            platform::RaiseMsgToUI("获取下级单位信息时出错");
+        }
+        childOrgInfo_ = std::move(children);
+    }
+    atom.Assign(*childOrgInfo_);
+    e.Handled = true;
+}
+
+void TJZZFDataModule::FilterSelectRowBaseFilter(TQELFilterEvent& e, treasury_jobs::TSelectRowBaseFilter& atom) {
+    if (e.Mode != 1) return;
+    GetUIMgr().OpenFrame(this, platform::omModal, SelectRowFrameID, &atom);
+}
+
+void TJZZFDataModule::FilterFieldSortBaseFilter(TQELFilterEvent& e, TFieldSortBaseFilter& atom) {
+    if (e.Mode != 1) return;
+    GetUIMgr().OpenFrame(this, platform::omModal, FieldSortFrameID, &atom);
+}
+
+void TJZZFDataModule::FilterFWHFCondiFilter(TQELFilterEvent& e, TFWHFCondiFilter& atom) {
+    if (e.Mode != 1) return;
+    GetUIMgr().OpenFrame(this, platform::omNonModal, FWHFFrameID, &atom);
+}
+
+K8_REGISTER_DATAMODULES(TJZZFDataModule);
+
+}  // namespace treasury_client

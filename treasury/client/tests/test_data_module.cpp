@@ -1,0 +1,314 @@
+// The treasury data module: batch, organisation and child-unit answers, the
+// console navigation and the dialogs it opens.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "K8_DM_JZZF.h"
+#include "K8_TBLB_JZZF.h"
+#include "platform/core/errors.h"
+#include "platform/data/platformtables.h"
+#include "platform/data/tablelabel.h"
+#include "platform/data/uicontext.h"
+#include "platform/screens/framemgr.h"
+#include "platform/sql/sqlcompat.h"
+#include "platform/testing/fixture.h"
+
+using namespace platform;
+using namespace treasury_client;
+
+namespace {
+
+// A screen the console can name.
+class TNavTarget : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TNavTarget, 0x7F220101);
+};
+K8_REGISTER_FRAMES(TNavTarget);
+
+// Catches the base-data maintenance request.
+class TMaintainListener : public TQELBase, public TQELFilterParticipant {
+public:
+    ~TMaintainListener() override { UnregisterObjFilter(); }
+    void DefineObjFilter(TQELObjFilterDefiner& d) override {
+        TQELFilterParticipant::DefineObjFilter(d);
+        d.Define<TBaseDataMaintainAtom>([this](TQELFilterEvent& e, TBaseDataMaintainAtom& a) {
+            Modes.push_back(e.Mode);
+            Tables.push_back(a.TableID);
+        });
+    }
+    std::vector<int> Modes;
+    std::vector<uint32_t> Tables;
+};
+
+TQELFilterEvent Ask(int mode = 1) {
+    TQELFilterEvent e;
+    e.Mode = mode;
+    return e;
+}
+
+struct Unit {
+    int id;
+    const char* code;
+    const char* name;
+    int level;
+};
+const Unit kUnits[] = {{2, "001001", "一处", 2},    {3, "001002", "二处", -2},
+                       {4, "001001001", "一科", -3}, {5, "002", "外单位", 1}};
+
+class DataModuleTest : public ::testing::Test {
+protected:
+    explicit DataModuleTest(const char* sqlType = "1") : session(TAppSettings{{"SQLType", sqlType}}) {}
+    void SetUp() override {
+        auto& db = *session.Database();
+        for (const char* t : {"JC_DQYSPC", "JC_YSPC"})
+            db.ExecScript(CreateTableSql(*treasury_jobs::FindTreasuryTableByName(t)));
+        db.Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\") values (1, '001', '本单位', 1)");
+        for (const Unit& u : kUnits)
+            db.Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\") values (?, ?, ?, ?)",
+                       {u.id, std::string(u.code), std::string(u.name), u.level});
+        db.Execute("insert into jc_yspc (RwID, StdCode, StdName) values (7, '02', '二下')");
+        db.Execute("insert into jc_yspc (RwID, StdCode, StdName) values (8, '01', '一下')");
+    }
+    void TearDown() override { GetFrameMgr().CloseAll(); }
+    void Batch(int ysnd, int zjnd, int yspcid, int pcqr, int tzcount) {
+        session.Database()->Execute(
+            "insert into jc_dqyspc (RwID, StdCode, StdName, YSND, YSPCID, SBPCID, PCQR, ZJND, TZCount, TZQR, "
+            "FWHFPCID, JYND, JYQR) values (1, '01', '批次', ?, ?, 8, ?, ?, ?, 1, 8, 2025, 1)",
+            {ysnd, yspcid, pcqr, zjnd, tzcount});
+    }
+    platform::testing::TTestSession session;
+};
+
+class DataModuleSqlServerTest : public DataModuleTest {
+protected:
+    DataModuleSqlServerTest() : DataModuleTest("2") {}
+};
+
+TEST(DataModule, BatchQueryTexts) {
+    EXPECT_EQ(TJZZFDataModule::BatchSql(stOracle),
+              "Select \r\n"
+              "    pc.ysnd, pc.yspcid,  ys.stdname yspcname,   ys.stdcode yspccode,   pc.sbpcid,      pc.pcqr,\r\n"
+              "    pc.zjnd, pc.fwhfpcid,fw.stdname fwhfpcname, fw.stdcode fwhfpccode, pc.fwhftzcount, pc.tzcount, "
+              "pc.tzqr,pc.jynd,pc.jyqr \r\n"
+              "From JC_DQYSPC pc \r\n"
+              "    left join jc_yspc ys on ys.rwid = pc.yspcid\r\n"
+              "    left join jc_yspc fw on fw.rwid = pc.fwhfpcid \r\n"
+              "Where  ROWNUM = 1");
+    const std::string ss = TJZZFDataModule::BatchSql(stSQLServer);
+    EXPECT_EQ(ss.rfind("Select Top 1 \r\n    pc.ysnd,", 0), 0u);
+    EXPECT_EQ(ss.find("Where"), std::string::npos);
+    EXPECT_TRUE(ss.ends_with("left join jc_yspc fw on fw.rwid = pc.fwhfpcid "));
+}
+
+TEST(DataModule, AdjustmentCountRule) {
+    struct Case { int ysnd, zjnd; const char* name; bool confirmed; int tz, expected; } cases[] = {
+        {2026, 2026, "二下", true, 2, 2},    // same year, second batch confirmed
+        {2026, 2026, "二下", false, 2, 0},   // not confirmed
+        {2026, 2026, "一下", true, 2, 0},    // first batch
+        {2026, 2025, "一下", false, 3, 3},   // budget year = fund year + 1
+        {2026, 2024, "二下", true, 3, 0},    // two years apart
+        {2026, 2025, "二下", true, -1, 0},   // not above 0
+        {2026, 2026, "二下", true, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TJZZFDataModule::AdjustmentCount(c.ysnd, c.zjnd, c.name, c.confirmed, c.tz), c.expected)
+            << c.ysnd << "/" << c.zjnd << " " << c.name << " " << c.confirmed << " " << c.tz;
+}
+
+void ExpectBatch(platform::testing::TTestSession& session) {
+    TJZZFDataModule dm;
+    TYSPCInfoFilter info;
+    auto e = Ask();
+    dm.FilterYSPCInfoFilter(e, info);
+    EXPECT_TRUE(e.Handled);
+    EXPECT_EQ(info.YSND, 2026);
+    EXPECT_EQ(info.YSPCID, 7);
+    EXPECT_EQ(info.YSPCName, "二下");
+    EXPECT_EQ(info.YSPCCode, "02");
+    EXPECT_EQ(info.SBPCID, 8);
+    EXPECT_TRUE(info.PCQR);
+    EXPECT_EQ(info.ZJND, 2026);
+    EXPECT_EQ(info.TZCount, 2);
+    EXPECT_TRUE(info.TZQR);
+    EXPECT_EQ(info.JYND, 2025);
+    EXPECT_TRUE(info.JYQR);
+    (void)session;
+}
+
+TEST_F(DataModuleTest, BatchRowInOracleForm) {
+    Batch(2026, 2026, 7, 1, 2);
+    ExpectBatch(session);
+}
+
+TEST_F(DataModuleSqlServerTest, BatchRowInSqlServerForm) {
+    Batch(2026, 2026, 7, 1, 2);
+    ExpectBatch(session);
+}
+
+TEST_F(DataModuleTest, NoBatchRowRaisesAndOtherModesAreIgnored) {
+    TJZZFDataModule dm;
+    TYSPCInfoFilter info;
+    auto ignored = Ask(0);
+    dm.FilterYSPCInfoFilter(ignored, info);  // no query in another mode
+    EXPECT_FALSE(ignored.Handled);
+    auto e = Ask();
+    try {
+        dm.FilterYSPCInfoFilter(e, info);
+        FAIL() << "no batch accepted";
+    } catch (const EQELException& ex) {
+        EXPECT_STREQ(ex.what(), "获取预算批次信息时出错");
+    }
+    EXPECT_FALSE(e.Handled);
+}
+
+TEST_F(DataModuleTest, OrganisationIsReadOnceForTheLifeOfTheModule) {
+    session.Login(EncodeDate(2026, 3, 15), 2);
+    TJZZFDataModule dm;
+    treasury_jobs::TOrgInfoFilter first;
+    auto e = Ask();
+    dm.FilterOrgInfoFilter(e, first);
+    EXPECT_TRUE(e.Handled);
+    EXPECT_EQ(first.OrgID, 2);
+    EXPECT_EQ(first.OrgName, "一处");
+    EXPECT_EQ(first.OrgCode, "001001");
+    EXPECT_EQ(first.OrgLevel, 2);
+    EXPECT_FALSE(first.IsDetailOrg);
+    EXPECT_FALSE(first.IsTopOrg);
+
+    // With the units table gone and the cache of base data dropped, any
+    // read would fail: the second answer comes from the module's copy.
+    session.Context().ResetBaseData(tbl_OrgUnit);
+    session.Database()->Execute("alter table Sys_OrgUnit rename to Sys_OrgUnit_gone");
+    treasury_jobs::TOrgInfoFilter second;
+    auto e2 = Ask();
+    dm.FilterOrgInfoFilter(e2, second);
+    EXPECT_EQ(second.OrgName, "一处");
+    EXPECT_EQ(second.OrgLevel, 2);
+    session.Database()->Execute("alter table Sys_OrgUnit_gone rename to Sys_OrgUnit");
+}
+
+TEST_F(DataModuleTest, OrganisationFlagsAndAMissingUnit) {
+    session.Login(EncodeDate(2026, 3, 15), 3);
+    TJZZFDataModule dm;
+    treasury_jobs::TOrgInfoFilter org;
+    auto e = Ask();
+    dm.FilterOrgInfoFilter(e, org);
+    EXPECT_TRUE(org.IsDetailOrg);
+    EXPECT_FALSE(org.IsTopOrg);
+
+    session.Database()->Execute("delete from Sys_OrgUnit where RwID = 3");
+    session.Context().ResetBaseData(tbl_OrgUnit);
+    TJZZFDataModule fresh;
+    auto e2 = Ask();
+    EXPECT_THROW(fresh.FilterOrgInfoFilter(e2, org), EQELException);
+    try {
+        fresh.FilterOrgInfoFilter(e2, org);
+    } catch (const EQELException& ex) {
+        EXPECT_STREQ(ex.what(), "获取组织机构信息时出错");
+    }
+}
+
+TEST_F(DataModuleTest, DirectSubordinatesOnly) {
+    struct Case { int login; std::vector<int32_t> children; } cases[] = {
+        {1, {2, 3}},  // not 4 (two levels down), not 5 (another tree)
+        {2, {4}},
+        {3, {}},      // a detail unit has none
+    };
+    for (const auto& c : cases) {
+        session.Login(EncodeDate(2026, 3, 15), c.login);
+        TJZZFDataModule dm;
+        treasury_jobs::TChildOrgInfoFilter children;
+        children.AddChildOrg(99);  // replaced by the answer
+        auto e = Ask();
+        dm.FilterChildOrgInfoFilter(e, children);
+        EXPECT_TRUE(e.Handled);
+        EXPECT_EQ(children.ChildOrgs, c.children) << "login " << c.login;
+    }
+}
+
+TEST_F(DataModuleTest, ChildUnitsWithoutTheLoginUnitRaise) {
+    session.Login(EncodeDate(2026, 3, 15), 2);
+    session.Database()->Execute("delete from Sys_OrgUnit where RwID = 2");
+    session.Context().ResetBaseData(tbl_OrgUnit);
+    TJZZFDataModule dm;
+    treasury_jobs::TChildOrgInfoFilter children;
+    auto e = Ask();
+    try {
+        dm.FilterChildOrgInfoFilter(e, children);
+        FAIL() << "answered without the login unit";
+    } catch (const EQELException& ex) {
+        EXPECT_STREQ(ex.what(), "获取下级单位信息时出错");
+    }
+}
+
+TEST_F(DataModuleTest, NavigationOpensOwnEntriesOnlyAndPassesBaseDataRequests) {
+    session.Login(EncodeDate(2026, 3, 15), 1);
+    TJZZFDataModule dm;
+    dm.RegisterObjFilter();
+    TMaintainListener listener;
+    listener.RegisterObjFilter();
+
+    TQELUINvgtNotifyFilterAtom own;
+    own.Kind = TQELUINvgtNotifyFilterAtom::nkEntry;
+    own.OpenMode = omNonModal;
+    own.ClassID = TNavTarget::K8ClassID;
+    own.Owner = &dm;
+    EXPECT_TRUE(DoFilterObject(own, 5));
+    EXPECT_EQ(GetFrameMgr().FrameWindows().size(), 1u);
+
+    own.Owner = &listener;  // aimed at another module's data module
+    EXPECT_FALSE(DoFilterObject(own, 5));
+    own.Owner = &dm;
+    EXPECT_FALSE(DoFilterObject(own, 1));  // not the navigation mode
+    EXPECT_EQ(GetFrameMgr().FrameWindows().size(), 1u);
+
+    TQELUINvgtNotifyFilterAtom baseData;
+    baseData.Kind = TQELUINvgtNotifyFilterAtom::nkBaseData;
+    baseData.RequestCode = TQELUINvgtNotifyFilterAtom::rcBaseDataMaintain;
+    baseData.ClassID = 0x1200c;
+    DoFilterObject(baseData, 5);
+    baseData.RequestCode = 1999;  // another request: nothing
+    DoFilterObject(baseData, 5);
+    EXPECT_EQ(listener.Modes, std::vector<int>{1});
+    EXPECT_EQ(listener.Tables, std::vector<uint32_t>{0x1200c});
+    EXPECT_EQ(GetFrameMgr().FrameWindows().size(), 1u);
+}
+
+TEST_F(DataModuleTest, DialogsAreOpenedByClassIdentifier) {
+    // The dialogs' classes live in their own units; here the data module's
+    // request for each class identifier is what is checked.
+    TJZZFDataModule dm;
+    treasury_jobs::TSelectRowBaseFilter select;
+    TFieldSortBaseFilter sort;
+    TFWHFCondiFilter scope;
+    struct Case { std::function<void(TQELFilterEvent&)> ask; const char* id; } cases[] = {
+        {[&](TQELFilterEvent& e) { dm.FilterSelectRowBaseFilter(e, select); }, "13220060"},
+        {[&](TQELFilterEvent& e) { dm.FilterFieldSortBaseFilter(e, sort); }, "13220065"},
+        {[&](TQELFilterEvent& e) { dm.FilterFWHFCondiFilter(e, scope); }, "1322002A"},
+    };
+    for (const auto& c : cases) {
+        auto other = Ask(0);
+        EXPECT_NO_THROW(c.ask(other));  // other modes open nothing
+        auto e = Ask();
+        try {
+            c.ask(e);
+            ADD_FAILURE() << c.id << " opened without its class";
+        } catch (const EQELException& ex) {
+            std::string text = ex.what();
+            for (auto& ch : text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+            EXPECT_NE(text.find(c.id), std::string::npos) << ex.what();
+        }
+    }
+}
+
+TEST(DataModule, RegisteredAtLevelThree) {
+    TJZZFDataModule dm;
+    EXPECT_EQ(dm.GetFilterLevel(), 3);
+    EXPECT_EQ(TJZZFDataModule::K8ClassID, 0x13220008u);
+}
+
+}  // namespace
