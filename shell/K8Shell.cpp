@@ -18,6 +18,10 @@
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
+#include "platform/local/basedatapicker.h"
+#include "platform/local/basedataservice.h"
+#include "platform/local/clientsession.h"
+#include "platform/remote/fixtureservice.h"
 
 namespace k8shell {
 
@@ -173,6 +177,7 @@ void TK8Shell::DefineCommands() {
     Define("close", "close", "点击当前窗口的关闭按钮。", [this](const Args&) { CmdFormCommand("close"); });
     Define("quit", "quit", "退出。", [this](const Args&) { quit_ = true; });
     commands_["exit"] = commands_["quit"];
+    DefineClientCommands();
 }
 
 void TK8Shell::OpenDatabase(const std::string& path, int sqlType) {

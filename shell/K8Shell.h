@@ -20,6 +20,10 @@
 
 namespace platform {
 class TForm;
+class TFixtureService;
+class TBaseDataPicker;
+class TBaseDataService;
+class TClientSession;
 }
 
 namespace k8shell {
@@ -90,6 +94,9 @@ private:
     void CmdWindows(const Args& a);
     void CmdWindow(const Args& a);
     void CmdFormCommand(const std::string& word);
+    // Services, base data, menus, pointer and keys, session (K8ShellServices.cpp).
+    void DefineClientCommands();
+    platform::TForm& CurrentForm() const;
 
     void RequireLogin() const;
 
@@ -101,6 +108,10 @@ private:
     std::string rest_;        // the current command's text after its word
     std::string lastOutput_;  // what the last command printed (for "expect")
     bool quit_ = false;
+    std::vector<std::unique_ptr<platform::TFixtureService>> fixtures_;
+    std::unique_ptr<platform::TBaseDataPicker> picker_;
+    std::unique_ptr<platform::TBaseDataService> baseData_;
+    std::unique_ptr<platform::TClientSession> session_;
 };
 
 }  // namespace k8shell
