@@ -67,8 +67,9 @@ public:
     bool string(string_t&) override { return Value(); }
     bool binary(binary_t&) override { return Value(); }
     bool start_object(std::size_t) override {
+        std::string path = Path();
         Value();
-        stack_.push_back({false, 0, {}, Path()});
+        stack_.push_back({false, 0, {}, std::move(path)});
         return true;
     }
     bool key(string_t& k) override {
@@ -80,8 +81,9 @@ public:
         return true;
     }
     bool start_array(std::size_t) override {
+        std::string path = Path();
         Value();
-        stack_.push_back({true, 0, {}, Path()});
+        stack_.push_back({true, 0, {}, std::move(path)});
         return true;
     }
     bool end_array() override {

@@ -74,18 +74,20 @@ void PopupItem(TControl& control, std::string_view itemText, const std::string& 
         x = (r.Left + r.Right) / 2;
         y = (r.Top + r.Bottom) / 2;
     }
+    // The right click and the menu opening, then the choice: an item that
+    // is absent, hidden or disabled cannot be chosen (the caller hears why).
     RunUserStep([&] {
         if (auto* grid = dynamic_cast<TK8GridView*>(&control)) {
             grid->MouseDown(TK8GridView::mbRight, 0, x, y);
             grid->MouseUp(TK8GridView::mbRight, 0, x, y);
         }
         menu->Popup(control, x, y);
-        TMenuItem* item = menu->FindItem(itemText);
-        if (!item || !item->Visible())
-            throw EQELException("菜单中没有“" + std::string(itemText) + "”。菜单：" + menu->Describe());
-        if (!item->Enabled()) throw EQELException("菜单项“" + item->Caption() + "”不可用。");
-        item->Click();
     });
+    TMenuItem* item = menu->FindItem(itemText);
+    if (!item || !item->Visible())
+        throw EQELException("菜单中没有“" + std::string(itemText) + "”。菜单：" + menu->Describe());
+    if (!item->Enabled()) throw EQELException("菜单项“" + item->Caption() + "”不可用。");
+    RunUserStep([&] { item->Click(); });
 }
 
 // ---------------------------------------------------------------- docking
@@ -109,8 +111,10 @@ void TDockPanel::RememberBounds(const TControl& client) {
 void TDockPanel::RestoreBounds(TControl& client) {
     int b[4];
     if (!RememberedBounds(client, b)) return;
-    client.SetBounds(b[0], b[1], b[2], b[3]);
+    // The host grows to hold the client, which takes its remembered place.
     SetBounds(Left(), Top(), std::max(Width(), b[2]), std::max(Height(), b[3]));
+    client.SetAlign(alNone);
+    client.SetBounds(b[0], b[1], b[2], b[3]);
 }
 
 void ManualDock(TControl& control, TDockPanel& host) {
