@@ -6,7 +6,8 @@ endfunction()
 
 # k8_tests(<deliverable> [LINKS libs...])
 # Builds <deliverable>_tests from tests/*.cpp of the calling folder and
-# registers it with CTest as one test.
+# registers it with CTest as one test. Every test executable links the test
+# kit (platform_testkit).
 function(k8_tests name)
   cmake_parse_arguments(A "" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -14,8 +15,11 @@ function(k8_tests name)
     return()
   endif()
   add_executable(${name}_tests ${test_srcs})
-  target_link_libraries(${name}_tests PRIVATE ${name} ${A_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${name} ${A_LINKS} platform_testkit GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  # The tests folder, for data files beside the tests (ctest runs them in
+  # the build folder, where __FILE__ may be a relative path).
+  target_compile_definitions(${name}_tests PRIVATE K8_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
   k8_warnings(${name}_tests)
   add_test(NAME ${name}_tests COMMAND ${name}_tests)
   set_tests_properties(${name}_tests PROPERTIES TIMEOUT 900)

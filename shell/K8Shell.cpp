@@ -1,4 +1,5 @@
 #include "K8Shell.h"
+#include "K8ShellScript.h"
 
 #include <algorithm>
 #include <iostream>
@@ -13,7 +14,7 @@
 #include "platform/screens/navatoms.h"
 #include "platform/data/platformtables.h"
 #include "platform/platscreens.h"
-#include "platform/scripteduser.h"
+#include "platform/screens/consoleuser.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
@@ -175,6 +176,11 @@ void TK8Shell::DefineCommands() {
            [this](const Args&) { CmdFormCommand("select"); });
     Define("dblclick", "dblclick <控件>", "双击控件。", [this](const Args&) { CmdFormCommand("dblclick"); });
     Define("close", "close", "点击当前窗口的关闭按钮。", [this](const Args&) { CmdFormCommand("close"); });
+    Define("wrappers", "wrappers", "列出发布方法的对象类。", [this](const Args&) { Print(ListObjectWrappers()); });
+    Define("call", "call <方法|常量> [参数...]", "调用当前窗口中对象发布的方法，或显示其常量。",
+           [this](const Args& a) { Print(CallPublishedMethod(CurrentForm(), a)); });
+    Define("eval", "eval <表达式>", "计算算术表达式。", [this](const Args&) { Print(EvaluateExpression(rest_)); },
+           true);
     Define("quit", "quit", "退出。", [this](const Args&) { quit_ = true; });
     commands_["exit"] = commands_["quit"];
     DefineClientCommands();
@@ -193,6 +199,9 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType) {
                     {platform::Variant("001"), platform::Variant("本单位"), platform::Variant("|1|"),
                      platform::Variant(guid), platform::Variant(guid)});
     }
+    local_.reset();
+    local_ = std::make_unique<platform::TLocalServices>(db);
+    local_->InstallAll();
     platform::SetCurrentUIContext(std::move(ctx));
 }
 
@@ -492,7 +501,7 @@ void TK8Shell::CmdWindow(const Args& a) {
     current_ = forms[i - 1];
 }
 
-void TK8Shell::CmdFormCommand(const std::string& word) {
+platform::TForm& TK8Shell::CurrentForm() {
     platform::TForm* form = nullptr;
     const auto forms = platform::OpenForms();
     if (current_ && std::find(forms.begin(), forms.end(), current_) != forms.end())
@@ -500,8 +509,18 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
     else
         form = platform::ActiveForm();
     if (!form) throw EQELException("没有打开的窗口；open 或 navigate 打开框架。");
+    return *form;
+}
+
+void TK8Shell::Print(const std::string& text) {
+    lastOutput_ = text;
+    out_ << text;
+}
+
+void TK8Shell::CmdFormCommand(const std::string& word) {
+    platform::TForm& form = CurrentForm();
     std::ostringstream s;
-    platform::ExecuteFormCommand(*form, word + (rest_.empty() ? "" : " " + rest_), s);
+    platform::ExecuteFormCommand(form, word + (rest_.empty() ? "" : " " + rest_), s);
     lastOutput_ = s.str();
     out_ << lastOutput_;
 }

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "K8ShellPackages.h"
+#include "platform/local/localservice.h"
+#include "platform/sheet/printjob.h"
 #include "platform/screens/msgbox.h"
 
 namespace platform {
@@ -46,7 +48,9 @@ public:
 
     // Opens (creating when absent) the database with every registered table
     // and makes it the current context's; a database without organisation
-    // units gets the default unit "001" so that a login is possible.
+    // units gets the default unit "001" so that a login is possible. The
+    // built-in services are installed on it (those of a database opened
+    // before are uninstalled first).
     void OpenDatabase(const std::string& path, int sqlType = 1);
     // Logs in at date ("YYYY-MM-DD"; empty: today) in the unit with that code
     // (empty: the first top unit).
@@ -96,12 +100,17 @@ private:
     void CmdFormCommand(const std::string& word);
     // Services, base data, menus, pointer and keys, session (K8ShellServices.cpp).
     void DefineClientCommands();
-    platform::TForm& CurrentForm() const;
+    // The window the frame commands act on; raises when none is open.
+    platform::TForm& CurrentForm();
+    // Prints text as the command's output (what "expect" looks at).
+    void Print(const std::string& text);
 
     void RequireLogin() const;
 
     std::ostream& out_;
     std::unique_ptr<platform::IK8UserInteraction> user_;
+    platform::TScopedPrintSink printed_;  // the jobs the session's screens printed
+    std::unique_ptr<platform::TLocalServices> local_;  // the built-in services, on the open database
     platform::TForm* current_ = nullptr;  // the window frame commands act on (nullptr: the active one)
     std::vector<TLoadedPackage> packages_;
     std::map<std::string, Command> commands_;

@@ -32,13 +32,6 @@ uint32_t ParseID(const std::string& text, const char* what) {
 
 }  // namespace
 
-platform::TForm& TK8Shell::CurrentForm() const {
-    const auto forms = platform::OpenForms();
-    if (current_ && std::find(forms.begin(), forms.end(), current_) != forms.end()) return *current_;
-    if (auto* form = platform::ActiveForm()) return *form;
-    throw EQELException("没有打开的窗口；open 或 navigate 打开框架。");
-}
-
 void TK8Shell::DefineClientCommands() {
     // The platform's own answerers are installed with the shell, explicitly.
     picker_ = std::make_unique<platform::TBaseDataPicker>();

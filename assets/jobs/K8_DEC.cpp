@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/core/format.h"
+#include "platform/core/tempfile.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 
@@ -39,22 +40,6 @@ std::string FormatFileDateTime() {
 
 // ---- files ------------------------------------------------------------------------------
 
-namespace {
-
-// A name for a temporary file beside path, unique to this write.
-fs::path TempBeside(const fs::path& path) {
-    fs::path temp = path;
-    temp += ".~" + platform::GUIDToHex32(platform::CreateGUID()).substr(0, 12) + ".tmp";
-    return temp;
-}
-
-void RemoveQuietly(const fs::path& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
-}
-
-}  // namespace
-
 std::string ReadExchangeFile(const std::string& FileName, const std::string& What) {
     std::error_code ec;
     const auto size = fs::file_size(FileName, ec);
@@ -68,32 +53,9 @@ std::string ReadExchangeFile(const std::string& FileName, const std::string& Wha
     return bytes;
 }
 
-namespace {
-
-// Writes a file through write into a temporary file beside FileName and
-// renames it into place; the temporary file goes when anything fails.
-void WriteReplacing(const std::string& FileName, const std::function<void(std::ofstream&)>& write) {
-    const fs::path target(FileName);
-    const fs::path temp = TempBeside(target);
-    try {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw EQELException(Format("文件[%s]无法创建。", {temp.string()}));
-        write(out);
-        out.close();
-        if (!out) throw EQELException(Format("文件[%s]写入失败。", {FileName}));
-        std::error_code ec;
-        fs::rename(temp, target, ec);
-        if (ec) throw EQELException(Format("文件[%s]无法写入：%s", {FileName, ec.message()}));
-    } catch (...) {
-        RemoveQuietly(temp);
-        throw;
-    }
-}
-
-}  // namespace
-
 void WriteExchangeFile(const std::string& FileName, std::string_view Bytes) {
-    WriteReplacing(FileName, [Bytes](std::ofstream& out) { out.write(Bytes.data(), std::streamsize(Bytes.size())); });
+    platform::WriteFileReplacing(FileName,
+                                 [Bytes](std::ostream& out) { out.write(Bytes.data(), std::streamsize(Bytes.size())); });
 }
 
 // ---- zip archives of one file ----------------------------------------------------
@@ -192,12 +154,11 @@ void ExtractItem(zip_t* zip, zip_uint64_t index, const fs::path& path, const std
 bool CompressFileToZip(const std::string& FileName, std::string& ZipName, bool ToUTF8) {
     std::error_code ec;
     if (FileName.empty() || !fs::is_regular_file(FileName, ec)) return false;
-    fs::path temp;
     try {
         if (ZipName.empty()) ZipName = fs::path(FileName).replace_extension(".zip").string();
-        temp = TempBeside(ZipName);
+        platform::TTempFile temp(ZipName);
         int error = 0;
-        ZipHandle zip(zip_open(temp.c_str(), ZIP_CREATE | ZIP_EXCL, &error));
+        ZipHandle zip(zip_open(temp.Path().c_str(), ZIP_CREATE | ZIP_EXCL, &error));
         if (!zip.get()) throw EQELException(Format("压缩文件[%s]无法创建：%s", {ZipName, ZipErrorText(error)}));
         zip_source_t* source = zip_source_file(zip.get(), FileName.c_str(), 0, -1);
         if (!source) throw EQELException(Format("文件[%s]无法读取：%s", {FileName, zip_strerror(zip.get())}));
@@ -209,10 +170,11 @@ bool CompressFileToZip(const std::string& FileName, std::string& ZipName, bool T
         }
         const zip_int64_t items = zip_get_num_entries(zip.get(), 0);
         zip.Close(ZipName);
-        fs::rename(temp, ZipName);
+        std::error_code renamed;
+        temp.Commit(renamed);
+        if (renamed) throw EQELException(Format("压缩文件[%s]无法写入：%s", {ZipName, renamed.message()}));
         return items == 1;
     } catch (const std::exception& e) {
-        if (!temp.empty()) RemoveQuietly(temp);
         WriteDECLog(std::string("CompressFileToZip:") + e.what());
         return false;
     }
@@ -222,7 +184,7 @@ bool DecompressZipToFile(const std::string& ZipName, std::string& FileName, bool
     std::error_code ec;
     if (ZipName.empty() || !fs::is_regular_file(ZipName, ec)) return false;
     // Every item goes to a temporary file first: a corrupt archive leaves nothing.
-    std::vector<std::pair<fs::path, fs::path>> written;  // (temporary, target)
+    std::vector<platform::TTempFile> written;
     try {
         fs::path folder = (FileName.empty() ? fs::path(ZipName) : fs::path(FileName)).parent_path();
         if (folder.empty()) folder = ".";
@@ -244,16 +206,21 @@ bool DecompressZipToFile(const std::string& ZipName, std::string& FileName, bool
                                          ? ItemFileName(FromUTF8 ? stored : platform::fromGbk(stored), ZipName)
                                          : fs::path(FileName).filename().string();
             const fs::path target = folder / name;
-            written.emplace_back(TempBeside(target), target);
-            ExtractItem(zip.get(), zip_uint64_t(i), written.back().first, ZipName);
+            written.emplace_back(target);
+            ExtractItem(zip.get(), zip_uint64_t(i), written.back().Path(), ZipName);
             lastName = name;
         }
-        for (const auto& [temp, target] : written) fs::rename(temp, target);
+        for (platform::TTempFile& temp : written) {
+            std::error_code renamed;
+            temp.Commit(renamed);
+            if (renamed)
+                throw EQELException(Format("文件[%s]无法写入：%s", {temp.Target().string(), renamed.message()}));
+        }
         written.clear();
         if (items == 1 && FileName.empty() && !lastName.empty()) FileName = (folder / lastName).string();
         return items == 1;
     } catch (const std::exception& e) {
-        for (const auto& entry : written) RemoveQuietly(entry.first);
+        written.clear();  // the temporary files go
         WriteDECLog(std::string("DecompressZipToFile:") + e.what());
         return false;
     }
@@ -546,7 +513,7 @@ private:
 // failure is kept and the rest of the output dropped.
 class ExchangeFileWriter final : public pugi::xml_writer {
 public:
-    ExchangeFileWriter(std::ofstream& out, bool gbk) : out_(out), gbk_(gbk) {}
+    ExchangeFileWriter(std::ostream& out, bool gbk) : out_(out), gbk_(gbk) {}
 
     void write(const void* data, size_t size) override {
         if (error_) return;
@@ -586,7 +553,7 @@ private:
         return s.size() - lead >= need ? s.size() : lead;
     }
 
-    std::ofstream& out_;
+    std::ostream& out_;
     bool gbk_;
     std::string pending_;
     std::string converted_;
@@ -631,7 +598,7 @@ void LoadExchangeXml(pugi::xml_document& Doc, std::string_view Bytes, const std:
 void SaveExchangeXmlFile(const pugi::xml_document& Doc, bool Indent, const std::string& FileName) {
     const pugi::xml_node decl = Doc.first_child();
     const bool gbk = decl.type() == pugi::node_declaration && IsChineseCodePage(decl.attribute("encoding").value());
-    WriteReplacing(FileName, [&](std::ofstream& out) {
+    platform::WriteFileReplacing(FileName, [&](std::ostream& out) {
         ExchangeFileWriter writer(out, gbk);
         Doc.save(writer, Indent ? "\t" : "", Indent ? pugi::format_indent : pugi::format_raw, pugi::encoding_utf8);
         writer.Finish();

@@ -64,20 +64,6 @@ const char* ChkTypeName(TChkType type) {
     return i < std::size(ChkTypeNames) ? ChkTypeNames[i] : "";
 }
 
-// An account list of the statement: account identifiers separated by commas.
-bool IsAccountList(std::string_view text) {
-    bool digit = false;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            digit = true;
-        } else if (c == ',' && digit) {
-            digit = false;
-        } else if (c != ' ') {
-            return false;
-        }
-    }
-    return digit;
-}
 
 }  // namespace
 
@@ -92,7 +78,7 @@ std::string TK8AssetChkBlncItem::BuildSQL(int Year, int Period, int SqlType) con
     if (Data.KMIDText.empty()) return {};
     // The list comes from a stored option: it goes into the statement only
     // when it is what SetKMID writes.
-    if (!IsAccountList(Data.KMIDText))
+    if (!platform::IsSqlIntegerList(Data.KMIDText))
         platform::RaiseMsgToUI(platform::Format("对帐科目ID[%s]无效，无法生成对帐语句！", {Data.KMIDText}));
     const bool oracle = SqlType == platform::stOracle;
     std::string sql = platform::Format(kChkBlncSql, {ChkColumnOf(Data.ChkType), AssetUseStateDecreased, Data.KMIDText,

@@ -6,8 +6,8 @@
 // the module service (AssetServiceID, or the context's default service);
 // the service answers in the same record, and listing calls also answer
 // record sets. The field order and types of each record are its contract
-// with the service (K8_Util_RecordLayout gives the offsets the service
-// expects).
+// with the service (the test kit's recordlayout.h gives the offsets the
+// service expects).
 #pragma once
 
 #include <array>

@@ -134,7 +134,13 @@ double TGDDPRCTMethodBase::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
     TDPRCTColumnMap local;
     const TDPRCTColumnMap& columns = ColumnsOf(Card, local);
     TDPRCTCard card(Card, columns);
-    CheckCardDatas(card);
+    lastMessage_.clear();
+    try {
+        CheckCardDatas(card);
+    } catch (const std::exception& e) {
+        lastMessage_ = e.what();  // inside the guard: the card stays untouched, the caller carries on
+        return 0;
+    }
 
     const double orgnValue = card.Value(dcOrgnValue);
     card.SetValue(dcPrice, Rv(orgnValue / card.Value(dcQTY)));
@@ -149,8 +155,12 @@ double TGDDPRCTMethodBase::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
     double result;
     try {
         result = DoCaculateDPRCTValue(copy);
-    } catch (...) {
+    } catch (const std::exception& e) {
         result = 0;  // the method's guard: the columns stay as far as they were written
+        lastMessage_ = e.what();
+    } catch (...) {
+        result = 0;
+        lastMessage_ = "计算月折旧额过程失败。";
     }
 
     card.CopyFrom(copy, dcDPRCTRate);
@@ -241,9 +251,14 @@ void TGDASSERTDPRCTor::RegDPRCTMethods() {
 }
 
 double TGDASSERTDPRCTor::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
+    lastMessage_.clear();
     const int32_t way = TDPRCTCard(Card, ColumnsOf(Card)).Int(dcDPRCTWayID);
     for (int i = 0; i < Count(); ++i)
-        if (GetItems(i).DefineDPRCTMethod() == way) return GetItems(i).CaculateDPRCTValue(Card);
+        if (GetItems(i).DefineDPRCTMethod() == way) {
+            const double result = GetItems(i).CaculateDPRCTValue(Card);
+            lastMessage_ = GetItems(i).GetLastMessage();
+            return result;
+        }
     return 0;
 }
 

@@ -17,7 +17,8 @@
 //      DPRCTTotal, its ExptMonth loses UsedMonth and its UsedMonth becomes 0
 //      (ChangeCardBaseDatas), the card itself keeps its values;
 //   3. the method's formula runs on the copy inside a guard: any exception
-//      ends it with the result 0 and the columns it wrote so far;
+//      ends it with the result 0 and the columns it wrote so far, and its
+//      message is kept (GetLastMessage);
 //   4. DPRCTRate, DPRCTValue and DeNetValue go from the copy to the card; in
 //      the administrative-institution edition (VerCfgIsXZSY) without IsFuture
 //      also DPRCTTotal, and CurrValue := Rv(OrgnValue − DPRCTTotal).
@@ -25,12 +26,14 @@
 // digits (4), both through RoundValue.
 //
 // A card with a quantity below 1, or whose method counts the remaining life
-// while UsedMonth exceeds ExptMonth, is refused with a message
-// (EQELException) before anything is written. A card whose method is not
-// registered is left unchanged and gives 0.
+// while UsedMonth exceeds ExptMonth, is refused inside the same guard before
+// anything is written: the result is 0, the card stays untouched and the
+// refusal is the last message, so a caller running many cards carries on. A
+// card whose method is not registered is left unchanged and gives 0.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/data/cacheitem.h"
 #include "platform/platcore.h"
@@ -104,6 +107,9 @@ public:
     // The owning calculator's value / rate digits; 2 / 4 outside a calculator.
     int32_t GetValueDigts() const;
     int32_t GetRateDigts() const;
+    // The message of the refusal or failure of the last card (empty when it
+    // was computed).
+    const std::string& GetLastMessage() const { return lastMessage_; }
 
 protected:
     // The method's formula on the card copy; the base answers 0.
@@ -121,6 +127,8 @@ private:
     void ChangeBaseDatas(TDPRCTCard& Card);
     // Refuses a card the formula cannot depreciate (quantity, remaining life).
     void CheckCardDatas(const TDPRCTCard& Card) const;
+
+    std::string lastMessage_;
 };
 
 // Straight line over the expected life.
@@ -197,6 +205,9 @@ public:
     // The month's depreciation of Card by the first method whose identifier
     // equals its DPRCTWayID; 0 and the card untouched when none does.
     double CaculateDPRCTValue(platform::TK8CacheItem& Card);
+    // The message of the refusal or failure of the last card; empty when it
+    // was computed or no method took it.
+    const std::string& GetLastMessage() const { return lastMessage_; }
 
     TGDDPRCTDigits Digits;
 
@@ -215,6 +226,7 @@ public:
 private:
     void RegDPRCTMethods();
 
+    std::string lastMessage_;
     mutable const platform::TQELTableInfo* columnsTable_ = nullptr;
     mutable TDPRCTColumnMap columns_;
 };

@@ -5,6 +5,7 @@
 #include "platform/core/format.h"
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
+#include "platform/sql/sqlcompat.h"
 
 namespace assets_jobs {
 
@@ -19,18 +20,6 @@ std::string Caption(const char* const (&texts)[3], int kind) {
 
 // Cards are counted in blocks of this many identifiers (a statement limit).
 constexpr int kUnPackCardBlock = 1000;
-
-// A list of row identifiers as the condition carries it: integers separated
-// by commas. It comes from a package, so it is checked before it goes into SQL.
-bool IsRowIDList(std::string_view text) {
-    bool any = false;
-    for (const std::string& part : platform::SplitString(text, ',')) {
-        int value;
-        if (!platform::TryStrToInt(platform::Trim(part), value)) return false;
-        any = true;
-    }
-    return any;
-}
 
 }  // namespace
 
@@ -355,7 +344,7 @@ std::string TK8AssertDataPackage::BuildConditionSQL() const {
         if (!value->empty()) term(column, "like", *value + "%");
     if (!Data.BillTag.empty()) term("BillTag", "=", Data.BillTag);
     if (!Data1.RwIDs.empty()) {
-        if (!IsRowIDList(Data1.RwIDs))
+        if (!platform::IsSqlIntegerList(Data1.RwIDs))
             platform::RaiseMsgToUI(Format("卡片行ID列表[%s]无效，只能是以逗号分隔的整数。", {Data1.RwIDs}));
         sql += " and RwID in (" + Data1.RwIDs + ")";
     }

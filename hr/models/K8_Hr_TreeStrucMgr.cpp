@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/data/recordsetload.h"
 #include "platform/core/errors.h"
 #include "platform/jobs/hr_jobs.h"
 #include "platform/core/text.h"
@@ -30,18 +31,6 @@ constexpr const char* colStdCode = "StdCode";
 constexpr const char* colStdName = "StdName";
 constexpr const char* colNodeTypeId = "NodeTypeId";
 constexpr const char* colPrntCode = "PrntCode";
-
-// Brackets a tree's updates.
-class TreeUpdate {
-public:
-    explicit TreeUpdate(TTreeView& tree) : tree_(tree) { tree_.BeginUpdate(); }
-    ~TreeUpdate() { tree_.EndUpdate(); }
-    TreeUpdate(const TreeUpdate&) = delete;
-    TreeUpdate& operator=(const TreeUpdate&) = delete;
-
-private:
-    TTreeView& tree_;
-};
 
 std::string NodeCaption(const std::string& code, const std::string& name) { return "(" + code + ")" + name; }
 
@@ -151,24 +140,7 @@ TStdNodeData* GetItemData(const platform::TListViewItem& item) {
 TOrgStruStore::TOrgStruStore() = default;
 TOrgStruStore::~TOrgStruStore() = default;
 
-platform::TFieldType TOrgStruStore::GetFieldType(int dataType) {
-    switch (dataType) {
-        case 0: return platform::ftBoolean;
-        case 1: return platform::ftFixedChar;
-        case 2: return platform::ftBytes;
-        case 3: return platform::ftSmallint;
-        case 4:
-        case 5: return platform::ftInteger;
-        case 6: return platform::ftDateTime;
-        case 7: return platform::ftFloat;
-        case 8: return platform::ftCurrency;
-        case 9: return platform::ftGuid;
-        case 10: return platform::ftString;
-        case 11: return platform::ftMemo;
-        case 12: return platform::ftBlob;
-        default: return platform::ftUnknown;
-    }
-}
+platform::TFieldType TOrgStruStore::GetFieldType(int dataType) { return platform::FieldTypeOfDataType(dataType); }
 
 void TOrgStruStore::InitDeptDb(platform::IQELRequest& request) {
     request.Reset(0, 3);
@@ -179,22 +151,10 @@ void TOrgStruStore::InitDeptDb(platform::IQELRequest& request) {
     auto db = std::make_unique<TClientDataSet>();
     const platform::IQELRecordSet rs = job.RecordSet();
     if (job.Data.Found && rs && rs->FieldCount() > 0) {
-        for (int i = 0; i < rs->FieldCount(); ++i) {
-            int type = rs->FieldType(i);
-            int width = type == platform::dtInteger ? 0 : type == platform::dtGuidText ? 38 : rs->FieldSize(i);
-            db->AddFieldDef(rs->FieldName(i), GetFieldType(type), width, false);
-        }
         for (const char* column : RequiredOrgColumns())
             if (rs->FindField(column) < 0)
                 throw platform::EQELException(fmt::format("组织机构数据缺少字段 {}。", column));
-        db->CreateDataSet();
-        for (int row = 0; row < rs->RecordCount(); ++row) {
-            db->Append();
-            for (int i = 0; i < rs->FieldCount(); ++i)
-                db->Fields(i).SetValue(platform::sqlvalue::AsVariant(rs->Cell(row, i), rs->FieldType(i)));
-            db->Post();
-        }
-        db->First();
+        platform::LoadRecordSet(*db, *rs);
     }
     deptDb_ = std::move(db);
 }
@@ -266,7 +226,7 @@ void TOrgStruStore::BuildFromDeptDb(TTreeView& tree, int corpImage, int deptImag
         FilterOff(work);
     }
     {
-        TreeUpdate update(tree);
+        platform::TUpdateScope update(tree);
         TTreeStrucMgr::CreateDeptTreeNode(tree, root, GetNodeData(root)->NodeGuid, work, nullptr, corpImage, deptImage,
                                           0);
         FilterOff(work);
@@ -278,7 +238,7 @@ void TOrgStruStore::BuildFromDeptDb(TTreeView& tree, int corpImage, int deptImag
 void TOrgStruStore::CreateOrgStrucFromRam(TTreeView* tree, int corpImage, int deptImage, const std::string&,
                                           bool withDepts, bool, int) {
     if (!tree) return;
-    TreeUpdate update(*tree);
+    platform::TUpdateScope update(*tree);
     TTreeNode* prev = nullptr;
     for (const auto& rec : treeDataList_) {
         if (!withDepts && rec->NodeTypeId != hj::NodeTypeCorp) continue;
@@ -425,7 +385,7 @@ void TTreeStrucMgr::CreateDeptTreeNode(TTreeView& tree, TClientDataSet& orgDb, i
 }
 
 void TTreeStrucMgr::FreeTreeNodeData(TTreeView& tree) {
-    TreeUpdate update(tree);
+    platform::TUpdateScope update(tree);
     for (TTreeNode* node : tree.AllNodes()) {
         if (TStdNodeData* d = GetNodeData(node)) {
             if (!d->ExtData.IsNull()) d->ExtData.Clear();
@@ -588,16 +548,9 @@ void TListStrucMgr::CreateListStruc(const platform::IQELRecordSet& rs, platform:
                     : std::vector<int>{hj::EmpColEmpGuid, hj::EmpColDeptGuid, hj::EmpColDeptName, hj::EmpColEmpName};
     if (grid.ColCount() < int(sources.size()) + 1) grid.SetColCount(int(sources.size()) + 1);
     grid.SetRowCount(rs->RecordCount() + 2);
-    grid.BeginUpdate();
-    try {
-        for (int row = 0; row < rs->RecordCount(); ++row)
-            for (size_t k = 0; k < sources.size(); ++k)
-                grid.SetCells(int(k) + 1, row + 2, CellText(*rs, row, sources[k]));
-    } catch (...) {
-        grid.EndUpdate();
-        throw;
-    }
-    grid.EndUpdate();
+    platform::TUpdateScope update(grid);
+    for (int row = 0; row < rs->RecordCount(); ++row)
+        for (size_t k = 0; k < sources.size(); ++k) grid.SetCells(int(k) + 1, row + 2, CellText(*rs, row, sources[k]));
 }
 
 void TListStrucMgr::FreeListData(platform::TListView& list) {
@@ -628,7 +581,7 @@ void TListStrucMgr::InitGridTitle(platform::TK8GridView& grid, bool withCompany)
 void TFinderMgr::LocateDepartment(const std::string& guid, TTreeView& tree) {
     if (guid.empty()) return;
     if (const TStdNodeData* sel = GetNodeData(tree.Selected()); sel && sel->NodeGuid == guid) return;
-    TreeUpdate update(tree);
+    platform::TUpdateScope update(tree);
     const std::vector<TTreeNode*> nodes = tree.AllNodes();
     for (size_t i = 1; i < nodes.size(); ++i) {
         const TStdNodeData* d = GetNodeData(nodes[i]);

@@ -4,11 +4,6 @@ namespace payables_jobs {
 
 // ---- TPaymentPlanCon ---------------------------------------------------------------
 
-void TPaymentPlanCon::DefineRecord(platform::IQELFilter& filter) {
-    TQELParameterObj::DefineRecord(filter);
-    filter.DefineRecordData(Data);
-}
-
 // ---- TPaymentPlanDataItem ------------------------------------------------------------
 
 void TPaymentPlanDataItem::DefineRecord(platform::IQELFilter& filter) {

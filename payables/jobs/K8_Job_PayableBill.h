@@ -36,11 +36,9 @@ K8_RECORD(TPaymentPlanConData, Date, GysIDFrom, GysIDTo, GysCodeFrom, GysCodeTo,
 
 // The condition of a payment plan. A new condition has no date, no
 // suppliers and no account, uses the credit period and includes nothing else.
-class TPaymentPlanCon : public platform::TQELParameterObj {
+class TPaymentPlanCon : public platform::TQELRecordObj<platform::TQELParameterObj, TPaymentPlanConData> {
 public:
     K8_CLASS(TPaymentPlanCon, 0x11c00010);
-    TPaymentPlanConData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 // ---- plan rows --------------------------------------------------------------------
@@ -134,9 +132,10 @@ public:
 
 enum TJobMethodDiscountRateFind : uint8_t { jm_drf_Find, jm_drf_FindByYfRwIDs };
 
-// Not registered; streams one string after the job's data.
+// Streams one string after the job's data.
 class TDiscountRateFindJob : public platform::TQELRecordSetJob {
 public:
+    K8_NOT_REGISTERED(TDiscountRateFindJob, "created by the screen that sends it");
     K8_JOB(TDiscountRateFindJob, 0x11c00014, TJobMethodDiscountRateFind);
 
     std::string YfRwIDs;  // payables-bill row IDs (method 1)

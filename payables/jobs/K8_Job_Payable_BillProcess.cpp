@@ -106,11 +106,6 @@ void THangToAccountJob::ClearData() {
 
 // ---- TPayableBillEditJob -----------------------------------------------------------------
 
-void TPayableBillEditJob::DefineRecord(platform::IQELFilter& filter) {
-    TQELJob::DefineRecord(filter);
-    filter.DefineRecordData(Data);
-}
-
 // THangToAccountJob and TUnCAVWithCourseJob are not registered.
 K8_REGISTER_CLASSES(TCAVResultJob, TCAVCourseJob, TUnCAVWithBillJob, TPreCAVPayableJob, TPybZlAnalyzeJob,
                     TMergeMiddlePzJob, TPayableBillEditJob);

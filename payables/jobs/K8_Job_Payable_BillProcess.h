@@ -118,9 +118,10 @@ public:
 
 enum TJobMethodHangToAccount : uint8_t { jmhHang, jmhUnHang };
 
-// Not registered; streams one string after the job's data.
+// Streams one string after the job's data.
 class THangToAccountJob : public platform::TQELJob {
 public:
+    K8_NOT_REGISTERED(THangToAccountJob, "created by the screen that sends it");
     K8_JOB(THangToAccountJob, 0x11c0010c, TJobMethodHangToAccount);
 
     std::string BillRwIDs;  // the bills concerned
@@ -140,11 +141,9 @@ struct TPayableBillEditData {
 };
 K8_RECORD(TPayableBillEditData, BillRwIDs, Text4);
 
-class TPayableBillEditJob : public platform::TQELJob {
+class TPayableBillEditJob : public platform::TQELRecordObj<platform::TQELJob, TPayableBillEditData> {
 public:
     K8_JOB(TPayableBillEditJob, 0x11c0010d, TJobMethodPayableBillEdit);
-    TPayableBillEditData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 }  // namespace payables_jobs

@@ -2,11 +2,6 @@
 
 namespace payables_jobs {
 
-void TYFDetailsQueryJob::DefineRecord(platform::IQELFilter& filter) {
-    TQELRecordSetJob::DefineRecord(filter);
-    filter.DefineRecordData(Data);
-}
-
 K8_REGISTER_CLASSES(TYFDetailsQueryJob);
 
 }  // namespace payables_jobs

@@ -39,11 +39,9 @@ K8_RECORD(TYFDetailsQuerySetData, GysID, GysCode, Text8, CurrencyID, Text16, KmI
           IncludeUnaudited, YearFrom, YearTo, PeriodFrom, PeriodTo, Reserved56, Text60, Text64, Value68, KmCodeTo,
           Text76);
 
-class TYFDetailsQueryJob : public platform::TQELRecordSetJob {
+class TYFDetailsQueryJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TYFDetailsQuerySetData> {
 public:
     K8_JOB(TYFDetailsQueryJob, 0x11c00015, TJobMethodQueryYFDetails);
-    TYFDetailsQuerySetData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 }  // namespace payables_jobs

@@ -5,8 +5,9 @@
 // base screen.
 //
 // The atoms hold plain fields; their Assign rules are their own (below).
-// None of these classes is registered; TYSBaseFrmSysOption carries a class
-// identifier because it is persisted.
+// None of these classes is registered (K8_NOT_REGISTERED); TYSBaseFrmSysOption
+// carries a class identifier because it is persisted. The atoms hold plain
+// fields (TYSLRFilter carries a pointer to the caller's list).
 #pragma once
 
 #include <any>
@@ -23,6 +24,7 @@ namespace treasury_jobs {
 // The login organisation unit (answered by the client data module).
 class TOrgInfoFilter : public platform::TQELFilterAtom {
 public:
+    K8_NOT_REGISTERED(TOrgInfoFilter, "an atom of the screens, made by the screen that sends it");
     int32_t OrgID = 0;
     std::string OrgName;
     std::string OrgCode;
@@ -37,6 +39,7 @@ public:
 // Organisation row ids of the child units.
 class TChildOrgInfoFilter : public platform::TQELFilterAtom {
 public:
+    K8_NOT_REGISTERED(TChildOrgInfoFilter, "an atom of the screens, made by the screen that sends it");
     std::vector<int32_t> ChildOrgs;
 
     // Appends and answers the new length.
@@ -49,6 +52,7 @@ public:
 // Opens a budget or balance entry bill.
 class TYSLRFilter : public platform::TQELFilterAtom {
 public:
+    K8_NOT_REGISTERED(TYSLRFilter, "an atom of the screens, made by the screen that sends it");
     bool MultiOrg = false;            // several units chosen: summary view
     int32_t BatchID = 0;              // budget batch
     int32_t Year = 0;
@@ -100,6 +104,7 @@ enum TYSLRBillOpType : uint8_t {
 // Drives a hosted budget, balance or project-text bill model.
 class TYSLRBillOpNotifyFilter : public platform::TQELFilterAtom {
 public:
+    K8_NOT_REGISTERED(TYSLRBillOpNotifyFilter, "an atom of the screens, made by the screen that sends it");
     TYSLRBillOpType OpType = eibotMod;
     bool Succeed = false;          // answer
     int32_t BillRwID = 0;          // answer of a save
@@ -115,12 +120,14 @@ public:
 // A budget project (row id).
 class TXMFilter : public platform::TQELFilterAtom {
 public:
+    K8_NOT_REGISTERED(TXMFilter, "an atom of the screens, made by the screen that sends it");
     int32_t XMID = 0;
 };
 
 // Marks the first detail row whose field equals the value, in the bill of that format.
 class TGridLocateFilter : public platform::TQELFilterAtom {
 public:
+    K8_NOT_REGISTERED(TGridLocateFilter, "an atom of the screens, made by the screen that sends it");
     std::string FieldValue;
     std::string FieldName;
     int32_t BillFormatID = 0;
@@ -129,6 +136,7 @@ public:
 // A server record set and a caption for the state list frame.
 class TYSLRZTQuery : public platform::TQELFilterAtom {
 public:
+    K8_NOT_REGISTERED(TYSLRZTQuery, "an atom of the screens, made by the screen that sends it");
     platform::IQELRecordSet RecordSet;
     std::string Caption;
 };
@@ -147,9 +155,10 @@ struct TYSBaseFrmOptionData {
 K8_RECORD(TYSBaseFrmOptionData, LeftPanelWidth, OrgPanelHeight, ListCol1Width, ListCol2Width, Int5, Int6, Int7, Int8,
           Int9, Int10, Int11, Text1, Text2, Text3, Text4, Int12);
 
-class TYSBaseFrmSysOption : public TK8RecordObj<platform::TQELParameterObj, TYSBaseFrmOptionData> {
+class TYSBaseFrmSysOption : public platform::TQELRecordObj<platform::TQELParameterObj, TYSBaseFrmOptionData> {
 public:
     K8_CLASS(TYSBaseFrmSysOption, 0x13200018);
+    K8_NOT_REGISTERED(TYSBaseFrmSysOption, "persisted by the budget base screen, which reads it by its own class");
 };
 
 }  // namespace treasury_jobs

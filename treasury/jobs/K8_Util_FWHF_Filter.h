@@ -12,6 +12,7 @@ namespace treasury_jobs {
 // Opens a scope-division bill with the values of the scope-division condition.
 class TOpenFWHFFilter : public platform::TQELFilterAtom {
 public:
+    K8_NOT_REGISTERED(TOpenFWHFFilter, "an atom of the screens, made by the screen that sends it");
     int32_t OrgLevel = 0;       // organisation level of the opening screen's unit
     int32_t ND = 0;
     int32_t FWHFPCID = 0;
@@ -46,6 +47,7 @@ enum TFWHFViewMode : uint8_t {
 // Drives the hosted scope-division bill model.
 class TFWHFBillOpNotifyFilter : public platform::TQELFilterAtom {
 public:
+    K8_NOT_REGISTERED(TFWHFBillOpNotifyFilter, "an atom of the screens, made by the screen that sends it");
     TFWHFBillOpType OpType = fbotMod;
     bool Succeed = false;       // answer
     int32_t BillIndex = 0;      // input

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/filter.h"
 
 namespace treasury_jobs {
@@ -22,19 +23,17 @@ enum TFilterType : uint8_t {
     ftRwIDs = 1,   // rows by RwIDs
 };
 
-// A colour as the screens hold it (0x00BBGGRR).
-using TColor = uint32_t;
-
 // Answers the SQL condition for a table alias.
 using TGetFilterSQL = std::function<std::string(const std::string& alias)>;
 
 class TSelectRowBaseFilter : public platform::TQELFilterAtom {
 public:
+    K8_NOT_REGISTERED(TSelectRowBaseFilter, "made by the screen that asks for the selection");
     K8_CLASS(TSelectRowBaseFilter, 0x13220060);
 
     bool ColumnOption = true;     // each shown column gets the grid's column option
     bool DblClickSelect = true;   // a double click submits a single selection
-    TColor SelectColor = 0xDDDDDD;
+    platform::TColor SelectColor = 0xDDDDDD;
     std::string Caption;
     std::string Hint;
     std::string ErrorMsg;         // message for a wrong selection; empty = "请正确选择！"

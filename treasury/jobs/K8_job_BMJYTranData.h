@@ -20,7 +20,7 @@ struct TDeptCordItemData {
 };
 K8_RECORD(TDeptCordItemData, ItemInt, FileName, FileContent);
 
-class TransDataJobItem : public TK8RecordObj<platform::TQELParameterObj, TDeptCordItemData> {
+class TransDataJobItem : public platform::TQELRecordObj<platform::TQELParameterObj, TDeptCordItemData> {
 public:
     K8_CLASS(TransDataJobItem, 0x13200059);
 };

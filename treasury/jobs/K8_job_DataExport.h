@@ -37,7 +37,7 @@ K8_RECORD(TDEJobData, Condition, HeadFields, LineFields, IsSucceed, ErrType, Err
 
 enum TJobMethodDataExport : uint8_t { jm_DataExport_Export };
 
-class TDataExportJob : public TK8RecordObj<platform::TQELJob, TDEJobData> {
+class TDataExportJob : public platform::TQELRecordObj<platform::TQELJob, TDEJobData> {
 public:
     K8_JOB(TDataExportJob, 0x13200013, TJobMethodDataExport);
 };
@@ -64,7 +64,7 @@ K8_RECORD(TJzzfDataExportJobData, Tables, IsSucceed, Text1, Text2);
 
 enum TJobMethodJzzfDataExport : uint8_t { jm_Jzzf_DataExport };
 
-class TJzzfDataExportJob : public TK8RecordObj<platform::TQELJob, TJzzfDataExportJobData> {
+class TJzzfDataExportJob : public platform::TQELRecordObj<platform::TQELJob, TJzzfDataExportJobData> {
 public:
     K8_JOB(TJzzfDataExportJob, 0x1320002e, TJobMethodJzzfDataExport);
     // Appends a table with the table name, row condition and extra

@@ -25,7 +25,7 @@ struct TOrgZTItemData {
 };
 K8_RECORD(TOrgZTItemData, OrgID, OrgName, OrgCode, SBZTCode, CZSJ, BHYY, Reserved);
 
-class TOrgZTJobItem : public TK8RecordObj<platform::TQELParameterObj, TOrgZTItemData> {
+class TOrgZTJobItem : public platform::TQELRecordObj<platform::TQELParameterObj, TOrgZTItemData> {
 public:
     K8_CLASS(TOrgZTJobItem, 0x13200031);
 };
@@ -61,7 +61,7 @@ enum TJobMethodFWHF : uint8_t {
     jm_FWHF_BuildFWHFLJB,
 };
 
-class TFWHFJob : public TK8RecordObj<platform::TQELJob, TFWHFJobData> {
+class TFWHFJob : public platform::TQELRecordObj<platform::TQELJob, TFWHFJobData> {
 public:
     K8_JOB(TFWHFJob, 0x13200030, TJobMethodFWHF, TOrgZTJobItem);
     TOrgZTJobItem& GetItem(int index) const { return ItemAs<TOrgZTJobItem>(index); }

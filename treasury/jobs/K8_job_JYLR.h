@@ -13,7 +13,7 @@ namespace treasury_jobs {
 
 // ---- summary information ---------------------------------------------------------------
 
-class TJYLRFieldItem : public TK8RecordObj<platform::TQELParameterObj, TYSLRFieldData> {
+class TJYLRFieldItem : public platform::TQELRecordObj<platform::TQELParameterObj, TYSLRFieldData> {
 public:
     K8_CLASS(TJYLRFieldItem, 0x13200056);
 };
@@ -105,7 +105,7 @@ K8_RECORD(TJYSHTJJobData, GLTables, FormulaText, DWList, DWCodes, KMCodes, XMCod
 
 enum TJobMethodJYSHTJ : uint8_t { jm_JYSH_GetJYLRSHTJ };
 
-class TJYSHTJJob : public TK8RecordObj<platform::TQELJob, TJYSHTJJobData> {
+class TJYSHTJJob : public platform::TQELRecordObj<platform::TQELJob, TJYSHTJJobData> {
 public:
     K8_JOB(TJYSHTJJob, 0x13200058, TJobMethodJYSHTJ);
 };

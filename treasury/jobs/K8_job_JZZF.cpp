@@ -56,7 +56,7 @@ void TYKJHJobItem::Setkz(int month, double v) {
 // ---- TCZDZJYJob --------------------------------------------------------------------
 
 void TCZDZJYJob::Assign(const platform::TQELBase& source) {
-    TK8RecordObj::Assign(source);
+    TQELRecordObj::Assign(source);
     const auto* other = dynamic_cast<const TCZDZJYJob*>(&source);
     if (!other || other == this) return;
     Clear();

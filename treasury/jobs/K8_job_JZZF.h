@@ -32,18 +32,6 @@ inline constexpr uint32_t JZZFServiceID = 0x13210001;
 // A request for the treasury service.
 inline platform::IQELRequest NewJZZFRequest() { return platform::IQELRequest(JZZFServiceID); }
 
-// A persistent object whose data is one typed record `Data` (jobs, items).
-// The record is declared after the base's own declarations.
-template <class Base, class Rec>
-class TK8RecordObj : public Base {
-public:
-    Rec Data{};
-    void DefineRecord(platform::IQELFilter& filter) override {
-        Base::DefineRecord(filter);
-        filter.DefineRecordData(Data);
-    }
-};
-
 // Rows read from an import file: one inner array per row, one text per column.
 using TStringArrays = std::vector<std::vector<std::string>>;
 
@@ -139,7 +127,7 @@ K8_RECORD(TYKJHItemData, Kmbm, Kmmc, Ysxmmc, Zfxmmc, Ysxmbm, Zfxmbm, Yszbbh, SQF
           sb7, kz7, MXBH7, sb8, kz8, MXBH8, sb9, kz9, MXBH9, sb10, kz10, MXBH10, sb11, kz11, MXBH11, sb12, kz12,
           MXBH12);
 
-class TYKJHJobItem : public TK8RecordObj<platform::TQELParameterObj, TYKJHItemData> {
+class TYKJHJobItem : public platform::TQELRecordObj<platform::TQELParameterObj, TYKJHItemData> {
 public:
     K8_CLASS(TYKJHJobItem, 0x13200001);
 
@@ -181,7 +169,7 @@ enum TJobMethodYKJH : uint8_t {
 };
 
 // Load, save, delete, report up, review, summarise and reject one plan.
-class TYKJHJob : public TK8RecordObj<platform::TQELJob, TYKJHJobData> {
+class TYKJHJob : public platform::TQELRecordObj<platform::TQELJob, TYKJHJobData> {
 public:
     K8_JOB(TYKJHJob, 0x13200002, TJobMethodYKJH, TYKJHJobItem);
     TYKJHJobItem& GetItem(int index) const { return ItemAs<TYKJHJobItem>(index); }
@@ -218,7 +206,7 @@ struct TTreeNodeData {
 };
 K8_RECORD(TTreeNodeData, StdCode, StdName, DWBH, JHLX_DM, JHZYBH, HZJHBH);
 
-class TYKJHTreeNodeItem : public TK8RecordObj<platform::TQELParameterObj, TTreeNodeData> {
+class TYKJHTreeNodeItem : public platform::TQELRecordObj<platform::TQELParameterObj, TTreeNodeData> {
 public:
     K8_CLASS(TYKJHTreeNodeItem, 0x13200004);
     void SetStdCode(std::string v) { Data.StdCode = std::move(v); }
@@ -235,7 +223,7 @@ enum TJobMethodLoadYKJHTree : uint8_t {
     jm_YKJHTree_LoadSHHZYKJH,
 };
 
-class TYKJHTreeJob : public TK8RecordObj<platform::TQELRecordSetJob, TYKJHTreeData> {
+class TYKJHTreeJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TYKJHTreeData> {
 public:
     K8_JOB(TYKJHTreeJob, 0x13200003, TJobMethodLoadYKJHTree, TYKJHTreeNodeItem);
     TYKJHTreeNodeItem& GetItem(int index) const { return ItemAs<TYKJHTreeNodeItem>(index); }
@@ -265,14 +253,14 @@ struct TYKJHFilterItemData {
 };
 K8_RECORD(TYKJHFilterItemData, JHXZ, JHXZName, SBLX, SBLXName, JHLX, JHLXName, FilterInt, JHZT);
 
-class TYKJHFilterItem : public TK8RecordObj<platform::TQELParameterObj, TYKJHFilterItemData> {
+class TYKJHFilterItem : public platform::TQELRecordObj<platform::TQELParameterObj, TYKJHFilterItemData> {
 public:
     K8_CLASS(TYKJHFilterItem, 0x13200010);
 };
 
 enum TJobMethodFilterYKJH : uint8_t { jm_YKJH_LoadFilterInfo };
 
-class TYKJHFilterJob : public TK8RecordObj<platform::TQELJob, TYKJHFilterData> {
+class TYKJHFilterJob : public platform::TQELRecordObj<platform::TQELJob, TYKJHFilterData> {
 public:
     K8_JOB(TYKJHFilterJob, 0x13200011, TJobMethodFilterYKJH, TYKJHFilterItem);
     TYKJHFilterItem& GetItem(int index) const { return ItemAs<TYKJHFilterItem>(index); }
@@ -295,8 +283,9 @@ K8_RECORD(TYKJHUpdateJobData, JHZYBH, Updates);
 
 enum TJobMethodYKJHUpdate : uint8_t { jm_ykjh_Update };
 
-class TYKJHUpdateJob : public TK8RecordObj<platform::TQELRecordSetJob, TYKJHUpdateJobData> {
+class TYKJHUpdateJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TYKJHUpdateJobData> {
 public:
+    K8_NOT_REGISTERED(TYKJHUpdateJob, "the header update travels inside the save of its plan");
     K8_JOB(TYKJHUpdateJob, 0x13200012, TJobMethodYKJHUpdate);
     // Appends one column and its new value.
     void AddUpdate(std::string fieldName, platform::Variant value) {
@@ -322,7 +311,7 @@ enum TJobMethod_SynData : uint8_t {
 };
 
 // The rows to write travel as the job's items (rows of the table catalogue).
-class TSynDataJob : public TK8RecordObj<platform::TQELRecordSetJob, TTableStru> {
+class TSynDataJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TTableStru> {
 public:
     K8_JOB(TSynDataJob, 0x13200009, TJobMethod_SynData);
 };
@@ -357,7 +346,7 @@ struct TOrgZTItemData {
 };
 K8_RECORD(TOrgZTItemData, OrgID, OrgText, OrgName, OrgCode, SBZTCode, SBZTName, CZSJ, BHYY, IsHZ);
 
-class TOrgZTJobItem : public TK8RecordObj<platform::TQELParameterObj, TOrgZTItemData> {
+class TOrgZTJobItem : public platform::TQELRecordObj<platform::TQELParameterObj, TOrgZTItemData> {
 public:
     K8_CLASS(TOrgZTJobItem, 0x13200041);
 };
@@ -376,7 +365,7 @@ enum TJobMethodCZDZJY : uint8_t {
     jm_Nzjy_OrgQuery,
 };
 
-class TCZDZJYJob : public TK8RecordObj<platform::TQELJob, TCZDZJYJobData> {
+class TCZDZJYJob : public platform::TQELRecordObj<platform::TQELJob, TCZDZJYJobData> {
 public:
     K8_JOB(TCZDZJYJob, 0x1320002d, TJobMethodCZDZJY, K8_job_JZZF::TOrgZTJobItem);
     K8_job_JZZF::TOrgZTJobItem& GetItem(int index) const { return ItemAs<K8_job_JZZF::TOrgZTJobItem>(index); }
@@ -445,7 +434,7 @@ enum TJobMethodYKJHImport : uint8_t { jm_ZJZF_YKJHImport };
 // An import job: a record holding the rows as Arrx. AssignArrx copies the
 // rows (each inner array taken as it is).
 template <class Rec>
-class TK8ImportJob : public TK8RecordObj<platform::TQELJob, Rec> {
+class TK8ImportJob : public platform::TQELRecordObj<platform::TQELJob, Rec> {
 public:
     void AssignArrx(const TStringArrays& rows) { this->Data.Arrx = rows; }
 };

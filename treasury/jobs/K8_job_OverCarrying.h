@@ -53,7 +53,7 @@ enum TJobMethodOverCarrying : uint8_t {
     jm_OverCarrying_CXJZ,
 };
 
-class TOverCarryingJob : public TK8RecordObj<platform::TQELJob, TOverCarryingJobData> {
+class TOverCarryingJob : public platform::TQELRecordObj<platform::TQELJob, TOverCarryingJobData> {
 public:
     K8_JOB(TOverCarryingJob, 0x1320002b, TJobMethodOverCarrying);
 };

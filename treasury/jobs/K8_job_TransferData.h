@@ -27,8 +27,8 @@ void SaveOrLoadDataSet(platform::TQELArchive& archive, platform::IQELRecordSet& 
 // data set, null when none. The result object travels after the job's
 // stream; Assign shares it (it is only read); ClearData drops it.
 template <class Rec>
-class TK8DataSetJob : public TK8RecordObj<platform::TQELJob, Rec> {
-    using Base = TK8RecordObj<platform::TQELJob, Rec>;
+class TK8DataSetJob : public platform::TQELRecordObj<platform::TQELJob, Rec> {
+    using Base = platform::TQELRecordObj<platform::TQELJob, Rec>;
 
 public:
     platform::IQELRecordSet DataSet;
@@ -55,7 +55,7 @@ struct TDeptCordItemData {
 };
 K8_RECORD(TDeptCordItemData, FileName, FileContent);
 
-class TransDataJobItem : public TK8RecordObj<platform::TQELParameterObj, TDeptCordItemData> {
+class TransDataJobItem : public platform::TQELRecordObj<platform::TQELParameterObj, TDeptCordItemData> {
 public:
     K8_CLASS(TransDataJobItem, 0x13200032);
 };

@@ -44,9 +44,9 @@ enum TJobMethodSplitable : uint8_t {
     jm_Splitable_RefreshAllDownKnown,
 };
 
-// Not registered.
-class TSplitableJob : public TK8RecordObj<platform::TQELJob, TSplitableJobData> {
+class TSplitableJob : public platform::TQELRecordObj<platform::TQELJob, TSplitableJobData> {
 public:
+    K8_NOT_REGISTERED(TSplitableJob, "the split jobs' common base, never sent by class identifier");
     K8_JOB(TSplitableJob, 0x13200019, TJobMethodSplitable);
 };
 
@@ -67,7 +67,7 @@ enum TJobMethodYSCF : uint8_t {
     jm_YSCF_LR_RudeForceDelete,
 };
 
-class TYSCFJob : public TK8RecordObj<platform::TQELJob, TYSCFJobData> {
+class TYSCFJob : public platform::TQELRecordObj<platform::TQELJob, TYSCFJobData> {
 public:
     K8_JOB(TYSCFJob, 0x1320002a, TJobMethodYSCF);
 };

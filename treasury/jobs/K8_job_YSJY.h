@@ -35,7 +35,7 @@ enum TJobMethod_YSSBB : uint8_t {
 
 }  // namespace K8_job_YSJY
 
-class TYSJYSB_Job : public TK8RecordObj<platform::TQELRecordSetJob, K8_job_YSJY::TYSSBBDataRec> {
+class TYSJYSB_Job : public platform::TQELRecordObj<platform::TQELRecordSetJob, K8_job_YSJY::TYSSBBDataRec> {
 public:
     K8_JOB(TYSJYSB_Job, 0x13200053, K8_job_YSJY::TJobMethod_YSSBB);
 };

@@ -96,7 +96,7 @@ public:
     FieldItemsT& GetFieldItems(int index) const { return ItemAs<FieldItemsT>(index); }
 };
 
-class TYSLRFieldItem : public TK8RecordObj<platform::TQELParameterObj, TYSLRFieldData> {
+class TYSLRFieldItem : public platform::TQELRecordObj<platform::TQELParameterObj, TYSLRFieldData> {
 public:
     K8_CLASS(TYSLRFieldItem, 0x13200014);
 };
@@ -127,8 +127,8 @@ public:
 // present flag, then its frame); Assign copies it deeply; ClearData resets
 // the record and the items and keeps it.
 template <class Rec, class Info>
-class TK8HZJobT : public TK8RecordObj<platform::TQELRecordSetJob, Rec> {
-    using Base = TK8RecordObj<platform::TQELRecordSetJob, Rec>;
+class TK8HZJobT : public platform::TQELRecordObj<platform::TQELRecordSetJob, Rec> {
+    using Base = platform::TQELRecordObj<platform::TQELRecordSetJob, Rec>;
 
 public:
     std::unique_ptr<Info> HZInfo;  // null when none is attached
@@ -220,7 +220,7 @@ K8_RECORD(TYSSHTJJobData, GLTables, FormulaText, DWList, DWCodes, KMCodes, XMCod
 
 enum TJobMethodYSSHTJ : uint8_t { jm_YSSH_GetYSLRSHTJ };
 
-class TYSSHTJJob : public TK8RecordObj<platform::TQELJob, TYSSHTJJobData> {
+class TYSSHTJJob : public platform::TQELRecordObj<platform::TQELJob, TYSSHTJJobData> {
 public:
     K8_JOB(TYSSHTJJob, 0x1320002c, TJobMethodYSSHTJ);
 };
@@ -273,7 +273,7 @@ enum TJobMethod_YSSBB : uint8_t {
 
 }  // namespace K8_job_YSLR
 
-class TYSSBB_Job : public TK8RecordObj<platform::TQELRecordSetJob, K8_job_YSLR::TYSSBBDataRec> {
+class TYSSBB_Job : public platform::TQELRecordObj<platform::TQELRecordSetJob, K8_job_YSLR::TYSSBBDataRec> {
 public:
     K8_JOB(TYSSBB_Job, 0x1320002f, K8_job_YSLR::TJobMethod_YSSBB);
 };

@@ -30,7 +30,7 @@ struct TZFXMItemData {
 };
 K8_RECORD(TZFXMItemData, KMMC, KMBM, ZJMC, ZJBM, XMMC, XMBM, Key1, Key2);
 
-class TZFXMJobItem : public TK8RecordObj<platform::TQELParameterObj, TZFXMItemData> {
+class TZFXMJobItem : public platform::TQELRecordObj<platform::TQELParameterObj, TZFXMItemData> {
 public:
     K8_CLASS(TZFXMJobItem, 0x13200006);
 };
@@ -104,7 +104,7 @@ struct TOrgQueryItemData {
 };
 K8_RECORD(TOrgQueryItemData, YSZTCode, OrgCode, OrgName, OrgID, Level);
 
-class TOrgQueryJobItem : public TK8RecordObj<platform::TQELParameterObj, TOrgQueryItemData> {
+class TOrgQueryJobItem : public platform::TQELRecordObj<platform::TQELParameterObj, TOrgQueryItemData> {
 public:
     K8_CLASS(TOrgQueryJobItem, 0x13200008);
     void SetYSZTCode(std::string v) { Data.YSZTCode = std::move(v); }

@@ -57,7 +57,7 @@ enum TJobMethodZJZFSQ : uint8_t {
     jm_ZJZFSQ_HandleDelete,
 };
 
-class TZJZFSQJob : public TK8RecordObj<platform::TQELRecordSetJob, TZJZFSQJobData> {
+class TZJZFSQJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TZJZFSQJobData> {
 public:
     K8_JOB(TZJZFSQJob, 0x13200034, TJobMethodZJZFSQ);
 };
@@ -115,7 +115,7 @@ enum TJobMethodZJZFHZ : uint8_t {
     jm_ZJZFSQ_CXSBCZ,
 };
 
-class TZJZFHZJob : public TK8RecordObj<platform::TQELRecordSetJob, TZJZFHZJobData> {
+class TZJZFHZJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TZJZFHZJobData> {
 public:
     K8_JOB(TZJZFHZJob, 0x13200038, TJobMethodZJZFHZ);
 };
@@ -128,7 +128,7 @@ enum TJobMethodZJZFQT : uint8_t {
     jm_ZJZFSQ_ZHD,
 };
 
-class TZJZFQTJob : public TK8RecordObj<platform::TQELRecordSetJob, TZJZFQTJobData> {
+class TZJZFQTJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TZJZFQTJobData> {
 public:
     K8_JOB(TZJZFQTJob, 0x13200039, TJobMethodZJZFQT);
 };
@@ -142,7 +142,7 @@ struct TOrgQueryItemData {
 };
 K8_RECORD(TOrgQueryItemData, OrgName, OrgText, OrgID);
 
-class TOrgQueryJobItem : public TK8RecordObj<platform::TQELParameterObj, TOrgQueryItemData> {
+class TOrgQueryJobItem : public platform::TQELRecordObj<platform::TQELParameterObj, TOrgQueryItemData> {
 public:
     K8_CLASS(TOrgQueryJobItem, 0x13200037);
 };

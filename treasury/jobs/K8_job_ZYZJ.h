@@ -35,7 +35,7 @@ enum TJobMethodZBZJSR : uint8_t {
     jm_ZBZJSR_GetKBFJE,
 };
 
-class TZBZJSRJob : public TK8RecordObj<platform::TQELRecordSetJob, TZBZJSRJobData> {
+class TZBZJSRJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TZBZJSRJobData> {
 public:
     K8_JOB(TZBZJSRJob, 0x13200040, TJobMethodZBZJSR);
 };
@@ -61,7 +61,7 @@ enum TJobMethodZBZJBK : uint8_t {
     jm_ZBZJBK_ZBBK,
 };
 
-class TZBZJBKJob : public TK8RecordObj<platform::TQELRecordSetJob, TZBZJBKJobData> {
+class TZBZJBKJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TZBZJBKJobData> {
 public:
     K8_JOB(TZBZJBKJob, 0x13200042, TJobMethodZBZJBK);
 };
@@ -85,7 +85,7 @@ enum TJobMethodHYTKZJSR : uint8_t {
     jm_HYTKZJSR_GetZYZJND,
 };
 
-class THYTKZJSRJob : public TK8RecordObj<platform::TQELRecordSetJob, THYTKZJSRJobData> {
+class THYTKZJSRJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, THYTKZJSRJobData> {
 public:
     K8_JOB(THYTKZJSRJob, 0x13200043, TJobMethodHYTKZJSR);
 };
@@ -105,7 +105,7 @@ K8_RECORD(THYTKZJZBLRJobData, BillRwID, ZYZJND, XMID, OrgID, ZBJE, Reserved, IsS
 
 enum TJobMethodHYTKZJZBLR : uint8_t { jm_HYTKZJZBLR_ZBQR };
 
-class THYTKZJZBLRJob : public TK8RecordObj<platform::TQELRecordSetJob, THYTKZJZBLRJobData> {
+class THYTKZJZBLRJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, THYTKZJZBLRJobData> {
 public:
     K8_JOB(THYTKZJZBLRJob, 0x13200044, TJobMethodHYTKZJZBLR);
 };
@@ -131,7 +131,7 @@ enum TJobMethodHYTKZJSQ : uint8_t {
     jm_HYTKZJSQ_IsWBF,
 };
 
-class THYTKZJSQJob : public TK8RecordObj<platform::TQELRecordSetJob, THYTKZJSQJobData> {
+class THYTKZJSQJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, THYTKZJSQJobData> {
 public:
     K8_JOB(THYTKZJSQJob, 0x13200045, TJobMethodHYTKZJSQ);
 };
@@ -155,7 +155,7 @@ enum TJobMethodHYTKZJBF : uint8_t {
     jm_HYTKZJBF_IsTKWBK,
 };
 
-class THYTKZJBFJob : public TK8RecordObj<platform::TQELRecordSetJob, THYTKZJBFJobData> {
+class THYTKZJBFJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, THYTKZJBFJobData> {
 public:
     K8_JOB(THYTKZJBFJob, 0x13200046, TJobMethodHYTKZJBF);
 };
@@ -177,7 +177,7 @@ enum TJobMethodNDJZ : uint8_t {
     jm_NDJZ_FNJ,
 };
 
-class TNDJZJob : public TK8RecordObj<platform::TQELRecordSetJob, TNDJZJobData> {
+class TNDJZJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TNDJZJobData> {
 public:
     K8_JOB(TNDJZJob, 0x13200050, TJobMethodNDJZ);
 };

@@ -10,13 +10,16 @@
 
 #include "K8_Job_ASSERT.h"
 #include "K8_Util_ASSERT_DataPackage.h"
-#include "K8_Util_RecordLayout.h"
 #include "PackageTestKit.h"
+#include "platform/testing/recordlayout.h"
 
 using namespace assets_jobs;
 using namespace assets_jobs::testkit;
 
 namespace {
+
+using platform::testing::ServiceRecordLayoutOf;
+using platform::testing::TRecordLayout;
 
 // The card package as stored with an older structure version.
 class TAssertAtVersion : public TK8AssertDataPackage {
@@ -418,7 +421,7 @@ TEST(AssetCardPackage, ConditionTermsInOrderWithQuotedTexts) {
 
 TEST(AssetCardPackage, RowIdentifierListMustBeIntegers) {
     TK8AssertDataPackage p;
-    for (const char* bad : {"1) or (1=1", "1;drop table x", ",", "a"}) {
+    for (const char* bad : {"1) or (1=1", "1;drop table x", ",", "a", "$1", "$FF", "0x2", "1 2", "-1", "1,,2", "1,"}) {
         p.Data1.RwIDs = bad;
         EXPECT_THROW(p.BuildConditionSQL(), platform::EQELException) << bad;
     }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "AssetsTestKit.h"
 #include "K8_Util_ASSERT_DPRCT.h"
@@ -215,7 +216,7 @@ TEST(DepreciationMethods, ProspectiveMethodWorksOnACopyAndKeepsTheCard) {
 }
 
 TEST(DepreciationMethods, InstitutionEditionWritesTheAccumulatedDepreciation) {
-    testkit::ScopedContext context({{"VerCfgIsXZSY", "1"}});
+    platform::testing::TTestSession context({{"VerCfgIsXZSY", "1"}});
     TGDASSERTDPRCTor calculator;
 
     auto card = CardOf({195, 1, 12000, 0, 0, 0.05, 120, 20});
@@ -284,7 +285,7 @@ TEST(DepreciationMethods, UnknownMethodLeavesTheCardUntouched) {
     }
 }
 
-TEST(DepreciationMethods, CardsThatCannotBeDepreciatedAreRefusedUntouched) {
+TEST(DepreciationMethods, CardsThatCannotBeDepreciatedAreRefusedInsideTheGuard) {
     const struct {
         const char* name;
         CardInput in;
@@ -302,14 +303,36 @@ TEST(DepreciationMethods, CardsThatCannotBeDepreciatedAreRefusedUntouched) {
         auto card = CardOf(c.in);
         auto before = NewCard();
         before->Assign(*card);
-        try {
-            calculator.CaculateDPRCTValue(*card);
-            ADD_FAILURE() << "not refused";
-        } catch (const platform::EQELException& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        double result = -1;
+        EXPECT_NO_THROW(result = calculator.CaculateDPRCTValue(*card));
+        EXPECT_EQ(result, 0);
+        EXPECT_NE(calculator.GetLastMessage().find(c.message), std::string::npos) << calculator.GetLastMessage();
         EXPECT_TRUE(card->SameValues(*before));
     }
+}
+
+TEST(DepreciationCalculator, ABatchCarriesOnPastARefusedCard) {
+    TGDASSERTDPRCTor calculator;
+    auto good1 = CardOf({195, 1, 12000, 0, 0, 0.05, 120, 0});
+    auto refused = CardOf({195, 0, 12000, 0, 0, 0.05, 120, 0});
+    auto good2 = CardOf({195, 1, 12000, 0, 0, 0.05, 120, 0});
+    double total = 0;
+    std::vector<std::string> messages;
+    for (auto* card : {good1.get(), refused.get(), good2.get()}) {
+        total += calculator.CaculateDPRCTValue(*card);
+        messages.push_back(calculator.GetLastMessage());
+    }
+    EXPECT_EQ(total, 190);
+    EXPECT_EQ(messages[0], "");
+    EXPECT_NE(messages[1].find("由于资产数量小于1"), std::string::npos);
+    EXPECT_EQ(messages[2], "");
+}
+
+TEST(DepreciationCalculator, AFailureInsideTheFormulaKeepsItsMessage) {
+    TGDASSERTDPRCTor calculator;
+    auto card = CardOf({195, 1, 12000, 0, 0, 0.05, 0, 0});  // no expected life
+    EXPECT_EQ(calculator.CaculateDPRCTValue(*card), 0);
+    EXPECT_NE(calculator.GetLastMessage().find("使用寿命（月）数值为0"), std::string::npos);
 }
 
 TEST(DepreciationMethods, StraightLineBeyondItsLifeStillComputes) {

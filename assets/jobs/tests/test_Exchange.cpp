@@ -18,7 +18,7 @@
 #include "K8_Util_ForFZDEC.h"
 #include "K8_Util_TransportData.h"
 #include "PackageTestKit.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 #include "platform/core/text.h"
 
 using namespace assets_jobs;
@@ -41,7 +41,7 @@ struct LoggedContext {
         : log(folder / "诊断.log"), context(platform::TAppSettings{{DECLogFileSetting, log}}) {}
     std::string LogText() const { return std::filesystem::exists(log) ? platform::fromGbk(ReadBytes(log)) : ""; }
     std::string log;
-    ScopedContext context;
+    platform::testing::TTestSession context;
 };
 
 // A zip archive of the given entries (stored name, content), made with libzip.
@@ -377,7 +377,7 @@ TEST(ExchangeLog, FileIsASettingWithADefaultInTheUsersDataFolder) {
     WriteDECLog("默认位置");
     EXPECT_TRUE(std::filesystem::exists(folder / "k8/Log.txt"));
     {
-        ScopedContext context(platform::TAppSettings{{DECLogFileSetting, folder / "set.log"}});
+        platform::testing::TTestSession context(platform::TAppSettings{{DECLogFileSetting, folder / "set.log"}});
         EXPECT_EQ(DECLogFileName(), folder / "set.log");
     }
     if (saved)

@@ -13,12 +13,15 @@
 #include "K8_Job_ASSERT.h"
 #include "K8_Util_ASSERT_DPRCT.h"
 #include "K8_Util_ASSERT_Filter.h"
-#include "K8_Util_RecordLayout.h"
 #include "platform/remote/request.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
+#include "platform/testing/recordlayout.h"
 
 namespace assets_jobs {
 namespace {
+
+using platform::testing::ServiceRecordLayoutOf;
+using platform::testing::TRecordLayout;
 
 using testkit::FilledRecord;
 using testkit::NewCard;

@@ -88,7 +88,7 @@ std::string NormalizedText(const pugi::xml_document& doc) {
 }
 
 std::filesystem::path GoldenFile() {
-    return std::filesystem::path(__FILE__).parent_path() / "data" / "package_task.xml";
+    return std::filesystem::path(K8_TESTS_DIR) / "data" / "package_task.xml";
 }
 
 std::string FieldText(TQELCollection& rows, int index, const char* column) {

@@ -69,12 +69,15 @@ TEST(LedgerReconciliation, StatementInBothDialects) {
 TEST(LedgerReconciliation, AStoredAccountListThatIsNoListIsRefused) {
     TK8AssetChkBlncItem item;
     item.Data.ChkType = TChkType::ctAssetCard;
-    for (const char* text : {"1601) or (1=1", "1601;drop table ZW_KMZD", "abc", ","}) {
+    for (const char* text : {"1601) or (1=1", "1601;drop table ZW_KMZD", "abc", ",", "$1", "$FF", "0x2", "16 01",
+                             "1601,,1602", "+1601"}) {
         item.Data.KMIDText = text;
         EXPECT_THROW(item.BuildSQL(2026, 3, 1), platform::EQELException) << text;
     }
     item.Data.KMIDText = "1601,1602";
     EXPECT_NE(item.BuildSQL(2026, 3, 1).find("KMID in (1601,1602)"), std::string::npos);
+    item.Data.KMIDText = "1601, 1602";
+    EXPECT_NE(item.BuildSQL(2026, 3, 1).find("KMID in (1601, 1602)"), std::string::npos);
 }
 
 // Cards of March 2026: 1 and 2 count (2's decrease bill is not confirmed),

@@ -7,7 +7,7 @@
 
 #include "K8_Hr_TreeStrucMgr.h"
 #include "platform/jobs/hr_jobs.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 
 namespace hr_models::test {
 

@@ -8,6 +8,7 @@
 #include "OrgFixture.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/uicontext.h"
+#include "platform/testing/fixture.h"
 
 using namespace hr_models;
 using namespace hr_models::test;
@@ -181,13 +182,12 @@ TEST_F(OrgStore, TheOrganisationListLimitsTheUnitsUnlessTheInstallationShowsAll)
     EXPECT_EQ(other.Count(), 0);
     EXPECT_TRUE(store.TreeDataList().empty());
 
-    auto db = platform::TSqlDatabase::Open(":memory:");
-    platform::SetCurrentUIContext(
-        std::make_unique<platform::TK8UIContext>(db, platform::TAppSettings{{HrOrgListFilterOffFlag, "1"}}));
-    store.DisposeTreeDataList();
-    TTreeStrucMgr::FreeTreeNodeData(tree);
-    Build(tree, list);
-    platform::SetCurrentUIContext(nullptr);
+    {
+        platform::testing::TTestSession session({{HrOrgListFilterOffFlag, "1"}});
+        store.DisposeTreeDataList();
+        TTreeStrucMgr::FreeTreeNodeData(tree);
+        Build(tree, list);
+    }
     EXPECT_EQ(TreeLines(tree), kWholeTree);
     EXPECT_EQ(hr.OrgCalls(), 1) << "the rows were loaded once";
 }

@@ -32,14 +32,10 @@ struct TTestZlAnalyzeConditionData {
 K8_RECORD(TTestZlAnalyzeConditionData, Account, Currency, CutOffDate);
 
 // Takes the ageing condition's class identifier while no real one is registered.
-class TTestZlAnalyzeCondition : public platform::TQELParameterObj {
+class TTestZlAnalyzeCondition
+    : public platform::TQELRecordObj<platform::TQELParameterObj, TTestZlAnalyzeConditionData> {
 public:
     K8_CLASS(TTestZlAnalyzeCondition, 0x11c00109);
-    TTestZlAnalyzeConditionData Data;
-    void DefineRecord(platform::IQELFilter& f) override {
-        TQELParameterObj::DefineRecord(f);
-        f.DefineRecordData(Data);
-    }
 };
 
 struct TestZlAnalyzeConditionRegistration {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../../../trade/purchase/jobs/tests/JobWireCheck.h"
+#include "platform/testing/jobwire.h"
 #include "K8_Job_PayableBill.h"
 #include "K8_Job_Payable_BillProcess.h"
 #include "K8_Job_Payable_Query.h"
@@ -12,6 +12,7 @@
 #include "platform/core/registry.h"
 
 using namespace payables_jobs;
+namespace jobwire = platform::testing;
 using jobwire::Bytes;
 using jobwire::Hex;
 using jobwire::OwnStream;

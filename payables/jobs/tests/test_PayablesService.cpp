@@ -5,7 +5,7 @@
 #include "K8_Job_Payable_BillProcess.h"
 #include "PayablesTestItems.h"
 #include "platform/remote/request.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 
 using namespace payables_jobs;
 

@@ -621,4 +621,16 @@ std::int64_t Round(double value) {
     return static_cast<std::int64_t>(r);
 }
 
+Currency RoundCurr(Currency value, int decimals) {
+    if (decimals < 0 || decimals > 4) throw EConvertError(fmt::format("{} decimals are out of the currency's range", decimals));
+    int64_t unit = 1;
+    for (int i = decimals; i < 4; ++i) unit *= 10;
+    const int64_t rest = value.Value % unit;  // same sign as the value
+    int64_t raw = value.Value - rest;
+    const int64_t step = rest * 2 >= unit ? unit : rest * 2 <= -unit ? -unit : 0;
+    if (__builtin_add_overflow(raw, step, &raw))
+        throw EConvertError(fmt::format("{} is out of the currency range", CurrToStr(value)));
+    return Currency::FromRaw(raw);
+}
+
 }  // namespace platform

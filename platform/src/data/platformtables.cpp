@@ -67,12 +67,15 @@ constexpr TQELColumnLabelData kOrgUnitColumns[] = {
 // The unit natures and security levels are plain code tables (columnlist.h).
 constexpr TQELTableLabelData kIndustryTypeTable = {"Jc_IndustryType", "单位性质", tbl_IndustryType, 0, 0, RowClassOf(2), 0, tkCode, 4, 0};
 constexpr TQELTableLabelData kSecrecyLevelTable = {"JC_SecrecyLevel", "单位密级", tbl_SecrecyLevel, 0, 0, RowClassOf(3), 0, tkCode, 4, 0};
+// Areas: a code tree (PrntCode, Level) of the standard code-table columns.
+constexpr TQELTableLabelData kEmpAreaTable = {"Jc_EmpArea", "区域", tbl_EmpArea, 0, 0, RowClassOf(4), 0, tkCode, 4, 0};
 
 constinit const TQELTableDef kPlatformTables[] = {
     {&kEnumDictTable, kEnumDictColumns},
     {&kOrgUnitTable, kOrgUnitColumns},
     {&kIndustryTypeTable, StdCodeColumns},
     {&kSecrecyLevelTable, StdCodeColumns},
+    {&kEmpAreaTable, StdCodeColumns},
 };
 
 const TTableCatalogueRegistrar kPlatformCatalogue(kPlatformTables, 0, PlatformBaseDataServiceID);

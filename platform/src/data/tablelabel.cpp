@@ -184,6 +184,8 @@ std::string CreateTableSql(const TQELTableDef& table) {
         } else {
             sql += ' ';
             sql += SqlDeclTypeOf(TQELDataType(c.DataType), c.Length);
+            // Dates compare as dates whichever form a statement wrote them in.
+            if (c.DataType == dtDateTime) sql += " COLLATE k8date";
             // Required columns are NOT NULL only where a default fills them
             // when a statement leaves them out.
             if ((c.Flags & cfRequired) && !def.empty() && !SameText(def, "null")) sql += " NOT NULL";

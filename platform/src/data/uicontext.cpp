@@ -271,6 +271,11 @@ TK8UIContext* SetCurrentUIContext(std::unique_ptr<TK8UIContext> context) {
     return CurrentSlot().get();
 }
 
+std::unique_ptr<TK8UIContext> ExchangeCurrentUIContext(std::unique_ptr<TK8UIContext> context) {
+    std::swap(CurrentSlot(), context);
+    return context;
+}
+
 TK8UIContext* FindCurrentUIContext() { return CurrentSlot().get(); }
 
 TK8UIContext& CurrentUIContext() {

@@ -2,7 +2,7 @@
 #include <istream>
 #include <ostream>
 
-#include "platform/scripteduser.h"
+#include "platform/screens/consoleuser.h"
 #include "platform/core/text.h"
 #include "screens/screens_internal.h"
 

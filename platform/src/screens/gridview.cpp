@@ -1,6 +1,8 @@
 // The grid control.
 #include "platform/screens/gridview.h"
 
+#include "platform/core/cellref.h"
+
 #include <algorithm>
 
 #include "platform/core/errors.h"
@@ -376,14 +378,8 @@ TGridCoord TK8GridView::ParseCellRef(std::string_view ref) {
         int c = 0, r = 0;
         if (TryStrToInt(Trim(t.substr(0, comma)), c) && TryStrToInt(Trim(t.substr(comma + 1)), r)) return {c, r};
     } else {
-        size_t i = 0;
-        int col = 0;
-        while (i < t.size() && ((t[i] >= 'A' && t[i] <= 'Z') || (t[i] >= 'a' && t[i] <= 'z'))) {
-            col = col * 26 + (UpperCase(std::string(1, t[i]))[0] - 'A' + 1);
-            ++i;
-        }
-        int row = 0;
-        if (i > 0 && i < t.size() && TryStrToInt(t.substr(i), row)) return {col, row};
+        int col = 0, row = 0;
+        if (platform::ParseCellRef(t, kGridOrigin, col, row)) return {col, row};
     }
     throw EQELException("“" + std::string(ref) + "”不是单元格位置（列,行 或 B3）。");
 }

@@ -20,8 +20,6 @@ std::vector<std::string> FormatTable(const std::vector<std::vector<std::string>>
 // The action with that name, else caption (CaptionMatches), else shortcut
 // text; nullptr when none (actions.cpp).
 TAction* FindActionByText(const std::vector<TAction*>& actions, std::string_view text);
-// Name of a control for messages: "tv1" or "btnOk（确定）".
-std::string ControlTitle(const TControl& control);
 
 // Sets a window's modal result (frames.cpp; TForm is not known to controls.cpp).
 void SetFormModalResult(TForm& form, int result);

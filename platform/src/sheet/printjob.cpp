@@ -1,22 +1,16 @@
 #include "platform/sheet/printjob.h"
 
 #include <algorithm>
-#include <mutex>
+#include <atomic>
 #include <numeric>
 
 namespace platform {
 
 namespace {
 
-// The log of printed jobs: the one process-wide record printing leaves.
-struct PrintLog {
-    std::mutex mutex;
-    std::vector<TPrintJob> jobs;
-};
-
-PrintLog& printLog() {
-    static PrintLog log;
-    return log;
+std::atomic<TPrintSink*>& currentSink() {
+    static std::atomic<TPrintSink*> sink{nullptr};
+    return sink;
 }
 
 bool startsWith(const std::string& s, std::string_view head) { return s.compare(0, head.size(), head) == 0; }
@@ -140,22 +134,12 @@ TPrintJob TK8QAlysPrinter::run(TPrintMode mode) {
     for (auto& page : job.Pages)
         for (const auto& line : job.Lines) page.Texts.push_back(expand(line.Text, page));
 
-    auto& log = printLog();
-    std::lock_guard lock(log.mutex);
-    log.jobs.push_back(job);
+    if (TPrintSink* sink = CurrentPrintSink()) sink->Print(job);
     return job;
 }
 
-std::vector<TPrintJob> PrintedJobs() {
-    auto& log = printLog();
-    std::lock_guard lock(log.mutex);
-    return log.jobs;
-}
+TPrintSink* SetPrintSink(TPrintSink* sink) { return currentSink().exchange(sink); }
 
-void ClearPrintedJobs() {
-    auto& log = printLog();
-    std::lock_guard lock(log.mutex);
-    log.jobs.clear();
-}
+TPrintSink* CurrentPrintSink() { return currentSink().load(); }
 
 }  // namespace platform

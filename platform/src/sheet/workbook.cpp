@@ -27,33 +27,6 @@ void RaiseNotWorkbook(const std::string& file) {
     throw EQELException(fmt::format("文件“{}”不是Excel工作簿。", file));
 }
 
-std::string CellRef(int col, int row) {
-    std::string letters;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return letters + std::to_string(row + 1);
-}
-
-bool ParseCellRef(std::string_view ref, int& col, int& row) {
-    std::size_t i = 0;
-    long c = 0;
-    while (i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
-        c = c * 26 + ((ref[i] & ~0x20) - 'A' + 1);
-        if (c > kXlsMaxCols) return false;
-        ++i;
-    }
-    if (i == 0 || i == ref.size()) return false;
-    long r = 0;
-    for (; i < ref.size(); ++i) {
-        if (ref[i] < '0' || ref[i] > '9') return false;
-        r = r * 10 + (ref[i] - '0');
-        if (r > kXlsMaxRows) return false;
-    }
-    if (r < 1) return false;
-    col = static_cast<int>(c - 1);
-    row = static_cast<int>(r - 1);
-    return true;
-}
-
 bool ParseXlsNumber(std::string_view text, double& value) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

@@ -1,7 +1,9 @@
 // Inside the workbook reader and writer: the two readers behind one
-// interface, cell references, and the messages they share.
+// interface and the messages they share (cell references: core/cellref.h,
+// counted from kSheetOrigin).
 #pragma once
 
+#include "platform/core/cellref.h"
 #include "platform/sheet/sheet.h"
 
 #include <memory>
@@ -32,10 +34,6 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
 [[noreturn]] void RaiseCorrupt(const std::string& file, const std::string& detail);
 [[noreturn]] void RaiseNotWorkbook(const std::string& file);
 
-// "AB12" for (27, 11); both 0-based.
-std::string CellRef(int col, int row);
-// Parses "AB12" (letters, then a row from 1) within Excel's limits.
-bool ParseCellRef(std::string_view ref, int& col, int& row);
 
 // Reads a number as an Excel file writes it ("12", "-0.5", "1E+300");
 // false when it is no finite number.

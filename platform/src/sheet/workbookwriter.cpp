@@ -14,6 +14,7 @@
 //    holds such a sequence literally gets its underscore escaped
 //    ("_x005F_"), so it reads back as it was.
 #include "platform/sheet/workbook.h"
+#include "platform/core/tempfile.h"
 
 #include "platform/core/errors.h"
 #include "workbook_internal.h"
@@ -95,9 +96,9 @@ bool sixteenDigitsExact(double value) {
 void checkText(const std::string& text, const std::string& sheet, int col, int row) {
     const long length = xmlTextLength(text);
     if (length < 0)
-        throw EQELException(fmt::format("工作表“{}”单元格{}的文本含有无效字符，无法导出。", sheet, CellRef(col, row)));
+        throw EQELException(fmt::format("工作表“{}”单元格{}的文本含有无效字符，无法导出。", sheet, CellRef(col, row, kSheetOrigin)));
     if (length > kXlsMaxTextLength)
-        throw EQELException(fmt::format("工作表“{}”单元格{}的文本超过{}个字符，无法导出。", sheet, CellRef(col, row),
+        throw EQELException(fmt::format("工作表“{}”单元格{}的文本超过{}个字符，无法导出。", sheet, CellRef(col, row, kSheetOrigin),
                                         kXlsMaxTextLength));
 }
 
@@ -118,40 +119,13 @@ bool checkSheet(const TSheetData& data, const std::string& sheet) {
                 checkText(cell.Text, sheet, c, r + offset);
             } else if (cell.IsNumber()) {
                 if (!std::isfinite(cell.Number))
-                    throw EQELException(fmt::format("工作表“{}”单元格{}的数值无效，无法导出。", sheet, CellRef(c, r + offset)));
+                    throw EQELException(fmt::format("工作表“{}”单元格{}的数值无效，无法导出。", sheet, CellRef(c, r + offset, kSheetOrigin)));
                 inexact = inexact || !sixteenDigitsExact(cell.Number);
             }
         }
     }
     return inexact;
 }
-
-// A temporary file beside the target, removed unless renamed into place.
-class TempTarget {
-public:
-    explicit TempTarget(const std::string& target) : target_(target) {
-        static std::atomic<unsigned> counter{0};
-        path_ = fmt::format("{}.~{}-{}.tmp", target, ::getpid(), counter++);
-    }
-    ~TempTarget() {
-        if (!committed_) std::remove(path_.c_str());
-    }
-    TempTarget(const TempTarget&) = delete;
-    TempTarget& operator=(const TempTarget&) = delete;
-
-    const std::string& Path() const { return path_; }
-    void Commit() {
-        std::error_code ec;
-        std::filesystem::rename(path_, target_, ec);
-        if (ec) raiseWrite(target_, ec.message());
-        committed_ = true;
-    }
-
-private:
-    std::string target_;
-    std::string path_;
-    bool committed_ = false;
-};
 
 void writeCell(lxw_worksheet* ws, int row, int col, const TSheetCell& cell, lxw_format* format, lxw_error& err) {
     if (err != LXW_NO_ERROR || cell.IsEmpty()) return;
@@ -187,7 +161,7 @@ std::string exactNumberCells(const std::string& xml, const TSheetData& data, int
         int col = 0, row = 0;
         const bool number = xml[tagEnd - 1] != '/' && tag.find(" t=\"") == std::string_view::npos &&
                             xml.compare(tagEnd + 1, 3, "<v>") == 0 &&
-                            ParseCellRef(std::string_view(xml.data() + refBegin, refEnd - refBegin), col, row) &&
+                            ParseCellRef(std::string_view(xml.data() + refBegin, refEnd - refBegin), kSheetOrigin, col, row) &&
                             row >= offset && data.Cell(col, row - offset).IsNumber();
         const auto valueBegin = tagEnd + 4;
         const auto valueEnd = number ? xml.find("</v>", valueBegin) : std::string::npos;
@@ -258,7 +232,7 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
     std::error_code ec;
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) raiseWrite(file, kCannotCreate);
 
-    TempTarget temp(file);
+    TTempFile temp(file);
     lxw_workbook_options options{};
     lxw_workbook* wb = workbook_new_opt(temp.Path().c_str(), &options);
     if (!wb) raiseWrite(file, "工作簿无法创建");
@@ -282,8 +256,10 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
     const lxw_error closeErr = workbook_close(wb);  // also frees the workbook
     if (err == LXW_NO_ERROR) err = closeErr;
     if (err != LXW_NO_ERROR) raiseWrite(file, libraryError(err));
-    if (anyInexact) rewriteExactNumbers(temp.Path(), file, sheets, inexact);
-    temp.Commit();
+    if (anyInexact) rewriteExactNumbers(temp.Path().string(), file, sheets, inexact);
+    std::error_code renamed;
+    temp.Commit(renamed);
+    if (renamed) raiseWrite(file, renamed.message());
 }
 
 }  // namespace workbook_detail

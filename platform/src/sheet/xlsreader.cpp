@@ -60,7 +60,7 @@ public:
             for (unsigned short c = 0; c < cols; ++c) {
                 FreeXL_CellValue v;
                 if (freexl_get_cell_value(handle_, r, c, &v) != FREEXL_OK)
-                    RaiseCorrupt(file_, fmt::format("工作表“{}”单元格{}无法读取", data.Name, CellRef(c, static_cast<int>(r))));
+                    RaiseCorrupt(file_, fmt::format("工作表“{}”单元格{}无法读取", data.Name, CellRef(c, static_cast<int>(r), kSheetOrigin)));
                 data.SetCell(c, static_cast<int>(r), cellValue(v));
             }
         }

@@ -273,7 +273,7 @@ public:
             for (auto c : row.children()) {
                 if (!isElement(c, "c")) continue;
                 int col = nextCol, cellRow = r;
-                if (auto a = c.attribute("r"); a && !ParseCellRef(a.value(), col, cellRow))
+                if (auto a = c.attribute("r"); a && !ParseCellRef(a.value(), kSheetOrigin, col, cellRow))
                     RaiseCorrupt(file_, fmt::format("工作表“{}”的单元格位置“{}”无效", data.Name, a.value()));
                 nextCol = col + 1;
                 data.SetCell(col, cellRow, cellValue(c, data.Name, col, cellRow));
@@ -335,7 +335,7 @@ private:
         if (!v) return {};
         const std::string value = elementText(v);
         auto bad = [&]() -> TSheetCell {
-            RaiseCorrupt(file_, fmt::format("工作表“{}”单元格{}的值“{}”无效", sheet, CellRef(col, row), value));
+            RaiseCorrupt(file_, fmt::format("工作表“{}”单元格{}的值“{}”无效", sheet, CellRef(col, row, kSheetOrigin), value));
         };
         if (type.empty() || type == "n") {
             double number = 0;

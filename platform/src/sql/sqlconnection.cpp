@@ -34,6 +34,36 @@ std::string GUIDToSqlStr(int sqlType, const TGUID& guid) {
     }
 }
 
+// ---- date literals -----------------------------------------------------------------------
+
+std::string DateTimeToSqlStr(int sqlType, TDateTime value, bool withTime) {
+    const std::string text = withTime ? DateTimeToIso(value) : DateToStr(value);
+    switch (sqlType) {
+        case stOracle:
+            return fmt::format("to_date('{}','{}')", text, withTime ? "yyyy-mm-dd hh24:mi:ss" : "yyyy-mm-dd");
+        case stSQLServer: return "'" + text + "'";
+        default: sqlimpl::RaiseUnknownSqlType(sqlType);
+    }
+}
+
+// ---- identifier lists ----------------------------------------------------------------------
+
+bool IsSqlIntegerList(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t i = 0;
+    const size_t n = text.size();
+    for (;;) {
+        while (i < n && blank(text[i])) ++i;
+        const size_t start = i;
+        while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i == start || i - start > 18) return false;
+        while (i < n && blank(text[i])) ++i;
+        if (i == n) return true;
+        if (text[i] != ',') return false;
+        ++i;
+    }
+}
+
 // ---- declared types -----------------------------------------------------------------------
 //
 // The engine decides how it stores a value from words in the declared type:
@@ -115,7 +145,7 @@ void TSqlConnection::SetSQLType(int sqlType) {
 }
 
 TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlParams& params, Want want) {
-    const std::vector<std::string> statements = db_->rendered(sql);
+    const std::vector<std::string> statements = db_->rendered(sql, sqlType_);
     Outcome out;
     if (statements.empty()) {
         if (want != Want::Nothing || !params.empty())

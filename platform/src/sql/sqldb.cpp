@@ -201,11 +201,11 @@ void TSqlDatabase::release(std::string_view sql, sqlite3_stmt* stmt) {
     }
 }
 
-std::vector<std::string> TSqlDatabase::rendered(std::string_view sql) {
-    std::string key(sql);
+std::vector<std::string> TSqlDatabase::rendered(std::string_view sql, int sqlType) {
+    std::string key = std::to_string(sqlType) + ":" + std::string(sql);
     auto it = cache_->rendered.find(key);
     if (it != cache_->rendered.end()) return it->second;
-    std::vector<std::string> texts = SqlToSQLite(sql);
+    std::vector<std::string> texts = SqlToSQLite(sql, sqlType);
     if (cache_->rendered.size() >= StatementCache::kMaxRendered) cache_->rendered.clear();
     cache_->rendered.emplace(std::move(key), texts);
     return texts;

@@ -3,10 +3,12 @@
 // text in the engine; functions answering a date answer that text.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -71,9 +73,16 @@ Num NumberArg(const Arg& a, std::string_view fn) {
     Fail(fn, fmt::format("无效的数字 '{}'", a.Text()));
 }
 
+// An integer argument; a float is cut towards zero and held to the range of
+// 64-bit integers (1e30 counts as the largest), not a number fails.
 int64_t IntArg(const Arg& a, std::string_view fn) {
     Num n = NumberArg(a, fn);
-    return n.IsInt ? n.I : static_cast<int64_t>(std::trunc(n.D));
+    if (n.IsInt) return n.I;
+    if (std::isnan(n.D)) Fail(fn, "参数不是数字");
+    const double t = std::trunc(n.D);
+    if (t >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (t <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(t);
 }
 
 std::optional<TDateTime> TryDate(std::string_view text) {
@@ -427,7 +436,9 @@ void FnSubstring(sqlite3_context* c, int, Arg* a) {
     int64_t start = IntArg(a[1], "substring"), len = IntArg(a[2], "substring");
     if (len < 0) Fail("substring", "长度不能为负数");
     int64_t first = std::max<int64_t>(start, 1);
-    int64_t last = std::min<int64_t>(start + len - 1, count);  // inclusive
+    int64_t end;  // start + len - 1, held to the range
+    if (__builtin_add_overflow(start, len - 1, &end)) end = start > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    int64_t last = std::min<int64_t>(end, count);  // inclusive
     if (last < first) return ResultText(c, "");
     size_t b = starts[static_cast<size_t>(first - 1)], e = starts[static_cast<size_t>(last)];
     ResultText(c, std::string(s.substr(b, e - b)));
@@ -471,7 +482,7 @@ void RoundOrTrunc(sqlite3_context* c, int n, Arg* a, bool cut) {
         return ResultDate(c, cut ? TruncDate(dt, unit, fn) : RoundDate(dt, unit, fn));
     }
     Num v = NumberArg(a[0], fn);
-    int64_t places = n > 1 ? IntArg(a[1], fn) : 0;
+    int64_t places = std::clamp<int64_t>(n > 1 ? IntArg(a[1], fn) : 0, -400, 400);
     if (v.IsInt) return sqlite3_result_int64(c, RoundInteger(v.I, places, cut));
     sqlite3_result_double(c, RoundDecimal(v.D, places, cut));
 }
@@ -575,6 +586,319 @@ void FnDateOp(sqlite3_context* c, int, Arg* a) {
     sqlite3_result_double(c, number(a[0]) - number(a[2]));
 }
 
+
+// ---- + and - on values (the rewrite of "a + b" and "a - b") -----------------------
+
+// A text that names a date: "YYYY-MM-DD" or "YYYY/MM/DD", optionally with a time.
+bool LooksLikeDate(std::string_view s) {
+    if (s.size() < 8) return false;
+    for (int i = 0; i < 4; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    return s[4] == '-' || s[4] == '/';
+}
+
+struct Operand {
+    enum Kind { Null, Int, Float, Date, Text } K = Null;
+    int64_t I = 0;
+    double D = 0;
+    TDateTime Dt = 0;
+    bool DateOnly = false;  // written without time
+    std::string_view S;
+};
+
+Operand ReadOperand(const Arg& a) {
+    Operand o;
+    switch (a.Type()) {
+        case SQLITE_NULL: return o;
+        case SQLITE_INTEGER: o.K = Operand::Int; o.I = a.Int(); o.D = double(o.I); return o;
+        case SQLITE_FLOAT: o.K = Operand::Float; o.D = a.Double(); return o;
+        default: break;
+    }
+    o.S = a.Type() == SQLITE_BLOB ? a.Bytes() : a.Text();
+    o.K = Operand::Text;
+    std::string text(Trim(o.S));
+    int64_t i;
+    double d;
+    if (!text.empty() && TryStrToInt64(text, i) && text.find_first_of("$xX") == std::string::npos) {
+        o.K = Operand::Int;
+        o.I = i;
+        o.D = double(i);
+    } else if (!text.empty() && text.find_first_of("$xX") == std::string::npos && TryStrToFloat(text, d)) {
+        o.K = Operand::Float;
+        o.D = d;
+    } else if (LooksLikeDate(text)) {
+        if (auto dt = TryDate(text)) {
+            o.K = Operand::Date;
+            o.Dt = *dt;
+            o.DateOnly = text.size() <= 10;
+        }
+    }
+    return o;
+}
+
+// A date result keeps the form of the date it came from: a date written
+// without time stays so while the result has no time.
+void ResultDateLike(sqlite3_context* c, TDateTime dt, bool dateOnly) {
+    if (dateOnly && TimeOf(dt) == 0) return ResultText(c, DateToStr(dt));
+    ResultDate(c, dt);
+}
+
+[[noreturn]] void NotANumber(const Operand& o, std::string_view fn) {
+    Fail(fn, fmt::format("'{}' 不是数字", o.S));
+}
+
+void ResultSum(sqlite3_context* c, const Operand& a, const Operand& b, bool minus) {
+    if (a.K == Operand::Int && b.K == Operand::Int) {
+        int64_t r;
+        if (!(minus ? __builtin_sub_overflow(a.I, b.I, &r) : __builtin_add_overflow(a.I, b.I, &r)))
+            return sqlite3_result_int64(c, r);
+    }
+    sqlite3_result_double(c, minus ? a.D - b.D : a.D + b.D);
+}
+
+bool IsNumber(const Operand& o) { return o.K == Operand::Int || o.K == Operand::Float; }
+
+void Add(sqlite3_context* c, Arg* a, bool joinTexts, std::string_view fn) {
+    if (a[0].IsNull() || a[1].IsNull()) return sqlite3_result_null(c);
+    if (joinTexts && a[0].Type() == SQLITE_TEXT && a[1].Type() == SQLITE_TEXT)
+        return ResultText(c, std::string(a[0].Text()) + std::string(a[1].Text()));
+    Operand x = ReadOperand(a[0]), y = ReadOperand(a[1]);
+    if (x.K == Operand::Date && IsNumber(y)) return ResultDateLike(c, x.Dt + y.D, x.DateOnly && y.D == std::trunc(y.D));
+    if (y.K == Operand::Date && IsNumber(x)) return ResultDateLike(c, y.Dt + x.D, y.DateOnly && x.D == std::trunc(x.D));
+    if (x.K == Operand::Date && y.K == Operand::Date) Fail(fn, "两个日期不能相加");
+    if (!IsNumber(x)) NotANumber(x, fn);
+    if (!IsNumber(y)) NotANumber(y, fn);
+    ResultSum(c, x, y, false);
+}
+
+// k8_add(a, b): Oracle's a + b.
+void FnAdd(sqlite3_context* c, int, Arg* a) { Add(c, a, false, "+"); }
+// k8_plus(a, b): SQL Server's a + b: two texts are joined.
+void FnPlus(sqlite3_context* c, int, Arg* a) { Add(c, a, true, "+"); }
+
+// k8_sub(a, b): a - b on numbers and dates.
+void FnSub(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull() || a[1].IsNull()) return sqlite3_result_null(c);
+    Operand x = ReadOperand(a[0]), y = ReadOperand(a[1]);
+    if (x.K == Operand::Date && y.K == Operand::Date) return sqlite3_result_double(c, x.Dt - y.Dt);
+    if (x.K == Operand::Date && IsNumber(y)) return ResultDateLike(c, x.Dt - y.D, x.DateOnly && y.D == std::trunc(y.D));
+    if (y.K == Operand::Date) Fail("-", "数字不能减去日期");
+    if (!IsNumber(x)) NotANumber(x, "-");
+    if (!IsNumber(y)) NotANumber(y, "-");
+    ResultSum(c, x, y, true);
+}
+
+// ---- SQL Server date parts ------------------------------------------------------------
+
+enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, WeekDay, Hour, Minute, Second, Millisecond };
+
+Part PartOf(const Arg& a, std::string_view fn) {
+    std::string p = UpperCase(a.Text());
+    if (p == "YEAR" || p == "YY" || p == "YYYY") return Part::Year;
+    if (p == "QUARTER" || p == "QQ" || p == "Q") return Part::Quarter;
+    if (p == "MONTH" || p == "MM" || p == "M") return Part::Month;
+    if (p == "DAYOFYEAR" || p == "DY" || p == "Y") return Part::DayOfYear;
+    if (p == "DAY" || p == "DD" || p == "D") return Part::Day;
+    if (p == "WEEK" || p == "WK" || p == "WW") return Part::Week;
+    if (p == "WEEKDAY" || p == "DW") return Part::WeekDay;
+    if (p == "HOUR" || p == "HH") return Part::Hour;
+    if (p == "MINUTE" || p == "MI" || p == "N") return Part::Minute;
+    if (p == "SECOND" || p == "SS" || p == "S") return Part::Second;
+    if (p == "MILLISECOND" || p == "MS") return Part::Millisecond;
+    Fail(fn, fmt::format("不支持的日期部分 '{}'", a.Text()));
+}
+
+// datepart(part, date), SQL Server: weeks and week days count from Sunday.
+void FnDatePart(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull() || a[1].IsNull()) return sqlite3_result_null(c);
+    Part part = PartOf(a[0], "datepart");
+    TDateTime dt = DateArg(a[1], "datepart");
+    DateParts d = DecodeDate(dt);
+    TimeParts t = DecodeTime(dt);
+    int64_t r = 0;
+    switch (part) {
+        case Part::Year: r = d.Year; break;
+        case Part::Quarter: r = (d.Month - 1) / 3 + 1; break;
+        case Part::Month: r = d.Month; break;
+        case Part::DayOfYear: r = static_cast<int64_t>(DateOf(dt) - EncodeDate(d.Year, 1, 1)) + 1; break;
+        case Part::Day: r = d.Day; break;
+        case Part::Week: {
+            TDateTime jan1 = EncodeDate(d.Year, 1, 1);
+            r = (static_cast<int64_t>(DateOf(dt) - jan1) + DayOfWeek(jan1) - 1) / 7 + 1;
+            break;
+        }
+        case Part::WeekDay: r = DayOfWeek(dt); break;
+        case Part::Hour: r = t.Hour; break;
+        case Part::Minute: r = t.Minute; break;
+        case Part::Second: r = t.Second; break;
+        case Part::Millisecond: r = t.MSec; break;
+    }
+    sqlite3_result_int64(c, r);
+}
+
+// dateadd(part, n, date), SQL Server: months and years keep the day, or the
+// month's last day when the month is shorter.
+void FnDateAdd(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull() || a[1].IsNull() || a[2].IsNull()) return sqlite3_result_null(c);
+    Part part = PartOf(a[0], "dateadd");
+    int64_t n = IntArg(a[1], "dateadd");
+    if (n > 3650000 || n < -3650000) Fail("dateadd", "数目超出日期范围");
+    Operand o = ReadOperand(a[2]);
+    if (o.K != Operand::Date) Fail("dateadd", fmt::format("无效的日期 '{}'", a[2].Text()));
+    TDateTime dt = o.Dt;
+    const int k = static_cast<int>(n);
+    switch (part) {
+        case Part::Year: dt = IncMonth(dt, 12 * k); break;
+        case Part::Quarter: dt = IncMonth(dt, 3 * k); break;
+        case Part::Month: dt = IncMonth(dt, k); break;
+        case Part::DayOfYear:
+        case Part::Day:
+        case Part::WeekDay: dt += k; break;
+        case Part::Week: dt += 7.0 * k; break;
+        case Part::Hour: dt += k / 24.0; break;
+        case Part::Minute: dt += k / 1440.0; break;
+        case Part::Second: dt += k / 86400.0; break;
+        case Part::Millisecond: dt += k / 86400000.0; break;
+    }
+    ResultDateLike(c, dt, o.DateOnly);
+}
+
+// day(date), SQL Server.
+void FnDay(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull()) return sqlite3_result_null(c);
+    sqlite3_result_int(c, DecodeDate(DateArg(a[0], "day")).Day);
+}
+
+// ---- convert(type, value[, style]), SQL Server ---------------------------------------
+
+std::string DateByStyle(TDateTime dt, int64_t style) {
+    DateParts d = DecodeDate(dt);
+    TimeParts t = DecodeTime(dt);
+    switch (style) {
+        case 101: return fmt::format("{:02}/{:02}/{:04}", d.Month, d.Day, d.Year);
+        case 102: return fmt::format("{:04}.{:02}.{:02}", d.Year, d.Month, d.Day);
+        case 103: return fmt::format("{:02}/{:02}/{:04}", d.Day, d.Month, d.Year);
+        case 104: return fmt::format("{:02}.{:02}.{:04}", d.Day, d.Month, d.Year);
+        case 105: return fmt::format("{:02}-{:02}-{:04}", d.Day, d.Month, d.Year);
+        case 108: case 8: return fmt::format("{:02}:{:02}:{:02}", t.Hour, t.Minute, t.Second);
+        case 110: return fmt::format("{:02}-{:02}-{:04}", d.Month, d.Day, d.Year);
+        case 111: return fmt::format("{:04}/{:02}/{:02}", d.Year, d.Month, d.Day);
+        case 112: return fmt::format("{:04}{:02}{:02}", d.Year, d.Month, d.Day);
+        case 23: return fmt::format("{:04}-{:02}-{:02}", d.Year, d.Month, d.Day);
+        case 20: case 120:
+            return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", d.Year, d.Month, d.Day, t.Hour, t.Minute, t.Second);
+        case 21: case 121:
+            return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}", d.Year, d.Month, d.Day, t.Hour, t.Minute,
+                               t.Second, t.MSec);
+        case 126:
+            return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}", d.Year, d.Month, d.Day, t.Hour, t.Minute,
+                               t.Second, t.MSec);
+        default: Fail("convert", fmt::format("不支持的日期样式 {}", style));
+    }
+}
+
+void FnConvert(sqlite3_context* c, int n, Arg* a) {
+    if (a[1].IsNull()) return sqlite3_result_null(c);
+    std::string type = UpperCase(a[0].Text());
+    int64_t length = -1, scale = -1;
+    std::string head = type;
+    if (size_t open = type.find('('); open != std::string::npos) {
+        head = type.substr(0, open);
+        std::string args = type.substr(open + 1, type.size() - open - 2);
+        size_t comma = args.find(',');
+        std::string first = comma == std::string::npos ? args : args.substr(0, comma);
+        if (Trim(first) == "MAX") length = -1;
+        else if (!TryStrToInt64(Trim(first), length)) Fail("convert", fmt::format("无效的类型 {}", type));
+        if (comma != std::string::npos && !TryStrToInt64(Trim(args.substr(comma + 1)), scale))
+            Fail("convert", fmt::format("无效的类型 {}", type));
+    }
+    const bool styled = n > 2 && !a[2].IsNull();
+    const int64_t style = styled ? IntArg(a[2], "convert") : 0;
+    Operand o = ReadOperand(a[1]);
+    if (head == "VARCHAR" || head == "NVARCHAR" || head == "CHAR" || head == "NCHAR") {
+        std::string text;
+        if (a[1].Type() == SQLITE_INTEGER) text = std::to_string(a[1].Int());
+        else if (a[1].Type() == SQLITE_FLOAT) text = NumberText(a[1].Double());
+        else if (styled && o.K == Operand::Date) text = DateByStyle(o.Dt, style);
+        else if (styled && style != 0 && o.K != Operand::Date && a[1].Type() == SQLITE_TEXT)
+            Fail("convert", fmt::format("'{}' 不是日期", a[1].Text()));
+        else text = std::string(a[1].Text());
+        if (length < 0 && type.find('(') == std::string::npos) length = 30;  // the server's default length
+        if (length >= 0) {
+            std::vector<size_t> starts = CharStarts(text);
+            if (static_cast<size_t>(length) + 1 < starts.size()) text.resize(starts[static_cast<size_t>(length)]);
+        }
+        if (head[0] != 'N' && head == "CHAR" && length > 0) {
+            size_t chars = CharStarts(text).size() - 1;
+            if (chars < static_cast<size_t>(length)) text.append(static_cast<size_t>(length) - chars, ' ');
+        }
+        return ResultText(c, text);
+    }
+    if (head == "INT" || head == "INTEGER" || head == "BIGINT" || head == "SMALLINT" || head == "TINYINT") {
+        if (o.K == Operand::Int) return sqlite3_result_int64(c, o.I);
+        if (o.K == Operand::Float && a[1].Type() == SQLITE_FLOAT) return sqlite3_result_int64(c, IntArg(a[1], "convert"));
+        Fail("convert", fmt::format("'{}' 不能转换为 {}", a[1].Text(), type));
+    }
+    if (head == "NUMERIC" || head == "DECIMAL" || head == "MONEY" || head == "FLOAT" || head == "REAL") {
+        if (!IsNumber(o)) Fail("convert", fmt::format("'{}' 不能转换为 {}", a[1].Text(), type));
+        double v = o.D;
+        if (scale >= 0) v = RoundDecimal(v, scale, false);
+        else if (head == "NUMERIC" || head == "DECIMAL") v = RoundDecimal(v, 0, false);
+        else if (head == "MONEY") v = RoundDecimal(v, 4, false);
+        return sqlite3_result_double(c, v);
+    }
+    if (head == "DATETIME" || head == "SMALLDATETIME" || head == "DATE" || head == "DATETIME2") {
+        TDateTime dt;
+        if (o.K == Operand::Date) dt = o.Dt;
+        else if (a[1].Type() == SQLITE_TEXT && a[1].Text().size() == 8 && o.K == Operand::Int)
+            dt = ParseDate(a[1].Text(), "YYYYMMDD", "convert");
+        else Fail("convert", fmt::format("'{}' 不能转换为日期", a[1].Text()));
+        if (head == "DATE") return ResultText(c, DateToStr(dt));
+        return ResultDate(c, dt);
+    }
+    Fail("convert", fmt::format("不支持转换为 {}", type));
+}
+
+// ---- the date collation ------------------------------------------------------------------
+//
+// Date columns compare as dates: "2024-06-30", "2024-06-30 00:00",
+// "2024/06/30 00:00:00" are the same date. Texts that are no date sort after
+// all dates, among themselves by their bytes.
+
+// The date text in the one form "YYYY-MM-DD HH:MM:SS.mmm"; false for a text of another shape.
+bool CanonicalDate(const char* p, int n, char (&out)[23]) {
+    auto digits = [&](int at, int count) {
+        for (int i = at; i < at + count; ++i)
+            if (i >= n || !std::isdigit(static_cast<unsigned char>(p[i]))) return false;
+        return true;
+    };
+    if (n < 10 || !digits(0, 4) || !(p[4] == '-' || p[4] == '/') || !digits(5, 2) || p[7] != p[4] || !digits(8, 2))
+        return false;
+    std::memcpy(out, "0000-00-00 00:00:00.000", 23);
+    std::memcpy(out, p, 10);
+    out[4] = out[7] = '-';
+    if (n == 10) return true;
+    if (!(p[10] == ' ' || p[10] == 'T') || n < 16 || !digits(11, 2) || p[13] != ':' || !digits(14, 2)) return false;
+    std::memcpy(out + 11, p + 11, 5);
+    if (n == 16) return true;
+    if (n < 19 || p[16] != ':' || !digits(17, 2)) return false;
+    std::memcpy(out + 17, p + 17, 2);
+    if (n == 19) return true;
+    if (p[19] != '.' || n > 23 || !digits(20, n - 20)) return false;
+    std::memcpy(out + 20, p + 20, static_cast<size_t>(n - 20));
+    return true;
+}
+
+int CompareDates(void*, int n1, const void* p1, int n2, const void* p2) {
+    char a[23], b[23];
+    const bool da = CanonicalDate(static_cast<const char*>(p1), n1, a);
+    const bool db = CanonicalDate(static_cast<const char*>(p2), n2, b);
+    if (da && db) return std::memcmp(a, b, 23);
+    if (da != db) return da ? -1 : 1;
+    int r = std::memcmp(p1, p2, static_cast<size_t>(std::min(n1, n2)));
+    return r != 0 ? r : n1 - n2;
+}
+
 template <Fn F>
 void Call(sqlite3_context* c, int n, sqlite3_value** v) {
     Arg args[16];
@@ -625,6 +949,14 @@ const Registration kFunctions[] = {
     {"space", 1, Call<FnSpace>, true},
     {"datediff", 3, Call<FnDateDiff>, true},
     {"k8_dateop", 3, Call<FnDateOp>, true},
+    {"k8_add", 2, Call<FnAdd>, true},
+    {"k8_plus", 2, Call<FnPlus>, true},
+    {"k8_sub", 2, Call<FnSub>, true},
+    {"k8_convert", 2, Call<FnConvert>, true},
+    {"k8_convert", 3, Call<FnConvert>, true},
+    {"datepart", 2, Call<FnDatePart>, true},
+    {"dateadd", 3, Call<FnDateAdd>, true},
+    {"day", 1, Call<FnDay>, true},
 };
 
 }  // namespace
@@ -636,9 +968,18 @@ void InstallCompatibility(sqlite3* db) {
         if (rc != SQLITE_OK)
             throw ESqlError(fmt::format("注册数据库函数 {} 失败：{}", r.Name, sqlite3_errmsg(db)));
     }
+    int rc = sqlite3_create_collation_v2(db, "k8date", SQLITE_UTF8, nullptr, CompareDates, nullptr);
+    if (rc != SQLITE_OK) throw ESqlError(fmt::format("注册日期排序规则失败：{}", sqlite3_errmsg(db)));
+    // "dual", and the row source of "select rownum n from all_objects where
+    // rownum < k" (numbered rows; the view answers 100000 of them).
     char* err = nullptr;
-    if (sqlite3_exec(db, "CREATE TEMP VIEW IF NOT EXISTS dual AS SELECT 'X' AS DUMMY", nullptr, nullptr, &err) !=
-        SQLITE_OK) {
+    if (sqlite3_exec(db,
+                     "CREATE TEMP VIEW IF NOT EXISTS dual AS SELECT 'X' AS DUMMY;"
+                     "CREATE TEMP VIEW IF NOT EXISTS all_objects AS WITH RECURSIVE k8_n(n) AS "
+                     "(SELECT 1 UNION ALL SELECT n + 1 FROM k8_n WHERE n < 100000) "
+                     "SELECT 'SYS' AS OWNER, 'K8_ROW' || n AS OBJECT_NAME, n AS OBJECT_ID, 'VIEW' AS OBJECT_TYPE "
+                     "FROM k8_n",
+                     nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : "";
         sqlite3_free(err);
         throw ESqlError("建立 dual 失败：" + msg);

@@ -124,6 +124,11 @@ bool IsKeyword(const Token& tok) {
                          "INTO", "ESCAPE", "EXISTS"});
 }
 
+std::string Unquoted(const Token& tok) {
+    if (tok.Kind == TokKind::QuotedIdent && tok.Text.size() >= 2) return tok.Text.substr(1, tok.Text.size() - 2);
+    return tok.Text;
+}
+
 // ---- blocks and statements --------------------------------------------------
 
 // "begin ... end;" around the whole text is dropped; its statements remain.
@@ -222,15 +227,21 @@ void CheckSupported(const Tokens& t, std::string_view sql) {
         }
         if (tok.IsOp("*=") || tok.IsOp("=*")) RaiseUnsupported("旧式外连接 (*= / =*)", sql);
         if (tok.IsOp(":=")) RaiseUnsupported("PL/SQL 赋值 (:=)", sql);
+        if (tok.IsOp(".") && i + 1 < t.size() && t[i + 1].IsOp(".")) {
+            size_t after = NextSig(t, i + 1);
+            std::string name = fmt::format("{}..{}", i > 0 ? Unquoted(t[i - 1]) : std::string(),
+                                           after < t.size() ? Unquoted(t[after]) : std::string());
+            RaiseUnsupported(fmt::format("另一数据库中的对象 ({}：嵌入式数据库只有本系统的一个数据库，没有服务器的数据库列表)", name),
+                             sql);
+        }
         if (tok.Kind != TokKind::Word) continue;
         if (tok.Text[0] == '#') RaiseUnsupported(fmt::format("临时表 ({})", tok.Text), sql);
         if (tok.Text[0] == '@') RaiseUnsupported(fmt::format("T-SQL 变量 ({})", tok.Text), sql);
         size_t n = NextSig(t, i);
         if (tok.IsWord("CONNECT") && SigIsWord(t, n, "BY")) RaiseUnsupported("层次查询 (CONNECT BY)", sql);
-        if ((tok.IsWord("ROLLUP") || tok.IsWord("CUBE")) && SigIsOp(t, n, "("))
-            RaiseUnsupported("分组汇总 (ROLLUP / CUBE)", sql);
-        if (tok.IsWord("WITH") && n < t.size() && IsOneOf(t[n], {"ROLLUP", "CUBE"}))
-            RaiseUnsupported("分组汇总 (ROLLUP / CUBE)", sql);
+        if (tok.IsWord("CUBE") && SigIsOp(t, n, "(")) RaiseUnsupported("分组汇总 (CUBE)", sql);
+        if (tok.IsWord("WITH") && SigIsWord(t, n, "CUBE")) RaiseUnsupported("分组汇总 (CUBE)", sql);
+        if (tok.IsWord("GROUPING_ID") && SigIsOp(t, n, "(")) RaiseUnsupported("GROUPING_ID", sql);
         if (tok.IsWord("GROUPING") && SigIsWord(t, n, "SETS")) RaiseUnsupported("分组汇总 (GROUPING SETS)", sql);
         if (tok.IsWord("BEGIN")) RaiseUnsupported("嵌套的块 (BEGIN … END)", sql);
         if (isSelect && depth == 0 && tok.IsWord("INTO")) RaiseUnsupported("SELECT … INTO", sql);
@@ -238,11 +249,6 @@ void CheckSupported(const Tokens& t, std::string_view sql) {
 }
 
 // ---- simple rewrites --------------------------------------------------------
-
-std::string Unquoted(const Token& tok) {
-    if (tok.Kind == TokKind::QuotedIdent && tok.Text.size() >= 2) return tok.Text.substr(1, tok.Text.size() - 2);
-    return tok.Text;
-}
 
 void DropDbo(Tokens& t) {
     for (size_t i = 0; i + 1 < t.size(); ++i) {
@@ -254,10 +260,20 @@ void DropDbo(Tokens& t) {
     }
 }
 
+std::string QuotedStrOf(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
 void SimpleCalls(Tokens& t) {
     static const std::initializer_list<std::string_view> kDateParts = {
         "YEAR", "YY", "YYYY", "QUARTER", "QQ", "Q", "MONTH", "MM", "M", "DAYOFYEAR", "DY", "Y", "DAY", "DD", "D",
-        "WEEK", "WK", "WW", "HOUR", "HH", "MINUTE", "MI", "N", "SECOND", "SS", "S"};
+        "WEEK", "WK", "WW", "HOUR", "HH", "MINUTE", "MI", "N", "SECOND", "SS", "S", "WEEKDAY", "DW",
+        "MILLISECOND", "MS"};
     for (size_t i = 0; i < t.size(); ++i) {
         Token& tok = t[i];
         if (tok.Kind != TokKind::Word) continue;
@@ -267,7 +283,23 @@ void SimpleCalls(Tokens& t) {
             tok.Text = "ifnull";
         } else if (tok.IsWord("SYSDATE") && !SigIsOp(t, n, "(") && !qualified) {
             t.insert(t.begin() + static_cast<ptrdiff_t>(i) + 1, {Op("("), Op(")")});
-        } else if (tok.IsWord("DATEDIFF") && SigIsOp(t, n, "(")) {
+        } else if (tok.IsWord("CONVERT") && SigIsOp(t, n, "(") && !qualified) {
+            // convert(type[(n[, m])], value[, style]) -> k8_convert('type(n)', value[, style])
+            size_t a = NextSig(t, n);
+            if (a >= t.size() || t[a].Kind != TokKind::Word) continue;
+            size_t last = a;
+            size_t b = NextSig(t, a);
+            if (SigIsOp(t, b, "(")) {
+                last = MatchClose(t, b);
+                if (last == npos) continue;
+            }
+            std::string type;
+            for (size_t k = a; k <= last; ++k)
+                if (t[k].Significant()) type += t[k].Text;
+            t.erase(t.begin() + static_cast<ptrdiff_t>(a), t.begin() + static_cast<ptrdiff_t>(last) + 1);
+            t.insert(t.begin() + static_cast<ptrdiff_t>(a), Token{TokKind::String, QuotedStrOf(UpperCase(type))});
+            t[i].Text = "k8_convert";
+        } else if ((tok.IsWord("DATEDIFF") || tok.IsWord("DATEPART") || tok.IsWord("DATEADD")) && SigIsOp(t, n, "(")) {
             size_t a = NextSig(t, n);
             if (a < t.size() && (t[a].Kind == TokKind::Word || t[a].Kind == TokKind::QuotedIdent)) {
                 std::string part = UpperCase(Unquoted(t[a]));
@@ -365,8 +397,135 @@ bool OwnedBy(const Tokens& t, const Scope& sc, size_t r) {
     return true;
 }
 
+// ---- shared pieces of the statement rewrites --------------------------------
+
+using Range = std::pair<size_t, size_t>;  // [first, end)
+
+// Ranges of [b, e) separated by commas at the parenthesis depth of b.
+std::vector<Range> SplitCommas(const Tokens& t, size_t b, size_t e) {
+    std::vector<Range> out;
+    int depth = 0;
+    size_t start = b;
+    for (size_t i = b; i < e; ++i) {
+        if (t[i].IsOp("(")) ++depth;
+        else if (t[i].IsOp(")")) --depth;
+        else if (depth == 0 && t[i].IsOp(",")) {
+            out.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    out.push_back({start, e});
+    return out;
+}
+
+std::string RangeText(const Tokens& t, size_t b, size_t e) {
+    while (b < e && !t[b].Significant()) ++b;
+    while (e > b && !t[e - 1].Significant()) --e;
+    std::string out;
+    for (size_t i = b; i < e; ++i) out += t[i].Kind == TokKind::Comment ? " " : t[i].Text;
+    return out;
+}
+
+// The significant tokens of a range as one comparable key: words in upper
+// case, blanks dropped.
+std::string RangeKey(const Tokens& t, size_t b, size_t e) {
+    std::string key;
+    for (size_t i = b; i < e; ++i) {
+        if (!t[i].Significant()) continue;
+        key += t[i].Kind == TokKind::Word ? UpperCase(t[i].Text) : t[i].Text;
+        key += '\x1f';
+    }
+    return key;
+}
+
+std::string QuotedName(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// A name as the engine reads it: as it is when it is a plain identifier, else quoted.
+std::string NameRef(const std::string& name) {
+    bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
+    for (char c : name)
+        if (!IsIdentChar(static_cast<unsigned char>(c)) || c == '$') plain = false;
+    return plain && !IsKeyword(Word(name)) ? name : QuotedName(name);
+}
+
+// The position after "SELECT [DISTINCT | ALL] [TOP n | TOP (n) [PERCENT] [WITH TIES]]".
+size_t SelectListStart(const Tokens& t, size_t s, size_t end) {
+    size_t k = NextSig(t, s);
+    if (k < end && IsOneOf(t[k], {"DISTINCT", "ALL"})) k = NextSig(t, k);
+    if (k < end && t[k].IsWord("TOP")) {
+        size_t v = NextSig(t, k);
+        if (SigIsOp(t, v, "(")) v = MatchClose(t, v);
+        if (v == npos || v >= end) return end;
+        k = NextSig(t, v);
+        if (SigIsWord(t, k, "PERCENT")) k = NextSig(t, k);
+        if (SigIsWord(t, k, "WITH") && SigIsWord(t, NextSig(t, k), "TIES")) k = NextSig(t, NextSig(t, k));
+    }
+    return std::min(k, end);
+}
+
+// An item of a select list: its expression and the name it answers under.
+struct SelectItem {
+    size_t B, E;          // the whole item
+    size_t ExprE;         // end of the expression (before the alias)
+    std::string Name;     // the output name ("" for an expression without alias)
+    bool Star = false;    // * or t.*
+};
+
+SelectItem ReadSelectItem(const Tokens& t, Range r) {
+    SelectItem it{r.first, r.second, r.second, {}, false};
+    size_t last = PrevSig(t, r.second);
+    size_t first = NextSig(t, r.first == 0 ? npos : r.first - 1);
+    if (last == npos || last < r.first) return it;
+    if (t[last].IsOp("*")) {
+        it.Star = true;
+        return it;
+    }
+    const bool nameTok = (t[last].Kind == TokKind::Word && !IsKeyword(t[last])) || t[last].Kind == TokKind::QuotedIdent ||
+                         t[last].Kind == TokKind::String;
+    size_t before = PrevSig(t, last);
+    if (nameTok && before != npos && before >= r.first && !t[before].IsOp(".")) {
+        const bool as = t[before].IsWord("AS");
+        const bool endsOperand = t[before].IsOp(")") || t[before].Kind == TokKind::Number ||
+                                 t[before].Kind == TokKind::String || t[before].Kind == TokKind::QuotedIdent ||
+                                 (t[before].Kind == TokKind::Word && !IsKeyword(t[before])) || t[before].IsWord("END");
+        if (as || endsOperand) {
+            std::string n = Unquoted(t[last]);
+            if (t[last].Kind == TokKind::String) n = n.substr(1, n.size() - 2);
+            it.Name = n;
+            it.ExprE = as ? before : last;
+            return it;
+        }
+    }
+    // a column answers under its own name
+    if ((t[last].Kind == TokKind::Word || t[last].Kind == TokKind::QuotedIdent) && first != npos) {
+        bool plain = true;
+        for (size_t i = first; i <= last; ++i) {
+            if (!t[i].Significant()) continue;
+            if (!(t[i].IsOp(".") || t[i].Kind == TokKind::Word || t[i].Kind == TokKind::QuotedIdent)) plain = false;
+        }
+        if (plain) it.Name = Unquoted(t[last]);
+    }
+    return it;
+}
+
+std::vector<size_t> SelectPositions(const Tokens& t) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].IsWord("SELECT")) out.push_back(i);
+    return out;
+}
+
+
 void ApplyLimitsAt(Tokens& t, size_t s, std::string_view sql) {
     std::optional<int64_t> limit;
+    bool fromRownum = false;
     auto lower = [&](int64_t n) { limit = limit ? std::min(*limit, n) : n; };
 
     // SELECT [DISTINCT | ALL] TOP n | TOP (n)
@@ -437,6 +596,7 @@ void ApplyLimitsAt(Tokens& t, size_t s, std::string_view sql) {
         } else {
             RaiseUnsupported("ROWNUM 条件 (只能是 ROWNUM <= n、ROWNUM < n 或 ROWNUM = 1)", sql);
         }
+        fromRownum = true;
         if (op == "<=") lower(n);
         else if (op == "<") lower(std::max<int64_t>(n - 1, 0));
         else if (op == "=") lower(n == 1 ? 1 : 0);
@@ -475,6 +635,48 @@ void ApplyLimitsAt(Tokens& t, size_t s, std::string_view sql) {
     if (FindAtDepth(t, sc, sc.begin, sc.end, {"UNION", "INTERSECT", "EXCEPT", "MINUS"}) != npos)
         RaiseUnsupported("UNION 等复合查询的一部分使用 TOP / ROWNUM", sql);
     if (FindAtDepth(t, sc, s + 1, sc.end, {"LIMIT"}) != npos) RaiseUnsupported("TOP / ROWNUM 与 LIMIT 同用", sql);
+    size_t order = FindAtDepth(t, sc, s + 1, sc.end, {"ORDER"});
+    if (fromRownum && order != npos) {
+        // Oracle numbers the rows before it sorts: take the first n rows, then sort those.
+        size_t listB = SelectListStart(t, s, sc.end);
+        size_t from = FindAtDepth(t, sc, listB, order, {"FROM"});
+        std::vector<SelectItem> items;
+        bool star = false;
+        for (Range r : SplitCommas(t, listB, from == npos ? order : from)) {
+            items.push_back(ReadSelectItem(t, r));
+            star = star || items.back().Star;
+        }
+        std::string terms;
+        size_t by = NextSig(t, order);
+        for (Range r : SplitCommas(t, by + 1, sc.end)) {
+            size_t eb = NextSig(t, r.first - 1), el = PrevSig(t, r.second);
+            if (eb >= r.second) continue;
+            std::string tail;
+            size_t ee = el;
+            while (ee > eb && IsOneOf(t[ee], {"ASC", "DESC", "NULLS", "FIRST", "LAST"})) ee = PrevSig(t, ee);
+            tail = ee < el ? " " + RangeText(t, NextSig(t, ee), el + 1) : std::string();
+            int64_t pos = 0;
+            std::string column;
+            if (eb == ee && ParseIntLiteral(t[eb], pos)) column = std::to_string(pos);
+            bool bare = (t[ee].Kind == TokKind::Word || t[ee].Kind == TokKind::QuotedIdent) &&
+                        (eb == ee || (SigIsOp(t, PrevSig(t, ee), ".") && PrevSig(t, PrevSig(t, ee)) == eb));
+            for (size_t i = 0; column.empty() && bare && i < items.size(); ++i)
+                if (SameText(items[i].Name, Unquoted(t[ee]))) column = NameRef(items[i].Name);
+            if (column.empty() && bare && star) column = NameRef(Unquoted(t[ee]));
+            if (column.empty())
+                RaiseUnsupported(fmt::format("ROWNUM 限制与按 {} 排序同用 (Oracle 先取行后排序；排序项须是选择列表中的列)",
+                                             RangeText(t, eb, el + 1)),
+                                 sql);
+            terms += (terms.empty() ? "" : ", ") + column + tail;
+        }
+        // (materialized: the engine would otherwise sort before it limits)
+        std::string text = fmt::format("WITH k8_rows AS MATERIALIZED ({} LIMIT {}) SELECT * FROM k8_rows ORDER BY {}",
+                                       RangeText(t, s, order), *limit, terms);
+        Tokens repl = Tokenize(text);
+        t.erase(t.begin() + static_cast<ptrdiff_t>(s), t.begin() + static_cast<ptrdiff_t>(sc.end));
+        t.insert(t.begin() + static_cast<ptrdiff_t>(s), repl.begin(), repl.end());
+        return;
+    }
     size_t last = PrevSig(t, sc.end);
     t.insert(t.begin() + static_cast<ptrdiff_t>(last) + 1,
              {Space(), Word("LIMIT"), Space(), Token{TokKind::Number, std::to_string(*limit)}});
@@ -605,6 +807,675 @@ void DateArithmetic(Tokens& t, std::string_view sql) {
     }
 }
 
+// ---- select-list aliases written "name = expression" (SQL Server) ------------
+
+void SelectAliases(Tokens& t) {
+    std::vector<size_t> selects = SelectPositions(t);
+    for (size_t si = selects.size(); si-- > 0;) {
+        const size_t s = selects[si];
+        Scope sc = ScopeOf(t, s);
+        size_t listB = SelectListStart(t, s, sc.end);
+        size_t listE = FindAtDepth(t, sc, listB, sc.end, {"FROM", "INTO", "WHERE", "UNION", "INTERSECT", "EXCEPT",
+                                                          "MINUS", "GROUP", "HAVING", "ORDER", "LIMIT"});
+        if (listE == npos) listE = sc.end;
+        std::vector<Range> items = SplitCommas(t, listB, listE);
+        for (size_t k = items.size(); k-- > 0;) {
+            auto [b, e] = items[k];
+            size_t name = NextSig(t, b == 0 ? npos : b - 1);
+            if (name >= e) continue;
+            if (!((t[name].Kind == TokKind::Word && !IsKeyword(t[name])) || t[name].Kind == TokKind::QuotedIdent ||
+                  t[name].Kind == TokKind::String))
+                continue;
+            size_t eq = NextSig(t, name);
+            if (eq >= e || !t[eq].IsOp("=")) continue;
+            size_t exprB = NextSig(t, eq);
+            if (exprB >= e) continue;
+            std::string alias = t[name].Kind == TokKind::String ? t[name].Text.substr(1, t[name].Text.size() - 2)
+                                                                 : Unquoted(t[name]);
+            size_t exprL = PrevSig(t, e);
+            t.insert(t.begin() + static_cast<ptrdiff_t>(exprL) + 1,
+                     {Space(), Word("AS"), Space(), Token{TokKind::QuotedIdent, QuotedName(alias)}});
+            t.erase(t.begin() + static_cast<ptrdiff_t>(name), t.begin() + static_cast<ptrdiff_t>(exprB));
+        }
+    }
+}
+
+// ---- UPDATE: qualified SET targets and SQL Server's UPDATE alias ... FROM ------
+
+void UpdateStatement(Tokens& t, std::string_view sql) {
+    size_t f = FirstSig(t);
+    if (f >= t.size() || !t[f].IsWord("UPDATE")) return;
+    std::vector<int> dep = Depths(t);
+    auto atTop = [&](size_t from, std::initializer_list<std::string_view> words) {
+        for (size_t i = from; i < t.size(); ++i)
+            if (dep[i] == 0 && IsOneOf(t[i], words)) return i;
+        return npos;
+    };
+    size_t set = atTop(f + 1, {"SET"});
+    if (set == npos) return;
+    size_t from = atTop(set + 1, {"FROM"});
+    size_t where = atTop(set + 1, {"WHERE"});
+
+    // The target as written between UPDATE and SET: name [AS] [alias].
+    std::vector<size_t> head;
+    for (size_t i = f + 1; i < set; ++i)
+        if (t[i].Significant()) head.push_back(i);
+    std::string target, alias;
+    if (!head.empty()) target = UpperCase(Unquoted(t[head.back()]));
+    if (head.size() >= 2 && !t[head[head.size() - 2]].IsOp(".")) {
+        alias = target;
+        target.clear();
+    }
+
+    if (from != npos && (where == npos || from < where)) {
+        // SQL Server: UPDATE x SET ... FROM t x JOIN u ON ... WHERE ...
+        size_t fromEnd = where == npos ? t.size() : where;
+        size_t tb = NextSig(t, from);
+        if (tb >= fromEnd || !(t[tb].Kind == TokKind::Word || t[tb].Kind == TokKind::QuotedIdent)) return;
+        size_t te = tb;  // last token of the first table's name
+        while (SigIsOp(t, NextSig(t, te), ".")) te = NextSig(t, NextSig(t, te));
+        size_t a = NextSig(t, te);
+        if (SigIsWord(t, a, "AS")) a = NextSig(t, a);
+        std::string firstAlias;
+        size_t firstEnd = te;
+        if (a < fromEnd && (t[a].Kind == TokKind::Word || t[a].Kind == TokKind::QuotedIdent) &&
+            !IsOneOf(t[a], {"JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "OUTER", "ON", "WHERE"})) {
+            firstAlias = UpperCase(Unquoted(t[a]));
+            firstEnd = a;
+        }
+        std::string updName = alias.empty() ? target : alias;
+        const std::string firstName = UpperCase(Unquoted(t[te]));
+        bool targetIsFirst = updName == (firstAlias.empty() ? firstName : firstAlias) ||
+                             (firstAlias.empty() && updName == firstName);
+        bool targetElsewhere = false;
+        for (size_t i = firstEnd + 1; i < fromEnd; ++i)
+            if (dep[i] == 0 && (t[i].Kind == TokKind::Word || t[i].Kind == TokKind::QuotedIdent) &&
+                UpperCase(Unquoted(t[i])) == updName && !SigIsOp(t, NextSig(t, i), ".") &&
+                !SigIsOp(t, PrevSig(t, i), "."))
+                targetElsewhere = true;
+        if (!targetIsFirst) {
+            if (targetElsewhere)
+                RaiseUnsupported("UPDATE … FROM 中要修改的表不是 FROM 的第一个表", sql);
+            return;  // another table in FROM: the engine's UPDATE ... FROM means the same
+        }
+        if (!alias.empty() && !target.empty()) return;
+        // What follows the first table: nothing, ", rest", or "[INNER] JOIN u ON cond rest".
+        size_t n = NextSig(t, firstEnd);
+        std::string rest, cond;
+        if (n >= fromEnd) {
+        } else if (t[n].IsOp(",")) {
+            rest = RangeText(t, n + 1, fromEnd);
+        } else {
+            size_t j = n;
+            if (t[j].IsWord("INNER")) j = NextSig(t, j);
+            if (!SigIsWord(t, j, "JOIN"))
+                RaiseUnsupported("UPDATE … FROM 中要修改的表的外连接 (LEFT / RIGHT / FULL JOIN)", sql);
+            size_t ub = NextSig(t, j);
+            size_t on = npos;
+            for (size_t i = ub; i < fromEnd; ++i)
+                if (dep[i] == 0 && t[i].IsWord("ON")) {
+                    on = i;
+                    break;
+                }
+            if (on == npos) RaiseUnsupported("UPDATE … FROM 中没有 ON 条件的连接", sql);
+            size_t ce = fromEnd;
+            for (size_t i = on + 1; i < fromEnd; ++i)
+                if (dep[i] == 0 && (IsOneOf(t[i], {"JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS"}) || t[i].IsOp(","))) {
+                    ce = i;
+                    break;
+                }
+            cond = RangeText(t, on + 1, ce);
+            rest = RangeText(t, ub, on) + (ce < fromEnd ? " " + RangeText(t, ce, fromEnd) : std::string());
+        }
+        std::string text = "UPDATE " + RangeText(t, tb, te + 1) + " AS " +
+                           (firstAlias.empty() ? RangeText(t, te, te + 1) : RangeText(t, firstEnd, firstEnd + 1)) +
+                           " " + RangeText(t, set, from);
+        if (!rest.empty()) text += " FROM " + rest;
+        std::string whereText = where == npos ? std::string() : RangeText(t, where + 1, t.size());
+        if (!cond.empty() && !whereText.empty()) text += " WHERE (" + cond + ") AND (" + whereText + ")";
+        else if (!cond.empty()) text += " WHERE " + cond;
+        else if (!whereText.empty()) text += " WHERE " + whereText;
+        t = Tokenize(text);
+        dep = Depths(t);
+        set = atTop(FirstSig(t) + 1, {"SET"});
+    }
+
+    // SET a.col = ... : the engine takes the bare column.
+    size_t setEnd = atTop(set + 1, {"FROM", "WHERE", "RETURNING"});
+    if (setEnd == npos) setEnd = t.size();
+    std::vector<Range> items = SplitCommas(t, set + 1, setEnd);
+    for (size_t k = items.size(); k-- > 0;) {
+        size_t q = NextSig(t, items[k].first - 1);
+        size_t dot = NextSig(t, q);
+        if (q < items[k].second && SigIsOp(t, dot, ".") && dot < items[k].second) {
+            size_t c = NextSig(t, dot);
+            if (SigIsOp(t, NextSig(t, c), ".")) continue;  // schema.table.column: left to the engine
+            t.erase(t.begin() + static_cast<ptrdiff_t>(q), t.begin() + static_cast<ptrdiff_t>(c));
+        }
+    }
+}
+
+// ---- date columns of CREATE TABLE compare as dates ------------------------
+
+void DateColumns(Tokens& t) {
+    size_t f = FirstSig(t);
+    if (f >= t.size() || !t[f].IsWord("CREATE")) return;
+    size_t k = NextSig(t, f);
+    if (SigIsWord(t, k, "TEMP") || SigIsWord(t, k, "TEMPORARY")) k = NextSig(t, k);
+    if (!SigIsWord(t, k, "TABLE")) return;
+    size_t open = npos;
+    for (size_t i = k; i < t.size(); ++i) {
+        if (t[i].IsOp("(")) {
+            open = i;
+            break;
+        }
+        if (t[i].IsWord("AS")) return;
+    }
+    if (open == npos) return;
+    size_t close = MatchClose(t, open);
+    if (close == npos) return;
+    std::vector<Range> cols = SplitCommas(t, open + 1, close);
+    for (size_t c = cols.size(); c-- > 0;) {
+        size_t name = NextSig(t, cols[c].first - 1);
+        if (name >= cols[c].second || IsOneOf(t[name], {"PRIMARY", "UNIQUE", "CONSTRAINT", "FOREIGN", "CHECK"})) continue;
+        size_t type = NextSig(t, name);
+        if (type >= cols[c].second || !IsOneOf(t[type], {"DATE", "DATETIME", "TIMESTAMP", "SMALLDATETIME"})) continue;
+        bool collated = false;
+        for (size_t i = type; i < cols[c].second; ++i)
+            if (t[i].IsWord("COLLATE")) collated = true;
+        if (collated) continue;
+        size_t last = type;
+        if (SigIsOp(t, NextSig(t, type), "(")) last = MatchClose(t, NextSig(t, type));
+        if (last == npos) continue;
+        t.insert(t.begin() + static_cast<ptrdiff_t>(last) + 1, {Space(), Word("COLLATE"), Space(), Word("k8date")});
+    }
+}
+
+// ---- GROUP BY ROLLUP ----------------------------------------------------------
+//
+// SELECT list FROM ... GROUP BY p, ROLLUP(e1, ..., en) [HAVING h] [ORDER BY o]
+// becomes the union of n + 1 grouped selects, level k grouping by p and
+// e1 .. ek; in level k the columns of e(k+1) .. en are NULL outside
+// aggregates and GROUPING(x) is 1 for them, 0 otherwise. Around the union an
+// outer select answers the columns under their names and sorts: by the
+// ORDER BY given, or else as the database servers list a roll-up, each group
+// followed by its subtotal.
+
+bool IsAggregateCall(const Tokens& t, size_t i) {
+    return IsOneOf(t[i], {"SUM", "COUNT", "AVG", "MIN", "MAX", "TOTAL", "GROUP_CONCAT", "STDDEV", "VARIANCE"}) &&
+           SigIsOp(t, NextSig(t, i), "(");
+}
+
+// The text of [b, e) for one level: GROUPING(x) answered, rolled columns NULL.
+std::string LevelText(const Tokens& t, size_t b, size_t e, const std::vector<std::vector<Token>>& rolled,
+                      const std::vector<std::string>& groupKeys, const std::vector<std::string>& rolledKeys,
+                      std::string_view sql) {
+    std::string out;
+    for (size_t i = b; i < e; ++i) {
+        const Token& tok = t[i];
+        if (tok.Kind == TokKind::Word && tok.IsWord("GROUPING") && SigIsOp(t, NextSig(t, i), "(")) {
+            size_t o = NextSig(t, i), c = MatchClose(t, o);
+            if (c == npos || c >= e) RaiseUnsupported("GROUPING 的写法", sql);
+            std::string key = RangeKey(t, o + 1, c);
+            if (std::find(groupKeys.begin(), groupKeys.end(), key) == groupKeys.end())
+                RaiseUnsupported(fmt::format("GROUPING({}) 中不是分组的列", RangeText(t, o + 1, c)), sql);
+            out += std::find(rolledKeys.begin(), rolledKeys.end(), key) != rolledKeys.end() ? "1" : "0";
+            i = c;
+            continue;
+        }
+        if (tok.Kind == TokKind::Word && IsAggregateCall(t, i)) {
+            size_t c = MatchClose(t, NextSig(t, i));
+            if (c == npos || c >= e) c = e - 1;
+            for (size_t k = i; k <= c; ++k) out += t[k].Text;
+            i = c;
+            continue;
+        }
+        if (tok.Significant() && !SigIsOp(t, PrevSig(t, i), ".")) {
+            bool replaced = false;
+            for (const auto& r : rolled) {
+                size_t j = i, k = 0;
+                for (; k < r.size() && j < e; ++k, j = NextSig(t, j)) {
+                    const Token& a = t[j];
+                    if (a.Kind != r[k].Kind) break;
+                    if (a.Kind == TokKind::Word ? UpperCase(a.Text) != UpperCase(r[k].Text) : a.Text != r[k].Text) break;
+                }
+                if (k != r.size()) continue;
+                size_t lastMatched = PrevSig(t, j < e ? j : e);
+                (void)lastMatched;
+                if (j < e && (t[j].IsOp(".") || t[j].IsOp("("))) continue;
+                out += "NULL";
+                // skip the matched tokens (keep the blank that follows)
+                size_t m = i, count = 0;
+                while (count < r.size()) {
+                    if (t[m].Significant()) ++count;
+                    ++m;
+                }
+                i = m - 1;
+                replaced = true;
+                break;
+            }
+            if (replaced) continue;
+        }
+        out += tok.Kind == TokKind::Comment ? " " : tok.Text;
+    }
+    return out;
+}
+
+// Rewrites the roll-up of the SELECT at s; answers false when it has none.
+bool RollupAt(Tokens& t, size_t s, int sqlType, std::string_view sql) {
+    Scope sc = ScopeOf(t, s);
+    size_t group = FindAtDepth(t, sc, s + 1, sc.end, {"GROUP"});
+    if (group == npos || !SigIsWord(t, NextSig(t, group), "BY")) return false;
+    size_t gb = NextSig(t, group) + 1;
+    size_t ge = FindAtDepth(t, sc, gb, sc.end, {"HAVING", "ORDER", "LIMIT", "UNION", "INTERSECT", "EXCEPT", "MINUS",
+                                                 "WINDOW"});
+    if (ge == npos) ge = sc.end;
+    // WITH ROLLUP (SQL Server): every grouping column rolls up.
+    bool withRollup = false;
+    size_t listEnd = ge;
+    size_t lastSig = PrevSig(t, ge);
+    if (SigIsWord(t, lastSig, "ROLLUP") && SigIsWord(t, PrevSig(t, lastSig), "WITH")) {
+        withRollup = true;
+        listEnd = PrevSig(t, lastSig);
+    }
+    struct Element {
+        std::vector<Range> Exprs;
+    };
+    std::vector<Range> plain;
+    std::vector<Element> elements;
+    int rollups = 0;
+    for (Range item : SplitCommas(t, gb, listEnd)) {
+        size_t w = NextSig(t, item.first - 1);
+        if (w < item.second && t[w].IsWord("ROLLUP") && SigIsOp(t, NextSig(t, w), "(")) {
+            ++rollups;
+            size_t o = NextSig(t, w), c = MatchClose(t, o);
+            if (c == npos) return false;
+            for (Range e : SplitCommas(t, o + 1, c)) {
+                size_t eb = NextSig(t, e.first - 1), el = PrevSig(t, e.second);
+                Element el2;
+                if (eb < e.second && t[eb].IsOp("(") && MatchClose(t, eb) == el) {
+                    el2.Exprs = SplitCommas(t, eb + 1, el);
+                } else {
+                    el2.Exprs.push_back(e);
+                }
+                elements.push_back(std::move(el2));
+            }
+        } else if (withRollup) {
+            elements.push_back(Element{{item}});
+        } else {
+            plain.push_back(item);
+        }
+    }
+    if (!withRollup && rollups == 0) return false;
+    if (rollups > 1 || (withRollup && rollups > 0)) RaiseUnsupported("一个 GROUP BY 中的多个 ROLLUP", sql);
+    if (FindAtDepth(t, sc, sc.begin, sc.end, {"UNION", "INTERSECT", "EXCEPT", "MINUS"}) != npos)
+        RaiseUnsupported("ROLLUP 与 UNION 等复合查询同用", sql);
+    if (FindAtDepth(t, sc, s + 1, sc.end, {"LIMIT"}) != npos) RaiseUnsupported("ROLLUP 与 LIMIT 同用", sql);
+
+    size_t listB = SelectListStart(t, s, sc.end);
+    size_t from = FindAtDepth(t, sc, listB, sc.end, {"FROM"});
+    if (from == npos || from > group) RaiseUnsupported("没有 FROM 的 ROLLUP 查询", sql);
+    size_t having = FindAtDepth(t, sc, ge, sc.end, {"HAVING"});
+    size_t order = FindAtDepth(t, sc, ge, sc.end, {"ORDER"});
+    size_t havingEnd = order == npos ? sc.end : order;
+    std::string distinct;
+    if (SigIsWord(t, NextSig(t, s), "DISTINCT")) distinct = "DISTINCT ";
+    if (SigIsWord(t, NextSig(t, s), "TOP") || (distinct.size() && SigIsWord(t, NextSig(t, NextSig(t, s)), "TOP")))
+        RaiseUnsupported("ROLLUP 与 TOP 同用", sql);
+
+    std::vector<SelectItem> items;
+    for (Range r : SplitCommas(t, listB, from)) {
+        items.push_back(ReadSelectItem(t, r));
+        if (items.back().Star) RaiseUnsupported("ROLLUP 查询中的 *", sql);
+    }
+
+    // Keys and token lists of the grouping expressions.
+    auto tokensOf = [&](Range r) {
+        std::vector<Token> out;
+        for (size_t i = r.first; i < r.second; ++i)
+            if (t[i].Significant()) out.push_back(t[i]);
+        return out;
+    };
+    std::vector<std::string> groupKeys;
+    for (Range r : plain) groupKeys.push_back(RangeKey(t, r.first, r.second));
+    for (const Element& el : elements)
+        for (Range r : el.Exprs) groupKeys.push_back(RangeKey(t, r.first, r.second));
+
+    const std::string fromText = RangeText(t, from, group);
+    const size_t n = elements.size();
+    std::string unionText;
+    for (size_t level = n + 1; level-- > 0;) {  // level: number of elements kept
+        std::vector<std::vector<Token>> rolled;
+        std::vector<std::string> rolledKeys, keptKeys;
+        std::vector<std::string> groupBy;
+        for (Range r : plain) {
+            keptKeys.push_back(RangeKey(t, r.first, r.second));
+            groupBy.push_back(RangeText(t, r.first, r.second));
+        }
+        for (size_t e = 0; e < n; ++e)
+            for (Range r : elements[e].Exprs)
+                if (e < level) {
+                    keptKeys.push_back(RangeKey(t, r.first, r.second));
+                    groupBy.push_back(RangeText(t, r.first, r.second));
+                }
+        for (size_t e = level; e < n; ++e)
+            for (Range r : elements[e].Exprs) {
+                std::string key = RangeKey(t, r.first, r.second);
+                if (std::find(keptKeys.begin(), keptKeys.end(), key) != keptKeys.end()) continue;
+                rolledKeys.push_back(key);
+                rolled.push_back(tokensOf(r));
+            }
+        std::string branch = "SELECT " + distinct;
+        for (size_t i = 0; i < items.size(); ++i) {
+            branch += i ? ", " : "";
+            branch += Trim(LevelText(t, items[i].B, items[i].ExprE, rolled, groupKeys, rolledKeys, sql));
+            branch += fmt::format(" AS k8_c{}", i + 1);
+        }
+        size_t g = 0;
+        for (Range r : plain) branch += fmt::format(", {} AS k8_g{}", RangeText(t, r.first, r.second), ++g);
+        for (size_t e = 0; e < n; ++e) {
+            branch += fmt::format(", {} AS k8_r{}", e < level ? 0 : 1, e + 1);
+            for (Range r : elements[e].Exprs)
+                branch += fmt::format(", {} AS k8_g{}", e < level ? RangeText(t, r.first, r.second) : "NULL", ++g);
+        }
+        branch += " " + fromText;
+        if (!groupBy.empty()) {
+            branch += " GROUP BY ";
+            for (size_t i = 0; i < groupBy.size(); ++i) branch += (i ? ", " : "") + groupBy[i];
+        }
+        if (having != npos)
+            branch += " " + Trim(LevelText(t, having, havingEnd, rolled, groupKeys, rolledKeys, sql));
+        unionText += unionText.empty() ? branch : " UNION ALL " + branch;
+    }
+
+    // ORDER BY over the outer select.
+    const bool oracle = sqlType == stOracle;
+    std::vector<std::string> orderTerms;
+    if (order != npos) {
+        size_t by = NextSig(t, order);
+        for (Range r : SplitCommas(t, by + 1, sc.end)) {
+            size_t eb = NextSig(t, r.first - 1), el = PrevSig(t, r.second);
+            if (eb >= r.second) continue;
+            std::string dir, nulls;
+            if (SigIsWord(t, el, "FIRST") || SigIsWord(t, el, "LAST")) {
+                nulls = " NULLS " + UpperCase(t[el].Text);
+                el = PrevSig(t, PrevSig(t, el));
+            }
+            if (SigIsWord(t, el, "ASC") || SigIsWord(t, el, "DESC")) {
+                dir = " " + UpperCase(t[el].Text);
+                el = PrevSig(t, el);
+            }
+            if (nulls.empty() && oracle) nulls = dir == " DESC" ? " NULLS FIRST" : " NULLS LAST";
+            std::string column;
+            int64_t pos = 0;
+            const std::string key = RangeKey(t, eb, el + 1);
+            if (eb == el && ParseIntLiteral(t[eb], pos)) {
+                if (pos < 1 || pos > static_cast<int64_t>(items.size()))
+                    RaiseUnsupported(fmt::format("ORDER BY 中超出选择列表的位置 {}", pos), sql);
+                column = fmt::format("k8_c{}", pos);
+            }
+            for (size_t i = 0; column.empty() && i < items.size(); ++i)
+                if (RangeKey(t, items[i].B, items[i].ExprE) == key) column = fmt::format("k8_c{}", i + 1);
+            if (column.empty() && t[eb].IsWord("GROUPING") && SigIsOp(t, NextSig(t, eb), "(") &&
+                MatchClose(t, NextSig(t, eb)) == el) {
+                // GROUPING(x) sorts by the level's marker of x
+                const std::string inner = RangeKey(t, NextSig(t, eb) + 1, el);
+                for (Range r : plain)
+                    if (RangeKey(t, r.first, r.second) == inner) column = "-";  // always 0: no order
+                for (size_t e = 0; column.empty() && e < n; ++e)
+                    for (Range r : elements[e].Exprs)
+                        if (RangeKey(t, r.first, r.second) == inner) column = fmt::format("k8_r{}", e + 1);
+            }
+            if (column.empty()) {
+                // a name, or qualifier.name, answered by the select list
+                std::string name = UpperCase(Unquoted(t[el]));
+                bool bare = eb == el || (SigIsOp(t, PrevSig(t, el), ".") && PrevSig(t, PrevSig(t, el)) == eb);
+                for (size_t i = 0; bare && column.empty() && i < items.size(); ++i)
+                    if (UpperCase(items[i].Name) == name) column = fmt::format("k8_c{}", i + 1);
+            }
+            for (size_t i = 0; column.empty() && i < groupKeys.size(); ++i)
+                if (groupKeys[i] == key) column = fmt::format("k8_g{}", i + 1);
+            if (column.empty())
+                RaiseUnsupported(fmt::format("ROLLUP 查询中按 {} 排序 (排序项须是选择列表的列或分组列)", RangeText(t, eb, el + 1)),
+                                 sql);
+            if (column != "-") orderTerms.push_back(column + dir + nulls);
+        }
+    } else {
+        size_t g = 0;
+        for (size_t i = 0; i < plain.size(); ++i) orderTerms.push_back(fmt::format("k8_g{}", ++g));
+        for (size_t e = 0; e < n; ++e) {
+            orderTerms.push_back(fmt::format("k8_r{}", e + 1));
+            for (size_t k = 0; k < elements[e].Exprs.size(); ++k)
+                orderTerms.push_back(fmt::format("k8_g{}{}", ++g, oracle ? " NULLS LAST" : ""));
+        }
+    }
+
+    std::string outer = "SELECT ";
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::string name = items[i].Name.empty() ? RangeText(t, items[i].B, items[i].ExprE) : items[i].Name;
+        outer += fmt::format("{}k8_c{} AS {}", i ? ", " : "", i + 1, QuotedName(name));
+    }
+    outer += " FROM (" + unionText + ")";
+    if (!orderTerms.empty()) {
+        outer += " ORDER BY ";
+        for (size_t i = 0; i < orderTerms.size(); ++i) outer += (i ? ", " : "") + orderTerms[i];
+    }
+    Tokens repl = Tokenize(outer);
+    t.erase(t.begin() + static_cast<ptrdiff_t>(s), t.begin() + static_cast<ptrdiff_t>(sc.end));
+    t.insert(t.begin() + static_cast<ptrdiff_t>(s), repl.begin(), repl.end());
+    return true;
+}
+
+void Rollups(Tokens& t, int sqlType, std::string_view sql) {
+    bool any = false;
+    for (const Token& tok : t)
+        if (tok.IsWord("ROLLUP")) any = true;
+    if (!any) return;
+    // innermost first: a later SELECT is never outside an earlier one
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<size_t> selects = SelectPositions(t);
+        for (size_t i = selects.size(); i-- > 0;)
+            if (RollupAt(t, selects[i], sqlType, sql)) {
+                again = true;
+                break;
+            }
+    }
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].IsWord("ROLLUP") && (SigIsOp(t, NextSig(t, i), "(") || SigIsWord(t, PrevSig(t, i), "WITH")))
+            RaiseUnsupported("GROUP BY 之外的 ROLLUP", sql);
+}
+
+// ---- + and - --------------------------------------------------------------------
+//
+// The engine adds texts as numbers (a name + '（旧）' gives 0) and dates as
+// their year. Every "a + b" and "a - b" whose terms are not all number
+// literals becomes a call that decides by the values: k8_add (Oracle: texts
+// that read as numbers are numbers, a date and a number give a date, any other
+// text fails), k8_plus (SQL Server: two texts are joined, otherwise as
+// k8_add), k8_sub (numbers, date - n, date - date in days).
+
+struct ArithUnit {
+    enum Kind { Space, Operand, Glue, Plus, Minus, Boundary } K;
+    Tokens Toks;
+    bool NumberLiteral = false;
+};
+
+Tokens ArithRange(const Tokens& t, size_t b, size_t e, int sqlType);
+
+void FlushChain(std::vector<ArithUnit>& chain, Tokens& out, int sqlType) {
+    bool hasOp = false, allNumbers = true;
+    for (const ArithUnit& u : chain) {
+        if (u.K == ArithUnit::Plus || u.K == ArithUnit::Minus) hasOp = true;
+        if (u.K == ArithUnit::Operand && !u.NumberLiteral) allNumbers = false;
+    }
+    if (!hasOp || allNumbers) {
+        for (ArithUnit& u : chain) out.insert(out.end(), u.Toks.begin(), u.Toks.end());
+        chain.clear();
+        return;
+    }
+    // terms between the binary operators; blanks at the chain's ends stay outside
+    std::vector<Tokens> terms(1);
+    std::vector<bool> plus;
+    for (ArithUnit& u : chain) {
+        if (u.K == ArithUnit::Plus || u.K == ArithUnit::Minus) {
+            plus.push_back(u.K == ArithUnit::Plus);
+            terms.emplace_back();
+        } else {
+            terms.back().insert(terms.back().end(), u.Toks.begin(), u.Toks.end());
+        }
+    }
+    Tokens lead, trail;
+    while (!terms.front().empty() && !terms.front().front().Significant()) {
+        lead.push_back(terms.front().front());
+        terms.front().erase(terms.front().begin());
+    }
+    while (!terms.back().empty() && !terms.back().back().Significant()) {
+        trail.insert(trail.begin(), terms.back().back());
+        terms.back().pop_back();
+    }
+    auto trim = [](Tokens& x) {
+        while (!x.empty() && !x.front().Significant()) x.erase(x.begin());
+        while (!x.empty() && !x.back().Significant()) x.pop_back();
+    };
+    Tokens acc = terms[0];
+    trim(acc);
+    const char* addName = sqlType == stSQLServer ? "k8_plus" : "k8_add";
+    for (size_t k = 0; k < plus.size(); ++k) {
+        Tokens next = terms[k + 1];
+        trim(next);
+        Tokens w{Word(plus[k] ? addName : "k8_sub"), Op("(")};
+        w.insert(w.end(), acc.begin(), acc.end());
+        w.push_back(Op(","));
+        w.push_back(Space());
+        w.insert(w.end(), next.begin(), next.end());
+        w.push_back(Op(")"));
+        acc = std::move(w);
+    }
+    out.insert(out.end(), lead.begin(), lead.end());
+    out.insert(out.end(), acc.begin(), acc.end());
+    out.insert(out.end(), trail.begin(), trail.end());
+    chain.clear();
+}
+
+Tokens ArithRange(const Tokens& t, size_t b, size_t e, int sqlType) {
+    Tokens out;
+    std::vector<ArithUnit> chain;
+    bool expectOperand = true;
+    bool lastWasWord = false;  // the last operand was a name (a "(" after it is a call)
+    for (size_t i = b; i < e; ++i) {
+        const Token& tok = t[i];
+        ArithUnit u{ArithUnit::Boundary, {}, false};
+        size_t next = i;
+        if (!tok.Significant()) {
+            u.K = ArithUnit::Space;
+            u.Toks.push_back(tok);
+        } else if (tok.IsOp("(")) {
+            size_t c = MatchClose(t, i);
+            if (c == npos || c >= e) c = e - 1;
+            u.K = ArithUnit::Operand;
+            u.Toks.push_back(tok);
+            Tokens inner = ArithRange(t, i + 1, c, sqlType);
+            u.Toks.insert(u.Toks.end(), inner.begin(), inner.end());
+            if (c > i && t[c].IsOp(")")) u.Toks.push_back(t[c]);
+            next = c;
+        } else if (tok.IsWord("CASE")) {
+            int nest = 0;
+            size_t c = npos;
+            int depth = 0;
+            for (size_t j = i; j < e; ++j) {
+                if (t[j].IsOp("(")) ++depth;
+                else if (t[j].IsOp(")")) --depth;
+                else if (depth == 0 && t[j].IsWord("CASE")) ++nest;
+                else if (depth == 0 && t[j].IsWord("END") && --nest == 0) {
+                    c = j;
+                    break;
+                }
+            }
+            if (c == npos) {
+                u.K = ArithUnit::Boundary;
+                u.Toks.push_back(tok);
+            } else {
+                u.K = ArithUnit::Operand;
+                u.Toks.push_back(tok);
+                Tokens inner = ArithRange(t, i + 1, c, sqlType);
+                u.Toks.insert(u.Toks.end(), inner.begin(), inner.end());
+                u.Toks.push_back(t[c]);
+                next = c;
+            }
+        } else if (tok.IsOp("+") || tok.IsOp("-")) {
+            u.K = expectOperand ? ArithUnit::Glue : (tok.IsOp("+") ? ArithUnit::Plus : ArithUnit::Minus);
+            u.Toks.push_back(tok);
+        } else if (tok.IsOp(".") || tok.IsOp("*") || tok.IsOp("/") || tok.IsOp("%") || tok.IsOp("||")) {
+            // "*" right after SELECT or "(" is a column list, not a product
+            u.K = (tok.IsOp("*") && expectOperand) ? ArithUnit::Boundary : ArithUnit::Glue;
+            u.Toks.push_back(tok);
+        } else if (tok.Kind == TokKind::Number || tok.Kind == TokKind::String || tok.Kind == TokKind::Param ||
+                   tok.Kind == TokKind::QuotedIdent || (tok.Kind == TokKind::Word && !IsKeyword(tok) &&
+                                                        !IsOneOf(tok, {"ASC", "DESC", "NULLS", "OVER", "PARTITION",
+                                                                       "INNER", "LEFT", "RIGHT", "OUTER", "CROSS",
+                                                                       "FULL", "USING", "UPDATE", "DELETE", "INSERT",
+                                                                       "TOP", "WITH", "OFFSET", "FILTER"}))) {
+            u.K = ArithUnit::Operand;
+            u.Toks.push_back(tok);
+            u.NumberLiteral = tok.Kind == TokKind::Number;
+        } else {
+            u.K = ArithUnit::Boundary;
+            u.Toks.push_back(tok);
+        }
+
+        switch (u.K) {
+            case ArithUnit::Space: chain.push_back(std::move(u)); break;
+            case ArithUnit::Operand: {
+                const bool call = lastWasWord && !u.Toks.empty() && u.Toks.front().IsOp("(");
+                if (!expectOperand && !call) FlushChain(chain, out, sqlType);  // "expr alias": a new item
+                if (call && !chain.empty()) {
+                    // the call's name and its arguments are one operand (no number literal)
+                    for (size_t k = chain.size(); k-- > 0;)
+                        if (chain[k].K == ArithUnit::Operand) {
+                            chain[k].NumberLiteral = false;
+                            break;
+                        }
+                }
+                lastWasWord = u.Toks.size() == 1 && (u.Toks[0].Kind == TokKind::Word || u.Toks[0].Kind == TokKind::QuotedIdent);
+                chain.push_back(std::move(u));
+                expectOperand = false;
+                break;
+            }
+            case ArithUnit::Glue:
+                chain.push_back(std::move(u));
+                expectOperand = true;
+                lastWasWord = false;
+                break;
+            case ArithUnit::Plus:
+            case ArithUnit::Minus:
+                chain.push_back(std::move(u));
+                expectOperand = true;
+                lastWasWord = false;
+                break;
+            case ArithUnit::Boundary:
+                FlushChain(chain, out, sqlType);
+                out.insert(out.end(), u.Toks.begin(), u.Toks.end());
+                expectOperand = true;
+                lastWasWord = false;
+                break;
+        }
+        i = next;
+    }
+    FlushChain(chain, out, sqlType);
+    return out;
+}
+
+void Arithmetic(Tokens& t, int sqlType) {
+    size_t f = FirstSig(t);
+    if (f >= t.size() || IsOneOf(t[f], {"CREATE", "ALTER", "DROP", "PRAGMA"})) return;
+    bool any = false;
+    for (const Token& tok : t)
+        if (tok.IsOp("+") || tok.IsOp("-")) any = true;
+    if (!any) return;
+    t = ArithRange(t, 0, t.size(), sqlType);
+}
+
 std::string Render(const Tokens& t) {
     size_t f = 0, l = t.size();
     while (f < l && t[f].Kind == TokKind::Space) ++f;
@@ -729,8 +1600,9 @@ std::vector<Token> Tokenize(std::string_view s) {
 
 namespace platform {
 
-std::vector<std::string> SqlToSQLite(std::string_view sql) {
+std::vector<std::string> SqlToSQLite(std::string_view sql, int sqlType) {
     using namespace sqlimpl;
+    if (sqlType != stOracle && sqlType != stSQLServer) RaiseUnknownSqlType(sqlType);
     Tokens t = Tokenize(sql);
     StripBlock(t, sql);
     std::vector<std::string> out;
@@ -739,9 +1611,14 @@ std::vector<std::string> SqlToSQLite(std::string_view sql) {
         DropDbo(st);
         SimpleCalls(st);
         HexLiterals(st);
+        DateColumns(st);
+        SelectAliases(st);
         AliasAs(st);
+        UpdateStatement(st, sql);
+        Rollups(st, sqlType, sql);
         ApplyLimits(st, sql);
         DateArithmetic(st, sql);
+        Arithmetic(st, sqlType);
         out.push_back(Render(st));
     }
     return out;

@@ -256,3 +256,22 @@ TEST(FormatRounding, BankersRoundAndRound) {
     EXPECT_THROW(Round(1e19), EConvertError);
     EXPECT_THROW(Round(std::nan("")), EConvertError);
 }
+
+TEST(FormatRounding, RoundCurrIsHalfAwayFromZeroOnTheExactDigits) {
+    struct Case {
+        const char* value;
+        int decimals;
+        const char* rounded;
+    };
+    const Case cases[] = {
+        {"12.345", 2, "12.35"},  {"12.3449", 2, "12.34"}, {"-12.345", 2, "-12.35"}, {"-12.3449", 2, "-12.34"},
+        {"2.5", 0, "3"},         {"-2.5", 0, "-3"},       {"0.0049", 2, "0"},       {"1.2346", 4, "1.2346"},
+        {"7.0001", 3, "7"},      {"0.05", 1, "0.1"},      {"-0.0001", 3, "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CurrToStr(RoundCurr(StrToCurr(c.value), c.decimals)), c.rounded) << c.value << " to " << c.decimals;
+    EXPECT_EQ(RoundCurr(StrToCurr("9.999")), StrToCurr("10"));
+    EXPECT_THROW(RoundCurr(StrToCurr("1"), 5), EConvertError);
+    EXPECT_THROW(RoundCurr(StrToCurr("1"), -1), EConvertError);
+    EXPECT_THROW(RoundCurr(Currency::FromRaw(INT64_MAX), 0), EConvertError);
+}

@@ -21,14 +21,9 @@ struct TFindCond {
 };
 K8_RECORD(TFindCond, Date, SupplierFrom, SupplierFromCode, Switch1, Switch2);
 
-class TFindCon : public TQELParameterObj {
+class TFindCon : public TQELRecordObj<TQELParameterObj, TFindCond> {
 public:
     K8_CLASS(TFindCon, 0x7F000010);
-    TFindCond Data;
-    void DefineRecord(IQELFilter& f) override {
-        TQELParameterObj::DefineRecord(f);
-        f.DefineRecordData(Data);
-    }
 };
 
 // Hand-written wire order after the inherited job data.

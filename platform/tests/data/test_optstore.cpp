@@ -18,14 +18,9 @@ struct TLayoutData {
 };
 K8_RECORD(TLayoutData, PanelWidth, Caption, ColumnWidths);
 
-class TLayout : public TQELParameterObj {
+class TLayout : public TQELRecordObj<TQELParameterObj, TLayoutData> {
 public:
     K8_CLASS(TLayout, 0x7E200001);
-    TLayoutData Data;
-    void DefineRecord(IQELFilter& f) override {
-        TQELParameterObj::DefineRecord(f);
-        f.DefineRecordData(Data);
-    }
 };
 
 }  // namespace opttest

@@ -12,34 +12,18 @@
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/testing/headdetail.h"
 
 using namespace platform;
 
 namespace {
 
-// A head table with a column of every type the catalogues use, and a detail table.
-constexpr TQELTableLabelData kHead = {"TL_Head", "测试单据", 0x7E000, 0, 0, 0x7E010001, 0, tkBill, 4, 0};
-constexpr TQELColumnLabelData kHeadColumns[] = {
-    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
-    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x12, {}},
-    {"Amount", "金额", "0.00", "", 0, 0, 0, 33, 0, 2, 0, dtCurrency, 0x10, {}},
-    {"Qty", "数量", "", "", 0, 0, 0, 34, 0, 0, 0, dtFloat, 0x10, {}},
-    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x11, {}},
-    {"Flag", "标志", "0", "", 0, 0, 0, 35, 0, 0, 0, dtBoolean, 0x10, {}},
-    {"Memo", "说明", "", "", 0, 0, 0, 36, 0, 0, 0, dtMemo, 0x10, {}},
-    {"Mark", "是否", "'N'", "", 0, 0, 0, 37, 1, 0, 0, dtString, 0x12, {}},
-    {"Level", "级次", "-1", "", 0, 0, 0, 9, 0, 0, 0, dtInteger, 0x11, {}},
-    {"ZTYear", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x13, {}},
-    {"OrgID", "单位ID", "", "", tbl_OrgUnit, 1, 0, 11, 0, 0, 1, dtInteger, 0x13, {}},
-    {"OrgName", "单位名称", "", "", tbl_OrgUnit, 8, 0, 38, 60, 0, 1, dtString, 0x30, {}},
-};
-constexpr TQELTableLabelData kItem = {"TL_Item", "测试明细", 0x7E001, 0, 0, 0x7E010003, 0, tkOther, 4, 0};
-constexpr TQELColumnLabelData kItemColumns[] = {
-    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
-    {"MstrID", "表头ID", "", "", 0x7E000, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
-    {"Name", "名称", "", "", 0, 0, 0, 8, 60, 0, 0, dtString, 0x12, {}},
-};
-constexpr TQELTableDef kTables[] = {{&kHead, kHeadColumns}, {&kItem, kItemColumns}};
+// The test kit's head and detail tables (a column of every type the catalogues use).
+const platform::testing::THeadDetailTables kSet("TL", 0x7E000, 0x7E010001);
+const std::span<const TQELTableDef> kTables = kSet.Defs();
+const TQELTableLabelData& kHead = kSet.Head();
+const std::span<const TQELColumnLabelData> kHeadColumns = platform::testing::THeadDetailTables::HeadColumns();
+const std::span<const TQELColumnLabelData> kItemColumns = kSet.ItemColumns();
 constexpr ClassID kService = 0x7E000010;
 
 class TableLabelTest : public ::testing::Test {

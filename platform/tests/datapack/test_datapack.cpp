@@ -8,25 +8,15 @@
 #include "platform/datapack/datapack.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
+#include "platform/testing/headdetail.h"
 
 using namespace platform;
 
 namespace {
 
-constexpr TQELTableLabelData kHead = {"DP_Head", "数据包单据", 0x7E300, 0, 0, 0x7E310001, 0, tkBill, 4, 0};
-constexpr TQELColumnLabelData kHeadColumns[] = {
-    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
-    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x12, {}},
-    {"Amount", "金额", "0", "", 0, 0, 0, 33, 0, 2, 0, dtFloat, 0x10, {}},
-};
-constexpr TQELTableLabelData kItem = {"DP_Item", "数据包明细", 0x7E301, 0, 0, 0x7E310003, 0, tkOther, 4, 0};
-constexpr TQELColumnLabelData kItemColumns[] = {
-    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
-    {"MstrID", "表头ID", "", "", 0x7E300, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
-    {"Name", "名称", "", "", 0, 0, 0, 8, 60, 0, 0, dtString, 0x12, {}},
-};
-constexpr TQELTableDef kTables[] = {{&kHead, kHeadColumns}, {&kItem, kItemColumns}};
-const TTableCatalogueRegistrar kCatalogue(kTables, 1);
+// The test kit's head and detail tables: DP_Head (0x7E300) and DP_Item (0x7E301).
+const platform::testing::THeadDetailTables kTables("DP", 0x7E300, 0x7E310001);
+const TTableCatalogueRegistrar kCatalogue(kTables.Defs(), 1);
 
 // A package of two structure versions: Extra is stored from version 2.
 struct TProbeData {
@@ -174,7 +164,7 @@ TEST(DataPackTableLabelCopy, CarriesChosenColumnsInTheirOrder) {
     const auto& head = TableLabelByID(0x7E300);
     TQELTableLabelCopy all(&head);
     EXPECT_TRUE(all.HasAllColumns());
-    EXPECT_EQ(all.ColumnCount(), 3);
+    EXPECT_EQ(all.ColumnCount(), int(platform::testing::THeadDetailTables::HeadColumns().size()));
 
     TQELTableLabelCopy some;
     some.SetLabel(head, {2, 0});
@@ -184,7 +174,7 @@ TEST(DataPackTableLabelCopy, CarriesChosenColumnsInTheirOrder) {
     EXPECT_EQ(some.FindColumnLabel(6), nullptr);  // BillCode is left out
     EXPECT_NE(some.FindColumnLabelByName("rwid"), nullptr);
     EXPECT_THROW(some.SetLabel(head, {0, 0}), EQELException);
-    EXPECT_THROW(some.SetLabel(head, {3}), EQELException);
+    EXPECT_THROW(some.SetLabel(head, {int(platform::testing::THeadDetailTables::HeadColumns().size())}), EQELException);
 
     TQELTableLabelCopy back;
     LoadObjectFromBlob(SaveObjectToBlob(some), back);

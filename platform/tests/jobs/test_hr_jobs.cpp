@@ -11,7 +11,7 @@
 #include "platform/remote/request.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 
 using namespace platform;
 using namespace platform::hr_jobs;

@@ -9,7 +9,7 @@
 #include "platform/data/platformtables.h"
 #include "platform/remote/request.h"
 #include "platform/data/tablelabel.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 
 using namespace platform;
 using namespace platform::payroll_jobs;

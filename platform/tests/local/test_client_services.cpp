@@ -15,7 +15,7 @@
 #include "platform/remote/fixtureservice.h"
 #include "platform/remote/request.h"
 #include "platform/screens/menus.h"
-#include "platform/scripteduser.h"
+#include "platform/testing/scripteduser.h"
 #include "test_util.h"
 
 using namespace platform;

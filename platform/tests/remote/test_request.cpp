@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/remote/request.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 
 using namespace platform;
 
@@ -33,14 +33,9 @@ struct TPlanItemData {
 };
 K8_RECORD(TPlanItemData, Code, Amount);
 
-class TPlanItem : public TQELCollectionItem {
+class TPlanItem : public TQELRecordObj<TQELCollectionItem, TPlanItemData> {
 public:
     K8_CLASS(TPlanItem, 0x7FEE0001);
-    TPlanItemData Data;
-    void DefineRecord(IQELFilter& f) override {
-        TQELCollectionItem::DefineRecord(f);
-        f.DefineRecordData(Data);
-    }
 };
 
 class TOtherItem : public TQELCollectionItem {
@@ -48,14 +43,9 @@ public:
     K8_CLASS(TOtherItem, 0x7FEE0005);
 };
 
-class TPlanJob : public TQELJob {
+class TPlanJob : public TQELRecordObj<TQELJob, TPlanData> {
 public:
     K8_JOB(TPlanJob, 0x7FEE0002, TTestJobMethod, TPlanItem);
-    TPlanData Data;
-    void DefineRecord(IQELFilter& f) override {
-        TQELJob::DefineRecord(f);
-        f.DefineRecordData(Data);
-    }
     TPlanItem& Item(int i) const { return ItemAs<TPlanItem>(i); }
 };
 

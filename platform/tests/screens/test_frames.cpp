@@ -8,7 +8,8 @@
 #include "platform/screens/datamodule.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/navatoms.h"
-#include "platform/scripteduser.h"
+#include "platform/screens/consoleuser.h"
+#include "platform/testing/scripteduser.h"
 
 using namespace platform;
 

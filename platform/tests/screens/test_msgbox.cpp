@@ -10,7 +10,8 @@
 
 #include "platform/screens/frames.h"
 #include "platform/screens/msgbox.h"
-#include "platform/scripteduser.h"
+#include "platform/screens/consoleuser.h"
+#include "platform/testing/scripteduser.h"
 
 using namespace platform;
 

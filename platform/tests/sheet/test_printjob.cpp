@@ -13,8 +13,7 @@ namespace {
 
 class PrintJobTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearPrintedJobs(); }
-    void TearDown() override { ClearPrintedJobs(); }
+    TScopedPrintSink sink;  // this test's own, the previous one put back after
 };
 
 TSheetData ledger(int rows) {
@@ -67,7 +66,7 @@ TEST_F(PrintJobTest, APreviewRecordsLinesSettingsAndThePrintedColumns) {
     }
     EXPECT_EQ(job.Cells, printed);
 
-    const auto log = PrintedJobs();
+    const auto& log = sink.Jobs();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].Lines, lines);
     EXPECT_EQ(log[0].Cells, printed);
@@ -85,7 +84,7 @@ TEST_F(PrintJobTest, EachWayOfPrintingIsRecordedInOrderAndThePreparationIsNotRep
     EXPECT_EQ(printer.GridPrintNoSetUp().Mode, TPrintMode::Print);
     EXPECT_EQ(prepared, 3);
 
-    const auto log = PrintedJobs();
+    const auto& log = sink.Jobs();
     ASSERT_EQ(log.size(), 3u);
     for (const auto& job : log) EXPECT_EQ(job.Lines.size(), 1u);  // the header once, not piled up
     EXPECT_EQ(log[2].Mode, TPrintMode::Print);
@@ -95,8 +94,25 @@ TEST_F(PrintJobTest, EachWayOfPrintingIsRecordedInOrderAndThePreparationIsNotRep
     plain.AddAppendString("手工", 5);
     plain.GridPrintNoSetUp();
     EXPECT_EQ(plain.GridPrintNoSetUp().Lines.size(), 1u);
-    ClearPrintedJobs();
-    EXPECT_TRUE(PrintedJobs().empty());
+    sink.Clear();
+    EXPECT_TRUE(sink.Jobs().empty());
+}
+
+TEST(PrintSink, EachScopeSeesItsOwnJobsAndThePreviousSinkComesBack) {
+    TScopedPrintSink outer;
+    TK8QAlysPrinter printer(ledger(1));
+    printer.GridPrintView();
+    {
+        TScopedPrintSink inner;
+        printer.GridPrintNoSetUp();
+        printer.GridPrint();
+        EXPECT_EQ(inner.Jobs().size(), 2u);
+        EXPECT_EQ(CurrentPrintSink(), &inner);
+    }
+    EXPECT_EQ(CurrentPrintSink(), &outer);
+    printer.GridPrintView();
+    ASSERT_EQ(outer.Jobs().size(), 2u);
+    EXPECT_EQ(outer.Jobs()[1].Mode, TPrintMode::Preview);
 }
 
 // A printer class expanding its own page macro: the supplier code of the

@@ -26,8 +26,8 @@ TEST(SqlRewrite, RendersEachConstructForTheEngine) {
         {"select isnull(a, 0) from t", "select ifnull(a, 0) from t"},
         {"select IsNull (a,0) from t where b isnull", "select ifnull (a,0) from t where b isnull"},
         // UPDATE / DELETE with an alias
-        {"update JC_YSXM a set a.x = 1 where a.id = 2", "update JC_YSXM AS a set a.x = 1 where a.id = 2"},
-        {"UPDATE dbo.T1 t SET t.x = 1", "UPDATE T1 AS t SET t.x = 1"},
+        {"update JC_YSXM a set a.x = 1 where a.id = 2", "update JC_YSXM AS a set x = 1 where a.id = 2"},
+        {"UPDATE dbo.T1 t SET t.x = 1", "UPDATE T1 AS t SET x = 1"},
         {"update t set x = 1", "update t set x = 1"},
         {"delete from t a where a.x = 1", "delete from t AS a where a.x = 1"},
         {"delete from t where x = 1", "delete from t where x = 1"},
@@ -42,7 +42,8 @@ TEST(SqlRewrite, RendersEachConstructForTheEngine) {
         {"update JC_ZY set BMID = (select top 1 rwid from jc_bm where stdcode ='01') where RwID=5",
          "update JC_ZY set BMID = (select rwid from jc_bm where stdcode ='01' LIMIT 1) where RwID=5"},
         // ROWNUM limits and ROWNUM as a value
-        {"select a from t where x = 1 and rownum <= 5 order by a", "select a from t where x = 1 order by a LIMIT 5"},
+        {"select a from t where x = 1 and rownum <= 5 order by a",
+         "WITH k8_rows AS MATERIALIZED (select a from t where x = 1 LIMIT 5) SELECT * FROM k8_rows ORDER BY a"},
         {"select a from t where rownum < 4 and x = 1", "select a from t where x = 1 LIMIT 3"},
         {"select a from t Where  ROWNUM = 1", "select a from t LIMIT 1"},
         {"select a from t where 10 >= rownum", "select a from t LIMIT 10"},
@@ -63,7 +64,7 @@ TEST(SqlRewrite, RendersEachConstructForTheEngine) {
         {"select nvl(Max(Trunc(t2.YsDate-sysdate)),0) from ys t2",
          "select nvl(Max(Trunc(k8_dateop(t2.YsDate, '-', sysdate()))),0) from ys t2"},
         {"select sysdate - 1 - 2 from dual", "select k8_dateop(k8_dateop(sysdate(), '-', 1), '-', 2) from dual"},
-        {"select a - b from t", "select a - b from t"},
+        {"select a - b from t", "select k8_sub(a, b) from t"},
         // texts inside literals, quoted names and comments are never touched
         {"select 'isnull(a,0) top 5 rownum sysdate dbo.x', \"rownum\" from t -- isnull(b,1) top 1",
          "select 'isnull(a,0) top 5 rownum sysdate dbo.x', \"rownum\" from t -- isnull(b,1) top 1"},
@@ -112,8 +113,11 @@ struct RefusedCase {
 TEST(SqlRewrite, RefusesWhatTheEngineCannotRun) {
     const RefusedCase cases[] = {
         {"select id from t start with pid = 0 connect by prior id = pid", "CONNECT BY"},
-        {"select a, sum(b) from t group by rollup(a)", "ROLLUP"},
-        {"select a, sum(b) from t group by a with rollup", "ROLLUP"},
+        {"select a, sum(b) from t group by cube(a)", "CUBE"},
+        {"select a, sum(b) from t group by a with cube", "CUBE"},
+        {"select a, sum(b) from t group by rollup(a), rollup(b)", "ROLLUP"},
+        {"select a, sum(b) from t group by rollup(a) union select 1, 2 from u", "ROLLUP"},
+        {"select a, grouping_id(a) from t group by rollup(a)", "GROUPING_ID"},
         {"select a from t group by grouping sets ((a), ())", "GROUPING SETS"},
         {"select * from a, b where a.id *= b.id", "*="},
         {"select * from a, b where a.id =* b.id", "=*"},

@@ -13,6 +13,7 @@
 #include "platform/core/persist.h"
 #include "platform/core/record.h"
 #include "platform/core/stream.h"
+#include "platform/testing/recordfill.h"
 
 using namespace projfund_jobs;
 using namespace platform;
@@ -41,26 +42,6 @@ std::string KindsOf(const TypeOps& t) {
     }
 }
 
-// Gives every field a value of its own, none equal to the field's default.
-void Fill(void* value, const TypeOps& t, int& seed) {
-    ++seed;
-    switch (t.Kind) {
-        case FieldKind::Int32: *static_cast<int32_t*>(value) = 1000 + seed; return;
-        case FieldKind::Text: *static_cast<std::string*>(value) = "值" + std::to_string(seed); return;
-        case FieldKind::Double: *static_cast<double*>(value) = seed + 0.25; return;
-        case FieldKind::Bool: *static_cast<bool*>(value) = !*static_cast<bool*>(value); return;
-        case FieldKind::Array:
-            t.SetLength(value, 2);
-            Fill(t.At(value, 0), *t.Element, seed);
-            Fill(t.At(value, 1), *t.Element, seed);
-            return;
-        case FieldKind::Record:
-            for (const FieldDesc& f : t.Record().Fields()) Fill(static_cast<char*>(value) + f.Offset, *f.Type, seed);
-            return;
-        default: ADD_FAILURE() << "no value for " << TypeOpsName(t);
-    }
-}
-
 struct StreamCase {
     const char* Name;
     std::function<void()> Check;
@@ -75,7 +56,7 @@ StreamCase Record(const char* name, std::string kinds) {
                 EXPECT_EQ(KindsOf(desc), kinds);
                 R sent{};
                 int seed = 0;
-                Fill(&sent, TypeOpsOf<R>(), seed);
+                platform::testing::FillValue(&sent, TypeOpsOf<R>(), seed);
                 EXPECT_FALSE(RecordEquals(sent, R{})) << "every field was filled";
                 TQELBlob bytes;
                 {

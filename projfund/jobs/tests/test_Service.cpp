@@ -7,7 +7,7 @@
 #include "K8_Job_XMZJBill.h"
 #include "XMZJTestTables.h"
 #include "platform/remote/request.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 
 using namespace projfund_jobs;
 using platform::EQELException;

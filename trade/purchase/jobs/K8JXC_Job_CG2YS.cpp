@@ -15,11 +15,6 @@ bool& TCG2YFData::ConfigFlag(int n) {
     return *flags[n - 1];
 }
 
-void TCG2YFDataJob::DefineRecord(platform::IQELFilter& filter) {
-    TQELRecordSetJob::DefineRecord(filter);
-    filter.DefineRecordData(Data);
-}
-
 K8_REGISTER_CLASSES(TCG2YFDataJob);
 
 }  // namespace purchase_jobs

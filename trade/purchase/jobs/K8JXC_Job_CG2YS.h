@@ -53,11 +53,9 @@ K8_RECORD(TCG2YFData, Reserved0, DocRwIDText, CreateListFlag, DateFrom, DateTo, 
           ConfigFlag15, Reserved48, ConfigValue, ConfigFlag16, ConfigFlag17, ConfigFlag18, Reserved56, HasYFBill,
           BillTypeIndex);
 
-class TCG2YFDataJob : public platform::TQELRecordSetJob {
+class TCG2YFDataJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TCG2YFData> {
 public:
     K8_JOB(TCG2YFDataJob, 0x12000010, TJobMethodCG2YF);
-    TCG2YFData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 }  // namespace purchase_jobs

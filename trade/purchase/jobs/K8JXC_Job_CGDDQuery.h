@@ -35,6 +35,7 @@ K8_RECORD(TDDQueryCondCond, CurrUser, IncludePrinted, ApprovedOnly, CheckLevel, 
 // of its own; not registered. Its row IDs are not streamed.
 class TCGDDPrintDataJob : public platform::TQELRecordSetJob {
 public:
+    K8_NOT_REGISTERED(TCGDDPrintDataJob, "no class identifier of its own");
     K8_CLASS(TCGDDPrintDataJob, 0);
 
     std::vector<int32_t> RwIDs;

@@ -50,11 +50,9 @@ struct TYSDData {
 K8_RECORD(TYSDData, Reserved0, GYSID, BillCode, ExtraText, AcceptKind, InspectorID, StartDate, EndDate, QueryKind,
           RwIDs, Qtys, WPCategoryCode, DeptID, StoreID, PzRwIDs, CurrUser, BillTypeIndex);
 
-class TLoadYSDDataJob : public platform::TQELRecordSetJob {
+class TLoadYSDDataJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TYSDData> {
 public:
     K8_JOB(TLoadYSDDataJob, 0x1200000b, TJobMethodCGFP);
-    TYSDData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 
     // Appends the row ID and its quantity.
     void AddNewRwID(int32_t rwID, double qty) {

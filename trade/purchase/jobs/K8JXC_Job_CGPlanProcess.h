@@ -33,11 +33,9 @@ struct TCGBillAssignData {
 K8_RECORD(TCGBillAssignData, LoadParam, Reserved4, Reserved8, GoOnToOrder, WPCodeFilter, DeptID, StoreID,
           SupplierFilter);
 
-class TCGPlanAssignJob : public platform::TQELRecordSetJob {
+class TCGPlanAssignJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TCGBillAssignData> {
 public:
     K8_JOB(TCGPlanAssignJob, 0x12000006, TJobMethodCGPlanAssign);
-    TCGBillAssignData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 // ---- supplier selection ----------------------------------------------------------------
@@ -70,11 +68,9 @@ struct TCGSelectGYSData {
 K8_RECORD(TCGSelectGYSData, CGYID, Reserved4, Date, GYSIDs, UnitPrices, WPID, WPKind, PurchaseFlag, GoOnToOrder,
           WPCode, DeptID, StoreID, InquiryFilter);
 
-class TCGSelectGYSJob : public platform::TQELRecordSetJob {
+class TCGSelectGYSJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TCGSelectGYSData> {
 public:
     K8_JOB(TCGSelectGYSJob, 0x12000007, TJobMethodCGSelectGYS);
-    TCGSelectGYSData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 
     void AddNewGYSID(int32_t id) { Data.GYSIDs.push_back(id); }
     void AddNewUnitPrice(double price) { Data.UnitPrices.push_back(price); }
@@ -112,11 +108,9 @@ struct TCGOrderNotifyData {
 };
 K8_RECORD(TCGOrderNotifyData, Reserved0, CGYID, GYSID, StartDate, EndDate, FromNotifyScreen, GYSInfos);
 
-class TCGOrderNotifyJob : public platform::TQELRecordSetJob {
+class TCGOrderNotifyJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TCGOrderNotifyData> {
 public:
     K8_JOB(TCGOrderNotifyJob, 0x12000008, TJobMethodCGOrderNotify);
-    TCGOrderNotifyData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 
     // Appends a copy of rec.
     void AddNewGYSInfo(const TCGOrderNotifyGYSRec& rec) { Data.GYSInfos.push_back(rec); }
@@ -149,11 +143,9 @@ struct TCGPlanApproveData {
 K8_RECORD(TCGPlanApproveData, Reserved0, WPCategoryID, WPCategoryCode, PipeState, GroupColumnID, WPType, WorkNode,
           Reserved26, Param30, Reserved34, QueryText, DeptID, StoreID, CGYID);
 
-class TCGPlanApproveJob : public platform::TQELRecordSetJob {
+class TCGPlanApproveJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TCGPlanApproveData> {
 public:
     K8_JOB(TCGPlanApproveJob, 0x1200000a, TJobMethodCGPlanApprove);
-    TCGPlanApproveData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 }  // namespace purchase_jobs

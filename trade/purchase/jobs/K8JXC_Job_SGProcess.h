@@ -26,11 +26,9 @@ struct TSGBillApproveData {
 K8_RECORD(TSGBillApproveData, Reserved0, LoadKind, StoreID, Reserved20);
 
 // Method 2 answers in the record set; methods 1 and 3 send the lines as items.
-class TSGBillApproveJob : public platform::TQELRecordSetJob {
+class TSGBillApproveJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TSGBillApproveData> {
 public:
     K8_JOB(TSGBillApproveJob, 0x12000005, TJobMethodSGBillApprove);
-    TSGBillApproveData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 }  // namespace purchase_jobs

@@ -37,11 +37,9 @@ struct TSHInputData {
 };
 K8_RECORD(TSHInputData, Reserved0, StartDate, EndDate, GYSID, GYSCode, GYSName, WPID, Price, CloseList, CurrUser);
 
-class TSHInputJob : public platform::TQELRecordSetJob {
+class TSHInputJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TSHInputData> {
 public:
     K8_JOB(TSHInputJob, 0x12000009, TJobMethodSHInput);
-    TSHInputData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 enum TUpdateCGJHDJobMethod : uint8_t { jm_Update_UpdateCGJHD };

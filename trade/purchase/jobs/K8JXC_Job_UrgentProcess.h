@@ -18,11 +18,9 @@ struct TUrgentApproveData {
 };
 K8_RECORD(TUrgentApproveData, Level, Reserved4);
 
-class TUrgentApproveJob : public platform::TQELRecordSetJob {
+class TUrgentApproveJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TUrgentApproveData> {
 public:
     K8_JOB(TUrgentApproveJob, 0x1200000e, TJobMethodUrgentApprove);
-    TUrgentApproveData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 // ---- urgent acceptance check --------------------------------------------------------
@@ -34,11 +32,9 @@ struct TUrgentCheckData {
 };
 K8_RECORD(TUrgentCheckData, Reserved0);
 
-class TUrgentCheckJob : public platform::TQELRecordSetJob {
+class TUrgentCheckJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TUrgentCheckData> {
 public:
     K8_JOB(TUrgentCheckJob, 0x1200000f, TJobMethodUrgentCheck);
-    TUrgentCheckData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 // ---- urgent order ------------------------------------------------------------------
@@ -50,11 +46,9 @@ struct TUrgentOrderData {
 };
 K8_RECORD(TUrgentOrderData, Reserved0);
 
-class TUrgentOrderJob : public platform::TQELRecordSetJob {
+class TUrgentOrderJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TUrgentOrderData> {
 public:
     K8_JOB(TUrgentOrderJob, 0x12000012, TJobMethodUrgentOrder);
-    TUrgentOrderData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 }  // namespace purchase_jobs

@@ -51,11 +51,9 @@ struct TXJBillInputData {
 K8_RECORD(TXJBillInputData, GYSID, CGYID, WPID, Reserved12, BillKind, Price, GYSName, PriceValidDate,
           PriceStat1, PriceStat2, PriceStat3, DateFrom, DateTo, Reserved84, Code, StoreID, ModelFlag, Reserved100);
 
-class TXJBillInputJob : public platform::TQELRecordSetJob {
+class TXJBillInputJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TXJBillInputData> {
 public:
     K8_JOB(TXJBillInputJob, 0x12000002, TJobMethodXJBillInput);
-    TXJBillInputData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 // ---- inquiry approval --------------------------------------------------------------
@@ -90,11 +88,9 @@ struct TXJBillApproveData {
 K8_RECORD(TXJBillApproveData, QueryText, LoginDate, WPID, CGYID, State, Level, NewWpIDs, OldWpIDs, NodeMode,
           DecideNode, FlowInNode, LoadFlag, GHSIDs, Reserved53, ScriptFlag);
 
-class TXJBillApproveJob : public platform::TQELRecordSetJob {
+class TXJBillApproveJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TXJBillApproveData> {
 public:
     K8_JOB(TXJBillApproveJob, 0x12000003, TJobMethodXJBillApprove);
-    TXJBillApproveData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 
     void AddNewWpID(int32_t id) { Data.NewWpIDs.push_back(id); }
     void AddOldWpID(int32_t id) { Data.OldWpIDs.push_back(id); }
@@ -115,11 +111,9 @@ struct TXJGetLastEffectDaysData {
 };
 K8_RECORD(TXJGetLastEffectDaysData, Reserved0, WPID, GYSID, EffectDays);
 
-class TXJGetLastEffectDaysJob : public platform::TQELRecordSetJob {
+class TXJGetLastEffectDaysJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TXJGetLastEffectDaysData> {
 public:
     K8_JOB(TXJGetLastEffectDaysJob, 0x12000004, TJobMethodXJGetLastEffectDays);
-    TXJGetLastEffectDaysData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 
     // The answered validity; 30 days when the answer is below 1.
     int32_t EffectDaysOrDefault() const { return Data.EffectDays < 1 ? 30 : Data.EffectDays; }

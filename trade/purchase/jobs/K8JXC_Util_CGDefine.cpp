@@ -98,11 +98,6 @@ std::string GetBillCaptionByTagText(const std::string& tagText) {
 
 // ---- jobs ------------------------------------------------------------------------
 
-void TCGGetBillCodeJob::DefineRecord(platform::IQELFilter& filter) {
-    TQELRecordSetJob::DefineRecord(filter);
-    filter.DefineRecordData(Data);
-}
-
 void TCGGetStockBalanceJob::DefineRecord(platform::IQELFilter& filter) {
     TQELRecordSetJob::DefineRecord(filter);
     filter.DefineData(&Data, sizeof(Data));

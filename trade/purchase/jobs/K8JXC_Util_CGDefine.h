@@ -72,11 +72,9 @@ struct TGetBillCodeData {
 };
 K8_RECORD(TGetBillCodeData, BillKind, BillCode, LoginDate, CodeColumnID);
 
-class TCGGetBillCodeJob : public platform::TQELRecordSetJob {
+class TCGGetBillCodeJob : public platform::TQELRecordObj<platform::TQELRecordSetJob, TGetBillCodeData> {
 public:
     K8_JOB(TCGGetBillCodeJob, 0x1200000d, TJobMethodGetBillCode);
-    TGetBillCodeData Data;
-    void DefineRecord(platform::IQELFilter& filter) override;
 };
 
 // ---- stock-balance job -----------------------------------------------------------

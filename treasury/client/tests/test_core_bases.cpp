@@ -7,7 +7,7 @@
 #include "K8_Frame_JZZF_ProgressBar.h"
 #include "K8_Frame_YKJHSubFrameBase.h"
 #include "platform/screens/framemgr.h"
-#include "platform/scripteduser.h"
+#include "platform/testing/scripteduser.h"
 #include "platform/data/uicontext.h"
 
 using namespace platform;

@@ -118,7 +118,7 @@ TEST(SelectRowBaseFilter, StartsWithItsDefaultsAndCollectsSelectedRows) {
     TSelectRowBaseFilter f;
     EXPECT_TRUE(f.ColumnOption);
     EXPECT_TRUE(f.DblClickSelect);
-    EXPECT_EQ(f.SelectColor, 0xDDDDDDu);
+    EXPECT_EQ(f.SelectColor, 0xDDDDDD);
     EXPECT_EQ(f.SelectType, stSingle);
     EXPECT_EQ(f.FilterType, ftSQL);
     EXPECT_TRUE(f.Columns.empty());

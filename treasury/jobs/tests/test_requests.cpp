@@ -8,7 +8,7 @@
 #include "K8_job_DataExport.h"
 #include "K8_job_JZZF.h"
 #include "K8_job_ZFXM.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 
 namespace treasury_jobs {
 namespace {

@@ -71,6 +71,15 @@ class TQELFilterParticipant;
 // The base of filter atoms: a small persistent object that carries a
 // question or a notice; its descendants declare their data like any other
 // parameter object.
+//
+// Declaring the data of atoms, jobs and messages, one rule:
+//  - data that is a record: a K8_RECORD struct held by the record-object
+//    template, TQELRecordObj<Base, TData> (persist.h);
+//  - an atom that carries pointers (a caller's list, an owner's object)
+//    keeps plain fields and an Assign of its own, with a comment saying
+//    what the pointer is and why it is not copied or owned;
+//  - a class deliberately not registered says so with K8_NOT_REGISTERED
+//    (registry.h) and the reason.
 class TQELFilterAtom : public TQELParameterObj {};
 
 // What a handler receives beside the object.

@@ -111,15 +111,17 @@ std::string FormatFloat(std::string_view picture, double value);
 std::string CurrToStr(Currency value);                             // "12.5", "-0.0001", "3"
 std::string FormatCurr(std::string_view picture, Currency value);  // FormatFloat on the exact value
 
-// Rounding of doubles to a power of ten: digit -2 keeps two decimals, 0
-// rounds to a whole number, 2 to hundreds. RoundTo rounds half to even, as
-// the run-time's RoundTo does; SimpleRoundTo rounds half away from zero.
+// Rounding helpers. A digit is a power of ten (-2 keeps two decimals, 0
+// gives a whole number, 2 hundreds); decimals count places after the point.
+// RoundTo: a double to the digit, half to even (the run-time's RoundTo).
 double RoundTo(double value, int digit);
+// SimpleRoundTo: a double to the digit, half away from zero.
 double SimpleRoundTo(double value, int digit = -2);
-// Round half to even to the given number of decimals: RoundTo(value, -decimals).
+// BankersRound: a double to decimals, half to even (RoundTo(value, -decimals)).
 double BankersRound(double value, int decimals = 0);
-// The run-time's Round: to a whole number, half to even (Round(2.5) == 2,
-// Round(3.5) == 4). Raises EConvertError when the result leaves the 64-bit range.
+// Round: a double to a whole number, half to even (Round(2.5) == 2); raises EConvertError outside 64 bits.
 std::int64_t Round(double value);
+// RoundCurr: a currency to decimals (0..4) on its exact digits, half away from zero, as amounts show.
+Currency RoundCurr(Currency value, int decimals = 2);
 
 }  // namespace platform

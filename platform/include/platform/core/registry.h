@@ -42,6 +42,27 @@
 
 namespace platform {
 
+// The one marking of a class that is deliberately not registered: it is
+// made only by the code that owns it, never from a stream or by class
+// identifier. Put in the class's public part with the reason; registering
+// the class then fails to compile. Classes derived from it are not marked.
+//
+//     class TSplitableJob : public platform::TQELJob {
+//     public:
+//         K8_NOT_REGISTERED(TSplitableJob, "the base of the split jobs, never sent itself");
+#define K8_NOT_REGISTERED(T, why)  \
+    using K8NotRegisteredSelf = T; \
+    static constexpr const char* K8NotRegisteredWhy = why
+
+template <class T>
+inline constexpr bool IsNotRegistered = [] {
+    if constexpr (requires { typename T::K8NotRegisteredSelf; })
+        return std::is_same_v<typename T::K8NotRegisteredSelf, T>;
+    else
+        return false;
+}();
+
+
 using ClassID = uint32_t;
 
 // Text of a class identifier for messages: "0x13200002".
@@ -128,6 +149,7 @@ public:
     static RegistryEntry EntryOf(uint32_t key) {
         static_assert(std::is_same_v<typename T::K8Self, T>,
                       "the class lacks its own class declaration (K8_CLASS)");
+        static_assert(!IsNotRegistered<T>, "the class is marked K8_NOT_REGISTERED");
         ClassInfo info;
         info.ID = T::K8ClassID;
         info.Version = T::K8ClassVersion;

@@ -1,9 +1,10 @@
 // The platform's own database tables.
 //
-// Four are catalogue tables with labels and rows, referred to by the
+// Five are catalogue tables with labels and rows, referred to by the
 // packages' columns: the dictionary (0x10211), the organisation units
-// (0x10227, `Sys_OrgUnit`), the unit natures (0x10230) and the unit security
-// levels (0x10240). The others are the platform's working tables, reached by
+// (0x10227, `Sys_OrgUnit`), the unit natures (0x10230), the unit security
+// levels (0x10240) and the areas (0x1022d, `Jc_EmpArea`, a code tree the
+// units' `WorkAreaId` points into). The others are the platform's working tables, reached by
 // SQL: the option store `jc_sysoptinfo`, the bill formats `jc_billformat`,
 // the row-identifier counter `qel_ids` and the operation log
 // `Sys_OperationLog`. Every database opened gets all of them
@@ -22,6 +23,7 @@ inline constexpr uint32_t tbl_EnumDict = 0x10211;       // JC_EnumDict: dictiona
 inline constexpr uint32_t tbl_OrgUnit = 0x10227;        // Sys_OrgUnit: organisation units
 inline constexpr uint32_t tbl_IndustryType = 0x10230;   // Jc_IndustryType: unit natures
 inline constexpr uint32_t tbl_SecrecyLevel = 0x10240;   // JC_SecrecyLevel: unit security levels
+inline constexpr uint32_t tbl_EmpArea = 0x1022d;        // Jc_EmpArea: areas (a code tree), Sys_OrgUnit.WorkAreaId
 
 // Column IDs of Sys_OrgUnit that callers name.
 enum TOrgUnitColumn : int16_t {

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/interfaces.h"
 #include "platform/data/optstore.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
@@ -35,6 +36,8 @@ namespace platform {
 // and mode flags ("AppVer_QVJZZF=1", "AppMode_FilterOrg=1", ...), code
 // structures of base-data tables ("CodeStructure.0x10227=3|3|3"), and rights
 // ("Rights.Default=allow|deny", "Rights.Deny=18437,20483", "Rights.Allow=...").
+class TQELDataPackage;
+
 class TAppSettings {
 public:
     TAppSettings() = default;
@@ -205,6 +208,10 @@ public:
     // ---- operation log
     void LogMsg(std::string_view caption, std::string_view text);
 
+    // ---- data packages: runs the stages on the package tree (dpkengine.h);
+    // false with the reason in the package's result message.
+    bool HandleDataPackage(TQELDataPackage& package, const std::set<int32_t>& stages);
+
     // ---- rights, options, settings
     TQELAthrztnProvider& GetAthrztnProvider() { return rights_; }
     bool HasResourceRight(int64_t resourceID) const {
@@ -214,6 +221,8 @@ public:
     const TAppSettings& Settings() const { return settings_; }
     // An edition or mode flag ("AppVer_QVJZZF", "AppMode_FilterOrg"); false when not set.
     bool GetAppFlag(std::string_view name) const { return settings_.GetBool(name, false); }
+    // Interfaces the context offers by identifier (the rights interface, ...).
+    TInterfaceTable& Interfaces() { return interfaces_; }
 
 private:
     std::shared_ptr<TSqlDatabase> db_;
@@ -229,6 +238,7 @@ private:
     TGUID userGUID_;
     std::unique_ptr<TK8CacheItem> orgItem_;
     std::map<uint32_t, std::unique_ptr<TBaseDataProvider>> providers_;
+    TInterfaceTable interfaces_;
 };
 
 // The names the packages use for the same context.
@@ -239,6 +249,9 @@ using TQELContext = TK8UIContext;
 // SetCurrentUIContext replaces it (freeing the previous one; nullptr clears)
 // and answers the new one.
 TK8UIContext* SetCurrentUIContext(std::unique_ptr<TK8UIContext> context);
+// Installs context and hands back the previous one, so that a scope can put
+// it back when it ends.
+std::unique_ptr<TK8UIContext> ExchangeCurrentUIContext(std::unique_ptr<TK8UIContext> context);
 TK8UIContext* FindCurrentUIContext();
 // Raises EQELException when no context is set.
 TK8UIContext& CurrentUIContext();

@@ -4,7 +4,8 @@
 // streamed, the bytes are handed to the service registered in this process
 // under the request's service identifier, and the answer comes back as
 // bytes that are read into the caller's objects. The project ships no
-// business service: tests register fake ones (testkit.h).
+// business service: tests register fake ones (the test kit's
+// platform/testing/testkit.h); built-in services live in local/.
 //
 // The server side of the transport (ExecuteRequestStream) reads the request
 // into new job objects, runs the jobs in order with their services and

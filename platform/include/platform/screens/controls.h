@@ -43,22 +43,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/color.h"
 #include "platform/core/datetime.h"
 
 namespace platform {
 
-// ---- colours, keys, shortcuts ------------------------------------------------------
-
-using TColor = int32_t;  // 0x00BBGGRR; negative values are system colours
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clSilver = 0xC0C0C0;
-constexpr TColor clGray = 0x808080;
-constexpr TColor clRed = 0x0000FF;
-constexpr TColor clNone = 0x1FFFFFFF;
-constexpr TColor clDefault = 0x20000000;
-constexpr TColor clBtnFace = int32_t(0xFF00000F);
-constexpr TColor clWindow = int32_t(0xFF000005);
+// ---- keys, shortcuts (colours: core/color.h) ------------------------------------------------------
 
 // Shift state of a key or mouse event.
 using TShiftState = uint8_t;
@@ -1009,5 +999,26 @@ public:
     // Update of every action.
     void UpdateActions();
 };
+
+// Brackets a tree's or grid's updates by scope: BeginUpdate now, EndUpdate
+// when the scope ends, also when it ends by an exception.
+//
+//     platform::TUpdateScope update(tree);
+template <class Control>
+class TUpdateScope {
+public:
+    explicit TUpdateScope(Control& control) : control_(control) { control_.BeginUpdate(); }
+    ~TUpdateScope() { control_.EndUpdate(); }
+    TUpdateScope(const TUpdateScope&) = delete;
+    TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+private:
+    Control& control_;
+};
+
+namespace screens {
+// Name of a control for messages: "tv1" or "btnOk（确定）".
+std::string ControlTitle(const TControl& control);
+}  // namespace screens
 
 }  // namespace platform

@@ -2,8 +2,9 @@
 // file and folder chooser and modal window reaches a person (or a script).
 //
 // The platform holds one current user per process: the shell installs a
-// console user (TConsoleUser), tests a scripted user (TScriptedUser,
-// scripteduser.h). Without one, any box raises EUIScriptFailure naming it:
+// console user (TConsoleUser, screens/consoleuser.h), tests a scripted user
+// (TScriptedUser, the test kit's testing/scripteduser.h). Without one, any
+// box raises EUIScriptFailure naming it:
 // nothing is ever answered silently.
 //
 //     if (!platform::K8MsgAsk("确实要删除当前用款计划吗？", false)) return;

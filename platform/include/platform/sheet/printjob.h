@@ -3,8 +3,9 @@
 // TK8QAlysPrinter prints a table of cells (a grid's content) with text lines
 // around it. Nothing reaches a printer: previewing or printing builds a
 // TPrintJob (the lines, the page settings, the printed cells, the pages)
-// and appends it to the process-wide log of printed jobs, which tests and
-// the shell read with PrintedJobs().
+// and hands it to the print sink installed (SetPrintSink, the way the
+// current user is installed): the shell and each test install their own and
+// read what was printed there. With no sink the job is only answered.
 //
 // A print run:
 //  1. when a prepare-print event is set, the text lines of the previous run
@@ -141,8 +142,36 @@ private:
     TDateTime runDate_ = 0;  // the print date of the run under way
 };
 
-// The jobs printed in this process, oldest first.
-std::vector<TPrintJob> PrintedJobs();
-void ClearPrintedJobs();
+// Where printed jobs go. The base keeps them, oldest first; a sink may
+// override Print to show them as well.
+class TPrintSink {
+public:
+    TPrintSink() = default;
+    virtual ~TPrintSink() = default;
+    TPrintSink(const TPrintSink&) = delete;
+    TPrintSink& operator=(const TPrintSink&) = delete;
+
+    virtual void Print(const TPrintJob& job) { jobs_.push_back(job); }
+    const std::vector<TPrintJob>& Jobs() const { return jobs_; }
+    void Clear() { jobs_.clear(); }
+
+private:
+    std::vector<TPrintJob> jobs_;
+};
+
+// Installs sink (nullptr: none; the caller keeps ownership and puts the
+// previous one back when done) and answers the previous one.
+TPrintSink* SetPrintSink(TPrintSink* sink);
+TPrintSink* CurrentPrintSink();
+
+// A sink installed for one scope.
+class TScopedPrintSink : public TPrintSink {
+public:
+    TScopedPrintSink() : previous_(SetPrintSink(this)) {}
+    ~TScopedPrintSink() override { SetPrintSink(previous_); }
+
+private:
+    TPrintSink* previous_;
+};
 
 }  // namespace platform

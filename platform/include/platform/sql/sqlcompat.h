@@ -20,25 +20,39 @@
 //     dropped; 0x... hexadecimal literals -> X'...'; the date part of
 //     datediff(day, a, b) becomes a text; date arithmetic on to_date /
 //     sysdate / getdate (date + n, date - n, date - date) becomes a call,
-//     because dates are stored as text;
+//     because dates are stored as text; every other "a + b" / "a - b" (not
+//     all number literals) becomes k8_add / k8_plus / k8_sub, which decide by
+//     the values: in SQL type 2 two texts are joined; a date and n days give
+//     the date n days later (in the form the date was written); a text that
+//     is neither number nor date fails instead of counting as 0;
+//   - select-list aliases "name = expr" -> expr AS name; UPDATE t p SET p.c
+//     -> SET c; SQL Server's UPDATE x SET ... FROM t x [INNER] JOIN u ON c
+//     -> UPDATE t AS x SET ... FROM u WHERE c; convert(type, v[, style]) ->
+//     k8_convert; datepart / dateadd with their part words; Oracle
+//     "WHERE ROWNUM <= n ... ORDER BY" takes the first n rows, then sorts;
+//     GROUP BY ROLLUP(...) / WITH ROLLUP -> the union of its levels with
+//     GROUPING() answered per level, sorted as the servers list a roll-up;
+//     DATE / DATETIME columns of CREATE TABLE get the date collation
+//     "k8date", under which every accepted form of a date is that date;
+//   - "all_objects" answers numbered rows (select rownum n from all_objects);
 //   - an anonymous block "begin ... end;" or a list of statements (separated
 //     by ";" or simply following each other) becomes a list of statements
 //     that the connection runs in one transaction.
-// What the engine cannot run is not imitated: roll-ups, CONNECT BY, cursors,
-// declarations and control flow (PL/SQL, T-SQL), temporary tables (#t),
-// T-SQL variables (@v), SELECT ... INTO, old outer joins (*=, =*, (+)) and
+// What the engine cannot run is not imitated: CUBE, GROUPING SETS, CONNECT
+// BY, cursors, declarations and control flow (PL/SQL, T-SQL), temporary
+// tables (#t), T-SQL variables (@v), SELECT ... INTO, old outer joins (*=,
+// =*, (+)), names in another database (MASTER..SYSDATABASES) and
 // transaction statements inside a text raise ESqlError naming the construct
 // and quoting the SQL.
 //
-// Not rewritten (the packages' SQLite forms must avoid them): "+" used to
-// join texts (SQLite adds numbers), date arithmetic on plain columns
-// (YwDate + 1), and Oracle's reading of '' as null.
+// Not rewritten: Oracle's reading of '' as null.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
 #include "platform/data/tabledesc.h"
@@ -65,10 +79,22 @@ std::string ChangeGuidToStr(int sqlType, const TGUID& guid, const std::string& u
 // SQL Server '{...}'. Raises ESqlError for any other type.
 std::string GUIDToSqlStr(int sqlType, const TGUID& guid);
 
+// A date as an SQL literal for the SQL type: Oracle
+// to_date('2024-06-30','yyyy-mm-dd') (with the time:
+// to_date('2024-06-30 13:05:00','yyyy-mm-dd hh24:mi:ss')), SQL Server
+// '2024-06-30' ('2024-06-30 13:05:00'). Raises ESqlError for another type.
+std::string DateTimeToSqlStr(int sqlType, TDateTime value, bool withTime = false);
+
+// Whether text is a list of plain decimal integers separated by commas
+// (blanks around an item allowed, at least one item, at most 18 digits
+// each): the only form of an identifier list that may be pasted into SQL.
+// Signs, "$1", "0x2", "1 2", empty items and anything else answer false.
+bool IsSqlIntegerList(std::string_view text);
+
 // The texts the embedded engine runs for an Oracle / SQL Server text: one
 // per statement, in order (empty for a text without statements). Raises
 // ESqlError for what the engine cannot run.
-std::vector<std::string> SqlToSQLite(std::string_view sql);
+std::vector<std::string> SqlToSQLite(std::string_view sql, int sqlType = stOracle);
 
 // Declared column types of the embedded database. SqlDeclTypeOf gives the
 // type to write in CREATE TABLE for a column kind (chosen so that the

@@ -152,7 +152,7 @@ private:
     TSqlDatabase(std::string path, sqlite3* db);
     sqlite3_stmt* acquire(std::string_view sql);
     void release(std::string_view sql, sqlite3_stmt* stmt);
-    std::vector<std::string> rendered(std::string_view sql);  // the connection's texts, cached
+    std::vector<std::string> rendered(std::string_view sql, int sqlType);  // the connection's texts, cached
     friend class TSqlStatement;
     friend class TSqlConnection;
 
@@ -209,6 +209,9 @@ public:
 
     std::string GUIDToSqlStr(const TGUID& guid) const { return platform::GUIDToSqlStr(sqlType_, guid); }
     std::string ChangeGuidToStr(const TGUID& guid) const { return platform::ChangeGuidToStr(sqlType_, guid); }
+    std::string DateTimeToSqlStr(TDateTime value, bool withTime = false) const {
+        return platform::DateTimeToSqlStr(sqlType_, value, withTime);
+    }
 
     TSqlDatabase& Database() const { return *db_; }
     const std::shared_ptr<TSqlDatabase>& DatabasePtr() const { return db_; }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "JobWireCheck.h"
+#include "platform/testing/jobwire.h"
 #include "K8JXC_Job_CG2YS.h"
 #include "K8JXC_Job_CGDDQuery.h"
 #include "K8JXC_Job_CGFP.h"
@@ -19,7 +19,8 @@
 #include "platform/core/registry.h"
 
 using namespace purchase_jobs;
-using jobwire::RecordLayout;
+namespace jobwire = platform::testing;
+using jobwire::TDocumentedLayout;
 using platform::TQELBlob;
 
 namespace {
@@ -27,17 +28,17 @@ namespace {
 using jobwire::Case;
 using jobwire::RecordJobCase;
 
-RecordLayout Bools(RecordLayout layout, uint32_t from, int count) {
+TDocumentedLayout Bools(TDocumentedLayout layout, uint32_t from, int count) {
     for (int i = 0; i < count; ++i) layout.Fields.push_back({from + uint32_t(i), 'b'});
     return layout;
 }
 
 std::vector<RecordJobCase> RecordJobs() {
-    RecordLayout cg2yf = Bools({62, false,
+    TDocumentedLayout cg2yf = Bools({62, false,
                               {{0, 's'}, {4, 's'}, {8, 'b'}, {9, 's'}, {13, 's'}, {17, 's'}, {21, 'i'}, {25, 's'},
                                {29, 'i'}}},
                              33, 15);
-    for (const jobwire::FieldLayout f : std::vector<jobwire::FieldLayout>{
+    for (const jobwire::TDocumentedField f : std::vector<jobwire::TDocumentedField>{
              {48, 'r', 1}, {49, 'i'}, {53, 'b'}, {54, 'b'}, {55, 'b'}, {56, 'r', 1}, {57, 'b'}, {58, 'i'}})
         cg2yf.Fields.push_back(f);
 

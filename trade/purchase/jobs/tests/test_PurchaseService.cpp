@@ -10,7 +10,7 @@
 #include "K8JXC_Job_XJProcess.h"
 #include "K8JXC_Util_CGDefine.h"
 #include "platform/remote/request.h"
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 
 using namespace purchase_jobs;
 

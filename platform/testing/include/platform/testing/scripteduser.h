@@ -1,4 +1,5 @@
-// Users: the scripted user of the tests and the console user of the shell.
+// The scripted user of the tests (the console user of the shell is in
+// platform/screens/consoleuser.h).
 //
 // The scripted user answers what the system shows from a queue of
 // expectations, in the order things appear, and fails loudly
@@ -25,7 +26,6 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -128,33 +128,6 @@ private:
     std::string failure_;
     std::function<void(int)> processHook_;
     int processCalls_ = 0;
-};
-
-// The console user: shows boxes and choosers on an output stream and reads
-// the answers from an input stream, a line each. Answers: "y"/"yes"/"是",
-// "n"/"no"/"否", "c"/"cancel"/"取消", "ok"/"确定", or the number of the
-// result (6, 7, 2, 1); an empty line takes the default button. A chooser
-// reads a path (empty: cancel) and optionally "|<filter index>". Modal
-// windows go to the modal driver when one is set, else their commands are
-// read line by line (ExecuteFormCommand) until they close; end of input
-// closes them with the close box. End of input while a box waits raises
-// EUIScriptFailure.
-class TConsoleUser : public IK8UserInteraction {
-public:
-    TConsoleUser(std::istream& in, std::ostream& out);
-    void SetModalDriver(std::function<void(TForm&)> driver) { driver_ = std::move(driver); }
-
-    int MessageBox(const TMessageBoxInfo& box) override;
-    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
-    bool FileDialog(TFileDialogInfo& dialog) override;
-    bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory) override;
-    void ActOnModalForm(TForm& form) override;
-
-private:
-    bool ReadLine(std::string& line);
-    std::istream& in_;
-    std::ostream& out_;
-    std::function<void(TForm&)> driver_;
 };
 
 }  // namespace platform

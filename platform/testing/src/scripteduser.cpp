@@ -1,11 +1,11 @@
 // The scripted user of the tests.
-#include "platform/scripteduser.h"
+#include "platform/testing/scripteduser.h"
 
 #include <algorithm>
 
 #include "platform/core/registry.h"
 #include "platform/core/text.h"
-#include "screens/screens_internal.h"
+#include "platform/screens/controls.h"
 
 namespace platform {
 

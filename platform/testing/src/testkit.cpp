@@ -1,4 +1,4 @@
-#include "platform/testkit.h"
+#include "platform/testing/testkit.h"
 
 #include <fmt/format.h>
 

@@ -1,0 +1,4 @@
+// The maintenance package: backup and restore of a unit's tables.
+#pragma once
+
+#include "platform/maintenance/bakrstr.h"

@@ -1,0 +1,497 @@
+// Statements that mean something particular in one dialect: "+" on texts,
+// dates written in different forms, select-list aliases, UPDATE forms,
+// CONVERT, ROWNUM before ORDER BY, roll-ups, date parts, the row source, and
+// the integer arguments of the functions. Each runs on fixture tables and
+// answers what the database servers answer, or is refused naming the
+// construct.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/core/datetime.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
+#include "platform/sql/sqldb.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kNull = "<null>";
+constexpr const char* kError = "<error>";
+
+struct ValueCase {
+    const char* Expr;
+    const char* Expected;  // AsString, kNull or kError
+};
+
+class SqlDialects : public ::testing::Test {
+protected:
+    std::shared_ptr<TSqlDatabase> db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+    TSqlConnection ora{db, stOracle};
+    TSqlConnection mss{db, stSQLServer};
+
+    void SetUp() override {
+        db->ExecScript(
+            "create table jc_zc (RwID integer primary key, StdCode varchar(20), StdName varchar(60), Qty integer,"
+            " Amount CURRENCY REAL);"
+            "insert into jc_zc values (1, '001', '电脑', 2, 100.5), (2, '002', '打印机', 1, null);");
+    }
+
+    static std::string Show(const Variant& v) { return v.IsNull() ? kNull : v.AsString(); }
+
+    void Check(TSqlConnection& conn, std::initializer_list<ValueCase> cases, const char* from = " from dual") {
+        for (const ValueCase& c : cases) {
+            SCOPED_TRACE(c.Expr);
+            const std::string sql = std::string("select ") + c.Expr + from;
+            if (std::string(c.Expected) == kError) {
+                EXPECT_THROW(conn.OpenValue(sql), ESqlError);
+            } else {
+                EXPECT_EQ(Show(conn.OpenValue(sql)), c.Expected);
+            }
+        }
+    }
+
+    static std::vector<std::string> Rows(const IQELRecordSet& rs) {
+        std::vector<std::string> out;
+        for (rs->First(); !rs->Eof(); rs->Next()) {
+            std::string row;
+            for (int f = 0; f < rs->FieldCount(); ++f) {
+                TQELRecordSetField field = rs->Fields(f);
+                row += (f ? "|" : "") + (field.IsNull() ? std::string("-") : field.AsString());
+            }
+            out.push_back(row);
+        }
+        return out;
+    }
+};
+
+// ---- + on texts and numbers ------------------------------------------------------------
+
+TEST_F(SqlDialects, PlusJoinsTextsInSqlServerAndAddsNumbers) {
+    Check(mss, {
+                   {"'a' + 'b'", "ab"},
+                   {"'1' + '2'", "12"},  // two texts are joined, as the server joins two varchars
+                   {"1 + 2", "3"},
+                   {"'1' + 2", "3"},     // a text with a number is converted to the number
+                   {"1.5 + 1", "2.5"},
+                   {"'abc' + 1", kError},
+                   {"null + 'a'", kNull},
+                   {"'a' + null", kNull},
+                   {"'x' + '-' + 'y' + '-' + 'z'", "x-y-z"},
+                   {"2 * 3 + 1", "7"},
+                   {"1 + 2 * 3", "7"},
+                   {"10 - 2 - 3", "5"},
+                   {"'a' + (case when 1 = 1 then 'b' else 'c' end)", "ab"},
+               });
+    Check(mss, {{"StdCode + '-' + StdName", "001-电脑"}, {"Qty + 1", "3"}, {"Amount + Qty", "102.5"}},
+          " from jc_zc where RwID = 1");
+}
+
+TEST_F(SqlDialects, PlusOnTextsIsNeverASilentNumberInOracle) {
+    Check(ora, {
+                   {"'12' + 1", "13"},
+                   {"1 + 2", "3"},
+                   {"'abc' + 1", kError},
+                   {"'a' || 'b'", "ab"},
+               });
+    Check(ora, {{"StdCode + 1", "2"}, {"StdName + 1", kError}, {"Qty - 1", "1"}}, " from jc_zc where RwID = 1");
+}
+
+TEST_F(SqlDialects, UpdateThatAppendsToANameKeepsTheName) {
+    EXPECT_EQ(mss.ExecuteSQL("update jc_zc set StdName = StdName + '（旧）' where RwID = 1"), 1);
+    EXPECT_EQ(mss.OpenValue("select StdName from jc_zc where RwID = 1").AsString(), "电脑（旧）");
+    // Oracle reads the same text as arithmetic: refused, nothing changed
+    EXPECT_THROW(ora.ExecuteSQL("update jc_zc set StdName = StdName + '（旧）' where RwID = 2"), ESqlError);
+    EXPECT_EQ(ora.OpenValue("select StdName from jc_zc where RwID = 2").AsString(), "打印机");
+}
+
+// ---- dates written in any accepted form -------------------------------------------------
+
+class SqlDates : public SqlDialects {
+protected:
+    void SetUp() override {
+        ora.ExecuteSQL("create table jxc_bill (RwID integer primary key, BillDate DATETIME, Memo varchar(20))");
+        ora.ExecuteSQL("insert into jxc_bill values (1, to_date('2024-06-30', 'yyyy-mm-dd'), 'a')");
+        ora.ExecuteSQL("insert into jxc_bill values (2, '2024-07-01', 'b')");
+        ora.ExecuteSQL("insert into jxc_bill values (3, ?, 'c')", {Variant::FromDateTime(EncodeDate(2024, 7, 2))});
+        ora.ExecuteSQL("insert into jxc_bill values (4, '2024/06/29 08:00', 'd')");
+    }
+
+    std::vector<std::string> Ids(TSqlConnection& conn, const std::string& where, const TSqlParams& p = {}) {
+        std::vector<std::string> out;
+        IQELRecordSet rs = conn.OpenRecordSet("select RwID from jxc_bill where " + where + " order by RwID", p);
+        for (rs->First(); !rs->Eof(); rs->Next()) out.push_back(rs->Fields(0).AsString());
+        return out;
+    }
+};
+
+TEST_F(SqlDates, ADateComparesAsThatDateWhateverItsForm) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Ids(ora, "BillDate >= to_date('2024-07-01', 'yyyy-mm-dd')"), (V{"2", "3"}));
+    EXPECT_EQ(Ids(ora, "BillDate = '2024-06-30'"), (V{"1"}));
+    EXPECT_EQ(Ids(ora, "BillDate = '2024-07-02 00:00:00'"), (V{"3"}));
+    EXPECT_EQ(Ids(ora, "BillDate between '2024-06-30' and to_date('2024-07-01', 'yyyy-mm-dd')"), (V{"1", "2"}));
+    EXPECT_EQ(Ids(ora, "BillDate < '2024-06-30'"), (V{"4"}));
+    EXPECT_EQ(Ids(ora, "BillDate = ?", {Variant::FromDateTime(EncodeDate(2024, 7, 1))}), (V{"2"}));
+    EXPECT_EQ(Ids(mss, "BillDate in ('2024-06-30 00:00', '2024-07-02')"), (V{"1", "3"}));
+    EXPECT_EQ(Rows(ora.OpenRecordSet("select RwID from jxc_bill order by BillDate desc")),
+              (V{"3", "2", "1", "4"}));
+    EXPECT_EQ(ora.OpenValue("select max(BillDate) from jxc_bill").AsString(), "2024-07-02 00:00:00");
+    EXPECT_EQ(ora.OpenValue("select count(distinct BillDate) from jxc_bill").AsInteger(), 4);
+}
+
+TEST_F(SqlDates, DatePlusDaysGivesTheDateDaysLater) {
+    Check(ora,
+          {{"BillDate + 1", "2024-07-02"}, {"BillDate - 1", "2024-06-30"}, {"1 + BillDate", "2024-07-02"},
+           {"BillDate + 0.5", "2024-07-01 12:00:00"},
+           {"BillDate - to_date('2024-06-01', 'yyyy-mm-dd')", "30"}, {"BillDate + BillDate", kError},
+           {"1 - BillDate", kError}, {"Memo + 1", kError}},
+          " from jxc_bill where RwID = 2");
+    Check(ora, {{"BillDate + 1", "2024-07-01 00:00:00"}}, " from jxc_bill where RwID = 1");
+    Check(mss, {{"BillDate + 1", "2024-07-02"}}, " from jxc_bill where RwID = 2");
+    EXPECT_EQ(ora.ExecuteSQL("update jxc_bill set BillDate = BillDate + 31 where RwID = 2"), 1);
+    EXPECT_EQ(ora.OpenValue("select RwID from jxc_bill where BillDate = '2024-08-01'").AsInteger(), 2);
+}
+
+TEST_F(SqlDates, LiteralsOfBothDialectsFindTheDate) {
+    const TDateTime d = EncodeDate(2024, 6, 30);
+    EXPECT_EQ(DateTimeToSqlStr(stOracle, d), "to_date('2024-06-30','yyyy-mm-dd')");
+    EXPECT_EQ(DateTimeToSqlStr(stSQLServer, d), "'2024-06-30'");
+    EXPECT_EQ(DateTimeToSqlStr(stOracle, d + EncodeTime(13, 5, 0, 0), true),
+              "to_date('2024-06-30 13:05:00','yyyy-mm-dd hh24:mi:ss')");
+    EXPECT_EQ(DateTimeToSqlStr(stSQLServer, d + EncodeTime(13, 5, 0, 0), true), "'2024-06-30 13:05:00'");
+    EXPECT_THROW(DateTimeToSqlStr(3, d), ESqlError);
+    for (TSqlConnection* conn : {&ora, &mss}) {
+        SCOPED_TRACE(conn->SQLType());
+        EXPECT_EQ(Ids(*conn, "BillDate = " + conn->DateTimeToSqlStr(d)), std::vector<std::string>{"1"});
+    }
+}
+
+TEST_F(SqlDates, DatePartAndDateAdd) {
+    Check(mss, {
+                   {"DatePart(YY, '2024-06-30 13:05:09')", "2024"},
+                   {"DatePart (MM, '2024-06-30')", "6"},
+                   {"datepart(dd, '2024-06-30')", "30"},
+                   {"datepart(qq, '2024-08-01')", "3"},
+                   {"datepart(dw, '2024-06-30')", "1"},  // a Sunday
+                   {"datepart(dy, '2024-02-01')", "32"},
+                   {"datepart(wk, '2024-01-06')", "1"},
+                   {"datepart(wk, '2024-01-07')", "2"},
+                   {"datepart(hh, '2024-06-30 13:05:09')", "13"},
+                   {"datepart(mi, '2024-06-30 13:05:09')", "5"},
+                   {"datepart(ss, '2024-06-30 13:05:09')", "9"},
+                   {"datepart(fortnight, '2024-06-30')", kError},
+                   {"datepart(yy, null)", kNull},
+                   {"dateadd(day, 1, '2024-06-30')", "2024-07-01"},
+                   {"dateadd(month, 1, '2024-01-31')", "2024-02-29"},
+                   {"dateadd(yy, -1, '2024-02-29 08:00:00')", "2023-02-28 08:00:00"},
+                   {"dateadd(hh, 12, '2024-06-30')", "2024-06-30 12:00:00"},
+                   {"dateadd(wk, 2, '2024-06-30')", "2024-07-14"},
+                   {"dateadd(day, 1e30, '2024-06-30')", kError},
+                   {"day('2024-06-30')", "30"},
+               });
+    // The age statement of the personnel formulas.
+    mss.ExecuteSQL("create table Hr_EmpBaseInfo (RwID integer, Birthday DATETIME, Age integer)");
+    mss.ExecuteSQL("insert into Hr_EmpBaseInfo values (1, dateadd(yy, -30, getdate()), 0), "
+                   "(2, dateadd(dd, -1, dateadd(yy, -30, getdate())), 0)");
+    mss.ExecuteSQL(
+        "Update Hr_EmpBaseInfo Set Age=   CASE WHEN (DatePart(MM,GetDate()) >  DatePart (MM, Birthday)) OR "
+        "((DatePart(MM,GetDate()) =  DatePart (MM,Birthday)) AND ( DatePart(DD,GetDate()) >  DatePart (DD,Birthday))) "
+        " THEN  DatePart(YY,GetDate())  - DatePart (YY,Birthday) ELSE  DatePart(YY,GetDate()) - DatePart (YY,Birthday) "
+        "- 1  END  From Hr_EmpBaseInfo ");
+    IQELRecordSet rs = mss.OpenRecordSet("select Age from Hr_EmpBaseInfo order by RwID");
+    // born today 30 years ago: the day has not passed yet in the statement's reading (">");
+    // born a day earlier: 30
+    EXPECT_EQ(Rows(rs), (std::vector<std::string>{"29", "30"}));
+}
+
+// ---- statements of another meaning ------------------------------------------------------
+
+TEST_F(SqlDialects, SelectListAliasWithEquals) {
+    IQELRecordSet rs = mss.OpenRecordSet(
+        "select Code = StdCode, 名称 = StdName + '', [Count] = Qty * 2, StdCode from jc_zc order by RwID");
+    ASSERT_EQ(rs->FieldCount(), 4);
+    EXPECT_EQ(rs->FieldName(0), "Code");
+    EXPECT_EQ(rs->FieldName(1), "名称");
+    EXPECT_EQ(rs->FieldName(2), "Count");
+    EXPECT_EQ(Rows(rs), (std::vector<std::string>{"001|电脑|4|001", "002|打印机|2|002"}));
+    // a comparison elsewhere stays a comparison
+    EXPECT_EQ(mss.OpenValue("select count(*) from jc_zc where StdCode = '001'").AsInteger(), 1);
+}
+
+TEST_F(SqlDialects, UpdateWithAliasAndQualifiedTargets) {
+    EXPECT_EQ(ora.ExecuteSQL("update jc_zc p set p.StdName = p.StdName || '*', p.Qty = p.Qty + 1 where p.RwID = 1"), 1);
+    EXPECT_EQ(Rows(ora.OpenRecordSet("select StdName, Qty from jc_zc where RwID = 1")),
+              std::vector<std::string>{"电脑*|3"});
+}
+
+TEST_F(SqlDialects, UpdateAliasFromJoinUpdatesTheJoinedRows) {
+    db->ExecScript(
+        "create table jc_zc_new (Code varchar(20), NewName varchar(60));"
+        "insert into jc_zc_new values ('002', '复印机'), ('009', '无');");
+    EXPECT_EQ(mss.ExecuteSQL("update a set a.StdName = b.NewName from jc_zc a inner join jc_zc_new b on "
+                             "a.StdCode = b.Code where a.Qty > 0"),
+              1);
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select StdName from jc_zc order by RwID")),
+              (std::vector<std::string>{"电脑", "复印机"}));
+    EXPECT_EQ(mss.ExecuteSQL("update jc_zc set Qty = 7 from jc_zc join jc_zc_new n on jc_zc.StdCode = n.Code"), 1);
+    EXPECT_EQ(mss.OpenValue("select Qty from jc_zc where RwID = 2").AsInteger(), 7);
+    for (const char* sql :
+         {"update a set a.Qty = 0 from jc_zc a left join jc_zc_new b on a.StdCode = b.Code",
+          "update a set a.Qty = 0 from jc_zc_new b join jc_zc a on a.StdCode = b.Code"}) {
+        SCOPED_TRACE(sql);
+        try {
+            mss.ExecuteSQL(sql);
+            ADD_FAILURE() << "accepted";
+        } catch (const ESqlError& e) {
+            EXPECT_NE(std::string(e.what()).find("UPDATE … FROM"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(mss.OpenValue("select sum(Qty) from jc_zc").AsInteger(), 9);
+}
+
+TEST_F(SqlDialects, TheServersDatabaseListIsRefusedByName) {
+    try {
+        mss.OpenRecordSet("select NAME from MASTER..SYSDATABASES");
+        FAIL() << "accepted";
+    } catch (const ESqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("MASTER..SYSDATABASES"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(SqlDialects, ConvertWithStyles) {
+    const std::string today = mss.OpenValue("select convert(varchar(10), getdate(), 120)").AsString();
+    EXPECT_TRUE(std::regex_match(today, std::regex(R"(\d{4}-\d{2}-\d{2})"))) << today;
+    EXPECT_EQ(today, DateToStr(Date()));
+    Check(mss, {
+                   {"convert(varchar(19), '2024-06-30 13:05:09', 120)", "2024-06-30 13:05:09"},
+                   {"convert(varchar(8), '2024-06-30', 112)", "20240630"},
+                   {"convert(varchar(10), '2024-06-30', 111)", "2024/06/30"},
+                   {"convert(char(10), '2024-06-30', 23)", "2024-06-30"},
+                   {"convert(varchar(10), '2024-06-30 13:05:09', 108)", "13:05:09"},
+                   {"convert(varchar, 12)", "12"},
+                   {"convert(varchar(3), 'abcdef')", "abc"},
+                   {"convert(int, '12')", "12"},
+                   {"convert(int, 12.7)", "12"},
+                   {"convert(int, 'x')", kError},
+                   {"convert(numeric(10,2), 2.675)", "2.68"},
+                   {"convert(datetime, '20240630')", "2024-06-30 00:00:00"},
+                   {"convert(date, '2024-06-30 13:05:09')", "2024-06-30"},
+                   {"convert(varchar(10), '2024-06-30', 999)", kError},
+                   {"convert(varchar(10), null, 120)", kNull},
+                   {"convert(xml, 'a')", kError},
+               });
+}
+
+TEST_F(SqlDialects, RownumLimitsBeforeItSorts) {
+    db->ExecScript("create table t_code (Code varchar(10), Name varchar(10));"
+                   "insert into t_code values ('c', 'C'), ('a', 'A'), ('b', 'B');");
+    using V = std::vector<std::string>;
+    // Oracle takes the first two rows (c, a), then sorts them.
+    EXPECT_EQ(Rows(ora.OpenRecordSet("select Code from t_code where rownum <= 2 order by Code")), (V{"a", "c"}));
+    EXPECT_EQ(Rows(ora.OpenRecordSet("select t.Code, t.Name N from t_code t where rownum < 3 order by t.Code desc")),
+              (V{"c|C", "a|A"}));
+    EXPECT_EQ(Rows(ora.OpenRecordSet("select * from t_code where rownum <= 2 order by Name")), (V{"a|A", "c|C"}));
+    EXPECT_EQ(Rows(ora.OpenRecordSet("select Code, Name from t_code where rownum <= 2 order by 2 desc")),
+              (V{"c|C", "a|A"}));
+    // TOP sorts first, as the server does
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select top 2 Code from t_code order by Code")), (V{"a", "b"}));
+    try {
+        ora.OpenRecordSet("select Code from t_code where rownum <= 2 order by upper(Name)");
+        FAIL() << "accepted";
+    } catch (const ESqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("ROWNUM"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(SqlDialects, IntegerArgumentsOutOfRangeAreHeld) {
+    Check(ora, {
+                   {"substr('abc', 1e30)", kNull},
+                   {"substr('abc', -1e30)", kNull},
+                   {"substr('abc', 2, 1e30)", "bc"},
+                   {"substr('abc', 1e300, -1e300)", kNull},
+                   {"space(1e30)", kError},
+                   {"space(-1e30)", kNull},
+                   {"instr('abc', 'b', 1e30)", "0"},
+                   {"instr('abc', 'b', -1e30)", "0"},
+                   {"instr('abc', 'b', 1, 1e30)", "0"},
+                   {"round(1.25, 1e30)", "1.25"},
+                   {"round(125, -1e30)", "0"},
+                   {"trunc(1.25, -1e30)", "0"},
+               });
+    Check(mss, {
+                   {"substring('abc', 1, 1e30)", "abc"},
+                   {"substring('abc', -1e30, 1e30)", ""},
+                   {"substring('abc', 1e30, 1)", ""},
+                   {"substring('abc', -9223372036854775808, 0)", ""},
+               });
+}
+
+// ---- roll-ups ---------------------------------------------------------------------------------
+
+class SqlRollup : public SqlDialects {
+protected:
+    void SetUp() override {
+        db->ExecScript(
+            "create table sales (Region varchar(10), City varchar(10), Shop varchar(10), Amount integer);"
+            "insert into sales values ('N', 'A', 's1', 1), ('N', 'A', 's2', 2), ('N', 'B', 's1', 4),"
+            " ('S', 'C', 's1', 8), ('S', null, 's1', 16), (null, null, 's9', 32);");
+    }
+};
+
+TEST_F(SqlRollup, LevelsAndMarkersAsTheServersGiveThem) {
+    using V = std::vector<std::string>;
+    const struct {
+        const char* Sql;
+        V Rows;
+    } cases[] = {
+        // two columns: each city, its region's subtotal after it, the grand total last
+        {"select Region, City, sum(Amount) S, grouping(Region) GR, grouping(City) GC from sales "
+         "group by rollup(Region, City)",
+         {"N|A|3|0|0", "N|B|4|0|0", "N|-|7|0|1", "S|C|8|0|0", "S|-|16|0|0", "S|-|24|0|1", "-|-|32|0|0",
+          "-|-|32|0|1", "-|-|63|1|1"}},
+        // the same ordered by region (Oracle sorts nulls last)
+        {"select Region, sum(Amount) S, grouping(City) GC from sales group by rollup(Region, City) "
+         "order by Region, 3, 2",
+         {"N|3|0", "N|4|0", "N|7|1", "S|8|0", "S|16|0", "S|24|1", "-|32|0", "-|32|1", "-|63|1"}},
+        // three columns
+        {"select Region, City, Shop, sum(Amount) from sales where Region = 'N' group by rollup(Region, City, Shop)",
+         {"N|A|s1|1", "N|A|s2|2", "N|A|-|3", "N|B|s1|4", "N|B|-|4", "N|-|-|7", "-|-|-|7"}},
+        // a column kept in every level, a composite element, decode on the marker
+        {"select Region, decode(grouping(City), 1, '小计', City) City, count(*) N from sales "
+         "where Region is not null group by Region, rollup((City, Shop)) order by Region, grouping(City), City",
+         {"N|A|1", "N|A|1", "N|B|1", "N|小计|3", "S|C|1", "S|-|1", "S|小计|2"}},
+        // HAVING sees the level's markers
+        {"select Region, sum(Amount) from sales group by rollup(Region) having grouping(Region) = 1 or sum(Amount) > 10",
+         {"S|24", "-|32", "-|63"}},
+        // in a sub-query
+        {"select count(*) from (select Region, sum(Amount) s from sales group by rollup(Region)) v", {"4"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Sql);
+        EXPECT_EQ(Rows(ora.OpenRecordSet(c.Sql)), c.Rows);
+    }
+    // SQL Server: WITH ROLLUP, nulls first when sorting
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select Region, sum(Amount) from sales group by Region with rollup "
+                                     "order by Region, 2")),
+              (V{"-|32", "-|63", "N|7", "S|24"}));
+}
+
+TEST_F(SqlRollup, ColumnNamesAndTheYearEndTotalRow) {
+    db->ExecScript(
+        "create table jzzf_cznzjy (dwbh varchar(40), nd integer, kmbm varchar(10), zfxmbm varchar(10),"
+        " QNYSSHJ CURRENCY REAL, SQJZHJ CURRENCY REAL);"
+        "create table jc_yskm (stdcode varchar(10), stdname varchar(40));"
+        "create table jc_zfxm (stdcode varchar(10), stdname varchar(40), nd integer);"
+        "insert into jc_yskm values ('2010101', '行政运行'), ('2010102', '一般行政管理事务');"
+        "insert into jc_zfxm values ('P1', '项目一', 0), ('P2', '项目二', 2024);"
+        "insert into jzzf_cznzjy values ('U1', 2024, '2010102', 'P2', 50, 5), ('U1', 2024, '2010101', 'P1', 100, 10),"
+        " ('U1', 2024, '2010101', null, 30, 3), ('U2', 2024, '2010101', 'P1', 999, 99);");
+    const std::string sql =
+        "select km.stdcode KMBM, decode(grouping(km.stdcode), 1, '合计', km.stdname) KMMC, xm.stdcode xmbm, "
+        "xm.stdname XMMC, sum(jy.QNYSSHJ) QNYSHJ, sum(jy.SQJZHJ) JZHJ, 0.00 PFHJ "
+        "from jzzf_cznzjy jy inner join jc_yskm km on km.stdcode = jy.kmbm "
+        "left join jc_zfxm xm on xm.stdcode = jy.zfxmbm and (xm.nd = jy.nd or xm.nd = 0) "
+        "where jy.dwbh = 'U1' and jy.nd = 2024 "
+        "group by rollup((km.stdcode, km.stdname, xm.stdcode, xm.stdname)) order by kmbm, xmbm";
+    IQELRecordSet rs = ora.OpenRecordSet(sql);
+    ASSERT_EQ(rs->FieldCount(), 7);
+    EXPECT_EQ(rs->FieldName(0), "KMBM");
+    EXPECT_EQ(rs->FieldName(1), "KMMC");
+    EXPECT_EQ(rs->FieldName(2), "xmbm");
+    EXPECT_EQ(Rows(rs), (std::vector<std::string>{"2010101|行政运行|P1|项目一|100|10|0",
+                                                  "2010101|行政运行|-|-|30|3|0",
+                                                  "2010102|一般行政管理事务|P2|项目二|50|5|0", "-|合计|-|-|180|18|0"}));
+}
+
+TEST_F(SqlRollup, ExpenditureTypeSubtotalsOfThePlanComparison) {
+    // roll-up first over the type name, then over (subject, project, type):
+    // a row without subject shows the type's name, the grand total "合计".
+    db->ExecScript(
+        "create table v_plan (zclxmc varchar(20), kmdm varchar(10), kmmc varchar(20), YSJE integer, ljSB integer);"
+        "insert into v_plan values ('基本支出', '201', '行政', 100, 40), ('基本支出', '202', '事务', 50, 0),"
+        " ('项目支出', '201', '行政', 30, 30);");
+    const std::string sql =
+        "select decode(grouping(zclxmc), 1, '合计', nvl(kmmc, zclxmc)) KMMC, kmdm, sum(YSJE) YSJE, sum(ljSB) ljSB, "
+        "sum(YSJE) - sum(ljSB) SY from v_plan group by rollup(zclxmc, (kmdm, kmmc))";
+    EXPECT_EQ(Rows(ora.OpenRecordSet(sql)),
+              (std::vector<std::string>{"行政|201|100|40|60", "事务|202|50|0|50", "基本支出|-|150|40|110",
+                                        "行政|201|30|30|0", "项目支出|-|30|30|0", "合计|-|180|70|110"}));
+}
+
+TEST_F(SqlRollup, WhatCannotBeMappedIsRefused) {
+    for (const char* sql : {"select Region, sum(Amount) from sales group by rollup(Region) order by upper(City)",
+                            "select * from sales group by rollup(Region)",
+                            "select grouping(City) from sales group by rollup(Region)"}) {
+        SCOPED_TRACE(sql);
+        try {
+            ora.OpenRecordSet(sql);
+            ADD_FAILURE() << "accepted";
+        } catch (const ESqlError& e) {
+            EXPECT_NE(std::string(e.what()).find("SQL: "), std::string::npos) << e.what();
+        }
+    }
+}
+
+// ---- the row source and the area table ---------------------------------------------------
+
+TEST_F(SqlDialects, NumberedRowsFromTheSystemView) {
+    db->ExecScript("create table jc_ysxm (stdcode varchar(10));"
+                   "insert into jc_ysxm values ('2024001001'), ('2024001002'), ('2024001004'), ('2024002003');");
+    const std::string text =
+        "select nvl(min(nt.n),0) NextBH from (select rownum n from all_objects where rownum < 101) nt "
+        "where nt.n not in (select substr(stdcode, 8, 3) + 0 from jc_ysxm "
+        "where substr(stdcode, 1, 7) = '2024001' and length(stdcode) = 10)";
+    EXPECT_EQ(ora.OpenValue(text).AsInteger(), 3);
+    EXPECT_EQ(ora.OpenValue("select count(*) from (select rownum n from all_objects where rownum < 101) nt")
+                  .AsInteger(),
+              100);
+}
+
+TEST(SqlPlatformTables, TheUnitQueryOfTheExportRunsOverTheAreaTable) {
+    auto db = TSqlDatabase::Open(":memory:");
+    TSqlConnection conn(db);
+    ASSERT_TRUE(db->TableExists("Jc_EmpArea"));
+    db->ExecScript(
+        "create table jc_dqyspc (ysnd varchar(4));"
+        "insert into jc_dqyspc values ('2009');"
+        "insert into Jc_IndustryType (RwID, StdName, StdCode) values (3, '行政单位', '21');"
+        "insert into Jc_EmpArea (RwID, StdName, StdCode) values (7, '东城区', '110101');"
+        "insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", IndustryTypeId, WorkAreaId, OrgManager) "
+        "values (5, '140001', '某单位', -2, 3, 7, '张三');");
+    const std::string text = Format(
+        "SELECT (select ysnd from jc_dqyspc) as YSNF,sys_orgunit.shoulvcode as DWDM0,Jc_IndustryType.Stdcode  as "
+        "DWLX,sys_orgunit.stdcode as DWDM, sys_orgunit.stdname as DWMC,'140' as DWDM1J,sys_orgunit.orgaddress as "
+        "DWADDR,sys_orgunit.orgtel as DWTEL,sys_orgunit.orgfax as DWCZ,sys_orgunit.orgpostalcode as DWYB,'' as DWPASS, "
+        "sys_orgunit.orgmanager as DWFZR,sys_orgunit.hrsoftmanager as DWCWFZR,sys_orgunit.hrmanager as DWLXR,'' as "
+        "BY1,'' as BY2,(case when sys_orgunit.\"LEVEL\"=2 then '' when sys_orgunit.\"LEVEL\"=3 then '' else '底层单位' "
+        "end) as BY3,(case when sys_orgunit.\"LEVEL\"=1 then '10' when sys_orgunit.\"LEVEL\"=2 then '11' when "
+        "sys_orgunit.\"LEVEL\"=-2 then '01' when sys_orgunit.\"LEVEL\"=3 then '11'  when sys_orgunit.\"LEVEL\"=-3 then "
+        "'01' when sys_orgunit.\"LEVEL\"=-4 then '01' else '' end) as BY4,'110101' as DWDQ,'' as XFBZ,"
+        "sys_orgunit.\"LEVEL\" as DWJC  from sys_orgunit left outer join Jc_IndustryType on "
+        "sys_orgunit.industrytypeid=Jc_IndustryType.Rwid left outer join Jc_EmpArea on sys_orgunit.WorkAreaId = "
+        "Jc_EmpArea.Rwid where sys_orgunit.rwid=%d",
+        {5});
+    IQELRecordSet rs = conn.OpenRecordSet(text);
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->FieldByName("YSNF").AsString(), "2009");
+    EXPECT_EQ(rs->FieldByName("DWLX").AsString(), "21");
+    EXPECT_EQ(rs->FieldByName("DWMC").AsString(), "某单位");
+    EXPECT_EQ(rs->FieldByName("BY3").AsString(), "底层单位");
+    EXPECT_EQ(rs->FieldByName("BY4").AsString(), "01");
+    EXPECT_EQ(rs->FieldByName("DWJC").AsInteger(), -2);
+    EXPECT_EQ(rs->FieldByName("DWFZR").AsString(), "张三");
+    EXPECT_EQ(conn.OpenValue("select a.StdName from Sys_OrgUnit o join Jc_EmpArea a on a.RwID = o.WorkAreaId")
+                  .AsString(),
+              "东城区");
+}
+
+TEST(SqlIntegerLists, OnlyPlainDecimalIntegers) {
+    for (const char* good : {"1", "1,2,3", " 1 , 22 ,333 ", "0"}) EXPECT_TRUE(IsSqlIntegerList(good)) << good;
+    for (const char* bad : {"", " ", ",", "1,", ",1", "1,,2", "$1", "$FF", "0x2", "1 2", "-1", "+1", "1.5", "1e3",
+                            "1) or (1=1", "1;drop table t", "1234567890123456789"})
+        EXPECT_FALSE(IsSqlIntegerList(bad)) << bad;
+}
+
+}  // namespace
