@@ -186,10 +186,18 @@ void TK8Shell::DefineCommands() {
     DefineClientCommands();
 }
 
-void TK8Shell::OpenDatabase(const std::string& path, int sqlType) {
-    auto db = platform::TSqlDatabase::Open(path);
+void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vector<std::string>& items) {
     platform::TAppSettings settings;
+    for (const auto& item : items) {
+        const auto eq = item.find('=');
+        const std::string name = platform::Trim(item.substr(0, eq));
+        if (eq == std::string::npos || name.empty())
+            throw EQELException("设置 \"" + item + "\" 应写作 名称=值。");
+        if (platform::SameText(name, "SQLType")) throw EQELException("SQL 类型用 --sql-type 指定。");
+        settings.Set(name, platform::Trim(item.substr(eq + 1)));
+    }
     settings.Set("SQLType", std::to_string(sqlType));
+    auto db = platform::TSqlDatabase::Open(path);
     auto ctx = std::make_unique<platform::TK8UIContext>(db, settings);
     const auto units = db->QueryValue("select count(*) from Sys_OrgUnit");
     if (units.AsInt64() == 0) {

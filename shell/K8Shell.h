@@ -51,7 +51,8 @@ public:
     // units gets the default unit "001" so that a login is possible. The
     // built-in services are installed on it (those of a database opened
     // before are uninstalled first).
-    void OpenDatabase(const std::string& path, int sqlType = 1);
+    // settings: "NAME=VALUE" items (edition and mode flags, --set).
+    void OpenDatabase(const std::string& path, int sqlType = 1, const std::vector<std::string>& settings = {});
     // Logs in at date ("YYYY-MM-DD"; empty: today) in the unit with that code
     // (empty: the first top unit).
     void Login(const std::string& date, const std::string& orgCode);

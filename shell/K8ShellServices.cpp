@@ -9,6 +9,7 @@
 #include "platform/local/basedatapicker.h"
 #include "platform/local/basedataservice.h"
 #include "platform/local/clientsession.h"
+#include "platform/data/uicontext.h"
 #include "platform/remote/fixtureservice.h"
 #include "platform/screens/basedataframes.h"
 #include "platform/screens/framemgr.h"
@@ -59,6 +60,13 @@ void TK8Shell::DefineClientCommands() {
         if (!chosen || chosen->Requests().empty()) throw EQELException("夹具服务还没有收到请求。");
         lastOutput_ = chosen->LastRequestText();
         out_ << lastOutput_;
+    });
+    Define("setting", "setting <名称>", "显示一项安装设置（k8shell --set 名称=值 设定）。", [this](const Args& a) {
+        if (a.size() != 1) throw EQELException("用法：" + commands_["setting"].Usage);
+        auto* ctx = platform::FindCurrentUIContext();
+        if (!ctx) throw EQELException("没有打开的数据库。");
+        const auto value = ctx->Settings().Find(a[0]);
+        Print(value ? a[0] + "=" + *value + "\n" : a[0] + " 未设置\n");
     });
     Define("pick", "pick <编码...>|cancel", "下一次基础数据选择选中这些编码（或取消）。", [this](const Args& a) {
         if (a.empty()) throw EQELException("用法：" + commands_["pick"].Usage);
