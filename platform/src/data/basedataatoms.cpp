@@ -15,6 +15,7 @@ TK8CacheItem& TBaseDataAtom::AddRow(const TK8CacheItem& row) {
 }
 
 K8_REGISTER_CLASSES(TBaseDataAtom, TBaseDataGetGivenDataFilterAtom, TBaseDataFilterAtom, TBaseDataListFilterAtom,
-                    TYSPCInfoFilter);
+                    TYSPCInfoFilter, TBaseDataQuerySingleDataFilterAtom, TBaseDataGetProviderAtom,
+                    TFilterDataImport);
 
 }  // namespace platform

@@ -116,6 +116,12 @@ std::vector<TK8CacheItem*> TBaseDataPicker::Candidates(TBaseDataAtom& atom) {
 
 void TBaseDataPicker::FilterBaseData(TQELFilterEvent& e, TBaseDataAtom& atom) {
     if (e.Mode != 1 || atom.Handled()) return;
+    if (auto* ask = dynamic_cast<TBaseDataGetProviderAtom*>(&atom)) {
+        ask->SetProvider(&CurrentUIContext().GetBaseDataProvider(atom.TableID()));
+        atom.SetHandled(true);
+        e.Handled = true;
+        return;
+    }
     const std::vector<TK8CacheItem*> rows = Candidates(atom);
     atom.ClearRows();
     if (auto* pick = dynamic_cast<TBaseDataFilterAtom*>(&atom)) {
@@ -136,6 +142,15 @@ void TBaseDataPicker::Select(TBaseDataFilterAtom& atom, const std::vector<TK8Cac
         queue_.pop_front();
     } else {
         std::vector<std::string> chosen;
+        if (auto* single = dynamic_cast<TBaseDataQuerySingleDataFilterAtom*>(&atom);
+            single && !single->Single.KeyValue.empty())
+            for (auto* row : rows) {
+                auto key = row->FindFieldByColumnID(single->Single.KeyColumn);
+                if (key.Item() && key.AsString() == single->Single.KeyValue) {
+                    chosen.push_back(CodeOf(*row));
+                    break;
+                }
+            }
         if (list)
             for (auto* row : rows)
                 if (std::find(list->Preselected.begin(), list->Preselected.end(),

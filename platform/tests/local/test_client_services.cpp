@@ -226,6 +226,40 @@ TEST_F(BaseDataTest, CancelledPickAndQueuedAnswers) {
     user.Verify();
 }
 
+TEST_F(BaseDataTest, SingleLookupIsSeededWithTheKeyValue) {
+    TBaseDataPicker picker;
+    TScriptedUser user;
+    user.ExpectModalForm("frmBaseDataSelect", [](TForm& form) {
+        EXPECT_EQ(form.FindControl("edCodes")->ValueText(), "001002");  // the edit's text, found by code
+        form.Execute("确定");
+    });
+    TBaseDataQuerySingleDataFilterAtom atom(tbl_OrgUnit);
+    atom.Single.KeyValue = "001002";
+    atom.Single.Option1 = 1;
+    atom.Single.Option2 = 2;
+    DoFilterObject(atom, 1);
+    EXPECT_EQ(atom.ResultCode, brConfirmed);
+    ASSERT_NE(atom.CacheItem(), nullptr);
+    EXPECT_EQ(atom.CacheItem()->FieldByColumnID(8).AsString(), "二处");
+    user.Verify();
+}
+
+TEST_F(BaseDataTest, ProviderAtomAnswersTheCacheWhoseVersionCanBeReset) {
+    TBaseDataPicker picker;
+    TBaseDataGetProviderAtom atom(tbl_OrgUnit);
+    DoFilterObject(atom, 1);
+    ASSERT_NE(atom.Provider(), nullptr);
+    TBaseDataProvider& provider = *atom.Provider();
+    EXPECT_EQ(&provider, &CurrentUIContext().GetBaseDataProvider(tbl_OrgUnit));
+    const int before = provider.Count();
+    const int64_t version = provider.DataVersion();
+    db_->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", PrntCode) values (9, '003', '新单位', -1, '')");
+    EXPECT_EQ(provider.Count(), before);  // the cache holds what it read
+    provider.ResetDataVersion();
+    EXPECT_EQ(provider.Count(), before + 1);
+    EXPECT_GT(provider.DataVersion(), version);
+}
+
 TEST_F(BaseDataTest, BaseDataServiceSavesNewRowsAndRefusesADuplicateCode) {
     TBaseDataService service;
     const auto& label = TableLabelByID(tbl_OrgUnit);

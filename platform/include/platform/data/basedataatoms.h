@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/filter.h"
@@ -145,6 +146,65 @@ public:
         TBaseDataFilterAtom::DefineRecord(filter);
         filter.DefineRecordData(List);
     }
+};
+
+struct TBaseDataSingleData {
+    int16_t KeyColumn = 6;   // the column the seed is compared with (6: code)
+    std::string KeyValue;    // the seed: the row shown as chosen when the list opens
+    uint8_t Option1 = 0;     // the caller's two option bytes, kept for the answerer
+    uint8_t Option2 = 0;
+};
+K8_RECORD(TBaseDataSingleData, KeyColumn, KeyValue, Option1, Option2);
+
+// A lookup of one row seeded with the key value (the text of an edit): the
+// user confirms it or chooses another; CacheItem() is the row after
+// ResultCode brConfirmed.
+class TBaseDataQuerySingleDataFilterAtom : public TBaseDataFilterAtom {
+public:
+    K8_CLASS(TBaseDataQuerySingleDataFilterAtom, 0x11720010);
+    explicit TBaseDataQuerySingleDataFilterAtom(uint32_t tableID = 0) : TBaseDataFilterAtom(tableID) {
+        IsSelect = true;
+    }
+    TBaseDataSingleData Single;
+    void DefineRecord(IQELFilter& filter) override {
+        TBaseDataFilterAtom::DefineRecord(filter);
+        filter.DefineRecordData(Single);
+    }
+};
+
+class TBaseDataProvider;
+
+// Asks for the base-data provider of a table (the platform's cache of its
+// rows); Provider() is nullptr until answered.
+class TBaseDataGetProviderAtom : public TBaseDataAtom {
+public:
+    K8_CLASS(TBaseDataGetProviderAtom, 0x11720011);
+    using TBaseDataAtom::TBaseDataAtom;
+    TBaseDataProvider* Provider() const { return provider_; }
+    void SetProvider(TBaseDataProvider* provider) { provider_ = provider; }
+
+private:
+    TBaseDataProvider* provider_ = nullptr;
+};
+
+class TK8GridView;
+class TClientDataSet;
+
+// A value of a workbook import, offered cell by cell to the modules: a
+// module that converts the value (a code to a GUID, ...) writes it back and
+// sets Handled. Begin and End mark the first and last call of an import.
+class TFilterDataImport : public TQELFilterAtom {
+public:
+    K8_CLASS(TFilterDataImport, 0x11720012);
+    std::string TableName;
+    std::string FieldName;
+    Variant Value;                        // written back by the module that handles it
+    bool IsBegin = false;
+    bool IsEnd = false;
+    int32_t CurrentRow = 0;
+    TK8GridView* Grid = nullptr;          // the workbook grid, or
+    TClientDataSet* DataSet = nullptr;    // the dataset imported into
+    bool Handled = false;
 };
 
 // The current budget batch, answered by the module that keeps it.
