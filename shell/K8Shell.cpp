@@ -23,6 +23,7 @@
 #include "platform/local/basedataservice.h"
 #include "platform/local/clientsession.h"
 #include "platform/remote/fixtureservice.h"
+#include "platform/screens/consoleatoms.h"
 
 namespace k8shell {
 
@@ -223,6 +224,7 @@ void TK8Shell::Login(const std::string& date, const std::string& orgCode) {
         id = ctx.Database().QueryValue("select RwID from Sys_OrgUnit where StdCode = ?", {platform::Variant(orgCode)});
     if (id.IsNull()) throw EQELException("组织单位 \"" + orgCode + "\" 不存在。");
     ctx.Login(when, int32_t(id.AsInt64()));
+    platform::NotifyAfterLogin();  // the data modules' after-login work
 }
 
 void TK8Shell::RequireLogin() const {

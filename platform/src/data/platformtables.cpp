@@ -62,8 +62,6 @@ constexpr TQELColumnLabelData kOrgUnitColumns[] = {
     {"Reserved3", "备用3", "''", "", 0, 0, 0, 53, 200, 0, 0, dtString, 0x10, {}},
     {"WorkAreaId", "地区ID", "0", "", 0, 0, 0, 54, 0, 0, 0, dtInteger, 0x10, {}},              // area (Jc_EmpArea row ID)
     {"yqm", "单位印签码", "''", "", 0, 0, 0, orgSealCode, 60, 0, 0, dtString, 0x10, {}},       // seal code
-    {"OrgLevelID", "单位级别", "0", "", 0, 0, 0, 79, 0, 0, 0, dtInteger, 0x10, {}},            // level of approval flows
-    {"DanWFLID", "单位行业", "0", "", 0, 0, 0, 80, 0, 0, 0, dtInteger, 0x10, {}},              // unit trade of approval flows
 };
 
 // The unit natures and security levels are plain code tables (columnlist.h).

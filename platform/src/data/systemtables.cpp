@@ -3,12 +3,15 @@
 // catalogue tables, and the working tables reached by SQL: the account sets
 // (Sys_Accounts), the function resources behind rights (Sys_PurFunRes), the
 // table dictionary (jc_tabledict) and the approval-flow configuration
-// (yvam_cfgflow, yvam_cfgflowsort, yvam_cfgflowtrade).
+// (yvam_cfgflow, yvam_cfgflowsort, yvam_cfgflowtrade); and the units' level
+// and trade (Sys_OrgUnit.OrgLevelID, DanWFLID).
 
 #include "platform/data/columnlist.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/sql/sqldb.h"
+
+#include <string>
 
 namespace platform {
 
@@ -89,6 +92,13 @@ create table if not exists yvam_cfgflowtrade (
 
 const TSchemaContributorRegistrar kSystemWorkingTables("platform.systemtables", [](TSqlDatabase& db) {
     db.ExecScript(kSystemWorkingTablesSql);
+    // The units' level and trade, which the approval flows are chosen by:
+    // columns of the table, not of its label (packages do not exchange them).
+    for (const TQELTableDef& def : PlatformTables())
+        if (def.Table->TableID == tbl_OrgUnit) db.ExecScript(CreateTableSql(def));
+    for (const char* column : {"OrgLevelID", "DanWFLID"})
+        if (!db.ColumnExists("Sys_OrgUnit", column))
+            db.ExecScript(std::string("alter table Sys_OrgUnit add column ") + column + " INTEGER NOT NULL DEFAULT 0");
 });
 
 }  // namespace

@@ -202,8 +202,8 @@ public:
     bool IsBegin = false;
     bool IsEnd = false;
     int32_t CurrentRow = 0;
-    TK8GridView* Grid = nullptr;          // the workbook grid, or
-    TClientDataSet* DataSet = nullptr;    // the dataset imported into
+    TK8GridView* Grid = nullptr;          // the workbook grid, or (not owned, not persisted)
+    TClientDataSet* DataSet = nullptr;    // the dataset imported into (not owned, not persisted)
     bool Handled = false;
 };
 
