@@ -67,6 +67,27 @@ TStringList SqlParamNames(const std::string& sql) {
     return names;
 }
 
+// One select statement (a trailing ";" allowed), nothing after it.
+bool IsOneQuery(const std::string& sql) {
+    const std::string text = Trim(sql);
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ';' || std::isspace(static_cast<unsigned char>(text[end - 1])))) --end;
+    char quote = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (quote) {
+            if (text[i] == quote) quote = 0;
+        } else if (text[i] == '\'' || text[i] == '"') {
+            quote = text[i];
+        } else if (text[i] == ';') {
+            return false;
+        }
+    }
+    std::size_t w = 0;
+    while (w < end && std::isalpha(static_cast<unsigned char>(text[w]))) ++w;
+    const std::string first = text.substr(0, w);
+    return SameName(first, "select") || SameName(first, "with");
+}
+
 // The parameter names a formula text refers to: Param("X") and :X inside
 // SqlValue texts. Found on the text, without evaluating it.
 TStringList ReferencedParams(const std::string& text) {
@@ -133,6 +154,8 @@ public:
                 result.SetString(value);
         } else if (name == "SqlValue") {
             const std::string& sql = params[0].StrValue;
+            // A formula reads; an audit never changes data.
+            if (!IsOneQuery(sql)) throw EQELException("取数语句只能是一条查询（select）：" + sql);
             TSqlParams values;
             for (const auto& n : SqlParamNames(sql)) values.emplace_back(Value(n));
             const Variant v = context_.Connection().OpenValue(sql, values);

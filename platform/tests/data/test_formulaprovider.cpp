@@ -152,4 +152,23 @@ TEST_F(FormulaProviderTest, BadFormulasAreRefusedWithTheirName) {
     EXPECT_NE(error.find("坏语句"), std::string::npos) << error;
 }
 
+TEST_F(FormulaProviderTest, AFormulaOnlyReads) {
+    for (const char* sql : {"delete from YSLR_MX", "select 1; delete from YSLR_MX", "update YSLR_MX set JE = 0"}) {
+        TAuditFormula f;
+        f.Category = 7;
+        f.Name = "写入";
+        f.LeftText = std::string("SqlValue(\"") + sql + "\")";
+        f.RightText = "0";
+        SaveAuditFormula(session_.Context(), f);
+        const std::string error = ErrorOf([&] {
+            ExecuteFormulaEx(session_.Context(), 7,
+                             [](const TStringList&, const TStringList&, TFormulaParamList& p) { p.Add(); }, nullptr,
+                             nullptr);
+        });
+        EXPECT_NE(error.find("只能是一条查询"), std::string::npos) << sql << ": " << error;
+        session_.Database()->Execute("delete from Sys_AuditFormula where Category = 7");
+    }
+    EXPECT_EQ(session_.Database()->QueryValue("select count(*) from YSLR_MX").AsInteger(), 5);
+}
+
 }  // namespace
