@@ -40,7 +40,7 @@ TEST_F(OrgChangeTest, ContextTakesTheUnitsSavedStateAndKeepsThePeriod) {
 
 TEST_F(OrgChangeTest, BusinessDataOfTheUnitOrAUnitBelowIt) {
     auto& ctx = session_.Context();
-    EXPECT_EQ(OrgUnitAndBelow(ctx, 1), (std::vector<int32_t>{1, 2, 12}));  // not 12's prefix "1" of "|12|" alone
+    EXPECT_EQ(OrgUnitAndBelow(ctx, 1), (std::vector<int32_t>{1, 2, 12}));  // by the ancestor path, not by code
     EXPECT_FALSE(HasOperationData(ctx, 1));  // no module checks yet
     const TOperationDataCheckRegistrar cards("test.cards", [](TK8UIContext& c, const std::vector<int32_t>& ids) {
         for (int32_t id : ids)
