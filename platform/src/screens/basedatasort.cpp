@@ -81,7 +81,68 @@ void TBaseDataSortFrame::ShowOrders() {
     }
 }
 
-K8_REGISTER_CLASSES(TBaseDataSortUtil);
-K8_REGISTER_FRAMES(TBaseDataSortFrame);
+// ---------------------------------------------------------------- columns
+
+TBaseDataSelColFrame::TBaseDataSelColFrame() {
+    SetCaption("选择列");
+    btnToggle.OnClick = [this](TComponent&) {
+        const int line = gvColumns.Row() - 1;
+        if (line < 0 || line >= fields_.Count()) return;
+        auto& f = fields_[line].Data;
+        if (f.IsKey && f.Visible) {
+            K8MsgHint("列“" + f.Caption + "”必须显示。");
+            return;
+        }
+        f.Visible = !f.Visible;
+        ShowFields();
+    };
+    btnUp.OnClick = [this](TComponent&) { Move(-1); };
+    btnDown.OnClick = [this](TComponent&) { Move(1); };
+    btnOk.OnClick = [this](TComponent&) {
+        if (util_) util_->Fields.AssignSelfAndSub(fields_);
+        SetModalResult(1);
+    };
+    btnCancel.ModalResult = 2;
+    btnCancel.Cancel = true;
+}
+
+void TBaseDataSelColFrame::CreateNotify(TQELBase* object, int code) {
+    TK8ClientBaseFrame::CreateNotify(object, code);
+    if (auto* util = dynamic_cast<TBaseDataSelColUtil*>(object)) util_ = util;
+}
+
+void TBaseDataSelColFrame::CustomizeFrame() {
+    TK8ClientBaseFrame::CustomizeFrame();
+    if (!util_) RaiseMsgToUI("选择列对话框缺少列的信息。");
+    fields_.AssignSelfAndSub(util_->Fields);
+    ShowFields();
+}
+
+void TBaseDataSelColFrame::Move(int by) {
+    const int line = gvColumns.Row() - 1;
+    const int to = line + by;
+    if (line < 0 || line >= fields_.Count() || to < 0 || to >= fields_.Count()) return;
+    fields_.Insert(to, fields_.Extract(line));
+    ShowFields();
+    gvColumns.FocusCell(gvColumns.Col(), to + 1);  // the moved line stays current
+}
+
+void TBaseDataSelColFrame::ShowFields() {
+    gvColumns.SetColCount(4);
+    gvColumns.SetRowCount(std::max(2, fields_.Count() + 1));
+    gvColumns.SetCells(1, 0, "列");
+    gvColumns.SetCells(2, 0, "显示");
+    gvColumns.SetCells(3, 0, "宽度");
+    for (int i = 0; i < fields_.Count(); ++i) {
+        const auto& f = fields_[i].Data;
+        gvColumns.SetCells(0, i + 1, std::to_string(i + 1));
+        gvColumns.SetCells(1, i + 1, f.Caption);
+        gvColumns.SetCells(2, i + 1, f.Visible ? "√" : "");
+        gvColumns.SetCells(3, i + 1, std::to_string(f.Width));
+    }
+}
+
+K8_REGISTER_CLASSES(TBaseDataSortUtil, TBaseDataSelColUtil);
+K8_REGISTER_FRAMES(TBaseDataSortFrame, TBaseDataSelColFrame);
 
 }  // namespace platform

@@ -61,4 +61,28 @@ TEST_F(SortDialog, DeleteAndCancelLeaveTheCallersOrders) {
     session.User().Verify();
 }
 
+TEST_F(SortDialog, ColumnDialogShowsHidesAndMovesFieldsButKeepsKeyColumns) {
+    TBaseDataSelColUtil cols;
+    cols.Fields.AssignSelfAndSub(util.Fields);
+    cols.Fields[0].Data.IsKey = true;
+    session.User()
+        .ExpectModalFrame(TBaseDataSelColFrame::K8ClassID,
+                          [](TQELClientBaseFrame& f) {
+                              auto& dlg = dynamic_cast<TBaseDataSelColFrame&>(f);
+                              f.Select("gvColumns", "1,3");
+                              f.Execute("显示/隐藏");  // 级次 shown again
+                              f.Execute("上移");       // ... and moved above 名称
+                              EXPECT_EQ(dlg.gvColumns.Cells(1, 2), "级次");
+                              f.Select("gvColumns", "1,1");
+                              f.Execute("显示/隐藏");  // the code column must stay
+                              f.Execute("确定");
+                          })
+        .ExpectHint("列“代码”必须显示。");
+    EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, TBaseDataSelColFrame::K8ClassID, &cols), 1);
+    ASSERT_EQ(cols.Fields.Count(), 3);
+    EXPECT_EQ(cols.Fields[1].Data.ColumnID, 9);
+    EXPECT_TRUE(cols.Fields[1].Data.Visible);
+    EXPECT_TRUE(cols.Fields[0].Data.Visible);
+}
+
 }  // namespace

@@ -1,4 +1,6 @@
-// The base-data sort dialog (0x1132002f): opened modally with a
+// The base-data sort and column dialogs.
+//
+// The sort dialog (0x1132002f): opened modally with a
 // TBaseDataSortUtil holding the list's fields and its current orders; the
 // person builds the orders line by line ("添加" the field chosen in
 // "cbField" with the direction of "cbDirection", "删除" the current line of
@@ -47,6 +49,41 @@ private:
     std::string CaptionOf(int16_t columnID) const;
     TBaseDataSortUtil* util_ = nullptr;
     TQELQueryOrders orders_;  // the lines being edited
+};
+
+// The column dialog (0x11320031): opened modally with a TBaseDataSelColUtil
+// holding the list's fields; "gvColumns" lists them in order with their
+// visibility ("√") and width; "显示/隐藏" switches the current line's
+// visibility, "上移" / "下移" move it; "确定" (modal result 1) writes the
+// fields back into the util, "取消" leaves them. The code and name columns
+// (key fields) stay visible.
+class TBaseDataSelColUtil : public TQELFilterAtom {
+public:
+    K8_CLASS(TBaseDataSelColUtil, 0x11730015);
+    TBaseDataGUIFields Fields;
+};
+
+class TBaseDataSelColFrame : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TBaseDataSelColFrame, 0x11320031);
+    TBaseDataSelColFrame();
+
+    TK8GridView gvColumns{this, "gvColumns"};
+    TButton btnToggle{this, "btnToggle", "显示/隐藏"};
+    TButton btnUp{this, "btnUp", "上移"};
+    TButton btnDown{this, "btnDown", "下移"};
+    TButton btnOk{this, "btnOk", "确定"};
+    TButton btnCancel{this, "btnCancel", "取消"};
+
+    void CreateNotify(TQELBase* object, int code) override;
+    void CustomizeFrame() override;
+    const TBaseDataGUIFields& Fields() const { return fields_; }
+
+private:
+    void ShowFields();
+    void Move(int by);
+    TBaseDataSelColUtil* util_ = nullptr;
+    TBaseDataGUIFields fields_;
 };
 
 }  // namespace platform
