@@ -29,6 +29,11 @@
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
+#include "platform/local/basedatapicker.h"
+#include "platform/local/basedataservice.h"
+#include "platform/local/clientsession.h"
+#include "platform/remote/fixtureservice.h"
+#include "platform/screens/consoleatoms.h"
 
 namespace k8shell {
 
@@ -311,6 +316,7 @@ void TK8Shell::DefineCommands() {
              {"print", 0}, {"close", 0}, {"quit", 0}, {"exit", 0}})
         commands_[name].MaxArgs = most;
     DefineBillCommands();
+    DefineClientCommands();
 }
 
 namespace {
@@ -327,7 +333,7 @@ std::string NotWritableReason(const std::filesystem::path& file) {
 
 }  // namespace
 
-void TK8Shell::OpenDatabase(const std::string& path, int sqlType) {
+void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vector<std::string>& items) {
     if (!sqlQuery_) sqlQuery_ = std::make_unique<platform::TQELSqlQueryService>();
     namespace fs = std::filesystem;
     std::shared_ptr<platform::TSqlDatabase> db;
@@ -374,6 +380,14 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType) {
     }
     if (!db) db = platform::TSqlDatabase::Open(path);
     platform::TAppSettings settings;
+    for (const auto& item : items) {
+        const auto eq = item.find('=');
+        const std::string name = platform::Trim(item.substr(0, eq));
+        if (eq == std::string::npos || name.empty())
+            throw EQELException("设置 \"" + item + "\" 应写作 名称=值。");
+        if (platform::SameText(name, "SQLType")) throw EQELException("SQL 类型用 --sql-type 指定。");
+        settings.Set(name, platform::Trim(item.substr(eq + 1)));
+    }
     settings.Set("SQLType", std::to_string(sqlType));
     auto ctx = std::make_unique<platform::TK8UIContext>(db, settings);
     const auto units = db->QueryValue("select count(*) from Sys_OrgUnit");
@@ -402,6 +416,7 @@ void TK8Shell::Login(const std::string& date, const std::string& orgCode) {
         id = ctx.Database().QueryValue("select RwID from Sys_OrgUnit where StdCode = ?", {platform::Variant(orgCode)});
     if (id.IsNull()) throw EQELException("组织单位 \"" + orgCode + "\" 不存在。");
     ctx.Login(when, int32_t(id.AsInt64()));
+    platform::NotifyAfterLogin();  // the data modules' after-login work
 }
 
 void TK8Shell::RequireLogin() const {

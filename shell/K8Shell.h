@@ -25,6 +25,10 @@ namespace platform {
 class TForm;
 class TSqlDatabase;
 class TQELSqlQueryService;
+class TFixtureService;
+class TBaseDataPicker;
+class TBaseDataService;
+class TClientSession;
 }
 
 namespace k8shell {
@@ -60,7 +64,8 @@ public:
     // a file or folder that cannot be written opens read-only with a notice.
     // The built-in services are installed on it (those of a database opened
     // before are uninstalled first).
-    void OpenDatabase(const std::string& path, int sqlType = 1);
+    // settings: "NAME=VALUE" items (edition and mode flags, --set).
+    void OpenDatabase(const std::string& path, int sqlType = 1, const std::vector<std::string>& settings = {});
     // Logs in at date ("YYYY-MM-DD"; empty: today) in the unit with that code
     // (empty: the first top unit).
     void Login(const std::string& date, const std::string& orgCode);
@@ -115,6 +120,8 @@ private:
     void CmdWindows(const Args& a);
     void CmdWindow(const Args& a);
     void CmdFormCommand(const std::string& word);
+    // Services, base data, menus, pointer and keys, session (K8ShellServices.cpp).
+    void DefineClientCommands();
     // The window the frame commands act on; raises when none is open.
     platform::TForm& CurrentForm();
     // Prints text as the command's output (what "expect" looks at).
@@ -142,6 +149,10 @@ private:
     std::istringstream noInput_;  // what a user reads when no lines are left
     bool quit_ = false;
     std::unique_ptr<TShellBills> bills_;
+    std::vector<std::unique_ptr<platform::TFixtureService>> fixtures_;
+    std::unique_ptr<platform::TBaseDataPicker> picker_;
+    std::unique_ptr<platform::TBaseDataService> baseData_;
+    std::unique_ptr<platform::TClientSession> session_;
 };
 
 }  // namespace k8shell

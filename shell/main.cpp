@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     std::string org;
     std::string packageFolder = k8shell::DefaultPackageFolder();
     int sqlType = 1;
+    std::vector<std::string> settings;
     app.add_option("-d,--database", database, "数据库文件（:memory: 为内存库）")->capture_default_str();
     app.add_option("-s,--script", script, "按行执行脚本文件中的命令，第一条失败即停止");
     app.add_option("-c,--command", commands, "执行命令（可重复）");
@@ -29,12 +30,13 @@ int main(int argc, char** argv) {
     app.add_option("--org", org, "登录单位代码（缺省为第一个顶级单位）");
     app.add_option("--packages", packageFolder, "程序包所在目录")->capture_default_str();
     app.add_option("--sql-type", sqlType, "SQL 类型：1 Oracle，2 SQL Server")->check(CLI::IsMember({1, 2}));
+    app.add_option("--set", settings, "安装设置 名称=值（版本与模式标志，如 AppVer_QVJZZF=1；可重复）");
     CLI11_PARSE(app, argc, argv);
 
     k8shell::TK8Shell shell(std::cout);
     try {
         shell.SetPackages(k8shell::LoadPackages(packageFolder));
-        shell.OpenDatabase(database, sqlType);
+        shell.OpenDatabase(database, sqlType, settings);
         shell.Login(date, org);
     } catch (const std::exception& e) {
         std::cerr << "k8shell：" << e.what() << "\n";

@@ -66,6 +66,20 @@ TEST_F(ShellSession, ScriptStopsAtTheFirstFailingLine) {
     EXPECT_EQ(out.str().find("three"), std::string::npos);
 }
 
+TEST(ShellSettings, SetItemsReachTheContextAndBadOnesAreRefused) {
+    std::ostringstream out;
+    TK8Shell shell{out};
+    shell.OpenDatabase(":memory:", 2, {"AppVer_QVJZZF=1", " AppMode_FilterOrg = 0 "});
+    EXPECT_TRUE(platform::CurrentUIContext().Settings().GetBool("AppVer_QVJZZF"));
+    shell.Execute("setting appmode_filterorg");
+    EXPECT_EQ(out.str(), "appmode_filterorg=0\n");
+    shell.Execute("setting SQLType");
+    EXPECT_NE(out.str().find("SQLType=2"), std::string::npos);
+    platform::SetCurrentUIContext(nullptr);
+    for (const char* bad : {"AppVer_QVJZZF", "=1", "SQLType=2"})
+        EXPECT_THROW(shell.OpenDatabase(":memory:", 1, {bad}), platform::EQELException) << bad;
+}
+
 TEST_F(ShellSession, LoginToAnUnknownUnitFails) {
     EXPECT_THROW(shell.Login("2026-01-01", "999"), platform::EQELException);
     EXPECT_THROW(shell.Execute("login 2026-13-45"), platform::EQELException);

@@ -29,6 +29,11 @@ TBaseDataProvider::TBaseDataProvider(TSqlConnection& connection, const TQELDBTab
     Reload();
 }
 
+void TBaseDataProvider::ResetDataVersion() {
+    Reload();
+    ++version_;
+}
+
 void TBaseDataProvider::Reload() {
     rows_.Clear();
     byRwID_.clear();

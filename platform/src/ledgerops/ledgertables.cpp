@@ -47,11 +47,7 @@ constexpr TQELTableDef kTables[] = {
     {&kHsCombs, kHsCombsColumns}, {&kKMZD, kKMZDColumns}, {&kKMZDY, kKMZDYColumns}};
 const TTableCatalogueRegistrar kCatalogue(kTables, 1, GLServiceID);
 
-const TSchemaContributorRegistrar kAccountSet("ledgerops.accountset", [](TSqlDatabase& db) {
-    db.ExecScript("create table if not exists Sys_Accounts (ZtYear INTEGER NOT NULL DEFAULT 0, "
-                  "ZTCurrPeriod INTEGER NOT NULL DEFAULT 0, ZtOrgid INTEGER NOT NULL DEFAULT 0, "
-                  "ZtUnitName TEXT NOT NULL DEFAULT '')");
-});
+// Sys_Accounts is a platform working table (data/systemtables.cpp).
 
 std::string_view TrimView(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

@@ -1,6 +1,8 @@
 #include "platform/remote/request.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -231,6 +233,37 @@ void ReadSimpleCallRecord(const std::string& bytes, void* record, const TypeOps&
     TQELReader r(bytes);
     ReadValue(r, record, type);
     if (!r.AtEnd()) r.Corrupt(fmt::format("应答的调用记录 {} 之后还有 {} 字节", recordType, r.Remaining()));
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+struct CallRecordTypes {
+    std::mutex Lock;
+    std::map<std::string, TCallRecordType, std::less<>> Types;
+};
+
+CallRecordTypes& RecordTypes() {
+    static CallRecordTypes types;
+    return types;
+}
+
+}  // namespace
+
+void NoteCallRecordType(const TCallRecordType& type) {
+    auto& t = RecordTypes();
+    std::lock_guard lock(t.Lock);
+    t.Types.emplace(type.Desc->Name(), type);
+}
+
+const TCallRecordType* FindCallRecordType(std::string_view name) {
+    auto& t = RecordTypes();
+    std::lock_guard lock(t.Lock);
+    auto it = t.Types.find(name);
+    return it == t.Types.end() ? nullptr : &it->second;
 }
 
 }  // namespace platform

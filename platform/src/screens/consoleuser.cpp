@@ -37,6 +37,11 @@ std::string ButtonsText(TMsgDlgButtons buttons, int defaultResult) {
 
 TConsoleUser::TConsoleUser(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
 
+bool TConsoleUser::Progress(const std::string& text, int) {
+    out_ << "进度：" << text << "\n";
+    return false;
+}
+
 bool TConsoleUser::ReadLine(std::string& line) {
     if (!std::getline(in_, line)) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -167,6 +167,7 @@ void TControl::SetVisible(bool visible) {
     visible_ = visible;
     if (align_ != alNone)
         if (TControl* p = Parent()) p->Realign();
+    VisibleChanged();
 }
 
 void TControl::SetEnabled(bool enabled) { enabled_ = enabled; }

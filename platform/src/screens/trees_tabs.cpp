@@ -1,5 +1,6 @@
 // Tree views, tab sets and page controls.
 #include <algorithm>
+#include <fmt/format.h>
 
 #include "platform/screens/controls.h"
 #include "platform/core/errors.h"
@@ -273,6 +274,12 @@ void TTreeView::DumpDetails(std::vector<std::string>& lines) const {
 
 TTabSet::TTabSet(TComponent* parent, std::string name) : TControl(parent, std::move(name)) {}
 
+void TTabSet::SetTabFont(int index, TColor color, bool bold) {
+    Tabs(index);  // raises outside the tabs
+    tabs_[size_t(index)].FontColor = color;
+    tabs_[size_t(index)].Bold = bold;
+}
+
 const TTabItem& TTabSet::Tabs(int index) const {
     if (index < 0 || index >= TabCount())
         throw EQELException("标签“" + Name + "”没有第 " + std::to_string(index) + " 页。");
@@ -343,7 +350,12 @@ void TTabSet::DumpDetails(std::vector<std::string>& lines) const {
     std::string line;
     for (size_t i = 0; i < tabs_.size(); ++i) {
         if (i) line += " ";
-        line += int(i) == tabIndex_ ? "[" + tabs_[i].Caption + "]" : " " + tabs_[i].Caption + " ";
+        // A tab with a font of its own shows it: "收入{bold,color=0x0000FF}".
+        std::string font;
+        if (tabs_[i].Bold) font += "bold";
+        if (tabs_[i].FontColor != clDefault) font += (font.empty() ? "" : ",") + fmt::format("color=0x{:06X}", tabs_[i].FontColor);
+        const std::string caption = tabs_[i].Caption + (font.empty() ? "" : "{" + font + "}");
+        line += int(i) == tabIndex_ ? "[" + caption + "]" : " " + caption + " ";
     }
     if (!line.empty()) lines.push_back(line);
 }

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/sql/sqldb.h"
+#include "platform/sql/storedproc.h"
 #include "platform/core/text.h"
 #include "sql/sql_internal.h"
 
@@ -145,6 +146,21 @@ void TSqlConnection::SetSQLType(int sqlType) {
 }
 
 TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlParams& params, Want want) {
+    // Procedures a module supplies in C++ (storedproc.h).
+    if (auto call = sqlimpl::CallStoredProcedure(*this, sql, params)) {
+        if (!call->Called) {
+            if (call->Otherwise.empty()) {
+                if (want != Want::Nothing) throw ESqlError(fmt::format("存储过程不存在，没有记录。\nSQL: {}", sql));
+                return Outcome();
+            }
+            return run(call->Otherwise, {}, want);
+        }
+        if (want != Want::Nothing && !call->Rows)
+            throw ESqlError(fmt::format("存储过程没有返回记录。\nSQL: {}", sql));
+        Outcome out;
+        out.Rows = std::move(call->Rows);
+        return out;
+    }
     const std::vector<std::string> statements = db_->rendered(sql, sqlType_);
     Outcome out;
     if (statements.empty()) {

@@ -1,5 +1,6 @@
 // The scripted user of the tests.
 #include "platform/testing/scripteduser.h"
+#include "platform/screens/progress.h"
 
 #include <algorithm>
 
@@ -226,6 +227,15 @@ void TScriptedUser::ProcessMessages() {
     if (processHook_) processHook_(processCalls_);
 }
 
+bool TScriptedUser::Progress(const std::string& text, int action) {
+    progresses_.push_back(text);
+    // Only a step can be cancelled: opening and closing have no button.
+    if (action != ppaStep || !cancelProgress_ || text.find(*cancelProgress_) == std::string::npos) return false;
+    history_.push_back("progress cancelled: " + text);
+    cancelProgress_.reset();
+    return true;
+}
+
 void TScriptedUser::Verify() const {
     if (!failure_.empty()) throw EUIScriptFailure(failure_);
     if (queue_.empty()) return;
@@ -245,6 +255,8 @@ void TScriptedUser::Reset() {
     failure_.clear();
     processHook_ = nullptr;
     processCalls_ = 0;
+    progresses_.clear();
+    cancelProgress_.reset();
 }
 
 }  // namespace platform

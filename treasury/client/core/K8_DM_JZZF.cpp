@@ -63,17 +63,17 @@ void TJZZFDataModule::FilterYSPCInfoFilter(TQELFilterEvent& e, platform::TYSPCIn
     auto& ctx = GetK8Context();
     auto rs = ctx.OpenRecordSet(BatchSql(ctx.GetSqlType()));
     if (rs->RecordCount() != 1) platform::RaiseMsgToUI("获取预算批次信息时出错");
-    atom.YSND = rs->FieldByName("YSND").AsInteger();
-    atom.YSPCID = rs->FieldByName("YSPCID").AsInteger();
-    atom.YSPCName = rs->FieldByName("yspcname").AsString();
-    atom.YSPCCode = rs->FieldByName("yspccode").AsString();
-    atom.SBPCID = rs->FieldByName("SBPCID").AsInteger();
-    atom.PCQR = rs->FieldByName("PCQR").AsBoolean();
-    atom.JYND = rs->FieldByName("jynd").AsInteger();
-    atom.JYQR = rs->FieldByName("JYQR").AsBoolean();
-    atom.ZJND = rs->FieldByName("ZJND").AsInteger();
-    atom.TZQR = rs->FieldByName("TZQR").AsBoolean();
-    atom.TZCount = AdjustmentCount(atom.YSND, atom.ZJND, atom.YSPCName, atom.PCQR,
+    atom.Data.YSND = rs->FieldByName("YSND").AsInteger();
+    atom.Data.YSPCID = rs->FieldByName("YSPCID").AsInteger();
+    atom.Data.YSPCName = rs->FieldByName("yspcname").AsString();
+    atom.Data.YSPCCode = rs->FieldByName("yspccode").AsString();
+    atom.Data.SBPCID = rs->FieldByName("SBPCID").AsInteger();
+    atom.Data.PCQR = rs->FieldByName("PCQR").AsBoolean();
+    atom.Data.JYND = rs->FieldByName("jynd").AsInteger();
+    atom.Data.JYQR = rs->FieldByName("JYQR").AsBoolean();
+    atom.Data.ZJND = rs->FieldByName("ZJND").AsInteger();
+    atom.Data.TZQR = rs->FieldByName("TZQR").AsBoolean();
+    atom.Data.TZCount = AdjustmentCount(atom.Data.YSND, atom.Data.ZJND, atom.Data.YSPCName, atom.Data.PCQR,
                                    rs->FieldByName("TZCount").AsInteger());
     e.Handled = true;
 }

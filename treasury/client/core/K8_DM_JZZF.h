@@ -11,7 +11,7 @@
 #include "K8_Util_FieldSort_Filter.h"
 #include "K8_Util_JZZFFilter.h"
 #include "K8_Util_SelectRowBase_Filter.h"
-#include "platform/screens/batchinfo.h"
+#include "platform/data/basedataatoms.h"
 #include "platform/screens/datamodule.h"
 #include "platform/screens/navatoms.h"
 

@@ -125,17 +125,17 @@ void ExpectBatch(platform::testing::TTestSession& session) {
     auto e = Ask();
     dm.FilterYSPCInfoFilter(e, info);
     EXPECT_TRUE(e.Handled);
-    EXPECT_EQ(info.YSND, 2026);
-    EXPECT_EQ(info.YSPCID, 7);
-    EXPECT_EQ(info.YSPCName, "二下");
-    EXPECT_EQ(info.YSPCCode, "02");
-    EXPECT_EQ(info.SBPCID, 8);
-    EXPECT_TRUE(info.PCQR);
-    EXPECT_EQ(info.ZJND, 2026);
-    EXPECT_EQ(info.TZCount, 2);
-    EXPECT_TRUE(info.TZQR);
-    EXPECT_EQ(info.JYND, 2025);
-    EXPECT_TRUE(info.JYQR);
+    EXPECT_EQ(info.Data.YSND, 2026);
+    EXPECT_EQ(info.Data.YSPCID, 7);
+    EXPECT_EQ(info.Data.YSPCName, "二下");
+    EXPECT_EQ(info.Data.YSPCCode, "02");
+    EXPECT_EQ(info.Data.SBPCID, 8);
+    EXPECT_TRUE(info.Data.PCQR);
+    EXPECT_EQ(info.Data.ZJND, 2026);
+    EXPECT_EQ(info.Data.TZCount, 2);
+    EXPECT_TRUE(info.Data.TZQR);
+    EXPECT_EQ(info.Data.JYND, 2025);
+    EXPECT_TRUE(info.Data.JYQR);
     (void)session;
 }
 

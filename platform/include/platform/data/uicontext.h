@@ -106,6 +106,10 @@ public:
 
     const TQELDBTableLabel& Label() const { return *label_; }
     void Reload();
+    // Rereads the rows and counts a new data version: holders of rows of an
+    // older version know to look them up again.
+    void ResetDataVersion();
+    int64_t DataVersion() const { return version_; }
 
     int Count() const { return rows_.Count(); }
     TK8CacheItem& Items(int index) const { return rows_.ItemAs<TK8CacheItem>(index); }
@@ -136,6 +140,7 @@ private:
     const TQELDBTableLabel* label_;
     std::vector<int> structure_;
     TQELCollection rows_;
+    int64_t version_ = 1;
     std::map<int64_t, int> byRwID_;
 };
 

@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -136,6 +137,25 @@ struct TQELSimpleCallAnswer {
     std::vector<IQELRecordSet> RecordSets;
 };
 
+// Record types of typed calls, noted as calls are made, so that a service
+// that knows no C++ type (a fixture) can read and answer a record by its
+// type name.
+struct TCallRecordType {
+    const RecordDesc* Desc = nullptr;
+    const TypeOps* Type = nullptr;
+    std::shared_ptr<void> (*Make)() = nullptr;  // a new value-initialised record
+};
+void NoteCallRecordType(const TCallRecordType& type);
+const TCallRecordType* FindCallRecordType(std::string_view name);
+template <K8Record R>
+void NoteCallRecordType() {
+    [[maybe_unused]] static const bool noted = [] {
+        NoteCallRecordType(TCallRecordType{&RecordOf<R>(), &TypeOpsOf<R>(),
+                                           [] { return std::shared_ptr<void>(std::make_shared<R>()); }});
+        return true;
+    }();
+}
+
 // The untyped core of SimpleCall: sends the record's bytes, raises
 // EQELException with the service's message on failure.
 TQELSimpleCallAnswer SimpleCallBytes(const char* recordType, std::string recordBytes, int32_t requestMode,
@@ -156,6 +176,7 @@ std::vector<IQELRecordSet> SimpleCall(R& record, int32_t requestMode = 0, uint32
         WriteValue(writer, &record, type);
     }
     const char* name = RecordOf<R>().Name();
+    NoteCallRecordType<R>();
     TQELSimpleCallAnswer answer =
         SimpleCallBytes(name, std::move(bytes), requestMode, serviceID, instance, flags);
     R answered = record;

@@ -108,9 +108,12 @@ public:
     const std::string& RecordBytes() const { return record_; }
     const std::vector<IQELRecordSet>& RecordSets() const { return sets_; }
 
-private:
+    // The untyped forms of ReadRecord and AnswerRecord (a record known by
+    // its descriptor only).
     void ReadRecordBytes(void* record, const TypeOps& type, const char* name) const;
     void WriteRecordBytes(const void* record, const TypeOps& type);
+
+private:
 
     std::string type_;
     std::string record_;

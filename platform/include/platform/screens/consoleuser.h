@@ -31,6 +31,8 @@ public:
     bool FileDialog(TFileDialogInfo& dialog) override;
     bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory) override;
     void ActOnModalForm(TForm& form) override;
+    // Prints the text ("进度：..."); the console never cancels.
+    bool Progress(const std::string& text, int action) override;
 
 private:
     bool ReadLine(std::string& line);

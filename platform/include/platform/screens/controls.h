@@ -83,6 +83,7 @@ class TControl;
 class TForm;
 class TAction;
 class TActionList;
+class TPopupMenu;
 
 using TNotifyEvent = std::function<void(TComponent& sender)>;
 using TKeyEvent = std::function<void(TComponent& sender, uint16_t& key, TShiftState shift)>;
@@ -202,6 +203,15 @@ public:
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
+    // The context menu (menus.h); nullptr when none.
+    TPopupMenu* PopupMenu = nullptr;
+
+    // Docking (dock.h): before the control leaves for a dock host, and after
+    // it arrived in target (nullptr: it floats).
+    virtual void DoStartDock() {}
+    virtual void DoEndDock(TControl* target) { (void)target; }
+    // After SetVisible changed the control's visibility.
+    virtual void VisibleChanged() {}
 
     // Fires OnClick (the run time's Click from code).
     virtual void Click();
@@ -764,6 +774,8 @@ using TK8TreeView = TTreeView;
 struct TTabItem {
     std::string Caption;
     std::any Object;
+    TColor FontColor = clDefault;  // the tab's own font colour and weight
+    bool Bold = false;
 };
 
 // A tab set. SetTabIndex fires OnChange (refusable, with the new tab) when
@@ -785,6 +797,8 @@ public:
     void DeleteTab(int index);  // the index stays within the tabs, no event
     void ClearTabs();           // no tab selected afterwards, no event
     int IndexOfTab(std::string_view caption) const;
+    // The font of one tab (EQELException outside the tabs).
+    void SetTabFont(int index, TColor color, bool bold);
 
     int TabIndex() const { return tabIndex_; }
     // Answers whether the index is now index (false when refused).

@@ -22,7 +22,10 @@
 //     grid.UserEditCell(3, 1, "12.50");            // a person types and commits
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/screens/controls.h"
 #include "platform/core/variant.h"
@@ -230,6 +233,46 @@ public:
     // as shown); raises EQELException on other text.
     static TGridCoord ParseCellRef(std::string_view ref);
 
+    // ---- pointer and keys (gridpointer.cpp)
+    // Positions are pixels from the grid's top left corner: columns by their
+    // widths, visible rows by their heights, from the top row on.
+    enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+    enum TCursor : int8_t { crDefault = 0, crDrag = -12, crNoDrop = -13 };
+    TCursor Cursor = crDefault;
+    // The first scrollable row shown under the fixed rows.
+    int TopRow() const { return topRow_ < fixedRows_ ? fixedRows_ : topRow_; }
+    void SetTopRow(int row) { topRow_ = row; }
+    // The cell under a position; {-1, -1} outside every cell.
+    TGridCoord MouseToCell(int x, int y) const;
+    // The pixel rectangle of a cell (Left, Top, Right, Bottom); empty when
+    // the cell is not shown.
+    TGridRect CellRect(int col, int row) const;
+    // The grid's own handling: the left button selects the cell under the
+    // mouse and, held down and moved, a range of cells; OnMouseDown,
+    // OnMouseMove and OnMouseUp follow. A derived grid overrides these.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    // Arrow keys move the current cell; OnKeyDown runs first.
+    virtual void KeyDown(uint16_t& key, TShiftState shift);
+    std::function<void(TK8GridView&, TMouseButton, TShiftState, int x, int y)> OnMouseDown;
+    std::function<void(TK8GridView&, TShiftState, int x, int y)> OnMouseMove;
+    std::function<void(TK8GridView&, TMouseButton, TShiftState, int x, int y)> OnMouseUp;
+    // Mouse capture: while captured, moves and the release come here.
+    void SetCapture() { captured_ = true; }
+    void ReleaseCapture() { captured_ = false; }
+    bool MouseCapture() const { return captured_; }
+    // Focus rectangles drawn with exclusive or: drawing the same rectangle
+    // again removes it (the drop mark of a dragged block).
+    void DrawFocusRect(const TGridRect& rect);
+    const std::vector<TGridRect>& FocusRects() const { return focusRects_; }
+
+    // A person's steps: a click on a cell (down and up), a drag from one
+    // cell to another (down on the first, moves, up on the last), a key.
+    void UserMouseClick(const std::string& cell, TMouseButton button = mbLeft);
+    void UserDrag(const std::string& from, const std::string& to);
+    void UserKey(uint16_t key, TShiftState shift = 0) override;
+
 private:
     size_t At(int col, int row) const;
     void CheckCell(int col, int row) const;
@@ -250,6 +293,11 @@ private:
     int col_ = 1, row_ = 1;
     int updating_ = 0;
     IGridDataEvent* listener_ = nullptr;
+    int topRow_ = 0;
+    bool captured_ = false;
+    bool leftDown_ = false;
+    TGridCoord anchor_{-1, -1};
+    std::vector<TGridRect> focusRects_;
 };
 
 using TStringGrid = TK8GridView;

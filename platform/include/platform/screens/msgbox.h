@@ -99,6 +99,13 @@ public:
     virtual void ActOnModalForm(TForm& form) = 0;
     // A long loop lets the user interface breathe: the user may act here.
     virtual void ProcessMessages() {}
+    // The progress display shows text (progress.h gives the actions);
+    // answers true when the user cancels.
+    virtual bool Progress(const std::string& text, int action) {
+        (void)text;
+        (void)action;
+        return false;
+    }
 };
 
 // Raised when the user (script) meets something it did not expect or

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -81,6 +82,14 @@ public:
     void OnProcessMessages(std::function<void(int call)> hook) { processHook_ = std::move(hook); }
     int ProcessMessagesCalls() const { return processCalls_; }
 
+    // ---- the progress display: each text shown is kept (Progresses()); the
+    // first text containing `text` shown with a step is cancelled.
+    TScriptedUser& CancelProgress(std::string text) {
+        cancelProgress_ = std::move(text);
+        return *this;
+    }
+    const std::vector<std::string>& Progresses() const { return progresses_; }
+
     // ---- what happened
     // One line per thing shown, in order: "K8MsgHint: 保存成功。", "frame 0x13220004", ...
     const std::vector<std::string>& History() const { return history_; }
@@ -100,6 +109,7 @@ public:
     bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory) override;
     void ActOnModalForm(TForm& form) override;
     void ProcessMessages() override;
+    bool Progress(const std::string& text, int action) override;
 
 private:
     enum class K : uint8_t { AnyBox, Hint, Ask, Query, Warn, Warning, Error, Input, OpenFile, SaveFile, Folder, Frame, Form };
@@ -123,6 +133,8 @@ private:
 
     IK8UserInteraction* previous_;
     std::deque<Expectation> queue_;
+    std::vector<std::string> progresses_;
+    std::optional<std::string> cancelProgress_;
     std::vector<std::string> history_;
     std::vector<TMessageBoxInfo> messages_;
     std::string failure_;

@@ -1,0 +1,51 @@
+// The enumeration list: entries of caption, ID and kind that lists and combo
+// boxes offer (depreciation methods are kind 38, ...).
+//
+// A module registers its default entries with the platform when it loads;
+// the installation's dictionary table JC_EnumDict adds entries of any kind
+// and may rename a default entry (same ID). The list is read whole from both,
+// ordered by ID.
+//
+//     const platform::TEnumItemsRegistrar methods({{"平均年限法", 195, 38}, {"工作量法", 196, 38}});
+//     for (const auto& item : platform::K8EnumItems(ctx, 38)) combo.AddItem(item.Caption, item.ID);
+//     auto name = platform::GetDefaultEnumItemByID(176);   // the default entry, or nullopt
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TK8UIContext;
+
+struct TK8EnumItem {
+    std::string Caption;
+    int32_t ID = 0;
+    int32_t Kind = 0;
+    friend bool operator==(const TK8EnumItem&, const TK8EnumItem&) = default;
+};
+
+// Registers default entries for the lifetime of the object; an ID registered
+// twice raises EQELException naming it.
+class TEnumItemsRegistrar {
+public:
+    TEnumItemsRegistrar(std::initializer_list<TK8EnumItem> items);
+    ~TEnumItemsRegistrar();
+    TEnumItemsRegistrar(const TEnumItemsRegistrar&) = delete;
+    TEnumItemsRegistrar& operator=(const TEnumItemsRegistrar&) = delete;
+
+private:
+    std::vector<int32_t> ids_;
+};
+
+// The default entry of the ID, without the dictionary table.
+std::optional<TK8EnumItem> GetDefaultEnumItemByID(int32_t id);
+// Defaults and JC_EnumDict rows of the context's database, by ID.
+std::vector<TK8EnumItem> K8EnumList(TK8UIContext& context);
+// The entries of one kind, by ID.
+std::vector<TK8EnumItem> K8EnumItems(TK8UIContext& context, int32_t kind);
+
+}  // namespace platform

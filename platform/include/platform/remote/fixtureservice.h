@@ -1,0 +1,102 @@
+// A service answered from a fixture file: the stand-in for a service of the
+// application server when a person runs a screen in the shell, and for
+// tests that keep their answers as data.
+//
+// The fixture is JSON:
+//
+//     {
+//       "service": "0x13210001",
+//       "jobs": [
+//         {"class": "TYKJHJob", "method": 0,
+//          "fields": {"JHText1": "计划一"},
+//          "items": [{"fields": {"Kmbm": "201"}}],
+//          "recordSets": [{"columns": ["XMID", {"name": "XMMC", "type": "string"}],
+//                          "rows": [[1, "项目一"]]}]},
+//         {"class": "TYKJHJob", "method": 3, "fail": "计划已上报。"}
+//       ],
+//       "calls": [
+//         {"record": "TK8JHWZ", "fields": {"JHWZ": "01"}, "recordSets": [...]}
+//       ]
+//     }
+//
+// A job entry answers jobs of its class (name or "0x..." identifier) with
+// its method (any method when "method" is absent; an entry with the method
+// wins over one without): the fields are set by name in the job's record,
+// the items replace the job's items (each item of the job's item class, or
+// of "class"; rows of a table take their columns by name), the record sets
+// go to a record-set job. A call entry answers typed calls of its record
+// type the same way. "fail" fails the job or call with its message. A job
+// or call without an entry passes back unchanged.
+//
+// Everything received is logged (class, method, the record's fields and the
+// items as sent, and the outcome); LastRequestText shows the last one.
+//
+// A malformed fixture raises EQELException naming the file, the line and
+// the field.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/remote/service.h"
+
+namespace platform {
+
+class TFixtureService : public IQELService {
+public:
+    // Reads a fixture; sourceName names it in errors. serviceID 0 takes the
+    // fixture's "service".
+    static std::unique_ptr<TFixtureService> FromText(std::string_view json, const std::string& sourceName,
+                                                     uint32_t serviceID = 0);
+    static std::unique_ptr<TFixtureService> FromFile(const std::string& path, uint32_t serviceID = 0);
+    ~TFixtureService() override;
+
+    uint32_t ServiceID() const { return id_; }
+    const std::string& Source() const { return source_; }
+
+    // Registers the service under its identifier. Raises EQELException when
+    // another service (a built-in one, or another fixture) holds it: a
+    // fixture never replaces a service silently.
+    void Install();
+    // Leaves the registration (also on destruction).
+    void Uninstall();
+    bool Installed() const { return installed_; }
+
+    struct TRequestLog {
+        std::string Kind;   // "job" or "call"
+        std::string Class;  // job class name or record type
+        int32_t Method = 0; // jobs
+        std::string Sent;   // fields and items as sent, one "name=value" a line
+        bool Failed = false;
+        std::string Message;
+    };
+    const std::vector<TRequestLog>& Requests() const { return log_; }
+    // The last request as text ("" when none).
+    std::string LastRequestText() const;
+    void ClearRequests() { log_.clear(); }
+
+    void ExecuteJob(TQELJob& job, const TQELRequestInfo& request) override;
+    void ExecuteSimpleCall(TQELSimpleCallContext& call) override;
+
+    struct Entry;
+
+private:
+    TFixtureService();
+    const Entry* FindJobEntry(const TQELJob& job) const;
+
+    uint32_t id_ = 0;
+    std::string source_;
+    std::vector<std::unique_ptr<Entry>> jobs_;
+    std::vector<std::unique_ptr<Entry>> calls_;
+    std::vector<TRequestLog> log_;
+    bool installed_ = false;
+};
+
+// The fields of every record an object declares, one "name=value" a line
+// (the request log's form).
+std::string DescribeDeclaredFields(TQELParameterObj& object, const std::string& indent = "");
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+// The base-data maintenance screens: the list of a table's rows with its
+// structure tree (TFrmComplexSupply) and the page on which one row is edited
+// (TFrmDetailsFormBase, TFrmDetailsComplexBase). Modules derive from them
+// and override the hooks; both work as they are for any base-data table:
+//
+//     platform::TBaseDataMaintainAtom atom{0x12014, 0x13220038};   // table, detail frame (0: generic)
+//     platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TFrmComplexSupply::K8ClassID, &atom);
+//
+// The list shows the rows in code order under the tree's selected node;
+// "新增" makes a new row (InitNewItemBeforeEdit), "修改" edits the current
+// one, each in the detail frame opened modally with the row as its input;
+// "删除" asks and deletes through the base-data service; "刷新" reloads.
+// The detail frame binds its edits to columns (BaseDataBindColumnSet): the
+// row's values go into them when it opens; "保存" writes them back and runs
+// SaveData (CheckDataValid, CheckNameDuplicate, then the save request),
+// closing with OK when it answers true.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/basedataatoms.h"
+#include "platform/screens/frames.h"
+
+namespace platform {
+
+class TQELDBTableLabel;
+
+struct TBaseDataMaintainData {
+    uint32_t TableID = 0;
+    uint32_t DetailFrameID = 0;  // 0: TFrmDetailsComplexBase
+};
+K8_RECORD(TBaseDataMaintainData, TableID, DetailFrameID);
+
+// The input of the maintenance list.
+class TBaseDataMaintainAtom : public TQELRecordObj<TQELFilterAtom, TBaseDataMaintainData> {
+public:
+    K8_CLASS(TBaseDataMaintainAtom, 0x11720006);
+};
+
+// The input of a detail frame: the row edited (owned by the list).
+class TBaseDataEditAtom : public TQELFilterAtom {
+public:
+    K8_CLASS(TBaseDataEditAtom, 0x11720007);
+    TK8CacheItem* Row = nullptr;
+    bool IsNew = false;
+    class TFrmComplexSupply* Supply = nullptr;
+};
+
+class TFrmDetailsFormBase : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TFrmDetailsFormBase, 0x11720020);
+    TFrmDetailsFormBase();
+
+    TPanel plClient{this, "plClient"};
+    TPanel plButtons{this, "plButtons"};
+    TButton btnSave{&plButtons, "btnSave", "保存"};
+    TButton btnCancel{&plButtons, "btnCancel", "取消"};
+
+    void CreateNotify(TQELBase* object, int code) override;
+    void CustomizeFrame() override;
+
+    // The row edited and its table (nullptr before the row arrived).
+    TK8CacheItem* CurrentItem() const { return row_; }
+    const TQELDBTableLabel* TableLabel() const;
+    bool IsNewItem() const { return isNew_; }
+    TFrmComplexSupply* Supply() const { return supply_; }
+
+    // Binds a control that holds a value to a column of the row.
+    void BaseDataBindColumnSet(TControl& control, int16_t columnID, uint32_t flags = 0);
+    // Row -> controls / controls -> row.
+    void LoadItemToControls();
+    void StoreControlsToItem();
+    // Whether the table keeps an enabled state (StartFlag, 12) / remarks (Remark, 18).
+    bool UsesEnabledState() const;
+    bool UsesRemark() const;
+
+    // Hooks.
+    virtual bool CheckDataValid();      // code and name filled
+    virtual bool CheckNameDuplicate();  // no other row of the list with the same name
+    virtual bool ValidItemBeforeSave() { return true; }
+    virtual int GetFrameHeight() const { return 300; }
+    virtual std::string FrameDescription() const;
+    // Stores the controls, checks, and saves the row with the request
+    // (a job of the base-data service); answers whether it was saved.
+    virtual bool SaveData(IQELRequest& request);
+    // A request to the base-data service, then SaveData(request).
+    virtual bool SaveData();
+
+private:
+    struct Binding {
+        TControl* Control;
+        int16_t ColumnID;
+        uint32_t Flags;
+    };
+    std::vector<Binding> bindings_;
+    TK8CacheItem* row_ = nullptr;
+    bool isNew_ = false;
+    TFrmComplexSupply* supply_ = nullptr;
+};
+
+// The detail frame with its page: without bindings of its own it binds an
+// edit to every column but the row identifier.
+class TFrmDetailsComplexBase : public TFrmDetailsFormBase {
+public:
+    K8_CLASS(TFrmDetailsComplexBase, 0x11720021);
+    TPageControl pcDetails{&plClient, "pcDetails"};
+    TTabSheet& tsBase;
+    TFrmDetailsComplexBase();
+    void CustomizeFrame() override;
+
+protected:
+    // Whether CustomizeFrame binds every column (a derived frame that binds
+    // its own answers false).
+    virtual bool AutoBindColumns() const { return true; }
+};
+
+class TFrmComplexSupply : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TFrmComplexSupply, 0x11720022);
+    TFrmComplexSupply();
+
+    TTreeView tvStruct{this, "tvStruct"};
+    TK8GridView gvList{this, "gvList"};
+    TActionList alSupply{this, "alSupply"};
+    TAction actAdd{&alSupply, "actAdd", "新增"};
+    TAction actEdit{&alSupply, "actEdit", "修改"};
+    TAction actDelete{&alSupply, "actDelete", "删除"};
+    TAction actRefresh{&alSupply, "actRefresh", "刷新"};
+
+    void CreateNotify(TQELBase* object, int code) override;
+    void CustomizeFrame() override;
+
+    uint32_t TableID() const { return tableID_; }
+    void SetTableID(uint32_t tableID, uint32_t detailFrameID = 0);
+    const TQELDBTableLabel& TableLabel() const;
+    // The rows listed (the provider's, under the selected node).
+    const std::vector<TK8CacheItem*>& ListedRows() const { return listed_; }
+    TK8CacheItem* CurrentRow() const;
+    // Code of the current organisation, as BuildStructTree remembered it.
+    std::string CurOrgCode;
+
+    // Hooks.
+    // Fills the structure tree (base: one node per first-level row).
+    virtual void BuildStructTree();
+    // Fills a new row before it is edited.
+    virtual void InitNewItemBeforeEdit(TQELCacheItemVisitor& row) { (void)row; }
+    virtual uint32_t DetailFrameID() const;
+    void RefreshData();
+    void ActAddItemExecute();
+    void ActEditItemExecute();
+    void ActDeleteItemExecute();
+
+private:
+    void FillGrid();
+    void EditRow(TK8CacheItem& row, bool isNew);
+    uint32_t tableID_ = 0;
+    uint32_t detailID_ = 0;
+    std::vector<TK8CacheItem*> listed_;
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#include "platform/data/enumlist.h"
+
+#include <map>
+#include <mutex>
+
+#include "platform/core/errors.h"
+#include "platform/data/uicontext.h"
+
+namespace platform {
+
+namespace {
+
+struct TEnumRegistry {
+    std::mutex lock;
+    std::map<int32_t, TK8EnumItem> items;
+    static TEnumRegistry& Get() {
+        static TEnumRegistry registry;
+        return registry;
+    }
+};
+
+}  // namespace
+
+TEnumItemsRegistrar::TEnumItemsRegistrar(std::initializer_list<TK8EnumItem> items) {
+    auto& r = TEnumRegistry::Get();
+    std::lock_guard guard(r.lock);
+    for (const auto& item : items)
+        if (r.items.count(item.ID)) throw EQELException("枚举项 " + std::to_string(item.ID) + " 已登记。");
+    for (const auto& item : items) {
+        r.items.emplace(item.ID, item);
+        ids_.push_back(item.ID);
+    }
+}
+
+TEnumItemsRegistrar::~TEnumItemsRegistrar() {
+    auto& r = TEnumRegistry::Get();
+    std::lock_guard guard(r.lock);
+    for (int32_t id : ids_) r.items.erase(id);
+}
+
+std::optional<TK8EnumItem> GetDefaultEnumItemByID(int32_t id) {
+    auto& r = TEnumRegistry::Get();
+    std::lock_guard guard(r.lock);
+    const auto it = r.items.find(id);
+    if (it == r.items.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<TK8EnumItem> K8EnumList(TK8UIContext& context) {
+    std::map<int32_t, TK8EnumItem> merged;
+    {
+        auto& r = TEnumRegistry::Get();
+        std::lock_guard guard(r.lock);
+        merged = r.items;
+    }
+    auto rs = context.Database().Query("select EnumID, EnumValue, EnumFamily from JC_EnumDict");
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        TK8EnumItem item{rs->FieldByName("EnumValue").AsString(), rs->FieldByName("EnumID").AsInteger(),
+                         rs->FieldByName("EnumFamily").AsInteger()};
+        merged[item.ID] = std::move(item);
+    }
+    std::vector<TK8EnumItem> list;
+    list.reserve(merged.size());
+    for (auto& [id, item] : merged) list.push_back(std::move(item));
+    return list;
+}
+
+std::vector<TK8EnumItem> K8EnumItems(TK8UIContext& context, int32_t kind) {
+    std::vector<TK8EnumItem> list;
+    for (auto& item : K8EnumList(context))
+        if (item.Kind == kind) list.push_back(std::move(item));
+    return list;
+}
+
+}  // namespace platform

@@ -1,0 +1,594 @@
+#include "platform/remote/fixtureservice.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/data/cacheitem.h"
+#include "platform/remote/request.h"
+
+namespace platform {
+
+using nlohmann::json;
+
+// ---------------------------------------------------------------- reading with lines
+
+namespace {
+
+// Where each value of the document starts: JSON pointer -> line.
+using LineMap = std::map<std::string, int>;
+
+int LineAt(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    return 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(offset), '\n'));
+}
+
+// An input iterator that publishes how far the parser has read.
+struct CountingIterator {
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+    const char* p = nullptr;
+    const char** cursor = nullptr;
+    const char& operator*() const { return *p; }
+    CountingIterator& operator++() {
+        ++p;
+        if (cursor) *cursor = p;
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator old = *this;
+        ++*this;
+        return old;
+    }
+    bool operator==(const CountingIterator& o) const { return p == o.p; }
+    bool operator!=(const CountingIterator& o) const { return p != o.p; }
+};
+
+// Records the line of every value by its pointer.
+class LineSax : public nlohmann::json_sax<json> {
+public:
+    LineSax(std::string_view text, const char** cursor, LineMap& lines) : text_(text), cursor_(cursor), lines_(lines) {}
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        std::string path = Path();
+        Value();
+        stack_.push_back({false, 0, {}, std::move(path)});
+        return true;
+    }
+    bool key(string_t& k) override {
+        stack_.back().Key = k;
+        return true;
+    }
+    bool end_object() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        std::string path = Path();
+        Value();
+        stack_.push_back({true, 0, {}, std::move(path)});
+        return true;
+    }
+    bool end_array() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Frame {
+        bool Array;
+        int Index;
+        std::string Key;
+        std::string Path;
+    };
+    std::string Path() const {
+        if (stack_.empty()) return "";
+        const Frame& f = stack_.back();
+        return f.Path + "/" + (f.Array ? std::to_string(f.Index) : f.Key);
+    }
+    bool Value() {
+        const size_t at = size_t(*cursor_ - text_.data());
+        lines_.emplace(Path(), LineAt(text_, at == 0 ? 0 : at - 1));
+        if (!stack_.empty() && stack_.back().Array) ++stack_.back().Index;
+        return true;
+    }
+    std::string_view text_;
+    const char** cursor_;
+    LineMap& lines_;
+    std::vector<Frame> stack_;
+};
+
+// The document and where its values are, for messages.
+struct Document {
+    std::string Source;
+    json Root;
+    LineMap Lines;
+
+    int LineOf(const std::string& pointer) const {
+        auto it = Lines.find(pointer);
+        return it == Lines.end() ? 0 : it->second;
+    }
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
+        const size_t cut = pointer.rfind('/');
+        const std::string field = cut == std::string::npos ? pointer : pointer.substr(cut + 1);
+        throw EQELException(fmt::format("夹具文件 {} 第 {} 行，字段“{}”：{}", Source, LineOf(pointer),
+                                        field.empty() ? "(根)" : field, what));
+    }
+};
+
+Document ParseDocument(std::string_view text, const std::string& source) {
+    Document doc;
+    doc.Source = source;
+    try {
+        doc.Root = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        const size_t at = e.byte == 0 ? 0 : e.byte - 1;
+        std::string what = e.what();
+        const size_t colon = what.rfind(": ");
+        if (colon != std::string::npos) what = what.substr(colon + 2);
+        throw EQELException(fmt::format("夹具文件 {} 第 {} 行不是有效的 JSON：{}", source, LineAt(text, at), what));
+    }
+    const char* cursor = text.data();
+    LineSax sax(text, &cursor, doc.Lines);
+    CountingIterator first{text.data(), &cursor};
+    CountingIterator last{text.data() + text.size(), nullptr};
+    json::sax_parse(first, last, &sax);
+    return doc;
+}
+
+Variant JsonToVariant(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null: return Variant();
+        case json::value_t::boolean: return Variant(v.get<bool>());
+        case json::value_t::number_integer: return Variant(v.get<int64_t>());
+        case json::value_t::number_unsigned: return Variant(int64_t(v.get<uint64_t>()));
+        case json::value_t::number_float: return Variant(v.get<double>());
+        case json::value_t::string: return Variant(v.get<std::string>());
+        default: return Variant();
+    }
+}
+
+bool IsScalar(const json& v) { return v.is_null() || v.is_boolean() || v.is_number() || v.is_string(); }
+
+TQELDataType DataTypeOfName(const std::string& name, bool& ok) {
+    static const std::pair<const char*, TQELDataType> kinds[] = {
+        {"string", dtString}, {"text", dtString}, {"integer", dtInteger}, {"int", dtInteger},
+        {"largeint", dtLargeInt}, {"float", dtFloat}, {"currency", dtCurrency}, {"boolean", dtBoolean},
+        {"bool", dtBoolean}, {"datetime", dtDateTime}, {"date", dtDateTime}, {"memo", dtWideMemo},
+    };
+    for (const auto& [n, t] : kinds)
+        if (LowerCase(name) == n) {
+            ok = true;
+            return t;
+        }
+    ok = false;
+    return dtString;
+}
+
+TQELDataType DataTypeOfValue(const json& v) {
+    if (v.is_boolean()) return dtBoolean;
+    if (v.is_number_integer()) return dtInteger;
+    if (v.is_number_float()) return dtFloat;
+    return dtString;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- entries
+
+struct TFixtureService::Entry {
+    std::string ClassName;  // job class or record type
+    ClassID Class = 0;      // jobs: 0 when given by name only
+    bool AnyMethod = true;
+    int32_t Method = 0;
+    bool Fails = false;
+    std::string Message;
+    std::vector<std::pair<std::string, Variant>> Fields;
+    struct Item {
+        std::string ClassName;
+        std::vector<std::pair<std::string, Variant>> Fields;
+    };
+    bool HasItems = false;
+    std::vector<Item> Items;
+    std::vector<IQELRecordSet> RecordSets;
+    int Line = 0;
+};
+
+namespace {
+
+using Entry = TFixtureService::Entry;
+
+std::vector<std::pair<std::string, Variant>> ReadFields(const Document& doc, const json& fields,
+                                                        const std::string& at) {
+    if (!fields.is_object()) doc.Fail(at, "应为对象（字段名: 值）。");
+    std::vector<std::pair<std::string, Variant>> out;
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (!IsScalar(it.value())) doc.Fail(at + "/" + it.key(), "字段值应为文本、数字、布尔值或 null。");
+        out.emplace_back(it.key(), JsonToVariant(it.value()));
+    }
+    return out;
+}
+
+IQELRecordSet ReadRecordSetOf(const Document& doc, const json& rs, const std::string& at) {
+    if (!rs.is_object()) doc.Fail(at, "记录集应为对象（columns、rows）。");
+    auto set = TQELRecordSet::Create();
+    const auto cols = rs.find("columns");
+    if (cols == rs.end() || !cols->is_array() || cols->empty()) doc.Fail(at, "记录集缺少列（columns）。");
+    const json rows = rs.value("rows", json::array());
+    if (!rows.is_array()) doc.Fail(at + "/rows", "行应为数组。");
+    for (size_t c = 0; c < cols->size(); ++c) {
+        const json& col = (*cols)[c];
+        const std::string cat = at + "/columns/" + std::to_string(c);
+        std::string name;
+        TQELDataType type = dtString;
+        int size = 0;
+        if (col.is_string()) {
+            name = col.get<std::string>();
+            // The type of a column named alone follows its first non-null value.
+            for (const auto& r : rows)
+                if (r.is_array() && c < r.size() && !r[c].is_null()) {
+                    type = DataTypeOfValue(r[c]);
+                    break;
+                }
+        } else if (col.is_object() && col.contains("name") && col["name"].is_string()) {
+            name = col["name"].get<std::string>();
+            if (col.contains("type")) {
+                bool ok = false;
+                if (!col["type"].is_string()) doc.Fail(cat + "/type", "类型应为文本。");
+                type = DataTypeOfName(col["type"].get<std::string>(), ok);
+                if (!ok) doc.Fail(cat + "/type", "未知的列类型“" + col["type"].get<std::string>() + "”。");
+            }
+            if (col.contains("size")) size = col["size"].is_number_integer() ? col["size"].get<int>() : 0;
+        } else {
+            doc.Fail(cat, "列应为列名，或含 name 的对象。");
+        }
+        set->AddField(name, type, size);
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::string rat = at + "/rows/" + std::to_string(r);
+        if (!rows[r].is_array() || rows[r].size() != cols->size())
+            doc.Fail(rat, fmt::format("每行应为 {} 个值的数组。", cols->size()));
+        std::vector<Variant> values;
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            if (!IsScalar(rows[r][c])) doc.Fail(rat + "/" + std::to_string(c), "单元格应为简单值。");
+            values.push_back(JsonToVariant(rows[r][c]));
+        }
+        set->AppendRow(values);
+    }
+    return set;
+}
+
+std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::string& at, bool job) {
+    if (!e.is_object()) doc.Fail(at, "应为对象。");
+    auto entry = std::make_unique<Entry>();
+    entry->Line = doc.LineOf(at);
+    const char* nameKey = job ? "class" : "record";
+    const auto name = e.find(nameKey);
+    if (name == e.end() || !name->is_string() || name->get<std::string>().empty())
+        doc.Fail(at, fmt::format("缺少{}（{}）。", job ? "作业类" : "调用记录类型", nameKey));
+    entry->ClassName = name->get<std::string>();
+    if (job) {
+        if (entry->ClassName.rfind("0x", 0) == 0 || entry->ClassName.rfind("0X", 0) == 0) {
+            try {
+                entry->Class = ClassID(std::stoul(entry->ClassName, nullptr, 16));
+            } catch (const std::exception&) {
+                doc.Fail(at + "/class", "类标识“" + entry->ClassName + "”无效。");
+            }
+        } else if (auto info = BaseRegistry().FindByName(entry->ClassName)) {
+            entry->Class = info->ID;
+        }
+        if (entry->Class == 0) doc.Fail(at + "/class", "作业类“" + entry->ClassName + "”没有注册。");
+        if (!BaseRegistry().InheritsFrom(entry->Class, typeid(TQELJob)))
+            doc.Fail(at + "/class", "类“" + entry->ClassName + "”不是作业。");
+        entry->ClassName = BaseRegistry().NameOf(entry->Class);
+    }
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        const std::string& key = it.key();
+        const std::string kat = at + "/" + key;
+        if (key == nameKey) continue;
+        if (key == "method" && job) {
+            if (!it.value().is_number_integer()) doc.Fail(kat, "方法应为整数。");
+            entry->AnyMethod = false;
+            entry->Method = it.value().get<int32_t>();
+        } else if (key == "fail") {
+            if (!it.value().is_string()) doc.Fail(kat, "失败信息应为文本。");
+            entry->Fails = true;
+            entry->Message = it.value().get<std::string>();
+        } else if (key == "fields") {
+            entry->Fields = ReadFields(doc, it.value(), kat);
+        } else if (key == "items" && job) {
+            if (!it.value().is_array()) doc.Fail(kat, "明细应为数组。");
+            entry->HasItems = true;
+            for (size_t i = 0; i < it.value().size(); ++i) {
+                const json& item = it.value()[i];
+                const std::string iat = kat + "/" + std::to_string(i);
+                if (!item.is_object()) doc.Fail(iat, "明细应为对象（class、fields）。");
+                Entry::Item one;
+                for (auto f = item.begin(); f != item.end(); ++f) {
+                    if (f.key() == "class" && f.value().is_string()) one.ClassName = f.value().get<std::string>();
+                    else if (f.key() == "fields") one.Fields = ReadFields(doc, f.value(), iat + "/fields");
+                    else doc.Fail(iat + "/" + f.key(), "明细中未知的字段。");
+                }
+                entry->Items.push_back(std::move(one));
+            }
+        } else if (key == "recordSets") {
+            if (!it.value().is_array()) doc.Fail(kat, "记录集应为数组。");
+            for (size_t i = 0; i < it.value().size(); ++i)
+                entry->RecordSets.push_back(ReadRecordSetOf(doc, it.value()[i], kat + "/" + std::to_string(i)));
+        } else {
+            doc.Fail(kat, "未知的字段。");
+        }
+    }
+    if (job) {
+        // The fields must be fields of the job's record.
+        auto sample = BaseRegistry().TryCreateAs<TQELJob>(entry->Class);
+        if (sample)
+            for (const auto& [field, value] : entry->Fields)
+                if (!sample->HasField(field))
+                    doc.Fail(at + "/fields/" + field, "作业 " + entry->ClassName + " 没有这个字段。");
+        if (!entry->RecordSets.empty() && sample && !dynamic_cast<TQELRecordSetJob*>(sample.get()))
+            doc.Fail(at + "/recordSets", "作业 " + entry->ClassName + " 不带记录集。");
+    }
+    return entry;
+}
+
+void SetObjectFields(TQELBase& object, const std::vector<std::pair<std::string, Variant>>& fields,
+                     const std::string& where) {
+    if (auto* row = dynamic_cast<TQELCacheItem*>(&object)) {
+        for (const auto& [name, value] : fields) {
+            if (row->IndexOfName(name) < 0)
+                throw EQELException(fmt::format("{}：表行 {} 没有列“{}”。", where, row->ClassName(), name));
+            row->FieldByName(name).SetAsVariant(value);
+        }
+        return;
+    }
+    auto* obj = dynamic_cast<TQELParameterObj*>(&object);
+    if (!obj) throw EQELException(fmt::format("{}：{} 没有可设置的字段。", where, object.ClassName()));
+    for (const auto& [name, value] : fields) {
+        if (!obj->HasField(name))
+            throw EQELException(fmt::format("{}：{} 没有字段“{}”。", where, object.ClassName(), name));
+        obj->SetFieldValue(name, value);
+    }
+}
+
+// Lines "name=value" of the scalar fields of a record, nested records by
+// "outer.inner", arrays by their length.
+class FieldLister final : public IQELFilter {
+public:
+    FieldLister(std::string indent, std::string& out) : indent_(std::move(indent)), out_(out) {}
+    int32_t StoredVersion() const override { return 0; }
+    void DefineValue(void* value, const TypeOps& type) override { List("", value, type); }
+    void DefineData(void*, size_t) override {}
+    void DefineObject(TQELBase&) override {}
+
+private:
+    void List(const std::string& prefix, void* value, const TypeOps& type) {
+        if (type.Kind == FieldKind::Record) {
+            const RecordDesc& desc = type.Record();
+            for (const FieldDesc& f : desc.Fields())
+                Field(prefix + f.Name, static_cast<char*>(value) + f.Offset, *f.Type);
+        } else {
+            Field(prefix.empty() ? "value" : prefix, value, type);
+        }
+    }
+    void Field(const std::string& name, void* value, const TypeOps& type) {
+        if (type.Kind == FieldKind::Record) {
+            List(name + ".", value, type);
+        } else if (type.Kind == FieldKind::Array) {
+            const size_t n = type.Length(value);
+            std::string text;
+            for (size_t i = 0; i < n; ++i) {
+                const TypeOps& el = *type.Element;
+                if (!IsScalarKind(el.Kind)) {
+                    text = fmt::format("[{} 项]", n);
+                    break;
+                }
+                text += (i ? "," : "") + ValueToVariant(type.At(value, i), el).AsString();
+            }
+            out_ += indent_ + name + "=[" + text + "]\n";
+        } else if (IsScalarKind(type.Kind)) {
+            out_ += indent_ + name + "=" + ValueToVariant(value, type).AsString() + "\n";
+        }
+    }
+    std::string indent_;
+    std::string& out_;
+};
+
+}  // namespace
+
+std::string DescribeDeclaredFields(TQELParameterObj& object, const std::string& indent) {
+    std::string out;
+    if (auto* row = dynamic_cast<TQELCacheItem*>(&object)) {
+        for (int c = 0; c < row->ColumnCount(); ++c)
+            if (!row->IsNull(c))
+                out += indent + TQELPrmtrObjFld(row, c).FieldName() + "=" + row->GetValue(c).AsString() + "\n";
+        return out;
+    }
+    FieldLister lister(indent, out);
+    object.DefineRecord(lister);
+    return out;
+}
+
+// ---------------------------------------------------------------- the service
+
+TFixtureService::TFixtureService() = default;
+
+TFixtureService::~TFixtureService() { Uninstall(); }
+
+std::unique_ptr<TFixtureService> TFixtureService::FromText(std::string_view text, const std::string& sourceName,
+                                                           uint32_t serviceID) {
+    const Document doc = ParseDocument(text, sourceName);
+    if (!doc.Root.is_object()) doc.Fail("", "夹具应为 JSON 对象。");
+    std::unique_ptr<TFixtureService> s(new TFixtureService());
+    s->source_ = sourceName;
+    s->id_ = serviceID;
+    for (auto it = doc.Root.begin(); it != doc.Root.end(); ++it) {
+        const std::string at = "/" + it.key();
+        if (it.key() == "service") {
+            uint32_t id = 0;
+            try {
+                if (it.value().is_string()) id = uint32_t(std::stoul(it.value().get<std::string>(), nullptr, 0));
+                else if (it.value().is_number_unsigned()) id = it.value().get<uint32_t>();
+            } catch (const std::exception&) {
+            }
+            if (id == 0) doc.Fail(at, "服务标识无效。");
+            if (serviceID == 0) s->id_ = id;
+        } else if (it.key() == "jobs" || it.key() == "calls") {
+            if (!it.value().is_array()) doc.Fail(at, "应为数组。");
+            const bool job = it.key() == "jobs";
+            for (size_t i = 0; i < it.value().size(); ++i)
+                (job ? s->jobs_ : s->calls_)
+                    .push_back(ReadEntry(doc, it.value()[i], at + "/" + std::to_string(i), job));
+        } else {
+            doc.Fail(at, "未知的字段。");
+        }
+    }
+    if (s->id_ == 0) doc.Fail("/service", "缺少服务标识（service）。");
+    return s;
+}
+
+std::unique_ptr<TFixtureService> TFixtureService::FromFile(const std::string& path, uint32_t serviceID) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EQELException("无法读取夹具文件 " + path + "。");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return FromText(text.str(), path, serviceID);
+}
+
+void TFixtureService::Install() {
+    if (installed_) return;
+    if (FindService(id_))
+        throw EQELException(fmt::format("服务 {} 已经存在，夹具 {} 不能替换它。", ServiceIDToStr(id_), source_));
+    RegisterService(id_, *this);
+    installed_ = true;
+}
+
+void TFixtureService::Uninstall() {
+    if (installed_) UnregisterService(id_, *this);
+    installed_ = false;
+}
+
+std::string TFixtureService::LastRequestText() const {
+    if (log_.empty()) return {};
+    const TRequestLog& r = log_.back();
+    std::string s = r.Kind == "job" ? fmt::format("作业 {} 方法 {}\n", r.Class, r.Method)
+                                    : fmt::format("调用 {}\n", r.Class);
+    s += r.Sent;
+    s += r.Failed ? "结果：失败：" + r.Message + "\n" : std::string("结果：成功\n");
+    return s;
+}
+
+const TFixtureService::Entry* TFixtureService::FindJobEntry(const TQELJob& job) const {
+    const Entry* any = nullptr;
+    for (const auto& e : jobs_) {
+        if (e->Class != job.DefineClassID()) continue;
+        if (!e->AnyMethod && e->Method == job.Method()) return e.get();
+        if (e->AnyMethod && !any) any = e.get();
+    }
+    return any;
+}
+
+void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
+    TRequestLog log;
+    log.Kind = "job";
+    log.Class = job.ClassName();
+    log.Method = job.Method();
+    log.Sent = DescribeDeclaredFields(job, "  ");
+    for (int i = 0; i < job.Count(); ++i)
+        if (auto* item = dynamic_cast<TQELParameterObj*>(job.Items(i)))
+            log.Sent += fmt::format("  明细 {}：\n", i + 1) + DescribeDeclaredFields(*item, "    ");
+    log_.push_back(log);
+    const Entry* e = FindJobEntry(job);
+    if (!e) return;
+    const std::string where = fmt::format("夹具文件 {} 第 {} 行", source_, e->Line);
+    try {
+        if (e->Fails) throw EQELException(e->Message);
+        SetObjectFields(job, e->Fields, where);
+        if (e->HasItems) {
+            job.Clear();
+            for (const auto& item : e->Items) {
+                TQELBase* added = nullptr;
+                if (item.ClassName.empty()) {
+                    added = &job.Add();
+                } else {
+                    auto info = BaseRegistry().FindByName(item.ClassName);
+                    auto created = info ? BaseRegistry().TryCreate(info->ID) : nullptr;
+                    if (!created) throw EQELException(where + "：明细类“" + item.ClassName + "”没有注册。");
+                    added = &job.Add(std::move(created));
+                }
+                SetObjectFields(*added, item.Fields, where);
+            }
+        }
+        if (!e->RecordSets.empty()) {
+            auto* rsJob = dynamic_cast<TQELRecordSetJob*>(&job);
+            if (!rsJob) throw EQELException(where + "：作业 " + log.Class + " 不带记录集。");
+            rsJob->ClearRecordSets();
+            for (const auto& rs : e->RecordSets) rsJob->AddRecordSet(std::make_shared<TQELRecordSet>(*rs));
+        }
+    } catch (const std::exception& ex) {
+        log_.back().Failed = true;
+        log_.back().Message = ex.what();
+        throw;
+    }
+}
+
+void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
+    TRequestLog log;
+    log.Kind = "call";
+    log.Class = call.RecordType();
+    const TCallRecordType* type = FindCallRecordType(call.RecordType());
+    std::shared_ptr<void> rec;
+    if (type) {
+        rec = type->Make();
+        call.ReadRecordBytes(rec.get(), *type->Type, type->Desc->Name());
+        std::string sent;
+        for (const FieldDesc& f : type->Desc->Fields())
+            if (IsScalarKind(f.Type->Kind))
+                sent += "  " + std::string(f.Name) + "=" +
+                        ValueToVariant(static_cast<char*>(rec.get()) + f.Offset, *f.Type).AsString() + "\n";
+        log.Sent = sent;
+    }
+    log_.push_back(log);
+    const auto it = std::find_if(calls_.begin(), calls_.end(),
+                                 [&](const auto& e) { return e->ClassName == call.RecordType(); });
+    if (it == calls_.end()) return;
+    const Entry& e = **it;
+    const std::string where = fmt::format("夹具文件 {} 第 {} 行", source_, e.Line);
+    try {
+        if (e.Fails) throw EQELException(e.Message);
+        if (!e.Fields.empty()) {
+            if (!type) throw EQELException(where + "：调用记录类型 " + call.RecordType() + " 未知。");
+            for (const auto& [name, value] : e.Fields) {
+                if (!type->Desc->FindField(name))
+                    throw EQELException(where + "：调用记录 " + call.RecordType() + " 没有字段“" + name + "”。");
+                type->Desc->SetValue(rec.get(), name, value);
+            }
+            call.WriteRecordBytes(rec.get(), *type->Type);
+        }
+        for (const auto& rs : e.RecordSets) call.AddRecordSet(std::make_shared<TQELRecordSet>(*rs));
+    } catch (const std::exception& ex) {
+        log_.back().Failed = true;
+        log_.back().Message = ex.what();
+        throw;
+    }
+}
+
+}  // namespace platform

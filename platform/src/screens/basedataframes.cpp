@@ -1,0 +1,284 @@
+#include "platform/screens/basedataframes.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/data/tablelabel.h"
+#include "platform/data/uicontext.h"
+#include "platform/local/basedataservice.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/msgbox.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int16_t kRwID = 1;
+constexpr int16_t kCode = 6;
+constexpr int16_t kName = 8;
+constexpr int16_t kStartFlag = 12;
+constexpr int16_t kRemark = 18;
+
+std::string ColumnText(TK8CacheItem& row, int16_t column) {
+    auto f = row.FindFieldByColumnID(column);
+    return f.Item() ? f.AsString() : std::string();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- detail page
+
+TFrmDetailsFormBase::TFrmDetailsFormBase() {
+    plButtons.SetAlign(alBottom);
+    plClient.SetAlign(alClient);
+    btnSave.OnClick = [this](TComponent&) {
+        if (SaveData()) SetModalResult(1);
+    };
+    btnCancel.ModalResult = 2;
+    btnCancel.Cancel = true;
+}
+
+void TFrmDetailsFormBase::CreateNotify(TQELBase* object, int code) {
+    TK8ClientBaseFrame::CreateNotify(object, code);
+    if (auto* edit = dynamic_cast<TBaseDataEditAtom*>(object)) {
+        row_ = edit->Row;
+        isNew_ = edit->IsNew;
+        supply_ = edit->Supply;
+    }
+}
+
+void TFrmDetailsFormBase::CustomizeFrame() {
+    TK8ClientBaseFrame::CustomizeFrame();
+    if (!row_) RaiseMsgToUI("没有要编辑的基础数据。");
+    SetHeight(GetFrameHeight());
+    SetCaption(FrameDescription());
+}
+
+const TQELDBTableLabel* TFrmDetailsFormBase::TableLabel() const {
+    return row_ ? &row_->TableLabel() : nullptr;
+}
+
+std::string TFrmDetailsFormBase::FrameDescription() const {
+    const auto* label = TableLabel();
+    return fmt::format("{}{}", label ? label->Caption() : "", isNew_ ? "（新增）" : "（修改）");
+}
+
+void TFrmDetailsFormBase::BaseDataBindColumnSet(TControl& control, int16_t columnID, uint32_t flags) {
+    if (!control.HasValue()) throw EQELException(fmt::format("控件 {} 不能绑定到列。", control.Name));
+    if (row_ && row_->IndexOfColumnID(columnID) < 0)
+        throw EQELException(fmt::format("表 {} 没有列 {}。", row_->TableLabel().TableName(), columnID));
+    bindings_.push_back({&control, columnID, flags});
+    if (row_) control.SetValueText(ColumnText(*row_, columnID));
+}
+
+void TFrmDetailsFormBase::LoadItemToControls() {
+    if (!row_) return;
+    for (const auto& b : bindings_) b.Control->SetValueText(ColumnText(*row_, b.ColumnID));
+}
+
+void TFrmDetailsFormBase::StoreControlsToItem() {
+    if (!row_) return;
+    for (const auto& b : bindings_) {
+        const std::string text = b.Control->ValueText();
+        auto f = row_->FieldByColumnID(b.ColumnID);
+        if (text.empty() && f.DataType() != dtString && f.DataType() != dtFixedString) f.Clear();
+        else f.SetAsString(text);
+    }
+}
+
+bool TFrmDetailsFormBase::UsesEnabledState() const { return row_ && row_->IndexOfColumnID(kStartFlag) >= 0; }
+bool TFrmDetailsFormBase::UsesRemark() const { return row_ && row_->IndexOfColumnID(kRemark) >= 0; }
+
+bool TFrmDetailsFormBase::CheckDataValid() {
+    if (row_->IndexOfColumnID(kCode) >= 0 && Trim(ColumnText(*row_, kCode)).empty()) {
+        K8MsgHint("编码不能为空。");
+        return false;
+    }
+    if (row_->IndexOfColumnID(kName) >= 0 && Trim(ColumnText(*row_, kName)).empty()) {
+        K8MsgHint("名称不能为空。");
+        return false;
+    }
+    return true;
+}
+
+bool TFrmDetailsFormBase::CheckNameDuplicate() {
+    if (!supply_ || row_->IndexOfColumnID(kName) < 0) return true;
+    const std::string name = ColumnText(*row_, kName);
+    const int64_t id = row_->FieldByColumnID(kRwID).AsInt64();
+    for (auto* other : supply_->ListedRows())
+        if (other->FieldByColumnID(kRwID).AsInt64() != id && ColumnText(*other, kName) == name) {
+            K8MsgHint(fmt::format("名称“{}”已经存在。", name));
+            return false;
+        }
+    return true;
+}
+
+bool TFrmDetailsFormBase::SaveData(IQELRequest& request) {
+    if (!row_) return false;
+    StoreControlsToItem();
+    if (!CheckDataValid() || !CheckNameDuplicate()) return false;
+    auto& job = request.Add<TBaseDataSaveJob>(jm_BaseData_Save);
+    job.Data.TableID = row_->TableLabel().TableID();
+    auto copy = row_->Clone();
+    job.Add(std::move(copy));
+    request.Execute();  // a refusal arrives as the message exception
+    // The stored row, with its identifier.
+    row_->Assign(*job.Items(0));
+    if (auto* ctx = FindCurrentUIContext()) ctx->ResetBaseData(job.Data.TableID);
+    return true;
+}
+
+bool TFrmDetailsFormBase::SaveData() {
+    auto request = NewRequestFor(PlatformBaseDataServiceID, 0);
+    return SaveData(request);
+}
+
+TFrmDetailsComplexBase::TFrmDetailsComplexBase() : tsBase(pcDetails.AddPage("基本信息", "tsBase")) {
+    pcDetails.SetAlign(alClient);
+}
+
+void TFrmDetailsComplexBase::CustomizeFrame() {
+    TFrmDetailsFormBase::CustomizeFrame();
+    if (!AutoBindColumns()) return;
+    for (const auto& column : CurrentItem()->TableLabel().GetColumns()) {
+        const auto& d = column.Data();
+        if (d.ColumnID == kRwID) continue;
+        auto& edit = tsBase.Create<TEdit>(fmt::format("Edt{}", d.Name));
+        edit.Hint = d.Caption ? d.Caption : "";
+        BaseDataBindColumnSet(edit, d.ColumnID);
+    }
+}
+
+// ---------------------------------------------------------------- list
+
+TFrmComplexSupply::TFrmComplexSupply() {
+    tvStruct.SetAlign(alLeft);
+    gvList.SetAlign(alClient);
+    gvList.ReadOnly = true;
+    gvList.Options |= goRowSelect;
+    actAdd.OnExecute = [this](TComponent&) { ActAddItemExecute(); };
+    actEdit.OnExecute = [this](TComponent&) { ActEditItemExecute(); };
+    actDelete.OnExecute = [this](TComponent&) { ActDeleteItemExecute(); };
+    actRefresh.OnExecute = [this](TComponent&) { RefreshData(); };
+    actEdit.OnUpdate = [this](TComponent&) { actEdit.SetEnabled(CurrentRow() != nullptr); };
+    actDelete.OnUpdate = [this](TComponent&) { actDelete.SetEnabled(CurrentRow() != nullptr); };
+    tvStruct.OnChange = [this](TTreeView&, TTreeNode*) { FillGrid(); };
+}
+
+void TFrmComplexSupply::CreateNotify(TQELBase* object, int code) {
+    TK8ClientBaseFrame::CreateNotify(object, code);
+    if (auto* atom = dynamic_cast<TBaseDataMaintainAtom*>(object)) SetTableID(atom->Data.TableID, atom->Data.DetailFrameID);
+}
+
+void TFrmComplexSupply::SetTableID(uint32_t tableID, uint32_t detailFrameID) {
+    TableLabelByID(tableID);  // raises for an unknown table
+    tableID_ = tableID;
+    detailID_ = detailFrameID;
+}
+
+const TQELDBTableLabel& TFrmComplexSupply::TableLabel() const { return TableLabelByID(tableID_); }
+
+uint32_t TFrmComplexSupply::DetailFrameID() const {
+    return detailID_ ? detailID_ : TFrmDetailsComplexBase::K8ClassID;
+}
+
+void TFrmComplexSupply::CustomizeFrame() {
+    TK8ClientBaseFrame::CustomizeFrame();
+    if (!tableID_) RaiseMsgToUI("没有指定要维护的基础数据表。");
+    SetCaption(TableLabel().Caption());
+    RefreshData();
+}
+
+void TFrmComplexSupply::BuildStructTree() {
+    tvStruct.Clear();
+    auto& provider = GetK8Context().GetBaseDataProvider(tableID_);
+    auto& all = tvStruct.AddChild(nullptr, "全部");
+    for (int i = 0; i < provider.Count(); ++i) {
+        auto& row = provider.Items(i);
+        if (provider.LevelOf(row) <= 1)
+            tvStruct.AddChild(&all, ColumnText(row, kCode) + " " + ColumnText(row, kName), ColumnText(row, kCode));
+    }
+}
+
+void TFrmComplexSupply::RefreshData() {
+    GetK8Context().ResetBaseData(tableID_);
+    BuildStructTree();
+    if (tvStruct.GetFirstNode() && !tvStruct.Selected()) tvStruct.SetSelected(tvStruct.GetFirstNode());
+    FillGrid();
+}
+
+void TFrmComplexSupply::FillGrid() {
+    listed_.clear();
+    if (!tableID_) return;
+    std::string prefix;
+    if (auto* node = tvStruct.Selected())
+        if (const auto* code = std::any_cast<std::string>(&node->Data)) prefix = *code;
+    auto& provider = GetK8Context().GetBaseDataProvider(tableID_);
+    for (int i = 0; i < provider.Count(); ++i) {
+        auto& row = provider.Items(i);
+        if (ColumnText(row, kCode).rfind(prefix, 0) == 0) listed_.push_back(&row);
+    }
+    const auto columns = TableLabel().GetColumns();
+    gvList.BeginUpdate();
+    gvList.SetColCount(int(columns.size()) + 1);
+    gvList.SetRowCount(int(listed_.size()) + 1);
+    gvList.ClearCells();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const auto& d = columns[c].Data();
+        gvList.SetCells(int(c) + 1, 0, d.Caption && *d.Caption ? d.Caption : d.Name);
+    }
+    for (size_t r = 0; r < listed_.size(); ++r) {
+        gvList.SetCells(0, int(r) + 1, std::to_string(r + 1));
+        for (size_t c = 0; c < columns.size(); ++c)
+            gvList.SetCells(int(c) + 1, int(r) + 1, ColumnText(*listed_[r], columns[c].Data().ColumnID));
+    }
+    gvList.EndUpdate();
+    if (!listed_.empty()) gvList.FocusCell(1, 1);
+}
+
+TK8CacheItem* TFrmComplexSupply::CurrentRow() const {
+    const int r = gvList.Row() - 1;
+    return r >= 0 && r < int(listed_.size()) ? listed_[size_t(r)] : nullptr;
+}
+
+void TFrmComplexSupply::EditRow(TK8CacheItem& row, bool isNew) {
+    TBaseDataEditAtom atom;
+    atom.Row = &row;
+    atom.IsNew = isNew;
+    atom.Supply = this;
+    if (GetFrameMgr().ShowModalFrame(this, DetailFrameID(), &atom) == 1) RefreshData();
+}
+
+void TFrmComplexSupply::ActAddItemExecute() {
+    auto row = TableLabel().CreateEmptyCacheItem();
+    auto visitor = TableLabel().CreateCacheItemVisitor(row.get());
+    InitNewItemBeforeEdit(visitor);
+    EditRow(*row, true);
+}
+
+void TFrmComplexSupply::ActEditItemExecute() {
+    TK8CacheItem* current = CurrentRow();
+    if (!current) return;
+    std::unique_ptr<TK8CacheItem> copy(dynamic_cast<TK8CacheItem*>(current->Clone().release()));
+    EditRow(*copy, false);
+}
+
+void TFrmComplexSupply::ActDeleteItemExecute() {
+    TK8CacheItem* current = CurrentRow();
+    if (!current) return;
+    if (!K8MsgAsk(fmt::format("确实要删除“{}”吗？", ColumnText(*current, kName)), false)) return;
+    auto request = NewRequestFor(PlatformBaseDataServiceID, 0);
+    auto& job = request.Add<TBaseDataSaveJob>(jm_BaseData_Delete);
+    job.Data.TableID = tableID_;
+    job.Add(current->Clone());
+    request.Execute();
+    RefreshData();
+}
+
+K8_REGISTER_CLASSES(TBaseDataMaintainAtom, TBaseDataEditAtom);
+K8_REGISTER_FRAMES(TFrmDetailsFormBase, TFrmDetailsComplexBase, TFrmComplexSupply);
+
+}  // namespace platform

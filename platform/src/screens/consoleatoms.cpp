@@ -1,0 +1,41 @@
+#include "platform/screens/consoleatoms.h"
+
+#include "platform/core/errors.h"
+#include "platform/data/uicontext.h"
+#include "platform/local/clientsession.h"
+
+namespace platform {
+
+TGUID ContextServiceGUID(const TK8UIContext& context) {
+    const std::string text = context.Settings().Get("ServiceGUID");
+    if (text.empty()) return TGUID{};
+    TGUID guid{};
+    if (!TryStringToGUID(text, guid)) throw EQELException("设置 ServiceGUID 的值 \"" + text + "\" 不是 GUID。");
+    return guid;
+}
+
+int32_t ContextServiceNumber(const TK8UIContext& context) {
+    return int32_t(context.Settings().GetInt("ServiceNumber", 0));
+}
+
+bool TK8SvcChangedNotifyFA::ConcernsContext(const TK8UIContext& context) const {
+    return Data.ServiceGUID == ContextServiceGUID(context) && Data.ServiceNumber == ContextServiceNumber(context);
+}
+
+int NotifyAfterLogin() {
+    TK8NotifyAfterLogin atom;
+    return DoFilterObject(atom, 5).Receivers;
+}
+
+bool NotifyServiceChanged(const TGUID& serviceGUID, int32_t serviceNumber) {
+    TK8SvcChangedNotifyFA atom;
+    atom.Data.ServiceGUID = serviceGUID;
+    atom.Data.ServiceNumber = serviceNumber;
+    if (!DoFilterObject(atom, 5).Result) return false;
+    NotifyClientNeedsRestart("服务已变更，客户端需要重新启动。");
+    return true;
+}
+
+K8_REGISTER_CLASSES(TK8NotifyAfterLogin, TK8SvcChangedNotifyFA);
+
+}  // namespace platform

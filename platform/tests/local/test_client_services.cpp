@@ -1,0 +1,437 @@
+// Services answered from fixtures, base data through the picker and the
+// base-data service, context menus, dragging on grids, the client session.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/data/basedataatoms.h"
+#include "platform/data/uicontext.h"
+#include "platform/local/basedatapicker.h"
+#include "platform/local/basedataservice.h"
+#include "platform/local/clientsession.h"
+#include "platform/remote/fixtureservice.h"
+#include "platform/remote/request.h"
+#include "platform/screens/menus.h"
+#include "platform/testing/scripteduser.h"
+#include "test_util.h"
+
+using namespace platform;
+using platform::testing::ErrorOf;
+
+namespace {
+
+constexpr uint32_t kService = 0x7FEE2010;
+
+enum TFxMethod : uint8_t { jm_FxLoad = 0, jm_FxSave = 1, jm_FxCheck = 2 };
+
+struct TFxData {
+    std::string Number;
+    int32_t Year = 0;
+    std::string Text;
+};
+K8_RECORD(TFxData, Number, Year, Text);
+
+struct TFxItemData {
+    std::string Code;
+    double Amount = 0;
+};
+K8_RECORD(TFxItemData, Code, Amount);
+
+class TFxItem : public TQELRecordObj<TQELCollectionItem, TFxItemData> {
+public:
+    K8_CLASS(TFxItem, 0x7FEE2001);
+};
+
+class TFxJob : public TQELRecordSetJob {
+public:
+    K8_JOB(TFxJob, 0x7FEE2002, TFxMethod, TFxItem);
+    TFxData Data;
+    void DefineRecord(IQELFilter& f) override {
+        TQELRecordSetJob::DefineRecord(f);
+        f.DefineRecordData(Data);
+    }
+};
+
+struct TFxCall {
+    std::string Code;
+    int32_t Count = 0;
+};
+K8_RECORD(TFxCall, Code, Count);
+
+K8_REGISTER_CLASSES(TFxItem, TFxJob);
+
+const char* kFixture = R"({
+  "service": "0x7FEE2010",
+  "jobs": [
+    {"class": "TFxJob", "method": 0,
+     "fields": {"Text": "计划一", "Year": 2026},
+     "items": [{"fields": {"Code": "201", "Amount": 12.5}}, {"fields": {"Code": "202"}}],
+     "recordSets": [{"columns": ["ID", "Name"], "rows": [[1, "甲"], [2, "乙"]]}]},
+    {"class": "TFxJob", "method": 2, "fail": "计划已上报。"},
+    {"class": "TFxJob", "fields": {"Text": "其他方法"}}
+  ],
+  "calls": [{"record": "TFxCall", "fields": {"Count": 7}}]
+})";
+
+TEST(FixtureService, AnswersLoadSaveAndFailureAndLogsWhatWasSent) {
+    auto fixture = TFixtureService::FromText(kFixture, "plan.json");
+    EXPECT_EQ(fixture->ServiceID(), kService);
+    fixture->Install();
+
+    IQELRequest load(kService);
+    auto& job = load.Add<TFxJob>(jm_FxLoad);
+    job.Data.Number = "P1";
+    load.Execute();
+    EXPECT_EQ(job.Data.Text, "计划一");
+    EXPECT_EQ(job.Data.Year, 2026);
+    EXPECT_EQ(job.Data.Number, "P1");
+    ASSERT_EQ(job.Count(), 2);
+    EXPECT_EQ(job.ItemAs<TFxItem>(0).Data.Code, "201");
+    EXPECT_DOUBLE_EQ(job.ItemAs<TFxItem>(0).Data.Amount, 12.5);
+    ASSERT_EQ(job.RecordSetCount(), 1);
+    EXPECT_EQ(job.RecordSets(0)->RecordCount(), 2);
+
+    // A save with items: the entry without a method answers it; the log
+    // keeps the record and the items as sent.
+    IQELRequest save(kService);
+    auto& s = save.Add<TFxJob>(jm_FxSave);
+    s.Data.Number = "P2";
+    s.Add<TFxItem>().Data.Code = "301";
+    save.Execute();
+    EXPECT_EQ(s.Data.Text, "其他方法");
+    const std::string log = fixture->LastRequestText();
+    EXPECT_NE(log.find("作业 TFxJob 方法 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("Number=P2"), std::string::npos) << log;
+    EXPECT_NE(log.find("Code=301"), std::string::npos) << log;
+    EXPECT_NE(log.find("结果：成功"), std::string::npos) << log;
+
+    IQELRequest check(kService);
+    check.Add<TFxJob>(jm_FxCheck);
+    EXPECT_EQ(ErrorOf([&] { check.Execute(); }), "计划已上报。");
+    EXPECT_NE(fixture->LastRequestText().find("失败：计划已上报。"), std::string::npos);
+
+    TFxCall call{"A", 0};
+    SimpleCall(call, 0, kService);
+    EXPECT_EQ(call.Count, 7);
+    EXPECT_EQ(call.Code, "A");
+    EXPECT_EQ(fixture->Requests().size(), 4u);
+}
+
+TEST(FixtureService, NeverReplacesAnInstalledService) {
+    TBaseDataService builtIn;
+    auto fixture = TFixtureService::FromText(R"({"service": "0x11710010"})", "bd.json");
+    EXPECT_NE(ErrorOf([&] { fixture->Install(); }).find("不能替换"), std::string::npos);
+    EXPECT_EQ(FindService(PlatformBaseDataServiceID), &builtIn);
+}
+
+struct MalformedCase {
+    const char* text;
+    const char* expected;  // part of the message
+};
+
+TEST(FixtureService, MalformedFixtureNamesFileLineAndField) {
+    const MalformedCase cases[] = {
+        {"{\n  \"service\": \"0x7FEE2010\",\n  \"jobs\": [\n    {\"class\": \"TFxJob\", \"fields\": {\"Nope\": 1}}\n  ]\n}",
+         "bad.json 第 4 行，字段“Nope”"},
+        {"{\n  \"service\": \"0x7FEE2010\",\n  \"jobs\": [\n    {\"class\": \"TNoSuchJob\"}\n  ]\n}",
+         "bad.json 第 4 行，字段“class”"},
+        {"{\n  \"service\": \"0x7FEE2010\",\n\n  \"jobs\": [ {\"class\": \"TFxJob\", \"method\": \"x\"} ]\n}",
+         "bad.json 第 4 行，字段“method”"},
+        {"{\n  \"service\": \"0x7FEE2010\",\n  \"jobs\": [\n    {\"class\": \"TFxJob\",,}\n  ]\n}",
+         "bad.json 第 4 行不是有效的 JSON"},
+        {"{\"jobs\": []}", "缺少服务标识"},
+    };
+    for (const auto& c : cases) {
+        const std::string err = ErrorOf([&] { TFixtureService::FromText(c.text, "bad.json"); });
+        EXPECT_NE(err.find(c.expected), std::string::npos) << err;
+    }
+}
+
+// ---------------------------------------------------------------- base data
+
+class BaseDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db_ = TSqlDatabase::Open(":memory:");
+        const struct {
+            int id;
+            const char* code;
+            const char* name;
+            int level;
+        } units[] = {{1, "001", "总局", 1}, {2, "001001", "一处", -2}, {3, "001002", "二处", -2}, {4, "002", "外单位", -1}};
+        for (const auto& u : units)
+            db_->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", PrntCode) values (?, ?, ?, ?, '')",
+                         {u.id, u.code, u.name, u.level});
+        auto* ctx = SetCurrentUIContext(std::make_unique<TK8UIContext>(db_, TAppSettings{}));
+        ctx->Login(EncodeDate(2026, 3, 15), 1, "张三");
+    }
+    void TearDown() override { SetCurrentUIContext(nullptr); }
+    static std::vector<std::string> Codes(const TBaseDataAtom& atom) {
+        std::vector<std::string> out;
+        for (auto* r : atom.Rows()) out.push_back(r->FieldByColumnID(6).AsString());
+        return out;
+    }
+    std::shared_ptr<TSqlDatabase> db_;
+};
+
+TEST_F(BaseDataTest, SilentFetchHonoursTheRowFilter) {
+    TBaseDataPicker picker;
+    TBaseDataGetGivenDataFilterAtom atom(tbl_OrgUnit);
+    atom.SetUserDynamicFilter([](TBaseDataAtom&, TK8CacheItem& row) { return row.FieldByColumnID(6).AsString() != "001002"; });
+    EXPECT_TRUE(DoFilterObject(atom, 1).Handled);
+    EXPECT_TRUE(atom.Handled());
+    EXPECT_EQ(Codes(atom), (std::vector<std::string>{"001", "001001", "002"}));
+}
+
+TEST_F(BaseDataTest, ListAtomWithPreselectedRowsIsAnsweredByThePickWindow) {
+    TBaseDataPicker picker;
+    TScriptedUser user;
+    user.ExpectModalForm("frmBaseDataSelect", [](TForm& form) {
+        // The preselected unit shows as chosen; the person adds another.
+        EXPECT_EQ(form.FindControl("edCodes")->ValueText(), "001001");
+        form.SetValue("edCodes", "001001,002");
+        form.Execute("确定");
+    });
+    TBaseDataListFilterAtom atom(tbl_OrgUnit);
+    atom.AddPreselected(2);
+    DoFilterObject(atom, 1);
+    EXPECT_EQ(atom.ResultCode, brConfirmed);
+    EXPECT_EQ(Codes(atom), (std::vector<std::string>{"001001", "002"}));
+    user.Verify();
+}
+
+TEST_F(BaseDataTest, CancelledPickAndQueuedAnswers) {
+    TBaseDataPicker picker;
+    TScriptedUser user;
+    user.ExpectModalForm("frmBaseDataSelect", [](TForm& form) { form.Execute("取消"); });
+    TBaseDataListFilterAtom cancelled(tbl_OrgUnit);
+    DoFilterObject(cancelled, 1);
+    EXPECT_EQ(cancelled.ResultCode, brCancelled);
+    EXPECT_EQ(cancelled.RowCount(), 0);
+
+    // A row the filter hides cannot be picked.
+    picker.QueuePick({"001002"});
+    TBaseDataListFilterAtom hidden(tbl_OrgUnit);
+    hidden.SetUserDynamicFilter([](TBaseDataAtom&, TK8CacheItem& row) { return row.FieldByColumnID(6).AsString() != "001002"; });
+    EXPECT_NE(ErrorOf([&] { DoFilterObject(hidden, 1); }).find("不在可选的项目中"), std::string::npos);
+
+    picker.QueueCancel();
+    TBaseDataFilterAtom single(tbl_OrgUnit);
+    single.IsSelect = true;
+    DoFilterObject(single, 1);
+    EXPECT_EQ(single.ResultCode, brCancelled);
+    user.Verify();
+}
+
+TEST_F(BaseDataTest, SingleLookupIsSeededWithTheKeyValue) {
+    TBaseDataPicker picker;
+    TScriptedUser user;
+    user.ExpectModalForm("frmBaseDataSelect", [](TForm& form) {
+        EXPECT_EQ(form.FindControl("edCodes")->ValueText(), "001002");  // the edit's text, found by code
+        form.Execute("确定");
+    });
+    TBaseDataQuerySingleDataFilterAtom atom(tbl_OrgUnit);
+    atom.Single.KeyValue = "001002";
+    atom.Single.Option1 = 1;
+    atom.Single.Option2 = 2;
+    DoFilterObject(atom, 1);
+    EXPECT_EQ(atom.ResultCode, brConfirmed);
+    ASSERT_NE(atom.CacheItem(), nullptr);
+    EXPECT_EQ(atom.CacheItem()->FieldByColumnID(8).AsString(), "二处");
+    user.Verify();
+}
+
+TEST_F(BaseDataTest, ProviderAtomAnswersTheCacheWhoseVersionCanBeReset) {
+    TBaseDataPicker picker;
+    TBaseDataGetProviderAtom atom(tbl_OrgUnit);
+    DoFilterObject(atom, 1);
+    ASSERT_NE(atom.Provider(), nullptr);
+    TBaseDataProvider& provider = *atom.Provider();
+    EXPECT_EQ(&provider, &CurrentUIContext().GetBaseDataProvider(tbl_OrgUnit));
+    const int before = provider.Count();
+    const int64_t version = provider.DataVersion();
+    db_->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", PrntCode) values (9, '003', '新单位', -1, '')");
+    EXPECT_EQ(provider.Count(), before);  // the cache holds what it read
+    provider.ResetDataVersion();
+    EXPECT_EQ(provider.Count(), before + 1);
+    EXPECT_GT(provider.DataVersion(), version);
+}
+
+TEST_F(BaseDataTest, BaseDataServiceSavesNewRowsAndRefusesADuplicateCode) {
+    TBaseDataService service;
+    const auto& label = TableLabelByID(tbl_OrgUnit);
+    auto row = label.CreateEmptyCacheItem();
+    row->FieldByColumnID(6).SetAsString("003");
+    row->FieldByColumnID(8).SetAsString("新单位");
+    row->FieldByColumnID(9).SetAsInteger(-1);
+    auto request = NewRequestFor(PlatformBaseDataServiceID);
+    auto& job = request.Add<TBaseDataSaveJob>(jm_BaseData_Save);
+    job.Data.TableID = tbl_OrgUnit;
+    job.Add(row->Clone());
+    request.Execute();
+    const int64_t id = dynamic_cast<TK8CacheItem&>(*job.Items(0)).FieldByColumnID(1).AsInt64();
+    EXPECT_GT(id, 4);
+    EXPECT_EQ(db_->QueryValue("select StdName from Sys_OrgUnit where RwID = ?", {Variant(id)}).AsString(), "新单位");
+
+    auto again = NewRequestFor(PlatformBaseDataServiceID);
+    auto& dup = again.Add<TBaseDataSaveJob>(jm_BaseData_Save);
+    dup.Data.TableID = tbl_OrgUnit;
+    row->FieldByColumnID(1).SetAsInt64(0);
+    dup.Add(row->Clone());
+    EXPECT_EQ(ErrorOf([&] { again.Execute(); }), "编码“003”已经存在。");
+    EXPECT_EQ(db_->QueryValue("select count(*) from Sys_OrgUnit").AsInt64(), 5);
+}
+
+// ---------------------------------------------------------------- menus, pointer, keys
+
+TEST(ContextMenu, ItemExecutesItsActionWithThePosition) {
+    TForm form(nullptr, "f", "f");
+    TK8GridView grid(&form, "gv");
+    grid.SetColCount(3);
+    grid.SetRowCount(4);
+    TActionList list(&form, "al");
+    TAction act(&list, "actExport", "导出");
+    int runs = 0;
+    act.OnExecute = [&](TComponent&) { ++runs; };
+    TPopupMenu menu(&form, "pm");
+    menu.AddItem("miExport", "导出").SetAction(&act);
+    auto& off = menu.AddItem("miOff", "停用");
+    off.SetEnabled(false);
+    grid.PopupMenu = &menu;
+    form.Show();
+    PopupItem(grid, "导出", "B3");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(grid.MouseToCell(menu.PopupX(), menu.PopupY()), (TGridCoord{2, 3}));
+    EXPECT_NE(ErrorOf([&] { PopupItem(grid, "停用"); }).find("不可用"), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { PopupItem(grid, "没有"); }).find("菜单中没有"), std::string::npos);
+    form.Close(true);
+}
+
+// A grid that moves the selected block of rows where it is dropped.
+class TMovingGrid : public TK8GridView {
+public:
+    using TK8GridView::TK8GridView;
+    int Dropped = -1;
+    void MouseDown(TMouseButton b, TShiftState s, int x, int y) override {
+        const TGridCoord c = MouseToCell(x, y);
+        if (b == mbLeft && !Selection().empty() && Selection()[0].Contains(c.X, c.Y) &&
+            Selection()[0].Top != Selection()[0].Bottom) {
+            dragging_ = true;
+            SetCapture();
+            return;
+        }
+        TK8GridView::MouseDown(b, s, x, y);
+    }
+    void MouseUp(TMouseButton b, TShiftState s, int x, int y) override {
+        if (dragging_) {
+            Dropped = MouseToCell(x, y).Y;
+            dragging_ = false;
+            ReleaseCapture();
+            return;
+        }
+        TK8GridView::MouseUp(b, s, x, y);
+    }
+
+private:
+    bool dragging_ = false;
+};
+
+TEST(GridPointer, DragSelectsRowsThenMovesTheBlock) {
+    TForm form(nullptr, "f", "f");
+    TMovingGrid grid(&form, "gv");
+    grid.SetColCount(3);
+    grid.SetRowCount(6);
+    grid.Options |= goRowSelect;
+    form.Show();
+    grid.UserDrag("1,1", "1,3");  // the grid's own handling: a range of rows
+    ASSERT_EQ(grid.Selection().size(), 1u);
+    EXPECT_EQ(grid.Selection()[0], (TGridRect{1, 1, 2, 3}));
+    grid.UserDrag("1,2", "1,5");  // inside the block: the derived grid drags it
+    EXPECT_EQ(grid.Dropped, 5);
+    EXPECT_FALSE(grid.MouseCapture());
+    grid.UserKey(VK_UP);
+    EXPECT_EQ(grid.Row(), 0 + 1);
+    grid.DrawFocusRect({0, 10, 100, 14});
+    grid.DrawFocusRect({0, 10, 100, 14});
+    EXPECT_TRUE(grid.FocusRects().empty());
+    form.Close(true);
+}
+
+TEST(Tabs, PerTabFontShowsInTheDump) {
+    TTabSet tabs(nullptr, "ts");
+    tabs.AddTab("收入");
+    tabs.AddTab("支出");
+    tabs.SetTabFont(1, clRed, true);
+    EXPECT_TRUE(tabs.Tabs(1).Bold);
+    std::vector<std::string> lines;
+    tabs.DumpDetails(lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("支出{bold,color=0x0000FF}"), std::string::npos) << lines[0];
+    EXPECT_THROW(tabs.SetTabFont(5, clRed, true), EQELException);
+}
+
+TEST(Docking, DockedPanelRemembersBoundsOfAHiddenClient) {
+    TForm host(nullptr, "host", "host");
+    TDockPanel dock(&host, "dock");
+    TForm floating(nullptr, "floating", "floating");
+    struct TDockable : TPanel {
+        using TPanel::TPanel;
+        std::vector<std::string> Steps;
+        void DoStartDock() override { Steps.push_back("start"); }
+        void DoEndDock(TControl* t) override { Steps.push_back(t ? "end:" + t->Name : "end"); }
+    };
+    auto& p = floating.Create<TDockable>("tree");
+    ManualDock(p, dock);
+    EXPECT_EQ(p.Steps, (std::vector<std::string>{"start", "end:dock"}));
+    EXPECT_EQ(HostDockSite(p), &dock);
+    dock.SetBounds(0, 0, 120, 300);  // the docked client fills its host
+    EXPECT_EQ(p.Width(), 120);
+    dock.RememberBounds(p);           // hidden: the host shrinks away
+    dock.SetBounds(0, 0, 0, 0);
+    dock.RestoreBounds(p);
+    EXPECT_EQ(p.Width(), 120);
+    EXPECT_EQ(p.Height(), 300);
+}
+
+// ---------------------------------------------------------------- session
+
+TEST(ClientSession, RecordsRestartRequestsAndRefusesWithoutASession) {
+    EXPECT_NE(ErrorOf([] { RequestClientEnd(0); }).find("没有客户端会话"), std::string::npos);
+    TClientSession session;
+    std::vector<std::string> lines;
+    session.OnRequest = [&](const std::string& l) { lines.push_back(l); };
+    const TGUID g = CreateGUID();
+    RequestServiceRestart(g);
+    NotifyClientNeedsRestart("数据已同步，请重新启动客户端。");
+    RequestClientEnd(3);
+    ASSERT_EQ(session.RestartedInstances().size(), 1u);
+    EXPECT_EQ(session.RestartedInstances()[0], g);
+    EXPECT_TRUE(session.RestartNeeded());
+    EXPECT_TRUE(session.EndRequested());
+    EXPECT_EQ(session.ExitCode(), 3);
+    EXPECT_EQ(lines.size(), 3u);
+}
+
+TEST(ClientDataFolder, DefaultsUnderXdgAndIsCreatedOnFirstUse) {
+    const auto base = std::filesystem::temp_directory_path() / ("k8data_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_DATA_HOME", base.c_str(), 1);
+    EXPECT_EQ(ClientDataFolder(TAppSettings{}), base / "k8");
+    EXPECT_EQ(ClientDataFolder(TAppSettings{{"ClientDataFolder", "/srv/k8"}}), "/srv/k8");
+    const auto logs = ClientDataPath("logs");
+    EXPECT_TRUE(std::filesystem::is_directory(logs));
+    // A file where the folder should be: a clear error.
+    std::filesystem::create_directories(base / "k8");
+    { std::ofstream(base / "k8" / "temp") << "x"; }
+    EXPECT_NE(ErrorOf([] { ClientDataPath("temp"); }).find("无法创建客户端数据文件夹"), std::string::npos);
+    if (old) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove_all(base);
+}
+
+}  // namespace

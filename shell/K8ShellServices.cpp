@@ -1,0 +1,122 @@
+// Shell commands for services answered from fixtures, base data, context
+// menus, the mouse and keys on controls, and the client session's requests.
+#include <sstream>
+
+#include "K8Shell.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/data/tablelabel.h"
+#include "platform/local/basedatapicker.h"
+#include "platform/local/basedataservice.h"
+#include "platform/local/clientsession.h"
+#include "platform/data/uicontext.h"
+#include "platform/remote/fixtureservice.h"
+#include "platform/screens/basedataframes.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/menus.h"
+
+namespace k8shell {
+
+using platform::EQELException;
+
+namespace {
+
+uint32_t ParseID(const std::string& text, const char* what) {
+    try {
+        size_t used = 0;
+        const unsigned long v = std::stoul(text, &used, 0);
+        if (used == text.size() && v <= 0xFFFFFFFFul) return uint32_t(v);
+    } catch (const std::exception&) {
+    }
+    throw EQELException(std::string(what) + " \"" + text + "\" 不是有效的数字。");
+}
+
+}  // namespace
+
+void TK8Shell::DefineClientCommands() {
+    // The platform's own answerers are installed with the shell, explicitly.
+    picker_ = std::make_unique<platform::TBaseDataPicker>();
+    baseData_ = std::make_unique<platform::TBaseDataService>();
+    session_ = std::make_unique<platform::TClientSession>();
+    session_->OnRequest = [this](const std::string& line) {
+        out_ << line << "\n";
+        if (session_->EndRequested()) quit_ = true;
+    };
+
+    Define("service", "service <夹具文件> [服务标识]", "按夹具文件（JSON）安装一个服务，回答作业和调用。",
+           [this](const Args& a) {
+               if (a.empty()) throw EQELException("用法：" + commands_["service"].Usage);
+               auto fixture = platform::TFixtureService::FromFile(a[0], a.size() > 1 ? ParseID(a[1], "服务标识") : 0);
+               fixture->Install();
+               lastOutput_ = "已安装服务 " + platform::ServiceIDToStr(fixture->ServiceID()) + "（" + a[0] + "）\n";
+               out_ << lastOutput_;
+               fixtures_.push_back(std::move(fixture));
+           });
+    Define("requests", "requests [服务标识]", "显示夹具服务收到的最后一个请求。", [this](const Args& a) {
+        platform::TFixtureService* chosen = nullptr;
+        const uint32_t id = a.empty() ? 0 : ParseID(a[0], "服务标识");
+        for (auto& f : fixtures_)
+            if (id == 0 ? !f->Requests().empty() : f->ServiceID() == id) chosen = f.get();
+        if (!chosen || chosen->Requests().empty()) throw EQELException("夹具服务还没有收到请求。");
+        lastOutput_ = chosen->LastRequestText();
+        out_ << lastOutput_;
+    });
+    Define("setting", "setting <名称>", "显示一项安装设置（k8shell --set 名称=值 设定）。", [this](const Args& a) {
+        if (a.size() != 1) throw EQELException("用法：" + commands_["setting"].Usage);
+        auto* ctx = platform::FindCurrentUIContext();
+        if (!ctx) throw EQELException("没有打开的数据库。");
+        const auto value = ctx->Settings().Find(a[0]);
+        Print(value ? a[0] + "=" + *value + "\n" : a[0] + " 未设置\n");
+    });
+    Define("pick", "pick <编码...>|cancel", "下一次基础数据选择选中这些编码（或取消）。", [this](const Args& a) {
+        if (a.empty()) throw EQELException("用法：" + commands_["pick"].Usage);
+        if (a.size() == 1 && platform::LowerCase(a[0]) == "cancel") picker_->QueueCancel();
+        else picker_->QueuePick(a);
+        lastOutput_ = "下一次选择：" + (picker_->QueuedCount() ? platform::Trim(rest_) : std::string()) + "\n";
+        out_ << lastOutput_;
+    });
+    Define("maintain", "maintain <表名|表标识> [明细框架类标识]", "打开基础数据表的维护列表。", [this](const Args& a) {
+        RequireLogin();
+        if (a.empty()) throw EQELException("用法：" + commands_["maintain"].Usage);
+        const platform::TQELDBTableLabel* label = platform::TableLabelOfName(a[0]);
+        if (!label && std::isdigit(static_cast<unsigned char>(a[0][0])))
+            label = platform::TableLabelOfID(ParseID(a[0], "表标识"));
+        if (!label) throw EQELException("表 \"" + a[0] + "\" 不存在。");
+        platform::TBaseDataMaintainAtom atom;
+        atom.Data.TableID = label->TableID();
+        atom.Data.DetailFrameID = a.size() > 1 ? ParseID(a[1], "类标识") : 0;
+        platform::RunUserStep([&] {
+            platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TFrmComplexSupply::K8ClassID, &atom);
+        });
+        current_ = nullptr;
+        lastOutput_ = std::string("已打开 ") + label->Caption() + " 的维护列表\n";
+        out_ << lastOutput_;
+    });
+    Define("popup", "popup <控件> <菜单项> [单元格]", "在控件（表格的单元格）上打开右键菜单并选择一项。",
+           [this](const Args& a) {
+               if (a.size() < 2) throw EQELException("用法：" + commands_["popup"].Usage);
+               platform::TForm& form = CurrentForm();
+               platform::TControl* c = form.FindControl(a[0]);
+               if (!c) throw EQELException("找不到控件“" + a[0] + "”。");
+               platform::PopupItem(*c, a[1], a.size() > 2 ? a[2] : "");
+           });
+    Define("drag", "drag <表格> <起始单元格> <目标单元格>", "在表格上按住鼠标从一个单元格拖到另一个。",
+           [this](const Args& a) {
+               if (a.size() < 3) throw EQELException("用法：" + commands_["drag"].Usage);
+               auto* grid = dynamic_cast<platform::TK8GridView*>(CurrentForm().FindControl(a[0]));
+               if (!grid) throw EQELException("找不到表格“" + a[0] + "”。");
+               platform::RunUserStep([&] { grid->UserDrag(a[1], a[2]); });
+           });
+    Define("key", "key <控件> <按键>", "在控件上按键（如 Up、Ctrl+S、Delete）。", [this](const Args& a) {
+        if (a.size() < 2) throw EQELException("用法：" + commands_["key"].Usage);
+        const platform::TShortCut sc = platform::TextToShortCut(a[1]);
+        if (sc == 0) throw EQELException("不认识的按键“" + a[1] + "”。");
+        platform::TShiftState shift = 0;
+        if (sc & platform::scShift) shift |= platform::ssShift;
+        if (sc & platform::scCtrl) shift |= platform::ssCtrl;
+        if (sc & platform::scAlt) shift |= platform::ssAlt;
+        CurrentForm().PressKey(a[0], uint16_t(sc & 0x1FFF), shift);
+    });
+}
+
+}  // namespace k8shell
