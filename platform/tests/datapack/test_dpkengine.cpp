@@ -36,10 +36,9 @@ constexpr TQELColumnLabelData kPartColumns[] = {
 constexpr TQELTableDef kTables[] = {{&kCard, kCardColumns}, {&kPart, kPartColumns}};
 const TTableCatalogueRegistrar kCatalogue(kTables, 1);
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("k8dpk-" + std::to_string(::getpid()));
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
+// Each test's own folder.
+struct TempDir : platform::testing::TTempDir {
+    TempDir() : TTempDir("k8dpk-") {}
 };
 
 class DpkEngineTest : public ::testing::Test {

@@ -33,10 +33,9 @@ constexpr TQELTableLabelData kOther = {"BR_Other", "其他", 0x7E502, 0, 0, 0x7E
 constexpr TQELTableDef kTables[] = {{&kAsset, kAssetColumns}, {&kKind, kKindColumns}, {&kOther, kKindColumns}};
 const TTableCatalogueRegistrar kCatalogue(kTables, 1);
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("k8bak-" + std::to_string(::getpid()));
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
+// Each test's own folder.
+struct TempDir : platform::testing::TTempDir {
+    TempDir() : TTempDir("k8bak-") {}
 };
 
 class BakRstrTest : public ::testing::Test {
