@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -79,36 +80,44 @@ void BM_RawStepLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// Reads every column of every row of an open record set or reader into C++
+// values of its type.
+template <class Cursor>
+void ReadEveryColumn(benchmark::State& state, Cursor& cur, int expectRows) {
+    std::vector<decltype(cur.FieldByName(""))> fields;
+    for (int c = 0; c < kCols; ++c) fields.push_back(cur.FieldByName(fmt::format("C{}", c)));
+    int64_t ints = 0;
+    double floats = 0;
+    size_t bytes = 0;
+    int rows = 0;
+    for (; !cur.Eof(); cur.Next()) {
+        for (int c = 0; c < kCols; ++c) {
+            switch (kKinds[c]) {
+                case 'I': ints += fields[c].AsInt64(); break;
+                case 'F': floats += fields[c].AsFloat(); break;
+                default: {
+                    std::string s = fields[c].AsString();
+                    bytes += s.size();
+                    benchmark::DoNotOptimize(s);
+                }
+            }
+        }
+        ++rows;
+    }
+    benchmark::DoNotOptimize(ints);
+    benchmark::DoNotOptimize(floats);
+    benchmark::DoNotOptimize(bytes);
+    if (rows != expectRows) state.SkipWithError("wrong row count");
+}
+
 void BM_RecordSetPath(benchmark::State& state) {
     const int kRows = int(state.range(0));
     auto db = BenchDatabase(kRows);
     TSqlConnection conn(db);
     for (auto _ : state) {
         IQELRecordSet rs = conn.OpenRecordSet(kQuery);
-        std::vector<TQELRecordSetField> fields;
-        for (int c = 0; c < kCols; ++c) fields.push_back(rs->FieldByName(fmt::format("C{}", c)));
-        int64_t ints = 0;
-        double floats = 0;
-        size_t bytes = 0;
-        int rows = 0;
-        for (rs->First(); !rs->Eof(); rs->Next()) {
-            for (int c = 0; c < kCols; ++c) {
-                switch (kKinds[c]) {
-                    case 'I': ints += fields[c].AsInt64(); break;
-                    case 'F': floats += fields[c].AsFloat(); break;
-                    default: {
-                        std::string s = fields[c].AsString();
-                        bytes += s.size();
-                        benchmark::DoNotOptimize(s);
-                    }
-                }
-            }
-            ++rows;
-        }
-        benchmark::DoNotOptimize(ints);
-        benchmark::DoNotOptimize(floats);
-        benchmark::DoNotOptimize(bytes);
-        if (rows != kRows) state.SkipWithError("wrong row count");
+        rs->First();
+        ReadEveryColumn(state, *rs, kRows);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -119,30 +128,7 @@ void BM_RecordReaderPath(benchmark::State& state) {
     TSqlConnection conn(db);
     for (auto _ : state) {
         TQELRecordReader rd = conn.OpenReader(kQuery);
-        std::vector<TQELRecordReaderField> fields;
-        for (int c = 0; c < kCols; ++c) fields.push_back(rd.FieldByName(fmt::format("C{}", c)));
-        int64_t ints = 0;
-        double floats = 0;
-        size_t bytes = 0;
-        int rows = 0;
-        for (; !rd.Eof(); rd.Next()) {
-            for (int c = 0; c < kCols; ++c) {
-                switch (kKinds[c]) {
-                    case 'I': ints += fields[c].AsInt64(); break;
-                    case 'F': floats += fields[c].AsFloat(); break;
-                    default: {
-                        std::string s = fields[c].AsString();
-                        bytes += s.size();
-                        benchmark::DoNotOptimize(s);
-                    }
-                }
-            }
-            ++rows;
-        }
-        benchmark::DoNotOptimize(ints);
-        benchmark::DoNotOptimize(floats);
-        benchmark::DoNotOptimize(bytes);
-        if (rows != kRows) state.SkipWithError("wrong row count");
+        ReadEveryColumn(state, rd, kRows);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

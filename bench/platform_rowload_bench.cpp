@@ -92,35 +92,35 @@ void BM_RawStepLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_RecordSetToRows(benchmark::State& state) {
+// Loads every row of the table into table rows, the way load opens the query.
+template <class Load>
+void LoadRowsBench(benchmark::State& state, Load load) {
     const int kRows = int(state.range(0));
     auto db = BenchDatabase(kRows);
     const auto& label = TableLabelByID(0x7D000);
     TSqlConnection conn(db);
     const std::string sql = BuildSelectAllSql(label, "A", "");
     for (auto _ : state) {
-        IQELRecordSet rs = conn.OpenRecordSet(sql);
         TQELCollection rows;
-        label.LoadCacheItems(*rs, rows);
-        benchmark::DoNotOptimize(rows.Count());
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-void BM_ReaderToRows(benchmark::State& state) {
-    const int kRows = int(state.range(0));
-    auto db = BenchDatabase(kRows);
-    const auto& label = TableLabelByID(0x7D000);
-    TSqlConnection conn(db);
-    const std::string sql = BuildSelectAllSql(label, "A", "");
-    for (auto _ : state) {
-        TQELRecordReader rd = conn.OpenReader(sql);
-        TQELCollection rows;
-        label.LoadCacheItems(rd, rows);
+        load(conn, sql, label, rows);
         benchmark::DoNotOptimize(rows.Count());
         if (rows.Count() != kRows) state.SkipWithError("wrong row count");
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_RecordSetToRows(benchmark::State& state) {
+    LoadRowsBench(state, [](TSqlConnection& conn, const std::string& sql, const auto& label, TQELCollection& rows) {
+        IQELRecordSet rs = conn.OpenRecordSet(sql);
+        label.LoadCacheItems(*rs, rows);
+    });
+}
+
+void BM_ReaderToRows(benchmark::State& state) {
+    LoadRowsBench(state, [](TSqlConnection& conn, const std::string& sql, const auto& label, TQELCollection& rows) {
+        TQELRecordReader rd = conn.OpenReader(sql);
+        label.LoadCacheItems(rd, rows);
+    });
 }
 
 void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->Arg(1000000); }

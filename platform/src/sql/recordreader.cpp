@@ -42,12 +42,12 @@ TQELRecordReader::TQELRecordReader(IQELRecordSet rows) : rows_(std::move(rows)) 
 }
 
 TQELRecordReader::TQELRecordReader(TQELRecordReader&& other) noexcept
-    : db_(std::move(other.db_)),
+    : TSqlFieldList(std::move(other)),
+      db_(std::move(other.db_)),
       stmt_(std::exchange(other.stmt_, nullptr)),
       text_(std::move(other.text_)),
       params_(std::move(other.params_)),
       rows_(std::move(other.rows_)),
-      fields_(std::move(other.fields_)),
       recNo_(other.recNo_),
       count_(other.count_),
       eof_(std::exchange(other.eof_, true)) {}
@@ -134,18 +134,6 @@ TSqlValueRef TQELRecordReader::Cell(int col) const {
         throw EQELException(fmt::format("记录集没有第 {} 个字段（共 {} 个字段）。", col, FieldCount()));
     if (rows_) return rows_->Cell(rows_->RecNo(), col);
     return ColumnRef(stmt_, col);
-}
-
-const TQELRecordReader::FieldDef& TQELRecordReader::field(int index) const {
-    if (index < 0 || index >= FieldCount())
-        throw EQELException(fmt::format("记录集没有第 {} 个字段（共 {} 个字段）。", index, FieldCount()));
-    return fields_[size_t(index)];
-}
-
-int TQELRecordReader::FindField(std::string_view name) const {
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (SameText(fields_[i].Name, name)) return int(i);
-    return -1;
 }
 
 TQELRecordReaderField TQELRecordReader::Fields(int index) const {

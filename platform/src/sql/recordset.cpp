@@ -200,13 +200,13 @@ int TQELRecordSetField::Size() const { return rs_->field(index_).Size; }
 
 // ---- TQELRecordSet ------------------------------------------------------------------
 
-const TQELRecordSet::FieldDef& TQELRecordSet::field(int index) const {
+const TSqlFieldList::FieldDef& TSqlFieldList::field(int index) const {
     if (index < 0 || index >= FieldCount())
         throw EQELException(fmt::format("记录集没有第 {} 个字段（共 {} 个字段）。", index, FieldCount()));
     return fields_[static_cast<size_t>(index)];
 }
 
-int TQELRecordSet::FindField(std::string_view name) const {
+int TSqlFieldList::FindField(std::string_view name) const {
     for (size_t i = 0; i < fields_.size(); ++i)
         if (SameText(fields_[i].Name, name)) return static_cast<int>(i);
     return -1;

@@ -161,19 +161,11 @@ std::string TTransScheme::ToText() const {
 
 namespace {
 
-class TTextFileEngine final : public ITransEngine {
+class TTextFileEngine final : public TReadyTransEngine {
 public:
     std::string Name() const override { return "TextFile"; }
     int32_t EngineType() const override { return tetTarget; }
     ITransPort* GetTransPort() override { return nullptr; }
-    void SetTransLogs(std::vector<std::string>*) override {}
-    bool Initialize() override { return true; }
-    bool Initialized() const override { return true; }
-    void Finalize() override {}
-    void* GetConfigWise() override { return nullptr; }
-    std::string GetOptions() const override { return ""; }
-    void SetOptions(const std::string&) override {}
-    bool Established() const override { return true; }
 
     static int Write(ITransPort& port, const TTransScheme& scheme, const std::string& path);
 };

@@ -181,26 +181,25 @@ TEST(ReportPrinter, SetupDialogTakesPaperMarginsAndPluginPagesOnlyOnOk) {
         p.PageInfo.SetGeneralValue(0, 1);
         const TPrintPageInfo before = p.PageInfo;
 
-        user.ExpectModalForm("打印设置", [](TForm& f) {
-            EXPECT_FALSE(static_cast<TTabSheet*>(f.FindControl("Page_HeadFoot"))->TabVisible);
+        // A3 landscape, top margin 200, three copies.
+        auto fillIn = [](TForm& f) {
             f.SetValue("Combo_Paper", "A3");
             f.SetValue("Radio_Orientation", "横向");
             f.Select("PageControl_Setup", "页边距");
             f.SetValue("Spin_TopMargin", "200");
             f.Select("PageControl_Setup", "份数");
             f.SetValue("Spin_Copies", "3");
+        };
+        user.ExpectModalForm("打印设置", [&](TForm& f) {
+            EXPECT_FALSE(static_cast<TTabSheet*>(f.FindControl("Page_HeadFoot"))->TabVisible);
+            fillIn(f);
             f.Execute("取消");
         });
         EXPECT_EQ(p.PrintSetup(), mrCancel);
         EXPECT_EQ(p.PageInfo, before);
 
-        user.ExpectModalForm("打印设置", [](TForm& f) {
-            f.SetValue("Combo_Paper", "A3");
-            f.SetValue("Radio_Orientation", "横向");
-            f.Select("PageControl_Setup", "页边距");
-            f.SetValue("Spin_TopMargin", "200");
-            f.Select("PageControl_Setup", "份数");
-            f.SetValue("Spin_Copies", "3");
+        user.ExpectModalForm("打印设置", [&](TForm& f) {
+            fillIn(f);
             f.Execute("确定");
         });
         EXPECT_EQ(p.PrintSetup(), mrOk);

@@ -11,6 +11,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/datapack_client.h"
+#include "platform/testing/fixture.h"
 #include "platform/testing/scripteduser.h"
 
 using namespace platform;
@@ -36,16 +37,14 @@ constexpr TQELColumnLabelData kPartColumns[] = {
 constexpr TQELTableDef kTables[] = {{&kCard, kCardColumns}, {&kPart, kPartColumns}};
 const TTableCatalogueRegistrar kCatalogue(kTables, 1);
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("k8dpk-" + std::to_string(::getpid()));
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
+// Each test's own folder.
+struct TempDir : platform::testing::TTempDir {
+    TempDir() : TTempDir("k8dpk-") {}
 };
 
 class DpkEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = TSqlDatabase::Open(":memory:");
         for (uint32_t id : {0x7E400u, 0x7E401u}) db->ExecScript(TableLabelByID(id).CreateTableSql());
         db->ExecScript(
             "insert into DK_Card values (1, 'A1', '办公楼', 7);"
@@ -54,7 +53,6 @@ protected:
             "insert into DK_Part values (10, 1, '电梯');"
             "insert into DK_Part values (11, 1, '空调');"
             "insert into DK_Part values (12, 3, '显示器');");
-        context = std::make_unique<TK8UIContext>(db);
     }
     int Count(const char* sql) { return db->QueryValue(sql).AsInteger(); }
 
@@ -75,8 +73,9 @@ protected:
         root.SetCaption("导出数据");
     }
 
-    std::shared_ptr<TSqlDatabase> db;
-    std::unique_ptr<TK8UIContext> context;
+    platform::testing::TTestSession session;
+    std::shared_ptr<TSqlDatabase> db = session.Database();
+    TK8UIContext* context = &session.Context();
 };
 
 }  // namespace

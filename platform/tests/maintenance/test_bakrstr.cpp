@@ -9,6 +9,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/maintenance_client.h"
+#include "platform/testing/fixture.h"
 #include "platform/testing/scripteduser.h"
 
 using namespace platform;
@@ -33,16 +34,14 @@ constexpr TQELTableLabelData kOther = {"BR_Other", "其他", 0x7E502, 0, 0, 0x7E
 constexpr TQELTableDef kTables[] = {{&kAsset, kAssetColumns}, {&kKind, kKindColumns}, {&kOther, kKindColumns}};
 const TTableCatalogueRegistrar kCatalogue(kTables, 1);
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("k8bak-" + std::to_string(::getpid()));
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
+// Each test's own folder.
+struct TempDir : platform::testing::TTempDir {
+    TempDir() : TTempDir("k8bak-") {}
 };
 
 class BakRstrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = TSqlDatabase::Open(":memory:");
         for (uint32_t id : {0x7E500u, 0x7E501u, 0x7E502u}) db->ExecScript(TableLabelByID(id).CreateTableSql());
         const struct { int id; const char* code; int level; const char* path; } units[] = {
             {7, "001", 1, "|7|"}, {8, "001001", -2, "|7|8|"}, {9, "002", -1, "|9|"}};
@@ -55,7 +54,6 @@ protected:
             "insert into BR_Asset values (3, '外单位', 9);"
             "insert into BR_Kind values (1, '房屋');"
             "insert into BR_Other values (1, '不动');");
-        context = std::make_unique<TK8UIContext>(db);
         service = std::make_unique<TK8BakRstrService>(*context);
         service->RegisterObjFilter();
     }
@@ -74,8 +72,9 @@ protected:
         f.AddTblbs(0x7E500, true);  // kept as first added
     }
 
-    std::shared_ptr<TSqlDatabase> db;
-    std::unique_ptr<TK8UIContext> context;
+    platform::testing::TTestSession session;
+    std::shared_ptr<TSqlDatabase> db = session.Database();
+    TK8UIContext* context = &session.Context();
     std::unique_ptr<TK8BakRstrService> service;
 };
 

@@ -20,10 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("k8ta-" + std::to_string(::getpid()));
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
+// Each test's own folder.
+struct TempDir : platform::testing::TTempDir {
+    TempDir() : TTempDir("k8ta-") {}
 };
 
 // The count sheet's grid: row 1 holds the captions of columns 1 to 5.

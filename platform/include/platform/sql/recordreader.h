@@ -41,7 +41,7 @@ class TQELRecordReader;
 
 // One field of a reader; reads the reader's current row. Cheap to copy;
 // valid while the reader lives.
-class TQELRecordReaderField {
+class TQELRecordReaderField : public TSqlFieldReaders<TQELRecordReaderField> {
 public:
     TQELRecordReaderField(const TQELRecordReader& owner, int index) : rd_(&owner), index_(index) {}
 
@@ -51,23 +51,13 @@ public:
     int Size() const;
 
     TSqlValueRef ValueRef() const;
-    bool IsNull() const { return ValueRef().Kind == TSqlValueKind::Null; }
-    std::string AsString() const { return sqlvalue::AsString(ValueRef()); }
-    int32_t AsInteger() const { return sqlvalue::AsInteger(ValueRef()); }
-    int64_t AsInt64() const { return sqlvalue::AsInt64(ValueRef()); }
-    double AsFloat() const { return sqlvalue::AsFloat(ValueRef()); }
-    Currency AsCurrency() const { return sqlvalue::AsCurrency(ValueRef()); }
-    TDateTime AsDateTime() const { return sqlvalue::AsDateTime(ValueRef()); }
-    bool AsBoolean() const { return sqlvalue::AsBoolean(ValueRef()); }
-    TGUID AsGUID() const { return sqlvalue::AsGUID(ValueRef()); }
-    Variant Value() const { return sqlvalue::AsVariant(ValueRef(), DataType()); }
 
 private:
     const TQELRecordReader* rd_;
     int index_;
 };
 
-class TQELRecordReader {
+class TQELRecordReader : public TSqlFieldList {
 public:
     TQELRecordReader(TQELRecordReader&& other) noexcept;
     TQELRecordReader& operator=(TQELRecordReader&& other) noexcept;
@@ -76,11 +66,6 @@ public:
     ~TQELRecordReader();
 
     // ---- shape
-    int FieldCount() const { return int(fields_.size()); }
-    const std::string& FieldName(int index) const { return field(index).Name; }
-    TQELDataType FieldType(int index) const { return field(index).Type; }
-    int FieldSize(int index) const { return field(index).Size; }
-    int FindField(std::string_view name) const;                      // -1 when absent
     TQELRecordReaderField Fields(int index) const;                   // raises on a bad index
     TQELRecordReaderField FieldByName(std::string_view name) const;  // raises when absent
 
@@ -97,17 +82,11 @@ public:
 
 private:
     friend class TSqlConnection;
-    struct FieldDef {
-        std::string Name;
-        TQELDataType Type;
-        int Size;
-    };
     // Over a prepared statement of db with its values bound (the reader
     // finalizes it); text and params are kept to count the rows.
     TQELRecordReader(std::shared_ptr<TSqlDatabase> db, sqlite3_stmt* stmt, std::string text, std::vector<Variant> params);
     // Over rows already read.
     explicit TQELRecordReader(IQELRecordSet rows);
-    const FieldDef& field(int index) const;
     void step();
     void shape(bool haveRow);
     void finish();
@@ -117,7 +96,6 @@ private:
     std::string text_;
     std::vector<Variant> params_;
     IQELRecordSet rows_;  // the held rows of a text of several statements
-    std::vector<FieldDef> fields_;
     int recNo_ = 0;
     int count_ = -1;
     bool eof_ = true;

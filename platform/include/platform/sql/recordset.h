@@ -64,9 +64,49 @@ Variant AsVariant(const TSqlValueRef& v, TQELDataType declared);
 class TQELRecordSet;
 using IQELRecordSet = std::shared_ptr<TQELRecordSet>;
 
+// The readers a field of a record set or of a record reader offers, on the
+// value its Field answers from ValueRef() (declared type from DataType()).
+template <class Field>
+class TSqlFieldReaders {
+public:
+    bool IsNull() const { return ref().Kind == TSqlValueKind::Null; }
+    std::string AsString() const { return sqlvalue::AsString(ref()); }
+    int32_t AsInteger() const { return sqlvalue::AsInteger(ref()); }
+    int64_t AsInt64() const { return sqlvalue::AsInt64(ref()); }
+    double AsFloat() const { return sqlvalue::AsFloat(ref()); }
+    Currency AsCurrency() const { return sqlvalue::AsCurrency(ref()); }
+    TDateTime AsDateTime() const { return sqlvalue::AsDateTime(ref()); }
+    bool AsBoolean() const { return sqlvalue::AsBoolean(ref()); }
+    TGUID AsGUID() const { return sqlvalue::AsGUID(ref()); }
+    Variant Value() const { return sqlvalue::AsVariant(ref(), static_cast<const Field&>(*this).DataType()); }
+
+private:
+    TSqlValueRef ref() const { return static_cast<const Field&>(*this).ValueRef(); }
+};
+
+// The named, typed fields of a record set or of a record reader.
+class TSqlFieldList {
+public:
+    int FieldCount() const { return int(fields_.size()); }
+    const std::string& FieldName(int index) const { return field(index).Name; }
+    TQELDataType FieldType(int index) const { return field(index).Type; }
+    int FieldSize(int index) const { return field(index).Size; }
+    int FindField(std::string_view name) const;  // -1 when absent
+
+protected:
+    struct FieldDef {
+        std::string Name;
+        TQELDataType Type;
+        int Size;
+    };
+    const FieldDef& field(int index) const;  // raises on a bad index
+
+    std::vector<FieldDef> fields_;
+};
+
 // One field of a record set; reads the record set's current row. Cheap to
 // copy; valid while the record set lives.
-class TQELRecordSetField {
+class TQELRecordSetField : public TSqlFieldReaders<TQELRecordSetField> {
 public:
     TQELRecordSetField(const TQELRecordSet& owner, int index) : rs_(&owner), index_(index) {}
 
@@ -76,23 +116,13 @@ public:
     int Size() const;  // declared length, 0 when none
 
     TSqlValueRef ValueRef() const;
-    bool IsNull() const { return ValueRef().Kind == TSqlValueKind::Null; }
-    std::string AsString() const { return sqlvalue::AsString(ValueRef()); }
-    int32_t AsInteger() const { return sqlvalue::AsInteger(ValueRef()); }
-    int64_t AsInt64() const { return sqlvalue::AsInt64(ValueRef()); }
-    double AsFloat() const { return sqlvalue::AsFloat(ValueRef()); }
-    Currency AsCurrency() const { return sqlvalue::AsCurrency(ValueRef()); }
-    TDateTime AsDateTime() const { return sqlvalue::AsDateTime(ValueRef()); }
-    bool AsBoolean() const { return sqlvalue::AsBoolean(ValueRef()); }
-    TGUID AsGUID() const { return sqlvalue::AsGUID(ValueRef()); }
-    Variant Value() const { return sqlvalue::AsVariant(ValueRef(), DataType()); }
 
 private:
     const TQELRecordSet* rs_;
     int index_;
 };
 
-class TQELRecordSet {
+class TQELRecordSet : public TSqlFieldList {
 public:
     TQELRecordSet() = default;
     TQELRecordSet(const TQELRecordSet& other);
@@ -103,11 +133,6 @@ public:
     static IQELRecordSet Create() { return std::make_shared<TQELRecordSet>(); }
 
     // ---- shape
-    int FieldCount() const { return int(fields_.size()); }
-    const std::string& FieldName(int index) const { return field(index).Name; }
-    TQELDataType FieldType(int index) const { return field(index).Type; }
-    int FieldSize(int index) const { return field(index).Size; }
-    int FindField(std::string_view name) const;                     // -1 when absent
     TQELRecordSetField Fields(int index) const;                     // raises on a bad index
     TQELRecordSetField FieldByName(std::string_view name) const;    // raises when absent
 
@@ -133,11 +158,6 @@ public:
     void Clear();  // fields and rows
 
 private:
-    struct FieldDef {
-        std::string Name;
-        TQELDataType Type;
-        int Size;
-    };
     // Values live in blocks that never move once made, so filling a large
     // record set copies nothing twice. A cell is 8 bytes of payload (the
     // integer, the double's bits, or the address of a text: a 4-byte length
@@ -151,12 +171,10 @@ private:
     struct FreeDeleter {
         void operator()(void* p) const noexcept;
     };
-    const FieldDef& field(int index) const;
     void appendCell(const TSqlValueRef& v);
     const char* storeBytes(std::string_view bytes);
     void* allocate(size_t size);
 
-    std::vector<FieldDef> fields_;
     std::vector<CellBlock> blocks_;
     std::vector<std::unique_ptr<void, FreeDeleter>> storage_;  // every block and chunk
     char* chunkPos_ = nullptr;

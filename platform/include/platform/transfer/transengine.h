@@ -114,17 +114,9 @@ public:
     virtual bool Established() const = 0;
 };
 
-// A source engine over a sheet whose captions name the fields: every field
-// is text (data type 65), read as the sheet shows it. Two columns of one
-// caption: FindField answers the left one.
-class TSheetSourceEngine final : public ITransEngine, private ITransPort {
+// An engine that needs no set-up, options, wizard or log: always ready.
+class TReadyTransEngine : public ITransEngine {
 public:
-    explicit TSheetSourceEngine(const TSheetData& sheet);
-    ~TSheetSourceEngine() override;
-
-    std::string Name() const override { return "SheetSource"; }
-    int32_t EngineType() const override { return tetSource; }
-    ITransPort* GetTransPort() override { return this; }
     void SetTransLogs(std::vector<std::string>*) override {}
     bool Initialize() override { return true; }
     bool Initialized() const override { return true; }
@@ -133,6 +125,19 @@ public:
     std::string GetOptions() const override { return ""; }
     void SetOptions(const std::string&) override {}
     bool Established() const override { return true; }
+};
+
+// A source engine over a sheet whose captions name the fields: every field
+// is text (data type 65), read as the sheet shows it. Two columns of one
+// caption: FindField answers the left one.
+class TSheetSourceEngine final : public TReadyTransEngine, private ITransPort {
+public:
+    explicit TSheetSourceEngine(const TSheetData& sheet);
+    ~TSheetSourceEngine() override;
+
+    std::string Name() const override { return "SheetSource"; }
+    int32_t EngineType() const override { return tetSource; }
+    ITransPort* GetTransPort() override { return this; }
 
 private:
     int FieldCount() const override;
