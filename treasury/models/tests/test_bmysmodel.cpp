@@ -345,3 +345,34 @@ TEST_F(BMYSModelTest, OpenAtomSingleAndSeveralUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BMYSModelTest, SeveralUnitsLoadTheRowsOfEveryChosenUnit) {
+    const int32_t units[] = {1, 2, 3};
+    for (int32_t unit : units) {
+        Bill().Reset(0);
+        NewBill(2);
+        auto& d = Bill().GetDetailCtrlColumnSets();
+        for (int i = 0; i < 2; ++i) {
+            d.LocateIndex(i);
+            d.FieldByName("OrgID").SetAsInteger(unit);
+        }
+        ASSERT_TRUE(Bill().Save());
+    }
+    Bill().Reset(0);
+    TYSLRFilter f;
+    f.BillFormatID = formats[0].RwID;
+    f.MultiOrg = true;
+    f.ChildOrgs = {1, 3};
+    Send(f);
+    auto& d = Bill().GetDetailCtrlColumnSets();
+    ASSERT_EQ(d.RowCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        d.LocateIndex(i);
+        EXPECT_NE(d.FieldByName("OrgID").AsInteger(), 2);
+    }
+    EXPECT_EQ(Bill().OpenBillCalls, 0);
+}
+
+}  // namespace
