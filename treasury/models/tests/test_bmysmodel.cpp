@@ -376,3 +376,51 @@ TEST_F(BMYSModelTest, SeveralUnitsLoadTheRowsOfEveryChosenUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The descendants' hooks as the base calls them: AfterAdd before the rest of
+// DoAdded, CopyItem inside a model update with the new row current,
+// IsNotEmpty for detail rows only, no save outside editing.
+class THookYSModel : public TYSBaseModel {
+public:
+    K8_BILLMODEL(THookYSModel, 0x7E6A0102, 9302);
+    std::vector<std::string> Trace;
+    void AfterAdd() override { Trace.push_back("AfterAdd"); }
+    void CopyItem() override {
+        Trace.push_back("CopyItem " + std::to_string(GetDetailCtrlColumnSets().CurrentIndex()) +
+                        (Updating() ? " updating" : ""));
+    }
+    bool IsNotEmpty(int index) override {
+        Trace.push_back("IsNotEmpty " + std::to_string(index));
+        return index != 1;
+    }
+};
+
+}  // namespace
+
+K8_REGISTER_BILLMODELS(THookYSModel);
+
+namespace {
+
+TEST_F(BMYSModelTest, DescendantHooksRunWhereTheBaseCallsThem) {
+    TBillFormat f = formats[0];
+    f.RwID = 0;
+    f.ModelID = 9302;
+    SaveBillFormat(f);
+    auto created = CreateBillModel(THookYSModel::K8ClassID, nullptr, &f);
+    auto& m = static_cast<THookYSModel&>(*created);
+    EXPECT_EQ(m.InsertAt, -1);
+    m.SetState(bmsBrowsing);
+    EXPECT_FALSE(m.CanSave());
+    ASSERT_TRUE(m.Add());
+    ASSERT_TRUE(m.InsertItem(0, 0, 2));
+    EXPECT_TRUE(m.IsValidItem(0, 0));
+    EXPECT_FALSE(m.IsValidItem(0, 1));
+    EXPECT_TRUE(m.IsValidItem(1, 1));  // other item styles: no IsNotEmpty
+    const std::vector<std::string> expected = {"AfterAdd", "CopyItem 0 updating", "CopyItem 1 updating",
+                                               "IsNotEmpty 0", "IsNotEmpty 1"};
+    EXPECT_EQ(m.Trace, expected);
+}
+
+}  // namespace
