@@ -8,6 +8,7 @@
 #include <string>
 
 #include "K8_Util_ASSERT_Filter.h"
+#include "platform/billdesign/billcfg.h"
 
 namespace assets_models {
 
@@ -85,5 +86,26 @@ std::string MaxSerialSql(int sqlType, const assets_jobs::TCodeInfoRec& info, con
                          const std::string& codeColumn);
 // The next pipe number of a bill type.
 std::string NextPipeNoSql(int32_t billStyle, const std::string& table);
+
+// Bill type the code-rule service numbers the asset cards under.
+constexpr int32_t CardCodeRuleBillType = 176;
+// Code mode 1: reserves the next sequence number of the asset cards of the
+// organisation at the bill service's code rule and answers it. The service's
+// failures reach the caller as exceptions.
+int32_t ReadRuleSerialNo(int32_t orgRwID);
+
+// ---- bill configuration
+
+// Loads the asset bill configuration of the business type from the option
+// store (get-or-create). A bill type without a stored configuration starts
+// from the defaults of the model with the show-card flag set, so that 卡片
+// shows; a stored one that cannot be restored is hinted and the defaults
+// stay. The answer is the option item a later save writes into.
+platform::TQELAppOptInfoItem LoadAssetBillCfg(platform::TK8BillCfg& cfg, int32_t modelID, int32_t bizType);
+
+// The condition of a source-bill selection: the login unit's bills when the
+// head has the unit column (orgField not empty), then the configuration's
+// tail condition after one space.
+std::string BillsSelectingCondition(const std::string& orgField, int32_t loginOrgRwID, const std::string& tailSql);
 
 }  // namespace assets_models

@@ -39,7 +39,20 @@ TASSERTBusinessModel::TASSERTBusinessModel() = default;
 
 void TASSERTBusinessModel::CustomizeModel() {
     platform::TAllFunctionBillBusinessModel::CustomizeModel();
+    if (platform::FindCurrentUIContext()) {
+        cfgItem_ = LoadAssetBillCfg(billCfg_, ModelId(), BizType());
+        codeMode_ = billCfg_.Data.CodeMode;
+    }
+    for (platform::TK8CtrlColumnSets* sets : {&GetMasterCtrlColumnSets(), HasDetail() ? &GetDetailCtrlColumnSets() : nullptr})
+        if (sets) billCfg_.BuildDestTblbCfgItems(sets->TableLabel());
     SetCodeInfoRec(codeInfo_);
+}
+
+bool TASSERTBusinessModel::SaveBillCfg() {
+    if (!CheckRight(DefineBillCfgResID())) return false;
+    if (!cfgItem_) return false;
+    platform::SaveBillCfg(billCfg_, *cfgItem_);
+    return true;
 }
 
 void TASSERTBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
@@ -246,10 +259,13 @@ std::string TASSERTBusinessModel::NewCardCode(const TCodeInfoRec& layout, int32_
     if (!org.IsNull()) info.Prefix = org.AsString();
     else info.Prefix.append(static_cast<size_t>(std::max(info.PrefixLen, 0)), '0');
 
-    if (codeMode_ == CodeModeRule)
-        throw platform::EQELException("卡片编码规则服务尚不可用，请改用其他编码方式。");
-    platform::Variant serial = context.OpenValue(MaxSerialSql(context.GetSqlType(), info, table, column));
-    info.SerialNo = (serial.IsNull() ? 0 : static_cast<int32_t>(serial.AsInteger())) + step;
+    if (codeMode_ == CodeModeRule) {
+        // The rule's number is used as it comes; the step does not apply.
+        info.SerialNo = ReadRuleSerialNo(context.GetOrgRwID());
+    } else {
+        platform::Variant serial = context.OpenValue(MaxSerialSql(context.GetSqlType(), info, table, column));
+        info.SerialNo = (serial.IsNull() ? 0 : static_cast<int32_t>(serial.AsInteger())) + step;
+    }
 
     info.CheckSeed = CardCheckSeed;
     const std::string code = BuildCode(info, codeMode_, ed);

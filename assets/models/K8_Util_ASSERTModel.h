@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,15 @@ public:
     // The steps of the last save path, in their order ("right", "clear zero
     // rows", ..., "inherited"); the failing step is the last one.
     const std::vector<std::string>& SaveSteps() const { return saveSteps_; }
+
+    // ---- bill configuration
+    // Business type the configuration is stored under; the model number
+    // unless a model answers its own.
+    virtual int32_t BizType() const { return ModelId(); }
+    platform::TK8BillCfg& BillCfg() { return billCfg_; }
+    // Stores the configuration (after the configuration frame's OK); only
+    // with the configuration right, since its SQL runs on every save.
+    bool SaveBillCfg();
 
     // ---- overrides of the bill family
     void CustomizeModel() override;
@@ -88,6 +98,8 @@ protected:
     assets_jobs::TCodeInfoRec codeInfo_;
     assets_jobs::TK8AssetTabsFilter lastRequest_;
     std::vector<std::string> saveSteps_;
+    platform::TK8BillCfg billCfg_;
+    std::optional<platform::TQELAppOptInfoItem> cfgItem_;
 };
 
 }  // namespace assets_models
