@@ -48,6 +48,34 @@ void TASSERTBusinessModel::CustomizeModel() {
     SetCodeInfoRec(codeInfo_);
 }
 
+bool TASSERTBusinessModel::BillCfgFillCacheItems(platform::TQELCacheItem& target,
+                                                  const platform::TQELCacheItem& source) {
+    return billCfg_.FillCacheItem(target, source);
+}
+
+void TASSERTBusinessModel::NewDtlItem(const platform::TQELCacheItem& source) {
+    platform::TK8CtrlColumnSets& details = GetDetailCtrlColumnSets();
+    if (!InsertItem(0, -1, 1)) return;
+    details.SetIndexSilently(details.RowCount() - 1);
+    if (platform::TK8CacheItem* row = details.CurrentItem()) BillCfgFillCacheItems(*row, source);
+}
+
+void TASSERTBusinessModel::FillBillByFilter(int64_t srcTableID, const std::vector<platform::TQELCacheItem*>& rows) {
+    if (srcTableID <= 0) return;
+    if (!rows.empty()) ClearZeroDtlRows();
+    if (platform::TK8CacheItem* head = GetMasterCacheItem()) {
+        for (const platform::TQELCacheItem* row : rows)
+            if (row) BillCfgFillCacheItems(*head, *row);
+        RefreshCtrlColumnSets(GetMasterCtrlColumnSets().TableID());
+    }
+    if (!HasDetail()) return;
+    platform::TK8CtrlColumnSets& details = GetDetailCtrlColumnSets();
+    if (billCfg_.Data.SelMode == 1 && details.RowCount() > 0) DeleteItem(0, 0, details.RowCount());
+    for (const platform::TQELCacheItem* row : rows)
+        if (row && billCfg_.CheckCacheItemByFilter(*row)) NewDtlItem(*row);
+    RefreshCtrlColumnSets(details.TableID());
+}
+
 bool TASSERTBusinessModel::SaveBillCfg() {
     if (!CheckRight(DefineBillCfgResID())) return false;
     if (!cfgItem_) return false;

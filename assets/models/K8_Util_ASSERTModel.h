@@ -45,6 +45,16 @@ public:
     // Stores the configuration (after the configuration frame's OK); only
     // with the configuration right, since its SQL runs on every save.
     bool SaveBillCfg();
+    // Fills the bill from selected source rows through the configuration:
+    // every row is mapped into the head (the last row wins), then in
+    // selection mode 1 the detail rows are cleared, and every row passing
+    // the filter lines becomes a detail row. Nothing happens for a source
+    // table ID of 0 or less.
+    void FillBillByFilter(int64_t srcTableID, const std::vector<platform::TQELCacheItem*>& rows);
+    // Maps the source row into the target row; false when nothing was copied.
+    bool BillCfgFillCacheItems(platform::TQELCacheItem& target, const platform::TQELCacheItem& source);
+    // A new detail row from a source row: appended and filled by the mapping.
+    virtual void NewDtlItem(const platform::TQELCacheItem& source);
 
     // ---- overrides of the bill family
     void CustomizeModel() override;

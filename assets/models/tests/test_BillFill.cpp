@@ -1,0 +1,114 @@
+// Filling an asset bill from selected cards through its configuration:
+// column mapping, filter lines and the two selection modes.
+
+#include <gtest/gtest.h>
+
+#include "K8_TBLB_ASSET.h"
+#include "K8_Util_ASSERTModel.h"
+#include "platform/billdesign/bizmodel.h"
+#include "platform/data/tablelabel.h"
+#include "platform/data/optstore.h"
+#include "platform/data/uicontext.h"
+#include "platform/testing/fixture.h"
+#include "platform/testing/scripteduser.h"
+
+using namespace assets_models;
+using namespace assets_jobs;
+
+namespace {
+
+// A decrease bill on the asset model base.
+class TDecFillModel : public TASSERTBusinessModel {
+public:
+    K8_BILLMODEL(TDecFillModel, 0x7E6A0301, 9301);
+};
+
+}  // namespace
+
+K8_REGISTER_BILLMODELS(TDecFillModel);
+
+namespace {
+
+class BillFillTest : public ::testing::Test {
+protected:
+    BillFillTest() {
+        format.StdCode = "01";
+        format.BillName = "资产减少单";
+        format.ModelID = TDecFillModel::K8ModelID;
+        format.MasterTableID = tbl_GD_AssetDec_H;
+        format.DetialTableID = tbl_GD_AssetDec_I;
+        format.TableRelation = 1;
+        platform::SaveBillFormat(format);
+        auto m = platform::CreateBillModel(TDecFillModel::K8ClassID, nullptr, &format);
+        model.reset(static_cast<TDecFillModel*>(m.release()));
+        // Card ID of the bill row from the card's row ID.
+        model->BillCfg().Data.Items = {{tbl_GD_AssetDec_I, dec_CardID, tbl_GD_AssetCard_H, card_RwID}};
+        EXPECT_TRUE(model->AddBill());
+    }
+    platform::TQELCacheItem* Card(int32_t id, int useState) {
+        cards.push_back(platform::TableLabelByID(tbl_GD_AssetCard_H).CreateEmptyCacheItem());
+        cards.back()->FieldByName("RwID").SetAsInteger(id);
+        cards.back()->FieldByName("UseState").SetAsInteger(useState);
+        return cards.back().get();
+    }
+    std::vector<int64_t> CardIDs() {
+        std::vector<int64_t> ids;
+        auto& d = model->GetDetailCtrlColumnSets();
+        for (int i = 0; i < d.RowCount(); ++i) {
+            d.SetIndexSilently(i);
+            ids.push_back(d.FieldByName("CardID").AsInteger());
+        }
+        return ids;
+    }
+
+    platform::testing::TTestSession session;
+    platform::TBillFormat format;
+    std::unique_ptr<TDecFillModel> model;
+    std::vector<std::unique_ptr<platform::TK8CacheItem>> cards;
+};
+
+TEST_F(BillFillTest, MultipleSelectionAddsAndSingleSelectionReplaces) {
+    model->BillCfg().Data.SelMode = 2;
+    model->FillBillByFilter(tbl_GD_AssetCard_H, {Card(11, 1), Card(12, 1)});
+    model->FillBillByFilter(tbl_GD_AssetCard_H, {Card(13, 1)});
+    EXPECT_EQ(CardIDs(), (std::vector<int64_t>{11, 12, 13}));
+
+    model->BillCfg().Data.SelMode = 1;
+    model->FillBillByFilter(tbl_GD_AssetCard_H, {Card(14, 1)});
+    EXPECT_EQ(CardIDs(), (std::vector<int64_t>{14}));
+}
+
+TEST_F(BillFillTest, FilterLineRejectsCardsWhoseFieldDiffers) {
+    model->BillCfg().Data.SelMode = 2;
+    // Lines of other tables and fields the card lacks reject nothing.
+    model->BillCfg().SetFilters(":GD_AssetCard_H.UseState=1 and :GD_Other.UseState=9 and :GD_AssetCard_H.NoSuch=5");
+    model->FillBillByFilter(tbl_GD_AssetCard_H, {Card(21, 1), Card(22, 2), Card(23, 1)});
+    EXPECT_EQ(CardIDs(), (std::vector<int64_t>{21, 23}));
+}
+
+TEST_F(BillFillTest, NoSourceTableFillsNothing) {
+    model->BillCfg().Data.SelMode = 2;
+    model->FillBillByFilter(0, {Card(31, 1)});
+    EXPECT_TRUE(CardIDs().empty());
+}
+
+// The configuration's SQL runs on every save: it is stored only with the
+// configuration right 9728.
+TEST_F(BillFillTest, ConfigurationIsStoredOnlyWithItsRight) {
+    auto& ctx = session.Context();
+    const std::string key = "GD_BillCfgMsg" + std::to_string(model->BizType());
+    model->BillCfg().Data.BeforeSaveSQL = "{update GD_AssetDec_H set Period = 0}";
+    ctx.GetAthrztnProvider().Deny(BillCfgResID);
+    session.User().ExpectHint(MsgNoRight);
+    EXPECT_FALSE(model->SaveBillCfg());
+    auto stored = ctx.GetAppOptInfoProvider().FindItem(4099, key);
+    EXPECT_FALSE(stored && stored->HasObject());
+
+    ctx.GetAthrztnProvider().Allow(BillCfgResID);
+    EXPECT_TRUE(model->SaveBillCfg());
+    platform::TK8BillCfg reread;
+    LoadAssetBillCfg(reread, TDecFillModel::K8ModelID, model->BizType());
+    EXPECT_EQ(reread.Data.BeforeSaveSQL, "{update GD_AssetDec_H set Period = 0}");
+}
+
+}  // namespace
