@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/billdesign/exsqls.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
 #include "platform/data/uicontext.h"
@@ -177,11 +178,23 @@ bool TASSERTBusinessModel::BeforeSave() {
     return platform::TAllFunctionBillBusinessModel::BeforeSave();
 }
 
+bool TASSERTBusinessModel::CheckBeforeBillSave() {
+    if (billCfg_.Data.BeforeSaveSQL.find_first_not_of(" \t\r\n") == std::string::npos) return true;
+    if (!GetMasterCacheItem()) return true;
+    const platform::TExSQLsResult result = platform::ExecuteExSQLs(*this, billCfg_.Data.BeforeSaveSQL);
+    if (result.Messages.empty()) return true;
+    platform::K8MsgHint(result.Messages);
+    return false;
+}
+
+bool TASSERTBusinessModel::CheckSavedBill() {
+    saveSteps_.push_back("check");
+    return platform::TAllFunctionBillBusinessModel::CheckSavedBill() && CheckBeforeBillSave();
+}
+
 void TASSERTBusinessModel::AfterSave() {
     platform::TAllFunctionBillBusinessModel::AfterSave();
-    if (CheckBeforeBillSave()) {
-        if (MustSuggestVlided()) suggestVlidtd();
-    }
+    if (MustSuggestVlided()) suggestVlidtd();
 }
 
 bool TASSERTBusinessModel::CheckIsCanModify() {

@@ -62,6 +62,9 @@ public:
     bool BeforeAdd() override;
     bool BeforeSave() override;
     void AfterSave() override;
+    // The post-save check runs inside the save's transaction: a refusal
+    // rolls the written bill back and leaves it open in edit.
+    bool CheckSavedBill() override;
     bool CheckIsCanModify() override;
     bool CheckIsCanDelete() override;
     bool CheckIsCanCopy() override { return false; }
@@ -78,7 +81,8 @@ public:
     virtual int64_t DefineModifyResID() { return 0; }
     virtual int64_t DefineDeleteResID() { return 0; }
     virtual int64_t DefineBillCfgResID() { return BillCfgResID; }
-    virtual bool CheckBeforeBillSave() { return true; }
+    // The configuration's save-check SQL; its messages are shown and refuse.
+    virtual bool CheckBeforeBillSave();
     virtual bool CheckBeforeBillDel() { return true; }
     virtual void suggestVlidtd();
     virtual bool CheckBillCanOpen();

@@ -5,6 +5,7 @@
 
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERTModel.h"
+#include "platform/billdesign/billstore.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/optstore.h"
@@ -62,6 +63,7 @@ protected:
     }
 
     platform::testing::TTestSession session;
+    platform::TK8BillStoreService store{session.Database()};
     platform::TBillFormat format;
     std::unique_ptr<TDecFillModel> model;
     std::vector<std::unique_ptr<platform::TK8CacheItem>> cards;
@@ -109,6 +111,56 @@ TEST_F(BillFillTest, ConfigurationIsStoredOnlyWithItsRight) {
     platform::TK8BillCfg reread;
     LoadAssetBillCfg(reread, TDecFillModel::K8ModelID, model->BizType());
     EXPECT_EQ(reread.Data.BeforeSaveSQL, "{update GD_AssetDec_H set Period = 0}");
+}
+
+int64_t Count(platform::testing::TTestSession& session, const std::string& sql) {
+    return session.Context().OpenValue(sql).AsInteger();
+}
+
+// The save-check SQL runs inside the save: its message refuses and rolls
+// the whole save back; the bill stays open in edit with what was typed.
+TEST_F(BillFillTest, RefusedCheckRollsTheSaveBack) {
+    model->BillCfg().Data.BeforeSaveSQL =
+        "{update GD_AssetDec_H set ZTYear = ZTYear}"
+        "{select '会计期间不能为9' from GD_AssetDec_H where RwID = :GD_AssetDec_H.RwID and Period = 9}";
+    model->BillCfg().Data.SelMode = 2;
+    model->FillBillByFilter(tbl_GD_AssetCard_H, {Card(41, 1)});
+    auto& head = model->GetMasterCtrlColumnSets();
+    head.FieldByName("Period").SetAsInteger(9);
+    head.FieldByName("BillCode").SetAsString("JS-1");
+    head.FieldByName("ZTYear").SetAsInteger(2026);
+
+    // A new bill is not stored.
+    session.User().ExpectHint("\r\n会计期间不能为9");
+    EXPECT_FALSE(model->SaveBill());
+    EXPECT_EQ(model->SaveSteps().back(), "check");
+    EXPECT_EQ(Count(session, "select count(*) from GD_AssetDec_H"), 0);
+    EXPECT_EQ(Count(session, "select count(*) from GD_AssetDec_I"), 0);
+    EXPECT_EQ(model->GetBillState(), 1);
+    EXPECT_EQ(head.FieldByName("BillCode").AsString(), "JS-1");
+    EXPECT_EQ(CardIDs(), (std::vector<int64_t>{41}));
+
+    // Mended, it saves.
+    head.FieldByName("Period").SetAsInteger(3);
+    EXPECT_TRUE(model->SaveBill());
+    EXPECT_EQ(Count(session, "select count(*) from GD_AssetDec_H where Period = 3"), 1);
+    EXPECT_EQ(Count(session, "select count(*) from GD_AssetDec_I where CardID = 41"), 1);
+
+    // A modified bill keeps its stored state.
+    ASSERT_TRUE(model->ModBill());
+    head.FieldByName("Period").SetAsInteger(9);
+    session.User().ExpectHint("\r\n会计期间不能为9");
+    EXPECT_FALSE(model->SaveBill());
+    EXPECT_EQ(Count(session, "select count(*) from GD_AssetDec_H where Period = 3"), 1);
+    EXPECT_EQ(Count(session, "select count(*) from GD_AssetDec_H"), 1);
+    EXPECT_EQ(model->GetBillState(), 2);
+}
+
+// The steps of the save path in their order, the check last.
+TEST_F(BillFillTest, SavePathStepsInOrder) {
+    EXPECT_TRUE(model->SaveBill());
+    EXPECT_EQ(model->SaveSteps(), (std::vector<std::string>{"right", "clear zero rows", "year", "guid", "organisation",
+                                                            "account set", "inherited", "check"}));
 }
 
 }  // namespace
