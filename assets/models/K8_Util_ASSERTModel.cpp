@@ -178,13 +178,21 @@ bool TASSERTBusinessModel::BeforeSave() {
     return platform::TAllFunctionBillBusinessModel::BeforeSave();
 }
 
-bool TASSERTBusinessModel::CheckBeforeBillSave() {
-    if (billCfg_.Data.BeforeSaveSQL.find_first_not_of(" \t\r\n") == std::string::npos) return true;
+bool TASSERTBusinessModel::RunCheckSQL(const std::string& script) {
+    if (script.find_first_not_of(" \t\r\n") == std::string::npos) return true;
     if (!GetMasterCacheItem()) return true;
-    const platform::TExSQLsResult result = platform::ExecuteExSQLs(*this, billCfg_.Data.BeforeSaveSQL);
+    const platform::TExSQLsResult result = platform::ExecuteExSQLs(*this, script);
     if (result.Messages.empty()) return true;
     platform::K8MsgHint(result.Messages);
     return false;
+}
+
+bool TASSERTBusinessModel::CheckBeforeBillSave() { return RunCheckSQL(billCfg_.Data.BeforeSaveSQL); }
+
+bool TASSERTBusinessModel::CheckBeforeBillDel() { return RunCheckSQL(billCfg_.Data.BeforeDelSQL); }
+
+bool TASSERTBusinessModel::BeforeDelete() {
+    return CheckBeforeBillDel() && platform::TAllFunctionBillBusinessModel::BeforeDelete();
 }
 
 bool TASSERTBusinessModel::CheckSavedBill() {

@@ -65,6 +65,7 @@ public:
     // The post-save check runs inside the save's transaction: a refusal
     // rolls the written bill back and leaves it open in edit.
     bool CheckSavedBill() override;
+    bool BeforeDelete() override;
     bool CheckIsCanModify() override;
     bool CheckIsCanDelete() override;
     bool CheckIsCanCopy() override { return false; }
@@ -83,7 +84,8 @@ public:
     virtual int64_t DefineBillCfgResID() { return BillCfgResID; }
     // The configuration's save-check SQL; its messages are shown and refuse.
     virtual bool CheckBeforeBillSave();
-    virtual bool CheckBeforeBillDel() { return true; }
+    // The configuration's delete-check SQL; its messages are shown and refuse.
+    virtual bool CheckBeforeBillDel();
     virtual void suggestVlidtd();
     virtual bool CheckBillCanOpen();
     // Next card code; the model's own layout is not changed. pipeNo is set
@@ -100,6 +102,9 @@ public:
     void ClearZeroDtlRows();
 
 protected:
+    // Runs a check script of the configuration on the bill; its messages are
+    // shown in one box and refuse.
+    bool RunCheckSQL(const std::string& script);
     // Card-tab requests from the card screens (filter mode 3, another sender).
     void FilterDeal(platform::TQELFilterEvent& e, assets_jobs::TK8AssetTabsFilter& msg);
     // The action a card-tab request executes (confirm, card selection,

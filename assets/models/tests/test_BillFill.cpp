@@ -163,4 +163,21 @@ TEST_F(BillFillTest, SavePathStepsInOrder) {
                                                             "account set", "inherited", "check"}));
 }
 
+// The delete-check SQL refuses with its message; the bill stays stored.
+TEST_F(BillFillTest, DeleteCheckRefusesWithItsMessage) {
+    auto& head = model->GetMasterCtrlColumnSets();
+    head.FieldByName("ZTYear").SetAsInteger(2026);
+    head.FieldByName("Period").SetAsInteger(5);
+    ASSERT_TRUE(model->SaveBill());
+    model->BillCfg().Data.BeforeDelSQL =
+        "{select '已结账期间的单据不能删除' from GD_AssetDec_H where RwID = :GD_AssetDec_H.RwID and Period < 6}";
+    session.User().ExpectHint("\r\n已结账期间的单据不能删除");
+    EXPECT_FALSE(model->DelBill());
+    EXPECT_EQ(Count(session, "select count(*) from GD_AssetDec_H"), 1);
+
+    model->BillCfg().Data.BeforeDelSQL = "{select '' from GD_AssetDec_H}";
+    EXPECT_TRUE(model->DelBill());
+    EXPECT_EQ(Count(session, "select count(*) from GD_AssetDec_H"), 0);
+}
+
 }  // namespace
