@@ -13,6 +13,8 @@
 
 namespace assets_models {
 
+K8_REGISTER_CLASSES(TK8AssetConfigCollection);
+
 TAssetEditions TAssetEditions::Current() {
     TAssetEditions ed;
     const platform::TK8UIContext* context = platform::FindCurrentUIContext();
@@ -143,6 +145,15 @@ std::string BillsSelectingCondition(const std::string& orgField, int32_t loginOr
     if (!orgField.empty()) cond = fmt::format(" and {} = {}", orgField, loginOrgRwID);
     if (!tailSql.empty()) cond = cond.empty() ? tailSql : cond + " " + tailSql;
     return cond;
+}
+
+bool GetAssetCfg(TK8AssetConfigCollection& cfg) {
+    auto found = platform::CurrentUIContext().GetAppOptInfoProvider().FindItem(AssetCfgInfoType, AssetCfgKey);
+    if (!found || !found->HasObject()) return false;
+    TK8AssetConfigCollection loaded;
+    found->LoadObject(loaded);
+    cfg.Data = loaded.Data;
+    return true;
 }
 
 }  // namespace assets_models

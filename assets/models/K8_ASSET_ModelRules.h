@@ -108,4 +108,30 @@ platform::TQELAppOptInfoItem LoadAssetBillCfg(platform::TK8BillCfg& cfg, int32_t
 // tail condition after one space.
 std::string BillsSelectingCondition(const std::string& orgField, int32_t loginOrgRwID, const std::string& tailSql);
 
+// ---- the module's asset configuration
+
+// Switches of the module's configuration (option 4101 "GD_AssetConfig"),
+// which the setup writes; the models and the client only read it.
+struct TK8AssetConfigData {
+    bool FilterBeforeSelect = false;  // cards are filtered before a card selection
+    bool MonthEndCheck = false;       // month-end checks run
+    bool OverStandardWarn = false;    // over-standard warning after login
+    bool ShowCover = false;           // the cover shows after login
+    bool ProcedureSwitch = true;      // category rule of the use bill and filing of disposals
+};
+K8_RECORD(TK8AssetConfigData, FilterBeforeSelect, MonthEndCheck, OverStandardWarn, ShowCover, ProcedureSwitch);
+
+class TK8AssetConfigCollection : public platform::TQELRecordObj<platform::TQELParameterObj, TK8AssetConfigData> {
+public:
+    K8_CLASS(TK8AssetConfigCollection, 0x12610040);
+};
+
+inline constexpr int32_t AssetCfgInfoType = 4101;
+inline constexpr char AssetCfgKey[] = "GD_AssetConfig";
+
+// Fills cfg and answers true when the option exists with a stored
+// configuration; false (cfg unchanged) otherwise. A stored text that is not
+// a configuration raises.
+bool GetAssetCfg(TK8AssetConfigCollection& cfg);
+
 }  // namespace assets_models

@@ -257,4 +257,26 @@ TEST(AssetBillCfg, SelectionConditionOfUnitAndTail) {
     for (const Case& c : cases) EXPECT_EQ(BillsSelectingCondition(c.field, 7, c.tail), c.cond) << c.field << c.tail;
 }
 
+TEST(AssetCfg, ReadOnlyWhenStored) {
+    platform::testing::TTestSession session;
+    auto& store = session.Context().GetAppOptInfoProvider();
+    TK8AssetConfigCollection cfg;
+    EXPECT_FALSE(GetAssetCfg(cfg));
+    // An item without a stored object does not count.
+    platform::TQELAppOptInfoItem item = store.GetOrCreateItem(4101, "GD_AssetConfig");
+    store.SaveItem(item);
+    EXPECT_FALSE(GetAssetCfg(cfg));
+    EXPECT_TRUE(cfg.Data.ProcedureSwitch);
+
+    TK8AssetConfigCollection stored;
+    stored.Data.FilterBeforeSelect = true;
+    stored.Data.ProcedureSwitch = false;
+    item.SetObject(stored);
+    store.SaveItem(item);
+    ASSERT_TRUE(GetAssetCfg(cfg));
+    EXPECT_TRUE(cfg.Data.FilterBeforeSelect);
+    EXPECT_FALSE(cfg.Data.ProcedureSwitch);
+    EXPECT_FALSE(cfg.Data.ShowCover);
+}
+
 }  // namespace
