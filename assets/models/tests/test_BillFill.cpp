@@ -180,4 +180,40 @@ TEST_F(BillFillTest, DeleteCheckRefusesWithItsMessage) {
     EXPECT_EQ(Count(session, "select count(*) from GD_AssetDec_H"), 0);
 }
 
+// The card screens' action-state queries, answered per bill state, with the
+// head's ConfirmFlag clear and set: Y yes, N no, "-" unanswered.
+std::string ActionStates(TASSERTBusinessModel& m) {
+    std::string out;
+    for (TNotifyType q : {ntQueryCardActionState, ntQueryModifyActionState, ntQueryDelActionState,
+                          ntQueryAddActionState, ntQueryConfirmActionState, ntQuerySaveActionState}) {
+        TK8AssetTabsFilter request;
+        request.Data.NotifyType = q;
+        bool handled = false;
+        m.DoEditCard(request, handled);
+        out += !handled ? '-' : request.Data.NotifyType == ntYes ? 'Y' : 'N';
+    }
+    return out;
+}
+
+TEST_F(BillFillTest, ActionStateQueriesPerBillState) {
+    auto& head = model->GetMasterCtrlColumnSets();
+    // Every NOT NULL head column filled: an update writes the nulls a first
+    // insert left to the column defaults.
+    head.FieldByName("ZTYear").SetAsInteger(2026);
+    head.FieldByName("BillCode").SetAsString("JS-2");
+    head.FieldByName("Period").SetAsInteger(1);
+    std::vector<std::string> got;
+    got.push_back("new " + ActionStates(*model));
+    ASSERT_TRUE(model->SaveBill());
+    got.push_back("saved " + ActionStates(*model));
+    ASSERT_TRUE(model->ModBill());
+    got.push_back("editing " + ActionStates(*model));
+    ASSERT_TRUE(model->SaveBill());
+    session.Context().ExecuteSQL("update GD_AssetDec_H set ConfirmFlag = 1");
+    ASSERT_TRUE(model->FindBill(head.FieldByName("RwID").AsInteger()));
+    session.User().ExpectHint(MsgConfirmedNoModify).ExpectHint(MsgConfirmedNoDelete);
+    got.push_back("confirmed " + ActionStates(*model));
+    EXPECT_EQ(got, (std::vector<std::string>{"new YYY-NY", "saved NYY-YN", "editing YYY-YY", "confirmed NNN-NN"}));
+}
+
 }  // namespace
