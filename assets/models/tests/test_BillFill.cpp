@@ -197,11 +197,7 @@ std::string ActionStates(TASSERTBusinessModel& m) {
 
 TEST_F(BillFillTest, ActionStateQueriesPerBillState) {
     auto& head = model->GetMasterCtrlColumnSets();
-    // Every NOT NULL head column filled: an update writes the nulls a first
-    // insert left to the column defaults.
-    head.FieldByName("ZTYear").SetAsInteger(2026);
-    head.FieldByName("BillCode").SetAsString("JS-2");
-    head.FieldByName("Period").SetAsInteger(1);
+    // The head's columns left empty take their defaults on the first save.
     std::vector<std::string> got;
     got.push_back("new " + ActionStates(*model));
     ASSERT_TRUE(model->SaveBill());
@@ -214,6 +210,19 @@ TEST_F(BillFillTest, ActionStateQueriesPerBillState) {
     session.User().ExpectHint(MsgConfirmedNoModify).ExpectHint(MsgConfirmedNoDelete);
     got.push_back("confirmed " + ActionStates(*model));
     EXPECT_EQ(got, (std::vector<std::string>{"new YYY-NY", "saved NYY-YN", "editing YYY-YY", "confirmed NNN-NN"}));
+}
+
+// Columns left empty on a new bill take the table's defaults, in the bill
+// too: modifying and saving it again does not write empty values back.
+TEST_F(BillFillTest, SecondSaveOfABillWithEmptyColumns) {
+    ASSERT_TRUE(model->SaveBill());
+    auto& head = model->GetMasterCtrlColumnSets();
+    EXPECT_EQ(head.FieldByName("BillCode").AsString(), "");
+    EXPECT_EQ(head.FieldByName("ZTYear").AsInteger(), 0);
+    ASSERT_TRUE(model->ModBill());
+    head.FieldByName("Period").SetAsInteger(4);
+    EXPECT_TRUE(model->SaveBill());
+    EXPECT_EQ(Count(session, "select count(*) from GD_AssetDec_H where Period = 4 and BillCode = ''"), 1);
 }
 
 }  // namespace
