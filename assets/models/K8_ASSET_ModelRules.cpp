@@ -4,11 +4,16 @@
 
 #include <cstdlib>
 
+#include "platform/billdesign/billcode.h"
+#include "platform/billdesign/billstore.h"
 #include "platform/core/errors.h"
+#include "platform/remote/request.h"
 #include "platform/data/uicontext.h"
 #include "platform/sql/sqlcompat.h"
 
 namespace assets_models {
+
+K8_REGISTER_CLASSES(TK8AssetConfigCollection);
 
 TAssetEditions TAssetEditions::Current() {
     TAssetEditions ed;
@@ -115,6 +120,40 @@ std::string MaxSerialSql(int sqlType, const assets_jobs::TCodeInfoRec& info, con
 
 std::string NextPipeNoSql(int32_t billStyle, const std::string& table) {
     return fmt::format("Select Isnull(Max(PipeNo),0)+1 from {1} where BillTag={0}", billStyle, table);
+}
+
+int32_t ReadRuleSerialNo(int32_t orgRwID) {
+    platform::IQELRequest request(platform::BillStoreServiceID, 0, 3);
+    auto& job = request.Add<platform::TBillCodeRuleReadJob>(platform::bcmReadRule);
+    job.Data.OrgID = orgRwID;
+    auto& builder = job.Add<platform::TBillCodeBuilder>();
+    builder.Data.BillType = CardCodeRuleBillType;
+    request.Execute();
+    if (builder.Data.NextNo <= 0) throw platform::EQELException("编码规则服务没有给出卡片的流水号。");
+    return builder.Data.NextNo;
+}
+
+platform::TQELAppOptInfoItem LoadAssetBillCfg(platform::TK8BillCfg& cfg, int32_t modelID, int32_t bizType) {
+    cfg.ApplyDefaults(platform::BillCfgOfAssets, modelID);
+    platform::TQELAppOptInfoItem item = platform::LoadBillCfg(cfg, platform::BillCfgOfAssets, bizType);
+    if (!item.HasObject()) cfg.Data.ShowCard = true;
+    return item;
+}
+
+std::string BillsSelectingCondition(const std::string& orgField, int32_t loginOrgRwID, const std::string& tailSql) {
+    std::string cond;
+    if (!orgField.empty()) cond = fmt::format(" and {} = {}", orgField, loginOrgRwID);
+    if (!tailSql.empty()) cond = cond.empty() ? tailSql : cond + " " + tailSql;
+    return cond;
+}
+
+bool GetAssetCfg(TK8AssetConfigCollection& cfg) {
+    auto found = platform::CurrentUIContext().GetAppOptInfoProvider().FindItem(AssetCfgInfoType, AssetCfgKey);
+    if (!found || !found->HasObject()) return false;
+    TK8AssetConfigCollection loaded;
+    found->LoadObject(loaded);
+    cfg.Data = loaded.Data;
+    return true;
 }
 
 }  // namespace assets_models

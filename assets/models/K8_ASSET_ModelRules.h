@@ -8,6 +8,7 @@
 #include <string>
 
 #include "K8_Util_ASSERT_Filter.h"
+#include "platform/billdesign/billcfg.h"
 
 namespace assets_models {
 
@@ -85,5 +86,52 @@ std::string MaxSerialSql(int sqlType, const assets_jobs::TCodeInfoRec& info, con
                          const std::string& codeColumn);
 // The next pipe number of a bill type.
 std::string NextPipeNoSql(int32_t billStyle, const std::string& table);
+
+// Bill type the code-rule service numbers the asset cards under.
+constexpr int32_t CardCodeRuleBillType = 176;
+// Code mode 1: reserves the next sequence number of the asset cards of the
+// organisation at the bill service's code rule and answers it. The service's
+// failures reach the caller as exceptions.
+int32_t ReadRuleSerialNo(int32_t orgRwID);
+
+// ---- bill configuration
+
+// Loads the asset bill configuration of the business type from the option
+// store (get-or-create). A bill type without a stored configuration starts
+// from the defaults of the model with the show-card flag set, so that 卡片
+// shows; a stored one that cannot be restored is hinted and the defaults
+// stay. The answer is the option item a later save writes into.
+platform::TQELAppOptInfoItem LoadAssetBillCfg(platform::TK8BillCfg& cfg, int32_t modelID, int32_t bizType);
+
+// The condition of a source-bill selection: the login unit's bills when the
+// head has the unit column (orgField not empty), then the configuration's
+// tail condition after one space.
+std::string BillsSelectingCondition(const std::string& orgField, int32_t loginOrgRwID, const std::string& tailSql);
+
+// ---- the module's asset configuration
+
+// Switches of the module's configuration (option 4101 "GD_AssetConfig"),
+// which the setup writes; the models and the client only read it.
+struct TK8AssetConfigData {
+    bool FilterBeforeSelect = false;  // cards are filtered before a card selection
+    bool MonthEndCheck = false;       // month-end checks run
+    bool OverStandardWarn = false;    // over-standard warning after login
+    bool ShowCover = false;           // the cover shows after login
+    bool ProcedureSwitch = true;      // category rule of the use bill and filing of disposals
+};
+K8_RECORD(TK8AssetConfigData, FilterBeforeSelect, MonthEndCheck, OverStandardWarn, ShowCover, ProcedureSwitch);
+
+class TK8AssetConfigCollection : public platform::TQELRecordObj<platform::TQELParameterObj, TK8AssetConfigData> {
+public:
+    K8_CLASS(TK8AssetConfigCollection, 0x12610040);
+};
+
+inline constexpr int32_t AssetCfgInfoType = 4101;
+inline constexpr char AssetCfgKey[] = "GD_AssetConfig";
+
+// Fills cfg and answers true when the option exists with a stored
+// configuration; false (cfg unchanged) otherwise. A stored text that is not
+// a configuration raises.
+bool GetAssetCfg(TK8AssetConfigCollection& cfg);
 
 }  // namespace assets_models

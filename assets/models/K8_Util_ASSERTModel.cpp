@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/billdesign/exsqls.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
 #include "platform/data/uicontext.h"
@@ -39,7 +40,48 @@ TASSERTBusinessModel::TASSERTBusinessModel() = default;
 
 void TASSERTBusinessModel::CustomizeModel() {
     platform::TAllFunctionBillBusinessModel::CustomizeModel();
+    if (platform::FindCurrentUIContext()) {
+        cfgItem_ = LoadAssetBillCfg(billCfg_, ModelId(), BizType());
+        codeMode_ = billCfg_.Data.CodeMode;
+    }
+    for (platform::TK8CtrlColumnSets* sets : {&GetMasterCtrlColumnSets(), HasDetail() ? &GetDetailCtrlColumnSets() : nullptr})
+        if (sets) billCfg_.BuildDestTblbCfgItems(sets->TableLabel());
     SetCodeInfoRec(codeInfo_);
+}
+
+bool TASSERTBusinessModel::BillCfgFillCacheItems(platform::TQELCacheItem& target,
+                                                  const platform::TQELCacheItem& source) {
+    return billCfg_.FillCacheItem(target, source);
+}
+
+void TASSERTBusinessModel::NewDtlItem(const platform::TQELCacheItem& source) {
+    platform::TK8CtrlColumnSets& details = GetDetailCtrlColumnSets();
+    if (!InsertItem(0, -1, 1)) return;
+    details.SetIndexSilently(details.RowCount() - 1);
+    if (platform::TK8CacheItem* row = details.CurrentItem()) BillCfgFillCacheItems(*row, source);
+}
+
+void TASSERTBusinessModel::FillBillByFilter(int64_t srcTableID, const std::vector<platform::TQELCacheItem*>& rows) {
+    if (srcTableID <= 0) return;
+    if (!rows.empty()) ClearZeroDtlRows();
+    if (platform::TK8CacheItem* head = GetMasterCacheItem()) {
+        for (const platform::TQELCacheItem* row : rows)
+            if (row) BillCfgFillCacheItems(*head, *row);
+        RefreshCtrlColumnSets(GetMasterCtrlColumnSets().TableID());
+    }
+    if (!HasDetail()) return;
+    platform::TK8CtrlColumnSets& details = GetDetailCtrlColumnSets();
+    if (billCfg_.Data.SelMode == 1 && details.RowCount() > 0) DeleteItem(0, 0, details.RowCount());
+    for (const platform::TQELCacheItem* row : rows)
+        if (row && billCfg_.CheckCacheItemByFilter(*row)) NewDtlItem(*row);
+    RefreshCtrlColumnSets(details.TableID());
+}
+
+bool TASSERTBusinessModel::SaveBillCfg() {
+    if (!CheckRight(DefineBillCfgResID())) return false;
+    if (!cfgItem_) return false;
+    platform::SaveBillCfg(billCfg_, *cfgItem_);
+    return true;
 }
 
 void TASSERTBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
@@ -136,11 +178,31 @@ bool TASSERTBusinessModel::BeforeSave() {
     return platform::TAllFunctionBillBusinessModel::BeforeSave();
 }
 
+bool TASSERTBusinessModel::RunCheckSQL(const std::string& script) {
+    if (script.find_first_not_of(" \t\r\n") == std::string::npos) return true;
+    if (!GetMasterCacheItem()) return true;
+    const platform::TExSQLsResult result = platform::ExecuteExSQLs(*this, script);
+    if (result.Messages.empty()) return true;
+    platform::K8MsgHint(result.Messages);
+    return false;
+}
+
+bool TASSERTBusinessModel::CheckBeforeBillSave() { return RunCheckSQL(billCfg_.Data.BeforeSaveSQL); }
+
+bool TASSERTBusinessModel::CheckBeforeBillDel() { return RunCheckSQL(billCfg_.Data.BeforeDelSQL); }
+
+bool TASSERTBusinessModel::BeforeDelete() {
+    return CheckBeforeBillDel() && platform::TAllFunctionBillBusinessModel::BeforeDelete();
+}
+
+bool TASSERTBusinessModel::CheckSavedBill() {
+    saveSteps_.push_back("check");
+    return platform::TAllFunctionBillBusinessModel::CheckSavedBill() && CheckBeforeBillSave();
+}
+
 void TASSERTBusinessModel::AfterSave() {
     platform::TAllFunctionBillBusinessModel::AfterSave();
-    if (CheckBeforeBillSave()) {
-        if (MustSuggestVlided()) suggestVlidtd();
-    }
+    if (MustSuggestVlided()) suggestVlidtd();
 }
 
 bool TASSERTBusinessModel::CheckIsCanModify() {
@@ -246,10 +308,13 @@ std::string TASSERTBusinessModel::NewCardCode(const TCodeInfoRec& layout, int32_
     if (!org.IsNull()) info.Prefix = org.AsString();
     else info.Prefix.append(static_cast<size_t>(std::max(info.PrefixLen, 0)), '0');
 
-    if (codeMode_ == CodeModeRule)
-        throw platform::EQELException("卡片编码规则服务尚不可用，请改用其他编码方式。");
-    platform::Variant serial = context.OpenValue(MaxSerialSql(context.GetSqlType(), info, table, column));
-    info.SerialNo = (serial.IsNull() ? 0 : static_cast<int32_t>(serial.AsInteger())) + step;
+    if (codeMode_ == CodeModeRule) {
+        // The rule's number is used as it comes; the step does not apply.
+        info.SerialNo = ReadRuleSerialNo(context.GetOrgRwID());
+    } else {
+        platform::Variant serial = context.OpenValue(MaxSerialSql(context.GetSqlType(), info, table, column));
+        info.SerialNo = (serial.IsNull() ? 0 : static_cast<int32_t>(serial.AsInteger())) + step;
+    }
 
     info.CheckSeed = CardCheckSeed;
     const std::string code = BuildCode(info, codeMode_, ed);

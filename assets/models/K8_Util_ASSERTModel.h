@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,35 @@ public:
     // rows", ..., "inherited"); the failing step is the last one.
     const std::vector<std::string>& SaveSteps() const { return saveSteps_; }
 
+    // ---- bill configuration
+    // Business type the configuration is stored under; the model number
+    // unless a model answers its own.
+    virtual int32_t BizType() const { return ModelId(); }
+    platform::TK8BillCfg& BillCfg() { return billCfg_; }
+    // Stores the configuration (after the configuration frame's OK); only
+    // with the configuration right, since its SQL runs on every save.
+    bool SaveBillCfg();
+    // Fills the bill from selected source rows through the configuration:
+    // every row is mapped into the head (the last row wins), then in
+    // selection mode 1 the detail rows are cleared, and every row passing
+    // the filter lines becomes a detail row. Nothing happens for a source
+    // table ID of 0 or less.
+    void FillBillByFilter(int64_t srcTableID, const std::vector<platform::TQELCacheItem*>& rows);
+    // Maps the source row into the target row; false when nothing was copied.
+    bool BillCfgFillCacheItems(platform::TQELCacheItem& target, const platform::TQELCacheItem& source);
+    // A new detail row from a source row: appended and filled by the mapping.
+    virtual void NewDtlItem(const platform::TQELCacheItem& source);
+
     // ---- overrides of the bill family
     void CustomizeModel() override;
     void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
     bool BeforeAdd() override;
     bool BeforeSave() override;
     void AfterSave() override;
+    // The post-save check runs inside the save's transaction: a refusal
+    // rolls the written bill back and leaves it open in edit.
+    bool CheckSavedBill() override;
+    bool BeforeDelete() override;
     bool CheckIsCanModify() override;
     bool CheckIsCanDelete() override;
     bool CheckIsCanCopy() override { return false; }
@@ -58,8 +82,10 @@ public:
     virtual int64_t DefineModifyResID() { return 0; }
     virtual int64_t DefineDeleteResID() { return 0; }
     virtual int64_t DefineBillCfgResID() { return BillCfgResID; }
-    virtual bool CheckBeforeBillSave() { return true; }
-    virtual bool CheckBeforeBillDel() { return true; }
+    // The configuration's save-check SQL; its messages are shown and refuse.
+    virtual bool CheckBeforeBillSave();
+    // The configuration's delete-check SQL; its messages are shown and refuse.
+    virtual bool CheckBeforeBillDel();
     virtual void suggestVlidtd();
     virtual bool CheckBillCanOpen();
     // Next card code; the model's own layout is not changed. pipeNo is set
@@ -76,6 +102,9 @@ public:
     void ClearZeroDtlRows();
 
 protected:
+    // Runs a check script of the configuration on the bill; its messages are
+    // shown in one box and refuse.
+    bool RunCheckSQL(const std::string& script);
     // Card-tab requests from the card screens (filter mode 3, another sender).
     void FilterDeal(platform::TQELFilterEvent& e, assets_jobs::TK8AssetTabsFilter& msg);
     // The action a card-tab request executes (confirm, card selection,
@@ -88,6 +117,8 @@ protected:
     assets_jobs::TCodeInfoRec codeInfo_;
     assets_jobs::TK8AssetTabsFilter lastRequest_;
     std::vector<std::string> saveSteps_;
+    platform::TK8BillCfg billCfg_;
+    std::optional<platform::TQELAppOptInfoItem> cfgItem_;
 };
 
 }  // namespace assets_models

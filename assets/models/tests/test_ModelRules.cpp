@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "K8_ASSET_ModelRules.h"
+#include "platform/billdesign/billstore.h"
 #include "platform/core/errors.h"
 #include "platform/core/datetime.h"
 #include "platform/sql/sqlcompat.h"
@@ -189,6 +190,93 @@ TEST(CardCodeSql, LargestSequenceOfTheYearOnTheDatabase) {
     EXPECT_EQ(conn.OpenValue(MaxSerialSql(platform::stSQLServer, info, "T_CodeCards", "StdCode")).AsInteger(), 41);
     info.MiddleNo = 2010;
     EXPECT_EQ(conn.OpenValue(MaxSerialSql(platform::stSQLServer, info, "T_CodeCards", "StdCode")).AsInteger(), 0);
+}
+
+// Code mode 1: the bill service reserves the numbers of bill type 176 per
+// organisation; no two calls get the same number.
+TEST(CardCodeRule, SerialNumbersComeFromTheBillServicePerOrganisation) {
+    platform::testing::TTestSession session;
+    platform::TK8BillStoreService store(session.Database());
+    EXPECT_EQ(ReadRuleSerialNo(7), 1);
+    EXPECT_EQ(ReadRuleSerialNo(7), 2);
+    EXPECT_EQ(ReadRuleSerialNo(8), 1);
+    EXPECT_EQ(ReadRuleSerialNo(7), 3);
+    platform::TSqlConnection conn(session.Database(), platform::stSQLServer);
+    EXPECT_EQ(conn.OpenValue("select LastNo from bill_coderule where BillType = 176 and OrgID = 7").AsInteger(), 3);
+    // The rule's number is taken unchanged (no plus one) into the code.
+    TCodeInfoRec info = Layout("001", 9, 0, 0, ReadRuleSerialNo(7), 9);
+    EXPECT_EQ(BuildCode(info, CodeModeRule, Ed({&TAssetEditions::KVD})), "001000000000000004");
+}
+
+// Without the bill service the code cannot be drawn: the caller gets an error.
+TEST(CardCodeRule, NoServiceRaises) {
+    platform::testing::TTestSession session;
+    EXPECT_THROW(ReadRuleSerialNo(7), platform::EQELException);
+}
+
+// A bill type without a stored configuration starts with 卡片 shown and gets
+// its option item; after a save the stored values come back as stored.
+TEST(AssetBillCfg, GetOrCreateThenStoredValues) {
+    platform::testing::TTestSession session;
+    platform::TK8BillCfg cfg;
+    platform::TQELAppOptInfoItem item = LoadAssetBillCfg(cfg, 3001, 42);
+    EXPECT_TRUE(cfg.Data.ShowCard);
+    EXPECT_EQ(cfg.Data.BillType, 3001);
+    EXPECT_EQ(cfg.Data.SrcTableID, 70662u);
+    EXPECT_EQ(item.InfoType, 4099);
+    EXPECT_EQ(item.Key, "GD_BillCfgMsg42");
+
+    cfg.Data.ShowCard = false;
+    cfg.Data.CodeMode = CodeModeRule;
+    cfg.SetFilters(":GD_AssetCard_H.UseState=在用");
+    platform::SaveBillCfg(cfg, item);
+
+    platform::TK8BillCfg again;
+    LoadAssetBillCfg(again, 3001, 42);
+    EXPECT_FALSE(again.Data.ShowCard);
+    EXPECT_EQ(again.Data.CodeMode, CodeModeRule);
+    EXPECT_EQ(again.GetFilters(), ":GD_AssetCard_H.UseState=在用");
+    // Another business type has its own configuration.
+    platform::TK8BillCfg other;
+    LoadAssetBillCfg(other, 3001, 43);
+    EXPECT_TRUE(other.Data.ShowCard);
+    EXPECT_EQ(other.GetFilters(), "");
+}
+
+TEST(AssetBillCfg, SelectionConditionOfUnitAndTail) {
+    struct Case {
+        const char* field;
+        const char* tail;
+        const char* cond;
+    } cases[] = {
+        {"", "", ""},
+        {"OrgID", "", " and OrgID = 7"},
+        {"", "and A.IsScrap = 0", "and A.IsScrap = 0"},
+        {"OrgID", "and A.IsScrap = 0", " and OrgID = 7 and A.IsScrap = 0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BillsSelectingCondition(c.field, 7, c.tail), c.cond) << c.field << c.tail;
+}
+
+TEST(AssetCfg, ReadOnlyWhenStored) {
+    platform::testing::TTestSession session;
+    auto& store = session.Context().GetAppOptInfoProvider();
+    TK8AssetConfigCollection cfg;
+    EXPECT_FALSE(GetAssetCfg(cfg));
+    // An item without a stored object does not count.
+    platform::TQELAppOptInfoItem item = store.GetOrCreateItem(4101, "GD_AssetConfig");
+    store.SaveItem(item);
+    EXPECT_FALSE(GetAssetCfg(cfg));
+    EXPECT_TRUE(cfg.Data.ProcedureSwitch);
+
+    TK8AssetConfigCollection stored;
+    stored.Data.FilterBeforeSelect = true;
+    stored.Data.ProcedureSwitch = false;
+    item.SetObject(stored);
+    store.SaveItem(item);
+    ASSERT_TRUE(GetAssetCfg(cfg));
+    EXPECT_TRUE(cfg.Data.FilterBeforeSelect);
+    EXPECT_FALSE(cfg.Data.ProcedureSwitch);
+    EXPECT_FALSE(cfg.Data.ShowCover);
 }
 
 }  // namespace

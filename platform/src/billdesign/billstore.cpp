@@ -112,6 +112,15 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
         head.SetValue(idCol, Variant(id));
         if (auto f = head.FindFieldByColumnID(bcRwVrsn); f.Item() && f.IsNull()) f.SetAsInteger(1);
         master.InsertCacheItem(*db_, head);
+        // Columns left empty took their defaults in the table: the bill holds
+        // them too, or its next update would write the empty values back.
+        const char* idName = master.Columns(idCol).Name();
+        for (const TQELDBColumnLabel& c : master.GetColumns()) {
+            if (!head.IsNull(c.Index())) continue;
+            Variant stored = db_->QueryValue(
+                fmt::format("select {} from {} where {} = ?", c.Name(), master.TableName(), idName), {Variant(id)});
+            if (!stored.IsNull()) head.SetValue(c.Index(), stored);
+        }
     } else {
         master.UpdateCacheItem(*db_, head);
     }
