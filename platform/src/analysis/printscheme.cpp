@@ -13,8 +13,13 @@ K8_REGISTER_CLASSES(TPrintInfoItem, TPrintInfoJob);
 TPrintInfoService::TPrintInfoService() : registration_(kPrintInfoServiceID, *this) {}
 
 void TPrintInfoService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
+    if (!AnswerPrintInfoJob(job))
+        throw EQELException("打印信息服务不能执行作业" + ClassIDToStr(job.DefineClassID()) + "。");
+}
+
+bool AnswerPrintInfoJob(TQELJob& job) {
     auto* info = dynamic_cast<TPrintInfoJob*>(&job);
-    if (!info) throw EQELException("打印信息服务不能执行作业" + ClassIDToStr(job.DefineClassID()) + "。");
+    if (!info) return false;
     TSqlDatabase& db = CurrentUIContext().Database();
     db.Execute("create table if not exists Sys_PrintInfo (RwID integer primary key autoincrement, KeyID integer, "
                "Name varchar(100), Data text, IsDefault integer, IsTemplate integer)");
@@ -62,6 +67,7 @@ void TPrintInfoService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
         }
         default: throw EQELException("打印信息服务没有方法" + std::to_string(info->Method()) + "。");
     }
+    return true;
 }
 
 void TPrintInfoService::ExecuteSimpleCall(TQELSimpleCallContext& call) {

@@ -1,5 +1,7 @@
 #include "platform/local/basedataservice.h"
 
+#include "platform/analysis/printscheme.h"
+
 #include <fmt/format.h>
 
 #include "platform/core/errors.h"
@@ -66,6 +68,8 @@ void TBaseDataService::Uninstall() {
 }
 
 void TBaseDataService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
+    // The platform service also keeps the print information.
+    if (AnswerPrintInfoJob(job)) return;
     auto* save = dynamic_cast<TBaseDataSaveJob*>(&job);
     if (!save) throw EQELException(fmt::format("基础数据服务不处理作业 {}。", job.ClassName()));
     const TQELDBTableLabel& label = TableLabelByID(save->Data.TableID);

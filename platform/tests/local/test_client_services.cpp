@@ -10,6 +10,7 @@
 #include "platform/data/basedataatoms.h"
 #include "platform/data/uicontext.h"
 #include "platform/local/basedatapicker.h"
+#include "platform/analysis/printscheme.h"
 #include "platform/local/basedataservice.h"
 #include "platform/local/clientsession.h"
 #include "platform/remote/fixtureservice.h"
@@ -283,6 +284,25 @@ TEST_F(BaseDataTest, BaseDataServiceSavesNewRowsAndRefusesADuplicateCode) {
     dup.Add(row->Clone());
     EXPECT_EQ(ErrorOf([&] { again.Execute(); }), "编码“003”已经存在。");
     EXPECT_EQ(db_->QueryValue("select count(*) from Sys_OrgUnit").AsInt64(), 5);
+}
+
+// The shell installs the base-data service on the platform's service; the
+// print information kept on the same service must still be answered.
+TEST_F(BaseDataTest, BaseDataServiceAlsoKeepsPrintInformation) {
+    TBaseDataService service;
+    auto save = NewRequestFor(PlatformBaseDataServiceID);
+    auto& saved = save.Add<TPrintInfoJob>(pimSave);
+    saved.Data.KeyID = 0x12420037;
+    saved.Data.Name = "默认";
+    saved.Data.Data = "settings";
+    saved.Data.IsDefault = true;
+    save.Execute();
+    auto load = NewRequestFor(PlatformBaseDataServiceID);
+    auto& loaded = load.Add<TPrintInfoJob>(pimLoad);
+    loaded.Data.KeyID = 0x12420037;
+    loaded.Data.Name = "默认";
+    load.Execute();
+    EXPECT_EQ(loaded.Data.Data, "settings");
 }
 
 // ---------------------------------------------------------------- menus, pointer, keys

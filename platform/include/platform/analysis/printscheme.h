@@ -53,6 +53,11 @@ public:
 // IsDefault false when there is none); save stores the job's record under
 // key, kind and name (a default record takes the default from the others
 // of its key and kind). Registered under kPrintInfoServiceID while it lives.
+// Answers job when it is a TPrintInfoJob (as the service below does) and
+// says whether it was one: the platform's base-data service, which owns
+// 0x11710010 in the shell, answers print information through it.
+bool AnswerPrintInfoJob(TQELJob& job);
+
 class TPrintInfoService : public IQELService {
 public:
     TPrintInfoService();
