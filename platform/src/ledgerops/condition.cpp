@@ -146,15 +146,6 @@ TConditionSql ComposeQuerySql(const TQueryCondition& condition, const TQELTableL
     return out;
 }
 
-std::string DateToSqlLiteral(int sqlType, TDateTime date) {
-    const std::string iso = DateTimeToIso(date);
-    switch (sqlType) {
-        case 1: return fmt::format("to_date('{}','yyyy-mm-dd hh24:mi:ss')", iso);
-        case 2: return QuotedStr(iso);
-        default: throw EQELException(fmt::format("SQL type {} is not known.", sqlType));
-    }
-}
-
 IQELRecordSet QueryBillHeads(TQueryCondition& condition, uint32_t serviceID) {
     IQELRequest request(serviceID);
     auto& job = request.Add<TBillHeadQueryJob>(bhqQuery);

@@ -10,6 +10,7 @@
 #include "platform/billdesign/billstore.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/data/uicontext.h"
+#include "platform/testing/fixture.h"
 #include "platform/testing/scripteduser.h"
 
 namespace billtest {
@@ -41,10 +42,9 @@ inline constexpr platform::TQELTableDef kTables[] = {{&kHead, kHeadColumns}, {&k
 
 class BillFixture {
 public:
-    BillFixture() : tables_(kTables, 1) {
-        db = platform::TSqlDatabase::Open(":memory:");
+    BillFixture() : tables_(kTables, 1), db(session.Database()), user(session.User()) {
         db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1)");
-        platform::SetCurrentUIContext(std::make_unique<platform::TK8UIContext>(db))->Login(platform::EncodeDate(2026, 3, 15), 1);
+        session.Login(platform::EncodeDate(2026, 3, 15), 1);
         store = std::make_unique<platform::TK8BillStoreService>(db);
         format.StdCode = "01";
         format.BillName = "测试单据";
@@ -54,10 +54,7 @@ public:
         format.TableRelation = 1;
         platform::SaveBillFormat(format);
     }
-    ~BillFixture() {
-        store.reset();
-        platform::SetCurrentUIContext(nullptr);
-    }
+    ~BillFixture() { store.reset(); }
     // A stored bill with the detail values (SQDBH, year, unit, kind, amount).
     struct Row {
         const char* SQDBH;
@@ -91,10 +88,11 @@ public:
     int64_t Count(const std::string& sql) { return db->QueryValue(sql).AsInt64(); }
 
     platform::TTableCatalogueRegistrar tables_;
+    platform::testing::TTestSession session;  // database, login and user, restored when the test ends
     std::shared_ptr<platform::TSqlDatabase> db;
+    platform::TScriptedUser& user;
     std::unique_ptr<platform::TK8BillStoreService> store;
     platform::TBillFormat format;
-    platform::TScriptedUser user;
 };
 
 }  // namespace billtest

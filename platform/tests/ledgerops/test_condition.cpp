@@ -7,6 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
 #include "platform/ledgerops/condition.h"
+#include "platform/sql/sqlcompat.h"
 #include "platform/testing/testkit.h"
 #include "test_util.h"
 
@@ -169,8 +170,8 @@ TEST_F(ConditionTest, UnsafeColumnNamesAndOrderListsAreRefused) {
     d.Cond.OrderList = "BillDate,(select 1)";
     EXPECT_NE(platform::testing::ErrorOf([&] { ComposeQuerySql(d, TableLabelByID(0x7D300)); }).find("无效"),
               std::string::npos);
-    EXPECT_EQ(DateToSqlLiteral(1, EncodeDate(2026, 3, 1)), "to_date('2026-03-01 00:00:00','yyyy-mm-dd hh24:mi:ss')");
-    EXPECT_EQ(DateToSqlLiteral(2, EncodeDate(2026, 3, 1)), "'2026-03-01 00:00:00'");
+    EXPECT_EQ(DateTimeToSqlStr(1, EncodeDate(2026, 3, 1), true), "to_date('2026-03-01 00:00:00','yyyy-mm-dd hh24:mi:ss')");
+    EXPECT_EQ(DateTimeToSqlStr(2, EncodeDate(2026, 3, 1), true), "'2026-03-01 00:00:00'");
 }
 
 TEST_F(ConditionTest, BillHeadQueryRunsOnTheEmbeddedDatabaseWithLookupColumns) {

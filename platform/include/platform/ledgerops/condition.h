@@ -133,10 +133,7 @@ TConditionSql BuildConditionWhere(const TQueryCondition& condition);
 // The whole statement on the label (alias T1), order list included.
 TConditionSql ComposeQuerySql(const TQueryCondition& condition, const TQELTableLabel& label);
 
-// A date as an SQL literal for the SQL type: Oracle to_date('...',
-// 'yyyy-mm-dd hh24:mi:ss'), SQL Server '...' (ISO text). Raises for any
-// other type.
-std::string DateToSqlLiteral(int sqlType, TDateTime date);
+// Dates in additions are written with DateTimeToSqlStr (sql/sqlcompat.h).
 
 // The bill-head query (method 0, service 0x12510001): its one item is the
 // condition; the answer is the record set of head rows.
