@@ -27,6 +27,19 @@ struct TUnit {
     bool HasSubordinates = false;
 };
 
+// A GUID in either form a connection keeps (braced text, or the 32 hex
+// digits of the memory bytes), not the empty GUID.
+bool IsGuidText(const std::string& text) {
+    TGUID g;
+    if (TryStringToGUID(text, g)) return !g.IsEmpty();
+    if (text.size() != 32) return false;
+    try {
+        return !Hex32ToGUID(text).IsEmpty();
+    } catch (const EQELException&) {
+        return false;
+    }
+}
+
 void CheckCodes(TSqlDatabase& db, TQELJob& job) {
     for (int i = 0; i < job.Count(); ++i) {
         auto& row = dynamic_cast<TK8CacheItem&>(*job.Items(i));
@@ -112,9 +125,14 @@ int SyncOrgUnitTree(TSqlDatabase& db) {
     std::vector<int64_t> depths(units.size());
     for (size_t i = 0; i < units.size(); ++i) {
         TUnit& u = units[i];
-        TGUID parsed;
-        const bool guidMade = !TryStringToGUID(u.Guid, parsed) || parsed.IsEmpty();
-        if (guidMade) u.Guid = GUIDToString(CreateGUID());
+        const bool guidMade = !IsGuidText(u.Guid);
+        if (guidMade) {
+            const TGUID made = CreateGUID();
+            // In the connection's GUID form when there is a connection.
+            const TK8UIContext* ctx = FindCurrentUIContext();
+            u.Guid = ctx ? ctx->ChangeGuidToStr(made) : std::string();
+            if (u.Guid.empty()) u.Guid = GUIDToString(made);
+        }
         const std::string guid = u.Guid;
         const int s = u.Superior;
         // Superiors come before their subordinates: their path and depth are known.

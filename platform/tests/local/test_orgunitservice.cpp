@@ -154,7 +154,10 @@ TEST_F(OrgUnitServiceTest, RefusedJobsWriteNothing) {
 TEST_F(OrgUnitServiceTest, SynchronisationMendsTheDerivedColumnsOnce) {
     session_.Database()->ExecScript(
         "insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL, OrgGuid) values "
-        "(20, '001002', '二处', '', -1, ''), (21, '001002003', '二处一科', '|x|', 5, 'bad');");
+        "(20, '001002', '二处', '', -1, ''), (21, '001002003', '二处一科', '|x|', 5, 'bad');"
+        // A unit in step, its GUID in the 32-digit form: left as it is.
+        "insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL, OrgGuid, OrgParent) values "
+        "(22, '002', '外单位', '|22|', -1, '5F26DCC33C627A4B9C9D985640E17ECA', '5F26DCC33C627A4B9C9D985640E17ECA');");
     auto request = NewRequestFor(PlatformOrgUnitServiceID, 6);
     auto& sync = request.Add<TK8UpdateSysOrgJob>(jm_UpdateSysOrg_Sync);
     request.Execute();
@@ -162,6 +165,7 @@ TEST_F(OrgUnitServiceTest, SynchronisationMendsTheDerivedColumnsOnce) {
     EXPECT_EQ(Tree("001"), "|1| 1");
     EXPECT_EQ(Tree("001002"), "|1|20| 2");
     EXPECT_EQ(Tree("001002003"), "|1|20|21| -3");
+    EXPECT_EQ(Value("select OrgGuid from Sys_OrgUnit where RwID = 22"), "5F26DCC33C627A4B9C9D985640E17ECA");
     EXPECT_EQ(Value("select OrgParent from Sys_OrgUnit where RwID = 21"),
               Value("select OrgGuid from Sys_OrgUnit where RwID = 20"));
     auto again = NewRequestFor(PlatformOrgUnitServiceID, 6);
