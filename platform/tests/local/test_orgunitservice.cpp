@@ -6,6 +6,7 @@
 #include "platform/data/orgchange.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
+#include "platform/local/basedataservice.h"
 #include "platform/local/orgunitservice.h"
 #include "platform/remote/request.h"
 #include "platform/testing/fixture.h"
@@ -172,6 +173,20 @@ TEST_F(OrgUnitServiceTest, SynchronisationMendsTheDerivedColumnsOnce) {
     auto& second = again.Add<TK8UpdateSysOrgJob>(jm_UpdateSysOrg_Sync);
     again.Execute();
     EXPECT_EQ(second.Data.Changed, 0);
+}
+
+// A unit kept in the base-data maintenance list (saved by the base-data
+// service) takes its place in the tree too.
+TEST_F(OrgUnitServiceTest, AUnitSavedAsBaseDataJoinsTheTree) {
+    TBaseDataService baseData;
+    auto request = NewRequestFor(PlatformBaseDataServiceID);
+    auto& job = request.Add<TBaseDataSaveJob>(jm_BaseData_Save);
+    job.Data.TableID = tbl_OrgUnit;
+    job.Add(NewUnit("001003", "三处")->Clone());
+    request.Execute();
+    const std::string id = std::to_string(dynamic_cast<TK8CacheItem&>(*job.Items(0)).FieldByColumnID(orgRwID).AsInt64());
+    EXPECT_EQ(Tree("001003"), "|1|" + id + "| -2");
+    EXPECT_EQ(Tree("001"), "|1| 1");
 }
 
 }  // namespace
