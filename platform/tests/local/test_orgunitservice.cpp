@@ -78,6 +78,9 @@ TEST_F(OrgUnitServiceTest, FindsUnitsByTheConditionWithOrWithoutTheAlias) {
     EXPECT_EQ(Find(" and RwID = 1"), (std::vector<std::string>{"001"}));
     EXPECT_EQ(Find(""), (std::vector<std::string>{"001", "002"}));
     EXPECT_TRUE(Find(" and T1.RwID = 99").empty());
+    // A condition is one condition: a second statement is refused, not run.
+    EXPECT_NE(ErrorOf([&] { Find(" and 1 = 1; delete from Sys_OrgUnit") ; }), "(no error)");
+    EXPECT_EQ(Value("select count(*) from Sys_OrgUnit"), "2");
 }
 
 TEST_F(OrgUnitServiceTest, AddedUnitsJoinTheTreeByTheirCodes) {
