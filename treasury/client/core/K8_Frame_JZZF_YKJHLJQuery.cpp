@@ -24,7 +24,7 @@ void TFrmYKJHLJQuery::InitFrame() {
     TK8AbsFixQAlysBaseFrame::InitFrame();
     lbDWMC.SetCaption("");
     LbJEDWMC.SetCaption(treasury_models::GetJEDWMC(GetK8Context()));
-    if (Parent()) Color = Parent()->Color;
+    SetAlign(platform::alClient);  // fills its parent
 }
 
 void TFrmYKJHLJQuery::CustomizeFrame() {

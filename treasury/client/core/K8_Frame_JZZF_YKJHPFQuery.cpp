@@ -17,7 +17,7 @@ std::unique_ptr<platform::TAbsFixFilterBase> TFrmYKJHPFQuery::DefineAbsFixFilter
 void TFrmYKJHPFQuery::InitFrame() {
     TK8AbsFixQAlysBaseFrame::InitFrame();
     lbDWMC.SetCaption("");
-    if (Parent()) Color = Parent()->Color;
+    SetAlign(platform::alClient);  // fills its parent
 }
 
 void TFrmYKJHPFQuery::DefineQuery(platform::TQELQueryDef& q) {

@@ -235,6 +235,39 @@ TEST_F(FundNatureDialogTest, AnotherOpeningObjectIsRefused) {
     session.User().Verify();
 }
 
+// ---- combo fillers
+
+TEST_F(TreasuryQueryTest, ComboFillersTakeRowFilterLevelsAndDictionaryKind) {
+    auto& db = *session.Database();
+    const struct { int id; const char* code; const char* name; int level; } natures[] = {
+        {1, "11", "一般预算", -1}, {2, "12", "基金预算", 1}, {3, "13", "其他资金", -1}};
+    for (const auto& n : natures)
+        db.Execute("insert into JC_ZJXZ (RwID, StdCode, StdName, \"LEVEL\") values (?, ?, ?, ?)",
+                   {n.id, std::string(n.code), std::string(n.name), n.level});
+    auto texts = [](const TComboBox& c) {
+        std::vector<std::string> out;
+        for (const auto& item : c.ItemList()) out.push_back(item.Text);
+        return out;
+    };
+    TComboBox combo;
+    const TBaseDataRowFilter fundNatures = [](const TQELCacheItem& row) { return ZJXZFilter.DoFilterZJXZ(row); };
+    AddBaseDataValuesToCbb(combo, treasury_jobs::tbl_JC_ZJXZ, fundNatures, 0);
+    EXPECT_EQ(texts(combo), (std::vector<std::string>{"", "11 一般预算", "12 基金预算"}));
+    EXPECT_EQ(combo.ItemIndex(), 0);
+    EXPECT_EQ(std::any_cast<int32_t>(combo.Items(2).Object), 2);
+    AddBaseDataValuesToCbb(combo, treasury_jobs::tbl_JC_ZJXZ, fundNatures, 2);  // rows above level 0 dropped
+    EXPECT_EQ(texts(combo), (std::vector<std::string>{"", "11 一般预算"}));
+    AddBaseDataValuesToCbb(combo, treasury_jobs::tbl_JC_ZJXZ, nullptr, 0);
+    EXPECT_EQ(combo.Count(), 4);
+
+    db.Execute("insert into JC_EnumDict (EnumID, EnumCode, EnumValue, EnumFamily) values (901, '1', '是', 57), "
+               "(902, '0', '否', 57), (903, 'x', '别的', 58)");
+    AddEnumValuesToCbb(combo, 57);
+    EXPECT_EQ(texts(combo), (std::vector<std::string>{"", "否", "是"}));  // in code order
+    EXPECT_EQ(std::any_cast<int32_t>(combo.Items(1).Object), 902);
+    EXPECT_EQ(combo.ItemIndex(), 0);
+}
+
 // ---- condition schemes
 
 struct TTestCondiData {
