@@ -367,6 +367,9 @@ TEST_F(SchemeTest, DeletingTheLastOfThreeLoadsTheNewLastAndTheOnlyOneLeavesNothi
         SaveAs(d, "一", 1);
         SaveAs(d, "二", 2);
         SaveAs(d, "三", 3);
+        session.User().ExpectInputCancel("请输入方案名称：");
+        d.Execute("另存方案");  // cancelled: nothing added
+        EXPECT_EQ(Listed(d).size(), 3u);
         d.SetValue("EdtMin", "99");
         d.Execute("删除方案");
         EXPECT_EQ(Listed(d), (std::vector<std::string>{"一", "二"}));
