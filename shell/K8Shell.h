@@ -29,6 +29,7 @@ class TFixtureService;
 class TBaseDataPicker;
 class TBaseDataService;
 class TClientSession;
+class TBillViewFrame;
 }
 
 namespace k8shell {
@@ -131,6 +132,7 @@ private:
     void DefineBillCommands();
     void OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db);
     void CmdBill(const Args& a);
+    std::string LookupBillField(platform::TBillViewFrame& frame, const std::vector<std::string>& args);
     void CmdPreview(const Args& a);
 
     void RequireLogin() const;
