@@ -551,6 +551,23 @@ TEST_F(EntryModelsTest, ClassificationsPickedCopySubjectAndUnitOfTheStartingRow)
     EXPECT_EQ(Int(m, 1, "OrgID"), 2);
 }
 
+// The row new rows copy from may be deleted before the next pick: nothing
+// is copied from it then.
+TEST_F(EntryModelsTest, ADeletedCopySourceIsNotReadAgain) {
+    auto& m = Open<ys::TJBZCModel>(tbl_YSLR_ZY, tbl_YSLR02_JBZC);
+    ASSERT_TRUE(m.Add());
+    ASSERT_TRUE(m.InsertItem(0, 0, 1));
+    Set(m, 0, "OrgID", Variant(int32_t(2)));
+    Set(m, 0, "KMID", Variant(int32_t(12)));
+    ASSERT_TRUE(m.InsertItem(0, 1, 1));  // copies from row 1
+    ASSERT_EQ(m.CopySource, &Row(m, 0));
+    ASSERT_TRUE(m.DeleteItem(0, 0, 1));
+    m.GetDetailCtrlColumnSets().LocateIndex(0);
+    m.CopyVisitorItem(true);
+    EXPECT_EQ(Int(m, 0, "OrgID"), 1);
+    EXPECT_EQ(Int(m, 0, "KMID"), 0);
+}
+
 struct PrefixCase {
     const char* Column;
     const char* Prefix;
