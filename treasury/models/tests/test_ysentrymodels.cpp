@@ -579,22 +579,50 @@ TEST(EntryLookupPrefix, ColumnNamesGiveTheirFieldPrefix) {
     for (const auto& c : cases) EXPECT_EQ(ysentry::LookupPrefix(c.Column), c.Prefix) << c.Column;
 }
 
-TEST_F(EntryModelsTest, ListLookupOnAFundProjectColumnInsertsNoRows) {
+TEST_F(EntryModelsTest, ListLookupsOfFundProjectsAndInsuranceTypesInsertNoRows) {
     Exec("insert into JC_YSXM (RwID, StdCode, StdName, XMKCode, IsJJ, OrgID) values (81, '001250001', '基金项目', "
-         "'3', 1, 1)");
-    auto& m = Open<ys::TJJZCModel>(tbl_YSLR_ZY, tbl_YSLR07_JJZC, "政府性基金支出");
+         "'3', 1, 1), (82, '001250002', '基金项目二', '3', 1, 1)");
+    Exec("insert into JC_BXLX (RwID, StdCode, StdName) values (83, '01', '养老保险'), (84, '02', '医疗保险')");
+    struct Case {
+        TBizModel* Model;
+        const char* Column;
+        uint32_t Table;
+        int32_t Picked;
+    };
+    const Case cases[] = {
+        {&Open<ys::TJJZCModel>(tbl_YSLR_ZY, tbl_YSLR07_JJZC, "政府性基金支出"), "XMID", tbl_JC_YSXM, 81},
+        {&Open<ys::TJJSRModel>(tbl_YSLR_ZY, tbl_YSLR06_JJSR, "政府性基金收入"), "XMID", tbl_JC_YSXM, 81},
+        {&Open<ys::TKGSJModel>(tbl_YSLR_ZY, tbl_YSLR13_BXQK, "空管数据"), "BXLXID", tbl_JC_BXLX, 83},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Column);
+        TBizModel& m = *c.Model;
+        ASSERT_TRUE(m.Add());
+        ASSERT_TRUE(m.InsertItem(0, 0, 1));
+        auto& d = m.GetDetailCtrlColumnSets();
+        std::vector<TK8CacheItem*> offered;
+        auto& rows = session.Context().GetBaseDataProvider(c.Table).Rows();
+        for (int i = 0; i < rows.Count(); ++i) offered.push_back(&rows.ItemAs<TK8CacheItem>(i));
+        // The designer's own pick answers it: the model only filters.
+        EXPECT_TRUE(d.QueryRefData(*d.FindColumnSet(c.Column), offered,
+                                   [](const std::vector<TK8CacheItem*>& kept) { return kept; }, true));
+        EXPECT_EQ(m.BillDataObj().DetailCount(), 1);
+        EXPECT_EQ(Int(m, 0, c.Column), c.Picked);
+    }
+}
+
+TEST_F(EntryModelsTest, BalanceSubjectsPickedGetTheirCarriedBalanceRowByRow) {
+    Exec("insert into JYLR01_JBZC (RwID, JYYear, MstrID, OrgID, KMID, ZCJJFLID, JZBNJY_JE) values "
+         "(101, 2024, 0, 1, 11, 0, 30), (102, 2024, 0, 1, 12, 0, 12)");
+    auto& m = Open<jy::TJBZCModel>(tbl_JYLR_ZY, tbl_JYLR01_JBZC, "基本支出结余");
     ASSERT_TRUE(m.Add());
     ASSERT_TRUE(m.InsertItem(0, 0, 1));
-    auto& d = m.GetDetailCtrlColumnSets();
-    std::vector<TK8CacheItem*> offered;
-    auto& rows = session.Context().GetBaseDataProvider(tbl_JC_YSXM).Rows();
-    for (int i = 0; i < rows.Count(); ++i) offered.push_back(&rows.ItemAs<TK8CacheItem>(i));
-    // The designer's own pick answers it: the model only filters.
-    EXPECT_TRUE(d.QueryRefData(*d.FindColumnSet("XMID"), offered, [](const std::vector<TK8CacheItem*>& kept) {
-        return kept;
-    }, true));
-    EXPECT_EQ(m.BillDataObj().DetailCount(), 1);
-    EXPECT_EQ(Int(m, 0, "XMID"), 81);
+    ListLookup(m, 0, "KMCode", {"20101", "20102"});
+    ASSERT_EQ(m.BillDataObj().DetailCount(), 2);
+    EXPECT_EQ(Row(m, 0).FieldByName("JZSNJY").AsCurrency(), Currency::FromDouble(30));
+    EXPECT_EQ(Row(m, 1).FieldByName("JZSNJY").AsCurrency(), Currency::FromDouble(12));
+    EXPECT_EQ(Int(m, 1, "JYYear"), 2025);
+    EXPECT_EQ(Int(m, 1, "MstrID"), HeadInt(m, "RwID"));
 }
 
 // ---- fixed rows ------------------------------------------------------------------------------------------
