@@ -133,5 +133,5 @@ TEST_F(ShellSession, BillLookupIsRefusedWithAReason) {
     EXPECT_EQ(refusal("bill lookup NoSuchField"), "表 BD_SampleHead 没有字段 NoSuchField。");
     EXPECT_EQ(refusal("bill lookup Remark"), "字段 Remark 不参照基础数据。");
     EXPECT_EQ(refusal("bill lookup"), refusal("bill"));
-    shell.Execute("close");  // windows outlive the shell: leave none behind
+    // The bill window stays open: the shell closes it when it ends.
 }
