@@ -219,7 +219,7 @@ void TASSERTBusinessModel::DeleteBlankRows() {
             const auto b = text.find_first_not_of(" \t\r\n");
             if (b != std::string::npos) blank = false;
         }
-        if (blank) DeleteItem(1, row);
+        if (blank) DeleteItem(0, row);
     }
     sets.SetIndexSilently(sets.RowCount() > 0 ? 0 : -1);
 }
