@@ -219,6 +219,7 @@ bool TASSERTBusinessModel::CheckBeforeBillSave() { return RunCheckSQL(billCfg_.D
 bool TASSERTBusinessModel::CheckBeforeBillDel() { return RunCheckSQL(billCfg_.Data.BeforeDelSQL); }
 
 bool TASSERTBusinessModel::BeforeDelete() {
+    KeepDeletedHead();
     return CheckBeforeBillDel() && platform::TAllFunctionBillBusinessModel::BeforeDelete();
 }
 

@@ -238,6 +238,13 @@ protected:
     std::vector<std::string> saveSteps_;
     platform::TK8BillCfg billCfg_;
     std::optional<platform::TQELAppOptInfoItem> cfgItem_;
+    // The facts of a head being deleted, for its deletion record.
+    struct TDeletedHead {
+        platform::TGUID RowGUID;
+        int32_t BillType = 0;
+        int32_t OrgID = 0;
+    } deleted_;
+    void KeepDeletedHead();
     assets_jobs::TASSERTFilter cardFilter_;
     assets_jobs::TBillsFilter billsFilter_;
 };

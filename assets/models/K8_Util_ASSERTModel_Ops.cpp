@@ -146,6 +146,18 @@ void TASSERTBusinessModel::EditBillDelRec(const platform::TGUID& rowGUID, int32_
     platform::SimpleCall(rec, 0, AssetServiceID);
 }
 
+void TASSERTBusinessModel::KeepDeletedHead() {
+    deleted_ = {};
+    platform::TK8CacheItem* head = GetMasterCacheItem();
+    if (!head) return;
+    auto guid = head->FindFieldByColumnID(platform::bcRowGuid);
+    auto tag = head->FindFieldByColumnID(platform::bcBillTag);
+    auto org = head->FindFieldByColumnID(platform::bcOrgID);
+    if (guid.Item() && !guid.IsNull() && !guid.AsString().empty()) deleted_.RowGUID = guid.AsGUID();
+    deleted_.BillType = tag.Item() ? tag.AsInteger() : 0;
+    deleted_.OrgID = org.Item() ? org.AsInteger() : 0;
+}
+
 void TASSERTBusinessModel::AfterDelete(int32_t rowID) {
     platform::TAllFunctionBillBusinessModel::AfterDelete(rowID);
     TK8AssetTabsFilter notice;
@@ -153,14 +165,9 @@ void TASSERTBusinessModel::AfterDelete(int32_t rowID) {
     notice.Data.CardID = rowID;
     notice.Data.Sender = this;
     DoFilterObject(notice, 5);
-    platform::TK8CacheItem* head = GetMasterCacheItem();
-    if (!head) return;
-    auto guid = head->FindFieldByColumnID(platform::bcRowGuid);
-    auto tag = head->FindFieldByColumnID(platform::bcBillTag);
-    auto org = head->FindFieldByColumnID(platform::bcOrgID);
-    EditBillDelRec(guid.Item() && !guid.IsNull() ? guid.AsGUID() : platform::TGUID{},
-                   tag.Item() ? tag.AsInteger() : 0, org.Item() ? org.AsInteger() : 0,
-                   GetMasterCtrlColumnSets().TableID(), true, true);
+    // The head is gone from the view by now: its facts were kept before.
+    EditBillDelRec(deleted_.RowGUID, deleted_.BillType, deleted_.OrgID, GetMasterCtrlColumnSets().TableID(), true,
+                   true);
 }
 
 void TASSERTBusinessModel::BeforeDelRow(uint32_t table, int index) {
@@ -558,13 +565,14 @@ bool TASSERTBusinessModel::GetBillAuditData(const std::vector<int>& states) {
     auto guid = head->FindFieldByColumnID(platform::bcRowGuid);
     if (!guid.Item() || guid.IsNull() || guid.AsString().empty()) return false;
     platform::TK8UIContext& context = platform::CurrentUIContext();
-    std::string sql = "select * from GD_BillAudit_H where BillGUID = " + context.GUIDToSqlStr(guid.AsGUID());
+    // The GUID is bound in the form the GUID columns store.
+    std::string sql = "select * from GD_BillAudit_H where BillGUID = ?";
     if (!states.empty()) {
         std::string part;
         for (int s : states) part += " or AuditState = " + std::to_string(s);
         sql += " and (" + part.substr(3) + ")";
     }
-    return !context.OpenRecordSet(sql)->Eof();
+    return !context.OpenRecordSet(sql, {platform::Variant(platform::GUIDToString(guid.AsGUID()))})->Eof();
 }
 
 void TASSERTBusinessModel::UpdateBillState(int state) {
@@ -572,8 +580,9 @@ void TASSERTBusinessModel::UpdateBillState(int state) {
     if (!head) return;
     platform::TK8UIContext& context = platform::CurrentUIContext();
     auto guid = head->FindFieldByColumnID(platform::bcRowGuid);
-    context.ExecuteSQL(fmt::format("update {0} set {1} = {2} where G_id ={3}", GetMasterCtrlColumnSets().TableLabel().TableName(),
-                                   "ShenPZTID", state, context.GUIDToSqlStr(guid.Item() ? guid.AsGUID() : platform::TGUID{})));
+    context.ExecuteSQL(fmt::format("update {0} set {1} = {2} where G_id =?", GetMasterCtrlColumnSets().TableLabel().TableName(),
+                                   "ShenPZTID", state),
+                       {platform::Variant(platform::GUIDToString(guid.Item() ? guid.AsGUID() : platform::TGUID{}))});
     if (!context.OpenRecordSet(fmt::format("select StdCode, StdName from JC_AuditState where RwID = {}", state))->Eof())
         if (auto* f = HeadField(*this, "ShenPZTID")) f->SetAsInteger(state);
     RefreshCtrlColumnSets(GetMasterCtrlColumnSets().TableID());

@@ -1,0 +1,301 @@
+// The asset bill model base on the shared asset fixture: the action table
+// and its enabling per bill state, blank rows, deletion records, the
+// approval check of the finance-ministry edition, batch copy, the formula
+// function, the script wrapper, count-sheet codes and the conditions.
+
+#include <gtest/gtest.h>
+
+#include "AssetFixture.h"
+#include "K8_Job_ASSERT.h"
+#include "K8_Util_ASSERTModel_Bills.h"
+#include "platform/billdesign/billformula.h"
+#include "platform/billdesign/bizmodel.h"
+#include "platform/scriptpack/objectwrapper.h"
+
+using namespace assets_models;
+using namespace assets_jobs;
+
+namespace {
+
+// A decrease bill (head with ConfirmFlag, details) and a bill whose head
+// has no ConfirmFlag, on the asset model base.
+class TDecBaseModel : public TASSERTBusinessModel {
+public:
+    K8_BILLMODEL(TDecBaseModel, 0x7E6A0311, 9311);
+};
+class TNoFlagModel : public TASSERTBusinessModel {
+public:
+    K8_BILLMODEL(TNoFlagModel, 0x7E6A0312, 9312);
+};
+
+}  // namespace
+
+K8_REGISTER_BILLMODELS(TDecBaseModel, TNoFlagModel);
+
+namespace {
+
+class AssetBaseTest : public ::testing::Test {
+protected:
+    explicit AssetBaseTest(platform::TAppSettings settings = {}) : f(std::move(settings)) {
+        dec.StdCode = "01";
+        dec.BillName = "资产减少单";
+        dec.ModelID = TDecBaseModel::K8ModelID;
+        dec.MasterTableID = tbl_GD_AssetDec_H;
+        dec.DetialTableID = tbl_GD_AssetDec_I;
+        dec.TableRelation = 1;
+        platform::SaveBillFormat(dec);
+        noFlag.StdCode = "02";
+        noFlag.BillName = "分类";
+        noFlag.ModelID = TNoFlagModel::K8ModelID;
+        noFlag.MasterTableID = tbl_JC_AssetCatalog;
+        platform::SaveBillFormat(noFlag);
+    }
+    std::unique_ptr<TASSERTBusinessModel> Open(uint32_t classID, const platform::TBillFormat& format) {
+        auto m = platform::CreateBillModel(classID, nullptr, &format);
+        return std::unique_ptr<TASSERTBusinessModel>(static_cast<TASSERTBusinessModel*>(m.release()));
+    }
+
+    assets_jobs::testkit::TAssetFixture f;
+    platform::TBillFormat dec, noFlag;
+};
+
+// The action table in its order of definition: ID, and "-" for the hidden.
+std::string ActionTable(TASSERTBusinessModel& m) {
+    std::string out;
+    for (const auto& item : m.ActionItems()) {
+        if (item->Style == 3) out += "| ";
+        else out += (item->Visible ? "" : "-") + std::to_string(item->ActionID) + " ";
+    }
+    return out;
+}
+
+TEST_F(AssetBaseTest, ActionTableInDefinitionOrder) {
+    auto m = Open(TDecBaseModel::K8ClassID, dec);
+    // The configuration of a new bill type shows 卡片 (9219).
+    EXPECT_EQ(ActionTable(*m),
+              "1025 1054 1026 -9230 -9227 -9240 1028 1027 1050 -9228 9217 -9218 9219 -9229 9224 9220 -9225 -9222 "
+              "-9226 -9238 -9233 -9234 -9239 -9235 -9236 -9237 | -9223 1029 1052 | 1037 | 1038 1039 1040 1041 1042 "
+              "1043 -1051 -9221 | 1044 ");
+    auto* confirm = m->FindAction(aaConfirm);
+    EXPECT_EQ(confirm->Caption, "确认");
+    EXPECT_EQ(confirm->ShortCut, "Ctrl+Q");
+    EXPECT_EQ(confirm->ImageIndex, 44);
+    // Without detail tables there is no 删行 and no separator after it.
+    auto n = Open(TNoFlagModel::K8ClassID, noFlag);
+    EXPECT_EQ(n->FindAction(platform::baDeleteRow), nullptr);
+}
+
+// Enabled actions per bill state: E enabled, . disabled.
+std::string Enabled(TASSERTBusinessModel& m) {
+    m.UpdateActions();
+    std::string out;
+    for (int id : {aaModifyContract, aaModifyDetail, aaApprovalStart, aaConfirm, aaUnConfirm, aaCard, aaCheckImport,
+                   aaCardChange, aaAuditExport, aaMultiCopy, aaBillCfg})
+        out += m.FindAction(id)->Enabled ? 'E' : '.';
+    return out;
+}
+
+TEST_F(AssetBaseTest, EnablingPerBillStateWithAndWithoutConfirmFlag) {
+    auto m = Open(TDecBaseModel::K8ClassID, dec);
+    std::vector<std::string> got;
+    ASSERT_TRUE(m->AddBill());
+    got.push_back("new " + Enabled(*m));
+    ASSERT_TRUE(m->SaveBill());
+    got.push_back("stored " + Enabled(*m));
+    f.session.Context().ExecuteSQL("update GD_AssetDec_H set ConfirmFlag = 1");
+    ASSERT_TRUE(m->FindBill(m->GetMasterCtrlColumnSets().FieldByName("RwID").AsInteger()));
+    got.push_back("confirmed " + Enabled(*m));
+    EXPECT_EQ(got, (std::vector<std::string>{"new .....EE...E", "stored ..EE....EEE", "confirmed EE..E..E..E"}));
+    // The rules leave the state alone without the column (批量 is disabled).
+    auto n = Open(TNoFlagModel::K8ClassID, noFlag);
+    for (const auto& item : n->ActionItems()) item->Enabled = true;
+    n->UpdateActions();
+    EXPECT_TRUE(n->FindAction(aaConfirm)->Enabled);
+    EXPECT_TRUE(n->FindAction(aaUnConfirm)->Enabled);
+    EXPECT_FALSE(n->FindAction(aaMultiCopy)->Enabled);
+}
+
+TEST_F(AssetBaseTest, BillWithoutConfirmFlagIsNeverModifiedOrDeleted) {
+    auto n = Open(TNoFlagModel::K8ClassID, noFlag);
+    f.session.User().ExpectHint(MsgConfirmedNoModify).ExpectHint(MsgConfirmedNoDelete);
+    EXPECT_FALSE(n->BillCanModify());
+    EXPECT_FALSE(n->BillCanDelete());
+}
+
+// A row with a shown non-blank cell stays; one whose only values sit in
+// hidden columns goes.
+TEST_F(AssetBaseTest, BlankRowsByShownCells) {
+    auto m = Open(TDecBaseModel::K8ClassID, dec);
+    ASSERT_TRUE(m->AddBill());
+    auto& d = m->GetDetailCtrlColumnSets();
+    for (const char* hidden : {"RwID", "MstrID"})
+        d.FindColumnSet(hidden)->SetOptions(d.FindColumnSet(hidden)->Options() | platform::ccoHidden);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(m->InsertItem(0, -1));
+    d.SetIndexSilently(0);
+    d.FieldByName("MstrID").SetAsInteger(7);  // a value in a hidden column only
+    d.SetIndexSilently(1);
+    d.FieldByName("CardID").SetAsInteger(8);
+    m->DeleteBlankRows();
+    ASSERT_EQ(d.RowCount(), 1);
+    d.SetIndexSilently(0);
+    EXPECT_EQ(d.FieldByName("CardID").AsInteger(), 8);
+}
+
+// Deleting a stored bill records it with the module service and tells the card screens.
+TEST_F(AssetBaseTest, DeletionIsRecorded) {
+    auto card = Open(TASSERTBsnsModel_Card::K8ClassID, f.cardFormat);
+    ASSERT_TRUE(card->FindBill(3));
+    EXPECT_TRUE(card->DelBill());
+    auto sent = f.service.SentCalls<TBillDelRecData>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(platform::GUIDToString(sent[0].RowGUID), "{00000000-0000-0000-0000-000000000103}");
+    EXPECT_EQ(sent[0].ModelID, f.cardFormat.RwID);
+    EXPECT_EQ(sent[0].RowIntValue, 1);
+    EXPECT_EQ(sent[0].TableID, int32_t(tbl_GD_AssetCard_H));
+    EXPECT_EQ(sent[0].ActType, brtDel);
+    EXPECT_TRUE(sent[0].DelFlag);
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H where RwID = 3"), 0);
+}
+
+// The finance-ministry edition: a bill in an approval flow is not modified.
+class KvdBaseTest : public AssetBaseTest {
+protected:
+    KvdBaseTest() : AssetBaseTest({{"AppVer_ZCGL_KVD", "1"}}) {}
+};
+
+TEST_F(KvdBaseTest, ApprovalRowsBlockModifyAndDelete) {
+    auto card = Open(TASSERTBsnsModel_Card::K8ClassID, f.cardFormat);
+    ASSERT_TRUE(card->FindBill(3));
+    f.session.Context().ExecuteSQL(
+        "insert into GD_BillAudit_H (RwID, Ident, BillGUID, AuditState) values (1, 'A1', "
+        "'{00000000-0000-0000-0000-000000000103}', 4)");
+    f.session.User().ExpectHint(MsgAuditedNoModify);
+    EXPECT_FALSE(card->BillCanModify());
+    // State 4 does not block deleting.
+    EXPECT_TRUE(card->BillCanDelete());
+    f.session.Context().ExecuteSQL("update GD_BillAudit_H set AuditState = 3");
+    f.session.User().ExpectHint(MsgAuditedNoDelete);
+    EXPECT_FALSE(card->BillCanDelete());
+    f.session.User().ExpectHint(MsgAlreadySubmitted);
+    f.session.Context().ExecuteSQL("update GD_BillAudit_H set AuditState = 1");
+    card->ExecuteAction(aaAuditSubmit);
+}
+
+// Batch copy: N counts the saved card; a cancelled progress keeps the
+// copies made; 1 or a non-number copies nothing; each ends with the suggestion.
+TEST_F(AssetBaseTest, BatchCopyOfCards) {
+    auto card = Open(TASSERTBsnsModel_Card::K8ClassID, f.cardFormat);
+    ASSERT_TRUE(card->FindBill(3));
+    f.session.User().ExpectInput("请输入同批卡片的总数量，包含当前已保存的卡片", "3").ExpectHint(MsgSuggestCardConfirm);
+    ASSERT_TRUE(card->ExecuteAction(aaMultiCopy));
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H where StdName = '公务用车'"), 3);
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H where StdName = '公务用车' and ConfirmFlag = 0"), 3);
+    EXPECT_EQ(f.Count("select count(distinct G_id) from GD_AssetCard_H"), 5);
+    EXPECT_FALSE(card->Copying());
+
+    f.session.User().CancelProgress("正在复制第[2]...");
+    f.session.User().ExpectHint(MsgSuggestCardConfirm);
+    EXPECT_EQ(card->MultiCopy(5), 1);
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H where StdName = '公务用车'"), 4);
+    f.session.User().ExpectHint(MsgSuggestCardConfirm);
+    EXPECT_EQ(card->MultiCopy(1), 0);
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H"), 6);
+}
+
+TEST_F(AssetBaseTest, FormulaAnswersTheCardBeingEdited) {
+    auto card = Open(TASSERTBsnsModel_Card::K8ClassID, f.cardFormat);
+    ASSERT_TRUE(card->AddBill());
+    auto& h = card->GetMasterCtrlColumnSets();
+    h.FieldByName("QTY").SetAsFloat(1);
+    h.FieldByName("DPRCTWayID").SetAsInteger(195);
+    h.FieldByName("OrgnValue").SetAsFloat(9600);
+    h.FieldByName("ExptMonth").SetAsInteger(96);
+    platform::Variant result;
+    bool found = false;
+    for (platform::TFunctions* set : card->FunctionSets())
+        if (auto* fn = set->Find("GD_AssertDPRCTValue")) {
+            (*fn)(*card, {platform::Variant(5)}, result);
+            found = true;
+        }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(result.AsDouble(), 100.0);
+    bool catalogued = false;
+    for (const auto& e : platform::BillDsgnFormulars())
+        if (e.Name == "GD_AssertDPRCTValue" && e.Category == "固定资产函数" && e.Caption == "计算折旧金额") catalogued = true;
+    EXPECT_TRUE(catalogued);
+}
+
+TEST_F(AssetBaseTest, ScriptWrapperFourCases) {
+    using platform::scriptpack::ObjectWrappers;
+    auto card = Open(TASSERTBsnsModel_Card::K8ClassID, f.cardFormat);
+    ASSERT_TRUE(card->FindBill(3));
+    platform::scriptpack::TCustomObjectWrapper* w = ObjectWrappers().Find(typeid(TASSERTBsnsModel_Card));
+    ASSERT_NE(w, nullptr);
+    platform::Variant r;
+    // Not an asset bill model: Null.
+    platform::TK8BusinessModel other;
+    w->CallMethod(&other, typeid(TASSERTBusinessModel), "CONFIRM", {}, r);
+    EXPECT_TRUE(r.IsNull());
+    // UnConfirm of an unconfirmed bill: false, no dialog.
+    w->CallMethod(card.get(), typeid(TASSERTBusinessModel), "UNCONFIRM", {}, r);
+    EXPECT_FALSE(r.IsNull());
+    EXPECT_FALSE(r.AsBoolean());
+    // Confirm: the dialog and the call as from the action.
+    f.session.User().ExpectAsk(MsgConfirmAsk, true);
+    w->CallMethod(card.get(), typeid(TASSERTBusinessModel), "CONFIRM", {}, r);
+    EXPECT_TRUE(r.AsBoolean());
+    EXPECT_EQ(f.service.CallCount<TK8ASSERTConfirmSPCData>(), 1);
+    // Another name: Null.
+    r = platform::Variant(1);
+    w->CallMethod(card.get(), typeid(TASSERTBusinessModel), "PRINT", {}, r);
+    EXPECT_TRUE(r.IsNull());
+}
+
+// Count-sheet codes are values in the condition, quoted by the SQL layer
+// (the RAHM edition passes the list to the card fetch).
+class RahmBaseTest : public AssetBaseTest {
+protected:
+    RahmBaseTest() : AssetBaseTest({{"AppVer_ZCGL_RAHM", "1"}}) {}
+};
+
+TEST_F(RahmBaseTest, CountSheetCodesAreQuoted) {
+    auto m = Open(TDecBaseModel::K8ClassID, dec);
+    ASSERT_TRUE(m->AddBill());
+    std::string seen;
+    class TCatcher : public platform::TQELFilterParticipant {
+    public:
+        std::string* out = nullptr;
+        void DefineObjFilter(platform::TQELObjFilterDefiner& d) override { d.Define(this, &TCatcher::On); }
+        void On(platform::TQELFilterEvent&, TASSERTFilter& msg) { *out = msg.Data.CondSQL; }
+    } catcher;
+    catcher.out = &seen;
+    catcher.RegisterObjFilter();
+    std::vector<std::vector<std::string>> grid(5, std::vector<std::string>(6));
+    grid[2][1] = "001";
+    grid[3][1] = "x') or ('1'='1";
+    // The last row is not read; blank codes add nothing.
+    grid[4][1] = "999";
+    m->DoCheckImport(grid);
+    EXPECT_EQ(seen, " and BillCode in ('001','x'') or (''1''=''1')  and  OrgID in (1,2)");
+    EXPECT_EQ(m->CardFilter().Data.CondSQL, "");
+    // Without a code nothing is fetched.
+    seen.clear();
+    m->DoCheckImport(std::vector<std::vector<std::string>>(4, std::vector<std::string>(6)));
+    EXPECT_EQ(seen, "");
+}
+
+TEST_F(AssetBaseTest, ConstantsOfExtraSql) {
+    auto m = Open(TDecBaseModel::K8ClassID, dec);
+    std::string text = "select :CurOrgUnitID :AddFlag 'x' ; :EXEC p";
+    m->ReplaceConstStr(text);
+    EXPECT_EQ(text, "select 1 || 'x' ; execute immediate p");
+}
+
+TEST_F(AssetBaseTest, BrowseFilterOfTheLoginUnitAndBelow) {
+    auto m = Open(TASSERTBusinessModel::K8ClassID, f.cardFormat);
+    bool flag = true;
+    std::string filter;
+    EXPECT_EQ(m->GetBrowseBillFilter("A", flag, filter), " 1=1 and  A.OrgID in (1,2)");
+}
+
+}  // namespace
