@@ -157,6 +157,17 @@ constexpr TQELColumnLabelData kAuditStepColumns[] = {
     {"AuditDate", "审批日期", "", "", 0, 0, 0, audit_AuditDate, 0, 0, 0, dtDateTime, 0x10, {}},
 };
 
+constexpr TQELTableLabelData kCHGItemTable = {"JC_AssetCHGItm", "变动项目", tbl_JC_AssetCHGItm, 0, 0, RowClassOf(8), 0,
+                                              platform::tkCode, 4, 0};
+constexpr TQELColumnLabelData kCHGItemColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"StdCode", "变动项目标识", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x16, {}},
+    {"StdName", "变动项目名称", "''", "", 0, 0, 0, 8, 100, 0, 0, dtString, 0x12, {}},
+    {"StartFlag", "启用", "1", "", 0, 0, 0, 30, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"CHGColID", "卡片列ID", "0", "", 0, 0, 0, 31, 0, 0, 0, dtInteger, 0x10, {}},
+    {"ColDataType", "列类型", "0", "", 0, 0, 0, 32, 0, 0, 0, dtInteger, 0x10, {}},
+};
+
 constexpr TQELTableDef kAssetTables[] = {
     {&kCardTable, kCardColumns},
     {&kDecHeadTable, kDecHeadColumns},
@@ -166,6 +177,7 @@ constexpr TQELTableDef kAssetTables[] = {
     {&kCardItemTable, kCardItemColumns},
     {&kCatalogTable, kCatalogColumns},
     {&kAuditStateTable, kAuditStateColumns},
+    {&kCHGItemTable, kCHGItemColumns},
 };
 
 const platform::TTableCatalogueRegistrar kAssetCatalogue(kAssetTables, AssetTblbStructVrsn, AssetServiceID);

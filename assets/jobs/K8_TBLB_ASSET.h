@@ -30,6 +30,7 @@ inline constexpr uint32_t tbl_GD_BillAudit_H = 0x11433;  // 单据审批 (70707)
 inline constexpr uint32_t tbl_GD_BillAudit_I = 0x11434;  // 单据审批明细 (70708): approval steps
 inline constexpr uint32_t tbl_JC_AssetCatalog = 0x11413; // 资产分类目录 (70675)
 inline constexpr uint32_t tbl_JC_AuditState = 0x11435;   // 审批状态 (70709)
+inline constexpr uint32_t tbl_JC_AssetCHGItm = 0x11405;  // 变动项目 (70661)
 
 // Column IDs of GD_AssetCard_H.
 enum TAssetCardColumn : int16_t {
