@@ -115,7 +115,7 @@ void TK8Shell::OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db) {
 
 void TK8Shell::DefineBillCommands() {
     Define("bill",
-           "bill open <模型号|0x类标识> [行ID] | bill set [行] <字段> <值> | bill show | bill sample",
+           "bill open <模型号|0x类标识> [行ID] | bill set [行] <字段> <值> | bill pick <字段> <编码> | bill show | bill sample",
            "单据：按单据模型号或模型类打开单据（缺省新增，给行ID时装入），以用户输入设置表头字段或第几行明细的字段，"
            "打印表头与明细；sample 安装示例单据（模型号 9901）。保存、删除等用 exec。",
            [this](const Args& a) { CmdBill(a); });
@@ -200,6 +200,22 @@ void TK8Shell::CmdBill(const Args& a) {
         frame->View()->RefreshGrid();
         if (!taken) throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"。", field, value));
         s << field << " = " << cs->DisplayText() << "\n";
+    } else if (sub == "pick") {
+        // A head column's lookup: the referenced table's row of that code is picked.
+        if (a.size() != 3) throw EQELException("用法：" + commands_["bill"].Usage);
+        auto* frame = CurrentBillFrame(current_);
+        platform::TBizModel& m = *frame->Model();
+        platform::TK8CtrlColumnSets& sets = m.GetMasterCtrlColumnSets();
+        platform::TK8CtrlColumnSet* cs = sets.FindColumnSet(a[1]);
+        if (!cs || !cs->RefTableID())
+            throw EQELException(fmt::format("表 {} 没有引用字段 {}。", sets.TableLabel().TableName(), a[1]));
+        if (!m.IsEditing()) throw EQELException("单据不在编辑状态；先 exec 新增 或 exec 修改。");
+        platform::TK8CacheItem* row =
+            platform::CurrentUIContext().LookUpBaseData(cs->RefTableID(), platform::bcCode, platform::Variant(a[2]));
+        if (!row) throw EQELException(fmt::format("没有编码为 {} 的引用数据。", a[2]));
+        platform::RunUserStep([&] { sets.QueryRefData(*cs, {row}, [](const auto& rows) { return rows; }); });
+        frame->View()->RefreshGrid();
+        s << a[1] << " = " << cs->DisplayText() << "\n";
     } else if (sub == "show") {
         s << CurrentBillFrame(current_)->View()->DumpBill();
     } else {
