@@ -188,7 +188,7 @@ bool TASSERTBusinessModel::BeforeSave() {
         platform::TK8UIContext* context = platform::FindCurrentUIContext();
         if (date && year && context && !date->IsNull()) {
             const int billYear = platform::YearOf(date->AsDateTime());
-            if (billYear != context->GetCurrYear() && (year->IsNull() || year->AsString().empty()))
+            if (billYear != context->GetCurrYear() && (year->IsNull() || year->AsString().empty() || year->AsString() == "0"))
                 year->SetAsInteger(billYear);
         }
     }

@@ -119,11 +119,13 @@ public:
     virtual void DoEditCard(assets_jobs::TK8AssetTabsFilter& request, bool& handled);
     virtual void SetCodeInfoRec(assets_jobs::TCodeInfoRec& info) { (void)info; }
     virtual bool CardsCanSelected() { return true; }
-    virtual int64_t DefineConfirmResID() { return 0; }
-    virtual int64_t DefineSaveResID() { return 0; }
-    virtual int64_t DefineAddResID() { return 0; }
-    virtual int64_t DefineModifyResID() { return 0; }
-    virtual int64_t DefineDeleteResID() { return 0; }
+    // Rights of the operations: the configuration's button rights (0 when
+    // the button is not under rights).
+    virtual int64_t DefineConfirmResID() { return billCfg_.GetResID(5); }
+    virtual int64_t DefineSaveResID() { return billCfg_.GetResID(2); }
+    virtual int64_t DefineAddResID() { return billCfg_.GetResID(0); }
+    virtual int64_t DefineModifyResID() { return billCfg_.GetResID(1); }
+    virtual int64_t DefineDeleteResID() { return billCfg_.GetResID(3); }
     virtual int64_t DefineBillCfgResID() { return BillCfgResID; }
     // The configuration's save-check SQL; its messages are shown and refuse.
     virtual bool CheckBeforeBillSave();

@@ -299,3 +299,104 @@ TEST_F(AssetBaseTest, BrowseFilterOfTheLoginUnitAndBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The card's save path per installation: the steps it went through, the last
+// one the first that failed (or "check" on success), and the year column.
+TEST(AssetSavePath, FirstFailingStepPerCase) {
+    struct Case {
+        const char* name;
+        platform::TAppSettings settings;
+        bool denySave;
+        const char* hint;
+        const char* lastStep;
+        bool saved;
+        int year;  // ZTYear after the save of a card dated 2025
+    };
+    const Case cases[] = {
+        {"plain", {}, false, nullptr, "check", true, 0},
+        {"asset edition fills the year", {{"AppVer_ZCGL", "1"}}, false, nullptr, "check", true, 2025},
+        {"save right refused", {}, true, MsgNoRight, "right", false, 0},
+        {"bottom-up mode without several units", {{"AppMode_SupOrgDownToUp", "1"}}, false, MsgNoOrgUnit,
+         "organisation", false, 0},
+        {"summary account set", {{"AccountSetKind", "1"}}, false, MsgSummaryAccountSet, "account set", false, 0},
+        {"summary account set, PERY", {{"AccountSetKind", "1"}, {"AppVer_ZCGL_PERY", "1"}}, false, nullptr,
+         "check", true, 0},
+        {"summary account set, leaf unit in the filtered mode",
+         {{"AccountSetKind", "1"}, {"AppMode_FilterOrg", "1"}}, false, MsgSummaryAccountSet, "account set", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        assets_jobs::testkit::TAssetFixture f(c.settings);
+        auto m = platform::CreateBillModel(TASSERTBsnsModel_Card::K8ClassID, nullptr, &f.cardFormat);
+        auto& card = static_cast<TASSERTBsnsModel_Card&>(*m);
+        card.BillCfg().Data.ButtonAthrztns = {{2, 0x3002}};
+        if (c.denySave) f.session.Context().GetAthrztnProvider().Deny(0x3002);
+        // A stored card modified (adding runs the same organisation checks first).
+        ASSERT_TRUE(card.FindBill(3));
+        ASSERT_TRUE(card.ModBill());
+        auto& h = card.GetMasterCtrlColumnSets();
+        h.FieldByName("StdName").SetAsString("档案柜");
+        h.FieldByName("BillDate").SetAsDateTime(platform::EncodeDate(2025, 12, 20));
+        if (c.hint) f.session.User().ExpectHint(c.hint);
+        EXPECT_EQ(card.SaveBill(), c.saved);
+        EXPECT_EQ(card.SaveSteps().back(), c.lastStep);
+        EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H where StdName = '档案柜'"), c.saved ? 1 : 0);
+        if (c.saved) {
+            EXPECT_EQ(h.FieldByName("ZTYear").AsInteger(), c.year);
+        }
+        f.session.User().Verify();
+    }
+}
+
+// A check clause naming the detail table runs once per detail row; a
+// statement that is not a SELECT never blocks.
+TEST(AssetSavePath, CheckClauseLoopsOverTheDetailRows) {
+    assets_jobs::testkit::TAssetFixture f;
+    auto m = platform::CreateBillModel(TASSERTBsnsModel_Card::K8ClassID, nullptr, &f.cardFormat);
+    auto& card = static_cast<TASSERTBsnsModel_Card&>(*m);
+    card.BillCfg().Data.BeforeSaveSQL =
+        "{update GD_AssetCard_H set DPRCTState = 183 where RwID = :GD_AssetCard_H.RwID}"
+        "{select '设备' || :GD_AssetCard_I.StdName || '没有原值' from DUAL where :GD_AssetCard_I.OrgnValue = 0}";
+    ASSERT_TRUE(card.AddBill());
+    card.GetMasterCtrlColumnSets().FieldByName("StdName").SetAsString("机床");
+    for (const char* name : {"主机", "底座", "护罩"}) {
+        ASSERT_TRUE(card.InsertItem(0, -1));
+        auto& d = card.GetDetailCtrlColumnSets();
+        d.SetIndexSilently(d.RowCount() - 1);
+        d.FieldByName("StdName").SetAsString(name);
+        d.FieldByName("OrgnValue").SetAsFloat(std::string(name) == "主机" ? 100 : 0);
+    }
+    f.session.User().ExpectHint("\r\n设备底座没有原值\r\n设备护罩没有原值");
+    EXPECT_FALSE(card.SaveBill());
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H"), 3);
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_I"), 0);
+}
+
+// The card screens' queries on a bill whose head has no ConfirmFlag.
+TEST(AssetCardTabs, QueriesWithoutConfirmFlag) {
+    assets_jobs::testkit::TAssetFixture f;
+    platform::TBillFormat fmt;
+    fmt.StdCode = "09";
+    fmt.BillName = "分类";
+    fmt.ModelID = TNoFlagModel::K8ModelID;
+    fmt.MasterTableID = tbl_JC_AssetCatalog;
+    platform::SaveBillFormat(fmt);
+    auto m = platform::CreateBillModel(TNoFlagModel::K8ClassID, nullptr, &fmt);
+    auto& model = static_cast<TASSERTBusinessModel&>(*m);
+    ASSERT_TRUE(model.AddBill());
+    std::string out;
+    f.session.User().ExpectHint(MsgConfirmedNoModify).ExpectHint(MsgConfirmedNoDelete);
+    for (TNotifyType q : {ntQueryCardActionState, ntQueryModifyActionState, ntQueryDelActionState,
+                          ntQueryConfirmActionState, ntQuerySaveActionState}) {
+        TK8AssetTabsFilter request;
+        request.Data.NotifyType = q;
+        bool handled = false;
+        model.DoEditCard(request, handled);
+        out += !handled ? '-' : request.Data.NotifyType == ntYes ? 'Y' : 'N';
+    }
+    EXPECT_EQ(out, "YNNNY");
+}
+
+}  // namespace
