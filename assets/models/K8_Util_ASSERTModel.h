@@ -50,6 +50,13 @@ inline constexpr char MsgAlreadySubmitted[] = "此单据已经提交审批处理
 inline constexpr char MsgNoAuditResult[] = "没有审批结果！";
 inline constexpr char MsgNoOrgList[] = "无法查找到单位信息！";
 
+// The approval result frame's message: the bill's row GUID.
+class TK8AuditResultFilter : public platform::TQELCollection {
+public:
+    K8_CLASS(TK8AuditResultFilter, 0);
+    platform::TGUID BillGUID;
+};
+
 class TASSERTBusinessModel : public platform::TAllFunctionBillBusinessModel {
 public:
     K8_BILLMODEL(TASSERTBusinessModel, 0x12640010, 0);
@@ -143,6 +150,7 @@ public:
     virtual void AfterPostBillCfgFilter(platform::TK8BillCfgFilter& msg) { (void)msg; }
     virtual void BillsSelecting();
     virtual void BillsSelected();
+    virtual void AfterCardFormulaCheck(TASSERTBusinessModel& model, bool result) { (void)model; (void)result; }
     virtual bool BeforeBillVlidtd() { return true; }
     virtual void AfterBillVlidtd() {}
     virtual bool BeforeBillUnVlidtd() { return true; }
@@ -170,6 +178,11 @@ public:
     void DoBillCfg();
     // Count-sheet import (接收): the client's data transfer fills the grid.
     void CheckImport();
+    // The card's equipment rows loaded into it by the client.
+    void FetchCardEQPMTs(platform::TK8CacheItem& card);
+    // Checks a card against another bill type's formulas: the model's head
+    // takes the card; answers the model's confirm check.
+    bool CardFormulaCheck(TASSERTBusinessModel* model, const platform::TK8CacheItem* card);
 
     // ---- confirmation and deletion records
     bool DoVlidtd(bool flag);

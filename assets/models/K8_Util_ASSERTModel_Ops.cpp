@@ -22,6 +22,8 @@
 #include "platform/screens/msgbox.h"
 #include "platform/screens/progress.h"
 #include "platform/sql/sqlcompat.h"
+#include "platform/screens/gridview.h"
+#include "platform/transfer/transatom.h"
 
 namespace assets_models {
 
@@ -370,13 +372,54 @@ void TASSERTBusinessModel::DoCheckImport(const std::vector<std::vector<std::stri
 }
 
 void TASSERTBusinessModel::CheckImport() {
-    // The grid: row 1 carries the captions, the client's transfer adds the
-    // rows read from the user's file (column 1 the card code).
-    std::vector<std::vector<std::string>> grid(2, std::vector<std::string>(6));
+    // The count sheet's grid: six columns, the captions in row 1; the
+    // client's transfer fills it from the file the user picks.
+    platform::TK8GridView grid;
+    grid.SetColCount(6);
+    grid.SetRowCount(2);
     const char* captions[] = {"资产编号", "资产名称", "部    门", "盘点标志", "备    注"};
-    for (int c = 0; c < 5; ++c) grid[1][c + 1] = captions[c];
-    grid.emplace_back(6);
-    DoCheckImport(grid);
+    for (int c = 0; c < 5; ++c) grid.SetCells(c + 1, 1, captions[c]);
+    platform::sharedclient::TGridImport import(&grid, 1);
+    platform::sharedclient::TTransDataFilterAtom atom;
+    atom.Data.SourceClassID = CheckSheetTransKind;
+    atom.Data.Kind = platform::sharedclient::tdkReceive;
+    atom.GridObject = &import;
+    DoFilterObject(atom, 0);
+    std::vector<std::vector<std::string>> rows(size_t(grid.RowCount()), std::vector<std::string>(size_t(grid.ColCount())));
+    for (int r = 0; r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c) rows[size_t(r)][size_t(c)] = grid.Cells(c, r);
+    DoCheckImport(rows);
+}
+
+void TASSERTBusinessModel::FetchCardEQPMTs(platform::TK8CacheItem& card) {
+    cardFilter_.Data.ForCardEquipment = true;
+    cardFilter_.Data.NoUI = true;
+    cardFilter_.Card = &card;
+    try {
+        DoFilterObject(cardFilter_, 1);
+    } catch (...) {
+        cardFilter_.Card = nullptr;
+        throw;
+    }
+    cardFilter_.Card = nullptr;
+}
+
+bool TASSERTBusinessModel::CardFormulaCheck(TASSERTBusinessModel* model, const platform::TK8CacheItem* card) {
+    if (!model) throw platform::EQELException("TASSERTBusinessModel.CardFormulaCheck(BM is Nil)");
+    if (!card || !model->GetMasterCacheItem()) return false;
+    model->GetMasterCacheItem()->Assign(*card);
+    bool result = false;
+    model->BeginUpdate(1u << 0);
+    try {
+        platform::ExecuteFormular(*model, model->GetMasterCtrlColumnSets().TableID(), 61, 0);
+        result = platform::ExecuteFormular(*model, model->GetMasterCtrlColumnSets().TableID(), 13, 1);
+    } catch (...) {
+        model->EndUpdate();
+        throw;
+    }
+    model->EndUpdate();
+    AfterCardFormulaCheck(*model, result);
+    return model->CheckBill();
 }
 
 // ---- source bills ----------------------------------------------------------------------------
@@ -631,6 +674,10 @@ bool TASSERTBusinessModel::GetAuditResult() {
     }
     platform::TQELPrmtrObjFld* id = HeadField(*this, int16_t(platform::bcRwID));
     LoadBill(id ? id->AsInteger() : 0);
+    TK8AuditResultFilter shown;
+    auto guid = GetMasterCacheItem()->FindFieldByColumnID(platform::bcRowGuid);
+    shown.BillGUID = guid.Item() && !guid.IsNull() ? guid.AsGUID() : platform::TGUID{};
+    platform::GetFrameMgr().ShowModalFrame(GetOwnerFrame(), FrameAuditResult, &shown);
     return true;
 }
 

@@ -400,3 +400,76 @@ TEST(AssetCardTabs, QueriesWithoutConfirmFlag) {
 }
 
 }  // namespace
+
+#include <filesystem>
+
+#include "platform/datapack/dpkengine.h"
+#include "platform/datapack/taskpackages.h"
+#include "platform/screens/gridview.h"
+#include "platform/transfer/transatom.h"
+
+namespace {
+
+// The count sheet comes through the client's data transfer: its codes
+// (column 1 from row 2, the last row left out) select the cards.
+TEST_F(RahmBaseTest, CountSheetThroughTheTransfer) {
+    auto m = Open(TDecBaseModel::K8ClassID, dec);
+    ASSERT_TRUE(m->AddBill());
+    class TClient : public platform::TQELFilterParticipant {
+    public:
+        std::string cond;
+        int32_t kind = -1, flag = -1;
+        std::string caption;
+        void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
+            d.Define(this, &TClient::Transfer);
+            d.Define(this, &TClient::Cards);
+        }
+        void Transfer(platform::TQELFilterEvent&, platform::sharedclient::TTransDataFilterAtom& atom) {
+            kind = atom.Data.SourceClassID;
+            flag = atom.GridObject->Flag;
+            auto& g = *atom.GridObject->Grid;
+            caption = g.Cells(3, 1);
+            g.SetRowCount(5);
+            g.SetCells(1, 2, "0010000002026000011");
+            g.SetCells(1, 3, " ");
+            g.SetCells(1, 4, "0010000002026000025");  // the last row is not read
+        }
+        void Cards(platform::TQELFilterEvent&, TASSERTFilter& msg) { cond = msg.Data.CondSQL; }
+    } client;
+    client.RegisterObjFilter();
+    ASSERT_TRUE(m->ExecuteAction(aaCheckImport));
+    EXPECT_EQ(client.kind, 0x12640018);
+    EXPECT_EQ(client.flag, 1);
+    EXPECT_EQ(client.caption, "部    门");
+    EXPECT_EQ(client.cond, " and BillCode in ('0010000002026000011')  and  OrgID in (1,2)");
+}
+
+// 卡片导出: a confirmed card goes into a task data file the user names.
+TEST_F(AssetBaseTest, ConfirmedCardExportsToATaskFile) {
+    auto card = Open(TASSERTBsnsModel_Card::K8ClassID, f.cardFormat);
+    ASSERT_TRUE(card->FindBill(2));
+    card->UpdateActions();
+    EXPECT_TRUE(card->FindAction(aaExportCard)->Enabled);
+    const auto path = std::filesystem::temp_directory_path() / "asset_card_export.YVDX";
+    std::filesystem::remove(path);
+    f.session.User().ExpectSaveFile(path.string());
+    ASSERT_TRUE(card->ExecuteAction(aaExportCard));
+    ASSERT_TRUE(std::filesystem::exists(path));
+    platform::TDpkFile file;
+    file.FileName = path.string();
+    file.UnpackFile();
+    platform::TK8RootDataPackage root;
+    file.LoadContent(root);
+    ASSERT_EQ(root.Count(), 1);
+    std::filesystem::remove(path);
+    // Cancelling the dialog writes nothing.
+    f.session.User().ExpectFileDialogCancel(true);
+    ASSERT_TRUE(card->ExecuteAction(aaExportCard));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // An unconfirmed card is not exported.
+    ASSERT_TRUE(card->FindBill(3));
+    card->UpdateActions();
+    EXPECT_FALSE(card->FindAction(aaExportCard)->Enabled);
+}
+
+}  // namespace
