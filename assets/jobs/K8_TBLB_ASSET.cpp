@@ -121,6 +121,9 @@ constexpr TQELColumnLabelData kDecHeadColumns[] = {
     {"BillCode", "单据编号", "''", "", 0, 0, 0, dec_BillCode, 50, 0, 0, dtString, 0x12, {}},
     {"ConfirmFlag", "确认标志", "0", "", 0, 0, 0, dec_ConfirmFlag, 0, 0, 0, dtBoolean, 0x11, {}},
     {"Period", "会计期间", "0", "", 0, 0, 0, dec_Period, 0, 0, 0, dtInteger, 0x13, {}},
+    {"G_id", "行GUID", "''", "", 0, 0, 0, dec_RowGuid, 50, 0, 0, dtGuidText, 0x11, {}},
+    {"BillTag", "单据类型", "0", "", 0, 0, 0, dec_BillTag, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ShenPZTID", "审批状态", "0", "", tbl_JC_AuditState, 1, 0, dec_ShenPZTID, 0, 0, 0, dtInteger, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kDecItemTable = {"GD_AssetDec_I", "资产减少单明细", tbl_GD_AssetDec_I, 0, 0,

@@ -117,6 +117,9 @@ enum TAssetDecColumn : int16_t {
     dec_ConfirmFlag = 12,  // head
     dec_Period = 14,     // head
     dec_CardID = 32,     // detail: the decreased card
+    dec_RowGuid = -1,    // head: G_id
+    dec_BillTag = 13,    // head
+    dec_ShenPZTID = 20,  // head: approval state
 };
 
 // Column IDs of GD_BillAudit_H and GD_BillAudit_I. An approval step refers

@@ -686,8 +686,11 @@ void TASSERTBusinessModel::CloneAuditBill() {
     copying_ = true;
     try {
         ClearCopiedIdentity(*clone, true);
+        // The rejected bill is marked and stored (editing entered without the
+        // modify checks, which an approval row would refuse).
+        SetBillState(platform::bsEditing);
         if (auto* f = HeadField(*this, "ShenPZTID")) f->SetAsInteger(4);
-        if (!ModBill() || !SaveBill()) throw TRefileStopped();
+        if (!SaveBill()) throw TRefileStopped();
         BeginUpdate(1u << 1);
         try {
             AddBill();

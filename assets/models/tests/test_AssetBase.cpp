@@ -473,3 +473,54 @@ TEST_F(AssetBaseTest, ConfirmedCardExportsToATaskFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Approval: a rejected bill refiled is marked 4 and leaves a new unsaved
+// copy; submitting asks the client and marks the bill 1.
+TEST_F(AssetBaseTest, RefileAndSubmit) {
+    auto m = Open(TDecBaseModel::K8ClassID, dec);
+    ASSERT_TRUE(m->AddBill());
+    auto& h = m->GetMasterCtrlColumnSets();
+    h.FieldByName("BillCode").SetAsString("JS-7");
+    ASSERT_TRUE(m->InsertItem(0, -1));
+    m->GetDetailCtrlColumnSets().SetIndexSilently(0);
+    m->GetDetailCtrlColumnSets().FieldByName("CardID").SetAsInteger(3);
+    ASSERT_TRUE(m->SaveBill());
+    const int32_t id = h.FieldByName("RwID").AsInteger();
+
+    class TClient : public platform::TQELFilterParticipant {
+    public:
+        int submits = 0;
+        void DefineObjFilter(platform::TQELObjFilterDefiner& d) override { d.Define(this, &TClient::Audit); }
+        void Audit(platform::TQELFilterEvent&, TAuditProcFilter& msg) {
+            ++submits;
+            msg.Result = msg.ProcMode == 0 && msg.AuditData.BillGUIDs.size() == 1;
+        }
+    } client;
+    client.RegisterObjFilter();
+    m->UpdateActions();
+    ASSERT_TRUE(m->FindAction(aaAuditSubmit)->Enabled);
+    ASSERT_TRUE(m->ExecuteAction(aaAuditSubmit));
+    EXPECT_EQ(client.submits, 1);
+    EXPECT_EQ(f.Count("select ShenPZTID from GD_AssetDec_H where RwID = " + std::to_string(id)), 1);
+
+    // Rejected: refiled.
+    f.session.Context().ExecuteSQL("update GD_AssetDec_H set ShenPZTID = 3");
+    ASSERT_TRUE(m->FindBill(id));
+    m->UpdateActions();
+    ASSERT_TRUE(m->FindAction(aaRefile)->Enabled);
+    ASSERT_TRUE(m->ExecuteAction(aaRefile));
+    EXPECT_EQ(f.Count("select ShenPZTID from GD_AssetDec_H where RwID = " + std::to_string(id)), 4);
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetDec_H"), 1);
+    EXPECT_EQ(m->GetBillState(), 1);
+    EXPECT_EQ(h.FieldByName("RwID").AsInteger(), 0);
+    EXPECT_EQ(h.FieldByName("ShenPZTID").AsInteger(), 0);
+    EXPECT_EQ(m->GetDetailCtrlColumnSets().RowCount(), 1);
+    EXPECT_FALSE(m->Copying());
+    ASSERT_TRUE(m->SaveBill());
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetDec_H"), 2);
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetDec_I where CardID = 3"), 2);
+}
+
+}  // namespace
