@@ -524,3 +524,46 @@ TEST_F(AssetBaseTest, RefileAndSubmit) {
 }
 
 }  // namespace
+
+#include "platform/screens/frames.h"
+
+namespace {
+
+// A stand-in of the configuration dialog: it turns the card button on and answers OK.
+class TCfgDialogStandIn : public platform::TK8ClientBaseFrame {
+public:
+    K8_CLASS(TCfgDialogStandIn, 0x12630048);
+    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
+        TK8ClientBaseFrame::DefineObjFilter(d);
+        d.Define(this, &TCfgDialogStandIn::On);
+    }
+    void On(platform::TQELFilterEvent& e, platform::TK8BillCfgFilter& msg) {
+        if (e.Mode != 6) return;
+        labels = int(msg.MasterLabels.size() * 10 + msg.DetailLabels.size());
+        msg.BillCfg->Data.BeforeSaveSQL = "{select '不能保存' from DUAL where 1 = 0}";
+    }
+    static inline int labels = 0;
+};
+K8_REGISTER_FRAMES(TCfgDialogStandIn);
+
+// The configuration (its SQL runs on every save) opens only with right 9728
+// and is stored after the dialog's OK.
+TEST_F(AssetBaseTest, ConfigurationDialogNeedsItsRight) {
+    auto m = Open(TDecBaseModel::K8ClassID, dec);
+    f.session.Context().GetAthrztnProvider().Deny(BillCfgResID);
+    f.session.User().ExpectHint(MsgNoRight);
+    ASSERT_TRUE(m->ExecuteAction(aaBillCfg));
+    f.session.User().Verify();
+
+    f.session.Context().GetAthrztnProvider().Allow(BillCfgResID);
+    f.session.User().ExpectModalFrame(0x12630048, [](platform::TQELClientBaseFrame& frame) { frame.SetModalResult(1); });
+    ASSERT_TRUE(m->ExecuteAction(aaBillCfg));
+    // Head and detail tables of the bill; card head and card items as sources.
+    EXPECT_EQ(TCfgDialogStandIn::labels, 22);
+    platform::TK8BillCfg stored;
+    LoadAssetBillCfg(stored, TDecBaseModel::K8ModelID, m->BizType());
+    EXPECT_EQ(stored.Data.BeforeSaveSQL, "{select '不能保存' from DUAL where 1 = 0}");
+    EXPECT_EQ(stored.Data.SelMode, 2);
+}
+
+}  // namespace
