@@ -58,7 +58,6 @@ TK8_Frame_AssetBillCfg::TK8_Frame_AssetBillCfg() {
     CHGList.Columns = {{"选择", 40}, {"变动项目名称", 160}, {"变动项目标识", 120}};
     CZSBList.CheckBoxes = true;
     CZSBList.Columns = {{"选择", 40}, {"列名称", 120}, {"列标题", 160}, {"表ID", 60}};
-    MapList.Columns = {{"", 96}, {"目标表", 64}, {"目标字段", 64}, {"源表", 64}, {"源字段", 64}};
     LedgerCheck.SetCaption("需要生成台帐");
     GeneralQueryCheck.SetCaption("是否显示卡片选择功能中的“一般查询”页签");
     MultiSelCheck.SetCaption("是否允许“卡片选择”进行多选");
@@ -75,6 +74,17 @@ TK8_Frame_AssetBillCfg::TK8_Frame_AssetBillCfg() {
     UnConfirmMemo.SetCaption("反确认时扩展脚本：");
     BeforeConfirmMemo.SetCaption("确认前扩展脚本：");
     BeforeUnConfirmMemo.SetCaption("反确认前扩展脚本：");
+    LedgerTableCombo.OnChange = [this](TComponent&) {
+        if (filling_) return;
+        // Another table: its columns are offered and the card-ID column starts over.
+        const int index = LedgerTableCombo.ItemIndex();
+        cfg_->Data.LedgerCardTableID = index >= 0 ? std::any_cast<uint32_t>(LedgerTableCombo.Items(index).Object) : 0;
+        cfg_->Data.LedgerCardColumnID = 0;
+        LedgerColumnCombo.Clear();
+        if (index >= 0)
+            for (const TQELDBColumnLabel& c : TableLabelByID(cfg_->Data.LedgerCardTableID).GetColumns())
+                LedgerColumnCombo.AddItem(c.Caption(), c.ColumnID());
+    };
     OkAction.OnExecute = [this](TComponent&) { OkActionExecute(); };
     CancelAction.OnExecute = [this](TComponent&) { SetModalResult(mrCancel); };
     SelAllAction.OnExecute = [this](TComponent&) { for (auto& i : CHGList.Items) i.Checked = true; };
@@ -152,7 +162,14 @@ void TK8_Frame_AssetBillCfg::FillCardSelected(int kind) {
     filling_ = was;
     TailMemo.SetText(cfg_->GetTailSQL());
     FilterEdit.SetText(cfg_->GetFilters());
-    MapList.Clear();
+    MapGrid.SetDataEvent(nullptr);
+    MapGrid.SetColCount(5);
+    const auto& items = cfg_->GetCfgItems();
+    MapGrid.SetRowCount(1 + std::max<int>(1, int(items.size())));
+    MapGrid.ClearCells();
+    MapGrid.Columns(0).Width = MapGrid.Columns(1).Width * 3 / 2;
+    const char* captions[] = {"目标表", "目标字段", "源表", "源字段"};
+    for (int c = 0; c < 4; ++c) MapGrid.SetCells(c + 1, 0, captions[c]);
     auto caption = [this](uint32_t table, int16_t column, bool ofColumn) -> std::string {
         const TQELTableLabel* label = msg_ ? msg_->TableLabelByID(table) : nullptr;
         if (!label) return "";
@@ -160,10 +177,42 @@ void TK8_Frame_AssetBillCfg::FillCardSelected(int kind) {
         const auto* c = static_cast<const TQELDBTableLabel*>(label)->FindColumnLabel(column);
         return c ? c->Caption() : "";
     };
-    for (const TK8BillCfgItem& item : cfg_->GetCfgItems())
-        MapList.AddItem("", {caption(item.DestTableID, 0, false), caption(item.DestTableID, item.DestColumnID, true),
-                             caption(item.SrcTableID, 0, false), caption(item.SrcTableID, item.SrcColumnID, true)});
-    if (MapList.Items.empty()) MapList.AddItem("", {"", "", "", ""});
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int row = int(i) + 1;
+        MapGrid.SetCells(1, row, caption(items[i].DestTableID, 0, false));
+        MapGrid.SetCells(2, row, caption(items[i].DestTableID, items[i].DestColumnID, true));
+        MapGrid.SetCells(3, row, caption(items[i].SrcTableID, 0, false));
+        MapGrid.SetCells(4, row, caption(items[i].SrcTableID, items[i].SrcColumnID, true));
+    }
+    MapGrid.SetDataEvent(this);
+}
+
+void TK8_Frame_AssetBillCfg::BeforeDataChange(TK8GridView&, int, int, std::string&, bool&) {}
+
+void TK8_Frame_AssetBillCfg::AfterDataChange(TK8GridView& sender, int col, int row) {
+    if (filling_ || !msg_ || row < 1 || (col != 3 && col != 4)) return;
+    auto& items = cfg_->Data.Items;
+    if (size_t(row) > items.size()) return;  // the empty line of a configuration without items
+    TK8BillCfgItem& item = items[size_t(row) - 1];
+    const std::string text = Trim(sender.Cells(col, row));
+    if (col == 3) {
+        item.SrcTableID = 0;
+        item.SrcColumnID = 0;
+        if (text.empty()) return;
+        for (const TQELTableLabel* label : msg_->DetailLabels) {
+            if (label->Caption() != text) continue;
+            item.SrcTableID = label->TableID();
+            // A table that names no master table is the source of the selection.
+            const auto* link = static_cast<const TQELDBTableLabel*>(label)->FindColumnLabel(bcMstrID);
+            if (!link || link->RefTableID() == 0) cfg_->Data.SrcTableID = label->TableID();
+        }
+    } else {
+        item.SrcColumnID = 0;
+        const TQELTableLabel* label = msg_->TableLabelByID(item.SrcTableID);
+        if (text.empty() || !label) return;
+        for (const TQELDBColumnLabel& c : static_cast<const TQELDBTableLabel*>(label)->GetColumns())
+            if (c.Caption() == text) item.SrcColumnID = c.ColumnID();
+    }
 }
 
 void TK8_Frame_AssetBillCfg::FillFrameValues() {

@@ -13,6 +13,7 @@
 #include "platform/billdesign/billcfg.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/gridview.h"
 
 namespace assets_client {
 
@@ -21,7 +22,7 @@ std::string TailCode(int64_t number);
 // "0000000000000000000000AA" followed by the last eight hexadecimal digits.
 std::string ResourceString(int64_t resID);
 
-class TK8_Frame_AssetBillCfg : public platform::TK8ClientBaseFrame {
+class TK8_Frame_AssetBillCfg : public platform::TK8ClientBaseFrame, public platform::IGridDataEvent {
 public:
     K8_CLASS(TK8_Frame_AssetBillCfg, 0x12630048);
     TK8_Frame_AssetBillCfg();
@@ -44,7 +45,7 @@ public:
 
     platform::TRadioButton CardRadio{&CardSelTab, "rbCard"};
     platform::TRadioButton BillRadio{&CardSelTab, "rbBill"};
-    platform::TListView MapList{&CardSelTab, "sgMap"};
+    platform::TK8GridView MapGrid{&CardSelTab, "sgMap"};
     platform::TMemo TailMemo{&CardSelTab, "mmFilter"};
     platform::TEdit FilterEdit{&CardSelTab, "edAfterFilter"};
     platform::TLabel TailHint{&CardSelTab, "lbFilterHint"};
@@ -100,6 +101,10 @@ public:
     // row of Sys_PurFunRes and held by no button of the configuration.
     int32_t GetResId();
     void OkActionExecute();
+    // The mapping grid's edits: a source table (column 3) or source column
+    // (column 4) chosen by caption, or emptied.
+    void BeforeDataChange(platform::TK8GridView& sender, int col, int row, std::string& text, bool& accept) override;
+    void AfterDataChange(platform::TK8GridView& sender, int col, int row) override;
     void ReCalChgItemActionExecute();
 
 private:

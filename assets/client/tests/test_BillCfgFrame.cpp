@@ -162,3 +162,62 @@ TEST_F(BillCfgFrameTest, ChangeItemsOfTheCardChecked) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mapping lines: a source table chosen by caption (a table without master
+// becomes the selection's source), its column by caption; an emptied
+// source-table cell clears table and column.
+TEST_F(BillCfgFrameTest, MappingGridEdits) {
+    cfg.Data.SrcTableID = 0;
+    cfg.Data.Items = {{assets_jobs::tbl_GD_AssetDec_H, 6, assets_jobs::tbl_GD_AssetCard_H, 6}};
+    msg.DetailLabels.push_back(&platform::TableLabelByID(assets_jobs::tbl_GD_AssetCard_I));
+    Open([this](TK8_Frame_AssetBillCfg& dlg) {
+        auto& g = dlg.MapGrid;
+        EXPECT_EQ(g.Cells(1, 0), "目标表");
+        EXPECT_EQ(g.Cells(1, 1), "资产减少单");
+        EXPECT_EQ(g.Cells(2, 1), "单据编号");
+        EXPECT_EQ(g.Cells(3, 1), "资产卡片");
+        EXPECT_EQ(g.Cells(4, 1), "资产编号");
+        EXPECT_EQ(g.Columns(0).Width, g.Columns(1).Width * 3 / 2);
+        auto& item = dlg.FrameCfg()->Data.Items[0];
+        g.SetCells(3, 1, "");
+        EXPECT_EQ(item.SrcTableID, 0u);
+        EXPECT_EQ(item.SrcColumnID, 0);
+        g.SetCells(3, 1, "卡片附属设备");
+        EXPECT_EQ(item.SrcTableID, assets_jobs::tbl_GD_AssetCard_I);
+        EXPECT_EQ(dlg.FrameCfg()->Data.SrcTableID, 0u);
+        g.SetCells(3, 1, "资产卡片");
+        EXPECT_EQ(dlg.FrameCfg()->Data.SrcTableID, assets_jobs::tbl_GD_AssetCard_H);
+        g.SetCells(4, 1, "资产名称");
+        EXPECT_EQ(item.SrcColumnID, 8);
+        g.SetCells(4, 1, "");
+        EXPECT_EQ(item.SrcColumnID, 0);
+        g.SetCells(4, 1, "资产名称");
+        dlg.OkAction.Execute();
+    });
+    ASSERT_EQ(cfg.Data.Items.size(), 1u);
+    EXPECT_EQ(cfg.Data.Items[0].SrcColumnID, 8);
+    EXPECT_EQ(cfg.Data.SrcTableID, assets_jobs::tbl_GD_AssetCard_H);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BillCfgFrameTest, LedgerTableOffersItsColumns) {
+    Open([](TK8_Frame_AssetBillCfg& dlg) {
+        EXPECT_EQ(dlg.LedgerTableCombo.Count(), 1);
+        EXPECT_EQ(dlg.LedgerColumnCombo.Count(), 0);
+        dlg.LedgerTableCombo.UserSelect("资产减少单");
+        EXPECT_EQ(dlg.LedgerColumnCombo.Count(), platform::TableLabelByID(assets_jobs::tbl_GD_AssetDec_H).ColumnCount());
+        dlg.LedgerColumnCombo.UserSelect("单据编号");
+        dlg.LedgerCheck.SetChecked(true);
+        dlg.OkAction.Execute();
+    });
+    EXPECT_TRUE(cfg.Data.NeedLedger);
+    EXPECT_EQ(cfg.Data.LedgerCardTableID, assets_jobs::tbl_GD_AssetDec_H);
+    EXPECT_EQ(cfg.Data.LedgerCardColumnID, 6);
+}
+
+}  // namespace
