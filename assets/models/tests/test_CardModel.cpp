@@ -362,3 +362,80 @@ TEST_F(AdminCardTest, SaveDrawsCodeAndSuggestsConfirmation) {
 }
 
 }  // namespace
+
+#include "platform/datapack/dpkengine.h"
+#include "platform/screens/frames.h"
+
+namespace {
+
+// After 入账 the card goes on in a data package; a failure the client leaves
+// in the message is reported and the card stays confirmed.
+TEST_F(CardModelTest, ConfirmedCardGoesOnInADataPackage) {
+    class TClient : public platform::TQELFilterParticipant {
+    public:
+        std::string condition;
+        int32_t master = 0;
+        void DefineObjFilter(platform::TQELObjFilterDefiner& d) override { d.Define(this, &TClient::On); }
+        void On(platform::TQELFilterEvent&, platform::TDataPackFilterAtom& atom) {
+            condition = atom.Data.Condition;
+            master = atom.Data.MasterTableID;
+            atom.Data.ErrorText = "交换中心不可用。";
+        }
+    } client;
+    client.RegisterObjFilter();
+    Open();
+    ASSERT_TRUE(card->FindBill(3));
+    f.session.User().ExpectAsk(MsgConfirmAsk, true).ExpectHint("确定完成！但是，操作中出现如下情况：\r\n交换中心不可用。");
+    EXPECT_TRUE(card->DoVlidtd(false));
+    EXPECT_EQ(client.condition, " and RwID = 3");
+    EXPECT_EQ(client.master, int32_t(tbl_GD_AssetCard_H));
+    EXPECT_TRUE(Head().FieldByName("ConfirmFlag").AsBoolean());
+}
+
+// A new card from the card tree takes the chosen asset type.
+TEST_F(CardModelTest, NewCardTakesTheTypeOfTheCardTab) {
+    Open();
+    TK8AssetTabsFilter request;
+    request.Data.ModelID = 176;
+    request.Data.NotifyType = ntNewCard;
+    request.Data.TypeID = 5;
+    request.Data.TypeCode = "05";
+    request.Data.TypeName = "通用设备";
+    bool handled = false;
+    card->DoEditCard(request, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(request.Data.NotifyType, ntYes);
+    EXPECT_EQ(Head().FieldByName("TypeID").AsInteger(), 5);
+    EXPECT_EQ(Head().FieldByName("TypeName").AsString(), "通用设备");
+    EXPECT_TRUE(Head().FieldByName("IsNewCard").AsBoolean());
+    // A message for another model is left alone.
+    request.Data.ModelID = 177;
+    request.Data.NotifyType = ntNewCard;
+    handled = false;
+    card->DoEditCard(request, handled);
+    EXPECT_FALSE(handled);
+}
+
+// The depreciation dialog works on the message's card; after its OK the head shows the values.
+class TDeprInfoStandIn : public platform::TK8ClientBaseFrame {
+public:
+    K8_CLASS(TDeprInfoStandIn, 0x12630050);
+    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
+        TK8ClientBaseFrame::DefineObjFilter(d);
+        d.Define(this, &TDeprInfoStandIn::On);
+    }
+    void On(platform::TQELFilterEvent& e, TK8DeprInfoFilter& msg) {
+        if (e.Mode == 6 && msg.Card) msg.Card->FieldByName("DPRCTValue").SetAsFloat(77);
+    }
+};
+K8_REGISTER_FRAMES(TDeprInfoStandIn);
+
+TEST_F(CardModelTest, DepreciationDialogWritesTheCard) {
+    Open();
+    ASSERT_TRUE(card->FindBill(3));
+    f.session.User().ExpectModalFrame(0x12630050, [](platform::TQELClientBaseFrame& frame) { frame.SetModalResult(1); });
+    ASSERT_TRUE(card->ExecuteAction(aaDeprInfo));
+    EXPECT_EQ(Value("DPRCTValue"), 77.0);
+}
+
+}  // namespace
