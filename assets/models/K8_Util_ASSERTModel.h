@@ -157,6 +157,17 @@ public:
     virtual void AfterBillUnVlidtd() {}
     virtual void DoCheckImport(const std::vector<std::vector<std::string>>& grid);
 
+    // ---- helpers offered to the bill models
+    // The field of that name in the group's current row (nullptr when none).
+    static platform::TQELPrmtrObjFld* FindFieldByName(platform::TK8CtrlColumnSets& sets, std::string_view name);
+    static platform::TK8CtrlColumnSet* FindColumnSetByName(platform::TK8CtrlColumnSets& sets, std::string_view name);
+    // A row of the table, empty; raises when the table has no label.
+    std::unique_ptr<platform::TK8CacheItem> NewVisiter(uint32_t tableID);
+    // A bill model of that bill-model number, through the bill service.
+    std::unique_ptr<platform::TBizModel> CreateModel(int32_t modelID);
+    // Frees every detail row.
+    void ClearDtlRows();
+
     // ---- bills and cards
     // Loads the stored bill of the row ID through the bill service; model
     // state 2 on success, 0 otherwise.

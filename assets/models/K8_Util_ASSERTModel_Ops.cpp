@@ -99,6 +99,32 @@ void TASSERTBusinessModel::AfterPaste() {
     }
 }
 
+// ---- helpers ---------------------------------------------------------------------------------
+
+platform::TQELPrmtrObjFld* TASSERTBusinessModel::FindFieldByName(platform::TK8CtrlColumnSets& sets,
+                                                                 std::string_view name) {
+    return sets.CurrentItem() ? sets.FindField(name) : nullptr;
+}
+
+platform::TK8CtrlColumnSet* TASSERTBusinessModel::FindColumnSetByName(platform::TK8CtrlColumnSets& sets,
+                                                                     std::string_view name) {
+    return sets.FindColumnSet(name);
+}
+
+std::unique_ptr<platform::TK8CacheItem> TASSERTBusinessModel::NewVisiter(uint32_t tableID) {
+    const platform::TQELDBTableLabel* label = platform::CurrentUIContext().TableLabelOfID(tableID);
+    if (!label) throw platform::EQELException("没有找到表标签(TASSERTBusinessModel.NewVisiter)");
+    return label->CreateEmptyCacheItem();
+}
+
+std::unique_ptr<platform::TBizModel> TASSERTBusinessModel::CreateModel(int32_t modelID) {
+    return platform::GetBillware().CreateModelOfBill(modelID, 5, GetOwnerFrame());
+}
+
+void TASSERTBusinessModel::ClearDtlRows() {
+    if (HasDetail() && BillDataObj().DetailCount() > 0) DeleteItem(0, 0, BillDataObj().DetailCount());
+}
+
 // ---- add, delete, browse ---------------------------------------------------------------------
 
 void TASSERTBusinessModel::AfterAdd() {

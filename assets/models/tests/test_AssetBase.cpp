@@ -567,3 +567,28 @@ TEST_F(AssetBaseTest, ConfigurationDialogNeedsItsRight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AssetBaseTest, HelpersForTheBillModels) {
+    auto m = Open(TDecBaseModel::K8ClassID, dec);
+    EXPECT_EQ(m->NewVisiter(tbl_GD_AssetCard_H)->TableLabel().TableName(), std::string("GD_AssetCard_H"));
+    try {
+        m->NewVisiter(0x7FFFF);
+        ADD_FAILURE() << "no raise";
+    } catch (const platform::EQELException& e) {
+        EXPECT_STREQ(e.what(), "没有找到表标签(TASSERTBusinessModel.NewVisiter)");
+    }
+    auto card = m->CreateModel(176);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->ModelId(), 176);
+    ASSERT_TRUE(m->AddBill());
+    ASSERT_TRUE(m->InsertItem(0, -1));
+    ASSERT_TRUE(m->InsertItem(0, -1));
+    m->ClearDtlRows();
+    EXPECT_EQ(m->GetDetailCtrlColumnSets().RowCount(), 0);
+    EXPECT_EQ(TASSERTBusinessModel::FindFieldByName(m->GetMasterCtrlColumnSets(), "NoSuch"), nullptr);
+    EXPECT_NE(TASSERTBusinessModel::FindColumnSetByName(m->GetMasterCtrlColumnSets(), "BillCode"), nullptr);
+}
+
+}  // namespace
