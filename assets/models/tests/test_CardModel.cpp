@@ -439,3 +439,68 @@ TEST_F(CardModelTest, DepreciationDialogWritesTheCard) {
 }
 
 }  // namespace
+
+#include "platform/billdesign/billview.h"
+
+namespace {
+
+// 变动: with right 8736 the client is asked for a new change bill (type 177, value 135).
+TEST_F(CardModelTest, ChangeActionAsksForAChangeBill) {
+    class TClient : public platform::TQELFilterParticipant {
+    public:
+        int asked = 0;
+        int32_t type = 0, value = 0;
+        void DefineObjFilter(platform::TQELObjFilterDefiner& d) override { d.Define(this, &TClient::On); }
+        void On(platform::TQELFilterEvent& e, platform::TBillReferenceFilterAtom& atom) {
+            if (e.Mode != 0) return;
+            ++asked;
+            type = atom.Data.BillType;
+            value = atom.Data.Value;
+        }
+    } client;
+    client.RegisterObjFilter();
+    Open();
+    ASSERT_TRUE(card->FindBill(2));
+    f.session.Context().GetAthrztnProvider().Deny(CardChangeResID);
+    f.session.User().ExpectHint(MsgNoRightConfirm);
+    ASSERT_TRUE(card->ExecuteAction(aaCardChange));
+    EXPECT_EQ(client.asked, 0);
+    f.session.Context().GetAthrztnProvider().Allow(CardChangeResID);
+    ASSERT_TRUE(card->ExecuteAction(aaCardChange));
+    EXPECT_EQ(client.asked, 1);
+    EXPECT_EQ(client.type, 177);
+    EXPECT_EQ(client.value, 135);
+}
+
+}  // namespace
+
+namespace {
+
+// Edit modes: modify contract leaves the code read-only; approval start
+// without change items of the disposal tables leaves every column read-only.
+TEST_F(CardModelTest, EditModes) {
+    Open();
+    ASSERT_TRUE(card->FindBill(2));
+    for (int k = 0; k < Head().Count(); ++k) Head().Items(k).SetOptions(Head().Items(k).Options() | 0x81);
+    ASSERT_TRUE(card->ExecuteAction(aaModifyContract));
+    EXPECT_EQ(card->GetBillState(), 2);
+    EXPECT_TRUE(Head().FindColumnSet("BillCode")->ReadOnly());
+    EXPECT_FALSE(Head().FindColumnSet("StdName")->ReadOnly());
+    EXPECT_EQ(Head().FindColumnSet("StdName")->Options() & 0x80, 0u);
+
+    card->CloseBill(true);
+    ASSERT_TRUE(card->FindBill(3));
+    card->BillCfg().Data.CHGItems = {{card_StdName, "StdName", "名称", 70662}};
+    ASSERT_TRUE(card->ExecuteAction(aaApprovalStart));
+    int editable = 0;
+    for (int k = 0; k < Head().Count(); ++k) editable += Head().Items(k).ReadOnly() ? 0 : 1;
+    EXPECT_EQ(editable, 0);
+    card->BillCfg().Data.CHGItems = {{card_StdName, "StdName", "名称", 70688}};
+    card->CloseBill(true);
+    ASSERT_TRUE(card->FindBill(3));
+    ASSERT_TRUE(card->ExecuteAction(aaApprovalStart));
+    EXPECT_FALSE(Head().FindColumnSet("StdName")->ReadOnly());
+    EXPECT_TRUE(Head().FindColumnSet("BillCode")->ReadOnly());
+}
+
+}  // namespace
