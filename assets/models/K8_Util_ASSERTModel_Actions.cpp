@@ -291,6 +291,9 @@ void TASSERTBusinessModel::CardChange() {
 int TASSERTBusinessModel::MultiCopy(int copies) {
     int saved = 0;
     platform::K8Progress("开始复制...", platform::ppaOpen);
+    // The designer's messages are accepted silently while copying.
+    platform::TNullBillLog nullLog;
+    TMsgLogScope quiet(*this, &nullLog);
     std::unique_ptr<platform::TK8CacheItem> clone = BillDataObj().CloneHead();
     copying_ = true;
     auto cleanUp = [this] {

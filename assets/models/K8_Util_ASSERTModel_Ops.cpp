@@ -708,6 +708,8 @@ bool TASSERTBusinessModel::GetAuditResult() {
 }
 
 void TASSERTBusinessModel::CloneAuditBill() {
+    platform::TNullBillLog nullLog;
+    TMsgLogScope quiet(*this, &nullLog);
     std::unique_ptr<platform::TK8CacheItem> clone = BillDataObj().CloneHead();
     copying_ = true;
     try {
