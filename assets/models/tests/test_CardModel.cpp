@@ -504,3 +504,17 @@ TEST_F(CardModelTest, EditModes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CardModelTest, UnconfirmOfAnotherUnitsCardIsRefusedFirst) {
+    f.session.Context().ExecuteSQL("update GD_AssetCard_H set OrgID = 2 where RwID = 2");
+    Open();
+    ASSERT_TRUE(card->FindBill(2));
+    f.session.User().ExpectHint(MsgNoRight);
+    EXPECT_FALSE(card->DoUnVlidtd());
+    EXPECT_EQ(f.service.CallCount<TK8ASSERTConfirmSPCData>(), 0);
+    EXPECT_TRUE(Head().FieldByName("ConfirmFlag").AsBoolean());
+}
+
+}  // namespace
