@@ -592,3 +592,42 @@ TEST_F(AssetBaseTest, HelpersForTheBillModels) {
 }
 
 }  // namespace
+
+namespace {
+
+class TAuditResultStandIn : public platform::TK8ClientBaseFrame {
+public:
+    K8_CLASS(TAuditResultStandIn, 0x1263005d);
+    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
+        TK8ClientBaseFrame::DefineObjFilter(d);
+        d.Define(this, &TAuditResultStandIn::On);
+    }
+    void On(platform::TQELFilterEvent& e, TK8AuditResultFilter& msg) {
+        if (e.Mode == 6) guid = platform::GUIDToString(msg.BillGUID);
+    }
+    static inline std::string guid;
+};
+K8_REGISTER_FRAMES(TAuditResultStandIn);
+
+// The approval result: an approved bill asks whether to fetch again; without
+// fetching, the stored result is shown in the result frame.
+TEST_F(AssetBaseTest, ApprovalResultShownFromTheStoredRows) {
+    auto m = Open(TDecBaseModel::K8ClassID, dec);
+    ASSERT_TRUE(m->AddBill());
+    ASSERT_TRUE(m->SaveBill());
+    const std::string guid = m->GetMasterCtrlColumnSets().FieldByName("G_id").AsString();
+    ASSERT_FALSE(guid.empty());
+    f.session.User().ExpectHint(MsgNoAuditResult);
+    ASSERT_TRUE(m->ExecuteAction(aaAuditResult));
+    f.session.User().Verify();
+
+    f.session.Context().ExecuteSQL("insert into GD_BillAudit_H (RwID, Ident, BillGUID, AuditState) values (1, 'A1', ?, 2)",
+                                   {platform::Variant(guid)});
+    f.session.User()
+        .ExpectAsk("单据已经通过审批，是否需要重新获取结果？", false)
+        .ExpectModalFrame(0x1263005d, [](platform::TQELClientBaseFrame& frame) { frame.SetModalResult(1); });
+    ASSERT_TRUE(m->ExecuteAction(aaAuditResult));
+    EXPECT_EQ(TAuditResultStandIn::guid, guid);
+}
+
+}  // namespace
