@@ -60,7 +60,7 @@ void TK8FrmYKJHBJFS::CreateTree() {
         auto& node = tv1.AddChild(nullptr, type.Data.StdName, type.Data.JHLX_DM);
         node.ImageIndex = node.SelectedIndex = 94;
     }
-    if (TTreeNode* first = tv1.Root(0))
+    if (TTreeNode* first = tv1.RootCount() > 0 ? tv1.Root(0) : nullptr)
         tv1.SetSelected(first);
     else
         ClearYKJH();

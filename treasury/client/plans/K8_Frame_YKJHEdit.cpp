@@ -134,7 +134,7 @@ void TK8FrmYKJHEdit::CreateTree(TTreeView& tree) {
         node.ImageIndex = node.Count() > 0 ? 92 : 94;
         node.SelectedIndex = node.Count() > 0 ? 93 : 94;
     }
-    TTreeNode* first = tree.Root(0);
+    TTreeNode* first = tree.RootCount() > 0 ? tree.Root(0) : nullptr;
     if (OnBehalf()) {
         if (first && first->Count() > 0)
             tree.SetSelected(first->GetFirstChild());
@@ -242,7 +242,12 @@ bool TK8FrmYKJHEdit::CheckFJHSB1() const {
 }
 
 bool TK8FrmYKJHEdit::AutoSaveBill() {
-    if (GvMain.RowCount() > 1 && GvMain.ColCount() > 1) GvMain.FocusCell(1, 1);
+    // Moving the current cell commits a pending cell edit; the user's cell is kept.
+    if (GvMain.RowCount() > 1 && GvMain.ColCount() > 1) {
+        const int col = GvMain.Col(), row = GvMain.Row();
+        GvMain.FocusCell(1, 1);
+        GvMain.FocusCell(col, row);
+    }
     if (YKJHJob().Data.JHXZ == "02" && !CheckFJHSB1()) RaiseMsgToUI("负计划只能填报一个月，保存失败！");
     if (!HasYKJHCanEdit() || GridLogic().ModifiedYKJHMxArry().empty()) return false;
     auto request = NewRequest();
@@ -270,7 +275,7 @@ void TK8FrmYKJHEdit::CreateNewBill() {
     QueryYKJHList(false);
     CreateTree(tv1);
     if (OnBehalf()) return;
-    for (TTreeNode* n = tv1.Root(0); n; n = n->GetNextSibling())
+    for (TTreeNode* n = tv1.RootCount() > 0 ? tv1.Root(0) : nullptr; n; n = n->GetNextSibling())
         if (NodeKey(n) == f.Data.JHLXDM) {
             tv1.SetSelected(n);
             for (int i = 0; i < tsYKJH.TabCount(); ++i)
