@@ -329,3 +329,31 @@ TEST(PlanPrint, UnknownUnitIsNotPrinted) {
 }
 
 }  // namespace
+
+#include "platform/remote/fixtureservice.h"
+
+namespace {
+
+// The payment-project job's fields travel in a hand-written order; a JSON
+// fixture still answers them by name and the request log lists them.
+TEST(PaymentProjectJob, FixtureAnswersItsFieldsByName) {
+    platform::testing::TTestSession session;
+    auto fixture = TFixtureService::FromText(
+        R"({"service": "0x13210001", "jobs": [{"class": "TZFXMJob", "method": 1,
+            "fields": {"IsSucceed": true, "JHZYBH": "P7", "ErrMsg": ""}}]})",
+        "plan.json");
+    fixture->Install();
+    IQELRequest request(JZZFServiceID);
+    auto& job = request.Add<TZFXMJob>(jm_ZFXM_New);
+    job.SetDWID(5);
+    job.DWBHList = "'5'";
+    request.Execute();
+    EXPECT_TRUE(job.IsSucceed);
+    EXPECT_EQ(job.JHZYBH, "P7");
+    EXPECT_EQ(job.DWID, 5);
+    const std::string log = fixture->LastRequestText();
+    EXPECT_NE(log.find("DWID=5"), std::string::npos) << log;
+    EXPECT_NE(log.find("DWBHList='5'"), std::string::npos) << log;
+}
+
+}  // namespace
