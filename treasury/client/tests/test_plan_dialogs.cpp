@@ -357,3 +357,92 @@ TEST(PaymentProjectJob, FixtureAnswersItsFieldsByName) {
 }
 
 }  // namespace
+
+#include <filesystem>
+
+#include "K8_Frame_YKJHWSBQuery.h"
+#include "platform/core/guid.h"
+#include "platform/sheet/workbook.h"
+
+namespace {
+
+// Units under the login unit: 单位一 has a plan in entry, 单位二 only an
+// approved-by-finance plan, 单位三 an audited plan not yet summarised.
+TEST(NotReportedQuery, ListsTheUnitsByPlanState) {
+    PlanScreenFixture f;
+    auto& db = *f.session.Database();
+    // GUID columns hold the 32 hexadecimal digits of the connection's SQL type (Oracle).
+    const auto hex = [](int n) {
+        return GUIDToHex32(StringToGUID("{00000000-0000-0000-0000-00000000000" + std::to_string(n) + "}"));
+    };
+    db.Execute("update Sys_OrgUnit set OrgGuid = ? where RwID = 1", {hex(1)});
+    db.Execute("update Sys_OrgUnit set OrgParent = ?, OrgGuid = ?, QinglanCode = 'Q1' where RwID = 2", {hex(1), hex(2)});
+    for (int u : {3, 4})
+        db.Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", OrgParent, OrgGuid) values (?, ?, ?, -3, ?, ?)",
+                   {u, "00100" + std::to_string(u - 1), std::string(u == 3 ? "单位二" : "单位三"), hex(1), hex(u)});
+    const char* plan = "insert into JZZF_YKJHZY (RwID, JHZYBH, ND, JHXZ_DM, JHLX_DM, ZJXZ_DM, DWBH, JHZT_DM, YHZ_BZ) "
+                       "values (?, ?, 2026, '01', '125', '11', ?, ?, 'N')";
+    db.Execute(plan, {1, std::string("A"), hex(2), std::string("01")});
+    db.Execute(plan, {2, std::string("B"), hex(3), std::string("05")});
+    db.Execute(plan, {3, std::string("C"), hex(4), std::string("02")});
+    TYKJHWSBFilter filter;
+    filter.ND = 2026;
+    filter.JHXZDM = "01";
+    filter.JHLXDM = "125";
+    filter.ZJXZDM = "11";
+    struct Case { const char* state; std::vector<std::string> rows; };
+    const Case cases[] = {
+        {"全部未上报", {"001001|Q1|单位一|编辑", "001002||单位二|未上报"}},
+        {"未上报", {"001001|Q1|单位一|编辑", "001002||单位二|未上报"}},
+        {"审核通过", {"001003||单位三|审核通过"}},
+        {"驳回", {"|||"}},
+    };
+    f.session.User().ExpectModalFrame(0x13220013, [&](TQELClientBaseFrame& d) {
+        auto& frame = dynamic_cast<TK8YKJHWSBFrame&>(d);
+        for (const auto& c : cases) {
+            d.Select("cbYKJHZT", c.state);
+            d.Execute("查询");
+            std::vector<std::string> rows;
+            for (int r = 1; r < frame.Grid().RowCount(); ++r)
+                rows.push_back(frame.Grid().Cells(1, r) + "|" + frame.Grid().Cells(2, r) + "|" + frame.Grid().Cells(3, r) +
+                               "|" + frame.Grid().Cells(4, r));
+            EXPECT_EQ(rows, c.rows) << c.state;
+        }
+        EXPECT_EQ(frame.Grid().Cells(0, 0), "序号");
+        EXPECT_EQ(frame.Grid().Cells(11, 0), "备注");
+        d.Execute("关闭");
+    });
+    EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, 0x13220013, &filter), mrOk);
+    f.session.User().Verify();
+}
+
+TEST(PlanExport, WritesTheShownPlanToAWorkbook) {
+    PlanScreenFixture f;
+    auto& frame = f.Open<TK8FrmYKJHEdit>();
+    const auto file = std::filesystem::temp_directory_path() / ("plan_export_" + std::to_string(::getpid()) + ".xls");
+    std::filesystem::remove(file);
+    f.session.User().ExpectSaveFile(file.string());
+    frame.Execute("导出");
+    f.session.User().Verify();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+}
+
+TEST(PlanEntryOnBehalf, ClosingAsksAboutUnsavedRows) {
+    PlanScreenFixture f;
+    auto& frame = f.Open<TK8FrmYKJHEdit>();
+    const size_t windows = GetFrameMgr().FrameWindows().size();
+    auto& grid = dynamic_cast<TK8GridView&>(*frame.FindControl("GvMain"));
+    grid.UserEditCell(PlanScreenFixture::Col(frame, 1), frame.GridLogic().FirstDataRow(), "5");
+    f.session.User().ExpectQuery("当前用款计划未保存，是否需要保存？", mrCancel);
+    frame.Execute("退出");
+    f.session.User().Verify();
+    EXPECT_EQ(GetFrameMgr().FrameWindows().size(), windows);
+    f.session.User().ExpectQuery("当前用款计划未保存，是否需要保存？", mrYes);
+    frame.Execute("退出");
+    f.session.User().Verify();
+    EXPECT_EQ(f.service.Calls<TYKJHJob>(jm_YKJH_Save), 1);
+    EXPECT_EQ(GetFrameMgr().FrameWindows().size(), windows - 1);
+}
+
+}  // namespace
