@@ -79,6 +79,15 @@ TK8FrmYKJHBase::TK8FrmYKJHBase() : Logic(std::make_unique<TYKJHLogic>()) {
     actPreview.OnExecute = [this](TComponent&) { actPreviewExecute(); };
     ActionList1.OnUpdate = [this](TAction& a, bool& handled) { ActionList1Update(a, handled); };
     tsYKJH.OnChange = [this](TTabSet&, int newTab, bool& allow) { tsYKJHChange(newTab, allow); };
+    // The header labels are placed again when the splitter moves or the left panel folds.
+    SplitterRpt.OnMoved = [this](TComponent&) {
+        SplitterRptMoved();
+        ChangeLabelsPosition();
+    };
+    K8Btn_Splitter.OnClick = [this](TComponent&) {
+        K8Btn_SplitterClick();
+        ChangeLabelsPosition();
+    };
 }
 
 TK8FrmYKJHBase::~TK8FrmYKJHBase() = default;
