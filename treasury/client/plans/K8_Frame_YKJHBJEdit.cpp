@@ -39,7 +39,7 @@ void TK8FrmYKJHBJEdit::SsBill() {
     const std::string plan = ShownPlan();
     TK8HZSH_SHZT rec{plan, "02", ""};
     SimpleCall(rec, 0, JZZFServiceID);
-    LogMsg("送审");
+    LogMsg(YKJHStepLogWord(TYKJHStep::SubmitForReview));
     K8MsgHint("计划送审成功。");
     QueryYKJH(plan);
     ShowYKJH(SelectedTabCaption(), plan, false, false);
@@ -60,7 +60,7 @@ void TK8FrmYKJHBJEdit::ActCXSSExecute() {
         RefreshYKJH(false, false);
         return;
     }
-    LogMsg("撤消送审");
+    LogMsg(YKJHStepLogWord(TYKJHStep::UndoSubmission));
     K8MsgHint("撤消送审成功。");
     QueryYKJH(plan);
     ShowYKJH(SelectedTabCaption(), plan, true, false);

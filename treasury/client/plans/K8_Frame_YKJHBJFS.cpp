@@ -111,7 +111,7 @@ void TK8FrmYKJHBJFS::THYKJHBill() {
     filter.JHZYBH = ShownPlan();
     if (GetFrameMgr().ShowModalFrame(this, HZJHBackFrameID, &filter) != mrOk) return;
     if (!SendReviewState("04", filter.BHYY)) return;
-    LogMsg("退回");
+    LogMsg(YKJHStepLogWord(TYKJHStep::ReviewReturn));
     K8MsgHint("用款计划已退回。");
     QueryYKJHList();
     CreateTree();
@@ -124,7 +124,7 @@ void TK8FrmYKJHBJFS::SHTGYKJHBill() {
     }
     if (!K8MsgAsk("确实要审核通过当前用款计划吗？", true)) return;
     if (!SendReviewState("03", "")) return;
-    LogMsg("审核通过");
+    LogMsg(YKJHStepLogWord(TYKJHStep::ReviewPass));
     K8MsgHint("用款计划已审核通过。");
     QueryYKJHList();
     CreateTree();

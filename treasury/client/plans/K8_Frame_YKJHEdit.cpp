@@ -202,12 +202,12 @@ void TK8FrmYKJHEdit::tsYKJHChange(int newTab, bool& allowChange) {
     ShowYKJH(tsYKJH.Tabs(newTab).Caption, plan, sbsEdit, false);
 }
 
-bool TK8FrmYKJHEdit::CanModifySbs() const {
+TYKJHPlanState TK8FrmYKJHEdit::PlanState() const {
     const auto& d = YKJHJob().Data;
-    if (d.JHZT != "01" && d.JHZT != "03") return false;
-    if (!OnBehalf() && NeedFs()) return d.FSZT == "01" || d.FSZT == "04";
-    return true;
+    return TYKJHPlanState{d.JHZT, d.FSZT, d.ZT1, d.SJBH_BZ, d.ZSB_BZ, d.HZBHZT, d.ZKZS_BZ};
 }
+
+bool TK8FrmYKJHEdit::CanModifySbs() const { return YKJHPlanEditable(PlanState(), OnBehalf(), NeedFs()); }
 
 bool TK8FrmYKJHEdit::HasYKJHCanEdit() { return CheckYKJHSelected() && CanModifySbs(); }
 
@@ -419,7 +419,7 @@ void TK8FrmYKJHEdit::YKJHSB() {
     job.Data.DWID = GetK8Context().GetOrgRwID();
     ExecuteShown(request);
     if (!job.Data.IsSucceed) RaiseMsgToUI(job.Data.ErrMsg);
-    LogMsg(OnBehalf() ? "代编上报" : "上报");
+    LogMsg(YKJHStepLogWord(TYKJHStep::ReportUp, OnBehalf()));
     K8MsgHint("用款计划上报成功。");
     ClearYKJH();
     QueryYKJHList(false);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "K8_Frame_YKJHBase.h"
+#include "K8_Util_YKJHLifeCycle.h"
 
 namespace treasury_client {
 
@@ -41,6 +42,8 @@ public:
     bool CheckHasSavedEditYKJH();
     bool CheckCanDelete();
     bool CanModifySbs() const;
+    // The plan fields the life-cycle rules read, of the plan shown.
+    TYKJHPlanState PlanState() const;
     bool CheckFJHSB1() const;
     // Saves the changed lines; answers whether something was sent.
     bool AutoSaveBill();

@@ -239,6 +239,10 @@ TEST(PlanEntryOnBehalf, ReportUpAfterTheQuestion) {
     EXPECT_EQ(sent.IsDB, 1);
     EXPECT_EQ(sent.DWID, 1);
     EXPECT_EQ(frame.ShownPlan(), "");
+    auto log = f.session.Context().OpenRecordSet("select Caption, LogText from Sys_OperationLog");
+    ASSERT_EQ(log->RecordCount(), 1);
+    EXPECT_EQ(log->FieldByName("Caption").AsString(), "代编上报用款计划");
+    EXPECT_EQ(log->FieldByName("LogText").AsString(), "【本单位】代编上报用款计划【计划P1】成功。");
 }
 
 TEST(PlanEntryOnBehalf, ReportUpRefusedByTheServiceShowsItsMessage) {
