@@ -446,3 +446,50 @@ TEST(PlanEntryOnBehalf, ClosingAsksAboutUnsavedRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewPlanDialog, AddRowsToTheShownPlan) {
+    PlanScreenFixture f;
+    f.service.Answer<TZFXMJob>(jm_ZFXM_THLoad, [](TZFXMJob& job) {
+        job.JHXZ = "01";
+        job.JHXZName = "正计划";
+        job.SBLX = "01";
+        job.SBLXName = "正式上报";
+        job.JHLX = "125";
+        job.JHLXName = "季度基本支出直接支付";
+        job.DWBH = "U1";
+        auto& it = job.Add<TZFXMJobItem>();
+        it.Data = {"办公费", "2010101", "", "", "", "", "K1", "K2"};
+    });
+    f.service.Answer<TZFXMJob>(jm_ZFXM_Insert, [](TZFXMJob& job) { job.IsSucceed = true; });
+    auto& frame = f.Open<TK8FrmYKJHEdit>();
+    const int loads = f.service.Calls<TYKJHJob>(jm_YKJH_Load);
+    f.session.User()
+        .ExpectModalFrame(YKJHEditSubFrameID,
+                          [&](TQELClientBaseFrame& d) {
+                              EXPECT_EQ(d.Caption(), "用款计划添行");
+                              EXPECT_FALSE(d.FindControl("K8GBOrg")->Visible());
+                              auto& cb = dynamic_cast<TComboBox&>(*d.FindControl("cbJHLX"));
+                              EXPECT_EQ(cb.Count(), 1);
+                              EXPECT_EQ(cb.Text(), "季度基本支出直接支付");
+                              EXPECT_FALSE(cb.Enabled());
+                              d.Select("K8TVXM", "2010101办公费");
+                              d.Execute("K8Button_Ok");
+                              d.Execute("K8Button_Cancel");
+                          })
+        .ExpectHint("添行成功。");
+    frame.Execute("添行");
+    f.session.User().Verify();
+    EXPECT_EQ(f.service.LastSent<TZFXMJob>(jm_ZFXM_THLoad).JHZYBH, "P1");
+    const auto& sent = f.service.LastSent<TZFXMJob>(jm_ZFXM_Insert);
+    EXPECT_EQ(sent.JHZYBH, "P1");
+    EXPECT_EQ(sent.DWBH, "U1");
+    // No new plan was made on this screen: the filter's first edit type (own level) goes with it.
+    EXPECT_FALSE(sent.IsDB);
+    ASSERT_EQ(sent.Count(), 1);
+    EXPECT_EQ(sent.GetItem(0).Data.Key1, "K1");
+    EXPECT_EQ(f.service.Calls<TYKJHJob>(jm_YKJH_Load), loads + 1);
+}
+
+}  // namespace
