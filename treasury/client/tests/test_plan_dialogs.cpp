@@ -493,3 +493,47 @@ TEST(NewPlanDialog, AddRowsToTheShownPlan) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewPlanDialog, ChangingPlanTypeTicksEveryUnitListedBefore) {
+    PlanScreenFixture f;
+    auto& db = *f.session.Database();
+    for (const char* t : {"JC_JHXZ", "JC_JHLX", "JC_SBLX", "JZZF_ZFZBLJ", "JC_YSZB"})
+        db.ExecScript(CreateTableSql(*FindTreasuryTableByName(t)));
+    db.Execute("update Sys_OrgUnit set OrgParent = '{00000000-0000-0000-0000-000000000001}', "
+               "OrgGuid = '{00000000-0000-0000-0000-000000000002}' where RwID = 2");
+    db.Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", OrgParent, OrgGuid) values (3, '001002', "
+               "'单位二', -3, '{00000000-0000-0000-0000-000000000001}', '{00000000-0000-0000-0000-000000000003}')");
+    db.Execute("insert into JC_JHXZ (RwID, StdCode, StdName) values (1, '01', '正计划')");
+    db.Execute("insert into JC_SBLX (RwID, StdCode, StdName) values (1, '01', '正式上报')");
+    db.Execute("insert into JC_JHLX (RwID, StdCode, StdName) values (1, '125', '直接支付'), (2, '135', '授权支付')");
+    db.Execute("insert into JC_YSZB (SJWYBH, YSZBBH, ZCLX_DM) values ('S1', 'ZB1', '11')");
+    // Direct payment ("10") for both units, authorised payment ("20") for both as well.
+    int id = 0;
+    for (const char* zffs : {"10", "20"})
+        for (int unit : {2, 3})
+            db.Execute("insert into JZZF_ZFZBLJ (RwID, DWBH, ND, ZFFS_DM, YSZBBH, ZJXZID, ZFJE) values (?, ?, 2026, ?, "
+                       "'ZB1', 7, 100)",
+                       {++id, "{00000000-0000-0000-0000-00000000000" + std::to_string(unit) + "}", std::string(zffs)});
+    auto& frame = f.Open<TK8FrmYKJHEdit>();
+    std::vector<int> before, after;
+    f.session.User().ExpectModalFrame(YKJHEditSubFrameID, [&](TQELClientBaseFrame& d) {
+        auto& org = dynamic_cast<TTreeView&>(*d.FindControl("K8TVOrg"));
+        d.Select("K8TVOrg", "单位一");
+        for (auto* n : org.AllNodes())
+            if (n->Level() == 1) before.push_back(n->ImageIndex);
+        d.Select("cbJHLX", "授权支付");
+        for (auto* n : org.AllNodes())
+            if (n->Level() == 1) after.push_back(n->ImageIndex);
+        d.Execute("K8Button_Cancel");
+    });
+    frame.Execute("新增");
+    f.session.User().Verify();
+    EXPECT_EQ(before, (std::vector<int>{2, 1}));
+    EXPECT_EQ(after, (std::vector<int>{2, 2}));
+    EXPECT_EQ(f.service.LastSent<TZFXMJob>(jm_ZFXM_Load).JHLX, "135");
+    EXPECT_EQ(f.service.LastSent<TZFXMJob>(jm_ZFXM_Load).DWBHList, "'2','3'");
+}
+
+}  // namespace
