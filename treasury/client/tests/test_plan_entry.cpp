@@ -416,4 +416,19 @@ TEST(PlanEntryOwnLevel, ReturnedPlanIsEditableAndShowsItsReason) {
     EXPECT_EQ(shown, "退回原因: 金额偏大\r\n");
 }
 
+TEST(PlanEntryOwnLevel, UndoSubmissionFailureIsAWarning) {
+    PlanScreenFixture f(-3, true);
+    f.plans["P1"].FSZT = "02";
+    f.service.FailCall<TK8HZSH_SHZT>("审核人已开始审核。");
+    auto& frame = f.Open<TK8FrmYKJHBJEdit>();
+    EXPECT_TRUE(Enabled(frame, "撤消送审"));
+    const int loads = f.service.Calls<TYKJHJob>(jm_YKJH_Load);
+    f.session.User().ExpectAsk("确实要撤消送审当前用款计划吗？", true).ExpectWarning("审核人已开始审核。");
+    frame.Execute("撤消送审");
+    f.session.User().Verify();
+    EXPECT_EQ(f.service.Calls<TYKJHJob>(jm_YKJH_Load), loads + 1);
+    auto log = f.session.Context().OpenRecordSet("select count(*) as n from Sys_OperationLog");
+    EXPECT_EQ(log->FieldByName("n").AsInteger(), 0);
+}
+
 }  // namespace
