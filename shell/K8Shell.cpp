@@ -161,10 +161,11 @@ private:
 // a modal window's lines, stops the run with its plain message.
 class TShellUser : public platform::TConsoleUser {
 public:
-    TShellUser(std::istream& in, std::ostream& out, bool stopOnError)
-        : TConsoleUser(in, out), in_(in), out_(out), stopOnError_(stopOnError) {}
+    TShellUser(std::istream& in, std::ostream& out, bool stopOnError, std::string& shown)
+        : TConsoleUser(in, out), in_(in), out_(out), stopOnError_(stopOnError), shown_(shown) {}
 
     int MessageBox(const platform::TMessageBoxInfo& box) override {
+        shown_ += "[" + box.Caption + "] " + box.Text + "\n";
         if (stopOnError_ && box.Function == "ShowException") {
             out_ << "[" << box.Caption << "] " << box.Text << "\n";
             throw platform::EUIScriptFailure(box.Text);
@@ -198,6 +199,7 @@ private:
     std::istream& in_;
     std::ostream& out_;
     bool stopOnError_;
+    std::string& shown_;
 };
 
 }  // namespace
@@ -255,7 +257,7 @@ TK8Shell::~TK8Shell() {
 void TK8Shell::UseConsoleUser(std::istream& in) { UseUser(in, false); }
 
 void TK8Shell::UseUser(std::istream& in, bool stopOnError) {
-    auto user = std::make_unique<TShellUser>(in, out_, stopOnError);
+    auto user = std::make_unique<TShellUser>(in, out_, stopOnError, shownBoxes_);
     // A progress cancel armed before stays armed for the next lines.
     if (auto* before = dynamic_cast<platform::TConsoleUser*>(user_.get()))
         user->CancelProgress(before->ArmedProgressCancel());
@@ -450,7 +452,10 @@ void TK8Shell::Execute(std::string_view line) {
                             "\"；用法：" + it->second.Usage);
     // Every command but "expect" replaces what "expect" looks at.
     if (it->first != "expect" && it->first != "expectnot") lastOutput_.clear();
+    shownBoxes_.clear();
     it->second.Run(args);
+    // The boxes the command showed count as its output too.
+    lastOutput_ += shownBoxes_;
 }
 
 int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceName) {

@@ -423,7 +423,7 @@ std::string DescribeDeclaredFields(TQELParameterObj& object, const std::string& 
         return out;
     }
     FieldLister lister(indent, out);
-    object.DefineRecord(lister);
+    object.DefineNamedFields(lister);
     return out;
 }
 
