@@ -5,7 +5,7 @@
 
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERTModel.h"
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/optstore.h"
@@ -63,7 +63,7 @@ protected:
     }
 
     platform::testing::TTestSession session;
-    platform::TK8BillStoreService store{session.Database()};
+    platform::TK8BillStoreService& store = session.Local().Install<platform::TK8BillStoreService>();
     platform::TBillFormat format;
     std::unique_ptr<TDecFillModel> model;
     std::vector<std::unique_ptr<platform::TK8CacheItem>> cards;

@@ -8,8 +8,11 @@
 #include "platform/billdesign/billcode.h"
 #include "platform/billdesign/billformula.h"
 #include "platform/billdesign/billstore.h"
+#include "platform/billdesign/billview.h"
+#include "platform/billdesign/billviewset.h"
 #include "platform/billdesign/selectexpr.h"
 #include "platform/core/text.h"
+#include "platform/data/optstore.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/msgbox.h"
 
@@ -215,6 +218,7 @@ void TBizModel::Initialize(TQELFilterParticipant* owner, const TBillFormat* form
     RegisterObjFilter(owner && owner->IsObjFilterRegistered() ? owner : nullptr);
     InitModel();
     BuildColumnSets();
+    fieldTracer_ = DefineFieldTracerClass();
     initialized_ = true;
     DoInitialize();
     CustomizeModel();
@@ -345,7 +349,10 @@ void TBizModel::ChangeState(uint8_t state) {
 }
 
 void TBizModel::BeginUpdate(uint32_t kinds) {
-    if (updates_ == 0) updateKinds_ = 0;
+    if (updates_ == 0) {
+        updateKinds_ = 0;
+        bracketRecorded_ = false;
+    }
     updateKinds_ |= 1u << (kinds & 31);
     if (updates_++ == 0) {
         if (masterSets_) masterSets_->DisableInvalidate();
@@ -365,6 +372,7 @@ void TBizModel::EndUpdate() {
         if (masterSets_) masterSets_->Refresh();
         if (detailSets_) detailSets_->Refresh();
         updateKinds_ = 0;
+        bracketRecorded_ = false;
     }
 }
 
@@ -417,6 +425,7 @@ void TBizModel::LoadDetailsBySelectExpression(int32_t headID) {
 
 bool TBizModel::Load(int32_t rowID) {
     if (!CanLoad(rowID)) return false;
+    ClearUndo();
     bool found = false;
     {
         TReinitScope scope(reinited_);
@@ -497,6 +506,7 @@ bool TBizModel::Open() {
 
 bool TBizModel::Add() {
     if (!CanAdd()) return false;
+    ClearUndo();
     {
         TReinitScope scope(reinited_);
         data_.Clear();
@@ -573,6 +583,7 @@ bool TBizModel::RunSave(IQELRequest* given) {
         throw;
     }
     data_.CleanOriginalData();
+    ClearUndo();
     ChangeState(bmsBrowsing);
     DoSaved();
     return true;
@@ -591,6 +602,7 @@ bool TBizModel::Reset(int flag) {
     (void)flag;
     const int32_t id = LoadedRowID();
     if (state_ == bmsEditing && id > 0) return Load(id);
+    ClearUndo();
     {
         TReinitScope scope(reinited_);
         ClearBill();
@@ -621,6 +633,7 @@ bool TBizModel::Deleted() {
         if (!HandleException(e)) MsgLog().LogMsg(3, std::string("删除单据失败[") + e.what() + "]");
         return false;
     }
+    ClearUndo();
     {
         TReinitScope scope(reinited_);
         ClearBill();
@@ -640,6 +653,7 @@ bool TBizModel::InsertItem(int table, int position, int count) {
     for (int k = 0; k < count; ++k) {
         const int at = position + k;
         if (!CanAddItem(0, at)) break;
+        if (!any) RecordUndoStep();
         auto row = data_.DetailLabel()->CreateEmptyCacheItem();
         if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.SetAsInteger(LoadedRowID());
         head->Insert(at, std::move(row));
@@ -665,6 +679,7 @@ bool TBizModel::DeleteItem(int table, int position, int count) {
             allow = false;
         }
         if (!allow) break;
+        if (!any) RecordUndoStep();
         head->Delete(position);
         detailSets_->Bind(head);
         detailSets_->SetIndexSilently(std::min(position, head->Count() - 1));
@@ -760,6 +775,19 @@ bool TBizModel::StandardAction(int actionID, TQELUIActionInfo& info, int mode) {
             return true;
         case baRefresh: if (mode == 1) info.Enabled = !editing && stored; else Load(LoadedRowID()); return true;
         case baClose: if (mode == 1) info.Enabled = true; else Reset(0); return true;
+        case baUndo: if (mode == 1) info.Enabled = CanUndo(); else Undo(); return true;
+        case baRedo: if (mode == 1) info.Enabled = CanRedo(); else Redo(); return true;
+        case baCopy:
+            if (mode == 1) info.Enabled = (stored || editing) && CanCopyBill();
+            else CopyBill();
+            return true;
+        case baPaste: if (mode == 1) info.Enabled = editing && CanPasteBill(); else PasteBill(); return true;
+        case baDraftSave: if (mode == 1) info.Enabled = stored || editing; else SaveDraft(); return true;
+        case baDraftLoad: if (mode == 1) info.Enabled = editing && HasDraft(); else LoadDraft(); return true;
+        case baLiquidate:
+            if (mode == 1) info.Enabled = editing && detailSets_ && liquidateSource_.FormatID != 0;
+            else Liquidate();
+            return true;
         default: return false;
     }
 }
@@ -845,6 +873,234 @@ void TActionItemDefiner::AddStandardActions() {
 void TActionItemDefiner::RegLiquidateActionData(int n) {
     (void)n;
     AddItem(baLiquidate, "引用", 18, {}, true, aisDropDown, 0);
+}
+
+// ---- the designer's atoms ---------------------------------------------------------------------
+
+void TBizModel::DefineObjFilter(TQELObjFilterDefiner& definer) {
+    TAbstractBusinessModel::DefineObjFilter(definer);
+    definer.Define(this, &TBizModel::FilterRecallFrame);
+}
+
+void TBizModel::FilterRecallFrame(TQELFilterEvent& e, TBillViewRecallFrameFilterAtom& atom) {
+    if (e.Mode != 1 || e.Handled || atom.Model != this || !view_) return;
+    atom.Container = &view_->BrowsePlace();
+    e.Handled = true;
+}
+
+// ---- undo and redo ---------------------------------------------------------------------------
+
+namespace {
+constexpr size_t kUndoDepth = 100;
+}
+
+void TBizModel::ClearUndo() {
+    undo_.clear();
+    redo_.clear();
+    bracketRecorded_ = false;
+}
+
+void TBizModel::RecordUndoStep() {
+    if (!IsEditing() || reinited_ || restoring_ || !data_.GetMasterCacheItem()) return;
+    if (updates_ > 0) {
+        if (bracketRecorded_) return;
+        bracketRecorded_ = true;
+    }
+    undo_.push_back(data_.CloneHead());
+    if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
+    redo_.clear();
+}
+
+void TBizModel::BeginChangeStep() {
+    if (changeDepth_++ == 0) RecordUndoStep();
+}
+
+void TBizModel::EndChangeStep() {
+    if (changeDepth_ > 0) --changeDepth_;
+}
+
+bool TBizModel::Undo() {
+    if (!CanUndo()) return false;
+    auto step = std::move(undo_.back());
+    undo_.pop_back();
+    redo_.push_back(data_.CloneHead());
+    restoring_ = true;
+    try {
+        AssignBillData(*step);
+    } catch (...) {
+        restoring_ = false;
+        throw;
+    }
+    restoring_ = false;
+    ItemsChanged();
+    return true;
+}
+
+bool TBizModel::Redo() {
+    if (!CanRedo()) return false;
+    auto step = std::move(redo_.back());
+    redo_.pop_back();
+    undo_.push_back(data_.CloneHead());
+    restoring_ = true;
+    try {
+        AssignBillData(*step);
+    } catch (...) {
+        restoring_ = false;
+        throw;
+    }
+    restoring_ = false;
+    ItemsChanged();
+    return true;
+}
+
+// ---- copy, paste, drafts ------------------------------------------------------------------------
+
+namespace {
+// The bill copied last (the designer's clipboard).
+std::unique_ptr<TK8CacheItem>& BillClipboard() {
+    static std::unique_ptr<TK8CacheItem> clip;
+    return clip;
+}
+}  // namespace
+
+void TBizModel::TakeBillValues(const TK8CacheItem& source) {
+    TK8CacheItem* head = data_.GetMasterCacheItem();
+    if (!head || &source.TableInfo() != &head->TableInfo())
+        throw EQELException(fmt::format("单据 {} 不能取用另一种表的单据。", ClassName()));
+    RecordUndoStep();
+    TReinitScope scope(reinited_);
+    const int32_t id = LoadedRowID();
+    for (int c = 0; c < head->ColumnCount(); ++c) {
+        const int16_t col = head->TableLabel().Columns(c).ColumnID();
+        if (col == bcRwID || col == bcRwVrsn || col == bcBillTag) continue;
+        head->SetValue(c, source.GetValue(c));
+    }
+    head->Clear();
+    if (const TQELDBTableLabel* detail = data_.DetailLabel()) {
+        for (int i = 0; i < source.Count(); ++i) {
+            auto row = detail->CreateEmptyCacheItem();
+            row->Assign(source.ItemAs<TK8CacheItem>(i));
+            if (auto f = row->FindFieldByColumnID(bcRwID); f.Item()) f.Clear();
+            if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.SetAsInteger(id);
+            head->Add(std::move(row));
+        }
+    }
+    RefreshCtrlColumnSets();
+}
+
+bool TBizModel::CopyBill() {
+    if ((LoadedRowID() <= 0 && !IsEditing()) || !CanCopyBill()) return false;
+    BillClipboard() = data_.CloneHead();
+    return true;
+}
+
+bool TBizModel::CanPasteBill() const {
+    const auto& clip = BillClipboard();
+    const TK8CacheItem* head = data_.GetMasterCacheItem();
+    return clip && head && &clip->TableInfo() == &head->TableInfo();
+}
+
+bool TBizModel::PasteBill() {
+    if (!IsEditing() || !CanPasteBill()) return false;
+    TakeBillValues(*BillClipboard());
+    ItemsChanged();
+    AfterPaste();
+    return true;
+}
+
+std::string TBizModel::DraftKey() const {
+    return fmt::format("BillDraft{}:{}", format_.RwID ? format_.RwID : ModelId(), GetK8Context().GetCurrUser());
+}
+
+bool TBizModel::SaveDraft() {
+    if (LoadedRowID() <= 0 && !IsEditing()) return false;
+    auto& ctx = GetK8Context();
+    auto& store = ctx.GetAppOptInfoProvider();
+    TQELAppOptInfoItem item = store.GetOrCreateItem(BillDraftInfoType, DraftKey(), ctx.GetCurrUserGUID());
+    item.Caption = GetName().empty() ? ModelDescription() : GetName();
+    item.Description = "单据草稿";
+    item.SetObject(*data_.CloneHead());
+    store.SaveItem(item);
+    return true;
+}
+
+bool TBizModel::HasDraft() const {
+    auto& ctx = GetK8Context();
+    auto item = ctx.GetAppOptInfoProvider().FindItem(BillDraftInfoType, DraftKey(), ctx.GetCurrUserGUID());
+    return item && item->HasObject();
+}
+
+bool TBizModel::LoadDraft() {
+    if (!IsEditing()) return false;
+    auto& ctx = GetK8Context();
+    auto item = ctx.GetAppOptInfoProvider().FindItem(BillDraftInfoType, DraftKey(), ctx.GetCurrUserGUID());
+    if (!item || !item->HasObject()) return false;
+    auto draft = data_.MasterLabel()->CreateEmptyCacheItem();
+    item->LoadObject(*draft);  // a broken draft raises before the bill is touched
+    TakeBillValues(*draft);
+    ItemsChanged();
+    return true;
+}
+
+void TBizModel::DeleteDraft() {
+    auto& ctx = GetK8Context();
+    ctx.GetAppOptInfoProvider().DeleteItem(BillDraftInfoType, DraftKey(), ctx.GetCurrUserGUID());
+}
+
+// ---- liquidation ------------------------------------------------------------------------------------
+
+bool TBizModel::Liquidate() {
+    if (!IsEditing() || !detailSets_ || !liquidateSource_.FormatID) return false;
+    const std::optional<TBillFormat> source = FindBillFormat(liquidateSource_.FormatID);
+    if (!source || !source->DetialTableID)
+        throw EQELException(fmt::format("引用的单据格式 {} 没有明细表。", liquidateSource_.FormatID));
+    const TQELDBTableLabel& sourceHead = TableLabelByID(source->MasterTableID);
+    const TQELDBTableLabel& sourceDetail = TableLabelByID(source->DetialTableID);
+    const TQELDBColumnLabel* link = sourceDetail.FindColumnLabel(bcMstrID);
+    const TQELDBColumnLabel* headID = sourceHead.FindColumnLabel(bcRwID);
+    const TQELDBColumnLabel* tag = sourceHead.FindColumnLabel(bcBillTag);
+    if (!link || !headID) throw EQELException(fmt::format("表 {} 不是单据明细表。", sourceDetail.TableName()));
+    IQELRequest request(BillStoreServiceID);
+    auto& job = request.Add<TBillInputDataAccessJob>(bsmLoadDetails);
+    job.Data.DetailTableID = sourceDetail.TableID();
+    std::string cond = fmt::format("A.{} in (select H.{} from {} H{})", link->Name(), headID->Name(),
+                                   sourceHead.TableName(), tag ? fmt::format(" where H.{} = ?", tag->Name()) : "");
+    if (tag) job.Data.Params.push_back(std::to_string(source->RwID));
+    if (!liquidateSource_.Condition.empty()) {
+        cond += " and (" + liquidateSource_.Condition + ")";
+        for (const auto& p : liquidateSource_.Params) job.Data.Params.push_back(p);
+    }
+    job.Data.Condition = cond;
+    request.Execute();
+    std::vector<TK8CacheItem*> offered;
+    for (int i = 0; i < job.Count(); ++i) offered.push_back(&job.ItemAs<TK8CacheItem>(i));
+    const std::vector<TK8CacheItem*> chosen = LiquidateChoose(offered);
+    if (chosen.empty()) return false;
+    TK8CacheItem* head = data_.GetMasterCacheItem();
+    const TQELDBTableLabel& target = *data_.DetailLabel();
+    BeginUpdate(1);
+    try {
+        RecordUndoStep();
+        for (TK8CacheItem* from : chosen) {
+            auto row = target.CreateEmptyCacheItem();
+            for (const TQELDBColumnLabel& c : target.GetColumns()) {
+                if (c.ColumnID() == bcRwID || c.ColumnID() == bcMstrID) continue;
+                const int at = from->IndexOfName(c.Name());
+                if (at >= 0 && !from->IsNull(at)) row->SetValue(c.Index(), from->GetValue(at));
+            }
+            if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.SetAsInteger(LoadedRowID());
+            head->Add(std::move(row));
+        }
+        detailSets_->Bind(head);
+        detailSets_->SetIndexSilently(head->Count() - 1);
+        ItemsChanged();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    AfterLiquidate();
+    return true;
 }
 
 // ---- bill-business family --------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Bill views: a bill model shown in a parent control, opened by a bill
 // reference; the bill view frame that hosts one; the bill list of a format
-// (view set); the headless bill service; the bill storage (bill types and
-// their formats).
+// with the stored bills of a view set (browse mode); the headless bill
+// service; the bill storage (bill types and their formats).
 //
 // A bill is opened by handing a TBillReferenceFilterAtom to the dispatch in
 // mode 0. The designer's reference handler (TBillReferenceHandler,
@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/billdesign/billviewset.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/filter.h"
 #include "platform/core/record.h"
@@ -89,6 +90,9 @@ public:
     std::string CellText(int col, int gridRow);
     // Hides / shows the grid row of a detail row.
     void SetDetailRowVisible(int detailIndex, bool visible);
+    // The place where the model's browse frame goes (the answer of the
+    // recall-frame atom); created on first use.
+    TPanel& BrowsePlace();
 
     // Head fields and detail rows as text (the shell prints this).
     std::string DumpBill();
@@ -103,6 +107,7 @@ private:
     std::vector<TK8CtrlColumnSet*> GridColumns() const;
     TBizModel* model_ = nullptr;
     TK8GridView* grid_ = nullptr;
+    TPanel* browsePlace_ = nullptr;
     std::vector<uint8_t> hidden_;  // per detail row
     bool filling_ = false;
 };
@@ -112,7 +117,9 @@ private:
 // Owner, else a top-level model); holder keeps views without a parent.
 TBillView& OpenBillReference(TBillReferenceFilterAtom& atom, TQELFilterParticipant* owner, TComponent* holder);
 
-// The designer's handler of bill references (mode 0), installed explicitly.
+// The designer's handler of bill references (mode 0) and of the bill
+// requests TAcquireDefaultBillFilterAtom / TAcquireDefineBillFilterAtom
+// (mode 0), installed explicitly.
 class TBillReferenceHandler : public TComponent, public TQELFilterParticipant {
 public:
     TBillReferenceHandler();
@@ -123,10 +130,20 @@ public:
 
 private:
     void FilterReference(TQELFilterEvent& e, TBillReferenceFilterAtom& atom);
+    void FilterDefaultBills(TQELFilterEvent& e, TAcquireDefaultBillFilterAtom& atom);
+    void FilterDefineBills(TQELFilterEvent& e, TAcquireDefineBillFilterAtom& atom);
 };
 
-// The bill view frame: hosts the bill its input reference names; the
-// model's action items become the frame's actions (by caption).
+// The bill view frame, in one of two modes by its input atom (mode 6):
+//  - a TBillReferenceFilterAtom: hosts the bill the reference names; the
+//    model's action items become the frame's actions (by caption);
+//  - a TBillViewFilterAtom (browse mode): lists the stored bills of the
+//    atom's view set (its statement, else the default one) in BrowseGrid,
+//    one row per bill; making a row current loads that bill into the
+//    atom's model (not while it is being edited). A data-change atom
+//    (mode 5) of the model's class reloads the rows with its filter and
+//    then posts TBillViewSyncDataChangeFilterAtom (mode 5) with the change
+//    kind as code.
 class TBillViewFrame : public TK8ClientBaseFrame {
 public:
     K8_CLASS(TBillViewFrame, 0x11510031);
@@ -136,43 +153,45 @@ public:
     void CustomizeFrame() override;
     void FinalFrame() override;
     TBillView* View() const { return view_; }
-    TBizModel* Model() const { return view_ ? view_->Model() : nullptr; }
+    TBizModel* Model() const;
     TActionList& Actions() { return *actions_; }
-    // Shows the bill before / after the current one of the view's list (or
-    // the format's stored bills).
+    // Shows the last bill of the view's list (or of the format's stored
+    // bills); in browse mode makes the last row current.
     void LocateLast();
     void Preview();
     void Print();
 
+    // ---- browse mode
+    bool IsBrowsing() const { return viewAtom_ != nullptr; }
+    TBillViewFilterAtom* ViewAtom() const { return viewAtom_; }
+    TToolBar& ToolBar() { return *toolBar_; }
+    TPanel& GridPanel() { return *gridPanel_; }
+    TK8GridView& BrowseGrid() { return *browseGrid_; }
+    // Row IDs of the listed bills, in grid order (grid row r + 1).
+    const std::vector<int32_t>& BrowseRowIDs() const { return rowIDs_; }
+    const std::string& BrowseFilter() const { return filter_; }
+    // Lists the bills again under the filter (condition on alias t_r0).
+    void ReloadRows(const std::string& filter);
+    // Makes the row (0-based among the listed bills) current; false when
+    // outside or refused.
+    bool SelectRow(int index);
+    // The statement the rows come from.
+    std::string BrowseStatement() const;
+
 private:
     void FilterInput(TQELFilterEvent& e, TBillReferenceFilterAtom& atom);
+    void FilterViewInput(TQELFilterEvent& e, TBillViewFilterAtom& atom);
+    void FilterDataChange(TQELFilterEvent& e, TBillViewDataChangeFilterAtom& atom);
     void BuildActions();
+    void BuildBrowse();
     TBillView* view_ = nullptr;
     TActionList* actions_ = nullptr;
-};
-
-// The bill list of a format: head columns of the stored bills under the
-// model's browse filter, shown in a grid in a parent control.
-class TBillViewSet : public TPanel {
-public:
-    TBillViewSet(TComponent* parent = nullptr, std::string name = {});
-    const char* Kind() const override { return "BillViewSet"; }
-    struct TViewItem {
-        std::string Column;
-        std::string Caption;
-        bool Visible = true;
-    };
-    std::vector<TViewItem> Items;
-    bool Modified = false;
-    // Lists the bills of the model's format (head columns by default).
-    void Open(TBizModel& model);
-    TK8GridView& Grid() { return *grid_; }
-    // Row IDs of the listed bills, in grid order.
-    const std::vector<int32_t>& BillIDs() const { return ids_; }
-
-private:
-    TK8GridView* grid_;
-    std::vector<int32_t> ids_;
+    TBillViewFilterAtom* viewAtom_ = nullptr;  // the model's (not owned)
+    TToolBar* toolBar_ = nullptr;
+    TPanel* gridPanel_ = nullptr;
+    TK8GridView* browseGrid_ = nullptr;
+    std::vector<int32_t> rowIDs_;
+    std::string filter_;
 };
 
 // The headless bill service: models without a view, driven by the caller.
