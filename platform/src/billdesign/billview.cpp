@@ -392,7 +392,13 @@ void TBillViewFrame::ReloadRows(const std::string& filter) {
 
 bool TBillViewFrame::SelectRow(int index) {
     if (!browseGrid_ || index < 0 || index >= int(rowIDs_.size())) return false;
-    return browseGrid_->FocusCell(std::max(1, browseGrid_->Col()), index + browseGrid_->FixedRows());
+    TBizModel* m = Model();
+    if (m && m->IsEditing()) return false;
+    const int row = index + browseGrid_->FixedRows();
+    if (!browseGrid_->FocusCell(std::max(1, browseGrid_->Col()), row) || browseGrid_->Row() != row) return false;
+    // The grid fires nothing for the cell that was current already.
+    if (m && m->LoadedRowID() != rowIDs_[size_t(index)]) m->Load(rowIDs_[size_t(index)]);
+    return true;
 }
 
 void TBillViewFrame::FilterInput(TQELFilterEvent& e, TBillReferenceFilterAtom& atom) {

@@ -153,8 +153,12 @@ void AnswerBillViewSetJob(TSqlDatabase& db, TBillViewSetJob& job) {
         case bvmOpenStatement: {
             CheckSingleSelect(job.Data.Statement);
             const std::string sql = TBillDsgnLiquidateSetting::ResolveTables(job.Data.Statement);
+            // In the dialect of the client that wrote it, through the compatibility layer.
+            TK8UIContext* ctx = FindCurrentUIContext();
+            TSqlConnection conn(std::shared_ptr<TSqlDatabase>(std::shared_ptr<TSqlDatabase>(), &db),
+                                ctx ? ctx->Connection().SQLType() : stOracle);
             job.ClearRecordSets();
-            job.AddRecordSet(db.Query(sql));
+            job.AddRecordSet(conn.OpenRecordSet(sql));
             break;
         }
         case bvmSaveViewSet: {

@@ -861,6 +861,13 @@ void TActionItemDefiner::AddStandardActions() {
     AddItem(baInsertRow, "插行", 62);
     AddItem(baDeleteRow, "删行", 61);
     AddSeparator();
+    AddItem(baUndo, "撤销", 30, "Ctrl+Z");
+    AddItem(baRedo, "重做", 31, "Ctrl+Y");
+    AddItem(baCopy, "复制", 28, "Ctrl+Shift+C");
+    AddItem(baPaste, "粘贴", 29, "Ctrl+Shift+V");
+    AddItem(baDraftSave, "存草稿", 14);
+    AddItem(baDraftLoad, "取草稿", 15);
+    AddSeparator();
     AddItem(baFirst, "首张", 57, "Ctrl+F11");
     AddItem(baPrior, "上张", 56, "F11");
     AddItem(baNext, "下张", 58, "F12");

@@ -135,6 +135,7 @@ TEST_F(BillViewSetTest, OnlyOneSelectRunsAsABrowseStatement) {
     const std::string from = fmt::format(" from {} t_r0", TBillDsgnLiquidateSetting::TableReference(tblHead));
     const Case cases[] = {
         {"select t_r0.SQDBH" + from + " where t_r0.SQDBH <> 'a;b'", true},
+        {"select nvl(t_r0.SQDBH, '-')" + from, true},
         {"  SELECT t_r0.SQDBH" + from + ";  ", true},
         {"delete from BD_Head", false},
         {"select 1; delete from BD_Head", false},
@@ -243,6 +244,17 @@ TEST_F(BillViewSetTest, RecallFrameIsAnsweredByTheViewOfTheAskingModel) {
     recall.Model = ref.Model;
     ASSERT_TRUE(DoFilterObject(recall, 1).Handled);
     EXPECT_EQ(recall.Container, &ref.View->BrowsePlace());
+    // The model shows its browse frame there, with its bill-view atom.
+    const int32_t stored = StoreBill("R1", {});
+    TBillViewFilterAtom view;
+    view.Data.BillID = format.RwID;
+    view.Model = ref.Model;
+    auto* frame = dynamic_cast<TBillViewFrame*>(
+        GetFrameMgr().ShowFrame(nullptr, recall.Container, TBillViewFrame::K8ClassID, &view));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->BrowseRowIDs(), std::vector<int32_t>{stored});
+    frame->LocateLast();
+    EXPECT_EQ(ref.Model->LoadedRowID(), stored);
     // A model without a view gets no place.
     auto headless = Model();
     TBillViewRecallFrameFilterAtom none;
