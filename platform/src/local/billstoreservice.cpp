@@ -113,6 +113,14 @@ TSqlParams ParamsOf(const std::vector<std::string>& texts) {
 }
 }  // namespace
 
+void TK8BillStoreService::EnsureLinkIndex(const TQELDBTableLabel& detail) {
+    // Details are read and replaced by their head: without an index every
+    // bill would read the whole detail table.
+    if (!indexed_.insert(detail.TableID()).second) return;
+    const char* link = ColumnOf(detail, bcMstrID).Name();
+    Database().Execute(fmt::format("create index if not exists {0}_{1} on {0} ({1})", detail.TableName(), link));
+}
+
 void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
     if (job.Count() != 1) throw EQELException("保存单据：作业中应有一个表头行。");
     auto& head = job.ItemAs<TK8CacheItem>(0);
@@ -134,6 +142,7 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
         const TQELDBTableLabel& detail =
             head.Count() > 0 ? head.ItemAs<TK8CacheItem>(0).TableLabel() : TableLabelByID(job.Data.DetailTableID);
         const TQELDBColumnLabel& link = ColumnOf(detail, bcMstrID);
+        EnsureLinkIndex(detail);
         const TQELDBColumnLabel& did = ColumnOf(detail, bcRwID);
         // The details are stored as they stand: rows no longer in the bill go.
         std::string keep;
@@ -179,6 +188,7 @@ void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
     if (n == 0 || !job.Data.DetailTableID) return;
     const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
     const TQELDBColumnLabel& link = ColumnOf(detail, bcMstrID);
+    EnsureLinkIndex(detail);
     auto drs = Database().Query(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link.Name())) + " order by A." +
                               ColumnOf(detail, bcRwID).Name(),
                           {Variant(job.Data.RwID)});
@@ -210,6 +220,7 @@ void TK8BillStoreService::Delete(TBillInputDataAccessJob& job) {
     TSqlDatabase::Transaction tx(Database());
     if (job.Data.DetailTableID) {
         const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
+        EnsureLinkIndex(detail);
         detail.DeleteCacheItems(Database(), bcMstrID, job.Data.RwID);
     }
     const int64_t n = master.DeleteCacheItems(Database(), bcRwID, job.Data.RwID);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/billdesign/billstore.h"
@@ -26,6 +27,7 @@ namespace platform {
 
 class TBillCodeRuleReadJob;
 class TBillViewSetJob;
+class TQELDBTableLabel;
 
 class TK8BillStoreService : public TLocalService {
 public:
@@ -46,10 +48,12 @@ private:
     void FindHead(TBillInputDataAccessJob& job);
     void Delete(TBillInputDataAccessJob& job);
     void ReadCodeRule(TBillCodeRuleReadJob& job);
+    void EnsureLinkIndex(const TQELDBTableLabel& detail);
 
     int failMethod_ = -1;
     std::string failMessage_;
     int calls_[5] = {};
+    std::set<uint32_t> indexed_;  // detail tables whose link column has its index
 };
 
 }  // namespace platform
