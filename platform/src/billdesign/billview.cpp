@@ -8,13 +8,15 @@
 #include "platform/core/text.h"
 #include "platform/billdesign/billstore.h"
 #include "platform/data/uicontext.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/msgbox.h"
 #include "platform/sql/recordset.h"
 #include "platform/sql/sqldb.h"
 
 namespace platform {
 
 K8_REGISTER_CLASSES(TBillReferenceFilterAtom);
-K8_REGISTER_FRAMES(TBillViewFrame);
+K8_REGISTER_FRAMES(TBillViewFrame, TBillViewColumnFrame);
 
 // ---- the view ------------------------------------------------------------------------------
 
@@ -390,6 +392,15 @@ void TBillViewFrame::ReloadRows(const std::string& filter) {
     browseGrid_->EndUpdate();
 }
 
+bool TBillViewFrame::BrowseMaintain() {
+    if (!viewAtom_) return false;
+    if (GetFrameMgr().ShowModalFrame(this, TBillViewColumnFrame::K8ClassID, viewAtom_) != 1) return false;
+    if (!viewAtom_->ViewSet.Modified) return false;
+    ReloadRows(filter_);
+    viewAtom_->ViewSet.Modified = false;
+    return true;
+}
+
 bool TBillViewFrame::SelectRow(int index) {
     if (!browseGrid_ || index < 0 || index >= int(rowIDs_.size())) return false;
     TBizModel* m = Model();
@@ -472,6 +483,117 @@ void TBillViewFrame::Preview() {
 
 void TBillViewFrame::Print() {
     if (Model()) Model()->PrintBill(0);
+}
+
+// ---- the browse-column dialog ------------------------------------------------------------------
+
+TBillViewColumnFrame::TBillViewColumnFrame() {
+    SetCaption("浏览列");
+    btnToggle.OnClick = [this](TComponent&) {
+        const int line = gvColumns.Row() - 1;
+        if (line < 0 || line >= items_.Count()) return;
+        items_[line].Data.Visible = !items_[line].Data.Visible;
+        ShowColumns();
+    };
+    btnUp.OnClick = [this](TComponent&) { Move(-1); };
+    btnDown.OnClick = [this](TComponent&) { Move(1); };
+    btnOk.OnClick = [this](TComponent&) { Confirm(); };
+    btnCancel.ModalResult = 2;
+    btnCancel.Cancel = true;
+}
+
+void TBillViewColumnFrame::CreateNotify(TQELBase* object, int code) {
+    TK8ClientBaseFrame::CreateNotify(object, code);
+    if (auto* atom = dynamic_cast<TBillViewFilterAtom*>(object)) atom_ = atom;
+}
+
+const TQELDBTableLabel& TBillViewColumnFrame::HeadLabel() const {
+    uint32_t table = atom_->Data.TableID ? atom_->Data.TableID : atom_->ViewSet.Data.TableID;
+    if (!table && atom_->Model) table = atom_->Model->Format().MasterTableID;
+    if (!table) RaiseMsgToUI("浏览列对话框不知道单据的表头表。");
+    return TableLabelByID(table);
+}
+
+void TBillViewColumnFrame::CustomizeFrame() {
+    TK8ClientBaseFrame::CustomizeFrame();
+    if (!atom_) RaiseMsgToUI("浏览列对话框缺少单据浏览的信息。");
+    const TQELDBTableLabel& head = HeadLabel();
+    items_.Clear();
+    // The view's columns first, in its order, then the others hidden.
+    for (int i = 0; i < atom_->ViewSet.Items.Count(); ++i) {
+        const TBillViewItem& item = atom_->ViewSet.Items[i];
+        if (!head.FindColumnLabelByName(item.Data.FieldName)) continue;
+        items_.Add().Data = item.Data;
+    }
+    for (const TQELDBColumnLabel& c : head.GetColumns()) {
+        if (c.ColumnID() == bcRwID) continue;
+        bool listed = false;
+        for (int i = 0; i < items_.Count() && !listed; ++i) listed = SameText(items_[i].Data.FieldName, c.Name());
+        if (listed) continue;
+        auto& item = items_.Add();
+        item.Data.FieldName = c.Name();
+        item.Data.Caption = c.Caption();
+        item.Data.Visible = false;
+    }
+    ShowColumns();
+}
+
+void TBillViewColumnFrame::ShowColumns() {
+    gvColumns.SetColCount(3);
+    gvColumns.SetRowCount(std::max(2, items_.Count() + 1));
+    gvColumns.SetFixedRows(1);
+    gvColumns.SetCells(1, 0, "列");
+    gvColumns.SetCells(2, 0, "显示");
+    for (int i = 0; i < items_.Count(); ++i) {
+        const auto& d = items_[i].Data;
+        gvColumns.SetCells(0, i + 1, std::to_string(i + 1));
+        gvColumns.SetCells(1, i + 1, d.Caption.empty() ? d.FieldName : d.Caption);
+        gvColumns.SetCells(2, i + 1, d.Visible ? "√" : "");
+    }
+}
+
+void TBillViewColumnFrame::Move(int by) {
+    const int line = gvColumns.Row() - 1;
+    const int to = line + by;
+    if (line < 0 || line >= items_.Count() || to < 0 || to >= items_.Count()) return;
+    items_.Insert(to, items_.Extract(line));
+    ShowColumns();
+    gvColumns.FocusCell(gvColumns.Col(), to + 1);  // the moved line stays current
+}
+
+void TBillViewColumnFrame::Confirm() {
+    TBillViewSet next;
+    next.Data = atom_->ViewSet.Data;
+    for (int i = 0; i < items_.Count(); ++i)
+        if (items_[i].Data.Visible) next.Items.Add().Data = items_[i].Data;
+    const TBillViewItems& old = atom_->ViewSet.Items;
+    bool changed = old.Count() != next.Items.Count();
+    for (int i = 0; !changed && i < old.Count(); ++i)
+        changed = !SameText(old[i].Data.FieldName, next.Items[i].Data.FieldName) || !old[i].Data.Visible;
+    if (changed) {
+        const TQELDBTableLabel& head = HeadLabel();
+        int32_t bill = atom_->Data.BillID ? atom_->Data.BillID : next.Data.BillID;
+        if (!bill) bill = atom_->Data.BillStyle ? atom_->Data.BillStyle : (atom_->Model ? atom_->Model->GetFormatID() : 0);
+        next.Data.BillID = bill;
+        next.Data.TableID = head.TableID();
+        next.Data.Statement = next.BuildStatement(head);
+        // Stored first: the view set changes only when the store took it.
+        IQELRequest request(BillStoreServiceID);
+        auto& job = request.Add<TBillViewSetJob>(bvmSaveViewSet);
+        job.Data.BillID = bill;
+        job.SetViewSet(&next);
+        try {
+            request.Execute();
+        } catch (...) {
+            job.SetViewSet(nullptr);
+            throw;
+        }
+        job.SetViewSet(nullptr);
+        atom_->ViewSet.Items.AssignSelfAndSub(next.Items);
+        atom_->ViewSet.Data = next.Data;
+        atom_->ViewSet.Modified = true;
+    }
+    SetModalResult(1);
 }
 
 // ---- headless bill service -------------------------------------------------------------------

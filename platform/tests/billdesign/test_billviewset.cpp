@@ -232,6 +232,49 @@ TEST_F(BillViewSetTest, BrowseFrameShowsTheViewSetColumns) {
     GetFrameMgr().CloseAll();
 }
 
+TEST_F(BillViewSetTest, BrowseColumnMaintenanceStoresTheChosenColumns) {
+    StoreBill("M1", {});
+    auto m = Model();
+    TBillViewFilterAtom atom;
+    atom.Data.BillID = format.RwID;
+    atom.Model = m.get();
+    auto* frame =
+        dynamic_cast<TBillViewFrame*>(GetFrameMgr().ShowFrame(nullptr, nullptr, TBillViewFrame::K8ClassID, &atom));
+    ASSERT_NE(frame, nullptr);
+    // Cancelled: nothing changes.
+    user.ExpectModalFrame(TBillViewColumnFrame::K8ClassID, [](TQELClientBaseFrame& f) { f.Execute("取消"); });
+    EXPECT_FALSE(frame->BrowseMaintain());
+    EXPECT_EQ(Count("select count(*) from bill_viewset"), 0);
+    // SQDBH shown and moved first, BillCode shown after it.
+    user.ExpectModalFrame(TBillViewColumnFrame::K8ClassID, [](TQELClientBaseFrame& f) {
+        auto& dlg = dynamic_cast<TBillViewColumnFrame&>(f);
+        EXPECT_EQ(dlg.gvColumns.Cells(1, 4), "申请单编号");
+        f.Select("gvColumns", "1,4");
+        f.Execute("显示/隐藏");
+        f.Execute("上移");
+        f.Execute("上移");
+        f.Execute("上移");
+        f.Select("gvColumns", "1,3");
+        f.Execute("显示/隐藏");
+        f.Execute("确定");
+    });
+    ASSERT_TRUE(frame->BrowseMaintain());
+    user.Verify();
+    EXPECT_FALSE(atom.ViewSet.Modified);
+    EXPECT_EQ(frame->BrowseGrid().ColCount(), 3);
+    EXPECT_EQ(frame->BrowseGrid().Cells(1, 0), "申请单编号");
+    EXPECT_EQ(frame->BrowseGrid().Cells(1, 1), "M1");
+    EXPECT_EQ(frame->BrowseGrid().Cells(2, 0), "单据号");
+    // Stored: the next load of the bill number has them.
+    TBillViewSet stored;
+    IQELRequest r(BillStoreServiceID);
+    Run(r, bvmLoadViewSet, &stored);
+    ASSERT_EQ(stored.Items.Count(), 2);
+    EXPECT_EQ(stored.Items[0].Data.FieldName, "SQDBH");
+    EXPECT_EQ(stored.Data.Statement, atom.ViewSet.Data.Statement);
+    GetFrameMgr().CloseAll();
+}
+
 TEST_F(BillViewSetTest, RecallFrameIsAnsweredByTheViewOfTheAskingModel) {
     TPanel page(nullptr, "page");
     TBillReferenceFilterAtom ref;

@@ -177,6 +177,10 @@ public:
     bool SelectRow(int index);
     // The statement the rows come from.
     std::string BrowseStatement() const;
+    // The browse-column maintenance: the browse-column dialog on the view
+    // set; when it answers 1 with the columns changed, the rows are listed
+    // again and the modified mark is reset. Answers whether they changed.
+    bool BrowseMaintain();
 
 private:
     void FilterInput(TQELFilterEvent& e, TBillReferenceFilterAtom& atom);
@@ -192,6 +196,38 @@ private:
     TK8GridView* browseGrid_ = nullptr;
     std::vector<int32_t> rowIDs_;
     std::string filter_;
+};
+
+// The browse-column dialog (0x1152002A): opened modally with a
+// TBillViewFilterAtom; "gvColumns" lists the columns of the bill's head
+// table, those of the view set first in its order, with their visibility
+// ("√"); "显示/隐藏" switches the current line, "上移" / "下移" move it.
+// "确定" (modal result 1) writes the columns into the atom's view set when
+// they changed (Modified set, the statement rebuilt) and stores the view
+// set with the bill-view job; "取消" (2) leaves it.
+class TBillViewColumnFrame : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TBillViewColumnFrame, 0x1152002A);
+    TBillViewColumnFrame();
+
+    TK8GridView gvColumns{this, "gvColumns"};
+    TButton btnToggle{this, "btnToggle", "显示/隐藏"};
+    TButton btnUp{this, "btnUp", "上移"};
+    TButton btnDown{this, "btnDown", "下移"};
+    TButton btnOk{this, "btnOk", "确定"};
+    TButton btnCancel{this, "btnCancel", "取消"};
+
+    void CreateNotify(TQELBase* object, int code) override;
+    void CustomizeFrame() override;
+    const TBillViewItems& Columns() const { return items_; }
+
+private:
+    void ShowColumns();
+    void Move(int by);
+    void Confirm();
+    const TQELDBTableLabel& HeadLabel() const;
+    TBillViewFilterAtom* atom_ = nullptr;
+    TBillViewItems items_;  // every column, in the order shown
 };
 
 // The headless bill service: models without a view, driven by the caller.
