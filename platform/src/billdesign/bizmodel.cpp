@@ -963,9 +963,14 @@ bool TBizModel::Redo() {
 // ---- copy, paste, drafts ------------------------------------------------------------------------
 
 namespace {
-// The bill copied last (the designer's clipboard).
-std::unique_ptr<TK8CacheItem>& BillClipboard() {
-    static std::unique_ptr<TK8CacheItem> clip;
+// The bill copied last (the designer's clipboard): its head table and its
+// persisted form, so that it outlives the model and the rows it came from.
+struct TBillClip {
+    uint32_t TableID = 0;
+    std::string Bill;
+};
+TBillClip& BillClipboard() {
+    static TBillClip clip;
     return clip;
 }
 }  // namespace
@@ -997,19 +1002,20 @@ void TBizModel::TakeBillValues(const TK8CacheItem& source) {
 
 bool TBizModel::CopyBill() {
     if ((LoadedRowID() <= 0 && !IsEditing()) || !CanCopyBill()) return false;
-    BillClipboard() = data_.CloneHead();
+    BillClipboard() = {data_.MasterLabel()->TableID(), SaveObjectToHexStr(*data_.CloneHead())};
     return true;
 }
 
 bool TBizModel::CanPasteBill() const {
-    const auto& clip = BillClipboard();
-    const TK8CacheItem* head = data_.GetMasterCacheItem();
-    return clip && head && &clip->TableInfo() == &head->TableInfo();
+    const TBillClip& clip = BillClipboard();
+    return !clip.Bill.empty() && data_.MasterLabel() && clip.TableID == data_.MasterLabel()->TableID();
 }
 
 bool TBizModel::PasteBill() {
     if (!IsEditing() || !CanPasteBill()) return false;
-    TakeBillValues(*BillClipboard());
+    auto copy = data_.MasterLabel()->CreateEmptyCacheItem();
+    LoadObjectFromHexStr(BillClipboard().Bill, *copy);
+    TakeBillValues(*copy);
     ItemsChanged();
     AfterPaste();
     return true;

@@ -207,6 +207,18 @@ TEST_F(BillEditTest, DraftIsKeptPerFormatAndUserAndTakenIntoAnEditedBill) {
     EXPECT_FALSE(m->HasDraft());
 }
 
+TEST_F(BillEditTest, BrokenDraftRaisesAndLeavesTheBill) {
+    auto m = Create();
+    ASSERT_TRUE(m->AddBill());
+    m->GetMasterCtrlColumnSets().FindColumnSet("SQDBH")->SetValueText("B-1");
+    ASSERT_TRUE(m->SaveDraft());
+    db->Execute("update jc_sysoptinfo set BlobValue = '0011' where InfoType = ?",
+                {Variant(BillDraftInfoType)});
+    m->GetMasterCtrlColumnSets().FindColumnSet("SQDBH")->SetValueText("B-2");
+    EXPECT_ANY_THROW(m->LoadDraft());
+    EXPECT_EQ(Head(*m, "SQDBH"), "B-2");
+}
+
 TEST_F(BillEditTest, LiquidateAppendsTheChosenSourceRowsThenCallsAfterLiquidate) {
     TBillFormat src = format;
     src.RwID = 0;
