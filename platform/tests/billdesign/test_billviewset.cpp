@@ -82,6 +82,7 @@ TEST_F(BillViewSetTest, ViewSetIsStoredLoadedAndResetPerBillNumber) {
     }
     EXPECT_EQ(set.Items.Count(), 0);
     EXPECT_EQ(set.Data.BillID, format.RwID);
+    EXPECT_TRUE(set.Data.Flag);  // the browse frame goes to the bill view's place
     auto& a = set.Items.Add();
     a.Data = {"SQDBH", "申请单", 80, true};
     auto& b = set.Items.Add();

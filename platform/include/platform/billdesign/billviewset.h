@@ -82,7 +82,7 @@ public:
 struct TBillViewSetData {
     int32_t BillID = 0;        // bill number (format ID)
     uint32_t TableID = 0;      // the bill's head table
-    bool Flag = false;         // the browse frame goes to a host place (recall-frame atom)
+    bool Flag = true;          // the browse frame goes to a host place (recall-frame atom): the bill view's
     int32_t Number = 0;        // which host place
     std::string Statement;     // stored browse statement (ends in its condition; " and ..." may follow)
 };
