@@ -29,6 +29,7 @@ class TFixtureService;
 class TBaseDataPicker;
 class TBaseDataService;
 class TClientSession;
+class TFrmK8Main;
 }
 
 namespace k8shell {
@@ -122,6 +123,8 @@ private:
     void CmdFormCommand(const std::string& word);
     // Services, base data, menus, pointer and keys, session (K8ShellServices.cpp).
     void DefineClientCommands();
+    // The console's desks, organisation synchronisation, progress (K8ShellConsole.cpp).
+    void DefineConsoleCommands();
     // The window the frame commands act on; raises when none is open.
     platform::TForm& CurrentForm();
     // Prints text as the command's output (what "expect" looks at).
@@ -153,6 +156,7 @@ private:
     std::unique_ptr<platform::TBaseDataPicker> picker_;
     std::unique_ptr<platform::TBaseDataService> baseData_;
     std::unique_ptr<platform::TClientSession> session_;
+    std::unique_ptr<platform::TFrmK8Main> mainForm_;  // the console's main form
 };
 
 }  // namespace k8shell
