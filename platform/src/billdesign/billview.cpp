@@ -315,7 +315,7 @@ void TBillViewFrame::BuildBrowse() {
         if (m->LoadedRowID() != rowIDs_[size_t(index)]) m->Load(rowIDs_[size_t(index)]);
     };
     TBizModel* m = Model();
-    ReloadRows(m ? m->GetBrowseFilter("t_r0") : std::string());
+    ReloadRows(m ? StringReplace(m->GetBrowseFilter("t_r0"), "****", "t_r0", rfReplaceAll) : std::string());
 }
 
 std::string TBillViewFrame::BrowseStatement() const {
@@ -343,6 +343,10 @@ void TBillViewFrame::ReloadRows(const std::string& filter) {
     filter_ = filter;
     std::string sql = BrowseStatement();
     if (!Trim(filter).empty()) sql += " and (" + filter + ")";
+    if (TBizModel* m = Model()) {
+        const std::string cases = m->CaseConditions("t_r0");
+        if (!cases.empty()) sql += " and " + cases;
+    }
     sql += " Order By InnerSightlessRowID";
     IQELRequest request(BillStoreServiceID);
     auto& job = request.Add<TBillViewSetJob>(bvmOpenStatement);

@@ -696,6 +696,31 @@ bool TBizModel::PrintBill(int kind) {
     return true;
 }
 
+namespace {
+void AndCondition(std::string& all, const std::string& c) {
+    if (Trim(c).empty()) return;
+    all += (all.empty() ? "(" : " and (") + c + ")";
+}
+}  // namespace
+
+std::string TBizModel::CaseConditions(const std::string& alias) {
+    std::string all;
+    const auto filters = browseFilters_.filters_;  // a filter may unregister itself
+    for (const auto& [handle, f] : filters) {
+        std::string c;
+        f(alias, c);
+        AndCondition(all, c);
+    }
+    return all;
+}
+
+std::string TBizModel::BrowseCondition(const std::string& alias) {
+    std::string all;
+    AndCondition(all, StringReplace(GetBrowseFilter(alias), "****", alias, rfReplaceAll));
+    AndCondition(all, CaseConditions(alias));
+    return all;
+}
+
 std::vector<int32_t> TBizModel::BrowseBillIDs() {
     const TQELDBTableLabel& master = *data_.MasterLabel();
     std::string cond;
@@ -704,9 +729,8 @@ std::vector<int32_t> TBizModel::BrowseBillIDs() {
         cond = std::string("A.") + master.FindColumnLabel(bcBillTag)->Name() + " = ?";
         params.push_back(Variant(format_.RwID));
     }
-    std::string filter = GetBrowseFilter("A");
-    filter = StringReplace(filter, "****", "A", rfReplaceAll);
-    if (!filter.empty()) cond = cond.empty() ? "(" + filter + ")" : cond + " and (" + filter + ")";
+    const std::string filter = BrowseCondition("A");
+    if (!filter.empty()) cond = cond.empty() ? filter : cond + " and " + filter;
     std::string sql = fmt::format("select A.{} from {} A", master.Columns(0).Name(), master.TableName());
     if (!cond.empty()) sql += " where " + cond;
     sql += " order by 1";

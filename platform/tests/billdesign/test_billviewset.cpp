@@ -216,6 +216,30 @@ TEST_F(BillViewSetTest, BrowseFrameListsBillsReloadsOnDataChangeAndShowsTheLastA
     EXPECT_TRUE(m->IsInitialized());  // the browse frame does not own the model
 }
 
+TEST_F(BillViewSetTest, CaseFiltersNarrowTheBillListAndTheBrowseRows) {
+    const int32_t l1 = StoreBill("L1", {});
+    StoreBill("L2", {});
+    const int32_t l3 = StoreBill("L3", {});
+    auto m = Model();
+    // Registered as the tracer is created and removed as it is released.
+    const int handle = m->BrowseFilterList().RegisterCaseFilter(
+        [](const std::string& prefix, std::string& condition) { condition = prefix + ".SQDBH <> 'L2'"; });
+    m->BrowseFilterList().RegisterCaseFilter([](const std::string&, std::string&) {});  // adds nothing
+    EXPECT_EQ(m->BrowseBillIDs(), (std::vector<int32_t>{l1, l3}));
+    TBillViewFilterAtom atom;
+    atom.Data.BillID = format.RwID;
+    atom.Model = m.get();
+    auto* frame =
+        dynamic_cast<TBillViewFrame*>(GetFrameMgr().ShowFrame(nullptr, nullptr, TBillViewFrame::K8ClassID, &atom));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->BrowseRowIDs(), (std::vector<int32_t>{l1, l3}));
+    frame->ReloadRows("t_r0.SQDBH <> 'L1'");  // a data change's filter: the case filters still hold
+    EXPECT_EQ(frame->BrowseRowIDs(), std::vector<int32_t>{l3});
+    m->BrowseFilterList().UnregisterCaseFilter(handle);
+    EXPECT_EQ(m->BrowseBillIDs().size(), 3u);
+    GetFrameMgr().CloseAll();
+}
+
 TEST_F(BillViewSetTest, BrowseFrameShowsTheViewSetColumns) {
     StoreBill("V1", {});
     auto m = Model();

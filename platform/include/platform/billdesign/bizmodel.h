@@ -314,6 +314,20 @@ struct TBillLiquidateSource {
     std::vector<std::string> Params;
 };
 
+// The browse-filter interface of a bill's list (navigation, browse frame):
+// extra conditions a model registers (typically when its tracer is created)
+// and removes again. Each answers a condition on the alias it is given
+// ("" adds nothing); the list ANDs them with the format and the model's
+// browse filter.
+class IBillBrowseFilter {
+public:
+    using TCaseFilter = std::function<void(const std::string& prefix, std::string& condition)>;
+    virtual ~IBillBrowseFilter() = default;
+    // Answers a handle for UnregisterCaseFilter.
+    virtual int RegisterCaseFilter(TCaseFilter filter) = 0;
+    virtual void UnregisterCaseFilter(int handle) = 0;
+};
+
 // A draft of a bill: kept per bill format and user in the option store.
 inline constexpr int32_t BillDraftInfoType = 0x1151;
 
@@ -392,6 +406,12 @@ public:
     int PrintCount() const { return prints_; }
     // The bill's rows of the format under the browse filter (navigation list).
     std::vector<int32_t> BrowseBillIDs();
+    // The list's condition on alias: GetBrowseFilter's and every registered
+    // case filter's, joined with "and" (empty when none).
+    std::string BrowseCondition(const std::string& alias);
+    // The registered case filters' conditions alone, joined the same way.
+    std::string CaseConditions(const std::string& alias);
+    IBillBrowseFilter& BrowseFilterList() { return browseFilters_; }
 
     // ---- undo and redo: every change of an edited bill (a field entry with
     // what its events wrote, a write by code, rows inserted or deleted, a
@@ -620,6 +640,18 @@ private:
     bool bracketRecorded_ = false;
     bool restoring_ = false;
     TBillLiquidateSource liquidateSource_;
+    class TBrowseFilters : public IBillBrowseFilter {
+    public:
+        int RegisterCaseFilter(TCaseFilter filter) override {
+            filters_.emplace_back(++next_, std::move(filter));
+            return next_;
+        }
+        void UnregisterCaseFilter(int handle) override {
+            std::erase_if(filters_, [handle](const auto& f) { return f.first == handle; });
+        }
+        std::vector<std::pair<int, TCaseFilter>> filters_;
+        int next_ = 0;
+    } browseFilters_;
     std::unique_ptr<TCustomFieldTracer> fieldTracer_;
 };
 
