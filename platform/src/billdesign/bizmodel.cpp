@@ -1015,7 +1015,15 @@ void TBizModel::TakeBillValues(const TK8CacheItem& source) {
     if (const TQELDBTableLabel* detail = data_.DetailLabel()) {
         for (int i = 0; i < source.Count(); ++i) {
             auto row = detail->CreateEmptyCacheItem();
-            row->Assign(source.ItemAs<TK8CacheItem>(i));
+            const TK8CacheItem& from = source.ItemAs<TK8CacheItem>(i);
+            if (&from.TableInfo() == &row->TableInfo()) {
+                row->Assign(from);
+            } else {  // a bill of another format on the same head table: same-named columns
+                for (const TQELDBColumnLabel& c : detail->GetColumns()) {
+                    const int at = from.IndexOfName(c.Name());
+                    if (at >= 0) row->SetValue(c.Index(), from.GetValue(at));
+                }
+            }
             if (auto f = row->FindFieldByColumnID(bcRwID); f.Item()) f.Clear();
             if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.SetAsInteger(id);
             head->Add(std::move(row));
