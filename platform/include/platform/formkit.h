@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/billdesign/billactions.h"
+#include "platform/billdesign/billattach.h"
 #include "platform/billdesign/billcfg.h"
 #include "platform/billdesign/billcode.h"
 #include "platform/billdesign/billdata.h"

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/billdesign/billactions.h"
+#include "platform/billdesign/billattach.h"
 #include "platform/billdesign/billcode.h"
 #include "platform/billdesign/billformula.h"
 #include "platform/billdesign/billstore.h"
@@ -14,6 +15,7 @@
 #include "platform/core/text.h"
 #include "platform/data/optstore.h"
 #include "platform/data/uicontext.h"
+#include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 
 namespace platform {
@@ -625,8 +627,10 @@ void TBizModel::HandleDelete() {
 bool TBizModel::Deleted() {
     const int32_t id = LoadedRowID();
     if (id <= 0 || !CanDelete()) return false;
+    const bool ownAttachments = DefineAcsrisTableID() == format_.MasterTableID && DefineAcsrisRwID() == id;
     try {
         HandleDelete();
+        if (ownAttachments) TBillAttachments(format_.MasterTableID, id).DeleteAll();
     } catch (const EBizSilentAbort&) {
         return false;
     } catch (const std::exception& e) {
@@ -808,6 +812,10 @@ bool TBizModel::StandardAction(int actionID, TQELUIActionInfo& info, int mode) {
         case baPaste: if (mode == 1) info.Enabled = editing && CanPasteBill(); else PasteBill(); return true;
         case baDraftSave: if (mode == 1) info.Enabled = stored || editing; else SaveDraft(); return true;
         case baDraftLoad: if (mode == 1) info.Enabled = editing && HasDraft(); else LoadDraft(); return true;
+        case baAttachments:
+            if (mode == 1) info.Enabled = DefineAcsrisRwID() > 0 && state_ != bmsNew;
+            else ShowAttachments();
+            return true;
         case baLiquidate:
             if (mode == 1) info.Enabled = editing && detailSets_ && liquidateSource_.FormatID != 0;
             else Liquidate();
@@ -891,6 +899,7 @@ void TActionItemDefiner::AddStandardActions() {
     AddItem(baPaste, "粘贴", 29, "Ctrl+Shift+V");
     AddItem(baDraftSave, "存草稿", 14);
     AddItem(baDraftLoad, "取草稿", 15);
+    AddItem(baAttachments, "附件", 59);
     AddSeparator();
     AddItem(baFirst, "首张", 57, "Ctrl+F11");
     AddItem(baPrior, "上张", 56, "F11");
@@ -1090,6 +1099,31 @@ bool TBizModel::LoadDraft() {
 void TBizModel::DeleteDraft() {
     auto& ctx = GetK8Context();
     ctx.GetAppOptInfoProvider().DeleteItem(BillDraftInfoType, DraftKey(), ctx.GetCurrUserGUID());
+}
+
+// ---- attachments ------------------------------------------------------------------------------------
+
+uint32_t TBizModel::DefineAcsrisTableID() { return format_.MasterTableID; }
+
+int TBizModel::AttachmentCount() {
+    const int32_t row = DefineAcsrisRwID();
+    return row > 0 ? TBillAttachments(DefineAcsrisTableID(), row).Count() : 0;
+}
+
+bool TBizModel::ShowAttachments() {
+    const int32_t row = DefineAcsrisRwID();
+    if (row <= 0) return false;
+    TBillAcsrisAtom atom;
+    atom.Data.TableID = DefineAcsrisTableID();
+    atom.Data.RwID = row;
+    atom.Data.ReadOnly = state_ == bmsReadOnly;
+    const int before = TBillAttachments(atom.Data.TableID, row).Count();
+    atom.Data.Count = before;
+    GetFrameMgr().ShowModalFrame(GetOwnerFrame(), TBillAcsrisFrame::K8ClassID, &atom);
+    // Closed any way: the count is what is stored now.
+    atom.Data.Count = TBillAttachments(atom.Data.TableID, row).Count();
+    AfterBillAcsris(atom.Data.Count);
+    return true;
 }
 
 // ---- liquidation ------------------------------------------------------------------------------------

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <fmt/format.h>
+
+#include "platform/billdesign/billattach.h"
 
 #include "billfixture.h"
 
@@ -19,6 +26,8 @@ class TEditModel : public TAllFunctionBillBusinessModel {
 public:
     K8_BILLMODEL(TEditModel, 0x7E620501, 9501);
     int Pastes = 0;
+    std::vector<int> AttachmentCounts;
+    void AfterBillAcsris(int count) override { AttachmentCounts.push_back(count); }
     int Liquidations = 0;
     bool Audited = false;
     std::vector<std::string>* Trace = nullptr;
@@ -277,6 +286,52 @@ TEST_F(BillEditTest, FieldTracerRunsBetweenTheModelAndTheDataMonitor) {
     auto& d = m->GetDetailCtrlColumnSets();
     d.QueryRefData(*d.FindColumnSet("Kind"), {}, nullptr);
     EXPECT_EQ(trace, (std::vector<std::string>{"model before", "detail before Kind", "model after", "detail after Kind"}));
+}
+
+TEST_F(BillEditTest, AttachmentsAreKeptWithTheBillAndGoWithIt) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / fmt::format("k8_acsris_{}", ::getpid());
+    fs::create_directories(dir);
+    const auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    };
+    const std::string a = write("合同.pdf", std::string("%PDF\0\x01\xff", 7));
+    const std::string b = write("说明.txt", "说明");
+    const std::string out = (dir / "副本.pdf").string();
+    const int32_t id = StoreBill("F-1", {});
+    auto m = Create();
+    ASSERT_TRUE(m->FindBill(id));
+    user.ExpectModalFrame(TBillAcsrisFrame::K8ClassID,
+                          [](TQELClientBaseFrame& f) {
+                              f.Execute("新增附件(&N)");
+                              f.Execute("新增附件(&N)");
+                              auto& dlg = dynamic_cast<TBillAcsrisFrame&>(f);
+                              EXPECT_EQ(dlg.gvFiles.Cells(1, 1), "合同");
+                              EXPECT_EQ(dlg.gvFiles.Cells(2, 2), "说明.txt");
+                              f.Select("gvFiles", "1,1");
+                              f.Execute("另存附件(&S)");
+                              f.Select("gvFiles", "1,2");
+                              f.Execute("删除附件(&D)");
+                              f.Execute("关闭");
+                          })
+        .ExpectOpenFile(a)
+        .ExpectOpenFile(b)
+        .ExpectSaveFile(out)
+        .ExpectAsk("确实要删除附件“说明”吗？", true);
+    ASSERT_TRUE(m->ExecuteAction(baAttachments));
+    user.Verify();
+    EXPECT_EQ(m->AttachmentCounts, std::vector<int>{1});
+    std::ifstream in(out, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              std::string("%PDF\0\x01\xff", 7));
+    // A missing file is refused in the system's words.
+    EXPECT_THROW(TBillAttachments(tblHead, id).Add(dir / "没有.txt"), EQELException);
+    EXPECT_EQ(m->AttachmentCount(), 1);
+    // Deleting the bill deletes its attachments.
+    ASSERT_TRUE(m->DelBill());
+    EXPECT_EQ(TBillAttachments(tblHead, id).Count(), 0);
+    fs::remove_all(dir);
 }
 
 TEST_F(BillEditTest, StoredRowsHoldTheDefaultsTheTableGaveThem) {

@@ -453,6 +453,16 @@ public:
     virtual std::vector<TK8CacheItem*> LiquidateChoose(const std::vector<TK8CacheItem*>& offered) { return offered; }
     virtual void AfterLiquidate() {}
 
+    // ---- attachments (billattach.h): kept with the row DefineAcsrisTableID /
+    // DefineAcsrisRwID name (the head by default); the action 附件 opens the
+    // attachments dialog and then calls AfterBillAcsris with their count.
+    // Deleting the bill deletes the attachments of its head.
+    virtual uint32_t DefineAcsrisTableID();
+    virtual int32_t DefineAcsrisRwID() { return LoadedRowID(); }
+    virtual void AfterBillAcsris(int count) { (void)count; }
+    bool ShowAttachments();
+    int AttachmentCount();
+
     // ---- the field tracer (created after the column sets, before DoInitialize)
     virtual std::unique_ptr<TCustomFieldTracer> DefineFieldTracerClass() { return nullptr; }
     TCustomFieldTracer* FieldTracer() const { return fieldTracer_.get(); }
@@ -739,7 +749,6 @@ public:
     virtual bool CheckIsHaveDetail() { return DataIsChanged() || GetBillDetailCount() > 0; }
     // Copying is allowed for a bill not audited that the model lets copy.
     bool CanCopyBill() override { return !CheckIsAudit(true) && CheckIsCanCopy(); }
-    virtual void AfterBillAcsris(int count) { (void)count; }
     int GetBillDetailCount() const { return BillDataObjConst().DetailCount(); }
     int AuditCount() const { return audits_; }
 
