@@ -82,6 +82,8 @@ TK8CtrlColumnSet::TK8CtrlColumnSet(TK8CtrlColumnSets& owner, const TQELDBColumnL
     : owner_(&owner), column_(&column), refTable_(column.RefTableID()), refColumn_(column.RefColumnID()),
       dataType_(column.DataType()) {
     MaxLength = column.DataType() == dtString || column.DataType() == dtFixedString ? column.Length() : 0;
+    required_ = column.HasFlag(cfRequired) && !column.HasFlag(cfRowID) && column.ColumnID() != bcRwID &&
+                column.ColumnID() != bcMstrID;
 }
 
 void TK8CtrlColumnSet::SetOptions(uint32_t options) {

@@ -109,6 +109,26 @@ TK8CacheItem* TBillView::RowObject(int gridRow) {
 
 std::string TBillView::CellText(int col, int gridRow) { return Grid().Cells(col, gridRow); }
 
+void TBillView::EmptyGridExternalData() {
+    std::fill(hidden_.begin(), hidden_.end(), uint8_t(0));
+    std::vector<std::string> names;
+    for (const auto& m : grid_->RangeMarks()) names.push_back(m.Name);
+    for (const auto& n : names) grid_->RemoveRangeMark(n);
+    RefreshGrid();
+}
+
+TBillDsgnProgressCtrl::TBillDsgnProgressCtrl(TComponent* parent, int steps, std::string name)
+    : TProgressBar(parent, std::move(name)) {
+    Min = 1;
+    Max = std::max(1, steps);
+    Step = 1;
+    SetPosition(Min);
+}
+
+std::string TBillDsgnProgressCtrl::ValueText() const {
+    return Title.empty() ? TProgressBar::ValueText() : Title + " " + TProgressBar::ValueText();
+}
+
 TPanel& TBillView::BrowsePlace() {
     if (!browsePlace_) browsePlace_ = &Create<TPanel>("BrowsePlace");
     return *browsePlace_;

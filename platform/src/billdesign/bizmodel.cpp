@@ -14,6 +14,7 @@
 #include "platform/billdesign/selectexpr.h"
 #include "platform/core/text.h"
 #include "platform/data/optstore.h"
+#include "platform/ledgerops/billsymbol.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
@@ -1099,6 +1100,62 @@ bool TBizModel::LoadDraft() {
 void TBizModel::DeleteDraft() {
     auto& ctx = GetK8Context();
     ctx.GetAppOptInfoProvider().DeleteItem(BillDraftInfoType, DraftKey(), ctx.GetCurrUserGUID());
+}
+
+// ---- checks and facts ------------------------------------------------------------------------------
+
+std::vector<std::string> TBizModel::InvalidData() {
+    std::vector<std::string> problems;
+    auto empty = [](TK8CacheItem& row, const TK8CtrlColumnSet& cs) {
+        const int at = row.IndexOfColumnID(cs.ColumnID());
+        if (at < 0 || row.IsNull(at)) return true;
+        const TQELDataType t = cs.ColumnLabel().DataType();
+        return (t == dtString || t == dtFixedString || t == dtMemo || t == dtWideMemo) &&
+               Trim(row.GetValue(at).AsString()).empty();
+    };
+    if (TK8CacheItem* head = data_.GetMasterCacheItem())
+        for (int i = 0; i < masterSets_->Count(); ++i) {
+            TK8CtrlColumnSet& cs = masterSets_->Items(i);
+            if (cs.Required() && empty(*head, cs))
+                problems.push_back(fmt::format("“{}”不能为空。", cs.ColumnLabel().Caption()));
+        }
+    if (detailSets_)
+        for (int r = 0; r < data_.DetailCount(); ++r)
+            for (int i = 0; i < detailSets_->Count(); ++i) {
+                TK8CtrlColumnSet& cs = detailSets_->Items(i);
+                if (cs.Required() && empty(data_.DetailItem(r), cs))
+                    problems.push_back(fmt::format("第 {} 行“{}”不能为空。", r + 1, cs.ColumnLabel().Caption()));
+            }
+    return problems;
+}
+
+bool TBizModel::ConfirmBill() {
+    const auto problems = InvalidData();
+    for (const auto& p : problems) MsgLog().LogMsg(2, p);
+    return problems.empty();
+}
+
+void TBizModel::UpdateEditing() {
+    if (view_) view_->RefreshGrid();
+}
+
+TBillTypeDataRec TBizModel::GetBillTypes() {
+    TBillTypeDataRec rec;
+    rec.BillType = ModelId();
+    rec.BillName = !format_.BillName.empty() ? format_.BillName : ModelDescription();
+    return rec;
+}
+
+int TBizModel::GetPeriodByBillDate() {
+    auto& ctx = GetK8Context();
+    TK8CacheItem* head = data_.GetMasterCacheItem();
+    const int at = head ? head->IndexOfColumnID(bcBillDate) : -1;
+    const TDateTime date = at >= 0 && !head->IsNull(at) ? head->GetValue(at).AsDateTime() : ctx.GetCurrLoginDate();
+    return ctx.PeriodOfDate(date);
+}
+
+void TBizModel::EmptyGridExternalData() {
+    if (view_) view_->EmptyGridExternalData();
 }
 
 // ---- attachments ------------------------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include <fmt/format.h>
 
 #include "platform/billdesign/billattach.h"
+#include "platform/billdesign/billview.h"
+#include "platform/ledgerops/billsymbol.h"
 
 #include "billfixture.h"
 
@@ -332,6 +334,47 @@ TEST_F(BillEditTest, AttachmentsAreKeptWithTheBillAndGoWithIt) {
     ASSERT_TRUE(m->DelBill());
     EXPECT_EQ(TBillAttachments(tblHead, id).Count(), 0);
     fs::remove_all(dir);
+}
+
+TEST_F(BillEditTest, ConfirmCheckNamesTheEmptyRequiredFields) {
+    auto m = Create();
+    ASSERT_TRUE(m->AddBill());
+    EXPECT_FALSE(m->GetMasterCtrlColumnSets().FindColumnSet("RwID")->Required());  // row IDs never
+    m->GetMasterCtrlColumnSets().FindColumnSet("SQDBH")->SetRequired(true);
+    m->GetDetailCtrlColumnSets().FindColumnSet("Kind")->SetRequired(true);
+    ASSERT_TRUE(m->InsertItem(0, -1, 2));
+    Enter(*m, 0, "Kind", "办公");
+    Enter(*m, 1, "Kind", "  ");
+    EXPECT_EQ(m->InvalidData(), (std::vector<std::string>{"“申请单编号”不能为空。", "第 2 行“类别”不能为空。"}));
+    EXPECT_FALSE(m->ValidityData());
+    EXPECT_FALSE(m->ConfirmBill());
+    EXPECT_EQ(sink.Text(), "“申请单编号”不能为空。\n第 2 行“类别”不能为空。");
+    m->GetMasterCtrlColumnSets().FindColumnSet("SQDBH")->SetValueText("Q-1");
+    Enter(*m, 1, "Kind", "差旅");
+    EXPECT_TRUE(m->ConfirmBill());
+    // Facts the models read.
+    EXPECT_EQ(m->GetBillTypes().BillType, 9501);
+    EXPECT_EQ(m->GetBillTypes().BillName, "测试单据");
+    EXPECT_EQ(m->GetPeriodByBillDate(), 3);  // no bill date: the login date's
+}
+
+TEST_F(BillEditTest, GridExternalDataAndTheProgressBar) {
+    TPanel page(nullptr, "page");
+    TBillReferenceFilterAtom ref;
+    ref.Data.BillIDs = {StoreBill("G-1", {{"G-1", 2026, 1, "a", 1}, {"G-1", 2026, 2, "b", 2}})};
+    ref.Data.ModelClassID = TEditModel::K8ClassID;
+    ref.Data.FormatID = format.RwID;
+    ref.Parent = &page;
+    TBillView& view = OpenBillReference(ref, nullptr, &page);
+    view.SetDetailRowVisible(1, false);
+    EXPECT_EQ(view.HiddenRowCount(), 1);
+    ref.Model->EmptyGridExternalData();
+    EXPECT_EQ(view.HiddenRowCount(), 0);
+    TBillDsgnProgressCtrl progress(&view, 5);
+    progress.SetTitle("正在生成");
+    EXPECT_EQ(progress.Position(), 1);
+    for (int i = 0; i < 10; ++i) progress.StepIt();
+    EXPECT_EQ(progress.Position(), 5);
 }
 
 TEST_F(BillEditTest, StoredRowsHoldTheDefaultsTheTableGaveThem) {

@@ -90,6 +90,8 @@ public:
     std::string CellText(int col, int gridRow);
     // Hides / shows the grid row of a detail row.
     void SetDetailRowVisible(int detailIndex, bool visible);
+    // Shows every row again and drops the grid's range marks.
+    void EmptyGridExternalData();
     // The place where the model's browse frame goes (the answer of the
     // recall-frame atom); created on first use.
     TPanel& BrowsePlace();
@@ -196,6 +198,17 @@ private:
     TK8GridView* browseGrid_ = nullptr;
     std::vector<int32_t> rowIDs_;
     std::string filter_;
+};
+
+// The bill designer's progress bar, put over a control (a grid) for a long
+// loop: Min..Max in steps of Step, with a title line.
+class TBillDsgnProgressCtrl : public TProgressBar {
+public:
+    TBillDsgnProgressCtrl(TComponent* parent, int steps, std::string name = "BillDsgnProgress");
+    const char* Kind() const override { return "BillDsgnProgress"; }
+    std::string Title;
+    void SetTitle(std::string title) { Title = std::move(title); }
+    std::string ValueText() const override;
 };
 
 // The browse-column dialog (0x1152002A): opened modally with a

@@ -44,6 +44,7 @@ class TBizModel;
 class TFunctions;
 class TBillView;
 class TBillViewRecallFrameFilterAtom;
+struct TBillTypeDataRec;  // ledgerops/billsymbol.h
 
 // ---- states -------------------------------------------------------------------------
 
@@ -466,6 +467,27 @@ public:
     // ---- the field tracer (created after the column sets, before DoInitialize)
     virtual std::unique_ptr<TCustomFieldTracer> DefineFieldTracerClass() { return nullptr; }
     TCustomFieldTracer* FieldTracer() const { return fieldTracer_.get(); }
+
+    // ---- checks and facts
+    // The data validity check: every required field of the head and of each
+    // detail row has a value (a text not only blanks). Answers the problems
+    // in the system's words, head first.
+    std::vector<std::string> InvalidData();
+    bool ValidityData() { return InvalidData().empty(); }
+    // The confirm check: the validity check's problems go to the message
+    // sink (kind 2); true when there were none.
+    bool ConfirmBill();
+    // A pending cell edit is taken into the bill (headless: the view's grid
+    // shows the bill as it stands).
+    void UpdateEditing();
+    // The bill type of the model: its bill-model number and the format's name.
+    TBillTypeDataRec GetBillTypes();
+    // The accounting period of the head's bill date (column 15; the login
+    // date when the head has none).
+    int GetPeriodByBillDate();
+    // Drops what was attached to the detail grid beside the bill (hidden
+    // rows, range marks).
+    void EmptyGridExternalData();
 
     // ---- messages
     IBizDialog& MsgLog();
