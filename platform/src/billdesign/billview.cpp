@@ -109,6 +109,22 @@ TK8CacheItem* TBillView::RowObject(int gridRow) {
 
 std::string TBillView::CellText(int col, int gridRow) { return Grid().Cells(col, gridRow); }
 
+std::vector<TActionCollectionItem*> TBillView::ActionsOfGroup(const std::string& group) const {
+    std::vector<TActionCollectionItem*> items;
+    if (!model_) return items;
+    for (const auto& item : model_->ActionItems())
+        if (item->Style != aisSeparator && SameText(item->Category, group)) items.push_back(item.get());
+    return items;
+}
+
+void TBillView::SetActionsVisible(const std::string& group, bool visible, const std::vector<std::string>& captions) {
+    for (TActionCollectionItem* item : ActionsOfGroup(group)) {
+        bool listed = captions.empty();
+        for (const auto& c : captions) listed = listed || SameText(c, item->Caption);
+        if (listed) item->Visible = visible;
+    }
+}
+
 void TBillView::EmptyGridExternalData() {
     std::fill(hidden_.begin(), hidden_.end(), uint8_t(0));
     std::vector<std::string> names;
@@ -470,6 +486,7 @@ void TBillViewFrame::BuildActions() {
         a.SetVisible(it->Visible);
         a.OnUpdate = [this, it, &a](TComponent&) {
             Model()->UpdateActions();
+            a.SetVisible(it->Visible);
             a.SetEnabled(it->Enabled);
             a.SetChecked(it->Checked);
             a.SetCaption(it->Caption);

@@ -883,32 +883,36 @@ void TActionItemDefiner::RegPrintActionData(int n) {
     if (n >= 3) AddItem(baPrintSetup, "打印设置", 7, {}, true, aisButton, 0);
 }
 void TActionItemDefiner::AddStandardActions() {
-    AddItem(baAdd, "新增", 45, "Ctrl+N");
-    AddItem(baModify, "修改", 42, "Ctrl+E");
-    AddItem(baDelete, "删除", 33, "Ctrl+D");
-    AddItem(baSave, "保存", 13, "Ctrl+S");
+    // Category texts group the items for the view ("基本", "导航", ...).
+    auto in = [](TActionCollectionItem& item, const char* group) { item.Category = group; };
+    in(AddItem(baAdd, "新增", 45, "Ctrl+N"), "基本");
+    in(AddItem(baModify, "修改", 42, "Ctrl+E"), "基本");
+    in(AddItem(baDelete, "删除", 33, "Ctrl+D"), "基本");
+    in(AddItem(baSave, "保存", 13, "Ctrl+S"), "基本");
     AddSeparator();
+    const size_t printFrom = items_->size();
     RegPrintActionData(2);
+    for (size_t i = printFrom; i < items_->size(); ++i) (*items_)[i]->Category = "打印";
     AddSeparator();
-    AddItem(baAddRow, "增行", 66);
-    AddItem(baInsertRow, "插行", 62);
-    AddItem(baDeleteRow, "删行", 61);
+    in(AddItem(baAddRow, "增行", 66), "明细");
+    in(AddItem(baInsertRow, "插行", 62), "明细");
+    in(AddItem(baDeleteRow, "删行", 61), "明细");
     AddSeparator();
-    AddItem(baUndo, "撤销", 30, "Ctrl+Z");
-    AddItem(baRedo, "重做", 31, "Ctrl+Y");
-    AddItem(baCopy, "复制", 28, "Ctrl+Shift+C");
-    AddItem(baPaste, "粘贴", 29, "Ctrl+Shift+V");
-    AddItem(baDraftSave, "存草稿", 14);
-    AddItem(baDraftLoad, "取草稿", 15);
-    AddItem(baAttachments, "附件", 59);
+    in(AddItem(baUndo, "撤销", 30, "Ctrl+Z"), "编辑");
+    in(AddItem(baRedo, "重做", 31, "Ctrl+Y"), "编辑");
+    in(AddItem(baCopy, "复制", 28, "Ctrl+Shift+C"), "编辑");
+    in(AddItem(baPaste, "粘贴", 29, "Ctrl+Shift+V"), "编辑");
+    in(AddItem(baDraftSave, "存草稿", 14), "编辑");
+    in(AddItem(baDraftLoad, "取草稿", 15), "编辑");
+    in(AddItem(baAttachments, "附件", 59), "编辑");
     AddSeparator();
-    AddItem(baFirst, "首张", 57, "Ctrl+F11");
-    AddItem(baPrior, "上张", 56, "F11");
-    AddItem(baNext, "下张", 58, "F12");
-    AddItem(baLast, "末张", 55);
-    AddItem(baRefresh, "刷新", 37);
+    in(AddItem(baFirst, "首张", 57, "Ctrl+F11"), "导航");
+    in(AddItem(baPrior, "上张", 56, "F11"), "导航");
+    in(AddItem(baNext, "下张", 58, "F12"), "导航");
+    in(AddItem(baLast, "末张", 55), "导航");
+    in(AddItem(baRefresh, "刷新", 37), "导航");
     AddSeparator();
-    AddItem(baClose, "关闭", 52);
+    in(AddItem(baClose, "关闭", 52), "基本");
 }
 
 void TActionItemDefiner::RegLiquidateActionData(int n) {

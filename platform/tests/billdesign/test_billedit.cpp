@@ -370,6 +370,17 @@ TEST_F(BillEditTest, GridExternalDataAndTheProgressBar) {
     EXPECT_EQ(view.HiddenRowCount(), 1);
     ref.Model->EmptyGridExternalData();
     EXPECT_EQ(view.HiddenRowCount(), 0);
+    // The view's action groups: navigation hidden, and 新增 / 删除 of the basic ones.
+    view.SetActionsVisible("导航", false);
+    view.SetActionsVisible("基本", false, {"新增", "删除"});
+    EXPECT_EQ(view.ActionsOfGroup("导航").size(), 5u);
+    for (TActionCollectionItem* a : view.ActionsOfGroup("导航")) EXPECT_FALSE(a->Visible) << a->Caption;
+    EXPECT_FALSE(ref.Model->FindAction(baAdd)->Visible);
+    EXPECT_FALSE(ref.Model->FindAction(baDelete)->Visible);
+    EXPECT_TRUE(ref.Model->FindAction(baModify)->Visible);
+    // The tracer's bill-name interface.
+    ASSERT_NE(ref.Model->EventTracer().BillName(), nullptr);
+    EXPECT_EQ(ref.Model->EventTracer().BillName()->GetBillName(), "测试单据");
     TBillDsgnProgressCtrl progress(&view, 5);
     progress.SetTitle("正在生成");
     EXPECT_EQ(progress.Position(), 1);

@@ -92,6 +92,12 @@ public:
     void SetDetailRowVisible(int detailIndex, bool visible);
     // Shows every row again and drops the grid's range marks.
     void EmptyGridExternalData();
+    // The view's actions (the model's items) of a category ("导航", "基本"
+    // ...; compared without case); a model hides some with SetActionsVisible.
+    std::vector<TActionCollectionItem*> ActionsOfGroup(const std::string& group) const;
+    // Shows or hides the items of the group (all when captions is empty,
+    // else those whose caption is listed, compared without case).
+    void SetActionsVisible(const std::string& group, bool visible, const std::vector<std::string>& captions = {});
     // The place where the model's browse frame goes (the answer of the
     // recall-frame atom); created on first use.
     TPanel& BrowsePlace();

@@ -253,10 +253,17 @@ public:
     virtual void RefreshTracer() = 0;
 };
 
+// The bill's name, as the format gives it.
+class IBillName {
+public:
+    virtual ~IBillName() = default;
+    virtual std::string GetBillName() const = 0;
+};
+
 // The bill's event tracer: exists from the model's constructor; the model
 // registers its notify handlers there (DoTracerNotify), the tracer calls
 // them with style 0 when the model is created and 1 when it is released.
-class TBizEventTracer : public IBillFunctionRegistry, public IBillTracerRefresh {
+class TBizEventTracer : public IBillFunctionRegistry, public IBillTracerRefresh, public IBillName {
 public:
     using TNotify = std::function<void(int style, TBizEventTracer& tracer)>;
     explicit TBizEventTracer(TBizModel& model);
@@ -268,8 +275,12 @@ public:
     // The interfaces offered (nullptr when switched off).
     IBillFunctionRegistry* FunctionRegistry() { return OffersFunctionRegistry ? this : nullptr; }
     IBillTracerRefresh* TracerRefresh() { return OffersRefresh ? this : nullptr; }
+    IBillName* BillName() { return OffersBillName ? this : nullptr; }
     bool OffersFunctionRegistry = true;
     bool OffersRefresh = true;
+    bool OffersBillName = true;
+    // The format's bill name (the model's description when the format has none).
+    std::string GetBillName() const override;
 
     void RegisterFunctions(TBizModel& model, std::unique_ptr<TFunctions> set) override;
     void ReleaseFunctions(TBizModel& model) override;
