@@ -5,6 +5,7 @@
 // scripts.
 #pragma once
 
+#include "platform/billdesign/autoinput.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/billdesign/billattach.h"
 #include "platform/billdesign/billcfg.h"

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/billdesign/autoinput.h"
 #include "platform/billdesign/billattach.h"
 #include "platform/billdesign/billview.h"
 #include "platform/ledgerops/billsymbol.h"
@@ -386,6 +387,34 @@ TEST_F(BillEditTest, GridExternalDataAndTheProgressBar) {
     EXPECT_EQ(progress.Position(), 1);
     for (int i = 0; i < 10; ++i) progress.StepIt();
     EXPECT_EQ(progress.Position(), 5);
+}
+
+TEST_F(BillEditTest, GridEntryFormFillsTheRowsThroughTheirColumnSets) {
+    auto m = Create();
+    ASSERT_TRUE(m->AddBill());
+    ASSERT_TRUE(m->InsertItem(0, -1, 1));
+    Enter(*m, 0, "Amount", "1");
+    TAutoInput input;
+    input.Connect(m->GetDetailCtrlColumnSets());
+    user.ExpectModalFrame(TAutoInput::K8ClassID, [](TQELClientBaseFrame& f) {
+            auto& form = dynamic_cast<TAutoInput&>(f);
+            EXPECT_EQ(form.FindComponent("edtRwID"), nullptr);  // row IDs are not entered
+            EXPECT_EQ(form.FieldEdit("Amount")->Text(), "1");
+            f.SetValue("edtKind", "办公");
+            f.Execute("下一行");  // past the end: a new row
+            EXPECT_EQ(form.lblRow.Caption(), "第 2 行，共 2 行");
+            f.SetValue("edtAmount", "abc");  // refused by the column
+            f.Execute("下一行");
+            f.SetValue("edtAmount", "2.5");
+            f.Execute("确定");
+        })
+        .ExpectWarning("第 2 行“金额”没有接受值“abc”。");
+    EXPECT_EQ(input.Execute(), 1);
+    user.Verify();
+    ASSERT_EQ(m->BillDataObj().DetailCount(), 2);
+    EXPECT_EQ(m->BillDataObj().DetailItem(0).FieldByName("Kind").AsString(), "办公");
+    EXPECT_DOUBLE_EQ(m->BillDataObj().DetailItem(1).FieldByName("Amount").AsFloat(), 2.5);
+    EXPECT_EQ(Head(*m, "Total"), "3.5");  // the cell events ran
 }
 
 TEST_F(BillEditTest, StoredRowsHoldTheDefaultsTheTableGaveThem) {
