@@ -245,6 +245,9 @@ std::string ReadScript(const std::string& path) {
 TK8Shell::TK8Shell(std::ostream& out) : out_(out) { DefineCommands(); }
 
 TK8Shell::~TK8Shell() {
+    // The windows of a session end with it: they hold the shell's services
+    // and database, which go next.
+    platform::GetFrameMgr().CloseAll();
     if (user_ && &platform::CurrentUser() == user_.get()) platform::SetCurrentUser(nullptr);
     if (platform::ConsoleMainForm() == mainForm_.get()) platform::SetConsoleMainForm(nullptr);
 }

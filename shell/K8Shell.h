@@ -30,6 +30,7 @@ class TBaseDataPicker;
 class TBaseDataService;
 class TClientSession;
 class TFrmK8Main;
+class TBillViewFrame;
 }
 
 namespace k8shell {
@@ -134,6 +135,7 @@ private:
     void DefineBillCommands();
     void OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db);
     void CmdBill(const Args& a);
+    std::string LookupBillField(platform::TBillViewFrame& frame, const std::vector<std::string>& args);
     void CmdPreview(const Args& a);
 
     void RequireLogin() const;

@@ -117,3 +117,21 @@ TEST_F(ShellSession, DesksSwitchByNameAndAnUnknownDeskIsRefused) {
     shell.Execute("expect * 首页(事业)");
     EXPECT_THROW(shell.Execute("desk 首页(企业)"), platform::EQELException);
 }
+
+TEST_F(ShellSession, BillLookupIsRefusedWithAReason) {
+    auto refusal = [&](const char* line) {
+        try {
+            shell.Execute(line);
+        } catch (const platform::EQELException& e) {
+            return e.Message();
+        }
+        return std::string("(accepted)");
+    };
+    EXPECT_EQ(refusal("bill lookup 1 KMCode"), "当前窗口不是单据；bill open 打开单据。");
+    shell.Execute("bill sample");
+    shell.Execute("bill open 9901");
+    EXPECT_EQ(refusal("bill lookup NoSuchField"), "表 BD_SampleHead 没有字段 NoSuchField。");
+    EXPECT_EQ(refusal("bill lookup Remark"), "字段 Remark 不参照基础数据。");
+    EXPECT_EQ(refusal("bill lookup"), refusal("bill"));
+    // The bill window stays open: the shell closes it when it ends.
+}
