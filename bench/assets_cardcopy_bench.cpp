@@ -8,7 +8,7 @@
 
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERTModel_Bills.h"
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/testing/fixture.h"
 
@@ -21,7 +21,7 @@ constexpr int kCopies = 1000;
 void BM_CardBatchCopy(benchmark::State& state) {
     platform::testing::TTestSession session;
     session.Service(assets_jobs::AssetServiceID);
-    platform::TK8BillStoreService store(session.Database());
+    session.Local().Install<platform::TK8BillStoreService>();
     session.Database()->Execute(
         "insert into Sys_OrgUnit (RwID, StdCode, StdName, LEVEL, OrgGuid, OrgParent, PrntCode) values "
         "(1, '001', '本单位', 1, 'G1', 'G1', '|1|')");

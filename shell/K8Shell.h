@@ -130,7 +130,7 @@ private:
     platform::TForm& CurrentForm();
     // Prints text as the command's output (what "expect" looks at).
     void Print(const std::string& text);
-    // Bills (K8ShellBills.cpp): the bill store and reference handler of the
+    // Bills (K8ShellBills.cpp): the bill reference handler of the
     // open database, the sample bill, and the "bill" command.
     void DefineBillCommands();
     void OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db);

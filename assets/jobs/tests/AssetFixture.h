@@ -12,7 +12,7 @@
 #include <string>
 
 #include "K8_TBLB_ASSET.h"
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/datetime.h"
 #include "platform/data/uicontext.h"
@@ -64,7 +64,7 @@ struct TAssetFixture {
     int64_t Count(const std::string& sql) { return session.Context().OpenValue(sql).AsInteger(); }
 
     platform::testing::TTestSession session;
-    platform::TK8BillStoreService store{session.Database()};
+    platform::TK8BillStoreService& store = session.Local().Install<platform::TK8BillStoreService>();
     platform::TFakeService& service;
     platform::TBillFormat cardFormat;
 };

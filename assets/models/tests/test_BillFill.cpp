@@ -6,7 +6,7 @@
 #include "AssetFixture.h"
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERTModel.h"
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/optstore.h"
