@@ -37,7 +37,7 @@ TEST_F(PrintJobTest, APreviewRecordsLinesSettingsAndThePrintedColumns) {
     printer.SetOption(0x02, true);
     printer.SetOption(0x02, false);
     printer.OnPreparePrint = [](TK8QAlysPrinter& p) {
-        p.Orientation = poLandscape;
+        p.PageInfo.SetOrientation(poLandscape);
         p.RemovePrintCol(1);
         p.AddAppendString("应付款计划明细", 1, 18, true);
         auto& line = p.AddAppendString("单位：财务处", 3);
