@@ -5,6 +5,7 @@
 #include "platform/core/errors.h"
 #include "platform/screens/frames.h"
 #include "platform/screens/gridview.h"
+#include "platform/screens/grideditors.h"
 
 namespace platform {
 
@@ -60,7 +61,9 @@ void TK8GridView::MouseDown(TMouseButton button, TShiftState shift, int x, int y
         if (cell.X >= fixedCols_ && cell.Y >= fixedRows_) {
             leftDown_ = true;
             anchor_ = cell;
-            FocusCell(cell.X, cell.Y);
+            if (FocusCell(cell.X, cell.Y))
+                if (TGridInplaceEditor* editor = InplaceEditorAt(cell.X, cell.Y); editor && !editor->Editing())
+                    editor->BeginEdit(cell.X, cell.Y);
         }
     }
     if (OnMouseDown) OnMouseDown(*this, button, shift, x, y);
