@@ -8,6 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
+#include "platform/billdesign/qalysrefbill.h"
 #include "platform/formkit.h"
 #include "platform/screens/framemgr.h"
 #include "platform/sql/sqldb.h"
@@ -98,7 +99,8 @@ private:
 TShellBills::TShellBills(std::shared_ptr<platform::TSqlDatabase> db)
     : db_(std::move(db)),
       store_(std::make_unique<platform::TK8BillStoreService>(db_)),
-      references_(std::make_unique<platform::TBillReferenceHandler>()) {}
+      references_(std::make_unique<platform::TBillReferenceHandler>()),
+      drillDown_(std::make_unique<platform::TQalysRefBillHandler>()) {}
 
 TShellBills::~TShellBills() = default;
 
