@@ -58,8 +58,8 @@ TPrintJob TCWPrinter::PrintView() {
     return PageCount() > 0 ? TKWReportPrinter::PrintView() : RunGrid(TPrintMode::Preview);
 }
 
-TPrintJob TCWPrinter::RunGrid(TPrintMode mode) {
-    BeforeGridRun();
+TPrintJob TCWPrinter::RunGrid(TPrintMode mode, bool prepare) {
+    if (prepare) BeforeGridRun();
     TPrintJob job;
     job.Mode = mode;
     job.Tag = Tag;

@@ -1,5 +1,7 @@
 #include "platform/sheet/printjob.h"
 
+#include "platform/screens/msgbox.h"
+
 #include <atomic>
 
 namespace platform {
@@ -18,6 +20,17 @@ void TK8QAlysPrinter::BeforeGridRun() {
         ClearAppendStrings();
         OnPreparePrint(*this);
     }
+}
+
+TPrintJob TK8QAlysPrinter::GridPrint() {
+    BeforeGridRun();
+    if (PrintSetup() != mrOk) {
+        TPrintJob none;
+        none.Mode = TPrintMode::PrintWithSetup;
+        none.Tag = Tag;
+        return none;
+    }
+    return RunGrid(TPrintMode::PrintWithSetup, false);
 }
 
 void RecordPrintJob(const TPrintJob& job) {

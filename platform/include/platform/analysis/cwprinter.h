@@ -100,8 +100,9 @@ protected:
     virtual TSheetData SheetToPrint() const { return sheet_; }
     // Called first in every grid run.
     virtual void BeforeGridRun() {}
-    // Prints the table; records the job and answers it.
-    TPrintJob RunGrid(TPrintMode mode);
+    // Prints the table; records the job and answers it. prepare false:
+    // BeforeGridRun already ran for this print.
+    TPrintJob RunGrid(TPrintMode mode, bool prepare = true);
 
 private:
     TSheetData sheet_;

@@ -41,8 +41,12 @@ public:
 
     // Each records one job and answers it.
     TPrintJob GridPrintView() { return RunGrid(TPrintMode::Preview); }           // preview
-    TPrintJob GridPrint() { return RunGrid(TPrintMode::PrintWithSetup); }        // with the setup dialog
     TPrintJob GridPrintNoSetUp() { return RunGrid(TPrintMode::Print); }          // directly
+    // Prepares, then shows the engine's print set-up dialog on the page
+    // settings as prepared; OK prints with the settings chosen there (the
+    // preparation is not run again), Cancel prints nothing and answers a
+    // job without pages that is not recorded.
+    TPrintJob GridPrint();
 
 protected:
     void BeforeGridRun() override;
