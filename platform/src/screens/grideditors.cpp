@@ -135,6 +135,16 @@ bool TGridDropDownTreeView::ChooseNode(TTreeNode& node) {
     return true;
 }
 
+void TGridDropDownTreeView::EnterText(const std::string& text) {
+    CheckEditing();
+    for (TTreeNode* n : Tree.AllNodes())
+        if (n->Text == text) {
+            if (!ChooseNode(*n)) throw EQELException("“" + text + "”不能选择。");
+            return;
+        }
+    throw EQELException("下拉树中没有“" + text + "”。");
+}
+
 void TGridDropDownTreeView::DoCommit(int col, int row) {
     TTreeNode* node = Tree.Selected();
     Grid()->CellObject(col, row) = node ? node->Data : std::any();

@@ -97,6 +97,14 @@ void TK8GridView::KeyDown(uint16_t& key, TShiftState shift) {
         case VK_DOWN: row = std::min(rows_ - 1, row_ + 1); break;
         case VK_LEFT: col = std::max(fixedCols_, col_ - 1); break;
         case VK_RIGHT: col = std::min(cols_ - 1, col_ + 1); break;
+        case VK_RETURN:  // the running editor commits what it holds
+        case VK_ESCAPE:  // ... or ends without writing
+            if (TGridInplaceEditor* editor = ActiveEditor()) {
+                if (key == VK_RETURN) editor->Commit();
+                else editor->Cancel();
+                key = 0;
+            }
+            return;
         default: return;
     }
     if (col != col_ || row != row_) FocusCell(col, row);

@@ -467,6 +467,16 @@ void TK8GridView::UserSelect(const std::string& cell) {
     Click();
 }
 
+void TK8GridView::UserSetValue(const std::string& text) {
+    TGridInplaceEditor* editor = ActiveEditor();
+    if (!editor || !(editor->EditCell() == TGridCoord{col_, row_})) {
+        UserEditCell(col_, row_, text);
+        return;
+    }
+    editor->EnterText(text);
+    editor->Commit();
+}
+
 TGridInplaceEditor* TK8GridView::InplaceEditorAt(int col, int row) const {
     for (TGridInplaceEditor* e : editors_)
         if (e->Covers(col, row)) return e;

@@ -235,3 +235,36 @@ TEST(GridEditors, AnEditorOutlivingItsGridIsHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorTest, KeysAndAPersonsValueGoThroughTheRunningEditor) {
+    TGridDropDownTreeView tree(g);
+    tree.AddRange({1, 1, 1, 3});
+    TTreeNode& top = tree.Tree.AddChild(nullptr, "办公设备", 1);
+    tree.Tree.AddChild(&top, "计算机", 12);
+    tree.OnEditorChanging = [](TGridDropDownTreeView&, TTreeNode& node, bool& allow) { allow = node.Count() == 0; };
+
+    g.UserSelect("A1");
+    g.UserSetValue("计算机");  // the node of that text is chosen and committed
+    EXPECT_EQ(g.Cells(1, 1), "计算机");
+    EXPECT_EQ(std::any_cast<int>(g.CellObject(1, 1)), 12);
+    EXPECT_FALSE(tree.Editing());
+
+    g.UserSelect("A2");
+    EXPECT_THROW(g.UserSetValue("办公设备"), EQELException);  // refused: not a leaf
+    EXPECT_THROW(g.UserSetValue("没有"), EQELException);
+    EXPECT_EQ(g.Cells(1, 2), "");
+
+    tree.SetEditText("手写");
+    g.UserKey(VK_ESCAPE);
+    EXPECT_FALSE(tree.Editing());
+    EXPECT_EQ(g.Cells(1, 2), "");
+
+    g.UserSelect("A3");
+    tree.SetEditText("手写");
+    g.UserKey(VK_RETURN);
+    EXPECT_EQ(g.Cells(1, 3), "手写");
+}
+
+}  // namespace

@@ -59,6 +59,10 @@ public:
     // The person types: the text replaces the edit text. Raises
     // EQELException when the editor is not editing.
     void SetEditText(std::string text);
+    // The person enters text as a whole (a list or tree editor chooses the
+    // entry of that text when it has one). Raises EQELException when the
+    // editor is not editing.
+    virtual void EnterText(const std::string& text) { SetEditText(text); }
     // Ends the edit; a changed text goes into the cell as the person's edit.
     // Answers whether the cell holds the edit text afterwards (false when
     // the listener refused it or the editor was not editing).
@@ -107,6 +111,9 @@ public:
     // Picks the first item of that text; answers false (nothing changed)
     // when there is none.
     bool ChooseText(const std::string& text);
+    void EnterText(const std::string& text) override {
+        if (!ChooseText(text)) SetEditText(text);
+    }
 
 protected:
     void DoBeginEdit() override;
@@ -129,6 +136,9 @@ public:
     // Answers whether it was taken. Raises EQELException when not editing.
     bool ChooseNode(TTreeNode& node);
     TTreeNode* ChosenNode() const { return Tree.Selected(); }
+    // The first node of that text depth first; a text of no node or a node
+    // refused by OnEditorChanging raises EQELException naming it.
+    void EnterText(const std::string& text) override;
 
 protected:
     void DoBeginEdit() override;

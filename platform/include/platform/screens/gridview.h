@@ -272,8 +272,10 @@ public:
     // callbacks and OnSetEditText follows. Raises EQELException when the
     // cell cannot be edited; a refusal by the callbacks keeps the old text.
     void UserEditCell(int col, int row, const std::string& text);
-    // Edits the current cell.
-    void UserSetValue(const std::string& text) override { UserEditCell(col_, row_, text); }
+    // Edits the current cell; while an in-place editor edits it, the text
+    // goes through the editor (a list or tree entry of that text is chosen)
+    // and is committed.
+    void UserSetValue(const std::string& text) override;
     bool HasValue() const override { return true; }
     std::string ValueText() const override;  // the current cell's text
     std::string DumpFacts() const override;
