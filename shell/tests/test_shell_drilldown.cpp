@@ -1,5 +1,6 @@
-// A query screen's drill-down from the shell: a double click on a result
-// row opens the bill behind it in a bill window.
+// A query screen from the shell: the person's sort through the sort dialog,
+// then a double click on a result row opens the bill behind it in a bill
+// window.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -58,8 +59,16 @@ TEST(ShellDrillDown, ADoubleClickOnAQueryRowOpensItsBill) {
             "close\n"
             "open 0x7F940020\n"
             "print\n"
-            "expect S-002\n"
-            "select K8GridView_Rsut 3,3\n"
+            "expect | 3 | S-002\n"
+            // The person's sort through the sort dialog: the newest first.
+            "exec 排序\n"
+            "set cbField 单据号\n"
+            "set cbDirection 降序\n"
+            "exec 添加\n"
+            "exec 确定\n"
+            "print\n"
+            "expect | 2 | S-002\n"
+            "select K8GridView_Rsut 3,2\n"
             "dblclick K8GridView_Rsut\n"
             "windows\n"
             "expect TBillViewFrame\n"
