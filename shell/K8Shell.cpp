@@ -25,6 +25,7 @@
 #include "platform/data/platformtables.h"
 #include "platform/platscreens.h"
 #include "platform/screens/consoleuser.h"
+#include "platform/screens/mainform.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
@@ -244,13 +245,20 @@ std::string ReadScript(const std::string& path) {
 TK8Shell::TK8Shell(std::ostream& out) : out_(out) { DefineCommands(); }
 
 TK8Shell::~TK8Shell() {
+    // The windows of a session end with it: they hold the shell's services
+    // and database, which go next.
+    platform::GetFrameMgr().CloseAll();
     if (user_ && &platform::CurrentUser() == user_.get()) platform::SetCurrentUser(nullptr);
+    if (platform::ConsoleMainForm() == mainForm_.get()) platform::SetConsoleMainForm(nullptr);
 }
 
 void TK8Shell::UseConsoleUser(std::istream& in) { UseUser(in, false); }
 
 void TK8Shell::UseUser(std::istream& in, bool stopOnError) {
     auto user = std::make_unique<TShellUser>(in, out_, stopOnError);
+    // A progress cancel armed before stays armed for the next lines.
+    if (auto* before = dynamic_cast<platform::TConsoleUser*>(user_.get()))
+        user->CancelProgress(before->ArmedProgressCancel());
     platform::SetCurrentUser(user.get());
     user_ = std::move(user);
 }
@@ -317,6 +325,7 @@ void TK8Shell::DefineCommands() {
         commands_[name].MaxArgs = most;
     DefineBillCommands();
     DefineClientCommands();
+    DefineConsoleCommands();
 }
 
 namespace {

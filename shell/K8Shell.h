@@ -29,6 +29,8 @@ class TFixtureService;
 class TBaseDataPicker;
 class TBaseDataService;
 class TClientSession;
+class TFrmK8Main;
+class TBillViewFrame;
 }
 
 namespace k8shell {
@@ -122,6 +124,8 @@ private:
     void CmdFormCommand(const std::string& word);
     // Services, base data, menus, pointer and keys, session (K8ShellServices.cpp).
     void DefineClientCommands();
+    // The console's desks, organisation synchronisation, progress (K8ShellConsole.cpp).
+    void DefineConsoleCommands();
     // The window the frame commands act on; raises when none is open.
     platform::TForm& CurrentForm();
     // Prints text as the command's output (what "expect" looks at).
@@ -131,6 +135,7 @@ private:
     void DefineBillCommands();
     void OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db);
     void CmdBill(const Args& a);
+    std::string LookupBillField(platform::TBillViewFrame& frame, const std::vector<std::string>& args);
     void CmdPreview(const Args& a);
 
     void RequireLogin() const;
@@ -153,6 +158,7 @@ private:
     std::unique_ptr<platform::TBaseDataPicker> picker_;
     std::unique_ptr<platform::TBaseDataService> baseData_;
     std::unique_ptr<platform::TClientSession> session_;
+    std::unique_ptr<platform::TFrmK8Main> mainForm_;  // the console's main form
 };
 
 }  // namespace k8shell

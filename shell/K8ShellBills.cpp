@@ -117,8 +117,10 @@ void TK8Shell::OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db) {
 
 void TK8Shell::DefineBillCommands() {
     Define("bill",
-           "bill open <模型号|0x类标识> [行ID] | bill set [行] <字段> <值> | bill show | bill sample",
+           "bill open <模型号|0x类标识> [行ID] | bill set [行] <字段> <值> | bill lookup [行] <字段> [list] [编码...] | "
+           "bill show | bill sample",
            "单据：按单据模型号或模型类打开单据（缺省新增，给行ID时装入），以用户输入设置表头字段或第几行明细的字段，"
+           "在字段上参照基础数据（list 为多选参照；选中给出的编码，模型自己弹出的选择用 pick 回答），"
            "打印表头与明细；sample 安装示例单据（模型号 9901）。保存、删除等用 exec。",
            [this](const Args& a) { CmdBill(a); });
 }
@@ -143,6 +145,56 @@ platform::TBillViewFrame* CurrentBillFrame(platform::TForm* current) {
 }
 
 }  // namespace
+
+// A lookup on a head field or on a field of a detail row, as a person runs
+// it from the cell: the offered rows are the referenced table's, the model's
+// handlers filter them or answer the lookup themselves.
+std::string TK8Shell::LookupBillField(platform::TBillViewFrame& frame, const std::vector<std::string>& args) {
+    platform::TBizModel& m = *frame.Model();
+    size_t at = 0;
+    int row = 0;
+    if (args.size() > 1 && !args[0].empty() && std::isdigit(static_cast<unsigned char>(args[0][0])))
+        row = int(ParseNumber(args[at++], "明细行号"));
+    platform::TK8CtrlColumnSets& sets = row > 0 ? m.GetDetailCtrlColumnSets() : m.GetMasterCtrlColumnSets();
+    const std::string& field = args[at++];
+    platform::TK8CtrlColumnSet* cs = sets.FindColumnSet(field);
+    if (!cs) throw EQELException(fmt::format("表 {} 没有字段 {}。", sets.TableLabel().TableName(), field));
+    if (cs->RefTableID() == 0) throw EQELException(fmt::format("字段 {} 不参照基础数据。", field));
+    if (!m.IsEditing()) throw EQELException("单据不在编辑状态；先 exec 新增 或 exec 修改。");
+    const bool list = at < args.size() && platform::LowerCase(args[at]) == "list";
+    if (list) ++at;
+    const std::vector<std::string> codes(args.begin() + long(at), args.end());
+    std::vector<platform::TK8CacheItem*> offered;
+    const platform::TQELCollection& rows = platform::CurrentUIContext().GetBaseDataProvider(cs->RefTableID()).Rows();
+    for (int i = 0; i < rows.Count(); ++i) offered.push_back(&rows.ItemAs<platform::TK8CacheItem>(i));
+    std::string missing;
+    auto picker = [&](const std::vector<platform::TK8CacheItem*>& candidates) {
+        std::vector<platform::TK8CacheItem*> picked;
+        for (const auto& code : codes) {
+            bool found = false;
+            for (auto* r : candidates)
+                if (r->FindField("StdCode").Item() && r->FindField("StdCode").AsString() == code) {
+                    picked.push_back(r);
+                    found = true;
+                    break;
+                }
+            if (!found) missing += (missing.empty() ? "" : "、") + code;
+            if (!list && !picked.empty()) break;
+        }
+        return picked;
+    };
+    bool picked = false;
+    platform::RunUserStep([&] {
+        if (row > 0 && !sets.LocateIndex(row - 1)) throw EQELException(fmt::format("明细没有第 {} 行。", row));
+        picked = sets.QueryRefData(*cs, std::move(offered), picker, list);
+    });
+    frame.View()->RefreshGrid();
+    std::string out;
+    if (!missing.empty()) out += "不在可选范围的编码：" + missing + "\n";
+    // A lookup the model answers itself (a list lookup inserting rows) has no designer's pick.
+    out += "参照 " + field + (picked ? "：已选中" : "") + "\n";
+    return out + frame.View()->DumpBill();
+}
 
 void TK8Shell::CmdBill(const Args& a) {
     RequireLogin();
@@ -202,6 +254,9 @@ void TK8Shell::CmdBill(const Args& a) {
         frame->View()->RefreshGrid();
         if (!taken) throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"。", field, value));
         s << field << " = " << cs->DisplayText() << "\n";
+    } else if (sub == "lookup") {
+        if (a.size() < 2) throw EQELException("用法：" + commands_["bill"].Usage);
+        s << LookupBillField(*CurrentBillFrame(current_), std::vector<std::string>(a.begin() + 1, a.end()));
     } else if (sub == "show") {
         s << CurrentBillFrame(current_)->View()->DumpBill();
     } else {

@@ -5,6 +5,8 @@
 #include "K8Shell.h"
 #include "platform/core/errors.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/mainform.h"
+#include "platform/screens/progress.h"
 #include "platform/data/uicontext.h"
 
 using namespace k8shell;
@@ -83,4 +85,53 @@ TEST(ShellSettings, SetItemsReachTheContextAndBadOnesAreRefused) {
 TEST_F(ShellSession, LoginToAnUnknownUnitFails) {
     EXPECT_THROW(shell.Login("2026-01-01", "999"), platform::EQELException);
     EXPECT_THROW(shell.Execute("login 2026-13-45"), platform::EQELException);
+}
+
+// The console's progress display: a cancel armed by the shell stops the
+// step it names, once; the texts shown are listed for a script to check.
+TEST_F(ShellSession, ProgressCancelStopsTheNamedStepOnce) {
+    shell.Execute("progress cancel 第[2]");
+    int copies = 0;
+    platform::K8Progress("开始复制...", platform::ppaOpen);
+    for (int i = 1; i < 5; ++i) {
+        if (platform::K8Progress("正在复制第[" + std::to_string(i) + "]...", platform::ppaStep) == 1) break;
+        ++copies;
+    }
+    platform::K8Progress("结束复制...", platform::ppaClose);
+    EXPECT_EQ(copies, 1);
+    shell.Execute("progress");
+    shell.Execute("expect 正在复制第[2]...（已取消）");
+    EXPECT_THROW(shell.Execute("expect 第[3]"), platform::EQELException);
+    shell.Execute("expect 结束复制...");
+    // Disarmed after one cancel: a second run goes through.
+    EXPECT_EQ(platform::K8Progress("正在复制第[2]...", platform::ppaStep), 0);
+    shell.Execute("progress");
+    shell.Execute("expectnot 已取消");
+}
+
+TEST_F(ShellSession, DesksSwitchByNameAndAnUnknownDeskIsRefused) {
+    shell.Execute("desk 首页(行政)");
+    shell.Execute("expect * 首页(行政)");
+    EXPECT_TRUE(platform::ShowConsoleDesk("首页(事业)"));  // what a module asks
+    shell.Execute("desk");
+    shell.Execute("expect * 首页(事业)");
+    EXPECT_THROW(shell.Execute("desk 首页(企业)"), platform::EQELException);
+}
+
+TEST_F(ShellSession, BillLookupIsRefusedWithAReason) {
+    auto refusal = [&](const char* line) {
+        try {
+            shell.Execute(line);
+        } catch (const platform::EQELException& e) {
+            return e.Message();
+        }
+        return std::string("(accepted)");
+    };
+    EXPECT_EQ(refusal("bill lookup 1 KMCode"), "当前窗口不是单据；bill open 打开单据。");
+    shell.Execute("bill sample");
+    shell.Execute("bill open 9901");
+    EXPECT_EQ(refusal("bill lookup NoSuchField"), "表 BD_SampleHead 没有字段 NoSuchField。");
+    EXPECT_EQ(refusal("bill lookup Remark"), "字段 Remark 不参照基础数据。");
+    EXPECT_EQ(refusal("bill lookup"), refusal("bill"));
+    // The bill window stays open: the shell closes it when it ends.
 }

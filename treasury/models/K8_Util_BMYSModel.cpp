@@ -201,8 +201,8 @@ void TYSBaseModel::ChangeDWXZ(int32_t dwxzID) {
               nature->FieldByName("StdName").AsString());
 }
 
-void TYSBaseModel::AfterQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom) {
-    if (cs.RefTableID() != tbl_OrgUnit || atom.Result != 2 || atom.Picked.empty()) return;
+void TYSBaseModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBillLookup& atom) {
+    if (!cs || cs->RefTableID() != tbl_OrgUnit || atom.Result != 2 || atom.Picked.empty()) return;
     TK8CacheItem* org = atom.Picked.front();
     TQELPrmtrObjFld id = org->FindField("IndustryTypeId");
     if (!id.Item()) return;
@@ -216,7 +216,7 @@ void TYSBaseModel::DoInitialize() {
     TDataMonitor& monitor = GetDetailCtrlColumnSets().GetDataMonitor();
     monitor.RegisterBeforeLookup(
         [this](TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) { BeforeQueryRefData(cs, atom, goOn); });
-    monitor.RegisterAfterLookup([this](TK8CtrlColumnSet& cs, TBillLookup& atom) { AfterQueryRefData(cs, atom); });
+    monitor.RegisterAfterLookup([this](TK8CtrlColumnSet& cs, TBillLookup& atom) { AfterQueryRefData(&cs, atom); });
 }
 
 bool TYSBaseModel::CanLoad(int32_t rowID) {

@@ -85,7 +85,9 @@ public:
     virtual void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) {
         (void)cs; (void)atom; (void)goOn;
     }
-    virtual void AfterQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom);
+    // cs is nullptr when a model asks for its after-lookup work on a row that
+    // a multi-selection filled.
+    virtual void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBillLookup& atom);
 
     // Writes the unit nature (row ID, code, name) into the current detail row.
     void ChangeDWXZ(int32_t dwxzID);

@@ -242,9 +242,10 @@ void TK8AbsFixQAlysBaseFrame::ExecuteQuery() {
             queryDefined_ = true;
             DefineQuery(query_);
         }
-        std::string sql = filter.BuildSQL();
+        // The screen prepares the condition first (unit, context), then it builds the text.
         IQELRequest request = NewRequest();
         BeforeProcessRqst(request);
+        std::string sql = filter.BuildSQL();
         TQELSqlQueryJob* job = nullptr;
         if (!Trim(sql).empty()) {
             job = &request.AddFor<TQELSqlQueryJob>(sqmOpen, kSqlQueryServiceID);

@@ -276,9 +276,11 @@ TK8CtrlColumnSet* TK8CtrlColumnSets::NamePart(uint8_t linkGroup) {
     return nullptr;
 }
 
-bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheItem*> offered, const Picker& picker) {
+bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheItem*> offered, const Picker& picker,
+                                     bool listLookup) {
     TBillLookup atom;
     atom.ColumnSet = &cs;
+    atom.ListLookup = listLookup;
     atom.Offered = std::move(offered);
     bool accept = true;
     if (model_) model_->CCSBeforeQueryRefData(TableID(), cs, atom, accept);

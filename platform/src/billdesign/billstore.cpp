@@ -107,8 +107,14 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
     if (idCol < 0) throw EQELException(fmt::format("表 {} 没有行 ID 列。", master.TableName()));
     TSqlDatabase::Transaction tx(*db_);
     int32_t id = head.IsNull(idCol) ? 0 : head.GetValue(idCol).AsInteger();
-    if (id <= 0) {
-        id = master.NewRowID(*db_);
+    // A model may give a new head its row ID before the first save: a head
+    // whose row is not stored yet is inserted under that ID.
+    const bool stored = id > 0 && !db_->QueryValue(fmt::format("select 1 from {} where {} = ?", master.TableName(),
+                                                               master.Columns(idCol).Name()),
+                                                   {Variant(id)})
+                                       .IsNull();
+    if (!stored) {
+        if (id <= 0) id = master.NewRowID(*db_);
         head.SetValue(idCol, Variant(id));
         if (auto f = head.FindFieldByColumnID(bcRwVrsn); f.Item() && f.IsNull()) f.SetAsInteger(1);
         master.InsertCacheItem(*db_, head);

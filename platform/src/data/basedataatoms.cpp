@@ -16,6 +16,6 @@ TK8CacheItem& TBaseDataAtom::AddRow(const TK8CacheItem& row) {
 
 K8_REGISTER_CLASSES(TBaseDataAtom, TBaseDataGetGivenDataFilterAtom, TBaseDataFilterAtom, TBaseDataListFilterAtom,
                     TYSPCInfoFilter, TBaseDataQuerySingleDataFilterAtom, TBaseDataGetProviderAtom,
-                    TFilterDataImport);
+                    TFilterDataImport, TBasDataGetDataBySelectAthrztnAtom);
 
 }  // namespace platform

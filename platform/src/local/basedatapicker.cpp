@@ -8,6 +8,7 @@
 #include "platform/core/text.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
+#include "platform/rightskit/authcert.h"
 #include "platform/screens/frames.h"
 
 namespace platform {
@@ -122,6 +123,12 @@ void TBaseDataPicker::FilterBaseData(TQELFilterEvent& e, TBaseDataAtom& atom) {
         e.Handled = true;
         return;
     }
+    if (auto* granted = dynamic_cast<TBasDataGetDataBySelectAthrztnAtom*>(&atom)) {
+        AnswerGrantedRows(*granted);
+        atom.SetHandled(true);
+        e.Handled = true;
+        return;
+    }
     const std::vector<TK8CacheItem*> rows = Candidates(atom);
     atom.ClearRows();
     if (auto* pick = dynamic_cast<TBaseDataFilterAtom*>(&atom)) {
@@ -131,6 +138,26 @@ void TBaseDataPicker::FilterBaseData(TQELFilterEvent& e, TBaseDataAtom& atom) {
     }
     atom.SetHandled(true);
     e.Handled = true;
+}
+
+void TBaseDataPicker::AnswerGrantedRows(TBasDataGetDataBySelectAthrztnAtom& atom) {
+    atom.ClearRows();
+    TK8UIContext& ctx = CurrentUIContext();
+    const Variant isAuth = ctx.Database().QueryValue("select IsAuth from jc_tabledict where categoryid = ?",
+                                                     {Variant(int64_t(atom.TableID()))});
+    atom.SetHasList(!isAuth.IsNull() && isAuth.AsInt64() != 0);
+    if (!atom.HasList()) return;
+    const TQELDBTableLabel& label = TableLabelByID(atom.TableID());
+    const auto* unitColumn = label.FindColumnLabelByName("OrgGuid");
+    if (!unitColumn)
+        RaiseMsgToUI(fmt::format("表{}的行不属于组织单位，不能按授权取数。", label.TableName()));
+    rightskit::TAuthCert& cert = rightskit::GetAuthCert(ctx);
+    for (auto* row : Candidates(atom)) {
+        const std::string unit = row->FieldByColumnID(unitColumn->ColumnID()).AsString();
+        if (!unit.empty() &&
+            cert.HasAnyRight(ctx.GetCurrUserGUID(), rightskit::OrgUnitObject(unit), {rightskit::ar_Read, rightskit::ar_Change}))
+            atom.AddRow(*row);
+    }
 }
 
 void TBaseDataPicker::Select(TBaseDataFilterAtom& atom, const std::vector<TK8CacheItem*>& rows) {

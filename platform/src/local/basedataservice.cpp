@@ -8,6 +8,7 @@
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/local/orgunitservice.h"
 
 namespace platform {
 
@@ -80,6 +81,8 @@ void TBaseDataService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
     if (job.Method() == jm_BaseData_Save) SaveRows(db, label, job);
     else if (job.Method() == jm_BaseData_Delete) DeleteRows(db, label, job);
     else throw EQELException(fmt::format("基础数据服务没有方法 {}。", job.Method()));
+    // Units saved here take their place in the unit tree as the organisation service gives it.
+    if (label.TableID() == tbl_OrgUnit) SyncOrgUnitTree(db);
     tx.Commit();
     CurrentUIContext().ResetBaseData(save->Data.TableID);
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "platform/screens/consoleuser.h"
+#include "platform/screens/progress.h"
 #include "platform/core/text.h"
 #include "screens/screens_internal.h"
 
@@ -37,9 +38,19 @@ std::string ButtonsText(TMsgDlgButtons buttons, int defaultResult) {
 
 TConsoleUser::TConsoleUser(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
 
-bool TConsoleUser::Progress(const std::string& text, int) {
-    out_ << "进度：" << text << "\n";
-    return false;
+bool TConsoleUser::Progress(const std::string& text, int action) {
+    const bool cancel = action == ppaStep && !cancelProgress_.empty() && text.find(cancelProgress_) != std::string::npos;
+    const std::string shown = cancel ? text + "（已取消）" : text;
+    if (cancel) cancelProgress_.clear();
+    progresses_.push_back(shown);
+    out_ << "进度：" << shown << "\n";
+    return cancel;
+}
+
+std::vector<std::string> TConsoleUser::TakeProgresses() {
+    std::vector<std::string> out;
+    out.swap(progresses_);
+    return out;
 }
 
 bool TConsoleUser::ReadLine(std::string& line) {

@@ -502,6 +502,26 @@ void FnToChar(sqlite3_context* c, int n, Arg* a) {
     ResultText(c, FormatDate(DateArg(a[0], "to_char"), a[1].Text(), "to_char"));
 }
 
+// to_number(x): a number as it is; a text read as a number (blanks around
+// it allowed, the empty text is null as on the server); anything else fails
+// as the server's "invalid number".
+void FnToNumber(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull()) return sqlite3_result_null(c);
+    if (a[0].Type() == SQLITE_INTEGER) return sqlite3_result_int64(c, a[0].Int());
+    if (a[0].Type() == SQLITE_FLOAT) return sqlite3_result_double(c, a[0].Double());
+    if (a[0].Type() != SQLITE_TEXT) Fail("to_number", "不能转换二进制值");
+    std::string_view text = a[0].Text();
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (text.empty()) return sqlite3_result_null(c);
+    std::string plain(text);
+    int64_t i;
+    if (TryStrToInt64(plain, i)) return sqlite3_result_int64(c, i);
+    double d;
+    if (TryStrToFloat(plain, d) && std::isfinite(d)) return sqlite3_result_double(c, d);
+    Fail("to_number", fmt::format("无效的数字 '{}'", a[0].Text()));
+}
+
 // to_date(text [, format]); without a format the text is read as a date or
 // date-time ("YYYY-MM-DD[ HH:MM[:SS]]").
 void FnToDate(sqlite3_context* c, int n, Arg* a) {
@@ -940,6 +960,7 @@ const Registration kFunctions[] = {
     {"round", 2, Call<FnRound>, true},
     {"to_char", 1, Call<FnToChar>, true},
     {"to_char", 2, Call<FnToChar>, true},
+    {"to_number", 1, Call<FnToNumber>, true},
     {"to_date", 1, Call<FnToDate>, true},
     {"to_date", 2, Call<FnToDate>, true},
     {"sysdate", 0, Call<FnNow>, false},

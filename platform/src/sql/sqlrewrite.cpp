@@ -621,13 +621,15 @@ void ApplyLimitsAt(Tokens& t, size_t s, std::string_view sql) {
         EraseTokens(t, eraseFrom, eraseTo);
     }
 
-    // ROWNUM elsewhere in this SELECT numbers the rows.
+    // ROWNUM elsewhere in this SELECT numbers the rows. The window call goes
+    // in parentheses so that it stays one operand when arithmetic around it
+    // is rewritten into calls (rownum + 1, 100 + rownum).
     sc = ScopeOf(t, s);
     for (size_t i = sc.end; i-- > s + 1;) {
         if (!t[i].IsWord("ROWNUM") || SigIsOp(t, PrevSig(t, i), ".") || !OwnedBy(t, sc, i)) continue;
-        t[i] = Word("row_number");
-        t.insert(t.begin() + static_cast<ptrdiff_t>(i) + 1, {Op("("), Op(")"), Space(), Word("over"), Space(),
-                                                            Op("("), Op(")")});
+        t[i] = Op("(");
+        t.insert(t.begin() + static_cast<ptrdiff_t>(i) + 1, {Word("row_number"), Op("("), Op(")"), Space(),
+                                                            Word("over"), Space(), Op("("), Op(")"), Op(")")});
     }
 
     if (!limit) return;

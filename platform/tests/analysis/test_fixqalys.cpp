@@ -161,8 +161,8 @@ TEST_F(FixQAlysTest, ConditionScreenThenHooksInOrder) {
     ASSERT_NE(frame, nullptr);
     user_.Verify();
     const std::vector<std::string> expected = {
-        "DefineQuery", "SetCtlsEvent(true)", "FillCtlsValue", "SetCtlsEvent(false)", "BuildSQL",
-        "BeforeProcessRqst", "AfterProcessRqst 3", "DefineGridHead", "BeforeFill",
+        "DefineQuery", "SetCtlsEvent(true)", "FillCtlsValue", "SetCtlsEvent(false)", "BeforeProcessRqst",
+        "BuildSQL", "AfterProcessRqst 3", "DefineGridHead", "BeforeFill",
         "Row -1", "Row 1", "Row -1", "Row -1", "Row 1", "Row 0", "AfterFill"};
     EXPECT_EQ(Log(), expected);
     TK8GridView& g = frame->Grid();

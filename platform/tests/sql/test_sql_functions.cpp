@@ -222,6 +222,25 @@ TEST_F(SqlFunctions, ToCharAndToDate) {
     });
 }
 
+TEST_F(SqlFunctions, ToNumber) {
+    RunCases({
+        {"to_number('12')", "12"},
+        {"to_number(' 12 ')", "12"},
+        {"to_number('-3.25')", "-3.25"},
+        {"to_number('140000') + 1", "140001"},
+        {"to_number(7)", "7"},
+        {"to_number(2.5)", "2.5"},
+        {"to_number('1e3')", "1000"},
+        {"to_number('')", kNull},
+        {"to_number(null)", kNull},
+        {"to_number('12a')", kError},
+        {"to_number('a12')", kError},
+        {"to_number('1 2')", kError},
+        {"to_number('-')", kError},
+        {"max(to_number('9'), to_number('10'))", "10"},
+    });
+}
+
 TEST_F(SqlFunctions, YearMonthAndDateDiff) {
     RunCases({
         {"year('2024-03-05 00:00:00')", "2024"},

@@ -49,7 +49,14 @@ TEST(SqlRewrite, RendersEachConstructForTheEngine) {
         {"select a from t where 10 >= rownum", "select a from t LIMIT 10"},
         {"select * from (select a from t where rownum <= 2) v", "select * from (select a from t LIMIT 2) v"},
         {"select nvl(min(nt.n),0) NextBH from (select rownum n from all_objects where rownum < 101) nt",
-         "select nvl(min(nt.n),0) NextBH from (select row_number() over () n from all_objects LIMIT 100) nt"},
+         "select nvl(min(nt.n),0) NextBH from (select (row_number() over ()) n from all_objects LIMIT 100) nt"},
+        // ROWNUM inside arithmetic stays one operand of the rewritten operators
+        {"select rownum + 10 n from t", "select k8_add((row_number() over ()), 10) n from t"},
+        {"select 1 + rownum n from t", "select k8_add(1, (row_number() over ())) n from t"},
+        {"select rownum - 1 n from t", "select k8_sub((row_number() over ()), 1) n from t"},
+        {"select (select max(x) from u) + 1 + rownum n from t",
+         "select k8_add(k8_add((select max(x) from u), 1), (row_number() over ())) n from t"},
+        {"select to_char(100 + rownum) n from t", "select to_char(k8_add(100, (row_number() over ()))) n from t"},
         // dbo. prefixes, brackets, hexadecimal literals
         {"select a from dbo.t join [dbo].u on 1=1", "select a from t join u on 1=1"},
         {"select [year] from [JC_BM]", "select [year] from [JC_BM]"},
@@ -191,6 +198,36 @@ TEST(SqlRewrite, BothDialectFormsOfTheBatchRowQueryRun) {
         EXPECT_EQ(rs->FieldByName("yspcname").AsString(), "二下");
         EXPECT_EQ(rs->FieldByName("TZCount").AsInteger(), 3);
     }
+}
+
+// Row numbers in arithmetic run and number the rows: a numbered insert as the
+// modules write it (largest id + 1 + row number, codes from to_number).
+TEST(SqlRewrite, RowNumbersInArithmeticRun) {
+    auto db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+    TSqlConnection conn(db);
+    db->ExecScript(
+        "create table src (name varchar(10));"
+        "create table dst (rwid integer, stdcode varchar(10), name varchar(10));"
+        "insert into src values ('a'), ('b'), ('c');"
+        "insert into dst values (7, '140004', 'x'), (3, 'abc', 'y');");
+    conn.ExecuteSQL(
+        "insert into dst (rwid, stdcode, name) "
+        "select (select nvl(max(rwid), 0) from dst) + 1 + rownum, "
+        "to_char((select nvl(max(to_number(stdcode)), 140000) from dst where stdcode = '140004') + rownum), name "
+        "from src");
+    struct Row { int id; const char* code; const char* name; };
+    const Row expected[] = {{3, "abc", "y"}, {7, "140004", "x"}, {9, "140005", "a"}, {10, "140006", "b"},
+                            {11, "140007", "c"}};
+    IQELRecordSet rs = conn.OpenRecordSet("select rwid, stdcode, name from dst order by rwid");
+    ASSERT_EQ(rs->RecordCount(), int(std::size(expected)));
+    for (const Row& r : expected) {
+        SCOPED_TRACE(r.id);
+        EXPECT_EQ(rs->FieldByName("rwid").AsInteger(), r.id);
+        EXPECT_EQ(rs->FieldByName("stdcode").AsString(), r.code);
+        EXPECT_EQ(rs->FieldByName("name").AsString(), r.name);
+        rs->Next();
+    }
+    EXPECT_EQ(conn.OpenValue("select rownum * 2 + 1 n from src where name = 'b'").AsInteger(), 3);
 }
 
 }  // namespace

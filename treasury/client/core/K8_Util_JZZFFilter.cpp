@@ -2,6 +2,7 @@
 
 #include "K8_TBLB_JZZF.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/uicontext.h"
 
@@ -62,6 +63,78 @@ void TCZDZWSBFilter::Assign(const platform::TQELBase& source) {
     ND = s->ND;
     YF = s->YF;
 }
+
+// ---- query conditions
+
+namespace {
+// The login year as a quoted SQL text.
+std::string QuotedLoginYear(const platform::TAbsFixFilterBase& filter) {
+    return platform::QuotedStr(std::to_string(filter.UIContext().GetCurrYearByLoginDate()));
+}
+}  // namespace
+
+TYKJHLJFilter::TYKJHLJFilter() {
+    SetCaption("累计额度查询表");
+    Base.Grouped = true;
+}
+
+void TYKJHLJFilter::Assign(const platform::TQELBase& source) {
+    TAbsFixFilterBase::Assign(source);
+    if (auto* s = dynamic_cast<const TYKJHLJFilter*>(&source)) DWBM = s->DWBM;
+}
+
+void TYKJHLJFilter::SaveOrLoad(platform::TQELArchive& archive) {
+    TAbsFixFilterBase::SaveOrLoad(archive);
+    archive(DWBM);
+}
+
+std::string TYKJHLJFilter::BuildSQL() {
+    if (platform::Trim(DWBM).empty()) platform::RaiseMsgToUI("查询错误，单位代码(DWDM)不能为空。");
+    // Payment method '10' is the direct part, '20' the authorized part; the
+    // totals are the two parts together.
+    auto part = [](const char* field, const char* code) {
+        return std::string("sum(case when V.ZFFSBM = '") + code + "' then nvl(V." + field + ",0) else 0 end)";
+    };
+    auto both = [&](const char* field) { return "(" + part(field, "10") + " + " + part(field, "20") + ")"; };
+    std::string sql = "Select V.DWBM, V.DWMC, V.KMBM, V.KMMC, V.XMMC, V.ZCLXMC,\n";
+    for (const char* f : {"SNJY", "BNYS", "SBJE"}) {
+        const std::string n(f);
+        sql += "       " + both(f) + " as " + n + "HJ,\n";
+        sql += "       " + part(f, "10") + " as " + n + "ZJ,\n";
+        sql += "       " + part(f, "20") + " as " + n + "SQ,\n";
+    }
+    sql += "       " + both("BNYS") + " - " + both("SBJE") + " as SYEDHJ,\n";
+    sql += "       " + part("BNYS", "10") + " - " + part("SBJE", "10") + " as SYEDZJ,\n";
+    sql += "       " + part("BNYS", "20") + " - " + part("SBJE", "20") + " as SYEDSQ\n";
+    sql += "From JZZF_YKJHLJView V\n";
+    sql += "Where V.DWBM = " + platform::QuotedStr(DWBM) + " and V.ND = " + QuotedLoginYear(*this) + "\n";
+    sql += "Group by V.DWBM, V.DWMC, V.KMBM, V.KMMC, V.XMMC, V.ZCLXMC";
+    return sql;
+}
+
+TYKJHPFFilter::TYKJHPFFilter() { SetCaption("用款计划批复查询"); }
+
+void TYKJHPFFilter::Assign(const platform::TQELBase& source) {
+    TAbsFixFilterBase::Assign(source);
+    if (auto* s = dynamic_cast<const TYKJHPFFilter*>(&source)) DWBH = s->DWBH;
+}
+
+void TYKJHPFFilter::SaveOrLoad(platform::TQELArchive& archive) {
+    TAbsFixFilterBase::SaveOrLoad(archive);
+    archive(DWBH);
+}
+
+std::string TYKJHPFFilter::BuildSQL() {
+    // DWBH is already an SQL literal (the platform's GUID conversion).
+    return "Select JHMC,SBSJ,JHLX.StdName as JHLXName,SBLX.StdName as SBLXName,JHDH\n"
+           "From JZZF_YKJHZY JHZY\n"
+           "  left join JC_JHLX JHLX on JHLX.StdCode = JHZY.JHLX_DM\n"
+           "  left join JC_SBLX SBLX on SBLX.StdCode = JHZY.SBLX_DM\n"
+           "Where JHZY.JHZT_DM = '05' and JHZY.HZJH_BZ = 'Y' and JHZY.JHWZ_DM = '05'\n"
+           "  and JHZY.DWBH = " + DWBH + " and JHZY.Nd = " + QuotedLoginYear(*this);
+}
+
+K8_REGISTER_CLASSES(TYKJHLJFilter, TYKJHPFFilter);
 
 bool TZJXZFilter::DoFilterZJXZ(const platform::TQELCacheItem& item) const {
     const int pos = item.IndexOfColumnID(6);

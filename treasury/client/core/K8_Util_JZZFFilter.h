@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/analysis/fixfilter.h"
 #include "platform/core/filter.h"
 #include "platform/core/registry.h"
 #include "platform/sql/recordset.h"
@@ -252,6 +253,33 @@ private:
     std::string stdName_;
     int32_t orgLevel_ = 0;
     std::string hcrbStdCode_;
+};
+
+// ---- query conditions
+
+// The cumulative-quota query: the unit's code (DWBM); the year is the login
+// year. The view JZZF_YKJHLJView it reads is kept by the installation's
+// service.
+class TYKJHLJFilter : public platform::TAbsFixFilterBase {
+public:
+    K8_CLASS(TYKJHLJFilter, 0x132200f1);
+    TYKJHLJFilter();
+    std::string DWBM;  // unit code; "0" matches no unit
+    void Assign(const platform::TQELBase& source) override;
+    void SaveOrLoad(platform::TQELArchive& archive) override;
+    // Raises "查询错误，单位代码(DWDM)不能为空。" for an empty DWBM.
+    std::string BuildSQL() override;
+};
+
+// The plan-approval query: the unit's GUID as an SQL literal (DWBH).
+class TYKJHPFFilter : public platform::TAbsFixFilterBase {
+public:
+    K8_CLASS(TYKJHPFFilter, 0x132200f2);
+    TYKJHPFFilter();
+    std::string DWBH;
+    void Assign(const platform::TQELBase& source) override;
+    void SaveOrLoad(platform::TQELArchive& archive) override;
+    std::string BuildSQL() override;
 };
 
 // ---- service objects

@@ -279,29 +279,34 @@ TEST_F(DataModuleTest, NavigationOpensOwnEntriesOnlyAndPassesBaseDataRequests) {
 }
 
 TEST_F(DataModuleTest, DialogsAreOpenedByClassIdentifier) {
-    // The dialogs' classes live in their own units; here the data module's
-    // request for each class identifier is what is checked.
     TJZZFDataModule dm;
     treasury_jobs::TSelectRowBaseFilter select;
     TFieldSortBaseFilter sort;
     TFWHFCondiFilter scope;
-    struct Case { std::function<void(TQELFilterEvent&)> ask; const char* id; } cases[] = {
-        {[&](TQELFilterEvent& e) { dm.FilterSelectRowBaseFilter(e, select); }, "13220060"},
-        {[&](TQELFilterEvent& e) { dm.FilterFieldSortBaseFilter(e, sort); }, "13220065"},
-        {[&](TQELFilterEvent& e) { dm.FilterFWHFCondiFilter(e, scope); }, "1322002A"},
+    // The select-rows and sort dialogs open modally on their filter.
+    struct Dialog { std::function<void(TQELFilterEvent&)> ask; ClassID id; TQELBase* filter; } dialogs[] = {
+        {[&](TQELFilterEvent& e) { dm.FilterSelectRowBaseFilter(e, select); }, SelectRowFrameID, &select},
+        {[&](TQELFilterEvent& e) { dm.FilterFieldSortBaseFilter(e, sort); }, FieldSortFrameID, &sort},
     };
-    for (const auto& c : cases) {
+    for (const auto& d : dialogs) {
         auto other = Ask(0);
-        EXPECT_NO_THROW(c.ask(other));  // other modes open nothing
+        d.ask(other);  // other modes open nothing (an unexpected window would fail)
+        session.User().ExpectModalFrame(d.id, [](TQELClientBaseFrame& f) { f.Execute("取消"); });
         auto e = Ask();
-        try {
-            c.ask(e);
-            ADD_FAILURE() << c.id << " opened without its class";
-        } catch (const EQELException& ex) {
-            std::string text = ex.what();
-            for (auto& ch : text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-            EXPECT_NE(text.find(c.id), std::string::npos) << ex.what();
-        }
+        d.ask(e);
+        session.User().Verify();
+    }
+    // The scope-division screen's class lives in another unit: the request names it.
+    auto other = Ask(0);
+    EXPECT_NO_THROW(dm.FilterFWHFCondiFilter(other, scope));
+    auto e = Ask();
+    try {
+        dm.FilterFWHFCondiFilter(e, scope);
+        ADD_FAILURE() << "opened without its class";
+    } catch (const EQELException& ex) {
+        std::string text = ex.what();
+        for (auto& ch : text) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_NE(text.find("1322002A"), std::string::npos) << ex.what();
     }
 }
 

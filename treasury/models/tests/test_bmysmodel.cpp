@@ -424,3 +424,35 @@ TEST_F(BMYSModelTest, DescendantHooksRunWhereTheBaseCallsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The answers an operation names, and only those: a stored bill put into
+// editing, the grid handed out, the query's three answers.
+TEST_F(BMYSModelTest, ModifyAndGetDataAnswerOnlyTheirFields) {
+    NewBill(1);
+    ASSERT_TRUE(Bill().Save());
+    ASSERT_EQ(Bill().GetState(), bmsBrowsing);
+    auto p_mod = Op(eibotMod);
+    auto& mod = *p_mod;
+    mod.CurRow = 9;
+    Send(mod);
+    EXPECT_TRUE(mod.Succeed);
+    EXPECT_EQ(Bill().GetState(), bmsEditing);
+    EXPECT_EQ(mod.CurRow, 9);
+    EXPECT_FALSE(mod.Data.has_value());
+    Send(mod);  // already editing: refused
+    EXPECT_FALSE(mod.Succeed);
+
+    auto p_data = Op(eibotGetData);
+    auto& data = *p_data;
+    data.Succeed = true;
+    data.CurRow = 9;
+    Send(data);
+    ASSERT_TRUE(data.Data.has_value());
+    EXPECT_EQ(std::any_cast<TYSDetailGrid*>(data.Data), &Bill().DetailGrid());
+    EXPECT_TRUE(data.Succeed);
+    EXPECT_EQ(data.CurRow, 9);
+}
+
+}  // namespace

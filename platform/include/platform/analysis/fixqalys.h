@@ -25,8 +25,9 @@
 // screen; without a condition screen, when DefineNeedOrgFrame is true and
 // OrgID is 0, the base asks for a unit code first ("选择单位").
 //
-// One run (ExecuteQuery): BuildSQL; a request for the screen's service
-// (NewRequest); BeforeProcessRqst(request); the SQL job added (for the SQL
+// One run (ExecuteQuery): a request for the screen's service (NewRequest);
+// BeforeProcessRqst(request), where the screen may complete the condition
+// (its unit, its context); BuildSQL; the SQL job added (for the SQL
 // query service, only when the text is not empty); the request executed
 // once; the job's record set becomes the data set; AfterProcessRqst(request)
 // (which may replace it with SetDataSet); then filling: DefineGridHead,

@@ -254,9 +254,11 @@ public:
 
     // Runs a lookup on a column set: before handlers (goOn false: answered
     // by the model), then the designer's pick (picker chooses from the rows
-    // the filter keeps; nullptr picks nothing), then after handlers.
+    // the filter keeps; nullptr picks nothing), then after handlers. A list
+    // lookup (several rows may be picked) sets the atom's ListLookup.
     using Picker = std::function<std::vector<TK8CacheItem*>(const std::vector<TK8CacheItem*>& rows)>;
-    bool QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheItem*> offered, const Picker& picker);
+    bool QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheItem*> offered, const Picker& picker,
+                      bool listLookup = false);
     int LookupsRun() const { return lookupsRun_; }
 
     // Repaint suspension.

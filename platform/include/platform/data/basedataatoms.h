@@ -187,6 +187,24 @@ private:
     TBaseDataProvider* provider_ = nullptr;
 };
 
+// The rows of a table the login user may see by the row rights. A table
+// is under row rights when the table dictionary (jc_tabledict, category =
+// table ID) marks it IsAuth; its rows are granted through the unit they
+// belong to (their OrgGuid): the user holds read or change on that unit in
+// the rights kit. HasList() is false for a table not under row rights (no
+// restriction: the asker adds no condition); otherwise Rows() holds the
+// granted rows that pass the row filter, possibly none.
+class TBasDataGetDataBySelectAthrztnAtom : public TBaseDataAtom {
+public:
+    K8_CLASS(TBasDataGetDataBySelectAthrztnAtom, 0x11720013);
+    using TBaseDataAtom::TBaseDataAtom;
+    bool HasList() const { return hasList_; }
+    void SetHasList(bool hasList) { hasList_ = hasList; }
+
+private:
+    bool hasList_ = false;
+};
+
 class TK8GridView;
 class TClientDataSet;
 

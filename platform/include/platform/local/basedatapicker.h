@@ -12,6 +12,9 @@
 // chosen codes separated by commas, and the buttons "确定" and "取消". The
 // chosen rows go into the atom in table order with result code 2; a cancel
 // leaves no row and result code 1. A single lookup takes one row at most.
+// The row-rights question (TBasDataGetDataBySelectAthrztnAtom) is answered
+// from the table dictionary and the context's rights kit (TAuthCert; a
+// table under row rights without one raises "找不到权限接口TAuthCert.").
 #pragma once
 
 #include <deque>
@@ -46,6 +49,7 @@ public:
 private:
     void FilterBaseData(TQELFilterEvent& e, TBaseDataAtom& atom);
     void Select(TBaseDataFilterAtom& atom, const std::vector<TK8CacheItem*>& rows);
+    void AnswerGrantedRows(TBasDataGetDataBySelectAthrztnAtom& atom);
     std::deque<std::optional<std::vector<std::string>>> queue_;
 };
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/screens/frames.h"
 #include "platform/screens/msgbox.h"
@@ -31,14 +32,25 @@ public:
     bool FileDialog(TFileDialogInfo& dialog) override;
     bool SelectDirectory(const std::string& caption, const std::string& root, std::string& directory) override;
     void ActOnModalForm(TForm& form) override;
-    // Prints the text ("进度：..."); the console never cancels.
+    // Prints the text ("进度：..."). A step whose text contains the text
+    // armed with CancelProgress is cancelled ("进度：...（已取消）"), once;
+    // nothing else is.
     bool Progress(const std::string& text, int action) override;
+    // Arms the cancel of the next step whose text contains text (empty: disarms).
+    void CancelProgress(std::string text) { cancelProgress_ = std::move(text); }
+    // The armed text; empty when none is armed.
+    const std::string& ArmedProgressCancel() const { return cancelProgress_; }
+    // The texts shown since the last call, a cancelled step marked
+    // "（已取消）"; the list starts again empty.
+    std::vector<std::string> TakeProgresses();
 
 private:
     bool ReadLine(std::string& line);
     std::istream& in_;
     std::ostream& out_;
     std::function<void(TForm&)> driver_;
+    std::string cancelProgress_;
+    std::vector<std::string> progresses_;
 };
 
 }  // namespace platform

@@ -1,0 +1,59 @@
+// Shell commands of the console itself: its main form's desks, the
+// synchronisation of the organisation units, and the progress display.
+#include <sstream>
+
+#include "K8Shell.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/local/orgunitservice.h"
+#include "platform/remote/request.h"
+#include "platform/screens/consoleuser.h"
+#include "platform/screens/mainform.h"
+
+namespace k8shell {
+
+using platform::EQELException;
+
+void TK8Shell::DefineConsoleCommands() {
+    mainForm_ = std::make_unique<platform::TFrmK8Main>();
+    platform::SetConsoleMainForm(mainForm_.get());
+
+    Define("desk", "desk [桌面名称]", "列出主控台的桌面（当前的标 *），或切换到一个桌面。", [this](const Args& a) {
+        if (!a.empty() && !mainForm_->ShowDesk(platform::Trim(rest_)))
+            throw EQELException("主控台没有桌面“" + platform::Trim(rest_) + "”。");
+        std::ostringstream s;
+        for (const auto& desk : mainForm_->Desks())
+            s << (desk == mainForm_->CurrentDesk() ? "* " : "  ") << desk << "\n";
+        Print(s.str());
+    });
+    Define("orgsync", "orgsync", "同步组织机构：按编码整理各单位的上级、级次和路径。", [this](const Args&) {
+        RequireLogin();
+        auto request = platform::NewRequestFor(platform::PlatformOrgUnitServiceID, 6);
+        auto& job = request.Add<platform::TK8UpdateSysOrgJob>(platform::jm_UpdateSysOrg_Sync);
+        job.Data.Param = 0;
+        request.Execute();
+        Print("组织机构已同步：" + std::to_string(job.Data.Changed) + " 个单位已更新。\n");
+    });
+    Define("progress", "progress [cancel [文本]]",
+           "列出上次列出后显示的进度文字；cancel 文本：取消下一个含该文本的进度步骤（不带文本：撤销）。",
+           [this](const Args& a) {
+               if (!user_) UseConsoleUser(noInput_);
+               auto* console = dynamic_cast<platform::TConsoleUser*>(user_.get());
+               if (!console) throw EQELException("当前用户不显示进度。");
+               if (!a.empty()) {
+                   if (platform::LowerCase(a[0]) != "cancel")
+                       throw EQELException("用法：" + commands_["progress"].Usage);
+                   std::string text = platform::Trim(rest_.substr(rest_.find(a[0]) + a[0].size()));
+                   console->CancelProgress(text);
+                   Print(text.empty() ? "不再取消进度。\n" : "将取消下一个含“" + text + "”的进度步骤。\n");
+                   return;
+               }
+               std::string s;
+               for (const auto& text : console->TakeProgresses()) s += text + "\n";
+               if (!console->ArmedProgressCancel().empty())
+                   s += "待取消：" + console->ArmedProgressCancel() + "\n";
+               Print(s.empty() ? "没有显示进度。\n" : s);
+           });
+}
+
+}  // namespace k8shell
