@@ -222,3 +222,26 @@ TEST_F(QalysViewTest, GroupingChosenInTheColumnDialogAddsSubtotalsAndTheGraphFol
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QalysViewTest, PrintAsksForThePageSetUpAndACancelPrintsNothing) {
+    ASSERT_NE(frame, nullptr);
+    TScopedPrintSink printed;
+    user_.ExpectModalForm("打印设置", [](TForm& f) { f.Execute("取消"); });
+    frame->Action_Print.Execute();
+    EXPECT_TRUE(printed.Jobs().empty());
+
+    user_.ExpectModalForm("打印设置", [](TForm& f) {
+        f.SetValue("Radio_Orientation", "横向");
+        f.Execute("确定");
+    });
+    frame->Action_Print.Execute();
+    user_.Verify();
+    ASSERT_EQ(printed.Jobs().size(), 1u);
+    EXPECT_EQ(printed.Jobs()[0].Mode, TPrintMode::PrintWithSetup);
+    EXPECT_EQ(printed.Jobs()[0].Orientation, poLandscape);
+    EXPECT_EQ(printed.Jobs()[0].Cells.CellText(1, 1), "甲");
+}
+
+}  // namespace
