@@ -8,6 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
+#include "platform/billdesign/qalysrefbill.h"
 #include "platform/formkit.h"
 #include "platform/screens/framemgr.h"
 #include "platform/sql/sqldb.h"
@@ -96,7 +97,9 @@ private:
 };
 
 TShellBills::TShellBills(std::shared_ptr<platform::TSqlDatabase> db)
-    : db_(std::move(db)), references_(std::make_unique<platform::TBillReferenceHandler>()) {}
+    : db_(std::move(db)),
+      references_(std::make_unique<platform::TBillReferenceHandler>()),
+      drillDown_(std::make_unique<platform::TQalysRefBillHandler>()) {}
 
 TShellBills::~TShellBills() = default;
 

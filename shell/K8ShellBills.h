@@ -1,6 +1,6 @@
-// Bills in the shell: the bill reference handler of the open database (the
-// bill store is one of the built-in services the shell installs with the
-// others), and the sample bill (model number 9901, tables
+// Bills in the shell: the bill reference handler and the query drill-down
+// to bills of the open database (the bill store is one of the built-in
+// services the shell installs with the others), and the sample bill (model number 9901, tables
 // BD_SampleHead and BD_SampleItem) that "bill sample" installs so that a
 // bill can be opened, filled, saved, reloaded and deleted from a script.
 #pragma once
@@ -9,6 +9,7 @@
 
 namespace platform {
 class TBillReferenceHandler;
+class TQalysRefBillHandler;
 class TSqlDatabase;
 }  // namespace platform
 
@@ -27,6 +28,7 @@ public:
 private:
     std::shared_ptr<platform::TSqlDatabase> db_;
     std::unique_ptr<platform::TBillReferenceHandler> references_;
+    std::unique_ptr<platform::TQalysRefBillHandler> drillDown_;  // query rows to their bills
     std::unique_ptr<TShellSampleBill> sample_;
 };
 

@@ -89,7 +89,12 @@ TK8AbsFixQAlysBaseFrame::TK8AbsFixQAlysBaseFrame()
       Action_ShowOrg(ActionList1.AddAction("Action_ShowOrg", "选择单位")),
       Action_Collapase(ActionList1.AddAction("Action_Collapase", "折叠")),
       Action_Expand(ActionList1.AddAction("Action_Expand", "展开")),
-      Action_Close(ActionList1.AddAction("Action_Close", "关闭")) {
+      Action_Close(ActionList1.AddAction("Action_Close", "关闭")),
+      Action_Filter(ActionList1.AddAction("Action_Filter", "过滤")),
+      Action_SelCol(ActionList1.AddAction("Action_SelCol", "选择列")),
+      Action_Sort(ActionList1.AddAction("Action_Sort", "排序")),
+      Action_Group(ActionList1.AddAction("Action_Group", "分组")),
+      Action_Graph(ActionList1.AddAction("Action_Graph", "图表")) {
     K8Panel_Title.SetAlign(alTop);
     K8ToolBar_Opt.SetAlign(alTop);
     K8P_Dock.SetAlign(alLeft);
@@ -125,6 +130,11 @@ TK8AbsFixQAlysBaseFrame::TK8AbsFixQAlysBaseFrame()
         TQELQueryFiller::ExpandRows(K8GridView_Rsut, GetHeadRowCount() + 1);
     };
     Action_Close.OnExecute = [this](TComponent&) { CloseParentForm(); };
+    Action_Filter.OnExecute = [this](TComponent&) { Guarded([&] { DoFilter(); }); };
+    Action_SelCol.OnExecute = [this](TComponent&) { Guarded([&] { DoSelCol(); }); };
+    Action_Sort.OnExecute = [this](TComponent&) { Guarded([&] { DoSort(); }); };
+    Action_Group.OnExecute = [this](TComponent&) { Guarded([&] { DoGroup(); }); };
+    Action_Graph.OnExecute = [this](TComponent&) { Guarded([&] { DoGraph(); }); };
     // The first run, once the screen is customised (descendants included).
     ActionList1.OnUpdate = [this](TAction&, bool&) {
         if (FrameState() != fsCustomized || queryDefined_) return;
@@ -261,7 +271,22 @@ void TK8AbsFixQAlysBaseFrame::FillGrid() {
     try {
         DefineGridHead();
         BeforeFill();
-        filler_.Fill(*dataSet_, this);
+        if (rowFilter_.empty()) {
+            filler_.Fill(*dataSet_, this);
+        } else {
+            // The rows that pass the person's filter, in their order.
+            TQELRecordSet shown;
+            for (int f = 0; f < dataSet_->FieldCount(); ++f)
+                shown.AddField(dataSet_->FieldName(f), dataSet_->FieldType(f), dataSet_->FieldSize(f));
+            std::vector<TSqlValueRef> values(size_t(dataSet_->FieldCount()));
+            for (dataSet_->First(); !dataSet_->Eof(); dataSet_->Next()) {
+                if (!QalysRowPasses(*dataSet_, rowFilter_)) continue;
+                for (int f = 0; f < dataSet_->FieldCount(); ++f) values[size_t(f)] = dataSet_->Cell(dataSet_->RecNo(), f);
+                shown.AppendRow(values);
+            }
+            dataSet_->First();
+            filler_.Fill(shown, this);
+        }
         AfterFill();
     } catch (...) {
         K8GridView_Rsut.EndUpdate();

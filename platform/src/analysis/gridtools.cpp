@@ -82,11 +82,12 @@ bool GridInfoStorage::Delete() { return store_.DeleteItem(kGridInfoType, key_); 
 // ---- stream copy -------------------------------------------------------------------------------
 
 namespace {
-constexpr uint32_t kGridStreamMark = 0x4B384756;  // "VG8K"
+constexpr uint32_t kGridStreamMark = 0x4B384756;   // "VG8K": cells without fonts
+constexpr uint32_t kGridStreamMark2 = 0x4B384757;  // "WG8K": cells with their fonts
 }
 
 void SaveGridToStream(const TK8GridView& grid, TQELWriter& w) {
-    w.WriteCardinal(kGridStreamMark);
+    w.WriteCardinal(kGridStreamMark2);
     w.WriteInteger(grid.ColCount());
     w.WriteInteger(grid.RowCount());
     w.WriteInteger(grid.FixedCols());
@@ -109,6 +110,10 @@ void SaveGridToStream(const TK8GridView& grid, TQELWriter& w) {
             w.WriteInteger(cell.Color);
             w.WriteInteger(cell.FontColor);
             w.WriteBoolean(cell.Bold);
+            w.WriteBoolean(cell.Italic);
+            w.WriteBoolean(cell.Underline);
+            w.WriteString(cell.FontName);
+            w.WriteInteger(cell.FontSize);
             w.WriteByte(uint8_t(cell.Alignment));
             w.WriteBoolean(cell.ReadOnly);
         }
@@ -123,7 +128,9 @@ void SaveGridToStream(const TK8GridView& grid, TQELWriter& w) {
 }
 
 void LoadGridFromStream(TK8GridView& grid, TQELReader& r) {
-    if (r.ReadCardinal() != kGridStreamMark) throw EStreamError("数据不是表格内容。");
+    const uint32_t mark = r.ReadCardinal();
+    if (mark != kGridStreamMark && mark != kGridStreamMark2) throw EStreamError("数据不是表格内容。");
+    const bool fonts = mark == kGridStreamMark2;
     const int cols = r.ReadInteger(), rows = r.ReadInteger();
     const int fixedCols = r.ReadInteger(), fixedRows = r.ReadInteger();
     if (cols < 0 || rows < 0 || cols > 100000 || int64_t(cols) * rows > 200000000 || fixedCols < 0 ||
@@ -150,6 +157,13 @@ void LoadGridFromStream(TK8GridView& grid, TQELReader& r) {
             cell.Color = r.ReadInteger();
             cell.FontColor = r.ReadInteger();
             cell.Bold = r.ReadBoolean();
+            if (fonts) {
+                cell.Italic = r.ReadBoolean();
+                cell.Underline = r.ReadBoolean();
+                cell.FontName = r.ReadString();
+                cell.FontSize = r.ReadInteger();
+                if (cell.FontSize < 0) throw EStreamError("表格内容的字号无效。");
+            }
             cell.Alignment = int8_t(r.ReadByte());
             cell.ReadOnly = r.ReadBoolean();
         }

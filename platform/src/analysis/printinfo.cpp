@@ -74,7 +74,6 @@ std::vector<TPrintJob> TGridPrinter::run(bool preview) {
     int pages = 0;
     for (auto& d : data_) {
         d->PageOffset = FullSerialNumber ? pages : 0;
-        d->Orientation = d->PageInfo.Orientation();
         d->PageRows = d->PageCapacity();
         jobs.push_back(preview ? d->GridPrintView() : d->GridPrintNoSetUp());
         pages += int(jobs.back().Pages.size());

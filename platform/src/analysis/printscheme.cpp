@@ -108,7 +108,7 @@ std::string TCWPrinter::SaveSettings() const {
     TQELBlob blob;
     TQELWriter w(blob);
     w.WriteCardinal(kSettingsMark);
-    w.WriteInteger(Orientation);
+    w.WriteInteger(PageInfo.Orientation());
     w.WriteInteger(FixedCols);
     w.WriteBoolean(RepeatFixedCols);
     w.WriteCardinal(Options);
@@ -149,7 +149,7 @@ void TCWPrinter::LoadSettings(const std::string& data) {
         l.FontName = r.ReadString();
         l.Name = r.ReadString();
     }
-    Orientation = orientation;
+    PageInfo.SetOrientation(orientation == poLandscape ? poLandscape : poPortrait);
     FixedCols = fixedCols;
     RepeatFixedCols = repeat;
     Options = options;
@@ -160,7 +160,7 @@ void TCWPrinter::LoadSettings(const std::string& data) {
 }
 
 void TCWPrinter::ClearSettings() {
-    Orientation = poPortrait;
+    PageInfo.SetOrientation(poPortrait);
     FixedCols = 0;
     RepeatFixedCols = true;
     Options = 0;

@@ -478,8 +478,17 @@ int TKWReportPrinter::ShowDesigner() {
     return result;
 }
 
-std::string TKWReportPrinter::expand(const TPrintElement& element, int pageIndex, const TPrintPage& page,
-                                     const std::string& text) {
+bool TKWReportPrinter::DoExpandExpr(const TPrintPage& page, const std::string& expr, std::string& value) {
+    if (startsWith(expr, "#页码:")) value = numbered(std::string_view(expr).substr(8), page.Number, page.PageCount);
+    else if (startsWith(expr, "#日期:")) value = FormatDateTime(expr.substr(8), runDate_ != 0 ? runDate_ : Date());
+    else if (expr == "#PageNumber") value = std::to_string(page.Number);
+    else if (expr == "#TotalCount") value = std::to_string(page.PageCount);
+    else return false;
+    return true;
+}
+
+std::string TKWReportPrinter::ExpandText(const TPrintElement& element, int pageIndex, const TPrintPage& page,
+                                         const std::string& text) {
     std::string out;
     size_t i = 0;
     while (i < text.size()) {
@@ -491,14 +500,7 @@ std::string TKWReportPrinter::expand(const TPrintElement& element, int pageIndex
         std::string value;
         bool handled = false;
         if (OnExpandExpr) OnExpandExpr(*this, element, pageIndex, expr, value, handled);
-        if (!handled) {
-            handled = true;
-            if (startsWith(expr, "#页码:")) value = numbered(std::string_view(expr).substr(8), page.Number, page.PageCount);
-            else if (startsWith(expr, "#日期:")) value = FormatDateTime(expr.substr(8), runDate_);
-            else if (expr == "#PageNumber") value = std::to_string(page.Number);
-            else if (expr == "#TotalCount") value = std::to_string(page.PageCount);
-            else handled = false;
-        }
+        if (!handled) handled = DoExpandExpr(page, expr, value);
         if (handled) out += value;
         else out.append(text, open, close - open + 1);
         i = close + 1;
@@ -507,12 +509,14 @@ std::string TKWReportPrinter::expand(const TPrintElement& element, int pageIndex
     return out;
 }
 
+TDateTime TKWReportPrinter::BeginRun() { return runDate_ = PrintDate != 0 ? PrintDate : Date(); }
+
 TPrintJob TKWReportPrinter::run(TPrintMode mode, int onlyPage) {
     TPrintJob job;
     job.Mode = mode;
     job.Tag = Tag;
     job.Orientation = PageInfo.Orientation();
-    job.PrintDate = runDate_ = PrintDate != 0 ? PrintDate : Date();
+    job.PrintDate = BeginRun();
     std::vector<int> accepted;
     for (int i = 0; i < PageCount(); ++i) {
         if (onlyPage >= 0 && i != onlyPage) continue;
@@ -534,13 +538,13 @@ TPrintJob TKWReportPrinter::run(TPrintMode mode, int onlyPage) {
         page.PageCount = count;
         for (TPrintElement& e : page.Elements) {
             if (e.Kind == TPrintElementKind::Text) {
-                e.Text = expand(e, page.LayoutIndex, page, e.Text);
+                e.Text = ExpandText(e, page.LayoutIndex, page, e.Text);
                 page.Texts.push_back(e.Text);
             } else if (e.Kind == TPrintElementKind::Grid) {
                 for (int r = 0; r < e.Cells.RowCount(); ++r)
                     for (int c = 0; c < e.Cells.ColCount(); ++c)
                         if (const TSheetCell& cell = e.Cells.Cell(c, r); cell.IsText() && cell.Text.find('{') != std::string::npos)
-                            e.Cells.SetText(c, r, expand(e, page.LayoutIndex, page, cell.Text));
+                            e.Cells.SetText(c, r, ExpandText(e, page.LayoutIndex, page, cell.Text));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "platform/core/errors.h"
 #include "platform/screens/frames.h"
 #include "platform/screens/gridview.h"
+#include "platform/screens/grideditors.h"
 
 namespace platform {
 
@@ -60,7 +61,9 @@ void TK8GridView::MouseDown(TMouseButton button, TShiftState shift, int x, int y
         if (cell.X >= fixedCols_ && cell.Y >= fixedRows_) {
             leftDown_ = true;
             anchor_ = cell;
-            FocusCell(cell.X, cell.Y);
+            if (FocusCell(cell.X, cell.Y))
+                if (TGridInplaceEditor* editor = InplaceEditorAt(cell.X, cell.Y); editor && !editor->Editing())
+                    editor->BeginEdit(cell.X, cell.Y);
         }
     }
     if (OnMouseDown) OnMouseDown(*this, button, shift, x, y);
@@ -94,6 +97,14 @@ void TK8GridView::KeyDown(uint16_t& key, TShiftState shift) {
         case VK_DOWN: row = std::min(rows_ - 1, row_ + 1); break;
         case VK_LEFT: col = std::max(fixedCols_, col_ - 1); break;
         case VK_RIGHT: col = std::min(cols_ - 1, col_ + 1); break;
+        case VK_RETURN:  // the running editor commits what it holds
+        case VK_ESCAPE:  // ... or ends without writing
+            if (TGridInplaceEditor* editor = ActiveEditor()) {
+                if (key == VK_RETURN) editor->Commit();
+                else editor->Cancel();
+                key = 0;
+            }
+            return;
         default: return;
     }
     if (col != col_ || row != row_) FocusCell(col, row);

@@ -1,5 +1,6 @@
 // The grid control.
 #include "platform/screens/gridview.h"
+#include "platform/screens/grideditors.h"
 
 #include "platform/core/cellref.h"
 
@@ -17,7 +18,9 @@ TK8GridView::TK8GridView(TComponent* parent, std::string name) : TControl(parent
     selection_.push_back(TGridRect{col_, row_, col_, row_});
 }
 
-TK8GridView::~TK8GridView() = default;
+TK8GridView::~TK8GridView() {
+    for (TGridInplaceEditor* e : editors_) e->grid_ = nullptr;
+}
 
 void TK8GridView::Resize(int cols, int rows) {
     std::vector<TGridCell> cells(size_t(cols) * size_t(rows));
@@ -87,6 +90,12 @@ const std::string& TK8GridView::Cells(int col, int row) const {
 
 bool TK8GridView::WriteText(int col, int row, std::string text, const Variant* value) {
     CheckCell(col, row);
+    if (listener_) {
+        // A converted text no longer is the value's text.
+        const std::string incoming = text;
+        listener_->ConvertData(*this, col, row, text);
+        if (text != incoming) value = nullptr;
+    }
     TGridCell& cell = cells_[At(col, row)];
     if (text == cell.Text) {
         cell.Value = value ? *value : Variant();
@@ -146,6 +155,47 @@ bool TK8GridView::CanEdit(int col, int row) const {
 
 void TK8GridView::ClearCells() {
     for (TGridCell& c : cells_) c = TGridCell{};
+}
+
+TGridCellProp TK8GridView::CellProp(int col, int row) const {
+    const TGridCell& c = Cell(col, row);
+    return {c.Color, c.FontColor, c.FontName, c.FontSize, c.Bold, c.Italic, c.Underline, c.Alignment, c.ReadOnly};
+}
+
+bool TK8GridView::SetCellProp(int col, int row, const TGridCellProp& prop) {
+    CheckCell(col, row);
+    TGridCellProp next = prop;
+    if (listener_) listener_->ConvertProp(*this, col, row, next);
+    if (next.FontSize < 0) throw EQELException("字号不能小于零：" + std::to_string(next.FontSize));
+    if (next == CellProp(col, row)) return true;
+    if (listener_) {
+        bool accept = true;
+        listener_->BeforePropChange(*this, col, row, next, accept);
+        if (!accept) return false;
+    }
+    TGridCell& c = cells_[At(col, row)];
+    c.Color = next.Color;
+    c.FontColor = next.FontColor;
+    c.FontName = std::move(next.FontName);
+    c.FontSize = next.FontSize;
+    c.Bold = next.Bold;
+    c.Italic = next.Italic;
+    c.Underline = next.Underline;
+    c.Alignment = next.Alignment;
+    c.ReadOnly = next.ReadOnly;
+    if (listener_) listener_->AfterPropChange(*this, col, row);
+    return true;
+}
+
+bool TK8GridView::SetCellFont(int col, int row, const std::string& name, int size, bool bold, bool italic,
+                              bool underline) {
+    TGridCellProp prop = CellProp(col, row);
+    prop.FontName = name;
+    prop.FontSize = size;
+    prop.Bold = bold;
+    prop.Italic = italic;
+    prop.Underline = underline;
+    return SetCellProp(col, row, prop);
 }
 
 TGridColumn& TK8GridView::Columns(int col) {
@@ -355,6 +405,8 @@ bool TK8GridView::FocusCell(int col, int row) {
     bool can = true;
     if (OnSelectCell) OnSelectCell(*this, col, row, can);
     if (!can) return false;
+    // Leaving the cell ends its editor with what the person typed.
+    if (TGridInplaceEditor* editor = ActiveEditor()) editor->Commit();
     col_ = col;
     row_ = row;
     selection_.assign(1, TGridRect{col, row, col, row});
@@ -410,7 +462,31 @@ TGridCoord TK8GridView::ParseCellRef(std::string_view ref) {
 void TK8GridView::UserSelect(const std::string& cell) {
     TGridCoord at = ParseCellRef(cell);
     CheckCell(at.X, at.Y);
-    if (FocusCell(at.X, at.Y)) Click();
+    if (!FocusCell(at.X, at.Y)) return;
+    if (TGridInplaceEditor* editor = InplaceEditorAt(at.X, at.Y); editor && !editor->Editing()) editor->BeginEdit(at.X, at.Y);
+    Click();
+}
+
+void TK8GridView::UserSetValue(const std::string& text) {
+    TGridInplaceEditor* editor = ActiveEditor();
+    if (!editor || !(editor->EditCell() == TGridCoord{col_, row_})) {
+        UserEditCell(col_, row_, text);
+        return;
+    }
+    editor->EnterText(text);
+    editor->Commit();
+}
+
+TGridInplaceEditor* TK8GridView::InplaceEditorAt(int col, int row) const {
+    for (TGridInplaceEditor* e : editors_)
+        if (e->Covers(col, row)) return e;
+    return nullptr;
+}
+
+TGridInplaceEditor* TK8GridView::ActiveEditor() const {
+    for (TGridInplaceEditor* e : editors_)
+        if (e->Editing()) return e;
+    return nullptr;
 }
 
 void TK8GridView::UserEditCell(int col, int row, const std::string& text) {

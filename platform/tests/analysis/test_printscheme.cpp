@@ -64,7 +64,7 @@ TEST_F(PrintSchemeTest, DefaultSchemeIsSavedAndLoadedAgain) {
         p.Schemes = {"默认"};  // no stored scheme: "默认" alone and current
         p.SchemeIndex = 0;
         EXPECT_FALSE(p.LoadCurrentScheme());
-        p.Orientation = poLandscape;
+        p.PageInfo.SetOrientation(poLandscape);
         p.PrintCols = {1, 2, 3};
         p.AddAppendString("{#页码:第n页/共m页}", 10).Name = "PrintPageNumber";
         p.SaveCurrentScheme();
@@ -78,7 +78,7 @@ TEST_F(PrintSchemeTest, DefaultSchemeIsSavedAndLoadedAgain) {
     TCWPrinter again;
     Bind(again, 0x12420037);
     EXPECT_TRUE(again.LoadCurrentScheme());
-    EXPECT_EQ(again.Orientation, poLandscape);
+    EXPECT_EQ(again.PageInfo.Orientation(), poLandscape);
     EXPECT_EQ(again.PrintCols, (std::vector<int>{1, 2, 3}));
     ASSERT_EQ(again.AppendStrings().size(), 1u);
     EXPECT_EQ(again.AppendStrings()[0].Name, "PrintPageNumber");
@@ -87,7 +87,7 @@ TEST_F(PrintSchemeTest, DefaultSchemeIsSavedAndLoadedAgain) {
     again.OnLoadScheme = [](TCWPrinter&, const std::string&, std::string& data) { data = "xx"; };
     EXPECT_FALSE(again.LoadCurrentScheme());
     EXPECT_TRUE(again.AppendStrings().empty());
-    EXPECT_EQ(again.Orientation, poPortrait);
+    EXPECT_EQ(again.PageInfo.Orientation(), poPortrait);
 }
 
 TEST(CWPrinter, ConstantLinesFoundReplacedAndDeleted) {
@@ -112,6 +112,6 @@ TEST(CWPrinter, ConstantLinesFoundReplacedAndDeleted) {
     EXPECT_EQ(p.AppendStrings()[1].Name, "PrintPageNumber");
     EXPECT_EQ(p.AppendStrings()[1].Placement, 8);
     EXPECT_EQ(p.AppendStrings()[2].Name, "PrintDate");
-    auto job = p.GridPrintView();
+    auto job = p.PrintView();
     EXPECT_EQ(job.Pages.at(0).Texts[1], "第1页/共1页");
 }

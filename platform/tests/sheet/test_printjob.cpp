@@ -6,6 +6,7 @@
 #include "platform/core/datetime.h"
 #include "platform/sheet/printjob.h"
 #include "platform/sheet/sheet.h"
+#include "platform/testing/scripteduser.h"
 
 using namespace platform;
 
@@ -14,6 +15,11 @@ namespace {
 class PrintJobTest : public ::testing::Test {
 protected:
     TScopedPrintSink sink;  // this test's own, the previous one put back after
+    TScriptedUser user;
+    // The person confirms the print set-up dialog as it is.
+    void ConfirmSetup() {
+        user.ExpectModalForm("打印设置", [](TForm& f) { f.Execute("确定"); });
+    }
 };
 
 TSheetData ledger(int rows) {
@@ -37,7 +43,7 @@ TEST_F(PrintJobTest, APreviewRecordsLinesSettingsAndThePrintedColumns) {
     printer.SetOption(0x02, true);
     printer.SetOption(0x02, false);
     printer.OnPreparePrint = [](TK8QAlysPrinter& p) {
-        p.Orientation = poLandscape;
+        p.PageInfo.SetOrientation(poLandscape);
         p.RemovePrintCol(1);
         p.AddAppendString("应付款计划明细", 1, 18, true);
         auto& line = p.AddAppendString("单位：财务处", 3);
@@ -80,6 +86,7 @@ TEST_F(PrintJobTest, EachWayOfPrintingIsRecordedInOrderAndThePreparationIsNotRep
         p.AddAppendString("标题", 1, 18, true);
     };
     EXPECT_EQ(printer.GridPrintView().Mode, TPrintMode::Preview);
+    ConfirmSetup();
     EXPECT_EQ(printer.GridPrint().Mode, TPrintMode::PrintWithSetup);
     EXPECT_EQ(printer.GridPrintNoSetUp().Mode, TPrintMode::Print);
     EXPECT_EQ(prepared, 3);
@@ -100,6 +107,8 @@ TEST_F(PrintJobTest, EachWayOfPrintingIsRecordedInOrderAndThePreparationIsNotRep
 
 TEST(PrintSink, EachScopeSeesItsOwnJobsAndThePreviousSinkComesBack) {
     TScopedPrintSink outer;
+    TScriptedUser user;
+    user.ExpectModalForm("打印设置", [](TForm& f) { f.Execute("确定"); });
     TK8QAlysPrinter printer(ledger(1));
     printer.GridPrintView();
     {
@@ -113,6 +122,28 @@ TEST(PrintSink, EachScopeSeesItsOwnJobsAndThePreviousSinkComesBack) {
     printer.GridPrintView();
     ASSERT_EQ(outer.Jobs().size(), 2u);
     EXPECT_EQ(outer.Jobs()[1].Mode, TPrintMode::Preview);
+}
+
+TEST_F(PrintJobTest, PrintingWithSetupTakesTheSettingsChosenThereAndCancelPrintsNothing) {
+    TK8QAlysPrinter printer(ledger(2));
+    printer.OnPreparePrint = [](TK8QAlysPrinter& p) {
+        p.PageInfo.SetOrientation(poLandscape);  // as a screen prepares it
+        p.AddAppendString("标题", 1);
+    };
+    user.ExpectModalForm("打印设置", [](TForm& f) {
+        EXPECT_EQ(f.FindControl("Radio_Orientation")->ValueText(), "横向");  // prepared before the dialog
+        f.SetValue("Radio_Orientation", "纵向");
+        f.Execute("确定");
+    });
+    const TPrintJob job = printer.GridPrint();
+    EXPECT_EQ(job.Orientation, poPortrait);  // the person's choice, not prepared over
+    EXPECT_EQ(job.Pages.at(0).Texts, std::vector<std::string>{"标题"});
+
+    user.ExpectModalForm("打印设置", [](TForm& f) { f.Execute("取消"); });
+    const TPrintJob none = printer.GridPrint();
+    EXPECT_TRUE(none.Pages.empty());
+    EXPECT_EQ(sink.Jobs().size(), 1u);
+    user.Verify();
 }
 
 // A printer class expanding its own page macro: the supplier code of the
@@ -137,6 +168,7 @@ TEST_F(PrintJobTest, PagesFollowThePageBreaksAndLineTextsAreExpandedPerPage) {
     printer.AddAppendString("制表日期：{#日期:yyyy年mm月dd日}", 8);
     printer.AddAppendString("供应商代码:{StdCode} {Unknown} {open", 3);
 
+    ConfirmSetup();
     const TPrintJob job = printer.GridPrint();
     ASSERT_EQ(job.Pages.size(), 3u);
     const int rows[3][2] = {{0, 1}, {2, 3}, {4, 5}};

@@ -417,7 +417,7 @@ void AddTitles(TK8QAlysPrinter& printer, const TYKJHPrintTitles& titles) {
 }
 
 void PageSetup(TK8QAlysPrinter& printer) {
-    printer.Orientation = poLandscape;
+    printer.PageInfo.SetOrientation(poLandscape);
     printer.RepeatFixedCols = true;
     printer.FixedCols = 4;
 }

@@ -60,6 +60,7 @@
 #include <vector>
 
 #include "platform/analysis/fixfilter.h"
+#include "platform/analysis/qalysdialogs.h"
 #include "platform/analysis/queryfiller.h"
 #include "platform/remote/job.h"
 #include "platform/screens/frames.h"
@@ -196,6 +197,23 @@ public:
     std::string SaveToXls(const std::string& file, const std::string& sheetName);
     // Runs completed so far.
     int RunCount() const { return runs_; }
+    // The filter lines of Action_Filter over the query's fields; kept for
+    // later runs. Setting them refills the grid.
+    const std::vector<TQalysFilterLine>& RowFilter() const { return rowFilter_; }
+    void SetRowFilter(std::vector<TQalysFilterLine> lines);
+
+    // The graph of the result: one point per data row, or per subtotal of
+    // the first grouped column when a column is grouped; the category is
+    // that grouped column (else the first shown text column), the series
+    // the shown quantity and amount columns.
+    struct TQalysGraph {
+        std::string Title;
+        std::string CategoryCaption;
+        std::vector<std::string> Categories;
+        std::vector<std::string> SeriesCaptions;
+        std::vector<std::vector<double>> Values;  // per series, per category
+    };
+    TQalysGraph BuildGraph();
 
     // ---- actions
     TActionList ActionList1{this, "ActionList1"};
@@ -209,6 +227,17 @@ public:
     TAction& Action_Collapase;
     TAction& Action_Expand;
     TAction& Action_Close;
+    // The person's own view of the result, without a new query: rows
+    // filtered (the filter editor over the shown columns), columns chosen
+    // (shown/hidden, widths; kept in the stored grid format), rows sorted
+    // (the sort dialog; no line: the screen's own order), grouping chosen
+    // (the column dialog, ticks meaning grouped; levels in column order),
+    // and a graph of the result (the window "QalysGraph").
+    TAction& Action_Filter;
+    TAction& Action_SelCol;
+    TAction& Action_Sort;
+    TAction& Action_Group;
+    TAction& Action_Graph;
 
     // ---- life cycle
     void DefineObjFilter(TQELObjFilterDefiner& definer) override;
@@ -234,6 +263,16 @@ protected:
 private:
     void FillGrid();
     void Print(TPrintMode mode);
+    // The columns a person may choose from (shown in the grid, not inner).
+    std::vector<TQalysDlgColumn> ChoosableColumns(bool grouping) const;
+    void DoFilter();
+    void DoSelCol();
+    void DoSort();
+    void DoGroup();
+    void DoGraph();
+    std::vector<TQalysFilterLine> rowFilter_;
+    std::vector<TQELQueryOrder> screenOrders_;
+    bool screenOrdersKept_ = false;
 
     std::unique_ptr<TAbsFixFilterBase> filter_;
     TQELQueryDef query_;

@@ -59,7 +59,8 @@ private:
 };
 
 // The grid's content (size, fixed counts, cells: text, typed value, colours,
-// bold, alignment, read-only; columns; row heights and visibility; merges)
+// font (name, size, bold, italic, underline), alignment, read-only; columns;
+// row heights and visibility; merges)
 // as a stream, and back into a grid (replacing what it held).
 void SaveGridToStream(const TK8GridView& grid, TQELWriter& writer);
 void LoadGridFromStream(TK8GridView& grid, TQELReader& reader);

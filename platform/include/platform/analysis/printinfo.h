@@ -29,9 +29,9 @@ public:
         : TK8QAlysPrinter(std::move(sheet)), Name(std::move(name)) {}
     std::string Name;
     int PageOffset = 0;  // pages of the set before this table (set numbering)
-    // Paper, margins and orientation; without page breaks a page holds the
-    // rows that fit (RowHeight in 0.1 mm, the text lines' heights reserved).
-    TPrintPageInfo PageInfo;
+    // Without page breaks a page holds the rows that fit on its paper
+    // (PageInfo: paper, margins, orientation; RowHeight in 0.1 mm, the text
+    // lines' heights reserved).
     int RowHeight = 60;
     // Head rows repeated on every page (recorded; they take room on each page).
     std::vector<int> TitleRows;

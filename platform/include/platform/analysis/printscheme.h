@@ -1,7 +1,7 @@
 // Print information: the print-information job of the platform's service
 // (TPrintInfoJob on 0x11710010) and its built-in service over a table of
-// the embedded database, and the grid report printer with named print
-// schemes and the page/date constant lines (TCWPrinter).
+// the embedded database. The grid report printer that keeps its schemes
+// there is TCWPrinter (cwprinter.h).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "platform/remote/job.h"
 #include "platform/remote/service.h"
-#include "platform/sheet/printjob.h"
+#include "platform/analysis/cwprinter.h"
 
 namespace platform {
 
@@ -66,45 +66,6 @@ public:
 
 private:
     TQELServiceRegistration registration_;
-};
-
-// The grid report printer with print schemes.
-class TCWPrinter : public TK8QAlysPrinter {
-public:
-    using TK8QAlysPrinter::TK8QAlysPrinter;
-    ~TCWPrinter() override = default;
-
-    // ---- schemes: names, the current one, and the handlers that load and
-    // save a scheme's stored settings by name.
-    std::vector<std::string> Schemes;
-    int SchemeIndex = -1;
-    std::function<void(TCWPrinter&, const std::string& name, std::string& data)> OnLoadScheme;
-    std::function<void(TCWPrinter&, const std::string& name, const std::string& data)> OnSaveScheme;
-    // The current scheme's name; "默认" when none is current.
-    std::string CurrentSchemeName() const;
-    // Loads the current scheme through OnLoadScheme; a scheme that cannot
-    // be read clears the settings instead. Answers whether one was applied.
-    bool LoadCurrentScheme();
-    // Saves the settings under the current scheme through OnSaveScheme.
-    void SaveCurrentScheme();
-
-    // ---- the print settings as stored in a scheme: orientation, fixed and
-    // repeated columns, printed columns, options, fill-empty and the
-    // appended lines. LoadSettings raises EStreamError on damaged data and
-    // then changes nothing.
-    std::string SaveSettings() const;
-    void LoadSettings(const std::string& data);
-    // Back to the settings of a new printer (lines dropped).
-    void ClearSettings();
-
-    // ---- the page-number and date lines among the appended lines: the last
-    // line holding "#日期" (date) and the last other line holding "#页码"
-    // (page), with their placements; texts empty when absent.
-    void FindConstSymbol(std::string& pageText, std::string& dateText, int& datePos, int& pagePos) const;
-    // Sets those lines to the texts (an empty text deletes its line); a
-    // missing line with a non-empty text is appended ("PrintPageNumber",
-    // "PrintDate").
-    void ReplaceConstSymbol(const std::string& pageText, const std::string& dateText, int datePos, int pagePos);
 };
 
 }  // namespace platform

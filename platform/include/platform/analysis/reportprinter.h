@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sheet/printjob.h"
+#include "platform/sheet/printdoc.h"
 
 namespace platform {
 
@@ -188,10 +188,21 @@ protected:
     // The plug-ins' pages join the dialog here; a printer class may add
     // more through the site.
     virtual void DoPrintSetup(IPrintSetupSite& site) { (void)site; }
+    // Expands one "{expression}" (without the braces) for a page, after the
+    // expansion handler left it; answers false when it does not know the
+    // expression. The engine knows "#页码:" (n the page number, m the page
+    // count), "#日期:" (the print date in that pattern), "#PageNumber" and
+    // "#TotalCount"; a printer class overrides it and calls it for the rest.
+    virtual bool DoExpandExpr(const TPrintPage& page, const std::string& expr, std::string& value);
+    // Every "{expression}" of text expanded for a page of an element (the
+    // handler first, then DoExpandExpr); unknown ones stay as they are.
+    std::string ExpandText(const TPrintElement& element, int pageIndex, const TPrintPage& page, const std::string& text);
+    // Starts a run: the print date of the run (PrintDate, else today).
+    TDateTime BeginRun();
+    TDateTime RunDate() const { return runDate_; }
 
 private:
     TPrintJob run(TPrintMode mode, int onlyPage);
-    std::string expand(const TPrintElement& element, int pageIndex, const TPrintPage& page, const std::string& text);
 
     std::vector<std::unique_ptr<IPrintSetupPlugin>> plugins_;
     TDateTime runDate_ = 0;

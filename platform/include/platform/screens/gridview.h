@@ -48,19 +48,53 @@ struct TGridRect {
 };
 
 class TK8GridView;
+class TGridInplaceEditor;
 
-// The grid's cell-change callbacks.
+// The style of a cell as one value: colours, font, alignment, read-only.
+// An empty font name and font size 0 mean the grid's own font.
+struct TGridCellProp {
+    TColor Color = clDefault;
+    TColor FontColor = clDefault;
+    std::string FontName;
+    int FontSize = 0;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    int8_t Alignment = -1;
+    bool ReadOnly = false;
+    friend bool operator==(const TGridCellProp&, const TGridCellProp&) = default;
+};
+
+// The grid's cell listener: the data callbacks for cell texts and the prop
+// callbacks for cell styles, fired for writes by code as for a person's.
+// A write that leaves the cell as it was fires nothing.
+//   text:  ConvertData -> (unchanged? stop) -> BeforeDataChange -> write -> AfterDataChange
+//   style: ConvertProp -> (unchanged? stop) -> BeforePropChange -> write -> AfterPropChange
 class IGridDataEvent {
 public:
+    // First: the incoming text may be turned into the form the cell keeps
+    // ("1,234.50" typed, "1234.50" kept); the default keeps it.
+    virtual void ConvertData(TK8GridView& sender, int col, int row, std::string& text) {
+        (void)sender, (void)col, (void)row, (void)text;
+    }
     // Before a cell takes text: change text, or set accept to false to keep
     // the old text (or raise the message exception, which also keeps it).
     virtual void BeforeDataChange(TK8GridView& sender, int col, int row, std::string& text, bool& accept) = 0;
     // After a cell took its new text.
     virtual void AfterDataChange(TK8GridView& sender, int col, int row) = 0;
+    // The same three for a cell's style (SetCellProp, SetCellFont).
+    virtual void ConvertProp(TK8GridView& sender, int col, int row, TGridCellProp& prop) {
+        (void)sender, (void)col, (void)row, (void)prop;
+    }
+    virtual void BeforePropChange(TK8GridView& sender, int col, int row, const TGridCellProp& prop, bool& accept) {
+        (void)sender, (void)col, (void)row, (void)prop, (void)accept;
+    }
+    virtual void AfterPropChange(TK8GridView& sender, int col, int row) { (void)sender, (void)col, (void)row; }
 
 protected:
     ~IGridDataEvent() = default;
 };
+using IGridCellListener = IGridDataEvent;
 
 struct TGridCell {
     std::string Text;
@@ -69,6 +103,10 @@ struct TGridCell {
     TColor Color = clDefault;
     TColor FontColor = clDefault;
     bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    std::string FontName;   // "" = the grid's font
+    int FontSize = 0;       // 0 = the grid's font size
     int8_t Alignment = -1;  // a TAlignment; -1 = the column's
     bool ReadOnly = false;
     int32_t Tag = 0;        // the screen's mark of the cell (levels of report rows, ...)
@@ -152,6 +190,19 @@ public:
     bool CanEdit(int col, int row) const;
     // Every cell text empty, values, objects and styles cleared.
     void ClearCells();
+    // The cell's style, and a new style through the prop callbacks (code
+    // writes as a person's); answers whether the cell took it.
+    TGridCellProp CellProp(int col, int row) const;
+    bool SetCellProp(int col, int row, const TGridCellProp& prop);
+    // The cell's font (name "" and size 0: the grid's), through SetCellProp.
+    bool SetCellFont(int col, int row, const std::string& name, int size, bool bold = false, bool italic = false,
+                     bool underline = false);
+
+    // ---- in-place editors (grideditors.h): an editor registers itself for
+    // the cells it covers; a person's selection of an editable covered cell
+    // starts it, leaving the cell commits what it holds.
+    TGridInplaceEditor* InplaceEditorAt(int col, int row) const;
+    TGridInplaceEditor* ActiveEditor() const;
 
     // ---- columns and rows
     TGridColumn& Columns(int col);
@@ -221,8 +272,10 @@ public:
     // callbacks and OnSetEditText follows. Raises EQELException when the
     // cell cannot be edited; a refusal by the callbacks keeps the old text.
     void UserEditCell(int col, int row, const std::string& text);
-    // Edits the current cell.
-    void UserSetValue(const std::string& text) override { UserEditCell(col_, row_, text); }
+    // Edits the current cell; while an in-place editor edits it, the text
+    // goes through the editor (a list or tree entry of that text is chosen)
+    // and is committed.
+    void UserSetValue(const std::string& text) override;
     bool HasValue() const override { return true; }
     std::string ValueText() const override;  // the current cell's text
     std::string DumpFacts() const override;
@@ -280,6 +333,8 @@ private:
     void CheckRow(int row) const;
     bool WriteText(int col, int row, std::string text, const Variant* value);
     void Resize(int cols, int rows);
+    friend class TGridInplaceEditor;
+    std::vector<TGridInplaceEditor*> editors_;  // not owned; each removes itself
 
     int cols_ = 5, rows_ = 5;
     int fixedCols_ = 1, fixedRows_ = 1;
