@@ -456,3 +456,172 @@ TEST(SZYSZBNumbering, PositionsAboveTwentyGetOnlyTheComma) {
 }
 
 }  // namespace
+
+// ---- the views
+
+namespace {
+
+class SBBViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& db = *session.Database();
+        db.Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\") values (1, '001', '财政局', 1)");
+        db.Execute("create table T_SR (RWID varchar(10), KMCode varchar(20), OrgCode varchar(20), KMName varchar(40), "
+                   "HJ numeric(18,2), ChuTiFlag varchar(10), Seq integer, Unit integer)");
+        const char* rows[] = {
+            "('1', '', '', '总计', 30, 'false', 1, 1)", "('11', '201', '001', '一般收入', 10, 'true', 2, 1)",
+            "('', '', '', '', null, 'true', 3, 1)",    "('12', '202', '001', '基金收入', 20, 'true', 4, 1)",
+            "('1', '', '', '总计', 99, 'false', 1, 2)",
+        };
+        for (const char* r : rows) db.Execute(std::string("insert into T_SR values ") + r);
+        session.Login(EncodeDate(2026, 5, 20));
+        treasury.Answer<TYSSBB_Job>(treasury_jobs::K8_job_YSLR::jm_SBBQuery, [](TYSSBB_Job& job) {
+            job.Data.SQLText = "select RWID, KMCode, OrgCode, KMName, HJ, ChuTiFlag from T_SR where Unit = " +
+                               std::to_string(job.Data.OrgID == 2 ? 2 : 1) + " order by Seq";
+        });
+        treasury.Answer<TYSSBB_Job>(treasury_jobs::K8_job_YSLR::jm_YSPFQry, [](TYSSBB_Job& job) {
+            job.Data.SQLText = "select RWID, KMCode, OrgCode, KMName, HJ, ChuTiFlag from T_SR where Unit = 1 order by Seq";
+        });
+    }
+    void TearDown() override { GetFrameMgr().CloseAll(); }
+
+    template <class View, class Atom>
+    View* Open(ClassID id, int mark, int orgID, const char* title = "001-预算02表") {
+        Atom atom("收入预算表");
+        atom.SetGivenObject(true);
+        atom.Data.Mark = uint8_t(mark);
+        atom.Data.TabTitle = title;
+        atom.Data.FullName = "收入预算表";
+        atom.Data.OrgID = orgID;
+        atom.Data.OrgText = "(001) 财政局";
+        atom.Data.Year = 2026;
+        if (GetUIMgr().OpenFrame(nullptr, omNonModal, id, &atom) != 1) return nullptr;
+        return dynamic_cast<View*>(GetFrameMgr().FrameWindows().back()->HostedFrame());
+    }
+    static std::vector<std::string> Names(TYSSBBViewBase& v, bool visibleOnly = true) {
+        std::vector<std::string> out;
+        TK8GridView& g = v.GetGridView();
+        const int col = v.ColByColumnName("KMName");
+        for (int r = v.GetHeadRowCount() + 1; r < g.RowCount(); ++r)
+            if (!visibleOnly || g.RowVisible(r)) out.push_back(g.Cells(col, r));
+        return out;
+    }
+
+    std::filesystem::path folder = FreshFolder("view");
+    platform::testing::TTestSession session{TAppSettings{{"ClientDataFolder", folder.string()}}};
+    TQELSqlQueryService sqlService;
+    TFakeService treasury{treasury_jobs::JZZFServiceID};
+};
+
+TEST_F(SBBViewTest, ReportViewShowsTheRowsWithTheTotalAtTheEndAndItsLabels) {
+    auto* v = Open<TFrame_YS_SBBQry, SBB::TYS_SBBQueryAtom>(0x13220051, 1, 1);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(Names(*v), (std::vector<std::string>{"一般收入", "基金收入", "合    计"}));
+    EXPECT_EQ(v->lab_TBOrg.Caption(), "(001) 财政局");
+    EXPECT_EQ(v->lab_JLDW.Caption(), "万元");
+    EXPECT_EQ(v->LabelCol(), 4);
+    const int last = v->GetGridView().RowCount() - 1;
+    EXPECT_EQ(v->GetGridView().Cells(v->ColByColumnName("HJ"), last), "30.00");
+    EXPECT_TRUE(v->GetGridView().Cell(1, last).Bold);
+    EXPECT_EQ(v->DefineXLSSheetName(), "收入预算表");
+    EXPECT_EQ(treasury.LastSent<TYSSBB_Job>(treasury_jobs::K8_job_YSLR::jm_SBBQuery).Data.ND, 2026);
+}
+
+TEST_F(SBBViewTest, ApprovalViewUsesItsOwnLabelAndDropsTheLastRowOfMarkSix) {
+    auto* v = Open<TFrm_YS_PFBQry, SBB::TBMYS_YSPFQryAtom>(0x1322008b, 1, 1);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(Names(*v).back(), "     合    计");
+    auto* v6 = Open<TFrm_YS_PFBQry, SBB::TBMYS_YSPFQryAtom>(0x1322008b, 6, 1, "001-批复05表");
+    ASSERT_NE(v6, nullptr);
+    // Mark 6 keeps every row of the answer, the row without ID too, and
+    // loses the grid's last row: the sum row of its summed columns.
+    EXPECT_EQ(Names(*v6, false), (std::vector<std::string>{"总计", "一般收入", "", "基金收入"}));
+    EXPECT_EQ(v6->GetGridView().RowCount(), v6->GetHeadRowCount() + 1 + 4);
+}
+
+TEST_F(SBBViewTest, OperationAtomReachesOnlyTheViewOfItsTableAndUnit) {
+    auto* a = Open<TFrame_YS_SBBQry, SBB::TYS_SBBQueryAtom>(0x13220051, 1, 1);
+    auto* b = Open<TFrame_YS_SBBQry, SBB::TYS_SBBQueryAtom>(0x13220051, 1, 2, "002-预算02表");
+    ASSERT_TRUE(a && b);
+    const int runsA = a->RunCount(), runsB = b->RunCount();
+    SBB::TYS_SBBOpAtom op;
+    op.Data.Mark = 1;
+    op.Data.OrgID = 2;
+    op.Data.Op = SBB::sbbot_ReQry;
+    op.Data.Year = 2027;
+    op.Data.YSPCID = 5;
+    op.Data.YSPCName = "二上";
+    op.Data.IsDetail = true;
+    EXPECT_TRUE(DoFilterObject(op, 5));
+    EXPECT_EQ(a->RunCount(), runsA);
+    EXPECT_EQ(b->RunCount(), runsB + 1);
+    EXPECT_EQ(b->Condition().Data.Year, 2027);
+    EXPECT_EQ(b->Condition().Data.YSPCID, 5);
+    EXPECT_EQ(b->Condition().Data.YSPCName, "二上");
+    EXPECT_TRUE(b->Condition().Data.IsDetail);
+    const auto& sent = treasury.LastSent<TYSSBB_Job>(treasury_jobs::K8_job_YSLR::jm_SBBQuery).Data;
+    EXPECT_EQ(sent.ND, 2027);
+    EXPECT_EQ(sent.YSPCID, 5);
+    // The re-query shapes the new rows again.
+    EXPECT_EQ(Names(*b), (std::vector<std::string>{"合    计"}));
+    // Another mark reaches nobody.
+    op.Data.Mark = 2;
+    EXPECT_FALSE(DoFilterObject(op, 5));
+
+    // The grid atom carries no unit: both views of the table answer, the last one wins.
+    SBB::TYS_SBBGridAtom grid;
+    grid.Mark = 1;
+    EXPECT_TRUE(DoFilterObject(grid, 5));
+    EXPECT_EQ(grid.GridData, &b->GetGridView());
+    EXPECT_EQ(grid.HeadRowCount, 2);
+    grid.Mark = 7;
+    grid.GridData = nullptr;
+    EXPECT_FALSE(DoFilterObject(grid, 5));
+    EXPECT_EQ(grid.GridData, nullptr);
+}
+
+TEST_F(SBBViewTest, ExportWritesTheHeadRowsAndTheTableUnderTheFullName) {
+    auto* v = Open<TFrame_YS_SBBQry, SBB::TYS_SBBQueryAtom>(0x13220051, 1, 1);
+    ASSERT_NE(v, nullptr);
+    const std::string file = (folder / "out.xls").string();
+    session.User().ExpectSaveFile(file);
+    SBB::TYS_SBBOpAtom op;
+    op.Data.Mark = 1;
+    op.Data.OrgID = 1;
+    op.Data.Op = SBB::sbbot_Export;
+    DoFilterObject(op, 5);
+    session.User().Verify();
+    TSheetData sheet = ReadWorkbookSheetByName(file, "收入预算表");
+    // The 17 shown columns of the table, then the extra column of the head.
+    const int m = 17;
+    ASSERT_EQ(sheet.ColCount(), m + 1);
+    EXPECT_EQ(sheet.CellText(m, 0), "预算02表");
+    EXPECT_EQ(sheet.CellText(0, 1), "收入预算表");
+    EXPECT_EQ(sheet.CellText(m - 1, 2), "统编页号");
+    EXPECT_EQ(sheet.CellText(m, 2), "打印页号");
+    EXPECT_EQ(sheet.CellText(0, 3), "填报单位:(001) 财政局");
+    EXPECT_EQ(sheet.CellText(m, 3), "单位:万元");
+    EXPECT_EQ(sheet.CellText(2, 4), "单位名称（科目）");
+    EXPECT_EQ(sheet.CellText(4, 5), "小计");
+    EXPECT_EQ(sheet.CellText(2, 6), "一般收入");
+    EXPECT_EQ(sheet.CellText(2, 8), "合    计");
+    EXPECT_EQ(sheet.CellText(3, 8), "30");
+
+    // Exporting again asks first and adds a sheet; "no" leaves the workbook.
+    session.User().ExpectSaveFile(file).ExpectAsk("您所选择的文件已经存在，程序会将数据存入新增页签!\r\n是否继续？", false);
+    DoFilterObject(op, 5);
+    session.User().Verify();
+    EXPECT_EQ(ReadWorkbook(file).size(), 1u);
+}
+
+TEST(SBBExportSheet, HeadCountTableSaysPersons) {
+    TK8GridView g;
+    FillGrid(g, {"KMName", "ZZRY_BZ"}, {{"甲", "3"}});
+    TSheetData s = BuildSBBExportSheet(g, "001-预算15表", "单位人员情况基本数字表", "(001) 财政局",
+                                       SBBMoneyUnitLabel(false, 14));
+    EXPECT_EQ(s.CellText(2, 3), "单位:人");
+    EXPECT_EQ(s.CellText(2, 0), "预算15表");
+    EXPECT_EQ(SBBMoneyUnitLabel(true, 14), "万元");
+}
+
+}  // namespace
