@@ -73,13 +73,13 @@ void BuildSBBHJRow(TK8GridView& g, int headRows, const TSBBHJOptions& o) {
         }
         ++write;
     }
-    if (write < rows) {
-        for (int r = write; r < rows; ++r) g.SetRowVisible(r, true);
-        g.SetRowCount(write);
-    }
+    // One resize: the rows left over go, the total row takes the first of them.
+    const int finalRows = write + (totalRow >= 0 ? 1 : 0);
+    if (finalRows != rows) g.SetRowCount(finalRows);
     if (totalRow >= 0) {
-        const int n = g.RowCount();
-        g.SetRowCount(n + 1);
+        const int n = write;
+        for (int c = 0; c < cols; ++c) g.Cell(c, n) = platform::TGridCell{};
+        g.SetRowVisible(n, true);
         for (int c = 1; c <= last; ++c) {
             g.Cell(c, n).Text = g.Cell(c, totalRow).Text;
             g.Cell(c, n).Value = g.Cell(c, totalRow).Value;
