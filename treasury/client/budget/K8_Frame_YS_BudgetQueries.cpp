@@ -159,8 +159,15 @@ void TFrmYSYEQuery::BeforeProcessRqst(platform::IQELRequest& request) {
     lbDWMC.SetCaption(OrgNameOf(GetK8Context(), c.OrgID()));
 }
 
+// A drill-down starts from a data row only (not the head, not past the end).
+bool OnDataRow(platform::TK8AbsFixQAlysBaseFrame& f) {
+    const int row = f.GetGridView().Row();
+    return row > f.GetHeadRowCount() && row < f.GetGridView().RowCount();
+}
+
 void TFrmYSYEQuery::DoGridViewDblClick(bool& handled) {
     handled = false;
+    if (!OnDataRow(*this)) return;
     TYSPCRow batch;
     if (!FindFinalBatch(GetK8Context(), batch)) platform::RaiseMsgToUI("无法取得批次[二下]的RwID!");
     auto atom = std::make_unique<TYSYEMXQueryAtom>();
@@ -378,6 +385,7 @@ void TFrmYSCFInvalidQuery::BeforeProcessRqst(platform::IQELRequest& request) {
 
 void TFrmYSCFInvalidQuery::DoGridViewDblClick(bool& handled) {
     handled = false;
+    if (!OnDataRow(*this)) return;
     auto atom = std::make_unique<TYSCFInvalidMXQueryAtom>();
     atom->SetUIContext(&GetK8Context());
     atom->SetGivenObject(true);

@@ -200,6 +200,7 @@ TEST_F(FinalBudgetDetailTest, ScreenDrillsDownInModeFourAndReleasesTheDetailCond
 TEST_F(BudgetQueryTest, DrillDownWithoutTheFinalBatchRaises) {
     session.Database()->Execute("delete from JC_YSPC where StdName = '二下'");
     TFrmYSYEQuery f;
+    ASSERT_TRUE(f.GetGridView().FocusCell(1, 2));  // a data row
     bool handled = true;
     try {
         f.DoGridViewDblClick(handled);
