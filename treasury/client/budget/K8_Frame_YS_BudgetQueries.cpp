@@ -272,6 +272,9 @@ void TFrmYSCFMXResult::BeforeProcessRqst(platform::IQELRequest& request) {
 }
 
 TFrmYSCFMXCondi::TFrmYSCFMXCondi() {
+    BtnEdtKM.ReadOnly = true;
+    CBHZBS.OnChange = [this](platform::TComponent&) { CBHZMCDropDown(); };
+    BtnKM.OnClick = [this](platform::TComponent&) { ChooseSubjects(); };
     CBYSND.Style = platform::csDropDownList;
     CBYSPC.Style = platform::csDropDownList;
     CBYSTZ.Style = platform::csDropDownList;
@@ -291,8 +294,8 @@ void TFrmYSCFMXCondi::CustomizeFrame() {
         FillAdjustments(CBYSTZ, info_.TZCount);
     }
     AddBaseDataValuesToCbb(CBZJXZ, treasury_jobs::tbl_JC_ZJXZ, {}, 2);
-    AddBaseDataValuesToCbb(CBHZBS, 0x1203c, {}, 0);
-    AddBaseDataValuesToCbb(CBHZMC, 0x1204d, {}, 0);
+    AddBaseDataValuesToCbb(CBHZBS, treasury_jobs::tbl_JC_HZBS, {}, 0);
+    AddBaseDataValuesToCbb(CBHZMC, treasury_jobs::tbl_JC_HZMC, {}, 0);
     TK8FrameJZZFQueryCondiBase::CustomizeFrame();
     if (auto* c = Condition()) c->SetCaption("拆分明细查询");
 }
@@ -321,7 +324,46 @@ void TFrmYSCFMXCondi::FillCtlsValue() {
     CBHZMC.SetItemIndex(IndexOfObject(CBHZMC, c->Data.HZMCID));
     DatePickStart.SetDate(c->Data.StartDate);
     DatePickEnd.SetDate(c->Data.EndDate);
+    ShowSubjects(c->Data.KMIDs);
     CBYSPCChange();
+}
+
+void TFrmYSCFMXCondi::ShowSubjects(const std::vector<int32_t>& ids) {
+    std::string names;
+    for (int32_t id : ids) {
+        platform::Variant name =
+            GetK8Context().OpenValue("select StdName from JC_YSKM where RwID = ?", {platform::Variant(id)});
+        if (name.IsNull()) continue;  // a subject gone from the table
+        names += (names.empty() ? "'" : ",'") + name.AsString() + "'";
+    }
+    BtnEdtKM.SetText(names);
+}
+
+void TFrmYSCFMXCondi::ChooseSubjects() {
+    auto* c = Condition();
+    if (!c) return;
+    platform::TBaseDataListFilterAtom atom(treasury_jobs::tbl_JC_YSKM);
+    atom.SetUserDynamicFilter([](platform::TBaseDataAtom&, platform::TK8CacheItem& row) {
+        return row.FieldByName("StartFlag").AsBoolean();
+    });
+    for (int32_t id : c->Data.KMIDs) atom.AddPreselected(id);
+    DoFilterObject(atom, 1);
+    if (atom.ResultCode != platform::brConfirmed) return;
+    c->Data.KMIDs.clear();
+    for (platform::TK8CacheItem* row : atom.Rows()) c->Data.KMIDs.push_back(row->FieldByName("RwID").AsInteger());
+    ShowSubjects(c->Data.KMIDs);
+}
+
+void TFrmYSCFMXCondi::CBHZMCDropDown() {
+    dropDownMark_ = ObjectInt(CBHZBS);
+    const int32_t mark = dropDownMark_;
+    CBHZMC.Clear();
+    AddBaseDataValuesToCbb(
+        CBHZMC, treasury_jobs::tbl_JC_HZMC,
+        [mark](const platform::TQELCacheItem& row) {
+            return mark == 0 || const_cast<platform::TQELCacheItem&>(row).FieldByName("HZBSID").AsInteger() == mark;
+        },
+        0);
 }
 
 void TFrmYSCFMXCondi::FillCtlsValueBack() {

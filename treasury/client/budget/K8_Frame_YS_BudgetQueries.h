@@ -121,6 +121,11 @@ public:
     void FillCtlsValueBack() override;
     void K8Button_OkClick() override;
     void CBYSPCChange();
+    // Refills the summary names when a summary mark is chosen: only those of the mark.
+    void CBHZMCDropDown();
+    // The subject choice: a pick list of the subjects in use, the chosen
+    // ones preselected; a confirmed choice replaces them.
+    void ChooseSubjects();
     TYSCFMXQueryAtom* Condition() const { return dynamic_cast<TYSCFMXQueryAtom*>(GetFilter()); }
 
     platform::TK8ComboBox CBYSND{&K8Panel_Client, "CBYSND"};
@@ -131,9 +136,13 @@ public:
     platform::TK8ComboBox CBHZMC{&K8Panel_Client, "CBHZMC"};
     platform::TDateEdit DatePickStart{&K8Panel_Client, "DatePickStart"};
     platform::TDateEdit DatePickEnd{&K8Panel_Client, "DatePickEnd"};
+    platform::TK8Edit BtnEdtKM{&K8Panel_Client, "BtnEdtKM"};  // the chosen subjects' names, read only
+    platform::TK8Button BtnKM{&K8Panel_Client, "BtnKM", "..."};
 
 private:
+    void ShowSubjects(const std::vector<int32_t>& ids);
     platform::TYSPCInfoData info_;
+    int32_t dropDownMark_ = 0;  // the summary mark of the last drop-down (0 none)
 };
 
 // ---- split tracking

@@ -8,6 +8,7 @@
 #include "K8_TBLB_JZZF.h"
 #include "platform/core/filter.h"
 #include "platform/data/tablelabel.h"
+#include "platform/local/basedatapicker.h"
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
 
@@ -342,6 +343,62 @@ TEST_F(SplitTrackingTest, DetailListsTheUnitAndItsDirectChildrenOnly) {
     auto rs = Ctx().OpenRecordSet(atom.BuildSQL());
     EXPECT_EQ(Column(rs, "OrgCode"), (std::vector<std::string>{"001001", "001001001", "001001001"}));
     EXPECT_EQ(Column(rs, "DownKnown"), (std::vector<std::string>{"未下达      ", "已下达      ", "已下达      "}));
+}
+
+TEST_F(BudgetQueryTest, SplitDetailConditionScreenChoosesSubjectsBatchAndSummaryNames) {
+    auto& db = *session.Database();
+    db.Execute("update JC_YSKM set StartFlag = 1 where RwID in (1, 2, 3)");
+    db.Execute("insert into JC_HZBS (RwID, StdCode, StdName) values (1, '01', '标识一'), (2, '02', '标识二')");
+    db.Execute("insert into JC_HZMC (RwID, StdCode, StdName, HZBSID) values (1, '01', '名称甲', 1), (2, '02', '名称乙', 2), "
+               "(3, '03', '名称丙', 1)");
+    TBaseDataPicker picker;
+    TYSCFMXQueryAtom atom;
+    atom.SetUIContext(&Ctx());
+    atom.Data.KMIDs = {2, 99};  // 99 is gone from the subject table
+    session.User().ExpectModalFrame(0x13220055, [&](TQELClientBaseFrame& f) {
+        auto& c = dynamic_cast<TFrmYSCFMXCondi&>(f);
+        EXPECT_EQ(c.BtnEdtKM.Text(), "'外交'");
+        EXPECT_EQ(c.CBYSPC.Count(), 2);
+        EXPECT_EQ(c.CBYSTZ.Text(), "第2次调整");  // the batch info's 二下 with two adjustments
+        EXPECT_TRUE(c.CBYSTZ.Enabled());
+        // A cancelled choice keeps the subjects; a confirmed one replaces them.
+        picker.QueueCancel();
+        c.BtnKM.UserClick();
+        EXPECT_EQ(atom.Data.KMIDs, (std::vector<int32_t>{2, 99}));
+        picker.QueuePick({"201", "203"});
+        c.BtnKM.UserClick();
+        EXPECT_EQ(c.BtnEdtKM.Text(), "'一般公共服务','国防'");
+        // Summary names follow the chosen mark.
+        c.CBHZBS.UserSetValue("01 标识一");
+        EXPECT_EQ(c.CBHZMC.Count(), 3);  // the empty item and the two names of mark 1
+        c.CBYSPC.UserSetValue("一下");
+        EXPECT_FALSE(c.CBYSTZ.Enabled());
+        c.K8Button_OkClick();
+    });
+    EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, 0x13220055, &atom), mrOk);
+    session.User().Verify();
+    EXPECT_EQ(atom.Data.KMIDs, (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(atom.Data.YSPCName, "一下");
+    EXPECT_EQ(atom.Data.YSPCID, 2);
+    EXPECT_EQ(atom.Data.TZCount, 0);  // the adjustment list is off for "一下"
+    EXPECT_EQ(atom.Data.HZBSID, 1);
+    EXPECT_EQ(atom.Data.YSYear, 2026);
+    EXPECT_EQ(atom.OrgID(), 1);
+    EXPECT_NE(atom.BuildSQL().find(" xm.HZBSID = 1 and  cf.KMID in (1,3)"), std::string::npos);
+}
+
+TEST_F(BudgetQueryTest, SplitDetailOkWithoutABatchIsRefused) {
+    session.Database()->Execute("delete from JC_YSPC");
+    TYSCFMXQueryAtom atom;
+    atom.SetUIContext(&Ctx());
+    session.User().ExpectModalFrame(0x13220055, [&](TQELClientBaseFrame& f) {
+        auto& c = dynamic_cast<TFrmYSCFMXCondi&>(f);
+        EXPECT_EQ(c.CBYSPC.Count(), 0);
+        c.K8Button_OkClick();
+        c.K8Button_CancelClick();
+    });
+    session.User().ExpectHint("预算批次不能为空");
+    EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, 0x13220055, &atom), mrCancel);
 }
 
 TEST_F(BudgetQueryTest, TrackingScreenIsRefusedOffIssueDownBatches) {
