@@ -614,6 +614,23 @@ TEST_F(SBBViewTest, ExportWritesTheHeadRowsAndTheTableUnderTheFullName) {
     EXPECT_EQ(ReadWorkbook(file).size(), 1u);
 }
 
+TEST_F(SBBViewTest, PreviewCarriesTheTitleLines) {
+    auto* v = Open<TFrame_YS_SBBQry, SBB::TYS_SBBQueryAtom>(0x13220051, 1, 1);
+    ASSERT_NE(v, nullptr);
+    TScopedPrintSink sink;
+    SBB::TYS_SBBOpAtom op;
+    op.Data.Mark = 1;
+    op.Data.OrgID = 1;
+    op.Data.Op = SBB::sbbot_Priview;
+    EXPECT_TRUE(DoFilterObject(op, 5));
+    ASSERT_EQ(sink.Jobs().size(), 1u);
+    std::vector<std::string> lines;
+    for (const TPrintTextLine& l : sink.Jobs()[0].Lines)
+        lines.push_back(l.Text + "@" + std::to_string(l.Placement) + "/" + std::to_string(l.FontSize));
+    EXPECT_EQ(lines, (std::vector<std::string>{"收入预算表@1/18", "填报单位：(001) 财政局@3/9", "单位：万元@5/9",
+                                               "打印人：admin@6/9", "打印时间：2026-05-20@8/9"}));
+}
+
 TEST(SBBExportSheet, HeadCountTableSaysPersons) {
     TK8GridView g;
     FillGrid(g, {"KMName", "ZZRY_BZ"}, {{"甲", "3"}});
