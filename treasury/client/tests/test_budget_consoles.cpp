@@ -6,6 +6,7 @@
 #include "K8_Frame_YS_SBBQry.h"
 #include "K8_TBLB_JZZF.h"
 #include "K8_job_JZZF.h"
+#include "K8_job_YSJY.h"
 #include "K8_job_YSLR.h"
 #include "K8_job_ZFXM.h"
 #include "platform/core/filter.h"
@@ -76,7 +77,7 @@ protected:
         if (GetUIMgr().OpenFrame(nullptr, omNonModal, 0x13220050) != 1) return nullptr;
         return dynamic_cast<TFrm_YS_SBBCon*>(GetFrameMgr().FrameWindows().back()->HostedFrame());
     }
-    static void Click(TFrm_YS_SBBCon& c, const char* node) {
+    static void Click(TYSSBBConBase& c, const char* node) {
         c.trv_OrgUnit.SetSelected(c.trv_OrgUnit.FindNode(node));
         c.trv_OrgUnitClick();
     }
@@ -263,6 +264,41 @@ TEST_F(SBBConsoleTest, PrintSettingsComeFromTheOptionItemAndAreSavedAtClosing) {
     saved->LoadObject(back);
     EXPECT_EQ(back.Data.TopMargin, 333);
     EXPECT_EQ(back.Data.LeftMargin, 222);
+}
+
+TEST_F(SBBConsoleTest, BalanceApprovalConsoleSendsTheBalanceYearAndTheDetailChoice) {
+    session.Database()->Execute("insert into JYLR_ZY (RwID, OrgID, JYYear) values (1, 1, 2024), (2, 1, 2025)");
+    batch.Data.JYND = 2025;
+    treasury.Answer<treasury_jobs::TYSJYSB_Job>(treasury_jobs::K8_job_YSJY::jm_YSPFQry, [](treasury_jobs::TYSJYSB_Job& job) {
+        job.Data.SQLText = "select '201' KMCode, '教育' KMName, 'false' ChuTiFlag";
+    });
+    session.Login(EncodeDate(2026, 5, 20));
+    ASSERT_EQ(GetUIMgr().OpenFrame(nullptr, omNonModal, 0x13220079), 1);
+    auto* c = dynamic_cast<TFrm_YS_YSJYPFCon*>(GetFrameMgr().FrameWindows().back()->HostedFrame());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Caption(), "部门预算结余批复表查询");
+    EXPECT_FALSE(c->cmb_YSPC.Visible());
+    EXPECT_TRUE(c->RadstdTotal.Checked());
+    ASSERT_EQ(c->lv_SBB.Items.size(), 1u);
+    c->cmb_YSYear.SetText("2024");
+    Click(*c, "(002) 教育局");
+    c->lv_SBB.SetItemIndex(0);
+    c->RadstdTotal.SetChecked(false);  // the detail view chosen
+    c->act_DoQuery.Execute();
+    ASSERT_EQ(c->pgc_Main.PageCount(), 1);
+    const auto& sent = treasury.LastSent<treasury_jobs::TYSJYSB_Job>(treasury_jobs::K8_job_YSJY::jm_YSPFQry).Data;
+    EXPECT_EQ(sent.Mark, treasury_jobs::SBPF_CZBKJYB);
+    EXPECT_EQ(sent.ND, 2024);
+    EXPECT_EQ(sent.OrgID, 2);
+    EXPECT_TRUE(sent.IsDetail);
+    // The balance year is in the view's headers.
+    TComponent* page = c->pgc_Main.Pages(0);
+    TFrame_YS_YSJYPFBQry* view = nullptr;
+    for (TComponent* child : page->Components())
+        if (auto* v = dynamic_cast<TFrame_YS_YSJYPFBQry*>(child)) view = v;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetGridView().Cells(view->ColByColumnName("BNYS"), 1), "2024年度");
+    EXPECT_EQ(view->lab_JLDW.Caption(), "万元");
 }
 
 TEST_F(SBBConsoleTest, ConsoleTablesAsData) {
