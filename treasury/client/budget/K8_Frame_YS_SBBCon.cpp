@@ -11,6 +11,7 @@
 #include "platform/remote/request.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
+#include "platform/sql/sqldb.h"
 
 namespace treasury_client {
 
@@ -513,10 +514,13 @@ void TYSSBBConBase::ClearFormats() {
                  SqlQuoted(std::string(t.FullName) + ctx.GetCurrUser()) + "'; ";
     block += "\rend;";
     try {
-        // Exactly the formats of this user: the key is bound, never matched as a pattern.
+        // Exactly the formats of this user: the key is bound, never matched as
+        // a pattern; all tables in one transaction, as one block.
+        platform::TSqlDatabase::Transaction transaction(ctx.Database());
         for (const TSBBTableItem& t : desc_.Tables)
             ctx.ExecuteSQL("delete from Jc_Sysoptinfo where StdCode = ?",
                            {platform::Variant(std::string(t.FullName) + ctx.GetCurrUser())});
+        transaction.Commit();
     } catch (const std::exception&) {
         platform::K8MsgHint("执行语句\r" + block + "\r" + "出错，请联系技术人员。");
         return;

@@ -235,6 +235,22 @@ TEST_F(SBBConsoleTest, ClearFormatsDeletesExactlyTheUsersFormats) {
     EXPECT_EQ(left, (std::vector<std::string>{"收入预算表", "收入预算表ab"}));
 }
 
+TEST_F(SBBConsoleTest, ClearFormatsThatFailNamesTheStatements) {
+    session.Login(EncodeDate(2026, 5, 20));
+    auto* c = Open();
+    ASSERT_NE(c, nullptr);
+    auto& db = *session.Database();
+    db.Execute("alter table jc_sysoptinfo rename to jc_sysoptinfo_away");
+    std::string block = "begin";
+    for (const TSBBTableItem& t : SBBReportConsole().Tables)
+        block += std::string("\rdelete from Jc_Sysoptinfo where StdCode = '") + t.FullName + "admin'; ";
+    block += "\rend;";
+    session.User().ExpectHint("执行语句\r" + block + "\r出错，请联系技术人员。");
+    c->act_ClearFmt.Execute();
+    session.User().Verify();
+    db.Execute("alter table jc_sysoptinfo_away rename to jc_sysoptinfo");
+}
+
 TEST_F(SBBConsoleTest, PrintSettingsComeFromTheOptionItemAndAreSavedAtClosing) {
     session.Login(EncodeDate(2026, 5, 20));
     auto& store = FindCurrentUIContext()->GetAppOptInfoProvider();
