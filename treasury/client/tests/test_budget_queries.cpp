@@ -401,6 +401,39 @@ TEST_F(BudgetQueryTest, SplitDetailOkWithoutABatchIsRefused) {
     EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, 0x13220055, &atom), mrCancel);
 }
 
+TEST_F(BudgetQueryTest, FinalBudgetConditionKeepsTheYearWhenTheTextIsNoNumber) {
+    TYSYEQueryAtom atom;
+    atom.Data.YSYear = 2024;
+    session.User().ExpectModalFrame(0x13220068, [](TQELClientBaseFrame& f) {
+        auto& c = dynamic_cast<TFrmYSYECondi&>(f);
+        EXPECT_EQ(c.SpinEditYear.Value(), 2024);  // a set year is not replaced by the batch's
+        c.SpinEditYear.SetText("20x6");
+        c.K8Button_OkClick();
+    });
+    EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, 0x13220068, &atom), mrOk);
+    session.User().Verify();
+    EXPECT_EQ(atom.Data.YSYear, 2024);
+    EXPECT_EQ(atom.OrgID(), 1);
+    EXPECT_EQ(atom.Caption(), "最终预算数查询");
+}
+
+TEST_F(BudgetQueryTest, TrackingConditionWithoutAdjustmentsOffersNoAdjustmentOnly) {
+    batch.Data.TZCount = 0;
+    TYSCFInvalidQueryAtom atom;
+    atom.SetUIContext(&Ctx());
+    session.User().ExpectModalFrame(0x1322006c, [](TQELClientBaseFrame& f) {
+        auto& c = dynamic_cast<TFrmYSCFInvalidCondi&>(f);
+        EXPECT_EQ(c.CBYSTZ.Count(), 1);
+        EXPECT_EQ(c.CBYSTZ.Text(), "无调整");
+        EXPECT_FALSE(c.CBYSTZ.Enabled());
+        c.K8Button_OkClick();
+    });
+    EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, 0x1322006c, &atom), mrOk);
+    session.User().Verify();
+    EXPECT_EQ(atom.Data.YSPCName, "二下");
+    EXPECT_EQ(atom.Data.TZCount, 0);
+}
+
 TEST_F(BudgetQueryTest, TrackingScreenIsRefusedOffIssueDownBatches) {
     batch.Data.YSPCName = "二上";
     session.User().ExpectError("只有[一下]和[二下]才能进行拆分跟踪查询");
