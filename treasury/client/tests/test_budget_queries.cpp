@@ -434,6 +434,42 @@ TEST_F(BudgetQueryTest, TrackingConditionWithoutAdjustmentsOffersNoAdjustmentOnl
     EXPECT_EQ(atom.Data.TZCount, 0);
 }
 
+TEST_F(SplitTrackingTest, ScreenRunsTheChosenBatchAndDrillsDownToTheUnitAndItsChildren) {
+    batch.Data.YSPCName = "一下";
+    batch.Data.YSPCID = 2;
+    batch.Data.TZCount = 0;
+    session.User().ExpectModalFrame(0x1322006c, [](TQELClientBaseFrame& f) {
+        auto& c = dynamic_cast<TFrmYSCFInvalidCondi&>(f);
+        EXPECT_EQ(c.CBYSPC.Text(), "一下");
+        c.K8Button_OkClick();
+    });
+    ASSERT_EQ(GetUIMgr().OpenFrame(nullptr, omNonModal, 0x13220056), 1);
+    auto* f = dynamic_cast<TFrmYSCFInvalidQuery*>(GetFrameMgr().FrameWindows().back()->HostedFrame());
+    ASSERT_NE(f, nullptr);
+    session.User().Verify();
+    EXPECT_EQ(f->lbYSPC.Caption(), "一下");
+    TK8GridView& g = f->GetGridView();
+    int row = -1;
+    for (int r = f->GetHeadRowCount() + 1; r < g.RowCount(); ++r)
+        if (g.Cells(f->ColByColumnName("OrgName"), r) == "教育局") row = r;
+    ASSERT_GT(row, 0);
+    std::vector<std::string> codes;
+    std::string caption;
+    session.User().ExpectModalFrame(0x13220057, [&](TQELClientBaseFrame& d) {
+        auto& mx = dynamic_cast<TFrmYSCFInvalidMXQuery&>(d);
+        caption = mx.lbYSPC.Caption() + " " + mx.lbDWMC.Caption();
+        for (int r = mx.GetHeadRowCount() + 1; r < mx.GetGridView().RowCount(); ++r)
+            codes.push_back(mx.GetGridView().Cells(mx.ColByColumnName("OrgCode"), r));
+        mx.SetModalResult(mrCancel);
+    });
+    g.FocusCell(f->ColByColumnName("OrgName"), row);
+    f->GridViewDblClick();
+    session.User().Verify();
+    EXPECT_EQ(caption, "一下 教育局");
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<std::string>{"001001", "001001001", "001001001"}));
+}
+
 TEST_F(BudgetQueryTest, TrackingScreenIsRefusedOffIssueDownBatches) {
     batch.Data.YSPCName = "二上";
     session.User().ExpectError("只有[一下]和[二下]才能进行拆分跟踪查询");
