@@ -1410,7 +1410,8 @@ private:
 
 std::unique_ptr<TQELDataPackage> LoadPackageXmlFile(IDBService& DBService, const std::string& FileName) {
     const std::string what = "数据包 XML 文件";
-    const std::string bytes = ReadExchangeFile(FileName, what);
+    const TExchangeFileView file(FileName, what);
+    const std::string_view bytes = file.Bytes();
     // The rows are read a part at a time where the text allows (see
     // TPackageRecords), else the whole file as one tree; either way the
     // reader checks the limits on what it takes.
