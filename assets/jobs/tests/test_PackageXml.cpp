@@ -946,3 +946,16 @@ TEST_F(PackageXmlTest, AFaultAmongTheRowsIsReportedAsInTheWholeFile) {
         }
     }
 }
+
+TEST_F(PackageXmlTest, AMissingOrUnreadableFileIsNamedInTheError) {
+    ScratchFolder folder;
+    for (const std::string& file : {folder / "none.xml", std::string(folder / "")}) {
+        SCOPED_TRACE(file);
+        try {
+            LoadPackageXmlFile(service_, file);
+            ADD_FAILURE() << "accepted";
+        } catch (const platform::EQELException& e) {
+            EXPECT_NE(e.Message().find("数据包 XML 文件[" + file + "]"), std::string::npos) << e.Message();
+        }
+    }
+}
