@@ -60,27 +60,38 @@ Depot& TheDepot() {
     return *depot;
 }
 
-struct ThreadLists {
-    FreeBlock* Lists[kClasses] = {};
-    ~ThreadLists() {
+// The thread's free lists: a plain array, so that it stays usable while the
+// thread ends (objects freed by destructors that run after tEnd's).
+thread_local FreeBlock* tLists[kClasses];
+
+// Hands the thread's lists to the depot when the thread ends.
+struct ThreadEnd {
+    ~ThreadEnd() {
         Depot& depot = TheDepot();
         std::lock_guard lock(depot.Mutex);
         for (size_t c = 0; c < kClasses; ++c) {
-            FreeBlock* head = Lists[c];
+            FreeBlock* head = tLists[c];
             if (!head) continue;
             FreeBlock* last = head;
             while (last->Next) last = last->Next;
             last->Next = depot.Lists[c];
             depot.Lists[c] = head;
-            Lists[c] = nullptr;
+            tLists[c] = nullptr;
         }
     }
 };
+thread_local ThreadEnd tEnd;
 
-thread_local ThreadLists tLists;
+// Makes sure the thread's lists go to the depot when it ends; called on the
+// slow paths (a list found empty), which every thread takes before its
+// lists hold anything.
+[[gnu::noinline]] void EnsureHandedOnAtEnd() {
+    [[maybe_unused]] static thread_local ThreadEnd* end = &tEnd;
+}
 
 // Refills the empty list of class c: the depot's blocks, else a new slab.
 [[gnu::noinline]] FreeBlock* Refill(size_t c) {
+    EnsureHandedOnAtEnd();
     {
         Depot& depot = TheDepot();
         std::lock_guard lock(depot.Mutex);
@@ -105,7 +116,7 @@ thread_local ThreadLists tLists;
 void* AllocObjectBlock(size_t size) {
     if (size == 0 || size > kMaxPooled) return ::operator new(size);
     const size_t c = (size - 1) / kStep;
-    FreeBlock*& head = tLists.Lists[c];
+    FreeBlock*& head = tLists[c];
     FreeBlock* block = head;
     if (!block) block = Refill(c);
     head = block->Next;
@@ -120,7 +131,8 @@ void FreeObjectBlock(void* p, size_t size) noexcept {
     }
     const size_t c = (size - 1) / kStep;
     FreeBlock* block = static_cast<FreeBlock*>(p);
-    FreeBlock*& head = tLists.Lists[c];
+    FreeBlock*& head = tLists[c];
+    if (!head) EnsureHandedOnAtEnd();
     block->Next = head;
     head = block;
 }
