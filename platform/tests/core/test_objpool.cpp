@@ -50,7 +50,21 @@ TEST(ObjectPool, BlocksOfLiveObjectsNeverOverlap) {
     }
 }
 
+// With the address sanitizer every object has a block of its own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
 TEST(ObjectPool, FreedBlockServesTheNextObjectOfItsSize) {
+    if (!kPooled) GTEST_SKIP() << "objects are not pooled under the address sanitizer";
     auto first = std::make_unique<TPadded<200>>();
     const void* where = first.get();
     first.reset();
