@@ -4,7 +4,12 @@
 // file's bytes per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
@@ -83,6 +88,17 @@ void BM_WritePackageXml(benchmark::State& state) {
     Report(state, f);
 }
 
+// The process's resident memory and its peak since the last reset, in MB
+// (/proc/self/status); writing 5 to /proc/self/clear_refs resets the peak.
+double StatusMB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::strtod(line.c_str() + std::strlen(key), nullptr) / 1024.0;
+    return 0;
+}
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
 void BM_ReadPackageXml(benchmark::State& state) {
     Fixture& f = Data(int(state.range(0)));
     for (auto _ : state) {
@@ -90,6 +106,29 @@ void BM_ReadPackageXml(benchmark::State& state) {
         benchmark::DoNotOptimize(package.get());
     }
     Report(state, f);
+}
+
+// The memory one read takes at its peak, the package it makes included: the
+// freed memory the process keeps is handed back first (malloc_trim), so
+// that every page the read needs shows in the peak resident size.
+void BM_ReadPackageXmlPeakMemory(benchmark::State& state) {
+    Fixture& f = Data(int(state.range(0)));
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        ResetPeakMemory();
+        const double before = StatusMB("VmRSS:");
+        state.ResumeTiming();
+        auto package = assets_jobs::LoadPackageXmlFile(f.service, f.file);
+        benchmark::DoNotOptimize(package.get());
+        state.PauseTiming();
+        peak = std::max(peak, StatusMB("VmHWM:") - before);
+        package.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peakMB"] = peak;
+    state.counters["fileMB"] = double(f.bytes) / 1e6;
 }
 
 void BM_PugixmlParse(benchmark::State& state) {
@@ -107,6 +146,7 @@ void Sizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000); }
 [[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
 BENCHMARK(BM_WritePackageXml)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadPackageXml)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadPackageXmlPeakMemory)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PugixmlParse)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "K8_DEC.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
@@ -54,6 +57,30 @@ std::string ReadExchangeFile(const std::string& FileName, const std::string& Wha
     if (!in || !in.read(bytes.data(), std::streamsize(size)))
         throw EQELException(Format("%s[%s]无法读取。", {What, FileName}));
     return bytes;
+}
+
+TExchangeFileView::TExchangeFileView(const std::string& FileName, const std::string& What) {
+    std::error_code ec;
+    const auto size = fs::file_size(FileName, ec);
+    if (ec) throw EQELException(Format("%s[%s]无法读取：%s", {What, FileName, platform::SystemErrorText(ec.value())}));
+    if (size > MaxExchangeFileSize)
+        throw EQELException(Format("%s[%s]过大（%d 字节），无法读取。", {What, FileName, int64_t(size)}));
+    if (size == 0) return;
+    const int fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw EQELException(Format("%s[%s]无法读取：%s", {What, FileName, platform::SystemErrorText(errno)}));
+    // Populated at once: the pages come from the file cache in one go, not
+    // one fault at a time.
+    void* data = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    const int error = errno;
+    ::close(fd);
+    if (data == MAP_FAILED)
+        throw EQELException(Format("%s[%s]无法读取：%s", {What, FileName, platform::SystemErrorText(error)}));
+    data_ = data;
+    size_ = size_t(size);
+}
+
+TExchangeFileView::~TExchangeFileView() {
+    if (data_) ::munmap(data_, size_);
 }
 
 void WriteExchangeFile(const std::string& FileName, std::string_view Bytes) {

@@ -142,6 +142,21 @@ inline constexpr size_t MaxExchangeAttributeLength = 4096;
 // The bytes of a file; raises EQELException with What in the message when
 // it cannot be read or is larger than MaxExchangeFileSize.
 std::string ReadExchangeFile(const std::string& FileName, const std::string& What);
+// The bytes of a file as ReadExchangeFile reads them (the same checks and
+// messages), mapped into memory read-only instead of copied: for the large
+// files read once, whose copy would take fresh memory as large as the file.
+class TExchangeFileView {
+public:
+    TExchangeFileView(const std::string& FileName, const std::string& What);
+    ~TExchangeFileView();
+    TExchangeFileView(const TExchangeFileView&) = delete;
+    TExchangeFileView& operator=(const TExchangeFileView&) = delete;
+    std::string_view Bytes() const { return {static_cast<const char*>(data_), size_}; }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
 // Writes Bytes to a temporary file beside FileName and renames it into
 // place; raises EQELException (leaving no temporary file) when it fails.
 void WriteExchangeFile(const std::string& FileName, std::string_view Bytes);

@@ -57,37 +57,6 @@ double RoundValueExact(int Digits, double Value) {
     return Value < 0 ? -magnitude : magnitude;
 }
 
-namespace {
-constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-}  // namespace
-
-// The rule above decides on the 18-digit text whether the part after the
-// cut reaches a half, and reads the kept digits back. Away from a half the
-// same decision follows from s = |Value| * 10^Digits in binary: s carries one
-// rounding (2^-53 relative) and the 18-digit text differs from the value by
-// at most 5e-18 relative, so when s lies further than s * 2^-50 from a half
-// the text rounds to the integer nearest s. That integer k (below 2^52, so
-// exact) divided by the exact power of ten is the correctly rounded value of
-// k * 10^-Digits, which is what reading "k e-Digits" back gives. Everything
-// else (near a half, large values, more than 15 decimals, no number) takes
-// the text.
-double RoundValue(int Digits, double Value) {
-    if (Digits >= 0 && Digits <= 15) {
-        const double s = std::fabs(Value) * kPow10[Digits];
-        if (s < 0x1p52) {  // false for NaN and infinities
-            const double whole = std::floor(s);
-            const double part = s - whole;  // exact
-            if (std::fabs(part - 0.5) > s * 0x1p-50) {
-                const double k = part > 0.5 ? whole + 1 : whole;
-                if (k == 0) return 0;
-                const double magnitude = k / kPow10[Digits];
-                return Value < 0 ? -magnitude : magnitude;
-            }
-        }
-    }
-    return RoundValueExact(Digits, Value);
-}
-
 // ---- the card as the methods see it -------------------------------------------------------------
 
 namespace {
@@ -112,11 +81,22 @@ TDPRCTColumnMap TDPRCTColumnMap::Of(platform::TQELCacheItem& row) {
     for (int c = 0; c < dcColumnCount; ++c) {
         map.Columns[c] = map.Sets->FindColumnSet(kColumnNames[c]);
         if (!map.Columns[c]) row.FieldByName(kColumnNames[c]);  // raises, naming table and column
+        map.Positions[c] = map.Columns[c]->ColumnLabel().Index();
+        map.Float[c] = platform::TQELPrmtrObjFld(&row, map.Positions[c]).DataType() == platform::dtFloat;
     }
     return map;
 }
 
 void TDPRCTCard::CopyFrom(const TDPRCTCard& source, TDPRCTColumn c) {
+    const platform::TQELPrmtrObjFld from = source.Field(c);
+    if (columns_->IsFloat(c) && source.columns_->IsFloat(c)) {
+        // Floating-point columns on both sides: the value or the null, without a variant.
+        if (from.IsNull())
+            Field(c).Clear();
+        else
+            Field(c).SetAsFloat(from.AsFloat());
+        return;
+    }
     row_->SetValue(columns_->Position(c), source.row_->GetValue(source.columns_->Position(c)));
 }
 
@@ -177,10 +157,17 @@ void TGDDPRCTMethodBase::ChangeCardBaseDatas(platform::TK8CacheItem& Card) {
 }
 
 double TGDDPRCTMethodBase::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
+    // The owner, digits and edition are asked once for the card rather than
+    // at every rounding.
+    const TGDASSERTDPRCTor* calculator = Calculator();
     TDPRCTColumnMap local;
-    const TDPRCTColumnMap& columns = ColumnsOf(Card, local);
+    if (!calculator) local = TDPRCTColumnMap::Of(Card);
+    const TDPRCTColumnMap& columns = calculator ? calculator->ColumnsOf(Card) : local;
     TDPRCTCard card(Card, columns);
     lastMessage_.clear();
+    valueDigits_ = calculator ? calculator->Digits.ValueDigts : 2;
+    rateDigits_ = calculator ? calculator->Digits.RateDigts : 4;
+    xzsy_ = VerCfgIsXZSY();
     try {
         CheckCardDatas(card);
     } catch (const std::exception& e) {
@@ -195,7 +182,7 @@ double TGDDPRCTMethodBase::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
 
     std::unique_ptr<platform::TQELBase> ownCopy;
     platform::TQELCacheItem* copyRow;
-    if (const TGDASSERTDPRCTor* calculator = Calculator()) {
+    if (calculator) {
         copyRow = &calculator->CopyOfCard(Card);
     } else {
         ownCopy = Card.NewInstance();
@@ -219,7 +206,7 @@ double TGDDPRCTMethodBase::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
     card.CopyFrom(copy, dcDPRCTRate);
     card.CopyFrom(copy, dcDPRCTValue);
     card.CopyFrom(copy, dcDeNetValue);
-    if (VerCfgIsXZSY() && !card.Bool(dcIsFuture)) {
+    if (xzsy_ && !card.Bool(dcIsFuture)) {
         card.CopyFrom(copy, dcDPRCTTotal);
         card.SetValue(dcCurrValue, Rv(card.Value(dcOrgnValue) - card.Value(dcDPRCTTotal)));
     }
@@ -239,7 +226,7 @@ double TGDDPRCTMethod_AVG::DoCaculateDPRCTValue(TDPRCTCard& Card) {
     if (orgnValue == 0)
         platform::RaiseMsgToUI("由于资产原值数值为0，导致计算月折旧率过程失败，请检查数据正确性！");
     Card.SetValue(dcDPRCTRate, Rr(monthValue / orgnValue));
-    if (VerCfgIsXZSY() && !Card.Bool(dcIsFuture))
+    if (IsXZSY() && !Card.Bool(dcIsFuture))
         Card.SetValue(dcDPRCTTotal, RoundValue(2, Card.Int(dcUsedMonth) * monthValue));
     Card.SetValue(dcDeNetValue, orgnValue - deValue);
     return monthValue;

@@ -49,10 +49,43 @@ namespace assets_jobs {
 // 0.13). A value whose text does not read back (not a number, infinite)
 // gives 0; more than 18 decimals count as 18; negative Digits raise
 // EConvertError, as the format would.
-double RoundValue(int Digits, double Value);
+inline double RoundValue(int Digits, double Value);
 // The same rule worked on the 18-digit text every time; RoundValue gives the
 // same bits and takes the text only near a half.
 double RoundValueExact(int Digits, double Value);
+
+namespace detail {
+inline constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+}  // namespace detail
+
+// The rule above decides on the 18-digit text whether the part after the
+// cut reaches a half, and reads the kept digits back. Away from a half the
+// same decision follows from s = |Value| * 10^Digits in binary: s carries one
+// rounding (2^-53 relative) and the 18-digit text differs from the value by
+// at most 5e-18 relative, so when s lies further than s * 2^-50 from a half
+// the text rounds to the integer nearest s. That integer k (below 2^52, so
+// exact) divided by the exact power of ten is the correctly rounded value of
+// k * 10^-Digits, which is what reading "k e-Digits" back gives. Everything
+// else (near a half, large values, more than 15 decimals, no number) takes
+// the text. In line: the calculation rounds several times for every card.
+inline double RoundValue(int Digits, double Value) {
+    if (Digits >= 0 && Digits <= 15) {
+        const double s = (Value < 0 ? -Value : Value) * detail::kPow10[Digits];
+        if (s < 0x1p52) {  // false for NaN and infinities
+            const double whole = double(int64_t(s));  // floor: s is below 2^52 and not negative
+            const double part = s - whole;            // exact
+            const double off = part - 0.5;
+            if ((off < 0 ? -off : off) > s * 0x1p-50) {
+                const double k = part > 0.5 ? whole + 1 : whole;
+                if (k == 0) return 0;
+                const double magnitude = k / detail::kPow10[Digits];
+                return Value < 0 ? -magnitude : magnitude;
+            }
+        }
+    }
+    return RoundValueExact(Digits, Value);
+}
 
 // Identifiers of the depreciation methods (DPRCTWayID).
 inline constexpr int32_t DPRCTWay_AVG = 195;      // straight line over the expected life
@@ -75,8 +108,12 @@ struct TDPRCTColumnMap {
     // Finds the columns by name; raises EQELException naming the first
     // column the row's table lacks.
     static TDPRCTColumnMap Of(platform::TQELCacheItem& row);
-    // Position of the column in the table's rows.
-    int Position(TDPRCTColumn c) const { return Columns[c]->ColumnLabel().Index(); }
+    // Whether the column holds floating-point values; its position in the
+    // table's rows (both found once, by Of).
+    bool Float[dcColumnCount] = {};
+    int Positions[dcColumnCount] = {};
+    int Position(TDPRCTColumn c) const { return Positions[c]; }
+    bool IsFloat(TDPRCTColumn c) const { return Float[c]; }
 };
 
 // A card row as the methods read and write it.
@@ -128,8 +165,11 @@ protected:
     // (ExptMonth − UsedMonth) of a card with the IsFuture flag given.
     virtual bool UsesRemainingLife(bool isFuture) const;
 
-    double Rv(double x) const { return RoundValue(GetValueDigts(), x); }
-    double Rr(double x) const { return RoundValue(GetRateDigts(), x); }
+    // Inside CaculateDPRCTValue: the digits and the edition as they were
+    // when the card's calculation began.
+    double Rv(double x) const { return RoundValue(valueDigits_, x); }
+    double Rr(double x) const { return RoundValue(rateDigits_, x); }
+    bool IsXZSY() const { return xzsy_; }
 
 private:
     const TGDASSERTDPRCTor* Calculator() const;
@@ -144,6 +184,9 @@ private:
     void CheckCardDatas(const TDPRCTCard& Card) const;
 
     std::string lastMessage_;
+    int32_t valueDigits_ = 2;
+    int32_t rateDigits_ = 4;
+    bool xzsy_ = false;
 };
 
 // Straight line over the expected life.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "K8_DEC.h"
 #include "K8_TBLB_ASSET.h"
@@ -1074,10 +1075,10 @@ void TK8DECCIXmlReader::ReadTableDpk(TTableDataPackage& Package, pugi::xml_node 
         const auto label = ReadTablecache(rows, cache);
         if (!label) continue;
         // A table that comes twice keeps one entry with the rows of both.
-        if (TTableWithData* table = Package.Tables.FindByTbID(label->TableID()))
-            MoveRows(rows, table->Rows);
-        else
-            Package.Tables.AddTableItem(*label, &rows);
+        // The rows move into the package, never copied.
+        TTableWithData* table = Package.Tables.FindByTbID(label->TableID());
+        if (!table) table = &Package.Tables.AddTableItem(*label, nullptr);
+        MoveRows(rows, table->Rows);
     }
 }
 
@@ -1184,16 +1185,19 @@ std::unique_ptr<TQELTableLabelCopy> TK8DECCIXmlReader::ReadTablecache(TQELCollec
         map.push_back(found ? found->Index() : -1);
     }
     const TQELTableLabel& table = *label->Label();
-    for (pugi::xml_node record : Child(dataSet, cDataSet_records).children()) {
-        if (!Named(record, cRecords_item)) continue;
+    const auto readRecord = [&](pugi::xml_node record) {
+        if (!Named(record, cRecords_item)) return;
         const pugi::xml_node values = Child(record, cRecordItem_columnItems);
-        if (!values) continue;
+        if (!values) return;
         platform::TK8CacheItem& row = table.CreateEmptyCacheItem(List);
         size_t i = 0;
         for (pugi::xml_node value = values.first_child(); value && i < map.size(); value = value.next_sibling(), ++i)
             if (map[i] >= 0 && NamedNoCase(value, cColumnItems_item))
                 SetFieldFromText(row, map[i], NodeValueToStr(Child(value, cDataitem_value)));
-    }
+    };
+    const pugi::xml_node records = Child(dataSet, cDataSet_records);
+    if (!Records || !records || !Records->ForEachRecord(records, readRecord))
+        for (pugi::xml_node record : records.children()) readRecord(record);
     return label;
 }
 
@@ -1206,10 +1210,226 @@ void SavePackageXmlFile(IDBService& DBService, TQELDataPackage& Package, const s
     });
 }
 
+namespace {
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The rows of a package XML file, read a part at a time. The rows are
+// nearly all of such a file, and as one element tree they took several
+// times the file's size. So the text of every "records" element's content
+// is cut out of the file's text before it is parsed: the rest (the frame:
+// the packages, labels and column lists) is parsed as one tree, and the
+// reader gets the records from here, parsed a part of about kPartBytes at a
+// time, each part as a document of its own in the file's encoding.
+//
+// The cut finds the elements by their tags: in UTF-8 and in the Chinese
+// code pages a byte below 0x40 is always the character it is, so '<', '>',
+// '/', the quotes and the names after '<' are found by their bytes. A text
+// the cut does not follow to the end (CDATA sections, a document type,
+// unbalanced or unterminated tags) is read as one tree, as before; a part
+// that does not parse is reported as the whole file's parse reports it.
+class TPackageRecords final : public TK8DECRecordSource {
+public:
+    TPackageRecords(std::string_view text, const std::string& source) : text_(text), source_(source) {}
+
+    // The frame's text, or false when the text is not cut (nothing to cut,
+    // or a text the cut does not follow).
+    bool Cut(std::string& frame) {
+        std::string_view t = text_;
+        size_t i = 0;
+        size_t copied = 0;
+        bool root = false;
+        for (;;) {
+            const size_t lt = t.find('<', i);
+            if (lt == std::string_view::npos) break;
+            TTag tag;
+            if (!ReadTag(lt, tag)) return false;
+            i = tag.End;
+            if (tag.Kind != TTag::StartTag) continue;
+            if (!root) {
+                root = true;
+                prolog_ = t.substr(0, lt);
+            }
+            if (tag.Name != cDataSet_records.Name) continue;
+            TSpan span;
+            span.Bounds.push_back(tag.End);
+            if (!tag.SelfClosing) {
+                size_t contentEnd = 0;
+                if (!CutContent(tag.End, span, contentEnd, i)) return false;
+                frame.append(t.substr(copied, tag.End - copied));
+                copied = contentEnd;
+            }
+            spans_.push_back(std::move(span));
+        }
+        if (spans_.empty()) return false;
+        frame.append(t.substr(copied));
+        return true;
+    }
+
+    // Ties the "records" elements of the frame's tree, in document order, to
+    // the spans cut; false when they do not pair up.
+    bool Bind(const pugi::xml_document& frame) {
+        size_t k = 0;
+        for (pugi::xml_node n = frame.first_child(); n;) {
+            if (n.type() == pugi::node_element && Named(n, cDataSet_records)) {
+                if (k >= spans_.size()) return false;
+                byNode_.emplace(n.internal_object(), k++);
+            }
+            if (n.first_child()) {
+                n = n.first_child();
+                continue;
+            }
+            while (n && !n.next_sibling()) n = n.parent();
+            if (n) n = n.next_sibling();
+        }
+        return k == spans_.size();
+    }
+
+    bool ForEachRecord(pugi::xml_node Records, const std::function<void(pugi::xml_node)>& Each) override {
+        const auto found = byNode_.find(Records.internal_object());
+        if (found == byNode_.end()) return false;
+        const std::vector<size_t>& bounds = spans_[found->second].Bounds;
+        std::string part;
+        for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+            part.assign(prolog_);
+            part.append("<").append(cDataSet_records.Name).append(">");
+            part.append(text_.substr(bounds[k], bounds[k + 1] - bounds[k]));
+            part.append("</").append(cDataSet_records.Name).append(">");
+            pugi::xml_document doc;
+            try {
+                LoadExchangeXml(doc, part, source_, false);
+            } catch (const platform::EQELException&) {
+                // The whole file's parse names the fault where the file has it.
+                pugi::xml_document whole;
+                LoadExchangeXml(whole, text_, source_, false);
+                throw;
+            }
+            for (pugi::xml_node record : doc.document_element().children()) Each(record);
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kPartBytes = size_t(1) << 20;
+
+    struct TTag {
+        enum { StartTag, EndTag, Other } Kind = Other;
+        std::string_view Name;
+        bool SelfClosing = false;
+        size_t End = 0;  // just after the tag
+    };
+    struct TSpan {
+        std::vector<size_t> Bounds;  // the content's start, the ends of its parts
+    };
+
+    // The markup starting at text_[lt] == '<'; false for markup the cut does
+    // not follow (CDATA, document types) or that does not end.
+    bool ReadTag(size_t lt, TTag& tag) const {
+        std::string_view t = text_;
+        const std::string_view rest = t.substr(lt);
+        size_t e;
+        if (rest.starts_with("<!--")) {
+            e = t.find("-->", lt + 4);
+            if (e == std::string_view::npos) return false;
+            tag.End = e + 3;
+            return true;
+        }
+        if (rest.starts_with("<?")) {
+            e = t.find("?>", lt + 2);
+            if (e == std::string_view::npos) return false;
+            tag.End = e + 2;
+            return true;
+        }
+        if (rest.starts_with("<!")) return false;
+        const bool end = rest.starts_with("</");
+        size_t p = lt + (end ? 2 : 1);
+        const size_t name = p;
+        while (p < t.size() && !IsXmlSpace(t[p]) && t[p] != '>' && t[p] != '/') ++p;
+        if (p == name) return false;
+        tag.Name = t.substr(name, p - name);
+        // To the '>' outside quoted attribute values.
+        for (char quote = 0; p < t.size(); ++p) {
+            const char c = t[p];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '<') {
+                return false;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (p >= t.size()) return false;
+        tag.Kind = end ? TTag::EndTag : TTag::StartTag;
+        tag.SelfClosing = !end && t[p - 1] == '/';
+        tag.End = p + 1;
+        return true;
+    }
+
+    // The content of a "records" element from start to its end tag, in parts
+    // of whole top-level children; contentEnd is where the end tag starts,
+    // after just past it.
+    bool CutContent(size_t start, TSpan& span, size_t& contentEnd, size_t& after) const {
+        size_t i = start;
+        size_t partStart = start;
+        int depth = 0;
+        for (;;) {
+            const size_t lt = text_.find('<', i);
+            if (lt == std::string_view::npos) return false;
+            TTag tag;
+            if (!ReadTag(lt, tag)) return false;
+            i = tag.End;
+            if (tag.Kind == TTag::EndTag) {
+                if (depth == 0) {
+                    if (tag.Name != cDataSet_records.Name) return false;
+                    contentEnd = lt;
+                    after = tag.End;
+                    if (span.Bounds.back() != lt) span.Bounds.push_back(lt);
+                    return true;
+                }
+                --depth;
+            } else if (tag.Kind == TTag::StartTag && !tag.SelfClosing) {
+                if (++depth > MaxExchangeXmlDepth) return false;
+            }
+            if (depth == 0 && i - partStart >= kPartBytes) {
+                span.Bounds.push_back(i);
+                partStart = i;
+            }
+        }
+    }
+
+    std::string_view text_;
+    const std::string& source_;
+    std::string_view prolog_;
+    std::vector<TSpan> spans_;
+    std::unordered_map<const void*, size_t> byNode_;
+};
+
+}  // namespace
+
 std::unique_ptr<TQELDataPackage> LoadPackageXmlFile(IDBService& DBService, const std::string& FileName) {
     const std::string what = "数据包 XML 文件";
+    const TExchangeFileView file(FileName, what);
+    const std::string_view bytes = file.Bytes();
+    // The rows are read a part at a time where the text allows (see
+    // TPackageRecords), else the whole file as one tree; either way the
+    // reader checks the limits on what it takes.
     pugi::xml_document doc;
-    LoadExchangeXml(doc, ReadExchangeFile(FileName, what), FileName, false);  // the reader checks the limits
+    TPackageRecords records(bytes, FileName);
+    bool cut = false;
+    {
+        std::string frame;
+        if (records.Cut(frame)) {
+            try {
+                LoadExchangeXml(doc, frame, FileName, false);
+                cut = records.Bind(doc);
+            } catch (const platform::EQELException&) {
+                cut = false;  // the whole file's parse reports it
+            }
+        }
+    }
+    if (!cut) LoadExchangeXml(doc, bytes, FileName, false);
     const pugi::xml_node root = doc.document_element();
     if (std::string_view(root.name()) != PackageXmlRoot)
         throw platform::EQELException(
@@ -1217,6 +1437,7 @@ std::unique_ptr<TQELDataPackage> LoadPackageXmlFile(IDBService& DBService, const
     std::unique_ptr<TQELDataPackage> package;
     TK8DECCIXmlReader reader;
     reader.Source = FileName;
+    if (cut) reader.Records = &records;
     reader.DoRead(&DBService, root, package);
     if (!package) {
         const pugi::xml_node holder = root.child(kTaskElement) ? root.child(kTaskElement) : root;

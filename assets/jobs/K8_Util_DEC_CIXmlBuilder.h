@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -150,6 +151,16 @@ private:
     void WriteColumn(const platform::TQELTableLabelCopy& Label, int Index, pugi::xml_node Parent);
 };
 
+// The rows of "records" elements held out of the element tree (a package
+// XML file read a part at a time, see LoadPackageXmlFile).
+class TK8DECRecordSource {
+public:
+    virtual ~TK8DECRecordSource() = default;
+    // Calls Each for every child of Records, whose children are held out of
+    // the tree; answers false (calling nothing) for any other element.
+    virtual bool ForEachRecord(pugi::xml_node Records, const std::function<void(pugi::xml_node)>& Each) = 0;
+};
+
 class TK8DECCIXmlReader : public TK8DECCIXmlFilter {
 public:
     // Reads Node as one package; Package takes it when one was made (else
@@ -170,6 +181,9 @@ public:
     // attributes longer than exchange XML allows (K8_DEC.h), so that the
     // document need not be walked for them beforehand.
     std::string Source;
+    // Where the rows of the "records" elements are when the tree does not
+    // hold them (nullptr: it holds them all).
+    TK8DECRecordSource* Records = nullptr;
 
 private:
     void SwitchItemToRead(pugi::xml_node Node, platform::TQELCollection& Owner);

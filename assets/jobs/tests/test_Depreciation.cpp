@@ -310,6 +310,18 @@ TEST(DepreciationMethods, GuardAnswersZeroAndKeepsTheColumnsAsTheyStood) {
     }
 }
 
+TEST(DepreciationMethods, ResultColumnsTheFormulaLeftNullStayNullOnTheCard) {
+    // The fixed amount fails on a card without cost before it writes a
+    // column: the card gets the copy's columns as they stood, nulls included.
+    TGDASSERTDPRCTor calculator;
+    auto card = CardOf({199, 1, 0, 0, 0, 0, 0, 0});
+    for (const char* column : {"DPRCTValue", "DPRCTRate", "DeNetValue"}) card->FieldByName(column).Clear();
+    EXPECT_EQ(calculator.CaculateDPRCTValue(*card), 0);
+    EXPECT_FALSE(calculator.GetLastMessage().empty());
+    for (const char* column : {"DPRCTValue", "DPRCTRate", "DeNetValue"})
+        EXPECT_TRUE(card->FieldByName(column).IsNull()) << column;
+}
+
 TEST(DepreciationMethods, UnknownMethodLeavesTheCardUntouched) {
     TGDASSERTDPRCTor calculator;
     for (int way : {0, 194, 200, -1}) {

@@ -815,3 +815,147 @@ TEST_F(PackageXmlTest, TheReaderRefusesPackagesNestedTooDeep) {
         EXPECT_NE(e.Message().find(file), std::string::npos) << e.Message();
     }
 }
+
+// ---- rows read a part at a time ------------------------------------------------------------
+
+namespace {
+
+// A table package of n code rows, saved to file.
+void SaveCodeTable(IDBService& service, const std::string& file, int n) {
+    TTableDataPackage table;
+    auto& rows = table.AddTableItem(TableLabelByID(0x7E402)).Rows;
+    for (int r = 0; r < n; ++r)
+        AddCode(rows, 0x7E402, r + 1, "C" + std::to_string(r), r % 2 ? "名称 <&> \"'" + std::to_string(r) : "");
+    SavePackageXmlFile(service, table, file);
+}
+
+// The code and name of every row of the package read from file.
+std::vector<std::string> CodeRows(IDBService& service, const std::string& file) {
+    auto package = LoadPackageXmlFile(service, file);
+    auto& table = dynamic_cast<TTableDataPackage&>(*package);
+    std::vector<std::string> rows;
+    for (int t = 0; t < table.Tables.Count(); ++t) {
+        TQELCollection& list = table.Tables.GetTableData(t).Rows;
+        for (int r = 0; r < list.Count(); ++r)
+            rows.push_back(FieldText(list, r, "StdCode") + "|" + FieldText(list, r, "StdName"));
+    }
+    return rows;
+}
+
+// The same file read as one tree, the way any exchange XML is read.
+std::vector<std::string> CodeRowsOfWholeTree(IDBService& service, const std::string& file) {
+    pugi::xml_document doc;
+    LoadExchangeXml(doc, ReadBytes(file), file);
+    std::unique_ptr<platform::TQELDataPackage> package;
+    TK8DECCIXmlReader().DoRead(&service, doc.document_element(), package);
+    auto& table = dynamic_cast<TTableDataPackage&>(*package);
+    std::vector<std::string> rows;
+    for (int t = 0; t < table.Tables.Count(); ++t) {
+        TQELCollection& list = table.Tables.GetTableData(t).Rows;
+        for (int r = 0; r < list.Count(); ++r)
+            rows.push_back(FieldText(list, r, "StdCode") + "|" + FieldText(list, r, "StdName"));
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(PackageXmlTest, RowsReadInPartsAreTheRowsOfTheWholeTree) {
+    ScratchFolder folder;
+    const std::string file = folder / "rows.xml";
+    // Enough rows for several parts of the records' text, and the small cases.
+    for (int n : {0, 1, 9000}) {
+        SCOPED_TRACE(n);
+        SaveCodeTable(service_, file, n);
+        if (n == 9000) {
+            ASSERT_GT(ReadBytes(file).size(), size_t(3) << 20);
+        }
+        const auto rows = CodeRows(service_, file);
+        ASSERT_EQ(rows.size(), size_t(n));
+        EXPECT_EQ(rows, CodeRowsOfWholeTree(service_, file));
+        if (n == 9000) {
+            EXPECT_EQ(rows[0], "C0|");
+            EXPECT_EQ(rows[8999], "C8999|名称 <&> \"'8999");
+        }
+    }
+}
+
+TEST_F(PackageXmlTest, RecordsTextsOfEveryShapeReadTheSameRows) {
+    ScratchFolder folder;
+    const std::string file = folder / "rows.xml";
+    SaveCodeTable(service_, file, 40);
+    const std::string text = ReadBytes(file);
+    const auto expected = CodeRows(service_, file);
+    const std::string open = "<records c=\"list\">";
+    const size_t at = text.find(open);
+    ASSERT_NE(at, std::string::npos);
+    const size_t inside = at + open.size();
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"comment and instruction among the rows",
+         text.substr(0, inside) + "<!-- " + platform::toGbk("注释 <records>") + " --><?pi x?>" + text.substr(inside)},
+        {"a CDATA section among the rows (read as one tree)",
+         text.substr(0, inside) + "<![CDATA[</records>]]>" + text.substr(inside)},
+        {"an attribute holding '>' and '/'",
+         text.substr(0, inside) + "<note a=\"x/>y\" b='>'/>" + text.substr(inside)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file, c.bytes);
+        EXPECT_EQ(CodeRows(service_, file), expected);
+    }
+}
+
+TEST_F(PackageXmlTest, AFaultAmongTheRowsIsReportedAsInTheWholeFile) {
+    ScratchFolder folder;
+    const std::string file = folder / "rows.xml";
+    SaveCodeTable(service_, file, 9000);
+    std::string text = ReadBytes(file);
+    const struct {
+        const char* name;
+        std::string from, to;
+        const char* says;
+    } cases[] = {
+        {"mismatched end tag", "</columnItems>", "</columnItemz>", "格式错误"},
+        {"unquoted attribute", "<columnItems c=\"list\">", "<columnItems c=list>", "格式错误"},
+        {"unbalanced rows", "</item></columnItems>", "</columnItems>", "格式错误"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bad = text;
+        const size_t at = bad.find(c.from, bad.size() / 2);  // in a later part of the rows
+        ASSERT_NE(at, std::string::npos);
+        bad.replace(at, c.from.size(), c.to);
+        WriteBytes(file, bad);
+        pugi::xml_document doc;
+        std::string whole;
+        try {
+            LoadExchangeXml(doc, bad, file);
+        } catch (const platform::EQELException& e) {
+            whole = e.Message();
+        }
+        ASSERT_FALSE(whole.empty());
+        try {
+            LoadPackageXmlFile(service_, file);
+            ADD_FAILURE() << "accepted";
+        } catch (const platform::EQELException& e) {
+            EXPECT_EQ(e.Message(), whole);
+            EXPECT_NE(e.Message().find(c.says), std::string::npos) << e.Message();
+        }
+    }
+}
+
+TEST_F(PackageXmlTest, AMissingOrUnreadableFileIsNamedInTheError) {
+    ScratchFolder folder;
+    for (const std::string& file : {folder / "none.xml", std::string(folder / "")}) {
+        SCOPED_TRACE(file);
+        try {
+            LoadPackageXmlFile(service_, file);
+            ADD_FAILURE() << "accepted";
+        } catch (const platform::EQELException& e) {
+            EXPECT_NE(e.Message().find("数据包 XML 文件[" + file + "]"), std::string::npos) << e.Message();
+        }
+    }
+}

@@ -97,7 +97,14 @@ std::vector<std::unique_ptr<TQELBase>> TQELCollection::ReleaseAll() {
     return released;
 }
 
-void TQELCollection::Clear() { ReleaseAll(); }
+void TQELCollection::Clear() {
+    // As ReleaseAll and freeing what it gave, without a vector made for it:
+    // every item is out of the collection before the first is freed.
+    Items_t items;
+    items.swap(items_);
+    for (TQELBase* item : items) item->collection_ = nullptr;
+    for (TQELBase* item : items) delete item;
+}
 
 void TQELCollection::Move(int from, int to) {
     CheckIndex(from, false);

@@ -194,19 +194,10 @@ inline void WriteOne(TQELWriter& w, const void* value, const TypeOps& type) {
     }
 }
 
-// A text as TQELReader::ReadString reads it, into the string's own buffer:
-// a record read into again (a collection reloaded) copies the bytes and
-// allocates nothing while its texts are no longer than before.
-inline void ReadText(TQELReader& r, std::string& s) {
-    const TQELReader before = r;
-    const uint32_t n = r.ReadCardinal();
-    if (n > r.Remaining()) {
-        r = before;
-        r.ReadString(s);  // raises, as for any count beyond the data
-    }
-    s.resize(n);
-    if (n) r.ReadBuffer(s.data(), n);
-}
+// A text, into the string's own buffer (TQELReader::ReadString): a record
+// read into again (a collection reloaded) copies the bytes and allocates
+// nothing while its texts are no longer than before.
+inline void ReadText(TQELReader& r, std::string& s) { r.ReadString(s); }
 
 inline void ReadOne(TQELReader& r, void* value, const TypeOps& type) {
     switch (type.Kind) {
@@ -299,6 +290,10 @@ void RecordDesc::Write(TQELWriter& w, const void* rec) const {
 
 void RecordDesc::Read(TQELReader& r, void* rec) const {
     auto base = static_cast<char*>(rec);
+    // The record's cache lines are asked for all at once: a large
+    // collection's items are not in the cache, and the loop below would
+    // otherwise wait for each line of the record in turn.
+    for (size_t at = 0; at < size_; at += 64) __builtin_prefetch(base + at, 1, 3);
     for (const auto& f : fields_) {
         const TypeOps& t = *f.Type;
         char* p = base + f.Offset;

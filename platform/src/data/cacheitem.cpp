@@ -245,9 +245,19 @@ void TQELPrmtrObjFld::Clear() { row().SetNull(column_); }
 // Variant gives, which every other case still takes.
 namespace {
 
+// The field's row, in line for the typed accessors below; raises as row()
+// does when there is none.
+[[noreturn, gnu::noinline]] void RaiseNoRow() { throw EQELException("字段没有对应的数据行。"); }
+[[gnu::always_inline]] inline const TQELCacheItem& Row(const TQELCacheItem* item) {
+    if (!item) RaiseNoRow();
+    return *item;
+}
+
 // The numeric slot of column when it is of type, present or not; nullptr
 // for another type or a position outside the row.
-const uint64_t* SlotOf(const TQELCacheItem& row, int column, TQELDataType type, bool& present) {
+// In line: the typed accessors are called per value in loops over many rows.
+[[gnu::always_inline]] inline const uint64_t* SlotOf(const TQELCacheItem& row, int column, TQELDataType type,
+                                                     bool& present) {
     const TQELTableInfo& t = row.TableInfo();
     if (column < 0 || size_t(column) >= t.Columns.size()) return nullptr;
     const TQELColumnSlot& c = t.Columns[size_t(column)];
@@ -261,18 +271,18 @@ const uint64_t* SlotOf(const TQELCacheItem& row, int column, TQELDataType type, 
 
 bool TQELPrmtrObjFld::AsBoolean() const {
     bool present;
-    if (const uint64_t* slot = SlotOf(row(), column_, dtBoolean, present)) return present && *slot != 0;
+    if (const uint64_t* slot = SlotOf(Row(item_), column_, dtBoolean, present)) return present && *slot != 0;
     return row().GetValue(column_).AsBoolean();
 }
 int32_t TQELPrmtrObjFld::AsInteger() const {
     bool present;
-    if (const uint64_t* slot = SlotOf(row(), column_, dtInteger, present)) return present ? int32_t(int64_t(*slot)) : 0;
+    if (const uint64_t* slot = SlotOf(Row(item_), column_, dtInteger, present)) return present ? int32_t(int64_t(*slot)) : 0;
     return row().GetValue(column_).AsInteger();
 }
 int64_t TQELPrmtrObjFld::AsInt64() const { return row().GetValue(column_).AsInt64(); }
 double TQELPrmtrObjFld::AsFloat() const {
     bool present;
-    if (const uint64_t* slot = SlotOf(row(), column_, dtFloat, present)) return present ? std::bit_cast<double>(*slot) : 0;
+    if (const uint64_t* slot = SlotOf(Row(item_), column_, dtFloat, present)) return present ? std::bit_cast<double>(*slot) : 0;
     return row().GetValue(column_).AsDouble();
 }
 Currency TQELPrmtrObjFld::AsCurrency() const { return row().GetValue(column_).AsCurrency(); }
@@ -292,9 +302,9 @@ TGUID TQELPrmtrObjFld::AsGUID() const {
 void TQELPrmtrObjFld::SetAsBoolean(bool v) { row().SetValue(column_, Variant(v)); }
 void TQELPrmtrObjFld::SetAsInteger(int32_t v) {
     bool present;
-    if (const uint64_t* slot = SlotOf(row(), column_, dtInteger, present)) {
+    if (const uint64_t* slot = SlotOf(Row(item_), column_, dtInteger, present)) {
         *const_cast<uint64_t*>(slot) = uint64_t(int64_t(v));
-        SetPresent(TQELRowAccess::Num(row()), row().TableInfo(), column_, true);
+        SetPresent(TQELRowAccess::Num(*item_), item_->TableInfo(), column_, true);
         return;
     }
     row().SetValue(column_, Variant(v));
@@ -302,9 +312,9 @@ void TQELPrmtrObjFld::SetAsInteger(int32_t v) {
 void TQELPrmtrObjFld::SetAsInt64(int64_t v) { row().SetValue(column_, Variant(v)); }
 void TQELPrmtrObjFld::SetAsFloat(double v) {
     bool present;
-    if (const uint64_t* slot = SlotOf(row(), column_, dtFloat, present)) {
+    if (const uint64_t* slot = SlotOf(Row(item_), column_, dtFloat, present)) {
         *const_cast<uint64_t*>(slot) = std::bit_cast<uint64_t>(v);
-        SetPresent(TQELRowAccess::Num(row()), row().TableInfo(), column_, true);
+        SetPresent(TQELRowAccess::Num(*item_), item_->TableInfo(), column_, true);
         return;
     }
     row().SetValue(column_, Variant(v));

@@ -83,12 +83,26 @@ class TQELArchive;
 class TQELCollection;
 class IQELFilter;
 
+namespace detail {
+// The blocks of persistent objects (src/core/objpool.cpp): per-thread free
+// lists by size, fed from slabs, so that the items of a collection read in
+// are taken from a block rather than one allocation each.
+void* AllocObjectBlock(size_t size);
+void FreeObjectBlock(void* p, size_t size) noexcept;
+}  // namespace detail
+
 class TQELBase {
 public:
     TQELBase() = default;
     virtual ~TQELBase();  // leaves its collection when still in one
     TQELBase(const TQELBase&) = delete;
     TQELBase& operator=(const TQELBase&) = delete;
+
+    // Objects made with new come from the objects' pooled blocks.
+    static void* operator new(size_t size) { return detail::AllocObjectBlock(size); }
+    static void operator delete(void* p, size_t size) noexcept { detail::FreeObjectBlock(p, size); }
+    static void* operator new(size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 
     // Identity. K8_CLASS overrides all four.
     virtual ClassID DefineClassID() const { return 0; }

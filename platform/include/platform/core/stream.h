@@ -48,6 +48,31 @@ class Variant;
 // A persisted object or any other byte string. Holds bytes, not text.
 using TQELBlob = std::string;
 
+namespace detail {
+// memcpy without a library call for the short texts most fields hold.
+inline void CopyShort(char* d, const char* s, size_t n) {
+    if (n > 16) {
+        std::memcpy(d, s, n);
+    } else if (n >= 8) {
+        uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + n - 8, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + n - 8, &b, 8);
+    } else if (n >= 4) {
+        uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + n - 4, &b, 4);
+    } else if (n > 0) {
+        d[0] = s[0];
+        d[n / 2] = s[n / 2];
+        d[n - 1] = s[n - 1];
+    }
+}
+}  // namespace detail
+
 // Appends to a byte string.
 class TQELWriter {
 public:
@@ -104,28 +129,7 @@ private:
     }
     void Grow(size_t need);
     [[noreturn]] static void RaiseTooLong(size_t n);
-    // memcpy without a library call for the short texts most fields hold.
-    static void CopySmall(char* d, const char* s, size_t n) {
-        if (n > 16) {
-            std::memcpy(d, s, n);
-        } else if (n >= 8) {
-            uint64_t a, b;
-            std::memcpy(&a, s, 8);
-            std::memcpy(&b, s + n - 8, 8);
-            std::memcpy(d, &a, 8);
-            std::memcpy(d + n - 8, &b, 8);
-        } else if (n >= 4) {
-            uint32_t a, b;
-            std::memcpy(&a, s, 4);
-            std::memcpy(&b, s + n - 4, 4);
-            std::memcpy(d, &a, 4);
-            std::memcpy(d + n - 4, &b, 4);
-        } else if (n > 0) {
-            d[0] = s[0];
-            d[n / 2] = s[n / 2];
-            d[n - 1] = s[n - 1];
-        }
-    }
+    static void CopySmall(char* d, const char* s, size_t n) { detail::CopyShort(d, s, n); }
 
     TQELBlob* out_;
     char* buf_;
@@ -157,10 +161,16 @@ public:
         ReadString(s);
         return s;
     }
+    // Into the string's own buffer: a text read again over one of the same
+    // length is copied in place, any other takes one assign (no allocation
+    // while the buffer is large enough).
     void ReadString(std::string& into) {
         uint32_t n = ReadCardinal();
         if (n > Remaining()) BadCount(n, 4);
-        into.assign(reinterpret_cast<const char*>(cur_), n);
+        if (n == into.size())
+            detail::CopyShort(into.data(), reinterpret_cast<const char*>(cur_), n);
+        else
+            into.assign(reinterpret_cast<const char*>(cur_), n);
         cur_ += n;
     }
     Variant ReadVariant();
