@@ -11,6 +11,7 @@
 #include <sstream>
 #include <iterator>
 #include <streambuf>
+#include <utility>
 #include <unistd.h>
 
 #include "platform/analysis/fixqalys.h"
@@ -165,12 +166,16 @@ public:
         : TConsoleUser(in, out), in_(in), out_(out), stopOnError_(stopOnError) {}
 
     int MessageBox(const platform::TMessageBoxInfo& box) override {
+        shown_ += "[" + box.Caption + "] " + box.Text + "\n";
         if (stopOnError_ && box.Function == "ShowException") {
             out_ << "[" << box.Caption << "] " << box.Text << "\n";
             throw platform::EUIScriptFailure(box.Text);
         }
         return TConsoleUser::MessageBox(box);
     }
+
+    // The boxes shown since the last call ("[caption] text" lines).
+    std::string TakeShown() { return std::exchange(shown_, std::string()); }
 
     void ActOnModalForm(platform::TForm& form) override {
         if (!stopOnError_) return TConsoleUser::ActOnModalForm(form);
@@ -198,6 +203,7 @@ private:
     std::istream& in_;
     std::ostream& out_;
     bool stopOnError_;
+    std::string shown_;
 };
 
 }  // namespace
@@ -450,7 +456,11 @@ void TK8Shell::Execute(std::string_view line) {
                             "\"；用法：" + it->second.Usage);
     // Every command but "expect" replaces what "expect" looks at.
     if (it->first != "expect" && it->first != "expectnot") lastOutput_.clear();
+    auto* shell = dynamic_cast<TShellUser*>(user_.get());
+    if (shell) shell->TakeShown();
     it->second.Run(args);
+    // The boxes the command showed belong to its output too.
+    if (shell && user_.get() == shell) lastOutput_ += shell->TakeShown();
 }
 
 int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceName) {
