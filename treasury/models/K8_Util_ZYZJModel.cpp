@@ -562,7 +562,12 @@ double THYTKZJSRModel::AmountBeforeAdjustment(int32_t billID, int32_t incomeType
 
 void THYTKZJSRModel::OtherPicked(TK8CtrlColumnSet& cs, TBillLookup& atom, bool lines) {
     if (lines || cs.RefTableID() != tbl_JC_ZYZJSRLX) return;
-    const int32_t type = ysentry::IntOf(*atom.Picked.front(), "RwID");
+    TK8CacheItem& picked = *atom.Picked.front();
+    const int32_t type = ysentry::IntOf(picked, "RwID");
+    // The income type's row ID, code and name go into the head together.
+    SetHead("SRLXID", Variant(type));
+    SetHead("SRLXCode", Variant(ysentry::TextOf(picked, "StdCode")));
+    SetHead("SRLXMC", Variant(ysentry::TextOf(picked, "StdName")));
     THYTKZJSRJobData d;
     d.SRLXID = type;
     d.ZYZJND = year_;

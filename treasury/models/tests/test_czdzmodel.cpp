@@ -351,6 +351,23 @@ TEST_F(ReconciliationTest, ColumnTotalsOnlyForColumnsOfNumbers) {
     EXPECT_EQ(Model().BillDataObj().DetailItem(3).FieldByName("ZCJE").AsCurrency(), Currency());
 }
 
+TEST_F(ReconciliationTest, PrintInformationOfTheShownBill) {
+    session.Service(0x13210001);
+    AddHead(10, kOwn, 3, "03");
+    AddRow(1, 10, "K1", "10", 100, 100);
+    ASSERT_TRUE(Send(TModelOpType::motQuery, kOwn).OpResult);
+    Exec("update JZZF_CZDZ set SBZT = '已上报'");
+    ASSERT_TRUE(Send(TModelOpType::motCancel, kOwn).OpResult);
+    filter.OpResult = false;
+    const auto& info = Send(TModelOpType::motGetGridView, kOwn).PrintInfo;
+    EXPECT_TRUE(filter.OpResult);
+    EXPECT_EQ(info.Grid, &view->Grid());
+    EXPECT_EQ(info.Title, "下属分局2025年3月财政对账表");
+    EXPECT_EQ(info.StateText, "已上报");
+    EXPECT_EQ(info.MoneyUnit, "元");
+    EXPECT_EQ(info.SubTitle, "");
+}
+
 class ReconciliationExportTest : public ReconciliationTest {
 protected:
     ReconciliationExportTest() : ReconciliationTest(TAppSettings{{"AppVer_QVJZZF", "1"}}) {}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "K8_Util_OrgUintModel.h"
 #include "K8_job_FWHF.h"
 #include "platform/billdesign/billstore.h"
+#include "platform/billdesign/billview.h"
+#include "platform/sheet/workbook.h"
 #include "platform/core/guid.h"
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
@@ -173,6 +176,31 @@ TEST_F(ScopeDivisionTest, ColumnLockAndExit) {
     session.User().ExpectAsk("数据已经改变，是否保存吗？", false);
     EXPECT_FALSE(Op(fbotExit).Succeed);
     session.User().Verify();
+}
+
+TEST_F(ScopeDivisionTest, ExportWritesTheDetailGridAndAsksBeforeAddingToAFile) {
+    AddRow(1, 2);
+    model.reset();
+    TBillView view;
+    view.SetModel(CreateBillModel(TFWHF_LRModel::K8ClassID, &host));
+    OpenFor(2, 1, false);
+    const auto file = std::filesystem::temp_directory_path() / "k8_fwhf_export.xlsx";
+    std::filesystem::remove(file);
+    session.User().ExpectSaveFile(file.string());
+    Op(fbotExport);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const TSheetData sheet = ReadWorkbookSheet(file.string(), 0);
+    EXPECT_NE(sheet.CellText(0, 0), "");
+    // Into an existing file only after the question.
+    session.User().ExpectSaveFile(file.string());
+    session.User().ExpectAsk("您所选择的文件已经存在，程序会将数据存入新增页签!\r\n是否继续？", false);
+    Op(fbotExport);
+    session.User().ExpectSaveFile(file.string());
+    session.User().ExpectAsk("您所选择的文件已经存在，程序会将数据存入新增页签!\r\n是否继续？", true);
+    Op(fbotExport);
+    session.User().Verify();
+    EXPECT_NO_THROW(ReadWorkbookSheet(file.string(), 1));
+    std::filesystem::remove(file);
 }
 
 // ---- organisation units ---------------------------------------------------------------------

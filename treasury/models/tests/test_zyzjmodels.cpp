@@ -349,4 +349,73 @@ TEST_F(OwnFundsTest, AUnitAppliesForItsOwnProjectsOnly) {
     EXPECT_TRUE(m.Save());
 }
 
+// ---- transfer allocation and the application's request -------------------------------------------
+
+TEST_F(OwnFundsTest, TransferAllocationNeedsTheAvailableAmount) {
+    double allocatable = 50;
+    service->Answer<TZBZJBKJob>(jm_ZBZJBK_GetBKZYZJND, [](TZBZJBKJob& j) { j.Data.ZYZJND = 2025; });
+    service->Answer<TZBZJBKJob>(jm_ZBZJBK_GetBKKBFJE, [&](TZBZJBKJob& j) { j.Data.KBFJE = allocatable; });
+    service->Answer<TZBZJBKJob>(jm_ZBZJBK_ZBBK, [](TZBZJBKJob& j) { j.Data.IsSucceed = true; });
+    Exec("insert into ZYZJ_ZBZJBK_Main (RwID, ZTYear, ZJXMID, ZJXMMC, BKBZ) values (1, 2025, 8, '转拨项目', 'N')");
+    Exec("insert into ZYZJ_ZBZJBK_Sub (RwID, MasterID, BKJE) values (1, 1, 30)");
+    Exec("insert into ZYZJ_ZBZJBK_Sub (RwID, MasterID, BKJE) values (2, 1, 30)");
+    auto& m = Open<TZBBKModel>();
+    ASSERT_TRUE(m.Load(1));
+    EXPECT_EQ(m.HeadCurr("KBFJE"), Currency::FromInt(50));
+    m.UpdateActions();
+    ASSERT_NE(m.FindAction(kZYZJActionID), nullptr);
+    EXPECT_EQ(m.FindAction(kZYZJActionID)->Caption, "拨款");
+    session.User().ExpectHint("拨款金额超过可拨付金额,不能拨款!");
+    m.ExecuteAction(kZYZJActionID);
+    allocatable = 60;
+    session.User().ExpectAsk("将要进行拨款,是否继续?", true).ExpectHint("拨款成功!");
+    m.ExecuteAction(kZYZJActionID);
+    session.User().Verify();
+    const auto& sent = service->LastSent<TZBZJBKJob>(jm_ZBZJBK_ZBBK);
+    EXPECT_DOUBLE_EQ(sent.Data.BKJE, 60);
+    EXPECT_EQ(sent.Data.BillRwID, 1);
+    EXPECT_EQ(m.HeadText("BKBZ"), "Y");
+    session.User().ExpectHint("拨款表已拨款,不能删除!");
+    EXPECT_FALSE(m.Deleted());
+    session.User().Verify();
+}
+
+TEST_F(OwnFundsTest, AnApplicationIsRequestedOnceNothingRequestedWaits) {
+    bool waiting = true;
+    service->Answer<THYTKZJSQJob>(jm_HYTKZJSQ_IsWBF, [&](THYTKZJSQJob& j) { j.Data.IsWBF = waiting; });
+    service->Answer<THYTKZJSQJob>(jm_HYTKZJSQ_SQQK, [](THYTKZJSQJob& j) { j.Data.IsSucceed = true; });
+    Exec("insert into ZYZJ_HYTKZJSQ (RwID, ZTYear, ZJXMID, ZJXMMC, OrgID, SQJE, QKBZ, BillState, ZTMC) values "
+         "(1, 2025, 7, '行业调控项目', 1, 25, 'N', 0, '未请款')");
+    auto& m = Open<THYTKZJSQModel>();
+    ASSERT_TRUE(m.Load(1));
+    m.UpdateActions();
+    session.User().ExpectHint("项目\"行业调控项目\"存在有已请款未拨款的行业调控资金申请表,不能请款!");
+    m.ExecuteAction(kZYZJActionID);
+    waiting = false;
+    session.User().ExpectAsk("将要进行请款,是否继续?", true).ExpectHint("请款成功!");
+    m.ExecuteAction(kZYZJActionID);
+    session.User().Verify();
+    EXPECT_DOUBLE_EQ(service->LastSent<THYTKZJSQJob>(jm_HYTKZJSQ_SQQK).Data.SQJE, 25);
+    EXPECT_EQ(m.HeadText("ZTMC"), "已请款");
+    m.UpdateActions();
+    EXPECT_FALSE(m.FindAction(kZYZJActionID)->Enabled);
+}
+
+TEST_F(OwnFundsTest, AnOpeningRegulationIncomeHasNoAmountBeforeAdjustment) {
+    service->Answer<THYTKZJSRJob>(jm_HYTKZJSR_GetZYZJND, [](THYTKZJSRJob& j) { j.Data.ZYZJND = 2025; });
+    service->Answer<THYTKZJSRJob>(jm_HYTKZJSR_IsQC, [](THYTKZJSRJob& j) { j.Data.IsQC = j.Data.SRLXID == 1; });
+    service->Answer<THYTKZJSRJob>(jm_HYTKZJSR_GetTZQJE, [](THYTKZJSRJob& j) { j.Data.TZQJE = 80; });
+    Exec("insert into JC_ZYZJSRLX (RwID, StdCode, StdName) values (1, '01', '期初')");
+    Exec("insert into JC_ZYZJSRLX (RwID, StdCode, StdName) values (2, '02', '追加')");
+    auto& m = Open<THYTKZJSRModel>();
+    ASSERT_TRUE(m.Add());
+    EXPECT_EQ(m.HeadInt("ZTYear"), 2025);
+    Lookup(m.GetMasterCtrlColumnSets(), "SRLXMC", 1);
+    EXPECT_EQ(m.HeadText("QCBZ") + m.HeadText("TZQJE"), "Y0");
+    Lookup(m.GetMasterCtrlColumnSets(), "SRLXMC", 2);
+    EXPECT_EQ(m.HeadText("QCBZ") + m.HeadText("TZQJE"), "N80");
+    EXPECT_EQ(m.HeadInt("SRLXID"), 2);
+    EXPECT_EQ(service->LastSent<THYTKZJSRJob>(jm_HYTKZJSR_GetTZQJE).Data.BillRwID, -1);
+}
+
 }  // namespace
