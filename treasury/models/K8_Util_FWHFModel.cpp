@@ -83,6 +83,15 @@ std::string TFWHF_BaseModel::GetBillName() {
     return billName_;
 }
 
+std::string TFWHF_BaseModel::GetCaption() const {
+    auto* frame = dynamic_cast<TControl*>(GetOwnerFrame());
+    return frame ? frame->Caption() : std::string();
+}
+
+void TFWHF_BaseModel::SetCaption(const std::string& caption) {
+    if (auto* frame = dynamic_cast<TControl*>(GetOwnerFrame())) frame->SetCaption(caption);
+}
+
 bool TFWHF_BaseModel::ValidateBeforeOpen() {
     TK8CacheItem* head = GetMasterCacheItem();
     if (!head) return true;

@@ -49,6 +49,9 @@ public:
                                 int32_t& rowID, const platform::Variant& key);
     // The bill style's name, read once.
     std::string GetBillName();
+    // The text of the frame the model is hosted by ("" without one).
+    std::string GetCaption() const;
+    void SetCaption(const std::string& caption);
 
 protected:
     void FilterOpenFWHF(platform::TQELFilterEvent& e, treasury_jobs::TOpenFWHFFilter& filter);

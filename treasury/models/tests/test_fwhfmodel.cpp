@@ -26,6 +26,8 @@ using namespace treasury_models;
 namespace {
 
 class THost : public TQELFilterParticipant {};
+// A hosting control with a caption, as a frame is.
+class TCaptionHost : public TPanel, public TQELFilterParticipant {};
 
 class ScopeDivisionTest : public ::testing::Test {
 protected:
@@ -133,6 +135,20 @@ TEST_F(ScopeDivisionTest, TheStartingUnitIsBuiltUnlessForced) {
         EXPECT_EQ(M().GetState(), c.Opens ? bmsBrowsing : bmsIdle);
         EXPECT_EQ(Stored("select count(*) from JZZF_FWHFZY"), c.Opens ? "1" : "0");
     }
+}
+
+TEST_F(ScopeDivisionTest, TheCaptionIsTheHostingFramesText) {
+    EXPECT_EQ(M().GetCaption(), "");
+    M().SetCaption("范围划分");  // without a frame: nothing to set
+    TCaptionHost frame;
+    frame.RegisterObjFilter(nullptr);
+    auto hosted = CreateBillModel(TFWHF_LRModel::K8ClassID, &frame);
+    auto& m = static_cast<TFWHF_LRModel&>(*hosted);
+    m.SetCaption("范围划分录入");
+    EXPECT_EQ(frame.Caption(), "范围划分录入");
+    EXPECT_EQ(m.GetCaption(), "范围划分录入");
+    hosted.reset();
+    frame.UnregisterObjFilter();
 }
 
 TEST_F(ScopeDivisionTest, AnUnknownUnitOpensNothing) {
