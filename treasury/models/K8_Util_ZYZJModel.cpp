@@ -483,12 +483,16 @@ Currency TZBBKModel::ReadAvailable() {
 
 void TZBBKModel::DoLoaded() {
     TZYZJBaseModel::DoLoaded();
-    SetHead("KBFJE", Variant(ReadAvailable()));
+    available_ = ReadAvailable();
+    SetHead("KBFJE", Variant(available_));
     total_ = LineTotal("BKJE");
     CleanOriginalData();
 }
 
-void TZBBKModel::DoSaved() { TZYZJBaseModel::DoSaved(); }
+void TZBBKModel::DoSaved() {
+    TZYZJBaseModel::DoSaved();
+    available_ = ReadAvailable();
+}
 
 bool TZBBKModel::CanSave() {
     if (GetState() == bmsNew) {
@@ -512,7 +516,8 @@ bool TZBBKModel::CanSave() {
 }
 
 void TZBBKModel::RunAction() {
-    const Currency available = ReadAvailable();
+    available_ = ReadAvailable();
+    const Currency available = available_;
     total_ = LineTotal("BKJE");
     if (HeadText("BKBZ") == "Y") {
         MsgLog().LogMsg(1, "拨款表已拨款,不能重复拨款!");

@@ -201,6 +201,7 @@ protected:
 
 private:
     platform::Currency ReadAvailable();
+    platform::Currency available_;
     platform::Currency total_;
 };
 
