@@ -194,6 +194,24 @@ TEST_F(OwnFundsTest, WithoutACurrentYearEveryBillIsClosed) {
     session.User().Verify();
 }
 
+TEST_F(OwnFundsTest, ATransferIncomePicksOnlyTransferProjectsOfTheYear) {
+    service->Answer<TZBZJSRJob>(jm_ZBZJSR_IsQC, [](TZBZJSRJob& j) { j.Data.IsQC = false; });
+    service->Answer<TZBZJSRJob>(jm_ZBZJSR_GetTZQJE, [](TZBZJSRJob& j) { j.Data.TZQJE = 30; });
+    auto& m = Open<TZBSRModel>();
+    ASSERT_TRUE(m.Add());
+    EXPECT_EQ(m.HeadText("XTSCBZ"), "N");
+    EXPECT_EQ(Lookup(m.GetMasterCtrlColumnSets(), "ZJXMMC", 8), std::vector<int32_t>{8});
+    EXPECT_EQ(m.HeadText("ZJLXMC"), "专项");
+    EXPECT_EQ(m.HeadText("QCBZ") + m.HeadText("TZQJE"), "N30");
+    EXPECT_EQ(service->LastSent<TZBZJSRJob>(jm_ZBZJSR_GetTZQJE).Data.BillRwID, -1);
+    m.SetHead("SRJE", Variant(20.0));
+    ASSERT_TRUE(m.Save());
+    EXPECT_EQ(service->LastSent<TZBZJSRJob>(jm_ZBZJSR_BeforeOperate).Data.OpKind, 0);
+    // A saved income's project cannot change.
+    ASSERT_TRUE(m.Edit());
+    EXPECT_TRUE(m.GetMasterCtrlColumnSets().FindColumnSet("ZJXMMC")->ReadOnly());
+}
+
 // ---- indicator entry ---------------------------------------------------------------------------------
 
 class IndicatorTest : public OwnFundsTest {
@@ -289,8 +307,12 @@ TEST_F(IndicatorTest, TheLastLineCannotBeDeleted) {
 
 TEST_F(OwnFundsTest, AllocationLinesOverTheirAvailableAmountNameTheLine) {
     service->Answer<THYTKZJBFJob>(jm_HYTKZJBF_IsTKWBK, [](THYTKZJBFJob& j) { j.Data.IsTKWBK = false; });
-    Exec("insert into ZYZJ_HYTKZJSQ (RwID, ZTYear, ZJXMID, OrgID, BillState) values (1, 2025, 7, 2, 1)");
-    Exec("insert into ZYZJ_HYTKZJSQ (RwID, ZTYear, ZJXMID, OrgID, BillState) values (2, 2025, 7, 3, 1)");
+    Exec("insert into ZYZJ_HYTKZJSQ (RwID, ZTYear, ZJXMID, OrgID, BillState, YHID) values (1, 2025, 7, 2, 1, 4)");
+    Exec("insert into ZYZJ_HYTKZJSQ (RwID, ZTYear, ZJXMID, OrgID, BillState, YHID) values (2, 2025, 7, 3, 1, 4)");
+    Exec("insert into JC_ZYZJYHZH (RwID, StdCode, StdName, KHYH, KHZH, OrgID) values (4, '01', '二分局收款户', "
+         "'建设银行', '6222', 1)");
+    Exec("insert into ZYZJ_HYTKZJYE (RwID, ND, OrgID, XMID, XMZJE, YQKWBFJE, YBFJE, KSQJE, KBFJE) values "
+         "(1, 2025, 3, 7, 100, 12, 20, 0, 80)");
     auto& m = Open<THYTKZJBFModel>();
     ASSERT_TRUE(m.Add());
     EXPECT_EQ(Lookup(m.GetMasterCtrlColumnSets(), "ZJXMMC", 7), std::vector<int32_t>{7});
@@ -301,6 +323,13 @@ TEST_F(OwnFundsTest, AllocationLinesOverTheirAvailableAmountNameTheLine) {
     lines.LocateIndex(1);
     EXPECT_EQ(Lookup(lines, "OrgName", 2), std::vector<int32_t>{2});
     EXPECT_EQ(m.Line(0).FieldByName("OrgCode").AsString(), "140001002");
+    // The picked unit's requested application fills the payee, account and amounts.
+    EXPECT_EQ(m.Line(0).FieldByName("SKRQC").AsString(), "二分局收款户");
+    EXPECT_EQ(m.Line(0).FieldByName("YHMC").AsString(), "建设银行");
+    EXPECT_EQ(m.Line(0).FieldByName("YHZH").AsString(), "6222");
+    EXPECT_EQ(m.Line(0).FieldByName("YHID").AsInteger(), 4);
+    EXPECT_EQ(m.Line(0).FieldByName("SQJE").AsString(), "12");
+    EXPECT_EQ(m.Line(0).FieldByName("KBFJE").AsString(), "80");
     Set(m.Line(0), "KBFJE", Variant(10.0));
     Set(m.Line(0), "BFJE", Variant(10.01));
     Set(m.Line(1), "KBFJE", Variant(10.0));
