@@ -11,6 +11,7 @@
 #include <sstream>
 #include <iterator>
 #include <streambuf>
+#include <utility>
 #include <unistd.h>
 
 #include "platform/analysis/fixqalys.h"

@@ -210,7 +210,12 @@ std::string CreateTableSql(const TQELTableDef& table) {
         sql += first ? "\n  " : ",\n  ";
         first = false;
         sql += SqlName(c.Name);
-        const std::string_view def = c.DefaultValue ? c.DefaultValue : "";
+        std::string_view def = c.DefaultValue ? c.DefaultValue : "";
+        // The server reads an empty text as null: an empty default of a
+        // date or number column is no value (a text column keeps its '').
+        const bool textual = c.DataType == dtFixedString || c.DataType == dtGuidText || c.DataType == dtString ||
+                             c.DataType == dtWideMemo || c.DataType == dtMemo || c.DataType == dtBytes;
+        if (def == "''" && !textual) def = {};
         if (c.ColumnID == 1 && (c.DataType == dtInteger || c.DataType == dtSmallInt || c.DataType == dtLargeInt)) {
             sql += " INTEGER PRIMARY KEY";
         } else {

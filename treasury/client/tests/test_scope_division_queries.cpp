@@ -1,0 +1,204 @@
+// The scope-division report conditions: their statements as golden texts
+// per case, the detail queries also run on the embedded engine against a
+// small fixture (the ranked reports use the server's roll-up, which the
+// embedded engine does not run), and their records streamed and copied.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "K8_Util_JZZFFilterFWHF.h"
+#include "platform/analysis/fixfilter.h"
+#include "platform/data/uicontext.h"
+#include "platform/testing/fixture.h"
+
+using namespace platform;
+using namespace treasury_client;
+
+namespace {
+
+// Compares with the golden statement (K8_UPDATE_GOLDEN=1 writes it anew).
+void ExpectGolden(const std::string& name, const std::string& sql) {
+    const auto file = std::filesystem::path(K8_TESTS_DIR) / "data" / (name + ".sql");
+    if (std::getenv("K8_UPDATE_GOLDEN")) std::ofstream(file, std::ios::binary) << sql << "\n";
+    std::ifstream in(file, std::ios::binary);
+    ASSERT_TRUE(in) << file;
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(sql + "\n", text.str()) << name;
+}
+
+class ScopeDivisionQueries : public ::testing::Test {
+protected:
+    ScopeDivisionQueries() {
+        Exec("insert or replace into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL, OrgGuid) values "
+             "(1, '001', '主管局', '|1|', 1, 'G1')");
+        Exec("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL, OrgGuid) values "
+             "(2, '001001', '主管局本级', '|1|2|', -2, 'G2')");
+        Exec("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL, OrgGuid) values "
+             "(3, '001002', '分局', '|1|3|', -2, 'G3')");
+        Exec("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL, OrgGuid) values "
+             "(4, '002', '外局', '|4|', -2, 'G4')");
+        Exec("insert into jc_xtpz (RwID, StdCode, StdName, PZCS) values (1, 'YBYSORGLEVEL', '一般预算', '2')");
+        Exec("insert into jc_xtpz (RwID, StdCode, StdName, PZCS) values (2, 'JJORGLEVEL', '基金', '1')");
+        Exec("insert into jc_zjxz (RwID, StdCode, StdName) values (1, '11', '一般预算')");
+        Exec("insert into jc_zjxz (RwID, StdCode, StdName) values (2, '12', '基金预算')");
+        Exec("insert into jc_fwhfsbzt (RwID, StdCode, StdName) values (5, '11', '已上报')");
+        Exec("insert into jc_fwhfsbzt (RwID, StdCode, StdName) values (6, '01', '未上报')");
+        Exec("insert into jc_yskm (RwID, StdCode, StdName) values (9, '2010101', '行政运行')");
+        Exec("insert into jc_zfxm (RwID, StdCode, StdName, XMBH, ND) values (1, 'XM1', '办公楼维修', 'B1', 2025)");
+        Exec("insert into jc_yspc (RwID, StdCode, StdName) values (3, '01', '一上')");
+        // Unit 3: adjustment 0 with both parts, 1 with nothing, 2 with only an
+        // authorized part; unit 4 outside the report unit; one unreported division.
+        Head(1, 3, 0, 5);
+        Head(2, 3, 1, 5);
+        Head(3, 3, 2, 5);
+        Head(4, 4, 0, 5);
+        Head(5, 2, 0, 6);
+        Row(1, 3, 0, "'B1'", 1, 2);
+        Row(2, 3, 1, "null", 0, 0);
+        Row(3, 3, 2, "null", 0, 0.5);
+        Row(4, 4, 0, "null", 7, 7);
+        Row(5, 2, 0, "null", 9, 9);
+        session.Login(EncodeDate(2025, 3, 1), 1);
+    }
+    void Exec(const std::string& sql) { session.Database()->Execute(sql); }
+    void Head(int id, int unit, int adjustment, int state) {
+        Exec("insert into JZZF_FWHFZY (RwID, DWID, ND, FWHFPCID, FWHFTZCount, ZJXZID, SBZTID) values (" +
+             std::to_string(id) + ", " + std::to_string(unit) + ", 2025, 3, " + std::to_string(adjustment) + ", 1, " +
+             std::to_string(state) + ")");
+    }
+    void Row(int id, int unit, int adjustment, const char* project, double direct, double authorized) {
+        Exec("insert into JZZF_FWHFMX (RwID, DWID, ND, KMID, XMBH, ZCLX_DM, FWHFPCID, FWHFTZCount, ZJXZID, ZJZCJE, "
+             "SQZCJE) values (" + std::to_string(id) + ", " + std::to_string(unit) + ", 2025, 9, " + project +
+             ", '11', 3, " + std::to_string(adjustment) + ", 1, " + std::to_string(direct) + ", " +
+             std::to_string(authorized) + ")");
+    }
+    // The rows as "unit|project|direct|authorized|batch" lines.
+    std::string Run(const std::string& sql) {
+        auto rs = session.Context().OpenRecordSet(sql);
+        std::string out;
+        for (rs->First(); !rs->Eof(); rs->Next())
+            out += rs->FieldByName("orgcode").AsString() + "|" + rs->FieldByName("xmcode").AsString() + "|" +
+                   rs->FieldByName("jbzjzcje").AsString() + "|" + rs->FieldByName("jbsqzcje").AsString() + "|" +
+                   rs->FieldByName("pcname").AsString() + "\n";
+        return out;
+    }
+    template <class A>
+    std::unique_ptr<A> Atom(int32_t orgID) {
+        auto atom = std::make_unique<A>();
+        atom->SetUIContext(&session.Context());
+        atom->SetOrgID(orgID);
+        return atom;
+    }
+
+    platform::testing::TTestSession session;
+};
+
+TEST_F(ScopeDivisionQueries, ProposalTablePerCase) {
+    auto both = Atom<TFWHFJYBQueryAtom>(1);
+    EXPECT_EQ(both->Caption(), "范围划分建议表");
+    both->Data.ND = 2025;
+    both->Data.FWHFPCID = 3;
+    both->Data.FWHFTZCount = 2;
+    const std::string bothSql = both->BuildSQL();
+    ExpectGolden("fwhf_proposal_both_natures", bothSql);
+    // Each fund nature with its own starting level; adjustments up to the number.
+    EXPECT_NE(bothSql.find("((org.\"LEVEL\" = 2 or (org.\"LEVEL\" < 0 and abs(org.\"LEVEL\") <= 2)) and lj.zjxzid = "
+                           "(select min(rwid) from jc_zjxz where stdcode = '11')) or ((org.\"LEVEL\" = 1 or"),
+              std::string::npos);
+    EXPECT_NE(bothSql.find("lj.fwhftzcount <= 2"), std::string::npos);
+    EXPECT_NE(bothSql.find("org.stdcode like '001%'"), std::string::npos);
+    auto one = Atom<TFWHFJYBQueryAtom>(1);
+    one->Assign(*both);
+    one->Data.ZJXZID = 2;
+    one->Data.ZJXZDM = "12";
+    const std::string oneSql = one->BuildSQL();
+    ExpectGolden("fwhf_proposal_one_nature", oneSql);
+    EXPECT_NE(oneSql.find("((org.\"LEVEL\" = 1 or (org.\"LEVEL\" < 0 and abs(org.\"LEVEL\") <= 1)) and lj.zjxzid = 2)"),
+              std::string::npos);
+    EXPECT_EQ(oneSql.find("stdcode = '11'"), std::string::npos);
+    auto unknown = Atom<TFWHFJYBQueryAtom>(99);
+    unknown->Data = both->Data;
+    const std::string unknownSql = unknown->BuildSQL();
+    ExpectGolden("fwhf_proposal_unknown_unit", unknownSql);
+    EXPECT_NE(unknownSql.find("org.stdcode like '*%'"), std::string::npos);
+}
+
+TEST_F(ScopeDivisionQueries, IndicatorTablePerCase) {
+    auto both = Atom<TFWHFZBQryAtom>(1);
+    EXPECT_EQ(both->Caption(), "指标查询表");
+    both->Data.ND = 2025;
+    ExpectGolden("fwhf_indicator_both_natures", both->BuildSQL());
+    both->Data.ZJXZID = 1;
+    both->Data.ZJXZDM = "11";
+    ExpectGolden("fwhf_indicator_one_nature", both->BuildSQL());
+}
+
+TEST_F(ScopeDivisionQueries, DetailQueryShowsOnlyTheAdjustmentAsked) {
+    auto detail = Atom<TFWHFMXQryAtom>(1);
+    EXPECT_EQ(detail->Caption(), "范围划分明细查询");
+    detail->Data.ND = 2025;
+    detail->Data.FWHFPCID = 3;
+    detail->Data.FWHFTZCount = 2;
+    ExpectGolden("fwhf_detail_adjustment", detail->BuildSQL());
+    // Adjustment 2: one authorized row without project, in 元.
+    EXPECT_EQ(Run(detail->BuildSQL()), "001002||0|5000|一上\n");
+    detail->Data.FWHFTZCount = 0;
+    // Adjustment 0: the direct row with its project and the authorized row;
+    // unit 4 is outside, unit 2's division is not reported.
+    EXPECT_EQ(Run(detail->BuildSQL()), "001002||0|20000|一上\n001002|XM1|10000|0|一上\n");
+    detail->Data.KMIDList = {9, 10};
+    detail->Data.ZJXZID = 1;
+    const std::string listed = detail->BuildSQL();
+    ExpectGolden("fwhf_detail_subjects_nature", listed);
+    EXPECT_NE(listed.find(" and lj.kmid in ( 9,10) and lj.zjxzid = 1"), std::string::npos);
+    EXPECT_EQ(Run(listed), "001002||0|20000|一上\n001002|XM1|10000|0|一上\n");
+}
+
+TEST_F(ScopeDivisionQueries, IndicatorDetailWithAndWithoutProject) {
+    auto detail = Atom<TFWHFZBMXQryAtom>(1);
+    EXPECT_EQ(detail->Caption(), "指标明细查询表");
+    detail->Data.ND = 2025;
+    detail->Data.OrgCode = "001002";
+    detail->Data.ZJXZDM = "11";
+    detail->Data.KMBM = "2010101";
+    detail->Data.PCMC = "一上";
+    ExpectGolden("fwhf_indicator_detail_no_project", detail->BuildSQL());
+    // No project asked: the direct rows without project (none here) and every
+    // authorized row, adjusted rows named by their adjustment.
+    EXPECT_EQ(Run(detail->BuildSQL()), "001002||0|20000|一上\n001002||0|5000|第2次调整\n");
+    detail->Data.XMBM = "XM1";
+    ExpectGolden("fwhf_indicator_detail_project", detail->BuildSQL());
+    EXPECT_EQ(Run(detail->BuildSQL()), "001002|XM1|10000|0|一上\n");
+    detail->Data.XMBM = "x' or '1'='1";
+    EXPECT_EQ(Run(detail->BuildSQL()), "");
+    TFWHFZBMXQryAtom copy;
+    copy.Assign(*detail);
+    EXPECT_EQ(copy.Data.KMBM, "2010101");
+    EXPECT_EQ(copy.Caption(), "指标明细查询表");
+}
+
+TEST_F(ScopeDivisionQueries, SavedConditionsKeepTheirRecord) {
+    auto detail = Atom<TFWHFMXQryAtom>(1);
+    detail->Data.ND = 2025;
+    detail->Data.PCMC = "一上";
+    detail->Data.KMIDList = {9, 10};
+    auto loaded = LoadFixFilterFromText(SaveFixFilterToText(*detail));
+    auto* back = dynamic_cast<TFWHFMXQryAtom*>(loaded.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Data.PCMC, "一上");
+    EXPECT_EQ(back->Data.KMIDList, (std::vector<int32_t>{9, 10}));
+    TFWHFMXQryAtom copy;
+    copy.Assign(*detail);
+    EXPECT_EQ(copy.Data.KMIDList, (std::vector<int32_t>{9, 10}));
+    for (ClassID id : {TFWHFJYBQueryAtom::K8ClassID, TFWHFMXQryAtom::K8ClassID, TFWHFZBQryAtom::K8ClassID})
+        EXPECT_NE(CreateFixFilter(id, 0), nullptr) << id;
+}
+
+}  // namespace
