@@ -4,6 +4,7 @@
 
 #include "K8_ASSET_ModelRules.h"
 #include "K8_TBLB_ASSET.h"
+#include "K8_Util_ASSERT_Interface.h"
 #include "K8_Util_ASSERT_Tabs.h"
 #include "K8_Util_ASSERT_UI.h"
 #include "platform/billdesign/billview.h"
@@ -412,7 +413,8 @@ std::string TK8DMASSERT::BuildArthCondition(const platform::TQELTableLabel* labe
 // ---- operations of the menu
 
 void TK8DMASSERT::LoginPzTemplate() {
-    platform::RaiseMsgToUI("凭证模板控制台尚未提供。");
+    if (!setupManager_) setupManager_ = std::make_unique<TBaseSetupManager>();
+    setupManager_->Login(0, CR_Thing_ASSERT_PzTemplate);
 }
 
 void TK8DMASSERT::MonthEnd() { platform::RaiseMsgToUI("月末结账尚未提供。"); }

@@ -26,6 +26,8 @@ class TQELTableLabel;
 
 namespace assets_client {
 
+class TBaseSetupManager;
+
 
 // Class identifiers of the frames the data module opens itself.
 inline constexpr platform::ClassID AssetBillMngFrameID = 0x12630014;     // bill list
@@ -107,6 +109,7 @@ private:
     // Messages handed to non-modal frames, which keep a pointer to them:
     // freed with the data module.
     std::vector<std::unique_ptr<platform::TQELBase>> keptMessages_;
+    std::unique_ptr<TBaseSetupManager> setupManager_;
 };
 
 }  // namespace assets_client
