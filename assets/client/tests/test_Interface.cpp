@@ -131,3 +131,25 @@ TEST_F(AssetVoucherTest, TableUnderRowRights) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AssetVoucherTest, CardTypesAreTheCardFormats) {
+    platform::TBillFormat house;
+    house.StdCode = "04";
+    house.BillName = "房屋卡片";
+    house.ModelClassID = 0x12640011;
+    house.ModelID = 176;
+    house.MasterTableID = assets_jobs::tbl_GD_AssetCard_H;
+    platform::SaveBillFormat(house);
+    std::vector<std::pair<std::string, std::unique_ptr<TEnumItem>>> types;
+    GetCardTypes(f.session.Context(), types);
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0].first, "通用设备卡片");
+    EXPECT_EQ(types[0].second->ID, f.cardFormat.RwID);
+    EXPECT_EQ(types[0].second->Code, std::to_string(f.cardFormat.RwID));
+    EXPECT_EQ(types[1].first, "房屋卡片");
+    EXPECT_EQ(types[1].second->Level, 0);
+}
+
+}  // namespace
