@@ -257,3 +257,55 @@ TEST_F(GRTVchrTest, DecreaseBillDeletesItsDetailRowsInOneGo) {
 }
 
 }  // namespace
+
+#include "K8_Frame_ASSERT_GRTVchr.h"
+#include "platform/screens/framemgr.h"
+
+namespace {
+
+TEST_F(GRTVchrTest, ScreenConfirmsTheTickedCard) {
+    Unconfirmed(3);
+    TK8AssetBillMngFilter msg(btBillMng);
+    auto* frame = dynamic_cast<TK8ASSERTGenerateVchr*>(platform::GetFrameMgr().ShowFrame(nullptr, nullptr, 0x12630014, &msg));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Caption(), "单据管理");
+    EXPECT_FALSE(frame->VchrAction.Visible());
+    EXPECT_FALSE(frame->DeleteAction.Visible());
+    frame->KindCombo.UserSelect("资产卡片单");
+    EXPECT_EQ(frame->ConfirmAction.Caption(), "入账");
+    EXPECT_EQ(frame->StateGroup.ValueText(), "未入账");
+    frame->QueryAction.Execute();
+    ASSERT_EQ(frame->Grid.RowCount(), 4);
+    EXPECT_EQ(frame->Grid.Cells(1, 0), "资产编号");
+
+    f.session.User().ExpectMessage("请选择卡片！");
+    frame->ConfirmAction.Execute();
+    frame->Grid.UserSelect("0,2");
+    EXPECT_EQ(frame->Grid.Cells(0, 2), "√");
+    f.session.User().ExpectAsk("该操作完成后数据将不能修改，您确定吗？", true);
+    frame->ConfirmAction.Execute();
+    f.session.User().Verify();
+    const auto sent = f.service.SentCalls<TK8ASSERTConfirmSPCData>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].BillIDs, std::vector<int32_t>{1002});
+    EXPECT_EQ(frame->Grid.RowCount(), 3);  // fetched again: the confirmed card left the list
+    platform::GetFrameMgr().CloseAll();
+}
+
+TEST_F(GRTVchrTest, ScreenPerManagementType) {
+    TK8AssetBillMngFilter del(btBillDel);
+    auto* frame = dynamic_cast<TK8ASSERTGenerateVchr*>(platform::GetFrameMgr().ShowFrame(nullptr, nullptr, 0x12630014, &del));
+    EXPECT_EQ(frame->Caption(), "批量删除");
+    EXPECT_TRUE(frame->DeleteAction.Visible());
+    EXPECT_FALSE(frame->ConfirmAction.Visible());
+    EXPECT_FALSE(frame->StateGroup.Visible());
+    TK8AssetBillMngFilter vchr(btGRTVchr);
+    frame = dynamic_cast<TK8ASSERTGenerateVchr*>(platform::GetFrameMgr().ShowFrame(nullptr, nullptr, 0x12630014, &vchr));
+    EXPECT_TRUE(frame->VchrAction.Visible());
+    EXPECT_FALSE(frame->ConfirmAllAction.Visible());
+    EXPECT_EQ(frame->StateGroup.ItemIndex(), 1);
+    EXPECT_TRUE(frame->VchrAction.Enabled());
+    platform::GetFrameMgr().CloseAll();
+}
+
+}  // namespace
