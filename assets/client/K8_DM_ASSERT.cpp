@@ -4,6 +4,7 @@
 
 #include "K8_ASSET_ModelRules.h"
 #include "K8_TBLB_ASSET.h"
+#include "K8_Util_ASSERT_GRTVchr.h"
 #include "K8_Util_ASSERT_Interface.h"
 #include "K8_Util_ASSERT_Tabs.h"
 #include "K8_Util_ASSERT_UI.h"
@@ -14,6 +15,7 @@
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/datapack/dpkengine.h"
 #include "platform/remote/request.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
@@ -193,9 +195,14 @@ std::vector<TQELUINvgtInfoRec> AssetMenuEntries(const TAssetMenuEditions& ed) {
 
 // ---- the data module
 
-TK8DMASSERT::TK8DMASSERT() = default;
+// The confirm packages of the bill list reach the module service through
+// the package hand-over (stage 8) while the module is loaded.
+TK8DMASSERT::TK8DMASSERT() { platform::InstallDpkStageService(8, SendConfirmPackage); }
 
-TK8DMASSERT::~TK8DMASSERT() { UnregisterObjFilter(); }
+TK8DMASSERT::~TK8DMASSERT() {
+    platform::InstallDpkStageService(8, {});
+    UnregisterObjFilter();
+}
 
 void TK8DMASSERT::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
     TK8DMTemplate::DefineObjFilter(d);
@@ -272,13 +279,17 @@ void TK8DMASSERT::NvgtExecute(platform::TQELUINvgtNotifyFilterAtom& atom) {
         return;
     }
     if (IsBillRight(right)) {
-        platform::TBillReferenceFilterAtom ref;
-        ref.Owner = this;
+        // A new bill of the entry's model, in the platform's bill window
+        // (which hands the reference to the bill designer and keeps it).
+        auto ref = std::make_unique<platform::TBillReferenceFilterAtom>();
+        ref->Owner = this;
+        ref->Data.RefKind = 255;
         if (atom.ClassID == 0)
-            ref.Data.ModelClassID = uint32_t(atom.Param);
+            ref->Data.ModelClassID = uint32_t(atom.Param);
         else if (atom.ClassID == 1)
-            ref.Data.BillType = atom.Param;
-        DoFilterObject(ref, 0);
+            ref->Data.BillType = atom.Param;
+        OpenFrame(platform::omNonModal, platform::TBillViewFrame::K8ClassID, ref.get(), 0);
+        keptMessages_.push_back(std::move(ref));
         return;
     }
     switch (right) {

@@ -40,6 +40,8 @@ public:
                                m->Data.Sender == this);
         if (auto* m = dynamic_cast<TAssetGenrCodeFilter*>(msg)) what = fmt::format("code {}", m->CodeKind);
         if (dynamic_cast<TASSERTFilter*>(msg)) what = "cards";
+        if (auto* m = dynamic_cast<platform::TBillReferenceFilterAtom*>(msg))
+            what = fmt::format("bill {:#x} type {} owner {}", m->Data.ModelClassID, m->Data.BillType, m->Owner == this);
         Effects.push_back(fmt::format("open {} {:#x} {} {:#x}", openMode, classID, what, param));
         if (OnFrame) OnFrame(msg);
         return FrameAnswer;
@@ -219,9 +221,9 @@ TEST_F(DataModuleTest, DispatchByRightIdentifier) {
     const Case cases[] = {
         {"资产类别", {"maintain 0x11400 mode 1"}},
         {"资产目录", {"maintain 0x11413 mode 1"}},
-        {"卡片建立", {"bill 0x12640011 type 0 mode 0 owner true"}},
-        {"处置收益", {"bill 0x12640031 type 0 mode 0 owner true"}},
-        {"资产盘亏", {"bill 0x1264001a type 0 mode 0 owner true"}},
+        {"卡片建立", {"open 4 0x11510031 bill 0x12640011 type 0 owner true 0x0"}},
+        {"处置收益", {"open 4 0x11510031 bill 0x12640031 type 0 owner true 0x0"}},
+        {"资产盘亏", {"open 4 0x11510031 bill 0x1264001a type 0 owner true 0x0"}},
         {"折旧预测", {"open 4 0x12630032 none 0x12640016"}},
         {"财务对账", {"open 1 0x12630028 none 0x12640016"}},
         {"固定资产导入", {"open 1 0x1192060d none 0x11406"}},
