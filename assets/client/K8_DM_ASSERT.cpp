@@ -211,7 +211,10 @@ void TK8DMASSERT::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
     d.Define(this, &TK8DMASSERT::FilterCRWarningFilterAtom);
     d.Define(this, &TK8DMASSERT::FilterASSERT);
     d.Define(this, &TK8DMASSERT::FilterBills);
+    d.Define(this, &TK8DMASSERT::FilterXlsDataImport);
     d.Define(this, &TK8DMASSERT::FilterAthr);
+    d.Define(this, &TK8DMASSERT::FilterMonthStkAB, 1);
+    d.Define(this, &TK8DMASSERT::FilterDoAuditProc);
     d.Define(this, &TK8DMASSERT::FilterDoCardImportProc);
 }
 
@@ -427,8 +430,6 @@ void TK8DMASSERT::LoginPzTemplate() {
     if (!setupManager_) setupManager_ = std::make_unique<TBaseSetupManager>();
     setupManager_->Login(0, CR_Thing_ASSERT_PzTemplate);
 }
-
-void TK8DMASSERT::MonthEnd() { platform::RaiseMsgToUI("月末结账尚未提供。"); }
 
 void TK8DMASSERT::ExportOrImportXMZJDatas(bool, bool) { platform::RaiseMsgToUI("数据传出与接收尚未提供。"); }
 

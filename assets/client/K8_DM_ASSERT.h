@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "K8_Util_ASSERT_Filter.h"
 #include "platform/screens/consoleatoms.h"
 #include "platform/screens/navatoms.h"
+#include "platform/data/basedataatoms.h"
+#include "platform/datapack/remoteinfo.h"
+#include "platform/ledgerops/console.h"
 
 namespace platform {
 class TQELTableLabel;
@@ -60,6 +64,17 @@ struct TAssetMenuEditions {
 // come from the stored tab definitions.
 std::vector<platform::TQELUINvgtInfoRec> AssetMenuEntries(const TAssetMenuEditions& editions);
 
+// The parts of an imported card's code per edition.
+struct TImportCodeParts {
+    int OrgLen = 6, YearLen = 4, SerialLen = 5;
+    bool CheckDigit = true;
+    static TImportCodeParts Current();
+};
+// The code of an imported card: organisation part, year part, serial + 1,
+// and the check digit. Raises a clear message when the joined code holds a
+// character that is not a digit while a check digit is due.
+std::string BuildImportCode(const std::string& orgCode, int buildYear, int lastSerial, const TImportCodeParts& parts);
+
 class TK8DMASSERT : public platform::TK8DMTemplate {
 public:
     K8_CLASS(TK8DMASSERT, 0x12630010);
@@ -77,6 +92,21 @@ public:
     void FilterBills(platform::TQELFilterEvent& e, assets_jobs::TBillsFilter& msg);
     void FilterAthr(platform::TQELFilterEvent& e, assets_jobs::TAthrConditionFilter& msg);
     void FilterDoCardImportProc(platform::TQELFilterEvent& e, assets_jobs::TK8SelImportModeFilter& msg);
+    void FilterMonthStkAB(platform::TQELFilterEvent& e, platform::TK8OtherSvcMonthStkABAtom& atom);
+    void FilterDoAuditProc(platform::TQELFilterEvent& e, assets_jobs::TAuditProcFilter& msg);
+    void FilterXlsDataImport(platform::TQELFilterEvent& e, platform::TFilterDataImport& atom);
+
+    // The unconfirmed bills of earlier periods, as the readiness check reads them.
+    static std::string UnconfirmedBillsSql(int year, int period);
+    // The approval node's option (enabled flag and remote servers).
+    struct TNodeItem {
+        int32_t Node = 0;
+        bool Enabled = false;
+        platform::TK8DataPackageRemoteInfos Servers;
+    };
+    void LoadNodeItem(TNodeItem& node);
+    // The exchange-centre cycle task package, stored once.
+    void InsertDECTask();
 
     // The navigation dispatch: acts on the entry's right identifier, then
     // by the frame class identifier. Entries of other data modules are
@@ -110,6 +140,8 @@ private:
     // freed with the data module.
     std::vector<std::unique_ptr<platform::TQELBase>> keptMessages_;
     std::unique_ptr<TBaseSetupManager> setupManager_;
+    std::map<int, int> serialCache_;  // build year -> last serial, while an import runs
+    bool importing_ = false;
 };
 
 }  // namespace assets_client
