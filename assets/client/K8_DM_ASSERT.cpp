@@ -214,8 +214,10 @@ void TK8DMASSERT::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
     d.Define(this, &TK8DMASSERT::FilterXlsDataImport);
     d.Define(this, &TK8DMASSERT::FilterAthr);
     d.Define(this, &TK8DMASSERT::FilterMonthStkAB, 1);
+    d.Define(this, &TK8DMASSERT::FilterDoAfterLogin);
     d.Define(this, &TK8DMASSERT::FilterDoAuditProc);
     d.Define(this, &TK8DMASSERT::FilterDoCardImportProc);
+    d.Define(this, &TK8DMASSERT::FilterDoOrgNotifyFlowChange);
 }
 
 int TK8DMASSERT::OpenFrame(int openMode, platform::ClassID classID, platform::TQELBase* msg, int param) {
@@ -430,10 +432,6 @@ void TK8DMASSERT::LoginPzTemplate() {
     if (!setupManager_) setupManager_ = std::make_unique<TBaseSetupManager>();
     setupManager_->Login(0, CR_Thing_ASSERT_PzTemplate);
 }
-
-void TK8DMASSERT::ExportOrImportXMZJDatas(bool, bool) { platform::RaiseMsgToUI("数据传出与接收尚未提供。"); }
-
-void TK8DMASSERT::TransportData() { platform::RaiseMsgToUI("数据上报与接收尚未提供。"); }
 
 void TK8DMASSERT::ShowCover() {}
 

@@ -94,6 +94,12 @@ public:
     void FilterDoCardImportProc(platform::TQELFilterEvent& e, assets_jobs::TK8SelImportModeFilter& msg);
     void FilterMonthStkAB(platform::TQELFilterEvent& e, platform::TK8OtherSvcMonthStkABAtom& atom);
     void FilterDoAuditProc(platform::TQELFilterEvent& e, assets_jobs::TAuditProcFilter& msg);
+    void FilterDoAfterLogin(platform::TQELFilterEvent& e, platform::TK8NotifyAfterLogin& atom);
+    // The over-standard assets of the login unit, when the procedure finds any.
+    void ShowSuperScaleWarnFrame();
+    // The console's home desk by the unit's flow (0: the unit's own).
+    void ChangeDeskFlow(int kind);
+    void FilterDoOrgNotifyFlowChange(platform::TQELFilterEvent& e, assets_jobs::TK8OrgNotifyFlowChangeFilter& msg);
     void FilterXlsDataImport(platform::TQELFilterEvent& e, platform::TFilterDataImport& atom);
 
     // The unconfirmed bills of earlier periods, as the readiness check reads them.

@@ -292,3 +292,90 @@ void TK8DMASSERT::FilterXlsDataImport(platform::TQELFilterEvent& e, platform::TF
 }
 
 }  // namespace assets_client
+
+#include "K8_Util_TransportData.h"
+#include "platform/maintenance/bakrstr.h"
+#include "platform/screens/mainform.h"
+
+namespace assets_client {
+
+// ---- backup, report and receive
+
+void TK8DMASSERT::ExportOrImportXMZJDatas(bool doExport, bool baseOnly) {
+    platform::TK8UIContext& ctx = GetK8Context();
+    platform::TK8BakRstrFilter msg;
+    msg.Data.Direction = doExport ? platform::bdBackup : platform::bdRestore;
+    msg.Data.Switch = 1;
+    msg.Data.OrgRwID = ctx.GetOrgRwID();
+    for (const platform::TQELTableDef& def : platform::RegisteredTables()) {
+        const bool base = def.Table->Kind == platform::tkCode;
+        if (baseOnly == base) msg.AddTblbs(def.Table->TableID, baseOnly);
+    }
+    if (!baseOnly) msg.AddTblbs(DepartmentTableID);
+    DoFilterObject(msg, 0);
+}
+
+void TK8DMASSERT::TransportData() {
+    using namespace assets_jobs;
+    TTranDataArray report;
+    for (uint32_t t = 0x11406; t <= 0x1140d; ++t) report.push_back({int32_t(t), tdtBusiData, true, false, {}});
+    report.push_back({0, tdtReportData, false, false, {}});
+    for (uint32_t t : {0x10202u, 0x10203u}) report.push_back({int32_t(t), tdtBaseData, true, false, {}});
+    TTranDataArray receive;
+    receive.push_back({0x10227, tdtOrg, false, false, {}});
+    for (uint32_t t : {0x11413u, 0x11402u, 0x11403u, 0x11405u, 0x10211u, 0x100002u, 0x100001u, 0x100003u, 0x100008u})
+        receive.push_back({int32_t(t), tdtBaseData, false, false, {}});
+    for (uint32_t t : {0x10215u, 0x10216u, 0x400u, 0x10a00u}) receive.push_back({int32_t(t), tdtBusiPara, false, false, {}});
+    for (uint32_t t = 0x11406; t <= 0x1140d; ++t) receive.push_back({int32_t(t), tdtInfBusiData, true, false, {}});
+    for (uint32_t t : {0x10202u, 0x10203u}) receive.push_back({int32_t(t), tdtInfBusiData, true, false, {}});
+    receive.push_back({0, tdtReportPara, false, false, {}});
+    receive.push_back({0, tdtInfRptData, false, false, {}});
+    TK8TransportDataFilter msg(report, receive);
+    msg.ReportItems.ChosenTypes = {tdtReportData, tdtBusiData};
+    msg.ReceiveItems.ChosenTypes = {tdtInfRptData, tdtInfBusiData};
+    OpenFrame(platform::omModal, 0x1263006b, &msg, 0);
+}
+
+// ---- the over-standard warning
+
+void TK8DMASSERT::FilterDoAfterLogin(platform::TQELFilterEvent& e, platform::TK8NotifyAfterLogin&) {
+    if (e.Mode != 5 || !GetK8Context().GetAppFlag("AppVer_ZCGL_KLOW")) return;
+    assets_models::TK8AssetConfigCollection cfg;
+    if (assets_models::GetAssetCfg(cfg) && cfg.Data.OverStandardWarn) ShowSuperScaleWarnFrame();
+}
+
+void TK8DMASSERT::ShowSuperScaleWarnFrame() {
+    platform::TK8UIContext& ctx = GetK8Context();
+    if (ctx.GetOrgRwID() <= 0) return;
+    auto org = ctx.OpenRecordSet("select StdCode from Sys_OrgUnit where RwID = ?", {platform::Variant(ctx.GetOrgRwID())});
+    if (org->Eof()) return;
+    const std::string code = org->Fields(0).AsString();
+    if (platform::Trim(code).empty()) return;
+    // The unit's code reaches the procedure through the quoting helper.
+    auto rows = ctx.OpenRecordSet(" IF EXISTS (SELECT 1 FROM sysobjects WHERE ID = OBJECT_ID('Proc_AssetWarn')) exec "
+                                  "Proc_AssetWarn " + platform::QuotedStr(code) + " else select null");
+    if (!rows || rows->RecordCount() == 0) return;
+    if (rows->RecordCount() == 1 && rows->FieldCount() == 1 && rows->Fields(0).IsNull()) return;
+    assets_jobs::TAssetSuperScaleWarn msg;
+    msg.ShowWarn = true;
+    msg.WarnRows = rows;
+    OpenFrame(platform::omModal, 0x1263005f, &msg, 0);
+}
+
+void TK8DMASSERT::ChangeDeskFlow(int kind) {
+    if (kind == 0) {
+        const auto& org = GetK8Context().GetOrgItem();
+        auto flow = const_cast<platform::TK8CacheItem&>(org).FindField("ZiCGLBFID");
+        if (flow.Item()) kind = flow.AsInteger();
+    }
+    if (kind == 1) platform::ShowConsoleDesk("首页(行政)");
+    else if (kind == 2) platform::ShowConsoleDesk("首页(事业)");
+}
+
+}  // namespace assets_client
+
+namespace assets_client {
+void TK8DMASSERT::FilterDoOrgNotifyFlowChange(platform::TQELFilterEvent& e, assets_jobs::TK8OrgNotifyFlowChangeFilter& msg) {
+    if (e.Mode == 0) ChangeDeskFlow(msg.FlowID);
+}
+}  // namespace assets_client

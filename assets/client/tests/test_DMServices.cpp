@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "AssetFixture.h"
 #include "K8_ASSET_ModelRules.h"
 #include "K8_DM_ASSERT.h"
@@ -178,6 +180,102 @@ TEST_F(DMServicesTest, ExchangeTaskPackageStoredOnce) {
     EXPECT_EQ(saved, 1);
     const auto& job = packs.LastSent<platform::TCyclePackJob>(platform::jm_CyclePack_Save);
     EXPECT_EQ(job.ItemAs<platform::TK8DataPackage>(0).GetCaption(), "交换中心周期任务");
+}
+
+}  // namespace
+
+#include "K8_Util_TransportData.h"
+#include "platform/maintenance/bakrstr.h"
+#include "platform/screens/mainform.h"
+#include "platform/sql/storedproc.h"
+
+namespace {
+
+// The data module with its frames recorded.
+class TFramesDM : public TK8DMASSERT {
+public:
+    std::vector<std::string> Opened;
+    int OpenFrame(int mode, platform::ClassID id, platform::TQELBase* msg, int) override {
+        std::string what;
+        if (auto* w = dynamic_cast<TAssetSuperScaleWarn*>(msg)) what = std::to_string(w->WarnRows->RecordCount());
+        if (auto* t = dynamic_cast<TK8TransportDataFilter*>(msg))
+            what = std::to_string(t->ReportItems.Count()) + "/" + std::to_string(t->ReceiveItems.Count()) +
+                   (t->ReceiveItems.ChosenTypes.Has(tdtInfBusiData) ? " inf" : "");
+        Opened.push_back(fmt::format("{} {:#x} {}", mode, id, what));
+        return 1;
+    }
+};
+
+class DMWarnTest : public ::testing::Test {
+protected:
+    DMWarnTest() : f({{"AppVer_ZCGL_KLOW", "1"}}) {
+        dm.RegisterObjFilter();
+        auto& store = f.session.Context().GetAppOptInfoProvider();
+        auto item = store.GetOrCreateItem(4101, "GD_AssetConfig");
+        assets_models::TK8AssetConfigCollection cfg;
+        cfg.Data.OverStandardWarn = true;
+        item.SetObject(cfg);
+        store.SaveItem(item);
+    }
+    assets_jobs::testkit::TAssetFixture f;
+    TFramesDM dm;
+};
+
+TEST_F(DMWarnTest, WarningAfterLoginWhenTheProcedureFindsRows) {
+    platform::NotifyAfterLogin();  // no procedure registered: no warning
+    EXPECT_TRUE(dm.Opened.empty());
+    std::string asked;
+    const platform::TStoredProcedureRegistrar warn(
+        "Proc_AssetWarn", [&](platform::TSqlConnection& conn, const std::vector<platform::Variant>& args) {
+            asked = args.at(0).AsString();
+            return conn.OpenRecordSet("select BillCode, StdName from GD_AssetCard_H where OrgnValue > 100000");
+        });
+    platform::NotifyAfterLogin();
+    EXPECT_EQ(asked, "001");
+    EXPECT_EQ(dm.Opened, std::vector<std::string>{"1 0x1263005f 2"});
+}
+
+TEST_F(DMWarnTest, ReportReceiveBackupAndDesks) {
+    dm.TransportData();
+    EXPECT_EQ(dm.Opened, std::vector<std::string>{"1 0x1263006b 11/26 inf"});
+
+    struct TCatch : platform::TQELBase, platform::TQELFilterParticipant {
+        TCatch() { RegisterObjFilter(); }
+        ~TCatch() override { UnregisterObjFilter(); }
+        void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
+            TQELFilterParticipant::DefineObjFilter(d);
+            d.Define<platform::TK8BakRstrFilter>([this](platform::TQELFilterEvent&, platform::TK8BakRstrFilter& m) {
+                Direction = m.Data.Direction;
+                Tables = m.Tables();
+            });
+        }
+        int Direction = -1;
+        std::vector<platform::TK8BakRstrFilter::TTable> Tables;
+    } caught;
+    dm.ExportOrImportXMZJDatas(true, true);
+    EXPECT_EQ(caught.Direction, platform::bdBackup);
+    ASSERT_FALSE(caught.Tables.empty());
+    for (const auto& t : caught.Tables) EXPECT_TRUE(t.BaseOnly);
+    dm.ExportOrImportXMZJDatas(false, false);
+    EXPECT_EQ(caught.Direction, platform::bdRestore);
+    bool cards = false, dept = false;
+    for (const auto& t : caught.Tables) {
+        cards |= t.TableID == tbl_GD_AssetCard_H;
+        dept |= t.TableID == 0x10202;
+    }
+    EXPECT_TRUE(cards);
+    EXPECT_TRUE(dept);
+
+    platform::TFrmK8Main main;
+    platform::SetConsoleMainForm(&main);
+    TK8OrgNotifyFlowChangeFilter flow;
+    flow.FlowID = 2;
+    platform::DoFilterObject(flow, 0);
+    EXPECT_EQ(main.CurrentDesk(), "首页(事业)");
+    flow.FlowID = 1;
+    platform::DoFilterObject(flow, 0);
+    EXPECT_EQ(main.CurrentDesk(), "首页(行政)");
+    platform::SetConsoleMainForm(nullptr);
 }
 
 }  // namespace
