@@ -177,6 +177,7 @@ public:
     void ActOnModalForm(platform::TForm& form) override {
         if (!stopOnError_) return TConsoleUser::ActOnModalForm(form);
         out_ << form.Dump();
+        ModalText += form.Dump();
         while (form.IsOpen()) {
             out_ << "(" << form.Caption() << ")> " << std::flush;
             std::string line;
@@ -188,13 +189,20 @@ public:
             }
             if (!line.empty() && line.back() == '\r') line.pop_back();
             try {
-                platform::ExecuteFormCommand(form, line, out_);
+                std::ostringstream said;
+                platform::ExecuteFormCommand(form, line, said);
+                out_ << said.str();
+                ModalText += said.str();
             } catch (const EQELException& e) {
                 out_ << "错误：" << e.Message() << "\n";
                 throw platform::EUIScriptFailure(e.Message());
             }
         }
     }
+
+    // What the modal windows of the current command showed (navigate and
+    // open add it to their output, so expect can check it).
+    std::string ModalText;
 
 private:
     std::istream& in_;
@@ -691,7 +699,10 @@ void TK8Shell::CmdNavigate(const Args& a) {
     if (!chosen) throw EQELException("导航项 \"" + a[0] + "\" 不存在；menu 列出导航项。");
     const platform::TQELUINvgtRegFilterAtom::Entry entry = *chosen;
     bool handled = false;
+    auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
+    if (shellUser) shellUser->ModalText.clear();
     platform::RunUserStep([&] { handled = platform::NavigateTo(entry); });
+    if (shellUser) lastOutput_ += shellUser->ModalText;
     if (!handled) throw EQELException("没有数据模块处理导航项 \"" + entry.Info.Caption + "\"。");
     current_ = nullptr;
 }

@@ -52,13 +52,23 @@ void TK8Shell::DefineClientCommands() {
                out_ << lastOutput_;
                fixtures_.push_back(std::move(fixture));
            });
-    Define("requests", "requests [服务标识]", "显示夹具服务收到的最后一个请求。", [this](const Args& a) {
+    Define("requests", "requests [服务标识] [all]", "显示夹具服务收到的最后一个请求（all：收到的全部请求）。",
+           [this](const Args& a) {
+        const bool all = !a.empty() && platform::LowerCase(a.back()) == "all";
+        const size_t given = a.size() - (all ? 1 : 0);
         platform::TFixtureService* chosen = nullptr;
-        const uint32_t id = a.empty() ? 0 : ParseID(a[0], "服务标识");
+        const uint32_t id = given == 0 ? 0 : ParseID(a[0], "服务标识");
         for (auto& f : fixtures_)
             if (id == 0 ? !f->Requests().empty() : f->ServiceID() == id) chosen = f.get();
         if (!chosen || chosen->Requests().empty()) throw EQELException("夹具服务还没有收到请求。");
-        lastOutput_ = chosen->LastRequestText();
+        lastOutput_.clear();
+        if (all)
+            for (const auto& r : chosen->Requests())
+                lastOutput_ += (r.Kind == "job" ? "作业 " + r.Class + " 方法 " + std::to_string(r.Method)
+                                                : "调用 " + r.Class) +
+                               "\n" + r.Sent + (r.Failed ? "结果：失败：" + r.Message + "\n" : "结果：成功\n");
+        else
+            lastOutput_ = chosen->LastRequestText();
         out_ << lastOutput_;
     });
     Define("setting", "setting <名称>", "显示一项安装设置（k8shell --set 名称=值 设定）。", [this](const Args& a) {

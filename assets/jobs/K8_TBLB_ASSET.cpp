@@ -75,6 +75,7 @@ constexpr TQELColumnLabelData kCardColumns[] = {
     {"DPRCTAdjust", "折旧调整额", "0", "", 0, 0, 0, card_DPRCTAdjust, 0, 2, 0, dtFloat, 0x10, {}},
     {"InitFlag", "初始标志", "0", "", 0, 0, 0, card_InitFlag, 0, 0, 0, dtBoolean, 0x10, {}},
     {"IsNewCard", "新建卡片", "0", "", 0, 0, 0, card_IsNewCard, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"IsCreatePZ", "已生成凭证", "0", "", 0, 0, 0, card_IsCreatePZ, 0, 0, 0, dtBoolean, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kCardItemTable = {"GD_AssetCard_I", "卡片附属设备", tbl_GD_AssetCard_I, 0, 0,
@@ -120,6 +121,7 @@ constexpr TQELColumnLabelData kDecHeadColumns[] = {
     {"ZTYear", "年度", "0", "", 0, 0, 0, dec_ZTYear, 0, 0, 0, dtInteger, 0x13, {}},
     {"BillCode", "单据编号", "''", "", 0, 0, 0, dec_BillCode, 50, 0, 0, dtString, 0x12, {}},
     {"ConfirmFlag", "确认标志", "0", "", 0, 0, 0, dec_ConfirmFlag, 0, 0, 0, dtBoolean, 0x11, {}},
+    {"IsCreatePZ", "已生成凭证", "0", "", 0, 0, 0, dec_IsCreatePZ, 0, 0, 0, dtBoolean, 0x10, {}},
     {"Period", "会计期间", "0", "", 0, 0, 0, dec_Period, 0, 0, 0, dtInteger, 0x13, {}},
     {"G_id", "行GUID", "''", "", 0, 0, 0, dec_RowGuid, 50, 0, 0, dtGuidText, 0x11, {}},
     {"BillTag", "单据类型", "0", "", 0, 0, 0, dec_BillTag, 0, 0, 0, dtInteger, 0x11, {}},

@@ -80,6 +80,7 @@ enum TAssetCardColumn : int16_t {
     card_DPRCTAdjust = 88,   // depreciation adjustment; a change recalculates
     card_InitFlag = 97,      // set and reset once on every new card
     card_IsNewCard = 98,     // the card was made by the card model or an import
+    card_IsCreatePZ = 99,    // a voucher was generated from the card
 };
 
 // Column IDs of GD_AssetCard_I, the card's equipment rows.
@@ -120,6 +121,7 @@ enum TAssetDecColumn : int16_t {
     dec_RowGuid = -1,    // head: G_id
     dec_BillTag = 13,    // head
     dec_ShenPZTID = 20,  // head: approval state
+    dec_IsCreatePZ = 23, // head: a voucher was generated
 };
 
 // Column IDs of GD_BillAudit_H and GD_BillAudit_I. An approval step refers

@@ -1,0 +1,281 @@
+// The data module's business operations: month end, the month-end
+// readiness check, approval submission online and offline, the codes of
+// imported cards and the exchange-centre task package.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "AssetFixture.h"
+#include "K8_ASSET_ModelRules.h"
+#include "K8_DM_ASSERT.h"
+#include "K8_Job_ASSERT.h"
+#include "exchange/K8_Util_BillAuditProc.h"
+#include "platform/datapack/dpkengine.h"
+#include "platform/datapack/taskpackages.h"
+#include "platform/testing/testkit.h"
+
+using namespace assets_client;
+using namespace assets_jobs;
+
+namespace {
+
+class DMServicesTest : public ::testing::Test {
+protected:
+    explicit DMServicesTest(platform::TAppSettings settings = {}) : f(std::move(settings)) { dm.RegisterObjFilter(); }
+    void Config(bool monthEndCheck) {
+        auto& store = f.session.Context().GetAppOptInfoProvider();
+        auto item = store.GetOrCreateItem(4101, "GD_AssetConfig");
+        assets_models::TK8AssetConfigCollection cfg;
+        cfg.Data.MonthEndCheck = monthEndCheck;
+        item.SetObject(cfg);
+        store.SaveItem(item);
+    }
+    void Node(int32_t node, bool enabled) {
+        auto& store = f.session.Context().GetAppOptInfoProvider();
+        auto item = store.GetOrCreateItem(41031, "GD_RemoInfosConfig" + std::to_string(node));
+        item.IntValue = enabled ? 1 : 0;
+        store.SaveItem(item);
+    }
+    assets_jobs::testkit::TAssetFixture f;
+    TK8DMASSERT dm;
+};
+
+TEST_F(DMServicesTest, MonthEndChecksThenCloses) {
+    f.service.AnswerCall<TK8ASSETMonthEndSPCData>([](TK8ASSETMonthEndSPCData&) {});
+    f.session.User().ExpectAsk("您确定要结转当月数据吗？", true);
+    dm.MonthEnd();
+    f.session.User().Verify();
+    const auto sent = f.service.SentCalls<TK8ASSETMonthEndSPCData>();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].CheckOnly);
+    EXPECT_EQ(sent[0].Period, 3);
+    EXPECT_FALSE(sent[1].CheckOnly);
+    EXPECT_EQ(f.session.Context().GetCurrPeriod(), 4);
+}
+
+TEST_F(DMServicesTest, MonthEndAtTheLastPeriodSendsNoSecondCall) {
+    f.session.Context().SetNewPeriod(2026, 12);
+    f.service.AnswerCall<TK8ASSETMonthEndSPCData>([](TK8ASSETMonthEndSPCData&) {});
+    f.session.User().ExpectMessage("业务已经到最后会计期，请进行年结");
+    dm.MonthEnd();
+    f.session.User().Verify();
+    EXPECT_EQ(f.service.SentCalls<TK8ASSETMonthEndSPCData>().size(), 1u);
+
+    // A refused check shows the service's text and stops.
+    f.service.AnswerCall<TK8ASSETMonthEndSPCData>([](TK8ASSETMonthEndSPCData& r) {
+        r.Success = false;
+        r.Msg = "存在未计提折旧的卡片";
+    });
+    f.session.User().ExpectMessage("存在未计提折旧的卡片");
+    dm.MonthEnd();
+    EXPECT_EQ(f.service.SentCalls<TK8ASSETMonthEndSPCData>().size(), 2u);
+}
+
+TEST_F(DMServicesTest, ReadinessFromTheUnionOfBillTables) {
+    platform::TK8OtherSvcMonthStkABAtom atom;
+    EXPECT_FALSE(platform::DoFilterObject(atom, 4).Handled);  // no configuration: unanswered
+    Config(true);
+    f.session.Database()->Execute(
+        "update GD_AssetCard_H set ZTYear = 2026, Period = 2 where RwID = 3");
+    f.session.Database()->Execute(
+        "insert into GD_AssetCard_H (RwID, BillCode, ZTYear, Period, ConfirmFlag, BillTag, OrgID) values "
+        "(4, 'X4', 2026, 4, 0, ?1, 1), (5, 'X5', 2025, 1, 0, ?1, 1)",
+        {platform::Variant(f.cardFormat.RwID)});
+    const std::string sql = TK8DMASSERT::UnconfirmedBillsSql(2026, 3);
+    EXPECT_NE(sql.find(" UNION ALL "), std::string::npos);
+    auto r = platform::DoFilterObject(atom, 4);
+    EXPECT_TRUE(atom.Refused);
+    EXPECT_TRUE(r.Handled);
+    EXPECT_EQ(atom.Message, "\r\n[通用设备卡片]存在[1]条当期之前未确认的单据！");
+
+    f.session.Database()->Execute("update GD_AssetCard_H set ConfirmFlag = 1 where RwID = 3");
+    platform::TK8OtherSvcMonthStkABAtom ready;
+    EXPECT_TRUE(platform::DoFilterObject(ready, 4).Result);
+    EXPECT_FALSE(ready.Refused);
+}
+
+TEST_F(DMServicesTest, ApprovalNotInUse) {
+    TAuditProcFilter msg;
+    msg.AuditData.BillType = 176;
+    EXPECT_THROW(dm.DoFilterObject(msg, 1), platform::EQELException);
+}
+
+TEST_F(DMServicesTest, ApprovalOfflineToAFileOrTheStore) {
+    Node(176, true);
+    platform::InstallDpkStageService(6, [](platform::TQELDataPackage&, platform::TDpkStageContext&) { return true; });
+    TAuditProcFilter msg;
+    msg.AuditData.BillType = 176;
+    msg.AuditData.BillGUIDs = {platform::StringToGUID("{00000000-0000-0000-0000-000000000103}")};
+    const auto path = std::filesystem::temp_directory_path() / "s38_dm.AUD";
+    std::filesystem::remove(path);
+    f.session.User().ExpectAsk("请确认是否要导出当前单据审批或者报备数据？", true);
+    f.session.User().ExpectSaveFile(path.string());
+    f.session.User().ExpectMessage("已经成功提交数据！");
+    dm.DoFilterObject(msg, 1);
+    f.session.User().Verify();
+    EXPECT_TRUE(msg.Result);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove(path);
+
+    // Cancelled dialog: nothing shown, Result false.
+    f.session.User().ExpectAsk("请确认是否要导出当前单据审批或者报备数据？", true);
+    f.session.User().ExpectFileDialogCancel(true);
+    dm.DoFilterObject(msg, 1);
+    f.session.User().Verify();
+    EXPECT_FALSE(msg.Result);
+
+    // No: the offline store.
+    f.session.User().ExpectAsk("请确认是否要导出当前单据审批或者报备数据？", false);
+    f.session.User().ExpectMessage("如果要导出该审批或者报备数据，请到离线审批功能中进行导出！");
+    dm.DoFilterObject(msg, 1);
+    f.session.User().Verify();
+    EXPECT_TRUE(msg.Result);
+    platform::InstallDpkStageService(6, {});
+}
+
+class DMOnlineTest : public DMServicesTest {
+protected:
+    DMOnlineTest() : DMServicesTest({{"AppMode_FilterOrg", "1"}}) {}
+};
+
+TEST_F(DMOnlineTest, ApprovalOnlineWhenFilteredByOrganisation) {
+    Node(1555, true);  // filing uses node 1555
+    TAuditProcFilter msg;
+    msg.AuditData.BillType = 176;
+    msg.AuditData.IsFiling = true;
+    f.session.User().ExpectMessage("已经成功提交数据！");
+    dm.DoFilterObject(msg, 1);
+    f.session.User().Verify();
+    EXPECT_TRUE(msg.Result);
+}
+
+TEST(ImportCode, ExampleWithCheckDigit) {
+    TImportCodeParts parts;  // 6, 4, 5, check digit
+    EXPECT_EQ(BuildImportCode("12345678", 2009, 41, parts), "1234562009000428");
+    EXPECT_EQ(BuildImportCode("12", 2026, 0, parts).substr(0, 15), "120000202600001");
+    TImportCodeParts kvd{9, 0, 9, false};
+    EXPECT_EQ(BuildImportCode("001", 2026, 7, kvd), "001000000000000008");
+    try {
+        BuildImportCode("A01", 2026, 0, parts);
+        ADD_FAILURE();
+    } catch (const platform::EQELException& e) {
+        EXPECT_NE(std::string(e.what()).find("非数字字符“A”"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(DMServicesTest, ExchangeTaskPackageStoredOnce) {
+    auto& packs = f.session.Service(platform::DataPackServiceID);
+    int saved = 0;
+    packs.Answer<platform::TCyclePackJob>(platform::jm_CyclePack_Save, [&](platform::TCyclePackJob& job) {
+        ++saved;
+        auto& p = job.ItemAs<platform::TK8DataPackage>(0);
+        f.session.Context().ExecuteSQL("insert into dct_datapack (rwid, guid, DataPackBlob) values (1, " +
+                                       f.session.Context().GUIDToSqlStr(p.GetGUID()) + ", '')");
+    });
+    dm.InsertDECTask();
+    dm.InsertDECTask();
+    EXPECT_EQ(saved, 1);
+    const auto& job = packs.LastSent<platform::TCyclePackJob>(platform::jm_CyclePack_Save);
+    EXPECT_EQ(job.ItemAs<platform::TK8DataPackage>(0).GetCaption(), "交换中心周期任务");
+}
+
+}  // namespace
+
+#include "K8_Util_TransportData.h"
+#include "platform/maintenance/bakrstr.h"
+#include "platform/screens/mainform.h"
+#include "platform/sql/storedproc.h"
+
+namespace {
+
+// The data module with its frames recorded.
+class TFramesDM : public TK8DMASSERT {
+public:
+    std::vector<std::string> Opened;
+    int OpenFrame(int mode, platform::ClassID id, platform::TQELBase* msg, int) override {
+        std::string what;
+        if (auto* w = dynamic_cast<TAssetSuperScaleWarn*>(msg)) what = std::to_string(w->WarnRows->RecordCount());
+        if (auto* t = dynamic_cast<TK8TransportDataFilter*>(msg))
+            what = std::to_string(t->ReportItems.Count()) + "/" + std::to_string(t->ReceiveItems.Count()) +
+                   (t->ReceiveItems.ChosenTypes.Has(tdtInfBusiData) ? " inf" : "");
+        Opened.push_back(fmt::format("{} {:#x} {}", mode, id, what));
+        return 1;
+    }
+};
+
+class DMWarnTest : public ::testing::Test {
+protected:
+    DMWarnTest() : f({{"AppVer_ZCGL_KLOW", "1"}}) {
+        dm.RegisterObjFilter();
+        auto& store = f.session.Context().GetAppOptInfoProvider();
+        auto item = store.GetOrCreateItem(4101, "GD_AssetConfig");
+        assets_models::TK8AssetConfigCollection cfg;
+        cfg.Data.OverStandardWarn = true;
+        item.SetObject(cfg);
+        store.SaveItem(item);
+    }
+    assets_jobs::testkit::TAssetFixture f;
+    TFramesDM dm;
+};
+
+TEST_F(DMWarnTest, WarningAfterLoginWhenTheProcedureFindsRows) {
+    platform::NotifyAfterLogin();  // no procedure registered: no warning
+    EXPECT_TRUE(dm.Opened.empty());
+    std::string asked;
+    const platform::TStoredProcedureRegistrar warn(
+        "Proc_AssetWarn", [&](platform::TSqlConnection& conn, const std::vector<platform::Variant>& args) {
+            asked = args.at(0).AsString();
+            return conn.OpenRecordSet("select BillCode, StdName from GD_AssetCard_H where OrgnValue > 100000");
+        });
+    platform::NotifyAfterLogin();
+    EXPECT_EQ(asked, "001");
+    EXPECT_EQ(dm.Opened, std::vector<std::string>{"1 0x1263005f 2"});
+}
+
+TEST_F(DMWarnTest, ReportReceiveBackupAndDesks) {
+    dm.TransportData();
+    EXPECT_EQ(dm.Opened, std::vector<std::string>{"1 0x1263006b 11/26 inf"});
+
+    struct TCatch : platform::TQELBase, platform::TQELFilterParticipant {
+        TCatch() { RegisterObjFilter(); }
+        ~TCatch() override { UnregisterObjFilter(); }
+        void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
+            TQELFilterParticipant::DefineObjFilter(d);
+            d.Define<platform::TK8BakRstrFilter>([this](platform::TQELFilterEvent&, platform::TK8BakRstrFilter& m) {
+                Direction = m.Data.Direction;
+                Tables = m.Tables();
+            });
+        }
+        int Direction = -1;
+        std::vector<platform::TK8BakRstrFilter::TTable> Tables;
+    } caught;
+    dm.ExportOrImportXMZJDatas(true, true);
+    EXPECT_EQ(caught.Direction, platform::bdBackup);
+    ASSERT_FALSE(caught.Tables.empty());
+    for (const auto& t : caught.Tables) EXPECT_TRUE(t.BaseOnly);
+    dm.ExportOrImportXMZJDatas(false, false);
+    EXPECT_EQ(caught.Direction, platform::bdRestore);
+    bool cards = false, dept = false;
+    for (const auto& t : caught.Tables) {
+        cards |= t.TableID == tbl_GD_AssetCard_H;
+        dept |= t.TableID == 0x10202;
+    }
+    EXPECT_TRUE(cards);
+    EXPECT_TRUE(dept);
+
+    platform::TFrmK8Main main;
+    platform::SetConsoleMainForm(&main);
+    TK8OrgNotifyFlowChangeFilter flow;
+    flow.FlowID = 2;
+    platform::DoFilterObject(flow, 0);
+    EXPECT_EQ(main.CurrentDesk(), "首页(事业)");
+    flow.FlowID = 1;
+    platform::DoFilterObject(flow, 0);
+    EXPECT_EQ(main.CurrentDesk(), "首页(行政)");
+    platform::SetConsoleMainForm(nullptr);
+}
+
+}  // namespace
