@@ -10,7 +10,7 @@
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERT_Filter.h"
 #include "K8_Util_ASSERT_GRTVchr.h"
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/datapack/dpkengine.h"
 #include "platform/testing/fixture.h"
@@ -29,7 +29,7 @@ void BM_ConfirmAll(benchmark::State& state) {
         "insert into Sys_OrgUnit (RwID, StdCode, StdName, LEVEL, OrgGuid, OrgParent, PrntCode) values "
         "(1, '001', '本单位', 1, 'G1', 'G1', '|1|')");
     session.Login(platform::EncodeDate(2026, 3, 31));
-    platform::TK8BillStoreService store(session.Database());
+    session.Local().Install<platform::TK8BillStoreService>();
     platform::TBillFormat format;
     format.StdCode = "01";
     format.BillName = "通用设备卡片";
