@@ -458,6 +458,7 @@ bool TSplitableBaseModel::ValidateDetailItems() {
                         Hint(platform::Format("%s[ %s ]出现重复记录，请检查数据!", {"单位", TextOf(row, "OrgName")}));
                         return false;
                     }
+            if (TQELPrmtrObjFld f = row.FindField("DownKnown"); f.Item() && f.IsNull()) f.SetAsInteger(0);
             if (IntOf(row, "DownKnown") == 0 && TextOf(row, "CFItemCode").empty())
                 SetField(row, "CFItemCode",
                          Variant(masterCode + PadLeft(std::to_string(NextCFItemCout(counter, 3)), 3)));

@@ -569,6 +569,7 @@ bool TYSEntryBill<Base>::ValidateDetailItems() {
             } else {
                 removals.push_back(i);
             }
+            if (TQELPrmtrObjFld f = row.FindField("DownKnown"); f.Item() && f.IsNull()) f.SetAsInteger(0);
             if (IntOf(row, "DownKnown") != 0) continue;
             if (TextOf(row, "CFItemCode").empty()) {
                 const int64_t code = int64_t(IntOf(m, "CFCount")) * 10000 + this->NextCFItemCout(counter, 4);
