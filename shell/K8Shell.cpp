@@ -161,10 +161,12 @@ private:
 // a modal window's lines, stops the run with its plain message.
 class TShellUser : public platform::TConsoleUser {
 public:
-    TShellUser(std::istream& in, std::ostream& out, bool stopOnError)
-        : TConsoleUser(in, out), in_(in), out_(out), stopOnError_(stopOnError) {}
+    TShellUser(std::istream& in, std::ostream& out, bool stopOnError, std::string* boxes)
+        : TConsoleUser(in, out), in_(in), out_(out), stopOnError_(stopOnError), boxes_(boxes) {}
 
     int MessageBox(const platform::TMessageBoxInfo& box) override {
+        // What the boxes of a command showed counts as its output for "expect".
+        if (boxes_) *boxes_ += "[" + box.Caption + "] " + box.Text + "\n";
         if (stopOnError_ && box.Function == "ShowException") {
             out_ << "[" << box.Caption << "] " << box.Text << "\n";
             throw platform::EUIScriptFailure(box.Text);
@@ -198,6 +200,7 @@ private:
     std::istream& in_;
     std::ostream& out_;
     bool stopOnError_;
+    std::string* boxes_;
 };
 
 }  // namespace
@@ -255,7 +258,7 @@ TK8Shell::~TK8Shell() {
 void TK8Shell::UseConsoleUser(std::istream& in) { UseUser(in, false); }
 
 void TK8Shell::UseUser(std::istream& in, bool stopOnError) {
-    auto user = std::make_unique<TShellUser>(in, out_, stopOnError);
+    auto user = std::make_unique<TShellUser>(in, out_, stopOnError, &boxes_);
     // A progress cancel armed before stays armed for the next lines.
     if (auto* before = dynamic_cast<platform::TConsoleUser*>(user_.get()))
         user->CancelProgress(before->ArmedProgressCancel());
@@ -287,7 +290,7 @@ void TK8Shell::DefineCommands() {
     Define("expectnot", "expectnot <文本>", "上一条命令的输出不得包含该文本，否则失败。",
            [this](const Args&) {
                if (rest_.empty()) throw EQELException("用法：" + commands_["expectnot"].Usage);
-               if (lastOutput_.find(rest_) != std::string::npos)
+               if ((lastOutput_ + boxes_).find(rest_) != std::string::npos)
                    throw EQELException("上一条命令的输出中不应有 \"" + rest_ + "\"。");
            }, true);
     Define("menu", "menu [文本]", "列出各模块数据模块登记的导航项。", [this](const Args& a) { CmdMenu(a); });
@@ -449,7 +452,10 @@ void TK8Shell::Execute(std::string_view line) {
         throw EQELException("命令 " + word + " 多了参数 \"" + args[size_t(it->second.MaxArgs)] +
                             "\"；用法：" + it->second.Usage);
     // Every command but "expect" replaces what "expect" looks at.
-    if (it->first != "expect" && it->first != "expectnot") lastOutput_.clear();
+    if (it->first != "expect" && it->first != "expectnot") {
+        lastOutput_.clear();
+        boxes_.clear();
+    }
     it->second.Run(args);
 }
 
@@ -636,7 +642,7 @@ void TK8Shell::CmdEcho(const Args&) {
 void TK8Shell::CmdExpect(const Args&) {
     const std::string& text = rest_;
     if (text.empty()) throw EQELException("用法：" + commands_["expect"].Usage);
-    if (lastOutput_.find(text) == std::string::npos)
+    if ((lastOutput_ + boxes_).find(text) == std::string::npos)
         throw EQELException("上一条命令的输出中没有 \"" + text + "\"。");
 }
 

@@ -151,6 +151,7 @@ private:
     std::map<std::string, Command> commands_;
     std::string rest_;        // the current command's text after its word
     std::string lastOutput_;  // what the last command printed (for "expect")
+    std::string boxes_;       // the message boxes it showed (also for "expect")
     std::istringstream noInput_;  // what a user reads when no lines are left
     bool quit_ = false;
     std::unique_ptr<TShellBills> bills_;

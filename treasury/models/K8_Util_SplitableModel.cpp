@@ -869,6 +869,10 @@ void TDownKnownActPromulgator::Run(TActionType type, TActionCollectionItem& send
 
 void TDownKnownActPromulgator::DefineActions(TActionItemDefiner& definer) {
     TActPromulgator::DefineActions(definer);
+    // The open action of the bill frame: a split bill is opened for an item.
+    TActionCollectionItem& open = definer.AddItem(saOpen, "打开", 1, "Ctrl+O");
+    open.OnExecute = [this](TActionCollectionItem&) { SplitModel().OpenByItem(); };
+    open.OnUpdate = [this](TActionCollectionItem& item) { item.Enabled = SplitModel().OpenActionEnabled(); };
     auto add = [&](int id, const char* caption, int image, const char* shortcut) -> TActionCollectionItem& {
         TActionCollectionItem& a = definer.AddItem(id, caption, image, shortcut);
         a.Category = "业务操作";

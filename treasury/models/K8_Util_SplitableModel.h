@@ -48,6 +48,7 @@ enum TSplitableActionID : int {
     saDelete = 2606,
     saAddLine = 2607,
     saFreeze = 2608,
+    saOpen = 2609,  // the open action: a bill for a received item
 };
 
 // ---- unit functions
@@ -143,6 +144,8 @@ public:
     // Opens the bill of an item chosen in the select-rows dialog (the
     // platform's open action): CanLoad(0), then HandleOpen.
     bool OpenByItem();
+    // Whether the open action is enabled (OpenUpdate of the platform).
+    virtual bool OpenActionEnabled() { return CanWork() && !UnDealItems.empty(); }
     TDownKnownActPromulgator* DownKnownPromulgator() const;
     // A split bill's rows are those of its item's code: read after a load
     // (the detail table has no head link).

@@ -117,7 +117,7 @@ void TYSCFSplitableModel::UpdateView(bool shown) {
         inited_ = true;
         DoInit();
     }
-    if (GetState() == bmsIdle) DoLoaded();
+    if (IsBrowsing()) DoLoaded();
 }
 
 std::string TYSCFSplitableModel::ExtraCondition(const std::string& alias) {
@@ -687,7 +687,7 @@ void TYSEntryBill<Base>::RudeForceDeleteExecute(const std::string& text) {
 
 template <class Base>
 bool TYSEntryBill<Base>::OpenEnabled() {
-    return this->GetState() == bmsIdle && !this->HasDownKnown();
+    return this->IsBrowsing() && !this->HasDownKnown();
 }
 
 template class TYSSplitBill<TYSCF_BaseModel>;

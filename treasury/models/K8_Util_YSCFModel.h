@@ -61,7 +61,10 @@ public:
     void UpdateView(bool shown) override;
     void FinalModel() override;
     void OpenUpdate() override { openEnabled_ = OpenEnabled(); }
-    bool OpenActionEnabled() const { return openEnabled_; }
+    bool OpenActionEnabled() override {
+        OpenUpdate();
+        return openEnabled_;
+    }
 
     bool IsMxOrgUnit(int32_t orgID);
     void ShowErrorMsg(const std::string& text);
