@@ -923,3 +923,91 @@ TEST_F(SplitModelsTest, EntryBillRevokeSendsTheEntryJob) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SplitModelsTest, ActionsOfTheSplitBills) {
+    auto& m = Open<TYSCFModel>();
+    struct Case {
+        int ID;
+        const char* Caption;
+        int Image;
+        const char* ShortCut;
+        const char* Category;
+    } cases[] = {
+        {saDownKnown, "下达", 22, "Ctrl+L", "业务操作"},          {saAllDownKnown, "全部下达", 22, "Ctrl+Shift+L", "业务操作"},
+        {saRudeForceDelete, "撤消", 22, "Ctrl+Shift+P", "业务操作"}, {saThinForceDelete, "按行撤消", 22, "Ctrl+P", "业务操作"},
+        {saModify, "修改", 42, "Ctrl+E", "业务操作"},             {saDelete, "删除", 33, "Ctrl+D", "业务操作"},
+        {saAddLine, "增行", 62, "", "基本"},                      {saFreeze, "固定", 87, "", "显示控制"},
+    };
+    int last = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        const TActionCollectionItem* a = m.FindAction(c.ID);
+        ASSERT_NE(a, nullptr);
+        if (c.ID != saFreeze) {
+            EXPECT_EQ(a->Caption, c.Caption);
+        }
+        EXPECT_EQ(a->ImageIndex, c.Image);
+        EXPECT_EQ(a->ShortCut, c.ShortCut);
+        EXPECT_EQ(a->Category, c.Category);
+        // In the order of the table, after the platform's actions.
+        int at = 0;
+        for (const auto& item : m.ActionItems()) {
+            if (item.get() == a) break;
+            ++at;
+        }
+        EXPECT_GT(at, last);
+        last = at;
+    }
+    // The split models' own revoke texts.
+    EXPECT_EQ(m.GetActTextByActType(atRudeForceDelete), "全部撤消");
+    EXPECT_EQ(m.GetActTextByActType(atThinForceDelete), "按单位撤消");
+    EXPECT_EQ(m.GetActTextByActType(atDownKnown), "下达");
+}
+
+TEST_F(SplitModelsTest, FreezePressedTwiceReleases) {
+    auto& m = Open<TYSCFModel>();
+    TYSDetailGrid& g = m.DetailGrid();
+    g.CurrentCol = 3;
+    m.UpdateActions();
+    EXPECT_EQ(m.FindAction(saFreeze)->Caption, "固定");
+    EXPECT_TRUE(m.FindAction(saFreeze)->Enabled);
+    ASSERT_TRUE(m.ExecuteAction(saFreeze));
+    EXPECT_EQ(g.FrozenCol, 4);
+    m.UpdateActions();
+    EXPECT_EQ(m.FindAction(saFreeze)->Caption, "取消");
+    ASSERT_TRUE(m.ExecuteAction(saFreeze));
+    EXPECT_EQ(g.FrozenCol, 1);
+    // The last column cannot be frozen.
+    g.CurrentCol = m.DetailGrid().ColCount - 1;
+    ASSERT_TRUE(m.ExecuteAction(saFreeze));
+    EXPECT_EQ(dialog.Messages.back().Text, "锁定列无效。");
+    EXPECT_EQ(g.FrozenCol, 1);
+}
+
+TEST_F(SplitModelsTest, OrganisationFilter) {
+    auto& m = Open<TYSCFModel>();
+    AddRows(m, {{0, ""}});
+    auto org = [&](int id) -> TK8CacheItem& {
+        return *session.Context().LookUpBaseData(platform::tbl_OrgUnit, 1, Variant(int32_t(id)));
+    };
+    m.GetDetailCtrlColumnSets().LocateIndex(0);
+    EXPECT_FALSE(m.DoFilterOrgItem(org(1)));  // the login unit itself
+    EXPECT_TRUE(m.DoFilterOrgItem(org(2)));
+    EXPECT_TRUE(m.DoFilterOrgItem(org(4)));   // two levels down
+    EXPECT_FALSE(m.DoFilterOrgItem(org(5)));  // outside the branch
+    // With a project on the head: units with subordinates need an unowned
+    // project of the subject and summary name, units without one their own.
+    Exec("insert into JC_YSXM (RwID, StdCode, StdName, OrgID, MCID, ND, KMID) values (90, '001250009', '共用', 0, 9, '2025', 11)");
+    SetHead(m, "XMID", Variant(int32_t(90)));
+    SetHead(m, "KMID", Variant(int32_t(11)));
+    SetHead(m, "HZMCID", Variant(int32_t(9)));
+    EXPECT_TRUE(m.DoFilterOrgItem(org(2)));
+    EXPECT_FALSE(m.DoFilterOrgItem(org(3)));
+    Exec("insert into JC_YSXM (RwID, StdCode, StdName, OrgID, MCID, ND, KMID) values (91, '001250010', '自有', 3, 9, '2025', 11)");
+    session.Context().ResetBaseData(tbl_JC_YSXM);
+    EXPECT_TRUE(m.DoFilterOrgItem(org(3)));
+}
+
+}  // namespace
