@@ -595,3 +595,36 @@ TEST_F(ProjectDocumentsTest, ExportsSaveUnderTheProjectNameAndReportFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectModelsTest, AfterLookupsKeepFlagNameAndSubjectConsistent) {
+    Exec("insert into JC_HZBS (RwID, StdCode, StdName, KMCode, XMLBID, XMLBCode, XMLBName) values (4, '01', '标识', '201', 3, "
+         "'03', '专项类')");
+    Exec("insert into JC_YSKM (RwID, StdCode, StdName, PrntCode) values (21, '20201', '外交', '202')");
+    auto& m = Open<TYSXMModel>();
+    ASSERT_TRUE(m.Add());
+    SetHead(m, "MCID", Variant(int32_t(9)));
+    SetHead(m, "MCName", Variant("名称"));
+    SetHead(m, "StdName", Variant("旧名"));
+    auto& sets = m.GetMasterCtrlColumnSets();
+    auto pickFirst = [](const std::vector<TK8CacheItem*>& rows) {
+        return rows.empty() ? std::vector<TK8CacheItem*>{} : std::vector<TK8CacheItem*>{rows.front()};
+    };
+    auto rowsOf = [&](uint32_t table, int id) {
+        return std::vector<TK8CacheItem*>{session.Context().LookUpBaseData(table, 1, Variant(int32_t(id)))};
+    };
+    SetHead(m, "KMCode", Variant("2010101"));
+    sets.QueryRefData(*sets.FindColumnSet("HZBSID"), rowsOf(tbl_JC_HZBS, 4), pickFirst);
+    EXPECT_EQ(HeadText(m, "XMLBName"), "专项类");
+    EXPECT_EQ(HeadInt(m, "MCID"), 0);
+    EXPECT_EQ(HeadText(m, "MCName"), "");
+    EXPECT_EQ(HeadText(m, "StdName"), "");
+    // A subject of another class drops the summary flag.
+    SetHead(m, "HZBSID", Variant(int32_t(4)));
+    sets.QueryRefData(*sets.FindColumnSet("KMID"), rowsOf(tbl_JC_YSKM, 21), pickFirst);
+    EXPECT_EQ(HeadText(m, "ForeignParentCode"), "202");
+    EXPECT_EQ(HeadInt(m, "HZBSID"), 0);
+}
+
+}  // namespace

@@ -1011,3 +1011,42 @@ TEST_F(SplitModelsTest, OrganisationFilter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SplitModelsTest, EntrySubjectLookupAndFilter) {
+    auto& m = Open<TYSCF_PFLRModel>("预算批复录入");
+    Exec("insert into JC_YSKM (RwID, StdCode, StdName, StartFlag) values (13, '20103', '政府办公厅', 1)");
+    session.Context().ResetBaseData(tbl_JC_YSKM);
+    AddRows(m, {{0, ""}, {0, ""}});
+    Set(m, 0, "ZJXZID", Variant(int32_t(7)));
+    Set(m, 0, "ZJXZName", Variant("一般预算"));
+    Set(m, 0, "KMID", Variant(int32_t(11)));
+    Set(m, 1, "ZJXZID", Variant(int32_t(7)));
+    auto subject = [&](int id) -> TK8CacheItem& {
+        return *session.Context().LookUpBaseData(tbl_JC_YSKM, 1, Variant(int32_t(id)));
+    };
+    auto& d = m.GetDetailCtrlColumnSets();
+    d.LocateIndex(1);
+    EXPECT_FALSE(m.DoFilterKMItem(subject(11)));  // used by another row of the same income nature
+    EXPECT_TRUE(m.DoFilterKMItem(subject(12)));
+    d.LocateIndex(0);
+    EXPECT_TRUE(m.DoFilterKMItem(subject(11)));   // the row's own
+    Set(m, 1, "ZJXZID", Variant(int32_t(0)));
+    d.LocateIndex(1);
+    EXPECT_TRUE(m.DoFilterKMItem(subject(11)));   // no income nature yet
+    // Two subjects on row 2: it takes the first, a new row after it the second,
+    // with the income nature of the row it follows.
+    Set(m, 1, "ZJXZID", Variant(int32_t(8)));
+    Set(m, 1, "ZJXZName", Variant("基金预算"));
+    picker.QueuePick({"20102", "20103"});
+    d.QueryRefData(*d.FindColumnSet("KMName"), {}, nullptr, true);
+    ASSERT_EQ(m.BillDataObj().DetailCount(), 3);
+    EXPECT_EQ(Int(m, 1, "KMID"), 12);
+    EXPECT_EQ(Text(m, 2, "KMCode"), "20103");
+    EXPECT_EQ(Text(m, 2, "ZJXZName"), "基金预算");
+    EXPECT_EQ(Int(m, 2, "ZJXZID"), 8);
+    EXPECT_EQ(d.CurrentIndex(), 1);
+}
+
+}  // namespace
