@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "platform/formkit.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/data/uicontext.h"
 #include "platform/sql/sqldb.h"
 
@@ -52,13 +53,14 @@ public:
 
 struct TBenchEnv {
     std::shared_ptr<TSqlDatabase> db;
-    std::unique_ptr<TK8BillStoreService> store;
+    std::unique_ptr<TLocalServices> store;  // the bill store
     TBillFormat format;
     TBenchEnv() {
         db = TSqlDatabase::Open(":memory:");
         db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1)");
         SetCurrentUIContext(std::make_unique<TK8UIContext>(db))->Login(EncodeDate(2026, 3, 15), 1);
-        store = std::make_unique<TK8BillStoreService>(db);
+        store = std::make_unique<TLocalServices>(db);
+        store->Install<TK8BillStoreService>();
         format.StdCode = "01";
         format.BillName = "性能";
         format.ModelID = 9801;

@@ -161,12 +161,11 @@ private:
 // a modal window's lines, stops the run with its plain message.
 class TShellUser : public platform::TConsoleUser {
 public:
-    TShellUser(std::istream& in, std::ostream& out, bool stopOnError, std::string* boxes)
-        : TConsoleUser(in, out), in_(in), out_(out), stopOnError_(stopOnError), boxes_(boxes) {}
+    TShellUser(std::istream& in, std::ostream& out, bool stopOnError, std::string& shown)
+        : TConsoleUser(in, out), in_(in), out_(out), stopOnError_(stopOnError), shown_(shown) {}
 
     int MessageBox(const platform::TMessageBoxInfo& box) override {
-        // What the boxes of a command showed counts as its output for "expect".
-        if (boxes_) *boxes_ += "[" + box.Caption + "] " + box.Text + "\n";
+        shown_ += "[" + box.Caption + "] " + box.Text + "\n";
         if (stopOnError_ && box.Function == "ShowException") {
             out_ << "[" << box.Caption << "] " << box.Text << "\n";
             throw platform::EUIScriptFailure(box.Text);
@@ -200,7 +199,7 @@ private:
     std::istream& in_;
     std::ostream& out_;
     bool stopOnError_;
-    std::string* boxes_;
+    std::string& shown_;
 };
 
 }  // namespace
@@ -258,7 +257,7 @@ TK8Shell::~TK8Shell() {
 void TK8Shell::UseConsoleUser(std::istream& in) { UseUser(in, false); }
 
 void TK8Shell::UseUser(std::istream& in, bool stopOnError) {
-    auto user = std::make_unique<TShellUser>(in, out_, stopOnError, &boxes_);
+    auto user = std::make_unique<TShellUser>(in, out_, stopOnError, shownBoxes_);
     // A progress cancel armed before stays armed for the next lines.
     if (auto* before = dynamic_cast<platform::TConsoleUser*>(user_.get()))
         user->CancelProgress(before->ArmedProgressCancel());
@@ -290,7 +289,7 @@ void TK8Shell::DefineCommands() {
     Define("expectnot", "expectnot <文本>", "上一条命令的输出不得包含该文本，否则失败。",
            [this](const Args&) {
                if (rest_.empty()) throw EQELException("用法：" + commands_["expectnot"].Usage);
-               if ((lastOutput_ + boxes_).find(rest_) != std::string::npos)
+               if (lastOutput_.find(rest_) != std::string::npos)
                    throw EQELException("上一条命令的输出中不应有 \"" + rest_ + "\"。");
            }, true);
     Define("menu", "menu [文本]", "列出各模块数据模块登记的导航项。", [this](const Args& a) { CmdMenu(a); });
@@ -452,11 +451,11 @@ void TK8Shell::Execute(std::string_view line) {
         throw EQELException("命令 " + word + " 多了参数 \"" + args[size_t(it->second.MaxArgs)] +
                             "\"；用法：" + it->second.Usage);
     // Every command but "expect" replaces what "expect" looks at.
-    if (it->first != "expect" && it->first != "expectnot") {
-        lastOutput_.clear();
-        boxes_.clear();
-    }
+    if (it->first != "expect" && it->first != "expectnot") lastOutput_.clear();
+    shownBoxes_.clear();
     it->second.Run(args);
+    // The boxes the command showed count as its output too.
+    lastOutput_ += shownBoxes_;
 }
 
 int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceName) {
@@ -642,7 +641,7 @@ void TK8Shell::CmdEcho(const Args&) {
 void TK8Shell::CmdExpect(const Args&) {
     const std::string& text = rest_;
     if (text.empty()) throw EQELException("用法：" + commands_["expect"].Usage);
-    if ((lastOutput_ + boxes_).find(text) == std::string::npos)
+    if (lastOutput_.find(text) == std::string::npos)
         throw EQELException("上一条命令的输出中没有 \"" + text + "\"。");
 }
 

@@ -130,7 +130,7 @@ private:
     platform::TForm& CurrentForm();
     // Prints text as the command's output (what "expect" looks at).
     void Print(const std::string& text);
-    // Bills (K8ShellBills.cpp): the bill store and reference handler of the
+    // Bills (K8ShellBills.cpp): the bill reference handler of the
     // open database, the sample bill, and the "bill" command.
     void DefineBillCommands();
     void OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db);
@@ -151,7 +151,7 @@ private:
     std::map<std::string, Command> commands_;
     std::string rest_;        // the current command's text after its word
     std::string lastOutput_;  // what the last command printed (for "expect")
-    std::string boxes_;       // the message boxes it showed (also for "expect")
+    std::string shownBoxes_;  // the message boxes the running command showed (also for "expect")
     std::istringstream noInput_;  // what a user reads when no lines are left
     bool quit_ = false;
     std::unique_ptr<TShellBills> bills_;

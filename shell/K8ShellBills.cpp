@@ -96,9 +96,7 @@ private:
 };
 
 TShellBills::TShellBills(std::shared_ptr<platform::TSqlDatabase> db)
-    : db_(std::move(db)),
-      store_(std::make_unique<platform::TK8BillStoreService>(db_)),
-      references_(std::make_unique<platform::TBillReferenceHandler>()) {}
+    : db_(std::move(db)), references_(std::make_unique<platform::TBillReferenceHandler>()) {}
 
 TShellBills::~TShellBills() = default;
 

@@ -1,5 +1,6 @@
-// Bills in the shell: the built-in bill store and the bill reference handler
-// of the open database, and the sample bill (model number 9901, tables
+// Bills in the shell: the bill reference handler of the open database (the
+// bill store is one of the built-in services the shell installs with the
+// others), and the sample bill (model number 9901, tables
 // BD_SampleHead and BD_SampleItem) that "bill sample" installs so that a
 // bill can be opened, filled, saved, reloaded and deleted from a script.
 #pragma once
@@ -7,7 +8,6 @@
 #include <memory>
 
 namespace platform {
-class TK8BillStoreService;
 class TBillReferenceHandler;
 class TSqlDatabase;
 }  // namespace platform
@@ -26,7 +26,6 @@ public:
 
 private:
     std::shared_ptr<platform::TSqlDatabase> db_;
-    std::unique_ptr<platform::TK8BillStoreService> store_;
     std::unique_ptr<platform::TBillReferenceHandler> references_;
     std::unique_ptr<TShellSampleBill> sample_;
 };

@@ -50,6 +50,67 @@ constexpr TQELColumnLabelData kCardColumns[] = {
     {"DeNetValue", "原值减减值准备", "0", "", 0, 0, 0, card_DeNetValue, 0, 2, 0, dtFloat, 0x10, {}},
     {"UseState", "使用状况", "0", "", 0, 0, 0, card_UseState, 0, 0, 0, dtInteger, 0x10, {}},
     {"IsFuture", "未来适应法", "0", "", 0, 0, 0, card_IsFuture, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"G_id", "行GUID", "''", "", 0, 0, 0, card_RowGuid, 50, 0, 0, dtGuidText, 0x11, {}},
+    {"ZTYear", "年度", "0", "", 0, 0, 0, card_ZTYear, 0, 0, 0, dtInteger, 0x11, {}},
+    {"OrgID", "单位ID", "0", "", platform::tbl_OrgUnit, 1, 0, card_OrgID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ConfirmFlag", "入账标志", "0", "", 0, 0, 0, card_ConfirmFlag, 0, 0, 0, dtBoolean, 0x11, {}},
+    {"BillTag", "卡片类型", "0", "", 0, 0, 0, card_BillTag, 0, 0, 0, dtInteger, 0x11, {}},
+    {"Period", "会计期间", "0", "", 0, 0, 0, card_Period, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "建卡日期", "", "", 0, 0, 0, card_BillDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"Confirmer", "入账人", "''", "", 0, 0, 0, card_Confirmer, 60, 0, 0, dtString, 0x10, {}},
+    {"ConfirmDate", "入账日期", "", "", 0, 0, 0, card_ConfirmDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"BillGUID", "卡片GUID", "''", "", 0, 0, 0, card_BillGUID, 50, 0, 0, dtGuidText, 0x11, {}},
+    {"PipeNo", "流水号", "0", "", 0, 0, 0, card_PipeNo, 0, 0, 0, dtInteger, 0x10, {}},
+    {"CodeSerial", "编号序号", "0", "", 0, 0, 0, card_CodeSerial, 0, 0, 0, dtInteger, 0x10, {}},
+    {"IsUsedAsChild", "已作子卡片", "0", "", 0, 0, 0, card_IsUsedAsChild, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"StartDate", "开始使用日期", "", "", 0, 0, 0, card_StartDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"DPRCTState", "折旧状态", "0", "", 0, 0, 0, card_DPRCTState, 0, 0, 0, dtInteger, 0x10, {}},
+    {"AssertAttrID", "资产属性", "0", "", 0, 0, 0, card_AssertAttrID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"CatalogID", "资产分类", "0", "", tbl_JC_AssetCatalog, 1, 0, card_CatalogID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"TypeID", "资产类型", "0", "", 0, 0, 0, card_TypeID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"TypeCode", "资产类型编码", "''", "", 0, 0, 0, card_TypeCode, 50, 0, 0, dtString, 0x10, {}},
+    {"TypeName", "资产类型名称", "''", "", 0, 0, 0, card_TypeName, 100, 0, 0, dtString, 0x10, {}},
+    {"QTYUnit", "计量单位", "''", "", 0, 0, 0, card_QTYUnit, 20, 0, 0, dtString, 0x10, {}},
+    {"BillStdCode", "标准编号", "''", "", 0, 0, 0, card_BillStdCode, 50, 0, 0, dtString, 0x10, {}},
+    {"DPRCTAdjust", "折旧调整额", "0", "", 0, 0, 0, card_DPRCTAdjust, 0, 2, 0, dtFloat, 0x10, {}},
+    {"InitFlag", "初始标志", "0", "", 0, 0, 0, card_InitFlag, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"IsNewCard", "新建卡片", "0", "", 0, 0, 0, card_IsNewCard, 0, 0, 0, dtBoolean, 0x10, {}},
+};
+
+constexpr TQELTableLabelData kCardItemTable = {"GD_AssetCard_I", "卡片附属设备", tbl_GD_AssetCard_I, 0, 0,
+                                               RowClassOf(5), 0, platform::tkOther, 4, 0};
+constexpr TQELColumnLabelData kCardItemColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, eq_RwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "卡片ID", "", "", tbl_GD_AssetCard_H, 1, 0, eq_MstrID, 0, 0, 0, dtInteger, 0x13, {}},
+    {"StdName", "设备名称", "''", "", 0, 0, 0, eq_StdName, 100, 0, 0, dtString, 0x10, {}},
+    {"OrgnValue", "原值", "0", "", 0, 0, 0, eq_OrgnValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"DeValue", "减值准备", "0", "", 0, 0, 0, eq_DeValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"RMValue", "预计残值", "0", "", 0, 0, 0, eq_RMValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"DPRCTValue", "月折旧额", "0", "", 0, 0, 0, eq_DPRCTValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"DPRCTTotal", "累计折旧", "0", "", 0, 0, 0, eq_DPRCTTotal, 0, 2, 0, dtFloat, 0x10, {}},
+    {"CurrValue", "账面净值", "0", "", 0, 0, 0, eq_CurrValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"Share", "占比", "0", "", 0, 0, 0, eq_Share, 0, 6, 0, dtFloat, 0x10, {}},
+    {"CardStateCode", "设备状态", "1800", "", 0, 0, 0, eq_CardStateCode, 0, 0, 0, dtInteger, 0x10, {}},
+    {"ChildCardID", "子卡片ID", "", "", tbl_GD_AssetCard_H, 1, 0, eq_ChildCardID, 0, 0, 0, dtInteger, 0x10, {}},
+};
+
+constexpr TQELTableLabelData kCatalogTable = {"JC_AssetCatalog", "资产分类目录", tbl_JC_AssetCatalog, 0, 0,
+                                              RowClassOf(6), 0, platform::tkCode, 4, 0};
+constexpr TQELColumnLabelData kCatalogColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, cat_RwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"StdCode", "分类编码", "''", "", 0, 0, 0, cat_StdCode, 50, 0, 1, dtString, 0x16, {}},
+    {"StdName", "分类名称", "''", "", 0, 0, 0, cat_StdName, 100, 0, 1, dtString, 0x12, {}},
+    {"DPRCTYear", "折旧年限", "0", "", 0, 0, 0, cat_DPRCTYear, 0, 0, 0, dtInteger, 0x10, {}},
+    {"QTYUnit", "计量单位", "''", "", 0, 0, 0, cat_QTYUnit, 20, 0, 0, dtString, 0x10, {}},
+    {"RMValueRate", "残值率", "0", "", 0, 0, 0, cat_RMValueRate, 0, 6, 0, dtFloat, 0x10, {}},
+};
+
+constexpr TQELTableLabelData kAuditStateTable = {"JC_AuditState", "审批状态", tbl_JC_AuditState, 0, 0, RowClassOf(7),
+                                                 0, platform::tkCode, 4, 0};
+constexpr TQELColumnLabelData kAuditStateColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"StdCode", "状态编码", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x16, {}},
+    {"StdName", "状态名称", "''", "", 0, 0, 0, 8, 100, 0, 0, dtString, 0x12, {}},
 };
 
 constexpr TQELTableLabelData kDecHeadTable = {"GD_AssetDec_H", "资产减少单", tbl_GD_AssetDec_H, 0, 0, RowClassOf(1),
@@ -60,6 +121,9 @@ constexpr TQELColumnLabelData kDecHeadColumns[] = {
     {"BillCode", "单据编号", "''", "", 0, 0, 0, dec_BillCode, 50, 0, 0, dtString, 0x12, {}},
     {"ConfirmFlag", "确认标志", "0", "", 0, 0, 0, dec_ConfirmFlag, 0, 0, 0, dtBoolean, 0x11, {}},
     {"Period", "会计期间", "0", "", 0, 0, 0, dec_Period, 0, 0, 0, dtInteger, 0x13, {}},
+    {"G_id", "行GUID", "''", "", 0, 0, 0, dec_RowGuid, 50, 0, 0, dtGuidText, 0x11, {}},
+    {"BillTag", "单据类型", "0", "", 0, 0, 0, dec_BillTag, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ShenPZTID", "审批状态", "0", "", tbl_JC_AuditState, 1, 0, dec_ShenPZTID, 0, 0, 0, dtInteger, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kDecItemTable = {"GD_AssetDec_I", "资产减少单明细", tbl_GD_AssetDec_I, 0, 0,
@@ -96,12 +160,27 @@ constexpr TQELColumnLabelData kAuditStepColumns[] = {
     {"AuditDate", "审批日期", "", "", 0, 0, 0, audit_AuditDate, 0, 0, 0, dtDateTime, 0x10, {}},
 };
 
+constexpr TQELTableLabelData kCHGItemTable = {"JC_AssetCHGItm", "变动项目", tbl_JC_AssetCHGItm, 0, 0, RowClassOf(8), 0,
+                                              platform::tkCode, 4, 0};
+constexpr TQELColumnLabelData kCHGItemColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"StdCode", "变动项目标识", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x16, {}},
+    {"StdName", "变动项目名称", "''", "", 0, 0, 0, 8, 100, 0, 0, dtString, 0x12, {}},
+    {"StartFlag", "启用", "1", "", 0, 0, 0, 30, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"CHGColID", "卡片列ID", "0", "", 0, 0, 0, 31, 0, 0, 0, dtInteger, 0x10, {}},
+    {"ColDataType", "列类型", "0", "", 0, 0, 0, 32, 0, 0, 0, dtInteger, 0x10, {}},
+};
+
 constexpr TQELTableDef kAssetTables[] = {
     {&kCardTable, kCardColumns},
     {&kDecHeadTable, kDecHeadColumns},
     {&kDecItemTable, kDecItemColumns},
     {&kAuditHeadTable, kAuditHeadColumns},
     {&kAuditStepTable, kAuditStepColumns},
+    {&kCardItemTable, kCardItemColumns},
+    {&kCatalogTable, kCatalogColumns},
+    {&kAuditStateTable, kAuditStateColumns},
+    {&kCHGItemTable, kCHGItemColumns},
 };
 
 const platform::TTableCatalogueRegistrar kAssetCatalogue(kAssetTables, AssetTblbStructVrsn, AssetServiceID);

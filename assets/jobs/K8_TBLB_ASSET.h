@@ -28,6 +28,9 @@ inline constexpr uint32_t tbl_GD_AssetDec_H = 0x1140a;   // 资产减少单
 inline constexpr uint32_t tbl_GD_AssetDec_I = 0x1140b;   // 资产减少单明细
 inline constexpr uint32_t tbl_GD_BillAudit_H = 0x11433;  // 单据审批 (70707): approval state of a bill
 inline constexpr uint32_t tbl_GD_BillAudit_I = 0x11434;  // 单据审批明细 (70708): approval steps
+inline constexpr uint32_t tbl_JC_AssetCatalog = 0x11413; // 资产分类目录 (70675)
+inline constexpr uint32_t tbl_JC_AuditState = 0x11435;   // 审批状态 (70709)
+inline constexpr uint32_t tbl_JC_AssetCHGItm = 0x11405;  // 变动项目 (70661)
 
 // Column IDs of GD_AssetCard_H.
 enum TAssetCardColumn : int16_t {
@@ -52,6 +55,57 @@ enum TAssetCardColumn : int16_t {
     card_DeNetValue = 100,
     card_UseState = 66,
     card_IsFuture = 67,
+    card_RowGuid = -1,       // G_id
+    card_ZTYear = 4,
+    card_OrgID = 11,
+    card_ConfirmFlag = 12,
+    card_BillTag = 13,
+    card_Period = 14,
+    card_BillDate = 15,
+    card_Confirmer = 16,
+    card_ConfirmDate = 17,
+    card_BillGUID = 18,
+    card_PipeNo = 19,
+    card_CodeSerial = 20,    // sequence number of the card code
+    card_IsUsedAsChild = 21,
+    card_StartDate = 39,     // the year part of the card code follows it
+    card_DPRCTState = 65,
+    card_AssertAttrID = 68,
+    card_CatalogID = 81,
+    card_TypeID = 82,
+    card_TypeCode = 83,
+    card_TypeName = 84,
+    card_QTYUnit = 85,
+    card_BillStdCode = 86,
+    card_DPRCTAdjust = 88,   // depreciation adjustment; a change recalculates
+    card_InitFlag = 97,      // set and reset once on every new card
+    card_IsNewCard = 98,     // the card was made by the card model or an import
+};
+
+// Column IDs of GD_AssetCard_I, the card's equipment rows.
+enum TAssetCardItemColumn : int16_t {
+    eq_RwID = 1,
+    eq_MstrID = 2,
+    eq_StdName = 8,
+    eq_OrgnValue = 53,
+    eq_DeValue = 54,
+    eq_RMValue = 58,
+    eq_DPRCTValue = 60,
+    eq_DPRCTTotal = 61,
+    eq_CurrValue = 62,
+    eq_Share = 70,
+    eq_CardStateCode = 71,
+    eq_ChildCardID = 72,
+};
+
+// Column IDs of JC_AssetCatalog.
+enum TAssetCatalogColumn : int16_t {
+    cat_RwID = 1,
+    cat_StdCode = 6,
+    cat_StdName = 8,
+    cat_DPRCTYear = 30,     // depreciation life in years
+    cat_QTYUnit = 31,
+    cat_RMValueRate = 32,
 };
 
 // Column IDs of GD_AssetDec_H and GD_AssetDec_I.
@@ -63,6 +117,9 @@ enum TAssetDecColumn : int16_t {
     dec_ConfirmFlag = 12,  // head
     dec_Period = 14,     // head
     dec_CardID = 32,     // detail: the decreased card
+    dec_RowGuid = -1,    // head: G_id
+    dec_BillTag = 13,    // head
+    dec_ShenPZTID = 20,  // head: approval state
 };
 
 // Column IDs of GD_BillAudit_H and GD_BillAudit_I. An approval step refers

@@ -36,7 +36,31 @@ bool IsZeroValue(const platform::TQELPrmtrObjFld& field) {
 
 }  // namespace
 
-TASSERTBusinessModel::TASSERTBusinessModel() = default;
+TASSERTBusinessModel::TASSERTBusinessModel() {
+    billCfg_.Data.BillType = ModelId();
+    billCfg_.Data.SrcTableID = AssetCardTableID;
+    cardFilter_.OnSelected = [this](platform::TQELBase*) {
+        BeginUpdate(1u << 2);
+        try {
+            ASSERTsSelected();
+        } catch (...) {
+            EndUpdate();
+            throw;
+        }
+        EndUpdate();
+    };
+    EventTracer().RegisterNotify(
+        [this](int style, platform::TBizEventTracer& tracer) { DoTracerNotify(style, tracer); });
+}
+
+TASSERTBusinessModel::~TASSERTBusinessModel() = default;
+
+void TASSERTBusinessModel::DoTracerNotify(int style, platform::TBizEventTracer& tracer) {
+    platform::IBillFunctionRegistry* registry = tracer.FunctionRegistry();
+    if (!registry) return;
+    if (style == 0) registry->RegisterFunctions(*this, std::make_unique<TAssertBillFunctions>());
+    else if (style == 1) registry->ReleaseFunctions(*this);
+}
 
 void TASSERTBusinessModel::CustomizeModel() {
     platform::TAllFunctionBillBusinessModel::CustomizeModel();
@@ -87,6 +111,7 @@ bool TASSERTBusinessModel::SaveBillCfg() {
 void TASSERTBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
     platform::TAllFunctionBillBusinessModel::DefineObjFilter(d);
     d.Define(this, &TASSERTBusinessModel::FilterDeal);
+    BindAssetActions();
 }
 
 bool TASSERTBusinessModel::CheckRight(int64_t resID, const char* message) {
@@ -153,6 +178,8 @@ bool TASSERTBusinessModel::BeforeSave() {
     if (!CheckRight(DefineSaveResID())) return false;
     saveSteps_.push_back("clear zero rows");
     ClearZeroDtlRows();
+    saveSteps_.push_back("delete blank rows");
+    DeleteBlankRows();
     platform::TK8CtrlColumnSets& head = GetMasterCtrlColumnSets();
     saveSteps_.push_back("year");
     if (ed.ZCGL) {
@@ -161,12 +188,12 @@ bool TASSERTBusinessModel::BeforeSave() {
         platform::TK8UIContext* context = platform::FindCurrentUIContext();
         if (date && year && context && !date->IsNull()) {
             const int billYear = platform::YearOf(date->AsDateTime());
-            if (billYear != context->GetCurrYear() && (year->IsNull() || year->AsString().empty()))
+            if (billYear != context->GetCurrYear() && (year->IsNull() || year->AsString().empty() || year->AsString() == "0"))
                 year->SetAsInteger(billYear);
         }
     }
     saveSteps_.push_back("guid");
-    if (platform::TQELPrmtrObjFld* guid = head.FindField("RowGUID"); guid) {
+    if (platform::TQELPrmtrObjFld* guid = head.FindField(int16_t(platform::bcRowGuid)); guid) {
         if (guid->IsNull() || guid->AsString().empty() || guid->AsGUID() == platform::TGUID{})
             guid->SetAsGUID(platform::CreateGUID());
     }
@@ -192,6 +219,7 @@ bool TASSERTBusinessModel::CheckBeforeBillSave() { return RunCheckSQL(billCfg_.D
 bool TASSERTBusinessModel::CheckBeforeBillDel() { return RunCheckSQL(billCfg_.Data.BeforeDelSQL); }
 
 bool TASSERTBusinessModel::BeforeDelete() {
+    KeepDeletedHead();
     return CheckBeforeBillDel() && platform::TAllFunctionBillBusinessModel::BeforeDelete();
 }
 
@@ -218,6 +246,10 @@ bool TASSERTBusinessModel::BillCanModify() {
         platform::K8MsgHint(MsgConfirmedNoModify);
         return false;
     }
+    if (TAssetEditions::Current().KVD && GetBillAuditData({1, 2, 3, 4})) {
+        platform::K8MsgHint(MsgAuditedNoModify);
+        return false;
+    }
     return true;
 }
 
@@ -227,17 +259,16 @@ bool TASSERTBusinessModel::BillCanDelete() {
         platform::K8MsgHint(MsgConfirmedNoDelete);
         return false;
     }
+    if (TAssetEditions::Current().KVD && GetBillAuditData({1, 2, 3})) {
+        platform::K8MsgHint(MsgAuditedNoDelete);
+        return false;
+    }
     return true;
 }
 
 void TASSERTBusinessModel::FilterDeal(platform::TQELFilterEvent& e, TK8AssetTabsFilter& msg) {
     if (e.Mode != 3 || e.Sender == this) return;
     DoEditCard(msg, e.Handled);
-}
-
-bool TASSERTBusinessModel::ExecuteCardAction(TNotifyType type) {
-    (void)type;
-    return false;
 }
 
 void TASSERTBusinessModel::DoEditCard(TK8AssetTabsFilter& request, bool& handled) {
@@ -253,8 +284,8 @@ void TASSERTBusinessModel::DoEditCard(TK8AssetTabsFilter& request, bool& handled
     case ntDelCard: answer(false); answer(DelBill()); handled = true; break;
     case ntModifyCard: answer(false); answer(ModBill()); handled = true; break;
     case ntSaveCard: answer(false); answer(SaveBill()); handled = true; break;
-    case ntConfirmCard:
-    case ntSelCard: ExecuteCardAction(d.NotifyType); handled = true; break;
+    case ntConfirmCard: ExecuteAction(aaConfirm); handled = true; break;
+    case ntSelCard: ExecuteAction(aaCard); handled = true; break;
     case ntPrintCard: PrintBill(0); handled = true; break;
     case ntFindCard:
         try {
@@ -288,8 +319,8 @@ void TASSERTBusinessModel::DoEditCard(TK8AssetTabsFilter& request, bool& handled
         break;
     }
     case ntQuerySaveActionState: answer(billState != 3); handled = true; break;
-    case ntAuditSubmit:
-    case ntAccessoryCHG: ExecuteCardAction(d.NotifyType); break;
+    case ntAuditSubmit: ExecuteAction(aaAuditSubmit); break;
+    case ntAccessoryCHG: ExecuteAction(aaModifyDetail); break;
     default: break;
     }
 }
@@ -324,5 +355,20 @@ std::string TASSERTBusinessModel::NewCardCode(const TCodeInfoRec& layout, int32_
     }
     return code;
 }
+
+K8_REGISTER_BILLMODELS(TASSERTBusinessModel);
+
+namespace {
+
+// The package's formula and script wrapper, once at load.
+const bool kAssetScriptsRegistered = [] {
+    platform::RegBillDsgnFormular({0, "固定资产函数", "计算折旧金额", "GD_AssertDPRCTValue",
+                                   "GD_AssertDPRCTValue(ACardNO: Integer) 根据传入的卡片编号ACardNO计算该卡片的折旧金额。",
+                                   "GD_AssertDPRCTValue()"});
+    platform::scriptpack::ObjectWrappers().RegisterObjectWrapper<TK8ASSERTObjWrapper>();
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace assets_models

@@ -42,13 +42,10 @@ enum TJobMethodZFXM : uint8_t {
     jm_ZFXM_THLoad,
 };
 
-class TZFXMJob : public platform::TQELJob {
-public:
-    K8_JOB(TZFXMJob, 0x13200005, TJobMethodZFXM, TZFXMJobItem);
-
+struct TZFXMJobFields {
     int32_t ND = 0;
-    bool IsDB = false;       // on behalf of subordinate units
-    int32_t DBDW = 0;        // the unit entering on behalf
+    bool IsDB = false;
+    int32_t DBDW = 0;
     std::string DWBH;
     int32_t DWID = 0;
     std::string JHXZ;
@@ -60,10 +57,40 @@ public:
     std::string JHZYBH;
     bool IsSucceed = false;
     std::string ErrMsg;
-    std::string ZJXZ;        // fund nature code (no setter)
-    std::string ZFText1;     // (no setter)
-    std::string DWBHList;    // unit codes, each quoted, joined by "," (no setter)
+    std::string ZJXZ;
+    std::string ZFText1;
+    std::string DWBHList;
+};
+K8_RECORD(TZFXMJobFields, ND, IsDB, DBDW, DWBH, DWID, JHXZ, JHXZName, JHLX, JHLXName, SBLX, SBLXName, JHZYBH,
+          IsSucceed, ErrMsg, ZJXZ, ZFText1, DWBHList);
+class TZFXMJob : public platform::TQELJob {
+public:
+    K8_JOB(TZFXMJob, 0x13200005, TJobMethodZFXM, TZFXMJobItem);
 
+    // The fields travel in a hand-written order after the job's stream; the
+    // record only names them (fixtures, request logs).
+    TZFXMJobFields Fields;
+    int32_t& ND = Fields.ND;
+    bool& IsDB = Fields.IsDB;            // on behalf of subordinate units
+    int32_t& DBDW = Fields.DBDW;         // the unit entering on behalf
+    std::string& DWBH = Fields.DWBH;
+    int32_t& DWID = Fields.DWID;
+    std::string& JHXZ = Fields.JHXZ;
+    std::string& JHXZName = Fields.JHXZName;
+    std::string& JHLX = Fields.JHLX;
+    std::string& JHLXName = Fields.JHLXName;
+    std::string& SBLX = Fields.SBLX;
+    std::string& SBLXName = Fields.SBLXName;
+    std::string& JHZYBH = Fields.JHZYBH;
+    bool& IsSucceed = Fields.IsSucceed;
+    std::string& ErrMsg = Fields.ErrMsg;
+    std::string& ZJXZ = Fields.ZJXZ;          // fund nature code (no setter)
+    std::string& ZFText1 = Fields.ZFText1;    // (no setter)
+    std::string& DWBHList = Fields.DWBHList;  // unit codes, each quoted, joined by "," (no setter)
+    void DefineNamedFields(platform::IQELFilter& filter) override {
+        TQELJob::DefineNamedFields(filter);
+        filter.DefineRecordData(Fields);
+    }
     void SetND(int32_t v) { ND = v; }
     void SetIsDB(bool v) { IsDB = v; }
     void SetDBDW(int32_t v) { DBDW = v; }

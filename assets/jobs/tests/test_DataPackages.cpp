@@ -193,7 +193,7 @@ TEST(AssetDataPackages, CardPackageReadsBackAtEveryStoredVersion) {
         // Fields of newer versions keep the defaults of a new package.
         EXPECT_EQ(back.Data1.BillCode, c.data1 ? "ZC001" : "");
         EXPECT_EQ(back.CardLabel.TableID(), c.labels ? 0u : tbl_GD_AssetCard_H);
-        EXPECT_EQ(back.CardDetailLabel.TableID(), c.labels ? tbl_TestItem : 0u);
+        EXPECT_EQ(back.CardDetailLabel.TableID(), c.labels ? tbl_TestItem : tbl_GD_AssetCard_I);
         EXPECT_EQ(back.IncludeList.Count(), c.lists ? 1 : 0);
         EXPECT_EQ(back.ExcludeList.Count(), c.lists ? 1 : 0);
         EXPECT_EQ(back.BaseDataLists.Count(), c.baseData ? 1 : 0);

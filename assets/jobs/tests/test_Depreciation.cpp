@@ -470,3 +470,25 @@ TEST(DepreciationRun, AKeptCalculatorGivesEveryCardWhatANewOneGives) {
 
 }  // namespace
 }  // namespace assets_jobs
+
+#include "AssetFixture.h"
+#include "platform/sql/sqlcompat.h"
+
+namespace {
+
+// The stored cards of the shared asset fixture, read from the database and
+// computed: the server's card 2 (60000 over 96 months at 4 %) gives 600 a month.
+TEST(DepreciationOfStoredCards, FixtureCardsAsReadFromTheDatabase) {
+    assets_jobs::testkit::TAssetFixture f;
+    f.session.Context().ExecuteSQL("update GD_AssetCard_H set QTY = 1");
+    const auto& label = platform::TableLabelByID(assets_jobs::tbl_GD_AssetCard_H);
+    platform::TQELCollection cards;
+    label.LoadCacheItems(*f.session.Context().OpenRecordSet("select * from GD_AssetCard_H order by RwID"), cards);
+    ASSERT_EQ(cards.Count(), 3);
+    assets_jobs::TGDASSERTDPRCTor calculator;
+    const double expected[] = {1583.33, 600, 1583.33};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(calculator.CaculateDPRCTValue(cards.ItemAs<platform::TK8CacheItem>(i)), expected[i]) << i;
+}
+
+}  // namespace

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "AssetFixture.h"
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSERTModel.h"
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/optstore.h"
@@ -62,8 +63,8 @@ protected:
         return ids;
     }
 
-    platform::testing::TTestSession session;
-    platform::TK8BillStoreService store{session.Database()};
+    assets_jobs::testkit::TAssetFixture f;
+    platform::testing::TTestSession& session = f.session;
     platform::TBillFormat format;
     std::unique_ptr<TDecFillModel> model;
     std::vector<std::unique_ptr<platform::TK8CacheItem>> cards;
@@ -159,7 +160,7 @@ TEST_F(BillFillTest, RefusedCheckRollsTheSaveBack) {
 // The steps of the save path in their order, the check last.
 TEST_F(BillFillTest, SavePathStepsInOrder) {
     EXPECT_TRUE(model->SaveBill());
-    EXPECT_EQ(model->SaveSteps(), (std::vector<std::string>{"right", "clear zero rows", "year", "guid", "organisation",
+    EXPECT_EQ(model->SaveSteps(), (std::vector<std::string>{"right", "clear zero rows", "delete blank rows", "year", "guid", "organisation",
                                                             "account set", "inherited", "check"}));
 }
 

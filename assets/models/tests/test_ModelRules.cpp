@@ -5,6 +5,7 @@
 
 #include "K8_ASSET_ModelRules.h"
 #include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/core/errors.h"
 #include "platform/core/datetime.h"
 #include "platform/sql/sqlcompat.h"
@@ -196,7 +197,7 @@ TEST(CardCodeSql, LargestSequenceOfTheYearOnTheDatabase) {
 // organisation; no two calls get the same number.
 TEST(CardCodeRule, SerialNumbersComeFromTheBillServicePerOrganisation) {
     platform::testing::TTestSession session;
-    platform::TK8BillStoreService store(session.Database());
+    session.Local().Install<platform::TK8BillStoreService>();
     EXPECT_EQ(ReadRuleSerialNo(7), 1);
     EXPECT_EQ(ReadRuleSerialNo(7), 2);
     EXPECT_EQ(ReadRuleSerialNo(8), 1);

@@ -64,10 +64,26 @@ bool TBizData::DataIsChanged() const {
 
 // ---- TK8CtrlColumnSet -------------------------------------------------------------------
 
+// One change of the bill through a column set: the model records the undo
+// step at the outermost one (writes by the change's events are part of it).
+struct TChangeStep {
+    TBizModel* model;
+    explicit TChangeStep(TBizModel* m) : model(m) {
+        if (model) model->BeginChangeStep();
+    }
+    ~TChangeStep() {
+        if (model) model->EndChangeStep();
+    }
+    TChangeStep(const TChangeStep&) = delete;
+    TChangeStep& operator=(const TChangeStep&) = delete;
+};
+
 TK8CtrlColumnSet::TK8CtrlColumnSet(TK8CtrlColumnSets& owner, const TQELDBColumnLabel& column)
     : owner_(&owner), column_(&column), refTable_(column.RefTableID()), refColumn_(column.RefColumnID()),
       dataType_(column.DataType()) {
     MaxLength = column.DataType() == dtString || column.DataType() == dtFixedString ? column.Length() : 0;
+    required_ = column.HasFlag(cfRequired) && !column.HasFlag(cfRowID) && column.ColumnID() != bcRwID &&
+                column.ColumnID() != bcMstrID;
 }
 
 void TK8CtrlColumnSet::SetOptions(uint32_t options) {
@@ -121,6 +137,7 @@ bool TK8CtrlColumnSet::SetValueText(std::string text) {
     bool refuse = false;
     if (m) m->CCSValueChangingEvent(owner_->TableID(), *this, text, refuse);
     if (refuse) return false;
+    TChangeStep step(m);
     Field().SetAsString(text);
     Changed = true;
     if (m) m->CCSValueChangeEvent(owner_->TableID(), *this);
@@ -130,9 +147,10 @@ bool TK8CtrlColumnSet::SetValueText(std::string text) {
 }
 
 void TK8CtrlColumnSet::SetValue(const Variant& value) {
+    TBizModel* m = owner_->Model();
+    TChangeStep step(m);
     Field().SetAsVariant(value);
     Changed = true;
-    TBizModel* m = owner_->Model();
     if (m) m->CCSValueChangeEvent(owner_->TableID(), *this);
     owner_->GetDataMonitor().RunValueChange(*this);
     if (m) m->FieldValueChangedEvent(*owner_, *this);
@@ -284,6 +302,9 @@ bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheI
     atom.Offered = std::move(offered);
     bool accept = true;
     if (model_) model_->CCSBeforeQueryRefData(TableID(), cs, atom, accept);
+    TCustomFieldTracer* tracer = model_ ? model_->FieldTracer() : nullptr;
+    if (accept && tracer && table_ == 0) tracer->MasterCCSBeforeQueryRefData(cs, atom, accept);
+    if (accept && tracer && table_ == 1) tracer->DetailCCSBeforeQueryRefData(cs, atom, accept);
     if (accept) accept = monitor_.RunBeforeLookup(cs, atom);
     if (accept) {
         ++lookupsRun_;
@@ -295,6 +316,8 @@ bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheI
         }
     }
     if (model_) model_->CCSAfterQueryRefData(TableID(), cs, atom);
+    if (tracer && table_ == 0) tracer->MasterCCSAfterQueryRefData(cs, atom);
+    if (tracer && table_ == 1) tracer->DetailCCSAfterQueryRefData(cs, atom);
     monitor_.RunAfterLookup(cs, atom);
     return atom.Result == 2;
 }

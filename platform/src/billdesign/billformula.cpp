@@ -67,6 +67,10 @@ void TBizEventTracer::ReleaseFunctions(TBizModel& model) {
     sets_.clear();
 }
 
+std::string TBizEventTracer::GetBillName() const {
+    return !model_->GetName().empty() ? model_->GetName() : model_->ModelDescription();
+}
+
 void TBizEventTracer::RefreshTracer() {
     ++refreshes_;
     model_->RefreshCtrlColumnSets();

@@ -6,14 +6,17 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/billdesign/billstore.h"
 #include "platform/data/uicontext.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/msgbox.h"
 #include "platform/sql/recordset.h"
 #include "platform/sql/sqldb.h"
 
 namespace platform {
 
 K8_REGISTER_CLASSES(TBillReferenceFilterAtom);
-K8_REGISTER_FRAMES(TBillViewFrame);
+K8_REGISTER_FRAMES(TBillViewFrame, TBillViewColumnFrame);
 
 // ---- the view ------------------------------------------------------------------------------
 
@@ -105,6 +108,47 @@ TK8CacheItem* TBillView::RowObject(int gridRow) {
 }
 
 std::string TBillView::CellText(int col, int gridRow) { return Grid().Cells(col, gridRow); }
+
+std::vector<TActionCollectionItem*> TBillView::ActionsOfGroup(const std::string& group) const {
+    std::vector<TActionCollectionItem*> items;
+    if (!model_) return items;
+    for (const auto& item : model_->ActionItems())
+        if (item->Style != aisSeparator && SameText(item->Category, group)) items.push_back(item.get());
+    return items;
+}
+
+void TBillView::SetActionsVisible(const std::string& group, bool visible, const std::vector<std::string>& captions) {
+    for (TActionCollectionItem* item : ActionsOfGroup(group)) {
+        bool listed = captions.empty();
+        for (const auto& c : captions) listed = listed || SameText(c, item->Caption);
+        if (listed) item->Visible = visible;
+    }
+}
+
+void TBillView::EmptyGridExternalData() {
+    std::fill(hidden_.begin(), hidden_.end(), uint8_t(0));
+    std::vector<std::string> names;
+    for (const auto& m : grid_->RangeMarks()) names.push_back(m.Name);
+    for (const auto& n : names) grid_->RemoveRangeMark(n);
+    RefreshGrid();
+}
+
+TBillDsgnProgressCtrl::TBillDsgnProgressCtrl(TComponent* parent, int steps, std::string name)
+    : TProgressBar(parent, std::move(name)) {
+    Min = 1;
+    Max = std::max(1, steps);
+    Step = 1;
+    SetPosition(Min);
+}
+
+std::string TBillDsgnProgressCtrl::ValueText() const {
+    return Title.empty() ? TProgressBar::ValueText() : Title + " " + TProgressBar::ValueText();
+}
+
+TPanel& TBillView::BrowsePlace() {
+    if (!browsePlace_) browsePlace_ = &Create<TPanel>("BrowsePlace");
+    return *browsePlace_;
+}
 
 void TBillView::SetDetailRowVisible(int detailIndex, bool visible) {
     if (detailIndex < 0) return;
@@ -221,6 +265,22 @@ TBillReferenceHandler::~TBillReferenceHandler() { UnregisterObjFilter(); }
 void TBillReferenceHandler::DefineObjFilter(TQELObjFilterDefiner& definer) {
     TQELFilterParticipant::DefineObjFilter(definer);
     definer.Define(this, &TBillReferenceHandler::FilterReference);
+    definer.Define(this, &TBillReferenceHandler::FilterDefaultBills);
+    definer.Define(this, &TBillReferenceHandler::FilterDefineBills);
+}
+
+void TBillReferenceHandler::FilterDefaultBills(TQELFilterEvent& e, TAcquireDefaultBillFilterAtom& atom) {
+    if (e.Mode != 0 || e.Handled) return;
+    atom.Items.Clear();
+    AnswerAcquireDefaultBill(atom);
+    e.Handled = true;
+}
+
+void TBillReferenceHandler::FilterDefineBills(TQELFilterEvent& e, TAcquireDefineBillFilterAtom& atom) {
+    if (e.Mode != 0 || e.Handled) return;
+    atom.Items.Clear();
+    AnswerAcquireDefineBill(atom);
+    e.Handled = true;
 }
 
 void TBillReferenceHandler::FilterReference(TQELFilterEvent& e, TBillReferenceFilterAtom& atom) {
@@ -248,6 +308,148 @@ TBillViewFrame::~TBillViewFrame() = default;
 void TBillViewFrame::DefineObjFilter(TQELObjFilterDefiner& definer) {
     TK8ClientBaseFrame::DefineObjFilter(definer);
     definer.Define(this, &TBillViewFrame::FilterInput);
+    definer.Define(this, &TBillViewFrame::FilterViewInput);
+    definer.Define(this, &TBillViewFrame::FilterDataChange);
+}
+
+TBizModel* TBillViewFrame::Model() const {
+    if (viewAtom_) return viewAtom_->Model;
+    return view_ ? view_->Model() : nullptr;
+}
+
+void TBillViewFrame::FilterViewInput(TQELFilterEvent& e, TBillViewFilterAtom& atom) {
+    if (e.Mode != 6 || view_ || viewAtom_) return;
+    viewAtom_ = &atom;
+    e.Handled = true;
+}
+
+void TBillViewFrame::FilterDataChange(TQELFilterEvent& e, TBillViewDataChangeFilterAtom& atom) {
+    if (e.Mode != 5 || !viewAtom_ || !browseGrid_) return;
+    TBizModel* m = Model();
+    if (atom.Data.ModelClassID && (!m || m->DefineClassID() != atom.Data.ModelClassID)) return;
+    ReloadRows(atom.Data.Filter);
+    TBillViewSyncDataChangeFilterAtom sync;
+    sync.Data.ModelClassID = atom.Data.ModelClassID;
+    sync.Data.Code = atom.Data.ChangeKind;
+    DoFilterObject(sync, 5);
+}
+
+void TBillViewFrame::BuildBrowse() {
+    toolBar_ = &Create<TToolBar>("ToolBar");
+    gridPanel_ = &Create<TPanel>("GridPanel");
+    browseGrid_ = &gridPanel_->Create<TK8GridView>("BrowseGrid");
+    browseGrid_->Options |= goRowSelect;
+    browseGrid_->OnSelectCell = [this](TK8GridView&, int, int row, bool& canSelect) {
+        const int index = row - browseGrid_->FixedRows();
+        if (index < 0 || index >= int(rowIDs_.size())) return;
+        TBizModel* m = Model();
+        if (!m) return;
+        if (m->IsEditing()) {
+            canSelect = false;  // the bill being edited stays
+            return;
+        }
+        if (m->LoadedRowID() != rowIDs_[size_t(index)]) m->Load(rowIDs_[size_t(index)]);
+    };
+    TBizModel* m = Model();
+    ReloadRows(m ? StringReplace(m->GetBrowseFilter("t_r0"), "****", "t_r0", rfReplaceAll) : std::string());
+}
+
+std::string TBillViewFrame::BrowseStatement() const {
+    if (!viewAtom_) return {};
+    const TBillViewSet& set = viewAtom_->ViewSet;
+    TBizModel* m = Model();
+    uint32_t table = viewAtom_->Data.TableID ? viewAtom_->Data.TableID : set.Data.TableID;
+    if (!table && m) table = m->Format().MasterTableID;
+    if (!table) throw EQELException("单据浏览：不知道单据的表头表。");
+    int32_t bill = viewAtom_->Data.BillID ? viewAtom_->Data.BillID : set.Data.BillID;
+    if (!bill) bill = viewAtom_->Data.BillStyle ? viewAtom_->Data.BillStyle : (m ? m->GetFormatID() : 0);
+    const TQELDBTableLabel& head = TableLabelByID(table);
+    if (set.Items.Count() > 0 && !set.Data.Statement.empty()) return set.Data.Statement;
+    if (set.Items.Count() > 0) {
+        TBillViewSet copy;
+        copy.Items.AssignSelfAndSub(set.Items);
+        copy.Data.BillID = bill;
+        return copy.BuildStatement(head);
+    }
+    return TBillViewSet::DefaultStatement(head, bill);
+}
+
+void TBillViewFrame::ReloadRows(const std::string& filter) {
+    if (!browseGrid_) return;
+    filter_ = filter;
+    std::string sql = BrowseStatement();
+    if (!Trim(filter).empty()) sql += " and (" + filter + ")";
+    if (TBizModel* m = Model()) {
+        const std::string cases = m->CaseConditions("t_r0");
+        if (!cases.empty()) sql += " and " + cases;
+    }
+    sql += " Order By InnerSightlessRowID";
+    IQELRequest request(BillStoreServiceID);
+    auto& job = request.Add<TBillViewSetJob>(bvmOpenStatement);
+    job.Data.BillID = viewAtom_->Data.BillID;
+    job.Data.Statement = sql;
+    request.Execute();
+    IQELRecordSet rs = job.RecordSet();
+    rowIDs_.clear();
+    std::vector<int> fields;
+    std::vector<std::string> captions;
+    const TQELDBTableLabel* head = nullptr;
+    if (TBizModel* m = Model()) head = m->BillDataObj().MasterLabel();
+    if (rs) {
+        for (int f = 0; f < rs->FieldCount(); ++f) {
+            const std::string name = rs->FieldName(f);
+            if (SameText(name, "InnerSightlessRowID")) continue;
+            fields.push_back(f);
+            std::string caption = name;
+            for (int i = 0; i < viewAtom_->ViewSet.Items.Count(); ++i)
+                if (SameText(viewAtom_->ViewSet.Items.Items(i).Data.FieldName, name) &&
+                    !viewAtom_->ViewSet.Items.Items(i).Data.Caption.empty())
+                    caption = viewAtom_->ViewSet.Items.Items(i).Data.Caption;
+            if (caption == name && head)
+                if (const TQELDBColumnLabel* c = head->FindColumnLabelByName(name)) caption = c->Caption();
+            captions.push_back(caption);
+        }
+    }
+    const int rows = rs ? rs->RecordCount() : 0;
+    browseGrid_->BeginUpdate();
+    browseGrid_->SetColCount(int(fields.size()) + 1);
+    browseGrid_->SetRowCount(rows + 1);
+    browseGrid_->SetFixedRows(1);
+    browseGrid_->SetFixedCols(1);
+    browseGrid_->SetCells(0, 0, "序号");
+    for (size_t c = 0; c < captions.size(); ++c) browseGrid_->SetCells(int(c) + 1, 0, captions[c]);
+    if (rs) {
+        int r = 0;
+        for (rs->First(); !rs->Eof(); rs->Next(), ++r) {
+            rowIDs_.push_back(rs->FieldByName("InnerSightlessRowID").AsInteger());
+            browseGrid_->SetCells(0, r + 1, std::to_string(r + 1));
+            for (size_t c = 0; c < fields.size(); ++c) {
+                auto v = rs->Fields(fields[c]);
+                browseGrid_->SetCells(int(c) + 1, r + 1, v.IsNull() ? "" : v.AsString());
+            }
+        }
+    }
+    browseGrid_->EndUpdate();
+}
+
+bool TBillViewFrame::BrowseMaintain() {
+    if (!viewAtom_) return false;
+    if (GetFrameMgr().ShowModalFrame(this, TBillViewColumnFrame::K8ClassID, viewAtom_) != 1) return false;
+    if (!viewAtom_->ViewSet.Modified) return false;
+    ReloadRows(filter_);
+    viewAtom_->ViewSet.Modified = false;
+    return true;
+}
+
+bool TBillViewFrame::SelectRow(int index) {
+    if (!browseGrid_ || index < 0 || index >= int(rowIDs_.size())) return false;
+    TBizModel* m = Model();
+    if (m && m->IsEditing()) return false;
+    const int row = index + browseGrid_->FixedRows();
+    if (!browseGrid_->FocusCell(std::max(1, browseGrid_->Col()), row) || browseGrid_->Row() != row) return false;
+    // The grid fires nothing for the cell that was current already.
+    if (m && m->LoadedRowID() != rowIDs_[size_t(index)]) m->Load(rowIDs_[size_t(index)]);
+    return true;
 }
 
 void TBillViewFrame::FilterInput(TQELFilterEvent& e, TBillReferenceFilterAtom& atom) {
@@ -259,6 +461,13 @@ void TBillViewFrame::FilterInput(TQELFilterEvent& e, TBillReferenceFilterAtom& a
 
 void TBillViewFrame::CustomizeFrame() {
     TK8ClientBaseFrame::CustomizeFrame();
+    if (viewAtom_) {
+        TBizModel* m = Model();
+        SetCaption(m && !m->GetName().empty() ? m->GetName() : "单据浏览");
+        actions_ = &Create<TActionList>("actions");
+        BuildBrowse();
+        return;
+    }
     if (!view_) throw EQELException("单据视图框架需要一个单据引用。");
     SetCaption(Model()->GetName().empty() ? Model()->ClassName() : Model()->GetName());
     BuildActions();
@@ -277,6 +486,7 @@ void TBillViewFrame::BuildActions() {
         a.SetVisible(it->Visible);
         a.OnUpdate = [this, it, &a](TComponent&) {
             Model()->UpdateActions();
+            a.SetVisible(it->Visible);
             a.SetEnabled(it->Enabled);
             a.SetChecked(it->Checked);
             a.SetCaption(it->Caption);
@@ -291,11 +501,16 @@ void TBillViewFrame::BuildActions() {
 }
 
 void TBillViewFrame::FinalFrame() {
-    if (TBizModel* m = Model()) m->Finalize(true);
+    // A browsing frame shows its atom's model; the model is not its own.
+    if (TBizModel* m = view_ ? view_->Model() : nullptr) m->Finalize(true);
     TK8ClientBaseFrame::FinalFrame();
 }
 
 void TBillViewFrame::LocateLast() {
+    if (viewAtom_) {
+        if (!rowIDs_.empty()) SelectRow(int(rowIDs_.size()) - 1);
+        return;
+    }
     TBizModel* m = Model();
     if (!m) return;
     const std::vector<int32_t> ids = view_->BillIDs.empty() ? m->BrowseBillIDs() : view_->BillIDs;
@@ -311,39 +526,115 @@ void TBillViewFrame::Print() {
     if (Model()) Model()->PrintBill(0);
 }
 
-// ---- the bill list ----------------------------------------------------------------------------
+// ---- the browse-column dialog ------------------------------------------------------------------
 
-TBillViewSet::TBillViewSet(TComponent* parent, std::string name) : TPanel(parent, std::move(name)) {
-    grid_ = &Create<TK8GridView>("grid");
+TBillViewColumnFrame::TBillViewColumnFrame() {
+    SetCaption("浏览列");
+    btnToggle.OnClick = [this](TComponent&) {
+        const int line = gvColumns.Row() - 1;
+        if (line < 0 || line >= items_.Count()) return;
+        items_[line].Data.Visible = !items_[line].Data.Visible;
+        ShowColumns();
+    };
+    btnUp.OnClick = [this](TComponent&) { Move(-1); };
+    btnDown.OnClick = [this](TComponent&) { Move(1); };
+    btnOk.OnClick = [this](TComponent&) { Confirm(); };
+    btnCancel.ModalResult = 2;
+    btnCancel.Cancel = true;
 }
 
-void TBillViewSet::Open(TBizModel& model) {
-    const TQELDBTableLabel& head = *model.BillDataObj().MasterLabel();
-    if (Items.empty())
-        for (const auto& c : head.GetColumns()) Items.push_back({c.Name(), c.Caption(), true});
-    std::vector<const TQELDBColumnLabel*> cols;
-    for (const auto& item : Items) {
-        if (!item.Visible) continue;
-        const TQELDBColumnLabel* c = head.FindColumnLabelByName(item.Column);
-        if (!c) throw EQELException(fmt::format("表 {} 没有列 {}。", head.TableName(), item.Column));
-        cols.push_back(c);
+void TBillViewColumnFrame::CreateNotify(TQELBase* object, int code) {
+    TK8ClientBaseFrame::CreateNotify(object, code);
+    if (auto* atom = dynamic_cast<TBillViewFilterAtom*>(object)) atom_ = atom;
+}
+
+const TQELDBTableLabel& TBillViewColumnFrame::HeadLabel() const {
+    uint32_t table = atom_->Data.TableID ? atom_->Data.TableID : atom_->ViewSet.Data.TableID;
+    if (!table && atom_->Model) table = atom_->Model->Format().MasterTableID;
+    if (!table) RaiseMsgToUI("浏览列对话框不知道单据的表头表。");
+    return TableLabelByID(table);
+}
+
+void TBillViewColumnFrame::CustomizeFrame() {
+    TK8ClientBaseFrame::CustomizeFrame();
+    if (!atom_) RaiseMsgToUI("浏览列对话框缺少单据浏览的信息。");
+    const TQELDBTableLabel& head = HeadLabel();
+    items_.Clear();
+    // The view's columns first, in its order, then the others hidden.
+    for (int i = 0; i < atom_->ViewSet.Items.Count(); ++i) {
+        const TBillViewItem& item = atom_->ViewSet.Items[i];
+        if (!head.FindColumnLabelByName(item.Data.FieldName)) continue;
+        items_.Add().Data = item.Data;
     }
-    ids_ = model.BrowseBillIDs();
-    grid_->SetColCount(int(cols.size()));
-    grid_->SetRowCount(int(ids_.size()) + 1);
-    grid_->SetFixedRows(1);
-    for (size_t c = 0; c < cols.size(); ++c) grid_->SetCells(int(c), 0, cols[c]->Caption());
-    if (ids_.empty() || cols.empty()) return;
-    std::string sql = "select ";
-    for (size_t c = 0; c < cols.size(); ++c) sql += (c ? ", " : "") + std::string("A.") + cols[c]->Name();
-    sql += fmt::format(" from {} A where A.{} = ?", head.TableName(), head.Columns(0).Name());
-    for (size_t r = 0; r < ids_.size(); ++r) {
-        auto rs = CurrentUIContext().OpenRecordSet(sql, {Variant(ids_[r])});
-        rs->First();
-        if (rs->Eof()) continue;
-        for (size_t c = 0; c < cols.size(); ++c)
-            grid_->SetCells(int(c), int(r) + 1, rs->Fields(int(c)).IsNull() ? "" : rs->Fields(int(c)).AsString());
+    for (const TQELDBColumnLabel& c : head.GetColumns()) {
+        if (c.ColumnID() == bcRwID) continue;
+        bool listed = false;
+        for (int i = 0; i < items_.Count() && !listed; ++i) listed = SameText(items_[i].Data.FieldName, c.Name());
+        if (listed) continue;
+        auto& item = items_.Add();
+        item.Data.FieldName = c.Name();
+        item.Data.Caption = c.Caption();
+        item.Data.Visible = false;
     }
+    ShowColumns();
+}
+
+void TBillViewColumnFrame::ShowColumns() {
+    gvColumns.SetColCount(3);
+    gvColumns.SetRowCount(std::max(2, items_.Count() + 1));
+    gvColumns.SetFixedRows(1);
+    gvColumns.SetCells(1, 0, "列");
+    gvColumns.SetCells(2, 0, "显示");
+    for (int i = 0; i < items_.Count(); ++i) {
+        const auto& d = items_[i].Data;
+        gvColumns.SetCells(0, i + 1, std::to_string(i + 1));
+        gvColumns.SetCells(1, i + 1, d.Caption.empty() ? d.FieldName : d.Caption);
+        gvColumns.SetCells(2, i + 1, d.Visible ? "√" : "");
+    }
+}
+
+void TBillViewColumnFrame::Move(int by) {
+    const int line = gvColumns.Row() - 1;
+    const int to = line + by;
+    if (line < 0 || line >= items_.Count() || to < 0 || to >= items_.Count()) return;
+    items_.Insert(to, items_.Extract(line));
+    ShowColumns();
+    gvColumns.FocusCell(gvColumns.Col(), to + 1);  // the moved line stays current
+}
+
+void TBillViewColumnFrame::Confirm() {
+    TBillViewSet next;
+    next.Data = atom_->ViewSet.Data;
+    for (int i = 0; i < items_.Count(); ++i)
+        if (items_[i].Data.Visible) next.Items.Add().Data = items_[i].Data;
+    const TBillViewItems& old = atom_->ViewSet.Items;
+    bool changed = old.Count() != next.Items.Count();
+    for (int i = 0; !changed && i < old.Count(); ++i)
+        changed = !SameText(old[i].Data.FieldName, next.Items[i].Data.FieldName) || !old[i].Data.Visible;
+    if (changed) {
+        const TQELDBTableLabel& head = HeadLabel();
+        int32_t bill = atom_->Data.BillID ? atom_->Data.BillID : next.Data.BillID;
+        if (!bill) bill = atom_->Data.BillStyle ? atom_->Data.BillStyle : (atom_->Model ? atom_->Model->GetFormatID() : 0);
+        next.Data.BillID = bill;
+        next.Data.TableID = head.TableID();
+        next.Data.Statement = next.BuildStatement(head);
+        // Stored first: the view set changes only when the store took it.
+        IQELRequest request(BillStoreServiceID);
+        auto& job = request.Add<TBillViewSetJob>(bvmSaveViewSet);
+        job.Data.BillID = bill;
+        job.SetViewSet(&next);
+        try {
+            request.Execute();
+        } catch (...) {
+            job.SetViewSet(nullptr);
+            throw;
+        }
+        job.SetViewSet(nullptr);
+        atom_->ViewSet.Items.AssignSelfAndSub(next.Items);
+        atom_->ViewSet.Data = next.Data;
+        atom_->ViewSet.Modified = true;
+    }
+    SetModalResult(1);
 }
 
 // ---- headless bill service -------------------------------------------------------------------

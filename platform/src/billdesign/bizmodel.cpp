@@ -5,12 +5,18 @@
 #include <fmt/format.h>
 
 #include "platform/billdesign/billactions.h"
+#include "platform/billdesign/billattach.h"
 #include "platform/billdesign/billcode.h"
 #include "platform/billdesign/billformula.h"
 #include "platform/billdesign/billstore.h"
+#include "platform/billdesign/billview.h"
+#include "platform/billdesign/billviewset.h"
 #include "platform/billdesign/selectexpr.h"
 #include "platform/core/text.h"
+#include "platform/data/optstore.h"
+#include "platform/ledgerops/billsymbol.h"
 #include "platform/data/uicontext.h"
+#include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 
 namespace platform {
@@ -215,6 +221,7 @@ void TBizModel::Initialize(TQELFilterParticipant* owner, const TBillFormat* form
     RegisterObjFilter(owner && owner->IsObjFilterRegistered() ? owner : nullptr);
     InitModel();
     BuildColumnSets();
+    fieldTracer_ = DefineFieldTracerClass();
     initialized_ = true;
     DoInitialize();
     CustomizeModel();
@@ -345,7 +352,10 @@ void TBizModel::ChangeState(uint8_t state) {
 }
 
 void TBizModel::BeginUpdate(uint32_t kinds) {
-    if (updates_ == 0) updateKinds_ = 0;
+    if (updates_ == 0) {
+        updateKinds_ = 0;
+        bracketRecorded_ = false;
+    }
     updateKinds_ |= 1u << (kinds & 31);
     if (updates_++ == 0) {
         if (masterSets_) masterSets_->DisableInvalidate();
@@ -365,6 +375,7 @@ void TBizModel::EndUpdate() {
         if (masterSets_) masterSets_->Refresh();
         if (detailSets_) detailSets_->Refresh();
         updateKinds_ = 0;
+        bracketRecorded_ = false;
     }
 }
 
@@ -417,6 +428,7 @@ void TBizModel::LoadDetailsBySelectExpression(int32_t headID) {
 
 bool TBizModel::Load(int32_t rowID) {
     if (!CanLoad(rowID)) return false;
+    ClearUndo();
     bool found = false;
     {
         TReinitScope scope(reinited_);
@@ -497,6 +509,7 @@ bool TBizModel::Open() {
 
 bool TBizModel::Add() {
     if (!CanAdd()) return false;
+    ClearUndo();
     {
         TReinitScope scope(reinited_);
         data_.Clear();
@@ -573,6 +586,7 @@ bool TBizModel::RunSave(IQELRequest* given) {
         throw;
     }
     data_.CleanOriginalData();
+    ClearUndo();
     ChangeState(bmsBrowsing);
     DoSaved();
     return true;
@@ -591,6 +605,7 @@ bool TBizModel::Reset(int flag) {
     (void)flag;
     const int32_t id = LoadedRowID();
     if (state_ == bmsEditing && id > 0) return Load(id);
+    ClearUndo();
     {
         TReinitScope scope(reinited_);
         ClearBill();
@@ -613,14 +628,17 @@ void TBizModel::HandleDelete() {
 bool TBizModel::Deleted() {
     const int32_t id = LoadedRowID();
     if (id <= 0 || !CanDelete()) return false;
+    const bool ownAttachments = DefineAcsrisTableID() == format_.MasterTableID && DefineAcsrisRwID() == id;
     try {
         HandleDelete();
+        if (ownAttachments) TBillAttachments(format_.MasterTableID, id).DeleteAll();
     } catch (const EBizSilentAbort&) {
         return false;
     } catch (const std::exception& e) {
         if (!HandleException(e)) MsgLog().LogMsg(3, std::string("删除单据失败[") + e.what() + "]");
         return false;
     }
+    ClearUndo();
     {
         TReinitScope scope(reinited_);
         ClearBill();
@@ -640,6 +658,7 @@ bool TBizModel::InsertItem(int table, int position, int count) {
     for (int k = 0; k < count; ++k) {
         const int at = position + k;
         if (!CanAddItem(0, at)) break;
+        if (!any) RecordUndoStep();
         auto row = data_.DetailLabel()->CreateEmptyCacheItem();
         if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.SetAsInteger(LoadedRowID());
         head->Insert(at, std::move(row));
@@ -665,6 +684,7 @@ bool TBizModel::DeleteItem(int table, int position, int count) {
             allow = false;
         }
         if (!allow) break;
+        if (!any) RecordUndoStep();
         head->Delete(position);
         detailSets_->Bind(head);
         detailSets_->SetIndexSilently(std::min(position, head->Count() - 1));
@@ -681,6 +701,31 @@ bool TBizModel::PrintBill(int kind) {
     return true;
 }
 
+namespace {
+void AndCondition(std::string& all, const std::string& c) {
+    if (Trim(c).empty()) return;
+    all += (all.empty() ? "(" : " and (") + c + ")";
+}
+}  // namespace
+
+std::string TBizModel::CaseConditions(const std::string& alias) {
+    std::string all;
+    const auto filters = browseFilters_.filters_;  // a filter may unregister itself
+    for (const auto& [handle, f] : filters) {
+        std::string c;
+        f(alias, c);
+        AndCondition(all, c);
+    }
+    return all;
+}
+
+std::string TBizModel::BrowseCondition(const std::string& alias) {
+    std::string all;
+    AndCondition(all, StringReplace(GetBrowseFilter(alias), "****", alias, rfReplaceAll));
+    AndCondition(all, CaseConditions(alias));
+    return all;
+}
+
 std::vector<int32_t> TBizModel::BrowseBillIDs() {
     const TQELDBTableLabel& master = *data_.MasterLabel();
     std::string cond;
@@ -689,9 +734,8 @@ std::vector<int32_t> TBizModel::BrowseBillIDs() {
         cond = std::string("A.") + master.FindColumnLabel(bcBillTag)->Name() + " = ?";
         params.push_back(Variant(format_.RwID));
     }
-    std::string filter = GetBrowseFilter("A");
-    filter = StringReplace(filter, "****", "A", rfReplaceAll);
-    if (!filter.empty()) cond = cond.empty() ? "(" + filter + ")" : cond + " and (" + filter + ")";
+    const std::string filter = BrowseCondition("A");
+    if (!filter.empty()) cond = cond.empty() ? filter : cond + " and " + filter;
     std::string sql = fmt::format("select A.{} from {} A", master.Columns(0).Name(), master.TableName());
     if (!cond.empty()) sql += " where " + cond;
     sql += " order by 1";
@@ -760,6 +804,23 @@ bool TBizModel::StandardAction(int actionID, TQELUIActionInfo& info, int mode) {
             return true;
         case baRefresh: if (mode == 1) info.Enabled = !editing && stored; else Load(LoadedRowID()); return true;
         case baClose: if (mode == 1) info.Enabled = true; else Reset(0); return true;
+        case baUndo: if (mode == 1) info.Enabled = CanUndo(); else Undo(); return true;
+        case baRedo: if (mode == 1) info.Enabled = CanRedo(); else Redo(); return true;
+        case baCopy:
+            if (mode == 1) info.Enabled = (stored || editing) && CanCopyBill();
+            else CopyBill();
+            return true;
+        case baPaste: if (mode == 1) info.Enabled = editing && CanPasteBill(); else PasteBill(); return true;
+        case baDraftSave: if (mode == 1) info.Enabled = stored || editing; else SaveDraft(); return true;
+        case baDraftLoad: if (mode == 1) info.Enabled = editing && HasDraft(); else LoadDraft(); return true;
+        case baAttachments:
+            if (mode == 1) info.Enabled = DefineAcsrisRwID() > 0 && state_ != bmsNew;
+            else ShowAttachments();
+            return true;
+        case baLiquidate:
+            if (mode == 1) info.Enabled = editing && detailSets_ && liquidateSource_.FormatID != 0;
+            else Liquidate();
+            return true;
         default: return false;
     }
 }
@@ -822,29 +883,364 @@ void TActionItemDefiner::RegPrintActionData(int n) {
     if (n >= 3) AddItem(baPrintSetup, "打印设置", 7, {}, true, aisButton, 0);
 }
 void TActionItemDefiner::AddStandardActions() {
-    AddItem(baAdd, "新增", 45, "Ctrl+N");
-    AddItem(baModify, "修改", 42, "Ctrl+E");
-    AddItem(baDelete, "删除", 33, "Ctrl+D");
-    AddItem(baSave, "保存", 13, "Ctrl+S");
+    // Category texts group the items for the view ("基本", "导航", ...).
+    auto in = [](TActionCollectionItem& item, const char* group) { item.Category = group; };
+    in(AddItem(baAdd, "新增", 45, "Ctrl+N"), "基本");
+    in(AddItem(baModify, "修改", 42, "Ctrl+E"), "基本");
+    in(AddItem(baDelete, "删除", 33, "Ctrl+D"), "基本");
+    in(AddItem(baSave, "保存", 13, "Ctrl+S"), "基本");
     AddSeparator();
+    const size_t printFrom = items_->size();
     RegPrintActionData(2);
+    for (size_t i = printFrom; i < items_->size(); ++i) (*items_)[i]->Category = "打印";
     AddSeparator();
-    AddItem(baAddRow, "增行", 66);
-    AddItem(baInsertRow, "插行", 62);
-    AddItem(baDeleteRow, "删行", 61);
+    in(AddItem(baAddRow, "增行", 66), "明细");
+    in(AddItem(baInsertRow, "插行", 62), "明细");
+    in(AddItem(baDeleteRow, "删行", 61), "明细");
     AddSeparator();
-    AddItem(baFirst, "首张", 57, "Ctrl+F11");
-    AddItem(baPrior, "上张", 56, "F11");
-    AddItem(baNext, "下张", 58, "F12");
-    AddItem(baLast, "末张", 55);
-    AddItem(baRefresh, "刷新", 37);
+    in(AddItem(baUndo, "撤销", 30, "Ctrl+Z"), "编辑");
+    in(AddItem(baRedo, "重做", 31, "Ctrl+Y"), "编辑");
+    in(AddItem(baCopy, "复制", 28, "Ctrl+Shift+C"), "编辑");
+    in(AddItem(baPaste, "粘贴", 29, "Ctrl+Shift+V"), "编辑");
+    in(AddItem(baDraftSave, "存草稿", 14), "编辑");
+    in(AddItem(baDraftLoad, "取草稿", 15), "编辑");
+    in(AddItem(baAttachments, "附件", 59), "编辑");
     AddSeparator();
-    AddItem(baClose, "关闭", 52);
+    in(AddItem(baFirst, "首张", 57, "Ctrl+F11"), "导航");
+    in(AddItem(baPrior, "上张", 56, "F11"), "导航");
+    in(AddItem(baNext, "下张", 58, "F12"), "导航");
+    in(AddItem(baLast, "末张", 55), "导航");
+    in(AddItem(baRefresh, "刷新", 37), "导航");
+    AddSeparator();
+    in(AddItem(baClose, "关闭", 52), "基本");
 }
 
 void TActionItemDefiner::RegLiquidateActionData(int n) {
     (void)n;
     AddItem(baLiquidate, "引用", 18, {}, true, aisDropDown, 0);
+}
+
+// ---- the designer's atoms ---------------------------------------------------------------------
+
+void TBizModel::DefineObjFilter(TQELObjFilterDefiner& definer) {
+    TAbstractBusinessModel::DefineObjFilter(definer);
+    definer.Define(this, &TBizModel::FilterRecallFrame);
+}
+
+void TBizModel::FilterRecallFrame(TQELFilterEvent& e, TBillViewRecallFrameFilterAtom& atom) {
+    if (e.Mode != 1 || e.Handled || atom.Model != this || !view_) return;
+    atom.Container = &view_->BrowsePlace();
+    e.Handled = true;
+}
+
+// ---- undo and redo ---------------------------------------------------------------------------
+
+namespace {
+constexpr size_t kUndoDepth = 100;
+}
+
+void TBizModel::ClearUndo() {
+    undo_.clear();
+    redo_.clear();
+    bracketRecorded_ = false;
+}
+
+void TBizModel::RecordUndoStep() {
+    if (!IsEditing() || reinited_ || restoring_ || !data_.GetMasterCacheItem()) return;
+    if (updates_ > 0) {
+        if (bracketRecorded_) return;
+        bracketRecorded_ = true;
+    }
+    undo_.push_back(data_.CloneHead());
+    if (undo_.size() > kUndoDepth) undo_.erase(undo_.begin());
+    redo_.clear();
+}
+
+void TBizModel::BeginChangeStep() {
+    if (changeDepth_++ == 0) RecordUndoStep();
+}
+
+void TBizModel::EndChangeStep() {
+    if (changeDepth_ > 0) --changeDepth_;
+}
+
+bool TBizModel::Undo() {
+    if (!CanUndo()) return false;
+    auto step = std::move(undo_.back());
+    undo_.pop_back();
+    redo_.push_back(data_.CloneHead());
+    restoring_ = true;
+    try {
+        AssignBillData(*step);
+    } catch (...) {
+        restoring_ = false;
+        throw;
+    }
+    restoring_ = false;
+    ItemsChanged();
+    return true;
+}
+
+bool TBizModel::Redo() {
+    if (!CanRedo()) return false;
+    auto step = std::move(redo_.back());
+    redo_.pop_back();
+    undo_.push_back(data_.CloneHead());
+    restoring_ = true;
+    try {
+        AssignBillData(*step);
+    } catch (...) {
+        restoring_ = false;
+        throw;
+    }
+    restoring_ = false;
+    ItemsChanged();
+    return true;
+}
+
+// ---- copy, paste, drafts ------------------------------------------------------------------------
+
+namespace {
+// The bill copied last (the designer's clipboard): its head table and its
+// persisted form, so that it outlives the model and the rows it came from.
+struct TBillClip {
+    uint32_t TableID = 0;
+    std::string Bill;
+};
+TBillClip& BillClipboard() {
+    static TBillClip clip;
+    return clip;
+}
+}  // namespace
+
+void TBizModel::TakeBillValues(const TK8CacheItem& source) {
+    TK8CacheItem* head = data_.GetMasterCacheItem();
+    if (!head || &source.TableInfo() != &head->TableInfo())
+        throw EQELException(fmt::format("单据 {} 不能取用另一种表的单据。", ClassName()));
+    RecordUndoStep();
+    TReinitScope scope(reinited_);
+    const int32_t id = LoadedRowID();
+    for (int c = 0; c < head->ColumnCount(); ++c) {
+        const int16_t col = head->TableLabel().Columns(c).ColumnID();
+        if (col == bcRwID || col == bcRwVrsn || col == bcBillTag) continue;
+        head->SetValue(c, source.GetValue(c));
+    }
+    head->Clear();
+    if (const TQELDBTableLabel* detail = data_.DetailLabel()) {
+        for (int i = 0; i < source.Count(); ++i) {
+            auto row = detail->CreateEmptyCacheItem();
+            const TK8CacheItem& from = source.ItemAs<TK8CacheItem>(i);
+            if (&from.TableInfo() == &row->TableInfo()) {
+                row->Assign(from);
+            } else {  // a bill of another format on the same head table: same-named columns
+                for (const TQELDBColumnLabel& c : detail->GetColumns()) {
+                    const int at = from.IndexOfName(c.Name());
+                    if (at >= 0) row->SetValue(c.Index(), from.GetValue(at));
+                }
+            }
+            if (auto f = row->FindFieldByColumnID(bcRwID); f.Item()) f.Clear();
+            if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.SetAsInteger(id);
+            head->Add(std::move(row));
+        }
+    }
+    RefreshCtrlColumnSets();
+}
+
+bool TBizModel::CopyBill() {
+    if ((LoadedRowID() <= 0 && !IsEditing()) || !CanCopyBill()) return false;
+    BillClipboard() = {data_.MasterLabel()->TableID(), SaveObjectToHexStr(*data_.CloneHead())};
+    return true;
+}
+
+bool TBizModel::CanPasteBill() const {
+    const TBillClip& clip = BillClipboard();
+    return !clip.Bill.empty() && data_.MasterLabel() && clip.TableID == data_.MasterLabel()->TableID();
+}
+
+bool TBizModel::PasteBill() {
+    if (!IsEditing() || !CanPasteBill()) return false;
+    auto copy = data_.MasterLabel()->CreateEmptyCacheItem();
+    LoadObjectFromHexStr(BillClipboard().Bill, *copy);
+    TakeBillValues(*copy);
+    ItemsChanged();
+    AfterPaste();
+    return true;
+}
+
+std::string TBizModel::DraftKey() const {
+    return fmt::format("BillDraft{}:{}", format_.RwID ? format_.RwID : ModelId(), GetK8Context().GetCurrUser());
+}
+
+bool TBizModel::SaveDraft() {
+    if (LoadedRowID() <= 0 && !IsEditing()) return false;
+    auto& ctx = GetK8Context();
+    auto& store = ctx.GetAppOptInfoProvider();
+    TQELAppOptInfoItem item = store.GetOrCreateItem(BillDraftInfoType, DraftKey(), ctx.GetCurrUserGUID());
+    item.Caption = GetName().empty() ? ModelDescription() : GetName();
+    item.Description = "单据草稿";
+    item.SetObject(*data_.CloneHead());
+    store.SaveItem(item);
+    return true;
+}
+
+bool TBizModel::HasDraft() const {
+    auto& ctx = GetK8Context();
+    auto item = ctx.GetAppOptInfoProvider().FindItem(BillDraftInfoType, DraftKey(), ctx.GetCurrUserGUID());
+    return item && item->HasObject();
+}
+
+bool TBizModel::LoadDraft() {
+    if (!IsEditing()) return false;
+    auto& ctx = GetK8Context();
+    auto item = ctx.GetAppOptInfoProvider().FindItem(BillDraftInfoType, DraftKey(), ctx.GetCurrUserGUID());
+    if (!item || !item->HasObject()) return false;
+    auto draft = data_.MasterLabel()->CreateEmptyCacheItem();
+    item->LoadObject(*draft);  // a broken draft raises before the bill is touched
+    TakeBillValues(*draft);
+    ItemsChanged();
+    return true;
+}
+
+void TBizModel::DeleteDraft() {
+    auto& ctx = GetK8Context();
+    ctx.GetAppOptInfoProvider().DeleteItem(BillDraftInfoType, DraftKey(), ctx.GetCurrUserGUID());
+}
+
+// ---- checks and facts ------------------------------------------------------------------------------
+
+std::vector<std::string> TBizModel::InvalidData() {
+    std::vector<std::string> problems;
+    auto empty = [](TK8CacheItem& row, const TK8CtrlColumnSet& cs) {
+        const int at = row.IndexOfColumnID(cs.ColumnID());
+        if (at < 0 || row.IsNull(at)) return true;
+        const TQELDataType t = cs.ColumnLabel().DataType();
+        return (t == dtString || t == dtFixedString || t == dtMemo || t == dtWideMemo) &&
+               Trim(row.GetValue(at).AsString()).empty();
+    };
+    if (TK8CacheItem* head = data_.GetMasterCacheItem())
+        for (int i = 0; i < masterSets_->Count(); ++i) {
+            TK8CtrlColumnSet& cs = masterSets_->Items(i);
+            if (cs.Required() && empty(*head, cs))
+                problems.push_back(fmt::format("“{}”不能为空。", cs.ColumnLabel().Caption()));
+        }
+    if (detailSets_)
+        for (int r = 0; r < data_.DetailCount(); ++r)
+            for (int i = 0; i < detailSets_->Count(); ++i) {
+                TK8CtrlColumnSet& cs = detailSets_->Items(i);
+                if (cs.Required() && empty(data_.DetailItem(r), cs))
+                    problems.push_back(fmt::format("第 {} 行“{}”不能为空。", r + 1, cs.ColumnLabel().Caption()));
+            }
+    return problems;
+}
+
+bool TBizModel::ConfirmBill() {
+    const auto problems = InvalidData();
+    for (const auto& p : problems) MsgLog().LogMsg(2, p);
+    return problems.empty();
+}
+
+void TBizModel::UpdateEditing() {
+    if (view_) view_->RefreshGrid();
+}
+
+TBillTypeDataRec TBizModel::GetBillTypes() {
+    TBillTypeDataRec rec;
+    rec.BillType = ModelId();
+    rec.BillName = !format_.BillName.empty() ? format_.BillName : ModelDescription();
+    return rec;
+}
+
+int TBizModel::GetPeriodByBillDate() {
+    auto& ctx = GetK8Context();
+    TK8CacheItem* head = data_.GetMasterCacheItem();
+    const int at = head ? head->IndexOfColumnID(bcBillDate) : -1;
+    const TDateTime date = at >= 0 && !head->IsNull(at) ? head->GetValue(at).AsDateTime() : ctx.GetCurrLoginDate();
+    return ctx.PeriodOfDate(date);
+}
+
+void TBizModel::EmptyGridExternalData() {
+    if (view_) view_->EmptyGridExternalData();
+}
+
+// ---- attachments ------------------------------------------------------------------------------------
+
+uint32_t TBizModel::DefineAcsrisTableID() { return format_.MasterTableID; }
+
+int TBizModel::AttachmentCount() {
+    const int32_t row = DefineAcsrisRwID();
+    return row > 0 ? TBillAttachments(DefineAcsrisTableID(), row).Count() : 0;
+}
+
+bool TBizModel::ShowAttachments() {
+    const int32_t row = DefineAcsrisRwID();
+    if (row <= 0) return false;
+    TBillAcsrisAtom atom;
+    atom.Data.TableID = DefineAcsrisTableID();
+    atom.Data.RwID = row;
+    atom.Data.ReadOnly = state_ == bmsReadOnly;
+    const int before = TBillAttachments(atom.Data.TableID, row).Count();
+    atom.Data.Count = before;
+    GetFrameMgr().ShowModalFrame(GetOwnerFrame(), TBillAcsrisFrame::K8ClassID, &atom);
+    // Closed any way: the count is what is stored now.
+    atom.Data.Count = TBillAttachments(atom.Data.TableID, row).Count();
+    AfterBillAcsris(atom.Data.Count);
+    return true;
+}
+
+// ---- liquidation ------------------------------------------------------------------------------------
+
+bool TBizModel::Liquidate() {
+    if (!IsEditing() || !detailSets_ || !liquidateSource_.FormatID) return false;
+    const std::optional<TBillFormat> source = FindBillFormat(liquidateSource_.FormatID);
+    if (!source || !source->DetialTableID)
+        throw EQELException(fmt::format("引用的单据格式 {} 没有明细表。", liquidateSource_.FormatID));
+    const TQELDBTableLabel& sourceHead = TableLabelByID(source->MasterTableID);
+    const TQELDBTableLabel& sourceDetail = TableLabelByID(source->DetialTableID);
+    const TQELDBColumnLabel* link = sourceDetail.FindColumnLabel(bcMstrID);
+    const TQELDBColumnLabel* headID = sourceHead.FindColumnLabel(bcRwID);
+    const TQELDBColumnLabel* tag = sourceHead.FindColumnLabel(bcBillTag);
+    if (!link || !headID) throw EQELException(fmt::format("表 {} 不是单据明细表。", sourceDetail.TableName()));
+    IQELRequest request(BillStoreServiceID);
+    auto& job = request.Add<TBillInputDataAccessJob>(bsmLoadDetails);
+    job.Data.DetailTableID = sourceDetail.TableID();
+    std::string cond = fmt::format("A.{} in (select H.{} from {} H{})", link->Name(), headID->Name(),
+                                   sourceHead.TableName(), tag ? fmt::format(" where H.{} = ?", tag->Name()) : "");
+    if (tag) job.Data.Params.push_back(std::to_string(source->RwID));
+    if (!liquidateSource_.Condition.empty()) {
+        cond += " and (" + liquidateSource_.Condition + ")";
+        for (const auto& p : liquidateSource_.Params) job.Data.Params.push_back(p);
+    }
+    job.Data.Condition = cond;
+    request.Execute();
+    std::vector<TK8CacheItem*> offered;
+    for (int i = 0; i < job.Count(); ++i) offered.push_back(&job.ItemAs<TK8CacheItem>(i));
+    const std::vector<TK8CacheItem*> chosen = LiquidateChoose(offered);
+    if (chosen.empty()) return false;
+    TK8CacheItem* head = data_.GetMasterCacheItem();
+    const TQELDBTableLabel& target = *data_.DetailLabel();
+    BeginUpdate(1);
+    try {
+        RecordUndoStep();
+        for (TK8CacheItem* from : chosen) {
+            auto row = target.CreateEmptyCacheItem();
+            for (const TQELDBColumnLabel& c : target.GetColumns()) {
+                if (c.ColumnID() == bcRwID || c.ColumnID() == bcMstrID) continue;
+                const int at = from->IndexOfName(c.Name());
+                if (at >= 0 && !from->IsNull(at)) row->SetValue(c.Index(), from->GetValue(at));
+            }
+            if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.SetAsInteger(LoadedRowID());
+            head->Add(std::move(row));
+        }
+        detailSets_->Bind(head);
+        detailSets_->SetIndexSilently(head->Count() - 1);
+        ItemsChanged();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    AfterLiquidate();
+    return true;
 }
 
 // ---- bill-business family --------------------------------------------------------------------

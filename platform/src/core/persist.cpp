@@ -59,8 +59,11 @@ struct Declaration {
 // Collects the declarations of one object.
 class DeclarationList final : public IQELFilter {
 public:
-    explicit DeclarationList(const TQELParameterObj& obj) : version_(obj.ClassVersion()) {
-        const_cast<TQELParameterObj&>(obj).DefineRecord(*this);
+    explicit DeclarationList(const TQELParameterObj& obj, bool named = false) : version_(obj.ClassVersion()) {
+        if (named)
+            const_cast<TQELParameterObj&>(obj).DefineNamedFields(*this);
+        else
+            const_cast<TQELParameterObj&>(obj).DefineRecord(*this);
     }
     int32_t StoredVersion() const override { return version_; }
     void DefineValue(void* value, const TypeOps& type) override {
@@ -90,7 +93,7 @@ bool SameShape(const Declaration& a, const Declaration& b) {
 
 // Finds a field of the declared records.
 const std::pair<const FieldDesc*, void*> FindDeclaredField(const TQELParameterObj& obj, std::string_view name) {
-    DeclarationList list(obj);
+    DeclarationList list(obj, true);
     for (const auto& d : list.items) {
         if (d.What != Declaration::Value || d.Type->Kind != FieldKind::Record) continue;
         if (const FieldDesc* f = d.Type->Record().FindField(name)) return {f, static_cast<char*>(d.Ptr)};

@@ -455,7 +455,7 @@ std::string DescribeDeclaredFields(TQELParameterObj& object, const std::string& 
         return out;
     }
     FieldLister lister(indent, out);
-    object.DefineRecord(lister);
+    object.DefineNamedFields(lister);
     return out;
 }
 
@@ -600,10 +600,18 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
         rec = type->Make();
         call.ReadRecordBytes(rec.get(), *type->Type, type->Desc->Name());
         std::string sent;
-        for (const FieldDesc& f : type->Desc->Fields())
-            if (IsScalarKind(f.Type->Kind))
-                sent += "  " + std::string(f.Name) + "=" +
-                        ValueToVariant(static_cast<char*>(rec.get()) + f.Offset, *f.Type).AsString() + "\n";
+        for (const FieldDesc& f : type->Desc->Fields()) {
+            void* value = static_cast<char*>(rec.get()) + f.Offset;
+            if (IsScalarKind(f.Type->Kind)) {
+                sent += "  " + std::string(f.Name) + "=" + ValueToVariant(value, *f.Type).AsString() + "\n";
+            } else if (f.Type->Kind == FieldKind::Array && IsScalarKind(f.Type->Element->Kind)) {
+                // Lists of values (row identifiers, ...) as "[1,2]".
+                std::string text;
+                for (size_t i = 0; i < f.Type->Length(value); ++i)
+                    text += (i ? "," : "") + ValueToVariant(f.Type->At(value, i), *f.Type->Element).AsString();
+                sent += "  " + std::string(f.Name) + "=[" + text + "]\n";
+            }
+        }
         log.Sent = sent;
     }
     log_.push_back(log);

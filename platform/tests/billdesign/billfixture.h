@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
@@ -45,7 +45,7 @@ public:
     BillFixture() : tables_(kTables, 1), db(session.Database()), user(session.User()) {
         db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1)");
         session.Login(platform::EncodeDate(2026, 3, 15), 1);
-        store = std::make_unique<platform::TK8BillStoreService>(db);
+        store = &session.Local().Install<platform::TK8BillStoreService>();
         format.StdCode = "01";
         format.BillName = "测试单据";
         format.ModelID = kModelNumber;
@@ -54,7 +54,6 @@ public:
         format.TableRelation = 1;
         platform::SaveBillFormat(format);
     }
-    ~BillFixture() { store.reset(); }
     // A stored bill with the detail values (SQDBH, year, unit, kind, amount).
     struct Row {
         const char* SQDBH;
@@ -91,7 +90,7 @@ public:
     platform::testing::TTestSession session;  // database, login and user, restored when the test ends
     std::shared_ptr<platform::TSqlDatabase> db;
     platform::TScriptedUser& user;
-    std::unique_ptr<platform::TK8BillStoreService> store;
+    platform::TK8BillStoreService* store = nullptr;
     platform::TBillFormat format;
 };
 

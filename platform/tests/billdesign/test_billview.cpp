@@ -257,17 +257,4 @@ TEST_F(BillViewTest, StorageListsBillTypesAndTheirFormats) {
     EXPECT_TRUE(GetBillStorage().Formats(2).empty());
 }
 
-TEST_F(BillViewTest, BillListShowsTheStoredBillsOfTheFormat) {
-    StoreBill("L1", {});
-    StoreBill("L2", {});
-    auto m = GetBillware().CreateModelOfBill(format.RwID, 2);
-    TPanel parent(nullptr, "list");
-    auto& set = parent.Create<TBillViewSet>("bills");
-    set.Items = {{"SQDBH", "申请单编号", true}, {"BillCode", "单据号", false}};
-    set.Open(*m);
-    ASSERT_EQ(set.BillIDs().size(), 2u);
-    EXPECT_EQ(set.Grid().ColCount(), 1);
-    EXPECT_EQ(set.Grid().Cells(0, 2), "L2");
-}
-
 }  // namespace

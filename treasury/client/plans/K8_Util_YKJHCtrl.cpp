@@ -329,7 +329,6 @@ void TYKJHLogic::CalculateSumCol(int row) {
 }
 
 void TYKJHLogic::CalculateSumRow() {
-    TK8GridView& g = *FGridViewRef;
     std::vector<int> cols;
     if (ShowYSColumn) cols = {title_.QNYS.Num, title_.SYYS.Num, title_.LJSB.Num, title_.JYSB.Num};
     for (const auto& m : title_.YFCols) {
@@ -338,6 +337,11 @@ void TYKJHLogic::CalculateSumRow() {
     }
     cols.push_back(title_.SbsHjCol);
     if (title_.KzsHjCol > 0) cols.push_back(title_.KzsHjCol);
+    CalculateSumOfCols(cols);
+}
+
+void TYKJHLogic::CalculateSumOfCols(const std::vector<int>& cols) {
+    TK8GridView& g = *FGridViewRef;
     for (int c : cols) {
         if (c <= 0) continue;
         Currency s;
@@ -404,7 +408,8 @@ void TYKJHLogic::AfterDataChange(TK8GridView& g, int col, int row) {
     auto& rec = ModifiedRec(*mxbh);
     (reported ? rec.SBS : rec.KZS) = v.ToDouble();
     CalculateSumCol(row);
-    CalculateSumRow();
+    // Only the edited column and the totals change in the sum row.
+    CalculateSumOfCols({col, title_.SbsHjCol, title_.KzsHjCol});
     if (reported && m->KzsCol > 0 && JHZT == "03" && FYKJHItemClt && FYKJHItemClt->Data.ZT1 == "01") {
         const size_t i = static_cast<size_t>(row - firstDataRow_);
         if (i < rowItems_.size()) {

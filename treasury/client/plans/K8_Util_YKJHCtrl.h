@@ -125,6 +125,8 @@ public:
 
 private:
     void CalculateYFColNameAndNum();
+    // The sum-row cells of these columns (0 skipped).
+    void CalculateSumOfCols(const std::vector<int>& cols);
     void SetupYFCanSB();
     void SetGridViewTitle();
     double CalculateCurrYFKzzb(double kzzb) const;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "K8_Util_BMYSModel.h"
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -85,7 +85,8 @@ protected:
                     "IndustryTypeCode, IndustryTypeName) values (1, '001', '本单位', '|1|', 1, 4, '04', '事业')");
         db->Execute("insert into Jc_IndustryType (RwID, StdCode, StdName) values (3, '03', '行政')");
         SetCurrentUIContext(std::make_unique<TK8UIContext>(db))->Login(EncodeDate(2026, 3, 15), 1);
-        store = std::make_unique<TK8BillStoreService>(db);
+        store = std::make_unique<TLocalServices>(db);
+        store->Install<TK8BillStoreService>();
         for (int i = 0; i < 2; ++i) {
             formats[i].StdCode = "0" + std::to_string(i + 1);
             formats[i].BillName = i == 0 ? "基本支出" : "项目支出";
@@ -131,7 +132,7 @@ protected:
 
     TTableCatalogueRegistrar tables_;
     std::shared_ptr<TSqlDatabase> db;
-    std::unique_ptr<TK8BillStoreService> store;
+    std::unique_ptr<TLocalServices> store;  // the bill store
     TBillFormat formats[2];
     THost host;
     std::unique_ptr<TTestYSModel> models[2];

@@ -15,7 +15,7 @@
 #include "K8_Util_YSEntrySteps.h"
 #include "K8_Util_YSXMModel.h"
 #include "K8_job_DeleteBaseData.h"
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/frames.h"
@@ -64,7 +64,7 @@ protected:
         Exec("insert into JC_YSKM (RwID, StdCode, StdName) values (12, '20101', '人大事务')");
         Exec("insert into JC_YSKM (RwID, StdCode, StdName) values (13, '2010101', '行政运行')");
         session.Login(EncodeDate(2025, 3, 1), 1);
-        store = std::make_unique<TK8BillStoreService>(session.Database());
+        session.Local().Install<TK8BillStoreService>();  // the bill store
         service = &session.Service(kTreasurySvc);
         service->Answer<TDeleteBaseDataJob>(jm_DeleteBaseData_Check, [this](TDeleteBaseDataJob& j) { j.Data.Msg = InUse; });
         host.RegisterObjFilter(nullptr);
@@ -105,7 +105,6 @@ protected:
     }
 
     platform::testing::TTestSession session;
-    std::unique_ptr<TK8BillStoreService> store;
     platform::TFakeService* service = nullptr;
     THost host;
     TSilentBizDialog dialog{true};

@@ -14,7 +14,7 @@
 #include "K8_Util_YSCFModel.h"
 #include "K8_Util_YSEntrySteps.h"
 #include "K8_job_YSCF.h"
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/local/basedatapicker.h"
@@ -78,7 +78,7 @@ protected:
         host.Batch.YSPCCode = "03";
         host.Batch.ZJND = 2024;
         session.Login(EncodeDate(2025, 3, 1), 1);
-        store = std::make_unique<TK8BillStoreService>(session.Database());
+        session.Local().Install<TK8BillStoreService>();  // the bill store
         service = &session.Service(kTreasurySvc);
         // The superior issued one item to this unit.
         service->Answer<TSplitableJob>(jm_Splitable_RefreshAllDownKnown, [this](TSplitableJob& j) {
@@ -155,7 +155,6 @@ protected:
     }
 
     platform::testing::TTestSession session;
-    std::unique_ptr<TK8BillStoreService> store;
     platform::TFakeService* service = nullptr;
     TBaseDataPicker picker;
     THost host;

@@ -15,7 +15,7 @@
 #include "K8_Util_YSLRBaseModel.h"
 #include "K8_Util_YSLRModel.h"
 #include "K8_job_JYLR.h"
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/local/basedatapicker.h"
@@ -58,7 +58,7 @@ protected:
         Exec("insert into JC_ZDYSZ (RwID, StdCode, StdName) values (32, '031', '小计一')");
         Exec("insert into JC_ZDYSZ (RwID, StdCode, StdName) values (33, '041', '小计二')");
         session.Login(EncodeDate(2025, 3, 1), 1);
-        store = std::make_unique<TK8BillStoreService>(session.Database());
+        session.Local().Install<TK8BillStoreService>();  // the bill store
         service = &session.Service(kTreasurySvc);
         host.RegisterObjFilter(nullptr);
     }
@@ -119,7 +119,6 @@ protected:
     }
 
     platform::testing::TTestSession session;
-    std::unique_ptr<TK8BillStoreService> store;
     platform::TFakeService* service = nullptr;
     TBaseDataPicker picker;
     THost host;

@@ -63,7 +63,8 @@ public:
     // The platform's liquidation item.
     void RegLiquidateActionData(int n);
     // The designer's standard toolbar: add, modify, delete, save, print,
-    // rows, navigation, refresh, close (with separators).
+    // rows, undo/redo, copy/paste, drafts, navigation, refresh, close (with
+    // separators).
     void AddStandardActions();
 
 private:

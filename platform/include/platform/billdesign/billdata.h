@@ -120,6 +120,10 @@ public:
     void SetOptions(uint32_t options);
     bool ReadOnly() const { return (options_ & ccoReadOnly) != 0; }
     bool IsPickList() const { return (options_ & (ccoPickList | ccoPickList2)) != 0; }
+    // A value is required (the column's flag, unless the format or the
+    // model says otherwise); row IDs and the head link never count.
+    bool Required() const { return required_; }
+    void SetRequired(bool required) { required_ = required; }
     void SetEnabled(bool enabled);   // clears / sets the read-only bit
     void SetVisible(bool visible);
 
@@ -161,6 +165,7 @@ private:
     int16_t refColumn_ = 0;
     TQELDataType dataType_;
     int binds_ = 0;
+    bool required_ = false;
 };
 
 // Lookup atom handed to the monitor's lookup handlers: the rows offered, the

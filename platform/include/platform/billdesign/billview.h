@@ -1,7 +1,7 @@
 // Bill views: a bill model shown in a parent control, opened by a bill
 // reference; the bill view frame that hosts one; the bill list of a format
-// (view set); the headless bill service; the bill storage (bill types and
-// their formats).
+// with the stored bills of a view set (browse mode); the headless bill
+// service; the bill storage (bill types and their formats).
 //
 // A bill is opened by handing a TBillReferenceFilterAtom to the dispatch in
 // mode 0. The designer's reference handler (TBillReferenceHandler,
@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/billdesign/billviewset.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/filter.h"
 #include "platform/core/record.h"
@@ -89,6 +90,17 @@ public:
     std::string CellText(int col, int gridRow);
     // Hides / shows the grid row of a detail row.
     void SetDetailRowVisible(int detailIndex, bool visible);
+    // Shows every row again and drops the grid's range marks.
+    void EmptyGridExternalData();
+    // The view's actions (the model's items) of a category ("导航", "基本"
+    // ...; compared without case); a model hides some with SetActionsVisible.
+    std::vector<TActionCollectionItem*> ActionsOfGroup(const std::string& group) const;
+    // Shows or hides the items of the group (all when captions is empty,
+    // else those whose caption is listed, compared without case).
+    void SetActionsVisible(const std::string& group, bool visible, const std::vector<std::string>& captions = {});
+    // The place where the model's browse frame goes (the answer of the
+    // recall-frame atom); created on first use.
+    TPanel& BrowsePlace();
 
     // Head fields and detail rows as text (the shell prints this).
     std::string DumpBill();
@@ -103,6 +115,7 @@ private:
     std::vector<TK8CtrlColumnSet*> GridColumns() const;
     TBizModel* model_ = nullptr;
     TK8GridView* grid_ = nullptr;
+    TPanel* browsePlace_ = nullptr;
     std::vector<uint8_t> hidden_;  // per detail row
     bool filling_ = false;
 };
@@ -112,7 +125,9 @@ private:
 // Owner, else a top-level model); holder keeps views without a parent.
 TBillView& OpenBillReference(TBillReferenceFilterAtom& atom, TQELFilterParticipant* owner, TComponent* holder);
 
-// The designer's handler of bill references (mode 0), installed explicitly.
+// The designer's handler of bill references (mode 0) and of the bill
+// requests TAcquireDefaultBillFilterAtom / TAcquireDefineBillFilterAtom
+// (mode 0), installed explicitly.
 class TBillReferenceHandler : public TComponent, public TQELFilterParticipant {
 public:
     TBillReferenceHandler();
@@ -123,10 +138,20 @@ public:
 
 private:
     void FilterReference(TQELFilterEvent& e, TBillReferenceFilterAtom& atom);
+    void FilterDefaultBills(TQELFilterEvent& e, TAcquireDefaultBillFilterAtom& atom);
+    void FilterDefineBills(TQELFilterEvent& e, TAcquireDefineBillFilterAtom& atom);
 };
 
-// The bill view frame: hosts the bill its input reference names; the
-// model's action items become the frame's actions (by caption).
+// The bill view frame, in one of two modes by its input atom (mode 6):
+//  - a TBillReferenceFilterAtom: hosts the bill the reference names; the
+//    model's action items become the frame's actions (by caption);
+//  - a TBillViewFilterAtom (browse mode): lists the stored bills of the
+//    atom's view set (its statement, else the default one) in BrowseGrid,
+//    one row per bill; making a row current loads that bill into the
+//    atom's model (not while it is being edited). A data-change atom
+//    (mode 5) of the model's class reloads the rows with its filter and
+//    then posts TBillViewSyncDataChangeFilterAtom (mode 5) with the change
+//    kind as code.
 class TBillViewFrame : public TK8ClientBaseFrame {
 public:
     K8_CLASS(TBillViewFrame, 0x11510031);
@@ -136,43 +161,92 @@ public:
     void CustomizeFrame() override;
     void FinalFrame() override;
     TBillView* View() const { return view_; }
-    TBizModel* Model() const { return view_ ? view_->Model() : nullptr; }
+    TBizModel* Model() const;
     TActionList& Actions() { return *actions_; }
-    // Shows the bill before / after the current one of the view's list (or
-    // the format's stored bills).
+    // Shows the last bill of the view's list (or of the format's stored
+    // bills); in browse mode makes the last row current.
     void LocateLast();
     void Preview();
     void Print();
 
+    // ---- browse mode
+    bool IsBrowsing() const { return viewAtom_ != nullptr; }
+    TBillViewFilterAtom* ViewAtom() const { return viewAtom_; }
+    TToolBar& ToolBar() { return *toolBar_; }
+    TPanel& GridPanel() { return *gridPanel_; }
+    TK8GridView& BrowseGrid() { return *browseGrid_; }
+    // Row IDs of the listed bills, in grid order (grid row r + 1).
+    const std::vector<int32_t>& BrowseRowIDs() const { return rowIDs_; }
+    const std::string& BrowseFilter() const { return filter_; }
+    // Lists the bills again under the filter (condition on alias t_r0).
+    void ReloadRows(const std::string& filter);
+    // Makes the row (0-based among the listed bills) current; false when
+    // outside or refused.
+    bool SelectRow(int index);
+    // The statement the rows come from.
+    std::string BrowseStatement() const;
+    // The browse-column maintenance: the browse-column dialog on the view
+    // set; when it answers 1 with the columns changed, the rows are listed
+    // again and the modified mark is reset. Answers whether they changed.
+    bool BrowseMaintain();
+
 private:
     void FilterInput(TQELFilterEvent& e, TBillReferenceFilterAtom& atom);
+    void FilterViewInput(TQELFilterEvent& e, TBillViewFilterAtom& atom);
+    void FilterDataChange(TQELFilterEvent& e, TBillViewDataChangeFilterAtom& atom);
     void BuildActions();
+    void BuildBrowse();
     TBillView* view_ = nullptr;
     TActionList* actions_ = nullptr;
+    TBillViewFilterAtom* viewAtom_ = nullptr;  // the model's (not owned)
+    TToolBar* toolBar_ = nullptr;
+    TPanel* gridPanel_ = nullptr;
+    TK8GridView* browseGrid_ = nullptr;
+    std::vector<int32_t> rowIDs_;
+    std::string filter_;
 };
 
-// The bill list of a format: head columns of the stored bills under the
-// model's browse filter, shown in a grid in a parent control.
-class TBillViewSet : public TPanel {
+// The bill designer's progress bar, put over a control (a grid) for a long
+// loop: Min..Max in steps of Step, with a title line.
+class TBillDsgnProgressCtrl : public TProgressBar {
 public:
-    TBillViewSet(TComponent* parent = nullptr, std::string name = {});
-    const char* Kind() const override { return "BillViewSet"; }
-    struct TViewItem {
-        std::string Column;
-        std::string Caption;
-        bool Visible = true;
-    };
-    std::vector<TViewItem> Items;
-    bool Modified = false;
-    // Lists the bills of the model's format (head columns by default).
-    void Open(TBizModel& model);
-    TK8GridView& Grid() { return *grid_; }
-    // Row IDs of the listed bills, in grid order.
-    const std::vector<int32_t>& BillIDs() const { return ids_; }
+    TBillDsgnProgressCtrl(TComponent* parent, int steps, std::string name = "BillDsgnProgress");
+    const char* Kind() const override { return "BillDsgnProgress"; }
+    std::string Title;
+    void SetTitle(std::string title) { Title = std::move(title); }
+    std::string ValueText() const override;
+};
+
+// The browse-column dialog (0x1152002A): opened modally with a
+// TBillViewFilterAtom; "gvColumns" lists the columns of the bill's head
+// table, those of the view set first in its order, with their visibility
+// ("√"); "显示/隐藏" switches the current line, "上移" / "下移" move it.
+// "确定" (modal result 1) writes the columns into the atom's view set when
+// they changed (Modified set, the statement rebuilt) and stores the view
+// set with the bill-view job; "取消" (2) leaves it.
+class TBillViewColumnFrame : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TBillViewColumnFrame, 0x1152002A);
+    TBillViewColumnFrame();
+
+    TK8GridView gvColumns{this, "gvColumns"};
+    TButton btnToggle{this, "btnToggle", "显示/隐藏"};
+    TButton btnUp{this, "btnUp", "上移"};
+    TButton btnDown{this, "btnDown", "下移"};
+    TButton btnOk{this, "btnOk", "确定"};
+    TButton btnCancel{this, "btnCancel", "取消"};
+
+    void CreateNotify(TQELBase* object, int code) override;
+    void CustomizeFrame() override;
+    const TBillViewItems& Columns() const { return items_; }
 
 private:
-    TK8GridView* grid_;
-    std::vector<int32_t> ids_;
+    void ShowColumns();
+    void Move(int by);
+    void Confirm();
+    const TQELDBTableLabel& HeadLabel() const;
+    TBillViewFilterAtom* atom_ = nullptr;
+    TBillViewItems items_;  // every column, in the order shown
 };
 
 // The headless bill service: models without a view, driven by the caller.

@@ -43,6 +43,8 @@ class TK8UIContext;
 class TBizModel;
 class TFunctions;
 class TBillView;
+class TBillViewRecallFrameFilterAtom;
+struct TBillTypeDataRec;  // ledgerops/billsymbol.h
 
 // ---- states -------------------------------------------------------------------------
 
@@ -251,10 +253,17 @@ public:
     virtual void RefreshTracer() = 0;
 };
 
+// The bill's name, as the format gives it.
+class IBillName {
+public:
+    virtual ~IBillName() = default;
+    virtual std::string GetBillName() const = 0;
+};
+
 // The bill's event tracer: exists from the model's constructor; the model
 // registers its notify handlers there (DoTracerNotify), the tracer calls
 // them with style 0 when the model is created and 1 when it is released.
-class TBizEventTracer : public IBillFunctionRegistry, public IBillTracerRefresh {
+class TBizEventTracer : public IBillFunctionRegistry, public IBillTracerRefresh, public IBillName {
 public:
     using TNotify = std::function<void(int style, TBizEventTracer& tracer)>;
     explicit TBizEventTracer(TBizModel& model);
@@ -266,8 +275,12 @@ public:
     // The interfaces offered (nullptr when switched off).
     IBillFunctionRegistry* FunctionRegistry() { return OffersFunctionRegistry ? this : nullptr; }
     IBillTracerRefresh* TracerRefresh() { return OffersRefresh ? this : nullptr; }
+    IBillName* BillName() { return OffersBillName ? this : nullptr; }
     bool OffersFunctionRegistry = true;
     bool OffersRefresh = true;
+    bool OffersBillName = true;
+    // The format's bill name (the model's description when the format has none).
+    std::string GetBillName() const override;
 
     void RegisterFunctions(TBizModel& model, std::unique_ptr<TFunctions> set) override;
     void ReleaseFunctions(TBizModel& model) override;
@@ -282,11 +295,63 @@ private:
     int refreshes_ = 0;
 };
 
+// The field tracer of a bill (DefineFieldTracerClass): hooks around the
+// lookups of head and detail fields. They run after the model's own lookup
+// events and before the data monitor's handlers; accept false answers the
+// lookup (the designer's own does not run).
+class TCustomFieldTracer {
+public:
+    explicit TCustomFieldTracer(TBizModel& model) : model_(&model) {}
+    virtual ~TCustomFieldTracer() = default;
+    TBizModel& Model() const { return *model_; }
+    virtual void MasterCCSBeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& accept) {
+        (void)cs; (void)atom; (void)accept;
+    }
+    virtual void MasterCCSAfterQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom) { (void)cs; (void)atom; }
+    virtual void DetailCCSBeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& accept) {
+        (void)cs; (void)atom; (void)accept;
+    }
+    virtual void DetailCCSAfterQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom) { (void)cs; (void)atom; }
+
+private:
+    TBizModel* model_;
+};
+
+// Where the liquidate action (引用) takes detail rows from: the detail rows
+// of the stored bills of a source format, under an optional condition on
+// alias A (the source detail table; parameters as "?" with Params).
+struct TBillLiquidateSource {
+    int32_t FormatID = 0;
+    std::string Condition;
+    std::vector<std::string> Params;
+};
+
+// The browse-filter interface of a bill's list (navigation, browse frame):
+// extra conditions a model registers (typically when its tracer is created)
+// and removes again. Each answers a condition on the alias it is given
+// ("" adds nothing); the list ANDs them with the format and the model's
+// browse filter.
+class IBillBrowseFilter {
+public:
+    using TCaseFilter = std::function<void(const std::string& prefix, std::string& condition)>;
+    virtual ~IBillBrowseFilter() = default;
+    // Answers a handle for UnregisterCaseFilter.
+    virtual int RegisterCaseFilter(TCaseFilter filter) = 0;
+    virtual void UnregisterCaseFilter(int handle) = 0;
+};
+
+// A draft of a bill: kept per bill format and user in the option store.
+inline constexpr int32_t BillDraftInfoType = 0x1151;
+
 // The engine.
 class TBizModel : public TAbstractBusinessModel, public IBillStyle {
 public:
     TBizModel();
     ~TBizModel() override;
+
+    // The designer's own atoms: the recall-frame question of this model is
+    // answered with its view's browse place.
+    void DefineObjFilter(TQELObjFilterDefiner& definer) override;
 
     // ---- creation and closing (see the top of the file)
     // format may be nullptr (tables from DefDefTable).
@@ -353,6 +418,87 @@ public:
     int PrintCount() const { return prints_; }
     // The bill's rows of the format under the browse filter (navigation list).
     std::vector<int32_t> BrowseBillIDs();
+    // The list's condition on alias: GetBrowseFilter's and every registered
+    // case filter's, joined with "and" (empty when none).
+    std::string BrowseCondition(const std::string& alias);
+    // The registered case filters' conditions alone, joined the same way.
+    std::string CaseConditions(const std::string& alias);
+    IBillBrowseFilter& BrowseFilterList() { return browseFilters_; }
+
+    // ---- undo and redo: every change of an edited bill (a field entry with
+    // what its events wrote, a write by code, rows inserted or deleted, a
+    // paste, a draft, a liquidation; everything inside one update bracket
+    // counts once) can be undone; loading, adding, saving and resetting
+    // forget the steps.
+    bool CanUndo() const { return IsEditing() && !undo_.empty(); }
+    bool CanRedo() const { return IsEditing() && !redo_.empty(); }
+    bool Undo();
+    bool Redo();
+    void ClearUndo();
+    // Records the bill as it stands as the step to go back to (the column
+    // sets and the row operations call it; a model may before its own edits).
+    void RecordUndoStep();
+
+    // ---- copy and paste: the bill copied (head and details) is pasted into
+    // a new or edited bill of the same head table, which keeps its own row
+    // ID, version and format; pasted detail rows are new rows. AfterPaste
+    // runs after.
+    bool CopyBill();
+    bool PasteBill();
+    bool CanPasteBill() const;
+    virtual bool CanCopyBill() { return true; }
+    virtual void AfterPaste() {}
+
+    // ---- drafts: the bill as it stands, kept per format and user in the
+    // option store (one draft; a later one replaces it). Loading takes the
+    // draft into a new or edited bill like a paste.
+    bool SaveDraft();
+    bool LoadDraft();
+    bool HasDraft() const;
+    void DeleteDraft();
+
+    // ---- liquidation: the liquidate action appends chosen source rows to
+    // the details (same-named columns copied) and then runs AfterLiquidate.
+    TBillLiquidateSource& LiquidateSource() { return liquidateSource_; }
+    bool Liquidate();
+    // The rows taken from those offered (the base takes them all).
+    virtual std::vector<TK8CacheItem*> LiquidateChoose(const std::vector<TK8CacheItem*>& offered) { return offered; }
+    virtual void AfterLiquidate() {}
+
+    // ---- attachments (billattach.h): kept with the row DefineAcsrisTableID /
+    // DefineAcsrisRwID name (the head by default); the action 附件 opens the
+    // attachments dialog and then calls AfterBillAcsris with their count.
+    // Deleting the bill deletes the attachments of its head.
+    virtual uint32_t DefineAcsrisTableID();
+    virtual int32_t DefineAcsrisRwID() { return LoadedRowID(); }
+    virtual void AfterBillAcsris(int count) { (void)count; }
+    bool ShowAttachments();
+    int AttachmentCount();
+
+    // ---- the field tracer (created after the column sets, before DoInitialize)
+    virtual std::unique_ptr<TCustomFieldTracer> DefineFieldTracerClass() { return nullptr; }
+    TCustomFieldTracer* FieldTracer() const { return fieldTracer_.get(); }
+
+    // ---- checks and facts
+    // The data validity check: every required field of the head and of each
+    // detail row has a value (a text not only blanks). Answers the problems
+    // in the system's words, head first.
+    std::vector<std::string> InvalidData();
+    bool ValidityData() { return InvalidData().empty(); }
+    // The confirm check: the validity check's problems go to the message
+    // sink (kind 2); true when there were none.
+    bool ConfirmBill();
+    // A pending cell edit is taken into the bill (headless: the view's grid
+    // shows the bill as it stands).
+    void UpdateEditing();
+    // The bill type of the model: its bill-model number and the format's name.
+    TBillTypeDataRec GetBillTypes();
+    // The accounting period of the head's bill date (column 15; the login
+    // date when the head has none).
+    int GetPeriodByBillDate();
+    // Drops what was attached to the detail grid beside the bill (hidden
+    // rows, range marks).
+    void EmptyGridExternalData();
 
     // ---- messages
     IBizDialog& MsgLog();
@@ -498,10 +644,19 @@ protected:
     bool RunSave(IQELRequest* request);
     void LoadDetailsBySelectExpression(int32_t headID);
     void ItemsChanged();
+    // The bill takes source's values (a copy or a draft), keeping its own
+    // identity; detail rows become new rows. Reinited meanwhile.
+    void TakeBillValues(const TK8CacheItem& source);
+    void FilterRecallFrame(TQELFilterEvent& e, TBillViewRecallFrameFilterAtom& atom);
+    std::string DraftKey() const;
+    // A change step of the column sets: the first of nested steps records.
+    void BeginChangeStep();
+    void EndChangeStep();
 
 private:
     friend class TK8CtrlColumnSet;
     friend class TK8CtrlColumnSets;
+    friend struct TChangeStep;
     TBillFormat format_;
     uint8_t state_ = bmsIdle;
     bool reinited_ = false;
@@ -523,6 +678,24 @@ private:
     std::vector<std::pair<int, TActionHandler>> handlers_;
     std::unique_ptr<TActPromulgator> promulgator_;
     std::vector<TFunctions*> functions_;
+    std::vector<std::unique_ptr<TK8CacheItem>> undo_, redo_;
+    int changeDepth_ = 0;
+    bool bracketRecorded_ = false;
+    bool restoring_ = false;
+    TBillLiquidateSource liquidateSource_;
+    class TBrowseFilters : public IBillBrowseFilter {
+    public:
+        int RegisterCaseFilter(TCaseFilter filter) override {
+            filters_.emplace_back(++next_, std::move(filter));
+            return next_;
+        }
+        void UnregisterCaseFilter(int handle) override {
+            std::erase_if(filters_, [handle](const auto& f) { return f.first == handle; });
+        }
+        std::vector<std::pair<int, TCaseFilter>> filters_;
+        int next_ = 0;
+    } browseFilters_;
+    std::unique_ptr<TCustomFieldTracer> fieldTracer_;
 };
 
 // ---- the VT family --------------------------------------------------------------------
@@ -607,8 +780,8 @@ public:
         (void)alias; (void)flag; return filter;
     }
     virtual bool CheckIsHaveDetail() { return DataIsChanged() || GetBillDetailCount() > 0; }
-    virtual void AfterLiquidate() {}
-    virtual void AfterBillAcsris(int count) { (void)count; }
+    // Copying is allowed for a bill not audited that the model lets copy.
+    bool CanCopyBill() override { return !CheckIsAudit(true) && CheckIsCanCopy(); }
     int GetBillDetailCount() const { return BillDataObjConst().DetailCount(); }
     int AuditCount() const { return audits_; }
 

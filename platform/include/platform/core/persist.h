@@ -164,6 +164,11 @@ public:
     // It is called for streaming, copying, comparing, clearing and field
     // access, so it must only declare (no other side effects).
     virtual void DefineRecord(IQELFilter& filter);
+    // The records whose fields are reached by name (HasField, GetFieldValue,
+    // SetFieldValue, request logs): the declared ones here. A class whose
+    // fields travel in a hand-written order declares them here as a record
+    // so that they are reached by name without being streamed twice.
+    virtual void DefineNamedFields(IQELFilter& filter) { DefineRecord(filter); }
 
     void Assign(const TQELBase& source) override;
     // The declarations, in order (DefineRecord with the archive).

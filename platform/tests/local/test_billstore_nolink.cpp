@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
@@ -31,7 +31,7 @@ TEST(BillStoreWithoutHeadLink, RowsKeptByTheirRowIDsAndLoadBringsTheHead) {
     session.Database()->Execute(
         "insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1)");
     session.Login(EncodeDate(2026, 3, 15), 1);
-    TK8BillStoreService store(session.Database());
+    session.Local().Install<TK8BillStoreService>();  // the bill store
     const auto& head = TableLabelByID(tblLHead);
     const auto& item = TableLabelByID(tblLItem);
     auto bill = head.CreateEmptyCacheItem();

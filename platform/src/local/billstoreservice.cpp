@@ -1,16 +1,17 @@
-#include "platform/billdesign/billstore.h"
+#include "platform/local/billstoreservice.h"
 
 #include <fmt/format.h>
 
 #include "platform/billdesign/billcode.h"
 #include "platform/billdesign/billdata.h"
+#include "platform/billdesign/billviewset.h"
 #include "platform/core/errors.h"
 #include "platform/data/tablelabel.h"
 #include "platform/sql/sqldb.h"
 
 namespace platform {
 
-K8_REGISTER_CLASSES(TBillInputDataAccessJob, TBillCodeRuleReadJob, TBillCodeBuilder);
+K8_LOCAL_SERVICE(TK8BillStoreService);
 
 namespace {
 constexpr const char* kCodeRuleSql = R"SQL(
@@ -27,32 +28,22 @@ const TSchemaContributorRegistrar kCodeRuleTable("billdesign.coderule",
                                                  [](TSqlDatabase& db) { db.ExecScript(kCodeRuleSql); });
 }  // namespace
 
-std::string TBillCodeBuilder::BuildCode() const {
-    if (Data.NextNo <= 0) throw EQELException("单据编号：还没有取得流水号。");
-    std::string serial = std::to_string(Data.NextNo);
-    if (int(serial.size()) < Data.SerialLen) serial.insert(0, size_t(Data.SerialLen) - serial.size(), '0');
-    return Data.Prefix + serial;
-}
-
 void TK8BillStoreService::ReadCodeRule(TBillCodeRuleReadJob& job) {
     if (job.Method() != bcmReadRule) throw EQELException(fmt::format("编码规则作业没有方法 {}。", job.Method()));
-    TSqlDatabase::Transaction tx(*db_);
+    TSqlDatabase::Transaction tx(Database());
     for (int i = 0; i < job.Count(); ++i) {
         auto& b = job.ItemAs<TBillCodeBuilder>(i);
         const int32_t org = b.Data.OrgID ? b.Data.OrgID : job.Data.OrgID;
         const TSqlParams key{Variant(b.Data.BillType), Variant(org), Variant(b.Data.Year)};
-        db_->Execute("insert or ignore into bill_coderule (BillType, OrgID, Year, LastNo) values (?, ?, ?, 0)", key);
-        db_->Execute("update bill_coderule set LastNo = LastNo + 1 where BillType = ? and OrgID = ? and Year = ?", key);
-        b.Data.NextNo = db_->QueryValue(
+        Database().Execute("insert or ignore into bill_coderule (BillType, OrgID, Year, LastNo) values (?, ?, ?, 0)", key);
+        Database().Execute("update bill_coderule set LastNo = LastNo + 1 where BillType = ? and OrgID = ? and Year = ?", key);
+        b.Data.NextNo = Database().QueryValue(
             "select LastNo from bill_coderule where BillType = ? and OrgID = ? and Year = ?", key).AsInteger();
     }
     tx.Commit();
 }
 
-TK8BillStoreService::TK8BillStoreService(std::shared_ptr<TSqlDatabase> db) : db_(std::move(db)) {
-    registration_ = std::make_unique<TQELServiceRegistration>(BillStoreServiceID, *this);
-}
-TK8BillStoreService::~TK8BillStoreService() = default;
+TK8BillStoreService::TK8BillStoreService(std::shared_ptr<TSqlDatabase> db) : TLocalService(std::move(db)) {}
 
 void TK8BillStoreService::FailNext(TBillStoreMethod method, std::string message) {
     failMethod_ = method;
@@ -66,6 +57,10 @@ void TK8BillStoreService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
 void TK8BillStoreService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
     if (auto* rule = dynamic_cast<TBillCodeRuleReadJob*>(&job)) {
         ReadCodeRule(*rule);
+        return;
+    }
+    if (auto* view = dynamic_cast<TBillViewSetJob*>(&job)) {
+        AnswerBillViewSetJob(Database(), *view);
         return;
     }
     auto* j = dynamic_cast<TBillInputDataAccessJob*>(&job);
@@ -92,6 +87,25 @@ const TQELDBColumnLabel& ColumnOf(const TQELDBTableLabel& label, int16_t id) {
     if (!c) throw EQELException(fmt::format("表 {} 没有列 {}。", label.TableName(), id));
     return *c;
 }
+// Columns left empty took their defaults in the table: the row holds them
+// too, or its next update would write the empty values back.
+void ReadBackDefaults(TSqlDatabase& db, const TQELDBTableLabel& label, TK8CacheItem& row, int32_t id) {
+    std::string columns;
+    std::vector<int> empty;
+    for (const TQELDBColumnLabel& c : label.GetColumns())
+        if (row.IsNull(c.Index())) {
+            columns += (columns.empty() ? "" : ", ") + std::string(c.Name());
+            empty.push_back(c.Index());
+        }
+    if (empty.empty()) return;
+    auto rs = db.Query(fmt::format("select {} from {} where {} = ?", columns, label.TableName(),
+                                   ColumnOf(label, bcRwID).Name()),
+                       {Variant(id)});
+    rs->First();
+    if (rs->Eof()) return;
+    for (size_t i = 0; i < empty.size(); ++i)
+        if (!rs->Fields(int(i)).IsNull()) row.SetValue(empty[i], rs->Fields(int(i)).Value());
+}
 TSqlParams ParamsOf(const std::vector<std::string>& texts) {
     TSqlParams p;
     for (const auto& t : texts) p.push_back(t == "\x01null" ? Variant() : Variant(t));
@@ -99,36 +113,37 @@ TSqlParams ParamsOf(const std::vector<std::string>& texts) {
 }
 }  // namespace
 
+void TK8BillStoreService::EnsureLinkIndex(const TQELDBTableLabel& detail) {
+    // Details are read and replaced by their head: without an index every
+    // bill would read the whole detail table.
+    if (!indexed_.insert(detail.TableID()).second) return;
+    const char* link = ColumnOf(detail, bcMstrID).Name();
+    Database().Execute(fmt::format("create index if not exists {0}_{1} on {0} ({1})", detail.TableName(), link));
+}
+
 void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
     if (job.Count() != 1) throw EQELException("保存单据：作业中应有一个表头行。");
     auto& head = job.ItemAs<TK8CacheItem>(0);
     const TQELDBTableLabel& master = head.TableLabel();
     const int idCol = master.FindColumnLabel(bcRwID) ? master.FindColumnLabel(bcRwID)->Index() : -1;
     if (idCol < 0) throw EQELException(fmt::format("表 {} 没有行 ID 列。", master.TableName()));
-    TSqlDatabase::Transaction tx(*db_);
+    TSqlDatabase::Transaction tx(Database());
     int32_t id = head.IsNull(idCol) ? 0 : head.GetValue(idCol).AsInteger();
     // A model may give a new head its row ID before the first save: a head
     // whose row is not stored yet is inserted under that ID.
-    const bool stored = id > 0 && !db_->QueryValue(fmt::format("select 1 from {} where {} = ?", master.TableName(),
+    const bool stored = id > 0 && !Database()
+                                       .QueryValue(fmt::format("select 1 from {} where {} = ?", master.TableName(),
                                                                master.Columns(idCol).Name()),
                                                    {Variant(id)})
                                        .IsNull();
     if (!stored) {
-        if (id <= 0) id = master.NewRowID(*db_);
+        if (id <= 0) id = master.NewRowID(Database());
         head.SetValue(idCol, Variant(id));
         if (auto f = head.FindFieldByColumnID(bcRwVrsn); f.Item() && f.IsNull()) f.SetAsInteger(1);
-        master.InsertCacheItem(*db_, head);
-        // Columns left empty took their defaults in the table: the bill holds
-        // them too, or its next update would write the empty values back.
-        const char* idName = master.Columns(idCol).Name();
-        for (const TQELDBColumnLabel& c : master.GetColumns()) {
-            if (!head.IsNull(c.Index())) continue;
-            Variant stored = db_->QueryValue(
-                fmt::format("select {} from {} where {} = ?", c.Name(), master.TableName(), idName), {Variant(id)});
-            if (!stored.IsNull()) head.SetValue(c.Index(), stored);
-        }
+        master.InsertCacheItem(Database(), head);
+        ReadBackDefaults(Database(), master, head, id);
     } else {
-        master.UpdateCacheItem(*db_, head);
+        master.UpdateCacheItem(Database(), head);
     }
     if (head.Count() > 0 || job.Data.DetailTableID) {
         const TQELDBTableLabel& detail =
@@ -139,6 +154,7 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
         const TQELDBColumnLabel* link = detail.FindColumnLabel(bcMstrID);
         const TQELDBColumnLabel& did = ColumnOf(detail, bcRwID);
         if (link) {
+            EnsureLinkIndex(detail);
             // The details are stored as they stand: rows no longer in the bill go.
             std::string keep;
             for (int i = 0; i < head.Count(); ++i) {
@@ -147,23 +163,25 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
                 if (!row.IsNull(did.Index()) && row.GetValue(did.Index()).AsInteger() > 0)
                     keep += (keep.empty() ? "" : ",") + std::to_string(row.GetValue(did.Index()).AsInteger());
             }
-            db_->Execute(fmt::format("delete from {} where {} = ?{}", detail.TableName(), link->Name(),
-                                     keep.empty() ? "" : fmt::format(" and {} not in ({})", did.Name(), keep)),
-                         {Variant(id)});
+            Database().Execute(fmt::format("delete from {} where {} = ?{}", detail.TableName(), link->Name(),
+                                           keep.empty() ? "" : fmt::format(" and {} not in ({})", did.Name(), keep)),
+                               {Variant(id)});
         }
         int fresh = 0;
         for (int i = 0; i < head.Count(); ++i) {
             auto& row = head.ItemAs<TK8CacheItem>(i);
             if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) ++fresh;
         }
-        int32_t next = fresh ? detail.NewRowID(*db_, fresh) : 0;
+        int32_t next = fresh ? detail.NewRowID(Database(), fresh) : 0;
         for (int i = 0; i < head.Count(); ++i) {
             auto& row = head.ItemAs<TK8CacheItem>(i);
             if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) {
-                row.SetValue(did.Index(), Variant(next++));
-                detail.InsertCacheItem(*db_, row);
+                const int32_t rowID = next++;
+                row.SetValue(did.Index(), Variant(rowID));
+                detail.InsertCacheItem(Database(), row);
+                ReadBackDefaults(Database(), detail, row, rowID);
             } else {
-                detail.UpdateCacheItem(*db_, row);
+                detail.UpdateCacheItem(Database(), row);
             }
         }
     }
@@ -176,7 +194,7 @@ void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
     job.Clear();
     const TQELDBTableLabel& master = TableLabelByID(job.Data.MasterTableID);
     const TQELDBColumnLabel& id = ColumnOf(master, bcRwID);
-    auto rs = db_->Query(BuildSelectAllSql(master, "A", fmt::format("A.{} = ?", id.Name())), {Variant(job.Data.RwID)});
+    auto rs = Database().Query(BuildSelectAllSql(master, "A", fmt::format("A.{} = ?", id.Name())), {Variant(job.Data.RwID)});
     const int n = master.LoadCacheItems(*rs, job);
     job.Data.Success = n > 0;
     if (n == 0 || !job.Data.DetailTableID) return;
@@ -184,7 +202,8 @@ void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
     // Without a head link the model finds the rows itself.
     if (!detail.FindColumnLabel(bcMstrID)) return;
     const TQELDBColumnLabel& link = ColumnOf(detail, bcMstrID);
-    auto drs = db_->Query(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link.Name())) + " order by A." +
+    EnsureLinkIndex(detail);
+    auto drs = Database().Query(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link.Name())) + " order by A." +
                               ColumnOf(detail, bcRwID).Name(),
                           {Variant(job.Data.RwID)});
     detail.LoadCacheItems(*drs, job.ItemAs<TK8CacheItem>(0));
@@ -193,7 +212,7 @@ void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
 void TK8BillStoreService::LoadDetails(TBillInputDataAccessJob& job) {
     job.Clear();
     const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
-    auto rs = db_->Query(BuildSelectAllSql(detail, "A", job.Data.Condition) + " order by A." +
+    auto rs = Database().Query(BuildSelectAllSql(detail, "A", job.Data.Condition) + " order by A." +
                              ColumnOf(detail, bcRwID).Name(),
                          ParamsOf(job.Data.Params));
     detail.LoadCacheItems(*rs, job);
@@ -202,7 +221,7 @@ void TK8BillStoreService::LoadDetails(TBillInputDataAccessJob& job) {
 
 void TK8BillStoreService::FindHead(TBillInputDataAccessJob& job) {
     const TQELDBTableLabel& master = TableLabelByID(job.Data.MasterTableID);
-    const Variant v = db_->QueryValue(fmt::format("select A.{} from {} A where {} order by 1 limit 1",
+    const Variant v = Database().QueryValue(fmt::format("select A.{} from {} A where {} order by 1 limit 1",
                                                   ColumnOf(master, bcRwID).Name(), master.TableName(),
                                                   job.Data.Condition),
                                       ParamsOf(job.Data.Params));
@@ -212,12 +231,13 @@ void TK8BillStoreService::FindHead(TBillInputDataAccessJob& job) {
 
 void TK8BillStoreService::Delete(TBillInputDataAccessJob& job) {
     const TQELDBTableLabel& master = TableLabelByID(job.Data.MasterTableID);
-    TSqlDatabase::Transaction tx(*db_);
+    TSqlDatabase::Transaction tx(Database());
     if (job.Data.DetailTableID) {
         const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
-        detail.DeleteCacheItems(*db_, bcMstrID, job.Data.RwID);
+        EnsureLinkIndex(detail);
+        detail.DeleteCacheItems(Database(), bcMstrID, job.Data.RwID);
     }
-    const int64_t n = master.DeleteCacheItems(*db_, bcRwID, job.Data.RwID);
+    const int64_t n = master.DeleteCacheItems(Database(), bcRwID, job.Data.RwID);
     if (n == 0) throw EQELException(fmt::format("单据 {} 不存在。", job.Data.RwID));
     tx.Commit();
     job.Data.Success = true;
