@@ -204,6 +204,8 @@ TBizModel::TBizModel() : tracer_(std::make_unique<TBizEventTracer>(*this)) {}
 
 TBizModel::~TBizModel() {
     if (initialized_ && !finalized_) {
+        // The derived model is gone by now: its release handlers cannot run.
+        tracer_->ClearNotifies();
         try {
             Finalize(true);
         } catch (...) {

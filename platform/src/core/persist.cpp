@@ -185,6 +185,16 @@ void TQELParameterObj::SetFieldValue(std::string_view name, const Variant& value
     VariantToValue(static_cast<char*>(base) + field->Offset, *field->Type, value);
 }
 
+void TQELParameterObj::SetFieldValues(std::string_view name, const std::vector<Variant>& values) {
+    auto [field, base] = FindDeclaredField(*this, name);
+    if (!field) throw EQELException(fmt::format("{} 没有字段 {}。", ClassName(), name));
+    const TypeOps& type = *field->Type;
+    if (type.Kind != FieldKind::Array) throw EQELException(fmt::format("{} 的字段 {} 不是数组。", ClassName(), name));
+    void* array = static_cast<char*>(base) + field->Offset;
+    type.SetLength(array, values.size());
+    for (size_t i = 0; i < values.size(); ++i) VariantToValue(type.At(array, i), *type.Element, values[i]);
+}
+
 // ---- archive -------------------------------------------------------------------
 
 TQELWriter& TQELArchive::Writer() const {

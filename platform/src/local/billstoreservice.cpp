@@ -148,20 +148,25 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
     if (head.Count() > 0 || job.Data.DetailTableID) {
         const TQELDBTableLabel& detail =
             head.Count() > 0 ? head.ItemAs<TK8CacheItem>(0).TableLabel() : TableLabelByID(job.Data.DetailTableID);
-        const TQELDBColumnLabel& link = ColumnOf(detail, bcMstrID);
-        EnsureLinkIndex(detail);
+        // A detail table without a head link (column 2) keeps its rows by
+        // their own row IDs: they are inserted or updated, and the model that
+        // uses such a table removes the rows it dropped.
+        const TQELDBColumnLabel* link = detail.FindColumnLabel(bcMstrID);
         const TQELDBColumnLabel& did = ColumnOf(detail, bcRwID);
-        // The details are stored as they stand: rows no longer in the bill go.
-        std::string keep;
-        for (int i = 0; i < head.Count(); ++i) {
-            auto& row = head.ItemAs<TK8CacheItem>(i);
-            row.SetValue(link.Index(), Variant(id));
-            if (!row.IsNull(did.Index()) && row.GetValue(did.Index()).AsInteger() > 0)
-                keep += (keep.empty() ? "" : ",") + std::to_string(row.GetValue(did.Index()).AsInteger());
+        if (link) {
+            EnsureLinkIndex(detail);
+            // The details are stored as they stand: rows no longer in the bill go.
+            std::string keep;
+            for (int i = 0; i < head.Count(); ++i) {
+                auto& row = head.ItemAs<TK8CacheItem>(i);
+                row.SetValue(link->Index(), Variant(id));
+                if (!row.IsNull(did.Index()) && row.GetValue(did.Index()).AsInteger() > 0)
+                    keep += (keep.empty() ? "" : ",") + std::to_string(row.GetValue(did.Index()).AsInteger());
+            }
+            Database().Execute(fmt::format("delete from {} where {} = ?{}", detail.TableName(), link->Name(),
+                                           keep.empty() ? "" : fmt::format(" and {} not in ({})", did.Name(), keep)),
+                               {Variant(id)});
         }
-        Database().Execute(fmt::format("delete from {} where {} = ?{}", detail.TableName(), link.Name(),
-                                 keep.empty() ? "" : fmt::format(" and {} not in ({})", did.Name(), keep)),
-                     {Variant(id)});
         int fresh = 0;
         for (int i = 0; i < head.Count(); ++i) {
             auto& row = head.ItemAs<TK8CacheItem>(i);
@@ -194,6 +199,8 @@ void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
     job.Data.Success = n > 0;
     if (n == 0 || !job.Data.DetailTableID) return;
     const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
+    // Without a head link the model finds the rows itself.
+    if (!detail.FindColumnLabel(bcMstrID)) return;
     const TQELDBColumnLabel& link = ColumnOf(detail, bcMstrID);
     EnsureLinkIndex(detail);
     auto drs = Database().Query(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link.Name())) + " order by A." +

@@ -202,6 +202,7 @@ struct TFixtureService::Entry {
     bool Fails = false;
     std::string Message;
     std::vector<std::pair<std::string, Variant>> Fields;
+    std::vector<std::pair<std::string, std::vector<Variant>>> ArrayFields;  // job fields that are arrays
     struct Item {
         std::string ClassName;
         std::vector<std::pair<std::string, Variant>> Fields;
@@ -210,6 +211,8 @@ struct TFixtureService::Entry {
     std::vector<Item> Items;
     std::vector<IQELRecordSet> RecordSets;
     int Line = 0;
+    int Times = 0;         // > 0: answers that many jobs, then gives way to the next entry
+    mutable int Used = 0;
 };
 
 namespace {
@@ -295,25 +298,54 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
         } else if (auto info = BaseRegistry().FindByName(entry->ClassName)) {
             entry->Class = info->ID;
         }
-        if (entry->Class == 0) doc.Fail(at + "/class", "作业类“" + entry->ClassName + "”没有注册。");
-        if (!BaseRegistry().InheritsFrom(entry->Class, typeid(TQELJob)))
-            doc.Fail(at + "/class", "类“" + entry->ClassName + "”不是作业。");
-        entry->ClassName = BaseRegistry().NameOf(entry->Class);
+        // A job class that is never created by class identifier (a common
+        // base of jobs, not registered) is answered by its name when the
+        // entry says so ("unregistered": true).
+        const auto unregistered = e.find("unregistered");
+        const bool byName = unregistered != e.end() && unregistered->is_boolean() && unregistered->get<bool>();
+        if (byName) {
+            if (entry->Class != 0) doc.Fail(at + "/unregistered", "作业类“" + entry->ClassName + "”已注册。");
+        } else {
+            if (entry->Class == 0) doc.Fail(at + "/class", "作业类“" + entry->ClassName + "”没有注册。");
+            if (!BaseRegistry().InheritsFrom(entry->Class, typeid(TQELJob)))
+                doc.Fail(at + "/class", "类“" + entry->ClassName + "”不是作业。");
+            entry->ClassName = BaseRegistry().NameOf(entry->Class);
+        }
     }
     for (auto it = e.begin(); it != e.end(); ++it) {
         const std::string& key = it.key();
         const std::string kat = at + "/" + key;
-        if (key == nameKey) continue;
+        if (key == nameKey || (key == "unregistered" && job)) continue;
         if (key == "method" && job) {
             if (!it.value().is_number_integer()) doc.Fail(kat, "方法应为整数。");
             entry->AnyMethod = false;
             entry->Method = it.value().get<int32_t>();
+        } else if (key == "times") {
+            if (!it.value().is_number_integer() || it.value().get<int>() < 1) doc.Fail(kat, "次数应为正整数。");
+            entry->Times = it.value().get<int>();
         } else if (key == "fail") {
             if (!it.value().is_string()) doc.Fail(kat, "失败信息应为文本。");
             entry->Fails = true;
             entry->Message = it.value().get<std::string>();
         } else if (key == "fields") {
-            entry->Fields = ReadFields(doc, it.value(), kat);
+            // Arrays of single values answer array fields of the record.
+            json scalars = json::object();
+            if (it.value().is_object()) {
+                for (auto f = it.value().begin(); f != it.value().end(); ++f) {
+                    if (!f.value().is_array()) {
+                        scalars[f.key()] = f.value();
+                        continue;
+                    }
+                    std::vector<Variant> values;
+                    for (size_t i = 0; i < f.value().size(); ++i) {
+                        if (!IsScalar(f.value()[i]))
+                            doc.Fail(kat + "/" + f.key() + "/" + std::to_string(i), "数组元素应为简单值。");
+                        values.push_back(JsonToVariant(f.value()[i]));
+                    }
+                    entry->ArrayFields.emplace_back(f.key(), std::move(values));
+                }
+            }
+            entry->Fields = ReadFields(doc, it.value().is_object() ? scalars : it.value(), kat);
         } else if (key == "items" && job) {
             if (!it.value().is_array()) doc.Fail(kat, "明细应为数组。");
             entry->HasItems = true;
@@ -499,7 +531,8 @@ std::string TFixtureService::LastRequestText() const {
 const TFixtureService::Entry* TFixtureService::FindJobEntry(const TQELJob& job) const {
     const Entry* any = nullptr;
     for (const auto& e : jobs_) {
-        if (e->Class != job.DefineClassID()) continue;
+        if (e->Class != 0 ? e->Class != job.DefineClassID() : e->ClassName != job.ClassName()) continue;
+        if (e->Times > 0 && e->Used >= e->Times) continue;
         if (!e->AnyMethod && e->Method == job.Method()) return e.get();
         if (e->AnyMethod && !any) any = e.get();
     }
@@ -518,10 +551,17 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
     log_.push_back(log);
     const Entry* e = FindJobEntry(job);
     if (!e) return;
+    ++e->Used;
     const std::string where = fmt::format("夹具文件 {} 第 {} 行", source_, e->Line);
     try {
         if (e->Fails) throw EQELException(e->Message);
         SetObjectFields(job, e->Fields, where);
+        for (const auto& [name, values] : e->ArrayFields) {
+            auto* obj = dynamic_cast<TQELParameterObj*>(&job);
+            if (!obj || !obj->HasField(name))
+                throw EQELException(fmt::format("{}：{} 没有字段“{}”。", where, job.ClassName(), name));
+            obj->SetFieldValues(name, values);
+        }
         if (e->HasItems) {
             job.Clear();
             for (const auto& item : e->Items) {

@@ -121,6 +121,55 @@ TEST(FixtureService, AnswersLoadSaveAndFailureAndLogsWhatWasSent) {
     EXPECT_EQ(fixture->Requests().size(), 4u);
 }
 
+struct TFxBaseData {
+    int32_t Year = 0;
+    std::vector<std::string> Codes;
+};
+K8_RECORD(TFxBaseData, Year, Codes);
+
+// A common job base that is not registered, sent as itself.
+class TFxBaseJob : public TQELRecordObj<TQELJob, TFxBaseData> {
+public:
+    K8_NOT_REGISTERED(TFxBaseJob, "a common base in this test");
+    K8_JOB(TFxBaseJob, 0x7FEE2003, TFxMethod);
+};
+
+TEST(FixtureService, UnregisteredJobByNameAndAnswersThatChange) {
+    auto fixture = TFixtureService::FromText(R"({
+  "service": "0x7FEE2010",
+  "jobs": [
+    {"class": "TFxBaseJob", "unregistered": true, "method": 0, "times": 2, "fields": {"Year": 1}},
+    {"class": "TFxBaseJob", "unregistered": true, "method": 0, "fields": {"Year": 2, "Codes": ["01", "02"]}}
+  ]
+})", "seq.json");
+    fixture->Install();
+    std::vector<int32_t> years;
+    for (int i = 0; i < 4; ++i) {
+        IQELRequest r(kService);
+        auto& j = r.Add<TFxBaseJob>(jm_FxLoad);
+        r.Execute();
+        years.push_back(j.Data.Year);
+    }
+    EXPECT_EQ(years, (std::vector<int32_t>{1, 1, 2, 2}));
+    {
+        IQELRequest r(kService);
+        auto& j = r.Add<TFxBaseJob>(jm_FxLoad);
+        r.Execute();
+        EXPECT_EQ(j.Data.Codes, (std::vector<std::string>{"01", "02"}));
+    }
+    // A registered class may not be marked unregistered, and "times" is a positive count.
+    EXPECT_NE(ErrorOf([] {
+                  TFixtureService::FromText(
+                      R"({"service": "0x7FEE2010", "jobs": [{"class": "TFxJob", "unregistered": true}]})", "x.json");
+              }).find("已注册"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf([] {
+                  TFixtureService::FromText(R"({"service": "0x7FEE2010", "jobs": [{"class": "TFxJob", "times": 0}]})",
+                                            "x.json");
+              }).find("次数"),
+              std::string::npos);
+}
+
 TEST(FixtureService, NeverReplacesAnInstalledService) {
     TBaseDataService builtIn;
     auto fixture = TFixtureService::FromText(R"({"service": "0x11710010"})", "bd.json");

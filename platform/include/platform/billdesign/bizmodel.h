@@ -271,6 +271,9 @@ public:
     TBizModel& Model() const { return *model_; }
     void RegisterNotify(TNotify handler) { notifies_.push_back(std::move(handler)); }
     void DoNotify(int style);
+    // Drops the handlers: a model released by its destructor has lost the
+    // derived parts whose handlers they are.
+    void ClearNotifies() { notifies_.clear(); }
 
     // The interfaces offered (nullptr when switched off).
     IBillFunctionRegistry* FunctionRegistry() { return OffersFunctionRegistry ? this : nullptr; }

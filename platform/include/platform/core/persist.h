@@ -201,6 +201,8 @@ public:
     bool HasField(std::string_view name) const;
     Variant GetFieldValue(std::string_view name) const;
     void SetFieldValue(std::string_view name, const Variant& value);
+    // An array field (std::vector of single values) takes the values in order.
+    void SetFieldValues(std::string_view name, const std::vector<Variant>& values);
 
 protected:
     // Copies every declaration of source, which must be of the same class

@@ -24,9 +24,14 @@
 // wins over one without): the fields are set by name in the job's record,
 // the items replace the job's items (each item of the job's item class, or
 // of "class"; rows of a table take their columns by name), the record sets
-// go to a record-set job. A call entry answers typed calls of its record
+// go to a record-set job (a field given as an array of single values fills
+// an array field of the record). A call entry answers typed calls of its record
 // type the same way. "fail" fails the job or call with its message. A job
-// or call without an entry passes back unchanged.
+// or call without an entry passes back unchanged. A job class that is not
+// registered (a common base sent as itself) is matched by its name when
+// the entry says "unregistered": true. A job
+// entry with "times": n answers n jobs and then gives way to the next entry
+// of its class and method (answers that change as a scenario goes on).
 //
 // Everything received is logged (class, method, the record's fields and the
 // items as sent, and the outcome); LastRequestText shows the last one.
