@@ -1,7 +1,9 @@
 #include "K8_Util_ASSERT_Interface.h"
 
 #include "K8_Util_ASSERT_Filter.h"
+#include "platform/billdesign/billviewset.h"
 #include "platform/billdesign/bizmodel.h"
+#include "platform/core/filter.h"
 #include "platform/data/enumlist.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -45,26 +47,41 @@ std::vector<TAssetBillProp> ModuleBillProps() {
 }
 
 namespace {
-void AddMetadata(platform::TBillMetadataList& list, const TAssetBillProp& bill, int32_t billType, std::string name) {
+void AddMetadata(platform::TBillMetadataList& list, const platform::TBillPropData& bill, int32_t billType,
+                 std::string name) {
     auto& meta = list.Add();
     meta.BillTypeData.BillType = billType;
     meta.BillTypeData.BillName = std::move(name);
-    meta.BillTableData.Structure = platform::TranslateBillStructure(bill.Structure);
-    meta.BillTableData.HeadTableID = bill.HeadTableID;
+    meta.BillTableData.Structure = platform::TranslateBillStructure(bill.BillStructure);
+    meta.BillTableData.HeadTableID = bill.MasterTableID;
     meta.BillTableData.DetailTableID = bill.DetailTableID;
-    meta.BillTableData.SecondTableID = bill.SecondTableID;
+    meta.BillTableData.SecondTableID = bill.AssistTableID;
 }
 }  // namespace
 
+// The bills of the module's own models, as the bill designer lists them.
 void TASSERTBillMetadataProvider::CreateSystemBillMetadataList() {
     system_.Clear();
-    for (const TAssetBillProp& bill : ModuleBillProps())
+    platform::TAcquireDefaultBillFilterAtom atom;
+    atom.Data.SvcID = assets_jobs::AssetServiceID;
+    platform::DoFilterObject(atom, 0);
+    for (int i = 0; i < atom.Items.Count(); ++i) {
+        const platform::TBillPropData& bill = atom.Items.Items(i).Data;
         AddMetadata(system_, bill, BillTypeOfModelClass(bill.ModelClassID), {});
+    }
 }
 
-// User bill types are bills the users design on their own models; the
-// bill store of this installation lists none for the module.
-void TASSERTBillMetadataProvider::CreateUserBillMetadataList() { user_.Clear(); }
+// The bills the users defined for the module, under their own type and name.
+void TASSERTBillMetadataProvider::CreateUserBillMetadataList() {
+    user_.Clear();
+    platform::TAcquireDefineBillFilterAtom atom;
+    atom.Data.SvcID = assets_jobs::AssetServiceID;
+    platform::DoFilterObject(atom, 0);
+    for (int i = 0; i < atom.Items.Count(); ++i) {
+        const platform::TBillPropData& bill = atom.Items.Items(i).Data;
+        AddMetadata(user_, bill, bill.BillType, bill.BillName);
+    }
+}
 
 platform::TBillMetaData* TASSERTBillMetadataProvider::FindBillMetadata(int32_t billType) {
     for (int i = 0; i < userTypes_.Count(); ++i)
