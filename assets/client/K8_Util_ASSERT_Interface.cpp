@@ -17,6 +17,12 @@ const platform::TCreatePzRegister CR_CPRegister_ASSERT = {
 const platform::TThingRecord CR_Thing_ASSERT_PzTemplate = {0, "凭证模板", 0, 0, 0, 2053, 0, 0, 0, 0, 0, 0, {}};
 const platform::TThingRecord CR_CreatePz_Thing_KmAttributeOfBDT = {0, "科目属性", 0, 0, 0, 2049, 0, 0, 0, 0, 0, 1, {}};
 
+// The default names of the six system bill types: the captions the bill
+// list gives these kinds.
+const platform::TEnumItemsRegistrar AssetBillTypeNames{{"资产卡片单", 176, 0}, {"资产变动单", 177, 0},
+                                                        {"资产减少单", 178, 0}, {"资产折旧单", 179, 0},
+                                                        {"卡片拆分单", 180, 0}, {"工作量单", 181, 0}};
+
 int32_t BillTypeOfModelClass(uint32_t modelClassID) {
     if (modelClassID >= 0x12640011 && modelClassID <= 0x12640016) return int32_t(176 + (modelClassID - 0x12640011));
     return -1;

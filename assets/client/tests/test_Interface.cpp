@@ -24,9 +24,6 @@ using namespace assets_client;
 
 namespace {
 
-const platform::TEnumItemsRegistrar kNames{{"资产卡片", 176, 0}, {"资产变动单", 177, 0}, {"资产减少单", 178, 0},
-                                          {"计提折旧单", 179, 0}, {"卡片拆分单", 180, 0}, {"工作量单", 181, 0}};
-
 TEST(AssetVoucher, BillTypeOfModelClass) {
     const std::pair<uint32_t, int32_t> cases[] = {{0x12640011, 176}, {0x12640012, 177}, {0x12640013, 178},
                                                   {0x12640014, 179}, {0x12640015, 180}, {0x12640016, 181},
@@ -110,7 +107,8 @@ TEST_F(AssetVoucherTest, MetadataAndVoucherObjects) {
     const auto& objects = provider.CreatePzObjectList();
     ASSERT_EQ(objects.Count(), 6);
     EXPECT_EQ(objects.Items(0).Data.ObjectID, 176);
-    EXPECT_EQ(objects.Items(0).Data.Name, "资产卡片");
+    EXPECT_EQ(objects.Items(0).Data.Name, "资产卡片单");
+    EXPECT_EQ(objects.Items(3).Data.Name, "资产折旧单");
     EXPECT_EQ(objects.Items(5).Data.Name, "工作量单");
 
     auto& meta = provider.GetCreatePzMetadata(176);
@@ -147,9 +145,9 @@ TEST_F(AssetVoucherTest, TemplateConsoleThings) {
     EXPECT_EQ(things.front(), "科目属性 2049 0 0 0/1");
     EXPECT_NE(std::find(things.begin(), things.end(), "资产科目组 2052 5 0 1/1"), things.end());
     const std::vector<std::string> tail(things.end() - 7, things.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"凭证模板 2053 0 0 0/0", "资产卡片 2053 176 308412432 1/1",
+    EXPECT_EQ(tail, (std::vector<std::string>{"凭证模板 2053 0 0 0/0", "资产卡片单 2053 176 308412432 1/1",
                                               "资产变动单 2053 177 308412432 1/1", "资产减少单 2053 178 308412432 1/1",
-                                              "计提折旧单 2053 179 308412432 1/1", "卡片拆分单 2053 180 308412432 1/1",
+                                              "资产折旧单 2053 179 308412432 1/1", "卡片拆分单 2053 180 308412432 1/1",
                                               "工作量单 2053 181 308412432 1/1"}));
     EXPECT_EQ(list.back().Register.ProviderClass, int32_t(TASSERTCreatePzDataProvider::K8ClassID));
 
