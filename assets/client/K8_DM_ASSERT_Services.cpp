@@ -574,7 +574,9 @@ void TK8DMASSERT::ShowCover() {
                 "无法查找到当前指定的单位！详细信息：\r\n    当前单位在数据库中的标志是：【{}】", org));
     }
     if (platform::TK8CacheItem* head = model->GetMasterCacheItem()) head->Assign(row);
-    if (!platform::ExecuteFormular(*model, model->GetMasterCtrlColumnSets().TableID(), 61, 0)) {
+    // The unit's situation is checked by the bill's check formulas; an
+    // incomplete one is shown for completion.
+    if (!platform::ExecuteFormular(*model, model->GetMasterCtrlColumnSets().TableID(), 61, 1)) {
         ShowBill(OrgSituationBillType, org, OrgSituationModel, OrgSituationModelClass);
         ChangeDeskFlow(0);
     }

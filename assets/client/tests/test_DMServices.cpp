@@ -282,6 +282,7 @@ TEST_F(DMWarnTest, ReportReceiveBackupAndDesks) {
 
 #include "K8_Util_ASSERTModel.h"
 #include "K8_Util_ASSERT_DataPackage.h"
+#include "platform/billdesign/billformula.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/persist.h"
 #include "platform/data/platformtables.h"
@@ -356,6 +357,31 @@ TEST_F(DMCoverTest, ShowBillAndTheLoginUnitsRow) {
 TEST_F(DMCoverTest, CoverOfAKnownUnitShowsNothing) {
     dm.ShowCover();  // the unit's row passes the model's checks
     EXPECT_TRUE(spy.References.empty());
+}
+
+TEST_F(DMCoverTest, IncompleteUnitShowsItsSituationBill) {
+    platform::TBillFormat format;
+    format.StdCode = "88";
+    format.BillName = "单位情况表";
+    format.ModelClassID = TOrgSituationTestModel::K8ClassID;
+    format.ModelID = 1487;
+    format.MasterTableID = platform::tbl_OrgUnit;
+    platform::SaveBillFormat(format);
+    platform::TBillFormula check;
+    check.FormatID = format.RwID;
+    check.TableID = platform::tbl_OrgUnit;
+    check.Triggers = 61;
+    check.Type = 1;
+    check.Target = "单位名称不能为“本单位”";
+    check.Expression = "StdName <> '本单位'";
+    platform::SaveBillFormula(check);
+    f.session.User().ExpectWarning("单位名称不能为“本单位”");
+    dm.ShowCover();
+    f.session.User().Verify();
+    ASSERT_EQ(spy.References.size(), 1u);
+    EXPECT_EQ(spy.References[0].BillType, 1487);
+    EXPECT_EQ(spy.References[0].BillIDs, std::vector<int32_t>{1});
+    EXPECT_EQ(spy.References[0].ModelClassID, 0x12640036u);
 }
 
 TEST_F(DMCoverTest, UnitMissingEvenAfterTheSynchronisation) {
