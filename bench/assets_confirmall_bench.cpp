@@ -52,9 +52,10 @@ void BM_ConfirmAll(benchmark::State& state) {
         }
         for (const char* n : {"RwID", "BillCode", "ConfirmFlag", "IsCreatePZ", "UseState", "BillTag"})
             rs.AddField(n, platform::dtInteger);
+        rs.AddField("StdName", platform::dtString);  // required by the card model's confirm check
         for (int32_t id = next; id < std::min(kBills, next + 50); ++id)
             rs.AppendRow({platform::Variant(id + 1), platform::Variant(id + 1), platform::Variant(0), platform::Variant(0),
-                          platform::Variant(185), platform::Variant(format.RwID)});
+                          platform::Variant(185), platform::Variant(format.RwID), platform::Variant(std::string("办公桌"))});
     });
     service.AnswerCall<TK8ASSERTConfirmSPCData>([&](TK8ASSERTConfirmSPCData& rec) {
         ++packages;

@@ -214,10 +214,14 @@ void TK8DMASSERT::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
     d.Define(this, &TK8DMASSERT::FilterXlsDataImport);
     d.Define(this, &TK8DMASSERT::FilterAthr);
     d.Define(this, &TK8DMASSERT::FilterMonthStkAB, 1);
+    d.Define(this, &TK8DMASSERT::FilterGetModelsAndBills, 1);
+    d.Define(this, &TK8DMASSERT::FilterGetAuditRemoInfo, 1);
     d.Define(this, &TK8DMASSERT::FilterDoAfterLogin);
     d.Define(this, &TK8DMASSERT::FilterDoAuditProc);
     d.Define(this, &TK8DMASSERT::FilterDoCardImportProc);
     d.Define(this, &TK8DMASSERT::FilterDoOrgNotifyFlowChange);
+    d.Define(this, &TK8DMASSERT::FilterGetAuditParam);
+    d.Define(this, &TK8DMASSERT::FilterCycleTask);
 }
 
 int TK8DMASSERT::OpenFrame(int openMode, platform::ClassID classID, platform::TQELBase* msg, int param) {
@@ -432,8 +436,6 @@ void TK8DMASSERT::LoginPzTemplate() {
     if (!setupManager_) setupManager_ = std::make_unique<TBaseSetupManager>();
     setupManager_->Login(0, CR_Thing_ASSERT_PzTemplate);
 }
-
-void TK8DMASSERT::ShowCover() {}
 
 }  // namespace assets_client
 

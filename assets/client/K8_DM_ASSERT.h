@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "K8_Util_ASSERT_Filter.h"
+#include "K8_Util_ASSERT_NodeFilters.h"
 #include "platform/screens/consoleatoms.h"
 #include "platform/screens/navatoms.h"
 #include "platform/data/basedataatoms.h"
@@ -26,6 +27,8 @@
 
 namespace platform {
 class TQELTableLabel;
+class TBizModel;
+class TK8CacheItem;
 }
 
 namespace assets_client {
@@ -104,15 +107,29 @@ public:
 
     // The unconfirmed bills of earlier periods, as the readiness check reads them.
     static std::string UnconfirmedBillsSql(int year, int period);
-    // The approval node's option (enabled flag and remote servers).
-    struct TNodeItem {
-        int32_t Node = 0;
-        bool Enabled = false;
-        platform::TK8DataPackageRemoteInfos Servers;
-    };
+    // The approval node's option item (created when absent), its enabled
+    // flag and remote servers.
+    using TNodeItem = assets_jobs::TNodeItem;
     void LoadNodeItem(TNodeItem& node);
+    void FilterGetAuditRemoInfo(platform::TQELFilterEvent& e, assets_jobs::TK8AuditRemoInfoFilter& msg);
     // The exchange-centre cycle task package, stored once.
     void InsertDECTask();
+    void FilterCycleTask(platform::TQELFilterEvent& e, assets_jobs::TK8CycleTaskFilter& msg);
+    // The automatic approval-parameter package: stored once, then run
+    // against the first enabled approval server.
+    void FilterGetAuditParam(platform::TQELFilterEvent& e, assets_jobs::TK8AuditParamFilter& msg);
+    // The module's bill types.
+    void FilterGetModelsAndBills(platform::TQELFilterEvent& e, assets_jobs::TK8AssetModelsAndBillsFilter& msg);
+
+    // A stored bill shown through the bill designer (the model number is
+    // not used).
+    virtual void ShowBill(int32_t billType, int32_t billID, int32_t modelNumber, uint32_t modelClassID);
+    // The model of a bill type from the bill service; raises
+    // "无法查找到单据相应模型" when there is none.
+    std::unique_ptr<platform::TBizModel> GetModel(int32_t billType);
+    // The login organisation's row from the organisation service; false
+    // when it does not hold it.
+    bool GetCurOrgUnit(platform::TK8CacheItem& row);
 
     // The navigation dispatch: acts on the entry's right identifier, then
     // by the frame class identifier. Entries of other data modules are

@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <cstdlib>
 
 #include "K8_ASSET_Editions.h"
@@ -11,10 +13,13 @@
 #include "K8_DM_ASSERT.h"
 #include "K8_Job_ASSERT.h"
 #include "K8_TBLB_ASSET.h"
+#include "K8_Util_ASSERT_DataPackage.h"
+#include "K8_Util_ASSERT_Interface.h"
 #include "exchange/K8_Util_BillAuditProc.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
+#include "platform/core/persist.h"
 #include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -127,10 +132,19 @@ void TK8DMASSERT::FilterMonthStkAB(platform::TQELFilterEvent& e, platform::TK8Ot
 
 // ---- approval
 
+namespace {
+// The option information type of the login unit's approval nodes: the
+// digits 4103 followed by the unit's row identifier.
+int32_t RemoInfoType(const platform::TK8UIContext& ctx) {
+    return int32_t(std::stoll("4103" + std::to_string(ctx.GetOrgRwID())));
+}
+const char* const kRemoInfoKey = "GD_RemoInfosConfig";
+}  // namespace
+
 void TK8DMASSERT::LoadNodeItem(TNodeItem& node) {
     platform::TK8UIContext& ctx = GetK8Context();
-    const int32_t infoType = int32_t(std::stol("4103" + std::to_string(ctx.GetOrgRwID())));
-    const std::string key = "GD_RemoInfosConfig" + std::to_string(node.Node);
+    const int32_t infoType = RemoInfoType(ctx);
+    const std::string key = kRemoInfoKey + std::to_string(node.Node);
     auto& store = ctx.GetAppOptInfoProvider();
     auto item = store.FindItem(infoType, key);
     if (!item) {
@@ -140,6 +154,38 @@ void TK8DMASSERT::LoadNodeItem(TNodeItem& node) {
     node.Enabled = item->IntValue != 0;
     node.Servers.Clear();
     if (item->HasObject()) item->LoadObject(node.Servers);
+    node.Option = std::move(item);
+}
+
+void TK8DMASSERT::FilterGetAuditRemoInfo(platform::TQELFilterEvent& e, assets_jobs::TK8AuditRemoInfoFilter& msg) {
+    if (e.Mode != 1) return;
+    platform::TK8UIContext& ctx = GetK8Context();
+    if (msg.Kind == 1) {
+        for (int i = 0; i < msg.Count(); ++i) LoadNodeItem(msg.Nodes(i));
+    } else if (msg.Kind == 2) {
+        // The information type is a number this module builds.
+        auto rs = ctx.OpenRecordSet(
+            fmt::format(" select StdCode from JC_SysOptInfo where InfoType = {} and IntValue <> 0", RemoInfoType(ctx)));
+        for (; !rs->Eof(); rs->Next()) {
+            std::string code = rs->Fields(0).AsString();
+            if (auto at = code.find(kRemoInfoKey); at != std::string::npos) code.erase(at, std::strlen(kRemoInfoKey));
+            int32_t node = 0;
+            const std::string number = platform::Trim(code);
+            if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos && number.size() < 10)
+                node = std::stoi(number);
+            LoadNodeItem(msg.AddNode(node));
+        }
+    } else {
+        auto& store = ctx.GetAppOptInfoProvider();
+        for (int i = 0; i < msg.Count(); ++i) {
+            TNodeItem& node = msg.Nodes(i);
+            if (!node.HasRemoteInfo() || !node.Option) continue;
+            node.Option->IntValue = node.Enabled ? 1 : 0;
+            node.Option->SetObject(node.Servers);
+            store.SaveItem(*node.Option);
+        }
+    }
+    e.Handled = true;
 }
 
 void TK8DMASSERT::FilterDoAuditProc(platform::TQELFilterEvent& e, assets_jobs::TAuditProcFilter& msg) {
@@ -190,24 +236,110 @@ void TK8DMASSERT::FilterDoAuditProc(platform::TQELFilterEvent& e, assets_jobs::T
 
 // ---- the exchange-centre task package
 
+namespace {
+const char* const kDECTaskGUID = "{0F2D46B3-61A3-4278-A589-D83365DA4721}";
+const char* const kAuditParamGUID = "{83D0ECCC-17CF-4B2B-B3D3-E18D82B08EA6}";
+
+// The stored cycle package of the GUID: its DataPackBlob text, nothing when none is stored.
+std::optional<std::string> StoredCyclePackage(platform::TK8UIContext& ctx, const platform::TGUID& guid) {
+    platform::EnsureDataPackTables(ctx.Database());
+    auto rs = ctx.OpenRecordSet("select rwid,DataPackBlob from dct_datapack where guid = " + ctx.GUIDToSqlStr(guid));
+    if (rs->Eof()) return std::nullopt;
+    return rs->Fields(1).AsString();
+}
+
+void SetCycle(platform::TK8DataPackage& package, const platform::TGUID& guid, const std::string& name, int stage,
+              platform::TK8DpkCycleInfo cycle) {
+    package.SetGUID(guid);
+    package.SetCaption(name);
+    package.SetDescription(name);
+    package.Data.IsCycleTask = true;
+    package.Data.CycleInfo = cycle;
+    package.ResteStage(stage);
+}
+
+// Stores the package with the data-package service's cycle job (the job
+// holds it while the request runs).
+void SaveCyclePackage(std::unique_ptr<platform::TK8DataPackage>& package) {
+    platform::IQELRequest request(platform::DataPackServiceID);
+    auto& job = request.Add<platform::TCyclePackJob>(platform::jm_CyclePack_Save);
+    platform::TK8DataPackage* raw = package.get();
+    job.Add(std::unique_ptr<platform::TQELBase>(package.release()));
+    struct TTakeBack {
+        platform::TCyclePackJob& job;
+        platform::TK8DataPackage* raw;
+        std::unique_ptr<platform::TK8DataPackage>& into;
+        ~TTakeBack() {
+            const int at = job.IndexOf(raw);
+            if (at < 0) return;
+            job.Extract(at).release();
+            into.reset(raw);
+        }
+    } takeBack{job, raw, package};
+    request.Execute();
+}
+}  // namespace
+
 void TK8DMASSERT::InsertDECTask() {
     platform::TK8UIContext& ctx = GetK8Context();
     // Looked for under the GUID it is stored with, so that confirming the
     // settings again adds no second package.
-    const platform::TGUID guid = platform::StringToGUID("{0F2D46B3-61A3-4278-A589-D83365DA4721}");
-    platform::EnsureDataPackTables(ctx.Database());
-    auto rs = ctx.OpenRecordSet("select rwid,DataPackBlob from dct_datapack where guid = " + ctx.GUIDToSqlStr(guid));
-    if (!rs->Eof()) return;
-    platform::IQELRequest request(platform::DataPackServiceID);
-    auto& job = request.Add<platform::TCyclePackJob>(platform::jm_CyclePack_Save);
-    auto& package = job.Add<platform::TK8DataPackage>();
-    package.SetGUID(guid);
-    package.SetCaption("交换中心周期任务");
-    package.SetDescription("交换中心周期任务");
-    package.Data.IsCycleTask = true;
-    package.Data.CycleInfo = {1, 1, 6, 30};
-    package.ResteStage(3);
-    request.Execute();
+    const platform::TGUID guid = platform::StringToGUID(kDECTaskGUID);
+    if (StoredCyclePackage(ctx, guid)) return;
+    auto package = std::make_unique<platform::TK8DataPackage>();
+    SetCycle(*package, guid, "交换中心周期任务", 3, {1, 1, 6, 30});
+    SaveCyclePackage(package);
+}
+
+void TK8DMASSERT::FilterCycleTask(platform::TQELFilterEvent& e, assets_jobs::TK8CycleTaskFilter& msg) {
+    if (e.Mode != 1) return;
+    if (msg.Kind == 1) InsertDECTask();
+}
+
+void TK8DMASSERT::FilterGetAuditParam(platform::TQELFilterEvent& e, assets_jobs::TK8AuditParamFilter&) {
+    if (e.Mode != 1) return;
+    platform::TK8UIContext& ctx = GetK8Context();
+    const platform::TGUID guid = platform::StringToGUID(kAuditParamGUID);
+    auto package = std::make_unique<platform::TK8DataPackage>();
+    if (auto blob = StoredCyclePackage(ctx, guid)) {
+        try {
+            platform::LoadObjectFromHexStr(*blob, *package);
+        } catch (const std::exception& ex) {
+            platform::RaiseMsgToUI(fmt::format("自动获取审批参数的数据包无法读取：{}", ex.what()));
+        }
+    } else {
+        SetCycle(*package, guid, "自动获取审批参数", 1, {1, 1, 5, 30});
+        package->Add<assets_jobs::TK8AuditParamPacking>();
+        SaveCyclePackage(package);
+    }
+    // The source: the first enabled approval node with a remote server.
+    assets_jobs::TK8AuditRemoInfoFilter nodes;
+    nodes.Kind = 2;
+    DoFilterObject(nodes, 1);
+    for (int i = 0; i < nodes.Count(); ++i) {
+        const TNodeItem& node = nodes.Nodes(i);
+        if (!node.Enabled || !node.HasRemoteInfo()) continue;
+        package->SourceServer = node.Servers.GetItems(0).Data;
+        break;
+    }
+    if (!package->SourceServer) return;
+    platform::TDataPackProc proc(ctx);
+    proc.Execute(*package, {14}, 19, 3, nullptr, {}, true);
+    e.Handled = true;
+}
+
+// ---- bill types
+
+void TK8DMASSERT::FilterGetModelsAndBills(platform::TQELFilterEvent& e, assets_jobs::TK8AssetModelsAndBillsFilter& msg) {
+    if (e.Mode != 1) return;
+    const bool kvd = GetK8Context().GetAppFlag("AppVer_ZCGL_KVD");
+    for (const TAssetBillProp& bill : ModuleBillProps()) {
+        if (kvd && bill.ModelID != 1874 && bill.ModelID != 1876 && bill.ModelID != 1877) continue;
+        auto& node = msg.Add();
+        node.BillType = bill.BillType;
+        node.BillName = bill.BillName;
+    }
+    e.Handled = true;
 }
 
 // ---- codes of imported cards
@@ -295,7 +427,13 @@ void TK8DMASSERT::FilterXlsDataImport(platform::TQELFilterEvent& e, platform::TF
 
 #include "K8_Util_TransportData.h"
 #include "platform/maintenance/bakrstr.h"
+#include "platform/billdesign/billformula.h"
+#include "platform/billdesign/billview.h"
+#include "platform/billdesign/bizmodel.h"
+#include "platform/data/platformtables.h"
+#include "platform/local/orgunitservice.h"
 #include "platform/screens/mainform.h"
+#include "platform/screens/progress.h"
 
 namespace assets_client {
 
@@ -360,6 +498,88 @@ void TK8DMASSERT::ShowSuperScaleWarnFrame() {
     msg.ShowWarn = true;
     msg.WarnRows = rows;
     OpenFrame(platform::omModal, 0x1263005f, &msg, 0);
+}
+
+// ---- cover and home desk
+
+namespace {
+constexpr int32_t OrgSituationBillType = 1487;
+constexpr int32_t OrgSituationModel = 1866;
+constexpr uint32_t OrgSituationModelClass = 0x12640036;
+}  // namespace
+
+void TK8DMASSERT::ShowBill(int32_t billType, int32_t billID, int32_t, uint32_t modelClassID) {
+    platform::TBillReferenceFilterAtom atom;
+    atom.Owner = this;
+    atom.Data.BillType = billType;
+    atom.Data.FormatID = billType;
+    atom.Data.ModelClassID = modelClassID;
+    atom.Data.RefKind = 1;
+    atom.Data.BillIDs = {billID};
+    atom.Data.ShowFlag1 = true;
+    atom.Data.ShowFlag2 = true;
+    DoFilterObject(atom, 0);
+}
+
+std::unique_ptr<platform::TBizModel> TK8DMASSERT::GetModel(int32_t billType) {
+    std::unique_ptr<platform::TBizModel> model;
+    try {
+        model = platform::GetBillware().CreateModelOfBill(billType, 5, this);
+    } catch (const std::exception&) {
+        model.reset();
+    }
+    if (!model) platform::RaiseMsgToUI("无法查找到单据相应模型");
+    return model;
+}
+
+bool TK8DMASSERT::GetCurOrgUnit(platform::TK8CacheItem& row) {
+    auto request = platform::NewRequestFor(platform::PlatformOrgUnitServiceID, 6);
+    auto& job = request.Add<platform::TBaseDataOrgUnitJob>(platform::jm_OrgUnit_Query);
+    job.Data.Condition = " and T1.RwID = " + std::to_string(GetK8Context().GetOrgRwID());
+    request.Execute();
+    if (job.Count() == 0) return false;
+    row.Assign(*job.Items(0));
+    return true;
+}
+
+void TK8DMASSERT::ShowCover() {
+    platform::TK8UIContext& ctx = GetK8Context();
+    const int32_t org = ctx.GetOrgRwID();
+    if (org == 0) {
+        ShowBill(OrgSituationBillType, 0, OrgSituationModel, OrgSituationModelClass);
+        ChangeDeskFlow(0);
+        return;
+    }
+    if (!ctx.GetAppFlag("AppMode_FilterOrg")) return;
+    std::unique_ptr<platform::TBizModel> model;
+    try {
+        model = GetModel(OrgSituationBillType);
+    } catch (const platform::EQELException&) {
+        platform::RaiseMsgToUI("无法查找到单位情况表模型！");
+    }
+    platform::TK8CacheItem row(platform::TableLabelByID(platform::tbl_OrgUnit).Info());
+    if (!GetCurOrgUnit(row)) {
+        platform::K8Progress("首次登陆系统，需要先同步组织机构，否则系统无法正常使用！", platform::ppaOpen);
+        {
+            struct TDone {
+                ~TDone() { platform::K8Progress("完成同步！", platform::ppaClose); }
+            } done;
+            auto request = platform::NewRequestFor(platform::PlatformOrgUnitServiceID);
+            auto& sync = request.Add<platform::TK8UpdateSysOrgJob>(platform::jm_UpdateSysOrg_Sync);
+            sync.Data.Param = 0;
+            request.Execute();
+        }
+        if (!GetCurOrgUnit(row))
+            platform::RaiseMsgToUI(fmt::format(
+                "无法查找到当前指定的单位！详细信息：\r\n    当前单位在数据库中的标志是：【{}】", org));
+    }
+    if (platform::TK8CacheItem* head = model->GetMasterCacheItem()) head->Assign(row);
+    // The unit's situation is checked by the bill's check formulas; an
+    // incomplete one is shown for completion.
+    if (!platform::ExecuteFormular(*model, model->GetMasterCtrlColumnSets().TableID(), 61, 1)) {
+        ShowBill(OrgSituationBillType, org, OrgSituationModel, OrgSituationModelClass);
+        ChangeDeskFlow(0);
+    }
 }
 
 void TK8DMASSERT::ChangeDeskFlow(int kind) {

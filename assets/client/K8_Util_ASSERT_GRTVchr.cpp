@@ -284,7 +284,7 @@ bool TK8GRTVChrDispUtil::BillConfirm(bool confirm, bool all, std::string& messag
                 platform::TBizModel::TMsgLogScope scope(*model, this);
                 log_.clear();
                 model->AssignBillData(row);
-                model->CheckSavedBill();
+                model->ConfirmBill();
                 if (!platform::Trim(log_).empty()) {
                     message += fmt::format("需要补全资产[{}]的信息：\r\n{}\r\n", code, log_);
                     continue;

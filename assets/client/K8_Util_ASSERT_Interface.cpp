@@ -1,7 +1,9 @@
 #include "K8_Util_ASSERT_Interface.h"
 
 #include "K8_Util_ASSERT_Filter.h"
+#include "platform/billdesign/billviewset.h"
 #include "platform/billdesign/bizmodel.h"
+#include "platform/core/filter.h"
 #include "platform/data/enumlist.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -14,6 +16,12 @@ const platform::TCreatePzRegister CR_CPRegister_ASSERT = {
     assets_jobs::AssetServiceID, int32_t(TASSERTCreatePzDataProvider::K8ClassID), 0, 0, 0, 0, 0, 0, 0, 0, -1};
 const platform::TThingRecord CR_Thing_ASSERT_PzTemplate = {0, "凭证模板", 0, 0, 0, 2053, 0, 0, 0, 0, 0, 0, {}};
 const platform::TThingRecord CR_CreatePz_Thing_KmAttributeOfBDT = {0, "科目属性", 0, 0, 0, 2049, 0, 0, 0, 0, 0, 1, {}};
+
+// The default names of the six system bill types: the captions the bill
+// list gives these kinds.
+const platform::TEnumItemsRegistrar AssetBillTypeNames{{"资产卡片单", 176, 0}, {"资产变动单", 177, 0},
+                                                        {"资产减少单", 178, 0}, {"资产折旧单", 179, 0},
+                                                        {"卡片拆分单", 180, 0}, {"工作量单", 181, 0}};
 
 int32_t BillTypeOfModelClass(uint32_t modelClassID) {
     if (modelClassID >= 0x12640011 && modelClassID <= 0x12640016) return int32_t(176 + (modelClassID - 0x12640011));
@@ -45,26 +53,41 @@ std::vector<TAssetBillProp> ModuleBillProps() {
 }
 
 namespace {
-void AddMetadata(platform::TBillMetadataList& list, const TAssetBillProp& bill, int32_t billType, std::string name) {
+void AddMetadata(platform::TBillMetadataList& list, const platform::TBillPropData& bill, int32_t billType,
+                 std::string name) {
     auto& meta = list.Add();
     meta.BillTypeData.BillType = billType;
     meta.BillTypeData.BillName = std::move(name);
-    meta.BillTableData.Structure = platform::TranslateBillStructure(bill.Structure);
-    meta.BillTableData.HeadTableID = bill.HeadTableID;
+    meta.BillTableData.Structure = platform::TranslateBillStructure(bill.BillStructure);
+    meta.BillTableData.HeadTableID = bill.MasterTableID;
     meta.BillTableData.DetailTableID = bill.DetailTableID;
-    meta.BillTableData.SecondTableID = bill.SecondTableID;
+    meta.BillTableData.SecondTableID = bill.AssistTableID;
 }
 }  // namespace
 
+// The bills of the module's own models, as the bill designer lists them.
 void TASSERTBillMetadataProvider::CreateSystemBillMetadataList() {
     system_.Clear();
-    for (const TAssetBillProp& bill : ModuleBillProps())
+    platform::TAcquireDefaultBillFilterAtom atom;
+    atom.Data.SvcID = assets_jobs::AssetServiceID;
+    platform::DoFilterObject(atom, 0);
+    for (int i = 0; i < atom.Items.Count(); ++i) {
+        const platform::TBillPropData& bill = atom.Items.Items(i).Data;
         AddMetadata(system_, bill, BillTypeOfModelClass(bill.ModelClassID), {});
+    }
 }
 
-// User bill types are bills the users design on their own models; the
-// bill store of this installation lists none for the module.
-void TASSERTBillMetadataProvider::CreateUserBillMetadataList() { user_.Clear(); }
+// The bills the users defined for the module, under their own type and name.
+void TASSERTBillMetadataProvider::CreateUserBillMetadataList() {
+    user_.Clear();
+    platform::TAcquireDefineBillFilterAtom atom;
+    atom.Data.SvcID = assets_jobs::AssetServiceID;
+    platform::DoFilterObject(atom, 0);
+    for (int i = 0; i < atom.Items.Count(); ++i) {
+        const platform::TBillPropData& bill = atom.Items.Items(i).Data;
+        AddMetadata(user_, bill, bill.BillType, bill.BillName);
+    }
+}
 
 platform::TBillMetaData* TASSERTBillMetadataProvider::FindBillMetadata(int32_t billType) {
     for (int i = 0; i < userTypes_.Count(); ++i)

@@ -41,6 +41,7 @@ public:
     const platform::TBillTypeList& GetSystemBillTypeList();
     const platform::TBillTypeList& GetUserBillTypeList() const { return userTypes_; }
     const platform::TBillMetadataList& SystemList() const { return system_; }
+    const platform::TBillMetadataList& UserList() const { return user_; }
 
 private:
     platform::TBillTypeList systemTypes_, userTypes_;

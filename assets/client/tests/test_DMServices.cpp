@@ -279,3 +279,262 @@ TEST_F(DMWarnTest, ReportReceiveBackupAndDesks) {
 }
 
 }  // namespace
+
+#include "K8_Util_ASSERTModel.h"
+#include "K8_Util_ASSERT_DataPackage.h"
+#include "platform/billdesign/billformula.h"
+#include "platform/billdesign/billview.h"
+#include "platform/core/persist.h"
+#include "platform/data/platformtables.h"
+#include "platform/local/orgunitservice.h"
+
+namespace {
+
+// The organisation-situation model as a test stand-in (bill-model number 1487).
+class TOrgSituationTestModel : public assets_models::TASSERTBusinessModel {
+public:
+    K8_BILLMODEL(TOrgSituationTestModel, 0x1263FE72, 1487);
+    uint32_t GetDefaultSvcID() const override { return 0; }
+    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override {
+        master = platform::tbl_OrgUnit, detail = 0, assist = 0;
+        return true;
+    }
+    bool DefDefTableRelation(int& relation) const override {
+        relation = 0;
+        return true;
+    }
+};
+K8_REGISTER_BILLMODELS(TOrgSituationTestModel);
+
+// Records the bill references broadcast.
+class TReferenceSpy : public platform::TComponent, public platform::TQELFilterParticipant {
+public:
+    TReferenceSpy() : TComponent(nullptr, "ReferenceSpy") { RegisterObjFilter(); }
+    ~TReferenceSpy() override { UnregisterObjFilter(); }
+    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
+        TQELFilterParticipant::DefineObjFilter(d);
+        d.Define(this, &TReferenceSpy::Seen);
+    }
+    void Seen(platform::TQELFilterEvent& e, platform::TBillReferenceFilterAtom& atom) {
+        if (e.Mode != 0) return;
+        Owners.push_back(atom.Owner);
+        References.push_back(atom.Data);
+        e.Handled = true;
+    }
+    std::vector<platform::TQELFilterParticipant*> Owners;
+    std::vector<platform::TBillReferenceData> References;
+};
+
+class DMCoverTest : public DMServicesTest {
+protected:
+    DMCoverTest() : DMServicesTest({{"AppMode_FilterOrg", "1"}}) { f.session.Local().Install<platform::TOrgUnitService>(); }
+    TReferenceSpy spy;
+};
+
+TEST_F(DMCoverTest, ShowBillAndTheLoginUnitsRow) {
+    dm.ShowBill(1487, 7, 1866, 0x12640036);
+    ASSERT_EQ(spy.References.size(), 1u);
+    const platform::TBillReferenceData& ref = spy.References[0];
+    EXPECT_EQ(ref.BillType, 1487);
+    EXPECT_EQ(ref.ModelClassID, 0x12640036u);
+    EXPECT_EQ(ref.RefKind, 1);
+    EXPECT_EQ(ref.BillIDs, std::vector<int32_t>{7});
+    EXPECT_TRUE(ref.ShowFlag1 && ref.ShowFlag2);
+    EXPECT_EQ(spy.Owners[0], &dm);
+
+    platform::TK8CacheItem row(platform::TableLabelByID(platform::tbl_OrgUnit).Info());
+    ASSERT_TRUE(dm.GetCurOrgUnit(row));
+    EXPECT_EQ(row.FieldByName("StdName").AsString(), "本单位");
+    EXPECT_NE(dm.GetModel(1487), nullptr);
+    try {
+        dm.GetModel(4242);
+        FAIL() << "no model of that type";
+    } catch (const platform::EQELException& e) {
+        EXPECT_STREQ(e.what(), "无法查找到单据相应模型");
+    }
+}
+
+TEST_F(DMCoverTest, CoverOfAKnownUnitShowsNothing) {
+    dm.ShowCover();  // the unit's row passes the model's checks
+    EXPECT_TRUE(spy.References.empty());
+}
+
+TEST_F(DMCoverTest, IncompleteUnitShowsItsSituationBill) {
+    platform::TBillFormat format;
+    format.StdCode = "88";
+    format.BillName = "单位情况表";
+    format.ModelClassID = TOrgSituationTestModel::K8ClassID;
+    format.ModelID = 1487;
+    format.MasterTableID = platform::tbl_OrgUnit;
+    platform::SaveBillFormat(format);
+    platform::TBillFormula check;
+    check.FormatID = format.RwID;
+    check.TableID = platform::tbl_OrgUnit;
+    check.Triggers = 61;
+    check.Type = 1;
+    check.Target = "单位名称不能为“本单位”";
+    check.Expression = "StdName <> '本单位'";
+    platform::SaveBillFormula(check);
+    f.session.User().ExpectWarning("单位名称不能为“本单位”");
+    dm.ShowCover();
+    f.session.User().Verify();
+    ASSERT_EQ(spy.References.size(), 1u);
+    EXPECT_EQ(spy.References[0].BillType, 1487);
+    EXPECT_EQ(spy.References[0].BillIDs, std::vector<int32_t>{1});
+    EXPECT_EQ(spy.References[0].ModelClassID, 0x12640036u);
+}
+
+TEST_F(DMCoverTest, UnitMissingEvenAfterTheSynchronisation) {
+    f.session.Context().ExecuteSQL("delete from Sys_OrgUnit where RwID = 1");
+    try {
+        dm.ShowCover();
+        FAIL() << "the unit is gone";
+    } catch (const platform::EQELException& e) {
+        EXPECT_EQ(std::string(e.what()), "无法查找到当前指定的单位！详细信息：\r\n    当前单位在数据库中的标志是：【1】");
+    }
+    const auto& shown = f.session.User().Progresses();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown.front(), "首次登陆系统，需要先同步组织机构，否则系统无法正常使用！");
+    EXPECT_EQ(shown.back(), "完成同步！");
+    EXPECT_TRUE(spy.References.empty());
+}
+
+TEST_F(DMServicesTest, CoverOnlyWhenFilteredByOrganisation) {
+    TReferenceSpy spy;
+    dm.ShowCover();
+    EXPECT_TRUE(spy.References.empty());
+}
+
+TEST_F(DMServicesTest, ApprovalNodesLoadedListedAndStored) {
+    Node(178, true);
+    Node(177, false);
+    TK8AuditRemoInfoFilter load;
+    load.AddNode(178);
+    load.AddNode(176);  // not stored yet: created empty
+    EXPECT_TRUE(platform::DoFilterObject(load, 1).Handled);
+    EXPECT_TRUE(load.Nodes(0).Enabled);
+    EXPECT_FALSE(load.Nodes(1).Enabled);
+    ASSERT_TRUE(load.Nodes(1).Option);
+    EXPECT_TRUE(f.session.Context().GetAppOptInfoProvider().FindItem(41031, "GD_RemoInfosConfig176"));
+
+    // Kind 2: every enabled node of the unit.
+    TK8AuditRemoInfoFilter listed;
+    listed.Kind = 2;
+    platform::DoFilterObject(listed, 1);
+    ASSERT_EQ(listed.Count(), 1);
+    EXPECT_EQ(listed.Nodes(0).Node, 178);
+
+    // Any other kind stores the nodes that carry servers.
+    auto& server = listed.Nodes(0).Servers.Add<platform::TK8DataPackageRemoteInfo>();
+    server.Data.Host = "10.0.0.8";
+    server.Data.Port = 9750;
+    TK8AuditRemoInfoFilter save;
+    save.Kind = 0;
+    save.Add(listed.Extract(0));
+    platform::DoFilterObject(save, 1);
+    TK8AuditRemoInfoFilter again;
+    again.AddNode(178);
+    platform::DoFilterObject(again, 1);
+    ASSERT_EQ(again.Nodes(0).Servers.Count(), 1);
+    EXPECT_EQ(again.Nodes(0).Servers.GetItems(0).Data.Host, "10.0.0.8");
+    EXPECT_TRUE(again.Nodes(0).Enabled);
+}
+
+TEST_F(DMServicesTest, CycleTaskOnlyForKindOne) {
+    auto& packs = f.session.Service(platform::DataPackServiceID);
+    int saved = 0;
+    packs.Answer<platform::TCyclePackJob>(platform::jm_CyclePack_Save, [&](platform::TCyclePackJob&) { ++saved; });
+    TK8CycleTaskFilter msg;
+    platform::DoFilterObject(msg, 1);
+    EXPECT_EQ(saved, 0);
+    msg.Kind = 1;
+    platform::DoFilterObject(msg, 1);
+    EXPECT_EQ(saved, 1);
+}
+
+TEST_F(DMServicesTest, ApprovalParametersStoredOnceAndRunAgainstTheFirstServer) {
+    auto& packs = f.session.Service(platform::DataPackServiceID);
+    int saved = 0;
+    packs.Answer<platform::TCyclePackJob>(platform::jm_CyclePack_Save, [&](platform::TCyclePackJob& job) {
+        ++saved;
+        auto& p = job.ItemAs<platform::TK8DataPackage>(0);
+        f.session.Context().ExecuteSQL("insert into dct_datapack (rwid, guid, DataPackBlob) values (2, " +
+                                       f.session.Context().GUIDToSqlStr(p.GetGUID()) + ", '" +
+                                       platform::SaveObjectToHexStr(p) + "')");
+    });
+    std::vector<std::string> runs;
+    platform::InstallDpkStageService(14, [&](platform::TQELDataPackage& p, platform::TDpkStageContext& c) {
+        auto& task = dynamic_cast<platform::TK8DataPackage&>(p);
+        runs.push_back(fmt::format("{} {} {} {} {}", task.GetCaption(), task.Count(),
+                                   task.SourceServer ? task.SourceServer->Host : "-", c.Option, c.Value));
+        return true;
+    });
+    TK8AuditParamFilter msg;
+    platform::DoFilterObject(msg, 1);  // no approval server: stored, not run
+    EXPECT_EQ(saved, 1);
+    EXPECT_TRUE(runs.empty());
+    const auto& job = packs.LastSent<platform::TCyclePackJob>(platform::jm_CyclePack_Save);
+    const auto& stored = job.ItemAs<platform::TK8DataPackage>(0);
+    EXPECT_EQ(stored.GetCaption(), "自动获取审批参数");
+    EXPECT_EQ(stored.GetStage(), 1);
+    EXPECT_EQ(stored.Data.CycleInfo.Week, 5);
+    EXPECT_EQ(stored.Data.CycleInfo.Day, 30);
+    ASSERT_EQ(stored.Count(), 1);
+    EXPECT_NE(dynamic_cast<TK8AuditParamPacking*>(stored.Items(0)), nullptr);
+
+    // An enabled node with a server: the stored package runs against it.
+    Node(177, true);
+    Node(178, true);
+    auto& store = f.session.Context().GetAppOptInfoProvider();
+    auto item = *store.FindItem(41031, "GD_RemoInfosConfig178");
+    platform::TK8DataPackageRemoteInfos servers;
+    servers.Add<platform::TK8DataPackageRemoteInfo>().Data.Host = "audit.example";
+    item.SetObject(servers);
+    store.SaveItem(item);
+    platform::DoFilterObject(msg, 1);
+    platform::InstallDpkStageService(14, {});
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(runs, std::vector<std::string>{"自动获取审批参数 1 audit.example 19 3"});
+}
+
+TEST_F(DMServicesTest, ApprovalParametersFromACorruptStoreGiveAClearError) {
+    platform::EnsureDataPackTables(f.session.Context().Database());
+    f.session.Context().ExecuteSQL(
+        "insert into dct_datapack (rwid, guid, DataPackBlob) values (3, " +
+        f.session.Context().GUIDToSqlStr(platform::StringToGUID("{83D0ECCC-17CF-4B2B-B3D3-E18D82B08EA6}")) + ", 'zz')");
+    TK8AuditParamFilter msg;
+    try {
+        platform::DoFilterObject(msg, 1);
+        FAIL() << "a corrupt package";
+    } catch (const platform::EQELException& e) {
+        EXPECT_NE(std::string(e.what()).find("自动获取审批参数的数据包无法读取"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(DMServicesTest, BillTypesOfTheModule) {
+    TK8AssetModelsAndBillsFilter msg;
+    EXPECT_TRUE(platform::DoFilterObject(msg, 1).Handled);
+    ASSERT_EQ(msg.Count(), 1);
+    EXPECT_EQ(msg.Items(0).BillType, f.cardFormat.RwID);
+    EXPECT_EQ(msg.Items(0).BillName, "通用设备卡片");
+}
+
+class DMKvdTest : public DMServicesTest {
+protected:
+    DMKvdTest() : DMServicesTest({{"AppVer_ZCGL_KVD", "1"}}) {}
+};
+
+TEST_F(DMKvdTest, BillTypesOfTheEditionOnly) {
+    platform::TBillFormat census = f.cardFormat;
+    census.RwID = 0;
+    census.StdCode = "09";
+    census.BillName = "资产清查单";
+    census.ModelID = 1876;
+    platform::SaveBillFormat(census);
+    TK8AssetModelsAndBillsFilter msg;
+    platform::DoFilterObject(msg, 1);
+    ASSERT_EQ(msg.Count(), 1);  // the card (176) is not one of the edition's
+    EXPECT_EQ(msg.Items(0).BillName, "资产清查单");
+}
+
+}  // namespace

@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
 #include "AssetFixture.h"
 #include "K8_Util_ASSERT_GRTVchr.h"
 #include "platform/data/tablelabel.h"
@@ -39,6 +41,7 @@ protected:
             }
             for (const char* n : {"RwID", "BillCode", "ConfirmFlag", "IsCreatePZ", "UseState", "BillTag", "OrgID", "G_id"})
                 rs.AddField(n, platform::dtInteger);
+            rs.AddField("StdName", platform::dtString);
             rec.PageInfo.PageNo = rec.PageInfo.PageOpe == potFirst ? 1 : rec.PageInfo.PageNo + 1;
             size_t from = rec.PageInfo.PageOpe == potAll ? 0 : size_t(rec.PageInfo.PageNo - 1) * 50;
             size_t to = rec.PageInfo.PageOpe == potAll ? Listing.size() : std::min(Listing.size(), from + 50);
@@ -47,7 +50,8 @@ protected:
                 rs.AppendRow({platform::Variant(r[0]), platform::Variant(fmt::format("C{:03}", r[0])),
                               platform::Variant(r[1]), platform::Variant(r[2]), platform::Variant(r[3]),
                               platform::Variant(f.cardFormat.RwID), platform::Variant(1),
-                              platform::Variant(fmt::format("{{00000000-0000-0000-0000-000000000{:03}}}", r[0] % 1000 + 100))});
+                              platform::Variant(fmt::format("{{00000000-0000-0000-0000-000000000{:03}}}", r[0] % 1000 + 100)),
+                              platform::Variant(std::string(Nameless.count(r[0]) ? " " : "办公桌"))});
             }
         });
         f.service.AnswerCall<TK8ASSERTConfirmSPCData>([this](TK8ASSERTConfirmSPCData& rec) {
@@ -72,6 +76,7 @@ protected:
     std::vector<std::array<int32_t, 4>> Listing;  // RwID, ConfirmFlag, IsCreatePZ, UseState
     std::vector<std::string> Conditions;
     std::vector<int32_t> Shown;
+    std::set<int32_t> Nameless;  // listed with a blank name
 };
 
 TEST_F(GRTVchrTest, ConditionsPerKindAndState) {
@@ -130,6 +135,32 @@ TEST_F(GRTVchrTest, HundredTwentyBillsInPackagesOfFifty) {
     EXPECT_EQ(sent[0].BillCfgData.PeriodLimit, 3);
     EXPECT_EQ(disp.ConfirmedIDs().substr(0, 10), "1001,1002,");
     EXPECT_TRUE(Listing.empty());
+}
+
+// The bill's model checks each row with the list utility as its message log:
+// a row with an empty required field is named with what it lacks and stays
+// unconfirmed; the others go to the service.
+TEST_F(GRTVchrTest, ModelConfirmCheckSkipsIncompleteBills) {
+    Unconfirmed(3);
+    Nameless = {1002};
+    list.SetGRTVchrType(gvtCard);
+    list.SetBillState(gbsNone);
+    list.ReGetDatas(potAll, false);
+    ASSERT_EQ(list.Count(), 3);
+    for (int i = 0; i < list.Count(); ++i) list.SelectedItem(list.GetItems(i), true);
+    platform::TBizModel* model = list.GetModel(f.cardFormat.RwID);
+    ASSERT_NE(model, nullptr);
+    auto* name = model->GetMasterCtrlColumnSets().FindColumnSet("StdName");
+    ASSERT_NE(name, nullptr);
+    name->SetRequired(true);
+    std::string message;
+    EXPECT_FALSE(disp.BillConfirm(true, false, message));
+    EXPECT_EQ(message, fmt::format("需要补全资产[C1002]的信息：\r\n    “{}”不能为空。\r\n\r\n",
+                                   name->ColumnLabel().Caption()));
+    const auto sent = f.service.SentCalls<TK8ASSERTConfirmSPCData>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].BillIDs, (std::vector<int32_t>{1001, 1003}));
+    EXPECT_EQ(model->GetMsgLog(), nullptr);  // the model's own log is back
 }
 
 TEST_F(GRTVchrTest, ConfirmAllFetchesPageByPage) {

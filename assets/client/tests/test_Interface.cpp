@@ -6,10 +6,14 @@
 
 #include <fmt/format.h>
 
+#include <map>
+
 #include "AssetFixture.h"
 #include "K8_DM_ASSERT.h"
 #include "K8_Util_ASSERT_Interface.h"
 #include "K8_Util_ASSERT_UI.h"
+#include "K8_Util_ASSERTModel.h"
+#include "platform/billdesign/billview.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/data/enumlist.h"
 #include "platform/data/tablelabel.h"
@@ -20,9 +24,6 @@ using namespace assets_client;
 
 namespace {
 
-const platform::TEnumItemsRegistrar kNames{{"资产卡片", 176, 0}, {"资产变动单", 177, 0}, {"资产减少单", 178, 0},
-                                          {"计提折旧单", 179, 0}, {"卡片拆分单", 180, 0}, {"工作量单", 181, 0}};
-
 TEST(AssetVoucher, BillTypeOfModelClass) {
     const std::pair<uint32_t, int32_t> cases[] = {{0x12640011, 176}, {0x12640012, 177}, {0x12640013, 178},
                                                   {0x12640014, 179}, {0x12640015, 180}, {0x12640016, 181},
@@ -30,52 +31,92 @@ TEST(AssetVoucher, BillTypeOfModelClass) {
     for (auto [cls, type] : cases) EXPECT_EQ(BillTypeOfModelClass(cls), type) << std::hex << cls;
 }
 
+// A model of the module's service that is none of the six card-family models.
+class TIncomeTestModel : public assets_models::TASSERTBusinessModel {
+public:
+    K8_BILLMODEL(TIncomeTestModel, 0x1263FE71, 9971);
+    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override {
+        master = assets_jobs::tbl_GD_AssetCard_H, detail = 0, assist = 0;
+        return true;
+    }
+};
+K8_REGISTER_MODELS(TIncomeTestModel);
+
 class AssetVoucherTest : public ::testing::Test {
 protected:
     AssetVoucherTest() {
-        platform::TBillFormat dec;
         dec.StdCode = "02";
-        dec.BillName = "资产减少单";
+        dec.BillName = "资产减少单";  // a bill the users defined for the module
         dec.ModelClassID = 0x12640013;
         dec.ModelID = 178;
+        dec.SvcID = assets_jobs::AssetServiceID;
         dec.MasterTableID = assets_jobs::tbl_GD_AssetDec_H;
         dec.DetialTableID = assets_jobs::tbl_GD_AssetDec_I;
         dec.TableRelation = 1;
         platform::SaveBillFormat(dec);
-        platform::TBillFormat income;  // not one of the six: type -1
-        income.StdCode = "03";
-        income.BillName = "使用收益单";
-        income.ModelClassID = 0x12640030;
-        income.MasterTableID = assets_jobs::tbl_GD_AssetCard_H;
-        platform::SaveBillFormat(income);
+        platform::TBillFormat hidden = dec;  // not for input: not listed
+        hidden.RwID = 0;
+        hidden.StdCode = "03";
+        hidden.CanInput = false;
+        platform::SaveBillFormat(hidden);
     }
     assets_jobs::testkit::TAssetFixture f;
+    platform::TBillFormat dec;
 };
 
-TEST_F(AssetVoucherTest, MetadataAndVoucherObjects) {
+TEST_F(AssetVoucherTest, NoDesignerNoMetadata) {
     TASSERTBillMetadataProvider bills;
     bills.CreateSystemBillMetadataList();
-    ASSERT_EQ(bills.SystemList().Count(), 3);
-    EXPECT_EQ(bills.SystemList().Items(2).BillTypeData.BillType, -1);
-    platform::TBillMetaData* dec = bills.FindBillMetadata(178);
-    ASSERT_NE(dec, nullptr);
-    EXPECT_EQ(dec->BillTableData.Structure, 1);
-    EXPECT_EQ(dec->BillTableData.HeadTableID, assets_jobs::tbl_GD_AssetDec_H);
-    EXPECT_EQ(bills.FindBillMetadata(179), nullptr);  // no stored depreciation format
+    bills.CreateUserBillMetadataList();
+    EXPECT_EQ(bills.SystemList().Count(), 0);
+    EXPECT_EQ(bills.UserList().Count(), 0);
+    EXPECT_EQ(bills.FindBillMetadata(176), nullptr);
+}
+
+TEST_F(AssetVoucherTest, MetadataAndVoucherObjects) {
+    platform::TBillReferenceHandler designer;
+    TASSERTBillMetadataProvider bills;
+    bills.CreateSystemBillMetadataList();
+    std::map<int32_t, const platform::TBillMetaData*> system;
+    for (int i = 0; i < bills.SystemList().Count(); ++i)
+        system[bills.SystemList().Items(i).BillTypeData.BillType] = &bills.SystemList().Items(i);
+    // The card model and the other model of the service; a model class
+    // outside the six is type -1.
+    ASSERT_EQ(bills.SystemList().Count(), 2);
+    ASSERT_EQ(system.count(-1), 1u);
+    EXPECT_EQ(system[-1]->BillTableData.HeadTableID, assets_jobs::tbl_GD_AssetCard_H);
+    platform::TBillMetaData* card = bills.FindBillMetadata(176);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->BillTableData.Structure, 1);
+    EXPECT_EQ(card->BillTableData.HeadTableID, assets_jobs::tbl_GD_AssetCard_H);
+    EXPECT_EQ(card->BillTableData.DetailTableID, assets_jobs::tbl_GD_AssetCard_I);
+    EXPECT_EQ(bills.FindBillMetadata(179), nullptr);  // no depreciation model here
+
+    // The bills the users defined, under their own number and name; the user
+    // type list stays empty, so these never become voucher objects.
+    bills.CreateUserBillMetadataList();
+    ASSERT_EQ(bills.UserList().Count(), 1);
+    EXPECT_EQ(bills.UserList().Items(0).BillTypeData.BillType, dec.RwID);
+    EXPECT_EQ(bills.UserList().Items(0).BillTypeData.BillName, "资产减少单");
+    EXPECT_EQ(bills.UserList().Items(0).BillTableData.DetailTableID, assets_jobs::tbl_GD_AssetDec_I);
+    EXPECT_EQ(bills.GetUserBillTypeList().Count(), 0);
+    EXPECT_EQ(bills.FindBillMetadata(dec.RwID), nullptr);
 
     TASSERTCreatePzDataProvider provider;
     provider.Context = &f.session.Context();
     const auto& objects = provider.CreatePzObjectList();
     ASSERT_EQ(objects.Count(), 6);
     EXPECT_EQ(objects.Items(0).Data.ObjectID, 176);
-    EXPECT_EQ(objects.Items(0).Data.Name, "资产卡片");
+    EXPECT_EQ(objects.Items(0).Data.Name, "资产卡片单");
+    EXPECT_EQ(objects.Items(3).Data.Name, "资产折旧单");
     EXPECT_EQ(objects.Items(5).Data.Name, "工作量单");
 
-    auto& meta = provider.GetCreatePzMetadata(178);
+    auto& meta = provider.GetCreatePzMetadata(176);
     ASSERT_EQ(meta.Packs.size(), 2u);
     EXPECT_EQ(meta.Packs[0].Role, 0);
-    EXPECT_EQ(meta.Packs[0].Label->TableID(), assets_jobs::tbl_GD_AssetDec_H);
-    EXPECT_EQ(meta.Packs[1].Label->TableID(), assets_jobs::tbl_GD_AssetDec_I);
+    EXPECT_EQ(meta.Packs[0].Label->TableID(), assets_jobs::tbl_GD_AssetCard_H);
+    EXPECT_EQ(meta.Packs[1].Label->TableID(), assets_jobs::tbl_GD_AssetCard_I);
+    EXPECT_TRUE(provider.GetCreatePzMetadata(178).Packs.empty());
     EXPECT_TRUE(provider.GetCreatePzMetadata(180).Packs.empty());
     EXPECT_EQ(provider.GetTableLabelIDByObjectID(176), assets_jobs::tbl_GD_AssetCard_H);
     EXPECT_EQ(provider.GetTableLabelIDByObjectID(181), 0u);
@@ -104,9 +145,9 @@ TEST_F(AssetVoucherTest, TemplateConsoleThings) {
     EXPECT_EQ(things.front(), "科目属性 2049 0 0 0/1");
     EXPECT_NE(std::find(things.begin(), things.end(), "资产科目组 2052 5 0 1/1"), things.end());
     const std::vector<std::string> tail(things.end() - 7, things.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"凭证模板 2053 0 0 0/0", "资产卡片 2053 176 308412432 1/1",
+    EXPECT_EQ(tail, (std::vector<std::string>{"凭证模板 2053 0 0 0/0", "资产卡片单 2053 176 308412432 1/1",
                                               "资产变动单 2053 177 308412432 1/1", "资产减少单 2053 178 308412432 1/1",
-                                              "计提折旧单 2053 179 308412432 1/1", "卡片拆分单 2053 180 308412432 1/1",
+                                              "资产折旧单 2053 179 308412432 1/1", "卡片拆分单 2053 180 308412432 1/1",
                                               "工作量单 2053 181 308412432 1/1"}));
     EXPECT_EQ(list.back().Register.ProviderClass, int32_t(TASSERTCreatePzDataProvider::K8ClassID));
 

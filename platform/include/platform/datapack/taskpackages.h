@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/datapack/orglist.h"
 #include "platform/datapack/package.h"
+#include "platform/datapack/remoteinfo.h"
 
 namespace platform {
 
@@ -47,6 +49,9 @@ class TK8DataPackage : public TQELRecordObj<TQELDataPackage, TK8DataPackageData>
 public:
     K8_CLASS(TK8DataPackage, 0x11610001);
     TOrgUnitList OrgList;  // the units the task concerns
+    // The server the task's packages are fetched from, when one is chosen
+    // for this run (not stored with the package).
+    std::optional<TK8DataPackageRemoteInfoData> SourceServer;
 
     void DefineRecord(IQELFilter& filter) override;
 };
