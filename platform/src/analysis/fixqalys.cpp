@@ -186,7 +186,8 @@ void TK8AbsFixQAlysBaseFrame::FilterCondition(TQELFilterEvent& e, TAbsFixFilterB
     if (e.Mode != 6) return;
     // The screen keeps its own condition of its own class, filled from the one handed in.
     std::unique_ptr<TAbsFixFilterBase> own = DefineAbsFixFilterClass();
-    if (!own || typeid(*own) != typeid(atom)) own = atom.CreateSameClass();
+    const TAbsFixFilterBase* ownAtom = own.get();
+    if (!ownAtom || typeid(*ownAtom) != typeid(atom)) own = atom.CreateSameClass();
     own->Assign(atom);
     if (!own->GetUIContext())
         if (auto* ctx = FindCurrentUIContext()) own->SetUIContext(ctx);

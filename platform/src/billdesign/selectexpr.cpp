@@ -1,7 +1,9 @@
 #include "platform/billdesign/selectexpr.h"
 
 // GCC 12 reports a false "maybe uninitialized" on moving a text Variant into a vector.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <algorithm>
 

@@ -168,8 +168,11 @@ TScriptObjectWrappers::~TScriptObjectWrappers() = default;
 void TScriptObjectWrappers::Add(std::unique_ptr<TCustomObjectWrapper> wrapper) {
     CheckObjNotNil(wrapper.get(), "脚本对象包装");
     std::lock_guard g(impl_->Lock);
-    for (const auto& w : impl_->Items)
-        if (typeid(*w) == typeid(*wrapper)) return;
+    const TCustomObjectWrapper& added = *wrapper;
+    for (const auto& w : impl_->Items) {
+        const TCustomObjectWrapper& held = *w;
+        if (typeid(held) == typeid(added)) return;
+    }
     impl_->Items.push_back(std::move(wrapper));
 }
 

@@ -708,6 +708,14 @@ void FnSub(sqlite3_context* c, int, Arg* a) {
     ResultSum(c, x, y, true);
 }
 
+// k8_concat(a, b): Oracle's a || b: a null side counts as an empty text,
+// two nulls give null.
+void FnConcat(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull() && a[1].IsNull()) return sqlite3_result_null(c);
+    ResultText(c, std::string(a[0].IsNull() ? std::string_view() : a[0].Text()) +
+                      std::string(a[1].IsNull() ? std::string_view() : a[1].Text()));
+}
+
 // ---- SQL Server date parts ------------------------------------------------------------
 
 enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, WeekDay, Hour, Minute, Second, Millisecond };
@@ -973,6 +981,7 @@ const Registration kFunctions[] = {
     {"k8_add", 2, Call<FnAdd>, true},
     {"k8_plus", 2, Call<FnPlus>, true},
     {"k8_sub", 2, Call<FnSub>, true},
+    {"k8_concat", 2, Call<FnConcat>, true},
     {"k8_convert", 2, Call<FnConvert>, true},
     {"k8_convert", 3, Call<FnConvert>, true},
     {"datepart", 2, Call<FnDatePart>, true},

@@ -1298,7 +1298,7 @@ void Rollups(Tokens& t, int sqlType, std::string_view sql) {
 // k8_add), k8_sub (numbers, date - n, date - date in days).
 
 struct ArithUnit {
-    enum Kind { Space, Operand, Glue, Plus, Minus, Boundary } K;
+    enum Kind { Space, Operand, Glue, Plus, Minus, Concat, Boundary } K;
     Tokens Toks;
     bool NumberLiteral = false;
 };
@@ -1308,7 +1308,7 @@ Tokens ArithRange(const Tokens& t, size_t b, size_t e, int sqlType);
 void FlushChain(std::vector<ArithUnit>& chain, Tokens& out, int sqlType) {
     bool hasOp = false, allNumbers = true;
     for (const ArithUnit& u : chain) {
-        if (u.K == ArithUnit::Plus || u.K == ArithUnit::Minus) hasOp = true;
+        if (u.K == ArithUnit::Plus || u.K == ArithUnit::Minus || u.K == ArithUnit::Concat) hasOp = true;
         if (u.K == ArithUnit::Operand && !u.NumberLiteral) allNumbers = false;
     }
     if (!hasOp || allNumbers) {
@@ -1318,10 +1318,10 @@ void FlushChain(std::vector<ArithUnit>& chain, Tokens& out, int sqlType) {
     }
     // terms between the binary operators; blanks at the chain's ends stay outside
     std::vector<Tokens> terms(1);
-    std::vector<bool> plus;
+    std::vector<ArithUnit::Kind> ops;
     for (ArithUnit& u : chain) {
-        if (u.K == ArithUnit::Plus || u.K == ArithUnit::Minus) {
-            plus.push_back(u.K == ArithUnit::Plus);
+        if (u.K == ArithUnit::Plus || u.K == ArithUnit::Minus || u.K == ArithUnit::Concat) {
+            ops.push_back(u.K);
             terms.emplace_back();
         } else {
             terms.back().insert(terms.back().end(), u.Toks.begin(), u.Toks.end());
@@ -1343,10 +1343,11 @@ void FlushChain(std::vector<ArithUnit>& chain, Tokens& out, int sqlType) {
     Tokens acc = terms[0];
     trim(acc);
     const char* addName = sqlType == stSQLServer ? "k8_plus" : "k8_add";
-    for (size_t k = 0; k < plus.size(); ++k) {
+    for (size_t k = 0; k < ops.size(); ++k) {
         Tokens next = terms[k + 1];
         trim(next);
-        Tokens w{Word(plus[k] ? addName : "k8_sub"), Op("(")};
+        const char* name = ops[k] == ArithUnit::Plus ? addName : ops[k] == ArithUnit::Minus ? "k8_sub" : "k8_concat";
+        Tokens w{Word(name), Op("(")};
         w.insert(w.end(), acc.begin(), acc.end());
         w.push_back(Op(","));
         w.push_back(Space());
@@ -1408,6 +1409,10 @@ Tokens ArithRange(const Tokens& t, size_t b, size_t e, int sqlType) {
         } else if (tok.IsOp("+") || tok.IsOp("-")) {
             u.K = expectOperand ? ArithUnit::Glue : (tok.IsOp("+") ? ArithUnit::Plus : ArithUnit::Minus);
             u.Toks.push_back(tok);
+        } else if (tok.IsOp("||") && sqlType == stOracle && !expectOperand) {
+            // Oracle joins with the precedence of + and -, a null side as ''
+            u.K = ArithUnit::Concat;
+            u.Toks.push_back(tok);
         } else if (tok.IsOp(".") || tok.IsOp("*") || tok.IsOp("/") || tok.IsOp("%") || tok.IsOp("||")) {
             // "*" right after SELECT or "(" is a column list, not a product
             u.K = (tok.IsOp("*") && expectOperand) ? ArithUnit::Boundary : ArithUnit::Glue;
@@ -1451,6 +1456,7 @@ Tokens ArithRange(const Tokens& t, size_t b, size_t e, int sqlType) {
                 break;
             case ArithUnit::Plus:
             case ArithUnit::Minus:
+            case ArithUnit::Concat:
                 chain.push_back(std::move(u));
                 expectOperand = true;
                 lastWasWord = false;
@@ -1473,9 +1479,42 @@ void Arithmetic(Tokens& t, int sqlType) {
     if (f >= t.size() || IsOneOf(t[f], {"CREATE", "ALTER", "DROP", "PRAGMA"})) return;
     bool any = false;
     for (const Token& tok : t)
-        if (tok.IsOp("+") || tok.IsOp("-")) any = true;
+        if (tok.IsOp("+") || tok.IsOp("-") || (sqlType == stOracle && tok.IsOp("||"))) any = true;
     if (!any) return;
     t = ArithRange(t, 0, t.size(), sqlType);
+}
+
+// ---- Oracle's place of nulls in a sort ------------------------------------------
+//
+// Oracle sorts nulls as the largest value: last when ascending, first when
+// descending; the engine sorts them first. Every ORDER BY term of an Oracle
+// text (of a query or of a window) without its own NULLS FIRST / LAST gets
+// the server's.
+
+void OracleNullOrder(Tokens& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].IsWord("ORDER") || !SigIsWord(t, NextSig(t, i), "BY")) continue;
+        size_t b = NextSig(t, i) + 1;
+        // the terms end at the closing parenthesis of their scope or a clause word
+        size_t e = b;
+        for (int depth = 0; e < t.size(); ++e) {
+            if (t[e].IsOp("(")) ++depth;
+            else if (t[e].IsOp(")") && depth-- == 0) break;
+            else if (depth == 0 && (t[e].IsOp(";") || IsOneOf(t[e], {"LIMIT", "OFFSET", "FETCH", "ROWS", "RANGE",
+                                                                      "GROUPS", "UNION", "INTERSECT", "EXCEPT",
+                                                                      "MINUS", "FOR"})))
+                break;
+        }
+        std::vector<Range> terms = SplitCommas(t, b, e);
+        for (size_t k = terms.size(); k-- > 0;) {
+            size_t last = PrevSig(t, terms[k].second);
+            if (last == npos || last < terms[k].first) continue;
+            if (SigIsWord(t, last, "FIRST") || SigIsWord(t, last, "LAST")) continue;
+            const bool desc = SigIsWord(t, last, "DESC");
+            t.insert(t.begin() + static_cast<ptrdiff_t>(last) + 1,
+                     {Space(), Word("NULLS"), Space(), Word(desc ? "FIRST" : "LAST")});
+        }
+    }
 }
 
 std::string Render(const Tokens& t) {
@@ -1621,6 +1660,7 @@ std::vector<std::string> SqlToSQLite(std::string_view sql, int sqlType) {
         ApplyLimits(st, sql);
         DateArithmetic(st, sql);
         Arithmetic(st, sqlType);
+        if (sqlType == stOracle) OracleNullOrder(st);
         out.push_back(Render(st));
     }
     return out;

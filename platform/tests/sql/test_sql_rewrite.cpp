@@ -36,14 +36,14 @@ TEST(SqlRewrite, RendersEachConstructForTheEngine) {
         {"select t.sysdate, sysdate() from t", "select t.sysdate, sysdate() from t"},
         // TOP
         {"select Top 1 UnitPrice from Jxc_shdb where wpid= 5 order by Rwid  desc ",
-         "select UnitPrice from Jxc_shdb where wpid= 5 order by Rwid  desc LIMIT 1"},
+         "select UnitPrice from Jxc_shdb where wpid= 5 order by Rwid  desc NULLS FIRST LIMIT 1"},
         {"select top (3) a from t", "select a from t LIMIT 3"},
         {"select distinct top 2 a from t", "select distinct a from t LIMIT 2"},
         {"update JC_ZY set BMID = (select top 1 rwid from jc_bm where stdcode ='01') where RwID=5",
          "update JC_ZY set BMID = (select rwid from jc_bm where stdcode ='01' LIMIT 1) where RwID=5"},
         // ROWNUM limits and ROWNUM as a value
         {"select a from t where x = 1 and rownum <= 5 order by a",
-         "WITH k8_rows AS MATERIALIZED (select a from t where x = 1 LIMIT 5) SELECT * FROM k8_rows ORDER BY a"},
+         "WITH k8_rows AS MATERIALIZED (select a from t where x = 1 LIMIT 5) SELECT * FROM k8_rows ORDER BY a NULLS LAST"},
         {"select a from t where rownum < 4 and x = 1", "select a from t where x = 1 LIMIT 3"},
         {"select a from t Where  ROWNUM = 1", "select a from t LIMIT 1"},
         {"select a from t where 10 >= rownum", "select a from t LIMIT 10"},

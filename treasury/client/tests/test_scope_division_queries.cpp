@@ -1,7 +1,8 @@
 // The scope-division report conditions: their statements as golden texts
-// per case, the detail queries also run on the embedded engine against a
-// small fixture (the ranked reports use the server's roll-up, which the
-// embedded engine does not run), and their records streamed and copied.
+// per case, each also run on the embedded engine against a small fixture
+// (the ranked reports through the roll-up of the compatibility layer: the
+// grand total, each level's subtotal heading its units, the units ranked),
+// and their records streamed and copied.
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,23 @@ protected:
                    rs->FieldByName("pcname").AsString() + "\n";
         return out;
     }
+    // The ranked report's rows as "seq|top|level|unit|name|project|total|direct|authorized|project direct|
+    // project authorized" lines, "-" for null.
+    std::string Ranked(const std::string& sql) {
+        auto rs = session.Context().OpenRecordSet(sql);
+        std::string out;
+        for (rs->First(); !rs->Eof(); rs->Next()) {
+            bool first = true;
+            for (const char* name : {"seq", "top", "dwjc", "orgcode", "orgname", "xm", "ysje", "jbzjzcje", "jbsqzcje",
+                                     "xmzjzcje", "xmsqzcje"}) {
+                auto field = rs->FieldByName(name);
+                out += (first ? "" : "|") + (field.IsNull() ? std::string("-") : field.AsString());
+                first = false;
+            }
+            out += "\n";
+        }
+        return out;
+    }
     template <class A>
     std::unique_ptr<A> Atom(int32_t orgID) {
         auto atom = std::make_unique<A>();
@@ -151,14 +169,15 @@ TEST_F(ScopeDivisionQueries, DetailQueryShowsOnlyTheAdjustmentAsked) {
     EXPECT_EQ(Run(detail->BuildSQL()), "001002||0|5000|一上\n");
     detail->Data.FWHFTZCount = 0;
     // Adjustment 0: the direct row with its project and the authorized row;
-    // unit 4 is outside, unit 2's division is not reported.
-    EXPECT_EQ(Run(detail->BuildSQL()), "001002||0|20000|一上\n001002|XM1|10000|0|一上\n");
+    // unit 4 is outside, unit 2's division is not reported; the row without
+    // project sorts last, as on the server.
+    EXPECT_EQ(Run(detail->BuildSQL()), "001002|XM1|10000|0|一上\n001002||0|20000|一上\n");
     detail->Data.KMIDList = {9, 10};
     detail->Data.ZJXZID = 1;
     const std::string listed = detail->BuildSQL();
     ExpectGolden("fwhf_detail_subjects_nature", listed);
     EXPECT_NE(listed.find(" and lj.kmid in ( 9,10) and lj.zjxzid = 1"), std::string::npos);
-    EXPECT_EQ(Run(listed), "001002||0|20000|一上\n001002|XM1|10000|0|一上\n");
+    EXPECT_EQ(Run(listed), "001002|XM1|10000|0|一上\n001002||0|20000|一上\n");
 }
 
 TEST_F(ScopeDivisionQueries, IndicatorDetailWithAndWithoutProject) {
@@ -199,6 +218,60 @@ TEST_F(ScopeDivisionQueries, SavedConditionsKeepTheirRecord) {
     EXPECT_EQ(copy.Data.KMIDList, (std::vector<int32_t>{9, 10}));
     for (ClassID id : {TFWHFJYBQueryAtom::K8ClassID, TFWHFMXQryAtom::K8ClassID, TFWHFZBQryAtom::K8ClassID})
         EXPECT_NE(CreateFixFilter(id, 0), nullptr) << id;
+}
+
+TEST_F(ScopeDivisionQueries, RankedReportsRunWithLevelSubtotals) {
+    // A second unit of the second level and the own (本级) unit of the first
+    // level, now reported; the own unit counts under its parent's code.
+    Exec("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL, OrgGuid) values "
+         "(5, '001003', '二分局', '|1|5|', -2, 'G5')");
+    Exec("update JZZF_FWHFZY set SBZTID = 5 where RwID = 5");
+    Head(6, 5, 0, 5);
+    Row(6, 5, 0, "null", 3, 0);
+    auto proposal = Atom<TFWHFJYBQueryAtom>(1);
+    proposal->Data.ND = 2025;
+    proposal->Data.FWHFPCID = 3;
+    proposal->Data.FWHFTZCount = 2;
+    // The grand total first, then per level its subtotal and its units in
+    // rank order; a unit's name and rank on its first row, the row with a
+    // project before the rows without (the server sorts nulls last).
+    EXPECT_EQ(Ranked(proposal->BuildSQL()),
+              "-|0|0|0|主管局合计| |245000|130000|115000|0|0\n"
+              "-|0|1|0|主管局本级合计| |180000|90000|90000|0|0\n"
+              "1|1|1|001|主管局|0 |90000|90000|0|0|0\n"
+              "-|2|1|001|| |90000|0|90000|0|0\n"
+              "-|0|2|0|二级单位合计| |65000|40000|25000|0|0\n"
+              "2|1|2|001002|分局|XM1 办公楼维修|10000|10000|0|0|0\n"
+              "-|2|2|001002|| |25000|0|25000|0|0\n"
+              "3|1|2|001003|二分局|0 |30000|30000|0|0|0\n");
+    // Adjustments up to 0 only: unit 3's authorized half from adjustment 2 is gone.
+    proposal->Data.FWHFTZCount = 0;
+    const std::string firstOnly = Ranked(proposal->BuildSQL());
+    EXPECT_NE(firstOnly.find("-|2|2|001002|| |20000|0|20000|0|0\n"), std::string::npos) << firstOnly;
+    // An unknown organisation: no rows, the grand total under an empty name.
+    auto unknown = Atom<TFWHFJYBQueryAtom>(99);
+    unknown->Data = proposal->Data;
+    EXPECT_EQ(Ranked(unknown->BuildSQL()), "-|0|0|0|合计| |-|-|-|-|-\n");
+
+    // The indicator table over the payment indicators of the year.
+    Exec("update jc_yskm set YSKMBH = 'K9' where RwID = 9");
+    Exec("insert into jc_yszb (RwID, YSZBBH, ZCLX_DM, YSKMBH, YSXMBH) values (1, 'Z1', '11', 'K9', 'B1')");
+    Exec("insert into jc_yszb (RwID, YSZBBH, ZCLX_DM, YSKMBH, YSXMBH) values (2, 'Z2', '12', 'K9', null)");
+    const char* indicators[] = {"(1, 2025, 'Z1', 'G3', 3, 1, '10', 100)", "(2, 2025, 'Z2', 'G3', 3, 1, '20', 50)",
+                                "(3, 2025, 'Z1', 'G2', 3, 1, '10', 7)", "(4, 2025, 'Z1', 'G4', 3, 1, '10', 1000)",
+                                "(5, 2024, 'Z1', 'G3', 3, 1, '10', 1)"};
+    for (const char* values : indicators)
+        Exec(std::string("insert into JZZF_ZFZBLJ (RwID, ND, YSZBBH, DWBH, PCID, ZJXZID, ZFFS_DM, ZFJE) values ") +
+             values);
+    auto indicator = Atom<TFWHFZBQryAtom>(1);
+    indicator->Data.ND = 2025;
+    EXPECT_EQ(Ranked(indicator->BuildSQL()),
+              "-|0|0|0|主管局合计| |157|107|0|0|50\n"
+              "-|0|1|0|主管局本级合计| |7|7|0|0|0\n"
+              "1|1|1|001|主管局|XM1 办公楼维修|7|7|0|0|0\n"
+              "-|0|2|0|二级单位合计| |150|100|0|0|50\n"
+              "2|1|2|001002|分局|XM1 办公楼维修|100|100|0|0|0\n"
+              "-|2|2|001002|| |50|0|0|0|50\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The year-end balance report conditions: their statements as exact texts,
-// those the embedded engine runs also run against a small fixture, and the
+// each also run on the embedded engine against a small fixture (the payment
+// approval table's roll-up through the compatibility layer), and the
 // module's header of a printed query report.
 
 #include <gtest/gtest.h>
@@ -121,6 +122,27 @@ TEST_F(YearEndQueries, PaymentApprovalTableSumsWithAGrandTotal) {
               "PFXMZJ, 0.00 as PFXMSQ from jzzf_cznzjy jy inner join jc_yskm km on km.stdcode = jy.kmbm left join "
               "jc_zfxm xm on xm.stdcode = jy.zfxmbm and (xm.nd = jy.nd or xm.nd = 0) where jy.dwbh = 'AA' and "
               "jy.nd = 2025 group by rollup((jy.kmbm, km.stdname, xm.stdcode, xm.stdname)) order by jy.kmbm");
+    // Run through the roll-up of the compatibility layer: the unit's rows of
+    // the year per subject, the grand total "合计" last (the server sorts its
+    // null subject last); another unit's and another year's rows stay out.
+    Exec("insert into JZZF_CZNZJY (RwID, ND, KMBM, ZFXMBM, DWBH, QNYSSHJ, SQJZHJ) values "
+         "(3, 2025, '2010101', 'XM1', 'BB', 999, 99)");
+    Exec("insert into JZZF_CZNZJY (RwID, ND, KMBM, ZFXMBM, DWBH, QNYSSHJ, SQJZHJ, SQJHJBZJ) values "
+         "(4, 2024, '2010101', 'XM1', 'AA', 7, 7, 7)");
+    Exec("update JZZF_CZNZJY set SQJHJBZJ = 4 where RwID = 1");
+    auto rows = Run(approval.BuildSQL());
+    std::string shown;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        for (const char* name : {"KMBM", "KMMC", "xmbm", "XMMC", "QNYSHJ", "JZHJ", "JZJBZJ", "JZJBSQ", "PFHJ"}) {
+            auto field = rows->FieldByName(name);
+            shown += (field.IsNull() ? std::string("-") : field.AsString()) + "|";
+        }
+        shown += "\n";
+    }
+    EXPECT_EQ(shown,
+              "2010101|行政运行|XM1|办公楼维修|100|10|4|0|0|\n"
+              "2010102|一般行政|XM0|常年项目|50|5|0|0|0|\n"
+              "-|合计|-|-|150|15|4|0|0|\n");
 }
 
 struct HeaderCase {

@@ -32,6 +32,10 @@
 //     "WHERE ROWNUM <= n ... ORDER BY" takes the first n rows, then sorts;
 //     GROUP BY ROLLUP(...) / WITH ROLLUP -> the union of its levels with
 //     GROUPING() answered per level, sorted as the servers list a roll-up;
+//     in SQL type 1 every ORDER BY term (of a query or a window) without
+//     NULLS FIRST / LAST sorts nulls as Oracle does (last ascending, first
+//     descending), and a || b becomes k8_concat(a, b), binding as + and -,
+//     a null side joined as an empty text (two nulls give null);
 //     DATE / DATETIME columns of CREATE TABLE get the date collation
 //     "k8date", under which every accepted form of a date is that date;
 //   - "all_objects" answers numbered rows (select rownum n from all_objects);
