@@ -1356,6 +1356,8 @@ void FlushChain(std::vector<ArithUnit>& chain, Tokens& out, int sqlType) {
         acc = std::move(w);
     }
     out.insert(out.end(), lead.begin(), lead.end());
+    // "like(select ...)||'%'": the call must not run into the word before it
+    if (lead.empty() && !out.empty() && out.back().Kind == TokKind::Word) out.push_back(Space());
     out.insert(out.end(), acc.begin(), acc.end());
     out.insert(out.end(), trail.begin(), trail.end());
     chain.clear();

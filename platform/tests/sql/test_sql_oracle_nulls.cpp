@@ -92,6 +92,9 @@ TEST_F(SqlOracleNulls, RenderedTexts) {
         {"select a from t order by a", stSQLServer, "select a from t order by a"},
         {"select a || b from t", stSQLServer, "select a || b from t"},
         {"select 'x' || 'y'", stOracle, "select k8_concat('x', 'y')"},
+        // a chain straight after a word keeps a blank between them
+        {"select a from t where c like(select d from u)||'%'", stOracle,
+         "select a from t where c like k8_concat((select d from u), '%')"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Input);
