@@ -154,8 +154,8 @@ TEST_F(ProjectModelsTest, BuildCodeFromTheUnitTheYearAndTheNumbersInUse) {
     EXPECT_EQ(code, "");
     // 1 to 100 in use: overflow.
     for (int i = 1; i <= 100; ++i) {
-        char c[16];
-        std::snprintf(c, sizeof c, "0012556%03d", i);
+        const std::string n = std::to_string(i);
+        const std::string c = "0012556" + std::string(3 - n.size(), '0') + n;
         Exec("insert or ignore into JC_YSXM (RwID, StdCode, StdName) values (" + std::to_string(1000 + i) + ", '" + c +
              "', 'x')");
     }
