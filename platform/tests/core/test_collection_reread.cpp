@@ -49,7 +49,9 @@ TEST(CollectionReread, ReadingAgainEqualsAFreshRead) {
         EXPECT_EQ(SaveObjectToBlob(reused), blob);
         ASSERT_EQ(reused.Count(), fresh.Count());
         for (int i = 0; i < reused.Count(); ++i) {
-            EXPECT_EQ(typeid(*reused.Items(i)), typeid(*fresh.Items(i)));
+            const auto& again = *reused.Items(i);
+            const auto& first = *fresh.Items(i);
+            EXPECT_EQ(typeid(again), typeid(first));
             EXPECT_EQ(reused.Items(i)->Collection(), &reused);
         }
     }

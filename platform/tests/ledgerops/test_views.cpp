@@ -30,9 +30,9 @@ constexpr TQELColumnLabelData kBillColumns[] = {
 };
 constexpr TQELTableDef kTables[] = {{&kBill, kBillColumns}};
 
-constexpr TFieldData kSystem[] = {{1, "RwID"}, {3, "RwVrsn"}};
-constexpr TFieldData kNecessary[] = {{6, "StdCode"}, {14, "BillType"}};
-constexpr TFieldData kCommon[] = {{8, "StdName"}, {48, "AllYfMoney"}};
+const TFieldData kSystem[] = {{1, "RwID"}, {3, "RwVrsn"}};
+const TFieldData kNecessary[] = {{6, "StdCode"}, {14, "BillType"}};
+const TFieldData kCommon[] = {{8, "StdName"}, {48, "AllYfMoney"}};
 
 class TBillTypeUIField : public TUIField {
 public:

@@ -26,6 +26,7 @@ public:
         if (e.Mode == 5 && atom.ConcernsContext(GetK8Context())) e.Result = true;
     }
 };
+static_assert(TK8DMProbe::K8NotRegisteredWhy != nullptr);
 
 TEST(ConsoleAtoms, AfterLoginAndAChangedServiceOfTheContextAskForARestart) {
     const TGUID mine = StringToGUID("{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
