@@ -968,26 +968,22 @@ void TBizModel::EndChangeStep() {
 
 bool TBizModel::Undo() {
     if (!CanUndo()) return false;
-    auto step = std::move(undo_.back());
-    undo_.pop_back();
-    redo_.push_back(data_.CloneHead());
-    restoring_ = true;
-    try {
-        AssignBillData(*step);
-    } catch (...) {
-        restoring_ = false;
-        throw;
-    }
-    restoring_ = false;
-    ItemsChanged();
+    StepBack(undo_, redo_);
     return true;
 }
 
 bool TBizModel::Redo() {
     if (!CanRedo()) return false;
-    auto step = std::move(redo_.back());
-    redo_.pop_back();
-    undo_.push_back(data_.CloneHead());
+    StepBack(redo_, undo_);
+    return true;
+}
+
+// Restores the last state of from; the state replaced goes onto to.
+void TBizModel::StepBack(std::vector<std::unique_ptr<TK8CacheItem>>& from,
+                         std::vector<std::unique_ptr<TK8CacheItem>>& to) {
+    auto step = std::move(from.back());
+    from.pop_back();
+    to.push_back(data_.CloneHead());
     restoring_ = true;
     try {
         AssignBillData(*step);
@@ -997,7 +993,6 @@ bool TBizModel::Redo() {
     }
     restoring_ = false;
     ItemsChanged();
-    return true;
 }
 
 // ---- copy, paste, drafts ------------------------------------------------------------------------

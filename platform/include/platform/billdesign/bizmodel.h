@@ -682,6 +682,7 @@ private:
     std::unique_ptr<TActPromulgator> promulgator_;
     std::vector<TFunctions*> functions_;
     std::vector<std::unique_ptr<TK8CacheItem>> undo_, redo_;
+    void StepBack(std::vector<std::unique_ptr<TK8CacheItem>>& from, std::vector<std::unique_ptr<TK8CacheItem>>& to);
     int changeDepth_ = 0;
     bool bracketRecorded_ = false;
     bool restoring_ = false;
