@@ -537,6 +537,7 @@ void TZJZFSQModel::BeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
     };
     if (table == tbl_JC_YSKM) {
         const std::string zjxz = Head("ZJXZDM"), zclx = Head("ZCLX_DM");
+        subjects_.clear();
         Ask<TZJZFHZJob>(
             jm_ZJZFSQ_YSKM,
             [&](TZJZFHZJobData& d) {
@@ -546,7 +547,6 @@ void TZJZFSQModel::BeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
                 d.ZCLX = zclx;
             },
             [&](TZJZFHZJob& job) {
-                subjects_.clear();
                 if (job.Data.IsSucceed) refill(subjects_, job);
             });
         atom.RowFilter = [this, codeIn](const TK8CacheItem& row) { return codeIn(subjects_, row); };
@@ -554,6 +554,7 @@ void TZJZFSQModel::BeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
         TK8CacheItem* line = GetDetailCtrlColumnSets().CurrentItem();
         const std::string subject = line ? ysentry::TextOf(*line, "YSKMBM") : std::string();
         const std::string zjxz = Head("ZJXZDM");
+        projects_.clear();
         Ask<TZJZFHZJob>(
             jm_ZJZFSQ_YSXM,
             [&](TZJZFHZJobData& d) {
@@ -563,7 +564,6 @@ void TZJZFSQModel::BeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
                 d.ZJXZ = zjxz;
             },
             [&](TZJZFHZJob& job) {
-                projects_.clear();
                 if (job.Data.IsSucceed) refill(projects_, job);
             });
         const std::string nd = std::to_string(year);

@@ -609,4 +609,576 @@ TEST_F(ZJZFSQModelTest, OperationsAsATable) {
     }
 }
 
+// ---- a new application, numbering and the save -------------------------------------------------------
+
+TEST_F(ZJZFSQModelTest, NewApplicationOfAnEntryUnit) {
+    LoginAs(3);
+    Begin("ZJZFSQBZ");
+    EXPECT_EQ(Model().EditStateValue(), 2);  // an entry unit browses from the start
+    filter.OrgName = "基层单位";
+    filter.Year = "2025";
+    Op(TModelOpType::motNew);
+    EXPECT_EQ(filter.EditState, 1);
+    EXPECT_FALSE(Model().Numbered());
+    EXPECT_EQ(Head("MC"), "基层单位2025年6月直接支付申请");
+    EXPECT_EQ(Head("DWID"), "3");
+    EXPECT_EQ(Head("OrgName"), "基层单位");
+    EXPECT_EQ(Head("DWYQM"), "YQ001001001");
+    EXPECT_EQ(Head("ND") + "/" + Head("YF"), "2025/6");
+    EXPECT_EQ(Head("SH_BZ") + Head("YHZ_BZ") + Head("HZ_BZ") + Head("FSZT_DM"), "NNN1");
+    // The service's state 3 replaces the default "04".
+    EXPECT_EQ(Head("DZZT_DM") + Head("DZZT_MC"), "03编辑");
+    EXPECT_EQ(Head("ZJXZDM") + Head("ZJXZMC"), "11一般预算");
+    EXPECT_EQ(Head("JEDW"), "元");
+    EXPECT_EQ(Svc().LastSent<TZJZFSQJob>(jm_ZJZFSQ_StateCode).Data.OrgID, 3);
+    EXPECT_EQ(Svc().LastSent<TZJZFSQJob>(jm_ZJZFSQ_MoneyUnitCode).Data.MKBS, "zjzfglCen");
+    EXPECT_NE(Model().GetDetailCtrlColumnSets().FindColumnSet("ZGDWYJ_DM")->Options() & ccoHidden, 0u);
+
+    // A summarising unit keeps its default state and sees the opinion column.
+    LoginAs(2);
+    Begin("ZJZFSQBZ");
+    EXPECT_EQ(Model().EditStateValue(), 0);
+    Op(TModelOpType::motNew);
+    EXPECT_EQ(Head("DZZT_DM"), "04");
+    EXPECT_EQ(Model().GetDetailCtrlColumnSets().FindColumnSet("ZGDWYJ_DM")->Options() & ccoHidden, 0u);
+}
+
+TEST_F(ZJZFSQModelTest, LinesAreNumberedAndFilledWhenAddedAndDeleted) {
+    LoginAs(3);
+    Begin("ZJZFSQBZ");
+    Op(TModelOpType::motNew);
+    for (int i = 0; i < 3; ++i) Op(TModelOpType::motAddRow);
+    ASSERT_EQ(Model().LineCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(LineText(i, "MXBH"), std::to_string(i + 1));
+        EXPECT_EQ(LineText(i, "ND"), "2025");
+        EXPECT_EQ(LineText(i, "HDQRZT_DM"), "01");
+        EXPECT_EQ(LineText(i, "YSDWID"), "3");
+    }
+    Model().GetDetailCtrlColumnSets().LocateIndex(0);
+    Op(TModelOpType::motDelRow);
+    ASSERT_EQ(Model().LineCount(), 2);
+    EXPECT_EQ(LineText(0, "MXBH") + LineText(1, "MXBH"), "12");
+    // Inverting the selection marks every line, twice clears them again.
+    Op(TModelOpType::motZJZFFZXZ);
+    EXPECT_EQ(LineText(0, "Select") + LineText(1, "Select"), "TrueTrue");
+    Model().Line(1).FieldByName("Select").SetAsVariant(Variant(false));
+    Op(TModelOpType::motZJZFFZXZ);
+    EXPECT_EQ(LineText(0, "Select") + LineText(1, "Select"), "FalseTrue");
+}
+
+TEST_F(ZJZFSQModelTest, SaveNumbersTheApplicationAndEveryLine) {
+    struct Case {
+        const char* Number;
+        const char* Month;
+        const char* XLH;
+    } const cases[] = {{"7", "6", "20250600007"}, {"12345", "12", "20251212345"}, {"1234567", "6", "2025061234567"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Number);
+        ClearStore();
+        number = c.Number;
+        LoginAs(3);
+        Begin("ZJZFSQBZ");
+        Op(TModelOpType::motNew);
+        Model().SetHead("YF", Variant(std::string(c.Month)));
+        Op(TModelOpType::motAddRow);
+        Op(TModelOpType::motAddRow);
+        session.User().ExpectHint("保存成功！");
+        filter.OpResult = false;
+        Op(TModelOpType::motSave);
+        session.User().Verify();
+        EXPECT_TRUE(filter.OpResult);
+        EXPECT_EQ(filter.EditState, 2);
+        EXPECT_TRUE(Model().GetState() == bmsBrowsing);
+        EXPECT_EQ(Stored("select XLH from JZZF_ZJZFSQ"), c.XLH);
+        EXPECT_EQ(Stored("select SQDBH from JZZF_ZJZFSQ"), c.Number);
+        EXPECT_EQ(Stored("select DYYDM from JZZF_ZJZFSQ"), "2");  // no expense type "11"
+        EXPECT_EQ(Stored("select count(*) from JZZF_ZJZFSQMX where SQDBH = '" + std::string(c.Number) + "'"), "2");
+        // Reloaded by its number: both lines again.
+        EXPECT_EQ(Model().LineCount(), 2);
+        const auto& after = Svc().LastSent<TZJZFSQJob>(jm_ZJZFSQ_AfterSave);
+        EXPECT_EQ(after.Data.SQBH, c.Number);
+        EXPECT_EQ(after.Data.OrgID, 3);
+        EXPECT_EQ(after.Data.ND, 2025);
+    }
+    // Modified and saved again: no new number, and a deleted line leaves the table.
+    Svc().ClearCalls();
+    filter.OpResult = false;
+    Op(TModelOpType::motModify);
+    ASSERT_TRUE(filter.OpResult);
+    EXPECT_TRUE(Model().Numbered());
+    Model().GetDetailCtrlColumnSets().LocateIndex(0);
+    Op(TModelOpType::motDelRow);
+    session.User().ExpectHint("保存成功！");
+    Op(TModelOpType::motSave);
+    session.User().Verify();
+    EXPECT_EQ(Svc().Calls<TZJZFSQJob>(jm_ZJZFSQ_QC), 0);
+    EXPECT_EQ(Stored("select count(*) from JZZF_ZJZFSQMX"), "1");
+    EXPECT_EQ(Model().LineCount(), 1);
+    EXPECT_EQ(LineText(0, "MXBH"), "1");
+}
+
+TEST_F(ZJZFSQModelTest, SaveChecksKeepTheBillInEdit) {
+    struct Case {
+        const char* Month;
+        int Lines;
+        const char* Message;
+    } const cases[] = {{"", 1, "申请月份不能为空!"},
+                       {"5", 1, "申请月份不能小于当前月份!"},
+                       {"13", 1, "申请月份不能大于12!"},
+                       {"6", 0, "申请单明细数据不能为空!"},
+                       {"六", 1, "申请月份不是有效的月份!"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
+        LoginAs(3);
+        Begin("ZJZFSQBZ");
+        Op(TModelOpType::motNew);
+        Model().SetHead("YF", Variant(std::string(c.Month)));
+        for (int i = 0; i < c.Lines; ++i) Op(TModelOpType::motAddRow);
+        session.User().ExpectHint(c.Message);
+        filter.OpResult = true;
+        filter.EditState = 2;
+        Op(TModelOpType::motSave);
+        session.User().Verify();
+        EXPECT_EQ(filter.EditState, 1);
+        EXPECT_TRUE(filter.OpResult);  // left as it was
+        EXPECT_TRUE(Model().IsEditing());
+        EXPECT_EQ(Svc().Calls<TZJZFSQJob>(jm_ZJZFSQ_QC), 0);
+    }
+    EXPECT_EQ(Stored("select count(*) from JZZF_ZJZFSQ"), "0");
+}
+
+TEST_F(ZJZFSQModelTest, SupervisorSaveGoesBackIntoEditing) {
+    Facts unchecked = F("02", "1", "N");
+    StoreHead(10, "SQ001", 3, unchecked);
+    StoreLine(1, "SQ001", LineFacts());
+    LoginAs(2);
+    Begin("ZJZFSQBZ");
+    Open(10);
+    ASSERT_TRUE(filter.OpResult);
+    EXPECT_EQ(filter.EditState, 1);
+    EXPECT_EQ(Locks(), "110111");  // the supervisor sets only its own opinion
+    Model().Line(0).FieldByName("ZGDWYJ_DM").SetAsVariant(Variant("03"));
+    session.User().ExpectHint("保存成功！");
+    Op(TModelOpType::motSave);
+    session.User().Verify();
+    EXPECT_EQ(Stored("select ZGDWYJ_DM from JZZF_ZJZFSQMX"), "03");
+    EXPECT_EQ(Stored("select SQDBH from JZZF_ZJZFSQ"), "SQ001");  // a summarising unit numbers nothing
+    EXPECT_EQ(Svc().Calls<TZJZFSQJob>(jm_ZJZFSQ_QC), 0);
+    EXPECT_TRUE(filter.OpResult);
+    EXPECT_EQ(filter.EditState, 1);
+    EXPECT_TRUE(Model().IsEditing());
+}
+
+TEST_F(ZJZFSQModelTest, SummarySaveOnlyThroughTheFinanceApproval) {
+    StoreHead(10, "HZ001", 1, F("06"));
+    LineFacts first, second;
+    first.SQJE = "80";
+    second.SQJE = "20";
+    StoreLine(1, "SQ001", first, "HZ001");
+    StoreLine(2, "SQ002", second, "HZ001");
+    LoginAs(1);
+    Begin("ZJZFSQHZ");
+    Open(10);
+    ASSERT_EQ(Model().LineCount(), 2);
+    EXPECT_EQ(Locks(), "111110");  // the top unit sets the finance approval
+    // The plain save is refused by the summary screen.
+    session.User().ExpectHint("财政批复失败,请重新点击\"保存\"按钮!");
+    filter.OpResult = true;
+    Op(TModelOpType::motSave);
+    session.User().Verify();
+    EXPECT_FALSE(filter.OpResult);
+    // Approved amounts need a selected line.
+    session.User().ExpectHint("请至少选择一条分录！");
+    Op(TModelOpType::motZJZFZPFS);
+    session.User().Verify();
+    Model().Line(0).FieldByName("Select").SetAsVariant(Variant(true));
+    session.User().ExpectHint("置批复数成功！");
+    Op(TModelOpType::motZJZFZPFS);
+    session.User().Verify();
+    EXPECT_EQ(Model().Line(0).FieldByName("CZPFJE").AsCurrency(), Currency::FromInt(80));
+    EXPECT_EQ(Model().Line(1).FieldByName("CZPFJE").AsCurrency(), Currency());
+    // The finance approval saves: the selected line approved, the other's amount 0.
+    Model().Line(1).FieldByName("CZPFJE").SetAsVariant(Variant(5.0));
+    session.User().ExpectHint("保存成功！");
+    filter.OpResult = false;
+    Op(TModelOpType::motZJZFCZSave);
+    session.User().Verify();
+    EXPECT_TRUE(filter.OpResult);
+    EXPECT_FALSE(Model().FinanceSaving());
+    EXPECT_EQ(Stored("select YPF_BZ || '/' || cast(CZPFJE as int) from JZZF_ZJZFSQMX where RWID = 1"), "Y/80");
+    EXPECT_EQ(Stored("select YPF_BZ || '/' || cast(CZPFJE as int) from JZZF_ZJZFSQMX where RWID = 2"), "Y/0");
+    const auto& sent = Svc().LastSent<TZJZFHZJob>(jm_ZJZFSQ_AfterCZSave);
+    EXPECT_EQ(sent.Data.HZBH, "HZ001");
+    EXPECT_EQ(sent.Data.SQBHs, "'SQ001'");
+    EXPECT_TRUE(Model().IsEditing());
+    // Without a selected line nothing is saved.
+    for (int i = 0; i < Model().LineCount(); ++i) Model().Line(i).FieldByName("Select").SetAsVariant(Variant(false));
+    Svc().ClearCalls();
+    session.User().ExpectHint("没有选择分录,保存失败！");
+    Op(TModelOpType::motZJZFCZSave);
+    session.User().Verify();
+    EXPECT_EQ(Svc().Calls<TZJZFHZJob>(jm_ZJZFSQ_AfterCZSave), 0);
+}
+
+TEST_F(ZJZFSQModelTest, ConfirmedLinesRefuseApprovedAmounts) {
+    StoreHead(10, "HZ001", 1, F("07"));
+    LineFacts open, confirmed;
+    open.Select = true;
+    confirmed.Select = true;
+    confirmed.QRSJ = "2025-06-01";
+    StoreLine(1, "SQ001", open, "HZ001");
+    StoreLine(2, "SQ002", confirmed, "HZ001");
+    LoginAs(1);
+    Begin("ZJZFSQHZ");
+    Open(10);
+    for (TModelOpType op : {TModelOpType::motZJZFZPFS, TModelOpType::motZJZFCZSave}) {
+        session.User().ExpectHint("第2行分录已确认,不能置批复数!");
+        Op(op);
+        session.User().Verify();
+    }
+    EXPECT_EQ(Model().Line(0).FieldByName("CZPFJE").AsCurrency(), Currency());
+    EXPECT_EQ(Stored("select count(*) from JZZF_ZJZFSQMX where YPF_BZ = 'Y' and CZPFJE > 0"), "0");
+}
+
+// ---- bank receipts -----------------------------------------------------------------------------------
+
+TEST_F(ZJZFSQModelTest, ConfirmingEveryLineLeavesTheUnprocessedList) {
+    struct Case {
+        TModelOpType Op;
+        bool SelectBoth;
+        const char* State;
+        bool ShowBill;
+    } const cases[] = {{TModelOpType::motZJZFQRSave, true, "03", false},
+                       {TModelOpType::motZJZFQRSave, false, "03", true},
+                       {TModelOpType::motZJZFTDSave, true, "02", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ModelOpTypeName(c.Op)) + (c.SelectBoth ? " both" : " one"));
+        ClearStore();
+        StoreHead(10, "SQ001", 3, F("07"));
+        StoreLine(1, "SQ001", LineFacts());
+        StoreLine(2, "SQ001", LineFacts());
+        LineFacts unapproved;
+        unapproved.YPF = "N";
+        StoreLine(3, "SQ001", unapproved);  // not on the receipt list
+        LoginAs(1);
+        Begin("ZJZFHDBZ", "WCL");
+        Open(10);
+        ASSERT_EQ(Model().LineCount(), 2);
+        EXPECT_EQ(Locks(), "111111");
+        // Nothing selected: the bill stays shown.
+        const bool confirm = c.Op == TModelOpType::motZJZFQRSave;
+        session.User().ExpectHint(confirm ? "没有选择分录,不能确认，请选择分录后重新确认！"
+                                          : "没有选择分录,不能退单，请选择分录后重新退单！");
+        filter.ShowBill = false;
+        Op(c.Op);
+        session.User().Verify();
+        EXPECT_TRUE(filter.ShowBill);
+        Model().Line(0).FieldByName("Select").SetAsVariant(Variant(true));
+        if (c.SelectBoth) Model().Line(1).FieldByName("Select").SetAsVariant(Variant(true));
+        // Answered no: nothing changes.
+        session.User().ExpectAsk(confirm ? "支付申请将确认,是否继续?" : "支付申请将退单,是否继续?", false);
+        filter.ShowBill = false;
+        Op(c.Op);
+        session.User().Verify();
+        EXPECT_TRUE(filter.ShowBill);
+        EXPECT_EQ(Stored("select count(*) from JZZF_ZJZFSQMX where HDQRZT_DM = '01'"), "3");
+        session.User()
+            .ExpectAsk(confirm ? "支付申请将确认,是否继续?" : "支付申请将退单,是否继续?", true)
+            .ExpectHint(confirm ? "确认成功！" : "退单成功！");
+        filter.OpResult = false;
+        Op(c.Op);
+        session.User().Verify();
+        EXPECT_TRUE(filter.OpResult);
+        EXPECT_EQ(filter.ShowBill, c.ShowBill);
+        EXPECT_EQ(Stored("select DZZT_DM from JZZF_ZJZFSQ"), "08");
+        EXPECT_EQ(Stored("select HDQRZT_DM || ' ' || QRSJ from JZZF_ZJZFSQMX where RWID = 1"),
+                  std::string(c.State) + " 2025-06-15");
+        EXPECT_EQ(Model().LineCount(), c.SelectBoth ? 0 : 1);
+        EXPECT_EQ(Model().IsEditing(), c.ShowBill);
+    }
+}
+
+// ---- state answers and the filters of the dialogs -----------------------------------------------------------
+
+TEST_F(ZJZFSQModelTest, StateQueryAnswersTheHeadFacts) {
+    struct Case {
+        int Login;
+        Facts Head;
+        int StateLevel;
+        bool Reported;
+        bool OwnLevelBack;
+        bool Audited;
+    };
+    Facts returned = F("03", "4");
+    returned.ZHZ = "Y";
+    Facts rejected = F("03", "1", "N");
+    rejected.BH = true;
+    Facts above = F("02", "4");
+    const Case cases[] = {{3, returned, 3, false, true, true},
+                          {3, rejected, 3, false, true, false},
+                          {3, above, 2, true, false, true},
+                          {3, F("03"), 3, false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Head.D) + c.Head.F);
+        ClearStore();
+        StoreHead(10, "SQ001", 3, c.Head);
+        LoginAs(c.Login);
+        Begin("ZJZFSQBZ");
+        Open(10);
+        filter.OpResult = true;
+        Op(TModelOpType::motQueryBillSate);
+        EXPECT_TRUE(filter.OpResult);
+        EXPECT_EQ(filter.StateLevel, c.StateLevel);
+        EXPECT_EQ(filter.Reported, c.Reported);
+        EXPECT_EQ(filter.OwnLevelBack, c.OwnLevelBack);
+        EXPECT_EQ(filter.Audited, c.Audited);
+        EXPECT_EQ(filter.ReviewState, c.Head.F);
+        EXPECT_EQ(filter.ToSummaryFlag, c.Head.ZHZ);
+        EXPECT_EQ(filter.EditState, 2);
+    }
+}
+
+TEST_F(ZJZFSQModelTest, BackFilterTellsWhetherTheApplicationMayBeRejected) {
+    struct Case {
+        const char* Kind;
+        Facts Head;
+        bool CanReject;
+    };
+    Facts rejected = F("03", "4");
+    rejected.BH = true;
+    const Case cases[] = {{"SQBH", F("03", "1"), true},
+                          {"SQBH", rejected, true},
+                          {"SQBH", F("03", "2"), false},
+                          {"SQBH", F("03", "1", "Y", "Y"), false},
+                          {"SQTH", F("03", "1"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Kind) + c.Head.F + c.Head.YHZ);
+        ClearStore();
+        StoreHead(10, "SQ001", 3, c.Head);
+        LoginAs(2);
+        Begin("ZJZFFSBZ");
+        Open(10);
+        TZJZFSQBackFilter back;
+        back.BackKind = c.Kind;
+        DoFilterObject(back, 5);
+        EXPECT_EQ(back.BillNo, "SQ001");
+        EXPECT_EQ(back.Rejected, c.Head.BH ? 1 : 0);
+        EXPECT_EQ(back.ReviewState, c.Head.F);
+        EXPECT_EQ(back.CanReject, c.CanReject);
+        // Other modes leave it alone.
+        TZJZFSQBackFilter untouched;
+        DoFilterObject(untouched, 6);
+        EXPECT_EQ(untouched.BillNo, "");
+    }
+}
+
+TEST_F(ZJZFSQModelTest, OpeningStartsTheEditOfTheScreen) {
+    struct Case {
+        const char* Name;
+        int Login;
+        const char* Screen;
+        const char* Receipt;
+        Facts Head;
+        const char* Locks;  // nullptr: not in edit
+    } const cases[] = {
+        {"supervisor on the entry screen", 2, "ZJZFSQBZ", "", F("02", "1", "N"), "110111"},
+        {"supervisor, already checked", 2, "ZJZFSQBZ", "", F("02", "1", "Y"), nullptr},
+        {"entry unit", 3, "ZJZFSQBZ", "", F("03", "1", "N"), nullptr},
+        {"top unit, summary at the finance office", 1, "ZJZFSQHZ", "", F("07"), "111110"},
+        {"top unit, summary not reported", 1, "ZJZFSQHZ", "", F("01"), nullptr},
+        {"summarising unit, summary at the finance office", 2, "ZJZFSQHZ", "", F("06"), nullptr},
+        {"receipts unprocessed", 1, "ZJZFHDBZ", "WCL", F("07"), "111111"},
+        {"receipts confirmed", 1, "ZJZFHDBZ", "YQR", F("08"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ClearStore();
+        StoreHead(10, "SQ001", 3, c.Head);
+        LoginAs(c.Login);
+        Begin(c.Screen, c.Receipt);
+        Open(10);
+        EXPECT_EQ(Model().IsEditing(), c.Locks != nullptr);
+        if (c.Locks) {
+            EXPECT_EQ(Locks(), c.Locks);
+            EXPECT_EQ(filter.EditState, 1);
+            EXPECT_TRUE(Model().Numbered());
+        }
+    }
+}
+
+TEST_F(ZJZFSQModelTest, BillQueryFollowsScreenAndReceiptList) {
+    StoreHead(10, "SQ001", 3, F("07"));
+    LineFacts confirmed, returned, unapproved;
+    confirmed.HDQRZT = "03";
+    returned.HDQRZT = "02";
+    unapproved.YPF = "N";
+    StoreLine(1, "SQ001", LineFacts(), "HZ9");
+    StoreLine(2, "SQ001", confirmed);
+    StoreLine(3, "SQ001", returned);
+    StoreLine(4, "SQ001", unapproved);
+    StoreLine(5, "SQ002", LineFacts(), "SQ001");
+    struct Case {
+        const char* Screen;
+        const char* Receipt;
+        const char* Lines;
+    } const cases[] = {{"ZJZFSQBZ", "", "1234"}, {"ZJZFFSBZ", "", "1234"}, {"ZJZFSQHZ", "", "5"},
+                       {"ZJZFHDBZ", "WCL", "1"}, {"ZJZFHDBZ", "YQR", "2"},  {"ZJZFHDBZ", "YTD", "3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Screen) + c.Receipt);
+        LoginAs(2);
+        Begin(c.Screen, c.Receipt);
+        Open(10);
+        std::string lines;
+        for (int i = 0; i < Model().LineCount(); ++i) lines += LineText(i, "RWID");
+        EXPECT_EQ(lines, c.Lines);
+    }
+}
+
+// ---- amount lookups and reference lists --------------------------------------------------------------------
+
+class ZJZFSQLookupTest : public ZJZFSQModelTest {
+protected:
+    ZJZFSQLookupTest() {
+        Exec("update Sys_OrgUnit set OrgGuid = 'G3' where RwID = 3");
+        Exec("insert into JC_YSKM (RwID, StdCode, StdName, YSKMBH, ND) values (1, '2010101', '行政运行', 'KM1', '2025')");
+        Exec("insert into JC_YSKM (RwID, StdCode, StdName, YSKMBH, ND) values (2, '2010102', '一般行政', 'KM2', '2025')");
+        Exec("insert into JC_YSKM (RwID, StdCode, StdName, YSKMBH, ND) values (3, '2010103', '机关服务', 'KM3', '2025')");
+        Exec("insert into JC_ZFXM (RwID, StdCode, StdName, XMBH, ND) values (1, 'XM01', '办公楼维修', 'P1', '2025')");
+        Exec("insert into JC_ZFXM (RwID, StdCode, StdName, XMBH, ND) values (2, 'XM02', '旧项目', 'P2', '2024')");
+        Exec("insert into JC_ZFXM (RwID, StdCode, StdName, XMBH, ND) values (3, 'XM03', '设备购置', 'P3', '2025')");
+        // Subject 2010101 has two indicators without project; 2010102 one; 2010103 none.
+        Exec("insert into JC_YSZB (RwID, StdCode, StdName, YSZBBH, YSKMBH, ND) values (1, 'ZB1', '指标一', 'ZB1', 'KM1', '2025')");
+        Exec("insert into JC_YSZB (RwID, StdCode, StdName, YSZBBH, YSKMBH, ND) values (2, 'ZB2', '指标二', 'ZB2', 'KM1', '2025')");
+        Exec("insert into JC_YSZB (RwID, StdCode, StdName, YSZBBH, YSKMBH, ND) values (3, 'ZB3', '指标三', 'ZB3', 'KM2', '2025')");
+        Exec("insert into JC_YSZB (RwID, StdCode, StdName, YSZBBH, YSKMBH, YSXMBH, ND) values (4, 'ZB4', '指标四', 'ZB4', 'KM2', 'P1', '2025')");
+        Exec("insert into JZZF_YKJHZY (RwID, JHZYBH, JHZT_DM) values (1, 'JH1', '05')");
+        Exec("insert into JZZF_YKJHZY (RwID, JHZYBH, JHZT_DM) values (2, 'JH2', '01')");
+        Plan(1, "JH1", "ZB1", 1000);
+        Plan(2, "JH1", "ZB2", 500);
+        Plan(3, "JH1", "ZB3", 300);
+        Plan(4, "JH2", "ZB3", 9999);  // a plan not approved
+        Plan(5, "JH1", "ZB4", 700);
+        Exec("insert into JZZF_QVNZJY (RwID, DWBH, ND, ZFFS_DM, YSZBBH, QVSNJYJE) values (1, 'G3', '2025', '10', 'ZB1', 50)");
+        Exec("insert into JZZF_QVNZJY (RwID, DWBH, ND, ZFFS_DM, YSZBBH, QVSNJYJE) values (2, 'G3', '2025', '10', 'ZB3', 25)");
+        // Applied: a reported application (state 02 at a unit of level 3), one still at the unit.
+        StoreHead(20, "SQ020", 3, F("02"));
+        StoreHead(21, "SQ021", 3, F("03"));
+        Applied(21, "SQ020", "ZB1", "120");
+        Applied(22, "SQ020", "ZB2", "30");
+        Applied(23, "SQ020", "ZB3", "40");
+        Applied(24, "SQ021", "ZB3", "1000");  // still at the unit: not counted
+        Applied(25, "SQ020", "ZB4", "70");
+    }
+    void Plan(int id, const char* header, const char* indicator, double amount) {
+        Exec("insert into JZZF_XVYKJH (RwID, JHZYBH, DWBH, ND, ZFFS_DM, YSZBBH, SBJE) values (?, ?, 'G3', '2025', '10', ?, ?)",
+             {id, std::string(header), std::string(indicator), amount});
+    }
+    void Applied(int id, const char* no, const char* indicator, const char* amount) {
+        LineFacts l;
+        l.YSZBBH = indicator;
+        l.SQJE = amount;
+        StoreLine(id, no, l);
+    }
+    // Offers the rows of the column's table and picks the one with the code
+    // ("": none); answers the codes offered.
+    std::vector<std::string> Lookup(TK8CtrlColumnSets& sets, const char* column, const std::string& pick) {
+        TK8CtrlColumnSet* cs = sets.FindColumnSet(column);
+        std::vector<TK8CacheItem*> offered;
+        auto& rows = session.Context().GetBaseDataProvider(cs->RefTableID()).Rows();
+        for (int i = 0; i < rows.Count(); ++i) offered.push_back(&rows.ItemAs<TK8CacheItem>(i));
+        std::vector<std::string> codes;
+        sets.QueryRefData(*cs, offered, [&](const std::vector<TK8CacheItem*>& kept) {
+            std::vector<TK8CacheItem*> picked;
+            for (auto* r : kept) {
+                codes.push_back(r->FieldByName("StdCode").AsString());
+                if (codes.back() == pick) picked.push_back(r);
+            }
+            return picked;
+        });
+        return codes;
+    }
+    void NewLine(const char* expenseType) {
+        LoginAs(3);
+        Begin("ZJZFSQBZ");
+        Op(TModelOpType::motNew);
+        Model().SetHead("ZCLX_DM", Variant(std::string(expenseType)));
+        Op(TModelOpType::motAddRow);
+    }
+    std::string Amounts() {
+        return LineText(0, "QLYSJE") + "/" + LineText(0, "LJSBJE") + "/" + LineText(0, "SYKBJE");
+    }
+};
+
+TEST_F(ZJZFSQLookupTest, SubjectPickFillsTheThreeAmounts) {
+    struct Case {
+        const char* Subject;
+        const char* Amounts;
+    } const cases[] = {
+        // Two indicators: plan 1000 + 500, balance 50, applied 120 + 30.
+        {"2010101", "1550/150/1400"},
+        // One indicator without project (the project indicator ZB4 does not count).
+        {"2010102", "325/40/285"},
+        // No indicator at all.
+        {"2010103", "0/0/0"},
+    };
+    Svc().Answer<TZJZFHZJob>(jm_ZJZFSQ_YSKM, [](TZJZFHZJob& job) {
+        job.Data.IsSucceed = true;
+        TQELRecordSet& rs = job.AddRecordSet();
+        rs.AddField("StdCode", dtString, 20);
+        for (const char* c : {"2010101", "2010102", "2010103"}) rs.AppendRow(std::vector<Variant>{Variant(std::string(c))});
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Subject);
+        NewLine("11");
+        Lookup(Model().GetDetailCtrlColumnSets(), "YSKMBM", c.Subject);
+        EXPECT_EQ(LineText(0, "YSKMBM"), c.Subject);
+        EXPECT_EQ(Amounts(), c.Amounts);
+    }
+}
+
+TEST_F(ZJZFSQLookupTest, ProjectPickOfProjectExpenditureCountsItsIndicator) {
+    Svc().Answer<TZJZFHZJob>(jm_ZJZFSQ_YSXM, [](TZJZFHZJob& job) {
+        job.Data.IsSucceed = true;
+        TQELRecordSet& rs = job.AddRecordSet();
+        rs.AddField("StdCode", dtString, 20);
+        for (const char* c : {"XM01", "XM02"}) rs.AppendRow(std::vector<Variant>{Variant(std::string(c))});
+    });
+    NewLine("12");
+    Model().Line(0).FieldByName("YSKMBM").SetAsVariant(Variant("2010102"));
+    // Offered: listed by the service and of the login year.
+    EXPECT_EQ(Lookup(Model().GetDetailCtrlColumnSets(), "XMBH", "XM01"), std::vector<std::string>{"XM01"});
+    const auto& sent = Svc().LastSent<TZJZFHZJob>(jm_ZJZFSQ_YSXM);
+    EXPECT_EQ(sent.Data.YSKMBM, "2010102");
+    EXPECT_EQ(sent.Data.ZJXZ, "11");
+    EXPECT_EQ(sent.Data.OrgID, 3);
+    EXPECT_EQ(sent.Data.ND, 2025);
+    EXPECT_EQ(Model().ProjectCodes(), (std::vector<std::string>{"XM01", "XM02"}));
+    EXPECT_EQ(LineText(0, "XMBH"), "XM01");
+    EXPECT_EQ(Amounts(), "700/70/630");
+}
+
+TEST_F(ZJZFSQLookupTest, ReferenceListsOfferWhatTheServiceLists) {
+    Svc().Answer<TZJZFHZJob>(jm_ZJZFSQ_YSKM, [](TZJZFHZJob& job) {
+        job.Data.IsSucceed = true;
+        TQELRecordSet& rs = job.AddRecordSet();
+        rs.AddField("StdCode", dtString, 20);
+        rs.AppendRow(std::vector<Variant>{Variant(std::string("2010102"))});
+    });
+    NewLine("11");
+    EXPECT_EQ(Lookup(Model().GetDetailCtrlColumnSets(), "YSKMMC", ""), std::vector<std::string>{"2010102"});
+    const auto& sent = Svc().LastSent<TZJZFHZJob>(jm_ZJZFSQ_YSKM);
+    EXPECT_EQ(sent.Data.ZCLX, "11");
+    EXPECT_EQ(sent.Data.ZJXZ, "11");
+    EXPECT_EQ(Amounts(), "//");  // nothing picked, nothing read
+    // A failed list offers nothing.
+    Svc().Fail<TZJZFHZJob>(jm_ZJZFSQ_YSKM, "服务不可用");
+    EXPECT_TRUE(Lookup(Model().GetDetailCtrlColumnSets(), "YSKMBM", "").empty());
+    // Fund natures: only the general and the fund budget.
+    Exec("insert into JC_ZJXZ (RwID, StdCode, StdName) values (1, '11', '一般预算')");
+    Exec("insert into JC_ZJXZ (RwID, StdCode, StdName) values (2, '12', '基金')");
+    Exec("insert into JC_ZJXZ (RwID, StdCode, StdName) values (3, '13', '专户')");
+    EXPECT_EQ(Lookup(Model().GetMasterCtrlColumnSets(), "ZJXZDM", ""), (std::vector<std::string>{"11", "12"}));
+}
+
 }  // namespace
