@@ -1,6 +1,8 @@
 // The direct-payment application model on the bill store of the embedded
-// database, with a fake treasury service and the scripted user, driven by
-// operation codes as the direct-payment screens drive it.
+// database, with a fake treasury service and the scripted user, hosted by
+// TZJZFSQModelUtil on a screen and driven only through it, by operation
+// codes, as the direct-payment screens drive it. What a person types or
+// picks goes into the bill's fields and column sets directly.
 //
 // Units: 1 top (LEVEL 1), 2 summarising (2), 3 entry unit at the starting
 // level 3 of the general budget, 4 a detail unit (-4).
@@ -14,22 +16,25 @@
 #include <vector>
 
 #include "K8_TBLB_JZZF.h"
+#include "K8_Util_YSLRBillUICtrl.h"
 #include "K8_Util_ZJZFSQModel.h"
 #include "K8_job_ZJZFSQ.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/errors.h"
 #include "platform/data/uicontext.h"
 #include "platform/local/billstoreservice.h"
+#include "platform/screens/controls.h"
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
 
 using namespace platform;
 using namespace treasury_jobs;
 using namespace treasury_models;
+using namespace treasury_client;
 
 namespace {
 
-class THost : public TQELFilterParticipant {};
+class TScreen : public TQELFilterParticipant {};
 
 // The head facts of a stored application.
 struct Facts {
@@ -83,7 +88,7 @@ protected:
                         std::string("YQ") + u.code});
         db.Execute("insert into jc_xtpz (RwID, StdCode, StdName, PZCS) values (1, 'YBYSORGLEVEL', '一般预算', '3')");
         session.Local().Install<TK8BillStoreService>();
-        host.RegisterObjFilter(nullptr);
+        screen.RegisterObjFilter(nullptr);
         format.StdCode = "01";
         format.BillName = "直接支付申请";
         format.ModelID = TZJZFSQModel::K8ModelID;
@@ -95,8 +100,9 @@ protected:
         AnswerService();
     }
     ~ZJZFSQModelTest() override {
-        view.reset();
-        host.UnregisterObjFilter();
+        util.reset();
+        sheet.reset();
+        screen.UnregisterObjFilter();
         GetFrameMgr().CloseAll();
     }
 
@@ -184,32 +190,38 @@ protected:
         Exec("delete from JZZF_ZJZFSQMX");
     }
 
-    // A fresh model for the unit logged in at 2025-06-15.
+    // A fresh screen for the unit logged in at 2025-06-15: its host shows
+    // the application bill on the screen's bill sheet.
     void LoginAs(int unit) {
-        view.reset();
-        filter.Assign(TZJZFSQModelOpNotifyFilter());
+        util.reset();
+        sheet.reset();
         session.Login(EncodeDate(2025, 6, 15), unit);
+        sheet = std::make_unique<TPanel>(nullptr, "BillSheet");
+        util = std::make_unique<TZJZFSQModelUtil>();
+        util->Initialize(&screen);
+        view = util->CreateBill(sheet.get(), format.RwID);
+        ASSERT_NE(view, nullptr);
     }
     TZJZFSQModel& Model() {
-        if (!view) {
-            view = std::make_unique<TBillView>();
-            view->SetModel(CreateBillModel(TZJZFSQModel::K8ClassID, &host, &format));
-        }
-        return static_cast<TZJZFSQModel&>(*view->Model());
+        if (!util) LoginAs(3);
+        return dynamic_cast<TZJZFSQModel&>(*view->Model());
+    }
+    TZJZFSQModelOpNotifyFilter& Flt() {
+        if (!util) LoginAs(3);
+        return *util->Filter;
     }
     TZJZFSQModelOpNotifyFilter& Op(TModelOpType op) {
-        Model();
-        filter.OpType = op;
-        DoFilterObject(filter, 5);
-        return filter;
+        Flt();
+        util->BillOp(op);
+        return *util->Filter;
     }
     void Begin(const char* screen, const char* receipt = "") {
-        filter.ScreenKind = screen;
-        filter.ReceiptState = receipt;
+        Flt().ScreenKind = screen;
+        Flt().ReceiptState = receipt;
         Op(TModelOpType::motZJZFBegin);
     }
     void Open(int id) {
-        filter.BillID = id;
+        Flt().BillID = id;
         Op(TModelOpType::motZJZFOpen);
     }
 
@@ -228,10 +240,12 @@ protected:
     }
 
     platform::testing::TTestSession session;
-    THost host;
+    TBillReferenceHandler designer;
+    TScreen screen;
     TBillFormat format;
-    std::unique_ptr<TBillView> view;
-    TZJZFSQModelOpNotifyFilter filter;
+    std::unique_ptr<TPanel> sheet;
+    std::unique_ptr<TZJZFSQModelUtil> util;
+    TBillView* view = nullptr;
     bool fail = false;
     bool reviewOn = false;
     bool fits = true;
@@ -394,8 +408,11 @@ TEST_F(ZJZFSQModelTest, ServerCheckWithoutLinesAndAboveTheLevel) {
     Begin("ZJZFSQBZ");
     Open(10);
     Svc().ClearCalls();
-    EXPECT_TRUE(Model().CheckZJZF("Check"));
+    Op(TModelOpType::motZJZFCheck);  // no message
+    session.User().Verify();
     EXPECT_EQ(Svc().Calls<TZJZFSQJob>(jm_ZJJFSQ_Check), 0);
+    DoFilterObject(check, 5);
+    EXPECT_TRUE(check.CheckPassed);
 
     // A summarising unit checks the application's unit, not its own.
     ClearStore();
@@ -406,7 +423,9 @@ TEST_F(ZJZFSQModelTest, ServerCheckWithoutLinesAndAboveTheLevel) {
     Begin("ZJZFFSBZ");
     Open(10);
     fits = true;
-    EXPECT_TRUE(Model().CheckZJZF("Other"));
+    session.User().ExpectHint("直接支付符合上报进度！");
+    Op(TModelOpType::motZJZFCheck);
+    session.User().Verify();
     EXPECT_EQ(Svc().LastSent<TZJZFSQJob>(jm_ZJJFSQ_Check).Data.OrgID, 3);
 }
 
@@ -592,15 +611,15 @@ TEST_F(ZJZFSQModelTest, OperationsAsATable) {
             Svc().ClearCalls();
             if (*c.Ask) session.User().ExpectAsk(c.Ask, true);
             if (*c.Message) session.User().ExpectHint(c.Message);
-            filter.OpResult = prior;
-            filter.EditState = 77;
+            Flt().OpResult = prior;
+            Flt().EditState = 77;
             Op(c.Op);
             session.User().Verify();
             const bool expected = c.Result == R::Keep ? prior : c.Result == R::True;
-            EXPECT_EQ(filter.OpResult, expected);
+            EXPECT_EQ(Flt().OpResult, expected);
             EXPECT_EQ(Requests(), c.Requests);
             if (c.EditState >= 0) {
-                EXPECT_EQ(filter.EditState, c.EditState);
+                EXPECT_EQ(Flt().EditState, c.EditState);
             }
             if (c.Locks) {
                 EXPECT_EQ(Locks(), c.Locks);
@@ -615,10 +634,10 @@ TEST_F(ZJZFSQModelTest, NewApplicationOfAnEntryUnit) {
     LoginAs(3);
     Begin("ZJZFSQBZ");
     EXPECT_EQ(Model().EditStateValue(), 2);  // an entry unit browses from the start
-    filter.OrgName = "基层单位";
-    filter.Year = "2025";
+    Flt().OrgName = "基层单位";
+    Flt().Year = "2025";
     Op(TModelOpType::motNew);
-    EXPECT_EQ(filter.EditState, 1);
+    EXPECT_EQ(Flt().EditState, 1);
     EXPECT_FALSE(Model().Numbered());
     EXPECT_EQ(Head("MC"), "基层单位2025年6月直接支付申请");
     EXPECT_EQ(Head("DWID"), "3");
@@ -684,11 +703,11 @@ TEST_F(ZJZFSQModelTest, SaveNumbersTheApplicationAndEveryLine) {
         Op(TModelOpType::motAddRow);
         Op(TModelOpType::motAddRow);
         session.User().ExpectHint("保存成功！");
-        filter.OpResult = false;
+        Flt().OpResult = false;
         Op(TModelOpType::motSave);
         session.User().Verify();
-        EXPECT_TRUE(filter.OpResult);
-        EXPECT_EQ(filter.EditState, 2);
+        EXPECT_TRUE(Flt().OpResult);
+        EXPECT_EQ(Flt().EditState, 2);
         EXPECT_TRUE(Model().GetState() == bmsBrowsing);
         EXPECT_EQ(Stored("select XLH from JZZF_ZJZFSQ"), c.XLH);
         EXPECT_EQ(Stored("select SQDBH from JZZF_ZJZFSQ"), c.Number);
@@ -703,9 +722,9 @@ TEST_F(ZJZFSQModelTest, SaveNumbersTheApplicationAndEveryLine) {
     }
     // Modified and saved again: no new number, and a deleted line leaves the table.
     Svc().ClearCalls();
-    filter.OpResult = false;
+    Flt().OpResult = false;
     Op(TModelOpType::motModify);
-    ASSERT_TRUE(filter.OpResult);
+    ASSERT_TRUE(Flt().OpResult);
     EXPECT_TRUE(Model().Numbered());
     Model().GetDetailCtrlColumnSets().LocateIndex(0);
     Op(TModelOpType::motDelRow);
@@ -736,12 +755,12 @@ TEST_F(ZJZFSQModelTest, SaveChecksKeepTheBillInEdit) {
         Model().SetHead("YF", Variant(std::string(c.Month)));
         for (int i = 0; i < c.Lines; ++i) Op(TModelOpType::motAddRow);
         session.User().ExpectHint(c.Message);
-        filter.OpResult = true;
-        filter.EditState = 2;
+        Flt().OpResult = true;
+        Flt().EditState = 2;
         Op(TModelOpType::motSave);
         session.User().Verify();
-        EXPECT_EQ(filter.EditState, 1);
-        EXPECT_TRUE(filter.OpResult);  // left as it was
+        EXPECT_EQ(Flt().EditState, 1);
+        EXPECT_TRUE(Flt().OpResult);  // left as it was
         EXPECT_TRUE(Model().IsEditing());
         EXPECT_EQ(Svc().Calls<TZJZFSQJob>(jm_ZJZFSQ_QC), 0);
     }
@@ -755,8 +774,8 @@ TEST_F(ZJZFSQModelTest, SupervisorSaveGoesBackIntoEditing) {
     LoginAs(2);
     Begin("ZJZFSQBZ");
     Open(10);
-    ASSERT_TRUE(filter.OpResult);
-    EXPECT_EQ(filter.EditState, 1);
+    ASSERT_TRUE(Flt().OpResult);
+    EXPECT_EQ(Flt().EditState, 1);
     EXPECT_EQ(Locks(), "110111");  // the supervisor sets only its own opinion
     Model().Line(0).FieldByName("ZGDWYJ_DM").SetAsVariant(Variant("03"));
     session.User().ExpectHint("保存成功！");
@@ -765,8 +784,8 @@ TEST_F(ZJZFSQModelTest, SupervisorSaveGoesBackIntoEditing) {
     EXPECT_EQ(Stored("select ZGDWYJ_DM from JZZF_ZJZFSQMX"), "03");
     EXPECT_EQ(Stored("select SQDBH from JZZF_ZJZFSQ"), "SQ001");  // a summarising unit numbers nothing
     EXPECT_EQ(Svc().Calls<TZJZFSQJob>(jm_ZJZFSQ_QC), 0);
-    EXPECT_TRUE(filter.OpResult);
-    EXPECT_EQ(filter.EditState, 1);
+    EXPECT_TRUE(Flt().OpResult);
+    EXPECT_EQ(Flt().EditState, 1);
     EXPECT_TRUE(Model().IsEditing());
 }
 
@@ -784,10 +803,10 @@ TEST_F(ZJZFSQModelTest, SummarySaveOnlyThroughTheFinanceApproval) {
     EXPECT_EQ(Locks(), "111110");  // the top unit sets the finance approval
     // The plain save is refused by the summary screen.
     session.User().ExpectHint("财政批复失败,请重新点击\"保存\"按钮!");
-    filter.OpResult = true;
+    Flt().OpResult = true;
     Op(TModelOpType::motSave);
     session.User().Verify();
-    EXPECT_FALSE(filter.OpResult);
+    EXPECT_FALSE(Flt().OpResult);
     // Approved amounts need a selected line.
     session.User().ExpectHint("请至少选择一条分录！");
     Op(TModelOpType::motZJZFZPFS);
@@ -801,10 +820,10 @@ TEST_F(ZJZFSQModelTest, SummarySaveOnlyThroughTheFinanceApproval) {
     // The finance approval saves: the selected line approved, the other's amount 0.
     Model().Line(1).FieldByName("CZPFJE").SetAsVariant(Variant(5.0));
     session.User().ExpectHint("保存成功！");
-    filter.OpResult = false;
+    Flt().OpResult = false;
     Op(TModelOpType::motZJZFCZSave);
     session.User().Verify();
-    EXPECT_TRUE(filter.OpResult);
+    EXPECT_TRUE(Flt().OpResult);
     EXPECT_FALSE(Model().FinanceSaving());
     EXPECT_EQ(Stored("select YPF_BZ || '/' || cast(CZPFJE as int) from JZZF_ZJZFSQMX where RWID = 1"), "Y/80");
     EXPECT_EQ(Stored("select YPF_BZ || '/' || cast(CZPFJE as int) from JZZF_ZJZFSQMX where RWID = 2"), "Y/0");
@@ -870,27 +889,27 @@ TEST_F(ZJZFSQModelTest, ConfirmingEveryLineLeavesTheUnprocessedList) {
         const bool confirm = c.Op == TModelOpType::motZJZFQRSave;
         session.User().ExpectHint(confirm ? "没有选择分录,不能确认，请选择分录后重新确认！"
                                           : "没有选择分录,不能退单，请选择分录后重新退单！");
-        filter.ShowBill = false;
+        Flt().ShowBill = false;
         Op(c.Op);
         session.User().Verify();
-        EXPECT_TRUE(filter.ShowBill);
+        EXPECT_TRUE(util->IsShow());
         Model().Line(0).FieldByName("Select").SetAsVariant(Variant(true));
         if (c.SelectBoth) Model().Line(1).FieldByName("Select").SetAsVariant(Variant(true));
         // Answered no: nothing changes.
         session.User().ExpectAsk(confirm ? "支付申请将确认,是否继续?" : "支付申请将退单,是否继续?", false);
-        filter.ShowBill = false;
+        Flt().ShowBill = false;
         Op(c.Op);
         session.User().Verify();
-        EXPECT_TRUE(filter.ShowBill);
+        EXPECT_TRUE(util->IsShow());
         EXPECT_EQ(Stored("select count(*) from JZZF_ZJZFSQMX where HDQRZT_DM = '01'"), "3");
         session.User()
             .ExpectAsk(confirm ? "支付申请将确认,是否继续?" : "支付申请将退单,是否继续?", true)
             .ExpectHint(confirm ? "确认成功！" : "退单成功！");
-        filter.OpResult = false;
+        Flt().OpResult = false;
         Op(c.Op);
         session.User().Verify();
-        EXPECT_TRUE(filter.OpResult);
-        EXPECT_EQ(filter.ShowBill, c.ShowBill);
+        EXPECT_TRUE(Flt().OpResult);
+        EXPECT_EQ(util->IsShow(), c.ShowBill);
         EXPECT_EQ(Stored("select DZZT_DM from JZZF_ZJZFSQ"), "08");
         EXPECT_EQ(Stored("select HDQRZT_DM || ' ' || QRSJ from JZZF_ZJZFSQMX where RWID = 1"),
                   std::string(c.State) + " 2025-06-15");
@@ -926,16 +945,19 @@ TEST_F(ZJZFSQModelTest, StateQueryAnswersTheHeadFacts) {
         LoginAs(c.Login);
         Begin("ZJZFSQBZ");
         Open(10);
-        filter.OpResult = true;
-        Op(TModelOpType::motQueryBillSate);
-        EXPECT_TRUE(filter.OpResult);
-        EXPECT_EQ(filter.StateLevel, c.StateLevel);
-        EXPECT_EQ(filter.Reported, c.Reported);
-        EXPECT_EQ(filter.OwnLevelBack, c.OwnLevelBack);
-        EXPECT_EQ(filter.Audited, c.Audited);
-        EXPECT_EQ(filter.ReviewState, c.Head.F);
-        EXPECT_EQ(filter.ToSummaryFlag, c.Head.ZHZ);
-        EXPECT_EQ(filter.EditState, 2);
+        Flt().OpResult = true;
+        int32_t editState = 0, stateLevel = 0;
+        bool reported = false, ownLevelBack = false, audited = false;
+        std::string reviewState = "x", toSummary = "x";
+        util->BillStateQuery(editState, reported, reviewState, ownLevelBack, audited, stateLevel, toSummary);
+        EXPECT_TRUE(Flt().OpResult);
+        EXPECT_EQ(stateLevel, c.StateLevel);
+        EXPECT_EQ(reported, c.Reported);
+        EXPECT_EQ(ownLevelBack, c.OwnLevelBack);
+        EXPECT_EQ(audited, c.Audited);
+        EXPECT_EQ(reviewState, c.Head.F);
+        EXPECT_EQ(toSummary, c.Head.ZHZ);
+        EXPECT_EQ(editState, 2);
     }
 }
 
@@ -1001,7 +1023,7 @@ TEST_F(ZJZFSQModelTest, OpeningStartsTheEditOfTheScreen) {
         EXPECT_EQ(Model().IsEditing(), c.Locks != nullptr);
         if (c.Locks) {
             EXPECT_EQ(Locks(), c.Locks);
-            EXPECT_EQ(filter.EditState, 1);
+            EXPECT_EQ(Flt().EditState, 1);
             EXPECT_TRUE(Model().Numbered());
         }
     }
