@@ -1057,6 +1057,28 @@ TEST_F(ZJZFSQModelTest, BillQueryFollowsScreenAndReceiptList) {
     }
 }
 
+TEST_F(ZJZFSQModelTest, ReviewFunctionResetsTheBillAndPrintPrintsIt) {
+    StoreHead(10, "SQ001", 3, F("03"));
+    LoginAs(2);
+    Begin("ZJZFFSBZ");
+    Open(10);
+    Op(TModelOpType::motPrint);
+    EXPECT_EQ(Model().PrintCount(), 1);
+    Flt().FuncKind = "ZJZFSQ";
+    Op(TModelOpType::motZJZFShow);
+    EXPECT_EQ(Head("SQDBH"), "SQ001");
+    Flt().FuncKind = "ZJZFFS";
+    Op(TModelOpType::motZJZFShow);
+    EXPECT_EQ(Head("SQDBH"), "");
+    EXPECT_EQ(Model().LoadedRowID(), 0);
+    // The month of the query is kept and nothing else happens.
+    Svc().ClearCalls();
+    Flt().Month = "7";
+    Op(TModelOpType::motQuery);
+    EXPECT_EQ(Model().QueryMonth(), "7");
+    EXPECT_EQ(Requests(), "");
+}
+
 // ---- amount lookups and reference lists --------------------------------------------------------------------
 
 class ZJZFSQLookupTest : public ZJZFSQModelTest {
