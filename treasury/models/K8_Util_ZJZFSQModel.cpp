@@ -216,11 +216,14 @@ bool TZJZFSQModel::CheckSavedBill() {
     const TQELDBTableLabel* detail = BillDataObj().DetailLabel();
     const TK8CacheItem* before = BillDataObj().OriginalHead();
     if (!detail || !before) return TBizVTBillModel::CheckSavedBill();
+    // Only lines of this application go: a summary bill shows the lines of
+    // the applications it summarises, which stay theirs.
+    const std::string own = Head("SQDBH");
     std::string gone;
     for (int i = 0; i < before->Count(); ++i) {
         auto& row = const_cast<TK8CacheItem&>(before->ItemAs<TK8CacheItem>(i));
         const int32_t id = ysentry::IntOf(row, "RWID");
-        if (id <= 0) continue;
+        if (id <= 0 || ysentry::TextOf(row, "SQDBH") != own) continue;
         bool kept = false;
         for (int j = 0; j < LineCount() && !kept; ++j) kept = ysentry::IntOf(Line(j), "RWID") == id;
         if (!kept) gone += (gone.empty() ? "" : ",") + std::to_string(id);

@@ -52,7 +52,8 @@ public:
     void HandleDelete() override;
     void DoInitialize() override;
     void DoFinalize() override;
-    // Lines dropped from the bill leave the table with the save.
+    // Lines of this application dropped from the bill leave the table with
+    // the save.
     bool CheckSavedBill() override;
 
     virtual void SetBillInfos(TZJZFSQModelOpNotifyFilter* filter);

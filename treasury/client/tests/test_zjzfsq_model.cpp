@@ -169,8 +169,7 @@ protected:
         return v.IsNull() ? std::string() : v.AsString();
     }
 
-    void StoreHead(int id, const std::string& no, int unit, const Facts& f, const char* hzdbh = "") {
-        (void)hzdbh;
+    void StoreHead(int id, const std::string& no, int unit, const Facts& f) {
         Exec("insert into JZZF_ZJZFSQ (RWID, BillTag, SQDBH, DWID, ND, YF, ZCLX_DM, DZZT_DM, DZZT_MC, FSZT_DM, SH_BZ, "
              "YHZ_BZ, HZ_BZ, BH_BZ, ZHZ_BZ, MC) values (?, ?, ?, ?, '2025', '6', '11', ?, '原样', ?, ?, ?, 'N', ?, ?, "
              "'申请')",
@@ -831,6 +830,14 @@ TEST_F(ZJZFSQModelTest, SummarySaveOnlyThroughTheFinanceApproval) {
     EXPECT_EQ(sent.Data.HZBH, "HZ001");
     EXPECT_EQ(sent.Data.SQBHs, "'SQ001'");
     EXPECT_TRUE(Model().IsEditing());
+    // A line taken off the summary stays its application's.
+    Model().GetDetailCtrlColumnSets().LocateIndex(1);
+    Op(TModelOpType::motDelRow);
+    Model().Line(0).FieldByName("Select").SetAsVariant(Variant(true));
+    session.User().ExpectHint("保存成功！");
+    Op(TModelOpType::motZJZFCZSave);
+    session.User().Verify();
+    EXPECT_EQ(Stored("select count(*) from JZZF_ZJZFSQMX where SQDBH = 'SQ002'"), "1");
     // Without a selected line nothing is saved.
     for (int i = 0; i < Model().LineCount(); ++i) Model().Line(i).FieldByName("Select").SetAsVariant(Variant(false));
     Svc().ClearCalls();
