@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -371,6 +374,9 @@ TEST_F(BillHostTest, TheListKeepsItsOrderAndFieldsButNotTheCreatedFlag) {
     }
     EXPECT_EQ(read.ModelClass, nullptr);
     EXPECT_THROW(read.GetYSLRBillInfoItem(2), EQELException);
+    // Only bill-list entries are held.
+    EXPECT_THROW(read.Add(std::make_unique<TYSLRBillInfoItems>()), EQELException);
+    EXPECT_EQ(read.Count(), 2);
 }
 
 // ---- the stored lists and the settings dialog ----------------------------------------------------------
@@ -579,6 +585,12 @@ TEST_F(ProjectTextHostTest, TheProjectTextFrameShowsTheProjectsTextsThroughTheHo
         auto& host = dynamic_cast<TXMBillUtil&>(*frame.Util);
         EXPECT_TRUE(host.BillOp(eibotSave, formats[1], ""));
         EXPECT_FALSE(host.BillOp(eibotSave, 9999, ""));  // no model of that format: not saved
+        // The text is the folder the review report is exported to.
+        const auto folder = std::filesystem::temp_directory_path() / ("k8_hosts_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(host.BillOp(eibotToWord, formats[2], folder.string()));
+        EXPECT_TRUE(std::filesystem::exists(folder / "项目70项目评审报告.doc"));
+        std::filesystem::remove_all(folder);
         frame.Exit();
     });
     TXMFilter filter;
