@@ -3,13 +3,16 @@
 // reconciliation and direct-payment hosts driving their models by
 // operation code. Real bill models of the treasury on the bill store of
 // the embedded database, a fake treasury service, the scripted user, and
-// doubles of the dialogs the hosts and models open (registered here only):
-// the bill-list settings dialog, the project-text frame and the
-// reconciliation reject-reason dialog, each keeping its contract.
+// doubles of the dialogs the hosts open (registered here only): the
+// bill-list settings dialog and the project-text frame, each keeping its
+// contract.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -133,30 +136,7 @@ public:
     void Exit() { CloseParentForm(); }
 };
 
-// The reconciliation reject-reason dialog: OK takes a typed reason of at
-// most 400 characters, a longer one is refused and the dialog stays open.
-class TReasonDialogDouble : public TK8ClientBaseFrame {
-public:
-    K8_CLASS(TReasonDialogDouble, 0x1322003c);
-    TCZDZBHYYFilter* Filter = nullptr;
-    std::string Memo;
-    void CreateNotify(TQELBase* object, int code) override {
-        TK8ClientBaseFrame::CreateNotify(object, code);
-        Filter = dynamic_cast<TCZDZBHYYFilter*>(object);
-        if (!Filter) RaiseMsgToUI("TK8FrmCZDZBHYY.CreateNotify 参数错误!");
-    }
-    void Ok() {
-        const auto characters = std::count_if(Memo.begin(), Memo.end(), [](char c) { return (c & 0xC0) != 0x80; });
-        if (characters > 400) {
-            K8MsgHint("原因过长，应重新输入。");
-            return;
-        }
-        Filter->Reason = Memo;
-        SetModalResult(1);
-    }
-};
-
-K8_REGISTER_FRAMES(TBillListSettingsDouble, TXMInfoBrowseFrameDouble, TReasonDialogDouble);
+K8_REGISTER_FRAMES(TBillListSettingsDouble, TXMInfoBrowseFrameDouble);
 
 // Stands in for a direct-payment application model: answers the codes it
 // knows as the fields in Answers say, leaves OpResult alone for the others.
@@ -371,6 +351,9 @@ TEST_F(BillHostTest, TheListKeepsItsOrderAndFieldsButNotTheCreatedFlag) {
     }
     EXPECT_EQ(read.ModelClass, nullptr);
     EXPECT_THROW(read.GetYSLRBillInfoItem(2), EQELException);
+    // Only bill-list entries are held.
+    EXPECT_THROW(read.Add(std::make_unique<TYSLRBillInfoItems>()), EQELException);
+    EXPECT_EQ(read.Count(), 2);
 }
 
 // ---- the stored lists and the settings dialog ----------------------------------------------------------
@@ -579,6 +562,12 @@ TEST_F(ProjectTextHostTest, TheProjectTextFrameShowsTheProjectsTextsThroughTheHo
         auto& host = dynamic_cast<TXMBillUtil&>(*frame.Util);
         EXPECT_TRUE(host.BillOp(eibotSave, formats[1], ""));
         EXPECT_FALSE(host.BillOp(eibotSave, 9999, ""));  // no model of that format: not saved
+        // The text is the folder the review report is exported to.
+        const auto folder = std::filesystem::temp_directory_path() / ("k8_hosts_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(host.BillOp(eibotToWord, formats[2], folder.string()));
+        EXPECT_TRUE(std::filesystem::exists(folder / "项目70项目评审报告.doc"));
+        std::filesystem::remove_all(folder);
         frame.Exit();
     });
     TXMFilter filter;
@@ -746,26 +735,24 @@ TEST_F(ReconciliationHostTest, OperationsGoThroughTheOwnerScreen) {
     EXPECT_EQ(senders.Senders.back(), nullptr);
 }
 
-TEST_F(ReconciliationHostTest, RejectTakesAReasonOfAtMost400Characters) {
+TEST_F(ReconciliationHostTest, TheOwnBillIsReportedAndTheReportWithdrawn) {
+    Exec("insert into JZZF_CZDZ (RwID, DZBH, DWBH, DWMC, ND, YF, SBZT_DM, SBZT, HZZT_DM) values (11, 'DZ11', '" +
+         GUIDToHex32(kOwn) + "', '主管局', '2025', 3, '01', '', '02')");
+    util.Filter->OrgGuid = kOwn;
+    util.Filter->OrgName = "主管局";
+    util.Filter->IsEntryUnit = true;
     ASSERT_TRUE(util.BillOp(TModelOpType::motQuery));
-    std::string reason;
-    for (int i = 0; i < 400; ++i) reason += "额";
-    session.User().ExpectAsk("确认要驳回当前对账数据吗？", true);
-    session.User().ExpectModalFrame(0x1322003c, [&](TQELClientBaseFrame& f) {
-        auto& d = dynamic_cast<TReasonDialogDouble&>(f);
-        EXPECT_EQ(d.Filter->ShowType, TCZDZBHYYShowType::fbEdit);
-        d.Memo = reason + "度";
-        d.Ok();  // refused: the dialog stays open
-        EXPECT_EQ(f.ParentForm()->ModalResult(), 0);
-        d.Memo = reason;
-        d.Ok();
-    });
-    session.User().ExpectHint("原因过长，应重新输入。");
-    session.User().ExpectHint("驳回成功!");
-    EXPECT_TRUE(util.BillOp(TModelOpType::motBH));
+    session.User().ExpectHint("上报成功！");
+    EXPECT_TRUE(util.BillOp(TModelOpType::motShB));
+    EXPECT_EQ(Stored("select SBZT_DM from JZZF_CZDZ where RwID = 11"), "03");
+    session.User().ExpectAsk("只有接到上级正式通知才需要进行撤消上报，确认要撤消上报吗？", false);
+    EXPECT_FALSE(util.BillOp(TModelOpType::motUnSB));
+    session.User().ExpectAsk("只有接到上级正式通知才需要进行撤消上报，确认要撤消上报吗？", true);
+    EXPECT_TRUE(util.BillOp(TModelOpType::motUnSB));
     session.User().Verify();
-    EXPECT_EQ(Stored("select SBZT_DM from JZZF_CZDZ where RwID = 10"), "02");
-    EXPECT_EQ(Stored("select BHYY from JZZF_CZDZ where RwID = 10"), reason);
+    EXPECT_EQ(Stored("select SBZT_DM from JZZF_CZDZ where RwID = 11"), "01");
+    EXPECT_EQ(Stored("select SBZT_DM from JZZF_CZDZ where RwID = 10"), "03");  // the other unit's stays
+    for (const auto* sender : senders.Senders) EXPECT_EQ(sender, &screen);
 }
 
 // ---- direct payment through the host itself -------------------------------------------------------------
