@@ -100,7 +100,8 @@ bool TK8ZJZFExport::GetData(const std::string& fileName) {
     int line = 0;
     for (; !rs->Eof(); rs->Next()) {
         ++line;
-        for (int i = 0; i < ZJZFExportFieldCount; ++i) fields[i] = rs->FieldByName(FieldNames[i]).AsString();
+        // The select list is in file order.
+        for (int i = 0; i < ZJZFExportFieldCount; ++i) fields[i] = rs->Fields(i).AsString();
         std::string joined = JoinDaLine(fields);
         try {
             text += toGbk(joined);
