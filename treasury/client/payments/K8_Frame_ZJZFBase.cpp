@@ -149,15 +149,15 @@ void TK8FrmZJZFBase::ShowBillTab(bool shown) {
     tsBill.SetVisible(shown);
 }
 
-int TK8FrmZJZFBase::GetOrgLevel(int32_t orgRwID) {
-    auto* row = GetK8Context().LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(orgRwID));
+int TK8FrmZJZFBase::GetOrgLevel(int32_t orgID) {
+    auto* row = GetK8Context().LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(orgID));
     if (!row) return -9999;
     const int level = row->FieldByColumnID(orgLevel).AsInteger();
     return level < 0 ? -level : level;
 }
 
-bool TK8FrmZJZFBase::GetOrgUnitByID(int32_t orgRwID, std::string& code, std::string& name) {
-    auto* row = GetK8Context().LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(orgRwID));
+bool TK8FrmZJZFBase::GetOrgUnitByID(int32_t orgID, std::string& code, std::string& name) {
+    auto* row = GetK8Context().LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(orgID));
     if (!row) return false;
     code = row->FieldByColumnID(orgStdCode).AsString();
     name = row->FieldByColumnID(orgStdName).AsString();
