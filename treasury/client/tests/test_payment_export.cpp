@@ -135,6 +135,22 @@ TEST(PaymentReasonDialog, LimitsCountGbkBytes) {
     }
 }
 
+TEST(PaymentReasonDialog, ReasonGbkCannotHoldIsRefused) {
+    paytest::PaymentsFixture f;
+    TZJZFSQBackFilter filter;
+    filter.BackKind = "SQBH";
+    f.User()
+        .ExpectModalFrame(ZJZFBackFrameID,
+                          [](TQELClientBaseFrame& d) {
+                              d.SetValue("K8Memo1", "金额有误😀");
+                              d.Execute("K8Button_Ok");
+                              d.Execute("K8Button_Cancel");
+                          })
+        .ExpectHint("原因中含有无法保存的字符，应重新输入。");
+    EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, ZJZFBackFrameID, &filter), mrCancel);
+    f.User().Verify();
+}
+
 TEST(PaymentReasonDialog, BrowseShowsRejectReasonThenReturnReason) {
     paytest::PaymentsFixture f;
     f.Db().Execute("insert into JZZF_ZJZFSQ (RWID, SQDBH, BHYY, THYY) values (1, 'SQ1', '超预算', '账号有误')");

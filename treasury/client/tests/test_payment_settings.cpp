@@ -274,6 +274,19 @@ TEST(ModuleSettings, NumbersReadTheirLeadingDigitsOrFallBack) {
     }
 }
 
+TEST(ModuleSettings, DeadlineOutsideTheMonthKeepsItsStoredDay) {
+    SettingsFixture f;
+    f.Db().Execute("insert into jc_xtpz (RwID, StdCode, StdName, QY_BZ, PZCS) values (1, 'JHZHSBSJ', '截止', 'Y', '40')");
+    f.User().ExpectModalFrame(SysSettingFrameID, [](TQELClientBaseFrame& d) {
+        EXPECT_EQ(d.FindControl("CBJHSBJZSJ")->ValueText(), "");
+        d.Execute("K8Button_Ok");
+    });
+    EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, SysSettingFrameID), mrOk);
+    f.User().Verify();
+    EXPECT_EQ(f.session.Context().OpenValue("select PZCS from jc_xtpz where StdCode = 'JHZHSBSJ'").AsString(), "40");
+    EXPECT_EQ(f.session.Context().OpenValue("select count(*) from jc_xtpz where StdCode = 'JHZHSBSJ'").AsInteger(), 1);
+}
+
 TEST(ModuleSettings, MoneyUnitRowCarriesModuleKeyInStdNameAndMkbs) {
     SettingsFixture f;
     // A delivered row keyed by MKBS only is updated in place.
