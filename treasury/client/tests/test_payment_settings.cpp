@@ -61,6 +61,9 @@ TEST(OrgConvSettings, TreeFollowsCodeSegmentsAndTabsKeepTheTwoFundNatures) {
     EXPECT_EQ(tabs.Tabs(1).Caption, "12 基金预算");
     EXPECT_EQ(frame.GetCurZJXZCode(), "11");
     EXPECT_EQ(frame.GetCurZJXZName(), "一般预算");
+    // The target tree stays open.
+    Tree(frame, "TVOrgIn").UserExpand("001 总局", false);
+    EXPECT_TRUE(Node(frame, "TVOrgIn", "001 总局").Expanded());
     GetFrameMgr().CloseAll();
 }
 

@@ -132,6 +132,17 @@ TEST(PaymentWorkflowRoles, UnitDeeperThanInitiatingLevelCannotOpen) {
     EXPECT_TRUE(f.model.Sent.empty());
 }
 
+TEST(PaymentWorkflowRoles, SplitterButtonFoldsThePanelOfTheRole) {
+    WorkflowFixture f(1);
+    auto* frame = f.Open<TK8FrmZJZFSQ>(ZJZFSQFrameID);
+    frame->Execute("K8Btn_Splitter");
+    EXPECT_FALSE(frame->FindControl("plHZ")->Visible());
+    EXPECT_EQ(frame->FindControl("K8Btn_Splitter")->Caption(), ">>");
+    frame->Execute("K8Btn_Splitter");
+    EXPECT_TRUE(frame->FindControl("plHZ")->Visible());
+    EXPECT_EQ(frame->FindControl("K8Btn_Splitter")->Caption(), "<<");
+}
+
 TEST(PaymentWorkflowRoles, SecondReviewOffHidesSendAndUndoSend) {
     WorkflowFixture f(3, 3, false);
     auto* frame = f.Open<TK8FrmZJZFSQ>(ZJZFSQFrameID);
