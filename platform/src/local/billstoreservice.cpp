@@ -94,7 +94,8 @@ void ReadBackDefaults(TSqlDatabase& db, const TQELDBTableLabel& label, TK8CacheI
     std::vector<int> empty;
     for (const TQELDBColumnLabel& c : label.GetColumns())
         if (row.IsNull(c.Index())) {
-            columns += (columns.empty() ? "" : ", ") + std::string(c.Name());
+            // Quoted: a column may bear a keyword's name ("Select").
+            columns += (columns.empty() ? "" : ", ") + std::string("\"") + c.Name() + "\"";
             empty.push_back(c.Index());
         }
     if (empty.empty()) return;

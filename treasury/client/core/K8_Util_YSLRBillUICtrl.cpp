@@ -96,6 +96,10 @@ TYSLRBillOpNotifyFilter& TBillListUtil::GetOpFilter() {
 
 bool TBillListUtil::SendOp(TYSLRBillOpType op, int32_t billFormatID) {
     TYSLRBillOpNotifyFilter& filter = GetOpFilter();
+    // The answer of an edit, a save or a cancel is that operation's own: one
+    // that no model answers is not taken for the success of an earlier one.
+    if (op == treasury_jobs::eibotMod || op == treasury_jobs::eibotSave || op == treasury_jobs::eibotCancel)
+        filter.Succeed = false;
     filter.OpType = op;
     filter.BillFormatID = billFormatID;
     DoFilterObject(filter, kOpMode);
@@ -135,8 +139,6 @@ bool TEntryBillUtil::ChangeDWXZ(int32_t billFormatID, int32_t dwxzID) {
 
 int32_t TEntryBillUtil::SaveAndGetID() {
     TYSLRBillOpNotifyFilter& filter = GetOpFilter();
-    // A save nobody answers must not pass for the previous operation's success.
-    filter.Succeed = false;
     filter.BillRwID = 0;
     return SendOp(treasury_jobs::eibotSave, filter.BillFormatID) ? filter.BillRwID : -1;
 }

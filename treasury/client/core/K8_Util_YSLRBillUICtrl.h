@@ -139,7 +139,9 @@ class TEntryBillUtil : public TBillListUtil {
 public:
     K8_NOT_REGISTERED(TEntryBillUtil, "the common part of the budget and balance hosts, never created itself");
 
-    // Answers Succeed (meaningful for eibotMod, eibotSave, eibotCancel).
+    // Answers Succeed: for eibotMod, eibotSave and eibotCancel the answer of
+    // the model of the format (false when none answers); other codes leave
+    // it as the last operation set it.
     bool BillOp(treasury_jobs::TYSLRBillOpType op, int32_t billFormatID);
     // eibotQuery: the current row, whether rows may be added and deleted,
     // whether the grid is locked at the current column.
