@@ -188,7 +188,7 @@ constinit const ColumnList<19> cols_JC_XTPZ = Append(StdCodeColumns, {
     // Name     Caption         Default  Text4  RefTable  RefCol  Dict  ID  Len  Dec  Grp  Type      Flags  Word9
     {"PZLX_DM", "配置类型代码", "",      "",    0,        0,      0,    35, 60,  0,   1,   dtString, 0x10,  {}},
     {"QY_BZ",   "启用标志",     "",      "",    0,        0,      0,    40, 60,  0,   0,   dtString, 0x10,  {}},
-    {"PZCS",    "配置参数",     "",      "",    0,        0,      0,    37, 60,  0,   0,   dtString, 0x10,  {}},
+    {"PZCS",    "配置参数",     "",      "",    0,        0,      0,    37, 4000, 0,  0,   dtString, 0x10,  {}},
     {"ZT1",     "状态1",        "",      "",    0,        0,      0,    38, 60,  0,   0,   dtString, 0x10,  {}},
     {"ZT2",     "状态2",        "",      "",    0,        0,      0,    39, 60,  0,   0,   dtString, 0x10,  {}},
     {"WYBH",    "唯一编号",     "",      "",    0,        0,      0,    41, 32,  0,   0,   dtString, 0x14,  {}},

@@ -126,6 +126,7 @@ void TZJZFSQModelOpNotifyFilter::Assign(const platform::TQELBase& source) {
     Year = s->Year;
     Month = s->Month;
     BillID = s->BillID;
+    UnitMode = s->UnitMode;
     EditState = s->EditState;
     FuncKind = s->FuncKind;
     ScreenKind = s->ScreenKind;

@@ -144,6 +144,7 @@ public:
     std::string Year;                            // in
     std::string Month;                           // in
     int32_t BillID = 0;                          // in: application to open
+    bool UnitMode = false;                       // in: the screen works as the drafting unit
     int32_t EditState = 0;                       // out: 1 editing, 2 browsing
     std::string FuncKind;                        // in: "ZJZFSQ" or "ZJZFFS"
     std::string ScreenKind;                      // in: "ZJZFSQBZ", "ZJZFSQHZ", "ZJZFFSBZ", "ZJZFHDBZ"

@@ -245,8 +245,9 @@ TEST(CatalogueRules, Lengths) {
     std::set<int> textLengths, otherWidths;
     for (const auto& def : TreasuryTables())
         for (const auto& c : def.Columns) (IsText(c) ? textLengths : otherWidths).insert(c.Length);
+    // 4000: the option text of jc_xtpz, which holds whole organisation conversion lists.
     EXPECT_EQ(textLengths, (std::set<int>{0, 1, 2, 4, 10, 14, 15, 20, 25, 30, 32, 50, 60, 80, 100, 200, 250, 255, 400,
-                                          500, 1024}));
+                                          500, 1024, 4000}));
     EXPECT_EQ(otherWidths, (std::set<int>{0, 6, 10, 14, 15, 16, 25, 38, 60, 1024}));
     // Texts of length 0: eight code and name columns of reference groups.
     auto emptyTexts = ColumnsWhere([](const TQELTableDef&, const TQELColumnLabelData& c) { return IsText(c) && c.Length == 0; });
