@@ -44,6 +44,7 @@ public:
         d.Define(this, &TFakeFWHFModel::OnOpen);
         d.Define(this, &TFakeFWHFModel::OnRef);
         d.Define(this, &TFakeFWHFModel::OnBatch);
+        d.Define(this, &TFakeFWHFModel::OnCondition);
     }
     void OnOp(TQELFilterEvent& e, TFWHFBillOpNotifyFilter& f) {
         if (e.Mode != 5) return;
@@ -73,6 +74,19 @@ public:
         e.Handled = true;
     }
 
+    void OnCondition(TQELFilterEvent& e, TFWHFCondiFilter& f) {
+        if (e.Mode != 1) return;
+        Conditions.push_back({f.ZJXZID, f.ZJXZDM, f.ZJXZMC, f.ND, f.FWHFPCID, f.FWHFTZCount, f.PCMC, f.PCDM});
+        e.Handled = true;
+    }
+    struct Choice {
+        int32_t ZJXZID;
+        std::string ZJXZDM, ZJXZMC;
+        int32_t ND, FWHFPCID, FWHFTZCount;
+        std::string PCMC, PCDM;
+    };
+    std::vector<Choice> Conditions;  // choices broadcast
+
 private:
     int views_ = 0;
 };
@@ -95,7 +109,7 @@ struct ScopeDivisionFixture {
     TFWHFCondiFilter cond;
 
     // loginLevel: LEVEL of the login unit; the initiating level of "11" is 3.
-    explicit ScopeDivisionFixture(int loginLevel = 2, bool withFormat = true)
+    explicit ScopeDivisionFixture(int loginLevel = 2, bool withFormat = true, bool withDataModule = true)
         : service(session.Service(JZZFServiceID)) {
         auto& db = *session.Database();
         db.Execute("insert or replace into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", OrgGuid) values "
@@ -113,7 +127,7 @@ struct ScopeDivisionFixture {
         db.Execute("insert into jc_fwhfsbzt (RwID, StdCode, StdName) values (1, '01', '未上报'), (2, '02', '驳回'), "
                    "(3, '03', '已汇总'), (4, '11', '已上报'), (5, '12', '已阅')");
         session.Login(EncodeDate(2008, 5, 10), 1);
-        dm.RegisterObjFilter();
+        if (withDataModule) dm.RegisterObjFilter();
         if (withFormat) {
             GetBillStorage().SaveBillType({40, "范围划分", 2509, 0});
             db.Execute("insert into jc_billformat (RwID, StdCode, BillName, ModelID, BillType) values "
