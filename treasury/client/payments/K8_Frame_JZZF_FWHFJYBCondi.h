@@ -25,7 +25,6 @@ bool DoFilterYSPC(const platform::TQELCacheItem& row);
 class TFWHFQryCondiBase : public TK8FrameJZZFQueryCondiBase {
 public:
     K8_NOT_REGISTERED(TFWHFQryCondiBase, "the base of the scope-division condition dialogs, never opened itself");
-    K8_CLASS(TFWHFQryCondiBase, 0x132200f3);
     TFWHFQryCondiBase();
     bool DefineNeedOrgFrame() override { return false; }
     void K8Button_OkClick() override;

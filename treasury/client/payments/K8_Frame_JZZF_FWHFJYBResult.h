@@ -43,7 +43,6 @@ void FWHFFormatAmounts(platform::TK8GridView& grid, const TFWHFMoneyUnit& unit);
 class TFWHFQryResultBase : public platform::TK8AbsFixQAlysBaseFrame {
 public:
     K8_NOT_REGISTERED(TFWHFQryResultBase, "the base of the scope-division result screens, never opened itself");
-    K8_CLASS(TFWHFQryResultBase, 0x132200f4);
     TFWHFQryResultBase();
     void CustomizeFrame() override;
     void AfterFill() override;
