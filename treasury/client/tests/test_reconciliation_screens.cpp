@@ -263,6 +263,13 @@ TEST(ReconciliationBase, ExportAddsASheetToAnExistingWorkbook) {
     f.model.Results[TModelOpType::motGetGridView] = true;
     frame->Execute("ActPreview");
     ASSERT_EQ(f.session.Printed().Jobs().size(), 1u);
+    // The treasury header: the bill's title, the signature line, empty cells not filled.
+    const TPrintJob& job = f.session.Printed().Jobs()[0];
+    std::string lines;
+    for (const auto& l : job.Lines) lines += l.Text + "\n";
+    EXPECT_NE(lines.find("本单位2026年3月财政对账表"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("单位负责人："), std::string::npos) << lines;
+    EXPECT_FALSE(job.FillNull);
 }
 
 // ---- the reconciliation screen

@@ -160,6 +160,13 @@ TEST(ScopeDivisionSuggestion, TitlesAmountsAndTheWorkbookCopy) {
     f.session.User().Verify();
     EXPECT_EQ(WorkbookSheetNames(file).size(), 2u);
     std::filesystem::remove(file);
+    // The printout carries the same three title lines.
+    frame->Execute("Action_PreView");
+    ASSERT_EQ(f.session.Printed().Jobs().size(), 1u);
+    std::vector<std::string> lines;
+    for (const auto& l : f.session.Printed().Jobs()[0].Lines) lines.push_back(l.Text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"主管局2025年国库集中支付改革范围划分建议表", "（按正式部门预算数核定）",
+                                               "单位：万元"}));
 }
 
 TEST(ScopeDivisionSuggestion, SecondTitleLineByTheLastRowsBatch) {
