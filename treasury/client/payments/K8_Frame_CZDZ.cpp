@@ -94,11 +94,7 @@ void TK8FrmCZDZ::CustomizeFrame() {
 
 void TK8FrmCZDZ::FinalFrame() {
     TK8FrmCZDZBase::FinalFrame();
-    const auto controls = K8TabSBill.Controls();
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
-        if (K8TabSBill.OwnsComponent(**it)) K8TabSBill.FreeComponent(**it);
-    if (billUtil_) billUtil_->Finalize();
-    billUtil_.reset();
+    ReleaseBillHost(K8TabSBill);
 }
 
 void TK8FrmCZDZ::InitToolBar() {
@@ -125,17 +121,8 @@ int TK8FrmCZDZ::GetYF() const {
 }
 
 bool TK8FrmCZDZ::QueryModelBill() {
-    if (!billUtil_ || !billUtil_->Filter) return false;
-    TGUID guid;
-    std::string name;
-    GetCurrDW(guid, name);
-    auto& f = *billUtil_->Filter;
-    f.OrgGuid = guid;
-    f.OrgName = name;
-    f.Year = treasury_models::GetJZZFCurrYear(GetK8Context().GetCurrLoginDate());
-    f.Month = std::to_string(GetYF());
-    f.IsEntryUnit = entryMode_;
-    const bool ok = billUtil_->BillOp(TModelOpType::motQuery);
+    if (!billUtil_) return false;
+    const bool ok = QueryBill(std::to_string(GetYF()));
     billState_ = ok ? 2 : 0;
     if (ok) PageControlMain.SetActivePage(&K8TabSBill);
     return ok;
@@ -152,13 +139,6 @@ void TK8FrmCZDZ::CreateOrgTree() {
         BuildOrgTree(job);
     else
         K8MsgWarn(job.Data.ErrMsg);
-}
-
-bool TK8FrmCZDZ::CurrentIsLoginUnit() {
-    TGUID guid;
-    std::string name;
-    GetCurrDW(guid, name);
-    return !guid.IsEmpty() && guid == GetK8Context().GetOrgGUID();
 }
 
 void TK8FrmCZDZ::ActionList1Update() {

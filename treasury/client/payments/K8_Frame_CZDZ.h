@@ -58,7 +58,6 @@ public:
     platform::TButton K8Btn_Splitter{this, "K8Btn_Splitter", "<<"};
 
 private:
-    bool CurrentIsLoginUnit();
     void OpenNotReported();
     int code_ = -1;
     bool isCY_ = false;

@@ -97,6 +97,35 @@ std::string TK8FrmCZDZBase::LoginGuidText() {
     return ctx.ChangeGuidToStr(ctx.GetOrgGUID());
 }
 
+bool TK8FrmCZDZBase::CurrentIsLoginUnit() {
+    TGUID guid;
+    std::string name;
+    GetCurrDW(guid, name);
+    return !guid.IsEmpty() && guid == GetK8Context().GetOrgGUID();
+}
+
+void TK8FrmCZDZBase::ReleaseBillHost(TTabSheet& billSheet) {
+    const auto controls = billSheet.Controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+        if (billSheet.OwnsComponent(**it)) billSheet.FreeComponent(**it);
+    if (billUtil_) billUtil_->Finalize();
+    billUtil_.reset();
+}
+
+bool TK8FrmCZDZBase::QueryBill(const std::string& month) {
+    if (!billUtil_ || !billUtil_->Filter) return false;
+    TGUID guid;
+    std::string name;
+    GetCurrDW(guid, name);
+    auto& f = *billUtil_->Filter;
+    f.OrgGuid = guid;
+    f.OrgName = name;
+    f.Year = treasury_models::GetJZZFCurrYear(GetK8Context().GetCurrLoginDate());
+    f.Month = month;
+    f.IsEntryUnit = entryMode_;
+    return billUtil_->BillOp(TModelOpType::motQuery);
+}
+
 TCZDZOrgItem* TK8FrmCZDZBase::ItemOf(TTreeNode* node) {
     return node ? std::any_cast<TCZDZOrgItem>(&node->Data) : nullptr;
 }

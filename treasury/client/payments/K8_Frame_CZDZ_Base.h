@@ -66,6 +66,8 @@ public:
     static TCZDZOrgItem* ItemOf(platform::TTreeNode* node);
     // The login unit's GUID as SQL text of the connection.
     std::string LoginGuidText();
+    // The unit whose bill is shown is the login unit.
+    bool CurrentIsLoginUnit();
 
     platform::TToolBar ToolBar1{this, "ToolBar1"};
     platform::TBevel Bevel1{this, "Bevel1"};
@@ -84,6 +86,11 @@ public:
 
 protected:
     platform::TToolButton& AddButton(platform::TAction* action);
+    // Frees the bill view on its sheet, then the bill host.
+    void ReleaseBillHost(platform::TTabSheet& billSheet);
+    // Fills the host's notify filter with the current unit, the year and
+    // the month text, asks the model for the bill; answers its result.
+    bool QueryBill(const std::string& month);
     // Year-end screen: tree text colours by state.
     bool drawStateColours_ = false;
     std::unique_ptr<TCZDZModelUtil> billUtil_;

@@ -91,11 +91,7 @@ void TK8FrmNZJY::CustomizeFrame() {
 
 void TK8FrmNZJY::FinalFrame() {
     TK8FrmCZDZBase::FinalFrame();
-    const auto controls = K8TabSBill.Controls();
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
-        if (K8TabSBill.OwnsComponent(**it)) K8TabSBill.FreeComponent(**it);
-    if (billUtil_) billUtil_->Finalize();
-    billUtil_.reset();
+    ReleaseBillHost(K8TabSBill);
 }
 
 void TK8FrmNZJY::InitToolBar() {
@@ -116,17 +112,8 @@ void TK8FrmNZJY::UpdateJYSJ() {
 }
 
 bool TK8FrmNZJY::QueryModelBill() {
-    if (!billUtil_ || !billUtil_->Filter) return false;
-    TGUID guid;
-    std::string name;
-    GetCurrDW(guid, name);
-    auto& f = *billUtil_->Filter;
-    f.OrgGuid = guid;
-    f.OrgName = name;
-    f.Year = treasury_models::GetJZZFCurrYear(GetK8Context().GetCurrLoginDate());
-    f.Month.clear();
-    f.IsEntryUnit = entryMode_;
-    const bool ok = billUtil_->BillOp(TModelOpType::motQuery);
+    if (!billUtil_) return false;
+    const bool ok = QueryBill(std::string());
     billState_ = ok ? 2 : 0;
     if (ok) PageControlMain.SetActivePage(&K8TabSBill);
     return ok;
@@ -139,13 +126,6 @@ void TK8FrmNZJY::CreateOrgTree() {
     job.Data.ND = std::to_string(GetND());
     request.Execute();
     BuildOrgTree(job);
-}
-
-bool TK8FrmNZJY::CurrentIsLoginUnit() {
-    TGUID guid;
-    std::string name;
-    GetCurrDW(guid, name);
-    return !guid.IsEmpty() && guid == GetK8Context().GetOrgGUID();
 }
 
 void TK8FrmNZJY::ActionList1Update() {

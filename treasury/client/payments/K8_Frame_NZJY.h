@@ -43,7 +43,6 @@ public:
     platform::TButton K8Btn_Splitter{this, "K8Btn_Splitter", "<<"};
 
 private:
-    bool CurrentIsLoginUnit();
     void SendSummary(treasury_jobs::TJobMethodCZDZJY method, const std::string& operation, const std::string& hint);
     int32_t format_ = 0;
     int billState_ = 0;
