@@ -175,6 +175,8 @@ public:
     void BeforePostBillCfgFilter(platform::TK8BillCfgFilter& msg) override;
     bool BeforeBillVlidtd() override;
     void AfterActionDefined(platform::TActionCollectionItem& item) override;
+    // Keeps the result of the card format's checks.
+    void AfterCardFormulaCheck(TASSERTBusinessModel& model, bool result) override;
 
     // The card of the bill (held; fetched when the head names another).
     platform::TK8CacheItem* GetASSET();
@@ -210,6 +212,7 @@ private:
     // Change items of the rows when the bill has no grid.
     std::vector<std::shared_ptr<platform::TK8CacheItem>> rowItems_;
     int formatHandle_ = 0, unformatHandle_ = 0;
+    bool formulasPassed_ = true;
 };
 
 class TASSERTBsnsModel_ZGCHG : public TASSERTBsnsModel_CHG {

@@ -41,6 +41,11 @@ const platform::TQELDBColumnLabel* SameRefColumn(const platform::TQELDBTableLabe
 
 std::string DateText(platform::TDateTime date) { return platform::FormatDateTime("yyyy-mm-dd", date); }
 
+// The card model of the card kind (the card's bill tag names its format).
+std::unique_ptr<platform::TBizModel> CardModelOfTag(int32_t tag, platform::TQELFilterParticipant* owner) {
+    return platform::GetBillware().CreateModelOfBill(tag, 2, owner);
+}
+
 }  // namespace
 
 TASSERTBsnsModel_CHG::~TASSERTBsnsModel_CHG() = default;
@@ -406,21 +411,30 @@ bool TASSERTBsnsModel_CHG::BeforeSave() {
             const int gridRow = i + GridUnVisibleRow();
             if (gridRow < view->Grid().RowCount()) view->Grid().CellObject(0, gridRow).reset();
         }
-    std::unique_ptr<platform::TBizModel> model = CreateModel(card->FieldByName("BillTag").AsInteger());
+    std::unique_ptr<platform::TBizModel> model = CardModelOfTag(card->FieldByName("BillTag").AsInteger(), GetOwnerFrame());
     std::shared_ptr<platform::TK8CacheItem> changed = CloneRow(*card);
     ResetCard(*changed);
-    return CardFormulaCheck(dynamic_cast<TASSERTBusinessModel*>(model.get()), changed.get());
+    // The card format's checks refuse the change as well as its required fields.
+    formulasPassed_ = true;
+    const bool checked = CardFormulaCheck(dynamic_cast<TASSERTBusinessModel*>(model.get()), changed.get());
+    return checked && formulasPassed_;
+}
+
+void TASSERTBsnsModel_CHG::AfterCardFormulaCheck(TASSERTBusinessModel& model, bool result) {
+    TASSERTBusinessModel::AfterCardFormulaCheck(model, result);
+    formulasPassed_ = result;
 }
 
 bool TASSERTBsnsModel_CHG::BeforeBillVlidtd() {
     platform::TK8CacheItem* card = GetASSET();
     if (!card) return true;
     std::shared_ptr<platform::TK8CacheItem> clone = CloneRow(*card);
-    std::unique_ptr<platform::TBizModel> model = CreateModel(card->FieldByName("BillTag").AsInteger());
+    std::unique_ptr<platform::TBizModel> model = CardModelOfTag(card->FieldByName("BillTag").AsInteger(), GetOwnerFrame());
     auto* cardModel = dynamic_cast<TASSERTBusinessModel*>(model.get());
     if (cardModel) cardModel->SetBillState(2);
     ResetCard(*clone);
-    if (!CardFormulaCheck(cardModel, clone.get())) return false;
+    formulasPassed_ = true;
+    if (!CardFormulaCheck(cardModel, clone.get()) || !formulasPassed_) return false;
     // The card model holds the changed card in edit and stores it.
     return cardModel->SaveBill();
 }
