@@ -123,7 +123,7 @@ constexpr TQELColumnLabelData kGD_AssetSplit_IColumns[] = {
     {"DPRCTTotal", "累计折旧", "0", "", 0, 0, 0, 39, 0, 2, 0, dtFloat, 0x10, {}},
     {"CurrValue", "账面净值", "0", "", 0, 0, 0, 40, 0, 2, 0, dtFloat, 0x10, {}},
     {"DPRCTValue", "月折旧额", "0", "", 0, 0, 0, 41, 0, 2, 0, dtFloat, 0x10, {}},
-    {"NewCardID", "新卡片ID", "''", "", 0, 0, 0, 45, 100, 0, 0, dtString, 0x10, {}},
+    {"CardID", "新卡片ID", "0", "", tbl_GD_AssetCard_H, 1, 0, 45, 0, 0, 0, dtInteger, 0x11, {}},
     {"BillStdCode", "标准编号", "''", "", 0, 0, 0, 46, 100, 0, 0, dtString, 0x10, {}},
 };
 constexpr TQELTableLabelData kGD_AssetLoad_H = {"GD_AssetLoad_H", "工作量单", tbl_GD_AssetLoad_H, 0, 0, RowClassOf(6), 0, platform::tkBill, 4, 0};

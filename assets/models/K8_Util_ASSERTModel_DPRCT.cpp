@@ -84,8 +84,10 @@ void TASSERTBsnsModel_DPRCT::NormalDPRCTFilterSQL(std::string& text) {
                             {GetDPRCTYear(), GetDPRCTPeriod(), context ? context->GetOrgRwID() : 0});
     const TAssetEditions ed = TAssetEditions::Current();
     if (ed.KVD) text += platform::Format("  and %s <> 0 ", {"WeiCZ"});
-    if (ed.KLOW) text += "and BillTag not in (529,562)";
-    if (ed.VerCfgIsXZSY) text += "and DPRCTState = 182";
+    // The edition tails follow a number: a blank keeps the statement readable
+    // to every engine (the embedded one refuses "1and").
+    if (ed.KLOW) text += " and BillTag not in (529,562)";
+    if (ed.VerCfgIsXZSY) text += " and DPRCTState = 182";
 }
 
 void TASSERTBsnsModel_DPRCT::FetchDefNormalDPRCTCards() {
