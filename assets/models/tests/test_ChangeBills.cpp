@@ -206,6 +206,20 @@ TEST_F(ChangeBillTest, CardChangeActionOpensABillOnTheCard) {
     EXPECT_EQ(chg->GetMasterCtrlColumnSets().FieldByName("CardID").AsInteger(), 2);
     EXPECT_EQ(chg->GetMasterCtrlColumnSets().FieldByName("AssetName").AsString(), "服务器");
     EXPECT_EQ(client.LastCond().rfind(" and RwID = 2", 0), 0u);
+    // Change items are kept with the rows of the bill's grid.
+    PickItem(*chg, 2);
+    designer.HeldViews().front()->RefreshGrid();
+    PickItem(*chg, 3);
+    ASSERT_NE(chg->GetCHGItem(0), nullptr);
+    EXPECT_EQ(chg->GetCHGItem(0)->FieldByName("StdCode").AsString(), "DeptID");
+    EXPECT_EQ(chg->GetCHGItem(1)->FieldByName("StdCode").AsString(), "StartDate");
+    chg->ChangeCHGItemBindBaseData(0);
+    EXPECT_EQ(chg->GetDetailCtrlColumnSets().FindColumnSet(int16_t(40))->RefTableID(), tbl_JC_BM);
+    EXPECT_EQ(Cell(*chg, 37), "办公室");
+    chg->ChangeCHGItemBindBaseData(1);
+    EXPECT_EQ(chg->GetDetailCtrlColumnSets().FindColumnSet(int16_t(40))->RefTableID(), 0u);
+    EXPECT_EQ(chg->GetDetailCtrlColumnSets().FindColumnSet(int16_t(40))->DataType(), platform::dtDateTime);
+    EXPECT_TRUE(chg->FormatsRegistered());
 }
 
 // The card kind's configuration limits the change items offered.

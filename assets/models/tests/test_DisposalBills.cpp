@@ -269,3 +269,57 @@ TEST_F(BatchChangeTest, CardsOfTheRows) {
 }
 
 }  // namespace
+
+namespace {
+
+class OtherCardKVDTest : public DisposalBillsTest {
+protected:
+    OtherCardKVDTest() : DisposalBillsTest({{"AppVer_ZCGL_KVD", "1"}, {"VerCfgIsXZSY", "1"}}) {}
+};
+
+// In the finance-ministry edition a card of another type without a code is
+// numbered on save: unit part and sequence, no year.
+TEST_F(OtherCardKVDTest, NumberedOnSave) {
+    platform::TBillFormat cards = f.cardFormat;
+    cards.RwID = 0;
+    cards.StdCode = "09";
+    cards.ModelClassID = TASSERTOtherCardModel::K8ClassID;
+    cards.ModelID = 1875;
+    platform::SaveBillFormat(cards);
+    auto m = OpenNew<TASSERTOtherCardModel>(&cards);
+    m->GetMasterCtrlColumnSets().FieldByName("StdName").SetAsString("图书");
+    f.session.User().ExpectHint(MsgSuggestConfirm);
+    ASSERT_TRUE(m->SaveBill());
+    const std::string code = m->GetMasterCtrlColumnSets().FieldByName("BillCode").AsString();
+    ASSERT_GE(code.size(), 18u);
+    EXPECT_EQ(code.find("2026"), std::string::npos);
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H where BillCode = '" + code + "'"), 1);
+}
+
+TEST_F(BaseModelTest, ConfigurationMapsFromEveryTable) {
+    auto m = OpenNew<TASSERTBsnsModel_Base>(&format);
+    platform::TK8BillCfgFilter msg;
+    m->BeforePostBillCfgFilter(msg);
+    EXPECT_EQ(msg.DetailLabels.size(), platform::RegisteredTables().size());
+    EXPECT_NE(msg.TableLabelByID(tbl_GD_AssetIncome), nullptr);
+    // 单据 follows the configuration's switch after the card-selection text.
+    platform::TActionCollectionItem* bills = m->FindAction(aaSelBill);
+    m->BillCfg().Data.CardSelFlag = true;
+    m->AfterActionDefined(*bills);
+    EXPECT_TRUE(bills->Visible);
+    m->BillCfg().Data.CardSelFlag = false;
+    m->AfterActionDefined(*bills);
+    EXPECT_FALSE(bills->Visible);
+}
+
+TEST_F(DisposalBillsTest, IncomeOffersSourceBillsAsConfigured) {
+    auto m = OpenNew<TASSERTBsnsModel_DisposeIncome>();
+    platform::TK8BillCfgFilter msg;
+    m->BillCfg().Data.SelMode = 0;
+    m->BeforePostBillCfgFilter(msg);
+    EXPECT_EQ(m->BillCfg().Data.SelMode, 1);
+    EXPECT_FALSE(m->FindAction(aaCard)->Visible);
+    EXPECT_EQ(m->FindAction(aaSelBill)->Visible, m->BillCfg().Data.ShowCard);
+}
+
+}  // namespace
