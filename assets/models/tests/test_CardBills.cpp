@@ -87,10 +87,12 @@ TEST_F(CardBillsTest, DecreaseOpenedFromACardPageHoldsThatCard) {
 TEST_F(CardBillsTest, ScrappingOffersCardsInUse) {
     f.session.Database()->Execute("update GD_AssetCard_H set UseState = 189 where RwID = 2");
     auto m = OpenNew<TASSERTBsnsModel_Scrap>();
-    m->BillCfg().Data.TailSQL = " or 1=1";
+    // The configuration's own condition would allow decreased cards too.
+    m->BillCfg().Data.TailSQL = " and UseState in (185, 189)";
     m->FetchCards(false, "", false);
     EXPECT_NE(client.LastCond().find(" and UseState=185"), std::string::npos);
     EXPECT_FALSE(client.Sent.back().Flag1);
+    EXPECT_EQ(Column(*m, "CardID"), IDs({"1", "3"}));
     auto execution = OpenNew<TASSERTBsnsModel_CZExecute>();
     execution->FetchCards(false, "", false);
     EXPECT_EQ(Column(*execution, "CardID"), IDs({"1", "3"}));
