@@ -73,6 +73,9 @@ TEST_F(CardBillsTest, DecreaseRowsTakeTheDefaultType) {
     std::vector<std::pair<int, int>> rows;
     for (; !rs->Eof(); rs->Next()) rows.emplace_back(rs->Fields(0).AsInteger(), rs->Fields(1).AsInteger());
     EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{1, 5}, {2, 7}, {3, 5}}));
+    // The bill belongs to the login organisation and so shows in its list.
+    EXPECT_EQ(f.Count("select OrgID from GD_AssetDec_H"), 1);
+    EXPECT_EQ(m->BrowseBillIDs().size(), 1u);
 }
 
 TEST_F(CardBillsTest, DecreaseOpenedFromACardPageHoldsThatCard) {

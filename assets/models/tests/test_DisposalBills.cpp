@@ -74,7 +74,6 @@ TEST_F(DisposalBillsTest, SelectionConditions) {
 TEST_F(DisposalBillsTest, ApprovalAndTheScriptWrapper) {
     f.service.AnswerCall<TK8ASSERTConfirmSPCData>([](TK8ASSERTConfirmSPCData&) {});
     auto m = OpenNew<TASSERTBsnsModel_CZSB>();
-    m->GetMasterCtrlColumnSets().FieldByName("OrgID").SetAsInteger(1);
     m->FetchCards(false, " and RwID = 2", false);
     ASSERT_TRUE(m->SaveBill());
     m->UpdateActions();
