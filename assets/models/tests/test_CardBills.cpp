@@ -252,6 +252,23 @@ TEST_F(CardBillsTest, ColumnNameRequests) {
     msg.Data.Sender = nullptr;
     platform::DoFilterObject(msg, 4);
     EXPECT_EQ(msg.Data.Text1, "AssetCode");
+    // A change bill answers the card code from its head, the head link from its rows.
+    auto change = OpenModel<TASSERTBsnsModel_CHG>();
+    const Case cardBill[] = {
+        {ntGetColNameAssetCode, 0x11408, 0x11409, "AssetCode", ltMaster},
+        {ntGetColNameBillDate, 0x11408, 0x11409, "BillDate", ltMaster},
+        {ntGetColNameMstrID, 0x11408, 0x11409, "MstrID", ltDetail},
+    };
+    for (const Case& c : cardBill) {
+        TK8AssetTabsShowTypeFileter m;
+        m.Data.ModelID = 177;
+        m.Data.NotifyType = c.kind;
+        m.Show.ShowInt1 = c.master;
+        m.Show.ShowInt2 = c.detail;
+        platform::DoFilterObject(m, 4);
+        EXPECT_EQ(m.Data.Text1, c.name) << c.kind;
+        EXPECT_EQ(m.Show.ShowKind, c.where) << c.kind;
+    }
     // The depreciation bill answers the card code from its detail table.
     auto dprct = OpenModel<TASSERTBsnsModel_DPRCT>();
     TK8AssetTabsShowTypeFileter d;
