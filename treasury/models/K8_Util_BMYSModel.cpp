@@ -94,6 +94,12 @@ void TYSBaseModel::FilterYSLRBillOpNotify(TQELFilterEvent& e, TYSLRBillOpNotifyF
             }
             EndUpdate();
             detail.EnableInvalidate();
+            // The saved head's row ID, which the host hands back to its screen.
+            if (atom.Succeed)
+                if (TK8CacheItem* head = GetMasterCacheItem()) {
+                    TQELPrmtrObjFld id = head->FindField("RwID");
+                    if (id.Item()) atom.BillRwID = int32_t(id.AsInteger());
+                }
             break;
         }
         case eibotAddItem: {

@@ -120,7 +120,8 @@ TQELBaseModel::~TQELBaseModel() { UnregisterObjFilter(); }
 TK8UIContext& TQELBaseModel::GetK8Context() const { return CurrentUIContext(); }
 
 void TK8BusinessModel::Initialize(TQELFilterParticipant* owner, TQELBase* sender, int param) {
-    RegisterObjFilter(owner && owner->IsObjFilterRegistered() ? owner : nullptr);
+    filterOwner_ = owner && owner->IsObjFilterRegistered() ? owner : nullptr;
+    RegisterObjFilter(filterOwner_);
     InitModel();
     CustomizeModel();
     CreateNotify(sender, param);
@@ -132,6 +133,7 @@ void TK8BusinessModel::Finalize() {
     initialized_ = false;
     FinalModel();
     UnregisterObjFilter();
+    filterOwner_ = nullptr;
 }
 
 bool TAbstractBusinessModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {

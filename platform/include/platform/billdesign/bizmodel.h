@@ -190,9 +190,13 @@ public:
     // Joins the dispatch under owner, then InitModel, CustomizeModel, CreateNotify.
     void Initialize(TQELFilterParticipant* owner, TQELBase* sender = nullptr, int param = 0);
     void Finalize();
+    bool IsInitialized() const { return initialized_; }
+    // The participant it was initialized under (nullptr: top level).
+    TQELFilterParticipant* FilterOwner() const { return filterOwner_; }
 
 private:
     bool initialized_ = false;
+    TQELFilterParticipant* filterOwner_ = nullptr;
 };
 
 // Class answers of a bill model.
