@@ -10,6 +10,9 @@
 #include "K8_Frame_JYLRBillHZField.h"
 #include "K8_Frame_ProjectInfo.h"
 #include "K8_Frame_YSLRBillHZField.h"
+#include "K8_Frame_YSLRBillLstSetting.h"
+#include "K8_Util_JYLRModel.h"
+#include "K8_Util_YSLRModel.h"
 #include "K8_Frame_YSLRZTQuery.h"
 #include "K8_TBLB_JZZF.h"
 #include "K8_Util_JYLRBaseModel.h"
@@ -257,6 +260,118 @@ TEST_F(SummaryFieldTest, TheBalanceScreenOffersBalanceTypesUnderItsOwnKeyWithout
     EXPECT_TRUE(stored.GetJYLRFieldItems(0).Data.IsHZ);
     EXPECT_FALSE(stored.GetJYLRFieldItems(0).Data.IsTQ);
     EXPECT_EQ(Stored<TYSLRHZInfo>("1902")->Count(), 0);
+}
+
+// ---- bill-list settings ----------------------------------------------------------------------
+
+namespace ys = treasury_models::K8_Util_YSLRModel;
+namespace jy = treasury_models::K8_Util_JYLRModel;
+
+class BillListSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Login(session);
+        basic = Format<ys::TJBZCModel>("01", "基本支出预算", tbl_YSLR02_JBZC);
+        project = Format<ys::TXMZCModel>("02", "项目支出预算", 0);  // no detail table
+        second = Format<ys::TJBZCModel>("03", "基本支出二", tbl_YSLR02_JBZC);
+        Format<jy::TJBZCModel>("09", "基本支出结余", tbl_JYLR01_JBZC);  // a balance format
+        list.ModelClass = &typeid(treasury_models::TYSLRBaseModel);
+    }
+    template <class M>
+    int32_t Format(const std::string& code, const std::string& name, uint32_t detail) {
+        TBillFormat f;
+        f.StdCode = code;
+        f.BillName = name;
+        f.ModelID = M::K8ModelID;
+        f.ModelClassID = M::K8ClassID;
+        f.MasterTableID = tbl_YSLR_ZY;
+        f.DetialTableID = detail;
+        SaveBillFormat(f);
+        GetBillStorage().SaveBillType({M::K8ModelID, name, M::K8ModelID, detail});
+        return f.RwID;
+    }
+    void Add(int32_t id, const std::string& code, const std::string& name) {
+        auto& item = list.Add<TYSLRBillInfoItem>();
+        item.Data.BillID = id;
+        item.Data.BillCode = code;
+        item.Data.BillName = name;
+        item.Data.TableName = "YSLR02_JBZC";
+    }
+    // Opens the dialog on the list and lets act use it; answers the modal result.
+    int Show(const std::function<void(TYSLRBillLstSettingFrame&)>& act) {
+        session.User().ExpectModalFrame(0x13220042, [&](TQELClientBaseFrame& f) {
+            act(dynamic_cast<TYSLRBillLstSettingFrame&>(f));
+        });
+        const int result = GetFrameMgr().ShowModalFrame(nullptr, 0x13220042, &list);
+        session.User().Verify();
+        return result;
+    }
+    static std::vector<std::string> Codes(const TListView& view) {
+        std::vector<std::string> codes;
+        for (const auto& item : view.Items) codes.push_back(item.Caption);
+        return codes;
+    }
+    std::vector<int32_t> Ids() const {
+        std::vector<int32_t> ids;
+        for (int i = 0; i < list.Count(); ++i) ids.push_back(list.GetYSLRBillInfoItem(i).Data.BillID);
+        return ids;
+    }
+
+    platform::testing::TTestSession session;
+    TYSLRBillInfoItems list;
+    int32_t basic = 0, project = 0, second = 0;
+};
+
+TEST_F(BillListSettingsTest, AChosenFormatIsOfferedOnlyOnTheRightAndTableNamesComeFromTheFormat) {
+    Add(second, "03", "基本支出二");
+    EXPECT_EQ(Show([&](TYSLRBillLstSettingFrame& d) {
+                  EXPECT_EQ(d.Caption(), "设置");
+                  EXPECT_EQ(Codes(d.AllListView), (std::vector<std::string>{"01", "02"}));
+                  EXPECT_EQ(Codes(d.SelectedListView), (std::vector<std::string>{"03"}));
+                  EXPECT_EQ(d.AllListView.CellText(0, 2), "YSLR02_JBZC");
+                  EXPECT_EQ(d.AllListView.CellText(1, 2), "");  // detialtableid 0
+                  EXPECT_EQ(d.GetBillDetailTableName(987654), "");  // no row
+                  EXPECT_FALSE(d.FindAction("UpMoveAction")->Enabled());
+                  d.Execute("取消(&C)");
+              }),
+              mrCancel);
+    EXPECT_EQ(Ids(), std::vector<int32_t>{second});
+}
+
+TEST_F(BillListSettingsTest, OkWithNothingChosenStoresAnEmptyList) {
+    Add(basic, "01", "基本支出预算");
+    Show([](TYSLRBillLstSettingFrame& d) {
+        d.Execute("<<");
+        EXPECT_EQ(d.AllListView.Items.size(), 3u);
+        d.Execute("确定(&O)");
+    });
+    EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST_F(BillListSettingsTest, MovingAllRightAndBackKeepsTheOrderAndOkTakesTheChosenOrder) {
+    EXPECT_EQ(Show([&](TYSLRBillLstSettingFrame& d) {
+                  const auto offered = Codes(d.AllListView);
+                  // Bill types in their order, each with its formats.
+                  EXPECT_EQ(offered, (std::vector<std::string>{"01", "03", "02"}));
+                  d.Execute(">>");
+                  EXPECT_EQ(Codes(d.SelectedListView), offered);
+                  d.Execute("<<");
+                  EXPECT_EQ(Codes(d.AllListView), offered);
+                  d.Execute(">>");
+                  d.Select("SelectedListView", "02");
+                  d.Execute("UpMoveAction");
+                  d.Execute("UpMoveAction");
+                  EXPECT_FALSE(d.FindAction("UpMoveAction")->Enabled());
+                  d.Select("SelectedListView", "01");
+                  d.DoubleClick("SelectedListView");  // back to the left
+                  d.Execute("确定(&O)");
+              }),
+              mrOk);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{project, second}));
+    EXPECT_EQ(list.GetYSLRBillInfoItem(1).Data.BillCode, "03");
+    EXPECT_EQ(list.GetYSLRBillInfoItem(1).Data.BillName, "基本支出二");
+    EXPECT_EQ(list.GetYSLRBillInfoItem(1).Data.TableName, "YSLR02_JBZC");
+    EXPECT_EQ(list.GetYSLRBillInfoItem(0).Data.TableName, "");
 }
 
 // ---- entry-state list and project check result ----------------------------------------------
