@@ -204,6 +204,8 @@ void TK8FrmYSBase::FinalFrame() {
     billInfos_.reset();
 }
 
+uint32_t TK8FrmYSBase::GetDefaultSvcID() const { return JZZFServiceID; }
+
 TEntryBillUtil& TK8FrmYSBase::Host() const {
     if (!host_) throw EQELException("单据宿主尚未创建。");
     return static_cast<TEntryBillUtil&>(*host_);

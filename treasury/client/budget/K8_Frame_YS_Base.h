@@ -49,6 +49,8 @@ public:
     void InitFrame() override;
     void CustomizeFrame() override;
     void FinalFrame() override;
+    // Jobs go to the treasury service.
+    uint32_t GetDefaultSvcID() const override;
 
     // ---- virtual operations of the frame
     virtual void ResetPopMenu() {}
@@ -82,6 +84,7 @@ public:
     std::string TickedCaption() const;
 
     // ---- audit
+    using platform::TControl::Execute;
     void Execute(int32_t category);
     void SetParamsEx(const platform::TStringList& tables, const platform::TStringList& second,
                      platform::TFormulaParamList& params);
