@@ -493,6 +493,75 @@ TTabSheet& TK8FrmYSBase::NewBillTab(int32_t billFormatID, const std::string& cap
     return page;
 }
 
+void TK8FrmYSBase::CreateEntryTree(int method, bool budget) {
+    auto request = NewRequest();
+    auto& job = request.Add<ZFXM::TOrgQueryJob>(ZFXM::TJobMethodOrgQuery(method));
+    job.OrgParent = LoginOrgID;
+    job.YSYear = Year;
+    if (budget) job.YsPcID = SBPCID;
+    job.IsLR = true;
+    request.Execute();
+    TUpdateScope<TTreeView> update(K8TVOrg);
+    DisposeOrgTree();
+    auto* login = GetK8Context().LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(LoginOrgID));
+    if (!login) return;
+    TFieldData rootData;
+    rootData.ID = LoginOrgID;
+    auto& root = K8TVOrg.AddChild(nullptr,
+                                  "(" + login->FieldByColumnID(orgStdCode).AsString() + ") " +
+                                      login->FieldByColumnID(orgStdName).AsString(),
+                                  rootData);
+    SetTicked(root, false);
+    for (int i = 0; i < job.Count(); ++i) {
+        const auto& item = job.GetItem(i).Data;
+        TFieldData d;
+        d.ID = item.OrgID;
+        d.Str1 = item.OrgCode;
+        d.Str3 = item.YSZTCode;
+        d.Str4 = item.OrgName;
+        SetTicked(K8TVOrg.AddChild(&root, "(" + item.OrgCode + ") " + item.OrgName, d), false);
+    }
+    K8TVOrg.SetSelected(&root);
+    root.Expand(true);
+}
+
+void TK8FrmYSBase::TickOneUnit() {
+    TTreeNode* clicked = K8TVOrg.Selected();
+    if (!clicked || clicked == K8TVOrg.GetFirstNode()) return;
+    for (TTreeNode* node : K8TVOrg.AllNodes())
+        if (node != clicked) SetTicked(*node, false);
+    if (!IsTicked(*clicked)) {
+        SetTicked(*clicked, true);
+        CurOrgID = NodeData(*clicked)->ID;
+    } else {
+        SetTicked(*clicked, false);
+        CurOrgID = -1;
+    }
+    CurBillRwID = 0;
+    SetOrgSelInfo();
+}
+
+void TK8FrmYSBase::OpenEntryBill(const std::function<void()>& locate) {
+    if (CurOrgID <= 0 || K8LVRpt.ItemIndex() < 0) return;
+    int32_t formatID = 0;
+    if (!TryStrToInt(K8LVRpt.CellText(K8LVRpt.ItemIndex(), 2), formatID)) return;
+    if (TTabSheet* page = FindTab(formatID)) {
+        PageControlMain.SetActivePage(page);
+        locate();
+        return;
+    }
+    TTabSheet* page = nullptr;
+    try {
+        page = &NewBillTab(formatID, K8LVRpt.CellText(K8LVRpt.ItemIndex(), 0));
+        locate();
+        page->SetVisible(true);
+    } catch (const EUIScriptFailure&) {
+        throw;
+    } catch (const std::exception&) {
+        if (page && FindTab(formatID) == page) PageControlMain.DeletePage(*page);
+    }
+}
+
 void TK8FrmYSBase::LoadUnitBill(int32_t unitID, bool entryMode, TYSLRFilter& filter) {
     filter.MultiOrg = false;
     filter.EntryMode = entryMode;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -189,6 +190,15 @@ protected:
     void AddToolSeparator();
     // A new tab for the format (captioned), active, with the bill view on it.
     platform::TTabSheet& NewBillTab(int32_t billFormatID, const std::string& caption);
+    // The entry frames' tree: the login unit as an untickable root over the
+    // units the organisation query answered (method: budget or balance).
+    void CreateEntryTree(int method, bool budget);
+    // The entry frames' tick: one unit at a time, never the root.
+    void TickOneUnit();
+    // Opens the selected bill-list row's bill for the current unit: an
+    // existing tab is activated, else a new tab is made; locate loads the
+    // unit's bill. An error while making the tab removes it silently.
+    void OpenEntryBill(const std::function<void()>& locate);
     // Broadcasts the unit's bill opener (mode 5) for the active tab.
     void LoadUnitBill(int32_t unitID, bool entryMode, treasury_jobs::TYSLRFilter& filter);
     // Colours the units by state and repaints.

@@ -57,73 +57,12 @@ void TK8FrmYSLR::UpdateActions() {
     ActBHYY.SetEnabled(CurZTCode == "04");
 }
 
-void TK8FrmYSLR::CreateOrgTree() {
-    auto request = NewRequest();
-    auto& job = request.Add<ZFXM::TOrgQueryJob>(ZFXM::jm_YSOrgQuery_Load);
-    job.OrgParent = LoginOrgID;
-    job.YSYear = Year;
-    job.YsPcID = SBPCID;
-    job.IsLR = true;
-    request.Execute();
-    TUpdateScope<TTreeView> update(K8TVOrg);
-    DisposeOrgTree();
-    auto* login = GetK8Context().LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(LoginOrgID));
-    if (!login) return;
-    TFieldData rootData;
-    rootData.ID = LoginOrgID;
-    auto& root = K8TVOrg.AddChild(nullptr,
-                                  "(" + login->FieldByColumnID(orgStdCode).AsString() + ") " +
-                                      login->FieldByColumnID(orgStdName).AsString(),
-                                  rootData);
-    SetTicked(root, false);
-    for (int i = 0; i < job.Count(); ++i) {
-        const auto& item = job.GetItem(i).Data;
-        TFieldData d;
-        d.ID = item.OrgID;
-        d.Str1 = item.OrgCode;
-        d.Str3 = item.YSZTCode;
-        d.Str4 = item.OrgName;
-        SetTicked(K8TVOrg.AddChild(&root, "(" + item.OrgCode + ") " + item.OrgName, d), false);
-    }
-    K8TVOrg.SetSelected(&root);
-    root.Expand(true);
-}
+void TK8FrmYSLR::CreateOrgTree() { CreateEntryTree(ZFXM::jm_YSOrgQuery_Load, true); }
 
-void TK8FrmYSLR::K8TVOrgClick() {
-    TTreeNode* clicked = K8TVOrg.Selected();
-    if (!clicked || clicked == K8TVOrg.GetFirstNode()) return;
-    for (TTreeNode* node : K8TVOrg.AllNodes())
-        if (node != clicked) SetTicked(*node, false);
-    if (!IsTicked(*clicked)) {
-        SetTicked(*clicked, true);
-        CurOrgID = NodeData(*clicked)->ID;
-    } else {
-        SetTicked(*clicked, false);
-        CurOrgID = -1;
-    }
-    CurBillRwID = 0;
-    SetOrgSelInfo();
-}
+void TK8FrmYSLR::K8TVOrgClick() { TickOneUnit(); }
 
 void TK8FrmYSLR::OpenBill() {
-    if (CurOrgID <= 0 || K8LVRpt.ItemIndex() < 0) return;
-    int32_t formatID = 0;
-    if (!TryStrToInt(K8LVRpt.CellText(K8LVRpt.ItemIndex(), 2), formatID)) return;
-    if (TTabSheet* page = FindTab(formatID)) {
-        PageControlMain.SetActivePage(page);
-        LocateBill();
-        return;
-    }
-    TTabSheet* page = nullptr;
-    try {
-        page = &NewBillTab(formatID, K8LVRpt.CellText(K8LVRpt.ItemIndex(), 0));
-        LocateBill();
-        page->SetVisible(true);
-    } catch (const EUIScriptFailure&) {
-        throw;
-    } catch (const std::exception&) {
-        if (page && FindTab(formatID) == page) PageControlMain.DeletePage(*page);
-    }
+    OpenEntryBill([this] { LocateBill(); });
 }
 
 void TK8FrmYSLR::LocateBill() {
