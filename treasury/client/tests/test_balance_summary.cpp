@@ -257,6 +257,32 @@ TEST(BalanceSummaryVerb, TheLevelsVerbInEveryText) {
     }
 }
 
+TEST_F(BalanceSummaryTest, TheExchangeExportNeedsABalanceYearAndCtrlAltBOffersTheBalanceBillList) {
+    session.Database()->ExecScript(CreateTableSql(*FindTreasuryTableByName("JC_DQYSPC")));
+    auto& f = OpenSummary();
+    session.User().ExpectHint("导出失败！原因：没有结余年度！");
+    f.Execute("财政");
+    session.User().Verify();
+    session.User().ExpectModalFrame(0x13220042, [](TQELClientBaseFrame& d) { d.Execute("确定(&O)"); });
+    f.Execute("Ctrl+Alt+B");
+    session.User().Verify();
+    EXPECT_EQ(f.K8LVRpt.Items.size(), 2u);  // the stored balance list, confirmed as it was
+    auto stored = session.Context().GetAppOptInfoProvider().FindItem(311, "1907", session.Context().GetCurrUserGUID());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->Description, "结余录入单据列表信息");
+}
+
+TEST_F(BalanceSummaryTest, ExpandShowsTheEditingActions) {
+    auto& f = OpenSummary();
+    EXPECT_FALSE(f.ActSave.Visible());
+    f.Execute("展开");
+    EXPECT_EQ(f.ActZK.Caption(), "收缩");
+    EXPECT_TRUE(f.ActSave.Visible());
+    EXPECT_TRUE(f.ActExExcel.Visible());
+    f.Execute("收缩");
+    EXPECT_FALSE(f.ActCXSB.Visible());
+}
+
 TEST(BalanceSummaryExport, TheRootCodeGivesTheExportCode) {
     EXPECT_EQ(TK8FrmJYHZ::ExportCode("01"), "");
     EXPECT_EQ(TK8FrmJYHZ::ExportCode("001"), "001");
