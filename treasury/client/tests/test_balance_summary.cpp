@@ -313,6 +313,25 @@ TEST_F(BalanceSummaryTest, TheGridExportWritesTheBillGridAndAddsASheetToAnExisti
     std::filesystem::remove(file);
 }
 
+TEST_F(BalanceSummaryTest, UnitNatureOnlyWhileRowsMayBeEdited) {
+    models.Bills[2] = {800, "02"};
+    auto& f = OpenSummary();
+    f.Select("K8TVOrg", "(001001) 一中");  // a detail unit, its group reported: force-edit
+    f.Select("K8LVRpt", "01");
+    f.DoubleClick("K8LVRpt");
+    ASSERT_TRUE(f.BillFilter().EditSummary);
+    session.User().ExpectAsk("是否确定将单位性质改为:其他单位", true);
+    PopupItem(f.PageControlMain, "其他单位");
+    session.User().Verify();
+    EXPECT_EQ(f.Host().GetOpFilter().DWXZID, 3);
+    models.CanOptRow = false;
+    f.UpdateActions();
+    session.User().ExpectHint("结余不可修改。");
+    PopupItem(f.PageControlMain, "行政单位");
+    session.User().Verify();
+    EXPECT_EQ(models.Count("op 11"), 1);
+}
+
 TEST(BalanceSummaryExport, TheRootCodeGivesTheExportCode) {
     EXPECT_EQ(TK8FrmJYHZ::ExportCode("01"), "");
     EXPECT_EQ(TK8FrmJYHZ::ExportCode("001"), "001");
