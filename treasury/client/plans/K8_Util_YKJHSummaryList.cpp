@@ -81,3 +81,37 @@ std::string YKJHNumberList(const std::vector<std::string>& numbers) {
 }
 
 }  // namespace treasury_client
+
+namespace treasury_client {
+
+platform::TTreeNode& YKJHBuildSummaryTree(platform::TTreeView& tree, const treasury_jobs::TYKJHTreeJob& list,
+                                          bool codeInText, bool unitsByCode) {
+    tree.Clear();
+    auto& root = tree.AddChild(nullptr, list.Data.TreeText4);
+    for (const auto& summary : YKJHSummaryLevels(list)) {
+        if (summary.Subs.empty() || summary.Data.JHZYBH.empty() || !summary.Data.DWBH.empty()) continue;
+        const std::string text =
+            codeInText ? summary.Data.StdCode + " " + summary.Data.StdName : summary.Data.StdName;
+        auto& node = tree.AddChild(&root, text, summary.Data.JHZYBH);
+        std::vector<std::pair<std::string, platform::TTreeNode*>> byCode;
+        for (const auto& unit : summary.Subs) {
+            if (unit.Subs.empty() || unit.Data.HZJHBH != summary.Data.JHZYBH) continue;
+            platform::TTreeNode* parent = &node;
+            if (unitsByCode && unit.Data.StdCode.size() > 3) {
+                const std::string shorter = unit.Data.StdCode.substr(0, unit.Data.StdCode.size() - 3);
+                for (const auto& [code, n] : byCode)
+                    if (code == shorter) parent = n;
+            }
+            auto& child = tree.AddChild(parent, unit.Data.StdName, unit.Data.DWBH);
+            byCode.emplace_back(unit.Data.StdCode, &child);
+        }
+    }
+    for (auto* n : tree.AllNodes()) {
+        const bool inner = n->Level() <= 1;
+        n->ImageIndex = inner || n->Count() > 0 ? 92 : 94;
+        n->SelectedIndex = inner || n->Count() > 0 ? 93 : 94;
+    }
+    return root;
+}
+
+}  // namespace treasury_client

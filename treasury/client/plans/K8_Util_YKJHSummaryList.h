@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "K8_Frame_YKJHBase.h"
+#include "K8_job_JZZF.h"
 
 namespace treasury_client {
 
@@ -28,5 +29,19 @@ std::string YKJHNodeKey(const platform::TTreeNode* node);
 // The list form of numbers in SQL texts: " 'a',  'b' " (each number
 // quoted, all but the last followed by ", "); empty for no numbers.
 std::string YKJHNumberList(const std::vector<std::string>& numbers);
+
+}  // namespace treasury_client
+
+namespace treasury_client {
+
+// Fills tree with the summary plans of the list: a root captioned with the
+// list's TreeText4, the summary plans on level 1 (key: plan number) and
+// under each the units whose plans it holds (key: unit code). codeInText:
+// a summary plan's text is its code, a blank and its name (else its name);
+// unitsByCode: a unit goes under the node of the unit whose code is its own
+// without the last three characters, when that node is among the children
+// of the summary plan. Answers the root.
+platform::TTreeNode& YKJHBuildSummaryTree(platform::TTreeView& tree, const treasury_jobs::TYKJHTreeJob& list,
+                                          bool codeInText, bool unitsByCode);
 
 }  // namespace treasury_client
