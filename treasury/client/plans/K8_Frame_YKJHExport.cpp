@@ -325,7 +325,7 @@ bool TK8YKJHImport::CheckData(const TYKJHImportData& data) {
 void TK8YKJHImport::YKJHImport() {
     TOpenDialog dlg;
     dlg.Filter = "da_文件|*.da_";
-    dlg.DefaultExt = "*.da_";
+    dlg.DefaultExt = "da_";
     if (!dlg.Execute()) return;
     TYKJHImportData data;
     if (!ReadFile(dlg.FileName, data)) return;
