@@ -244,3 +244,35 @@ TEST(SyncScreen, CheckRunsFromTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The balance table's derived columns are filled from the indicator number
+// and the subject and project rows of the year after its upload.
+TEST(SyncImport, BalanceTableGetsItsDerivedColumns) {
+    SyncFixture f;
+    auto& db = *f.session.Database();
+    for (const char* t : {"JZZF_QVNZJY", "JC_YSKM", "JC_YSXM"})
+        db.ExecScript(CreateTableSql(*FindTreasuryTableByName(t)));
+    db.Execute("insert into JC_YSKM (RwID, YSKMBH, StdCode, StdName, ZTYear) values (5, 'K5', '2010101', '行政运行', 2026)");
+    db.Execute("insert into JC_YSXM (RwID, YSXMBH, StdCode, StdName, ZTYear) values (6, 'X6', '0000000001', '办公', 2026)");
+    WriteText(f.cfg.Path() / "Map.txt", "JZZF_QVNZJY$JY$\r\n");
+    WriteText(f.cfg.Path() / "JZZF_QVNZJY.txt", "JYBH$BH$\r\nND$ND$\r\nYSZBBH$ZB$\r\n");
+    // The service stores the rows it receives.
+    f.service.Answer<TSynDataJob>(jm_SynData, [&](TSynDataJob& job) {
+        const auto& label = *TableLabelOfName("JZZF_QVNZJY");
+        for (int i = 0; i < job.Count(); ++i) label.InsertCacheItem(db, job.ItemAs<TK8CacheItem>(i));
+    });
+    f.session.User().ExpectHint("数据导入成功！");
+    f.Run("#JY#\r\n$3@0@1@\r\n&BH@ND@ZB@key@\r\nB1@2026@ZB001120101010000000001@B1@\r\n*\r\n");
+    f.session.User().Verify();
+    auto rs = f.session.Context().OpenRecordSet("select ZCLXDM, YSKMDM, YSXMDM, YSKMID, YSXMID from JZZF_QVNZJY");
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->FieldByName("ZCLXDM").AsString(), "11");
+    EXPECT_EQ(rs->FieldByName("YSKMDM").AsString(), "2010101");
+    EXPECT_EQ(rs->FieldByName("YSXMDM").AsString(), "0000000001");
+    EXPECT_EQ(rs->FieldByName("YSKMID").AsInteger(), 5);
+    EXPECT_EQ(rs->FieldByName("YSXMID").AsInteger(), 6);
+}
+
+}  // namespace
