@@ -273,6 +273,40 @@ TEST(PlanReporting, BatchPrintAsksAgainUntilALeafIsTicked) {
     EXPECT_EQ(frame.ShownPlan(), "S1");  // the screen keeps its plan
 }
 
+TEST(PlanReporting, RejectionReasonShowsTheStoredReasonAndKind) {
+    ReportingFixture f(false);
+    f.plans["S1"].JHZT = "03";
+    f.plans["S1"].ZT1 = "01";
+    f.session.Database()->Execute("insert into JZZF_YKJHZY (RwID, JHZYBH, BHYY) values (1, 'S1', '超出年度预算')");
+    auto& frame = f.Open();
+    ASSERT_TRUE(Enabled(frame, "驳回原因"));
+    f.session.User().ExpectModalFrame(HZJHBackFrameID, [](TQELClientBaseFrame& d) {
+        EXPECT_EQ(d.Caption(), "计划驳回原因");
+        EXPECT_EQ(d.FindControl("K8Memo1")->ValueText(), "驳回原因: 超出年度预算\r\n\r\n");
+        EXPECT_EQ(d.FindControl("K8RBkzs")->ValueText(), "1");
+        d.Execute("关闭");
+    });
+    frame.Execute("驳回原因");
+    f.session.User().Verify();
+}
+
+TEST(PlanReporting, SendForReviewReloadsThePlanOnly) {
+    ReportingFixture f(false);
+    f.service.AnswerCall<TK8HZSH_SHZT>([](TK8HZSH_SHZT&) {});
+    auto& frame = f.Open();
+    const int lists = f.service.Calls<TYKJHTreeJob>();
+    const int loads = f.service.Calls<TYKJHJob>(jm_YKJH_Load);
+    f.session.User().ExpectAsk("确实要送审当前用款计划吗？", true).ExpectHint("计划送审成功。");
+    frame.SS();
+    f.session.User().Verify();
+    const auto sent = f.service.SentCalls<TK8HZSH_SHZT>();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].FSZT, "02");
+    EXPECT_EQ(f.service.Calls<TYKJHTreeJob>(), lists);
+    EXPECT_EQ(f.service.Calls<TYKJHJob>(jm_YKJH_Load), loads + 1);
+    EXPECT_EQ(frame.ShownPlan(), "S1");
+}
+
 // ---- the choice dialog
 
 TEST(ReportFailureDialog, ChoicesAndTheExplanation) {
