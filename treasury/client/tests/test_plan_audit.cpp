@@ -30,6 +30,7 @@ bool Enabled(TQELClientBaseFrame& frame, const char* action) {
 // plans P1 and P2, and in the returned view the summary plan S1 holding U1.
 struct AuditFixture : PlanScreenFixture {
     bool returned = false;
+    std::string nature = "01";
     explicit AuditFixture(int orgLevel = 2) : PlanScreenFixture(orgLevel) {
         auto& db = *session.Database();
         db.ExecScript(CreateTableSql(*FindTreasuryTableByName("JZZF_XVYKJH")));
@@ -38,7 +39,7 @@ struct AuditFixture : PlanScreenFixture {
         service.Answer<TYKJHFilterJob>(jm_YKJH_LoadFilterInfo, [this](TYKJHFilterJob& job) {
             auto add = [&](const char* state) {
                 auto& it = job.Add<TYKJHFilterItem>();
-                it.Data = {"01", "正计划", "01", "正式上报", "101", "月度计划", 0, state};
+                it.Data = {nature, nature == "01" ? "正计划" : "负计划", "01", "正式上报", "101", "月度计划", 0, state};
             };
             add("01");
             if (returned) add("03");
@@ -301,6 +302,27 @@ TEST(PlanAudit, HandOverRefusedWhileDetailPlansAreUnaudited) {
     frame.Execute("转核定上报");
     f.session.User().Verify();
     EXPECT_EQ(f.service.Calls<TYKJHJob>(jm_YKJH_CXHZ), 0);
+}
+
+// Negative plans: the month list holds the months with a negative reported
+// amount of plans in state 02 or 04; the list is asked for the first month.
+TEST(PlanAudit, MonthListOfNegativePlans) {
+    AuditFixture f;
+    f.nature = "02";
+    auto& db = *f.session.Database();
+    db.Execute("insert into JZZF_YKJHZY (RwID, JHZYBH, JHXZ_DM, SBLX_DM, JHLX_DM, ZJXZ_DM, JHZT_DM) values "
+               "(1, 'N1', '02', '01', '101', '11', '04'), (2, 'N2', '02', '01', '101', '11', '01'), "
+               "(3, 'N3', '02', '01', '101', '11', '02')");
+    db.Execute("insert into JZZF_XVYKJH (RwID, JHZYBH, YF, SBJE) values (1, 'N1', 3, -10), (2, 'N1', 4, 10), "
+               "(3, 'N2', 5, -10), (4, 'N3', 7, -1)");
+    auto& frame = f.Open();
+    auto& months = dynamic_cast<TComboBox&>(*frame.FindControl("lcbYF"));
+    EXPECT_TRUE(months.Enabled());
+    std::vector<std::string> texts;
+    for (const auto& i : months.ItemList()) texts.push_back(i.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"3", "7"}));
+    EXPECT_EQ(f.service.LastSent<TYKJHTreeJob>(jm_YKJHTree_LoadSHHZYKJH).Data.TreeInt1, 3);
+    EXPECT_EQ(f.service.LastSent<TYKJHTreeJob>(jm_YKJHTree_LoadSHHZYKJH).Data.TreeText2, "02");
 }
 
 TEST(PlanAudit, NotReportedQueryOnlyForPositivePlans) {
