@@ -89,3 +89,91 @@ private:
 };
 
 }  // namespace treasury_client
+
+// ---- the data-synchronisation importer
+
+namespace platform {
+class TK8UIContext;
+class TProgressBar;
+class TQELTableLabel;
+class TK8CacheItem;
+}  // namespace platform
+
+namespace treasury_client {
+
+// One table of the field maps: the treasury table, the other system's
+// table, the key field (the first mapped field) and the mapped fields.
+struct TTBInfo {
+    std::string TableName;
+    std::string OtTableName;
+    std::string KeyField;
+    std::vector<std::string> Fields;
+    std::vector<std::string> OtFields;
+};
+
+// Checks or imports a scrambled data file of another system into the
+// treasury tables. The field maps live in the folder "JZZFcfg" (Map.txt: one
+// line per table, "treasury table$other table$"; <table>.txt: one line per
+// field, "treasury field$other field$", the first being the key).
+//
+// The unscrambled data file has lines of five kinds (first character):
+// "#name#" starts a table, "$count@n@flag@" gives the field count and
+// whether rows follow (flag 1), "&f1@f2@...@key@" names the fields, "*"
+// ends the rows, any other line is a row "v1@v2@...@key@". Each table's rows
+// go to the module service at its "*" line. The plain file lives in a
+// private temporary folder; when the import fails half-way it is kept as
+// "ErrData.txt" in the map folder for the person to look at.
+class TSynchronousData {
+public:
+    // Reads the field maps; a missing or unreadable map shows its error and
+    // raises EAbort.
+    explicit TSynchronousData(platform::TK8UIContext& context);
+    ~TSynchronousData();
+    TSynchronousData(const TSynchronousData&) = delete;
+    TSynchronousData& operator=(const TSynchronousData&) = delete;
+
+    bool CheckOnly = false;
+    platform::TProgressBar* ProgressBar = nullptr;
+
+    // Unscrambles and checks the file, then (unless CheckOnly) imports it.
+    // Every refusal shows its message and raises EAbort.
+    void GetOtherData(const std::string& fileName);
+    // The first pass over the plain data file: tables, field counts and
+    // field names; lines receives the file's lines.
+    void CheckFileIsRight(const std::string& dataFile, std::vector<std::string>& lines);
+    void GetFieldMap();
+    // The table of the other system's table name (case-insensitive); an
+    // empty TableName when there is none.
+    void GetYVTableName(const std::string& otTableName, std::string& tableName, int& fieldCount,
+                        std::vector<std::string>& fields, std::vector<std::string>& otFields) const;
+    // The label of a treasury table: the platform's organisation table for
+    // "Sys_OrgUnit", else the treasury service's table of that name.
+    static const platform::TQELTableLabel* FindTBLByOtTableName(const std::string& tableName);
+    // Sets the row's fields from the texts by their column types; a text
+    // that does not convert raises EConvertError naming the field.
+    static void SetValueToVisitor(const std::vector<std::string>& fields, const std::vector<std::string>& values,
+                                  platform::TK8CacheItem& row);
+    // Fills the derived columns of a table after its upload.
+    void UpdateYVTable(const std::string& tableName);
+    void DealOrgInfo();
+    void RestartSys();
+    // Splits text at sep: every token ends with sep; what follows the last
+    // sep is dropped.
+    static void DecomposeStr(const std::string& text, char sep, std::vector<std::string>& list);
+
+    const std::vector<TTBInfo>& Tables() const { return tables_; }
+    const std::filesystem::path& CfgFolder() const { return folder_; }
+    // The tables sent so far by the current import.
+    const std::vector<std::string>& ImportedTables() const { return imported_; }
+
+private:
+    [[noreturn]] void Fail(const std::string& detail, const std::filesystem::path& dataFile);
+    void ImportLines(const std::vector<std::string>& lines, const std::filesystem::path& dataFile);
+    platform::TK8UIContext& context_;
+    std::filesystem::path folder_;
+    std::vector<TTBInfo> tables_;
+    std::vector<std::string> imported_;
+    TFileEncrypt encrypt_;
+};
+
+}  // namespace treasury_client

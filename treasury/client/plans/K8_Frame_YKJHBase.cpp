@@ -205,11 +205,18 @@ void TK8FrmYKJHBase::ShowYKJH(const std::string& caption, const std::string& pla
     lbSBLX.SetCaption(job.Data.SBLXName);
     LbJEDW.SetCaption(job.Data.JEDWName);
     gbMainTop.SetVisible(true);
-    TYKJHLogic& l = *Logic;
+    LayOutPlan(*Logic, GvMain, job, planNumber, sbsEdit, kzsEdit);
+    GvMain.SetVisible(true);
+    lbYKJHName.SetCaption(job.Data.JHMC);
+    ChangeLabelsPosition();
+}
+
+void TK8FrmYKJHBase::LayOutPlan(TYKJHLogic& l, TK8GridView& grid, treasury_jobs::TYKJHJob& job,
+                                const std::string& planNumber, bool sbsEdit, bool kzsEdit) {
     l.ReadOnlyColor = 0xC0C0C0;
     l.FYKJHItemClt = &job;
     l.ShowYSColumn = true;
-    l.FGridViewRef = &GvMain;
+    l.FGridViewRef = &grid;
     l.FirstTitleRow = 1;
     l.FirstCol = 1;
     l.JHZYBH = planNumber;
@@ -227,9 +234,6 @@ void TK8FrmYKJHBase::ShowYKJH(const std::string& caption, const std::string& pla
     l.JHYF = jhyf_;
     l.LoginDate = GetK8Context().GetCurrLoginDate();
     l.ShowDataOnGrid();
-    GvMain.SetVisible(true);
-    lbYKJHName.SetCaption(job.Data.JHMC);
-    ChangeLabelsPosition();
 }
 
 void TK8FrmYKJHBase::RefreshYKJH(bool sbsEdit, bool kzsEdit) {

@@ -62,6 +62,10 @@ public:
     virtual void QueryYKJH(const std::string& planNumber);
     virtual void ShowYKJH(const std::string& caption, const std::string& planNumber, bool sbsEdit, bool kzsEdit);
     virtual void ClearYKJH();
+    // Lays the plan of job out on grid through the logic, set up as the
+    // screen's own (months, money unit, options).
+    void LayOutPlan(TYKJHLogic& logic, platform::TK8GridView& grid, treasury_jobs::TYKJHJob& job,
+                    const std::string& planNumber, bool sbsEdit, bool kzsEdit);
     virtual void ChangeLabelsPosition();
     virtual void RefreshYKJH(bool sbsEdit, bool kzsEdit);
     virtual void ClearTreeNodePointer(platform::TTreeView& tree);

@@ -38,6 +38,8 @@ struct PlanSpec {
     std::string HZBHZT;
     std::string SJBH_BZ;
     std::string ZSB_BZ;
+    std::string JHWZ = "03";
+    std::string ZKZS_BZ;
     std::vector<RowSpec> Rows{RowSpec{}};
 };
 
@@ -118,6 +120,8 @@ struct PlanScreenFixture {
             d.HZBHZT = p.HZBHZT;
             d.SJBH_BZ = p.SJBH_BZ;
             d.ZSB_BZ = p.ZSB_BZ;
+            d.JHWZ = p.JHWZ;
+            d.ZKZS_BZ = p.ZKZS_BZ;
             d.DWMC = "单位一";
             d.JHDH = "JH-" + d.JHZYBH;
             d.JHZTName = "编辑";
