@@ -108,7 +108,7 @@ void TFrmNZJYSQB::BeforeProcessRqst(IQELRequest& request) {
     lbDWMC.SetCaption(org->FieldByName("StdName").AsString());
     lbNDMC.SetCaption(std::to_string(year_));
     auto state = context.OpenRecordSet(
-        "Select jyzt_DM,stdname, stdcode from jzzf_nzjyzt jy inner join jc_dzsbzt sbzt on jy.jyzt_dm=sbzt.stdcode "
+        "Select jyzt_DM,sbzt.stdname, sbzt.stdcode from jzzf_nzjyzt jy inner join jc_dzsbzt sbzt on jy.jyzt_dm=sbzt.stdcode "
         "where ND=? and Dwbh=?",
         {Variant(std::to_string(year_)), Variant(dwbh_)});
     if (!state->Eof()) lbSBZTMC.SetCaption(state->FieldByName("stdname").AsString());

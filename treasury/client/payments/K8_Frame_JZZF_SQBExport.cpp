@@ -90,7 +90,7 @@ std::string PrepareApprovalCondition(TK8UIContext& context, TAbsFixFilterBase& c
     name.SetCaption(org->FieldByName("StdName").AsString());
     yearLabel.SetCaption(std::to_string(year));
     auto rs = context.OpenRecordSet(
-        "Select jyzt_DM,stdname, stdcode from jzzf_nzjyzt jy inner join jc_dzsbzt sbzt on jy.jyzt_dm=sbzt.stdcode "
+        "Select jyzt_DM,sbzt.stdname, sbzt.stdcode from jzzf_nzjyzt jy inner join jc_dzsbzt sbzt on jy.jyzt_dm=sbzt.stdcode "
         "where ND=? and Dwbh=?",
         {Variant(std::to_string(year)), Variant(dwbh)});
     state.SetCaption(rs->Eof() ? std::string() : rs->FieldByName("stdname").AsString());
@@ -99,7 +99,7 @@ std::string PrepareApprovalCondition(TK8UIContext& context, TAbsFixFilterBase& c
 
 bool TopUnitReported(TK8UIContext& context, int32_t year) {
     auto rs = context.OpenRecordSet(
-        "Select jyzt_DM,stdname, stdcode from jzzf_nzjyzt jy\r\n left join sys_orgunit org on jy.dwbh = org.orgguid\r\n"
+        "Select jyzt_DM,sbzt.stdname, sbzt.stdcode from jzzf_nzjyzt jy\r\n left join sys_orgunit org on jy.dwbh = org.orgguid\r\n"
         " inner join jc_dzsbzt sbzt on jy.jyzt_dm=sbzt.stdcode\r\n where ND=" +
         std::to_string(year) + " and org.\"LEVEL\"=1 and sbzt.stdcode='03'");
     if (!rs->Eof()) return true;
