@@ -8,6 +8,7 @@
 
 #include "K8_Frame_JZZF_SQBExport.h"
 #include "K8_TBLB_JZZF.h"
+#include "platform/analysis/fixqalys.h"
 #include "platform/core/guid.h"
 #include "platform/data/tablelabel.h"
 #include "platform/screens/framemgr.h"
@@ -29,6 +30,7 @@ std::string Guid(int n) {
 
 void BM_BatchExport200Units(benchmark::State& state) {
     platform::testing::TTestSession session;
+    TQELSqlQueryService sqlService;
     auto& db = *session.Database();
     for (const char* t : {"JC_XTPZ", "JC_JEDWPZ", "JC_DQYSPC", "JC_DZSBZT", "JZZF_NZJYZT", "JZZF_CZNZJY"})
         if (db.QueryValue("select count(*) from sqlite_master where upper(name) = upper(?)", {std::string(t)}).AsInt64() == 0)
