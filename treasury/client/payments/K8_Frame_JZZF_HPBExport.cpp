@@ -16,17 +16,6 @@ namespace treasury_client {
 namespace fs = std::filesystem;
 using namespace platform;
 
-namespace {
-
-void AmountGroup(TQELQueryDef& q, const std::string& group, const std::string& prefix) {
-    q.CreateColumn("合计", prefix + "HJ", qctAmount).AddCptns({group, "合计"});
-    for (const auto& [kind, kindField] : {std::pair{"基本支出", "JB"}, {"项目支出", "XM"}})
-        for (const auto& [way, wayField] : {std::pair{"财政直接支付", "ZJ"}, {"财政授权支付", "SQ"}})
-            q.CreateColumn(way, prefix + kindField + wayField, qctAmount).AddCptns({group, kind, way});
-}
-
-}  // namespace
-
 TFrmHPBExport::TFrmHPBExport() : ActSBCZ(ActionList1.AddAction("ActSBCZ", "导出")) {
     for (TLabel* l : {&lbDWMCTitle, &lbSBZTTitle, &lbNDTitle, &lbJEDWTitle}) l->SetBounds(0, 8, 60, 14);
     for (TLabel* l : {&lbDWMC, &lbSBZTMC, &lbNDMC, &LbJEDWMC}) l->SetBounds(0, 8, 40, 14);
@@ -47,8 +36,8 @@ void TFrmHPBExport::DefineQuery(TQELQueryDef& q) {
     q.CreateColumn("项目编码", "XMBM", qctString);
     q.CreateColumn("项目名称", "XMMC", qctString);
     q.CreateColumn("全年预算数", "QNYSHJ", qctAmount);
-    AmountGroup(q, "部门申请结转数", "JZ");
-    AmountGroup(q, "财政核批数", "PF");
+    AddYearEndAmountGroup(q, "部门申请结转数", "JZ");
+    AddYearEndAmountGroup(q, "财政核批数", "PF");
 }
 
 void TFrmHPBExport::InitFrame() {

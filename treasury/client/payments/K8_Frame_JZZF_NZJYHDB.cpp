@@ -37,6 +37,13 @@ void LayoutTitleLabels(const std::vector<std::pair<TLabel*, TLabel*>>& pairs, co
     }
 }
 
+void AddYearEndAmountGroup(TQELQueryDef& q, const std::string& group, const std::string& prefix) {
+    q.CreateColumn("合计", prefix + "HJ", qctAmount).AddCptns({group, "合计"});
+    for (const auto& [kind, kindField] : {std::pair{"基本支出", "JB"}, {"项目支出", "XM"}})
+        for (const auto& [way, wayField] : {std::pair{"财政直接支付", "ZJ"}, {"财政授权支付", "SQ"}})
+            q.CreateColumn(way, prefix + kindField + wayField, qctAmount).AddCptns({group, kind, way});
+}
+
 TFrmNZJYHDB::TFrmNZJYHDB() {
     Action_ReQuery.SetCaption("核对");
     for (TLabel* l : {&lbDWMCTitle, &lbSBZTTitle, &lbNDTitle, &lbJEDWTitle}) l->SetBounds(0, 8, 60, 14);

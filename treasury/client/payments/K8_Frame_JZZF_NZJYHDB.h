@@ -19,6 +19,11 @@ class TK8QryOrgInfoFrame;
 void LayoutTitleLabels(const std::vector<std::pair<platform::TLabel*, platform::TLabel*>>& pairs,
                        const std::vector<int>& minWidths, int gap, int left = 8);
 
+// The five amount columns of a year-end group: prefix + "HJ" under
+// group / "合计", then prefix + "JB"/"XM" + "ZJ"/"SQ" under group / "基本支出"
+// or "项目支出" / "财政直接支付" or "财政授权支付".
+void AddYearEndAmountGroup(platform::TQELQueryDef& query, const std::string& group, const std::string& prefix);
+
 class TFrmNZJYHDB : public platform::TK8AbsFixQAlysBaseFrame {
 public:
     K8_CLASS(TFrmNZJYHDB, 0x13220028);

@@ -24,13 +24,6 @@ namespace {
 constexpr uint32_t kOrgTable = 0x10227;
 constexpr const char* kReported = "已上报";
 
-// Every amount column: the group, its sub heading and the fields.
-void AmountGroup(TQELQueryDef& q, const std::string& group, const std::string& prefix) {
-    q.CreateColumn("合计", prefix + "HJ", qctAmount).AddCptns({group, "合计"});
-    for (const auto& [kind, kindField] : {std::pair{"基本支出", "JB"}, {"项目支出", "XM"}})
-        for (const auto& [way, wayField] : {std::pair{"财政直接支付", "ZJ"}, {"财政授权支付", "SQ"}})
-            q.CreateColumn(way, prefix + kindField + wayField, qctAmount).AddCptns({group, kind, way});
-}
 
 }  // namespace
 
@@ -64,10 +57,10 @@ void TFrmNZJYSQB::DefineQuery(TQELQueryDef& q) {
     q.CreateColumn("科目名称", "KMMC", qctString);
     q.CreateColumn("项目编码及名称", "XMBMMC", qctString);
     q.CreateColumn("全年预算数", "QNYS", qctAmount);
-    AmountGroup(q, "用款计划数", "YKJHS");
-    AmountGroup(q, "实际支付数", "SJZFS");
-    AmountGroup(q, "指标结余数", "ZBJYS");
-    AmountGroup(q, "申请结转下年使用数", "JZXNS");
+    AddYearEndAmountGroup(q, "用款计划数", "YKJHS");
+    AddYearEndAmountGroup(q, "实际支付数", "SJZFS");
+    AddYearEndAmountGroup(q, "指标结余数", "ZBJYS");
+    AddYearEndAmountGroup(q, "申请结转下年使用数", "JZXNS");
 }
 
 void TFrmNZJYSQB::InitFrame() {

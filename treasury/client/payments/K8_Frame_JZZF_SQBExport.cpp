@@ -32,12 +32,6 @@ constexpr const char* kAmountFields[] = {
     "ZBJYSXMZJ", "ZBJYSXMSQ", "JZXNSHJ",   "JZXNSJBZJ", "JZXNSJBSQ", "JZXNSXMZJ", "JZXNSXMSQ"};
 constexpr const char* kTextFields[] = {"KMBML", "KMBMK", "KMBMX", "KMMC", "XMBMMC"};
 
-void AmountGroup(TQELQueryDef& q, const std::string& group, const std::string& prefix) {
-    q.CreateColumn("合计", prefix + "HJ", qctAmount).AddCptns({group, "合计"});
-    for (const auto& [kind, kindField] : {std::pair{"基本支出", "JB"}, {"项目支出", "XM"}})
-        for (const auto& [way, wayField] : {std::pair{"财政直接支付", "ZJ"}, {"财政授权支付", "SQ"}})
-            q.CreateColumn(way, prefix + kindField + wayField, qctAmount).AddCptns({group, kind, way});
-}
 
 void SetAmount(TK8GridView& grid, int col, int row, double value) {
     grid.SetCells(col, row, FormatFloat("0,.00", value));
@@ -139,10 +133,10 @@ void TFrmSQBExport::DefineQuery(TQELQueryDef& q) {
     q.CreateColumn("项目编码及名称", "XMBMMC", qctString);
     for (const auto& [caption, field] : {std::pair{"合计", "QNYSHJ"}, {"改革前", "QNYSQ"}, {"改革后", "QNYSH"}})
         q.CreateColumn(caption, field, qctAmount).AddCptns({"全年预算数", caption});
-    AmountGroup(q, "已核批集中支付用款计划数", "YKJHS");
-    AmountGroup(q, "已核批集中支付实际支出数", "SJZFS");
-    AmountGroup(q, "指标结余数", "ZBJYS");
-    AmountGroup(q, "申请结转下年使用数", "JZXNS");
+    AddYearEndAmountGroup(q, "已核批集中支付用款计划数", "YKJHS");
+    AddYearEndAmountGroup(q, "已核批集中支付实际支出数", "SJZFS");
+    AddYearEndAmountGroup(q, "指标结余数", "ZBJYS");
+    AddYearEndAmountGroup(q, "申请结转下年使用数", "JZXNS");
 }
 
 void TFrmSQBExport::CustomizeFrame() {

@@ -83,6 +83,26 @@ std::string OrgCodeBySealPrefix(TK8UIContext& context, const std::string& seal, 
     return rs->Eof() ? std::string() : rs->Fields(0).AsString();
 }
 
+void ImportXlsAtOnce(const std::function<bool(const std::string& file, std::string& error)>& parse,
+                     const std::function<bool(const std::string& year)>& send) {
+    TOpenDialog dialog;
+    dialog.Filter = "EXCEL文件|*.xls";
+    if (!dialog.Execute()) return;
+    std::string error;
+    if (!parse(dialog.FileName, error)) {
+        K8MsgHint(error);
+        return;
+    }
+    bool done = false;
+    try {
+        TK8UIContext* context = FindCurrentUIContext();
+        done = send(std::to_string(context ? YearOf(context->GetCurrLoginDate()) : 0));
+    } catch (const EQELException&) {
+        done = false;
+    }
+    K8MsgHint(done ? "导入完成!" : "导入失败!");
+}
+
 // ---- authorised-payment details
 
 TK8SQMXImport::TK8SQMXImport() { SetCaption("授权明细导入"); }
@@ -133,26 +153,15 @@ bool TK8SQMXImport::ParseDataFile(const std::string& file, std::string& error) {
 }
 
 void TK8SQMXImport::OpenExcel() {
-    TOpenDialog dialog;
-    dialog.Filter = "EXCEL文件|*.xls";
-    if (!dialog.Execute()) return;
-    std::string error;
-    if (!ParseDataFile(dialog.FileName, error)) {
-        K8MsgHint(error);
-        return;
-    }
-    bool done = false;
-    try {
-        auto request = NewJZZFRequest();
-        auto& job = request.Add<TSQMXImportJob>(jm_zjgl_SQMXImport);
-        job.Data.ND = std::to_string(YearOf(GetK8Context().GetCurrLoginDate()));
-        job.AssignArrx(Rows);
-        request.Execute();
-        done = job.Data.IsSucceed;
-    } catch (const EQELException&) {
-        done = false;
-    }
-    K8MsgHint(done ? "导入完成!" : "导入失败!");
+    ImportXlsAtOnce([this](const std::string& file, std::string& error) { return ParseDataFile(file, error); },
+                    [this](const std::string& year) {
+                        auto request = NewJZZFRequest();
+                        auto& job = request.Add<TSQMXImportJob>(jm_zjgl_SQMXImport);
+                        job.Data.ND = year;
+                        job.AssignArrx(Rows);
+                        request.Execute();
+                        return job.Data.IsSucceed;
+                    });
 }
 
 K8_REGISTER_FRAMES(TK8SQMXImport);

@@ -5,6 +5,7 @@
 // Texts of the cells reach SQL only as bound values.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,13 @@ std::string XlsDateText(const std::string& text);
 // initiating level, else any detail unit; "" when none. Wildcards of the
 // seal code are taken literally.
 std::string OrgCodeBySealPrefix(platform::TK8UIContext& context, const std::string& seal, int level);
+
+// The steps of an import that runs when its screen opens: the chooser
+// ("EXCEL文件|*.xls"), parse (a non-empty error text is shown and nothing is
+// sent), then send with the year of the login date (true: imported), and
+// "导入完成!" or "导入失败!" (also when the job fails).
+void ImportXlsAtOnce(const std::function<bool(const std::string& file, std::string& error)>& parse,
+                     const std::function<bool(const std::string& year)>& send);
 
 inline std::string UnknownOrgMessage(const std::string& seal) {
     return "文件提供的用款单位:" + seal + "在系统中不存在!";

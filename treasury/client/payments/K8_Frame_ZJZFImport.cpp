@@ -45,26 +45,15 @@ bool TK8ZJZFImport::ParseDataFile(const std::string& file, std::string& error) {
 }
 
 void TK8ZJZFImport::OpenExcel() {
-    TOpenDialog dialog;
-    dialog.Filter = "EXCEL文件|*.xls";
-    if (!dialog.Execute()) return;
-    std::string error;
-    if (!ParseDataFile(dialog.FileName, error)) {
-        K8MsgHint(error);
-        return;
-    }
-    bool done = false;
-    try {
-        auto request = NewJZZFRequest();
-        auto& job = request.Add<TZJZFImportJob>(jm_ZJZF_ZJZFImport);
-        job.Data.ND = std::to_string(YearOf(GetK8Context().GetCurrLoginDate()));
-        job.AssignArrx(Rows);
-        request.Execute();
-        done = job.Data.IsSucceed;
-    } catch (const EQELException&) {
-        done = false;
-    }
-    K8MsgHint(done ? "导入完成!" : "导入失败!");
+    ImportXlsAtOnce([this](const std::string& file, std::string& error) { return ParseDataFile(file, error); },
+                    [this](const std::string& year) {
+                        auto request = NewJZZFRequest();
+                        auto& job = request.Add<TZJZFImportJob>(jm_ZJZF_ZJZFImport);
+                        job.Data.ND = year;
+                        job.AssignArrx(Rows);
+                        request.Execute();
+                        return job.Data.IsSucceed;
+                    });
 }
 
 K8_REGISTER_FRAMES(TK8ZJZFImport);

@@ -502,13 +502,10 @@ TEST(ApprovalTable, TheExportMergesTheTotalRowAndLeavesTheApprovedColumnsEmpty) 
     auto* screen = f.Open<TFrmHPBExport>();
     ASSERT_NE(screen, nullptr) << f.session.User().Failure();
     f.session.User().Verify();
-    // The roll-up total the screen's query gives, put into the grid.
-    screen->SetDataSet(f.session.Context().OpenRecordSet(
-        "select '2010101' as KMBM, '行政运行' as KMMC, 'XM1' as XMBM, '维修' as XMMC, 2001.0 as QNYSHJ, 5.0 as JZHJ, "
-        "5.0 as JZJBZJ, 0.0 as JZJBSQ, 0.0 as JZXMZJ, 0.0 as JZXMSQ, 0.00 as PFHJ, 0.00 as PFJBZJ, 0.00 as PFJBSQ, "
-        "0.00 as PFXMZJ, 0.00 as PFXMSQ "
-        "union all select null, '合计', null, null, 2001.0, 5.0, 5.0, 0.0, 0.0, 0.0, 0.00, 0.00, 0.00, 0.00, 0.00"));
-    screen->RefreshGridDatas();
+    // The screen's own query: the unit's rows per subject and project and the roll-up total.
+    ASSERT_EQ(screen->DataSet()->RecordCount(), 2);
+    EXPECT_EQ(screen->GetGridView().Cells(screen->ColByColumnName("KMMC"), screen->GetGridView().RowCount() - 1),
+              "合计");
     TK8GridView grid;
     screen->BuildExportGrid(grid);
     const int last = grid.RowCount() - 1;
@@ -521,7 +518,8 @@ TEST(ApprovalTable, TheExportMergesTheTotalRowAndLeavesTheApprovedColumnsEmpty) 
     const int pf = screen->ColByColumnName("PFHJ");
     for (int r = 8; r <= last; ++r)
         for (int c = pf; c < pf + 5; ++c) EXPECT_EQ(grid.Cells(c, r), "") << c << "," << r;
-    EXPECT_NE(grid.Cells(screen->ColByColumnName("JZHJ"), last), "");
+    EXPECT_NE(grid.Cells(screen->ColByColumnName("QNYSHJ"), last), "");
+    EXPECT_EQ(grid.Cells(screen->ColByColumnName("JZHJ"), last), "");  // zero
     // Exported after the top unit reported.
     const std::string file = (folder.path / "核批表.xls").string();
     f.session.User().ExpectSaveFile(file).ExpectHint("导出完成。");
