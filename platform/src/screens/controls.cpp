@@ -719,6 +719,18 @@ void TListBox::UserSelect(const std::string& item) {
     Click();
 }
 
+void TListBox::UserSetValue(const std::string& text) {
+    if (checkBoxes_ && text.size() > 4 && (text.compare(0, 4, "[x] ") == 0 || text.compare(0, 4, "[ ] ") == 0)) {
+        const bool tick = text[1] == 'x';
+        const std::string item = text.substr(4);
+        const int i = FindItemIndex(Items, item);
+        if (i < 0) RaiseControlInput(*this, "中没有“" + item + "”");
+        if (Items[size_t(i)].Checked != tick) UserCheck(item);
+        return;
+    }
+    UserSelect(text);
+}
+
 void TListBox::UserCheck(const std::string& item) {
     if (!checkBoxes_) RaiseControlInput(*this, "没有复选框");
     UserSelect(item);

@@ -247,6 +247,19 @@ TEST(ControlsLists, ListViewAndCheckListBox) {
     EXPECT_TRUE(clb.Checked(1));
     EXPECT_EQ(clb.ItemIndex(), 1);
     EXPECT_EQ(checks, 1);
+    // A value "[x] item" / "[ ] item" ticks or clears like a person; an item
+    // already so is left alone.
+    clb.UserSetValue("[x] 变动");
+    EXPECT_EQ(checks, 1);
+    clb.UserSetValue("[x] 卡片");
+    clb.UserSetValue("[ ] 变动");
+    EXPECT_TRUE(clb.Checked(0));
+    EXPECT_FALSE(clb.Checked(1));
+    EXPECT_EQ(checks, 3);
+    EXPECT_THROW(clb.UserSetValue("[x] 没有"), EQELException);
+    clb.UserSetValue("卡片");  // a plain value selects
+    EXPECT_EQ(clb.ItemIndex(), 0);
+    EXPECT_TRUE(clb.Checked(0));
 }
 
 TEST(ControlsActions, UpdateAndExecuteAndLinkedButtons) {

@@ -636,7 +636,9 @@ public:
     bool HasValue() const override { return true; }
     std::string ValueText() const override;
     void SetValueText(const std::string& text) override;
-    void UserSetValue(const std::string& text) override { UserSelect(text); }
+    // A check list box also takes "[x] item" / "[ ] item": the person ticks
+    // or clears the item (as UserCheck, only when its tick differs).
+    void UserSetValue(const std::string& text) override;
     void UserSelect(const std::string& item) override;
     void DumpDetails(std::vector<std::string>& lines) const override;
 
