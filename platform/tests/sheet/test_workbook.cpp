@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -408,10 +408,12 @@ TEST_F(WorkbookTest, LargeSheetsAreWrittenAndReadQuickly) {
         if (r % 3 == 0) big.SetText(4, r, "备注" + std::to_string(r));
         big.SetNumber(5, r, -r / 7.0);
     }
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time, not wall time: the figure must not depend on what
+    // else the machine runs at the same moment.
+    const std::clock_t start = std::clock();
     WriteWorkbook(path("big.xlsx"), {big});
     const TSheetData back = ReadWorkbookSheet(path("big.xlsx"), 0);
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
     EXPECT_TRUE(sameSheet(back, big));
     EXPECT_LT(seconds, 20.0);
 }
@@ -590,9 +592,9 @@ TEST_F(WorkbookTest, CellsFarToTheRightCostNoMoreThanOthers) {
         rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"XFD" + std::to_string(r) + "\"><v>" + std::to_string(r) +
                 "</v></c></row>";
     const std::string file = write("wide.xlsx", oneSheetXlsx(worksheet(rows)));
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();  // processor time, as above
     const TSheetData sheet = ReadWorkbookSheet(file, 0);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 5.0);
     EXPECT_EQ(sheet.RowCount(), count);
     EXPECT_EQ(sheet.ColCount(), kXlsMaxCols);
     EXPECT_EQ(sheet.ValueCount(), std::size_t(count));

@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
+#include "K8_Frame_HZJHName.h"
 #include "K8_Util_YSLRBillUICtrl.h"
 #include "platform/screens/frames.h"
 
 namespace treasury_client {
 
 inline constexpr platform::ClassID ZJZFHZFrameID = 0x13220093;
-inline constexpr platform::ClassID HZJHNameFrameID = 0x13220018;
 inline constexpr int32_t ZJZFHZBillFormatID = 14231;
 
 class TK8FrmZJZFHZ : public platform::TK8ClientBaseFrame {

@@ -12,7 +12,6 @@
 #include "K8_job_ZJZFSQ.h"
 #include "payments_fixture.h"
 #include "payments_model_double.h"
-#include "platform/core/registry.h"
 #include "platform/screens/framemgr.h"
 
 using namespace platform;
@@ -23,50 +22,17 @@ using treasury_models::TModelOpType;
 
 namespace {
 
-// The summary-name dialog's contract: takes a THZJHNameFilter, OK writes the
-// name and answers 1. Stands in while the package holds no such dialog.
-class TNameDialogDouble : public TK8ClientBaseFrame {
-public:
-    K8_CLASS(TNameDialogDouble, 0x13220018);
-    THZJHNameFilter* Filter = nullptr;
-    void CreateNotify(TQELBase* object, int) override { Filter = dynamic_cast<THZJHNameFilter*>(object); }
-};
-
-struct NameDialogScope {
-    bool registered = false;
-    NameDialogScope() {
-        if (!FrameRegistry().Contains(HZJHNameFrameID)) {
-            FrameRegistry().Register<TNameDialogDouble>();
-            registered = true;
-        }
-    }
-    ~NameDialogScope() {
-        if (registered) FrameRegistry().Unregister<TNameDialogDouble>();
-    }
-};
-
-// Answers the name dialog: keeps the proposed name (empty answer) or types one.
+// Answers the summary-name dialog: keeps the proposed name (empty answer)
+// or types one, then confirms or cancels.
 void AnswerName(TQELClientBaseFrame& d, const std::string& typed, std::string* proposed, bool ok = true) {
-    if (auto* dbl = dynamic_cast<TNameDialogDouble*>(&d)) {
-        if (proposed) *proposed = dbl->Filter->JHMC;
-        if (!typed.empty()) dbl->Filter->JHMC = typed;
-        d.SetModalResult(ok ? mrOk : mrCancel);
-        return;
-    }
-    // The package's own dialog: its first edit holds the name.
-    TEdit* edit = nullptr;
-    d.ForEachControl([&](TControl& c) {
-        if (!edit) edit = dynamic_cast<TEdit*>(&c);
-    });
-    if (edit && proposed) *proposed = edit->Text();
-    if (edit && !typed.empty()) d.SetValue(edit->Name, typed);
-    d.SetModalResult(ok ? mrOk : mrCancel);
+    if (proposed) *proposed = d.FindControl("lbeHZJHName")->ValueText();
+    if (!typed.empty()) d.SetValue("lbeHZJHName", typed);
+    d.Execute(ok ? "K8Button_Ok" : "K8Button_Cancel");
 }
 
 struct Row { std::string seq, name, id, number, level; };
 
 struct SummaryFixture : paytest::PaymentsFixture {
-    NameDialogScope nameDialog;
     TFakeService& service;
     TFakeZJZFModel model;
     std::vector<std::pair<std::string, std::string>> zclx{{"0_1", "基本支出"}, {"02", "项目支出"}};
