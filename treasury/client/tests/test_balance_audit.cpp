@@ -6,6 +6,7 @@
 #include "K8_Frame_JYSH.h"
 #include "K8_TBLB_JZZF.h"
 #include "platform/screens/framemgr.h"
+#include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
 using namespace platform;
@@ -15,7 +16,7 @@ using namespace treasury_jobs;
 namespace {
 
 struct AuditFixture {
-    platform::testing::TTestSession session;
+    platform::testing::TTestSession session{platform::TAppSettings{{"BMYSCoderLibrary", K8_TEST_CODER}}};
     TK8FrmJYSH* frame = nullptr;
 
     explicit AuditFixture(bool withApprovals = true) {
@@ -111,6 +112,18 @@ TEST(BalanceAudit, WithoutImportedDataTheAuditIsRefused) {
     f.session.User().Verify();
     EXPECT_FALSE(f.frame->CheckFlag());
     EXPECT_FALSE(f.frame->TabSet1.Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BalanceAudit, ImportOpensTheBalanceImportScreen) {
+    AuditFixture f;
+    f.session.User().ExpectFileDialogCancel(false);  // the import screen asks for the folder's dBASE file
+    f.frame->ImportAction.Execute();
+    f.session.User().Verify();
+    EXPECT_EQ(f.session.User().History().size(), 1u);
 }
 
 }  // namespace

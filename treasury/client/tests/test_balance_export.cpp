@@ -140,3 +140,15 @@ TEST(BalanceExport, WithoutCoderTheTextFilesGoAndTheExportFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BalanceExport, OpenedModallyTheScreenClosesAfterItsExport) {
+    BalanceExportFixture f;
+    f.session.User().ExpectFolder(f.Folder()).ExpectHint("预算结余数据导出成功!");
+    GetFrameMgr().ShowModalFrame(nullptr, TK8FrmYSJETran::K8ClassID, &f.filter);
+    f.session.User().Verify();
+    EXPECT_TRUE(fs::exists(f.work.Path() / "140DATA.VAL"));
+}
+
+}  // namespace
