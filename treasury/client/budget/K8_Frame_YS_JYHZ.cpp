@@ -630,11 +630,19 @@ void TK8FrmJYHZ::ExExcel() {
         !K8MsgAsk("您所选择的文件已经存在，程序会将数据存入新增页签!\r\n是否继续？"))
         return;
     const std::any data = static_cast<TJYLRBillUtil&>(Host()).GetData(GetCurBillTag());
-    if (const auto* grid = std::any_cast<TK8GridView*>(&data); grid && *grid) {
-        SaveGridToXls(**grid, dialog.FileName);
+    TK8GridView* grid = nullptr;
+    if (const auto* handed = std::any_cast<TK8GridView*>(&data)) grid = *handed;
+    // A model that hands only its grid facts: the bill view's grid on the tab.
+    if (!grid)
+        if (TTabSheet* page = PageControlMain.ActivePage())
+            page->ForEachControl([&](TControl& c) {
+                if (!grid) grid = dynamic_cast<TK8GridView*>(&c);
+            });
+    if (!grid) {
+        K8MsgHint("当前单据没有可导出的表格。");
         return;
     }
-    K8MsgHint("当前单据没有可导出的表格。");
+    SaveGridToXls(*grid, dialog.FileName);
 }
 
 std::string TK8FrmJYHZ::ExportCode(const std::string& code) {

@@ -6,6 +6,10 @@
 
 #include "K8_Frame_YS_JYHZ.h"
 #include "K8_Frame_YSLRZTQuery.h"
+#include "platform/sheet/workbook.h"
+
+#include <filesystem>
+#include <unistd.h>
 #include "budget_screen_fixture.h"
 
 using namespace budgettest;
@@ -281,6 +285,51 @@ TEST_F(BalanceSummaryTest, ExpandShowsTheEditingActions) {
     EXPECT_TRUE(f.ActExExcel.Visible());
     f.Execute("收缩");
     EXPECT_FALSE(f.ActCXSB.Visible());
+}
+
+TEST_F(BalanceSummaryTest, TheGridExportWritesTheBillGridAndAddsASheetToAnExistingWorkbook) {
+    models.Bills[2] = {800, "02"};
+    auto& f = OpenSummary();
+    f.Select("K8TVOrg", "(001001) 一中");
+    f.Select("K8LVRpt", "01");
+    f.DoubleClick("K8LVRpt");
+    // The bill view's grid on the tab (the fake model builds no view).
+    auto& grid = f.PageControlMain.ActivePage()->Create<TK8GridView>("grid");
+    grid.SetColCount(2);
+    grid.SetRowCount(2);
+    grid.SetCells(1, 1, "结余合计");
+    f.Execute("展开");
+    const auto file = std::filesystem::temp_directory_path() / ("k8_jyhz_" + std::to_string(::getpid()) + ".xls");
+    std::filesystem::remove(file);
+    session.User().ExpectSaveFile(file.string());
+    f.Execute("导出全部");
+    ASSERT_EQ(WorkbookSheetNames(file.string()).size(), 1u);
+    session.User()
+        .ExpectSaveFile(file.string())
+        .ExpectAsk("您所选择的文件已经存在，程序会将数据存入新增页签!\r\n是否继续？", true);
+    f.Execute("导出全部");
+    session.User().Verify();
+    EXPECT_EQ(WorkbookSheetNames(file.string()).size(), 2u);
+    std::filesystem::remove(file);
+}
+
+TEST_F(BalanceSummaryTest, UnitNatureOnlyWhileRowsMayBeEdited) {
+    models.Bills[2] = {800, "02"};
+    auto& f = OpenSummary();
+    f.Select("K8TVOrg", "(001001) 一中");  // a detail unit, its group reported: force-edit
+    f.Select("K8LVRpt", "01");
+    f.DoubleClick("K8LVRpt");
+    ASSERT_TRUE(f.BillFilter().EditSummary);
+    session.User().ExpectAsk("是否确定将单位性质改为:其他单位", true);
+    PopupItem(f.PageControlMain, "其他单位");
+    session.User().Verify();
+    EXPECT_EQ(f.Host().GetOpFilter().DWXZID, 3);
+    models.CanOptRow = false;
+    f.UpdateActions();
+    session.User().ExpectHint("结余不可修改。");
+    PopupItem(f.PageControlMain, "行政单位");
+    session.User().Verify();
+    EXPECT_EQ(models.Count("op 11"), 1);
 }
 
 TEST(BalanceSummaryExport, TheRootCodeGivesTheExportCode) {

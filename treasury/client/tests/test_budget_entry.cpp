@@ -156,6 +156,29 @@ TEST_F(BudgetEntryTest, TwoFailuresOfOneFormulaGiveOneTitleOneHeaderAndTwoRows) 
     EXPECT_EQ(job.Data.GLTables, "YSLR01_SR\r\nYSLR02_JBZC\r\n");
 }
 
+TEST_F(BudgetEntryTest, ASecondAuditStartsFromAClearGrid) {
+    formulas->Fail("甲", "甲平衡", 1, 2, {"2", "31"});
+    formulas->Fail("乙", "乙平衡", 1, 2, {"2", "31"});
+    auto& f = OpenEntry();
+    f.Select("K8TVOrg", "(001001) 一中");
+    f.Execute("审核");
+    ASSERT_EQ(f.K8GridView_SHJG.Cells(1, 5), "(2)乙平衡");
+    formulas->Instances.pop_back();
+    f.Execute("审核");
+    const auto& g = Grid(f);
+    EXPECT_EQ(g.Cells(1, 1), "(1)甲平衡");
+    EXPECT_EQ(g.RowCount(), 5);
+    EXPECT_EQ(g.Merges().size(), 1u);
+    formulas->Instances.clear();
+    formulas->Pass("甲");
+    session.User().ExpectHint("审核通过！");
+    f.Execute("审核");
+    session.User().Verify();
+    EXPECT_FALSE(f.PnlSHJG.Visible());
+    EXPECT_TRUE(g.Merges().empty());
+    EXPECT_EQ(g.Cells(1, 1), "");
+}
+
 TEST_F(BudgetEntryTest, AFailingStatisticsJobFailsTheAuditWithItsMessage) {
     formulas->Pass("收支平衡");
     treasury.Answer<TYSSHTJJob>(jm_YSSH_GetYSLRSHTJ, [](TYSSHTJJob& job) { job.Data.IsSucceed = false; });

@@ -181,6 +181,20 @@ TEST_F(SummaryFieldTest, StaleTableSettingsAreRemovedAndSavedOnOpening) {
     EXPECT_EQ(stored.GetYSLRFieldItems(0).Data.BillTypeID, 501);
 }
 
+TEST_F(SummaryFieldTest, TableSettingsWithoutFieldsAreDroppedWhenSaving) {
+    TYSLRHZInfo info;
+    info.AddItem().Data.BillTypeID = 503;  // no field setting
+    Store("1902", info);
+    auto& f = Open<TYSLRBillHZFieldFrame>(0x13220047);
+    EXPECT_EQ(Stored<TYSLRHZInfo>("1902")->Count(), 1);  // a listed type: kept on opening
+    f.SetValue("K8BillTableName", "收入预算");
+    f.Execute("K8CheckHZ");
+    f.Execute("保存");
+    const auto stored = Stored<TYSLRHZInfo>("1902");
+    ASSERT_EQ(stored->Count(), 1);
+    EXPECT_EQ(stored->GetYSLRFieldItems(0).Data.BillTypeID, 501);
+}
+
 TEST_F(SummaryFieldTest, ClearingThenClosingChangesNothingStored) {
     TYSLRHZInfo info;
     auto& items = info.AddItem();
