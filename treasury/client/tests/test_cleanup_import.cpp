@@ -74,7 +74,8 @@ struct CleanupFixture {
 
 TEST(CleanupImport, UpdatesInsertsRetiresAndRestarts) {
     CleanupFixture f;
-    f.Open(f.File(XMLine("XM1", "O'Neil", "2050201") + XMLine("XM2", "新建", "NOPE", "2009", "2")));
+    f.Open(f.File(XMLine("XM1", "O'Neil", "2050201") + XMLine("XM2", "新建", "NOPE", "2009", "2") +
+                  XMLine("XM'3", "引号", "2050201")));
     ASSERT_TRUE(f.frame->Loaded());
     EXPECT_EQ(f.frame->gridXM.Cells(4, 2), "新建");
     EXPECT_EQ(f.frame->gridSub.Cells(6, 2), "140005");
@@ -97,7 +98,8 @@ TEST(CleanupImport, UpdatesInsertsRetiresAndRestarts) {
     EXPECT_EQ(f.Value("select IsImport from JC_HZBS where StdCode = 'HZ1'"), "1");
     const std::string log = fromGbk(ReadAll(f.work.Path() / "bmys/ImpSQLLog_XM.txt"));
     EXPECT_NE(log.find("'O''Neil'"), std::string::npos);
-    EXPECT_NE(log.find("      and ND in ('2009');"), std::string::npos);
+    EXPECT_NE(log.find("Where StdCode not in ('XM1','XM2','XM''3')\r\n      and ND in ('2009');"), std::string::npos);
+    EXPECT_EQ(f.Value("select StdName from JC_YSXM where StdCode = 'XM''3'"), "引号");
     EXPECT_EQ(log.rfind("\r\n--"), log.rfind("end;") + 4);
     EXPECT_EQ(f.client.RestartedInstances().size(), 1u);
     EXPECT_TRUE(f.client.RestartNeeded());

@@ -173,3 +173,21 @@ TEST(UnitExport, ProjectTextsOfOneUnit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnitExport, TheTopUnitsBudgetGoesThroughTheDepartmentMethod) {
+    UnitExportFixture f;
+    f.frame->K8TVOrg.UserSelect("(140) 教育局");
+    f.session.User().ExpectFolder(f.Folder()).ExpectHint("部门预算数据导出成功!");
+    f.frame->SelAct.Execute();
+    f.session.User().Verify();
+    EXPECT_EQ(f.treasury.Calls<TransferDataJob>(jm_TransData_ExportBMYSByOrgID), 0);
+    const auto& sent = f.treasury.LastSent<TransferDataJob>(jm_TransData_TransData);
+    EXPECT_EQ(sent.Data.DWDM, "140");
+    EXPECT_EQ(sent.Data.OrgLevel, 1);
+    EXPECT_TRUE(fs::exists(f.work.Path() / "2009140ys0.tx_"));
+    EXPECT_TRUE(fs::exists(f.work.Path() / "140ver.db_"));
+}
+
+}  // namespace
