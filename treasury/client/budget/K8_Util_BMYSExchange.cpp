@@ -100,7 +100,7 @@ void GetFileList(std::vector<std::string>& list, const std::string& pattern) {
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file(ec)) continue;
         const std::string name = entry.path().filename().string();
-        if (fnmatch(mask.c_str(), name.c_str(), FNM_PERIOD) == 0) list.push_back((folder / name).string());
+        if (fnmatch(mask.c_str(), name.c_str(), FNM_PERIOD | FNM_CASEFOLD) == 0) list.push_back((folder / name).string());
     }
     std::sort(list.begin(), list.end());
 }

@@ -59,7 +59,8 @@ private:
 // The coded partner: last character "_" becomes "t", any other becomes "_".
 std::string GetParentName(const std::string& path);
 // The plain files of the pattern's folder matching its file part ("*" and
-// "?"), full paths in name order; empty when the folder does not exist.
+// "?", any case, as the partner system's folders are), full paths in name
+// order; empty when the folder does not exist.
 void GetFileList(std::vector<std::string>& list, const std::string& pattern);
 // The folder of the templates and version files (setting "BMYSFolder").
 std::filesystem::path BMYSFolder();

@@ -41,12 +41,12 @@ TEST(ExchangeNames, ExportCodeAndDepartmentCode) {
 }
 
 TEST_F(ExchangeTest, FileListIsInNameOrderWithPlainFilesOnly) {
-    for (const char* n : {"c.txt", "a.txt", "b.tx_", "B.txt"}) WriteAll(work.Path() / n, "x");
+    for (const char* n : {"c.txt", "a.txt", "b.tx_", "B.TXT"}) WriteAll(work.Path() / n, "x");
     fs::create_directory(work.Path() / "d.txt");
     std::vector<std::string> list{"stale"};
     GetFileList(list, Folder() + "/*.txt");
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(fs::path(list[0]).filename(), "B.txt");
+    EXPECT_EQ(fs::path(list[0]).filename(), "B.TXT");
     EXPECT_EQ(fs::path(list[1]).filename(), "a.txt");
     EXPECT_EQ(fs::path(list[2]).filename(), "c.txt");
     GetFileList(list, Folder() + "/missing/*.txt");
