@@ -361,15 +361,16 @@ std::string TFrm_YS_XMQLJGImp::BuildXMImpSQL(const std::vector<std::string>& val
         {"XMKID", id("JC_XMK", l["sjk"]), ""},
         {"XMLX", Q(l["xmlx"]), ""},
         {"xfsj", Num(l["xfsj"]), ""},
-        {"BillTag", "'14010'", "14010"},
-        {"BillDate", "sysdate", "sysdate"},
-        {"LRR", "'岚衡署'", "'岚衡署'"},
+        {"BillTag", "= '14010'", "14010"},  // update values with their own "="
+        {"BillDate", "=sysdate", "sysdate"},
+        {"LRR", "='岚衡署'", "'岚衡署'"},
     };
     std::string s;
     if (exists) {
         s = std::string("Update JC_YSXM set ") + CR;
         for (size_t i = 0; i < columns.size(); ++i)
-            s += columns[i][0] + "=" + columns[i][1] + (i + 1 < columns.size() ? "," : "") + CR;
+            s += columns[i][0] + (columns[i][1].front() == '=' ? "" : "=") + columns[i][1] +
+                 (i + 1 < columns.size() ? "," : "") + CR;
         s += " where StdCode= " + Q(l["xmdm"]) + ";";
         return s;
     }

@@ -99,3 +99,17 @@ TEST_F(BudgetExportTest, AFailingProjectCheckOrAnsweredNoWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BudgetExportTest, ExportOfAChosenUnitRunsOnlyWhenTheSelectionAnswersOk) {
+    auto& frame = OpenSummary();
+    // the unit-selection screen exports by itself and hands no unit back
+    session.User().ExpectModalFrame(0x13220110, [](TQELClientBaseFrame& d) { d.Execute("退出(&E)"); });
+    frame.ActExportCust.Execute();
+    session.User().Verify();
+    EXPECT_EQ(treasury.Calls<TransferDataJob>(), 0);
+    EXPECT_TRUE(Names(work.Path()).empty());
+}
+
+}  // namespace

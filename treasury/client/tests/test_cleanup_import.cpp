@@ -199,3 +199,32 @@ TEST(CleanupImport, BadFilesLoadNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CleanupImport, StatementsAreWrittenLineByLineAsTheServerExpects) {
+    CleanupFixture f;
+    f.Open(f.File(XMLine("XM1", "甲", "2050201")));
+    const std::vector<std::string> mark = {"HZ'1", "汇总一", "", "", "2009", "", "", "2050201", "", "5", "LB1"};
+    EXPECT_EQ(f.frame->BuildHZMarkImpSQL(mark, true),
+              "Update JC_HZBS set \rStdName='汇总一',\r\"LEVEL\"=-1,\rZTYear=2009,\rKMID=31,\rXMLBID=61,\rJYS=5,\r"
+              "IsImport= 1  where StdCode= 'HZ''1';");
+    const std::string insert = f.frame->BuildHZMarkImpSQL(mark, false);
+    EXPECT_EQ(insert.rfind("Insert into JC_HZBS( \rRwID,\rStdCode,\rStdName,\r\"LEVEL\",\rZTYear,\rKMID,\rXMLBID,\rJYS,\r"
+                           "IsImport\r ) Values( \r",
+                           0),
+              0u);
+    EXPECT_NE(insert.find(",\r'HZ''1',\r'汇总一',\r-1,\r2009,\r31,\r61,\r5,\r1);"), std::string::npos);
+
+    std::vector<std::string> project(33);
+    project[0] = "2009", project[1] = "XM1", project[2] = "2050201", project[3] = "甲";
+    const std::string update = f.frame->BuildXMImpSQL(project, true);
+    EXPECT_EQ(update.rfind("Update JC_YSXM set \rStdName='甲',\r\"LEVEL\"=-1,\rND=2009,\rKMID=31,\r", 0), 0u);
+    EXPECT_NE(update.find("\rBillTag= '14010',\rBillDate=sysdate,\rLRR='岚衡署'\r where StdCode= 'XM1';"),
+              std::string::npos);
+    const std::string insertXM = f.frame->BuildXMImpSQL(project, false);
+    EXPECT_NE(insertXM.find("\rBillTag,\rBillDate,\rLRR\r ) Values( \r"), std::string::npos);
+    EXPECT_NE(insertXM.find(",\r14010,\rsysdate,\r'岚衡署'\r);"), std::string::npos);
+}
+
+}  // namespace
