@@ -1,5 +1,6 @@
 // Shell commands for services answered from fixtures, base data, context
 // menus, the mouse and keys on controls, and the client session's requests.
+#include <filesystem>
 #include <sstream>
 
 #include "K8Shell.h"
@@ -78,6 +79,15 @@ void TK8Shell::DefineClientCommands() {
         const auto value = ctx->Settings().Find(a[0]);
         Print(value ? a[0] + "=" + *value + "\n" : a[0] + " 未设置\n");
     });
+    Define("freshdir", "freshdir <文件夹>", "建立一个空文件夹（已有的连同内容先删除），供文件夹选择的回答使用。",
+           [this](const Args& a) {
+               if (a.size() != 1) throw EQELException("用法：" + commands_["freshdir"].Usage);
+               std::error_code ec;
+               std::filesystem::remove_all(a[0], ec);
+               std::filesystem::create_directories(a[0], ec);
+               if (ec) throw EQELException("无法建立文件夹 " + a[0] + "：" + ec.message());
+               Print("已建立空文件夹 " + a[0] + "\n");
+           });
     Define("pick", "pick <编码...>|cancel", "下一次基础数据选择选中这些编码（或取消）。", [this](const Args& a) {
         if (a.empty()) throw EQELException("用法：" + commands_["pick"].Usage);
         if (a.size() == 1 && platform::LowerCase(a[0]) == "cancel") picker_->QueueCancel();

@@ -96,6 +96,7 @@ void TK8FrmJYHZ::InitFrame() {
     Lrlx = sJylr;
     TK8FrmYSBase::InitFrame();
     filter_ = std::make_unique<TYSLRFilter>();
+    coder_.Bind(ShowMessage, ShowMessage);  // the export screens it opens code with their own binding
     MultiOrg = true;
 }
 

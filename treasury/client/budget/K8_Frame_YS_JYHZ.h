@@ -6,6 +6,8 @@
 // export and the start of the exchange exports.
 #pragma once
 
+#include "K8_Util_BMYSExchange.h"
+
 #include "K8_Frame_YS_Base.h"
 #include "K8_job_JYLR.h"
 
@@ -79,6 +81,7 @@ public:
     platform::TPopupMenu Pm_Export{this, "Pm_Export"};
 
 private:
+    TBMYSCoder coder_;
     bool UpdateState(const std::string& code, const std::string& reason = {});
     void AfterState(const std::string& code, const std::string& logCaption, const std::string& logText,
                     const std::string& hint);

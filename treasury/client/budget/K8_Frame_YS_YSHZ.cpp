@@ -1,6 +1,12 @@
 #include "K8_Frame_YS_YSHZ.h"
 
+#include <filesystem>
+
+#include "K8_Frame_JZZF_ProgressBar.h"
 #include "K8_Util_JZZFFilter.h"
+#include "K8_job_TransferData.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
 #include "K8_job_JYLR.h"
 #include "K8_job_YSLR.h"
 #include "K8_job_ZFXM.h"
@@ -53,8 +59,13 @@ TK8FrmYSHZ::TK8FrmYSHZ() {
         if (K8MsgAsk("是否批量确认选中的单位？")) PLSH();
     };
     ActWSB.OnExecute = [this](TComponent&) { WSBQuery(); };
-    // The export to the outside budget system comes with the exchange files.
-    ActExport.OnExecute = [](TComponent&) {};
+    ActExport.OnExecute = [this](TComponent&) { ExportDatas(true); };
+    ActExportAll.OnExecute = [this](TComponent&) { ExportDatas(true); };
+    ActExportCust.OnExecute = [this](TComponent&) {
+        if (GetSelectedUnitsToFilter(filter_.get())) ExportDatas(false);
+    };
+    Pm_Export.AddItem("miExportAll", "全部导出").SetAction(&ActExportAll);
+    Pm_Export.AddItem("miExportCust", "指定组织单位导出").SetAction(&ActExportCust);
     ActSHTG.OnUpdate = [this](TComponent&) { UpdateActions(); };
     pmOrg.AddItem("SelAllOrg", "所有明细单位").OnClick = [this](TComponent&) { SelAllOrgClick(); };
     pmOrg.AddItem("ClearSel", "清空选择").OnClick = [this](TComponent&) { ClearSelClick(); };
@@ -65,6 +76,7 @@ TK8FrmYSHZ::TK8FrmYSHZ() {
 void TK8FrmYSHZ::InitFrame() {
     TK8FrmYSBase::InitFrame();
     filter_ = std::make_unique<TYSLRFilter>();
+    coder_.Bind(ShowMessage, ShowMessage);
     MultiOrg = true;
     memoHint.SetText("提示：在选择单位窗口，单击右键可选择所有明细单位");
 }
@@ -442,6 +454,136 @@ void TK8FrmYSHZ::WSBQuery() {
         K8MsgHint("预算已汇总。");
     else
         ShowStateList(job.RecordSet(), "未上报查询");
+}
+
+// ---- export to the outside departmental-budget system ---------------------------------------
+
+void TK8FrmYSHZ::ExportDatas(bool allUnits) {
+    if (!GetK8Context().HasResourceRight(18437)) {
+        K8MsgHint("没有当前操作的权限！");
+        return;
+    }
+    std::string folder;
+    if (!SelectDirectory("选择导出文件存放目录", "", folder)) return;
+    if (!CheckInfo()) return;
+    std::vector<std::string> list;
+    GetFileList(list, JoinPath(folder, "*.tx_"));
+    if (!list.empty() && !K8MsgAsk("文件已存在，是否覆盖?")) return;
+    DoFile(folder, list, Year, allUnits);
+}
+
+bool TK8FrmYSHZ::CheckInfo() {
+    {
+        auto request = NewRequest();
+        auto& job = request.Add<TransferDataJob>(jm_TransData_CheckXmSame);
+        job.Data.YSND = Year;
+        job.Data.YSPCID = SBPCID;
+        job.Data.OrgID = GetK8Context().GetOrgRwID();
+        request.Execute();
+        if (!job.Data.ErrMsg.empty()) {
+            K8MsgHint(job.Data.ErrMsg);
+            TProjectInfoFilter info;
+            info.CheckResult = job.DataSet;
+            GetFrameMgr().ShowModalFrame(this, 0x13220100, &info);
+            return false;
+        }
+    }
+    auto request = NewRequest();
+    auto& job = request.Add<TransferDataJob>(jm_TransData_CheckXm);
+    job.Data.YSND = Year;
+    job.Data.YSPCID = SBPCID;
+    job.Data.OrgID = GetK8Context().GetOrgRwID();
+    request.Execute();
+    if (!job.Data.ErrMsg.empty()) {
+        K8MsgHint("有科目" + job.Data.ErrMsg + "下的排序号不连续，请重新排序!");
+        return false;
+    }
+    return true;
+}
+
+void TK8FrmYSHZ::DoFile(const std::string& folder, std::vector<std::string>& list, int year, bool allUnits) {
+    const std::string source = BudgetSourceFolder(year, SBPCID, false);
+    if (source.empty()) {
+        K8MsgHint(Format("没有设置%d年度部门预算数据的来源目录，不能导出！", {year}));
+        return;
+    }
+    TFrm_JZZF_ProgressBar progress(nullptr);
+    progress.Show();
+    progress.SetTitleInfo("正在导出部门预算数据......");
+    progress.SetPosition(40);
+    struct Closer {
+        TFrm_JZZF_ProgressBar& P;
+        ~Closer() { P.Close(true); }
+    } closer{progress};
+    std::vector<std::string> written;
+    if (!GetData(folder, written, allUnits)) {
+        K8MsgHint("导出文件失败!");
+        return;
+    }
+    GetFileList(list, JoinPath(folder, "*.txt"));
+    progress.SetPosition(60);
+    std::vector<std::string> uncoded;
+    if (!RunCodingPass(coder_, list, BudgetCodingStop(year), uncoded)) {
+        K8MsgHint("导出文件失败!");
+        return;
+    }
+    const std::string from = BMYSPath(source).string();
+    CoypFile(from, folder, "140bmsbwj.dbf");
+    CoypFile(from, folder, "140ver.db_");
+    DelFile(written);
+    if (!list.empty())
+        K8MsgHint("部门预算数据导出成功!" + UncodedNote(uncoded));
+    else
+        K8MsgHint("导出文件失败!");
+}
+
+bool TK8FrmYSHZ::GetData(const std::string& folder, std::vector<std::string>& written, bool allUnits) {
+    try {
+        auto request = NewRequest();
+        auto& job = request.Add<TransferDataJob>(jm_TransData_TransData);
+        job.Data.YSND = Year;
+        job.Data.YSPCID = SBPCID;
+        if (allUnits) {
+            job.Data.OrgID = GetK8Context().GetOrgRwID();
+        } else {
+            const auto* units = filter_ ? filter_->SelectedUnitIDs : nullptr;
+            if (!units || units->empty()) return false;
+            job.Data.OrgID = StrToIntDef(Trim(units->front()), 0);
+            if (job.Data.OrgID == 0) {
+                K8MsgHint("导出数据失败！原因：组织单位编码不正确，请确认！");
+                return false;
+            }
+        }
+        request.Execute();
+        for (int i = 0; i < job.Count(); ++i) {
+            const auto& item = job.GetItem(i);
+            const std::string path = JoinPath(folder, std::to_string(Year) + "140" + item.Data.FileName + ".txt");
+            written.push_back(path);
+            WriteTextTable(path, item.Data.FileContent);
+        }
+        const std::string ok = JoinPath(folder, "140export_ok.txt");
+        WriteMarker(ok);
+        written.push_back(ok);
+        const std::string marker = JoinPath(folder, "140DATA.txt");
+        WriteMarker(marker);
+        std::filesystem::rename(marker, JoinPath(folder, "140DATA.VAL"));
+        return true;
+    } catch (const EUIScriptFailure&) {
+        throw;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TK8FrmYSHZ::GetSelectedUnitsToFilter(TYSLRFilter* filter) {
+    if (!filter) return false;
+    TSelectedUnitsFilter units;
+    std::vector<std::string> chosen;
+    units.SetGetSelUnitsList(&chosen);
+    if (GetFrameMgr().ShowModalFrame(this, 0x13220110, &units) != mrOk || !units.GetSelUnitsList()) return false;
+    selectedUnits_ = *units.GetSelUnitsList();
+    filter->SetSelectedUnitIDs(&selectedUnits_);
+    return true;
 }
 
 K8_REGISTER_FRAMES(TK8FrmYSHZ);

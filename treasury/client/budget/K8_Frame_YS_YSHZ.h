@@ -5,6 +5,11 @@
 // that summary, and undo summary and confirmation.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "K8_Util_BMYSExchange.h"
+
 #include "K8_Frame_YS_Base.h"
 
 namespace treasury_client {
@@ -60,7 +65,20 @@ public:
     platform::TAction ActExport{&ActionList1, "ActExport", "上报财政"};
     platform::TPopupMenu pmOrg{this, "pmOrg"};
 
+    // ---- export to the outside departmental-budget system
+    platform::TAction ActExportAll{&ActionList1, "ActExportAll", "全部导出"};
+    platform::TAction ActExportCust{&ActionList1, "ActExportCust", "指定组织单位导出"};
+    platform::TPopupMenu Pm_Export{this, "Pm_Export"};
+    void ExportDatas(bool allUnits);
+    bool CheckInfo();
+    void DoFile(const std::string& folder, std::vector<std::string>& list, int year, bool allUnits);
+    bool GetData(const std::string& folder, std::vector<std::string>& written, bool allUnits);
+    bool GetSelectedUnitsToFilter(treasury_jobs::TYSLRFilter* filter);
+    const TBMYSCoder& Coder() const { return coder_; }
+
 private:
+    TBMYSCoder coder_;
+    std::vector<std::string> selectedUnits_;
     // The state job of the first ticked unit; answers its success flag.
     bool UpdateState(const std::string& code, const std::string& reason = {});
     void AfterState(const std::string& code, const std::string& logCaption, const std::string& logText,

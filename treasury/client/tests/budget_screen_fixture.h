@@ -149,7 +149,8 @@ struct TUnit {
 };
 
 struct BudgetScreenFixture {
-    platform::testing::TTestSession session;
+    // The test coder stands in for the exchange coder the summary frames bind.
+    platform::testing::TTestSession session{platform::TAppSettings{{"BMYSCoderLibrary", K8_TEST_CODER}}};
     TFakeService& treasury;
     TBudgetEnvironment environment;
     TScriptedBillModels models;
