@@ -274,8 +274,20 @@ int32_t SaveAuditFormula(TK8UIContext& context, const TAuditFormula& f) {
     return int32_t(db.LastInsertRowID());
 }
 
+TGUID IID_FormulaProvider() {
+    static const TGUID iid = StringToGUID("{6C1D2F0A-3B7E-4E51-9A8C-2D4F5B6E7A91}");
+    return iid;
+}
+
 int ExecuteFormulaEx(TK8UIContext& context, int32_t category, const TSetParamsEx& setParams,
                      const TShowExecuteResult& showResult, int* counter) {
+    if (auto* provider = context.Interfaces().Find<IFormulaProvider>(IID_FormulaProvider()))
+        return provider->ExecuteFormulaEx(context, category, setParams, showResult, counter);
+    return ExecuteStoredFormulas(context, category, setParams, showResult, counter);
+}
+
+int ExecuteStoredFormulas(TK8UIContext& context, int32_t category, const TSetParamsEx& setParams,
+                          const TShowExecuteResult& showResult, int* counter) {
     const auto formulas = LoadAuditFormulas(context, category);
     if (formulas.empty()) return 0;
 

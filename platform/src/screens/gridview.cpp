@@ -23,12 +23,18 @@ TK8GridView::~TK8GridView() {
 }
 
 void TK8GridView::Resize(int cols, int rows) {
-    std::vector<TGridCell> cells(size_t(cols) * size_t(rows));
-    int keepC = std::min(cols, cols_), keepR = std::min(rows, rows_);
-    if (!cells_.empty())
-        for (int r = 0; r < keepR; ++r)
-            for (int c = 0; c < keepC; ++c) cells[size_t(r) * cols + c] = std::move(cells_[At(c, r)]);
-    cells_ = std::move(cells);
+    if (cols == cols_ && cells_.size() == size_t(cols_) * size_t(rows_)) {
+        // Rows only: the row-major cells grow or shrink at the end, so a grid
+        // grown a block of rows at a time costs amortised constant time a row.
+        cells_.resize(size_t(cols) * size_t(rows));
+    } else {
+        std::vector<TGridCell> cells(size_t(cols) * size_t(rows));
+        int keepC = std::min(cols, cols_), keepR = std::min(rows, rows_);
+        if (!cells_.empty())
+            for (int r = 0; r < keepR; ++r)
+                for (int c = 0; c < keepC; ++c) cells[size_t(r) * cols + c] = std::move(cells_[At(c, r)]);
+        cells_ = std::move(cells);
+    }
     columns_.resize(size_t(cols));
     for (int c = cols_; c < cols; ++c) columns_[c].Width = DefaultColWidth;
     rowHeights_.resize(size_t(rows), DefaultRowHeight);

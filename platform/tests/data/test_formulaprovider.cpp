@@ -4,6 +4,7 @@
 
 #include "platform/data/formulaprovider.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/scriptedformulas.h"
 #include "test_util.h"
 
 using namespace platform;
@@ -172,3 +173,35 @@ TEST_F(FormulaProviderTest, AFormulaOnlyReads) {
 }
 
 }  // namespace
+
+TEST_F(FormulaProviderTest, AProviderTheContextOffersAnswersInsteadOfTheStoredFormulas) {
+    Save(1, "库中公式", "1", "=", "2");
+    auto scripted = TScriptedFormulaProvider::Install(session_.Context());
+    scripted->Tables = {"YSLR01"};
+    scripted->Names = {"脚本公式"};
+    scripted->Fail("脚本公式", "左等于右", 3, 4);
+    scripted->Pass("脚本公式", {"99"});
+
+    // No parameter set: nothing replayed, as with stored formulas.
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_EQ(tables_, (TStringList{"YSLR01"}));
+    EXPECT_TRUE(shown_.empty());
+
+    ASSERT_EQ(Run({Set({{"YSBM", "12"}, {"YSKM", "301"}})}, 14), 2);
+    EXPECT_EQ(scripted->Runs, 2);
+    EXPECT_EQ(scripted->LastCategory, 14);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[0].Name, "脚本公式");
+    EXPECT_FALSE(shown_[0].Passed);
+    EXPECT_EQ(shown_[0].Keys, (TStringList{"12", "301"}));  // the first set's key values
+    EXPECT_DOUBLE_EQ(shown_[0].RightValue, 4);
+    EXPECT_EQ(shown_[1].Keys, (TStringList{"99"}));
+    EXPECT_TRUE(shown_[1].Passed);
+    EXPECT_EQ(counter_, 2);
+
+    // Removed: the stored formula answers again.
+    TScriptedFormulaProvider::Uninstall(session_.Context());
+    shown_.clear();
+    ASSERT_EQ(Run({Set({{"YSBM", "12"}})}), 1);
+    EXPECT_EQ(shown_[0].Name, "库中公式");
+}

@@ -25,6 +25,7 @@
 #include "K8_Util_JYLRModel.h"
 #include "K8_Util_YSEntrySteps.h"
 #include "K8_Util_YSLRBaseModel.h"
+#include "K8_Frame_YSLRBillLstSetting.h"
 #include "K8_Util_YSLRBillUICtrl.h"
 #include "K8_Util_YSLRModel.h"
 #include "K8_Util_YSXMModel.h"
@@ -55,37 +56,30 @@ constexpr uint32_t kTreasurySvc = 0x13210001;
 
 // ---- doubles of the dialogs ---------------------------------------------------------------------
 
-// The bill-list settings dialog: offers the formats of the bill models of
-// the treasury service whose class is the list's ModelClass or derives from
-// it, leaving out the listed ones; OK refills the list in the chosen order
-// and answers 1, cancel answers 2 and leaves the list.
-class TBillListSettingsDouble : public TK8ClientBaseFrame {
-public:
-    K8_CLASS(TBillListSettingsDouble, 0x13220042);
-    TYSLRBillInfoItems* List = nullptr;
+// The bill-list settings dialog driven as a person would: the formats
+// offered, the formats chosen in order, OK and cancel.
+struct TBillListSettingsDouble {
+    TYSLRBillLstSettingFrame& Frame;
+    TYSLRBillInfoItems* List;
     std::vector<TBillData> Offered;  // 可选项
     std::vector<TBillData> Chosen;   // 已选项
 
-    void CreateNotify(TQELBase* object, int code) override {
-        TK8ClientBaseFrame::CreateNotify(object, code);
-        List = dynamic_cast<TYSLRBillInfoItems*>(object);
-        if (!List) RaiseMsgToUI("TYSLRBillLstSettingFrame.CreateNotify 参数错误!");
-        for (int i = 0; i < List->Count(); ++i) Chosen.push_back(List->GetYSLRBillInfoItem(i).Data);
-        for (const auto& info : GetAllModel()) {
-            if (info.DefaultSvcID != kTreasurySvc || !List->ModelClass || !info.InheritsFrom(*List->ModelClass)) continue;
-            auto rows = GetK8Context().Database().Query(
-                "select RwID, StdCode, BillName, DetialTableID from jc_billformat where ModelClassID = ? order by RwID",
-                {Variant(int64_t(info.ClassIDValue))});
-            for (; !rows->Eof(); rows->Next()) {
-                TBillData d;
-                d.BillID = rows->Fields(0).AsInteger();
-                d.BillCode = rows->Fields(1).AsString();
-                d.BillName = rows->Fields(2).AsString();
-                const TQELDBTableLabel* table = TableLabelOfID(uint32_t(rows->Fields(3).AsInt64()));
-                d.TableName = table ? table->TableName() : "";
-                if (List->FindItemByBillId(d.BillID) < 0) Offered.push_back(d);
-            }
+    explicit TBillListSettingsDouble(TQELClientBaseFrame& f)
+        : Frame(dynamic_cast<TYSLRBillLstSettingFrame&>(f)), List(Frame.BillInfos()) {
+        Offered = Rows(Frame.AllListView);
+        Chosen = Rows(Frame.SelectedListView);
+    }
+    static std::vector<TBillData> Rows(const TListView& list) {
+        std::vector<TBillData> rows;
+        for (const auto& item : list.Items) {
+            TBillData d;
+            d.BillCode = item.Caption;
+            d.BillName = item.SubItems.at(0);
+            d.TableName = item.SubItems.at(1);
+            d.BillID = std::any_cast<int32_t>(item.Data);
+            rows.push_back(d);
         }
+        return rows;
     }
     std::vector<std::string> OfferedCodes() const {
         std::vector<std::string> codes;
@@ -94,19 +88,14 @@ public:
     }
     // The chosen formats become these, in this order.
     void Choose(const std::vector<std::string>& codes) {
-        std::vector<TBillData> all = Chosen;
-        all.insert(all.end(), Offered.begin(), Offered.end());
-        Chosen.clear();
-        for (const auto& code : codes)
-            for (const auto& d : all)
-                if (d.BillCode == code) Chosen.push_back(d);
+        if (!Frame.SelectedListView.Items.empty()) Frame.Execute("AllLeftMoveAction");
+        for (const auto& code : codes) {
+            Frame.Select("AllListView", code);
+            Frame.Execute("RightMoveAction");
+        }
     }
-    void Ok() {
-        List->Clear();
-        for (const auto& d : Chosen) List->Add<TYSLRBillInfoItem>().Data = d;
-        SetModalResult(1);
-    }
-    void Cancel() { SetModalResult(2); }
+    void Ok() { Frame.Execute("确定(&O)"); }
+    void Cancel() { Frame.Execute("取消(&C)"); }
 };
 
 // The project-text frame: keeps the project atom, embeds the project-text
@@ -136,7 +125,7 @@ public:
     void Exit() { CloseParentForm(); }
 };
 
-K8_REGISTER_FRAMES(TBillListSettingsDouble, TXMInfoBrowseFrameDouble);
+K8_REGISTER_FRAMES(TXMInfoBrowseFrameDouble);
 
 // Stands in for a direct-payment application model: answers the codes it
 // knows as the fields in Answers say, leaves OpResult alone for the others.
@@ -250,6 +239,7 @@ protected:
         f.BillName = name;
         f.ModelID = M::K8ModelID;
         f.ModelClassID = M::K8ClassID;
+        GetBillStorage().SaveBillType({M::K8ModelID, name, M::K8ModelID, detail});
         uint32_t assist = 0;
         if (!master) M().DefDefTable(master, detail, assist);
         f.MasterTableID = master;
@@ -387,7 +377,7 @@ TEST_F(BillHostTest, EachHostStoresItsListUnderItsKeyAndOffersItsModelsFormats) 
         TBillListUtil& host = *hosts.back();
         EXPECT_FALSE(host.OptionItem.has_value());
         session.User().ExpectModalFrame(0x13220042, [&](TQELClientBaseFrame& f) {
-            auto& d = dynamic_cast<TBillListSettingsDouble&>(f);
+            TBillListSettingsDouble d(f);
             EXPECT_EQ(d.List, host.BillInfos.get());
             EXPECT_EQ(d.List->ModelClass, c.Models);
             ASSERT_EQ(d.Offered.size(), 1u);
@@ -416,7 +406,7 @@ TEST_F(BillHostTest, OkStoresTheChosenOrderAndTheNextHostLoadsIt) {
     auto& host = Host<TYSLRBillUtil>();
     ASSERT_EQ(Ids(*host.BillInfos), std::vector<int32_t>{basic});
     session.User().ExpectModalFrame(0x13220042, [&](TQELClientBaseFrame& f) {
-        auto& d = dynamic_cast<TBillListSettingsDouble&>(f);
+        TBillListSettingsDouble d(f);
         EXPECT_EQ(d.OfferedCodes(), (std::vector<std::string>{"02", "03"}));  // the listed one is not offered
         d.Choose({"03", "01", "02"});
         d.Ok();
@@ -441,7 +431,7 @@ TEST_F(BillHostTest, CancelledSettingsLeaveTheStoredListAndTheHostsList) {
     // Without a stored list nothing is written.
     auto& fresh = Host<TJYLRBillUtil>();
     session.User().ExpectModalFrame(0x13220042, [](TQELClientBaseFrame& f) {
-        dynamic_cast<TBillListSettingsDouble&>(f).Cancel();
+        TBillListSettingsDouble(f).Cancel();
     });
     EXPECT_FALSE(fresh.SetBillList());
     EXPECT_FALSE(StoredList("1907").has_value());
@@ -451,7 +441,7 @@ TEST_F(BillHostTest, CancelledSettingsLeaveTheStoredListAndTheHostsList) {
     const std::string before = StoredList("1901")->BlobText;
     auto& host = Host<TYSLRBillUtil>();
     session.User().ExpectModalFrame(0x13220042, [](TQELClientBaseFrame& f) {
-        auto& d = dynamic_cast<TBillListSettingsDouble&>(f);
+        TBillListSettingsDouble d(f);
         d.Choose({"02"});
         d.Cancel();
     });

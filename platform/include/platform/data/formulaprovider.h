@@ -30,6 +30,11 @@
 // parse, a parameter missing from SqlValue's binding, or SQL the engine
 // refuses raises EQELException naming the formula.
 //
+// The stored formulas are the provider unless the context offers another
+// one under IID_FormulaProvider() (a test's scripted provider, see the test
+// kit's testing/scriptedformulas.h):
+//     context.Interfaces().Register<IFormulaProvider>(IID_FormulaProvider(), provider);
+//
 //     auto passed = true;
 //     ExecuteFormulaEx(ctx, 1,
 //         [&](const TStringList& tables, const TStringList&, TFormulaParamList& params) {
@@ -47,6 +52,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/core/guid.h"
 
 namespace platform {
 
@@ -108,6 +115,22 @@ std::vector<TAuditFormula> LoadAuditFormulas(TK8UIContext& context, int32_t cate
 // comparison is known first; answers the ID.
 int32_t SaveAuditFormula(TK8UIContext& context, const TAuditFormula& formula);
 
+// A formula provider: evaluates a category's formulas with the parameter
+// sets the caller adds in setParams and reports every instance through
+// showResult, as described above; answers the number of instances.
+class IFormulaProvider {
+public:
+    virtual ~IFormulaProvider() = default;
+    virtual int ExecuteFormulaEx(TK8UIContext& context, int32_t category, const TSetParamsEx& setParams,
+                                 const TShowExecuteResult& showResult, int* counter) = 0;
+};
+TGUID IID_FormulaProvider();
+
+// The stored formulas of Sys_AuditFormula.
+int ExecuteStoredFormulas(TK8UIContext& context, int32_t category, const TSetParamsEx& setParams,
+                          const TShowExecuteResult& showResult, int* counter);
+
+// The context's provider (the stored formulas when it offers none).
 // Answers the number of instances evaluated.
 int ExecuteFormulaEx(TK8UIContext& context, int32_t category, const TSetParamsEx& setParams,
                      const TShowExecuteResult& showResult, int* counter);

@@ -886,6 +886,8 @@ struct TListViewItem {
     std::vector<std::string> SubItems;
     std::any Data;
     bool Checked = false;
+    // Selected besides the focused item (ItemIndex) in a MultiSelect list.
+    bool Selected = false;
     int ImageIndex = -1;
     TColor Color = clDefault;
 };
@@ -902,6 +904,7 @@ public:
     bool CheckBoxes = false;
     bool RowSelect = true;
     bool ReadOnly = true;
+    bool MultiSelect = false;
     std::function<void(TListView&, int item, bool selected)> OnSelectItem;
     std::function<void(TListView&, int column)> OnColumnClick;
     std::function<void(TListView&, int item)> OnItemChecked;
