@@ -20,6 +20,7 @@ namespace {
 
 constexpr char kTick[] = "√";
 constexpr int kGap = 10;
+constexpr int kMemoHeight = 120;
 
 // What each step asks, sends, shows and logs.
 struct TStepRule {
@@ -151,8 +152,8 @@ TK8FrmOverCarrying::TK8FrmOverCarrying() {
     for (TButton* b : {&BtnZB, &BtnPCQR, &BtnPCJZ, &BtnNDJZ}) b->SetBounds(0, 8, 75, 25);
     BtnCXJZ.SetVisible(false);
     BtnCXJZ.SetAction(&ActCXJZ);
-    MemoMsgs.SetAlign(alClient);
-    MemoMsgs.SetHeight(120);
+    MemoMsgs.SetHeight(kMemoHeight);
+    MemoMsgs.SetAlign(alBottom);
     MemoMsgs.ReadOnly = true;
     ActCXJZ.SetShortCut("Ctrl+Alt+R");
     ActCXJZ.SetVisible(false);
@@ -267,7 +268,9 @@ void TK8FrmOverCarrying::SetMemoShown(bool shown) {
     if (shown == memoShown_) return;
     memoShown_ = shown;
     MemoMsgs.SetVisible(shown);
-    SetHeight(Height() + (shown ? MemoMsgs.Height() : -MemoMsgs.Height()));
+    // The window holding the panel grows and shrinks with it.
+    TControl* outer = ParentForm() ? static_cast<TControl*>(ParentForm()) : this;
+    outer->SetHeight(outer->Height() + (shown ? kMemoHeight : -kMemoHeight));
 }
 
 void TK8FrmOverCarrying::ShowMsgHint(const std::string& text) {

@@ -67,7 +67,7 @@ std::vector<std::string> BuildYSXMSortStatements(const std::vector<int32_t>& ids
     };
     for (size_t k = 0; k < ids.size(); ++k) {
         const std::string id = std::to_string(ids[k]);
-        cases += "when rwid=" + id + " then " + std::to_string(k + 1);
+        cases += "when rwid=" + id + " then " + std::to_string(k + 1) + " ";  // a blank before the next "when"
         list += (list.empty() ? "" : ",") + id;
         if (++inChunk == kSortChunk) flush();
     }

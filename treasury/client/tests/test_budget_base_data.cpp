@@ -31,6 +31,7 @@ struct BaseDataFixture {
     TBaseDataService baseData;
 
     explicit BaseDataFixture(TAppSettings settings = {}) : session(std::move(settings)) {
+        session.Database()->Execute("insert or replace into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", OrgGuid) values (1, '001', '本单位', 1, '{00000000-0000-0000-0000-000000000001}')");
         session.Login(EncodeDate(2026, 5, 10), 1);
     }
     ~BaseDataFixture() { GetFrameMgr().CloseAll(); }
@@ -112,10 +113,11 @@ TEST(BudgetBaseData, ASummaryNameSaveRebuildsTheOrgLessProjectsAlsoWhenItFails) 
     db.Execute("insert into jc_hzmc (RwID, StdCode, StdName) values (5, '01', '信息化建设')");
     // An org-less project of a name that is gone.
     db.Execute("insert into jc_ysxm (RwID, StdCode, StdName, OrgID, MCID, ND) values (9, '140001', '旧名称', 0, 77, 2026)");
-    f.Edit(tbl_JC_HZMC, 0, 0x1322004c, [](TQELClientBaseFrame& frame) {
+    f.Edit(tbl_JC_HZMC, 0, 0x1322004c, [&f](TQELClientBaseFrame& frame) {
         auto& d = dynamic_cast<TFrmHZMCSet&>(frame);
         d.EdtCode->SetText("02");
         // No name: the base screen refuses the save.
+        f.session.User().ExpectHint("名称不能为空。");
         frame.Execute("btnSave");
         frame.CloseParentForm();
     });

@@ -43,8 +43,8 @@ struct CarryFixture {
     explicit CarryFixture(int level = 1, TAppSettings settings = {})
         : session(std::move(settings)), service(session.Service(JZZFServiceID)) {
         auto& db = *session.Database();
-        db.Execute("update Sys_OrgUnit set \"LEVEL\" = ?, OrgGuid = '{00000000-0000-0000-0000-000000000001}' "
-                   "where RwID = 1",
+        db.Execute("insert or replace into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", OrgGuid) values (1, '001', "
+                   "'本单位', ?, '{00000000-0000-0000-0000-000000000001}')",
                    {level});
         db.Execute("insert into jc_xtpz (RwID, StdCode, StdName, PZCS) values (1, 'YBYSORGLEVEL', '一般预算', '2'), "
                    "(2, 'JJORGLEVEL', '基金预算', '3')");
@@ -113,7 +113,9 @@ TEST(CarryOverButtons, PerSubSystemAndState) {
         OverCarryButtons(c.type, c.batch, c.loginYear, b);
         EXPECT_EQ(Shape(b), c.captions);
         for (int i = 0; i < 4; ++i)
-            if (b[i].Visible) EXPECT_EQ(int(b[i].Step), int(c.steps[i])) << i;
+            if (b[i].Visible) {
+                EXPECT_EQ(int(b[i].Step), int(c.steps[i])) << i;
+            }
     }
     TOverCarryButtonState b[4];
     OverCarryButtons(sstYSTZ, Batch("二下", true, 1), 2026, b);
@@ -217,7 +219,6 @@ TEST(CarryOverPanel, RevokingTheBalanceConfirmationAsksFirst) {
     auto* frame = f.Open();
     ASSERT_NE(frame, nullptr);
     // Off the balance row the action does nothing.
-    frame->RunStep(TOverCarryStep::BuildYE);  // (no question: a plain step)
     const int before = f.service.Calls<TOverCarryingJob>();
     frame->ActCXJZExecute();
     EXPECT_EQ(f.service.Calls<TOverCarryingJob>(), before);
@@ -251,13 +252,13 @@ TEST(CarryOverPanel, TwoFailingStepsStackInTheMemo) {
     const int closedHeight = frame->Height();
     frame->BtnZB.UserClick();
     EXPECT_TRUE(frame->MemoMsgs.Visible());
-    EXPECT_EQ(frame->Height(), closedHeight + frame->MemoMsgs.Height());
+    EXPECT_EQ(frame->Height(), closedHeight + 120);
     f.session.User().ExpectAsk("预算批次确认后，当前预算批次的相关数据将无法修改?\r\n是否继续?", true);
     frame->BtnPCQR.UserClick();
     f.session.User().Verify();
     EXPECT_EQ(frame->MemoMsgs.Lines(),
               (std::vector<std::string>{"指标生成失败", "", "------------------------", "还有单位未上报"}));
-    EXPECT_EQ(frame->Height(), closedHeight + frame->MemoMsgs.Height());  // grown once
+    EXPECT_EQ(frame->Height(), closedHeight + 120);  // grown once
     EXPECT_EQ(f.LastLog(), "");
 }
 

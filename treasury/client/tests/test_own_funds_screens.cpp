@@ -35,7 +35,7 @@ struct OwnFundsFixture {
 
     explicit OwnFundsFixture(TAppSettings settings = {})
         : session(std::move(settings)), service(session.Service(JZZFServiceID)) {
-        session.Database()->Execute("update Sys_OrgUnit set \"LEVEL\" = 1 where RwID = 1");
+        session.Database()->Execute("insert or replace into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", OrgGuid) values (1, '001', '本单位', 1, '{00000000-0000-0000-0000-000000000001}')");
         session.Login(EncodeDate(2026, 5, 10), 1);
     }
     ~OwnFundsFixture() { GetFrameMgr().CloseAll(); }

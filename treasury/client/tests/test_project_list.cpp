@@ -64,7 +64,7 @@ struct ListFixture {
 
     ListFixture() {
         auto& db = *session.Database();
-        db.Execute("update Sys_OrgUnit set \"LEVEL\" = 1 where RwID = 1");
+        db.Execute("insert or replace into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", OrgGuid) values (1, '001', '本单位', 1, '{00000000-0000-0000-0000-000000000001}')");
         db.Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\") values (2, '001001', '一分局', -2)");
         db.Execute("insert into JC_YSKM (RwID, StdCode, StdName, \"Level\", StartFlag) values "
                    "(11, '201', '一般公共服务', 1, 1), (13, '20101', '人大事务', 2, 1), (14, '20102', '停用科目', 2, 0)");
@@ -135,7 +135,7 @@ TEST(ProjectList, FilterKeepsTheYearsOwnUnitsProjectsOfTheFundNature) {
 TEST(ProjectList, SortStatementsComeInChunksOfAHundred) {
     EXPECT_EQ(BuildYSXMSortStatements({5, 3}, "pxh"),
               std::vector<std::string>{
-                  "Update jc_ysxm Set pxh =  (case when rwid=5 then 1when rwid=3 then 2 end) Where Rwid in (5,3)"});
+                  "Update jc_ysxm Set pxh =  (case when rwid=5 then 1 when rwid=3 then 2  end) Where Rwid in (5,3)"});
     std::vector<int32_t> ids;
     for (int i = 1; i <= 101; ++i) ids.push_back(1000 + i);
     const auto hundred = BuildYSXMSortStatements({ids.begin(), ids.begin() + 100}, "pxh_org");
@@ -143,7 +143,7 @@ TEST(ProjectList, SortStatementsComeInChunksOfAHundred) {
     const auto all = BuildYSXMSortStatements(ids, "pxh_org");
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0], hundred[0]);
-    EXPECT_EQ(all[1], "Update jc_ysxm Set pxh_org =  (case when rwid=1101 then 101 end) Where Rwid in (1101)");
+    EXPECT_EQ(all[1], "Update jc_ysxm Set pxh_org =  (case when rwid=1101 then 101  end) Where Rwid in (1101)");
     EXPECT_TRUE(BuildYSXMSortStatements({}, "pxh").empty());
 }
 
