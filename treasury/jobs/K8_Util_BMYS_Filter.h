@@ -59,6 +59,7 @@ public:
     std::vector<int32_t> ChildOrgs;
     std::vector<int32_t> SelectOrgs;
     int32_t OrgID = 0;                // unit whose bill is opened
+    int32_t OrgLevel = 0;             // level of the unit of an export
     int32_t Reserved = 0;
     int32_t BillRwID = 0;             // answer: head row id of the opened bill
     std::string BillState;            // answer: state code

@@ -493,13 +493,13 @@ TTabSheet& TK8FrmYSBase::NewBillTab(int32_t billFormatID, const std::string& cap
     return page;
 }
 
-void TK8FrmYSBase::CreateEntryTree(int method, bool budget) {
+void TK8FrmYSBase::CreateEntryTree(int method, bool budget, bool entry) {
     auto request = NewRequest();
     auto& job = request.Add<ZFXM::TOrgQueryJob>(ZFXM::TJobMethodOrgQuery(method));
     job.OrgParent = LoginOrgID;
     job.YSYear = Year;
     if (budget) job.YsPcID = SBPCID;
-    job.IsLR = true;
+    job.IsLR = entry;
     request.Execute();
     TUpdateScope<TTreeView> update(K8TVOrg);
     DisposeOrgTree();
@@ -542,7 +542,7 @@ void TK8FrmYSBase::TickOneUnit() {
 }
 
 void TK8FrmYSBase::OpenEntryBill(const std::function<void()>& locate) {
-    if (CurOrgID <= 0 || K8LVRpt.ItemIndex() < 0) return;
+    if (K8LVRpt.ItemIndex() < 0) return;
     int32_t formatID = 0;
     if (!TryStrToInt(K8LVRpt.CellText(K8LVRpt.ItemIndex(), 2), formatID)) return;
     if (TTabSheet* page = FindTab(formatID)) {

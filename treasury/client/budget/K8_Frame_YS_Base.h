@@ -37,6 +37,9 @@ struct TFieldData {
     int32_t Level = 0;
 };
 
+// Whether a state code allows editing ("01" being compiled, "04" rejected).
+inline bool IsOpenState(const std::string& code) { return code == "01" || code == "04"; }
+
 // Tree images: not ticked, ticked.
 inline constexpr int kImgUnticked = 1;
 inline constexpr int kImgTicked = 2;
@@ -192,12 +195,12 @@ protected:
     platform::TTabSheet& NewBillTab(int32_t billFormatID, const std::string& caption);
     // The entry frames' tree: the login unit as an untickable root over the
     // units the organisation query answered (method: budget or balance).
-    void CreateEntryTree(int method, bool budget);
+    void CreateEntryTree(int method, bool budget, bool entry = true);
     // The entry frames' tick: one unit at a time, never the root.
     void TickOneUnit();
-    // Opens the selected bill-list row's bill for the current unit: an
-    // existing tab is activated, else a new tab is made; locate loads the
-    // unit's bill. An error while making the tab removes it silently.
+    // Opens the selected bill-list row's bill: an existing tab is activated,
+    // else a new tab is made; locate loads the bill. An error while making
+    // the tab removes it silently.
     void OpenEntryBill(const std::function<void()>& locate);
     // Broadcasts the unit's bill opener (mode 5) for the active tab.
     void LoadUnitBill(int32_t unitID, bool entryMode, treasury_jobs::TYSLRFilter& filter);

@@ -61,7 +61,7 @@ void TK8FrmJYLR::CreateOrgTree() { CreateEntryTree(ZFXM::jm_JYOrgQuery_Load, fal
 void TK8FrmJYLR::K8TVOrgClick() { TickOneUnit(); }
 
 void TK8FrmJYLR::OpenBill() {
-    OpenEntryBill([this] { LocateBill(); });
+    if (CurOrgID > 0) OpenEntryBill([this] { LocateBill(); });
 }
 
 void TK8FrmJYLR::LocateBill() {

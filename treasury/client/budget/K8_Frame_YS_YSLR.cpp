@@ -62,7 +62,7 @@ void TK8FrmYSLR::CreateOrgTree() { CreateEntryTree(ZFXM::jm_YSOrgQuery_Load, tru
 void TK8FrmYSLR::K8TVOrgClick() { TickOneUnit(); }
 
 void TK8FrmYSLR::OpenBill() {
-    OpenEntryBill([this] { LocateBill(); });
+    if (CurOrgID > 0) OpenEntryBill([this] { LocateBill(); });
 }
 
 void TK8FrmYSLR::LocateBill() {

@@ -39,7 +39,5 @@ public:
     platform::TAction ActMod{&ActionList1, "ActMod", "修改"};
 };
 
-// Whether a state code allows editing ("01" being compiled, "04" rejected).
-inline bool IsOpenState(const std::string& code) { return code == "01" || code == "04"; }
 
 }  // namespace treasury_client
