@@ -1,8 +1,10 @@
 #include "K8_Frame_Supply_YSXM.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "K8_TBLB_JZZF.h"
+#include "K8_Frame_JZZF_ProgressBar.h"
 #include "K8_Util_FieldSort_Filter.h"
 #include "K8_Util_JZZFFilter.h"
 #include "K8_job_TransferData.h"
@@ -26,6 +28,8 @@ namespace {
 constexpr uint32_t kYSXMModelClassID = 0x13230010;
 constexpr ClassID kProjectInfoFrameID = 0x13220100;
 constexpr int kSortChunk = 100;
+constexpr ClassID kUnitSelectionExportID = 0x13220110;
+constexpr char kExportFailed[] = "导出文件失败!";
 
 std::string TextOf(TK8CacheItem& row, const char* name) { return row.FieldByName(name).AsString(); }
 
@@ -130,6 +134,10 @@ TFrmYSXMSupply::TFrmYSXMSupply() {
     ActXMSort.SetHint("项目排序");
     ActXMSort.OnExecute = [this](TComponent&) { ActXMSortExecute(); };
     ActXMSort.OnUpdate = [this](TComponent&) { ActXMSortUpdate(); };
+    ActExportAll.OnExecute = [this](TComponent&) { ExportDatas(true); };
+    ActExportCust.OnExecute = [this](TComponent&) { ExportDatas(false); };
+    // Only in the export pop-up menu, which no control shows.
+    ActExportCust.SetVisible(false);
     actAdd.OnUpdate = [this](TComponent&) {
         actAdd.SetVisible(true);
         actAdd.SetEnabled(true);
@@ -144,6 +152,7 @@ TFrmYSXMSupply::~TFrmYSXMSupply() = default;
 void TFrmYSXMSupply::InitFrame() {
     TFrmComplexSupply::InitFrame();
     GBZJXZ.SetVisible(true);
+    coder_.Bind(ShowMessage, ShowMessage);  // the screen opens without it all the same
 }
 
 void TFrmYSXMSupply::CustomizeFrame() {
@@ -153,6 +162,7 @@ void TFrmYSXMSupply::CustomizeFrame() {
     if (ListMode == 1) {
         ActCheckInfo.SetVisible(false);
         ActXMSort.SetVisible(false);
+        ActExportAll.SetVisible(false);
         K8TabControl1.SetVisible(false);
         K8TabControl1.SetTabIndex(0);
     } else if (ListMode == 0) {
@@ -451,6 +461,132 @@ void TFrmYSXMSupply::ActCheckInfoExecute() {
     info.CheckResult = job.DataSet;
     GetFrameMgr().ShowModalFrame(this, kProjectInfoFrameID, &info);
     job.DataSet = nullptr;
+}
+
+// ---- project export
+
+void TFrmYSXMSupply::ExportDatas(bool allUnits) {
+    auto& ctx = GetK8Context();
+    if (!ctx.HasResourceRight(ResExport)) {
+        K8MsgHint("没有当前操作的权限！");
+        return;
+    }
+    int32_t orgID = 0;
+    if (allUnits) {
+        orgID = ctx.GetOrgRwID();
+    } else {
+        TSelectedUnitsFilter filter;
+        if (GetFrameMgr().ShowModalFrame(this, kUnitSelectionExportID, &filter) != 1) return;
+        const auto* units = filter.GetSelUnitsList();
+        if (!units || units->empty()) return;
+        orgID = int32_t(std::strtol(units->front().c_str(), nullptr, 10));  // not a number: 0
+        if (orgID == 0) return;
+    }
+    std::string folder;
+    if (!SelectDirectory("选择导出文件存放目录", "", folder)) return;
+    int32_t year = 0, batch = 0;
+    try {
+        auto rs = ctx.OpenRecordSet("SELECT YSND,YSPCID FROM jc_dqyspc");
+        if (rs->Eof()) throw EQELException("没有当前预算批次。");
+        year = int32_t(rs->Fields(0).AsInt64());
+        batch = int32_t(rs->Fields(1).AsInt64());
+    } catch (const std::exception&) {
+        K8MsgHint(kExportFailed);
+        return;
+    }
+    if (!CheckInfo(year, batch)) return;
+    std::string source;
+    if (year == 2008) source = BMYSPath("data").string();
+    else if (year == 2009) source = BMYSPath("09/data").string();
+    std::vector<std::string> written;
+    if (!GetData(folder, written, orgID)) {
+        K8MsgHint(kExportFailed);
+        return;
+    }
+    std::vector<std::string> files, uncoded;
+    GetFileList(files, JoinPath(folder, "*.txt"));
+    if (!RunCodingPass(coder_, files, 0, uncoded)) {
+        K8MsgHint(kExportFailed);  // the text files stay
+        return;
+    }
+    if (!source.empty()) CoypFile(source, folder, "140ver.db_");
+    DelFile(written);
+    K8MsgHint(files.empty() ? kExportFailed : "导出文件成功!");
+}
+
+bool TFrmYSXMSupply::CheckInfo(int32_t year, int32_t batchID) {
+    (void)batchID;  // the check runs over the whole year
+    IQELRequest request(JZZFServiceID);
+    auto& job = request.Add<TransferDataJob>(jm_TransData_CheckXm);
+    job.Data.YSND = year;
+    request.Execute();
+    if (job.Data.ErrMsg.empty()) return true;
+    K8MsgHint("有科目" + job.Data.ErrMsg + "下的排序号不连续，请重新排序!");
+    return false;
+}
+
+bool TFrmYSXMSupply::GetData(const std::string& folder, std::vector<std::string>& written, int32_t orgID) {
+    TFrm_JZZF_ProgressBar progress;
+    progress.Show();
+    struct Closer {
+        TFrm_JZZF_ProgressBar& form;
+        ~Closer() { form.Close(true); }
+    } closer{progress};
+    progress.SetTitleInfo("正在导出预算项目数据......");
+    progress.SetPosition(60);
+    auto& ctx = GetK8Context();
+    int32_t year = 0;
+    try {
+        auto rs = ctx.OpenRecordSet("SELECT YSND FROM jc_dqyspc");
+        if (rs->Eof()) throw EQELException("没有当前预算批次。");
+        year = int32_t(rs->Fields(0).AsInt64());
+    } catch (const std::exception&) {
+        K8MsgHint(kExportFailed);
+        return false;
+    }
+    try {
+        IQELRequest request(JZZFServiceID);
+        auto& job = request.Add<TransferDataJob>(jm_TransData_TransPrj);
+        job.Data.YSND = year;
+        job.Data.YSPCID = 2;
+        job.Data.OrgLevel = 1;
+        if (orgID == 0) {
+            K8MsgHint("导出数据失败！原因：组织单位编码不正确，请确认！");
+            return false;
+        }
+        job.Data.OrgID = orgID;
+        request.Execute();
+        if (!job.Data.IsSucceed) {
+            K8MsgHint(job.Data.ErrMsg.empty() ? kExportFailed : job.Data.ErrMsg);
+            return false;
+        }
+        progress.SetPosition(80);
+        const int count = job.Count();
+        for (int i = 0; i < count; ++i) {
+            if (count > 2) progress.SetPosition(i * 100 / (count - 2));
+            if (i > 7) {
+                progress.SetPosition(100);
+                break;
+            }
+            const auto& item = job.GetItem(i).Data;
+            const std::string path = JoinPath(folder, item.FileName + ".txt");
+            written.push_back(path);
+            if (item.FileContent.empty() || (i >= 5 && i <= 7)) continue;
+            std::string text = item.FileContent;
+            if (i == 4) {
+                // The fifth file holds the tables of items 4 to 8 one after the other.
+                if (count < 9) return false;
+                for (int j = 5; j <= 8; ++j) text += job.GetItem(j).Data.FileContent;
+            }
+            WriteTextTable(path, text);
+        }
+        const std::string marker = JoinPath(folder, "140DATA.txt");
+        WriteMarker(marker);
+        std::filesystem::rename(marker, JoinPath(folder, "140DATA.VAL"));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 K8_REGISTER_FRAMES(TFrmYSXMSupply);

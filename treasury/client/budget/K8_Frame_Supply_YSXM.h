@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "K8_Util_BMYSExchange.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/screens/basedataframes.h"
 
@@ -56,6 +57,11 @@ public:
     platform::TRadioButton K8RBJJXM{&GBZJXZ, "K8RBJJXM", "基金项目"};
     platform::TAction ActCheckInfo{&alSupply, "ActCheckInfo", "数据检查"};
     platform::TAction ActXMSort{&alSupply, "ActXMSort", "项目排序"};
+    platform::TAction ActExportAll{&alSupply, "ActExportAll", "项目报送"};
+    platform::TAction ActExportCust{&alSupply, "ActExportCust", "指定组织单位导出"};
+
+    // The right of the project export.
+    static constexpr int64_t ResExport = 18465;
 
     void InitFrame() override;
     void CustomizeFrame() override;
@@ -84,6 +90,16 @@ public:
     void ActXMSortExecute();
     void ActCheckInfoExecute();
 
+    // The project export into a chosen folder: of the login unit's projects
+    // (allUnits) or of the unit the unit-selection screen answers.
+    void ExportDatas(bool allUnits);
+    // The sort numbers of every subject run without gaps (asked of the server).
+    bool CheckInfo(int32_t year, int32_t batchID);
+    // Writes the project tables the server answers as text files of folder
+    // (recorded in written) and the marker "140DATA.VAL".
+    bool GetData(const std::string& folder, std::vector<std::string>& written, int32_t orgID);
+    const TBMYSCoder& Coder() const { return coder_; }
+
     const platform::TYSPCInfoData& Batch() const { return info_->Data; }
     const std::string& LoginOrgCode() const { return loginOrgCode_; }
     int SubjectLevel() const { return subjectLevel_; }
@@ -97,6 +113,7 @@ private:
     int curTab_ = 0;
     // The rows of the unit tab's list (loaded by BuildDataList).
     platform::TQELCollection unitRows_;
+    TBMYSCoder coder_;
 };
 
 }  // namespace treasury_client

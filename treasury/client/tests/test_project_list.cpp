@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
 #include "K8_Frame_Details_YSXM.h"
 #include "K8_Frame_Supply_YSXM.h"
 #include "K8_TBLB_JZZF.h"
 #include "K8_Util_FieldSort_Filter.h"
+#include "K8_job_TransferData.h"
+#include "bmys_exchange_fixture.h"
 #include "budget_screen_fixture.h"
 #include "platform/billdesign/billview.h"
+#include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
@@ -62,7 +70,7 @@ struct ListFixture {
     budgettest::TBudgetEnvironment env;
     TListProbe probe;
 
-    ListFixture() {
+    ListFixture() : session(bmystest::ExchangeSettings()) {
         auto& db = *session.Database();
         db.Execute("insert or replace into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", OrgGuid) values (1, '001', '本单位', 1, '{00000000-0000-0000-0000-000000000001}')");
         db.Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\") values (2, '001001', '一分局', -2)");
@@ -278,4 +286,97 @@ TEST(ProjectDetail, BindsEveryFieldReadOnlyButTheApprovalDate) {
     });
     GetFrameMgr().ShowModalFrame(nullptr, 0x13220048, &atom);
     f.session.User().Verify();
+}
+
+// ---- the project export
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ExportFixture : ListFixture {
+    TFakeService& service;
+    fs::path folder;
+    ExportFixture() : service(session.Service(JZZFServiceID)) {
+        folder = fs::temp_directory_path() / ("k8_prjexport_" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        session.Database()->Execute("insert into JC_DQYSPC (RwID, YSND, YSPCID, SBPCID) values (1, 2008, 1, 1)");
+    }
+    ~ExportFixture() { fs::remove_all(folder); }
+    // Answers the project tables: item i named "t<i>" with text "行<i>" ("" for the empty ones).
+    void AnswerItems(int count, std::set<int> empty = {}) {
+        service.Answer<TransferDataJob>(jm_TransData_TransPrj, [count, empty](TransferDataJob& job) {
+            job.Data.IsSucceed = 1;
+            for (int i = 0; i < count; ++i) {
+                auto& item = static_cast<K8_job_TransferData::TransDataJobItem&>(job.Add());
+                item.Data.FileName = "t" + std::to_string(i);
+                item.Data.FileContent = empty.count(i) ? "" : "行" + std::to_string(i);
+            }
+        });
+    }
+};
+
+std::vector<std::string> Names(const fs::path& folder) { return bmystest::Names(folder); }
+
+}  // namespace
+
+TEST(ProjectExport, NineItemsWriteFiveFilesTheFifthJoiningItemsFourToEight) {
+    std::vector<std::string> written;
+    {
+    ExportFixture f;
+    f.AnswerItems(10, {2});
+    auto* frame = f.Open();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->GetData(f.folder.string(), written, 2));
+    // Items 0 to 7 are recorded, the tenth never; item 2 is empty, 5 to 7 are in the fifth file.
+    EXPECT_EQ(written.size(), 8u);
+    EXPECT_EQ(Names(f.folder), (std::vector<std::string>{"140DATA.VAL", "t0.txt", "t1.txt", "t3.txt", "t4.txt"}));
+    EXPECT_EQ(ReadTextTable((f.folder / "t4.txt").string()), "行4行5行6行7行8\r\n");
+    EXPECT_EQ(bmystest::ReadAll(f.folder / "140DATA.VAL"), "010\r\n");
+    auto sent = f.service.Sent<TransferDataJob>(jm_TransData_TransPrj);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]->Data.YSND, 2008);
+    EXPECT_EQ(sent[0]->Data.YSPCID, 2);
+    EXPECT_EQ(sent[0]->Data.OrgLevel, 1);
+    EXPECT_EQ(sent[0]->Data.OrgID, 2);
+    }
+    // Fewer than nine items cannot fill the fifth file.
+    ExportFixture g;
+    g.AnswerItems(6);
+    auto* other = g.Open();
+    written.clear();
+    EXPECT_FALSE(other->GetData(g.folder.string(), written, 2));
+}
+
+TEST(ProjectExport, ReportsTheCodedTablesWithMarkerAndVersionFile) {
+    ExportFixture f;
+    f.AnswerItems(9);
+    auto* frame = f.Open();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->Coder().Bound());
+    // Gaps in the sort numbers refuse the export before anything is written.
+    f.service.Answer<TransferDataJob>(jm_TransData_CheckXm, [](TransferDataJob& job) { job.Data.ErrMsg = "20101"; });
+    f.session.User().ExpectFolder(f.folder.string()).ExpectHint("有科目20101下的排序号不连续，请重新排序!");
+    frame->Execute("项目报送");
+    f.session.User().Verify();
+    EXPECT_TRUE(Names(f.folder).empty());
+    f.service.Answer<TransferDataJob>(jm_TransData_CheckXm, [](TransferDataJob&) {});
+    f.session.User().ExpectFolder(f.folder.string()).ExpectHint("导出文件成功!");
+    frame->Execute("项目报送");
+    f.session.User().Verify();
+    EXPECT_EQ(Names(f.folder), (std::vector<std::string>{"140DATA.VAL", "140ver.db_", "t0.tx_", "t1.tx_", "t2.tx_",
+                                                         "t3.tx_", "t4.tx_"}));
+    EXPECT_EQ(fromGbk(bmystest::Decoded(frame->Coder(), f.folder / "t4.tx_")), "行4行5行6行7行8\r\n");
+}
+
+TEST(ProjectExport, NeedsTheExportRight) {
+    ExportFixture f;
+    auto* frame = f.Open();
+    ASSERT_NE(frame, nullptr);
+    f.session.Context().GetAthrztnProvider().Deny(TFrmYSXMSupply::ResExport);
+    f.session.User().ExpectHint("没有当前操作的权限！");
+    frame->Execute("项目报送");
+    f.session.User().Verify();
+    EXPECT_EQ(f.service.Calls<TransferDataJob>(), 0);
 }
