@@ -57,3 +57,4 @@ void BM_ProjectListFilter(benchmark::State& state) {
 BENCHMARK(BM_ProjectListFilter)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();

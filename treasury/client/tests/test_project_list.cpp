@@ -324,22 +324,22 @@ std::vector<std::string> Names(const fs::path& folder) { return bmystest::Names(
 TEST(ProjectExport, NineItemsWriteFiveFilesTheFifthJoiningItemsFourToEight) {
     std::vector<std::string> written;
     {
-    ExportFixture f;
-    f.AnswerItems(10, {2});
-    auto* frame = f.Open();
-    ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(frame->GetData(f.folder.string(), written, 2));
-    // Items 0 to 7 are recorded, the tenth never; item 2 is empty, 5 to 7 are in the fifth file.
-    EXPECT_EQ(written.size(), 8u);
-    EXPECT_EQ(Names(f.folder), (std::vector<std::string>{"140DATA.VAL", "t0.txt", "t1.txt", "t3.txt", "t4.txt"}));
-    EXPECT_EQ(ReadTextTable((f.folder / "t4.txt").string()), "行4行5行6行7行8\r\n");
-    EXPECT_EQ(bmystest::ReadAll(f.folder / "140DATA.VAL"), "010\r\n");
-    auto sent = f.service.Sent<TransferDataJob>(jm_TransData_TransPrj);
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]->Data.YSND, 2008);
-    EXPECT_EQ(sent[0]->Data.YSPCID, 2);
-    EXPECT_EQ(sent[0]->Data.OrgLevel, 1);
-    EXPECT_EQ(sent[0]->Data.OrgID, 2);
+        ExportFixture f;
+        f.AnswerItems(10, {2});
+        auto* frame = f.Open();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(frame->GetData(f.folder.string(), written, 2));
+        // Items 0 to 7 are recorded, the tenth never; item 2 is empty, 5 to 7 are in the fifth file.
+        EXPECT_EQ(written.size(), 8u);
+        EXPECT_EQ(Names(f.folder), (std::vector<std::string>{"140DATA.VAL", "t0.txt", "t1.txt", "t3.txt", "t4.txt"}));
+        EXPECT_EQ(ReadTextTable((f.folder / "t4.txt").string()), "行4行5行6行7行8\r\n");
+        EXPECT_EQ(bmystest::ReadAll(f.folder / "140DATA.VAL"), "010\r\n");
+        auto sent = f.service.Sent<TransferDataJob>(jm_TransData_TransPrj);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0]->Data.YSND, 2008);
+        EXPECT_EQ(sent[0]->Data.YSPCID, 2);
+        EXPECT_EQ(sent[0]->Data.OrgLevel, 1);
+        EXPECT_EQ(sent[0]->Data.OrgID, 2);
     }
     // Fewer than nine items cannot fill the fifth file.
     ExportFixture g;
