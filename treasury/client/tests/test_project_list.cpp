@@ -380,3 +380,33 @@ TEST(ProjectExport, NeedsTheExportRight) {
     f.session.User().Verify();
     EXPECT_EQ(f.service.Calls<TransferDataJob>(), 0);
 }
+
+TEST(ProjectList, TheTextCheckShowsTheFindingsOrItsPass) {
+    ListFixture f;
+    auto& service = f.session.Service(JZZFServiceID);
+    f.session.Database()->Execute("insert into JC_DQYSPC (RwID, YSND, YSPCID, SBPCID) values (1, 2026, 3, 1)");
+    auto* frame = f.Open();
+    ASSERT_NE(frame, nullptr);
+    service.Answer<TransferDataJob>(jm_TransData_CheckXmSame, [](TransferDataJob&) {});
+    f.session.User().ExpectHint("通过项目文本一致性检查!");
+    frame->Execute("数据检查");
+    f.session.User().Verify();
+    auto sent = service.Sent<TransferDataJob>(jm_TransData_CheckXmSame);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]->Data.YSND, 2026);
+    EXPECT_EQ(sent[0]->Data.YSPCID, 3);
+    EXPECT_EQ(sent[0]->Data.OrgID, 1);
+    service.Answer<TransferDataJob>(jm_TransData_CheckXmSame,
+                                    [](TransferDataJob& job) { job.Data.ErrMsg = "有2个项目文本不一致"; });
+    f.session.User().ExpectHint("有2个项目文本不一致").ExpectModalFrame(0x13220100, [](TQELClientBaseFrame& dlg) {
+        dlg.CloseParentForm();
+    });
+    frame->Execute("数据检查");
+    f.session.User().Verify();
+    // Without a current batch nothing is sent.
+    f.session.Database()->Execute("delete from JC_DQYSPC");
+    f.session.User().ExpectHint("导出文件失败!");
+    frame->Execute("数据检查");
+    f.session.User().Verify();
+    EXPECT_EQ(service.Calls<TransferDataJob>(jm_TransData_CheckXmSame), 2);
+}
