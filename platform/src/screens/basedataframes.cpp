@@ -212,7 +212,10 @@ TFrmComplexSupply::TFrmComplexSupply() {
 
 void TFrmComplexSupply::CreateNotify(TQELBase* object, int code) {
     TK8ClientBaseFrame::CreateNotify(object, code);
-    if (auto* atom = dynamic_cast<TBaseDataMaintainAtom*>(object)) SetTableID(atom->Data.TableID, atom->Data.DetailFrameID);
+    if (auto* atom = dynamic_cast<TBaseDataMaintainAtom*>(object)) {
+        SetTableID(atom->Data.TableID, atom->Data.DetailFrameID);
+        ListMode = atom->Data.ListMode;
+    }
 }
 
 void TFrmComplexSupply::SetTableID(uint32_t tableID, uint32_t detailFrameID) {

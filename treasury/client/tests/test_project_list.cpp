@@ -410,3 +410,23 @@ TEST(ProjectList, TheTextCheckShowsTheFindingsOrItsPass) {
     f.session.User().Verify();
     EXPECT_EQ(service.Calls<TransferDataJob>(jm_TransData_CheckXmSame), 2);
 }
+
+TEST(ProjectList, SelectionModeListsEveryProjectUnderTheSubjectWithoutTabs) {
+    ListFixture f;
+    TBaseDataMaintainAtom atom;
+    atom.Data.TableID = tbl_JC_YSXM;
+    atom.Data.ListMode = 1;
+    auto* frame = dynamic_cast<TFrmYSXMSupply*>(GetFrameMgr().ShowFrame(nullptr, nullptr, 0x13220066, &atom));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Caption(), "预算项目");
+    EXPECT_FALSE(frame->K8TabControl1.Visible());
+    EXPECT_FALSE(frame->ActXMSort.Visible());
+    EXPECT_FALSE(frame->ActCheckInfo.Visible());
+    EXPECT_EQ(frame->TVOrg.Count(), 0);  // no unit tree while picking
+    frame->tvStruct.SetSelected(frame->tvStruct.FindNode("20101 人大事务"));
+    // Nothing is filtered: last year's and the org-less project are offered too.
+    EXPECT_EQ(frame->ListedRows().size(), 4u);
+    // Double-clicking picks, it opens no bill.
+    frame->GvDetailsDblClick(1);
+    EXPECT_TRUE(f.probe.References.empty());
+}

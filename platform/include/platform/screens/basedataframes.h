@@ -31,8 +31,9 @@ class TQELDBTableLabel;
 struct TBaseDataMaintainData {
     uint32_t TableID = 0;
     uint32_t DetailFrameID = 0;  // 0: TFrmDetailsComplexBase
+    int32_t ListMode = 0;        // 0 maintenance, 1 picking a row
 };
-K8_RECORD(TBaseDataMaintainData, TableID, DetailFrameID);
+K8_RECORD(TBaseDataMaintainData, TableID, DetailFrameID, ListMode);
 
 // The input of the maintenance list.
 class TBaseDataMaintainAtom : public TQELRecordObj<TQELFilterAtom, TBaseDataMaintainData> {
