@@ -71,12 +71,45 @@ void TFrmDetailsFormBase::BaseDataBindColumnSet(TControl& control, int16_t colum
     if (row_ && row_->IndexOfColumnID(columnID) < 0)
         throw EQELException(fmt::format("表 {} 没有列 {}。", row_->TableLabel().TableName(), columnID));
     bindings_.push_back({&control, columnID, flags});
-    if (row_) control.SetValueText(ColumnText(*row_, columnID));
+    LoadBinding(bindings_.back());
+}
+
+void TFrmDetailsFormBase::BaseDataBindColumnSet(TControl& control, int16_t columnID, int16_t displayColumnID,
+                                                uint32_t flags) {
+    if (row_ && displayColumnID && row_->IndexOfColumnID(displayColumnID) < 0)
+        throw EQELException(fmt::format("表 {} 没有列 {}。", row_->TableLabel().TableName(), displayColumnID));
+    BaseDataBindColumnSet(control, columnID, flags);
+    bindings_.back().DisplayColumnID = displayColumnID;
+    LoadBinding(bindings_.back());
+}
+
+void TFrmDetailsFormBase::LoadBinding(const Binding& b) {
+    if (!row_) return;
+    b.Control->SetValueText(ColumnText(*row_, b.ColumnID));
+    if (b.DisplayColumnID) b.Control->SetCaption(ColumnText(*row_, b.DisplayColumnID));
+}
+
+int16_t TFrmDetailsFormBase::BoundColumnOf(const TControl& control) const {
+    for (const auto& b : bindings_)
+        if (b.Control == &control) return b.ColumnID;
+    return -1;
+}
+
+int16_t TFrmDetailsFormBase::BoundDisplayColumnOf(const TControl& control) const {
+    for (const auto& b : bindings_)
+        if (b.Control == &control) return b.DisplayColumnID;
+    return 0;
+}
+
+std::vector<TControl*> TFrmDetailsFormBase::BoundControls() const {
+    std::vector<TControl*> out;
+    for (const auto& b : bindings_) out.push_back(b.Control);
+    return out;
 }
 
 void TFrmDetailsFormBase::LoadItemToControls() {
     if (!row_) return;
-    for (const auto& b : bindings_) b.Control->SetValueText(ColumnText(*row_, b.ColumnID));
+    for (const auto& b : bindings_) LoadBinding(b);
 }
 
 void TFrmDetailsFormBase::StoreControlsToItem() {
@@ -89,8 +122,17 @@ void TFrmDetailsFormBase::StoreControlsToItem() {
     }
 }
 
-bool TFrmDetailsFormBase::UsesEnabledState() const { return row_ && row_->IndexOfColumnID(kStartFlag) >= 0; }
-bool TFrmDetailsFormBase::UsesRemark() const { return row_ && row_->IndexOfColumnID(kRemark) >= 0; }
+namespace {
+// A table uses a column it has unless the setting "<what>.0x<table ID>" says no.
+bool TableUses(const TK8CacheItem* row, int16_t column, const char* what) {
+    if (!row || row->IndexOfColumnID(column) < 0) return false;
+    const auto* ctx = FindCurrentUIContext();
+    return !ctx || ctx->Settings().GetBool(fmt::format("{}.0x{:X}", what, row->TableLabel().TableID()), true);
+}
+}  // namespace
+
+bool TFrmDetailsFormBase::UsesEnabledState() const { return TableUses(row_, kStartFlag, "UseStartFlag"); }
+bool TFrmDetailsFormBase::UsesRemark() const { return TableUses(row_, kRemark, "UseRemark"); }
 
 bool TFrmDetailsFormBase::CheckDataValid() {
     if (row_->IndexOfColumnID(kCode) >= 0 && Trim(ColumnText(*row_, kCode)).empty()) {
@@ -170,7 +212,10 @@ TFrmComplexSupply::TFrmComplexSupply() {
 
 void TFrmComplexSupply::CreateNotify(TQELBase* object, int code) {
     TK8ClientBaseFrame::CreateNotify(object, code);
-    if (auto* atom = dynamic_cast<TBaseDataMaintainAtom*>(object)) SetTableID(atom->Data.TableID, atom->Data.DetailFrameID);
+    if (auto* atom = dynamic_cast<TBaseDataMaintainAtom*>(object)) {
+        SetTableID(atom->Data.TableID, atom->Data.DetailFrameID);
+        ListMode = atom->Data.ListMode;
+    }
 }
 
 void TFrmComplexSupply::SetTableID(uint32_t tableID, uint32_t detailFrameID) {
@@ -210,17 +255,28 @@ void TFrmComplexSupply::RefreshData() {
     FillGrid();
 }
 
-void TFrmComplexSupply::FillGrid() {
-    listed_.clear();
-    if (!tableID_) return;
+void TFrmComplexSupply::BuildListRows(std::vector<TK8CacheItem*>& rows) {
     std::string prefix;
     if (auto* node = tvStruct.Selected())
         if (const auto* code = std::any_cast<std::string>(&node->Data)) prefix = *code;
     auto& provider = GetK8Context().GetBaseDataProvider(tableID_);
     for (int i = 0; i < provider.Count(); ++i) {
         auto& row = provider.Items(i);
-        if (ColumnText(row, kCode).rfind(prefix, 0) == 0) listed_.push_back(&row);
+        if (ColumnText(row, kCode).rfind(prefix, 0) == 0) rows.push_back(&row);
     }
+}
+
+void TFrmComplexSupply::FillGrid() {
+    std::vector<TK8CacheItem*> rows;
+    if (tableID_) BuildListRows(rows);
+    FillGridWith(std::move(rows));
+}
+
+void TFrmComplexSupply::FillGridWith(std::vector<TK8CacheItem*> rows) {
+    listed_.clear();
+    if (!tableID_) return;
+    FilterListBeforeFill(rows);
+    listed_ = std::move(rows);
     const auto columns = TableLabel().GetColumns();
     gvList.BeginUpdate();
     gvList.SetColCount(int(columns.size()) + 1);

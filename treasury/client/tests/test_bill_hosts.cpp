@@ -25,6 +25,7 @@
 #include "K8_Util_JYLRModel.h"
 #include "K8_Util_YSEntrySteps.h"
 #include "K8_Util_YSLRBaseModel.h"
+#include "K8_Frame_XMInfoBrowse.h"
 #include "K8_Frame_YSLRBillLstSetting.h"
 #include "K8_Util_YSLRBillUICtrl.h"
 #include "K8_Util_YSLRModel.h"
@@ -98,34 +99,6 @@ struct TBillListSettingsDouble {
     void Cancel() { Frame.Execute("取消(&C)"); }
 };
 
-// The project-text frame: keeps the project atom, embeds the project-text
-// host in its page control and has it show the project's texts.
-class TXMInfoBrowseFrameDouble : public TK8ClientBaseFrame {
-public:
-    K8_CLASS(TXMInfoBrowseFrameDouble, 0x13220059);
-    TPageControl Pages{this, "PageControl1"};
-    TXMFilter* Filter = nullptr;
-    std::unique_ptr<TBillListUtil> Util;
-
-    void CreateNotify(TQELBase* object, int code) override {
-        TK8ClientBaseFrame::CreateNotify(object, code);
-        Filter = dynamic_cast<TXMFilter*>(object);
-        if (!Filter) RaiseMsgToUI("TK8XMInfoBrowseFrame.CreateNotify 参数错误!");
-    }
-    void CustomizeFrame() override {
-        TK8ClientBaseFrame::CustomizeFrame();
-        SetCaption("项目申报文本");
-        Util = CreateBillUtil(TXMBillUtil::K8ClassID, this, &Pages);
-        dynamic_cast<TXMBillUtil&>(*Util).LocalBill(Filter->XMID);
-    }
-    void FinalFrame() override {
-        Util.reset();
-        TK8ClientBaseFrame::FinalFrame();
-    }
-    void Exit() { CloseParentForm(); }
-};
-
-K8_REGISTER_FRAMES(TXMInfoBrowseFrameDouble);
 
 // Stands in for a direct-payment application model: answers the codes it
 // knows as the fields in Answers say, leaves OpResult alone for the others.
@@ -541,15 +514,15 @@ TEST_F(ProjectTextHostTest, AFailedBuildClearsBuilding) {
 
 TEST_F(ProjectTextHostTest, TheProjectTextFrameShowsTheProjectsTextsThroughTheHost) {
     session.User().ExpectModalFrame(0x13220059, [&](TQELClientBaseFrame& f) {
-        auto& frame = dynamic_cast<TXMInfoBrowseFrameDouble&>(f);
+        auto& frame = dynamic_cast<TK8XMInfoBrowseFrame&>(f);
         EXPECT_EQ(frame.Caption(), "项目申报文本");
-        ASSERT_EQ(frame.Pages.PageCount(), 3);
+        ASSERT_EQ(frame.K8PageControl_XMInfo.PageCount(), 3);
         for (int i = 0; i < 3; ++i) {
-            TBizModel* model = ViewOn(*frame.Pages.Pages(i))->Model();
+            TBizModel* model = ViewOn(*frame.K8PageControl_XMInfo.Pages(i))->Model();
             EXPECT_EQ(model->GetState(), bmsEditing);
             EXPECT_EQ(ysentry::TextOf(*model->GetMasterCacheItem(), "XMName"), "项目70");
         }
-        auto& host = dynamic_cast<TXMBillUtil&>(*frame.Util);
+        auto& host = frame.BillUtil();
         EXPECT_TRUE(host.BillOp(eibotSave, formats[1], ""));
         EXPECT_FALSE(host.BillOp(eibotSave, 9999, ""));  // no model of that format: not saved
         // The text is the folder the review report is exported to.
@@ -558,7 +531,7 @@ TEST_F(ProjectTextHostTest, TheProjectTextFrameShowsTheProjectsTextsThroughTheHo
         EXPECT_TRUE(host.BillOp(eibotToWord, formats[2], folder.string()));
         EXPECT_TRUE(std::filesystem::exists(folder / "项目70项目评审报告.doc"));
         std::filesystem::remove_all(folder);
-        frame.Exit();
+        frame.CloseParentForm();
     });
     TXMFilter filter;
     filter.XMID = 70;

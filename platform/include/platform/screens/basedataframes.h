@@ -31,8 +31,9 @@ class TQELDBTableLabel;
 struct TBaseDataMaintainData {
     uint32_t TableID = 0;
     uint32_t DetailFrameID = 0;  // 0: TFrmDetailsComplexBase
+    int32_t ListMode = 0;        // 0 maintenance, 1 picking a row
 };
-K8_RECORD(TBaseDataMaintainData, TableID, DetailFrameID);
+K8_RECORD(TBaseDataMaintainData, TableID, DetailFrameID, ListMode);
 
 // The input of the maintenance list.
 class TBaseDataMaintainAtom : public TQELRecordObj<TQELFilterAtom, TBaseDataMaintainData> {
@@ -70,10 +71,20 @@ public:
 
     // Binds a control that holds a value to a column of the row.
     void BaseDataBindColumnSet(TControl& control, int16_t columnID, uint32_t flags = 0);
+    // The same, the control showing the display column's text as its
+    // caption (a reference shown by name, kept by code).
+    void BaseDataBindColumnSet(TControl& control, int16_t columnID, int16_t displayColumnID, uint32_t flags);
+    // The column a control is bound to (-1 when none) and its display column (0 when none).
+    int16_t BoundColumnOf(const TControl& control) const;
+    int16_t BoundDisplayColumnOf(const TControl& control) const;
+    // Bound controls in binding order.
+    std::vector<TControl*> BoundControls() const;
     // Row -> controls / controls -> row.
     void LoadItemToControls();
     void StoreControlsToItem();
-    // Whether the table keeps an enabled state (StartFlag, 12) / remarks (Remark, 18).
+    // Whether the table keeps an enabled state (StartFlag, 12) / remarks (Remark, 18):
+    // it has the column and the settings "UseStartFlag.0x<table ID>" /
+    // "UseRemark.0x<table ID>" do not say no.
     bool UsesEnabledState() const;
     bool UsesRemark() const;
 
@@ -94,7 +105,9 @@ private:
         TControl* Control;
         int16_t ColumnID;
         uint32_t Flags;
+        int16_t DisplayColumnID = 0;
     };
+    void LoadBinding(const Binding& b);
     std::vector<Binding> bindings_;
     TK8CacheItem* row_ = nullptr;
     bool isNew_ = false;
@@ -141,6 +154,10 @@ public:
     TK8CacheItem* CurrentRow() const;
     // Code of the current organisation, as BuildStructTree remembered it.
     std::string CurOrgCode;
+    // The list's mode: 0 maintenance, 1 picking a row.
+    int ListMode = 0;
+    // Whether disabled rows (StartFlag false) are listed while picking.
+    bool ShowDisabled = false;
 
     // Hooks.
     // Fills the structure tree (base: one node per first-level row).
@@ -148,13 +165,22 @@ public:
     // Fills a new row before it is edited.
     virtual void InitNewItemBeforeEdit(TQELCacheItemVisitor& row) { (void)row; }
     virtual uint32_t DetailFrameID() const;
-    void RefreshData();
-    void ActAddItemExecute();
+    // The rows under the selected node (base: the provider's rows whose
+    // code begins with the node's code text).
+    virtual void BuildListRows(std::vector<TK8CacheItem*>& rows);
+    // Drops rows from the list before the grid shows it (base: none).
+    virtual void FilterListBeforeFill(std::vector<TK8CacheItem*>& rows) { (void)rows; }
+    virtual void RefreshData();
+    // Shows rows in the grid as the list (FilterListBeforeFill first).
+    void FillGridWith(std::vector<TK8CacheItem*> rows);
+    virtual void ActAddItemExecute();
     void ActEditItemExecute();
     void ActDeleteItemExecute();
 
-private:
+protected:
     void FillGrid();
+
+private:
     void EditRow(TK8CacheItem& row, bool isNew);
     uint32_t tableID_ = 0;
     uint32_t detailID_ = 0;
