@@ -76,6 +76,15 @@ constexpr TQELColumnLabelData kCardColumns[] = {
     {"InitFlag", "初始标志", "0", "", 0, 0, 0, card_InitFlag, 0, 0, 0, dtBoolean, 0x10, {}},
     {"IsNewCard", "新建卡片", "0", "", 0, 0, 0, card_IsNewCard, 0, 0, 0, dtBoolean, 0x10, {}},
     {"IsCreatePZ", "已生成凭证", "0", "", 0, 0, 0, card_IsCreatePZ, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"DeptID", "部门", "0", "", tbl_JC_BM, 1, 0, card_DeptID, 0, 0, 1, dtInteger, 0x10, {}},
+    {"DeptCode", "部门编码", "''", "", tbl_JC_BM, 6, 0, card_DeptCode, 50, 0, 1, dtString, 0x30, {}},
+    {"DeptName", "部门名称", "''", "", tbl_JC_BM, 8, 0, card_DeptName, 100, 0, 1, dtString, 0x30, {}},
+    {"AddDate", "增加日期", "", "", 0, 0, 0, card_AddDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"Place", "存放地点", "''", "", 0, 0, 0, card_Place, 100, 0, 0, dtString, 0x10, {}},
+    {"Spec", "规格型号", "''", "", 0, 0, 0, card_Spec, 100, 0, 0, dtString, 0x10, {}},
+    {"LoadUnit", "工作量单位", "''", "", 0, 0, 0, card_LoadUnit, 20, 0, 0, dtString, 0x10, {}},
+    {"ZGFlag", "暂估标志", "0", "", 0, 0, 0, card_ZGFlag, 0, 0, 0, dtInteger, 0x10, {}},
+    {"WeiCZ", "未处置", "1", "", 0, 0, 0, card_WeiCZ, 0, 0, 0, dtInteger, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kCardItemTable = {"GD_AssetCard_I", "卡片附属设备", tbl_GD_AssetCard_I, 0, 0,
@@ -93,6 +102,8 @@ constexpr TQELColumnLabelData kCardItemColumns[] = {
     {"Share", "占比", "0", "", 0, 0, 0, eq_Share, 0, 6, 0, dtFloat, 0x10, {}},
     {"CardStateCode", "设备状态", "1800", "", 0, 0, 0, eq_CardStateCode, 0, 0, 0, dtInteger, 0x10, {}},
     {"ChildCardID", "子卡片ID", "", "", tbl_GD_AssetCard_H, 1, 0, eq_ChildCardID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"Spec", "规格型号", "''", "", 0, 0, 0, eq_Spec, 100, 0, 0, dtString, 0x10, {}},
+    {"QTY", "数量", "1", "", 0, 0, 0, eq_QTY, 0, 2, 0, dtFloat, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kCatalogTable = {"JC_AssetCatalog", "资产分类目录", tbl_JC_AssetCatalog, 0, 0,
@@ -126,6 +137,9 @@ constexpr TQELColumnLabelData kDecHeadColumns[] = {
     {"G_id", "行GUID", "''", "", 0, 0, 0, dec_RowGuid, 50, 0, 0, dtGuidText, 0x11, {}},
     {"BillTag", "单据类型", "0", "", 0, 0, 0, dec_BillTag, 0, 0, 0, dtInteger, 0x11, {}},
     {"ShenPZTID", "审批状态", "0", "", tbl_JC_AuditState, 1, 0, dec_ShenPZTID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"OrgID", "单位ID", "0", "", platform::tbl_OrgUnit, 1, 0, dec_OrgID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "单据日期", "", "", 0, 0, 0, dec_BillDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"DefDeTypeID", "默认减少方式", "0", "", 0, 0, 0, dec_DefDeTypeID, 0, 0, 0, dtInteger, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kDecItemTable = {"GD_AssetDec_I", "资产减少单明细", tbl_GD_AssetDec_I, 0, 0,
@@ -134,6 +148,15 @@ constexpr TQELColumnLabelData kDecItemColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, dec_RwID, 0, 0, 0, dtInteger, 0x1b, {}},
     {"MstrID", "表头ID", "", "", tbl_GD_AssetDec_H, 1, 0, dec_MstrID, 0, 0, 0, dtInteger, 0x13, {}},
     {"CardID", "卡片ID", "0", "", tbl_GD_AssetCard_H, 1, 0, dec_CardID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"AssetCode", "资产编号", "''", "", 0, 0, 0, dec_AssetCode, 50, 0, 0, dtString, 0x10, {}},
+    {"AssetName", "资产名称", "''", "", 0, 0, 0, dec_AssetName, 100, 0, 0, dtString, 0x10, {}},
+    {"OrgnValue", "资产原值", "0", "", 0, 0, 0, dec_OrgnValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"RMValue", "预计残值", "0", "", 0, 0, 0, dec_RMValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"DeValue", "减值准备", "0", "", 0, 0, 0, dec_DeValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"DPRCTTotal", "累计折旧", "0", "", 0, 0, 0, dec_DPRCTTotal, 0, 2, 0, dtFloat, 0x10, {}},
+    {"CurrValue", "账面净值", "0", "", 0, 0, 0, dec_CurrValue, 0, 2, 0, dtFloat, 0x10, {}},
+    {"DeTypeID", "减少方式", "0", "", 0, 0, 0, dec_DeTypeID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"GainValue", "处置收益", "0", "", 0, 0, 0, dec_GainValue, 0, 2, 0, dtFloat, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kAuditHeadTable = {"GD_BillAudit_H", "单据审批", tbl_GD_BillAudit_H, 0, 0, RowClassOf(3), 0,
@@ -171,6 +194,7 @@ constexpr TQELColumnLabelData kCHGItemColumns[] = {
     {"StartFlag", "启用", "1", "", 0, 0, 0, 30, 0, 0, 0, dtBoolean, 0x10, {}},
     {"CHGColID", "卡片列ID", "0", "", 0, 0, 0, 31, 0, 0, 0, dtInteger, 0x10, {}},
     {"ColDataType", "列类型", "0", "", 0, 0, 0, 32, 0, 0, 0, dtInteger, 0x10, {}},
+    {"CHGTableID", "卡片表ID", "70662", "", 0, 0, 0, 33, 0, 0, 0, dtInteger, 0x10, {}},
 };
 
 constexpr TQELTableDef kAssetTables[] = {

@@ -31,6 +31,7 @@ inline constexpr uint32_t tbl_GD_BillAudit_I = 0x11434;  // 单据审批明细 (
 inline constexpr uint32_t tbl_JC_AssetCatalog = 0x11413; // 资产分类目录 (70675)
 inline constexpr uint32_t tbl_JC_AuditState = 0x11435;   // 审批状态 (70709)
 inline constexpr uint32_t tbl_JC_AssetCHGItm = 0x11405;  // 变动项目 (70661)
+inline constexpr uint32_t tbl_JC_BM = 0x10202;           // 部门 (the platform's departments)
 
 // Column IDs of GD_AssetCard_H.
 enum TAssetCardColumn : int16_t {
@@ -81,6 +82,15 @@ enum TAssetCardColumn : int16_t {
     card_InitFlag = 97,      // set and reset once on every new card
     card_IsNewCard = 98,     // the card was made by the card model or an import
     card_IsCreatePZ = 99,    // a voucher was generated from the card
+    card_DeptID = 33,        // department (reference group 1 with its code and name)
+    card_DeptCode = 34,
+    card_DeptName = 35,
+    card_AddDate = 40,       // the date by which a card counts as new in a period
+    card_Place = 47,
+    card_Spec = 48,          // specification text
+    card_LoadUnit = 87,      // unit of the workload
+    card_ZGFlag = 89,        // booked at a provisional value
+    card_WeiCZ = 90,         // not disposed of
 };
 
 // Column IDs of GD_AssetCard_I, the card's equipment rows.
@@ -97,6 +107,8 @@ enum TAssetCardItemColumn : int16_t {
     eq_Share = 70,
     eq_CardStateCode = 71,
     eq_ChildCardID = 72,
+    eq_Spec = 48,
+    eq_QTY = 49,
 };
 
 // Column IDs of JC_AssetCatalog.
@@ -122,6 +134,18 @@ enum TAssetDecColumn : int16_t {
     dec_BillTag = 13,    // head
     dec_ShenPZTID = 20,  // head: approval state
     dec_IsCreatePZ = 23, // head: a voucher was generated
+    dec_OrgID = 11,      // head
+    dec_BillDate = 15,   // head
+    dec_DefDeTypeID = 33,  // head: the default decrease type of the rows
+    dec_AssetCode = 33,  // detail
+    dec_AssetName = 34,  // detail
+    dec_OrgnValue = 38,  // detail
+    dec_RMValue = 39,    // detail
+    dec_DeValue = 40,    // detail
+    dec_DPRCTTotal = 41, // detail
+    dec_CurrValue = 42,  // detail
+    dec_DeTypeID = 43,   // detail: decrease type (JC_AssetDeType)
+    dec_GainValue = 44,  // detail
 };
 
 // Column IDs of GD_BillAudit_H and GD_BillAudit_I. An approval step refers

@@ -77,6 +77,8 @@ public:
     // The steps of the last save path, in their order ("right", "clear zero
     // rows", ..., "inherited"); the failing step is the last one.
     const std::vector<std::string>& SaveSteps() const { return saveSteps_; }
+    // The last card-tab request answered by DoEditCard.
+    const assets_jobs::TK8AssetTabsFilter& LastTabRequest() const { return lastRequest_; }
 
     // ---- bill configuration
     // Business type the configuration is stored under; the model number

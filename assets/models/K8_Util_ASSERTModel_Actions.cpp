@@ -270,19 +270,16 @@ void TASSERTBusinessModel::CardChange() {
     atom.Owner = GetOwnerFrame();
     DoFilterObject(atom, 0);
     if (GetMasterCtrlColumnSets().TableID() != AssetCardTableID || !atom.Model) return;
-    // The new change bill takes the card over.
+    // The new change bill takes the card over: its head row is sent to the
+    // bill, which fetches the card itself.
     platform::TK8CacheItem* card = GetMasterCacheItem();
-    platform::TK8CtrlColumnSets& chg = atom.Model->GetMasterCtrlColumnSets();
-    auto copy = [&](const char* to, std::string_view from) {
-        platform::TQELPrmtrObjFld* f = chg.FindField(to);
-        auto src = card->FindField(from);
-        if (f && src.Item()) f->SetAsVariant(src.AsVariant());
-    };
-    if (platform::TQELPrmtrObjFld* d = chg.FindField(int16_t(platform::bcBillDate)))
-        d->SetAsDateTime(platform::CurrentUIContext().GetCurrLoginDate());
-    copy("CardID", "RwID");
-    copy("CardCode", "BillCode");
-    copy("CardName", "StdName");
+    const platform::TQELDBTableLabel* chgLabel = platform::TableLabelOfID(0x11408);
+    if (!card || !chgLabel) return;
+    std::unique_ptr<platform::TK8CacheItem> head = chgLabel->CreateEmptyCacheItem();
+    head->FieldByName("CardID").SetAsInteger(card->FieldByName("RwID").AsInteger());
+    if (auto date = head->FindFieldByColumnID(platform::bcBillDate); date.Item())
+        date.SetAsDateTime(platform::CurrentUIContext().GetCurrLoginDate());
+    DoFilterObject(*head, 5);
     atom.Model->RefreshCtrlColumnSets();
 }
 

@@ -24,7 +24,7 @@ namespace assets_models {
 
 using namespace assets_jobs;
 
-K8_REGISTER_BILLMODELS(TASSERTBsnsModel_Card);
+
 
 double R2(double value) {
     char text[64];

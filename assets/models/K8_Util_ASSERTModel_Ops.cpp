@@ -445,7 +445,7 @@ bool TASSERTBusinessModel::CardFormulaCheck(TASSERTBusinessModel* model, const p
     }
     model->EndUpdate();
     AfterCardFormulaCheck(*model, result);
-    return model->CheckBill();
+    return model->ConfirmBill();
 }
 
 // ---- source bills ----------------------------------------------------------------------------

@@ -94,10 +94,10 @@ TEST_F(GRTVchrTest, ConditionsPerKindAndState) {
     EXPECT_EQ(list.BuildGetDatasSql(), " 1 = 1  and  T1.OrgID in (select rwid from sys_orgunit where PrntCode like '|1|%')");
     EXPECT_EQ(list.SPC.OrderText, " T1.BillTag");
     EXPECT_EQ(list.SPC.TableID, 70662);
-    // A kind whose table this installation does not describe lists nothing.
+    // The count bills' table is described too: their kind lists through the service.
     list.SetGRTVchrType(gvtCheck);
-    EXPECT_EQ(list.ReGetDatas(potFirst, false), 0);
-    EXPECT_TRUE(Conditions.empty());
+    list.ReGetDatas(potFirst, false);
+    EXPECT_FALSE(Conditions.empty());
 }
 
 TEST_F(GRTVchrTest, VisibilityPerState) {

@@ -80,17 +80,14 @@ TEST_F(AssetVoucherTest, MetadataAndVoucherObjects) {
     std::map<int32_t, const platform::TBillMetaData*> system;
     for (int i = 0; i < bills.SystemList().Count(); ++i)
         system[bills.SystemList().Items(i).BillTypeData.BillType] = &bills.SystemList().Items(i);
-    // The card model and the other model of the service; a model class
-    // outside the six is type -1.
-    ASSERT_EQ(bills.SystemList().Count(), 2);
+    // The base and the thirty models of the card and bill unit are listed;
+    // a model class outside the six first bill types is type -1.
+    EXPECT_EQ(bills.SystemList().Count(), 31);
     ASSERT_EQ(system.count(-1), 1u);
-    EXPECT_EQ(system[-1]->BillTableData.HeadTableID, assets_jobs::tbl_GD_AssetCard_H);
-    platform::TBillMetaData* card = bills.FindBillMetadata(176);
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->BillTableData.Structure, 1);
-    EXPECT_EQ(card->BillTableData.HeadTableID, assets_jobs::tbl_GD_AssetCard_H);
-    EXPECT_EQ(card->BillTableData.DetailTableID, assets_jobs::tbl_GD_AssetCard_I);
-    EXPECT_EQ(bills.FindBillMetadata(179), nullptr);  // no depreciation model here
+    platform::TBillMetaData* depreciation = bills.FindBillMetadata(179);
+    ASSERT_NE(depreciation, nullptr);
+    EXPECT_EQ(depreciation->BillTableData.HeadTableID, 0x1140cu);
+    EXPECT_EQ(depreciation->BillTableData.DetailTableID, 0x1140du);
 
     // The bills the users defined, under their own number and name; the user
     // type list stays empty, so these never become voucher objects.
@@ -116,10 +113,12 @@ TEST_F(AssetVoucherTest, MetadataAndVoucherObjects) {
     EXPECT_EQ(meta.Packs[0].Role, 0);
     EXPECT_EQ(meta.Packs[0].Label->TableID(), assets_jobs::tbl_GD_AssetCard_H);
     EXPECT_EQ(meta.Packs[1].Label->TableID(), assets_jobs::tbl_GD_AssetCard_I);
-    EXPECT_TRUE(provider.GetCreatePzMetadata(178).Packs.empty());
-    EXPECT_TRUE(provider.GetCreatePzMetadata(180).Packs.empty());
+    ASSERT_FALSE(provider.GetCreatePzMetadata(178).Packs.empty());
+    EXPECT_EQ(provider.GetCreatePzMetadata(178).Packs[0].Label->TableID(), assets_jobs::tbl_GD_AssetDec_H);
+    ASSERT_FALSE(provider.GetCreatePzMetadata(180).Packs.empty());
+    EXPECT_EQ(provider.GetCreatePzMetadata(180).Packs[0].Label->TableID(), 0x1140eu);
     EXPECT_EQ(provider.GetTableLabelIDByObjectID(176), assets_jobs::tbl_GD_AssetCard_H);
-    EXPECT_EQ(provider.GetTableLabelIDByObjectID(181), 0u);
+    EXPECT_EQ(provider.GetTableLabelIDByObjectID(181), 0x11410u);
     const auto reg = provider.DefineRegister();
     EXPECT_EQ(reg.Service, assets_jobs::AssetServiceID);
     EXPECT_EQ(reg.ProviderClass, int32_t(0x12630080));
