@@ -9,6 +9,7 @@
 
 #include "AssetFixture.h"
 #include "K8_Frame_ASSET_AssetSelect.h"
+#include "K8_Frame_ASSET_Condic_AssertCond.h"
 #include "K8_Job_ASSERT.h"
 #include "platform/data/optstore.h"
 #include "platform/screens/framemgr.h"
@@ -275,6 +276,56 @@ TEST(AssetSelectWidths, ByColumnType) {
     EXPECT_EQ(GUIFieldWidth(10, 10), 30);
     EXPECT_EQ(GUIFieldWidth(10, 40), 80);
     EXPECT_EQ(GUIFieldWidth(10, 100), 120);
+}
+
+}  // namespace
+
+namespace {
+
+// The condition dialog edits the card message in place; a typed department
+// code becomes the department's name, an unknown one empties the edit.
+TEST(AssetCondDialog, DepartmentCodeAndConditions) {
+    assets_jobs::testkit::TAssetFixture f;
+    TASSERTFilter msg;
+    msg.Data.Text1 = "K0";
+    msg.Data.Int3 = 1;
+    f.session.User().ExpectModalFrame(TK8AssetCondFrame::K8ClassID, [](platform::TQELClientBaseFrame& frame) {
+        auto& dlg = dynamic_cast<TK8AssetCondFrame&>(frame);
+        EXPECT_EQ(dlg.Caption(), "查询条件");
+        EXPECT_EQ(dlg.Edt_CardNo.Text(), "K0");
+        EXPECT_EQ(dlg.K8LabeledButtonEdit_BM.Text(), "办公室");
+        dlg.K8LabeledButtonEdit_BM.SetText("02");
+        dlg.K8LabeledButtonEdit_BM.OnExit(dlg.K8LabeledButtonEdit_BM);
+        EXPECT_EQ(dlg.K8LabeledButtonEdit_BM.Text(), "财务处");
+        // The chosen name left as it is keeps the department.
+        dlg.K8LabeledButtonEdit_BM.OnExit(dlg.K8LabeledButtonEdit_BM);
+        EXPECT_EQ(dlg.K8LabeledButtonEdit_BM.Text(), "财务处");
+        dlg.Edt_CardName.SetText("服务器 ");
+        dlg.OkK8Button.UserClick();
+    });
+    EXPECT_EQ(platform::GetFrameMgr().ShowModalFrame(nullptr, TK8AssetCondFrame::K8ClassID, &msg), 1);
+    EXPECT_EQ(msg.Data.Int3, 2);
+    EXPECT_EQ(msg.Data.Text2, "服务器 ");
+
+    f.session.User().ExpectModalFrame(TK8AssetCondFrame::K8ClassID, [](platform::TQELClientBaseFrame& frame) {
+        auto& dlg = dynamic_cast<TK8AssetCondFrame&>(frame);
+        dlg.K8LabeledButtonEdit_BM.SetText("99");
+        dlg.K8LabeledButtonEdit_BM.OnExit(dlg.K8LabeledButtonEdit_BM);
+        EXPECT_EQ(dlg.K8LabeledButtonEdit_BM.Text(), "");
+        dlg.OkK8Button.UserClick();
+    });
+    EXPECT_EQ(platform::GetFrameMgr().ShowModalFrame(nullptr, TK8AssetCondFrame::K8ClassID, &msg), 1);
+    EXPECT_EQ(msg.Data.Int3, 0);
+
+    // Cancel leaves the message as it was.
+    f.session.User().ExpectModalFrame(TK8AssetCondFrame::K8ClassID, [](platform::TQELClientBaseFrame& frame) {
+        auto& dlg = dynamic_cast<TK8AssetCondFrame&>(frame);
+        dlg.Edt_CardNo.SetText("changed");
+        dlg.CancelK8Button.UserClick();
+    });
+    EXPECT_EQ(platform::GetFrameMgr().ShowModalFrame(nullptr, TK8AssetCondFrame::K8ClassID, &msg), 2);
+    EXPECT_EQ(msg.Data.Text1, "K0");
+    f.session.User().Verify();
 }
 
 }  // namespace
