@@ -383,20 +383,23 @@ void TAssetSelectFrame::GetCurrItemList() {
     }
 }
 
-void TAssetSelectFrame::SortCurrList() {
+void SortCardList(std::vector<platform::TK8CacheItem*>& cards, const platform::TQELQueryOrders& orders,
+                  const platform::TBaseDataGUIFields& fields) {
     std::vector<platform::TQELCacheItemComparer> comparers;
-    for (int i = 0; i < orders_.Count(); ++i) {
-        const auto& line = orders_.Items(i).Data;
-        if (!fields_.FindByColumnID(line.ColumnID)) continue;
+    for (int i = 0; i < orders.Count(); ++i) {
+        const auto& line = orders.Items(i).Data;
+        if (!fields.FindByColumnID(line.ColumnID)) continue;
         comparers.emplace_back(line.ColumnID, line.Direction == platform::qodDescending);
     }
     if (comparers.empty()) return;
-    std::stable_sort(current_.begin(), current_.end(), [&comparers](platform::TK8CacheItem* a, platform::TK8CacheItem* b) {
+    std::stable_sort(cards.begin(), cards.end(), [&comparers](platform::TK8CacheItem* a, platform::TK8CacheItem* b) {
         for (const auto& c : comparers)
             if (int r = c.Compare(*a, *b); r != 0) return r < 0;
         return false;
     });
 }
+
+void TAssetSelectFrame::SortCurrList() { SortCardList(current_, orders_, fields_); }
 
 void TAssetSelectFrame::LoadDataToGrid() {
     SortCurrList();

@@ -51,6 +51,11 @@ struct TNodeData {
 // The widths of the grids' columns by column type.
 int GUIFieldWidth(int dataType, int maxLength);
 
+// Sorts cards by the order lines whose column the fields show: one comparer
+// per line, the first line that tells two cards apart decides.
+void SortCardList(std::vector<platform::TK8CacheItem*>& cards, const platform::TQELQueryOrders& orders,
+                  const platform::TBaseDataGUIFields& fields);
+
 class TAssetSelectFrame : public platform::TK8ClientBaseFrame {
 public:
     K8_CLASS(TAssetSelectFrame, 0x1263005c);
