@@ -266,6 +266,7 @@ void TASSERTBusinessModel::CardChange() {
     atom.Data.RefKind = 1;
     atom.Data.Value = 135;
     atom.Data.BillType = 177;
+    atom.Data.ModelClassID = 0x12640012;  // the change bill's model
     atom.Sender = this;
     atom.Owner = GetOwnerFrame();
     DoFilterObject(atom, 0);

@@ -3,6 +3,14 @@
 // its equipment rows, the card code, the child cards released when a
 // confirmation is cancelled, the depreciation dialog, the export of one
 // card and the answers to the card screens.
+//
+// The unit's bill models beside it: change (general, provisional-value
+// adjustment, evaluation, impairment), depreciation, split, decrease with
+// transfer, scrapping and sale, workload, equipment replacement, the count
+// bills, repair and outside use, batch change, the disposal procedures and
+// their execution, income, the basic-function model and the cards of other
+// asset types; the hooks they share. Their registration is the unit's
+// (K8_ASSET_ModelUnit.h); their sources are K8_Util_ASSERTModel_<bill>.cpp.
 #pragma once
 
 #include <any>

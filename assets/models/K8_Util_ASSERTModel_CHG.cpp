@@ -96,21 +96,23 @@ platform::TK8CacheItem* TASSERTBsnsModel_CHG::GetCHGItem(int row) {
     if (!HasDetail() || row < 0 || row >= BillDataObj().DetailCount()) return nullptr;
     if (platform::TBillView* view = View()) {
         const int gridRow = row + GridUnVisibleRow();
-        if (gridRow >= view->Grid().RowCount()) return nullptr;
-        const std::any& object = view->Grid().CellObject(0, gridRow);
-        auto* item = std::any_cast<std::shared_ptr<platform::TK8CacheItem>>(&object);
-        return item ? item->get() : nullptr;
+        if (gridRow < view->Grid().RowCount()) {
+            const std::any& object = view->Grid().CellObject(0, gridRow);
+            if (auto* item = std::any_cast<std::shared_ptr<platform::TK8CacheItem>>(&object); item && *item)
+                return item->get();
+        }
     }
     return size_t(row) < rowItems_.size() ? rowItems_[size_t(row)].get() : nullptr;
 }
 
 void TASSERTBsnsModel_CHG::ChangeCHGItem(int row, std::shared_ptr<platform::TK8CacheItem> item) {
     if (!HasDetail() || row < 0 || row >= BillDataObj().DetailCount()) return;
+    // Kept with the grid row; also with the bill row while the grid has not
+    // shown it yet (or when the bill has no grid).
     auto store = [this, row](std::shared_ptr<platform::TK8CacheItem> value) {
         if (platform::TBillView* view = View()) {
             const int gridRow = row + GridUnVisibleRow();
-            if (gridRow < view->Grid().RowCount()) view->Grid().CellObject(0, gridRow) = std::move(value);
-            return;
+            if (gridRow < view->Grid().RowCount()) view->Grid().CellObject(0, gridRow) = value;
         }
         if (rowItems_.size() < size_t(BillDataObj().DetailCount())) rowItems_.resize(size_t(BillDataObj().DetailCount()));
         rowItems_[size_t(row)] = std::move(value);

@@ -130,6 +130,12 @@ void TASSERTBusinessModel::ClearDtlRows() {
 void TASSERTBusinessModel::AfterAdd() {
     platform::TAllFunctionBillBusinessModel::AfterAdd();
     if (HasDetail()) RefreshCtrlColumnSets(GetDetailCtrlColumnSets().TableID());
+    // A new bill belongs to the login organisation: the lists and the
+    // cancellation of a confirmation go by it.
+    if (platform::TQELPrmtrObjFld* org = HeadField(*this, int16_t(platform::bcOrgID));
+        org && (org->IsNull() || org->AsInteger() == 0))
+        if (platform::TK8UIContext* context = platform::FindCurrentUIContext(); context && context->GetOrgRwID() > 0)
+            org->SetAsInteger(context->GetOrgRwID());
     platform::TQELPrmtrObjFld* period = HeadField(*this, "Period");
     platform::TQELPrmtrObjFld* date = HeadField(*this, int16_t(platform::bcBillDate));
     platform::TK8UIContext* context = platform::FindCurrentUIContext();

@@ -73,6 +73,9 @@ TEST_F(CardBillsTest, DecreaseRowsTakeTheDefaultType) {
     std::vector<std::pair<int, int>> rows;
     for (; !rs->Eof(); rs->Next()) rows.emplace_back(rs->Fields(0).AsInteger(), rs->Fields(1).AsInteger());
     EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{1, 5}, {2, 7}, {3, 5}}));
+    // The bill belongs to the login organisation and so shows in its list.
+    EXPECT_EQ(f.Count("select OrgID from GD_AssetDec_H"), 1);
+    EXPECT_EQ(m->BrowseBillIDs().size(), 1u);
 }
 
 TEST_F(CardBillsTest, DecreaseOpenedFromACardPageHoldsThatCard) {
@@ -87,10 +90,12 @@ TEST_F(CardBillsTest, DecreaseOpenedFromACardPageHoldsThatCard) {
 TEST_F(CardBillsTest, ScrappingOffersCardsInUse) {
     f.session.Database()->Execute("update GD_AssetCard_H set UseState = 189 where RwID = 2");
     auto m = OpenNew<TASSERTBsnsModel_Scrap>();
-    m->BillCfg().Data.TailSQL = " or 1=1";
+    // The configuration's own condition would allow decreased cards too.
+    m->BillCfg().Data.TailSQL = " and UseState in (185, 189)";
     m->FetchCards(false, "", false);
     EXPECT_NE(client.LastCond().find(" and UseState=185"), std::string::npos);
     EXPECT_FALSE(client.Sent.back().Flag1);
+    EXPECT_EQ(Column(*m, "CardID"), IDs({"1", "3"}));
     auto execution = OpenNew<TASSERTBsnsModel_CZExecute>();
     execution->FetchCards(false, "", false);
     EXPECT_EQ(Column(*execution, "CardID"), IDs({"1", "3"}));
@@ -247,6 +252,23 @@ TEST_F(CardBillsTest, ColumnNameRequests) {
     msg.Data.Sender = nullptr;
     platform::DoFilterObject(msg, 4);
     EXPECT_EQ(msg.Data.Text1, "AssetCode");
+    // A change bill answers the card code from its head, the head link from its rows.
+    auto change = OpenModel<TASSERTBsnsModel_CHG>();
+    const Case cardBill[] = {
+        {ntGetColNameAssetCode, 0x11408, 0x11409, "AssetCode", ltMaster},
+        {ntGetColNameBillDate, 0x11408, 0x11409, "BillDate", ltMaster},
+        {ntGetColNameMstrID, 0x11408, 0x11409, "MstrID", ltDetail},
+    };
+    for (const Case& c : cardBill) {
+        TK8AssetTabsShowTypeFileter m;
+        m.Data.ModelID = 177;
+        m.Data.NotifyType = c.kind;
+        m.Show.ShowInt1 = c.master;
+        m.Show.ShowInt2 = c.detail;
+        platform::DoFilterObject(m, 4);
+        EXPECT_EQ(m.Data.Text1, c.name) << c.kind;
+        EXPECT_EQ(m.Show.ShowKind, c.where) << c.kind;
+    }
     // The depreciation bill answers the card code from its detail table.
     auto dprct = OpenModel<TASSERTBsnsModel_DPRCT>();
     TK8AssetTabsShowTypeFileter d;

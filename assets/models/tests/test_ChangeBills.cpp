@@ -189,3 +189,60 @@ TEST_F(ChangeBillTest, ConfirmationStoresTheCardAfterItsFormulas) {
 }
 
 }  // namespace
+
+#include "platform/billdesign/billview.h"
+
+namespace {
+
+// The card's 变动 action opens a change bill that fetches the card itself.
+TEST_F(ChangeBillTest, CardChangeActionOpensABillOnTheCard) {
+    platform::TBillReferenceHandler designer;
+    auto card = OpenModel<TASSERTBsnsModel_Card>(&f.cardFormat);
+    ASSERT_TRUE(card->FindBill(2));
+    ASSERT_TRUE(card->ExecuteAction(aaCardChange));
+    ASSERT_EQ(designer.HeldViews().size(), 1u);
+    auto* chg = dynamic_cast<TASSERTBsnsModel_CHG*>(designer.HeldViews().front()->Model());
+    ASSERT_NE(chg, nullptr);
+    EXPECT_EQ(chg->GetMasterCtrlColumnSets().FieldByName("CardID").AsInteger(), 2);
+    EXPECT_EQ(chg->GetMasterCtrlColumnSets().FieldByName("AssetName").AsString(), "服务器");
+    EXPECT_EQ(client.LastCond().rfind(" and RwID = 2", 0), 0u);
+    // Change items are kept with the rows of the bill's grid.
+    PickItem(*chg, 2);
+    designer.HeldViews().front()->RefreshGrid();
+    PickItem(*chg, 3);
+    ASSERT_NE(chg->GetCHGItem(0), nullptr);
+    EXPECT_EQ(chg->GetCHGItem(0)->FieldByName("StdCode").AsString(), "DeptID");
+    EXPECT_EQ(chg->GetCHGItem(1)->FieldByName("StdCode").AsString(), "StartDate");
+    chg->ChangeCHGItemBindBaseData(0);
+    EXPECT_EQ(chg->GetDetailCtrlColumnSets().FindColumnSet(int16_t(40))->RefTableID(), tbl_JC_BM);
+    EXPECT_EQ(Cell(*chg, 37), "办公室");
+    chg->ChangeCHGItemBindBaseData(1);
+    EXPECT_EQ(chg->GetDetailCtrlColumnSets().FindColumnSet(int16_t(40))->RefTableID(), 0u);
+    EXPECT_EQ(chg->GetDetailCtrlColumnSets().FindColumnSet(int16_t(40))->DataType(), platform::dtDateTime);
+    EXPECT_TRUE(chg->FormatsRegistered());
+}
+
+// The card kind's configuration limits the change items offered.
+TEST_F(ChangeBillTest, ConfiguredItemsOnly) {
+    auto m = OpenOnCard<TASSERTBsnsModel_CHG>(2);
+    platform::TK8CacheItem* orgn = f.session.Context().LookUpBaseData(tbl_JC_AssetCHGItm, 1, platform::Variant(1));
+    platform::TK8CacheItem* dept = f.session.Context().LookUpBaseData(tbl_JC_AssetCHGItm, 1, platform::Variant(2));
+    EXPECT_TRUE(m->DoFilterCHGItem(*orgn));
+    platform::TK8BillCfg cfg;
+    cfg.Data.CHGItems = {{2, "DeptID", "部门", 70662}};
+    const_cast<platform::TK8BillCfg&>(m->CardBillCfg()).Assign(cfg);
+    EXPECT_FALSE(m->DoFilterCHGItem(*orgn));
+    EXPECT_TRUE(m->DoFilterCHGItem(*dept));
+    ASSERT_TRUE(m->InsertItem(0, -1, 1));
+    auto& d = m->GetDetailCtrlColumnSets();
+    d.SetIndexSilently(0);
+    std::vector<platform::TK8CacheItem*> offered;
+    d.QueryRefData(*d.FindColumnSet(int16_t(32)), {orgn, dept},
+                   [&offered](const std::vector<platform::TK8CacheItem*>& rows) {
+                       offered = rows;
+                       return rows;
+                   });
+    EXPECT_EQ(offered, std::vector<platform::TK8CacheItem*>({dept}));
+}
+
+}  // namespace

@@ -225,3 +225,19 @@ TEST_F(DepreciationXZSYTest, BillDateSetsThePeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a SQL Server connection the workload statement uses its own null function.
+TEST(DepreciationWorkloadDialect, SqlServer) {
+    assets_jobs::testkit::TAssetFixture f({{"SQLType", "2"}});
+    auto m = OpenModel<TASSERTBsnsModel_DPRCT>();
+    m->GetMasterCtrlColumnSets().FieldByName("ZTYear").SetAsInteger(2026);
+    m->GetMasterCtrlColumnSets().FieldByName("Period").SetAsInteger(4);
+    const std::string sql = m->LoadAmountSQL(3);
+    EXPECT_NE(sql.find("sum(isnull(H.DPRCTRate*I.CurrLoad,0))"), std::string::npos);
+    EXPECT_NE(sql.find("H.RwID=3 and LH.ZTYear=2026 and LH.Period = 4"), std::string::npos);
+    EXPECT_NO_THROW(f.session.Context().OpenValue(sql));
+}
+
+}  // namespace
