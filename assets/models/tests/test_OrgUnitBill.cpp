@@ -112,6 +112,27 @@ TEST_F(OrgUnitBillTest, DeleteRefusals) {
     f.session.User().Verify();
 }
 
+// In an ordinary account set the bill shows the account set's own unit (or
+// a new one when it names none); add, delete and navigation are hidden and
+// the save is the bill's own.
+TEST_F(OrgUnitBillTest, ShowsTheAccountSetsUnit) {
+    m->UpdateView(true);
+    EXPECT_EQ(Head().FieldByName("RwID").AsInteger(), 1);
+    EXPECT_EQ(m->LoadedFlow(), 0);
+    for (int id : {int(platform::baAdd), int(platform::baDelete), int(platform::baFirst), int(platform::baLast),
+                   int(aaConfirm), int(aaCard), int(platform::baDeleteRow)}) {
+        SCOPED_TRACE(id);
+        if (const platform::TActionCollectionItem* item = m->FindAction(id)) {
+            EXPECT_FALSE(item->Visible);
+        }
+    }
+    EXPECT_EQ(m->FindAction(platform::baSave), nullptr);
+    ASSERT_NE(m->FindAction(aaOrgSave), nullptr);
+    f.session.Context().ExecuteSQL("update Sys_Accounts set ZtOrgid = 0");
+    m->UpdateView(true);
+    EXPECT_EQ(m->GetBillState(), platform::bsNew);
+}
+
 class KvdOrgUnitBillTest : public OrgUnitBillTest {
 protected:
     KvdOrgUnitBillTest() : OrgUnitBillTest({{"AppVer_ZCGL_KVD", "1"}}) {}
