@@ -85,6 +85,8 @@ constexpr TQELColumnLabelData kCardColumns[] = {
     {"LoadUnit", "工作量单位", "''", "", 0, 0, 0, card_LoadUnit, 20, 0, 0, dtString, 0x10, {}},
     {"ZGFlag", "暂估标志", "0", "", 0, 0, 0, card_ZGFlag, 0, 0, 0, dtInteger, 0x10, {}},
     {"WeiCZ", "未处置", "1", "", 0, 0, 0, card_WeiCZ, 0, 0, 0, dtInteger, 0x10, {}},
+    {"IsUsed", "已领用", "0", "", 0, 0, 0, card_IsUsed, 0, 0, 0, dtInteger, 0x10, {}},
+    {"RwVrsn", "行版本", "0", "", 0, 0, 0, card_RwVrsn, 0, 0, 0, dtInteger, 0x11, {}},
 };
 
 constexpr TQELTableLabelData kCardItemTable = {"GD_AssetCard_I", "卡片附属设备", tbl_GD_AssetCard_I, 0, 0,
@@ -115,6 +117,7 @@ constexpr TQELColumnLabelData kCatalogColumns[] = {
     {"DPRCTYear", "折旧年限", "0", "", 0, 0, 0, cat_DPRCTYear, 0, 0, 0, dtInteger, 0x10, {}},
     {"QTYUnit", "计量单位", "''", "", 0, 0, 0, cat_QTYUnit, 20, 0, 0, dtString, 0x10, {}},
     {"RMValueRate", "残值率", "0", "", 0, 0, 0, cat_RMValueRate, 0, 6, 0, dtFloat, 0x10, {}},
+    {"PrntCode", "上级路径", "''", "", 0, 0, 0, cat_PrntCode, 255, 0, 0, dtString, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kAuditStateTable = {"JC_AuditState", "审批状态", tbl_JC_AuditState, 0, 0, RowClassOf(7),

@@ -91,6 +91,8 @@ enum TAssetCardColumn : int16_t {
     card_LoadUnit = 87,      // unit of the workload
     card_ZGFlag = 89,        // booked at a provisional value
     card_WeiCZ = 90,         // not disposed of
+    card_IsUsed = 101,       // issued to a user (0 = never issued)
+    card_RwVrsn = 102,       // row version, raised by every change of the row
 };
 
 // Column IDs of GD_AssetCard_I, the card's equipment rows.
@@ -119,6 +121,7 @@ enum TAssetCatalogColumn : int16_t {
     cat_DPRCTYear = 30,     // depreciation life in years
     cat_QTYUnit = 31,
     cat_RMValueRate = 32,
+    cat_PrntCode = 33,      // ancestors' row IDs, each enclosed by "|" (own ID last)
 };
 
 // Column IDs of GD_AssetDec_H and GD_AssetDec_I.

@@ -80,9 +80,9 @@ TEST_F(AssetVoucherTest, MetadataAndVoucherObjects) {
     std::map<int32_t, const platform::TBillMetaData*> system;
     for (int i = 0; i < bills.SystemList().Count(); ++i)
         system[bills.SystemList().Items(i).BillTypeData.BillType] = &bills.SystemList().Items(i);
-    // The base and the thirty models of the card and bill unit are listed;
-    // a model class outside the six first bill types is type -1.
-    EXPECT_EQ(bills.SystemList().Count(), 31);
+    // The base and the forty-five models of the package are listed; a model
+    // class outside the six first bill types is type -1.
+    EXPECT_EQ(bills.SystemList().Count(), 46);
     ASSERT_EQ(system.count(-1), 1u);
     platform::TBillMetaData* depreciation = bills.FindBillMetadata(179);
     ASSERT_NE(depreciation, nullptr);

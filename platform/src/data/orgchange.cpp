@@ -67,4 +67,29 @@ bool HasOperationData(TK8UIContext& context, int32_t orgRwID) {
     return false;
 }
 
+namespace {
+
+struct TRestarts {
+    std::mutex lock;
+    std::vector<TGUID> instances;
+    static TRestarts& Get() {
+        static TRestarts r;
+        return r;
+    }
+};
+
+}  // namespace
+
+void RestartInstByID(const TGUID& instance) {
+    auto& r = TRestarts::Get();
+    std::lock_guard guard(r.lock);
+    r.instances.push_back(instance);
+}
+
+std::vector<TGUID> RestartedInstances() {
+    auto& r = TRestarts::Get();
+    std::lock_guard guard(r.lock);
+    return r.instances;
+}
+
 }  // namespace platform

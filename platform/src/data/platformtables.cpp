@@ -62,6 +62,8 @@ constexpr TQELColumnLabelData kOrgUnitColumns[] = {
     {"Reserved3", "备用3", "''", "", 0, 0, 0, 53, 200, 0, 0, dtString, 0x10, {}},
     {"WorkAreaId", "地区ID", "0", "", 0, 0, 0, 54, 0, 0, 0, dtInteger, 0x10, {}},              // area (Jc_EmpArea row ID)
     {"yqm", "单位印签码", "''", "", 0, 0, 0, orgSealCode, 60, 0, 0, dtString, 0x10, {}},       // seal code
+    {"ZiCGLBFID", "资产管理流程", "0", "", 0, 0, 0, orgAssetFlow, 0, 0, 0, dtInteger, 0x10, {}},   // the unit's asset-management flow
+    {"IsSumOrg", "汇总帐套单位", "0", "", 0, 0, 0, orgSummary, 0, 0, 0, dtBoolean, 0x10, {}},     // created in a summary account set
 };
 
 // The unit natures and security levels are plain code tables (columnlist.h).

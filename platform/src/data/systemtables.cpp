@@ -4,7 +4,8 @@
 // (Sys_Accounts), the function resources behind rights (Sys_PurFunRes), the
 // table dictionary (jc_tabledict) and the approval-flow configuration
 // (yvam_cfgflow, yvam_cfgflowsort, yvam_cfgflowtrade); and the units' level
-// and trade (Sys_OrgUnit.OrgLevelID, DanWFLID).
+// and trade (Sys_OrgUnit.OrgLevelID, DanWFLID) and the unit an account set's
+// own unit stands for (Sys_OrgUnit.Orgid).
 
 #include "platform/data/columnlist.h"
 #include "platform/data/platformtables.h"
@@ -98,7 +99,7 @@ const TSchemaContributorRegistrar kSystemWorkingTables("platform.systemtables", 
     // columns of the table, not of its label (packages do not exchange them).
     for (const TQELTableDef& def : PlatformTables())
         if (def.Table->TableID == tbl_OrgUnit) db.ExecScript(CreateTableSql(def));
-    for (const char* column : {"OrgLevelID", "DanWFLID"})
+    for (const char* column : {"OrgLevelID", "DanWFLID", "Orgid"})
         if (!db.ColumnExists("Sys_OrgUnit", column))
             db.ExecScript(std::string("alter table Sys_OrgUnit add column ") + column + " INTEGER NOT NULL DEFAULT 0");
 });

@@ -615,10 +615,13 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
         log.Sent = sent;
     }
     log_.push_back(log);
-    const auto it = std::find_if(calls_.begin(), calls_.end(),
-                                 [&](const auto& e) { return e->ClassName == call.RecordType(); });
+    // Like jobs, a call entry with "times" gives way to the next one when used up.
+    const auto it = std::find_if(calls_.begin(), calls_.end(), [&](const auto& e) {
+        return e->ClassName == call.RecordType() && (e->Times == 0 || e->Used < e->Times);
+    });
     if (it == calls_.end()) return;
     const Entry& e = **it;
+    ++e.Used;
     const std::string where = fmt::format("夹具文件 {} 第 {} 行", source_, e.Line);
     try {
         if (e.Fails) throw EQELException(e.Message);

@@ -36,6 +36,14 @@ struct TK8OrganizationInfo {
 // EQELException when the unit is not in the table (the context unchanged).
 void SetNewOrgInfo(TK8UIContext& context, const TK8OrganizationInfo& info);
 
+// Restarts the server instance of the context's service (instance: its
+// GUID) so that it serves the changed organisation; the next request starts
+// afresh. No server runs in this system: the restart is recorded, and the
+// count tells callers and tests that it happened.
+void RestartInstByID(const TGUID& instance);
+// The restarts recorded, oldest first.
+std::vector<TGUID> RestartedInstances();
+
 // Answers true when the units (the unit and every unit below it) hold
 // business data of the module.
 using TOperationDataCheck = std::function<bool(TK8UIContext& context, const std::vector<int32_t>& orgIDs)>;

@@ -35,6 +35,8 @@ enum TOrgUnitColumn : int16_t {
     orgGuid = 33,      // GUID text in the connection's GUID form
     orgParent = 34,    // OrgGuid of the superior unit (a top unit: its own)
     orgSealCode = 78,  // yqm
+    orgAssetFlow = 79, // ZiCGLBFID
+    orgSummary = 80,   // IsSumOrg
 };
 
 // Column IDs of JC_EnumDict.

@@ -31,7 +31,8 @@
 // registered (a common base sent as itself) is matched by its name when
 // the entry says "unregistered": true. A job
 // entry with "times": n answers n jobs and then gives way to the next entry
-// of its class and method (answers that change as a scenario goes on).
+// of its class and method (answers that change as a scenario goes on); a
+// call entry with "times" gives way in the same way.
 //
 // Everything received is logged (class, method, the record's fields and the
 // items as sent, and the outcome); LastRequestText shows the last one.
