@@ -344,7 +344,7 @@ std::string TQalysASSERT_GatherAlys::BuildSQL() {
     if (!Data.SrcCode.empty()) c += LikePrefix("Dtl.SrcCode", Data.SrcCode);
     if (OrgID() > 0) c += Format(" and Dtl.OrgID = %d", {OrgID()});
     const std::string nul = ora ? "nvl" : "isnull";
-    const std::string name = ora ? "rpad(' ', (Abs(GRP.\"LEVEL\")-1)*2)||GRP.StdName"
+    const std::string name = ora ? "substr('" + std::string(40, ' ') + "', 1, (Abs(GRP.\"LEVEL\")-1)*2)||GRP.StdName"
                                  : "space((Abs(GRP.Level)-1)*2)+GRP.StdName";
     const char* nl = "\r\n";
     std::string s;

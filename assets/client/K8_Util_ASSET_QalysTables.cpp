@@ -69,7 +69,7 @@ struct TWorkTable {
     std::vector<const char*> Columns;  // "Name TYPE"
 };
 
-const char* const kNum = " NUMERIC NOT NULL DEFAULT 0";
+const char* const kNum = " FLOAT NOT NULL DEFAULT 0";
 
 // Columns the query texts read, per table.
 const std::vector<TWorkTable>& WorkTables() {
@@ -130,7 +130,7 @@ const std::vector<TWorkTable>& WorkTables() {
           "IsCreatePZ INTEGER", "PzCreater VARCHAR(60)", "PzCreateDate DATETIME", "IsTransferPz INTEGER",
           "RwVrsn INTEGER", "OrgID INTEGER", "ZtYear INTEGER", "Operater VARCHAR(60)", "Confirmer VARCHAR(60)",
           "ConfirmFlag INTEGER", "ConfirmDate DATETIME", "Period INTEGER"}},
-        {"GD_AssertConfig_I", {"MstrID INTEGER", "ChildCardID INTEGER"}},
+        {"GD_AssertConfig_I", {"MstrID INTEGER", "ChildCardID INTEGER", "CardStateCode INTEGER"}},
         {"GD_AssetDispose_H", {"BillDate DATETIME", "OrgID INTEGER"}},
         {"GD_AssetDispose_I", {"MstrID INTEGER", "CardID INTEGER"}},
     };
