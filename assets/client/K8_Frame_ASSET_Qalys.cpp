@@ -956,14 +956,24 @@ public:
         return std::make_unique<TQalysASSERT_GatherAlys>();
     }
     platform::ClassID DefineCondiFrameClassID() override { return 0x12630052; }
-    void DefineQuery(TQELQueryDef& q) override {
-        TK8_Frame_Qalys_ASSERT_Base::DefineQuery(q);
+    // The first two columns are captioned by the grouping of the run.
+    void SetGroupCaptions(TQELQueryDef& q) {
         auto& g = dynamic_cast<TQalysASSERT_GatherAlys&>(Condition());
         const int t = g.Own.GatherType >= 0 && g.Own.GatherType < TreeCardTypeCount ? g.Own.GatherType : 0;
         std::string caption = TreeCardTypes[size_t(t)];
         if (caption.rfind("按", 0) == 0) caption = caption.substr(std::string("按").size());
-        q.CreateColumn(caption + "代码", "StdCode", platform::qctString);
-        q.CreateColumn(caption, "StdName", platform::qctString).SetColumnWidth(150);
+        if (auto* c = q.QueryColumns().ColumnByName("StdCode")) c->Caption = caption + "代码";
+        if (auto* c = q.QueryColumns().ColumnByName("StdName")) c->Caption = caption;
+    }
+    void BeforeProcessRqst(platform::IQELRequest& request) override {
+        TK8_Frame_Qalys_ASSERT_Base::BeforeProcessRqst(request);
+        SetGroupCaptions(Query());
+    }
+    void DefineQuery(TQELQueryDef& q) override {
+        TK8_Frame_Qalys_ASSERT_Base::DefineQuery(q);
+        q.CreateColumn("代码", "StdCode", platform::qctString);
+        q.CreateColumn("名称", "StdName", platform::qctString).SetColumnWidth(150);
+        SetGroupCaptions(q);
         AddColumns(q, R"(OrgnValue|资产原值|8|S
 DeValue|减值准备|8|S
 RMValue|预计残值|8|S

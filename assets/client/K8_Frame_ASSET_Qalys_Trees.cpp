@@ -11,6 +11,7 @@
 #include "platform/remote/request.h"
 #include "platform/screens/frames.h"
 #include "platform/screens/framemgr.h"
+#include "platform/screens/msgbox.h"
 
 namespace assets_client {
 
@@ -513,6 +514,12 @@ void TK8_Frame_Qalys_ASSERT_CardHistory::AfterProcessRqst(platform::IQELRequest&
     rec.Text3 = h.SourceSQL;
     auto sets = platform::SimpleCall(rec, 0, assets_jobs::AssetServiceID, {}, {0, 1, 3});
     if (!sets.empty() && sets.front()) SetDataSet(sets.front());
+    // The cards the service could not restore, with the card and column.
+    if (sets.size() > 1 && sets[1] && sets[1]->RecordCount() > 0) {
+        std::string text;
+        for (sets[1]->First(); !sets[1]->Eof(); sets[1]->Next()) text += sets[1]->Fields(0).AsString() + "\n";
+        platform::K8MsgHint(text.substr(0, text.size() - 1));
+    }
 }
 
 void TK8_Frame_Qalys_ASSERT_CardHistory::AfterFill() {

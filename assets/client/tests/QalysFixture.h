@@ -92,6 +92,8 @@ insert into GD_AssetFZJ (RwID, BillTag, CardID, FZJCode, OrgnValue, AssetEvalVal
   PayCost, Period, ZtYear, OrgID) values
   (1, 0, 1, 'PW-01', 1000000, 1100000, 420, '2026-03-03', 2000, 3, 2026, 1),
   (2, 0, 2, 'PW-02', 60000, 50000, 420, '2026-03-04', 300, 3, 2026, 1);
+update GD_AssetCard_H set BillDate = '2026-0' || Period || '-01' where ZTYear = 2026;
+update GD_AssetCard_H set BillDate = '2025-12-01' where ZTYear = 2025;
 insert into GD_AssetCard_I (RwID, MstrID, StdName, ChildCardID, CardStateCode) values (1, 1, '服务器', 2, 1800);
 insert into GD_AssertConfig_I (RwID, MstrID, ChildCardID, CardStateCode) values (1, 1, 2, 1800);
 )SQL");
