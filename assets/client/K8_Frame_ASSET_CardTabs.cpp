@@ -579,6 +579,10 @@ void TK8_Frame_AssetPageTabs::FilterTabs(platform::TQELFilterEvent& e, TK8AssetT
             break;
         case assets_jobs::ntCardChanged:
             SetCard(msg.Data.CardID, msg.Data.CardCode, msg.Data.CardName);
+            // Delivery reaches the bill models after the page tabs: answered
+            // here, so that a model does not close the bill just found for
+            // the new card.
+            msg.Data.NotifyType = assets_jobs::ntYes;
             e.Handled = true;
             break;
         case assets_jobs::ntNewCard:
