@@ -2,6 +2,7 @@
 
 #include "platform/core/format.h"
 #include "platform/core/text.h"
+#include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/remote/request.h"
 
@@ -618,6 +619,7 @@ std::string TQalysASSERT_CardHistory::BuildSQLFor(int sqlType) {
         " declare @UpdateSQL nvarchar(4000)",
         " declare @sColDataType int",
         " select * into #Card from GD_AssetCard_H where OrgID in (%3:s)",
+        " create table #HistErr (CardID int, ColName varchar(60), Msg nvarchar(100))",
         " declare Cursor_Card cursor for select RwID from #Card",
         " open Cursor_Card",
         " fetch next from Cursor_Card into @CardID",
@@ -635,16 +637,28 @@ std::string TQalysASSERT_CardHistory::BuildSQLFor(int sqlType) {
         "   fetch next from Cursor_CHG into @CHGCode, @BeforeValue, @AfterValue, @sColDataType",
         "   while @@FETCH_STATUS = 0",
         "   begin",
-        "     if (@sColDataType in (3,4,5,7,8))",
-        "       if LTRIM(@BeforeValue) = ''",
-        "         set @UpdateSQL = 'update #Card set '+@CHGCode+'= 0 where RwID='+cast(@CardID as varchar(20))",
+        // The column must be one of the card table's; the value goes in as a
+        // parameter of its type, and a value that does not fit is reported
+        // with the card and the column (that card is left out).
+        "     if not (@CHGCode in (%4:s))",
+        "       insert into #HistErr (CardID, ColName, Msg) values (@CardID, @CHGCode, '不是卡片的列')",
+        "     else if (@sColDataType in (3,4,5,7,8))",
+        "     begin",
+        "       if LTRIM(@BeforeValue) = '' set @BeforeValue = '0'",
+        "       if try_convert(decimal(19,6), @BeforeValue) is null",
+        "         insert into #HistErr (CardID, ColName, Msg) values (@CardID, @CHGCode, '不是数字')",
         "       else",
-        "         set @UpdateSQL = 'update #Card set '+@CHGCode+'= '+@BeforeValue + ' where "
-        "RwID='+cast(@CardID as varchar(20))",
+        "       begin",
+        "         set @UpdateSQL = N'update #Card set ' + quotename(@CHGCode) + N' = try_convert(decimal(19,6), @v) "
+        "where RwID = @id'",
+        "         exec sp_executesql @UpdateSQL, N'@v varchar(500), @id int', @BeforeValue, @CardID",
+        "       end",
+        "     end",
         "     else",
-        "       set @UpdateSQL = 'update #Card set '+@CHGCode+'='''+@BeforeValue+''' where "
-        "RwID='+cast(@CardID as varchar(20))",
-        "     exec sp_executesql @UpdateSQL",
+        "     begin",
+        "       set @UpdateSQL = N'update #Card set ' + quotename(@CHGCode) + N' = @v where RwID = @id'",
+        "       exec sp_executesql @UpdateSQL, N'@v varchar(500), @id int', @BeforeValue, @CardID",
+        "     end",
         "     fetch next from Cursor_CHG into @CHGCode, @BeforeValue, @AfterValue, @sColDataType",
         "   end",
         "   close Cursor_CHG",
@@ -662,13 +676,21 @@ std::string TQalysASSERT_CardHistory::BuildSQLFor(int sqlType) {
         "   inner join GD_AssetDispose_I I on H.RwID=I.MstrID",
         "   where H.BillDate<='%0:s'",
         " ))",
+        "   and not (RwID in (select CardID from #HistErr))",
+        " select E.CardID, E.ColName, E.Msg from #HistErr E",
     };
     std::string script;
     for (const char* l : lines) {
         if (!script.empty()) script += "\r\n";
         script += l;
     }
-    return Format(script, {date, source, cond, std::to_string(ctx.GetOrgRwID())});
+    // The card table's column names, from its label.
+    std::string columns;
+    if (const auto* label = ctx.TableLabelOfID(assets_jobs::tbl_GD_AssetCard_H))
+        for (int i = 0; i < label->ColumnCount(); ++i)
+            columns += (columns.empty() ? "" : ",") + QuotedStr(label->Columns(i).Name());
+    if (columns.empty()) columns = "''";
+    return Format(script, {date, source, cond, std::to_string(ctx.GetOrgRwID()), columns});
 }
 
 // ---- asset configuration -------------------------------------------------------------------------------------

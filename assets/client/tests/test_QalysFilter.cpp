@@ -195,6 +195,23 @@ TEST(QalysGolden, EveryKindInBothDialects) {
     }
 }
 
+// The restoring script names only card columns (from the card table's
+// label), passes values as typed parameters, undoes confirmed changes only
+// and reports what does not fit.
+TEST(QalysGolden, HistoryScriptBuildsNoStatementFromStoredText) {
+    TQalysFixture f(platform::TAppSettings{{"SQLType", "2"}});
+    TQalysASSERT_CardHistory h;
+    h.SetUIContext(&f.session.Context());
+    const std::string s = h.BuildSQLFor(2);
+    EXPECT_NE(s.find("and H.ConfirmFlag=1"), std::string::npos);
+    EXPECT_NE(s.find("if not (@CHGCode in ('RwID','BillCode','StdName',"), std::string::npos);
+    EXPECT_NE(s.find("quotename(@CHGCode)"), std::string::npos);
+    EXPECT_NE(s.find("exec sp_executesql @UpdateSQL, N'@v varchar(500), @id int', @BeforeValue, @CardID"),
+              std::string::npos);
+    EXPECT_EQ(s.find("+@BeforeValue"), std::string::npos);
+    EXPECT_NE(s.find(" select E.CardID, E.ColName, E.Msg from #HistErr E"), std::string::npos);
+}
+
 TEST(QalysGolden, KvdForecastAndHistoryTexts) {
     TQalysFixture f(platform::TAppSettings{{"AppVer_ZCGL_KVD", "1"}});
     TQalysASSERT_ForceCast fc;

@@ -5,6 +5,7 @@
  declare @UpdateSQL nvarchar(4000)
  declare @sColDataType int
  select * into #Card from GD_AssetCard_H where OrgID in (1)
+ create table #HistErr (CardID int, ColName varchar(60), Msg nvarchar(100))
  declare Cursor_Card cursor for select RwID from #Card
  open Cursor_Card
  fetch next from Cursor_Card into @CardID
@@ -21,14 +22,24 @@
    fetch next from Cursor_CHG into @CHGCode, @BeforeValue, @AfterValue, @sColDataType
    while @@FETCH_STATUS = 0
    begin
-     if (@sColDataType in (3,4,5,7,8))
-       if LTRIM(@BeforeValue) = ''
-         set @UpdateSQL = 'update #Card set '+@CHGCode+'= 0 where RwID='+cast(@CardID as varchar(20))
+     if not (@CHGCode in ('RwID','BillCode','StdName','QTY','Price','DPRCTWayID','OrgnValue','DeValue','ExptMonth','UsedMonth','RMValueRate','RMValue','DPRCTRate','DPRCTValue','DPRCTTotal','CurrValue','ExptLoad','CmpltLoad','DeNetValue','UseState','IsFuture','G_id','ZTYear','OrgID','ConfirmFlag','BillTag','Period','BillDate','Confirmer','ConfirmDate','BillGUID','PipeNo','CodeSerial','IsUsedAsChild','StartDate','DPRCTState','AssertAttrID','CatalogID','TypeID','TypeCode','TypeName','QTYUnit','BillStdCode','DPRCTAdjust','InitFlag','IsNewCard','IsCreatePZ'))
+       insert into #HistErr (CardID, ColName, Msg) values (@CardID, @CHGCode, '不是卡片的列')
+     else if (@sColDataType in (3,4,5,7,8))
+     begin
+       if LTRIM(@BeforeValue) = '' set @BeforeValue = '0'
+       if try_convert(decimal(19,6), @BeforeValue) is null
+         insert into #HistErr (CardID, ColName, Msg) values (@CardID, @CHGCode, '不是数字')
        else
-         set @UpdateSQL = 'update #Card set '+@CHGCode+'= '+@BeforeValue + ' where RwID='+cast(@CardID as varchar(20))
+       begin
+         set @UpdateSQL = N'update #Card set ' + quotename(@CHGCode) + N' = try_convert(decimal(19,6), @v) where RwID = @id'
+         exec sp_executesql @UpdateSQL, N'@v varchar(500), @id int', @BeforeValue, @CardID
+       end
+     end
      else
-       set @UpdateSQL = 'update #Card set '+@CHGCode+'='''+@BeforeValue+''' where RwID='+cast(@CardID as varchar(20))
-     exec sp_executesql @UpdateSQL
+     begin
+       set @UpdateSQL = N'update #Card set ' + quotename(@CHGCode) + N' = @v where RwID = @id'
+       exec sp_executesql @UpdateSQL, N'@v varchar(500), @id int', @BeforeValue, @CardID
+     end
      fetch next from Cursor_CHG into @CHGCode, @BeforeValue, @AfterValue, @sColDataType
    end
    close Cursor_CHG
@@ -50,3 +61,5 @@
    inner join GD_AssetDispose_I I on H.RwID=I.MstrID
    where H.BillDate<='2026-03-31'
  ))
+   and not (RwID in (select CardID from #HistErr))
+ select E.CardID, E.ColName, E.Msg from #HistErr E
