@@ -227,12 +227,13 @@ void TK8_Frame_AssetTypes::LoadChildren(platform::TTreeNode& node) {
 }
 
 void TK8_Frame_AssetTypes::Attach(bool attach) {
-    if (!attach) {
-        TypesTree.OnChanging = nullptr;
-        TypesTree.OnChange = nullptr;
-        return;
-    }
+    // The handlers are installed once and stay: detaching only mutes them
+    // (a handler may detach while it runs).
+    attached_ = attach;
+    if (hooked_) return;
+    hooked_ = true;
     TypesTree.OnChanging = [this](platform::TTreeView&, platform::TTreeNode*, bool& allow) {
+        if (!attached_) return;
         TK8AssetTabsFilter msg;
         msg.Data.Sender = this;
         msg.Data.NotifyType = assets_jobs::ntCanChange;
@@ -240,6 +241,7 @@ void TK8_Frame_AssetTypes::Attach(bool attach) {
         allow = msg.Data.NotifyType == assets_jobs::ntYes;
     };
     TypesTree.OnChange = [this](platform::TTreeView&, platform::TTreeNode* node) {
+        if (!attached_) return;
         if (node && node->Count() == 0) {
             Attach(false);
             LoadChildren(*node);
@@ -359,19 +361,22 @@ void TK8_Frame_AssetCards::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
 }
 
 void TK8_Frame_AssetCards::Attach(bool attach) {
-    if (!attach) {
-        CardsTree.OnChanging = nullptr;
-        CardsTree.OnChange = nullptr;
-        return;
-    }
+    // The handlers are installed once and stay: detaching only mutes them
+    // (a handler may detach while it runs).
+    attached_ = attach;
+    if (hooked_) return;
+    hooked_ = true;
     CardsTree.OnChanging = [this](platform::TTreeView&, platform::TTreeNode*, bool& allow) {
+        if (!attached_) return;
         TK8AssetTabsFilter msg;
         msg.Data.Sender = this;
         msg.Data.NotifyType = assets_jobs::ntCanChange;
         DoFilterObject(msg, 0);
         allow = msg.Data.NotifyType == assets_jobs::ntYes;
     };
-    CardsTree.OnChange = [this](platform::TTreeView&, platform::TTreeNode*) { Announce(); };
+    CardsTree.OnChange = [this](platform::TTreeView&, platform::TTreeNode*) {
+        if (attached_) Announce();
+    };
 }
 
 void TK8_Frame_AssetCards::Reload() {
@@ -469,12 +474,13 @@ void TK8_Frame_AssetPageTabs::InitFrame() {
 }
 
 void TK8_Frame_AssetPageTabs::Attach(bool attach) {
-    if (!attach) {
-        PageTabs.OnChanging = nullptr;
-        PageTabs.OnChange = nullptr;
-        return;
-    }
+    // The handlers are installed once and stay: detaching only mutes them
+    // (a handler may detach while it runs).
+    attached_ = attach;
+    if (hooked_) return;
+    hooked_ = true;
     PageTabs.OnChanging = [this](platform::TPageControl&, bool& allow) {
+        if (!attached_) return;
         if (!ActivePageHoldsFrame()) return;
         TK8AssetTabsFilter msg;
         msg.Data.Sender = this;
@@ -483,6 +489,7 @@ void TK8_Frame_AssetPageTabs::Attach(bool attach) {
         allow = msg.Data.NotifyType == assets_jobs::ntYes;
     };
     PageTabs.OnChange = [this](platform::TComponent&) {
+        if (!attached_) return;
         ShowBill();
         TK8AssetTabsFilter msg;
         msg.Data.Sender = this;
@@ -647,21 +654,20 @@ void TK8_Frame_AssetTabProp::DefineObjFilter(platform::TQELObjFilterDefiner& d) 
 }
 
 void TK8_Frame_AssetTabProp::Attach(bool attach) {
-    if (!attach) {
-        TabsK8ListBox.OnClick = nullptr;
-        BillsCheckListBox.OnClickCheck = nullptr;
-        TitleK8Edit.OnKeyUp = nullptr;
-        IsDetailK8CheckBox.OnClick = nullptr;
-        IsRegK8CheckBox.OnClick = nullptr;
-        PNameK8Edit.OnKeyUp = PGNNameK8Edit.OnKeyUp = nullptr;
-        PIndexK8SpinEdit.OnChange = PGroupK8SpinEdit.OnChange = nullptr;
-        return;
-    }
-    TabsK8ListBox.OnClick = [this](platform::TComponent&) { TabsK8ListBoxClick(); };
+    // The handlers are installed once and stay: detaching only mutes them
+    // (a handler may detach while it runs).
+    attached_ = attach;
+    if (hooked_) return;
+    hooked_ = true;
+    TabsK8ListBox.OnClick = [this](platform::TComponent&) {
+        if (attached_) TabsK8ListBoxClick();
+    };
     BillsCheckListBox.OnClickCheck = [this](platform::TComponent&) {
+        if (!attached_) return;
         BillsCheckListBoxClickCheck(BillsCheckListBox.ItemIndex());
     };
     TitleK8Edit.OnKeyUp = [this](platform::TComponent&, uint16_t&, platform::TShiftState) {
+        if (!attached_) return;
         if (!curTab_) return;
         curTab_->Data.Title = TitleK8Edit.Text();
         const int i = TabsK8ListBox.ItemIndex();
@@ -669,26 +675,32 @@ void TK8_Frame_AssetTabProp::Attach(bool attach) {
         modified_ = true;
     };
     IsDetailK8CheckBox.OnClick = [this](platform::TComponent&) {
+        if (!attached_) return;
         if (!curTab_) return;
         curTab_->Data.IsDetail = IsDetailK8CheckBox.Checked();
         modified_ = true;
     };
     IsRegK8CheckBox.OnClick = [this](platform::TComponent&) {
+        if (!attached_) return;
         if (!curTabs_) return;
         curTabs_->Data.IsReg = IsRegK8CheckBox.Checked();
         NavGroup.SetVisible(IsRegK8CheckBox.Checked());
         modified_ = true;
     };
     PNameK8Edit.OnKeyUp = [this](platform::TComponent&, uint16_t&, platform::TShiftState) {
+        if (!attached_) return;
         if (curTabs_) curTabs_->Data.PName = PNameK8Edit.Text(), modified_ = true;
     };
     PGNNameK8Edit.OnKeyUp = [this](platform::TComponent&, uint16_t&, platform::TShiftState) {
+        if (!attached_) return;
         if (curTabs_) curTabs_->Data.PGNName = PGNNameK8Edit.Text(), modified_ = true;
     };
     PIndexK8SpinEdit.OnChange = [this](platform::TComponent&) {
+        if (!attached_) return;
         if (curTabs_) curTabs_->Data.PIndex = PIndexK8SpinEdit.Value(), modified_ = true;
     };
     PGroupK8SpinEdit.OnChange = [this](platform::TComponent&) {
+        if (!attached_) return;
         if (curTabs_) curTabs_->Data.PGroup = PGroupK8SpinEdit.Value(), modified_ = true;
     };
 }

@@ -98,6 +98,8 @@ private:
     void LoadChildren(platform::TTreeNode& node);
     void Announce();
     void Attach(bool attach);
+    bool attached_ = false;
+    bool hooked_ = false;
     std::string CodeOf(const platform::TTreeNode& node) const;
     int32_t IDOf(const platform::TTreeNode& node) const;
 
@@ -123,6 +125,8 @@ private:
     void Reload();
     void Announce();
     void Attach(bool attach);
+    bool attached_ = false;
+    bool hooked_ = false;
 
     int32_t typeID_ = 0;
     std::string typeCode_;
@@ -152,6 +156,8 @@ private:
     void CopyCurrent(assets_jobs::TK8AssetTabsFilter& msg) const;
     bool ActivePageHoldsFrame() const;
     void Attach(bool attach);
+    bool attached_ = false;
+    bool hooked_ = false;
 
     std::unique_ptr<TK8TabOperator> tabs_;
     int32_t typeID_ = -1;
@@ -212,6 +218,8 @@ private:
     void ShowTab(TK8Tab* tab);
     void ShowSet();
     void Attach(bool attach);
+    bool attached_ = false;
+    bool hooked_ = false;
 
     std::unique_ptr<TK8TabOperator> tabs_;
     std::unique_ptr<assets_jobs::TK8AssetTabsFilter> creation_;

@@ -220,10 +220,8 @@ void TK8_Frame_Condic_ASSERT_Base::CtlsChangeValue(TControl& c) {
             code->clear();
             name->clear();
         }
-        const bool was = attached_;
-        SetCtlsEvent(true);
+        // A button edit's text change reaches no handler (typing goes by key release).
         b->SetText(FmtCodeName(*code, *name));
-        if (was) SetCtlsEvent(false);
     }
 }
 
