@@ -318,6 +318,7 @@ void TK8Shell::DefineCommands() {
     Define("select", "select <控件> <项>", "选择树节点（a/b）、页签、表格单元（列,行 或 B3）或列表项。",
            [this](const Args&) { CmdFormCommand("select"); });
     Define("dblclick", "dblclick <控件>", "双击控件。", [this](const Args&) { CmdFormCommand("dblclick"); });
+    Define("check", "check <列表> <项>", "勾选或取消勾选复选列表的一项。", [this](const Args&) { CmdFormCommand("check"); });
     Define("close", "close", "点击当前窗口的关闭按钮。", [this](const Args&) { CmdFormCommand("close"); });
     Define("wrappers", "wrappers", "列出发布方法的对象类。", [this](const Args&) { Print(ListObjectWrappers()); });
     Define("call", "call <方法|常量> [参数...]", "调用当前窗口中对象发布的方法，或显示其常量。",
@@ -803,9 +804,13 @@ void TK8Shell::Print(const std::string& text) {
 void TK8Shell::CmdFormCommand(const std::string& word) {
     platform::TForm& form = CurrentForm();
     std::ostringstream s;
+    // A modal window the command opens (a drill-down) adds what it showed.
+    auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
+    if (shellUser) shellUser->ModalText.clear();
     platform::ExecuteFormCommand(form, word + (rest_.empty() ? "" : " " + rest_), s);
     lastOutput_ = s.str();
     out_ << lastOutput_;
+    if (shellUser) lastOutput_ += shellUser->ModalText;
 }
 
 }  // namespace k8shell

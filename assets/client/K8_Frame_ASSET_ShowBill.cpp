@@ -56,8 +56,11 @@ void TK8_Frame_AssetShowBill::DefineObjFilter(platform::TQELObjFilterDefiner& d)
     d.Define(this, &TK8_Frame_AssetShowBill::EditCardFilter);
 }
 
+// Only the frame on the visible page answers: on a page control, the active page.
 bool TK8_Frame_AssetShowBill::PanelVisible() const {
     const platform::TControl* parent = Parent();
+    if (const auto* sheet = dynamic_cast<const platform::TTabSheet*>(parent))
+        return sheet->Visible() && sheet->PageControl() && sheet->PageControl()->ActivePage() == sheet;
     return !parent || parent->Visible();
 }
 

@@ -15,6 +15,7 @@ struct FilterNode {
     std::vector<TQELObjFilterDefiner::Declaration> Declarations;
     int Level = 0;
     std::atomic<bool> Alive{true};
+    const TQELFilterParticipant* Participant = nullptr;  // for the trace only
     FilterNode* Owner = nullptr;                       // guarded by the tree's lock
     std::vector<std::shared_ptr<FilterNode>> Hosted;   // guarded by the tree's lock
 };
@@ -33,6 +34,11 @@ struct FilterTree {
 FilterTree& Tree() {
     static FilterTree tree;
     return tree;
+}
+
+TQELFilterTrace& Trace() {
+    static TQELFilterTrace trace;
+    return trace;
 }
 
 // Depth first, an owner before what it hosts.
@@ -71,6 +77,7 @@ TQELFilterResult Dispatch(TQELFilterParticipant* sender, TQELBase& obj, int mode
         const auto* declaration = Select(*node, obj);
         if (!declaration) continue;
         event.Flag = declaration->Flag;
+        if (const TQELFilterTrace& trace = Trace(); trace && node->Participant) trace(obj, event, *node->Participant);
         declaration->Handler(event, obj);
         ++result.Receivers;
     }
@@ -80,6 +87,8 @@ TQELFilterResult Dispatch(TQELFilterParticipant* sender, TQELBase& obj, int mode
 }
 
 }  // namespace
+
+void SetFilterTrace(TQELFilterTrace trace) { Trace() = std::move(trace); }
 
 // ---- definer --------------------------------------------------------------------
 
@@ -110,6 +119,7 @@ void TQELFilterParticipant::RegisterObjFilter(TQELFilterParticipant* owner) {
     auto node = std::make_shared<FilterNode>();
     node->Declarations = definer.Declarations();
     node->Level = GetFilterLevel();
+    node->Participant = this;
 
     FilterTree& tree = Tree();
     std::lock_guard lock(tree.Mutex);

@@ -412,13 +412,21 @@ void ExecuteFormCommand(TControl& root, std::string_view line, std::ostream& out
     } else if (cmd == "dblclick") {
         need(1);
         root.DoubleClick(rest(1));
+    } else if (cmd == "check") {
+        need(2);
+        auto* list = dynamic_cast<TListBox*>(root.FindControl(w[1]));
+        if (!list) throw EQELException("找不到列表“" + w[1] + "”。");
+        list->CheckUsable();
+        const std::string item = rest(2);
+        RunUserStep([list, &item] { list->UserCheck(item); });
     } else if (cmd == "close") {
         TForm* form = dynamic_cast<TForm*>(&root);
         if (!form) form = root.ParentForm();
         if (!form) throw EQELException("“" + screens::ControlTitle(root) + "”不在窗口中。");
         form->UserClose();
     } else if (cmd == "help" || cmd == "?") {
-        out << "print | exec <动作或控件> | set <控件> <值> | select <控件> <项> | dblclick <控件> | close\n";
+        out << "print | exec <动作或控件> | set <控件> <值> | select <控件> <项> | check <列表> <项> | dblclick <控件> | "
+               "close\n";
     } else {
         throw EQELException("未知命令“" + w[0] + "”。");
     }

@@ -170,4 +170,11 @@ private:
 // Dispatches obj without a sending participant.
 TQELFilterResult DoFilterObject(TQELBase& obj, int mode, int level = 0);
 
+// Watches the dispatch (tests record who receives what, in order): called
+// on the dispatching thread before each receiver's handler runs. An empty
+// function stops watching.
+using TQELFilterTrace =
+    std::function<void(const TQELBase& obj, const TQELFilterEvent& event, const TQELFilterParticipant& receiver)>;
+void SetFilterTrace(TQELFilterTrace trace);
+
 }  // namespace platform

@@ -204,6 +204,7 @@ public:
 //   exec <action|control>          Execute
 //   set <control> <value>          SetValue (the rest of the line is the value)
 //   select <control> <item>        Select
+//   check <list> <item>            ticks or unticks an item of a check list (UserCheck)
 //   dblclick <control>             DoubleClick
 //   close                          the close box of the window
 // Names with blanks are written in double quotes. Raises EQELException for

@@ -1,0 +1,171 @@
+// The tables the asset queries read: the grouping base data (asset types,
+// storage places, sources, decrease ways) as catalogue tables the condition
+// screens choose from, and the monthly balances and bill tables with the
+// columns the query texts name. A table or column another package already
+// provides is left as it is; what is missing is added.
+
+#include "platform/data/platformtables.h"
+#include "platform/data/tablelabel.h"
+#include "platform/sql/sqldb.h"
+
+namespace assets_client {
+
+namespace {
+
+using platform::TQELColumnLabelData;
+using platform::TQELTableDef;
+using platform::TQELTableLabelData;
+using platform::dtInteger;
+using platform::dtString;
+
+constexpr uint32_t RowClassOf(int n) { return 0x12633000u + 2u * uint32_t(n) + 1u; }
+
+constexpr TQELColumnLabelData kCodeColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"StdCode", "编码", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x16, {}},
+    {"PrntCode", "父码", "''", "", 0, 0, 0, 7, 60, 0, 0, dtString, 0x11, {}},
+    {"StdName", "名称", "''", "", 0, 0, 0, 8, 100, 0, 0, dtString, 0x12, {}},
+    {"LEVEL", "级次", "-1", "", 0, 0, 0, 9, 0, 0, 0, dtInteger, 0x11, {}},
+};
+
+constexpr TQELTableLabelData kTypeTable = {"JC_AssetType", "资产类别", 0x11400, 0, 0, RowClassOf(0), 0,
+                                           platform::tkCode, 4, 0};
+constexpr TQELTableLabelData kPlaceTable = {"JC_AssetPlace", "存放地点", 0x11401, 0, 0, RowClassOf(1), 0,
+                                            platform::tkCode, 4, 0};
+constexpr TQELTableLabelData kSrcTable = {"JC_AssetSrc", "资产来源", 0x11402, 0, 0, RowClassOf(2), 0,
+                                          platform::tkCode, 4, 0};
+constexpr TQELTableLabelData kDeTypeTable = {"JC_AssetDeType", "减少方式", 0x11403, 0, 0, RowClassOf(3), 0,
+                                             platform::tkCode, 4, 0};
+
+constexpr TQELTableDef kBaseTables[] = {
+    {&kTypeTable, kCodeColumns},
+    {&kPlaceTable, kCodeColumns},
+    {&kSrcTable, kCodeColumns},
+    {&kDeTypeTable, kCodeColumns},
+};
+
+// Registers the grouping tables no other package registered.
+class TMissingTables {
+public:
+    TMissingTables() {
+        for (const TQELTableDef& def : kBaseTables)
+            if (!platform::TableLabelOfID(def.Table->TableID) && !platform::TableLabelOfName(def.Table->TableName)) {
+                platform::RegisterTableCatalogue(std::span<const TQELTableDef>(&def, 1), 0,
+                                                 platform::PlatformBaseDataServiceID);
+                mine_.push_back(&def);
+            }
+    }
+    ~TMissingTables() {
+        for (const TQELTableDef* def : mine_) platform::UnregisterTableCatalogue(std::span<const TQELTableDef>(def, 1));
+    }
+
+private:
+    std::vector<const TQELTableDef*> mine_;
+};
+const TMissingTables kMissingTables;
+
+struct TWorkTable {
+    const char* Name;
+    std::vector<const char*> Columns;  // "Name TYPE"
+};
+
+const char* const kNum = " FLOAT NOT NULL DEFAULT 0";
+
+// Columns the query texts read, per table.
+const std::vector<TWorkTable>& WorkTables() {
+    static const std::vector<TWorkTable> tables = {
+        {"JC_AssetCatalog", {"PrntCode VARCHAR(60)", "LEVEL INTEGER"}},
+        {"JC_BM", {"PrntCode VARCHAR(60)", "LEVEL INTEGER"}},
+        {"JC_ZY", {"StdCode VARCHAR(50)", "StdName VARCHAR(100)"}},
+        {"JC_GBM1048584", {"StdCode VARCHAR(50)", "StdName VARCHAR(100)"}},
+        {"BaseData1048590", {"StdCode VARCHAR(50)", "StdName VARCHAR(100)"}},
+        {"GD_AssetCard_H",
+         {"TypeID INTEGER", "SrcID INTEGER", "PlaceID INTEGER", "BMID INTEGER", "BuildDate DATETIME",
+          "UseDate DATETIME", "Spec VARCHAR(100)", "LoadUnit VARCHAR(20)", "Remark VARCHAR(250)",
+          "Operator VARCHAR(60)", "GBID INTEGER", "cfdd VARCHAR(100)", "ZhiYuanID INTEGER", "JiaZhiID INTEGER",
+          "DPRCTState INTEGER", "QTYUnit VARCHAR(20)", "BillStdCode VARCHAR(50)"}},
+        {"GD_AssetDtl",
+         {"AssetID INTEGER", "ZTYear INTEGER", "Period INTEGER", "OrgID INTEGER", "BMID INTEGER", "PlaceID INTEGER",
+          "DPRCTWayID INTEGER", "OrgnValue", "DeValue", "ExptMonth", "UsedMonth", "RMValueRate", "RMValue",
+          "DPRCTRate", "DPRCTValue", "CurrDPRCT", "DPRCTTotal", "CurrValue", "ExptLoad", "CmpltLoad",
+          "UseState INTEGER", "DPRCTState INTEGER"}},
+        {"GD_AssetDPRCT_H",
+         {"BillTag INTEGER", "BillDate DATETIME", "DPRCTType INTEGER", "Period INTEGER", "ZTYear INTEGER",
+          "ConfirmFlag INTEGER", "OrgID INTEGER"}},
+        {"GD_AssetDPRCT_I",
+         {"MstrID INTEGER", "CardID INTEGER", "AssetCode VARCHAR(50)", "AssetName VARCHAR(100)", "OrgnDPRCTValue",
+          "CurrDPRCTValue", "Remark VARCHAR(250)"}},
+        {"GD_AssetCHG_H",
+         {"BillTag INTEGER", "BillDate DATETIME", "CardID INTEGER", "AssetCode VARCHAR(50)",
+          "AssetName VARCHAR(100)", "Period INTEGER", "ZTYear INTEGER", "ConfirmFlag INTEGER", "OrgID INTEGER"}},
+        {"GD_AssetCHG_I",
+         {"MstrID INTEGER", "CHGItmID INTEGER", "BeforeValue VARCHAR(500)", "AfterValue VARCHAR(500)",
+          "BeforeValue1 VARCHAR(500)", "AfterValue1 VARCHAR(500)"}},
+        {"GD_AssetDec_H", {"BillDate DATETIME", "SrcBillID INTEGER", "OrgID INTEGER"}},
+        {"GD_AssetDec_I",
+         {"AssetCode VARCHAR(50)", "AssetName VARCHAR(100)", "DeTypeID INTEGER", "OrgnValue", "RMValue", "DeValue",
+          "DPRCTTotal", "CurrValue", "GainValue"}},
+        {"GD_AssetLoad_H",
+         {"BillTag INTEGER", "BillDate DATETIME", "Period INTEGER", "ZTYear INTEGER", "ConfirmFlag INTEGER",
+          "OrgID INTEGER"}},
+        {"GD_AssetLoad_I",
+         {"MstrID INTEGER", "CardID INTEGER", "AssetCode VARCHAR(50)", "AssetName VARCHAR(100)", "ExptLoad",
+          "CmpltLoad", "LoadUnit VARCHAR(20)", "CurrLoad"}},
+        {"GD_AssetSPLIT_H",
+         {"BillTag INTEGER", "BillDate DATETIME", "Period INTEGER", "ZTYear INTEGER", "ConfirmFlag INTEGER",
+          "CardID INTEGER", "AssetCode VARCHAR(50)", "AssetName VARCHAR(100)", "OrgnValue", "RMValue", "DeValue",
+          "DPRCTTotal", "CurrValue", "DPRCTValue", "SplitType INTEGER", "SplitQTY", "OrgID INTEGER"}},
+        {"GD_AssetWX",
+         {"BillTag INTEGER", "ModelID INTEGER", "BillCode VARCHAR(50)", "BillDate DATETIME", "CardID INTEGER",
+          "OrgnValue", "DPRCTRate", "DPRCTValue", "WXOrgnValue", "WXDPRCTRate", "WXDPRCTValue",
+          "WXReason VARCHAR(250)", "WXContent VARCHAR(250)", "StartDay DATETIME", "EndDay DATETIME", "WXRate",
+          "Remark VARCHAR(250)", "IsCreatePZ INTEGER", "PzCreater VARCHAR(60)", "PzCreateDate DATETIME",
+          "IsTransferPz INTEGER", "RwVrsn INTEGER", "OrgID INTEGER", "ZtYear INTEGER", "Operater VARCHAR(60)",
+          "Confirmer VARCHAR(60)", "ConfirmFlag INTEGER", "ConfirmDate DATETIME", "Period INTEGER"}},
+        {"GD_AssetFZJ",
+         {"BillTag INTEGER", "ModelID INTEGER", "BillCode VARCHAR(50)", "BillDate DATETIME", "CardID INTEGER",
+          "FZJCode VARCHAR(60)", "OrgnValue", "AssetEvalValue", "DealMethodCode INTEGER",
+          "ContractCode VARCHAR(60)", "StartDate DATETIME", "EndDate DATETIME", "OpePeriod INTEGER",
+          "OpeUnit VARCHAR(100)", "PayCost", "StockScale", "PeriodRate", "Remark VARCHAR(250)", "Memo VARCHAR(250)",
+          "IsCreatePZ INTEGER", "PzCreater VARCHAR(60)", "PzCreateDate DATETIME", "IsTransferPz INTEGER",
+          "RwVrsn INTEGER", "OrgID INTEGER", "ZtYear INTEGER", "Operater VARCHAR(60)", "Confirmer VARCHAR(60)",
+          "ConfirmFlag INTEGER", "ConfirmDate DATETIME", "Period INTEGER"}},
+        {"GD_AssertConfig_I", {"MstrID INTEGER", "ChildCardID INTEGER", "CardStateCode INTEGER"}},
+        {"GD_AssetDispose_H", {"BillDate DATETIME", "OrgID INTEGER"}},
+        {"GD_AssetDispose_I", {"MstrID INTEGER", "CardID INTEGER"}},
+    };
+    return tables;
+}
+
+// "Name" alone is a number column with default 0.
+std::string ColumnSql(const char* spec) {
+    std::string s = spec;
+    if (s.find(' ') == std::string::npos) s += kNum;
+    if (s.rfind("LEVEL ", 0) == 0) s = "\"LEVEL\"" + s.substr(5);
+    return s;
+}
+
+std::string ColumnName(const char* spec) {
+    std::string s = spec;
+    return s.substr(0, s.find(' '));
+}
+
+void EnsureQueryTables(platform::TSqlDatabase& db) {
+    for (const TWorkTable& t : WorkTables()) {
+        if (!db.TableExists(t.Name)) {
+            std::string sql = std::string("create table if not exists ") + t.Name + " (RwID INTEGER PRIMARY KEY";
+            for (const char* c : t.Columns) sql += ", " + ColumnSql(c);
+            db.ExecScript(sql + ")");
+            continue;
+        }
+        for (const char* c : t.Columns)
+            if (!db.ColumnExists(t.Name, ColumnName(c)))
+                db.ExecScript(std::string("alter table ") + t.Name + " add column " + ColumnSql(c));
+    }
+}
+
+const platform::TSchemaContributorRegistrar kQueryTables("assets.querytables", EnsureQueryTables);
+
+}  // namespace
+
+}  // namespace assets_client

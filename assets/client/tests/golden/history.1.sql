@@ -1,0 +1,1 @@
+select * from GD_AssetCard_H where 1=0 

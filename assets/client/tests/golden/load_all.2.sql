@@ -1,0 +1,1 @@
+ select H.RwID, H.BillTag, H.BillDate, H.Period, H.ZTYear, H.ConfirmFlag, I.CardID, I.AssetCode, I.AssetName, I.ExptLoad, I.CmpltLoad, I.LoadUnit, I.CurrLoad  from GD_AssetLoad_H H, GD_AssetLoad_I I where H.RwID = I.MstrID  and (H.ZTYear*100+H.Period >=202502) and (H.ZTYear*100+H.Period <=202603) and I.CardID>=1 and I.CardID<=9 and H.OrgID = 1 

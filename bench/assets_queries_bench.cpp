@@ -1,0 +1,108 @@
+// The asset query over 100,000 cards with a year of monthly balances (the
+// statement run on the embedded database and the grid filled with the
+// main-type subtotals and the total), and the forecast screen filled with
+// 100,000 rows answered by the module service. Rows per second are the
+// items processed.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "K8_Frame_ASSET_Qalys.h"
+#include "K8_Frame_ASSET_Qalys_Trees.h"
+#include "K8_TBLB_ASSET.h"
+#include "K8_Util_ASSET_QalysAnswers.h"
+#include "platform/analysis/fixqalys.h"
+#include "platform/testing/fixture.h"
+#include "platform/testing/testkit.h"
+
+using namespace assets_client;
+
+namespace {
+
+constexpr int kCards = 100000;
+
+struct TBenchData {
+    platform::testing::TTestSession session;
+    platform::TFakeService& service = session.Service(assets_jobs::AssetServiceID);
+    platform::TQELSqlQueryService sql;
+    TBenchData() {
+        auto& db = *session.Database();
+        db.Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, LEVEL, OrgGuid, OrgParent, PrntCode) values "
+                   "(1, '001', '本单位', 1, 'G1', 'G1', '|1|')");
+        db.ExecScript(R"SQL(
+insert into JC_AssetType (RwID, StdCode, PrntCode, StdName, "LEVEL") values
+  (1, '01', '|1|', '房屋', 1), (2, '0101', '|1|2|', '办公用房', -2), (3, '02', '|3|', '设备', 1), (4, '0201', '|3|4|', '计算机', -2);
+insert into JC_BM (RwID, StdCode, StdName, OrgGuid) values (1, '01', '办公室', 'G1'), (2, '02', '财务处', 'G1');
+)SQL");
+        platform::TSqlDatabase::Transaction tx(db);
+        for (int i = 1; i <= kCards; ++i) {
+            db.Execute("insert into GD_AssetCard_H (RwID, BillCode, StdName, OrgID, BillTag, OrgnValue, CurrValue, "
+                       "RMValue, DPRCTValue, DPRCTTotal, UseState, DPRCTState, DPRCTWayID, TypeID, BMID, ZTYear, Period, "
+                       "UseDate, G_id, BillGUID) values (?, ?, ?, 1, 0, ?, ?, 10, 5, 100, 185, 182, 195, ?, ?, 2026, ?, "
+                       "'2024-05-01', ?, ?)",
+                       {platform::Variant(i), platform::Variant("ZC" + std::to_string(i)),
+                        platform::Variant("卡片" + std::to_string(i)), platform::Variant(1000.0 + i % 997),
+                        platform::Variant(800.0 + i % 991), platform::Variant(i % 2 ? 2 : 4),
+                        platform::Variant(1 + i % 2), platform::Variant(1 + i % 12),
+                        platform::Variant("G" + std::to_string(i)), platform::Variant("B" + std::to_string(i))});
+            for (int p = 1; p <= 12; ++p)
+                db.Execute("insert into GD_AssetDtl (AssetID, ZTYear, Period, OrgID, OrgnValue, CurrValue, CurrDPRCT, "
+                           "UseState) values (?, 2026, ?, 1, ?, ?, 5, 185)",
+                           {platform::Variant(i), platform::Variant(p), platform::Variant(1000.0 + i % 997),
+                            platform::Variant(800.0 - p * 5)});
+        }
+        tx.Commit();
+        session.Login(platform::EncodeDate(2026, 12, 31));
+    }
+};
+
+TBenchData& Data() {
+    static TBenchData data;
+    return data;
+}
+
+// Opens a result screen with a given condition; act reads it and closes.
+int RunScreen(platform::ClassID id, std::unique_ptr<TQalysASSERT_Base> condition) {
+    int rows = 0;
+    Data().session.User().ExpectModalFrame(id, [&rows](platform::TQELClientBaseFrame& f) {
+        auto& q = dynamic_cast<platform::TK8AbsFixQAlysBaseFrame&>(f);
+        rows = q.DataSet() ? q.DataSet()->RecordCount() : 0;
+        f.SetModalResult(platform::mrCancel);
+    });
+    platform::ShowFixQueryFrame(nullptr, 4, id, std::move(condition));
+    return rows;
+}
+
+void BM_AssetQuery(benchmark::State& state) {
+    auto& d = Data();
+    for (auto _ : state) {
+        auto q = std::make_unique<TQalysASSERT_Card>();
+        q->SetUIContext(&d.session.Context());
+        q->Data.SPeriod = 1;
+        q->Data.EPeriod = 12;
+        if (RunScreen(QalysCardFrameID, std::move(q)) != kCards) state.SkipWithError("not every card listed");
+    }
+    state.SetItemsProcessed(int64_t(kCards) * int64_t(state.iterations()));
+}
+BENCHMARK(BM_AssetQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ForecastFill(benchmark::State& state) {
+    auto& d = Data();
+    assets_jobs::TK8ASSETForecastSPCData all;
+    all.ForeCastCount = 1;
+    all.OrgID = 1;
+    static platform::IQELRecordSet answer = AnswerForecast(d.session.Context(), all);
+    d.service.AnswerCall<assets_jobs::TK8ASSETForecastSPCData>(
+        [](assets_jobs::TK8ASSETForecastSPCData&, platform::TQELSimpleCallContext& call) { call.AddRecordSet(answer); });
+    for (auto _ : state) {
+        auto q = std::make_unique<TQalysASSERT_ForceCast>();
+        q->SetUIContext(&d.session.Context());
+        if (RunScreen(QalysForceCastFrameID, std::move(q)) != kCards) state.SkipWithError("not every row filled");
+    }
+    state.SetItemsProcessed(int64_t(kCards) * int64_t(state.iterations()));
+}
+BENCHMARK(BM_ForecastFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
