@@ -124,6 +124,9 @@ void TFrmAssetCHGItmSet::ReloadData() {
     } else {
         auto f = CurrentItem()->FieldByColumnID(chgitm_CHGColID);
         const int64_t column = f.IsNull() ? 0 : f.AsInt64();
+        // An item whose card column is gone shows none: taking the first
+        // column instead would change the stored item's column and code.
+        CbbDynField.SetItemIndex(-1);
         for (int i = 0; i < CbbDynField.Count(); ++i)
             if (std::any_cast<int16_t>(CbbDynField.Items(i).Object) == column) CbbDynField.SetItemIndex(i);
     }
@@ -159,7 +162,7 @@ void TFrmAssetCHGItmSet::EdtNameChange() {
 }
 
 bool TFrmAssetCHGItmSet::CheckDataValid() {
-    CurrentItem()->FieldByColumnID(chgitm_CHGColID).SetAsInteger(ChosenColumnID());
+    if (ChosenColumnID() != 0) CurrentItem()->FieldByColumnID(chgitm_CHGColID).SetAsInteger(ChosenColumnID());
     Modified = false;
     return true;
 }
@@ -167,7 +170,7 @@ bool TFrmAssetCHGItmSet::CheckDataValid() {
 void TFrmAssetCHGItmSet::InitItemBeforeSave() {
     TFrmDetailsComplexBase::InitItemBeforeSave();
     platform::TK8CacheItem& row = *CurrentItem();
-    row.FieldByColumnID(chgitm_CHGColID).SetAsInteger(ChosenColumnID());
+    if (ChosenColumnID() != 0) row.FieldByColumnID(chgitm_CHGColID).SetAsInteger(ChosenColumnID());
     row.FieldByColumnID(chgitm_CHGTableID).SetAsInteger(int32_t(tbl_GD_AssetCard_H));
     // The change bills read the column's type from the item.
     if (const auto* column = platform::TableLabelByID(tbl_GD_AssetCard_H).FindColumnLabel(ChosenColumnID()))
@@ -178,7 +181,8 @@ bool TFrmAssetCHGItmSet::SaveData() {
     if (!CurrentItem()) return false;
     const platform::TQELDBTableLabel& companion = platform::TableLabelByID(tbl_GD_AssetCHGCol);
     const std::string code = RowText(*CurrentItem(), chgitm_StdCode);
-    if (companion.FindColumnLabelByName(code)) return TFrmDetailsComplexBase::SaveData();
+    // Nothing to add for an item without a card column of this card table.
+    if (companion.FindColumnLabelByName(code) || ChosenColumnID() == 0) return TFrmDetailsComplexBase::SaveData();
 
     platform::IQELRequest request(platform::DataPackServiceID, 3);
     auto& job = request.Add<platform::TDCstJob>(platform::jm_DCst_AlterTables);

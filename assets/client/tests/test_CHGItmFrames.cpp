@@ -138,6 +138,28 @@ TEST_F(CHGItmTest, ExistingItemKeepsColumnAndName) {
     });
 }
 
+// An item naming a card column that is gone keeps its column and code when
+// it is saved (no job: there is nothing to add).
+TEST_F(CHGItmTest, ItemOfMissingColumnKeepsIt) {
+    auto& packs = f.session.Service(platform::DataPackServiceID);
+    f.session.Context().ExecuteSQL(
+        "insert into JC_AssetCHGItm (RwID, StdCode, StdName, StartFlag, CHGColID, CHGTableID) values "
+        "(6, 'OldCol', '旧列', 1, 999, 70662)");
+    auto& row = StoredRow(tbl_JC_AssetCHGItm, 6);
+    EXPECT_EQ(Open<TFrmAssetCHGItmSet>(row, false,
+                                       [&](TFrmAssetCHGItmSet& d) {
+                                           EXPECT_EQ(d.CbbDynField.ItemIndex(), -1);
+                                           EXPECT_EQ(d.EdtCode.Text(), "OldCol");
+                                           d.EdtRemark.UserSetValue("停用");
+                                           d.btnSave.UserClick();
+                                       }),
+              1);
+    EXPECT_TRUE(packs.Sent<platform::TDCstJob>(platform::jm_DCst_AlterTables).empty());
+    EXPECT_EQ(Count("select count(*) from JC_AssetCHGItm where RwID = 6 and StdCode = 'OldCol' and CHGColID = 999 "
+                    "and Remark = '停用'"),
+              1);
+}
+
 // A column the companion table has already: saved without a structure job.
 TEST_F(CHGItmTest, KnownColumnSavedWithoutJob) {
     auto& packs = f.session.Service(platform::DataPackServiceID);
