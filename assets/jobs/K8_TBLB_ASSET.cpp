@@ -118,6 +118,10 @@ constexpr TQELColumnLabelData kCatalogColumns[] = {
     {"QTYUnit", "计量单位", "''", "", 0, 0, 0, cat_QTYUnit, 20, 0, 0, dtString, 0x10, {}},
     {"RMValueRate", "残值率", "0", "", 0, 0, 0, cat_RMValueRate, 0, 6, 0, dtFloat, 0x10, {}},
     {"PrntCode", "上级路径", "''", "", 0, 0, 0, cat_PrntCode, 255, 0, 0, dtString, 0x10, {}},
+    {"Spell", "助记码", "''", "", 0, 0, 0, cat_Spell, 60, 0, 0, dtString, 0x10, {}},
+    {"StartFlag", "使用状态", "1", "", 0, 0, 0, cat_StartFlag, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"RegUnit", "登记单位", "''", "", 0, 0, 0, cat_RegUnit, 60, 0, 0, dtString, 0x10, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, cat_Remark, 60, 0, 0, dtString, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kAuditStateTable = {"JC_AuditState", "审批状态", tbl_JC_AuditState, 0, 0, RowClassOf(7),
@@ -198,6 +202,17 @@ constexpr TQELColumnLabelData kCHGItemColumns[] = {
     {"CHGColID", "卡片列ID", "0", "", 0, 0, 0, 31, 0, 0, 0, dtInteger, 0x10, {}},
     {"ColDataType", "列类型", "0", "", 0, 0, 0, 32, 0, 0, 0, dtInteger, 0x10, {}},
     {"CHGTableID", "卡片表ID", "70662", "", 0, 0, 0, 33, 0, 0, 0, dtInteger, 0x10, {}},
+    {"Spell", "助记码", "''", "", 0, 0, 0, chgitm_Spell, 60, 0, 0, dtString, 0x10, {}},
+    {"DPRCTFlag", "影响折旧", "0", "", 0, 0, 0, chgitm_DPRCTFlag, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, chgitm_Remark, 60, 0, 0, dtString, 0x10, {}},
+};
+
+// The values of the card columns that change items name: one column per
+// such card column, added by the structure job when an item names a new one.
+constexpr TQELTableLabelData kCHGColTable = {"GD_AssetCHGCol", "变动项目字段", tbl_GD_AssetCHGCol, 0, 0, RowClassOf(9), 0,
+                                             platform::tkOther, 4, 0};
+constexpr TQELColumnLabelData kCHGColColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
 };
 
 constexpr TQELTableDef kAssetTables[] = {
@@ -210,6 +225,7 @@ constexpr TQELTableDef kAssetTables[] = {
     {&kCatalogTable, kCatalogColumns},
     {&kAuditStateTable, kAuditStateColumns},
     {&kCHGItemTable, kCHGItemColumns},
+    {&kCHGColTable, kCHGColColumns},
 };
 
 const platform::TTableCatalogueRegistrar kAssetCatalogue(kAssetTables, AssetTblbStructVrsn, AssetServiceID);

@@ -31,6 +31,7 @@ inline constexpr uint32_t tbl_GD_BillAudit_I = 0x11434;  // 单据审批明细 (
 inline constexpr uint32_t tbl_JC_AssetCatalog = 0x11413; // 资产分类目录 (70675)
 inline constexpr uint32_t tbl_JC_AuditState = 0x11435;   // 审批状态 (70709)
 inline constexpr uint32_t tbl_JC_AssetCHGItm = 0x11405;  // 变动项目 (70661)
+inline constexpr uint32_t tbl_GD_AssetCHGCol = 0x11412;  // 变动项目字段 (70674): a column per card column items name
 inline constexpr uint32_t tbl_JC_BM = 0x10202;           // 部门 (the platform's departments)
 
 // Column IDs of GD_AssetCard_H.
@@ -122,6 +123,24 @@ enum TAssetCatalogColumn : int16_t {
     cat_QTYUnit = 31,
     cat_RMValueRate = 32,
     cat_PrntCode = 33,      // ancestors' row IDs, each enclosed by "|" (own ID last)
+    cat_Spell = 10,         // pinyin initials of the name
+    cat_StartFlag = 12,     // in use
+    cat_RegUnit = 39,       // registration unit
+    cat_Remark = 40,
+};
+
+// Column IDs of JC_AssetCHGItm.
+enum TAssetCHGItmColumn : int16_t {
+    chgitm_RwID = 1,
+    chgitm_StdCode = 6,     // the card column's name
+    chgitm_StdName = 8,
+    chgitm_Spell = 10,      // pinyin initials of the name
+    chgitm_StartFlag = 30,  // in use
+    chgitm_CHGColID = 31,   // the card column the item changes
+    chgitm_ColDataType = 32,
+    chgitm_CHGTableID = 33, // always the card table, 70662
+    chgitm_DPRCTFlag = 34,  // a change affects depreciation
+    chgitm_Remark = 35,
 };
 
 // Column IDs of GD_AssetDec_H and GD_AssetDec_I.

@@ -2,6 +2,7 @@
 // package message.
 #include "platform/datapack/dpkengine.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -274,6 +275,39 @@ void TDCstJob::DefineRecord(IQELFilter& filter) {
     filter.DefineObject(Tables);
 }
 
-K8_REGISTER_CLASSES(TK8RootDataPackage, TDataPackFilterAtom, TCyclePackJob, TDCstJob);
+void TDCstColumn::AssignColumn(const TQELDBColumnLabel& column) {
+    Data.Name = column.Name();
+    Data.Caption = column.Caption();
+    Data.DefaultValue = column.DefaultValue();
+    Data.RefTableID = int32_t(column.RefTableID());
+    Data.RefColumnID = column.RefColumnID();
+    Data.ColumnID = column.ColumnID();
+    Data.Length = column.Length();
+    Data.Decimals = column.Decimals();
+    Data.LinkGroup = column.LinkGroup();
+    Data.DataType = column.DataType();
+    Data.Flags = column.Flags();
+}
+
+void TDCstTable::DefineRecord(IQELFilter& filter) {
+    TQELRecordObj::DefineRecord(filter);
+    filter.DefineObject(Columns);
+}
+
+void TDCstTable::AssignLabel(const TQELTableLabel& label) {
+    Data.TableID = int32_t(label.TableID());
+    Data.TableName = label.TableName();
+    Data.LabelClassID = label.DefineClassID();
+    Columns.Clear();
+    for (const TQELDBColumnLabel& column : label.GetColumns()) AddColumn().AssignColumn(column);
+}
+
+int32_t TDCstTable::MaxLinkGroup() const {
+    int32_t most = 0;
+    for (int i = 0; i < ColumnCount(); ++i) most = std::max(most, Column(i).Data.LinkGroup);
+    return most;
+}
+
+K8_REGISTER_CLASSES(TK8RootDataPackage, TDataPackFilterAtom, TCyclePackJob, TDCstJob, TDCstColumn, TDCstTable);
 
 }  // namespace platform

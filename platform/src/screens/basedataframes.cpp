@@ -158,9 +158,16 @@ bool TFrmDetailsFormBase::CheckNameDuplicate() {
     return true;
 }
 
+void TFrmDetailsFormBase::ReloadData() {
+    LoadItemToControls();
+    Modified = false;
+}
+
+void TFrmDetailsFormBase::InitItemBeforeSave() { StoreControlsToItem(); }
+
 bool TFrmDetailsFormBase::SaveData(IQELRequest& request) {
     if (!row_) return false;
-    StoreControlsToItem();
+    InitItemBeforeSave();
     if (!CheckDataValid() || !CheckNameDuplicate()) return false;
     auto& job = request.Add<TBaseDataSaveJob>(jm_BaseData_Save);
     job.Data.TableID = row_->TableLabel().TableID();

@@ -212,3 +212,29 @@ TEST(DataPackJobs, CarryTheirPackagesAndTables) {
     LoadObjectFromBlob(SaveObjectToBlob(cst), cstCopy);
     EXPECT_EQ(cstCopy.Data.ServiceID, 0x12620010);
 }
+
+// A structure job's table copy carries every column of the label and the
+// columns added to it, and comes back whole from the stream.
+TEST(DataPackJobs, StructureJobCarriesAddedColumns) {
+    const auto& label = TableLabelByID(tbl_OrgUnit);
+    TDCstJob job;
+    auto& table = job.Tables.Add<TDCstTable>();
+    table.AssignLabel(label);
+    ASSERT_EQ(table.ColumnCount(), label.ColumnCount());
+    EXPECT_EQ(table.Data.TableName, label.TableName());
+    EXPECT_EQ(table.Column(1).Data.Name, label.Columns(1).Name());
+    EXPECT_EQ(table.Column(1).Data.ColumnID, label.Columns(1).ColumnID());
+    auto& added = table.AddColumn();
+    added.Data.Name = "NewCol";
+    added.Data.DefaultValue = "''";
+    added.Data.LinkGroup = table.MaxLinkGroup() + 1;
+    TDCstJob copy;
+    LoadObjectFromBlob(SaveObjectToBlob(job), copy);
+    ASSERT_EQ(copy.Tables.Count(), 1);
+    const auto& t = copy.Tables.ItemAs<TDCstTable>(0);
+    ASSERT_EQ(t.ColumnCount(), label.ColumnCount() + 1);
+    EXPECT_EQ(t.Data.TableID, int32_t(tbl_OrgUnit));
+    EXPECT_EQ(t.Column(t.ColumnCount() - 1).Data.Name, "NewCol");
+    EXPECT_EQ(t.Column(t.ColumnCount() - 1).Data.DefaultValue, "''");
+    EXPECT_EQ(t.MaxLinkGroup(), added.Data.LinkGroup);
+}

@@ -33,6 +33,8 @@ namespace platform {
 
 class TK8UIContext;
 class TSqlDatabase;
+class TQELDBColumnLabel;
+class TQELTableLabel;
 
 // The platform's data-package service.
 inline constexpr ClassID DataPackServiceID = 0x11610011;
@@ -166,7 +168,59 @@ struct TDCstJobData {
 };
 K8_RECORD(TDCstJobData, ServiceID);
 
-// Table structure changes; Tables holds the table-label copies.
+// One column of a table-label copy in a structure job: the values of its
+// column descriptor, texts held by the copy. A column to be added has
+// column identifier 0 (the service gives it one).
+struct TDCstColumnData {
+    std::string Name;
+    std::string Caption;
+    std::string DefaultValue;  // database literal; empty = none
+    int32_t RefTableID = 0;
+    int32_t RefColumnID = 0;
+    int32_t ColumnID = 0;
+    int32_t Length = 0;
+    int32_t Decimals = 0;
+    int32_t LinkGroup = 0;
+    int32_t DataType = 0;  // TQELDataType
+    int32_t Flags = 0;     // set of TQELColumnFlag
+    int32_t ModifyState = 0;
+};
+K8_RECORD(TDCstColumnData, Name, Caption, DefaultValue, RefTableID, RefColumnID, ColumnID, Length, Decimals, LinkGroup,
+          DataType, Flags, ModifyState);
+
+class TDCstColumn : public TQELRecordObj<TQELCollectionItem, TDCstColumnData> {
+public:
+    K8_CLASS(TDCstColumn, 0x11610022);
+    // The values of a column label.
+    void AssignColumn(const TQELDBColumnLabel& column);
+};
+
+struct TDCstTableData {
+    int32_t TableID = 0;
+    std::string TableName;
+    ClassID LabelClassID = 0;  // the label class the copy was made of
+    bool Active = true;
+    int32_t ModifyState = 0;
+};
+K8_RECORD(TDCstTableData, TableID, TableName, LabelClassID, Active, ModifyState);
+
+// A copy of a table label for a structure job: the table and its columns
+// (TDCstColumn, in column order).
+class TDCstTable : public TQELRecordObj<TQELCollectionItem, TDCstTableData> {
+public:
+    K8_CLASS(TDCstTable, 0x11610023);
+    TQELCollection Columns;
+    void DefineRecord(IQELFilter& filter) override;
+    // Takes over the label's table data and a copy of every column.
+    void AssignLabel(const TQELTableLabel& label);
+    int ColumnCount() const { return Columns.Count(); }
+    TDCstColumn& Column(int index) const { return Columns.ItemAs<TDCstColumn>(index); }
+    TDCstColumn& AddColumn() { return Columns.Add<TDCstColumn>(); }
+    // The highest link group of the columns (0 when none has one).
+    int32_t MaxLinkGroup() const;
+};
+
+// Table structure changes; Tables holds the table-label copies (TDCstTable).
 class TDCstJob : public TQELRecordObj<TQELJob, TDCstJobData> {
 public:
     K8_JOB(TDCstJob, 0x11610021, TDCstJobMethod);

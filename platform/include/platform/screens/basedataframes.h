@@ -88,7 +88,16 @@ public:
     bool UsesEnabledState() const;
     bool UsesRemark() const;
 
+    // Whether the page was changed since the row was last loaded.
+    bool Modified = false;
+
     // Hooks.
+    // The row loaded into the controls again (base: LoadItemToControls and
+    // Modified cleared); a frame with steps of its own calls it when it has
+    // customised itself.
+    virtual void ReloadData();
+    // Prepares the row for the save (base: the controls stored into it).
+    virtual void InitItemBeforeSave();
     virtual bool CheckDataValid();      // code and name filled
     virtual bool CheckNameDuplicate();  // no other row of the list with the same name
     virtual bool ValidItemBeforeSave() { return true; }
