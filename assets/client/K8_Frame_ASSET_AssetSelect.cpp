@@ -55,14 +55,14 @@ std::string CellText(platform::TK8CacheItem& card, const platform::TBaseDataGUIF
     }
 }
 
-void ForEachNode(TNodeData& node, const std::function<void(TNodeData&)>& fn) {
+void ForEachNode(TPickerNodeData& node, const std::function<void(TPickerNodeData&)>& fn) {
     for (auto& child : node.Children) {
         fn(*child);
         ForEachNode(*child, fn);
     }
 }
 
-bool AllFetched(const TNodeData& node) {
+bool AllFetched(const TPickerNodeData& node) {
     for (const auto& child : node.Children)
         if (!child->HasFetchAllData || !AllFetched(*child)) return false;
     return true;
@@ -240,13 +240,13 @@ void TAssetSelectFrame::GetCatalogItems() {
     root_.Children.clear();
     const std::string all = AllSqlOf(tbl_JC_AssetCatalog);
     auto rs = GetK8Context().OpenRecordSet(platform::Format("select * from (%0:s) temp order by prntCode", {all}));
-    TNodeData* last = nullptr;
+    TPickerNodeData* last = nullptr;
     for (rs->First(); !rs->Eof(); rs->Next()) {
-        auto node = std::make_unique<TNodeData>();
+        auto node = std::make_unique<TPickerNodeData>();
         node->RwID = rs->FieldByName("RwID").AsInteger();
         node->StdName = rs->FieldByName("StdName").AsString();
         node->PrntCode = rs->FieldByName("PrntCode").AsString();
-        TNodeData* parent = last ? last : &root_;
+        TPickerNodeData* parent = last ? last : &root_;
         while (parent != &root_ && node->PrntCode.rfind(parent->PrntCode, 0) != 0) parent = parent->Parent;
         node->Parent = parent;
         last = node.get();
@@ -254,7 +254,7 @@ void TAssetSelectFrame::GetCatalogItems() {
     }
 }
 
-void TAssetSelectFrame::AddTreeNodes(platform::TTreeNode* parent, TNodeData& node) {
+void TAssetSelectFrame::AddTreeNodes(platform::TTreeNode* parent, TPickerNodeData& node) {
     for (auto& child : node.Children) {
         platform::TTreeNode& item = TV_Catalog.AddChild(parent, child->StdName, child.get());
         AddTreeNodes(&item, *child);
@@ -294,7 +294,7 @@ void TAssetSelectFrame::LoadCurCataLogID() {
         return;
     }
     for (platform::TTreeNode* node : TV_Catalog.AllNodes()) {
-        auto* const* data = std::any_cast<TNodeData*>(&node->Data);
+        auto* const* data = std::any_cast<TPickerNodeData*>(&node->Data);
         if (!data || *data == &root_) continue;
         if (platform::UpperCase(std::to_string((*data)->RwID)) == platform::UpperCase(line)) {
             TV_Catalog.SetSelected(node);
@@ -319,23 +319,23 @@ void TAssetSelectFrame::FillGV_Details(platform::TTreeNode* node) {
     LoadDataToGrid();
 }
 
-void TAssetSelectFrame::MarkFetched(TNodeData& node, bool recurse) {
+void TAssetSelectFrame::MarkFetched(TPickerNodeData& node, bool recurse) {
     node.HasFetchAllData = true;
-    if (recurse) ForEachNode(node, [](TNodeData& n) { n.HasFetchAllData = true; });
+    if (recurse) ForEachNode(node, [](TPickerNodeData& n) { n.HasFetchAllData = true; });
 }
 
 void TAssetSelectFrame::BuildCatalogIDList(platform::TTreeNode* node) {
-    auto* const* data = std::any_cast<TNodeData*>(&node->Data);
+    auto* const* data = std::any_cast<TPickerNodeData*>(&node->Data);
     if (!data) return;
     if (*data == &root_) {
         const int32_t mark = AllFetched(root_) ? -2 : -1;
         if (mark == -1) pool_.clear();
         shownIDs_.push_back(mark);
         fetchIDs_.push_back(mark);
-        ForEachNode(root_, [](TNodeData& n) { n.HasFetchAllData = true; });
+        ForEachNode(root_, [](TPickerNodeData& n) { n.HasFetchAllData = true; });
         return;
     }
-    std::function<void(TNodeData&)> add = [&](TNodeData& n) {
+    std::function<void(TPickerNodeData&)> add = [&](TPickerNodeData& n) {
         if (!n.HasFetchAllData) fetchIDs_.push_back(n.RwID);
         shownIDs_.push_back(n.RwID);
         n.HasFetchAllData = true;
@@ -531,7 +531,7 @@ bool TAssetSelectFrame::ApplyFilterText(const std::string& text) {
     item.Text = text;
     store.SaveItem(item);
     // The pool is fetched again under the new filter.
-    ForEachNode(root_, [](TNodeData& n) { n.HasFetchAllData = false; });
+    ForEachNode(root_, [](TPickerNodeData& n) { n.HasFetchAllData = false; });
     pool_.clear();
     current_.clear();
     TV_CatalogTreeChange();
@@ -557,7 +557,7 @@ void TAssetSelectFrame::DoReloadGridDataCompletely() {
 void TAssetSelectFrame::SaveCurCatalogID() {
     std::string line = kNullID;
     if (platform::TTreeNode* node = TV_Catalog.Selected()) {
-        auto* const* data = std::any_cast<TNodeData*>(&node->Data);
+        auto* const* data = std::any_cast<TPickerNodeData*>(&node->Data);
         if (data && *data != &root_) line = std::to_string((*data)->RwID);
     }
     const std::filesystem::path path = AssetCfgFilePath();

@@ -39,13 +39,13 @@ std::filesystem::path AssetCfgFilePath();
 
 // One catalogue entry of the tree with its children and whether its cards
 // are in the pool.
-struct TNodeData {
+struct TPickerNodeData {
     int32_t RwID = 0;
     std::string StdName;
     std::string PrntCode;
     bool HasFetchAllData = false;
-    TNodeData* Parent = nullptr;
-    std::vector<std::unique_ptr<TNodeData>> Children;
+    TPickerNodeData* Parent = nullptr;
+    std::vector<std::unique_ptr<TPickerNodeData>> Children;
 };
 
 // The widths of the grids' columns by column type.
@@ -114,11 +114,11 @@ private:
     void LayoutGrid(platform::TK8GridView& grid);
     void GetCatalogItems();
     void BuildCataLogTree();
-    void AddTreeNodes(platform::TTreeNode* parent, TNodeData& node);
+    void AddTreeNodes(platform::TTreeNode* parent, TPickerNodeData& node);
     void LoadCurCataLogID();
     void FillGV_Details(platform::TTreeNode* node);
     void BuildCatalogIDList(platform::TTreeNode* node);
-    void MarkFetched(TNodeData& node, bool recurse);
+    void MarkFetched(TPickerNodeData& node, bool recurse);
     void GetDataFrmDB();
     std::string BuildCondiSql() const;
     void GetCurrItemList();
@@ -132,7 +132,7 @@ private:
 
     assets_jobs::TAssetSelectFilter* msg_ = nullptr;
     bool singleCard_ = false;
-    TNodeData root_;
+    TPickerNodeData root_;
     platform::TBaseDataGUIFields fields_;
     platform::TQELQueryOrders orders_;
     std::string filterText_;

@@ -266,8 +266,8 @@ void TK8FrmYSBase::SetTicked(TTreeNode& node, bool ticked) {
     node.ImageIndex = node.SelectedIndex = ticked ? kImgTicked : kImgUnticked;
 }
 
-TFieldData* TK8FrmYSBase::NodeData(TTreeNode& node) { return std::any_cast<TFieldData>(&node.Data); }
-const TFieldData* TK8FrmYSBase::NodeData(const TTreeNode& node) { return std::any_cast<TFieldData>(&node.Data); }
+TYSOrgFieldData* TK8FrmYSBase::NodeData(TTreeNode& node) { return std::any_cast<TYSOrgFieldData>(&node.Data); }
+const TYSOrgFieldData* TK8FrmYSBase::NodeData(const TTreeNode& node) { return std::any_cast<TYSOrgFieldData>(&node.Data); }
 
 void TK8FrmYSBase::CreateBJTree() {
     auto request = NewRequest();
@@ -284,7 +284,7 @@ void TK8FrmYSBase::CreateBJTree() {
         return;
     }
     const auto& item = job.GetItem(0).Data;
-    TFieldData data;
+    TYSOrgFieldData data;
     data.ID = item.OrgID;
     data.Str4 = item.OrgName;
     data.Str3 = item.YSZTCode;
@@ -360,7 +360,7 @@ void TK8FrmYSBase::SetZTCode(const std::string& code) {
 }
 
 void TK8FrmYSBase::SetOrgSelInfo() {
-    const TFieldData* taken = nullptr;
+    const TYSOrgFieldData* taken = nullptr;
     bool found = false;
     for (TTreeNode* node : K8TVOrg.AllNodes()) {
         if (!IsTicked(*node)) continue;
@@ -505,7 +505,7 @@ void TK8FrmYSBase::CreateEntryTree(int method, bool budget, bool entry) {
     DisposeOrgTree();
     auto* login = GetK8Context().LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(LoginOrgID));
     if (!login) return;
-    TFieldData rootData;
+    TYSOrgFieldData rootData;
     rootData.ID = LoginOrgID;
     auto& root = K8TVOrg.AddChild(nullptr,
                                   "(" + login->FieldByColumnID(orgStdCode).AsString() + ") " +
@@ -514,7 +514,7 @@ void TK8FrmYSBase::CreateEntryTree(int method, bool budget, bool entry) {
     SetTicked(root, false);
     for (int i = 0; i < job.Count(); ++i) {
         const auto& item = job.GetItem(i).Data;
-        TFieldData d;
+        TYSOrgFieldData d;
         d.ID = item.OrgID;
         d.Str1 = item.OrgCode;
         d.Str3 = item.YSZTCode;

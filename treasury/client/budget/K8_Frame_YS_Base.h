@@ -28,7 +28,7 @@ namespace treasury_client {
 enum TLrlx : uint8_t { sYslr = 0, sJylr = 1 };
 
 // The record of an organisation-tree node.
-struct TFieldData {
+struct TYSOrgFieldData {
     int32_t ID = 0;    // unit row ID
     std::string Str1;  // unit code
     std::string Str2;  // level as text
@@ -82,8 +82,8 @@ public:
     std::string GetSHDWList() const;
     static bool IsTicked(const platform::TTreeNode& node) { return node.ImageIndex == kImgTicked; }
     static void SetTicked(platform::TTreeNode& node, bool ticked);
-    static TFieldData* NodeData(platform::TTreeNode& node);
-    static const TFieldData* NodeData(const platform::TTreeNode& node);
+    static TYSOrgFieldData* NodeData(platform::TTreeNode& node);
+    static const TYSOrgFieldData* NodeData(const platform::TTreeNode& node);
     // Caption of the first ticked node; "" when none.
     std::string TickedCaption() const;
 

@@ -27,7 +27,7 @@ std::string FirstState(const IQELRecordSet& rs) {
     return rs->FieldByName("yszt").AsString();
 }
 
-int LevelOf(const TFieldData& d) {
+int LevelOf(const TYSOrgFieldData& d) {
     int level = 0;
     return TryStrToInt(d.Str2, level) ? level : 0;
 }
@@ -165,7 +165,7 @@ void TK8FrmJYHZ::CreateOrgTree() {
         DisposeOrgTree();
         auto* login = GetK8Context().LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(LoginOrgID));
         if (!login) return;
-        TFieldData rootData;
+        TYSOrgFieldData rootData;
         rootData.ID = LoginOrgID;
         rootData.Str1 = login->FieldByColumnID(orgStdCode).AsString();
         rootData.Str2 = std::to_string(login->FieldByColumnID(orgLevel).AsInteger());
@@ -173,7 +173,7 @@ void TK8FrmJYHZ::CreateOrgTree() {
         SetTicked(K8TVOrg.AddChild(nullptr, "(" + rootData.Str1 + ") " + rootData.Str4, rootData), false);
         for (int i = 0; i < job.Count(); ++i) {
             const auto& item = job.GetItem(i).Data;
-            TFieldData d;
+            TYSOrgFieldData d;
             d.ID = item.OrgID;
             d.Str1 = item.OrgCode;
             d.Str2 = std::to_string(item.Level);
@@ -236,7 +236,7 @@ void TK8FrmJYHZ::AnalyseTicks() {
     const auto nodes = K8TVOrg.AllNodes();
     for (TTreeNode* node : nodes) {
         if (!IsTicked(*node)) continue;
-        const TFieldData& d = *NodeData(*node);
+        const TYSOrgFieldData& d = *NodeData(*node);
         if (first) {
             length = d.Str1.size();
             first = false;
@@ -246,7 +246,7 @@ void TK8FrmJYHZ::AnalyseTicks() {
         if (LevelOf(d) > 0) AllDetail = false;
         const std::string group = d.Str1.substr(0, 6);
         for (TTreeNode* other : nodes) {
-            const TFieldData& o = *NodeData(*other);
+            const TYSOrgFieldData& o = *NodeData(*other);
             if (o.Str1 == group && o.Str3 != "02" && o.Str3 != "03") GroupReported = false;
         }
     }
@@ -477,7 +477,7 @@ void TK8FrmJYHZ::CXHZ() {
     const auto nodes = K8TVOrg.AllNodes();
     const std::size_t length = nodes.size() > 1 ? NodeData(*nodes[1])->Str1.size() : 0;
     for (TTreeNode* node : nodes) {
-        TFieldData& d = *NodeData(*node);
+        TYSOrgFieldData& d = *NodeData(*node);
         if (d.ID == LoginOrgID)
             d.Str3.clear();
         else if (!partial && d.Str1.size() == length)
@@ -597,7 +597,7 @@ void TK8FrmJYHZ::CXPF() {
     GetK8Context().LogMsg("撤消批复结余", "撤消批复结余【总局】成功。");
     K8MsgHint("结余已撤消批复。");
     for (TTreeNode* node : K8TVOrg.AllNodes()) {
-        TFieldData& d = *NodeData(*node);
+        TYSOrgFieldData& d = *NodeData(*node);
         d.Str3 = d.Str2 == "1" ? "02" : "05";
     }
     LocateBill();

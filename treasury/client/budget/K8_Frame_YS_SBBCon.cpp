@@ -98,8 +98,8 @@ const TSBBConsoleDesc& YSJYPFConsole() {
 
 namespace {
 
-const TFieldData* NodeData(const TTreeNode* node) {
-    return node ? std::any_cast<TFieldData>(&node->Data) : nullptr;
+const TSBBOrgFieldData* NodeData(const TTreeNode* node) {
+    return node ? std::any_cast<TSBBOrgFieldData>(&node->Data) : nullptr;
 }
 
 void SetImage(TTreeNode& node, int image) {
@@ -243,12 +243,12 @@ void TYSSBBConBase::GetOrgTree(platform::TTreeView& tree) {
     if (rs->RecordCount() > 0) {
         const std::string code = rs->FieldByName("StdCode").AsString();
         TTreeNode& root = tree.AddChild(nullptr, "(" + code + ") " + rs->FieldByName("StdName").AsString(),
-                                        TFieldData{ctx.GetOrgRwID(), code, "", ""});
+                                        TSBBOrgFieldData{ctx.GetOrgRwID(), code, "", ""});
         SetImage(root, 1);
         for (int i = 0; i < job.Count(); ++i) {
             const auto& item = job.GetItem(i).Data;
             TTreeNode& n = tree.AddChild(&root, "(" + item.OrgCode + ") " + item.OrgName,
-                                         TFieldData{item.OrgID, item.OrgCode, "", item.OrgName});
+                                         TSBBOrgFieldData{item.OrgID, item.OrgCode, "", item.OrgName});
             SetImage(n, 1);
         }
         tree.SetSelected(&root);
@@ -349,7 +349,7 @@ void TYSSBBConBase::DoQuery() {
     const std::string fullName = item.SubItems.empty() ? std::string() : item.SubItems[0];
     const int mark = std::any_cast<int>(item.Data);
     const TTreeNode* node = trv_OrgUnit.Selected();
-    const TFieldData* data = NodeData(node);
+    const TSBBOrgFieldData* data = NodeData(node);
     const int32_t orgID = detailLogin_ ? GetK8Context().GetOrgRwID() : (data ? data->OrgID : 0);
     const std::string orgText = node ? node->Text : std::string();
     const int year = std::atoi(cmb_YSYear.Text().c_str());
@@ -368,7 +368,7 @@ void TYSSBBConBase::DoQuery() {
 
 void TYSSBBConBase::DoQueryWithCon(const std::string& fullName, int mark, int32_t orgID, int year, int32_t batchID,
                                    bool detail, const std::string& orgText, const std::string& batchName) {
-    const TFieldData* data = NodeData(trv_OrgUnit.Selected());
+    const TSBBOrgFieldData* data = NodeData(trv_OrgUnit.Selected());
     const std::string number = lv_SBB.ItemIndex() >= 0 ? lv_SBB.Items[size_t(lv_SBB.ItemIndex())].Caption : "";
     const std::string title = data ? data->OrgCode + "-" + platform::Trim(number) : std::string();
     for (TTab& tab : tabs_)

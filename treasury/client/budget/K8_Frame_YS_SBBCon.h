@@ -58,7 +58,7 @@ inline constexpr int32_t kSBBPrintInfoType = 298;
 inline constexpr const char* kSBBPrintInfoKey = "1906";
 
 // Node data of the unit tree.
-struct TFieldData {
+struct TSBBOrgFieldData {
     int32_t OrgID = 0;
     std::string OrgCode;
     std::string Spare;

@@ -172,7 +172,7 @@ void TK8FrmZJZFBase::GetCurrDW(TGUID& guid, std::string& name) {
     } else {
         TTreeNode* node = K8TVOrg.Selected();
         if (!node) return;
-        const auto* data = std::any_cast<TFieldData>(&node->Data);
+        const auto* data = std::any_cast<TZJZFOrgFieldData>(&node->Data);
         if (!data) return;
         id = data->Int;
     }
@@ -233,11 +233,11 @@ void TK8FrmZJZFBase::CreateOrgTree() {
     K8TVOrg.Clear();
     std::string code, name;
     GetOrgUnitByID(ctx.GetOrgRwID(), code, name);
-    TTreeNode& root = K8TVOrg.AddChild(nullptr, name, TFieldData{ctx.GetOrgRwID(), name, {}, {}});
+    TTreeNode& root = K8TVOrg.AddChild(nullptr, name, TZJZFOrgFieldData{ctx.GetOrgRwID(), name, {}, {}});
     root.ImageIndex = 1;
     for (int i = 0; i < job.Count(); ++i) {
         const auto& item = job.GetItem(i).Data;
-        TTreeNode& node = K8TVOrg.AddChild(&root, item.OrgName, TFieldData{item.OrgID, item.OrgName, {}, {}});
+        TTreeNode& node = K8TVOrg.AddChild(&root, item.OrgName, TZJZFOrgFieldData{item.OrgID, item.OrgName, {}, {}});
         node.ImageIndex = 1;
     }
     root.Expand();
@@ -292,7 +292,7 @@ void TK8FrmZJZFBase::RefreshList(const std::string& kind) {
         listed = ctx.GetOrgRwID();
     } else {
         TTreeNode* node = K8TVOrg.Selected();
-        const auto* data = node ? std::any_cast<TFieldData>(&node->Data) : nullptr;
+        const auto* data = node ? std::any_cast<TZJZFOrgFieldData>(&node->Data) : nullptr;
         if (!data) return;
         listed = data->Int;
     }

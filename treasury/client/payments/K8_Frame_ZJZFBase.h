@@ -36,7 +36,7 @@ inline constexpr platform::TColor clZJZFReturned = 0x000080;  // "4" maroon
 platform::TColor ZJZFStateColor(const std::string& reviewState);
 
 // Node data of the organisation tree.
-struct TFieldData {
+struct TZJZFOrgFieldData {
     int32_t Int = 0;   // organisation row ID
     std::string Str1;  // organisation name
     std::string Str2;

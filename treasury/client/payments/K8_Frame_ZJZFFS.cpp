@@ -53,7 +53,7 @@ void TK8FrmZJZFFS::BillListShow() {
         plOrg.SetCaption("待复审申请单列表");
     } else {
         TTreeNode* node = K8TVOrg.Selected();
-        const auto* data = node ? std::any_cast<TFieldData>(&node->Data) : nullptr;
+        const auto* data = node ? std::any_cast<TZJZFOrgFieldData>(&node->Data) : nullptr;
         if (data)
             listed = data->Int;
         else

@@ -21,16 +21,16 @@ constexpr uint32_t tblJHLX = 0x12006;  // JC_JHLX, plan type
 constexpr uint32_t tblSBLX = 0x12007;  // JC_SBLX, report type
 
 // The rows of a base-data table as combo data (standard columns 1 id, 6 code, 8 name).
-std::vector<TFieldData> BaseDataRows(uint32_t table) {
+std::vector<TYKJHFieldData> BaseDataRows(uint32_t table) {
     TBaseDataGetGivenDataFilterAtom atom(table);
     DoFilterObject(atom, 1);
-    std::vector<TFieldData> out;
+    std::vector<TYKJHFieldData> out;
     for (TK8CacheItem* row : atom.Rows()) {
         const auto value = [&](int16_t column) {
             const int pos = row->IndexOfColumnID(column);
             return pos < 0 ? Variant() : row->GetValue(pos);
         };
-        TFieldData d;
+        TYKJHFieldData d;
         d.ID = value(1).IsNull() ? 0 : value(1).AsInteger();
         d.Code = value(6).AsString();
         d.Name = value(8).AsString();
@@ -39,7 +39,7 @@ std::vector<TFieldData> BaseDataRows(uint32_t table) {
     return out;
 }
 
-const TFieldData* DataOf(const TTreeNode& node) { return std::any_cast<TFieldData>(&node.Data); }
+const TYKJHFieldData* DataOf(const TTreeNode& node) { return std::any_cast<TYKJHFieldData>(&node.Data); }
 
 bool ReadOption(const char* key) {
     TK8JZZF_SysOpt rec;
@@ -165,7 +165,7 @@ void TK8YKJHEditSubFrame::SetCB_JHLX() {
 
 void TK8YKJHEditSubFrame::SetCB(const std::string& name, const std::string& code, TComboBox& combo) {
     combo.Clear();
-    TFieldData d;
+    TYKJHFieldData d;
     d.Code = code;
     d.Name = name;
     combo.AddItem(name, d);
@@ -174,7 +174,7 @@ void TK8YKJHEditSubFrame::SetCB(const std::string& name, const std::string& code
 
 std::string TK8YKJHEditSubFrame::GetCode(const TComboBox& combo) {
     if (combo.ItemIndex() < 0) return {};
-    const auto* d = std::any_cast<TFieldData>(&combo.Items(combo.ItemIndex()).Object);
+    const auto* d = std::any_cast<TYKJHFieldData>(&combo.Items(combo.ItemIndex()).Object);
     return d ? d->Code : std::string();
 }
 
@@ -256,7 +256,7 @@ void TK8YKJHEditSubFrame::BuildOrgTree() {
     auto& root = K8TVOrg.AddChild(nullptr, "");
     root.ImageIndex = root.SelectedIndex = 1;
     for (; !rs->Eof(); rs->Next()) {
-        TFieldData d;
+        TYKJHFieldData d;
         d.ID = rs->FieldByName("OrgID").AsInteger();
         d.Code = rs->FieldByName("OrgCode").AsString();
         d.Name = rs->FieldByName("OrgName").AsString();
@@ -307,7 +307,7 @@ void TK8YKJHEditSubFrame::BuildXMTreeNode(const TZFXMItemData& row) {
     SetJHLX(GetCode(cbJHLX), zffs, zclx);
     for (const auto& conv : SpecialKMConvs)
         if (row.XMBM == conv.ZFXMCode && zffs == "10") return;
-    TFieldData data;
+    TYKJHFieldData data;
     data.Code = row.Key1;
     data.Code2 = row.Key2;
     TTreeNode* root = K8TVXM.Root(0);

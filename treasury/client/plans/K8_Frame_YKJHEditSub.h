@@ -16,7 +16,7 @@
 namespace treasury_client {
 
 // What a combo item or a tree node of the dialog carries.
-struct TFieldData {
+struct TYKJHFieldData {
     int32_t ID = 0;
     std::string Code;
     std::string Code2;
