@@ -283,7 +283,7 @@ void TK8DMASSERT::NvgtExecute(platform::TQELUINvgtNotifyFilterAtom& atom) {
     const int right = atom.RightID;
     if (IsBaseDataRight(right)) {
         platform::TBaseDataMaintainAtom maintain;
-        maintain.TableID = uint32_t(atom.ClassID);
+        maintain.Data.TableID = uint32_t(atom.ClassID);
         DoFilterObject(maintain, 1);
         return;
     }

@@ -63,7 +63,7 @@ public:
     void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
         TQELFilterParticipant::DefineObjFilter(d);
         d.Define<platform::TBaseDataMaintainAtom>([this](TQELFilterEvent& e, platform::TBaseDataMaintainAtom& a) {
-            Seen.push_back(fmt::format("maintain {:#x} mode {}", a.TableID, e.Mode));
+            Seen.push_back(fmt::format("maintain {:#x} mode {}", a.Data.TableID, e.Mode));
         });
         d.Define<platform::TBillReferenceFilterAtom>([this](TQELFilterEvent& e, platform::TBillReferenceFilterAtom& a) {
             Seen.push_back(fmt::format("bill {:#x} type {} mode {} owner {}", a.Data.ModelClassID, a.Data.BillType,

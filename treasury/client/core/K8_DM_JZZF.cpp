@@ -30,7 +30,7 @@ void TJZZFDataModule::FilterAffairFromMainConsole(TQELFilterEvent& e, platform::
     if (atom.Kind == Atom::nkBaseData) {
         if (atom.RequestCode != Atom::rcBaseDataMaintain) return;
         platform::TBaseDataMaintainAtom maintain;
-        maintain.TableID = static_cast<uint32_t>(atom.ClassID);
+        maintain.Data.TableID = static_cast<uint32_t>(atom.ClassID);
         DoFilterObject(maintain, 1, 0);
         return;
     }

@@ -37,7 +37,7 @@ public:
         TQELFilterParticipant::DefineObjFilter(d);
         d.Define<TBaseDataMaintainAtom>([this](TQELFilterEvent& e, TBaseDataMaintainAtom& a) {
             Modes.push_back(e.Mode);
-            Tables.push_back(a.TableID);
+            Tables.push_back(a.Data.TableID);
         });
     }
     std::vector<int> Modes;

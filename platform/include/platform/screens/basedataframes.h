@@ -23,23 +23,11 @@
 
 #include "platform/data/basedataatoms.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/navatoms.h"
 
 namespace platform {
 
 class TQELDBTableLabel;
-
-struct TBaseDataMaintainData {
-    uint32_t TableID = 0;
-    uint32_t DetailFrameID = 0;  // 0: TFrmDetailsComplexBase
-    int32_t ListMode = 0;        // 0 maintenance, 1 picking a row
-};
-K8_RECORD(TBaseDataMaintainData, TableID, DetailFrameID, ListMode);
-
-// The input of the maintenance list.
-class TBaseDataMaintainAtom : public TQELRecordObj<TQELFilterAtom, TBaseDataMaintainData> {
-public:
-    K8_CLASS(TBaseDataMaintainAtom, 0x11720006);
-};
 
 // The input of a detail frame: the row edited (owned by the list).
 class TBaseDataEditAtom : public TQELFilterAtom {

@@ -72,11 +72,20 @@ public:
     static void FromEntry(const TQELUINvgtRegFilterAtom::Entry& entry, TQELUINvgtNotifyFilterAtom& atom);
 };
 
-// Asks the base-data maintenance screen of a table.
-class TBaseDataMaintainAtom : public TQELFilterAtom {
-public:
+// Asks the base-data maintenance screen of a table; it is also the input of
+// the maintenance list (basedataframes.h).
+struct TBaseDataMaintainData {
     uint32_t TableID = 0;
+    uint32_t DetailFrameID = 0;  // 0: TFrmDetailsComplexBase
+    int32_t ListMode = 0;        // 0 maintenance, 1 picking a row
 };
+K8_RECORD(TBaseDataMaintainData, TableID, DetailFrameID, ListMode);
+
+class TBaseDataMaintainAtom : public TQELRecordObj<TQELFilterAtom, TBaseDataMaintainData> {
+public:
+    K8_CLASS(TBaseDataMaintainAtom, 0x11720006);
+};
+
 
 // The console's registration round: every entry the data modules register.
 std::vector<TQELUINvgtRegFilterAtom::Entry> CollectNavigation();
