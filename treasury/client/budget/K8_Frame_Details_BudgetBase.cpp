@@ -48,4 +48,23 @@ bool TFrmBudgetDetailBase::SaveData() {
     return saved;
 }
 
+TFrmBudgetCodedItemBase::TFrmBudgetCodedItemBase() {
+    AddCodeAndName("科目代码:", "科目名称:");
+    EdtZJM = &AddLabeledEdit(tsBase, "EdtZJM", "助记码:", 60);
+    EdtZJM->Tag = 1;
+    LabelState = &tsBase.Create<platform::TLabel>("LabelState", "使用状态:");
+    CkbState = &tsBase.Create<platform::TCheckBox>("CkbState", "启用");
+    EdtRemark = &AddLabeledEdit(tsBase, "EdtRemark", "备注:", 60);
+    EdtRemark->Tag = 1;
+}
+
+void TFrmBudgetCodedItemBase::CustomizeFrame() {
+    TFrmBudgetDetailBase::CustomizeFrame();
+    Bind(*EdtCode, "StdCode");
+    Bind(*EdtName, "StdName");
+    Bind(*EdtZJM, "ShrtNm");
+    Bind(*CkbState, "StartFlag");
+    Bind(*EdtRemark, "Remark");
+}
+
 }  // namespace treasury_client

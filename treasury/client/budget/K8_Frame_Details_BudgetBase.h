@@ -36,4 +36,17 @@ protected:
     virtual void AfterSave() {}
 };
 
+// A coded item of the budget base data (subject, economic classification,
+// balance type): code, name, mnemonic, the in-use flag and a remark.
+class TFrmBudgetCodedItemBase : public TFrmBudgetDetailBase {
+public:
+    K8_NOT_REGISTERED(TFrmBudgetCodedItemBase, "the common part of the budget coded-item detail screens");
+    TFrmBudgetCodedItemBase();
+    void CustomizeFrame() override;
+
+    platform::TLabel* LabelState = nullptr;
+    platform::TCheckBox* CkbState = nullptr;
+    platform::TEdit* EdtRemark = nullptr;
+};
+
 }  // namespace treasury_client

@@ -5,15 +5,9 @@
 
 namespace treasury_client {
 
-class TFrmYSKMSet : public TFrmBudgetDetailBase {
+class TFrmYSKMSet : public TFrmBudgetCodedItemBase {
 public:
     K8_CLASS(TFrmYSKMSet, 0x13220071);
-    TFrmYSKMSet();
-    void CustomizeFrame() override;
-
-    platform::TLabel* LabelState = nullptr;
-    platform::TCheckBox* CkbState = nullptr;
-    platform::TEdit* EdtRemark = nullptr;
 
 protected:
     // The budget subject number is the code.

@@ -5,15 +5,9 @@
 
 namespace treasury_client {
 
-class TFrmZCJJFLSet : public TFrmBudgetDetailBase {
+class TFrmZCJJFLSet : public TFrmBudgetCodedItemBase {
 public:
     K8_CLASS(TFrmZCJJFLSet, 0x13220072);
-    TFrmZCJJFLSet();
-    void CustomizeFrame() override;
-
-    platform::TLabel* LabelState = nullptr;
-    platform::TCheckBox* CkbState = nullptr;
-    platform::TEdit* EdtRemark = nullptr;
 };
 
 }  // namespace treasury_client

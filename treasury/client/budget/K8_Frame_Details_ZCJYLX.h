@@ -5,15 +5,9 @@
 
 namespace treasury_client {
 
-class TFrmZCJYLXSet : public TFrmBudgetDetailBase {
+class TFrmZCJYLXSet : public TFrmBudgetCodedItemBase {
 public:
     K8_CLASS(TFrmZCJYLXSet, 0x13220073);
-    TFrmZCJYLXSet();
-    void CustomizeFrame() override;
-
-    platform::TLabel* LabelState = nullptr;
-    platform::TCheckBox* CkbState = nullptr;
-    platform::TEdit* EdtRemark = nullptr;
 };
 
 }  // namespace treasury_client

@@ -296,6 +296,16 @@ void TK8FrmYSBase::CreateBJTree() {
 
 void TK8FrmYSBase::DisposeOrgTree() { K8TVOrg.Clear(); }
 
+void TK8FrmYSBase::AfterState(const std::string& code, const std::string& logCaption, const std::string& logText,
+                              const std::string& hint) {
+    GetK8Context().LogMsg(logCaption, logText);
+    K8MsgHint(hint);
+    CurZTCode = code;
+    SetZTCode(code);
+    LocateBill();
+    RepaintTree();
+}
+
 void TK8FrmYSBase::RepaintTree() {
     for (TTreeNode* node : K8TVOrg.AllNodes()) {
         const auto* d = NodeData(*node);

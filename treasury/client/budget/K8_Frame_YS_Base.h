@@ -61,6 +61,8 @@ public:
     virtual bool CheckCanCloseParentForm() { return true; }
     virtual bool ExcuteFormula();
     virtual void CreateOrgTree() {}
+    // Loads the ticked unit's bill into the active tab.
+    virtual void LocateBill() {}
 
     // ---- settings, batch, login unit, tree
     void LoadSysOption();
@@ -206,6 +208,10 @@ protected:
     void LoadUnitBill(int32_t unitID, bool entryMode, treasury_jobs::TYSLRFilter& filter);
     // Colours the units by state and repaints.
     void RepaintTree();
+    // After a successful state job: logs and tells the user, takes the new
+    // state, reloads the bill and recolours the tree.
+    void AfterState(const std::string& code, const std::string& logCaption, const std::string& logText,
+                    const std::string& hint);
 
 private:
     void BindHandlers();

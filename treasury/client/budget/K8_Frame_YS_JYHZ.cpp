@@ -327,16 +327,6 @@ bool TK8FrmJYHZ::UpdateState(const std::string& code, const std::string& reason)
     return job.Data.IsSucceed;
 }
 
-void TK8FrmJYHZ::AfterState(const std::string& code, const std::string& logCaption, const std::string& logText,
-                            const std::string& hint) {
-    GetK8Context().LogMsg(logCaption, logText);
-    K8MsgHint(hint);
-    CurZTCode = code;
-    SetZTCode(code);
-    LocateBill();
-    RepaintTree();
-}
-
 IQELRecordSet TK8FrmJYHZ::QueryStates(TZTQueryType kind, bool withTicked) {
     auto request = NewRequest();
     auto& job = request.Add<TJYLRJob>(jm_JYLR_Query);
@@ -643,12 +633,6 @@ void TK8FrmJYHZ::ExExcel() {
         return;
     }
     SaveGridToXls(*grid, dialog.FileName);
-}
-
-std::string TK8FrmJYHZ::ExportCode(const std::string& code) {
-    if (code.size() <= 2) return {};
-    if (code.size() == 3) return code;
-    return code.substr(3);
 }
 
 void TK8FrmJYHZ::Export() {

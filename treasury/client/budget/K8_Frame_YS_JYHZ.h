@@ -32,7 +32,7 @@ public:
     void SelAllOrgClick();
     void ClearSelClick();
     void K8LVRptDblClick();
-    void LocateBill();
+    void LocateBill() override;
     void FillChildOrgs();
     bool ForceEdit() const;
 
@@ -52,9 +52,8 @@ public:
     void Export();
     void ExportCust();
     void UpdateActions();
-    // The export code of a root unit code: "" up to two characters, the code
-    // itself for three, else the code from its fourth character on.
-    static std::string ExportCode(const std::string& code);
+    // The export code of a root unit code (see GetExportFileStdCode).
+    static std::string ExportCode(const std::string& code) { return GetExportFileStdCode(code); }
 
     treasury_jobs::TYSLRFilter& BillFilter() { return *filter_; }
 
@@ -83,8 +82,6 @@ public:
 private:
     TBMYSCoder coder_;
     bool UpdateState(const std::string& code, const std::string& reason = {});
-    void AfterState(const std::string& code, const std::string& logCaption, const std::string& logText,
-                    const std::string& hint);
     // The state query for the login unit (with the ticked units when given).
     platform::IQELRecordSet QueryStates(treasury_jobs::TZTQueryType kind, bool withTicked = false);
     void ShowStateList(const platform::IQELRecordSet& records, const std::string& title);

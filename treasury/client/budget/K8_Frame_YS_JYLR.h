@@ -20,7 +20,7 @@ public:
     void ActSetBilllistExecute() override;
 
     void OpenBill();
-    void LocateBill();
+    void LocateBill() override;
     void Save();
     void Report();
     void ShowBHYY();

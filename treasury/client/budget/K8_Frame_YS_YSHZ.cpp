@@ -232,16 +232,6 @@ bool TK8FrmYSHZ::UpdateState(const std::string& code, const std::string& reason)
     return job.Data.IsSucceed;
 }
 
-void TK8FrmYSHZ::AfterState(const std::string& code, const std::string& logCaption, const std::string& logText,
-                            const std::string& hint) {
-    GetK8Context().LogMsg(logCaption, logText);
-    K8MsgHint(hint);
-    CurZTCode = code;
-    SetZTCode(code);
-    LocateBill();
-    RepaintTree();
-}
-
 void TK8FrmYSHZ::SHTG() {
     const std::string caption = TickedCaption();
     if (!UpdateState("03")) {

@@ -30,7 +30,7 @@ public:
     void SelAllOrgClick();
     void ClearSelClick();
     void K8LVRptDblClick();
-    void LocateBill();
+    void LocateBill() override;
     void GetOrgIDArray();
     void GetOrgName(int32_t unitID, std::string& name) const;
     void GetCurOrgYSZT(std::string& code) const;
@@ -81,8 +81,6 @@ private:
     std::vector<std::string> selectedUnits_;
     // The state job of the first ticked unit; answers its success flag.
     bool UpdateState(const std::string& code, const std::string& reason = {});
-    void AfterState(const std::string& code, const std::string& logCaption, const std::string& logText,
-                    const std::string& hint);
     // The entry-state list over the record set with the title.
     void ShowStateList(const platform::IQELRecordSet& records, const std::string& title);
     std::string LoginCaption() const;

@@ -19,7 +19,7 @@ public:
     void K8TVOrgClick() override;
 
     void OpenBill();
-    void LocateBill();
+    void LocateBill() override;
     void Save();
     void Report();
     bool SB();
