@@ -1,7 +1,5 @@
 #include "K8_Frame_CZDZ.h"
 
-#include <cmath>
-
 #include "K8_Util_JZZFCtrl.h"
 #include "K8_Util_JZZFFilter.h"
 #include "platform/core/errors.h"
@@ -253,17 +251,9 @@ void TK8FrmCZDZ::ActBHYYExecute() {
     GetFrameMgr().ShowModalFrame(this, kBHYYFrameID, &filter);
 }
 
-void TK8FrmCZDZ::K8Btn_SplitterClick() {
-    const bool show = !plLeft.Visible();
-    plLeft.SetVisible(show);
-    K8Btn_Splitter.SetCaption(show ? "<<" : ">>");
-    Splitter1Moved();
-}
+void TK8FrmCZDZ::K8Btn_SplitterClick() { ToggleLeftPanel(K8Btn_Splitter); }
 
-void TK8FrmCZDZ::Splitter1Moved() {
-    K8Btn_Splitter.SetLeft(Splitter1.Left());
-    K8Btn_Splitter.SetTop(int(std::lround(Splitter1.Height() / 2.0)));
-}
+void TK8FrmCZDZ::Splitter1Moved() { PlaceSplitterButton(K8Btn_Splitter); }
 
 K8_REGISTER_FRAMES(TK8FrmCZDZ);
 

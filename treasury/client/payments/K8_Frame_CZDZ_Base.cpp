@@ -1,5 +1,6 @@
 #include "K8_Frame_CZDZ_Base.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "K8_Util_JZZFCtrl.h"
@@ -52,6 +53,18 @@ TK8FrmCZDZBase::TK8FrmCZDZBase() {
 }
 
 TK8FrmCZDZBase::~TK8FrmCZDZBase() = default;
+
+void TK8FrmCZDZBase::ToggleLeftPanel(TButton& splitterButton) {
+    const bool show = !plLeft.Visible();
+    plLeft.SetVisible(show);
+    splitterButton.SetCaption(show ? "<<" : ">>");
+    PlaceSplitterButton(splitterButton);
+}
+
+void TK8FrmCZDZBase::PlaceSplitterButton(TButton& splitterButton) {
+    splitterButton.SetLeft(Splitter1.Left());
+    splitterButton.SetTop(int(std::lround(Splitter1.Height() / 2.0)));
+}
 
 TToolButton& TK8FrmCZDZBase::AddButton(TAction* action) {
     auto& b = ToolBar1.Create<TToolButton>("ToolButton" + std::to_string(ToolBar1.Components().size() + 1));

@@ -86,6 +86,10 @@ public:
 
 protected:
     platform::TToolButton& AddButton(platform::TAction* action);
+    // The splitter button shows or hides the unit tree on the left.
+    void ToggleLeftPanel(platform::TButton& splitterButton);
+    // Keeps the splitter button on the splitter, halfway down.
+    void PlaceSplitterButton(platform::TButton& splitterButton);
     // Frees the bill view on its sheet, then the bill host.
     void ReleaseBillHost(platform::TTabSheet& billSheet);
     // Fills the host's notify filter with the current unit, the year and

@@ -1,7 +1,5 @@
 #include "K8_Frame_NZJY.h"
 
-#include <cmath>
-
 #include "K8_Util_JZZFCtrl.h"
 #include "K8_Util_JZZFFilter.h"
 #include "platform/core/errors.h"
@@ -187,17 +185,9 @@ void TK8FrmNZJY::ActHZExecute() { SendSummary(jm_Nzjy_Hz, "汇总", "年终结�
 
 void TK8FrmNZJY::ActCXHZExecute() { SendSummary(jm_Nzjy_CxHz, "撤消汇总", "撤消汇总成功。"); }
 
-void TK8FrmNZJY::K8Btn_SplitterClick() {
-    const bool show = !plLeft.Visible();
-    plLeft.SetVisible(show);
-    K8Btn_Splitter.SetCaption(show ? "<<" : ">>");
-    Splitter1Moved();
-}
+void TK8FrmNZJY::K8Btn_SplitterClick() { ToggleLeftPanel(K8Btn_Splitter); }
 
-void TK8FrmNZJY::Splitter1Moved() {
-    K8Btn_Splitter.SetLeft(Splitter1.Left());
-    K8Btn_Splitter.SetTop(int(std::lround(Splitter1.Height() / 2.0)));
-}
+void TK8FrmNZJY::Splitter1Moved() { PlaceSplitterButton(K8Btn_Splitter); }
 
 K8_REGISTER_FRAMES(TK8FrmNZJY);
 

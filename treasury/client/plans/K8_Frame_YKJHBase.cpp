@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "K8_Util_JZZFCtrl.h"
+#include "K8_Util_YKJHLifeCycle.h"
 #include "K8_Util_YKJHOptions.h"
 #include "K8_Util_YKJHPrintTitles.h"
 #include "platform/analysis/gridtools.h"
@@ -290,6 +291,42 @@ void TK8FrmYKJHBase::ChangeLabelsPosition() {
         left += p.Value->Width() + g;
     }
     lbYKJHName.SetLeft(std::max(0, (w - textWidth(lbYKJHName)) / 2));
+}
+
+void TK8FrmYKJHBase::ShowPlanInOneTab(const std::string& caption, const std::string& plan,
+                                      bool (*kzsEdit)(const treasury_jobs::TYKJHJob&)) {
+    ClearTabNodePointer();
+    tsYKJH.AddTab(caption, plan);
+    QueryYKJH(plan);
+    ShowYKJH(caption, plan, false, kzsEdit && kzsEdit(YKJHJob()));
+    tsYKJH.SetTabIndex(0);
+}
+
+TToolButton& TK8FrmYKJHBase::AddButton(TAction& action, bool visible) {
+    auto& b = ToolBar1.Create<TToolButton>("tb" + action.Name);
+    b.SetAction(&action);
+    b.SetVisible(visible);
+    return b;
+}
+
+bool TK8FrmYKJHBase::HandOverPlan(const std::string& plan) {
+    using namespace treasury_jobs;
+    auto request = NewRequest();
+    auto& job = request.Add<TYKJHJob>(jm_YKJH_CXHZ);
+    job.Data.JHZYBH = plan;
+    request.Execute();
+    if (!job.Data.IsSucceed) {
+        K8MsgHint("计划转核定上报失败，请检查数据。");
+        return false;
+    }
+    auto update = NewRequest();
+    auto& u = update.Add<TYKJHUpdateJob>(jm_ykjh_Update);
+    u.Data.JHZYBH = plan;
+    u.AddUpdate("LSBHZT_DM", Variant(std::string("01")));
+    update.Execute();
+    LogMsg(YKJHStepLogWord(TYKJHStep::HandOver));
+    K8MsgHint("请进入核定上报功能查看计划。");
+    return true;
 }
 
 void TK8FrmYKJHBase::LogMsg(const std::string& operation) {

@@ -109,6 +109,16 @@ public:
     const std::string& LoginOrgName() const { return loginOrgName_; }
 
 protected:
+    // Shows the plan alone in one tab. kzsEdit, when given, decides from the
+    // loaded plan whether the control amounts are editable (else not).
+    void ShowPlanInOneTab(const std::string& caption, const std::string& plan,
+                          bool (*kzsEdit)(const treasury_jobs::TYKJHJob&) = nullptr);
+    // A tool button for action on the screen's tool bar.
+    platform::TToolButton& AddButton(platform::TAction& action, bool visible = true);
+    // Hands the plan over to approval reporting: the summary is undone, the
+    // plan marked for reporting and the step logged; false when the service
+    // fails (the user is told). The caller has asked the user already.
+    bool HandOverPlan(const std::string& plan);
     // The action-list update: export, print and preview follow CheckYKJHSelected.
     virtual void ActionList1Update(platform::TAction& action, bool& handled);
     int LoginYear() const;

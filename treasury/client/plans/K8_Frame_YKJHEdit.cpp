@@ -69,13 +69,6 @@ TK8FrmYKJHEdit::TK8FrmYKJHEdit() {
     AddButton(actPrint);
 }
 
-TToolButton& TK8FrmYKJHEdit::AddButton(TAction& action, bool visible) {
-    auto& b = ToolBar1.Create<TToolButton>("tb" + action.Name);
-    b.SetAction(&action);
-    b.SetVisible(visible);
-    return b;
-}
-
 std::unique_ptr<TJZZFBaseFilter> TK8FrmYKJHEdit::DefineFilterClass() const { return std::make_unique<TYKJHFilter>(); }
 
 void TK8FrmYKJHEdit::CustomizeFrame() {

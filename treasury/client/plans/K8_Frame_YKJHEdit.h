@@ -69,7 +69,6 @@ protected:
     // Review step in use and review state "02" or "03".
     bool Locked() const;
     bool ControlTotalZero(int row) const;
-    platform::TToolButton& AddButton(platform::TAction& action, bool visible = true);
 
     platform::TTabSheet TabSheetLeft2{&PageControlLeft, "TabSheetLeft2", "已上报"};
     platform::TK8TreeView tv2{&TabSheetLeft2, "tv2"};

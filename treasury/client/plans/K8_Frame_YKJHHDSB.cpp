@@ -52,13 +52,6 @@ TK8FrmYKJHHDSB::TK8FrmYKJHHDSB() {
     AddButton(ActBatchPrint);
 }
 
-TToolButton& TK8FrmYKJHHDSB::AddButton(TAction& action, bool visible) {
-    auto& b = ToolBar1.Create<TToolButton>("tb" + action.Name);
-    b.SetAction(&action);
-    b.SetVisible(visible);
-    return b;
-}
-
 std::unique_ptr<TJZZFBaseFilter> TK8FrmYKJHHDSB::DefineFilterClass() const { return std::make_unique<TYKJHFilter>(); }
 
 bool TK8FrmYKJHHDSB::TaxEdition() { return GetK8Context().GetAppFlag("AppVer_QVJZZF"); }
@@ -135,12 +128,7 @@ void TK8FrmYKJHHDSB::TreeChange(TTreeNode* node) {
         return;
     }
     if (node->Level() == 1) {
-        ClearTabNodePointer();
-        const std::string plan = YKJHNodeKey(node);
-        tsYKJH.AddTab(node->Text, plan);
-        QueryYKJH(plan);
-        ShowYKJH(node->Text, plan, false, false);
-        tsYKJH.SetTabIndex(0);
+        ShowPlanInOneTab(node->Text, YKJHNodeKey(node));
         return;
     }
     CreateYKJHTab(*node);

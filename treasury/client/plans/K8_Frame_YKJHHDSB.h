@@ -64,7 +64,6 @@ private:
     void OpenFinanceFrame(platform::ClassID id);
     // The plans of the ticked leaves of the batch dialog's tree.
     std::vector<std::string> BatchPlans(const platform::TTreeView& tree);
-    platform::TToolButton& AddButton(platform::TAction& action, bool visible = true);
 
     platform::TTabSheet TabSheetLeft2{&PageControlLeft, "TabSheetLeft2", "已上报"};
     platform::TK8TreeView tv2{&TabSheetLeft2, "tv2"};

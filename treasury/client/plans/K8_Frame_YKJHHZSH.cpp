@@ -24,13 +24,6 @@ std::unique_ptr<TJZZFBaseFilter> TK8FrmYKJHSummaryBase::DefineFilterClass() cons
     return std::make_unique<TYKJHFilter>();
 }
 
-TToolButton& TK8FrmYKJHSummaryBase::AddButton(TAction& action, bool visible) {
-    auto& b = ToolBar1.Create<TToolButton>("tb" + action.Name);
-    b.SetAction(&action);
-    b.SetVisible(visible);
-    return b;
-}
-
 bool TK8FrmYKJHSummaryBase::StartScreen(TYKJHScreen screen, const char* caption) {
     TK8FrmYKJHBase::CustomizeFrame();
     if (!HasZJXZ()) return false;
@@ -118,15 +111,25 @@ void TK8FrmYKJHHZSH::QueryYKJHList() { SendList(true, "01", false); }
 void TK8FrmYKJHHZSH::tv1Change(TTreeNode* node) {
     if (!node || YKJHNodeKey(node).empty()) return;
     if (node->Level() == 1) {
-        ClearTabNodePointer();
-        const std::string plan = YKJHNodeKey(node);
-        tsYKJH.AddTab(node->Text, plan);
-        QueryYKJH(plan);
-        ShowYKJH(node->Text, plan, false, false);
-        tsYKJH.SetTabIndex(0);
+        ShowPlanInOneTab(node->Text, YKJHNodeKey(node));
         return;
     }
     CreateYKJHTab(*node);
+}
+
+void TK8FrmYKJHHZSH::SendSummaryState(const char* state, const std::string& reason, TYKJHStep step,
+                                      const char* doneHint) {
+    TK8HZSH_SHZT rec{ShownPlan(), state, reason};
+    try {
+        SimpleCall(rec, 0, JZZFServiceID);
+    } catch (const EQELException& e) {
+        K8MsgWarnEx(e.what());
+        ReloadTreeData();
+        return;
+    }
+    LogMsg(YKJHStepLogWord(step));
+    K8MsgHint(doneHint);
+    ReloadTreeData();
 }
 
 void TK8FrmYKJHHZSH::AuditBill() {
@@ -135,17 +138,7 @@ void TK8FrmYKJHHZSH::AuditBill() {
         return;
     }
     if (!K8MsgAsk("确实要审核通过当前用款计划吗？", true)) return;
-    TK8HZSH_SHZT rec{ShownPlan(), "03", ""};
-    try {
-        SimpleCall(rec, 0, JZZFServiceID);
-    } catch (const EQELException& e) {
-        K8MsgWarnEx(e.what());
-        ReloadTreeData();
-        return;
-    }
-    LogMsg(YKJHStepLogWord(TYKJHStep::SummaryPass));
-    K8MsgHint("计划已审核通过。");
-    ReloadTreeData();
+    SendSummaryState("03", "", TYKJHStep::SummaryPass, "计划已审核通过。");
 }
 
 void TK8FrmYKJHHZSH::TurnBack() {
@@ -158,17 +151,7 @@ void TK8FrmYKJHHZSH::TurnBack() {
     back.BackType = TYKJHBackType::yetTH;
     back.JHZYBH = ShownPlan();
     if (GetFrameMgr().ShowModalFrame(this, HZJHBackFrameID, &back) != mrOk) return;
-    TK8HZSH_SHZT rec{ShownPlan(), "04", back.BHYY};
-    try {
-        SimpleCall(rec, 0, JZZFServiceID);
-    } catch (const EQELException& e) {
-        K8MsgWarnEx(e.what());
-        ReloadTreeData();
-        return;
-    }
-    LogMsg(YKJHStepLogWord(TYKJHStep::SummaryReturn));
-    K8MsgHint("计划已退回。");
-    ReloadTreeData();
+    SendSummaryState("04", back.BHYY, TYKJHStep::SummaryReturn, "计划已退回。");
 }
 
 void TK8FrmYKJHHZSH::SHBill() {
@@ -229,12 +212,7 @@ void TK8FrmYKJHHZBH::tv1Change(TTreeNode* node) {
         return;
     }
     if (node->Level() == 1) {
-        ClearTabNodePointer();
-        const std::string plan = YKJHNodeKey(node);
-        tsYKJH.AddTab(node->Text, plan);
-        QueryYKJH(plan);
-        ShowYKJH(node->Text, plan, false, YKJHJob().Data.JHZT == "04");
-        tsYKJH.SetTabIndex(0);
+        ShowPlanInOneTab(node->Text, YKJHNodeKey(node), [](const TYKJHJob& job) { return job.Data.JHZT == "04"; });
         return;
     }
     tempReject_ = true;
@@ -356,21 +334,7 @@ void TK8FrmYKJHHZBH::ZHHDSB() {
         return;
     }
     if (!K8MsgAsk("确实要将当前用款计划转核定上报吗？", true)) return;
-    auto request = NewRequest();
-    auto& job = request.Add<TYKJHJob>(jm_YKJH_CXHZ);
-    job.Data.JHZYBH = plan;
-    request.Execute();
-    if (!job.Data.IsSucceed) {
-        K8MsgHint("计划转核定上报失败，请检查数据。");
-        return;
-    }
-    auto update = NewRequest();
-    auto& u = update.Add<TYKJHUpdateJob>(jm_ykjh_Update);
-    u.Data.JHZYBH = plan;
-    u.AddUpdate("LSBHZT_DM", Variant(std::string("01")));
-    update.Execute();
-    LogMsg(YKJHStepLogWord(TYKJHStep::HandOver));
-    K8MsgHint("请进入核定上报功能查看计划。");
+    if (!HandOverPlan(plan)) return;
     ReloadTreeData();
 }
 

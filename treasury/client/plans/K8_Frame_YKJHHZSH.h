@@ -38,7 +38,6 @@ protected:
     bool StartScreen(TYKJHScreen screen, const char* caption);
     void SendList(bool isSH, const char* states, bool isBH);
     void FillAuditFilter();
-    platform::TToolButton& AddButton(platform::TAction& action, bool visible = true);
 
     platform::TTabSheet TabSheetLeft2{&PageControlLeft, "TabSheetLeft2", "已上报"};
     std::unique_ptr<treasury_jobs::TYKJHTreeJob> holder_;
@@ -66,6 +65,10 @@ protected:
     void ActionList1Update(platform::TAction& action, bool& handled) override;
 
 private:
+    // Sets the shown summary's audit state (with the reason); on success logs
+    // step and tells the user doneHint. The tree is reloaded either way.
+    void SendSummaryState(const char* state, const std::string& reason, TYKJHStep step, const char* doneHint);
+
     platform::TAction ActAudit{&ActionList1, "ActAudit", "审核"};
     platform::TAction ActTH{&ActionList1, "ActTH", "退回"};
     platform::TAction ActSHTG{&ActionList1, "ActSHTG", "审核通过"};

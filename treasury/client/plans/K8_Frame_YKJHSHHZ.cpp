@@ -92,13 +92,6 @@ TK8FrmYKJHSHHZ::TK8FrmYKJHSHHZ() {
     AddButton(actPrint);
 }
 
-TToolButton& TK8FrmYKJHSHHZ::AddButton(TAction& action, bool visible) {
-    auto& b = ToolBar1.Create<TToolButton>("tb" + action.Name);
-    b.SetAction(&action);
-    b.SetVisible(visible);
-    return b;
-}
-
 std::unique_ptr<TJZZFBaseFilter> TK8FrmYKJHSHHZ::DefineFilterClass() const { return std::make_unique<TYKJHFilter>(); }
 
 void TK8FrmYKJHSHHZ::CustomizeFrame() {
@@ -637,21 +630,7 @@ void TK8FrmYKJHSHHZ::ActZHDSBExecute() {
         return;
     }
     if (!K8MsgAsk("确实要将当前用款计划转核定上报吗？", true)) return;
-    auto request = NewRequest();
-    auto& job = request.Add<TYKJHJob>(jm_YKJH_CXHZ);
-    job.Data.JHZYBH = plan;
-    request.Execute();
-    if (!job.Data.IsSucceed) {
-        K8MsgHint("计划转核定上报失败，请检查数据。");
-        return;
-    }
-    auto update = NewRequest();
-    auto& u = update.Add<TYKJHUpdateJob>(jm_ykjh_Update);
-    u.Data.JHZYBH = plan;
-    u.AddUpdate("LSBHZT_DM", Variant(std::string("01")));
-    update.Execute();
-    LogMsg(YKJHStepLogWord(TYKJHStep::HandOver));
-    K8MsgHint("请进入核定上报功能查看计划。");
+    if (!HandOverPlan(plan)) return;
     ReloadFilterData();
     ReloadTreeData();
 }

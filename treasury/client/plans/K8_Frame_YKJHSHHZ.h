@@ -78,7 +78,6 @@ private:
     bool ListsSelected() const;
     bool TopNodeSelected() const;
     bool ControlEditable() const;
-    platform::TToolButton& AddButton(platform::TAction& action, bool visible = true);
 
     platform::TGroupBox gbCondi{&plLeft, "gbCondi", "计划查询条件"};
     platform::TLabel lbJHXZ{&gbCondi, "lbJHXZ", "计划性质："};
