@@ -319,10 +319,8 @@ void TK8_Frame_Qalys_ASSERT_Base::DrillDown(platform::ClassID classID, std::uniq
 // The kinds
 // =====================================================================================
 
-namespace {
-
-// Card columns shared by the asset query and the layered query.
-const char* const kAssetColumnsHead = R"(RwID|卡片编号|4|K
+// Card columns shared by the asset query, the layered query and the card tree.
+const char* const TK8_Frame_Qalys_ASSERT_Base::CardColumnsHead = R"(RwID|卡片编号|4|K
 BillTag|单据标识|4|H
 BillCode|资产代码|10|
 StdName|资产名称|10|
@@ -330,7 +328,7 @@ TypeID|资产类别ID|4|H
 TypeCode|资产类别编码|10|H
 TypeName|资产类别|10|)";
 
-const char* const kAssetColumnsTail = R"(SrcID|资产来源ID|4|H
+const char* const TK8_Frame_Qalys_ASSERT_Base::CardColumnsTail = R"(SrcID|资产来源ID|4|H
 SrcCode|资产来源编码|10|H
 SrcName|资产来源|10|
 BillDate|建卡日期|6|H
@@ -350,8 +348,6 @@ DPRCTWayID|折旧方法编号|4|H
 DPRCTWayName|折旧方法|10|
 OrgnValue|资产原值|8|S
 DeValue|减值准备|8|S)";
-
-}  // namespace
 
 // ---- asset query
 
@@ -385,9 +381,9 @@ public:
     void DefineQuery(TQELQueryDef& q) override {
         TK8_Frame_Qalys_ASSERT_Base::DefineQuery(q);
         q.Options |= 1;
-        AddColumns(q, kAssetColumnsHead);
+        AddColumns(q, CardColumnsHead);
         AddColumns(q, "MstrTypeName|资产大类|10|G");
-        AddColumns(q, kAssetColumnsTail);
+        AddColumns(q, CardColumnsTail);
         AddColumns(q, R"(ExptMonth|使用寿命（月）|4|
 UsedMonth1|已使用月数|4|
 RMValueRate|残值率|8|H

@@ -111,6 +111,10 @@ public:
     // The result columns of a kind: one "field|caption|type|marks" per
     // line, marks from H hidden, I inner, S summed, G grouped, K sort key.
     static void AddColumns(platform::TQELQueryDef& query, const char* spec);
+    // The card columns every card query starts with, in two pieces so a
+    // query can put its own columns between them.
+    static const char* const CardColumnsHead;
+    static const char* const CardColumnsTail;
 
     platform::TAction& Action_ExportCustom;
     platform::TAction& Action_BatchPrint;

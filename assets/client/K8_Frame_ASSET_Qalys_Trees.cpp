@@ -80,34 +80,9 @@ TK8_Frame_Qalys_ASSERT_TreeCard::TK8_Frame_Qalys_ASSERT_TreeCard() {
 
 void TK8_Frame_Qalys_ASSERT_TreeCard::DefineQuery(TQELQueryDef& q) {
     TK8_Frame_Qalys_ASSERT_Base::DefineQuery(q);
-    AddColumns(q, R"(RwID|卡片编号|4|K
-BillTag|单据标识|4|H
-BillCode|资产代码|10|
-StdName|资产名称|10|
-TypeID|资产类别ID|4|H
-TypeCode|资产类别编码|10|H
-TypeName|资产类别|10|
-SrcID|资产来源ID|4|H
-SrcCode|资产来源编码|10|H
-SrcName|资产来源|10|
-BillDate|建卡日期|6|H
-BuildDate|构建日期|6|H
-UseDate|使用日期|6|H
-PlaceID|存放地点ID|4|H
-PlaceCode|存放地点编码|10|H
-PlaceName|存放地点|10|
-BMID|使用部门ID|4|H
-BMCode|使用部门编码|10|H
-BMName|使用部门|10|
-Spec|型号规格|10|H
-QTYUnit|单位|10|H
-QTY|数量|8|H
-Price|单价|8|H
-DPRCTWayID|折旧方法编号|4|H
-DPRCTWayName|折旧方法|10|
-OrgnValue|资产原值|8|S
-DeValue|减值准备|8|S
-ExptMonth|使用寿命（月）|8|
+    AddColumns(q, CardColumnsHead);
+    AddColumns(q, CardColumnsTail);
+    AddColumns(q, R"(ExptMonth|使用寿命（月）|8|
 UsedMonth|已使用月数|8|
 RMValueRate|残值率|8|H
 RMValue|预计残值|8|S

@@ -109,6 +109,10 @@ std::string NotInCardsCond(const std::string& ids) {
     return ids.empty() ? std::string() : fmt::format(" and (not (RwID in ({})))", ids);
 }
 
+std::string NotInRowsCardsCond(TASSERTBusinessModel& model) {
+    return NotInCardsCond(JoinDetailCardIDs(model, "CardID"));
+}
+
 bool TabRequestNamesCard(const TASSERTBusinessModel& model) {
     const auto& r = model.LastTabRequest().Data;
     return r.ModelID > 0 && r.TypeID > 0;

@@ -110,6 +110,8 @@ void DefineColNameRequest(TASSERTBusinessModel& model, platform::TQELObjFilterDe
 std::string JoinDetailCardIDs(TASSERTBusinessModel& model, std::string_view column);
 // " and (not (RwID in (ids)))"; empty for no IDs.
 std::string NotInCardsCond(const std::string& ids);
+// NotInCardsCond of the cards in the "CardID" column of the bill's rows.
+std::string NotInRowsCardsCond(TASSERTBusinessModel& model);
 // The last card-tab request names a model and an asset type.
 bool TabRequestNamesCard(const TASSERTBusinessModel& model);
 // A bill opened from a card page takes that card: fetched silently, then the

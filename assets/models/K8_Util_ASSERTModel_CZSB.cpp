@@ -131,7 +131,7 @@ void TASSERTBsnsModel_FZJSB::AfterActionDefined(platform::TActionCollectionItem&
 bool TASSERTBsnsModel_FZJSB::ASSERTsSelectting() {
     TASSERTBsnsModel_CZSB::ASSERTsSelectting();
     auto& d = CardFilter().Data;
-    d.CondSQL = NotInCardsCond(JoinDetailCardIDs(*this, "CardID")) + " and UseState=" + "185" + " and AssertAttrID=" + "1851";
+    d.CondSQL = NotInRowsCardsCond(*this) + " and UseState=" + "185" + " and AssertAttrID=" + "1851";
     CardFilter().Clear();
     d.Flag2 = false;
     d.Flag1 = false;

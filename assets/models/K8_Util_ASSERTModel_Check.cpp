@@ -41,7 +41,7 @@ std::string Lower(std::string text) {
 // The selection of a bill whose rows are cards: cards already on it left out.
 void ExcludeRowsCards(TASSERTBusinessModel& m) {
     auto& d = m.CardFilter().Data;
-    d.CondSQL = NotInCardsCond(JoinDetailCardIDs(m, "CardID"));
+    d.CondSQL = NotInRowsCardsCond(m);
     m.CardFilter().Clear();
     d.Flag2 = false;
 }

@@ -65,7 +65,7 @@ bool TASSERTBsnsModel_DEC::ASSERTsSelectting() {
     TASSERTBusinessModel::ASSERTsSelectting();
     auto& d = CardFilter().Data;
     if (!keepPassedCond_) d.CondSQL.clear();
-    d.CondSQL += NotInCardsCond(JoinDetailCardIDs(*this, "CardID"));
+    d.CondSQL += NotInRowsCardsCond(*this);
     CardFilter().Clear();
     d.Flag2 = false;
     return true;
@@ -119,7 +119,7 @@ void TASSERTBsnsModel_LOAD::AfterAdd() {
     CardFilter().Clear();
     d.ForCardEquipment = false;
     d.NoUI = true;
-    d.CondSQL = fmt::format(" and (DPRCTWayID = {})", 196) + NotInCardsCond(JoinDetailCardIDs(*this, "CardID"));
+    d.CondSQL = fmt::format(" and (DPRCTWayID = {})", 196) + NotInRowsCardsCond(*this);
     DoFilterObject(CardFilter(), 1);
     FillASSERTFilter();
 }
@@ -128,7 +128,7 @@ bool TASSERTBsnsModel_LOAD::ASSERTsSelectting() {
     TASSERTBusinessModel::ASSERTsSelectting();
     auto& d = CardFilter().Data;
     if (!keepPassedCond_) d.CondSQL.clear();
-    d.CondSQL += NotInCardsCond(JoinDetailCardIDs(*this, "CardID"));
+    d.CondSQL += NotInRowsCardsCond(*this);
     d.CondSQL += fmt::format(" and (DPRCTWayID = {})", 196);
     CardFilter().Clear();
     return true;
