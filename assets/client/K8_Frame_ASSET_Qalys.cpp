@@ -295,8 +295,8 @@ bool TK8_Frame_Qalys_ASSERT_Base::OnDataRow() {
            platform::TQELQueryFiller::LevelOfRow(GetGridView(), row) < 0;
 }
 
-void TK8_Frame_Qalys_ASSERT_Base::AddColumns(TQELQueryDef& query, const char* spec) {
-    for (const std::string& line : platform::SplitString(spec, '\n')) {
+void TK8_Frame_Qalys_ASSERT_Base::AddColumns(TQELQueryDef& query, const char* columns) {
+    for (const std::string& line : platform::SplitString(columns, '\n')) {
         if (platform::Trim(line).empty()) continue;
         auto parts = platform::SplitString(platform::Trim(line), '|');
         if (parts.size() < 3) continue;

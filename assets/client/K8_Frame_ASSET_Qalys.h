@@ -110,7 +110,7 @@ public:
 
     // The result columns of a kind: one "field|caption|type|marks" per
     // line, marks from H hidden, I inner, S summed, G grouped, K sort key.
-    static void AddColumns(platform::TQELQueryDef& query, const char* spec);
+    static void AddColumns(platform::TQELQueryDef& query, const char* columns);
     // The card columns every card query starts with, in two pieces so a
     // query can put its own columns between them.
     static const char* const CardColumnsHead;

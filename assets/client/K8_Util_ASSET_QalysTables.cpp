@@ -138,15 +138,15 @@ const std::vector<TWorkTable>& WorkTables() {
 }
 
 // "Name" alone is a number column with default 0.
-std::string ColumnSql(const char* spec) {
-    std::string s = spec;
+std::string ColumnSql(const char* column) {
+    std::string s = column;
     if (s.find(' ') == std::string::npos) s += kNum;
     if (s.rfind("LEVEL ", 0) == 0) s = "\"LEVEL\"" + s.substr(5);
     return s;
 }
 
-std::string ColumnName(const char* spec) {
-    std::string s = spec;
+std::string ColumnName(const char* column) {
+    std::string s = column;
     return s.substr(0, s.find(' '));
 }
 

@@ -81,7 +81,7 @@ constexpr TQELColumnLabelData kCardColumns[] = {
     {"DeptName", "部门名称", "''", "", tbl_JC_BM, 8, 0, card_DeptName, 100, 0, 1, dtString, 0x30, {}},
     {"AddDate", "增加日期", "", "", 0, 0, 0, card_AddDate, 0, 0, 0, dtDateTime, 0x10, {}},
     {"Place", "存放地点", "''", "", 0, 0, 0, card_Place, 100, 0, 0, dtString, 0x10, {}},
-    {"Spec", "规格型号", "''", "", 0, 0, 0, card_Spec, 100, 0, 0, dtString, 0x10, {}},
+    {"Spec", "规格型号", "''", "", 0, 0, 0, card_ModelSize, 100, 0, 0, dtString, 0x10, {}},
     {"LoadUnit", "工作量单位", "''", "", 0, 0, 0, card_LoadUnit, 20, 0, 0, dtString, 0x10, {}},
     {"ZGFlag", "暂估标志", "0", "", 0, 0, 0, card_ZGFlag, 0, 0, 0, dtInteger, 0x10, {}},
     {"WeiCZ", "未处置", "1", "", 0, 0, 0, card_WeiCZ, 0, 0, 0, dtInteger, 0x10, {}},
@@ -104,7 +104,7 @@ constexpr TQELColumnLabelData kCardItemColumns[] = {
     {"Share", "占比", "0", "", 0, 0, 0, eq_Share, 0, 6, 0, dtFloat, 0x10, {}},
     {"CardStateCode", "设备状态", "1800", "", 0, 0, 0, eq_CardStateCode, 0, 0, 0, dtInteger, 0x10, {}},
     {"ChildCardID", "子卡片ID", "", "", tbl_GD_AssetCard_H, 1, 0, eq_ChildCardID, 0, 0, 0, dtInteger, 0x10, {}},
-    {"Spec", "规格型号", "''", "", 0, 0, 0, eq_Spec, 100, 0, 0, dtString, 0x10, {}},
+    {"Spec", "规格型号", "''", "", 0, 0, 0, eq_ModelSize, 100, 0, 0, dtString, 0x10, {}},
     {"QTY", "数量", "1", "", 0, 0, 0, eq_QTY, 0, 2, 0, dtFloat, 0x10, {}},
 };
 

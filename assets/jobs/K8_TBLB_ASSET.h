@@ -88,7 +88,7 @@ enum TAssetCardColumn : int16_t {
     card_DeptName = 35,
     card_AddDate = 40,       // the date by which a card counts as new in a period
     card_Place = 47,
-    card_Spec = 48,          // specification text
+    card_ModelSize = 48,     // the asset's model and size (规格型号)
     card_LoadUnit = 87,      // unit of the workload
     card_ZGFlag = 89,        // booked at a provisional value
     card_WeiCZ = 90,         // not disposed of
@@ -110,7 +110,7 @@ enum TAssetCardItemColumn : int16_t {
     eq_Share = 70,
     eq_CardStateCode = 71,
     eq_ChildCardID = 72,
-    eq_Spec = 48,
+    eq_ModelSize = 48,
     eq_QTY = 49,
 };
 

@@ -60,7 +60,7 @@ enum : int16_t {
     cfgh_CardID = 32,
     cfgh_CardCode = 33,
     cfgh_CardName = 34,
-    cfgh_CardSpec = 35,
+    cfgh_CardModelSize = 35,
     cfgh_OrgnValue = 36,
     cfgh_DeptID = 37,
     cfgh_DeptCode = 38,
@@ -69,7 +69,7 @@ enum : int16_t {
     cfgi_ChildCardID = 33,  // the accessory
     cfgi_ChildCode = 34,
     cfgi_ChildName = 35,
-    cfgi_ChildSpec = 36,
+    cfgi_ChildModelSize = 36,
     cfgi_OrgnValue = 37,
     cfgi_IsNew = 38,
     cfgi_CardState = 46,    // use state (a card-state entry of the dictionary)

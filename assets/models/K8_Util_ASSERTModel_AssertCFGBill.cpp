@@ -73,7 +73,7 @@ void TASSERTBsnsModel_AssertCFG::FillAssert_H() {
     SetFrom(*head, cfgh_CardID, card, card_RwID);
     SetFrom(*head, cfgh_CardCode, card, card_BillCode);
     SetFrom(*head, cfgh_CardName, card, card_StdName);
-    SetFrom(*head, cfgh_CardSpec, card, card_Spec);
+    SetFrom(*head, cfgh_CardModelSize, card, card_ModelSize);
     SetFrom(*head, cfgh_DeptID, card, card_DeptID);
     SetFrom(*head, cfgh_DeptCode, card, card_DeptCode);
     SetFrom(*head, cfgh_DeptName, card, card_DeptName);
@@ -88,7 +88,7 @@ void TASSERTBsnsModel_AssertCFG::FillAccessoryRow(platform::TK8CacheItem& row, c
     SetFrom(row, cfgi_ChildCardID, card, card_RwID);
     SetFrom(row, cfgi_ChildCode, card, card_BillCode);
     SetFrom(row, cfgi_ChildName, card, card_StdName);
-    SetFrom(row, cfgi_ChildSpec, card, card_Spec);
+    SetFrom(row, cfgi_ChildModelSize, card, card_ModelSize);
     SetFrom(row, cfgi_OrgnValue, card, card_OrgnValue);
     BillCfgFillCacheItems(row, card);
     if (auto f = row.FindFieldByColumnID(cfgi_CardState); f.Item()) f.SetAsInteger(state);

@@ -44,7 +44,7 @@ std::string EnumText(int32_t id) {
 enum class TCardRef { A, B };
 
 // Card reference A: the asset type; B: the department in use; text C: the
-// specification.
+// asset's model and size.
 void FillCardRow(TASSERTBusinessModel& m, const platform::TQELCacheItem& card, TCardRef ref, bool issue) {
     platform::TK8CacheItem* row = AppendDetailRow(m);
     if (!row) return;
@@ -64,7 +64,7 @@ void FillCardRow(TASSERTBusinessModel& m, const platform::TQELCacheItem& card, T
         SetFrom(*row, xz_BMID, card, card_DeptID);
         SetFrom(*row, xz_BMCode, card, card_DeptCode);
         SetFrom(*row, xz_BMName, card, card_DeptName);
-        SetFrom(*row, xz_CardText, card, card_Spec);
+        SetFrom(*row, xz_CardText, card, card_ModelSize);
     }
     m.BillCfgFillCacheItems(*row, card);
 }

@@ -226,7 +226,7 @@ TEST(QalysGolden, KvdForecastAndHistoryTexts) {
     EXPECT_NE(h.BuildSQLFor(2).find("\r\n and BillStdCode like '01%'"), std::string::npos);
 }
 
-// The condition terms of the asset query, in the Part's order.
+// The condition terms of the asset query, in the order the query builds them.
 TEST_F(QalysFilterTest, CardQueryTerms) {
     auto& q = Make<TQalysASSERT_Card>();
     // The card query starts at the first period of the books (the current year's first).

@@ -23,14 +23,14 @@ namespace plantest {
 using namespace platform;
 using namespace treasury_jobs;
 
-struct RowSpec {
+struct RowSetup {
     double kzzb = 1200;
     double ljsb = 0;
     double sb[3] = {100, 100, 100};
     double kz[3] = {0, 0, 0};
 };
 
-struct PlanSpec {
+struct PlanSetup {
     std::string JHZT = "01";
     std::string FSZT = "01";
     std::string ZT1;
@@ -40,7 +40,7 @@ struct PlanSpec {
     std::string ZSB_BZ;
     std::string JHWZ = "03";
     std::string ZKZS_BZ;
-    std::vector<RowSpec> Rows{RowSpec{}};
+    std::vector<RowSetup> Rows{RowSetup{}};
 };
 
 inline void SetMxbh(TYKJHItemData& d, int month, std::string v) {
@@ -55,7 +55,7 @@ struct PlanScreenFixture {
     platform::testing::TTestSession session;
     TBaseDataPicker picker;
     TFakeService& service;
-    std::map<std::string, PlanSpec> plans;
+    std::map<std::string, PlanSetup> plans;
     // Plan list: type "101" 月度计划 with its units (code, name) and their plans.
     struct Listed { std::string Unit, UnitName, Plan; };
     std::vector<Listed> listed{{"U1", "单位一", "P1"}};
@@ -86,7 +86,7 @@ struct PlanScreenFixture {
             }
         db.Execute("insert into JC_ZJXZ (RwID, StdCode, StdName) values (7, '11', '一般预算'), (8, '13', '其他')");
         session.Login(EncodeDate(2026, 1, 10), 1);
-        plans["P1"] = PlanSpec{};
+        plans["P1"] = PlanSetup{};
         service.Answer<TYKJHTreeJob>(jm_YKJHTree_LoadYKJH, [this](TYKJHTreeJob& job) {
             job.Clear();
             auto add = [&](std::string name, std::string dwbh, std::string plan) {
@@ -108,7 +108,7 @@ struct PlanScreenFixture {
         service.Answer<TYKJHJob>(jm_YKJH_Load, [this](TYKJHJob& job) {
             auto found = plans.find(job.Data.JHZYBH);
             if (found == plans.end()) return;
-            const PlanSpec& p = found->second;
+            const PlanSetup& p = found->second;
             auto& d = job.Data;
             d.IsSucceed = true;
             d.JHText1 = "t1";

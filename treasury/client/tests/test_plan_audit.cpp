@@ -14,7 +14,7 @@ using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
 using plantest::PlanScreenFixture;
-using plantest::PlanSpec;
+using plantest::PlanSetup;
 
 namespace {
 
@@ -35,7 +35,7 @@ struct AuditFixture : PlanScreenFixture {
         auto& db = *session.Database();
         db.ExecScript(CreateTableSql(*FindTreasuryTableByName("JZZF_XVYKJH")));
         db.Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\") values (3, '001002', '单位二', -3)");
-        plans["P2"] = PlanSpec{};
+        plans["P2"] = PlanSetup{};
         service.Answer<TYKJHFilterJob>(jm_YKJH_LoadFilterInfo, [this](TYKJHFilterJob& job) {
             auto add = [&](const char* state) {
                 auto& it = job.Add<TYKJHFilterItem>();
@@ -270,7 +270,7 @@ TEST(PlanAudit, SummaryCancelledSendsNothing) {
 TEST(PlanAudit, ReturnedViewHandsTheSummaryOver) {
     AuditFixture f;
     f.returned = true;
-    f.plans["S1"] = PlanSpec{};
+    f.plans["S1"] = PlanSetup{};
     f.service.AnswerCall<TK8HZBH_JHZT>([](TK8HZBH_JHZT& r) { r.HasUnaudited = false; });
     f.service.Answer<TYKJHJob>(jm_YKJH_CXHZ, [](TYKJHJob& job) { job.Data.IsSucceed = true; });
     auto& frame = f.Open();
@@ -293,7 +293,7 @@ TEST(PlanAudit, ReturnedViewHandsTheSummaryOver) {
 TEST(PlanAudit, HandOverRefusedWhileDetailPlansAreUnaudited) {
     AuditFixture f;
     f.returned = true;
-    f.plans["S1"] = PlanSpec{};
+    f.plans["S1"] = PlanSetup{};
     f.service.AnswerCall<TK8HZBH_JHZT>([](TK8HZBH_JHZT& r) { r.HasUnaudited = true; });
     auto& frame = f.Open();
     frame.Select("lcbJHLX", "_101|月度计划");

@@ -12,8 +12,8 @@ using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
 using plantest::PlanScreenFixture;
-using plantest::PlanSpec;
-using plantest::RowSpec;
+using plantest::PlanSetup;
+using plantest::RowSetup;
 
 namespace {
 
@@ -84,25 +84,25 @@ TEST(PlanEntryOnBehalf, FundNatureCancelledLeavesTheScreenEmpty) {
 TEST(PlanEntryOnBehalf, ActionStates) {
     struct Case {
         const char* name;
-        PlanSpec plan;
+        PlanSetup plan;
         bool needFs;
         bool edition;
         bool delBill, addRow, delRow, zsbs, sb;
     };
-    PlanSpec entry;
-    PlanSpec approved;
+    PlanSetup entry;
+    PlanSetup approved;
     approved.JHZT = "02";
-    PlanSpec locked;
+    PlanSetup locked;
     locked.FSZT = "02";
-    PlanSpec summaryRejected;
+    PlanSetup summaryRejected;
     summaryRejected.JHZT = "03";
     summaryRejected.HZBHZT = "03";
     summaryRejected.ZT1 = "02";
-    PlanSpec controlRejected;
+    PlanSetup controlRejected;
     controlRejected.JHZT = "03";
     controlRejected.ZT1 = "01";
     controlRejected.Rows[0].kz[0] = 50;
-    PlanSpec controlRejectedZero = controlRejected;
+    PlanSetup controlRejectedZero = controlRejected;
     controlRejectedZero.Rows[0].kz[0] = 0;
     const Case cases[] = {
         {"entry", entry, false, false, true, true, true, true, true},
@@ -157,7 +157,7 @@ TEST(PlanEntryOnBehalf, TypedAmountsAreSavedAsChangedLines) {
 
 TEST(PlanEntryOnBehalf, NegativePlanWithTwoNegativeMonthsIsNotSaved) {
     PlanScreenFixture f;
-    PlanSpec negative;
+    PlanSetup negative;
     negative.JHXZ = "02";
     negative.Rows[0].sb[0] = -10;
     negative.Rows[0].sb[1] = 0;
@@ -184,7 +184,7 @@ TEST(PlanEntryOnBehalf, UnsavedChangesOnTreeChange) {
     for (const Case c : {Case{mrCancel, false, 0}, Case{mrNo, true, 0}, Case{mrYes, true, 1}}) {
         PlanScreenFixture f;
         f.listed.push_back({"U2", "单位二", "P2"});
-        f.plans["P2"] = PlanSpec{};
+        f.plans["P2"] = PlanSetup{};
         auto& frame = f.Open<TK8FrmYKJHEdit>();
         auto& grid = dynamic_cast<TK8GridView&>(*frame.FindControl("GvMain"));
         grid.UserEditCell(PlanScreenFixture::Col(frame, 1), frame.GridLogic().FirstDataRow(), "5");
@@ -197,12 +197,12 @@ TEST(PlanEntryOnBehalf, UnsavedChangesOnTreeChange) {
 }
 
 TEST(PlanEntryOnBehalf, ReportUpChecksInOrder) {
-    struct Case { const char* name; PlanSpec plan; const char* refusal; };
-    PlanSpec zeroRow;
-    zeroRow.Rows.push_back(RowSpec{1200, 0, {0, 0, 0}, {0, 0, 0}});
-    PlanSpec overBudget;
+    struct Case { const char* name; PlanSetup plan; const char* refusal; };
+    PlanSetup zeroRow;
+    zeroRow.Rows.push_back(RowSetup{1200, 0, {0, 0, 0}, {0, 0, 0}});
+    PlanSetup overBudget;
     overBudget.Rows[0].ljsb = 1000;
-    PlanSpec controlDiffers;
+    PlanSetup controlDiffers;
     controlDiffers.JHZT = "03";
     controlDiffers.ZT1 = "01";
     controlDiffers.Rows[0].kz[0] = 90;
@@ -279,10 +279,10 @@ TEST(PlanEntryOnBehalf, DeletePlan) {
 }
 
 TEST(PlanEntryOnBehalf, DeletePlanRefusals) {
-    struct Case { PlanSpec plan; const char* refusal; };
-    PlanSpec summarized;
+    struct Case { PlanSetup plan; const char* refusal; };
+    PlanSetup summarized;
     summarized.SJBH_BZ = "Y";
-    PlanSpec approvedReview;
+    PlanSetup approvedReview;
     approvedReview.FSZT = "03";
     const Case cases[] = {{summarized, "计划已汇总，不能删除！"}, {approvedReview, "计划已送审或审核通过,不能删除"}};
     for (const auto& c : cases) {
@@ -298,7 +298,7 @@ TEST(PlanEntryOnBehalf, DeletePlanRefusals) {
 
 TEST(PlanEntryOnBehalf, DeleteRow) {
     PlanScreenFixture f;
-    f.plans["P1"].Rows.push_back(RowSpec{});
+    f.plans["P1"].Rows.push_back(RowSetup{});
     auto& frame = f.Open<TK8FrmYKJHEdit>();
     auto& grid = dynamic_cast<TK8GridView&>(*frame.FindControl("GvMain"));
     grid.FocusCell(2, frame.GridLogic().FirstDataRow() + 1);
@@ -312,7 +312,7 @@ TEST(PlanEntryOnBehalf, DeleteRow) {
 
 TEST(PlanEntryOnBehalf, ControlRejectedPlanTakesTheControlAmounts) {
     PlanScreenFixture f;
-    PlanSpec rejected;
+    PlanSetup rejected;
     rejected.JHZT = "03";
     rejected.ZT1 = "01";
     rejected.Rows[0].kz[0] = 80;
@@ -331,8 +331,8 @@ TEST(PlanEntryOnBehalf, ControlRejectedPlanTakesTheControlAmounts) {
 
 TEST(PlanEntryOnBehalf, SetReportedAmountsByProgressWithThePrecisionDialog) {
     PlanScreenFixture f;
-    PlanSpec plan;
-    plan.Rows[0] = RowSpec{1200, 0, {0, 0, 0}, {0, 0, 0}};
+    PlanSetup plan;
+    plan.Rows[0] = RowSetup{1200, 0, {0, 0, 0}, {0, 0, 0}};
     f.plans["P1"] = plan;
     auto& frame = f.Open<TK8FrmYKJHEdit>();
     f.session.User()
@@ -378,7 +378,7 @@ TEST(PlanEntryOwnLevel, SubmitForReview) {
 
 TEST(PlanEntryOwnLevel, SubmitWithAZeroRowIsRefused) {
     PlanScreenFixture f(-3, true);
-    f.plans["P1"].Rows[0] = RowSpec{1200, 0, {0, 0, 0}, {0, 0, 0}};
+    f.plans["P1"].Rows[0] = RowSetup{1200, 0, {0, 0, 0}, {0, 0, 0}};
     auto& frame = f.Open<TK8FrmYKJHBJEdit>();
     f.session.User().ExpectHint("第1行合计数为0,不能上报或送审。").ExpectHint("没有用款计划可送审。");
     frame.Execute("送审");

@@ -18,7 +18,7 @@ using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
 using plantest::PlanScreenFixture;
-using plantest::PlanSpec;
+using plantest::PlanSetup;
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,8 +35,8 @@ struct ReportingFixture : PlanScreenFixture {
     explicit ReportingFixture(bool taxEdition, int orgLevel = 2)
         : PlanScreenFixture(orgLevel, false,
                             taxEdition ? TAppSettings{{"AppVer_QVJZZF", "1"}} : TAppSettings{}) {
-        plans["S1"] = PlanSpec{};
-        plans["P2"] = PlanSpec{};
+        plans["S1"] = PlanSetup{};
+        plans["P2"] = PlanSetup{};
         service.Answer<TYKJHTreeJob>(jm_YKJHTree_LoadHZYKJH, [](TYKJHTreeJob& job) {
             job.Data.TreeText4 = "汇总计划";
             auto add = [&](std::string code, std::string name, std::string dwbh, std::string plan, std::string hz) {

@@ -12,7 +12,7 @@ using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
 using plantest::PlanScreenFixture;
-using plantest::PlanSpec;
+using plantest::PlanSetup;
 
 namespace {
 
@@ -26,7 +26,7 @@ bool Enabled(TQELClientBaseFrame& frame, const char* action) {
 // Summary plan S1 "汇总一" holding unit U1 with plan P1.
 struct SummaryFixture : PlanScreenFixture {
     SummaryFixture() {
-        plans["S1"] = PlanSpec{};
+        plans["S1"] = PlanSetup{};
         service.Answer<TYKJHTreeJob>(jm_YKJHTree_LoadHZYKJH, [](TYKJHTreeJob& job) {
             job.Data.TreeText4 = "汇总计划";
             auto add = [&](std::string code, std::string name, std::string dwbh, std::string plan, std::string hz) {

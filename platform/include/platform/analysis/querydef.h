@@ -57,7 +57,7 @@ public:
     TQELQueryColumn& SetGrouped(bool value) { Grouped = value; return *this; }
     TQELQueryColumn& SetColumnWidth(int width) { ColumnWidth = width; return *this; }
     // The head lines (the first count + 1 texts when count is given: the
-    // Parts pass the index of the last one).
+    // callers pass the index of the last one).
     TQELQueryColumn& AddCptns(const std::vector<std::string>& captions, int count = -1);
     // Shown in the grid (visible and not inner).
     bool Shown() const { return Visibled && !IsInner; }

@@ -226,7 +226,7 @@ struct TBillModelClassInfo {
 // Every class of the model registry that is a bill model.
 std::vector<TBillModelClassInfo> GetAllModel();
 
-// Registration calls of the Parts: TQELBaseModel.ModuleRegSelf(class) and
+// The registration calls packages make: TQELBaseModel.ModuleRegSelf(class) and
 // TAbstractBusinessModel.ModelRegSelf(class, register).
 template <class T>
 void ModelModuleRegSelf() { ModelRegistry().Register<T>(); }
