@@ -69,7 +69,7 @@ TQELBase& TQELCollection::Insert(int index, std::unique_ptr<TQELBase> item) {
     return *raw;
 }
 
-void TQELCollection::Delete(int index) { Extract(index).reset(); }
+void TQELCollection::Delete(int index) { detail::FreeItem(Extract(index).release()); }
 
 bool TQELCollection::Remove(TQELBase* item) {
     int index = IndexOf(item);
@@ -99,11 +99,12 @@ std::vector<std::unique_ptr<TQELBase>> TQELCollection::ReleaseAll() {
 
 void TQELCollection::Clear() {
     // As ReleaseAll and freeing what it gave, without a vector made for it:
-    // every item is out of the collection before the first is freed.
+    // every item is out of the collection before the first is freed. Freed
+    // from the last, so that items kept for reuse come back first to first.
     Items_t items;
     items.swap(items_);
     for (TQELBase* item : items) item->collection_ = nullptr;
-    for (TQELBase* item : items) delete item;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) detail::FreeItem(*it);
 }
 
 void TQELCollection::Move(int from, int to) {
@@ -139,6 +140,14 @@ std::unique_ptr<TQELBase> TQELCollection::CreateItemOfClass(ClassID id) const {
         throw EStreamError(fmt::format("{}：数据流中的项目类 {}（{}）不是本集合接受的项目。", ClassName(),
                                        item->ClassName(), ClassIDToStr(id)));
     return item;
+}
+
+std::unique_ptr<TQELBase> TQELCollection::NewItemForFrame(const TQELObjectHeader& h) const {
+    if (TQELBase* kept = detail::TakeKeptItem(h.ID, h.Version)) {
+        if (ValidateItem(*kept)) return std::unique_ptr<TQELBase>(kept);
+        detail::FreeItem(kept);
+    }
+    return CreateItemOfClass(h.ID);
 }
 
 void TQELCollection::AssignSelfAndSub(const TQELBase& source) {
@@ -180,9 +189,9 @@ void TQELCollection::SaveOrLoadItems(TQELArchive& archive) {
     // cost stays linear in the items read.
     const size_t kept = items_.size();
     if (n < kept) {
-        for (size_t i = n; i < kept; ++i) {
+        for (size_t i = kept; i-- > n;) {
             items_[i]->collection_ = nullptr;
-            delete items_[i];
+            detail::FreeItem(items_[i]);
         }
         items_.resize(n);
     }
@@ -195,14 +204,14 @@ void TQELCollection::SaveOrLoadItems(TQELArchive& archive) {
                     TQELBase* old = items_[i];
                     if (h.ID != 0 && old->DefineClassID() == h.ID && old->ClassVersion() == h.Version) return old;
                     old->collection_ = nullptr;
-                    delete old;
+                    detail::FreeItem(old);
                     items_[i] = nullptr;
-                    TQELBase* item = CreateItemOfClass(h.ID).release();
+                    TQELBase* item = NewItemForFrame(h).release();
                     items_[i] = item;
                     item->collection_ = this;
                     return item;
                 }
-                TQELBase* item = CreateItemOfClass(h.ID).release();
+                TQELBase* item = NewItemForFrame(h).release();
                 items_.push_back(item);
                 item->collection_ = this;
                 return item;
@@ -216,7 +225,7 @@ void TQELCollection::SaveOrLoadItems(TQELArchive& archive) {
             items_.pop_back();
             if (item) {
                 item->collection_ = nullptr;
-                delete item;
+                detail::FreeItem(item);
             }
         }
         if (i < items_.size() && !items_[i]) items_.pop_back();

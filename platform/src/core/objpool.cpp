@@ -23,16 +23,7 @@
 #include <mutex>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define K8_OBJECT_POOL 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define K8_OBJECT_POOL 0
-#endif
-#endif
-#ifndef K8_OBJECT_POOL
-#define K8_OBJECT_POOL 1
-#endif
+#include "pooling.h"
 
 namespace platform::detail {
 

@@ -19,7 +19,7 @@ void ReadItemsInPlace(TQELCollection& items, TQELReader& reader) {
         std::unique_ptr<TQELBase> created;
         ReadObjectFrameWith(reader, [&](const TQELObjectHeader& header) -> TQELBase* {
             if (present && present->DefineClassID() == header.ID) return present;
-            created = items.CreateItemOfClass(header.ID);
+            created = items.NewItemForFrame(header);
             return created.get();
         });
         if (!created) continue;

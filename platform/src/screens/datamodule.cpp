@@ -101,6 +101,8 @@ void UnloadPackages() {
     GetFrameMgr().CloseAll();
     DestroyDataModules();
     TPackageState& state = State();
+    // Items kept for reuse may be of the packages' classes.
+    detail::ForgetKeptItems();
     while (!state.Handles.empty()) {
         dlclose(state.Handles.back());
         state.Handles.pop_back();

@@ -24,6 +24,16 @@
 // into again instead (its declared values are all overwritten), so that a
 // collection read into repeatedly keeps its items and their text buffers.
 //
+// Items the collection frees (Delete, Remove, Clear, its destructor, a read
+// that replaces them) are deleted, or kept for reuse where the process keeps
+// freed items (KeepFreedItems in heap.h): a bare record item, whose whole
+// state is its declared record, goes to the thread's shelf for its class as
+// it is, and the next frame of that class and version read into a new place
+// of any collection takes it back (NewItemForFrame) and overwrites every
+// value it holds; its texts reuse their buffers. A bare record item must
+// therefore do nothing in its constructor or destructor that the rest of
+// the program relies on.
+//
 // Assign copies the collection's own data only; AssignSelfAndSub also
 // replaces the items by deep copies of the source's items.
 #pragma once
@@ -100,6 +110,10 @@ public:
     // that identifier, else a new object through the base registry; raises
     // EStreamError when neither gives an object ValidateItem accepts.
     virtual std::unique_ptr<TQELBase> CreateItemOfClass(ClassID id) const;
+    // The item to read the frame h into: while freed items are kept
+    // (KeepFreedItems, heap.h), a kept item of the frame's class and version
+    // that ValidateItem accepts; else CreateItemOfClass(h.ID).
+    std::unique_ptr<TQELBase> NewItemForFrame(const TQELObjectHeader& h) const;
 
     void AssignSelfAndSub(const TQELBase& source) override;
     // Own declarations, then the items.

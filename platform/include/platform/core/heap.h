@@ -10,7 +10,15 @@ namespace platform {
 // again and again then reuses its pages, where by default every large free
 // gave them back and every read faulted them in again, page by page. Call it
 // once, at the start of a process that runs for long (the shell, the
-// benchmarks); short tools need not.
+// benchmarks); short tools need not. It also keeps the items collections
+// free (KeepFreedItems(true)).
 void KeepFreedMemory();
+
+// Whether collections keep the bare record items they free, on a shelf per
+// thread and class (at most 256 MB of items a thread), and read the next
+// frames of that class into them instead of new items: a job read afresh
+// again and again then allocates nothing for its items and their texts.
+// Off by default; turning it off deletes the calling thread's kept items.
+void KeepFreedItems(bool keep) noexcept;
 
 }  // namespace platform

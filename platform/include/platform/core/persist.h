@@ -16,7 +16,9 @@
 //     };
 //
 // (TQELRecordObj<TQELCollectionItem, TYKJHItemData> gives the Data member and
-// that DefineRecord in one line.) The unit's .cpp registers its classes once:
+// that DefineRecord in one line; an item class made so and adding nothing
+// is a bare record item, which collections may keep for reuse once freed,
+// see collection.h.) The unit's .cpp registers its classes once:
 //
 //     K8_REGISTER_CLASSES(TYKJHJobItem, TYKJHJob);
 //
@@ -70,6 +72,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/errors.h"
 #include "platform/core/record.h"
@@ -80,7 +83,9 @@
 namespace platform {
 
 class TQELArchive;
+class TQELBase;
 class TQELCollection;
+class TQELCollectionItem;
 class IQELFilter;
 
 namespace detail {
@@ -89,6 +94,17 @@ namespace detail {
 // are taken from a block rather than one allocation each.
 void* AllocObjectBlock(size_t size);
 void FreeObjectBlock(void* p, size_t size) noexcept;
+// Items a collection frees (src/core/keptitems.cpp). FreeItem deletes item,
+// which must be in no collection, or, while freed items are kept
+// (KeepFreedItems in heap.h) and it is a bare record item
+// (TQELBase::ReusableSize), keeps it as it is, texts and their buffers
+// included, on the thread's shelf for its class. TakeKeptItem answers the
+// latest kept item of class id and version, or nullptr.
+void FreeItem(TQELBase* item) noexcept;
+TQELBase* TakeKeptItem(ClassID id, int32_t version) noexcept;
+// Makes every thread drop its kept items without deleting them: called
+// before a package is closed, whose item classes' code goes with it.
+void ForgetKeptItems() noexcept;
 }  // namespace detail
 
 class TQELBase {
@@ -126,6 +142,13 @@ public:
 
     // The collection that owns this object; nullptr when none.
     TQELCollection* Collection() const { return collection_; }
+
+    // Bytes of this object when it is a bare record item (a class of its own
+    // K8_CLASS, deriving from TQELRecordObj over TQELCollectionItem or
+    // TQELParameterObj and adding no member): a collection that frees such an
+    // item may keep it to read the next item of its class into
+    // (collection.h). 0 for every other object.
+    virtual size_t ReusableSize() const { return 0; }
 
 private:
     friend class TQELCollection;
@@ -223,12 +246,34 @@ class TQELRecordObj : public Base {
 
 public:
     using Base::Base;
+    using K8RecordObjType = TQELRecordObj;
+    using K8RecordType = R;
+    // The base declares nothing of its own and holds nothing but its collection.
+    static constexpr bool K8BareBase =
+        std::is_same_v<Base, TQELCollectionItem> || std::is_same_v<Base, TQELParameterObj>;
     R Data{};
     void DefineRecord(IQELFilter& filter) override {
         Base::DefineRecord(filter);
         filter.DefineRecordData(Data);
     }
 };
+
+namespace detail {
+// TQELBase::ReusableSize of a T declared with K8_CLASS: sizeof(T) when T is
+// a bare record item (nothing beyond TQELRecordObj's Data, and no tail
+// padding after Data that a member of T could have taken) and self is of
+// exactly that class, else 0.
+template <class T>
+size_t ReusableSizeOf(const T& self) {
+    if constexpr (requires { typename T::K8RecordObjType; }) {
+        using O = typename T::K8RecordObjType;
+        if constexpr (O::K8BareBase && sizeof(T) == sizeof(O) &&
+                      sizeof(typename O::K8RecordType) % alignof(O) == 0)
+            return typeid(self) == typeid(T) ? sizeof(T) : 0;
+    }
+    return 0;
+}
+}  // namespace detail
 
 // Header of an object frame.
 struct TQELObjectHeader {
@@ -361,6 +406,7 @@ public:                                                                         
     std::unique_ptr<::platform::TQELBase> NewInstance() const override {                   \
         return ::platform::detail::NewDefault<T>();                                        \
     }                                                                                      \
+    size_t ReusableSize() const override { return ::platform::detail::ReusableSizeOf<T>(*this); } \
     static_assert(true, "K8_CLASS")
 
 #define K8_CLASS(T, ID) K8_CLASS_VERSION(T, ID, 0)

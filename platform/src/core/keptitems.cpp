@@ -1,0 +1,173 @@
+// Items collections free, kept for the next read (persist.h: FreeItem,
+// TakeKeptItem; heap.h: KeepFreedItems).
+//
+// A fresh collection read in makes every item anew: each text longer than
+// the string's inline buffer is one more allocation, and freeing the
+// collection destroys them all again. Where freed items are kept (the
+// long-running processes), a collection hands the bare record items it
+// frees to the thread's shelf for their class, as they are, and takes them
+// back for the next frames of that class and version: the read overwrites
+// every value such an item holds, and its texts reuse their buffers. A bare
+// record item has no state beyond its declared record (see
+// TQELBase::ReusableSize), so one taken from the shelf and read into is what
+// a new item read into would be.
+//
+// The shelf holds at most kKeptBytes of items per thread, of at most
+// kKeptClasses classes; beyond that items are deleted as before. It lives in
+// plain thread-locals, so that it stays usable while its thread ends; a
+// thread that ends deletes its kept items. Items of a package being closed
+// must not outlive their code: ForgetKeptItems makes every thread drop its
+// shelf, without touching the items, on its next use.
+#include "platform/core/heap.h"
+#include "platform/core/persist.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+#include "pooling.h"
+
+namespace platform {
+
+#if K8_OBJECT_POOL
+
+namespace {
+
+constexpr size_t kKeptBytes = size_t(256) << 20;
+constexpr size_t kKeptClasses = 16;
+
+struct KeptList {
+    ClassID ID;
+    int32_t Version;
+    uint32_t Size;
+    TQELBase** Items;
+    size_t Count;
+    size_t Capacity;
+};
+
+std::atomic<bool> gKeepItems{false};
+std::atomic<uint64_t> gKeptGeneration{0};
+
+thread_local KeptList tKept[kKeptClasses];
+thread_local size_t tKeptClasses;
+thread_local size_t tKeptBytes;
+thread_local size_t tKeptLast;
+thread_local uint64_t tKeptGeneration;
+thread_local bool tKeptEnded;
+
+// Empties the shelf; deletes its items when their code may still run.
+void DropKept(bool deleteItems) noexcept {
+    for (size_t c = 0; c < tKeptClasses; ++c) {
+        KeptList& l = tKept[c];
+        if (deleteItems)
+            for (size_t i = 0; i < l.Count; ++i) delete l.Items[i];
+        std::free(l.Items);
+        l = KeptList{};
+    }
+    tKeptClasses = 0;
+    tKeptBytes = 0;
+    tKeptLast = 0;
+}
+
+// Whether the shelf is of the current generation; one from before a
+// package was closed is dropped.
+bool KeptCurrent() noexcept {
+    const uint64_t generation = gKeptGeneration.load(std::memory_order_acquire);
+    if (tKeptGeneration == generation) return true;
+    DropKept(false);
+    tKeptGeneration = generation;
+    return false;
+}
+
+// Empties the shelf when the thread ends.
+struct KeptEnd {
+    ~KeptEnd() {
+        tKeptEnded = true;
+        DropKept(KeptCurrent());
+    }
+};
+
+[[gnu::noinline]] void EnsureKeptDroppedAtEnd() {
+    static thread_local KeptEnd end;
+    (void)end;
+}
+
+KeptList* FindKept(ClassID id) noexcept {
+    if (tKeptLast < tKeptClasses && tKept[tKeptLast].ID == id) return &tKept[tKeptLast];
+    for (size_t c = 0; c < tKeptClasses; ++c)
+        if (tKept[c].ID == id) {
+            tKeptLast = c;
+            return &tKept[c];
+        }
+    return nullptr;
+}
+
+bool Keep(TQELBase* item, size_t size) noexcept {
+    if (tKeptEnded || size > kKeptBytes - tKeptBytes) return false;
+    KeptCurrent();
+    const ClassID id = item->DefineClassID();
+    if (id == 0) return false;
+    KeptList* l = FindKept(id);
+    if (!l) {
+        if (tKeptClasses == kKeptClasses) return false;
+        EnsureKeptDroppedAtEnd();
+        tKeptLast = tKeptClasses++;
+        l = &tKept[tKeptLast];
+        *l = KeptList{id, item->ClassVersion(), uint32_t(size), nullptr, 0, 0};
+    }
+    if (l->Version != item->ClassVersion() || l->Size != size) return false;
+    if (l->Count == l->Capacity) {
+        const size_t capacity = std::max<size_t>(64, l->Capacity * 2);
+        auto* grown = static_cast<TQELBase**>(std::realloc(l->Items, capacity * sizeof(TQELBase*)));
+        if (!grown) return false;
+        l->Items = grown;
+        l->Capacity = capacity;
+    }
+    l->Items[l->Count++] = item;
+    tKeptBytes += size;
+    return true;
+}
+
+}  // namespace
+
+void KeepFreedItems(bool keep) noexcept {
+    gKeepItems.store(keep, std::memory_order_relaxed);
+    if (!keep) DropKept(KeptCurrent());
+}
+
+namespace detail {
+
+void FreeItem(TQELBase* item) noexcept {
+    if (!item) return;
+    if (gKeepItems.load(std::memory_order_relaxed)) {
+        const size_t size = item->ReusableSize();
+        if (size && Keep(item, size)) return;
+    }
+    delete item;
+}
+
+TQELBase* TakeKeptItem(ClassID id, int32_t version) noexcept {
+    if (tKeptClasses == 0 || id == 0 || !KeptCurrent()) return nullptr;
+    KeptList* l = FindKept(id);
+    if (!l || l->Count == 0 || l->Version != version) return nullptr;
+    tKeptBytes -= l->Size;
+    return l->Items[--l->Count];
+}
+
+void ForgetKeptItems() noexcept { gKeptGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
+}  // namespace detail
+
+#else
+
+void KeepFreedItems(bool) noexcept {}
+
+namespace detail {
+void FreeItem(TQELBase* item) noexcept { delete item; }
+TQELBase* TakeKeptItem(ClassID, int32_t) noexcept { return nullptr; }
+void ForgetKeptItems() noexcept {}
+}  // namespace detail
+
+#endif
+
+}  // namespace platform

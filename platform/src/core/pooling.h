@@ -1,0 +1,15 @@
+// Whether freed objects are pooled and kept for reuse (objpool.cpp,
+// keptitems.cpp): not under the address sanitizer, so that it still sees
+// each object's own block and lifetime.
+#pragma once
+
+#if defined(__SANITIZE_ADDRESS__)
+#define K8_OBJECT_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define K8_OBJECT_POOL 0
+#endif
+#endif
+#ifndef K8_OBJECT_POOL
+#define K8_OBJECT_POOL 1
+#endif
