@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <typeinfo>
 
@@ -82,19 +83,21 @@ TDPRCTColumnMap TDPRCTColumnMap::Of(platform::TQELCacheItem& row) {
         map.Columns[c] = map.Sets->FindColumnSet(kColumnNames[c]);
         if (!map.Columns[c]) row.FieldByName(kColumnNames[c]);  // raises, naming table and column
         map.Positions[c] = map.Columns[c]->ColumnLabel().Index();
-        map.Float[c] = platform::TQELPrmtrObjFld(&row, map.Positions[c]).DataType() == platform::dtFloat;
+        map.Types[c] = platform::TQELPrmtrObjFld(&row, map.Positions[c]).DataType();
+        map.Float[c] = map.Types[c] == platform::dtFloat;
+        map.Slots[c] = row.NumericSlot(map.Positions[c], map.Types[c]);
     }
     return map;
 }
 
 void TDPRCTCard::CopyFrom(const TDPRCTCard& source, TDPRCTColumn c) {
-    const platform::TQELPrmtrObjFld from = source.Field(c);
-    if (columns_->IsFloat(c) && source.columns_->IsFloat(c)) {
+    if (Is(c, platform::dtFloat) && source.Is(c, platform::dtFloat)) {
         // Floating-point columns on both sides: the value or the null, without a variant.
-        if (from.IsNull())
-            Field(c).Clear();
+        const platform::TQELNumericSlot& from = source.columns_->Slots[c];
+        if (source.row_->SlotIsNull(from))
+            row_->SetSlotNull(columns_->Slots[c]);
         else
-            Field(c).SetAsFloat(from.AsFloat());
+            row_->SetSlotFloat(columns_->Slots[c], source.row_->SlotFloat(from));
         return;
     }
     row_->SetValue(columns_->Position(c), source.row_->GetValue(source.columns_->Position(c)));
@@ -160,9 +163,9 @@ double TGDDPRCTMethodBase::CaculateDPRCTValue(platform::TK8CacheItem& Card) {
     // The owner, digits and edition are asked once for the card rather than
     // at every rounding.
     const TGDASSERTDPRCTor* calculator = Calculator();
-    TDPRCTColumnMap local;
-    if (!calculator) local = TDPRCTColumnMap::Of(Card);
-    const TDPRCTColumnMap& columns = calculator ? calculator->ColumnsOf(Card) : local;
+    std::optional<TDPRCTColumnMap> local;  // made only outside a calculator
+    if (!calculator) local.emplace(TDPRCTColumnMap::Of(Card));
+    const TDPRCTColumnMap& columns = calculator ? calculator->ColumnsOf(Card) : *local;
     TDPRCTCard card(Card, columns);
     lastMessage_.clear();
     valueDigits_ = calculator ? calculator->Digits.ValueDigts : 2;

@@ -112,6 +112,10 @@ struct TDPRCTColumnMap {
     // table's rows (both found once, by Of).
     bool Float[dcColumnCount] = {};
     int Positions[dcColumnCount] = {};
+    // The value slots of the columns of floating-point, integer and Boolean
+    // type (each column's type in Types), taken in line by the card.
+    platform::TQELNumericSlot Slots[dcColumnCount] = {};
+    platform::TQELDataType Types[dcColumnCount] = {};
     int Position(TDPRCTColumn c) const { return Positions[c]; }
     bool IsFloat(TDPRCTColumn c) const { return Float[c]; }
 };
@@ -122,15 +126,36 @@ public:
     TDPRCTCard(platform::TQELCacheItem& row, const TDPRCTColumnMap& columns) : row_(&row), columns_(&columns) {}
 
     platform::TQELCacheItem& Row() const { return *row_; }
-    double Value(TDPRCTColumn c) const { return Field(c).AsFloat(); }
-    int32_t Int(TDPRCTColumn c) const { return Field(c).AsInteger(); }
-    bool Bool(TDPRCTColumn c) const { return Field(c).AsBoolean(); }
-    void SetValue(TDPRCTColumn c, double v) { Field(c).SetAsFloat(v); }
-    void SetInt(TDPRCTColumn c, int32_t v) { Field(c).SetAsInteger(v); }
+    // A column of the accessor's own type is read and written in its slot,
+    // any other through the field (with the field's conversions).
+    double Value(TDPRCTColumn c) const {
+        return Is(c, platform::dtFloat) ? row_->SlotFloat(columns_->Slots[c]) : Field(c).AsFloat();
+    }
+    int32_t Int(TDPRCTColumn c) const {
+        return Is(c, platform::dtInteger) ? row_->SlotInteger(columns_->Slots[c]) : Field(c).AsInteger();
+    }
+    bool Bool(TDPRCTColumn c) const {
+        return Is(c, platform::dtBoolean) ? row_->SlotBoolean(columns_->Slots[c]) : Field(c).AsBoolean();
+    }
+    void SetValue(TDPRCTColumn c, double v) {
+        if (Is(c, platform::dtFloat))
+            row_->SetSlotFloat(columns_->Slots[c], v);
+        else
+            Field(c).SetAsFloat(v);
+    }
+    void SetInt(TDPRCTColumn c, int32_t v) {
+        if (Is(c, platform::dtInteger))
+            row_->SetSlotInteger(columns_->Slots[c], v);
+        else
+            Field(c).SetAsInteger(v);
+    }
     // The column's value as it stands in source (null included).
     void CopyFrom(const TDPRCTCard& source, TDPRCTColumn c);
 
 private:
+    bool Is(TDPRCTColumn c, platform::TQELDataType type) const {
+        return columns_->Types[c] == type && columns_->Slots[c];
+    }
     platform::TQELPrmtrObjFld Field(TDPRCTColumn c) const { return {row_, columns_->Position(c)}; }
     platform::TQELCacheItem* row_;
     const TDPRCTColumnMap* columns_;

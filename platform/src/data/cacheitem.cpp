@@ -108,6 +108,13 @@ Variant TQELCacheItem::GetValue(int column) const {
     }
 }
 
+TQELNumericSlot TQELCacheItem::NumericSlot(int column, TQELDataType type) const {
+    if (column < 0 || column >= ColumnCount()) return {};
+    const TQELColumnSlot& c = table_->Columns[size_t(column)];
+    if (c.Text || c.DataType != type || (type != dtFloat && type != dtInteger && type != dtBoolean)) return {};
+    return {c.Slot, uint32_t(table_->NumCount + column / 64), uint64_t(1) << (column % 64)};
+}
+
 void TQELCacheItem::SetNull(int column) {
     if (column < 0 || column >= ColumnCount()) raiseNoColumn(fmt::format("位置 {}", column));
     const TQELColumnSlot& c = table_->Columns[size_t(column)];

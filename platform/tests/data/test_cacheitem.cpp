@@ -260,3 +260,43 @@ TEST_F(CacheItemTest, FieldTableFollowsTheRecordOrder) {
     }
     EXPECT_EQ(row->GetTableID(), 0x7E100u);
 }
+
+TEST_F(CacheItemTest, NumericSlotsGiveAndTakeWhatTheFieldsDo) {
+    auto row = Code().CreateEmptyCacheItem();
+    auto other = Code().CreateEmptyCacheItem();
+    const int rate = row->IndexOfName("Rate");
+    const int level = row->IndexOfName("Level");
+    const int flag = row->IndexOfName("StartFlag");
+    const TQELNumericSlot rateSlot = row->NumericSlot(rate, dtFloat);
+    const TQELNumericSlot levelSlot = row->NumericSlot(level, dtInteger);
+    const TQELNumericSlot flagSlot = row->NumericSlot(flag, dtBoolean);
+    ASSERT_TRUE(rateSlot && levelSlot && flagSlot);
+
+    // Null reads as the fields read it; writes through the slot show in the
+    // field and the other way round.
+    EXPECT_TRUE(row->SlotIsNull(rateSlot));
+    EXPECT_EQ(row->SlotFloat(rateSlot), row->FieldByName("Rate").AsFloat());
+    EXPECT_EQ(row->SlotInteger(levelSlot), row->FieldByName("Level").AsInteger());
+    EXPECT_EQ(row->SlotBoolean(flagSlot), row->FieldByName("StartFlag").AsBoolean());
+    row->SetSlotFloat(rateSlot, -0.125);
+    row->SetSlotInteger(levelSlot, -7);
+    row->FieldByName("StartFlag").SetAsBoolean(true);
+    other->FieldByName("Rate").SetAsFloat(-0.125);
+    other->FieldByName("Level").SetAsInteger(-7);
+    other->FieldByName("StartFlag").SetAsBoolean(true);
+    EXPECT_TRUE(row->SameValues(*other));
+    EXPECT_TRUE(row->SlotBoolean(flagSlot));
+    EXPECT_EQ(row->FieldByName("Level").AsInteger(), -7);
+    row->SetSlotNull(rateSlot);
+    other->FieldByName("Rate").Clear();
+    EXPECT_TRUE(row->FieldByName("Rate").IsNull());
+    EXPECT_TRUE(row->SameValues(*other));
+
+    // A column of another type, a text column, a type the slots do not
+    // serve, or a bad position: no slot.
+    EXPECT_FALSE(row->NumericSlot(rate, dtInteger));
+    EXPECT_FALSE(row->NumericSlot(row->IndexOfName("StdName"), dtString));
+    EXPECT_FALSE(row->NumericSlot(row->IndexOfName("Price"), dtCurrency));
+    EXPECT_FALSE(row->NumericSlot(-1, dtFloat));
+    EXPECT_FALSE(row->NumericSlot(row->ColumnCount(), dtFloat));
+}

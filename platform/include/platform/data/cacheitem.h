@@ -27,6 +27,8 @@
 // 32-hex-digit text.
 #pragma once
 
+#include <bit>
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -102,6 +104,17 @@ private:
     int column_ = 0;
 };
 
+// Where a numeric column of one table keeps its value in that table's rows,
+// found once (TQELCacheItem::NumericSlot) for a calculation that reads and
+// writes the same few columns of many rows: the row's Slot* accessors then
+// take the value in line. Valid only for rows of the table it was found in.
+struct TQELNumericSlot {
+    uint32_t Slot = 0;      // the value's word
+    uint32_t MaskWord = 0;  // the word of the column's non-null mark
+    uint64_t MaskBit = 0;   // the mark; 0 when the column is not of the type asked for
+    explicit operator bool() const { return MaskBit != 0; }
+};
+
 // The platform's row: values of one table in column order.
 class TQELCacheItem : public TQELCollection {
 public:
@@ -150,6 +163,33 @@ public:
 
     // A visitor positioned on this row.
     TQELCacheItemVisitor CreateCacheItemVisitor();
+
+    // The slot of the column at position column when it holds values of
+    // type (dtFloat, dtInteger or dtBoolean); an empty slot (false) for any
+    // other column or a bad position. The Slot* accessors below give and
+    // take exactly what the field's AsFloat / AsInteger / AsBoolean,
+    // SetAsFloat / SetAsInteger, IsNull and Clear do on such a column.
+    TQELNumericSlot NumericSlot(int column, TQELDataType type) const;
+    bool SlotIsNull(const TQELNumericSlot& s) const { return !(num_[s.MaskWord] & s.MaskBit); }
+    double SlotFloat(const TQELNumericSlot& s) const {
+        return SlotIsNull(s) ? 0 : std::bit_cast<double>(num_[s.Slot]);
+    }
+    int32_t SlotInteger(const TQELNumericSlot& s) const {
+        return SlotIsNull(s) ? 0 : int32_t(int64_t(num_[s.Slot]));
+    }
+    bool SlotBoolean(const TQELNumericSlot& s) const { return !SlotIsNull(s) && num_[s.Slot] != 0; }
+    void SetSlotFloat(const TQELNumericSlot& s, double v) {
+        num_[s.Slot] = std::bit_cast<uint64_t>(v);
+        num_[s.MaskWord] |= s.MaskBit;
+    }
+    void SetSlotInteger(const TQELNumericSlot& s, int32_t v) {
+        num_[s.Slot] = uint64_t(int64_t(v));
+        num_[s.MaskWord] |= s.MaskBit;
+    }
+    void SetSlotNull(const TQELNumericSlot& s) {
+        num_[s.Slot] = 0;
+        num_[s.MaskWord] &= ~s.MaskBit;
+    }
 
     // Whether every value is zero, false or empty (null counts as zero).
     bool ValuesZero() const;
