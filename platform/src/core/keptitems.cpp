@@ -12,8 +12,11 @@
 // TQELBase::ReusableSize), so one taken from the shelf and read into is what
 // a new item read into would be.
 //
-// The shelf holds at most kKeptBytes of items per thread, of at most
-// kKeptClasses classes; beyond that items are deleted as before. It lives in
+// A class identifier names one class: the shelf keeps the items of an
+// identifier of the class it first kept under it only, and a collection
+// takes a kept item only when it accepts it (ValidateItem). The shelf holds
+// at most kKeptBytes of items per thread, of at most kKeptClasses classes;
+// beyond that items are deleted as before. It lives in
 // plain thread-locals, so that it stays usable while its thread ends; a
 // thread that ends deletes its kept items. Items of a package being closed
 // must not outlive their code: ForgetKeptItems makes every thread drop its
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "pooling.h"
 
@@ -38,6 +42,7 @@ constexpr size_t kKeptClasses = 16;
 
 struct KeptList {
     ClassID ID;
+    const std::type_info* Type;  // one class per identifier: items of another are not kept
     int32_t Version;
     uint32_t Size;
     TQELBase** Items;
@@ -113,9 +118,9 @@ bool Keep(TQELBase* item, size_t size) noexcept {
         EnsureKeptDroppedAtEnd();
         tKeptLast = tKeptClasses++;
         l = &tKept[tKeptLast];
-        *l = KeptList{id, item->ClassVersion(), uint32_t(size), nullptr, 0, 0};
+        *l = KeptList{id, &typeid(*item), item->ClassVersion(), uint32_t(size), nullptr, 0, 0};
     }
-    if (l->Version != item->ClassVersion() || l->Size != size) return false;
+    if (*l->Type != typeid(*item) || l->Version != item->ClassVersion() || l->Size != size) return false;
     if (l->Count == l->Capacity) {
         const size_t capacity = std::max<size_t>(64, l->Capacity * 2);
         auto* grown = static_cast<TQELBase**>(std::realloc(l->Items, capacity * sizeof(TQELBase*)));

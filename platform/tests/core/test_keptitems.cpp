@@ -90,6 +90,12 @@ public:
     K8_ITEM_CLASS(TCountedLine);
 };
 
+// Another class under the bare line's identifier.
+class TCountedTwin : public TQELRecordObj<TQELCollectionItem, TLineData>, public TDestructions {
+public:
+    K8_CLASS(TCountedTwin, TLine::K8ClassID);
+};
+
 // Kept items exist only in builds with the object pool (not under the
 // address sanitizer, where every item is deleted).
 #if defined(__SANITIZE_ADDRESS__)
@@ -228,6 +234,20 @@ TEST(KeptItems, OtherVersionsAndClosedPackagesTakeNothing) {
     // After a package is closed the kept items are dropped untouched (their
     // code may be gone); this leaves the three left behind on purpose.
     detail::ForgetKeptItems();
+    EXPECT_EQ(detail::TakeKeptItem(TLine::K8ClassID, TLine::K8ClassVersion), nullptr);
+}
+
+TEST(KeptItems, AnIdentifierKeepsItemsOfOneClassOnly) {
+    if (!kKept) GTEST_SKIP() << "items are not kept under the address sanitizer";
+    KeepingItems keeping;
+    TQELCollection items;
+    items.Add<TLine>();
+    items.Add<TCountedTwin>();
+    const int before = TDestructions::Count;
+    items.Clear();  // the twin first (freed from the last): kept; the line then is not
+    EXPECT_EQ(TDestructions::Count, before);
+    std::unique_ptr<TQELBase> taken(detail::TakeKeptItem(TLine::K8ClassID, TLine::K8ClassVersion));
+    EXPECT_NE(dynamic_cast<TCountedTwin*>(taken.get()), nullptr);
     EXPECT_EQ(detail::TakeKeptItem(TLine::K8ClassID, TLine::K8ClassVersion), nullptr);
 }
 
