@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "core/pooling.h"
 #include "platform/core/collection.h"
 #include "platform/core/heap.h"
 
@@ -98,17 +99,7 @@ public:
 
 // Kept items exist only in builds with the object pool (not under the
 // address sanitizer, where every item is deleted).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKept = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKept = false;
-#else
-constexpr bool kKept = true;
-#endif
-#else
-constexpr bool kKept = true;
-#endif
+constexpr bool kKept = K8_OBJECT_POOL;
 
 // Keeps freed items for the test's length.
 struct KeepingItems {

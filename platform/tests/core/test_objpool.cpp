@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/pooling.h"
 #include "platform/core/collection.h"
 
 using namespace platform;
@@ -51,17 +52,7 @@ TEST(ObjectPool, BlocksOfLiveObjectsNeverOverlap) {
 }
 
 // With the address sanitizer every object has a block of its own.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = K8_OBJECT_POOL;
 
 TEST(ObjectPool, FreedBlockServesTheNextObjectOfItsSize) {
     if (!kPooled) GTEST_SKIP() << "objects are not pooled under the address sanitizer";
