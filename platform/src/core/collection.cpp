@@ -142,9 +142,13 @@ std::unique_ptr<TQELBase> TQELCollection::CreateItemOfClass(ClassID id) const {
     return item;
 }
 
-std::unique_ptr<TQELBase> TQELCollection::NewItemForFrame(const TQELObjectHeader& h) const {
+std::unique_ptr<TQELBase> TQELCollection::NewItemForFrame(const TQELObjectHeader& h, bool* wasKept) const {
+    if (wasKept) *wasKept = false;
     if (TQELBase* kept = detail::TakeKeptItem(h.ID, h.Version)) {
-        if (ValidateItem(*kept)) return std::unique_ptr<TQELBase>(kept);
+        if (ValidateItem(*kept)) {
+            if (wasKept) *wasKept = true;
+            return std::unique_ptr<TQELBase>(kept);
+        }
         detail::FreeItem(kept);
     }
     return CreateItemOfClass(h.ID);
@@ -197,6 +201,7 @@ void TQELCollection::SaveOrLoadItems(TQELArchive& archive) {
     }
     items_.reserve(n);
     size_t i = 0;
+    bool lastKept = false;  // the item being read was a kept one
     try {
         for (; i < n; ++i) {
             ReadObjectFrameWith(r, [&](const TQELObjectHeader& h) -> TQELBase* {
@@ -206,12 +211,12 @@ void TQELCollection::SaveOrLoadItems(TQELArchive& archive) {
                     old->collection_ = nullptr;
                     detail::FreeItem(old);
                     items_[i] = nullptr;
-                    TQELBase* item = NewItemForFrame(h).release();
+                    TQELBase* item = NewItemForFrame(h, &lastKept).release();
                     items_[i] = item;
                     item->collection_ = this;
                     return item;
                 }
-                TQELBase* item = NewItemForFrame(h).release();
+                TQELBase* item = NewItemForFrame(h, &lastKept).release();
                 items_.push_back(item);
                 item->collection_ = this;
                 return item;
@@ -229,6 +234,13 @@ void TQELCollection::SaveOrLoadItems(TQELArchive& archive) {
             }
         }
         if (i < items_.size() && !items_[i]) items_.pop_back();
+        // A kept item read in part still holds values of its last use past
+        // the point of failure: it goes, where a new one would have stayed.
+        if (lastKept && i + 1 == items_.size()) {
+            items_[i]->collection_ = nullptr;
+            delete items_[i];
+            items_.pop_back();
+        }
         throw;
     }
 }

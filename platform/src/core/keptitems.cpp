@@ -53,71 +53,80 @@ struct KeptList {
 std::atomic<bool> gKeepItems{false};
 std::atomic<uint64_t> gKeptGeneration{0};
 
-thread_local KeptList tKept[kKeptClasses];
-thread_local size_t tKeptClasses;
-thread_local size_t tKeptBytes;
-thread_local size_t tKeptLast;
-thread_local uint64_t tKeptGeneration;
-thread_local bool tKeptEnded;
+// The thread's shelf: one plain thread-local (one look-up of the thread's
+// storage per call), usable while the thread ends.
+struct Shelf {
+    KeptList Lists[kKeptClasses];
+    size_t Classes;
+    size_t Bytes;
+    size_t Last;  // the list used last
+    uint64_t Generation;
+    bool Ended;
 
-// Empties the shelf; deletes its items when their code may still run.
-void DropKept(bool deleteItems) noexcept {
-    for (size_t c = 0; c < tKeptClasses; ++c) {
-        KeptList& l = tKept[c];
-        if (deleteItems)
-            for (size_t i = 0; i < l.Count; ++i) delete l.Items[i];
-        std::free(l.Items);
-        l = KeptList{};
+    // Empties the shelf; deletes its items when their code may still run.
+    void Drop(bool deleteItems) noexcept {
+        for (size_t c = 0; c < Classes; ++c) {
+            KeptList& l = Lists[c];
+            if (deleteItems)
+                for (size_t i = 0; i < l.Count; ++i) delete l.Items[i];
+            std::free(l.Items);
+            l = KeptList{};
+        }
+        Classes = 0;
+        Bytes = 0;
+        Last = 0;
     }
-    tKeptClasses = 0;
-    tKeptBytes = 0;
-    tKeptLast = 0;
-}
 
-// Whether the shelf is of the current generation; one from before a
-// package was closed is dropped.
-bool KeptCurrent() noexcept {
-    const uint64_t generation = gKeptGeneration.load(std::memory_order_acquire);
-    if (tKeptGeneration == generation) return true;
-    DropKept(false);
-    tKeptGeneration = generation;
-    return false;
-}
+    // Whether the shelf is of the current generation; one from before a
+    // package was closed is dropped.
+    bool Current() noexcept {
+        const uint64_t generation = gKeptGeneration.load(std::memory_order_acquire);
+        if (Generation == generation) return true;
+        Drop(false);
+        Generation = generation;
+        return false;
+    }
+
+    KeptList* Find(ClassID id) noexcept {
+        if (Last < Classes && Lists[Last].ID == id) return &Lists[Last];
+        for (size_t c = 0; c < Classes; ++c)
+            if (Lists[c].ID == id) {
+                Last = c;
+                return &Lists[c];
+            }
+        return nullptr;
+    }
+
+    bool Keep(TQELBase* item, size_t size) noexcept;
+};
+
+thread_local Shelf tShelf;
 
 // Empties the shelf when the thread ends.
-struct KeptEnd {
-    ~KeptEnd() {
-        tKeptEnded = true;
-        DropKept(KeptCurrent());
+struct ShelfEnd {
+    ~ShelfEnd() {
+        Shelf& shelf = tShelf;
+        shelf.Ended = true;
+        shelf.Drop(shelf.Current());
     }
 };
 
-[[gnu::noinline]] void EnsureKeptDroppedAtEnd() {
-    static thread_local KeptEnd end;
+[[gnu::noinline]] void EnsureShelfDroppedAtEnd() {
+    static thread_local ShelfEnd end;
     (void)end;
 }
 
-KeptList* FindKept(ClassID id) noexcept {
-    if (tKeptLast < tKeptClasses && tKept[tKeptLast].ID == id) return &tKept[tKeptLast];
-    for (size_t c = 0; c < tKeptClasses; ++c)
-        if (tKept[c].ID == id) {
-            tKeptLast = c;
-            return &tKept[c];
-        }
-    return nullptr;
-}
-
-bool Keep(TQELBase* item, size_t size) noexcept {
-    if (tKeptEnded || size > kKeptBytes - tKeptBytes) return false;
-    KeptCurrent();
+bool Shelf::Keep(TQELBase* item, size_t size) noexcept {
+    if (Ended || size > kKeptBytes - Bytes) return false;
+    Current();
     const ClassID id = item->DefineClassID();
     if (id == 0) return false;
-    KeptList* l = FindKept(id);
+    KeptList* l = Find(id);
     if (!l) {
-        if (tKeptClasses == kKeptClasses) return false;
-        EnsureKeptDroppedAtEnd();
-        tKeptLast = tKeptClasses++;
-        l = &tKept[tKeptLast];
+        if (Classes == kKeptClasses) return false;
+        EnsureShelfDroppedAtEnd();
+        Last = Classes++;
+        l = &Lists[Last];
         *l = KeptList{id, &typeid(*item), item->ClassVersion(), uint32_t(size), nullptr, 0, 0};
     }
     if (*l->Type != typeid(*item) || l->Version != item->ClassVersion() || l->Size != size) return false;
@@ -129,7 +138,7 @@ bool Keep(TQELBase* item, size_t size) noexcept {
         l->Capacity = capacity;
     }
     l->Items[l->Count++] = item;
-    tKeptBytes += size;
+    Bytes += size;
     return true;
 }
 
@@ -137,7 +146,10 @@ bool Keep(TQELBase* item, size_t size) noexcept {
 
 void KeepFreedItems(bool keep) noexcept {
     gKeepItems.store(keep, std::memory_order_relaxed);
-    if (!keep) DropKept(KeptCurrent());
+    if (!keep) {
+        Shelf& shelf = tShelf;
+        shelf.Drop(shelf.Current());
+    }
 }
 
 namespace detail {
@@ -146,16 +158,17 @@ void FreeItem(TQELBase* item) noexcept {
     if (!item) return;
     if (gKeepItems.load(std::memory_order_relaxed)) {
         const size_t size = item->ReusableSize();
-        if (size && Keep(item, size)) return;
+        if (size && tShelf.Keep(item, size)) return;
     }
     delete item;
 }
 
 TQELBase* TakeKeptItem(ClassID id, int32_t version) noexcept {
-    if (tKeptClasses == 0 || id == 0 || !KeptCurrent()) return nullptr;
-    KeptList* l = FindKept(id);
+    Shelf& shelf = tShelf;
+    if (shelf.Classes == 0 || id == 0 || !shelf.Current()) return nullptr;
+    KeptList* l = shelf.Find(id);
     if (!l || l->Count == 0 || l->Version != version) return nullptr;
-    tKeptBytes -= l->Size;
+    shelf.Bytes -= l->Size;
     return l->Items[--l->Count];
 }
 

@@ -180,6 +180,31 @@ TEST(KeptItems, ItemsFreedOneByOneAndJobItemsAreKeptToo) {
     }
 }
 
+TEST(KeptItems, AReadFailingWithinAKeptItemLeavesNothingOfItsLastUse) {
+    KeepingItems keeping;
+    { TLines old; Read(LinesBlob<TLines>(3, "旧", true), old); }
+    // Three lines; the third's name claims more bytes than the stream holds,
+    // after its code has been read.
+    TLines source;
+    for (const char* code : {"p", "q", "r"}) source.Add<TLine>().Data.Code = code;
+    source.ItemAs<TLine>(2).Data.Name = "NAME";
+    TQELBlob blob = SaveObjectToBlob(source);
+    const size_t at = blob.rfind("NAME");
+    ASSERT_NE(at, std::string::npos);
+    blob[at - 1] = '\x7f';  // the length's high byte
+    TLines read;
+    TQELReader reader(blob);
+    EXPECT_THROW(ReadObjectFrame(reader, read), EStreamError);
+    ASSERT_EQ(read.Count(), kKept ? 2 : 3);  // a new item stays as far as it was read
+    for (int i = 0; i < read.Count(); ++i) {
+        const TLineData& d = read.ItemAs<TLine>(i).Data;
+        EXPECT_EQ(d.Code, std::string(1, char('p' + i)));
+        EXPECT_EQ(d.Name, "");
+        EXPECT_EQ(d.Month, 3);
+        EXPECT_FALSE(d.Flag);
+    }
+}
+
 TEST(KeptItems, OnlyBareRecordItemsAreKept) {
     const TLine line;
     const TMarkedLine marked;

@@ -30,9 +30,10 @@
 // state is its declared record, goes to the thread's shelf for its class as
 // it is, and the next frame of that class and version read into a new place
 // of any collection takes it back (NewItemForFrame) and overwrites every
-// value it holds; its texts reuse their buffers. A bare record item must
-// therefore do nothing in its constructor or destructor that the rest of
-// the program relies on.
+// value it holds; its texts reuse their buffers. A read that fails within
+// a kept item drops that item, so that nothing of its last use stays. A
+// bare record item must therefore do nothing in its constructor or
+// destructor that the rest of the program relies on.
 //
 // Assign copies the collection's own data only; AssignSelfAndSub also
 // replaces the items by deep copies of the source's items.
@@ -112,8 +113,9 @@ public:
     virtual std::unique_ptr<TQELBase> CreateItemOfClass(ClassID id) const;
     // The item to read the frame h into: while freed items are kept
     // (KeepFreedItems, heap.h), a kept item of the frame's class and version
-    // that ValidateItem accepts; else CreateItemOfClass(h.ID).
-    std::unique_ptr<TQELBase> NewItemForFrame(const TQELObjectHeader& h) const;
+    // that ValidateItem accepts; else CreateItemOfClass(h.ID). *wasKept
+    // tells which.
+    std::unique_ptr<TQELBase> NewItemForFrame(const TQELObjectHeader& h, bool* wasKept = nullptr) const;
 
     void AssignSelfAndSub(const TQELBase& source) override;
     // Own declarations, then the items.
@@ -150,7 +152,9 @@ class TQELCollectionOf : public TQELCollection {
     static_assert(std::is_base_of_v<TQELBase, T>);
 
 public:
-    bool ValidateItem(const TQELBase& item) const override { return dynamic_cast<const T*>(&item) != nullptr; }
+    bool ValidateItem(const TQELBase& item) const override {
+        return typeid(item) == typeid(T) || dynamic_cast<const T*>(&item) != nullptr;
+    }
     std::unique_ptr<TQELBase> CreateItem() const override { return detail::NewDefault<T>(); }
     std::unique_ptr<TQELBase> NewInstance() const override { return detail::NewDefault<TQELCollectionOf>(); }
 
@@ -166,7 +170,7 @@ public:
 // accepts T and classes derived from it, CreateItem makes a T.
 #define K8_ITEM_CLASS(T)                                                                \
     bool ValidateItem(const ::platform::TQELBase& item) const override {                \
-        return dynamic_cast<const T*>(&item) != nullptr;                                \
+        return typeid(item) == typeid(T) || dynamic_cast<const T*>(&item) != nullptr;   \
     }                                                                                   \
     std::unique_ptr<::platform::TQELBase> CreateItem() const override {                 \
         return ::platform::detail::NewDefault<T>();                                     \
