@@ -175,7 +175,7 @@ void BM_Memcpy(benchmark::State& state) {
 void BM_MemcpyCold(benchmark::State& state) {
     const Sample& s = TheSample(int(state.range(0)));
     const size_t n = s.blob.size();
-    const size_t copies = std::clamp<size_t>((size_t(128) << 20) / n, 2, 64);
+    const size_t copies = std::max<size_t>((size_t(128) << 20) / n + 1, 2);
     std::vector<char> src(n * copies), dst(n * copies);
     for (size_t i = 0; i < copies; ++i) std::memcpy(&src[i * n], s.blob.data(), n);
     size_t i = 0;
