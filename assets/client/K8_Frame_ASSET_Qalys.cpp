@@ -328,6 +328,20 @@ TypeID|资产类别ID|4|H
 TypeCode|资产类别编码|10|H
 TypeName|资产类别|10|)";
 
+const char* const TK8_Frame_Qalys_ASSERT_Base::CardDepreciationColumns = R"(RMValueRate|残值率|8|H
+RMValue|预计残值|8|S
+DPRCTRate|折旧率|8|H
+DPRCTValue|折旧金额|8|S
+DPRCTTotal|累计折旧|8|S
+CurrValue|账面净值|8|S
+ExptLoad|预计工作量|8|SH
+CmpltLoad|已完成工作量|8|SH
+LoadUnit|工作量单位|10|H
+UseState|使用状态编码|4|H
+UseStateName|使用状态|10|
+DPRCTState|折旧状态编码|4|H
+DPRCTStateName|折旧状态|10|)";
+
 const char* const TK8_Frame_Qalys_ASSERT_Base::CardColumnsTail = R"(SrcID|资产来源ID|4|H
 SrcCode|资产来源编码|10|H
 SrcName|资产来源|10|
@@ -385,21 +399,9 @@ public:
         AddColumns(q, "MstrTypeName|资产大类|10|G");
         AddColumns(q, CardColumnsTail);
         AddColumns(q, R"(ExptMonth|使用寿命（月）|4|
-UsedMonth1|已使用月数|4|
-RMValueRate|残值率|8|H
-RMValue|预计残值|8|S
-DPRCTRate|折旧率|8|H
-DPRCTValue|折旧金额|8|S
-DPRCTTotal|累计折旧|8|S
-CurrValue|账面净值|8|S
-ExptLoad|预计工作量|8|SH
-CmpltLoad|已完成工作量|8|SH
-LoadUnit|工作量单位|10|H
-UseState|使用状态编码|4|H
-UseStateName|使用状态|10|
-DPRCTState|折旧状态编码|4|H
-DPRCTStateName|折旧状态|10|
-Remark|备注|10|
+UsedMonth1|已使用月数|4|)");
+        AddColumns(q, CardDepreciationColumns);
+        AddColumns(q, R"(Remark|备注|10|
 Period|录入期间|4|
 ZTYear|录入年度|4|
 UsedMonth|已使用月数|4|

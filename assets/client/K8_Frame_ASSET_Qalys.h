@@ -115,6 +115,9 @@ public:
     // query can put its own columns between them.
     static const char* const CardColumnsHead;
     static const char* const CardColumnsTail;
+    // The residual value, depreciation, workload and state columns of the
+    // card queries that list them all.
+    static const char* const CardDepreciationColumns;
 
     platform::TAction& Action_ExportCustom;
     platform::TAction& Action_BatchPrint;

@@ -83,21 +83,9 @@ void TK8_Frame_Qalys_ASSERT_TreeCard::DefineQuery(TQELQueryDef& q) {
     AddColumns(q, CardColumnsHead);
     AddColumns(q, CardColumnsTail);
     AddColumns(q, R"(ExptMonth|使用寿命（月）|8|
-UsedMonth|已使用月数|8|
-RMValueRate|残值率|8|H
-RMValue|预计残值|8|S
-DPRCTRate|折旧率|8|H
-DPRCTValue|折旧金额|8|S
-DPRCTTotal|累计折旧|8|S
-CurrValue|账面净值|8|S
-ExptLoad|预计工作量|8|SH
-CmpltLoad|已完成工作量|8|SH
-LoadUnit|工作量单位|10|H
-UseState|使用状态编码|4|H
-UseStateName|使用状态|10|
-DPRCTState|折旧状态编码|4|H
-DPRCTStateName|折旧状态|10|
-Period|录入期间|4|
+UsedMonth|已使用月数|8|)");
+    AddColumns(q, CardDepreciationColumns);
+    AddColumns(q, R"(Period|录入期间|4|
 ZTYear|录入年度|4|
 OrgID|组织ID|4|H)");
     FillTreeCardTypes();
