@@ -80,15 +80,16 @@ protected:
     bool WaitStarts(const std::string& host, size_t n, std::chrono::milliseconds timeout = 10s) {
         return WaitFor([&] { return Starts(host).size() >= n; }, timeout);
     }
-    bool WaitWorking(const std::string& host, size_t n = 1, std::chrono::milliseconds timeout = 10s) {
+    // Events with the caption about the named host (not the default one,
+    // which a loaded machine may restart at any time).
+    size_t Events(const std::string& caption, const std::string& host) const {
         const std::string said = "SAID: [" + GUIDToText(GuidOf(host)) + "]";
-        return WaitFor(
-            [&] {
-                size_t k = 0;
-                for (auto& e : log.Matching("YV服务器应用程序开始工作")) k += e.Message.find(said) != std::string::npos;
-                return k >= n;
-            },
-            timeout);
+        size_t k = 0;
+        for (auto& e : log.Matching(caption)) k += e.Message.find(said) != std::string::npos;
+        return k;
+    }
+    bool WaitWorking(const std::string& host, size_t n = 1, std::chrono::milliseconds timeout = 10s) {
+        return WaitFor([&] { return Events("YV服务器应用程序开始工作", host) >= n; }, timeout);
     }
     static bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
 
@@ -150,18 +151,22 @@ TEST_F(LiveWatcher, HostIgnoringTheCloseRequestIsKilledAfterFiveSeconds) {
     Config(DefaultSection() + Section("Stubborn", "TH_IGNORE_CLOSE=1\n"));
     StartService();
     ASSERT_TRUE(WaitWorking("Stubborn"));
-    const pid_t pid = Starts("Stubborn")[0].Pid;
+    // A loaded machine may have started it more than once before it worked.
+    const size_t starts = Starts("Stubborn").size();
+    const pid_t pid = Starts("Stubborn").back().Pid;
+    const size_t ended = Events("结束YV服务器应用程序程序", "Stubborn");
+    const size_t closes = Count("Stubborn", "close");
     Config(DefaultSection() + Section("Stubborn", "TH_IGNORE_CLOSE=1\n", false));
-    ASSERT_TRUE(WaitFor([&] { return Count("Stubborn", "close") == 1; }, kTick));
+    ASSERT_TRUE(WaitFor([&] { return Count("Stubborn", "close") > closes; }, kTick));
     const auto closeSeen = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitFor([&] { return !log.Matching("结束YV服务器应用程序程序").empty(); }, 10s));
+    ASSERT_TRUE(WaitFor([&] { return Events("结束YV服务器应用程序程序", "Stubborn") > ended; }, 10s));
     const auto took = std::chrono::steady_clock::now() - closeSeen;
     EXPECT_GE(took, 4800ms);
     EXPECT_LT(took, 7000ms);
     EXPECT_FALSE(Alive(pid));
     // Disabled: not started again.
     std::this_thread::sleep_for(1500ms);
-    EXPECT_EQ(Starts("Stubborn").size(), 1u);
+    EXPECT_EQ(Starts("Stubborn").size(), starts);
 }
 
 TEST_F(LiveWatcher, EditingTouchingAndDeletingTheConfiguration) {
