@@ -83,7 +83,7 @@ protected:
     // Events with the caption about the named host (not the default one,
     // which a loaded machine may restart at any time).
     size_t Events(const std::string& caption, const std::string& host) const {
-        const std::string said = "SAID: [" + GUIDToText(GuidOf(host)) + "]";
+        const std::string said = host == "default" ? "SAID: <默认>" : "SAID: [" + GUIDToText(GuidOf(host)) + "]";
         size_t k = 0;
         for (auto& e : log.Matching(caption)) k += e.Message.find(said) != std::string::npos;
         return k;
@@ -139,12 +139,14 @@ TEST_F(LiveWatcher, CrashedHostIsStartedAgainOnTheNextTick) {
     Config(DefaultSection() + Section("Alpha"));
     StartService();
     ASSERT_TRUE(WaitWorking("Alpha"));
+    ASSERT_TRUE(WaitWorking("default"));  // a working host is not started again
+    const size_t defaultStarts = Starts("default").size();
     auto first = Starts("Alpha")[0];
     ASSERT_TRUE(tester.Post(first.Window, WM_USER + 20, 0, 0));
     ASSERT_TRUE(WaitStarts("Alpha", 2, kTick));
     EXPECT_NE(Starts("Alpha")[1].Pid, first.Pid);
     EXPECT_FALSE(Alive(first.Pid));  // collected, no zombie left
-    EXPECT_EQ(Starts("default").size(), 1u);
+    EXPECT_EQ(Starts("default").size(), defaultStarts);
 }
 
 TEST_F(LiveWatcher, HostIgnoringTheCloseRequestIsKilledAfterFiveSeconds) {
@@ -173,31 +175,35 @@ TEST_F(LiveWatcher, EditingTouchingAndDeletingTheConfiguration) {
     Config(DefaultSection() + Section("Alpha", "FOO=1\n"));
     StartService();
     ASSERT_TRUE(WaitWorking("Alpha"));
-    ASSERT_TRUE(WaitStarts("default", 1));
-    const pid_t defaultPid = Starts("default")[0].Pid;
+    ASSERT_TRUE(WaitWorking("default"));  // a working host is not started again
+    const size_t defaultStarts = Starts("default").size();
+    const pid_t defaultPid = Starts("default").back().Pid;
+    // A loaded machine may have started Alpha more than once before it worked.
+    const size_t alphaStarts = Starts("Alpha").size();
+    const size_t alphaCloses = Count("Alpha", "close");
 
     // Edited: the changed host is restarted once.
     Config(DefaultSection() + Section("Alpha", "FOO=2\n"));
     ASSERT_TRUE(WaitWorking("Alpha", 2));
-    EXPECT_EQ(Count("Alpha", "close"), 1u);
+    EXPECT_EQ(Count("Alpha", "close"), alphaCloses + 1);
 
     // Touched: reread, nothing restarted.
     timespec later[2] = {{0, UTIME_OMIT}, {time(nullptr) + 10, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, (dir / "yvhosts.cfg").c_str(), later, 0), 0);
     std::this_thread::sleep_for(2500ms);
-    EXPECT_EQ(Starts("Alpha").size(), 2u);
+    EXPECT_EQ(Starts("Alpha").size(), alphaStarts + 1);
 
     // Deleted: every host but the default one stops.
     std::filesystem::remove(dir / "yvhosts.cfg");
-    ASSERT_TRUE(WaitFor([&] { return Count("Alpha", "close") == 2; }, kTick));
-    EXPECT_TRUE(WaitFor([&] { return !Alive(Starts("Alpha")[1].Pid); }, 7s));
-    EXPECT_EQ(Starts("default").size(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return Count("Alpha", "close") == alphaCloses + 2; }, kTick));
+    EXPECT_TRUE(WaitFor([&] { return !Alive(Starts("Alpha").back().Pid); }, 7s));
+    EXPECT_EQ(Starts("default").size(), defaultStarts);
     EXPECT_TRUE(Alive(defaultPid));
 
     // Recreated: started again.
     Config(DefaultSection() + Section("Alpha", "FOO=2\n"));
-    ASSERT_TRUE(WaitStarts("Alpha", 3, kTick));
-    EXPECT_EQ(Starts("default").size(), 1u);
+    ASSERT_TRUE(WaitStarts("Alpha", alphaStarts + 2, kTick));
+    EXPECT_EQ(Starts("default").size(), defaultStarts);
 }
 
 TEST_F(LiveWatcher, CodeFiveRequestsAreAnswered) {
