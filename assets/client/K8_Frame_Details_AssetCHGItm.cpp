@@ -23,10 +23,6 @@ K8_REGISTER_FRAMES(TFrmAssetCHGItmSet, TFrmCHGItmSupply);
 
 namespace {
 
-constexpr size_t kSpellLength = 25;
-
-std::string Spell(const std::string& name) { return platform::ctlpack::GetSimleSpell(name).substr(0, kSpellLength); }
-
 std::string RowText(platform::TK8CacheItem& row, int16_t column) {
     auto f = row.FindFieldByColumnID(column);
     return f.Item() && !f.IsNull() ? f.AsString() : std::string();
@@ -156,7 +152,7 @@ void TFrmAssetCHGItmSet::CbbDynFieldChange(bool load) {
 
 void TFrmAssetCHGItmSet::EdtNameChange() {
     if (!CurrentItem()) return;
-    const std::string spell = Spell(EdtName.Text());
+    const std::string spell = platform::ctlpack::MnemonicOf(EdtName.Text());
     CurrentItem()->FieldByColumnID(chgitm_Spell).SetAsString(spell);
     EdtSpell.SetText(spell);
 }

@@ -41,7 +41,7 @@ void TFrmCatalogSet::CustomizeFrame() {
 
 void TFrmCatalogSet::EdtNameChange() {
     if (!CurrentItem()) return;
-    const std::string spell = platform::ctlpack::GetSimleSpell(EdtName.Text()).substr(0, 25);
+    const std::string spell = platform::ctlpack::MnemonicOf(EdtName.Text());
     CurrentItem()->FieldByColumnID(cat_Spell).SetAsString(spell);
     EdtSpell.SetText(spell);
 }

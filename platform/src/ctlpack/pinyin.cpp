@@ -54,6 +54,12 @@ std::string GetSimleSpell(std::string_view text) {
     return out;
 }
 
+std::string MnemonicOf(std::string_view name) {
+    std::string spell = GetSimleSpell(name);
+    if (spell.size() > MnemonicLength) spell.resize(MnemonicLength);  // initials are ASCII
+    return spell;
+}
+
 char GetLetter(std::string_view text) {
     for (std::size_t i = 0; i < text.size();)
         if (const char l = PinyinInitial(nextChar(text, i))) return l;

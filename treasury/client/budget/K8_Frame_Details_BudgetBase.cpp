@@ -48,8 +48,8 @@ bool TFrmBudgetDetailBase::SaveData() {
     return saved;
 }
 
-TFrmBudgetCodedItemBase::TFrmBudgetCodedItemBase() {
-    AddCodeAndName("科目代码:", "科目名称:");
+TFrmBudgetCodedItemBase::TFrmBudgetCodedItemBase(const char* codeCaption, const char* nameCaption) {
+    AddCodeAndName(codeCaption, nameCaption);
     EdtZJM = &AddLabeledEdit(tsBase, "EdtZJM", "助记码:", 60);
     EdtZJM->Tag = 1;
     LabelState = &tsBase.Create<platform::TLabel>("LabelState", "使用状态:");
@@ -63,8 +63,14 @@ void TFrmBudgetCodedItemBase::CustomizeFrame() {
     Bind(*EdtCode, "StdCode");
     Bind(*EdtName, "StdName");
     Bind(*EdtZJM, "ShrtNm");
-    Bind(*CkbState, "StartFlag");
-    Bind(*EdtRemark, "Remark");
+    if (ShowsState()) {
+        Bind(*CkbState, "StartFlag");
+    } else {
+        CkbState->SetVisible(false);
+        LabelState->SetVisible(false);
+    }
+    if (ShowsRemark()) Bind(*EdtRemark, "Remark");
+    else EdtRemark->SetVisible(false);
 }
 
 }  // namespace treasury_client

@@ -37,16 +37,22 @@ protected:
 };
 
 // A coded item of the budget base data (subject, economic classification,
-// balance type): code, name, mnemonic, the in-use flag and a remark.
+// balance type, procurement item): code, name, mnemonic, the in-use flag and
+// a remark.
 class TFrmBudgetCodedItemBase : public TFrmBudgetDetailBase {
 public:
     K8_NOT_REGISTERED(TFrmBudgetCodedItemBase, "the common part of the budget coded-item detail screens");
-    TFrmBudgetCodedItemBase();
+    TFrmBudgetCodedItemBase(const char* codeCaption = "科目代码:", const char* nameCaption = "科目名称:");
     void CustomizeFrame() override;
 
     platform::TLabel* LabelState = nullptr;
     platform::TCheckBox* CkbState = nullptr;
     platform::TEdit* EdtRemark = nullptr;
+
+protected:
+    // Whether the in-use flag and the remark are bound; hidden when not.
+    virtual bool ShowsState() const { return true; }
+    virtual bool ShowsRemark() const { return true; }
 };
 
 }  // namespace treasury_client

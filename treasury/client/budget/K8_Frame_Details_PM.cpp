@@ -6,14 +6,7 @@
 
 namespace treasury_client {
 
-TFrmPMSet::TFrmPMSet() {
-    AddCodeAndName("品目代码:", "品目名称:");
-    EdtZJM = &AddLabeledEdit(tsBase, "EdtZJM", "助记码:", 60);
-    EdtZJM->Tag = 1;
-    LabelState = &tsBase.Create<platform::TLabel>("LabelState", "使用状态:");
-    CkbState = &tsBase.Create<platform::TCheckBox>("CkbState", "启用");
-    EdtRemark = &AddLabeledEdit(tsBase, "EdtRemark", "备注:", 60);
-    EdtRemark->Tag = 1;
+TFrmPMSet::TFrmPMSet() : TFrmBudgetCodedItemBase("品目代码:", "品目名称:") {
     EdtJLDW = &AddLabeledEdit(tsBase, "EdtJLDW", "计量单位:", 60);
     EdtJLDW->Tag = 1;
     // The unit of measure renews the mnemonic from the name, and beeps as the name does.
@@ -22,18 +15,7 @@ TFrmPMSet::TFrmPMSet() {
 }
 
 void TFrmPMSet::CustomizeFrame() {
-    TFrmBudgetDetailBase::CustomizeFrame();
-    Bind(*EdtCode, "StdCode");
-    Bind(*EdtName, "StdName");
-    Bind(*EdtZJM, "ShrtNm");
-    if (UsesEnabledState()) {
-        Bind(*CkbState, "StartFlag");
-    } else {
-        CkbState->SetVisible(false);
-        LabelState->SetVisible(false);
-    }
-    if (UsesRemark()) Bind(*EdtRemark, "Remark");
-    else EdtRemark->SetVisible(false);
+    TFrmBudgetCodedItemBase::CustomizeFrame();
     Bind(*EdtJLDW, "JLDW");
 }
 

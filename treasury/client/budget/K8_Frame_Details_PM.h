@@ -6,16 +6,17 @@
 
 namespace treasury_client {
 
-class TFrmPMSet : public TFrmBudgetDetailBase {
+class TFrmPMSet : public TFrmBudgetCodedItemBase {
 public:
     K8_CLASS(TFrmPMSet, 0x1322004a);
     TFrmPMSet();
     void CustomizeFrame() override;
 
-    platform::TCheckBox* CkbState = nullptr;
-    platform::TLabel* LabelState = nullptr;
-    platform::TEdit* EdtRemark = nullptr;
     platform::TEdit* EdtJLDW = nullptr;
+
+protected:
+    bool ShowsState() const override { return UsesEnabledState(); }
+    bool ShowsRemark() const override { return UsesRemark(); }
 };
 
 }  // namespace treasury_client

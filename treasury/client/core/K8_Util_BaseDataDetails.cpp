@@ -13,12 +13,6 @@ namespace treasury_client {
 
 using namespace platform;
 
-std::string MnemonicOf(const std::string& name) {
-    std::string spell = ctlpack::GetSimleSpell(name);
-    if (spell.size() > MnemonicLength) spell.resize(MnemonicLength);  // initials are ASCII
-    return spell;
-}
-
 void BuildLoginOrgRoot(TFrmComplexSupply& supply) {
     supply.tvStruct.Clear();
     auto& ctx = supply.GetK8Context();

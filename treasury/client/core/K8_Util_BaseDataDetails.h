@@ -7,15 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/ctlpack/pinyin.h"
 #include "platform/screens/basedataframes.h"
 
 namespace treasury_client {
 
-// Characters a mnemonic keeps.
-inline constexpr size_t MnemonicLength = 25;
-
 // The pinyin initials of a name cut to 25 characters.
-std::string MnemonicOf(const std::string& name);
+using platform::ctlpack::MnemonicOf;
 
 // The list's tree: one root node "code name" of the login unit (its row ID
 // as data, image 9, marked as having children when its level is above 0);

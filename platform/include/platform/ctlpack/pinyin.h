@@ -11,14 +11,18 @@
 //     GetLetter("张三")            == 'Z'
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform::ctlpack {
 
-// The initials of every character of text (UTF-8) that has one. Callers cut
-// the answer to their column (a mnemonic keeps the first 25).
+// The initials of every character of text (UTF-8) that has one.
 std::string GetSimleSpell(std::string_view text);
+
+// What a mnemonic column holds of a name: its initials, the first 25.
+inline constexpr size_t MnemonicLength = 25;
+std::string MnemonicOf(std::string_view name);
 
 // The index letter of text: the initial of its first character that has
 // one; '\0' when none has.
