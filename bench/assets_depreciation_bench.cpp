@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fmt/format.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -62,7 +63,7 @@ BENCHMARK(BM_DepreciationCalculator)->Unit(benchmark::kMillisecond);
 // the time is the peer's own process time for the calculation.
 void BM_PythonPeer(benchmark::State& state) {
     const std::string command =
-        std::string("python3 ") + K8_BENCH_DIR + "/peers/depreciation.py --cards " + std::to_string(kCards);
+        fmt::format("python3 {}/peers/depreciation.py --cards {}", K8_BENCH_DIR, kCards);
     for (auto _ : state) {
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) {

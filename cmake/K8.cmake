@@ -1,7 +1,85 @@
 # Shared build helpers for every deliverable.
+#
+# Build cost: every library and test executable is compiled in unity
+# batches (K8_UNITY, K8_UNITY_BATCH sources a unit) over one shared
+# precompiled header (K8_PCH): k8_pch_lib for the libraries, k8_pch_test
+# for the test executables and benchmarks. A source that cannot join a
+# batch is marked in its folder's CMakeLists.txt with
+# k8_unity_exclude(<file> "<why, in one line>").
+
+option(K8_UNITY "Compile each target's sources in unity batches" ON)
+set(K8_UNITY_BATCH 16 CACHE STRING "Sources in one unity batch")
+option(K8_PCH "Compile against the shared precompiled headers" ON)
+if(K8_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${K8_UNITY_BATCH})
+endif()
+
+# A faster linker where the machine has one (optional: mold, then lld).
+include(CheckLinkerFlag)
+foreach(k8_ld mold lld)
+  check_linker_flag(CXX "-fuse-ld=${k8_ld}" K8_HAS_LD_${k8_ld})
+  if(K8_HAS_LD_${k8_ld})
+    add_link_options("-fuse-ld=${k8_ld}")
+    message(STATUS "Linking with ${k8_ld}")
+    break()
+  endif()
+endforeach()
+
+# k8_unity_exclude(<source> <why>): compiles <source> on its own.
+function(k8_unity_exclude src why)
+  set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# The headers every library and every test executable is compiled against.
+set(K8_PCH_STD_HEADERS
+  <algorithm> <array> <cstdint> <cstring> <filesystem> <functional> <map> <memory> <optional> <set>
+  <string> <string_view> <utility> <vector> <fmt/format.h>)
+set(K8_PCH_LIB_HEADERS ${K8_PCH_STD_HEADERS}
+  <platform/platcore.h> <platform/platscreens.h> <platform/formkit.h> <platform/ledgerops.h>
+  <platform/platanalysis.h> <platform/remote/request.h>)
+set(K8_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${K8_PCH_LIB_HEADERS}
+  <platform/testing/testkit.h>)
+
+# k8_pch_targets(): the two targets that build the shared precompiled
+# headers; called once the platform's folders are known. Their flags are
+# those of the targets that reuse them (position-independent code for
+# libraries, executables' for tests), else the compiler ignores the header.
+function(k8_pch_targets)
+  if(NOT K8_PCH)
+    return()
+  endif()
+  set(stub ${CMAKE_BINARY_DIR}/k8_pch_stub.cpp)
+  file(CONFIGURE OUTPUT ${stub} CONTENT "// Carries the shared precompiled header.\nint main() { return 0; }\n")
+  add_library(k8_pch_lib OBJECT ${stub})
+  target_include_directories(k8_pch_lib PRIVATE ${PROJECT_SOURCE_DIR}/platform/include)
+  target_link_libraries(k8_pch_lib PRIVATE fmt::fmt)
+  target_precompile_headers(k8_pch_lib PRIVATE ${K8_PCH_LIB_HEADERS})
+  k8_warnings(k8_pch_lib)
+  add_executable(k8_pch_test ${stub})
+  target_include_directories(k8_pch_test PRIVATE ${PROJECT_SOURCE_DIR}/platform/include
+                                                 ${PROJECT_SOURCE_DIR}/platform/testing/include)
+  target_link_libraries(k8_pch_test PRIVATE fmt::fmt GTest::gtest GTest::gmock)
+  target_precompile_headers(k8_pch_test PRIVATE ${K8_PCH_TEST_HEADERS})
+  k8_warnings(k8_pch_test)
+endfunction()
+
+# k8_use_pch(<target> lib|test): compiles <target> against the shared
+# precompiled header of its kind.
+function(k8_use_pch target kind)
+  if(K8_PCH AND TARGET k8_pch_${kind})
+    target_precompile_headers(${target} REUSE_FROM k8_pch_${kind})
+  endif()
+endfunction()
 
 function(k8_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(K8_UNITY)
+    # In a batch every source is an included file, so a class with a member
+    # of a type from the source's unnamed namespace would be reported as if
+    # it sat in a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # k8_tests(<deliverable> [LINKS libs...])
@@ -21,6 +99,7 @@ function(k8_tests name)
   # the build folder, where __FILE__ may be a relative path).
   target_compile_definitions(${name}_tests PRIVATE K8_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
   k8_warnings(${name}_tests)
+  k8_use_pch(${name}_tests test)
   add_test(NAME ${name}_tests COMMAND ${name}_tests)
   set_tests_properties(${name}_tests PROPERTIES TIMEOUT 900)
 endfunction()
@@ -45,6 +124,7 @@ function(k8_deliverable name)
   target_include_directories(${name} PUBLIC ${incs})
   target_link_libraries(${name} PUBLIC platform ${A_LINKS})
   k8_warnings(${name})
+  k8_use_pch(${name} lib)
   set_property(GLOBAL APPEND PROPERTY K8_DELIVERABLES ${name})
   k8_tests(${name})
 endfunction()

@@ -126,7 +126,7 @@ void TK8Shell::DefineBillCommands() {
 
 namespace {
 
-uint32_t ParseNumber(const std::string& text, const char* what) {
+uint32_t ParseBillNumber(const std::string& text, const char* what) {
     try {
         size_t used = 0;
         const unsigned long v = std::stoul(text, &used, 0);
@@ -153,7 +153,7 @@ std::string TK8Shell::LookupBillField(platform::TBillViewFrame& frame, const std
     size_t at = 0;
     int row = 0;
     if (args.size() > 1 && !args[0].empty() && std::isdigit(static_cast<unsigned char>(args[0][0])))
-        row = int(ParseNumber(args[at++], "明细行号"));
+        row = int(ParseBillNumber(args[at++], "明细行号"));
     platform::TK8CtrlColumnSets& sets = row > 0 ? m.GetDetailCtrlColumnSets() : m.GetMasterCtrlColumnSets();
     const std::string& field = args[at++];
     platform::TK8CtrlColumnSet* cs = sets.FindColumnSet(field);
@@ -209,9 +209,9 @@ void TK8Shell::CmdBill(const Args& a) {
         platform::TBillReferenceFilterAtom atom;
         const std::string& which = a[1];
         if (which.size() > 2 && platform::LowerCase(which.substr(0, 2)) == "0x") {
-            atom.Data.ModelClassID = ParseNumber(which, "模型类标识");
+            atom.Data.ModelClassID = ParseBillNumber(which, "模型类标识");
         } else {
-            const int32_t number = int32_t(ParseNumber(which, "单据模型号"));
+            const int32_t number = int32_t(ParseBillNumber(which, "单据模型号"));
             const auto formats = platform::BillFormatsOfModel(number);
             if (!formats.empty()) atom.Data.FormatID = formats.front().RwID;
             else atom.Data.ModelClassID = platform::ResolveBillModelClass(number, 0, 0);
@@ -219,7 +219,7 @@ void TK8Shell::CmdBill(const Args& a) {
         atom.Data.RefKind = 255;
         if (a.size() > 2) {
             atom.Data.RefKind = 1;
-            atom.Data.BillIDs = {int32_t(ParseNumber(a[2], "行ID"))};
+            atom.Data.BillIDs = {int32_t(ParseBillNumber(a[2], "行ID"))};
         }
         platform::TQELClientBaseFrame* frame = nullptr;
         platform::RunUserStep([&] {
@@ -245,7 +245,7 @@ void TK8Shell::CmdBill(const Args& a) {
         bool taken = false;
         platform::RunUserStep([&] {
             if (detail) {
-                const int row = int(ParseNumber(a[1], "明细行号"));
+                const int row = int(ParseBillNumber(a[1], "明细行号"));
                 if (!sets.LocateIndex(row - 1)) throw EQELException(fmt::format("明细没有第 {} 行。", row));
             }
             taken = cs->SetValueText(value);

@@ -18,7 +18,7 @@ K8_REGISTER_FRAMES(TK8ASSERTGenerateVchr);
 using assets_jobs::TPageOpeType;
 
 namespace {
-bool Flag(const char* name) {
+bool VchrAppFlag(const char* name) {
     const platform::TK8UIContext* ctx = platform::FindCurrentUIContext();
     return ctx && ctx->GetAppFlag(name);
 }
@@ -105,11 +105,11 @@ void TK8ASSERTGenerateVchr::CustomizeFrame() {
     platform::TK8UIContext& ctx = platform::CurrentUIContext();
     const bool xzsy = assets_jobs::VerCfgIsXZSY();
     const assets_jobs::TBillMngType type = MngType();
-    SetCaption(type == assets_jobs::btBillDel ? "批量删除" : (xzsy || Flag("AppVer_ZCGL_RAHM")) ? "批量入账" : "单据管理");
+    SetCaption(type == assets_jobs::btBillDel ? "批量删除" : (xzsy || VchrAppFlag("AppVer_ZCGL_RAHM")) ? "批量入账" : "单据管理");
     CatalogEdit.SetVisible(xzsy);
     CatalogLabel.SetVisible(xzsy);
-    if (Flag("AppVer_ZCGL_WUF")) CatalogLabel.SetCaption("国标码");
-    if (Flag("AppVer_ZCGL_RAHM")) CatalogLabel.SetCaption("资产类别");
+    if (VchrAppFlag("AppVer_ZCGL_WUF")) CatalogLabel.SetCaption("国标码");
+    if (VchrAppFlag("AppVer_ZCGL_RAHM")) CatalogLabel.SetCaption("资产类别");
 
     list_ = std::make_unique<TK8ASSERTGRTVchrUtil>(&ctx);
     disp_ = std::make_unique<TK8GRTVChrDispUtil>(*list_);
@@ -155,7 +155,7 @@ void TK8ASSERTGenerateVchr::KindChanged() {
     list_->SetGRTVchrType(kind);
     const bool card = kind == gvtCard;
     const bool xzsy = assets_jobs::VerCfgIsXZSY();
-    const bool shortStates = xzsy || Flag("AppVer_ZCGL_RAHM");
+    const bool shortStates = xzsy || VchrAppFlag("AppVer_ZCGL_RAHM");
     ConfirmAction.SetCaption(card ? "入账" : "确认");
     ConfirmAction.SetHint(card ? "卡片入账" : "确认单据");
     UnConfirmAction.SetCaption(card ? "反入账" : "反确认");
@@ -195,7 +195,7 @@ void TK8ASSERTGenerateVchr::BuildColumns() {
         Grid.SetColCount(1);
         return;
     }
-    const bool kvd = Flag("AppVer_ZCGL_KVD");
+    const bool kvd = VchrAppFlag("AppVer_ZCGL_KVD");
     if (kvd && label->FindColumnLabelByName("BillStdCode")) columns_.push_back("BillStdCode");
     for (const platform::TQELDBColumnLabel& c : label->GetColumns()) {
         const std::string caption = c.Caption();

@@ -17,7 +17,7 @@ using platform::TQELQueryDef;
 
 namespace {
 
-int32_t TextToInt(const std::string& text) {
+int32_t TrimmedTextToInt(const std::string& text) {
     const std::string t = platform::Trim(text);
     if (t.empty()) return 0;
     char* end = nullptr;
@@ -201,8 +201,8 @@ void TK8_Frame_Condic_ASSERT_Base::CtlsChangeValue(TControl& c) {
     else if (&c == &K8SpinEdit_SPeriod) d.SPeriod = K8SpinEdit_SPeriod.Value();
     else if (&c == &K8SpinEdit_EPeriod) d.EPeriod = K8SpinEdit_EPeriod.Value();
     else if (&c == &K8SE_TypeLevel) d.TypeLevel = K8SE_TypeLevel.Value();
-    else if (&c == &K8LabeledEdit_SCardNO) d.SCardID = TextToInt(K8LabeledEdit_SCardNO.Text());
-    else if (&c == &K8LabeledEdit_ECardNO) d.ECardID = TextToInt(K8LabeledEdit_ECardNO.Text());
+    else if (&c == &K8LabeledEdit_SCardNO) d.SCardID = TrimmedTextToInt(K8LabeledEdit_SCardNO.Text());
+    else if (&c == &K8LabeledEdit_ECardNO) d.ECardID = TrimmedTextToInt(K8LabeledEdit_ECardNO.Text());
     else if (&c == &K8LabeledEdit_AssertCode) d.AssertCode = K8LabeledEdit_AssertCode.Text();
     else if (&c == &K8LabeledEdit_AssertName) d.AssertName = K8LabeledEdit_AssertName.Text();
     else if (&c == &K8CheckBox_IcldDECed) d.IcldDECed = K8CheckBox_IcldDECed.Checked();

@@ -22,8 +22,8 @@ using platform::dtGuidText;
 using platform::dtInteger;
 using platform::dtString;
 
-constexpr uint32_t RowClassOf(int n) { return 0x12641000u + 2u * uint32_t(n) + 1u; }
-constexpr TQELTableLabelData kGD_AssetToMNG_H = {"GD_AssetToMNG_H", "资产非转经处理单", tbl_GD_AssetToMNG_H, 0, 0, RowClassOf(40), 0, platform::tkBill, 4, 0};
+constexpr uint32_t EditionRowClassOf(int n) { return 0x12641000u + 2u * uint32_t(n) + 1u; }
+constexpr TQELTableLabelData kGD_AssetToMNG_H = {"GD_AssetToMNG_H", "资产非转经处理单", tbl_GD_AssetToMNG_H, 0, 0, EditionRowClassOf(40), 0, platform::tkBill, 4, 0};
 constexpr TQELColumnLabelData kGD_AssetToMNG_HColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"ZTYear", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x11, {}},
@@ -37,7 +37,7 @@ constexpr TQELColumnLabelData kGD_AssetToMNG_HColumns[] = {
     {"Confirmer", "确认人", "''", "", 0, 0, 0, 16, 100, 0, 0, dtString, 0x10, {}},
     {"ConfirmDate", "确认日期", "", "", 0, 0, 0, 17, 0, 0, 0, dtDateTime, 0x10, {}},
 };
-constexpr TQELTableLabelData kGD_AssetToMNG_I = {"GD_AssetToMNG_I", "资产非转经处理单明细", tbl_GD_AssetToMNG_I, 0, 0, RowClassOf(41), 0, platform::tkOther, 4, 0};
+constexpr TQELTableLabelData kGD_AssetToMNG_I = {"GD_AssetToMNG_I", "资产非转经处理单明细", tbl_GD_AssetToMNG_I, 0, 0, EditionRowClassOf(41), 0, platform::tkOther, 4, 0};
 constexpr TQELColumnLabelData kGD_AssetToMNG_IColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"MstrID", "表头ID", "", "", tbl_GD_AssetToMNG_H, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
@@ -51,7 +51,7 @@ constexpr TQELColumnLabelData kGD_AssetToMNG_IColumns[] = {
     {"RefID", "资产类型", "0", "", 0, 0, 0, xz_RefID, 0, 0, 0, dtInteger, 0x10, {}},
     {"RefName", "资产类型名称", "''", "", 0, 0, 0, xz_RefName, 100, 0, 0, dtString, 0x10, {}},
 };
-constexpr TQELTableLabelData kGD_AssetDispose_H = {"GD_AssetDispose_H", "资产处置单", tbl_GD_AssetDispose_H, 0, 0, RowClassOf(42), 0, platform::tkBill, 4, 0};
+constexpr TQELTableLabelData kGD_AssetDispose_H = {"GD_AssetDispose_H", "资产处置单", tbl_GD_AssetDispose_H, 0, 0, EditionRowClassOf(42), 0, platform::tkBill, 4, 0};
 constexpr TQELColumnLabelData kGD_AssetDispose_HColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"ZTYear", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x11, {}},
@@ -65,7 +65,7 @@ constexpr TQELColumnLabelData kGD_AssetDispose_HColumns[] = {
     {"Confirmer", "确认人", "''", "", 0, 0, 0, 16, 100, 0, 0, dtString, 0x10, {}},
     {"ConfirmDate", "确认日期", "", "", 0, 0, 0, 17, 0, 0, 0, dtDateTime, 0x10, {}},
 };
-constexpr TQELTableLabelData kGD_AssetDispose_I = {"GD_AssetDispose_I", "资产处置单明细", tbl_GD_AssetDispose_I, 0, 0, RowClassOf(43), 0, platform::tkOther, 4, 0};
+constexpr TQELTableLabelData kGD_AssetDispose_I = {"GD_AssetDispose_I", "资产处置单明细", tbl_GD_AssetDispose_I, 0, 0, EditionRowClassOf(43), 0, platform::tkOther, 4, 0};
 constexpr TQELColumnLabelData kGD_AssetDispose_IColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"MstrID", "表头ID", "", "", tbl_GD_AssetDispose_H, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
@@ -79,7 +79,7 @@ constexpr TQELColumnLabelData kGD_AssetDispose_IColumns[] = {
     {"RefID", "使用部门", "0", "", 0, 0, 0, xz_RefID, 0, 0, 0, dtInteger, 0x10, {}},
     {"RefName", "使用部门名称", "''", "", 0, 0, 0, xz_RefName, 100, 0, 0, dtString, 0x10, {}},
 };
-constexpr TQELTableLabelData kGD_AssetToUnMNG_H = {"GD_AssetToUnMNG_H", "资产经转非处理单", tbl_GD_AssetToUnMNG_H, 0, 0, RowClassOf(44), 0, platform::tkBill, 4, 0};
+constexpr TQELTableLabelData kGD_AssetToUnMNG_H = {"GD_AssetToUnMNG_H", "资产经转非处理单", tbl_GD_AssetToUnMNG_H, 0, 0, EditionRowClassOf(44), 0, platform::tkBill, 4, 0};
 constexpr TQELColumnLabelData kGD_AssetToUnMNG_HColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"ZTYear", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x11, {}},
@@ -93,7 +93,7 @@ constexpr TQELColumnLabelData kGD_AssetToUnMNG_HColumns[] = {
     {"Confirmer", "确认人", "''", "", 0, 0, 0, 16, 100, 0, 0, dtString, 0x10, {}},
     {"ConfirmDate", "确认日期", "", "", 0, 0, 0, 17, 0, 0, 0, dtDateTime, 0x10, {}},
 };
-constexpr TQELTableLabelData kGD_AssetToUnMNG_I = {"GD_AssetToUnMNG_I", "资产经转非处理单明细", tbl_GD_AssetToUnMNG_I, 0, 0, RowClassOf(45), 0, platform::tkOther, 4, 0};
+constexpr TQELTableLabelData kGD_AssetToUnMNG_I = {"GD_AssetToUnMNG_I", "资产经转非处理单明细", tbl_GD_AssetToUnMNG_I, 0, 0, EditionRowClassOf(45), 0, platform::tkOther, 4, 0};
 constexpr TQELColumnLabelData kGD_AssetToUnMNG_IColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"MstrID", "表头ID", "", "", tbl_GD_AssetToUnMNG_H, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
@@ -107,7 +107,7 @@ constexpr TQELColumnLabelData kGD_AssetToUnMNG_IColumns[] = {
     {"RefID", "资产类型", "0", "", 0, 0, 0, xz_RefID, 0, 0, 0, dtInteger, 0x10, {}},
     {"RefName", "资产类型名称", "''", "", 0, 0, 0, xz_RefName, 100, 0, 0, dtString, 0x10, {}},
 };
-constexpr TQELTableLabelData kGD_AssetUsed_H = {"GD_AssetUsed_H", "资产领用单", tbl_GD_AssetUsed_H, 0, 0, RowClassOf(46), 0, platform::tkBill, 4, 0};
+constexpr TQELTableLabelData kGD_AssetUsed_H = {"GD_AssetUsed_H", "资产领用单", tbl_GD_AssetUsed_H, 0, 0, EditionRowClassOf(46), 0, platform::tkBill, 4, 0};
 constexpr TQELColumnLabelData kGD_AssetUsed_HColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"ZTYear", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x11, {}},
@@ -126,7 +126,7 @@ constexpr TQELColumnLabelData kGD_AssetUsed_HColumns[] = {
     {"RecvName", "领用部门名称", "''", "", tbl_JC_BM, 8, 0, used_RecvName, 100, 0, 1, dtString, 0x30, {}},
     {"RecvText", "领用人", "''", "", 0, 0, 0, used_RecvText, 100, 0, 0, dtString, 0x10, {}},
 };
-constexpr TQELTableLabelData kGD_AssetUsed_I = {"GD_AssetUsed_I", "资产领用单明细", tbl_GD_AssetUsed_I, 0, 0, RowClassOf(47), 0, platform::tkOther, 4, 0};
+constexpr TQELTableLabelData kGD_AssetUsed_I = {"GD_AssetUsed_I", "资产领用单明细", tbl_GD_AssetUsed_I, 0, 0, EditionRowClassOf(47), 0, platform::tkOther, 4, 0};
 constexpr TQELColumnLabelData kGD_AssetUsed_IColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"MstrID", "表头ID", "", "", tbl_GD_AssetUsed_H, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
@@ -148,7 +148,7 @@ constexpr TQELColumnLabelData kGD_AssetUsed_IColumns[] = {
     {"RecvName", "领用部门名称", "''", "", tbl_JC_BM, 8, 0, xz_RecvName, 100, 0, 2, dtString, 0x30, {}},
     {"RecvText", "领用人", "''", "", 0, 0, 0, xz_RecvText, 100, 0, 0, dtString, 0x10, {}},
 };
-constexpr TQELTableLabelData kGD_AssetHandIn_H = {"GD_AssetHandIn_H", "资产收益上缴单", tbl_GD_AssetHandIn_H, 0, 0, RowClassOf(48), 0, platform::tkBill, 4, 0};
+constexpr TQELTableLabelData kGD_AssetHandIn_H = {"GD_AssetHandIn_H", "资产收益上缴单", tbl_GD_AssetHandIn_H, 0, 0, EditionRowClassOf(48), 0, platform::tkBill, 4, 0};
 constexpr TQELColumnLabelData kGD_AssetHandIn_HColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"ZTYear", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x11, {}},
@@ -164,7 +164,7 @@ constexpr TQELColumnLabelData kGD_AssetHandIn_HColumns[] = {
     {"IncomeValue", "上缴金额", "0", "", 0, 0, 0, 32, 0, 2, 0, dtFloat, 0x10, {}},
     {"SrcBillCode", "收益单据编号", "''", "", 0, 0, 0, 33, 100, 0, 0, dtString, 0x10, {}},
 };
-constexpr TQELTableLabelData kGD_AssetHandIn_I = {"GD_AssetHandIn_I", "资产收益上缴单明细", tbl_GD_AssetHandIn_I, 0, 0, RowClassOf(49), 0, platform::tkOther, 4, 0};
+constexpr TQELTableLabelData kGD_AssetHandIn_I = {"GD_AssetHandIn_I", "资产收益上缴单明细", tbl_GD_AssetHandIn_I, 0, 0, EditionRowClassOf(49), 0, platform::tkOther, 4, 0};
 constexpr TQELColumnLabelData kGD_AssetHandIn_IColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"MstrID", "表头ID", "", "", tbl_GD_AssetHandIn_H, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
@@ -172,7 +172,7 @@ constexpr TQELColumnLabelData kGD_AssetHandIn_IColumns[] = {
     {"SrcBillCode", "收益单据编号", "''", "", 0, 0, 0, 33, 100, 0, 0, dtString, 0x10, {}},
     {"IncomeValue", "上缴金额", "0", "", 0, 0, 0, 34, 0, 2, 0, dtFloat, 0x10, {}},
 };
-constexpr TQELTableLabelData kGD_AssertConfig_H = {"GD_AssertConfig_H", "资产配置单", tbl_GD_AssertConfig_H, 0, 0, RowClassOf(50), 0, platform::tkBill, 4, 0};
+constexpr TQELTableLabelData kGD_AssertConfig_H = {"GD_AssertConfig_H", "资产配置单", tbl_GD_AssertConfig_H, 0, 0, EditionRowClassOf(50), 0, platform::tkBill, 4, 0};
 constexpr TQELColumnLabelData kGD_AssertConfig_HColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"ZTYear", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x11, {}},
@@ -195,7 +195,7 @@ constexpr TQELColumnLabelData kGD_AssertConfig_HColumns[] = {
     {"DeptName", "使用部门名称", "''", "", tbl_JC_BM, 8, 0, cfgh_DeptName, 100, 0, 1, dtString, 0x30, {}},
     {"Place", "存放地点", "''", "", 0, 0, 0, cfgh_Place, 100, 0, 0, dtString, 0x10, {}},
 };
-constexpr TQELTableLabelData kGD_AssertConfig_I = {"GD_AssertConfig_I", "资产配置单明细", tbl_GD_AssertConfig_I, 0, 0, RowClassOf(51), 0, platform::tkOther, 4, 0};
+constexpr TQELTableLabelData kGD_AssertConfig_I = {"GD_AssertConfig_I", "资产配置单明细", tbl_GD_AssertConfig_I, 0, 0, EditionRowClassOf(51), 0, platform::tkOther, 4, 0};
 constexpr TQELColumnLabelData kGD_AssertConfig_IColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"MstrID", "表头ID", "", "", tbl_GD_AssertConfig_H, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},

@@ -61,9 +61,9 @@ TAssetModelUnit& AssetBillsUnit() {
 namespace {
 
 // The unit's initialization and finalization at load and unload.
-struct TUnitLoad {
-    TUnitLoad() { AssetBillsUnit().Initialize(); }
-    ~TUnitLoad() { AssetBillsUnit().Finalize(); }
+struct TBillsUnitLoad {
+    TBillsUnitLoad() { AssetBillsUnit().Initialize(); }
+    ~TBillsUnitLoad() { AssetBillsUnit().Finalize(); }
 } const kBillsUnitLoad;
 
 }  // namespace

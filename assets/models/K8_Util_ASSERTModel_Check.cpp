@@ -15,7 +15,7 @@ using namespace assets_jobs;
 
 namespace {
 
-platform::TK8CacheItem* AppendRow(TASSERTBusinessModel& m) {
+platform::TK8CacheItem* AppendCheckRow(TASSERTBusinessModel& m) {
     if (!m.HasDetail() || !m.InsertItem(0, -1, 1)) return nullptr;
     platform::TK8CtrlColumnSets& details = m.GetDetailCtrlColumnSets();
     details.SetIndexSilently(details.RowCount() - 1);
@@ -91,7 +91,7 @@ void TASSERTBsnsModel_Check::ASSERTsSelected() {
 }
 
 void TASSERTBsnsModel_Check::NewDtlItem(const platform::TQELCacheItem& card) {
-    platform::TK8CacheItem* row = AppendRow(*this);
+    platform::TK8CacheItem* row = AppendCheckRow(*this);
     if (!row) return;
     CopyIdentity(*row, card);
     const char* values[][2] = {{"OrgnValue", "OrgnValue"}, {"RMValue", "RMValue"}, {"DeValue", "DeValue"},
@@ -164,7 +164,7 @@ void TASSERTBsnsModel_CheckIn::ASSERTsSelected() {
 }
 
 void TASSERTBsnsModel_CheckIn::NewDtlItem(const platform::TQELCacheItem& card) {
-    platform::TK8CacheItem* row = AppendRow(*this);
+    platform::TK8CacheItem* row = AppendCheckRow(*this);
     if (!row) return;
     CopyIdentity(*row, card);
     row->FieldByName("CheckQTY").SetAsFloat(0);

@@ -12,7 +12,7 @@ using namespace assets_jobs;
 namespace {
 
 // A new detail row at the end of the bill, made current; nullptr when refused.
-platform::TK8CacheItem* AppendRow(TASSERTBusinessModel& m) {
+platform::TK8CacheItem* AppendDecRow(TASSERTBusinessModel& m) {
     if (!m.HasDetail() || !m.InsertItem(0, -1, 1)) return nullptr;
     platform::TK8CtrlColumnSets& details = m.GetDetailCtrlColumnSets();
     details.SetIndexSilently(details.RowCount() - 1);
@@ -77,7 +77,7 @@ void TASSERTBsnsModel_DEC::ASSERTsSelected() {
 }
 
 void TASSERTBsnsModel_DEC::NewDtlItem(const platform::TQELCacheItem& card) {
-    platform::TK8CacheItem* row = AppendRow(*this);
+    platform::TK8CacheItem* row = AppendDecRow(*this);
     if (!row) return;
     CopyCardIdentity(*row, card);
     for (const char* name : {"OrgnValue", "RMValue", "DeValue", "DPRCTTotal", "CurrValue"})
@@ -140,7 +140,7 @@ void TASSERTBsnsModel_LOAD::ASSERTsSelected() {
 }
 
 void TASSERTBsnsModel_LOAD::NewDtlItem(const platform::TQELCacheItem& card) {
-    platform::TK8CacheItem* row = AppendRow(*this);
+    platform::TK8CacheItem* row = AppendDecRow(*this);
     if (!row) return;
     CopyCardIdentity(*row, card);
     row->FieldByName("ExptLoad").SetAsFloat(FieldFloat(card, "ExptLoad"));

@@ -428,9 +428,9 @@ TAssetModelUnit& AssetDNVBillsUnit() {
 
 namespace {
 
-struct TUnitLoad {
-    TUnitLoad() { AssetDNVBillsUnit().Initialize(); }
-    ~TUnitLoad() { AssetDNVBillsUnit().Finalize(); }
+struct TDNVUnitLoad {
+    TDNVUnitLoad() { AssetDNVBillsUnit().Initialize(); }
+    ~TDNVUnitLoad() { AssetDNVBillsUnit().Finalize(); }
 } const kDNVUnitLoad;
 
 }  // namespace

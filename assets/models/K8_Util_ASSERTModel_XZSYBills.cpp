@@ -284,9 +284,9 @@ TAssetModelUnit& AssetXZSYBillsUnit() {
 
 namespace {
 
-struct TUnitLoad {
-    TUnitLoad() { AssetXZSYBillsUnit().Initialize(); }
-    ~TUnitLoad() { AssetXZSYBillsUnit().Finalize(); }
+struct TXZSYUnitLoad {
+    TXZSYUnitLoad() { AssetXZSYBillsUnit().Initialize(); }
+    ~TXZSYUnitLoad() { AssetXZSYBillsUnit().Finalize(); }
 } const kXZSYUnitLoad;
 
 }  // namespace

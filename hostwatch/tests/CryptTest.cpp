@@ -4,6 +4,8 @@
 
 #include "Qel_Util_Crypt.h"
 
+namespace test_CryptTest {
+
 using namespace hostwatch;
 
 namespace {
@@ -95,3 +97,5 @@ TEST(SectionName, GuidMemoryLayoutRoundTrips) {
     EXPECT_EQ(std::memcmp(b, expected, 16), 0);
     EXPECT_EQ(GUIDFromBytes(b), g);
 }
+
+}  // namespace test_CryptTest

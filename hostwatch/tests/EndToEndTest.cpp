@@ -19,6 +19,8 @@
 #include "QEL_TextUtil.h"
 #include "QEL_WatcherSystem.h"
 
+namespace test_EndToEndTest {
+
 using namespace hostwatch;
 using namespace hostwatch::test;
 using namespace std::chrono_literals;
@@ -329,3 +331,5 @@ TEST(Program, InstallsAndUninstallsItsUnit) {
     EXPECT_EQ(run("-uninstall"), 1u);
     EXPECT_NE(run("--no-such-option"), 0u);
 }
+
+}  // namespace test_EndToEndTest

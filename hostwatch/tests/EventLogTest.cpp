@@ -8,6 +8,8 @@
 
 #include "QEL_EventLog.h"
 
+namespace test_EventLogTest {
+
 using namespace hostwatch;
 
 namespace {
@@ -86,3 +88,5 @@ TEST(Exports, ProbeModuleIsNotInThePackageFolder) {
     for (const auto& entry : fs::directory_iterator(packages))
         EXPECT_EQ(entry.path().filename().string().find("probe"), std::string::npos) << entry.path();
 }
+
+}  // namespace test_EventLogTest

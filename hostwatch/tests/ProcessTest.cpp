@@ -14,6 +14,8 @@
 #include "QEL_Exports.h"
 #include "QEL_TextUtil.h"
 
+namespace test_ProcessTest {
+
 using namespace hostwatch;
 using namespace hostwatch::test;
 
@@ -223,3 +225,5 @@ TEST(Exports, ProgramAnswersAndModulesForward) {
     EXPECT_EQ(pclose(out), 0);
     EXPECT_STREQ(buf, "0 0\n");
 }
+
+}  // namespace test_ProcessTest

@@ -6,6 +6,8 @@
 #include "QEL_IniFile.h"
 #include "Qel_Util_Process.h"
 
+namespace test_SettingsTest {
+
 using namespace hostwatch;
 using namespace hostwatch::test;
 
@@ -347,3 +349,5 @@ TEST_F(EnvironmentBlock, WithoutOwnVariablesTheChildInherits) {
     auto lines = BlockLines(host.BuildEnvironmentBlock(false));
     EXPECT_TRUE(Has(lines, "HOSTWATCH_SERVICE_VAR=service"));
 }
+
+}  // namespace test_SettingsTest

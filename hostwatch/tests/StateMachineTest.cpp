@@ -5,6 +5,8 @@
 #include "QEL_IniFile.h"
 #include "QEL_NTSvc_SvrWatch.h"
 
+namespace test_StateMachineTest {
+
 using namespace hostwatch;
 using namespace hostwatch::test;
 
@@ -445,3 +447,5 @@ TEST(HostEvents, TextOfNamedAndDefaultHosts) {
     EXPECT_EQ(HostEventText(def, "YV服务器应用程序开始工作", nullptr),
               "* YV服务器应用程序开始工作 *\r\n宿主: \"" + GetAppPath() + "YVSvcHost.yve\"\r\n进程: [0]\r\nSAID: <默认>");
 }
+
+}  // namespace test_StateMachineTest

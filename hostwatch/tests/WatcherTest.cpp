@@ -11,6 +11,8 @@
 #include "QEL_NTSvc_SvrWatch.h"
 #include "QEL_TextUtil.h"
 
+namespace test_WatcherTest {
+
 using namespace hostwatch;
 using namespace hostwatch::test;
 
@@ -480,3 +482,5 @@ TEST(ServiceShell, NoWaitSwitchStartsHostsDespiteAStoppedDatabase) {
         }
     }
 }
+
+}  // namespace test_WatcherTest

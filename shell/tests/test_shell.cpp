@@ -9,6 +9,8 @@
 #include "platform/screens/progress.h"
 #include "platform/data/uicontext.h"
 
+namespace test_shell {
+
 using namespace k8shell;
 
 TEST(ShellWords, SplitsQuotesAndEscapes) {
@@ -135,3 +137,5 @@ TEST_F(ShellSession, BillLookupIsRefusedWithAReason) {
     EXPECT_EQ(refusal("bill lookup"), refusal("bill"));
     // The bill window stays open: the shell closes it when it ends.
 }
+
+}  // namespace test_shell

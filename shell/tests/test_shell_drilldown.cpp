@@ -10,6 +10,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_shell_drilldown {
+
 using namespace platform;
 
 namespace {
@@ -80,3 +82,5 @@ TEST(ShellDrillDown, ADoubleClickOnAQueryRowOpensItsBill) {
     }
     SetCurrentUIContext(nullptr);
 }
+
+}  // namespace test_shell_drilldown

@@ -12,6 +12,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/sheet/workbook.h"
 
+namespace test_shell_query {
+
 using namespace platform;
 
 namespace {
@@ -79,3 +81,5 @@ TEST(ShellFixedQuery, RunsExportsAndPrints) {
     std::filesystem::remove(file);
     EXPECT_NE(out.str().find("--- 第1页/共2页 ---"), std::string::npos) << out.str();
 }
+
+}  // namespace test_shell_query

@@ -11,6 +11,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/screens/frames.h"
 
+namespace test_shell_script {
+
 using namespace k8shell;
 using namespace platform;
 
@@ -79,3 +81,5 @@ TEST_F(ShellPublished, EvaluatesExpressions) {
     EXPECT_THROW(Run("eval 1/0"), EQELException);
     EXPECT_THROW(Run("call X"), EQELException);  // no window open
 }
+
+}  // namespace test_shell_script

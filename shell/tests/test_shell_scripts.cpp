@@ -17,6 +17,8 @@
 #include "platform/platscreens.h"
 #include "platform/sql/sqldb.h"
 
+namespace test_shell_scripts {
+
 using namespace k8shell;
 using namespace platform;
 namespace fs = std::filesystem;
@@ -249,3 +251,5 @@ TEST(ShellDatabase, ReadOnlyFolderOpensReadOnlyWithANotice) {
     EXPECT_THROW(shell.Execute("sql update Sys_OrgUnit set StdName = 'x'"), EQELException);
     SetCurrentUIContext(nullptr);
 }
+
+}  // namespace test_shell_scripts

@@ -208,7 +208,7 @@ void TYSBaseModel::ChangeDWXZ(int32_t dwxzID) {
 }
 
 void TYSBaseModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBillLookup& atom) {
-    if (!cs || cs->RefTableID() != tbl_OrgUnit || atom.Result != 2 || atom.Picked.empty()) return;
+    if (!cs || cs->RefTableID() != platform::tbl_OrgUnit || atom.Result != 2 || atom.Picked.empty()) return;
     TK8CacheItem* org = atom.Picked.front();
     TQELPrmtrObjFld id = org->FindField("IndustryTypeId");
     if (!id.Item()) return;

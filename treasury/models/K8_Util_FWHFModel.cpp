@@ -1,4 +1,5 @@
 #include "K8_Util_FWHFModel.h"
+#include "platform/data/platformtables.h"
 
 #include "K8_TBLB_JZZF.h"
 #include "K8_Util_YSEntrySteps.h"
@@ -21,7 +22,6 @@ using namespace treasury_jobs;
 namespace treasury_models {
 
 namespace {
-constexpr uint32_t kOrgTable = 0x10227;
 constexpr uint32_t kDataValidOption = 1u << 2;
 }  // namespace
 
@@ -54,7 +54,7 @@ TYSDetailGrid& TFWHF_BaseModel::DetailGrid() {
 }
 
 bool TFWHF_BaseModel::GetOrgLevelByOrgID(int32_t id, int32_t& level) {
-    TK8CacheItem* org = GetK8Context().LookUpBaseData(kOrgTable, 1, Variant(id));
+    TK8CacheItem* org = GetK8Context().LookUpBaseData(platform::tbl_OrgUnit, 1, Variant(id));
     if (!org) return false;
     level = ysentry::IntOf(*org, "LEVEL");
     return true;
@@ -97,7 +97,7 @@ bool TFWHF_BaseModel::ValidateBeforeOpen() {
     if (!head) return true;
     std::string name, code;
     int32_t id = 0;
-    if (GetBaseDataCodeAndName(kOrgTable, 1, name, code, id, Variant(open_.OrgID))) {
+    if (GetBaseDataCodeAndName(platform::tbl_OrgUnit, 1, name, code, id, Variant(open_.OrgID))) {
         ysentry::SetField(*head, "DWID", Variant(id));
         ysentry::SetField(*head, "DWMC", Variant(name));
         ysentry::SetField(*head, "DWDM", Variant(code));

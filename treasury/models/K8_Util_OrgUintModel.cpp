@@ -9,12 +9,9 @@ using namespace platform;
 
 namespace treasury_models {
 
-namespace {
-constexpr uint32_t kOrgTable = 0x10227;
-}
 
 bool TOrgUintModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {
-    master = kOrgTable;
+    master = platform::tbl_OrgUnit;
     detail = assist = 0;
     return true;
 }
@@ -28,9 +25,9 @@ bool TOrgUintModel::CanSave() {
     TK8CacheItem* parent = nullptr;
     bool found = true;
     try {
-        const std::string parentCode = ctx.GetBaseDataProvider(kOrgTable).ParentCodeOf(code);
+        const std::string parentCode = ctx.GetBaseDataProvider(platform::tbl_OrgUnit).ParentCodeOf(code);
         if (!parentCode.empty()) {
-            parent = ctx.LookUpBaseData(kOrgTable, 6, Variant(parentCode));
+            parent = ctx.LookUpBaseData(platform::tbl_OrgUnit, 6, Variant(parentCode));
             found = parent != nullptr;
         }
     } catch (const EQELException&) {
@@ -63,8 +60,8 @@ namespace {
 // Known to the base-data maintenance as the organisation table's model
 // while the package is loaded.
 struct TOrgUintModelRegistration {
-    TOrgUintModelRegistration() { TBaseDataModelManager::Instance().RegisterModel(kOrgTable, TOrgUintModel::K8ClassID); }
-    ~TOrgUintModelRegistration() { TBaseDataModelManager::Instance().UnregisterModel(kOrgTable); }
+    TOrgUintModelRegistration() { TBaseDataModelManager::Instance().RegisterModel(platform::tbl_OrgUnit, TOrgUintModel::K8ClassID); }
+    ~TOrgUintModelRegistration() { TBaseDataModelManager::Instance().UnregisterModel(platform::tbl_OrgUnit); }
 } orgUintModelRegistration;
 }  // namespace
 

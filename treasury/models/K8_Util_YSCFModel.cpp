@@ -23,18 +23,18 @@ namespace treasury_models {
 
 namespace {
 
-class TModelUpdate {
+class TYSCFModelUpdate {
 public:
-    explicit TModelUpdate(TBizModel& model) : model_(model) { model_.BeginUpdate(); }
-    ~TModelUpdate() { model_.EndUpdate(); }
-    TModelUpdate(const TModelUpdate&) = delete;
-    TModelUpdate& operator=(const TModelUpdate&) = delete;
+    explicit TYSCFModelUpdate(TBizModel& model) : model_(model) { model_.BeginUpdate(); }
+    ~TYSCFModelUpdate() { model_.EndUpdate(); }
+    TYSCFModelUpdate(const TYSCFModelUpdate&) = delete;
+    TYSCFModelUpdate& operator=(const TYSCFModelUpdate&) = delete;
 
 private:
     TBizModel& model_;
 };
 
-std::string PadLeft(const std::string& text, size_t width) {
+std::string PadLeftTo(const std::string& text, size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), '0') + text;
 }
 
@@ -46,7 +46,7 @@ bool YearDigits(const std::string& code, std::string& digits) {
 }
 
 std::string LastTwo(int32_t year) {
-    const std::string y = PadLeft(std::to_string(year), 2);
+    const std::string y = PadLeftTo(std::to_string(year), 2);
     return y.substr(y.size() - 2);
 }
 
@@ -180,7 +180,7 @@ void TYSCFSplitableModel::AddLineExecute() {
 void TYSCFSplitableModel::DoAddLine(int index) {
     if (DetailCount() == 0) index = -1;
     TK8CtrlColumnSets& detail = GetDetailCtrlColumnSets();
-    TModelUpdate update(*this);
+    TYSCFModelUpdate update(*this);
     const int at = index < 0 ? DetailCount() : index + 1;
     if (!InsertItem(0, at, 1)) return;
     if (index >= 0) {
@@ -218,7 +218,7 @@ void TYSCFSplitableModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& 
     const std::vector<TK8CacheItem*> chosen = pick.Rows();
     if (pick.ResultCode != brConfirmed || chosen.empty()) return;
     {
-        TModelUpdate update(*this);
+        TYSCFModelUpdate update(*this);
         for (size_t k = 0; k < chosen.size(); ++k) {
             if (k > 0) DoAddLine(detail.CurrentIndex());
             TK8CacheItem* row = detail.CurrentItem();
@@ -461,7 +461,7 @@ template <class Base>
 bool TYSSplitBill<Base>::ValidateDetailItems() {
     if (!Base::ValidateDetailItems()) return false;
     {
-        TModelUpdate update(*this);
+        TYSCFModelUpdate update(*this);
         TK8CacheItem& m = this->Master();
         TYSPCInfoData& batch = this->Batch();
         const int n = this->DetailCount();
@@ -540,7 +540,7 @@ bool TYSEntryBill<Base>::CanLoad(int32_t rowID) {
 template <class Base>
 bool TYSEntryBill<Base>::ValidateMasterItem() {
     TK8CacheItem& m = this->Master();
-    SetField(m, "CFItemCode", Variant(PadLeft(std::to_string(IntOf(m, "CFCount")), 2)));
+    SetField(m, "CFItemCode", Variant(PadLeftTo(std::to_string(IntOf(m, "CFCount")), 2)));
     return Base::ValidateMasterItem();
 }
 
@@ -548,7 +548,7 @@ template <class Base>
 bool TYSEntryBill<Base>::ValidateDetailItems() {
     std::vector<int> removals;
     {
-        TModelUpdate update(*this);
+        TYSCFModelUpdate update(*this);
         int counter = this->MaxCFItemCount(4);
         TK8CacheItem& m = this->Master();
         TYSPCInfoData& batch = this->Batch();
@@ -573,7 +573,7 @@ bool TYSEntryBill<Base>::ValidateDetailItems() {
             if (IntOf(row, "DownKnown") != 0) continue;
             if (TextOf(row, "CFItemCode").empty()) {
                 const int64_t code = int64_t(IntOf(m, "CFCount")) * 10000 + this->NextCFItemCout(counter, 4);
-                SetField(row, "CFItemCode", Variant(PadLeft(std::to_string(code), 6)));
+                SetField(row, "CFItemCode", Variant(PadLeftTo(std::to_string(code), 6)));
             }
             SetField(row, "OrgID", Variant(this->CurOrgID));
             SetField(row, "OrgName", Variant(this->CurOrgName));
@@ -588,7 +588,7 @@ bool TYSEntryBill<Base>::ValidateDetailItems() {
     }
     if (removals.empty()) return true;
     if (!this->Ask(platform::Format("某些记录[%s]未设置，忽略这些记录吗?", {"科目或收入性质"}))) return false;
-    TModelUpdate update(*this);
+    TYSCFModelUpdate update(*this);
     for (auto it = removals.rbegin(); it != removals.rend(); ++it) this->GetMasterCacheItem()->Delete(*it);
     this->RefreshCtrlColumnSets();
     return true;
@@ -614,7 +614,7 @@ void TYSEntryBill<Base>::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& a
     const std::vector<TK8CacheItem*> chosen = pick.Rows();
     if (pick.ResultCode != brConfirmed || chosen.empty()) return;
     {
-        TModelUpdate update(*this);
+        TYSCFModelUpdate update(*this);
         for (size_t k = 0; k < chosen.size(); ++k) {
             if (k > 0) this->DoAddLine(detail.CurrentIndex());
             TK8CacheItem* row = detail.CurrentItem();

@@ -18,7 +18,6 @@ namespace treasury_models {
 
 namespace {
 
-constexpr uint32_t kOrgTable = 0x10227;
 constexpr int32_t kTransferProject = 8214;
 constexpr int32_t kRegulationProject = 8213;
 
@@ -63,7 +62,7 @@ int SendLines(uint32_t service, M method, const std::vector<D>& lines, std::stri
     return 0;
 }
 
-Currency CurrOf(TK8CacheItem& row, const char* field) {
+Currency CurrencyOf(TK8CacheItem& row, const char* field) {
     auto f = row.FindField(field);
     return f.Item() && !f.IsNull() ? Currency::FromDouble(f.AsFloat()) : Currency();
 }
@@ -109,7 +108,7 @@ int32_t TZYZJBaseModel::HeadInt(const char* field) {
 }
 Currency TZYZJBaseModel::HeadCurr(const char* field) {
     TK8CacheItem* head = GetMasterCacheItem();
-    return head ? CurrOf(*head, field) : Currency();
+    return head ? CurrencyOf(*head, field) : Currency();
 }
 void TZYZJBaseModel::SetHead(const char* field, const Variant& value) {
     if (TK8CacheItem* head = GetMasterCacheItem()) ysentry::SetField(*head, field, value);
@@ -118,7 +117,7 @@ int TZYZJBaseModel::LineCount() { return HasDetail() ? BillDataObj().DetailCount
 TK8CacheItem& TZYZJBaseModel::Line(int index) { return BillDataObj().DetailItem(index); }
 Currency TZYZJBaseModel::LineTotal(const char* field) {
     Currency sum;
-    for (int i = 0; i < LineCount(); ++i) sum += CurrOf(Line(i), field);
+    for (int i = 0; i < LineCount(); ++i) sum += CurrencyOf(Line(i), field);
     return sum;
 }
 
@@ -187,7 +186,7 @@ const std::vector<int32_t>& TZYZJBaseModel::Offered(uint32_t tableID) const {
 
 void TZYZJBaseModel::BeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom, bool lines) {
     const uint32_t table = cs.RefTableID();
-    if (table != tbl_JC_ZYZJZJXM && table != tbl_JC_ZYZJYHZH && table != kOrgTable) return;
+    if (table != tbl_JC_ZYZJZJXM && table != tbl_JC_ZYZJYHZH && table != platform::tbl_OrgUnit) return;
     const std::string sql = PickerSQL(table, lines);
     if (sql.empty()) return;
     std::vector<int32_t> ids;
@@ -195,7 +194,7 @@ void TZYZJBaseModel::BeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom, bool 
     for (rs->First(); !rs->Eof(); rs->Next()) ids.push_back(int32_t(rs->Fields(0).AsInteger()));
     // A unit already on another line of the bill is not offered again.
     std::vector<int32_t> used;
-    if (lines && table == kOrgTable && UnitsOncePerBill()) {
+    if (lines && table == platform::tbl_OrgUnit && UnitsOncePerBill()) {
         const int current = GetDetailCtrlColumnSets().CurrentIndex();
         for (int i = 0; i < LineCount(); ++i)
             if (i != current) used.push_back(ysentry::IntOf(Line(i), "OrgID"));
@@ -234,7 +233,7 @@ void TZYZJBaseModel::AfterLookup(TK8CtrlColumnSet& cs, TBillLookup& atom, bool l
         EndUpdate();
         return;
     }
-    if (lines && cs.RefTableID() == kOrgTable) {
+    if (lines && cs.RefTableID() == platform::tbl_OrgUnit) {
         // The unit's row ID, code and name go onto the line together.
         if (TK8CacheItem* line = GetDetailCtrlColumnSets().CurrentItem()) {
             TK8CacheItem& unit = *atom.Picked.front();
@@ -624,7 +623,7 @@ bool THYTKZJZBLRModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t&
 std::string THYTKZJZBLRModel::PickerSQL(uint32_t tableID, bool lines) {
     if (!lines && tableID == tbl_JC_ZYZJZJXM)
         return fmt::format("select RwID from JC_ZYZJZJXM where XMLX = {} and zjnd = {}", kRegulationProject, year_);
-    if (lines && tableID == kOrgTable) return "select RwID from sys_orgunit where \"LEVEL\"<0";
+    if (lines && tableID == platform::tbl_OrgUnit) return "select RwID from sys_orgunit where \"LEVEL\"<0";
     return "";
 }
 
@@ -666,7 +665,7 @@ void THYTKZJZBLRModel::RunAction() {
         THYTKZJZBLRJobData d;
         d.XMID = HeadInt("ZJXMID");
         d.ZYZJND = year_;
-        d.ZBJE = CurrOf(Line(i), "ZBJE").ToDouble();
+        d.ZBJE = CurrencyOf(Line(i), "ZBJE").ToDouble();
         d.BillRwID = HeadInt("RwID");
         d.OrgID = ysentry::IntOf(Line(i), "OrgID");
         lines.push_back(d);
@@ -795,7 +794,7 @@ std::string THYTKZJBFModel::PickerSQL(uint32_t tableID, bool lines) {
         return fmt::format("select RwID from JC_ZYZJZJXM where XMLX = 8213 and RwID in (select ZJXMID from "
                            "ZYZJ_HYTKZJSQ where BillState = 1 and ZtYear = {})",
                            year_);
-    if (lines && tableID == kOrgTable)
+    if (lines && tableID == platform::tbl_OrgUnit)
         return fmt::format("select RwID from sys_orgunit where \"LEVEL\"<0 and RwID in(select OrgID from ZYZJ_HYTKZJSQ "
                            "where BillState = 1 and ZtYear = {} and ZJXMID = {})",
                            year_, HeadInt("ZJXMID"));
@@ -813,7 +812,7 @@ void THYTKZJBFModel::ProjectPicked(TK8CacheItem& project) {
 }
 
 void THYTKZJBFModel::OtherPicked(TK8CtrlColumnSet& cs, TBillLookup& atom, bool lines) {
-    if (!lines || cs.RefTableID() != kOrgTable) return;
+    if (!lines || cs.RefTableID() != platform::tbl_OrgUnit) return;
     TK8CacheItem* line = GetDetailCtrlColumnSets().CurrentItem();
     if (!line) return;
     TK8CacheItem& unit = *atom.Picked.front();
@@ -849,7 +848,7 @@ bool THYTKZJBFModel::CanSave() {
         }
     }
     for (int i = 0; i < LineCount(); ++i)
-        if (CurrOf(Line(i), "BFJE") > CurrOf(Line(i), "KBFJE")) {
+        if (CurrencyOf(Line(i), "BFJE") > CurrencyOf(Line(i), "KBFJE")) {
             MsgLog().LogMsg(1, "第" + std::to_string(i + 1) + "行,付款金额超过可拨金额,不能保存!");
             return false;
         }
@@ -867,7 +866,7 @@ void THYTKZJBFModel::RunAction() {
         THYTKZJBFJobData d;
         d.XMID = HeadInt("ZJXMID");
         d.ZYZJND = year_;
-        d.BFJE = CurrOf(Line(i), "BFJE").ToDouble();
+        d.BFJE = CurrencyOf(Line(i), "BFJE").ToDouble();
         d.BillRwID = HeadInt("RwID");
         d.OrgID = ysentry::IntOf(Line(i), "OrgID");
         lines.push_back(d);

@@ -14,6 +14,8 @@
 #include "platform/data/optstore.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_AssetSelect {
+
 using namespace assets_client;
 using namespace assets_jobs;
 
@@ -329,3 +331,5 @@ TEST(AssetCondDialog, DepartmentCodeAndConditions) {
 }
 
 }  // namespace
+
+}  // namespace test_AssetSelect

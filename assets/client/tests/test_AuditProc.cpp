@@ -16,6 +16,8 @@
 #include "platform/datapack/remoteinfo.h"
 #include "platform/testing/testkit.h"
 
+namespace test_AuditProc {
+
 using namespace assets_client;
 using namespace assets_jobs;
 
@@ -178,3 +180,5 @@ TEST_F(AuditProcTest, ApprovalFramesNotBuiltAnswerByClassIdentifier) {
 }
 
 }  // namespace
+
+}  // namespace test_AuditProc

@@ -8,6 +8,8 @@
 #include "K8_Frame_ASSET_BillCfg.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_BillCfgFrame {
+
 using namespace assets_client;
 
 namespace {
@@ -221,3 +223,5 @@ TEST_F(BillCfgFrameTest, LedgerTableOffersItsColumns) {
 }
 
 }  // namespace
+
+}  // namespace test_BillCfgFrame

@@ -9,6 +9,8 @@
 #include "platform/data/tablelabel.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_BillFilter {
+
 using namespace assets_client;
 using namespace assets_jobs;
 
@@ -151,3 +153,5 @@ TEST(BillFilterColumns, HiddenColumns) {
 }
 
 }  // namespace
+
+}  // namespace test_BillFilter

@@ -15,6 +15,8 @@
 #include "platform/local/basedataservice.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_CHGItmFrames {
+
 using namespace assets_client;
 using namespace assets_jobs;
 
@@ -329,3 +331,5 @@ TEST_F(XzsyCatalogTest, NationalCodeCaptions) {
 }
 
 }  // namespace
+
+}  // namespace test_CHGItmFrames

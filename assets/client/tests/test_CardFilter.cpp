@@ -14,6 +14,8 @@
 #include "platform/testing/testkit.h"
 #include "platform/transfer/transatom.h"
 
+namespace test_CardFilter {
+
 using namespace assets_client;
 using namespace assets_jobs;
 
@@ -173,3 +175,5 @@ TEST_F(CardFilterTest, TransferOutHandsTheTickedRows) {
 }
 
 }  // namespace
+
+}  // namespace test_CardFilter

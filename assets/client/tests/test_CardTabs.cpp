@@ -15,6 +15,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 
+namespace test_CardTabs {
+
 using namespace assets_client;
 using assets_client::testkit::TQalysFixture;
 using assets_jobs::TK8AssetTabsFilter;
@@ -426,3 +428,5 @@ TEST_F(TabPropTest, CheckingABillFormatFillsTheTab) {
 }
 
 }  // namespace
+
+}  // namespace test_CardTabs

@@ -11,6 +11,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/testkit.h"
 
+namespace test_ChkBlnc {
+
 using namespace assets_client;
 
 namespace {
@@ -79,3 +81,5 @@ TEST_F(ChkBlncTest, OneAccountComputedAndStored) {
 }
 
 }  // namespace
+
+}  // namespace test_ChkBlnc

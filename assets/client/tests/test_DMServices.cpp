@@ -288,6 +288,8 @@ TEST_F(DMWarnTest, ReportReceiveBackupAndDesks) {
 #include "platform/data/platformtables.h"
 #include "platform/local/orgunitservice.h"
 
+namespace test_DMServices {
+
 namespace {
 
 // The organisation-situation model as a test stand-in (bill-model number 1487).
@@ -538,3 +540,5 @@ TEST_F(DMKvdTest, BillTypesOfTheEditionOnly) {
 }
 
 }  // namespace
+
+}  // namespace test_DMServices

@@ -19,6 +19,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/testkit.h"
 
+namespace test_DataModule {
+
 using namespace assets_client;
 using namespace assets_jobs;
 using platform::TQELFilterEvent;
@@ -505,3 +507,5 @@ TEST_F(DataModuleTest, TestScreenButtons) {
 }
 
 }  // namespace
+
+}  // namespace test_DataModule

@@ -292,6 +292,8 @@ TEST_F(GRTVchrTest, DecreaseBillDeletesItsDetailRowsInOneGo) {
 #include "K8_Frame_ASSERT_GRTVchr.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_GRTVchr {
+
 namespace {
 
 TEST_F(GRTVchrTest, ScreenConfirmsTheTickedCard) {
@@ -340,3 +342,5 @@ TEST_F(GRTVchrTest, ScreenPerManagementType) {
 }
 
 }  // namespace
+
+}  // namespace test_GRTVchr

@@ -12,6 +12,8 @@
 #include "platform/data/tablelabel.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_InfoDialogs {
+
 using namespace assets_client;
 using namespace assets_jobs;
 
@@ -143,3 +145,5 @@ TEST(CheckInfo, SurplusAndLossPages) {
 }
 
 }  // namespace
+
+}  // namespace test_InfoDialogs

@@ -20,6 +20,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/testkit.h"
 
+namespace test_Interface {
+
 using namespace assets_client;
 
 namespace {
@@ -193,3 +195,5 @@ TEST_F(AssetVoucherTest, CardTypesAreTheCardFormats) {
 }
 
 }  // namespace
+
+}  // namespace test_Interface

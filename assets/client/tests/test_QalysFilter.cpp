@@ -16,6 +16,8 @@
 #include "QalysFixture.h"
 #include "platform/core/datetime.h"
 
+namespace test_QalysFilter {
+
 using namespace assets_client;
 using assets_client::testkit::TQalysFixture;
 
@@ -570,3 +572,5 @@ TEST_F(QalysFilterTest, CardHistoryOracleTextAndFallback) {
 }
 
 }  // namespace
+
+}  // namespace test_QalysFilter

@@ -16,6 +16,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_QalysScreens {
+
 using namespace assets_client;
 using assets_client::testkit::TQalysFixture;
 using platform::TQELClientBaseFrame;
@@ -517,3 +519,5 @@ TEST_F(QalysScreenTest, HistoryScreenConditionColumnsAndSentRecord) {
 }
 
 }  // namespace
+
+}  // namespace test_QalysScreens

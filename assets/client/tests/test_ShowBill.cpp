@@ -15,6 +15,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/testkit.h"
 
+namespace test_ShowBill {
+
 using namespace assets_client;
 using namespace assets_jobs;
 
@@ -215,3 +217,5 @@ TEST_F(ShowBillTest, DateConditionAndCardCodeQuoted) {
 }
 
 }  // namespace
+
+}  // namespace test_ShowBill

@@ -11,6 +11,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
+namespace test_Tabs {
+
 using namespace assets_client;
 
 namespace {
@@ -127,3 +129,5 @@ TEST(UserBillMsgs, DamagedStoredTextIsNotOverwritten) {
 }
 
 }  // namespace
+
+}  // namespace test_Tabs

@@ -7,6 +7,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/sql/recordset.h"
 
+namespace test_Warn {
+
 using namespace assets_client;
 
 namespace {
@@ -38,3 +40,5 @@ TEST(AssetWarn, ThreeRowsFiveFields) {
 }
 
 }  // namespace
+
+}  // namespace test_Warn

@@ -7,7 +7,7 @@
 
 #include "K8_Util_Confirm.h"
 
-namespace assets_jobs {
+namespace assets_jobs::test_ChgBillParams {
 namespace {
 
 std::vector<std::string> ValuesOf(const TCHGBillParam& p) {

@@ -13,6 +13,8 @@
 #include "PackageTestKit.h"
 #include "platform/testing/recordlayout.h"
 
+namespace test_DataPackages {
+
 using namespace assets_jobs;
 using namespace assets_jobs::testkit;
 
@@ -527,3 +529,5 @@ TEST(AssetCardPackage, IndexKeysOfIdentifierAndVersionDoNotCollide) {
     list.FreeIndex();
     EXPECT_EQ(list.Find("12"), -1);
 }
+
+}  // namespace test_DataPackages

@@ -16,7 +16,7 @@
 #include "AssetsTestKit.h"
 #include "K8_Util_ASSERT_DPRCT.h"
 
-namespace assets_jobs {
+namespace assets_jobs::test_Depreciation {
 namespace {
 
 using testkit::NewCard;
@@ -446,7 +446,7 @@ TEST(DepreciationCalculator, ARowWithoutTheColumnsIsNamed) {
 }  // namespace
 }  // namespace assets_jobs
 
-namespace assets_jobs {
+namespace assets_jobs::test_Depreciation {
 namespace {
 
 // A calculator kept for a run fills its one temporary copy again for every

@@ -21,6 +21,8 @@
 #include "platform/testing/testkit.h"
 #include "platform/core/text.h"
 
+namespace test_Exchange {
+
 using namespace assets_jobs;
 using namespace assets_jobs::testkit;
 
@@ -474,3 +476,5 @@ TEST(Transport, JobReadsATableFromTheTransferService) {
     EXPECT_EQ(service.LastSent<TK8TransportDataJob>(jm_td_GetAllData).Data.Year, 2026);
     EXPECT_THROW(job.Add(std::make_unique<platform::TOrgInfo>()), platform::EQELException);  // rows only
 }
+
+}  // namespace test_Exchange

@@ -11,6 +11,8 @@
 #include "K8_DEC.h"
 #include "platform/core/errors.h"
 
+namespace test_ExchangeDisk {
+
 using namespace assets_jobs;
 namespace fs = std::filesystem;
 
@@ -74,3 +76,5 @@ TEST(ExchangeDisk, WritingSaysWhyAndNamesTheTarget) {
         EXPECT_EQ(disk.FileCount(), 0u) << c.what << ": nothing left behind";
     }
 }
+
+}  // namespace test_ExchangeDisk

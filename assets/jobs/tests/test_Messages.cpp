@@ -17,7 +17,7 @@
 #include "platform/testing/testkit.h"
 #include "platform/testing/recordlayout.h"
 
-namespace assets_jobs {
+namespace assets_jobs::test_Messages {
 namespace {
 
 using platform::testing::ServiceRecordLayoutOf;

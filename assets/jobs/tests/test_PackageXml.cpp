@@ -14,6 +14,8 @@
 #include "PackageTestKit.h"
 #include "platform/core/text.h"
 
+namespace test_PackageXml {
+
 using namespace assets_jobs;
 using namespace assets_jobs::testkit;
 
@@ -959,3 +961,5 @@ TEST_F(PackageXmlTest, AMissingOrUnreadableFileIsNamedInTheError) {
         }
     }
 }
+
+}  // namespace test_PackageXml

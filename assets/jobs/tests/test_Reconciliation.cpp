@@ -9,7 +9,7 @@
 #include "K8_Job_ASSERT.h"
 #include "platform/sql/sqldb.h"
 
-namespace assets_jobs {
+namespace assets_jobs::test_Reconciliation {
 namespace {
 
 TEST(LedgerReconciliation, NewReconciliationComparesCostThenDepreciation) {

@@ -527,6 +527,8 @@ TEST_F(AssetBaseTest, RefileAndSubmit) {
 
 #include "platform/screens/frames.h"
 
+namespace test_AssetBase {
+
 namespace {
 
 // A stand-in of the configuration dialog: it turns the card button on and answers OK.
@@ -631,3 +633,5 @@ TEST_F(AssetBaseTest, ApprovalResultShownFromTheStoredRows) {
 }
 
 }  // namespace
+
+}  // namespace test_AssetBase

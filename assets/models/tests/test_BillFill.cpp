@@ -14,6 +14,8 @@
 #include "platform/testing/fixture.h"
 #include "platform/testing/scripteduser.h"
 
+namespace test_BillFill {
+
 using namespace assets_models;
 using namespace assets_jobs;
 
@@ -227,3 +229,5 @@ TEST_F(BillFillTest, SecondSaveOfABillWithEmptyColumns) {
 }
 
 }  // namespace
+
+}  // namespace test_BillFill

@@ -10,6 +10,8 @@
 #include "K8_ASSET_ModelUnit.h"
 #include "platform/scriptpack/objectwrapper.h"
 
+namespace test_BillRegistry {
+
 using namespace assets_models;
 
 namespace {
@@ -141,3 +143,5 @@ TEST(AssetBillRegistry, UnitRegistersOnceAndUnregistersInOrder) {
 }
 
 }  // namespace
+
+}  // namespace test_BillRegistry

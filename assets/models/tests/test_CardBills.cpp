@@ -6,6 +6,8 @@
 
 #include "AssetBillTestKit.h"
 
+namespace test_CardBills {
+
 using namespace assets_models;
 using namespace assets_models::testkit;
 using namespace assets_jobs;
@@ -282,3 +284,5 @@ TEST_F(CardBillsTest, ColumnNameRequests) {
 }
 
 }  // namespace
+
+}  // namespace test_CardBills

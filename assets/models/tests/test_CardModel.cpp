@@ -442,6 +442,8 @@ TEST_F(CardModelTest, DepreciationDialogWritesTheCard) {
 
 #include "platform/billdesign/billview.h"
 
+namespace test_CardModel {
+
 namespace {
 
 // 变动: with right 8736 the client is asked for a new change bill (type 177, value 135).
@@ -518,3 +520,5 @@ TEST_F(CardModelTest, UnconfirmOfAnotherUnitsCardIsRefusedFirst) {
 }
 
 }  // namespace
+
+}  // namespace test_CardModel

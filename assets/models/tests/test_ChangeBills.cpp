@@ -192,6 +192,8 @@ TEST_F(ChangeBillTest, ConfirmationStoresTheCardAfterItsFormulas) {
 
 #include "platform/billdesign/billview.h"
 
+namespace test_ChangeBills {
+
 namespace {
 
 // The card's 变动 action opens a change bill that fetches the card itself.
@@ -246,3 +248,5 @@ TEST_F(ChangeBillTest, ConfiguredItemsOnly) {
 }
 
 }  // namespace
+
+}  // namespace test_ChangeBills

@@ -10,6 +10,8 @@
 #include "platform/screens/frames.h"
 #include "platform/testing/scripteduser.h"
 
+namespace test_ConfigBill {
+
 using namespace assets_models;
 using namespace assets_models::testkit;
 using namespace assets_jobs;
@@ -189,3 +191,5 @@ TEST_F(ConfigBillTest, DuplicateAccessoryRefusesTheSave) {
 }
 
 }  // namespace
+
+}  // namespace test_ConfigBill

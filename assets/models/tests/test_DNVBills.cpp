@@ -9,6 +9,8 @@
 #include "platform/data/optstore.h"
 #include "platform/data/platformtables.h"
 
+namespace test_DNVBills {
+
 using namespace assets_models;
 using namespace assets_models::testkit;
 using namespace assets_jobs;
@@ -331,3 +333,5 @@ TEST_F(KvdDNVBillsTest, ConfirmedDisposalIsFiled) {
 }
 
 }  // namespace
+
+}  // namespace test_DNVBills

@@ -7,6 +7,8 @@
 #include "AssetBillTestKit.h"
 #include "platform/core/datetime.h"
 
+namespace test_DepreciationBill {
+
 using namespace assets_models;
 using namespace assets_models::testkit;
 using namespace assets_jobs;
@@ -241,3 +243,5 @@ TEST(DepreciationWorkloadDialect, SqlServer) {
 }
 
 }  // namespace
+
+}  // namespace test_DepreciationBill

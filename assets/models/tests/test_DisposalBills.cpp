@@ -7,6 +7,8 @@
 #include "AssetBillTestKit.h"
 #include "platform/scriptpack/objectwrapper.h"
 
+namespace test_DisposalBills {
+
 using namespace assets_models;
 using namespace assets_models::testkit;
 using namespace assets_jobs;
@@ -322,3 +324,5 @@ TEST_F(DisposalBillsTest, IncomeOffersSourceBillsAsConfigured) {
 }
 
 }  // namespace
+
+}  // namespace test_DisposalBills

@@ -7,6 +7,8 @@
 #include "AssetBillTestKit.h"
 #include "K8_Util_ASSERTModel_XZSYBills.h"
 
+namespace test_EditionBills {
+
 using namespace assets_models;
 using namespace assets_models::testkit;
 using namespace assets_jobs;
@@ -170,3 +172,5 @@ TEST_F(EditionBillsTest, StaffingTableConfirmsAfterSaveAndIsNeverDeleted) {
 }
 
 }  // namespace
+
+}  // namespace test_EditionBills

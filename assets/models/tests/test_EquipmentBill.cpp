@@ -5,6 +5,8 @@
 
 #include "AssetBillTestKit.h"
 
+namespace test_EquipmentBill {
+
 using namespace assets_models;
 using namespace assets_models::testkit;
 using namespace assets_jobs;
@@ -109,3 +111,5 @@ TEST_F(EquipmentBillTest, NewEquipment) {
 }
 
 }  // namespace
+
+}  // namespace test_EquipmentBill

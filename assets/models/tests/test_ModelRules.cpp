@@ -12,6 +12,8 @@
 #include "platform/sql/sqldb.h"
 #include "platform/testing/fixture.h"
 
+namespace test_ModelRules {
+
 using namespace assets_models;
 using assets_jobs::TCodeInfoRec;
 
@@ -281,3 +283,5 @@ TEST(AssetCfg, ReadOnlyWhenStored) {
 }
 
 }  // namespace
+
+}  // namespace test_ModelRules

@@ -9,6 +9,8 @@
 #include "platform/data/orgchange.h"
 #include "platform/local/orgunitservice.h"
 
+namespace test_OrgUnitBill {
+
 using namespace assets_models;
 using namespace assets_models::testkit;
 using namespace assets_jobs;
@@ -156,3 +158,5 @@ TEST_F(KvdOrgUnitBillTest, FlowChangeReportedOnce) {
 }
 
 }  // namespace
+
+}  // namespace test_OrgUnitBill

@@ -10,6 +10,8 @@
 #include "K8_Util_ASSERTModel_OrgUnit.h"
 #include "K8_Util_ASSERTModel_XZSYBills.h"
 
+namespace test_RegistryEditions {
+
 using namespace assets_models;
 
 namespace {
@@ -139,3 +141,5 @@ TEST(AssetRegistryEditions, WholeRegistry) {
 }
 
 }  // namespace
+
+}  // namespace test_RegistryEditions

@@ -6,6 +6,8 @@
 
 #include "AssetBillTestKit.h"
 
+namespace test_SplitBill {
+
 using namespace assets_models;
 using namespace assets_models::testkit;
 using namespace assets_jobs;
@@ -182,3 +184,5 @@ TEST(KeyTotalMap, AddsUnderOneKey) {
 }
 
 }  // namespace
+
+}  // namespace test_SplitBill

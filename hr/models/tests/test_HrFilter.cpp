@@ -6,6 +6,8 @@
 #include "K8_Util_HrFilter.h"
 #include "platform/core/persist.h"
 
+namespace test_HrFilter {
+
 using namespace hr_models;
 using platform::TQELFilterEvent;
 
@@ -171,3 +173,5 @@ TEST(HrFilter, ModalParametersTravelThroughThePlatformsPersistence) {
     EXPECT_EQ(browse.Data.EmpGuid, "{E1}");
     EXPECT_TRUE(browse.Data.Success);
 }
+
+}  // namespace test_HrFilter

@@ -10,6 +10,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
+namespace test_OrgStruStore {
+
 using namespace hr_models;
 using namespace hr_models::test;
 using platform::TTreeView;
@@ -276,3 +278,5 @@ TEST(OrgStoreFieldTypes, PlatformDataTypesMapToDatasetKinds) {
     EXPECT_EQ(TOrgStruStore::GetFieldType(13), platform::ftUnknown);
     EXPECT_EQ(TOrgStruStore::GetFieldType(-1), platform::ftUnknown);
 }
+
+}  // namespace test_OrgStruStore

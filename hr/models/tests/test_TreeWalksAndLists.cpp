@@ -7,6 +7,8 @@
 
 #include "OrgFixture.h"
 
+namespace test_TreeWalksAndLists {
+
 using namespace hr_models;
 using namespace hr_models::test;
 using platform::TTreeNode;
@@ -263,3 +265,5 @@ TEST(HrPinyin, IndexLetterOfTheFirstCharacter) {
     };
     for (const auto& [text, letter] : cases) EXPECT_EQ(TComFunc::GetPYIndexChar(text), letter) << text;
 }
+
+}  // namespace test_TreeWalksAndLists

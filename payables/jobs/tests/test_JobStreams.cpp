@@ -11,6 +11,8 @@
 #include "PayablesTestItems.h"
 #include "platform/core/registry.h"
 
+namespace test_JobStreams {
+
 using namespace payables_jobs;
 namespace jobwire = platform::testing;
 using jobwire::Bytes;
@@ -372,3 +374,5 @@ TEST(PayablesRegistration, RegisteredAndUnregisteredClasses) {
 }
 
 }  // namespace
+
+}  // namespace test_JobStreams

@@ -7,6 +7,8 @@
 #include "platform/remote/request.h"
 #include "platform/testing/testkit.h"
 
+namespace test_PayablesService {
+
 using namespace payables_jobs;
 
 namespace {
@@ -157,3 +159,5 @@ TEST_F(PayablesServiceTest, TypedCallsFindPayablesBillsAndTheOriginOfABill) {
 }
 
 }  // namespace
+
+}  // namespace test_PayablesService

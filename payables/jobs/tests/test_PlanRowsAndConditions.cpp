@@ -7,6 +7,8 @@
 #include "K8_Job_PayableBill.h"
 #include "K8_Job_Payable_Query.h"
 
+namespace test_PlanRowsAndConditions {
+
 using namespace payables_jobs;
 
 namespace {
@@ -154,3 +156,5 @@ TEST(PlanJobs, NewSupplierSaveJobStartsWithRuleZero) {
 }
 
 }  // namespace
+
+}  // namespace test_PlanRowsAndConditions

@@ -106,19 +106,19 @@ void TK8AbsFixQAlysBaseFrame::DoSelCol() {
 }
 
 void TK8AbsFixQAlysBaseFrame::DoSort() {
-    TQELQueryOrders& orders = query_.QueryOrders();
+    TQELQueryDefOrders& orders = query_.QueryOrders();
     if (!screenOrdersKept_) {
         screenOrders_ = orders.Items();
         screenOrdersKept_ = true;
     }
     const std::vector<TQalysDlgColumn> columns = ChoosableColumns(false);
     std::vector<TQalysSortLine> lines;
-    for (const TQELQueryOrder& o : orders.Items())
+    for (const TQELQueryDefOrder& o : orders.Items())
         if (int i = query_.QueryColumns().IndexOf(o.FieldName); i >= 0) lines.push_back({i, o.OrderType});
     if (!QalysSortDialog(this, columns, lines)) return;
     orders.Clear();
     if (lines.empty())
-        for (const TQELQueryOrder& o : screenOrders_) orders.AddOrderByColumn(o.FieldName, o.OrderType);
+        for (const TQELQueryDefOrder& o : screenOrders_) orders.AddOrderByColumn(o.FieldName, o.OrderType);
     for (const TQalysSortLine& l : lines)
         orders.AddOrderByColumn(query_.QueryColumns().Items(l.Index).FieldName, l.Direction);
     FillGrid();

@@ -54,7 +54,7 @@ TQELQueryColumn* TQELQueryColumns::ColumnByName(std::string_view fieldName) cons
     return i < 0 ? nullptr : columns_[size_t(i)].get();
 }
 
-void TQELQueryOrders::AddOrderByColumn(std::string fieldName, int orderType) {
+void TQELQueryDefOrders::AddOrderByColumn(std::string fieldName, int orderType) {
     orders_.push_back({std::move(fieldName), orderType == 1 ? 1 : 0});
 }
 

@@ -16,7 +16,7 @@ bool EndsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::string Literal(const TQELQueryColumn& column, const std::string& value) {
+std::string Literal(const TQELQueryUtilColumn& column, const std::string& value) {
     if (!IsNumeric(column.DataType)) return QuotedStr(value);
     double number = 0;
     if (!TryStrToFloat(Trim(value), number))
@@ -40,7 +40,7 @@ void TQELQueryUtil::AddTableColumns(const TQELDBTableLabel& label) {
     }
 }
 
-const TQELQueryColumn* TQELQueryUtil::FindColumn(std::string_view name) const {
+const TQELQueryUtilColumn* TQELQueryUtil::FindColumn(std::string_view name) const {
     for (const auto& c : columns_)
         if (SameText(c.Name, name)) return &c;
     return nullptr;
@@ -57,7 +57,7 @@ std::string TQELSimpleFilter::BuildFilter(const TQELQueryUtil& util) const {
     std::string sql;
     for (int i = 0; i < Count(); ++i) {
         const auto& d = Items(i).Data;
-        const TQELQueryColumn* column = util.FindColumn(d.ColumnName);
+        const TQELQueryUtilColumn* column = util.FindColumn(d.ColumnName);
         if (!column) throw EQELException("过滤条件的列 " + d.ColumnName + " 不在查询中。");
         std::string part;
         if (d.Match) {

@@ -20,10 +20,10 @@ namespace {
 
 // Label classes continue the platform's series (platformtables.cpp uses
 // 0x11701000 + 2n for n up to 4).
-constexpr uint32_t RowClassOf(int n) { return 0x11701000u + 2u * uint32_t(n) + 1u; }
+constexpr uint32_t SystemRowClassOf(int n) { return 0x11701000u + 2u * uint32_t(n) + 1u; }
 
 // Departments: a code tree; a department names its unit by GUID.
-constexpr TQELTableLabelData kDeptTable = {"JC_BM", "部门", 0x10202, 0, 0, RowClassOf(5), 0, tkCode, 4, 0};
+constexpr TQELTableLabelData kDeptTable = {"JC_BM", "部门", 0x10202, 0, 0, SystemRowClassOf(5), 0, tkCode, 4, 0};
 constexpr auto kDeptColumns = Append(StdCodeColumns, {
     // Name       Caption        Default Text4 RefTable RefCol Dict ID  Len Dec Grp Type       Flags Word9
     {"OrgGuid",   "组织GUID",    "''",   "",   0,       0,     0,   33, 50, 0,  0,  dtString,  0x11, {}},
@@ -33,7 +33,7 @@ constexpr auto kDeptColumns = Append(StdCodeColumns, {
 // Accounts: a code tree; column 68 holds the account's use category (an
 // enumeration ID: 1867 fixed assets, 1868 accumulated depreciation, 44
 // receivables, 59 payables, ...).
-constexpr TQELTableLabelData kAccountTable = {"JC_KM", "会计科目", 0x10205, 0, 0, RowClassOf(6), 0, tkCode, 4, 0};
+constexpr TQELTableLabelData kAccountTable = {"JC_KM", "会计科目", 0x10205, 0, 0, SystemRowClassOf(6), 0, tkCode, 4, 0};
 constexpr auto kAccountColumns = Append(StdCodeColumns, {
     {"KMYT",      "科目用途",    "0",    "",   0,       0,     0,   68, 0,  0,  0,  dtInteger, 0x10, {}},
 });

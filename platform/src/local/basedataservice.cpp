@@ -15,10 +15,10 @@ namespace platform {
 namespace {
 
 constexpr int16_t kRwIDColumn = 1;
-constexpr int16_t kCodeColumn = 6;
+constexpr int16_t kStdCodeColumn = 6;
 
 void SaveRows(TSqlDatabase& db, const TQELDBTableLabel& label, TQELJob& job) {
-    const auto* code = label.FindColumnLabel(kCodeColumn);
+    const auto* code = label.FindColumnLabel(kStdCodeColumn);
     const std::string table = label.TableName();
     const std::string idName = label.FindColumnLabel(kRwIDColumn)->Data().Name;
     for (int i = 0; i < job.Count(); ++i) {
@@ -28,7 +28,7 @@ void SaveRows(TSqlDatabase& db, const TQELDBTableLabel& label, TQELJob& job) {
         auto id = row->FieldByColumnID(kRwIDColumn);
         if (id.IsNull() || id.AsInt64() == 0) id.SetAsInt64(label.NewRowID(db));
         if (code) {
-            const std::string text = row->FieldByColumnID(kCodeColumn).AsString();
+            const std::string text = row->FieldByColumnID(kStdCodeColumn).AsString();
             const Variant other = db.QueryValue(
                 fmt::format("select count(*) from {} where {} = ? and {} <> ?", table, code->Data().Name, idName),
                 {Variant(text), Variant(id.AsInt64())});

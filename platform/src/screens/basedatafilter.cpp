@@ -70,7 +70,7 @@ void TBaseDataFilterFrame::ShowItems() {
         for (int c = 0; c < 6; ++c) gvItems.SetCells(c, r, "");
     for (int i = 0; i < filter_.Count(); ++i) {
         const auto& d = filter_[i].Data;
-        const TQELQueryColumn* column = util_ && util_->QueryUtil ? util_->QueryUtil->FindColumn(d.ColumnName) : nullptr;
+        const TQELQueryUtilColumn* column = util_ && util_->QueryUtil ? util_->QueryUtil->FindColumn(d.ColumnName) : nullptr;
         gvItems.SetCells(0, i + 1, std::to_string(i + 1));
         gvItems.SetCells(1, i + 1, i == 0 ? "" : (d.Connector == " OR " ? "或者" : "并且"));
         gvItems.SetCells(2, i + 1, column ? column->Caption : d.ColumnName);

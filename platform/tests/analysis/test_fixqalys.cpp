@@ -14,6 +14,8 @@
 #include "platform/testing/scripteduser.h"
 #include "platform/sheet/workbook.h"
 
+namespace test_fixqalys {
+
 using namespace platform;
 
 namespace {
@@ -484,3 +486,5 @@ TEST_F(FixQAlysTest, BaseDataPickerAnswersTheChosenRowOrNothing) {
     EXPECT_EQ(row->FieldByColumnID(6).AsString(), "001");
     user_.Verify();
 }
+
+}  // namespace test_fixqalys

@@ -11,6 +11,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/scripteduser.h"
 
+namespace test_fixqalysview {
+
 using namespace platform;
 
 namespace {
@@ -245,3 +247,5 @@ TEST_F(QalysViewTest, PrintAsksForThePageSetUpAndACancelPrintsNothing) {
 }
 
 }  // namespace
+
+}  // namespace test_fixqalysview

@@ -8,6 +8,8 @@
 #include "platform/analysis/gridtools.h"
 #include "platform/data/uicontext.h"
 
+namespace test_gridtools {
+
 using namespace platform;
 
 namespace {
@@ -155,3 +157,5 @@ TEST(GridRows, MoveBlocksUpAndDown) {
     EXPECT_THROW(g.MoveRows(1, 1, 4), EQELException);
     EXPECT_THROW(g.MoveRows(4, 3, 0), EQELException);
 }
+
+}  // namespace test_gridtools

@@ -8,6 +8,8 @@
 #include "platform/core/datetime.h"
 #include "platform/sheet/printjob.h"
 
+namespace test_printerline {
+
 using namespace platform;
 
 static_assert(std::is_base_of_v<TKWReportPrinter, TCWPrinter>);
@@ -96,3 +98,5 @@ TEST(PrinterLine, SetNumberingOverridesStillReachTheEngineFieldsBelow) {
 }
 
 }  // namespace
+
+}  // namespace test_printerline

@@ -5,6 +5,8 @@
 
 #include "platform/analysis/printinfo.h"
 
+namespace test_printinfo {
+
 using namespace platform;
 
 namespace {
@@ -96,3 +98,5 @@ TEST(WagePrintInfo, ExactBytesAndShortStreams) {
     EXPECT_TRUE(DefinesWagePrintInfo("WagePrintInfo"));
     EXPECT_FALSE(DefinesWagePrintInfo("GridPrintInfo"));
 }
+
+}  // namespace test_printinfo

@@ -9,6 +9,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/remote/request.h"
 
+namespace test_printscheme {
+
 using namespace platform;
 
 namespace {
@@ -115,3 +117,5 @@ TEST(CWPrinter, ConstantLinesFoundReplacedAndDeleted) {
     auto job = p.PrintView();
     EXPECT_EQ(job.Pages.at(0).Texts[1], "第1页/共1页");
 }
+
+}  // namespace test_printscheme

@@ -6,6 +6,8 @@
 #include "platform/core/errors.h"
 #include "platform/testing/fixture.h"
 
+namespace test_qalysenum {
+
 using namespace platform;
 
 namespace {
@@ -33,3 +35,5 @@ TEST(QalysEnumList, WithoutALoginContextItSaysSo) {
 }
 
 }  // namespace
+
+}  // namespace test_qalysenum

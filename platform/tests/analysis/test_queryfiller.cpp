@@ -7,6 +7,8 @@
 #include "platform/analysis/queryfiller.h"
 #include "platform/screens/gridview.h"
 
+namespace test_queryfiller {
+
 using namespace platform;
 
 namespace {
@@ -220,3 +222,5 @@ TEST(QueryFiller, SameTextsMergeDownDataRows) {
     EXPECT_FALSE(grid.MergeAt(1, 4).has_value());
     EXPECT_FALSE(grid.MergeAt(2, 2).has_value());
 }
+
+}  // namespace test_queryfiller

@@ -11,6 +11,8 @@
 #include "platform/screens/frames.h"
 #include "platform/testing/scripteduser.h"
 
+namespace test_reportprinter {
+
 using namespace platform;
 
 namespace {
@@ -289,3 +291,5 @@ TEST(GridPrinter, PagesFollowThePaperAndSetupCancelPrintsNothing) {
     set.Clear();
     EXPECT_EQ(set.Count(), 0);
 }
+
+}  // namespace test_reportprinter

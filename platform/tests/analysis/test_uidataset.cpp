@@ -8,6 +8,8 @@
 #include "platform/analysis/uidataset.h"
 #include "platform/core/errors.h"
 
+namespace test_uidataset {
+
 using namespace platform;
 
 namespace {
@@ -81,3 +83,5 @@ TEST(UIDataSet, FiltersBookmarksDeleteAndBatchMove) {
     EXPECT_EQ(copy.RecordCount(), 2);  // the visible rows only
     EXPECT_EQ(copy.FieldCount(), 3);
 }
+
+}  // namespace test_uidataset

@@ -7,6 +7,8 @@
 #include "platform/billdesign/billcode.h"
 #include "platform/billdesign/billformula.h"
 
+namespace test_billactions {
+
 using namespace platform;
 using namespace billtest;
 
@@ -283,3 +285,5 @@ TEST_F(BillActionTest, BuildBillCodeWritesTheNextCodeIntoTheHead) {
 }
 
 }  // namespace
+
+}  // namespace test_billactions

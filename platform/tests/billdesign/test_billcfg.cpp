@@ -8,6 +8,8 @@
 #include "platform/billdesign/exsqls.h"
 #include "platform/core/text.h"
 
+namespace test_billcfg {
+
 using namespace platform;
 using namespace billtest;
 
@@ -213,3 +215,5 @@ TEST(BillCfgFilterMsg, TypedListsAndLabelLookup) {
 }
 
 }  // namespace
+
+}  // namespace test_billcfg

@@ -17,6 +17,8 @@
 
 #include "billfixture.h"
 
+namespace test_billedit {
+
 using namespace platform;
 using namespace billtest;
 
@@ -439,3 +441,5 @@ TEST_F(BillEditTest, StoredRowsHoldTheDefaultsTheTableGaveThem) {
 }
 
 }  // namespace
+
+}  // namespace test_billedit

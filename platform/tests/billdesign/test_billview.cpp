@@ -9,6 +9,8 @@
 #include "platform/billdesign/billview.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_billview {
+
 using namespace platform;
 using namespace billtest;
 
@@ -258,3 +260,5 @@ TEST_F(BillViewTest, StorageListsBillTypesAndTheirFormats) {
 }
 
 }  // namespace
+
+}  // namespace test_billview

@@ -11,6 +11,8 @@
 #include "platform/billdesign/billviewset.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_billviewset {
+
 using namespace platform;
 using namespace billtest;
 
@@ -369,3 +371,5 @@ TEST_F(BillViewSetTest, BillRequestsListTheServicesModelsAndDefinedBills) {
 }
 
 }  // namespace
+
+}  // namespace test_billviewset

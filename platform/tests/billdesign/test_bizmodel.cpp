@@ -12,6 +12,8 @@
 #include "platform/core/text.h"
 #include "platform/data/platformtables.h"
 
+namespace test_bizmodel {
+
 using namespace platform;
 using namespace billtest;
 
@@ -420,3 +422,5 @@ TEST_F(BizModelTest, HeadlessModelWithASinkAnsweringNo) {
 }
 
 }  // namespace
+
+}  // namespace test_bizmodel

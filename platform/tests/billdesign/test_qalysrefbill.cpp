@@ -8,6 +8,8 @@
 #include "platform/billdesign/qalysrefbill.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_qalysrefbill {
+
 using namespace platform;
 using namespace billtest;
 
@@ -110,3 +112,5 @@ TEST_F(QalysRefBillTest, ABillDeletedAfterTheQueryOpensNoEmptyWindow) {
 }
 
 }  // namespace
+
+}  // namespace test_qalysrefbill

@@ -5,6 +5,8 @@
 
 #include "platform/core/cellref.h"
 
+namespace test_cellref {
+
 using namespace platform;
 
 TEST(CellRef, WritesAndReadsFromEitherOrigin) {
@@ -39,3 +41,5 @@ TEST(CellRef, RefusesWhatIsNotACellWithinTheLimits) {
     EXPECT_FALSE(ParseCellRef("D1", kSheetOrigin, col, row, 3, 10));
     EXPECT_TRUE(ParseCellRef("C10", kSheetOrigin, col, row, 3, 10));
 }
+
+}  // namespace test_cellref

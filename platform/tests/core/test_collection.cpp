@@ -3,6 +3,8 @@
 #include "core_test_classes.h"
 #include "platform/core/collection.h"
 
+namespace test_collection {
+
 using namespace platform;
 using coretest::LiveCounter;
 using coretest::TOtherItem;
@@ -262,3 +264,5 @@ TEST(CollectionTyped, TypedAccessAndClearData) {
     rows.ClearData();
     EXPECT_TRUE(rows.IsEmpty());
 }
+
+}  // namespace test_collection

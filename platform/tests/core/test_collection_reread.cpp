@@ -6,6 +6,8 @@
 #include "core_test_classes.h"
 #include "platform/core/collection.h"
 
+namespace test_collection_reread {
+
 using namespace platform;
 using coretest::LiveCounter;
 using coretest::TPlanItem;
@@ -97,3 +99,5 @@ TEST(CollectionReread, AFailedReadKeepsOnlyTheItemsReadSoFar) {
     for (int i = 0; i < job.Count(); ++i) EXPECT_EQ(job.Items(i)->Collection(), &job);
     EXPECT_EQ(LiveCounter::Live, live + 3 - 2);  // the job's last two freed; the loose job holds three
 }
+
+}  // namespace test_collection_reread

@@ -7,6 +7,8 @@
 #include "platform/core/currency.h"
 #include "platform/core/errors.h"
 
+namespace test_currency {
+
 using namespace platform;
 
 namespace {
@@ -144,3 +146,5 @@ TEST(CurrencyArithmetic, OverflowAndDivisionByZeroRaise) {
     EXPECT_EQ(message([] { cur("1") * std::numeric_limits<double>::infinity(); }), "Currency overflow");
     EXPECT_EQ(message([] { cur("1") / Currency{}; }), "Floating point division by zero");
 }
+
+}  // namespace test_currency

@@ -7,6 +7,8 @@
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 
+namespace test_datetime {
+
 using namespace platform;
 
 namespace {
@@ -285,3 +287,5 @@ TEST(DateTimeText, RejectsWhatIsNotADate) {
         EXPECT_STREQ(e.what(), "'bad' is not a valid date and time");
     }
 }
+
+}  // namespace test_datetime

@@ -8,6 +8,8 @@
 
 #include "platform/core/filter.h"
 
+namespace test_filter {
+
 using namespace platform;
 
 namespace {
@@ -342,3 +344,5 @@ TEST(Filter, RegistrationIsCheckedAndUndone) {
     DoFilterObject(msg, 0);
     EXPECT_EQ(log, (Log{"b:tabs0", "a:tabs0"}));
 }
+
+}  // namespace test_filter

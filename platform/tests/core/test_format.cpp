@@ -9,12 +9,11 @@
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
 
+namespace test_format {
+
 using namespace platform;
 using platform::testing::ErrorOf;
 
-namespace {
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Format
@@ -281,3 +280,5 @@ TEST(FormatRounding, RoundCurrIsHalfAwayFromZeroOnTheExactDigits) {
     EXPECT_THROW(RoundCurr(StrToCurr("1"), -1), EConvertError);
     EXPECT_THROW(RoundCurr(Currency::FromRaw(INT64_MAX), 0), EConvertError);
 }
+
+}  // namespace test_format

@@ -10,6 +10,8 @@
 #include "platform/core/gbktable.h"
 #include "platform/core/text.h"
 
+namespace test_gbktable {
+
 using namespace platform;
 
 namespace {
@@ -115,3 +117,5 @@ TEST(GbkTable, MixedTextsRoundTripAndFaultsAreLeftToTheRule) {
     const std::string badUtf8[] = {"\xE8\xB5", "a\xC0\xAF", "\xED\xA0\x80", "\xF0\x9F\x98\x80", "\x80"};
     for (const std::string& b : badUtf8) EXPECT_FALSE(Encode(b));
 }
+
+}  // namespace test_gbktable

@@ -6,6 +6,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
 
+namespace test_guid {
+
 using namespace platform;
 
 namespace {
@@ -85,3 +87,5 @@ TEST(GuidCreate, RandomVersionFourGuidsThatRoundTrip) {
         EXPECT_EQ(text[15], '4');
     }
 }
+
+}  // namespace test_guid

@@ -13,6 +13,8 @@
 #include "platform/core/collection.h"
 #include "platform/core/heap.h"
 
+namespace test_keptitems {
+
 using namespace platform;
 
 namespace {
@@ -289,3 +291,5 @@ TEST(KeptItems, KeptItemsAreFreedWhenTheirThreadEndsOrKeepingStops) {
 }
 
 }  // namespace
+
+}  // namespace test_keptitems

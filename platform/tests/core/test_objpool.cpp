@@ -11,6 +11,8 @@
 #include "core/pooling.h"
 #include "platform/core/collection.h"
 
+namespace test_objpool {
+
 using namespace platform;
 
 namespace {
@@ -92,3 +94,5 @@ TEST(ObjectPool, ObjectsCrossThreads) {
 }
 
 }  // namespace
+
+}  // namespace test_objpool

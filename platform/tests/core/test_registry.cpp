@@ -6,6 +6,8 @@
 #include "core_test_classes.h"
 #include "platform/core/registry.h"
 
+namespace test_registry {
+
 using namespace platform;
 
 namespace {
@@ -206,3 +208,5 @@ TEST(RegistryBase, ModuleRegSelfAndUnRegSelf) {
     ModuleUnRegSelf<coretest::TPlanJob>();
     EXPECT_TRUE(BaseRegistry().Contains(coretest::TPlanJob::K8ClassID));
 }
+
+}  // namespace test_registry

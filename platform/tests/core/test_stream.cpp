@@ -6,6 +6,8 @@
 #include "platform/core/persist.h"
 #include "platform/core/stream.h"
 
+namespace test_stream {
+
 using namespace platform;
 using coretest::TPlanJob;
 
@@ -225,3 +227,5 @@ TEST(StreamHex, PersistedTextFormRoundTrips) {
     EXPECT_EQ(back.ItemAs<coretest::TPlanItem>(0).Data.Kmmc, "离退休费");
     EXPECT_THROW(LoadObjectFromHexStr(hex.substr(1), back), EStreamError);
 }
+
+}  // namespace test_stream

@@ -10,6 +10,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/tempfile.h"
 
+namespace test_tempfile {
+
 using namespace platform;
 namespace fs = std::filesystem;
 
@@ -93,3 +95,5 @@ TEST_F(TempFileTest, ATemporaryFileNotCommittedGoesWithItsScope) {
     EXPECT_FALSE(fs::exists(path));
     EXPECT_FALSE(fs::exists(folder_ / "a.txt"));
 }
+
+}  // namespace test_tempfile

@@ -7,6 +7,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
+namespace test_text {
+
 using namespace platform;
 using platform::testing::ErrorOf;
 
@@ -332,3 +334,5 @@ TEST(TextStrToFloat, ReadsPlainAndScientificNumbers) {
         EXPECT_EQ(StrToFloatDef(text, 7.5), 7.5);
     }
 }
+
+}  // namespace test_text

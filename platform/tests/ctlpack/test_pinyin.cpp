@@ -5,6 +5,8 @@
 #include "platform/core/text.h"
 #include "platform/ctlpack.h"
 
+namespace test_pinyin {
+
 using namespace platform::ctlpack;
 
 TEST(PinyinInitials, SpellTheInitialsOfMixedTexts) {
@@ -44,3 +46,5 @@ TEST(PinyinInitials, TheIndexLetterIsTheFirstInitial) {
     EXPECT_EQ(GetLetter(""), '\0');
     EXPECT_EQ(GetLetter("——"), '\0');
 }
+
+}  // namespace test_pinyin

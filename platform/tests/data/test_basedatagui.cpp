@@ -7,6 +7,8 @@
 #include "platform/data/platformtables.h"
 #include "platform/testing/fixture.h"
 
+namespace test_basedatagui {
+
 using namespace platform;
 
 namespace {
@@ -79,3 +81,5 @@ TEST(BaseDataGUI, ColumnSettingsAreSavedAndAppliedToTheFieldsStillShown) {
 }
 
 }  // namespace
+
+}  // namespace test_basedatagui

@@ -8,6 +8,8 @@
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
 
+namespace test_cacheitem {
+
 using namespace platform;
 
 namespace {
@@ -300,3 +302,5 @@ TEST_F(CacheItemTest, NumericSlotsGiveAndTakeWhatTheFieldsDo) {
     EXPECT_FALSE(row->NumericSlot(-1, dtFloat));
     EXPECT_FALSE(row->NumericSlot(row->ColumnCount(), dtFloat));
 }
+
+}  // namespace test_cacheitem

@@ -8,6 +8,8 @@
 #include "platform/data/clientdataset.h"
 #include "platform/core/errors.h"
 
+namespace test_clientdataset {
+
 using namespace platform;
 
 namespace {
@@ -274,3 +276,5 @@ TEST(ClientDataSet, BookmarksFindTheirRowWhileItExistsAndShows) {
     EXPECT_THROW(ds.GotoBookmark(mark), EQELException);
     EXPECT_THROW(ds.GotoBookmark(0), EQELException);
 }
+
+}  // namespace test_clientdataset

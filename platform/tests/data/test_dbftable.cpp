@@ -13,6 +13,8 @@
 #include "platform/data/dbftable.h"
 #include "test_util.h"
 
+namespace test_dbftable {
+
 using namespace platform;
 using platform::testing::ErrorOf;
 namespace fs = std::filesystem;
@@ -141,3 +143,5 @@ TEST_F(DbfTableTest, MissingTemplateOrNoDbaseFileIsAClearError) {
 }
 
 }  // namespace
+
+}  // namespace test_dbftable

@@ -5,6 +5,8 @@
 #include "platform/data/enumlist.h"
 #include "platform/testing/fixture.h"
 
+namespace test_enumlist {
+
 using namespace platform;
 
 namespace {
@@ -35,3 +37,5 @@ TEST(EnumList, DefaultsGoWithTheirRegistrar) {
 }
 
 }  // namespace
+
+}  // namespace test_enumlist

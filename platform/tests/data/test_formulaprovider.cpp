@@ -7,6 +7,8 @@
 #include "platform/testing/scriptedformulas.h"
 #include "test_util.h"
 
+namespace test_formulaprovider {
+
 using namespace platform;
 using platform::testing::ErrorOf;
 
@@ -205,3 +207,5 @@ TEST_F(FormulaProviderTest, AProviderTheContextOffersAnswersInsteadOfTheStoredFo
     ASSERT_EQ(Run({Set({{"YSBM", "12"}})}), 1);
     EXPECT_EQ(shown_[0].Name, "库中公式");
 }
+
+}  // namespace test_formulaprovider

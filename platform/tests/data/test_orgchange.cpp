@@ -6,6 +6,8 @@
 #include "platform/testing/fixture.h"
 #include "test_util.h"
 
+namespace test_orgchange {
+
 using namespace platform;
 
 namespace {
@@ -55,3 +57,5 @@ TEST_F(OrgChangeTest, BusinessDataOfTheUnitOrAUnitBelowIt) {
 }
 
 }  // namespace
+
+}  // namespace test_orgchange

@@ -7,6 +7,8 @@
 #include "platform/sql/sqldb.h"
 #include "test_util.h"
 
+namespace test_queryfilter {
+
 using namespace platform;
 using platform::testing::ErrorOf;
 
@@ -52,3 +54,5 @@ TEST(QueryFilter, ItemsBecomeQuotedSqlOverTheQueryColumns) {
 }
 
 }  // namespace
+
+}  // namespace test_queryfilter

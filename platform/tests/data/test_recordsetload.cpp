@@ -4,6 +4,8 @@
 #include "platform/data/recordsetload.h"
 #include "platform/data/tabledesc.h"
 
+namespace test_recordsetload {
+
 using namespace platform;
 
 TEST(RecordSetLoad, TakesColumnsTypesWidthsAndRowsAndStandsOnTheFirstRow) {
@@ -41,3 +43,5 @@ TEST(RecordSetLoad, MapsEveryColumnTypeAndNothingElse) {
     EXPECT_EQ(FieldTypeOfDataType(13), ftUnknown);
     EXPECT_EQ(FieldTypeOfDataType(-1), ftUnknown);
 }
+
+}  // namespace test_recordsetload

@@ -5,6 +5,8 @@
 #include "platform/data/tablelabel.h"
 #include "platform/sql/sqldb.h"
 
+namespace test_systemtables {
+
 using namespace platform;
 
 namespace {
@@ -62,3 +64,5 @@ TEST(SystemTables, RightsResourcesTableDictionaryAndCatalogueTables) {
 }
 
 }  // namespace
+
+}  // namespace test_systemtables

@@ -14,6 +14,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/testing/headdetail.h"
 
+namespace test_tablelabel {
+
 using namespace platform;
 
 namespace {
@@ -307,3 +309,5 @@ TEST_F(TableLabelTest, PlatformTablesAreRegisteredAndCreated) {
     TSqlConnection conn(db);
     EXPECT_EQ(conn.OpenValue("select count(*) from sys_orgunit where \"LEVEL\" < 0").AsInteger(), 1);
 }
+
+}  // namespace test_tablelabel

@@ -8,6 +8,8 @@
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 
+namespace test_uicontext {
+
 using namespace platform;
 
 namespace {
@@ -227,3 +229,5 @@ TEST(UIContextSettings, ParseNameValueLines) {
     EXPECT_THROW(TAppSettings::LoadFromFile("/nonexistent/k8.ini"), EQELException);
     EXPECT_THROW(TAppSettings({{"SQLType", "two"}}).GetInt("SQLType"), EQELException);
 }
+
+}  // namespace test_uicontext

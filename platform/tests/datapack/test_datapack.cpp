@@ -10,6 +10,8 @@
 #include "platform/data/tablelabel.h"
 #include "platform/testing/headdetail.h"
 
+namespace test_datapack {
+
 using namespace platform;
 
 namespace {
@@ -294,3 +296,5 @@ TEST(DataPackEngine, ValuesPackageAnswersItsCustomValues) {
     EXPECT_EQ(p.CustomValue("kind"), "2");
     EXPECT_EQ(p.CustomValue("none"), "");
 }
+
+}  // namespace test_datapack

@@ -14,6 +14,8 @@
 #include "platform/testing/fixture.h"
 #include "platform/testing/scripteduser.h"
 
+namespace test_dpkengine {
+
 using namespace platform;
 using platform::testing::ErrorOf;
 
@@ -238,3 +240,5 @@ TEST(DataPackJobs, StructureJobCarriesAddedColumns) {
     EXPECT_EQ(t.Column(t.ColumnCount() - 1).Data.DefaultValue, "''");
     EXPECT_EQ(t.MaxLinkGroup(), added.Data.LinkGroup);
 }
+
+}  // namespace test_dpkengine

@@ -13,6 +13,8 @@
 #include "platform/core/text.h"
 #include "platform/sharedclient.h"
 
+namespace test_fadocument {
+
 using namespace platform;
 using namespace platform::sharedclient;
 using platform::testing::ErrorOf;
@@ -217,3 +219,5 @@ TEST(RichText, ConvertsStoredRichTextToThePlainTextTheControlShows) {
     };
     for (const auto& c : cases) EXPECT_EQ(RichTextToPlain(c.rtf), c.plain) << c.rtf;
 }
+
+}  // namespace test_fadocument

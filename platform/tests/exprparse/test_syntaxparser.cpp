@@ -9,6 +9,8 @@
 #include "platform/core/text.h"
 #include "platform/exprparse.h"
 
+namespace test_syntaxparser {
+
 using namespace platform;
 using namespace platform::exprparse;
 using platform::testing::ErrorOf;
@@ -265,3 +267,5 @@ TEST(SyntaxParser, TheLaterOfTwoDeclarationsOfANameCounts) {
     TSyntaxParser parser({&twice});
     EXPECT_DOUBLE_EQ(parser.EvaluateFloat("f(4)"), 4);
 }
+
+}  // namespace test_syntaxparser

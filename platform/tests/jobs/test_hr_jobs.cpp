@@ -13,6 +13,8 @@
 #include "platform/data/tablelabel.h"
 #include "platform/testing/testkit.h"
 
+namespace test_hr_jobs {
+
 using namespace platform;
 using namespace platform::hr_jobs;
 
@@ -234,3 +236,5 @@ TEST(HrJobs, EveryJobIsRegisteredAndRoundTripsThroughItsStream) {
                        TBatchThingJob::K8ClassID})
         EXPECT_TRUE(BaseRegistry().Contains(id)) << ClassIDToStr(id);
 }
+
+}  // namespace test_hr_jobs

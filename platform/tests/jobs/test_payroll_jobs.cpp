@@ -11,6 +11,8 @@
 #include "platform/data/tablelabel.h"
 #include "platform/testing/testkit.h"
 
+namespace test_payroll_jobs {
+
 using namespace platform;
 using namespace platform::payroll_jobs;
 
@@ -142,3 +144,5 @@ TEST(PayrollJobs, PayOffJobStreamsEveryFieldOfANewPayOff) {
     EXPECT_EQ(back->Data.CopySchemeName, "方案一");
     EXPECT_EQ(back->Method(), jm_GzPayOff_New);
 }
+
+}  // namespace test_payroll_jobs

@@ -12,6 +12,8 @@
 #include "platform/sql/sqldb.h"
 #include "platform/testing/testkit.h"
 
+namespace test_audit {
+
 using namespace platform;
 
 namespace {
@@ -203,3 +205,5 @@ TEST(TemplateConsole, TemplateAndAccountGroupThingsComeFromTheVoucherService) {
     EXPECT_EQ(things[3].ManagerID, 0x804);
     EXPECT_EQ(things[3].Runnable, 1);
 }
+
+}  // namespace test_audit

@@ -11,6 +11,8 @@
 #include "platform/core/persist.h"
 #include "test_util.h"
 
+namespace test_cav {
+
 using namespace platform;
 using namespace platform::cavtest;
 
@@ -341,3 +343,5 @@ TEST_F(CavTest, OrderKeysSortLikeTheComparerAndKeepEqualKeysInInputOrder) {
     EXPECT_EQ(collator.c->keyReads, 8);  // once per item
     EXPECT_EQ(collator.c->compares, 0);
 }
+
+}  // namespace test_cav

@@ -11,6 +11,8 @@
 #include "platform/testing/testkit.h"
 #include "test_util.h"
 
+namespace test_condition {
+
 using namespace platform;
 
 namespace {
@@ -230,3 +232,5 @@ TEST_F(ConditionTest, AFailedQueryGivesTheConditionBack) {
     EXPECT_EQ(platform::testing::ErrorOf([&] { QueryBillHeads(c); }), "查询失败。");
     EXPECT_EQ(c.Collection(), nullptr);  // the caller still owns it
 }
+
+}  // namespace test_condition

@@ -11,6 +11,8 @@
 #include "platform/testing/testkit.h"
 #include "test_util.h"
 
+namespace test_console {
+
 using namespace platform;
 
 namespace {
@@ -270,3 +272,5 @@ TEST_F(MonthEndTest, StartOfUseSendsTheJobThenMarksTheServiceInUse) {
     EXPECT_EQ(platform::testing::ErrorOf([&] { again.BeginThing(0, &thing_); }), "期初数据不平衡。");
     EXPECT_EQ(GetSvcStatus(ctx_->Database(), kService), 0);
 }
+
+}  // namespace test_console

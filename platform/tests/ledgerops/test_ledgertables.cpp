@@ -11,6 +11,8 @@
 #include "platform/ledgerops/ledgertables.h"
 #include "platform/sql/sqldb.h"
 
+namespace test_ledgertables {
+
 using namespace platform;
 
 namespace {
@@ -133,3 +135,5 @@ TEST(ThingRecordWords, ConstantsWrittenAsTheirWordsLandInTheNamedFields) {
     EXPECT_EQ(audit.Level, 1);
     EXPECT_EQ(audit.Runnable, 1);
 }
+
+}  // namespace test_ledgertables

@@ -15,6 +15,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/sql/sqldb.h"
 
+namespace test_views {
+
 using namespace platform;
 
 namespace {
@@ -380,3 +382,5 @@ TEST_F(ViewsTest, BillListLogicFillsTheBrowserFromTheBillHeadQuery) {
     EXPECT_EQ(logic.Cache.Count(), 2);
     frame->CloseParentForm(true);
 }
+
+}  // namespace test_views

@@ -11,6 +11,8 @@
 #include "platform/testing/testkit.h"
 #include "test_util.h"
 
+namespace test_voucher {
+
 using namespace platform;
 
 namespace {
@@ -270,3 +272,5 @@ TEST_F(LedgerTest, MiddleVoucherManagerOverrideRunsWithTheChosenVouchers) {
     EXPECT_GT(transfer.MiddlePzAppendFormaPz(*b, 0, 0), 0);
     EXPECT_EQ(b->Data.PzID, db_->QueryValue("select max(RwID) from ZW_AcctVchr").AsInteger());
 }
+
+}  // namespace test_voucher

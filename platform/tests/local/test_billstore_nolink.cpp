@@ -7,6 +7,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
+namespace test_billstore_nolink {
+
 using namespace platform;
 
 namespace {
@@ -73,3 +75,5 @@ TEST(BillStoreWithoutHeadLink, RowsKeptByTheirRowIDsAndLoadBringsTheHead) {
 }
 
 }  // namespace
+
+}  // namespace test_billstore_nolink

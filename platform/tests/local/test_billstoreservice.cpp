@@ -9,6 +9,8 @@
 #include "platform/remote/request.h"
 #include "platform/testing/fixture.h"
 
+namespace test_billstoreservice {
+
 using namespace platform;
 
 namespace {
@@ -57,3 +59,5 @@ TEST(BillStoreService, AFakeUnderItsIdentifierIsNotReplaced) {
 }
 
 }  // namespace
+
+}  // namespace test_billstoreservice

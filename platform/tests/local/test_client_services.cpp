@@ -19,6 +19,8 @@
 #include "platform/testing/scripteduser.h"
 #include "test_util.h"
 
+namespace test_client_services {
+
 using namespace platform;
 using platform::testing::ErrorOf;
 
@@ -504,3 +506,5 @@ TEST(ClientDataFolder, DefaultsUnderXdgAndIsCreatedOnFirstUse) {
 }
 
 }  // namespace
+
+}  // namespace test_client_services

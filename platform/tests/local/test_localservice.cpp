@@ -10,6 +10,8 @@
 #include "platform/sql/sqldb.h"
 #include "platform/testing/testkit.h"
 
+namespace test_localservice {
+
 using namespace platform;
 
 namespace {
@@ -78,3 +80,5 @@ TEST(LocalServices, TwoOwnersCannotHoldOneIdentifier) {
     EXPECT_THROW(second.Install<TUnitCountService>(), EQELException);
     EXPECT_EQ(CountUnits(), 0);
 }
+
+}  // namespace test_localservice

@@ -12,6 +12,8 @@
 #include "platform/testing/fixture.h"
 #include "test_util.h"
 
+namespace test_orgunitservice {
+
 using namespace platform;
 using platform::testing::ErrorOf;
 
@@ -193,3 +195,5 @@ TEST_F(OrgUnitServiceTest, AUnitSavedAsBaseDataJoinsTheTree) {
 }
 
 }  // namespace
+
+}  // namespace test_orgunitservice

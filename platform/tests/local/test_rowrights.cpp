@@ -8,6 +8,8 @@
 #include "platform/testing/fixture.h"
 #include "test_util.h"
 
+namespace test_rowrights {
+
 using namespace platform;
 using namespace platform::rightskit;
 using platform::testing::ErrorOf;
@@ -84,3 +86,5 @@ TEST_F(RowRightsTest, ATableWhoseRowsBelongToNoUnitIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace test_rowrights

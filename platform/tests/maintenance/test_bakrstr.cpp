@@ -12,6 +12,8 @@
 #include "platform/testing/fixture.h"
 #include "platform/testing/scripteduser.h"
 
+namespace test_bakrstr {
+
 using namespace platform;
 using platform::testing::ErrorOf;
 
@@ -146,3 +148,5 @@ TEST_F(BakRstrTest, ACancelledDialogOrABadFileChangesNothing) {
               "表0x7e5ff没有注册，无法备份或恢复。");
     user.Verify();
 }
+
+}  // namespace test_bakrstr

@@ -8,6 +8,8 @@
 #include "platform/remote/request.h"
 #include "platform/testing/testkit.h"
 
+namespace test_request {
+
 using namespace platform;
 
 namespace {
@@ -500,3 +502,5 @@ TEST(RequestStream, MalformedRequestStreamRunsNothing) {
     EXPECT_THROW(ExecuteRequestStream(stream), EStreamError);
     EXPECT_EQ(service.TotalCalls(), 0);
 }
+
+}  // namespace test_request

@@ -7,6 +7,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/rightskit.h"
 
+namespace test_authcert {
+
 using namespace platform;
 using namespace platform::rightskit;
 using platform::testing::ErrorOf;
@@ -98,3 +100,5 @@ TEST_F(AuthCertTest, TheContextOffersTheInterfaceUntilItIsWithdrawn) {
     EXPECT_EQ(FindAuthCert(context), nullptr);
     SetCurrentUIContext(nullptr);
 }
+
+}  // namespace test_authcert

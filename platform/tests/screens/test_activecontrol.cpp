@@ -9,6 +9,8 @@
 #include "platform/screens/activecontrol.h"
 #include "platform/screens/frames.h"
 
+namespace test_activecontrol {
+
 using namespace platform;
 
 TEST(ActiveControl, MovingTheFocusExitsTheOldControlAndEntersTheNew) {
@@ -33,3 +35,5 @@ TEST(ActiveControl, MovingTheFocusExitsTheOldControlAndEntersTheNew) {
     EXPECT_EQ(events.back(), "enter EdtA");
     EXPECT_EQ(events.size(), 4u);
 }
+
+}  // namespace test_activecontrol

@@ -6,6 +6,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
 
+namespace test_basedatafilter {
+
 using namespace platform;
 
 namespace {
@@ -45,3 +47,5 @@ TEST(FilterEditor, ItemsAreEditedCheckedAndWrittenBack) {
 }
 
 }  // namespace
+
+}  // namespace test_basedatafilter

@@ -6,6 +6,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
 
+namespace test_basedatasort {
+
 using namespace platform;
 
 namespace {
@@ -86,3 +88,5 @@ TEST_F(SortDialog, ColumnDialogShowsHidesAndMovesFieldsButKeepsKeyColumns) {
 }
 
 }  // namespace
+
+}  // namespace test_basedatasort

@@ -6,6 +6,8 @@
 #include "platform/screens/consoleatoms.h"
 #include "platform/testing/fixture.h"
 
+namespace test_consoleatoms {
+
 using namespace platform;
 
 namespace {
@@ -61,3 +63,5 @@ TEST(ConsoleAtoms, AMalformedServiceSettingIsNamed) {
 }
 
 }  // namespace
+
+}  // namespace test_consoleatoms

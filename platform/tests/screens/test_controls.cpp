@@ -8,6 +8,8 @@
 #include "platform/core/errors.h"
 #include "platform/screens/gridview.h"
 
+namespace test_controls {
+
 using namespace platform;
 
 namespace {
@@ -393,3 +395,5 @@ TEST(ControlsDump, GridTableIsAlignedForWideCharacters) {
 }
 
 }  // namespace
+
+}  // namespace test_controls

@@ -11,6 +11,8 @@
 #include "platform/screens/consoleuser.h"
 #include "platform/testing/scripteduser.h"
 
+namespace test_frames {
+
 using namespace platform;
 
 namespace {
@@ -454,3 +456,5 @@ TEST_F(FramesDataModules, CreatedOnceAnsweringAtTheirLevelAndNavigating) {
 }
 
 }  // namespace
+
+}  // namespace test_frames

@@ -11,6 +11,8 @@
 #include "platform/screens/grideditors.h"
 #include "platform/screens/gridview.h"
 
+namespace test_grideditors {
+
 using namespace platform;
 
 namespace {
@@ -268,3 +270,5 @@ TEST_F(EditorTest, KeysAndAPersonsValueGoThroughTheRunningEditor) {
 }
 
 }  // namespace
+
+}  // namespace test_grideditors

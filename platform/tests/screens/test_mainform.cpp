@@ -4,6 +4,8 @@
 
 #include "platform/screens/mainform.h"
 
+namespace test_mainform {
+
 using namespace platform;
 
 namespace {
@@ -45,3 +47,5 @@ TEST(ConsoleMainForm, AModuleSwitchesOnlyTheConsolesMainForm) {
 }
 
 }  // namespace
+
+}  // namespace test_mainform

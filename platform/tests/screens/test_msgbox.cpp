@@ -13,6 +13,8 @@
 #include "platform/screens/consoleuser.h"
 #include "platform/testing/scripteduser.h"
 
+namespace test_msgbox {
+
 using namespace platform;
 
 namespace {
@@ -211,3 +213,5 @@ TEST(MsgBoxConsole, FileChooserTakesAPathAndFilterIndex) {
 }
 
 }  // namespace
+
+}  // namespace test_msgbox

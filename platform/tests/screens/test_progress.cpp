@@ -5,6 +5,8 @@
 #include "platform/screens/progress.h"
 #include "platform/testing/scripteduser.h"
 
+namespace test_progress {
+
 using namespace platform;
 
 namespace {
@@ -39,3 +41,5 @@ TEST(Progress, TheScriptedUserCancelsAStepAndTheDisplayCloses) {
 }
 
 }  // namespace
+
+}  // namespace test_progress

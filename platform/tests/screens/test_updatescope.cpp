@@ -5,6 +5,8 @@
 #include "platform/screens/controls.h"
 #include "platform/screens/gridview.h"
 
+namespace test_updatescope {
+
 using namespace platform;
 
 TEST(UpdateScope, EndsTheBracketAlsoWhenTheScopeThrows) {
@@ -27,3 +29,5 @@ TEST(UpdateScope, EndsTheBracketAlsoWhenTheScopeThrows) {
     }
     EXPECT_FALSE(tree.Updating());
 }
+
+}  // namespace test_updatescope

@@ -6,6 +6,8 @@
 
 #include "platform/scriptpack.h"
 
+namespace test_objectwrapper {
+
 using namespace platform;
 using namespace platform::scriptpack;
 using platform::testing::ErrorOf;
@@ -189,3 +191,5 @@ TEST(ScriptDeclarations, ReadMethodsParametersAndDefaults) {
                             "procedure P(A: Integer = 1; B: Integer)", "method M", "procedure P(A: Integer"})
         EXPECT_NE(ErrorOf([&] { ParseScriptDeclaration(bad); }).find("无法识别"), std::string::npos) << bad;
 }
+
+}  // namespace test_objectwrapper

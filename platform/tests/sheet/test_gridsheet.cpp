@@ -6,6 +6,8 @@
 #include "platform/screens/gridview.h"
 #include "platform/sheet/workbook.h"
 
+namespace test_gridsheet {
+
 using namespace platform;
 
 namespace {
@@ -58,3 +60,5 @@ TEST(GridSheet, HiddenRowsStayOutOfTheExport) {
     EXPECT_EQ(visible.CellText(0, 1), "c");
     EXPECT_EQ(GridToSheet(grid).RowCount(), 3);
 }
+
+}  // namespace test_gridsheet

@@ -8,6 +8,8 @@
 #include "platform/sheet/sheet.h"
 #include "platform/testing/scripteduser.h"
 
+namespace test_printjob {
+
 using namespace platform;
 
 namespace {
@@ -232,3 +234,5 @@ TEST_F(PrintJobTest, APrinterBoundToAGridPrintsItsContentAtPrintTime) {
 }
 
 }  // namespace
+
+}  // namespace test_printjob

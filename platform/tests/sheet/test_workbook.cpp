@@ -18,6 +18,8 @@
 #include "platform/sheet/workbook.h"
 #include "sheet/workbook_internal.h"
 
+namespace test_workbook {
+
 using namespace platform;
 using platform::testing::ErrorOf;
 namespace fs = std::filesystem;
@@ -704,3 +706,5 @@ TEST_F(WorkbookTest, XlsWorkbooksAreReadAndCanReceiveASheet) {
 }
 
 }  // namespace
+
+}  // namespace test_workbook

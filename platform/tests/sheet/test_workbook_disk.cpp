@@ -13,6 +13,8 @@
 #include "platform/core/sysfile.h"
 #include "platform/sheet/workbook.h"
 
+namespace test_workbook_disk {
+
 using namespace platform;
 namespace fs = std::filesystem;
 
@@ -97,3 +99,5 @@ TEST(WorkbookDisk, ReadOnlyFolderNamesTheTargetAndTheReason) {
         EXPECT_EQ(std::string(e.what()), "无法写入Excel文件“" + file + "”：文件系统是只读的。");
     }
 }
+
+}  // namespace test_workbook_disk

@@ -12,6 +12,8 @@
 #include "platform/sql/sqldb.h"
 #include "platform/core/text.h"
 
+namespace test_sql_database {
+
 using namespace platform;
 
 namespace {
@@ -359,3 +361,5 @@ TEST(SqlSchema, AnUnregisteredContributorNoLongerRuns) {
 }
 
 }  // namespace
+
+}  // namespace test_sql_database

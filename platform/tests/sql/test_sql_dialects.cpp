@@ -13,6 +13,8 @@
 #include "platform/core/text.h"
 #include "platform/sql/sqldb.h"
 
+namespace test_sql_dialects {
+
 using namespace platform;
 
 namespace {
@@ -495,3 +497,5 @@ TEST(SqlIntegerLists, OnlyPlainDecimalIntegers) {
 }
 
 }  // namespace
+
+}  // namespace test_sql_dialects

@@ -8,6 +8,8 @@
 #include "platform/core/datetime.h"
 #include "platform/sql/sqldb.h"
 
+namespace test_sql_functions {
+
 using namespace platform;
 
 namespace {
@@ -322,3 +324,5 @@ TEST_F(SqlFunctions, ErrorNamesTheFunction) {
 }
 
 }  // namespace
+
+}  // namespace test_sql_functions

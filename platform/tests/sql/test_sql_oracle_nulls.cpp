@@ -6,6 +6,8 @@
 #include "platform/sql/sqlcompat.h"
 #include "platform/sql/sqldb.h"
 
+namespace test_sql_oracle_nulls {
+
 using namespace platform;
 
 namespace {
@@ -105,3 +107,5 @@ TEST_F(SqlOracleNulls, RenderedTexts) {
 }
 
 }  // namespace
+
+}  // namespace test_sql_oracle_nulls

@@ -6,6 +6,8 @@
 #include "platform/data/tablelabel.h"
 #include "platform/sql/sqldb.h"
 
+namespace test_sql_recordreader {
+
 using namespace platform;
 
 namespace {
@@ -129,3 +131,5 @@ TEST_F(SqlRecordReader, TableRowsLoadFromAReaderAsFromARecordSet) {
 }
 
 }  // namespace
+
+}  // namespace test_sql_recordreader

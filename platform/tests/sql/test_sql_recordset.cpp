@@ -5,6 +5,8 @@
 
 #include "platform/sql/sqldb.h"
 
+namespace test_sql_recordset {
+
 using namespace platform;
 
 namespace {
@@ -218,3 +220,5 @@ TEST(SqlDeclTypes, EveryTypeReadsBackFromItsDeclaration) {
 }
 
 }  // namespace
+
+}  // namespace test_sql_recordset

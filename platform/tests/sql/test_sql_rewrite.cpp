@@ -5,6 +5,8 @@
 #include "platform/sql/sqlcompat.h"
 #include "platform/sql/sqldb.h"
 
+namespace test_sql_rewrite {
+
 using namespace platform;
 
 namespace {
@@ -231,3 +233,5 @@ TEST(SqlRewrite, RowNumbersInArithmeticRun) {
 }
 
 }  // namespace
+
+}  // namespace test_sql_rewrite

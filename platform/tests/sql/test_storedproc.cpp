@@ -6,6 +6,8 @@
 #include "platform/sql/storedproc.h"
 #include "test_util.h"
 
+namespace test_storedproc {
+
 using namespace platform;
 using platform::testing::ErrorOf;
 
@@ -100,3 +102,5 @@ TEST_F(StoredProcTest, RefusalsNameTheCause) {
 }
 
 }  // namespace
+
+}  // namespace test_storedproc

@@ -17,6 +17,8 @@
 #include "platform/testing/recordfill.h"
 #include "platform/testing/recordlayout.h"
 
+namespace test_testkit {
+
 using namespace platform;
 using platform::testing::TTestSession;
 
@@ -124,3 +126,5 @@ TEST(TestKitRecordLayout, ComputesAlignedAndPackedOffsets) {
     EXPECT_NONFATAL_FAILURE(platform::testing::ExpectLayout(RecordOf<TInner>(), {8, false, {{0, 'i'}, {6, 's'}}}), "offset of Name");
     EXPECT_NONFATAL_FAILURE(platform::testing::ExpectLayout(RecordOf<TInner>(), {8, false, {{0, 's'}, {4, 's'}}}), "field Code");
 }
+
+}  // namespace test_testkit

@@ -12,6 +12,8 @@
 #include "platform/sharedclient.h"
 #include "platform/sheet/workbook.h"
 
+namespace test_transatom {
+
 using namespace platform;
 using namespace platform::sharedclient;
 using platform::testing::ErrorOf;
@@ -137,3 +139,5 @@ TEST(TransDataAtom, AGridIsWrittenThroughTheSaveDialog) {
     EXPECT_EQ(back.CellText(1, 0), "楼,房");
     user.Verify();
 }
+
+}  // namespace test_transatom

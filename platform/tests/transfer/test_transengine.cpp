@@ -12,6 +12,8 @@
 #include "platform/sharedclient.h"
 #include "platform/sheet/sheet.h"
 
+namespace test_transengine {
+
 using namespace platform;
 using namespace platform::sharedclient;
 using platform::testing::ErrorOf;
@@ -185,3 +187,5 @@ TEST(TransEngine, TheSetupWindowTakesAConfirmedSchemeOnly) {
     EXPECT_EQ(frame.Scheme().ToText(), changed);
     user.Verify();
 }
+
+}  // namespace test_transengine

@@ -10,6 +10,8 @@
 #include "XMZJTestTables.h"
 #include "platform/core/errors.h"
 
+namespace test_Filters {
+
 using namespace projfund_jobs;
 using platform::EQELException;
 using xmzjtest::OwnedRow;
@@ -200,3 +202,5 @@ TEST_F(XMZJFilterTest, FrameParametersCopyTheirValues) {
 }
 
 }  // namespace
+
+}  // namespace test_Filters

@@ -11,6 +11,8 @@
 #include "XMZJTestTables.h"
 #include "platform/core/errors.h"
 
+namespace test_FiltersEX {
+
 using namespace projfund_jobs;
 using platform::EQELException;
 
@@ -277,3 +279,5 @@ TEST_F(XMZJFilterEXTest, ListsTakeRowsOfTheirTableOnly) {
 }
 
 }  // namespace
+
+}  // namespace test_FiltersEX

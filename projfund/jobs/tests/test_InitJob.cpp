@@ -10,6 +10,8 @@
 #include "XMZJTestTables.h"
 #include "platform/core/errors.h"
 
+namespace test_InitJob {
+
 using namespace projfund_jobs;
 using platform::EQELException;
 using xmzjtest::BankRow;
@@ -206,3 +208,5 @@ TEST(XMZJInitJobWithoutTables, CreatingAProjectAsksForTheProjectFundsService) {
 }
 
 }  // namespace
+
+}  // namespace test_InitJob

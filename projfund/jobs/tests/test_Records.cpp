@@ -15,6 +15,8 @@
 #include "platform/core/stream.h"
 #include "platform/testing/recordfill.h"
 
+namespace test_Records {
+
 using namespace projfund_jobs;
 using namespace platform;
 
@@ -193,3 +195,5 @@ TEST_F(XMZJStreams, TruncatedJobStreamIsRefusedWithoutCrash) {
 }
 
 }  // namespace
+
+}  // namespace test_Records

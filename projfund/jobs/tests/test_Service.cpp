@@ -9,6 +9,8 @@
 #include "platform/remote/request.h"
 #include "platform/testing/testkit.h"
 
+namespace test_Service {
+
 using namespace projfund_jobs;
 using platform::EQELException;
 
@@ -142,3 +144,5 @@ TEST_F(XMZJServiceTest, VoucherBillListComesBackAsTheFirstRecordSet) {
 }
 
 }  // namespace
+
+}  // namespace test_Service

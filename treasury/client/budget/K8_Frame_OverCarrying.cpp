@@ -170,7 +170,7 @@ TK8FrmOverCarrying::~TK8FrmOverCarrying() = default;
 void TK8FrmOverCarrying::InitFrame() {
     TK8ClientBaseFrame::InitFrame();
     auto& ctx = GetK8Context();
-    TK8CacheItem* org = ctx.LookUpBaseData(tbl_OrgUnit, 1, Variant(int64_t(ctx.GetOrgRwID())));
+    TK8CacheItem* org = ctx.LookUpBaseData(platform::tbl_OrgUnit, 1, Variant(int64_t(ctx.GetOrgRwID())));
     if (!org || org->FieldByName("LEVEL").AsInt64() != 1) RaiseMsgToUI("只有一级单位才能进行批次结转!");
     info_ = std::make_unique<TYSPCInfoFilter>();
     org_ = std::make_unique<TOrgInfoFilter>();

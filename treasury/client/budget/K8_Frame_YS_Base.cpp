@@ -1,4 +1,5 @@
 #include "K8_Frame_YS_Base.h"
+#include "platform/core/color.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -23,7 +24,6 @@ namespace ZFXM = treasury_jobs::K8_job_ZFXM;
 namespace {
 
 constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kGreen = 0x008000;
 constexpr uint32_t kTblYSKM = 0x12002;  // budget subjects
 constexpr uint32_t kTblYSXM = 0x12003;  // budget projects
 constexpr int kResultCols = 11;
@@ -311,7 +311,7 @@ void TK8FrmYSBase::RepaintTree() {
         const auto* d = NodeData(*node);
         const std::string state = d ? d->Str3 : std::string();
         node->FontColor = state == "02" || state == "06" ? kBlue
-                          : state == "03"                 ? kGreen
+                          : state == "03"                 ? clGreen
                           : state == "04"                 ? clRed
                                                           : clDefault;
     }
@@ -513,7 +513,7 @@ void TK8FrmYSBase::CreateEntryTree(int method, bool budget, bool entry) {
     request.Execute();
     TUpdateScope<TTreeView> update(K8TVOrg);
     DisposeOrgTree();
-    auto* login = GetK8Context().LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(LoginOrgID));
+    auto* login = GetK8Context().LookUpBaseData(platform::tbl_OrgUnit, orgRwID, Variant(LoginOrgID));
     if (!login) return;
     TYSOrgFieldData rootData;
     rootData.ID = LoginOrgID;
@@ -762,7 +762,7 @@ void TK8FrmYSBase::ShowExecuteResult(const TStringList& keys, const std::string&
         }
         int32_t unitID = 0;
         if (!keys.empty() && TryStrToInt(keys[0], unitID))
-            if (auto* unit = ctx.LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(unitID))) {
+            if (auto* unit = ctx.LookUpBaseData(platform::tbl_OrgUnit, orgRwID, Variant(unitID))) {
                 g.SetCells(1, r, RelatedTables);
                 g.SetCells(2, r, std::to_string(unitID));
                 g.SetCells(3, r, unit->FieldByName("IndustryTypeName").AsString());

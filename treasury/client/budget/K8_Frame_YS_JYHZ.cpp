@@ -163,7 +163,7 @@ void TK8FrmJYHZ::CreateOrgTree() {
     {
         TUpdateScope<TTreeView> update(K8TVOrg);
         DisposeOrgTree();
-        auto* login = GetK8Context().LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(LoginOrgID));
+        auto* login = GetK8Context().LookUpBaseData(platform::tbl_OrgUnit, orgRwID, Variant(LoginOrgID));
         if (!login) return;
         TYSOrgFieldData rootData;
         rootData.ID = LoginOrgID;

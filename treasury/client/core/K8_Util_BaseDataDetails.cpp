@@ -16,7 +16,7 @@ using namespace platform;
 void BuildLoginOrgRoot(TFrmComplexSupply& supply) {
     supply.tvStruct.Clear();
     auto& ctx = supply.GetK8Context();
-    TK8CacheItem* org = ctx.LookUpBaseData(tbl_OrgUnit, 1, Variant(int64_t(ctx.GetOrgRwID())));
+    TK8CacheItem* org = ctx.LookUpBaseData(platform::tbl_OrgUnit, 1, Variant(int64_t(ctx.GetOrgRwID())));
     if (!org) RaiseMsgToUI("获得当前登录组织机构单位代码时出错！");
     const std::string code = org->FieldByColumnID(6).AsString();
     supply.CurOrgCode = code;
@@ -33,7 +33,7 @@ bool SetNewRowOrg(TFrmComplexSupply& supply, TQELCacheItemVisitor& row, const ch
     if (!node) return false;
     const auto* id = std::any_cast<int32_t>(&node->Data);
     if (!id) return false;
-    TK8CacheItem* org = supply.GetK8Context().LookUpBaseData(tbl_OrgUnit, 1, Variant(int64_t(*id)));
+    TK8CacheItem* org = supply.GetK8Context().LookUpBaseData(platform::tbl_OrgUnit, 1, Variant(int64_t(*id)));
     if (!org) return false;
     row.GetField(orgIDName).SetAsInt64(org->FieldByColumnID(1).AsInt64());
     row.GetField(orgCodeName).SetAsString(org->FieldByColumnID(6).AsString());

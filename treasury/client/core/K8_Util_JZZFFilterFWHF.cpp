@@ -1,4 +1,5 @@
 #include "K8_Util_JZZFFilterFWHF.h"
+#include "platform/data/platformtables.h"
 
 #include <fmt/format.h>
 
@@ -14,7 +15,6 @@ namespace treasury_client {
 
 namespace {
 
-constexpr uint32_t kOrgTable = 0x10227;
 
 // A unit qualifies for a fund nature when it is at the nature's starting
 // level, or a detail unit (negative level) not deeper than it.
@@ -41,7 +41,7 @@ std::string NatureRule(platform::TK8UIContext& ctx, int32_t fundNatureID, const 
 // the organisation table does not know it.
 std::string ReportUnitCode(platform::TAbsFixFilterBase& atom) {
     platform::TK8CacheItem* org =
-        atom.UIContext().LookUpBaseData(kOrgTable, 1, platform::Variant(int32_t(atom.OrgID())));
+        atom.UIContext().LookUpBaseData(platform::tbl_OrgUnit, 1, platform::Variant(int32_t(atom.OrgID())));
     return org ? org->FieldByName("StdCode").AsString() : std::string("*");
 }
 

@@ -1,4 +1,5 @@
 #include "K8_Util_JZZFFilterNZJY.h"
+#include "platform/data/platformtables.h"
 
 #include "K8_Util_JZZFCtrl.h"
 #include "K8_Util_NZJYModel.h"
@@ -13,7 +14,6 @@ namespace treasury_client {
 
 namespace {
 
-constexpr uint32_t kOrgTable = 0x10227;
 
 // The finance office's year-end rows of the unit and year, one per record;
 // approval: with projects of year 0 and the half-year budget parts.
@@ -81,8 +81,8 @@ std::string THPBExportFilter::BuildSQL() {
 void FixQAlysPreparePrint(platform::TK8UIContext& context, platform::TK8QAlysPrinter& printer, int32_t orgID,
                           const std::string& orgName, bool withSignLine, const std::string& title) {
     platform::TK8CacheItem* org =
-        orgID <= 0 ? context.LookUpBaseData(kOrgTable, 8, platform::Variant(orgName))
-                   : context.LookUpBaseData(kOrgTable, 1, platform::Variant(orgID));
+        orgID <= 0 ? context.LookUpBaseData(platform::tbl_OrgUnit, 8, platform::Variant(orgName))
+                   : context.LookUpBaseData(platform::tbl_OrgUnit, 1, platform::Variant(orgID));
     const std::string code = org ? org->FieldByName("StdCode").AsString() : std::string();
     const std::string name = org ? org->FieldByName("StdName").AsString() : std::string();
     printer.SetOption(1, false);

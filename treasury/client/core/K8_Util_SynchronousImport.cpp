@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/data/platformtables.h"
 #include "K8_Util_SynchronousData.h"
 #include "K8_job_JZZF.h"
 #include "platform/core/datetime.h"
@@ -21,7 +22,6 @@ using namespace treasury_jobs;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr uint32_t kOrgTable = 0x10227;
 constexpr int kLevelColumn = 9;
 
 [[noreturn]] void ShowAndAbort(const std::string& text, bool error = false) {
@@ -131,7 +131,7 @@ void TSynchronousData::GetYVTableName(const std::string& otTableName, std::strin
 }
 
 const TQELTableLabel* TSynchronousData::FindTBLByOtTableName(const std::string& tableName) {
-    if (SameText(tableName, "Sys_OrgUnit")) return TableLabelOfID(kOrgTable);
+    if (SameText(tableName, "Sys_OrgUnit")) return TableLabelOfID(platform::tbl_OrgUnit);
     for (const auto* label : TableLabelsOfService(JZZFServiceID))
         if (SameText(label->TableName(), tableName)) return label;
     return nullptr;

@@ -135,7 +135,7 @@ void TK8CZDZWSBFrame::RefreshGridView() {
         GvReport.SetCells(2, row, item.OrgName);
         GvReport.SetCells(3, row, item.SBZTName);
         if (item.SBZTCode == "02") GvReport.SetCells(4, row, item.BHYY);
-        if (TK8CacheItem* org = ctx.LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(item.OrgID))) {
+        if (TK8CacheItem* org = ctx.LookUpBaseData(platform::tbl_OrgUnit, orgRwID, Variant(item.OrgID))) {
             GvReport.SetCells(5, row, org->FieldByName("OrgManager").AsString());
             GvReport.SetCells(6, row, org->FieldByName("HrManager").AsString());
             GvReport.SetCells(7, row, org->FieldByName("HrSoftManager").AsString());

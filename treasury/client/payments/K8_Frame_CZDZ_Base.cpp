@@ -1,4 +1,5 @@
 #include "K8_Frame_CZDZ_Base.h"
+#include "platform/core/color.h"
 
 #include <cmath>
 #include <filesystem>
@@ -22,7 +23,6 @@ using treasury_models::TModelOpType;
 
 namespace {
 constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kGreen = 0x008000;
 }  // namespace
 
 TK8FrmCZDZBase::TK8FrmCZDZBase() {
@@ -153,7 +153,7 @@ void TK8FrmCZDZBase::GetCurrDW(TGUID& guid, std::string& name) {
         if (!item) return;
         id = item->OrgID;
     }
-    TK8CacheItem* row = ctx.LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(id));
+    TK8CacheItem* row = ctx.LookUpBaseData(platform::tbl_OrgUnit, orgRwID, Variant(id));
     if (!row) return;
     const std::string text = row->FieldByColumnID(orgGuid).AsString();
     TGUID g;
@@ -176,7 +176,7 @@ void TK8FrmCZDZBase::ApplyNodeColour(TTreeNode& node) {
     else if (item->SBZTCode == "02")
         node.FontColor = clRed;
     else if (item->IsHZ)
-        node.FontColor = kGreen;
+        node.FontColor = clGreen;
 }
 
 void TK8FrmCZDZBase::BuildOrgTree(TCZDZJYJob& job) {

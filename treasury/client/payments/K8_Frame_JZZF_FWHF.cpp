@@ -1,4 +1,5 @@
 #include "K8_Frame_JZZF_FWHF.h"
+#include "platform/core/color.h"
 
 #include <cmath>
 #include <vector>
@@ -21,7 +22,6 @@ constexpr ClassID kFWHFBHYYFrameID = 0x13220036;
 constexpr ClassID kFWHFZTFrameID = 0x13220033;
 constexpr TColor kNavy = 0x800000;
 constexpr TColor kBlue = 0xFF0000;
-constexpr TColor kGreen = 0x008000;
 
 bool IsReported(const std::string& code) { return code == "11" || code == "12"; }
 }  // namespace
@@ -31,7 +31,7 @@ TColor FWHFStateColor(const std::string& code) {
     if (code == "02") return clRed;
     if (code == "03") return kNavy;
     if (code == "11") return kBlue;
-    if (code == "12") return kGreen;
+    if (code == "12") return clGreen;
     return clDefault;
 }
 

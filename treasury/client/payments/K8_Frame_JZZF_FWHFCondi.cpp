@@ -1,4 +1,5 @@
 #include "K8_Frame_JZZF_FWHFCondi.h"
+#include "K8_TBLB_JZZF.h"
 
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -10,8 +11,6 @@ namespace treasury_client {
 using namespace platform;
 
 namespace {
-constexpr uint32_t tbl_JC_ZJXZ = 0x1200C;
-constexpr uint32_t tbl_JC_YSPC = 0x1201C;
 constexpr int16_t colStdName = 8;
 
 int32_t ObjectOf(const TComboBox& combo, int index) {
@@ -53,7 +52,7 @@ void TK8FWHFCondiFrame::CustomizeFrame() {
     DoFilterObject(*yspc_, 1);
     SetCaption("范围划分");
     AddBaseDataValuesToCbb(
-        CBZJXZ, tbl_JC_ZJXZ, [](TBaseDataAtom&, TK8CacheItem& row) { return ZJXZFilter.DoFilterZJXZ(row); }, this);
+        CBZJXZ, treasury_jobs::tbl_JC_ZJXZ, [](TBaseDataAtom&, TK8CacheItem& row) { return ZJXZFilter.DoFilterZJXZ(row); }, this);
     CBND.Clear();
     const int32_t year = yspc_->Data.ZJND;
     CBND.AddItem(std::to_string(year) + "年", year);
@@ -83,7 +82,7 @@ void TK8FWHFCondiFrame::AddBaseDataValuesToCbb(TComboBox& combo, uint32_t tableI
 }
 
 void TK8FWHFCondiFrame::GetYSPCInfoByName(const std::string& name, std::string& code, int32_t& id) {
-    TK8CacheItem* row = GetK8Context().LookUpBaseData(tbl_JC_YSPC, colStdName, Variant(name));
+    TK8CacheItem* row = GetK8Context().LookUpBaseData(treasury_jobs::tbl_JC_YSPC, colStdName, Variant(name));
     if (!row) throw EQELException(Format("查找批次[%s]基础数据出现错误", {name}));
     code = row->FieldByName("StdCode").AsString();
     id = row->FieldByName("RwID").AsInteger();

@@ -1,4 +1,5 @@
 #include "K8_Frame_JZZF_FWHFJYBCondi.h"
+#include "K8_TBLB_JZZF.h"
 
 #include "K8_Util_JZZFFilter.h"
 #include "platform/core/errors.h"
@@ -12,8 +13,6 @@ namespace treasury_client {
 using namespace platform;
 
 namespace {
-constexpr uint32_t tbl_JC_ZJXZ = 0x1200C;
-constexpr uint32_t tbl_JC_YSPC = 0x1201C;
 }  // namespace
 
 void SplitCodeName(const std::string& text, std::string& code, std::string& name) {
@@ -54,7 +53,7 @@ void TFWHFQryCondiBase::PrepareCommon() {
     TYSPCInfoFilter batch;
     DoFilterObject(batch, 1);
     fundYear_ = batch.Data.ZJND;
-    AddBaseDataValuesToCbb(CBZJXZ, tbl_JC_ZJXZ, [](const TQELCacheItem& row) { return ZJXZFilter.DoFilterZJXZ(row); },
+    AddBaseDataValuesToCbb(CBZJXZ, treasury_jobs::tbl_JC_ZJXZ, [](const TQELCacheItem& row) { return ZJXZFilter.DoFilterZJXZ(row); },
                            0);
     if (CBZJXZ.Count() > 0) {
         CBZJXZ.ItemList()[0].Text = "全部";
@@ -63,7 +62,7 @@ void TFWHFQryCondiBase::PrepareCommon() {
 }
 
 void TFWHFQryCondiBase::FillBatches(TComboBox& combo) {
-    AddBaseDataValuesToCbb(combo, tbl_JC_YSPC, DoFilterYSPC, 0);
+    AddBaseDataValuesToCbb(combo, treasury_jobs::tbl_JC_YSPC, DoFilterYSPC, 0);
     if (combo.Count() > 0) combo.ItemList().erase(combo.ItemList().begin());
     combo.SetItemIndex(-1);
 }

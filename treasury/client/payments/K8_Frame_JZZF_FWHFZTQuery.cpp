@@ -84,7 +84,7 @@ void TK8FWHFZTFrame::SetGrid() {
         TK8CacheItem* state = ctx.LookUpBaseData(tbl_JC_FWHFSBZT, colStdCode, Variant(item.SBZTCode));
         GvReport.SetCells(3, row, state ? state->FieldByName("StdName").AsString() : "未编制");
         GvReport.SetCells(4, row, item.BHYY);
-        if (TK8CacheItem* org = ctx.LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(item.OrgID))) {
+        if (TK8CacheItem* org = ctx.LookUpBaseData(platform::tbl_OrgUnit, orgRwID, Variant(item.OrgID))) {
             GvReport.SetCells(5, row, org->FieldByName("OrgManager").AsString());
             GvReport.SetCells(6, row, org->FieldByName("HrManager").AsString());
             GvReport.SetCells(7, row, org->FieldByName("HrSoftManager").AsString());

@@ -1,4 +1,5 @@
 #include "K8_Frame_JZZF_NZJYHDB.h"
+#include "platform/core/color.h"
 
 #include <algorithm>
 
@@ -20,7 +21,6 @@ namespace {
 // The difference columns, each after its finance and sector columns.
 constexpr const char* kDiffFields[] = {"SNJYCY", "BNSQCY", "SJZFCY", "JYCY"};
 constexpr TColor kRed = 255;
-constexpr TColor kGreen = 0x008000;
 
 }  // namespace
 
@@ -157,7 +157,7 @@ void TFrmNZJYHDB::AfterFill() {
     TK8GridView& grid = GetGridView();
     grid.Columns(0).Visible = false;
     for (int r = 1; r <= GetHeadRowCount() && r < grid.RowCount(); ++r)
-        for (int c = 0; c < grid.ColCount(); ++c) grid.Cell(c, r).FontColor = kGreen;
+        for (int c = 0; c < grid.ColCount(); ++c) grid.Cell(c, r).FontColor = clGreen;
     if (grid.RowCount() > GetHeadRowCount() + 1) grid.FocusCell(1, GetHeadRowCount() + 1);
 }
 

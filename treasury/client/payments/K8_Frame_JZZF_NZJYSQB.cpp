@@ -1,4 +1,5 @@
 #include "K8_Frame_JZZF_NZJYSQB.h"
+#include "platform/data/platformtables.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,7 +22,6 @@ using namespace treasury_jobs;
 
 namespace {
 
-constexpr uint32_t kOrgTable = 0x10227;
 constexpr const char* kReported = "已上报";
 
 
@@ -82,7 +82,7 @@ void TFrmNZJYSQB::CustomizeFrame() {
     TK8UIContext& context = GetK8Context();
     RefreshZJND();
     year_ = context.GetCurrYearByLoginDate();
-    TK8CacheItem* org = context.LookUpBaseData(kOrgTable, 1, Variant(context.GetOrgRwID()));
+    TK8CacheItem* org = context.LookUpBaseData(platform::tbl_OrgUnit, 1, Variant(context.GetOrgRwID()));
     if (!org || org->FieldByName("LEVEL").AsInteger() != 1) RaiseMsgToUI("只有一级单位才能进行结余申报");
     TK8AbsFixQAlysBaseFrame::CustomizeFrame();
 }

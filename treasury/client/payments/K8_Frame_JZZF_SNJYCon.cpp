@@ -14,7 +14,7 @@ constexpr uint32_t kZJXZTable = 0x1200C;
 constexpr uint32_t kYSKMTable = 0x12002;
 constexpr uint32_t kZFXMTable = 0x12018;
 
-std::string CellText(TK8CacheItem& row, int16_t columnID) {
+std::string CellTextOf(TK8CacheItem& row, int16_t columnID) {
     const int pos = row.IndexOfColumnID(columnID);
     return pos < 0 || row.IsNull(pos) ? std::string() : row.GetValue(pos).AsString();
 }
@@ -43,9 +43,9 @@ void TFrmSNJYCon::AddBaseDataValuesToCbb(TComboBox& combo, uint32_t tableID) {
     platform::DoFilterObject(atom, 1);
     combo.Clear();
     for (TK8CacheItem* row : atom.Rows()) {
-        const std::string name = CellText(*row, 8);
+        const std::string name = CellTextOf(*row, 8);
         if (tableID == kZJXZTable && name != "一般预算" && name != "基金") continue;
-        combo.AddItem(CellText(*row, 6) + " " + name, CellInt(*row, 1));
+        combo.AddItem(CellTextOf(*row, 6) + " " + name, CellInt(*row, 1));
     }
 }
 

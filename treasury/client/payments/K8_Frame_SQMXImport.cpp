@@ -16,7 +16,7 @@ using namespace treasury_jobs;
 
 namespace {
 
-constexpr const char* kBadFormat = "格式不对!";
+constexpr const char* kBadSQMXFormat = "格式不对!";
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
     for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
@@ -44,11 +44,11 @@ std::string ReadXlsRows(const std::string& file, const TXlsImportLayout& layout,
     try {
         sheet = ReadWorkbookSheet(file, 0);
     } catch (const std::exception&) {
-        return kBadFormat;
+        return kBadSQMXFormat;
     }
     auto text = [&](int row, int col) { return Trim(sheet.CellText(col - 1, row - 1)); };
     if (text(layout.HeadRow, layout.HeadCol).empty() || !text(layout.HeadRow, layout.HeadCol + 1).empty())
-        return kBadFormat;
+        return kBadSQMXFormat;
     const std::vector<std::string> blank(size_t(layout.Cols));
     auto indexOf = [&](int row) { return layout.Relative ? row - layout.FirstDataRow : row - 1; };
     int last = layout.FirstDataRow - 1;

@@ -150,14 +150,14 @@ void TK8FrmZJZFBase::ShowBillTab(bool shown) {
 }
 
 int TK8FrmZJZFBase::GetOrgLevel(int32_t orgID) {
-    auto* row = GetK8Context().LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(orgID));
+    auto* row = GetK8Context().LookUpBaseData(platform::tbl_OrgUnit, orgRwID, Variant(orgID));
     if (!row) return -9999;
     const int level = row->FieldByColumnID(orgLevel).AsInteger();
     return level < 0 ? -level : level;
 }
 
 bool TK8FrmZJZFBase::GetOrgUnitByID(int32_t orgID, std::string& code, std::string& name) {
-    auto* row = GetK8Context().LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(orgID));
+    auto* row = GetK8Context().LookUpBaseData(platform::tbl_OrgUnit, orgRwID, Variant(orgID));
     if (!row) return false;
     code = row->FieldByColumnID(orgStdCode).AsString();
     name = row->FieldByColumnID(orgStdName).AsString();
@@ -176,7 +176,7 @@ void TK8FrmZJZFBase::GetCurrDW(TGUID& guid, std::string& name) {
         if (!data) return;
         id = data->Int;
     }
-    auto* row = ctx.LookUpBaseData(tbl_OrgUnit, orgRwID, Variant(id));
+    auto* row = ctx.LookUpBaseData(platform::tbl_OrgUnit, orgRwID, Variant(id));
     if (!row) return;
     guid = ParseGuid(row->FieldByColumnID(orgGuid).AsString());
     name = row->FieldByColumnID(orgStdName).AsString();

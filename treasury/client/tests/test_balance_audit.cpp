@@ -9,6 +9,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
+namespace test_balance_audit {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -127,3 +129,5 @@ TEST(BalanceAudit, ImportOpensTheBalanceImportScreen) {
 }
 
 }  // namespace
+
+}  // namespace test_balance_audit

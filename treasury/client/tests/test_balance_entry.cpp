@@ -7,6 +7,8 @@
 #include "K8_Frame_YS_JYLR.h"
 #include "budget_screen_fixture.h"
 
+namespace test_balance_entry {
+
 using namespace budgettest;
 
 namespace {
@@ -132,3 +134,5 @@ TEST_F(BalanceEntryTest, BillListSettingsAreTheBalanceOnes) {
 }
 
 }  // namespace
+
+}  // namespace test_balance_entry

@@ -9,6 +9,8 @@
 #include "platform/data/dbftable.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_balance_export {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -152,3 +154,5 @@ TEST(BalanceExport, OpenedModallyTheScreenClosesAfterItsExport) {
 }
 
 }  // namespace
+
+}  // namespace test_balance_export

@@ -10,6 +10,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/sheet/workbook.h"
 
+namespace test_balance_import {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -163,3 +165,5 @@ TEST(BalanceImport, ACorruptWorkbookStopsTheImportWithNothingSent) {
 }
 
 }  // namespace
+
+}  // namespace test_balance_import

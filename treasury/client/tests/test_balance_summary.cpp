@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include "budget_screen_fixture.h"
 
+namespace test_balance_summary {
+
 using namespace budgettest;
 
 namespace {
@@ -339,3 +341,5 @@ TEST(BalanceSummaryExport, TheRootCodeGivesTheExportCode) {
 }
 
 }  // namespace
+
+}  // namespace test_balance_summary

@@ -44,6 +44,8 @@
 #include "platform/screens/msgbox.h"
 #include "platform/testing/fixture.h"
 
+namespace test_bill_hosts {
+
 using namespace platform;
 using namespace treasury_jobs;
 using namespace treasury_models;
@@ -798,3 +800,5 @@ TEST_F(DirectPaymentHostTest, TheFilterLivesFromCustomizeToFinal) {
 }
 
 }  // namespace
+
+}  // namespace test_bill_hosts

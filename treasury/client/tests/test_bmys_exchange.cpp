@@ -10,6 +10,8 @@
 #include "platform/data/dbftable.h"
 #include "platform/sql/recordset.h"
 
+namespace test_bmys_exchange {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace bmystest;
@@ -225,3 +227,5 @@ TEST_F(ExchangeTest, DecodedBalanceFilesAreRenamedByNamePart) {
 }
 
 }  // namespace
+
+}  // namespace test_bmys_exchange

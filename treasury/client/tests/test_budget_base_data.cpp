@@ -20,6 +20,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
 
+namespace test_budget_base_data {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -239,3 +241,5 @@ TEST(ProjectTextBrowser, RowActionsOnlyWhileAGridHasTheFocus) {
     f.frame->Execute("删行");
     EXPECT_EQ(f.models.Log, (std::vector<std::string>{"2 21", "3 21"}));
 }
+
+}  // namespace test_budget_base_data

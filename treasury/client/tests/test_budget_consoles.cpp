@@ -16,6 +16,8 @@
 #include "platform/testing/fixture.h"
 #include "platform/testing/testkit.h"
 
+namespace test_budget_consoles {
+
 using namespace platform;
 using namespace treasury_client;
 using treasury_jobs::TYSSBB_Job;
@@ -327,3 +329,5 @@ TEST_F(SBBConsoleTest, ConsoleTablesAsData) {
 }
 
 }  // namespace
+
+}  // namespace test_budget_consoles

@@ -7,6 +7,8 @@
 #include "K8_Frame_YS_YSLR.h"
 #include "budget_screen_fixture.h"
 
+namespace test_budget_entry {
+
 using namespace budgettest;
 
 namespace {
@@ -380,3 +382,5 @@ TEST_F(DetailUnitEntryTest, ADetailUnitSeesOnlyItselfTickedAndAuditsItself) {
 }
 
 }  // namespace
+
+}  // namespace test_budget_entry

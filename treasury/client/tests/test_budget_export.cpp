@@ -10,6 +10,8 @@
 #include "budget_screen_fixture.h"
 #include "platform/core/text.h"
 
+namespace test_budget_export {
+
 using namespace budgettest;
 using namespace bmystest;
 namespace TD = treasury_jobs::K8_job_TransferData;
@@ -113,3 +115,5 @@ TEST_F(BudgetExportTest, ExportOfAChosenUnitRunsOnlyWhenTheSelectionAnswersOk) {
 }
 
 }  // namespace
+
+}  // namespace test_budget_export

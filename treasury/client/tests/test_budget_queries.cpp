@@ -12,6 +12,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
 
+namespace test_budget_queries {
+
 using namespace platform;
 using namespace treasury_client;
 
@@ -500,3 +502,5 @@ TEST_F(BudgetQueryTest, TrackingConditionOffersAdjustmentsOnlyForTheFinalBatchOf
 }
 
 }  // namespace
+
+}  // namespace test_budget_queries

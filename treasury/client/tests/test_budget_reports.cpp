@@ -21,6 +21,8 @@
 #include "platform/testing/fixture.h"
 #include "platform/testing/testkit.h"
 
+namespace test_budget_reports {
+
 using namespace platform;
 using namespace treasury_client;
 namespace SBB = treasury_client::K8_Util_YSSBB_Filter;
@@ -642,3 +644,5 @@ TEST(SBBExportSheet, HeadCountTableSaysPersons) {
 }
 
 }  // namespace
+
+}  // namespace test_budget_reports

@@ -24,6 +24,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
 
+namespace test_budget_settings {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -506,3 +508,5 @@ TEST(ProjectCheckResult, AnEmptyCheckShowsTheHeaderOnlyAndExportsAnEmptyFile) {
 }
 
 }  // namespace
+
+}  // namespace test_budget_settings

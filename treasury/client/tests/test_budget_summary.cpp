@@ -8,6 +8,8 @@
 #include "K8_Frame_YSLRZTQuery.h"
 #include "budget_screen_fixture.h"
 
+namespace test_budget_summary {
+
 using namespace budgettest;
 
 namespace {
@@ -278,3 +280,5 @@ TEST_F(DetailUnitSummaryTest, ADetailUnitIsSentAway) {
 }
 
 }  // namespace
+
+}  // namespace test_budget_summary

@@ -12,6 +12,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
 
+namespace test_carry_over {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -312,3 +314,5 @@ TEST(CarryOverPanel, TheFundYearGoesThroughTheReconciliationJob) {
     f.session.User().Verify();
     EXPECT_EQ(f.LastLog(), "调整批次结转|第1次调整【本单位】调整批次结转成功。");
 }
+
+}  // namespace test_carry_over

@@ -10,6 +10,8 @@
 #include "platform/core/text.h"
 #include "platform/local/clientsession.h"
 
+namespace test_cleanup_import {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -228,3 +230,5 @@ TEST(CleanupImport, StatementsAreWrittenLineByLineAsTheServerExpects) {
 }
 
 }  // namespace
+
+}  // namespace test_cleanup_import

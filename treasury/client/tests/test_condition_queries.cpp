@@ -17,6 +17,8 @@
 #include "platform/sql/sqlcompat.h"
 #include "platform/testing/fixture.h"
 
+namespace test_condition_queries {
+
 using namespace platform;
 using namespace treasury_client;
 
@@ -419,3 +421,5 @@ TEST_F(SchemeTest, AnUnreadableStoreIsWarnedOnceAndLeftUntouched) {
 }
 
 }  // namespace
+
+}  // namespace test_condition_queries

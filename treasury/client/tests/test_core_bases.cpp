@@ -10,6 +10,8 @@
 #include "platform/testing/scripteduser.h"
 #include "platform/data/uicontext.h"
 
+namespace test_core_bases {
+
 using namespace platform;
 using namespace treasury_client;
 
@@ -236,3 +238,5 @@ TEST_F(JZZFProgressBar, RunsItsWorkAndLetsTheUserActWhileItMoves) {
 }
 
 }  // namespace
+
+}  // namespace test_core_bases

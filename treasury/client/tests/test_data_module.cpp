@@ -17,6 +17,8 @@
 #include "platform/sql/sqlcompat.h"
 #include "platform/testing/fixture.h"
 
+namespace test_data_module {
+
 using namespace platform;
 using namespace treasury_client;
 
@@ -313,3 +315,5 @@ TEST(DataModule, RegisteredAtLevelThree) {
 }
 
 }  // namespace
+
+}  // namespace test_data_module

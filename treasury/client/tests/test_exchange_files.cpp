@@ -14,6 +14,8 @@
 #include "platform/screens/msgbox.h"
 #include "platform/testing/fixture.h"
 
+namespace test_exchange_files {
+
 using namespace platform;
 using namespace treasury_client;
 namespace fs = std::filesystem;
@@ -150,3 +152,5 @@ TEST(DaFolder, SettingOrBesideTheProgram) {
 }
 
 }  // namespace
+
+}  // namespace test_exchange_files

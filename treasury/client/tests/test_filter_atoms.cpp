@@ -12,6 +12,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
+namespace test_filter_atoms {
+
 using namespace platform;
 using namespace treasury_client;
 
@@ -193,3 +195,5 @@ TEST_F(SyncProjectsTest, NeedsAContext) {
 }
 
 }  // namespace
+
+}  // namespace test_filter_atoms

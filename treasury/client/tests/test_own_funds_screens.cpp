@@ -22,6 +22,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
 
+namespace test_own_funds_screens {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -289,3 +291,5 @@ TEST(OwnFundsClosing, UndoIsRefusedAtOneClosingAndWithoutTheRight) {
     f.session.User().Verify();
     EXPECT_EQ(frame->RecordCount(), 1);
 }
+
+}  // namespace test_own_funds_screens

@@ -14,6 +14,8 @@
 #include "platform/core/text.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_payment_export {
+
 using namespace platform;
 using namespace treasury_client;
 using treasury_models::TZJZFSQBackFilter;
@@ -302,3 +304,5 @@ TEST(PaymentExport, SummaryWithoutRowsFails) {
 }
 
 }  // namespace
+
+}  // namespace test_payment_export

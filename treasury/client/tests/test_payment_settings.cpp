@@ -9,6 +9,8 @@
 #include "platform/local/basedatapicker.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_payment_settings {
+
 using namespace platform;
 using namespace treasury_client;
 
@@ -368,3 +370,5 @@ TEST(ModuleSettings, RefusingConversionFrameSavesNothingAndCancelLeavesNothingBe
 }
 
 }  // namespace
+
+}  // namespace test_payment_settings

@@ -14,6 +14,8 @@
 #include "payments_model_double.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_payment_summary {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -317,3 +319,5 @@ TEST(PaymentReceipts, ConfirmedPageByMonthWithoutConfirmOrReturn) {
 }
 
 }  // namespace
+
+}  // namespace test_payment_summary

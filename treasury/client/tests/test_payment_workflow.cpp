@@ -13,6 +13,8 @@
 #include "payments_model_double.h"
 #include "platform/screens/framemgr.h"
 
+namespace test_payment_workflow {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -499,3 +501,5 @@ TEST(PaymentReview, IntermediateWithoutSelectedUnitHasEmptyListAndDisabledAction
 }
 
 }  // namespace
+
+}  // namespace test_payment_workflow

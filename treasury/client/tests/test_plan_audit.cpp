@@ -10,6 +10,8 @@
 #include "plan_screen_fixture.h"
 #include "platform/core/errors.h"
 
+namespace test_plan_audit {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -334,3 +336,5 @@ TEST(PlanAudit, NotReportedQueryOnlyForPositivePlans) {
 }
 
 }  // namespace
+
+}  // namespace test_plan_audit

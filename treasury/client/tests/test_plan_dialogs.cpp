@@ -364,6 +364,8 @@ TEST(PaymentProjectJob, FixtureAnswersItsFieldsByName) {
 #include "platform/core/guid.h"
 #include "platform/sheet/workbook.h"
 
+namespace test_plan_dialogs {
+
 namespace {
 
 // Units under the login unit: 单位一 has a plan in entry, 单位二 only an
@@ -537,3 +539,5 @@ TEST(NewPlanDialog, ChangingPlanTypeTicksEveryUnitListedBefore) {
 }
 
 }  // namespace
+
+}  // namespace test_plan_dialogs

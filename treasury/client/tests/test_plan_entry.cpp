@@ -8,6 +8,8 @@
 #include "plan_screen_fixture.h"
 #include "platform/core/errors.h"
 
+namespace test_plan_entry {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -432,3 +434,5 @@ TEST(PlanEntryOwnLevel, UndoSubmissionFailureIsAWarning) {
 }
 
 }  // namespace
+
+}  // namespace test_plan_entry

@@ -10,6 +10,8 @@
 #include "plan_screen_fixture.h"
 #include "platform/core/errors.h"
 
+namespace test_plan_finance_files {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -240,3 +242,5 @@ TEST(PlanFinanceImport, AlreadyImportedFileAsksAndCheckFailureStops) {
 }
 
 }  // namespace
+
+}  // namespace test_plan_finance_files

@@ -9,6 +9,8 @@
 #include "platform/testing/fixture.h"
 #include "platform/testing/scripteduser.h"
 
+namespace test_plan_grid {
+
 using namespace platform;
 using namespace treasury_client;
 
@@ -278,3 +280,5 @@ TEST(YKJHLogic, IncompleteInputsAndClose) {
 }
 
 }  // namespace
+
+}  // namespace test_plan_grid

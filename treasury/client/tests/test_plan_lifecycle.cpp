@@ -4,6 +4,8 @@
 #include "K8_Util_YKJHLifeCycle.h"
 #include "platform/core/errors.h"
 
+namespace test_plan_lifecycle {
+
 using namespace treasury_client;
 
 namespace {
@@ -100,3 +102,5 @@ TEST(YKJHLifeCycle, RejectPosition) {
 }
 
 }  // namespace
+
+}  // namespace test_plan_lifecycle

@@ -8,6 +8,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
+namespace test_plan_options {
+
 using namespace platform;
 using namespace treasury_client;
 
@@ -75,3 +77,5 @@ TEST_F(PlanOptionsTest, MoneyUnitOfTheLoginYear) {
 }
 
 }  // namespace
+
+}  // namespace test_plan_options

@@ -3,6 +3,8 @@
 
 #include "K8_Util_YKJHPrintTitles.h"
 
+namespace test_plan_print_titles {
+
 using namespace treasury_client;
 
 namespace {
@@ -51,3 +53,5 @@ TEST(YKJHPrintTitles, HalfYearSummaryAndApproved) {
 }
 
 }  // namespace
+
+}  // namespace test_plan_print_titles

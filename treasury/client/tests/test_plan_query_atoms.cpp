@@ -12,6 +12,8 @@
 #include "platform/data/tablelabel.h"
 #include "platform/testing/fixture.h"
 
+namespace test_plan_query_atoms {
+
 using namespace platform;
 using namespace treasury_client;
 
@@ -212,3 +214,5 @@ TEST(PlanQueryAtomObjects, TitlesAssignAndStream) {
 }
 
 }  // namespace
+
+}  // namespace test_plan_query_atoms

@@ -14,6 +14,8 @@
 #include "plan_screen_fixture.h"
 #include "platform/core/errors.h"
 
+namespace test_plan_reporting {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -380,3 +382,5 @@ TEST(SummaryNameDialog, EmptyNameIsRefusedAndCancelAnswersTwo) {
 }
 
 }  // namespace
+
+}  // namespace test_plan_reporting

@@ -8,6 +8,8 @@
 #include "plan_screen_fixture.h"
 #include "platform/core/errors.h"
 
+namespace test_plan_summary {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -207,3 +209,5 @@ TEST(SummaryReject, PassingProgressCheckSendsTheAudit) {
 }
 
 }  // namespace
+
+}  // namespace test_plan_summary

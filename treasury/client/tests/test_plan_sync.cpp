@@ -22,6 +22,8 @@
 #include "platform/screens/msgbox.h"
 #include "platform/testing/fixture.h"
 
+namespace test_plan_sync {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -276,3 +278,5 @@ TEST(SyncImport, BalanceTableGetsItsDerivedColumns) {
 }
 
 }  // namespace
+
+}  // namespace test_plan_sync

@@ -22,6 +22,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
 
+namespace test_project_list {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -430,3 +432,5 @@ TEST(ProjectList, SelectionModeListsEveryProjectUnderTheSubjectWithoutTabs) {
     frame->GvDetailsDblClick(1);
     EXPECT_TRUE(f.probe.References.empty());
 }
+
+}  // namespace test_project_list

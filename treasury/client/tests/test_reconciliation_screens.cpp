@@ -20,6 +20,8 @@
 #include "platform/sheet/workbook.h"
 #include "platform/testing/fixture.h"
 
+namespace test_reconciliation_screens {
+
 using namespace platform;
 using namespace treasury_jobs;
 using namespace treasury_client;
@@ -652,3 +654,5 @@ TEST(NotReported, RefusalsBeforeOpening) {
 }
 
 }  // namespace
+
+}  // namespace test_reconciliation_screens

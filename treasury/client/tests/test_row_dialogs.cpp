@@ -13,6 +13,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
 
+namespace test_row_dialogs {
+
 using namespace platform;
 using namespace treasury_client;
 using treasury_jobs::TSelectRowBaseFilter;
@@ -390,3 +392,5 @@ TEST_F(SortDialogTest, UnknownTableLeavesTheDialogEmpty) {
 }
 
 }  // namespace
+
+}  // namespace test_row_dialogs

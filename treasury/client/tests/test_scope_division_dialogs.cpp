@@ -10,6 +10,8 @@
 #include "K8_Frame_JZZF_FWHFCondi.h"
 #include "K8_Frame_JZZF_FWHFZTQuery.h"
 
+namespace test_scope_division_dialogs {
+
 using namespace fwhftest;
 
 namespace {
@@ -228,3 +230,5 @@ TEST(ScopeDivisionNotReported, AllReportedOrFailedJobDoesNotOpen) {
 }
 
 }  // namespace
+
+}  // namespace test_scope_division_dialogs

@@ -18,6 +18,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
+namespace test_scope_division_queries {
+
 using namespace platform;
 using namespace treasury_client;
 
@@ -275,3 +277,5 @@ TEST_F(ScopeDivisionQueries, RankedReportsRunWithLevelSubtotals) {
 }
 
 }  // namespace
+
+}  // namespace test_scope_division_queries

@@ -18,6 +18,8 @@
 #include "platform/sheet/workbook.h"
 #include "platform/testing/fixture.h"
 
+namespace test_scope_division_results {
+
 using namespace platform;
 using namespace treasury_client;
 
@@ -292,3 +294,5 @@ TEST(ScopeDivisionIndicator, DrillDownCodeRule) {
 }
 
 }  // namespace
+
+}  // namespace test_scope_division_results

@@ -9,6 +9,8 @@
 
 #include "K8_Util_FWHFBillUICtrl.h"
 
+namespace test_scope_division_screen {
+
 using namespace fwhftest;
 
 namespace {
@@ -347,3 +349,5 @@ TEST(ScopeDivisionBillInfo, FindsTheEntryFormatOfTheModelsBillTypes) {
 }
 
 }  // namespace
+
+}  // namespace test_scope_division_screen

@@ -10,6 +10,8 @@
 #include "budget_screen_fixture.h"
 #include "platform/data/dbftable.h"
 
+namespace test_unit_export {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -191,3 +193,5 @@ TEST(UnitExport, TheTopUnitsBudgetGoesThroughTheDepartmentMethod) {
 }
 
 }  // namespace
+
+}  // namespace test_unit_export

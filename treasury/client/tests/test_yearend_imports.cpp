@@ -24,6 +24,8 @@
 #include "platform/sheet/workbook.h"
 #include "yearend_screen_fixture.h"
 
+namespace test_yearend_imports {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace treasury_jobs;
@@ -534,3 +536,5 @@ TEST(ReconciliationImport, ReImportListsExactlyTheDifferingRowIdenticalAmountsAs
 }
 
 }  // namespace
+
+}  // namespace test_yearend_imports

@@ -15,6 +15,8 @@
 #include "platform/sheet/printjob.h"
 #include "platform/testing/fixture.h"
 
+namespace test_yearend_queries {
+
 using namespace platform;
 using namespace treasury_client;
 
@@ -186,3 +188,5 @@ TEST_F(YearEndQueries, ReportHeaderLines) {
 }
 
 }  // namespace
+
+}  // namespace test_yearend_queries

@@ -23,6 +23,8 @@
 #include "platform/sheet/workbook.h"
 #include "yearend_screen_fixture.h"
 
+namespace test_yearend_screens {
+
 using namespace platform;
 using namespace treasury_client;
 using namespace yearendtest;
@@ -562,3 +564,5 @@ TEST(PreviousYearCondition, AnEmptyConditionTakesTheLoginUnitAndYearOnlyTwoFundN
 }
 
 }  // namespace
+
+}  // namespace test_yearend_screens

@@ -27,6 +27,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
 
+namespace test_zjzfsq_model {
+
 using namespace platform;
 using namespace treasury_jobs;
 using namespace treasury_models;
@@ -1233,3 +1235,5 @@ TEST_F(ZJZFSQLookupTest, ReferenceListsOfferWhatTheServiceLists) {
 }
 
 }  // namespace
+
+}  // namespace test_zjzfsq_model

@@ -9,7 +9,7 @@
 
 #include "catalogue_test_util.h"
 
-namespace treasury_jobs {
+namespace treasury_jobs::test_anomalies {
 namespace {
 
 using namespace testing;

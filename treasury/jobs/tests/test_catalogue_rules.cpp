@@ -12,7 +12,7 @@
 
 #include "catalogue_test_util.h"
 
-namespace treasury_jobs {
+namespace treasury_jobs::test_catalogue_rules {
 namespace {
 
 using namespace testing;

@@ -8,7 +8,7 @@
 
 #include "catalogue_test_util.h"
 
-namespace treasury_jobs {
+namespace treasury_jobs::test_columns {
 namespace {
 
 using namespace testing;

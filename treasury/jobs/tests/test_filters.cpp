@@ -12,7 +12,7 @@
 #include "platform/core/filter.h"
 #include "platform/core/registry.h"
 
-namespace treasury_jobs {
+namespace treasury_jobs::test_filters {
 namespace {
 
 // The sample login unit.

@@ -18,7 +18,7 @@
 #include "job_test_util.h"
 #include "platform/core/errors.h"
 
-namespace treasury_jobs {
+namespace treasury_jobs::test_job_helpers {
 namespace {
 
 // ---- SetJHLX -------------------------------------------------------------------------------

@@ -26,7 +26,7 @@
 #include "job_test_util.h"
 #include "platform/core/registry.h"
 
-namespace treasury_jobs {
+namespace treasury_jobs::test_jobs {
 namespace {
 
 using jobtest::FillRecord;

@@ -9,7 +9,7 @@
 #include "K8_Util_OrgConvSettings.h"
 #include "platform/core/errors.h"
 
-namespace treasury_jobs {
+namespace treasury_jobs::test_mergelist {
 namespace {
 
 using TextList = std::vector<std::string>;

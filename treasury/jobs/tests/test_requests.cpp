@@ -10,7 +10,7 @@
 #include "K8_job_ZFXM.h"
 #include "platform/testing/testkit.h"
 
-namespace treasury_jobs {
+namespace treasury_jobs::test_requests {
 namespace {
 
 class TreasuryService : public ::testing::Test {

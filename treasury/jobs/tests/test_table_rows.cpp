@@ -10,6 +10,8 @@
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
 
+namespace test_table_rows {
+
 using namespace platform;
 
 namespace {
@@ -57,3 +59,5 @@ TEST(TreasuryTableRows, EveryTableTakesARowAndGivesItBack) {
         EXPECT_TRUE(loaded.SameValues(*row));
     }
 }
+
+}  // namespace test_table_rows

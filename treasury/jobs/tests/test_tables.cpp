@@ -13,7 +13,7 @@
 
 #include "catalogue_test_util.h"
 
-namespace treasury_jobs {
+namespace treasury_jobs::test_tables {
 namespace {
 
 using namespace testing;

@@ -12,7 +12,7 @@
 #include "K8_job_ZFXM.h"
 #include "K8_job_ZJZFSQ.h"
 
-namespace treasury_jobs {
+namespace treasury_jobs::test_wire_orders {
 namespace {
 
 // Writes job's own stream and positions a reader after its inherited job part.

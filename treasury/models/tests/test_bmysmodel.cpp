@@ -16,6 +16,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/sql/sqldb.h"
 
+namespace test_bmysmodel {
+
 using namespace platform;
 using namespace treasury_jobs;
 using namespace treasury_models;
@@ -457,3 +459,5 @@ TEST_F(BMYSModelTest, ModifyAndGetDataAnswerOnlyTheirFields) {
 }
 
 }  // namespace
+
+}  // namespace test_bmysmodel

@@ -24,6 +24,8 @@
 #include "platform/screens/msgbox.h"
 #include "platform/testing/fixture.h"
 
+namespace test_czdzmodel {
+
 using namespace platform;
 using namespace treasury_jobs;
 using namespace treasury_models;
@@ -402,3 +404,5 @@ TEST_F(ReconciliationTest, AMonthThatIsNoMonthIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace test_czdzmodel

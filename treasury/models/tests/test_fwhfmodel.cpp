@@ -19,6 +19,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
+namespace test_fwhfmodel {
+
 using namespace platform;
 using namespace treasury_jobs;
 using namespace treasury_models;
@@ -255,3 +257,5 @@ TEST_F(OrgUnitTest, ANewTopUnitIsItsOwnParentAChildGetsItsParentsGuid) {
 }
 
 }  // namespace
+
+}  // namespace test_fwhfmodel

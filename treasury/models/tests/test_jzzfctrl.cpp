@@ -11,6 +11,8 @@
 #include "platform/data/tablelabel.h"
 #include "platform/testing/fixture.h"
 
+namespace test_jzzfctrl {
+
 using namespace platform;
 using namespace treasury_models;
 
@@ -187,3 +189,5 @@ TEST(JZZFCtrl, FiltersCopyEveryField) {
 }
 
 }  // namespace
+
+}  // namespace test_jzzfctrl

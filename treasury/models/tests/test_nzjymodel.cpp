@@ -16,6 +16,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
+namespace test_nzjymodel {
+
 using namespace platform;
 using namespace treasury_jobs;
 using namespace treasury_models;
@@ -291,3 +293,5 @@ TEST_F(YearEndTest, ReceivedAmountOfTheCurrentRowFromApprovedPlans) {
 }
 
 }  // namespace
+
+}  // namespace test_nzjymodel

@@ -21,6 +21,8 @@
 #include "platform/screens/frames.h"
 #include "platform/testing/fixture.h"
 
+namespace test_projectmodels {
+
 using namespace platform;
 using namespace platform::sharedclient;
 using namespace treasury_jobs;
@@ -627,3 +629,5 @@ TEST_F(ProjectModelsTest, AfterLookupsKeepFlagNameAndSubjectConsistent) {
 }
 
 }  // namespace
+
+}  // namespace test_projectmodels

@@ -20,6 +20,8 @@
 #include "platform/local/basedatapicker.h"
 #include "platform/testing/fixture.h"
 
+namespace test_splitmodels {
+
 using namespace platform;
 using namespace treasury_jobs;
 using namespace treasury_models;
@@ -1049,3 +1051,5 @@ TEST_F(SplitModelsTest, EntrySubjectLookupAndFilter) {
 }
 
 }  // namespace
+
+}  // namespace test_splitmodels

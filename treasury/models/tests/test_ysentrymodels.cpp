@@ -21,6 +21,8 @@
 #include "platform/local/basedatapicker.h"
 #include "platform/testing/fixture.h"
 
+namespace test_ysentrymodels {
+
 using namespace platform;
 using namespace treasury_jobs;
 using namespace treasury_models;
@@ -694,3 +696,5 @@ TEST_F(EntryModelsTest, ProjectBalanceBudgetQuotesTheProjectCode) {
 }
 
 }  // namespace
+
+}  // namespace test_ysentrymodels

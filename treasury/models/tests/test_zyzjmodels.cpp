@@ -15,6 +15,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
+namespace test_zyzjmodels {
+
 using namespace platform;
 using namespace treasury_jobs;
 using namespace treasury_models;
@@ -447,3 +449,5 @@ TEST_F(OwnFundsTest, AnOpeningRegulationIncomeHasNoAmountBeforeAdjustment) {
 }
 
 }  // namespace
+
+}  // namespace test_zyzjmodels

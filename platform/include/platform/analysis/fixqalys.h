@@ -271,7 +271,7 @@ private:
     void DoGroup();
     void DoGraph();
     std::vector<TQalysFilterLine> rowFilter_;
-    std::vector<TQELQueryOrder> screenOrders_;
+    std::vector<TQELQueryDefOrder> screenOrders_;
     bool screenOrdersKept_ = false;
 
     std::unique_ptr<TAbsFixFilterBase> filter_;

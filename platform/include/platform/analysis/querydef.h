@@ -79,27 +79,27 @@ private:
     std::vector<std::unique_ptr<TQELQueryColumn>> columns_;
 };
 
-struct TQELQueryOrder {
+struct TQELQueryDefOrder {
     std::string FieldName;
     int OrderType = 0;  // 0 ascending, 1 descending
 };
 
-class TQELQueryOrders {
+class TQELQueryDefOrders {
 public:
     void AddOrderByColumn(std::string fieldName, int orderType = 0);
-    const std::vector<TQELQueryOrder>& Items() const { return orders_; }
+    const std::vector<TQELQueryDefOrder>& Items() const { return orders_; }
     void Clear() { orders_.clear(); }
 
 private:
-    std::vector<TQELQueryOrder> orders_;
+    std::vector<TQELQueryDefOrder> orders_;
 };
 
 class TQELQueryDef {
 public:
     TQELQueryColumns& QueryColumns() { return columns_; }
     const TQELQueryColumns& QueryColumns() const { return columns_; }
-    TQELQueryOrders& QueryOrders() { return orders_; }
-    const TQELQueryOrders& QueryOrders() const { return orders_; }
+    TQELQueryDefOrders& QueryOrders() { return orders_; }
+    const TQELQueryDefOrders& QueryOrders() const { return orders_; }
     TQELQueryColumn& CreateColumn(std::string caption, std::string fieldName, int columnType) {
         return columns_.CreateColumn(std::move(caption), std::move(fieldName), columnType);
     }
@@ -122,7 +122,7 @@ public:
 
 private:
     TQELQueryColumns columns_;
-    TQELQueryOrders orders_;
+    TQELQueryDefOrders orders_;
 };
 
 }  // namespace platform

@@ -11,6 +11,7 @@ constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clSilver = 0xC0C0C0;
 constexpr TColor clGray = 0x808080;
 constexpr TColor clRed = 0x0000FF;
+constexpr TColor clGreen = 0x008000;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 constexpr TColor clBtnFace = int32_t(0xFF00000F);

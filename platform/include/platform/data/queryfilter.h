@@ -27,7 +27,9 @@ namespace platform {
 
 class TQELDBTableLabel;
 
-struct TQELQueryColumn {
+// A column of a base-data list query (the analysis layer's query
+// definitions have columns of their own, TQELQueryColumn).
+struct TQELQueryUtilColumn {
     std::string Name;
     std::string Caption;
     TQELDataType DataType = dtString;
@@ -42,12 +44,12 @@ public:
     // Every column of the table whose flags and caption allow it: not a
     // system column (flag bit 0), caption not ending in "*" or "?".
     void AddTableColumns(const TQELDBTableLabel& label);
-    const std::vector<TQELQueryColumn>& Columns() const { return columns_; }
-    const TQELQueryColumn* FindColumn(std::string_view name) const;  // any case
+    const std::vector<TQELQueryUtilColumn>& Columns() const { return columns_; }
+    const TQELQueryUtilColumn* FindColumn(std::string_view name) const;  // any case
 
 private:
     std::string alias_;
-    std::vector<TQELQueryColumn> columns_;
+    std::vector<TQELQueryUtilColumn> columns_;
 };
 
 struct TQELFilterItemData {

@@ -5,6 +5,8 @@
 
 #include "K8JXC_Util_CGDefine.h"
 
+namespace test_CGDefine {
+
 using namespace purchase_jobs;
 
 namespace {
@@ -95,3 +97,5 @@ TEST(PipeStates, UrgentTableKeepsSixBeforeFiveAndIsSearchedByState) {
 }
 
 }  // namespace
+
+}  // namespace test_CGDefine

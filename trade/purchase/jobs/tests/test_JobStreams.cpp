@@ -18,6 +18,8 @@
 #include "K8JXC_Util_CGDefine.h"
 #include "platform/core/registry.h"
 
+namespace test_JobStreams {
+
 using namespace purchase_jobs;
 namespace jobwire = platform::testing;
 using jobwire::TDocumentedLayout;
@@ -249,3 +251,5 @@ TEST(PurchaseJobs, RegistrationCoversTheJobsButNotThePrintDataJob) {
 }
 
 }  // namespace
+
+}  // namespace test_JobStreams

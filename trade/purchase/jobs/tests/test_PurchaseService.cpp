@@ -12,6 +12,8 @@
 #include "platform/remote/request.h"
 #include "platform/testing/testkit.h"
 
+namespace test_PurchaseService {
+
 using namespace purchase_jobs;
 
 namespace {
@@ -194,3 +196,5 @@ TEST_F(PurchaseServiceTest, OrderPrintConditionGoesAsATypedCall) {
 }
 
 }  // namespace
+
+}  // namespace test_PurchaseService
