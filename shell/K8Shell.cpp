@@ -446,6 +446,21 @@ void TK8Shell::RequireLogin() const {
     if (!ctx->IsLoggedIn()) throw EQELException("请先登录（login）。");
 }
 
+void TK8Shell::OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db) {
+    bills_.reset();
+    bills_ = std::make_unique<TShellBills>(std::move(db));
+}
+
+void TK8Shell::DefineBillCommands() {
+    Define("bill", kBillCommandUsage, kBillCommandHelp, [this](const Args& a) { CmdBill(a); });
+}
+
+void TK8Shell::CmdBill(const Args& a) {
+    RequireLogin();
+    lastOutput_ = RunBillCommand(bills_.get(), a, current_, commands_["bill"].Usage);
+    out_ << lastOutput_;
+}
+
 void TK8Shell::Execute(std::string_view line) {
     const std::string trimmed = platform::Trim(std::string(line));
     if (trimmed.empty() || trimmed[0] == '#') return;

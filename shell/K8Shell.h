@@ -30,7 +30,6 @@ class TBaseDataPicker;
 class TBaseDataService;
 class TClientSession;
 class TFrmK8Main;
-class TBillViewFrame;
 }
 
 namespace k8shell {
@@ -130,12 +129,11 @@ private:
     platform::TForm& CurrentForm();
     // Prints text as the command's output (what "expect" looks at).
     void Print(const std::string& text);
-    // Bills (K8ShellBills.cpp): the bill reference handler of the
+    // Bills (K8ShellBills.h): the bill reference handler of the
     // open database, the sample bill, and the "bill" command.
     void DefineBillCommands();
     void OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db);
     void CmdBill(const Args& a);
-    std::string LookupBillField(platform::TBillViewFrame& frame, const std::vector<std::string>& args);
     void CmdPreview(const Args& a);
 
     void RequireLogin() const;

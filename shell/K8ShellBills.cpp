@@ -1,10 +1,11 @@
 #include "K8ShellBills.h"
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
-#include "K8Shell.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
@@ -109,20 +110,13 @@ void TShellBills::InstallSample() {
 
 // ---- the command -----------------------------------------------------------------------------
 
-void TK8Shell::OpenBillServices(std::shared_ptr<platform::TSqlDatabase> db) {
-    bills_.reset();
-    bills_ = std::make_unique<TShellBills>(std::move(db));
-}
-
-void TK8Shell::DefineBillCommands() {
-    Define("bill",
-           "bill open <模型号|0x类标识> [行ID] | bill set [行] <字段> <值> | bill lookup [行] <字段> [list] [编码...] | "
-           "bill show | bill sample",
-           "单据：按单据模型号或模型类打开单据（缺省新增，给行ID时装入），以用户输入设置表头字段或第几行明细的字段，"
-           "在字段上参照基础数据（list 为多选参照；选中给出的编码，模型自己弹出的选择用 pick 回答），"
-           "打印表头与明细；sample 安装示例单据（模型号 9901）。保存、删除等用 exec。",
-           [this](const Args& a) { CmdBill(a); });
-}
+const char* const kBillCommandUsage =
+    "bill open <模型号|0x类标识> [行ID] | bill set [行] <字段> <值> | bill lookup [行] <字段> [list] [编码...] | "
+    "bill show | bill sample";
+const char* const kBillCommandHelp =
+    "单据：按单据模型号或模型类打开单据（缺省新增，给行ID时装入），以用户输入设置表头字段或第几行明细的字段，"
+    "在字段上参照基础数据（list 为多选参照；选中给出的编码，模型自己弹出的选择用 pick 回答），"
+    "打印表头与明细；sample 安装示例单据（模型号 9901）。保存、删除等用 exec。";
 
 namespace {
 
@@ -143,12 +137,10 @@ platform::TBillViewFrame* CurrentBillFrame(platform::TForm* current) {
     return frame;
 }
 
-}  // namespace
-
 // A lookup on a head field or on a field of a detail row, as a person runs
 // it from the cell: the offered rows are the referenced table's, the model's
 // handlers filter them or answer the lookup themselves.
-std::string TK8Shell::LookupBillField(platform::TBillViewFrame& frame, const std::vector<std::string>& args) {
+std::string LookupBillField(platform::TBillViewFrame& frame, const std::vector<std::string>& args) {
     platform::TBizModel& m = *frame.Model();
     size_t at = 0;
     int row = 0;
@@ -195,17 +187,19 @@ std::string TK8Shell::LookupBillField(platform::TBillViewFrame& frame, const std
     return out + frame.View()->DumpBill();
 }
 
-void TK8Shell::CmdBill(const Args& a) {
-    RequireLogin();
-    if (a.empty()) throw EQELException("用法：" + commands_["bill"].Usage);
+}  // namespace
+
+std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a, platform::TForm*& current,
+                           const std::string& usage) {
+    if (a.empty()) throw EQELException("用法：" + usage);
     const std::string sub = platform::LowerCase(a[0]);
     std::ostringstream s;
     if (sub == "sample") {
-        if (!bills_) throw EQELException("没有打开的数据库。");
-        bills_->InstallSample();
+        if (!bills) throw EQELException("没有打开的数据库。");
+        bills->InstallSample();
         s << "示例单据已安装：模型号 " << kSampleNumber << "，表 BD_SampleHead、BD_SampleItem\n";
     } else if (sub == "open") {
-        if (a.size() < 2) throw EQELException("用法：" + commands_["bill"].Usage);
+        if (a.size() < 2) throw EQELException("用法：" + usage);
         platform::TBillReferenceFilterAtom atom;
         const std::string& which = a[1];
         if (which.size() > 2 && platform::LowerCase(which.substr(0, 2)) == "0x") {
@@ -225,15 +219,15 @@ void TK8Shell::CmdBill(const Args& a) {
         platform::RunUserStep([&] {
             frame = platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TBillViewFrame::K8ClassID, &atom);
         });
-        current_ = nullptr;
+        current = nullptr;
         auto* billFrame = dynamic_cast<platform::TBillViewFrame*>(frame);
         if (!billFrame) throw EQELException("单据没有打开。");
         if (a.size() > 2 && billFrame->Model()->LoadedRowID() == 0)
             throw EQELException("单据 " + a[2] + " 不存在。");
         s << billFrame->View()->DumpBill();
     } else if (sub == "set") {
-        if (a.size() < 3) throw EQELException("用法：" + commands_["bill"].Usage);
-        auto* frame = CurrentBillFrame(current_);
+        if (a.size() < 3) throw EQELException("用法：" + usage);
+        auto* frame = CurrentBillFrame(current);
         platform::TBizModel& m = *frame->Model();
         const bool detail = a.size() >= 4;
         platform::TK8CtrlColumnSets& sets = detail ? m.GetDetailCtrlColumnSets() : m.GetMasterCtrlColumnSets();
@@ -254,15 +248,14 @@ void TK8Shell::CmdBill(const Args& a) {
         if (!taken) throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"。", field, value));
         s << field << " = " << cs->DisplayText() << "\n";
     } else if (sub == "lookup") {
-        if (a.size() < 2) throw EQELException("用法：" + commands_["bill"].Usage);
-        s << LookupBillField(*CurrentBillFrame(current_), std::vector<std::string>(a.begin() + 1, a.end()));
+        if (a.size() < 2) throw EQELException("用法：" + usage);
+        s << LookupBillField(*CurrentBillFrame(current), std::vector<std::string>(a.begin() + 1, a.end()));
     } else if (sub == "show") {
-        s << CurrentBillFrame(current_)->View()->DumpBill();
+        s << CurrentBillFrame(current)->View()->DumpBill();
     } else {
-        throw EQELException("用法：" + commands_["bill"].Usage);
+        throw EQELException("用法：" + usage);
     }
-    lastOutput_ = s.str();
-    out_ << lastOutput_;
+    return s.str();
 }
 
 }  // namespace k8shell

@@ -2,13 +2,17 @@
 // to bills of the open database (the bill store is one of the built-in
 // services the shell installs with the others), and the sample bill (model number 9901, tables
 // BD_SampleHead and BD_SampleItem) that "bill sample" installs so that a
-// bill can be opened, filled, saved, reloaded and deleted from a script.
+// bill can be opened, filled, saved, reloaded and deleted from a script;
+// and the "bill" command that works on them.
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace platform {
 class TBillReferenceHandler;
+class TForm;
 class TQalysRefBillHandler;
 class TSqlDatabase;
 }  // namespace platform
@@ -31,5 +35,17 @@ private:
     std::unique_ptr<platform::TQalysRefBillHandler> drillDown_;  // query rows to their bills
     std::unique_ptr<TShellSampleBill> sample_;
 };
+
+// The "bill" command: its usage line and help text.
+extern const char* const kBillCommandUsage;
+extern const char* const kBillCommandHelp;
+
+// Runs the "bill" command on its words (a, after "bill") and answers what
+// it prints; raises platform::EQELException when it fails (usage: the line
+// quoted for a malformed command). bills: those of the open database,
+// nullptr when none is open. current: the window the frame commands act on
+// (nullptr: the active one); opening a bill sets it to nullptr.
+std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a, platform::TForm*& current,
+                           const std::string& usage);
 
 }  // namespace k8shell

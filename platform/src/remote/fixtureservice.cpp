@@ -11,12 +11,27 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
-#include "platform/data/cacheitem.h"
 #include "platform/remote/request.h"
+#include "remote/fixture_rows.h"
 
 namespace platform {
 
 using nlohmann::json;
+
+// ---------------------------------------------------------------- table rows
+
+namespace {
+
+TFixtureRowFields& InstalledRowFields() {
+    static TFixtureRowFields fields;
+    return fields;
+}
+
+}  // namespace
+
+const TFixtureRowFields& FixtureRowFields() { return InstalledRowFields(); }
+
+void SetFixtureRowFields(const TFixtureRowFields& fields) { InstalledRowFields() = fields; }
 
 // ---------------------------------------------------------------- reading with lines
 
@@ -384,14 +399,7 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
 
 void SetObjectFields(TQELBase& object, const std::vector<std::pair<std::string, Variant>>& fields,
                      const std::string& where) {
-    if (auto* row = dynamic_cast<TQELCacheItem*>(&object)) {
-        for (const auto& [name, value] : fields) {
-            if (row->IndexOfName(name) < 0)
-                throw EQELException(fmt::format("{}：表行 {} 没有列“{}”。", where, row->ClassName(), name));
-            row->FieldByName(name).SetAsVariant(value);
-        }
-        return;
-    }
+    if (const auto& rows = FixtureRowFields(); rows.SetFields && rows.SetFields(object, fields, where)) return;
     auto* obj = dynamic_cast<TQELParameterObj*>(&object);
     if (!obj) throw EQELException(fmt::format("{}：{} 没有可设置的字段。", where, object.ClassName()));
     for (const auto& [name, value] : fields) {
@@ -448,12 +456,7 @@ private:
 
 std::string DescribeDeclaredFields(TQELParameterObj& object, const std::string& indent) {
     std::string out;
-    if (auto* row = dynamic_cast<TQELCacheItem*>(&object)) {
-        for (int c = 0; c < row->ColumnCount(); ++c)
-            if (!row->IsNull(c))
-                out += indent + TQELPrmtrObjFld(row, c).FieldName() + "=" + row->GetValue(c).AsString() + "\n";
-        return out;
-    }
+    if (const auto& rows = FixtureRowFields(); rows.Describe && rows.Describe(object, indent, out)) return out;
     FieldLister lister(indent, out);
     object.DefineNamedFields(lister);
     return out;

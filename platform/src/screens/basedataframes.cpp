@@ -6,9 +6,10 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/data/basedatajobs.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
-#include "platform/local/basedataservice.h"
+#include "platform/remote/request.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 

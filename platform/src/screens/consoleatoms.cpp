@@ -2,7 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/data/uicontext.h"
-#include "platform/local/clientsession.h"
+#include "platform/screens/clientsession.h"
 
 namespace platform {
 

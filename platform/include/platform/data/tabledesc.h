@@ -9,24 +9,9 @@
 #include <cstdint>
 #include <span>
 
-namespace platform {
+#include "platform/sql/datatype.h"
 
-// Data type codes of a column (byte 2 of a column descriptor's attribute word).
-enum TQELDataType : uint8_t {
-    dtBoolean = 0,
-    dtFixedString = 1,
-    dtBytes = 2,
-    dtSmallInt = 3,
-    dtInteger = 4,
-    dtLargeInt = 5,
-    dtDateTime = 6,
-    dtFloat = 7,
-    dtCurrency = 8,
-    dtGuidText = 9,
-    dtString = 10,
-    dtWideMemo = 11,
-    dtMemo = 12,
-};
+namespace platform {
 
 // Column flags (a set: bit n = value n).
 enum TQELColumnFlag : uint8_t {

@@ -18,26 +18,12 @@
 
 #include <cstdint>
 
+#include "platform/data/basedatajobs.h"
 #include "platform/data/platformtables.h"
 #include "platform/remote/job.h"
 #include "platform/remote/service.h"
 
 namespace platform {
-
-enum TJobMethodBaseData : int32_t {
-    jm_BaseData_Save = 0,
-    jm_BaseData_Delete = 1,
-};
-
-struct TBaseDataSaveJobData {
-    uint32_t TableID = 0;
-};
-K8_RECORD(TBaseDataSaveJobData, TableID);
-
-class TBaseDataSaveJob : public TQELRecordObj<TQELJob, TBaseDataSaveJobData> {
-public:
-    K8_JOB(TBaseDataSaveJob, 0x11710013, TJobMethodBaseData);
-};
 
 class TBaseDataService : public IQELService {
 public:

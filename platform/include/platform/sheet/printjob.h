@@ -25,7 +25,7 @@
 
 #include <functional>
 
-#include "platform/analysis/cwprinter.h"
+#include "platform/sheet/cwprinter.h"
 #include "platform/sheet/printdoc.h"
 
 namespace platform {

@@ -30,8 +30,8 @@
 #include "platform/core/currency.h"
 #include "platform/core/datetime.h"
 #include "platform/core/guid.h"
-#include "platform/data/tabledesc.h"
 #include "platform/core/variant.h"
+#include "platform/sql/datatype.h"
 
 namespace platform {
 

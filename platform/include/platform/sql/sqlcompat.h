@@ -59,7 +59,7 @@
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
-#include "platform/data/tabledesc.h"
+#include "platform/sql/datatype.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/local/clientsession.h"
+#include "platform/screens/clientsession.h"
 
 #include <fmt/format.h>
 

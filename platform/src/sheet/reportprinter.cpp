@@ -1,4 +1,4 @@
-#include "platform/analysis/reportprinter.h"
+#include "platform/sheet/reportprinter.h"
 
 #include <algorithm>
 

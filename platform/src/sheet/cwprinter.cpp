@@ -1,4 +1,4 @@
-#include "platform/analysis/cwprinter.h"
+#include "platform/sheet/cwprinter.h"
 
 #include <algorithm>
 #include <numeric>
