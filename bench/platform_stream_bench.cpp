@@ -39,6 +39,7 @@ struct TPlanLine {
 K8_RECORD(TPlanLine, JHZYBH, JHText1, ND, YF, JHText3, DWID, JHText2, JHZT, IsDB, Kzzb, Ljsb, ModifyType, ErrMsg,
           IsSucceed, DWMC, JHDH, SBLXName, JHZTName, JEDWName, JHXZ, FSZT, JHLX, JHLXName, SBLX, ZT1, ZJXZ, JHText4,
           ZKZS_BZ, JHMC, HZBHZT, Amount, Sb1, SJBH_BZ, ZSB_BZ, JHWZ, DWBHs);
+          K8_RECORDS_DEFINE(TPlanLine);
 
 class TBenchItem : public platform::TQELRecordObj<platform::TQELCollectionItem, TPlanLine> {
 public:

@@ -26,6 +26,13 @@ foreach(k8_ld mold lld)
   endif()
 endforeach()
 
+# k8_no_undefined(<library>): a shared library must resolve every symbol
+# when it is linked (a record or class declared in a header and never
+# instantiated in a source fails there, not when a program loads it).
+function(k8_no_undefined target)
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+endfunction()
+
 # k8_unity_exclude(<source> <why>): compiles <source> on its own.
 function(k8_unity_exclude src why)
   set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -121,6 +128,7 @@ function(k8_deliverable name)
     list(APPEND incs ${CMAKE_CURRENT_SOURCE_DIR}/${d})
   endforeach()
   add_library(${name} SHARED ${srcs})
+  k8_no_undefined(${name})
   target_include_directories(${name} PUBLIC ${incs})
   target_link_libraries(${name} PUBLIC platform ${A_LINKS})
   k8_warnings(${name})

@@ -19,6 +19,7 @@ struct TSub {
     std::string Name;
 };
 K8_RECORD(TSub, Code, Name);
+K8_RECORDS_DEFINE(TSub);
 
 struct TData {
     std::string Text;
@@ -41,6 +42,7 @@ struct TData {
 };
 K8_RECORD(TData, Text, Int, Big, Float, Money, Flag, Kind, Word, Guid, Var, Block, Ints, Texts, Subs, Grid, Vars,
           Nested);
+          K8_RECORDS_DEFINE(TData);
 
 class TItem : public platform::TQELRecordObj<platform::TQELCollection, TSub> {  // rows with detail rows
 public:

@@ -59,4 +59,7 @@ void TK8TabOperator::SaveTabs(TK8TabTypes* tree) {
     store.SaveItem(*item_);
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TTabData, TTabsData);
+
 }  // namespace assets_client

@@ -97,4 +97,7 @@ void WriteUserFieldList(platform::TK8UIContext& ctx, int32_t billFormatID, const
     opt.SaveMsgs();
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TK8UserBillMsgData, TK8BillMsgData);
+
 }  // namespace assets_client

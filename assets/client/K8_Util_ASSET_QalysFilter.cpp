@@ -708,4 +708,8 @@ std::string TQalysASSERT_AssertConfig::BuildSQL() {
         {all, c});
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TASSERT_BaseData, TDPRCTDtlData, TASSERT_CHGData, TASSERT_DECData, TSplitData, TWXData,
+                  TFZJData, TGatherAlysData, TWUFCardQAlysData, TTreeCardData, TCardHistoryData);
+
 }  // namespace assets_client

@@ -121,4 +121,10 @@ double GetSpilitValue(double Value, int Index, int Count) {
     return Index == Count ? Value - (Count - 1) * part : part;
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TK8ASSERTConfirmSPCData, TK8ASSERTGRTVchrSPCData, TK8ASSETMonthEndSPCData,
+                  TK8ASSETForecastSPCData, TK8ASSETCardHistoryData, TK8ASSETTblbALLSQLSPCData, TCondiData,
+                  TK8AssetBillAllDetailData, TBillDelRecData, TAssetZCXImportData, TSvrInfo,
+                  TK8DECParamServiceData, TK8DECParamServiceActData, TChkBlncItemData);
+
 }  // namespace assets_jobs

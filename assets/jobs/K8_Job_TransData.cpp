@@ -20,4 +20,7 @@ bool TK8TransportDataJob::ValidateItem(const platform::TQELBase& item) const {
 
 K8_REGISTER_CLASSES(TK8TransportDataJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TTransDataRec);
+
 }  // namespace assets_jobs

@@ -387,4 +387,8 @@ K8_REGISTER_CLASSES(TK8AssertDataPackage, TK8AssertDataList, TK8AuditParamPackin
                     TK8AuditDataItem, TK8FileDataPackage, TTableDataPackage, TTableWithData, TTableWithDataCollection,
                     TAutoTaskDataPackage);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TK8AuditDataPackageData, TTaskInfo, TK8ReadFileData, TK8AssertDataListData,
+                  TK8AssertDataPackageData, TK8AssertDataPackageData1);
+
 }  // namespace assets_jobs

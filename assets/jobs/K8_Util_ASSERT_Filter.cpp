@@ -52,4 +52,8 @@ void TK8UserMsgItem::DefineRecord(platform::IQELFilter& filter) {
     filter.DefineRecordData(Data);
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TPageInfoData, TCodeInfoRec, TASSERTFilterData, TK8AssetTabsData, TK8SelFieldItemData,
+                  TBillsFilterData, TAthrConditionFilterData);
+
 }  // namespace assets_jobs

@@ -46,4 +46,7 @@ void TK8TransportDataFilter::DefineRecord(platform::IQELFilter& filter) {
     filter.DefineRecordData(FilterData);
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TTranDataRec, TFilterDataRec, TAllTableData);
+
 }  // namespace assets_jobs

@@ -156,4 +156,7 @@ bool GetAssetCfg(TK8AssetConfigCollection& cfg) {
     return true;
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TK8AssetConfigData);
+
 }  // namespace assets_models

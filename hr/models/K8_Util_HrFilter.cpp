@@ -31,4 +31,10 @@ K8_REGISTER_CLASSES(TEmplInfoBillNotifyFilter, TEmplInfoAddNotifyFilter, TEmplIn
                     TOrgStructNotifyFilter, TRefreshOrgRangeFilter, TBrowseEmpInfoFilter, THrFilterDeptSelect,
                     THrFilterEmpTranslate, TEmpBatchOperateFilter);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TEmplInfoBillNotifyData, TEmplInfoAddNotifyData, TEmplInfoBillOpNotifyData,
+                  TEmplInfoBillStateGetterData, TRefreshEmplInfoNotifyData, TEmpRetireOpNotifyData,
+                  TRefreshOrgRangeData, TBrowseEmpInfoData, TDeptSelectData, TEmpTranslateData,
+                  TEmpBatchOperateData);
+
 }  // namespace hr_models

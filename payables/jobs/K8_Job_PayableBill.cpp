@@ -101,4 +101,7 @@ void TDiscountRateFindJob::ClearData() {
 K8_REGISTER_CLASSES(TPaymentPlanCon, TPaymentPlanSaveJob, TPaymentPlanFindJob, TPaymentPlanDataItem,
                     TPaymentPlanZSaveJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TPaymentPlanConData, TYFBillOriginFindInfo, TFindYFdForCreaeFkdInfo);
+
 }  // namespace payables_jobs

@@ -110,4 +110,7 @@ void THangToAccountJob::ClearData() {
 K8_REGISTER_CLASSES(TCAVResultJob, TCAVCourseJob, TUnCAVWithBillJob, TPreCAVPayableJob, TPybZlAnalyzeJob,
                     TMergeMiddlePzJob, TPayableBillEditJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TPayableBillEditData);
+
 }  // namespace payables_jobs

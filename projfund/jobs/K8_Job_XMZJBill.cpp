@@ -232,4 +232,8 @@ const TMoneyCtrl& TMoneyCtrlItemData::Ctrl(TMoneyCtrlType type) const {
     throw EQELException(platform::Format("金额控制类型 %d 无效。", {int(type)}));
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TK8XMZJInitData, TK8XMZJConfirmSPCData, TK8XMZJAuditSPCData, TK8XMZJGRTVchrSPCData,
+                  TK8XMZJMoneyApplyJEPFData, TMoneyCtrl, TMoneyCtrlItemData);
+
 }  // namespace projfund_jobs

@@ -157,4 +157,7 @@ void TXMZJMoneyStateFilter::DefineRecord(platform::IQELFilter& filter) {
     filter.DefineField(ProjectID);
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TXMZJFilterData, TXMZJAcsrisData, TXMZJProjInfosData);
+
 }  // namespace projfund_jobs

@@ -184,4 +184,7 @@ TK8XMZJMoneyApplyFilter::TK8XMZJMoneyApplyFilter()
 TK8XMZJProjTgtDownFilter::TK8XMZJProjTgtDownFilter()
     : TK8XMZJFilter("指标选择", std::make_unique<TK8ProjTgtDownHFilter>(), std::make_unique<TK8ProjTgtDownIFilter>()) {}
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TK8FilterData, TK8FilterItemData);
+
 }  // namespace projfund_jobs

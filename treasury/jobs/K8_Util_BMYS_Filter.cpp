@@ -54,4 +54,7 @@ void TYSLRFilter::Assign(const platform::TQELBase& source) {
     if (const auto* o = dynamic_cast<const TChildOrgInfoFilter*>(&source)) ChildOrgs = o->ChildOrgs;
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TYSBaseFrmOptionData);
+
 }  // namespace treasury_jobs

@@ -14,4 +14,7 @@ void TJzzfDataExportJob::AddDataExportTableRec(const TDataExportTableRec& rec) {
 
 K8_REGISTER_CLASSES(TDataExportJob, TJzzfDataExportJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TDEJobData, TDataExportTableRec, TJzzfDataExportJobData, TK8JHWZ);
+
 }  // namespace treasury_jobs

@@ -81,4 +81,13 @@ K8_REGISTER_CLASSES(TYKJHJobItem, TYKJHJob, TYKJHTreeJob, TYKJHTreeNodeItem, TYK
                     TSynDataJob, TCZDZJYJob, K8_job_JZZF::TOrgZTJobItem, TSQMXImportJob, TCZDZImportJob,
                     TZJZFImportJob, TNZJYImportJob, TYKJHImportJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TModifiedYKJHMxRec, TYKJHJobData, TYKJHItemData, TYKJHTreeData, TTreeNodeData,
+                  TYKJHFilterData, TYKJHFilterItemData, TYKJHUpdateData, TYKJHUpdateJobData, TTableStru,
+                  TCZDZJYJobData, TSQMXJobData, TCZDZJobData, TZJZFJobData, TNZJYJobData, TYKJHImJobData);
+
 }  // namespace treasury_jobs
+
+namespace treasury_jobs::K8_job_JZZF {
+K8_RECORDS_DEFINE(TOrgZTItemData);
+}  // namespace treasury_jobs::K8_job_JZZF

@@ -17,3 +17,12 @@ void SaveOrLoadDataSet(platform::TQELArchive& archive, platform::IQELRecordSet& 
 K8_REGISTER_CLASSES(TransferDataJob, K8_job_TransferData::TransDataJobItem);
 
 }  // namespace treasury_jobs
+
+// The records declared in the header, instantiated here once.
+namespace treasury_jobs::K8_job_TransferData {
+K8_RECORDS_DEFINE(TDeptCordItemData);
+}  // namespace treasury_jobs::K8_job_TransferData
+
+namespace treasury_jobs {
+K8_RECORDS_DEFINE(TransferJobData);
+}  // namespace treasury_jobs

@@ -97,4 +97,11 @@ void SetJHLX(const std::string& code, std::string& zffs, std::string& zclx) {
 
 K8_REGISTER_CLASSES(TZFXMJobItem, TZFXMJob, K8_job_ZFXM::TOrgQueryJobItem, K8_job_ZFXM::TOrgQueryJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TZFXMItemData, TZFXMJobFields, TK8JZZF_SysOpt, TK8HDSB_CXHZ, TK8HZSH_SHZT, TK8HZBH_JHZT);
+
 }  // namespace treasury_jobs
+
+namespace treasury_jobs::K8_job_ZFXM {
+K8_RECORDS_DEFINE(TOrgQueryItemData);
+}  // namespace treasury_jobs::K8_job_ZFXM

@@ -27,4 +27,7 @@ void TOrgQueryJob::ClearData() {
 
 K8_REGISTER_CLASSES(TZJZFSQJob, TOrgQueryJobItem, TOrgQueryJob, TZJZFHZJob, TZJZFQTJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TZJZFSQJobData, TZJZFHZJobData, TZJZFQTJobData, TOrgQueryItemData);
+
 }  // namespace treasury_jobs::K8_job_ZJZFSQ

@@ -125,4 +125,7 @@ void TAuditProc::UpdateAuditInfo(int32_t auditState, int32_t ctrlState, const st
     ctx_.ExecuteSQL("BEGIN\r\n" + batch + "END;");
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TK8DECUIData);
+
 }  // namespace assets_client

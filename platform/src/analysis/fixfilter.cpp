@@ -79,4 +79,7 @@ std::unique_ptr<TAbsFixFilterBase> LoadFixFilterFromText(const std::string& text
     return result;
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TAbsFixFilterBaseData);
+
 }  // namespace platform

@@ -564,4 +564,7 @@ TK8CacheItem* TK8AbsFixQAlysCondiBaseFrame::SelectBaseData(uint32_t tableID, int
     return std::any_cast<TK8CacheItem*>(list.Items[size_t(list.ItemIndex())].Object);
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TQELSqlQueryData, TK8QalysOrgInfoData, TK8QalysRefBillData);
+
 }  // namespace platform

@@ -44,6 +44,7 @@ struct TGridLayoutData {
     std::vector<uint8_t> Visible;
 };
 K8_RECORD(TGridLayoutData, Widths, Visible);
+K8_RECORDS_DEFINE(TGridLayoutData);
 
 namespace {
 

@@ -216,4 +216,7 @@ void TCWPrinter::ReplaceConstSymbol(const std::string& pageText, const std::stri
     for (const TPrintTextLine& l : lines) AddAppendString(l.Text) = l;
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TPrintInfoData);
+
 }  // namespace platform

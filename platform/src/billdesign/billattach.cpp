@@ -163,4 +163,7 @@ void TBillAcsrisFrame::ShowFiles() {
     }
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBillAcsrisData);
+
 }  // namespace platform

@@ -133,4 +133,7 @@ const TQELTableLabel* TK8BillCfgFilter::TableLabelByID(uint32_t tableID) const {
     return nullptr;
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TK8BillCfgItem, TK8BillCHGItem, TK8BillButtonAthrztn, TK8BillCfgData);
+
 }  // namespace platform

@@ -14,4 +14,7 @@ std::string TBillCodeBuilder::BuildCode() const {
     return Data.Prefix + serial;
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBillCodeBuilderData, TBillCodeRuleReadData);
+
 }  // namespace platform

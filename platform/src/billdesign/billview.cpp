@@ -720,4 +720,7 @@ TBillStorage& GetBillStorage() {
     return storage;
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBillReferenceData);
+
 }  // namespace platform

@@ -247,4 +247,9 @@ void AnswerAcquireDefineBill(TAcquireDefineBillFilterAtom& atom) {
     }
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBillViewItemData, TBillViewSetData, TBillViewSetJobData, TBillViewFilterData,
+                  TBillViewRecallFrameData, TBillViewDataChangeData, TBillViewSyncDataChangeData,
+                  TBillPropData, TAcquireBillData);
+
 }  // namespace platform

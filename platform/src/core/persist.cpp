@@ -124,7 +124,7 @@ void TQELParameterObj::AssignDeclared(const TQELParameterObj& source) {
         if (!SameShape(s, d))
             throw EQELException(fmt::format("{}：两个对象声明的数据不一致，不能复制。", ClassName()));
         switch (d.What) {
-            case Declaration::Value: d.Type->Copy(d.Ptr, s.Ptr); break;
+            case Declaration::Value: CopyValue(d.Ptr, s.Ptr, *d.Type); break;
             case Declaration::Data: std::memmove(d.Ptr, s.Ptr, d.Size); break;
             case Declaration::Object: d.Obj->AssignSelfAndSub(*s.Obj); break;
         }
@@ -137,7 +137,7 @@ void TQELParameterObj::ClearData() {
     DeclarationList list(*this);
     for (const auto& d : list.items) {
         switch (d.What) {
-            case Declaration::Value: d.Type->Reset(d.Ptr); break;
+            case Declaration::Value: ResetValue(d.Ptr, *d.Type); break;
             case Declaration::Data: std::memset(d.Ptr, 0, d.Size); break;
             case Declaration::Object:
                 if (auto* p = dynamic_cast<TQELParameterObj*>(d.Obj)) p->ClearData();

@@ -56,8 +56,9 @@ void StoreChecked(void* p, int64_t v, const TypeOps& type) {
 
 // ---- descriptors ---------------------------------------------------------------
 
-RecordDesc::RecordDesc(const char* name, size_t size, std::vector<FieldDesc> fields, void (*reset)(void*))
-    : name_(name), size_(size), fields_(std::move(fields)), wireMin_(0), reset_(reset) {
+RecordDesc::RecordDesc(const char* name, size_t size, std::vector<FieldDesc> fields, void (*reset)(void*),
+                       void (*copy)(void*, const void*))
+    : name_(name), size_(size), fields_(std::move(fields)), wireMin_(0), reset_(reset), copy_(copy) {
     for (size_t i = 0; i < fields_.size(); ++i) {
         for (size_t j = 0; j < i; ++j) {
             if (SameText(fields_[i].Name, fields_[j].Name))
@@ -67,6 +68,11 @@ RecordDesc::RecordDesc(const char* name, size_t size, std::vector<FieldDesc> fie
         wireMin_ = uint32_t(std::min<uint64_t>(sum, std::numeric_limits<uint32_t>::max()));
     }
     if (wireMin_ == 0) wireMin_ = 1;
+}
+
+void RecordDesc::Copy(void* dst, const void* src) const {
+    if (!copy_) throw EQELException(fmt::format("记录 {} 不能复制。", name_));
+    copy_(dst, src);
 }
 
 const FieldDesc* RecordDesc::FindField(std::string_view name) const {
@@ -314,6 +320,20 @@ void RecordDesc::Read(TQELReader& r, void* rec) const {
 }
 
 void ReadValue(TQELReader& r, void* value, const TypeOps& type) { ReadOne(r, value, type); }
+
+void CopyValue(void* dst, const void* src, const TypeOps& type) {
+    if (type.Kind == FieldKind::Record)
+        type.Record().Copy(dst, src);
+    else
+        type.Copy(dst, src);
+}
+
+void ResetValue(void* value, const TypeOps& type) {
+    if (type.Kind == FieldKind::Record)
+        type.Record().Reset(value);
+    else
+        type.Reset(value);
+}
 
 bool ValuesEqual(const void* a, const void* b, const TypeOps& type) {
     switch (type.Kind) {

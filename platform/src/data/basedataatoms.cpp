@@ -18,4 +18,8 @@ K8_REGISTER_CLASSES(TBaseDataAtom, TBaseDataGetGivenDataFilterAtom, TBaseDataFil
                     TYSPCInfoFilter, TBaseDataQuerySingleDataFilterAtom, TBaseDataGetProviderAtom,
                     TFilterDataImport, TBasDataGetDataBySelectAthrztnAtom);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBaseDataAtomData, TBaseDataGetGivenDataData, TBaseDataListData, TBaseDataSingleData,
+                  TYSPCInfoData);
+
 }  // namespace platform

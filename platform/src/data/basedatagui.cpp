@@ -84,4 +84,7 @@ void LoadBaseDataCols(const TQELAppOptInfoItem& item, TBaseDataGUIFields& fields
 
 K8_REGISTER_CLASSES(TBaseDataGUIField, TBaseDataGUIFields, TQELQueryOrder, TQELQueryOrders);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBaseDataGUIFieldData, TQELQueryOrderData);
+
 }  // namespace platform

@@ -81,4 +81,7 @@ std::string TQELSimpleFilter::BuildFilter(const TQELQueryUtil& util) const {
 
 K8_REGISTER_CLASSES(TQELFilterItem, TQELSimpleFilter);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TQELFilterItemData, TQELSimpleFilterData);
+
 }  // namespace platform

@@ -66,4 +66,7 @@ void TBaseDataList::DefineRecord(IQELFilter& filter) {
 K8_REGISTER_CLASSES(TBaseDataPackage, TOrgUnitDataPackage, TBaseDataGroupPackage, TBaseDataListItem, TBaseDataList,
                     TBaseDataLists);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBaseDataPackageData, TBaseDataListItemData);
+
 }  // namespace platform

@@ -39,4 +39,7 @@ void TBillDsgnPackage::DefineRecord(IQELFilter& filter) {
 
 K8_REGISTER_CLASSES(TBillTableProp, TBillDsgnPackage, TBillDsgnDataPackage);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBillRecordBrief, TBillDsgnPackageData);
+
 }  // namespace platform

@@ -310,4 +310,7 @@ int32_t TDCstTable::MaxLinkGroup() const {
 
 K8_REGISTER_CLASSES(TK8RootDataPackage, TDataPackFilterAtom, TCyclePackJob, TDCstJob, TDCstColumn, TDCstTable);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TDataPackFilterAtomData, TDCstJobData, TDCstColumnData, TDCstTableData);
+
 }  // namespace platform

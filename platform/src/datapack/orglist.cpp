@@ -55,4 +55,7 @@ TOrgInfo* TOrgUnitList::FindByCode(std::string_view orgCode) const {
 
 K8_REGISTER_CLASSES(TOrgInfo, TOrgUnitList);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TOrgInfoData);
+
 }  // namespace platform

@@ -94,4 +94,7 @@ std::string TK8ValuesDataPackage::CustomValue(std::string_view name) const {
     return {};
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TQELDataPackageData);
+
 }  // namespace platform

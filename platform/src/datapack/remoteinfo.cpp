@@ -38,4 +38,7 @@ std::string ResolveHostIPv4(const std::string& host) {
     return text;
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TK8DataPackageRemoteInfoData);
+
 }  // namespace platform

@@ -13,4 +13,7 @@ void TK8DataPackage::DefineRecord(IQELFilter& filter) {
 
 K8_REGISTER_CLASSES(TK8DataPackage, TK8DCstDataPackage);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TK8DpkCycleInfo, TK8DpkOrgInfo, TK8DataPackageData);
+
 }  // namespace platform

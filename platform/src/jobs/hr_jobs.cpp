@@ -54,4 +54,9 @@ TSqlsJobItem& TExcuteSqlJob::AddSql(std::string sql) {
 K8_REGISTER_CLASSES(TSqlsJobItem, TExcuteSqlJob, TQueryOrgJob, TQueryEmpJob, TSetOrgDataJob, TInsertEmpWorkExpJob,
                     TBatchThingJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TSqlsJobItemData, TExcuteSqlJobData, TQueryOrgJobData, TQueryEmpJobData, TSetOrgDataJobData,
+                  TInsertEmpWorkExpJobData, TFieldInfo, TBatchThingJobData,
+                  TGetBaseEmplInfoBillRwIDByEmplGuidRec, TGetEmplInfoBillList);
+
 }  // namespace platform::hr_jobs

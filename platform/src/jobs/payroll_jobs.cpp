@@ -74,4 +74,12 @@ K8_REGISTER_CLASSES(TGzQueryJob, TGzFmCheckJob, TGzPayOffMngJob, TGzLbInfoMngJob
                     TGzBankExportSchemeJob, TGzGzLbChangeJob, TGzCreatePzJob, TGzCreatePzItemJob,
                     TGzCreatePzGetHsCombsJob, TGzGetPzItemQuantityJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TGzQueryJobData, TGzFmCheckJobData, TGzPayOffMngJobData, TGzLbInfoMngJobData,
+                  TGzXmSetJobData, TGzXmInfoMngJobData, TGetEmployeeInfoJobData, TGetPayOffRecInfoJobData,
+                  TGzSelEmpFromHRJobData, TGzEmpInfoFromHrJobData, TGzUpdateLabelCaptionJobData,
+                  TGzReverseMonthEndJobData, TGzBankExportSchemeJobData, TGzGzLbChangeJobData,
+                  TGzCreatePzJobData, TGzCreatePzItemJobData, TGzCreatePzGetHsCombsJobData,
+                  TGzGetPzItemQuantityJobData);
+
 }  // namespace platform::payroll_jobs

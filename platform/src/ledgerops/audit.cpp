@@ -180,4 +180,9 @@ void AddKmGroupThings(std::vector<TThingRecord>& list) {
 
 K8_REGISTER_CLASSES(TAuditBillJob, TCAVResultJob, TPzTemplate, TPzTemplateJob, TKmGroup, TKmGroupJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBillAuditFieldInformation, TProcessConditionRec, TBalanceTableFieldInformation,
+                  TKeepAccountsDimension, TBillKeepAccountsFieldInformation, TBillCAVFieldInformation,
+                  TErrorRecord, TAuditBillJobData, TPzTemplateData, TPzTemplateJobData, TKmGroupData);
+
 }  // namespace platform

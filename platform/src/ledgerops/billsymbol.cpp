@@ -33,4 +33,8 @@ uint8_t TranslateBillStructure(int32_t value) {
 
 K8_REGISTER_CLASSES(TBillSymbol, TBillSymbolForAudit, TBillSymbolForCAV, TBillSymbolList, TBillType, TBillMetaData);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBillSymbolData, TOperationRecord, TBillTypeData, TBillTypeDataRec, TBillTableDataRec,
+                  TCreatePzRegister, TThingRecord);
+
 }  // namespace platform

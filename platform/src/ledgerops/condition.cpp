@@ -191,3 +191,8 @@ void AnswerBillHeadQuery(TBillHeadQueryJob& job, TSqlDatabase& db) {
 namespace platform {
 K8_REGISTER_CLASSES(TQueryCondition, TBillHeadQueryCondition, TMiddlePzQueryCondition, TBillHeadQueryJob);
 }
+
+// The records declared in the header, instantiated here once.
+namespace platform {
+K8_RECORDS_DEFINE(TK8ContextData, TConditionRelation, TQueryConditionData);
+}  // namespace platform

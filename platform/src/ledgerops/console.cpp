@@ -341,4 +341,7 @@ void TActivateSystemManager::BeginThing(int index, const TThingRecord* thing) {
 K8_REGISTER_FRAMES(TConsoleFrame);
 K8_REGISTER_CLASSES(TYFEOMCheckFilter, TK8OtherSvcMonthStkABAtom, TEOMProcessJob, TActivateSystemJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TEOMProcessData);
+
 }  // namespace platform

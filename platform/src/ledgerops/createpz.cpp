@@ -112,4 +112,7 @@ bool TCreatePzCtrl2::CneandDeleVchr(const TBillSymbolList& symbols) {
 
 K8_REGISTER_CLASSES(TCreatePzObject, TCreatePzJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TCreatePzObjectData, TCreatePzJobData);
+
 }  // namespace platform

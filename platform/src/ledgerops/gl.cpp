@@ -188,4 +188,7 @@ int TMiddlePzManager::Transfer() {
 
 K8_REGISTER_CLASSES(TK8CchItmEditrWithInstFA, CreatePzDetail, TMiddlePz, TMiddlePzJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TCreatePzDetailData, TMiddlePzData, TMiddlePzJobData);
+
 }  // namespace platform

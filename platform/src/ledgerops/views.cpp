@@ -439,4 +439,7 @@ K8_REGISTER_FRAMES(TBrowserFrame, TCAVBrowserFrame, TColumnChooserFrame, TGroupi
 K8_REGISTER_CLASSES(TSelectRowsAtom, TBaseDataCursorParameter, TBaseDataCursor, TViewActionAtom, TColumnSelection,
                     TAccountingItem, TAccountingPairing, TBillViewData);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TFieldData, TViewField, TColumnSelectionData, TAccountingItemData);
+
 }  // namespace platform

@@ -179,4 +179,7 @@ void TOrgUnitService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
 K8_REGISTER_CLASSES(TBaseDataOrgUnitJob, TK8UpdateSysOrgJob);
 K8_LOCAL_SERVICE(TOrgUnitService);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBaseDataOrgUnitJobData, TK8UpdateSysOrgJobData);
+
 }  // namespace platform

@@ -170,4 +170,7 @@ void TK8BakRstrService::Restore(const TK8BakRstrFilter& request, const std::stri
     t.Commit();
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TK8BakRstrFilterData);
+
 }  // namespace platform

@@ -38,4 +38,7 @@ bool NotifyServiceChanged(const TGUID& serviceGUID, int32_t serviceNumber) {
 
 K8_REGISTER_CLASSES(TK8NotifyAfterLogin, TK8SvcChangedNotifyFA);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TK8SvcChangedData);
+
 }  // namespace platform

@@ -32,4 +32,7 @@ bool NavigateTo(const TQELUINvgtRegFilterAtom::Entry& entry) {
     return DoFilterObject(atom, 5).Handled;
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBaseDataMaintainData);
+
 }  // namespace platform

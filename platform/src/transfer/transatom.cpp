@@ -208,4 +208,7 @@ void TTransDataService::FilterTransData(TQELFilterEvent& e, TTransDataFilterAtom
     e.Result = true;
 }
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TTransDataFilterAtomData);
+
 }  // namespace platform::sharedclient

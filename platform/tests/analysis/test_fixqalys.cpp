@@ -30,6 +30,7 @@ struct TTestQueryData {
     std::string Unused;
 };
 K8_RECORD(TTestQueryData, MinAmount, Unused);
+K8_RECORDS_DEFINE(TTestQueryData);
 
 class TTestQueryAtom : public TQELRecordObj<TAbsFixFilterBase, TTestQueryData> {
 public:

@@ -23,6 +23,7 @@ struct TTabsData {
     int32_t CardID = 0;
 };
 K8_RECORD(TTabsData, NotifyType, SenderKind, CardID);
+K8_RECORDS_DEFINE(TTabsData);
 
 class TTabsFilter : public TQELFilterAtom {
 public:

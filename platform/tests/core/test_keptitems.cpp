@@ -29,6 +29,7 @@ struct TLineData {
     bool Flag = false;
 };
 K8_RECORD(TLineData, Code, Name, Amount, Month, Notes, Extra, Flag);
+K8_RECORDS_DEFINE(TLineData);
 
 class TLine : public TQELRecordObj<TQELCollectionItem, TLineData> {
 public:
@@ -64,6 +65,7 @@ struct TByteData {
     uint8_t Value = 0;
 };
 K8_RECORD(TByteData, Value);
+K8_RECORDS_DEFINE(TByteData);
 
 class TByteItem : public TQELRecordObj<TQELCollectionItem, TByteData> {
 public:

@@ -20,6 +20,7 @@ struct TFindCond {
     bool Switch2 = false;
 };
 K8_RECORD(TFindCond, Date, SupplierFrom, SupplierFromCode, Switch1, Switch2);
+K8_RECORDS_DEFINE(TFindCond);
 
 class TFindCon : public TQELRecordObj<TQELParameterObj, TFindCond> {
 public:
@@ -87,11 +88,13 @@ struct TPkgData {
     bool IgnoreBlob = false;
 };
 K8_RECORD(TPkgData, BillDateFrom, IgnoreBlob);
+K8_RECORDS_DEFINE(TPkgData);
 struct TPkgData1 {
     std::string BillCode;
     std::string RwIDs;
 };
 K8_RECORD(TPkgData1, BillCode, RwIDs);
+K8_RECORDS_DEFINE(TPkgData1);
 
 class TPkgV1 : public TQELParameterObj {
 public:

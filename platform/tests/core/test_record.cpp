@@ -118,6 +118,7 @@ struct TWireRec {
     std::vector<int16_t> Small;
 };
 K8_RECORD(TWireRec, ND, Code, Flag, Kind, Small);
+K8_RECORDS_DEFINE(TWireRec);
 
 TEST(RecordStream, WireLayoutIsLittleEndianInDeclarationOrder) {
     TWireRec rec{0x01020304, "ab", true, coretest::kTwo, {-1, 2}};
@@ -186,6 +187,7 @@ struct TTwice {
     int32_t a = 0;
 };
 K8_RECORD(TTwice, A, a);
+K8_RECORDS_DEFINE(TTwice);
 
 TEST(RecordDescriptor, SameNameTwiceIsRefused) { EXPECT_THROW(RecordOf<TTwice>(), EQELException); }
 

@@ -17,6 +17,7 @@ struct TLayoutData {
     std::vector<int32_t> ColumnWidths;
 };
 K8_RECORD(TLayoutData, PanelWidth, Caption, ColumnWidths);
+K8_RECORDS_DEFINE(TLayoutData);
 
 class TLayout : public TQELRecordObj<TQELParameterObj, TLayoutData> {
 public:

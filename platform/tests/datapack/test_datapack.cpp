@@ -26,6 +26,7 @@ struct TProbeData {
     std::string Text;
 };
 K8_RECORD(TProbeData, Number, Text);
+K8_RECORDS_DEFINE(TProbeData);
 
 class TProbePackage : public TQELRecordObj<TK8ValuesDataPackage, TProbeData> {
 public:

@@ -45,6 +45,7 @@ struct TTestBillConditionData {
     std::string GysCodeFrom, GysCodeTo;
 };
 K8_RECORD(TTestBillConditionData, DeptFrom, DateFrom, DateTo, Selector, BalanceType, GysCodeFrom, GysCodeTo);
+K8_RECORDS_DEFINE(TTestBillConditionData);
 
 class TTestBillCondition : public TBillHeadQueryCondition {
 public:

@@ -36,12 +36,14 @@ struct TFxData {
     std::string Text;
 };
 K8_RECORD(TFxData, Number, Year, Text);
+K8_RECORDS_DEFINE(TFxData);
 
 struct TFxItemData {
     std::string Code;
     double Amount = 0;
 };
 K8_RECORD(TFxItemData, Code, Amount);
+K8_RECORDS_DEFINE(TFxItemData);
 
 class TFxItem : public TQELRecordObj<TQELCollectionItem, TFxItemData> {
 public:
@@ -63,6 +65,7 @@ struct TFxCall {
     int32_t Count = 0;
 };
 K8_RECORD(TFxCall, Code, Count);
+K8_RECORDS_DEFINE(TFxCall);
 
 K8_REGISTER_CLASSES(TFxItem, TFxJob);
 
@@ -128,6 +131,7 @@ struct TFxBaseData {
     std::vector<std::string> Codes;
 };
 K8_RECORD(TFxBaseData, Year, Codes);
+K8_RECORDS_DEFINE(TFxBaseData);
 
 // A common job base that is not registered, sent as itself.
 class TFxBaseJob : public TQELRecordObj<TQELJob, TFxBaseData> {

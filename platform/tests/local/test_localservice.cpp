@@ -21,6 +21,7 @@ struct TUnitCount {
     std::string Note;
 };
 K8_RECORD(TUnitCount, Count, Note);
+K8_RECORDS_DEFINE(TUnitCount);
 
 // Counts the rows of Sys_OrgUnit in its database.
 class TUnitCountService : public TLocalService {

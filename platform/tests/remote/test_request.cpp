@@ -28,12 +28,14 @@ struct TPlanData {
     std::vector<std::string> DelNos;
 };
 K8_RECORD(TPlanData, Number, Year, Text, IsSucceed, DelNos);
+K8_RECORDS_DEFINE(TPlanData);
 
 struct TPlanItemData {
     std::string Code;
     double Amount = 0;
 };
 K8_RECORD(TPlanItemData, Code, Amount);
+K8_RECORDS_DEFINE(TPlanItemData);
 
 class TPlanItem : public TQELRecordObj<TQELCollectionItem, TPlanItemData> {
 public:
@@ -81,12 +83,14 @@ struct TTestSysOpt {
     std::string Key;
 };
 K8_RECORD(TTestSysOpt, Enabled, Key);
+K8_RECORDS_DEFINE(TTestSysOpt);
 
 struct TTestListCall {
     int32_t OrgID = 0;
     std::string Message;
 };
 K8_RECORD(TTestListCall, OrgID, Message);
+K8_RECORDS_DEFINE(TTestListCall);
 
 }  // namespace
 

@@ -29,6 +29,7 @@ struct TInner {
     std::string Name;
 };
 K8_RECORD(TInner, Code, Name);
+K8_RECORDS_DEFINE(TInner);
 
 struct TEveryKind {
     bool Flag = false;
@@ -47,6 +48,7 @@ struct TEveryKind {
     std::vector<TInner> Items;
 };
 K8_RECORD(TEveryKind, Flag, Kind, Small, Number, Big, Rate, Money, Text, Guid, Any, Block, Inner, List, Items);
+K8_RECORDS_DEFINE(TEveryKind);
 
 class TProbeObj : public TQELRecordObj<TQELParameterObj, TInner> {
 public:
@@ -96,7 +98,8 @@ TEST(TestKitRecordFill, GivesEveryFieldAValueOfItsOwn) {
     for (const FieldDesc& f : desc.Fields()) {
         // This one field copied from the filled record makes a difference.
         TEveryKind one = blank;
-        f.Type->Copy(reinterpret_cast<char*>(&one) + f.Offset, reinterpret_cast<const char*>(&filled) + f.Offset);
+        CopyValue(reinterpret_cast<char*>(&one) + f.Offset, reinterpret_cast<const char*>(&filled) + f.Offset,
+                  *f.Type);
         EXPECT_FALSE(RecordEquals(one, blank)) << f.Name;
     }
     EXPECT_EQ(filled.Items.size(), 2u);

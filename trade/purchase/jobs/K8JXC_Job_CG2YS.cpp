@@ -17,4 +17,7 @@ bool& TCG2YFData::ConfigFlag(int n) {
 
 K8_REGISTER_CLASSES(TCG2YFDataJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TCG2YFData);
+
 }  // namespace purchase_jobs

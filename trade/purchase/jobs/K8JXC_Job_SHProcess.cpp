@@ -4,4 +4,7 @@ namespace purchase_jobs {
 
 K8_REGISTER_CLASSES(TSHInputJob, TUpdateCGJHDJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TSHInputData);
+
 }  // namespace purchase_jobs

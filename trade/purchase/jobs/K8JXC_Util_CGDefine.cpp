@@ -105,4 +105,7 @@ void TCGGetStockBalanceJob::DefineRecord(platform::IQELFilter& filter) {
 
 K8_REGISTER_CLASSES(TCGGetBillCodeJob, TCGGetStockBalanceJob);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TGetBillCodeData);
+
 }  // namespace purchase_jobs

@@ -156,4 +156,15 @@ void LoadSBBPrintInfo(K8_Util_YSJYSB_Filter::TSBBPrintInfo& info, const platform
 
 K8_REGISTER_CLASSES(K8_Util_YSSBB_Filter::TSBBPrintInfo, K8_Util_YSJYSB_Filter::TSBBPrintInfo);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TSBBPrintData);
+
 }  // namespace treasury_client
+
+namespace treasury_client::K8_Util_YSSBB_Filter {
+K8_RECORDS_DEFINE(TYS_SBBData, TYS_SBBOpData);
+}  // namespace treasury_client::K8_Util_YSSBB_Filter
+
+namespace treasury_client::K8_Util_YSJYSB_Filter {
+K8_RECORDS_DEFINE(TYS_SBBData, TYS_SBBOpData);
+}  // namespace treasury_client::K8_Util_YSJYSB_Filter

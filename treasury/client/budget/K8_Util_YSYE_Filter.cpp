@@ -178,4 +178,7 @@ std::string TYSCFInvalidMXQueryAtom::BuildSQL() {
 
 K8_REGISTER_CLASSES(TYSCFMXQueryAtom, TYSYEQueryAtom, TYSCFInvalidQueryAtom);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TYSPCData, TYSCFMXData);
+
 }  // namespace treasury_client

@@ -204,4 +204,7 @@ std::string TFWHFZBMXQryAtom::BuildSQL() {
 
 K8_REGISTER_CLASSES(TFWHFJYBQueryAtom, TFWHFMXQryAtom, TFWHFZBQryAtom);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TFWHFJYBData, TFWHFMXQryData, TFWHFZBQryData);
+
 }  // namespace treasury_client

@@ -309,4 +309,7 @@ bool TZJZFSQModelUtil::IsShow() const { return Filter && Filter->ShowBill; }
 K8_REGISTER_CLASSES(TYSLRBillInfoItem, TYSLRBillInfoItems);
 K8_REGISTER_MODELS(TYSLRBillUtil, TCZDZModelUtil, TXMBillUtil, TJYLRBillUtil);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TBillData);
+
 }  // namespace treasury_client

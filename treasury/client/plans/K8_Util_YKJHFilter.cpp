@@ -197,4 +197,7 @@ std::string TSNJYQueryAtom::BuildSQL() {
 
 K8_REGISTER_CLASSES(TYKJHQueryAtom, TYKJHKMQueryAtom, TYKJHEDQueryAtom, TSNJYQueryAtom);
 
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TYKJHQueryData, TYKJHKMQueryData, TYKJHEDQueryData, TSNJYQueryData);
+
 }  // namespace treasury_client

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 inline platform::TAppSettings ExchangeSettings() {
     return platform::TAppSettings{{"BMYSCoderLibrary", K8_TEST_CODER},
-                                  {"BMYSFolder", std::string(K8_TESTS_DIR) + "/../BMYS"}};
+                                  {"BMYSFolder", (fs::path(K8_TESTS_DIR) / ".." / "BMYS").string()}};
 }
 
 inline std::string ReadAll(const fs::path& p) {

@@ -276,6 +276,7 @@ struct TTestCondiData {
     int32_t MinAmount = 0;
 };
 K8_RECORD(TTestCondiData, MinAmount);
+K8_RECORDS_DEFINE(TTestCondiData);
 
 class TTestSchemeCondition : public TQELRecordObj<TAbsFixFilterBase, TTestCondiData> {
 public:

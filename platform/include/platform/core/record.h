@@ -9,8 +9,18 @@
 //   K8_RECORD(TYKJHJobData, JHZYBH, ND, DelMxBHs, ModifyType);
 //
 // K8_RECORD stands at namespace scope, in the namespace of the struct, after
-// the struct (and after the K8_RECORD of any record it holds). From that one
-// declaration come streaming (write and read, in declaration order),
+// the struct (and after the K8_RECORD of any record it holds). It only
+// declares: the record's descriptor is built, and its copy and reset
+// instantiated, once, in one source, by K8_RECORDS_DEFINE in the same
+// namespace, so that the includers of a header of records pay for parsing
+// it and nothing more:
+//
+//   // K8_job_YKJH.h                        // K8_job_YKJH.cpp
+//   K8_RECORD(TYKJHJobData, JHZYBH, ND);    K8_RECORDS_DEFINE(TYKJHJobData, TYKJHItemData);
+//
+// A header's records are defined in its own source (the unit's .cpp); a
+// record declared in a source is defined right after its K8_RECORD. A record
+// never defined fails at link time. From that one declaration come streaming (write and read, in declaration order),
 // equality, reset to the initial value, and field access by name as Variant
 // (RecordOf<T>(), RecordEquals, WriteRecord, ReadRecord, GetRecordField,
 // SetRecordField). Copying is the struct's own copy assignment.
@@ -93,6 +103,8 @@ struct TypeOps {
     size_t (*Length)(const void*);  // Array
     void (*SetLength)(void*, size_t);
     void* (*At)(void*, size_t);
+    // Copy and reset; null for records, which copy and reset through their
+    // descriptor (CopyValue and ResetValue serve every kind).
     void (*Copy)(void* dst, const void* src);
     void (*Reset)(void* value);     // back to the value-initialised T{}
 };
@@ -106,8 +118,10 @@ struct FieldDesc {
 // The declaration of one record type.
 class RecordDesc {
 public:
-    // reset sets a whole record to its value-initialised state (R{}).
-    RecordDesc(const char* name, size_t size, std::vector<FieldDesc> fields, void (*reset)(void*));
+    // reset sets a whole record to its value-initialised state (R{}); copy
+    // assigns one record to another (R's copy assignment).
+    RecordDesc(const char* name, size_t size, std::vector<FieldDesc> fields, void (*reset)(void*),
+               void (*copy)(void*, const void*) = nullptr);
 
     const char* Name() const { return name_; }
     size_t Size() const { return size_; }
@@ -119,6 +133,7 @@ public:
     void Read(TQELReader& r, void* rec) const;
     bool Equal(const void* a, const void* b) const;
     void Reset(void* rec) const { reset_(rec); }  // the record back to R{} (default member values included)
+    void Copy(void* dst, const void* src) const;  // raises EQELException when built without a copy
     Variant GetValue(const void* rec, std::string_view field) const;
     void SetValue(void* rec, std::string_view field, const Variant& value) const;
     // Fewest bytes one record takes in a stream (at least 1).
@@ -130,12 +145,15 @@ private:
     std::vector<FieldDesc> fields_;
     uint32_t wireMin_;
     void (*reset_)(void*);
+    void (*copy_)(void*, const void*);
 };
 
 // Generic operations on a value described by its TypeOps.
 void WriteValue(TQELWriter& w, const void* value, const TypeOps& type);
 void ReadValue(TQELReader& r, void* value, const TypeOps& type);
 bool ValuesEqual(const void* a, const void* b, const TypeOps& type);
+void CopyValue(void* dst, const void* src, const TypeOps& type);  // dst = src
+void ResetValue(void* value, const TypeOps& type);                // back to T{}
 Variant ValueToVariant(const void* value, const TypeOps& type);            // raises for arrays, records, blocks
 void VariantToValue(void* value, const TypeOps& type, const Variant& v);   // converts; raises EConvertError
 bool IsScalarKind(FieldKind k);
@@ -235,9 +253,10 @@ constexpr TypeOps MakeTypeOps() {
         return TypeOps{FieldKind::Variant, sizeof(T), 1, nullptr, nullptr, nullptr, nullptr, nullptr,
                        &CopyAssign<T>, &ResetAssign<T>};
     } else if constexpr (K8Record<T>) {
-        // WireMin is taken from the descriptor when needed (WireMinOf).
+        // WireMin is taken from the descriptor when needed (WireMinOf); copy
+        // and reset go through the descriptor, instantiated where it is built.
         return TypeOps{FieldKind::Record, sizeof(T), 1, nullptr, &RecordDescFn<T>, nullptr, nullptr, nullptr,
-                       &CopyAssign<T>, &ResetAssign<T>};
+                       nullptr, nullptr};
     } else if constexpr (IsVector<T>::value) {
         using E = typename IsVector<T>::Element;
         static_assert(!std::is_same_v<E, bool>, "std::vector<bool> is not supported; use std::vector<uint8_t>");
@@ -266,13 +285,24 @@ public:
         const auto* field = reinterpret_cast<const char*>(&(sample_.*member));
         fields_.push_back(FieldDesc{name, uint32_t(field - base), &TypeOpsOf<M>()});
     }
-    RecordDesc Build() { return RecordDesc(name_, sizeof(R), std::move(fields_), &detail::ResetAssign<R>); }
+    RecordDesc Build() {
+        return RecordDesc(name_, sizeof(R), std::move(fields_), &detail::ResetAssign<R>, &detail::CopyAssign<R>);
+    }
 
 private:
     const char* name_;
     R sample_{};
     std::vector<FieldDesc> fields_;
 };
+
+// The descriptor of record R built from its K8_RECORD field list (used by
+// K8_RECORDS_DEFINE).
+template <class R>
+RecordDesc BuildRecordDesc(const char* name) {
+    RecordBuilder<R> builder(name);
+    K8RecordFieldsOf(static_cast<const R*>(nullptr), builder);
+    return builder.Build();
+}
 
 template <K8Record R>
 const RecordDesc& RecordOf() { return K8RecordDescOf(static_cast<const R*>(nullptr)); }
@@ -296,14 +326,24 @@ void SetRecordField(R& rec, std::string_view field, const Variant& v) { RecordOf
 
 #define K8_RECORD_FIELD_(T, f) k8_builder.Field(#f, &T::f);
 
-// Declares the fields of record T in their stream order.
-#define K8_RECORD(T, ...)                                                     \
-    [[maybe_unused]] inline const ::platform::RecordDesc& K8RecordDescOf(const T*) { \
-        static const ::platform::RecordDesc k8_desc = [] {                    \
-            ::platform::RecordBuilder<T> k8_builder(#T);                      \
-            K8_PP_FOR_EACH(K8_RECORD_FIELD_, T, __VA_ARGS__)                  \
-            return k8_builder.Build();                                        \
-        }();                                                                  \
-        return k8_desc;                                                       \
-    }                                                                         \
+// Declares the fields of record T in their stream order (no code: see
+// K8_RECORDS_DEFINE).
+#define K8_RECORD(T, ...)                                                       \
+    const ::platform::RecordDesc& K8RecordDescOf(const T*);                     \
+    template <class K8Builder>                                                  \
+    void K8RecordFieldsOf(const T*, K8Builder& k8_builder) {                    \
+        K8_PP_FOR_EACH(K8_RECORD_FIELD_, T, __VA_ARGS__)                        \
+    }                                                                           \
     static_assert(true, "K8_RECORD")
+
+#define K8_RECORD_DEFINE_(unused, T)                                            \
+    const ::platform::RecordDesc& K8RecordDescOf(const T*) {                    \
+        static const ::platform::RecordDesc k8_desc = ::platform::BuildRecordDesc<T>(#T); \
+        return k8_desc;                                                         \
+    }
+
+// Builds the descriptors of the records named, once: in the source that
+// owns them, in their namespace.
+#define K8_RECORDS_DEFINE(...)                                                  \
+    K8_PP_FOR_EACH(K8_RECORD_DEFINE_, _, __VA_ARGS__)                           \
+    static_assert(true, "K8_RECORDS_DEFINE")
