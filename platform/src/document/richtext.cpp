@@ -178,7 +178,10 @@ std::string RichTextToPlain(std::string_view rtf) {
     }
     flushGbk();
     // The control's last paragraph mark ends the text, it adds no empty line.
-    if (lastWasPar && parEnd == out.size() && out.size() >= 2) out.resize(out.size() - 2);
+    if (lastWasPar && parEnd == out.size() && out.size() >= 2) {
+        out.pop_back();
+        out.pop_back();
+    }
     return out;
 }
 
