@@ -522,15 +522,49 @@ void FnToNumber(sqlite3_context* c, int, Arg* a) {
     Fail("to_number", fmt::format("无效的数字 '{}'", a[0].Text()));
 }
 
+// A value read as a date without a format, the one rule of to_date(x),
+// cast(x as datetime) and isdate(x): null and the empty text are no value
+// (nullopt); a text in a form TryStrToDateTime accepts is that date; any
+// other value fails, naming the function.
+std::optional<TDateTime> DateWithoutFormat(const Arg& a, std::string_view fn) {
+    if (a.IsNull()) return std::nullopt;
+    if (a.Type() != SQLITE_TEXT) Fail(fn, fmt::format("'{}' 不是日期文本", a.Text()));
+    if (a.Text().empty()) return std::nullopt;
+    return DateArg(a, fn);
+}
+
 // to_date(text [, format]); without a format the text is read as a date or
 // date-time ("YYYY-MM-DD[ HH:MM[:SS]]").
 void FnToDate(sqlite3_context* c, int n, Arg* a) {
     if (a[0].IsNull() || (n > 1 && a[1].IsNull())) return sqlite3_result_null(c);
-    if (a[0].Type() != SQLITE_TEXT) Fail("to_date", fmt::format("'{}' 不是日期文本", a[0].Text()));
-    std::string_view text = a[0].Text();
-    if (text.empty()) return sqlite3_result_null(c);
-    if (n > 1) return ResultDate(c, ParseDate(text, a[1].Text(), "to_date"));
-    ResultDate(c, DateArg(a[0], "to_date"));
+    if (n > 1) {
+        if (a[0].Type() != SQLITE_TEXT) Fail("to_date", fmt::format("'{}' 不是日期文本", a[0].Text()));
+        if (a[0].Text().empty()) return sqlite3_result_null(c);
+        return ResultDate(c, ParseDate(a[0].Text(), a[1].Text(), "to_date"));
+    }
+    std::optional<TDateTime> dt = DateWithoutFormat(a[0], "to_date");
+    if (!dt) return sqlite3_result_null(c);
+    ResultDate(c, *dt);
+}
+
+// k8_datecast(x, type): cast(x as datetime | smalldatetime | date). x is
+// read as to_date(x) reads it; DATE answers the date alone.
+void FnDateCast(sqlite3_context* c, int, Arg* a) {
+    std::optional<TDateTime> dt = DateWithoutFormat(a[0], "cast");
+    if (!dt) return sqlite3_result_null(c);
+    if (UpperCase(a[1].Text()) == "DATE") return ResultText(c, DateToStr(*dt));
+    ResultDate(c, *dt);
+}
+
+// isdate(x): 1 when cast(x as datetime) gives a date, else 0 (null included).
+void FnIsDate(sqlite3_context* c, int, Arg* a) {
+    bool date = false;
+    try {
+        date = DateWithoutFormat(a[0], "isdate").has_value();
+    } catch (const FunctionError&) {
+        date = false;
+    }
+    sqlite3_result_int(c, date ? 1 : 0);
 }
 
 void FnNow(sqlite3_context* c, int, Arg*) { ResultDate(c, Now()); }
@@ -971,6 +1005,8 @@ const Registration kFunctions[] = {
     {"to_number", 1, Call<FnToNumber>, true},
     {"to_date", 1, Call<FnToDate>, true},
     {"to_date", 2, Call<FnToDate>, true},
+    {"k8_datecast", 2, Call<FnDateCast>, true},
+    {"isdate", 1, Call<FnIsDate>, true},
     {"sysdate", 0, Call<FnNow>, false},
     {"getdate", 0, Call<FnNow>, false},
     {"year", 1, Call<FnYear>, true},

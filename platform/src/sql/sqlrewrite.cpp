@@ -225,7 +225,6 @@ void CheckSupported(const Tokens& t, std::string_view sql) {
             --depth;
             continue;
         }
-        if (tok.IsOp("*=") || tok.IsOp("=*")) RaiseUnsupported("旧式外连接 (*= / =*)", sql);
         if (tok.IsOp(":=")) RaiseUnsupported("PL/SQL 赋值 (:=)", sql);
         if (tok.IsOp(".") && i + 1 < t.size() && t[i + 1].IsOp(".")) {
             size_t after = NextSig(t, i + 1);
@@ -307,6 +306,30 @@ void SimpleCalls(Tokens& t) {
                 if (IsOneOf(probe, kDateParts)) t[a] = {TokKind::String, "'" + part + "'"};
             }
         }
+    }
+}
+
+// cast(x AS datetime | smalldatetime | date) -> k8_datecast(x, 'TYPE'): the
+// engine would read the text as a number. Other casts stay.
+void DateCasts(Tokens& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].IsWord("CAST") || SigIsOp(t, PrevSig(t, i), ".")) continue;
+        size_t open = NextSig(t, i);
+        if (!SigIsOp(t, open, "(")) continue;
+        size_t close = MatchClose(t, open);
+        if (close == npos) continue;
+        size_t type = PrevSig(t, close);
+        size_t as = PrevSig(t, type);
+        if (as == npos || as <= open || !t[as].IsWord("AS") ||
+            !IsOneOf(t[type], {"DATETIME", "SMALLDATETIME", "DATE"}))
+            continue;
+        std::string typeName = UpperCase(t[type].Text);
+        size_t exprEnd = as;
+        while (exprEnd > open + 1 && !t[exprEnd - 1].Significant()) --exprEnd;
+        t.erase(t.begin() + static_cast<ptrdiff_t>(exprEnd), t.begin() + static_cast<ptrdiff_t>(close));
+        t.insert(t.begin() + static_cast<ptrdiff_t>(exprEnd),
+                 {Op(","), Space(), Token{TokKind::String, "'" + typeName + "'"}});
+        t[i].Text = "k8_datecast";
     }
 }
 
@@ -700,8 +723,8 @@ void ApplyLimits(Tokens& t, std::string_view sql) {
 // around a date-valued call become k8_dateop(left, 'op', right).
 
 bool IsDateCall(const Tokens& t, size_t i) {
-    return IsOneOf(t[i], {"SYSDATE", "GETDATE", "TO_DATE", "K8_DATEOP"}) && SigIsOp(t, NextSig(t, i), "(") &&
-           !SigIsOp(t, PrevSig(t, i), ".");
+    return IsOneOf(t[i], {"SYSDATE", "GETDATE", "TO_DATE", "K8_DATEOP", "K8_DATECAST"}) &&
+           SigIsOp(t, NextSig(t, i), "(") && !SigIsOp(t, PrevSig(t, i), ".");
 }
 
 bool TightBinding(const Token& tok) {
@@ -806,6 +829,251 @@ void DateArithmetic(Tokens& t, std::string_view sql) {
         if (after < t.size() && TightBinding(t[after])) RaiseUnsupported(kTooComplex, sql);
         WrapDateOp(t, i, callEnd, op, rightStart, rightEnd);
         --i;  // the new call may be followed by another + or -
+    }
+}
+
+// ---- SQL Server's old outer joins ---------------------------------------------
+//
+// "FROM a, b WHERE a.x *= b.y AND b.k = 1" keeps every row of a (the side of
+// the "*") and b's rows where they match: b becomes "LEFT JOIN b ON a.x = b.y
+// AND b.k = 1", the conditions on b alone applied before the join as the
+// server applies them. What cannot be placed so is refused.
+
+constexpr std::string_view kOldOuterJoin = "旧式外连接 (*= / =*)";
+
+bool IsOuterOp(const Token& tok) { return tok.IsOp("*=") || tok.IsOp("=*"); }
+
+struct OuterJoinItem {
+    Range R;
+    std::string Name;  // upper-case name the conditions qualify its columns with
+    bool Optional = false;
+    std::vector<size_t> After;  // the items its ON conditions keep whole (placed before it)
+    std::vector<Range> On;
+    std::vector<size_t> OnOps;  // the outer operator inside each ON condition (npos: none)
+};
+
+// The FROM items a range names by qualifier ("x.col"), as item indices.
+std::vector<size_t> QualifiedItems(const Tokens& t, Range r, const std::vector<OuterJoinItem>& items) {
+    std::vector<size_t> out;
+    for (size_t i = r.first; i < r.second; ++i) {
+        if (t[i].Kind != TokKind::Word && t[i].Kind != TokKind::QuotedIdent) continue;
+        size_t dot = NextSig(t, i);
+        if (!SigIsOp(t, dot, ".") || dot >= r.second || SigIsOp(t, PrevSig(t, i), ".")) continue;
+        std::string name = UpperCase(Unquoted(t[i]));
+        for (size_t k = 0; k < items.size(); ++k)
+            if (items[k].Name == name && std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+    }
+    return out;
+}
+
+// Copies a range without its outer blanks; comments become blanks.
+void AppendRange(Tokens& out, const Tokens& t, Range r, size_t replaceAt = npos, const Token* with = nullptr) {
+    size_t b = r.first, e = r.second;
+    while (b < e && !t[b].Significant()) ++b;
+    while (e > b && !t[e - 1].Significant()) --e;
+    for (size_t i = b; i < e; ++i) {
+        if (i == replaceAt && with) out.push_back(*with);
+        else if (t[i].Kind == TokKind::Comment) out.push_back(Space());
+        else out.push_back(t[i]);
+    }
+}
+
+// Rewrites the query that holds the outer operator at `op`; false when the
+// form cannot be placed unambiguously.
+bool OuterJoinsAt(Tokens& t, size_t op) {
+    const std::vector<int> dep = Depths(t);
+    const int lvl = dep[op];
+    size_t b = 0, e = t.size();
+    if (lvl > 0) {
+        b = op;
+        while (b-- > 0)
+            if (t[b].IsOp("(") && dep[b] == lvl - 1) break;
+        e = MatchClose(t, b);
+        if (e == npos) return false;
+        ++b;
+    }
+    // the part of a UNION that holds the operator
+    for (size_t i = b; i < e; ++i) {
+        if (dep[i] != lvl || !IsOneOf(t[i], {"UNION", "INTERSECT", "EXCEPT", "MINUS"})) continue;
+        if (i < op) b = i + 1;
+        else {
+            e = i;
+            break;
+        }
+    }
+    size_t sel = npos;  // the query's SELECT (an INSERT may come before it)
+    for (size_t i = b; i < op; ++i)
+        if (dep[i] == lvl && t[i].IsWord("SELECT")) sel = i;
+    if (sel == npos) return false;
+    auto findWord = [&](size_t from, size_t to, std::initializer_list<std::string_view> words) {
+        for (size_t i = from; i < to; ++i)
+            if (dep[i] == lvl && IsOneOf(t[i], words)) return i;
+        return npos;
+    };
+    const size_t from = findWord(sel, op, {"FROM"});
+    if (from == npos) return false;
+    const size_t where = findWord(from, op, {"WHERE"});
+    if (where == npos) return false;
+    size_t whereEnd = findWord(where + 1, e, {"GROUP", "ORDER", "HAVING", "LIMIT", "WINDOW"});
+    if (whereEnd == npos) whereEnd = e;
+    if (op >= whereEnd) return false;  // in HAVING: no join to move it to
+    if (findWord(where + 1, whereEnd, {"OR"}) != npos) return false;  // an outer comparison under OR
+
+    // FROM: plain items "name [[AS] alias]" or "(query) alias", separated by commas
+    std::vector<OuterJoinItem> items;
+    for (Range r : SplitCommas(t, from + 1, where)) {
+        OuterJoinItem it{r, {}, false, {}, {}, {}};
+        std::vector<size_t> sig;
+        for (size_t i = r.first; i < r.second; ++i)
+            if (t[i].Significant()) sig.push_back(i);
+        if (sig.empty()) return false;
+        size_t k = 0;
+        std::string table;
+        if (t[sig[0]].IsOp("(")) {
+            size_t c = MatchClose(t, sig[0]);
+            while (k < sig.size() && sig[k] <= c) ++k;
+        } else {
+            for (;;) {
+                if (k >= sig.size() || (t[sig[k]].Kind != TokKind::Word && t[sig[k]].Kind != TokKind::QuotedIdent))
+                    return false;
+                table = Unquoted(t[sig[k]]);
+                ++k;
+                if (k < sig.size() && t[sig[k]].IsOp(".")) ++k;
+                else break;
+            }
+        }
+        if (k < sig.size() && t[sig[k]].IsWord("AS")) ++k;
+        std::string alias;
+        if (k < sig.size()) {
+            const Token& a = t[sig[k]];
+            if ((a.Kind != TokKind::Word || IsKeyword(a) || IsOneOf(a, {"JOIN", "INNER", "LEFT", "RIGHT", "CROSS"})) &&
+                a.Kind != TokKind::QuotedIdent)
+                return false;
+            alias = Unquoted(a);
+            ++k;
+        }
+        if (k != sig.size()) return false;  // joins written out, hints and the like
+        it.Name = UpperCase(alias.empty() ? table : alias);
+        if (it.Name.empty()) return false;
+        for (const OuterJoinItem& o : items)
+            if (o.Name == it.Name) return false;
+        items.push_back(std::move(it));
+    }
+
+    // WHERE: the conditions joined by AND (the AND of BETWEEN excluded)
+    std::vector<Range> conds;
+    size_t start = where + 1;
+    bool between = false;
+    for (size_t i = where + 1; i < whereEnd; ++i) {
+        if (dep[i] != lvl) continue;
+        if (t[i].IsWord("BETWEEN")) between = true;
+        else if (t[i].IsWord("AND")) {
+            if (between) {
+                between = false;
+                continue;
+            }
+            conds.push_back({start, i});
+            start = i + 1;
+        }
+    }
+    conds.push_back({start, whereEnd});
+
+    std::vector<bool> moved(conds.size(), false);
+    for (size_t c = 0; c < conds.size(); ++c) {
+        size_t outer = npos;
+        for (size_t i = conds[c].first; i < conds[c].second; ++i) {
+            if (!IsOuterOp(t[i])) continue;
+            if (dep[i] != lvl || outer != npos) return false;
+            outer = i;
+        }
+        if (outer == npos) continue;
+        const bool leftKept = t[outer].IsOp("*=");
+        Range left{conds[c].first, outer}, right{outer + 1, conds[c].second};
+        std::vector<size_t> kept = QualifiedItems(t, leftKept ? left : right, items);
+        std::vector<size_t> opt = QualifiedItems(t, leftKept ? right : left, items);
+        if (opt.empty() && items.size() == 2 && kept.size() == 1) opt.push_back(1 - kept[0]);
+        if (opt.size() != 1 || std::find(kept.begin(), kept.end(), opt[0]) != kept.end()) return false;
+        OuterJoinItem& o = items[opt[0]];
+        o.Optional = true;
+        for (size_t k : kept)
+            if (std::find(o.After.begin(), o.After.end(), k) == o.After.end()) o.After.push_back(k);
+        o.On.push_back(conds[c]);
+        o.OnOps.push_back(outer);
+        moved[c] = true;
+    }
+    // conditions on an optional table alone join its ON; one that ties it to
+    // another table has no place the server would have given it
+    for (size_t c = 0; c < conds.size(); ++c) {
+        if (moved[c]) continue;
+        std::vector<size_t> named = QualifiedItems(t, conds[c], items);
+        bool optional = false;
+        for (size_t k : named) optional = optional || items[k].Optional;
+        if (!optional) continue;
+        if (named.size() != 1) return false;
+        items[named[0]].On.push_back(conds[c]);
+        items[named[0]].OnOps.push_back(npos);
+        moved[c] = true;
+    }
+
+    // the kept tables first, in their order; then each optional table once
+    // the tables its ON names are in place (none: a table optional both ways)
+    Tokens out{Space()};
+    std::vector<bool> placed(items.size(), false);
+    bool first = true;
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (items[k].Optional) continue;
+        if (!first) out.insert(out.end(), {Op(","), Space()});
+        AppendRange(out, t, items[k].R);
+        placed[k] = true;
+        first = false;
+    }
+    if (first) return false;
+    const Token eq = Op("=");
+    for (;;) {
+        size_t next = npos;
+        bool left = false;
+        for (size_t k = 0; k < items.size() && next == npos; ++k) {
+            if (placed[k]) continue;
+            left = true;
+            bool ready = true;
+            for (size_t a : items[k].After) ready = ready && placed[a];
+            if (ready) next = k;
+        }
+        if (!left) break;
+        if (next == npos) return false;
+        const OuterJoinItem& it = items[next];
+        out.insert(out.end(), {Space(), Word("LEFT"), Space(), Word("JOIN"), Space()});
+        AppendRange(out, t, it.R);
+        out.insert(out.end(), {Space(), Word("ON"), Space()});
+        for (size_t c = 0; c < it.On.size(); ++c) {
+            if (c) out.insert(out.end(), {Space(), Word("AND"), Space()});
+            AppendRange(out, t, it.On[c], it.OnOps[c], &eq);
+        }
+        placed[next] = true;
+    }
+    bool anyLeft = false;
+    for (size_t c = 0; c < conds.size(); ++c) {
+        if (moved[c]) continue;
+        out.insert(out.end(), {Space(), Word(anyLeft ? "AND" : "WHERE"), Space()});
+        AppendRange(out, t, conds[c]);
+        anyLeft = true;
+    }
+    if (whereEnd < t.size() && whereEnd < e) out.push_back(Space());
+    t.erase(t.begin() + static_cast<ptrdiff_t>(from) + 1, t.begin() + static_cast<ptrdiff_t>(whereEnd));
+    t.insert(t.begin() + static_cast<ptrdiff_t>(from) + 1, out.begin(), out.end());
+    return true;
+}
+
+// Every old outer join of a SQL Server text, query by query, the innermost
+// sub-query first.
+void OldOuterJoins(Tokens& t, int sqlType, std::string_view sql) {
+    for (;;) {
+        const std::vector<int> dep = Depths(t);
+        size_t op = npos;
+        for (size_t i = 0; i < t.size(); ++i)
+            if (IsOuterOp(t[i]) && (op == npos || dep[i] > dep[op])) op = i;
+        if (op == npos) return;
+        if (sqlType != stSQLServer || !OuterJoinsAt(t, op)) RaiseUnsupported(kOldOuterJoin, sql);
     }
 }
 
@@ -1652,7 +1920,9 @@ std::vector<std::string> SqlToSQLite(std::string_view sql, int sqlType) {
     for (Tokens& st : SplitStatements(t, sql)) {
         CheckSupported(st, sql);
         DropDbo(st);
+        OldOuterJoins(st, sqlType, sql);
         SimpleCalls(st);
+        DateCasts(st);
         HexLiterals(st);
         DateColumns(st);
         SelectAliases(st);

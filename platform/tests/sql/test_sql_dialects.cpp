@@ -1,7 +1,8 @@
 // Statements that mean something particular in one dialect: "+" on texts,
-// dates written in different forms, select-list aliases, UPDATE forms,
-// CONVERT, ROWNUM before ORDER BY, roll-ups, date parts, the row source, and
-// the integer arguments of the functions. Each runs on fixture tables and
+// dates written in different forms, casts to dates, old outer joins,
+// select-list aliases, UPDATE forms, CONVERT, ROWNUM before ORDER BY,
+// roll-ups, date parts, the row source, and the integer arguments of the
+// functions. Each runs on fixture tables and
 // answers what the database servers answer, or is refused naming the
 // construct.
 #include <gtest/gtest.h>
@@ -206,6 +207,193 @@ TEST_F(SqlDates, DatePartAndDateAdd) {
     // born today 30 years ago: the day has not passed yet in the statement's reading (">");
     // born a day earlier: 30
     EXPECT_EQ(Rows(rs), (std::vector<std::string>{"29", "30"}));
+}
+
+// cast(x as datetime | smalldatetime | date) and isdate(x) read x as
+// to_date(x) reads it, in both dialects; other casts stay the engine's.
+TEST_F(SqlDates, CastAsDateReadsTheTextAsToDateDoes) {
+    for (TSqlConnection* conn : {&mss, &ora}) {
+        SCOPED_TRACE(conn->SQLType());
+        Check(*conn, {
+                         {"cast('2026-03-01' as datetime)", "2026-03-01 00:00:00"},
+                         {"CAST('2026/3/1 08:30' AS SMALLDATETIME)", "2026-03-01 08:30:00"},
+                         {"cast('20260301' as datetime)", "2026-03-01 00:00:00"},
+                         {"cast('2026-03-01 13:05:09' as date)", "2026-03-01"},
+                         {"cast(' 2026-03-01 ' as datetime)", "2026-03-01 00:00:00"},
+                         {"cast(null as datetime)", kNull},
+                         {"cast('' as datetime)", kNull},
+                         {"cast('2026-02-30' as datetime)", kError},
+                         {"cast('abc' as datetime)", kError},
+                         {"cast('2026' as datetime)", kError},
+                         {"cast(20260301 as datetime)", kError},
+                         {"cast(cast('2026-03-01' as datetime) as date)", "2026-03-01"},
+                         {"cast('12' as integer) + 1", "13"},
+                         {"cast(2.5 as varchar(10))", "2.5"},
+                         {"isdate('2026-03-01')", "1"},
+                         {"isdate('19800101')", "1"},
+                         {"isdate('2026-02-30')", "0"},
+                         {"isdate('abc')", "0"},
+                         {"isdate('')", "0"},
+                         {"isdate(null)", "0"},
+                         {"isdate(20260301)", "0"},
+                     });
+    }
+    Check(mss, {{"cast('2026-02-28' as datetime) + 1", "2026-03-01 00:00:00"},
+                {"cast('19' + '800101' as datetime)", "1980-01-01 00:00:00"}});
+    try {
+        mss.OpenValue("select cast('abc' as datetime)");
+        ADD_FAILURE() << "accepted";
+    } catch (const ESqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("无效的日期 'abc'"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(SqlDates, FilterOnACastDateKeepsOnlyTheLaterRows) {
+    mss.ExecuteSQL("create table jj_pay (RwID integer, d DATETIME)");
+    mss.ExecuteSQL("insert into jj_pay values (1, '2026-01-15'), (2, '2026-03-05 10:00'), (3, '2026-02-28 23:59')");
+    for (TSqlConnection* conn : {&mss, &ora}) {
+        SCOPED_TRACE(conn->SQLType());
+        EXPECT_EQ(Rows(conn->OpenRecordSet("select RwID from jj_pay where d >= cast('2026-03-01' as datetime)")),
+                  std::vector<std::string>{"2"});
+        EXPECT_EQ(Rows(conn->OpenRecordSet("select RwID from jj_pay where d >= cast('2026-02-01' as datetime) "
+                                           "and d<=cast('2026-02-28' as datetime) order by RwID")),
+                  std::vector<std::string>{});
+    }
+    EXPECT_THROW(mss.OpenRecordSet("select RwID from jj_pay where d >= cast('2026-13-01' as datetime)"), ESqlError);
+}
+
+// The birthday statement of the personnel batch calculation: only identity
+// numbers holding a date give a birthday.
+TEST_F(SqlDates, BirthdayFromTheIdentityNumber) {
+    mss.ExecuteSQL("create table hr_empbaseinfo (RwID integer, IdCard varchar(18), birthday DATETIME)");
+    mss.ExecuteSQL("insert into hr_empbaseinfo values (1, '110101198003150011', null), (2, '110101800316001', null),"
+                   " (3, '110101198013400011', null), (4, 'X', null), (5, null, null)");
+    mss.ExecuteSQL(
+        "Update hr_empbaseinfo set birthday =cast((case when len(IdCard)=15 then '19'+substring(idcard,7,6) when "
+        "len(IdCard)=18 then substring(idcard,7,8) end) as datetime) from hr_empbaseinfo where isdate(case when "
+        "len(IdCard)=15 then '19'+substring(idcard,7,6)when len(IdCard)=18 then substring(idcard,7,8) end) =1 ");
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select RwID, birthday from hr_empbaseinfo order by RwID")),
+              (std::vector<std::string>{"1|1980-03-15 00:00:00", "2|1980-03-16 00:00:00", "3|-", "4|-", "5|-"}));
+}
+
+// ---- old outer joins ----------------------------------------------------------------------
+
+// SQL Server's old outer joins (*= / =*) in the personnel statements, over
+// rows that lack the optional rows.
+class SqlOuterJoins : public SqlDialects {
+protected:
+    void SetUp() override {
+        db->ExecScript(
+            "create table hr_empbaseinfo (RwID integer, BillCode varchar(20), EmpName varchar(20),"
+            " EverName varchar(20), IdCard varchar(18), SexID integer, MarriageID integer, NationID integer,"
+            " PolityStatusId integer, Birthday DATETIME, Photo blob, FamilyAddress varchar(60),"
+            " JoinWorkTime DATETIME, AttendMyCompanyTime DATETIME, Email varchar(40), JoinTime DATETIME,"
+            " JobTitileId integer, JobTitileDate DATETIME, DeptGuid varchar(38), CorpGuid varchar(38),"
+            " Duty varchar(20), PositionId integer, RegisterBookStreet varchar(40), HomeplaceId integer,"
+            " EmpGuid varchar(38), EmpStatusID integer, EmpOrderInDept integer);"
+            "create table jc_enumdict (EnumFamily integer, EnumID integer, EnumValue varchar(20));"
+            "create table jc_EmpArea (RwID integer, StdName varchar(20));"
+            "create table hr_empposition (RwID integer, StdName varchar(20));"
+            "create table JC_BM (RwID integer, OrgGuid varchar(38), StdCode varchar(20), StdName varchar(20));"
+            "create table Hr_EmpType (RwID integer, StdCode varchar(20), StdName varchar(20));"
+            "create table Hr_Empenducation (RwID integer, EmpGuid varchar(38), BeginTime varchar(10),"
+            " EndTime varchar(10), GraduateSchool varchar(20), Speciality varchar(20), EducationLevelId integer,"
+            " DegreeId integer, Remark varchar(20));"
+            "insert into jc_enumdict values (1, 1, '男'), (1, 2, '女'), (62, 11, '已婚'), (59, 21, '汉族'),"
+            " (60, 31, '党员'), (78, 41, '科长'), (78, 42, '科员'), (80, 51, '本科'), (80, 52, '研究生'),"
+            " (81, 61, '学士');"
+            "insert into jc_EmpArea values (1, '北京');"
+            "insert into hr_empposition values (1, '工程师');"
+            "insert into JC_BM values (1, '{D1}', '01', '财务科'), (2, '{C1}', '00', '总公司');"
+            "insert into Hr_EmpType values (1, '01', '在职'), (2, '02', '退休');"
+            // E1 has every optional row; E2 lacks the department, position, type and most
+            // enumerations, its sex (11) is an entry of another family; E3 lacks the company
+            // and the position; E4 lacks the department.
+            "insert into hr_empbaseinfo (RwID, BillCode, EmpName, IdCard, SexID, MarriageID, NationID,"
+            " PolityStatusId, FamilyAddress, Email, JobTitileId, DeptGuid, CorpGuid, Duty, PositionId,"
+            " RegisterBookStreet, HomeplaceId, EmpGuid, EmpStatusID, EmpOrderInDept) values"
+            " (1, '001', '张三', '110', 1, 11, 21, 99, '北京路1号', 'z@x', 1, '{D1}', '{C1}', '会计', 41, '东街', 1,"
+            " '{E1}', 1, 1),"
+            " (2, '002', '李四', '220', 11, null, null, null, null, null, null, '{D9}', '{C1}', '出纳', 77, null,"
+            " null, '{E2}', 9, 2),"
+            " (3, '003', '王五', '330', 2, null, null, null, null, null, null, '{D1}', null, '司机', 77, null, null,"
+            " '{E3}', 2, 3),"
+            " (4, '004', '赵六', '440', 1, null, null, null, null, null, null, null, '{C1}', null, 42, null, null,"
+            " '{E4}', 1, 4);"
+            "insert into Hr_Empenducation values (2, '{E1}', '2002-09-01', '2005-07-01', '研究院', '审计', 52, 99,"
+            " null), (1, '{E1}', '1998-09-01', '2002-07-01', '大学', '会计', 51, 61, '本科');");
+    }
+};
+
+struct JoinCase {
+    std::string Sql;
+    std::vector<std::string> Expected;
+};
+
+TEST_F(SqlOuterJoins, PersonnelStatementsKeepTheRowsWithoutTheirOptionalRows) {
+    const std::string fields =
+        "select empname \"现名\",evername \"曾用名\",ed1.EnumValue \"性别\",ed2.EnumValue \"婚姻状况\", ed3.EnumValue "
+        "\"民族\",ed4.EnumValue \"政治面貌\",e.birthday \"出生日\",e.Photo \"照片\", e.FamilyAddress \"家庭住址\",IdCard "
+        "\"身份证号\",JoinWorkTime \"参加工作时间\",e.BillCode \"员工编号\", e.AttendMyCompanyTime \"进入本单位时间\",Email "
+        "\"Email\",JoinTime \"加入组织时间\", p.stdname \"专业技术职称\",JobTitileDate \"职称评审时间\", "
+        "d.stdname+'、'+duty+'、'+ed5.enumValue \"部门、岗位、职务\", RegisterBookStreet \"户口所在地街道\",Area.StdName "
+        "\"原籍\" from hr_empbaseinfo e,jc_enumdict ed1,jc_enumdict ed2,jc_EmpArea Area, jc_enumdict "
+        "ed3,jc_enumdict ed4,jc_enumdict ed5,hr_empposition p,jc_bm d where ed1.enumfamily=1 and ed1.enumid =* "
+        "e.sexid and ed2.enumfamily=62 and ed2.enumid =* e.MarriageID and ed3.enumfamily=59 and ed3.enumid =* "
+        "e.nationID and ed4.enumfamily=60 and ed4.enumid =* e.PolityStatusId and d.orgguid=*e.deptguid and "
+        "Area.rwid =* e.HomeplaceId and ed5.enumfamily=78 and ed5.enumid =* e.PositionId and p.rwid=*e.JobTitileId "
+        "and e.EmpGuid = ";
+    const std::string selector =
+        "SELECT D2.StdName CorpName,e.EmpGuid,D1.StdName DeptName,e.EmpName EmpName, D1.Orgguid "
+        "DeptGuid,EmpOrderInDept FROM Hr_EmpBaseInfo e,JC_BM d1,JC_BM d2,Hr_EmpType WHERE ";
+    const JoinCase cases[] = {
+        {" select BillCode,EmpName,IdCard,d.EnumValue from hr_empbaseinfo e,Jc_EnumDict d  where e.PositionId *= "
+         "d.EnumId and e.EmpGuid='{E1}'",
+         {"001|张三|110|科长"}},
+        {" select BillCode,EmpName,IdCard,d.EnumValue from hr_empbaseinfo e,Jc_EnumDict d  where e.PositionId *= "
+         "d.EnumId and e.EmpGuid='{E2}'",
+         {"002|李四|220|-"}},
+        {fields + "'{E1}'", {"张三|-|男|已婚|汉族|-|-|-|北京路1号|110|-|001|-|z@x|-|工程师|-|财务科、会计、科长|东街|北京"}},
+        // the family conditions hold before the join: sex 11 is no entry of family 1
+        {fields + "'{E2}'", {"李四|-|-|-|-|-|-|-|-|220|-|002|-|-|-|-|-|-|-|-"}},
+        {"select begintime,endtime,GraduateSchool,Speciality,ed1.enumvalue, ed2.enumvalue,edu.remark from "
+         "Hr_Empenducation edu ,jc_enumdict ed1,jc_enumdict ed2 where ed1.enumid=*edu.EducationLevelId and "
+         "ed2.enumid=*edu.degreeid and edu.EmpGuid = '{E1}' Order by rwid",
+         {"1998-09-01|2002-07-01|大学|会计|本科|学士|本科", "2002-09-01|2005-07-01|研究院|审计|研究生|-|-"}},
+        {selector + "e.DeptGuid *= d1.OrgGuid and e.CorpGuid *= d2.OrgGuid AND EmpStatusID *= HR_EmpType.Rwid AND "
+                    "EmpStatusID not in (Select rwid from hr_EmpType) ORDER BY e.EmpOrderInDept,e.EmpName ",
+         {"总公司|{E2}|-|李四|-|2"}},
+        {selector + "e.DeptGuid *= d1.OrgGuid and e.CorpGuid *= d2.OrgGuid AND EmpStatusID *= HR_EmpType.Rwid AND "
+                    "e.DeptGuid not in (Select OrgGuid from JC_BM) ORDER BY e.EmpOrderInDept,e.EmpName ",
+         {"总公司|{E2}|-|李四|-|2"}},
+        {selector + "e.DeptGuid = d1.OrgGuid and e.CorpGuid *= d2.OrgGuid AND EmpStatusID = HR_EmpType.Rwid AND "
+                    "Hr_EmpType.StdCode Like '0%' and e.DeptGuid In ( '{D1}' ) ORDER BY e.EmpOrderInDept,e.EmpName ",
+         {"总公司|{E1}|财务科|张三|{D1}|1", "-|{E3}|财务科|王五|{D1}|3"}},
+        {"select JC_BM.STDNAME,EmpName,Duty,JC_ENUMDICT.ENUMVALUE,AttendmyCompanyTime From  HR_EMPBASEINFO "
+         "e,JC_BM,JC_ENUMDICT  WHERE  e.DeptGuid = JC_BM.OrgGuid  AND E.POSITIONID*=JC_ENUMDICT.ENUMID AND "
+         "E.EMPGUID = '{E3}'",
+         {"财务科|王五|司机|-|-"}},
+        {"select e.billcode,e.empname,JC_BM.stdname,Hr_EmpType.StdName EmpTypeName,e.EmpGuid from hr_empbaseinfo "
+         "e,JC_BM,  Hr_EmpType where e.deptguid *= JC_BM.orgguid and e.empstatusid=Hr_EmpType.RwID    And e.EmpGuid "
+         "In ('{E1}','{E2}','{E4}')  Order By billcode",
+         {"001|张三|财务科|在职|{E1}", "004|赵六|-|在职|{E4}"}},
+        {"select JC_BM.STDNAME,EmpName,Duty,JC_ENUMDICT.ENUMVALUE,AttendmyCompanyTime,HR_EmpType.StdName,"
+         "JC_BM.ORGGUID From  HR_EMPBASEINFO e,JC_BM,JC_ENUMDICT,HR_EmpType  WHERE  e.DeptGuid = JC_BM.OrgGuid AND "
+         "e.EmpStatusId *= HR_EmpType.RwID  AND E.POSITIONID*=JC_ENUMDICT.ENUMID AND E.EMPGUID = '{E3}'",
+         {"财务科|王五|司机|-|-|退休|{D1}"}},
+        {"select e.billcode,e.empname,d.stdname,enum.ENUMVALUE,e.EmpGuid from hr_empbaseinfo e,JC_BM d,  "
+         "JC_ENUMDICT enum where e.deptguid *= d.orgguid and e.empstatusid=enum.ENUMID    And e.EmpGuid In "
+         "('{E1}','{E4}')  Order By StdName,EmpName",
+         {"004|赵六|-|男|{E4}", "001|张三|财务科|男|{E1}"}},
+        // a chain: the position is optional towards the employee, its type towards the position
+        {"select e.BillCode, d.EnumValue, t.StdName from hr_empbaseinfo e, jc_enumdict d, Hr_EmpType t "
+         "where e.PositionId *= d.EnumID and d.EnumFamily = 78 and d.EnumID - 40 *= t.RwID order by e.BillCode",
+         {"001|科长|在职", "002|-|-", "003|-|-", "004|科员|退休"}},
+    };
+    for (const JoinCase& c : cases) {
+        SCOPED_TRACE(c.Sql);
+        EXPECT_EQ(Rows(mss.OpenRecordSet(c.Sql)), c.Expected);
+    }
 }
 
 // ---- statements of another meaning ------------------------------------------------------

@@ -165,6 +165,49 @@ TEST(SqlRewrite, RefusesWhatTheEngineCannotRun) {
     }
 }
 
+// SQL Server's old outer joins: the optional table becomes a LEFT JOIN with
+// its own conditions in its ON; forms without one reading are refused.
+TEST(SqlRewrite, OldOuterJoinsBecomeLeftJoins) {
+    const RewriteCase cases[] = {
+        {"select * from a, b where a.id *= b.id and b.k = 1 and a.x = 2 order by a.id",
+         "select * from a LEFT JOIN b ON a.id = b.id AND b.k = 1 WHERE a.x = 2 order by a.id"},
+        {"select * from t1 x, dbo.t2 as y where y.id =* x.id", "select * from t1 x LEFT JOIN t2 as y ON y.id = x.id"},
+        {"select n from (select a.n from a, b where a.id *= b.id) v where v.n between 1 and 2",
+         "select n from (select a.n from a LEFT JOIN b ON a.id = b.id) v where v.n between 1 and 2"},
+        {"select * from a, b where a.id *= b.id and a.k in (select c.k from c, d where c.id =* d.id)",
+         "select * from a LEFT JOIN b ON a.id = b.id WHERE a.k in (select c.k from d LEFT JOIN c ON c.id = d.id)"},
+        {"insert into t (n, m) select a.n, b.m from a, b where a.id *= b.id",
+         "insert into t (n, m) select a.n, b.m from a LEFT JOIN b ON a.id = b.id"},
+        {"select * from a, b where id *= b.id and a.d between 1 and 2",
+         "select * from a LEFT JOIN b ON id = b.id WHERE a.d between 1 and 2"},
+    };
+    for (const RewriteCase& c : cases) {
+        SCOPED_TRACE(c.Input);
+        EXPECT_EQ(Joined(SqlToSQLite(c.Input, stSQLServer)), c.Expected);
+    }
+    for (const char* sql : {
+             "select * from a, b where a.id *= b.id or a.x = 1",                            // under OR
+             "select * from a, b where (a.id *= b.id or a.x = 1)",                          // in parentheses
+             "select * from a, b where a.id *= b.id and a.y =* b.y",                        // optional both ways
+             "select * from a, b, c where a.id *= b.id and b.id *= c.id and c.id *= a.id",  // round a chain
+             "select * from a, b, c where a.id *= b.id and b.x = c.x",  // the optional table tied to another
+             "select * from a join b on a.id = b.id, c where a.id *= c.id",  // a join written out
+             "select * from a, b, c where a.id *= id",                      // no optional table named
+             "update a set x = 1 from a, b where a.id *= b.id",             // not a query
+             "select a.k from a, b where a.id = 1 group by a.k having max(a.x) *= max(b.x)",
+         }) {
+        SCOPED_TRACE(sql);
+        try {
+            SqlToSQLite(sql, stSQLServer);
+            ADD_FAILURE() << "accepted";
+        } catch (const ESqlError& e) {
+            std::string text = e.what();
+            EXPECT_NE(text.find("旧式外连接 (*= / =*)"), std::string::npos) << text;
+            EXPECT_NE(text.find(sql), std::string::npos) << "the message quotes the SQL: " << text;
+        }
+    }
+}
+
 TEST(SqlRewrite, MalformedTextsGetAClearError) {
     for (const char* sql : {"select 'abc", "select \"abc from t", "select [abc from t", "select a /* from t",
                             "select (a from t", "select a) from t", "begin update t set a = 1;"}) {

@@ -38,16 +38,39 @@
 //     a null side joined as an empty text (two nulls give null);
 //     DATE / DATETIME columns of CREATE TABLE get the date collation
 //     "k8date", under which every accepted form of a date is that date;
+//   - cast(x AS datetime | smalldatetime | date), in both SQL types, reads x
+//     as to_date(x) without a format does (the forms TryStrToDateTime
+//     accepts: "2026-03-01", "2026/3/1 08:30", "20260301", ...) and gives
+//     the date text "YYYY-MM-DD HH:MM:SS" ("YYYY-MM-DD" for date); null and
+//     the empty text give null; any other value fails the statement with
+//     "cast: 无效的日期 '...'" (a number: "cast: '...' 不是日期文本").
+//     isdate(x) answers 1 when that cast gives a date, else 0 (null
+//     included). Other casts are the engine's own;
+//   - SQL Server's old outer joins of a comma join (SQL type 2): FROM a, b
+//     WHERE a.x *= b.y keeps every row of a (the side of the "*"; =* keeps
+//     the right side) and becomes FROM a LEFT JOIN b ON a.x = b.y. The other
+//     conditions on the optional table alone move into its ON, as the server
+//     applies them before the join ("ed1.enumfamily=1 and ed1.enumid =*
+//     e.sexid"); the kept tables stay in their order, the optional ones
+//     follow once the tables their ON names are placed (a chain a *= b,
+//     b *= c too). A table is named by its alias, or by its name when it has
+//     none; an unqualified column on the kept side is the kept tables'.
+//     Refused as before (a form without one reading): an outer comparison
+//     under OR or in parentheses, a table optional both ways (a *= b with
+//     b *= a, directly or round a chain), an optional table tied to another
+//     table by an ordinary condition, FROM items joined with JOIN, an
+//     optional side naming no table or several, outer joins outside a
+//     SELECT, and the operators in SQL type 1;
 //   - "all_objects" answers numbered rows (select rownum n from all_objects);
 //   - an anonymous block "begin ... end;" or a list of statements (separated
 //     by ";" or simply following each other) becomes a list of statements
 //     that the connection runs in one transaction.
 // What the engine cannot run is not imitated: CUBE, GROUPING SETS, CONNECT
 // BY, cursors, declarations and control flow (PL/SQL, T-SQL), temporary
-// tables (#t), T-SQL variables (@v), SELECT ... INTO, old outer joins (*=,
-// =*, (+)), names in another database (MASTER..SYSDATABASES) and
-// transaction statements inside a text raise ESqlError naming the construct
-// and quoting the SQL.
+// tables (#t), T-SQL variables (@v), SELECT ... INTO, old outer joins
+// that have no single reading (above) and Oracle's (+), names in another
+// database (MASTER..SYSDATABASES) and transaction statements inside a text
+// raise ESqlError naming the construct and quoting the SQL.
 //
 // Not rewritten: Oracle's reading of '' as null.
 #pragma once
