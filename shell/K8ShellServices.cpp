@@ -32,6 +32,15 @@ uint32_t ParseID(const std::string& text, const char* what) {
     throw EQELException(std::string(what) + " \"" + text + "\" 不是有效的数字。");
 }
 
+// A table by name or by identifier.
+const platform::TQELDBTableLabel& LabelOfArg(const std::string& arg) {
+    const platform::TQELDBTableLabel* label = platform::TableLabelOfName(arg);
+    if (!label && !arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0])))
+        label = platform::TableLabelOfID(ParseID(arg, "表标识"));
+    if (!label) throw EQELException("表 \"" + arg + "\" 不存在。");
+    return *label;
+}
+
 }  // namespace
 
 void TK8Shell::DefineClientCommands() {
@@ -95,13 +104,33 @@ void TK8Shell::DefineClientCommands() {
         lastOutput_ = "下一次选择：" + (picker_->QueuedCount() ? platform::Trim(rest_) : std::string()) + "\n";
         out_ << lastOutput_;
     });
+    Define("lookup", "lookup <表名|表标识> [list]",
+           "列出基础数据表可选的明细行，选一行（或 list 多行）：按 pick 排好的编码，或在选择窗口中选。", [this](const Args& a) {
+               RequireLogin();
+               if (a.empty() || a.size() > 2 || (a.size() == 2 && platform::LowerCase(a[1]) != "list"))
+                   throw EQELException("用法：" + commands_["lookup"].Usage);
+               const platform::TQELDBTableLabel& label = LabelOfArg(a[0]);
+               std::unique_ptr<platform::TBaseDataFilterAtom> atom;
+               if (a.size() == 2) atom = std::make_unique<platform::TBaseDataListFilterAtom>(label.TableID());
+               else atom = std::make_unique<platform::TBaseDataFilterAtom>(label.TableID());
+               atom->IsSelect = true;
+               atom->Data.Options |= platform::boOnlyDetail;
+               auto codeName = [](platform::TK8CacheItem& row) {
+                   return row.FieldByColumnID(6).AsString() + " " + row.FieldByColumnID(8).AsString() + "\n";
+               };
+               std::string offered = "可选的项目：\n";
+               for (auto* row : platform::TBaseDataPicker::Candidates(*atom)) offered += codeName(*row);
+               out_ << offered;
+               platform::RunUserStep([&] { platform::DoFilterObject(*atom, 1); });
+               lastOutput_ = atom->ResultCode == platform::brConfirmed ? std::string("已选择") + label.Caption() + "：\n" : "没有选择。\n";
+               for (auto* row : atom->Rows()) lastOutput_ += codeName(*row);
+               out_ << lastOutput_;
+               lastOutput_ = offered + lastOutput_;
+           });
     Define("maintain", "maintain <表名|表标识> [明细框架类标识]", "打开基础数据表的维护列表。", [this](const Args& a) {
         RequireLogin();
         if (a.empty()) throw EQELException("用法：" + commands_["maintain"].Usage);
-        const platform::TQELDBTableLabel* label = platform::TableLabelOfName(a[0]);
-        if (!label && std::isdigit(static_cast<unsigned char>(a[0][0])))
-            label = platform::TableLabelOfID(ParseID(a[0], "表标识"));
-        if (!label) throw EQELException("表 \"" + a[0] + "\" 不存在。");
+        const platform::TQELDBTableLabel* label = &LabelOfArg(a[0]);
         platform::TBaseDataMaintainAtom atom;
         atom.Data.TableID = label->TableID();
         atom.Data.DetailFrameID = a.size() > 1 ? ParseID(a[1], "类标识") : 0;

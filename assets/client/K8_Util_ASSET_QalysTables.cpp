@@ -76,7 +76,6 @@ const std::vector<TWorkTable>& WorkTables() {
     static const std::vector<TWorkTable> tables = {
         {"JC_AssetCatalog", {"PrntCode VARCHAR(60)", "LEVEL INTEGER"}},
         {"JC_BM", {"PrntCode VARCHAR(60)", "LEVEL INTEGER"}},
-        {"JC_ZY", {"StdCode VARCHAR(50)", "StdName VARCHAR(100)"}},
         {"JC_GBM1048584", {"StdCode VARCHAR(50)", "StdName VARCHAR(100)"}},
         {"BaseData1048590", {"StdCode VARCHAR(50)", "StdName VARCHAR(100)"}},
         {"GD_AssetCard_H",

@@ -193,6 +193,23 @@ bool TQELCacheItem::ValuesZero() const {
     return true;
 }
 
+bool TQELCacheItem::GetValuesZero() const {
+    const int masterLink = table_->HasMaster ? table_->IndexOfColumnID(2) : -1;
+    for (int column = 0; column < ColumnCount(); ++column) {
+        if (column == table_->RowIDColumn || column == masterLink) continue;
+        if (!IsPresent(num_.get(), *table_, column)) continue;
+        const TQELColumnSlot& c = table_->Columns[size_t(column)];
+        if (c.Text) {
+            if (!str_[c.Slot].empty()) return false;
+            continue;
+        }
+        const uint64_t raw = num_[c.Slot];
+        const bool zero = c.DataType == dtFloat || c.DataType == dtDateTime ? std::bit_cast<double>(raw) == 0 : raw == 0;
+        if (!zero) return false;
+    }
+    return true;
+}
+
 void TQELCacheItem::ClearValues() {
     std::memset(num_.get(), 0, (size_t(table_->NumCount) + table_->MaskWords) * sizeof(uint64_t));
     for (uint16_t i = 0; i < table_->StrCount; ++i) std::string().swap(str_[i]);

@@ -46,6 +46,25 @@ std::optional<TK8EnumItem> GetDefaultEnumItemByID(int32_t id) {
     return it->second;
 }
 
+std::string GetDefaultEnumNameByID(int32_t id) {
+    const auto item = GetDefaultEnumItemByID(id);
+    return item ? item->Caption : std::string();
+}
+
+int32_t GetDefaultEnumIDByName(const std::string& caption) {
+    auto& r = TEnumRegistry::Get();
+    std::lock_guard guard(r.lock);
+    // The registry is ordered by ID: the first match is the lowest.
+    for (const auto& [id, item] : r.items)
+        if (item.Caption == caption) return id;
+    return 0;
+}
+
+int32_t GetDefaultEnumFamilyByID(int32_t id) {
+    const auto item = GetDefaultEnumItemByID(id);
+    return item ? item->Kind : 0;
+}
+
 std::vector<TK8EnumItem> K8EnumList(TK8UIContext& context) {
     std::map<int32_t, TK8EnumItem> merged;
     {

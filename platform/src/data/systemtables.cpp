@@ -1,6 +1,9 @@
-// More of the platform's own tables, those the fixed-asset client reads: the
-// departments (JC_BM, 0x10202) and the accounts (JC_KM, 0x10205) as
-// catalogue tables, and the working tables reached by SQL: the account sets
+// More of the platform's own tables. Catalogue tables of the base data the
+// business modules share: the departments (JC_BM, 0x10202), the accounts
+// (JC_KM, 0x10205), the projects, settlement modes, staff, customers, units of
+// measure, goods, suppliers, stores and discount modes (platformtables.h
+// lists their identifiers); and the working tables reached by SQL: the stock
+// balance (jxc_kcye), the account sets
 // (Sys_Accounts), the function resources behind rights (Sys_PurFunRes), the
 // table dictionary (jc_tabledict) and the approval-flow configuration
 // (yvam_cfgflow, yvam_cfgflowsort, yvam_cfgflowtrade); and the units' level
@@ -23,7 +26,7 @@ namespace {
 constexpr uint32_t SystemRowClassOf(int n) { return 0x11701000u + 2u * uint32_t(n) + 1u; }
 
 // Departments: a code tree; a department names its unit by GUID.
-constexpr TQELTableLabelData kDeptTable = {"JC_BM", "部门", 0x10202, 0, 0, SystemRowClassOf(5), 0, tkCode, 4, 0};
+constexpr TQELTableLabelData kDeptTable = {"JC_BM", "部门", tbl_Dept, 0, 0, SystemRowClassOf(5), 0, tkCode, 4, 0};
 constexpr auto kDeptColumns = Append(StdCodeColumns, {
     // Name       Caption        Default Text4 RefTable RefCol Dict ID  Len Dec Grp Type       Flags Word9
     {"OrgGuid",   "组织GUID",    "''",   "",   0,       0,     0,   33, 50, 0,  0,  dtString,  0x11, {}},
@@ -33,19 +36,121 @@ constexpr auto kDeptColumns = Append(StdCodeColumns, {
 // Accounts: a code tree; column 68 holds the account's use category (an
 // enumeration ID: 1867 fixed assets, 1868 accumulated depreciation, 44
 // receivables, 59 payables, ...).
-constexpr TQELTableLabelData kAccountTable = {"JC_KM", "会计科目", 0x10205, 0, 0, SystemRowClassOf(6), 0, tkCode, 4, 0};
+constexpr TQELTableLabelData kAccountTable = {"JC_KM", "会计科目", tbl_Account, 0, 0, SystemRowClassOf(6), 0, tkCode, 4, 0};
 constexpr auto kAccountColumns = Append(StdCodeColumns, {
     {"KMYT",      "科目用途",    "0",    "",   0,       0,     0,   68, 0,  0,  0,  dtInteger, 0x10, {}},
 });
 
+// Row classes of the shared base data continue from n = 10.
+constexpr TQELTableLabelData kProjectTable = {"JC_XM", "项目", tbl_Project, 0, 0, SystemRowClassOf(10), 0, tkCode, 4, 0};
+
+// Settlement modes: one row may be marked as the default mode.
+constexpr TQELTableLabelData kSettleModeTable = {"JC_JSFS", "结算方式", tbl_SettleMode, 0, 0, SystemRowClassOf(11), 0, tkCode, 4, 0};
+constexpr auto kSettleModeColumns = Append(StdCodeColumns, {
+    {"IsDefault", "默认",        "0",    "",   0,       0,     0,   33, 0,  0,  0,  dtBoolean, 0x11, {}},
+});
+
+// Staff: each belongs to a department (BMID) and keeps that department's
+// code path (FrgnPrntCode) for listing staff under the department tree;
+// DutyID is the staff member's duty (405 buyer, 406 checker, 505 both, ...).
+constexpr TQELTableLabelData kStaffTable = {"JC_ZY", "职员", tbl_Staff, 0, 0, SystemRowClassOf(12), 0, tkCode, 4, 0};
+constexpr auto kStaffColumns = Append(StdCodeColumns, {
+    {"BMID",         "部门",     "0",    "",   tbl_Dept, 1,    0,   33, 0,  0,  0,  dtInteger, 0x11, {}},
+    {"FrgnPrntCode", "部门父码", "''",   "",   0,       0,     0,   34, 60, 0,  0,  dtString,  0x10, {}},
+    {"DutyID",       "职务",     "0",    "",   0,       0,     0,   35, 0,  0,  0,  dtInteger, 0x10, {}},
+});
+
+// Customers: a code tree (detail customers have a negative level) with the
+// credit limit (0: none) and the credit period in days (0: none).
+constexpr TQELTableLabelData kCustomerTable = {"JC_KH", "客户", tbl_Customer, 0, 0, SystemRowClassOf(13), 0, tkCode, 4, 0};
+constexpr auto kCustomerColumns = Append(StdCodeColumns, {
+    {"CreditLimit", "信用额度",  "0",    "",   0,       0,     0,   33, 0,  2,  0,  dtFloat,   0x10, {}},
+    {"CreditDays",  "信用期限",  "0",    "",   0,       0,     0,   34, 0,  0,  0,  dtInteger, 0x10, {}},
+});
+
+constexpr TQELTableLabelData kUnitTable = {"JC_JLDW", "计量单位", tbl_MeasureUnit, 0, 0, SystemRowClassOf(14), 0, tkCode, 4, 0};
+
+// Goods: a tree of categories with goods as leaves. A goods item has its
+// base unit (JLDWID) and up to three packing units with their rates in base
+// units, a shelf life, its kind, whether it may be chosen on bills, the
+// store holding it with its ABC class ("A": kept in that store) and stock
+// flag, the stock limits (MaxQty, MinQty, SafeQty) and the over-receipt
+// allowance of acceptance (a ratio or a quantity).
+constexpr TQELTableLabelData kGoodsTable = {"JC_WP", "物品", tbl_Goods, 0, 0, SystemRowClassOf(15), 0, tkCode, 4, 0};
+constexpr auto kGoodsColumns = Append(StdCodeColumns, {
+    {"JLDWID",      "计量单位",   "0",   "",   tbl_MeasureUnit, 1, 0,  33, 0,  0,  0,  dtInteger, 0x11, {}},
+    {"WPMode",      "规格型号",   "''",  "",   0,       0,     0,   34, 100, 0, 0,  dtString,  0x10, {}},
+    {"BZDW1ID",     "包装单位1",  "0",   "",   tbl_MeasureUnit, 1, 0,  35, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"BZDW1Rate",   "换算率1",    "0",   "",   0,       0,     0,   36, 0,  4,  0,  dtFloat,   0x10, {}},
+    {"BZDW2ID",     "包装单位2",  "0",   "",   tbl_MeasureUnit, 1, 0,  37, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"BZDW2Rate",   "换算率2",    "0",   "",   0,       0,     0,   38, 0,  4,  0,  dtFloat,   0x10, {}},
+    {"BZDW3ID",     "包装单位3",  "0",   "",   tbl_MeasureUnit, 1, 0,  39, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"BZDW3Rate",   "换算率3",    "0",   "",   0,       0,     0,   40, 0,  4,  0,  dtFloat,   0x10, {}},
+    {"HasBZQ",      "有保质期",   "0",   "",   0,       0,     0,   41, 0,  0,  0,  dtBoolean, 0x10, {}},
+    {"BZQDays",     "保质期天数", "0",   "",   0,       0,     0,   42, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"WPKind",      "物品类别",   "0",   "",   0,       0,     0,   43, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"IsBatch",     "批次管理",   "0",   "",   0,       0,     0,   44, 0,  0,  0,  dtBoolean, 0x10, {}},
+    {"IsSelectable", "可选",      "1",   "",   0,       0,     0,   45, 0,  0,  0,  dtBoolean, 0x11, {}},
+    {"StoreID",     "仓库",       "0",   "",   tbl_Store, 1,   0,   46, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"ABCClass",    "ABC分类",    "''",  "",   0,       0,     0,   47, 10, 0,  0,  dtString,  0x10, {}},
+    {"IsStock",     "库存物品",   "0",   "",   0,       0,     0,   48, 0,  0,  0,  dtBoolean, 0x10, {}},
+    {"MaxQty",      "最高库存",   "0",   "",   0,       0,     0,   49, 0,  4,  0,  dtFloat,   0x10, {}},
+    {"MinQty",      "最低库存",   "0",   "",   0,       0,     0,   50, 0,  4,  0,  dtFloat,   0x10, {}},
+    {"SafeQty",     "安全库存",   "0",   "",   0,       0,     0,   51, 0,  4,  0,  dtFloat,   0x10, {}},
+    {"CanOverRcv",  "允许超收",   "0",   "",   0,       0,     0,   52, 0,  0,  0,  dtBoolean, 0x10, {}},
+    {"OverRcvIsRate", "超收按比例", "0", "",   0,       0,     0,   53, 0,  0,  0,  dtBoolean, 0x10, {}},
+    {"OverRcvQty",  "超收允许量", "0",   "",   0,       0,     0,   54, 0,  4,  0,  dtFloat,   0x10, {}},
+});
+
+// Suppliers: contact, the discount rate in percent and the payment term
+// (ZQTime in days when ZQUnit is 0, in months when it is 1).
+constexpr TQELTableLabelData kSupplierTable = {"JC_GYS", "供应商", tbl_Supplier, 0, 0, SystemRowClassOf(16), 0, tkCode, 4, 0};
+constexpr auto kSupplierColumns = Append(StdCodeColumns, {
+    {"PhoneNo",     "电话",       "''",  "",   0,       0,     0,   33, 50, 0,  0,  dtString,  0x10, {}},
+    {"ConTractMan", "联系人",     "''",  "",   0,       0,     0,   34, 50, 0,  0,  dtString,  0x10, {}},
+    {"DiscountRate", "贴现率",    "0",   "",   0,       0,     0,   35, 0,  4,  0,  dtFloat,   0x10, {}},
+    {"ZQUnit",      "账期单位",   "0",   "",   0,       0,     0,   36, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"ZQTime",      "账期",       "0",   "",   0,       0,     0,   37, 0,  0,  0,  dtInteger, 0x10, {}},
+});
+
+// Stores: their kind (0 an ordinary store) and the department owning them
+// (column 32).
+constexpr TQELTableLabelData kStoreTable = {"jxc_Store", "仓库", tbl_Store, 0, 0, SystemRowClassOf(17), 0, tkCode, 4, 0};
+constexpr auto kStoreColumns = Append(StdCodeColumns, {
+    {"BMID",        "部门",       "0",   "",   tbl_Dept, 1,    0,   32, 0,  0,  0,  dtInteger, 0x11, {}},
+    {"StoreKind",   "仓库类别",   "0",   "",   0,       0,     0,   33, 0,  0,  0,  dtInteger, 0x10, {}},
+});
+
+constexpr TQELTableLabelData kDiscountModeTable = {"jc_ZkMode", "折扣方式", tbl_DiscountMode, 0, 0, SystemRowClassOf(18), 0, tkCode, 4, 0};
+
 constinit const TQELTableDef kSystemTables[] = {
     {&kDeptTable, kDeptColumns},
     {&kAccountTable, kAccountColumns},
+    {&kProjectTable, StdCodeColumns},
+    {&kSettleModeTable, kSettleModeColumns},
+    {&kStaffTable, kStaffColumns},
+    {&kCustomerTable, kCustomerColumns},
+    {&kUnitTable, StdCodeColumns},
+    {&kGoodsTable, kGoodsColumns},
+    {&kSupplierTable, kSupplierColumns},
+    {&kStoreTable, kStoreColumns},
+    {&kDiscountModeTable, StdCodeColumns},
 };
 
 const TTableCatalogueRegistrar kSystemCatalogue(kSystemTables, 0, PlatformBaseDataServiceID);
 
 constexpr const char* kSystemWorkingTablesSql = R"SQL(
+-- The stock balance of each goods item (JC_WP) in each store (jxc_Store):
+-- the confirmed balance and the unconfirmed incoming and outgoing quantities.
+create table if not exists jxc_kcye (
+  StoreID INTEGER NOT NULL DEFAULT 0,
+  WPID INTEGER NOT NULL DEFAULT 0,
+  YEQty NUMERIC NOT NULL DEFAULT 0,
+  YEInQty_U NUMERIC NOT NULL DEFAULT 0,
+  YEOutQty_U NUMERIC NOT NULL DEFAULT 0
+);
+create unique index if not exists jxc_kcye_store_goods on jxc_kcye (StoreID, WPID);
+
 -- The account sets of the installation; ZtOrgid is the set's own unit.
 create table if not exists Sys_Accounts (
   RwID INTEGER PRIMARY KEY,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/collection.h"
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
@@ -301,6 +303,56 @@ TEST_F(CacheItemTest, NumericSlotsGiveAndTakeWhatTheFieldsDo) {
     EXPECT_FALSE(row->NumericSlot(row->IndexOfName("Price"), dtCurrency));
     EXPECT_FALSE(row->NumericSlot(-1, dtFloat));
     EXPECT_FALSE(row->NumericSlot(row->ColumnCount(), dtFloat));
+}
+
+// GetValuesZero: blank unless a value other than the row identifier (and, in
+// a detail table, the head link) is set; GetOrgValuesZero counts them all.
+TEST_F(CacheItemTest, ValuesZeroLeavesOutTheRowIdentifierAndTheHeadLink) {
+    struct Case {
+        const char* What;
+        uint32_t Table;
+        std::function<void(TK8CacheItem&)> Set;
+        bool ValuesZero;     // GetValuesZero
+        bool OrgValuesZero;  // GetOrgValuesZero
+    };
+    const std::vector<Case> cases = {
+        {"a fresh row", 0x7E100, [](TK8CacheItem&) {}, true, true},
+        {"a new row with its identifier", 0x7E100, [](TK8CacheItem& r) { r.FieldByName("RwID").SetAsInteger(17); },
+         true, false},
+        {"a blank line under a stored head", 0x7E101,
+         [](TK8CacheItem& r) {
+             r.FieldByName("RwID").SetAsInteger(5);
+             r.FieldByName("MstrID").SetAsInteger(3);
+         },
+         true, false},
+        {"a line with a name", 0x7E101, [](TK8CacheItem& r) { r.FieldByName("Name").SetAsString("甲"); }, false,
+         false},
+        {"column 2 of a table without a head", 0x7E102, [](TK8CacheItem& r) { r.FieldByName("MasterID").SetAsInteger(3); },
+         false, false},
+        {"zeros, false and empty texts", 0x7E100,
+         [](TK8CacheItem& r) {
+             r.FieldByName("Price").SetAsCurrency(Currency());
+             r.FieldByName("Rate").SetAsFloat(-0.0);
+             r.FieldByName("StartFlag").SetAsBoolean(false);
+             r.FieldByName("Level").SetAsInteger(0);
+             r.FieldByName("StdName").SetAsString("");
+             r.FieldByName("Note").SetAsString("");
+         },
+         true, false},
+        {"one non-zero amount", 0x7E100, [](TK8CacheItem& r) { r.FieldByName("Price").SetAsFloat(0.01); }, false,
+         false},
+        {"a true flag", 0x7E100, [](TK8CacheItem& r) { r.FieldByName("StartFlag").SetAsBoolean(true); }, false, false},
+        {"a date", 0x7E100, [](TK8CacheItem& r) { r.FieldByName("EditTime").SetAsDateTime(46000); }, false, false},
+        {"a text of blanks", 0x7E100, [](TK8CacheItem& r) { r.FieldByName("StdName").SetAsString("  "); }, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        auto row = TableLabelByID(c.Table).CreateEmptyCacheItem();
+        c.Set(*row);
+        EXPECT_EQ(row->GetValuesZero(), c.ValuesZero) << c.What;
+        EXPECT_EQ(row->GetOrgValuesZero(), c.OrgValuesZero) << c.What;
+        EXPECT_EQ(row->ValuesZero(), c.OrgValuesZero) << c.What;
+    }
 }
 
 }  // namespace test_cacheitem

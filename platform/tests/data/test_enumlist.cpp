@@ -36,6 +36,41 @@ TEST(EnumList, DefaultsGoWithTheirRegistrar) {
     EXPECT_FALSE(GetDefaultEnumItemByID(77001));
 }
 
+// The lookups read the defaults only: a renamed or table-only entry is not seen.
+TEST(EnumList, DefaultLookupsByIDAndName) {
+    platform::testing::TTestSession session;
+    session.Database()->Execute("insert into JC_EnumDict (EnumID, EnumCode, EnumValue, EnumFamily) values "
+                                "(88003, '03', '改名的申购类别', 135), (88009, '09', '仅在表中', 135)");
+    const TEnumItemsRegistrar defaults(
+        {{"测试申购类别", 88003, 135}, {"重名项目", 88007, 136}, {"重名项目", 88005, 137}, {"", 88010, 138}});
+    struct Case {
+        int32_t ID;
+        std::string Name;  // GetDefaultEnumNameByID(ID)
+        int32_t Family;    // GetDefaultEnumFamilyByID(ID)
+    };
+    for (const Case& c : std::vector<Case>{{88003, "测试申购类别", 135},
+                                           {88005, "重名项目", 137},
+                                           {88010, "", 138},
+                                           {88009, "", 0},  // only in the table
+                                           {88999, "", 0},
+                                           {0, "", 0}}) {
+        EXPECT_EQ(GetDefaultEnumNameByID(c.ID), c.Name) << c.ID;
+        EXPECT_EQ(GetDefaultEnumFamilyByID(c.ID), c.Family) << c.ID;
+    }
+    struct NameCase {
+        std::string Name;
+        int32_t ID;  // GetDefaultEnumIDByName(Name)
+    };
+    for (const NameCase& c : std::vector<NameCase>{{"测试申购类别", 88003},
+                                                   {"重名项目", 88005},  // two share it: the lowest ID
+                                                   {"改名的申购类别", 0},
+                                                   {"仅在表中", 0},
+                                                   {"测试申购", 0},       // exact caption only
+                                                   {"测试申购类别 ", 0},
+                                                   {"没有这一项", 0}})
+        EXPECT_EQ(GetDefaultEnumIDByName(c.Name), c.ID) << c.Name;
+}
+
 }  // namespace
 
 }  // namespace test_enumlist

@@ -193,6 +193,12 @@ public:
 
     // Whether every value is zero, false or empty (null counts as zero).
     bool ValuesZero() const;
+    // The one test of a blank row, as bills and lists ask it: every value is
+    // zero, false, empty or null, not counting column 1 (the row identifier)
+    // nor, in a detail table, column 2 (the link to its head row, which a new
+    // line of a stored bill already holds). A text of blanks is a value.
+    // ValuesZero and GetOrgValuesZero stay the test of the whole record.
+    bool GetValuesZero() const;
     // Every value back to null; texts released.
     void ClearValues();
     // Same table and equal values (null equals null only).
@@ -223,7 +229,9 @@ public:
 
     // The row class's field table, in column order.
     std::span<const TQELFieldOATEntry> GetFieldOATTable() const;
-    // Whether every value of the row record is zero (a fresh row is).
+    // Whether every value of the row record is zero (a fresh row is); the
+    // whole record, row identifier and head link included (GetValuesZero
+    // leaves those out).
     bool GetOrgValuesZero() const { return ValuesZero(); }
     // Releases the texts and zeroes every value.
     void SetOrgValuesZero() { ClearValues(); }

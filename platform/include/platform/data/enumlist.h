@@ -9,6 +9,7 @@
 //     const platform::TEnumItemsRegistrar methods({{"平均年限法", 195, 38}, {"工作量法", 196, 38}});
 //     for (const auto& item : platform::K8EnumItems(ctx, 38)) combo.AddItem(item.Caption, item.ID);
 //     auto name = platform::GetDefaultEnumItemByID(176);   // the default entry, or nullopt
+//     auto kind = platform::GetDefaultEnumFamilyByID(195);  // 38
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,13 @@ private:
 
 // The default entry of the ID, without the dictionary table.
 std::optional<TK8EnumItem> GetDefaultEnumItemByID(int32_t id);
+// Lookups over the default entries alone (the dictionary table's renames do
+// not count): the caption of the ID, "" when none is registered; the ID of
+// the entry with exactly this caption, the lowest when several share it, 0
+// when none; the kind of the ID, 0 when none is registered.
+std::string GetDefaultEnumNameByID(int32_t id);
+int32_t GetDefaultEnumIDByName(const std::string& caption);
+int32_t GetDefaultEnumFamilyByID(int32_t id);
 // Defaults and JC_EnumDict rows of the context's database, by ID.
 std::vector<TK8EnumItem> K8EnumList(TK8UIContext& context);
 // The entries of one kind, by ID.

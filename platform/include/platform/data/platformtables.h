@@ -25,6 +25,41 @@ inline constexpr uint32_t tbl_IndustryType = 0x10230;   // Jc_IndustryType: unit
 inline constexpr uint32_t tbl_SecrecyLevel = 0x10240;   // JC_SecrecyLevel: unit security levels
 inline constexpr uint32_t tbl_EmpArea = 0x1022d;        // Jc_EmpArea: areas (a code tree), Sys_OrgUnit.WorkAreaId
 
+// The base data the business modules share (systemtables.cpp): code trees
+// of the standard code columns, each with the columns listed.
+inline constexpr uint32_t tbl_Project = 0x10200;       // JC_XM: projects
+inline constexpr uint32_t tbl_SettleMode = 0x10201;    // JC_JSFS: settlement modes; IsDefault marks the default
+inline constexpr uint32_t tbl_Dept = 0x10202;          // JC_BM: departments; OrgGuid, OrgParent
+inline constexpr uint32_t tbl_Staff = 0x10203;         // JC_ZY: staff; BMID (department), FrgnPrntCode, DutyID
+inline constexpr uint32_t tbl_Account = 0x10205;       // JC_KM: accounts; KMYT (use category, column 68)
+inline constexpr uint32_t tbl_Customer = 0x10206;      // JC_KH: customers; CreditLimit, CreditDays
+inline constexpr uint32_t tbl_MeasureUnit = 0x10208;   // JC_JLDW: units of measure
+inline constexpr uint32_t tbl_Goods = 0x10209;         // JC_WP: goods, categories above goods leaves (see TGoodsColumn)
+inline constexpr uint32_t tbl_Supplier = 0x10217;      // JC_GYS: suppliers; PhoneNo, ConTractMan, DiscountRate, ZQUnit, ZQTime
+inline constexpr uint32_t tbl_DiscountMode = 0x10218;  // jc_ZkMode: discount modes
+inline constexpr uint32_t tbl_Store = 0x1022c;         // jxc_Store: stores; BMID (department, column 32), StoreKind
+// Working table of the stock balance, reached by SQL: jxc_kcye (StoreID,
+// WPID, YEQty confirmed balance, YEInQty_U and YEOutQty_U unconfirmed in and out).
+
+// Column IDs of JC_WP that callers name.
+enum TGoodsColumn : int16_t {
+    wpUnit = 33,          // JLDWID: base unit (JC_JLDW)
+    wpMode = 34,          // WPMode: model and specification
+    wpPackUnit1 = 35,     // BZDW1ID, BZDW1Rate (36); BZDW2ID 37, BZDW2Rate 38; BZDW3ID 39, BZDW3Rate 40
+    wpHasShelfLife = 41,  // HasBZQ
+    wpShelfDays = 42,     // BZQDays
+    wpKind = 43,          // WPKind
+    wpBatch = 44,         // IsBatch: kept by lots
+    wpSelectable = 45,    // IsSelectable: may be chosen on bills (categories: no)
+    wpStore = 46,         // StoreID: the store holding it (jxc_Store)
+    wpABCClass = 47,      // ABCClass: "A" kept in its store
+    wpStock = 48,         // IsStock: stock goods
+    wpMaxQty = 49,
+    wpMinQty = 50,
+    wpSafeQty = 51,
+    wpOverReceipt = 52,   // CanOverRcv; OverRcvIsRate 53; OverRcvQty 54
+};
+
 // Column IDs of Sys_OrgUnit that callers name.
 enum TOrgUnitColumn : int16_t {
     orgRwID = 1,
