@@ -14,6 +14,8 @@
 #include <utility>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "platform/analysis/fixqalys.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
@@ -24,6 +26,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/screens/navatoms.h"
 #include "platform/data/platformtables.h"
+#include "platform/data/uicontext.h"
+#include "platform/remote/service.h"
 #include "platform/platscreens.h"
 #include "platform/screens/consoleuser.h"
 #include "platform/screens/mainform.h"
@@ -291,7 +295,7 @@ void TK8Shell::DefineCommands() {
            [this](const Args& a) { CmdSql(a); }, true);
     Define("login", "login [日期 YYYY-MM-DD] [单位代码]", "以日期和组织单位登录。",
            [this](const Args& a) { CmdLogin(a); });
-    Define("status", "status", "显示数据库与登录信息。", [this](const Args& a) { CmdStatus(a); });
+    Define("status", "status [@服务标识]", "显示数据库、登录、服务节点与模块上下文（@服务标识：打开该服务的模块上下文）。", [this](const Args& a) { CmdStatus(a); });
     Define("echo", "echo <文本>", "打印文本。", [this](const Args& a) { CmdEcho(a); }, true);
     Define("expect", "expect <文本>", "上一条命令的输出必须包含该文本，否则失败。",
            [this](const Args& a) { CmdExpect(a); }, true);
@@ -332,7 +336,7 @@ void TK8Shell::DefineCommands() {
     // How many words each command takes; more are an error.
     for (const auto& [name, most] : std::initializer_list<std::pair<const char*, int>>{
              {"help", 1}, {"packages", 0}, {"classes", 2}, {"tables", 2}, {"columns", 1}, {"login", 2},
-             {"status", 0}, {"menu", 1}, {"navigate", 1}, {"open", 2}, {"windows", 0}, {"window", 1},
+             {"status", 1}, {"menu", 1}, {"navigate", 1}, {"open", 2}, {"windows", 0}, {"window", 1},
              {"print", 0}, {"close", 0}, {"quit", 0}, {"exit", 0}})
         commands_[name].MaxArgs = most;
     DefineBillCommands();
@@ -640,9 +644,15 @@ void TK8Shell::CmdLogin(const Args& a) {
     CmdStatus({});
 }
 
-void TK8Shell::CmdStatus(const Args&) {
+void TK8Shell::CmdStatus(const Args& a) {
     std::ostringstream s;
     auto* ctx = platform::FindCurrentUIContext();
+    if (!a.empty()) {
+        // "@<service id>": the module context of that service, made when absent.
+        if (a[0].empty() || a[0][0] != '@') throw EQELException("用法：" + commands_["status"].Usage);
+        if (!ctx) throw EQELException("没有打开的数据库。");
+        ctx->GetSvcContext(ParseNumber(a[0].substr(1), "服务标识"));
+    }
     if (!ctx) {
         s << "没有打开的数据库。\n";
     } else {
@@ -653,6 +663,22 @@ void TK8Shell::CmdStatus(const Args&) {
               << " 年 " << ctx->GetCurrPeriod() << " 期\n";
         else
             s << "未登录。\n";
+        s << "服务实例：" << platform::GUIDToString(ctx->GetInstanceGUID()) << "，编号 " << ctx->GetInstanceNumber()
+          << "\n";
+        std::vector<std::vector<std::string>> nodes;
+        for (const auto& node : ctx->SvcNodes()) nodes.push_back({Hex(node.ServiceID), node.Caption});
+        s << "服务节点：\n" << FormatTextTable({"服务标识", "标题"}, nodes);
+        std::vector<std::vector<std::string>> modules;
+        for (const platform::TK8UIContext* m : ctx->SvcContexts()) {
+            const bool started = m->IsSvcStarted();
+            modules.push_back({Hex(m->GetServiceID()), platform::ServiceCaption(m->GetServiceID()),
+                               fmt::format("{} 年 {} 期", m->GetModuleYear(), m->GetCurrPeriod()),
+                               m->GetStartYear() ? fmt::format("{} 年 {} 期", m->GetStartYear(), m->GetStartPeriod()) : "",
+                               started ? "已启用" : "未启用", std::to_string(m->GetCurrBWBID())});
+        }
+        if (!modules.empty())
+            s << "模块上下文：\n"
+              << FormatTextTable({"服务标识", "标题", "模块期间", "启用期间", "状态", "本位币"}, modules);
     }
     lastOutput_ = s.str();
     out_ << lastOutput_;

@@ -5,6 +5,7 @@
 
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
+#include "platform/remote/service.h"
 
 namespace assets_jobs {
 
@@ -229,6 +230,7 @@ constexpr TQELTableDef kAssetTables[] = {
 };
 
 const platform::TTableCatalogueRegistrar kAssetCatalogue(kAssetTables, AssetTblbStructVrsn, AssetServiceID);
+const platform::TServiceCaption kAssetServiceCaption(AssetServiceID, "固定资产管理");
 
 }  // namespace
 

@@ -86,7 +86,7 @@ TEST_F(ShellScripts, EveryKindOfFailureStopsTheScriptAtItsLine) {
          "2 行失败："},
         {"failing action in a modal window", "open 0x7F1E0001 modal\nprint\nexec 失败\nexec 退出\necho after\n",
          "3 行失败：保存失败：名称重复。"},
-        {"extra words", "status now\necho after\n", "1 行失败：命令 status 多了参数 \"now\"；用法：status"},
+        {"extra words", "status @0x11c10010 now\necho after\n", "1 行失败：命令 status 多了参数 \"now\"；用法：status"},
         {"extra words to print", "open 0x7F1E0001\nprint all\necho after\n", "2 行失败：命令 print 多了参数 \"all\""},
         {"open with a wrong mode", "open 0x7F1E0001 modeless\necho after\n", "1 行失败：命令 open 的第二个参数只能是 modal"},
     };

@@ -123,6 +123,19 @@ constexpr auto kStoreColumns = Append(StdCodeColumns, {
 
 constexpr TQELTableLabelData kDiscountModeTable = {"jc_ZkMode", "折扣方式", tbl_DiscountMode, 0, 0, SystemRowClassOf(18), 0, tkCode, 4, 0};
 
+// Currencies: the conversion to the home currency (5 multiply by the
+// rate, 6 divide by it), the rate, whether it is fixed, and the home
+// currency's flag. Row class from the top of the series, clear of the
+// catalogue tables added before it.
+constexpr TQELTableLabelData kCurrencyTable = {"JC_HB", "币别", tbl_HB, 0, 0, SystemRowClassOf(32), 0, tkCode, 4, 0};
+constexpr auto kCurrencyColumns = Append(StdCodeColumns, {
+    // Name       Caption        Default Text4 RefTable RefCol Dict ID  Len Dec Grp Type       Flags Word9
+    {"ZSFS",      "折算方式",    "5",    "",   0,       0,     0,   hbConvertMode, 0, 0, 0, dtInteger, 0x10, {}},
+    {"HL",        "汇率",        "1",    "",   0,       0,     0,   hbRate,        0, 6, 0, dtFloat,   0x10, {}},
+    {"IsFixHL",   "固定汇率",    "0",    "",   0,       0,     0,   hbFixedRate,   0, 0, 0, dtBoolean, 0x10, {}},
+    {"IsBWB",     "本位币",      "0",    "",   0,       0,     0,   hbHome,        0, 0, 0, dtBoolean, 0x10, {}},
+});
+
 constinit const TQELTableDef kSystemTables[] = {
     {&kDeptTable, kDeptColumns},
     {&kAccountTable, kAccountColumns},
@@ -135,6 +148,7 @@ constinit const TQELTableDef kSystemTables[] = {
     {&kSupplierTable, kSupplierColumns},
     {&kStoreTable, kStoreColumns},
     {&kDiscountModeTable, StdCodeColumns},
+    {&kCurrencyTable, kCurrencyColumns},
 };
 
 const TTableCatalogueRegistrar kSystemCatalogue(kSystemTables, 0, PlatformBaseDataServiceID);
@@ -195,6 +209,16 @@ create table if not exists yvam_cfgflowsort (
 create table if not exists yvam_cfgflowtrade (
   cf_guid VARCHAR(38) NOT NULL,
   cff_unittrade INTEGER NOT NULL                  -- unit trade (Sys_OrgUnit.DanWFLID)
+);
+
+-- The year and period each module's service works in, and its start of use
+-- (0 until the module is put in use).
+create table if not exists JC_PeriodSet (
+  ServiceID INTEGER PRIMARY KEY,
+  ztYear INTEGER NOT NULL DEFAULT 0,
+  CurrPeriod INTEGER NOT NULL DEFAULT 0,
+  StartYear INTEGER NOT NULL DEFAULT 0,
+  StartPeriod INTEGER NOT NULL DEFAULT 0
 );
 )SQL";
 

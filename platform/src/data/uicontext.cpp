@@ -9,6 +9,7 @@
 
 #include "platform/data/platformtables.h"
 #include "platform/core/text.h"
+#include "platform/remote/service.h"
 
 namespace platform {
 
@@ -140,9 +141,21 @@ TK8UIContext::TK8UIContext(std::shared_ptr<TSqlDatabase> db, TAppSettings settin
       rights_(TQELAthrztnProvider::FromSettings(settings_)),
       options_(db_, {}) {}
 
+TK8UIContext::TK8UIContext(TK8UIContext& login, uint32_t service)
+    : db_(login.db_),
+      settings_(login.settings_),
+      conn_(db_, login.GetSqlType()),
+      rights_(login.rights_),
+      options_(db_, {}),
+      login_(&login),
+      service_(service) {
+    ReadPeriodSet();
+}
+
 TK8UIContext::~TK8UIContext() = default;
 
 void TK8UIContext::Login(TDateTime loginDate, int32_t orgRwID, std::string userName, const TGUID& userGUID) {
+    if (login_) return login_->Login(loginDate, orgRwID, std::move(userName), userGUID);
     const TQELDBTableLabel& label = TableLabelByID(tbl_OrgUnit);
     IQELRecordSet rs = db_->Query(BuildSelectAllSql(label, "A", "A.RwID = ?"), {orgRwID});
     if (rs->RecordCount() == 0) throw EQELException(fmt::format("登录单位（行ID {}）不存在。", orgRwID));
@@ -159,14 +172,109 @@ void TK8UIContext::Login(TDateTime loginDate, int32_t orgRwID, std::string userN
     providers_.clear();
 }
 
-int TK8UIContext::GetCurrYearByLoginDate() const { return YearOf(loginDate_); }
-int TK8UIContext::GetCurrMonth() const { return MonthOf(loginDate_); }
+int TK8UIContext::GetCurrYearByLoginDate() const { return YearOf(GetCurrLoginDate()); }
+int TK8UIContext::GetCurrMonth() const { return MonthOf(GetCurrLoginDate()); }
+
+int TK8UIContext::GetModuleYear() const {
+    if (!login_) return year_;
+    return modulePeriod_ ? modulePeriod_->first : login_->year_;
+}
+
+int TK8UIContext::GetCurrPeriod() const {
+    if (!login_) return period_;
+    return modulePeriod_ ? modulePeriod_->second : login_->period_;
+}
 
 void TK8UIContext::SetNewPeriod(int year, int period) {
     if (year < 1 || year > 9999 || period < 1 || period > 12)
         throw EQELException(fmt::format("会计期间 {} 年 {} 期无效。", year, period));
+    if (login_) {
+        modulePeriod_.emplace(year, period);
+        return;
+    }
     year_ = year;
     period_ = period;
+}
+
+// ---- module contexts
+
+TK8UIContext& TK8UIContext::GetSvcContext(uint32_t service) {
+    if (login_) return login_->GetSvcContext(service);
+    auto it = svcContexts_.find(service);
+    if (it != svcContexts_.end()) return *it->second;
+    std::unique_ptr<TK8UIContext> context(new TK8UIContext(*this, service));
+    return *svcContexts_.emplace(service, std::move(context)).first->second;
+}
+
+std::vector<TK8UIContext*> TK8UIContext::SvcContexts() const {
+    const TK8UIContext& login = LoginContext();
+    std::vector<TK8UIContext*> contexts;
+    for (const auto& [service, context] : login.svcContexts_) contexts.push_back(context.get());
+    return contexts;
+}
+
+// The module's row of JC_PeriodSet: its year and period, and its start of
+// use. Without a row the module follows the login.
+void TK8UIContext::ReadPeriodSet() {
+    IQELRecordSet rs = db_->Query("select ztYear, CurrPeriod, StartYear, StartPeriod from JC_PeriodSet where ServiceID = ?",
+                                  {int64_t(service_)});
+    modulePeriod_.reset();
+    startYear_ = startPeriod_ = 0;
+    if (rs->RecordCount() == 0) return;
+    const int year = rs->Fields(0).AsInteger(), period = rs->Fields(1).AsInteger();
+    if (year >= 1 && year <= 9999 && period >= 1 && period <= 12) modulePeriod_.emplace(year, period);
+    startYear_ = rs->Fields(2).AsInteger();
+    startPeriod_ = rs->Fields(3).AsInteger();
+}
+
+int TK8UIContext::GetStartYear() const { return startYear_; }
+int TK8UIContext::GetStartPeriod() const { return startPeriod_; }
+
+TDateTime TK8UIContext::GetStartDate() const {
+    if (startYear_ < 1 || startYear_ > 9999 || startPeriod_ < 1 || startPeriod_ > 12) return 0;
+    return DateRangeOfPeriod(startYear_, startPeriod_).first;
+}
+
+bool TK8UIContext::IsSvcStarted() const { return GetSvcStatus(*db_, service_) == 1; }
+
+void TK8UIContext::SetSvcNewStatus(bool started) {
+    TSqlDatabase::Transaction transaction(*db_);
+    SetSvcStatus(*db_, service_, started ? 1 : 0);
+    if (started && startYear_ == 0) {
+        const int year = GetModuleYear(), period = GetCurrPeriod();
+        db_->Execute("insert into JC_PeriodSet (ServiceID, ztYear, CurrPeriod, StartYear, StartPeriod) "
+                     "values (?, ?, ?, ?, ?) on conflict(ServiceID) do update set "
+                     "StartYear = excluded.StartYear, StartPeriod = excluded.StartPeriod",
+                     {int64_t(service_), year, period, year, period});
+        transaction.Commit();
+        startYear_ = year;
+        startPeriod_ = period;
+        return;
+    }
+    transaction.Commit();
+}
+
+int32_t TK8UIContext::GetCurrBWBID() const {
+    const Variant id = db_->QueryValue("select min(RwID) from JC_HB where IsBWB <> 0");
+    return id.IsNull() ? 0 : id.AsInteger();
+}
+
+TGUID TK8UIContext::GetInstanceGUID() const {
+    const std::string text = settings_.Get("ServiceGUID");
+    if (text.empty()) return TGUID{};
+    TGUID guid{};
+    if (!TryStringToGUID(text, guid)) throw EQELException("设置 ServiceGUID 的值 \"" + text + "\" 不是 GUID。");
+    return guid;
+}
+
+int32_t TK8UIContext::GetInstanceNumber() const { return int32_t(settings_.GetInt("ServiceNumber", 0)); }
+
+bool TK8UIContext::HasSvcNode(uint32_t serviceID) const { return FindService(serviceID) != nullptr; }
+
+std::vector<TK8SvcNode> TK8UIContext::SvcNodes() const {
+    std::vector<TK8SvcNode> nodes;
+    for (uint32_t id : RegisteredServiceIDs()) nodes.push_back({id, ServiceCaption(id)});
+    return nodes;
 }
 
 int TK8UIContext::PeriodOfDate(TDateTime date) const { return MonthOf(date); }
@@ -178,8 +286,9 @@ std::pair<TDateTime, TDateTime> TK8UIContext::DateRangeOfPeriod(int year, int pe
 }
 
 const TK8CacheItem& TK8UIContext::GetOrgItem() const {
-    if (!orgItem_) throw EQELException("尚未登录。");
-    return *orgItem_;
+    const TK8UIContext& login = LoginContext();
+    if (!login.orgItem_) throw EQELException("尚未登录。");
+    return *login.orgItem_;
 }
 
 int32_t TK8UIContext::GetOrgRwID() const {
@@ -212,18 +321,23 @@ int TK8UIContext::GetOrgLevel() const {
 }
 
 IQELRecordSet TK8UIContext::OpenRecordSet(std::string_view sql, const TSqlParams& params) {
-    return conn_.OpenRecordSet(sql, params);
+    return Connection().OpenRecordSet(sql, params);
 }
 
-int64_t TK8UIContext::ExecuteSQL(std::string_view sql, const TSqlParams& params) { return conn_.ExecuteSQL(sql, params); }
+int64_t TK8UIContext::ExecuteSQL(std::string_view sql, const TSqlParams& params) {
+    return Connection().ExecuteSQL(sql, params);
+}
 
-Variant TK8UIContext::OpenValue(std::string_view sql, const TSqlParams& params) { return conn_.OpenValue(sql, params); }
+Variant TK8UIContext::OpenValue(std::string_view sql, const TSqlParams& params) {
+    return Connection().OpenValue(sql, params);
+}
 
 const TQELDBTableLabel* TK8UIContext::TableLabelOfID(uint32_t tableID, bool raiseWhenAbsent) const {
     return raiseWhenAbsent ? &TableLabelByID(tableID) : platform::TableLabelOfID(tableID);
 }
 
 TBaseDataProvider& TK8UIContext::GetBaseDataProvider(uint32_t tableID) {
+    if (login_) return login_->GetBaseDataProvider(tableID);
     auto it = providers_.find(tableID);
     if (it != providers_.end()) return *it->second;
     const TQELDBTableLabel* label = platform::TableLabelOfID(tableID);
@@ -233,7 +347,7 @@ TBaseDataProvider& TK8UIContext::GetBaseDataProvider(uint32_t tableID) {
     return *providers_.emplace(tableID, std::move(provider)).first->second;
 }
 
-void TK8UIContext::ResetBaseData(uint32_t tableID) { providers_.erase(tableID); }
+void TK8UIContext::ResetBaseData(uint32_t tableID) { LoginContext().providers_.erase(tableID); }
 
 TK8CacheItem* TK8UIContext::LookUpBaseData(uint32_t tableID, int16_t keyColumnID, const Variant& value) {
     return GetBaseDataProvider(tableID).FindByColumn(keyColumnID, value);
@@ -253,8 +367,27 @@ std::vector<TK8CacheItem*> TK8UIContext::GetChildOrgUnits(int32_t orgRwID) {
 
 void TK8UIContext::LogMsg(std::string_view caption, std::string_view text) {
     db_->Execute("insert into Sys_OperationLog (LogTime, UserName, OrgID, Caption, LogText) values (?, ?, ?, ?, ?)",
-                 {DateTimeToIso(Now()), userName_, orgItem_ ? GetOrgRwID() : 0, std::string(caption),
+                 {DateTimeToIso(Now()), GetCurrUser(), IsLoggedIn() ? GetOrgRwID() : 0, std::string(caption),
                   std::string(text)});
+}
+
+// ---- the in-use status of services
+
+namespace {
+const TSchemaContributorRegistrar kSvcStatusTable("data.svcstatus", [](TSqlDatabase& db) {
+    db.ExecScript("create table if not exists Sys_SvcStatus (ServiceID INTEGER PRIMARY KEY, Status INTEGER NOT NULL DEFAULT 0)");
+});
+}  // namespace
+
+int32_t GetSvcStatus(TSqlDatabase& db, uint32_t service) {
+    const Variant v = db.QueryValue("select Status from Sys_SvcStatus where ServiceID = ?", {int64_t(service)});
+    return v.IsNull() ? 0 : v.AsInteger();
+}
+
+void SetSvcStatus(TSqlDatabase& db, uint32_t service, int32_t status) {
+    db.Execute("insert into Sys_SvcStatus (ServiceID, Status) values (?, ?) "
+               "on conflict(ServiceID) do update set Status = excluded.Status",
+               {int64_t(service), status});
 }
 
 // ---- the current context ------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/jobs/hr_jobs.h"
 
 #include "platform/core/text.h"
+#include "platform/remote/service.h"
 
 namespace platform::hr_jobs {
 
@@ -58,5 +59,9 @@ K8_REGISTER_CLASSES(TSqlsJobItem, TExcuteSqlJob, TQueryOrgJob, TQueryEmpJob, TSe
 K8_RECORDS_DEFINE(TSqlsJobItemData, TExcuteSqlJobData, TQueryOrgJobData, TQueryEmpJobData, TSetOrgDataJobData,
                   TInsertEmpWorkExpJobData, TFieldInfo, TBatchThingJobData,
                   TGetBaseEmplInfoBillRwIDByEmplGuidRec, TGetEmplInfoBillList);
+
+namespace {
+const TServiceCaption kHrServiceCaption(HrServiceID, "人力资源管理");
+}  // namespace
 
 }  // namespace platform::hr_jobs

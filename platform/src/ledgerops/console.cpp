@@ -268,23 +268,6 @@ void TConsoleFrame::PickCursorRow(int row) {
 
 // ---- month end and start of use
 
-namespace {
-const TSchemaContributorRegistrar kSvcStatusTable("ledgerops.svcstatus", [](TSqlDatabase& db) {
-    db.ExecScript("create table if not exists Sys_SvcStatus (ServiceID INTEGER PRIMARY KEY, Status INTEGER NOT NULL DEFAULT 0)");
-});
-}  // namespace
-
-int32_t GetSvcStatus(TSqlDatabase& db, uint32_t service) {
-    const Variant v = db.QueryValue("select Status from Sys_SvcStatus where ServiceID = ?", {int64_t(service)});
-    return v.IsNull() ? 0 : v.AsInteger();
-}
-
-void SetSvcStatus(TSqlDatabase& db, uint32_t service, int32_t status) {
-    db.Execute("insert into Sys_SvcStatus (ServiceID, Status) values (?, ?) "
-               "on conflict(ServiceID) do update set Status = excluded.Status",
-               {int64_t(service), status});
-}
-
 void TEOMManager::BeginThing(int index, const TThingRecord* thing) {
     TOperationManager::BeginThing(index, thing);
     Closed = false;
@@ -334,7 +317,7 @@ void TActivateSystemManager::BeginThing(int index, const TThingRecord* thing) {
     job.Data.Year = ctx.GetCurrYear();
     job.Data.Period = ctx.GetCurrPeriod();
     request.Execute();
-    SetSvcStatus(ctx.Database(), Thing.Service, 1);
+    ctx.GetSvcContext(Thing.Service).SetSvcNewStatus(true);
     Activated = true;
 }
 

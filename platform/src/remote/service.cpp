@@ -104,6 +104,48 @@ IQELService* FindService(uint32_t serviceID) {
     return it == table.Services.end() ? nullptr : it->second;
 }
 
+std::vector<uint32_t> RegisteredServiceIDs() {
+    auto& table = Services();
+    std::lock_guard lock(table.Mutex);
+    std::vector<uint32_t> ids;
+    ids.reserve(table.Services.size());
+    for (const auto& [id, service] : table.Services) ids.push_back(id);
+    return ids;
+}
+
+namespace {
+
+struct ServiceCaptionTable {
+    std::mutex Mutex;
+    std::map<uint32_t, std::string> Captions;
+};
+
+ServiceCaptionTable& ServiceCaptions() {
+    static ServiceCaptionTable table;
+    return table;
+}
+
+}  // namespace
+
+std::string ServiceCaption(uint32_t serviceID) {
+    auto& table = ServiceCaptions();
+    std::lock_guard lock(table.Mutex);
+    auto it = table.Captions.find(serviceID);
+    return it == table.Captions.end() ? std::string() : it->second;
+}
+
+TServiceCaption::TServiceCaption(uint32_t serviceID, std::string caption) : id_(serviceID) {
+    auto& table = ServiceCaptions();
+    std::lock_guard lock(table.Mutex);
+    table.Captions[serviceID] = std::move(caption);
+}
+
+TServiceCaption::~TServiceCaption() {
+    auto& table = ServiceCaptions();
+    std::lock_guard lock(table.Mutex);
+    table.Captions.erase(id_);
+}
+
 TQELServiceRegistration::TQELServiceRegistration(uint32_t serviceID, IQELService& service)
     : id_(serviceID), service_(&service) {
     RegisterService(serviceID, service);

@@ -6,20 +6,8 @@
 
 namespace platform {
 
-TGUID ContextServiceGUID(const TK8UIContext& context) {
-    const std::string text = context.Settings().Get("ServiceGUID");
-    if (text.empty()) return TGUID{};
-    TGUID guid{};
-    if (!TryStringToGUID(text, guid)) throw EQELException("设置 ServiceGUID 的值 \"" + text + "\" 不是 GUID。");
-    return guid;
-}
-
-int32_t ContextServiceNumber(const TK8UIContext& context) {
-    return int32_t(context.Settings().GetInt("ServiceNumber", 0));
-}
-
 bool TK8SvcChangedNotifyFA::ConcernsContext(const TK8UIContext& context) const {
-    return Data.ServiceGUID == ContextServiceGUID(context) && Data.ServiceNumber == ContextServiceNumber(context);
+    return Data.ServiceGUID == context.GetInstanceGUID() && Data.ServiceNumber == context.GetInstanceNumber();
 }
 
 int NotifyAfterLogin() {

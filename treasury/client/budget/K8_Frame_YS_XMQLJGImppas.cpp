@@ -419,10 +419,7 @@ void TFrm_YS_XMQLJGImp::CheckOrgInfo() {
 
 void TFrm_YS_XMQLJGImp::RestartSys() {
     try {
-        TGUID instance;
-        const std::string text = GetK8Context().Settings().Get("ServerInstanceGUID");
-        if (!text.empty()) instance = StringToGUID(text);
-        RequestServiceRestart(instance);
+        RequestServiceRestart(GetK8Context().GetInstanceGUID());
     } catch (const EUIScriptFailure&) {
         throw;
     } catch (const std::exception&) {

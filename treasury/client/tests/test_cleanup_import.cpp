@@ -32,6 +32,9 @@ std::string XMLine(const std::string& code, const std::string& name, const std::
     return line + "\r\n";
 }
 
+// The server instance of the login context.
+const char* const kInstance = "{6A1B2C3D-0000-4000-8000-00000000A1B2}";
+
 struct CleanupFixture {
     TPrivateWorkFolder work;
     platform::testing::TTestSession session;
@@ -40,7 +43,9 @@ struct CleanupFixture {
     TFrm_YS_XMQLJGImp* frame = nullptr;
 
     CleanupFixture()
-        : session(TAppSettings{{"BMYSCoderLibrary", K8_TEST_CODER}, {"BMYSFolder", (work.Path() / "bmys").string()}}) {
+        : session(TAppSettings{{"BMYSCoderLibrary", K8_TEST_CODER},
+                               {"BMYSFolder", (work.Path() / "bmys").string()},
+                               {"ServiceGUID", kInstance}}) {
         auto& db = *session.Database();
         for (const char* t : {"JC_HZBS", "JC_YSXM", "JC_YSKM", "JC_XMLB", "JC_WBLB", "JC_XMSX", "JC_CGFS", "JC_KPJY",
                               "JC_PSFS", "JC_SBZT", "JC_XMZT", "JC_XMK"})
@@ -103,7 +108,8 @@ TEST(CleanupImport, UpdatesInsertsRetiresAndRestarts) {
     EXPECT_NE(log.find("Where StdCode not in ('XM1','XM2','XM''3')\r\n      and ND in ('2009');"), std::string::npos);
     EXPECT_EQ(f.Value("select StdName from JC_YSXM where StdCode = 'XM''3'"), "引号");
     EXPECT_EQ(log.rfind("\r\n--"), log.rfind("end;") + 4);
-    EXPECT_EQ(f.client.RestartedInstances().size(), 1u);
+    ASSERT_EQ(f.client.RestartedInstances().size(), 1u);
+    EXPECT_EQ(f.client.RestartedInstances()[0], StringToGUID(kInstance));
     EXPECT_TRUE(f.client.RestartNeeded());
     EXPECT_TRUE(f.client.EndRequested());
 }

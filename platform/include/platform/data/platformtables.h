@@ -24,6 +24,7 @@ inline constexpr uint32_t tbl_OrgUnit = 0x10227;        // Sys_OrgUnit: organisa
 inline constexpr uint32_t tbl_IndustryType = 0x10230;   // Jc_IndustryType: unit natures
 inline constexpr uint32_t tbl_SecrecyLevel = 0x10240;   // JC_SecrecyLevel: unit security levels
 inline constexpr uint32_t tbl_EmpArea = 0x1022d;        // Jc_EmpArea: areas (a code tree), Sys_OrgUnit.WorkAreaId
+inline constexpr uint32_t tbl_HB = 0x10204;             // JC_HB: currencies
 
 // The base data the business modules share (systemtables.cpp): code trees
 // of the standard code columns, each with the columns listed.
@@ -80,6 +81,14 @@ enum TEnumDictColumn : int16_t {
     enumCode = 6,
     enumValue = 8,
     enumFamily = 33,  // dictionary kind (0x39 yes/no, 0x212 fund indicators, ...)
+};
+
+// Column IDs of JC_HB beyond the code columns (6 code, 8 name).
+enum THBColumn : int16_t {
+    hbConvertMode = 33,  // ZSFS: conversion to the home currency, 5 multiply by the rate, 6 divide by it
+    hbRate = 34,         // HL: exchange rate
+    hbFixedRate = 35,    // IsFixHL: the rate is fixed (not entered on bills)
+    hbHome = 36,         // IsBWB: the home currency
 };
 
 // The platform's catalogue tables (registered by the platform itself).

@@ -12,6 +12,14 @@
 //     ctx.Login(platform::EncodeDate(2026, 3, 15), 1, "admin");   // unit row 1 of Sys_OrgUnit
 //     ...
 //     platform::SetCurrentUIContext(nullptr);
+//
+// A module works in a context of its own service, made from the login one:
+//
+//     auto& ap = ctx.GetSvcContext(0x11c10010);   // same login, database, base data
+//     ap.GetCurrYear();          // the login's accounting year
+//     ap.GetModuleYear();        // the year the module works in (its JC_PeriodSet row)
+//     ap.GetCurrPeriod();        // the module's current period
+//     if (!ap.IsSvcStarted()) ...
 #pragma once
 
 #include <cstdint>
@@ -144,6 +152,18 @@ private:
     std::map<int64_t, int> byRwID_;
 };
 
+// A service of the context's instance tree: a service registered in this
+// process, with the caption its package declares ("" when none).
+struct TK8SvcNode {
+    uint32_t ServiceID = 0;
+    std::string Caption;
+};
+
+// The in-use status of a module's service in Sys_SvcStatus: 0 not started,
+// 1 in use (a service without a row: 0).
+int32_t GetSvcStatus(TSqlDatabase& db, uint32_t service);
+void SetSvcStatus(TSqlDatabase& db, uint32_t service, int32_t status);
+
 class TK8UIContext {
 public:
     explicit TK8UIContext(std::shared_ptr<TSqlDatabase> db, TAppSettings settings = {});
@@ -154,23 +174,76 @@ public:
     // ---- login
     // Logs in at the date in the unit with that row ID of Sys_OrgUnit; the
     // accounting year and period become the date's year and month. Raises
-    // EQELException when the unit does not exist.
+    // EQELException when the unit does not exist. A module context logs its
+    // login context in.
     void Login(TDateTime loginDate, int32_t orgRwID, std::string userName = "admin", const TGUID& userGUID = {});
-    bool IsLoggedIn() const { return orgItem_ != nullptr; }
+    bool IsLoggedIn() const { return LoginContext().orgItem_ != nullptr; }
 
-    TDateTime GetCurrLoginDate() const { return loginDate_; }
+    TDateTime GetCurrLoginDate() const { return LoginContext().loginDate_; }
     int GetCurrYearByLoginDate() const;
     int GetCurrMonth() const;  // month of the login date
-    int GetCurrYear() const { return year_; }      // accounting year
-    int GetCurrPeriod() const { return period_; }  // accounting period 1..12
-    // Raises EQELException for a period outside 1..12 or a year outside 1..9999.
+    // The login's accounting year (in a module context too).
+    int GetCurrYear() const { return LoginContext().year_; }
+    // The year the context's module works in: in a module context the
+    // module's (its JC_PeriodSet row, else the login's); in the login
+    // context the accounting year. A login year other than the module year
+    // is a historical year.
+    int GetModuleYear() const;
+    // The current period 1..12 of the module year.
+    int GetCurrPeriod() const;
+    // Moves the module year and period (in the login context the accounting
+    // year and period). Raises EQELException for a period outside 1..12 or a
+    // year outside 1..9999.
     void SetNewPeriod(int year, int period);
     // Periods are the calendar months.
     int PeriodOfDate(TDateTime date) const;
     std::pair<TDateTime, TDateTime> DateRangeOfPeriod(int year, int period) const;  // first day, last day
 
-    const std::string& GetCurrUser() const { return userName_; }
-    const TGUID& GetCurrUserGUID() const { return userGUID_; }
+    const std::string& GetCurrUser() const { return LoginContext().userName_; }
+    const TGUID& GetCurrUserGUID() const { return LoginContext().userGUID_; }
+
+    // ---- module contexts
+    // The context of a module's service, made on first use and kept by the
+    // login context (a module context answers its login context's). It
+    // shares the login, the database, the settings and the base data; the
+    // module year and period are the service's.
+    TK8UIContext& GetSvcContext(uint32_t service);
+    TK8UIContext& GetModuleContext(uint32_t service) { return GetSvcContext(service); }
+    // The module contexts made so far, by service.
+    std::vector<TK8UIContext*> SvcContexts() const;
+    // The module's service; 0 for the login context.
+    uint32_t GetServiceID() const { return service_; }
+    bool IsModuleContext() const { return login_ != nullptr; }
+    // The login context (itself for the login context).
+    TK8UIContext& LoginContext() { return login_ ? *login_ : *this; }
+    const TK8UIContext& LoginContext() const { return login_ ? *login_ : *this; }
+
+    // ---- start of use (the module's JC_PeriodSet row; 0 when none)
+    int GetStartYear() const;
+    int GetStartPeriod() const;
+    // The first day of the start-of-use period; 0 when the module has none.
+    TDateTime GetStartDate() const;
+    // Whether the module's service is in use (Sys_SvcStatus).
+    bool IsSvcStarted() const;
+    // Records the service in use or not. Put in use, a module without a
+    // start of use starts at its current module year and period (its
+    // JC_PeriodSet row is written, made when absent).
+    void SetSvcNewStatus(bool started);
+
+    // ---- currency
+    // The home currency: the row ID of the JC_HB row with the home flag
+    // (the lowest when several carry it); 0 when none.
+    int32_t GetCurrBWBID() const;
+
+    // ---- the service instance and its tree
+    // The server instance the context's services run in (settings
+    // "ServiceGUID", "ServiceNumber"; the empty GUID and 0 when absent; a
+    // malformed GUID raises EQELException naming it).
+    TGUID GetInstanceGUID() const;
+    int32_t GetInstanceNumber() const;
+    // The services of the instance: those registered in this process.
+    bool HasSvcNode(uint32_t serviceID) const;
+    std::vector<TK8SvcNode> SvcNodes() const;
 
     // The login unit (raise EQELException before login).
     int32_t GetOrgRwID() const;
@@ -182,7 +255,7 @@ public:
 
     // ---- SQL in the connection's dialect
     int GetSqlType() const { return conn_.SQLType(); }
-    TSqlConnection& Connection() { return conn_; }
+    TSqlConnection& Connection() { return LoginContext().conn_; }
     TSqlDatabase& Database() const { return *db_; }
     IQELRecordSet OpenRecordSet(std::string_view sql, const TSqlParams& params = {});
     int64_t ExecuteSQL(std::string_view sql, const TSqlParams& params = {});
@@ -218,18 +291,23 @@ public:
     bool HandleDataPackage(TQELDataPackage& package, const std::set<int32_t>& stages);
 
     // ---- rights, options, settings
-    TQELAthrztnProvider& GetAthrztnProvider() { return rights_; }
+    TQELAthrztnProvider& GetAthrztnProvider() { return LoginContext().rights_; }
     bool HasResourceRight(int64_t resourceID) const {
-        return rights_.HasRight(rights_.ResourceIDToAthrztnID(resourceID));
+        const TQELAthrztnProvider& rights = LoginContext().rights_;
+        return rights.HasRight(rights.ResourceIDToAthrztnID(resourceID));
     }
-    IQELAppOptInfoProvider& GetAppOptInfoProvider() { return options_; }
+    IQELAppOptInfoProvider& GetAppOptInfoProvider() { return LoginContext().options_; }
     const TAppSettings& Settings() const { return settings_; }
     // An edition or mode flag ("AppVer_QVJZZF", "AppMode_FilterOrg"); false when not set.
     bool GetAppFlag(std::string_view name) const { return settings_.GetBool(name, false); }
     // Interfaces the context offers by identifier (the rights interface, ...).
-    TInterfaceTable& Interfaces() { return interfaces_; }
+    TInterfaceTable& Interfaces() { return LoginContext().interfaces_; }
 
 private:
+    // A module context of the login context.
+    TK8UIContext(TK8UIContext& login, uint32_t service);
+    void ReadPeriodSet();
+
     std::shared_ptr<TSqlDatabase> db_;
     TAppSettings settings_;
     TSqlConnection conn_;
@@ -244,7 +322,20 @@ private:
     std::unique_ptr<TK8CacheItem> orgItem_;
     std::map<uint32_t, std::unique_ptr<TBaseDataProvider>> providers_;
     TInterfaceTable interfaces_;
+
+    // Module contexts: the login context, the service, the module year and
+    // period when the module has its own, and the start of use.
+    TK8UIContext* login_ = nullptr;
+    uint32_t service_ = 0;
+    std::optional<std::pair<int, int>> modulePeriod_;
+    int startYear_ = 0;
+    int startPeriod_ = 0;
+    std::map<uint32_t, std::unique_ptr<TK8UIContext>> svcContexts_;
 };
+
+// The context's service instance, by the names the console atoms use.
+inline TGUID ContextServiceGUID(const TK8UIContext& context) { return context.GetInstanceGUID(); }
+inline int32_t ContextServiceNumber(const TK8UIContext& context) { return context.GetInstanceNumber(); }
 
 // The names the packages use for the same context.
 using TQELUIContext = TK8UIContext;

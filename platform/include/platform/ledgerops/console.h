@@ -19,6 +19,7 @@
 
 #include "platform/core/filter.h"
 #include "platform/core/registry.h"
+#include "platform/data/uicontext.h"
 #include "platform/ledgerops/billsymbol.h"
 #include "platform/ledgerops/views.h"
 #include "platform/remote/job.h"
@@ -298,10 +299,6 @@ public:
         f.DefineRecordData(Data);
     }
 };
-
-// The status of a module's service: 0 not started, 1 in use.
-int32_t GetSvcStatus(TSqlDatabase& db, uint32_t service);
-void SetSvcStatus(TSqlDatabase& db, uint32_t service, int32_t status);
 
 // Month end of the thing's service: the checks, the job, the new period.
 class TEOMManager : public TOperationManager {

@@ -145,6 +145,33 @@ bool UnregisterService(uint32_t serviceID, const IQELService& service);
 // The service registered under serviceID; nullptr when none.
 IQELService* FindService(uint32_t serviceID);
 
+// The identifiers of the services registered in this process (built-in,
+// fixture and fake services alike), ascending.
+std::vector<uint32_t> RegisteredServiceIDs();
+
+// ---- captions of services --------------------------------------------------------
+
+// The caption a package declares for a service it answers or reaches (the
+// module's name: "固定资产管理"); "" when none is declared. Declaring a
+// service again replaces its caption.
+std::string ServiceCaption(uint32_t serviceID);
+
+// Declares a caption for as long as the object lives (a package declares
+// its services with a constant in its source, so the caption goes when the
+// package is unloaded):
+//
+//     const platform::TServiceCaption kAssetCaption(AssetServiceID, "固定资产管理");
+class TServiceCaption {
+public:
+    TServiceCaption(uint32_t serviceID, std::string caption);
+    ~TServiceCaption();
+    TServiceCaption(const TServiceCaption&) = delete;
+    TServiceCaption& operator=(const TServiceCaption&) = delete;
+
+private:
+    uint32_t id_;
+};
+
 // Registers a service for its lifetime.
 class TQELServiceRegistration {
 public:

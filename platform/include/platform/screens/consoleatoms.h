@@ -59,11 +59,6 @@ public:
     K8_NOT_REGISTERED(TK8DMTemplate, "a template: only its descendants are data modules");
 };
 
-// The context's service instance (settings "ServiceGUID", "ServiceNumber";
-// the empty GUID and 0 when absent; a malformed value raises naming it).
-TGUID ContextServiceGUID(const TK8UIContext& context);
-int32_t ContextServiceNumber(const TK8UIContext& context);
-
 // Console side: broadcasts TK8NotifyAfterLogin (mode 5); answers the number
 // of data modules that acted.
 int NotifyAfterLogin();
