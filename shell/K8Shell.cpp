@@ -614,6 +614,18 @@ void TK8Shell::CmdColumns(const Args& a) {
     out_ << lastOutput_;
 }
 
+std::string FormatRecordSetText(platform::TQELRecordSet& rs) {
+    std::vector<std::string> header;
+    for (int i = 0; i < rs.FieldCount(); ++i) header.push_back(rs.Fields(i).FieldName());
+    std::vector<std::vector<std::string>> rows;
+    for (rs.First(); !rs.Eof(); rs.Next()) {
+        std::vector<std::string> row;
+        for (int i = 0; i < rs.FieldCount(); ++i) row.push_back(rs.Fields(i).AsString());
+        rows.push_back(std::move(row));
+    }
+    return FormatTextTable(header, rows) + std::to_string(rows.size()) + " 行\n";
+}
+
 void TK8Shell::CmdSql(const Args& a) {
     auto* ctx = platform::FindCurrentUIContext();
     if (!ctx) throw EQELException("没有打开的数据库。");
@@ -622,16 +634,7 @@ void TK8Shell::CmdSql(const Args& a) {
     if (sql.empty()) throw EQELException("用法：" + commands_["sql"].Usage);
     std::string head = platform::UpperCase(platform::Trim(sql).substr(0, 6));
     if (head == "SELECT" || head.rfind("WITH", 0) == 0) {
-        auto rs = ctx->OpenRecordSet(sql);
-        std::vector<std::string> header;
-        for (int i = 0; i < rs->FieldCount(); ++i) header.push_back(rs->Fields(i).FieldName());
-        std::vector<std::vector<std::string>> rows;
-        for (rs->First(); !rs->Eof(); rs->Next()) {
-            std::vector<std::string> row;
-            for (int i = 0; i < rs->FieldCount(); ++i) row.push_back(rs->Fields(i).AsString());
-            rows.push_back(std::move(row));
-        }
-        lastOutput_ = FormatTextTable(header, rows) + std::to_string(rows.size()) + " 行\n";
+        lastOutput_ = FormatRecordSetText(*ctx->OpenRecordSet(sql));
     } else {
         const int64_t n = ctx->ExecuteSQL(sql);
         lastOutput_ = std::to_string(n) + " 行受影响\n";

@@ -42,6 +42,8 @@ int DisplayWidth(std::string_view utf8);
 // Aligned text table with a header line and a rule under it.
 std::string FormatTextTable(const std::vector<std::string>& header,
                             const std::vector<std::vector<std::string>>& rows);
+// The rows of a record set as a text table followed by "n 行".
+std::string FormatRecordSetText(platform::TQELRecordSet& rs);
 
 // The text of a script file: UTF-8, a leading byte-order mark dropped.
 // Raises platform::EQELException for a folder, a file that cannot be read

@@ -1,5 +1,6 @@
-// Shell commands for services answered from fixtures, base data, context
-// menus, the mouse and keys on controls, and the client session's requests.
+// Shell commands for services answered from fixtures, the SQL call record,
+// base data, context menus, the mouse and keys on controls, and the client
+// session's requests.
 #include <filesystem>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "platform/local/clientsession.h"
 #include "platform/data/uicontext.h"
 #include "platform/remote/fixtureservice.h"
+#include "platform/remote/sqlcallinfo.h"
 #include "platform/screens/basedataframes.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/menus.h"
@@ -81,6 +83,23 @@ void TK8Shell::DefineClientCommands() {
             lastOutput_ = chosen->LastRequestText();
         out_ << lastOutput_;
     });
+    Define("sqlcall", "sqlcall <服务标识> <SQL 语句>",
+           "以平台的 SQL 调用记录把语句发给服务（需要记录集），打印返回的记录，或服务回答的信息。",
+           [this](const Args&) {
+               const std::string text = platform::Trim(rest_);
+               const size_t cut = text.find_first_of(" \t");
+               if (cut == std::string::npos) throw EQELException("用法：" + commands_["sqlcall"].Usage);
+               platform::TK8SQLRSSmplCallInfo call;
+               call.SQL = platform::Trim(text.substr(cut));
+               call.NeedRecordSet = true;
+               const auto sets = platform::SimpleCall(call, 0, ParseID(text.substr(0, cut), "服务标识"), {}, {0, 1, 3});
+               lastOutput_.clear();
+               for (const auto& rs : sets) lastOutput_ += FormatRecordSetText(*rs);
+               if (!call.Msg.empty()) lastOutput_ = "服务的信息：" + call.Msg + "\n";
+               else if (sets.empty()) lastOutput_ = "已执行\n";
+               out_ << lastOutput_;
+           },
+           true);
     Define("setting", "setting <名称>", "显示一项安装设置（k8shell --set 名称=值 设定）。", [this](const Args& a) {
         if (a.size() != 1) throw EQELException("用法：" + commands_["setting"].Usage);
         auto* ctx = platform::FindCurrentUIContext();

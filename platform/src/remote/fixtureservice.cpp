@@ -11,6 +11,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/remote/builtinanswer.h"
 #include "platform/remote/request.h"
 #include "remote/fixture_rows.h"
 
@@ -531,6 +532,16 @@ std::string TFixtureService::LastRequestText() const {
     return s;
 }
 
+void TFixtureService::RunLogged(const std::function<void()>& answer) {
+    try {
+        answer();
+    } catch (const std::exception& ex) {
+        log_.back().Failed = true;
+        log_.back().Message = ex.what();
+        throw;
+    }
+}
+
 const TFixtureService::Entry* TFixtureService::FindJobEntry(const TQELJob& job) const {
     const Entry* any = nullptr;
     for (const auto& e : jobs_) {
@@ -542,7 +553,7 @@ const TFixtureService::Entry* TFixtureService::FindJobEntry(const TQELJob& job) 
     return any;
 }
 
-void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
+void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
     TRequestLog log;
     log.Kind = "job";
     log.Class = job.ClassName();
@@ -553,10 +564,13 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
             log.Sent += fmt::format("  明细 {}：\n", i + 1) + DescribeDeclaredFields(*item, "    ");
     log_.push_back(log);
     const Entry* e = FindJobEntry(job);
-    if (!e) return;
+    if (!e) {
+        RunLogged([&] { AnswerBuiltIn(job, request); });
+        return;
+    }
     ++e->Used;
     const std::string where = fmt::format("夹具文件 {} 第 {} 行", source_, e->Line);
-    try {
+    RunLogged([&] {
         if (e->Fails) throw EQELException(e->Message);
         SetObjectFields(job, e->Fields, where);
         for (const auto& [name, values] : e->ArrayFields) {
@@ -586,11 +600,7 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
             rsJob->ClearRecordSets();
             for (const auto& rs : e->RecordSets) rsJob->AddRecordSet(std::make_shared<TQELRecordSet>(*rs));
         }
-    } catch (const std::exception& ex) {
-        log_.back().Failed = true;
-        log_.back().Message = ex.what();
-        throw;
-    }
+    });
 }
 
 void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
@@ -622,11 +632,14 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
     const auto it = std::find_if(calls_.begin(), calls_.end(), [&](const auto& e) {
         return e->ClassName == call.RecordType() && (e->Times == 0 || e->Used < e->Times);
     });
-    if (it == calls_.end()) return;
+    if (it == calls_.end()) {
+        RunLogged([&] { AnswerBuiltIn(call); });
+        return;
+    }
     const Entry& e = **it;
     ++e.Used;
     const std::string where = fmt::format("夹具文件 {} 第 {} 行", source_, e.Line);
-    try {
+    RunLogged([&] {
         if (e.Fails) throw EQELException(e.Message);
         if (!e.Fields.empty()) {
             if (!type) throw EQELException(where + "：调用记录类型 " + call.RecordType() + " 未知。");
@@ -638,11 +651,7 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
             call.WriteRecordBytes(rec.get(), *type->Type);
         }
         for (const auto& rs : e.RecordSets) call.AddRecordSet(std::make_shared<TQELRecordSet>(*rs));
-    } catch (const std::exception& ex) {
-        log_.back().Failed = true;
-        log_.back().Message = ex.what();
-        throw;
-    }
+    });
 }
 
 }  // namespace platform

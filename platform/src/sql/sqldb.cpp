@@ -261,6 +261,8 @@ bool TSqlStatement::Step() {
 
 int TSqlStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
 
+bool TSqlStatement::IsReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+
 std::string TSqlStatement::ColumnName(int col) const {
     const char* name = sqlite3_column_name(stmt_, col);
     return name ? name : "";

@@ -1,5 +1,7 @@
 #include "platform/testing/testkit.h"
 
+#include "platform/remote/builtinanswer.h"
+
 #include <fmt/format.h>
 
 namespace platform {
@@ -82,6 +84,7 @@ void TFakeService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
         it->second(job, request);
         return;
     }
+    if (AnswerBuiltIn(job, request)) return;
     if (strict_)
         throw EQELException(fmt::format("fake service {} has no answer for job {} ({}) method {}",
                                         ServiceIDToStr(id_), job.ClassName(), ClassIDToStr(id), job.Method()));
@@ -95,6 +98,7 @@ void TFakeService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
         it->second(call);
         return;
     }
+    if (AnswerBuiltIn(call)) return;
     if (strict_)
         throw EQELException(fmt::format("fake service {} has no answer for typed call {}", ServiceIDToStr(id_),
                                         call.RecordType()));

@@ -7,6 +7,7 @@
 
 #include "platform/data/cacheitem.h"
 #include "platform/jobs/hr_jobs.h"
+#include "platform/local/sqlanswer.h"
 #include "platform/data/platformtables.h"
 #include "platform/remote/request.h"
 #include "platform/sql/sqldb.h"

@@ -14,7 +14,9 @@
 //
 // Inserts that need a new row identifier (TExcuteSqlJob method 2) carry the
 // literal placeholder "%d" where the row identifier goes; the service puts a
-// new identifier there (ReplaceRwIDPlaceholder is the one way to do it).
+// new identifier there (RunSqlAnswer with NewRowIDs, platform/local/sqlanswer.h,
+// which also holds the placeholder's helpers HasRwIDPlaceholder and
+// ReplaceRwIDPlaceholder).
 #pragma once
 
 #include <cstdint>
@@ -37,15 +39,6 @@ inline constexpr int16_t NodeTypeDept = 4063;  // department
 
 // The empty GUID: the parent of a top unit.
 inline constexpr const char* EmptyGuidStr = "{00000000-0000-0000-0000-000000000000}";
-
-// The row-identifier placeholder of the inserts of TExcuteSqlJob method 2.
-inline constexpr std::string_view RwIDPlaceholder = "%d";
-
-// Whether sql holds the placeholder outside its text literals.
-bool HasRwIDPlaceholder(std::string_view sql);
-// sql with every placeholder outside text literals ('...', quotes doubled
-// inside) replaced by rwID; a "%d" inside a literal is data and stays.
-std::string ReplaceRwIDPlaceholder(std::string_view sql, int32_t rwID);
 
 // ---- TExcuteSqlJob ---------------------------------------------------------------------
 

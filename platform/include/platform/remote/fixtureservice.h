@@ -27,7 +27,9 @@
 // go to a record-set job (a field given as an array of single values fills
 // an array field of the record). A call entry answers typed calls of its record
 // type the same way. "fail" fails the job or call with its message. A job
-// or call without an entry passes back unchanged. A job class that is not
+// or call without an entry goes to the built-in answer of its class and
+// method or record type (builtinanswer.h) when there is one, on any service
+// identifier; otherwise it passes back unchanged. A job class that is not
 // registered (a common base sent as itself) is matched by its name when
 // the entry says "unregistered": true. A job
 // entry with "times": n answers n jobs and then gives way to the next entry
@@ -42,6 +44,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +95,9 @@ public:
 private:
     TFixtureService();
     const Entry* FindJobEntry(const TQELJob& job) const;
+    // Runs an answer (an entry's or the built-in one), noting its failure in
+    // the last log entry.
+    void RunLogged(const std::function<void()>& answer);
 
     uint32_t id_ = 0;
     std::string source_;

@@ -69,6 +69,9 @@ public:
 
     bool Step();  // true when a row is ready; raises on failure
     int ColumnCount() const;
+    // Whether running the statement would leave the database as it is (a
+    // query; not an insert, update, delete or DDL).
+    bool IsReadOnly() const;
     std::string ColumnName(int col) const;
     TSqlValueRef Column(int col) const;  // valid until the next Step or Reset
     void Reset();

@@ -19,8 +19,11 @@
 // service and leaves the answer in it; it may also take the request's facts
 // (Job&, const TQELRequestInfo&) or the call context (R&, TQELSimpleCallContext&).
 // Raising EQELException in a handler fails the job or call with its text.
-// A job or call with no answer set is recorded and answered unchanged; in
-// strict mode (SetStrict) it fails with a message naming it instead.
+// A job or call with no answer set goes to the built-in answer of its class
+// and method or record type (platform/remote/builtinanswer.h: SQL call
+// records run on the login context's database, for instance); without one
+// it is recorded and answered unchanged, or, in strict mode (SetStrict),
+// fails with a message naming it instead.
 // Record sets of a record-set job are added to the job itself
 // (TQELRecordSetJob::AddRecordSet).
 //

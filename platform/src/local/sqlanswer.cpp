@@ -1,0 +1,166 @@
+#include "platform/local/sqlanswer.h"
+
+#include <cctype>
+
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/data/tablelabel.h"
+#include "platform/data/uicontext.h"
+#include "platform/remote/builtinanswer.h"
+#include "platform/remote/sqlcallinfo.h"
+#include "platform/sql/sqldb.h"
+
+namespace platform {
+
+namespace {
+
+// Calls fn(position) for every placeholder outside the text literals of sql.
+template <class F>
+void ForEachRwIDPlaceholder(std::string_view sql, F&& fn) {
+    bool inText = false;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        char c = sql[i];
+        if (c == '\'') {
+            inText = !inText;  // a doubled quote closes and reopens: still inside
+            continue;
+        }
+        if (!inText && sql.compare(i, RwIDPlaceholder.size(), RwIDPlaceholder) == 0) {
+            fn(i);
+            i += RwIDPlaceholder.size() - 1;
+        }
+    }
+}
+
+bool IsSqlNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; }
+
+// The next word of sql from pos on (blanks skipped), moving pos past it.
+std::string_view NextSqlWord(std::string_view sql, size_t& pos) {
+    while (pos < sql.size() && std::isspace(static_cast<unsigned char>(sql[pos]))) ++pos;
+    const size_t start = pos;
+    while (pos < sql.size() && IsSqlNameChar(sql[pos])) ++pos;
+    return sql.substr(start, pos - start);
+}
+
+// Whether the last statement of the rendered text answers rows.
+bool SqlTextReads(std::string_view text, int sqlType) {
+    std::vector<std::string> statements;
+    try {
+        statements = SqlToSQLite(text, sqlType);
+    } catch (const std::exception&) {
+        return false;  // running it raises the layer's message
+    }
+    if (statements.empty()) return false;
+    const std::string& last = statements.back();
+    size_t pos = last.find_first_not_of(" \t\r\n(");
+    if (pos == std::string::npos) return false;
+    const std::string head = UpperCase(NextSqlWord(last, pos));
+    return head == "SELECT" || head == "WITH" || head == "VALUES";
+}
+
+// A new row identifier of the table an insert names.
+int32_t NewRowIDForInsert(TK8UIContext& context, std::string_view sql) {
+    const std::string table = InsertTargetTable(sql);
+    if (table.empty())
+        throw EQELException("只有插入语句可以用“%d”取新行ID：" + std::string(sql));
+    if (const TQELDBTableLabel* label = TableLabelOfName(table)) return label->NewRowID(context.Database());
+    // A table outside the catalogue: one above its highest row identifier
+    // (the name is made only of name characters, see InsertTargetTable).
+    return int32_t(context.Database().QueryValue("select ifnull(max(RwID), 0) + 1 from " + table).AsInt64());
+}
+
+void CheckSqlOnly(TK8UIContext& context, const std::vector<std::string>& texts) {
+    static const char* const kOneQuery = "只检查不执行时，只能给出一条查询语句。";
+    if (texts.size() != 1) throw EQELException(kOneQuery);
+    const std::vector<std::string> statements = SqlToSQLite(texts[0], context.GetSqlType());
+    if (statements.size() != 1) throw EQELException(kOneQuery);
+    TSqlStatement statement = context.Database().Prepare(statements[0]);  // the engine's message on an error
+    if (!statement.IsReadOnly() || statement.ColumnCount() == 0)
+        throw EQELException(std::string(kOneQuery) + "\nSQL: " + texts[0]);
+}
+
+// The SQL call record, answered on the login context.
+void AnswerSqlCallRecord(TK8SQLRSSmplCallInfo& record, TQELSimpleCallContext& call) {
+    try {
+        TSqlAnswer answer = RunSqlAnswer(SqlAnswerContext(), {record.SQL});
+        record.Msg.clear();
+        if (record.NeedRecordSet)
+            for (auto& rs : answer.RecordSets) call.AddRecordSet(std::move(rs));
+    } catch (const std::exception& e) {
+        record.Msg = e.what();
+    }
+}
+
+const TBuiltInAnswerRegistrar kSqlCallRecordAnswer =
+    TBuiltInAnswerRegistrar::ForRecord<TK8SQLRSSmplCallInfo>(AnswerSqlCallRecord);
+
+}  // namespace
+
+bool HasRwIDPlaceholder(std::string_view sql) {
+    bool found = false;
+    ForEachRwIDPlaceholder(sql, [&](size_t) { found = true; });
+    return found;
+}
+
+std::string ReplaceRwIDPlaceholder(std::string_view sql, int32_t rwID) {
+    std::string out;
+    out.reserve(sql.size() + 8);
+    const std::string id = IntToStr(rwID);
+    size_t done = 0;
+    ForEachRwIDPlaceholder(sql, [&](size_t pos) {
+        out.append(sql.substr(done, pos - done));
+        out += id;
+        done = pos + RwIDPlaceholder.size();
+    });
+    out.append(sql.substr(done));
+    return out;
+}
+
+std::string InsertTargetTable(std::string_view sql) {
+    size_t pos = 0;
+    if (UpperCase(NextSqlWord(sql, pos)) != "INSERT") return {};
+    size_t at = pos;
+    std::string_view word = NextSqlWord(sql, at);
+    if (UpperCase(word) == "INTO") {
+        pos = at;
+        word = NextSqlWord(sql, at);
+    }
+    // An owner prefix ("dbo.") drops, as the compatibility layer drops it.
+    while (at < sql.size() && sql[at] == '.' && !word.empty()) {
+        ++at;
+        word = NextSqlWord(sql, at);
+    }
+    return std::string(word);
+}
+
+TK8UIContext& SqlAnswerContext() {
+    TK8UIContext* context = FindCurrentUIContext();
+    if (!context) throw EQELException("没有登录的上下文，不能执行 SQL。");
+    return *context;
+}
+
+TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& texts,
+                        const TSqlAnswerOptions& options) {
+    TSqlAnswer answer;
+    if (options.CheckOnly) {
+        CheckSqlOnly(context, texts);
+        return answer;
+    }
+    TSqlConnection& conn = context.Connection();
+    TSqlDatabase::Transaction tx(context.Database());
+    for (const std::string& given : texts) {
+        std::string text = given;
+        if (options.NewRowIDs && HasRwIDPlaceholder(text)) {
+            const int32_t id = NewRowIDForInsert(context, text);
+            text = ReplaceRwIDPlaceholder(text, id);
+            answer.NewRowIDs.push_back(id);
+        }
+        if (SqlTextReads(text, conn.SQLType()))
+            answer.RecordSets.push_back(conn.OpenRecordSet(text));
+        else
+            answer.Changes += conn.ExecuteSQL(text);
+    }
+    tx.Commit();
+    return answer;
+}
+
+}  // namespace platform

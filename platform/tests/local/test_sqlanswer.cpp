@@ -1,0 +1,213 @@
+// SQL run for a service's caller on the login context's database: texts and
+// lists in one transaction, new row identifiers, checking without running,
+// and the SQL call record answered inside fake and fixture services.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/jobs/hr_jobs.h"
+#include "platform/local/sqlanswer.h"
+#include "platform/remote/builtinanswer.h"
+#include "platform/remote/fixtureservice.h"
+#include "platform/remote/request.h"
+#include "platform/remote/sqlcallinfo.h"
+#include "platform/testing/fixture.h"
+
+namespace test_sqlanswer {
+
+using namespace platform;
+using platform::testing::TTestSession;
+
+namespace {
+
+constexpr uint32_t kProjectService = 0x12580010;
+
+// Rows as "a|b;c|d".
+std::string RowsText(const IQELRecordSet& rs) {
+    std::string out;
+    if (!rs) return "<none>";
+    for (int r = 0; r < rs->RecordCount(); ++r) {
+        rs->MoveTo(r);
+        if (r) out += ";";
+        for (int c = 0; c < rs->FieldCount(); ++c) out += (c ? "|" : "") + rs->Fields(c).AsString();
+    }
+    return out;
+}
+
+void SeedTable(TK8UIContext& ctx) {
+    ctx.Database().ExecScript(
+        "create table XM_Pay (RwID integer primary key, Code varchar(10), Amt integer);"
+        "insert into XM_Pay values (1, '01', 10), (2, '02', 20);");
+}
+
+struct SqlCase {
+    const char* Name;
+    int SqlType;
+    std::vector<std::string> Texts;
+    TSqlAnswerOptions Options;
+    std::vector<std::string> Sets;  // the rows of each record set answered
+    const char* Error;              // a part of the failure's message; nullptr: succeeds
+    const char* After;              // count and sum of XM_Pay afterwards
+};
+
+const SqlCase kCases[] = {
+    {"rows", 1, {"select Code, Amt from XM_Pay order by Code"}, {}, {"01|10;02|20"}, nullptr, "2|30"},
+    {"no rows", 1, {"select Code from XM_Pay where Code = '99'"}, {}, {""}, nullptr, "2|30"},
+    {"insert then select", 1,
+     {"insert into XM_Pay (RwID, Code, Amt) values (3, '03', 30)", "select Code from XM_Pay where RwID = 3"}, {},
+     {"03"}, nullptr, "3|60"},
+    {"a failure", 1, {"select Nope from XM_Pay"}, {}, {}, "no such column: Nope", "2|30"},
+    {"the third of three fails", 1,
+     {"insert into XM_Pay (RwID, Code, Amt) values (3, '03', 30)", "update XM_Pay set Amt = 0",
+      "insert into XM_Pay (RwID, Code, Amt) values (1, 'dup', 1)"},
+     {}, {}, "UNIQUE constraint failed", "2|30"},
+    {"two new row identifiers", 1,
+     {"insert into XM_Pay (RwID, Code, Amt) values (%d, 'rate %d', 5)",
+      "insert into dbo.XM_Pay (RwID, Code, Amt) values (%d, 'b', 6)",
+      "select RwID, Code from XM_Pay where Amt in (5, 6) order by RwID"},
+     {.NewRowIDs = true}, {"3|rate %d;4|b"}, nullptr, "4|41"},
+    {"a new row identifier only for an insert", 1, {"update XM_Pay set Amt = %d"}, {.NewRowIDs = true}, {},
+     "只有插入语句可以用“%d”取新行ID", "2|30"},
+    {"check holding an update", 1, {"update XM_Pay set Amt = 0"}, {.CheckOnly = true}, {},
+     "只检查不执行时，只能给出一条查询语句。", "2|30"},
+    {"check of two statements", 1, {"select 1 from dual; select 2 from dual"}, {.CheckOnly = true}, {},
+     "只检查不执行时，只能给出一条查询语句。", "2|30"},
+    {"check of a query", 2, {"select top 1 Code from XM_Pay"}, {.CheckOnly = true}, {}, nullptr, "2|30"},
+    {"check of a bad query", 1, {"select Nope from XM_Pay"}, {.CheckOnly = true}, {}, "no such column: Nope", "2|30"},
+    {"SQL type 1", 1, {"select Code || null from XM_Pay where RwID = 1"}, {}, {"01"}, nullptr, "2|30"},
+    {"SQL type 2", 2, {"select top 1 Code + 'x' from XM_Pay order by Code desc"}, {}, {"02x"}, nullptr, "2|30"},
+    {"SQL type 2 text in type 1", 1, {"select Code + 'x' from XM_Pay where RwID = 1"}, {}, {}, "'x' 不是数字", "2|30"},
+};
+
+}  // namespace
+
+TEST(SqlAnswer, TextsRunInOneTransactionAndAnswerTheirRows) {
+    for (const SqlCase& c : kCases) {
+        SCOPED_TRACE(c.Name);
+        TTestSession session;
+        TK8UIContext& ctx = session.Context();
+        ctx.Connection().SetSQLType(c.SqlType);
+        SeedTable(ctx);
+        if (c.Error) {
+            try {
+                RunSqlAnswer(ctx, c.Texts, c.Options);
+                ADD_FAILURE() << "no failure";
+            } catch (const EQELException& e) {
+                EXPECT_NE(std::string(e.what()).find(c.Error), std::string::npos) << e.what();
+            }
+        } else {
+            const TSqlAnswer answer = RunSqlAnswer(ctx, c.Texts, c.Options);
+            std::vector<std::string> sets;
+            for (const auto& rs : answer.RecordSets) sets.push_back(RowsText(rs));
+            EXPECT_EQ(sets, c.Sets);
+        }
+        EXPECT_FALSE(ctx.Database().InTransaction());
+        EXPECT_EQ(RowsText(ctx.Database().Query("select count(*), sum(Amt) from XM_Pay")), c.After);
+    }
+}
+
+TEST(SqlAnswer, NewRowIdentifiersOfACatalogueTableComeFromItsCounter) {
+    TTestSession session;
+    TK8UIContext& ctx = session.Context();
+    const TQELDBTableLabel* units = TableLabelOfName("Sys_OrgUnit");
+    ASSERT_NE(units, nullptr);
+    const int32_t next = units->NewRowID(ctx.Database());  // handed out: never given again
+    const TSqlAnswer answer = RunSqlAnswer(
+        ctx, {"insert into Sys_OrgUnit (RwID, StdCode, StdName) values (%d, '901', 'a')",
+              "insert into Sys_OrgUnit (RwID, StdCode, StdName) values (%d, '902', 'b')"},
+        {.NewRowIDs = true});
+    EXPECT_EQ(answer.NewRowIDs, (std::vector<int32_t>{next + 1, next + 2}));
+    EXPECT_EQ(RowsText(ctx.OpenRecordSet("select RwID from Sys_OrgUnit where StdCode in ('901', '902') order by RwID")),
+              std::to_string(next + 1) + ";" + std::to_string(next + 2));
+}
+
+TEST(SqlAnswer, InsertTargetTableIsTheTableAnInsertNames) {
+    EXPECT_EQ(InsertTargetTable(" Insert Into JJ_Pay (RwID) values (%d)"), "JJ_Pay");
+    EXPECT_EQ(InsertTargetTable("insert dbo.JJ_Pay values (%d)"), "JJ_Pay");
+    EXPECT_EQ(InsertTargetTable("update JJ_Pay set A = 1"), "");
+    EXPECT_EQ(InsertTargetTable("insert into ; drop table x"), "");
+}
+
+// The SQL call record, sent to a service that holds no answer for it, runs
+// on the login context's database.
+TEST(SqlCallRecord, AFakeWithoutAnAnswerRunsTheStatementOnTheDatabase) {
+    TTestSession session;
+    SeedTable(session.Context());
+    TFakeService& service = session.Service(kProjectService);
+    service.SetStrict(true);  // the built-in answer is an answer
+
+    TK8SQLRSSmplCallInfo call;
+    call.SQL = "select Code from XM_Pay order by Code";
+    call.NeedRecordSet = true;
+    auto sets = SimpleCall(call, 0, kProjectService, {}, {0, 1, 3});
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(RowsText(sets[0]), "01;02");
+    EXPECT_EQ(call.Msg, "");
+    ASSERT_EQ(service.CallCount<TK8SQLRSSmplCallInfo>(), 1);
+    EXPECT_EQ(service.SentCalls<TK8SQLRSSmplCallInfo>()[0].SQL, "select Code from XM_Pay order by Code");
+
+    // A failure answers the engine's message; nothing of the text stays.
+    call.SQL = "update XM_Pay set Amt = 0; insert into XM_Pay (RwID) values (1)";
+    call.NeedRecordSet = false;
+    sets = SimpleCall(call, 0, kProjectService, {}, {0, 1, 3});
+    EXPECT_TRUE(sets.empty());
+    EXPECT_NE(call.Msg.find("UNIQUE constraint failed"), std::string::npos) << call.Msg;
+    EXPECT_EQ(RowsText(session.Database()->Query("select sum(Amt) from XM_Pay")), "30");
+
+    // The fake's own answer wins.
+    service.AnswerCall<TK8SQLRSSmplCallInfo>([](TK8SQLRSSmplCallInfo& rec) { rec.Msg = "由测试回答"; });
+    SimpleCall(call, 0, kProjectService, {}, {0, 1, 3});
+    EXPECT_EQ(call.Msg, "由测试回答");
+}
+
+// A fixture answers a job from its JSON and, in the same request, a job and
+// the call record it holds no entry for from the database; its log shows the SQL.
+TEST(SqlCallRecord, AFixtureAnswersFromJsonAndFromTheDatabase) {
+    using namespace platform::hr_jobs;
+    TTestSession session;
+    SeedTable(session.Context());
+    // The personnel package's answer to its select job, as it registers it.
+    TBuiltInAnswerRegistrar selectJob(TExcuteSqlJob::K8ClassID, jm_ExcuteSql_Open,
+                                      [](TQELJob& job, const TQELRequestInfo&) {
+                                          auto& sqlJob = dynamic_cast<TExcuteSqlJob&>(job);
+                                          TSqlAnswer answer = RunSqlAnswer(SqlAnswerContext(), {sqlJob.Data.SqlText});
+                                          sqlJob.ClearRecordSets();
+                                          for (auto& rs : answer.RecordSets) sqlJob.AddRecordSet(rs);
+                                          sqlJob.Data.Success = true;
+                                      });
+    auto fixture = TFixtureService::FromText(R"({"service": "0x12750010",
+        "jobs": [{"class": "TQueryOrgJob", "method": 1, "fields": {"Found": true}}]})", "hr.json");
+    fixture->Install();
+
+    IQELRequest request(HrServiceID);
+    auto& orgJob = request.Add<TQueryOrgJob>(jm_QueryOrg_Load);
+    auto& sqlJob = request.Add<TExcuteSqlJob>(jm_ExcuteSql_Open);
+    sqlJob.Data.SqlText = "select Amt from XM_Pay where Code = '02'";
+    request.Execute();
+    EXPECT_TRUE(orgJob.Data.Found);
+    EXPECT_TRUE(sqlJob.Data.Success);
+    EXPECT_EQ(RowsText(sqlJob.RecordSet()), "20");
+
+    TK8SQLRSSmplCallInfo call;
+    call.SQL = "select count(*) from XM_Pay";
+    call.NeedRecordSet = true;
+    const auto sets = SimpleCall(call, 0, HrServiceID, {}, {0, 1, 3});
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(RowsText(sets[0]), "2");
+
+    ASSERT_EQ(fixture->Requests().size(), 3u);
+    EXPECT_NE(fixture->Requests()[1].Sent.find("SqlText=select Amt from XM_Pay where Code = '02'"), std::string::npos);
+    EXPECT_NE(fixture->LastRequestText().find("SQL=select count(*) from XM_Pay"), std::string::npos)
+        << fixture->LastRequestText();
+
+    // A failing statement of a job fails the job with the engine's message, in the log too.
+    IQELRequest failing(HrServiceID);
+    failing.Add<TExcuteSqlJob>(jm_ExcuteSql_Open).Data.SqlText = "select Nope from XM_Pay";
+    EXPECT_THROW(failing.Execute(), EQELException);
+    EXPECT_TRUE(fixture->Requests().back().Failed);
+    EXPECT_NE(fixture->Requests().back().Message.find("no such column: Nope"), std::string::npos);
+}
+
+}  // namespace test_sqlanswer

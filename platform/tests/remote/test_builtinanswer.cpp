@@ -1,0 +1,89 @@
+// Built-in answers inside fake and fixture services: the service's own
+// answer first, then the built-in one, then strict mode or the unchanged job.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/errors.h"
+#include "platform/jobs/hr_jobs.h"
+#include "platform/remote/builtinanswer.h"
+#include "platform/remote/fixtureservice.h"
+#include "platform/remote/request.h"
+#include "platform/testing/testkit.h"
+
+namespace test_builtinanswer {
+
+using namespace platform;
+using namespace platform::hr_jobs;
+
+namespace {
+
+constexpr uint32_t kAnyService = 0x7E510001;
+
+struct TBuiltInProbe {
+    int32_t Value = 0;
+    std::string Text;
+};
+K8_RECORD(TBuiltInProbe, Value, Text);
+K8_RECORDS_DEFINE(TBuiltInProbe);
+
+// Executes a TQueryOrgJob of the method; answers its Found, or the failure's text.
+std::string RunOrgJob(uint32_t service, int32_t method) {
+    IQELRequest request(service);
+    auto& job = request.Add<TQueryOrgJob>(method);
+    try {
+        request.Execute();
+    } catch (const EQELException& e) {
+        return std::string("failed: ") + e.what();
+    }
+    return job.Data.Found ? "found" : "unchanged";
+}
+
+}  // namespace
+
+TEST(BuiltInAnswer, FakeOwnAnswerThenBuiltInThenStrictMode) {
+    TFakeService service(kAnyService);
+    {
+        TBuiltInAnswerRegistrar answer(TQueryOrgJob::K8ClassID, jm_QueryOrg_Load,
+                                       [](TQELJob& job, const TQELRequestInfo& info) {
+                                           EXPECT_EQ(info.ServiceID, kAnyService);
+                                           dynamic_cast<TQueryOrgJob&>(job).Data.Found = true;
+                                       });
+        EXPECT_TRUE(HasBuiltInAnswer(TQueryOrgJob::K8ClassID, jm_QueryOrg_Load));
+        EXPECT_EQ(RunOrgJob(kAnyService, jm_QueryOrg_Load), "found");
+        EXPECT_EQ(RunOrgJob(kAnyService, 7), "unchanged");  // another method: no built-in answer
+        service.SetStrict(true);
+        EXPECT_EQ(RunOrgJob(kAnyService, jm_QueryOrg_Load), "found");
+        EXPECT_NE(RunOrgJob(kAnyService, 7).find("failed: "), std::string::npos);
+        service.Answer<TQueryOrgJob>(jm_QueryOrg_Load, [](TQueryOrgJob& job) { job.Data.Found = false; });
+        EXPECT_EQ(RunOrgJob(kAnyService, jm_QueryOrg_Load), "unchanged");
+        EXPECT_EQ(service.Calls<TQueryOrgJob>(), 5);
+    }
+    EXPECT_FALSE(HasBuiltInAnswer(TQueryOrgJob::K8ClassID, jm_QueryOrg_Load));
+}
+
+TEST(BuiltInAnswer, FixtureHandsOverWhatItHasNoEntryFor) {
+    TBuiltInAnswerRegistrar answer = TBuiltInAnswerRegistrar::ForRecord<TBuiltInProbe>(
+        [](TBuiltInProbe& rec, TQELSimpleCallContext& call) {
+            if (rec.Value < 0) throw EQELException("值不能为负。");
+            rec.Text = "built-in " + ServiceIDToStr(call.ServiceID());
+        });
+    auto fixture = TFixtureService::FromText(R"({"service": "0x7E510002",
+        "calls": [{"record": "TBuiltInProbe", "times": 1, "fields": {"Text": "fixture"}}]})", "probe.json");
+    fixture->Install();
+
+    TBuiltInProbe rec;
+    rec.Value = 1;
+    SimpleCall(rec, 0, 0x7E510002);
+    EXPECT_EQ(rec.Text, "fixture");  // its own entry first
+    SimpleCall(rec, 0, 0x7E510002);
+    EXPECT_EQ(rec.Text, "built-in 0x7E510002");
+    EXPECT_NE(fixture->LastRequestText().find("Value=1"), std::string::npos);
+
+    rec.Value = -1;
+    EXPECT_THROW(SimpleCall(rec, 0, 0x7E510002), EQELException);
+    EXPECT_TRUE(fixture->Requests().back().Failed);
+    EXPECT_EQ(fixture->Requests().back().Message, "值不能为负。");
+}
+
+}  // namespace test_builtinanswer
