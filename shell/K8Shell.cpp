@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +219,36 @@ private:
 }  // namespace
 
 // ---------------------------------------------------------------- scripts
+
+TScriptTempFolder::~TScriptTempFolder() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+const std::string& TScriptTempFolder::Path() {
+    if (!path_.empty()) return path_;
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "k8shell-XXXXXX").string();
+    errno = 0;
+    if (ec || !mkdtemp(pattern.data()))
+        throw EQELException("无法建立脚本的临时文件夹：" + platform::SystemErrorText(errno ? errno : ENOENT) + "。");
+    path_ = pattern;
+    return path_;
+}
+
+std::string ExpandScriptFolders(const std::string& text, TScriptTempFolder& folder) {
+    static constexpr std::string_view kTemp = "${K8_TEMP}";
+    std::string out;
+    size_t done = 0;
+    for (size_t at = text.find(kTemp); at != std::string::npos; at = text.find(kTemp, done)) {
+        out.append(text, done, at - done);
+        out += folder.Path();
+        done = at + kTemp.size();
+    }
+    out.append(text, done);
+    return out;
+}
 
 std::string ReadScript(const std::string& path) {
     std::error_code ec;

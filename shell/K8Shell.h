@@ -50,6 +50,27 @@ std::string FormatRecordSetText(platform::TQELRecordSet& rs);
 // (with the reason) or a text that is not UTF-8 (naming its line).
 std::string ReadScript(const std::string& path);
 
+// The private folder of a script's files: ${K8_TEMP} in a script stands for
+// it. It is made (mode 0700, under the system's temporary folder) the first
+// time a script names it, and removed with everything in it with this object.
+class TScriptTempFolder {
+public:
+    TScriptTempFolder() = default;
+    ~TScriptTempFolder();
+    TScriptTempFolder(const TScriptTempFolder&) = delete;
+    TScriptTempFolder& operator=(const TScriptTempFolder&) = delete;
+    // The folder, made on first use; raises platform::EQELException when it
+    // cannot be made.
+    const std::string& Path();
+    bool Made() const { return !path_.empty(); }
+
+private:
+    std::string path_;
+};
+
+// text with every ${K8_TEMP} replaced by the folder's path.
+std::string ExpandScriptFolders(const std::string& text, TScriptTempFolder& folder);
+
 class TK8Shell {
 public:
     explicit TK8Shell(std::ostream& out);

@@ -44,8 +44,9 @@ int main(int argc, char** argv) {
     }
     if (!script.empty()) {
         std::string text;
+        k8shell::TScriptTempFolder temp;
         try {
-            text = k8shell::ReadScript(script);
+            text = k8shell::ExpandScriptFolders(k8shell::ReadScript(script), temp);
         } catch (const std::exception& e) {
             std::cerr << "k8shell：" << e.what() << "\n";
             return 2;

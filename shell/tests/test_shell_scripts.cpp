@@ -148,6 +148,24 @@ std::string ErrorOf(const std::function<void()>& fn) {
 
 }  // namespace
 
+TEST(ShellScriptFiles, TempFolderIsPrivateMadeOnUseAndRemovedWithItsFiles) {
+    std::string path;
+    {
+        TScriptTempFolder folder;
+        EXPECT_EQ(ExpandScriptFolders("status\n", folder), "status\n");
+        EXPECT_FALSE(folder.Made()) << "a script that does not name the folder gets none";
+        const std::string text = ExpandScriptFolders("freshdir ${K8_TEMP}/out\n${K8_TEMP}/a.xls\n", folder);
+        path = folder.Path();
+        EXPECT_EQ(text, "freshdir " + path + "/out\n" + path + "/a.xls\n");
+        EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all);
+        std::ofstream(path + "/a.xls") << "x";
+        TScriptTempFolder other;
+        EXPECT_NE(other.Path(), path) << "every shell has a folder of its own";
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST(ShellScriptFiles, ReadAsUtf8OrRefused) {
     TempFolder dir;
     const std::string bom = dir.Write("bom.k8s", "\xEF\xBB\xBFstatus\n");

@@ -45,7 +45,7 @@ inline constexpr uint32_t tbl_Store = 0x1022c;         // jxc_Store: stores; BMI
 // Column IDs of JC_WP that callers name.
 enum TGoodsColumn : int16_t {
     wpUnit = 33,          // JLDWID: base unit (JC_JLDW)
-    wpMode = 34,          // WPMode: model and specification
+    wpMode = 34,          // WPMode: model and size
     wpPackUnit1 = 35,     // BZDW1ID, BZDW1Rate (36); BZDW2ID 37, BZDW2Rate 38; BZDW3ID 39, BZDW3Rate 40
     wpHasShelfLife = 41,  // HasBZQ
     wpShelfDays = 42,     // BZQDays
