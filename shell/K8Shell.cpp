@@ -38,7 +38,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/local/basedataservice.h"
-#include "platform/local/clientsession.h"
+#include "platform/screens/clientsession.h"
 #include "platform/remote/fixtureservice.h"
 #include "platform/screens/consoleatoms.h"
 

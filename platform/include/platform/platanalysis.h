@@ -11,5 +11,5 @@
 #include "platform/analysis/printscheme.h"
 #include "platform/analysis/querydef.h"
 #include "platform/analysis/queryfiller.h"
-#include "platform/analysis/reportprinter.h"
+#include "platform/sheet/reportprinter.h"
 #include "platform/analysis/uidataset.h"

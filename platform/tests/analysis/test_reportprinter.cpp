@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/analysis/printinfo.h"
-#include "platform/analysis/reportprinter.h"
+#include "platform/sheet/reportprinter.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
 #include "platform/testing/scripteduser.h"

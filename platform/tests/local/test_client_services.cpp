@@ -12,7 +12,7 @@
 #include "platform/local/basedatapicker.h"
 #include "platform/analysis/printscheme.h"
 #include "platform/local/basedataservice.h"
-#include "platform/local/clientsession.h"
+#include "platform/screens/clientsession.h"
 #include "platform/remote/fixtureservice.h"
 #include "platform/remote/request.h"
 #include "platform/screens/menus.h"

@@ -2,7 +2,7 @@
 // service instance that makes the client restart.
 #include <gtest/gtest.h>
 
-#include "platform/local/clientsession.h"
+#include "platform/screens/clientsession.h"
 #include "platform/screens/consoleatoms.h"
 #include "platform/testing/fixture.h"
 

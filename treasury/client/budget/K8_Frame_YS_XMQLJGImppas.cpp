@@ -13,7 +13,7 @@
 #include "platform/data/basedataatoms.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
-#include "platform/local/clientsession.h"
+#include "platform/screens/clientsession.h"
 #include "platform/screens/msgbox.h"
 #include "platform/sql/sqldb.h"
 

@@ -5,11 +5,11 @@
 #include "K8_job_JZZF.h"
 #include "K8_job_YSJY.h"
 #include "K8_job_YSLR.h"
-#include "platform/analysis/reportprinter.h"
+#include "platform/sheet/reportprinter.h"
 #include "platform/core/datetime.h"
 #include "platform/core/tempfile.h"
 #include "platform/data/optstore.h"
-#include "platform/local/clientsession.h"
+#include "platform/screens/clientsession.h"
 #include "platform/remote/request.h"
 
 namespace treasury_client {

@@ -13,7 +13,7 @@
 #include "K8_job_JZZF.h"
 #include "K8_job_YSJY.h"
 #include "K8_job_YSLR.h"
-#include "platform/analysis/reportprinter.h"
+#include "platform/sheet/reportprinter.h"
 #include "platform/core/filter.h"
 #include "platform/data/tablelabel.h"
 #include "platform/screens/framemgr.h"

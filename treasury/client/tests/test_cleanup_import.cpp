@@ -8,7 +8,7 @@
 #include "bmys_exchange_fixture.h"
 #include "budget_screen_fixture.h"
 #include "platform/core/text.h"
-#include "platform/local/clientsession.h"
+#include "platform/screens/clientsession.h"
 
 namespace test_cleanup_import {
 

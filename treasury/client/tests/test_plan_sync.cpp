@@ -16,7 +16,7 @@
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
-#include "platform/local/clientsession.h"
+#include "platform/screens/clientsession.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/analysis/reportprinter.h"
+#include "platform/sheet/reportprinter.h"
 #include "platform/sheet/printjob.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 
 #include "platform/remote/job.h"
 #include "platform/remote/service.h"
-#include "platform/analysis/cwprinter.h"
+#include "platform/sheet/cwprinter.h"
 
 namespace platform {
 
