@@ -2,6 +2,7 @@
 #include "platform/screens/frames.h"
 
 #include <algorithm>
+#include <deque>
 #include <ostream>
 
 #include "platform/core/text.h"
@@ -34,9 +35,37 @@ void Guarded(F&& fn) {
     }
 }
 
-// What the message loop does after each message: windows with a result or
-// a close request close, the actions of every open window are updated.
-void AfterStep() {
+// Messages frames posted to themselves, in posting order.
+struct TPostedFrameMessage {
+    TQELClientBaseFrame* Frame = nullptr;
+    TFrameMessage Message;
+};
+
+std::deque<TPostedFrameMessage>& PostedMessages() {
+    static auto* queue = new std::deque<TPostedFrameMessage>();  // outlives every frame
+    return *queue;
+}
+
+void DropPostedMessages(const TQELClientBaseFrame* frame) {
+    auto& queue = PostedMessages();
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [frame](const auto& m) { return m.Frame == frame; }),
+                queue.end());
+}
+
+// Delivers the first posted message; answers false when none was waiting.
+bool DeliverNextPosted(int& ran) {
+    auto& queue = PostedMessages();
+    if (queue.empty()) return false;
+    TPostedFrameMessage posted = queue.front();
+    queue.pop_front();
+    Guarded([&] {
+        if (posted.Frame->DispatchFrameMessage(posted.Message)) ++ran;
+    });
+    return true;
+}
+
+// Windows with a result or a close request close.
+void ClosePendingWindows() {
     Guarded([] {
         std::vector<TForm*> forms = OpenList();
         for (TForm* f : forms) {
@@ -45,6 +74,15 @@ void AfterStep() {
             f->ProcessPendingClose();
         }
     });
+}
+
+// What the message loop does after each message: windows with a result or
+// a close request close, the posted messages are delivered (each followed
+// by the closes it asked for), the actions of every open window are updated.
+void AfterStep() {
+    ClosePendingWindows();
+    int ran = 0;
+    while (DeliverNextPosted(ran)) ClosePendingWindows();
     Guarded([] {
         std::vector<TForm*> forms = OpenList();
         for (TForm* f : forms) {
@@ -96,7 +134,17 @@ void RunUserStep(const std::function<void()>& fn) {
     if (g_stepDepth == 0) screens::ReleaseClosedWindows();
 }
 
+int DeliverFrameMessages() {
+    int ran = 0;
+    while (DeliverNextPosted(ran)) {
+    }
+    return ran;
+}
+
+size_t PendingFrameMessages() { return PostedMessages().size(); }
+
 void ProcessMessages() {
+    DeliverFrameMessages();
     CurrentUser().ProcessMessages();
     if (g_stepDepth == 0) screens::ReleaseClosedWindows();
 }
@@ -140,6 +188,13 @@ int TForm::ShowModal() {
     } guard{*this};
     if (OnShow) OnShow(*this);
     UpdateActions();
+    // The modal loop starts with the messages waiting; one may end the window.
+    if (PendingFrameMessages() > 0) {
+        DeliverFrameMessages();
+        ProcessPendingClose();
+        if (!open_) return modalResult_;
+        UpdateActions();
+    }
     CurrentUser().ActOnModalForm(*this);
     ProcessPendingClose();  // a result the user's code set outside a step
     if (open_)
@@ -246,7 +301,30 @@ TQELFilterResult DeliverFilterObject(TQELFilterParticipant& receiver, TQELBase& 
 
 TQELClientBaseFrame::TQELClientBaseFrame() : TControl(nullptr, {}) {}
 
-TQELClientBaseFrame::~TQELClientBaseFrame() { UnregisterObjFilter(); }
+TQELClientBaseFrame::~TQELClientBaseFrame() {
+    DropPostedMessages(this);
+    UnregisterObjFilter();
+}
+
+void TQELClientBaseFrame::PostFrameMessage(uint32_t number, intptr_t param1, intptr_t param2) {
+    if (state_ == fsFinalized) return;  // the window is gone: nothing would receive it
+    PostedMessages().push_back({this, TFrameMessage{number, param1, param2, 0}});
+}
+
+void TQELClientBaseFrame::SetFrameMessageHandler(uint32_t number, TFrameMessageHandler handler) {
+    if (handler)
+        messageHandlers_[number] = std::move(handler);
+    else
+        messageHandlers_.erase(number);
+}
+
+bool TQELClientBaseFrame::DispatchFrameMessage(TFrameMessage& message) {
+    auto it = messageHandlers_.find(message.Msg);
+    if (it == messageHandlers_.end()) return false;
+    TFrameMessageHandler handler = it->second;  // the handler may replace itself
+    handler(message);
+    return true;
+}
 
 void TQELClientBaseFrame::CloseParentForm(bool force) {
     if (TForm* form = ParentForm()) form->Close(force);
@@ -284,6 +362,7 @@ void TQELClientBaseFrame::Finalize() {
     if (state_ == fsFinalized) return;
     bool initialized = state_ != fsCreated;
     state_ = fsFinalized;
+    DropPostedMessages(this);
     for (TQELClientBaseFrame* f : EmbeddedFrames()) f->Finalize();
     UnregisterObjFilter();
     if (initialized) FinalFrame();

@@ -33,13 +33,28 @@
 // run time's message loop would: an exception that escapes it is shown as a
 // message box (EAbort silently; EUIScriptFailure passes through), then the
 // modal result or close request of a window is acted on (close query, then
-// close), and every open window's actions are updated. Non-modal windows
-// that closed are freed once no step is running.
+// close), the messages frames posted to themselves are delivered (below),
+// and every open window's actions are updated. Non-modal windows that closed
+// are freed once no step is running.
+//
+// Posted messages: a frame posts a message to itself (PostFrameMessage) as
+// the run time posts a window message to the frame's window; its handler
+// runs after the current handler has returned: at the end of the user step
+// (after the windows with a result closed), in ProcessMessages, or when a
+// modal window starts, in posting order, those a handler posts included.
+// A message to a frame that finished meanwhile is dropped; a number the
+// frame has no handler for is ignored. An exception a handler raises is
+// shown as a step's is, and the next messages are delivered.
+//
+//     static constexpr uint32_t WM_STEP = 0x800A;
+//     SetFrameMessageHandler(WM_STEP, [this](platform::TFrameMessage&) { DoStep(); });
+//     PostFrameMessage(WM_STEP, 0, 0);
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +153,22 @@ void RunUserStep(const std::function<void()>& fn);
 // Whether a user step is running.
 bool InUserStep();
 
+// A message a frame posted to itself: its number and its two parameters.
+struct TFrameMessage {
+    uint32_t Msg = 0;
+    intptr_t WParam = 0;
+    intptr_t LParam = 0;
+    intptr_t Result = 0;  // what the handler answers (nobody reads it for a posted message)
+};
+using TFrameMessageHandler = std::function<void(TFrameMessage& message)>;
+
+// Delivers the posted messages now (see above; windows are not closed in
+// between); answers how many handlers ran. ProcessMessages and the end of a
+// user step call it.
+int DeliverFrameMessages();
+// Messages posted and not delivered yet.
+size_t PendingFrameMessages();
+
 // Hands obj to the handler participant declared for its class (the most
 // derived match) and to no one else; answers the out-flags. The frame
 // manager delivers a frame's input object this way (mode 6).
@@ -169,6 +200,14 @@ public:
     // Updates the actions of this frame and the frames it embeds.
     void UpdateActions();
 
+    // Posts a message to this frame (see above): its handler runs after the
+    // current handler returns.
+    void PostFrameMessage(uint32_t number, intptr_t param1 = 0, intptr_t param2 = 0);
+    // The frame's handler of messages with the number (an empty one removes it).
+    void SetFrameMessageHandler(uint32_t number, TFrameMessageHandler handler);
+    // Runs the handler of the message's number; answers false when the frame has none.
+    bool DispatchFrameMessage(TFrameMessage& message);
+
     // The frame's service for NewRequest (0: the platform's default).
     virtual uint32_t GetDefaultSvcID() const { return 0; }
     // A request for the frame's service (mode 0, hints 3).
@@ -189,6 +228,7 @@ private:
     friend class TQELFrameMgrImpl;
     TFrameState state_ = fsCreated;
     int modalResult_ = 0;  // while in no window
+    std::map<uint32_t, TFrameMessageHandler> messageHandlers_;
 };
 
 // The business client frame: the frame with the login context.
