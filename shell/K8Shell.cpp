@@ -41,6 +41,7 @@
 #include "platform/screens/clientsession.h"
 #include "platform/remote/fixtureservice.h"
 #include "platform/screens/consoleatoms.h"
+#include "platform/screens/sysoptions.h"
 
 namespace k8shell {
 
@@ -341,6 +342,8 @@ void TK8Shell::DefineCommands() {
            [this](const Args& a) { CmdNavigate(a); });
     Define("open", "open <类标识> [modal]", "按类标识打开框架（缺省为非模式窗口）。",
            [this](const Args& a) { CmdOpen(a); });
+    Define("options", "options <类标识> [类标识...]", "打开系统选项对话框，显示这些选项页（模式窗口）。",
+           [this](const Args& a) { CmdOptions(a); });
     Define("windows", "windows", "列出打开的窗口。", [this](const Args& a) { CmdWindows(a); });
     Define("window", "window <序号>", "之后的框架命令作用于该窗口（缺省为活动窗口）。",
            [this](const Args& a) { CmdWindow(a); });
@@ -803,6 +806,25 @@ void TK8Shell::CmdOpen(const Args& a) {
         s << "已打开 " << FrameName(id) << "：" << form->Caption() << "\n";
     lastOutput_ = s.str();
     out_ << lastOutput_;
+}
+
+void TK8Shell::CmdOptions(const Args& a) {
+    RequireLogin();
+    if (a.empty()) throw EQELException("用法：" + commands_["options"].Usage);
+    std::vector<platform::ClassID> pages;
+    for (const auto& word : a) {
+        const platform::ClassID id = ParseNumber(word, "类标识");
+        if (!platform::FrameRegistry().Contains(id)) throw EQELException("选项页 " + Hex(id) + " 没有注册。");
+        pages.push_back(id);
+    }
+    auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
+    if (shellUser) shellUser->ModalText.clear();
+    int result = 0;
+    platform::RunUserStep([&] { result = platform::ShowSysOptionsDialog(pages); });
+    current_ = nullptr;
+    lastOutput_ = "系统选项已关闭，模式结果 " + std::to_string(result) + "\n";
+    out_ << lastOutput_;
+    if (shellUser) lastOutput_ += shellUser->ModalText;
 }
 
 void TK8Shell::CmdWindows(const Args&) {

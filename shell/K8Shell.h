@@ -141,6 +141,7 @@ private:
     void CmdMenu(const Args& a);
     void CmdNavigate(const Args& a);
     void CmdOpen(const Args& a);
+    void CmdOptions(const Args& a);
     void CmdWindows(const Args& a);
     void CmdWindow(const Args& a);
     void CmdFormCommand(const std::string& word);
