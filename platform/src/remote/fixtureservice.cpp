@@ -192,6 +192,12 @@ Document ParseDocument(std::string_view text, const std::string& source) {
         const size_t colon = what.rfind(": ");
         if (colon != std::string::npos) what = what.substr(colon + 2);
         throw EQELException(fmt::format("夹具文件 {} 第 {} 行不是有效的 JSON：{}", source, LineAt(text, at), what));
+    } catch (const json::exception& e) {
+        // A number beyond what a double holds ("1E400") is refused as a value.
+        std::string what = e.what();
+        const size_t cut = what.find("] ");
+        if (cut != std::string::npos) what = what.substr(cut + 2);
+        throw EQELException(fmt::format("夹具文件 {} 不是有效的 JSON：{}", source, what));
     }
     const char* cursor = text.data();
     LineSax sax(text, &cursor, doc.Lines);

@@ -199,6 +199,7 @@ TEST(FixtureService, MalformedFixtureNamesFileLineAndField) {
         {"{\n  \"service\": \"0x7FEE2010\",\n  \"jobs\": [\n    {\"class\": \"TFxJob\",,}\n  ]\n}",
          "bad.json 第 4 行不是有效的 JSON"},
         {"{\"jobs\": []}", "缺少服务标识"},
+        {"{\"service\": 3E3010}", "bad.json 不是有效的 JSON：number overflow parsing '3E3010'"},
     };
     for (const auto& c : cases) {
         const std::string err = ErrorOf([&] { TFixtureService::FromText(c.text, "bad.json"); });
