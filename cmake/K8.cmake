@@ -29,8 +29,12 @@ endforeach()
 # k8_no_undefined(<library>): a shared library must resolve every symbol
 # when it is linked (a record or class declared in a header and never
 # instantiated in a source fails there, not when a program loads it).
+# Not in the fuzz build: clang leaves the sanitizer runtime to the program,
+# so an instrumented library has those symbols unresolved by design.
 function(k8_no_undefined target)
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  if(NOT FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()
 
 # k8_unity_exclude(<source> <why>): compiles <source> on its own.
@@ -81,10 +85,10 @@ endfunction()
 
 function(k8_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  if(K8_UNITY)
+  if(K8_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In a batch every source is an included file, so a class with a member
     # of a type from the source's unnamed namespace would be reported as if
-    # it sat in a header.
+    # it sat in a header (GCC only; clang has no such warning).
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()

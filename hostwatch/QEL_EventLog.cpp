@@ -4,6 +4,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <systemd/sd-journal.h>
 
@@ -42,19 +43,22 @@ std::string UnixLines(const std::string& text) {
     return out;
 }
 
+bool IsSocket(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 }  // namespace
 
 TQELJournalEventLog::TQELJournalEventLog(std::string identifier, std::FILE* console)
     : FIdentifier(std::move(identifier)), FConsole(console) {
     JournalSend = [this](const TQELEvent& event, const std::string& message) {
+        if (!IsSocket(JournalSocket)) return -ENOENT;
         return sd_journal_send("MESSAGE=%s", message.c_str(), "PRIORITY=%d", Priority(event.Type),
                                "SYSLOG_IDENTIFIER=%s", FIdentifier.c_str(), "YV_EVENT_ID=0x%08X",
                                unsigned(event.EventID), "YV_EVENT_TYPE=%s", TypeName(event.Type), nullptr);
     };
-    SyslogReachable = [] {
-        struct stat st {};
-        return stat("/dev/log", &st) == 0 && S_ISSOCK(st.st_mode);
-    };
+    SyslogReachable = [] { return IsSocket("/dev/log"); };
 }
 
 TQELJournalEventLog::~TQELJournalEventLog() {

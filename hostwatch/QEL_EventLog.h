@@ -36,9 +36,13 @@ public:
     void Write(const TQELEvent& event) override;
 
     // How an entry reaches the journal (negative errno on failure) and
-    // whether a syslog daemon listens; tests put their own in place.
+    // whether a syslog daemon listens; tests put their own in place. The
+    // journal's library reports success when its socket is missing (the
+    // entry is dropped), so the default send answers -ENOENT itself when
+    // JournalSocket is no socket.
     std::function<int(const TQELEvent& event, const std::string& message)> JournalSend;
     std::function<bool()> SyslogReachable;
+    std::string JournalSocket = "/run/systemd/journal/socket";
 
 private:
     void WriteConsole(std::FILE* out, const TQELEvent& event, const std::string& message) const;

@@ -245,14 +245,19 @@ std::string TYVSvrWatcher::UnitFileText(const std::vector<std::string>& dependen
 void TYVSvrWatcher::Install(const std::vector<std::string>& args) {
     std::vector<std::string> dependencies;
     ServiceBeforeInstall(dependencies, args);
-    const std::string unitPath = UnitFilePath();
     // The description and the display name live in the unit file; the journal
     // needs no event source to be registered.
-    WriteFileAtomically(unitPath, UnitFileText(dependencies));
+    WriteFileAtomically(UnitFilePath(), UnitFileText(dependencies));
+    ServiceAfterInstall();
+}
+
+void TYVSvrWatcher::ServiceAfterInstall() {
+    // Started with the system: the unit's link in the target's wants folder.
     const std::string wants = IncludeTrailingPathDelimiter(FSettings.UnitDirectory) + kWantsDirectory;
     if (mkdir(wants.c_str(), 0755) != 0 && errno != EEXIST) ThrowFileError("无法创建目录", wants, errno);
     const std::string link = wants + "/" + ServiceUnitName(kServiceName);
     unlink(link.c_str());
+    const std::string unitPath = UnitFilePath();
     if (symlink(unitPath.c_str(), link.c_str()) != 0) ThrowFileError("无法创建链接", link, errno);
     FServices.ReloadConfiguration();
 }
@@ -266,6 +271,12 @@ void TYVSvrWatcher::Uninstall() {
         if (errno == ENOENT) throw std::runtime_error(std::string("服务 ") + kServiceName + " 未安装: \"" + unitPath + "\"");
         ThrowFileError("无法删除文件", unitPath, errno);
     }
+    ServiceAfterUninstall();
+}
+
+void TYVSvrWatcher::ServiceAfterUninstall() {
+    // Only the service manager learns the unit is gone; the journal keeps the
+    // service's past events.
     FServices.ReloadConfiguration();
 }
 

@@ -66,10 +66,17 @@ public:
     void UpdateSQLDependency(std::vector<std::string>& dependencies, const std::vector<std::string>& args);
     void HostNotify(TQELYVHostInfos& watcher, TQELYVHostInfo& host, const std::string* error, int kind);
 
-    // Installing writes the unit file and its link for automatic start;
-    // errors arrive as std::runtime_error with the system's message.
+    // Installing writes the unit file (dependencies from ServiceBeforeInstall),
+    // then ServiceAfterInstall; uninstalling removes the unit and its link,
+    // then ServiceAfterUninstall. Errors arrive as std::runtime_error with
+    // the system's message.
     void Install(const std::vector<std::string>& args);
     void Uninstall();
+    // After the unit is written: its link for automatic start, and the
+    // service manager reloads.
+    void ServiceAfterInstall();
+    // After the unit is gone: the service manager reloads; nothing else.
+    void ServiceAfterUninstall();
     std::string UnitFilePath() const;
     std::string UnitFileText(const std::vector<std::string>& dependencies) const;
 

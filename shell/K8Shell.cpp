@@ -254,11 +254,11 @@ std::string ExpandScriptFolders(const std::string& text, TScriptTempFolder& fold
 std::string ReadScript(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw EQELException("脚本“" + path + "”是一个文件夹，不是脚本文件。");
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EQELException("无法读取脚本“" + path + "”：" + platform::SystemErrorText(errno ? errno : ENOENT) + "。");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw EQELException("无法读取脚本“" + path + "”：" + platform::SystemErrorText(errno ? errno : EIO) + "。");
+    std::string text;
+    const int error = platform::ReadFileAtMost(path, kScriptMaxBytes, text);
+    if (error == EFBIG)
+        throw EQELException(fmt::format("脚本“{}”超过 {} MB，未执行。", path, kScriptMaxBytes >> 20));
+    if (error != 0) throw EQELException("无法读取脚本“" + path + "”：" + platform::SystemErrorText(error) + "。");
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     // The first byte that does not belong to a well-formed UTF-8 character.
     int line = 1;
@@ -390,6 +390,66 @@ std::string NotWritableReason(const std::filesystem::path& file) {
     return {};
 }
 
+// What a SQLite file holds besides this system's catalogue, for refusing it:
+// empty when the file holds every table of the platform's catalogue
+// (PlatformTables(): the units, the enumeration dictionary, ...) with its
+// columns, which every database of the system gets first. Another program's
+// file, or one that merely has a table of the same name, lacks some of them.
+std::string ShellForeignSchema(platform::TSqlDatabase& probe) {
+    std::string missing;
+    bool anyOurs = false;
+    for (const platform::TQELTableDef& def : platform::PlatformTables()) {
+        const char* table = def.Table->TableName;
+        if (!probe.TableExists(table)) {
+            if (missing.empty()) missing = std::string("缺少本系统的表 ") + table;
+            continue;
+        }
+        anyOurs = true;
+        for (const auto& column : def.Columns)
+            if (missing.empty() && !probe.ColumnExists(table, column.Name))
+                missing = std::string("本系统的表 ") + table + " 缺少列 " + column.Name;
+    }
+    if (missing.empty()) return {};
+    if (!anyOurs) missing = "没有本系统的表";
+    static const std::pair<const char*, const char*> kinds[] = {
+        {"table", "表"}, {"view", "视图"}, {"index", "索引"}, {"trigger", "触发器"}};
+    std::string held;
+    for (const auto& [type, word] : kinds) {
+        const int64_t n = probe.QueryValue("select count(*) from sqlite_master where type = ? and name not like 'sqlite_%'",
+                                           {platform::Variant(type)})
+                              .AsInt64();
+        if (n > 0) held += (held.empty() ? "" : "、") + std::to_string(n) + " 个" + word;
+    }
+    return "其中有 " + held + "，" + missing;
+}
+
+// Why a database file cannot be made at path: its folder is missing, is no
+// folder, or cannot be written (read-only file system, no permission).
+// Empty when nothing is found.
+std::string ShellFolderProblem(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(path, ec).parent_path();
+    const std::string named = "文件夹“" + folder.string() + "”";
+    const auto status = std::filesystem::status(folder, ec);
+    if (!std::filesystem::exists(status)) return named + "不存在";
+    if (!std::filesystem::is_directory(status)) return named + "不是文件夹";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return named + "不能写入（" + platform::SystemErrorText(errno) + "）";
+    const std::string reason = platform::WriteFailureReason(path);
+    return reason.empty() ? std::string() : named + "不能写入（" + reason + "）";
+}
+
+// Opens the database; where the engine fails with its own words only
+// ("unable to open database file"), the folder and why are added.
+std::shared_ptr<platform::TSqlDatabase> OpenExplained(const std::string& path, const platform::TSqlOpenOptions& options) {
+    try {
+        return platform::TSqlDatabase::Open(path, options);
+    } catch (const EQELException& e) {
+        const std::string problem = path == ":memory:" ? std::string() : ShellFolderProblem(path);
+        if (problem.empty()) throw;
+        throw EQELException(std::string(e.what()) + "（" + problem + "）");
+    }
+}
+
 }  // namespace
 
 void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vector<std::string>& items) {
@@ -397,15 +457,20 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vec
     namespace fs = std::filesystem;
     std::shared_ptr<platform::TSqlDatabase> db;
     std::string notice;
+    bool creating = false;  // no file yet: the engine makes it
     if (path != ":memory:") {
         std::error_code ec;
         const auto status = fs::status(path, ec);
         if (fs::is_directory(status))
             throw EQELException("数据库“" + path + "”是一个文件夹，不是数据库文件。");
         if (!fs::exists(status)) {
-            if (ec && ec != std::errc::no_such_file_or_directory)
-                throw EQELException("无法访问数据库文件“" + path + "”：" + ec.message());
+            if (ec && ec != std::errc::no_such_file_or_directory) {
+                const std::string problem = ShellFolderProblem(path);
+                throw EQELException("无法访问数据库文件“" + path + "”：" +
+                                    (problem.empty() ? platform::SystemErrorText(ec.value()) : problem) + "。");
+            }
             notice = "数据库文件“" + path + "”不存在，已新建数据库。";
+            creating = true;
         } else {
             std::ifstream in(path, std::ios::binary);
             if (!in)
@@ -421,15 +486,16 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vec
                 platform::TSqlOpenOptions look;
                 look.ReadOnly = true;
                 look.RunSchemaContributors = false;
-                auto probe = platform::TSqlDatabase::Open(path, look);
-                const int64_t tables =
-                    probe->QueryValue("select count(*) from sqlite_master where type = 'table'").AsInt64();
-                if (tables > 0 && !probe->TableExists("Sys_OrgUnit"))
-                    throw EQELException("数据库文件“" + path + "”不是本系统的数据库（其中有 " +
-                                        std::to_string(tables) + " 个表，没有本系统的表），未打开。");
+                auto probe = OpenExplained(path, look);
+                // A file without any object is a fresh database; anything
+                // else is this system's only when it holds its catalogue.
+                const int64_t objects = probe->QueryValue("select count(*) from sqlite_master").AsInt64();
+                if (objects > 0)
+                    if (const std::string foreign = ShellForeignSchema(*probe); !foreign.empty())
+                        throw EQELException("数据库文件“" + path + "”不是本系统的数据库（" + foreign + "），未打开。");
                 const std::string reason = NotWritableReason(path);
                 if (!reason.empty()) {
-                    if (tables == 0)
+                    if (objects == 0)
                         throw EQELException("数据库文件“" + path + "”是空的，且不能写入（" + reason + "），无法建立数据库。");
                     db = probe;
                     notice = "数据库文件“" + path + "”不能写入（" + reason + "），以只读方式打开：不能保存修改。";
@@ -437,7 +503,12 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vec
             }
         }
     }
-    if (!db) db = platform::TSqlDatabase::Open(path);
+    if (!db) {
+        if (creating)
+            if (const std::string problem = ShellFolderProblem(path); !problem.empty())
+                throw EQELException("无法建立数据库文件“" + path + "”：" + problem + "。");
+        db = OpenExplained(path, {});
+    }
     platform::TAppSettings settings;
     for (const auto& item : items) {
         const auto eq = item.find('=');

@@ -47,8 +47,10 @@ std::string FormatRecordSetText(platform::TQELRecordSet& rs);
 
 // The text of a script file: UTF-8, a leading byte-order mark dropped.
 // Raises platform::EQELException for a folder, a file that cannot be read
-// (with the reason) or a text that is not UTF-8 (naming its line).
+// (with the reason), one longer than kScriptMaxBytes (a device or pipe that
+// never ends) or a text that is not UTF-8 (naming its line).
 std::string ReadScript(const std::string& path);
+inline constexpr size_t kScriptMaxBytes = size_t(16) << 20;
 
 // The private folder of a script's files: ${K8_TEMP} in a script stands for
 // it. It is made (mode 0700, under the system's temporary folder) the first

@@ -78,6 +78,25 @@ TEST(EventLog, WithoutJournalOrSyslogABackgroundServiceWritesToStandardError) {
     EXPECT_NE(err.find("] error: 无法启动\n"), std::string::npos) << err;
 }
 
+// Started by the service manager where no journal runs (no socket) and no
+// syslog listens: the journal's library drops the entry and says it took it,
+// so the log must notice the missing socket and write each event to
+// standard error, once.
+TEST(EventLog, AServiceWithoutAJournalSocketWritesEachEventToStandardErrorOnce) {
+    TQELJournalEventLog log("YVSvrWatcher");
+    log.JournalSocket = (std::filesystem::temp_directory_path() / "k8-no-journal" / "socket").string();
+    log.SyslogReachable = [] { return false; };
+    ::testing::internal::CaptureStderr();
+    log.Write(Event(TEventType::Warning, "宿主已重启"));
+    log.Write(Event(TEventType::Error, "无法启动"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    for (const char* line : {"] warning: 宿主已重启\n", "] error: 无法启动\n"}) {
+        const size_t at = err.find(line);
+        EXPECT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.find(line, at + 1), std::string::npos) << "written twice: " << err;
+    }
+}
+
 // The probe module carries exported functions only the tests call; the
 // shell loads every library in the package folder, so it must not be there.
 TEST(Exports, ProbeModuleIsNotInThePackageFolder) {

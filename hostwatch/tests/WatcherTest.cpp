@@ -417,8 +417,31 @@ TEST(ServiceShell, InstalledUnitDependsOnTheDatabaseExactlyWhenItStartsAutomatic
         service.Uninstall();
         EXPECT_FALSE(std::filesystem::exists(dir / "YVSvrWatcher.service"));
         EXPECT_FALSE(std::filesystem::is_symlink(dir / "multi-user.target.wants/YVSvrWatcher.service"));
+        EXPECT_EQ(services.Reloads, 2);
         EXPECT_THROW(service.Uninstall(), std::runtime_error);
     }
+}
+
+TEST(ServiceShell, AfterInstallEnablesTheWrittenUnitAndAfterUninstallOnlyReloads) {
+    TempDir dir;
+    FakeSystem system;
+    FakeServiceControl services;
+    RecordingEventLog log;
+    TYVSvrWatcherSettings settings;
+    settings.UnitDirectory = dir.Path();
+    TYVSvrWatcher service(system, services, log, settings);
+    WriteFile(dir / "YVSvrWatcher.service", "[Unit]\n");
+    service.ServiceAfterInstall();
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "multi-user.target.wants/YVSvrWatcher.service"),
+              dir / "YVSvrWatcher.service");
+    EXPECT_EQ(services.Reloads, 1);
+    service.ServiceAfterInstall();  // again: the link is replaced, not refused
+    EXPECT_EQ(services.Reloads, 2);
+    service.ServiceAfterUninstall();
+    EXPECT_EQ(services.Reloads, 3);
+    EXPECT_EQ(ReadFile(dir / "YVSvrWatcher.service"), "[Unit]\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "multi-user.target.wants/YVSvrWatcher.service"));
+    EXPECT_TRUE(log.Events().empty());
 }
 
 TEST(ServiceShell, UpdateKeepsOrDropsAnExistingDependency) {

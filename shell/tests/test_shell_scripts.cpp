@@ -13,6 +13,8 @@
 
 #include "K8Shell.h"
 #include "platform/core/errors.h"
+#include "platform/data/platformtables.h"
+#include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/platscreens.h"
 #include "platform/sql/sqldb.h"
@@ -92,6 +94,8 @@ TEST_F(ShellScripts, EveryKindOfFailureStopsTheScriptAtItsLine) {
         {"options without a page", "options\necho after\n", "1 行失败：用法：options"},
         {"options with a page nobody registered", "options 0x7F1E0001 0x7F1E0FFF\necho after\n",
          "1 行失败：选项页 0x7f1e0fff 没有注册。"},
+        {"endless fixture", "service /dev/zero\necho after\n", "1 行失败：夹具文件 /dev/zero 超过 64 MB，未读取。"},
+        {"empty fixture", "service /dev/null\necho after\n", "1 行失败：夹具文件 /dev/null 第 1 行不是有效的 JSON"},
     };
     for (const auto& c : cases) {
         out.str("");
@@ -183,6 +187,7 @@ TEST(ShellScriptFiles, ReadAsUtf8OrRefused) {
         {dir.Write("gbk.k8s", "echo ok\necho \xD6\xD0\xCE\xC4\n"),
          "脚本“" + dir.Path("gbk.k8s") + "”第 2 行不是 UTF-8 文本（脚本须以 UTF-8 保存），未执行。"},
         {dir.Write("cut.k8s", "echo \xE4\xB8"), "脚本“" + dir.Path("cut.k8s") + "”第 1 行不是 UTF-8 文本（脚本须以 UTF-8 保存），未执行。"},
+        {"/dev/zero", "脚本“/dev/zero”超过 16 MB，未执行。"},
     };
     for (const auto& c : cases) EXPECT_EQ(ErrorOf([&] { ReadScript(c.path); }), c.message) << c.path;
 }
@@ -248,6 +253,81 @@ TEST(ShellDatabase, NewForeignAndNonDatabaseFiles) {
     shell.OpenDatabase(empty);
     EXPECT_EQ(JournalVersion(empty), 2);
     SetCurrentUIContext(nullptr);
+}
+
+// A SQLite file is this system's only when it holds the platform's
+// catalogue; anything else with objects in it is refused and left exactly
+// as it was (no tables added, no WAL journal), while a file without objects
+// is a fresh database.
+TEST(ShellDatabase, OnlyAFileWithTheSystemsCatalogueIsOpened) {
+    TempFolder dir;
+    std::ostringstream out;
+    TK8Shell shell(out);
+    std::string orgUnitSql;
+    for (const TQELTableDef& def : PlatformTables())
+        if (std::string(def.Table->TableName) == "Sys_OrgUnit") orgUnitSql = CreateTableSql(def);
+    ASSERT_FALSE(orgUnitSql.empty());
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* says;
+    } cases[] = {
+        {"view.db", "create view v as select 1 as a", "（其中有 1 个视图，没有本系统的表）"},
+        {"orgunit.db", "create table Sys_OrgUnit (RwID integer, StdCode text); create table notes (id integer)",
+         "（其中有 2 个表，缺少本系统的表 JC_EnumDict）"},
+        {"index.db", orgUnitSql + "; create table notes (id integer); create index notes_id on notes (id)",
+         "（其中有 2 个表、1 个索引，缺少本系统的表 JC_EnumDict）"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = dir.Path(c.name);
+        {
+            TSqlOpenOptions bare;
+            bare.RunSchemaContributors = false;
+            auto db = TSqlDatabase::Open(file, bare);
+            db->QueryValue("PRAGMA journal_mode=DELETE");
+            db->ExecScript(c.sql);
+        }
+        const std::string before = Contents(file);
+        EXPECT_EQ(ErrorOf([&] { shell.OpenDatabase(file); }),
+                  "数据库文件“" + file + "”不是本系统的数据库" + c.says + "，未打开。");
+        EXPECT_TRUE(Contents(file) == before) << c.name << " was changed";
+        EXPECT_EQ(JournalVersion(file), 1) << c.name;
+        EXPECT_FALSE(fs::exists(file + "-wal")) << c.name;
+    }
+    // A SQLite file without objects becomes a database of the system.
+    const std::string bare = dir.Path("bare.db");
+    {
+        TSqlOpenOptions plain;
+        plain.RunSchemaContributors = false;
+        auto db = TSqlDatabase::Open(bare, plain);
+        db->QueryValue("PRAGMA journal_mode=DELETE");
+        db->QueryValue("PRAGMA user_version=7");
+    }
+    ASSERT_EQ(Contents(bare).substr(0, 16), std::string("SQLite format 3\0", 16));
+    shell.OpenDatabase(bare);
+    EXPECT_EQ(JournalVersion(bare), 2);
+    SetCurrentUIContext(nullptr);
+    // And a database the system made opens again.
+    shell.OpenDatabase(bare);
+    SetCurrentUIContext(nullptr);
+}
+
+TEST(ShellDatabase, AFolderThatCannotHoldTheDatabaseIsNamedWithTheReason) {
+    TempFolder dir;
+    std::ostringstream out;
+    TK8Shell shell(out);
+    const std::string missing = dir.Path("none/k8.db");
+    EXPECT_EQ(ErrorOf([&] { shell.OpenDatabase(missing); }),
+              "无法建立数据库文件“" + missing + "”：文件夹“" + dir.Path("none") + "”不存在。");
+    const std::string file = dir.Write("plain", "x");
+    const std::string under = file + "/k8.db";
+    EXPECT_NE(ErrorOf([&] { shell.OpenDatabase(under); }).find("文件夹“" + file + "”不是文件夹"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir.Path("none")));
+    if (::mount("tmpfs", dir.Dir().c_str(), "tmpfs", MS_RDONLY, "size=1m") != 0)
+        GTEST_SKIP() << "no permission to mount a small file system";
+    const std::string readOnly = dir.Path("k8.db");
+    EXPECT_EQ(ErrorOf([&] { shell.OpenDatabase(readOnly); }),
+              "无法建立数据库文件“" + readOnly + "”：文件夹“" + dir.Dir().string() + "”不能写入（文件系统是只读的）。");
 }
 
 TEST(ShellDatabase, ReadOnlyFolderOpensReadOnlyWithANotice) {

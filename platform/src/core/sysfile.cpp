@@ -50,6 +50,31 @@ std::string WriteFailureReason(const std::string& target) {
     return {};
 }
 
+int ReadFileAtMost(const std::string& path, size_t maxBytes, std::string& content) {
+    content.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = 0;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            break;
+        }
+        if (n == 0) break;
+        if (content.size() + size_t(n) > maxBytes) {
+            content.append(buf, maxBytes - content.size());
+            error = EFBIG;
+            break;
+        }
+        content.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return error;
+}
+
 int FlushFileToDisk(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;

@@ -4,8 +4,11 @@
 #include <shapefil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/errors.h"
@@ -67,63 +70,119 @@ bool SameName(std::string_view a, std::string_view b) {
            });
 }
 
+// A value the field's type cannot hold: names the record (from 1) and the field.
+struct TDbfBadValue {
+    std::string What;
+};
+
 Variant ReadValue(DBFInfo* h, int record, int index, const TDbfTable::TField& f) {
     if (DBFIsAttributeNULL(h, record, index)) return Variant();
-    const std::string raw = Trim(DBFReadStringAttribute(h, record, index));
+    const char* stored = DBFReadStringAttribute(h, record, index);
+    if (!stored) throw TDbfBadValue{"无法读出"};
+    const std::string raw = Trim(stored);
     switch (f.Type) {
         case 'N':
-        case 'F':
+        case 'F': {
             if (raw.empty()) return Variant();
-            if (f.Decimals == 0 && raw.find_first_of(".eE") == std::string::npos)
-                return Variant(int64_t(std::llround(DBFReadDoubleAttribute(h, record, index))));
-            return Variant(DBFReadDoubleAttribute(h, record, index));
+            char* end = nullptr;
+            errno = 0;
+            const double v = std::strtod(raw.c_str(), &end);
+            if (end != raw.c_str() + raw.size() || !std::isfinite(v) || raw.find_first_of("xXnN") != std::string::npos)
+                throw TDbfBadValue{"的值“" + raw + "”不是数值"};
+            // Whole numbers of an integer field, while they fit in 64 bits.
+            if (f.Decimals == 0 && raw.find_first_of(".eE") == std::string::npos && std::fabs(v) < 9.2e18)
+                return Variant(int64_t(std::llround(v)));
+            return Variant(v);
+        }
         case 'L':
             return Variant(raw == "T" || raw == "t" || raw == "Y" || raw == "y");
         case 'D': {
+            if (raw.empty() || raw == "00000000") return Variant();
             TDateTime date = 0;
-            if (raw.size() == 8 && TryEncodeDate(std::stoi(raw.substr(0, 4)), std::stoi(raw.substr(4, 2)),
-                                                 std::stoi(raw.substr(6, 2)), date))
-                return Variant::FromDateTime(date);
-            return Variant();
+            const bool digits = raw.size() == 8 && std::all_of(raw.begin(), raw.end(), [](char c) {
+                                    return c >= '0' && c <= '9';
+                                });
+            if (!digits || !TryEncodeDate(std::stoi(raw.substr(0, 4)), std::stoi(raw.substr(4, 2)),
+                                          std::stoi(raw.substr(6, 2)), date))
+                throw TDbfBadValue{"的值“" + raw + "”不是日期（YYYYMMDD）"};
+            return Variant::FromDateTime(date);
         }
         default:
             // Text fields keep their leading blanks; only the padding goes.
-            return Variant(fromGbk(TrimRight(DBFReadStringAttribute(h, record, index))));
+            try {
+                return Variant(fromGbk(TrimRight(stored)));
+            } catch (const EConvertError& e) {
+                throw TDbfBadValue{std::string("的文字不是 GBK 编码：") + e.what()};
+            }
     }
+}
+
+// Why the header does not describe the file: a record count or field sizes
+// beyond the file's length (a damaged or hostile header). Empty when it fits.
+std::string DbfHeaderProblem(const DBFInfo& h, uintmax_t fileLength) {
+    if (h.nRecords < 0 || h.nRecordLength <= 0 || h.nHeaderLength <= 0)
+        return "文件头不是有效的 dBASE 文件头";
+    const uintmax_t need = uintmax_t(h.nHeaderLength) + uintmax_t(h.nRecords) * uintmax_t(h.nRecordLength);
+    if (need > fileLength)
+        return fmt::format("文件头记录数 {}（每条 {} 字节）超出文件长度 {} 字节", h.nRecords, h.nRecordLength,
+                           fileLength);
+    for (int i = 0; i < h.nFields; ++i) {
+        if (h.panFieldSize[i] <= 0 || h.panFieldOffset[i] < 0 ||
+            h.panFieldOffset[i] + h.panFieldSize[i] > h.nRecordLength) {
+            char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+            DBFGetFieldInfo(const_cast<DBFInfo*>(&h), i, name, nullptr, nullptr);
+            return fmt::format("字段 {} 的宽度 {} 超出记录长度 {}", name, h.panFieldSize[i], h.nRecordLength);
+        }
+    }
+    return {};
 }
 
 }  // namespace
 
 TDbfTable TDbfTable::Load(const fs::path& path) {
     const auto cannotOpen = [&] { return EQELException("dBASE 文件[" + path.string() + "]无法打开。"); };
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) throw cannotOpen();
-    TWorkingCopy work(fs::temp_directory_path(), path);
-    if (!fs::copy_file(path, work.Path(), fs::copy_options::overwrite_existing, ec)) throw cannotOpen();
-    TDbfHandle h = OpenDbf(work.Path(), "rb");
-    if (!h) throw cannotOpen();
-
-    TDbfTable table;
-    table.path_ = path;
-    const int fieldCount = DBFGetFieldCount(h.get());
-    for (int i = 0; i < fieldCount; ++i) {
-        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-        TField f;
-        DBFGetFieldInfo(h.get(), i, name, &f.Width, &f.Decimals);
-        f.Name = name;
-        f.Type = DBFGetNativeFieldType(h.get(), i);
-        table.fields_.push_back(std::move(f));
-    }
-    const int recordCount = DBFGetRecordCount(h.get());
     try {
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec)) throw cannotOpen();
+        TWorkingCopy work(fs::temp_directory_path(), path);
+        if (!fs::copy_file(path, work.Path(), fs::copy_options::overwrite_existing, ec)) throw cannotOpen();
+        const uintmax_t length = fs::file_size(work.Path(), ec);
+        TDbfHandle h = OpenDbf(work.Path(), "rb");
+        if (!h || ec) throw cannotOpen();
+        if (const std::string problem = DbfHeaderProblem(*h, length); !problem.empty())
+            throw EQELException("dBASE 文件[" + path.string() + "]已损坏：" + problem + "。");
+
+        TDbfTable table;
+        table.path_ = path;
+        const int fieldCount = DBFGetFieldCount(h.get());
+        for (int i = 0; i < fieldCount; ++i) {
+            char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+            TField f;
+            DBFGetFieldInfo(h.get(), i, name, &f.Width, &f.Decimals);
+            f.Name = name;
+            f.Type = DBFGetNativeFieldType(h.get(), i);
+            table.fields_.push_back(std::move(f));
+        }
+        const int recordCount = DBFGetRecordCount(h.get());
+        table.records_.reserve(size_t(recordCount));
         for (int r = 0; r < recordCount; ++r) {
             auto& row = table.records_.emplace_back();
-            for (int i = 0; i < fieldCount; ++i) row.push_back(ReadValue(h.get(), r, i, table.fields_[i]));
+            row.reserve(size_t(fieldCount));
+            for (int i = 0; i < fieldCount; ++i) {
+                try {
+                    row.push_back(ReadValue(h.get(), r, i, table.fields_[size_t(i)]));
+                } catch (const TDbfBadValue& bad) {
+                    throw EQELException(fmt::format("dBASE 文件[{}]第 {} 条记录的字段 {} {}。", path.string(), r + 1,
+                                                    table.fields_[size_t(i)].Name, bad.What));
+                }
+            }
         }
-    } catch (const EConvertError& e) {
-        throw EQELException("dBASE 文件[" + path.string() + "]的文字不是 GBK 编码：" + e.what());
+        return table;
+    } catch (const EQELException&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EQELException("dBASE 文件[" + path.string() + "]无法读取：" + e.what());
     }
-    return table;
 }
 
 TDbfTable TDbfTable::CopyFromTemplate(const fs::path& templ, const fs::path& target) {

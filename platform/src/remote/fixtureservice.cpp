@@ -3,13 +3,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/errors.h"
+#include "platform/core/sysfile.h"
 #include "platform/core/text.h"
 #include "platform/remote/builtinanswer.h"
 #include "platform/remote/request.h"
@@ -150,7 +152,36 @@ struct Document {
     }
 };
 
+// How deep arrays and objects may nest in a fixture: far beyond any answer a
+// service gives, and low enough that reading a hostile file stays cheap.
+constexpr int kFixtureMaxDepth = 64;
+// The largest fixture file read.
+constexpr size_t kFixtureMaxBytes = size_t(64) << 20;
+
+// Refuses a document nested deeper than kFixtureMaxDepth before it is parsed
+// (strings are skipped, so brackets inside texts do not count).
+void CheckFixtureDepth(std::string_view text, const std::string& source) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kFixtureMaxDepth)
+                throw EQELException(fmt::format("夹具文件 {} 第 {} 行：数组和对象嵌套超过 {} 层。", source,
+                                                LineAt(text, i), kFixtureMaxDepth));
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        }
+    }
+}
+
 Document ParseDocument(std::string_view text, const std::string& source) {
+    CheckFixtureDepth(text, source);
     Document doc;
     doc.Source = source;
     try {
@@ -161,6 +192,12 @@ Document ParseDocument(std::string_view text, const std::string& source) {
         const size_t colon = what.rfind(": ");
         if (colon != std::string::npos) what = what.substr(colon + 2);
         throw EQELException(fmt::format("夹具文件 {} 第 {} 行不是有效的 JSON：{}", source, LineAt(text, at), what));
+    } catch (const json::exception& e) {
+        // A number beyond what a double holds ("1E400") is refused as a value.
+        std::string what = e.what();
+        const size_t cut = what.find("] ");
+        if (cut != std::string::npos) what = what.substr(cut + 2);
+        throw EQELException(fmt::format("夹具文件 {} 不是有效的 JSON：{}", source, what));
     }
     const char* cursor = text.data();
     LineSax sax(text, &cursor, doc.Lines);
@@ -180,6 +217,43 @@ Variant JsonToVariant(const json& v) {
         case json::value_t::string: return Variant(v.get<std::string>());
         default: return Variant();
     }
+}
+
+// An integer of the document within [low, high], or a failure naming the
+// entry's field and the range.
+int64_t IntegerIn(const Document& doc, const json& v, const std::string& at, int64_t low, int64_t high,
+                  const char* what) {
+    if (!v.is_number_integer()) doc.Fail(at, fmt::format("{}应为整数。", what));
+    // Non-negative numbers are read as unsigned: compare them so, beyond
+    // the range of int64_t too.
+    const bool inRange = v.is_number_unsigned()
+                             ? v.get<uint64_t>() <= uint64_t(high) && int64_t(v.get<uint64_t>()) >= low
+                             : v.get<int64_t>() >= low && v.get<int64_t>() <= high;
+    if (!inRange) doc.Fail(at, fmt::format("{} {} 超出范围（{}～{}）。", what, v.dump(), low, high));
+    return v.get<int64_t>();
+}
+
+// A 32-bit identifier written as a number or as text ("0x13210001", decimal
+// or hexadecimal); 0 when the text is no identifier, a failure naming the
+// entry's field when it does not fit in 32 bits.
+uint32_t IdentifierOf(const Document& doc, const json& v, const std::string& at, const char* what) {
+    const std::string text = v.is_string() ? v.get<std::string>() : v.dump();
+    uint64_t id = 0;
+    if (v.is_number_unsigned()) {
+        id = v.get<uint64_t>();
+    } else if (v.is_string() && !text.empty() && std::isxdigit(static_cast<unsigned char>(text[0]))) {
+        try {
+            size_t used = 0;
+            id = std::stoull(text, &used, 0);
+            if (used != text.size()) id = 0;
+        } catch (const std::out_of_range&) {
+            id = UINT64_MAX;
+        } catch (const std::exception&) {
+            id = 0;
+        }
+    }
+    if (id > UINT32_MAX) doc.Fail(at, fmt::format("{}“{}”超出范围（最大 0xFFFFFFFF）。", what, text));
+    return uint32_t(id);
 }
 
 bool IsScalar(const json& v) { return v.is_null() || v.is_boolean() || v.is_number() || v.is_string(); }
@@ -275,7 +349,7 @@ IQELRecordSet ReadRecordSetOf(const Document& doc, const json& rs, const std::st
                 type = DataTypeOfName(col["type"].get<std::string>(), ok);
                 if (!ok) doc.Fail(cat + "/type", "未知的列类型“" + col["type"].get<std::string>() + "”。");
             }
-            if (col.contains("size")) size = col["size"].is_number_integer() ? col["size"].get<int>() : 0;
+            if (col.contains("size")) size = int(IntegerIn(doc, col["size"], cat + "/size", 0, INT32_MAX, "列宽"));
         } else {
             doc.Fail(cat, "列应为列名，或含 name 的对象。");
         }
@@ -306,11 +380,8 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
     entry->ClassName = name->get<std::string>();
     if (job) {
         if (entry->ClassName.rfind("0x", 0) == 0 || entry->ClassName.rfind("0X", 0) == 0) {
-            try {
-                entry->Class = ClassID(std::stoul(entry->ClassName, nullptr, 16));
-            } catch (const std::exception&) {
-                doc.Fail(at + "/class", "类标识“" + entry->ClassName + "”无效。");
-            }
+            entry->Class = IdentifierOf(doc, *name, at + "/class", "类标识");
+            if (entry->Class == 0) doc.Fail(at + "/class", "类标识“" + entry->ClassName + "”无效。");
         } else if (auto info = BaseRegistry().FindByName(entry->ClassName)) {
             entry->Class = info->ID;
         }
@@ -333,12 +404,10 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
         const std::string kat = at + "/" + key;
         if (key == nameKey || (key == "unregistered" && job)) continue;
         if (key == "method" && job) {
-            if (!it.value().is_number_integer()) doc.Fail(kat, "方法应为整数。");
             entry->AnyMethod = false;
-            entry->Method = it.value().get<int32_t>();
+            entry->Method = int32_t(IntegerIn(doc, it.value(), kat, INT32_MIN, INT32_MAX, "方法"));
         } else if (key == "times") {
-            if (!it.value().is_number_integer() || it.value().get<int>() < 1) doc.Fail(kat, "次数应为正整数。");
-            entry->Times = it.value().get<int>();
+            entry->Times = int(IntegerIn(doc, it.value(), kat, 1, INT32_MAX, "次数"));
         } else if (key == "fail") {
             if (!it.value().is_string()) doc.Fail(kat, "失败信息应为文本。");
             entry->Fails = true;
@@ -479,12 +548,7 @@ std::unique_ptr<TFixtureService> TFixtureService::FromText(std::string_view text
     for (auto it = doc.Root.begin(); it != doc.Root.end(); ++it) {
         const std::string at = "/" + it.key();
         if (it.key() == "service") {
-            uint32_t id = 0;
-            try {
-                if (it.value().is_string()) id = uint32_t(std::stoul(it.value().get<std::string>(), nullptr, 0));
-                else if (it.value().is_number_unsigned()) id = it.value().get<uint32_t>();
-            } catch (const std::exception&) {
-            }
+            const uint32_t id = IdentifierOf(doc, it.value(), at, "服务标识");
             if (id == 0) doc.Fail(at, "服务标识无效。");
             if (serviceID == 0) s->id_ = id;
         } else if (it.key() == "jobs" || it.key() == "calls") {
@@ -502,11 +566,12 @@ std::unique_ptr<TFixtureService> TFixtureService::FromText(std::string_view text
 }
 
 std::unique_ptr<TFixtureService> TFixtureService::FromFile(const std::string& path, uint32_t serviceID) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EQELException("无法读取夹具文件 " + path + "。");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return FromText(text.str(), path, serviceID);
+    std::string text;
+    const int error = ReadFileAtMost(path, kFixtureMaxBytes, text);
+    if (error == EFBIG)
+        throw EQELException(fmt::format("夹具文件 {} 超过 {} MB，未读取。", path, kFixtureMaxBytes >> 20));
+    if (error != 0) throw EQELException("无法读取夹具文件 " + path + "：" + SystemErrorText(error) + "。");
+    return FromText(text, path, serviceID);
 }
 
 void TFixtureService::Install() {

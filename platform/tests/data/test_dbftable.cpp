@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/core/datetime.h"
@@ -140,6 +141,61 @@ TEST_F(DbfTableTest, MissingTemplateOrNoDbaseFileIsAClearError) {
     EXPECT_FALSE(fs::exists(dir_ / "x.dbf"));
     std::ofstream(dir_ / "text.dbf") << "no table";
     EXPECT_NE(ErrorOf([&] { TDbfTable::Load(dir_ / "text.dbf"); }).find("无法打开"), std::string::npos);
+}
+
+// Damaged headers and values the field cannot hold: a clear error naming the
+// file (and the field and record of a value), never an escaping exception nor
+// a read of records the file does not have.
+TEST_F(DbfTableTest, DamagedHeadersAndBadValuesAreReportedByFileFieldAndRecord) {
+    const auto patch = [](const fs::path& p, long offset, std::string_view bytes) {
+        std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(offset);
+        f.write(bytes.data(), std::streamsize(bytes.size()));
+    };
+    const auto rawValue = [](const fs::path& p, int record, int field, const char* text) {
+        DBFHandle h = DBFOpen(p.c_str(), "rb+");
+        ASSERT_NE(h, nullptr);
+        std::string value(text);
+        DBFWriteAttributeDirectly(h, record, field, value.data());
+        DBFClose(h);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        const char* says;
+    } cases[] = {
+        {"count", [&](const fs::path& p) { patch(p, 4, std::string("\xff\xff\xff\x7f", 4)); },
+         "已损坏：文件头记录数 2147483647（每条 86 字节）超出文件长度"},
+        {"count4", [&](const fs::path& p) { patch(p, 4, std::string("\x04\x00\x00\x00", 4)); },
+         "文件头记录数 4"},
+        {"length", [&](const fs::path& p) { patch(p, 10, std::string("\xff\x7f", 2)); },
+         "已损坏：文件头记录数 3（每条 32767 字节）超出文件长度"},
+        {"width", [&](const fs::path& p) { patch(p, 32 + 16, "\xf0"); }, "无法打开"},
+        {"number", [&](const fs::path& p) { rawValue(p, 1, 2, "ab12"); },
+         "第 2 条记录的字段 YSNF 的值“ab12”不是数值"},
+        {"twopoints", [&](const fs::path& p) { rawValue(p, 0, 3, "1.2.3"); },
+         "第 1 条记录的字段 JE 的值“1.2.3”不是数值"},
+        {"date", [&](const fs::path& p) { rawValue(p, 2, 5, "2024AB01"); },
+         "第 3 条记录的字段 RQ 的值“2024AB01”不是日期"},
+        {"nodate", [&](const fs::path& p) { rawValue(p, 2, 5, "20241340"); }, "字段 RQ 的值“20241340”不是日期"},
+        {"gbk", [&](const fs::path& p) { rawValue(p, 0, 1, "\xff\xff"); }, "第 1 条记录的字段 DWMC 的文字不是 GBK 编码"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = dir_ / (std::string(c.name) + ".dbf");
+        fs::copy_file(templ_, file);
+        c.damage(file);
+        const std::string err = ErrorOf([&] { TDbfTable::Load(file); });
+        EXPECT_NE(err.find("dBASE 文件[" + file.string() + "]"), std::string::npos) << c.name << ": " << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.name << ": " << err;
+    }
+    // Large whole numbers and blank dates still read.
+    const fs::path fine = dir_ / "fine.dbf";
+    fs::copy_file(templ_, fine);
+    rawValue(fine, 0, 3, "123456789012");
+    rawValue(fine, 1, 5, "        ");
+    const auto table = TDbfTable::Load(fine);
+    EXPECT_EQ(table.Value(0, "JE").AsDouble(), 123456789012.0);
+    EXPECT_TRUE(table.Value(1, "RQ").IsNull());
 }
 
 }  // namespace

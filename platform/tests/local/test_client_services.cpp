@@ -199,11 +199,64 @@ TEST(FixtureService, MalformedFixtureNamesFileLineAndField) {
         {"{\n  \"service\": \"0x7FEE2010\",\n  \"jobs\": [\n    {\"class\": \"TFxJob\",,}\n  ]\n}",
          "bad.json 第 4 行不是有效的 JSON"},
         {"{\"jobs\": []}", "缺少服务标识"},
+        {"{\"service\": 3E3010}", "bad.json 不是有效的 JSON：number overflow parsing '3E3010'"},
     };
     for (const auto& c : cases) {
         const std::string err = ErrorOf([&] { TFixtureService::FromText(c.text, "bad.json"); });
         EXPECT_NE(err.find(c.expected), std::string::npos) << err;
     }
+}
+
+TEST(FixtureService, NumbersOutOfRangeAreRefusedNotWrapped) {
+    const MalformedCase cases[] = {
+        {"{\"service\": \"0x7FEE2010\",\n \"jobs\": [{\"class\": \"TFxJob\", \"method\": 4294967296}]}",
+         "big.json 第 2 行，字段“method”：方法 4294967296 超出范围"},
+        {"{\"service\": \"0x7FEE2010\",\n \"jobs\": [{\"class\": \"TFxJob\", \"method\": -2147483649}]}",
+         "字段“method”：方法 -2147483649 超出范围"},
+        {"{\"service\": \"0x7FEE2010\",\n \"jobs\": [{\"class\": \"TFxJob\", \"times\": 4294967297}]}",
+         "big.json 第 2 行，字段“times”：次数 4294967297 超出范围"},
+        {"{\"service\": \"0x7FEE2010\", \"calls\": [{\"record\": \"TFxCall\", \"times\": -1}]}",
+         "字段“times”：次数 -1 超出范围"},
+        {"{\"service\": \"0x113210001\"}", "字段“service”：服务标识“0x113210001”超出范围"},
+        {"{\"service\": 4294967296}", "字段“service”：服务标识“4294967296”超出范围"},
+        {"{\"service\": \"0x99999999999999999999\"}", "超出范围"},
+        {"{\"service\": \"0x7FEE2010zz\"}", "服务标识无效"},
+        {"{\"service\": \"0x7FEE2010\", \"jobs\": [{\"class\": \"0x17FEE2002\"}]}",
+         "字段“class”：类标识“0x17FEE2002”超出范围"},
+        {"{\"service\": \"0x7FEE2010\", \"jobs\": [{\"class\": \"TFxJob\", \"recordSets\": "
+         "[{\"columns\": [{\"name\": \"A\", \"size\": 4294967296}]}]}]}",
+         "字段“size”：列宽 4294967296 超出范围"},
+    };
+    for (const auto& c : cases) {
+        const std::string err = ErrorOf([&] { TFixtureService::FromText(c.text, "big.json"); });
+        EXPECT_NE(err.find(c.expected), std::string::npos) << c.text << "\n" << err;
+    }
+    // The largest values that fit are taken.
+    auto fixture = TFixtureService::FromText(
+        R"({"service": "0xFFFFFFFF", "jobs": [{"class": "TFxJob", "method": 2147483647, "times": 2147483647}]})",
+        "edge.json");
+    EXPECT_EQ(fixture->ServiceID(), 0xFFFFFFFFu);
+}
+
+TEST(FixtureService, DeepNestingIsRefusedCheaplyWithItsLine) {
+    // Deep enough to cost gigabytes when every level was kept with its path.
+    const std::string deep = "{\"service\": \"0x7FEE2010\",\n\"jobs\": " + std::string(50000, '[') + std::string(50000, ']') + "}";
+    std::string err = ErrorOf([&] { TFixtureService::FromText(deep, "deep.json"); });
+    EXPECT_NE(err.find("deep.json 第 2 行：数组和对象嵌套超过 64 层"), std::string::npos) << err;
+    // Brackets inside texts do not count, and a fixture at the limit is read.
+    const std::string texts = R"({"service": "0x7FEE2010", "jobs": [{"class": "TFxJob", "fields": {"Text": ")" +
+                              std::string(100, '[') + R"(\"{"}}]})";
+    EXPECT_NO_THROW(TFixtureService::FromText(texts, "texts.json"));
+    const std::string atLimit = R"({"service": "0x7FEE2010", "x": )" + std::string(63, '[') + std::string(63, ']') + "}";
+    err = ErrorOf([&] { TFixtureService::FromText(atLimit, "limit.json"); });
+    EXPECT_NE(err.find("字段“x”：未知的字段"), std::string::npos) << err;
+}
+
+TEST(FixtureService, AFileThatNeverEndsIsCutOffAtTheCap) {
+    const std::string err = ErrorOf([] { TFixtureService::FromFile("/dev/zero"); });
+    EXPECT_NE(err.find("夹具文件 /dev/zero 超过 64 MB，未读取"), std::string::npos) << err;
+    EXPECT_NE(ErrorOf([] { TFixtureService::FromFile("/nonexistent/fx.json"); }).find("文件或文件夹不存在"),
+              std::string::npos);
 }
 
 // ---------------------------------------------------------------- base data

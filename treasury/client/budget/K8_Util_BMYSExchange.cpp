@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -249,7 +250,9 @@ std::optional<TDbfTable> CopyTemplate(const fs::path& templ, const std::string& 
 
 // A value in the kind the field holds.
 Variant FitField(const TDbfTable& table, const std::string& field, const Variant& value) {
-    const auto& f = table.Fields()[size_t(table.FieldIndex(field))];
+    const int index = table.FieldIndex(field);
+    if (index < 0) throw EQELException(fmt::format("dBASE 文件[{}]没有字段 {}。", table.Path().string(), field));
+    const auto& f = table.Fields()[size_t(index)];
     if (value.IsNull()) return value;
     switch (f.Type) {
         case 'C': return Variant(value.AsString());
@@ -262,9 +265,22 @@ Variant FitField(const TDbfTable& table, const std::string& field, const Variant
     }
 }
 
+// Fills every record of a copied template. A template that lacks one of the
+// fields the list needs is named with the missing fields before anything is
+// written, and its copy goes.
 template <class Fill>
-bool FillTable(std::optional<TDbfTable>& table, const std::string& name, Fill fill) {
+bool FillTable(std::optional<TDbfTable>& table, const std::string& name, std::initializer_list<const char*> needed,
+               Fill fill) {
     if (!table) return false;
+    std::string missing;
+    for (const char* field : needed)
+        if (table->FieldIndex(field) < 0) missing += (missing.empty() ? "" : "、") + std::string(field);
+    if (!missing.empty()) {
+        std::error_code ec;
+        fs::remove(table->Path(), ec);
+        K8MsgHint("生成文件" + name + "错误！模板缺少字段 " + missing + "。");
+        return false;
+    }
     try {
         for (int r = 0; r < table->RecordCount(); ++r) fill(*table, r);
         table->ApplyUpdates();
@@ -282,7 +298,7 @@ bool WriteBudgetReportList(const std::string& folder, const std::string& exportC
     const std::string name = Format("%Sbmsbwj.dbf", {exportCode});
     auto table = CopyTemplate(BMYSPath("data/bmsbwj.dbf"), folder, name);
     const std::string twoDigits = fmt::format("{:02d}", ((year % 100) + 100) % 100);
-    return FillTable(table, name, [&](TDbfTable& t, int r) {
+    return FillTable(table, name, {"DWDM", "DWMC", "YSNF", "RPT_EMC"}, [&](TDbfTable& t, int r) {
         t.SetValue(r, "DWDM", Variant(exportCode));
         t.SetValue(r, "DWMC", Variant(unitName));
         t.SetValue(r, "YSNF", FitField(t, "YSNF", Variant(int64_t(year))));
@@ -298,7 +314,7 @@ bool WriteBalanceReportList(const std::string& folder, const std::string& export
     }
     const std::string name = Format("%Sbmsbwj.dbf", {exportCode});
     auto table = CopyTemplate(BMYSPath("YSJY/140bmsbwj.dbf"), folder, name);
-    return FillTable(table, name, [&](TDbfTable& t, int r) {
+    return FillTable(table, name, {"YSNF", "RPT_MC", "DWDM", "DWMC"}, [&](TDbfTable& t, int r) {
         t.SetValue(r, "YSNF", FitField(t, "YSNF", Variant(int64_t(year))));
         const int shown = r == 2 ? year - 1 : year;
         t.SetValue(r, "RPT_MC", Variant(Format(t.Value(r, "RPT_MC").AsString(), {shown})));
@@ -316,7 +332,7 @@ bool WriteVersionTable(const std::string& folder, const std::string& exportCode,
         return false;
     }
     unit->First();
-    return FillTable(table, name, [&](TDbfTable& t, int r) {
+    return FillTable(table, name, {}, [&](TDbfTable& t, int r) {
         for (int c = 0; c < unit->FieldCount(); ++c) {
             const std::string& field = unit->FieldName(c);
             if (t.FieldIndex(field) < 0) continue;

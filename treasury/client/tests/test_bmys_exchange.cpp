@@ -155,6 +155,43 @@ TEST_F(ExchangeTest, MissingTemplateIsNamed) {
     EXPECT_FALSE(fs::exists(work.Path() / "005bmsbwj.dbf"));
 }
 
+// A report-list template that lacks a field the list fills: the field is
+// named, and no file is left in the export folder.
+TEST_F(ExchangeTest, ReportListTemplateWithoutAFieldIsNamedAndNothingIsWritten) {
+    const fs::path ours = fs::path(K8_TESTS_DIR) / ".." / "BMYS";
+    struct Case {
+        const char* templ;
+        const char* field;  // renamed in the template's header
+        const char* target;
+        bool balance;
+    } cases[] = {
+        {"data/bmsbwj.dbf", "YSNF", "005bmsbwj.dbf", false},
+        {"data/bmsbwj.dbf", "RPT_EMC", "005bmsbwj.dbf", false},
+        {"YSJY/140bmsbwj.dbf", "RPT_MC", "140bmsbwj.dbf", true},
+        {"YSJY/140bmsbwj.dbf", "DWMC", "140bmsbwj.dbf", true},
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = work.Path() / "templates";
+        fs::remove_all(folder);
+        fs::create_directories((folder / c.templ).parent_path());
+        std::string bytes = ReadAll(ours / c.templ);
+        const std::string name = std::string(c.field) + '\0';
+        const size_t at = bytes.find(name, 32);
+        ASSERT_NE(at, std::string::npos) << c.field;
+        bytes[at] = 'Q';
+        WriteAll(folder / c.templ, bytes);
+        const fs::path out = work.Path() / "out";
+        fs::create_directories(out);
+        platform::testing::TTestSession s(TAppSettings{{"BMYSFolder", folder.string()}});
+        s.User().ExpectHint(std::string("生成文件") + c.target + "错误！模板缺少字段 " + c.field + "。");
+        EXPECT_FALSE(c.balance ? WriteBalanceReportList(out.string(), "140", "教育局", 2009)
+                               : WriteBudgetReportList(out.string(), "005", "第五中学", 2009));
+        s.User().Verify();
+        EXPECT_TRUE(Names(out).empty()) << c.field;
+        fs::remove_all(out);
+    }
+}
+
 TEST_F(ExchangeTest, VersionTableGetsTheUnitQuerysColumnsOnEveryRecord) {
     auto unit = TQELRecordSet::Create();
     unit->AddField("YSNF", dtInteger);

@@ -3,6 +3,7 @@
 // into place.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -17,6 +18,12 @@ std::string SystemErrorText(int error);
 // empty when no reason is found. For writers whose library reports no
 // error number.
 std::string WriteFailureReason(const std::string& target);
+
+// Reads a file whole into content, but never more than maxBytes of it (a
+// device such as /dev/zero, or a pipe, may never end). Answers 0, the error
+// number of a failed open or read, or EFBIG when there is more than maxBytes
+// (content then holds the first maxBytes).
+int ReadFileAtMost(const std::string& path, size_t maxBytes, std::string& content);
 
 // Flushes a written file to the disk (fsync); answers 0 or the error number.
 int FlushFileToDisk(const std::string& path);
