@@ -123,26 +123,40 @@ void TK8Shell::DefineClientCommands() {
         lastOutput_ = "下一次选择：" + (picker_->QueuedCount() ? platform::Trim(rest_) : std::string()) + "\n";
         out_ << lastOutput_;
     });
-    Define("lookup", "lookup <表名|表标识> [list]",
-           "列出基础数据表可选的明细行，选一行（或 list 多行）：按 pick 排好的编码，或在选择窗口中选。", [this](const Args& a) {
+    Define("lookup", "lookup <表名|表标识> [list] [any] [列号=值...]",
+           "列出基础数据表可选的明细行，选一行（或 list 多行）：按 pick 排好的编码，或在选择窗口中选；"
+           "列号=值 只提供该列为该值的行（any：满足其中一个即可）。", [this](const Args& a) {
                RequireLogin();
-               if (a.empty() || a.size() > 2 || (a.size() == 2 && platform::LowerCase(a[1]) != "list"))
-                   throw EQELException("用法：" + commands_["lookup"].Usage);
+               if (a.empty()) throw EQELException("用法：" + commands_["lookup"].Usage);
                const platform::TQELDBTableLabel& label = LabelOfArg(a[0]);
-               std::unique_ptr<platform::TBaseDataFilterAtom> atom;
-               if (a.size() == 2) atom = std::make_unique<platform::TBaseDataListFilterAtom>(label.TableID());
-               else atom = std::make_unique<platform::TBaseDataFilterAtom>(label.TableID());
-               atom->IsSelect = true;
-               atom->Data.Options |= platform::boOnlyDetail;
+               platform::TBaseDataVisualAtom atom(label.TableID());
+               atom.Data.Options |= platform::boOnlyDetail;
+               for (size_t i = 1; i < a.size(); ++i) {
+                   const std::string word = platform::LowerCase(a[i]);
+                   const size_t eq = a[i].find('=');
+                   if (word == "list") atom.ListLookup = true;
+                   else if (word == "any") atom.FiltersAreAlternatives = true;
+                   else if (eq != std::string::npos && eq > 0) {
+                       const int16_t column = int16_t(ParseID(a[i].substr(0, eq), "列号"));
+                       if (!label.FindColumnLabel(column))
+                           throw EQELException(fmt::format("表 {} 没有第 {} 列。", label.TableName(), column));
+                       platform::TBaseDataFixedFilterRec filter;
+                       filter.ColumnID = column;
+                       filter.Value = platform::Variant(a[i].substr(eq + 1));
+                       atom.AddNewFilter(filter);
+                   } else {
+                       throw EQELException("用法：" + commands_["lookup"].Usage);
+                   }
+               }
                auto codeName = [](platform::TK8CacheItem& row) {
                    return row.FieldByColumnID(6).AsString() + " " + row.FieldByColumnID(8).AsString() + "\n";
                };
                std::string offered = "可选的项目：\n";
-               for (auto* row : platform::TBaseDataPicker::Candidates(*atom)) offered += codeName(*row);
+               for (auto* row : platform::TBaseDataPicker::Candidates(atom)) offered += codeName(*row);
                out_ << offered;
-               platform::RunUserStep([&] { platform::DoFilterObject(*atom, 1); });
-               lastOutput_ = atom->ResultCode == platform::brConfirmed ? std::string("已选择") + label.Caption() + "：\n" : "没有选择。\n";
-               for (auto* row : atom->Rows()) lastOutput_ += codeName(*row);
+               platform::RunUserStep([&] { platform::DoFilterObject(atom, 1); });
+               lastOutput_ = atom.ResultCode == platform::brConfirmed ? std::string("已选择") + label.Caption() + "：\n" : "没有选择。\n";
+               for (auto* row : atom.Rows()) lastOutput_ += codeName(*row);
                out_ << lastOutput_;
                lastOutput_ = offered + lastOutput_;
            });

@@ -124,11 +124,11 @@ void TASSERTBsnsModel_AssertCFG::FillAssert_I() {
 }
 
 void TASSERTBsnsModel_AssertCFG::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
-                                                       platform::TBillLookup& atom, bool& accept) {
+                                                       platform::TBaseDataVisualAtom& atom, bool& accept) {
     TASSERTBusinessModel::CCSBeforeQueryRefData(table, cs, atom, accept);
     if (!HasDetail() || table != GetDetailCtrlColumnSets().TableID()) return;
     if (cs.ColumnID() == cfgi_CardState) {
-        atom.RowFilter = [this](const platform::TK8CacheItem& state) { return CardStateDynamicFilter(state); };
+        atom.SetUserDynamicFilter([this](platform::TBaseDataAtom&, platform::TK8CacheItem& state) { return CardStateDynamicFilter(state); });
         return;
     }
     if (cs.ColumnID() != cfgi_ChildCardID) return;

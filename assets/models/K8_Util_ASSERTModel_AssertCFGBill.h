@@ -28,7 +28,7 @@ public:
 
     void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
     bool BeforeSave() override;
-    void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom,
+    void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
                                bool& accept) override;
     bool ASSERTsSelectting() override { return true; }
     void ASSERTsSelected() override;

@@ -206,11 +206,11 @@ void TASSERTBsnsModel_Card::CCSValueChangeEvent(uint32_t table, platform::TK8Ctr
 }
 
 void TASSERTBsnsModel_Card::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
-                                                 platform::TBillLookup& atom) {
+                                                 platform::TBaseDataVisualAtom& atom) {
     TASSERTBusinessModel::CCSAfterQueryRefData(table, cs, atom);
     if (table != GetMasterCtrlColumnSets().TableID() || cs.ColumnID() != card_CatalogID) return;
-    if (atom.Result != 2 || atom.Picked.empty() || !atom.Picked.front()) return;
-    platform::TK8CacheItem& catalog = *atom.Picked.front();
+    if (atom.ResultCode != 2 || atom.RowCount() == 0 || !atom.CacheItem()) return;
+    platform::TK8CacheItem& catalog = *atom.CacheItem();
     platform::TK8CtrlColumnSets& head = GetMasterCtrlColumnSets();
     if (TAssetEditions::Current().ZCGL && head.FieldByName("StdName").AsString().empty())
         head.FieldByName("StdName").SetAsString(catalog.FieldByName("StdName").AsString());

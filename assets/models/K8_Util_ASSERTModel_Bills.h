@@ -57,7 +57,7 @@ public:
     bool BeforeSave() override;
     bool CheckSavedBill() override;
     void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
-    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom) override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom) override;
     void FieldValueChangedEvent(platform::TK8CtrlColumnSets& sets, platform::TK8CtrlColumnSet& field) override;
     std::string GetBrowseBillFilter(const std::string& alias, bool& flag, std::string& filter) override;
     void DoEditCard(assets_jobs::TK8AssetTabsFilter& request, bool& handled) override;
@@ -171,9 +171,9 @@ public:
     bool BeforeSave() override;
     void AfterFind(int32_t rowID) override;
     void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
-    void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom,
+    void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
                                bool& accept) override;
-    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom) override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom) override;
     void CCSDataIndexChangingEvent(uint32_t table, platform::TK8CtrlColumnSets& sets, int index, int mode,
                                    bool& refuse) override;
     void CCSDataIndexChangeEvent(uint32_t table, platform::TK8CtrlColumnSets& sets, int index) override;
@@ -581,7 +581,7 @@ public:
     int64_t DefineConfirmResID() override { return 8743; }
 
     void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
-    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom) override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom) override;
     bool ASSERTsSelectting() override;
     void ASSERTsSelected() override;
     void FinalModel() override;

@@ -461,18 +461,18 @@ void TASSERTBsnsModel_DelValue::CCSValueChangeEvent(uint32_t table, platform::TK
 }
 
 void TASSERTBsnsModel_CHG::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
-                                                 platform::TBillLookup& atom, bool& accept) {
+                                                 platform::TBaseDataVisualAtom& atom, bool& accept) {
     TASSERTBusinessModel::CCSBeforeQueryRefData(table, cs, atom, accept);
     if (!HasDetail() || table != GetDetailCtrlColumnSets().TableID() || cs.RefTableID() != tbl_JC_AssetCHGItm) return;
-    atom.RowFilter = [this](const platform::TK8CacheItem& item) { return DoFilterCHGItem(item); };
+    atom.SetUserDynamicFilter([this](platform::TBaseDataAtom&, platform::TK8CacheItem& item) { return DoFilterCHGItem(item); });
 }
 
 void TASSERTBsnsModel_CHG::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
-                                                platform::TBillLookup& atom) {
+                                                platform::TBaseDataVisualAtom& atom) {
     TASSERTBusinessModel::CCSAfterQueryRefData(table, cs, atom);
     if (!HasDetail() || table != GetDetailCtrlColumnSets().TableID()) return;
-    if (atom.Result != 2 || atom.Picked.empty() || !atom.Picked.front()) return;
-    platform::TK8CacheItem& picked = *atom.Picked.front();
+    if (atom.ResultCode != 2 || atom.RowCount() == 0 || !atom.CacheItem()) return;
+    platform::TK8CacheItem& picked = *atom.CacheItem();
     const int row = GetDetailCtrlColumnSets().CurrentIndex();
     if (picked.GetTableID() == tbl_JC_AssetCHGItm) {
         std::shared_ptr<platform::TK8CacheItem> item = CloneRow(picked);

@@ -439,10 +439,10 @@ void TASSERTBsnsModel_MultiCHG::CCSValueChangeEvent(uint32_t table, platform::TK
 }
 
 void TASSERTBsnsModel_MultiCHG::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
-                                                     platform::TBillLookup& atom) {
+                                                     platform::TBaseDataVisualAtom& atom) {
     TASSERTBusinessModel::CCSAfterQueryRefData(table, cs, atom);
     if (Reinited() || cs.ColumnID() != 42 || table != GetMasterCtrlColumnSets().TableID()) return;
-    if (atom.Result == 2 && !atom.Picked.empty() && atom.Picked.front()) ChangeAfterValues(atom.Picked.front());
+    if (atom.ResultCode == 2 && !atom.RowCount() == 0 && atom.CacheItem()) ChangeAfterValues(atom.CacheItem());
 }
 
 bool TASSERTBsnsModel_MultiCHG::ASSERTsSelectting() {

@@ -207,9 +207,9 @@ void TYSBaseModel::ChangeDWXZ(int32_t dwxzID) {
               nature->FieldByName("StdName").AsString());
 }
 
-void TYSBaseModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBillLookup& atom) {
-    if (!cs || cs->RefTableID() != platform::tbl_OrgUnit || atom.Result != 2 || atom.Picked.empty()) return;
-    TK8CacheItem* org = atom.Picked.front();
+void TYSBaseModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBaseDataVisualAtom& atom) {
+    if (!cs || cs->RefTableID() != platform::tbl_OrgUnit || atom.ResultCode != 2 || atom.RowCount() == 0) return;
+    TK8CacheItem* org = atom.CacheItem();
     TQELPrmtrObjFld id = org->FindField("IndustryTypeId");
     if (!id.Item()) return;
     WriteDWXZ(id.AsInteger(), TextOf(*org, "IndustryTypeCode"), TextOf(*org, "IndustryTypeName"));
@@ -221,8 +221,8 @@ void TYSBaseModel::DoInitialize() {
     if (!HasDetail()) return;
     TDataMonitor& monitor = GetDetailCtrlColumnSets().GetDataMonitor();
     monitor.RegisterBeforeLookup(
-        [this](TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) { BeforeQueryRefData(cs, atom, goOn); });
-    monitor.RegisterAfterLookup([this](TK8CtrlColumnSet& cs, TBillLookup& atom) { AfterQueryRefData(&cs, atom); });
+        [this](TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) { BeforeQueryRefData(cs, atom, goOn); });
+    monitor.RegisterAfterLookup([this](TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom) { AfterQueryRefData(&cs, atom); });
 }
 
 bool TYSBaseModel::CanLoad(int32_t rowID) {

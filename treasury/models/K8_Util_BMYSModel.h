@@ -82,12 +82,12 @@ public:
     virtual bool IsNotEmpty(int index) { (void)index; return true; }
     virtual void AddItems() {}
     virtual void LocateWrongRow(const std::string& fieldName, const std::string& value);
-    virtual void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) {
+    virtual void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) {
         (void)cs; (void)atom; (void)goOn;
     }
     // cs is nullptr when a model asks for its after-lookup work on a row that
     // a multi-selection filled.
-    virtual void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBillLookup& atom);
+    virtual void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBaseDataVisualAtom& atom);
 
     // Writes the unit nature (row ID, code, name) into the current detail row.
     void ChangeDWXZ(int32_t dwxzID);

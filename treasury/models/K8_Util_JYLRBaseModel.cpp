@@ -106,12 +106,12 @@ void TJYLRBaseModel::CopyVisitorItem(bool withSubject) {
 
 bool TJYLRBaseModel::IsNotEmpty(int index) { return RowIDSet(*this, index, "KMID"); }
 
-void TJYLRBaseModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TJYLRBaseModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     TYSBaseModel::BeforeQueryRefData(cs, atom, goOn);
     if (cs.RefTableID() == tbl_JC_YSKM) {
         if (!atom.ListLookup) {
             SetKMList();
-            atom.RowFilter = [this](const TK8CacheItem& row) { return DoFilterKMItem(const_cast<TK8CacheItem&>(row)); };
+            atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& row) { return DoFilterKMItem(row); });
             goOn = true;
             return;
         }
@@ -133,8 +133,8 @@ bool TJYLRBaseModel::DoFilterKMItem(TK8CacheItem& subject) {
 
 bool TJYLRBaseModel::DoFilterOrgItem(TK8CacheItem& org) { return OrgUnderHead(*this, org); }
 
-void TJYLRBaseModel::BaseDataQueryOrg(TBillLookup& atom) {
-    atom.RowFilter = [this](const TK8CacheItem& row) { return DoFilterOrgItem(const_cast<TK8CacheItem&>(row)); };
+void TJYLRBaseModel::BaseDataQueryOrg(TBaseDataVisualAtom& atom) {
+    atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& row) { return DoFilterOrgItem(row); });
 }
 
 // After each subject the row gets the model's after-lookup work (without a
@@ -147,7 +147,7 @@ void TJYLRBaseModel::BaseDataQueryKM(const std::string& prefix) {
         *this, tbl_JC_YSKM, preselect, [this](TBaseDataAtom&, TK8CacheItem& row) { return DoFilterKMItem(row); }, 0,
         [&](int, TK8CacheItem& chosen) {
             SetKMItem(chosen, prefix);
-            TBillLookup none;
+            TBaseDataVisualAtom none;
             AfterQueryRefData(nullptr, none);
             if (CopySource) CopyVisitorItem(false);
             CopyBaseItem();

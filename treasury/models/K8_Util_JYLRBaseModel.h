@@ -37,7 +37,7 @@ public:
     bool DoFilterKMItem(platform::TK8CacheItem& subject);
     bool DoFilterOrgItem(platform::TK8CacheItem& org);
     void BaseDataQueryKM(const std::string& prefix);
-    void BaseDataQueryOrg(platform::TBillLookup& atom);
+    void BaseDataQueryOrg(platform::TBaseDataVisualAtom& atom);
     void CopyBaseItem();
     void CopyVisitorItem(bool withSubject);
 
@@ -48,7 +48,7 @@ public:
     void AfterAdd() override;
     void CopyItem() override;
     bool IsNotEmpty(int index) override;
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
 
     // ---- hooks
     void DoInitialize() override;

@@ -66,7 +66,7 @@ void TJBZCModel::BaseDataQueryZCJJFL() {
         });
 }
 
-void TJBZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TJBZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     TJYLRBaseModel::BeforeQueryRefData(cs, atom, goOn);
     if (cs.RefTableID() != tbl_JC_ZCJJFL) return;
     if (atom.ListLookup) {
@@ -75,12 +75,12 @@ void TJBZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, boo
         return;
     }
     SetZCJJFLList();
-    atom.RowFilter = [this](const TK8CacheItem& row) { return DoFilterZCJJFLItem(const_cast<TK8CacheItem&>(row)); };
+    atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& row) { return DoFilterZCJJFLItem(row); });
     goOn = true;
 }
 
 // Runs after every lookup of the detail grid, confirmed or not.
-void TJBZCModel::AfterQueryRefData(TK8CtrlColumnSet*, TBillLookup&) { ComputeAmounts(); }
+void TJBZCModel::AfterQueryRefData(TK8CtrlColumnSet*, TBaseDataVisualAtom&) { ComputeAmounts(); }
 
 void TJBZCModel::ComputeAmounts() {
     TK8CacheItem* row = CurrentRow(*this);
@@ -151,12 +151,12 @@ void TXMZCModel::BaseDataQueryXM() {
         });
 }
 
-void TXMZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TXMZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     TJYLRBaseModel::BeforeQueryRefData(cs, atom, goOn);
     if (cs.RefTableID() == tbl_JC_JYXM) {
         if (!atom.ListLookup) {
             SetXMList();
-            atom.RowFilter = [this](const TK8CacheItem& row) { return DoFilterXMItem(const_cast<TK8CacheItem&>(row)); };
+            atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& row) { return DoFilterXMItem(row); });
             goOn = true;
             return;
         }
@@ -164,12 +164,12 @@ void TXMZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, boo
         BaseDataQueryXM();
     }
     if (cs.RefTableID() == tbl_JC_ZCJYLX && !atom.ListLookup) {
-        atom.RowFilter = [this](const TK8CacheItem& row) { return DoFilterJYLXItem(const_cast<TK8CacheItem&>(row)); };
+        atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& row) { return DoFilterJYLXItem(row); });
         goOn = true;
     }
 }
 
-void TXMZCModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBillLookup&) {
+void TXMZCModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBaseDataVisualAtom&) {
     if (cs && cs->RefTableID() == tbl_JC_JYXM) ComputeBudget();
 }
 

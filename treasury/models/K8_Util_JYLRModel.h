@@ -26,8 +26,8 @@ public:
     void BaseDataQueryZCJJFL();
     // JZSNJY and BNYS of the current row from last year's balances and the budget.
     void ComputeAmounts();
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
-    void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBillLookup& atom) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
+    void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBaseDataVisualAtom& atom) override;
     bool IsNotEmpty(int index) override;
     void DoInitialize() override;
     void DoFinalize() override;
@@ -46,8 +46,8 @@ public:
     // BNYS of the current row from the budget of its project.
     void ComputeBudget();
     void CopyOrgItem(int32_t orgID) override;
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
-    void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBillLookup& atom) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
+    void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBaseDataVisualAtom& atom) override;
     bool IsNotEmpty(int index) override;
     void DoInitialize() override;
     void DoFinalize() override;

@@ -136,7 +136,7 @@ void TSplitableBaseModel::DoInitialize() {
     if (ChildOrgIDs.empty()) RaiseMsgToUI("您不具备拆分数据的权限!");
     if (HasDetail())
         lookupHandle_ = GetDetailCtrlColumnSets().GetDataMonitor().RegisterBeforeLookup(
-            [this](TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) { BeforeQueryRefData(cs, atom, goOn); });
+            [this](TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) { BeforeQueryRefData(cs, atom, goOn); });
 }
 
 void TSplitableBaseModel::DoFinalize() {
@@ -476,10 +476,10 @@ bool TSplitableBaseModel::ValidateDetailItems() {
 
 // ---- organisation lookup -----------------------------------------------------------------------------
 
-void TSplitableBaseModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TSplitableBaseModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     if (cs.RefTableID() != platform::tbl_OrgUnit) return;
     if (!atom.ListLookup) {
-        atom.RowFilter = [this](const TK8CacheItem& row) { return DoFilterOrgItem(const_cast<TK8CacheItem&>(row)); };
+        atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& row) { return DoFilterOrgItem(row); });
         goOn = true;
         return;
     }

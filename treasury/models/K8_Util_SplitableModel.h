@@ -98,7 +98,7 @@ public:
     virtual bool DoFilterOrgItem(platform::TK8CacheItem& candidate);
     virtual std::string ExtraCondition(const std::string& alias) { (void)alias; return ""; }
     virtual void LoadBaseInfo();
-    virtual void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn);
+    virtual void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn);
     virtual void DoCFItemChangedBeforeOpen(platform::TQELRecordSet& rs);
     virtual void DoCFItemChangedAfterOpen(platform::TQELRecordSet& rs);
     virtual std::string GetLogMsg(TLogMsgType type) { (void)type; return ""; }

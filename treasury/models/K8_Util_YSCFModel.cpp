@@ -198,11 +198,11 @@ bool TYSCFSplitableModel::OpenEnabled() { return !UnDealItems.empty(); }
 
 // ---- lookups -------------------------------------------------------------------------------------------
 
-void TYSCFSplitableModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TYSCFSplitableModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     TSplitableBaseModel::BeforeQueryRefData(cs, atom, goOn);
     if (cs.RefTableID() != tbl_JC_YSXM) return;
     if (!atom.ListLookup) {
-        atom.RowFilter = [this](const TK8CacheItem& row) { return DoFilterXMItem(const_cast<TK8CacheItem&>(row)); };
+        atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& row) { return DoFilterXMItem(row); });
         goOn = true;
         return;
     }
@@ -595,10 +595,10 @@ bool TYSEntryBill<Base>::ValidateDetailItems() {
 }
 
 template <class Base>
-void TYSEntryBill<Base>::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TYSEntryBill<Base>::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     if (cs.RefTableID() != tbl_JC_YSKM) return;
     if (!atom.ListLookup) {
-        atom.RowFilter = [this](const TK8CacheItem& row) { return DoFilterKMItem(const_cast<TK8CacheItem&>(row)); };
+        atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& row) { return DoFilterKMItem(row); });
         goOn = true;
         return;
     }

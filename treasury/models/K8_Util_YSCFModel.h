@@ -53,7 +53,7 @@ public:
     std::string GetLogMsg(TLogMsgType type) override;
     std::string ExtraCondition(const std::string& alias) override;
     bool DoFilterOrgItem(platform::TK8CacheItem& candidate) override;
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
     void DoCFItemChangedBeforeOpen(platform::TQELRecordSet& rs) override;
     void DoCFItemChangedAfterOpen(platform::TQELRecordSet& rs) override;
     void HandleDelete() override;
@@ -132,7 +132,7 @@ public:
     bool CanLoad(int32_t rowID) override;
     bool ValidateMasterItem() override;
     bool ValidateDetailItems() override;
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
     bool DoFilterKMItem(platform::TK8CacheItem& subject);
     bool CanAllDownKnown() override { return false; }
     void RefreshAllDownKnownStatus() override {}

@@ -98,12 +98,12 @@ void TYSLRBaseModel::CopyVisitorItem(bool withSubject) {
 
 bool TYSLRBaseModel::IsNotEmpty(int index) { return RowIDSet(*this, index, "KMID"); }
 
-void TYSLRBaseModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TYSLRBaseModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     TYSBaseModel::BeforeQueryRefData(cs, atom, goOn);
     if (cs.RefTableID() == tbl_JC_YSKM) {
         if (!atom.ListLookup) {
             SetKMList();
-            atom.RowFilter = [this](const TK8CacheItem& row) { return DoFilterKMItem(const_cast<TK8CacheItem&>(row)); };
+            atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& row) { return DoFilterKMItem(row); });
             goOn = true;
             return;
         }
@@ -125,8 +125,8 @@ bool TYSLRBaseModel::DoFilterKMItem(TK8CacheItem& subject) {
 
 bool TYSLRBaseModel::DoFilterOrgItem(TK8CacheItem& org) { return OrgUnderHead(*this, org); }
 
-void TYSLRBaseModel::BaseDataQueryOrg(TBillLookup& atom) {
-    atom.RowFilter = [this](const TK8CacheItem& row) { return DoFilterOrgItem(const_cast<TK8CacheItem&>(row)); };
+void TYSLRBaseModel::BaseDataQueryOrg(TBaseDataVisualAtom& atom) {
+    atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& row) { return DoFilterOrgItem(row); });
 }
 
 void TYSLRBaseModel::BaseDataQueryKM(const std::string& prefix) {

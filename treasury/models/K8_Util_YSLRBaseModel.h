@@ -36,7 +36,7 @@ public:
     bool DoFilterOrgItem(platform::TK8CacheItem& org);
     // The multi-row insert of a subject list lookup on the columns of prefix.
     void BaseDataQueryKM(const std::string& prefix);
-    void BaseDataQueryOrg(platform::TBillLookup& atom);
+    void BaseDataQueryOrg(platform::TBaseDataVisualAtom& atom);
     void CopyOrgItem(int32_t orgID);
     void CopyBaseItem();
     void CopyVisitorItem(bool withSubject);
@@ -48,7 +48,7 @@ public:
     void AfterAdd() override;
     void CopyItem() override;
     bool IsNotEmpty(int index) override;
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
 
     // ---- hooks
     void DoInitialize() override;

@@ -50,15 +50,15 @@ void SetNatureOf(TYSBaseModel& model, int32_t orgID) {
 
 // Installs a row filter on a lookup of the detail grid.
 template <class F>
-void Offer(TBillLookup& atom, F filter) {
-    atom.RowFilter = [filter](const TK8CacheItem& row) { return filter(const_cast<TK8CacheItem&>(row)); };
+void Offer(TBaseDataVisualAtom& atom, F filter) {
+    atom.SetUserDynamicFilter([filter](TBaseDataAtom&, TK8CacheItem& row) { return filter(row); });
 }
 
 // The second list lookup of a fund-project or insurance-type column: the
 // list is built for a list lookup, a single lookup takes it as last built;
 // no rows are inserted.
 template <class F>
-void OfferWithoutInsert(TBillLookup& atom, bool& goOn, const std::function<void()>& buildList, F filter) {
+void OfferWithoutInsert(TBaseDataVisualAtom& atom, bool& goOn, const std::function<void()>& buildList, F filter) {
     if (atom.ListLookup) {
         buildList();
         Offer(atom, filter);
@@ -74,8 +74,8 @@ void SetProjectCodes(TYSBaseModel& model, TK8CacheItem& project) {
     if (TK8CacheItem* row = CurrentRow(model)) CopyFields(project, *row, {"KMID", "KMCode", "KMName"});
 }
 
-bool Confirmed(TK8CtrlColumnSet* cs, TBillLookup& atom, uint32_t tableID) {
-    return cs && cs->RefTableID() == tableID && atom.Result == 2 && !atom.Picked.empty();
+bool Confirmed(TK8CtrlColumnSet* cs, TBaseDataVisualAtom& atom, uint32_t tableID) {
+    return cs && cs->RefTableID() == tableID && atom.ResultCode == 2 && !atom.RowCount() == 0;
 }
 
 // One model update, ended also when an exception passes.
@@ -118,7 +118,7 @@ void TJBZCModel::BaseDataQueryZCFL() {
         });
 }
 
-void TJBZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TJBZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     TYSLRBaseModel::BeforeQueryRefData(cs, atom, goOn);
     if (cs.RefTableID() != tbl_JC_ZCFL) return;
     if (atom.ListLookup) {
@@ -164,7 +164,7 @@ void TXMZCModel::BaseDataQueryXM() {
         [this](int, TK8CacheItem& chosen) { SetXMItem(chosen); });
 }
 
-void TXMZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TXMZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     TYSLRBaseModel::BeforeQueryRefData(cs, atom, goOn);
     if (cs.RefTableID() != tbl_JC_YSXM) return;
     if (atom.ListLookup) {
@@ -177,11 +177,11 @@ void TXMZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, boo
     goOn = true;
 }
 
-void TXMZCModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBillLookup& atom) {
+void TXMZCModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBaseDataVisualAtom& atom) {
     TYSLRBaseModel::AfterQueryRefData(cs, atom);
     if (!Confirmed(cs, atom, tbl_JC_YSXM)) return;
     TUpdate update(*this);
-    SetXMItem(*atom.Picked.front());
+    SetXMItem(*atom.CacheItem());
 }
 
 bool TXMZCModel::IsNotEmpty(int index) { return RowIDSet(*this, index, "XMID"); }
@@ -210,10 +210,10 @@ void TYSWModel::SetKMItem(TK8CacheItem& subject, const std::string& prefix) {
     if (TK8CacheItem* row = CurrentRow(*this)) SetField(*row, "SRMC", Variant(TextOf(subject, "StdName")));
 }
 
-void TYSWModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBillLookup& atom) {
+void TYSWModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBaseDataVisualAtom& atom) {
     TYSLRBaseModel::AfterQueryRefData(cs, atom);
     if (!Confirmed(cs, atom, tbl_JC_YSKM)) return;
-    if (TK8CacheItem* row = CurrentRow(*this)) SetField(*row, "SRMC", Variant(TextOf(*atom.Picked.front(), "StdName")));
+    if (TK8CacheItem* row = CurrentRow(*this)) SetField(*row, "SRMC", Variant(TextOf(*atom.CacheItem(), "StdName")));
 }
 
 void TYSWModel::CopyItem() {
@@ -269,7 +269,7 @@ bool TJJSRModel::FilterKM(TK8CacheItem& subject) {
 }
 void TJJSRModel::SetXMList() { UsedXMCodes = UsedCodes(*this, "XMCode", "XMID", {}); }
 bool TJJSRModel::DoFilterXMItem(TK8CacheItem& project) { return ProjectOffered(*this, project, UsedXMCodes, true); }
-void TJJSRModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TJJSRModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     TYSLRBaseModel::BeforeQueryRefData(cs, atom, goOn);
     if (cs.RefTableID() == tbl_JC_YSXM)
         OfferWithoutInsert(atom, goOn, [this] { SetXMList(); }, [this](TK8CacheItem& row) { return DoFilterXMItem(row); });
@@ -289,7 +289,7 @@ void TJJZCModel::DoFinalize() {
 }
 void TJJZCModel::SetXMList() { UsedXMCodes = UsedCodes(*this, "XMCode", "XMID", {}); }
 bool TJJZCModel::DoFilterXMItem(TK8CacheItem& project) { return ProjectOffered(*this, project, UsedXMCodes, true); }
-void TJJZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TJJZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     TYSLRBaseModel::BeforeQueryRefData(cs, atom, goOn);
     if (cs.RefTableID() == tbl_JC_YSXM)
         OfferWithoutInsert(atom, goOn, [this] { SetXMList(); }, [this](TK8CacheItem& row) { return DoFilterXMItem(row); });
@@ -327,7 +327,7 @@ void TZFCGModel::BaseDataQueryPM() {
         });
 }
 
-void TZFCGModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TZFCGModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     TYSLRBaseModel::BeforeQueryRefData(cs, atom, goOn);
     if (cs.RefTableID() != tbl_JC_PM) return;
     if (atom.ListLookup) {
@@ -340,10 +340,10 @@ void TZFCGModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, boo
     goOn = true;
 }
 
-void TZFCGModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBillLookup& atom) {
+void TZFCGModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBaseDataVisualAtom& atom) {
     TYSLRBaseModel::AfterQueryRefData(cs, atom);
     if (!Confirmed(cs, atom, tbl_JC_PM)) return;
-    if (TK8CacheItem* row = CurrentRow(*this)) SetField(*row, "JLDW", Variant(TextOf(*atom.Picked.front(), "JLDW")));
+    if (TK8CacheItem* row = CurrentRow(*this)) SetField(*row, "JLDW", Variant(TextOf(*atom.CacheItem(), "JLDW")));
 }
 
 bool TZFCGModel::IsNotEmpty(int index) { return RowIDSet(*this, index, "PMID"); }
@@ -379,7 +379,7 @@ void TKGSJModel::DoFinalize() {
 }
 void TKGSJModel::SetBXList() { UsedBXCodes = UsedCodes(*this, "BXLXCode", "BXLXID", {}); }
 bool TKGSJModel::DoFilterBXItem(TK8CacheItem& item) { return !Contains(UsedBXCodes, TextOf(item, "StdCode")); }
-void TKGSJModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TKGSJModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     TYSLRBaseModel::BeforeQueryRefData(cs, atom, goOn);
     if (cs.RefTableID() == tbl_JC_BXLX)
         OfferWithoutInsert(atom, goOn, [this] { SetBXList(); }, [this](TK8CacheItem& row) { return DoFilterBXItem(row); });
@@ -425,7 +425,7 @@ void TGDZCModel::BaseDataQueryXM() {
         [this](int, TK8CacheItem& chosen) { SetXMItem(chosen); });
 }
 
-void TGDZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TGDZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     TYSLRBaseModel::BeforeQueryRefData(cs, atom, goOn);
     if (cs.RefTableID() != tbl_JC_YSXM) return;
     if (atom.ListLookup) {
@@ -438,11 +438,11 @@ void TGDZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, boo
     goOn = true;
 }
 
-void TGDZCModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBillLookup& atom) {
+void TGDZCModel::AfterQueryRefData(TK8CtrlColumnSet* cs, TBaseDataVisualAtom& atom) {
     TYSLRBaseModel::AfterQueryRefData(cs, atom);
     if (!Confirmed(cs, atom, tbl_JC_YSXM)) return;
     TUpdate update(*this);
-    SetXMItem(*atom.Picked.front());
+    SetXMItem(*atom.CacheItem());
 }
 
 bool TGDZCModel::IsNotEmpty(int index) { return RowIDSet(*this, index, "XMID"); }

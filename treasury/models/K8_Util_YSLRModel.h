@@ -26,7 +26,7 @@ public:
     void SetZCFLList();
     bool DoFilterZCFLItem(platform::TK8CacheItem& item);
     void BaseDataQueryZCFL();
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
     bool IsNotEmpty(int index) override;
     void DoInitialize() override;
     void DoFinalize() override;
@@ -44,8 +44,8 @@ public:
     // Fills the current row from a project.
     virtual void SetXMItem(platform::TK8CacheItem& project);
     void BaseDataQueryXM();
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
-    void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBillLookup& atom) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
+    void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBaseDataVisualAtom& atom) override;
     bool IsNotEmpty(int index) override;
     void DoInitialize() override;
     void DoFinalize() override;
@@ -60,7 +60,7 @@ public:
 
     bool FilterKM(platform::TK8CacheItem& subject) override;
     void SetKMItem(platform::TK8CacheItem& subject, const std::string& prefix) override;
-    void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBillLookup& atom) override;
+    void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBaseDataVisualAtom& atom) override;
     void CopyItem() override;
     void AddItems() override;
     bool CanDelItem(int tableStyle, int index) override;
@@ -78,7 +78,7 @@ public:
     void SetKMList() override {}
     void SetXMList();
     bool DoFilterXMItem(platform::TK8CacheItem& project);
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
     bool IsNotEmpty(int index) override;
     void DoInitialize() override;
     void DoFinalize() override;
@@ -94,7 +94,7 @@ public:
     void SetKMList() override {}
     void SetXMList();
     bool DoFilterXMItem(platform::TK8CacheItem& project);
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
     bool IsNotEmpty(int index) override;
     void DoInitialize() override;
     void DoFinalize() override;
@@ -112,8 +112,8 @@ public:
     void SetPMList();
     bool DoFilterPMItem(platform::TK8CacheItem& item);
     void BaseDataQueryPM();
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
-    void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBillLookup& atom) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
+    void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBaseDataVisualAtom& atom) override;
     bool IsNotEmpty(int index) override;
     void DoInitialize() override;
     void DoFinalize() override;
@@ -150,7 +150,7 @@ public:
 
     void SetBXList();
     bool DoFilterBXItem(platform::TK8CacheItem& item);
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
     bool IsNotEmpty(int index) override;
     void DoInitialize() override;
     void DoFinalize() override;
@@ -168,8 +168,8 @@ public:
     bool DoFilterXMItem(platform::TK8CacheItem& project);
     void SetXMItem(platform::TK8CacheItem& project);
     void BaseDataQueryXM();
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn) override;
-    void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBillLookup& atom) override;
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
+    void AfterQueryRefData(platform::TK8CtrlColumnSet* cs, platform::TBaseDataVisualAtom& atom) override;
     bool IsNotEmpty(int index) override;
     void DoInitialize() override;
     void DoFinalize() override;

@@ -106,9 +106,9 @@ void TYSXMModel::DoInitialize() {
     TBizBillModel::DoInitialize();
     TDataMonitor& monitor = GetMasterCtrlColumnSets().GetDataMonitor();
     handles_.push_back(monitor.RegisterBeforeLookup(
-        [this](TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) { BeforeQueryRefData(cs, atom, goOn); }));
+        [this](TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) { BeforeQueryRefData(cs, atom, goOn); }));
     handles_.push_back(
-        monitor.RegisterAfterLookup([this](TK8CtrlColumnSet& cs, TBillLookup& atom) { AfterQueryRefData(cs, atom); }));
+        monitor.RegisterAfterLookup([this](TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom) { AfterQueryRefData(cs, atom); }));
     handles_.push_back(monitor.RegisterValueChange([this](TK8CtrlColumnSet& cs) { ValueChange(cs); }));
     SetOrgCode();
 }
@@ -199,19 +199,19 @@ void TYSXMModel::ValueChange(TK8CtrlColumnSet& cs) {
     if (rs->RecordCount() > 0) SetField(head, "ZGDW", Variant(rs->Fields(0).AsString()));
 }
 
-void TYSXMModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn) {
+void TYSXMModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn) {
     (void)goOn;
     const uint32_t table = cs.RefTableID();
     const uint32_t own = BillDataObj().MasterLabel() ? BillDataObj().MasterLabel()->TableID() : 0;
-    if (table == tbl_JC_HZBS) atom.RowFilter = [this](const TK8CacheItem& r) { return DoFilterHZBSItem(r); };
-    else if (table == tbl_JC_HZMC) atom.RowFilter = [this](const TK8CacheItem& r) { return DoFilterHZMCItem(r); };
-    else if (table == own) atom.RowFilter = [this](const TK8CacheItem& r) { return DoFilterSNXMItem(r); };
-    else if (table == platform::tbl_OrgUnit) atom.RowFilter = [this](const TK8CacheItem& r) { return DoFilterOrgItem(r); };
+    if (table == tbl_JC_HZBS) atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& r) { return DoFilterHZBSItem(r); });
+    else if (table == tbl_JC_HZMC) atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& r) { return DoFilterHZMCItem(r); });
+    else if (table == own) atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& r) { return DoFilterSNXMItem(r); });
+    else if (table == platform::tbl_OrgUnit) atom.SetUserDynamicFilter([this](TBaseDataAtom&, TK8CacheItem& r) { return DoFilterOrgItem(r); });
 }
 
-void TYSXMModel::AfterQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom) {
-    if (atom.Result != 2 || atom.Picked.empty()) return;
-    TK8CacheItem& chosen = *atom.Picked.front();
+void TYSXMModel::AfterQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom) {
+    if (atom.ResultCode != 2 || atom.RowCount() == 0) return;
+    TK8CacheItem& chosen = *atom.CacheItem();
     TK8CacheItem& head = *GetMasterCacheItem();
     const uint32_t table = cs.RefTableID();
     const uint32_t own = BillDataObj().MasterLabel() ? BillDataObj().MasterLabel()->TableID() : 0;

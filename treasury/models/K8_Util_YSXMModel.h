@@ -57,8 +57,8 @@ public:
 
     void SetOrgCode();
     void ValueChange(platform::TK8CtrlColumnSet& cs);
-    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool& goOn);
-    void AfterQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom);
+    void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn);
+    void AfterQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom);
     bool DoFilterHZBSItem(const platform::TK8CacheItem& flag);
     bool DoFilterHZMCItem(const platform::TK8CacheItem& name);
     bool DoFilterOrgItem(const platform::TK8CacheItem& org);

@@ -132,11 +132,11 @@ void TZJZFSQModel::DoInitialize() {
     numbered_ = true;
     subjects_.clear();
     projects_.clear();
-    auto before = [this](TK8CtrlColumnSet& cs, TBillLookup& atom, bool&) { BeforeLookup(cs, atom); };
+    auto before = [this](TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool&) { BeforeLookup(cs, atom); };
     beforeMaster_ = GetMasterCtrlColumnSets().GetDataMonitor().RegisterBeforeLookup(before);
     beforeDetail_ = GetDetailCtrlColumnSets().GetDataMonitor().RegisterBeforeLookup(before);
     afterDetail_ = GetDetailCtrlColumnSets().GetDataMonitor().RegisterAfterLookup(
-        [this](TK8CtrlColumnSet& cs, TBillLookup& atom) { AfterLookup(cs, atom); });
+        [this](TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom) { AfterLookup(cs, atom); });
 }
 
 void TZJZFSQModel::DoFinalize() {
@@ -498,13 +498,13 @@ TZJZFSQModel::TAvailable TZJZFSQModel::ReadAvailable(const std::string& k, const
     return a;
 }
 
-void TZJZFSQModel::AfterLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
+void TZJZFSQModel::AfterLookup(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom) {
     const uint32_t table = cs.RefTableID();
     if (table != tbl_JC_YSKM && table != tbl_JC_ZFXM) return;
-    if (atom.Result != 2 || atom.Picked.empty()) return;
+    if (atom.ResultCode != 2 || atom.RowCount() == 0) return;
     TK8CacheItem* line = GetDetailCtrlColumnSets().CurrentItem();
     if (!line) return;
-    const std::string picked = ysentry::TextOf(*atom.Picked.front(), "StdCode");
+    const std::string picked = ysentry::TextOf(*atom.CacheItem(), "StdCode");
     const bool subject = table == tbl_JC_YSKM;
     const std::string k = subject ? picked : ysentry::TextOf(*line, "YSKMBM");
     const std::string p = subject ? ysentry::TextOf(*line, "XMBH") : picked;
@@ -522,7 +522,7 @@ void TZJZFSQModel::AfterLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
     EndUpdate();
 }
 
-void TZJZFSQModel::BeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
+void TZJZFSQModel::BeforeLookup(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom) {
     const uint32_t table = cs.RefTableID();
     TK8UIContext& ctx = GetK8Context();
     const int32_t year = YearOf(ctx.GetCurrLoginDate());
@@ -532,8 +532,8 @@ void TZJZFSQModel::BeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
         if (!rs) return;
         for (rs->First(); !rs->Eof(); rs->Next()) list.push_back(rs->Fields(0).AsString());
     };
-    auto codeIn = [](const std::vector<std::string>& list, const TK8CacheItem& row) {
-        const std::string code = ysentry::TextOf(const_cast<TK8CacheItem&>(row), "StdCode");
+    auto codeIn = [](const std::vector<std::string>& list, TK8CacheItem& row) {
+        const std::string code = ysentry::TextOf(row, "StdCode");
         for (const auto& c : list)
             if (c == code) return true;
         return false;
@@ -552,7 +552,7 @@ void TZJZFSQModel::BeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
             [&](TZJZFHZJob& job) {
                 if (job.Data.IsSucceed) refill(subjects_, job);
             });
-        atom.RowFilter = [this, codeIn](const TK8CacheItem& row) { return codeIn(subjects_, row); };
+        atom.SetUserDynamicFilter([this, codeIn](TBaseDataAtom&, TK8CacheItem& row) { return codeIn(subjects_, row); });
     } else if (table == tbl_JC_ZFXM) {
         TK8CacheItem* line = GetDetailCtrlColumnSets().CurrentItem();
         const std::string subject = line ? ysentry::TextOf(*line, "YSKMBM") : std::string();
@@ -570,13 +570,13 @@ void TZJZFSQModel::BeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
                 if (job.Data.IsSucceed) refill(projects_, job);
             });
         const std::string nd = std::to_string(year);
-        atom.RowFilter = [this, codeIn, nd](const TK8CacheItem& row) {
-            return codeIn(projects_, row) && ysentry::TextOf(const_cast<TK8CacheItem&>(row), "ND") == nd;
-        };
+        atom.SetUserDynamicFilter([this, codeIn, nd](TBaseDataAtom&, TK8CacheItem& row) {
+            return codeIn(projects_, row) && ysentry::TextOf(row, "ND") == nd;
+        });
     } else if (table == tbl_JC_ZJXZ) {
-        atom.RowFilter = [](const TK8CacheItem& row) {
-            return OneOf(ysentry::TextOf(const_cast<TK8CacheItem&>(row), "StdCode"), {"11", "12"});
-        };
+        atom.SetUserDynamicFilter([](TBaseDataAtom&, TK8CacheItem& row) {
+            return OneOf(ysentry::TextOf(row, "StdCode"), {"11", "12"});
+        });
     }
 }
 

@@ -150,8 +150,8 @@ private:
     bool NoConfirmedSelection();
     std::vector<int> SelectedLines();
 
-    void BeforeLookup(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom);
-    void AfterLookup(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom);
+    void BeforeLookup(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom);
+    void AfterLookup(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom);
 
     int32_t editState_ = 0;
     int32_t level_ = 0;

@@ -89,10 +89,10 @@ void TZYZJBaseModel::DoInitialize() {
     year_ = ReadZYZJND();
     auto hook = [this](TK8CtrlColumnSets& sets, bool lines, bool after) {
         sets.GetDataMonitor().RegisterBeforeLookup(
-            [this, lines](TK8CtrlColumnSet& cs, TBillLookup& atom, bool&) { BeforeLookup(cs, atom, lines); });
+            [this, lines](TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool&) { BeforeLookup(cs, atom, lines); });
         if (after)
             sets.GetDataMonitor().RegisterAfterLookup(
-                [this, lines](TK8CtrlColumnSet& cs, TBillLookup& atom) { AfterLookup(cs, atom, lines); });
+                [this, lines](TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom) { AfterLookup(cs, atom, lines); });
     };
     hook(GetMasterCtrlColumnSets(), false, true);
     if (HasDetail() && LinePickers()) hook(GetDetailCtrlColumnSets(), true, LineAfterPick());
@@ -184,7 +184,7 @@ const std::vector<int32_t>& TZYZJBaseModel::Offered(uint32_t tableID) const {
     return none;
 }
 
-void TZYZJBaseModel::BeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom, bool lines) {
+void TZYZJBaseModel::BeforeLookup(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool lines) {
     const uint32_t table = cs.RefTableID();
     if (table != tbl_JC_ZYZJZJXM && table != tbl_JC_ZYZJYHZH && table != platform::tbl_OrgUnit) return;
     const std::string sql = PickerSQL(table, lines);
@@ -206,20 +206,20 @@ void TZYZJBaseModel::BeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom, bool 
             kept = true;
         }
     if (!kept) lists_.emplace_back(table, std::move(ids));
-    atom.RowFilter = [this, table, used](const TK8CacheItem& row) {
-        const std::string id = const_cast<TK8CacheItem&>(row).FindFieldByColumnID(1).AsString();
+    atom.SetUserDynamicFilter([this, table, used](TBaseDataAtom&, TK8CacheItem& row) {
+        const std::string id = row.FindFieldByColumnID(1).AsString();
         for (int32_t u : used)
             if (std::to_string(u) == id) return false;
         for (int32_t i : Offered(table))
             if (std::to_string(i) == id) return true;
         return false;
-    };
+    });
 }
 
-void TZYZJBaseModel::AfterLookup(TK8CtrlColumnSet& cs, TBillLookup& atom, bool lines) {
-    if (atom.Result != 2 || atom.Picked.empty()) return;
+void TZYZJBaseModel::AfterLookup(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool lines) {
+    if (atom.ResultCode != 2 || atom.RowCount() == 0) return;
     if (!lines && cs.RefTableID() == tbl_JC_ZYZJZJXM) {
-        TK8CacheItem& project = *atom.Picked.front();
+        TK8CacheItem& project = *atom.CacheItem();
         BeginUpdate();
         try {
             SetHead("ZJXMID", Variant(ysentry::IntOf(project, "RwID")));
@@ -236,7 +236,7 @@ void TZYZJBaseModel::AfterLookup(TK8CtrlColumnSet& cs, TBillLookup& atom, bool l
     if (lines && cs.RefTableID() == platform::tbl_OrgUnit) {
         // The unit's row ID, code and name go onto the line together.
         if (TK8CacheItem* line = GetDetailCtrlColumnSets().CurrentItem()) {
-            TK8CacheItem& unit = *atom.Picked.front();
+            TK8CacheItem& unit = *atom.CacheItem();
             ysentry::SetField(*line, "OrgID", Variant(ysentry::IntOf(unit, "RwID")));
             ysentry::SetField(*line, "OrgCode", Variant(ysentry::TextOf(unit, "StdCode")));
             ysentry::SetField(*line, "OrgName", Variant(ysentry::TextOf(unit, "StdName")));
@@ -564,9 +564,9 @@ double THYTKZJSRModel::AmountBeforeAdjustment(int32_t billID, int32_t incomeType
     return Send<THYTKZJSRJob>(GetDefaultSvcID(), jm_HYTKZJSR_GetTZQJE, d) ? d.TZQJE : 0;
 }
 
-void THYTKZJSRModel::OtherPicked(TK8CtrlColumnSet& cs, TBillLookup& atom, bool lines) {
+void THYTKZJSRModel::OtherPicked(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool lines) {
     if (lines || cs.RefTableID() != tbl_JC_ZYZJSRLX) return;
-    TK8CacheItem& picked = *atom.Picked.front();
+    TK8CacheItem& picked = *atom.CacheItem();
     const int32_t type = ysentry::IntOf(picked, "RwID");
     // The income type's row ID, code and name go into the head together.
     SetHead("SRLXID", Variant(type));
@@ -811,11 +811,11 @@ void THYTKZJBFModel::ProjectPicked(TK8CacheItem& project) {
                      *GetMasterCacheItem(), {{"XMZJE", "XMZJE"}, {"YBFZJE", "YBFJE"}, {"KBFZJE", "KBFJE"}});
 }
 
-void THYTKZJBFModel::OtherPicked(TK8CtrlColumnSet& cs, TBillLookup& atom, bool lines) {
+void THYTKZJBFModel::OtherPicked(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool lines) {
     if (!lines || cs.RefTableID() != platform::tbl_OrgUnit) return;
     TK8CacheItem* line = GetDetailCtrlColumnSets().CurrentItem();
     if (!line) return;
-    TK8CacheItem& unit = *atom.Picked.front();
+    TK8CacheItem& unit = *atom.CacheItem();
     const int32_t unitID = ysentry::IntOf(unit, "RwID");
     IQELRecordSet rs = GetK8Context().OpenRecordSet(fmt::format(
         "select distinct d.stdcode as orgcode,d.stdname as orgname, c.stdname as skrqc, c.khyh, c.rwid as yhid, "

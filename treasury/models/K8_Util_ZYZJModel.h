@@ -73,7 +73,7 @@ protected:
     // Extra work after a project pick (inside the update bracket) and after
     // other picks.
     virtual void ProjectPicked(platform::TK8CacheItem& project) { (void)project; }
-    virtual void OtherPicked(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool lines) {
+    virtual void OtherPicked(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool lines) {
         (void)cs; (void)atom; (void)lines;
     }
     // The action's work and whether it may run now.
@@ -87,8 +87,8 @@ protected:
     std::string doneCopy_;
 
 private:
-    void BeforeLookup(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool lines);
-    void AfterLookup(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool lines);
+    void BeforeLookup(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool lines);
+    void AfterLookup(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool lines);
     void RefreshDoneCopy();
     std::vector<std::pair<uint32_t, std::vector<int32_t>>> lists_;
     friend class TZYZJActPromulgator;
@@ -221,7 +221,7 @@ protected:
     int32_t ReadZYZJND() override;
     std::string ClosedEditText() const override { return "行业调控资金收入表已年结,不能修改!"; }
     std::string ClosedDeleteText() const override { return "行业调控资金收入表已年结,不能删除!"; }
-    void OtherPicked(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool lines) override;
+    void OtherPicked(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool lines) override;
 
 private:
     double AmountBeforeAdjustment(int32_t billID, int32_t incomeType);
@@ -315,7 +315,7 @@ protected:
     std::string DoneDeleteText() const override { return "行业调控资金拨款表已拨款,不能删除!"; }
     std::string PickerSQL(uint32_t tableID, bool lines) override;
     void ProjectPicked(platform::TK8CacheItem& project) override;
-    void OtherPicked(platform::TK8CtrlColumnSet& cs, platform::TBillLookup& atom, bool lines) override;
+    void OtherPicked(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool lines) override;
     void RunAction() override;
 };
 

@@ -158,13 +158,6 @@ void TK8CtrlColumnSet::SetValue(const Variant& value) {
 
 // ---- lookups and the data monitor ---------------------------------------------------------
 
-std::vector<TK8CacheItem*> TBillLookup::Rows() const {
-    std::vector<TK8CacheItem*> rows;
-    for (auto* r : Offered)
-        if (!RowFilter || RowFilter(*r)) rows.push_back(r);
-    return rows;
-}
-
 int TDataMonitor::add(Entry e) {
     e.Handle = next_++;
     entries_.push_back(std::move(e));
@@ -179,14 +172,14 @@ void TDataMonitor::Unregister(int handle) {
     std::erase_if(entries_, [handle](const Entry& e) { return e.Handle == handle; });
 }
 
-bool TDataMonitor::RunBeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
+bool TDataMonitor::RunBeforeLookup(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom) {
     bool goOn = true;
     const auto copy = entries_;  // a handler may unregister
     for (const auto& e : copy)
         if (e.Kind == 0) e.Before(cs, atom, goOn);
     return goOn;
 }
-void TDataMonitor::RunAfterLookup(TK8CtrlColumnSet& cs, TBillLookup& atom) {
+void TDataMonitor::RunAfterLookup(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom) {
     const auto copy = entries_;
     for (const auto& e : copy)
         if (e.Kind == 1) e.After(cs, atom);
@@ -296,10 +289,10 @@ TK8CtrlColumnSet* TK8CtrlColumnSets::NamePart(uint8_t linkGroup) {
 
 bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheItem*> offered, const Picker& picker,
                                      bool listLookup) {
-    TBillLookup atom;
+    TBaseDataVisualAtom atom(cs.RefTableID());
     atom.ColumnSet = &cs;
     atom.ListLookup = listLookup;
-    atom.Offered = std::move(offered);
+    atom.SetOffered(std::move(offered));
     bool accept = true;
     if (model_) model_->CCSBeforeQueryRefData(TableID(), cs, atom, accept);
     TCustomFieldTracer* tracer = model_ ? model_->FieldTracer() : nullptr;
@@ -308,10 +301,12 @@ bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheI
     if (accept) accept = monitor_.RunBeforeLookup(cs, atom);
     if (accept) {
         ++lookupsRun_;
-        atom.Picked = picker ? picker(atom.Rows()) : std::vector<TK8CacheItem*>{};
-        atom.Result = atom.Picked.empty() ? 1 : 2;
-        if (atom.Result == 2 && cs.RefColumnID() != 0) {
-            auto f = atom.Picked.front()->FindFieldByColumnID(cs.RefColumnID());
+        const std::vector<TK8CacheItem*> picked = picker ? picker(atom.OfferedRows()) : std::vector<TK8CacheItem*>{};
+        for (auto* row : picked)
+            if (row) atom.AddRow(*row);
+        atom.ResultCode = atom.RowCount() > 0 ? brConfirmed : brCancelled;
+        if (atom.ResultCode == brConfirmed && cs.RefColumnID() != 0) {
+            auto f = atom.CacheItem()->FindFieldByColumnID(cs.RefColumnID());
             if (f.Item()) cs.SetValue(f.AsVariant());
         }
     }
@@ -319,7 +314,7 @@ bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheI
     if (tracer && table_ == 0) tracer->MasterCCSAfterQueryRefData(cs, atom);
     if (tracer && table_ == 1) tracer->DetailCCSAfterQueryRefData(cs, atom);
     monitor_.RunAfterLookup(cs, atom);
-    return atom.Result == 2;
+    return atom.ResultCode == brConfirmed;
 }
 
 void TK8CtrlColumnSets::Refresh() {

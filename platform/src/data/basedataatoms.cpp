@@ -1,5 +1,7 @@
 #include "platform/data/basedataatoms.h"
 
+#include "platform/data/platformtables.h"
+
 namespace platform {
 
 std::vector<TK8CacheItem*> TBaseDataAtom::Rows() const {
@@ -14,9 +16,42 @@ TK8CacheItem& TBaseDataAtom::AddRow(const TK8CacheItem& row) {
     return dynamic_cast<TK8CacheItem&>(added);
 }
 
+namespace {
+
+// A fixed filter's value against a row's value: numbers by value, the rest as text.
+bool FixedFilterValueMatches(const TQELPrmtrObjFld& field, const Variant& value) {
+    if (field.IsNull() || value.IsNull()) return field.IsNull() && value.IsNull();
+    const Variant held = field.AsVariant();
+    if (held.IsNumeric() && value.IsNumeric()) return held.AsDouble() == value.AsDouble();
+    return held.AsString() == value.AsString();
+}
+
+}  // namespace
+
+bool TBaseDataVisualAtom::AcceptFixedFilters(TK8CacheItem& row) const {
+    if (filters_.empty()) return true;
+    for (const auto& filter : filters_) {
+        const auto field = row.FindFieldByColumnID(filter.ColumnID);
+        const bool holds = field.Item() && FixedFilterValueMatches(field, filter.Value);
+        if (holds && FiltersAreAlternatives) return true;
+        if (!holds && !FiltersAreAlternatives) return false;
+    }
+    return !FiltersAreAlternatives;
+}
+
+std::vector<TK8CacheItem*> TBaseDataVisualAtom::OfferedRows() {
+    std::vector<TK8CacheItem*> out;
+    for (auto* row : offered_)
+        if (row && AcceptFixedFilters(*row) && AcceptRow(*row)) out.push_back(row);
+    return out;
+}
+
+TBaseDataGetCurrencyHLAtom::TBaseDataGetCurrencyHLAtom() : TBaseDataAtom(tbl_HB) {}
+
 K8_REGISTER_CLASSES(TBaseDataAtom, TBaseDataGetGivenDataFilterAtom, TBaseDataFilterAtom, TBaseDataListFilterAtom,
                     TYSPCInfoFilter, TBaseDataQuerySingleDataFilterAtom, TBaseDataGetProviderAtom,
-                    TFilterDataImport, TBasDataGetDataBySelectAthrztnAtom);
+                    TFilterDataImport, TBasDataGetDataBySelectAthrztnAtom, TBaseDataVisualAtom,
+                    TBaseDataExtraCommQueryAtom, TBaseDataGetCurrencyHLAtom);
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TBaseDataAtomData, TBaseDataGetGivenDataData, TBaseDataListData, TBaseDataSingleData,

@@ -96,6 +96,8 @@ void TBaseDataPicker::DefineObjFilter(TQELObjFilterDefiner& definer) {
 }
 
 std::vector<TK8CacheItem*> TBaseDataPicker::Candidates(TBaseDataAtom& atom) {
+    auto* visual = dynamic_cast<TBaseDataVisualAtom*>(&atom);
+    if (visual && visual->HasOffered()) return visual->OfferedRows();
     auto& provider = CurrentUIContext().GetBaseDataProvider(atom.TableID());
     int32_t kind = 0;
     if (auto* given = dynamic_cast<TBaseDataGetGivenDataFilterAtom*>(&atom)) kind = given->Given.DictKind;
@@ -109,6 +111,7 @@ std::vector<TK8CacheItem*> TBaseDataPicker::Candidates(TBaseDataAtom& atom) {
             if (level.Item() && !level.IsNull() && level.AsInteger() > 0 && !provider.GetChildren(row).empty())
                 continue;
         }
+        if (visual && !visual->AcceptFixedFilters(row)) continue;
         if (!atom.AcceptRow(row)) continue;
         out.push_back(&row);
     }
@@ -131,6 +134,16 @@ void TBaseDataPicker::FilterBaseData(TQELFilterEvent& e, TBaseDataAtom& atom) {
     }
     const std::vector<TK8CacheItem*> rows = Candidates(atom);
     atom.ClearRows();
+    if (auto* currency = dynamic_cast<TBaseDataGetCurrencyHLAtom*>(&atom)) {
+        for (auto* row : rows)
+            if (row->FieldByColumnID(1).AsInt64() == currency->CurrencyID) {
+                atom.AddRow(*row);
+                break;
+            }
+        atom.SetHandled(true);
+        e.Handled = true;
+        return;
+    }
     if (auto* pick = dynamic_cast<TBaseDataFilterAtom*>(&atom)) {
         Select(*pick, rows);
     } else {
@@ -162,7 +175,8 @@ void TBaseDataPicker::AnswerGrantedRows(TBasDataGetDataBySelectAthrztnAtom& atom
 
 void TBaseDataPicker::Select(TBaseDataFilterAtom& atom, const std::vector<TK8CacheItem*>& rows) {
     auto* list = dynamic_cast<TBaseDataListFilterAtom*>(&atom);
-    const bool several = list && list->List.Mode == 2;
+    auto* visual = dynamic_cast<TBaseDataVisualAtom*>(&atom);
+    const bool several = (list && list->List.Mode == 2) || (visual && visual->ListLookup);
     std::optional<std::vector<std::string>> codes;
     if (!queue_.empty()) {
         codes = queue_.front();

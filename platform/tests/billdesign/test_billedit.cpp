@@ -53,10 +53,10 @@ public:
             if (LiquidateKind.empty() || r->FieldByName("Kind").AsString() == LiquidateKind) chosen.push_back(r);
         return chosen;
     }
-    void CCSBeforeQueryRefData(uint32_t, TK8CtrlColumnSet&, TBillLookup&, bool&) override {
+    void CCSBeforeQueryRefData(uint32_t, TK8CtrlColumnSet&, TBaseDataVisualAtom&, bool&) override {
         if (Trace) Trace->push_back("model before");
     }
-    void CCSAfterQueryRefData(uint32_t, TK8CtrlColumnSet&, TBillLookup&) override {
+    void CCSAfterQueryRefData(uint32_t, TK8CtrlColumnSet&, TBaseDataVisualAtom&) override {
         if (Trace) Trace->push_back("model after");
     }
     std::unique_ptr<TCustomFieldTracer> DefineFieldTracerClass() override;
@@ -67,17 +67,17 @@ public:
     using TCustomFieldTracer::TCustomFieldTracer;
     bool Refuse = false;
     std::vector<std::string>& Log() { return *static_cast<TEditModel&>(Model()).Trace; }
-    void MasterCCSBeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup&, bool& accept) override {
+    void MasterCCSBeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom&, bool& accept) override {
         Log().push_back(std::string("master before ") + cs.FieldName());
         if (Refuse) accept = false;
     }
-    void MasterCCSAfterQueryRefData(TK8CtrlColumnSet& cs, TBillLookup&) override {
+    void MasterCCSAfterQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom&) override {
         Log().push_back(std::string("master after ") + cs.FieldName());
     }
-    void DetailCCSBeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup&, bool&) override {
+    void DetailCCSBeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom&, bool&) override {
         Log().push_back(std::string("detail before ") + cs.FieldName());
     }
-    void DetailCCSAfterQueryRefData(TK8CtrlColumnSet& cs, TBillLookup&) override {
+    void DetailCCSAfterQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom&) override {
         Log().push_back(std::string("detail after ") + cs.FieldName());
     }
 };
@@ -272,8 +272,8 @@ TEST_F(BillEditTest, FieldTracerRunsBetweenTheModelAndTheDataMonitor) {
     m->Trace = &trace;
     ASSERT_TRUE(m->AddBill());
     auto& head = m->GetMasterCtrlColumnSets();
-    head.GetDataMonitor().RegisterBeforeLookup([&](TK8CtrlColumnSet&, TBillLookup&, bool&) { trace.push_back("monitor before"); });
-    head.GetDataMonitor().RegisterAfterLookup([&](TK8CtrlColumnSet&, TBillLookup&) { trace.push_back("monitor after"); });
+    head.GetDataMonitor().RegisterBeforeLookup([&](TK8CtrlColumnSet&, TBaseDataVisualAtom&, bool&) { trace.push_back("monitor before"); });
+    head.GetDataMonitor().RegisterAfterLookup([&](TK8CtrlColumnSet&, TBaseDataVisualAtom&) { trace.push_back("monitor after"); });
     head.QueryRefData(*head.FindColumnSet("SQDBH"), {}, nullptr);
     EXPECT_EQ(trace, (std::vector<std::string>{"model before", "master before SQDBH", "monitor before", "model after",
                                                "master after SQDBH", "monitor after"}));

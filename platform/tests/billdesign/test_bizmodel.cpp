@@ -252,11 +252,11 @@ TEST_F(BizModelTest, DataMonitorHandlersSteerTheLookup) {
     bool goOn = false;
     std::vector<int> results;
     size_t seen = 0;
-    const int before = sets.GetDataMonitor().RegisterBeforeLookup([&](TK8CtrlColumnSet&, TBillLookup& a, bool& g) {
+    const int before = sets.GetDataMonitor().RegisterBeforeLookup([&](TK8CtrlColumnSet&, TBaseDataVisualAtom& a, bool& g) {
         g = goOn;
-        a.RowFilter = [](const TK8CacheItem&) { return false; };
+        a.SetUserDynamicFilter([](TBaseDataAtom&, TK8CacheItem&) { return false; });
     });
-    const int after = sets.GetDataMonitor().RegisterAfterLookup([&](TK8CtrlColumnSet&, TBillLookup& a) { results.push_back(a.Result); });
+    const int after = sets.GetDataMonitor().RegisterAfterLookup([&](TK8CtrlColumnSet&, TBaseDataVisualAtom& a) { results.push_back(a.ResultCode); });
     auto pickFirst = [&](const std::vector<TK8CacheItem*>& rows) {
         seen = rows.size();
         return rows.empty() ? rows : std::vector<TK8CacheItem*>{rows.front()};

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/basedataatoms.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
 
@@ -168,24 +169,11 @@ private:
     bool required_ = false;
 };
 
-// Lookup atom handed to the monitor's lookup handlers: the rows offered, the
-// filter a handler may install, the answer (2 = picked).
-struct TBillLookup {
-    TK8CtrlColumnSet* ColumnSet = nullptr;
-    std::vector<TK8CacheItem*> Offered;             // rows of the referenced table
-    std::function<bool(const TK8CacheItem&)> RowFilter;  // installed by a handler: rows it keeps
-    bool ListLookup = false;                        // several rows may be picked
-    int Result = 0;                                 // 2 when the user picked
-    std::vector<TK8CacheItem*> Picked;
-    // The offered rows the filter keeps.
-    std::vector<TK8CacheItem*> Rows() const;
-};
-
 // Handlers around lookups and value changes of one column-set group.
 class TDataMonitor {
 public:
-    using BeforeLookup = std::function<void(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& goOn)>;
-    using AfterLookup = std::function<void(TK8CtrlColumnSet& cs, TBillLookup& atom)>;
+    using BeforeLookup = std::function<void(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& goOn)>;
+    using AfterLookup = std::function<void(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom)>;
     using ValueChange = std::function<void(TK8CtrlColumnSet& cs)>;
     // kind 0 display; text in/out; handled stops the list.
     using Format = std::function<void(TK8CtrlColumnSet& cs, std::string& text, bool& handled)>;
@@ -198,8 +186,8 @@ public:
     int RegisterUnformat(Format h);
     void Unregister(int handle);
 
-    bool RunBeforeLookup(TK8CtrlColumnSet& cs, TBillLookup& atom);
-    void RunAfterLookup(TK8CtrlColumnSet& cs, TBillLookup& atom);
+    bool RunBeforeLookup(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom);
+    void RunAfterLookup(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom);
     void RunValueChange(TK8CtrlColumnSet& cs);
     void RunFormat(TK8CtrlColumnSet& cs, std::string& text, bool unformat);
 
@@ -257,10 +245,14 @@ public:
 
     TDataMonitor& GetDataMonitor() { return monitor_; }
 
-    // Runs a lookup on a column set: before handlers (goOn false: answered
-    // by the model), then the designer's pick (picker chooses from the rows
-    // the filter keeps; nullptr picks nothing), then after handlers. A list
-    // lookup (several rows may be picked) sets the atom's ListLookup.
+    // Runs a lookup on a column set with a visual pick atom
+    // (TBaseDataVisualAtom) of the referenced table offering the given rows:
+    // before handlers (goOn false: answered by the model; they may add fixed
+    // filters or a row filter), then the designer's pick (picker chooses from
+    // the offered rows the filters keep; nullptr picks nothing), then after
+    // handlers, which find the picked rows in the atom (ResultCode
+    // brConfirmed, CacheItem()). A list lookup (several rows may be picked)
+    // sets the atom's ListLookup.
     using Picker = std::function<std::vector<TK8CacheItem*>(const std::vector<TK8CacheItem*>& rows)>;
     bool QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheItem*> offered, const Picker& picker,
                       bool listLookup = false);

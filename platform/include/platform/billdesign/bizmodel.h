@@ -311,14 +311,14 @@ public:
     explicit TCustomFieldTracer(TBizModel& model) : model_(&model) {}
     virtual ~TCustomFieldTracer() = default;
     TBizModel& Model() const { return *model_; }
-    virtual void MasterCCSBeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& accept) {
+    virtual void MasterCCSBeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& accept) {
         (void)cs; (void)atom; (void)accept;
     }
-    virtual void MasterCCSAfterQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom) { (void)cs; (void)atom; }
-    virtual void DetailCCSBeforeQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom, bool& accept) {
+    virtual void MasterCCSAfterQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom) { (void)cs; (void)atom; }
+    virtual void DetailCCSBeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& accept) {
         (void)cs; (void)atom; (void)accept;
     }
-    virtual void DetailCCSAfterQueryRefData(TK8CtrlColumnSet& cs, TBillLookup& atom) { (void)cs; (void)atom; }
+    virtual void DetailCCSAfterQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom) { (void)cs; (void)atom; }
 
 private:
     TBizModel* model_;
@@ -596,10 +596,10 @@ public:
     virtual void CCSValueChangeEvent(uint32_t table, TK8CtrlColumnSet& cs) { (void)table; (void)cs; }
     virtual void FieldValueChangedEvent(TK8CtrlColumnSets& sets, TK8CtrlColumnSet& field) { (void)sets; (void)field; }
     // accept false: the model answered, the designer's lookup does not run.
-    virtual void CCSBeforeQueryRefData(uint32_t table, TK8CtrlColumnSet& cs, TBillLookup& atom, bool& accept) {
+    virtual void CCSBeforeQueryRefData(uint32_t table, TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool& accept) {
         (void)table; (void)cs; (void)atom; (void)accept;
     }
-    virtual void CCSAfterQueryRefData(uint32_t table, TK8CtrlColumnSet& cs, TBillLookup& atom) {
+    virtual void CCSAfterQueryRefData(uint32_t table, TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom) {
         (void)table; (void)cs; (void)atom;
     }
     virtual void CCSDataIndexChangingEvent(uint32_t table, TK8CtrlColumnSets& sets, int index, int mode, bool& refuse) {

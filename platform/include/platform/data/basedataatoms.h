@@ -172,6 +172,101 @@ public:
     }
 };
 
+// A fixed filter of a visual pick: only rows whose column holds the value
+// are offered. Kind is the caller's second field, kept as given (every
+// caller sends 0: the column equals the value).
+struct TBaseDataFixedFilterRec {
+    int16_t ColumnID = 0;
+    int32_t Kind = 0;
+    Variant Value;
+};
+
+class TK8CtrlColumnSet;
+
+// The visual pick: the user chooses a row (several with ListLookup) of the
+// table in the selection window. The fixed filters narrow the rows offered:
+// every filter must hold, or with FiltersAreAlternatives (the atom's first
+// flag) any one of them. The row filter (SetUserDynamicFilter) applies as
+// well. The bill designer runs its lookups with this atom (its column set in
+// ColumnSet, the rows of the referenced table in Offered); the picker
+// (local/basedatapicker.h) answers one broadcast in mode 1.
+//
+//     platform::TBaseDataVisualAtom atom(0x10205);
+//     atom.FiltersAreAlternatives = true;
+//     atom.AddNewFilter({52, 0, platform::Variant(12)});
+//     atom.AddNewFilter({52, 0, platform::Variant(13)});
+//     platform::DoFilterObject(atom, 1);
+//     if (atom.ResultCode == platform::brConfirmed) use(*atom.CacheItem());
+class TBaseDataVisualAtom : public TBaseDataFilterAtom {
+public:
+    K8_CLASS(TBaseDataVisualAtom, 0x11720014);
+    explicit TBaseDataVisualAtom(uint32_t tableID = 0) : TBaseDataFilterAtom(tableID) { IsSelect = true; }
+
+    bool FiltersAreAlternatives = false;
+    bool ListLookup = false;                 // several rows may be picked
+    TK8CtrlColumnSet* ColumnSet = nullptr;   // the designer's column set looked up (not owned)
+
+    void AddNewFilter(TBaseDataFixedFilterRec filter) { filters_.push_back(std::move(filter)); }
+    const std::vector<TBaseDataFixedFilterRec>& FixedFilters() const { return filters_; }
+    // Whether the row passes the fixed filters (true without any).
+    bool AcceptFixedFilters(TK8CacheItem& row) const;
+
+    // The rows the caller offers instead of the table's rows (not owned).
+    void SetOffered(std::vector<TK8CacheItem*> rows) {
+        offered_ = std::move(rows);
+        hasOffered_ = true;
+    }
+    bool HasOffered() const { return hasOffered_; }
+    // The offered rows that pass the fixed filters and the row filter.
+    std::vector<TK8CacheItem*> OfferedRows();
+
+    void DefineRecord(IQELFilter& filter) override {
+        TBaseDataFilterAtom::DefineRecord(filter);
+        filter.DefineField(FiltersAreAlternatives);
+        filter.DefineField(ListLookup);
+    }
+
+private:
+    std::vector<TBaseDataFixedFilterRec> filters_;
+    std::vector<TK8CacheItem*> offered_;
+    bool hasOffered_ = false;
+};
+
+// Every row of a table, silently (no window); Flag is the caller's option,
+// kept for the answerer.
+class TBaseDataExtraCommQueryAtom : public TBaseDataAtom {
+public:
+    K8_CLASS(TBaseDataExtraCommQueryAtom, 0x11720015);
+    using TBaseDataAtom::TBaseDataAtom;
+    int32_t Flag = 0;
+    void DefineRecord(IQELFilter& filter) override {
+        TBaseDataAtom::DefineRecord(filter);
+        filter.DefineField(Flag);
+    }
+};
+
+// The currency row (table JC_HB) with the identifier CurrencyID: Rows()
+// holds it after the answer, nothing when no currency has it.
+class TBaseDataGetCurrencyHLAtom : public TBaseDataAtom {
+public:
+    K8_CLASS(TBaseDataGetCurrencyHLAtom, 0x11720016);
+    TBaseDataGetCurrencyHLAtom();
+    explicit TBaseDataGetCurrencyHLAtom(int32_t currencyID) : TBaseDataGetCurrencyHLAtom() { CurrencyID = currencyID; }
+    int32_t CurrencyID = 0;
+    void DefineRecord(IQELFilter& filter) override {
+        TBaseDataAtom::DefineRecord(filter);
+        filter.DefineField(CurrencyID);
+    }
+};
+
+// The "all currencies" entry the currency lists of the queries end with.
+struct TCurrencyEntry {
+    int32_t ID;
+    const char* Code;
+    const char* Name;
+};
+inline constexpr TCurrencyEntry CR_AllCurrency{-1, "%All%", "(所有币别)"};
+
 class TBaseDataProvider;
 
 // Asks for the base-data provider of a table (the platform's cache of its

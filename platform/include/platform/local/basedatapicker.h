@@ -12,6 +12,9 @@
 // chosen codes separated by commas, and the buttons "确定" and "取消". The
 // chosen rows go into the atom in table order with result code 2; a cancel
 // leaves no row and result code 1. A single lookup takes one row at most.
+// A visual pick offers the rows its fixed filters keep (its offered rows
+// instead of the table's when it carries them); the currency question
+// answers the currency row with the asked identifier, or none.
 // The row-rights question (TBasDataGetDataBySelectAthrztnAtom) is answered
 // from the table dictionary and the context's rights kit (TAuthCert; a
 // table under row rights without one raises "找不到权限接口TAuthCert.").
@@ -40,8 +43,8 @@ public:
     int QueuedCount() const { return int(queue_.size()); }
 
     // The rows an atom may offer: the table's rows (a dictionary kind keeps
-    // its kind, boOnlyDetail only rows without subordinates) that pass the
-    // row filter, in code order.
+    // its kind, boOnlyDetail only rows without subordinates, a visual pick
+    // its fixed filters) that pass the row filter, in code order.
     static std::vector<TK8CacheItem*> Candidates(TBaseDataAtom& atom);
 
     void DefineObjFilter(TQELObjFilterDefiner& definer) override;

@@ -1,0 +1,16 @@
+#include "platform/jobs/bizatoms.h"
+
+namespace platform {
+
+std::string TYFPayableBillEditAtom::DelRwIDsText() const {
+    std::string text;
+    for (int32_t id : delRwIDs_) text += (text.empty() ? "" : ",") + std::to_string(id);
+    return text;
+}
+
+K8_REGISTER_CLASSES(TYFPayableBillEditAtom, TGzGetEmpInfoFromHrAtom, THrFilterEmpSelect);
+
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TGzGetEmpInfoFromHrData, THrFilterEmpSelectData);
+
+}  // namespace platform
