@@ -10,6 +10,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/local/basedataservice.h"
+#include "platform/maintenance/diagnose.h"
 #include "platform/screens/clientsession.h"
 #include "platform/data/uicontext.h"
 #include "platform/remote/fixtureservice.h"
@@ -50,7 +51,9 @@ void TK8Shell::DefineClientCommands() {
     picker_ = std::make_unique<platform::TBaseDataPicker>();
     baseData_ = std::make_unique<platform::TBaseDataService>();
     session_ = std::make_unique<platform::TClientSession>();
+    session_->OpenWithDesktop = true;  // the program of the setting OpenDocumentCommand (empty: only printed)
     session_->OnRequest = [this](const std::string& line) {
+        lastOutput_ += line + "\n";  // for expect
         out_ << line << "\n";
         if (session_->EndRequested()) quit_ = true;
     };
@@ -107,6 +110,28 @@ void TK8Shell::DefineClientCommands() {
         const auto value = ctx->Settings().Find(a[0]);
         Print(value ? a[0] + "=" + *value + "\n" : a[0] + " 未设置\n");
     });
+    Define("diagnose", "diagnose", "列出登记的数据诊断项：标识、名称、所属服务、是否可修复和说明。", [this](const Args& a) {
+        if (!a.empty()) throw EQELException("用法：" + commands_["diagnose"].Usage);
+        const auto items = platform::DiagnoseItems();
+        if (items.empty()) return Print("没有登记的数据诊断项。\n");
+        std::vector<std::vector<std::string>> rows;
+        for (const auto* item : items) {
+            // the description's lines below one another in the last column
+            const auto lines = platform::SplitString(
+                platform::StringReplace(item->DgnsDescription(), "\r\n", "\n", platform::rfReplaceAll), '\n');
+            rows.push_back({std::to_string(item->DgnsID()), item->DgnsCaption(),
+                            platform::ServiceIDToStr(item->DgnsOnwerSvcID()), item->DgnsSupRepair() ? "可修复" : "只检测",
+                            lines.empty() ? "" : lines[0]});
+            for (size_t i = 1; i < lines.size(); ++i) rows.push_back({"", "", "", "", lines[i]});
+        }
+        Print(FormatTextTable({"标识", "名称", "所属服务", "修复", "说明"}, rows));
+    });
+    Define("opendoc", "opendoc <文件>",
+           "像屏幕打开已保存的文件那样，请求用桌面为该类文件设定的程序打开（设置 OpenDocumentCommand，缺省 xdg-open；为空时只打印请求）。",
+           [this](const Args& a) {
+               if (a.size() != 1) throw EQELException("用法：" + commands_["opendoc"].Usage);
+               platform::RequestOpenDocument(a[0]);
+           });
     Define("freshdir", "freshdir <文件夹>", "建立一个空文件夹（已有的连同内容先删除），供文件夹选择的回答使用。",
            [this](const Args& a) {
                if (a.size() != 1) throw EQELException("用法：" + commands_["freshdir"].Usage);

@@ -8,6 +8,7 @@
 #include "platform/screens/mainform.h"
 #include "platform/screens/progress.h"
 #include "platform/data/uicontext.h"
+#include "platform/maintenance/diagnose.h"
 
 namespace test_shell {
 
@@ -49,6 +50,28 @@ protected:
     }
     void TearDown() override { platform::SetCurrentUIContext(nullptr); }
 };
+
+class TShellDemoDgns : public platform::TDiagnoseBaseItem {
+public:
+    int DgnsID() const override { return 6057; }
+    std::string DgnsCaption() const override { return "采购传凭证"; }
+    std::string DgnsDescription() const override { return "1.第一步是否正确。\r\n2.第二步是否正确。"; }
+    uint32_t DgnsOnwerSvcID() const override { return 0x12010000; }
+    bool DgnsSupRepair() const override { return true; }
+};
+
+TEST_F(ShellSession, DiagnoseListsTheRegisteredItemsWithTheirDescriptionLines) {
+    shell.Execute("diagnose");
+    EXPECT_EQ(out.str(), "没有登记的数据诊断项。\n");
+    out.str("");
+    const platform::TDiagnoseItemsRegistrar<TShellDemoDgns> registrar;
+    shell.Execute("diagnose");
+    EXPECT_EQ(out.str(),
+              "标识  名称        所属服务    修复    说明\n"
+              "----  ----------  ----------  ------  ------------------\n"
+              "6057  采购传凭证  0x12010000  可修复  1.第一步是否正确。\n"
+              "                                      2.第二步是否正确。\n");
+}
 
 TEST_F(ShellSession, LogsInToTheDefaultUnitOfAFreshDatabase) {
     shell.Execute("status");

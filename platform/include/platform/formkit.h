@@ -5,6 +5,7 @@
 // scripts.
 #pragma once
 
+#include "platform/core/format.h"  // the amount texts of the grids
 #include "platform/billdesign/autoinput.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/billdesign/billattach.h"

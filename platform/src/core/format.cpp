@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace platform {
 
@@ -638,6 +640,66 @@ Currency RoundCurr(Currency value, int decimals) {
     if (__builtin_add_overflow(raw, step, &raw))
         throw EConvertError(fmt::format("{} is out of the currency range", CurrToStr(value)));
     return Currency::FromRaw(raw);
+}
+
+// ---------------------------------------------------------------------------
+// Amount texts
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Reads an amount text: thousand groups checked and removed, then the
+// strict float reading. False when it is no finite number.
+bool readAmountText(std::string_view text, double& value) {
+    const std::string trimmed = Trim(text);
+    if (trimmed.empty()) return false;
+    std::string plain;
+    plain.reserve(trimmed.size());
+    const std::size_t intEnd = std::min(trimmed.find_first_of(".eE"), trimmed.size());
+    int digitsSinceComma = -1;  // -1: no separator seen yet
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        const char c = trimmed[i];
+        if (c == ',') {
+            // a separator sits inside the whole part, after a digit, before three digits
+            if (i >= intEnd || i == 0 || !std::isdigit(static_cast<unsigned char>(trimmed[i - 1])) ||
+                digitsSinceComma == 0 || (digitsSinceComma > 0 && digitsSinceComma != 3))
+                return false;
+            digitsSinceComma = 0;
+            continue;
+        }
+        if (i < intEnd && digitsSinceComma >= 0) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+            ++digitsSinceComma;
+        }
+        plain += c;
+    }
+    if (digitsSinceComma >= 0 && digitsSinceComma != 3) return false;
+    return TryStrToFloat(plain, value) && std::isfinite(value);
+}
+
+}  // namespace
+
+bool IsValidNumberStr(std::string_view text) {
+    double value = 0;
+    return readAmountText(text, value);
+}
+
+std::string FormatOperationStr(std::string_view text, int decimals) {
+    double value = 0;
+    if (!readAmountText(text, value)) return Trim(text);
+    return FloatToStrF(SimpleRoundTo(value, -decimals), ffNumber, 15, decimals);
+}
+
+std::string FormatNumStrValue(std::string_view text, int decimals) {
+    double value = 0;
+    if (!readAmountText(text, value)) return Trim(text);
+    return FloatToStrF(SimpleRoundTo(value, -decimals), ffFixed, 15, decimals);
+}
+
+std::string FormatFloatStr(std::string_view text) {
+    std::string out = Trim(text);
+    out.erase(std::remove(out.begin(), out.end(), ','), out.end());
+    return out;
 }
 
 }  // namespace platform

@@ -84,7 +84,7 @@ void TQELAppOptInfoProvider::SaveItem(TQELAppOptInfoItem& item) {
     int64_t changed = 0;
     if (id > 0) {
         TSqlParams params = values;
-        params.push_back(id);
+        params.emplace_back(id);
         changed = db_->Execute(
             "update jc_sysoptinfo set InfoType = ?, StdCode = ?, UserID = ?, StdName = ?, Remark = ?, TextValue = ?, "
             "IntValue = ?, BlobValue = ?, UserName = ?, ModifyTime = ?, State = 1 where RwID = ?",

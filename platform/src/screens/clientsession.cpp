@@ -2,8 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/errors.h"
 #include "platform/data/uicontext.h"
@@ -53,6 +60,45 @@ void RequestClientEnd(int exitCode) {
     s.endRequested_ = true;
     s.exitCode_ = exitCode;
     s.Report(fmt::format("请求结束客户端（退出码 {}）", exitCode));
+}
+
+void RequestOpenDocument(const std::filesystem::path& path) {
+    auto& s = Required("打开文件");
+    std::string program;
+    if (s.OpenWithDesktop) {
+        program = "xdg-open";
+        if (const auto* ctx = FindCurrentUIContext())
+            if (auto set = ctx->Settings().Find("OpenDocumentCommand")) program = *set;
+    }
+    if (!program.empty()) StartDetachedProgram(program, {path.string()});
+    s.opened_.push_back(path);
+    s.Report(program.empty() ? "请求打开文件 " + path.string() : "已用 " + program + " 打开文件 " + path.string());
+}
+
+void StartDetachedProgram(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        const std::string why = rc == ENOENT   ? "找不到这个程序"
+                                : rc == EACCES ? "没有执行它的权限"
+                                               : std::strerror(rc);
+        throw EQELException(fmt::format("无法启动程序“{}”：{}。", program, why));
+    }
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
 }
 
 std::filesystem::path ClientDataFolder(const TAppSettings& settings) {

@@ -1,5 +1,6 @@
 #include "platform/sheet/sheet.h"
 
+#include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 
 #include <algorithm>
@@ -44,10 +45,21 @@ TSheetCell TSheetCell::MakeNumber(double value) {
     return cell;
 }
 
+TSheetCell TSheetCell::MakeDate(double serial) {
+    TSheetCell cell = MakeNumber(serial);
+    cell.Date = true;
+    return cell;
+}
+
 std::string TSheetCell::DisplayText() const {
     switch (Kind) {
     case TSheetCellKind::Text: return Text;
-    case TSheetCellKind::Number: return SheetNumberText(Number);
+    case TSheetCellKind::Number:
+        if (Date && std::isfinite(Number) && Number > -693594 && Number < 2958466) {  // years 1 to 9999
+            if (Number >= 0 && Number < 1 && Number != 0) return TimeToStr(Number);
+            return DateTimeToStr(Number);
+        }
+        return SheetNumberText(Number);
     case TSheetCellKind::Empty: break;
     }
     return {};

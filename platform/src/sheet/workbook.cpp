@@ -32,6 +32,10 @@ void RaiseTooLarge(const std::string& file, const std::string& detail) {
     throw EQELException(fmt::format("Excel文件“{}”太大，无法读取：{}。", file, detail));
 }
 
+std::string ByteSizeText(std::size_t bytes) {
+    return bytes % (1 << 20) == 0 ? fmt::format("{} MB", bytes >> 20) : fmt::format("{} 字节", bytes);
+}
+
 void RaiseNotWorkbook(const std::string& file) {
     throw EQELException(fmt::format("文件“{}”不是Excel工作簿。", file));
 }

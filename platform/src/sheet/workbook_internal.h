@@ -32,13 +32,20 @@ std::unique_ptr<TWorkbookSource> OpenXls(const std::string& file);
 void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& sheets,
                  const std::vector<std::string>& names);
 
-// What one workbook may hold when read: a part's size once unpacked and the
-// cells of a sheet. A file beyond either is refused, so a small file cannot
-// unpack into gigabytes. Tests lower them.
+// What one workbook may hold when read: a part's size once unpacked, the
+// cells of a sheet, the entries of the shared-string table (its XML at most
+// four elements an entry on average, counted before it is parsed), and the
+// bytes of text the shared strings hold and a sheet's cells hold (a cell
+// using a shared string holds a copy). A file beyond any is refused, so a
+// small file cannot unpack into gigabytes. Tests lower them.
 struct TReadLimits {
     std::size_t PartBytes = std::size_t(256) << 20;
     std::size_t SheetCells = 4000000;
+    std::size_t SharedStrings = 1000000;
+    std::size_t TextBytes = std::size_t(128) << 20;
 };
+// "4096 字节", "256 MB": a limit in bytes as the messages give it.
+std::string ByteSizeText(std::size_t bytes);
 TReadLimits& ReadLimits();
 [[noreturn]] void RaiseTooLarge(const std::string& file, const std::string& detail);
 

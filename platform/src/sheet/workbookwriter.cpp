@@ -251,6 +251,15 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
     if (!wb) raiseWrite(file, "工作簿无法创建");
     lxw_format* bold = workbook_add_format(wb);
     format_set_bold(bold);
+    // Dates keep a date format, so that they read back as dates.
+    lxw_format* dateFormat = workbook_add_format(wb);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    lxw_format* dateTimeFormat = workbook_add_format(wb);
+    format_set_num_format(dateTimeFormat, "yyyy-mm-dd hh:mm:ss");
+    auto formatOf = [&](const TSheetCell& cell) -> lxw_format* {
+        if (!cell.Date) return nullptr;
+        return cell.Number == std::floor(cell.Number) ? dateFormat : dateTimeFormat;
+    };
     lxw_error err = LXW_NO_ERROR;
     for (std::size_t i = 0; i < sheets.size() && err == LXW_NO_ERROR; ++i) {
         lxw_worksheet* ws = workbook_add_worksheet(wb, names[i].c_str());
@@ -274,7 +283,10 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
                                         lxw_col_t(m.Right), "", nullptr);
         }
         for (int r = 0; r < data.RowCount(); ++r)
-            for (int c = 0; c < cols; ++c) writeCell(ws, r + offset, c, data.Cell(c, r), nullptr, err);
+            for (int c = 0; c < cols; ++c) {
+                const TSheetCell& cell = data.Cell(c, r);
+                writeCell(ws, r + offset, c, cell, formatOf(cell), err);
+            }
     }
     const lxw_error closeErr = workbook_close(wb);  // also frees the workbook
     if (err == LXW_NO_ERROR) err = closeErr;

@@ -3,7 +3,8 @@
 // FreeXL gives texts in UTF-8 and numbers as integers or doubles; cells it
 // recognises as dates or times it gives as text ("2024-01-31",
 // "2024-01-31 08:30:00", "08:30:00"), which are turned back into their
-// serial day numbers so a date reads the same from .xls and .xlsx.
+// serial day numbers, marked as dates, so a date reads the same from .xls
+// and .xlsx.
 #include "workbook_internal.h"
 
 #include "platform/core/datetime.h"
@@ -81,7 +82,7 @@ private:
         case FREEXL_CELL_TIME: {
             const std::string text = v.value.text_value ? v.value.text_value : "";
             TDateTime dt = 0;
-            if (TryStrToDateTime(text, dt)) return TSheetCell::MakeNumber(dt);
+            if (TryStrToDateTime(text, dt)) return TSheetCell::MakeDate(dt);
             return TSheetCell::MakeText(text);
         }
         default: return {};

@@ -52,8 +52,7 @@ public:
         if (index < 0) RaiseCorrupt(file_, "缺少部件“" + name + "”");
         const std::size_t cap = ReadLimits().PartBytes;
         auto tooLarge = [&] {
-            RaiseTooLarge(file_, fmt::format("部件“{}”解压后超过{}", name,
-                                              cap % (1 << 20) == 0 ? fmt::format("{} MB", cap >> 20) : fmt::format("{} 字节", cap)));
+            RaiseTooLarge(file_, fmt::format("部件“{}”解压后超过{}", name, ByteSizeText(cap)));
         };
         zip_stat_t st;
         zip_stat_init(&st);
@@ -242,6 +241,39 @@ bool endsWith(const std::string& s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The built-in number formats that show a date or time: 14-22 and 45-47
+// everywhere, 27-36 and 50-58 in the Chinese, Japanese and Korean locales.
+bool IsBuiltInDateFormat(long id) {
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+// A format code shows a date or time when its first section holds one of the
+// letters y m d h s outside quoted texts, escaped characters, fill and
+// padding characters and bracketed colours or locales ("[h]" elapsed hours
+// count as time).
+bool IsDateFormatCode(std::string_view code) {
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char ch = code[i];
+        if (ch == ';') break;
+        if (ch == '"') {
+            const auto close = code.find('"', i + 1);
+            if (close == std::string_view::npos) break;
+            i = close;
+        } else if (ch == '\\' || ch == '_' || ch == '*') {
+            ++i;
+        } else if (ch == '[') {
+            const auto close = code.find(']', i + 1);
+            if (close == std::string_view::npos) break;
+            const std::string_view inside = code.substr(i + 1, close - i - 1);
+            if (!inside.empty() && inside.find_first_not_of("hHmMsS") == std::string_view::npos) return true;
+            i = close;
+        } else if (std::strchr("yYmMdDhHsS", ch) && ch != '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
 class XlsxSource final : public TWorkbookSource {
 public:
     explicit XlsxSource(const std::string& file) : file_(file), zip_(file) {
@@ -252,8 +284,10 @@ public:
         const auto root = doc.document_element();
         if (!isElement(root, "workbook")) RaiseNotWorkbook(file_);
         const auto rels = readRelationships(workbookPart);
-        for (const auto& [id, rel] : rels)
+        for (const auto& [id, rel] : rels) {
             if (endsWith(rel.type, "/sharedStrings")) sharedStringsPart_ = rel.target;
+            if (endsWith(rel.type, "/styles")) stylesPart_ = rel.target;
+        }
         for (auto sheet : childElement(root, "sheets").children()) {
             if (!isElement(sheet, "sheet")) continue;
             const std::string name = sheet.attribute("name").value();
@@ -275,6 +309,7 @@ public:
         parse(doc, xml, part);
         const auto sheetData = childElement(doc.document_element(), "sheetData");  // none in a chart sheet
         int nextRow = 0;
+        std::size_t textBytes = 0;
         for (auto row : sheetData.children()) {
             if (!isElement(row, "row")) continue;
             int r = nextRow;
@@ -290,9 +325,13 @@ public:
                 if (auto a = c.attribute("r"); a && !ParseCellRef(a.value(), kSheetOrigin, col, cellRow))
                     RaiseCorrupt(file_, fmt::format("工作表“{}”的单元格位置“{}”无效", data.Name, a.value()));
                 nextCol = col + 1;
-                data.SetCell(col, cellRow, cellValue(c, data.Name, col, cellRow));
+                TSheetCell cell = cellValue(c, data.Name, col, cellRow);
+                textBytes += cell.Text.size();
+                data.SetCell(col, cellRow, std::move(cell));
                 if (data.ValueCount() > ReadLimits().SheetCells)
                     RaiseTooLarge(file_, fmt::format("工作表“{}”的单元格超过{}个", data.Name, ReadLimits().SheetCells));
+                if (textBytes > ReadLimits().TextBytes)
+                    RaiseTooLarge(file_, fmt::format("工作表“{}”的文字超过{}", data.Name, ByteSizeText(ReadLimits().TextBytes)));
             }
         }
         return data;
@@ -334,14 +373,68 @@ private:
         if (!sharedLoaded_) {
             sharedLoaded_ = true;
             if (!sharedStringsPart_.empty() && zip_.Has(sharedStringsPart_)) {
-                pugi::xml_document doc;
+                const auto& limits = ReadLimits();
                 std::string xml = zip_.Read(sharedStringsPart_);
+                // Counted before parsing: a parsed element costs far more than its bytes.
+                if (elementCount(xml) > 4 * limits.SharedStrings + 16)
+                    RaiseTooLarge(file_, fmt::format("共享字符串超过{}个", limits.SharedStrings));
+                pugi::xml_document doc;
                 parse(doc, xml, sharedStringsPart_);
-                for (auto si : doc.document_element().children())
-                    if (isElement(si, "si")) shared_.push_back(richText(si));
+                std::size_t bytes = 0;
+                for (auto si : doc.document_element().children()) {
+                    if (!isElement(si, "si")) continue;
+                    if (shared_.size() == limits.SharedStrings)
+                        RaiseTooLarge(file_, fmt::format("共享字符串超过{}个", limits.SharedStrings));
+                    shared_.push_back(richText(si));
+                    bytes += shared_.back().size();
+                    if (bytes > limits.TextBytes)
+                        RaiseTooLarge(file_, fmt::format("共享字符串的文字超过{}", ByteSizeText(limits.TextBytes)));
+                }
             }
         }
         return shared_;
+    }
+
+    // Elements of an XML text: the "<" that open one (not a closing tag, a
+    // comment, a declaration or a processing instruction).
+    static std::size_t elementCount(const std::string& xml) {
+        std::size_t n = 0;
+        for (std::size_t i = xml.find('<'); i != std::string::npos && i + 1 < xml.size(); i = xml.find('<', i + 1)) {
+            const char next = xml[i + 1];
+            if (next != '/' && next != '!' && next != '?') ++n;
+        }
+        return n;
+    }
+
+    // Which cell styles (indexes into cellXfs) show their number as a date or time.
+    const std::vector<bool>& dateStyles() {
+        if (!stylesLoaded_) {
+            stylesLoaded_ = true;
+            if (!stylesPart_.empty() && zip_.Has(stylesPart_)) {
+                pugi::xml_document doc;
+                std::string xml = zip_.Read(stylesPart_);
+                parse(doc, xml, stylesPart_);
+                std::map<long, bool> customDate;
+                for (auto f : childElement(doc.document_element(), "numFmts").children())
+                    if (isElement(f, "numFmt"))
+                        customDate[f.attribute("numFmtId").as_llong(-1)] = IsDateFormatCode(f.attribute("formatCode").value());
+                for (auto xf : childElement(doc.document_element(), "cellXfs").children()) {
+                    if (!isElement(xf, "xf")) continue;
+                    const long id = xf.attribute("numFmtId").as_llong(0);
+                    const auto custom = customDate.find(id);
+                    dateStyles_.push_back(custom != customDate.end() ? custom->second : IsBuiltInDateFormat(id));
+                }
+            }
+        }
+        return dateStyles_;
+    }
+
+    bool isDateStyle(const pugi::xml_node& c) {
+        const auto s = c.attribute("s");
+        if (!s) return false;
+        const long long index = s.as_llong(-1);
+        const auto& styles = dateStyles();
+        return index >= 0 && index < static_cast<long long>(styles.size()) && styles[static_cast<std::size_t>(index)];
     }
 
     TSheetCell cellValue(const pugi::xml_node& c, const std::string& sheet, int col, int row) {
@@ -356,7 +449,7 @@ private:
         if (type.empty() || type == "n") {
             double number = 0;
             if (!ParseXlsNumber(value, number)) return bad();
-            return TSheetCell::MakeNumber(number);
+            return isDateStyle(c) ? TSheetCell::MakeDate(number) : TSheetCell::MakeNumber(number);
         }
         if (type == "s") {
             const auto& strings = sharedStrings();
@@ -373,7 +466,7 @@ private:
         }
         if (type == "d") {
             TDateTime dt = 0;
-            if (TryStrToDateTime(value, dt)) return TSheetCell::MakeNumber(dt);
+            if (TryStrToDateTime(value, dt)) return TSheetCell::MakeDate(dt);
             return TSheetCell::MakeText(value);
         }
         return bad();
@@ -386,6 +479,9 @@ private:
     std::string sharedStringsPart_;
     std::vector<std::string> shared_;
     bool sharedLoaded_ = false;
+    std::string stylesPart_;
+    std::vector<bool> dateStyles_;
+    bool stylesLoaded_ = false;
 };
 
 }  // namespace

@@ -281,4 +281,44 @@ TEST(FormatRounding, RoundCurrIsHalfAwayFromZeroOnTheExactDigits) {
     EXPECT_THROW(RoundCurr(Currency::FromRaw(INT64_MAX), 0), EConvertError);
 }
 
+// ---------------------------------------------------------------------------
+// Amount texts of the bill grids
+// ---------------------------------------------------------------------------
+
+TEST(AmountTexts, ShownKeptAndReadBackForms) {
+    struct Case {
+        const char* text;
+        bool valid;
+        const char* shown;  // FormatOperationStr
+        const char* kept;   // FormatNumStrValue, two decimals
+        const char* read;   // FormatFloatStr
+    };
+    const Case cases[] = {
+        {"1234.5", true, "1,234.50", "1234.50", "1234.5"},
+        {"1,234.5", true, "1,234.50", "1234.50", "1234.5"},
+        {" -1234567.891 ", true, "-1,234,567.89", "-1234567.89", "-1234567.891"},
+        {"2.675", true, "2.68", "2.68", "2.675"},        // the tie as typed, away from zero
+        {"-2.665", true, "-2.67", "-2.67", "-2.665"},
+        {"-0.001", true, "0.00", "0.00", "-0.001"},      // no negative zero
+        {"0", true, "0.00", "0.00", "0"},
+        {"1e3", true, "1,000.00", "1000.00", "1e3"},
+        {"", false, "", "", ""},
+        {"   ", false, "", "", ""},
+        {"abc", false, "abc", "abc", "abc"},
+        {"12,34", false, "12,34", "12,34", "1234"},      // a broken thousand group
+        {",123", false, ",123", ",123", "123"},
+        {"1.234,5", false, "1.234,5", "1.234,5", "1.2345"},
+        {"1e999", false, "1e999", "1e999", "1e999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        EXPECT_EQ(IsValidNumberStr(c.text), c.valid);
+        EXPECT_EQ(FormatOperationStr(c.text), c.shown);
+        EXPECT_EQ(FormatNumStrValue(c.text, 2), c.kept);
+        EXPECT_EQ(FormatFloatStr(c.text), c.read);
+    }
+    EXPECT_EQ(FormatNumStrValue("1,234.5", 0), "1235");
+    EXPECT_EQ(FormatOperationStr("1234.5678", 3), "1,234.568");
+}
+
 }  // namespace test_format

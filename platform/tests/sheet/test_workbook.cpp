@@ -16,6 +16,7 @@
 #include "platform/core/errors.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/workbook.h"
+#include "platform/sheet/xlsgrid.h"
 #include "sheet/workbook_internal.h"
 
 namespace test_workbook {
@@ -265,7 +266,7 @@ std::string compoundFile(const std::string& stream) {
 
 std::string describe(const TSheetCell& c) {
     if (c.IsText()) return "text \"" + c.Text + "\"";
-    if (c.IsNumber()) return "number " + SheetNumberText(c.Number);
+    if (c.IsNumber()) return (c.Date ? "date " : "number ") + SheetNumberText(c.Number);
     return "empty";
 }
 
@@ -514,7 +515,7 @@ TEST_F(WorkbookTest, ForeignXlsxFilesAreRead) {
     EXPECT_EQ(describe(s.Cell(3, 2)), describe(TSheetCell::MakeText("现金x")));
     EXPECT_EQ(describe(s.Cell(0, 3)), describe(TSheetCell::MakeText("  ")));
     EXPECT_TRUE(s.Cell(1, 3).IsEmpty());
-    EXPECT_EQ(describe(s.Cell(2, 3)), describe(TSheetCell::MakeNumber(EncodeDateTime(2024, 1, 31, 12, 0, 0, 0))));
+    EXPECT_EQ(describe(s.Cell(2, 3)), describe(TSheetCell::MakeDate(EncodeDateTime(2024, 1, 31, 12, 0, 0, 0))));
     EXPECT_EQ(describe(s.Cell(27, 11)), describe(TSheetCell::MakeNumber(-7)));
 
     EXPECT_EQ(ErrorOf([&] { ReadWorkbookSheet(file, 2); }), "Excel文件“" + file + "”中没有第3个工作表。");
@@ -570,15 +571,27 @@ TEST_F(WorkbookTest, UnreadableFilesAreRejectedWithAClearMessage) {
 }
 
 // A workbook of one sheet "S" holding the given worksheet XML.
-std::string oneSheetXlsx(const std::string& sheetXml) {
-    return storedZip(
-        {{"_rels/.rels",
-          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
-         {"xl/workbook.xml",
-          R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rS"/></sheets></workbook>)"},
-         {"xl/_rels/workbook.xml.rels",
-          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)"},
-         {"xl/worksheets/sheet1.xml", sheetXml}});
+// One sheet "S"; with a shared-string table and a style part when given.
+std::string oneSheetXlsx(const std::string& sheetXml, const std::string& sharedStrings = "",
+                         const std::string& styles = "") {
+    std::string bookRels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)";
+    std::vector<ZipEntry> entries = {
+        {"_rels/.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+        {"xl/workbook.xml",
+         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rS"/></sheets></workbook>)"},
+        {"xl/worksheets/sheet1.xml", sheetXml}};
+    if (!sharedStrings.empty()) {
+        bookRels += R"(<Relationship Id="rT" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
+        entries.push_back({"xl/sharedStrings.xml", sharedStrings});
+    }
+    if (!styles.empty()) {
+        bookRels += R"(<Relationship Id="rY" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
+        entries.push_back({"xl/styles.xml", styles});
+    }
+    entries.push_back({"xl/_rels/workbook.xml.rels", bookRels + "</Relationships>"});
+    return storedZip(entries);
 }
 
 std::string worksheet(const std::string& rows) {
@@ -618,6 +631,47 @@ TEST_F(WorkbookTest, WorkbooksBeyondTheReadLimitsAreRefused) {
     limits = saved;
     EXPECT_EQ(cellsError, "Excel文件“" + cellsFile + "”太大，无法读取：工作表“S”的单元格超过50个。");
     EXPECT_EQ(partError, "Excel文件“" + bigFile + "”太大，无法读取：部件“xl/worksheets/sheet1.xml”解压后超过4096 字节。");
+}
+
+TEST_F(WorkbookTest, SharedStringTablesBeyondTheReadLimitsAreRefused) {
+    auto& limits = workbook_detail::ReadLimits();
+    const auto saved = limits;
+    limits.SharedStrings = 3;
+    limits.TextBytes = 100;
+    auto sst = [](const std::string& items) {
+        return R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)" + items + "</sst>";
+    };
+    auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    const std::string useFirst = worksheet(R"(<row><c t="s"><v>0</v></c><c t="s"><v>0</v></c></row>)");
+    struct Case {
+        const char* name;
+        std::string strings;
+        const char* detail;  // "" when read
+    };
+    const Case cases[] = {
+        {"three.xlsx", sst(repeat("<si><t>a</t></si>", 3)), ""},
+        {"four.xlsx", sst(repeat("<si><t>a</t></si>", 4)), "共享字符串超过3个"},
+        {"empty-items.xlsx", sst(repeat("<si/>", 100000)), "共享字符串超过3个"},  // refused before parsing
+        {"runs.xlsx", sst("<si>" + repeat("<r/>", 100000) + "</si>"), "共享字符串超过3个"},
+        {"long.xlsx", sst("<si><t>" + std::string(101, 'x') + "</t></si>"), "共享字符串的文字超过100 字节"},
+        {"reused.xlsx", sst("<si><t>" + std::string(60, 'x') + "</t></si>"), "工作表“S”的文字超过100 字节"},
+    };
+    std::vector<std::string> errors;
+    for (const auto& c : cases) {
+        const std::string file = write(c.name, oneSheetXlsx(useFirst, c.strings));
+        errors.push_back(ErrorOf([&] { ReadWorkbookSheet(file, 0); }));
+    }
+    limits = saved;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string expected = *cases[i].detail ? "Excel文件“" + path(cases[i].name) + "”太大，无法读取：" +
+                                                             cases[i].detail + "。"
+                                                       : "(no error)";
+        EXPECT_EQ(errors[i], expected) << cases[i].name;
+    }
 }
 
 TEST_F(WorkbookTest, AppendingToAFileThatIsNoWorkbookLeavesItAlone) {
@@ -693,7 +747,7 @@ TEST_F(WorkbookTest, XlsWorkbooksAreReadAndCanReceiveASheet) {
     expected.SetNumber(1, 0, 0.1 + 0.2);
     expected.SetText(0, 1, "应付账款");
     expected.SetNumber(1, 1, -42);
-    expected.SetNumber(2, 3, 45322);  // 2024-01-31 as its serial day
+    expected.SetCell(2, 3, TSheetCell::MakeDate(45322));  // 2024-01-31 as its serial day, known as a date
     EXPECT_TRUE(sameSheet(ReadWorkbookSheet(file, 0, true), expected));
 
     // Exporting into the old file keeps its sheet and writes a new workbook.
@@ -703,6 +757,95 @@ TEST_F(WorkbookTest, XlsWorkbooksAreReadAndCanReceiveASheet) {
     EXPECT_EQ(WorkbookSheetNames(file), (std::vector<std::string>{"工资表", "新表"}));
     EXPECT_TRUE(sameSheet(ReadWorkbookSheet(file, 0, true), expected));
     EXPECT_EQ(read(file).substr(0, 2), "PK");
+}
+
+// ---------------------------------------------------------------------------
+// The import screens' reader: cells from (1, 1) as shown
+// ---------------------------------------------------------------------------
+
+TEST_F(WorkbookTest, GridReaderShowsAWrittenWorkbooksCellsFromOneOne) {
+    TSheetData first("封面");
+    first.SetText(0, 0, "说明");
+    TSheetData data("明细");
+    data.SetText(0, 0, "资产名称");
+    data.SetNumber(2, 6, 0.1 + 0.2);
+    data.SetCell(1, 6, TSheetCell::MakeDate(EncodeDate(2024, 7, 2)));
+    data.SetCell(3, 6, TSheetCell::MakeDate(EncodeDateTime(2024, 7, 2, 8, 30, 0, 0)));
+    data.SetNumber(4, 6, 1234.5);
+    const std::string file = path("cards.xlsx");
+    WriteWorkbook(file, {first, data});
+
+    TXlsGrid xls;
+    xls.Open(file);
+    EXPECT_EQ(xls.SheetCount(), 2);
+    EXPECT_EQ(xls.SheetNames(), (std::vector<std::string>{"封面", "明细"}));
+    EXPECT_EQ(xls.RowCount(), 0);  // no sheet yet
+    xls.OpenSheet(2);
+    EXPECT_EQ(xls.SheetName(), "明细");
+    EXPECT_EQ(xls.RowCount(), 7);
+    EXPECT_EQ(xls.ColCount(), 5);
+    struct Case {
+        int col, row;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 1, "资产名称"}, {3, 7, "0.30000000000000004"}, {2, 7, "2024-07-02"}, {4, 7, "2024-07-02 08:30:00"},
+        {5, 7, "1234.5"},   {1, 7, ""},                    {0, 0, ""},           {9, 99, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(xls.Cells(c.col, c.row), c.text) << c.col << "," << c.row;
+    EXPECT_TRUE(xls.Cell(2, 7).Date);
+    xls.OpenSheet("封面");
+    EXPECT_EQ(xls.Cells(1, 1), "说明");
+    xls.Close();
+    EXPECT_FALSE(xls.Active());
+    EXPECT_EQ(ErrorOf([&] { xls.OpenSheet(1); }), "没有打开的Excel工作簿。");
+}
+
+TEST_F(WorkbookTest, GridReaderKnowsDateCellsByTheirFormat) {
+    // .xlsx: built-in and custom formats of the cell's style; colours,
+    // texts and escapes in a code are no date letters.
+    const std::string styles =
+        R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="4">)"
+        R"(<numFmt numFmtId="176" formatCode="yyyy/m/d;@"/><numFmt numFmtId="177" formatCode="[Red]0.00;[Blue]-0.00"/>)"
+        R"(<numFmt numFmtId="178" formatCode="[h]:mm:ss"/><numFmt numFmtId="179" formatCode="0.0&quot;d&quot;\h"/></numFmts>)"
+        R"(<cellXfs count="7"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="176"/><xf numFmtId="4"/>)"
+        R"(<xf numFmtId="177"/><xf numFmtId="178"/><xf numFmtId="179"/><xf numFmtId="31"/></cellXfs></styleSheet>)";
+    std::string cells;
+    for (int style = 0; style <= 7; ++style)
+        cells += "<c s=\"" + std::to_string(style) + "\"><v>" + (style == 5 ? "0.5" : "45322") + "</v></c>";
+    cells += R"(<c s="99"><v>45322</v></c><c t="d"><v>2024-01-31</v></c>)";
+    const std::string xlsx = write("styles.xlsx", oneSheetXlsx(worksheet("<row>" + cells + "</row>"), "", styles));
+    // .xls: freexl's date cell
+    const std::string xls = write("old.xls", compoundFile(xlsWorkbookStream(
+                                                  u"S", {u"日期"}, {{0, 0, XlsCell::Sst, 0}, {1, 0, XlsCell::Date, 0, 45322}}, 2, 1)));
+
+    TXlsGrid grid;
+    grid.Open(xlsx);
+    grid.OpenSheet(1);
+    std::vector<std::string> shown;
+    for (int c = 1; c <= grid.ColCount(); ++c) shown.push_back(grid.Cells(c, 1));
+    EXPECT_EQ(shown, (std::vector<std::string>{"45322", "2024-01-31", "2024-01-31", "45322", "45322", "12:00:00",
+                                               "45322", "2024-01-31", "45322", "2024-01-31"}));
+    grid.Open(xls);
+    grid.OpenSheet("s");
+    EXPECT_EQ(grid.Cells(1, 1), "日期");
+    EXPECT_EQ(grid.Cells(1, 2), "2024-01-31");
+}
+
+TEST_F(WorkbookTest, GridReaderOnAnEmptySheetAndOnFilesThatAreNoWorkbook) {
+    WriteWorkbook(path("empty.xlsx"), {TSheetData("空表")});
+    TXlsGrid grid;
+    grid.Open(path("empty.xlsx"));
+    grid.OpenSheet(1);
+    EXPECT_EQ(grid.RowCount(), 0);
+    EXPECT_EQ(grid.ColCount(), 0);
+    EXPECT_EQ(grid.Cells(1, 1), "");
+    EXPECT_EQ(ErrorOf([&] { grid.OpenSheet(2); }), "Excel文件“" + path("empty.xlsx") + "”中没有第2个工作表。");
+
+    const std::string notes = write("notes.xls", "这不是工作簿");
+    EXPECT_EQ(ErrorOf([&] { grid.Open(notes); }), "文件“" + notes + "”不是Excel工作簿。");
+    EXPECT_FALSE(grid.Active());  // the workbook open before is closed
+    EXPECT_EQ(ErrorOf([&] { grid.Open(path("missing.xlsx")); }), "文件“" + path("missing.xlsx") + "”不存在。");
 }
 
 }  // namespace

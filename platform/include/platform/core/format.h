@@ -124,4 +124,20 @@ std::int64_t Round(double value);
 // RoundCurr: a currency to decimals (0..4) on its exact digits, half away from zero, as amounts show.
 Currency RoundCurr(Currency value, int decimals = 2);
 
+// Amount texts of the bill designer's grids: a text the person typed or a
+// cell shows, read as a number and written again. A number text has blanks
+// around it at most, an optional sign, digits with an optional decimal part
+// and exponent, and may group its whole part by thousands ("1,234.5"; the
+// groups must be whole: "12,34" is no number). Values are rounded half away
+// from zero (SimpleRoundTo). A blank text stays "" and a text that is no
+// number comes back as it was typed (trimmed), for the caller to refuse.
+//   FormatOperationStr("1234.5")     == "1,234.50"   shown in a cell
+//   FormatNumStrValue("1,234.567", 2) == "1234.57"   kept and edited
+//   FormatFloatStr("1,234.50")        == "1234.50"   read back
+bool IsValidNumberStr(std::string_view text);
+std::string FormatOperationStr(std::string_view text, int decimals = 2);
+std::string FormatNumStrValue(std::string_view text, int decimals = 2);
+// The text with its thousand separators and surrounding blanks removed.
+std::string FormatFloatStr(std::string_view text);
+
 }  // namespace platform

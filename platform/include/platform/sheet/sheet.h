@@ -8,7 +8,9 @@
 // table (SetSize fixes the size, trailing empty rows and columns included).
 //
 // An empty text is no value: SetText(c, r, "") leaves an empty cell, as a
-// workbook does.
+// workbook does. A number may be a date: its serial day number (as
+// TDateTime) that the workbook formats as a date or time; it shows as the
+// short date text.
 #pragma once
 
 #include <cstdint>
@@ -25,16 +27,20 @@ struct TSheetCell {
     TSheetCellKind Kind = TSheetCellKind::Empty;
     std::string Text;   // when Kind is Text
     double Number = 0;  // when Kind is Number
+    bool Date = false;  // a Number the workbook shows as a date or time
 
     static TSheetCell MakeText(std::string text);  // "" gives an empty cell
     static TSheetCell MakeNumber(double value);
+    static TSheetCell MakeDate(double serial);
 
     bool IsEmpty() const { return Kind == TSheetCellKind::Empty; }
     bool IsText() const { return Kind == TSheetCellKind::Text; }
     bool IsNumber() const { return Kind == TSheetCellKind::Number; }
 
     // The text a grid shows: the text, or the number in its shortest exact
-    // form ("12", "0.30000000000000004", "1e+300"), or "" when empty.
+    // form ("12", "0.30000000000000004", "1e+300"), a date as its short date
+    // text ("2024-01-31"; with a time of day "2024-01-31 08:30:00", a time
+    // alone "08:30:00"), or "" when empty.
     std::string DisplayText() const;
 
     friend bool operator==(const TSheetCell&, const TSheetCell&) = default;

@@ -5,7 +5,9 @@
 // when the file name ends in ".xls", as the export dialogs suggest): one
 // worksheet per TSheetData, the captions (when the sheet has any) in bold
 // as the first row, then the cells; texts are written as texts and numbers
-// as numbers, both exactly (a number reads back as the same double). Files
+// as numbers, both exactly (a number reads back as the same double), dates
+// as numbers in a date format ("yyyy-mm-dd", with a time of day
+// "yyyy-mm-dd hh:mm:ss"). Files
 // are written to a temporary name beside the target and renamed into place,
 // so a failed export leaves the old file as it was.
 //
@@ -14,10 +16,16 @@
 // (shared, inline or formula-result strings; Booleans as "TRUE"/"FALSE";
 // error values such as "#DIV/0!") or as a number (plain numbers, and dates
 // and times as their serial day numbers, the same as TDateTime), or empty.
+// A number is marked as a date (TSheetCell::Date) when the workbook says so:
+// an .xlsx cell of type "d" or whose style's number format is a date or time
+// format (a built-in one, or a format code with date or time letters), an
+// .xls cell that freexl reads as a date, date-time or time.
 // The sheet read is as large as its last non-empty row and column.
 //
 // Failures raise EQELException with a message for the user: a missing file,
-// a file that is not a workbook, a corrupt workbook, a sheet that is not
+// a file that is not a workbook, a corrupt workbook, a workbook that would
+// unpack beyond the reading limits (a part's size, a sheet's cells, the
+// shared-string table's entries, the texts read), a sheet that is not
 // there, or an export the format cannot hold (over 1048576 rows or 16384
 // columns, a text over 32767 characters, a number that is not finite, a text
 // that is not valid UTF-8). Nothing half-read is returned and nothing
