@@ -1,5 +1,6 @@
 #include "platform/data/queryfilter.h"
 
+#include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
@@ -17,11 +18,28 @@ bool EndsWith(const std::string& s, std::string_view tail) {
 }
 
 std::string Literal(const TQELQueryUtilColumn& column, const std::string& value) {
+    if (column.DataType == dtDateTime) {
+        // "20240701", "2024-7-1", "2024/07/01 08:00": the date they name, in the form date columns keep
+        TDateTime date = 0;
+        const std::string text = Trim(value);
+        if (!TryStrToDateTime(text, date))
+            throw EQELException("列“" + column.Caption + "”的值 \"" + value + "\" 不是日期。");
+        return QuotedStr(text.find(':') == std::string::npos ? DateToStr(date) : DateTimeToIso(date));
+    }
     if (!IsNumeric(column.DataType)) return QuotedStr(value);
     double number = 0;
     if (!TryStrToFloat(Trim(value), number))
         throw EQELException("列“" + column.Caption + "”的值 \"" + value + "\" 不是数值。");
     return Trim(value);
+}
+
+// The connector of an item as the filter screen offers it: " AND " (also
+// when empty) or " OR ", in any case and spacing; anything else is refused.
+std::string FilterConnector(const std::string& connector) {
+    const std::string word = UpperCase(Trim(connector));
+    if (word.empty() || word == "AND") return " AND ";
+    if (word == "OR") return " OR ";
+    throw EQELException("过滤条件的连接词 \"" + connector + "\" 无效：只能是“并且”(AND)或“或者”(OR)。");
 }
 
 }  // namespace
@@ -57,6 +75,7 @@ std::string TQELSimpleFilter::BuildFilter(const TQELQueryUtil& util) const {
     std::string sql;
     for (int i = 0; i < Count(); ++i) {
         const auto& d = Items(i).Data;
+        const std::string connector = FilterConnector(d.Connector);
         const TQELQueryUtilColumn* column = util.FindColumn(d.ColumnName);
         if (!column) throw EQELException("过滤条件的列 " + d.ColumnName + " 不在查询中。");
         std::string part;
@@ -74,7 +93,7 @@ std::string TQELSimpleFilter::BuildFilter(const TQELQueryUtil& util) const {
                 part += (part.empty() ? "" : " and ") + column->Expression + " <= " + Literal(*column, d.HighValue);
             if (part.empty()) continue;
         }
-        sql += (sql.empty() ? "" : (d.Connector.empty() ? std::string(" AND ") : d.Connector)) + part;
+        sql += (sql.empty() ? "" : connector) + part;
     }
     return sql.empty() ? sql : "(" + sql + ")";
 }

@@ -172,7 +172,9 @@ TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlPara
     // One statement is atomic by itself; several run in one transaction.
     std::optional<TSqlDatabase::Transaction> tx;
     if (statements.size() > 1) tx.emplace(*db_);
-    const int64_t before = sqlite3_total_changes64(h);
+    // Rows the statements changed themselves: the rows the date columns'
+    // triggers rewrite do not count again.
+    int64_t changes = 0;
     size_t used = 0;
     for (size_t i = 0; i < statements.size(); ++i) {
         const std::string& text = statements[i];
@@ -187,10 +189,12 @@ TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlPara
                 throw ESqlError(fmt::format("SQL 文本的最后一条语句不返回记录。\nSQL: {}", sql));
             out.Rows = sqlimpl::ReadRows(h, lease.get(), text, want == Want::Value ? 1 : -1);
         } else {
+            const int64_t before = sqlite3_total_changes64(h);
             sqlimpl::StepToEnd(h, lease.get(), text);
+            if (sqlite3_total_changes64(h) != before) changes += sqlite3_changes64(h);
         }
     }
-    out.Changes = sqlite3_total_changes64(h) - before;
+    out.Changes = changes;
     if (tx) tx->Commit();
     return out;
 }

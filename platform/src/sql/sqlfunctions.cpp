@@ -169,14 +169,22 @@ double RoundDecimal(double v, int64_t places, bool cut) {
     return FromDecimal(d);
 }
 
-int64_t RoundInteger(int64_t v, int64_t places, bool cut) {
+// An integer rounded or cut to `places` digits (negative: before the point),
+// in 128 bits: round(9223372036854775807, -1) lies beyond 64 bits.
+__int128 RoundInteger(int64_t v, int64_t places, bool cut) {
     if (places >= 0) return v;
-    if (places < -18) return 0;
-    int64_t m = 1;
+    if (places < -19) return 0;
+    __int128 m = 1;
     for (int64_t k = 0; k < -places; ++k) m *= 10;
-    int64_t q = v / m, r = v % m;
+    __int128 q = v / m, r = v % m;
     if (!cut && (r >= 0 ? r : -r) * 2 >= m) q += v < 0 ? -1 : 1;
     return q * m;
+}
+
+void ResultWideInteger(sqlite3_context* c, __int128 v) {
+    if (v >= std::numeric_limits<int64_t>::min() && v <= std::numeric_limits<int64_t>::max())
+        return sqlite3_result_int64(c, static_cast<int64_t>(v));
+    sqlite3_result_double(c, static_cast<double>(v));
 }
 
 // A number as the server's to_char writes it: no exponent, no trailing zeros,
@@ -483,7 +491,7 @@ void RoundOrTrunc(sqlite3_context* c, int n, Arg* a, bool cut) {
     }
     Num v = NumberArg(a[0], fn);
     int64_t places = std::clamp<int64_t>(n > 1 ? IntArg(a[1], fn) : 0, -400, 400);
-    if (v.IsInt) return sqlite3_result_int64(c, RoundInteger(v.I, places, cut));
+    if (v.IsInt) return ResultWideInteger(c, RoundInteger(v.I, places, cut));
     sqlite3_result_double(c, RoundDecimal(v.D, places, cut));
 }
 void FnTrunc(sqlite3_context* c, int n, Arg* a) { RoundOrTrunc(c, n, a, true); }
@@ -859,21 +867,109 @@ std::string DateByStyle(TDateTime dt, int64_t style) {
     }
 }
 
+// A type name with its arguments: "DECIMAL(18,2)" -> DECIMAL, 18, 2 (-1: not given).
+struct TypeName {
+    std::string Head;
+    int64_t Length = -1;
+    int64_t Scale = -1;
+};
+
+TypeName ReadTypeName(std::string_view text, std::string_view fn) {
+    TypeName t;
+    std::string type = UpperCase(text);
+    t.Head = Trim(type);
+    if (size_t open = type.find('('); open != std::string::npos) {
+        t.Head = Trim(type.substr(0, open));
+        size_t close = type.find(')', open);
+        if (close == std::string::npos) Fail(fn, fmt::format("无效的类型 {}", type));
+        std::string args = type.substr(open + 1, close - open - 1);
+        size_t comma = args.find(',');
+        std::string first = Trim(comma == std::string::npos ? args : args.substr(0, comma));
+        if (first != "MAX" && !TryStrToInt64(first, t.Length)) Fail(fn, fmt::format("无效的类型 {}", type));
+        if (comma != std::string::npos && !TryStrToInt64(Trim(args.substr(comma + 1)), t.Scale))
+            Fail(fn, fmt::format("无效的类型 {}", type));
+    }
+    return t;
+}
+
+bool IsIntegerType(const std::string& head) {
+    return head == "INT" || head == "INTEGER" || head == "BIGINT" || head == "SMALLINT" || head == "TINYINT";
+}
+
+bool IsNumericType(const std::string& head) {
+    return IsIntegerType(head) || head == "NUMERIC" || head == "DECIMAL" || head == "DEC" || head == "NUMBER" ||
+           head == "MONEY" || head == "SMALLMONEY" || head == "FLOAT" || head == "REAL" || head == "DOUBLE" ||
+           head == "DOUBLE PRECISION";
+}
+
+// A value as a number of the type, as the server converts it (cast, and
+// convert in SQL Server). A text must read as a number as a whole ('12abc'
+// and 'abc' fail). SQL Server: an integer type takes no text with a
+// fraction, '' is 0 for the integer types, a number with a fraction is cut
+// towards zero, a value beyond the type's range fails. Oracle: '' is null,
+// a fraction going into an integer type is rounded. decimal / numeric keep
+// their scale (rounding) and fail beyond their precision; money keeps four
+// places.
+void ResultNumberOfType(sqlite3_context* c, const Arg& v, std::string_view typeText, bool oracle, std::string_view fn) {
+    if (v.IsNull()) return sqlite3_result_null(c);
+    const TypeName type = ReadTypeName(typeText, fn);
+    const std::string shown = UpperCase(typeText);
+    auto refuse = [&]() { Fail(fn, fmt::format("'{}' 不能转换为 {}", v.Text(), shown)); };
+    if (v.Type() == SQLITE_BLOB) refuse();
+    const bool text = v.Type() == SQLITE_TEXT;
+    if (text && Trim(v.Text()).empty()) {
+        if (oracle) return sqlite3_result_null(c);
+        if (IsIntegerType(type.Head)) return sqlite3_result_int64(c, 0);
+        refuse();
+    }
+    Operand o = ReadOperand(v);
+    if (!IsNumber(o)) refuse();
+    if (IsIntegerType(type.Head)) {
+        __int128 value;
+        if (o.K == Operand::Int) {
+            value = o.I;
+        } else {
+            if (!oracle && text) refuse();
+            const double d = oracle ? RoundDecimal(o.D, 0, false) : std::trunc(o.D);
+            if (!std::isfinite(d) || std::fabs(d) >= 1.7e38) Fail(fn, fmt::format("'{}' 超出 {} 的范围", v.Text(), shown));
+            if (std::fabs(d) >= 9.2e18) return sqlite3_result_double(c, d);
+            value = static_cast<int64_t>(d);
+        }
+        if (!oracle) {
+            __int128 lo = std::numeric_limits<int64_t>::min(), hi = std::numeric_limits<int64_t>::max();
+            if (type.Head == "INT" || type.Head == "INTEGER") lo = -2147483648LL, hi = 2147483647LL;
+            else if (type.Head == "SMALLINT") lo = -32768, hi = 32767;
+            else if (type.Head == "TINYINT") lo = 0, hi = 255;
+            if (value < lo || value > hi) Fail(fn, fmt::format("'{}' 超出 {} 的范围", v.Text(), shown));
+        }
+        return ResultWideInteger(c, value);
+    }
+    if (type.Head == "FLOAT" || type.Head == "REAL" || type.Head == "DOUBLE" || type.Head == "DOUBLE PRECISION")
+        return sqlite3_result_double(c, o.D);
+    int64_t scale = type.Scale;
+    if (type.Head == "MONEY" || type.Head == "SMALLMONEY") scale = 4;
+    else if (scale < 0 && !(oracle && type.Head == "NUMBER" && type.Length < 0)) scale = 0;
+    if (scale < 0) return o.K == Operand::Int ? sqlite3_result_int64(c, o.I) : sqlite3_result_double(c, o.D);
+    const double rounded = o.K == Operand::Int ? o.D : RoundDecimal(o.D, scale, false);
+    if (type.Length > 0 && type.Length >= scale && type.Length - scale < 39 &&
+        std::fabs(rounded) >= std::pow(10.0, static_cast<double>(type.Length - scale)))
+        Fail(fn, fmt::format("'{}' 超出 {} 的精度", v.Text(), shown));
+    if (scale == 0 && o.K == Operand::Int) return sqlite3_result_int64(c, o.I);
+    if (scale == 0 && std::fabs(rounded) < 9.2e18) return sqlite3_result_int64(c, static_cast<int64_t>(rounded));
+    sqlite3_result_double(c, rounded);
+}
+
+// k8_numcast(x, 'TYPE(p,s)', sqlType): cast(x AS a number type).
+void FnNumCast(sqlite3_context* c, int, Arg* a) {
+    ResultNumberOfType(c, a[0], a[1].Text(), a[2].Int() == stOracle, "cast");
+}
+
 void FnConvert(sqlite3_context* c, int n, Arg* a) {
     if (a[1].IsNull()) return sqlite3_result_null(c);
-    std::string type = UpperCase(a[0].Text());
-    int64_t length = -1, scale = -1;
-    std::string head = type;
-    if (size_t open = type.find('('); open != std::string::npos) {
-        head = type.substr(0, open);
-        std::string args = type.substr(open + 1, type.size() - open - 2);
-        size_t comma = args.find(',');
-        std::string first = comma == std::string::npos ? args : args.substr(0, comma);
-        if (Trim(first) == "MAX") length = -1;
-        else if (!TryStrToInt64(Trim(first), length)) Fail("convert", fmt::format("无效的类型 {}", type));
-        if (comma != std::string::npos && !TryStrToInt64(Trim(args.substr(comma + 1)), scale))
-            Fail("convert", fmt::format("无效的类型 {}", type));
-    }
+    const std::string type = UpperCase(a[0].Text());
+    const TypeName typeName = ReadTypeName(type, "convert");
+    const std::string& head = typeName.Head;
+    int64_t length = typeName.Length;
     const bool styled = n > 2 && !a[2].IsNull();
     const int64_t style = styled ? IntArg(a[2], "convert") : 0;
     Operand o = ReadOperand(a[1]);
@@ -896,19 +992,7 @@ void FnConvert(sqlite3_context* c, int n, Arg* a) {
         }
         return ResultText(c, text);
     }
-    if (head == "INT" || head == "INTEGER" || head == "BIGINT" || head == "SMALLINT" || head == "TINYINT") {
-        if (o.K == Operand::Int) return sqlite3_result_int64(c, o.I);
-        if (o.K == Operand::Float && a[1].Type() == SQLITE_FLOAT) return sqlite3_result_int64(c, IntArg(a[1], "convert"));
-        Fail("convert", fmt::format("'{}' 不能转换为 {}", a[1].Text(), type));
-    }
-    if (head == "NUMERIC" || head == "DECIMAL" || head == "MONEY" || head == "FLOAT" || head == "REAL") {
-        if (!IsNumber(o)) Fail("convert", fmt::format("'{}' 不能转换为 {}", a[1].Text(), type));
-        double v = o.D;
-        if (scale >= 0) v = RoundDecimal(v, scale, false);
-        else if (head == "NUMERIC" || head == "DECIMAL") v = RoundDecimal(v, 0, false);
-        else if (head == "MONEY") v = RoundDecimal(v, 4, false);
-        return sqlite3_result_double(c, v);
-    }
+    if (IsNumericType(head)) return ResultNumberOfType(c, a[1], a[0].Text(), false, "convert");
     if (head == "DATETIME" || head == "SMALLDATETIME" || head == "DATE" || head == "DATETIME2") {
         TDateTime dt;
         if (o.K == Operand::Date) dt = o.Dt;
@@ -921,11 +1005,104 @@ void FnConvert(sqlite3_context* c, int n, Arg* a) {
     Fail("convert", fmt::format("不支持转换为 {}", type));
 }
 
+// ---- division -----------------------------------------------------------------------
+//
+// The right operand of every "/" goes through k8_divisor (SQL Server: the
+// engine then divides integers as the server does, cutting) or
+// k8_odivisor (Oracle: always a true quotient). Both servers fail the
+// statement on a zero divisor, where the engine would answer null.
+
+void CheckDivisor(const Arg& a) {
+    if (a.IsNull()) return;
+    Operand o = ReadOperand(a);
+    if (IsNumber(o) && o.D == 0) Fail("/", "除数为零");
+}
+
+void FnDivisor(sqlite3_context* c, int, Arg* a) {
+    CheckDivisor(a[0]);
+    sqlite3_result_value(c, a[0].v);
+}
+
+void FnOracleDivisor(sqlite3_context* c, int, Arg* a) {
+    CheckDivisor(a[0]);
+    if (a[0].IsNull()) return sqlite3_result_null(c);
+    Operand o = ReadOperand(a[0]);
+    if (!IsNumber(o)) NotANumber(o, "/");
+    sqlite3_result_double(c, o.D);
+}
+
+// ---- Oracle's LIKE ----------------------------------------------------------------------
+//
+// Oracle compares the pattern case-sensitively; the engine's LIKE ignores
+// case. An Oracle "x LIKE p [ESCAPE e]" becomes "x GLOB k8_likeglob(p[, e])":
+// % and _ become * and ?, characters special to GLOB are bracketed, and an
+// escaped character stands for itself.
+
+void FnLikeGlob(sqlite3_context* c, int n, Arg* a) {
+    if (a[0].IsNull() || (n > 1 && a[1].IsNull())) return sqlite3_result_null(c);
+    std::string_view pattern = a[0].Text();
+    std::string_view escape = n > 1 ? a[1].Text() : std::string_view();
+    if (n > 1 && CharStarts(escape).size() != 2) Fail("like", fmt::format("ESCAPE 须是一个字符 '{}'", escape));
+    std::string out;
+    std::vector<size_t> starts = CharStarts(pattern);
+    for (size_t k = 0; k + 1 < starts.size(); ++k) {
+        std::string_view ch = pattern.substr(starts[k], starts[k + 1] - starts[k]);
+        if (!escape.empty() && ch == escape) {
+            if (k + 2 >= starts.size()) Fail("like", fmt::format("模式 '{}' 以转义字符结束", pattern));
+            ++k;
+            ch = pattern.substr(starts[k], starts[k + 1] - starts[k]);
+        } else if (ch == "%") {
+            out += '*';
+            continue;
+        } else if (ch == "_") {
+            out += '?';
+            continue;
+        }
+        if (ch == "*" || ch == "?" || ch == "[") out += "[" + std::string(ch) + "]";
+        else out += ch;
+    }
+    ResultText(c, out);
+}
+
+// ---- values written into date columns ------------------------------------------------------
+//
+// A date column keeps one form of a date: "YYYY-MM-DD" for a date written
+// without a time, "YYYY-MM-DD HH:MM:SS" (".zzz" when there are
+// milliseconds) for one written with a time. Every accepted form is stored
+// so ("2024-6-30", "2024/06/30 08:00", "20240630", also when the engine has
+// made a number of the last); a value that is no date is refused.
+
+// The stored form of a date text; nullopt when the text is no date.
+std::optional<std::string> StoredDateText(std::string_view text) {
+    std::string trimmed = Trim(text);
+    TDateTime dt;
+    if (trimmed.empty() || !TryStrToDateTime(trimmed, dt)) return std::nullopt;
+    const bool withTime = trimmed.find(':') != std::string::npos;
+    if (!withTime) return DateToStr(dt);
+    std::string out = DateTimeToIso(dt);
+    if (int ms = DecodeTime(dt).MSec; ms != 0) out += fmt::format(".{:03}", ms);
+    return out;
+}
+
+// k8_datestored(x, 'table.column'): x as its date column keeps it.
+void FnDateStored(sqlite3_context* c, int, Arg* a) {
+    if (a[0].IsNull()) return sqlite3_result_null(c);
+    std::optional<std::string> stored;
+    if (a[0].Type() == SQLITE_TEXT) {
+        if (Trim(a[0].Text()).empty()) return sqlite3_result_null(c);
+        stored = StoredDateText(a[0].Text());
+    } else if (a[0].Type() == SQLITE_INTEGER && a[0].Int() >= 10000101 && a[0].Int() <= 99991231) {
+        stored = StoredDateText(std::to_string(a[0].Int()));  // '20240702' read as a number by the engine
+    }
+    if (!stored) Fail(a[1].Text(), fmt::format("'{}' 不是日期，不能写入日期列", a[0].Text()));
+    ResultText(c, *stored);
+}
+
 // ---- the date collation ------------------------------------------------------------------
 //
 // Date columns compare as dates: "2024-06-30", "2024-06-30 00:00",
-// "2024/06/30 00:00:00" are the same date. Texts that are no date sort after
-// all dates, among themselves by their bytes.
+// "2024/06/30 00:00:00", "2024-6-30", "20240630" are the same date. Texts
+// that are no date sort after all dates, among themselves by their bytes.
 
 // The date text in the one form "YYYY-MM-DD HH:MM:SS.mmm"; false for a text of another shape.
 bool CanonicalDate(const char* p, int n, char (&out)[23]) {
@@ -951,10 +1128,23 @@ bool CanonicalDate(const char* p, int n, char (&out)[23]) {
     return true;
 }
 
+// CanonicalDate, and for the other forms the date reader accepts ("2024-6-30",
+// "20240630", "2024.06.30") the date it reads.
+bool AnyFormDate(const char* p, int n, char (&out)[23]) {
+    if (CanonicalDate(p, n, out)) return true;
+    if (n < 6 || n > 40 || !std::isdigit(static_cast<unsigned char>(p[0]))) return false;
+    TDateTime dt;
+    if (!TryStrToDateTime(std::string(p, static_cast<size_t>(n)), dt)) return false;
+    const std::string iso = DateTimeToIso(dt) + fmt::format(".{:03}", DecodeTime(dt).MSec);
+    if (iso.size() != 23) return false;
+    std::memcpy(out, iso.data(), 23);
+    return true;
+}
+
 int CompareDates(void*, int n1, const void* p1, int n2, const void* p2) {
     char a[23], b[23];
-    const bool da = CanonicalDate(static_cast<const char*>(p1), n1, a);
-    const bool db = CanonicalDate(static_cast<const char*>(p2), n2, b);
+    const bool da = AnyFormDate(static_cast<const char*>(p1), n1, a);
+    const bool db = AnyFormDate(static_cast<const char*>(p2), n2, b);
     if (da && db) return std::memcmp(a, b, 23);
     if (da != db) return da ? -1 : 1;
     int r = std::memcmp(p1, p2, static_cast<size_t>(std::min(n1, n2)));
@@ -1018,6 +1208,12 @@ const Registration kFunctions[] = {
     {"k8_plus", 2, Call<FnPlus>, true},
     {"k8_sub", 2, Call<FnSub>, true},
     {"k8_concat", 2, Call<FnConcat>, true},
+    {"k8_numcast", 3, Call<FnNumCast>, true},
+    {"k8_divisor", 1, Call<FnDivisor>, true},
+    {"k8_odivisor", 1, Call<FnOracleDivisor>, true},
+    {"k8_likeglob", 1, Call<FnLikeGlob>, true},
+    {"k8_likeglob", 2, Call<FnLikeGlob>, true},
+    {"k8_datestored", 2, Call<FnDateStored>, true},
     {"k8_convert", 2, Call<FnConvert>, true},
     {"k8_convert", 3, Call<FnConvert>, true},
     {"datepart", 2, Call<FnDatePart>, true},

@@ -310,26 +310,43 @@ void SimpleCalls(Tokens& t) {
 }
 
 // cast(x AS datetime | smalldatetime | date) -> k8_datecast(x, 'TYPE'): the
-// engine would read the text as a number. Other casts stay.
-void DateCasts(Tokens& t) {
+// engine would read the text as a number. cast(x AS int | decimal(p,s) |
+// number | float ...) -> k8_numcast(x, 'TYPE(p,s)', sqlType): the engine
+// would answer 12 for '12abc' and 0 for 'abc'. Other casts stay.
+void Casts(Tokens& t, int sqlType) {
     for (size_t i = 0; i < t.size(); ++i) {
         if (!t[i].IsWord("CAST") || SigIsOp(t, PrevSig(t, i), ".")) continue;
         size_t open = NextSig(t, i);
         if (!SigIsOp(t, open, "(")) continue;
         size_t close = MatchClose(t, open);
         if (close == npos) continue;
-        size_t type = PrevSig(t, close);
-        size_t as = PrevSig(t, type);
-        if (as == npos || as <= open || !t[as].IsWord("AS") ||
-            !IsOneOf(t[type], {"DATETIME", "SMALLDATETIME", "DATE"}))
-            continue;
-        std::string typeName = UpperCase(t[type].Text);
+        size_t as = npos;  // the AS of the cast itself (not one inside x)
+        for (size_t k = open + 1, depth = 0; k < close; ++k) {
+            if (t[k].IsOp("(")) ++depth;
+            else if (t[k].IsOp(")")) --depth;
+            else if (depth == 0 && t[k].IsWord("AS")) as = k;
+        }
+        size_t type = NextSig(t, as == npos ? close : as);
+        if (as == npos || type >= close || t[type].Kind != TokKind::Word) continue;
+        std::string typeName;
+        for (size_t k = type; k < close; ++k)
+            if (t[k].Significant()) typeName += (t[k].Kind == TokKind::Word && !typeName.empty() && t[k - 1].Kind == TokKind::Space ? " " : "") + UpperCase(t[k].Text);
+        const bool date = IsOneOf(t[type], {"DATETIME", "SMALLDATETIME", "DATE"}) && NextSig(t, type) == close;
+        const bool number = IsOneOf(t[type], {"INT", "INTEGER", "BIGINT", "SMALLINT", "TINYINT", "NUMERIC",
+                                              "DECIMAL", "DEC", "NUMBER", "MONEY", "SMALLMONEY", "FLOAT", "REAL",
+                                              "DOUBLE"});
+        if (!date && !number) continue;
         size_t exprEnd = as;
         while (exprEnd > open + 1 && !t[exprEnd - 1].Significant()) --exprEnd;
         t.erase(t.begin() + static_cast<ptrdiff_t>(exprEnd), t.begin() + static_cast<ptrdiff_t>(close));
-        t.insert(t.begin() + static_cast<ptrdiff_t>(exprEnd),
-                 {Op(","), Space(), Token{TokKind::String, "'" + typeName + "'"}});
-        t[i].Text = "k8_datecast";
+        Tokens args{Op(","), Space(), Token{TokKind::String, QuotedStrOf(typeName)}};
+        if (number) {
+            args.push_back(Op(","));
+            args.push_back(Space());
+            args.push_back({TokKind::Number, std::to_string(sqlType)});
+        }
+        t.insert(t.begin() + static_cast<ptrdiff_t>(exprEnd), args.begin(), args.end());
+        t[i].Text = date ? "k8_datecast" : "k8_numcast";
     }
 }
 
@@ -1225,40 +1242,93 @@ void UpdateStatement(Tokens& t, std::string_view sql) {
     }
 }
 
-// ---- date columns of CREATE TABLE compare as dates ------------------------
+// ---- columns of CREATE TABLE: dates and decimals ------------------------------
+//
+// DATE / DATETIME columns get TEXT affinity (a "TEXT" after the type name),
+// compare under the date collation and keep one form of a date: triggers write every accepted form of a date in that form
+// (k8_datestored) and refuse a value that is no date. decimal(p,s) with
+// places and money columns get the engine's REAL affinity, so that 7.00 stays
+// 7.0 and divides as the servers divide decimals.
 
-void DateColumns(Tokens& t) {
+std::vector<std::string> CreateTableColumns(Tokens& t) {
     size_t f = FirstSig(t);
-    if (f >= t.size() || !t[f].IsWord("CREATE")) return;
+    if (f >= t.size() || !t[f].IsWord("CREATE")) return {};
     size_t k = NextSig(t, f);
-    if (SigIsWord(t, k, "TEMP") || SigIsWord(t, k, "TEMPORARY")) k = NextSig(t, k);
-    if (!SigIsWord(t, k, "TABLE")) return;
+    const bool temp = SigIsWord(t, k, "TEMP") || SigIsWord(t, k, "TEMPORARY");
+    if (temp) k = NextSig(t, k);
+    if (!SigIsWord(t, k, "TABLE")) return {};
     size_t open = npos;
     for (size_t i = k; i < t.size(); ++i) {
         if (t[i].IsOp("(")) {
             open = i;
             break;
         }
-        if (t[i].IsWord("AS")) return;
+        if (t[i].IsWord("AS")) return {};
     }
-    if (open == npos) return;
+    if (open == npos) return {};
     size_t close = MatchClose(t, open);
-    if (close == npos) return;
+    if (close == npos) return {};
+    // the table's name: the last name before "(", unless qualified. (The
+    // triggers compare the stored text by its bytes: under the column's
+    // collation "2024-6-30" is already the date it names.)
+    size_t name = PrevSig(t, open);
+    const bool plainName = name != npos && name > k &&
+                           (t[name].Kind == TokKind::Word || t[name].Kind == TokKind::QuotedIdent) &&
+                           !SigIsOp(t, PrevSig(t, name), ".");
+    bool withoutRowid = false;
+    for (size_t i = close; i < t.size(); ++i)
+        if (t[i].IsWord("WITHOUT")) withoutRowid = true;
+    std::vector<Token> dateColumns;
     std::vector<Range> cols = SplitCommas(t, open + 1, close);
     for (size_t c = cols.size(); c-- > 0;) {
-        size_t name = NextSig(t, cols[c].first - 1);
-        if (name >= cols[c].second || IsOneOf(t[name], {"PRIMARY", "UNIQUE", "CONSTRAINT", "FOREIGN", "CHECK"})) continue;
-        size_t type = NextSig(t, name);
-        if (type >= cols[c].second || !IsOneOf(t[type], {"DATE", "DATETIME", "TIMESTAMP", "SMALLDATETIME"})) continue;
+        size_t col = NextSig(t, cols[c].first - 1);
+        if (col >= cols[c].second || IsOneOf(t[col], {"PRIMARY", "UNIQUE", "CONSTRAINT", "FOREIGN", "CHECK"})) continue;
+        size_t type = NextSig(t, col);
+        if (type >= cols[c].second) continue;
+        size_t args = NextSig(t, type);
+        if (IsOneOf(t[type], {"DECIMAL", "NUMERIC", "NUMBER", "DEC", "MONEY", "SMALLMONEY"})) {
+            bool places = IsOneOf(t[type], {"MONEY", "SMALLMONEY"});
+            if (SigIsOp(t, args, "(")) {
+                size_t comma = NextSig(t, NextSig(t, args));
+                size_t scale = NextSig(t, comma);
+                if (SigIsOp(t, comma, ",") && scale < t.size() && t[scale].Kind == TokKind::Number &&
+                    t[scale].Text != "0")
+                    places = true;
+            }
+            if (places) t.insert(t.begin() + static_cast<ptrdiff_t>(type) + 1, {Space(), Word("REAL")});
+            continue;
+        }
+        if (!IsOneOf(t[type], {"DATE", "DATETIME", "TIMESTAMP", "SMALLDATETIME"})) continue;
+        dateColumns.push_back(t[col]);
         bool collated = false;
         for (size_t i = type; i < cols[c].second; ++i)
             if (t[i].IsWord("COLLATE")) collated = true;
-        if (collated) continue;
         size_t last = type;
-        if (SigIsOp(t, NextSig(t, type), "(")) last = MatchClose(t, NextSig(t, type));
+        if (SigIsOp(t, args, "(")) last = MatchClose(t, args);
         if (last == npos) continue;
-        t.insert(t.begin() + static_cast<ptrdiff_t>(last) + 1, {Space(), Word("COLLATE"), Space(), Word("k8date")});
+        if (!collated)
+            t.insert(t.begin() + static_cast<ptrdiff_t>(last) + 1, {Space(), Word("COLLATE"), Space(), Word("k8date")});
+        // TEXT affinity: the engine would make the number 20240702 of '20240702'
+        t.insert(t.begin() + static_cast<ptrdiff_t>(type) + 1, {Space(), Word("TEXT")});
     }
+    std::vector<std::string> triggers;
+    if (!plainName || withoutRowid) return triggers;
+    const std::string table = t[name].Text;
+    for (const Token& colTok : dateColumns) {
+        const std::string& column = colTok.Text;
+        const std::string label = QuotedStrOf(Unquoted(t[name]) + "." + Unquoted(colTok));
+        const std::string stored = fmt::format("k8_datestored(NEW.{}, {})", column, label);
+        for (const char* when : {"INSERT", "UPDATE"}) {
+            const std::string trigger = QuotedName(fmt::format("k8date_{}_{}_{}", Unquoted(t[name]), Unquoted(colTok),
+                                                               std::string_view(when) == "INSERT" ? "i" : "u"));
+            triggers.push_back(fmt::format(
+                "CREATE {}TRIGGER IF NOT EXISTS {} AFTER {}{} ON {} WHEN NEW.{} COLLATE BINARY IS NOT {} BEGIN UPDATE {} SET {} = {} "
+                "WHERE rowid = NEW.rowid; END",
+                temp ? "TEMP " : "", trigger, when, std::string_view(when) == "UPDATE" ? " OF " + column : "", table,
+                column, stored, table, column, stored));
+        }
+    }
+    return triggers;
 }
 
 // ---- GROUP BY ROLLUP ----------------------------------------------------------
@@ -1574,12 +1644,13 @@ struct ArithUnit {
 Tokens ArithRange(const Tokens& t, size_t b, size_t e, int sqlType);
 
 void FlushChain(std::vector<ArithUnit>& chain, Tokens& out, int sqlType) {
-    bool hasOp = false, allNumbers = true;
+    bool hasOp = false, allNumbers = true, hasConcat = false;
     for (const ArithUnit& u : chain) {
         if (u.K == ArithUnit::Plus || u.K == ArithUnit::Minus || u.K == ArithUnit::Concat) hasOp = true;
+        if (u.K == ArithUnit::Concat) hasConcat = true;
         if (u.K == ArithUnit::Operand && !u.NumberLiteral) allNumbers = false;
     }
-    if (!hasOp || allNumbers) {
+    if (!hasOp || (allNumbers && !hasConcat)) {
         for (ArithUnit& u : chain) out.insert(out.end(), u.Toks.begin(), u.Toks.end());
         chain.clear();
         return;
@@ -1676,6 +1747,10 @@ Tokens ArithRange(const Tokens& t, size_t b, size_t e, int sqlType) {
                 u.Toks.push_back(t[c]);
                 next = c;
             }
+        } else if (IsOneOf(tok, {"OVER", "FILTER"}) && !expectOperand) {
+            // "count(*) over (...)": the window belongs to the call's operand
+            u.K = ArithUnit::Glue;
+            u.Toks.push_back(tok);
         } else if (tok.IsOp("+") || tok.IsOp("-")) {
             u.K = expectOperand ? ArithUnit::Glue : (tok.IsOp("+") ? ArithUnit::Plus : ArithUnit::Minus);
             u.Toks.push_back(tok);
@@ -1752,6 +1827,175 @@ void Arithmetic(Tokens& t, int sqlType) {
         if (tok.IsOp("+") || tok.IsOp("-") || (sqlType == stOracle && tok.IsOp("||"))) any = true;
     if (!any) return;
     t = ArithRange(t, 0, t.size(), sqlType);
+}
+
+// ---- operands that need the server's meaning --------------------------------------
+
+// Last token of the primary that starts at `first` (a literal, parameter,
+// name, call with its window, parenthesised expression, CASE ... END, with
+// its signs); npos when there is none.
+size_t PrimaryEnd(const Tokens& t, size_t first) {
+    if (first >= t.size()) return npos;
+    const Token& tok = t[first];
+    if (tok.IsOp("-") || tok.IsOp("+")) return PrimaryEnd(t, NextSig(t, first));
+    if (tok.IsWord("CASE")) {
+        int nest = 0, depth = 0;
+        for (size_t j = first; j < t.size(); ++j) {
+            if (t[j].IsOp("(")) ++depth;
+            else if (t[j].IsOp(")")) --depth;
+            else if (depth == 0 && t[j].IsWord("CASE")) ++nest;
+            else if (depth == 0 && t[j].IsWord("END") && --nest == 0) return j;
+        }
+        return npos;
+    }
+    size_t end = OperandEnd(t, first);
+    if (end == npos || tok.Kind != TokKind::Word) return end;
+    // a call's window: "sum(x) over (...)" / "over w"
+    size_t over = NextSig(t, end);
+    if (end != first && SigIsWord(t, over, "OVER")) {
+        size_t w = NextSig(t, over);
+        if (SigIsOp(t, w, "(")) return MatchClose(t, w);
+        if (w < t.size() && t[w].Kind == TokKind::Word) return w;
+    }
+    return end;
+}
+
+// Wraps [b, e] as name(...); answers the index of the closing ")".
+size_t WrapCall(Tokens& t, size_t b, size_t e, std::string_view name, const Tokens& extra = {}) {
+    Tokens tail{Op(")")};
+    tail.insert(tail.begin(), extra.begin(), extra.end());
+    t.insert(t.begin() + static_cast<ptrdiff_t>(e) + 1, tail.begin(), tail.end());
+    t.insert(t.begin() + static_cast<ptrdiff_t>(b), {Word(std::string(name)), Op("(")});
+    return e + 2 + tail.size();
+}
+
+bool IsStatementOf(const Tokens& t, std::initializer_list<std::string_view> words) {
+    size_t f = FirstSig(t);
+    return f < t.size() && IsOneOf(t[f], words);
+}
+
+// a / b: the divisor goes through k8_divisor (SQL Server: integers divide as
+// integers) or k8_odivisor (Oracle: a true quotient); both fail on zero.
+void Divisions(Tokens& t, int sqlType, std::string_view sql) {
+    if (IsStatementOf(t, {"CREATE", "ALTER", "DROP", "PRAGMA"})) return;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].IsOp("/")) continue;
+        size_t b = NextSig(t, i);
+        size_t e = PrimaryEnd(t, b);
+        if (e == npos) RaiseUnsupported("除法 (除数须是一项：数、列、函数或括号中的式子)", sql);
+        WrapCall(t, b, e, sqlType == stOracle ? "k8_odivisor" : "k8_divisor");
+    }
+}
+
+bool IsComparison(const Token& tok) {
+    return tok.IsOp("<") || tok.IsOp("<=") || tok.IsOp(">") || tok.IsOp(">=");
+}
+
+bool IsArithOp(const Token& tok) {
+    return tok.IsOp("+") || tok.IsOp("-") || tok.IsOp("*") || tok.IsOp("/") || tok.IsOp("%") || tok.IsOp("||") ||
+           tok.IsOp(".");
+}
+
+// A number literal compared with a text (a text column holding '12' against
+// 9) is compared as a number by both servers; the engine would compare texts.
+// Such a literal becomes CAST(n AS NUMERIC), which makes the engine convert
+// the other side. Equality compares alike either way and stays.
+void NumericComparisons(Tokens& t) {
+    if (IsStatementOf(t, {"CREATE", "ALTER", "DROP", "PRAGMA"})) return;
+    std::vector<std::pair<size_t, size_t>> literals;
+    auto literalAt = [&](size_t b) -> size_t {  // end of a (signed) number literal at b standing alone
+        if (b >= t.size()) return npos;
+        size_t n = t[b].IsOp("-") ? NextSig(t, b) : b;
+        if (n >= t.size() || t[n].Kind != TokKind::Number) return npos;
+        size_t after = NextSig(t, n);
+        if (after < t.size() && IsArithOp(t[after])) return npos;
+        return n;
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (IsComparison(t[i])) {
+            size_t b = NextSig(t, i);
+            if (size_t e = literalAt(b); e != npos) literals.push_back({b, e});
+            size_t p = PrevSig(t, i);
+            if (p != npos && t[p].Kind == TokKind::Number) {
+                size_t q = PrevSig(t, p), start = p;
+                if (SigIsOp(t, q, "-")) {
+                    size_t r = PrevSig(t, q);
+                    if (r == npos || t[r].IsOp("(") || t[r].IsOp(",") || IsKeyword(t[r])) start = q, q = r;
+                }
+                if (q == npos || t[q].IsOp("(") || t[q].IsOp(",") || IsKeyword(t[q])) literals.push_back({start, p});
+            }
+        } else if (t[i].IsWord("BETWEEN")) {
+            size_t b = NextSig(t, i);
+            size_t e = literalAt(b);
+            if (e == npos) continue;
+            size_t a = NextSig(t, e);
+            if (!SigIsWord(t, a, "AND")) continue;
+            literals.push_back({b, e});
+            size_t b2 = NextSig(t, a);
+            if (size_t e2 = literalAt(b2); e2 != npos) literals.push_back({b2, e2});
+        }
+    }
+    std::sort(literals.begin(), literals.end());
+    literals.erase(std::unique(literals.begin(), literals.end()), literals.end());
+    for (size_t k = literals.size(); k-- > 0;) {
+        auto [b, e] = literals[k];
+        t.insert(t.begin() + static_cast<ptrdiff_t>(e) + 1, {Space(), Word("AS"), Space(), Word("NUMERIC"), Op(")")});
+        t.insert(t.begin() + static_cast<ptrdiff_t>(b), {Word("CAST"), Op("(")});
+    }
+}
+
+// Oracle's LIKE compares case-sensitively: x [NOT] LIKE p [ESCAPE e] ->
+// x [NOT] GLOB k8_likeglob(p[, e]).
+void OracleLike(Tokens& t, std::string_view sql) {
+    constexpr std::string_view kPattern = "LIKE 的模式 (须是一项：文本、参数、列、函数或括号中的式子)";
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].IsWord("LIKE")) continue;
+        size_t b = NextSig(t, i);
+        size_t e = PrimaryEnd(t, b);
+        if (e == npos) RaiseUnsupported(kPattern, sql);
+        size_t esc = NextSig(t, e);
+        Tokens extra;
+        if (SigIsWord(t, esc, "ESCAPE")) {
+            size_t c = NextSig(t, esc);
+            if (c >= t.size() || (t[c].Kind != TokKind::String && t[c].Kind != TokKind::Param))
+                RaiseUnsupported("LIKE 的 ESCAPE (须是一个文本或参数)", sql);
+            extra = {Op(","), Space(), t[c]};
+            t.erase(t.begin() + static_cast<ptrdiff_t>(e) + 1, t.begin() + static_cast<ptrdiff_t>(c) + 1);
+        } else if (esc < t.size() && IsArithOp(t[esc])) {
+            RaiseUnsupported(kPattern, sql);
+        }
+        t[i].Text = "GLOB";
+        i = WrapCall(t, b, e, "k8_likeglob", extra);
+    }
+}
+
+// Dates are texts in the engine, written with or without their time
+// ("2024-07-01", "2024-07-01 00:00:00"). A date-valued call compared with
+// something compares under the date collation, as a date column does.
+void DateComparisons(Tokens& t) {
+    if (IsStatementOf(t, {"CREATE", "ALTER", "DROP", "PRAGMA"})) return;
+    auto comparison = [&](size_t k) {
+        return k < t.size() && k != npos &&
+               (IsComparison(t[k]) || t[k].IsOp("=") || t[k].IsOp("==") || t[k].IsOp("<>") || t[k].IsOp("!=") ||
+                IsOneOf(t[k], {"BETWEEN", "IN"}));
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!IsOneOf(t[i], {"K8_ADD", "K8_PLUS", "K8_SUB", "K8_DATEOP", "K8_DATECAST", "TO_DATE", "SYSDATE",
+                            "GETDATE", "DATEADD", "NVL", "NVL2", "IFNULL", "COALESCE", "MAX", "MIN", "TRUNC",
+                            "DECODE"}))
+            continue;
+        size_t open = NextSig(t, i);
+        if (!SigIsOp(t, open, "(") || SigIsOp(t, PrevSig(t, i), ".")) continue;
+        size_t close = MatchClose(t, open);
+        if (close == npos) return;
+        size_t next = NextSig(t, close);
+        if (next < t.size() && IsOneOf(t[next], {"OVER", "FILTER", "COLLATE"})) continue;
+        bool compared = comparison(next) || comparison(PrevSig(t, i)) ||
+                        (SigIsWord(t, next, "NOT") && NextSig(t, next) < t.size() &&
+                         IsOneOf(t[NextSig(t, next)], {"BETWEEN", "IN"}));
+        if (!compared) continue;
+        t.insert(t.begin() + static_cast<ptrdiff_t>(close) + 1, {Space(), Word("COLLATE"), Space(), Word("k8date")});
+    }
 }
 
 // ---- Oracle's place of nulls in a sort ------------------------------------------
@@ -1922,18 +2166,23 @@ std::vector<std::string> SqlToSQLite(std::string_view sql, int sqlType) {
         DropDbo(st);
         OldOuterJoins(st, sqlType, sql);
         SimpleCalls(st);
-        DateCasts(st);
+        Casts(st, sqlType);
         HexLiterals(st);
-        DateColumns(st);
+        std::vector<std::string> triggers = CreateTableColumns(st);
         SelectAliases(st);
         AliasAs(st);
         UpdateStatement(st, sql);
         Rollups(st, sqlType, sql);
         ApplyLimits(st, sql);
         DateArithmetic(st, sql);
+        Divisions(st, sqlType, sql);
         Arithmetic(st, sqlType);
+        NumericComparisons(st);
+        if (sqlType == stOracle) OracleLike(st, sql);
+        DateComparisons(st);
         if (sqlType == stOracle) OracleNullOrder(st);
         out.push_back(Render(st));
+        out.insert(out.end(), triggers.begin(), triggers.end());
     }
     return out;
 }

@@ -53,6 +53,59 @@ TEST(QueryFilter, ItemsBecomeQuotedSqlOverTheQueryColumns) {
     EXPECT_NE(ErrorOf([&] { unknown.BuildFilter(util); }).find("不在查询中"), std::string::npos);
 }
 
+// A saved scheme is read back as it was stored: its connectors are only the
+// two the screen offers, and a date column's values are dates whatever form
+// they were typed in.
+TEST(QueryFilter, ConnectorsAndDatesOfASavedScheme) {
+    TQELQueryUtil util;
+    util.AddColumn("RwID", "序号", dtInteger);
+    util.AddColumn("BillDate", "日期", dtDateTime);
+    auto db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+    TSqlConnection conn(db);
+    conn.ExecuteSQL("create table jxc_bill (RwID integer, BillDate DATETIME)");
+    conn.ExecuteSQL("insert into jxc_bill values (1, '2024-06-29'), (2, '2024-06-30 10:00'), (3, '2024-07-01'),"
+                    " (4, '2024-07-02')");
+    auto ids = [&](const TQELSimpleFilter& f) {
+        std::string out;
+        IQELRecordSet rs = conn.OpenRecordSet("select RwID from jxc_bill tsa1 where " + f.BuildFilter(util) +
+                                              " order by RwID");
+        for (rs->First(); !rs->Eof(); rs->Next()) out += rs->Fields(0).AsString();
+        return out;
+    };
+    struct DateCase {
+        const char* Low;
+        const char* High;
+        const char* Ids;
+    };
+    for (const DateCase& c : {DateCase{"20240701", "", "34"}, DateCase{"2024-7-1", "2024/7/1", "3"},
+                              DateCase{"", "20240630", "1"}, DateCase{"2024-06-30 09:00", "2024-6-30 23:59", "2"}}) {
+        SCOPED_TRACE(std::string(c.Low) + " .. " + c.High);
+        TQELSimpleFilter filter;
+        filter.AddItem("BillDate", c.Low, c.High, false);
+        EXPECT_EQ(ids(filter), c.Ids);
+    }
+    TQELSimpleFilter typed;
+    typed.AddItem("BillDate", "2024-7-1", "", false);
+    EXPECT_EQ(typed.BuildFilter(util), "(tsa1.BillDate >= '2024-07-01')");
+    TQELSimpleFilter notADate;
+    notADate.AddItem("BillDate", "7月1日", "", false);
+    EXPECT_NE(ErrorOf([&] { notADate.BuildFilter(util); }).find("不是日期"), std::string::npos);
+
+    for (const char* connector : {" or ", "OR", " Or "}) {
+        TQELSimpleFilter either;
+        either.AddItem("RwID", "1", "1", false);
+        either.AddItem("RwID", "4", "", false, connector);
+        EXPECT_EQ(ids(either), "14") << connector;
+    }
+    for (const char* connector : {") ; drop table jxc_bill ; select (1", " AND 1=1 OR ", "或者", " XOR "}) {
+        TQELSimpleFilter hostile;
+        hostile.AddItem("RwID", "1", "", false, connector);  // the first item's connector is checked too
+        hostile.AddItem("RwID", "2", "", false);
+        EXPECT_NE(ErrorOf([&] { hostile.BuildFilter(util); }).find("连接词"), std::string::npos) << connector;
+    }
+    EXPECT_EQ(conn.OpenValue("select count(*) from jxc_bill").AsInteger(), 4);
+}
+
 }  // namespace
 
 }  // namespace test_queryfilter

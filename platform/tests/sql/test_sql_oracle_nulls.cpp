@@ -96,7 +96,7 @@ TEST_F(SqlOracleNulls, RenderedTexts) {
         {"select 'x' || 'y'", stOracle, "select k8_concat('x', 'y')"},
         // a chain straight after a word keeps a blank between them
         {"select a from t where c like(select d from u)||'%'", stOracle,
-         "select a from t where c like k8_concat((select d from u), '%')"},
+         "select a from t where c GLOB k8_likeglob(k8_concat((select d from u), '%'))"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Input);

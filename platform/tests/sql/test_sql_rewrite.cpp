@@ -68,7 +68,7 @@ TEST(SqlRewrite, RendersEachConstructForTheEngine) {
         {"select datediff(day, a, getdate()) from t", "select datediff('DAY', a, getdate()) from t"},
         // date arithmetic around date-valued calls
         {"select * from t where d < to_date('2024-01-31','yyyy-mm-dd') + 1",
-         "select * from t where d < k8_dateop(to_date('2024-01-31','yyyy-mm-dd'), '+', 1)"},
+         "select * from t where d < k8_dateop(to_date('2024-01-31','yyyy-mm-dd'), '+', 1) COLLATE k8date"},
         {"select Trunc(sysdate-YSDate) from t", "select Trunc(k8_dateop(sysdate(), '-', YSDate)) from t"},
         {"select nvl(Max(Trunc(t2.YsDate-sysdate)),0) from ys t2",
          "select nvl(Max(Trunc(k8_dateop(t2.YsDate, '-', sysdate()))),0) from ys t2"},
@@ -173,13 +173,14 @@ TEST(SqlRewrite, OldOuterJoinsBecomeLeftJoins) {
          "select * from a LEFT JOIN b ON a.id = b.id AND b.k = 1 WHERE a.x = 2 order by a.id"},
         {"select * from t1 x, dbo.t2 as y where y.id =* x.id", "select * from t1 x LEFT JOIN t2 as y ON y.id = x.id"},
         {"select n from (select a.n from a, b where a.id *= b.id) v where v.n between 1 and 2",
-         "select n from (select a.n from a LEFT JOIN b ON a.id = b.id) v where v.n between 1 and 2"},
+         "select n from (select a.n from a LEFT JOIN b ON a.id = b.id) v where v.n between CAST(1 AS NUMERIC) and "
+         "CAST(2 AS NUMERIC)"},
         {"select * from a, b where a.id *= b.id and a.k in (select c.k from c, d where c.id =* d.id)",
          "select * from a LEFT JOIN b ON a.id = b.id WHERE a.k in (select c.k from d LEFT JOIN c ON c.id = d.id)"},
         {"insert into t (n, m) select a.n, b.m from a, b where a.id *= b.id",
          "insert into t (n, m) select a.n, b.m from a LEFT JOIN b ON a.id = b.id"},
         {"select * from a, b where id *= b.id and a.d between 1 and 2",
-         "select * from a LEFT JOIN b ON id = b.id WHERE a.d between 1 and 2"},
+         "select * from a LEFT JOIN b ON id = b.id WHERE a.d between CAST(1 AS NUMERIC) and CAST(2 AS NUMERIC)"},
     };
     for (const RewriteCase& c : cases) {
         SCOPED_TRACE(c.Input);

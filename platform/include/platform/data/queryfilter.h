@@ -9,10 +9,14 @@
 //   - match flag set: the column contains the lower value (like '%v%');
 //   - otherwise: column >= lower when lower is given, column <= upper when
 //     upper is given;
-// items joined by their connectors (the first item's is not used), the
-// whole in parentheses; no item, no text. Values never go into the text raw:
+// items joined by their connectors (the first item's is not used; every
+// item's must be one the screen offers: " AND " or " OR ", any case or
+// spacing, empty for AND), the whole in parentheses; a date column's values
+// are read as dates ("20240701", "2024-7-1") and written "2024-07-01"; no
+// item, no text. Values never go into the text raw:
 // texts are quoted, numbers of numeric columns must read as numbers. An
-// unknown column or a number that is none raises EQELException naming it.
+// unknown column, a number or date that is none, or another connector
+// raises EQELException naming it.
 #pragma once
 
 #include <cstdint>

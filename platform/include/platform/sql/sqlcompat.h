@@ -34,10 +34,49 @@
 //     GROUPING() answered per level, sorted as the servers list a roll-up;
 //     in SQL type 1 every ORDER BY term (of a query or a window) without
 //     NULLS FIRST / LAST sorts nulls as Oracle does (last ascending, first
-//     descending), and a || b becomes k8_concat(a, b), binding as + and -,
-//     a null side joined as an empty text (two nulls give null);
-//     DATE / DATETIME columns of CREATE TABLE get the date collation
-//     "k8date", under which every accepted form of a date is that date;
+//     descending), and a || b becomes k8_concat(a, b), binding as + and -
+//     (1 + 2 || 3 is '33', 2 * 3 || 4 is '64'), a null side joined as an
+//     empty text (two nulls give null); a window call ("count(*) over ()")
+//     is one term of + and -;
+//     DATE / DATETIME columns of CREATE TABLE get TEXT affinity ("d DATE
+//     TEXT": the engine would make a number of '20240702'), the date
+//     collation "k8date", under which every accepted form of a date is that
+//     date, and
+//     two triggers (AFTER INSERT, AFTER UPDATE OF the column) that keep one
+//     stored form of a date: "YYYY-MM-DD" when written without a time,
+//     "YYYY-MM-DD HH:MM:SS" with one ("2024-6-30", "20240630" even where the
+//     engine made a number of it, "2024/06/30 08:00" are stored so); a value
+//     that is no date fails the statement ("<table>.<column>: '...' 不是日期，
+//     不能写入日期列"). A table WITHOUT ROWID or named with its schema gets
+//     no triggers. A date-valued call (to_date, sysdate, getdate, cast as a
+//     date, dateadd, the + and - calls, nvl, isnull, coalesce, decode,
+//     trunc, max, min) that is compared (=, <>, <, <=, >, >=, BETWEEN, IN)
+//     compares under the same collation, so "d + 1 = to_date(...)" and
+//     "nvl(d, sysdate) >= ..." compare dates;
+//     decimal(p,s) with places and money columns get REAL affinity (a
+//     "REAL" after the type name), so that 7.00 stays 7.0;
+//   - division: the divisor of every "/" becomes k8_odivisor(b) in SQL type
+//     1 (a true quotient: 7/2 is 3.5) and k8_divisor(b) in SQL type 2
+//     (integers divide as integers); a zero divisor fails the statement
+//     with "/: 除数为零", as on both servers, where the engine would answer
+//     null. A divisor must be one term (number, column, call, parenthesised
+//     expression, CASE), else the text is refused;
+//   - a number literal compared (<, <=, >, >=, BETWEEN) with something
+//     becomes CAST(n AS NUMERIC), so that a text column holding '12' is
+//     compared as the number 12, as both servers convert it;
+//   - SQL type 1: x [NOT] LIKE p [ESCAPE e] -> x [NOT] GLOB
+//     k8_likeglob(p[, e]): Oracle compares the pattern case-sensitively
+//     (SQL type 2 keeps the engine's LIKE, which ignores case as the
+//     server's default collation does);
+//   - cast(x AS int | integer | bigint | smallint | tinyint | decimal(p,s) |
+//     numeric | number | money | float | real) -> k8_numcast(x, 'TYPE',
+//     sqlType): a text must read as a number as a whole ('12abc' and 'abc'
+//     fail: "cast: '12abc' 不能转换为 INT"); SQL type 2 cuts a fraction,
+//     refuses a text with one going into an integer type, reads '' as 0
+//     for the integer types and checks the type's range; SQL type 1 rounds,
+//     reads '' as null; decimal / numeric round to their scale and fail
+//     beyond their precision. convert(int | decimal ..., x) reads x as SQL
+//     type 2's cast;
 //   - cast(x AS datetime | smalldatetime | date), in both SQL types, reads x
 //     as to_date(x) without a format does (the forms TryStrToDateTime
 //     accepts: "2026-03-01", "2026/3/1 08:30", "20260301", ...) and gives

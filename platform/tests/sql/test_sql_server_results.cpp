@@ -1,0 +1,190 @@
+// Statements whose result the engine alone would compute otherwise than the
+// database servers: dates written in other forms, numeric casts, division,
+// comparisons of texts with numbers, Oracle's LIKE and ||, rounding at the
+// edge of 64 bits, windows in arithmetic. Each statement runs on a fresh
+// fixture and answers the server's rows, or is refused with a message
+// naming the construct.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sql/sqldb.h"
+
+namespace test_sql_server_results {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kBoth = 0;
+
+struct StatementCase {
+    const char* Sql;
+    int SqlType;           // stOracle, stSQLServer or kBoth
+    const char* Expected;  // rows joined by ";", fields by "|", null as "-"; or the error's words after "!"
+};
+
+class SqlServerResults : public ::testing::Test {
+protected:
+    std::shared_ptr<TSqlDatabase> db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+
+    // A table as a module creates it: a text column holding numbers, a date
+    // column, two decimal columns; dates written in several forms.
+    void MakeFixture() {
+        TSqlConnection ora(db, stOracle), mss(db, stSQLServer);
+        mss.ExecuteSQL(
+            "create table zc_card (RwID integer primary key, n varchar(10), name varchar(20), d date,"
+            " a decimal(18,2), b decimal(18,2))");
+        ora.ExecuteSQL("insert into zc_card values (1, '12', 'abc', '2024-6-30', 7.00, 2.00)");
+        mss.ExecuteSQL("insert into zc_card values (2, '9', 'ABC', '20240702', 1.50, 0.00)");
+        mss.ExecuteSQL("insert into zc_card values (3, '100', 'Abd', '2024-07-01', 10, 4)");
+        ora.ExecuteSQL("insert into zc_card values (4, null, null, null, null, null)");
+    }
+
+    static std::string Rows(const IQELRecordSet& rs) {
+        std::string out;
+        for (rs->First(); !rs->Eof(); rs->Next()) {
+            if (!out.empty()) out += ";";
+            for (int f = 0; f < rs->FieldCount(); ++f) {
+                TQELRecordSetField field = rs->Fields(f);
+                out += (f ? "|" : "") + (field.IsNull() ? std::string("-") : field.AsString());
+            }
+        }
+        return out;
+    }
+
+    void Run(std::initializer_list<StatementCase> cases) {
+        for (const StatementCase& c : cases) {
+            for (int type : {stOracle, stSQLServer}) {
+                if (c.SqlType != kBoth && c.SqlType != type) continue;
+                SCOPED_TRACE(std::string(c.Sql) + " / SQL type " + std::to_string(type));
+                db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+                MakeFixture();
+                TSqlConnection conn(db, type);
+                const std::string expected = c.Expected;
+                if (expected.starts_with("!")) {
+                    try {
+                        conn.ExecuteSQL(c.Sql);
+                        ADD_FAILURE() << "accepted";
+                    } catch (const ESqlError& e) {
+                        EXPECT_NE(std::string(e.what()).find(expected.substr(1)), std::string::npos) << e.what();
+                    }
+                    // nothing of a refused statement stays
+                    EXPECT_EQ(Rows(conn.OpenRecordSet("select RwID, n, d, a from zc_card order by RwID")),
+                              "1|12|2024-06-30|7;2|9|2024-07-02|1.5;3|100|2024-07-01|10;4|-|-|-");
+                } else {
+                    EXPECT_EQ(Rows(conn.OpenRecordSet(c.Sql)), expected);
+                }
+            }
+        }
+    }
+};
+
+TEST_F(SqlServerResults, DatesAreOneDateInEveryForm) {
+    Run({
+        {"select d from zc_card order by RwID", kBoth, "2024-06-30;2024-07-02;2024-07-01;-"},
+        {"select RwID from zc_card where d >= '2024-07-01' order by RwID", kBoth, "2;3"},
+        {"select RwID from zc_card where d >= to_date('2024-07-01','YYYY-MM-DD') order by RwID", stOracle, "2;3"},
+        {"select RwID from zc_card where d < '2024-7-1'", kBoth, "1"},
+        {"select RwID from zc_card where d = '20240702'", kBoth, "2"},
+        {"select RwID from zc_card order by d, RwID", stOracle, "1;3;2;4"},
+        {"select RwID from zc_card order by d, RwID", stSQLServer, "4;1;3;2"},
+        {"select to_char(d, 'YYYY-MM-DD') from zc_card where RwID = 1", stOracle, "2024-06-30"},
+        {"select max(d) from zc_card", kBoth, "2024-07-02"},
+        {"select RwID from zc_card where d + 1 = to_date('2024-07-01', 'YYYY-MM-DD')", stOracle, "1"},
+        {"select RwID from zc_card where d + 1 = cast('2024-07-01' as datetime)", stSQLServer, "1"},
+        {"select RwID from zc_card where nvl(d, sysdate) >= to_date('2024-07-01', 'YYYY-MM-DD') order by RwID",
+         stOracle, "2;3;4"},
+        {"select RwID from zc_card where isnull(d, getdate()) >= cast('2024-07-01' as datetime) order by RwID",
+         stSQLServer, "2;3;4"},
+        {"select RwID from zc_card where nvl(d, '2024-07-02') = to_date('2024-07-02', 'YYYY-MM-DD') order by RwID",
+         stOracle, "2;4"},
+        {"update zc_card set d = '2024/7/3 08:00' where RwID = 4; select d from zc_card where RwID = 4", kBoth,
+         "2024-07-03 08:00:00"},
+        {"update zc_card set d = '20240704' where RwID = 4; select d from zc_card where d > '2024-07-03'", kBoth,
+         "2024-07-04"},
+        {"insert into zc_card (RwID, d) values (5, 'abc')", kBoth, "!'abc' 不是日期，不能写入日期列"},
+        {"update zc_card set d = '2024-13-01' where RwID = 1", kBoth, "!zc_card.d"},
+        {"update zc_card set d = 45000.5 where RwID = 1", kBoth, "!不是日期"},
+    });
+}
+
+TEST_F(SqlServerResults, NumericCastsFailOnWhatIsNoNumber) {
+    Run({
+        {"select cast('12abc' as int) from dual", kBoth, "!cast: '12abc' 不能转换为 INT"},
+        {"select cast('abc' as integer) from dual", kBoth, "!不能转换为 INTEGER"},
+        {"select cast(name as int) from zc_card where RwID = 1", kBoth, "!'abc' 不能转换为 INT"},
+        {"select cast(' 12 ' as int), cast(n as int) + 1 from zc_card where RwID = 1", kBoth, "12|13"},
+        {"select cast('12.7' as int) from dual", stOracle, "13"},
+        {"select cast('12.7' as int) from dual", stSQLServer, "!不能转换为 INT"},
+        {"select cast(12.7 as int), cast(-12.7 as int) from dual", stOracle, "13|-13"},
+        {"select cast(12.7 as int), cast(-12.7 as int) from dual", stSQLServer, "12|-12"},
+        {"select cast(3000000000 as int) from dual", stSQLServer, "!超出 INT 的范围"},
+        {"select cast('' as int) from dual", stOracle, "-"},
+        {"select cast('' as int) from dual", stSQLServer, "0"},
+        {"select cast('2.675' as decimal(10, 2)), cast(2.5 as decimal) from dual", kBoth, "2.68|3"},
+        {"select cast(2.5 as number), cast('2.5' as number(5)) from dual", stOracle, "2.5|3"},
+        {"select cast(123.4 as decimal(3,1)) from dual", kBoth, "!超出 DECIMAL(3,1) 的精度"},
+        {"select cast('1e3' as float) from dual", kBoth, "1000"},
+        {"select cast(null as int) from dual", kBoth, "-"},
+    });
+}
+
+TEST_F(SqlServerResults, DivisionGivesTheServersQuotientAndFailsOnZero) {
+    Run({
+        {"select 7/2, -7/2, 6/2 from dual", stOracle, "3.5|-3.5|3"},
+        {"select 7/2, -7/2, 7.0/2 from dual", stSQLServer, "3|-3|3.5"},
+        {"select a/b, 10/b/5, (a + 1) / (b * 2) from zc_card where RwID = 1", kBoth, "3.5|1|2"},
+        {"select a/b from zc_card where RwID = 3", kBoth, "2.5"},
+        {"select sum(a) / count(*) over () from zc_card where RwID = 1", kBoth, "7"},
+        {"select a / null from zc_card where RwID = 1", kBoth, "-"},
+        {"select 1/0 from dual", kBoth, "!除数为零"},
+        {"select 1/(2-2) from dual", kBoth, "!除数为零"},
+        {"select a / b from zc_card where RwID = 2", kBoth, "!除数为零"},
+        {"update zc_card set a = a / 0 where RwID = 1", kBoth, "!除数为零"},
+        {"update zc_card set a = a / b", kBoth, "!除数为零"},
+    });
+}
+
+TEST_F(SqlServerResults, ComparisonsAndOperatorsAsTheServerReadsThem) {
+    Run({
+        // a text column against a number compares numbers
+        {"select RwID from zc_card where n > 9 order by RwID", kBoth, "1;3"},
+        {"select RwID from zc_card where 10 <= n order by RwID", kBoth, "1;3"},
+        {"select RwID from zc_card where n between 10 and 99 order by RwID", kBoth, "1"},
+        {"select RwID from zc_card where n < -1", kBoth, ""},
+        {"select RwID from zc_card where n = '9'", kBoth, "2"},
+        // Oracle's LIKE tells cases apart, the SQL Server's default collation does not
+        {"select RwID from zc_card where name like 'A%' order by RwID", stOracle, "2;3"},
+        {"select RwID from zc_card where name like 'A%' order by RwID", stSQLServer, "1;2;3"},
+        {"select RwID from zc_card where name not like 'a%' order by RwID", stOracle, "2;3"},
+        {"select RwID from zc_card where name like 'A_' || 'C' order by RwID", stOracle, "2"},
+        {"select case when 'a_c' like 'a\\_c' escape '\\' then 1 else 0 end,"
+         " case when 'abc' like 'a\\_c' escape '\\' then 1 else 0 end,"
+         " case when 'a*[?' like 'a*[?' then 1 else 0 end from dual",
+         stOracle, "1|0|1"},
+        // || binds as + and - in Oracle, after * and /
+        {"select 1 + 2 || 3, 2 * 3 || 4, 1 || 2 + 3 from dual", stOracle, "33|64|15"},
+        {"select round(9223372036854775807, -1), round(-9223372036854775807, -1) from dual", kBoth,
+         "9.22337203685478E18|-9.22337203685478E18"},
+        {"select round(9223372036854775807, -2), trunc(9223372036854775807, -1) from dual", kBoth,
+         "9223372036854775800|9223372036854775800"},
+        {"select count(*) over () + 1, 1 + count(*) over (order by RwID) from zc_card where RwID < 3 order by RwID",
+         kBoth, "3|2;3|3"},
+    });
+}
+
+TEST_F(SqlServerResults, WrittenRowsAreCountedOnce) {
+    MakeFixture();
+    TSqlConnection mss(db, stSQLServer);
+    // a date written in another form is rewritten by the column, not counted again
+    EXPECT_EQ(mss.ExecuteSQL("insert into zc_card (RwID, d) values (5, '2024/7/5'), (6, '20240706')"), 2);
+    EXPECT_EQ(mss.ExecuteSQL("update zc_card set d = '2024-7-7' where RwID >= 5"), 2);
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select d from zc_card where RwID >= 5 order by RwID")),
+              "2024-07-07;2024-07-07");
+}
+
+}  // namespace
+
+}  // namespace test_sql_server_results
