@@ -180,6 +180,7 @@ private:
 TClientDataSet::Expression::Expression(const std::string& text, const std::vector<TFieldDef>& fields)
     : text_(text), fields_(fields) {
     Tokenize();
+    nodes_.reserve(tokens_.size());  // at most one node a token
     if (Peek().Type == Token::tkEnd) Fail("表达式为空", 0);
     root_ = ParseOr();
     if (Peek().Type != Token::tkEnd) Fail(fmt::format("多余的内容“{}”", Peek().Text), Peek().Pos);

@@ -16,7 +16,7 @@ namespace platform::exprparse {
 
 namespace {
 
-constexpr int kMaxDepth = 200;           // nesting of parentheses, signs and calls
+constexpr int kMaxDepth = 200;           // nesting of parentheses, signs, "not" and calls
 constexpr std::size_t kMaxText = 100000;  // characters of one expression
 constexpr int kMaxNodes = 4000;           // operands, operators and calls: bounds the evaluation's depth
 
