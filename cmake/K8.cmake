@@ -29,12 +29,13 @@ endforeach()
 # k8_no_undefined(<library>): a shared library must resolve every symbol
 # when it is linked (a record or class declared in a header and never
 # instantiated in a source fails there, not when a program loads it).
-# Not in the fuzz build: clang leaves the sanitizer runtime to the program,
-# so an instrumented library has those symbols unresolved by design.
+# Under clang's sanitizers the run-time comes with the program, not with
+# each library, so there the check is left to the default build.
 function(k8_no_undefined target)
-  if(NOT FUZZ)
-    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    return()
   endif()
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
 endfunction()
 
 # k8_unity_exclude(<source> <why>): compiles <source> on its own.
@@ -88,7 +89,7 @@ function(k8_warnings target)
   if(K8_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In a batch every source is an included file, so a class with a member
     # of a type from the source's unnamed namespace would be reported as if
-    # it sat in a header (GCC only; clang has no such warning).
+    # it sat in a header. (GCC's warning; clang, for the fuzz targets, has none.)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()

@@ -2,6 +2,7 @@
 // (FormatFloat, FormatCurr), format strings (Format), and texts read as
 // numbers, amounts, dates and GUIDs. Any input must either give a text or
 // raise the platform's conversion error; nothing may read past its input.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             case 0: {
                 const double value = ValueOf(data);
                 platform::FormatFloat(data, value);
-                platform::FormatFloat(data, static_cast<double>(static_cast<int64_t>(value)));
+                platform::FormatFloat(data, std::trunc(value));  // the whole-number path, any magnitude
                 break;
             }
             case 1: {

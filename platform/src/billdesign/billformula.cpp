@@ -1,6 +1,7 @@
 #include "platform/billdesign/billformula.h"
 
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
+#include "platform/exprparse/syntaxparser.h"
 #include "platform/sql/sqldb.h"
 
 namespace platform {
@@ -105,196 +107,132 @@ IBillFormulaEvaluator& BillFormulaEvaluator() {
 }
 void SetBillFormulaEvaluator(IBillFormulaEvaluator* evaluator) { gEvaluator = evaluator; }
 
-// ---- the built-in evaluator ---------------------------------------------------------------
+// ---- the built-in evaluator: the platform's expression parser ------------------------------
 
 namespace {
 
-class Eval {
+using exprparse::TCommonData;
+
+bool BillTextColumn(TQELDataType type) {
+    return type == dtFixedString || type == dtGuidText || type == dtString || type == dtWideMemo || type == dtMemo;
+}
+
+// The kind of a parameter type of a function declaration.
+exprparse::TSyntaxParamKind BillParamKind(std::string type) {
+    type = LowerCase(Trim(type));
+    for (const char* text : {"string", "ansistring", "widestring", "char"})
+        if (type == text) return exprparse::TSyntaxParamKind::String;
+    for (const char* whole : {"integer", "int64", "smallint", "longint", "cardinal", "word", "byte", "shortint"})
+        if (type == whole) return exprparse::TSyntaxParamKind::Integer;
+    for (const char* number : {"double", "extended", "single", "real", "currency"})
+        if (type == number) return exprparse::TSyntaxParamKind::Float;
+    return exprparse::TSyntaxParamKind::Any;
+}
+
+// "function Name(A: String; B, C: Integer): Double" as the parser declares it.
+exprparse::TSyntaxFunctionDecl BillFunctionDecl(const std::string& declaration) {
+    exprparse::TSyntaxFunctionDecl decl;
+    decl.Name = TFunctions::DeclaredName(declaration);
+    const size_t open = declaration.find('('), close = declaration.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return decl;
+    for (const std::string& group : SplitString(declaration.substr(open + 1, close - open - 1), ';')) {
+        const size_t colon = group.find(':');
+        const auto kind = BillParamKind(colon == std::string::npos ? std::string() : group.substr(colon + 1));
+        for (std::string name : SplitString(group.substr(0, colon), ',')) {
+            name = Trim(name);
+            for (const char* modifier : {"const ", "var ", "out "})
+                if (name.size() > std::strlen(modifier) && SameText(name.substr(0, std::strlen(modifier)), modifier))
+                    name = Trim(name.substr(std::strlen(modifier)));
+            if (!name.empty()) decl.Params.push_back({name, "", kind});
+        }
+    }
+    return decl;
+}
+
+Variant BillVariantOf(const TCommonData& v) {
+    switch (v.Kind) {
+    case exprparse::cdkString: return Variant(v.StrValue);
+    case exprparse::cdkInteger:
+        if (std::fabs(v.FloatValue) < 9e18) return Variant(int64_t(v.FloatValue));
+        return Variant(v.FloatValue);
+    case exprparse::cdkFloat: return Variant(v.FloatValue);
+    default: return Variant();
+    }
+}
+
+// A null value stays without kind: the parser reports it.
+void BillDataOf(const Variant& v, TCommonData& out) {
+    out.Clear();
+    switch (v.Type()) {
+    case VarType::Null: return;
+    case VarType::Text: out.SetString(v.AsString()); return;
+    case VarType::Boolean:
+    case VarType::Integer:
+    case VarType::Int64:
+        out.Kind = exprparse::cdkInteger;
+        out.FloatValue = double(v.AsInt64());
+        return;
+    default: out.SetFloat(v.AsDouble()); return;
+    }
+}
+
+// The scope's columns and functions as the parser's listener. Names of
+// the head are read plain ("Code") or as "单据.Field.Code".
+class TBillScopeListener : public exprparse::TCustomSyntaxFunctionListener {
 public:
-    Eval(std::string_view s, IBillFormulaScope& scope) : s_(s), scope_(scope) {}
-    Variant Run() {
-        Variant v = Or();
-        Skip();
-        if (p_ < s_.size()) Bad("多余的文字 \"" + std::string(s_.substr(p_)) + "\"");
-        return v;
+    explicit TBillScopeListener(IBillFormulaScope& scope) : scope_(scope) {
+        for (const std::string& d : scope.Declarations()) {
+            auto decl = BillFunctionDecl(d);
+            DeclareFunction(decl.Name, "", std::move(decl.Params));
+        }
+    }
+    int CallFunction(const std::string& name, const exprparse::TSyntaxParams& params, TCommonData& result) override {
+        std::vector<Variant> args;
+        args.reserve(params.size());
+        for (const auto& p : params) args.push_back(BillVariantOf(p));
+        Variant v;
+        if (!scope_.CallFunction(name, args, v)) throw EQELException("函数 " + name + " 不存在");
+        BillDataOf(v, result);
+        return exprparse::SYNTAX_OK;
+    }
+    bool AnswersValues() const override { return true; }
+    bool FindValue(const std::string& name, TCommonData* value) override {
+        static const std::string_view bill = "单据.";
+        std::string column = name;
+        if (column.starts_with(bill)) {
+            const std::string rest = column.substr(bill.size());
+            if (rest.size() <= 6 || !SameText(rest.substr(0, 6), "Field.")) return false;
+            column = rest.substr(6);
+        }
+        if (column.find('.') != std::string::npos) return false;
+        Variant v;
+        if (!scope_.FindValue(column, v)) return false;
+        if (value) BillDataOf(v, *value);
+        return true;
     }
 
 private:
-    [[noreturn]] void Bad(const std::string& what) {
-        throw EQELException("公式有误：" + what + "（" + std::string(s_) + "）");
-    }
-    void Skip() {
-        while (p_ < s_.size() && std::isspace(uint8_t(s_[p_]))) ++p_;
-    }
-    bool Word(std::string_view w) {
-        Skip();
-        if (p_ + w.size() > s_.size() || !SameText(s_.substr(p_, w.size()), w)) return false;
-        const size_t e = p_ + w.size();
-        if (e < s_.size() && (std::isalnum(uint8_t(s_[e])) || s_[e] == '_')) return false;
-        p_ = e;
-        return true;
-    }
-    bool Sym(std::string_view o) {
-        Skip();
-        if (s_.substr(p_, o.size()) != o) return false;
-        p_ += o.size();
-        return true;
-    }
-    static bool Truth(const Variant& v) {
-        if (v.IsNull()) return false;
-        if (v.Type() == VarType::Text) return !v.AsString().empty() && v.AsString() != "0";
-        return v.AsDouble() != 0;
-    }
-    static bool IsNumber(const Variant& v) { return v.Type() != VarType::Text && !v.IsNull(); }
-    Variant Or() {
-        Variant l = And();
-        while (Word("or")) {
-            Variant r = And();
-            l = Variant(Truth(l) || Truth(r));
-        }
-        return l;
-    }
-    Variant And() {
-        Variant l = Not();
-        while (Word("and")) {
-            Variant r = Not();
-            l = Variant(Truth(l) && Truth(r));
-        }
-        return l;
-    }
-    Variant Not() {
-        if (Word("not")) return Variant(!Truth(Not()));
-        return Compare();
-    }
-    Variant Compare() {
-        Variant l = Sum();
-        static const char* ops[] = {"<>", "<=", ">=", "=", "<", ">"};
-        for (const char* op : ops)
-            if (Sym(op)) {
-                Variant r = Sum();
-                int c;
-                if ((IsNumber(l) || IsNumber(r)) && !(l.Type() == VarType::Text && r.Type() == VarType::Text)) {
-                    const double a = l.IsNull() ? 0 : l.AsDouble(), b = r.IsNull() ? 0 : r.AsDouble();
-                    c = std::fabs(a - b) < 1e-9 ? 0 : (a < b ? -1 : 1);
-                } else {
-                    c = l.AsString().compare(r.AsString());
-                    c = c < 0 ? -1 : c > 0 ? 1 : 0;
-                }
-                const std::string o(op);
-                return Variant(o == "=" ? c == 0 : o == "<>" ? c != 0 : o == "<" ? c < 0 : o == "<=" ? c <= 0
-                                                                                       : o == ">" ? c > 0 : c >= 0);
-            }
-        return l;
-    }
-    Variant Sum() {
-        Variant l = Product();
-        for (;;) {
-            if (Sym("+")) {
-                Variant r = Product();
-                if (l.Type() == VarType::Text && r.Type() == VarType::Text) l = Variant(l.AsString() + r.AsString());
-                else l = Variant(Num(l) + Num(r));
-            } else if (Sym("-")) {
-                l = Variant(Num(l) - Num(Product()));
-            } else {
-                return l;
-            }
-        }
-    }
-    double Num(const Variant& v) {
-        if (v.IsNull()) return 0;
-        try {
-            return v.AsDouble();
-        } catch (const std::exception&) {
-            Bad("\"" + v.AsString() + "\" 不是数值");
-        }
-    }
-    Variant Product() {
-        Variant l = Unary();
-        for (;;) {
-            if (Sym("*")) {
-                l = Variant(Num(l) * Num(Unary()));
-            } else if (Sym("/")) {
-                const double d = Num(Unary());
-                if (d == 0) Bad("除数为零");
-                l = Variant(Num(l) / d);
-            } else {
-                return l;
-            }
-        }
-    }
-    Variant Unary() {
-        if (Sym("-")) return Variant(-Num(Unary()));
-        return Primary();
-    }
-    Variant Primary() {
-        Skip();
-        if (p_ >= s_.size()) Bad("表达式不完整");
-        const char c = s_[p_];
-        if (c == '(') {
-            ++p_;
-            Variant v = Or();
-            if (!Sym(")")) Bad("缺少右括号");
-            return v;
-        }
-        if (c == '\'' || c == '"') {
-            const size_t e = s_.find(c, p_ + 1);
-            if (e == std::string_view::npos) Bad("引号没有结束");
-            Variant v(std::string(s_.substr(p_ + 1, e - p_ - 1)));
-            p_ = e + 1;
-            return v;
-        }
-        if (std::isdigit(uint8_t(c))) {
-            size_t e = p_;
-            while (e < s_.size() && (std::isdigit(uint8_t(s_[e])) || s_[e] == '.')) ++e;
-            const std::string t(s_.substr(p_, e - p_));
-            p_ = e;
-            return t.find('.') == std::string::npos ? Variant(int64_t(std::stoll(t))) : Variant(std::stod(t));
-        }
-        if (Word("true")) return Variant(true);
-        if (Word("false")) return Variant(false);
-        // A name: column, "单据.Field.X", or a function call.
-        std::string name;
-        static const std::string_view bill = "单据.";
-        if (s_.substr(p_, bill.size()) == bill) {
-            p_ += bill.size();
-            if (!Word("Field") || !Sym(".")) Bad("应为 单据.Field.列名");
-        }
-        size_t e = p_;
-        while (e < s_.size() && (std::isalnum(uint8_t(s_[e])) || s_[e] == '_')) ++e;
-        if (e == p_) Bad("无法识别 \"" + std::string(s_.substr(p_, 12)) + "\"");
-        name = std::string(s_.substr(p_, e - p_));
-        p_ = e;
-        if (Sym("(")) {
-            std::vector<Variant> args;
-            if (!Sym(")")) {
-                do args.push_back(Or());
-                while (Sym(","));
-                if (!Sym(")")) Bad("缺少右括号");
-            }
-            Variant result;
-            if (!scope_.CallFunction(name, args, result)) Bad("函数 " + name + " 不存在");
-            return result;
-        }
-        Variant v;
-        if (!scope_.FindValue(name, v)) Bad("列 " + name + " 不存在");
-        return v;
-    }
-
-    std::string_view s_;
-    size_t p_ = 0;
     IBillFormulaScope& scope_;
 };
 
 class ModelScope : public IBillFormulaScope {
 public:
     explicit ModelScope(TBizModel& m) : m_(m) {}
+    // An empty field reads as the empty value of its type: "" or 0.
     bool FindValue(const std::string& name, Variant& value) override {
         for (TK8CtrlColumnSets* sets : Groups())
             if (auto* f = sets->FindField(name)) {
                 value = f->AsVariant();
+                if (value.IsNull()) value = BillTextColumn(f->DataType()) ? Variant(std::string()) : Variant(0);
                 return true;
             }
         return false;
+    }
+    std::vector<std::string> Declarations() override {
+        std::vector<std::string> all;
+        for (TFunctions* set : m_.FunctionSets())
+            for (std::string& d : set->Declarations()) all.push_back(std::move(d));
+        return all;
     }
     bool CallFunction(const std::string& name, const std::vector<Variant>& args, Variant& result) override {
         for (TFunctions* set : m_.FunctionSets())
@@ -333,7 +271,11 @@ const TSchemaContributorRegistrar kFormulaTable("billdesign.formula",
 }  // namespace
 
 Variant TBillFormulaEvaluator::Evaluate(const std::string& expression, IBillFormulaScope& scope) {
-    return Eval(expression, scope).Run();
+    TBillScopeListener listener(scope);
+    const exprparse::TSyntaxParser parser({&listener});
+    TCommonData value;
+    parser.Evaluate(expression, value);
+    return BillVariantOf(value);
 }
 
 void SaveBillFormula(TBillFormula& f) {

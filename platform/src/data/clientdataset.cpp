@@ -104,9 +104,10 @@ public:
     // Parses text over the given fields; raises EQELException on an error.
     Expression(const std::string& text, const std::vector<TFieldDef>& fields);
 
+    // The whole expression is read as a logic value the way an operand of
+    // NOT, AND and OR is: a field or text that holds none is an error.
     bool Matches(const std::vector<Variant>& row, bool caseInsensitive) const {
-        Variant v = Eval(root_, row, caseInsensitive);
-        return !v.IsNull() && v.Type() == VarType::Boolean && v.AsBoolean();
+        return Truth(Eval(root_, row, caseInsensitive)) == 1;
     }
 
     // Evaluates the expression on every row before it is put in place, so a
@@ -158,11 +159,20 @@ private:
     int ParseOperand();
 
     Variant Eval(int node, const std::vector<Variant>& row, bool fold) const;
+    static int Truth(const Variant& v);  // 1 true, 0 false, -1 unknown (null)
+
+    // Parentheses and NOTs nest at most this deep; AND and OR chains are
+    // held flat, so neither parsing nor evaluation goes deeper with their length.
+    static constexpr int kMaxNesting = 200;
+    void Enter(size_t pos) {
+        if (++depth_ > kMaxNesting) Fail("嵌套层次过深", pos);
+    }
 
     std::string text_;
     const std::vector<TFieldDef>& fields_;
     std::vector<Token> tokens_;
     size_t at_ = 0;
+    int depth_ = 0;
     std::vector<Node> nodes_;
     int root_ = -1;
 };
@@ -170,6 +180,7 @@ private:
 TClientDataSet::Expression::Expression(const std::string& text, const std::vector<TFieldDef>& fields)
     : text_(text), fields_(fields) {
     Tokenize();
+    nodes_.reserve(tokens_.size());  // at most one node a token
     if (Peek().Type == Token::tkEnd) Fail("表达式为空", 0);
     root_ = ParseOr();
     if (Peek().Type != Token::tkEnd) Fail(fmt::format("多余的内容“{}”", Peek().Text), Peek().Pos);
@@ -264,32 +275,39 @@ void TClientDataSet::Expression::Expect(const char* s) {
 }
 
 int TClientDataSet::Expression::ParseOr() {
-    int left = ParseAnd();
+    int first = ParseAnd();
+    if (!IsKeyword("OR")) return first;
+    Node chain{Op::Or, {}, -1, {first}};
     while (IsKeyword("OR")) {
         ++at_;
-        int right = ParseAnd();
-        left = Add(Node{Op::Or, {}, -1, {left, right}});
+        chain.Args.push_back(ParseAnd());
     }
-    return left;
+    return Add(std::move(chain));
 }
 
 int TClientDataSet::Expression::ParseAnd() {
-    int left = ParseNot();
+    int first = ParseNot();
+    if (!IsKeyword("AND")) return first;
+    Node chain{Op::And, {}, -1, {first}};
     while (IsKeyword("AND")) {
         ++at_;
-        int right = ParseNot();
-        left = Add(Node{Op::And, {}, -1, {left, right}});
+        chain.Args.push_back(ParseNot());
     }
-    return left;
+    return Add(std::move(chain));
 }
 
 int TClientDataSet::Expression::ParseNot() {
-    if (IsKeyword("NOT")) {
+    int nots = 0;
+    const int outer = depth_;
+    while (IsKeyword("NOT")) {
+        Enter(Peek().Pos);
         ++at_;
-        int operand = ParseNot();
-        return Add(Node{Op::Not, {}, -1, {operand}});
+        ++nots;
     }
-    return ParseComparison();
+    int node = ParseComparison();
+    for (; nots > 0; --nots) node = Add(Node{Op::Not, {}, -1, {node}});
+    depth_ = outer;
+    return node;
 }
 
 int TClientDataSet::Expression::ParseComparison() {
@@ -360,9 +378,11 @@ int TClientDataSet::Expression::ParseOperand() {
         }
         case Token::tkSymbol:
             if (t.Text == "(") {
+                Enter(t.Pos);
                 ++at_;
                 int inner = ParseOr();
                 Expect(")");
+                --depth_;
                 return inner;
             }
             Fail(fmt::format("此处不应出现“{}”", t.Text), t.Pos);
@@ -380,10 +400,6 @@ int TClientDataSet::Expression::ParseOperand() {
 Variant TClientDataSet::Expression::Eval(int index, const std::vector<Variant>& row, bool fold) const {
     const Node& n = nodes_[size_t(index)];
     auto arg = [&](size_t i) { return Eval(n.Args[i], row, fold); };
-    auto truth = [](const Variant& v) -> int {  // 1 true, 0 false, -1 unknown
-        if (v.IsNull()) return -1;
-        return v.AsBoolean() ? 1 : 0;
-    };
     switch (n.Kind) {
         case Op::Const: return n.Value;
         case Op::Field: return row[size_t(n.Field)];
@@ -422,25 +438,32 @@ Variant TClientDataSet::Expression::Eval(int index, const std::vector<Variant>& 
         case Op::IsNull: return Variant(arg(0).IsNull());
         case Op::IsNotNull: return Variant(!arg(0).IsNull());
         case Op::Not: {
-            int t = truth(arg(0));
+            int t = Truth(arg(0));
             return t < 0 ? Variant() : Variant(t == 0);
         }
-        case Op::And: {
-            int a = truth(arg(0));
-            if (a == 0) return Variant(false);
-            int b = truth(arg(1));
-            if (b == 0) return Variant(false);
-            return (a < 0 || b < 0) ? Variant() : Variant(true);
-        }
+        case Op::And:
         case Op::Or: {
-            int a = truth(arg(0));
-            if (a == 1) return Variant(true);
-            int b = truth(arg(1));
-            if (b == 1) return Variant(true);
-            return (a < 0 || b < 0) ? Variant() : Variant(false);
+            // Left to right, stopping at the first operand that decides.
+            const int decides = n.Kind == Op::And ? 0 : 1;
+            bool unknown = false;
+            for (size_t i = 0; i < n.Args.size(); ++i) {
+                const int t = Truth(arg(i));
+                if (t == decides) return Variant(decides == 1);
+                unknown = unknown || t < 0;
+            }
+            return unknown ? Variant() : Variant(decides == 0);
         }
     }
     return Variant();
+}
+
+int TClientDataSet::Expression::Truth(const Variant& v) {
+    if (v.IsNull()) return -1;
+    try {
+        return v.AsBoolean() ? 1 : 0;
+    } catch (const EConvertError&) {
+        throw EQELException(fmt::format("“{}”不是逻辑值", v.AsString()));
+    }
 }
 
 // ---- fields ---------------------------------------------------------------------

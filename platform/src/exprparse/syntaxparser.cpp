@@ -16,7 +16,7 @@ namespace platform::exprparse {
 
 namespace {
 
-constexpr int kMaxDepth = 200;           // nesting of parentheses, signs and calls
+constexpr int kMaxDepth = 200;           // nesting of parentheses, signs, "not" and calls
 constexpr std::size_t kMaxText = 100000;  // characters of one expression
 constexpr int kMaxNodes = 4000;           // operands, operators and calls: bounds the evaluation's depth
 
@@ -67,15 +67,18 @@ void TCustomSyntaxFunctionListener::DeclareFunction(std::string name, std::strin
 
 namespace {
 
-enum class NodeKind : uint8_t { Number, Text, Negate, Add, Sub, Mul, Div, Call, Round };
+enum class NodeKind : uint8_t {
+    Number, Text, Logic, Negate, Add, Sub, Mul, Div, Call, Round, Value,
+    Eq, Ne, Lt, Le, Gt, Ge, Not, And, Or
+};
 
 struct Node {
     NodeKind Kind = NodeKind::Number;
     std::size_t Pos = 0;  // 1-based position of the token that made the node
     double Number = 0;
-    std::string Text;  // text literal; the function's declared name for calls
+    std::string Text;  // text literal; the function's declared name for calls; the value's name
     std::vector<Node> Args;  // operands or arguments
-    TCustomSyntaxFunctionListener* Listener = nullptr;
+    TCustomSyntaxFunctionListener* Listener = nullptr;  // of calls and values
     std::vector<TSyntaxParamKind> ParamKinds;
 };
 
@@ -165,8 +168,73 @@ private:
         return n;
     }
 
+    // The keyword w (ASCII case ignored) as a whole word at the cursor.
+    bool takeWord(std::string_view w) {
+        skipBlanks();
+        if (s_.size() - i_ < w.size() || !SameText(s_.substr(i_, w.size()), w)) return false;
+        if (i_ + w.size() < s_.size() && isNameChar(s_[i_ + w.size()])) return false;
+        i_ += w.size();
+        return true;
+    }
+
+    // An and/or chain is one node with every operand: its evaluation does
+    // not nest deeper with its length.
+    Node chain(NodeKind kind, std::string_view word, Node first, Node (Compiler::*operand)()) {
+        skipBlanks();
+        std::size_t at = pos();
+        if (!takeWord(word)) return first;
+        Node n;
+        n.Kind = kind;
+        n.Pos = at;
+        n.Args.push_back(std::move(first));
+        do {
+            count(at);
+            n.Args.push_back((this->*operand)());
+            skipBlanks();
+            at = pos();
+        } while (takeWord(word));
+        return n;
+    }
+
     Node expression(int) {
         enter(pos());
+        Node n = chain(NodeKind::Or, "or", conjunction(), &Compiler::conjunction);
+        --depth_;
+        return n;
+    }
+
+    Node conjunction() { return chain(NodeKind::And, "and", negation(), &Compiler::negation); }
+
+    Node negation() {
+        skipBlanks();
+        const std::size_t at = pos();
+        if (!takeWord("not")) return comparison();
+        enter(at);
+        count(at);
+        Node n;
+        n.Kind = NodeKind::Not;
+        n.Pos = at;
+        n.Args.push_back(negation());
+        --depth_;
+        return n;
+    }
+
+    Node comparison() {
+        Node left = sum();
+        skipBlanks();
+        const std::size_t at = pos();
+        static const std::pair<std::string_view, NodeKind> ops[] = {
+            {"<>", NodeKind::Ne}, {"<=", NodeKind::Le}, {">=", NodeKind::Ge},
+            {"=", NodeKind::Eq},  {"<", NodeKind::Lt},  {">", NodeKind::Gt}};
+        for (const auto& [op, kind] : ops)
+            if (s_.substr(i_, op.size()) == op) {
+                i_ += op.size();
+                return binary(kind, at, std::move(left), sum());
+            }
+        return left;
+    }
+
+    Node sum() {
         Node left = term();
         for (;;) {
             skipBlanks();
@@ -175,7 +243,6 @@ private:
             else if (take('-')) left = binary(NodeKind::Sub, at, std::move(left), term());
             else break;
         }
-        --depth_;
         return left;
     }
 
@@ -225,8 +292,8 @@ private:
             return n;
         }
         if ((c >= '0' && c <= '9') || c == '.') return number();
-        if (c == '"') return text();
-        if (isNameStart(c)) return call();
+        if (c == '"' || c == '\'') return text();
+        if (isNameStart(c)) return name();
         if (c == ')') fail(at, "多余的右括号");
         fail(at, fmt::format("无法识别的内容“{}”", tokenText()));
     }
@@ -252,7 +319,7 @@ private:
                 digits();
             }
         }
-        if (i_ < s_.size() && isNameChar(s_[i_])) fail(at(start), "数字格式不正确");
+        if (i_ < s_.size() && (isNameChar(s_[i_]) || s_[i_] == '.')) fail(at(start), "数字格式不正确");
         const std::string literal(s_.substr(start, i_ - start));
         Node n;
         n.Kind = NodeKind::Number;
@@ -264,15 +331,15 @@ private:
 
     Node text() {
         const std::size_t start = i_;
-        ++i_;
+        const char quote = s_[i_++];
         Node n;
         n.Kind = NodeKind::Text;
         n.Pos = at(start);
         for (;;) {
             if (i_ >= s_.size()) fail(at(start), "字符串缺少结束的引号");
-            if (s_[i_] == '"') {
-                if (i_ + 1 < s_.size() && s_[i_ + 1] == '"') {
-                    n.Text += '"';
+            if (s_[i_] == quote) {
+                if (i_ + 1 < s_.size() && s_[i_ + 1] == quote) {
+                    n.Text += quote;
                     i_ += 2;
                     continue;
                 }
@@ -283,14 +350,45 @@ private:
         }
     }
 
-    Node call() {
+    // A call, a keyword constant or a named value.
+    Node name() {
         const std::size_t start = i_;
         while (i_ < s_.size() && isNameChar(s_[i_])) ++i_;
+        // Dotted names ("单据.Field.Code") are read whole.
+        while (i_ + 1 < s_.size() && s_[i_] == '.' && isNameStart(s_[i_ + 1]))
+            for (++i_; i_ < s_.size() && isNameChar(s_[i_]);) ++i_;
         const std::string_view name = s_.substr(start, i_ - start);
         Node n;
         n.Pos = at(start);
+        const std::size_t afterName = i_;
+        if (take('(')) {
+            i_ = afterName;
+            return call(name, std::move(n));
+        }
+        if (resolve(name, n)) fail(at(start), fmt::format("函数“{}”后缺少左括号", name));
+        if (SameText(name, "true") || SameText(name, "false")) {
+            n.Kind = NodeKind::Logic;
+            n.Number = SameText(name, "true") ? 1 : 0;
+            return n;
+        }
+        bool values = false;
+        for (auto* l : listeners_) {
+            values = values || l->AnswersValues();
+            if (l->AnswersValues() && l->FindValue(std::string(name), nullptr)) {
+                n.Kind = NodeKind::Value;
+                n.Text = std::string(name);
+                n.Listener = l;
+                return n;
+            }
+        }
+        if (values) fail(at(start), fmt::format("未知的名称“{}”", name));
+        fail(at(start), fmt::format("未知的函数“{}”", name));
+    }
+
+    Node call(std::string_view name, Node n) {
+        const std::size_t start = i_ - name.size();
         if (!resolve(name, n)) fail(at(start), fmt::format("未知的函数“{}”", name));
-        if (!take('(')) fail(at(start), fmt::format("函数“{}”后缺少左括号", name));
+        take('(');
         enter(at(start));
         if (!take(')')) {
             do n.Args.push_back(expression(0));
@@ -334,14 +432,19 @@ private:
 
 void evaluate(const Node& n, TCommonData& out);
 
-double numberOf(const Node& n) {
-    TCommonData v;
-    evaluate(n, v);
+// The number an evaluated operand holds; raises for a text or no value.
+double numberOf(const Node& n, const TCommonData& v) {
     if (v.Kind == cdkFloat || v.Kind == cdkInteger) return v.FloatValue;
     if (v.Kind == cdkNone) fail(n.Pos, n.Kind == NodeKind::Call
                                            ? fmt::format("函数“{}”没有返回值", n.Text)
                                            : std::string("缺少数值"));
     fail(n.Pos, "字符串不能参与运算");
+}
+
+double numberOf(const Node& n) {
+    TCommonData v;
+    evaluate(n, v);
+    return numberOf(n, v);
 }
 
 double checked(const Node& n, double v) {
@@ -367,18 +470,102 @@ void convertArgument(const Node& arg, TSyntaxParamKind kind, TCommonData& v) {
         case TSyntaxParamKind::Float:
             if (v.Kind != cdkFloat) v.SetFloat(v.AsFloat());
             break;
+        case TSyntaxParamKind::Any: break;
         }
     } catch (const EConvertError&) {
         fail(arg.Pos, fmt::format("参数“{}”不是有效的数值", v.AsString()));
     }
 }
 
+void setLogic(TCommonData& out, bool v) {
+    out.Clear();
+    out.Kind = cdkInteger;
+    out.FloatValue = v ? 1 : 0;
+}
+
+// A comparison's operand as a number: a text that reads as one counts.
+double comparedNumber(const Node& n, const TCommonData& v) {
+    if (v.Kind != cdkString) return v.FloatValue;
+    try {
+        return v.AsFloat();
+    } catch (const EConvertError&) {
+        fail(n.Pos, fmt::format("“{}”不是有效的数值", v.StrValue));
+    }
+}
+
+bool compare(const Node& n) {
+    TCommonData a, b;
+    evaluate(n.Args[0], a);
+    evaluate(n.Args[1], b);
+    for (const auto* v : {&a, &b})
+        if (v->Kind == cdkNone) fail(n.Pos, "缺少比较的值");
+    int c;
+    if (a.Kind == cdkString && b.Kind == cdkString) {
+        c = a.StrValue.compare(b.StrValue);
+    } else {
+        const double x = comparedNumber(n.Args[0], a), y = comparedNumber(n.Args[1], b);
+        c = std::fabs(x - y) < 1e-9 ? 0 : (x < y ? -1 : 1);
+    }
+    switch (n.Kind) {
+    case NodeKind::Eq: return c == 0;
+    case NodeKind::Ne: return c != 0;
+    case NodeKind::Lt: return c < 0;
+    case NodeKind::Le: return c <= 0;
+    case NodeKind::Gt: return c > 0;
+    default: return c >= 0;
+    }
+}
+
+bool truthOf(const Node& n) {
+    TCommonData v;
+    evaluate(n, v);
+    if (v.Kind == cdkString) return !v.StrValue.empty() && v.StrValue != "0";
+    if (v.Kind == cdkNone) fail(n.Pos, "缺少逻辑值");
+    return v.FloatValue != 0;
+}
+
 void evaluate(const Node& n, TCommonData& out) {
     switch (n.Kind) {
     case NodeKind::Number: out.SetFloat(n.Number); return;
     case NodeKind::Text: out.SetString(n.Text); return;
+    case NodeKind::Logic: setLogic(out, n.Number != 0); return;
     case NodeKind::Negate: out.SetFloat(-numberOf(n.Args[0])); return;
-    case NodeKind::Add: out.SetFloat(checked(n, numberOf(n.Args[0]) + numberOf(n.Args[1]))); return;
+    case NodeKind::Add: {
+        TCommonData a, b;
+        evaluate(n.Args[0], a);
+        evaluate(n.Args[1], b);
+        if (a.Kind == cdkString && b.Kind == cdkString) {
+            out.SetString(a.StrValue + b.StrValue);
+            return;
+        }
+        out.SetFloat(checked(n, numberOf(n.Args[0], a) + numberOf(n.Args[1], b)));
+        return;
+    }
+    case NodeKind::Eq:
+    case NodeKind::Ne:
+    case NodeKind::Lt:
+    case NodeKind::Le:
+    case NodeKind::Gt:
+    case NodeKind::Ge: setLogic(out, compare(n)); return;
+    case NodeKind::Not: setLogic(out, !truthOf(n.Args[0])); return;
+    case NodeKind::And:
+    case NodeKind::Or: {
+        const bool decides = n.Kind == NodeKind::Or;
+        for (const Node& arg : n.Args)
+            if (truthOf(arg) == decides) {
+                setLogic(out, decides);
+                return;
+            }
+        setLogic(out, !decides);
+        return;
+    }
+    case NodeKind::Value: {
+        out.Clear();
+        if (!n.Listener->FindValue(n.Text, &out)) fail(n.Pos, fmt::format("未知的名称“{}”", n.Text));
+        if (out.Kind == cdkNone) fail(n.Pos, fmt::format("“{}”没有值", n.Text));
+        if (out.Kind == cdkFloat || out.Kind == cdkInteger) checked(n, out.FloatValue);
+        return;
+    }
     case NodeKind::Sub: out.SetFloat(checked(n, numberOf(n.Args[0]) - numberOf(n.Args[1]))); return;
     case NodeKind::Mul: out.SetFloat(checked(n, numberOf(n.Args[0]) * numberOf(n.Args[1]))); return;
     case NodeKind::Div: {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "billfixture.h"
+#include "test_util.h"
 #include "platform/billdesign/billcode.h"
 #include "platform/billdesign/billformula.h"
 
@@ -178,6 +179,48 @@ TEST_F(BillActionTest, WithoutTheRegistryInterfaceNoFunctionIsRegistered) {
     SaveBillFormula(f);
     ASSERT_TRUE(m->Add());
     EXPECT_THROW(ExecuteFormular(*m, tblHead, 8, 0), EQELException);
+}
+
+// A stored formula the evaluator refuses raises the platform's message
+// exception and writes nothing; the head's columns and the set's
+// functions are reached by name.
+TEST_F(BillActionTest, AStoredFormulaIsEvaluatedByTheExpressionParser) {
+    TBillFormula f{0, format.RwID, tblHead, 0x8, 0, "Total", ""};
+    auto m = CreateBillModel(TFormulaModel::K8ClassID, nullptr, &format);
+    ASSERT_TRUE(m->Add());
+    m->InsertItem(0, -1, 1);
+    m->GetDetailCtrlColumnSets().LocateIndex(0);
+    m->GetDetailCtrlColumnSets().FieldByName("Kind").SetAsString("a");
+    m->GetDetailCtrlColumnSets().FieldByName("Amount").SetAsFloat(40);
+    m->GetMasterCtrlColumnSets().FieldByName("SQDBH").SetAsString("S-1");
+    const struct {
+        std::string Expression;
+        double Total;        // written when no error is expected
+        const char* Error;   // part of the message
+    } cases[] = {
+        {"CZDZ_GetHeJiValue('a') * 2 + 单据.Field.Total", 80, nullptr},  // Total is still empty: 0
+        {"(SQDBH = 'S-1' and Amount > 39) + Total", 81, nullptr},
+        {"99999999999999999999 / 1e19", 10, nullptr},
+        {std::string(5000, '(') + "1" + std::string(5000, ')'), 0, "嵌套层次过深"},
+        {"1.2.3", 0, "数字格式不正确"},
+        {"Nope + 1", 0, "未知的名称“Nope”"},
+        {"单据.Details.Amount", 0, "未知的名称"},
+        {"CZDZ_GetHeJiValue('a', 2)", 0, "参数过多"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Expression.substr(0, 40));
+        f.Expression = c.Expression;
+        SaveBillFormula(f);
+        const double before = m->GetMasterCtrlColumnSets().FieldByName("Total").AsFloat();
+        if (c.Error) {
+            const std::string error = platform::testing::ErrorOf([&] { ExecuteFormular(*m, tblHead, 8, 0); });
+            EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+            EXPECT_DOUBLE_EQ(m->GetMasterCtrlColumnSets().FieldByName("Total").AsFloat(), before);
+        } else {
+            EXPECT_TRUE(ExecuteFormular(*m, tblHead, 8, 0));
+            EXPECT_DOUBLE_EQ(m->GetMasterCtrlColumnSets().FieldByName("Total").AsFloat(), c.Total);
+        }
+    }
 }
 
 // The refile copy of a rejected bill, as the asset bills do it.

@@ -7,6 +7,7 @@
 
 #include "platform/data/clientdataset.h"
 #include "platform/core/errors.h"
+#include "test_util.h"
 
 namespace test_clientdataset {
 
@@ -180,6 +181,82 @@ TEST(ClientDataSet, FilterThatCannotBeEvaluatedIsRefusedAndTheOldOneStays) {
         EXPECT_THROW(ds.SetFiltered(true), EQELException) << bad;
         EXPECT_FALSE(ds.Filtered()) << bad;
         EXPECT_EQ(Codes(ds), (Codes_t{"03", "01", "0201", "02"})) << bad;
+    }
+}
+
+// A field alone is read as a logic value, as under NOT, AND and OR; one
+// that holds no logic value is refused instead of hiding every row.
+TEST(ClientDataSet, AFieldAloneIsReadAsALogicValue) {
+    const struct {
+        const char* Expression;
+        Codes_t Expected;
+    } shown[] = {
+        {"Flag", {"01", "02"}},
+        {"Num", {"03", "01", "02"}},  // the null Num is unknown
+        {"NOT Flag", {"03", "0201"}},
+        {"TRUE", {"03", "01", "0201", "02"}},
+        {"'false'", {}},
+    };
+    for (const auto& c : shown) {
+        TClientDataSet ds;
+        Fill(ds, kUnits);
+        ds.SetFilter(c.Expression);
+        ds.SetFiltered(true);
+        EXPECT_EQ(Codes(ds), c.Expected) << c.Expression;
+    }
+    for (const char* bad : {"Name", "'abc'", "Flag AND Name"}) {
+        TClientDataSet ds;
+        Fill(ds, kUnits);
+        ds.SetFilter("Parent = 'A'");
+        ds.SetFiltered(true);
+        const std::string error = platform::testing::ErrorOf([&] { ds.SetFilter(bad); });
+        EXPECT_NE(error.find("不是逻辑值"), std::string::npos) << bad << ": " << error;
+        EXPECT_EQ(ds.Filter(), "Parent = 'A'") << bad;
+        EXPECT_EQ(Codes(ds), (Codes_t{"03", "01"})) << bad;
+    }
+}
+
+// Nesting is bounded with a clear error; chains of any length are held flat.
+TEST(ClientDataSet, DeepNestingIsRefusedAndLongChainsWork) {
+    auto repeat = [](const std::string& part, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += part;
+        return out;
+    };
+    std::string orChain = "Num = 1";
+    std::string andChain = "Num > 0";
+    for (int i = 0; i < 100000; ++i) {
+        orChain += " OR Num = 99";
+        andChain += " and Num <> 3";
+    }
+    const struct {
+        std::string Expression;
+        Codes_t Expected;  // empty with an error
+        const char* Error;
+    } cases[] = {
+        {repeat("(", 100000) + "Num = 1" + repeat(")", 100000), {}, "嵌套层次过深"},
+        {repeat("NOT ", 100000) + "Flag", {}, "嵌套层次过深"},
+        {repeat("(NOT ", 150) + "Flag" + repeat(")", 150), {}, "嵌套层次过深"},
+        {repeat("(", 200) + "Num = 1" + repeat(")", 200), {"01"}, nullptr},
+        {repeat("NOT ", 200) + "Flag", {"01", "02"}, nullptr},
+        {orChain, {"01"}, nullptr},
+        {andChain, {"01", "02"}, nullptr},
+        {"Num = 2 OR " + repeat("(", 10) + "Num = 1 OR Num = 3" + repeat(")", 10), {"03", "01", "02"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.Expression.substr(0, 40);
+        TClientDataSet ds;
+        Fill(ds, kUnits);
+        ds.SetFilter("Parent = 'A'");
+        ds.SetFiltered(true);
+        if (c.Error) {
+            const std::string error = platform::testing::ErrorOf([&] { ds.SetFilter(c.Expression); });
+            EXPECT_NE(error.find(c.Error), std::string::npos) << shown << ": " << error.substr(0, 200);
+            EXPECT_EQ(Codes(ds), (Codes_t{"03", "01"})) << shown;
+        } else {
+            ds.SetFilter(c.Expression);
+            EXPECT_EQ(Codes(ds), c.Expected) << shown;
+        }
     }
 }
 

@@ -268,4 +268,110 @@ TEST(SyntaxParser, TheLaterOfTwoDeclarationsOfANameCounts) {
     EXPECT_DOUBLE_EQ(parser.EvaluateFloat("f(4)"), 4);
 }
 
+TEST(SyntaxParser, EvaluatesComparisonsAndLogic) {
+    TGridValues values(kGrid);
+    TSyntaxParser parser({&values});
+    const struct {
+        const char* text;
+        int expected;  // 1 or 0
+    } cases[] = {
+        {"1 < 2", 1},
+        {"2 <= 2", 1},
+        {"3 >= 4", 0},
+        {"1 <> 1", 0},
+        {"0.1 + 0.2 = 0.3", 1},
+        {"1 + 1 = 2 and not 2 < 1", 1},
+        {"not 1 = 2", 1},
+        {"1 = 2 or 2 = 2 or 3 = 4", 1},
+        {"1 = 1 AND 2 = 3", 0},
+        {"(1 = 1 or 1 = 2) and 2 > 1", 1},
+        {"true and not false", 1},
+        {"\"b\" > \"a\"", 1},
+        {"'甲' = \"甲\"", 1},
+        {"'O''Brien' = \"O'Brien\"", 1},
+        {"'12' = 12", 1},  // a number against a text that reads as one
+        {"'10' < '9'", 1},  // two texts compare as texts
+        {"'ab' + 'c' = 'abc'", 1},
+        {"GzValues('奖金', 2) > 200", 1},
+        {"1 = 2 and 1 / 0 = 1", 0},  // and stops at the first false operand
+        {"1 = 1 or Broken2() = 1", 1},
+    };
+    struct TBroken2 : TCustomSyntaxFunctionListener {
+        TBroken2() { DeclareFunction("Broken2", "", {}); }
+        int CallFunction(const std::string&, const TSyntaxParams&, TCommonData&) override { return 9; }
+    } broken;
+    parser.AddListener(&broken);
+    for (const auto& c : cases) {
+        TCommonData v;
+        parser.Evaluate(c.text, v);
+        EXPECT_EQ(v.Kind, cdkInteger) << c.text;
+        EXPECT_EQ(v.FloatValue, c.expected) << c.text;
+    }
+    TCommonData joined;
+    parser.Evaluate("'基本' + \"工资\"", joined);
+    EXPECT_EQ(joined.StrValue, "基本工资");
+    const ErrorCase errors[] = {
+        {"1.2.3", "表达式错误（第1个字符）：数字格式不正确"},
+        {"1.5.", "表达式错误（第1个字符）：数字格式不正确"},
+        {"'abc' < 1", "表达式错误（第1个字符）：“abc”不是有效的数值"},
+        {"1 < 2 < 3", "表达式错误（第7个字符）：无法识别的内容“<”"},
+        {"1 = ", "表达式错误：表达式不完整"},
+        {"not", "表达式错误：表达式不完整"},
+        {"1 and", "表达式错误：表达式不完整"},
+        {"'abc", "表达式错误（第1个字符）：字符串缺少结束的引号"},
+        {"'a' + 1", "表达式错误（第1个字符）：字符串不能参与运算"},
+        {"Salary = 1", "表达式错误（第1个字符）：未知的函数“Salary”"},
+    };
+    for (const auto& c : errors) EXPECT_EQ(ErrorOf([&] { TCommonData v; parser.Evaluate(c.text, v); }), c.message) << c.text;
+    // A number too large for any whole type is a floating value, not an error.
+    EXPECT_DOUBLE_EQ(parser.EvaluateFloat("99999999999999999999"), 1e20);
+}
+
+TEST(SyntaxParser, NamedValuesAreReadAtEveryEvaluation) {
+    struct TColumns : TCustomSyntaxFunctionListener {
+        int CallFunction(const std::string&, const TSyntaxParams&, TCommonData&) override { return SYNTAX_OK; }
+        bool AnswersValues() const override { return true; }
+        bool FindValue(const std::string& name, TCommonData* value) override {
+            ++lookups;
+            if (name == "Amount" || name == "a.b.Amount") {
+                if (value) value->SetFloat(amount);
+                return true;
+            }
+            if (name == "Empty") return true;  // known, but leaves no value
+            return false;
+        }
+        double amount = 5;
+        int lookups = 0;
+    } columns;
+    TSyntaxParser parser({&columns});
+    const TSyntaxExpression e = parser.Compile("Amount * 2 + a.b.Amount");
+    TCommonData v;
+    parser.Evaluate(e, v);
+    EXPECT_DOUBLE_EQ(v.FloatValue, 15);
+    columns.amount = 1;
+    parser.Evaluate(e, v);
+    EXPECT_DOUBLE_EQ(v.FloatValue, 3);
+    EXPECT_EQ(ErrorOf([&] { parser.Compile("Amount + Nope"); }), "表达式错误（第10个字符）：未知的名称“Nope”");
+    EXPECT_EQ(ErrorOf([&] { parser.EvaluateFloat("1 + Empty"); }), "表达式错误（第5个字符）：“Empty”没有值");
+    EXPECT_EQ(ErrorOf([&] { parser.EvaluateFloat("Amount(1)"); }), "表达式错误（第1个字符）：未知的函数“Amount”");
+}
+
+TEST(SyntaxParser, LogicNestsNoDeeperThanTheLimits) {
+    TSyntaxParser parser;
+    auto repeat = [](const std::string& part, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += part;
+        return out;
+    };
+    EXPECT_NE(ErrorOf([&] { parser.EvaluateFloat(repeat("not ", 5000) + "1"); }).find("嵌套层次过深"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf([&] { parser.EvaluateFloat(repeat("(1 = 1 and ", 5000) + "1" + repeat(")", 5000)); })
+                  .find("嵌套层次过深"),
+              std::string::npos);
+    EXPECT_DOUBLE_EQ(parser.EvaluateFloat(repeat("not ", 100) + "0"), 0);
+    EXPECT_DOUBLE_EQ(parser.EvaluateFloat("1 = 2" + repeat(" or 1 = 2", 499) + " or 3 = 3"), 1);
+    EXPECT_NE(ErrorOf([&] { parser.EvaluateFloat("1 = 2" + repeat(" or 1 = 2", 10000)); }).find("表达式过于复杂"),
+              std::string::npos);
+}
+
 }  // namespace test_syntaxparser

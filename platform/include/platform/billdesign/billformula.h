@@ -9,11 +9,15 @@
 // false.
 //
 // Expressions are evaluated through IBillFormulaEvaluator. The default
-// evaluator (TBillFormulaEvaluator) knows what the bill formats use:
-// numbers, quoted texts, column names of the head ("单据.Field.X", or "X"
-// alone), + - * /, comparisons, and/or/not, parentheses and calls of the
-// functions of the model's function sets. The platform's expression parser
-// takes its place through SetBillFormulaEvaluator.
+// evaluator (TBillFormulaEvaluator) is the platform's expression parser
+// (exprparse/syntaxparser.h, its grammar, limits and errors): numbers,
+// quoted texts, comparisons, and/or/not, parentheses, the column names of
+// the head and details ("单据.Field.X", or "X" alone; an empty column reads
+// as "" or 0 by its type) and calls of the functions of the model's
+// function sets, declared by their declarations' parameter types (string,
+// the whole-number and floating types; any other type passes the argument
+// as it evaluated). A comparison gives 1 or 0. Another evaluator takes its
+// place through SetBillFormulaEvaluator.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +72,9 @@ public:
     virtual ~IBillFormulaScope() = default;
     virtual bool FindValue(const std::string& name, Variant& value) = 0;
     virtual bool CallFunction(const std::string& name, const std::vector<Variant>& args, Variant& result) = 0;
+    // The declarations of the functions CallFunction answers
+    // ("function CZDZ_GetHeJiValue(ASJLX:String): Double").
+    virtual std::vector<std::string> Declarations() { return {}; }
 };
 
 // The least interface the designer needs of an expression evaluator.

@@ -33,8 +33,13 @@
 // LIKE ('%' any run, '_' one character), IS [NOT] NULL; NOT, AND, OR and
 // parentheses. A comparison with a null value is false. Texts compare byte
 // by byte, or ignoring ASCII case when FilterCaseInsensitive is set; numbers
-// compare as numbers. A malformed expression, an unknown field or an
-// expression that cannot be evaluated on a row (NOT on a text) raises
+// compare as numbers. The whole expression, and each operand of NOT, AND
+// and OR, is read as a logic value: a field alone ("Flag") counts by its
+// value (a number: not zero; a text: 'true', 'false' or a number), and a
+// value that is none ('abc') is an error. Parentheses and NOTs nest at most
+// 200 deep; AND and OR chains may be of any length. A malformed expression,
+// an unknown field, nesting too deep or an expression that cannot be
+// evaluated on a row (NOT on a text) raises
 // EQELException when the filter is switched on (or set while on), and the
 // filter stays as it was; Post refuses a row the filter cannot evaluate.
 //

@@ -1,15 +1,33 @@
-// The expression parser: evaluates arithmetic texts with user functions.
+// The expression parser: evaluates arithmetic and logic texts with user
+// functions and named values.
 //
 // Grammar (a small hand-written recursive-descent parser):
-//     expression := term { ("+" | "-") term }
-//     term       := unary { ("*" | "/") unary }
-//     unary      := ("-" | "+") unary | primary
-//     primary    := number | string | name "(" [expression {"," expression}] ")"
-//                 | "(" expression ")"
-// Numbers are decimal ("12", "0.5", ".5", "1e3"); strings are double-quoted
-// ("基本工资"; a doubled quote stands for one quote). Arithmetic is in
-// double; text takes part only as a function argument.
+//     expression  := conjunction { "or" conjunction }
+//     conjunction := negation { "and" negation }
+//     negation    := "not" negation | comparison
+//     comparison  := sum [ ("=" | "<>" | "<" | "<=" | ">" | ">=") sum ]
+//     sum         := term { ("+" | "-") term }
+//     term        := unary { ("*" | "/") unary }
+//     unary       := ("-" | "+") unary | primary
+//     primary     := number | string | "true" | "false"
+//                  | name "(" [expression {"," expression}] ")" | name
+//                  | "(" expression ")"
+// Numbers are decimal ("12", "0.5", ".5", "1e3"); strings are quoted with
+// double or single quotes ("基本工资", '基本工资'; a doubled quote stands
+// for one quote). Arithmetic is in double; text takes part only as a
+// function argument, in a comparison, or joined to another text with "+".
+// Keywords (and, or, not, true, false) ignore case.
 //
+// Comparisons, and, or, not, true and false give a whole number, 1 or 0
+// (kind cdkInteger). Two texts compare byte by byte; otherwise both sides
+// compare as numbers (a text that reads as a number counts as one) and are
+// equal when they differ by less than 1e-9. and/or read a number as true
+// when it is not zero and a text when it is neither empty nor "0"; they
+// stop at the first operand that decides.
+//
+// A name without parentheses is a value a listener answers (FindValue: the
+// columns of a bill, say); names may be dotted ("单据.Field.Code"), and the
+// listener reads the whole name.
 // Functions come from function listeners attached to the parser. A listener
 // declares its functions (name, caption, typed parameters) and answers
 // CallFunction. A name in a text is looked up among the declarations
@@ -25,8 +43,11 @@
 //
 // Errors raise ESyntaxError (an EQELException) with the 1-based character
 // position in the text: unknown name, unbalanced parentheses, unexpected
-// characters, division by zero, a listener answering anything but 0, a
-// result without value, a text in arithmetic, a number out of range.
+// characters, a malformed number ("1.2.3"), division by zero, a listener
+// answering anything but 0, a result without value, a text in arithmetic,
+// a number out of range. A text nests at most 200 deep (parentheses, signs,
+// "not" and calls) and holds at most 4000 operands and operators, so no
+// text can exhaust the stack.
 //
 // Rounding: RoundValue(x, decimals) rounds half away from zero as the value
 // reads in its shortest decimal text (2.675 -> 2.68), the platform's
@@ -103,7 +124,8 @@ enum : int {
     SYNTAX_TOOFEWPARAMS = 202,  // fewer parameters than the function needs
 };
 
-enum class TSyntaxParamKind : uint8_t { String, Integer, Float };
+// Any: the argument is passed as it evaluated (a text or a number).
+enum class TSyntaxParamKind : uint8_t { String, Integer, Float, Any };
 
 struct TSyntaxFunctionParam {
     std::string Name;
@@ -127,6 +149,18 @@ public:
     virtual int CallFunction(const std::string& name, const TSyntaxParams& params, TCommonData& result) = 0;
 
     const std::vector<TSyntaxFunctionDecl>& Functions() const { return functions_; }
+
+    // Named values (names read without parentheses). AnswersValues tells
+    // whether the listener has any; FindValue whether it knows name and,
+    // when value is given, fills it with the current value (leaving it
+    // without kind is an error of the text). Called once when compiling
+    // (value nullptr) and at every evaluation.
+    virtual bool AnswersValues() const { return false; }
+    virtual bool FindValue(const std::string& name, TCommonData* value) {
+        (void)name;
+        (void)value;
+        return false;
+    }
 
 protected:
     // A name declared twice keeps the later declaration.
