@@ -86,6 +86,12 @@ endfunction()
 
 function(k8_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # A member meant to override a virtual of its base says so; a signature
+  # that drifts from the base then stops the build instead of silently
+  # declaring a new function.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wsuggest-override)
+  endif()
   if(K8_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In a batch every source is an included file, so a class with a member
     # of a type from the source's unnamed namespace would be reported as if

@@ -318,8 +318,9 @@ void TK8Shell::Define(const std::string& name, std::string usage, std::string he
 void TK8Shell::DefineCommands() {
     Define("help", "help [命令]", "列出命令，或显示一个命令的用法。", [this](const Args& a) { CmdHelp(a); });
     Define("packages", "packages", "列出已加载的程序包。", [this](const Args& a) { CmdPackages(a); });
-    Define("classes", "classes [base|frames|datamodules|models|billmodels] [名称片段]",
-           "列出注册的类（类标识、类名）。", [this](const Args& a) { CmdClasses(a); });
+    Define("classes", "classes [base|frames|datamodules|models|billmodels] [名称片段] | classes check",
+           "列出注册的类（类标识、类名）；check 检查各程序包注册的类是否每个只有一个定义。",
+           [this](const Args& a) { CmdClasses(a); });
     Define("tables", "tables [名称片段] [@服务标识]", "列出注册的数据表（表标识、表名、标题、列数）。",
            [this](const Args& a) { CmdTables(a); });
     Define("columns", "columns <表名|表标识>", "列出一个表的列。", [this](const Args& a) { CmdColumns(a); });
@@ -662,6 +663,23 @@ void TK8Shell::CmdPackages(const Args&) {
 
 void TK8Shell::CmdClasses(const Args& a) {
     std::string which = a.empty() ? "base" : platform::LowerCase(a[0]);
+    if (which == "check") {
+        // Every class the platform and the loaded packages registered has one definition.
+        const std::vector<std::string> conflicts = platform::ClassDefinitionConflicts();
+        if (!conflicts.empty()) {
+            std::string text = "类的定义不一致：";
+            for (const std::string& line : conflicts) text += "\n  " + line;
+            throw EQELException(text);
+        }
+        size_t count = 0;
+        for (const platform::ClassRegistryCore* reg : std::initializer_list<const platform::ClassRegistryCore*>{
+                 &platform::BaseRegistry(), &platform::FrameRegistry(), &platform::DataModuleRegistry(),
+                 &platform::ModelRegistry(), &platform::BillModelRegistry()})
+            count += reg->Count();
+        lastOutput_ = "类的定义一致：" + std::to_string(count) + " 个注册项，每个类只有一个定义。\n";
+        out_ << lastOutput_;
+        return;
+    }
     const std::string pattern = a.size() > 1 ? a[1] : "";
     const platform::ClassRegistryCore* reg = nullptr;
     if (which == "base") reg = &platform::BaseRegistry();

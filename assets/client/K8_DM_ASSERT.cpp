@@ -1,6 +1,8 @@
 #include "K8_DM_ASSERT.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 
 #include "K8_ASSET_ModelRules.h"
 #include "K8_TBLB_ASSET.h"
@@ -225,6 +227,16 @@ void TK8DMASSERT::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
 }
 
 int TK8DMASSERT::OpenFrame(int openMode, platform::ClassID classID, platform::TQELBase* msg, int param) {
+    // Two entries name platform screens this system does not provide (the
+    // asset import and the approval-collaboration settings): the person is
+    // told, nothing opens.
+    static constexpr platform::ClassID kPlatformScreensNotProvided[] = {0x1192060d, 0x1172102c};
+    if (std::find(std::begin(kPlatformScreensNotProvided), std::end(kPlatformScreensNotProvided), classID) !=
+            std::end(kPlatformScreensNotProvided) &&
+        !platform::FrameRegistry().Contains(classID)) {
+        platform::ShowMessage("所选界面（" + platform::ClassIDToStr(classID) + "）在本系统中不可用。");
+        return 0;
+    }
     return GetUIMgr().OpenFrame(this, openMode, classID, msg, param);
 }
 

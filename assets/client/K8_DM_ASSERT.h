@@ -153,7 +153,8 @@ public:
 
 protected:
     // Opens a frame through the UI manager; answers the modal result (1 OK)
-    // for open mode 1.
+    // for open mode 1. The platform screens this system does not provide are
+    // announced as not available and answer 0.
     virtual int OpenFrame(int openMode, platform::ClassID classID, platform::TQELBase* msg, int param);
 
 private:

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -72,6 +73,17 @@ constexpr const char* kColumnNames[dcColumnCount] = {
 double Divide(double a, double b) {
     if (b == 0) throw platform::EQELException("Floating point division by zero");
     return a / b;
+}
+
+// The remaining life ExptMonth - UsedMonth in months. Month counts are 32-bit
+// columns; a card whose difference leaves that range (only extreme values
+// typed or imported into the columns) is refused like the other cards that
+// cannot be depreciated.
+int32_t DprctRemainingMonths(const TDPRCTCard& Card) {
+    const int64_t remaining = int64_t(Card.Int(dcExptMonth)) - int64_t(Card.Int(dcUsedMonth));
+    if (remaining < std::numeric_limits<int32_t>::min() || remaining > std::numeric_limits<int32_t>::max())
+        platform::RaiseMsgToUI("由于资产使用寿命（月）与已使用月数超出月数范围，导致计算月折旧额过程失败，请检查数据正确性！");
+    return int32_t(remaining);
 }
 
 }  // namespace
@@ -144,12 +156,15 @@ void TGDDPRCTMethodBase::CheckCardDatas(const TDPRCTCard& Card) const {
         platform::RaiseMsgToUI("由于资产数量小于1，导致计算资产单价过程失败，请检查数据正确性！");
     if (UsesRemainingLife(Card.Bool(dcIsFuture)) && Card.Int(dcExptMonth) < Card.Int(dcUsedMonth))
         platform::RaiseMsgToUI("由于资产已使用月数大于使用寿命（月），导致计算月折旧额过程失败，请检查数据正确性！");
+    // The prospective base and the declining methods take the remaining life.
+    if (Card.Bool(dcIsFuture) || UsesRemainingLife(Card.Bool(dcIsFuture))) DprctRemainingMonths(Card);
 }
 
 void TGDDPRCTMethodBase::ChangeBaseDatas(TDPRCTCard& Card) {
     if (!Card.Bool(dcIsFuture)) return;
+    const int32_t remaining = DprctRemainingMonths(Card);  // refused before anything is written
     Card.SetValue(dcOrgnValue, Card.Value(dcOrgnValue) - Card.Value(dcDPRCTTotal));
-    Card.SetInt(dcExptMonth, Card.Int(dcExptMonth) - Card.Int(dcUsedMonth));
+    Card.SetInt(dcExptMonth, remaining);
     Card.SetInt(dcUsedMonth, 0);
 }
 
@@ -246,7 +261,7 @@ double TGDDPRCTMethod_LOAD::DoCaculateDPRCTValue(TDPRCTCard& Card) {
 }
 
 double TGDDPRCTMethod_DBBLANC::DoCaculateDPRCTValue(TDPRCTCard& Card) {
-    const int32_t remaining = Card.Int(dcExptMonth) - Card.Int(dcUsedMonth);
+    const int32_t remaining = DprctRemainingMonths(Card);
     const double orgnValue = Card.Value(dcOrgnValue);
     const double deValue = Card.Value(dcDeValue);
     const double total = Card.Value(dcDPRCTTotal);

@@ -122,7 +122,7 @@ public:
     void DefineActionData(platform::TActionItemDefiner& definer) override;
     void AfterActionDefined(platform::TActionCollectionItem& item) override;
     // After a paste: the pasted bill is a new one (identity and confirmation cleared).
-    void AfterPaste();
+    void AfterPaste() override;
 
     // ---- operations the base introduces, in slot order
     virtual void DoEditCard(assets_jobs::TK8AssetTabsFilter& request, bool& handled);

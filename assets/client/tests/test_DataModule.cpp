@@ -247,6 +247,29 @@ TEST_F(DataModuleTest, DispatchByRightIdentifier) {
     for (const Case& c : cases) EXPECT_EQ(Pick(c.caption), c.effect) << c.caption;
 }
 
+TEST(DataModuleScreens, EntriesOfScreensTheSystemLacksSayNotAvailable) {
+    assets_jobs::testkit::TAssetFixture f({{"AppVer_ZCGL", "1"}});
+    TK8DMASSERT dm;
+    dm.RegisterObjFilter();
+    const struct {
+        const char* caption;
+        const char* message;
+    } cases[] = {
+        {"固定资产导入", "所选界面（0x1192060D）在本系统中不可用。"},
+        {"审批协同信息配置", "所选界面（0x1172102C）在本系统中不可用。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const auto entries = platform::CollectNavigation();
+        auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.Info.Caption == c.caption; });
+        ASSERT_NE(entry, entries.end());
+        f.session.User().ExpectMessage(c.message);
+        EXPECT_NO_THROW(platform::NavigateTo(*entry));
+        f.session.User().Verify();
+        EXPECT_TRUE(platform::GetFrameMgr().FrameWindows().empty());
+    }
+}
+
 TEST_F(DataModuleTest, MonthEndCodeAndForeignEntries) {
     platform::TQELUINvgtNotifyFilterAtom atom;
     atom.Owner = &dm;

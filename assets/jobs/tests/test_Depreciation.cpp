@@ -334,6 +334,9 @@ TEST(DepreciationMethods, UnknownMethodLeavesTheCardUntouched) {
     }
 }
 
+constexpr int kMinMonth = std::numeric_limits<int32_t>::min();
+constexpr int kMaxMonth = std::numeric_limits<int32_t>::max();
+
 TEST(DepreciationMethods, CardsThatCannotBeDepreciatedAreRefusedInsideTheGuard) {
     const struct {
         const char* name;
@@ -345,6 +348,17 @@ TEST(DepreciationMethods, CardsThatCannotBeDepreciatedAreRefusedInsideTheGuard) 
         {"double-declining beyond its life", {197, 1, 10000, 0, 9000, 0.05, 60, 61}, "由于资产已使用月数大于使用寿命"},
         {"sum of the years' digits beyond its life", {198, 1, 10000, 0, 9000, 0.05, 60, 70}, "由于资产已使用月数大于使用寿命"},
         {"prospective straight line beyond its life", {195, 1, 10000, 0, 9000, 0, 60, 61, true}, "由于资产已使用月数大于使用寿命"},
+        // Month counts whose difference leaves the 32-bit range.
+        {"double-declining, used months at the lowest integer", {197, 1, 10000, 0, 0, 0.05, 60, kMinMonth},
+         "超出月数范围"},
+        {"sum of the years' digits, life at the highest integer", {198, 1, 10000, 0, 0, 0.05, kMaxMonth, -1},
+         "超出月数范围"},
+        {"prospective straight line, used months at the lowest integer",
+         {195, 1, 10000, 0, 0, 0, 60, kMinMonth, true}, "超出月数范围"},
+        {"prospective workload, life at the lowest integer", {196, 1, 10000, 0, 0, 0, kMinMonth, 1, true, 100},
+         "超出月数范围"},
+        {"prospective fixed amount, life at the highest integer",
+         {199, 1, 10000, 0, 0, 0, kMaxMonth, -2, true, 0, 100}, "超出月数范围"},
     };
     TGDASSERTDPRCTor calculator;
     for (const auto& c : cases) {

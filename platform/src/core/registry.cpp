@@ -62,6 +62,12 @@ void ClassRegistryCore::Register(const RegistryEntry& entry) {
     auto& slots = impl_->Slots[entry.Key];
     for (auto& slot : slots)
         if (*slot.Info.Type == *entry.Info.Type) {
+            const ClassInfo& kept = slot.Info;
+            if (kept.ID != entry.Info.ID || kept.Version != entry.Info.Version || kept.Size != entry.Info.Size)
+                throw EQELException(fmt::format("{}：类 {} 有两个不同的定义（类标识 {} 与 {}，版本 {} 与 {}，大小 {} 与 {}）。",
+                                                title_, DemangledTypeName(*entry.Info.Type), ClassIDToStr(kept.ID),
+                                                ClassIDToStr(entry.Info.ID), kept.Version, entry.Info.Version,
+                                                kept.Size, entry.Info.Size));
             ++slot.Count;
             return;
         }
@@ -167,6 +173,53 @@ void RaiseClassNotCreatable(const ClassRegistryCore& registry, uint32_t key) {
         throw EQELException(fmt::format("{}：类 {}（{}）没有缺省构造，不能按类标识创建。", registry.Title(),
                                         info->Name, ClassIDToStr(key)));
     throw EQELException(fmt::format("{}：{} 没有注册。", registry.Title(), ClassIDToStr(key)));
+}
+
+// ---- one definition per class ------------------------------------------------
+
+std::vector<std::string> ClassDefinitionConflicts(std::initializer_list<const ClassRegistryCore*> registries) {
+    struct Seen {
+        const ClassRegistryCore* Registry;
+        ClassInfo Info;
+    };
+    auto describe = [](const Seen& s) {
+        return fmt::format("{} {} {} 版本 {} 大小 {}", s.Registry->Title(), ClassIDToStr(s.Info.ID), s.Info.Name,
+                           s.Info.Version, s.Info.Size);
+    };
+    std::map<std::string, std::vector<Seen>> byType;
+    std::map<ClassID, std::vector<std::pair<std::string, Seen>>> byID;
+    for (const ClassRegistryCore* registry : registries)
+        for (const RegistryEntry& e : registry->Entries()) {
+            const std::string type = DemangledTypeName(*e.Info.Type);
+            if (!e.Info.SharedType) byType[type].push_back({registry, e.Info});
+            byID[e.Info.ID].push_back({type, Seen{registry, e.Info}});
+        }
+    std::vector<std::string> conflicts;
+    for (const auto& [type, seen] : byType) {
+        const ClassInfo& first = seen.front().Info;
+        bool differs = false;
+        for (const Seen& s : seen)
+            differs = differs || s.Info.ID != first.ID || s.Info.Version != first.Version ||
+                      s.Info.Size != first.Size || std::string_view(s.Info.Name) != first.Name;
+        if (!differs) continue;
+        std::string line = type + "：";
+        for (size_t i = 0; i < seen.size(); ++i) line += (i ? "；" : "") + describe(seen[i]);
+        conflicts.push_back(line);
+    }
+    for (const auto& [id, seen] : byID) {
+        bool differs = false;
+        for (const auto& s : seen) differs = differs || s.first != seen.front().first;
+        if (!differs) continue;
+        std::string line = ClassIDToStr(id) + "：";
+        for (size_t i = 0; i < seen.size(); ++i) line += (i ? "；" : "") + seen[i].first + "（" + describe(seen[i].second) + "）";
+        conflicts.push_back(line);
+    }
+    return conflicts;
+}
+
+std::vector<std::string> ClassDefinitionConflicts() {
+    return ClassDefinitionConflicts(
+        {&BaseRegistry(), &FrameRegistry(), &DataModuleRegistry(), &ModelRegistry(), &BillModelRegistry()});
 }
 
 // ---- registrar ---------------------------------------------------------------

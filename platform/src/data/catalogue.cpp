@@ -229,6 +229,7 @@ RegistryEntry EntryFor(const TQELTableInfo& info, bool label) {
     ci.Name = label ? info.LabelClassName.c_str() : info.RowClassName.c_str();
     ci.Type = label ? &typeid(TQELDBTableLabel) : &typeid(TK8CacheItem);
     ci.Create = label ? kLabelFactories[size_t(info.LabelSlot)] : kRowFactories[size_t(info.RowSlot)];
+    ci.SharedType = true;
     return RegistryEntry{ci.ID, ci};
 }
 

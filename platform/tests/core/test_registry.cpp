@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "core_test_classes.h"
 #include "platform/core/registry.h"
@@ -52,6 +55,24 @@ public:
     SHAPE_CLASS(TOtherCircle, 0x7F100004, 0)  // same identifier as TCircle
     int Corners() const override { return -1; }
 };
+
+// Another class of the short name TSquare, in a namespace of its own.
+namespace elsewhere {
+class TSquare : public TShape {
+public:
+    SHAPE_CLASS(TSquare, 0x7F100005, 0)
+    int Corners() const override { return 4; }
+};
+}  // namespace elsewhere
+
+// The entry of T as a unit that saw another definition of T makes it.
+template <class T>
+RegistryEntry OtherDefinition(size_t extraBytes, ClassID id = T::K8ClassID) {
+    RegistryEntry e = ClassRegistry<TShape>::EntryOf<T>(id);
+    e.Info.Size += extraBytes;
+    e.Info.ID = id;
+    return e;
+}
 
 }  // namespace
 
@@ -109,6 +130,64 @@ TEST(RegistryCore, RegistrationCountsAndAnotherClassCannotTakeAnIdentifier) {
     EXPECT_FALSE(reg.Unregister<TCircle>());
     reg.Register<TOtherCircle>();  // the identifier is free again
     EXPECT_EQ(reg.Create(0x7F100004)->Corners(), -1);
+}
+
+TEST(RegistryCore, ASecondDefinitionOfARegisteredClassIsRefused) {
+    ClassRegistry<TShape> reg("shapes");
+    reg.Register<TCircle>();
+    try {
+        reg.Register(OtherDefinition<TCircle>(8));
+        FAIL();
+    } catch (const EQELException& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("TCircle 有两个不同的定义"), std::string::npos) << text;
+        EXPECT_NE(text.find(fmt::format("大小 {} 与 {}", sizeof(TCircle), sizeof(TCircle) + 8)), std::string::npos)
+            << text;
+    }
+    EXPECT_TRUE(reg.Unregister<TCircle>());  // registered once, as before
+    EXPECT_FALSE(reg.Contains(0x7F100004));
+}
+
+TEST(RegistryCore, ClassDefinitionConflictsAcrossRegistries) {
+    using Reg = ClassRegistry<TShape>;
+    using Fill = std::function<void(Reg&, Reg&)>;
+    const struct {
+        const char* name;
+        Fill fill;
+        std::vector<std::string> found;  // a text each conflict line holds, in order
+    } cases[] = {
+        {"one class in two registries", [](Reg& a, Reg& b) { a.Register<TSquare>(); b.Register<TSquare>(); },
+         {}},
+        {"one short name in two namespaces",
+         [](Reg& a, Reg&) { a.Register<TSquare>(); a.Register<elsewhere::TSquare>(); }, {}},
+        {"a table-like shared type under many identifiers",
+         [](Reg& a, Reg&) {
+             for (ClassID id : {0x7F1000A1u, 0x7F1000A2u}) {
+                 RegistryEntry e = OtherDefinition<TCircle>(0, id);
+                 e.Info.SharedType = true;
+                 a.Register(e);
+             }
+         },
+         {}},
+        {"one class seen with two sizes",
+         [](Reg& a, Reg& b) { a.Register<TSquare>(); b.Register(OtherDefinition<TSquare>(16)); },
+         {fmt::format("TSquare：shapes 0x7F100002 TSquare 版本 3 大小 {}；others 0x7F100002 TSquare 版本 3 大小 {}",
+                      sizeof(TSquare), sizeof(TSquare) + 16)}},
+        {"one class under two identifiers",
+         [](Reg& a, Reg& b) { a.Register<TSquare>(); b.Register(OtherDefinition<TSquare>(0, 0x7F1000AA)); },
+         {"TSquare：shapes 0x7F100002"}},
+        {"one identifier naming two classes",
+         [](Reg& a, Reg& b) { a.Register<TCircle>(); b.Register<TOtherCircle>(); },
+         {"0x7F100004："}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClassRegistry<TShape> a("shapes"), b("others");
+        c.fill(a, b);
+        const std::vector<std::string> lines = ClassDefinitionConflicts({&a, &b});
+        ASSERT_EQ(lines.size(), c.found.size()) << (lines.empty() ? "" : lines[0]);
+        for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(c.found[i]), std::string::npos) << lines[i];
+    }
 }
 
 TEST(RegistryCore, KeysOtherThanTheClassIdentifier) {

@@ -249,7 +249,7 @@ void TSynchronousData::DealOrgInfo() {
 
 void TSynchronousData::RestartSys() {
     try {
-        RequestServiceRestart(TGUID{});
+        RequestServiceRestart(context_.GetInstanceGUID());  // the current service instance
         K8MsgHint("数据导入成功，请重新进入系统。");
         NotifyClientNeedsRestart("数据导入成功，请重新进入系统。");
         RequestClientEnd(0);

@@ -183,7 +183,7 @@ void TK8QryOrgInfoFrame::OrgsChange(TTreeNode* node) {
 
 void TK8QryOrgInfoFrame::DoStartDock() { docking_ = true; }
 
-void TK8QryOrgInfoFrame::DoEndDock() { docking_ = false; }
+void TK8QryOrgInfoFrame::DoEndDock(TControl*) { docking_ = false; }
 
 TK8QryOrgInfoFrame* DockQryOrgTree(TQELFilterParticipant* owner, TControl& dockPanel, const std::string& condition) {
     TQryOrgInfoCondition text(condition);

@@ -41,8 +41,10 @@ public:
     void OrgsChange(platform::TTreeNode* node);
     static void ParseCodeName(const platform::TTreeNode& node, std::string& code, std::string& name);
     static void GetChildOrgCodes(const platform::TTreeNode& node, std::string& codes);
-    void DoStartDock();
-    void DoEndDock();
+    // While the tree moves into or out of a dock host, selections are not
+    // announced.
+    void DoStartDock() override;
+    void DoEndDock(platform::TControl* target) override;
     bool Docking() const { return docking_; }
     // The condition text the tree was built with (the opener's fragment and
     // the conversion exclusion).

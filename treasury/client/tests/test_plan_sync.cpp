@@ -33,6 +33,9 @@ namespace {
 
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
+// The service instance the session is connected to.
+const char* const kSyncInstance = "{5B0C1D2E-0000-4000-8000-0000000051C0}";
+
 struct SyncFixture {
     TPrivateWorkFolder cfg;
     TPrivateWorkFolder files;
@@ -41,8 +44,9 @@ struct SyncFixture {
     TClientSession client;
     TProgressBar bar;
 
-    SyncFixture()
-        : session(TAppSettings{{"JZZFcfg", cfg.Path().string()}}), service(session.Service(JZZFServiceID)) {
+    explicit SyncFixture(const std::string& instance = kSyncInstance)
+        : session(TAppSettings{{"JZZFcfg", cfg.Path().string()}, {"ServiceGUID", instance}}),
+          service(session.Service(JZZFServiceID)) {
         for (const char* t : {"JC_ZCLX", "JZZF_XVYKJH"})
             session.Database()->ExecScript(CreateTableSql(*FindTreasuryTableByName(t)));
         session.Database()->Execute(
@@ -165,8 +169,37 @@ TEST(SyncImport, TwoTablesEndingWithTheOrganisationTable) {
     EXPECT_EQ(f.service.Calls<TSynDataJob>(jm_ReCalcOrgData), 1);
     EXPECT_EQ(f.service.Calls<TSynDataJob>(jm_DelBadOrg), 1);
     EXPECT_EQ(f.service.Calls<TSynDataJob>(jm_ImpOrgToOHc), 1);
-    EXPECT_EQ(f.client.RestartedInstances().size(), 1u);
+    ASSERT_EQ(f.client.RestartedInstances().size(), 1u);
+    EXPECT_EQ(f.client.RestartedInstances()[0], StringToGUID(kSyncInstance));
     EXPECT_TRUE(f.client.EndRequested());
+}
+
+TEST(SyncImport, TheOrganisationTableRestartsTheSessionsOwnInstance) {
+    const struct {
+        const char* name;
+        std::string instance;
+        const char* hint;
+        bool restarted;
+    } cases[] = {
+        {"the connection's instance", kSyncInstance, "数据导入成功，请重新进入系统。", true},
+        {"an instance setting that is no GUID", "5B0C1D2E", "数据导入成功，重启服务失败！", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyncFixture f(c.instance);
+        for (int method : {jm_ReCalcOrgData, jm_DelBadOrg, jm_ImpOrgToOHc})
+            f.service.Answer<TSynDataJob>(method, [](TSynDataJob&) {});
+        f.session.User().ExpectHint(c.hint);
+        f.Run("#ORG#\r\n$2@0@1@\r\n&DM@MC@key@\r\n009@新单位@O9@\r\n*\r\n");
+        f.session.User().Verify();
+        if (c.restarted) {
+            ASSERT_EQ(f.client.RestartedInstances().size(), 1u);
+            EXPECT_EQ(f.client.RestartedInstances()[0], StringToGUID(c.instance));
+        } else {
+            EXPECT_TRUE(f.client.RestartedInstances().empty());
+        }
+        EXPECT_EQ(f.client.EndRequested(), c.restarted);
+    }
 }
 
 TEST(SyncImport, ServiceFailureKeepsTheDataFileAndNamesTheTablesDone) {

@@ -20,6 +20,7 @@
 #include "platform/core/format.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/rightskit/authcert.h"
+#include "platform/screens/menus.h"
 #include "platform/sheet/workbook.h"
 #include "yearend_screen_fixture.h"
 
@@ -135,9 +136,37 @@ TEST(QueryOrgTree, AParentAnnouncesItsSubtreeALeafItsOwnCodeNothingWhileDocking)
     tree->DoStartDock();
     tree->K8TV_Orgs.UserSelect("001 鸿川总局");
     EXPECT_EQ(f.listener.heard.size(), 2u);
-    tree->DoEndDock();
+    tree->DoEndDock(nullptr);
     tree->K8TV_Orgs.UserSelect("001 鸿川总局/001002 二处/001002001 二处一科");
     EXPECT_EQ(f.listener.heard.size(), 3u);
+}
+
+TEST(QueryOrgTree, DockingIntoAHostAndFloatingAgainEndWithSelectionsAnnounced) {
+    OrgTree f;
+    TK8QryOrgInfoFrame* tree = f.Tree(" ");
+    ASSERT_NE(tree, nullptr);
+    // Docked by the platform into a host of its own window.
+    TForm* window = tree->ParentForm();
+    ASSERT_NE(window, nullptr);
+    auto& host = window->Create<TDockPanel>("K8P_Dock");
+    ManualDock(*tree, host);
+    EXPECT_EQ(HostDockSite(*tree), &host);
+    EXPECT_FALSE(tree->Docking());
+    tree->K8TV_Orgs.UserSelect("001 鸿川总局/001001 一处");
+    ASSERT_EQ(f.listener.heard.size(), 1u);
+    EXPECT_EQ(f.listener.heard[0].OrgCodes, std::vector<std::string>{"001001"});
+
+    // Undocked: the host's steps reach the tree through the control it knows.
+    TControl& control = *tree;
+    control.DoStartDock();
+    EXPECT_TRUE(tree->Docking());
+    tree->K8TV_Orgs.UserSelect("001 鸿川总局/001002 二处");
+    EXPECT_EQ(f.listener.heard.size(), 1u);  // not while it moves
+    control.DoEndDock(nullptr);
+    EXPECT_FALSE(tree->Docking());
+    tree->K8TV_Orgs.UserSelect("001 鸿川总局/001002 二处/001002001 二处一科");
+    ASSERT_EQ(f.listener.heard.size(), 2u);
+    EXPECT_EQ(f.listener.heard[1].OrgName, "二处一科");
 }
 
 TEST(QueryOrgTree, TheRightsFilterKeepsUnitsGrantedReadOrChange) {

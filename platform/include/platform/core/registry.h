@@ -84,6 +84,8 @@ struct ClassInfo {
     const char* Name = "";           // class name, e.g. "TYKJHJob"
     const std::type_info* Type = nullptr;
     void* (*Create)() = nullptr;     // new object as a pointer to the registry's base type; may be null
+    size_t Size = 0;                 // sizeof the class as the registering unit saw it
+    bool SharedType = false;         // one C++ type under many identifiers (the catalogue's table rows and labels)
 };
 
 struct RegistryEntry {
@@ -106,7 +108,9 @@ public:
 
     // Registers, or counts up when the same C++ type is already registered
     // under key; raises EQELException when another class holds the key
-    // (unless keys are shared: the class is then added after the others).
+    // (unless keys are shared: the class is then added after the others),
+    // and when the same C++ type comes again with another identifier,
+    // version or size: two units saw two different definitions of it.
     void Register(const RegistryEntry& entry);
     // Counts down; removes the entry when the count reaches zero. Answers
     // false when key is not registered for that type.
@@ -163,6 +167,7 @@ public:
         info.Version = T::K8ClassVersion;
         info.Name = T::K8ClassName;
         info.Type = &typeid(T);
+        info.Size = sizeof(T);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info.Create = []() -> void* { return static_cast<Base*>(new T()); };
         return RegistryEntry{key, info};
@@ -243,6 +248,18 @@ template <class T>
 void ModuleUnRegSelf() { BaseRegistry().Unregister<T>(); }
 
 [[noreturn]] void RaiseClassNotCreatable(const ClassRegistryCore& registry, uint32_t key);
+
+// One definition per class: over the given registries, every C++ class
+// (by its qualified name) must carry one class identifier, version, class
+// name and size wherever it is registered (a shared type excepted), and
+// every class identifier must name one C++ class. Answers one line per
+// breach, naming the class or identifier and what the registries hold;
+// empty when all agree. Run over everything the loaded packages registered,
+// it finds a class defined twice with other members (units that include
+// different headers declaring one name).
+std::vector<std::string> ClassDefinitionConflicts(std::initializer_list<const ClassRegistryCore*> registries);
+// The same over the five registries of the process.
+std::vector<std::string> ClassDefinitionConflicts();
 
 template <class Base>
 void ClassRegistry<Base>::RaiseCannotCreate(uint32_t key) const {
