@@ -24,7 +24,16 @@ void TQELWriter::Flush() {
 
 void TQELWriter::Grow(size_t need) {
     // Grow into the string's spare capacity first (a reused blob keeps it).
-    size_t cap = std::max({cap_ * 2, pos_ + need, size_t(256), out_->capacity()});
+    Resize(std::max({cap_ * 2, pos_ + need, size_t(256), out_->capacity()}));
+}
+
+void TQELWriter::Resize(size_t cap) {
+    // Only the written bytes move to a larger block; the string's own resize
+    // would copy and then clear the spare bytes as well.
+    if (cap > out_->capacity()) {
+        out_->resize(pos_);
+        out_->reserve(cap);
+    }
     out_->resize(cap);
     buf_ = out_->data();
     cap_ = cap;
