@@ -1,4 +1,4 @@
-// The bill store: saving a bill of 1,000 detail rows through a bill model
+// The bill store: saving a bill of 1,000 and 10,000 detail rows through a bill model
 // (request, stream, service, table labels, row-ID counter) and loading it
 // back, beside raw sqlite3 inserts and selects of the same rows in one
 // transaction (the limit); and a select expression of five terms over
@@ -20,7 +20,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kDetails = 1000;
 constexpr int kExprRows = 100000;
 
 constexpr uint32_t tblHead = 0x7D100;
@@ -76,13 +75,13 @@ TBenchEnv& Env() {
     return env;
 }
 
-void FillBill(TBizModel& m) {
+void FillBill(TBizModel& m, int details) {
     m.Add();
     m.GetMasterCtrlColumnSets().FieldByName("Remark").SetAsString("性能测试单据");
     m.BeginUpdate();
-    m.InsertItem(0, -1, kDetails);
+    m.InsertItem(0, -1, details);
     m.EndUpdate();
-    for (int i = 0; i < kDetails; ++i) {
+    for (int i = 0; i < details; ++i) {
         auto& row = m.BillDataObj().DetailItem(i);
         row.FieldByName("YSYear").SetAsInteger(2026);
         row.FieldByName("BJDWID").SetAsInteger(i % 50);
@@ -93,19 +92,21 @@ void FillBill(TBizModel& m) {
 }
 
 void BM_BillStoreSaveAndReload(benchmark::State& state) {
+    const int details = int(state.range(0));
     auto& env = Env();
     auto m = CreateBillModel(TBenchBill::K8ClassID, nullptr, &env.format);
     for (auto _ : state) {
         state.PauseTiming();
-        FillBill(*m);
+        FillBill(*m, details);
         state.ResumeTiming();
         if (!m->Save()) state.SkipWithError("save failed");
         const int32_t id = m->LoadedRowID();
-        if (!m->Load(id) || m->BillDataObj().DetailCount() != kDetails) state.SkipWithError("reload failed");
+        if (!m->Load(id) || m->BillDataObj().DetailCount() != details) state.SkipWithError("reload failed");
     }
-    state.SetItemsProcessed(state.iterations() * kDetails);
+    state.SetItemsProcessed(state.iterations() * details);
 }
-BENCHMARK(BM_BillStoreSaveAndReload)->Unit(benchmark::kMillisecond);
+void DetailSizes(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(10000); }
+BENCHMARK(BM_BillStoreSaveAndReload)->Apply(DetailSizes)->Unit(benchmark::kMillisecond);
 
 void Check(int rc, sqlite3* db) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
@@ -114,6 +115,7 @@ void Check(int rc, sqlite3* db) {
 // The same head and rows inserted with prepared statements in one
 // transaction, then selected back into values.
 void BM_RawSqliteInsertAndSelect(benchmark::State& state) {
+    const int details = int(state.range(0));
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
     Check(sqlite3_exec(db,
@@ -137,9 +139,9 @@ void BM_RawSqliteInsertAndSelect(benchmark::State& state) {
         sqlite3_bind_text(head, 2, "性能测试单据", -1, SQLITE_STATIC);
         Check(sqlite3_step(head), db);
         sqlite3_reset(head);
-        for (int i = 0; i < kDetails; ++i) {
+        for (int i = 0; i < details; ++i) {
             const std::string summary = fmt::format("第 {} 行的摘要", i);
-            sqlite3_bind_int(item, 1, headID * kDetails + i);
+            sqlite3_bind_int(item, 1, headID * details + i);
             sqlite3_bind_int(item, 2, headID);
             sqlite3_bind_int(item, 3, 2026);
             sqlite3_bind_int(item, 4, i % 50);
@@ -165,9 +167,9 @@ void BM_RawSqliteInsertAndSelect(benchmark::State& state) {
     sqlite3_finalize(item);
     sqlite3_finalize(sel);
     sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * kDetails);
+    state.SetItemsProcessed(state.iterations() * details);
 }
-BENCHMARK(BM_RawSqliteInsertAndSelect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqliteInsertAndSelect)->Apply(DetailSizes)->Unit(benchmark::kMillisecond);
 
 constexpr const char* kFiveTerms =
     "(单据.Details.YSYear=2026) and (单据.Details.Kind='a') and "

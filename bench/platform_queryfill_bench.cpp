@@ -1,14 +1,23 @@
-// Filling 100,000 query rows with two grouping levels into a grid (sort,
-// subtotals, exact totals, cell texts), and exporting 1,000,000 cells to an
+// Filling 100,000 and 1,000,000 query rows with two grouping levels into a
+// grid (reading the rows, sort, subtotals, exact totals, cell texts) beside
+// SQLite computing the same totals with GROUP BY, and exporting 1,000,000 cells to an
 // .xlsx workbook through the platform beside libxlsxwriter writing the same
 // cells directly (the limit).
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/analysis/queryfiller.h"
+#include "platform/core/heap.h"
+#include "platform/sql/sqldb.h"
 #include "platform/screens/gridview.h"
 #include "platform/sheet/workbook.h"
 
@@ -16,52 +25,98 @@ using namespace platform;
 
 namespace {
 
-constexpr int kRows = 100000;
-
-IQELRecordSet QueryRows() {
-    static IQELRecordSet rs = [] {
-        auto r = TQELRecordSet::Create();
-        r->AddField("Year", dtInteger);
-        r->AddField("Dept", dtString);
-        r->AddField("Code", dtString);
-        r->AddField("Date", dtDateTime);
-        r->AddField("Amount", dtCurrency);
-        r->AddField("Qty", dtFloat);
-        r->Reserve(kRows);
-        uint32_t seed = 12345;
-        for (int i = 0; i < kRows; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            int year = 2020 + int(seed >> 16) % 5;
-            std::string dept = "D" + std::to_string((seed >> 8) % 40);
-            r->AppendRow({Variant(int32_t(year)), Variant(dept), Variant("B" + std::to_string(i)),
-                          Variant("2024-05-" + std::to_string(10 + i % 18)),
-                          Variant(Currency::FromRaw(int64_t(seed % 10000000))), Variant(double(i % 97) / 4)});
-        }
-        return r;
-    }();
-    return rs;
+// The rows of the grouped query: year and department (the two grouping
+// levels), bill code, date, amount and quantity; one database per size.
+std::shared_ptr<TSqlDatabase> QueryDatabase(int rows) {
+    static std::map<int, std::shared_ptr<TSqlDatabase>> dbs;
+    auto& db = dbs[rows];
+    if (db) return db;
+    db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+    db->ExecScript("create table q_rows (Year INTEGER, Dept VARCHAR(10), Code VARCHAR(20), BillDate DATETIME, "
+                   "Amount CURRENCY REAL, Qty REAL)");
+    TSqlDatabase::Transaction tx(*db);
+    TSqlStatement st = db->Prepare("insert into q_rows values (?, ?, ?, ?, ?, ?)");
+    TSqlParams values(6);
+    uint32_t seed = 12345;
+    for (int i = 0; i < rows; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        values[0] = Variant(int32_t(2020 + int(seed >> 16) % 5));
+        values[1] = Variant("D" + std::to_string((seed >> 8) % 40));
+        values[2] = Variant("B" + std::to_string(i));
+        values[3] = Variant(fmt::format("2024-05-{:02} 00:00:00", 10 + i % 18));
+        values[4] = Variant(double(seed % 10000000) / 100);
+        values[5] = Variant(double(i % 97) / 4);
+        st.Execute(values);
+    }
+    tx.Commit();
+    return db;
 }
 
+// The query read through the remote context and filled into a grid: sort,
+// subtotals of both levels and the grand total, cell texts.
 void BM_FillGroupedQuery(benchmark::State& state) {
-    auto rs = QueryRows();
+    const int rows = int(state.range(0));
+    auto db = QueryDatabase(rows);
+    TSqlConnection conn(db);
     for (auto _ : state) {
+        IQELRecordSet rs = conn.OpenRecordSet("select * from q_rows");
         TQELQueryDef q;
         q.CreateColumn("年度", "Year", qctInteger).SetGrouped(true);
         q.CreateColumn("部门", "Dept", qctString).SetGrouped(true);
         q.CreateColumn("单据", "Code", qctString);
-        q.CreateColumn("日期", "Date", qctDateTime);
+        q.CreateColumn("日期", "BillDate", qctDateTime);
         q.CreateColumn("金额", "Amount", qctAmount).SetGathered(true);
         q.CreateColumn("数量", "Qty", qctQuantity).SetGathered(true);
-        q.QueryOrders().AddOrderByColumn("Date");
+        q.QueryOrders().AddOrderByColumn("BillDate");
         TK8GridView grid;
         TQELQueryFiller filler(q, grid);
         filler.DefineGridHead();
         filler.Fill(*rs, nullptr);
         benchmark::DoNotOptimize(grid.RowCount());
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_FillGroupedQuery)->Unit(benchmark::kMillisecond);
+
+// The limit: SQLite computing the same totals (both levels and the grand
+// total) with GROUP BY, stepped raw.
+void BM_SqliteGroupBy(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    auto db = QueryDatabase(rows);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db->Handle(),
+                       "select Year, Dept, sum(Amount), sum(Qty) from q_rows group by Year, Dept "
+                       "union all select Year, null, sum(Amount), sum(Qty) from q_rows group by Year "
+                       "union all select null, null, sum(Amount), sum(Qty) from q_rows",
+                       -1, &st, nullptr);
+    for (auto _ : state) {
+        double total = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) total += sqlite3_column_double(st, 2) + sqlite3_column_double(st, 3);
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(total);
+    }
+    sqlite3_finalize(st);
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
+// The conversion every amount of a fill goes through, beside the same rule
+// worked on the digits every time (amounts of two decimals, as stored).
+template <Currency (*Convert)(double)>
+void BM_AmountFromDouble(benchmark::State& state) {
+    uint32_t seed = 777;
+    double sum = 0;
+    for (auto _ : state) {
+        seed = seed * 1103515245u + 12345u;
+        sum += double(Convert(double(seed % 10000000) / 100).Value);
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AmountFromDouble<Currency::FromDouble>);
+BENCHMARK(BM_AmountFromDouble<Currency::FromDoubleOnDigits>);
+
+void QuerySizes(benchmark::internal::Benchmark* b) { b->Arg(100000)->Arg(1000000); }
+BENCHMARK(BM_FillGroupedQuery)->Apply(QuerySizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteGroupBy)->Apply(QuerySizes)->Unit(benchmark::kMillisecond);
 
 constexpr int kCellRows = 100000;
 constexpr int kCellCols = 10;  // 1,000,000 cells
@@ -112,6 +167,9 @@ void BM_ExportCellsLibxlsxwriter(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCellRows * kCellCols);
 }
 BENCHMARK(BM_ExportCellsLibxlsxwriter)->Unit(benchmark::kMillisecond);
+
+// Measured as the long-running processes run (the shell keeps freed memory).
+[[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
 
 }  // namespace
 

@@ -127,6 +127,28 @@ void BM_StreamWrite(benchmark::State& state) {
     Report(state, s);
 }
 
+// Writing the job into a new blob each time (a request saving its job):
+// beside BM_NewBlobCopy, which allocates a blob of the same size and copies
+// the bytes into it.
+void BM_StreamWriteNew(benchmark::State& state) {
+    const Sample& s = TheSample(int(state.range(0)));
+    for (auto _ : state) {
+        platform::TQELBlob out = platform::SaveObjectToBlob(s.job);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Report(state, s);
+}
+
+void BM_NewBlobCopy(benchmark::State& state) {
+    const Sample& s = TheSample(int(state.range(0)));
+    for (auto _ : state) {
+        platform::TQELBlob out(s.blob.data(), s.blob.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    Report(state, s);
+}
+
 // Reading into the same job again and again (a frame that reloads its job).
 void BM_StreamRead(benchmark::State& state) {
     const Sample& s = TheSample(int(state.range(0)));
@@ -191,6 +213,8 @@ void BM_MemcpyCold(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(10000)->Arg(100000); }
 BENCHMARK(BM_StreamWrite)->Apply(Sizes);
+BENCHMARK(BM_StreamWriteNew)->Apply(Sizes);
+BENCHMARK(BM_NewBlobCopy)->Apply(Sizes);
 BENCHMARK(BM_StreamRead)->Apply(Sizes);
 BENCHMARK(BM_StreamReadFresh)->Apply(Sizes);
 BENCHMARK(BM_LoadObjectFromBlob)->Apply(Sizes);

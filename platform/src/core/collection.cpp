@@ -180,7 +180,18 @@ void TQELCollection::SaveOrLoadItems(TQELArchive& archive) {
     if (archive.IsWriting()) {
         TQELWriter& w = archive.Writer();
         w.WriteCount(items_.size());
-        for (const TQELBase* item : items_) WriteObjectFrame(w, *item);
+        // After the first items the writer makes room for the rest at once,
+        // reckoned by the bytes they took (an eighth more for longer texts).
+        constexpr size_t kSampled = 8;
+        const size_t sampleFrom = w.Position();
+        for (size_t i = 0; i < items_.size(); ++i) {
+            if (i == kSampled) {
+                const size_t perItem = (w.Position() - sampleFrom) / kSampled;
+                const size_t rest = items_.size() - kSampled;
+                if (perItem > 0 && rest <= (SIZE_MAX / 2) / perItem) w.Reserve(rest * perItem + rest * perItem / 8);
+            }
+            WriteObjectFrame(w, *items_[i]);
+        }
         return;
     }
     TQELReader& r = archive.Reader();

@@ -50,9 +50,18 @@ int64_t rawFrom(long double scaled) {
 }  // namespace
 
 // The double counts as the decimal it shows (as everywhere in the platform),
-// rounded half to even to four decimals.
+// rounded half to even to four decimals. Clear of a half the count of
+// ten-thousandths is the whole number nearest v x 10^4 (below 10^15, so the
+// double read back from its digits and scaled again gives that count), and
+// the digits are spelt out only near a half or for very large values.
 Currency Currency::FromDouble(double v) {
-    return FromRaw(rawFrom(static_cast<long double>(BankersRound(v, 4)) * Scale));
+    int64_t units = 0;
+    if (RoundedUnitsQuick(v, 4, units)) return FromRaw(units);
+    return FromDoubleOnDigits(v);
+}
+
+Currency Currency::FromDoubleOnDigits(double v) {
+    return FromRaw(rawFrom(static_cast<long double>(RoundOnDigits(v, 4, true)) * Scale));
 }
 
 Currency Currency::FromInt(int64_t units) { return FromRaw(checked(static_cast<Wide>(units) * Scale)); }

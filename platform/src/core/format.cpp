@@ -428,9 +428,24 @@ std::string formatPicture(std::string_view picture, const Decimal& exact) {
 // Rounding of doubles
 // ---------------------------------------------------------------------------
 
-double roundDouble(double value, int decimals, Tie tie) {
+double roundDoubleOnDigits(double value, int decimals, Tie tie) {
     if (!std::isfinite(value) || value == 0) return value;
     return toDouble(roundAt(exactDecimal(value), kNoLimit, decimals, tie));
+}
+
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+double roundDouble(double value, int decimals, Tie tie) {
+    std::int64_t units = 0;
+    if (value == 0) return value;  // keeps the sign of a zero
+    if (!RoundedUnitsQuick(value, decimals, units)) return roundDoubleOnDigits(value, decimals, tie);
+    if (units == 0) return 0.0;
+    const double k = static_cast<double>(units < 0 ? -units : units);
+    // k and the power of ten are exact, so one division or product gives the
+    // double nearest k x 10^-decimals, as reading its digits back does.
+    const double magnitude = decimals >= 0 ? k / kExactPow10[decimals] : k * kExactPow10[-decimals];
+    return units < 0 ? -magnitude : magnitude;
 }
 
 // ---------------------------------------------------------------------------
@@ -622,6 +637,33 @@ double RoundTo(double value, int digit) { return roundDouble(value, -digit, Tie:
 double SimpleRoundTo(double value, int digit) { return roundDouble(value, -digit, Tie::AwayFromZero); }
 
 double BankersRound(double value, int decimals) { return roundDouble(value, decimals, Tie::ToEven); }
+
+double RoundOnDigits(double value, int decimals, bool halfToEven) {
+    return roundDoubleOnDigits(value, decimals, halfToEven ? Tie::ToEven : Tie::AwayFromZero);
+}
+
+// Every rounding of a double above works on the digits the double shows: its
+// expansion is cut to 15 significant digits half away from zero, then to the
+// decimals asked with the tie rule, and the result is read back. For
+// s = |value| x 10^decimals below 10^15 (so that at most 15 digits are kept)
+// the first cut moves the value by at most 5e-15 x s, and s itself carries
+// one rounding (2^-53 relative); so when the fraction of s lies further than
+// s x 2^-46 from a half, neither cut can reach the half and both end on the
+// whole number nearest s, whatever the tie rule. Only values that close to a
+// half (the decimal halves a person typed among them) need the digits.
+bool RoundedUnitsQuick(double value, int decimals, std::int64_t& units) {
+    if (decimals < -22 || decimals > 22) return false;
+    const double magnitude = value < 0 ? -value : value;
+    const double s = decimals >= 0 ? magnitude * kExactPow10[decimals] : magnitude / kExactPow10[-decimals];
+    if (!(s < 1e15)) return false;  // also NaN and infinities
+    const double whole = static_cast<double>(static_cast<std::int64_t>(s));  // floor: s is not negative
+    const double part = s - whole;                                            // exact
+    const double off = part - 0.5;
+    if ((off < 0 ? -off : off) <= s * 0x1p-46) return false;
+    const auto k = static_cast<std::int64_t>(part > 0.5 ? whole + 1 : whole);
+    units = value < 0 ? -k : k;
+    return true;
+}
 
 std::int64_t Round(double value) {
     const double r = roundDouble(value, 0, Tie::ToEven);

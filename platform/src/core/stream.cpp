@@ -1,6 +1,9 @@
 #include "platform/core/stream.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include <fmt/format.h>
@@ -13,6 +16,23 @@ static_assert(sizeof(TGUID) == 16, "TGUID must have the run-time's 16-byte layou
 
 // ---- writer ------------------------------------------------------------------
 
+namespace {
+
+// A large blob is written into memory the process has not touched yet: with
+// pages of 4 KB every 4 KB costs a fault into the kernel, which in a loaded
+// machine takes longer than writing the bytes. Asking for large pages (2 MB)
+// over the whole part of such a block turns thousands of faults into a few.
+// Only a hint: where the system has none to give, nothing changes.
+void AskForLargePages(char* from, size_t size) {
+    constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+    if (size < 2 * kLargePage) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(from) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(from) + size) & ~(kLargePage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
 TQELWriter::TQELWriter(TQELBlob& out)
     : out_(&out), buf_(out.data()), start_(out.size()), pos_(out.size()), cap_(out.size()) {}
 
@@ -24,7 +44,17 @@ void TQELWriter::Flush() {
 
 void TQELWriter::Grow(size_t need) {
     // Grow into the string's spare capacity first (a reused blob keeps it).
-    size_t cap = std::max({cap_ * 2, pos_ + need, size_t(256), out_->capacity()});
+    Resize(std::max({cap_ * 2, pos_ + need, size_t(256), out_->capacity()}));
+}
+
+void TQELWriter::Resize(size_t cap) {
+    // Only the written bytes move to a larger block; the string's own resize
+    // would copy and then clear the spare bytes as well.
+    if (cap > out_->capacity()) {
+        out_->resize(pos_);
+        out_->reserve(cap);
+        AskForLargePages(out_->data() + pos_, cap - pos_);
+    }
     out_->resize(cap);
     buf_ = out_->data();
     cap_ = cap;

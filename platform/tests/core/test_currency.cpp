@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/currency.h"
 #include "platform/core/errors.h"
+#include "platform/core/format.h"
 
 namespace test_currency {
 
@@ -124,6 +129,62 @@ TEST(CurrencyArithmetic, DoubleFactorsAndConversions) {
     EXPECT_EQ(cur("12.5").ToDouble(), 12.5);
     EXPECT_EQ(cur("0.1").ToDouble(), 0.1);
     EXPECT_EQ(Currency::FromInt(-7), cur("-7"));
+}
+
+// The conversion and the double roundings take the digits only near a half;
+// everywhere they must give what the digits give: values a few units of the
+// last bit around decimal halves and whole decimals of every place, values of
+// every magnitude and sign, the edge of the quick range, and any bits at all.
+TEST(CurrencyArithmetic, QuickConversionGivesWhatTheDigitsGive) {
+    std::mt19937_64 random(20261214);
+    std::uniform_int_distribution<int> places(0, 8);
+    std::uniform_int_distribution<int> ulps(-4, 4);
+    std::uniform_int_distribution<int64_t> units(0, 999999999999);
+    std::uniform_int_distribution<int> scale(-12, 16);
+    std::uniform_int_distribution<int> decimalsOf(-3, 18);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<uint64_t> bits;
+    auto nudge = [&](double v) {
+        for (int n = ulps(random); n != 0; n += n > 0 ? -1 : 1)
+            v = std::nextafter(v, n > 0 ? HUGE_VAL : -HUGE_VAL);
+        return v;
+    };
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto converted = [](Currency (*convert)(double), double v) -> std::string {
+        try {
+            return std::to_string(convert(v).Value);
+        } catch (const EQELException& e) {
+            return e.what();
+        }
+    };
+    // each value with the decimals its double roundings are tried at: the
+    // place of its half or whole decimal where it was made at one
+    std::vector<std::pair<double, int>> values;
+    for (const double v : {0.1, 1.15, 0.00015, 1.00005, -1.00015, 0.00005, 123456789.12345678, -922337203685477.0,
+                           1e20, 0.0, -0.0, 2.675, 0.125, 99999999999.99995})
+        values.emplace_back(v, 4);
+    for (int n = 0; n < 1000000; ++n) {
+        int d = places(random);
+        const double p = std::pow(10.0, d);
+        double v;
+        switch (n % 5) {
+            case 0: v = nudge((double(units(random) % 100000000) + 0.5) / p); break;  // halves
+            case 1: v = nudge(double(units(random)) / p); break;                      // whole decimals
+            case 2: v = nudge(1e11 * (1 + unit(random) * 1e-4)), d = 4; break;       // edge of the quick range
+            case 3: v = unit(random) * std::pow(10.0, scale(random)), d = decimalsOf(random); break;
+            default: {
+                const uint64_t b = bits(random);
+                std::memcpy(&v, &b, sizeof v);
+                d = decimalsOf(random);
+            }
+        }
+        values.emplace_back(n % 2 ? -v : v, n % 7 == 0 ? 4 : d);
+    }
+    for (const auto& [v, d] : values) {
+        ASSERT_EQ(converted(Currency::FromDouble, v), converted(Currency::FromDoubleOnDigits, v)) << std::hexfloat << v;
+        ASSERT_TRUE(same(BankersRound(v, d), RoundOnDigits(v, d, true))) << std::hexfloat << v << " to " << d;
+        ASSERT_TRUE(same(SimpleRoundTo(v, -d), RoundOnDigits(v, d, false))) << std::hexfloat << v << " to " << d;
+    }
 }
 
 TEST(CurrencyArithmetic, OverflowAndDivisionByZeroRaise) {

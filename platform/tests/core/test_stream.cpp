@@ -82,6 +82,44 @@ TEST(StreamPrimitives, GuidTravelsInMemoryLayout) {
     EXPECT_EQ(BlobToHexStr(blob), "FF19966F868B11D0B42D00C04FC964FF");
 }
 
+// A collection makes room for its items from the first ones it writes: the
+// bytes must be the same whether the reckoning is too small (texts that grow
+// item by item), too large (texts that shrink) or not made (a few items), and
+// whatever the blob held before stays.
+TEST(StreamPrimitives, CollectionsWriteTheSameBytesWhateverRoomTheyReckon) {
+    for (const int items : {3, 9, 200, 3000}) {
+        for (const bool growing : {true, false}) {
+            TPlanJob job;
+            job.Data.JHZYBH = "JH-0002";
+            for (int i = 0; i < items; ++i)
+                job.AddItem(std::to_string(i), i * 0.5).Data.Kmmc =
+                    std::string(size_t(growing ? i : items - i), 'k');
+            const TQELBlob alone = SaveObjectToBlob(job);
+            TQELBlob blob = "prefix";
+            {
+                TQELWriter w(blob);
+                w.WriteString("before");
+                WriteObjectFrame(w, job);
+                w.WriteString("after");
+            }
+            ASSERT_EQ(blob.substr(0, 6), "prefix");
+            TQELReader r(std::string_view(blob).substr(6));
+            EXPECT_EQ(r.ReadString(), "before");
+            TPlanJob back;
+            ReadObjectFrame(r, back);
+            EXPECT_EQ(r.ReadString(), "after");
+            EXPECT_TRUE(r.AtEnd());
+            ASSERT_EQ(back.Count(), items);
+            for (int i = 0; i < items; ++i) {
+                const auto& item = back.ItemAs<coretest::TPlanItem>(i);
+                ASSERT_EQ(item.Data.Kmbm, std::to_string(i));
+                ASSERT_EQ(item.Data.Kmmc.size(), size_t(growing ? i : items - i));
+            }
+            EXPECT_EQ(blob.substr(6 + 4 + 6, alone.size()), alone);
+        }
+    }
+}
+
 TEST(StreamErrors, ReadingPastTheEndRaisesWithThePosition) {
     const std::string data("\x01\x02", 2);
     TQELReader r(data);

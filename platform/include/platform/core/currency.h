@@ -30,6 +30,7 @@ struct Currency {
     constexpr Currency() = default;
     static constexpr Currency FromRaw(int64_t raw) { Currency c; c.Value = raw; return c; }
     static Currency FromDouble(double v);       // rounds to the nearest ten-thousandth
+    static Currency FromDoubleOnDigits(double v);  // the same, worked on the digits every time
     static Currency FromInt(int64_t units);
     double ToDouble() const;
     std::string ToString() const;               // "12.5", "-0.0001", "3" (no trailing zeros)

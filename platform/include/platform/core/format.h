@@ -119,6 +119,15 @@ double RoundTo(double value, int digit);
 double SimpleRoundTo(double value, int digit = -2);
 // BankersRound: a double to decimals, half to even (RoundTo(value, -decimals)).
 double BankersRound(double value, int decimals = 0);
+// The same roundings worked on the value's digits every time (halfToEven:
+// BankersRound's tie, else SimpleRoundTo's); the helpers above give the same
+// bits and take the digits only near a half.
+double RoundOnDigits(double value, int decimals, bool halfToEven);
+// |value| x 10^decimals rounded to the nearest whole number, with the value's
+// sign, where every rounding rule above agrees on it without the digits:
+// false (units untouched) where the value lies within a hair of a half, is
+// 10^15 units or more, or is not a number.
+bool RoundedUnitsQuick(double value, int decimals, std::int64_t& units);
 // Round: a double to a whole number, half to even (Round(2.5) == 2); raises EConvertError outside 64 bits.
 std::int64_t Round(double value);
 // RoundCurr: a currency to decimals (0..4) on its exact digits, half away from zero, as amounts show.

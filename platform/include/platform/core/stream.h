@@ -116,6 +116,11 @@ public:
 
     // Bytes written so far by this writer.
     size_t Position() const { return pos_ - start_; }
+    // Makes room for at least `more` further bytes at once (a writer that
+    // knows how much follows grows once instead of doubling its way there).
+    void Reserve(size_t more) {
+        if (more > cap_ - pos_) Resize(pos_ + more);
+    }
 
     // Reserves a Cardinal to be filled in later (object frame lengths).
     size_t ReserveCardinal();
@@ -128,6 +133,7 @@ private:
         pos_ += size;
     }
     void Grow(size_t need);
+    void Resize(size_t cap);
     [[noreturn]] static void RaiseTooLong(size_t n);
     static void CopySmall(char* d, const char* s, size_t n) { detail::CopyShort(d, s, n); }
 
