@@ -136,6 +136,13 @@ TEST_F(ShellTalk, BillModelNumbersArePrintedAsBillOpenReadsThem) {
     EXPECT_EQ(ActiveForm()->HostedFrame()->DefineClassID(), TBillViewFrame::K8ClassID);
 }
 
+TEST_F(ShellTalk, AnAmountBeyondTheRangeIsSaidToBeTooLarge) {
+    EXPECT_EQ(shell.RunCommands({"bill sample", "bill open 9901", "exec 新增", "bill set Total 99999999999999999"}), 1);
+    EXPECT_NE(out.str().find("失败：表 BD_SampleHead 的字段 Total：'99999999999999999' 超出金额的范围"), std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("is not a valid floating point value"), std::string::npos) << out.str();
+}
+
 TEST_F(ShellTalk, HelpFitsEightyColumnsAndEveryCommandHasUsageAndExample) {
     const std::string all = Said("help");
     std::vector<std::string> names;
