@@ -100,6 +100,95 @@ std::string FormatTextTable(const std::vector<std::string>& header,
 
 namespace {
 
+// The code points of a UTF-8 text, each as its bytes.
+std::vector<std::string> SplitCodePoints(std::string_view text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        out.emplace_back(text.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> WrapText(const std::string& text, int width, int indent) {
+    std::vector<std::string> lines;
+    const std::string lead(size_t(std::max(indent, 0)), ' ');
+    std::vector<std::string> pending;  // the code points of the line being filled
+    int used = 0;
+    auto flush = [&](size_t count) {
+        std::string line = lines.empty() ? std::string() : lead;
+        for (size_t i = 0; i < count; ++i) line += pending[i];
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(line);
+        pending.erase(pending.begin(), pending.begin() + long(count));
+        while (!pending.empty() && pending.front() == " ") pending.erase(pending.begin());
+        used = lines.empty() ? 0 : indent;
+        for (const auto& c : pending) used += DisplayWidth(c);
+    };
+    for (const std::string& c : SplitCodePoints(text)) {
+        if (c == "\n") {
+            flush(pending.size());
+            continue;
+        }
+        const int w = DisplayWidth(c);
+        if (used + w > width && !pending.empty()) {
+            // A word of letters stays whole: the line ends before it (after a
+            // blank or a Chinese character) when its start is near.
+            auto inWord = [](const std::string& ch) { return ch.size() == 1 && ch != " "; };
+            size_t cut = pending.size();
+            if (inWord(c)) {
+                int back = 0;
+                for (size_t i = pending.size(); i > 0 && back < 16; --i) {
+                    if (!inWord(pending[i - 1])) {
+                        cut = i;
+                        break;
+                    }
+                    back += DisplayWidth(pending[i - 1]);
+                }
+            }
+            flush(cut);
+            if (c == " ") continue;
+        }
+        pending.push_back(c);
+        used += w;
+    }
+    if (!pending.empty() || lines.empty()) flush(pending.size());
+    return lines;
+}
+
+std::string NearestName(const std::string& word, const std::vector<std::string>& names) {
+    const auto a = SplitCodePoints(platform::LowerCase(word));
+    std::string best;
+    size_t bestDistance = 3;
+    for (const auto& name : names) {
+        const auto b = SplitCodePoints(name);
+        // Edit distance with swapped neighbours counting once.
+        std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+        for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+        for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+        for (size_t i = 1; i <= a.size(); ++i)
+            for (size_t j = 1; j <= b.size(); ++j) {
+                d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+                if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                    d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            }
+        size_t distance = d[a.size()][b.size()];
+        if (a.size() >= 2 && b.size() > a.size() && std::equal(a.begin(), a.end(), b.begin())) distance = 1;
+        if (distance >= a.size()) continue;  // nothing in common
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = name;
+        }
+    }
+    return best;
+}
+
+namespace {
+
 std::string Hex(uint32_t v) {
     std::ostringstream s;
     s << "0x" << std::hex << v;
@@ -114,6 +203,30 @@ uint32_t ParseNumber(const std::string& text, const char* what) {
     } catch (const std::exception&) {
     }
     throw EQELException(std::string(what) + " \"" + text + "\" 不是有效的数字。");
+}
+
+// The console's menu: every entry the data modules register. Without a
+// login a module cannot say its entries; the menu is then empty.
+std::vector<platform::TQELUINvgtRegFilterAtom::Entry> MenuEntries() {
+    auto* ctx = platform::FindCurrentUIContext();
+    if (!ctx || !ctx->IsLoggedIn()) return {};
+    return platform::CollectNavigation();
+}
+
+// The package of the data module that registered a menu entry ("assets_client").
+std::string MenuModule(const platform::TQELUINvgtRegFilterAtom::Entry& entry) {
+    for (auto* dm : platform::DataModules()) {
+        if (static_cast<platform::TQELFilterParticipant*>(dm) != entry.Owner) continue;
+        for (const auto& package : platform::LoadedPackages()) {
+            const auto& ids = package.DataModules;
+            if (std::find(ids.begin(), ids.end(), dm->DefineClassID()) == ids.end()) continue;
+            std::string stem = std::filesystem::path(package.Path).stem().string();
+            if (stem.rfind("lib", 0) == 0) stem.erase(0, 3);
+            return stem;
+        }
+        return platform::DataModuleRegistry().NameOf(dm->DefineClassID());
+    }
+    return "";
 }
 
 bool Matches(std::string_view text, const std::string& pattern) {
@@ -163,11 +276,41 @@ private:
     bool midLine_ = false;
 };
 
+// The line a frame command says when it did its work without printing
+// anything itself: an action that succeeds says so.
+std::string FrameCommandDone(platform::TForm& form, const std::string& line) {
+    std::vector<std::string> w;
+    try {
+        w = platform::SplitCommandLine(line);
+    } catch (const EQELException&) {
+        return {};
+    }
+    if (w.empty()) return {};
+    const std::string cmd = platform::LowerCase(w[0]);
+    auto rest = [&](size_t from) {
+        std::string text;
+        for (size_t i = from; i < w.size(); ++i) text += (i > from ? " " : "") + w[i];
+        return text;
+    };
+    if (cmd == "exec" || cmd == "click" || cmd == "x") return "已执行“" + rest(1) + "”。\n";
+    if (cmd == "set" && w.size() > 1) return "已设置“" + w[1] + "”：" + rest(2) + "\n";
+    if ((cmd == "select" || cmd == "sel") && w.size() > 2) return "已选择“" + w[1] + "”的“" + rest(2) + "”。\n";
+    if (cmd == "check" && w.size() > 2) return "已勾选或取消“" + w[1] + "”的“" + rest(2) + "”。\n";
+    if (cmd == "dblclick") return "已双击“" + rest(1) + "”。\n";
+    if (cmd == "close")
+        return form.IsOpen() ? "窗口“" + form.Caption() + "”没有关闭。\n" : "窗口“" + form.Caption() + "”已关闭。\n";
+    return {};
+}
+
 // The console user of the shell. Reading a script (or commands given on the
 // command line) an error is a failure: an error a step shows, or one met in
-// a modal window's lines, stops the run with its plain message.
+// a modal window's lines, stops the run with its plain message. At the
+// terminal the error is shown and the window reads its next line.
 class TShellUser : public platform::TConsoleUser {
 public:
+    // What the shell makes of a modal window's line it runs itself.
+    enum class TShellLine { NotShell, Done, Quit };
+
     TShellUser(std::istream& in, std::ostream& out, bool stopOnError, std::string& shown)
         : TConsoleUser(in, out), in_(in), out_(out), stopOnError_(stopOnError), shown_(shown) {}
 
@@ -181,7 +324,6 @@ public:
     }
 
     void ActOnModalForm(platform::TForm& form) override {
-        if (!stopOnError_) return TConsoleUser::ActOnModalForm(form);
         out_ << form.Dump();
         ModalText += form.Dump();
         while (form.IsOpen()) {
@@ -195,13 +337,20 @@ public:
             }
             if (!line.empty() && line.back() == '\r') line.pop_back();
             try {
+                const TShellLine shell = ShellLine ? ShellLine(line) : TShellLine::NotShell;
+                if (shell == TShellLine::Quit) {
+                    form.Close(true);  // leaving: the window goes without asking
+                    return;
+                }
+                if (shell == TShellLine::Done) continue;
                 std::ostringstream said;
                 platform::ExecuteFormCommand(form, line, said);
+                if (said.str().empty()) said << FrameCommandDone(form, line);
                 out_ << said.str();
                 ModalText += said.str();
             } catch (const EQELException& e) {
                 out_ << "错误：" << e.Message() << "\n";
-                throw platform::EUIScriptFailure(e.Message());
+                if (stopOnError_) throw platform::EUIScriptFailure(e.Message());
             }
         }
     }
@@ -209,6 +358,9 @@ public:
     // What the modal windows of the current command showed (navigate and
     // open add it to their output, so expect can check it).
     std::string ModalText;
+    // Runs a modal window's line that is one of the shell's own commands
+    // (quit, sql, requests, help), which work in every window.
+    std::function<TShellLine(const std::string&)> ShellLine;
 
 private:
     std::istream& in_;
@@ -303,6 +455,10 @@ void TK8Shell::UseConsoleUser(std::istream& in) { UseUser(in, false); }
 
 void TK8Shell::UseUser(std::istream& in, bool stopOnError) {
     auto user = std::make_unique<TShellUser>(in, out_, stopOnError, shownBoxes_);
+    user->ShellLine = [this](const std::string& line) {
+        using Line = TShellUser::TShellLine;
+        return RunInModalWindow(line) ? (quit_ ? Line::Quit : Line::Done) : Line::NotShell;
+    };
     // A progress cancel armed before stays armed for the next lines.
     if (auto* before = dynamic_cast<platform::TConsoleUser*>(user_.get()))
         user->CancelProgress(before->ArmedProgressCancel());
@@ -319,7 +475,7 @@ void TK8Shell::DefineCommands() {
     Define("help", "help [命令]", "列出命令，或显示一个命令的用法。", [this](const Args& a) { CmdHelp(a); });
     Define("packages", "packages", "列出已加载的程序包。", [this](const Args& a) { CmdPackages(a); });
     Define("classes", "classes [base|frames|datamodules|models|billmodels] [名称片段] | classes check",
-           "列出注册的类（类标识、类名）；check 检查各程序包注册的类是否每个只有一个定义。",
+           "列出注册的类（类标识、类名）；框架带导航项的标题，单据模型按单据模型号（十进制）；check 检查各程序包注册的类是否每个只有一个定义。",
            [this](const Args& a) { CmdClasses(a); });
     Define("tables", "tables [名称片段] [@服务标识]", "列出注册的数据表（表标识、表名、标题、列数）。",
            [this](const Args& a) { CmdTables(a); });
@@ -338,10 +494,11 @@ void TK8Shell::DefineCommands() {
                if (lastOutput_.find(rest_) != std::string::npos)
                    throw EQELException("上一条命令的输出中不应有 \"" + rest_ + "\"。");
            }, true);
-    Define("menu", "menu [文本]", "列出各模块数据模块登记的导航项。", [this](const Args& a) { CmdMenu(a); });
+    Define("menu", "menu [文本]", "按模块列出各模块数据模块登记的导航项（序号、分组、标题、框架）。", [this](const Args& a) { CmdMenu(a); });
     Define("navigate", "navigate <序号|标题>", "打开一个导航项（如主控台的菜单）。",
            [this](const Args& a) { CmdNavigate(a); });
-    Define("open", "open <类标识> [modal]", "按类标识打开框架（缺省为非模式窗口）。",
+    Define("open", "open <类标识|标题> [modal]",
+           "按类标识打开框架（缺省为非模式窗口，modal 为模式窗口），或按标题打开导航项（如主控台的菜单）。",
            [this](const Args& a) { CmdOpen(a); });
     Define("options", "options <类标识> [类标识...]", "打开系统选项对话框，显示这些选项页（模式窗口）。",
            [this](const Args& a) { CmdOptions(a); });
@@ -366,7 +523,7 @@ void TK8Shell::DefineCommands() {
            true);
     Define("preview", "preview [序号]", "以文本显示打印文档（缺省为最近一份）：页码、文字行和表格。",
            [this](const Args& a) { CmdPreview(a); });
-    Define("quit", "quit", "退出。", [this](const Args&) { quit_ = true; });
+    Define("quit", "quit", "关闭所有窗口后退出（在模式窗口中也可用）。", [this](const Args&) { CmdQuit(); });
     commands_["exit"] = commands_["quit"];
     // How many words each command takes; more are an error.
     for (const auto& [name, most] : std::initializer_list<std::pair<const char*, int>>{
@@ -579,7 +736,7 @@ void TK8Shell::Execute(std::string_view line) {
     // The text after the command word, as typed (SQL keeps its quotes).
     rest_ = cut == std::string::npos ? std::string() : platform::Trim(trimmed.substr(cut));
     auto it = commands_.find(word);
-    if (it == commands_.end()) throw EQELException("未知命令 \"" + word + "\"；help 列出命令。");
+    if (it == commands_.end()) RaiseUnknownCommand(word);
     // Commands that take free text see it whole; the others get words.
     const Args args = it->second.RawText ? Args{} : platform::SplitCommandLine(rest_);
     if (it->second.MaxArgs >= 0 && args.size() > size_t(it->second.MaxArgs))
@@ -638,20 +795,137 @@ int TK8Shell::RunCommands(const std::vector<std::string>& commands) {
 
 // ---------------------------------------------------------------- commands
 
+namespace {
+
+// An example line for each command (help <command> shows it).
+const std::map<std::string, std::string>& CommandExamples() {
+    static const std::map<std::string, std::string> examples = {
+        {"help", "help sql"},
+        {"packages", "packages"},
+        {"classes", "classes frames 预算"},
+        {"tables", "tables JC_ @0x13210001"},
+        {"columns", "columns Sys_OrgUnit"},
+        {"sql", "sql select StdCode, StdName from Sys_OrgUnit"},
+        {"login", "login 2026-01-31 001"},
+        {"status", "status @0x11c10010"},
+        {"echo", "echo 开始录入预算"},
+        {"expect", "expect 保存成功"},
+        {"expectnot", "expectnot 错误"},
+        {"menu", "menu 预算"},
+        {"navigate", "navigate 预算录入"},
+        {"open", "open 预算录入"},
+        {"options", "options 0x13220035"},
+        {"windows", "windows"},
+        {"window", "window 2"},
+        {"print", "print"},
+        {"exec", "exec 保存"},
+        {"set", "set edRemark 办公用品"},
+        {"select", "select grid 2,1"},
+        {"dblclick", "dblclick grid"},
+        {"check", "check lbUnits 001 本单位"},
+        {"close", "close"},
+        {"wrappers", "wrappers"},
+        {"call", "call Caption"},
+        {"eval", "eval (1200 + 300) * 0.5"},
+        {"preview", "preview 1"},
+        {"quit", "quit"},
+        {"bill", "bill open 9901"},
+        {"service", "service shell/tests/fixtures/treasury.json"},
+        {"requests", "requests 0x13210001 all"},
+        {"sqlcall", "sqlcall 0x13210001 select * from JC_DQYSPC"},
+        {"setting", "setting BMYSFolder"},
+        {"freshdir", "freshdir ${K8_TEMP}/out"},
+        {"pick", "pick 001 002"},
+        {"lookup", "lookup Sys_OrgUnit"},
+        {"maintain", "maintain Sys_OrgUnit"},
+        {"popup", "popup grid 删除行 B2"},
+        {"drag", "drag grid A2 A4"},
+        {"key", "key grid Ctrl+S"},
+        {"desk", "desk 首页"},
+        {"orgsync", "orgsync"},
+        {"progress", "progress cancel 导入"},
+    };
+    return examples;
+}
+
+constexpr int kHelpWidth = 80;
+
+}  // namespace
+
 void TK8Shell::CmdHelp(const Args& a) {
     std::ostringstream s;
+    auto wrapped = [&](const std::string& text, int indent) {
+        for (const auto& line : WrapText(text, kHelpWidth - indent, 0)) s << std::string(size_t(indent), ' ') << line << "\n";
+    };
     if (!a.empty()) {
-        auto it = commands_.find(platform::LowerCase(a[0]));
-        if (it == commands_.end()) throw EQELException("未知命令 \"" + a[0] + "\"。");
-        s << it->second.Usage << "\n  " << it->second.Help << "\n";
+        const std::string name = platform::LowerCase(a[0]);
+        auto it = commands_.find(name);
+        if (it == commands_.end()) RaiseUnknownCommand(a[0]);
+        s << "用法：\n";
+        wrapped(it->second.Usage, 2);
+        s << "说明：\n";
+        wrapped(it->second.Help, 2);
+        const auto example = CommandExamples().find(name == "exit" ? "quit" : name);
+        if (example != CommandExamples().end()) {
+            s << "例：\n";
+            wrapped(example->second, 2);
+        }
     } else {
-        std::vector<std::vector<std::string>> rows;
-        for (const auto& [name, c] : commands_)
-            if (name != "exit") rows.push_back({c.Usage, c.Help});
-        s << FormatTextTable({"命令", "说明"}, rows);
+        s << "命令（help <命令> 显示一个命令的用法和例子）：\n";
+        size_t nameWidth = 0;
+        for (const auto& entry : commands_) nameWidth = std::max(nameWidth, entry.first.size());
+        const int indent = int(nameWidth) + 4;
+        for (const auto& [name, c] : commands_) {
+            if (name == "exit") continue;
+            const auto lines = WrapText(c.Help, kHelpWidth - indent, 0);
+            for (size_t i = 0; i < lines.size(); ++i)
+                s << (i == 0 ? "  " + name + std::string(nameWidth - name.size() + 2, ' ') : std::string(size_t(indent), ' '))
+                  << lines[i] << "\n";
+        }
     }
     lastOutput_ = s.str();
     out_ << lastOutput_;
+}
+
+void TK8Shell::RaiseUnknownCommand(const std::string& word) const {
+    std::vector<std::string> names;
+    for (const auto& entry : commands_) names.push_back(entry.first);
+    const std::string near = NearestName(word, names);
+    throw EQELException("未知命令 \"" + word + "\"；" + (near.empty() ? "" : "是否要用 " + near + "？") +
+                        "help 列出命令。");
+}
+
+void TK8Shell::CmdQuit() {
+    // The windows close first (a modal window the line came from is closed
+    // by its reader); then the shell stops reading.
+    const size_t open = platform::OpenForms().size();
+    platform::GetFrameMgr().CloseAll();
+    current_ = nullptr;
+    quit_ = true;
+    Print(open ? "已关闭 " + std::to_string(open) + " 个窗口，退出。\n" : "退出。\n");
+}
+
+bool TK8Shell::RunInModalWindow(const std::string& line) {
+    const std::string trimmed = platform::Trim(line);
+    const std::string word = platform::LowerCase(trimmed.substr(0, trimmed.find_first_of(" \t")));
+    static const char* const kEverywhere[] = {"quit", "exit", "sql", "requests", "help"};
+    if (std::none_of(std::begin(kEverywhere), std::end(kEverywhere), [&](const char* w) { return word == w; }))
+        return false;
+    // The command the window belongs to goes on afterwards with what it had.
+    const std::string rest = rest_, output = lastOutput_, boxes = shownBoxes_;
+    try {
+        if (word == "quit" || word == "exit") {
+            quit_ = true;  // the window closes as the reader leaves it; the others go at the end
+            out_ << "退出。\n";
+        } else {
+            Execute(line);
+        }
+    } catch (...) {
+        rest_ = rest, lastOutput_ = output, shownBoxes_ = boxes;
+        throw;
+    }
+    rest_ = rest, lastOutput_ = output, shownBoxes_ = boxes;
+    return true;
 }
 
 void TK8Shell::CmdPackages(const Args&) {
@@ -688,10 +962,23 @@ void TK8Shell::CmdClasses(const Args& a) {
     else if (which == "models") reg = &platform::ModelRegistry();
     else if (which == "billmodels") reg = &platform::BillModelRegistry();
     else throw EQELException("未知的注册表 \"" + a[0] + "\"（base、frames、datamodules、models、billmodels）。");
+    // Frames show the caption their menu entries give them; bill models
+    // their number in decimal, as "bill open" reads it.
+    std::map<uint32_t, std::string> captions;
+    if (which == "frames")
+        for (const auto& e : MenuEntries())
+            captions.emplace(uint32_t(e.Info.FrameClassID), e.Info.Caption);
     std::vector<std::vector<std::string>> rows;
-    for (const auto& e : reg->Entries())
-        if (Matches(e.Info.Name, pattern)) rows.push_back({Hex(e.Key), e.Info.Name});
-    lastOutput_ = FormatTextTable({which == "billmodels" ? "单据模型号" : "类标识", "类名"}, rows);
+    for (const auto& e : reg->Entries()) {
+        const auto caption = captions.find(e.Key);
+        const std::string title = caption == captions.end() ? std::string() : caption->second;
+        if (!Matches(e.Info.Name, pattern) && !(which == "frames" && Matches(title, pattern))) continue;
+        if (which == "billmodels") rows.push_back({std::to_string(e.Key), e.Info.Name});
+        else if (which == "frames") rows.push_back({Hex(e.Key), e.Info.Name, title});
+        else rows.push_back({Hex(e.Key), e.Info.Name});
+    }
+    if (which == "frames") lastOutput_ = FormatTextTable({"类标识", "类名", "标题"}, rows);
+    else lastOutput_ = FormatTextTable({which == "billmodels" ? "单据模型号" : "类标识", "类名"}, rows);
     lastOutput_ += std::to_string(rows.size()) + " 个类\n";
     out_ << lastOutput_;
 }
@@ -826,8 +1113,6 @@ void TK8Shell::CmdExpect(const Args&) {
 
 namespace {
 
-std::vector<platform::TQELUINvgtRegFilterAtom::Entry> MenuEntries() { return platform::CollectNavigation(); }
-
 std::string FrameName(platform::ClassID id) {
     const std::string name = platform::FrameRegistry().NameOf(id);
     return name.empty() ? Hex(id) : name + "（" + Hex(id) + "）";
@@ -838,46 +1123,86 @@ std::string FrameName(platform::ClassID id) {
 void TK8Shell::CmdMenu(const Args& a) {
     RequireLogin();
     const std::string pattern = a.empty() ? "" : a[0];
-    std::vector<std::vector<std::string>> rows;
+    // Grouped by module, in the order the modules registered their entries;
+    // the numbers are those navigate takes.
+    std::vector<std::string> modules;
+    std::map<std::string, std::vector<std::vector<std::string>>> rows;
+    std::map<std::string, std::string> captions;
     int n = 0;
     for (const auto& e : MenuEntries()) {
         ++n;
-        if (Matches(e.Info.Group, pattern) || Matches(e.Info.Caption, pattern))
-            rows.push_back({std::to_string(n), e.Info.Group, e.Info.Caption, Hex(uint32_t(e.Info.FrameClassID))});
+        const std::string module = MenuModule(e);
+        if (!Matches(e.Info.Group, pattern) && !Matches(e.Info.Caption, pattern) && !Matches(module, pattern)) continue;
+        if (!rows.count(module)) modules.push_back(module);
+        const std::string service = e.Info.ServiceID ? platform::ServiceCaption(e.Info.ServiceID) : std::string();
+        if (!service.empty() && service.rfind("0x", 0) != 0) captions.emplace(module, service);
+        rows[module].push_back({std::to_string(n), e.Info.Group, e.Info.Caption, Hex(uint32_t(e.Info.FrameClassID))});
     }
-    lastOutput_ = FormatTextTable({"序号", "分组", "标题", "框架"}, rows);
-    out_ << lastOutput_;
+    std::string text;
+    for (const auto& module : modules) {
+        const auto caption = captions.find(module);
+        text += "【" + (caption == captions.end() ? module : caption->second + "（" + module + "）") + "】\n";
+        text += FormatTextTable({"序号", "分组", "标题", "框架"}, rows[module]);
+    }
+    if (modules.empty()) text = pattern.empty() ? "没有导航项。\n" : "没有含“" + pattern + "”的导航项。\n";
+    Print(text);
 }
 
 void TK8Shell::CmdNavigate(const Args& a) {
     RequireLogin();
     if (a.empty()) throw EQELException("用法：" + commands_["navigate"].Usage);
+    NavigateToEntry(a[0]);
+}
+
+void TK8Shell::NavigateToEntry(const std::string& which) {
     const auto entries = MenuEntries();
     const platform::TQELUINvgtRegFilterAtom::Entry* chosen = nullptr;
-    if (std::all_of(a[0].begin(), a[0].end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-        const size_t i = std::stoul(a[0]);
+    if (!which.empty() &&
+        std::all_of(which.begin(), which.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        const size_t i = std::stoul(which);
         if (i >= 1 && i <= entries.size()) chosen = &entries[i - 1];
     } else {
         for (const auto& e : entries)
-            if (e.Info.Caption == a[0]) {
+            if (e.Info.Caption == which) {
                 chosen = &e;
                 break;
             }
     }
-    if (!chosen) throw EQELException("导航项 \"" + a[0] + "\" 不存在；menu 列出导航项。");
+    if (!chosen) throw EQELException("导航项 \"" + which + "\" 不存在；menu 列出导航项。");
     const platform::TQELUINvgtRegFilterAtom::Entry entry = *chosen;
     bool handled = false;
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
     if (shellUser) shellUser->ModalText.clear();
+    const size_t before = platform::OpenForms().size();
     platform::RunUserStep([&] { handled = platform::NavigateTo(entry); });
-    if (shellUser) lastOutput_ += shellUser->ModalText;
     if (!handled) throw EQELException("没有数据模块处理导航项 \"" + entry.Info.Caption + "\"。");
     current_ = nullptr;
+    std::string said;
+    auto* form = platform::ActiveForm();
+    if (platform::OpenForms().size() > before && form)
+        said = "已打开“" + entry.Info.Caption + "”：" +
+               (form->Caption().empty() && form->HostedFrame() ? FrameName(form->HostedFrame()->DefineClassID())
+                                                                : form->Caption()) +
+               "\n";
+    else
+        said = "已执行导航项“" + entry.Info.Caption + "”。\n";
+    Print(said);
+    if (shellUser) lastOutput_ += shellUser->ModalText;
 }
 
 void TK8Shell::CmdOpen(const Args& a) {
     RequireLogin();
     if (a.empty()) throw EQELException("用法：" + commands_["open"].Usage);
+    if (!std::isdigit(static_cast<unsigned char>(a[0][0]))) {
+        // A caption: the menu entry of that caption opens as the menu opens it.
+        if (a.size() > 1)
+            throw EQELException("按标题打开时窗口按导航项打开，不能加 \"" + a[1] + "\"；用类标识打开模式窗口。");
+        const auto entries = MenuEntries();
+        if (std::none_of(entries.begin(), entries.end(), [&](const auto& e) { return e.Info.Caption == a[0]; }))
+            throw EQELException("没有标题为“" + a[0] + "”的导航项；menu 列出导航项，classes frames 列出框架。");
+        NavigateToEntry(a[0]);
+        return;
+    }
     const platform::ClassID id = ParseNumber(a[0], "类标识");
     if (!platform::FrameRegistry().Contains(id)) throw EQELException("框架类 " + Hex(id) + " 没有注册。");
     if (a.size() > 1 && platform::LowerCase(a[1]) != "modal")
@@ -993,7 +1318,9 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
     // A modal window the command opens (a drill-down) adds what it showed.
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
     if (shellUser) shellUser->ModalText.clear();
-    platform::ExecuteFormCommand(form, word + (rest_.empty() ? "" : " " + rest_), s);
+    const std::string line = word + (rest_.empty() ? "" : " " + rest_);
+    platform::ExecuteFormCommand(form, line, s);
+    if (s.str().empty() && (!shellUser || shellUser->ModalText.empty())) s << FrameCommandDone(form, line);
     lastOutput_ = s.str();
     out_ << lastOutput_;
     if (shellUser) lastOutput_ += shellUser->ModalText;

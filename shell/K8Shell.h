@@ -42,6 +42,16 @@ int DisplayWidth(std::string_view utf8);
 // Aligned text table with a header line and a rule under it.
 std::string FormatTextTable(const std::vector<std::string>& header,
                             const std::vector<std::vector<std::string>>& rows);
+// text broken into lines of at most width terminal columns (DisplayWidth);
+// lines after the first start with indent blanks. Breaks at a blank where
+// one is near, else between characters (Chinese text has no blanks).
+std::vector<std::string> WrapText(const std::string& text, int width, int indent = 0);
+
+// The name among names nearest to word (letters left out, added, changed or
+// swapped: at most two; a name word begins also counts); empty when none
+// is near enough.
+std::string NearestName(const std::string& word, const std::vector<std::string>& names);
+
 // The rows of a record set as a text table followed by "n 行".
 std::string FormatRecordSetText(platform::TQELRecordSet& rs);
 
@@ -131,6 +141,12 @@ private:
     void DefineCommands();
 
     void CmdHelp(const Args& a);
+    void CmdQuit();
+    // Raises the error of an unknown command word, naming the nearest command.
+    [[noreturn]] void RaiseUnknownCommand(const std::string& word) const;
+    // Runs a modal window's line when it is one of the commands that work in
+    // every window (quit, sql, requests, help); answers whether it was one.
+    bool RunInModalWindow(const std::string& line);
     void CmdPackages(const Args& a);
     void CmdClasses(const Args& a);
     void CmdTables(const Args& a);
@@ -143,6 +159,8 @@ private:
     void CmdMenu(const Args& a);
     void CmdNavigate(const Args& a);
     void CmdOpen(const Args& a);
+    // Opens the menu entry of that number or caption as the console does.
+    void NavigateToEntry(const std::string& which);
     void CmdOptions(const Args& a);
     void CmdWindows(const Args& a);
     void CmdWindow(const Args& a);

@@ -123,7 +123,9 @@ namespace {
 uint32_t ParseBillNumber(const std::string& text, const char* what) {
     try {
         size_t used = 0;
-        const unsigned long v = std::stoul(text, &used, 0);
+        // Decimal, as the numbers are listed; a class identifier in hex with 0x.
+        const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+        const unsigned long v = std::stoul(text, &used, hex ? 16 : 10);
         if (used == text.size() && v <= 0xFFFFFFFFul) return uint32_t(v);
     } catch (const std::exception&) {
     }

@@ -61,6 +61,9 @@ void TK8Shell::DefineClientCommands() {
     Define("service", "service <夹具文件> [服务标识]", "按夹具文件（JSON）安装一个服务，回答作业和调用。",
            [this](const Args& a) {
                if (a.empty()) throw EQELException("用法：" + commands_["service"].Usage);
+               std::error_code ec;
+               if (std::filesystem::is_directory(a[0], ec))
+                   throw EQELException("夹具“" + a[0] + "”是一个文件夹，不是夹具文件（JSON）。");
                auto fixture = platform::TFixtureService::FromFile(a[0], a.size() > 1 ? ParseID(a[1], "服务标识") : 0);
                fixture->Install();
                lastOutput_ = "已安装服务 " + platform::ServiceIDToStr(fixture->ServiceID()) + "（" + a[0] + "）\n";

@@ -31,7 +31,12 @@ int main(int argc, char** argv) {
     app.add_option("--packages", packageFolder, "程序包所在目录")->capture_default_str();
     app.add_option("--sql-type", sqlType, "SQL 类型：1 Oracle，2 SQL Server")->check(CLI::IsMember({1, 2}));
     app.add_option("--set", settings, "安装设置 名称=值（版本与模式标志，如 AppVer_QVJZZF=1；可重复）");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help answers 0; a wrong option is a failure to start (2).
+        return app.exit(e) == 0 ? 0 : 2;
+    }
 
     k8shell::TK8Shell shell(std::cout);
     try {

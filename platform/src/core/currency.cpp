@@ -47,6 +47,11 @@ int64_t rawFrom(long double scaled) {
     throw EConvertError(fmt::format("'{}' is not a valid floating point value", text));
 }
 
+[[noreturn]] void currencyTooLarge(const std::string& text) {
+    throw EConvertError(
+        fmt::format("'{}' 超出金额的范围：金额的绝对值最大为 922337203685477.5807", text));
+}
+
 }  // namespace
 
 // The double counts as the decimal it shows (as everywhere in the platform),
@@ -148,10 +153,10 @@ Currency StrToCurr(const std::string& text) {
         if (rest > 5 || (rest == 5 && (restNonZero || (raw & 1) != 0))) ++raw;  // half to even
     }
     if (i != n || digits + decimals == 0) invalidCurrency(text);
-    if (units >= tooBig) invalidCurrency(text);
+    if (units >= tooBig) currencyTooLarge(text);
     if (negative) raw = -raw;
     if (raw > std::numeric_limits<int64_t>::max() || raw < std::numeric_limits<int64_t>::min())
-        invalidCurrency(text);
+        currencyTooLarge(text);
     return Currency::FromRaw(static_cast<int64_t>(raw));
 }
 

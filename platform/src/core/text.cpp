@@ -534,7 +534,13 @@ int LeadingDigitsToInt(const std::string& text) {
 // Floating point
 // ---------------------------------------------------------------------------
 
-bool TryStrToFloat(const std::string& text, double& out) {
+namespace {
+
+enum class TFloatText { Valid, Invalid, TooLarge };
+
+// Reads text as TryStrToFloat describes; a number whose exponent puts it
+// beyond the double range is TooLarge.
+TFloatText ReadFloatText(const std::string& text, double& out) {
     std::size_t i = 0, n = text.size();
     while (i < n && text[i] == ' ') ++i;
     while (n > i && text[n - 1] == ' ') --n;
@@ -549,7 +555,7 @@ bool TryStrToFloat(const std::string& text, double& out) {
         norm.push_back(text[i++]);
         while (i < n && text[i] >= '0' && text[i] <= '9') norm.push_back(text[i++]), ++digits;
     }
-    if (digits == 0) return false;
+    if (digits == 0) return TFloatText::Invalid;
     bool negativeExponent = false;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         norm.push_back('e');
@@ -561,27 +567,35 @@ bool TryStrToFloat(const std::string& text, double& out) {
         }
         std::size_t expDigits = 0;
         while (i < n && text[i] >= '0' && text[i] <= '9') norm.push_back(text[i++]), ++expDigits;
-        if (expDigits == 0) return false;
+        if (expDigits == 0) return TFloatText::Invalid;
     }
-    if (i != n) return false;
+    if (i != n) return TFloatText::Invalid;
     double v = 0;
     const auto [ptr, ec] = std::from_chars(norm.data(), norm.data() + norm.size(), v);
-    if (ptr != norm.data() + norm.size()) return false;
+    if (ptr != norm.data() + norm.size()) return TFloatText::Invalid;
     if (ec == std::errc::result_out_of_range) {
-        if (!negativeExponent) return false;  // too large for a double
+        if (!negativeExponent) return TFloatText::TooLarge;  // too large for a double
         v = norm[0] == '-' ? -0.0 : 0.0;       // too small: underflows to zero
     } else if (ec != std::errc()) {
-        return false;
+        return TFloatText::Invalid;
     }
     out = v;
-    return true;
+    return TFloatText::Valid;
 }
+
+}  // namespace
+
+bool TryStrToFloat(const std::string& text, double& out) { return ReadFloatText(text, out) == TFloatText::Valid; }
 
 double StrToFloat(const std::string& text) {
     double v;
-    if (!TryStrToFloat(text, v))
-        throw EConvertError(fmt::format("'{}' is not a valid floating point value", text));
-    return v;
+    switch (ReadFloatText(text, v)) {
+        case TFloatText::Valid: return v;
+        case TFloatText::TooLarge:
+            throw EConvertError(fmt::format("'{}' 超出数值的范围：数值的绝对值最大约为 1.7976931348623157E308", text));
+        case TFloatText::Invalid: break;
+    }
+    throw EConvertError(fmt::format("'{}' is not a valid floating point value", text));
 }
 
 double StrToFloatDef(const std::string& text, double defaultValue) {

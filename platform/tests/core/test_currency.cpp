@@ -61,7 +61,7 @@ TEST(CurrencyText, StrToCurrReadsExactlyAndRoundsHalfToEven) {
     for (const auto& c : cases) EXPECT_EQ(cur(c.text).Value, c.raw) << c.text;
 
     const char* bad[] = {"", "-", ".", "abc", "1.2.3", "1e3", "12a", "1,23", "1234,567", ",123", "1,,234",
-                         "1,234,", "922337203685477.5808", "99999999999999999999999"};
+                         "1,234,"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         try {
@@ -69,6 +69,19 @@ TEST(CurrencyText, StrToCurrReadsExactlyAndRoundsHalfToEven) {
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& e) {
             EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid floating point value");
+        }
+    }
+    // Well-formed amounts beyond the range say that they are too large.
+    const char* tooLarge[] = {"922337203685477.5808", "-922337203685477.5809", "99999999999999999",
+                              "99999999999999999999999", "1,000,000,000,000,000"};
+    for (const char* text : tooLarge) {
+        SCOPED_TRACE(text);
+        try {
+            StrToCurr(text);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("'") + text + "' 超出金额的范围：金额的绝对值最大为 922337203685477.5807");
         }
     }
 }

@@ -325,12 +325,21 @@ TEST(TextStrToFloat, ReadsPlainAndScientificNumbers) {
         double v = -1;
         EXPECT_TRUE(TryStrToFloat(c.text, v));
     }
-    const char* bad[] = {"", " ", ".", "-", "1,5", "1,000.5", "1.2.3", "e5", "1e", "1e+", "abc", "1e400",
+    const char* bad[] = {"", " ", ".", "-", "1,5", "1,000.5", "1.2.3", "e5", "1e", "1e+", "abc",
                          "inf", "nan", "0x10", "1 2"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ErrorOf([&] { StrToFloat(text); }),
                   std::string("'") + text + "' is not a valid floating point value");
+        EXPECT_EQ(StrToFloatDef(text, 7.5), 7.5);
+    }
+    // A well-formed number beyond the range says that it is too large.
+    for (const char* text : {"1e400", "-2.5E309", " 1e999 "}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ErrorOf([&] { StrToFloat(text); }),
+                  std::string("'") + text + "' 超出数值的范围：数值的绝对值最大约为 1.7976931348623157E308");
+        double v = 0;
+        EXPECT_FALSE(TryStrToFloat(text, v));
         EXPECT_EQ(StrToFloatDef(text, 7.5), 7.5);
     }
 }

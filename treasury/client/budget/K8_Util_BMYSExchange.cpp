@@ -67,9 +67,10 @@ fs::path ProgramFolder() {
 void TBMYSCoder::Bind(const std::function<void(const std::string&)>& libraryMissing,
                       const std::function<void(const std::string&)>& functionMissing) {
     entry_ = nullptr;
-    void* handle = LoadLibraryOnce(Settings().Get("BMYSCoderLibrary", "libwatc.so"));
+    const std::string library = Settings().Get("BMYSCoderLibrary", "libwatc.so");
+    void* handle = LoadLibraryOnce(library);
     if (!handle) {
-        libraryMissing("未找到指定的dll");
+        libraryMissing("未找到指定的dll：" + library);
         return;
     }
     entry_ = reinterpret_cast<TLzw15Entry>(dlsym(handle, "lzw15"));

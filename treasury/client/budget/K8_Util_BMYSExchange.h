@@ -42,7 +42,7 @@ using TLzw15Entry = int (*)(int mode, const char* source, const char* target);
 class TBMYSCoder {
 public:
     // Loads the library and finds lzw15. A library that cannot be loaded
-    // shows "未找到指定的dll" through libraryMissing, a library without the
+    // shows "未找到指定的dll：" and the library's name through libraryMissing, a library without the
     // function "未找到指定函数" through functionMissing.
     void Bind(const std::function<void(const std::string&)>& libraryMissing,
               const std::function<void(const std::string&)>& functionMissing);

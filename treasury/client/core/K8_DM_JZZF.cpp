@@ -6,16 +6,78 @@
 #include "platform/data/cacheitem.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
+#include "K8_job_JZZF.h"
 
 namespace treasury_client {
 
 using platform::TQELFilterEvent;
+
+namespace {
+
+// The module's screens in the console's menu, group by group: the
+// console's notice of an entry comes back to the data module, which opens
+// the entry's frame in the entry's open mode.
+struct TJZZFMenuEntry {
+    const char* Group;
+    const char* Caption;
+    platform::ClassID Frame;
+    uint8_t OpenMode;
+};
+
+constexpr TJZZFMenuEntry kJZZFMenu[] = {
+    {"用款计划", "用款计划编辑", 0x13220015, platform::omNonModal},
+    {"用款计划", "用款计划审核", 0x13220016, platform::omNonModal},
+    {"用款计划", "用款计划代编", 0x13220005, platform::omNonModal},
+    {"用款计划", "计划审核汇总", 0x13220009, platform::omNonModal},
+    {"用款计划", "汇总计划审核", 0x13220011, platform::omNonModal},
+    {"用款计划", "计划汇总驳回", 0x13220017, platform::omNonModal},
+    {"用款计划", "计划核定上报", 0x13220010, platform::omNonModal},
+    {"用款计划", "未上报查询", 0x13220013, platform::omNonModal},
+    {"直接支付", "直接支付申请", 0x13220087, platform::omNonModal},
+    {"直接支付", "直接支付审核", 0x13220088, platform::omNonModal},
+    {"直接支付", "直接支付汇总", 0x13220093, platform::omNonModal},
+    {"直接支付", "银行回单", 0x13220096, platform::omNonModal},
+    {"直接支付", "财政对账", 0x13220022, platform::omNonModal},
+    {"直接支付", "财政结余", 0x13220026, platform::omNonModal},
+    {"直接支付", "授权明细导入", 0x1322009c, platform::omModal},
+    {"直接支付", "直接支付导入", 0x1322009d, platform::omModal},
+    {"直接支付", "财政对账导入", 0x13220090, platform::omModal},
+    {"直接支付", "自有资金年结", 0x13220102, platform::omModal},
+    {"部门预算", "预算录入", 0x13220041, platform::omNonModal},
+    {"部门预算", "预算汇总", 0x13220046, platform::omNonModal},
+    {"部门预算", "结余录入", 0x13220076, platform::omNonModal},
+    {"部门预算", "结余汇总", 0x13220078, platform::omNonModal},
+    {"部门预算", "结余审核", 0x1322010f, platform::omNonModal},
+    {"部门预算", "批次结转", 0x13220067, platform::omNonModal},
+    {"系统功能", "系统配置", 0x13220035, platform::omModal},
+    {"系统功能", "数据同步", 0x13220001, platform::omNonModal},
+};
+
+void RegisterJZZFMenu(platform::TQELUINvgtRegFilterAtom& atom, platform::TQELFilterParticipant* owner) {
+    platform::TQELUINvgtInfoRec rec;
+    int16_t order = 0;
+    for (const TJZZFMenuEntry& entry : kJZZFMenu) {
+        rec.Group = entry.Group;
+        rec.Caption = entry.Caption;
+        rec.OpenMode = entry.OpenMode;
+        rec.FrameClassID = static_cast<int32_t>(entry.Frame);
+        rec.Order = ++order;
+        rec.ServiceID = treasury_jobs::JZZFServiceID;
+        atom.RegNvgtInfo(rec, owner, 1);
+    }
+}
+
+}  // namespace
 
 TJZZFDataModule::~TJZZFDataModule() { UnregisterObjFilter(); }
 
 void TJZZFDataModule::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
     TK8ClientDataModule::DefineObjFilter(d);
     d.Define(this, &TJZZFDataModule::FilterAffairFromMainConsole);
+    d.Define<platform::TQELUINvgtRegFilterAtom>(
+        [this](TQELFilterEvent& e, platform::TQELUINvgtRegFilterAtom& atom) {
+            if (e.Mode == 3) RegisterJZZFMenu(atom, this);
+        });
     d.Define(this, &TJZZFDataModule::FilterYSPCInfoFilter);
     d.Define(this, &TJZZFDataModule::FilterOrgInfoFilter);
     d.Define(this, &TJZZFDataModule::FilterChildOrgInfoFilter);

@@ -135,7 +135,7 @@ TEST(BalanceExport, FailuresLeaveNoTextFiles) {
 TEST(BalanceExport, WithoutCoderTheTextFilesGoAndTheExportFails) {
     BalanceExportFixture f(TAppSettings{{"BMYSCoderLibrary", "/nowhere/x.so"},
                                         {"BMYSFolder", std::string(K8_TESTS_DIR) + "/../BMYS"}});
-    f.session.User().ExpectHint("未找到指定的dll").ExpectFolder(f.Folder()).ExpectHint("导出文件失败!");
+    f.session.User().ExpectHint("未找到指定的dll：/nowhere/x.so").ExpectFolder(f.Folder()).ExpectHint("导出文件失败!");
     f.Open();
     f.session.User().Verify();
     EXPECT_EQ(Names(f.work.Path()), std::vector<std::string>{"140DATA.VAL"});

@@ -115,7 +115,7 @@ TEST_F(ExchangeTest, CoderBindingReportsAMissingLibraryOrFunction) {
         coder.Bind(show, show);
         EXPECT_FALSE(coder.Bound());
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"未找到指定的dll", "未找到指定函数"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"未找到指定的dll：/nowhere/libwatc.so", "未找到指定函数"}));
     EXPECT_FALSE(fs::exists(work.Path() / "a.tx_"));
 }
 
