@@ -2,11 +2,13 @@
 // both ways (reading into the same job again, and into a new one), beside a
 // memcpy of the same bytes in cache and from memory (the physical limit).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -173,6 +175,28 @@ void BM_StreamReadFresh(benchmark::State& state) {
     Report(state, s);
 }
 
+// A truly first read, as the first read of a process: no items kept from an
+// earlier read to read into, and the pages the previous job used handed
+// back to the kernel, so the read faults in fresh memory. Only the read is
+// timed; freeing the job and handing back its memory are not.
+void BM_StreamReadFirst(benchmark::State& state) {
+    const Sample& s = TheSample(int(state.range(0)));
+    platform::KeepFreedItems(false);
+    std::optional<TBenchJob> job;
+    for (auto _ : state) {
+        job.emplace();
+        platform::TQELReader r(s.blob);
+        platform::ReadObjectFrame(r, *job);
+        benchmark::DoNotOptimize(job->Count());
+        state.PauseTiming();
+        job.reset();
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    platform::KeepFreedItems(true);
+    Report(state, s);
+}
+
 void BM_LoadObjectFromBlob(benchmark::State& state) {
     const Sample& s = TheSample(int(state.range(0)));
     for (auto _ : state) {
@@ -217,6 +241,7 @@ BENCHMARK(BM_StreamWriteNew)->Apply(Sizes);
 BENCHMARK(BM_NewBlobCopy)->Apply(Sizes);
 BENCHMARK(BM_StreamRead)->Apply(Sizes);
 BENCHMARK(BM_StreamReadFresh)->Apply(Sizes);
+BENCHMARK(BM_StreamReadFirst)->Apply(Sizes);
 BENCHMARK(BM_LoadObjectFromBlob)->Apply(Sizes);
 BENCHMARK(BM_Memcpy)->Apply(Sizes);
 BENCHMARK(BM_MemcpyCold)->Apply(Sizes);

@@ -844,6 +844,8 @@ const std::map<std::string, std::string>& CommandExamples() {
         {"desk", "desk 首页"},
         {"orgsync", "orgsync"},
         {"progress", "progress cancel 导入"},
+        {"diagnose", "diagnose"},
+        {"opendoc", "opendoc ${K8_TEMP}/月报.xlsx"},
     };
     return examples;
 }

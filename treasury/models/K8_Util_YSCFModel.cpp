@@ -481,7 +481,7 @@ bool TYSSplitBill<Base>::ValidateDetailItems() {
                 return false;
             }
             if (IntOf(row, "XMID") != 0 &&
-                (!row.FieldByName("JBRY").AsCurrency().Value == 0 || !row.FieldByName("JBGY").AsCurrency().Value == 0)) {
+                (row.FieldByName("JBRY").AsCurrency().Value != 0 || row.FieldByName("JBGY").AsCurrency().Value != 0)) {
                 this->ShowHintMsg(
                     platform::Format("单位[ %s ]项目[ %s ]的拆分项，其基本支出必须为空!", {orgName, xmName}));
                 return false;

@@ -75,7 +75,7 @@ void SetProjectCodes(TYSBaseModel& model, TK8CacheItem& project) {
 }
 
 bool Confirmed(TK8CtrlColumnSet* cs, TBaseDataVisualAtom& atom, uint32_t tableID) {
-    return cs && cs->RefTableID() == tableID && atom.ResultCode == 2 && !atom.RowCount() == 0;
+    return cs && cs->RefTableID() == tableID && atom.ResultCode == 2 && atom.RowCount() != 0;
 }
 
 // One model update, ended also when an exception passes.

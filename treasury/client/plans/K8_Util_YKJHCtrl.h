@@ -58,7 +58,7 @@ using TYFSBSetupArry = std::vector<TYFSBSetupRec>;
 
 enum TKzsSetType { kstSet, kstClear };
 
-class TYKJHLogic : public platform::IGridDataEvent {
+class TYKJHLogic final : public platform::IGridDataEvent {
 public:
     static constexpr platform::TColor clKmXm = 0xF7E5CF;
     static constexpr platform::TColor clYs = 0xF5F0FF;
