@@ -9,6 +9,7 @@
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/controls.h"
+#include "platform/screens/msgbox.h"
 
 namespace platform {
 
@@ -213,6 +214,7 @@ void TK8CtrlColumnSets::Bind(TQELCollection* rows, TK8CacheItem* single) {
     rows_ = rows;
     single_ = single;
     SetIndexSilently(RowCount() > 0 ? 0 : -1);
+    LoadBoundControls();
 }
 
 int TK8CtrlColumnSets::RowCount() const {
@@ -420,10 +422,12 @@ void TK8CtrlColumnSets::EnterReferenceCode(TK8CtrlColumnSet& cs, const std::stri
     }
     TBaseDataProvider& provider = CurrentUIContext().GetBaseDataProvider(cs.RefTableID());
     TK8CacheItem* row = provider.FindByColumn(cs.RefColumnID(), Variant(code));
-    if (!row) RaiseMsgToUI(fmt::format("{}中没有编码为“{}”的项目。", provider.Label().Caption(), code));
-    if (!categories && provider.IsCategory(*row))
-        RaiseMsgToUI(fmt::format("“{}”是{}的类别，只能选择明细项目。", code, provider.Label().Caption()));
-    FillReference(cs, row);
+    // A refused code is told to the user; the edit shows the reference it had.
+    if (!row) K8MsgHint(fmt::format("{}中没有编码为“{}”的项目。", provider.Label().Caption(), code));
+    else if (!categories && provider.IsCategory(*row))
+        K8MsgHint(fmt::format("“{}”是{}的类别，只能选择明细项目。", code, provider.Label().Caption()));
+    else
+        FillReference(cs, row);
     LoadBoundControls();
 }
 

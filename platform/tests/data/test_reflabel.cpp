@@ -81,7 +81,7 @@ TEST_F(RefLabelTest, TypedCodesAreLookedUpAndBadOnesRefused) {
         bool categoryEdit;
         const char* typed;
         const char* shown;  // edit, caption and item after the entry
-        const char* error;  // "" when taken
+        const char* hint;  // "" when taken
     };
     const Case cases[] = {
         {true, "01", "01 办公用品 #1", ""},
@@ -93,7 +93,7 @@ TEST_F(RefLabelTest, TypedCodesAreLookedUpAndBadOnesRefused) {
         {false, "", "  #0", ""},
     };
     for (const auto& c : cases) {
-        if (*c.error) session_.User().ExpectError(c.error);
+        if (*c.hint) session_.User().ExpectHint(c.hint);
         host.SetValue(c.categoryEdit ? "WPBEdt" : "GoodsBEdt", c.typed);
         EXPECT_EQ(c.categoryEdit ? Shown(WPBEdt, category_) : Shown(GoodsBEdt, goods_), c.shown) << c.typed;
     }
