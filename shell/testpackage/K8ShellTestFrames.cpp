@@ -1,14 +1,17 @@
 // Screens the shell's scenario scripts walk to show the platform's own
 // screen pieces at work: a wizard, a frame driven by messages it posts to
-// itself, an options page and a lazily filled goods tree. Built as a package
+// itself, an options page, a lazily filled goods tree and lookup edits
+// bound to reference items. Built as a package
 // of its own outside the package folder; a scenario loads it with
 // "--packages" (first line "# k8shell-args: --packages @K8_TEST_PACKAGES@").
 #include <memory>
 #include <string>
 
+#include "platform/billdesign/billdata.h"
 #include "platform/core/errors.h"
 #include "platform/data/optstore.h"
 #include "platform/data/platformtables.h"
+#include "platform/data/reflabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/basedatatree.h"
 #include "platform/screens/frames.h"
@@ -135,6 +138,38 @@ private:
     std::unique_ptr<TBaseDataTreeViewProcessUtil> filler_;
 };
 
-K8_REGISTER_FRAMES(TShellGuideDemo, TShellMessageDemo, TShellOptionDemo, TShellTreeDemo);
+// Two goods lookups on one reference label: a goods category (categories
+// may be chosen) and a goods (details only), each edit showing the code and
+// the name as its caption.
+class TShellRefLookupDemo : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TShellRefLookupDemo, 0x7F200005);
+    TButtonEdit WPBEdt{this, "WPBEdt"};
+    TButtonEdit GoodsBEdt{this, "GoodsBEdt"};
+
+    void CustomizeFrame() override {
+        TK8ClientBaseFrame::CustomizeFrame();
+        SetCaption("物品选择演示");
+        label_ = std::make_unique<TK8RefTableLabel>(tbl_Goods);
+        categorySets_ = std::make_unique<TK8CtrlColumnSets>(nullptr, 0, label_->Label());
+        categorySets_->Bind(nullptr, &label_->AddOrGetRefItem(1));
+        categorySets_->BindColumnSet(WPBEdt, ricCode, 255, cloRefLookup | cloCategories, ricName);
+        goodsSets_ = std::make_unique<TK8CtrlColumnSets>(nullptr, 0, label_->Label());
+        goodsSets_->Bind(nullptr, &label_->AddOrGetRefItem(2));
+        goodsSets_->BindColumnSet(GoodsBEdt, ricCode, 255, cloRefLookup, ricName);
+    }
+    void FinalFrame() override {
+        goodsSets_.reset();
+        categorySets_.reset();
+        label_.reset();
+        TK8ClientBaseFrame::FinalFrame();
+    }
+
+private:
+    std::unique_ptr<TK8RefTableLabel> label_;
+    std::unique_ptr<TK8CtrlColumnSets> categorySets_, goodsSets_;
+};
+
+K8_REGISTER_FRAMES(TShellGuideDemo, TShellMessageDemo, TShellOptionDemo, TShellTreeDemo, TShellRefLookupDemo);
 
 }  // namespace k8shell_testframes

@@ -1,8 +1,8 @@
 // The bill designer in one include: bill models and their registry, bill
-// data and column sets, select expressions, actions, formulas and the bill
-// store jobs, bill views, view sets and the bill view frame, the headless bill
-// service and the bill storage, the bill configuration and its extension
-// scripts.
+// data and column sets (with the reference labels their lookup edits bind
+// to), select expressions, actions, formulas and the bill store jobs, bill
+// views, view sets and the bill view frame, the headless bill service and
+// the bill storage, the bill configuration and its extension scripts.
 #pragma once
 
 #include "platform/core/format.h"  // the amount texts of the grids
@@ -19,3 +19,4 @@
 #include "platform/billdesign/bizmodel.h"
 #include "platform/billdesign/exsqls.h"
 #include "platform/billdesign/selectexpr.h"
+#include "platform/data/reflabel.h"

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/data/uicontext.h"
+#include "platform/screens/controls.h"
+#include "platform/screens/msgbox.h"
 
 namespace platform {
 
@@ -209,6 +214,7 @@ void TK8CtrlColumnSets::Bind(TQELCollection* rows, TK8CacheItem* single) {
     rows_ = rows;
     single_ = single;
     SetIndexSilently(RowCount() > 0 ? 0 : -1);
+    LoadBoundControls();
 }
 
 int TK8CtrlColumnSets::RowCount() const {
@@ -321,6 +327,108 @@ void TK8CtrlColumnSets::Refresh() {
     if (noPaint_ > 0) return;
     ++refreshes_;
     SetIndexSilently(index_ >= RowCount() ? RowCount() - 1 : index_);
+    LoadBoundControls();
+}
+
+// ---- bound edits ------------------------------------------------------------------------
+
+void TK8CtrlColumnSets::BindColumnSet(TButtonEdit& edit, int16_t columnID, uint32_t options,
+                                      uint32_t lookupOptions, int16_t displayColumnID) {
+    TK8CtrlColumnSet* cs = FindColumnSet(columnID);
+    if (!cs || (displayColumnID && !FindColumnSet(displayColumnID)))
+        throw EQELException(fmt::format("表 {} 没有列 {}。", label_->TableName(),
+                                        cs ? displayColumnID : columnID));
+    const bool lookup = (lookupOptions & cloRefLookup) != 0;
+    if (lookup && cs->RefTableID() == 0)
+        throw EQELException(fmt::format("表 {} 的列 {} 没有引用的表。", label_->TableName(), columnID));
+    bindings_.push_back({&edit, columnID, options, lookupOptions, displayColumnID});
+    const std::weak_ptr<int> alive = alive_;
+    const bool categories = (lookupOptions & cloCategories) != 0;
+    if (lookup) {
+        edit.OnButtonClick = [this, alive, columnID, categories](TComponent&) {
+            if (!alive.expired()) PickReference(*FindColumnSet(columnID), categories);
+        };
+        edit.OnTextEntered = [this, alive, columnID, categories](TButtonEdit&, const std::string& text) {
+            if (!alive.expired()) EnterReferenceCode(*FindColumnSet(columnID), text, categories);
+        };
+    } else {
+        edit.OnTextEntered = [this, alive, columnID](TButtonEdit&, const std::string& text) {
+            if (alive.expired()) return;
+            FindColumnSet(columnID)->SetValueText(text);
+            LoadBoundControls();
+        };
+    }
+    LoadBoundControls();
+}
+
+void TK8CtrlColumnSets::LoadBoundControls() {
+    const bool hasRow = CurrentItem() != nullptr;
+    for (const auto& b : bindings_) {
+        b.Edit->SetText(hasRow ? FindColumnSet(b.ColumnID)->DisplayText() : std::string());
+        if (b.DisplayColumnID)
+            b.Edit->SetCaption(hasRow ? FindColumnSet(b.DisplayColumnID)->DisplayText() : std::string());
+    }
+}
+
+void TK8CtrlColumnSets::FillReference(TK8CtrlColumnSet& cs, TK8CacheItem* row) {
+    for (auto& s : sets_) {
+        const bool member = s.get() == &cs || (cs.LinkGroup() != 0 && s->LinkGroup() == cs.LinkGroup() &&
+                                               s->RefTableID() == cs.RefTableID() && s->RefColumnID() != 0);
+        if (!member) continue;
+        Variant value;
+        if (row) {
+            auto f = row->FindFieldByColumnID(s->RefColumnID());
+            if (f.Item()) value = f.AsVariant();
+        }
+        s->SetValue(value);
+    }
+}
+
+bool TK8CtrlColumnSets::PickReference(TK8CtrlColumnSet& cs, bool categories) {
+    const uint32_t table = cs.RefTableID();
+    TBaseDataProvider& provider = CurrentUIContext().GetBaseDataProvider(table);
+    std::vector<TK8CacheItem*> offered;
+    for (int i = 0; i < provider.Count(); ++i)
+        if (categories || !provider.IsCategory(provider.Items(i))) offered.push_back(&provider.Items(i));
+    // The picker answers copies: the offered row with the picked identifier is the one chosen.
+    TK8CacheItem* chosen = nullptr;
+    const bool picked = QueryRefData(cs, std::move(offered), [&](const std::vector<TK8CacheItem*>& rows) {
+        TBaseDataVisualAtom pick(table);
+        pick.ColumnSet = &cs;
+        pick.SetOffered(rows);
+        DoFilterObject(pick, 1);
+        std::vector<TK8CacheItem*> out;
+        if (pick.ResultCode != brConfirmed || !pick.CacheItem()) return out;
+        const int64_t id = pick.CacheItem()->FieldByColumnID(bcRwID).AsInt64();
+        for (auto* row : rows)
+            if (row->FieldByColumnID(bcRwID).AsInt64() == id) {
+                chosen = row;
+                out.push_back(row);
+                break;
+            }
+        return out;
+    });
+    if (picked && chosen) FillReference(cs, chosen);
+    LoadBoundControls();
+    return picked;
+}
+
+void TK8CtrlColumnSets::EnterReferenceCode(TK8CtrlColumnSet& cs, const std::string& text, bool categories) {
+    const std::string code = Trim(text);
+    if (code.empty()) {
+        FillReference(cs, nullptr);
+        LoadBoundControls();
+        return;
+    }
+    TBaseDataProvider& provider = CurrentUIContext().GetBaseDataProvider(cs.RefTableID());
+    TK8CacheItem* row = provider.FindByColumn(cs.RefColumnID(), Variant(code));
+    // A refused code is told to the user; the edit shows the reference it had.
+    if (!row) K8MsgHint(fmt::format("{}中没有编码为“{}”的项目。", provider.Label().Caption(), code));
+    else if (!categories && provider.IsCategory(*row))
+        K8MsgHint(fmt::format("“{}”是{}的类别，只能选择明细项目。", code, provider.Label().Caption()));
+    else
+        FillReference(cs, row);
+    LoadBoundControls();
 }
 
 }  // namespace platform

@@ -107,6 +107,12 @@ int TBaseDataProvider::LevelOf(const TQELCacheItem& row) const {
     return CodeLevelOf(CodeOf(row));
 }
 
+bool TBaseDataProvider::IsCategory(const TQELCacheItem& row) const {
+    const int col = row.IndexOfColumnID(kLevelColumn);
+    if (col < 0 || row.IsNull(col) || row.GetValue(col).AsInteger() <= 0) return false;
+    return !GetChildren(row).empty();
+}
+
 std::vector<TK8CacheItem*> TBaseDataProvider::GetRowsBelow(const TQELCacheItem& row) const {
     std::vector<TK8CacheItem*> out;
     const std::string code = CodeOf(row);

@@ -280,17 +280,28 @@ int TQELTableInfo::IndexOfName(std::string_view name) const {
     return (it != NameIndex.end() && it->first == up) ? it->second : -1;
 }
 
+namespace {
+std::unique_ptr<TQELDBTableLabel> NewLoadedLabel(const TQELTableInfo& info) {
+    auto label = std::make_unique<TQELDBTableLabel>(info);
+    label->LoadDefaultInfo(
+        [](TQELDBColumnLabel& column, const TQELColumnLabelData& d) { column.AssignColumnData(d); });
+    return label;
+}
+}  // namespace
+
 const TQELDBTableLabel& LabelOfInfo(const TQELTableInfo& info) {
     Catalogue& c = TheCatalogue();
     std::lock_guard lock(c.Mutex);
     auto& mut = const_cast<TQELTableInfo&>(info);
-    if (!mut.Label) {
-        auto label = std::make_unique<TQELDBTableLabel>(info);
-        label->LoadDefaultInfo(
-            [](TQELDBColumnLabel& column, const TQELColumnLabelData& d) { column.AssignColumnData(d); });
-        mut.Label = std::move(label);
-    }
+    if (!mut.Label) mut.Label = NewLoadedLabel(info);
     return *mut.Label;
+}
+
+std::shared_ptr<const TQELDBTableLabel> CreateStandaloneTableLabel(const TQELTableDef& table) {
+    CheckDescriptor(table);
+    std::shared_ptr<TQELTableInfo> info = BuildInfo(table, 0);
+    info->Label = NewLoadedLabel(*info);
+    return std::shared_ptr<const TQELDBTableLabel>(info, info->Label.get());
 }
 
 // ---- registration -----------------------------------------------------------------

@@ -2,6 +2,8 @@
 
 #include "platform/data/optstore.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/core/persist.h"
@@ -83,8 +85,10 @@ void TQELAppOptInfoProvider::SaveItem(TQELAppOptInfoItem& item) {
                                DateTimeToIso(item.ModifyTime)};
     int64_t changed = 0;
     if (id > 0) {
-        TSqlParams params = values;
-        params.emplace_back(id);
+        // Sized once and assigned: no growth of the list.
+        TSqlParams params(values.size() + 1);
+        std::copy(values.begin(), values.end(), params.begin());
+        params.back() = Variant(id);
         changed = db_->Execute(
             "update jc_sysoptinfo set InfoType = ?, StdCode = ?, UserID = ?, StdName = ?, Remark = ?, TextValue = ?, "
             "IntValue = ?, BlobValue = ?, UserName = ?, ModifyTime = ?, State = 1 where RwID = ?",

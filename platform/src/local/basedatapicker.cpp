@@ -17,7 +17,6 @@ namespace {
 
 constexpr int16_t kCodeColumn = 6;
 constexpr int16_t kNameColumn = 8;
-constexpr int16_t kLevelColumn = 9;
 
 std::string CodeOf(TK8CacheItem& row) {
     auto f = row.FindFieldByColumnID(kCodeColumn);
@@ -106,11 +105,7 @@ std::vector<TK8CacheItem*> TBaseDataPicker::Candidates(TBaseDataAtom& atom) {
         TK8CacheItem& row = provider.Items(i);
         if (kind != 0 && atom.TableID() == tbl_EnumDict && row.FieldByColumnID(enumFamily).AsInteger() != kind)
             continue;
-        if (atom.Data.Options & boOnlyDetail) {
-            auto level = row.FindFieldByColumnID(kLevelColumn);
-            if (level.Item() && !level.IsNull() && level.AsInteger() > 0 && !provider.GetChildren(row).empty())
-                continue;
-        }
+        if ((atom.Data.Options & boOnlyDetail) && provider.IsCategory(row)) continue;
         if (visual && !visual->AcceptFixedFilters(row)) continue;
         if (!atom.AcceptRow(row)) continue;
         out.push_back(&row);

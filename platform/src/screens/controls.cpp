@@ -432,6 +432,23 @@ void TEdit::UserSetValue(const std::string& text) {
     if (OnKeyUp) OnKeyUp(*this, key, 0);
 }
 
+void TButtonEdit::ButtonClick() {
+    if (OnButtonClick) OnButtonClick(*this);
+}
+
+void TButtonEdit::UserClick() { ButtonClick(); }
+
+void TButtonEdit::UserSetValue(const std::string& text) {
+    if (!OnTextEntered) {
+        TEdit::UserSetValue(text);
+        return;
+    }
+    if (ReadOnly) RaiseControlInput(*this, "是只读的");
+    OnTextEntered(*this, AcceptTyped(text));
+    uint16_t key = 0;
+    if (OnKeyUp) OnKeyUp(*this, key, 0);
+}
+
 std::vector<std::string> TMemo::Lines() const {
     if (Text().empty()) return {};
     return SplitString(Text(), '\n');

@@ -32,6 +32,7 @@
 namespace platform {
 
 class TBizModel;
+class TButtonEdit;
 class TK8CtrlColumnSets;
 class TQELFilterAtom;
 
@@ -57,6 +58,12 @@ enum TCtrlColumnOption : uint32_t {
     ccoPickList = 0x40,
     ccoPickList2 = 0x80,
     ccoMarker800 = 0x800,  // kept and reported only
+};
+
+// Lookup options of a bound edit (BindColumnSet).
+enum TCtrlLookupOption : uint32_t {
+    cloRefLookup = 0x100,   // the edit chooses the column's reference
+    cloCategories = 0x200,  // rows with rows below them (categories) may be chosen too
 };
 
 // The bill: head row owning the detail rows, assist rows, and the snapshot.
@@ -258,6 +265,25 @@ public:
                       bool listLookup = false);
     int LookupsRun() const { return lookupsRun_; }
 
+    // Binds a button edit to a column of the current row: the edit shows
+    // the column's text, its caption the display column's (0: none).
+    // options is the caller's binding word, kept as given (255 in
+    // practice). With cloRefLookup the edit chooses the column's reference
+    // (the table and column its label refers to): the button runs a lookup
+    // (QueryRefData, answered by the base-data picker) offering the table's
+    // details, or every row with cloCategories; a typed code is looked up in
+    // the table and refused with a message when no row holds it or, without
+    // cloCategories, when it is a category's; an empty text clears. A chosen
+    // row fills every column of the column's reference group from the row's
+    // referenced columns. Without cloRefLookup a typed text is the column's
+    // value (SetValueText). Raises EQELException for a column the table
+    // lacks. The group must outlive the edit's use; a later click does nothing.
+    void BindColumnSet(TButtonEdit& edit, int16_t columnID, uint32_t options, uint32_t lookupOptions,
+                       int16_t displayColumnID = 0);
+    int BoundControlCount() const { return int(bindings_.size()); }
+    // The bound edits show the current row again (Refresh does it too).
+    void LoadBoundControls();
+
     // Repaint suspension.
     void DisableInvalidate() { ++noPaint_; }
     void EnableInvalidate() { if (noPaint_ > 0) --noPaint_; }
@@ -267,6 +293,17 @@ public:
 
 private:
     friend class TK8CtrlColumnSet;
+    struct TCtrlBinding {
+        TButtonEdit* Edit;
+        int16_t ColumnID;
+        uint32_t Options;
+        uint32_t LookupOptions;
+        int16_t DisplayColumnID;
+    };
+    bool PickReference(TK8CtrlColumnSet& cs, bool categories);
+    void EnterReferenceCode(TK8CtrlColumnSet& cs, const std::string& text, bool categories);
+    // The columns of cs's reference group take the row's values (nullptr: none).
+    void FillReference(TK8CtrlColumnSet& cs, TK8CacheItem* row);
     TBizModel* model_;
     int table_;
     const TQELDBTableLabel* label_;
@@ -279,6 +316,8 @@ private:
     int noPaint_ = 0;
     int refreshes_ = 0;
     int lookupsRun_ = 0;
+    std::vector<TCtrlBinding> bindings_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // the bound edits' handlers hold it weakly
 };
 
 }  // namespace platform

@@ -230,6 +230,12 @@ std::vector<const TQELDBTableLabel*> TableLabelsOfService(ClassID serviceID);
 // Every registered table's descriptors, in registration order.
 std::vector<TQELTableDef> RegisteredTables();
 
+// A label for a table no catalogue registers (a screen's own rows over a
+// registered table): checked like a registered table's descriptors, not
+// found by identifier or name, no class registered. The descriptors must
+// outlive it, and its rows must not outlive it.
+std::shared_ptr<const TQELDBTableLabel> CreateStandaloneTableLabel(const TQELTableDef& table);
+
 // ---- SQL of a table
 
 // "create table if not exists" from the descriptors: the column types of the

@@ -133,6 +133,10 @@ public:
     std::vector<TK8CacheItem*> GetRowsBelow(const TQELCacheItem& row) const;
     std::vector<TK8CacheItem*> GetChildren(const TQELCacheItem& row) const;
     int LevelOf(const TQELCacheItem& row) const;  // absolute; 0 when unknown
+    // A category: a row with rows below it whose level (column 9, when the
+    // table has it) does not mark it as a detail; only details are chosen
+    // where a lookup asks for them.
+    bool IsCategory(const TQELCacheItem& row) const;
 
     // Code structure: digits per level, "2|2|2" (empty: none).
     const std::vector<int>& CodeStructure() const { return structure_; }

@@ -443,6 +443,26 @@ public:
     std::string ValueText() const override { return Text(); }
 };
 
+// An edit with a button beside it (a lookup edit). Its button fires
+// OnButtonClick; a person's click on a button edit presses the button (the
+// text has nothing else to click). A person's typing goes to OnTextEntered
+// when it is set: the handler takes the text (looks a code up, shows what it
+// found) or raises to refuse it, the edit unchanged; without one the text is
+// taken as by TEdit.
+class TButtonEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    const char* Kind() const override { return "ButtonEdit"; }
+    TNotifyEvent OnButtonClick;
+    std::function<void(TButtonEdit& sender, const std::string& text)> OnTextEntered;
+
+    // Presses the button (the run time's ButtonClick from code).
+    void ButtonClick();
+    void UserClick() override;
+    void UserSetValue(const std::string& text) override;
+};
+using TK8ButtonEdit = TButtonEdit;
+
 // Whole numbers within MinValue..MaxValue (no limit when both are 0).
 class TSpinEdit : public TEdit {
 public:
