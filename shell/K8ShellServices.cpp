@@ -59,6 +59,7 @@ void TK8Shell::DefineClientCommands() {
            [this](const Args& a) {
                if (a.empty()) throw EQELException("用法：" + commands_["service"].Usage);
                auto fixture = platform::TFixtureService::FromFile(a[0], a.size() > 1 ? ParseID(a[1], "服务标识") : 0);
+               fixture->SetStrict(true);
                fixture->Install();
                lastOutput_ = "已安装服务 " + platform::ServiceIDToStr(fixture->ServiceID()) + "（" + a[0] + "）\n";
                out_ << lastOutput_;

@@ -83,8 +83,10 @@ void TQELAppOptInfoProvider::SaveItem(TQELAppOptInfoItem& item) {
                                DateTimeToIso(item.ModifyTime)};
     int64_t changed = 0;
     if (id > 0) {
-        TSqlParams params = values;
-        params.push_back(id);
+        TSqlParams params;
+        params.reserve(values.size() + 1);
+        params.insert(params.end(), values.begin(), values.end());
+        params.emplace_back(id);
         changed = db_->Execute(
             "update jc_sysoptinfo set InfoType = ?, StdCode = ?, UserID = ?, StdName = ?, Remark = ?, TextValue = ?, "
             "IntValue = ?, BlobValue = ?, UserName = ?, ModifyTime = ?, State = 1 where RwID = ?",
