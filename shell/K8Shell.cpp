@@ -20,6 +20,7 @@
 #include "platform/analysis/fixqalys.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
+#include "platform/core/setuphint.h"
 #include "platform/core/sysfile.h"
 #include "platform/core/guid.h"
 #include "platform/platcore.h"
@@ -449,6 +450,7 @@ TK8Shell::~TK8Shell() {
     platform::GetFrameMgr().CloseAll();
     if (user_ && &platform::CurrentUser() == user_.get()) platform::SetCurrentUser(nullptr);
     if (platform::ConsoleMainForm() == mainForm_.get()) platform::SetConsoleMainForm(nullptr);
+    platform::SetSetupHintFinder(nullptr);  // it reads this shell's packages
 }
 
 void TK8Shell::UseConsoleUser(std::istream& in) { UseUser(in, false); }
@@ -534,6 +536,7 @@ void TK8Shell::DefineCommands() {
     DefineBillCommands();
     DefineClientCommands();
     DefineConsoleCommands();
+    DefineSetupCommands();
 }
 
 namespace {

@@ -169,6 +169,8 @@ private:
     void DefineClientCommands();
     // The console's desks, organisation synchronisation, progress (K8ShellConsole.cpp).
     void DefineConsoleCommands();
+    // The modules' setup files (K8ShellSetup.cpp).
+    void DefineSetupCommands();
     // The window the frame commands act on; raises when none is open.
     platform::TForm& CurrentForm();
     // Prints text as the command's output (what "expect" looks at).

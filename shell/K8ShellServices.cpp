@@ -65,6 +65,7 @@ void TK8Shell::DefineClientCommands() {
                if (std::filesystem::is_directory(a[0], ec))
                    throw EQELException("夹具“" + a[0] + "”是一个文件夹，不是夹具文件（JSON）。");
                auto fixture = platform::TFixtureService::FromFile(a[0], a.size() > 1 ? ParseID(a[1], "服务标识") : 0);
+               fixture->SetStrict(true);
                fixture->Install();
                lastOutput_ = "已安装服务 " + platform::ServiceIDToStr(fixture->ServiceID()) + "（" + a[0] + "）\n";
                out_ << lastOutput_;

@@ -50,12 +50,16 @@ void TYSLRBaseModel::SetMstrdata(int32_t orgID, int32_t year, int32_t batchID) {
     WriteMstrdata(*this, kBudgetNames, orgID, year, batchID);
 }
 
-void TYSLRBaseModel::DoSaved() {
-    TYSBaseModel::DoSaved();
+// The treasury service's save time and the operation-log line belong to the
+// save: they run inside its transaction, so a service that fails (or is not
+// there) leaves neither the bill nor the log line written.
+bool TYSLRBaseModel::CheckSavedBill() {
+    if (!TYSBaseModel::CheckSavedBill()) return false;
     IQELRequest request = NewRequest();
     request.Add<TYSLRJob>(jm_YSLR_SaveTime).Data.BillRwID = IntOf(Head(*this), "RwID");
     request.Execute();
     LogSaved(*this, kBudgetNames);
+    return true;
 }
 
 void TYSLRBaseModel::AfterAdd() { FillNewHead(*this, kBudgetNames, CurYear, CurBatch, CurOrg); }

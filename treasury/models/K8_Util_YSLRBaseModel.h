@@ -56,7 +56,7 @@ public:
     bool CanAddItem(int tableStyle, int index) override;
     void DoAdded() override;
     void DoLoaded() override;
-    void DoSaved() override;
+    bool CheckSavedBill() override;
 };
 
 }  // namespace treasury_models

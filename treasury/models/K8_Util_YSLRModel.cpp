@@ -4,6 +4,10 @@
 #include "K8_Util_YSEntrySteps.h"
 #include <functional>
 
+#include <fmt/format.h>
+
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 
 using namespace platform;
@@ -132,6 +136,21 @@ void TJBZCModel::BeforeQueryRefData(TK8CtrlColumnSet& cs, TBaseDataVisualAtom& a
 }
 
 bool TJBZCModel::IsNotEmpty(int index) { return RowIDSet(*this, index, "ZCFLID"); }
+
+bool TJBZCModel::CanSave() {
+    if (!TYSLRBaseModel::CanSave()) return false;
+    TBizData& data = BillDataObj();
+    for (int i = 0; i < data.DetailCount(); ++i) {
+        TK8CacheItem& row = data.DetailItem(i);
+        if (IsNotEmpty(i)) continue;
+        const bool filled = IntOf(row, "KMID") > 0 || (HasField(row, "ZCHJ") && row.FieldByName("ZCHJ").AsFloat() != 0);
+        if (!filled) continue;
+        const std::string subject = Trim(TextOf(row, "KMCode") + " " + TextOf(row, "KMName"));
+        throw EQELException(fmt::format("第 {} 行{}缺少支出分类（ZCFLID），单据未保存。", i + 1,
+                                        subject.empty() ? std::string() : "（" + subject + "）"));
+    }
+    return true;
+}
 
 // ---- TXMZCModel ---------------------------------------------------------------------------------
 

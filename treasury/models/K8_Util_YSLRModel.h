@@ -28,6 +28,9 @@ public:
     void BaseDataQueryZCFL();
     void BeforeQueryRefData(platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool& goOn) override;
     bool IsNotEmpty(int index) override;
+    // A row with a subject or an amount but no classification is refused
+    // (naming the row) instead of being dropped as empty.
+    bool CanSave() override;
     void DoInitialize() override;
     void DoFinalize() override;
 };

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/setuphint.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/billdesign/billstore.h"
@@ -222,7 +223,9 @@ TBillView& OpenBillReference(TBillReferenceFilterAtom& atom, TQELFilterParticipa
     std::optional<TBillFormat> format;
     if (formatID) {
         format = FindBillFormat(formatID);
-        if (!format) throw EQELException(fmt::format("单据格式 {} 不存在。", formatID));
+        if (!format)
+            throw EQELException(fmt::format("单据格式 {} 不存在。", formatID) +
+                                SetupHint("jc_billformat", "RwID", std::to_string(formatID)));
     }
     const ClassID cls =
         ResolveBillModelClass(format ? format->ModelID : 0, format ? format->ModelClassID : 0, atom.Data.ModelClassID);
@@ -657,7 +660,9 @@ std::unique_ptr<TBizModel> TBillware::CreateModelOfBill(int32_t tagOrNumber, int
     std::optional<TBillFormat> format;
     if (mode == 2) {
         format = FindBillFormat(tagOrNumber);
-        if (!format) throw EQELException(fmt::format("单据格式 {} 不存在。", tagOrNumber));
+        if (!format)
+            throw EQELException(fmt::format("单据格式 {} 不存在。", tagOrNumber) +
+                                SetupHint("jc_billformat", "RwID", std::to_string(tagOrNumber)));
     } else {
         const auto formats = BillFormatsOfModel(tagOrNumber);
         if (!formats.empty()) format = formats.front();

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/setuphint.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/billdesign/billattach.h"
 #include "platform/billdesign/billcode.h"
@@ -276,7 +277,9 @@ void TBizModel::BuildColumnSets() {
     const TQELDBTableLabel* ml = master ? &TableLabelByID(master) : nullptr;
     const TQELDBTableLabel* dl = (detail && relation >= 1) ? &TableLabelByID(detail) : nullptr;
     const TQELDBTableLabel* al = (assist && relation >= 2) ? &TableLabelByID(assist) : nullptr;
-    if (!ml) throw EQELException(fmt::format("单据模型 {} 没有表头数据表。", ClassName()));
+    if (!ml)
+        throw EQELException(fmt::format("单据模型 {} 没有表头数据表。", ClassName()) +
+                            SetupHint("jc_billformat", "ModelID", std::to_string(ModelId())));
     format_.MasterTableID = master;
     format_.DetialTableID = dl ? detail : 0;
     format_.AssistTableID = al ? assist : 0;

@@ -15,6 +15,7 @@
 #include "platform/core/text.h"
 #include "platform/remote/builtinanswer.h"
 #include "platform/remote/request.h"
+#include "core/jsonvariant.h"
 #include "remote/fixture_rows.h"
 
 namespace platform {
@@ -207,17 +208,7 @@ Document ParseDocument(std::string_view text, const std::string& source) {
     return doc;
 }
 
-Variant JsonToVariant(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null: return Variant();
-        case json::value_t::boolean: return Variant(v.get<bool>());
-        case json::value_t::number_integer: return Variant(v.get<int64_t>());
-        case json::value_t::number_unsigned: return Variant(int64_t(v.get<uint64_t>()));
-        case json::value_t::number_float: return Variant(v.get<double>());
-        case json::value_t::string: return Variant(v.get<std::string>());
-        default: return Variant();
-    }
-}
+Variant JsonToVariant(const json& v) { return JsonScalarToVariant(v); }
 
 // An integer of the document within [low, high], or a failure naming the
 // entry's field and the range.
@@ -551,6 +542,17 @@ std::unique_ptr<TFixtureService> TFixtureService::FromText(std::string_view text
             const uint32_t id = IdentifierOf(doc, it.value(), at, "服务标识");
             if (id == 0) doc.Fail(at, "服务标识无效。");
             if (serviceID == 0) s->id_ = id;
+        } else if (it.key() == "default") {
+            // The answer of the jobs no entry lists: back as sent, or a failure.
+            if (!it.value().is_object()) doc.Fail(at, "应为对象（可有 fail）。");
+            s->defaultJob_ = std::make_unique<Entry>();
+            s->defaultJob_->Line = doc.LineOf(at);
+            for (auto d = it.value().begin(); d != it.value().end(); ++d) {
+                if (d.key() != "fail") doc.Fail(at + "/" + d.key(), "未知的字段。");
+                if (!d.value().is_string()) doc.Fail(at + "/fail", "失败信息应为文本。");
+                s->defaultJob_->Fails = true;
+                s->defaultJob_->Message = d.value().get<std::string>();
+            }
         } else if (it.key() == "jobs" || it.key() == "calls") {
             if (!it.value().is_array()) doc.Fail(at, "应为数组。");
             const bool job = it.key() == "jobs";
@@ -630,7 +632,16 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
     log_.push_back(log);
     const Entry* e = FindJobEntry(job);
     if (!e) {
-        RunLogged([&] { AnswerBuiltIn(job, request); });
+        RunLogged([&] {
+            if (AnswerBuiltIn(job, request)) return;
+            if (defaultJob_) {
+                if (defaultJob_->Fails) throw EQELException(defaultJob_->Message);
+                return;
+            }
+            if (strict_)
+                throw EQELException(
+                    fmt::format("夹具文件 {} 中没有作业 {} 方法 {} 的回答。", source_, log_.back().Class, job.Method()));
+        });
         return;
     }
     ++e->Used;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "billfixture.h"
+#include "platform/core/setuphint.h"
 #include "platform/billdesign/billview.h"
 #include "platform/screens/framemgr.h"
 
@@ -160,6 +161,27 @@ TEST_F(BillViewTest, UnknownFormatIsRefusedAndLeavesNoView) {
         EXPECT_STREQ(e.what(), "单据格式 999 不存在。");
     }
     EXPECT_TRUE(panel.Components().empty());
+}
+
+// Where something installs the missing format (the shell's setup files),
+// the message names the command.
+TEST_F(BillViewTest, UnknownFormatNamesTheCommandThatInstallsIt) {
+    SetSetupHintFinder([](std::string_view table, std::string_view column, const std::string& value) {
+        return SameText(table, "jc_billformat") && column == "RwID" && value == "999" ? std::string("setup budget")
+                                                                                       : std::string();
+    });
+    TPanel panel(nullptr, "page");
+    TBillReferenceFilterAtom atom;
+    atom.Data.FormatID = 999;
+    atom.Parent = &panel;
+    std::string message;
+    try {
+        DoFilterObject(atom, 0);
+    } catch (const EQELException& e) {
+        message = e.what();
+    }
+    SetSetupHintFinder(nullptr);
+    EXPECT_EQ(message, "单据格式 999 不存在。可用命令“setup budget”安装。");
 }
 
 TEST_F(BillViewTest, GridFactsFollowTheDetailRows) {

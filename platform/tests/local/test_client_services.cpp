@@ -183,6 +183,42 @@ TEST(FixtureService, NeverReplacesAnInstalledService) {
     EXPECT_EQ(FindService(PlatformBaseDataServiceID), &builtIn);
 }
 
+// A strict fixture (the shell's) fails a job it holds no answer for, naming
+// the job, its method and the file; a "default" answer, or the non-strict
+// mode, lets it through; an entry's own answer wins over the default.
+TEST(FixtureService, StrictFailsUnlistedJobsUnlessTheFixtureNamesADefault) {
+    struct Case {
+        const char* text;
+        bool strict;
+        const char* expected;  // "(no error)": the job comes back as sent
+    };
+    const Case cases[] = {
+        {R"({"service": "0x7FEE2010", "jobs": [{"class": "TFxJob", "method": 0}]})", true,
+         "夹具文件 s.json 中没有作业 TFxJob 方法 2 的回答。"},
+        {R"({"service": "0x7FEE2010", "jobs": [{"class": "TFxJob", "method": 0}]})", false, "(no error)"},
+        {R"({"service": "0x7FEE2010", "default": {}})", true, "(no error)"},
+        {R"({"service": "0x7FEE2010", "default": {"fail": "未实现。"}})", true, "未实现。"},
+        {R"({"service": "0x7FEE2010", "default": {"fail": "未实现。"}, "jobs": [{"class": "TFxJob", "method": 2}]})",
+         true, "(no error)"},
+    };
+    for (const auto& c : cases) {
+        auto fixture = TFixtureService::FromText(c.text, "s.json");
+        fixture->SetStrict(c.strict);
+        fixture->Install();
+        IQELRequest r(kService);
+        auto& job = r.Add<TFxJob>(jm_FxCheck);
+        job.Data.Number = "N1";
+        const std::string err = ErrorOf([&] { r.Execute(); });
+        EXPECT_EQ(err, c.expected) << c.text;
+        EXPECT_EQ(job.Data.Number, "N1");
+        ASSERT_EQ(fixture->Requests().size(), 1u);
+        EXPECT_EQ(fixture->Requests()[0].Failed, std::string(c.expected) != "(no error)") << c.text;
+    }
+    EXPECT_NE(ErrorOf([] { TFixtureService::FromText(R"({"service": "0x7FEE2010", "default": {"x": 1}})", "d.json"); })
+                  .find("d.json 第 1 行，字段“x”"),
+              std::string::npos);
+}
+
 struct MalformedCase {
     const char* text;
     const char* expected;  // part of the message

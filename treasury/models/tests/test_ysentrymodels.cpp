@@ -226,6 +226,79 @@ TEST_F(EntryModelsTest, SaveSendsSaveTimeAndLogsTheBill) {
               "编制预算【本单位】的基本支出预算成功。");
 }
 
+// The save time the treasury service records belongs to the save: when the
+// service fails, neither the bill nor its log line is written and the bill
+// stays in editing; when it answers, everything is there.
+std::string SaveError(TBizModel& m) {
+    try {
+        m.Save();
+    } catch (const EQELException& e) {
+        return e.what();
+    }
+    return {};
+}
+
+TEST_F(EntryModelsTest, SaveTheTreasuryServiceFailsWritesNothing) {
+    auto& m = Open<ys::TJBZCModel>(tbl_YSLR_ZY, tbl_YSLR02_JBZC);
+    service->Fail<TYSLRJob>(jm_YSLR_SaveTime, "服务（0x13210001）不存在或未启动。");
+    ASSERT_TRUE(m.Add());
+    ASSERT_TRUE(m.InsertItem(0, 0, 1));
+    Set(m, 0, "ZCFLID", Variant(int32_t(21)));
+    Set(m, 0, "ZCHJ", Variant(2000.5));
+    EXPECT_NE(SaveError(m).find("0x13210001"), std::string::npos);
+    auto count = [&](const char* table) {
+        return session.Database()->QueryValue(std::string("select count(*) from ") + table).AsInteger();
+    };
+    EXPECT_EQ(count("YSLR_ZY"), 0);
+    EXPECT_EQ(count("YSLR02_JBZC"), 0);
+    EXPECT_EQ(count("Sys_OperationLog"), 0);
+    EXPECT_TRUE(m.IsEditing() || m.GetState() == bmsNew);
+    EXPECT_EQ(m.BillDataObj().DetailCount(), 1);
+
+    service->Answer<TYSLRJob>(jm_YSLR_SaveTime, [](TYSLRJob&) {});
+    ASSERT_TRUE(m.Save());
+    EXPECT_EQ(count("YSLR_ZY"), 1);
+    EXPECT_EQ(count("YSLR02_JBZC"), 1);
+    EXPECT_EQ(count("Sys_OperationLog"), 1);
+}
+
+// A row that holds a subject or an amount but no classification is not
+// dropped as empty: the save is refused, naming the row and the field.
+TEST_F(EntryModelsTest, RowWithoutClassificationRefusesTheSave) {
+    struct Case {
+        int32_t Subject;
+        double Amount;
+        const char* Expected;  // "": saved, the row dropped as empty
+    };
+    const Case cases[] = {
+        {0, 2000.5, "第 2 行缺少支出分类（ZCFLID），单据未保存。"},
+        {12, 0, "第 2 行（20102 政协事务）缺少支出分类（ZCFLID），单据未保存。"},
+        {0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        Exec("delete from YSLR_ZY");
+        Exec("delete from YSLR02_JBZC");
+        auto& m = Open<ys::TJBZCModel>(tbl_YSLR_ZY, tbl_YSLR02_JBZC);
+        ASSERT_TRUE(m.Add());
+        ASSERT_TRUE(m.InsertItem(0, 0, 2));
+        Set(m, 0, "ZCFLID", Variant(int32_t(21)));
+        Set(m, 0, "ZCHJ", Variant(100.0));
+        if (c.Subject) {
+            Set(m, 1, "KMID", Variant(c.Subject));
+            Set(m, 1, "KMCode", Variant(std::string("20102")));
+            Set(m, 1, "KMName", Variant(std::string("政协事务")));
+        }
+        Set(m, 1, "ZCHJ", Variant(c.Amount));
+        const std::string err = SaveError(m);
+        EXPECT_EQ(err, c.Expected);
+        const int64_t rows = session.Database()->QueryValue("select count(*) from YSLR02_JBZC").AsInt64();
+        EXPECT_EQ(rows, *c.Expected ? 0 : 1) << c.Expected;
+        if (*c.Expected) {
+            EXPECT_EQ(m.BillDataObj().DetailCount(), 2);
+        }
+    }
+}
+
 // ---- opening a unit's bill ----------------------------------------------------------------------------
 
 struct FoundCase {

@@ -29,7 +29,15 @@
 // type the same way. "fail" fails the job or call with its message. A job
 // or call without an entry goes to the built-in answer of its class and
 // method or record type (builtinanswer.h) when there is one, on any service
-// identifier; otherwise it passes back unchanged. A job class that is not
+// identifier; otherwise it passes back unchanged, or, on a strict service
+// (SetStrict, the shell's), fails with "夹具文件 <file> 中没有作业 <class>
+// 方法 <n> 的回答。" unless the fixture names a default answer for jobs it
+// does not list:
+//
+//     "default": {}                       (they come back as sent)
+//     "default": {"fail": "未实现。"}     (they fail with the message)
+//
+// A job class that is not
 // registered (a common base sent as itself) is matched by its name when
 // the entry says "unregistered": true. A job
 // entry with "times": n answers n jobs and then gives way to the next entry
@@ -64,6 +72,10 @@ public:
     ~TFixtureService() override;
 
     uint32_t ServiceID() const { return id_; }
+    // Strict: a job no entry, no default and no built-in answer answers
+    // fails instead of passing back unchanged.
+    void SetStrict(bool strict) { strict_ = strict; }
+    bool Strict() const { return strict_; }
     const std::string& Source() const { return source_; }
 
     // Registers the service under its identifier. Raises EQELException when
@@ -103,6 +115,8 @@ private:
     std::string source_;
     std::vector<std::unique_ptr<Entry>> jobs_;
     std::vector<std::unique_ptr<Entry>> calls_;
+    std::unique_ptr<Entry> defaultJob_;  // "default": the answer of jobs no entry lists
+    bool strict_ = false;
     std::vector<TRequestLog> log_;
     bool installed_ = false;
 };

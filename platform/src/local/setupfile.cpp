@@ -1,0 +1,187 @@
+#include "platform/local/setupfile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "core/jsonvariant.h"
+#include "platform/core/errors.h"
+#include "platform/core/sysfile.h"
+#include "platform/core/text.h"
+#include "platform/sql/sqldb.h"
+
+namespace platform {
+
+namespace {
+
+using setup_json = nlohmann::json;
+
+// Setup files are small; a longer one is no setup file.
+constexpr size_t kSetupFileMaxBytes = size_t(16) << 20;
+
+[[noreturn]] void SetupFileFail(const std::string& source, const std::string& at, const std::string& what) {
+    throw EQELException(fmt::format("安装文件 {}{}：{}", source, at.empty() ? "" : "，" + at, what));
+}
+
+
+std::string SetupText(const setup_json& object, const char* key, const std::string& source, bool required) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
+        if (required) SetupFileFail(source, "", fmt::format("缺少“{}”。", key));
+        return {};
+    }
+    if (!it->is_string() || Trim(it->get<std::string>()).empty())
+        SetupFileFail(source, fmt::format("“{}”", key), "应为非空文本。");
+    return Trim(it->get<std::string>());
+}
+
+std::string SetupKeyText(const Variant& v) { return v.IsNull() ? std::string("null") : v.AsString(); }
+
+}  // namespace
+
+bool TSetupFile::Holds(std::string_view table, std::string_view column, const std::string& value) const {
+    for (const TSetupTable& t : Tables) {
+        if (!SameText(t.Table, table)) continue;
+        if (column.empty()) return !t.Rows.empty();
+        const auto at = std::find_if(t.Columns.begin(), t.Columns.end(),
+                                     [&](const std::string& c) { return SameText(c, column); });
+        if (at == t.Columns.end()) continue;
+        const size_t index = size_t(at - t.Columns.begin());
+        for (const auto& row : t.Rows)
+            if (SetupKeyText(row[index]) == value) return true;
+    }
+    return false;
+}
+
+TSetupFile ParseSetupFile(std::string_view text, const std::string& sourceName) {
+    setup_json root;
+    try {
+        root = setup_json::parse(text);
+    } catch (const setup_json::exception& e) {
+        SetupFileFail(sourceName, "", std::string("不是有效的 JSON：") + e.what());
+    }
+    if (!root.is_object()) SetupFileFail(sourceName, "", "应为 JSON 对象。");
+    TSetupFile file;
+    file.Source = sourceName;
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "module" && it.key() != "caption" && it.key() != "tables")
+            SetupFileFail(sourceName, fmt::format("“{}”", it.key()), "未知的字段。");
+    file.Module = LowerCase(SetupText(root, "module", sourceName, true));
+    file.Caption = SetupText(root, "caption", sourceName, false);
+    const auto tables = root.find("tables");
+    if (tables == root.end() || !tables->is_array()) SetupFileFail(sourceName, "", "缺少表的数组“tables”。");
+    for (size_t i = 0; i < tables->size(); ++i) {
+        const setup_json& t = (*tables)[i];
+        const std::string at = fmt::format("第 {} 个表", i + 1);
+        if (!t.is_object()) SetupFileFail(sourceName, at, "应为对象（table、columns、rows）。");
+        TSetupTable table;
+        for (auto it = t.begin(); it != t.end(); ++it) {
+            if (it.key() == "table") {
+                if (!it->is_string() || it->get<std::string>().empty()) SetupFileFail(sourceName, at, "表名应为文本。");
+                table.Table = it->get<std::string>();
+            } else if (it.key() == "columns") {
+                if (!it->is_array() || it->empty()) SetupFileFail(sourceName, at, "列应为非空的文本数组。");
+                for (const auto& c : *it) {
+                    if (!c.is_string() || c.get<std::string>().empty())
+                        SetupFileFail(sourceName, at, "列应为非空的文本数组。");
+                    table.Columns.push_back(c.get<std::string>());
+                }
+            } else if (it.key() == "rows") {
+                if (!it->is_array()) SetupFileFail(sourceName, at, "行应为数组。");
+                for (const auto& r : *it) {
+                    const std::string rat = fmt::format("{}（{}）第 {} 行", at, table.Table, table.Rows.size() + 1);
+                    if (!r.is_array()) SetupFileFail(sourceName, rat, "行应为值的数组。");
+                    std::vector<Variant> row(r.size());
+                    for (size_t k = 0; k < r.size(); ++k) {
+                        if (r[k].is_array() || r[k].is_object())
+                            SetupFileFail(sourceName, rat, "值应为文本、数字、布尔值或 null。");
+                        row[k] = JsonScalarToVariant(r[k]);
+                    }
+                    table.Rows.push_back(std::move(row));
+                }
+            } else {
+                SetupFileFail(sourceName, fmt::format("{}“{}”", at, it.key()), "未知的字段。");
+            }
+        }
+        if (table.Table.empty()) SetupFileFail(sourceName, at, "缺少表名“table”。");
+        if (table.Columns.empty()) SetupFileFail(sourceName, at, "缺少列“columns”。");
+        for (size_t r = 0; r < table.Rows.size(); ++r)
+            if (table.Rows[r].size() != table.Columns.size())
+                SetupFileFail(sourceName, fmt::format("{}（{}）第 {} 行", at, table.Table, r + 1),
+                              fmt::format("有 {} 个值，列有 {} 个。", table.Rows[r].size(), table.Columns.size()));
+        file.Tables.push_back(std::move(table));
+    }
+    return file;
+}
+
+TSetupFile ReadSetupFile(const std::string& path) {
+    std::string text;
+    const int error = ReadFileAtMost(path, kSetupFileMaxBytes, text);
+    if (error == EFBIG)
+        throw EQELException(fmt::format("安装文件 {} 超过 {} MB，未读取。", path, kSetupFileMaxBytes >> 20));
+    if (error != 0) throw EQELException("无法读取安装文件 " + path + "：" + SystemErrorText(error) + "。");
+    return ParseSetupFile(text, path);
+}
+
+std::vector<TSetupFile> FindSetupFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> paths;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return {};
+    static const std::string suffix = ".setup.json";
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            paths.push_back(entry.path().string());
+    }
+    std::vector<TSetupFile> files;
+    for (const auto& p : paths) files.push_back(ReadSetupFile(p));
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.Module < b.Module; });
+    return files;
+}
+
+int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& files) {
+    // Everything is checked before anything is written: the tables and
+    // columns are the database's own (names from a file go into SQL only
+    // once they are known), and no key is there yet.
+    std::set<std::pair<std::string, std::string>> planned;  // (table, key) of rows to write
+    for (const TSetupFile* f : files)
+        for (const TSetupTable& t : f->Tables) {
+            if (!db.TableExists(t.Table))
+                throw EQELException(fmt::format("安装文件 {}：表 {} 不存在。", f->Source, t.Table));
+            for (const auto& c : t.Columns)
+                if (!db.ColumnExists(t.Table, c))
+                    throw EQELException(fmt::format("安装文件 {}：表 {} 没有列 {}。", f->Source, t.Table, c));
+            const std::string probe =
+                fmt::format("select count(*) from \"{}\" where \"{}\" = ?", t.Table, t.Columns.front());
+            for (const auto& row : t.Rows) {
+                const std::string key = SetupKeyText(row.front());
+                const bool there = db.QueryValue(probe, {row.front()}).AsInt64() > 0;
+                if (there || !planned.emplace(LowerCase(t.Table), key).second)
+                    throw EQELException(fmt::format("setup {} 未安装：表 {} 已有 {}={} 的行，不覆盖已有的行。", f->Module,
+                                                    t.Table, t.Columns.front(), key));
+            }
+        }
+    TSqlDatabase::Transaction tx(db);
+    int written = 0;
+    for (const TSetupFile* f : files)
+        for (const TSetupTable& t : f->Tables) {
+            std::string names, marks;
+            for (const auto& c : t.Columns) {
+                names += (names.empty() ? "\"" : ", \"") + c + "\"";
+                marks += marks.empty() ? "?" : ", ?";
+            }
+            const std::string insert = fmt::format("insert into \"{}\" ({}) values ({})", t.Table, names, marks);
+            for (const auto& row : t.Rows) {
+                db.Execute(insert, row);
+                ++written;
+            }
+        }
+    tx.Commit();
+    return written;
+}
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+// Setup files: a module's default bill formats and base data, read from
+// JSON and installed into the database in one transaction that never
+// overwrites a row, and the hint that names the command installing them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "test_util.h"
+#include "platform/core/errors.h"
+#include "platform/core/setuphint.h"
+#include "platform/local/setupfile.h"
+#include "platform/sql/sqldb.h"
+#include "platform/testing/fixture.h"
+
+namespace test_setupfile {
+
+using namespace platform;
+using platform::testing::ErrorOf;
+
+namespace {
+
+const char* const kFormats = R"({
+  "module": "Budget",
+  "caption": "部门预算",
+  "tables": [
+    {"table": "jc_billformat", "columns": ["RwID", "StdCode", "BillName", "ModelID"],
+     "rows": [[7, "01", "基本支出预算", 2518], [8, "02", "it's'); drop table jc_billformat; --", 2519]]},
+    {"table": "JC_EnumDict", "columns": ["EnumID", "EnumCode", "EnumValue", "EnumFamily"],
+     "rows": [[185, "185", "正常使用", 35]]}
+  ]
+})";
+
+const char* const kOther = R"({
+  "module": "assets",
+  "tables": [
+    {"table": "jc_billformat", "columns": ["RwID", "BillName", "ModelID"], "rows": [[1, "通用设备卡片", 176]]}
+  ]
+})";
+
+class SetupFileTest : public ::testing::Test {
+protected:
+    int64_t Count(const std::string& table) {
+        return session.Database()->QueryValue("select count(*) from " + table).AsInt64();
+    }
+    platform::testing::TTestSession session;
+};
+
+}  // namespace
+
+TEST_F(SetupFileTest, InstallsEveryRowOfSeveralFilesAsWritten) {
+    const TSetupFile budget = ParseSetupFile(kFormats, "budget.setup.json");
+    const TSetupFile assets = ParseSetupFile(kOther, "assets.setup.json");
+    EXPECT_EQ(budget.Module, "budget");
+    EXPECT_EQ(budget.Caption, "部门预算");
+    EXPECT_EQ(InstallSetupFiles(*session.Database(), {&budget, &assets}), 4);
+    auto& db = *session.Database();
+    EXPECT_EQ(db.QueryValue("select BillName from jc_billformat where RwID = 8").AsString(),
+              "it's'); drop table jc_billformat; --");
+    EXPECT_EQ(db.QueryValue("select ModelID from jc_billformat where RwID = 1").AsInt64(), 176);
+    EXPECT_EQ(db.QueryValue("select EnumValue from JC_EnumDict where EnumID = 185").AsString(), "正常使用");
+
+    EXPECT_TRUE(budget.Holds("JC_BILLFORMAT", "ModelID", "2518"));
+    EXPECT_TRUE(budget.Holds("jc_enumdict", "", ""));
+    EXPECT_FALSE(budget.Holds("jc_billformat", "RwID", "1"));
+    EXPECT_FALSE(budget.Holds("jc_billformat", "NoColumn", "7"));
+}
+
+// A key that is there already (in the database, or twice among the files)
+// refuses the whole install, naming the module, table and key; nothing of
+// any file is written.
+TEST_F(SetupFileTest, RefusesToOverwriteAndWritesNothing) {
+    const TSetupFile budget = ParseSetupFile(kFormats, "budget.setup.json");
+    const TSetupFile assets = ParseSetupFile(kOther, "assets.setup.json");
+    auto& db = *session.Database();
+    db.Execute("insert into JC_EnumDict (EnumID, EnumCode, EnumValue, EnumFamily) values (185, '185', '自有', 35)");
+    const int64_t enums = Count("JC_EnumDict");
+    EXPECT_EQ(ErrorOf([&] { InstallSetupFiles(db, {&assets, &budget}); }),
+              "setup budget 未安装：表 JC_EnumDict 已有 EnumID=185 的行，不覆盖已有的行。");
+    EXPECT_EQ(Count("jc_billformat"), 0);
+    EXPECT_EQ(Count("JC_EnumDict"), enums);
+    EXPECT_EQ(db.QueryValue("select EnumValue from JC_EnumDict where EnumID = 185").AsString(), "自有");
+
+    db.Execute("delete from JC_EnumDict where EnumID = 185");
+    EXPECT_EQ(ErrorOf([&] { InstallSetupFiles(db, {&budget, &budget}); }),
+              "setup budget 未安装：表 jc_billformat 已有 RwID=7 的行，不覆盖已有的行。");
+    EXPECT_EQ(Count("jc_billformat"), 0);
+}
+
+struct BadCase {
+    const char* Text;
+    const char* Expected;  // part of the message
+};
+
+TEST_F(SetupFileTest, MalformedFilesAndUnknownNamesAreRefusedWithTheirPlace) {
+    const BadCase parsed[] = {
+        {"[1]", "安装文件 x.json：应为 JSON 对象。"},
+        {"{\"module\": \"m\"", "安装文件 x.json：不是有效的 JSON"},
+        {R"({"tables": []})", "安装文件 x.json：缺少“module”。"},
+        {R"({"module": "m"})", "缺少表的数组“tables”"},
+        {R"({"module": "m", "tables": [], "extra": 1})", "“extra”：未知的字段。"},
+        {R"({"module": "m", "tables": [{"table": "t", "columns": ["a", "b"], "rows": [[1]]}]})",
+         "第 1 个表（t）第 1 行：有 1 个值，列有 2 个。"},
+        {R"({"module": "m", "tables": [{"table": "t", "columns": ["a"], "rows": [[{"x": 1}]]}]})",
+         "值应为文本、数字、布尔值或 null。"},
+        {R"({"module": "m", "tables": [{"columns": ["a"], "rows": []}]})", "第 1 个表：缺少表名“table”。"},
+    };
+    for (const auto& c : parsed) {
+        const std::string err = ErrorOf([&] { ParseSetupFile(c.Text, "x.json"); });
+        EXPECT_NE(err.find(c.Expected), std::string::npos) << err;
+    }
+    // Names from a file reach SQL only when they are the database's own.
+    const BadCase installed[] = {
+        {R"({"module": "m", "tables": [{"table": "jc_billformat\" (RwID) values (1); --", "columns": ["RwID"], "rows": [[1]]}]})",
+         "表 jc_billformat\" (RwID) values (1); -- 不存在。"},
+        {R"({"module": "m", "tables": [{"table": "jc_billformat", "columns": ["RwID", "Nope"], "rows": [[1, 2]]}]})",
+         "安装文件 x.json：表 jc_billformat 没有列 Nope。"},
+    };
+    for (const auto& c : installed) {
+        const TSetupFile f = ParseSetupFile(c.Text, "x.json");
+        const std::string err = ErrorOf([&] { InstallSetupFiles(*session.Database(), {&f}); });
+        EXPECT_NE(err.find(c.Expected), std::string::npos) << err;
+    }
+    EXPECT_EQ(Count("jc_billformat"), 0);
+}
+
+TEST_F(SetupFileTest, FolderFilesAndTheHintOfAMissingRow) {
+    platform::testing::TTempDir dir("k8setupfiles");
+    std::ofstream(dir.path / "budget.setup.json") << kFormats;
+    std::ofstream(dir.path / "assets.setup.json") << kOther;
+    std::ofstream(dir.path / "notes.json") << "not a setup file";
+    const auto files = FindSetupFiles(dir.path.string());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].Module, "assets");
+    EXPECT_EQ(files[1].Module, "budget");
+    EXPECT_TRUE(FindSetupFiles((dir.path / "none").string()).empty());
+
+    EXPECT_EQ(SetupHint("jc_billformat", "ModelID", "2518"), "");  // no finder: no hint
+    SetSetupHintFinder([&](std::string_view table, std::string_view column, const std::string& value) {
+        for (const auto& f : files)
+            if (f.Holds(table, column, value)) return "setup " + f.Module;
+        return std::string();
+    });
+    EXPECT_EQ(SetupHint("jc_billformat", "ModelID", "2518"), "可用命令“setup budget”安装。");
+    EXPECT_EQ(SetupHint("jc_billformat", "RwID", "1"), "可用命令“setup assets”安装。");
+    EXPECT_EQ(SetupHint("jc_billformat", "RwID", "99"), "");
+    SetSetupHintFinder(nullptr);
+    EXPECT_EQ(SetupHint("jc_billformat", "RwID", "1"), "");
+}
+
+}  // namespace test_setupfile
