@@ -848,6 +848,7 @@ const std::map<std::string, std::string>& CommandExamples() {
         {"orgsync", "orgsync"},
         {"progress", "progress cancel 导入"},
         {"diagnose", "diagnose"},
+        {"setup", "setup all"},
         {"opendoc", "opendoc ${K8_TEMP}/月报.xlsx"},
     };
     return examples;
