@@ -711,6 +711,122 @@ public:
 
 constexpr unsigned kTextFlags = pugi::format_raw;
 
+// Appends text as pugixml prints it (format_raw, UTF-8): up to its first
+// NUL, "&" and "<" as entities, ">" as one in character data only, "\"" as
+// one in attribute values only, and the control characters as two-digit
+// character references (tab, line feed and carriage return stay as they
+// are in character data).
+void AppendXmlEscaped(std::string& out, std::string_view text, bool attribute) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 32 && c != '&' && c != '<' && c != '>' && c != '"') continue;
+        if (c == '>' && attribute) continue;
+        if (c == '"' && !attribute) continue;
+        if (!attribute && (c == '\t' || c == '\n' || c == '\r')) continue;
+        out.append(text.data() + start, i - start);
+        start = i + 1;
+        switch (c) {
+            case 0: return;
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default:
+                out += "&#";
+                out += char('0' + c / 10);
+                out += char('0' + c % 10);
+                out += ';';
+        }
+    }
+    out.append(text.data() + start, text.size() - start);
+}
+
+// The start tag of an element made from des ("<name c=\"kind\">"), or the
+// tag of the element without content ("<name c=\"kind\"/>").
+std::string XmlStartTag(const TCIPropDes& des, bool empty) {
+    std::string tag = "<";
+    tag += des.Name;
+    if (*des.AttrName) {
+        tag += ' ';
+        tag += des.AttrName;
+        tag += "=\"";
+        AppendXmlEscaped(tag, des.AttrValue, true);
+        tag += '"';
+    }
+    tag += empty ? "/>" : ">";
+    return tag;
+}
+
+std::string XmlEndTag(const TCIPropDes& des) { return std::string("</") + des.Name + ">"; }
+
+// The rows of one "records" element written straight out as text, the bytes
+// WriteRecord's elements print as: the fixed tags are made once, the values
+// escaped into a buffer handed on in pieces of about kFlushBytes.
+class TRecordsTextOut {
+public:
+    TRecordsTextOut(const std::vector<std::pair<int, std::string>>& types, pugi::xml_writer& out)
+        : types_(types), out_(out) {
+        recordOpen_ = XmlStartTag(cRecords_item, false);
+        recordClose_ = "</" + std::string(cRecords_item.Name) + ">";
+        if (types.empty()) {
+            recordOpen_ += XmlStartTag(cRecordItem_columnItems, true);
+        } else {
+            recordOpen_ += XmlStartTag(cRecordItem_columnItems, false);
+            recordClose_.insert(0, XmlEndTag(cRecordItem_columnItems));
+        }
+        valueOpen_ = XmlStartTag(cDataitem_item, false) + XmlStartTag(cDataitem_value, false);
+        valueEmpty_ = XmlStartTag(cDataitem_item, false) + XmlStartTag(cDataitem_value, true);
+        valueClose_ = XmlEndTag(cDataitem_value);
+        for (const auto& type : types) {
+            std::string tail;
+            if (type.second.empty()) {
+                tail = XmlStartTag(cDataitem_datatype, true);
+            } else {
+                tail = XmlStartTag(cDataitem_datatype, false);
+                AppendXmlEscaped(tail, type.second, false);
+                tail += XmlEndTag(cDataitem_datatype);
+            }
+            tail += XmlEndTag(cDataitem_item);
+            typeTails_.push_back(std::move(tail));
+        }
+        buffer_.reserve(kFlushBytes + 4096);
+    }
+    ~TRecordsTextOut() = default;
+    TRecordsTextOut(const TRecordsTextOut&) = delete;
+    TRecordsTextOut& operator=(const TRecordsTextOut&) = delete;
+
+    void Write(const TQELCacheItem& row) {
+        buffer_ += recordOpen_;
+        for (size_t c = 0; c < types_.size(); ++c) {
+            const std::string text = ValueText(row, types_[c].first);
+            if (text.empty()) {
+                buffer_ += valueEmpty_;
+            } else {
+                buffer_ += valueOpen_;
+                AppendXmlEscaped(buffer_, text, false);
+                buffer_ += valueClose_;
+            }
+            buffer_ += typeTails_[c];
+        }
+        buffer_ += recordClose_;
+        if (buffer_.size() >= kFlushBytes) Flush();
+    }
+
+    void Flush() {
+        if (!buffer_.empty()) out_.write(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+
+private:
+    static constexpr size_t kFlushBytes = size_t(64) << 10;
+    const std::vector<std::pair<int, std::string>>& types_;
+    pugi::xml_writer& out_;
+    std::string recordOpen_, recordClose_, valueOpen_, valueEmpty_, valueClose_;
+    std::vector<std::string> typeTails_;  // per column: its data type element and the value's end tag
+    std::string buffer_;
+};
+
 }  // namespace
 
 void TK8DECCIXmlWriter::DoWriteText(IDBService* DBService, TQELDataPackage& Package, const char* Root,
@@ -777,16 +893,11 @@ void TK8DECCIXmlWriter::WriteNodeText(pugi::xml_node Node, pugi::xml_writer& Out
                                         });
     if (found != pending_->end() && static_cast<const void*>((*found)->Records.internal_object()) ==
                                         static_cast<const void*>(Node.internal_object())) {
-        // A few hundred rows at a time in a tree of their own.
+        // The rows go straight out as text, never as elements.
         const TDeferredRows& d = **found;
-        constexpr size_t kBatch = 256;
-        for (size_t first = 0; first < d.Rows.size(); first += kBatch) {
-            pugi::xml_document batch;
-            pugi::xml_node holder = batch.append_child("b");
-            for (size_t i = first; i < std::min(d.Rows.size(), first + kBatch); ++i)
-                WriteRecord(holder, *d.Rows[i], d.Types);
-            for (pugi::xml_node item : holder.children()) item.print(Out, "", kTextFlags, pugi::encoding_utf8);
-        }
+        TRecordsTextOut records(d.Types, Out);
+        for (const TQELCacheItem* row : d.Rows) records.Write(*row);
+        records.Flush();
     }
     const std::string end = std::string("</") + Node.name() + ">";
     Out.write(end.data(), end.size());

@@ -114,7 +114,7 @@ public:
     // and a root element named Root, handed to Out piece by piece (UTF-8,
     // no indentation; the bytes pugixml saves of DoWrite's tree). Only the
     // frame of the package is held as a tree: the rows of its table caches
-    // are written a few at a time as the text goes out.
+    // are written straight out as text when their element goes out.
     void DoWriteText(IDBService* DBService, platform::TQELDataPackage& Package, const char* Root, const char* Encoding,
                      pugi::xml_writer& Out);
 

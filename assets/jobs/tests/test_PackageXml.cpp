@@ -761,9 +761,8 @@ TEST(PackageXmlFormat, DataTypeCodes) {
 
 namespace {
 
-// The text of a package XML file with the random group GUIDs blanked.
-std::string FileText(const std::string& file) {
-    std::string text = platform::fromGbk(ReadBytes(file));
+// The text with the random group GUIDs blanked.
+std::string WithoutGuids(std::string text) {
     const std::string open = "<guid c=\"string\">", close = "</guid><executeFlags";
     for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
         const size_t end = text.find("</guid>", at);
@@ -773,7 +772,51 @@ std::string FileText(const std::string& file) {
     return text;
 }
 
+// The text of a package XML file with the random group GUIDs blanked.
+std::string FileText(const std::string& file) { return WithoutGuids(platform::fromGbk(ReadBytes(file))); }
+
+struct TextOut final : pugi::xml_writer {
+    void write(const void* data, size_t size) override { Text.append(static_cast<const char*>(data), size); }
+    std::string Text;
+};
+
 }  // namespace
+
+TEST_F(PackageXmlTest, StreamedRowsAreTheBytesTheTreePrintsForEveryKindOfText) {
+    // Texts of every escaping case: markup characters, quotes, the control
+    // characters pugixml spells as references and the three it keeps, text
+    // after a NUL (dropped), an entity's own text, non-ASCII.
+    const std::string texts[] = {"",
+                                 "plain",
+                                 "a & b",
+                                 "<tag/>",
+                                 "a > b ]]>",
+                                 "\"double\" 'single'",
+                                 "&amp; &#60;",
+                                 "tab\tlf\ncr\r",
+                                 "\x01\x08\x0b\x0c\x1f\x7f",
+                                 std::string("前\0后", 7),
+                                 std::string("\0", 1),
+                                 "  名称 <&> \"'  ",
+                                 "表情😀"};
+    TTableDataPackage package;
+    TQELCollection& rows = package.AddTableItem(TableLabelByID(0x7E402)).Rows;
+    int32_t id = 1;
+    for (const std::string& text : texts) AddCode(rows, 0x7E402, id++, text, text);
+    AddCode(rows, 0x7E402, id, "code", "").FieldByName("RwID").Clear();  // an empty value among filled ones
+
+    TextOut streamed;
+    TK8DECCIXmlWriter().DoWriteText(&service_, package, PackageXmlRoot, "UTF-8", streamed);
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    TK8DECCIXmlWriter().DoWrite(&service_, &package, doc.append_child(PackageXmlRoot));
+    TextOut whole;
+    doc.save(whole, "", pugi::format_raw, pugi::encoding_utf8);
+    ASSERT_NE(whole.Text.find("&#01;&#08;&#11;&#12;&#31;"), std::string::npos);  // the cases reach the rows
+    EXPECT_EQ(WithoutGuids(streamed.Text), WithoutGuids(whole.Text));
+}
 
 TEST_F(PackageXmlTest, TheStreamedFileHasTheBytesOfTheWholeTreeSaved) {
     ScratchFolder folder;

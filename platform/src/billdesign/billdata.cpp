@@ -43,6 +43,17 @@ void TBizData::SetHead(std::unique_ptr<TK8CacheItem> head) {
     if (!head_ && master_) head_ = master_->CreateEmptyCacheItem();
 }
 
+std::unique_ptr<TK8CacheItem> TBizData::ReplaceHead(std::unique_ptr<TK8CacheItem> head) {
+    std::unique_ptr<TK8CacheItem> old = std::move(head_);
+    try {
+        SetHead(std::move(head));
+    } catch (...) {
+        head_ = std::move(old);
+        throw;
+    }
+    return old;
+}
+
 std::unique_ptr<TK8CacheItem> TBizData::CloneHead() const {
     if (!head_) return nullptr;
     auto copy = head_->TableLabel().CreateEmptyCacheItem();

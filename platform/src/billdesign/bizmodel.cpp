@@ -562,10 +562,12 @@ bool TBizModel::RunSave(IQELRequest* given) {
         if (auto* j = dynamic_cast<TBillInputDataAccessJob*>(&request.Jobs(i)); j && j->Method() == bsmSave) saveJob = j;
     auto& db = CurrentUIContext().Database();
     TSqlDatabase::Transaction tx(db);
-    // The bill as it stood, back in place when the save is rolled back.
-    auto before = data_.CloneHead();
+    // The store saves a copy of the bill (ExtSavedRequest), which takes the
+    // bill's place once saved; the bill as it stood comes back in place when
+    // the save is rolled back.
+    std::unique_ptr<TK8CacheItem> before;
     auto restore = [&] {
-        data_.Assign(*before);
+        if (before) data_.SetHead(std::move(before));
         RefreshCtrlColumnSets();
     };
     try {
@@ -573,7 +575,7 @@ bool TBizModel::RunSave(IQELRequest* given) {
         if (saveJob && saveJob->Count() > 0) {
             // The saved head with the row IDs the store gave.
             auto saved = saveJob->Extract(0);
-            data_.Assign(static_cast<TK8CacheItem&>(*saved));
+            before = data_.ReplaceHead(std::unique_ptr<TK8CacheItem>(static_cast<TK8CacheItem*>(saved.release())));
             RefreshCtrlColumnSets();
         }
         if (!CheckSavedBill()) {

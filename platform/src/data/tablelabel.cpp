@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -296,26 +297,101 @@ int32_t TQELDBTableLabel::NewRowID(TSqlDatabase& db, int count) const {
 }
 
 void TQELDBTableLabel::InsertCacheItem(TSqlDatabase& db, const TQELCacheItem& row) const {
-    if (&row.TableInfo() != &Info())
-        throw EQELException(fmt::format("表 {} 不能保存表 {} 的数据行。", TableName(), row.TableInfo().TableName()));
+    TQELRowInserter(db, *this).Insert(row);
+}
+
+// ---- TQELRowInserter ---------------------------------------------------------------
+
+// The statements of one set of filled columns: the insert, and the select
+// of the columns left empty by the row identifier (when the defaults are
+// read back).
+struct TQELRowInserter::TShape {
+    std::vector<uint8_t> Filled;  // per column: 1 when the row gives a value
+    std::vector<int> Columns;     // the filled columns, in order
+    std::vector<int> Empty;       // the columns left empty, in order
+    TSqlStatement Insert;
+    std::optional<TSqlStatement> Select;
+
+    explicit TShape(TSqlStatement insert) : Insert(std::move(insert)) {}
+};
+
+TQELRowInserter::TQELRowInserter(TSqlDatabase& db, const TQELDBTableLabel& label) : db_(db), label_(label) {}
+
+TQELRowInserter::~TQELRowInserter() = default;
+
+TQELRowInserter::TShape& TQELRowInserter::ShapeOf(const TQELCacheItem& row) {
+    if (&row.TableInfo() != &label_.Info())
+        throw EQELException(
+            fmt::format("表 {} 不能保存表 {} 的数据行。", label_.TableName(), row.TableInfo().TableName()));
+    const int n = row.ColumnCount();
+    for (auto& shape : shapes_) {
+        bool same = true;
+        for (int i = 0; i < n && same; ++i) same = shape->Filled[size_t(i)] == (row.IsNull(i) ? 0 : 1);
+        if (same) return *shape;
+    }
+    std::vector<uint8_t> filled(static_cast<size_t>(n));
+    std::vector<int> columns, empty;
     std::string names, marks;
-    TSqlParams params;
-    for (int i = 0; i < row.ColumnCount(); ++i) {
-        if (row.IsNull(i)) continue;
-        if (!params.empty()) {
+    for (int i = 0; i < n; ++i) {
+        if (row.IsNull(i)) {
+            empty.push_back(i);
+            continue;
+        }
+        filled[size_t(i)] = 1;
+        if (!columns.empty()) {
             names += ", ";
             marks += ", ";
         }
-        names += SqlName(Info().Column(i).Name);
+        columns.push_back(i);
+        names += SqlName(label_.Info().Column(i).Name);
         marks += '?';
-        Variant v = row.GetValue(i);
-        if (v.Type() == VarType::Boolean) v = Variant(int32_t(v.AsBoolean() ? 1 : 0));
-        params.push_back(std::move(v));
     }
-    if (params.empty())
-        db.Execute(fmt::format("insert into {} default values", SqlName(TableName())));
-    else
-        db.Execute(fmt::format("insert into {} ({}) values ({})", SqlName(TableName()), names, marks), params);
+    const std::string table = SqlName(label_.TableName());
+    auto shape = std::make_unique<TShape>(db_.Prepare(
+        columns.empty() ? fmt::format("insert into {} default values", table)
+                        : fmt::format("insert into {} ({}) values ({})", table, names, marks)));
+    shape->Filled = std::move(filled);
+    shape->Columns = std::move(columns);
+    shape->Empty = std::move(empty);
+    shapes_.push_back(std::move(shape));
+    return *shapes_.back();
+}
+
+void TQELRowInserter::Bind(TShape& shape, const TQELCacheItem& row) {
+    shape.Insert.Reset();
+    int index = 0;
+    for (int i : shape.Columns) {
+        const Variant v = row.GetValue(i);
+        if (v.Type() == VarType::Boolean)
+            shape.Insert.Bind(++index, Variant(int32_t(v.AsBoolean() ? 1 : 0)));
+        else
+            shape.Insert.Bind(++index, v);
+    }
+    while (shape.Insert.Step()) {
+    }
+}
+
+void TQELRowInserter::Insert(const TQELCacheItem& row) { Bind(ShapeOf(row), row); }
+
+void TQELRowInserter::InsertReadingDefaults(TQELCacheItem& row) {
+    TShape& shape = ShapeOf(row);
+    Bind(shape, row);
+    if (shape.Empty.empty()) return;
+    const TQELDBColumnLabel* id = label_.FindColumnLabel(1);
+    if (!id) throw EQELException(fmt::format("表 {} 没有行 ID 列。", label_.TableName()));
+    if (!shape.Select) {
+        std::string selected;
+        // Quoted: a column may bear a keyword's name ("Select").
+        for (int i : shape.Empty)
+            selected += (selected.empty() ? "\"" : ", \"") + std::string(label_.Info().Column(i).Name) + "\"";
+        shape.Select.emplace(db_.Prepare(
+            fmt::format("select {} from {} where {} = ?", selected, SqlName(label_.TableName()), SqlName(id->Name()))));
+    }
+    const IQELRecordSet rs = shape.Select->Query({row.GetValue(id->Index())});
+    rs->First();
+    if (rs->Eof()) return;
+    for (size_t i = 0; i < shape.Empty.size(); ++i)
+        if (!rs->Fields(int(i)).IsNull()) row.SetValue(shape.Empty[i], rs->Fields(int(i)).Value());
 }
 
 void TQELDBTableLabel::UpdateCacheItem(TSqlDatabase& db, const TQELCacheItem& row) const {

@@ -87,26 +87,6 @@ const TQELDBColumnLabel& ColumnOf(const TQELDBTableLabel& label, int16_t id) {
     if (!c) throw EQELException(fmt::format("表 {} 没有列 {}。", label.TableName(), id));
     return *c;
 }
-// Columns left empty took their defaults in the table: the row holds them
-// too, or its next update would write the empty values back.
-void ReadBackDefaults(TSqlDatabase& db, const TQELDBTableLabel& label, TK8CacheItem& row, int32_t id) {
-    std::string columns;
-    std::vector<int> empty;
-    for (const TQELDBColumnLabel& c : label.GetColumns())
-        if (row.IsNull(c.Index())) {
-            // Quoted: a column may bear a keyword's name ("Select").
-            columns += (columns.empty() ? "" : ", ") + std::string("\"") + c.Name() + "\"";
-            empty.push_back(c.Index());
-        }
-    if (empty.empty()) return;
-    auto rs = db.Query(fmt::format("select {} from {} where {} = ?", columns, label.TableName(),
-                                   ColumnOf(label, bcRwID).Name()),
-                       {Variant(id)});
-    rs->First();
-    if (rs->Eof()) return;
-    for (size_t i = 0; i < empty.size(); ++i)
-        if (!rs->Fields(int(i)).IsNull()) row.SetValue(empty[i], rs->Fields(int(i)).Value());
-}
 TSqlParams ParamsOf(const std::vector<std::string>& texts) {
     TSqlParams p;
     for (const auto& t : texts) p.push_back(t == "\x01null" ? Variant() : Variant(t));
@@ -141,8 +121,9 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
         if (id <= 0) id = master.NewRowID(Database());
         head.SetValue(idCol, Variant(id));
         if (auto f = head.FindFieldByColumnID(bcRwVrsn); f.Item() && f.IsNull()) f.SetAsInteger(1);
-        master.InsertCacheItem(Database(), head);
-        ReadBackDefaults(Database(), master, head, id);
+        // Columns left empty took their defaults in the table: the row holds
+        // them too, or its next update would write the empty values back.
+        TQELRowInserter(Database(), master).InsertReadingDefaults(head);
     } else {
         master.UpdateCacheItem(Database(), head);
     }
@@ -174,13 +155,12 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
             if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) ++fresh;
         }
         int32_t next = fresh ? detail.NewRowID(Database(), fresh) : 0;
+        TQELRowInserter inserter(Database(), detail);
         for (int i = 0; i < head.Count(); ++i) {
             auto& row = head.ItemAs<TK8CacheItem>(i);
             if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) {
-                const int32_t rowID = next++;
-                row.SetValue(did.Index(), Variant(rowID));
-                detail.InsertCacheItem(Database(), row);
-                ReadBackDefaults(Database(), detail, row, rowID);
+                row.SetValue(did.Index(), Variant(next++));
+                inserter.InsertReadingDefaults(row);
             } else {
                 detail.UpdateCacheItem(Database(), row);
             }

@@ -105,11 +105,41 @@ void IQELRequest::Execute() {
     }
 
     // Every service must be there before anything is sent.
+    std::vector<IQELService*> services;
+    services.reserve(jobs_.size());
     for (const Entry& e : jobs_) {
-        if (!FindService(e.Service)) {
+        IQELService* service = FindService(e.Service);
+        if (!service) {
             state_ = rsFailed;
             RaiseServiceNotFound(e.Service);
         }
+        services.push_back(service);
+    }
+    if (std::all_of(services.begin(), services.end(), [](const IQELService* s) { return s->RunsJobsInPlace(); })) {
+        // The jobs run as they are, in order, as the server side runs the
+        // jobs it reads: the jobs after a failed one are not run.
+        state_ = rsExecuting;
+        TQELRequestInfo info;
+        info.Mode = mode_;
+        info.Hints = hints_;
+        const std::string* failure = nullptr;
+        try {
+            for (size_t i = 0; i < jobs_.size(); ++i) {
+                TQELJob& job = *jobs_[i].Job;
+                if (failure) {
+                    job.SetJobState(jsNotExecuted);
+                    continue;
+                }
+                info.ServiceID = jobs_[i].Service;
+                if (!RunServiceJob(*services[i], job, info)) failure = &job.JobMessage();
+            }
+        } catch (...) {
+            state_ = rsFailed;
+            throw;
+        }
+        state_ = failure ? rsFailed : rsCompleted;
+        if (failure) throw EQELException(*failure);
+        return;
     }
 
     TQELBlob stream;

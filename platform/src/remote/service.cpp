@@ -155,6 +155,17 @@ TQELServiceRegistration::~TQELServiceRegistration() { UnregisterService(id_, *se
 
 // ---- server side of the transport ---------------------------------------------
 
+bool RunServiceJob(IQELService& service, TQELJob& job, const TQELRequestInfo& request) {
+    job.ResetJobStatue();
+    std::string message;
+    if (RunGuarded([&] { service.ExecuteJob(job, request); }, message)) {
+        job.SetJobState(jsSucceeded);
+        return true;
+    }
+    job.SetJobState(jsFailed, std::move(message));
+    return false;
+}
+
 TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolver& unregistered) {
     struct Entry {
         uint32_t Service;
@@ -200,16 +211,9 @@ TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolv
             job.SetJobState(jsNotExecuted);
             continue;
         }
-        job.ResetJobStatue();
         TQELRequestInfo jobInfo = info;
         jobInfo.ServiceID = jobs[i].Service;
-        std::string message;
-        if (RunGuarded([&] { services[i]->ExecuteJob(job, jobInfo); }, message)) {
-            job.SetJobState(jsSucceeded);
-        } else {
-            job.SetJobState(jsFailed, std::move(message));
-            failed = true;
-        }
+        failed = !RunServiceJob(*services[i], job, jobInfo);
     }
 
     TQELBlob answer;

@@ -246,6 +246,62 @@ TEST_F(TableLabelTest, DateColumnsOfRegisteredTablesCompareAsDates) {
         for (rs->First(); !rs->Eof(); rs->Next()) ids += rs->Fields(0).AsString();
         EXPECT_EQ(ids, "31") << "SQL type " << type;
     }
+
+TEST_F(TableLabelTest, RowInserterKeepsOneStatementPerShapeAndReadsEachRowsDefaults) {
+    auto db = OpenDb();
+    const auto& label = Head();
+    // Rows of three shapes, interleaved: every row gets its own defaults
+    // back, whichever statement inserted it before.
+    struct Case {
+        int32_t id;
+        const char* mark;  // nullptr: left empty
+        std::optional<int32_t> level;
+        const char* storedMark;
+        int32_t storedLevel;
+    } cases[] = {
+        {1, nullptr, std::nullopt, "N", -1}, {2, "Y", 5, "Y", 5},  {3, nullptr, 7, "N", 7},
+        {4, nullptr, std::nullopt, "N", -1}, {5, "Z", 9, "Z", 9},  {6, nullptr, 0, "N", 0},
+    };
+    TQELRowInserter inserter(*db, label);
+    std::vector<std::unique_ptr<TK8CacheItem>> rows;
+    for (const Case& c : cases) {
+        auto row = label.CreateEmptyCacheItem();
+        row->FieldByColumnID(1).SetAsInteger(c.id);
+        row->FieldByName("BillCode").SetAsString("单-" + std::to_string(c.id) + " 'q'");
+        row->FieldByName("Flag").SetAsBoolean(c.id % 2 == 0);
+        if (c.mark) row->FieldByName("Mark").SetAsString(c.mark);
+        if (c.level) row->FieldByName("Level").SetAsInteger(*c.level);
+        inserter.InsertReadingDefaults(*row);
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(row->FieldByName("Mark").AsString(), c.storedMark);
+        EXPECT_EQ(row->FieldByName("Level").AsInteger(), c.storedLevel);
+        EXPECT_EQ(row->FieldByName("ZTYear").AsInteger(), 0);
+        EXPECT_TRUE(row->FieldByName("OrgName").IsNull());  // no default: stays empty
+        rows.push_back(std::move(row));
+    }
+    // What the rows hold is what is stored.
+    auto rs = db->Query(BuildSelectAllSql(label, "A", "") + " order by A.RwID");
+    TQELCollection stored;
+    ASSERT_EQ(label.LoadCacheItems(*rs, stored), int(std::size(cases)));
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_TRUE(stored.ItemAs<TK8CacheItem>(int(i)).SameValues(*rows[i])) << cases[i].id;
+
+    // Insert alone leaves the row as it was; a row of another table is
+    // refused with both tables named, and nothing of it is stored.
+    auto plain = label.CreateEmptyCacheItem();
+    plain->FieldByColumnID(1).SetAsInteger(20);
+    inserter.Insert(*plain);
+    EXPECT_TRUE(plain->FieldByName("Mark").IsNull());
+    EXPECT_EQ(db->QueryValue("select Mark from TL_Head where RwID = 20").AsString(), "N");
+    auto item = TableLabelOfID(0x7E001)->CreateEmptyCacheItem();
+    item->FieldByColumnID(1).SetAsInteger(21);
+    try {
+        inserter.Insert(*item);
+        ADD_FAILURE() << "inserted";
+    } catch (const EQELException& e) {
+        EXPECT_EQ(std::string(e.what()), "表 TL_Head 不能保存表 TL_Item 的数据行。");
+    }
+    EXPECT_EQ(db->QueryValue("select count(*) from TL_Item").AsInt64(), 0);
 }
 
 TEST_F(TableLabelTest, RowsLoadFromARecordSetByFieldName) {

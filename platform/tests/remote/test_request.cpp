@@ -234,6 +234,75 @@ TEST(Request, FailingJobRaisesItsMessageAndStopsTheRest) {
     EXPECT_EQ(failing.JobMessage(), "");
 }
 
+namespace {
+
+// A service of this process that takes the caller's jobs as they are: it
+// notes each job object it is handed and fails the jobs of method jm_Delete.
+class TInPlaceService final : public IQELService {
+public:
+    explicit TInPlaceService(uint32_t id) : registration_(id, *this) {}
+    void ExecuteJob(TQELJob& job, const TQELRequestInfo& info) override {
+        Seen.push_back(&job);
+        Infos.push_back(info);
+        auto& plan = dynamic_cast<TPlanJob&>(job);
+        plan.Data.Text += "+run";
+        if (job.Method() == jm_Delete) throw EQELException("不能删除：" + plan.Data.Number);
+    }
+    void ExecuteSimpleCall(TQELSimpleCallContext&) override {}
+    bool RunsJobsInPlace() const override { return true; }
+    std::vector<const TQELJob*> Seen;
+    std::vector<TQELRequestInfo> Infos;
+
+private:
+    TQELServiceRegistration registration_;
+};
+
+}  // namespace
+
+TEST(Request, ServicesThatRunJobsInPlaceGetTheCallersJobsAndStopAtAFailure) {
+    TInPlaceService service(kService);
+    TInPlaceService other(kOtherService);
+    IQELRequest request(kService, 6, 3);
+    auto& load = request.Add<TPlanJob>(jm_Load);
+    auto& failing = request.AddFor<TPlanJob>(jm_Delete, kOtherService);
+    failing.Data.Number = "B";
+    auto& skipped = request.Add<TPlanJob>(jm_Save);
+    try {
+        request.Execute();
+        FAIL() << "no exception";
+    } catch (const EQELException& e) {
+        EXPECT_EQ(e.Message(), "不能删除：B");
+    }
+    EXPECT_EQ(service.Seen, (std::vector<const TQELJob*>{&load}));
+    EXPECT_EQ(other.Seen, (std::vector<const TQELJob*>{&failing}));
+    EXPECT_EQ(other.Infos.at(0).ServiceID, kOtherService);
+    EXPECT_EQ(other.Infos.at(0).Mode, 6);
+    EXPECT_EQ(request.State(), rsFailed);
+    EXPECT_EQ(load.JobState(), jsSucceeded);
+    EXPECT_EQ(load.Data.Text, "+run");
+    EXPECT_EQ(failing.JobState(), jsFailed);
+    EXPECT_EQ(failing.JobMessage(), "不能删除：B");
+    EXPECT_EQ(skipped.JobState(), jsNotExecuted);
+    EXPECT_EQ(skipped.Data.Text, "");
+    EXPECT_THROW(request.Execute(), EQELException);  // executed once
+}
+
+TEST(Request, ARequestThatAlsoGoesToAnotherServiceIsStreamed) {
+    TInPlaceService service(kService);
+    TFakeService fake(kOtherService);
+    fake.Answer<TPlanJob>(jm_Save, [](TPlanJob& job) { job.Data.Year = 2026; });
+    IQELRequest request(kService);
+    auto& load = request.Add<TPlanJob>(jm_Load);
+    load.Data.Text = "mine";
+    auto& save = request.AddFor<TPlanJob>(jm_Save, kOtherService);
+    request.Execute();
+    ASSERT_EQ(service.Seen.size(), 1u);
+    EXPECT_NE(service.Seen[0], &load);  // a copy read from the stream
+    EXPECT_EQ(load.Data.Text, "mine+run");  // the answer read back
+    EXPECT_EQ(save.Data.Year, 2026);
+    EXPECT_EQ(request.State(), rsCompleted);
+}
+
 TEST(Request, FailDeclaredOnTheFakeAndStrictModeForUnansweredJobs) {
     TFakeService service(kService);
     service.Fail<TPlanJob>(jm_Delete, "不能删除。");

@@ -92,6 +92,8 @@ public:
     void ResetDetailData();
     // Takes over a head row with its details (a loaded bill).
     void SetHead(std::unique_ptr<TK8CacheItem> head);
+    // Takes over head as SetHead does and answers the head it held.
+    std::unique_ptr<TK8CacheItem> ReplaceHead(std::unique_ptr<TK8CacheItem> head);
 
     // The snapshot: the bill as it was last loaded or saved.
     void CleanOriginalData();

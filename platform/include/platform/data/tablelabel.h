@@ -161,6 +161,32 @@ public:
     int64_t DeleteCacheItems(TSqlDatabase& db, int16_t columnID, const Variant& value) const;
 };
 
+// Rows of one table inserted one after another (a bill's details): the
+// statement of a set of filled columns is prepared once and bound for
+// every row of that set. Null values are left to the column defaults;
+// InsertReadingDefaults also gives the row the values the table gave those
+// columns, so that it holds what is stored.
+class TQELRowInserter {
+public:
+    TQELRowInserter(TSqlDatabase& db, const TQELDBTableLabel& label);
+    ~TQELRowInserter();
+    TQELRowInserter(const TQELRowInserter&) = delete;
+    TQELRowInserter& operator=(const TQELRowInserter&) = delete;
+
+    // Raises EQELException for a row of another table.
+    void Insert(const TQELCacheItem& row);
+    void InsertReadingDefaults(TQELCacheItem& row);
+
+private:
+    struct TShape;
+    TShape& ShapeOf(const TQELCacheItem& row);
+    void Bind(TShape& shape, const TQELCacheItem& row);
+
+    TSqlDatabase& db_;
+    const TQELDBTableLabel& label_;
+    std::vector<std::unique_ptr<TShape>> shapes_;
+};
+
 // Record-set fields matched to columns by name (ASCII case-insensitive);
 // fields without a column are passed over, columns without a field left as
 // they are.

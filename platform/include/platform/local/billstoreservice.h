@@ -10,7 +10,8 @@
 //     auto& store = session.Local().Install<platform::TK8BillStoreService>();
 //     store.FailNext(platform::bsmSave, "磁盘已满。");     // the next save fails with that text
 //
-// A save writes the head and its details in one transaction; rows inserted
+// A save writes the head and its details in one transaction, each table's
+// rows through statements prepared once (TQELRowInserter); rows inserted
 // with columns left empty read the defaults the table gave them back, so
 // that the bill holds what is stored.
 #pragma once
@@ -40,6 +41,9 @@ public:
 
     void ExecuteJob(TQELJob& job, const TQELRequestInfo& request) override;
     void ExecuteSimpleCall(TQELSimpleCallContext& call) override;
+    // The bill model's jobs are taken as they are: a bill is not streamed
+    // to the store and back within one process.
+    bool RunsJobsInPlace() const override { return true; }
 
 private:
     void Save(TBillInputDataAccessJob& job);

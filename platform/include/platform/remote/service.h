@@ -133,6 +133,11 @@ public:
     // Answers one typed call (call.AnswerRecord, call.AddRecordSet).
     // Raising EQELException fails the call with the exception's message.
     virtual void ExecuteSimpleCall(TQELSimpleCallContext& call) = 0;
+    // Whether the service may run the caller's own job objects. A request
+    // whose every job goes to such a service of this process hands them
+    // over as they are, without streaming them there and back; a job the
+    // service fails then keeps what the service left in it.
+    virtual bool RunsJobsInPlace() const { return false; }
 };
 
 // ---- the services of this process ------------------------------------------
@@ -196,6 +201,10 @@ using TQELJobClassResolver = std::function<std::unique_ptr<TQELJob>(ClassID)>;
 // answer stream (formats above). Raises EStreamError on a malformed request
 // (then no job runs) and EQELException naming a service nobody registered.
 TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolver& unregistered = {});
+// Runs one job with service as the server side runs every job: its state
+// is reset, then set to succeeded, or to failed with the message of what
+// the service raised; answers whether it succeeded.
+bool RunServiceJob(IQELService& service, TQELJob& job, const TQELRequestInfo& request);
 // Runs a streamed typed call and answers its answer stream.
 TQELBlob ExecuteSimpleCallStream(std::string_view call);
 
