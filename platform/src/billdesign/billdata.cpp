@@ -125,17 +125,18 @@ Variant TK8CtrlColumnSet::Value() const { return Field().AsVariant(); }
 
 std::string TK8CtrlColumnSet::DisplayText() const {
     // The empty date of the stored rows (day 0) shows empty, as it was entered.
+    // (A column shown as a date or amount may keep its value as text.)
     if (dataType_ == dtDateTime) {
         const Variant value = Field().AsVariant();
-        if (value.IsNull() || value.AsDouble() == 0) return {};
+        if (value.IsNull() || (value.Type() != VarType::Text && value.AsDouble() == 0)) return {};
     }
     std::string text = Field().AsString();
     // An amount too large or too small for the plain float text is shown in
     // its column's decimals, never in scientific notation ("1E15").
     if ((dataType_ == dtFloat || dataType_ == dtCurrency) && column_->Decimals() > 0 &&
         text.find_first_of("eE") != std::string::npos) {
-        const double value = Field().AsVariant().AsDouble();
-        if (std::isfinite(value)) text = fmt::format("{:.{}f}", SimpleRoundTo(value, -column_->Decimals()), column_->Decimals());
+        double value = 0;
+        if (TryStrToFloat(text, value) && std::isfinite(value)) text = fmt::format("{:.{}f}", SimpleRoundTo(value, -column_->Decimals()), column_->Decimals());
     }
     auto* self = const_cast<TK8CtrlColumnSet*>(this);
     bool handled = false;
