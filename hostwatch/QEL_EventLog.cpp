@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <systemd/sd-journal.h>
 
 namespace hostwatch {
@@ -66,11 +67,16 @@ TQELJournalEventLog::~TQELJournalEventLog() {
 }
 
 void TQELJournalEventLog::WriteConsole(std::FILE* out, const TQELEvent& event, const std::string& message) const {
+    // Each line carries the local time it was written at, as the journal would show it.
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     size_t start = 0;
     do {
         size_t end = message.find('\n', start);
         if (end == std::string::npos) end = message.size();
-        std::fprintf(out, "%s[%d] %s: %.*s\n", FIdentifier.c_str(), int(getpid()), TypeName(event.Type),
+        std::fprintf(out, "%s %s[%d] %s: %.*s\n", stamp, FIdentifier.c_str(), int(getpid()), TypeName(event.Type),
                      int(end - start), message.data() + start);
         start = end + 1;
     } while (start < message.size());

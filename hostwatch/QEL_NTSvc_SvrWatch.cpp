@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "QEL_ServiceControl.h"
@@ -104,6 +105,7 @@ std::string HostEventText(const TQELYVHostInfo& host, const char* caption, const
     if (!host.DisplayName.empty()) text += "\r\n名称: \"" + host.DisplayName + "\"";
     if (!host.Label.empty()) text += "\r\n标识: \"" + host.Label + "\"";
     text += host.IsDefault() ? std::string("\r\nSAID: <默认>") : "\r\nSAID: [" + GUIDToText(host.GUID) + "]";
+    if (!host.RestartReason.empty()) text += "\r\n原因: " + host.RestartReason;
     if (error) text += "\r\n错误: \"" + *error + "\"";
     return text;
 }
@@ -155,11 +157,28 @@ bool TYVSvrWatcher::HasSQLDependency() {
 
 void TYVSvrWatcher::ServiceExecute(const std::vector<std::string>& args, int signalFd) {
     const bool noWait = HasNoWaitSwitch(args) || !HasSQLDependency();
+    // The stop line comes last, after the watcher has stopped its hosts
+    // (declared first, destroyed last), however the loop was left.
+    std::string stopCause = "停止请求";
+    struct TStopLine {
+        TYVSvrWatcher& Service;
+        const std::string& Cause;
+        ~TStopLine() {
+            try {
+                Service.WriteHostEvent(MakeEvent(TEventType::Information,
+                                                 std::string("服务 ") + kServiceName + " 已停止（" + Cause + "）"));
+            } catch (...) {
+            }
+        }
+    } stopLine{*this, stopCause};
     TQELYVHostInfos watcher(FSystem, noWait, FSettings.ConfigPath, FSettings.DatabaseService);
     watcher.OnNotify = [this](TQELYVHostInfos& w, TQELYVHostInfo& host, const std::string* error, int kind) {
         HostNotify(w, host, error, kind);
     };
     watcher.OnLog = [this](TEventType type, const std::string& text) { WriteHostEvent(MakeEvent(type, text)); };
+    WriteHostEvent(MakeEvent(TEventType::Information, std::string("服务 ") + kServiceName + " 已启动，配置文件: \"" +
+                                                          watcher.ConfigPath() + "\"" +
+                                                          (noWait ? "" : "，等待数据库服务 " + DatabaseUnit())));
     watcher.Enabled = true;
 
     int ep = epoll_create1(EPOLL_CLOEXEC);
@@ -178,7 +197,10 @@ void TYVSvrWatcher::ServiceExecute(const std::vector<std::string>& args, int sig
     while (!stop) {
         epoll_event events[4];
         int n = epoll_wait(ep, events, 4, watcher.Window().HasQueued() ? 0 : -1);
-        if (n < 0 && errno != EINTR) break;
+        if (n < 0 && errno != EINTR) {
+            stopCause = "epoll: " + SysErrorMessage(errno);
+            break;
+        }
         for (int i = 0; i < n; ++i) {
             if (events[i].data.u64 == 1) {
                 uint64_t count;
@@ -186,9 +208,12 @@ void TYVSvrWatcher::ServiceExecute(const std::vector<std::string>& args, int sig
                 (void)r;
                 stop = true;
             } else if (events[i].data.u64 == 2) {
-                signalfd_siginfo info;
+                signalfd_siginfo info{};
                 ssize_t r = read(signalFd, &info, sizeof info);
-                (void)r;
+                if (r == ssize_t(sizeof info)) {
+                    const char* name = sigabbrev_np(int(info.ssi_signo));
+                    stopCause = "信号 " + std::to_string(info.ssi_signo) + (name ? std::string(" (") + name + ")" : "");
+                }
                 stop = true;
             }
         }

@@ -462,9 +462,10 @@ bool TQELProcess::Collect() {
     do r = waitpid(FPid, &status, WNOHANG);
     while (r < 0 && errno == EINTR);
     if (r == 0) return true;
-    if (r == FPid)
+    if (r == FPid) {
         FExitCode = WIFEXITED(status) ? uint32_t(WEXITSTATUS(status)) : 128u + uint32_t(WTERMSIG(status));
-    else
+        FWaitStatus = status;
+    } else
         FExitCode = 0xFFFFFFFF;  // no longer ours to ask
     return false;
 }
@@ -493,6 +494,18 @@ void TQELProcess::Stop(uint32_t ms) {
     WaitEnded(1000);
     FExitCode = 0xFFFFFFFF;
 }
+
+std::string WaitStatusText(int status) {
+    if (WIFEXITED(status)) return "退出码 " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) {
+        const int sig = WTERMSIG(status);
+        const char* name = sigabbrev_np(sig);
+        return "信号 " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : std::string());
+    }
+    return "状态 " + std::to_string(status);
+}
+
+std::string TQELProcess::EndText() const { return FWaitStatus ? WaitStatusText(*FWaitStatus) : std::string(); }
 
 // -------------------------------------------------------------------- host
 
@@ -688,6 +701,20 @@ bool TQELYVHostInfo::NeedStart() {
     }
 }
 
+std::string TQELYVHostInfo::ReasonToRestart() const {
+    if (!Process || State == hsReset || State == hsRestart) return {};
+    const uint32_t elapsed = FTick - LastStartTick;
+    switch (GetStatus()) {
+        case 0: {
+            const std::string end = Process->EndText();
+            return "进程已结束" + (end.empty() ? std::string() : "，" + end);
+        }
+        case 1: return "进程在 " + std::to_string(elapsed) + " 毫秒内没有建立值守窗口";
+        case 2: return "进程在启动时限 " + std::to_string(StartTimeOut) + " 毫秒内没有开始工作";
+        default: return {};
+    }
+}
+
 void TQELYVHostInfo::StopHost() {
     if (!Process) return;
     try {
@@ -713,6 +740,7 @@ void TQELYVHostInfo::Tick(TDateTime now) {
         StartCount = 0;
         LastStartTick = 0;
     } else if ((State == hsReset || State == hsRestart || State == hsRun) && NeedStart()) {
+        RestartReason = ReasonToRestart();
         StopHost();
         // Windows sets an error mode around process creation so that a
         // failing host shows no boxes; processes here show none anyway.
@@ -724,6 +752,7 @@ void TQELYVHostInfo::Tick(TDateTime now) {
             const std::string error = e.what();
             Notify(1, &error);
         }
+        RestartReason.clear();
         State = hsRun;
         LastStartTick = FTick;
         ++StartCount;

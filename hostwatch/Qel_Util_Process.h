@@ -111,6 +111,9 @@ public:
     virtual bool IsRunning() = 0;
     // Asks the process to end, waits up to ms, then kills it.
     virtual void Stop(uint32_t ms) = 0;
+    // How an ended process ended ("退出码 3", "信号 9 (KILL)"); empty while
+    // it runs or when that cannot be known.
+    virtual std::string EndText() const { return {}; }
 };
 
 class TQELProcess : public IQELProcess {
@@ -125,6 +128,7 @@ public:
     // Once ended: the exit status (128 + signal when a signal ended it,
     // 0xFFFFFFFF when Stop had to kill it).
     std::optional<uint32_t> ExitCode() const { return FExitCode; }
+    std::string EndText() const override;
 
 private:
     bool WaitEnded(uint32_t ms);
@@ -132,7 +136,11 @@ private:
     pid_t FPid = 0;
     int FPidFd = -1;
     std::optional<uint32_t> FExitCode;
+    std::optional<int> FWaitStatus;  // as waitpid told it
 };
+
+// The words for a wait status: the exit code, or the signal that ended it.
+std::string WaitStatusText(int status);
 
 // What the watcher needs of the machine; tests put fakes in its place.
 class IQELWatcherSystem {
@@ -193,6 +201,9 @@ public:
     int LastReport = 0;
     TDateTime NextRestart = 0;
     uint32_t StartTimeOut = kMinStartTimeOut;
+    // Why the running process is being replaced, for the start event; empty
+    // for a first start, a reset and a scheduled restart (their captions say it).
+    std::string RestartReason;
 
     std::string DisplayName;  // YVS_Name
     std::string Label;        // section name when it is not the GUID's text
@@ -204,6 +215,7 @@ protected:
 private:
     void UpdateState(TDateTime now);
     bool NeedStart();
+    std::string ReasonToRestart() const;
     void StopHost();
     void Notify(int kind, const std::string* error);
     uint32_t FTick = 0;  // tick count read by NeedStart

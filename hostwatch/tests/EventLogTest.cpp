@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "QEL_EventLog.h"
@@ -66,6 +68,22 @@ TEST(EventLog, EveryEventReachesSomeoneWhereverItRuns) {
         }
         std::fclose(console);
     }
+}
+
+// Lines on the console carry the local time they were written at.
+TEST(EventLog, ConsoleLinesStartWithTheirTime) {
+    std::FILE* console = std::tmpfile();
+    ASSERT_NE(console, nullptr);
+    TQELJournalEventLog log("YVSvrWatcher", console);
+    log.JournalSend = [](const TQELEvent&, const std::string&) { return 0; };
+    log.Write(Event(TEventType::Information, "服务已启动\r\n第二行\r\n"));
+    const std::string shown = Contents(console);
+    std::fclose(console);
+    const std::regex line(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} YVSvrWatcher\[\d+\] information: .*)");
+    std::istringstream in(shown);
+    int lines = 0;
+    for (std::string l; std::getline(in, l); ++lines) EXPECT_TRUE(std::regex_match(l, line)) << l;
+    EXPECT_EQ(lines, 2) << shown;
 }
 
 TEST(EventLog, WithoutJournalOrSyslogABackgroundServiceWritesToStandardError) {

@@ -14,8 +14,8 @@
 namespace hostwatch::test {
 
 TempDir::TempDir() {
-    char templ[] = "/tmp/hostwatch_test.XXXXXX";
-    if (!mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
+    std::string templ = (std::filesystem::temp_directory_path() / "hostwatch_test.XXXXXX").string();
+    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed in " + templ);
     FPath = templ;
 }
 
@@ -68,6 +68,10 @@ public:
         ++p.Stops;
         p.StopMs = ms;
         p.Running = false;
+    }
+    std::string EndText() const override {
+        const auto& p = FSystem.Processes[FPid];
+        return p.Running ? std::string() : p.End;
     }
 
 private:

@@ -18,7 +18,7 @@
 
 namespace hostwatch::test {
 
-// A directory of its own below /tmp, removed with everything in it.
+// A directory of its own in the temporary folder (TMPDIR), removed with everything in it.
 class TempDir {
 public:
     TempDir();
@@ -41,6 +41,7 @@ struct FakeProcessState {
     bool Running = true;
     int Stops = 0;
     uint32_t StopMs = 0;
+    std::string End;  // how it ended, once it no longer runs
 };
 
 // Clock, tick count, processes, windows and services the tests set by hand.

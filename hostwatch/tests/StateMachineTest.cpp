@@ -20,6 +20,7 @@ struct Note {
     int State;
     std::string Error;
     pid_t Pid;
+    std::string Reason;
 };
 
 class StateMachine : public ::testing::Test {
@@ -28,7 +29,7 @@ protected:
         watcher.Enabled = true;
         watcher.OnNotify = [this](TQELYVHostInfos&, TQELYVHostInfo& host, const std::string* error, int kind) {
             notes.push_back({host.IsDefault() ? "default" : host.Label, kind, host.State, error ? *error : "",
-                             host.GetProcessID()});
+                             host.GetProcessID(), host.RestartReason});
         };
     }
 
@@ -167,6 +168,46 @@ TEST_F(StateMachine, EndedOrFaultyHostIsStartedOnTheNextTick) {
     EXPECT_EQ(a.HostWindow, 0u);
     Tick();
     EXPECT_EQ(Count("HostA", 1), 3);
+}
+
+// Each start that replaces a process says why, in the start event.
+TEST_F(StateMachine, EachRestartTellsItsReason) {
+    struct Case {
+        const char* what;
+        std::function<void(TQELYVHostInfo&)> fail;  // what happens to the first process
+        uint32_t wait;                               // then this much time passes
+        std::string reason;
+    } cases[] = {
+        {"ended with an exit code", [&](TQELYVHostInfo& a) {
+             auto& p = system.Processes[a.GetProcessID()];
+             p.Running = false;
+             p.End = WaitStatusText(3 << 8);
+         }, 1000, "进程已结束，退出码 3"},
+        {"killed by a signal", [&](TQELYVHostInfo& a) {
+             auto& p = system.Processes[a.GetProcessID()];
+             p.Running = false;
+             p.End = WaitStatusText(9);
+         }, 1000, "进程已结束，信号 9 (KILL)"},
+        {"no window", [](TQELYVHostInfo&) {}, 8000, "进程在 8000 毫秒内没有建立值守窗口"},
+        {"window but never working", [&](TQELYVHostInfo& a) { Report(a, 2, 777); }, 2001000,
+         "进程在启动时限 2000000 毫秒内没有开始工作"},
+    };
+    for (const auto& c : cases) {
+        notes.clear();
+        Load(std::string(kOneHost) + "YVS_StartTimeOut=2000000\n");
+        Tick();
+        auto& a = Host("HostA");
+        ASSERT_EQ(Count("HostA", 1), 1) << c.what;
+        EXPECT_EQ(Last("HostA").Reason, "") << c.what;  // a first start has no reason
+        c.fail(a);
+        Tick(c.wait);
+        ASSERT_EQ(Count("HostA", 1), 2) << c.what;
+        EXPECT_EQ(Last("HostA").Reason, c.reason) << c.what;
+        EXPECT_EQ(a.RestartReason, "") << c.what;  // told once, with that start
+        // Settings changed: the next case starts from a fresh start.
+        Load("");
+        Tick();
+    }
 }
 
 TEST_F(StateMachine, ReportsChangeTheRecord) {
@@ -442,6 +483,10 @@ TEST(HostEvents, TextOfNamedAndDefaultHosts) {
     EXPECT_EQ(HostEventText(host, "启动YV服务器应用程序", nullptr),
               "* 启动YV服务器应用程序 *\r\n宿主: \"/srv/YVSvcHost.yve\"\r\n进程: [0]\r\n名称: \"财务\"\r\nSAID: [" +
                   GUIDToText(GuidOf("HostA")) + "]");
+    host.RestartReason = "进程已结束，退出码 3";
+    EXPECT_EQ(HostEventText(host, "启动YV服务器应用程序", nullptr),
+              "* 启动YV服务器应用程序 *\r\n宿主: \"/srv/YVSvcHost.yve\"\r\n进程: [0]\r\n名称: \"财务\"\r\nSAID: [" +
+                  GUIDToText(GuidOf("HostA")) + "]\r\n原因: 进程已结束，退出码 3");
     std::vector<std::string> none;
     TQELYVHostInfo def(nullptr, &none, "6AC38416-F835-4A6A-87F1-549EB036D318", TQELYVHostInfo::DefaultHostGUID);
     EXPECT_EQ(HostEventText(def, "YV服务器应用程序开始工作", nullptr),

@@ -506,4 +506,23 @@ TEST(ServiceShell, NoWaitSwitchStartsHostsDespiteAStoppedDatabase) {
     }
 }
 
+// The service tells when it starts and, after its hosts are stopped, that it stopped.
+TEST(ServiceShell, StartAndStopLinesFrameTheHostEvents) {
+    FakeSystem system;
+    FakeServiceControl services;
+    RecordingEventLog log;
+    TYVSvrWatcherSettings settings;
+    settings.ConfigPath = "/nonexistent/yvhosts.cfg";
+    TYVSvrWatcher service(system, services, log, settings);
+    std::thread run([&] { service.ServiceExecute({"-NS"}); });
+    EXPECT_TRUE(WaitFor([&] { return !log.Matching("重置YV服务器应用程序").empty(); }, std::chrono::seconds(10)));
+    service.RequestStop();
+    run.join();
+    const auto events = log.Events();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front().Message, "信息: 服务 YVSvrWatcher 已启动，配置文件: \"/nonexistent/yvhosts.cfg\"\r\n");
+    EXPECT_NE(events[events.size() - 2].Message.find("结束YV服务器应用程序程序"), std::string::npos);
+    EXPECT_EQ(events.back().Message, "信息: 服务 YVSvrWatcher 已停止（停止请求）\r\n");
+}
+
 }  // namespace test_WatcherTest

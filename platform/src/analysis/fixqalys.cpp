@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/analysis/gridtools.h"
 #include "platform/core/format.h"
@@ -111,11 +112,11 @@ TK8AbsFixQAlysBaseFrame::TK8AbsFixQAlysBaseFrame()
     Action_RefBill.OnExecute = [this](TComponent&) { QueryRefBill(); };
     Action_ExportExcel.OnExecute = [this](TComponent&) {
         TSaveDialog dialog;
-        dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
+        dialog.Filter = "Excel文件|*.xls|CSV文件|*.csv|所有文件|*.*";
         dialog.DefaultExt = "xls";
         dialog.FileName = GetFilter().Caption();
         if (!dialog.Execute()) return;
-        SaveToXls(dialog.FileName, DefineXLSSheetName());
+        ExportShown(dialog.FileName);
     };
     Action_PreView.OnExecute = [this](TComponent&) { Print(TPrintMode::Preview); };
     Action_Print.OnExecute = [this](TComponent&) { Print(TPrintMode::PrintWithSetup); };
@@ -429,6 +430,7 @@ TSheetData ShownSheet(const TK8GridView& grid, const std::string& name) {
         if (grid.Columns(c).Visible) {
             sheetCol[size_t(c)] = k++;
             sheet.ColWidths.push_back(grid.Columns(c).Width / 7.0);
+            sheet.ColFormats.push_back(grid.Columns(c).DisplayFormat);
         }
     for (const TGridRect& m : grid.Merges()) {
         int left = -1, right = -1;
@@ -447,6 +449,16 @@ TSheetData ShownSheet(const TK8GridView& grid, const std::string& name) {
 
 std::string TK8AbsFixQAlysBaseFrame::SaveToXls(const std::string& file, const std::string& sheetName) {
     return platform::SaveToXls(ShownSheet(K8GridView_Rsut, sheetName), file, sheetName);
+}
+
+void TK8AbsFixQAlysBaseFrame::ExportShown(const std::string& file) {
+    const std::string sheetName = DefineXLSSheetName();
+    TSheetData sheet = ShownSheet(K8GridView_Rsut, sheetName);
+    const std::string ext = LowerCase(std::filesystem::path(file).extension().string());
+    if (ext == ".csv")
+        WriteCsvFile(sheet, file);
+    else
+        WriteWorkbook(file, {std::move(sheet)});
 }
 
 void TK8AbsFixQAlysBaseFrame::Print(TPrintMode mode) {

@@ -165,6 +165,9 @@ int TQELQueryFiller::DefineGridHead() {
         gc.Alignment = (c.ColumnType == qctAmount || c.ColumnType == qctQuantity || c.ColumnType == qctInteger)
                            ? taRightJustify
                            : taLeftJustify;
+        // Amounts go out (workbooks, CSV) in their decimals with thousand separators.
+        if (c.ColumnType == qctAmount)
+            gc.DisplayFormat = c.Decimals > 0 ? "#,##0." + std::string(size_t(c.Decimals), '0') : "#,##0";
     }
     // Merge equal neighbours: across while the upper texts agree, then down.
     std::vector<std::vector<bool>> done(size_t(headRows_ + 1), std::vector<bool>(size_t(n)));

@@ -1,11 +1,15 @@
 #include "platform/billdesign/billdata.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include <fmt/format.h>
 
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/errors.h"
+#include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/controls.h"
@@ -136,7 +140,20 @@ TQELPrmtrObjFld TK8CtrlColumnSet::Field() const {
 Variant TK8CtrlColumnSet::Value() const { return Field().AsVariant(); }
 
 std::string TK8CtrlColumnSet::DisplayText() const {
+    // The empty date of the stored rows (day 0) shows empty, as it was entered.
+    // (A column shown as a date or amount may keep its value as text.)
+    if (dataType_ == dtDateTime) {
+        const Variant value = Field().AsVariant();
+        if (value.IsNull() || (value.Type() != VarType::Text && value.AsDouble() == 0)) return {};
+    }
     std::string text = Field().AsString();
+    // An amount too large or too small for the plain float text is shown in
+    // its column's decimals, never in scientific notation ("1E15").
+    if ((dataType_ == dtFloat || dataType_ == dtCurrency) && column_->Decimals() > 0 &&
+        text.find_first_of("eE") != std::string::npos) {
+        double value = 0;
+        if (TryStrToFloat(text, value) && std::isfinite(value)) text = fmt::format("{:.{}f}", SimpleRoundTo(value, -column_->Decimals()), column_->Decimals());
+    }
     auto* self = const_cast<TK8CtrlColumnSet*>(this);
     bool handled = false;
     if (TBizModel* m = owner_->Model()) m->CCSValueFormatEvent(owner_->TableID(), *self, 0, text, handled);
@@ -150,11 +167,18 @@ bool TK8CtrlColumnSet::SetValueText(std::string text) {
     bool handled = false;
     if (m) m->CCSValueFormatEvent(owner_->TableID(), *this, 1, text, handled);
     if (!handled) owner_->GetDataMonitor().RunFormat(*this, text, true);
+    // An amount keeps the decimals of its column, rounded as the grids' amount texts are.
+    if ((dataType_ == dtFloat || dataType_ == dtCurrency) && column_->Decimals() > 0 && IsValidNumberStr(text))
+        text = FormatNumStrValue(text, column_->Decimals());
     bool refuse = false;
     if (m) m->CCSValueChangingEvent(owner_->TableID(), *this, text, refuse);
     if (refuse) return false;
     TChangeStep step(m);
-    Field().SetAsString(text);
+    // An emptied date holds no value rather than day 0 (1899-12-30).
+    if (dataType_ == dtDateTime && Trim(text).empty())
+        Field().Clear();
+    else
+        Field().SetAsString(text);
     Changed = true;
     if (m) m->CCSValueChangeEvent(owner_->TableID(), *this);
     owner_->GetDataMonitor().RunValueChange(*this);

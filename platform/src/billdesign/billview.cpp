@@ -6,6 +6,7 @@
 
 #include "platform/core/setuphint.h"
 #include "platform/core/errors.h"
+#include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/billdesign/billstore.h"
 #include "platform/data/uicontext.h"
@@ -183,26 +184,72 @@ void TBillView::AfterDataChange(TK8GridView& sender, int col, int row) {
     if (!filling_) RefreshGrid();  // formulas and events may have changed other cells
 }
 
+namespace {
+
+const char* BillViewStateName(uint8_t state) {
+    switch (state) {
+        case bmsIdle: return "空";
+        case bmsEditing: return "修改";
+        case bmsBrowsing: return "浏览";
+        case bmsNew: return "新增";
+        case bmsDesign: return "设计";
+        case bmsReadOnly: return "只读";
+        default: return "未知";
+    }
+}
+
+// The decimals of an amount field, -1 for any other field.
+int BillViewAmountDecimals(const TK8CtrlColumnSet& cs) {
+    const bool number = cs.DataType() == dtFloat || cs.DataType() == dtCurrency;
+    return number && cs.ColumnLabel().Decimals() > 0 ? int(cs.ColumnLabel().Decimals()) : -1;
+}
+
+}  // namespace
+
 std::string TBillView::DumpBill() {
     std::string out;
     if (!model_) return "（没有单据模型）\n";
     TBizModel& m = *model_;
     out += fmt::format("单据：{} 格式={} 模型={} 状态={} RwID={}\n", m.GetName(), m.GetFormatID(), m.ModelId(),
-                       int(m.GetState()), m.LoadedRowID());
+                       BillViewStateName(uint8_t(m.GetState())), m.LoadedRowID());
     auto& h = m.GetMasterCtrlColumnSets();
     out += "表头：\n";
     for (int i = 0; i < h.Count(); ++i) {
         TK8CtrlColumnSet& cs = h.Items(i);
         if (cs.Options() & ccoHidden) continue;
-        out += fmt::format("  {}({}) = {}\n", cs.ColumnLabel().Caption(), cs.FieldName(), cs.DisplayText());
+        const int decimals = BillViewAmountDecimals(cs);
+        const std::string text = decimals >= 0 ? FormatOperationStr(cs.DisplayText(), decimals) : cs.DisplayText();
+        out += fmt::format("  {}({}) = {}\n", cs.ColumnLabel().Caption(), cs.FieldName(), text);
     }
     if (m.HasDetail()) {
         TK8GridView& g = Grid();
         out += fmt::format("明细：{} 行\n", g.RowCount() - g.FixedRows());
+        // Amounts as an accountant reads them: thousand separators, the
+        // column's decimals, right-aligned in their column.
+        const auto cols = GridColumns();
+        std::vector<int> decimals(size_t(g.ColCount()), -1);
+        for (size_t c = 0; c < cols.size() && c + 1 < decimals.size(); ++c) decimals[c + 1] = BillViewAmountDecimals(*cols[c]);
+        std::vector<std::vector<std::string>> rows;
+        std::vector<size_t> widths(size_t(g.ColCount()), 0);
         for (int r = 0; r < g.RowCount(); ++r) {
             if (!g.RowVisible(r)) continue;
+            std::vector<std::string> line;
+            for (int c = 0; c < g.ColCount(); ++c) {
+                std::string text = g.Cells(c, r);
+                if (decimals[size_t(c)] >= 0 && r >= g.FixedRows()) text = FormatOperationStr(text, decimals[size_t(c)]);
+                if (decimals[size_t(c)] >= 0 && r >= g.FixedRows()) widths[size_t(c)] = std::max(widths[size_t(c)], text.size());
+                line.push_back(std::move(text));
+            }
+            rows.push_back(std::move(line));
+        }
+        for (const auto& row : rows) {
             std::string line = " ";
-            for (int c = 0; c < g.ColCount(); ++c) line += " | " + g.Cells(c, r);
+            for (size_t c = 0; c < row.size(); ++c) {
+                std::string text = row[c];
+                if (decimals[c] >= 0 && !text.empty() && text.size() < widths[c] && &row != &rows.front())
+                    text.insert(0, widths[c] - text.size(), ' ');
+                line += " | " + text;
+            }
             out += line + " |\n";
         }
     }

@@ -378,6 +378,7 @@ void TBizModel::EndUpdate() {
         if (itemsChangedPending_) {
             itemsChangedPending_ = false;
             DoItemsChanged();
+            if (view_) view_->RefreshGrid();
         }
         if (masterSets_) masterSets_->Refresh();
         if (detailSets_) detailSets_->Refresh();
@@ -387,8 +388,14 @@ void TBizModel::EndUpdate() {
 }
 
 void TBizModel::ItemsChanged() {
-    if (updates_ > 0) itemsChangedPending_ = true;
-    else DoItemsChanged();
+    if (updates_ > 0) {
+        itemsChangedPending_ = true;
+        return;
+    }
+    DoItemsChanged();
+    // The view's grid has a line for every row at once, whoever added it:
+    // a new line can be selected without the view being read first.
+    if (view_) view_->RefreshGrid();
 }
 
 void TBizModel::ClearBill() {

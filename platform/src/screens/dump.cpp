@@ -59,6 +59,9 @@ void DumpControl(const TControl& c, int depth, std::vector<std::string>& lines) 
     if (!c.Visible()) line += " [hidden]";
     if (!c.Enabled()) line += " [disabled]";
     lines.push_back(line);
+    // What a person cannot see is named, not shown: a hidden control's
+    // contents (a hidden grid of thousands of rows) stay out of the print.
+    if (!c.Visible()) return;
     std::vector<std::string> details;
     c.DumpDetails(details);
     for (auto& d : details) lines.push_back(indent + "  | " + d);

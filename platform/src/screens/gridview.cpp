@@ -114,9 +114,22 @@ bool TK8GridView::WriteText(int col, int row, std::string text, const Variant* v
         if (!accept) return false;
         bool same = proposed == text;
         text = std::move(proposed);
+        CheckCell(col, row);  // the listener may have changed the grid
+        std::string oldText = std::move(cells_[At(col, row)].Text);
+        Variant oldValue = std::move(cells_[At(col, row)].Value);
         cells_[At(col, row)].Text = std::move(text);
         cells_[At(col, row)].Value = value && same ? *value : Variant();
-        listener_->AfterDataChange(*this, col, row);
+        try {
+            listener_->AfterDataChange(*this, col, row);
+        } catch (...) {
+            // A value the listener could not take (too large to add up, say)
+            // is refused: the cell shows what it held before.
+            if (col < cols_ && row < rows_) {
+                cells_[At(col, row)].Text = std::move(oldText);
+                cells_[At(col, row)].Value = std::move(oldValue);
+            }
+            throw;
+        }
         return true;
     }
     cell.Text = std::move(text);
@@ -526,6 +539,9 @@ void TK8GridView::DumpDetails(std::vector<std::string>& lines) const {
     for (int r = ShowFixedRow ? 0 : fixedRows_; r < rows_; ++r)
         if (rowVisible_[r]) rows.push_back(r);
     if (cols.empty() || rows.empty()) return;
+    // A long grid is cut after its first rows; the count of the rest is told.
+    const size_t cut = rows.size() > kDumpRows ? rows.size() - kDumpRows : 0;
+    rows.resize(rows.size() - cut);
     std::vector<std::vector<std::string>> table;
     std::vector<std::string> head{""};
     for (int c : cols) head.push_back(std::to_string(c));
@@ -542,6 +558,7 @@ void TK8GridView::DumpDetails(std::vector<std::string>& lines) const {
         table.push_back(std::move(line));
     }
     for (auto& l : screens::FormatTable(table, "")) lines.push_back(std::move(l));
+    if (cut) lines.push_back("（另有 " + std::to_string(cut) + " 行未显示）");
 }
 
 }  // namespace platform

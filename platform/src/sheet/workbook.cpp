@@ -3,6 +3,8 @@
 #include "platform/sheet/workbook.h"
 
 #include "platform/core/errors.h"
+#include "platform/core/format.h"
+#include "platform/core/tempfile.h"
 #include "platform/core/text.h"
 #include "workbook_internal.h"
 
@@ -186,5 +188,68 @@ std::string SaveToXls(const TSheetData& sheet, const std::string& file, const st
     WriteSheets(file, sheets, names);
     return names.back();
 }
+
+// ---- CSV -----------------------------------------------------------------------
+
+namespace {
+
+// Decimals a number format asks for: the digit places after its point.
+int CsvFormatDecimals(const std::string& format) {
+    const size_t point = format.find('.');
+    if (point == std::string::npos) return -1;
+    int n = 0;
+    for (size_t i = point + 1; i < format.size() && (format[i] == '0' || format[i] == '#'); ++i) ++n;
+    return n;
+}
+
+void AppendCsvField(std::string& out, const std::string& field) {
+    const bool quote = field.find_first_of(",\"\r\n") != std::string::npos ||
+                       (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+    if (!quote) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string SheetToCsv(const TSheetData& sheet) {
+    std::string out = "\xEF\xBB\xBF";
+    const int cols = sheet.ColCount();
+    auto record = [&](const std::vector<std::string>& fields) {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (i) out += ',';
+            AppendCsvField(out, fields[i]);
+        }
+        out += "\r\n";
+    };
+    if (!sheet.Captions.empty()) {
+        std::vector<std::string> head(static_cast<size_t>(cols));
+        for (size_t c = 0; c < sheet.Captions.size() && c < head.size(); ++c) head[c] = sheet.Captions[c];
+        record(head);
+    }
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+        std::vector<std::string> fields(static_cast<size_t>(cols));
+        for (int c = 0; c < cols; ++c) {
+            const TSheetCell& cell = sheet.Cell(c, r);
+            const int decimals =
+                c < int(sheet.ColFormats.size()) ? CsvFormatDecimals(sheet.ColFormats[size_t(c)]) : -1;
+            if (cell.IsNumber() && !cell.Date && decimals >= 0 && std::isfinite(cell.Number))
+                fields[size_t(c)] = fmt::format("{:.{}f}", SimpleRoundTo(cell.Number, -decimals) + 0.0, decimals);
+            else
+                fields[size_t(c)] = cell.DisplayText();
+        }
+        record(fields);
+    }
+    return out;
+}
+
+void WriteCsvFile(const TSheetData& sheet, const std::string& file) { WriteFileReplacing(file, SheetToCsv(sheet)); }
 
 }  // namespace platform

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <list>
+#include <map>
 #include <memory>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -256,8 +257,19 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
     format_set_num_format(dateFormat, "yyyy-mm-dd");
     lxw_format* dateTimeFormat = workbook_add_format(wb);
     format_set_num_format(dateTimeFormat, "yyyy-mm-dd hh:mm:ss");
-    auto formatOf = [&](const TSheetCell& cell) -> lxw_format* {
-        if (!cell.Date) return nullptr;
+    // The number formats of the columns, one workbook format for each text.
+    std::map<std::string, lxw_format*> numberFormats;
+    auto columnFormat = [&](const TSheetData& data, int col) -> lxw_format* {
+        if (col >= int(data.ColFormats.size()) || data.ColFormats[size_t(col)].empty()) return nullptr;
+        lxw_format*& f = numberFormats[data.ColFormats[size_t(col)]];
+        if (!f) {
+            f = workbook_add_format(wb);
+            format_set_num_format(f, data.ColFormats[size_t(col)].c_str());
+        }
+        return f;
+    };
+    auto formatOf = [&](const TSheetData& data, int col, const TSheetCell& cell) -> lxw_format* {
+        if (!cell.Date) return cell.IsNumber() ? columnFormat(data, col) : nullptr;
         return cell.Number == std::floor(cell.Number) ? dateFormat : dateTimeFormat;
     };
     lxw_error err = LXW_NO_ERROR;
@@ -285,7 +297,7 @@ void WriteSheets(const std::string& file, const std::vector<const TSheetData*>& 
         for (int r = 0; r < data.RowCount(); ++r)
             for (int c = 0; c < cols; ++c) {
                 const TSheetCell& cell = data.Cell(c, r);
-                writeCell(ws, r + offset, c, cell, formatOf(cell), err);
+                writeCell(ws, r + offset, c, cell, formatOf(data, c, cell), err);
             }
     }
     const lxw_error closeErr = workbook_close(wb);  // also frees the workbook

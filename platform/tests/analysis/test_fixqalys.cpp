@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,15 @@
 #include "platform/screens/framemgr.h"
 #include "platform/testing/scripteduser.h"
 #include "platform/sheet/workbook.h"
+#include "test_util.h"
 
 namespace test_fixqalys {
 
 using namespace platform;
 
 namespace {
+
+using platform::testing::ReadZipEntry;
 
 std::vector<std::string>& Log() {
     static std::vector<std::string> log;
@@ -357,6 +362,58 @@ TEST_F(FixQAlysTest, ExportWritesTheShownTable) {
     EXPECT_EQ(sheets[0].ColCount(), 3);  // inner columns are not exported
     EXPECT_EQ(sheets[1].CellText(2, sheets[1].RowCount() - 1), "36.35");
     std::filesystem::remove(file);
+}
+
+// The export a person asks for replaces the file with the shown table: a
+// workbook whose amounts carry the grid's two-decimal format, or CSV.
+TEST_F(FixQAlysTest, ExportReplacesTheFileAsWorkbookOrCsv) {
+    TTestQueryAtom given;
+    given.SetGivenObject(true);
+    TTestQueryFrame* frame = Open(&given);
+    ASSERT_NE(frame, nullptr);
+    platform::testing::TTempDir dir("k8_fixqalys_export_");
+    const std::string book = (dir.path / "明细.xlsx").string();
+    frame->ExportShown(book);
+    frame->ExportShown(book);
+    auto sheets = ReadWorkbook(book);
+    ASSERT_EQ(sheets.size(), 1u);  // replaced, not a second sheet
+    EXPECT_EQ(sheets[0].CellText(2, sheets[0].RowCount() - 1), "36.35");
+    const std::string styles = ReadZipEntry(book, "xl/styles.xml");
+    EXPECT_NE(styles.find("formatCode=\"#,##0.00\""), std::string::npos) << styles;
+
+    const std::string csv = (dir.path / "明细.csv").string();
+    frame->ExportShown(csv);
+    frame->ExportShown(csv);
+    std::ifstream in(csv, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(text.find("\xEF\xBB\xBF", 3), std::string::npos);  // written once
+    EXPECT_EQ(text.substr(3, text.find("\r\n") - 3), "部门,姓名,金额");
+    EXPECT_NE(text.find(",36.35\r\n"), std::string::npos) << text;
+}
+
+TEST(SheetCsv, FieldsAreQuotedAsTheFormatRequires) {
+    TSheetData sheet("s");
+    sheet.Captions = {"名称", "金额"};
+    sheet.ColFormats = {"", "#,##0.00"};
+    struct Case {
+        const char* text;
+        double amount;
+        const char* line;
+    } cases[] = {
+        {"plain", 1234.5, "plain,1234.50"},
+        {"a,b", -0.001, "\"a,b\",0.00"},
+        {"say \"hi\"", 2.675, "\"say \"\"hi\"\"\",2.68"},
+        {"two\nlines", 1e15, "\"two\nlines\",1000000000000000.00"},
+        {" padded", 0, "\" padded\",0.00"},
+    };
+    for (int r = 0; r < int(std::size(cases)); ++r) {
+        sheet.SetText(0, r, cases[r].text);
+        sheet.SetNumber(1, r, cases[r].amount);
+    }
+    std::string expected = "\xEF\xBB\xBF名称,金额\r\n";
+    for (const auto& c : cases) expected += std::string(c.line) + "\r\n";
+    EXPECT_EQ(SheetToCsv(sheet), expected);
 }
 
 TEST_F(FixQAlysTest, PayableCollectPrinterNamesEachPagesSupplier) {

@@ -37,6 +37,8 @@ inline constexpr platform::TQELColumnLabelData kItemColumns[] = {
     {"BJDWID", "单位", "0", "", 0, 0, 0, 22, 0, 0, 0, platform::dtInteger, 0x10, {}},
     {"Kind", "类别", "''", "", 0, 0, 0, 23, 20, 0, 0, platform::dtString, 0x10, {}},
     {"Amount", "金额", "0", "", 0, 0, 0, 24, 0, 4, 0, platform::dtCurrency, 0x10, {}},
+    {"Price", "单价", "0", "", 0, 0, 0, 25, 0, 2, 0, platform::dtFloat, 0x10, {}},
+    {"PayDate", "支付日期", "", "", 0, 0, 0, 26, 0, 0, 0, platform::dtDateTime, 0x10, {}},
 };
 inline constexpr platform::TQELTableDef kTables[] = {{&kHead, kHeadColumns}, {&kItem, kItemColumns}};
 

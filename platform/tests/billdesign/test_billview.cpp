@@ -239,6 +239,42 @@ TEST_F(BillViewTest, BillViewFrameHostsTheBillAndRunsItsActionsByCaption) {
     GetFrameMgr().CloseAll();
 }
 
+// A line the model adds is in the grid at once: a person selects it by the
+// grid's name without anything having read the view first.
+TEST_F(BillViewTest, ANewLineCanBeSelectedAtOnce) {
+    TBillReferenceFilterAtom atom;
+    atom.Data.FormatID = format.RwID;
+    atom.Data.RefKind = 255;
+    auto* frame = dynamic_cast<TBillViewFrame*>(GetFrameMgr().ShowFrame(nullptr, nullptr, TBillViewFrame::K8ClassID, &atom));
+    ASSERT_NE(frame, nullptr);
+    TBizModel& m = *frame->Model();
+    ASSERT_TRUE(m.Add());
+    m.InsertItem(0, -1, 1);
+    m.InsertItem(0, -1, 1);
+    std::ostringstream out;
+    ExecuteFormCommand(*frame, "select grid 2,2", out);
+    auto* grid = dynamic_cast<TK8GridView*>(frame->FindControl("grid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->RowCount(), 3);
+    GetFrameMgr().CloseAll();
+}
+
+// The bill as text: the state by name, amounts with thousand separators in
+// their column's decimals, right-aligned in the detail table.
+TEST_F(BillViewTest, DumpShowsStatesByNameAndAmountsAsAccountantsReadThem) {
+    const int32_t id = StoreBill("D", {{"D", 2026, 1, "a", 1234567.5}, {"D", 2026, 2, "b", 2}});
+    TBillReferenceFilterAtom atom;
+    atom.Data.FormatID = format.RwID;
+    atom.Data.BillIDs = {id};
+    ASSERT_TRUE(DoFilterObject(atom, 0));
+    const std::string dump = atom.View->DumpBill();
+    EXPECT_NE(dump.find("状态=浏览"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("| a | 1,234,567.5000 |"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("| b |         2.0000 |"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("合计(Total) = "), std::string::npos) << dump;
+}
+
 TEST_F(BillViewTest, BillwareCreatesHeadlessModelsByClassOrBill) {
     TBillFormat af = format;
     af.RwID = 0;

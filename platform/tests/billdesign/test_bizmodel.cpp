@@ -159,6 +159,43 @@ TEST_F(BizModelTest, SavedBillReloadsAndEditsInPlace) {
     EXPECT_EQ(Count("select count(*) from BD_Item"), 0);
 }
 
+// What a person types into an amount or date cell is kept as the column
+// holds it: amounts in the column's decimals, an emptied date empty, and
+// so it comes back after saving and reopening.
+TEST_F(BizModelTest, TypedAmountsAndDatesKeepTheirColumnsForm) {
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* shown;   // the cell's text after the entry
+        const char* reread;  // the cell's text after saving and reopening
+    } cases[] = {
+        {"Price", "12000.129", "12000.13", "12000.13"},
+        {"Price", "2.675", "2.68", "2.68"},          // half away from zero, as typed
+        {"Price", "-1,234.565", "-1234.57", "-1234.57"},
+        {"Price", "1e15", "1000000000000000.00", "1000000000000000.00"},
+        {"Amount", "1.23456", "1.2346", "1.2346"},  // four decimals in this column
+        {"PayDate", "2026-03-15", "2026-03-15", "2026-03-15"},
+        {"PayDate", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        auto m = Create<TAFModel>();
+        ASSERT_TRUE(m->AddBill());
+        m->InsertItem(0, -1, 1);
+        auto* cs = m->GetDetailCtrlColumnSets().FindColumnSet(c.field);
+        ASSERT_NE(cs, nullptr);
+        if (std::string(c.field) == "PayDate") {
+            ASSERT_TRUE(cs->SetValueText("2026-01-01"));  // emptied, not left empty
+        }
+        ASSERT_TRUE(cs->SetValueText(c.typed)) << c.typed;
+        EXPECT_EQ(cs->DisplayText(), c.shown) << c.typed;
+        ASSERT_TRUE(m->SaveBill(nullptr));
+        auto again = Create<TAFModel>();
+        ASSERT_TRUE(again->FindBill(m->LoadedRowID()));
+        again->GetDetailCtrlColumnSets().LocateIndex(0);
+        EXPECT_EQ(again->GetDetailCtrlColumnSets().FindColumnSet(c.field)->DisplayText(), c.reread) << c.typed;
+    }
+}
+
 TEST_F(BizModelTest, BillStatesFollowTheOperations) {
     auto m = Create<TAFModel>();
     ASSERT_TRUE(m->AddBill());

@@ -190,11 +190,11 @@ TEST_F(DpkEngineTest, FilesThatAreNoPackagesAreRefused) {
 
 TEST_F(DpkEngineTest, TheFileDialogGivesTheChosenFiles) {
     TScriptedUser user;
-    user.ExpectSaveFile("/tmp/a.YVDX");
+    user.ExpectSaveFile("/data/exports/a.YVDX");
     std::vector<std::string> files;
     EXPECT_TRUE(GetFileName(true, false, "导出数据", "*.YVDX|*.YVD",
                             "砚舟YV任务数据文件(*.YVDX)|*.YVDX|砚舟YV任务数据文件 兼容格式(*.YVD)|*.YVD", files));
-    EXPECT_EQ(files, (std::vector<std::string>{"/tmp/a.YVDX"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"/data/exports/a.YVDX"}));
     user.ExpectFileDialogCancel(false);
     EXPECT_FALSE(GetFileName(false, true, "导入数据", "*.YVDX|*.YVD", "*.YVDX|*.YVDX", files));
     user.Verify();

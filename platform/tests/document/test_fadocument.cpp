@@ -30,21 +30,7 @@ struct TempDir {
     ~TempDir() { fs::remove_all(path); }
 };
 
-std::string ReadEntry(const std::string& file, const char* name) {
-    int err = 0;
-    zip_t* zip = zip_open(file.c_str(), ZIP_RDONLY, &err);
-    if (!zip) return "(no archive)";
-    std::string data;
-    if (zip_file_t* f = zip_fopen(zip, name, 0)) {
-        char buf[4096];
-        for (zip_int64_t got; (got = zip_fread(f, buf, sizeof buf)) > 0;) data.append(buf, static_cast<size_t>(got));
-        zip_fclose(f);
-    } else {
-        data = "(no entry)";
-    }
-    zip_close(zip);
-    return data;
-}
+std::string ReadEntry(const std::string& file, const char* name) { return platform::testing::ReadZipEntry(file, name); }
 
 // The item block of the declaration (table 3 of the export): the label
 // over rows 1-14 in column 1, the purchase way in row 1, headings in row 2

@@ -1,6 +1,7 @@
 // Controls as data: events, states, layout, actions and the grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -308,8 +309,28 @@ public:
     }
     void AfterDataChange(TK8GridView& g, int col, int row) override {
         log.push_back("after " + std::to_string(col) + "," + std::to_string(row) + " " + g.Cells(col, row));
+        if (g.Cells(col, row) == "too large") throw EQELException("金额超出范围。");
     }
 };
+
+// A value the listener accepts but then cannot take leaves the cell as it was,
+// whether code or a person wrote it.
+TEST(ControlsGrid, AValueRefusedAfterTheChangeLeavesTheCellAsItWas) {
+    TK8GridView g(nullptr, "g");
+    g.SetColCount(3);
+    g.SetRowCount(3);
+    g.Options |= goEditing;
+    TAmountCells cb;
+    g.SetDataEvent(&cb);
+    ASSERT_TRUE(g.SetCellValue(1, 1, Variant(500.0)));
+    EXPECT_THROW(g.SetCells(1, 1, "too large"), EQELException);
+    EXPECT_EQ(g.Cells(1, 1), "500");
+    EXPECT_EQ(g.CellValue(1, 1).AsDouble(), 500.0);
+    EXPECT_THROW(g.UserEditCell(1, 1, "too large"), EQELException);
+    EXPECT_EQ(g.Cells(1, 1), "500");
+    g.UserEditCell(1, 1, "1");
+    EXPECT_EQ(g.Cells(1, 1), "1.00");
+}
 
 TEST(ControlsGrid, ChangeCallbacksSeeCodeAndPersonWrites) {
     TK8GridView g(nullptr, "g");
@@ -392,6 +413,38 @@ TEST(ControlsDump, GridTableIsAlignedForWideCharacters) {
     EXPECT_NE(dump.find("| 0 | 1        | 2"), std::string::npos) << dump;
     EXPECT_NE(dump.find("| 0 |   | 科目名称 | x"), std::string::npos) << dump;
     EXPECT_NE(dump.find("| 1 |   | *a       | 12.50"), std::string::npos) << dump;
+}
+
+// A print shows what a person sees: a hidden grid by its line alone, and a
+// long grid cut after its first rows with the count of the rest.
+TEST(ControlsDump, HiddenControlsAreNamedAndLongGridsCut) {
+    TPanel panel(nullptr, "PnMain");
+    auto& hidden = panel.Create<TK8GridView>("GvAudit");
+    hidden.SetColCount(2);
+    hidden.SetRowCount(10000);
+    hidden.SetCells(1, 5, "隐藏的内容");
+    hidden.SetVisible(false);
+    auto& shown = panel.Create<TK8GridView>("GvRows");
+    shown.SetColCount(2);
+    for (int rows : {int(TK8GridView::kDumpRows), int(TK8GridView::kDumpRows) + 1, 5000}) {
+        shown.SetRowCount(rows);
+        shown.SetCells(1, 0, "首行");
+        shown.SetCells(1, int(TK8GridView::kDumpRows) - 1, "末行");
+        if (rows > int(TK8GridView::kDumpRows)) shown.SetCells(1, int(TK8GridView::kDumpRows), "不显示");
+        const std::string dump = panel.Dump();
+        EXPECT_NE(dump.find("Grid GvAudit"), std::string::npos) << rows;
+        EXPECT_NE(dump.find("[hidden]"), std::string::npos) << rows;
+        EXPECT_EQ(dump.find("隐藏的内容"), std::string::npos) << rows;
+        EXPECT_NE(dump.find("首行"), std::string::npos) << rows;
+        EXPECT_NE(dump.find("末行"), std::string::npos) << rows;
+        EXPECT_EQ(dump.find("不显示"), std::string::npos) << rows;
+        const size_t left = size_t(rows) - TK8GridView::kDumpRows;
+        EXPECT_EQ(dump.find("未显示") != std::string::npos, left > 0) << rows;
+        if (left) {
+            EXPECT_NE(dump.find("（另有 " + std::to_string(left) + " 行未显示）"), std::string::npos) << rows;
+        }
+        EXPECT_LT(std::count(dump.begin(), dump.end(), '\n'), long(TK8GridView::kDumpRows) + 20) << rows;
+    }
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST(MsgBoxScripted, ExceptionsAreShownAsErrorBoxesButAbortIsSilent) {
 
 TEST(MsgBoxInput, InputQueryAndFolder) {
     TScriptedUser user;
-    user.ExpectInput("方案名称：", "方案一").ExpectInputCancel("方案名称：").ExpectFolder("/tmp").ExpectFolderCancel();
+    user.ExpectInput("方案名称：", "方案一").ExpectInputCancel("方案名称：").ExpectFolder("/data/exports").ExpectFolderCancel();
     std::string value = "旧";
     EXPECT_TRUE(InputQuery("保存方案", "方案名称：", value));
     EXPECT_EQ(value, "方案一");
@@ -134,7 +134,7 @@ TEST(MsgBoxInput, InputQueryAndFolder) {
     EXPECT_EQ(value, "方案一");
     std::string dir;
     EXPECT_TRUE(SelectDirectory("选择目录", "", dir));
-    EXPECT_EQ(dir, "/tmp");
+    EXPECT_EQ(dir, "/data/exports");
     EXPECT_FALSE(SelectDirectory("选择目录", "", dir));
 }
 
@@ -200,14 +200,14 @@ TEST(MsgBoxConsole, ReadsAnswersAndStopsAtTheEndOfInput) {
 }
 
 TEST(MsgBoxConsole, FileChooserTakesAPathAndFilterIndex) {
-    std::istringstream in("/tmp/out|2\n\n");
+    std::istringstream in("/data/exports/out|2\n\n");
     std::ostringstream out;
     TConsoleUser console(in, out);
     TFileDialogInfo info;
     info.Save = true;
     info.Filter = "A(*.a)|*.a|B(*.b)|*.b";
     EXPECT_TRUE(console.FileDialog(info));
-    EXPECT_EQ(info.FileName, "/tmp/out");
+    EXPECT_EQ(info.FileName, "/data/exports/out");
     EXPECT_EQ(info.FilterIndex, 2);
     EXPECT_FALSE(console.FileDialog(info));
 }

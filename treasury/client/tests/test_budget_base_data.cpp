@@ -182,14 +182,14 @@ TEST(ProjectTextBrowser, ExportOfAllTabsStopsAtTheFirstFailure) {
     ASSERT_NE(f.frame, nullptr);
     EXPECT_EQ(f.frame->Caption(), "项目申报文本");
     f.models.Answers = {{21, true}, {22, false}, {23, true}};
-    f.session.User().ExpectFolder("/tmp/k8out").ExpectHint("导出失败。");
+    f.session.User().ExpectFolder("/data/exports/k8out").ExpectHint("导出失败。");
     f.frame->Execute("全部导出");
     f.session.User().Verify();
-    EXPECT_EQ(f.models.Log, (std::vector<std::string>{"12 21 /tmp/k8out", "12 22 /tmp/k8out"}));
+    EXPECT_EQ(f.models.Log, (std::vector<std::string>{"12 21 /data/exports/k8out", "12 22 /data/exports/k8out"}));
     // A tab that no model answers fails too, even after a success.
     f.models.Answers.erase(22);
     f.models.Log.clear();
-    f.session.User().ExpectFolder("/tmp/k8out").ExpectHint("导出失败。");
+    f.session.User().ExpectFolder("/data/exports/k8out").ExpectHint("导出失败。");
     f.frame->Execute("全部导出");
     f.session.User().Verify();
     // A cancelled folder exports nothing.
@@ -203,7 +203,7 @@ TEST(ProjectTextBrowser, ExportOfAllTabsStopsAtTheFirstFailure) {
 TEST(ProjectTextBrowser, ExportOfAllTabsWithoutTabsSucceedsAtOnce) {
     BrowserFixture f({});
     ASSERT_NE(f.frame, nullptr);
-    f.session.User().ExpectFolder("/tmp/k8out").ExpectHint("导出成功。");
+    f.session.User().ExpectFolder("/data/exports/k8out").ExpectHint("导出成功。");
     f.frame->Execute("全部导出");
     f.session.User().Verify();
     EXPECT_TRUE(f.models.Log.empty());

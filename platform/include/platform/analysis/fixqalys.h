@@ -195,6 +195,9 @@ public:
     }
     // Exports the grid's shown cells to a workbook sheet; answers the sheet's name.
     std::string SaveToXls(const std::string& file, const std::string& sheetName);
+    // The export a person asks for: the shown result alone, replacing the
+    // file, as CSV when its name ends in ".csv", else as a workbook.
+    void ExportShown(const std::string& file);
     // Runs completed so far.
     int RunCount() const { return runs_; }
     // The filter lines of Action_Filter over the query's fields; kept for

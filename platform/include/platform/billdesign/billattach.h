@@ -3,7 +3,7 @@
 // the designer's action 附件 (1050) opens.
 //
 //     platform::TBillAttachments files(tableID, rowID);
-//     files.Add("/tmp/合同.pdf");                  // the caption: the file name without extension
+//     files.Add("/data/合同.pdf");                 // the caption: the file name without extension
 //     files.SaveAs(files.List().front().ID, "/home/u/合同.pdf");
 //     files.Count();
 #pragma once

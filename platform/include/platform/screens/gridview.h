@@ -279,8 +279,10 @@ public:
     bool HasValue() const override { return true; }
     std::string ValueText() const override;  // the current cell's text
     std::string DumpFacts() const override;
-    // The visible cells as an aligned text table (merged cells once).
+    // The visible cells as an aligned text table (merged cells once); past
+    // kDumpRows rows a line tells how many more there are.
     void DumpDetails(std::vector<std::string>& lines) const override;
+    static constexpr size_t kDumpRows = 200;
 
     // Reads "col,row" or "B3" (column letters from A = column 1, row number
     // as shown); raises EQELException on other text.

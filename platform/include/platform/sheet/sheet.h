@@ -64,6 +64,9 @@ public:
     // ranges of the cells and column widths in characters (0: default).
     std::vector<TSheetMerge> Merges;
     std::vector<double> ColWidths;
+    // Number formats of the columns, as the grid showed them ("#,##0.00";
+    // "" or a missing entry: general). Numbers of a column carry its format.
+    std::vector<std::string> ColFormats;
 
     TSheetData() = default;
     explicit TSheetData(std::string name) : Name(std::move(name)) {}

@@ -61,6 +61,16 @@ void WriteWorkbook(const std::string& file, const std::vector<TSheetData>& sheet
 // was. Answers the name the sheet received.
 std::string SaveToXls(const TSheetData& sheet, const std::string& file, const std::string& sheetName = "");
 
+// A sheet as CSV text (RFC 4180): UTF-8 with a byte-order mark, the
+// captions (when the sheet has them) as the first record, fields separated
+// by commas and records by CR LF; a field holding a comma, a quote, a line
+// break or leading or trailing blanks is quoted, its quotes doubled. Numbers
+// are written plainly (no thousand separators), in the decimals of their
+// column's format ("#,##0.00": two), dates as their short date text.
+std::string SheetToCsv(const TSheetData& sheet);
+// Writes SheetToCsv whole, replacing the file.
+void WriteCsvFile(const TSheetData& sheet, const std::string& file);
+
 // The name a sheet would receive among the names taken (compared ignoring
 // ASCII case): forbidden characters replaced, cut to 31 characters, made
 // unique with "(2)", "(3)", ...; an empty name becomes "Sheet<n>".
