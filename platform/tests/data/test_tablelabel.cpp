@@ -246,6 +246,7 @@ TEST_F(TableLabelTest, DateColumnsOfRegisteredTablesCompareAsDates) {
         for (rs->First(); !rs->Eof(); rs->Next()) ids += rs->Fields(0).AsString();
         EXPECT_EQ(ids, "31") << "SQL type " << type;
     }
+}
 
 TEST_F(TableLabelTest, RowInserterKeepsOneStatementPerShapeAndReadsEachRowsDefaults) {
     auto db = OpenDb();
