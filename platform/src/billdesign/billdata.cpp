@@ -5,8 +5,6 @@
 
 #include <fmt/format.h>
 
-#include <fmt/format.h>
-
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -168,7 +166,11 @@ bool TK8CtrlColumnSet::SetValueText(std::string text) {
     if (m) m->CCSValueFormatEvent(owner_->TableID(), *this, 1, text, handled);
     if (!handled) owner_->GetDataMonitor().RunFormat(*this, text, true);
     // An amount keeps the decimals of its column, rounded as the grids' amount texts are.
-    if ((dataType_ == dtFloat || dataType_ == dtCurrency) && column_->Decimals() > 0 && IsValidNumberStr(text))
+    // A value past the range that prints exactly (1e15) goes on as typed, so
+    // that its conversion says it is too large.
+    double typed = 0;
+    if ((dataType_ == dtFloat || dataType_ == dtCurrency) && column_->Decimals() > 0 && IsValidNumberStr(text) &&
+        TryStrToFloat(FormatFloatStr(text), typed) && std::fabs(typed) < 1e15)
         text = FormatNumStrValue(text, column_->Decimals());
     bool refuse = false;
     if (m) m->CCSValueChangingEvent(owner_->TableID(), *this, text, refuse);

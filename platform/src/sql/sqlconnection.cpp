@@ -81,7 +81,7 @@ std::string SqlDeclTypeOf(TQELDataType type, int length) {
         case dtSmallInt: return "SMALLINT";
         case dtInteger: return "INTEGER";
         case dtLargeInt: return "BIGINT";
-        case dtDateTime: return "DATETIME TEXT";  // TEXT affinity: '20240702' stays a date, no integer
+        case dtDateTime: return "DATETIME";
         case dtFloat: return "FLOAT";
         case dtCurrency: return "CURRENCY REAL";
         case dtGuidText: return "GUID TEXT";

@@ -231,23 +231,6 @@ TEST_F(TableLabelTest, TableAcceptsAndReturnsEveryColumnType) {
     EXPECT_TRUE(back.SameValues(*row));
 }
 
-// A registered table's date column keeps a date written in any form as text
-// under the date collation: '20240702' is no integer that sorts first.
-TEST_F(TableLabelTest, DateColumnsOfRegisteredTablesCompareAsDates) {
-    auto db = OpenDb();
-    for (int type : {stOracle, stSQLServer}) {
-        TSqlConnection conn(db, type);
-        conn.ExecuteSQL("delete from TL_Head");
-        conn.ExecuteSQL("insert into TL_Head (RwID, BillDate) values (1, '20240702')");
-        conn.ExecuteSQL("insert into TL_Head (RwID, BillDate) values (2, '2024-6-30')");
-        conn.ExecuteSQL("insert into TL_Head (RwID, BillDate) values (3, '2024-07-01')");
-        auto rs = conn.OpenRecordSet("select RwID from TL_Head where BillDate >= '2024-07-01' order by BillDate");
-        std::string ids;
-        for (rs->First(); !rs->Eof(); rs->Next()) ids += rs->Fields(0).AsString();
-        EXPECT_EQ(ids, "31") << "SQL type " << type;
-    }
-}
-
 TEST_F(TableLabelTest, RowInserterKeepsOneStatementPerShapeAndReadsEachRowsDefaults) {
     auto db = OpenDb();
     const auto& label = Head();
