@@ -278,8 +278,9 @@ private:
 };
 
 // The line a frame command says when it did its work without printing
-// anything itself: an action that succeeds says so.
-std::string FrameCommandDone(platform::TForm& form, const std::string& line) {
+// anything itself: an action that succeeds says so. The window's caption is
+// taken before the command ran: a command may close and free the window.
+std::string FrameCommandDone(const std::string& caption, bool stillOpen, const std::string& line) {
     std::vector<std::string> w;
     try {
         w = platform::SplitCommandLine(line);
@@ -298,8 +299,7 @@ std::string FrameCommandDone(platform::TForm& form, const std::string& line) {
     if ((cmd == "select" || cmd == "sel") && w.size() > 2) return "已选择“" + w[1] + "”的“" + rest(2) + "”。\n";
     if (cmd == "check" && w.size() > 2) return "已勾选或取消“" + w[1] + "”的“" + rest(2) + "”。\n";
     if (cmd == "dblclick") return "已双击“" + rest(1) + "”。\n";
-    if (cmd == "close")
-        return form.IsOpen() ? "窗口“" + form.Caption() + "”没有关闭。\n" : "窗口“" + form.Caption() + "”已关闭。\n";
+    if (cmd == "close") return "窗口“" + caption + (stillOpen ? "”没有关闭。\n" : "”已关闭。\n");
     return {};
 }
 
@@ -345,8 +345,10 @@ public:
                 }
                 if (shell == TShellLine::Done) continue;
                 std::ostringstream said;
+                const std::string caption = form.Caption();
                 platform::ExecuteFormCommand(form, line, said);
-                if (said.str().empty()) said << FrameCommandDone(form, line);
+                // The modal window is held by this loop: asking it is safe.
+                if (said.str().empty()) said << FrameCommandDone(caption, form.IsOpen(), line);
                 out_ << said.str();
                 ModalText += said.str();
             } catch (const EQELException& e) {
@@ -1325,8 +1327,14 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
     if (shellUser) shellUser->ModalText.clear();
     const std::string line = word + (rest_.empty() ? "" : " " + rest_);
+    const std::string caption = form.Caption();
     platform::ExecuteFormCommand(form, line, s);
-    if (s.str().empty() && (!shellUser || shellUser->ModalText.empty())) s << FrameCommandDone(form, line);
+    if (s.str().empty() && (!shellUser || shellUser->ModalText.empty())) {
+        // Asked by address among the open windows: a closed one may be freed.
+        const auto forms = platform::OpenForms();
+        const bool stillOpen = std::find(forms.begin(), forms.end(), &form) != forms.end();
+        s << FrameCommandDone(caption, stillOpen, line);
+    }
     lastOutput_ = s.str();
     out_ << lastOutput_;
     if (shellUser) lastOutput_ += shellUser->ModalText;
