@@ -27,7 +27,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kTick = 3000ms;  // one timer tick, with room for a loaded machine
+// A wait for the next timer tick (1 s) and what a host does on it: a wait
+// ends as soon as its condition holds, so the room is for a loaded machine.
+constexpr auto kTick = 10000ms;
 
 struct HostStart {
     pid_t Pid = 0;
@@ -92,6 +94,28 @@ protected:
     }
     bool WaitWorking(const std::string& host, size_t n = 1, std::chrono::milliseconds timeout = 10s) {
         return WaitFor([&] { return Events("YV服务器应用程序开始工作", host) >= n; }, timeout);
+    }
+    // The watcher's own record of starting the host (first start, a changed
+    // section, a schedule, a failure), written as it starts the process: on a
+    // loaded machine the host's own log says so seconds later.
+    size_t StartEvents(const std::string& host) const {
+        return Events("重置YV服务器应用程序", host) + Events("启动YV服务器应用程序", host) +
+               Events("定时重起YV服务器应用程序", host);
+    }
+    bool WaitStartEvents(const std::string& host, size_t n, std::chrono::milliseconds timeout = 10s) {
+        return WaitFor([&] { return StartEvents(host) >= n; }, timeout);
+    }
+    // The process of the host's last working report.
+    pid_t WorkingPid(const std::string& host) const {
+        static const std::regex process(R"(进程: \[(\d+)\])");
+        const std::string said = host == "default" ? "SAID: <默认>" : "SAID: [" + GUIDToText(GuidOf(host)) + "]";
+        pid_t pid = 0;
+        for (auto& e : log.Matching("YV服务器应用程序开始工作")) {
+            std::smatch m;
+            if (e.Message.find(said) != std::string::npos && std::regex_search(e.Message, m, process))
+                pid = pid_t(std::stol(m[1]));
+        }
+        return pid;
     }
     static bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
 
@@ -174,38 +198,47 @@ TEST_F(LiveWatcher, HostIgnoringTheCloseRequestIsKilledAfterFiveSeconds) {
 }
 
 TEST_F(LiveWatcher, EditingTouchingAndDeletingTheConfiguration) {
+    // Every step is read from the watcher's own events, written as it acts:
+    // the hosts' logs lag by seconds on a loaded machine, where a host slow
+    // to make its window is also started again ("启动") before it works. A
+    // changed section stops and starts its host with a reset ("重置", two
+    // events), a new one starts it with one.
+    const auto resets = [this] { return Events("重置YV服务器应用程序", "Alpha"); };
     Config(DefaultSection() + Section("Alpha", "FOO=1\n"));
     StartService();
     ASSERT_TRUE(WaitWorking("Alpha"));
     ASSERT_TRUE(WaitWorking("default"));  // a working host is not started again
-    const size_t defaultStarts = Starts("default").size();
-    const pid_t defaultPid = Starts("default").back().Pid;
-    // A loaded machine may have started Alpha more than once before it worked.
-    const size_t alphaStarts = Starts("Alpha").size();
+    const size_t defaultStarts = StartEvents("default");
+    const pid_t defaultPid = WorkingPid("default");
+    const size_t alphaResets = resets();
     const size_t alphaCloses = Count("Alpha", "close");
 
-    // Edited: the changed host is restarted once.
+    // Edited: the changed host is stopped and started once.
     Config(DefaultSection() + Section("Alpha", "FOO=2\n"));
-    ASSERT_TRUE(WaitWorking("Alpha", 2));
-    EXPECT_EQ(Count("Alpha", "close"), alphaCloses + 1);
+    ASSERT_TRUE(WaitWorking("Alpha", 2, 30s));
+    EXPECT_EQ(resets(), alphaResets + 2);
+    EXPECT_EQ(Count("Alpha", "close"), alphaCloses + 1);  // written before it ended, which the start waited for
 
     // Touched: reread, nothing restarted.
     timespec later[2] = {{0, UTIME_OMIT}, {time(nullptr) + 10, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, (dir / "yvhosts.cfg").c_str(), later, 0), 0);
     std::this_thread::sleep_for(2500ms);
-    EXPECT_EQ(Starts("Alpha").size(), alphaStarts + 1);
+    EXPECT_EQ(resets(), alphaResets + 2);
 
     // Deleted: every host but the default one stops.
+    const pid_t alphaPid = WorkingPid("Alpha");
+    const size_t alphaEnds = Events("结束YV服务器应用程序程序", "Alpha");
     std::filesystem::remove(dir / "yvhosts.cfg");
-    ASSERT_TRUE(WaitFor([&] { return Count("Alpha", "close") == alphaCloses + 2; }, kTick));
-    EXPECT_TRUE(WaitFor([&] { return !Alive(Starts("Alpha").back().Pid); }, 7s));
-    EXPECT_EQ(Starts("default").size(), defaultStarts);
+    ASSERT_TRUE(WaitFor([&] { return Events("结束YV服务器应用程序程序", "Alpha") > alphaEnds; }, 30s));
+    EXPECT_EQ(Count("Alpha", "close"), alphaCloses + 2);
+    EXPECT_FALSE(Alive(alphaPid));  // the watcher waited for it to end
+    EXPECT_EQ(StartEvents("default"), defaultStarts);
     EXPECT_TRUE(Alive(defaultPid));
 
     // Recreated: started again.
     Config(DefaultSection() + Section("Alpha", "FOO=2\n"));
-    ASSERT_TRUE(WaitStarts("Alpha", alphaStarts + 2, kTick));
-    EXPECT_EQ(Starts("default").size(), defaultStarts);
+    ASSERT_TRUE(WaitFor([&] { return resets() == alphaResets + 3; }, 30s));
+    EXPECT_EQ(StartEvents("default"), defaultStarts);
 }
 
 TEST_F(LiveWatcher, CodeFiveRequestsAreAnswered) {
