@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "data/tableinfo.h"
+#include "platform/sql/sqlcompat.h"
 #include "platform/sql/sqldb.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
@@ -234,6 +235,13 @@ std::string CreateTableSql(const TQELTableDef& table) {
         }
     }
     sql += "\n)";
+    // One form of a date in each date column, as in the tables statements
+    // create (the program's own day counts stay as they are).
+    for (const auto& c : table.Columns)
+        if (c.DataType == dtDateTime)
+            for (const std::string& trigger :
+                 DateColumnTriggersSql(SqlName(table.Table->TableName), SqlName(c.Name), false, true))
+                sql += ";\n" + trigger;
     return sql;
 }
 

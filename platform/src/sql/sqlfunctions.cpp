@@ -1098,6 +1098,17 @@ void FnDateStored(sqlite3_context* c, int, Arg* a) {
     ResultText(c, *stored);
 }
 
+// k8_datekept(x, 'table.column'): the same for the tables the program
+// registers, whose date columns also hold day counts the program wrote
+// (0: no date): a number other than a yyyymmdd one, and an empty text, stay
+// as they are.
+void FnDateKept(sqlite3_context* c, int n, Arg* a) {
+    const bool dayCount = a[0].Type() == SQLITE_FLOAT ||
+                          (a[0].Type() == SQLITE_INTEGER && (a[0].Int() < 10000101 || a[0].Int() > 99991231));
+    if (dayCount || (a[0].Type() == SQLITE_TEXT && Trim(a[0].Text()).empty())) return sqlite3_result_value(c, a[0].v);
+    FnDateStored(c, n, a);
+}
+
 // ---- the date collation ------------------------------------------------------------------
 //
 // Date columns compare as dates: "2024-06-30", "2024-06-30 00:00",
@@ -1214,6 +1225,7 @@ const Registration kFunctions[] = {
     {"k8_likeglob", 1, Call<FnLikeGlob>, true},
     {"k8_likeglob", 2, Call<FnLikeGlob>, true},
     {"k8_datestored", 2, Call<FnDateStored>, true},
+    {"k8_datekept", 2, Call<FnDateKept>, true},
     {"k8_convert", 2, Call<FnConvert>, true},
     {"k8_convert", 3, Call<FnConvert>, true},
     {"datepart", 2, Call<FnDatePart>, true},

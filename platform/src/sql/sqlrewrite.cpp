@@ -1313,21 +1313,9 @@ std::vector<std::string> CreateTableColumns(Tokens& t) {
     }
     std::vector<std::string> triggers;
     if (!plainName || withoutRowid) return triggers;
-    const std::string table = t[name].Text;
-    for (const Token& colTok : dateColumns) {
-        const std::string& column = colTok.Text;
-        const std::string label = QuotedStrOf(Unquoted(t[name]) + "." + Unquoted(colTok));
-        const std::string stored = fmt::format("k8_datestored(NEW.{}, {})", column, label);
-        for (const char* when : {"INSERT", "UPDATE"}) {
-            const std::string trigger = QuotedName(fmt::format("k8date_{}_{}_{}", Unquoted(t[name]), Unquoted(colTok),
-                                                               std::string_view(when) == "INSERT" ? "i" : "u"));
-            triggers.push_back(fmt::format(
-                "CREATE {}TRIGGER IF NOT EXISTS {} AFTER {}{} ON {} WHEN NEW.{} COLLATE BINARY IS NOT {} BEGIN UPDATE {} SET {} = {} "
-                "WHERE rowid = NEW.rowid; END",
-                temp ? "TEMP " : "", trigger, when, std::string_view(when) == "UPDATE" ? " OF " + column : "", table,
-                column, stored, table, column, stored));
-        }
-    }
+    for (const Token& colTok : dateColumns)
+        for (std::string& trigger : DateColumnTriggersSql(t[name].Text, colTok.Text, temp, false))
+            triggers.push_back(std::move(trigger));
     return triggers;
 }
 
@@ -2185,6 +2173,39 @@ std::vector<std::string> SqlToSQLite(std::string_view sql, int sqlType) {
         out.insert(out.end(), triggers.begin(), triggers.end());
     }
     return out;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::vector<std::string> DateColumnTriggersSql(std::string_view table, std::string_view column, bool temp,
+                                               bool keepNumbers) {
+    using namespace sqlimpl;
+    const auto bare = [](std::string_view name) {
+        std::string out;
+        if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+            for (size_t i = 1; i + 1 < name.size(); ++i) {
+                out += name[i];
+                if (name[i] == '"') ++i;  // "" inside a quoted name
+            }
+            return out;
+        }
+        return std::string(name);
+    };
+    const std::string label = QuotedStrOf(bare(table) + "." + bare(column));
+    const std::string stored =
+        fmt::format("{}(NEW.{}, {})", keepNumbers ? "k8_datekept" : "k8_datestored", column, label);
+    std::vector<std::string> triggers;
+    for (const bool insert : {true, false}) {
+        const std::string trigger = QuotedName(fmt::format("k8date_{}_{}_{}", bare(table), bare(column), insert ? "i" : "u"));
+        triggers.push_back(fmt::format(
+            "CREATE {}TRIGGER IF NOT EXISTS {} AFTER {} ON {} WHEN NEW.{} COLLATE BINARY IS NOT {} BEGIN UPDATE {} SET {} = {} "
+            "WHERE rowid = NEW.rowid; END",
+            temp ? "TEMP " : "", trigger, insert ? "INSERT" : fmt::format("UPDATE OF {}", column), table, column, stored,
+            table, column, stored));
+    }
+    return triggers;
 }
 
 }  // namespace platform

@@ -184,6 +184,36 @@ TEST_F(TableLabelTest, CreateTableSqlFromTheDescriptors) {
     EXPECT_NE(head.find("Level INTEGER DEFAULT -1"), std::string::npos) << head;
 }
 
+// A registered table keeps one form of a date in its date columns, whichever
+// form a statement wrote (the engine would keep '20240702' as a number, which
+// sorts before every date and is missed by a comparison with a date), keeps
+// the program's day counts and refuses a text that is no date.
+TEST_F(TableLabelTest, RegisteredDateColumnsKeepOneFormOfADate) {
+    auto db = OpenDb();
+    db->ExecScript(Head().CreateTableSql());
+    TSqlConnection conn(db, stSQLServer);
+    conn.ExecuteSQL("insert into TL_Head (RwID, BillDate) values (1, '20240702')");
+    conn.ExecuteSQL("insert into TL_Head (RwID, BillDate) values (2, '2024-6-30')");
+    conn.ExecuteSQL("insert into TL_Head (RwID) values (3)");  // the default day 0: no date
+    conn.ExecuteSQL("insert into TL_Head (RwID, BillDate) values (4, '2024/07/01 08:00')");
+    conn.ExecuteSQL("update TL_Head set BillDate = 20240703 where RwID = 3");
+    const auto rows = [&](const std::string& sql) {
+        std::string out;
+        IQELRecordSet rs = conn.OpenRecordSet(sql);
+        for (rs->First(); !rs->Eof(); rs->Next()) out += (out.empty() ? "" : ";") + rs->Fields(0).AsString();
+        return out;
+    };
+    EXPECT_EQ(rows("select BillDate from TL_Head order by RwID"),
+              "2024-07-02;2024-06-30;2024-07-03;2024-07-01 08:00:00");
+    EXPECT_EQ(rows("select RwID from TL_Head where BillDate >= '2024-07-01' order by BillDate"), "4;1;3");
+    conn.ExecuteSQL("insert into TL_Head (RwID, BillDate) values (5, 0)");
+    EXPECT_EQ(rows("select RwID from TL_Head order by BillDate"), "5;2;4;1;3");
+    EXPECT_THROW(conn.ExecuteSQL("insert into TL_Head (RwID, BillDate) values (6, 'abc')"), ESqlError);
+    EXPECT_THROW(conn.ExecuteSQL("update TL_Head set BillDate = '2024-02-30' where RwID = 1"), ESqlError);
+    EXPECT_EQ(rows("select count(*) from TL_Head"), "5");
+    EXPECT_EQ(rows("select BillDate from TL_Head where RwID = 1"), "2024-07-02");
+}
+
 TEST_F(TableLabelTest, SelectAllListsEveryColumnWithTheAlias) {
     const auto& item = *TableLabelOfID(0x7E001);
     EXPECT_EQ(BuildSelectAllSql(item, "A", " 1 = 0 "), "select A.RwID, A.MstrID, A.Name from TL_Item A where  1 = 0 ");

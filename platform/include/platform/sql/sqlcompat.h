@@ -169,4 +169,14 @@ std::vector<std::string> SqlToSQLite(std::string_view sql, int sqlType = stOracl
 std::string SqlDeclTypeOf(TQELDataType type, int length = 0);
 TQELDataType DataTypeOfDecl(std::string_view declared, int* size = nullptr);
 
+// The two triggers (after insert, after update of the column) that keep one
+// form of a date in a date column: every accepted form of a date is written
+// as "YYYY-MM-DD" (with " HH:MM:SS" when it has a time) and a text that is no
+// date is refused. table and column are written as the engine reads them
+// (quoted where needed). keepNumbers: a number other than a yyyymmdd one is
+// a day count the program wrote (0: no date) and is kept, as the tables the
+// program registers hold them; otherwise it is refused too.
+std::vector<std::string> DateColumnTriggersSql(std::string_view table, std::string_view column, bool temp,
+                                               bool keepNumbers);
+
 }  // namespace platform
