@@ -31,7 +31,25 @@ const HrTableCase kHrTableCases[] = {
     {tbl_Hr_EmpFamilyShip, "Hr_EmpFamilyShip", "RwID,EmpGuid,FamilyShip,FamilyMemberName,BirthDay,CompanyForWork"},
     {tbl_Hr_EmpPosition, "Hr_EmpPosition", "RwID,StdCode,StdName"},
     {tbl_Hr_EmpType, "Hr_EmpType", "RwID,StdCode,StdName"},
+    {tbl_Hr_EmpRetire, "Hr_EmpRetire", "RwID,RwVrsn,BillCode,BillTag,EmpGuid,RetireTypeId"},
+    {tbl_Hr_EmpProfessions, "Hr_EmpProfessions", "RwID,EmpGuid,RecordDate,Content,Remark"},
 };
+
+// The columns the personnel bills address by identifier.
+TEST(HrTables, TheBasicInformationKeepsTheIdentifiersTheBillsAddress) {
+    const TQELDBTableLabel* label = TableLabelOfID(tbl_Hr_EmpBaseInfo);
+    ASSERT_NE(label, nullptr);
+    const std::pair<int16_t, const char*> ids[] = {
+        {33, "DeptGuid"}, {34, "IdCard"}, {37, "Birthday"}, {38, "SexID"}, {39, "Age"},
+        {54, "JoinWorkTime"}, {55, "AttendMyCompanyTime"}, {56, "ContinuousWorkAge"}, {57, "WorkAgeInMyCompany"},
+        {87, "EmpGuid"}, {110, "DeptName"}, {130, "CorpGuid"}, {132, "CorpName"},
+    };
+    for (const auto& [id, name] : ids) {
+        const auto* column = label->FindColumnLabel(id);
+        ASSERT_NE(column, nullptr) << id;
+        EXPECT_STREQ(column->Name(), name);
+    }
+}
 
 TEST(HrTables, EachTableBelongsToThePersonnelServiceAndIsCreatedWithItsColumns) {
     platform::testing::TTestSession session;

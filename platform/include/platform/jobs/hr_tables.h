@@ -1,11 +1,13 @@
 // The personnel tables of the personnel service (0x12750010) as far as the
 // personnel client and bill models read them: the employees' basic
-// information (one row an employee, keyed by EmpGuid), the detail tables of
-// an employee's register (education, work experience, family members), the
-// job titles and the employee categories.
+// information (one row an employee, keyed by EmpGuid), the tables of the
+// employee's detail bills (work experience, education, family members,
+// rewards, injuries, retirement, stays abroad, redeployments, training,
+// professional qualifications), the job titles and the employee categories.
 //
-// Rows of the detail tables belong to their employee by EmpGuid and keep the
-// order they were entered in by RwID.
+// Every table but the code tables is a bill table (RwID, RwVrsn, BillCode,
+// BillTag); rows of the detail tables belong to their employee by EmpGuid
+// and keep the order they were entered in by RwID.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,13 @@ inline constexpr uint32_t tbl_Hr_EmpBaseInfo = 0x11800;        // 71680: employe
 inline constexpr uint32_t tbl_Hr_EmpWorkExperience = 0x11801;  // 71681: work experience
 inline constexpr uint32_t tbl_Hr_Empenducation = 0x11802;      // 71682: education
 inline constexpr uint32_t tbl_Hr_EmpFamilyShip = 0x11803;      // 71683: family members
+inline constexpr uint32_t tbl_Hr_EmpRewardAndSpunish = 0x11804;  // 71684: rewards and punishments
+inline constexpr uint32_t tbl_Hr_EmpPersonLoss = 0x11805;      // 71685: injuries
+inline constexpr uint32_t tbl_Hr_EmpRetire = 0x11806;          // 71686: retirement
+inline constexpr uint32_t tbl_Hr_EmpGoAbroad = 0x11807;        // 71687: stays abroad
+inline constexpr uint32_t tbl_Hr_EmpManoeuvre = 0x11810;       // 71696: redeployments
+inline constexpr uint32_t tbl_Hr_EmpTrainingExp = 0x11811;     // 71697: training
+inline constexpr uint32_t tbl_Hr_EmpProfessions = 0x11812;     // 71698: professional qualifications
 inline constexpr uint32_t tbl_Hr_EmpPosition = 0x11808;        // 职称: job titles (base data)
 inline constexpr uint32_t tbl_Hr_EmpType = 0x11815;            // 人员类别: employee categories (base data)
 
