@@ -3,7 +3,12 @@
 // method 1 answers the rows of its select, method 2 runs its items' inserts
 // with a new row identifier of their table in place of "%d". The statements
 // of one job run in one transaction; a failing statement fails the job with
-// the engine's message and leaves nothing behind.
+// the engine's message and leaves nothing behind. The typed call that finds
+// an employee's basic-information bill is answered the same way.
+#include "platform/core/errors.h"
+#include "platform/core/guid.h"
+#include "platform/core/text.h"
+#include "platform/data/uicontext.h"
 #include "platform/jobs/hr_jobs.h"
 #include "platform/local/sqlanswer.h"
 #include "platform/remote/builtinanswer.h"
@@ -44,6 +49,38 @@ const platform::TBuiltInAnswerRegistrar kHrSqlOpenAnswer(TExcuteSqlJob::K8ClassI
                                                          AnswerHrSqlOpen);
 const platform::TBuiltInAnswerRegistrar kHrSqlInsertAnswer(TExcuteSqlJob::K8ClassID,
                                                            platform::hr_jobs::jm_ExcuteSql_Insert, AnswerHrSqlInsert);
+
+// The GUID of an SQL GUID literal of either dialect ('{...}' or
+// HEXTORAW('...')); raises the message for anything else.
+platform::TGUID HrGuidOfLiteral(const std::string& literal) {
+    std::string text = literal;
+    bool hex = false;
+    if (platform::SameText(text.substr(0, 9), "HEXTORAW(") && text.size() > 10 && text.back() == ')') {
+        text = text.substr(9, text.size() - 10);
+        hex = true;
+    }
+    if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') text = text.substr(1, text.size() - 2);
+    platform::TGUID guid;
+    try {
+        if (hex) return platform::Hex32ToGUID(text);
+        if (platform::TryStringToGUID(text, guid)) return guid;
+    } catch (const std::exception&) {
+    }
+    throw platform::EQELException("员工GUID“" + literal + "”无效。");
+}
+
+// The basic-information bill of the employee whose GUID the record carries
+// as an SQL literal; 0 when there is none.
+void AnswerHrBaseBillRwID(platform::hr_jobs::TGetBaseEmplInfoBillRwIDByEmplGuidRec& rec) {
+    const std::string guid = platform::GUIDToString(HrGuidOfLiteral(rec.EmpGuid));
+    auto rows = platform::SqlAnswerContext().Database().Query(
+        "select RwID from Hr_EmpBaseInfo where EmpGuid = ? order by RwID", {platform::Variant(guid)});
+    rec.RwID = rows->Eof() ? 0 : rows->Fields(0).AsInteger();
+}
+
+const platform::TBuiltInAnswerRegistrar kHrBaseBillRwIDAnswer =
+    platform::TBuiltInAnswerRegistrar::ForRecord<platform::hr_jobs::TGetBaseEmplInfoBillRwIDByEmplGuidRec>(
+        AnswerHrBaseBillRwID);
 
 }  // namespace
 
