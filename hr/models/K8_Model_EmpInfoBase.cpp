@@ -203,7 +203,7 @@ void TEmpInfoBaseModel::EmplInfoPrint(bool preview) {
 void TEmpInfoBaseModel::FilterBillNotify(TQELFilterEvent& e, TEmplInfoBillNotifyFilter& msg) {
     if (e.Mode != TEmplInfoBillNotifyFilter::DispatchMode) return;
     switch (msg.Data.NotifyItem) {
-        case eibniBillActive: active_ = ModelId() == msg.Data.BizType; break;
+        case eibniBillActive: active_ = GetFormatID() == msg.Data.BizType; break;  // the bill number
         case eibniEmplChanged:
             if (!active_) return;
             deptGuid_ = msg.Data.DeptGuid;

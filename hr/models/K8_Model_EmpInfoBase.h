@@ -2,10 +2,11 @@
 // basic-information bill and its detail bills. A personnel file screen hosts
 // one model per bill kind; its bill list controller talks to the models only
 // through the personnel filter objects, and exactly one model is active at a
-// time (the one whose bill type the last eibniBillActive notice named):
+// time (the one whose bill the last eibniBillActive notice named by its
+// bill number, the format's identifier):
 //
 //     TEmplInfoBillNotifyFilter active(eibniBillActive);
-//     active.Data.BizType = 71681;                       // the work-experience bill
+//     active.Data.BizType = 602;                         // the bill number
 //     frame.DoFilterObject(active, active.DispatchMode);
 //     TEmplInfoBillOpNotifyFilter op;
 //     op.Data.OpType = eibotAdd;

@@ -163,7 +163,7 @@ TEST(EmpInfoBaseModel, OperationsReachOnlyTheActiveModel) {
     auto b = f.Create<TEmpModelB>(f.formatB);
     EXPECT_TRUE(a->Active() && b->Active()) << "both active once attached";
 
-    f.screen.Activate(9302);
+    f.screen.Activate(f.formatB.RwID);
     EXPECT_FALSE(a->Active());
     EXPECT_TRUE(b->Active());
     f.screen.ChangeEmployee(kEmpA);
@@ -278,7 +278,7 @@ TEST(EmpInfoBaseModel, PreviewPreviewsAndPrintPrints) {
     f.listener.Seen.clear();
     f.screen.Op(eibotPreview);
     f.screen.Op(eibotPrint);
-    f.screen.Activate(1);
+    f.screen.Activate(-1);
     f.screen.Op(eibotPreview);  // no active model: nothing
     EXPECT_EQ(f.listener.Seen, (std::vector<std::string>{"preview", "print"}));
 }
