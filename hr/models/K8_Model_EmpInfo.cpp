@@ -78,14 +78,26 @@ platform::TDateTime HrToday() {
     return context ? context->GetCurrLoginDate() : platform::Date();
 }
 
+// A failed duplicate search: told apart from a wrong birthday, with its reason.
+class EHrIdCardSearch : public platform::EQELException {
+public:
+    using EQELException::EQELException;
+};
+
 // Rows of a select through the personnel SQL job.
 int HrRowCount(const std::string& sql) {
-    platform::IQELRequest request(platform::hr_jobs::HrServiceID);
-    auto& job = request.Add<platform::hr_jobs::TExcuteSqlJob>(platform::hr_jobs::jm_ExcuteSql_Open);
-    job.Data.SqlText = sql;
-    request.Execute();
-    if (!job.Data.Success || !job.RecordSet()) throw platform::EQELException("身份证号查询失败。");
-    return job.RecordSet()->RecordCount();
+    try {
+        platform::IQELRequest request(platform::hr_jobs::HrServiceID);
+        auto& job = request.Add<platform::hr_jobs::TExcuteSqlJob>(platform::hr_jobs::jm_ExcuteSql_Open);
+        job.Data.SqlText = sql;
+        request.Execute();
+        if (!job.Data.Success || !job.RecordSet()) throw EHrIdCardSearch("身份证号查重失败：服务没有回答。");
+        return job.RecordSet()->RecordCount();
+    } catch (const EHrIdCardSearch&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw EHrIdCardSearch(std::string("身份证号查重失败：") + e.what());
+    }
 }
 
 }  // namespace
@@ -168,6 +180,10 @@ bool TEmpInfoModel::CheckBill() {
             FocusIdCard();
             result = false;
         }
+    } catch (const EHrIdCardSearch& e) {
+        // The search failed: say so, not that the birthday is wrong.
+        platform::K8MsgHint(e.what());
+        result = false;
     } catch (const platform::EQELException&) {
         platform::K8MsgHint("身份证号生日数据不正确，请检查！");
         FocusIdCard();

@@ -232,4 +232,20 @@ TEST(EmpRetireModel, TakesTheRetirementKindFromThePersonnelFile) {
     EXPECT_TRUE(retire.GetMasterCtrlColumnSets().FindColumnSet(hcRetireType)->Changed);
 }
 
+TEST(EmpInfoModel, AFailingDuplicateSearchIsReportedWithItsReasonAndNothingIsSaved) {
+    EmpInfoFixture f;
+    f.service.Answer<platform::hr_jobs::TExcuteSqlJob>(platform::hr_jobs::jm_ExcuteSql_Open,
+                                                       [](platform::hr_jobs::TExcuteSqlJob&) {
+                                                           throw platform::EQELException("人事服务不可用");
+                                                       });
+    auto m = f.Open();
+    ASSERT_TRUE(m->AddBill());
+    m->GetMasterCtrlColumnSets().FindColumnSet(hcIdCard)->SetValueText("110105199003071239");
+    f.session.User().ExpectHint("身份证号查重失败：人事服务不可用");
+    EXPECT_FALSE(m->SaveBill());
+    f.session.User().Verify();
+    EXPECT_EQ(f.session.Context().Database().QueryValue("select count(*) from Hr_EmpBaseInfo").AsInt64(), 0);
+    EXPECT_EQ(m->GetBillState(), platform::bsNew) << "the bill stays as it was";
+}
+
 }  // namespace test_EmpInfo
