@@ -283,4 +283,19 @@ TEST(EmpInfoBaseModel, PreviewPreviewsAndPrintPrints) {
     EXPECT_EQ(f.listener.Seen, (std::vector<std::string>{"preview", "print"}));
 }
 
+TEST(EmpInfoBaseModel, ActionsWorkOnlyOnTheActiveModel) {
+    EmpModelFixture f;
+    auto a = f.Create<TEmpModelA>(f.formatA);
+    auto b = f.Create<TEmpModelB>(f.formatB);
+    f.screen.ChangeEmployee(kEmpA);
+    ASSERT_TRUE(a->AddBill());
+    ASSERT_TRUE(b->AddBill());
+    f.screen.Activate(f.formatB.RwID);
+    a->ExecuteAction(haSaveDraft);
+    EXPECT_FALSE(a->HasDraft()) << "inactive: the draft action does nothing";
+    b->ExecuteAction(haSaveDraft);
+    EXPECT_TRUE(b->HasDraft());
+    b->DeleteDraft();
+}
+
 }  // namespace test_EmpInfoBase
