@@ -4,14 +4,18 @@
 // with a new row identifier of their table in place of "%d". The statements
 // of one job run in one transaction; a failing statement fails the job with
 // the engine's message and leaves nothing behind. The typed call that finds
-// an employee's basic-information bill is answered the same way.
+// an employee's basic-information bill, and the one that lists the bills of
+// the personnel bill models (the stored formats of those model numbers), are
+// answered the same way.
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/hr_jobs.h"
 #include "platform/local/sqlanswer.h"
+#include "platform/billdesign/bizmodel.h"
 #include "platform/remote/builtinanswer.h"
+#include "platform/sql/recordset.h"
 
 namespace hr_models {
 
@@ -81,6 +85,30 @@ void AnswerHrBaseBillRwID(platform::hr_jobs::TGetBaseEmplInfoBillRwIDByEmplGuidR
 const platform::TBuiltInAnswerRegistrar kHrBaseBillRwIDAnswer =
     platform::TBuiltInAnswerRegistrar::ForRecord<platform::hr_jobs::TGetBaseEmplInfoBillRwIDByEmplGuidRec>(
         AnswerHrBaseBillRwID);
+
+// The bills of the model numbers "(n,n,...)": RwID and BillName of their
+// formats, by model number in the order given, then by format.
+void AnswerHrBillList(platform::hr_jobs::TGetEmplInfoBillList& rec, platform::TQELSimpleCallContext& call) {
+    const std::string& text = rec.BillModels;
+    if (text.size() < 2 || text.front() != '(' || text.back() != ')')
+        throw platform::EQELException("单据模型列表“" + text + "”无效。");
+    auto& rs = call.AddRecordSet();
+    rs.AddField("RwID", platform::dtInteger);
+    rs.AddField("BillName", platform::dtString, 60);
+    size_t at = 1;
+    while (at < text.size() - 1) {
+        const size_t end = std::min(text.find(',', at), text.size() - 1);
+        const std::string number = text.substr(at, end - at);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+            throw platform::EQELException("单据模型列表“" + text + "”无效。");
+        for (const auto& format : platform::BillFormatsOfModel(std::stoi(number)))
+            rs.AppendRow({platform::Variant(format.RwID), platform::Variant(format.BillName)});
+        at = end + 1;
+    }
+}
+
+const platform::TBuiltInAnswerRegistrar kHrBillListAnswer =
+    platform::TBuiltInAnswerRegistrar::ForRecord<platform::hr_jobs::TGetEmplInfoBillList>(AnswerHrBillList);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "K8_Util_HrFilter.h"
 #include "platform/jobs/hr_jobs.h"
 #include "platform/jobs/hr_tables.h"
+#include "platform/billdesign/bizmodel.h"
 #include "platform/remote/request.h"
 #include "platform/sql/sqldb.h"
 #include "platform/testing/fixture.h"
@@ -89,6 +90,27 @@ TEST(HrBillCfgFilter, IsTheBillDesignersFilterAndFindsMasterLabelsFirst) {
     EXPECT_EQ(filter.TableLabelByID(tbl_Hr_EmpBaseInfo), base);
     EXPECT_EQ(filter.TableLabelByID(tbl_Hr_Empenducation), edu);
     EXPECT_EQ(filter.TableLabelByID(tbl_Hr_EmpType), nullptr);
+}
+
+TEST(HrSqlAnswer, TheBillListNamesTheFormatsOfTheModelsInTheOrderAsked) {
+    HrSqlFixture f;
+    for (auto [model, name] : {std::pair{71681, "工作经历"}, {71682, "教育情况"}, {71681, "工作经历二"}}) {
+        platform::TBillFormat format;
+        format.StdCode = name;
+        format.BillName = name;
+        format.ModelID = model;
+        format.MasterTableID = uint32_t(model);
+        platform::SaveBillFormat(format);
+    }
+    TGetEmplInfoBillList list;
+    list.BillModels = "(71682,71681)";
+    const auto sets = platform::SimpleCall(list, 0, HrServiceID, {}, {0, 1, 3});
+    ASSERT_EQ(sets.size(), 1u);
+    std::string names;
+    for (sets[0]->First(); !sets[0]->Eof(); sets[0]->Next()) names += sets[0]->FieldByName("BillName").AsString() + ";";
+    EXPECT_EQ(names, "教育情况;工作经历;工作经历二;");
+    list.BillModels = "(1) or 1=1";
+    EXPECT_THROW(platform::SimpleCall(list, 0, HrServiceID, {}, {0, 1, 3}), platform::EQELException);
 }
 
 }  // namespace test_ExcuteSqlAnswer
