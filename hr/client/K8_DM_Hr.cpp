@@ -163,7 +163,7 @@ std::string TK8DMHr::ComputeOrgRange() {
             } catch (const platform::EQELException&) {
                 granted = false;  // a row the rights cannot place is not in the range
             }
-            if (granted) range += ",'" + rows->Fields(1).AsString() + "'";
+            if (granted) range += "," + platform::QuotedStr(rows->Fields(1).AsString());
         }
     }
     return range.empty() ? EmptyOrgRange : range.substr(1);
