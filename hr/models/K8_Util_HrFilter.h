@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/billdesign/billcfg.h"
 #include "platform/core/collection.h"
 #include "platform/core/filter.h"
 #include "platform/core/record.h"
@@ -34,6 +35,11 @@ class TK8UIContext;
 namespace hr_models {
 
 class TOrgStruStore;
+
+// The bill configuration handed between a personnel bill model and its
+// bill-configuration frame: the bill designer's own (the configuration, the
+// master and detail table-label lists, TableLabelByID).
+using TK8BillCfgFilter = platform::TK8BillCfgFilter;
 
 // ---- enumerations ---------------------------------------------------------------------------
 

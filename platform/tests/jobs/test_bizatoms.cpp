@@ -131,6 +131,7 @@ void ExpectRoundTrips(const char* name) {
 TEST(PersonnelPayrollAtoms, StreamAndAssignKeepEveryField) {
     ExpectRoundTrips<TGzGetEmpInfoFromHrAtom>("TGzGetEmpInfoFromHrAtom");
     ExpectRoundTrips<THrFilterEmpSelect>("THrFilterEmpSelect");
+    ExpectRoundTrips<THREmpInfoBrowseAtom>("THREmpInfoBrowseAtom");
 }
 
 TEST(PersonnelPayrollAtoms, FieldsKeepTheirAgreedOrder) {
@@ -144,6 +145,7 @@ TEST(PersonnelPayrollAtoms, FieldsKeepTheirAgreedOrder) {
           "SexID", "SalaryStopFlag", "SyncWithPayroll", "SyncWithStaffInfo"}},
         {RecordOf<THrFilterEmpSelectData>(),
          {"MultiSelect", "OrgRange", "DeptGuid", "EmpGuids", "QueryTables", "Caption", "Confirmed"}},
+        {RecordOf<THREmpInfoBrowseData>(), {"RwID", "EmpGuid"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> names;

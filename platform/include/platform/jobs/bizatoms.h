@@ -13,7 +13,8 @@
 //
 // Personnel tells payroll of an employee's change (TGzGetEmpInfoFromHrAtom,
 // posted in mode 0), and payroll opens the personnel employee selector with
-// a THrFilterEmpSelect as the frame's input.
+// a THrFilterEmpSelect as the frame's input; any module shows an
+// employee's personnel file with a THREmpInfoBrowseAtom.
 #pragma once
 
 #include <cstdint>
@@ -106,6 +107,19 @@ K8_RECORD(THrFilterEmpSelectData, MultiSelect, OrgRange, DeptGuid, EmpGuids, Que
 class THrFilterEmpSelect : public TQELRecordObj<TQELFilterAtom, THrFilterEmpSelectData> {
 public:
     K8_CLASS(THrFilterEmpSelect, 0x11740003);
+};
+
+struct THREmpInfoBrowseData {
+    int32_t RwID = 0;     // the employee's basic-information bill
+    std::string EmpGuid;
+};
+K8_RECORD(THREmpInfoBrowseData, RwID, EmpGuid);
+
+// Another module asks personnel to show one employee's personnel file
+// (posted in mode 1; the personnel data module opens its browse frame).
+class THREmpInfoBrowseAtom : public TQELRecordObj<TQELFilterAtom, THREmpInfoBrowseData> {
+public:
+    K8_CLASS(THREmpInfoBrowseAtom, 0x11740011);
 };
 
 }  // namespace platform
