@@ -1,6 +1,7 @@
 #include "K8JXC_Frame_BillProcess.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/billdesign/billview.h"
 #include "platform/core/errors.h"
@@ -182,14 +183,22 @@ TBillIDPairDArray TBillProcessFrame::SelectedBills() const {
     return bills;
 }
 
+namespace {
+std::unordered_set<int32_t> BillIDsOf(const TBillIDPairDArray& bills) {
+    std::unordered_set<int32_t> ids;
+    ids.reserve(bills.size());
+    for (const auto& p : bills) ids.insert(p.BillID);
+    return ids;
+}
+}  // namespace
+
 // The bills that came back unprocessed stay ticked in the new list, so that
 // the user sees them and may run them again.
 void TBillProcessFrame::TickBills(const TBillIDPairDArray& bills) {
-    for (int r = 1; r < fAuditDataGridView.RowCount(); ++r) {
-        const int32_t id = RowBillID(r);
-        if (id != 0 && std::any_of(bills.begin(), bills.end(), [id](const TBillIDPair& p) { return p.BillID == id; }))
-            select_.SetSelected(r, true);
-    }
+    if (bills.empty()) return;
+    const auto ids = BillIDsOf(bills);
+    for (int r = 1; r < fAuditDataGridView.RowCount(); ++r)
+        if (const int32_t id = RowBillID(r); id != 0 && ids.count(id)) select_.SetSelected(r, true);
 }
 
 void TBillProcessFrame::SelectAll(bool selected) {
@@ -201,19 +210,36 @@ void TBillProcessFrame::SelectAll(bool selected) {
     }
 }
 
+
+// From the last body row up, a ticked row of a processed bill goes; the
+// last body row left is emptied instead. Neighbouring rows go in one
+// deletion, so that a long list loses its rows in one pass.
 void TBillProcessFrame::RemoveProcessedRows(const TBillIDPairDArray& unprocessed) {
     auto& grid = fAuditDataGridView;
     platform::TUpdateScope update(grid);
+    const auto kept = BillIDsOf(unprocessed);
+    int runEnd = -1;  // the last row of the run of rows to delete, below the current one
+    auto flush = [&](int runStart) {
+        if (runEnd < 0) return;
+        int count = runEnd - runStart + 1;
+        // The grid keeps one body row: the last one left is emptied.
+        if (count >= grid.RowCount() - 1) {
+            --count;
+            ClearRow(runStart);
+            ++runStart;
+        }
+        if (count > 0) grid.DeleteRows(runStart, count);
+        runEnd = -1;
+    };
     for (int r = grid.RowCount() - 1; r >= 1; --r) {
-        if (!select_.IsSelected(r)) continue;
-        const int32_t id = RowBillID(r);
-        if (std::any_of(unprocessed.begin(), unprocessed.end(), [id](const TBillIDPair& p) { return p.BillID == id; }))
-            continue;
-        if (grid.RowCount() > 2)
-            grid.DeleteRows(r);
-        else
-            ClearRow(r);
+        const bool goes = select_.IsSelected(r) && !kept.count(RowBillID(r));
+        if (goes) {
+            if (runEnd < 0) runEnd = r;
+        } else {
+            flush(r + 1);
+        }
     }
+    flush(1);
 }
 
 // ---- processing -------------------------------------------------------------------------------

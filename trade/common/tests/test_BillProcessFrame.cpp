@@ -217,6 +217,40 @@ TEST_F(BillProcessFrameTest, AFailingSliceKeepsItsBillsTickedAndTellsOnce) {
     EXPECT_EQ(f.SelectedBills(), (TBillIDPairDArray{{111, 5}, {112, 5}}));
 }
 
+TEST_F(BillProcessFrameTest, ProcessedRowsGoBeforeTheListIsRead) {
+    struct Case {
+        int bills;
+        std::set<int32_t> refuse;
+        std::vector<int32_t> rowsLeft;  // bill IDs of the body rows before the new list
+    };
+    const Case cases[] = {
+        {13, {102, 104, 113}, {102, 104, 113}},
+        {11, {}, {0}},            // the last body row is emptied, not deleted
+        {11, {101}, {101}},
+        {12, {112}, {112}},
+    };
+    for (const auto& c : cases) {
+        db->Execute("delete from JXC_RKDH");
+        Log() = {};
+        Log().Refuse = c.refuse;
+        SeedBills(c.bills);
+        auto& f = Open(TTestAuditProcessor::K8ClassID);
+        TickAll(f);
+        std::vector<int32_t> seen;
+        user.OnProcessMessages([&](int) {
+            seen.clear();
+            for (int r = 1; r < f.fAuditDataGridView.RowCount(); ++r) seen.push_back(f.fAuditDataGridView.Cell(0, r).Tag);
+        });
+        try {
+            f.ProcessAction.Execute();
+        } catch (const EQELException&) {
+        }
+        user.OnProcessMessages(nullptr);
+        EXPECT_EQ(seen, c.rowsLeft) << c.bills;
+        GetFrameMgr().CloseAll();
+    }
+}
+
 TEST_F(BillProcessFrameTest, WithoutTheRightNothingIsRemoved) {
     SeedBills(12);
     auto& f = Open(TTestNoRightProcessor::K8ClassID);
