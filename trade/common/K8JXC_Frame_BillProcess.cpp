@@ -144,9 +144,10 @@ void TBillProcessFrame::Refresh() {
         } fillEnd{filling_};
         // The total is recounted from nothing below: no tick counts meanwhile.
         grid.SetDataEvent(nullptr);
+        // Columns first, while the grid is small: the rows then grow at its end.
+        if (rebuildColumns_) grid.SetColCount(view->GetColumnCount() + kFirstDataCol);
         grid.SetRowCount(std::max(view->GetRowCount() + 1, 2));
         if (rebuildColumns_) {
-            grid.SetColCount(view->GetColumnCount() + kFirstDataCol);
             for (int i = 0; i < view->GetColumnCount(); ++i) {
                 grid.SetCells(i + kFirstDataCol, 0, view->GetColumnCaption(i));
                 const auto type = view->GetColumn(i).DataType();
