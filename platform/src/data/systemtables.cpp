@@ -3,8 +3,7 @@
 // (JC_KM, 0x10205), the projects, settlement modes, staff, customers, units of
 // measure, goods, suppliers, stores and discount modes (platformtables.h
 // lists their identifiers); and the working tables reached by SQL: the stock
-// balance (jxc_kcye), the stock-in and stock-out bills (JXC_RKDH, JXC_CKDH,
-// JXC_RKDB, JXC_CKDB), the account sets
+// balance (jxc_kcye), the account sets
 // (Sys_Accounts), the function resources behind rights (Sys_PurFunRes), the
 // table dictionary (jc_tabledict) and the approval-flow configuration
 // (yvam_cfgflow, yvam_cfgflowsort, yvam_cfgflowtrade); and the units' level
@@ -165,63 +164,6 @@ create table if not exists jxc_kcye (
   YEOutQty_U NUMERIC NOT NULL DEFAULT 0
 );
 create unique index if not exists jxc_kcye_store_goods on jxc_kcye (StoreID, WPID);
-
--- The stock-in and stock-out bills of the inventory service: heads
--- JXC_RKDH (0x11004) and JXC_CKDH (0x11005), lines JXC_RKDB (0x11006) and
--- JXC_CKDB (0x11007) by MstrID. BillStatus is 0 until audited, 16 after;
--- PZID the voucher made from the bill (0: none).
-create table if not exists JXC_RKDH (
-  RwID INTEGER PRIMARY KEY,
-  BillCode VARCHAR(50) NOT NULL DEFAULT '',
-  BillTag INTEGER NOT NULL DEFAULT 0,
-  BillDate DATETIME,
-  StoreID INTEGER NOT NULL DEFAULT 0,
-  BMID INTEGER NOT NULL DEFAULT 0,
-  ZYID INTEGER NOT NULL DEFAULT 0,
-  KGYID INTEGER NOT NULL DEFAULT 0,
-  GYSID INTEGER NOT NULL DEFAULT 0,
-  BillStatus INTEGER NOT NULL DEFAULT 0,
-  PZID INTEGER NOT NULL DEFAULT 0,
-  Remark VARCHAR(250) NOT NULL DEFAULT ''
-);
-create table if not exists JXC_CKDH (
-  RwID INTEGER PRIMARY KEY,
-  BillCode VARCHAR(50) NOT NULL DEFAULT '',
-  BillTag INTEGER NOT NULL DEFAULT 0,
-  BillDate DATETIME,
-  StoreID INTEGER NOT NULL DEFAULT 0,
-  BMID INTEGER NOT NULL DEFAULT 0,
-  ZYID INTEGER NOT NULL DEFAULT 0,
-  KGYID INTEGER NOT NULL DEFAULT 0,
-  GYSID INTEGER NOT NULL DEFAULT 0,
-  BillStatus INTEGER NOT NULL DEFAULT 0,
-  PZID INTEGER NOT NULL DEFAULT 0,
-  Remark VARCHAR(250) NOT NULL DEFAULT ''
-);
-create table if not exists JXC_RKDB (
-  RwID INTEGER PRIMARY KEY,
-  MstrID INTEGER NOT NULL DEFAULT 0,
-  WPID INTEGER NOT NULL DEFAULT 0,
-  JLDWID INTEGER NOT NULL DEFAULT 0,
-  PCID INTEGER NOT NULL DEFAULT 0,
-  PH VARCHAR(50) NOT NULL DEFAULT '',
-  Qty NUMERIC NOT NULL DEFAULT 0,
-  Price NUMERIC NOT NULL DEFAULT 0,
-  Money NUMERIC NOT NULL DEFAULT 0
-);
-create index if not exists JXC_RKDB_MstrID on JXC_RKDB (MstrID);
-create table if not exists JXC_CKDB (
-  RwID INTEGER PRIMARY KEY,
-  MstrID INTEGER NOT NULL DEFAULT 0,
-  WPID INTEGER NOT NULL DEFAULT 0,
-  JLDWID INTEGER NOT NULL DEFAULT 0,
-  PCID INTEGER NOT NULL DEFAULT 0,
-  PH VARCHAR(50) NOT NULL DEFAULT '',
-  Qty NUMERIC NOT NULL DEFAULT 0,
-  Price NUMERIC NOT NULL DEFAULT 0,
-  Money NUMERIC NOT NULL DEFAULT 0
-);
-create index if not exists JXC_CKDB_MstrID on JXC_CKDB (MstrID);
 
 -- The account sets of the installation; ZtOrgid is the set's own unit.
 create table if not exists Sys_Accounts (

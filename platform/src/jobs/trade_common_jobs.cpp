@@ -5,6 +5,8 @@
 
 namespace platform::trade_common_jobs {
 
+K8_RECORDS_DEFINE(TBillIDPair);
+
 TBZQty CalcBZQty(double qty, double rate) {
     TBZQty r;
     if (!(rate > 0) || !std::isfinite(qty) || !std::isfinite(rate)) {

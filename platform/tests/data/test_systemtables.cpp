@@ -120,20 +120,6 @@ TEST(SystemTables, SharedBaseDataTablesOnAFreshDatabase) {
     EXPECT_THROW(db->Execute("insert into jxc_kcye (StoreID, WPID, YEQty) values (1, 2, 6)"), std::exception);
 }
 
-// The stock-in and stock-out bills: heads with status and voucher, lines by head.
-TEST(SystemTables, StockBillTablesHoldHeadsAndLines) {
-    platform::testing::TTestSession session;
-    auto db = session.Database();
-    for (const char* head : {"JXC_RKDH", "JXC_CKDH"})
-        for (const char* column : {"RwID", "BillCode", "BillTag", "BillDate", "StoreID", "BillStatus", "PZID"})
-            EXPECT_TRUE(db->ColumnExists(head, column)) << head << "." << column;
-    db->Execute("insert into JXC_RKDB (RwID, MstrID, WPID, Qty, Price, Money) values (1, 7, 10, 2, 3, 6), (2, 7, 11, 1, 4, 4)");
-    EXPECT_DOUBLE_EQ(session.Context().OpenRecordSet(" select isnull(sum(Money),0) from JXC_RKDB where MstrID = 7 ")
-                         ->Fields(0).AsFloat(), 10);
-    EXPECT_DOUBLE_EQ(session.Context().OpenRecordSet(" select isnull(sum(Money),0) from JXC_CKDB where MstrID = 7 ")
-                         ->Fields(0).AsFloat(), 0);
-}
-
 // Goods are chosen from the leaves of the category tree.
 TEST(SystemTables, GoodsCategoriesAreNotSelectable) {
     platform::testing::TTestSession session;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/record.h"
+
 namespace platform::trade_common_jobs {
 
 // One bill: its head row identifier and its bill tag (the format's row ID).
@@ -19,6 +21,7 @@ struct TBillIDPair {
     int32_t BillTag = 0;
     bool operator==(const TBillIDPair&) const = default;
 };
+K8_RECORD(TBillIDPair, BillID, BillTag);
 using TBillIDPairDArray = std::vector<TBillIDPair>;
 
 // A quantity in packs: whole packs and the loose rest in base units.
