@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "K8_BillModel_JXC.h"
 #include "tradefixture.h"
 
@@ -143,6 +145,70 @@ TEST_F(JXCBillModelTest, TheDesignerCallsTheTradeHooks) {
     d.QueryRefData(*d.FindColumnSet(colWP), offered, [](const std::vector<TK8CacheItem*>& rows) { return rows; });
     EXPECT_EQ(m->Helper()->WPID(), 10);
     EXPECT_EQ(d.FieldByColumnID(colWP).AsInteger(), 10);
+}
+
+// The designer reaches each hook the trade base overrides, from the
+// operation that owns it, in the designer's slot order.
+class THookTrace : public TTestJXCModel {
+public:
+    std::vector<std::string> Trace;
+    bool BeforeAdd() override { Trace.push_back("BeforeAdd"); return TTestJXCModel::BeforeAdd(); }
+    void AfterAdd() override { Trace.push_back("AfterAdd"); TTestJXCModel::AfterAdd(); }
+    void AfterFind(int32_t id) override { Trace.push_back("AfterFind"); TTestJXCModel::AfterFind(id); }
+    bool BillCanModify() override { Trace.push_back("BillCanModify"); return TTestJXCModel::BillCanModify(); }
+    bool BillCanDelete() override { Trace.push_back("BillCanDelete"); return TTestJXCModel::BillCanDelete(); }
+    void CCSValueChangingEvent(uint32_t t, TK8CtrlColumnSet& cs, std::string& text, bool& refuse) override {
+        Trace.push_back("CCSValueChangingEvent");
+        TTestJXCModel::CCSValueChangingEvent(t, cs, text, refuse);
+    }
+    void FieldValueChangedEvent(TK8CtrlColumnSets& sets, TK8CtrlColumnSet& field) override {
+        if (field.ColumnID() == colPrice) Trace.push_back("FieldValueChangedEvent");
+        TTestJXCModel::FieldValueChangedEvent(sets, field);
+    }
+    void CCSBeforeQueryRefData(uint32_t t, TK8CtrlColumnSet& cs, TBaseDataVisualAtom& a, bool& accept) override {
+        Trace.push_back("CCSBeforeQueryRefData");
+        TTestJXCModel::CCSBeforeQueryRefData(t, cs, a, accept);
+    }
+    void CCSAfterQueryRefData(uint32_t t, TK8CtrlColumnSet& cs, TBaseDataVisualAtom& a) override {
+        Trace.push_back("CCSAfterQueryRefData");
+        TTestJXCModel::CCSAfterQueryRefData(t, cs, a);
+    }
+    void CCSDataIndexChangeEvent(uint32_t t, TK8CtrlColumnSets& sets, int index) override {
+        Trace.push_back("CCSDataIndexChangeEvent");
+        TTestJXCModel::CCSDataIndexChangeEvent(t, sets, index);
+    }
+};
+
+TEST_F(JXCBillModelTest, TheDesignerReachesEveryTradeHook) {
+    const int32_t stored = StoredBill();
+    auto m = NewModel<THookTrace>();
+    auto& goods = session.Context().GetBaseDataProvider(tbl_Goods);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::vector<std::string> hooks;
+    };
+    const Step steps[] = {
+        {"load", [&] { m->FindBill(stored); }, {"AfterFind"}},
+        {"modify", [&] { m->ModBill(); }, {"BillCanModify"}},
+        {"row", [&] { m->GetDetailCtrlColumnSets().LocateIndex(-1); m->GetDetailCtrlColumnSets().LocateIndex(0); },
+         {"CCSDataIndexChangeEvent", "CCSDataIndexChangeEvent"}},
+        {"entry", [&] { m->GetDetailCtrlColumnSets().FindColumnSet(colPrice)->SetValueText("2"); },
+         {"CCSValueChangingEvent", "FieldValueChangedEvent"}},
+        {"lookup", [&] {
+             auto& d = m->GetDetailCtrlColumnSets();
+             d.QueryRefData(*d.FindColumnSet(colWP), {goods.FindByRwID(10)},
+                            [](const std::vector<TK8CacheItem*>& rows) { return rows; });
+         },
+         {"CCSBeforeQueryRefData", "CCSAfterQueryRefData"}},
+        {"save and delete", [&] { m->SaveBill(); m->DelBill(); }, {"BillCanDelete"}},
+        {"add", [&] { m->AddBill(); }, {"BeforeAdd", "AfterAdd"}},
+    };
+    for (const auto& step : steps) {
+        m->Trace.clear();
+        step.run();
+        EXPECT_EQ(m->Trace, step.hooks) << step.what;
+    }
 }
 
 }  // namespace test_JXCBillModel
