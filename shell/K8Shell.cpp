@@ -1224,7 +1224,9 @@ void TK8Shell::CmdOpen(const Args& a) {
         } else if (word == "code" && i + 1 < a.size()) {
             code = int(ParseNumber(a[++i], "打开参数"));
         } else {
-            throw EQELException("命令 open 的参数只能是 modal 和 code <数>，不是 \"" + a[i] + "\"。");
+            throw EQELException(std::string(i == 1 ? "命令 open 的第二个参数只能是 modal 或 code <数>"
+                                                   : "命令 open 的参数只能是 modal 和 code <数>") +
+                                "，不是 \"" + a[i] + "\"。");
         }
     }
     int result = 0;
