@@ -501,8 +501,8 @@ void TK8Shell::DefineCommands() {
     Define("menu", "menu [文本]", "按模块列出各模块数据模块登记的导航项（序号、分组、标题、框架）。", [this](const Args& a) { CmdMenu(a); });
     Define("navigate", "navigate <序号|标题>", "打开一个导航项（如主控台的菜单）。",
            [this](const Args& a) { CmdNavigate(a); });
-    Define("open", "open <类标识|标题> [modal]",
-           "按类标识打开框架（缺省为非模式窗口，modal 为模式窗口），或按标题打开导航项（如主控台的菜单）。",
+    Define("open", "open <类标识|标题> [modal] [code <数>]",
+           "按类标识打开框架（缺省为非模式窗口，modal 为模式窗口；code 为打开参数，如批处理窗口的处理器类标识），或按标题打开导航项（如主控台的菜单）。",
            [this](const Args& a) { CmdOpen(a); });
     Define("options", "options <类标识> [类标识...]", "打开系统选项对话框，显示这些选项页（模式窗口）。",
            [this](const Args& a) { CmdOptions(a); });
@@ -532,7 +532,7 @@ void TK8Shell::DefineCommands() {
     // How many words each command takes; more are an error.
     for (const auto& [name, most] : std::initializer_list<std::pair<const char*, int>>{
              {"help", 1}, {"packages", 0}, {"classes", 2}, {"tables", 2}, {"columns", 1}, {"login", 2},
-             {"status", 1}, {"menu", 1}, {"navigate", 1}, {"open", 2}, {"windows", 0}, {"window", 1},
+             {"status", 1}, {"menu", 1}, {"navigate", 1}, {"open", 4}, {"windows", 0}, {"window", 1},
              {"print", 0}, {"close", 0}, {"quit", 0}, {"exit", 0}})
         commands_[name].MaxArgs = most;
     DefineBillCommands();
@@ -1213,12 +1213,26 @@ void TK8Shell::CmdOpen(const Args& a) {
     }
     const platform::ClassID id = ParseNumber(a[0], "类标识");
     if (!platform::FrameRegistry().Contains(id)) throw EQELException("框架类 " + Hex(id) + " 没有注册。");
-    if (a.size() > 1 && platform::LowerCase(a[1]) != "modal")
-        throw EQELException("命令 open 的第二个参数只能是 modal，不是 \"" + a[1] + "\"。");
-    const bool modal = a.size() > 1;
+    // [modal] [code N]: the opening parameter a navigation entry passes
+    // (the batch frame takes the processor's class identifier).
+    bool modal = false;
+    int code = 0;
+    for (size_t i = 1; i < a.size(); ++i) {
+        const std::string word = platform::LowerCase(a[i]);
+        if (word == "modal" && !modal) {
+            modal = true;
+        } else if (word == "code" && i + 1 < a.size()) {
+            code = int(ParseNumber(a[++i], "打开参数"));
+        } else {
+            throw EQELException(std::string(i == 1 ? "命令 open 的第二个参数只能是 modal 或 code <数>"
+                                                   : "命令 open 的参数只能是 modal 和 code <数>") +
+                                "，不是 \"" + a[i] + "\"。");
+        }
+    }
     int result = 0;
     platform::RunUserStep([&] {
-        result = platform::GetUIMgr().OpenFrame(nullptr, modal ? platform::omModal : platform::omNonModal, id);
+        result = platform::GetUIMgr().OpenFrame(nullptr, modal ? platform::omModal : platform::omNonModal, id,
+                                                 nullptr, code);
     });
     current_ = nullptr;
     std::ostringstream s;

@@ -91,6 +91,8 @@ TEST_F(ShellScripts, EveryKindOfFailureStopsTheScriptAtItsLine) {
         {"extra words", "status @0x11c10010 now\necho after\n", "1 行失败：命令 status 多了参数 \"now\"；用法：status"},
         {"extra words to print", "open 0x7F1E0001\nprint all\necho after\n", "2 行失败：命令 print 多了参数 \"all\""},
         {"open with a wrong mode", "open 0x7F1E0001 modeless\necho after\n", "1 行失败：命令 open 的第二个参数只能是 modal"},
+        {"open with a code but no number", "open 0x7F1E0001 code\necho after\n",
+         "1 行失败：命令 open 的第二个参数只能是 modal 或 code <数>，不是 \"code\""},
         {"options without a page", "options\necho after\n", "1 行失败：用法：options"},
         {"options with a page nobody registered", "options 0x7F1E0001 0x7F1E0FFF\necho after\n",
          "1 行失败：选项页 0x7f1e0fff 没有注册。"},

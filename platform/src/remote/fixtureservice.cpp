@@ -284,6 +284,8 @@ struct TFixtureService::Entry {
     std::string Message;
     std::vector<std::pair<std::string, Variant>> Fields;
     std::vector<std::pair<std::string, std::vector<Variant>>> ArrayFields;  // job fields that are arrays
+    // Call-record fields that are arrays of records: one field list per element.
+    std::vector<std::pair<std::string, std::vector<std::vector<std::pair<std::string, Variant>>>>> RecordArrayFields;
     struct Item {
         std::string ClassName;
         std::vector<std::pair<std::string, Variant>> Fields;
@@ -410,6 +412,14 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
                 for (auto f = it.value().begin(); f != it.value().end(); ++f) {
                     if (!f.value().is_array()) {
                         scalars[f.key()] = f.value();
+                        continue;
+                    }
+                    // An array of objects answers an array of records (call records).
+                    if (!job && !f.value().empty() && f.value()[0].is_object()) {
+                        std::vector<std::vector<std::pair<std::string, Variant>>> elements;
+                        for (size_t i = 0; i < f.value().size(); ++i)
+                            elements.push_back(ReadFields(doc, f.value()[i], kat + "/" + f.key() + "/" + std::to_string(i)));
+                        entry->RecordArrayFields.emplace_back(f.key(), std::move(elements));
                         continue;
                     }
                     std::vector<Variant> values;
@@ -717,12 +727,42 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
     const std::string where = fmt::format("夹具文件 {} 第 {} 行", source_, e.Line);
     RunLogged([&] {
         if (e.Fails) throw EQELException(e.Message);
-        if (!e.Fields.empty()) {
+        if (!e.Fields.empty() || !e.ArrayFields.empty() || !e.RecordArrayFields.empty()) {
             if (!type) throw EQELException(where + "：调用记录类型 " + call.RecordType() + " 未知。");
+            auto field = [&](const std::string& name) -> const FieldDesc& {
+                const FieldDesc* f = type->Desc->FindField(name);
+                if (!f) throw EQELException(where + "：调用记录 " + call.RecordType() + " 没有字段“" + name + "”。");
+                return *f;
+            };
             for (const auto& [name, value] : e.Fields) {
-                if (!type->Desc->FindField(name))
-                    throw EQELException(where + "：调用记录 " + call.RecordType() + " 没有字段“" + name + "”。");
+                field(name);
                 type->Desc->SetValue(rec.get(), name, value);
+            }
+            // Array fields: the array takes the listed values (or records), in order.
+            auto arrayOf = [&](const std::string& name, bool ofRecords) -> std::pair<void*, const TypeOps*> {
+                const FieldDesc& f = field(name);
+                const bool fits = f.Type->Kind == FieldKind::Array &&
+                                  (ofRecords ? f.Type->Element->Kind == FieldKind::Record
+                                             : IsScalarKind(f.Type->Element->Kind));
+                if (!fits) throw EQELException(where + "：调用记录 " + call.RecordType() + " 的字段“" + name + "”不是这样的数组。");
+                return {static_cast<char*>(rec.get()) + f.Offset, f.Type};
+            };
+            for (const auto& [name, values] : e.ArrayFields) {
+                auto [array, arrayType] = arrayOf(name, false);
+                arrayType->SetLength(array, values.size());
+                for (size_t i = 0; i < values.size(); ++i)
+                    VariantToValue(arrayType->At(array, i), *arrayType->Element, values[i]);
+            }
+            for (const auto& [name, elements] : e.RecordArrayFields) {
+                auto [array, arrayType] = arrayOf(name, true);
+                const RecordDesc& element = arrayType->Element->Record();
+                arrayType->SetLength(array, elements.size());
+                for (size_t i = 0; i < elements.size(); ++i)
+                    for (const auto& [fieldName, value] : elements[i]) {
+                        if (!element.FindField(fieldName))
+                            throw EQELException(where + "：" + element.Name() + " 没有字段“" + fieldName + "”。");
+                        element.SetValue(arrayType->At(array, i), fieldName, value);
+                    }
             }
             call.WriteRecordBytes(rec.get(), *type->Type);
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/errors.h"
 #include "platform/jobs/hr_jobs.h"
@@ -26,6 +27,21 @@ struct TBuiltInProbe {
 };
 K8_RECORD(TBuiltInProbe, Value, Text);
 K8_RECORDS_DEFINE(TBuiltInProbe);
+
+// A call record with arrays: of values and of records.
+struct TArrayProbeItem {
+    int32_t ID = 0;
+    std::string Name;
+};
+K8_RECORD(TArrayProbeItem, ID, Name);
+K8_RECORDS_DEFINE(TArrayProbeItem);
+struct TArrayProbe {
+    std::vector<std::string> Captions;
+    std::vector<TArrayProbeItem> Items;
+    std::string Msg;
+};
+K8_RECORD(TArrayProbe, Captions, Items, Msg);
+K8_RECORDS_DEFINE(TArrayProbe);
 
 // Executes a TQueryOrgJob of the method; answers its Found, or the failure's text.
 std::string RunOrgJob(uint32_t service, int32_t method) {
@@ -84,6 +100,33 @@ TEST(BuiltInAnswer, FixtureHandsOverWhatItHasNoEntryFor) {
     EXPECT_THROW(SimpleCall(rec, 0, 0x7E510002), EQELException);
     EXPECT_TRUE(fixture->Requests().back().Failed);
     EXPECT_EQ(fixture->Requests().back().Message, "值不能为负。");
+}
+
+// A fixture answers the array fields of a call record: arrays of values and
+// arrays of records (objects), replacing what was sent; a field that is no
+// such array is named.
+TEST(BuiltInAnswer, FixtureAnswersArraysOfCallRecords) {
+    auto fixture = TFixtureService::FromText(R"({"service": "0x7E510003",
+        "calls": [{"record": "TArrayProbe", "times": 1,
+                   "fields": {"Msg": "一张未审核", "Captions": ["", "单据编号"],
+                              "Items": [{"ID": 102, "Name": "RK002"}]}},
+                  {"record": "TArrayProbe", "fields": {"Msg": ["x"]}}]})", "arrays.json");
+    fixture->Install();
+    TArrayProbe rec;
+    rec.Items = {{101, "RK001"}, {102, "RK002"}, {103, "RK003"}};
+    SimpleCall(rec, 0, 0x7E510003);
+    EXPECT_EQ(rec.Msg, "一张未审核");
+    EXPECT_EQ(rec.Captions, (std::vector<std::string>{"", "单据编号"}));
+    ASSERT_EQ(rec.Items.size(), 1u);
+    EXPECT_EQ(rec.Items[0].ID, 102);
+    EXPECT_EQ(rec.Items[0].Name, "RK002");
+    try {
+        SimpleCall(rec, 0, 0x7E510003);
+        FAIL();
+    } catch (const EQELException& e) {
+        EXPECT_NE(std::string(e.what()).find("不是这样的数组"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(rec.Msg, "一张未审核");  // a failed call leaves the record
 }
 
 }  // namespace test_builtinanswer

@@ -26,7 +26,8 @@
 // of "class"; rows of a table take their columns by name), the record sets
 // go to a record-set job (a field given as an array of single values fills
 // an array field of the record). A call entry answers typed calls of its record
-// type the same way. "fail" fails the job or call with its message. A job
+// type the same way; there an array of objects fills an array of records,
+// element by element ("Bills": [{"BillID": 102, "BillTag": 5}]). "fail" fails the job or call with its message. A job
 // or call without an entry goes to the built-in answer of its class and
 // method or record type (builtinanswer.h) when there is one, on any service
 // identifier; otherwise it passes back unchanged, or, on a strict service

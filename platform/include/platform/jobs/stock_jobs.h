@@ -1,0 +1,165 @@
+// stock_jobs: the call records of the inventory service (0x12110000) that
+// the inventory client sends with SimpleCall, as far as the client fills and
+// reads them.
+//
+//     platform::stock_jobs::TK8SCRcrd_WPPrices rec;
+//     rec.Prices = {{0, 10, 0}, {0, 11, 0}};                       // goods 10 and 11
+//     platform::SimpleCall(rec, 0, platform::stock_jobs::StockServiceID);
+//     if (rec.Prices[0].Found) use(rec.Prices[0].Price);
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <string>
+
+#include "platform/core/datetime.h"
+#include "platform/core/record.h"
+#include "platform/jobs/trade_common_jobs.h"
+
+namespace platform {
+class TK8UIContext;
+}
+
+namespace platform::stock_jobs {
+
+// The inventory service of the application server.
+inline constexpr uint32_t StockServiceID = 0x12110000;
+
+// The price of one goods item.
+struct TK8JXCWPPrice {
+    double Price = 0;
+    int32_t WPID = 0;
+    uint8_t Found = 0;  // not 0: the service knows a price
+};
+K8_RECORD(TK8JXCWPPrice, Price, WPID, Found);
+using TK8JXCWPPriceDArray = std::vector<TK8JXCWPPrice>;
+
+// ---- the stock-in and stock-out tables of the service (registered with its
+// catalogue): heads with the bill status (0 until audited, 16 after) and the
+// voucher (0: none), lines by MstrID (goods 20, unit 23, lot 24 and 25,
+// quantity 29, price 30, money 31).
+inline constexpr uint32_t tbl_JXC_RKDH = 0x11004;
+inline constexpr uint32_t tbl_JXC_CKDH = 0x11005;
+inline constexpr uint32_t tbl_JXC_RKDB = 0x11006;
+inline constexpr uint32_t tbl_JXC_CKDB = 0x11007;
+// Head columns (each reference column is followed by its code column).
+enum : int16_t {
+    rkdhMan = 33, rkdhSupplier = 36, rkdhKeeper = 39, rkdhStore = 42, rkdhDept = 45, rkdhStatus = 55, rkdhVoucher = 58,
+    ckdhKeeper = 33, ckdhStore = 36, ckdhMan = 39, ckdhDept = 42, ckdhSupplier = 51, ckdhVoucher = 55, ckdhStatus = 59,
+};
+
+// Which price the service answers (the stock-in kinds ask type 0).
+enum TK8JXCWPPriceType : uint8_t { wpptIn = 0 };
+
+// The prices of goods: the client gives the goods, the service fills price
+// and found flag of each element.
+struct TK8SCRcrd_WPPrices {
+    TK8JXCWPPriceDArray Prices;
+    TK8JXCWPPriceType PriceType = wpptIn;
+};
+K8_RECORD(TK8SCRcrd_WPPrices, Prices, PriceType);
+
+// ---- stock-in and stock-out processing
+
+// The condition of a batch selection of stock-in (or stock-out) bills.
+struct TK8JXCRKDProcessFilterCondi {
+    TDateTime BillDateFrom = 0;
+    TDateTime BillDateTo = 0;
+    int32_t ModelID = 0;     // the bill kind (bill-model number); 0: none chosen
+    int32_t GYSID = 0;       // supplier
+    int32_t StoreID = 0;
+    int32_t BMID = 0;        // department
+    int32_t ZYID = 0;        // person
+    int32_t KGYID = 0;       // store keeper
+    std::string BillCodeFrom;
+    std::string BillCodeTo;
+    int32_t WPLBID = 0;      // goods category
+    std::string WPLBCode;
+    std::string WPLBName;
+    int32_t Reserved = 0;
+};
+K8_RECORD(TK8JXCRKDProcessFilterCondi, BillDateFrom, BillDateTo, ModelID, GYSID, StoreID, BMID, ZYID, KGYID,
+          BillCodeFrom, BillCodeTo, WPLBID, WPLBCode, WPLBName, Reserved);
+// The stock-out condition has the same fields.
+using TK8JXCCKDProcessFilterCondi = TK8JXCRKDProcessFilterCondi;
+
+// The selection of processable bills: the service answers a record set,
+// the indexes of its bill-ID and bill-tag fields and the column captions.
+// BillState: 0 for auditing, 16 for voucher work; PZState: 0 for
+// auditing, 1 bills without vouchers, 2 bills with vouchers.
+struct TK8JXCRKDBillProcessInfo {
+    int32_t ZTYear = 0;
+    int32_t OrgID = 0;
+    int32_t BillIDIndex = 0;
+    int32_t BillState = 0;
+    int32_t BillTagIndex = 0;
+    int32_t Reserved = 0;
+    TK8JXCRKDProcessFilterCondi Condi;
+    std::vector<std::string> Captions;
+    uint8_t PZState = 0;
+};
+K8_RECORD(TK8JXCRKDBillProcessInfo, ZTYear, OrgID, BillIDIndex, BillState, BillTagIndex, Reserved, Condi, Captions,
+          PZState);
+struct TK8JXCCKDBillProcessInfo {
+    int32_t ZTYear = 0;
+    int32_t OrgID = 0;
+    int32_t BillIDIndex = 0;
+    int32_t BillState = 0;
+    int32_t BillTagIndex = 0;
+    int32_t Reserved = 0;
+    TK8JXCCKDProcessFilterCondi Condi;
+    std::vector<std::string> Captions;
+    uint8_t PZState = 0;
+};
+K8_RECORD(TK8JXCCKDBillProcessInfo, ZTYear, OrgID, BillIDIndex, BillState, BillTagIndex, Reserved, Condi, Captions,
+          PZState);
+
+// The audit of stock-in (Direction 1) or stock-out (0) bills: the service
+// answers the bills it did not audit and why.
+struct TK8JXCCRKDPostInfo {
+    trade_common_jobs::TBillIDPairDArray Bills;
+    std::string UserName;
+    std::string Msg;
+    uint8_t Flag = 1;
+    uint8_t Direction = 1;
+};
+K8_RECORD(TK8JXCCRKDPostInfo, Bills, UserName, Msg, Flag, Direction);
+
+// ---- the bill kinds of the inventory module
+
+// Flag bits of a descriptor row.
+enum : uint8_t {
+    kmdModifiable = 0x01,      // the kind may be modified at all
+    kmdAudit = 0x04,           // listed for auditing
+    kmdAuditSingleUse = 0x08,  // ... only when the inventory module is used on its own
+    kmdVoucher = 0x10,         // listed for voucher work
+    kmdVoucherSingleUse = 0x20,  // ... only when the inventory module is used on its own
+};
+
+// One bill kind: the family it is listed under (the family's bill-model
+// number), its own number, the class of its model, caption, flags, the
+// right resources of editing, auditing and vouchers, and its help context.
+struct TK8JXCKCModelDec {
+    int32_t Group;
+    int32_t ModelID;
+    uint32_t ClassID;
+    const char* Caption;
+    uint8_t Flags;
+    int32_t EditResID;
+    int32_t AuditResID;
+    int32_t VoucherResID;
+    int32_t HelpContext;
+};
+inline constexpr int K8_JXC_KC_ModelDec_Count = 33;
+// The 33 kinds, stock-in kinds first, then stock-out, requisition,
+// transfer, stocktaking and semi-finished processing.
+extern const TK8JXCKCModelDec K8_JXC_KC_ModelDec_List[K8_JXC_KC_ModelDec_Count];
+// The row of a bill-model number; nullptr when none.
+const TK8JXCKCModelDec* JXC_KC_FindModelDec(int32_t modelID);
+
+// Whether the inventory module is used on its own: without the purchasing
+// service (0x12010000) in the context's instance.
+bool GetIfSingleUseKC(const TK8UIContext& context);
+
+}  // namespace platform::stock_jobs

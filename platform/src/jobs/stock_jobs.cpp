@@ -1,0 +1,144 @@
+#include "platform/jobs/stock_jobs.h"
+
+#include "platform/data/platformtables.h"
+#include "platform/data/tablelabel.h"
+#include "platform/data/uicontext.h"
+
+namespace platform::stock_jobs {
+
+K8_RECORDS_DEFINE(TK8JXCWPPrice, TK8SCRcrd_WPPrices, TK8JXCRKDProcessFilterCondi,
+                  TK8JXCRKDBillProcessInfo, TK8JXCCKDBillProcessInfo, TK8JXCCRKDPostInfo);
+
+namespace {
+constexpr uint8_t kM = kmdModifiable, kA = kmdAudit, kV = kmdVoucher, kVS = kmdVoucherSingleUse;
+// Right resources: editing 21000 + n, auditing 22000 + n, vouchers 23000 + n
+// (n the row); help contexts 11010000 + 100 n.
+#define K8_KC_ROW(n, group, model, cls, caption, flags) \
+    {group, model, cls, caption, flags, 21000 + (n), 22000 + (n), 23000 + (n), 11010000 + 100 * (n)}
+}  // namespace
+
+const TK8JXCKCModelDec K8_JXC_KC_ModelDec_List[K8_JXC_KC_ModelDec_Count] = {
+    // Stock-in kinds. Purchases and direct purchases get their vouchers
+    // from purchasing when both modules run; stocktaking surplus and
+    // transfers are made by processing, never by hand.
+    K8_KC_ROW(0, 0x110f, 0x1100, 0x12120010, "库存-采购入库单", kM | kA | kV | kVS),
+    K8_KC_ROW(1, 0x110f, 0x1101, 0x12120011, "库存-领用退库入库单", kM | kA | kV),
+    K8_KC_ROW(2, 0x110f, 0x1102, 0x12120012, "库存-盘盈入库单", kA | kV),
+    K8_KC_ROW(3, 0x110f, 0x1103, 0x12120013, "库存-调拨入库单", kA | kV),
+    K8_KC_ROW(4, 0x110f, 0x1104, 0x12120014, "库存-库存初始单", kM | kA | kV),
+    K8_KC_ROW(5, 0x110f, 0x1105, 0x12120016, "库存-金额调整单", kM | kA | kV),
+    K8_KC_ROW(6, 0x110f, 0x1106, 0x12120018, "库存-直购入库单", kM | kA | kV | kVS),
+    K8_KC_ROW(7, 0x110f, 0x1107, 0x12120017, "库存-报益入库单", kM | kA | kV),
+    K8_KC_ROW(8, 0x110f, 0x1108, 0x12120019, "库存-直购退库单", kM | kA | kV | kVS),
+    K8_KC_ROW(9, 0x110f, 0x1109, 0x1212001c, "库存-实地库入库单", kM | kA | kV),
+    K8_KC_ROW(10, 0x110f, 0x110a, 0x12120015, "库存-其他入库单", kM | kA | kV),
+    K8_KC_ROW(11, 0x110f, 0x110b, 0x12120071, "库存-销售退库单", kM | kA | kV),
+    K8_KC_ROW(12, 0x110f, 0x110c, 0x12120077, "库存-半成品入库单", kM | kA | kV),
+    K8_KC_ROW(13, 0x110f, 0x110d, 0x1212007a, "库存-原材料退库单", kM | kA | kV),
+    K8_KC_ROW(14, 0x110f, 0x1151, 0x12120072, "库存-销售代销入库单", kM | kA | kV),
+    // Stock-out kinds.
+    K8_KC_ROW(15, 0x111f, 0x1110, 0x12120020, "库存-领用出库单", kM | kA | kV),
+    K8_KC_ROW(16, 0x111f, 0x1111, 0x12120021, "库存-盘亏出库单", kA | kV),
+    K8_KC_ROW(17, 0x111f, 0x1112, 0x12120022, "库存-调拨出库单", kA | kV),
+    K8_KC_ROW(18, 0x111f, 0x1113, 0x12120023, "库存-退货出库单", kM | kA | kV),
+    K8_KC_ROW(19, 0x111f, 0x1114, 0x12120026, "库存-仓库报损单", kM | kA | kV),
+    K8_KC_ROW(20, 0x111f, 0x1115, 0x12120027, "库存-部门直购单", kM | kA | kV | kVS),
+    K8_KC_ROW(21, 0x111f, 0x1116, 0x12120028, "库存-直购退货单", kM | kA | kV | kVS),
+    K8_KC_ROW(22, 0x111f, 0x1117, 0x1212002c, "库存-实地库耗用单", kM | kA | kV),
+    K8_KC_ROW(23, 0x111f, 0x1118, 0x1212002d, "库存-实地库退大库单", kM | kA | kV),
+    K8_KC_ROW(24, 0x111f, 0x1119, 0x12120070, "库存-销售出库单", kM | kA | kV),
+    K8_KC_ROW(25, 0x111f, 0x111a, 0x12120025, "库存-其他出库单", kM | kA | kV),
+    K8_KC_ROW(26, 0x111f, 0x111b, 0x12120076, "库存-原材料出库单", kM | kA | kV),
+    // Requisition, transfer, stocktaking, semi-finished ratio and processing.
+    K8_KC_ROW(27, 0x1150, 0x1150, 0x12120038, "库存-部门申领单", kM | kA),
+    K8_KC_ROW(28, 0x1130, 0x1130, 0x12120035, "进销存-仓库调拨单", kM | kA),
+    K8_KC_ROW(29, 0x1120, 0x1120, 0x12120034, "进销存-盘点单", kM | kA),
+    K8_KC_ROW(30, 0x1153, 0x1153, 0x1212003b, "库存-半成品配比单", kM),
+    K8_KC_ROW(31, 0x1154, 0x1154, 0x1212003c, "库存-半成品加工单", kM | kA),
+    K8_KC_ROW(32, 0x1155, 0x1155, 0x1212007c, "库存-撤销半成品加工单", kM | kA),
+};
+#undef K8_KC_ROW
+
+const TK8JXCKCModelDec* JXC_KC_FindModelDec(int32_t modelID) {
+    for (const auto& row : K8_JXC_KC_ModelDec_List)
+        if (row.ModelID == modelID) return &row;
+    return nullptr;
+}
+
+// ---- the stock-in and stock-out tables ---------------------------------------------------
+
+namespace {
+constexpr uint32_t StockRowClassOf(int n) { return 0x12111000u + 2u * uint32_t(n) + 1u; }
+
+// Descriptor fields, in order: name, caption, default, fourth text, reference
+// table, reference column, dictionary kind, column ID, length, decimals, link
+// group, type, flags, word 9.
+constexpr TQELTableLabelData kRKDHTable = {"JXC_RKDH", "入库单", tbl_JXC_RKDH, 0, 0, StockRowClassOf(0), 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kRKDHColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x10, {}},
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"ZYID", "领用人", "0", "", tbl_Staff, 1, 0, rkdhMan, 0, 0, 1, dtInteger, 0x10, {}},
+    {"ZYCode", "领用人代码", "''", "", tbl_Staff, 6, 0, rkdhMan + 1, 60, 0, 1, dtString, 0x10, {}},
+    {"GYSID", "供应商", "0", "", tbl_Supplier, 1, 0, rkdhSupplier, 0, 0, 2, dtInteger, 0x10, {}},
+    {"GYSCode", "供应商代码", "''", "", tbl_Supplier, 6, 0, rkdhSupplier + 1, 60, 0, 2, dtString, 0x10, {}},
+    {"KGYID", "库管员", "0", "", tbl_Staff, 1, 0, rkdhKeeper, 0, 0, 3, dtInteger, 0x10, {}},
+    {"KGYCode", "库管员代码", "''", "", tbl_Staff, 6, 0, rkdhKeeper + 1, 60, 0, 3, dtString, 0x10, {}},
+    {"StoreID", "仓库", "0", "", tbl_Store, 1, 0, rkdhStore, 0, 0, 4, dtInteger, 0x10, {}},
+    {"StoreCode", "仓库代码", "''", "", tbl_Store, 6, 0, rkdhStore + 1, 60, 0, 4, dtString, 0x10, {}},
+    {"BMID", "部门", "0", "", tbl_Dept, 1, 0, rkdhDept, 0, 0, 5, dtInteger, 0x10, {}},
+    {"BMCode", "部门代码", "''", "", tbl_Dept, 6, 0, rkdhDept + 1, 60, 0, 5, dtString, 0x10, {}},
+    {"BillStatus", "单据状态", "0", "", 0, 0, 0, rkdhStatus, 0, 0, 0, dtInteger, 0x11, {}},
+    {"PZID", "凭证", "0", "", 0, 0, 0, rkdhVoucher, 0, 0, 0, dtInteger, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, 60, 250, 0, 0, dtString, 0x10, {}},
+};
+constexpr TQELTableLabelData kCKDHTable = {"JXC_CKDH", "出库单", tbl_JXC_CKDH, 0, 0, StockRowClassOf(1), 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kCKDHColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x10, {}},
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"KGYID", "库管员", "0", "", tbl_Staff, 1, 0, ckdhKeeper, 0, 0, 1, dtInteger, 0x10, {}},
+    {"KGYCode", "库管员代码", "''", "", tbl_Staff, 6, 0, ckdhKeeper + 1, 60, 0, 1, dtString, 0x10, {}},
+    {"StoreID", "仓库", "0", "", tbl_Store, 1, 0, ckdhStore, 0, 0, 2, dtInteger, 0x10, {}},
+    {"StoreCode", "仓库代码", "''", "", tbl_Store, 6, 0, ckdhStore + 1, 60, 0, 2, dtString, 0x10, {}},
+    {"ZYID", "领用人", "0", "", tbl_Staff, 1, 0, ckdhMan, 0, 0, 3, dtInteger, 0x10, {}},
+    {"ZYCode", "领用人代码", "''", "", tbl_Staff, 6, 0, ckdhMan + 1, 60, 0, 3, dtString, 0x10, {}},
+    {"BMID", "部门", "0", "", tbl_Dept, 1, 0, ckdhDept, 0, 0, 4, dtInteger, 0x10, {}},
+    {"BMCode", "部门代码", "''", "", tbl_Dept, 6, 0, ckdhDept + 1, 60, 0, 4, dtString, 0x10, {}},
+    {"GYSID", "供应商", "0", "", tbl_Supplier, 1, 0, ckdhSupplier, 0, 0, 5, dtInteger, 0x10, {}},
+    {"GYSCode", "供应商代码", "''", "", tbl_Supplier, 6, 0, ckdhSupplier + 1, 60, 0, 5, dtString, 0x10, {}},
+    {"PZID", "凭证", "0", "", 0, 0, 0, ckdhVoucher, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillStatus", "单据状态", "0", "", 0, 0, 0, ckdhStatus, 0, 0, 0, dtInteger, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, 60, 250, 0, 0, dtString, 0x10, {}},
+};
+// The lines of both: goods, unit, lot, quantity, price and money.
+#define K8_KC_LINE_COLUMNS(head)                                                                        \
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},                                 \
+    {"MstrID", "表头ID", "0", "", head, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},                         \
+    {"WPID", "物品", "0", "", tbl_Goods, 1, 0, 20, 0, 0, 1, dtInteger, 0x10, {}},                        \
+    {"WPCode", "物品代码", "''", "", tbl_Goods, 6, 0, 21, 50, 0, 1, dtString, 0x10, {}},                 \
+    {"WPName", "物品名称", "''", "", tbl_Goods, 8, 0, 22, 60, 0, 1, dtString, 0x10, {}},                 \
+    {"JLDWID", "单位", "0", "", tbl_MeasureUnit, 1, 0, 23, 0, 0, 2, dtInteger, 0x10, {}},               \
+    {"PCID", "批次", "0", "", 0, 0, 0, 24, 0, 0, 0, dtInteger, 0x10, {}},                                \
+    {"PH", "批号", "''", "", 0, 0, 0, 25, 50, 0, 0, dtString, 0x10, {}},                                 \
+    {"Qty", "数量", "0", "", 0, 0, 0, 29, 0, 4, 0, dtFloat, 0x10, {}},                                   \
+    {"Price", "单价", "0", "", 0, 0, 0, 30, 0, 4, 0, dtFloat, 0x10, {}},                                 \
+    {"Money", "金额", "0", "", 0, 0, 0, 31, 0, 2, 0, dtFloat, 0x10, {}}
+constexpr TQELTableLabelData kRKDBTable = {"JXC_RKDB", "入库单明细", tbl_JXC_RKDB, 0, 0, StockRowClassOf(2), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kRKDBColumns[] = {K8_KC_LINE_COLUMNS(tbl_JXC_RKDH)};
+constexpr TQELTableLabelData kCKDBTable = {"JXC_CKDB", "出库单明细", tbl_JXC_CKDB, 0, 0, StockRowClassOf(3), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kCKDBColumns[] = {K8_KC_LINE_COLUMNS(tbl_JXC_CKDH)};
+#undef K8_KC_LINE_COLUMNS
+
+constexpr TQELTableDef kStockTables[] = {
+    {&kRKDHTable, kRKDHColumns}, {&kCKDHTable, kCKDHColumns}, {&kRKDBTable, kRKDBColumns}, {&kCKDBTable, kCKDBColumns}};
+const TTableCatalogueRegistrar kStockCatalogue(kStockTables, 1, StockServiceID);
+}  // namespace
+
+bool GetIfSingleUseKC(const TK8UIContext& context) { return !context.HasSvcNode(0x12010000); }
+
+}  // namespace platform::stock_jobs

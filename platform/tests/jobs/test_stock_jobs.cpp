@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/data/tablelabel.h"
+#include "platform/data/uicontext.h"
+#include "platform/jobs/stock_jobs.h"
+#include "platform/remote/request.h"
+#include "platform/testing/fixture.h"
+
+namespace test_stock_jobs {
+
+using namespace platform;
+using namespace platform::stock_jobs;
+
+// The prices travel to the inventory service and come back filled in place.
+TEST(StockJobs, PricesAreAnsweredInPlace) {
+    platform::testing::TTestSession session;
+    session.Service(StockServiceID).AnswerCall<TK8SCRcrd_WPPrices>([](TK8SCRcrd_WPPrices& rec) {
+        for (auto& p : rec.Prices)
+            if (p.WPID == 10) {
+                p.Price = 3.5;
+                p.Found = 1;
+            }
+    });
+    TK8SCRcrd_WPPrices rec;
+    rec.Prices = {{0, 10, 0}, {0, 11, 0}};
+    SimpleCall(rec, 0, StockServiceID);
+    ASSERT_EQ(rec.Prices.size(), 2u);
+    EXPECT_DOUBLE_EQ(rec.Prices[0].Price, 3.5);
+    EXPECT_EQ(rec.Prices[0].Found, 1);
+    EXPECT_EQ(rec.Prices[1].Found, 0);
+}
+
+TEST(StockJobs, TheKindsAreFoundByTheirNumber) {
+    std::set<int32_t> numbers;
+    for (const auto& row : K8_JXC_KC_ModelDec_List) {
+        numbers.insert(row.ModelID);
+        EXPECT_EQ(JXC_KC_FindModelDec(row.ModelID), &row);
+        EXPECT_NE(row.EditResID, 0);
+    }
+    EXPECT_EQ(numbers.size(), size_t(K8_JXC_KC_ModelDec_Count));
+    ASSERT_NE(JXC_KC_FindModelDec(0x1100), nullptr);
+    EXPECT_EQ(JXC_KC_FindModelDec(0x1100)->Group, 0x110f);
+    EXPECT_STREQ(JXC_KC_FindModelDec(0x1110)->Caption, "库存-领用出库单");
+    EXPECT_EQ(JXC_KC_FindModelDec(0x110f), nullptr);  // a family is no kind
+}
+
+TEST(StockJobs, TheModuleIsUsedOnItsOwnWithoutPurchasing) {
+    platform::testing::TTestSession session;
+    session.Service(StockServiceID);
+    EXPECT_TRUE(GetIfSingleUseKC(session.Context()));
+    session.Service(0x12010000);
+    EXPECT_FALSE(GetIfSingleUseKC(session.Context()));
+}
+
+// The stock-in and stock-out bills: heads with status and voucher, lines by head.
+TEST(StockJobs, StockBillTablesHoldHeadsAndLines) {
+    platform::testing::TTestSession session;
+    auto db = session.Database();
+    for (const char* head : {"JXC_RKDH", "JXC_CKDH"})
+        for (const char* column : {"RwID", "BillCode", "BillTag", "BillDate", "StoreID", "BillStatus", "PZID"})
+            EXPECT_TRUE(db->ColumnExists(head, column)) << head << "." << column;
+    EXPECT_EQ(TableLabelByID(tbl_JXC_RKDH).FindColumnLabelByName("BillStatus")->ColumnID(), rkdhStatus);
+    EXPECT_EQ(TableLabelByID(tbl_JXC_CKDH).FindColumnLabelByName("BillStatus")->ColumnID(), ckdhStatus);
+    db->Execute("insert into JXC_RKDB (RwID, MstrID, WPID, Qty, Price, Money) values (1, 7, 10, 2, 3, 6), (2, 7, 11, 1, 4, 4)");
+    EXPECT_DOUBLE_EQ(session.Context().OpenRecordSet(" select isnull(sum(Money),0) from JXC_RKDB where MstrID = 7 ")
+                         ->Fields(0).AsFloat(), 10);
+    EXPECT_DOUBLE_EQ(session.Context().OpenRecordSet(" select isnull(sum(Money),0) from JXC_CKDB where MstrID = 7 ")
+                         ->Fields(0).AsFloat(), 0);
+}
+
+}  // namespace test_stock_jobs
