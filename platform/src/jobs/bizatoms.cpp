@@ -8,9 +8,10 @@ std::string TYFPayableBillEditAtom::DelRwIDsText() const {
     return text;
 }
 
-K8_REGISTER_CLASSES(TYFPayableBillEditAtom, TGzGetEmpInfoFromHrAtom, THrFilterEmpSelect);
+K8_REGISTER_CLASSES(TYFPayableBillEditAtom, TGzGetEmpInfoFromHrAtom, TGzGetCurrGzLbAtom,
+                    THrFilterEmpSelect);
 
 // The records declared in the header, instantiated here once.
-K8_RECORDS_DEFINE(TGzGetEmpInfoFromHrData, THrFilterEmpSelectData);
+K8_RECORDS_DEFINE(TGzGetEmpInfoFromHrData, TGzGetCurrGzLbData, THrFilterEmpSelectData);
 
 }  // namespace platform

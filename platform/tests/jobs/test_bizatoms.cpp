@@ -131,6 +131,7 @@ void ExpectRoundTrips(const char* name) {
 TEST(PersonnelPayrollAtoms, StreamAndAssignKeepEveryField) {
     ExpectRoundTrips<TGzGetEmpInfoFromHrAtom>("TGzGetEmpInfoFromHrAtom");
     ExpectRoundTrips<THrFilterEmpSelect>("THrFilterEmpSelect");
+    ExpectRoundTrips<TGzGetCurrGzLbAtom>("TGzGetCurrGzLbAtom");
 }
 
 TEST(PersonnelPayrollAtoms, FieldsKeepTheirAgreedOrder) {
