@@ -8,6 +8,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/jobs/payroll_jobs.h"
 #include "platform/remote/request.h"
+#include "platform/screens/basedataframes.h"
 
 namespace payroll_client {
 
@@ -261,7 +262,9 @@ void TK8GzDm::FilterNvgtNotify(TQELFilterEvent& e, platform::TQELUINvgtNotifyFil
     if (e.Mode != 5 || atom.Owner != this || !platform::SameText(atom.Caption, "工资税率")) return;
     platform::TBaseDataMaintainAtom maintain;
     maintain.Data.TableID = GzTaxRateBaseDataID;
-    DoFilterObject(maintain, 1);
+    // Where no one answers the request, the platform's maintenance list opens.
+    if (!DoFilterObject(maintain, 1).Handled)
+        GetUIMgr().OpenFrame(this, platform::omNonModal, platform::TFrmComplexSupply::K8ClassID, &maintain, 0);
     e.Result = true;
     e.Handled = true;
 }
