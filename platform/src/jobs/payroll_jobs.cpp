@@ -8,6 +8,7 @@
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
+#include "platform/sql/sqldb.h"
 
 namespace platform::payroll_jobs {
 
@@ -147,6 +148,13 @@ constinit const TQELTableDef kPayrollTables[] = {
 };
 
 const TTableCatalogueRegistrar kPayrollCatalogue(kPayrollTables, 0, GzServiceID);
+
+// The view the payroll queries read the employees through (alias E): the
+// employee's columns with the department's code, name and code path.
+const TSchemaContributorRegistrar kPayrollViews("payroll views", [](TSqlDatabase& db) {
+    db.ExecScript("create view if not exists Gz_EmView as select E.*, B.StdCode as BMCode, B.StdName as BMName, "
+                  "B.PrntCode as BMPrntCode from Gz_EmployeeInfo E left join JC_BM B on B.RwID = E.BMID");
+});
 
 // The value of a category column as text for SQL (null reads as 0).
 std::string ColumnText(const TQELCacheItem& row, int16_t columnID) {

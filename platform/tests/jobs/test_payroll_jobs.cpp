@@ -105,6 +105,16 @@ TEST(PayrollJobs, PayrollTablesAreCreatedAndJoinAsTheQueriesJoinThem) {
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Fields(0).AsString(), "张三");
     EXPECT_DOUBLE_EQ(rs->Fields(1).AsFloat(), 1200.5);
+
+    // The employees' view carries the department.
+    db->ExecScript("insert into JC_BM (RwID, StdCode, StdName, PrntCode) values (3, '0101', '文秘组', '|1|3|');"
+                   "update Gz_EmployeeInfo set BMID = 3");
+    auto view = db->Query("select E.StdCode, E.BMName, E.BMPrntCode from Gz_SalaryDetail P inner join Gz_EmView E "
+                          "on P.EmployeeID = E.RwID");
+    ASSERT_FALSE(view->Eof());
+    EXPECT_EQ(view->Fields(0).AsString(), "0001");
+    EXPECT_EQ(view->Fields(1).AsString(), "文秘组");
+    EXPECT_EQ(view->Fields(2).AsString(), "|1|3|");
 }
 
 TEST(PayrollJobs, CategoryListLoadsIntoRowsThatFeedTheQueries) {

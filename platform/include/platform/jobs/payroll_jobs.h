@@ -116,7 +116,9 @@ enum TGzFieldSetColumn : int16_t {
 
 // The payroll tables of the platform (registered by the platform itself):
 // Gz_GzLB, Gz_SalaryDetail, Gz_EmployeeInfo, Gz_FieldSet and the tax-rate
-// base data Gz_TaxRate.
+// base data Gz_TaxRate. Every database also gets the view Gz_EmView: the
+// employees with their department's code (BMCode), name (BMName) and code
+// path (BMPrntCode).
 std::span<const TQELTableDef> PayrollTables();
 
 // ---- system values of payroll SQL -----------------------------------------------------------
