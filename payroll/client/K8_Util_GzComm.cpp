@@ -99,6 +99,7 @@ TOrderField& TOrderFieldCollection::NewOrderField() { return Add<TOrderField>();
 
 namespace {
 
+constexpr const char* kGzOneStatementMessage = "公式中不能含有“;”、注释或第二条语句。";
 constexpr std::string_view kGzSystemValues[] = {"<当前年>", "<当前期>", "<当前次>", "<抵扣费用>"};
 constexpr std::string_view kGzFormulaWords[] = {"CASE", "WHEN", "THEN", "ELSE", "END", "AND",   "OR",
                                                 "NOT",  "IS",   "NULL", "LIKE", "IN",  "BETWEEN"};
@@ -119,7 +120,7 @@ void CheckFormulaTokens(std::string_view text) {
             continue;
         }
         if (c == ';' || text.substr(i, 2) == "--" || text.substr(i, 2) == "/*")
-            throw EQELException("公式中不能含有“;”、注释或第二条语句。");
+            throw EQELException(kGzOneStatementMessage);
         if (c == '[') {
             size_t close = text.find(']', i);
             if (close == std::string_view::npos) throw EQELException(fmt::format("位置[{}]处出错", 0));
@@ -171,6 +172,20 @@ void CheckFormulaTokens(std::string_view text) {
         size_t len = 1;
         while (i + len < text.size() && (static_cast<unsigned char>(text[i + len]) & 0xC0) == 0x80) ++len;
         RaiseFormulaToken(text, i, len);
+    }
+}
+
+void CheckNoSecondStatement(std::string_view sql) {
+    bool quoted = false;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'') {
+            quoted = !quoted;  // a doubled quote closes and opens again
+            continue;
+        }
+        if (quoted) continue;
+        if (c == ';' || sql.substr(i, 2) == "--" || sql.substr(i, 2) == "/*")
+            throw EQELException(kGzOneStatementMessage);
     }
 }
 

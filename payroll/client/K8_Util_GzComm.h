@@ -173,6 +173,9 @@ public:
 // a comment or any other word raises EQELException with the system's
 // message, so that nothing but an expression reaches SQL.
 void CheckFormulaTokens(std::string_view text);
+// Refuses SQL that holds, outside its quoted literals, a ";" or a comment:
+// a condition is one expression of one statement.
+void CheckNoSecondStatement(std::string_view sql);
 
 struct TFormulaData {
     std::string FormulaText;  // caption form, as the user wrote it

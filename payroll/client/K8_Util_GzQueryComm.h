@@ -1,0 +1,165 @@
+// The payroll query engine: a query owns its saved scheme (columns, order,
+// filter), builds one SQL text, has the payroll service run it, keeps the
+// answer in a client dataset and lays the rows out in a grid.
+//
+// Grid layout: row 0 and column 0 hidden, row 1 the head, data rows from
+// row 2; column 1 holds the row number under "行号", each visible selected
+// field the next column from 2. A data row carries the tag -100 in column 0
+// and its record number as the object of that cell; an aggregate row
+// carries its group level as tag (0 for the totals), an average row the
+// negative level.
+//
+//     TMyQuery query;                         // a subclass names caption, type, default scheme and SQL
+//     query.SetUiUtil(&frame);
+//     query.SetContext(&ctx);
+//     query.SetCurrGrid(&grid);
+//     query.LoadQuerySet("A12", -1);          // the default scheme when none is stored
+//     query.Refresh();                        // load, head, rows (once more on the default scheme after a failure)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "K8_Util_GzComm.h"
+#include "platform/data/clientdataset.h"
+
+namespace platform {
+class TK8GridView;
+class IGridDataEvent;
+class TQELFilterParticipant;
+}
+
+namespace payroll_client {
+
+// Tag of a data row (column 0).
+inline constexpr int32_t GzDataRowTag = -100;
+inline constexpr int GzHeadRow = 1;
+inline constexpr int GzFirstDataRow = 2;
+
+struct TGzQueryBaseData {
+    std::string QueryCaption;
+    int32_t QueryType = 0;
+    std::string FaName;
+};
+K8_RECORD(TGzQueryBaseData, QueryCaption, QueryType, FaName);
+
+using TAggColumnIndexs = std::vector<int>;
+
+class TGzQueryBase : public platform::TQELRecordObj<platform::TQELParameterObj, TGzQueryBaseData> {
+public:
+    TGzQueryBase();
+    ~TGzQueryBase() override;
+
+    // ---- set-up
+    // The screen the query works for; its filter gets the union fields for caption lookup.
+    virtual void SetUiUtil(platform::TQELFilterParticipant* util);
+    void SetContext(platform::TK8UIContext* context);
+    void SetCurrGrid(platform::TK8GridView* grid);
+    // The frame whose cell listener is detached while the grid is written.
+    void SetCellListener(platform::IGridDataEvent* listener) { listener_ = listener; }
+
+    const std::string& QueryCaption();
+    int32_t QueryType();
+    platform::TClientDataSet& DataSet() { return ds_; }
+    TQueryFaSet& Scheme() { return scheme_; }
+    TSelFieldCollection& GetSelFields() const { return scheme_.SelFields(); }
+    TOrderFieldCollection& GetOrderFields() const { return scheme_.OrderFields(); }
+    TFormulaBase& GetFilter() const { return scheme_.Filter(); }
+    platform::TK8GridView* Grid() const { return grid_; }
+    const TAggColumnIndexs& AggColumnIndexs() const { return aggColumns_; }
+    bool SaveFaOnClose = true;
+
+    // ---- schemes
+    // Remembers the name and loads the scheme under the type (-1: the query type).
+    void LoadQuerySet(const std::string& name, int32_t infoType, const platform::TGUID& user = {});
+    bool SaveQuerySet();
+    // Copies the shown columns' widths back, then saves under the name and type (-1: the query type).
+    virtual bool SaveQuerySetAs(const std::string& name, int32_t infoType);
+    // The default scheme, then Refresh.
+    void Default();
+    // Removes the saved schemes of this query type that belong to the
+    // category (stored with the category as their key).
+    void ClearQueryFA(int32_t gzLbID);
+
+    // ---- data
+    virtual void Refresh();
+    // Shows only the rows the dataset filter text takes.
+    void FilterData(const std::string& text);
+    // The database's verdict on a condition (an empty one is valid); the
+    // condition passes the token check first.
+    void CheckCondiFilterSql(TFormulaBase& sender, const std::string& condition, bool& valid);
+    // Quantities and amounts as "%.2f" (0 for what is no number), booleans "是"/"否", the rest as text.
+    static std::string FormatValue(const platform::Variant& value, uint8_t dataType);
+
+    // ---- the steps, for subclasses
+    virtual void AfterSetCurrGrid() {}
+    virtual void DefaultSet(TQueryFaSet&) {}
+    virtual void RescueFieldInfo() {}
+    virtual void RescueFaSet(TQueryFaSet&) { RescueFieldInfo(); }
+    virtual std::string DefineQueryCaption();
+    virtual int32_t DefineQueryType();
+    virtual void BeforeBuildSql() {}
+    virtual std::string BuildSql() = 0;
+    virtual void LoadInfo();
+    virtual void SetFieldDsIndex();
+    virtual void SetGridProp();
+    virtual void AppendRow(int& row);
+    virtual void DoAfterAppendRow(int& /*row*/) {}
+    virtual void DoAfterAppendAllRows(int& /*row*/) {}
+    virtual void SetRowProp(int /*row*/, int /*tag*/) {}
+    virtual void BeforeShowResult() {}
+    virtual void ShowResult();
+    virtual void AfterShowResult(int& /*row*/) {}
+    virtual void DrawGridHead();
+    virtual bool DefineIsHasAggRow() { return false; }
+
+protected:
+    // The answer of the payroll service to the text, as the dataset's rows.
+    void LoadDataSet(const std::string& sql);
+    platform::TK8GridView& CheckGrid() const;
+    // Writes the grid with the listener detached and the grid locked.
+    template <class F>
+    void WriteGrid(F&& write);
+    // The number of data rows (tag -100) in the grid.
+    int DataRowCount() const;
+
+    platform::TQELFilterParticipant* uiUtil_ = nullptr;
+    platform::TK8UIContext* context_ = nullptr;
+    platform::TK8GridView* grid_ = nullptr;
+    platform::IGridDataEvent* listener_ = nullptr;
+    platform::TClientDataSet ds_;
+    mutable TQueryFaSet scheme_;
+    TAggColumnIndexs aggColumns_;
+
+private:
+    void EnsureDefined();
+    void FreezeResult();
+    bool defined_ = false;
+};
+
+// A query with group subtotals, averages, a total row and merged equal texts.
+class TAggQuery : public TGzQueryBase {
+public:
+    int32_t GroupDepth = 1;
+    bool MergeTexts = false;
+    bool SubTotalRows = false;
+    bool AvgRows = false;
+    int LastAggRow = 2;
+
+    void LoadInfo() override;
+    void BeforeShowResult() override;
+    void DoAfterAppendRow(int& row) override;
+    void AfterShowResult(int& row) override;
+    bool DefineIsHasAggRow() override { return true; }
+    virtual void AppendAggregateRow(int& row, int level);
+    virtual void AppendAvgRow(int& row, int level);
+
+protected:
+    // The value a group row shows for a grouped field (the current record's).
+    virtual std::string GroupValueText(const TSelFieldItem& field);
+    void MergeLevel(int row, int level);
+    void WriteGroupValues(int row, int level);
+};
+
+}  // namespace payroll_client
