@@ -161,7 +161,7 @@ void TK8GzDm::LoadPfFieldCollection(int32_t gzLbID) {
             field.Data.UserVisible = row.FieldByColumnID(pj::gzfsIsVisible).AsBoolean();
             field.Data.Locked = row.FieldByColumnID(pj::gzfsIsLocked).AsBoolean();
             const int32_t id = field.Data.ColumnID;
-            if (id == pj::gzsdEmployeeNum || id == pj::gzsdYFHJ || id == pj::gzsdSFHJ) field.Data.UserVisible = true;
+            if (id == pj::gzsdEmployeeNum || id == pj::gzsdSumOfShouldPayOff || id == pj::gzsdSumOfRealPayOff) field.Data.UserVisible = true;
             field.Data.CanEdit = field.Data.DataType == 8 && !field.Data.Locked;
         }
     } catch (const std::exception&) {

@@ -36,10 +36,10 @@ insert into Gz_FieldSet (RwID, GzLbID, FieldName, FieldCaption, DataType, Column
   (1, 1, 'F1', '基本工资', 8, 41, 1, 1, 0, 1),
   (2, 1, 'F2', '奖金', 8, 42, 1, 1, 0, 2),
   (3, 1, 'F3', '代扣税', 8, 43, 1, 1, 1, 3),
-  (4, 1, 'YFHJ', '应发合计', 8, 33, 1, 0, 1, 4),
+  (4, 1, 'SumOfShouldPayOff', '应发合计', 8, 33, 1, 0, 1, 4),
   (5, 1, 'EmployeeNum', '人数', 4, 4, 1, 0, 0, 5),
   (6, 2, 'F1', '日工资', 8, 41, 1, 1, 0, 1);
-insert into Gz_EmployeeInfo (RwID, GzLbID, EmpGuid, StdCode, StdName, BMID) values
+insert into Gz_EmployeeInfo (RwID, GzLbID, EmpGuid, EmployeeCode, EmployeeName, BMID) values
   (1, 1, '{E1}', '0001', '张三', 1), (2, 1, '{E2}', '0002', '李四', 3);
 )SQL");
         session.Login(platform::EncodeDate(2026, 3, 31));

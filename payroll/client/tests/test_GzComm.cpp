@@ -14,7 +14,7 @@ using platform::EQELException;
 
 namespace {
 
-// 基本工资 (a wage item, P.F1) and 职员编号 (an employee column, E.StdCode).
+// 基本工资 (a wage item, P.F1) and 职员编号 (an employee column, E.EmployeeCode).
 void FillGzFields(TFieldCollection& fields) {
     auto& pay = fields.Add<TFieldItem>();
     pay.Data.FieldName = "F1";
@@ -23,7 +23,7 @@ void FillGzFields(TFieldCollection& fields) {
     pay.Data.DataType = 8;
     pay.Data.UserVisible = true;
     auto& emp = fields.Add<TFieldItem>();
-    emp.Data.FieldName = "StdCode";
+    emp.Data.FieldName = "EmployeeCode";
     emp.Data.Caption = "职员编号";
     emp.Data.TableLabel = GzLabelEmployeeInfo;
 }
@@ -39,7 +39,7 @@ TEST(GzFormula, DefaultAnalyserTurnsCaptionsIntoAliasedFields) {
         const char* Message;
     };
     const Case cases[] = {
-        {"[基本工资]+[职员编号]", "P.F1+E.StdCode", nullptr},
+        {"[基本工资]+[职员编号]", "P.F1+E.EmployeeCode", nullptr},
         {"[基本工资]*0.1", "P.F1*0.1", nullptr},
         {"[基本工资", nullptr, "位置[0]处出错"},
         {"1]+[基本工资]", nullptr, "位置[2]处出错"},
@@ -129,7 +129,7 @@ TEST(GzFieldCollections, AddingKeepsCaptionsUnique) {
     EXPECT_EQ(selected.GetVisibleFieldCounts(), 1);
 
     EXPECT_EQ(fields.FieldByTitle("基本工资"), &fields.GetField(0));
-    EXPECT_EQ(fields.FieldByName("stdcode"), &fields.GetField(1));
+    EXPECT_EQ(fields.FieldByName("employeecode"), &fields.GetField(1));
     EXPECT_EQ(fields.FieldByName("none"), nullptr);
 
     TFieldCollection more;
@@ -161,7 +161,7 @@ TEST(GzQueryScheme, SavedSchemeLoadsBackWithItsPartsAndKey) {
     TQueryFaSet scheme;
     scheme.SetContext(&f.session.Context());
     scheme.SelFields().NewSelField(GzLabelSalaryDetail, "F1", true, true, 8, "基本工资").Sel.State = ssGathered;
-    scheme.OrderFields().NewOrderField().Data.FieldName = "StdCode";
+    scheme.OrderFields().NewOrderField().Data.FieldName = "EmployeeCode";
     scheme.Filter().SetCaption("  [基本工资] > 0 ");
     ASSERT_TRUE(scheme.SaveFaAs("A12", "A", true, 563, 12));
 
@@ -180,7 +180,7 @@ TEST(GzQueryScheme, SavedSchemeLoadsBackWithItsPartsAndKey) {
     EXPECT_EQ(defaulted, 0);
     ASSERT_EQ(loaded.SelFields().Count(), 1);
     EXPECT_EQ(loaded.SelFields().GetSelField(0).Sel.State, ssGathered);
-    EXPECT_EQ(loaded.OrderFields().GetOrderField(0).Data.FieldName, "StdCode");
+    EXPECT_EQ(loaded.OrderFields().GetOrderField(0).Data.FieldName, "EmployeeCode");
     EXPECT_EQ(loaded.Filter().Caption(), "[基本工资] > 0");
     EXPECT_EQ(loaded.Data.Caption, "A");
     EXPECT_EQ(loaded.Data.Key, 12);
@@ -200,7 +200,7 @@ TEST(GzQueryScheme, MissingOrCorruptSchemeFallsBackToTheDefaultSet) {
         int defaulted = 0;
         scheme.OnDefaultSet = [&](TQueryFaSet& s) {
             ++defaulted;
-            s.SelFields().NewSelField(GzLabelEmployeeInfo, "StdName", true, true, 10, "姓名");
+            s.SelFields().NewSelField(GzLabelEmployeeInfo, "EmployeeName", true, true, 10, "姓名");
         };
         scheme.LoadFaAs(name, 563);
         EXPECT_EQ(defaulted, 1) << name;

@@ -22,13 +22,13 @@ public:
     void DefaultSet(TQueryFaSet& s) override {
         s.SelFields().Clear();
         s.OrderFields().Clear();
-        s.SelFields().NewSelField(GzLabelEmployeeInfo, "BMName", true, true, 10, "部门").Sel.State = ssGrouped;
-        s.SelFields().NewSelField(GzLabelEmployeeInfo, "StdName", true, true, 10, "姓名");
+        s.SelFields().NewSelField(GzLabelEmployeeInfo, "BmName", true, true, 10, "部门").Sel.State = ssGrouped;
+        s.SelFields().NewSelField(GzLabelEmployeeInfo, "EmployeeName", true, true, 10, "姓名");
         s.SelFields().NewSelField(GzLabelSalaryDetail, "F1", true, true, 8, "基本工资").Sel.State = ssGathered;
         s.SelFields().NewSelField(GzLabelSalaryDetail, "F2", true, true, 8, "奖金").Sel.State = ssGathered;
     }
     std::string BuildSql() override {
-        return " select E.BMName, E.StdName, P.F1, P.F2 from Gz_SalaryDetail p inner join Gz_EmView E on "
+        return " select E.BmName, E.EmployeeName, P.F1, P.F2 from Gz_SalaryDetail p inner join Gz_EmView E on "
                "p.EmployeeID=E.RwID where p.GzYear=<当前年> and p.GzPeriod=<当前期>" + Where;
     }
 };
@@ -40,7 +40,7 @@ struct TGzQueryFixture : TGzFixture {
     TGzQueryFixture() {
         Dm();
         session.Database()->ExecScript(
-            "insert into Gz_EmployeeInfo (RwID, GzLbID, StdCode, StdName, BMID) values (3, 1, '0003', '王五', 1);"
+            "insert into Gz_EmployeeInfo (RwID, GzLbID, EmployeeCode, EmployeeName, BMID) values (3, 1, '0003', '王五', 1);"
             "insert into Gz_SalaryDetail (RwID, GzLbID, EmployeeID, GzYear, GzPeriod, GzSerialNo, F1, F2) values "
             "(1, 1, 1, 2026, 3, 0, 3000, 100), (2, 1, 2, 2026, 3, 0, 4000, 200), (3, 1, 3, 2026, 3, 0, 1000.555, 0),"
             "(4, 1, 1, 2026, 2, 0, 2900, 50)");

@@ -33,7 +33,7 @@ TEST(GzSqlAnswer, QueryRunsItsSelectOnTheDatabase) {
     AddGzPayOffRows(f);
     platform::IQELRequest request(pj::GzServiceID);
     auto& job = request.Add<pj::TGzQueryJob>(pj::jm_GzQuery_Open);
-    job.Data.SqlText = "select E.StdName, P.F1 from Gz_SalaryDetail P inner join Gz_EmployeeInfo E "
+    job.Data.SqlText = "select E.EmployeeName, P.F1 from Gz_SalaryDetail P inner join Gz_EmployeeInfo E "
                        "on P.EmployeeID = E.RwID where P.GzYear = 2026 and P.GzPeriod = 3 order by P.RwID";
     request.Execute();
     ASSERT_TRUE(job.RecordSet());

@@ -48,8 +48,9 @@ constexpr TQELColumnLabelData kSalaryDetailColumns[] = {
     {"GzYear", "年度", "0", "", 0, 0, 0, gzsdGzYear, 0, 0, 0, dtInteger, 0x11, {}},
     {"GzPeriod", "期间", "0", "", 0, 0, 0, gzsdGzPeriod, 0, 0, 0, dtInteger, 0x11, {}},
     {"GzSerialNo", "发放次号", "0", "", 0, 0, 0, gzsdGzSerialNo, 0, 0, 0, dtInteger, 0x11, {}},
-    {"YFHJ", "应发合计", "0", "", 0, 0, 0, gzsdYFHJ, 0, 2, 0, dtCurrency, 0x10, {}},
-    {"SFHJ", "实发合计", "0", "", 0, 0, 0, gzsdSFHJ, 0, 2, 0, dtCurrency, 0x10, {}},
+    {"BMID", "部门", "0", "", tbl_Dept, 1, 0, gzsdBMID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"SumOfShouldPayOff", "应发合计", "0", "", 0, 0, 0, gzsdSumOfShouldPayOff, 0, 2, 0, dtCurrency, 0x10, {}},
+    {"SumOfRealPayOff", "实发合计", "0", "", 0, 0, 0, gzsdSumOfRealPayOff, 0, 2, 0, dtCurrency, 0x10, {}},
     {"F1", "工资项1", "0", "", 0, 0, 0, 41, 0, 2, 0, dtCurrency, 0x10, {}},
     {"F2", "工资项2", "0", "", 0, 0, 0, 42, 0, 2, 0, dtCurrency, 0x10, {}},
     {"F3", "工资项3", "0", "", 0, 0, 0, 43, 0, 2, 0, dtCurrency, 0x10, {}},
@@ -99,15 +100,16 @@ constexpr TQELColumnLabelData kEmployeeInfoColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, gzemRwID, 0, 0, 0, dtInteger, 0x1b, {}},
     {"GzLbID", "工资类别", "0", "", tbl_Gz_GzLB, gzlbRwID, 0, gzemGzLbID, 0, 0, 0, dtInteger, 0x11, {}},
     {"EmpGuid", "人员GUID", "''", "", 0, 0, 0, gzemEmpGuid, 38, 0, 0, dtString, 0x11, {}},
-    {"StdCode", "职员编号", "''", "", 0, 0, 0, gzemStdCode, 30, 0, 0, dtString, 0x12, {}},
-    {"StdName", "姓名", "''", "", 0, 0, 0, gzemStdName, 60, 0, 0, dtString, 0x12, {}},
+    {"EmployeeCode", "职员编号", "''", "", 0, 0, 0, gzemEmployeeCode, 30, 0, 0, dtString, 0x12, {}},
+    {"EmployeeName", "姓名", "''", "", 0, 0, 0, gzemEmployeeName, 60, 0, 0, dtString, 0x12, {}},
     {"BMID", "部门", "0", "", tbl_Dept, 1, 0, gzemBMID, 0, 0, 0, dtInteger, 0x10, {}},
     {"BankID", "银行", "0", "", 0, 0, 0, gzemBankID, 0, 0, 0, dtInteger, 0x10, {}},
     {"BankAccount", "银行账号", "''", "", 0, 0, 0, gzemBankAccount, 50, 0, 0, dtString, 0x10, {}},
-    {"IDCard", "身份证号", "''", "", 0, 0, 0, gzemIDCard, 30, 0, 0, dtString, 0x10, {}},
+    {"IDCardNum", "身份证号", "''", "", 0, 0, 0, gzemIDCardNum, 30, 0, 0, dtString, 0x10, {}},
     {"Mobile", "手机号码", "''", "", 0, 0, 0, gzemMobile, 30, 0, 0, dtString, 0x10, {}},
     {"SexID", "性别", "0", "", 0, 0, 0, gzemSexID, 0, 0, 0, dtInteger, 0x10, {}},
     {"IsStopPay", "停发", "0", "", 0, 0, 0, gzemIsStopPay, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"IsBandH", "不参与发放", "0", "", 0, 0, 0, gzemIsBandH, 0, 0, 0, dtBoolean, 0x11, {}},
 };
 
 // Wage items: which Gz_SalaryDetail column a category uses for what.
@@ -152,8 +154,8 @@ const TTableCatalogueRegistrar kPayrollCatalogue(kPayrollTables, 0, GzServiceID)
 // The view the payroll queries read the employees through (alias E): the
 // employee's columns with the department's code, name and code path.
 const TSchemaContributorRegistrar kPayrollViews("payroll views", [](TSqlDatabase& db) {
-    db.ExecScript("create view if not exists Gz_EmView as select E.*, B.StdCode as BMCode, B.StdName as BMName, "
-                  "B.PrntCode as BMPrntCode from Gz_EmployeeInfo E left join JC_BM B on B.RwID = E.BMID");
+    db.ExecScript("create view if not exists Gz_EmView as select E.*, B.StdCode as BmCode, B.StdName as BmName, "
+                  "B.PrntCode as BmPrntCode from Gz_EmployeeInfo E left join JC_BM B on B.RwID = E.BMID");
 });
 
 // The value of a category column as text for SQL (null reads as 0).

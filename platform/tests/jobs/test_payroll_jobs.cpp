@@ -97,10 +97,10 @@ TEST(PayrollJobs, PayrollTablesAreCreatedAndJoinAsTheQueriesJoinThem) {
     EXPECT_STREQ(detail.FindColumnLabel(int16_t(gzsdFirstItem + GzSalaryItemCount - 1))->Name(), "F40");
 
     auto db = TSqlDatabase::Open(":memory:");  // the registered tables are made with it
-    db->ExecScript("insert into Gz_EmployeeInfo (RwID, GzLbID, StdCode, StdName) values (7, 1, '0001', '张三');"
+    db->ExecScript("insert into Gz_EmployeeInfo (RwID, GzLbID, EmployeeCode, EmployeeName) values (7, 1, '0001', '张三');"
                   "insert into Gz_SalaryDetail (RwID, GzLbID, EmployeeID, GzYear, GzPeriod, F1) "
                   "values (1, 1, 7, 2026, 3, 1200.5)");
-    auto rs = db->Query("select E.StdName, P.F1 from Gz_SalaryDetail P inner join Gz_EmployeeInfo E "
+    auto rs = db->Query("select E.EmployeeName, P.F1 from Gz_SalaryDetail P inner join Gz_EmployeeInfo E "
                        "on P.EmployeeID = E.RwID");
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Fields(0).AsString(), "张三");
@@ -109,7 +109,7 @@ TEST(PayrollJobs, PayrollTablesAreCreatedAndJoinAsTheQueriesJoinThem) {
     // The employees' view carries the department.
     db->ExecScript("insert into JC_BM (RwID, StdCode, StdName, PrntCode) values (3, '0101', '文秘组', '|1|3|');"
                    "update Gz_EmployeeInfo set BMID = 3");
-    auto view = db->Query("select E.StdCode, E.BMName, E.BMPrntCode from Gz_SalaryDetail P inner join Gz_EmView E "
+    auto view = db->Query("select E.EmployeeCode, E.BmName, E.BmPrntCode from Gz_SalaryDetail P inner join Gz_EmView E "
                           "on P.EmployeeID = E.RwID");
     ASSERT_FALSE(view->Eof());
     EXPECT_EQ(view->Fields(0).AsString(), "0001");

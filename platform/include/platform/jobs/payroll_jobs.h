@@ -76,8 +76,9 @@ enum TGzSalaryDetailColumn : int16_t {
     gzsdGzYear = 5,
     gzsdGzPeriod = 6,
     gzsdGzSerialNo = 7,
-    gzsdYFHJ = 33,          // "应发合计"
-    gzsdSFHJ = 34,          // "实发合计"
+    gzsdBMID = 8,           // the employee's department when the pay-off was made
+    gzsdSumOfShouldPayOff = 33,  // "应发合计"
+    gzsdSumOfRealPayOff = 34,    // "实发合计"
     gzsdFirstItem = 41,
 };
 inline constexpr int GzSalaryItemCount = 40;
@@ -87,15 +88,16 @@ enum TGzEmployeeInfoColumn : int16_t {
     gzemRwID = 1,
     gzemGzLbID = 2,
     gzemEmpGuid = 3,
-    gzemStdCode = 6,
-    gzemStdName = 8,
+    gzemEmployeeCode = 6,
+    gzemEmployeeName = 8,
     gzemBMID = 10,          // department (JC_BM)
     gzemBankID = 11,
     gzemBankAccount = 12,
-    gzemIDCard = 13,
+    gzemIDCardNum = 13,
     gzemMobile = 14,
     gzemSexID = 15,
     gzemIsStopPay = 16,
+    gzemIsBandH = 17,       // set for an employee who no longer takes part in pay-offs
 };
 
 // Column IDs of Gz_FieldSet (one row a wage item of a category).
@@ -117,8 +119,8 @@ enum TGzFieldSetColumn : int16_t {
 // The payroll tables of the platform (registered by the platform itself):
 // Gz_GzLB, Gz_SalaryDetail, Gz_EmployeeInfo, Gz_FieldSet and the tax-rate
 // base data Gz_TaxRate. Every database also gets the view Gz_EmView: the
-// employees with their department's code (BMCode), name (BMName) and code
-// path (BMPrntCode).
+// employees with their department's code (BmCode), name (BmName) and code
+// path (BmPrntCode).
 std::span<const TQELTableDef> PayrollTables();
 
 // ---- system values of payroll SQL -----------------------------------------------------------
