@@ -10,6 +10,7 @@
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
+#include "platform/data/tablelabel.h"
 #include "platform/data/recordsetload.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/payroll_jobs.h"
@@ -168,13 +169,38 @@ void TGzQueryBase::LoadDataSet(const std::string& sql) {
     if (job.RecordSet()) platform::LoadRecordSet(ds_, *job.RecordSet());
 }
 
-void TGzQueryBase::LoadInfo() {
+void TGzQueryBase::LoadBuiltSql() {
     if (!uiUtil_) throw EQELException("尚未指定UIUtil (K8_Util_GzQueryComm)");
     BeforeBuildSql();
     const std::string sql = BuildSql();
     if (platform::Trim(sql).empty()) return;
-    LoadDataSet(pj::ReplaceSysTemFunc(sql, GetCurrGzLb()));
+    LoadDataSet(DefineReplaceSysFunc() ? pj::ReplaceSysTemFunc(sql, GetCurrGzLb()) : sql);
+}
+
+void TGzQueryBase::LoadInfo() {
+    LoadBuiltSql();
     SetFieldDsIndex();
+}
+
+int TGzQueryBase::SqlType() const { return context_ ? context_->GetSqlType() : 1; }
+
+TSelFieldItem* TGzQueryBase::AddSchemeField(TQueryFaSet& scheme, const std::string& name, TSelState state,
+                                            bool visible) {
+    TSelFieldItem* item = nullptr;
+    if (TFieldCollection* fields = GetUnionFieldCollection())
+        if (TFieldItem* field = fields->FieldByName(name)) item = scheme.SelFields().AddField(field);
+    if (!item) {
+        // A column no field collection offers: a pay-off column when the pay-off rows have it.
+        if (scheme.SelFields().FieldByName(name)) return nullptr;
+        const auto* column = platform::TableLabelByID(pj::tbl_Gz_SalaryDetail).FindColumnLabelByName(name);
+        item = &scheme.SelFields().NewSelField(column ? GzLabelSalaryDetail : GzLabelEmployeeInfo, name, visible, false,
+                                               column ? uint8_t(column->DataType()) : 10,
+                                               column ? column->Caption() : name);
+    }
+    item->Sel.Alias = name;
+    item->Sel.State = state;
+    item->Sel.Visible = visible;
+    return item;
 }
 
 void TGzQueryBase::SetFieldDsIndex() {
@@ -335,13 +361,7 @@ void TGzQueryBase::FilterData(const std::string& text) {
 
 // ---- the aggregate query ------------------------------------------------------------------------
 
-void TAggQuery::LoadInfo() {
-    if (!uiUtil_) throw EQELException("尚未指定UIUtil (K8_Util_GzQueryComm)");
-    BeforeBuildSql();
-    const std::string sql = BuildSql();
-    if (platform::Trim(sql).empty()) return;
-    LoadDataSet(pj::ReplaceSysTemFunc(sql, GetCurrGzLb()));
-}
+void TAggQuery::LoadInfo() { LoadBuiltSql(); }
 
 void TAggQuery::BeforeShowResult() {
     SetFieldDsIndex();
@@ -503,6 +523,430 @@ void TAggQuery::MergeLevel(int row, int level) {
         }
     }
     if (row - 1 > top + 1) grid_->MergeCells({column, top + 1, column, row - 1});
+}
+
+// ---- the payroll queries ------------------------------------------------------------------------
+
+namespace {
+
+constexpr int32_t kGzLabelDepartment = 66050;
+
+std::string GzJoin(const std::vector<std::string>& parts, const char* separator) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? separator : "") + parts[i];
+    return out;
+}
+
+std::string GzOrderList(const std::vector<std::string>& entries) {
+    return entries.empty() ? std::string() : " order by " + GzJoin(entries, ",");
+}
+
+std::string GzDescSuffix(const TOrderField& field) { return field.Order.Descending ? " Desc" : ""; }
+
+}  // namespace
+
+std::string GzFieldAlias(const TFieldItem& field) {
+    if (field.Data.TableLabel == GzLabelEmployeeInfo) return "E";
+    if (field.Data.TableLabel == kGzLabelDepartment) return "B";
+    return "P";
+}
+
+std::string GzPlainColumn(int sqlType, const std::string& alias, const std::string& name) {
+    return platform::Format(sqlType == 2 ? "isnull(%0:s.%1:s,0) as %1:s " : "nvl(%0:s.%1:s,0) as %1:s ", {alias, name});
+}
+
+std::string GzSumColumn(int sqlType, const std::string& alias, const std::string& name) {
+    return platform::Format(sqlType == 2 ? "sum(isnull(%0:s.%1:s,0)) as %1:s" : "sum(nvl(%0:s.%1:s,0)) as %1:s",
+                            {alias, name});
+}
+
+// ---- the custom summary and its kin
+
+void TGzCollectQuery::DefaultSet(TQueryFaSet& scheme) {
+    scheme.SelFields().Clear();
+    scheme.OrderFields().Clear();
+    AddSchemeField(scheme, "EmployeeCode", ssGrouped);
+    AddSchemeField(scheme, "EmployeeName", ssGrouped);
+    AddSchemeField(scheme, "SumOfRealPayOff", ssGathered);
+    scheme.Data.Key = GzLbID;
+}
+
+void TGzCollectQuery::BeforeBuildSql() {
+    for (int i = 0; i < GetSelFields().Count(); ++i) {
+        TSelFieldItem& field = GetSelFields().GetSelField(i);
+        if (field.Data.TableLabel == GzLabelSalaryDetail) {
+            field.Data.CanEdit = !field.Data.Locked;
+            field.Sel.State = field.Data.DataType == 8 ? ssGathered : ssGrouped;
+        } else {
+            field.Sel.State = platform::SameText(field.Data.FieldName, "EmployeeNum") ? ssGathered : ssGrouped;
+        }
+    }
+}
+
+std::string TGzCollectQuery::GroupedColumn(const TSelFieldItem& field) {
+    return GzPlainColumn(SqlType(), GzFieldAlias(field), field.Data.FieldName);
+}
+
+std::string TGzCollectQuery::GroupByEntry(const TSelFieldItem& field) {
+    return platform::Format(" %0:s.%1:s ", {GzFieldAlias(field), field.Data.FieldName});
+}
+
+std::string TGzCollectQuery::OrderEntry(const TOrderField& field) {
+    return GzFieldAlias(field) + "." + field.Data.FieldName + GzDescSuffix(field);
+}
+
+std::string TGzCollectQuery::SqlTemplate() const {
+    return " Select %0:s from Gz_SalaryDetail p inner join Gz_EmView E on p.Employeeid=E.RwID  where p.GzLbId=%4:d "
+           "%2:s  %1:s %3:s";
+}
+
+std::string TGzCollectQuery::BuildCondition() {
+    const std::string filter = platform::Trim(GetFilter().GetSqlStr());
+    const std::string fixed = DefaultCondition();
+    std::string condition = filter;
+    if (!filter.empty() && !fixed.empty())
+        condition = "(" + filter + " ) and " + fixed;
+    else if (filter.empty())
+        condition = fixed;
+    return condition.empty() ? std::string() : " and (" + condition + ")";
+}
+
+std::string TGzCollectQuery::BuildOrder() {
+    std::vector<std::string> entries;
+    for (int i = 0; i < GetOrderFields().Count(); ++i) entries.push_back(OrderEntry(GetOrderFields().GetOrderField(i)));
+    return GzOrderList(entries);
+}
+
+std::string TGzCollectQuery::BuildSql() {
+    std::vector<std::string> columns, groupBy;
+    for (int i = 0; i < GetSelFields().Count(); ++i) {
+        const TSelFieldItem& field = GetSelFields().GetSelField(i);
+        if (field.Sel.State == ssGathered) {
+            columns.push_back(GzSumColumn(SqlType(), GzFieldAlias(field), field.Data.FieldName));
+        } else {
+            columns.push_back(GroupedColumn(field));
+            groupBy.push_back(GroupByEntry(field));
+        }
+    }
+    const std::string group = groupBy.empty() ? std::string() : " Group By " + GzJoin(groupBy, ",");
+    return platform::Format(SqlTemplate(), {GzJoin(columns, ","), group, BuildCondition(), BuildOrder(), GzLbID});
+}
+
+std::string TGzMonthCollectQuery::DefaultCondition() {
+    return platform::Format(" p.gzyear=%d and p.gzperiod=%d", {GzYear, GzPeriod});
+}
+
+std::string TGzMonthCollectQuery::GroupedColumn(const TSelFieldItem& field) {
+    const bool server = SqlType() == 2;
+    if (platform::SameText(field.Data.FieldName, "DepartMentCode"))
+        return server ? " isnull(bm.stdcode,0) as DepartMentCode " : " nvl(bm.stdcode,0) as DepartMentCode ";
+    if (platform::SameText(field.Data.FieldName, "DepartMentName"))
+        return server ? " isnull(bm.stdname,0) as DepartMentName " : " nvl(bm.stdname,0) as DepartMentName ";
+    return TGzCollectQuery::GroupedColumn(field);
+}
+
+std::string TGzMonthCollectQuery::GroupByEntry(const TSelFieldItem& field) {
+    if (platform::SameText(field.Data.FieldName, "DepartMentCode")) return " bm.Stdcode ";
+    if (platform::SameText(field.Data.FieldName, "DepartMentName")) return " bm.StdName ";
+    return TGzCollectQuery::GroupByEntry(field);
+}
+
+std::string TGzMonthCollectQuery::OrderEntry(const TOrderField& field) {
+    if (platform::SameText(field.Data.FieldName, "DepartMentCode")) return " bm.Stdcode " + GzDescSuffix(field);
+    if (platform::SameText(field.Data.FieldName, "DepartMentName")) return " bm.StdName " + GzDescSuffix(field);
+    return TGzCollectQuery::OrderEntry(field);
+}
+
+std::string TGzMonthCollectQuery::SqlTemplate() const {
+    return " Select %0:s from Gz_SalaryDetail p inner join Gz_EmView E on p.Employeeid=E.RwID   left join jc_bm bm on "
+           "P.BMid = bm.rwid where p.GzLbId=%4:d %2:s  %1:s %3:s";
+}
+
+std::string TGzYearCollectQuery::DefaultCondition() { return platform::Format(" p.gzyear=%d ", {GzYear}); }
+
+// ---- the income-tax assistant
+
+void TGzTaxAsstQuery::DefaultSet(TQueryFaSet& scheme) {
+    scheme.SelFields().Clear();
+    scheme.OrderFields().Clear();
+    struct Column {
+        const char* Name;
+        const char* Caption;
+        uint8_t Type;
+        TSelState State;
+    };
+    static constexpr Column kColumns[] = {
+        {"EmployeeName", "员工姓名", 10, ssGrouped},       {"IDCardNum", "身份证", 10, ssGrouped},
+        {"XmTitle", "所得项目", 10, ssGrouped},            {"PfPeriod", "所得时间", 10, ssGrouped},
+        {"sumofShouldpayoff", "收入总额", 8, ssGathered},  {"DkMoney", "费用总额", 8, ssGathered},
+        {"ShouldTaxIncome", "应纳税所得额", 8, ssGathered}, {"TaxRate", "税率(%)", 8, ssGrouped},
+        {"Tax", "应交税金", 8, ssGathered},
+    };
+    for (const Column& c : kColumns)
+        scheme.SelFields().NewSelField(GzLabelSalaryDetail, c.Name, true, true, c.Type, c.Caption).Sel.State = c.State;
+    scheme.Data.Key = GzLbID;
+}
+
+std::string TGzTaxAsstQuery::BuildSql() {
+    return platform::Format(" select * from gz_taxInfoView  where Gzlbid=%0:d and GzYear=%1:d  and GzPeriod=%2:d ",
+                            {GzLbID, GzYear, GzPeriod});
+}
+
+namespace {
+
+// A rate stored as a fraction, shown in per cent with two decimals (0 when empty).
+std::string GzRatePercent(const platform::Variant& value) {
+    return GzTwoDecimals(value.IsNull() ? 0.0 : value.AsDouble() * 100);
+}
+
+}  // namespace
+
+void TGzTaxAsstQuery::AppendRow(int& row) {
+    TAggQuery::AppendRow(row);
+    for (int i = 0; i < GetSelFields().Count(); ++i) {
+        const TSelFieldItem& field = GetSelFields().GetSelField(i);
+        if (field.Sel.GridColumn < 0 || field.Sel.ResultIndex < 0 || !platform::SameText(field.GetAliasName(), "TaxRate"))
+            continue;
+        grid_->SetCells(field.Sel.GridColumn, row - 1, GzRatePercent(ds_.Fields(field.Sel.ResultIndex).Value()));
+    }
+}
+
+std::string TGzTaxAsstQuery::GroupValueText(const TSelFieldItem& field) {
+    if (platform::SameText(field.GetAliasName(), "TaxRate") && field.Sel.ResultIndex >= 0 && !ds_.IsEmpty())
+        return GzRatePercent(ds_.Fields(field.Sel.ResultIndex).Value());
+    return TAggQuery::GroupValueText(field);
+}
+
+// ---- the department summary
+
+void TGzBmCollectQuery::SetUiUtil(platform::TQELFilterParticipant* util) {
+    TGzCollectQuery::SetUiUtil(util);
+    Condi = TGzBmCollectCondi{};
+    if (platform::TK8CacheItem* category = GetCurrGzLb()) {
+        Condi.StartYear = Condi.EndYear = category->FieldByColumnID(pj::gzlbGzYear).AsInteger();
+        Condi.StartPeriod = Condi.EndPeriod = category->FieldByColumnID(pj::gzlbGzPeriod).AsInteger();
+    }
+}
+
+void TGzBmCollectQuery::DefaultSet(TQueryFaSet& scheme) {
+    scheme.SelFields().Clear();
+    scheme.OrderFields().Clear();
+    for (auto [name, caption] : {std::pair{"StdCode", "部门代码"}, std::pair{"StdName", "部门名称"}}) {
+        auto& field = scheme.SelFields().NewSelField(kGzLabelDepartment, name, true, true, 10, caption);
+        field.Data.TableName = "JC_BM";
+        field.Sel.State = ssGrouped;
+        field.Sel.Fixed = true;
+    }
+    AddSchemeField(scheme, "SumOfRealPayOff", ssGathered);
+    scheme.Data.Key = GzLbID;
+}
+
+void TGzBmCollectQuery::BeforeBuildSql() {
+    TSelFieldCollection& fields = GetSelFields();
+    if (fields.Count() <= 2 || !fields.FieldByName("Stdcode") || !fields.FieldByName("StdName")) scheme_.DefaultSet();
+    TGzCollectQuery::BeforeBuildSql();
+}
+
+std::string TGzBmCollectQuery::BuildSql() {
+    const bool oracle = SqlType() != 2;
+    const std::string like = oracle ? "||'%%'" : "+'%%'";
+    std::string columns;
+    std::vector<std::string> groupBy;
+    for (int i = 0; i < GetSelFields().Count(); ++i) {
+        const TSelFieldItem& field = GetSelFields().GetSelField(i);
+        const std::string alias = GzFieldAlias(field);
+        if (field.Sel.State == ssGrouped) {
+            columns += "," + GzPlainColumn(SqlType(), alias, field.Data.FieldName);
+            groupBy.push_back(platform::Format(" %0:s.%1:s ", {alias, field.Data.FieldName}));
+        } else if (platform::SameText(field.Data.FieldName, "EmployeeNum")) {
+            columns += "," + platform::Format(
+                " (select Count(*) from gz_salarydetail detail \r\n  inner join jc_bm BMDetail  on "
+                "detail.bmid=BMDetail.rwid \r\n  inner join jc_bm BMLb on BMDetail.stdcode like BMLb.Stdcode" + like +
+                    "\r\n  where BMLb.stdcode = b.stdcode and \r\n  ((%0:d=%1:d and detail.GzYear=%1:d and "
+                    "detail.GzPeriod>=%2:d and detail.GzPeriod<=%3:d ) or \r\n  ((%0:d <> %1:d) and ((Detail.GzYear >%0:d "
+                    "and Detail.GZYear < %1:d) or (Detail.GZYear =%0:d and Detail.GZPeriod>=%2:d) or (Detail.GZYear =%1:d "
+                    "and Detail.GZPeriod<=%3:d)) )) \r\n and detail.gzlbid=%4:d ) as EmployeeNum ",
+                {Condi.StartYear, Condi.EndYear, Condi.StartPeriod, Condi.EndPeriod, GzLbID});
+        } else {
+            columns += "," + GzSumColumn(SqlType(), alias, field.Data.FieldName);
+        }
+    }
+    const std::string group =
+        groupBy.empty() ? std::string(" Group By B.prntCode") : " Group By B.prntCode, " + GzJoin(groupBy, ",");
+    std::string condition;
+    if (const std::string filter = platform::Trim(GetFilter().GetSqlStr()); !filter.empty())
+        condition = " and (" + filter + ")";
+    if (!Condi.StartBmCode.empty()) condition += " and B.StdCode >=" + platform::QuotedStr(Condi.StartBmCode);
+    if (!Condi.EndBmCode.empty()) condition += " and B.StdCode <=" + platform::QuotedStr(Condi.EndBmCode);
+    std::string level;
+    if (Condi.DetailOnly)
+        level = R"( where b."LEVEL" <0 )";
+    else if (Condi.BmLevel != 0)
+        level = platform::Format(R"( where abs(b."LEVEL") =%d)", {Condi.BmLevel});
+
+    // The text of one year (year and period bounds) in the SQL Server form;
+    // the others are made from it.
+    std::string text =
+        " select 1 as a %0:s ,B.PrntCode from    jc_bm b      inner join  \t (select      p.*,b.prn"
+        "tcode    from gz_salarydetail p      inner join jc_bm b on p.bmid=b.rwid                  "
+        "and p.Gzyear>=%1:d and p.GzYear<=%2:d                   and p.GzPeriod>=%3:d and p.GzPerio"
+        "d<=%4:d                   and p.gzlbid=%5:d      inner join gz_emview E on p.employeeid=e."
+        "Rwid       where 1=1 %6:s   ) as p   on p.prntcode like b.prntcode+'%%'   left outer join "
+        "   Gz_Emview as E  on p.EmployeeID=e.Rwid   %7:s    %8:s    %9:s ";
+    const bool sameYear = Condi.StartYear == Condi.EndYear;
+    if (!sameYear)
+        text = platform::StringReplace(
+            text, "p.Gzyear>=%1:d and p.GzYear<=%2:d                   and p.GzPeriod>=%3:d and p.GzPeriod<=%4:d",
+            "((p.Gzyear=%1:d and p.GzPeriod>=%3:d )                  Or (p.GzYear=%2:d and p.GzPeriod<=%4:d )      "
+            "            or (P.GzYear>%1:d and P.GzYear<%2:d))",
+            platform::rfReplaceAll);
+    if (oracle) {
+        text = platform::StringReplace(text, ") as p ", ")  p ", platform::rfReplaceAll);
+        text = platform::StringReplace(text, "Gz_Emview as E", "Gz_Emview  E", platform::rfReplaceAll);
+        text = platform::StringReplace(text, "b.prntcode+'%%'", sameYear ? "b.prntcode || '%%'" : "b.prntcode||'%%'",
+                                       platform::rfReplaceAll);
+        if (sameYear) text = platform::StringReplace(text, "gz_emview E", "gz_emview  E", platform::rfReplaceAll);
+    }
+    std::vector<std::string> order;
+    for (int i = 0; i < GetOrderFields().Count(); ++i) {
+        const TOrderField& field = GetOrderFields().GetOrderField(i);
+        order.push_back(GzFieldAlias(field) + "." + field.Data.FieldName + GzDescSuffix(field));
+    }
+    return platform::Format(text, {columns, Condi.StartYear, Condi.EndYear, Condi.StartPeriod, Condi.EndPeriod, GzLbID,
+                                   condition, level, group, GzOrderList(order)});
+}
+
+void TGzBmCollectQuery::AfterShowResult(int& row) {
+    // Departments of every level overlap: a grand total only for one level or the details.
+    if (Condi.BmLevel != 0 || Condi.DetailOnly) TGzCollectQuery::AfterShowResult(row);
+}
+
+// ---- the pay-off table and the bank list
+
+void TGzPayOffQuery::DefaultSet(TQueryFaSet& scheme) {
+    scheme.SelFields().Clear();
+    scheme.OrderFields().Clear();
+    AddSchemeField(scheme, "EmployeeCode", ssNone);
+    AddSchemeField(scheme, "EmployeeName", ssNone);
+    AddSchemeField(scheme, "BmPrntCode", ssNone, false);
+    if (TFieldCollection* pay = GetPfFieldCollection())
+        for (int i = 0; i < pay->Count(); ++i)
+            if (TSelFieldItem* field = scheme.SelFields().AddField(&pay->GetField(i)))
+                field->Data.CanEdit = !field->Data.Locked;
+    scheme.Data.Key = GzLbID;
+}
+
+void TGzPayOffQuery::BeforeShowResult() {
+    for (int i = 0; i < GetSelFields().Count(); ++i) {
+        TSelFieldItem& field = GetSelFields().GetSelField(i);
+        const bool summed = field.Data.DataType == 8 || platform::SameText(field.Data.FieldName, "EmployeeNum");
+        field.Sel.State = summed ? ssGathered : ssGrouped;
+    }
+    TAggQuery::BeforeShowResult();
+}
+
+std::string TGzPayOffQuery::BuildSql() {
+    const bool server = SqlType() == 2;
+    std::string columns;
+    for (int i = 0; i < GetSelFields().Count(); ++i) {
+        const TSelFieldItem& field = GetSelFields().GetSelField(i);
+        const std::string& name = field.Data.FieldName;
+        if (platform::SameText(name, "BmPrntCode"))
+            columns += server ? ",isnull(bm.prntcode,0) BmPrntCode " : ",nvl(bm.prntcode,0) BmPrntCode ";
+        else if (platform::SameText(name, "DepartMentCode"))
+            columns += server ? ",isnull(bm.StdCode,0) as DepartMentCode " : ",nvl(bm.StdCode,0) as DepartMentCode ";
+        else if (platform::SameText(name, "DepartMentName"))
+            columns += server ? ",isnull(bm.StdName,0) as DepartMentName " : ",nvl(bm.StdName,0) as DepartMentName ";
+        else
+            columns += "," + platform::Format(server ? "isnull(%0:s.%1:s,0) as %1:s " : " nvl(%0:s.%1:s,0) as %1:s ",
+                                              {GzFieldAlias(field), name});
+    }
+    const std::string filter = platform::Trim(GetFilter().GetSqlStr());
+    const std::string fixed = platform::Format(" Gzyear=%d and GzPeriod=%d and GzSerialNo=%d and p.GzLbId=%d ",
+                                               {GzYear, GzPeriod, GzSerialNo, GzLbID});
+    const std::string condition = " and (" + (filter.empty() ? fixed : filter + " and" + fixed) + ")";
+    std::vector<std::string> order;
+    for (int i = 0; i < GetOrderFields().Count(); ++i) {
+        const TOrderField& field = GetOrderFields().GetOrderField(i);
+        if (platform::SameText(field.Data.FieldName, "DepartMentCode"))
+            order.push_back(" bm.StdCode " + GzDescSuffix(field));
+        else if (platform::SameText(field.Data.FieldName, "DepartMentName"))
+            order.push_back(" bm.StdName " + GzDescSuffix(field));
+        else
+            order.push_back(GzFieldAlias(field) + "." + field.Data.FieldName + GzDescSuffix(field));
+    }
+    return platform::Format(" Select 1 as a %0:s from Gz_SalaryDetail p inner join Gz_EmView E on p.Employeeid=E.RwID "
+                            "left join jc_bm bm on p.bmid = bm.rwid  where 1=1 %1:s %2:s",
+                            {columns, condition, GzOrderList(order)});
+}
+
+void TGzBankAsstQuery::DefaultSet(TQueryFaSet& scheme) {
+    scheme.SelFields().Clear();
+    scheme.OrderFields().Clear();
+    AddSchemeField(scheme, "EmployeeCode", ssNone);
+    AddSchemeField(scheme, "EmployeeName", ssNone);
+    AddSchemeField(scheme, "BmPrntCode", ssNone, false);
+    AddSchemeField(scheme, "BankAccount", ssNone);
+    AddSchemeField(scheme, "SumOfShouldPayOff", ssGathered);
+    scheme.Data.Key = GzLbID;
+}
+
+// ---- the personal ledger
+
+void TGzPersonalSalaryQuery::DefaultSet(TQueryFaSet& scheme) {
+    scheme.SelFields().Clear();
+    scheme.OrderFields().Clear();
+    if (TSelFieldItem* period = AddSchemeField(scheme, "GzPeriod", ssGrouped)) {
+        period->Data.TableLabel = GzLabelSalaryDetail;
+        period->Data.DataType = 4;
+        period->Data.Caption = "期间";
+    }
+    AddSchemeField(scheme, "EmployeeCode", ssGrouped);
+    AddSchemeField(scheme, "EmployeeName", ssGrouped);
+    AddSchemeField(scheme, "SumOfRealPayOff", ssGathered);
+    scheme.Data.Key = GzLbID;
+}
+
+std::string TGzPersonalSalaryQuery::BuildSql() {
+    std::vector<std::string> columns;
+    for (int i = 0; i < GetSelFields().Count(); ++i) {
+        const TSelFieldItem& field = GetSelFields().GetSelField(i);
+        columns.push_back(GzPlainColumn(2, GzFieldAlias(field), field.Data.FieldName));
+    }
+    return platform::Format(" Select %0:s from Gz_SalarySum p inner join Gz_EmView E on p.Employeeid=E.RwID  where "
+                            "P.EmployeeId=%1:d and p.GzLbId=%2:d and P.GzYear=%3:d order by p.GzPeriod ",
+                            {GzJoin(columns, ","), EmployeeID, GzLbID, GzYear});
+}
+
+// ---- the employee list
+
+void TEmployeeInfoQuery::DefaultSet(TQueryFaSet& scheme) {
+    scheme.SelFields().Clear();
+    scheme.OrderFields().Clear();
+    if (TFieldCollection* employees = GetEmFieldCollection()) scheme.SelFields().AddCollection(*employees);
+}
+
+void TEmployeeInfoQuery::LoadInfo() {
+    if (!uiUtil_) throw EQELException("尚未指定UIUtil (K8_Util_GzQueryComm)");
+    if (GzLbID <= 0) throw EQELException("未指定工资类别");
+    platform::IQELRequest request(pj::GzServiceID);
+    auto& job = request.Add<pj::TGetEmployeeInfoJob>(pj::jm_GetEmployeeInfo_List);
+    job.Data.GzLbID = GzLbID;
+    job.Data.Flag = Flag;
+    request.Execute();
+    rows_.Clear();
+    ds_.Close();
+    ds_.ClearFieldDefs();
+    if (job.RecordSet()) {
+        platform::TableLabelByID(pj::tbl_Gz_EmployeeInfo).LoadCacheItems(*job.RecordSet(), rows_);
+        platform::LoadRecordSet(ds_, *job.RecordSet());
+    }
+    SetFieldDsIndex();
+}
+
+void TEmployeeInfoQuery::AppendRow(int& row) {
+    TGzQueryBase::AppendRow(row);
+    if (const int rwid = ds_.FindField("RwID"); rwid >= 0) grid_->Cell(1, row - 1).Tag = ds_.Fields(rwid).AsInteger();
 }
 
 K8_RECORDS_DEFINE(TGzQueryBaseData);

@@ -113,10 +113,19 @@ public:
     virtual void AfterShowResult(int& /*row*/) {}
     virtual void DrawGridHead();
     virtual bool DefineIsHasAggRow() { return false; }
+    // Whether the built text passes ReplaceSysTemFunc with the current category.
+    virtual bool DefineReplaceSysFunc() { return true; }
 
 protected:
     // The answer of the payroll service to the text, as the dataset's rows.
     void LoadDataSet(const std::string& sql);
+    // BuildSql, the system values, and the service's answer (nothing for an empty text).
+    void LoadBuiltSql();
+    // The connection's SQL type (1 Oracle, 2 SQL Server).
+    int SqlType() const;
+    // Adds the field of that name (union fields, else the department
+    // columns) to the scheme with the state and visibility.
+    TSelFieldItem* AddSchemeField(TQueryFaSet& scheme, const std::string& name, TSelState state, bool visible = true);
     platform::TK8GridView& CheckGrid() const;
     // Writes the grid with the listener detached and the grid locked.
     template <class F>
@@ -160,6 +169,151 @@ protected:
     virtual std::string GroupValueText(const TSelFieldItem& field);
     void MergeLevel(int row, int level);
     void WriteGroupValues(int row, int level);
+};
+
+
+// ---- the payroll queries --------------------------------------------------------------------
+
+// Column texts of the payroll queries.
+// The SQL alias of a field: "E" employees, "B" departments, else "P".
+std::string GzFieldAlias(const TFieldItem& field);
+// "isnull(A.F,0) as F " (SQL type 2) or "nvl(A.F,0) as F ".
+std::string GzPlainColumn(int sqlType, const std::string& alias, const std::string& name);
+// "sum(isnull(A.F,0)) as F" or "sum(nvl(A.F,0)) as F".
+std::string GzSumColumn(int sqlType, const std::string& alias, const std::string& name);
+
+// The custom summary: grouped columns and sums of the pay-off rows.
+class TGzCollectQuery : public TAggQuery {
+public:
+    int32_t GzLbID = 0;
+    std::string DefineQueryCaption() override { return "工资自定义汇总表"; }
+    int32_t DefineQueryType() override { return 565; }
+    void DefaultSet(TQueryFaSet& scheme) override;
+    void BeforeBuildSql() override;
+    std::string BuildSql() override;
+
+protected:
+    // The condition every text of the query holds besides the filter; none here.
+    virtual std::string DefaultCondition() { return {}; }
+    // A column of a grouped field, its group-by entry and its order entry.
+    virtual std::string GroupedColumn(const TSelFieldItem& field);
+    virtual std::string GroupByEntry(const TSelFieldItem& field);
+    virtual std::string OrderEntry(const TOrderField& field);
+    virtual std::string SqlTemplate() const;
+    std::string BuildCondition();
+    std::string BuildOrder();
+};
+
+// The monthly pay-off table, with the departments.
+class TGzMonthCollectQuery : public TGzCollectQuery {
+public:
+    int32_t GzYear = 0;
+    int32_t GzPeriod = 0;
+    std::string DefineQueryCaption() override { return "工资月度发放表"; }
+    int32_t DefineQueryType() override { return 569; }
+
+protected:
+    std::string DefaultCondition() override;
+    std::string GroupedColumn(const TSelFieldItem& field) override;
+    std::string GroupByEntry(const TSelFieldItem& field) override;
+    std::string OrderEntry(const TOrderField& field) override;
+    std::string SqlTemplate() const override;
+};
+
+// The year summary.
+class TGzYearCollectQuery : public TGzCollectQuery {
+public:
+    int32_t GzYear = 0;
+    std::string DefineQueryCaption() override { return "工资年度汇总表"; }
+    int32_t DefineQueryType() override { return 570; }
+
+protected:
+    std::string DefaultCondition() override;
+};
+
+// The income-tax assistant: the tax view of a period; rates shown in per cent.
+class TGzTaxAsstQuery : public TGzMonthCollectQuery {
+public:
+    std::string DefineQueryCaption() override { return "个人所得税"; }
+    int32_t DefineQueryType() override { return 571; }
+    void DefaultSet(TQueryFaSet& scheme) override;
+    void BeforeBuildSql() override {}
+    std::string BuildSql() override;
+    bool DefineReplaceSysFunc() override { return false; }
+    void AppendRow(int& row) override;
+
+protected:
+    std::string GroupValueText(const TSelFieldItem& field) override;
+};
+
+// The department condition of the department summary.
+struct TGzBmCollectCondi {
+    int32_t StartYear = 0, EndYear = 0, StartPeriod = 0, EndPeriod = 0;
+    int32_t BmLevel = 1;      // 0: all levels
+    bool DetailOnly = false;  // detail departments only
+    int32_t StartBmID = 0, EndBmID = 0;
+    std::string StartBmCode, StartBmName, EndBmCode, EndBmName;
+};
+
+// The department summary: each department with the rows of the departments below it.
+class TGzBmCollectQuery : public TGzCollectQuery {
+public:
+    TGzBmCollectCondi Condi;
+    std::string DefineQueryCaption() override { return "工资部门汇总表"; }
+    int32_t DefineQueryType() override { return 573; }
+    // Also the department condition from the current category.
+    void SetUiUtil(platform::TQELFilterParticipant* util) override;
+    void DefaultSet(TQueryFaSet& scheme) override;
+    void BeforeBuildSql() override;
+    std::string BuildSql() override;
+    void AfterShowResult(int& row) override;
+};
+
+// The pay-off table of one pay-off.
+class TGzPayOffQuery : public TAggQuery {
+public:
+    int32_t GzYear = 0, GzPeriod = 0, GzSerialNo = 0, GzLbID = 0;
+    TGzPayOffQuery() { GroupDepth = 0; }
+    std::string DefineQueryCaption() override { return "工资发放表"; }
+    int32_t DefineQueryType() override { return 574; }
+    void DefaultSet(TQueryFaSet& scheme) override;
+    void BeforeShowResult() override;
+    std::string BuildSql() override;
+};
+
+// The bank list of one pay-off.
+class TGzBankAsstQuery : public TGzPayOffQuery {
+public:
+    std::string DefineQueryCaption() override { return "银行代发"; }
+    int32_t DefineQueryType() override { return 572; }
+    void DefaultSet(TQueryFaSet& scheme) override;
+};
+
+// The personal ledger: an employee's periods of a year.
+class TGzPersonalSalaryQuery : public TAggQuery {
+public:
+    int32_t GzLbID = 0, GzYear = 0, EmployeeID = 0;
+    std::string DefineQueryCaption() override { return "个人台帐"; }
+    int32_t DefineQueryType() override { return 575; }
+    void DefaultSet(TQueryFaSet& scheme) override;
+    std::string BuildSql() override;
+};
+
+// The payroll employees of a category, read through their own job.
+class TEmployeeInfoQuery : public TGzQueryBase {
+public:
+    int32_t GzLbID = 0;
+    bool Flag = false;
+    std::string DefineQueryCaption() override { return "员工信息录入"; }
+    int32_t DefineQueryType() override { return 563; }
+    void DefaultSet(TQueryFaSet& scheme) override;
+    std::string BuildSql() override { return {}; }
+    void LoadInfo() override;
+    void AppendRow(int& row) override;
+    const platform::TQELCollection& EmployeeRows() const { return rows_; }
+
+private:
+    platform::TQELCollection rows_;
 };
 
 }  // namespace payroll_client
