@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "K8_Util_GzCommFunc.h"
 #include "platform/core/errors.h"
@@ -15,6 +16,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/jobs/payroll_jobs.h"
 #include "platform/remote/request.h"
+#include "platform/rightskit/authcert.h"
+#include "platform/screens/msgbox.h"
 #include "platform/screens/gridview.h"
 
 namespace payroll_client {
@@ -277,6 +280,7 @@ void TGzQueryBase::ShowResult() {
         grid.UnmergeCells({0, GzFirstDataRow, grid.ColCount() - 1, std::max(GzFirstDataRow, grid.RowCount() - 1)});
         grid.SetRowCount(GzFirstDataRow);
         grid.TailRowCount = 0;
+        rowBookmarks_.clear();
         const int count = ds_.Active() ? ds_.RecordCount() : 0;
         grid.SetRowCount(std::max(3, count + 2));
         if (ds_.Active())
@@ -308,6 +312,8 @@ void TGzQueryBase::AppendRow(int& row) {
     }
     grid.Cell(0, row).Tag = GzDataRowTag;
     grid.CellObject(0, row) = row - 1;
+    if (rowBookmarks_.size() <= size_t(row - 1)) rowBookmarks_.resize(size_t(row));
+    rowBookmarks_[size_t(row - 1)] = ds_.GetBookmark();
     grid.SetCells(1, row, std::to_string(row - 1));
     SetRowProp(row, GzDataRowTag);
     ++row;
@@ -947,6 +953,313 @@ void TEmployeeInfoQuery::LoadInfo() {
 void TEmployeeInfoQuery::AppendRow(int& row) {
     TGzQueryBase::AppendRow(row);
     if (const int rwid = ds_.FindField("RwID"); rwid >= 0) grid_->Cell(1, row - 1).Tag = ds_.Fields(rwid).AsInteger();
+}
+
+// ---- the pay-off manager ------------------------------------------------------------------------
+
+namespace {
+
+constexpr platform::TColor kGzReadOnlyColor = 0xC0C0C0;
+
+// The SQL value of an edited cell of the column's type; raises the message
+// exception for a cell that holds no value of that type.
+std::string GzCellSqlValue(const TSelFieldItem& field, const std::string& text, int row, platform::Variant& value) {
+    const std::string trimmed = platform::Trim(text);
+    auto notANumber = [&]() -> std::string {
+        throw EQELException(platform::Format("第%d行[%s]的值“%s”不是有效的数字。", {row - 1, field.Data.Caption, text}));
+    };
+    switch (field.Data.DataType) {
+    case 0: {
+        const bool on = trimmed == "是" || trimmed == "1" || platform::SameText(trimmed, "true");
+        value = platform::Variant(on);
+        return on ? "1" : "0";
+    }
+    case 4:
+    case 5: {
+        int n = 0;
+        if (!trimmed.empty() && !platform::TryStrToInt(trimmed, n)) return notANumber();
+        value = platform::Variant(int32_t(n));
+        return std::to_string(n);
+    }
+    case 7:
+    case 8: {
+        double d = 0;
+        if (!trimmed.empty() && !platform::TryStrToFloat(trimmed, d)) return notANumber();
+        const platform::Currency amount = platform::RoundCurr(platform::Currency::FromDouble(d), 2);
+        value = platform::Variant(amount.ToDouble());
+        return platform::CurrToStr(amount);
+    }
+    case 6:
+    case 10:
+        value = platform::Variant(text);
+        return platform::QuotedStr(text);
+    default: return {};
+    }
+}
+
+}  // namespace
+
+TGzPayOffMng::TGzPayOffMng() {
+    scheme_.Data.Key = 0;
+    scheme_.Data.Caption = "工资发放";
+}
+
+void TGzPayOffMng::DefaultSet(TQueryFaSet& scheme) {
+    scheme.SelFields().Clear();
+    AddSchemeField(scheme, "EmployeeCode", ssNone);
+    AddSchemeField(scheme, "EmployeeName", ssNone);
+    AddSchemeField(scheme, "BmPrntCode", ssNone, false);
+    if (TFieldCollection* pay = GetPfFieldCollection()) scheme.SelFields().AddCollection(*pay);
+    for (int i = 0; i < scheme.SelFields().Count(); ++i) {
+        TSelFieldItem& field = scheme.SelFields().GetSelField(i);
+        if (field.Data.TableLabel == GzLabelSalaryDetail) field.Data.CanEdit = !field.Data.Locked;
+    }
+    scheme.OrderFields().Clear();
+}
+
+void TGzPayOffMng::RescueFieldInfo() {
+    TFieldCollection* employees = GetEmFieldCollection();
+    TFieldCollection* pay = GetPfFieldCollection();
+    for (int i = 0; i < GetSelFields().Count(); ++i) {
+        TSelFieldItem& field = GetSelFields().GetSelField(i);
+        TFieldCollection* source = field.Data.TableLabel == GzLabelEmployeeInfo ? employees : pay;
+        if (const TFieldItem* fresh = source ? source->FieldByName(field.Data.FieldName) : nullptr) field.Data = fresh->Data;
+    }
+}
+
+std::string TGzPayOffMng::BuildSql() {
+    const bool server = SqlType() == 2;
+    std::string columns;
+    bool hasRwID = false;
+    for (int i = 0; i < GetSelFields().Count(); ++i) {
+        const TSelFieldItem& field = GetSelFields().GetSelField(i);
+        hasRwID = hasRwID || platform::SameText(field.Data.FieldName, "RwID");
+        columns += "," + platform::Format(server ? "isnull(%0:s.%1:s,0) as %1:s " : "nvl(%0:s.%1:s,0) as %1:s ",
+                                          {field.Data.TableLabel == GzLabelEmployeeInfo ? "E" : "P",
+                                           field.Data.FieldName});
+    }
+    // The save addresses the rows by their identifier.
+    if (!hasRwID) columns += ",p.RwID as Rwid ";
+    const std::string filter = platform::Trim(GetFilter().GetSqlStr());
+    const std::string fixed =
+        platform::Format(" E.isbandh = 0 and Gzyear=%d and GzPeriod=%d and GzSerialNo=%d and p.GzLbId=%d ",
+                         {GzYear, GzPeriod, GzSerialNo, GzLbID});
+    const std::string condition = " and (" + (filter.empty() ? fixed : filter + " and  " + fixed) + ")";
+    std::vector<std::string> order;
+    for (int i = 0; i < GetOrderFields().Count(); ++i) {
+        const TOrderField& field = GetOrderFields().GetOrderField(i);
+        order.push_back(std::string(field.Data.TableLabel == GzLabelEmployeeInfo ? "E" : "P") + "." +
+                        field.Data.FieldName + GzDescSuffix(field));
+    }
+    return platform::Format(
+        " Select 1 as a %0:s from Gz_SalaryDetail p inner join Gz_EmView E on p.Employeeid=E.RwID where 1=1 %1:s %2:s",
+        {columns, condition, GzOrderList(order)});
+}
+
+void TGzPayOffMng::LoadInfo() {
+    if (!uiUtil_) throw EQELException("尚未指定UIUtil (K8_Util_GzQueryComm)");
+    platform::IQELRequest request(pj::GzServiceID);
+    auto& job = request.Add<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Load);
+    job.Data.GzLbID = GzLbID;
+    job.Data.GzYear = GzYear;
+    job.Data.GzPeriod = GzPeriod;
+    job.Data.GzSerialNo = GzSerialNo;
+    job.Data.SqlText = pj::ReplaceSysTemFunc(BuildSql(), GetCurrGzLb());
+    request.Execute();
+    ds_.Close();
+    ds_.ClearFieldDefs();
+    if (job.RecordSet()) platform::LoadRecordSet(ds_, *job.RecordSet());
+    SetFieldDsIndex();
+}
+
+void TGzPayOffMng::SetGridProp() {
+    TGzQueryBase::SetGridProp();
+    if (!context_) throw EQELException(platform::rightskit::kAuthCertMissing);
+    platform::rightskit::TAuthCert& cert = platform::rightskit::GetAuthCert(*context_);
+    auto items = context_->OpenRecordSet(platform::Format(
+        " select rwid, FieldName as stdcode,FieldCaption as stdName from gz_fieldset where ISStart = 1 and isvisible =1 "
+        " and  gzlbid = %d",
+        {GzLbID}));
+    std::map<std::string, int32_t> itemIDs;
+    for (items->First(); !items->Eof(); items->Next())
+        itemIDs[platform::UpperCase(items->Fields(1).AsString())] = items->Fields(0).AsInteger();
+    platform::TK8GridView& grid = CheckGrid();
+    const platform::TGUID& user = context_->GetCurrUserGUID();
+    for (int i = 0; i < GetSelFields().Count(); ++i) {
+        const TSelFieldItem& field = GetSelFields().GetSelField(i);
+        const int col = field.Sel.GridColumn;
+        if (col < 0) continue;
+        bool locked = false;
+        if (platform::SameText(field.Data.TableName, "Gz_Salarydetail"))
+            if (auto it = itemIDs.find(platform::UpperCase(field.Data.FieldName)); it != itemIDs.end())
+                locked = !cert.HasAnyRight(
+                    user, platform::rightskit::CriterionObject("CGZXMGUID", platform::rightskit::WageItemCriterionValue(it->second)),
+                    {16, 19});
+        if (field.GetCanEdit() && !locked) continue;
+        for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
+            platform::TGridCell& cell = grid.Cell(col, row);
+            cell.ReadOnly = true;
+            if (!field.GetCanEdit()) cell.Color = kGzReadOnlyColor;
+            if (locked) {
+                cell.Text.clear();
+                cell.Value = platform::Variant();
+            }
+        }
+    }
+}
+
+std::string TGzPayOffMng::BuildSaveBatch() {
+    platform::TK8GridView& grid = CheckGrid();
+    const bool server = SqlType() == 2;
+    struct TGzCellWrite {
+        platform::TBookmark Row;
+        int Field;
+        platform::Variant Value;
+    };
+    std::vector<TGzCellWrite> writes;
+    std::string batch;
+    const int rwidField = ds_.Active() ? ds_.FindField("Rwid") : -1;
+    for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
+        const auto* recNo = std::any_cast<int>(&grid.CellObject(0, row));
+        if (grid.Cell(0, row).Tag != GzDataRowTag || !recNo || size_t(*recNo) >= rowBookmarks_.size()) continue;
+        std::string statement;
+        for (int i = 0; i < GetSelFields().Count(); ++i) {
+            const TSelFieldItem& field = GetSelFields().GetSelField(i);
+            if (field.Data.TableLabel != GzLabelSalaryDetail || field.Sel.ResultIndex < 0 || field.Sel.GridColumn < 0)
+                continue;
+            const platform::TGridCell& cell = grid.Cell(field.Sel.GridColumn, row);
+            if (cell.Tag != GzEditedCellTag) continue;
+            platform::Variant value;
+            const std::string sqlValue = GzCellSqlValue(field, cell.Text, row, value);
+            if (sqlValue.empty()) continue;
+            writes.push_back({rowBookmarks_[size_t(*recNo)], field.Sel.ResultIndex, value});
+            statement += (statement.empty() ? " update Gz_SalaryDetail set " : ",") + field.Data.FieldName + "=" + sqlValue;
+        }
+        if (statement.empty()) continue;
+        if (rwidField < 0) throw EQELException("发放数据中没有行ID，无法保存。");
+        ds_.GotoBookmark(rowBookmarks_[size_t(*recNo)]);
+        batch += statement + " where Rwid=" + ds_.Fields(rwidField).AsString() + (server ? "\r\n" : ";\r\n");
+    }
+    // Every cell held a value of its type: the dataset takes them.
+    for (const TGzCellWrite& w : writes) {
+        ds_.GotoBookmark(w.Row);
+        ds_.Edit();
+        ds_.Fields(w.Field).SetValue(w.Value);
+        ds_.Post();
+    }
+    return batch;
+}
+
+bool TGzPayOffMng::IsCurrentPayOff() const {
+    platform::TK8CacheItem* category = GetCurrGzLb();
+    if (!category) return false;
+    auto value = [category](int16_t column) { return category->FieldByColumnID(column).AsInteger(); };
+    const int32_t currentNo = value(pj::gzlbGzSerialNo);
+    return GzLbID == value(pj::gzlbRwID) && GzYear == value(pj::gzlbGzYear) && GzPeriod == value(pj::gzlbGzPeriod) &&
+           (GzSerialNo == currentNo || currentNo == 0);
+}
+
+void TGzPayOffMng::SaveInfo() {
+    std::string batch = BuildSaveBatch();
+    if (platform::TK8CacheItem* category = GetCurrGzLb(); category && !IsCurrentPayOff()) {
+        auto value = [category](int16_t column) { return category->FieldByColumnID(column).AsInteger(); };
+        if (category->FieldByColumnID(pj::gzlbIsMultiPay).AsBoolean())
+            platform::K8MsgHint(platform::Format(
+                "当前已经是[%d年%d月%d次]了,修改了[%d年%d月%d次]数据后，需要对以后的每次发放重新进行计算！",
+                {value(pj::gzlbGzYear), value(pj::gzlbGzPeriod), value(pj::gzlbGzSerialNo), GzYear, GzPeriod,
+                 GzSerialNo}));
+        else
+            platform::K8MsgHint(platform::Format(
+                "当前已经是[%d年%d月]了,修改了[%d年%d月]数据后，需要对以后的每月发放重新进行计算！",
+                {value(pj::gzlbGzYear), value(pj::gzlbGzPeriod), GzYear, GzPeriod}));
+    }
+    if (platform::Trim(batch).empty()) return;
+    if (SqlType() != 2) batch = " begin " + batch + " end; ";
+    platform::IQELRequest request(pj::GzServiceID);
+    auto& job = request.Add<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save);
+    job.Data.GzLbID = GzLbID;
+    job.Data.GzYear = GzYear;
+    job.Data.GzPeriod = GzPeriod;
+    job.Data.GzSerialNo = GzSerialNo;
+    job.Data.SqlText = batch;
+    request.Execute();
+}
+
+void TGzPayOffMng::CalInfo() {
+    platform::IQELRequest request(pj::GzServiceID);
+    auto& job = request.Add<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Calculate);
+    job.Data.GzLbID = GzLbID;
+    job.Data.GzYear = GzYear;
+    job.Data.GzPeriod = GzPeriod;
+    job.Data.GzSerialNo = GzSerialNo;
+    request.Execute();
+}
+
+std::string TGzPayOffMng::BuildCopyStr(const std::string& copyScheme, int32_t year, int32_t period, int32_t serialNo,
+                                       int32_t srcYear, int32_t srcPeriod, int32_t srcSerialNo) {
+    if (srcYear == 0 && srcPeriod == 0 && srcSerialNo == 0) return {};
+    TQueryFaSet scheme;
+    scheme.SetContext(context_);
+    scheme.LoadFaAs(copyScheme, GzCopySchemeInfoType);
+    std::vector<std::string> names;
+    for (int i = 0; i < scheme.SelFields().Count(); ++i) {
+        const TSelFieldItem& field = scheme.SelFields().GetSelField(i);
+        if (field.Sel.Visible && field.Data.DataType == 8) names.push_back(field.Data.FieldName);
+    }
+    if (names.empty()) return {};
+    if (SqlType() == 2) {
+        std::vector<std::string> sets;
+        for (const auto& name : names) sets.push_back(platform::Format("%0:s=p2.%0:s", {name}));
+        return platform::Format(
+            " update p1 set %0:s from gz_salaryDetail p1 inner join gz_salaryDetail p2 on  p1.EmployeeID=p2.Employeeid "
+            "and p1.gzlbid=p2.gzlbid and p1.gzyear=%1:d and p1.gzperiod=%2:d  and p1.gzserialno=%3:d and p2.gzyear=%4:d "
+            "and p2.gzperiod=%5:d and p2.gzserialno=%6:d  and p1.gzlbid=%7:d ",
+            {GzJoin(sets, ","), year, period, serialNo, srcYear, srcPeriod, srcSerialNo, GzLbID});
+    }
+    std::vector<std::string> targets, sources;
+    for (const auto& name : names) {
+        targets.push_back(platform::Format("p1.%s", {name}));
+        sources.push_back(platform::Format("nvl(p2.%s,0)", {name}));
+    }
+    return platform::Format(
+        " update gz_salaryDetail p1 set (%0:s) = (select %1:s from gz_salaryDetail p2 where  p1.EmployeeID=p2.Employeeid "
+        "and p1.gzlbid=p2.gzlbid and p1.gzyear=%2:d and p1.gzperiod=%3:d  and p1.gzserialno=%4:d and p2.gzyear=%5:d and "
+        "p2.gzperiod=%6:d and p2.gzserialno=%7:d  and p1.gzlbid=%8:d ) where p1.gzyear=%2:d and p1.gzperiod=%3:d and "
+        "p1.gzserialno=%4:d and p1.gzlbid=%8:d ",
+        {GzJoin(targets, ","), GzJoin(sources, ","), year, period, serialNo, srcYear, srcPeriod, srcSerialNo, GzLbID});
+}
+
+void TGzPayOffMng::NewPayOff(int32_t year, int32_t period, int32_t serialNo, const std::string& copyScheme,
+                             int32_t srcYear, int32_t srcPeriod, int32_t srcSerialNo) {
+    platform::IQELRequest request(pj::GzServiceID);
+    auto& job = request.Add<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_New);
+    job.Data.GzLbID = GzLbID;
+    job.Data.GzYear = year;
+    job.Data.GzPeriod = period;
+    job.Data.GzSerialNo = serialNo;
+    job.Data.SqlText = BuildSql();
+    job.Data.SrcYear = srcYear;
+    job.Data.SrcPeriod = srcPeriod;
+    job.Data.SrcSerialNo = srcSerialNo;
+    job.Data.CopySql = BuildCopyStr(copyScheme, year, period, serialNo, srcYear, srcPeriod, srcSerialNo);
+    job.Data.CopySchemeName = copyScheme;
+    request.Execute();
+    RefreshGzLbInfo();
+    GzYear = year;
+    GzPeriod = period;
+    GzSerialNo = serialNo;
+}
+
+void TGzPayOffMng::CopyPayOff(const std::string& copyScheme, int32_t srcYear, int32_t srcPeriod, int32_t srcSerialNo) {
+    platform::TK8CacheItem* category = GetCurrGzLb();
+    if (!category) throw EQELException("尚未设置工资类别。");
+    auto value = [category](int16_t column) { return category->FieldByColumnID(column).AsInteger(); };
+    const std::string copy = BuildCopyStr(copyScheme, value(pj::gzlbGzYear), value(pj::gzlbGzPeriod),
+                                          value(pj::gzlbGzSerialNo), srcYear, srcPeriod, srcSerialNo);
+    if (copy.empty()) return;
+    platform::IQELRequest request(pj::GzServiceID);
+    request.Add<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Copy).Data.CopySql = copy;
+    request.Execute();
 }
 
 K8_RECORDS_DEFINE(TGzQueryBaseData);

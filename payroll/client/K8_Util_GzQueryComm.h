@@ -140,6 +140,8 @@ protected:
     platform::TClientDataSet ds_;
     mutable TQueryFaSet scheme_;
     TAggColumnIndexs aggColumns_;
+    // The dataset row of each record number the grid shows (index: record number).
+    std::vector<platform::TBookmark> rowBookmarks_;
 
 private:
     void EnsureDefined();
@@ -314,6 +316,56 @@ public:
 
 private:
     platform::TQELCollection rows_;
+};
+
+// ---- the pay-off manager -------------------------------------------------------------------
+//
+// The data side of the pay-off screen. It loads the salary rows of one
+// pay-off (category, year, period, pay-off number) into the grid, turns the
+// edited cells into one batch of updates, starts the service's calculation,
+// and makes a new pay-off, optionally copying the amounts of an earlier one:
+//
+//     mng.GzLbID = 1; mng.GzYear = 2026; mng.GzPeriod = 3;
+//     mng.Refresh();
+//     grid.Cell(col, row).Tag = GzEditedCellTag;   // the screen marks what the user typed
+//     mng.SaveInfo();                              // nothing is sent when nothing was edited
+
+// The cell tag of an edited cell.
+inline constexpr int32_t GzEditedCellTag = 1;
+// The information type of the copy schemes.
+inline constexpr int32_t GzCopySchemeInfoType = 568;
+
+class TGzPayOffMng : public TGzQueryBase {
+public:
+    int32_t GzLbID = 0, GzYear = 0, GzPeriod = 0, GzSerialNo = 0;
+
+    TGzPayOffMng();
+    std::string DefineQueryCaption() override { return "工资发放"; }
+    int32_t DefineQueryType() override { return 567; }
+    void DefaultSet(TQueryFaSet& scheme) override;
+    void RescueFieldInfo() override;
+    std::string BuildSql() override;
+    void LoadInfo() override;
+    void SetGridProp() override;
+
+    // The update batch of the edited cells (empty when none), written into
+    // the dataset as well; a cell that does not hold a value of its column's
+    // type raises the message exception before anything is written.
+    std::string BuildSaveBatch();
+    // Sends the batch (nothing when it is empty); tells first when the
+    // pay-off is not the category's current one.
+    void SaveInfo();
+    void CalInfo();
+    // A new pay-off; the copy text takes the amounts of the copy scheme from the source pay-off.
+    void NewPayOff(int32_t year, int32_t period, int32_t serialNo, const std::string& copyScheme, int32_t srcYear,
+                   int32_t srcPeriod, int32_t srcSerialNo);
+    // Copies the amounts of an earlier pay-off into the category's current one.
+    void CopyPayOff(const std::string& copyScheme, int32_t srcYear, int32_t srcPeriod, int32_t srcSerialNo);
+    // The copy text into the target pay-off; empty without a source or without visible amounts in the scheme.
+    std::string BuildCopyStr(const std::string& copyScheme, int32_t year, int32_t period, int32_t serialNo,
+                             int32_t srcYear, int32_t srcPeriod, int32_t srcSerialNo);
+    // Whether the pay-off shown is the category's current one.
+    bool IsCurrentPayOff() const;
 };
 
 }  // namespace payroll_client
