@@ -154,7 +154,7 @@ public:
     int GetVisibleFieldCounts() const;
 };
 
-class TOrderFieldCollection : public TGzCollection {
+class TOrderFieldCollection : public TFieldCollection {
 public:
     K8_CLASS(TOrderFieldCollection, 0x12420106);
     platform::ClassID DefineClass() const override { return TOrderField::K8ClassID; }
