@@ -19,9 +19,9 @@ void TK8GzBaseFrame::FilterSetCurrGzLb(platform::TQELFilterEvent& e, TGzSetCurrG
         CloseParentForm(true);
 }
 
-TK8GzMoveListFrame::TK8GzMoveListFrame(const char* rightCaption, bool rightChecks) {
+TK8GzMoveListFrame::TK8GzMoveListFrame(const char* leftCaption, const char* rightCaption) {
+    LblLeft.SetCaption(leftCaption);
     LblRight.SetCaption(rightCaption);
-    (void)rightChecks;
     BtnOK.Default = true;
     BtnCancel.Cancel = true;
     using platform::TComponent;
@@ -38,8 +38,7 @@ TK8GzMoveListFrame::TK8GzMoveListFrame(const char* rightCaption, bool rightCheck
     BtnUp.OnClick = [this](TComponent&) { DestObjUpOrDown(LstRight, -1); };
     BtnDown.OnClick = [this](TComponent&) { DestObjUpOrDown(LstRight, 1); };
     BtnOK.OnClick = [this](TComponent&) {
-        ApplyChoice();
-        SetModalResult(platform::mrOk);
+        if (ApplyChoice()) SetModalResult(platform::mrOk);
     };
     BtnCancel.OnClick = [this](TComponent&) { SetModalResult(platform::mrCancel); };
 }

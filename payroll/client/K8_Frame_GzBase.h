@@ -21,12 +21,13 @@ public:
 // between them, OK and Cancel. The entries are field items (TFieldItem*).
 class TK8GzMoveListFrame : public TK8GzBaseFrame {
 public:
-    TK8GzMoveListFrame(const char* rightCaption, bool rightChecks);
+    TK8GzMoveListFrame(const char* leftCaption, const char* rightCaption);
 
-    // OK: the subclass takes the right list back; then the dialog closes with OK.
-    virtual void ApplyChoice() = 0;
+    // OK: the subclass takes the right list back and answers whether the
+    // dialog may close with OK.
+    virtual bool ApplyChoice() = 0;
 
-    platform::TLabel LblLeft{this, "LblLeft", "所有列:"};
+    platform::TLabel LblLeft{this, "LblLeft"};
     platform::TListBox LstLeft{this, "LstLeft"};
     platform::TLabel LblRight{this, "LblRight"};
     platform::TCheckListBox LstRight{this, "LstRight"};

@@ -6,7 +6,7 @@
 
 namespace payroll_client {
 
-TK8FrmGzColumnSel::TK8FrmGzColumnSel() : TK8GzMoveListFrame("显示列:", false) { SetCaption("列选"); }
+TK8FrmGzColumnSel::TK8FrmGzColumnSel() : TK8GzMoveListFrame("所有列:", "显示列:") { SetCaption("列选"); }
 
 void TK8FrmGzColumnSel::CreateNotify(platform::TQELBase* object, int code) {
     TK8GzMoveListFrame::CreateNotify(object, code);
@@ -20,12 +20,13 @@ void TK8FrmGzColumnSel::CreateNotify(platform::TQELBase* object, int code) {
     }
 }
 
-void TK8FrmGzColumnSel::ApplyChoice() {
-    if (!fields_) return;
+bool TK8FrmGzColumnSel::ApplyChoice() {
+    if (!fields_) return true;
     for (int i = 0; i < fields_->Count(); ++i) fields_->GetSelField(i).Sel.Visible = false;
     for (const auto& item : LstRight.Items)
         if (const auto* field = std::any_cast<TFieldItem*>(&item.Object))
             if (auto* sel = dynamic_cast<TSelFieldItem*>(*field)) sel->Sel.Visible = true;
+    return true;
 }
 
 K8_REGISTER_FRAMES(TK8FrmGzColumnSel);

@@ -14,7 +14,7 @@ public:
     TK8FrmGzColumnSel();
     void CreateNotify(platform::TQELBase* object, int code) override;
     // Only the fields of the right list stay visible; the fields keep their order.
-    void ApplyChoice() override;
+    bool ApplyChoice() override;
 
 private:
     TSelFieldCollection* fields_ = nullptr;

@@ -6,7 +6,7 @@
 
 namespace payroll_client {
 
-TK8FrmSortSet::TK8FrmSortSet() : TK8GzMoveListFrame("排序列:", true) { SetCaption("排序设置"); }
+TK8FrmSortSet::TK8FrmSortSet() : TK8GzMoveListFrame("所有列:", "排序列:") { SetCaption("排序设置"); }
 
 void TK8FrmSortSet::CreateNotify(platform::TQELBase* object, int code) {
     TK8GzMoveListFrame::CreateNotify(object, code);
@@ -26,8 +26,8 @@ void TK8FrmSortSet::CreateNotify(platform::TQELBase* object, int code) {
     }
 }
 
-void TK8FrmSortSet::ApplyChoice() {
-    if (!atom_ || !atom_->OrderFields) return;
+bool TK8FrmSortSet::ApplyChoice() {
+    if (!atom_ || !atom_->OrderFields) return true;
     TOrderFieldCollection chosen;
     for (size_t i = 0; i < LstRight.Items.size(); ++i) {
         const auto* field = std::any_cast<TFieldItem*>(&LstRight.Items[i].Object);
@@ -37,6 +37,7 @@ void TK8FrmSortSet::ApplyChoice() {
     }
     atom_->OrderFields->Clear();
     for (auto& item : chosen.ReleaseAll()) atom_->OrderFields->Add(std::move(item));
+    return true;
 }
 
 K8_REGISTER_FRAMES(TK8FrmSortSet);

@@ -12,7 +12,7 @@ public:
     TK8FrmSortSet();
     void CreateNotify(platform::TQELBase* object, int code) override;
     // The order fields become the right list, in its order, descending where ticked.
-    void ApplyChoice() override;
+    bool ApplyChoice() override;
 
 private:
     TGzSortSetAtom* atom_ = nullptr;
