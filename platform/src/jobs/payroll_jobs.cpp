@@ -51,6 +51,7 @@ constexpr TQELColumnLabelData kSalaryDetailColumns[] = {
     {"BMID", "部门", "0", "", tbl_Dept, 1, 0, gzsdBMID, 0, 0, 0, dtInteger, 0x11, {}},
     {"SumOfShouldPayOff", "应发合计", "0", "", 0, 0, 0, gzsdSumOfShouldPayOff, 0, 2, 0, dtCurrency, 0x10, {}},
     {"SumOfRealPayOff", "实发合计", "0", "", 0, 0, 0, gzsdSumOfRealPayOff, 0, 2, 0, dtCurrency, 0x10, {}},
+    {"Tax", "代扣税", "0", "", 0, 0, 0, gzsdTax, 0, 2, 0, dtCurrency, 0x10, {}},
     {"F1", "工资项1", "0", "", 0, 0, 0, 41, 0, 2, 0, dtCurrency, 0x10, {}},
     {"F2", "工资项2", "0", "", 0, 0, 0, 42, 0, 2, 0, dtCurrency, 0x10, {}},
     {"F3", "工资项3", "0", "", 0, 0, 0, 43, 0, 2, 0, dtCurrency, 0x10, {}},
@@ -128,6 +129,11 @@ constexpr TQELColumnLabelData kFieldSetColumns[] = {
     {"OrderNo", "顺序号", "0", "", 0, 0, 0, gzfsOrderNo, 0, 0, 0, dtInteger, 0x10, {}},
     {"Formula", "公式", "''", "", 0, 0, 0, gzfsFormula, 2000, 0, 0, dtString, 0x10, {}},
     {"Condition", "条件", "''", "", 0, 0, 0, gzfsCondition, 2000, 0, 0, dtString, 0x10, {}},
+    {"FormulaSql", "公式SQL", "''", "", 0, 0, 0, gzfsFormulaSql, 2000, 0, 0, dtString, 0x10, {}},
+    {"ConditionSql", "条件SQL", "''", "", 0, 0, 0, gzfsConditionSql, 2000, 0, 0, dtString, 0x10, {}},
+    {"Description", "说明", "''", "", 0, 0, 0, gzfsDescription, 200, 0, 0, dtString, 0x10, {}},
+    {"IsSystem", "系统项目", "0", "", 0, 0, 0, gzfsIsSystem, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"HasFormula", "有公式", "0", "", 0, 0, 0, gzfsHasFormula, 0, 0, 0, dtBoolean, 0x10, {}},
 };
 
 // Wage tax rates: base data with the bracket's lower and upper bound, the

@@ -79,6 +79,7 @@ enum TGzSalaryDetailColumn : int16_t {
     gzsdBMID = 8,           // the employee's department when the pay-off was made
     gzsdSumOfShouldPayOff = 33,  // "应发合计"
     gzsdSumOfRealPayOff = 34,    // "实发合计"
+    gzsdTax = 35,           // "代扣税": the tax the pay-off withholds
     gzsdFirstItem = 41,
 };
 inline constexpr int GzSalaryItemCount = 40;
@@ -112,8 +113,13 @@ enum TGzFieldSetColumn : int16_t {
     gzfsIsVisible = 8,      // offered to users
     gzfsIsLocked = 9,
     gzfsOrderNo = 10,
-    gzfsFormula = 11,
-    gzfsCondition = 12,
+    gzfsFormula = 11,       // the formula as users see it, captions in brackets
+    gzfsCondition = 12,     // the condition as users see it
+    gzfsFormulaSql = 13,    // the formula with table-qualified field names
+    gzfsConditionSql = 14,
+    gzfsDescription = 15,   // "说明"
+    gzfsIsSystem = 16,      // a fixed item of the category
+    gzfsHasFormula = 17,
 };
 
 // The payroll tables of the platform (registered by the platform itself):
