@@ -1111,18 +1111,19 @@ void TGzPayOffMng::SetGridProp() {
 std::string TGzPayOffMng::BuildSaveBatch() {
     platform::TK8GridView& grid = CheckGrid();
     const bool server = SqlType() == 2;
-    struct TGzCellWrite {
+    // The values of each edited row, written into the dataset once every cell proved valid.
+    struct TGzRowWrite {
         platform::TBookmark Row;
-        int Field;
-        platform::Variant Value;
+        std::vector<std::pair<int, platform::Variant>> Values;
     };
-    std::vector<TGzCellWrite> writes;
+    std::vector<TGzRowWrite> writes;
     std::string batch;
     const int rwidField = ds_.Active() ? ds_.FindField("Rwid") : -1;
     for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
         const auto* recNo = std::any_cast<int>(&grid.CellObject(0, row));
         if (grid.Cell(0, row).Tag != GzDataRowTag || !recNo || size_t(*recNo) >= rowBookmarks_.size()) continue;
         std::string statement;
+        TGzRowWrite rowWrite{rowBookmarks_[size_t(*recNo)], {}};
         for (int i = 0; i < GetSelFields().Count(); ++i) {
             const TSelFieldItem& field = GetSelFields().GetSelField(i);
             if (field.Data.TableLabel != GzLabelSalaryDetail || field.Sel.ResultIndex < 0 || field.Sel.GridColumn < 0)
@@ -1132,19 +1133,20 @@ std::string TGzPayOffMng::BuildSaveBatch() {
             platform::Variant value;
             const std::string sqlValue = GzCellSqlValue(field, cell.Text, row, value);
             if (sqlValue.empty()) continue;
-            writes.push_back({rowBookmarks_[size_t(*recNo)], field.Sel.ResultIndex, value});
+            rowWrite.Values.emplace_back(field.Sel.ResultIndex, value);
             statement += (statement.empty() ? " update Gz_SalaryDetail set " : ",") + field.Data.FieldName + "=" + sqlValue;
         }
         if (statement.empty()) continue;
         if (rwidField < 0) throw EQELException("发放数据中没有行ID，无法保存。");
-        ds_.GotoBookmark(rowBookmarks_[size_t(*recNo)]);
+        ds_.GotoBookmark(rowWrite.Row);
         batch += statement + " where Rwid=" + ds_.Fields(rwidField).AsString() + (server ? "\r\n" : ";\r\n");
+        writes.push_back(std::move(rowWrite));
     }
-    // Every cell held a value of its type: the dataset takes them.
-    for (const TGzCellWrite& w : writes) {
+    // Every cell held a value of its type: the dataset takes them, one post a row.
+    for (const TGzRowWrite& w : writes) {
         ds_.GotoBookmark(w.Row);
         ds_.Edit();
-        ds_.Fields(w.Field).SetValue(w.Value);
+        for (const auto& [field, value] : w.Values) ds_.Fields(field).SetValue(value);
         ds_.Post();
     }
     return batch;
