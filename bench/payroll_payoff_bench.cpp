@@ -76,10 +76,11 @@ struct TPayOffBench {
         query.SetCurrGrid(&grid);
         auto& fields = query.GetSelFields();
         fields.Clear();
-        fields.NewSelField(GzLabelEmployeeInfo, "EmployeeCode", true, true, 10, "职员编号");
-        fields.NewSelField(GzLabelEmployeeInfo, "EmployeeName", true, true, 10, "姓名");
+        // The grouped columns in group order: department path, department, then the employee.
         fields.NewSelField(GzLabelEmployeeInfo, "BmPrntCode", true, true, 10, "部门路径");
         fields.NewSelField(GzLabelEmployeeInfo, "BmName", true, true, 10, "部门");
+        fields.NewSelField(GzLabelEmployeeInfo, "EmployeeCode", true, true, 10, "职员编号");
+        fields.NewSelField(GzLabelEmployeeInfo, "EmployeeName", true, true, 10, "姓名");
         for (int i = 1; i <= kItems; ++i) {
             auto& item = fields.NewSelField(GzLabelSalaryDetail, "F" + std::to_string(i), true, true, 8,
                                             "工资项" + std::to_string(i));
