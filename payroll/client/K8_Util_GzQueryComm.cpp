@@ -839,7 +839,6 @@ void TGzPayOffQuery::DefaultSet(TQueryFaSet& scheme) {
         for (int i = 0; i < pay->Count(); ++i)
             if (TSelFieldItem* field = scheme.SelFields().AddField(&pay->GetField(i)))
                 field->Data.CanEdit = !field->Data.Locked;
-    scheme.Data.Key = GzLbID;
 }
 
 void TGzPayOffQuery::BeforeShowResult() {
@@ -894,7 +893,6 @@ void TGzBankAsstQuery::DefaultSet(TQueryFaSet& scheme) {
     AddSchemeField(scheme, "BmPrntCode", ssNone, false);
     AddSchemeField(scheme, "BankAccount", ssNone);
     AddSchemeField(scheme, "SumOfShouldPayOff", ssGathered);
-    scheme.Data.Key = GzLbID;
 }
 
 // ---- the personal ledger

@@ -275,7 +275,11 @@ public:
 class TGzPayOffQuery : public TAggQuery {
 public:
     int32_t GzYear = 0, GzPeriod = 0, GzSerialNo = 0, GzLbID = 0;
-    TGzPayOffQuery() { GroupDepth = 0; }
+    // The scheme takes the category as key at creation, when it is still 0.
+    TGzPayOffQuery() {
+        GroupDepth = 0;
+        scheme_.Data.Key = GzLbID;
+    }
     std::string DefineQueryCaption() override { return "工资发放表"; }
     int32_t DefineQueryType() override { return 574; }
     void DefaultSet(TQueryFaSet& scheme) override;
