@@ -8,9 +8,10 @@ std::string TYFPayableBillEditAtom::DelRwIDsText() const {
     return text;
 }
 
-K8_REGISTER_CLASSES(TYFPayableBillEditAtom, TGzGetEmpInfoFromHrAtom, THrFilterEmpSelect, THREmpInfoBrowseAtom);
+K8_REGISTER_CLASSES(TYFPayableBillEditAtom, TGzGetEmpInfoFromHrAtom, TGzGetCurrGzLbAtom, THrFilterEmpSelect,
+                    THREmpInfoBrowseAtom);
 
 // The records declared in the header, instantiated here once.
-K8_RECORDS_DEFINE(TGzGetEmpInfoFromHrData, THrFilterEmpSelectData, THREmpInfoBrowseData);
+K8_RECORDS_DEFINE(TGzGetEmpInfoFromHrData, TGzGetCurrGzLbData, THrFilterEmpSelectData, THREmpInfoBrowseData);
 
 }  // namespace platform

@@ -132,6 +132,7 @@ TEST(PersonnelPayrollAtoms, StreamAndAssignKeepEveryField) {
     ExpectRoundTrips<TGzGetEmpInfoFromHrAtom>("TGzGetEmpInfoFromHrAtom");
     ExpectRoundTrips<THrFilterEmpSelect>("THrFilterEmpSelect");
     ExpectRoundTrips<THREmpInfoBrowseAtom>("THREmpInfoBrowseAtom");
+    ExpectRoundTrips<TGzGetCurrGzLbAtom>("TGzGetCurrGzLbAtom");
 }
 
 TEST(PersonnelPayrollAtoms, FieldsKeepTheirAgreedOrder) {

@@ -9,6 +9,7 @@
 #include "platform/data/platformtables.h"
 #include "platform/remote/request.h"
 #include "platform/data/tablelabel.h"
+#include "platform/sql/sqldb.h"
 #include "platform/testing/testkit.h"
 
 namespace test_payroll_jobs {
@@ -69,6 +70,51 @@ TEST(PayrollJobs, CategoryTableIsThePlatformsRowClass) {
     EXPECT_EQ(label->ServiceID(), GzServiceID);
     EXPECT_STREQ(Category()->ClassName(), "TK8CacheItemGz_GzLB");
     EXPECT_NE(label->CreateTableSql().find("GzSerialNo"), std::string::npos);
+}
+
+TEST(PayrollJobs, PayrollTablesAreCreatedAndJoinAsTheQueriesJoinThem) {
+    struct TableCase {
+        uint32_t ID;
+        const char* Name;
+        const char* Column;
+    };
+    const TableCase cases[] = {
+        {tbl_Gz_SalaryDetail, "Gz_SalaryDetail", "F40"},
+        {tbl_Gz_EmployeeInfo, "Gz_EmployeeInfo", "BankAccount"},
+        {tbl_Gz_FieldSet, "Gz_FieldSet", "FieldCaption"},
+        {tbl_Gz_TaxRate, "Gz_TaxRate", "QuickDeduct"},
+    };
+    for (const auto& c : cases) {
+        const TQELDBTableLabel* label = TableLabelOfID(c.ID);
+        ASSERT_NE(label, nullptr) << c.Name;
+        EXPECT_STREQ(label->TableName(), c.Name);
+        EXPECT_EQ(label->ServiceID(), GzServiceID) << c.Name;
+        EXPECT_NE(label->CreateTableSql().find(c.Column), std::string::npos) << c.Name;
+    }
+    // The salary rows carry the wage items at their column IDs.
+    const auto& detail = TableLabelByID(tbl_Gz_SalaryDetail);
+    ASSERT_NE(detail.FindColumnLabel(int16_t(gzsdFirstItem + GzSalaryItemCount - 1)), nullptr);
+    EXPECT_STREQ(detail.FindColumnLabel(int16_t(gzsdFirstItem + GzSalaryItemCount - 1))->Name(), "F40");
+
+    auto db = TSqlDatabase::Open(":memory:");  // the registered tables are made with it
+    db->ExecScript("insert into Gz_EmployeeInfo (RwID, GzLbID, EmployeeCode, EmployeeName) values (7, 1, '0001', '张三');"
+                  "insert into Gz_SalaryDetail (RwID, GzLbID, EmployeeID, GzYear, GzPeriod, F1) "
+                  "values (1, 1, 7, 2026, 3, 1200.5)");
+    auto rs = db->Query("select E.EmployeeName, P.F1 from Gz_SalaryDetail P inner join Gz_EmployeeInfo E "
+                       "on P.EmployeeID = E.RwID");
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Fields(0).AsString(), "张三");
+    EXPECT_DOUBLE_EQ(rs->Fields(1).AsFloat(), 1200.5);
+
+    // The employees' view carries the department.
+    db->ExecScript("insert into JC_BM (RwID, StdCode, StdName, PrntCode) values (3, '0101', '文秘组', '|1|3|');"
+                   "update Gz_EmployeeInfo set BMID = 3");
+    auto view = db->Query("select E.EmployeeCode, E.BmName, E.BmPrntCode from Gz_SalaryDetail P inner join Gz_EmView E "
+                          "on P.EmployeeID = E.RwID");
+    ASSERT_FALSE(view->Eof());
+    EXPECT_EQ(view->Fields(0).AsString(), "0001");
+    EXPECT_EQ(view->Fields(1).AsString(), "文秘组");
+    EXPECT_EQ(view->Fields(2).AsString(), "|1|3|");
 }
 
 TEST(PayrollJobs, CategoryListLoadsIntoRowsThatFeedTheQueries) {

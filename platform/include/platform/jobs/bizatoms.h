@@ -92,6 +92,19 @@ public:
     K8_CLASS(TGzGetEmpInfoFromHrAtom, 0x11740002);
 };
 
+struct TGzGetCurrGzLbData {
+    std::string GzLbName;   // out: the current wage category's name (empty when none)
+    int32_t GzPeriod = 0;   // out: its current period
+};
+K8_RECORD(TGzGetCurrGzLbData, GzLbName, GzPeriod);
+
+// The question for the current wage category (posted in mode 1), answered
+// by payroll's data module; nothing answers it without payroll.
+class TGzGetCurrGzLbAtom : public TQELRecordObj<TQELFilterAtom, TGzGetCurrGzLbData> {
+public:
+    K8_CLASS(TGzGetCurrGzLbAtom, 0x11740004);
+};
+
 struct THrFilterEmpSelectData {
     bool MultiSelect = false;    // false: one employee ("员工定位"); true: several ("员工选择")
     std::string OrgRange;        // quoted organisation GUIDs, comma-separated (empty: every unit)

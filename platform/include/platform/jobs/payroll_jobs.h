@@ -59,7 +59,74 @@ enum TGzLbColumn : int16_t {
     gzlbIsCorpPayAll = 44,  // "公司全部代发"
 };
 
-// The payroll tables of the platform (registered by the platform itself).
+// ---- the other payroll tables ---------------------------------------------------------------
+
+inline constexpr uint32_t tbl_Gz_SalaryDetail = 69120;   // Gz_SalaryDetail: pay-off rows (SQL alias P)
+inline constexpr uint32_t tbl_Gz_EmployeeInfo = 69121;   // Gz_EmployeeInfo: payroll employees (alias E)
+inline constexpr uint32_t tbl_Gz_FieldSet = 69122;       // Gz_FieldSet: wage items of the categories
+inline constexpr uint32_t tbl_Gz_TaxRate = 66091;        // Gz_TaxRate: wage tax rates (base data)
+
+// Column IDs of Gz_SalaryDetail. The wage-item columns F1..F40 have the IDs
+// gzsdFirstItem .. gzsdFirstItem + 39.
+enum TGzSalaryDetailColumn : int16_t {
+    gzsdRwID = 1,
+    gzsdGzLbID = 2,
+    gzsdEmployeeID = 3,     // Gz_EmployeeInfo.RwID
+    gzsdEmployeeNum = 4,    // "人数"
+    gzsdGzYear = 5,
+    gzsdGzPeriod = 6,
+    gzsdGzSerialNo = 7,
+    gzsdBMID = 8,           // the employee's department when the pay-off was made
+    gzsdSumOfShouldPayOff = 33,  // "应发合计"
+    gzsdSumOfRealPayOff = 34,    // "实发合计"
+    gzsdTax = 35,           // "代扣税": the tax the pay-off withholds
+    gzsdFirstItem = 41,
+};
+inline constexpr int GzSalaryItemCount = 40;
+
+// Column IDs of Gz_EmployeeInfo.
+enum TGzEmployeeInfoColumn : int16_t {
+    gzemRwID = 1,
+    gzemGzLbID = 2,
+    gzemEmpGuid = 3,
+    gzemEmployeeCode = 6,
+    gzemEmployeeName = 8,
+    gzemBMID = 10,          // department (JC_BM)
+    gzemBankID = 11,
+    gzemBankAccount = 12,
+    gzemIDCardNum = 13,
+    gzemMobile = 14,
+    gzemSexID = 15,
+    gzemIsStopPay = 16,
+    gzemIsBandH = 17,       // set for an employee who no longer takes part in pay-offs
+};
+
+// Column IDs of Gz_FieldSet (one row a wage item of a category).
+enum TGzFieldSetColumn : int16_t {
+    gzfsRwID = 1,
+    gzfsGzLbID = 2,
+    gzfsFieldName = 3,      // the Gz_SalaryDetail column
+    gzfsFieldCaption = 4,
+    gzfsDataType = 5,       // TQELDataType of the column
+    gzfsColumnID = 6,       // the column's ID in Gz_SalaryDetail
+    gzfsIsStart = 7,        // in use
+    gzfsIsVisible = 8,      // offered to users
+    gzfsIsLocked = 9,
+    gzfsOrderNo = 10,
+    gzfsFormula = 11,       // the formula as users see it, captions in brackets
+    gzfsCondition = 12,     // the condition as users see it
+    gzfsFormulaSql = 13,    // the formula with table-qualified field names
+    gzfsConditionSql = 14,
+    gzfsDescription = 15,   // "说明"
+    gzfsIsSystem = 16,      // a fixed item of the category
+    gzfsHasFormula = 17,
+};
+
+// The payroll tables of the platform (registered by the platform itself):
+// Gz_GzLB, Gz_SalaryDetail, Gz_EmployeeInfo, Gz_FieldSet and the tax-rate
+// base data Gz_TaxRate. Every database also gets the view Gz_EmView: the
+// employees with their department's code (BmCode), name (BmName) and code
+// path (BmPrntCode).
 std::span<const TQELTableDef> PayrollTables();
 
 // ---- system values of payroll SQL -----------------------------------------------------------

@@ -1,0 +1,57 @@
+// What the payroll service does with the texts the payroll client hands
+// it, done on the embedded database where no service answers the job
+// itself: a query's select, a formula check (prepared, never run), and the
+// pay-off's select, update batch and copy text.
+
+#include "platform/core/errors.h"
+#include "platform/jobs/payroll_jobs.h"
+#include "platform/local/sqlanswer.h"
+#include "platform/remote/builtinanswer.h"
+
+namespace payroll_client {
+
+namespace {
+
+namespace pj = platform::payroll_jobs;
+
+void GzAddRows(platform::TQELRecordSetJob& job, const std::string& sql) {
+    platform::TSqlAnswer answer = platform::RunSqlAnswer(platform::SqlAnswerContext(), {sql});
+    for (auto& rs : answer.RecordSets) job.AddRecordSet(rs);
+}
+
+void AnswerGzQuery(platform::TQELJob& job, const platform::TQELRequestInfo&) {
+    auto& query = dynamic_cast<pj::TGzQueryJob&>(job);
+    GzAddRows(query, query.Data.SqlText);
+}
+
+// The check prepares the statement: its syntax, tables and columns must hold.
+void AnswerGzFmCheck(platform::TQELJob& job, const platform::TQELRequestInfo&) {
+    auto& check = dynamic_cast<pj::TGzFmCheckJob&>(job);
+    try {
+        platform::RunSqlAnswer(platform::SqlAnswerContext(), {check.Data.SqlText}, {.CheckOnly = true});
+        check.Data.Result = true;
+    } catch (const platform::EQELException&) {
+        check.Data.Result = false;
+    }
+}
+
+void AnswerGzPayOffText(platform::TQELJob& job, const platform::TQELRequestInfo&) {
+    auto& payOff = dynamic_cast<pj::TGzPayOffMngJob&>(job);
+    const std::string& sql = payOff.Method() == pj::jm_GzPayOff_Copy ? payOff.Data.CopySql : payOff.Data.SqlText;
+    if (sql.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    GzAddRows(payOff, sql);
+}
+
+const platform::TBuiltInAnswerRegistrar kGzQueryAnswer(pj::TGzQueryJob::K8ClassID, pj::jm_GzQuery_Open, AnswerGzQuery);
+const platform::TBuiltInAnswerRegistrar kGzFmCheckAnswer(pj::TGzFmCheckJob::K8ClassID, pj::jm_GzFmCheck_Check,
+                                                         AnswerGzFmCheck);
+const platform::TBuiltInAnswerRegistrar kGzPayOffLoadAnswer(pj::TGzPayOffMngJob::K8ClassID, pj::jm_GzPayOff_Load,
+                                                            AnswerGzPayOffText);
+const platform::TBuiltInAnswerRegistrar kGzPayOffSaveAnswer(pj::TGzPayOffMngJob::K8ClassID, pj::jm_GzPayOff_Save,
+                                                            AnswerGzPayOffText);
+const platform::TBuiltInAnswerRegistrar kGzPayOffCopyAnswer(pj::TGzPayOffMngJob::K8ClassID, pj::jm_GzPayOff_Copy,
+                                                            AnswerGzPayOffText);
+
+}  // namespace
+
+}  // namespace payroll_client

@@ -1,0 +1,196 @@
+// The pay-off manager: loading one pay-off, the rights on wage items, the
+// save batch of the edited cells, new pay-offs and the copy text.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GzFixture.h"
+#include "K8_Util_GzQueryComm.h"
+#include "platform/rightskit/authcert.h"
+#include "platform/screens/gridview.h"
+
+namespace test_GzPayOffMng {
+
+using namespace payroll_client;
+using payroll_client::testkit::TGzFixture;
+namespace pj = platform::payroll_jobs;
+namespace rk = platform::rightskit;
+
+namespace {
+
+// Pay-off March 2026 of category 1 (its current one) for 张三 and 李四; the
+// user holds the rights on 基本工资 and 奖金 but not on 代扣税.
+struct TGzPayOffFixture : TGzFixture {
+    platform::TK8GridView grid;
+    platform::TQELFilterParticipant frame;
+    TGzPayOffMng mng;
+    std::shared_ptr<rk::TAuthCert> cert;
+
+    TGzPayOffFixture() {
+        Dm();
+        session.Database()->ExecScript(
+            "insert into Gz_SalaryDetail (RwID, GzLbID, EmployeeID, GzYear, GzPeriod, GzSerialNo, F1, F2, F3) values "
+            "(11, 1, 1, 2026, 3, 0, 3000, 100, 10), (12, 1, 2, 2026, 3, 0, 4000, 200, 20), "
+            "(13, 1, 1, 2026, 2, 0, 2900, 50, 5)");
+        cert = std::make_shared<rk::TAuthCert>(session.Database());
+        const platform::TGUID& user = session.Context().GetCurrUserGUID();
+        for (int item : {1, 2})
+            cert->AddAccessEntry(user, rk::ar_FullControl, true,
+                                 rk::CriterionObject("CGZXMGUID", rk::WageItemCriterionValue(item)), 0);
+        session.Context().Interfaces().Register<rk::TAuthCert>(rk::IID_AuthCert(), cert);
+        mng.SetUiUtil(&frame);
+        mng.SetContext(&session.Context());
+        mng.SetCurrGrid(&grid);
+        mng.GzLbID = 1;
+        mng.GzYear = 2026;
+        mng.GzPeriod = 3;
+        mng.Scheme().DefaultSet();
+    }
+    int Col(const char* name) const {
+        auto* field = static_cast<TSelFieldItem*>(mng.GetSelFields().FieldByName(name));
+        return field ? field->Sel.GridColumn : -1;
+    }
+    // The user types text into the cell of the field in the grid row; the screen marks it.
+    void Type(const char* name, int row, const std::string& text) {
+        grid.SetCells(Col(name), row, text);
+        grid.Cell(Col(name), row).Tag = GzEditedCellTag;
+    }
+    double Amount(int rwid, const char* column) const {
+        return session.Database()
+            ->QueryValue(std::string("select ") + column + " from Gz_SalaryDetail where RwID = ?", {rwid})
+            .AsDouble();
+    }
+};
+
+}  // namespace
+
+TEST(GzPayOffMng, LoadsThePayOffAndLocksWhatMayNotBeSeenOrChanged) {
+    TGzPayOffFixture f;
+    f.mng.Refresh();
+    ASSERT_GT(f.Col("F1"), 0);
+    EXPECT_EQ(f.grid.Cells(f.Col("EmployeeName"), 2), "张三");
+    EXPECT_EQ(f.grid.Cells(f.Col("F1"), 3), "4000.00");
+    EXPECT_FALSE(f.grid.Cell(f.Col("F1"), 2).ReadOnly);
+    // 代扣税 is locked: read-only and grey.
+    EXPECT_TRUE(f.grid.Cell(f.Col("F3"), 2).ReadOnly);
+    EXPECT_EQ(f.grid.Cell(f.Col("F3"), 2).Color, 0xC0C0C0u);
+    // No right on it: its values are not shown either.
+    EXPECT_EQ(f.grid.Cells(f.Col("F3"), 2), "");
+    EXPECT_EQ(f.service.Calls<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Load), 1);
+
+    f.session.Context().Interfaces().Unregister(rk::IID_AuthCert());
+    try {
+        f.mng.SetGridProp();
+        ADD_FAILURE();
+    } catch (const platform::EQELException& e) {
+        EXPECT_EQ(e.Message(), "找不到权限接口TAuthCert.");
+    }
+}
+
+TEST(GzPayOffMng, SaveSendsOnlyEditedCellsAsOneBlock) {
+    TGzPayOffFixture f;
+    f.mng.Refresh();
+    f.mng.SaveInfo();
+    EXPECT_EQ(f.service.Calls<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save), 0);
+
+    f.Type("F1", 2, "3100.555");
+    f.Type("F2", 3, "0");
+    f.mng.SaveInfo();
+    const auto& sent = f.service.LastSent<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save).Data;
+    EXPECT_EQ(sent.SqlText, " begin  update Gz_SalaryDetail set F1=3100.56 where Rwid=11;\r\n"
+                            " update Gz_SalaryDetail set F2=0 where Rwid=12;\r\n end; ");
+    EXPECT_EQ(sent.GzLbID, 1);
+    EXPECT_EQ(sent.GzPeriod, 3);
+    EXPECT_DOUBLE_EQ(f.Amount(11, "F1"), 3100.56);
+    EXPECT_DOUBLE_EQ(f.Amount(12, "F2"), 0);
+    // The dataset holds what was saved.
+    f.mng.DataSet().First();
+    EXPECT_DOUBLE_EQ(f.mng.DataSet().FieldByName("F1").AsFloat(), 3100.56);
+
+    f.session.Context().Connection().SetSQLType(2);
+    EXPECT_EQ(f.mng.BuildSaveBatch(), " update Gz_SalaryDetail set F1=3100.56 where Rwid=11\r\n"
+                                      " update Gz_SalaryDetail set F2=0 where Rwid=12\r\n");
+}
+
+TEST(GzPayOffMng, ATypedCellThatIsNoNumberStopsTheWholeSave) {
+    TGzPayOffFixture f;
+    f.mng.Refresh();
+    f.Type("F1", 2, "3500");
+    f.Type("F2", 3, "12a");
+    try {
+        f.mng.SaveInfo();
+        ADD_FAILURE();
+    } catch (const platform::EQELException& e) {
+        EXPECT_EQ(e.Message(), "第2行[奖金]的值“12a”不是有效的数字。");
+    }
+    EXPECT_EQ(f.service.Calls<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save), 0);
+    EXPECT_DOUBLE_EQ(f.Amount(11, "F1"), 3000);
+}
+
+TEST(GzPayOffMng, TextCellsAreQuotedAndAnEarlierPayOffIsToldAbout) {
+    TGzPayOffFixture f;
+    f.service.Answer<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save, [](pj::TGzPayOffMngJob&) {});
+    f.mng.GzPeriod = 2;  // not the category's current pay-off
+    f.mng.GetSelFields().NewSelField(GzLabelSalaryDetail, "Remark", true, true, 10, "备注");
+    f.session.Database()->ExecScript("alter table Gz_SalaryDetail add column Remark text; update Gz_SalaryDetail set Remark = ''");
+    f.mng.Refresh();
+    f.Type("Remark", 2, "O'Brien'; delete from Gz_SalaryDetail --");
+    f.session.User().ExpectHint("当前已经是[2026年3月]了,修改了[2026年2月]数据后，需要对以后的每月发放重新进行计算！");
+    f.mng.SaveInfo();
+    f.session.User().Verify();
+    EXPECT_EQ(f.service.LastSent<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save).Data.SqlText,
+              " begin  update Gz_SalaryDetail set Remark='O''Brien''; delete from Gz_SalaryDetail --' where "
+              "Rwid=13;\r\n end; ");
+}
+
+TEST(GzPayOffMng, CurrentPayOffOfACategoryPayingOnceAMonth) {
+    TGzPayOffFixture f;
+    EXPECT_TRUE(f.mng.IsCurrentPayOff());
+    f.mng.GzSerialNo = 2;  // number 0: every pay-off of the period is current
+    EXPECT_TRUE(f.mng.IsCurrentPayOff());
+    f.mng.GzYear = 2025;
+    EXPECT_FALSE(f.mng.IsCurrentPayOff());
+}
+
+TEST(GzPayOffMng, CopyTextsInBothDialects) {
+    TGzPayOffFixture f;
+    TQueryFaSet copy;
+    copy.SetContext(&f.session.Context());
+    copy.SelFields().NewSelField(GzLabelSalaryDetail, "F1", true, true, 8, "基本工资");
+    copy.SelFields().NewSelField(GzLabelSalaryDetail, "F2", true, true, 8, "奖金");
+    copy.SelFields().NewSelField(GzLabelSalaryDetail, "F3", false, true, 8, "代扣税");  // not shown: not copied
+    copy.SelFields().NewSelField(GzLabelEmployeeInfo, "EmployeeName", true, true, 10, "姓名");
+    ASSERT_TRUE(copy.SaveFaAs("复制方案", "复制方案", true, GzCopySchemeInfoType, 0));
+    TQueryFaSet names;
+    names.SetContext(&f.session.Context());
+    names.SelFields().NewSelField(GzLabelEmployeeInfo, "EmployeeName", true, true, 10, "姓名");
+    ASSERT_TRUE(names.SaveFaAs("无金额", "无金额", true, GzCopySchemeInfoType, 0));
+
+    f.session.Context().Connection().SetSQLType(2);
+    EXPECT_EQ(f.mng.BuildCopyStr("复制方案", 2026, 4, 0, 2026, 3, 0),
+              " update p1 set F1=p2.F1,F2=p2.F2 from gz_salaryDetail p1 inner join gz_salaryDetail p2 on  "
+              "p1.EmployeeID=p2.Employeeid and p1.gzlbid=p2.gzlbid and p1.gzyear=2026 and p1.gzperiod=4  and "
+              "p1.gzserialno=0 and p2.gzyear=2026 and p2.gzperiod=3 and p2.gzserialno=0  and p1.gzlbid=1 ");
+    f.session.Context().Connection().SetSQLType(1);
+    EXPECT_EQ(f.mng.BuildCopyStr("复制方案", 2026, 4, 0, 2026, 3, 0),
+              " update gz_salaryDetail p1 set (p1.F1,p1.F2) = (select nvl(p2.F1,0),nvl(p2.F2,0) from gz_salaryDetail "
+              "p2 where  p1.EmployeeID=p2.Employeeid and p1.gzlbid=p2.gzlbid and p1.gzyear=2026 and p1.gzperiod=4  "
+              "and p1.gzserialno=0 and p2.gzyear=2026 and p2.gzperiod=3 and p2.gzserialno=0  and p1.gzlbid=1 ) where "
+              "p1.gzyear=2026 and p1.gzperiod=4 and p1.gzserialno=0 and p1.gzlbid=1 ");
+    EXPECT_EQ(f.mng.BuildCopyStr("复制方案", 2026, 4, 0, 0, 0, 0), "");
+    EXPECT_EQ(f.mng.BuildCopyStr("无金额", 2026, 4, 0, 2026, 3, 0), "");
+}
+
+TEST(GzPayOffMng, NewPayOffCarriesTheCopyAndBecomesTheManagersOwn) {
+    TGzPayOffFixture f;
+    f.service.Answer<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_New, [](pj::TGzPayOffMngJob&) {});
+    f.mng.NewPayOff(2026, 4, 0, "", 0, 0, 0);
+    const auto& sent = f.service.LastSent<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_New).Data;
+    EXPECT_EQ(sent.GzPeriod, 4);
+    EXPECT_EQ(sent.CopySql, "");
+    EXPECT_NE(sent.SqlText.find("GzPeriod=3"), std::string::npos);  // the pay-off shown so far
+    EXPECT_EQ(f.mng.GzPeriod, 4);
+    EXPECT_EQ(f.service.Calls<pj::TGzLbInfoMngJob>(pj::jm_GzLbInfo_List), 2);  // the categories read again
+}
+
+}  // namespace test_GzPayOffMng

@@ -1,0 +1,166 @@
+// The wage items of a category: saving, freeing a slot, the formula checks
+// and the formula file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "GzFixture.h"
+#include "K8_Frame_GzXmList.h"
+#include "K8_Util_GzComm.h"
+#include "platform/core/text.h"
+#include "platform/data/cacheitem.h"
+#include "platform/screens/framemgr.h"
+
+namespace test_GzXmList {
+
+using namespace payroll_client;
+using payroll_client::testkit::TGzFixture;
+namespace pj = platform::payroll_jobs;
+
+namespace {
+
+struct TGzXmFixture : TGzFixture {
+    std::filesystem::path folder;
+    TGzXmFixture() {
+        Dm();
+        session.Database()->Execute("update Gz_FieldSet set Formula = '[基本工资]*0.1', FormulaSql = 'P.F1*0.1' "
+                                    "where RwID = 2");
+        service.Answer<pj::TGzXmSetJob>(pj::jm_GzXmSet_Save, [](pj::TGzXmSetJob&) {});
+        service.Answer<pj::TGzXmInfoMngJob>(pj::jm_GzXmInfo_HasPaid, [](pj::TGzXmInfoMngJob&) {});
+        folder = std::filesystem::temp_directory_path() / ("gzxm_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    ~TGzXmFixture() { std::filesystem::remove_all(folder); }
+    std::string File(const char* name) const { return (folder / name).string(); }
+};
+
+}  // namespace
+
+TEST(GzXmList, FormulaLinesKeepPlainLinesAndQuoteWhatHoldsASeparator) {
+    struct Case {
+        TGzFormulaFields Fields;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {{"奖金", "[基本工资]*0.1", "P.F1*0.1", "", ""}, "奖金;[基本工资]*0.1;P.F1*0.1;;;"},
+        {{"备注", "'a;b'", "'a;b'", "", ""}, "备注;\"'a;b'\";\"'a;b'\";;;"},
+        {{"引号", "\"x", "", "", ""}, "引号;\"\"\"x\";;;;"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GzFormulaLine(c.Fields), c.Line);
+        EXPECT_EQ(GzSplitFormulaLine(c.Line), c.Fields) << c.Line;
+    }
+    // A short line leaves the last fields empty.
+    EXPECT_EQ(GzSplitFormulaLine("奖金;[基本工资]"), (TGzFormulaFields{"奖金", "[基本工资]", "", "", ""}));
+}
+
+TEST(GzXmList, DuplicateCaptionsAreRefusedEmptyRowsAreNot) {
+    TGzXmFixture f;
+    TK8FrmGzXmList screen;
+    screen.InitFrame();
+    ASSERT_EQ(screen.GvXm.Cells(1, 1), "基本工资");
+    screen.GvXm.SetCells(1, 2, "基本工资");
+    f.session.User().ExpectHint("有重复的字段，请检查！");
+    EXPECT_FALSE(screen.SaveGzXmInfo());
+    EXPECT_EQ(f.service.Calls<pj::TGzXmSetJob>(pj::jm_GzXmSet_Save), 0);
+    screen.GvXm.SetCells(1, 2, "");
+    screen.GvXm.SetCells(1, 3, "");
+    EXPECT_TRUE(screen.SaveGzXmInfo());
+    const auto& sent = f.service.LastSent<pj::TGzXmSetJob>(pj::jm_GzXmSet_Save);
+    ASSERT_EQ(sent.Count(), 5);
+    EXPECT_FALSE(sent.ItemAs<platform::TK8CacheItem>(1).FieldByColumnID(pj::gzfsIsStart).AsBoolean());
+    EXPECT_EQ(sent.ItemAs<platform::TK8CacheItem>(4).FieldByColumnID(pj::gzfsOrderNo).AsInteger(), 4);
+    f.session.User().Verify();
+}
+
+TEST(GzXmList, AnItemOfAPaidCategoryStaysAFreshOneBecomesAFreeSlotAtTheEnd) {
+    TGzXmFixture f;
+    TK8FrmGzXmList screen;
+    screen.InitFrame();
+    screen.GvXm.FocusCell(1, 1);
+    f.service.Answer<pj::TGzXmInfoMngJob>(pj::jm_GzXmInfo_HasPaid, [](pj::TGzXmInfoMngJob& job) {
+        platform::TQELRecordSet& rs = job.AddRecordSet();
+        rs.AddField("RwID", platform::dtInteger);
+        rs.AppendRow({platform::Variant(int32_t(1))});
+    });
+    f.session.User().ExpectHint("工资项目所在的工资类别已经发过工资，不允许删除！");
+    screen.DeleteItem();
+    EXPECT_EQ(screen.GvXm.Cells(1, 1), "基本工资");
+
+    f.service.Answer<pj::TGzXmInfoMngJob>(pj::jm_GzXmInfo_HasPaid, [](pj::TGzXmInfoMngJob&) {});
+    screen.DeleteItem();
+    EXPECT_EQ(screen.GvXm.Cells(1, 1), "奖金");
+    EXPECT_EQ(screen.GvXm.Cells(1, 5), "");  // the free slot, shown empty at the end
+    EXPECT_EQ(screen.ItemOfRow(5)->FieldByColumnID(pj::gzfsFieldCaption).AsString(), "保留字段");
+    EXPECT_TRUE(screen.Modified());
+    f.session.User().Verify();
+}
+
+TEST(GzXmList, BlankFormulasPassWithoutTheServerOthersAreCompiledThere) {
+    TGzXmFixture f;
+    TK8FrmGzXmList screen;
+    screen.InitFrame();
+    f.service.Answer<pj::TGzFmCheckJob>(pj::jm_GzFmCheck_Check, [](pj::TGzFmCheckJob& job) { job.Data.Result = true; });
+    TFormulaBase formula;
+    bool valid = false;
+    screen.CheckFilterSql(formula, "  ", valid);
+    EXPECT_TRUE(valid);
+    screen.CheckCondiFilterSql(formula, "", valid);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(f.service.Calls<pj::TGzFmCheckJob>(), 0);
+    screen.CheckFilterSql(formula, "P.F1*0.1", valid);
+    EXPECT_EQ(f.service.LastSent<pj::TGzFmCheckJob>(pj::jm_GzFmCheck_Check).Data.SqlText,
+              "update gz_salarydetail p set p.tax= (select P.F1*0.1 from Gz_emview e where e.Rwid=p.Employeeid )where 1=0");
+    EXPECT_EQ(f.service.LastSent<pj::TGzFmCheckJob>(pj::jm_GzFmCheck_Check).Data.GzLbID, 1);
+    f.session.Context().Connection().SetSQLType(2);
+    screen.CheckFilterSql(formula, "P.F1*0.1", valid);
+    EXPECT_EQ(f.service.LastSent<pj::TGzFmCheckJob>(pj::jm_GzFmCheck_Check).Data.SqlText,
+              "update gz_salarydetail set tax=P.F1*0.1 from gz_salarydetail p inner join Gz_emview e on "
+              "E.Rwid=p.Employeeid where 1=0");
+    EXPECT_THROW(screen.CheckFilterSql(formula, "1; delete from Gz_SalaryDetail", valid), platform::EQELException);
+    EXPECT_EQ(f.service.Calls<pj::TGzFmCheckJob>(), 2);
+}
+
+TEST(GzXmList, FormulaFileRoundTripsAndAShortFileStops) {
+    TGzXmFixture f;
+    TK8FrmGzXmList screen;
+    screen.InitFrame();
+    // A formula holding ";" inside a literal.
+    screen.ItemOfRow(3)->FieldByColumnID(pj::gzfsCondition).SetAsString("[姓名] like '张;%'");
+    screen.ExportFormulas(f.File("gz.txt"));
+    {
+        std::ifstream in(f.File("gz.txt"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text = platform::fromGbk(bytes);
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), "在职人员;2026-03-31");
+        EXPECT_NE(text.find("\r\n奖金;[基本工资]*0.1;P.F1*0.1;;;\r\n"), std::string::npos);
+    }
+    for (int r = 1; r <= 5; ++r)
+        for (auto column : {pj::gzfsFormula, pj::gzfsCondition, pj::gzfsFormulaSql})
+            screen.ItemOfRow(r)->FieldByColumnID(column).SetAsString("");
+    screen.ImportFormulas(f.File("gz.txt"));
+    EXPECT_EQ(screen.ItemOfRow(2)->FieldByColumnID(pj::gzfsFormula).AsString(), "[基本工资]*0.1");
+    EXPECT_EQ(screen.ItemOfRow(2)->FieldByColumnID(pj::gzfsFormulaSql).AsString(), "P.F1*0.1");
+    EXPECT_EQ(screen.ItemOfRow(3)->FieldByColumnID(pj::gzfsCondition).AsString(), "[姓名] like '张;%'");
+    EXPECT_EQ(screen.GvXm.Cells(3, 3), "[姓名] like '张;%'");
+
+    // A file of another category asks first; one with fewer lines than items stops at the first missing one.
+    {
+        std::ofstream out(f.File("short.txt"), std::ios::binary);
+        out << platform::toGbk("临时人员;2026-03-31\r\n基本工资;[奖金];P.F2;;;\r\n");
+    }
+    f.session.User().ExpectAsk("工资类别不一致，您确定要导入吗？", true);
+    try {
+        screen.ImportFormulas(f.File("short.txt"));
+        ADD_FAILURE();
+    } catch (const platform::EQELException& e) {
+        EXPECT_EQ(e.Message(), "导入错误,请查找原因后重新导入。");
+    }
+    EXPECT_EQ(screen.ItemOfRow(1)->FieldByColumnID(pj::gzfsFormula).AsString(), "[奖金]");  // taken before the stop
+    f.session.User().Verify();
+}
+
+}  // namespace test_GzXmList
