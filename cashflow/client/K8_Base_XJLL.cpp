@@ -1,0 +1,377 @@
+#include "K8_Base_XJLL.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "CommonFunc.h"
+#include "K8_DB_Define.h"
+#include "platform/core/errors.h"
+#include "platform/core/filter.h"
+#include "platform/core/text.h"
+#include "platform/data/basedataatoms.h"
+#include "platform/data/platformtables.h"
+#include "platform/data/uicontext.h"
+#include "platform/screens/frames.h"
+
+namespace cashflow_client {
+
+using platform::cashflow_jobs::TK8_XJLL_Job;
+
+namespace {
+
+// The rows of a base-data table that pass the predicate, fetched silently
+// through the base-data atom (through the frame when one is given); the
+// atom owns them.
+std::unique_ptr<platform::TBaseDataGetGivenDataFilterAtom> FetchXJLLBaseRows(
+    uint32_t tableID, platform::TQELClientBaseFrame* frame,
+    std::function<bool(platform::TK8CacheItem&)> keep = {}) {
+    auto atom = std::make_unique<platform::TBaseDataGetGivenDataFilterAtom>(tableID);
+    if (keep)
+        atom->SetUserDynamicFilter([keep](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return keep(row); });
+    if (frame) frame->DoFilterObject(*atom, 1);
+    else platform::DoFilterObject(*atom, 1);
+    return atom;
+}
+
+// The first value of the answer's first row as a number; 0 without a row.
+double FirstNumberOf(const platform::IQELRecordSet& rs) {
+    if (!rs || rs->RecordCount() == 0 || rs->FieldCount() == 0) return 0;
+    rs->First();
+    return rs->Fields(0).AsFloat();
+}
+
+}  // namespace
+
+// ---- TK8BaseEnv
+
+void TK8BaseEnv::SetK8EnvObject(platform::TQELClientBaseFrame* frameUtil, platform::TK8UIContext* context) {
+    frameUtil_ = frameUtil;
+    context_ = context;
+}
+
+platform::TK8UIContext& TK8BaseEnv::GetK8Context() const {
+    if (!context_) throw platform::EQELException("现金流量引擎没有业务上下文。");
+    return *context_;
+}
+
+int TK8BaseEnv::GetCurrYear() const { return GetK8Context().GetCurrYear(); }
+int TK8BaseEnv::GetSqlType() const { return GetK8Context().GetSqlType(); }
+
+const char* TK8BaseEnv::SQLOf(const char* plain, const char* plsql) const {
+    return ChooseXJLLSQL(GetSqlType(), plain, plsql);
+}
+
+TK8_XJLL_Job& TK8BaseEnv::Send(const std::vector<std::string>* list, const std::string* sql) {
+    job_ = nullptr;
+    request_.reset();
+    if (frameUtil_ && frameUtil_->GetDefaultSvcID() != 0) request_.emplace(frameUtil_->NewRequest());
+    else request_.emplace(platform::cashflow_jobs::XJLLServiceID, 0, 3);
+    auto& job = request_->Add<TK8_XJLL_Job>(platform::cashflow_jobs::jm_XJLL_Execute);
+    job.ResetJobStatue();
+    if (list) {
+        job.ClearSQLList();
+        for (const auto& text : *list) job.AddOneSQL(text);
+    } else {
+        job.SetSingleSQL(*sql);
+    }
+    request_->Execute();
+    job_ = &job;
+    return job;
+}
+
+TK8_XJLL_Job& TK8BaseEnv::SendRequestForOneSQL(const std::string& sql) { return Send(nullptr, &sql); }
+
+void TK8BaseEnv::SendRequestForSQLList(const std::vector<std::string>& list) { Send(&list, nullptr); }
+
+platform::IQELRecordSet TK8BaseEnv::LastRecordSet() const { return job_ ? job_->RecordSet() : nullptr; }
+
+std::string GetItemNameByID(int itemID, platform::TQELClientBaseFrame* frame) {
+    const auto atom = FetchXJLLBaseRows(platform::tbl_CashFlowItem, frame, [itemID](platform::TK8CacheItem& row) {
+        return row.FieldByName("RwID").AsInteger() == itemID;
+    });
+    const auto rows = atom->Rows();
+    return rows.empty() ? std::string() : rows.front()->FieldByName("StdName").AsString();
+}
+
+std::string GetKMLevleString() { return "4|2|2|2|2|2"; }
+
+// ---- fetch rules
+
+TMinorItemGainType TMinorItem2KM::GetGainType() const {
+    const size_t at = MinorItemGainTypeValue.find(PriceType);
+    return at == std::string_view::npos ? mtPeriodStart : TMinorItemGainType(at);
+}
+
+TMinorItemKMNumDire TMinorItem2KM::GetNumDire() const {
+    return JZOrient == MinorItemGainDireValue[0] ? mdIncrease : mdDecrease;
+}
+
+double TMinorItem2KM::CalcMoneyNum(int period, bool includeUnposted, bool applyDire) {
+    TMinorItem2KMs& env = *Owner;
+    const int year = env.GetCurrYear();
+    const TMinorItemGainType type = GetGainType();
+    std::string sql;
+    if (type == mtSYDebit || type == mtSYCredit) {
+        // Built by concatenation: the codes stand before a "%" of the like pattern.
+        sql = fmt::format(
+            "Select distinct ({}) SYVal from zw_vchr_view V where V.KmCode like {} and V.ZTYear={} and V.PzMainID "
+            "in (Select distinct V.PzMainID from zw_vchr_view V where V.KmCode like {} and V.VchrPeriod = {} and "
+            "V.ZTYear={})",
+            type == mtSYDebit ? "Sum(V.Credit)-Sum(V.Debit)" : "Sum(V.Debit)-Sum(V.Credit)",
+            platform::QuotedStr(StdCode + "%"), year, platform::QuotedStr(DFKMCode + "%"), period, year);
+    } else {
+        sql = FormatXJLLSQL(includeUnposted ? _Report_QueryOneFBXMResult_ALL : _Report_QueryOneFBXMResult,
+                            {K8FldFlg_KMZD_NumGain[type], year, period, KMID});
+    }
+    double value = FirstNumberOf(env.SendRequestForOneSQL(sql).RecordSet());
+    if (applyDire && GetNumDire() == mdDecrease) value = -value;
+    return value;
+}
+
+double TMinorItem2KM::CalcNCMoneyNum(int period, bool includeUnposted) {
+    TMinorItem2KMs& env = *Owner;
+    const std::string sql = FormatXJLLSQL(includeUnposted ? _Report_QueryOneFBXMResult_ALL : _Report_QueryOneFBXMResult,
+                                          {K8Fld_KMZD_YearStart, env.GetCurrYear(), period, KMID});
+    return FirstNumberOf(env.SendRequestForOneSQL(sql).RecordSet());
+}
+
+std::unique_ptr<TMinorItem2KM> TMinorItem2KMs::RuleFromRow(platform::TQELRecordSet& rs, bool withRowID) {
+    auto rule = std::make_unique<TMinorItem2KM>(this);
+    if (withRowID) rule->RwID = rs.FieldByName("RwID").AsInteger();
+    rule->StdCode = rs.FieldByName("StdCode").AsString();
+    rule->StdName = rs.FieldByName("StdName").AsString();
+    rule->KMID = rs.FieldByName("KMID").AsInteger();
+    const std::string type = rs.FieldByName("PriceType").AsString();
+    rule->PriceType = type.empty() ? '0' : type[0];
+    rule->JZOrient = rs.FieldByName("JZOrient").AsInteger();
+    rule->DFKMID = rs.FieldByName("DFKMID").AsInteger();
+    const TMinorItemGainType gain = rule->GetGainType();
+    if (gain == mtSYDebit || gain == mtSYCredit) {
+        const int counter = rule->DFKMID;
+        const auto atom = FetchXJLLBaseRows(platform::tbl_Account, GetFrameUtil(), [counter](platform::TK8CacheItem& row) {
+            return row.FieldByName("RwID").AsInteger() == counter;
+        });
+        const auto rows = atom->Rows();
+        if (!rows.empty()) {
+            rule->DFKMCode = rows.front()->FieldByName("StdCode").AsString();
+            rule->DFKMName = rows.front()->FieldByName("StdName").AsString();
+        }
+    }
+    return rule;
+}
+
+void TMinorItem2KMs::LoadData() {
+    auto rs = SendRequestForOneSQL(FormatXJLLSQL(_FBXMQSSZ_QueryOneFBXM, {GetCurrYear(), FBXJXMID})).RecordSet();
+    rules_.clear();
+    if (!rs) return;
+    for (rs->First(); !rs->Eof(); rs->Next()) rules_.push_back(RuleFromRow(*rs, true));
+}
+
+bool TMinorItem2KMs::Add(std::unique_ptr<TMinorItem2KM> rule) {
+    const std::string type(1, rule->PriceType);
+    auto& job = SendRequestForOneSQL(FormatXJLLInsert(
+        _FBXMQSSZ_AddOneFBXMREC, {GetCurrYear(), 0, FBXJXMID, rule->KMID, type, rule->JZOrient, rule->DFKMID}));
+    rule->RwID = job.GetNewRwID();
+    rule->Owner = this;
+    rules_.push_back(std::move(rule));
+    return true;
+}
+
+bool TMinorItem2KMs::Modify(TMinorItem2KM& rule) {
+    const std::string type(1, rule.PriceType);
+    SendRequestForOneSQL(
+        FormatXJLLSQL(_FBXMQSSZ_ModifyOneFBXMREC, {rule.KMID, type, rule.JZOrient, rule.DFKMID, rule.RwID}));
+    return true;
+}
+
+bool TMinorItem2KMs::Delete(int index) {
+    SendRequestForOneSQL(FormatXJLLSQL(_FBXMQSSZ_DeleteOneFBXMREC, {GetItem(index).RwID}));
+    rules_.erase(rules_.begin() + index);
+    return true;
+}
+
+TMinorItem2KM* TMinorItem2KMs::FindByContent(int kmID, char priceType) {
+    for (auto& rule : rules_)
+        if (rule->KMID == kmID && rule->PriceType == priceType) return rule.get();
+    return nullptr;
+}
+
+TMinorItem2KM* TMinorItem2KMs::FindByRowID(int rwID) {
+    for (auto& rule : rules_)
+        if (rule->RwID == rwID) return rule.get();
+    return nullptr;
+}
+
+double TMinorItem2KMs::CalcOneXMResult(int period) {
+    double sum = 0;
+    for (auto& rule : rules_) sum += rule->CalcMoneyNum(period, IncludeUnposted, true);
+    return sum;
+}
+
+double TMinorItem2KMs::CalcNCResult(int period) {
+    double sum = 0;
+    for (auto& rule : rules_) sum += rule->CalcNCMoneyNum(period, IncludeUnposted);
+    return sum;
+}
+
+void TMinorItem2KMsAll::Load() {
+    auto rs = SendRequestForOneSQL(FormatXJLLSQL(_FBXMQSSZ_QueryALLFBXM, {GetCurrYear()})).RecordSet();
+    sets_.clear();
+    if (!rs) return;
+    TMinorItem2KMs* current = nullptr;
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        const int itemID = rs->FieldByName("FBXJXMID").AsInteger();
+        if (!current || current->FBXJXMID != itemID) {
+            auto set = std::make_unique<TMinorItem2KMs>();
+            set->SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+            set->FBXJXMID = itemID;
+            current = set.get();
+            sets_.push_back(std::move(set));
+        }
+        current->rules_.push_back(current->RuleFromRow(*rs, false));
+    }
+}
+
+TMinorItem2KMs* TMinorItem2KMsAll::ItemByXMID(int itemID) {
+    for (auto& set : sets_)
+        if (set->FBXJXMID == itemID) return set.get();
+    return nullptr;
+}
+
+// ---- the ledger voucher
+
+void TPZItem::DeriveOrientAndPrice() {
+    const TPZItemOrient side = Rec.Debit == 0 ? pdCredit : pdDebit;
+    Rec.KMOrient = PZItemOrientValue[side];
+    Rec.Price = Rec.Debit + Rec.Credit;
+}
+
+void TPZManager::QueryIDs(std::string sql, bool withGroup, int groupID, int fromNum, int toNum,
+                          std::vector<std::string>& list) {
+    if (withGroup && groupID > 0)
+        sql += FormatXJLLSQL(SQLOf(_ZW_QueryAllPZIDs_FltrByGroup, _ZW_QueryAllPZIDs_FltrByGroup_PLSQL),
+                             {groupID, fromNum, toNum});
+    sql += SQLOf(_ZW_QueryAllPZIDs_Order, _ZW_QueryAllPZIDs_Order_PLSQL);
+    auto rs = SendRequestForOneSQL(sql).RecordSet();
+    list.clear();
+    if (!rs) return;
+    for (rs->First(); !rs->Eof(); rs->Next()) list.push_back(rs->Fields(0).AsString());
+}
+
+void TPZManager::GetPZMainIDListByPeriod(int groupID, int fromNum, int toNum, int fromPeriod, int toPeriod,
+                                         std::vector<std::string>& list, bool includeUnposted) {
+    const std::string head = FormatXJLLSQL(
+        includeUnposted ? _ZW_QueryAllPZIDsByPeriod_IncludeNoPosted : _ZW_QueryAllPZIDsByPeriod,
+        {GetCurrYear(), fromPeriod, toPeriod});
+    QueryIDs(head, true, groupID, fromNum, toNum, list);
+}
+
+void TPZManager::GetPZMainIDList(int groupID, int fromNum, int toNum, platform::TDateTime fromDate,
+                                 platform::TDateTime toDate, std::vector<std::string>& list, bool includeUnposted) {
+    const char* text = includeUnposted
+                           ? SQLOf(_ZW_QueryAllPZIDs_IncludeNoPosted, _ZW_QueryAllPZIDs_IncludeNoPosted_PLSQL)
+                           : SQLOf(_ZW_QueryAllPZIDs, _ZW_QueryAllPZIDs_PLSQL);
+    const std::string head = FormatXJLLSQL(text, {platform::DateToStr(fromDate), platform::DateToStr(toDate)});
+    QueryIDs(head, true, groupID, fromNum, toNum, list);
+}
+
+void TPZManager::LoadOnePZ(int vchrID) {
+    auto rs = SendRequestForOneSQL(FormatXJLLSQL(SQLOf(_ZW_QueryOnePZInfo, _ZW_QueryOnePZInfo_PLSQL), {vchrID}))
+                  .RecordSet();
+    items_.clear();
+    Head = TSinglePZRec{};
+    Head.VchrID = vchrID;
+    if (!rs) return;
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        if (rs->RecNo() == 0) {
+            Head.Period = rs->FieldByName("Period").AsInteger();
+            Head.FDate = rs->FieldByName("VchrDate").AsDateTime();
+            Head.FGroup = rs->FieldByName("PzGroupID").AsString();
+            Head.Num = rs->Fields(3).AsInteger();
+        }
+        TPZItem& item = AddItem();
+        item.Rec.VChrItemID = rs->FieldByName("RwID").AsInteger();
+        // Account names and summaries keep every character: the texts reach
+        // SQL quoted (FormatXJLLSQL).
+        item.Rec.KMCode = rs->FieldByName("StdCode").AsString();
+        item.Rec.KMName = rs->FieldByName("StdName").AsString();
+        item.Rec.Digest = rs->FieldByName("Digest").AsString();
+        item.Rec.Debit = rs->FieldByName("Debit").AsFloat();
+        item.Rec.Credit = rs->FieldByName("Credit").AsFloat();
+        item.Rec.XJLLSX = rs->FieldByName("XJLLSX").AsInteger();
+        item.DeriveOrientAndPrice();
+    }
+}
+
+TPZItem& TPZManager::AddItem() {
+    items_.push_back(std::make_unique<TPZItem>(this));
+    return *items_.back();
+}
+
+int TPZManager::GetDebitCount() const {
+    return int(std::count_if(items_.begin(), items_.end(), [](const auto& i) { return i->GetOrient() == pdDebit; }));
+}
+int TPZManager::GetCreditCount() const { return GetCount() - GetDebitCount(); }
+int TPZManager::GetDebitCashCount() const {
+    return int(std::count_if(items_.begin(), items_.end(),
+                             [](const auto& i) { return i->GetOrient() == pdDebit && i->GetIsCash(); }));
+}
+int TPZManager::GetCreditCashCount() const {
+    return int(std::count_if(items_.begin(), items_.end(),
+                             [](const auto& i) { return i->GetOrient() == pdCredit && i->GetIsCash(); }));
+}
+int TPZManager::GetCountOfProp(int prop) const {
+    return int(std::count_if(items_.begin(), items_.end(), [prop](const auto& i) { return i->Rec.XJLLSX == prop; }));
+}
+bool TPZManager::GetIncludeCash() const { return GetCountOfProp(0) > 0; }
+
+double TPZManager::GetSumCashNumber() const {
+    double sum = 0;
+    for (const auto& i : items_)
+        if (i->GetIsCash()) sum += i->Rec.Price;
+    return sum;
+}
+
+bool TPZManager::AllCashInOneOrient(TPZItemOrient side) const {
+    bool any = false;
+    for (const auto& i : items_) {
+        if (i->GetOrient() != side) continue;
+        any = true;
+        if (!i->GetIsCash()) return false;
+    }
+    return any;
+}
+
+bool TPZManager::HasCashAndAllNegative(TPZItemOrient side) const {
+    bool cash = false, nonCash = false;
+    for (const auto& i : items_) {
+        if (i->GetOrient() != side) continue;
+        if (i->GetIsCash()) {
+            cash = true;
+        } else {
+            nonCash = true;
+            if (i->Rec.Price >= 0) return false;
+        }
+    }
+    return cash && nonCash;
+}
+
+bool TPZManager::GetSpecialMulti() const { return GetIncludeCash() && GetDebitCount() > 1 && GetCreditCount() > 1; }
+
+TCashPZKind TPZManager::GetCashKind() const {
+    if (GetCountOfProp(0) == GetCount()) return ckAllCash;
+    if (GetDebitCount() == 1 && GetDebitCashCount() == 0) return ckOneDebitNotCash;
+    if (GetCreditCount() == 1 && GetCreditCashCount() == 0) return ckOneCreditNotCash;
+    if (GetDebitCashCount() == GetDebitCount()) return ckDebitAllCash;
+    if (GetCreditCashCount() == GetCreditCount()) return ckCreditAllCash;
+    return ckOther;
+}
+
+bool TPZManager::GetIsSpecial() const {
+    const bool others = GetCountOfProp(2) + GetCountOfProp(3) + GetCountOfProp(4) > 0;
+    return GetCountOfProp(1) > 0 && others && GetCountOfProp(5) == 0 && !AllCashInOneOrient(pdDebit) &&
+           !AllCashInOneOrient(pdCredit) && !HasCashAndAllNegative(pdDebit) && !HasCashAndAllNegative(pdCredit);
+}
+
+}  // namespace cashflow_client
