@@ -12,7 +12,9 @@
 #include "platform/data/basedataatoms.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
+#include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/msgbox.h"
 
 namespace cashflow_client {
 
@@ -372,6 +374,302 @@ bool TPZManager::GetIsSpecial() const {
     const bool others = GetCountOfProp(2) + GetCountOfProp(3) + GetCountOfProp(4) > 0;
     return GetCountOfProp(1) > 0 && others && GetCountOfProp(5) == 0 && !AllCashInOneOrient(pdDebit) &&
            !AllCashInOneOrient(pdCredit) && !HasCashAndAllNegative(pdDebit) && !HasCashAndAllNegative(pdCredit);
+}
+
+// ---- account rows
+
+std::vector<TXJLLAccountRow> FetchXJLLAccountRows(platform::TQELClientBaseFrame* frame) {
+    const auto atom = FetchXJLLBaseRows(platform::tbl_Account, frame);
+    std::vector<TXJLLAccountRow> rows;
+    for (platform::TK8CacheItem* row : atom->Rows())
+        rows.push_back({row->FieldByName("StdCode").AsString(), row->FieldByName("JFXJXMID").AsInteger(),
+                        row->FieldByName("DFXJXMID").AsInteger(), row->FieldByName("TSXJXMID").AsInteger()});
+    return rows;
+}
+
+const TXJLLAccountRow* FindXJLLAccountRow(const std::vector<TXJLLAccountRow>& rows, const std::string& code) {
+    const std::string wanted = platform::UpperCase(code);
+    for (const auto& row : rows)
+        if (platform::UpperCase(row.Code) == wanted) return &row;
+    return nullptr;
+}
+
+// ---- items and vouchers of the work tables
+
+void TBaseCashPZItem::AssisnByDataSet(platform::TQELRecordSet& rs) {
+    Rec.RwID = rs.FieldByName("RwID").AsInteger();
+    Rec.VChrItemID = rs.FieldByName("VChrItemID").AsInteger();
+    Rec.KMCode = rs.FieldByName("KMCode").AsString();
+    Rec.KMName = rs.FieldByName("KMName").AsString();
+    Rec.KMOrient = rs.FieldByName("KMOrient").AsInteger();
+    Rec.Digest = rs.FieldByName("Digest").AsString();
+    Rec.Price = rs.FieldByName("Price").AsFloat();
+    Rec.XJLLSX = rs.FieldByName("XJLLSX").AsInteger();
+    Rec.HasAnaled = rs.FieldByName("HasAnaled").AsBoolean();
+}
+
+std::vector<platform::FormatArg> TBaseCashPZItem::SharedInsertValues() const {
+    const TSinglePZRec& head = Owner->Head;
+    return {platform::YearOf(head.FDate), 0, 0, 0, head.VchrID, Rec.VChrItemID, head.Period,
+            platform::DateToStr(head.FDate), head.FGroup, head.Num, Rec.KMCode, Rec.KMName, Rec.KMOrient,
+            Rec.Digest, Rec.Price, Rec.XJLLSX, BooleanToInteger(Rec.HasAnaled)};
+}
+
+void TBaseCashPZ::AssisnByDataSet(platform::TQELRecordSet& rs) {
+    Head.VchrID = rs.FieldByName("VchrID").AsInteger();
+    Head.Period = rs.FieldByName("Period").AsInteger();
+    Head.FDate = rs.FieldByName("FDate").AsDateTime();
+    Head.FGroup = rs.FieldByName("FGroup").AsString();
+    Head.Num = rs.FieldByName("Num").AsInteger();
+}
+
+double TBaseCashPZ::GetNumOfOrient(TPZItemOrient side) const {
+    double sum = 0;
+    for (const auto& item : items_)
+        if (item->GetItemOrient() == side) sum += item->Rec.Price;
+    return sum;
+}
+
+bool TBaseCashPZ::GetIsCash() const {
+    return std::any_of(items_.begin(), items_.end(), [](const auto& i) { return i->Rec.XJLLSX == 0; });
+}
+
+int TBaseCashPZ::IndexByChildID(int itemID) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i]->Rec.VChrItemID == itemID) return int(i);
+    return -1;
+}
+
+int TBaseCashPZs::GetItemCount() const {
+    int count = 0;
+    for (const auto& pz : vouchers_) count += pz->GetCount();
+    return count;
+}
+
+int TBaseCashPZs::IndexByMainID(int vchrID) const {
+    for (size_t i = 0; i < vouchers_.size(); ++i)
+        if (vouchers_[i]->Head.VchrID == vchrID) return int(i);
+    return -1;
+}
+
+void TBaseCashPZs::SetProgressBarMax(int max) {
+    if (ProgressBar) ProgressBar->Max = max;
+}
+void TBaseCashPZs::SetProgressPosition(int position) {
+    if (ProgressBar) ProgressBar->SetPosition(position);
+}
+void TBaseCashPZs::StepProgressBar() {
+    if (ProgressBar) ProgressBar->SetPosition(ProgressBar->Position() + 1);
+}
+void TBaseCashPZs::SetStatusLblCaption(const std::string& text) {
+    if (StatusLbl) StatusLbl->SetCaption(text);
+}
+
+void TBaseCashPZs::DoLoad(const std::string& sql, const std::function<std::unique_ptr<TBaseCashPZ>()>& newPZ,
+                          const std::function<void(TBaseCashPZ&, platform::TQELRecordSet&)>& addItem) {
+    auto rs = SendRequestForOneSQL(sql).RecordSet();
+    vouchers_.clear();
+    if (!rs) return;
+    TBaseCashPZ* current = nullptr;
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        if (!current || rs->FieldByName("VchrID").AsInteger() != current->Head.VchrID) {
+            auto pz = newPZ();
+            pz->Owner = this;
+            pz->SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+            pz->AssisnByDataSet(*rs);
+            current = pz.get();
+            vouchers_.push_back(std::move(pz));
+        }
+        addItem(*current, *rs);
+    }
+}
+
+bool TBaseCashPZs::RunBulk(int count, const TXJLLBulkTexts& texts,
+                           const std::function<void(int step, std::vector<std::string>& list)>& step) {
+    SetProgressBarMax(count);
+    SetProgressPosition(0);
+    SetStatusLblCaption(platform::Format(texts.Progress, {0}) + "%");
+    platform::ProcessMessages();
+    std::vector<std::string> list;
+    for (int i = 0; i < count; ++i) {
+        if (Cancel) {
+            Message = texts.Cancelled;
+            return false;
+        }
+        step(i, list);
+        StepProgressBar();
+        SetStatusLblCaption(platform::Format(texts.Progress, {(i + 1) * 100 / count}) + "%");
+        platform::ProcessMessages();
+    }
+    SetStatusLblCaption(texts.Submitting);
+    platform::ProcessMessages();
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// ---- main table
+
+bool TMainTabPZItem::Check(const TPZFilterRec& filter) const {
+    if (filter.Criteria.empty() || filter.Relation == crOr) return true;
+    if (filter.Has(pfcStatus) && Rec.HasAnaled != filter.Status) return false;
+    if (filter.Has(pfcToTableItem) && XJXMID != filter.ToTableItemID) return false;
+    if (filter.Has(pfcSubject) && Rec.KMCode.find(filter.SubjectText) == std::string::npos) return false;
+    return true;
+}
+
+std::string TMainTabPZItem::BuildInsertSQL() const {
+    std::vector<platform::FormatArg> values = SharedInsertValues();
+    values.insert(values.end(), {BooleanToInteger(IsDJDD), XJXMID, AnalPrice});
+    return FormatXJLLSQL(_ZBVchrItem_AddOneREC, values) + "%d)";
+}
+
+void TMainTabPZItem::SetAnalResult(int itemID, double price, bool analysed, std::vector<std::string>& list) {
+    XJXMID = itemID;
+    AnalPrice = price;
+    list.push_back(FormatXJLLSQL(_ZBVchrItem_UpdateAnalResult,
+                                 {itemID, price, BooleanToInteger(analysed), Owner->Head.VchrID, Rec.VChrItemID}));
+}
+
+void TMainTabPZItem::AutoAnal(const std::vector<TXJLLAccountRow>& accounts, std::vector<std::string>& list) {
+    const TXJLLAccountRow* account = FindXJLLAccountRow(accounts, Rec.KMCode);
+    if (!account) return;
+    const bool credit = GetItemOrient() == pdCredit;
+    const int itemID = credit ? account->CreditItem : account->DebitItem;
+    const double price = itemID > 0 ? (credit ? Rec.Price : -Rec.Price) : 0;
+    SetAnalResult(itemID, price, true, list);
+}
+
+void TMainTabPZItem::ManualAnal(int itemID, std::vector<std::string>& list) {
+    SetAnalResult(itemID, GetItemOrient() == pdCredit ? Rec.Price : -Rec.Price, true, list);
+}
+
+void TMainTabPZItem::Undo(std::vector<std::string>& list) { SetAnalResult(0, 0, false, list); }
+
+void TMainTabPZs::DoLoadMain(const std::string& sql) {
+    DoLoad(sql, [] { return std::make_unique<TMainTabPZ>(); },
+           [](TBaseCashPZ& pz, platform::TQELRecordSet& rs) {
+               TMainTabPZItem& item = static_cast<TMainTabPZ&>(pz).Add();
+               item.AssisnByDataSet(rs);
+               item.IsDJDD = rs.FieldByName("IsDJDD").AsBoolean();
+               item.XJXMID = rs.FieldByName("XJXMID").AsInteger();
+               item.AnalPrice = rs.FieldByName("AnalPrice").AsFloat();
+           });
+}
+
+void TMainTabPZs::LoadPZList(int fromPeriod, int toPeriod) {
+    DoLoadMain(FormatXJLLSQL(_ZBVchrItem_QueryAllPZInfo, {GetCurrYear(), fromPeriod, toPeriod}));
+}
+
+void TMainTabPZs::LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum,
+                                        int toNum) {
+    DoLoadMain(FormatXJLLSQL(_ZBVchrItem_QueryAllPZInfo_FltrByGroup,
+                             {GetCurrYear(), fromPeriod, toPeriod, group, fromNum, toNum}));
+}
+
+void TMainTabPZs::LoadPZListOnDate(platform::TDateTime fromDate, platform::TDateTime toDate) {
+    DoLoadMain(FormatXJLLSQL(SQLOf(_ZBVchrItem_QueryPZInfoOnDate, _ZBVchrItem_QueryPZInfoOnDate_PLSQL),
+                             {platform::DateToStr(fromDate), platform::DateToStr(toDate)}));
+}
+
+void TMainTabPZs::LoadPZListOnDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate,
+                                              const std::string& group, int fromNum, int toNum) {
+    DoLoadMain(FormatXJLLSQL(
+        SQLOf(_ZBVchrItem_QueryPZInfoOnDate_FltrByGroup, _ZBVchrItem_QueryPZInfoOnDate_FltrByGroup_PLSQL),
+        {platform::DateToStr(fromDate), platform::DateToStr(toDate), group, fromNum, toNum}));
+}
+
+std::vector<TMainTabPZItem*> TMainTabPZs::AllItems() const {
+    std::vector<TMainTabPZItem*> items;
+    for (int v = 0; v < GetCount(); ++v)
+        for (int i = 0; i < GetItem(v).GetCount(); ++i) items.push_back(&GetItem(v).GetItem(i));
+    return items;
+}
+
+bool TMainTabPZs::SendVoucherList(const std::vector<TMainTabPZItem*>& items, const std::vector<std::string>& list,
+                                  bool analysed) {
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        for (auto* item : items) item->ResumeAnalData();
+        return false;
+    }
+    for (auto* item : items) item->SetHasAnaled(analysed);
+    return true;
+}
+
+bool TMainTabPZs::AutoAnal(TMainTabPZ& voucher, platform::TQELClientBaseFrame* frame) {
+    const auto accounts = FetchXJLLAccountRows(frame);
+    std::vector<TMainTabPZItem*> items;
+    std::vector<std::string> list;
+    for (int i = 0; i < voucher.GetCount(); ++i) {
+        TMainTabPZItem& item = voucher.GetItem(i);
+        item.BackupAnalData();
+        item.AutoAnal(accounts, list);
+        items.push_back(&item);
+    }
+    return SendVoucherList(items, list, true);
+}
+
+bool TMainTabPZs::AutoAnalAll(platform::TQELClientBaseFrame* frame) {
+    const auto accounts = FetchXJLLAccountRows(frame);
+    const std::vector<TMainTabPZItem*> items = AllItems();
+    for (auto* item : items) item->BackupAnalData();
+    const bool sent = RunBulk(int(items.size()), kAnalTexts,
+                              [&](int step, std::vector<std::string>& list) { items[size_t(step)]->AutoAnal(accounts, list); });
+    for (auto* item : items) sent ? item->SetHasAnaled(true) : item->ResumeAnalData();
+    return sent;
+}
+
+bool TMainTabPZs::ManualAnal(TMainTabPZItem& item, int itemID) {
+    item.BackupAnalData();
+    std::vector<std::string> list;
+    item.ManualAnal(itemID, list);
+    return SendVoucherList({&item}, list, true);
+}
+
+bool TMainTabPZs::Undo(TMainTabPZ& voucher) {
+    std::vector<TMainTabPZItem*> items;
+    std::vector<std::string> list;
+    for (int i = 0; i < voucher.GetCount(); ++i) {
+        TMainTabPZItem& item = voucher.GetItem(i);
+        item.BackupAnalData();
+        item.Undo(list);
+        items.push_back(&item);
+    }
+    return SendVoucherList(items, list, false);
+}
+
+bool TMainTabPZs::UndoAll() {
+    const std::vector<TMainTabPZItem*> items = AllItems();
+    for (auto* item : items) item->BackupAnalData();
+    const bool sent = RunBulk(int(items.size()), kUndoTexts,
+                              [&](int step, std::vector<std::string>& list) { items[size_t(step)]->Undo(list); });
+    for (auto* item : items) sent ? item->SetHasAnaled(false) : item->ResumeAnalData();
+    return sent;
+}
+
+double TMainTabPZs::SumAnalysed(int itemID, int direction, const std::function<bool(const TMainTabPZ&)>& take) const {
+    double sum = 0;
+    for (int v = 0; v < GetCount(); ++v) {
+        const TMainTabPZ& pz = GetItem(v);
+        if (!take(pz)) continue;
+        for (int i = 0; i < pz.GetCount(); ++i)
+            if (pz.GetItem(i).XJXMID == itemID) sum += pz.GetItem(i).AnalPrice;
+    }
+    return direction == -1 ? -sum : sum;
+}
+
+double TMainTabPZs::MoneyNumOfItem(int itemID, int direction, int period) const {
+    return SumAnalysed(itemID, direction, [period](const TMainTabPZ& pz) { return pz.Head.Period == period; });
+}
+
+double TMainTabPZs::MoneyNumOfItem(int itemID, int direction, platform::TDateTime date) const {
+    return SumAnalysed(itemID, direction,
+                       [date](const TMainTabPZ& pz) { return platform::DateOf(pz.Head.FDate) == platform::DateOf(date); });
 }
 
 }  // namespace cashflow_client

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "K8_XJLLUI_Common.h"
 #include "platform/core/datetime.h"
+#include "platform/core/format.h"
 #include "platform/jobs/cashflow_jobs.h"
 #include "platform/remote/request.h"
 #include "platform/sql/recordset.h"
@@ -227,6 +229,210 @@ public:
 private:
     void QueryIDs(std::string sql, bool withGroup, int groupID, int fromNum, int toNum, std::vector<std::string>& list);
     std::vector<std::unique_ptr<TPZItem>> items_;
+};
+
+// ---- the work-table family: items, vouchers, voucher lists
+
+// The cash-flow settings of an account as the analyses use them.
+struct TXJLLAccountRow {
+    std::string Code;
+    int DebitItem = 0;    // the item a debit entry flows to
+    int CreditItem = 0;   // the item a credit entry flows to
+    int SpecialItem = 0;  // the special balance item
+};
+// Every account row (base-data table 66053, fetched once per operation).
+std::vector<TXJLLAccountRow> FetchXJLLAccountRows(platform::TQELClientBaseFrame* frame);
+// The first row whose code equals the code, compared without regard to case.
+const TXJLLAccountRow* FindXJLLAccountRow(const std::vector<TXJLLAccountRow>& rows, const std::string& code);
+
+class TBaseCashPZ;
+class TBaseCashPZs;
+
+// One row of a work table.
+class TBaseCashPZItem {
+public:
+    explicit TBaseCashPZItem(TBaseCashPZ* owner) : Owner(owner) {}
+    virtual ~TBaseCashPZItem() = default;
+    TBaseCashPZItem(const TBaseCashPZItem&) = delete;
+    TBaseCashPZItem& operator=(const TBaseCashPZItem&) = delete;
+
+    // Does the item pass the voucher-list filter.
+    virtual bool Check(const TPZFilterRec& filter) const = 0;
+    // The insert statement of the item's table (with the "%d" placeholder).
+    virtual std::string BuildInsertSQL() const = 0;
+
+    // The record from the current row of a work-table query.
+    void AssisnByDataSet(platform::TQELRecordSet& rs);
+
+    int GetItemID() const { return Rec.VChrItemID; }
+    std::string GetKMCodeName() const { return Rec.KMCode + Rec.KMName; }
+    const std::string& GetDigest() const { return Rec.Digest; }
+    int GetKMProp() const { return Rec.XJLLSX; }
+    double GetMoneyNum() const { return Rec.Price; }
+    void SetMoneyNum(double value) { Rec.Price = value; }
+    int GetOrient() const { return Rec.KMOrient; }
+    void SetOrient(int value) { Rec.KMOrient = value; }
+    bool GetHasAnaled() const { return Rec.HasAnaled; }
+    void SetHasAnaled(bool value) { Rec.HasAnaled = value; }
+    TPZItemOrient GetItemOrient() const { return Rec.KMOrient == 1 ? pdDebit : pdCredit; }
+    TPZAnalStatus GetAnalStatus() const { return Rec.HasAnaled ? psAnaled : psNotAnaled; }
+    // Copies a ledger entry's record.
+    void CopyFrom(const TBaseCashPZItemRec& rec) { Rec = rec; }
+
+    TBaseCashPZ* Owner;
+    TBaseCashPZItemRec Rec;
+
+protected:
+    // The 17 shared values of an insert, in the order of the work tables.
+    std::vector<platform::FormatArg> SharedInsertValues() const;
+};
+
+// The rows of one voucher of a work table.
+class TBaseCashPZ : public TK8BaseEnv {
+public:
+    explicit TBaseCashPZ(TBaseCashPZs* owner = nullptr) : Owner(owner) {}
+    TSinglePZRec Head;
+    TBaseCashPZs* Owner;
+
+    // The head from the current row of a work-table query.
+    void AssisnByDataSet(platform::TQELRecordSet& rs);
+    void Clear() { items_.clear(); }
+    int GetCount() const { return int(items_.size()); }
+    TBaseCashPZItem& GetBaseItem(int index) const { return *items_.at(size_t(index)); }
+    int GetMainID() const { return Head.VchrID; }
+    int GetPeriod() const { return Head.Period; }
+    platform::TDateTime GetDate() const { return Head.FDate; }
+    std::string GetGroupNumber() const { return Head.FGroup + std::to_string(Head.Num); }
+    double GetNumOfOrient(TPZItemOrient side) const;
+    double GetDebitNum() const { return GetNumOfOrient(pdDebit); }
+    double GetCreditNum() const { return GetNumOfOrient(pdCredit); }
+    bool GetIsCash() const;
+    int IndexByChildID(int itemID) const;
+
+protected:
+    template <class Item>
+    Item& AddItemOf() {
+        items_.push_back(std::make_unique<Item>(this));
+        return static_cast<Item&>(*items_.back());
+    }
+    std::vector<std::unique_ptr<TBaseCashPZItem>> items_;
+};
+
+// The texts of a bulk operation: the progress format (with %d), the
+// cancel message and the status while the result is sent.
+struct TXJLLBulkTexts {
+    const char* Progress;
+    const char* Cancelled;
+    const char* Submitting;
+};
+inline constexpr TXJLLBulkTexts kAnalTexts = {"正在分析凭证，已经完成%d", "分析过程被您取消。", "正在提交分析结果，请稍候．．．"};
+inline constexpr TXJLLBulkTexts kUndoTexts = {"正在撤销凭证，已经完成%d", "撤销过程被您取消。", "正在提交撤销结果，请稍候．．．"};
+inline constexpr TXJLLBulkTexts kSplitTexts = {"正在抵减凭证，已经完成%d", "抵减过程被您取消。", "正在提交抵减结果，请稍候．．．"};
+
+// The vouchers of a period or date range of a work table, with the screen's
+// progress controls and cancel flag.
+class TBaseCashPZs : public TK8BaseEnv {
+public:
+    bool Cancel = false;                          // set by the screen
+    std::string Message;                          // set when an operation is cancelled
+    platform::TLabel* StatusLbl = nullptr;        // optional screen controls
+    platform::TProgressBar* ProgressBar = nullptr;
+
+    virtual void LoadPZList(int fromPeriod, int toPeriod) = 0;
+
+    int GetCount() const { return int(vouchers_.size()); }
+    TBaseCashPZ& GetBaseItem(int index) const { return *vouchers_.at(size_t(index)); }
+    int GetItemCount() const;
+    int IndexByMainID(int vchrID) const;
+
+    void SetProgressBarMax(int max);
+    void SetProgressPosition(int position);
+    void StepProgressBar();
+    void SetStatusLblCaption(const std::string& text);
+
+protected:
+    // Runs the query and rebuilds the list: a new voucher (made by newPZ) at
+    // every change of VchrID, then addItem for the row.
+    void DoLoad(const std::string& sql, const std::function<std::unique_ptr<TBaseCashPZ>()>& newPZ,
+                const std::function<void(TBaseCashPZ&, platform::TQELRecordSet&)>& addItem);
+    // A bulk operation over count steps: progress, pending messages after
+    // each step, the cancel flag before each, and one request at the end.
+    // False after a cancel (Message set, nothing sent) or a failed request.
+    bool RunBulk(int count, const TXJLLBulkTexts& texts,
+                 const std::function<void(int step, std::vector<std::string>& list)>& step);
+    // The date texts of the date loaders in the dialect form.
+    std::vector<std::unique_ptr<TBaseCashPZ>> vouchers_;
+};
+
+// ---- main table (XJLL_ZBVchrItem)
+
+class TMainTabPZ;
+
+class TMainTabPZItem : public TBaseCashPZItem {
+public:
+    using TBaseCashPZItem::TBaseCashPZItem;
+    bool IsDJDD = false;
+    int XJXMID = 0;
+    double AnalPrice = 0;
+
+    bool Check(const TPZFilterRec& filter) const override;
+    std::string BuildInsertSQL() const override;
+
+    // Each adds one statement and changes the item in memory (not its
+    // analysed flag).
+    void AutoAnal(const std::vector<TXJLLAccountRow>& accounts, std::vector<std::string>& list);
+    void ManualAnal(int itemID, std::vector<std::string>& list);
+    void Undo(std::vector<std::string>& list);
+    void BackupAnalData() { backupItem_ = XJXMID, backupPrice_ = AnalPrice; }
+    void ResumeAnalData() { XJXMID = backupItem_, AnalPrice = backupPrice_; }
+
+    int GetToItemID() const { return XJXMID; }
+    void SetToItemID(int id) { XJXMID = id; }
+    double GetAnalMoneyNum() const { return AnalPrice; }
+    void SetAnalMoneyNum(double value) { AnalPrice = value; }
+    bool GetIsMulti() const { return IsDJDD; }
+    void SetIsMulti(bool value) { IsDJDD = value; }
+
+private:
+    void SetAnalResult(int itemID, double price, bool analysed, std::vector<std::string>& list);
+    int backupItem_ = 0;
+    double backupPrice_ = 0;
+};
+
+class TMainTabPZ : public TBaseCashPZ {
+public:
+    using TBaseCashPZ::TBaseCashPZ;
+    TMainTabPZItem& Add() { return AddItemOf<TMainTabPZItem>(); }
+    TMainTabPZItem& GetItem(int index) const { return static_cast<TMainTabPZItem&>(GetBaseItem(index)); }
+};
+
+class TMainTabPZs : public TBaseCashPZs {
+public:
+    void LoadPZList(int fromPeriod, int toPeriod) override;
+    void LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum, int toNum);
+    void LoadPZListOnDate(platform::TDateTime fromDate, platform::TDateTime toDate);
+    void LoadPZListOnDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate, const std::string& group,
+                                     int fromNum, int toNum);
+    TMainTabPZ& GetItem(int index) const { return static_cast<TMainTabPZ&>(GetBaseItem(index)); }
+
+    bool AutoAnal(TMainTabPZ& voucher, platform::TQELClientBaseFrame* frame);
+    bool AutoAnalAll(platform::TQELClientBaseFrame* frame);
+    bool ManualAnal(TMainTabPZItem& item, int itemID);
+    bool Undo(TMainTabPZ& voucher);
+    bool UndoAll();
+
+    // The analysed amounts of the items of that cash-flow item, over the
+    // vouchers of the period (of the date); negated for an outflow item
+    // (direction -1).
+    double MoneyNumOfItem(int itemID, int direction, int period) const;
+    double MoneyNumOfItem(int itemID, int direction, platform::TDateTime date) const;
+
+private:
+    void DoLoadMain(const std::string& sql);
+    // Every item of every voucher, in order.
+    std::vector<TMainTabPZItem*> AllItems() const;
+    bool SendVoucherList(const std::vector<TMainTabPZItem*>& items, const std::vector<std::string>& list, bool analysed);
+    double SumAnalysed(int itemID, int direction, const std::function<bool(const TMainTabPZ&)>& take) const;
 };
 
 }  // namespace cashflow_client

@@ -8,6 +8,7 @@
 #include "platform/core/datetime.h"
 #include "platform/jobs/cashflow_jobs.h"
 #include "platform/local/basedatapicker.h"
+#include "platform/screens/msgbox.h"
 #include "platform/sql/sqldb.h"
 #include "platform/testing/fixture.h"
 
@@ -69,6 +70,27 @@ insert into ZW_AcctVchrItem (RwID, MstrID, KMID, Digest, Debit, Credit, OrderID)
             for (int c = 0; c < rs->FieldCount(); ++c) out += (c ? "|" : "") + rs->Fields(c).AsString();
         }
         return out;
+    }
+    // The cash-flow jobs the service received.
+    int Sent() {
+        return session.Service(platform::cashflow_jobs::XJLLServiceID).Calls<platform::cashflow_jobs::TK8_XJLL_Job>();
+    }
+    // Makes every change of the table fail (a failing request).
+    void RefuseChangesOf(const std::string& table) {
+        Db().ExecScript("create trigger refuse_" + table + "_u before update on " + table +
+                        " begin select raise(abort, '拒绝修改'); end;"
+                        "create trigger refuse_" + table + "_i before insert on " + table +
+                        " begin select raise(abort, '拒绝插入'); end;"
+                        "create trigger refuse_" + table + "_d before delete on " + table +
+                        " begin select raise(abort, '拒绝删除'); end;");
+    }
+    // The scripted user cancels at the call-th pending-message run, as the
+    // screen's cancel button does after "您真的要取消当前操作吗？" is confirmed.
+    void CancelAt(int call, bool& cancelFlag) {
+        session.User().OnProcessMessages([call, &cancelFlag](int n) {
+            if (n == call && platform::K8MsgAsk("您真的要取消当前操作吗？", false)) cancelFlag = true;
+        });
+        session.User().ExpectAsk("您真的要取消当前操作吗？", true);
     }
     int64_t Count(const std::string& table) { return Db().QueryValue("select count(*) from " + table).AsInt64(); }
 
