@@ -1,11 +1,13 @@
 #include "K8_Base_XJLL.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "CommonFunc.h"
 #include "K8_DB_Define.h"
+#include "K8_TBLB_XJLL.h"
 #include "platform/core/errors.h"
 #include "platform/core/filter.h"
 #include "platform/core/text.h"
@@ -484,6 +486,27 @@ void TBaseCashPZs::DoLoad(const std::string& sql, const std::function<std::uniqu
     }
 }
 
+std::string TBaseCashPZs::QueryByPeriod(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod) const {
+    return FormatXJLLSQL(texts.Period, {GetCurrYear(), fromPeriod, toPeriod});
+}
+
+std::string TBaseCashPZs::QueryByPeriodGroup(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod,
+                                             const std::string& group, int fromNum, int toNum) const {
+    return FormatXJLLSQL(texts.PeriodGroup, {GetCurrYear(), fromPeriod, toPeriod, group, fromNum, toNum});
+}
+
+std::string TBaseCashPZs::QueryByDate(const TXJLLQueryTexts& texts, platform::TDateTime fromDate,
+                                      platform::TDateTime toDate) const {
+    return FormatXJLLSQL(SQLOf(texts.Date, texts.DatePLSQL), {platform::DateToStr(fromDate), platform::DateToStr(toDate)});
+}
+
+std::string TBaseCashPZs::QueryByDateGroup(const TXJLLQueryTexts& texts, platform::TDateTime fromDate,
+                                           platform::TDateTime toDate, const std::string& group, int fromNum,
+                                           int toNum) const {
+    return FormatXJLLSQL(SQLOf(texts.DateGroup, texts.DateGroupPLSQL),
+                         {platform::DateToStr(fromDate), platform::DateToStr(toDate), group, fromNum, toNum});
+}
+
 bool TBaseCashPZs::RunBulk(int count, const TXJLLBulkTexts& texts,
                            const std::function<void(int step, std::vector<std::string>& list)>& step) {
     SetProgressBarMax(count);
@@ -560,26 +583,27 @@ void TMainTabPZs::DoLoadMain(const std::string& sql) {
            });
 }
 
-void TMainTabPZs::LoadPZList(int fromPeriod, int toPeriod) {
-    DoLoadMain(FormatXJLLSQL(_ZBVchrItem_QueryAllPZInfo, {GetCurrYear(), fromPeriod, toPeriod}));
-}
+namespace {
+const TXJLLQueryTexts kMainQueries = {_ZBVchrItem_QueryAllPZInfo, _ZBVchrItem_QueryAllPZInfo_FltrByGroup,
+                                          _ZBVchrItem_QueryPZInfoOnDate, _ZBVchrItem_QueryPZInfoOnDate_PLSQL,
+                                          _ZBVchrItem_QueryPZInfoOnDate_FltrByGroup,
+                                          _ZBVchrItem_QueryPZInfoOnDate_FltrByGroup_PLSQL};
+}  // namespace
+
+void TMainTabPZs::LoadPZList(int fromPeriod, int toPeriod) { DoLoadMain(QueryByPeriod(kMainQueries, fromPeriod, toPeriod)); }
 
 void TMainTabPZs::LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum,
                                         int toNum) {
-    DoLoadMain(FormatXJLLSQL(_ZBVchrItem_QueryAllPZInfo_FltrByGroup,
-                             {GetCurrYear(), fromPeriod, toPeriod, group, fromNum, toNum}));
+    DoLoadMain(QueryByPeriodGroup(kMainQueries, fromPeriod, toPeriod, group, fromNum, toNum));
 }
 
 void TMainTabPZs::LoadPZListOnDate(platform::TDateTime fromDate, platform::TDateTime toDate) {
-    DoLoadMain(FormatXJLLSQL(SQLOf(_ZBVchrItem_QueryPZInfoOnDate, _ZBVchrItem_QueryPZInfoOnDate_PLSQL),
-                             {platform::DateToStr(fromDate), platform::DateToStr(toDate)}));
+    DoLoadMain(QueryByDate(kMainQueries, fromDate, toDate));
 }
 
 void TMainTabPZs::LoadPZListOnDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate,
                                               const std::string& group, int fromNum, int toNum) {
-    DoLoadMain(FormatXJLLSQL(
-        SQLOf(_ZBVchrItem_QueryPZInfoOnDate_FltrByGroup, _ZBVchrItem_QueryPZInfoOnDate_FltrByGroup_PLSQL),
-        {platform::DateToStr(fromDate), platform::DateToStr(toDate), group, fromNum, toNum}));
+    DoLoadMain(QueryByDateGroup(kMainQueries, fromDate, toDate, group, fromNum, toNum));
 }
 
 std::vector<TMainTabPZItem*> TMainTabPZs::AllItems() const {
@@ -670,6 +694,444 @@ double TMainTabPZs::MoneyNumOfItem(int itemID, int direction, int period) const 
 double TMainTabPZs::MoneyNumOfItem(int itemID, int direction, platform::TDateTime date) const {
     return SumAnalysed(itemID, direction,
                        [date](const TMainTabPZ& pz) { return platform::DateOf(pz.Head.FDate) == platform::DateOf(date); });
+}
+
+// ---- offsetting
+
+void XJLLRecursiveSplit(const std::vector<TXJLLSplitSlot>& slots) {
+    // The smallest non-zero amount of a side (any side when side is empty),
+    // the first among equals.
+    const auto smallest = [&slots](std::optional<TPZItemOrient> side) -> double* {
+        double* found = nullptr;
+        for (const auto& slot : slots) {
+            if (*slot.Amount == 0 || (side && slot.Side != *side)) continue;
+            if (!found || *slot.Amount < *found) found = slot.Amount;
+        }
+        return found;
+    };
+    for (;;) {
+        double* a = smallest(std::nullopt);
+        if (!a) return;
+        const auto aSide = std::find_if(slots.begin(), slots.end(), [a](const auto& s) { return s.Amount == a; })->Side;
+        double* b = smallest(aSide == pdDebit ? pdCredit : pdDebit);
+        if (!b) return;
+        if (*a > *b) {
+            *a -= *b;
+            *b = 0;
+        } else {
+            *b -= *a;
+            *a = 0;
+        }
+    }
+}
+
+std::pair<double, double> XJLLSplitTwo(double first, double second) {
+    if (first > second) return {first - second, 0};
+    return {0, second - first};
+}
+
+std::string TMultiPZItem::BuildInsertSQL() const {
+    std::vector<platform::FormatArg> values = SharedInsertValues();
+    values.emplace_back(BooleanToInteger(SplitMark));
+    return FormatXJLLSQL(_DJDDVchrItem_AddOneREC, values) + "%d)";
+}
+
+bool TMultiPZItem::SwitchMark() {
+    try {
+        Owner->SendRequestForOneSQL(FormatXJLLSQL(_DJDDVchrItem_SwitchMark, {BooleanToInteger(!SplitMark), Rec.RwID}));
+    } catch (const std::exception&) {
+        return false;
+    }
+    SplitMark = !SplitMark;
+    return true;
+}
+
+void TMultiPZItem::AddRemainderSQL(std::vector<std::string>& list) const {
+    list.push_back(FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInZB, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
+    list.push_back(FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInTS, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
+}
+
+bool TMultiPZ::GetHasSplit() const {
+    for (int i = 0; i < GetCount(); ++i)
+        if (GetItem(i).GetHasAnaled()) return true;
+    return false;
+}
+
+void TMultiPZ::SetHasSplit(bool value) {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).SetHasAnaled(value);
+}
+
+bool TMultiPZ::Check(const TPZFilterRec& filter) const {
+    return filter.Criteria.empty() || GetHasSplit() == filter.Status;
+}
+
+void TMultiPZ::RecursiveSplit() {
+    std::vector<TXJLLSplitSlot> slots;
+    for (int i = 0; i < GetCount(); ++i)
+        if (GetItem(i).SplitMark) slots.push_back({&GetItem(i).SplitNum, GetItem(i).GetItemOrient()});
+    XJLLRecursiveSplit(slots);
+}
+
+void TMultiPZ::Split(std::vector<std::string>& list) {
+    RecursiveSplit();
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).AddRemainderSQL(list);
+    list.push_back(FormatXJLLSQL(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 1, Head.VchrID}));
+}
+
+void TMultiPZ::Undo(std::vector<std::string>& list) {
+    for (int i = 0; i < GetCount(); ++i) {
+        GetItem(i).SplitNum = GetItem(i).Rec.Price;
+        GetItem(i).AddRemainderSQL(list);
+    }
+    list.push_back(FormatXJLLSQL(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 0, Head.VchrID}));
+}
+
+bool TMultiPZ::SplitTwo(TMultiPZItem& first, TMultiPZItem& second) {
+    const auto [a, b] = XJLLSplitTwo(first.SplitNum, second.SplitNum);
+    const int id = Head.VchrID;
+    const std::vector<std::string> list = {
+        FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInZB, {a, id, first.Rec.VChrItemID}),
+        FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInZB, {b, id, second.Rec.VChrItemID}),
+        FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInTS, {a, id, first.Rec.VChrItemID}),
+        FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInTS, {b, id, second.Rec.VChrItemID}),
+        FormatXJLLSQL(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 1, id}),
+    };
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        return false;
+    }
+    first.SplitNum = a;
+    second.SplitNum = b;
+    SetHasSplit(true);
+    return true;
+}
+
+void TMultiPZ::BackupSplittedNum() {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).BackupSplitNum = GetItem(i).SplitNum;
+}
+
+void TMultiPZ::ResumeSplittedNum() {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).SplitNum = GetItem(i).BackupSplitNum;
+}
+
+namespace {
+const TXJLLQueryTexts kMultiQueries = {
+    _DJDDVchrItem_QueryAllPZInfo, _DJDDVchrItem_QueryAllPZInfo_FltrByGroup, _DJDDVchrItem_QueryAllPZInfoByDate,
+    _DJDDVchrItem_QueryAllPZInfoByDate_PLSQL, _DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup,
+    _DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL};
+const TXJLLQueryTexts kSpecialQueries = {
+    _TSVchrItem_QueryAllPZInfo, _TSVchrItem_QueryAllPZInfo_FltrByGroup, _TSVchrItem_QueryAllPZInfoByDate,
+    _TSVchrItem_QueryAllPZInfoByDate_PLSQL, _TSVchrItem_QueryAllPZInfoByDate_FltrByGroup,
+    _TSVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL};
+}  // namespace
+
+void TMultiPZs::LoadPZList(int fromPeriod, int toPeriod) { LoadPZListBySQL(QueryByPeriod(kMultiQueries, fromPeriod, toPeriod)); }
+
+void TMultiPZs::LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum, int toNum) {
+    LoadPZListBySQL(QueryByPeriodGroup(kMultiQueries, fromPeriod, toPeriod, group, fromNum, toNum));
+}
+
+void TMultiPZs::LoadPZListByDate(platform::TDateTime fromDate, platform::TDateTime toDate) {
+    LoadPZListBySQL(QueryByDate(kMultiQueries, fromDate, toDate));
+}
+
+void TMultiPZs::LoadPZListByDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate,
+                                            const std::string& group, int fromNum, int toNum) {
+    LoadPZListBySQL(QueryByDateGroup(kMultiQueries, fromDate, toDate, group, fromNum, toNum));
+}
+
+void TMultiPZs::LoadPZListBySQL(const std::string& sql) {
+    DoLoad(sql, [] { return std::make_unique<TMultiPZ>(); },
+           [](TBaseCashPZ& pz, platform::TQELRecordSet& rs) {
+               TMultiPZItem& item = static_cast<TMultiPZ&>(pz).Add();
+               item.AssisnByDataSet(rs);
+               item.SplitMark = rs.FieldByName("SplitMark").AsBoolean();
+               item.SplitNum = rs.FieldByName("SplitNum").AsFloat();
+           });
+}
+
+bool TMultiPZs::SplitOrUndo(TMultiPZ& voucher, bool split) {
+    voucher.BackupSplittedNum();
+    std::vector<std::string> list;
+    split ? voucher.Split(list) : voucher.Undo(list);
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        voucher.ResumeSplittedNum();
+        return false;
+    }
+    voucher.SetHasSplit(split);
+    return true;
+}
+
+bool TMultiPZs::SplitOrUndoAll(bool split) {
+    for (int v = 0; v < GetCount(); ++v) GetItem(v).BackupSplittedNum();
+    const bool sent = RunBulk(GetCount(), split ? kSplitTexts : kUndoTexts, [&](int step, std::vector<std::string>& list) {
+        split ? GetItem(step).Split(list) : GetItem(step).Undo(list);
+    });
+    for (int v = 0; v < GetCount(); ++v) sent ? GetItem(v).SetHasSplit(split) : GetItem(v).ResumeSplittedNum();
+    return sent;
+}
+
+// ---- special vouchers
+
+bool TSpecialPZItem::Check(const TPZFilterRec& filter) const {
+    if (filter.Criteria.empty() || filter.Relation == crOr) return true;
+    if (filter.Has(pfcStatus) && IsInfected != filter.Status) return false;
+    if (filter.Has(pfcToTableItem) && FBXJXMID != filter.ToTableItemID) return false;
+    if (filter.Has(pfcSubject) && Rec.KMCode.find(filter.SubjectText) == std::string::npos) return false;
+    return true;
+}
+
+std::string TSpecialPZItem::BuildInsertSQL() const {
+    std::vector<platform::FormatArg> values = SharedInsertValues();
+    values.insert(values.end(), {FBXJXMID, SplitPrice, BooleanToInteger(IsInfected), InfectPrice, BooleanToInteger(SplitMark)});
+    return FormatXJLLSQL(_TSVchrItem_AddOneREC, values) + "%d)";
+}
+
+void TSpecialPZItem::AddAnalResultSQL(std::vector<std::string>& list, bool analysed) const {
+    list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateAnalResult, {BooleanToInteger(IsInfected), InfectPrice, FBXJXMID,
+                                                               BooleanToInteger(analysed), Owner->Head.VchrID,
+                                                               Rec.VChrItemID}));
+}
+
+void TSpecialPZItem::ManualAnal(int itemID, std::vector<std::string>& list) const {
+    list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateAnalResult,
+                                 {1, InfectPrice, itemID, 1, Owner->Head.VchrID, Rec.VChrItemID}));
+}
+
+bool TSpecialPZItem::SwitchMark() {
+    try {
+        Owner->SendRequestForOneSQL(FormatXJLLSQL(_TSVchrItem_SwitchMark, {BooleanToInteger(!SplitMark), Rec.RwID}));
+    } catch (const std::exception&) {
+        return false;
+    }
+    SplitMark = !SplitMark;
+    return true;
+}
+
+void TSpecialPZ::Anal(const std::vector<TXJLLAccountRow>& accounts, std::vector<std::string>& list) {
+    for (int i = 0; i < GetCount(); ++i) {
+        TSpecialPZItem& item = GetItem(i);
+        if (item.GetIsOperating()) {
+            item.InfectPrice = item.Rec.Price - item.SplitPrice;
+            item.IsInfected = item.InfectPrice != 0;
+            if (item.IsInfected)
+                if (const TXJLLAccountRow* account = FindXJLLAccountRow(accounts, item.Rec.KMCode))
+                    item.FBXJXMID = account->SpecialItem;
+        }
+        item.AddAnalResultSQL(list, true);
+    }
+}
+
+void TSpecialPZ::UnAnal(std::vector<std::string>& list) {
+    for (int i = 0; i < GetCount(); ++i) {
+        TSpecialPZItem& item = GetItem(i);
+        if (item.GetIsOperating()) {
+            item.IsInfected = false;
+            item.InfectPrice = 0;
+            item.FBXJXMID = 0;
+        }
+        list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateAnalResult,
+                                     {0, item.InfectPrice, item.FBXJXMID, 0, Head.VchrID, item.Rec.VChrItemID}));
+    }
+}
+
+void TSpecialPZ::RecursiveSplit() {
+    std::vector<TXJLLSplitSlot> slots;
+    for (int i = 0; i < GetCount(); ++i) {
+        TSpecialPZItem& item = GetItem(i);
+        if (item.GetIsOperating() && item.SplitMark) slots.push_back({&item.InfectPrice, item.GetItemOrient()});
+    }
+    XJLLRecursiveSplit(slots);
+}
+
+void TSpecialPZ::Split(std::vector<std::string>& list) {
+    RecursiveSplit();
+    for (int i = 0; i < GetCount(); ++i)
+        list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateInfectNum, {GetItem(i).InfectPrice, Head.VchrID, GetItem(i).Rec.VChrItemID}));
+}
+
+void TSpecialPZ::Undo(std::vector<std::string>& list) {
+    for (int i = 0; i < GetCount(); ++i) {
+        TSpecialPZItem& item = GetItem(i);
+        if (!item.GetIsOperating()) continue;
+        item.InfectPrice = item.Rec.Price - item.SplitPrice;
+        list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateInfectNum, {item.InfectPrice, Head.VchrID, item.Rec.VChrItemID}));
+    }
+}
+
+bool TSpecialPZ::SplitTwo(TSpecialPZItem& first, TSpecialPZItem& second) {
+    const auto [a, b] = XJLLSplitTwo(first.InfectPrice, second.InfectPrice);
+    try {
+        SendRequestForSQLList({FormatXJLLSQL(_TSVchrItem_UpdateInfectNum, {a, Head.VchrID, first.Rec.VChrItemID}),
+                               FormatXJLLSQL(_TSVchrItem_UpdateInfectNum, {b, Head.VchrID, second.Rec.VChrItemID})});
+    } catch (const std::exception&) {
+        return false;
+    }
+    first.InfectPrice = a;
+    second.InfectPrice = b;
+    return true;
+}
+
+std::string TSpecialPZ::StatInfectResult() const {
+    double debit = 0, credit = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        const TSpecialPZItem& item = GetItem(i);
+        if (!item.IsInfected) continue;
+        (item.GetItemOrient() == pdDebit ? debit : credit) += item.InfectPrice;
+    }
+    std::string side = credit < debit ? "借" : (credit > debit ? "贷" : "");
+    return "借方：" + FloatToStrEx(debit) + " " + "贷方：" + FloatToStrEx(credit) + " " + "余额：" + side +
+           FloatToStrEx(std::fabs(debit - credit));
+}
+
+void TSpecialPZ::BackupAnalData() {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).BackupAnalData();
+}
+void TSpecialPZ::ResumeAnalData() {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).ResumeAnalData();
+}
+void TSpecialPZ::BackupSplittedInfectNum() {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).BackupSplittedInfectNum();
+}
+void TSpecialPZ::ResumeSplittedInfectNum() {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).ResumeSplittedInfectNum();
+}
+void TSpecialPZ::SetAllAnalysed(bool value) {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).SetHasAnaled(value);
+}
+
+void TSpecialPZs::LoadPZList(int fromPeriod, int toPeriod) {
+    LoadPZListBySQL(QueryByPeriod(kSpecialQueries, fromPeriod, toPeriod));
+}
+
+void TSpecialPZs::LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum, int toNum) {
+    LoadPZListBySQL(QueryByPeriodGroup(kSpecialQueries, fromPeriod, toPeriod, group, fromNum, toNum));
+}
+
+void TSpecialPZs::LoadPZListByDate(platform::TDateTime fromDate, platform::TDateTime toDate) {
+    LoadPZListBySQL(QueryByDate(kSpecialQueries, fromDate, toDate));
+}
+
+void TSpecialPZs::LoadPZListByDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate,
+                                              const std::string& group, int fromNum, int toNum) {
+    LoadPZListBySQL(QueryByDateGroup(kSpecialQueries, fromDate, toDate, group, fromNum, toNum));
+}
+
+void TSpecialPZs::LoadPZListBySQL(const std::string& sql) {
+    DoLoad(sql, [] { return std::make_unique<TSpecialPZ>(); },
+           [](TBaseCashPZ& pz, platform::TQELRecordSet& rs) {
+               TSpecialPZItem& item = static_cast<TSpecialPZ&>(pz).Add();
+               item.AssisnByDataSet(rs);
+               item.FBXJXMID = rs.FieldByName("FBXJXMID").AsInteger();
+               item.SplitPrice = rs.FieldByName("SplitPrice").AsFloat();
+               item.IsInfected = rs.FieldByName("IsInfected").AsBoolean();
+               item.InfectPrice = rs.FieldByName("InfectPrice").AsFloat();
+               item.SplitMark = rs.FieldByName("SplitMark").AsBoolean();
+           });
+}
+
+std::vector<TSpecialPZ*> TSpecialPZs::AllVouchers() const {
+    std::vector<TSpecialPZ*> vouchers;
+    for (int v = 0; v < GetCount(); ++v) vouchers.push_back(&GetItem(v));
+    return vouchers;
+}
+
+bool TSpecialPZs::AnalOrUndo(const std::vector<TSpecialPZ*>& vouchers, bool anal, bool bulk,
+                             platform::TQELClientBaseFrame* frame) {
+    std::vector<TXJLLAccountRow> accounts;
+    if (anal) accounts = FetchXJLLAccountRows(frame);
+    for (auto* pz : vouchers) pz->BackupAnalData();
+    const auto step = [&](int index, std::vector<std::string>& list) {
+        anal ? vouchers[size_t(index)]->Anal(accounts, list) : vouchers[size_t(index)]->UnAnal(list);
+    };
+    bool sent = false;
+    if (bulk) {
+        sent = RunBulk(int(vouchers.size()), anal ? kAnalTexts : kUndoTexts, step);
+    } else {
+        std::vector<std::string> list;
+        for (size_t i = 0; i < vouchers.size(); ++i) step(int(i), list);
+        try {
+            SendRequestForSQLList(list);
+            sent = true;
+        } catch (const std::exception&) {
+        }
+    }
+    for (auto* pz : vouchers) sent ? pz->SetAllAnalysed(anal) : pz->ResumeAnalData();
+    return sent;
+}
+
+bool TSpecialPZs::AnalAll(platform::TQELClientBaseFrame* frame) { return AnalOrUndo(AllVouchers(), true, true, frame); }
+bool TSpecialPZs::DoAnal(TSpecialPZ& voucher, platform::TQELClientBaseFrame* frame) {
+    return AnalOrUndo({&voucher}, true, false, frame);
+}
+bool TSpecialPZs::UnAnalAll() { return AnalOrUndo(AllVouchers(), false, true, nullptr); }
+bool TSpecialPZs::UndoAnal(TSpecialPZ& voucher) { return AnalOrUndo({&voucher}, false, false, nullptr); }
+
+bool TSpecialPZs::SplitOrUndo(TSpecialPZ& voucher, bool split) {
+    voucher.BackupSplittedInfectNum();
+    std::vector<std::string> list;
+    split ? voucher.Split(list) : voucher.Undo(list);
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        voucher.ResumeSplittedInfectNum();
+        return false;
+    }
+    return true;
+}
+
+bool TSpecialPZs::SplitOrUndoAll(bool split) {
+    for (int v = 0; v < GetCount(); ++v) GetItem(v).BackupSplittedInfectNum();
+    const bool sent = RunBulk(GetCount(), split ? kSplitTexts : kUndoTexts, [&](int step, std::vector<std::string>& list) {
+        split ? GetItem(step).Split(list) : GetItem(step).Undo(list);
+    });
+    if (!sent)
+        for (int v = 0; v < GetCount(); ++v) GetItem(v).ResumeSplittedInfectNum();
+    return sent;
+}
+
+bool TSpecialPZs::ManualAnal(TSpecialPZItem* first, TSpecialPZItem* second, int itemID) {
+    std::vector<std::string> list;
+    std::vector<TSpecialPZItem*> affected;
+    for (TSpecialPZItem* item : {first, second})
+        if (item && item->IsInfected) {
+            item->ManualAnal(itemID, list);
+            affected.push_back(item);
+        }
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (auto* item : affected) item->FBXJXMID = itemID;
+    return true;
+}
+
+bool TSpecialPZs::DeletePZ(TSpecialPZ& voucher) {
+    try {
+        SendRequestForOneSQL(FormatXJLLSQL(_Vchr_DeleteOneRecord, {XJLL_TSVchrItem, voucher.Head.VchrID}));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+double TSpecialPZs::MoneyNumOfItem(int itemID, int period, std::vector<TSpecialPZItem*>* list) const {
+    double sum = 0;
+    for (int v = 0; v < GetCount(); ++v) {
+        const TSpecialPZ& pz = GetItem(v);
+        if (pz.Head.Period != period) continue;
+        for (int i = 0; i < pz.GetCount(); ++i) {
+            TSpecialPZItem& item = pz.GetItem(i);
+            if (!item.IsInfected || item.FBXJXMID != itemID) continue;
+            sum += item.GetItemOrient() == pdDebit ? item.InfectPrice : -item.InfectPrice;
+            if (list) list->push_back(&item);
+        }
+    }
+    return sum;
 }
 
 }  // namespace cashflow_client

@@ -329,6 +329,29 @@ inline constexpr TXJLLBulkTexts kAnalTexts = {"正在分析凭证，已经完成
 inline constexpr TXJLLBulkTexts kUndoTexts = {"正在撤销凭证，已经完成%d", "撤销过程被您取消。", "正在提交撤销结果，请稍候．．．"};
 inline constexpr TXJLLBulkTexts kSplitTexts = {"正在抵减凭证，已经完成%d", "抵减过程被您取消。", "正在提交抵减结果，请稍候．．．"};
 
+// The six queries of a work table: by period, by period and group, by date
+// (plain and Oracle), by date and group (plain and Oracle).
+struct TXJLLQueryTexts {
+    const char* Period;
+    const char* PeriodGroup;
+    const char* Date;
+    const char* DatePLSQL;
+    const char* DateGroup;
+    const char* DateGroupPLSQL;
+};
+
+// Offsetting in memory over the taking-part amounts (in item order, each
+// with its side): the smallest amount against the smallest of the other
+// side, until one side has none left; amounts compare as signed numbers and
+// every pass sets one of them to 0.
+struct TXJLLSplitSlot {
+    double* Amount;
+    TPZItemOrient Side;
+};
+void XJLLRecursiveSplit(const std::vector<TXJLLSplitSlot>& slots);
+// Two chosen amounts: the larger keeps the difference, the other becomes 0.
+std::pair<double, double> XJLLSplitTwo(double first, double second);
+
 // The vouchers of a period or date range of a work table, with the screen's
 // progress controls and cancel flag.
 class TBaseCashPZs : public TK8BaseEnv {
@@ -360,7 +383,12 @@ protected:
     // False after a cancel (Message set, nothing sent) or a failed request.
     bool RunBulk(int count, const TXJLLBulkTexts& texts,
                  const std::function<void(int step, std::vector<std::string>& list)>& step);
-    // The date texts of the date loaders in the dialect form.
+    std::string QueryByPeriod(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod) const;
+    std::string QueryByPeriodGroup(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod, const std::string& group,
+                                   int fromNum, int toNum) const;
+    std::string QueryByDate(const TXJLLQueryTexts& texts, platform::TDateTime fromDate, platform::TDateTime toDate) const;
+    std::string QueryByDateGroup(const TXJLLQueryTexts& texts, platform::TDateTime fromDate, platform::TDateTime toDate,
+                                 const std::string& group, int fromNum, int toNum) const;
     std::vector<std::unique_ptr<TBaseCashPZ>> vouchers_;
 };
 
@@ -433,6 +461,149 @@ private:
     std::vector<TMainTabPZItem*> AllItems() const;
     bool SendVoucherList(const std::vector<TMainTabPZItem*>& items, const std::vector<std::string>& list, bool analysed);
     double SumAnalysed(int itemID, int direction, const std::function<bool(const TMainTabPZ&)>& take) const;
+};
+
+// ---- offset table (XJLL_DJDDVchrItem)
+
+class TMultiPZ;
+
+class TMultiPZItem : public TBaseCashPZItem {
+public:
+    using TBaseCashPZItem::TBaseCashPZItem;
+    bool SplitMark = false;  // the entry takes part in offsetting
+    double BackupSplitNum = 0;
+    double SplitNum = 0;     // the remaining amount (the main table's Price)
+
+    bool Check(const TPZFilterRec&) const override { return true; }
+    std::string BuildInsertSQL() const override;
+    bool GetIsZero() const { return SplitNum == 0; }
+    void SetSplittedNum(double value) { SplitNum = value; }
+    // Inverts the mark in the table, then in memory; false when the request fails.
+    bool SwitchMark();
+    // The remainder statements: the main table's Price, the special table's SplitPrice.
+    void AddRemainderSQL(std::vector<std::string>& list) const;
+};
+
+class TMultiPZ : public TBaseCashPZ {
+public:
+    using TBaseCashPZ::TBaseCashPZ;
+    TMultiPZItem& Add() { return AddItemOf<TMultiPZItem>(); }
+    TMultiPZItem& GetItem(int index) const { return static_cast<TMultiPZItem&>(GetBaseItem(index)); }
+    // Offset: some item is marked analysed.
+    bool GetHasSplit() const;
+    void SetHasSplit(bool value);
+    bool Check(const TPZFilterRec& filter) const;
+    void RecursiveSplit();
+    void Split(std::vector<std::string>& list);
+    void Undo(std::vector<std::string>& list);
+    bool SplitTwo(TMultiPZItem& first, TMultiPZItem& second);
+    void BackupSplittedNum();
+    void ResumeSplittedNum();
+};
+
+class TMultiPZs : public TBaseCashPZs {
+public:
+    void LoadPZList(int fromPeriod, int toPeriod) override;
+    void LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum, int toNum);
+    void LoadPZListByDate(platform::TDateTime fromDate, platform::TDateTime toDate);
+    void LoadPZListByDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate, const std::string& group,
+                                     int fromNum, int toNum);
+    void LoadPZListBySQL(const std::string& sql);
+    TMultiPZ& GetItem(int index) const { return static_cast<TMultiPZ&>(GetBaseItem(index)); }
+
+    bool Split(TMultiPZ& voucher) { return SplitOrUndo(voucher, true); }
+    bool Undo(TMultiPZ& voucher) { return SplitOrUndo(voucher, false); }
+    bool SplitAll() { return SplitOrUndoAll(true); }
+    bool UndoAll() { return SplitOrUndoAll(false); }
+    bool SplitOrUndo(TMultiPZ& voucher, bool split);
+    bool SplitOrUndoAll(bool split);
+};
+
+// ---- special table (XJLL_TSVchrItem)
+
+class TSpecialPZ;
+
+class TSpecialPZItem : public TBaseCashPZItem {
+public:
+    using TBaseCashPZItem::TBaseCashPZItem;
+    int FBXJXMID = 0;         // the supplementary item affected
+    double SplitPrice = 0;    // the entry's share of the cash movement
+    bool IsInfected = false;
+    double InfectPrice = 0;   // the affected amount
+    bool SplitMark = false;   // takes part in offsetting
+
+    bool Check(const TPZFilterRec& filter) const override;
+    std::string BuildInsertSQL() const override;
+    bool GetInfectStatus() const { return IsInfected; }
+    double GetSplitNum() const { return SplitPrice; }
+    void SetSplitNum(double value) { SplitPrice = value; }
+    bool GetIsZero() const { return InfectPrice == 0; }
+    bool GetIsOperating() const { return Rec.XJLLSX == 1; }
+    // Adds the analysis result with the given item; nothing changes in memory.
+    void ManualAnal(int itemID, std::vector<std::string>& list) const;
+    bool SwitchMark();
+    void BackupAnalData() { backupInfected_ = IsInfected, backupPrice_ = InfectPrice, backupItem_ = FBXJXMID; }
+    void ResumeAnalData() { IsInfected = backupInfected_, InfectPrice = backupPrice_, FBXJXMID = backupItem_; }
+    void BackupSplittedInfectNum() { backupPrice_ = InfectPrice; }
+    void ResumeSplittedInfectNum() { InfectPrice = backupPrice_; }
+    void AddAnalResultSQL(std::vector<std::string>& list, bool analysed) const;
+
+private:
+    bool backupInfected_ = false;
+    double backupPrice_ = 0;
+    int backupItem_ = 0;
+};
+
+class TSpecialPZ : public TBaseCashPZ {
+public:
+    using TBaseCashPZ::TBaseCashPZ;
+    TSpecialPZItem& Add() { return AddItemOf<TSpecialPZItem>(); }
+    TSpecialPZItem& GetItem(int index) const { return static_cast<TSpecialPZItem&>(GetBaseItem(index)); }
+    void Anal(const std::vector<TXJLLAccountRow>& accounts, std::vector<std::string>& list);
+    void UnAnal(std::vector<std::string>& list);
+    void RecursiveSplit();
+    void Split(std::vector<std::string>& list);
+    void Undo(std::vector<std::string>& list);
+    bool SplitTwo(TSpecialPZItem& first, TSpecialPZItem& second);
+    // "借方：D 贷方：C 余额：借|贷 |D - C|" over the affected items.
+    std::string StatInfectResult() const;
+    void BackupAnalData();
+    void ResumeAnalData();
+    void BackupSplittedInfectNum();
+    void ResumeSplittedInfectNum();
+    void SetAllAnalysed(bool value);
+};
+
+class TSpecialPZs : public TBaseCashPZs {
+public:
+    void LoadPZList(int fromPeriod, int toPeriod) override;
+    void LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum, int toNum);
+    void LoadPZListByDate(platform::TDateTime fromDate, platform::TDateTime toDate);
+    void LoadPZListByDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate, const std::string& group,
+                                     int fromNum, int toNum);
+    void LoadPZListBySQL(const std::string& sql);
+    TSpecialPZ& GetItem(int index) const { return static_cast<TSpecialPZ&>(GetBaseItem(index)); }
+
+    bool AnalAll(platform::TQELClientBaseFrame* frame);
+    bool DoAnal(TSpecialPZ& voucher, platform::TQELClientBaseFrame* frame);
+    bool UnAnalAll();
+    bool UndoAnal(TSpecialPZ& voucher);
+    bool SplitAll() { return SplitOrUndoAll(true); }
+    bool Split(TSpecialPZ& voucher) { return SplitOrUndo(voucher, true); }
+    bool UnSplitAll() { return SplitOrUndoAll(false); }
+    bool Undo(TSpecialPZ& voucher) { return SplitOrUndo(voucher, false); }
+    bool SplitOrUndo(TSpecialPZ& voucher, bool split);
+    bool SplitOrUndoAll(bool split);
+    bool ManualAnal(TSpecialPZItem* first, TSpecialPZItem* second, int itemID);
+    bool DeletePZ(TSpecialPZ& voucher);
+    // Debit minus credit affected amounts of the affected items of that
+    // item in the period; the items are appended to list when given.
+    double MoneyNumOfItem(int itemID, int period, std::vector<TSpecialPZItem*>* list = nullptr) const;
+
+private:
+    // Analysis or its reversal of the vouchers (all, or one without progress).
+    bool AnalOrUndo(const std::vector<TSpecialPZ*>& vouchers, bool anal, bool bulk, platform::TQELClientBaseFrame* frame);
+    std::vector<TSpecialPZ*> AllVouchers() const;
 };
 
 }  // namespace cashflow_client
