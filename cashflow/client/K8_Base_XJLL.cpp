@@ -10,7 +10,9 @@
 #include "K8_TBLB_XJLL.h"
 #include "platform/core/errors.h"
 #include "platform/core/filter.h"
+#include "platform/core/tempfile.h"
 #include "platform/core/text.h"
+#include "platform/ledgerops/ledgertables.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
@@ -1132,6 +1134,275 @@ double TSpecialPZs::MoneyNumOfItem(int itemID, int period, std::vector<TSpecialP
         }
     }
     return sum;
+}
+
+// ---- the voucher reader
+
+namespace {
+const std::string kReportStars(52, '*');
+const std::string kReportBlankLine = "*" + std::string(50, ' ') + "*";
+constexpr const char* kCashLine = "现金    ";
+}  // namespace
+
+TPZReader::TPZReader() : manager_(std::make_unique<TPZManager>()) {}
+TPZReader::~TPZReader() = default;
+
+void TPZReader::SetK8EnvObject(platform::TQELClientBaseFrame* frameUtil, platform::TK8UIContext* context) {
+    TK8BaseEnv::SetK8EnvObject(frameUtil, context);
+    manager_->SetK8EnvObject(frameUtil, context);
+}
+
+void TPZReader::AddReadRecord(const std::string& text, TReadRecordKind kind) {
+    if (kind != rkSpec) CashReport.push_back(text);
+    if (kind != rkMain) SpecReport.push_back(text);
+}
+
+void TPZReader::SetStatus(const std::string& text) {
+    if (StatusLbl) StatusLbl->SetCaption(text);
+}
+
+void TPZReader::AddPrepareSQLStrs() {
+    deletes_.clear();
+    const int year = GetCurrYear();
+    const std::string from = platform::DateToStr(FromDate), to = platform::DateToStr(ToDate);
+    for (const char* table : {XJLL_ZBVchrItem, XJLL_DJDDVchrItem, XJLL_TSVchrItem}) {
+        if (IsByPeriod && GetNeedFilterByPZGroup())
+            deletes_.push_back(FormatXJLLSQL(_VchrItem_Delete_AllByPeriod_FltrByGroup,
+                                             {table, year, FromPeriod, ToPeriod, GroupWord, FromNum, ToNum}));
+        else if (IsByPeriod)
+            deletes_.push_back(FormatXJLLSQL(_VchrItem_Delete_AllByPeriod, {table, year, FromPeriod, ToPeriod}));
+        else if (GetNeedFilterByPZGroup())
+            deletes_.push_back(FormatXJLLSQL(SQLOf(_VchrItem_Delete_All_FltrByGroup, _VchrItem_Delete_All_FltrByGroup_PLSQL),
+                                             {table, from, to, GroupWord, FromNum, ToNum}));
+        else
+            deletes_.push_back(FormatXJLLSQL(SQLOf(_VchrItem_Delete_All, _VchrItem_Delete_All_PLSQL), {table, from, to}));
+    }
+}
+
+void TPZReader::AddReadReportTitle() {
+    AddReadRecord(kReportStars, rkBoth);
+    AddReadRecord(kReportBlankLine, rkBoth);
+    AddReadRecord("*                 现金凭证读取报告                 *", rkMain);
+    AddReadRecord("*                 特殊凭证读取报告                 *", rkSpec);
+    AddReadRecord(kReportBlankLine, rkBoth);
+    AddReadRecord(kReportStars, rkBoth);
+    AddReadRecord("读取日期：" + platform::DateToStr(platform::Date()), rkBoth);
+    const auto accountSet = platform::LoadAccountSet(GetK8Context().Database());
+    AddReadRecord("帐套名称：" + (accountSet ? accountSet->ZtUnitName : std::string()), rkBoth);
+    AddReadRecord("操作员：" + GetK8Context().GetCurrUser(), rkBoth);
+    if (!IsByPeriod)
+        AddReadRecord("读取凭证日期：" + platform::DateToStr(FromDate) + " 至 " + platform::DateToStr(ToDate), rkBoth);
+    else if (FromPeriod == ToPeriod)
+        AddReadRecord("读取凭证会计期：第" + std::to_string(FromPeriod) + "期", rkBoth);
+    else
+        AddReadRecord("读取凭证会计期：第" + std::to_string(FromPeriod) + "期至第" + std::to_string(ToPeriod) + "期", rkBoth);
+    AddReadRecord("", rkBoth);
+}
+
+void TPZReader::AddOnePZInfoReport(TReadRecordKind kind) {
+    AddReadRecord("", kind);
+    AddReadRecord(kReportStars, kind);
+    AddReadRecord("【凭证号：" + manager_->GetGroupNumber() + "】", kind);
+    AddReadRecord("【凭证日期：" + platform::DateToStr(manager_->Head.FDate) + "】", kind);
+    AddReadRecord(kReportStars, kind);
+    for (int i = 0; i < manager_->GetCount(); ++i) {
+        const TPZItem& entry = manager_->GetItem(i);
+        const int prop = std::clamp(entry.Rec.XJLLSX, 0, 5);
+        AddReadRecord(std::string(entry.GetOrient() == pdCredit ? "\t" : "") +
+                          FillFixedLengthWithSpace(entry.GetKMCodeName(), 50) + " " + FloatToStrEx(entry.Rec.Price) +
+                          std::string(16, ' ') + "科目属性：" + KMXJLLPropChineseName[size_t(prop)],
+                      kind);
+    }
+}
+
+void TPZReader::ReadCash() {
+    if (IsReport) {
+        AddOnePZInfoReport(rkMain);
+        AddReadRecord("", rkMain);
+    }
+    mainPZ_->Clear();
+    mainPZ_->Head = manager_->Head;
+    TMultiPZ multiPZ;
+    multiPZ.SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+    multiPZ.Head = manager_->Head;
+    double moved = 0;
+    const auto report = [this](const std::string& text) {
+        if (IsReport) AddReadRecord(text, rkMain);
+    };
+    const auto pad = [](const TPZItem& entry) { return FillFixedLengthWithSpace(entry.GetKMCodeName(), 50); };
+    const auto newItem = [this](const TPZItem& entry) -> TMainTabPZItem& {
+        TMainTabPZItem& item = mainPZ_->Add();
+        item.CopyFrom(entry.Rec);
+        return item;
+    };
+    const auto debitLine = [&](const TPZItem& e, double amount) {
+        report("借：" + pad(e) + "贷：" + kCashLine + FloatToStrEx(amount));
+    };
+    const auto creditLine = [&](const TPZItem& e, double amount) {
+        report(std::string("借：") + kCashLine + "贷：" + pad(e) + FloatToStrEx(amount));
+    };
+    const int count = manager_->GetCount();
+    switch (manager_->GetCashKind()) {
+    case ckAllCash:
+        report("拆分结果：（内部流转凭证）");
+        report("不拆分");
+        break;
+    case ckOneDebitNotCash:
+        report("拆分结果：（借方只有一个且为非现金科目分录的凭证）");
+        for (int i = count - 1; i >= 0; --i) {
+            const TPZItem& e = manager_->GetItem(i);
+            if (e.GetOrient() == pdCredit && e.Rec.Price < 0 && !e.GetIsCash()) {
+                TMainTabPZItem& item = newItem(e);
+                item.SetMoneyNum(-e.Rec.Price);
+                item.SetOrient(1);
+                moved += item.GetMoneyNum();
+                debitLine(e, item.GetMoneyNum());
+            } else if (e.GetOrient() == pdDebit) {
+                TMainTabPZItem& item = newItem(e);
+                item.SetMoneyNum(manager_->GetSumCashNumber() - moved);
+                debitLine(e, item.GetMoneyNum());
+            }
+        }
+        break;
+    case ckOneCreditNotCash:
+        report("拆分结果：（贷方只有一个且为非现金科目分录的凭证）");
+        for (int i = 0; i < count; ++i) {
+            const TPZItem& e = manager_->GetItem(i);
+            if (e.GetOrient() == pdDebit && e.Rec.Price < 0 && !e.GetIsCash()) {
+                TMainTabPZItem& item = newItem(e);
+                item.SetMoneyNum(-e.Rec.Price);
+                item.SetOrient(-1);
+                moved += item.GetMoneyNum();
+                creditLine(e, item.GetMoneyNum());
+            } else if (e.GetOrient() == pdCredit) {
+                TMainTabPZItem& item = newItem(e);
+                item.SetMoneyNum(manager_->GetSumCashNumber() - moved);
+                creditLine(e, item.GetMoneyNum());
+            }
+        }
+        break;
+    case ckDebitAllCash:
+    case ckCreditAllCash:
+    case ckOther: {
+        const TCashPZKind kind = manager_->GetCashKind();
+        report(kind == ckDebitAllCash    ? "拆分结果：（借方全是现金的凭证）"
+               : kind == ckCreditAllCash ? "拆分结果：（贷方全是现金的凭证）"
+                                         : "拆分结果：（多借多贷凭证）");
+        for (int i = 0; i < count; ++i) {
+            const TPZItem& e = manager_->GetItem(i);
+            if (e.GetIsCash()) continue;
+            TMainTabPZItem& item = newItem(e);
+            if (kind == ckOther) {
+                item.IsDJDD = true;
+                TMultiPZItem& offset = multiPZ.Add();
+                offset.CopyFrom(e.Rec);
+                offset.SplitMark = true;
+            }
+            e.GetOrient() == pdCredit ? creditLine(e, e.Rec.Price) : debitLine(e, e.Rec.Price);
+        }
+        break;
+    }
+    }
+    for (int i = 0; i < mainPZ_->GetCount(); ++i) mainInserts_.push_back(mainPZ_->GetItem(i).BuildInsertSQL());
+    for (int i = 0; i < multiPZ.GetCount(); ++i) multiInserts_.push_back(multiPZ.GetItem(i).BuildInsertSQL());
+}
+
+void TPZReader::ReadSpecial() {
+    if (IsReport) AddOnePZInfoReport(rkSpec);
+    TSpecialPZ special;
+    special.SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+    special.Head = manager_->Head;
+    const TCashPZKind kind = manager_->GetCashKind();
+    const bool matchesMain =
+        manager_->GetIncludeCash() && (kind == ckOneDebitNotCash || kind == ckOneCreditNotCash);
+    const bool multi = manager_->GetSpecialMulti();
+    for (int i = 0; i < manager_->GetCount(); ++i) {
+        const TPZItem& e = manager_->GetItem(i);
+        TSpecialPZItem& item = special.Add();
+        item.CopyFrom(e.Rec);
+        item.SplitPrice = multi ? e.Rec.Price : 0;
+        if (matchesMain)
+            for (int m = 0; m < mainPZ_->GetCount(); ++m) {
+                const TMainTabPZItem& main = mainPZ_->GetItem(m);
+                if (main.Rec.KMCode == e.Rec.KMCode && main.GetOrient() == e.Rec.KMOrient) {
+                    item.SplitPrice = main.GetMoneyNum();
+                    break;
+                }
+            }
+        item.SplitMark = e.Rec.XJLLSX == 1;
+    }
+    for (int i = 0; i < special.GetCount(); ++i) specInserts_.push_back(special.GetItem(i).BuildInsertSQL());
+}
+
+bool TPZReader::ExecSQLToFinishRead() {
+    std::vector<std::string> list = deletes_;
+    list.insert(list.end(), mainInserts_.begin(), mainInserts_.end());
+    list.insert(list.end(), multiInserts_.begin(), multiInserts_.end());
+    list.insert(list.end(), specInserts_.begin(), specInserts_.end());
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception& e) {
+        Message = std::string("提交读取结果时发生异常：") + e.what();
+        return false;
+    }
+    sent_ = std::move(list);
+    return true;
+}
+
+bool TPZReader::Read() {
+    mainInserts_.clear();
+    multiInserts_.clear();
+    specInserts_.clear();
+    sent_.clear();
+    AddPrepareSQLStrs();
+    if (IsReport) AddReadReportTitle();
+    mainPZ_ = std::make_unique<TMainTabPZ>();
+    mainPZ_->SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+    std::vector<std::string> ids;
+    if (IsByPeriod)
+        manager_->GetPZMainIDListByPeriod(GroupID, FromNum, ToNum, FromPeriod, ToPeriod, ids, IsAll);
+    else
+        manager_->GetPZMainIDList(GroupID, FromNum, ToNum, FromDate, ToDate, ids, IsAll);
+    const int count = int(ids.size());
+    if (ProgressBar) {
+        ProgressBar->Max = count;
+        ProgressBar->SetPosition(0);
+    }
+    SetStatus("正在读取凭证，已经完成0%");
+    platform::ProcessMessages();
+    for (int done = 0; done < count; ++done) {
+        if (Cancel) {
+            Message = "读取过程被您取消。";
+            mainPZ_.reset();
+            return false;
+        }
+        manager_->LoadOnePZ(platform::StrToInt(ids[size_t(done)]));
+        if (manager_->GetIncludeCash()) ReadCash();
+        else mainPZ_->Clear();
+        if (manager_->GetIsSpecial()) ReadSpecial();
+        if (ProgressBar) ProgressBar->SetPosition(ProgressBar->Position() + 1);
+        SetStatus("正在读取凭证，已经完成" + std::to_string((done + 1) * 100 / count) + "%");
+        platform::ProcessMessages();
+    }
+    SetStatus("正在提交读取结果，请稍候．．．");
+    platform::ProcessMessages();
+    const bool stored = ExecSQLToFinishRead();
+    mainPZ_.reset();
+    return stored;
+}
+
+std::string TPZReader::ReportText() const {
+    std::string text;
+    for (const auto& line : CashReport) text += line + "\r\n";
+    text += "\r\n\r\n\r\n\r\n";
+    for (const auto& line : SpecReport) text += line + "\r\n";
+    return text;
+}
+
+bool TPZReader::SaveReportContent(platform::TSaveDialog& dialog) {
+    if (!dialog.Execute()) return false;
+    platform::WriteFileReplacing(dialog.FileName, platform::toGbk(ReportText()));
+    return true;
 }
 
 }  // namespace cashflow_client

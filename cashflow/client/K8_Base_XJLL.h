@@ -27,6 +27,7 @@
 
 namespace platform {
 class TK8UIContext;
+class TSaveDialog;
 class TLabel;
 class TProgressBar;
 class TQELClientBaseFrame;
@@ -604,6 +605,68 @@ private:
     // Analysis or its reversal of the vouchers (all, or one without progress).
     bool AnalOrUndo(const std::vector<TSpecialPZ*>& vouchers, bool anal, bool bulk, platform::TQELClientBaseFrame* frame);
     std::vector<TSpecialPZ*> AllVouchers() const;
+};
+
+// ---- the voucher reader
+
+enum TReadRecordKind { rkMain, rkSpec, rkBoth };
+
+// Reads the ledger vouchers of a period or date range into the three work
+// tables: the deletes of the range and every insert go in one request at
+// the end, so a cancelled or failed reading leaves the tables as they were.
+class TPZReader : public TK8BaseEnv {
+public:
+    TPZReader();
+    ~TPZReader() override;
+
+    bool IsByPeriod = false;
+    platform::TDateTime FromDate = 0;
+    platform::TDateTime ToDate = 0;
+    int FromPeriod = 0;
+    int ToPeriod = 0;
+    bool IsAll = false;       // include unposted vouchers
+    int GroupID = 0;          // voucher group row identifier, 0 every group
+    std::string GroupWord;
+    int FromNum = 0;
+    int ToNum = 0;
+    bool IsReport = false;    // write the reading report
+    std::vector<std::string> CashReport;
+    std::vector<std::string> SpecReport;
+    platform::TLabel* StatusLbl = nullptr;
+    platform::TProgressBar* ProgressBar = nullptr;
+    bool Cancel = false;      // set by the screen
+    std::string Message;
+
+    void SetK8EnvObject(platform::TQELClientBaseFrame* frameUtil, platform::TK8UIContext* context) override;
+    void SetIsAll(bool value) { IsAll = value; }
+    bool GetNeedFilterByPZGroup() const { return GroupID > 0; }
+
+    // True when every voucher was read and the result stored; false with
+    // Message set otherwise.
+    bool Read();
+    // The report as it is saved: the cash report, four empty lines, the
+    // special report.
+    std::string ReportText() const;
+    // Asks for the file and writes the report there (GBK); true when written.
+    bool SaveReportContent(platform::TSaveDialog& dialog);
+    void SaveReadReport() {}
+    void AddReadRecord(const std::string& text, TReadRecordKind kind);
+
+    // The statements of the last reading, in the order sent.
+    const std::vector<std::string>& SentStatements() const { return sent_; }
+
+private:
+    void AddPrepareSQLStrs();
+    void AddReadReportTitle();
+    void AddOnePZInfoReport(TReadRecordKind kind);
+    void ReadCash();
+    void ReadSpecial();
+    void SetStatus(const std::string& text);
+    bool ExecSQLToFinishRead();
+
+    std::vector<std::string> deletes_, mainInserts_, multiInserts_, specInserts_, sent_;
+    std::unique_ptr<TPZManager> manager_;
+    std::unique_ptr<TMainTabPZ> mainPZ_;
 };
 
 }  // namespace cashflow_client
