@@ -3,6 +3,7 @@
 #include "platform/data/columnlist.h"
 #include "platform/data/tablelabel.h"
 #include "platform/jobs/cashflow_jobs.h"
+#include "platform/sql/sqldb.h"
 
 namespace cashflow_client {
 
@@ -92,6 +93,21 @@ constexpr platform::TQELTableDef kXJLLTables[] = {
     {&kFBXMQSSZTable, kFBXMQSSZColumns}, {&kReportTable, kReportColumns},
 };
 const platform::TTableCatalogueRegistrar kXJLLCatalogue(kXJLLTables, 1, platform::cashflow_jobs::XJLLServiceID);
+
+// The engine addresses the rows of one voucher by (VchrID, VChrItemID), reads
+// the work tables by period and the ledger's entries voucher by voucher:
+// without these indexes every one of those statements would read a whole
+// table. Registered after the platform's catalogue, so the tables exist.
+const platform::TSchemaContributorRegistrar kXJLLIndexes("cashflow_client.indexes", [](platform::TSqlDatabase& db) {
+    db.ExecScript(
+        "create index if not exists XJLL_ZBVchrItem_Vchr on XJLL_ZBVchrItem (VchrID, VChrItemID);"
+        "create index if not exists XJLL_ZBVchrItem_Period on XJLL_ZBVchrItem (ZTYear, Period);"
+        "create index if not exists XJLL_DJDDVchrItem_Vchr on XJLL_DJDDVchrItem (VchrID, VChrItemID);"
+        "create index if not exists XJLL_DJDDVchrItem_Period on XJLL_DJDDVchrItem (ZTYear, Period);"
+        "create index if not exists XJLL_TSVchrItem_Vchr on XJLL_TSVchrItem (VchrID, VChrItemID);"
+        "create index if not exists XJLL_TSVchrItem_Period on XJLL_TSVchrItem (ZTYear, Period);"
+        "create index if not exists ZW_AcctVchrItem_MstrID on ZW_AcctVchrItem (MstrID);");
+});
 
 }  // namespace
 
