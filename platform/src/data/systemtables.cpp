@@ -37,8 +37,25 @@ constexpr auto kDeptColumns = Append(StdCodeColumns, {
 // enumeration ID: 1867 fixed assets, 1868 accumulated depreciation, 44
 // receivables, 59 payables, ...).
 constexpr TQELTableLabelData kAccountTable = {"JC_KM", "会计科目", tbl_Account, 0, 0, SystemRowClassOf(6), 0, tkCode, 4, 0};
+// The cash-flow settings: the account's cash-flow attribute (XJLLSX: 0 cash,
+// 1 operating, 2 investing, 3 financing, 4 other on the statement, 5 other
+// off it), the cash-flow items a debit and a credit entry flow to and the
+// special balance item (JC_XJXM row identifiers, 0 none).
 constexpr auto kAccountColumns = Append(StdCodeColumns, {
     {"KMYT",      "科目用途",    "0",    "",   0,       0,     0,   68, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"XJLLSX",    "现金流量属性", "0",   "",   0,       0,     0,   kmXJLLSX, 0, 0, 0, dtInteger, 0x10, {}},
+    {"JFXJXMID",  "借方流向项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmDebitItem, 0, 0, 0, dtInteger, 0x10, {}},
+    {"DFXJXMID",  "贷方流向项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmCreditItem, 0, 0, 0, dtInteger, 0x10, {}},
+    {"TSXJXMID",  "特殊余额项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmSpecialItem, 0, 0, 0, dtInteger, 0x10, {}},
+});
+
+// Cash-flow items: the statement's line number (ViewOrder), the item kind
+// (column 33) and the direction (1 inflow, -1 outflow).
+constexpr TQELTableLabelData kCashFlowItemTable = {"JC_XJXM", "现金流量项目", tbl_CashFlowItem, 0, 0, SystemRowClassOf(19), 0, tkCode, 4, 0};
+constexpr auto kCashFlowItemColumns = Append(StdCodeColumns, {
+    {"XMKind",    "项目类别",    "0",    "",   0,       0,     0,   xjKind, 0, 0, 0, dtInteger, 0x10, {}},
+    {"ViewOrder", "行次",        "0",    "",   0,       0,     0,   xjViewOrder, 0, 0, 0, dtInteger, 0x10, {}},
+    {"Direction", "流向",        "1",    "",   0,       0,     0,   xjDirection, 0, 0, 0, dtInteger, 0x10, {}},
 });
 
 // Row classes of the shared base data continue from n = 10.
@@ -149,6 +166,7 @@ constinit const TQELTableDef kSystemTables[] = {
     {&kStoreTable, kStoreColumns},
     {&kDiscountModeTable, StdCodeColumns},
     {&kCurrencyTable, kCurrencyColumns},
+    {&kCashFlowItemTable, kCashFlowItemColumns},
 };
 
 const TTableCatalogueRegistrar kSystemCatalogue(kSystemTables, 0, PlatformBaseDataServiceID);

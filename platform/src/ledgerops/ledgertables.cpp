@@ -47,6 +47,17 @@ constexpr TQELTableDef kTables[] = {
     {&kHsCombs, kHsCombsColumns}, {&kKMZD, kKMZDColumns}, {&kKMZDY, kKMZDYColumns}};
 const TTableCatalogueRegistrar kCatalogue(kTables, 1, GLServiceID);
 
+// The flat view of the voucher entries: one row per entry with its account
+// code, the voucher's year, period and row identifier, and the amounts.
+const TSchemaContributorRegistrar kVchrView("ledgerops.zw_vchr_view", [](TSqlDatabase& db) {
+    db.ExecScript(
+        "create view if not exists zw_vchr_view as "
+        "select K.StdCode as KmCode, A.ZTYear as ZTYear, A.Period as VchrPeriod, A.RwID as PzMainID, "
+        "B.Debit as Debit, B.Credit as Credit "
+        "from ZW_AcctVchr A inner join ZW_AcctVchrItem B on B.MstrID = A.RwID "
+        "inner join JC_KM K on K.RwID = B.KMID");
+});
+
 // Sys_Accounts is a platform working table (data/systemtables.cpp).
 
 std::string_view TrimView(std::string_view s) {

@@ -39,8 +39,25 @@ inline constexpr uint32_t tbl_Goods = 0x10209;         // JC_WP: goods, categori
 inline constexpr uint32_t tbl_Supplier = 0x10217;      // JC_GYS: suppliers; PhoneNo, ConTractMan, DiscountRate, ZQUnit, ZQTime
 inline constexpr uint32_t tbl_DiscountMode = 0x10218;  // jc_ZkMode: discount modes
 inline constexpr uint32_t tbl_Store = 0x1022c;         // jxc_Store: stores; BMID (department, column 32), StoreKind
+inline constexpr uint32_t tbl_CashFlowItem = 0x10229;  // JC_XJXM: cash-flow items (see TCashFlowItemColumn)
 // Working table of the stock balance, reached by SQL: jxc_kcye (StoreID,
 // WPID, YEQty confirmed balance, YEInQty_U and YEOutQty_U unconfirmed in and out).
+
+// Column IDs of the cash-flow settings of JC_KM.
+enum TAccountCashFlowColumn : int16_t {
+    kmXJLLSX = 69,       // XJLLSX: cash-flow attribute, 0 cash ... 5 off-statement other
+    kmDebitItem = 70,    // JFXJXMID: the item a debit entry flows to (JC_XJXM)
+    kmCreditItem = 71,   // DFXJXMID: the item a credit entry flows to
+    kmSpecialItem = 72,  // TSXJXMID: the special balance item
+};
+
+// Column IDs of JC_XJXM (besides the standard code columns: RwID 1,
+// StdCode 6, StdName 8).
+enum TCashFlowItemColumn : int16_t {
+    xjKind = 33,       // XMKind: the item kind
+    xjViewOrder = 34,  // ViewOrder: the line number on the statement
+    xjDirection = 35,  // Direction: 1 inflow, -1 outflow
+};
 
 // Column IDs of JC_WP that callers name.
 enum TGoodsColumn : int16_t {

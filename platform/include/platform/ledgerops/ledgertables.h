@@ -1,6 +1,9 @@
 // Ledger tables the modules read besides the vouchers: auxiliary-accounting
 // combinations (ZW_HsCombs), account balances per period (ZW_KMZD, and
 // ZW_KMZD_Y which includes unposted vouchers), the account set (Sys_Accounts),
+// the flat view of the voucher entries zw_vchr_view (KmCode, ZTYear,
+// VchrPeriod, PzMainID, Debit, Credit over ZW_AcctVchr, ZW_AcctVchrItem and
+// JC_KM; made in every database opened),
 // with their helpers: balance lookup, combination find-or-create, the tag
 // text of an account, the voucher type of a voucher head.
 #pragma once

@@ -1,0 +1,137 @@
+// Reading and offsetting 100,000 ledger vouchers of mixed cash kinds (all
+// cash, one non-cash debit, several entries on both sides, special, one
+// non-cash credit) into the cash-flow work tables through the cash-flow SQL
+// job, beside raw SQLite inserts (prepared statements, one transaction) of
+// the same work-table rows in the same run; reports vouchers per second.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "K8_Base_XJLL.h"
+#include "platform/core/datetime.h"
+#include "platform/jobs/cashflow_jobs.h"
+#include "platform/local/basedatapicker.h"
+#include "platform/testing/fixture.h"
+
+namespace {
+
+// CASHFLOW_BENCH_VOUCHERS sets another count (a quick look at the scaling).
+const int kVouchers = [] {
+    const char* text = std::getenv("CASHFLOW_BENCH_VOUCHERS");
+    return text ? std::max(5, std::atoi(text)) : 100000;
+}();
+
+struct BenchEntry {
+    int KMID;
+    double Debit;
+    double Credit;
+};
+// The five kinds, one after the other.
+const std::vector<std::vector<BenchEntry>> kKinds = {
+    {{2, 100, 0}, {1, 0, 100}},
+    {{7, 100, 0}, {1, 0, 120}, {8, 0, -20}},
+    {{3, 50, 0}, {1, 100, 0}, {4, 0, 120}, {5, 0, 30}},
+    {{6, 80, 0}, {1, 20, 0}, {4, 0, 60}, {2, 0, 40}},
+    {{1, 30, 0}, {3, 0, 30}},
+};
+
+struct CashFlowLedger {
+    platform::testing::TTestSession session;
+    platform::TBaseDataPicker picker;
+    CashFlowLedger() {
+        auto& db = *session.Database();
+        db.ExecScript(
+            "insert into Sys_OrgUnit (RwID, StdCode, StdName) values (1, '001', '本单位');"
+            "insert into JC_PzGroup (RwID, PzGroupID, PzGroupName, ViewOrder) values (1, '记', '记账凭证', 1);"
+            "insert into JC_KM (RwID, StdCode, StdName, XJLLSX) values (1, '1001', '库存现金', 0), (2, '1002', '银行存款', 0),"
+            " (3, '1122', '应收账款', 1), (4, '6001', '主营业务收入', 1), (5, '2221', '应交税费', 1), (6, '1601', '固定资产', 2),"
+            " (7, '6602', '管理费用', 1), (8, '2241', '其他应付款', 1);");
+        platform::TSqlDatabase::Transaction tx(db);
+        int itemID = 0;
+        for (int v = 1; v <= kVouchers; ++v) {
+            db.Execute("insert into ZW_AcctVchr (RwID, ZTYear, Period, VchrDate, PzGroupID, Number, PostMask) values (?, 2026, 3, ?, 1, ?, 1)",
+                       {platform::Variant(int64_t(v)), platform::Variant(fmt::format("2026-03-{:02}", v % 28 + 1)),
+                        platform::Variant(int64_t(v))});
+            int order = 0;
+            for (const BenchEntry& e : kKinds[size_t(v % 5)])
+                db.Execute("insert into ZW_AcctVchrItem (RwID, MstrID, KMID, Digest, Debit, Credit, OrderID) values (?, ?, ?, '摘要', ?, ?, ?)",
+                           {platform::Variant(int64_t(++itemID)), platform::Variant(int64_t(v)), platform::Variant(int64_t(e.KMID)),
+                            platform::Variant(e.Debit), platform::Variant(e.Credit), platform::Variant(int64_t(++order))});
+        }
+        tx.Commit();
+        session.Login(platform::EncodeDate(2026, 3, 31));
+        session.Service(platform::cashflow_jobs::XJLLServiceID);
+    }
+};
+
+void BM_ReadAndOffsetVouchers(benchmark::State& state) {
+    CashFlowLedger ledger;
+    for (auto _ : state) {
+        cashflow_client::TPZReader reader;
+        reader.SetK8EnvObject(nullptr, &ledger.session.Context());
+        reader.IsByPeriod = true;
+        reader.FromPeriod = reader.ToPeriod = 3;
+        if (!reader.Read()) throw std::runtime_error(reader.Message);
+        cashflow_client::TMultiPZs multi;
+        multi.SetK8EnvObject(nullptr, &ledger.session.Context());
+        multi.LoadPZList(3, 3);
+        if (!multi.SplitAll()) throw std::runtime_error("抵减失败");
+        benchmark::DoNotOptimize(multi.GetCount());
+    }
+    state.counters["vouchers/s"] = benchmark::Counter(double(state.iterations()) * kVouchers, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadAndOffsetVouchers)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same work-table rows written with prepared statements in one
+// transaction: 8 main rows, 5 offset rows and 4 special rows per 5 vouchers.
+void BM_RawSqliteInsertsOfTheSameRows(benchmark::State& state) {
+    const char* kColumns = "ZTYear, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX";
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open(":memory:", &db);
+        for (const char* table : {"XJLL_ZBVchrItem", "XJLL_DJDDVchrItem", "XJLL_TSVchrItem"})
+            sqlite3_exec(db, fmt::format("create table {} (RwID integer primary key, {}, HasAnaled, Extra1, Extra2, Extra3)", table, kColumns).c_str(),
+                         nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+        std::vector<sqlite3_stmt*> stmts;
+        for (const char* table : {"XJLL_ZBVchrItem", "XJLL_DJDDVchrItem", "XJLL_TSVchrItem"}) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, fmt::format("insert into {} ({}, HasAnaled, Extra1, Extra2, Extra3) values (2026, ?, ?, 3, ?, '记', ?, ?, ?, ?, '摘要', ?, 1, 0, 0, 0, 0)",
+                                               table, kColumns).c_str(), -1, &stmt, nullptr);
+            stmts.push_back(stmt);
+        }
+        static const int kRowsPerKind[5][3] = {{0, 0, 0}, {2, 0, 0}, {3, 3, 0}, {2, 2, 4}, {1, 0, 0}};
+        for (int v = 1; v <= kVouchers; ++v) {
+            const std::string date = fmt::format("2026-03-{:02}", v % 28 + 1);
+            for (int t = 0; t < 3; ++t)
+                for (int r = 0; r < kRowsPerKind[v % 5][t]; ++r) {
+                    sqlite3_stmt* stmt = stmts[size_t(t)];
+                    sqlite3_bind_int(stmt, 1, v);
+                    sqlite3_bind_int(stmt, 2, v * 10 + r);
+                    sqlite3_bind_text(stmt, 3, date.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_int(stmt, 4, v);
+                    sqlite3_bind_text(stmt, 5, "1122", -1, SQLITE_STATIC);
+                    sqlite3_bind_text(stmt, 6, "应收账款", -1, SQLITE_STATIC);
+                    sqlite3_bind_int(stmt, 7, r % 2 ? -1 : 1);
+                    sqlite3_bind_double(stmt, 8, 50.0 + r);
+                    sqlite3_step(stmt);
+                    sqlite3_reset(stmt);
+                }
+        }
+        for (auto* stmt : stmts) sqlite3_finalize(stmt);
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    state.counters["vouchers/s"] = benchmark::Counter(double(state.iterations()) * kVouchers, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RawSqliteInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

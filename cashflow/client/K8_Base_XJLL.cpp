@@ -1,0 +1,1408 @@
+#include "K8_Base_XJLL.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "CommonFunc.h"
+#include "K8_DB_Define.h"
+#include "K8_TBLB_XJLL.h"
+#include "platform/core/errors.h"
+#include "platform/core/filter.h"
+#include "platform/core/tempfile.h"
+#include "platform/core/text.h"
+#include "platform/ledgerops/ledgertables.h"
+#include "platform/data/basedataatoms.h"
+#include "platform/data/platformtables.h"
+#include "platform/data/uicontext.h"
+#include "platform/screens/controls.h"
+#include "platform/screens/frames.h"
+#include "platform/screens/msgbox.h"
+
+namespace cashflow_client {
+
+using platform::cashflow_jobs::TK8_XJLL_Job;
+
+namespace {
+
+// The rows of a base-data table that pass the predicate, fetched silently
+// through the base-data atom (through the frame when one is given); the
+// atom owns them.
+std::unique_ptr<platform::TBaseDataGetGivenDataFilterAtom> FetchXJLLBaseRows(
+    uint32_t tableID, platform::TQELClientBaseFrame* frame,
+    std::function<bool(platform::TK8CacheItem&)> keep = {}) {
+    auto atom = std::make_unique<platform::TBaseDataGetGivenDataFilterAtom>(tableID);
+    if (keep)
+        atom->SetUserDynamicFilter([keep](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return keep(row); });
+    if (frame) frame->DoFilterObject(*atom, 1);
+    else platform::DoFilterObject(*atom, 1);
+    return atom;
+}
+
+// The first value of the answer's first row as a number; 0 without a row.
+double FirstNumberOf(const platform::IQELRecordSet& rs) {
+    if (!rs || rs->RecordCount() == 0 || rs->FieldCount() == 0) return 0;
+    rs->First();
+    return rs->Fields(0).AsFloat();
+}
+
+}  // namespace
+
+// ---- TK8BaseEnv
+
+void TK8BaseEnv::SetK8EnvObject(platform::TQELClientBaseFrame* frameUtil, platform::TK8UIContext* context) {
+    frameUtil_ = frameUtil;
+    context_ = context;
+}
+
+platform::TK8UIContext& TK8BaseEnv::GetK8Context() const {
+    if (!context_) throw platform::EQELException("现金流量引擎没有业务上下文。");
+    return *context_;
+}
+
+int TK8BaseEnv::GetCurrYear() const { return GetK8Context().GetCurrYear(); }
+int TK8BaseEnv::GetSqlType() const { return GetK8Context().GetSqlType(); }
+
+const char* TK8BaseEnv::SQLOf(const char* plain, const char* plsql) const {
+    return ChooseXJLLSQL(GetSqlType(), plain, plsql);
+}
+
+TK8_XJLL_Job& TK8BaseEnv::Send(const std::vector<std::string>* list, const std::string* sql) {
+    job_ = nullptr;
+    request_.reset();
+    if (frameUtil_ && frameUtil_->GetDefaultSvcID() != 0) request_.emplace(frameUtil_->NewRequest());
+    else request_.emplace(platform::cashflow_jobs::XJLLServiceID, 0, 3);
+    auto& job = request_->Add<TK8_XJLL_Job>(platform::cashflow_jobs::jm_XJLL_Execute);
+    job.ResetJobStatue();
+    if (list) {
+        job.ClearSQLList();
+        for (const auto& text : *list) job.AddOneSQL(text);
+    } else {
+        job.SetSingleSQL(*sql);
+    }
+    request_->Execute();
+    job_ = &job;
+    return job;
+}
+
+TK8_XJLL_Job& TK8BaseEnv::SendRequestForOneSQL(const std::string& sql) { return Send(nullptr, &sql); }
+
+void TK8BaseEnv::SendRequestForSQLList(const std::vector<std::string>& list) { Send(&list, nullptr); }
+
+platform::IQELRecordSet TK8BaseEnv::LastRecordSet() const { return job_ ? job_->RecordSet() : nullptr; }
+
+std::string GetItemNameByID(int itemID, platform::TQELClientBaseFrame* frame) {
+    const auto atom = FetchXJLLBaseRows(platform::tbl_CashFlowItem, frame, [itemID](platform::TK8CacheItem& row) {
+        return row.FieldByName("RwID").AsInteger() == itemID;
+    });
+    const auto rows = atom->Rows();
+    return rows.empty() ? std::string() : rows.front()->FieldByName("StdName").AsString();
+}
+
+std::string GetKMLevleString() { return "4|2|2|2|2|2"; }
+
+// ---- fetch rules
+
+TMinorItemGainType TMinorItem2KM::GetGainType() const {
+    const size_t at = MinorItemGainTypeValue.find(PriceType);
+    return at == std::string_view::npos ? mtPeriodStart : TMinorItemGainType(at);
+}
+
+TMinorItemKMNumDire TMinorItem2KM::GetNumDire() const {
+    return JZOrient == MinorItemGainDireValue[0] ? mdIncrease : mdDecrease;
+}
+
+double TMinorItem2KM::CalcMoneyNum(int period, bool includeUnposted, bool applyDire) {
+    TMinorItem2KMs& env = *Owner;
+    const int year = env.GetCurrYear();
+    const TMinorItemGainType type = GetGainType();
+    std::string sql;
+    if (type == mtSYDebit || type == mtSYCredit) {
+        // Built by concatenation: the codes stand before a "%" of the like pattern.
+        sql = fmt::format(
+            "Select distinct ({}) SYVal from zw_vchr_view V where V.KmCode like {} and V.ZTYear={} and V.PzMainID "
+            "in (Select distinct V.PzMainID from zw_vchr_view V where V.KmCode like {} and V.VchrPeriod = {} and "
+            "V.ZTYear={})",
+            type == mtSYDebit ? "Sum(V.Credit)-Sum(V.Debit)" : "Sum(V.Debit)-Sum(V.Credit)",
+            platform::QuotedStr(StdCode + "%"), year, platform::QuotedStr(DFKMCode + "%"), period, year);
+    } else {
+        sql = FormatXJLLSQL(includeUnposted ? _Report_QueryOneFBXMResult_ALL : _Report_QueryOneFBXMResult,
+                            {K8FldFlg_KMZD_NumGain[type], year, period, KMID});
+    }
+    double value = FirstNumberOf(env.SendRequestForOneSQL(sql).RecordSet());
+    if (applyDire && GetNumDire() == mdDecrease) value = -value;
+    return value;
+}
+
+double TMinorItem2KM::CalcNCMoneyNum(int period, bool includeUnposted) {
+    TMinorItem2KMs& env = *Owner;
+    const std::string sql = FormatXJLLSQL(includeUnposted ? _Report_QueryOneFBXMResult_ALL : _Report_QueryOneFBXMResult,
+                                          {K8Fld_KMZD_YearStart, env.GetCurrYear(), period, KMID});
+    return FirstNumberOf(env.SendRequestForOneSQL(sql).RecordSet());
+}
+
+std::unique_ptr<TMinorItem2KM> TMinorItem2KMs::RuleFromRow(platform::TQELRecordSet& rs, bool withRowID) {
+    auto rule = std::make_unique<TMinorItem2KM>(this);
+    if (withRowID) rule->RwID = rs.FieldByName("RwID").AsInteger();
+    rule->StdCode = rs.FieldByName("StdCode").AsString();
+    rule->StdName = rs.FieldByName("StdName").AsString();
+    rule->KMID = rs.FieldByName("KMID").AsInteger();
+    const std::string type = rs.FieldByName("PriceType").AsString();
+    rule->PriceType = type.empty() ? '0' : type[0];
+    rule->JZOrient = rs.FieldByName("JZOrient").AsInteger();
+    rule->DFKMID = rs.FieldByName("DFKMID").AsInteger();
+    const TMinorItemGainType gain = rule->GetGainType();
+    if (gain == mtSYDebit || gain == mtSYCredit) {
+        const int counter = rule->DFKMID;
+        const auto atom = FetchXJLLBaseRows(platform::tbl_Account, GetFrameUtil(), [counter](platform::TK8CacheItem& row) {
+            return row.FieldByName("RwID").AsInteger() == counter;
+        });
+        const auto rows = atom->Rows();
+        if (!rows.empty()) {
+            rule->DFKMCode = rows.front()->FieldByName("StdCode").AsString();
+            rule->DFKMName = rows.front()->FieldByName("StdName").AsString();
+        }
+    }
+    return rule;
+}
+
+void TMinorItem2KMs::LoadData() {
+    auto rs = SendRequestForOneSQL(FormatXJLLSQL(_FBXMQSSZ_QueryOneFBXM, {GetCurrYear(), FBXJXMID})).RecordSet();
+    rules_.clear();
+    if (!rs) return;
+    for (rs->First(); !rs->Eof(); rs->Next()) rules_.push_back(RuleFromRow(*rs, true));
+}
+
+bool TMinorItem2KMs::Add(std::unique_ptr<TMinorItem2KM> rule) {
+    const std::string type(1, rule->PriceType);
+    auto& job = SendRequestForOneSQL(FormatXJLLInsert(
+        _FBXMQSSZ_AddOneFBXMREC, {GetCurrYear(), 0, FBXJXMID, rule->KMID, type, rule->JZOrient, rule->DFKMID}));
+    rule->RwID = job.GetNewRwID();
+    rule->Owner = this;
+    rules_.push_back(std::move(rule));
+    return true;
+}
+
+bool TMinorItem2KMs::Modify(TMinorItem2KM& rule) {
+    const std::string type(1, rule.PriceType);
+    SendRequestForOneSQL(
+        FormatXJLLSQL(_FBXMQSSZ_ModifyOneFBXMREC, {rule.KMID, type, rule.JZOrient, rule.DFKMID, rule.RwID}));
+    return true;
+}
+
+bool TMinorItem2KMs::Delete(int index) {
+    SendRequestForOneSQL(FormatXJLLSQL(_FBXMQSSZ_DeleteOneFBXMREC, {GetItem(index).RwID}));
+    rules_.erase(rules_.begin() + index);
+    return true;
+}
+
+TMinorItem2KM* TMinorItem2KMs::FindByContent(int kmID, char priceType) {
+    for (auto& rule : rules_)
+        if (rule->KMID == kmID && rule->PriceType == priceType) return rule.get();
+    return nullptr;
+}
+
+TMinorItem2KM* TMinorItem2KMs::FindByRowID(int rwID) {
+    for (auto& rule : rules_)
+        if (rule->RwID == rwID) return rule.get();
+    return nullptr;
+}
+
+double TMinorItem2KMs::CalcOneXMResult(int period) {
+    double sum = 0;
+    for (auto& rule : rules_) sum += rule->CalcMoneyNum(period, IncludeUnposted, true);
+    return sum;
+}
+
+double TMinorItem2KMs::CalcNCResult(int period) {
+    double sum = 0;
+    for (auto& rule : rules_) sum += rule->CalcNCMoneyNum(period, IncludeUnposted);
+    return sum;
+}
+
+void TMinorItem2KMsAll::Load() {
+    auto rs = SendRequestForOneSQL(FormatXJLLSQL(_FBXMQSSZ_QueryALLFBXM, {GetCurrYear()})).RecordSet();
+    sets_.clear();
+    if (!rs) return;
+    TMinorItem2KMs* current = nullptr;
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        const int itemID = rs->FieldByName("FBXJXMID").AsInteger();
+        if (!current || current->FBXJXMID != itemID) {
+            auto set = std::make_unique<TMinorItem2KMs>();
+            set->SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+            set->FBXJXMID = itemID;
+            current = set.get();
+            sets_.push_back(std::move(set));
+        }
+        current->rules_.push_back(current->RuleFromRow(*rs, false));
+    }
+}
+
+TMinorItem2KMs* TMinorItem2KMsAll::ItemByXMID(int itemID) {
+    for (auto& set : sets_)
+        if (set->FBXJXMID == itemID) return set.get();
+    return nullptr;
+}
+
+// ---- the ledger voucher
+
+void TPZItem::DeriveOrientAndPrice() {
+    const TPZItemOrient side = Rec.Debit == 0 ? pdCredit : pdDebit;
+    Rec.KMOrient = PZItemOrientValue[side];
+    Rec.Price = Rec.Debit + Rec.Credit;
+}
+
+void TPZManager::QueryIDs(std::string sql, bool withGroup, int groupID, int fromNum, int toNum,
+                          std::vector<std::string>& list) {
+    if (withGroup && groupID > 0)
+        sql += FormatXJLLSQL(SQLOf(_ZW_QueryAllPZIDs_FltrByGroup, _ZW_QueryAllPZIDs_FltrByGroup_PLSQL),
+                             {groupID, fromNum, toNum});
+    sql += SQLOf(_ZW_QueryAllPZIDs_Order, _ZW_QueryAllPZIDs_Order_PLSQL);
+    auto rs = SendRequestForOneSQL(sql).RecordSet();
+    list.clear();
+    if (!rs) return;
+    for (rs->First(); !rs->Eof(); rs->Next()) list.push_back(rs->Fields(0).AsString());
+}
+
+void TPZManager::GetPZMainIDListByPeriod(int groupID, int fromNum, int toNum, int fromPeriod, int toPeriod,
+                                         std::vector<std::string>& list, bool includeUnposted) {
+    const std::string head = FormatXJLLSQL(
+        includeUnposted ? _ZW_QueryAllPZIDsByPeriod_IncludeNoPosted : _ZW_QueryAllPZIDsByPeriod,
+        {GetCurrYear(), fromPeriod, toPeriod});
+    QueryIDs(head, true, groupID, fromNum, toNum, list);
+}
+
+void TPZManager::GetPZMainIDList(int groupID, int fromNum, int toNum, platform::TDateTime fromDate,
+                                 platform::TDateTime toDate, std::vector<std::string>& list, bool includeUnposted) {
+    const char* text = includeUnposted
+                           ? SQLOf(_ZW_QueryAllPZIDs_IncludeNoPosted, _ZW_QueryAllPZIDs_IncludeNoPosted_PLSQL)
+                           : SQLOf(_ZW_QueryAllPZIDs, _ZW_QueryAllPZIDs_PLSQL);
+    const std::string head = FormatXJLLSQL(text, {platform::DateToStr(fromDate), platform::DateToStr(toDate)});
+    QueryIDs(head, true, groupID, fromNum, toNum, list);
+}
+
+void TPZManager::LoadOnePZ(int vchrID) {
+    auto rs = SendRequestForOneSQL(FormatXJLLSQL(SQLOf(_ZW_QueryOnePZInfo, _ZW_QueryOnePZInfo_PLSQL), {vchrID}))
+                  .RecordSet();
+    items_.clear();
+    Head = TSinglePZRec{};
+    Head.VchrID = vchrID;
+    if (!rs) return;
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        if (rs->RecNo() == 0) {
+            Head.Period = rs->FieldByName("Period").AsInteger();
+            Head.FDate = rs->FieldByName("VchrDate").AsDateTime();
+            Head.FGroup = rs->FieldByName("PzGroupID").AsString();
+            Head.Num = rs->Fields(3).AsInteger();
+        }
+        TPZItem& item = AddItem();
+        item.Rec.VChrItemID = rs->FieldByName("RwID").AsInteger();
+        // Account names and summaries keep every character: the texts reach
+        // SQL quoted (FormatXJLLSQL).
+        item.Rec.KMCode = rs->FieldByName("StdCode").AsString();
+        item.Rec.KMName = rs->FieldByName("StdName").AsString();
+        item.Rec.Digest = rs->FieldByName("Digest").AsString();
+        item.Rec.Debit = rs->FieldByName("Debit").AsFloat();
+        item.Rec.Credit = rs->FieldByName("Credit").AsFloat();
+        item.Rec.XJLLSX = rs->FieldByName("XJLLSX").AsInteger();
+        item.DeriveOrientAndPrice();
+    }
+}
+
+TPZItem& TPZManager::AddItem() {
+    items_.push_back(std::make_unique<TPZItem>(this));
+    return *items_.back();
+}
+
+int TPZManager::GetDebitCount() const {
+    return int(std::count_if(items_.begin(), items_.end(), [](const auto& i) { return i->GetOrient() == pdDebit; }));
+}
+int TPZManager::GetCreditCount() const { return GetCount() - GetDebitCount(); }
+int TPZManager::GetDebitCashCount() const {
+    return int(std::count_if(items_.begin(), items_.end(),
+                             [](const auto& i) { return i->GetOrient() == pdDebit && i->GetIsCash(); }));
+}
+int TPZManager::GetCreditCashCount() const {
+    return int(std::count_if(items_.begin(), items_.end(),
+                             [](const auto& i) { return i->GetOrient() == pdCredit && i->GetIsCash(); }));
+}
+int TPZManager::GetCountOfProp(int prop) const {
+    return int(std::count_if(items_.begin(), items_.end(), [prop](const auto& i) { return i->Rec.XJLLSX == prop; }));
+}
+bool TPZManager::GetIncludeCash() const { return GetCountOfProp(0) > 0; }
+
+double TPZManager::GetSumCashNumber() const {
+    double sum = 0;
+    for (const auto& i : items_)
+        if (i->GetIsCash()) sum += i->Rec.Price;
+    return sum;
+}
+
+bool TPZManager::AllCashInOneOrient(TPZItemOrient side) const {
+    bool any = false;
+    for (const auto& i : items_) {
+        if (i->GetOrient() != side) continue;
+        any = true;
+        if (!i->GetIsCash()) return false;
+    }
+    return any;
+}
+
+bool TPZManager::HasCashAndAllNegative(TPZItemOrient side) const {
+    bool cash = false, nonCash = false;
+    for (const auto& i : items_) {
+        if (i->GetOrient() != side) continue;
+        if (i->GetIsCash()) {
+            cash = true;
+        } else {
+            nonCash = true;
+            if (i->Rec.Price >= 0) return false;
+        }
+    }
+    return cash && nonCash;
+}
+
+bool TPZManager::GetSpecialMulti() const { return GetIncludeCash() && GetDebitCount() > 1 && GetCreditCount() > 1; }
+
+TCashPZKind TPZManager::GetCashKind() const {
+    if (GetCountOfProp(0) == GetCount()) return ckAllCash;
+    if (GetDebitCount() == 1 && GetDebitCashCount() == 0) return ckOneDebitNotCash;
+    if (GetCreditCount() == 1 && GetCreditCashCount() == 0) return ckOneCreditNotCash;
+    if (GetDebitCashCount() == GetDebitCount()) return ckDebitAllCash;
+    if (GetCreditCashCount() == GetCreditCount()) return ckCreditAllCash;
+    return ckOther;
+}
+
+bool TPZManager::GetIsSpecial() const {
+    const bool others = GetCountOfProp(2) + GetCountOfProp(3) + GetCountOfProp(4) > 0;
+    return GetCountOfProp(1) > 0 && others && GetCountOfProp(5) == 0 && !AllCashInOneOrient(pdDebit) &&
+           !AllCashInOneOrient(pdCredit) && !HasCashAndAllNegative(pdDebit) && !HasCashAndAllNegative(pdCredit);
+}
+
+// ---- account rows
+
+std::vector<TXJLLAccountRow> FetchXJLLAccountRows(platform::TQELClientBaseFrame* frame) {
+    const auto atom = FetchXJLLBaseRows(platform::tbl_Account, frame);
+    std::vector<TXJLLAccountRow> rows;
+    for (platform::TK8CacheItem* row : atom->Rows())
+        rows.push_back({row->FieldByName("StdCode").AsString(), row->FieldByName("JFXJXMID").AsInteger(),
+                        row->FieldByName("DFXJXMID").AsInteger(), row->FieldByName("TSXJXMID").AsInteger()});
+    return rows;
+}
+
+const TXJLLAccountRow* FindXJLLAccountRow(const std::vector<TXJLLAccountRow>& rows, const std::string& code) {
+    const std::string wanted = platform::UpperCase(code);
+    for (const auto& row : rows)
+        if (platform::UpperCase(row.Code) == wanted) return &row;
+    return nullptr;
+}
+
+// ---- items and vouchers of the work tables
+
+void TBaseCashPZItem::AssisnByDataSet(platform::TQELRecordSet& rs) {
+    Rec.RwID = rs.FieldByName("RwID").AsInteger();
+    Rec.VChrItemID = rs.FieldByName("VChrItemID").AsInteger();
+    Rec.KMCode = rs.FieldByName("KMCode").AsString();
+    Rec.KMName = rs.FieldByName("KMName").AsString();
+    Rec.KMOrient = rs.FieldByName("KMOrient").AsInteger();
+    Rec.Digest = rs.FieldByName("Digest").AsString();
+    Rec.Price = rs.FieldByName("Price").AsFloat();
+    Rec.XJLLSX = rs.FieldByName("XJLLSX").AsInteger();
+    Rec.HasAnaled = rs.FieldByName("HasAnaled").AsBoolean();
+}
+
+std::vector<platform::FormatArg> TBaseCashPZItem::SharedInsertValues() const {
+    const TSinglePZRec& head = Owner->Head;
+    return {platform::YearOf(head.FDate), 0, 0, 0, head.VchrID, Rec.VChrItemID, head.Period,
+            platform::DateToStr(head.FDate), head.FGroup, head.Num, Rec.KMCode, Rec.KMName, Rec.KMOrient,
+            Rec.Digest, Rec.Price, Rec.XJLLSX, BooleanToInteger(Rec.HasAnaled)};
+}
+
+void TBaseCashPZ::AssisnByDataSet(platform::TQELRecordSet& rs) {
+    Head.VchrID = rs.FieldByName("VchrID").AsInteger();
+    Head.Period = rs.FieldByName("Period").AsInteger();
+    Head.FDate = rs.FieldByName("FDate").AsDateTime();
+    Head.FGroup = rs.FieldByName("FGroup").AsString();
+    Head.Num = rs.FieldByName("Num").AsInteger();
+}
+
+double TBaseCashPZ::GetNumOfOrient(TPZItemOrient side) const {
+    double sum = 0;
+    for (const auto& item : items_)
+        if (item->GetItemOrient() == side) sum += item->Rec.Price;
+    return sum;
+}
+
+bool TBaseCashPZ::GetIsCash() const {
+    return std::any_of(items_.begin(), items_.end(), [](const auto& i) { return i->Rec.XJLLSX == 0; });
+}
+
+int TBaseCashPZ::IndexByChildID(int itemID) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i]->Rec.VChrItemID == itemID) return int(i);
+    return -1;
+}
+
+int TBaseCashPZs::GetItemCount() const {
+    int count = 0;
+    for (const auto& pz : vouchers_) count += pz->GetCount();
+    return count;
+}
+
+int TBaseCashPZs::IndexByMainID(int vchrID) const {
+    for (size_t i = 0; i < vouchers_.size(); ++i)
+        if (vouchers_[i]->Head.VchrID == vchrID) return int(i);
+    return -1;
+}
+
+void TBaseCashPZs::SetProgressBarMax(int max) {
+    if (ProgressBar) ProgressBar->Max = max;
+}
+void TBaseCashPZs::SetProgressPosition(int position) {
+    if (ProgressBar) ProgressBar->SetPosition(position);
+}
+void TBaseCashPZs::StepProgressBar() {
+    if (ProgressBar) ProgressBar->SetPosition(ProgressBar->Position() + 1);
+}
+void TBaseCashPZs::SetStatusLblCaption(const std::string& text) {
+    if (StatusLbl) StatusLbl->SetCaption(text);
+}
+
+void TBaseCashPZs::DoLoad(const std::string& sql, const std::function<std::unique_ptr<TBaseCashPZ>()>& newPZ,
+                          const std::function<void(TBaseCashPZ&, platform::TQELRecordSet&)>& addItem) {
+    auto rs = SendRequestForOneSQL(sql).RecordSet();
+    vouchers_.clear();
+    if (!rs) return;
+    TBaseCashPZ* current = nullptr;
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        if (!current || rs->FieldByName("VchrID").AsInteger() != current->Head.VchrID) {
+            auto pz = newPZ();
+            pz->Owner = this;
+            pz->SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+            pz->AssisnByDataSet(*rs);
+            current = pz.get();
+            vouchers_.push_back(std::move(pz));
+        }
+        addItem(*current, *rs);
+    }
+}
+
+std::string TBaseCashPZs::QueryByPeriod(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod) const {
+    return FormatXJLLSQL(texts.Period, {GetCurrYear(), fromPeriod, toPeriod});
+}
+
+std::string TBaseCashPZs::QueryByPeriodGroup(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod,
+                                             const std::string& group, int fromNum, int toNum) const {
+    return FormatXJLLSQL(texts.PeriodGroup, {GetCurrYear(), fromPeriod, toPeriod, group, fromNum, toNum});
+}
+
+std::string TBaseCashPZs::QueryByDate(const TXJLLQueryTexts& texts, platform::TDateTime fromDate,
+                                      platform::TDateTime toDate) const {
+    return FormatXJLLSQL(SQLOf(texts.Date, texts.DatePLSQL), {platform::DateToStr(fromDate), platform::DateToStr(toDate)});
+}
+
+std::string TBaseCashPZs::QueryByDateGroup(const TXJLLQueryTexts& texts, platform::TDateTime fromDate,
+                                           platform::TDateTime toDate, const std::string& group, int fromNum,
+                                           int toNum) const {
+    return FormatXJLLSQL(SQLOf(texts.DateGroup, texts.DateGroupPLSQL),
+                         {platform::DateToStr(fromDate), platform::DateToStr(toDate), group, fromNum, toNum});
+}
+
+bool TBaseCashPZs::RunBulk(int count, const TXJLLBulkTexts& texts,
+                           const std::function<void(int step, std::vector<std::string>& list)>& step) {
+    SetProgressBarMax(count);
+    SetProgressPosition(0);
+    SetStatusLblCaption(platform::Format(texts.Progress, {0}) + "%");
+    platform::ProcessMessages();
+    std::vector<std::string> list;
+    for (int i = 0; i < count; ++i) {
+        if (Cancel) {
+            Message = texts.Cancelled;
+            return false;
+        }
+        step(i, list);
+        StepProgressBar();
+        SetStatusLblCaption(platform::Format(texts.Progress, {(i + 1) * 100 / count}) + "%");
+        platform::ProcessMessages();
+    }
+    SetStatusLblCaption(texts.Submitting);
+    platform::ProcessMessages();
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+// ---- main table
+
+bool TMainTabPZItem::Check(const TPZFilterRec& filter) const {
+    if (filter.Criteria.empty() || filter.Relation == crOr) return true;
+    if (filter.Has(pfcStatus) && Rec.HasAnaled != filter.Status) return false;
+    if (filter.Has(pfcToTableItem) && XJXMID != filter.ToTableItemID) return false;
+    if (filter.Has(pfcSubject) && Rec.KMCode.find(filter.SubjectText) == std::string::npos) return false;
+    return true;
+}
+
+std::string TMainTabPZItem::BuildInsertSQL() const {
+    std::vector<platform::FormatArg> values = SharedInsertValues();
+    values.insert(values.end(), {BooleanToInteger(IsDJDD), XJXMID, AnalPrice});
+    return FormatXJLLSQL(_ZBVchrItem_AddOneREC, values) + "%d)";
+}
+
+void TMainTabPZItem::SetAnalResult(int itemID, double price, bool analysed, std::vector<std::string>& list) {
+    XJXMID = itemID;
+    AnalPrice = price;
+    list.push_back(FormatXJLLSQL(_ZBVchrItem_UpdateAnalResult,
+                                 {itemID, price, BooleanToInteger(analysed), Owner->Head.VchrID, Rec.VChrItemID}));
+}
+
+void TMainTabPZItem::AutoAnal(const std::vector<TXJLLAccountRow>& accounts, std::vector<std::string>& list) {
+    const TXJLLAccountRow* account = FindXJLLAccountRow(accounts, Rec.KMCode);
+    if (!account) return;
+    const bool credit = GetItemOrient() == pdCredit;
+    const int itemID = credit ? account->CreditItem : account->DebitItem;
+    const double price = itemID > 0 ? (credit ? Rec.Price : -Rec.Price) : 0;
+    SetAnalResult(itemID, price, true, list);
+}
+
+void TMainTabPZItem::ManualAnal(int itemID, std::vector<std::string>& list) {
+    SetAnalResult(itemID, GetItemOrient() == pdCredit ? Rec.Price : -Rec.Price, true, list);
+}
+
+void TMainTabPZItem::Undo(std::vector<std::string>& list) { SetAnalResult(0, 0, false, list); }
+
+void TMainTabPZs::DoLoadMain(const std::string& sql) {
+    DoLoad(sql, [] { return std::make_unique<TMainTabPZ>(); },
+           [](TBaseCashPZ& pz, platform::TQELRecordSet& rs) {
+               TMainTabPZItem& item = static_cast<TMainTabPZ&>(pz).Add();
+               item.AssisnByDataSet(rs);
+               item.IsDJDD = rs.FieldByName("IsDJDD").AsBoolean();
+               item.XJXMID = rs.FieldByName("XJXMID").AsInteger();
+               item.AnalPrice = rs.FieldByName("AnalPrice").AsFloat();
+           });
+}
+
+namespace {
+const TXJLLQueryTexts kMainQueries = {_ZBVchrItem_QueryAllPZInfo, _ZBVchrItem_QueryAllPZInfo_FltrByGroup,
+                                          _ZBVchrItem_QueryPZInfoOnDate, _ZBVchrItem_QueryPZInfoOnDate_PLSQL,
+                                          _ZBVchrItem_QueryPZInfoOnDate_FltrByGroup,
+                                          _ZBVchrItem_QueryPZInfoOnDate_FltrByGroup_PLSQL};
+}  // namespace
+
+void TMainTabPZs::LoadPZList(int fromPeriod, int toPeriod) { DoLoadMain(QueryByPeriod(kMainQueries, fromPeriod, toPeriod)); }
+
+void TMainTabPZs::LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum,
+                                        int toNum) {
+    DoLoadMain(QueryByPeriodGroup(kMainQueries, fromPeriod, toPeriod, group, fromNum, toNum));
+}
+
+void TMainTabPZs::LoadPZListOnDate(platform::TDateTime fromDate, platform::TDateTime toDate) {
+    DoLoadMain(QueryByDate(kMainQueries, fromDate, toDate));
+}
+
+void TMainTabPZs::LoadPZListOnDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate,
+                                              const std::string& group, int fromNum, int toNum) {
+    DoLoadMain(QueryByDateGroup(kMainQueries, fromDate, toDate, group, fromNum, toNum));
+}
+
+std::vector<TMainTabPZItem*> TMainTabPZs::AllItems() const {
+    std::vector<TMainTabPZItem*> items;
+    for (int v = 0; v < GetCount(); ++v)
+        for (int i = 0; i < GetItem(v).GetCount(); ++i) items.push_back(&GetItem(v).GetItem(i));
+    return items;
+}
+
+bool TMainTabPZs::SendVoucherList(const std::vector<TMainTabPZItem*>& items, const std::vector<std::string>& list,
+                                  bool analysed) {
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        for (auto* item : items) item->ResumeAnalData();
+        return false;
+    }
+    for (auto* item : items) item->SetHasAnaled(analysed);
+    return true;
+}
+
+bool TMainTabPZs::AutoAnal(TMainTabPZ& voucher, platform::TQELClientBaseFrame* frame) {
+    const auto accounts = FetchXJLLAccountRows(frame);
+    std::vector<TMainTabPZItem*> items;
+    std::vector<std::string> list;
+    for (int i = 0; i < voucher.GetCount(); ++i) {
+        TMainTabPZItem& item = voucher.GetItem(i);
+        item.BackupAnalData();
+        item.AutoAnal(accounts, list);
+        items.push_back(&item);
+    }
+    return SendVoucherList(items, list, true);
+}
+
+bool TMainTabPZs::AutoAnalAll(platform::TQELClientBaseFrame* frame) {
+    const auto accounts = FetchXJLLAccountRows(frame);
+    const std::vector<TMainTabPZItem*> items = AllItems();
+    for (auto* item : items) item->BackupAnalData();
+    const bool sent = RunBulk(int(items.size()), kAnalTexts,
+                              [&](int step, std::vector<std::string>& list) { items[size_t(step)]->AutoAnal(accounts, list); });
+    for (auto* item : items) sent ? item->SetHasAnaled(true) : item->ResumeAnalData();
+    return sent;
+}
+
+bool TMainTabPZs::ManualAnal(TMainTabPZItem& item, int itemID) {
+    item.BackupAnalData();
+    std::vector<std::string> list;
+    item.ManualAnal(itemID, list);
+    return SendVoucherList({&item}, list, true);
+}
+
+bool TMainTabPZs::Undo(TMainTabPZ& voucher) {
+    std::vector<TMainTabPZItem*> items;
+    std::vector<std::string> list;
+    for (int i = 0; i < voucher.GetCount(); ++i) {
+        TMainTabPZItem& item = voucher.GetItem(i);
+        item.BackupAnalData();
+        item.Undo(list);
+        items.push_back(&item);
+    }
+    return SendVoucherList(items, list, false);
+}
+
+bool TMainTabPZs::UndoAll() {
+    const std::vector<TMainTabPZItem*> items = AllItems();
+    for (auto* item : items) item->BackupAnalData();
+    const bool sent = RunBulk(int(items.size()), kUndoTexts,
+                              [&](int step, std::vector<std::string>& list) { items[size_t(step)]->Undo(list); });
+    for (auto* item : items) sent ? item->SetHasAnaled(false) : item->ResumeAnalData();
+    return sent;
+}
+
+double TMainTabPZs::SumAnalysed(int itemID, int direction, const std::function<bool(const TMainTabPZ&)>& take) const {
+    double sum = 0;
+    for (int v = 0; v < GetCount(); ++v) {
+        const TMainTabPZ& pz = GetItem(v);
+        if (!take(pz)) continue;
+        for (int i = 0; i < pz.GetCount(); ++i)
+            if (pz.GetItem(i).XJXMID == itemID) sum += pz.GetItem(i).AnalPrice;
+    }
+    return direction == -1 ? -sum : sum;
+}
+
+double TMainTabPZs::MoneyNumOfItem(int itemID, int direction, int period) const {
+    return SumAnalysed(itemID, direction, [period](const TMainTabPZ& pz) { return pz.Head.Period == period; });
+}
+
+double TMainTabPZs::MoneyNumOfItem(int itemID, int direction, platform::TDateTime date) const {
+    return SumAnalysed(itemID, direction,
+                       [date](const TMainTabPZ& pz) { return platform::DateOf(pz.Head.FDate) == platform::DateOf(date); });
+}
+
+// ---- offsetting
+
+void XJLLRecursiveSplit(const std::vector<TXJLLSplitSlot>& slots) {
+    // The smallest non-zero amount of a side (any side when side is empty),
+    // the first among equals.
+    const auto smallest = [&slots](std::optional<TPZItemOrient> side) -> double* {
+        double* found = nullptr;
+        for (const auto& slot : slots) {
+            if (*slot.Amount == 0 || (side && slot.Side != *side)) continue;
+            if (!found || *slot.Amount < *found) found = slot.Amount;
+        }
+        return found;
+    };
+    for (;;) {
+        double* a = smallest(std::nullopt);
+        if (!a) return;
+        const auto aSide = std::find_if(slots.begin(), slots.end(), [a](const auto& s) { return s.Amount == a; })->Side;
+        double* b = smallest(aSide == pdDebit ? pdCredit : pdDebit);
+        if (!b) return;
+        if (*a > *b) {
+            *a -= *b;
+            *b = 0;
+        } else {
+            *b -= *a;
+            *a = 0;
+        }
+    }
+}
+
+std::pair<double, double> XJLLSplitTwo(double first, double second) {
+    if (first > second) return {first - second, 0};
+    return {0, second - first};
+}
+
+std::string TMultiPZItem::BuildInsertSQL() const {
+    std::vector<platform::FormatArg> values = SharedInsertValues();
+    values.emplace_back(BooleanToInteger(SplitMark));
+    return FormatXJLLSQL(_DJDDVchrItem_AddOneREC, values) + "%d)";
+}
+
+bool TMultiPZItem::SwitchMark() {
+    try {
+        Owner->SendRequestForOneSQL(FormatXJLLSQL(_DJDDVchrItem_SwitchMark, {BooleanToInteger(!SplitMark), Rec.RwID}));
+    } catch (const std::exception&) {
+        return false;
+    }
+    SplitMark = !SplitMark;
+    return true;
+}
+
+void TMultiPZItem::AddRemainderSQL(std::vector<std::string>& list) const {
+    list.push_back(FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInZB, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
+    list.push_back(FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInTS, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
+}
+
+bool TMultiPZ::GetHasSplit() const {
+    for (int i = 0; i < GetCount(); ++i)
+        if (GetItem(i).GetHasAnaled()) return true;
+    return false;
+}
+
+void TMultiPZ::SetHasSplit(bool value) {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).SetHasAnaled(value);
+}
+
+bool TMultiPZ::Check(const TPZFilterRec& filter) const {
+    return filter.Criteria.empty() || GetHasSplit() == filter.Status;
+}
+
+void TMultiPZ::RecursiveSplit() {
+    std::vector<TXJLLSplitSlot> slots;
+    for (int i = 0; i < GetCount(); ++i)
+        if (GetItem(i).SplitMark) slots.push_back({&GetItem(i).SplitNum, GetItem(i).GetItemOrient()});
+    XJLLRecursiveSplit(slots);
+}
+
+void TMultiPZ::Split(std::vector<std::string>& list) {
+    RecursiveSplit();
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).AddRemainderSQL(list);
+    list.push_back(FormatXJLLSQL(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 1, Head.VchrID}));
+}
+
+void TMultiPZ::Undo(std::vector<std::string>& list) {
+    for (int i = 0; i < GetCount(); ++i) {
+        GetItem(i).SplitNum = GetItem(i).Rec.Price;
+        GetItem(i).AddRemainderSQL(list);
+    }
+    list.push_back(FormatXJLLSQL(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 0, Head.VchrID}));
+}
+
+bool TMultiPZ::SplitTwo(TMultiPZItem& first, TMultiPZItem& second) {
+    const auto [a, b] = XJLLSplitTwo(first.SplitNum, second.SplitNum);
+    const int id = Head.VchrID;
+    const std::vector<std::string> list = {
+        FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInZB, {a, id, first.Rec.VChrItemID}),
+        FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInZB, {b, id, second.Rec.VChrItemID}),
+        FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInTS, {a, id, first.Rec.VChrItemID}),
+        FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInTS, {b, id, second.Rec.VChrItemID}),
+        FormatXJLLSQL(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 1, id}),
+    };
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        return false;
+    }
+    first.SplitNum = a;
+    second.SplitNum = b;
+    SetHasSplit(true);
+    return true;
+}
+
+void TMultiPZ::BackupSplittedNum() {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).BackupSplitNum = GetItem(i).SplitNum;
+}
+
+void TMultiPZ::ResumeSplittedNum() {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).SplitNum = GetItem(i).BackupSplitNum;
+}
+
+namespace {
+const TXJLLQueryTexts kMultiQueries = {
+    _DJDDVchrItem_QueryAllPZInfo, _DJDDVchrItem_QueryAllPZInfo_FltrByGroup, _DJDDVchrItem_QueryAllPZInfoByDate,
+    _DJDDVchrItem_QueryAllPZInfoByDate_PLSQL, _DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup,
+    _DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL};
+const TXJLLQueryTexts kSpecialQueries = {
+    _TSVchrItem_QueryAllPZInfo, _TSVchrItem_QueryAllPZInfo_FltrByGroup, _TSVchrItem_QueryAllPZInfoByDate,
+    _TSVchrItem_QueryAllPZInfoByDate_PLSQL, _TSVchrItem_QueryAllPZInfoByDate_FltrByGroup,
+    _TSVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL};
+}  // namespace
+
+void TMultiPZs::LoadPZList(int fromPeriod, int toPeriod) { LoadPZListBySQL(QueryByPeriod(kMultiQueries, fromPeriod, toPeriod)); }
+
+void TMultiPZs::LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum, int toNum) {
+    LoadPZListBySQL(QueryByPeriodGroup(kMultiQueries, fromPeriod, toPeriod, group, fromNum, toNum));
+}
+
+void TMultiPZs::LoadPZListByDate(platform::TDateTime fromDate, platform::TDateTime toDate) {
+    LoadPZListBySQL(QueryByDate(kMultiQueries, fromDate, toDate));
+}
+
+void TMultiPZs::LoadPZListByDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate,
+                                            const std::string& group, int fromNum, int toNum) {
+    LoadPZListBySQL(QueryByDateGroup(kMultiQueries, fromDate, toDate, group, fromNum, toNum));
+}
+
+void TMultiPZs::LoadPZListBySQL(const std::string& sql) {
+    DoLoad(sql, [] { return std::make_unique<TMultiPZ>(); },
+           [](TBaseCashPZ& pz, platform::TQELRecordSet& rs) {
+               TMultiPZItem& item = static_cast<TMultiPZ&>(pz).Add();
+               item.AssisnByDataSet(rs);
+               item.SplitMark = rs.FieldByName("SplitMark").AsBoolean();
+               item.SplitNum = rs.FieldByName("SplitNum").AsFloat();
+           });
+}
+
+bool TMultiPZs::SplitOrUndo(TMultiPZ& voucher, bool split) {
+    voucher.BackupSplittedNum();
+    std::vector<std::string> list;
+    split ? voucher.Split(list) : voucher.Undo(list);
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        voucher.ResumeSplittedNum();
+        return false;
+    }
+    voucher.SetHasSplit(split);
+    return true;
+}
+
+bool TMultiPZs::SplitOrUndoAll(bool split) {
+    for (int v = 0; v < GetCount(); ++v) GetItem(v).BackupSplittedNum();
+    const bool sent = RunBulk(GetCount(), split ? kSplitTexts : kUndoTexts, [&](int step, std::vector<std::string>& list) {
+        split ? GetItem(step).Split(list) : GetItem(step).Undo(list);
+    });
+    for (int v = 0; v < GetCount(); ++v) sent ? GetItem(v).SetHasSplit(split) : GetItem(v).ResumeSplittedNum();
+    return sent;
+}
+
+// ---- special vouchers
+
+bool TSpecialPZItem::Check(const TPZFilterRec& filter) const {
+    if (filter.Criteria.empty() || filter.Relation == crOr) return true;
+    if (filter.Has(pfcStatus) && IsInfected != filter.Status) return false;
+    if (filter.Has(pfcToTableItem) && FBXJXMID != filter.ToTableItemID) return false;
+    if (filter.Has(pfcSubject) && Rec.KMCode.find(filter.SubjectText) == std::string::npos) return false;
+    return true;
+}
+
+std::string TSpecialPZItem::BuildInsertSQL() const {
+    std::vector<platform::FormatArg> values = SharedInsertValues();
+    values.insert(values.end(), {FBXJXMID, SplitPrice, BooleanToInteger(IsInfected), InfectPrice, BooleanToInteger(SplitMark)});
+    return FormatXJLLSQL(_TSVchrItem_AddOneREC, values) + "%d)";
+}
+
+void TSpecialPZItem::AddAnalResultSQL(std::vector<std::string>& list, bool analysed) const {
+    list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateAnalResult, {BooleanToInteger(IsInfected), InfectPrice, FBXJXMID,
+                                                               BooleanToInteger(analysed), Owner->Head.VchrID,
+                                                               Rec.VChrItemID}));
+}
+
+void TSpecialPZItem::ManualAnal(int itemID, std::vector<std::string>& list) const {
+    list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateAnalResult,
+                                 {1, InfectPrice, itemID, 1, Owner->Head.VchrID, Rec.VChrItemID}));
+}
+
+bool TSpecialPZItem::SwitchMark() {
+    try {
+        Owner->SendRequestForOneSQL(FormatXJLLSQL(_TSVchrItem_SwitchMark, {BooleanToInteger(!SplitMark), Rec.RwID}));
+    } catch (const std::exception&) {
+        return false;
+    }
+    SplitMark = !SplitMark;
+    return true;
+}
+
+void TSpecialPZ::Anal(const std::vector<TXJLLAccountRow>& accounts, std::vector<std::string>& list) {
+    for (int i = 0; i < GetCount(); ++i) {
+        TSpecialPZItem& item = GetItem(i);
+        if (item.GetIsOperating()) {
+            item.InfectPrice = item.Rec.Price - item.SplitPrice;
+            item.IsInfected = item.InfectPrice != 0;
+            if (item.IsInfected)
+                if (const TXJLLAccountRow* account = FindXJLLAccountRow(accounts, item.Rec.KMCode))
+                    item.FBXJXMID = account->SpecialItem;
+        }
+        item.AddAnalResultSQL(list, true);
+    }
+}
+
+void TSpecialPZ::UnAnal(std::vector<std::string>& list) {
+    for (int i = 0; i < GetCount(); ++i) {
+        TSpecialPZItem& item = GetItem(i);
+        if (item.GetIsOperating()) {
+            item.IsInfected = false;
+            item.InfectPrice = 0;
+            item.FBXJXMID = 0;
+        }
+        list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateAnalResult,
+                                     {0, item.InfectPrice, item.FBXJXMID, 0, Head.VchrID, item.Rec.VChrItemID}));
+    }
+}
+
+void TSpecialPZ::RecursiveSplit() {
+    std::vector<TXJLLSplitSlot> slots;
+    for (int i = 0; i < GetCount(); ++i) {
+        TSpecialPZItem& item = GetItem(i);
+        if (item.GetIsOperating() && item.SplitMark) slots.push_back({&item.InfectPrice, item.GetItemOrient()});
+    }
+    XJLLRecursiveSplit(slots);
+}
+
+void TSpecialPZ::Split(std::vector<std::string>& list) {
+    RecursiveSplit();
+    for (int i = 0; i < GetCount(); ++i)
+        list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateInfectNum, {GetItem(i).InfectPrice, Head.VchrID, GetItem(i).Rec.VChrItemID}));
+}
+
+void TSpecialPZ::Undo(std::vector<std::string>& list) {
+    for (int i = 0; i < GetCount(); ++i) {
+        TSpecialPZItem& item = GetItem(i);
+        if (!item.GetIsOperating()) continue;
+        item.InfectPrice = item.Rec.Price - item.SplitPrice;
+        list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateInfectNum, {item.InfectPrice, Head.VchrID, item.Rec.VChrItemID}));
+    }
+}
+
+bool TSpecialPZ::SplitTwo(TSpecialPZItem& first, TSpecialPZItem& second) {
+    const auto [a, b] = XJLLSplitTwo(first.InfectPrice, second.InfectPrice);
+    try {
+        SendRequestForSQLList({FormatXJLLSQL(_TSVchrItem_UpdateInfectNum, {a, Head.VchrID, first.Rec.VChrItemID}),
+                               FormatXJLLSQL(_TSVchrItem_UpdateInfectNum, {b, Head.VchrID, second.Rec.VChrItemID})});
+    } catch (const std::exception&) {
+        return false;
+    }
+    first.InfectPrice = a;
+    second.InfectPrice = b;
+    return true;
+}
+
+std::string TSpecialPZ::StatInfectResult() const {
+    double debit = 0, credit = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        const TSpecialPZItem& item = GetItem(i);
+        if (!item.IsInfected) continue;
+        (item.GetItemOrient() == pdDebit ? debit : credit) += item.InfectPrice;
+    }
+    std::string side = credit < debit ? "借" : (credit > debit ? "贷" : "");
+    return "借方：" + FloatToStrEx(debit) + " " + "贷方：" + FloatToStrEx(credit) + " " + "余额：" + side +
+           FloatToStrEx(std::fabs(debit - credit));
+}
+
+void TSpecialPZ::BackupAnalData() {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).BackupAnalData();
+}
+void TSpecialPZ::ResumeAnalData() {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).ResumeAnalData();
+}
+void TSpecialPZ::BackupSplittedInfectNum() {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).BackupSplittedInfectNum();
+}
+void TSpecialPZ::ResumeSplittedInfectNum() {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).ResumeSplittedInfectNum();
+}
+void TSpecialPZ::SetAllAnalysed(bool value) {
+    for (int i = 0; i < GetCount(); ++i) GetItem(i).SetHasAnaled(value);
+}
+
+void TSpecialPZs::LoadPZList(int fromPeriod, int toPeriod) {
+    LoadPZListBySQL(QueryByPeriod(kSpecialQueries, fromPeriod, toPeriod));
+}
+
+void TSpecialPZs::LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum, int toNum) {
+    LoadPZListBySQL(QueryByPeriodGroup(kSpecialQueries, fromPeriod, toPeriod, group, fromNum, toNum));
+}
+
+void TSpecialPZs::LoadPZListByDate(platform::TDateTime fromDate, platform::TDateTime toDate) {
+    LoadPZListBySQL(QueryByDate(kSpecialQueries, fromDate, toDate));
+}
+
+void TSpecialPZs::LoadPZListByDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate,
+                                              const std::string& group, int fromNum, int toNum) {
+    LoadPZListBySQL(QueryByDateGroup(kSpecialQueries, fromDate, toDate, group, fromNum, toNum));
+}
+
+void TSpecialPZs::LoadPZListBySQL(const std::string& sql) {
+    DoLoad(sql, [] { return std::make_unique<TSpecialPZ>(); },
+           [](TBaseCashPZ& pz, platform::TQELRecordSet& rs) {
+               TSpecialPZItem& item = static_cast<TSpecialPZ&>(pz).Add();
+               item.AssisnByDataSet(rs);
+               item.FBXJXMID = rs.FieldByName("FBXJXMID").AsInteger();
+               item.SplitPrice = rs.FieldByName("SplitPrice").AsFloat();
+               item.IsInfected = rs.FieldByName("IsInfected").AsBoolean();
+               item.InfectPrice = rs.FieldByName("InfectPrice").AsFloat();
+               item.SplitMark = rs.FieldByName("SplitMark").AsBoolean();
+           });
+}
+
+std::vector<TSpecialPZ*> TSpecialPZs::AllVouchers() const {
+    std::vector<TSpecialPZ*> vouchers;
+    for (int v = 0; v < GetCount(); ++v) vouchers.push_back(&GetItem(v));
+    return vouchers;
+}
+
+bool TSpecialPZs::AnalOrUndo(const std::vector<TSpecialPZ*>& vouchers, bool anal, bool bulk,
+                             platform::TQELClientBaseFrame* frame) {
+    std::vector<TXJLLAccountRow> accounts;
+    if (anal) accounts = FetchXJLLAccountRows(frame);
+    for (auto* pz : vouchers) pz->BackupAnalData();
+    const auto step = [&](int index, std::vector<std::string>& list) {
+        anal ? vouchers[size_t(index)]->Anal(accounts, list) : vouchers[size_t(index)]->UnAnal(list);
+    };
+    bool sent = false;
+    if (bulk) {
+        sent = RunBulk(int(vouchers.size()), anal ? kAnalTexts : kUndoTexts, step);
+    } else {
+        std::vector<std::string> list;
+        for (size_t i = 0; i < vouchers.size(); ++i) step(int(i), list);
+        try {
+            SendRequestForSQLList(list);
+            sent = true;
+        } catch (const std::exception&) {
+        }
+    }
+    for (auto* pz : vouchers) sent ? pz->SetAllAnalysed(anal) : pz->ResumeAnalData();
+    return sent;
+}
+
+bool TSpecialPZs::AnalAll(platform::TQELClientBaseFrame* frame) { return AnalOrUndo(AllVouchers(), true, true, frame); }
+bool TSpecialPZs::DoAnal(TSpecialPZ& voucher, platform::TQELClientBaseFrame* frame) {
+    return AnalOrUndo({&voucher}, true, false, frame);
+}
+bool TSpecialPZs::UnAnalAll() { return AnalOrUndo(AllVouchers(), false, true, nullptr); }
+bool TSpecialPZs::UndoAnal(TSpecialPZ& voucher) { return AnalOrUndo({&voucher}, false, false, nullptr); }
+
+bool TSpecialPZs::SplitOrUndo(TSpecialPZ& voucher, bool split) {
+    voucher.BackupSplittedInfectNum();
+    std::vector<std::string> list;
+    split ? voucher.Split(list) : voucher.Undo(list);
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        voucher.ResumeSplittedInfectNum();
+        return false;
+    }
+    return true;
+}
+
+bool TSpecialPZs::SplitOrUndoAll(bool split) {
+    for (int v = 0; v < GetCount(); ++v) GetItem(v).BackupSplittedInfectNum();
+    const bool sent = RunBulk(GetCount(), split ? kSplitTexts : kUndoTexts, [&](int step, std::vector<std::string>& list) {
+        split ? GetItem(step).Split(list) : GetItem(step).Undo(list);
+    });
+    if (!sent)
+        for (int v = 0; v < GetCount(); ++v) GetItem(v).ResumeSplittedInfectNum();
+    return sent;
+}
+
+bool TSpecialPZs::ManualAnal(TSpecialPZItem* first, TSpecialPZItem* second, int itemID) {
+    std::vector<std::string> list;
+    std::vector<TSpecialPZItem*> affected;
+    for (TSpecialPZItem* item : {first, second})
+        if (item && item->IsInfected) {
+            item->ManualAnal(itemID, list);
+            affected.push_back(item);
+        }
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (auto* item : affected) item->FBXJXMID = itemID;
+    return true;
+}
+
+bool TSpecialPZs::DeletePZ(TSpecialPZ& voucher) {
+    try {
+        SendRequestForOneSQL(FormatXJLLSQL(_Vchr_DeleteOneRecord, {XJLL_TSVchrItem, voucher.Head.VchrID}));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+double TSpecialPZs::MoneyNumOfItem(int itemID, int period, std::vector<TSpecialPZItem*>* list) const {
+    double sum = 0;
+    for (int v = 0; v < GetCount(); ++v) {
+        const TSpecialPZ& pz = GetItem(v);
+        if (pz.Head.Period != period) continue;
+        for (int i = 0; i < pz.GetCount(); ++i) {
+            TSpecialPZItem& item = pz.GetItem(i);
+            if (!item.IsInfected || item.FBXJXMID != itemID) continue;
+            sum += item.GetItemOrient() == pdDebit ? item.InfectPrice : -item.InfectPrice;
+            if (list) list->push_back(&item);
+        }
+    }
+    return sum;
+}
+
+// ---- the voucher reader
+
+namespace {
+const std::string kReportStars(52, '*');
+const std::string kReportBlankLine = "*" + std::string(50, ' ') + "*";
+constexpr const char* kCashLine = "现金    ";
+}  // namespace
+
+TPZReader::TPZReader() : manager_(std::make_unique<TPZManager>()) {}
+TPZReader::~TPZReader() = default;
+
+void TPZReader::SetK8EnvObject(platform::TQELClientBaseFrame* frameUtil, platform::TK8UIContext* context) {
+    TK8BaseEnv::SetK8EnvObject(frameUtil, context);
+    manager_->SetK8EnvObject(frameUtil, context);
+}
+
+void TPZReader::AddReadRecord(const std::string& text, TReadRecordKind kind) {
+    if (kind != rkSpec) CashReport.push_back(text);
+    if (kind != rkMain) SpecReport.push_back(text);
+}
+
+void TPZReader::SetStatus(const std::string& text) {
+    if (StatusLbl) StatusLbl->SetCaption(text);
+}
+
+void TPZReader::AddPrepareSQLStrs() {
+    deletes_.clear();
+    const int year = GetCurrYear();
+    const std::string from = platform::DateToStr(FromDate), to = platform::DateToStr(ToDate);
+    for (const char* table : {XJLL_ZBVchrItem, XJLL_DJDDVchrItem, XJLL_TSVchrItem}) {
+        if (IsByPeriod && GetNeedFilterByPZGroup())
+            deletes_.push_back(FormatXJLLSQL(_VchrItem_Delete_AllByPeriod_FltrByGroup,
+                                             {table, year, FromPeriod, ToPeriod, GroupWord, FromNum, ToNum}));
+        else if (IsByPeriod)
+            deletes_.push_back(FormatXJLLSQL(_VchrItem_Delete_AllByPeriod, {table, year, FromPeriod, ToPeriod}));
+        else if (GetNeedFilterByPZGroup())
+            deletes_.push_back(FormatXJLLSQL(SQLOf(_VchrItem_Delete_All_FltrByGroup, _VchrItem_Delete_All_FltrByGroup_PLSQL),
+                                             {table, from, to, GroupWord, FromNum, ToNum}));
+        else
+            deletes_.push_back(FormatXJLLSQL(SQLOf(_VchrItem_Delete_All, _VchrItem_Delete_All_PLSQL), {table, from, to}));
+    }
+}
+
+void TPZReader::AddReadReportTitle() {
+    AddReadRecord(kReportStars, rkBoth);
+    AddReadRecord(kReportBlankLine, rkBoth);
+    AddReadRecord("*                 现金凭证读取报告                 *", rkMain);
+    AddReadRecord("*                 特殊凭证读取报告                 *", rkSpec);
+    AddReadRecord(kReportBlankLine, rkBoth);
+    AddReadRecord(kReportStars, rkBoth);
+    AddReadRecord("读取日期：" + platform::DateToStr(platform::Date()), rkBoth);
+    const auto accountSet = platform::LoadAccountSet(GetK8Context().Database());
+    AddReadRecord("帐套名称：" + (accountSet ? accountSet->ZtUnitName : std::string()), rkBoth);
+    AddReadRecord("操作员：" + GetK8Context().GetCurrUser(), rkBoth);
+    if (!IsByPeriod)
+        AddReadRecord("读取凭证日期：" + platform::DateToStr(FromDate) + " 至 " + platform::DateToStr(ToDate), rkBoth);
+    else if (FromPeriod == ToPeriod)
+        AddReadRecord("读取凭证会计期：第" + std::to_string(FromPeriod) + "期", rkBoth);
+    else
+        AddReadRecord("读取凭证会计期：第" + std::to_string(FromPeriod) + "期至第" + std::to_string(ToPeriod) + "期", rkBoth);
+    AddReadRecord("", rkBoth);
+}
+
+void TPZReader::AddOnePZInfoReport(TReadRecordKind kind) {
+    AddReadRecord("", kind);
+    AddReadRecord(kReportStars, kind);
+    AddReadRecord("【凭证号：" + manager_->GetGroupNumber() + "】", kind);
+    AddReadRecord("【凭证日期：" + platform::DateToStr(manager_->Head.FDate) + "】", kind);
+    AddReadRecord(kReportStars, kind);
+    for (int i = 0; i < manager_->GetCount(); ++i) {
+        const TPZItem& entry = manager_->GetItem(i);
+        const int prop = std::clamp(entry.Rec.XJLLSX, 0, 5);
+        AddReadRecord(std::string(entry.GetOrient() == pdCredit ? "\t" : "") +
+                          FillFixedLengthWithSpace(entry.GetKMCodeName(), 50) + " " + FloatToStrEx(entry.Rec.Price) +
+                          std::string(16, ' ') + "科目属性：" + KMXJLLPropChineseName[size_t(prop)],
+                      kind);
+    }
+}
+
+void TPZReader::ReadCash() {
+    if (IsReport) {
+        AddOnePZInfoReport(rkMain);
+        AddReadRecord("", rkMain);
+    }
+    mainPZ_->Clear();
+    mainPZ_->Head = manager_->Head;
+    TMultiPZ multiPZ;
+    multiPZ.SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+    multiPZ.Head = manager_->Head;
+    double moved = 0;
+    const auto report = [this](const std::string& text) {
+        if (IsReport) AddReadRecord(text, rkMain);
+    };
+    const auto pad = [](const TPZItem& entry) { return FillFixedLengthWithSpace(entry.GetKMCodeName(), 50); };
+    const auto newItem = [this](const TPZItem& entry) -> TMainTabPZItem& {
+        TMainTabPZItem& item = mainPZ_->Add();
+        item.CopyFrom(entry.Rec);
+        return item;
+    };
+    const auto debitLine = [&](const TPZItem& e, double amount) {
+        report("借：" + pad(e) + "贷：" + kCashLine + FloatToStrEx(amount));
+    };
+    const auto creditLine = [&](const TPZItem& e, double amount) {
+        report(std::string("借：") + kCashLine + "贷：" + pad(e) + FloatToStrEx(amount));
+    };
+    const int count = manager_->GetCount();
+    switch (manager_->GetCashKind()) {
+    case ckAllCash:
+        report("拆分结果：（内部流转凭证）");
+        report("不拆分");
+        break;
+    case ckOneDebitNotCash:
+        report("拆分结果：（借方只有一个且为非现金科目分录的凭证）");
+        for (int i = count - 1; i >= 0; --i) {
+            const TPZItem& e = manager_->GetItem(i);
+            if (e.GetOrient() == pdCredit && e.Rec.Price < 0 && !e.GetIsCash()) {
+                TMainTabPZItem& item = newItem(e);
+                item.SetMoneyNum(-e.Rec.Price);
+                item.SetOrient(1);
+                moved += item.GetMoneyNum();
+                debitLine(e, item.GetMoneyNum());
+            } else if (e.GetOrient() == pdDebit) {
+                TMainTabPZItem& item = newItem(e);
+                item.SetMoneyNum(manager_->GetSumCashNumber() - moved);
+                debitLine(e, item.GetMoneyNum());
+            }
+        }
+        break;
+    case ckOneCreditNotCash:
+        report("拆分结果：（贷方只有一个且为非现金科目分录的凭证）");
+        for (int i = 0; i < count; ++i) {
+            const TPZItem& e = manager_->GetItem(i);
+            if (e.GetOrient() == pdDebit && e.Rec.Price < 0 && !e.GetIsCash()) {
+                TMainTabPZItem& item = newItem(e);
+                item.SetMoneyNum(-e.Rec.Price);
+                item.SetOrient(-1);
+                moved += item.GetMoneyNum();
+                creditLine(e, item.GetMoneyNum());
+            } else if (e.GetOrient() == pdCredit) {
+                TMainTabPZItem& item = newItem(e);
+                item.SetMoneyNum(manager_->GetSumCashNumber() - moved);
+                creditLine(e, item.GetMoneyNum());
+            }
+        }
+        break;
+    case ckDebitAllCash:
+    case ckCreditAllCash:
+    case ckOther: {
+        const TCashPZKind kind = manager_->GetCashKind();
+        report(kind == ckDebitAllCash    ? "拆分结果：（借方全是现金的凭证）"
+               : kind == ckCreditAllCash ? "拆分结果：（贷方全是现金的凭证）"
+                                         : "拆分结果：（多借多贷凭证）");
+        for (int i = 0; i < count; ++i) {
+            const TPZItem& e = manager_->GetItem(i);
+            if (e.GetIsCash()) continue;
+            TMainTabPZItem& item = newItem(e);
+            if (kind == ckOther) {
+                item.IsDJDD = true;
+                TMultiPZItem& offset = multiPZ.Add();
+                offset.CopyFrom(e.Rec);
+                offset.SplitMark = true;
+            }
+            e.GetOrient() == pdCredit ? creditLine(e, e.Rec.Price) : debitLine(e, e.Rec.Price);
+        }
+        break;
+    }
+    }
+    for (int i = 0; i < mainPZ_->GetCount(); ++i) mainInserts_.push_back(mainPZ_->GetItem(i).BuildInsertSQL());
+    for (int i = 0; i < multiPZ.GetCount(); ++i) multiInserts_.push_back(multiPZ.GetItem(i).BuildInsertSQL());
+}
+
+void TPZReader::ReadSpecial() {
+    if (IsReport) AddOnePZInfoReport(rkSpec);
+    TSpecialPZ special;
+    special.SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+    special.Head = manager_->Head;
+    const TCashPZKind kind = manager_->GetCashKind();
+    const bool matchesMain =
+        manager_->GetIncludeCash() && (kind == ckOneDebitNotCash || kind == ckOneCreditNotCash);
+    const bool multi = manager_->GetSpecialMulti();
+    for (int i = 0; i < manager_->GetCount(); ++i) {
+        const TPZItem& e = manager_->GetItem(i);
+        TSpecialPZItem& item = special.Add();
+        item.CopyFrom(e.Rec);
+        item.SplitPrice = multi ? e.Rec.Price : 0;
+        if (matchesMain)
+            for (int m = 0; m < mainPZ_->GetCount(); ++m) {
+                const TMainTabPZItem& main = mainPZ_->GetItem(m);
+                if (main.Rec.KMCode == e.Rec.KMCode && main.GetOrient() == e.Rec.KMOrient) {
+                    item.SplitPrice = main.GetMoneyNum();
+                    break;
+                }
+            }
+        item.SplitMark = e.Rec.XJLLSX == 1;
+    }
+    for (int i = 0; i < special.GetCount(); ++i) specInserts_.push_back(special.GetItem(i).BuildInsertSQL());
+}
+
+bool TPZReader::ExecSQLToFinishRead() {
+    std::vector<std::string> list = deletes_;
+    list.insert(list.end(), mainInserts_.begin(), mainInserts_.end());
+    list.insert(list.end(), multiInserts_.begin(), multiInserts_.end());
+    list.insert(list.end(), specInserts_.begin(), specInserts_.end());
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception& e) {
+        Message = std::string("提交读取结果时发生异常：") + e.what();
+        return false;
+    }
+    sent_ = std::move(list);
+    return true;
+}
+
+bool TPZReader::Read() {
+    mainInserts_.clear();
+    multiInserts_.clear();
+    specInserts_.clear();
+    sent_.clear();
+    AddPrepareSQLStrs();
+    if (IsReport) AddReadReportTitle();
+    mainPZ_ = std::make_unique<TMainTabPZ>();
+    mainPZ_->SetK8EnvObject(GetFrameUtil(), &GetK8Context());
+    std::vector<std::string> ids;
+    if (IsByPeriod)
+        manager_->GetPZMainIDListByPeriod(GroupID, FromNum, ToNum, FromPeriod, ToPeriod, ids, IsAll);
+    else
+        manager_->GetPZMainIDList(GroupID, FromNum, ToNum, FromDate, ToDate, ids, IsAll);
+    const int count = int(ids.size());
+    if (ProgressBar) {
+        ProgressBar->Max = count;
+        ProgressBar->SetPosition(0);
+    }
+    SetStatus("正在读取凭证，已经完成0%");
+    platform::ProcessMessages();
+    for (int done = 0; done < count; ++done) {
+        if (Cancel) {
+            Message = "读取过程被您取消。";
+            mainPZ_.reset();
+            return false;
+        }
+        manager_->LoadOnePZ(platform::StrToInt(ids[size_t(done)]));
+        if (manager_->GetIncludeCash()) ReadCash();
+        else mainPZ_->Clear();
+        if (manager_->GetIsSpecial()) ReadSpecial();
+        if (ProgressBar) ProgressBar->SetPosition(ProgressBar->Position() + 1);
+        SetStatus("正在读取凭证，已经完成" + std::to_string((done + 1) * 100 / count) + "%");
+        platform::ProcessMessages();
+    }
+    SetStatus("正在提交读取结果，请稍候．．．");
+    platform::ProcessMessages();
+    const bool stored = ExecSQLToFinishRead();
+    mainPZ_.reset();
+    return stored;
+}
+
+std::string TPZReader::ReportText() const {
+    std::string text;
+    for (const auto& line : CashReport) text += line + "\r\n";
+    text += "\r\n\r\n\r\n\r\n";
+    for (const auto& line : SpecReport) text += line + "\r\n";
+    return text;
+}
+
+bool TPZReader::SaveReportContent(platform::TSaveDialog& dialog) {
+    if (!dialog.Execute()) return false;
+    platform::WriteFileReplacing(dialog.FileName, platform::toGbk(ReportText()));
+    return true;
+}
+
+}  // namespace cashflow_client

@@ -1,0 +1,672 @@
+// The cash-flow engine. Every engine object reaches the database through the
+// cash-flow SQL job only (TK8BaseEnv): one statement, or a list of statements
+// sent in one request at the end of an operation. An operation that changes
+// values in memory backs them up first and puts them back when its request
+// fails, so memory and the work tables stay alike.
+//
+// This unit holds the environment, the fetch rules of the supplementary
+// items (TMinorItem2KM...), the ledger voucher in memory (TPZItem,
+// TPZManager) and the family of work-table items, vouchers and voucher
+// lists: main table (TMainTab...), offset table (TMulti...), special table
+// (TSpecial...).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "K8_XJLLUI_Common.h"
+#include "platform/core/datetime.h"
+#include "platform/core/format.h"
+#include "platform/jobs/cashflow_jobs.h"
+#include "platform/remote/request.h"
+#include "platform/sql/recordset.h"
+
+namespace platform {
+class TK8UIContext;
+class TSaveDialog;
+class TLabel;
+class TProgressBar;
+class TQELClientBaseFrame;
+}  // namespace platform
+
+namespace cashflow_client {
+
+// ---- the environment
+
+// The base of every engine object that reaches the database: the screen it
+// works for (its requests; may be none) and the business context.
+class TK8BaseEnv {
+public:
+    TK8BaseEnv() = default;
+    virtual ~TK8BaseEnv() = default;
+    TK8BaseEnv(const TK8BaseEnv&) = delete;
+    TK8BaseEnv& operator=(const TK8BaseEnv&) = delete;
+
+    // Objects that own other engine objects pass the pair on.
+    virtual void SetK8EnvObject(platform::TQELClientBaseFrame* frameUtil, platform::TK8UIContext* context);
+    platform::TQELClientBaseFrame* GetFrameUtil() const { return frameUtil_; }
+    // The context; raises EQELException when none was given.
+    platform::TK8UIContext& GetK8Context() const;
+    int GetCurrYear() const;
+    int GetSqlType() const;
+    // The form of the text for the connection's SQL type.
+    const char* SQLOf(const char* plain, const char* plsql = nullptr) const;
+
+    // Sends one statement in a request of its own; the job holds the answer
+    // (rows of a select, the row identifier of an insert) until the next
+    // statement. A failure raises the platform's exception.
+    platform::cashflow_jobs::TK8_XJLL_Job& SendRequestForOneSQL(const std::string& sql);
+    // Sends the statements in order in one request (one transaction).
+    void SendRequestForSQLList(const std::vector<std::string>& list);
+    // The rows of the last select sent (nullptr when none).
+    platform::IQELRecordSet LastRecordSet() const;
+
+private:
+    platform::cashflow_jobs::TK8_XJLL_Job& Send(const std::vector<std::string>* list, const std::string* sql);
+
+    platform::TQELClientBaseFrame* frameUtil_ = nullptr;
+    platform::TK8UIContext* context_ = nullptr;
+    std::optional<platform::IQELRequest> request_;
+    platform::cashflow_jobs::TK8_XJLL_Job* job_ = nullptr;
+};
+
+// The name of a cash-flow item (JC_XJXM) by its row identifier; "" when unknown.
+std::string GetItemNameByID(int itemID, platform::TQELClientBaseFrame* frame);
+// The level lengths of the account codes.
+std::string GetKMLevleString();
+
+// ---- supplementary-item fetch rules
+
+enum TMinorItemGainType { mtPeriodStart, mtDebit, mtCredit, mtPeriodEnd, mtSYDebit, mtSYCredit };
+enum TMinorItemKMNumDire { mdIncrease, mdDecrease };
+inline constexpr std::string_view MinorItemGainTypeValue = "012345";
+inline constexpr std::array<int, 2> MinorItemGainDireValue = {1, -1};
+
+class TMinorItem2KMs;
+
+// One fetch rule (a row of XJLL_FBXMQSSZ).
+class TMinorItem2KM {
+public:
+    explicit TMinorItem2KM(TMinorItem2KMs* owner = nullptr) : Owner(owner) {}
+
+    TMinorItem2KMs* Owner;
+    int RwID = 0;
+    int KMID = 0;
+    std::string StdCode;
+    std::string StdName;
+    char PriceType = '0';
+    int JZOrient = 1;
+    int DFKMID = 0;
+    std::string DFKMCode;  // the counter account (price types 4 and 5)
+    std::string DFKMName;
+
+    TMinorItemGainType GetGainType() const;
+    TMinorItemKMNumDire GetNumDire() const;
+    // The rule's amount for one period (negated for a decrease when applyDire).
+    double CalcMoneyNum(int period, bool includeUnposted, bool applyDire);
+    // The year-start balance of the account (no direction).
+    double CalcNCMoneyNum(int period, bool includeUnposted);
+};
+
+// The rules of one supplementary item.
+class TMinorItem2KMs : public TK8BaseEnv {
+public:
+    int FBXJXMID = 0;
+    bool IncludeUnposted = false;  // ZW_KMZD_Y over ZW_KMZD
+
+    void LoadData();
+    bool Add(std::unique_ptr<TMinorItem2KM> rule);
+    bool Modify(TMinorItem2KM& rule);
+    bool Delete(int index);
+    TMinorItem2KM* FindByContent(int kmID, char priceType);
+    TMinorItem2KM* FindByRowID(int rwID);
+    double CalcOneXMResult(int period);
+    double CalcNCResult(int period);
+    int GetCount() const { return int(rules_.size()); }
+    TMinorItem2KM& GetItem(int index) { return *rules_.at(size_t(index)); }
+
+    // Reads a rule from the current row of a rule query.
+    std::unique_ptr<TMinorItem2KM> RuleFromRow(platform::TQELRecordSet& rs, bool withRowID);
+
+private:
+    std::vector<std::unique_ptr<TMinorItem2KM>> rules_;
+    friend class TMinorItem2KMsAll;
+};
+
+// The rule sets of every supplementary item of the year.
+class TMinorItem2KMsAll : public TK8BaseEnv {
+public:
+    void Load();
+    TMinorItem2KMs* ItemByXMID(int itemID);
+    int GetCount() const { return int(sets_.size()); }
+    TMinorItem2KMs& GetItem(int index) { return *sets_.at(size_t(index)); }
+
+private:
+    std::vector<std::unique_ptr<TMinorItem2KMs>> sets_;
+};
+
+// ---- the ledger voucher in memory
+
+// One row of the engine's items (ledger entry or work-table row).
+struct TBaseCashPZItemRec {
+    int VChrItemID = 0;
+    std::string KMCode;
+    std::string KMName;
+    int KMOrient = 1;  // 1 debit, -1 credit
+    std::string Digest;
+    double Price = 0;
+    int XJLLSX = 0;
+    bool HasAnaled = false;
+    int RwID = 0;
+    double Debit = 0;
+    double Credit = 0;
+};
+
+// A voucher's head.
+struct TSinglePZRec {
+    int VchrID = 0;
+    int Period = 0;
+    platform::TDateTime FDate = 0;
+    std::string FGroup;
+    int Num = 0;
+};
+
+enum TCashPZKind { ckAllCash, ckOneDebitNotCash, ckOneCreditNotCash, ckDebitAllCash, ckCreditAllCash, ckOther };
+
+class TPZManager;
+
+// One ledger entry.
+class TPZItem {
+public:
+    explicit TPZItem(TPZManager* owner = nullptr) : Owner(owner) {}
+    TPZManager* Owner;
+    TBaseCashPZItemRec Rec;
+
+    // Side and amount from debit and credit: credit when the debit is 0.
+    void DeriveOrientAndPrice();
+    TPZItemOrient GetOrient() const { return Rec.KMOrient == 1 ? pdDebit : pdCredit; }
+    bool GetIsCash() const { return Rec.XJLLSX == 0; }
+    std::string GetKMCodeName() const { return "(" + Rec.KMCode + ")" + Rec.KMName; }
+};
+
+// One ledger voucher with its entries (debit entries before credit entries).
+class TPZManager : public TK8BaseEnv {
+public:
+    TSinglePZRec Head;
+
+    // The voucher identifiers of a period range or date range, as texts;
+    // groupID > 0 keeps that voucher group's numbers fromNum..toNum.
+    void GetPZMainIDListByPeriod(int groupID, int fromNum, int toNum, int fromPeriod, int toPeriod,
+                                 std::vector<std::string>& list, bool includeUnposted);
+    void GetPZMainIDList(int groupID, int fromNum, int toNum, platform::TDateTime fromDate, platform::TDateTime toDate,
+                         std::vector<std::string>& list, bool includeUnposted);
+    void LoadOnePZ(int vchrID);
+
+    int GetCount() const { return int(items_.size()); }
+    TPZItem& GetItem(int index) { return *items_.at(size_t(index)); }
+    const TPZItem& GetItem(int index) const { return *items_.at(size_t(index)); }
+    int GetDebitCount() const;
+    int GetCreditCount() const;
+    int GetDebitCashCount() const;
+    int GetCreditCashCount() const;
+    int GetCountOfProp(int prop) const;
+    bool GetIncludeCash() const;
+    double GetSumCashNumber() const;
+    bool AllCashInOneOrient(TPZItemOrient side) const;
+    bool HasCashAndAllNegative(TPZItemOrient side) const;
+    bool GetSpecialMulti() const;
+    TCashPZKind GetCashKind() const;
+    bool GetIsSpecial() const;
+    std::string GetGroupNumber() const { return Head.FGroup + std::to_string(Head.Num); }
+
+    // Replaces the entries (the reader's tests and fixtures build vouchers so).
+    TPZItem& AddItem();
+    void ClearItems() { items_.clear(); }
+
+private:
+    void QueryIDs(std::string sql, bool withGroup, int groupID, int fromNum, int toNum, std::vector<std::string>& list);
+    std::vector<std::unique_ptr<TPZItem>> items_;
+};
+
+// ---- the work-table family: items, vouchers, voucher lists
+
+// The cash-flow settings of an account as the analyses use them.
+struct TXJLLAccountRow {
+    std::string Code;
+    int DebitItem = 0;    // the item a debit entry flows to
+    int CreditItem = 0;   // the item a credit entry flows to
+    int SpecialItem = 0;  // the special balance item
+};
+// Every account row (base-data table 66053, fetched once per operation).
+std::vector<TXJLLAccountRow> FetchXJLLAccountRows(platform::TQELClientBaseFrame* frame);
+// The first row whose code equals the code, compared without regard to case.
+const TXJLLAccountRow* FindXJLLAccountRow(const std::vector<TXJLLAccountRow>& rows, const std::string& code);
+
+class TBaseCashPZ;
+class TBaseCashPZs;
+
+// One row of a work table.
+class TBaseCashPZItem {
+public:
+    explicit TBaseCashPZItem(TBaseCashPZ* owner) : Owner(owner) {}
+    virtual ~TBaseCashPZItem() = default;
+    TBaseCashPZItem(const TBaseCashPZItem&) = delete;
+    TBaseCashPZItem& operator=(const TBaseCashPZItem&) = delete;
+
+    // Does the item pass the voucher-list filter.
+    virtual bool Check(const TPZFilterRec& filter) const = 0;
+    // The insert statement of the item's table (with the "%d" placeholder).
+    virtual std::string BuildInsertSQL() const = 0;
+
+    // The record from the current row of a work-table query.
+    void AssisnByDataSet(platform::TQELRecordSet& rs);
+
+    int GetItemID() const { return Rec.VChrItemID; }
+    std::string GetKMCodeName() const { return Rec.KMCode + Rec.KMName; }
+    const std::string& GetDigest() const { return Rec.Digest; }
+    int GetKMProp() const { return Rec.XJLLSX; }
+    double GetMoneyNum() const { return Rec.Price; }
+    void SetMoneyNum(double value) { Rec.Price = value; }
+    int GetOrient() const { return Rec.KMOrient; }
+    void SetOrient(int value) { Rec.KMOrient = value; }
+    bool GetHasAnaled() const { return Rec.HasAnaled; }
+    void SetHasAnaled(bool value) { Rec.HasAnaled = value; }
+    TPZItemOrient GetItemOrient() const { return Rec.KMOrient == 1 ? pdDebit : pdCredit; }
+    TPZAnalStatus GetAnalStatus() const { return Rec.HasAnaled ? psAnaled : psNotAnaled; }
+    // Copies a ledger entry's record.
+    void CopyFrom(const TBaseCashPZItemRec& rec) { Rec = rec; }
+
+    TBaseCashPZ* Owner;
+    TBaseCashPZItemRec Rec;
+
+protected:
+    // The 17 shared values of an insert, in the order of the work tables.
+    std::vector<platform::FormatArg> SharedInsertValues() const;
+};
+
+// The rows of one voucher of a work table.
+class TBaseCashPZ : public TK8BaseEnv {
+public:
+    explicit TBaseCashPZ(TBaseCashPZs* owner = nullptr) : Owner(owner) {}
+    TSinglePZRec Head;
+    TBaseCashPZs* Owner;
+
+    // The head from the current row of a work-table query.
+    void AssisnByDataSet(platform::TQELRecordSet& rs);
+    void Clear() { items_.clear(); }
+    int GetCount() const { return int(items_.size()); }
+    TBaseCashPZItem& GetBaseItem(int index) const { return *items_.at(size_t(index)); }
+    int GetMainID() const { return Head.VchrID; }
+    int GetPeriod() const { return Head.Period; }
+    platform::TDateTime GetDate() const { return Head.FDate; }
+    std::string GetGroupNumber() const { return Head.FGroup + std::to_string(Head.Num); }
+    double GetNumOfOrient(TPZItemOrient side) const;
+    double GetDebitNum() const { return GetNumOfOrient(pdDebit); }
+    double GetCreditNum() const { return GetNumOfOrient(pdCredit); }
+    bool GetIsCash() const;
+    int IndexByChildID(int itemID) const;
+
+protected:
+    template <class Item>
+    Item& AddItemOf() {
+        items_.push_back(std::make_unique<Item>(this));
+        return static_cast<Item&>(*items_.back());
+    }
+    std::vector<std::unique_ptr<TBaseCashPZItem>> items_;
+};
+
+// The texts of a bulk operation: the progress format (with %d), the
+// cancel message and the status while the result is sent.
+struct TXJLLBulkTexts {
+    const char* Progress;
+    const char* Cancelled;
+    const char* Submitting;
+};
+inline constexpr TXJLLBulkTexts kAnalTexts = {"正在分析凭证，已经完成%d", "分析过程被您取消。", "正在提交分析结果，请稍候．．．"};
+inline constexpr TXJLLBulkTexts kUndoTexts = {"正在撤销凭证，已经完成%d", "撤销过程被您取消。", "正在提交撤销结果，请稍候．．．"};
+inline constexpr TXJLLBulkTexts kSplitTexts = {"正在抵减凭证，已经完成%d", "抵减过程被您取消。", "正在提交抵减结果，请稍候．．．"};
+
+// The six queries of a work table: by period, by period and group, by date
+// (plain and Oracle), by date and group (plain and Oracle).
+struct TXJLLQueryTexts {
+    const char* Period;
+    const char* PeriodGroup;
+    const char* Date;
+    const char* DatePLSQL;
+    const char* DateGroup;
+    const char* DateGroupPLSQL;
+};
+
+// Offsetting in memory over the taking-part amounts (in item order, each
+// with its side): the smallest amount against the smallest of the other
+// side, until one side has none left; amounts compare as signed numbers and
+// every pass sets one of them to 0.
+struct TXJLLSplitSlot {
+    double* Amount;
+    TPZItemOrient Side;
+};
+void XJLLRecursiveSplit(const std::vector<TXJLLSplitSlot>& slots);
+// Two chosen amounts: the larger keeps the difference, the other becomes 0.
+std::pair<double, double> XJLLSplitTwo(double first, double second);
+
+// The vouchers of a period or date range of a work table, with the screen's
+// progress controls and cancel flag.
+class TBaseCashPZs : public TK8BaseEnv {
+public:
+    bool Cancel = false;                          // set by the screen
+    std::string Message;                          // set when an operation is cancelled
+    platform::TLabel* StatusLbl = nullptr;        // optional screen controls
+    platform::TProgressBar* ProgressBar = nullptr;
+
+    virtual void LoadPZList(int fromPeriod, int toPeriod) = 0;
+
+    int GetCount() const { return int(vouchers_.size()); }
+    TBaseCashPZ& GetBaseItem(int index) const { return *vouchers_.at(size_t(index)); }
+    int GetItemCount() const;
+    int IndexByMainID(int vchrID) const;
+
+    void SetProgressBarMax(int max);
+    void SetProgressPosition(int position);
+    void StepProgressBar();
+    void SetStatusLblCaption(const std::string& text);
+
+protected:
+    // Runs the query and rebuilds the list: a new voucher (made by newPZ) at
+    // every change of VchrID, then addItem for the row.
+    void DoLoad(const std::string& sql, const std::function<std::unique_ptr<TBaseCashPZ>()>& newPZ,
+                const std::function<void(TBaseCashPZ&, platform::TQELRecordSet&)>& addItem);
+    // A bulk operation over count steps: progress, pending messages after
+    // each step, the cancel flag before each, and one request at the end.
+    // False after a cancel (Message set, nothing sent) or a failed request.
+    bool RunBulk(int count, const TXJLLBulkTexts& texts,
+                 const std::function<void(int step, std::vector<std::string>& list)>& step);
+    std::string QueryByPeriod(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod) const;
+    std::string QueryByPeriodGroup(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod, const std::string& group,
+                                   int fromNum, int toNum) const;
+    std::string QueryByDate(const TXJLLQueryTexts& texts, platform::TDateTime fromDate, platform::TDateTime toDate) const;
+    std::string QueryByDateGroup(const TXJLLQueryTexts& texts, platform::TDateTime fromDate, platform::TDateTime toDate,
+                                 const std::string& group, int fromNum, int toNum) const;
+    std::vector<std::unique_ptr<TBaseCashPZ>> vouchers_;
+};
+
+// ---- main table (XJLL_ZBVchrItem)
+
+class TMainTabPZ;
+
+class TMainTabPZItem : public TBaseCashPZItem {
+public:
+    using TBaseCashPZItem::TBaseCashPZItem;
+    bool IsDJDD = false;
+    int XJXMID = 0;
+    double AnalPrice = 0;
+
+    bool Check(const TPZFilterRec& filter) const override;
+    std::string BuildInsertSQL() const override;
+
+    // Each adds one statement and changes the item in memory (not its
+    // analysed flag).
+    void AutoAnal(const std::vector<TXJLLAccountRow>& accounts, std::vector<std::string>& list);
+    void ManualAnal(int itemID, std::vector<std::string>& list);
+    void Undo(std::vector<std::string>& list);
+    void BackupAnalData() { backupItem_ = XJXMID, backupPrice_ = AnalPrice; }
+    void ResumeAnalData() { XJXMID = backupItem_, AnalPrice = backupPrice_; }
+
+    int GetToItemID() const { return XJXMID; }
+    void SetToItemID(int id) { XJXMID = id; }
+    double GetAnalMoneyNum() const { return AnalPrice; }
+    void SetAnalMoneyNum(double value) { AnalPrice = value; }
+    bool GetIsMulti() const { return IsDJDD; }
+    void SetIsMulti(bool value) { IsDJDD = value; }
+
+private:
+    void SetAnalResult(int itemID, double price, bool analysed, std::vector<std::string>& list);
+    int backupItem_ = 0;
+    double backupPrice_ = 0;
+};
+
+class TMainTabPZ : public TBaseCashPZ {
+public:
+    using TBaseCashPZ::TBaseCashPZ;
+    TMainTabPZItem& Add() { return AddItemOf<TMainTabPZItem>(); }
+    TMainTabPZItem& GetItem(int index) const { return static_cast<TMainTabPZItem&>(GetBaseItem(index)); }
+};
+
+class TMainTabPZs : public TBaseCashPZs {
+public:
+    void LoadPZList(int fromPeriod, int toPeriod) override;
+    void LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum, int toNum);
+    void LoadPZListOnDate(platform::TDateTime fromDate, platform::TDateTime toDate);
+    void LoadPZListOnDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate, const std::string& group,
+                                     int fromNum, int toNum);
+    TMainTabPZ& GetItem(int index) const { return static_cast<TMainTabPZ&>(GetBaseItem(index)); }
+
+    bool AutoAnal(TMainTabPZ& voucher, platform::TQELClientBaseFrame* frame);
+    bool AutoAnalAll(platform::TQELClientBaseFrame* frame);
+    bool ManualAnal(TMainTabPZItem& item, int itemID);
+    bool Undo(TMainTabPZ& voucher);
+    bool UndoAll();
+
+    // The analysed amounts of the items of that cash-flow item, over the
+    // vouchers of the period (of the date); negated for an outflow item
+    // (direction -1).
+    double MoneyNumOfItem(int itemID, int direction, int period) const;
+    double MoneyNumOfItem(int itemID, int direction, platform::TDateTime date) const;
+
+private:
+    void DoLoadMain(const std::string& sql);
+    // Every item of every voucher, in order.
+    std::vector<TMainTabPZItem*> AllItems() const;
+    bool SendVoucherList(const std::vector<TMainTabPZItem*>& items, const std::vector<std::string>& list, bool analysed);
+    double SumAnalysed(int itemID, int direction, const std::function<bool(const TMainTabPZ&)>& take) const;
+};
+
+// ---- offset table (XJLL_DJDDVchrItem)
+
+class TMultiPZ;
+
+class TMultiPZItem : public TBaseCashPZItem {
+public:
+    using TBaseCashPZItem::TBaseCashPZItem;
+    bool SplitMark = false;  // the entry takes part in offsetting
+    double BackupSplitNum = 0;
+    double SplitNum = 0;     // the remaining amount (the main table's Price)
+
+    bool Check(const TPZFilterRec&) const override { return true; }
+    std::string BuildInsertSQL() const override;
+    bool GetIsZero() const { return SplitNum == 0; }
+    void SetSplittedNum(double value) { SplitNum = value; }
+    // Inverts the mark in the table, then in memory; false when the request fails.
+    bool SwitchMark();
+    // The remainder statements: the main table's Price, the special table's SplitPrice.
+    void AddRemainderSQL(std::vector<std::string>& list) const;
+};
+
+class TMultiPZ : public TBaseCashPZ {
+public:
+    using TBaseCashPZ::TBaseCashPZ;
+    TMultiPZItem& Add() { return AddItemOf<TMultiPZItem>(); }
+    TMultiPZItem& GetItem(int index) const { return static_cast<TMultiPZItem&>(GetBaseItem(index)); }
+    // Offset: some item is marked analysed.
+    bool GetHasSplit() const;
+    void SetHasSplit(bool value);
+    bool Check(const TPZFilterRec& filter) const;
+    void RecursiveSplit();
+    void Split(std::vector<std::string>& list);
+    void Undo(std::vector<std::string>& list);
+    bool SplitTwo(TMultiPZItem& first, TMultiPZItem& second);
+    void BackupSplittedNum();
+    void ResumeSplittedNum();
+};
+
+class TMultiPZs : public TBaseCashPZs {
+public:
+    void LoadPZList(int fromPeriod, int toPeriod) override;
+    void LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum, int toNum);
+    void LoadPZListByDate(platform::TDateTime fromDate, platform::TDateTime toDate);
+    void LoadPZListByDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate, const std::string& group,
+                                     int fromNum, int toNum);
+    void LoadPZListBySQL(const std::string& sql);
+    TMultiPZ& GetItem(int index) const { return static_cast<TMultiPZ&>(GetBaseItem(index)); }
+
+    bool Split(TMultiPZ& voucher) { return SplitOrUndo(voucher, true); }
+    bool Undo(TMultiPZ& voucher) { return SplitOrUndo(voucher, false); }
+    bool SplitAll() { return SplitOrUndoAll(true); }
+    bool UndoAll() { return SplitOrUndoAll(false); }
+    bool SplitOrUndo(TMultiPZ& voucher, bool split);
+    bool SplitOrUndoAll(bool split);
+};
+
+// ---- special table (XJLL_TSVchrItem)
+
+class TSpecialPZ;
+
+class TSpecialPZItem : public TBaseCashPZItem {
+public:
+    using TBaseCashPZItem::TBaseCashPZItem;
+    int FBXJXMID = 0;         // the supplementary item affected
+    double SplitPrice = 0;    // the entry's share of the cash movement
+    bool IsInfected = false;
+    double InfectPrice = 0;   // the affected amount
+    bool SplitMark = false;   // takes part in offsetting
+
+    bool Check(const TPZFilterRec& filter) const override;
+    std::string BuildInsertSQL() const override;
+    bool GetInfectStatus() const { return IsInfected; }
+    double GetSplitNum() const { return SplitPrice; }
+    void SetSplitNum(double value) { SplitPrice = value; }
+    bool GetIsZero() const { return InfectPrice == 0; }
+    bool GetIsOperating() const { return Rec.XJLLSX == 1; }
+    // Adds the analysis result with the given item; nothing changes in memory.
+    void ManualAnal(int itemID, std::vector<std::string>& list) const;
+    bool SwitchMark();
+    void BackupAnalData() { backupInfected_ = IsInfected, backupPrice_ = InfectPrice, backupItem_ = FBXJXMID; }
+    void ResumeAnalData() { IsInfected = backupInfected_, InfectPrice = backupPrice_, FBXJXMID = backupItem_; }
+    void BackupSplittedInfectNum() { backupPrice_ = InfectPrice; }
+    void ResumeSplittedInfectNum() { InfectPrice = backupPrice_; }
+    void AddAnalResultSQL(std::vector<std::string>& list, bool analysed) const;
+
+private:
+    bool backupInfected_ = false;
+    double backupPrice_ = 0;
+    int backupItem_ = 0;
+};
+
+class TSpecialPZ : public TBaseCashPZ {
+public:
+    using TBaseCashPZ::TBaseCashPZ;
+    TSpecialPZItem& Add() { return AddItemOf<TSpecialPZItem>(); }
+    TSpecialPZItem& GetItem(int index) const { return static_cast<TSpecialPZItem&>(GetBaseItem(index)); }
+    void Anal(const std::vector<TXJLLAccountRow>& accounts, std::vector<std::string>& list);
+    void UnAnal(std::vector<std::string>& list);
+    void RecursiveSplit();
+    void Split(std::vector<std::string>& list);
+    void Undo(std::vector<std::string>& list);
+    bool SplitTwo(TSpecialPZItem& first, TSpecialPZItem& second);
+    // "借方：D 贷方：C 余额：借|贷 |D - C|" over the affected items.
+    std::string StatInfectResult() const;
+    void BackupAnalData();
+    void ResumeAnalData();
+    void BackupSplittedInfectNum();
+    void ResumeSplittedInfectNum();
+    void SetAllAnalysed(bool value);
+};
+
+class TSpecialPZs : public TBaseCashPZs {
+public:
+    void LoadPZList(int fromPeriod, int toPeriod) override;
+    void LoadPZListFltrByGroup(int fromPeriod, int toPeriod, const std::string& group, int fromNum, int toNum);
+    void LoadPZListByDate(platform::TDateTime fromDate, platform::TDateTime toDate);
+    void LoadPZListByDateFltrByGroup(platform::TDateTime fromDate, platform::TDateTime toDate, const std::string& group,
+                                     int fromNum, int toNum);
+    void LoadPZListBySQL(const std::string& sql);
+    TSpecialPZ& GetItem(int index) const { return static_cast<TSpecialPZ&>(GetBaseItem(index)); }
+
+    bool AnalAll(platform::TQELClientBaseFrame* frame);
+    bool DoAnal(TSpecialPZ& voucher, platform::TQELClientBaseFrame* frame);
+    bool UnAnalAll();
+    bool UndoAnal(TSpecialPZ& voucher);
+    bool SplitAll() { return SplitOrUndoAll(true); }
+    bool Split(TSpecialPZ& voucher) { return SplitOrUndo(voucher, true); }
+    bool UnSplitAll() { return SplitOrUndoAll(false); }
+    bool Undo(TSpecialPZ& voucher) { return SplitOrUndo(voucher, false); }
+    bool SplitOrUndo(TSpecialPZ& voucher, bool split);
+    bool SplitOrUndoAll(bool split);
+    bool ManualAnal(TSpecialPZItem* first, TSpecialPZItem* second, int itemID);
+    bool DeletePZ(TSpecialPZ& voucher);
+    // Debit minus credit affected amounts of the affected items of that
+    // item in the period; the items are appended to list when given.
+    double MoneyNumOfItem(int itemID, int period, std::vector<TSpecialPZItem*>* list = nullptr) const;
+
+private:
+    // Analysis or its reversal of the vouchers (all, or one without progress).
+    bool AnalOrUndo(const std::vector<TSpecialPZ*>& vouchers, bool anal, bool bulk, platform::TQELClientBaseFrame* frame);
+    std::vector<TSpecialPZ*> AllVouchers() const;
+};
+
+// ---- the voucher reader
+
+enum TReadRecordKind { rkMain, rkSpec, rkBoth };
+
+// Reads the ledger vouchers of a period or date range into the three work
+// tables: the deletes of the range and every insert go in one request at
+// the end, so a cancelled or failed reading leaves the tables as they were.
+class TPZReader : public TK8BaseEnv {
+public:
+    TPZReader();
+    ~TPZReader() override;
+
+    bool IsByPeriod = false;
+    platform::TDateTime FromDate = 0;
+    platform::TDateTime ToDate = 0;
+    int FromPeriod = 0;
+    int ToPeriod = 0;
+    bool IsAll = false;       // include unposted vouchers
+    int GroupID = 0;          // voucher group row identifier, 0 every group
+    std::string GroupWord;
+    int FromNum = 0;
+    int ToNum = 0;
+    bool IsReport = false;    // write the reading report
+    std::vector<std::string> CashReport;
+    std::vector<std::string> SpecReport;
+    platform::TLabel* StatusLbl = nullptr;
+    platform::TProgressBar* ProgressBar = nullptr;
+    bool Cancel = false;      // set by the screen
+    std::string Message;
+
+    void SetK8EnvObject(platform::TQELClientBaseFrame* frameUtil, platform::TK8UIContext* context) override;
+    void SetIsAll(bool value) { IsAll = value; }
+    bool GetNeedFilterByPZGroup() const { return GroupID > 0; }
+
+    // True when every voucher was read and the result stored; false with
+    // Message set otherwise.
+    bool Read();
+    // The report as it is saved: the cash report, four empty lines, the
+    // special report.
+    std::string ReportText() const;
+    // Asks for the file and writes the report there (GBK); true when written.
+    bool SaveReportContent(platform::TSaveDialog& dialog);
+    void SaveReadReport() {}
+    void AddReadRecord(const std::string& text, TReadRecordKind kind);
+
+    // The statements of the last reading, in the order sent.
+    const std::vector<std::string>& SentStatements() const { return sent_; }
+
+private:
+    void AddPrepareSQLStrs();
+    void AddReadReportTitle();
+    void AddOnePZInfoReport(TReadRecordKind kind);
+    void ReadCash();
+    void ReadSpecial();
+    void SetStatus(const std::string& text);
+    bool ExecSQLToFinishRead();
+
+    std::vector<std::string> deletes_, mainInserts_, multiInserts_, specInserts_, sent_;
+    std::unique_ptr<TPZManager> manager_;
+    std::unique_ptr<TMainTabPZ> mainPZ_;
+};
+
+}  // namespace cashflow_client

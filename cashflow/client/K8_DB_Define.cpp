@@ -1,0 +1,246 @@
+#include "K8_DB_Define.h"
+
+#include <cctype>
+#include <vector>
+
+#include "platform/core/text.h"
+
+namespace cashflow_client {
+
+const char* const _ZW_QueryAllPZIDs =
+    "Select RwID From ZW_AcctVchr Where VchrDate Between '%s' And '%s' And PostMask = 1 ";
+const char* const _ZW_QueryAllPZIDs_PLSQL =
+    "Select RwID From ZW_AcctVchr Where VchrDate Between to_date('%s', 'YYYY-MM-DD') And to_date('%s', 'YYYY-MM-DD') And PostMask = 1 ";
+const char* const _ZW_QueryAllPZIDs_IncludeNoPosted =
+    "Select RwID From ZW_AcctVchr Where VchrDate Between '%s' And '%s' ";
+const char* const _ZW_QueryAllPZIDs_IncludeNoPosted_PLSQL =
+    "Select RwID From ZW_AcctVchr Where VchrDate Between to_date('%s', 'YYYY-MM-DD') And to_date('%s', 'YYYY-MM-DD') ";
+const char* const _ZW_QueryAllPZIDsByPeriod =
+    "Select RwID From ZW_AcctVchr Where ZTYear = %d And Period Between %d And %d And PostMask = 1 ";
+const char* const _ZW_QueryAllPZIDsByPeriod_IncludeNoPosted =
+    "Select RwID From ZW_AcctVchr Where ZTYear = %d And Period Between %d And %d ";
+const char* const _ZW_QueryAllPZIDs_FltrByGroup =
+    "And PzGroupId = %d And Number >= %d And Number <= %d ";
+const char* const _ZW_QueryAllPZIDs_FltrByGroup_PLSQL =
+    "And PzGroupId = %d And \"number\" >= %d And \"number\" <= %d ";
+const char* const _ZW_QueryAllPZIDs_Order =
+    "ORDER BY Period, PzGroupID, Number";
+const char* const _ZW_QueryAllPZIDs_Order_PLSQL =
+    "ORDER BY Period, PzGroupID, \"number\"";
+const char* const _ZW_QueryOnePZInfo =
+    "Select A.Period, A.VchrDate, C.PzGroupID, A.Number, B.RwID, D.StdCode, D.StdName, B.Digest, B.Debit, B.Credit, D.XJLLSX From ZW_AcctVchr A INNER JOIN ZW_AcctVchrItem B ON A.RwID = B.MstrID INNER JOIN JC_PzGroup C ON A.PzGroupID = C.RwID INNER JOIN JC_KM D ON B.KMID = D.RwID Where A.RwID = %d ORDER BY ABS(B.Credit), B.OrderID";
+const char* const _ZW_QueryOnePZInfo_PLSQL =
+    "Select A.Period, A.VchrDate, C.PzGroupID, A.\"number\", B.RwID, D.StdCode, D.StdName, B.Digest, B.Debit, B.Credit, D.XJLLSX From ZW_AcctVchr A INNER JOIN ZW_AcctVchrItem B ON A.RwID = B.MstrID INNER JOIN JC_PzGroup C ON A.PzGroupID = C.RwID INNER JOIN JC_KM D ON B.KMID = D.RwID Where A.RwID = %d ORDER BY ABS(B.Credit), B.OrderID";
+const char* const _ZBVchrItem_AddOneREC =
+    "Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(%d, %d, %d, %d, %d, %d, %d, '%s', '%s', %d, '%s', '%s', %d, '%s', %f, %d, %d, %d, %d, %f, ";
+const char* const _DJDDVchrItem_AddOneREC =
+    "Insert Into XJLL_DJDDVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, SplitMark, RwID) Values(%d, %d, %d, %d, %d, %d, %d, '%s', '%s', %d, '%s', '%s', %d, '%s', %f, %d, %d, %d, ";
+const char* const _TSVchrItem_AddOneREC =
+    "Insert Into XJLL_TSVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, FBXJXMID, SplitPrice, IsInfected, InfectPrice, SplitMark, RwID) Values(%d, %d, %d, %d, %d, %d, %d, '%s', '%s', %d, '%s', '%s', %d, '%s', %f, %d, %d, %d, %f, %d, %f, %d, ";
+const char* const _ZBVchrItem_QueryAllPZInfo =
+    "SELECT * FROM XJLL_ZBVchrItem Where ZTYear = %d And Period Between %d And %d Order By Period, VchrID, KMOrient DESC, VChrItemID";
+const char* const _ZBVchrItem_QueryPZInfoOnDate =
+    "SELECT * FROM XJLL_ZBVchrItem Where FDate Between '%s' And '%s' Order By Period, VchrID, KMOrient DESC, VChrItemID";
+const char* const _ZBVchrItem_QueryPZInfoOnDate_PLSQL =
+    "SELECT * FROM XJLL_ZBVchrItem Where FDate Between To_date('%s', 'YYYY-MM-DD')  And To_date('%s', 'YYYY-MM-DD') Order By Period, VchrID, KMOrient DESC, VChrItemID";
+const char* const _ZBVchrItem_QueryAllPZInfo_FltrByGroup =
+    "SELECT * FROM XJLL_ZBVchrItem Where ZTYear = %d And Period Between %d And %d And FGroup = '%s' And Num >= %d And Num <= %d Order By Period, VchrID, KMOrient DESC, VChrItemID";
+const char* const _ZBVchrItem_QueryPZInfoOnDate_FltrByGroup =
+    "SELECT * FROM XJLL_ZBVchrItem Where FDate Between '%s' And '%s' And FGroup = '%s' And Num >= %d And Num <= %d Order By Period, VchrID, KMOrient DESC, VChrItemID";
+const char* const _ZBVchrItem_QueryPZInfoOnDate_FltrByGroup_PLSQL =
+    "SELECT * FROM XJLL_ZBVchrItem Where FDate Between To_date('%s', 'YYYY-MM-DD')  And To_date('%s', 'YYYY-MM-DD') And FGroup = '%s' And Num >= %d And Num <= %d Order By Period, VchrID, KMOrient DESC, VChrItemID";
+const char* const _DJDDVchrItem_QueryAllPZInfo =
+    "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrID = B.VchrID AND A.VChrItemID = B.VChrItemID Where A.ZTYear = %d And A.Period Between %d And %d Order By A.Period, A.VchrID, A.KMOrient DESC, A.VChrItemID";
+const char* const _DJDDVchrItem_QueryAllPZInfoByDate =
+    "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrID = B.VchrID AND A.VChrItemID = B.VChrItemID Where A.FDate Between '%s' And '%s' Order By A.Period, A.VchrID, A.KMOrient DESC, A.VChrItemID";
+const char* const _DJDDVchrItem_QueryAllPZInfoByDate_PLSQL =
+    "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrID = B.VchrID AND A.VChrItemID = B.VChrItemID Where A.FDate Between To_date('%s', 'YYYY-MM-DD')  And To_date('%s', 'YYYY-MM-DD') Order By A.Period, A.VchrID, A.KMOrient DESC, A.VChrItemID";
+const char* const _DJDDVchrItem_QueryAllPZInfo_FltrByGroup =
+    "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrID = B.VchrID AND A.VChrItemID = B.VChrItemID Where A.ZTYear = %d And A.Period Between %d And %d And A.FGroup = '%s' And A.Num >= %d And A.Num <= %d Order By A.Period, A.VchrID, A.KMOrient DESC, A.VChrItemID";
+const char* const _DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup =
+    "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrID = B.VchrID AND A.VChrItemID = B.VChrItemID Where A.FDate Between '%s' And '%s' And A.FGroup = '%s' And A.Num >= %d And A.Num <= %d Order By A.Period, A.VchrID, A.KMOrient DESC, A.VChrItemID";
+const char* const _DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL =
+    "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrID = B.VchrID AND A.VChrItemID = B.VChrItemID Where A.FDate Between To_date('%s', 'YYYY-MM-DD')  And To_date('%s', 'YYYY-MM-DD') And A.FGroup = '%s' And A.Num >= %d And A.Num <= %d Order By A.Period, A.VchrID, A.KMOrient DESC, A.VChrItemID";
+const char* const _TSVchrItem_QueryAllPZInfo =
+    "SELECT * FROM XJLL_TSVchrItem Where ZTYear = %d And Period Between %d And %d Order By Period, VchrID, KMOrient DESC, VChrItemID";
+const char* const _TSVchrItem_QueryAllPZInfoByDate =
+    "SELECT * FROM XJLL_TSVchrItem Where FDate Between '%s' And '%s' Order By Period, VchrID, KMOrient DESC, VChrItemID";
+const char* const _TSVchrItem_QueryAllPZInfoByDate_PLSQL =
+    "SELECT * FROM XJLL_TSVchrItem Where FDate Between To_date('%s', 'YYYY-MM-DD')  And To_date('%s', 'YYYY-MM-DD') Order By Period, VchrID, KMOrient DESC, VChrItemID";
+const char* const _TSVchrItem_QueryAllPZInfo_FltrByGroup =
+    "SELECT * FROM XJLL_TSVchrItem Where ZTYear = %d And Period Between %d And %d And FGroup = '%s' And Num >= %d And Num <= %d Order By Period, VchrID, KMOrient DESC, VChrItemID";
+const char* const _TSVchrItem_QueryAllPZInfoByDate_FltrByGroup =
+    "SELECT * FROM XJLL_TSVchrItem Where FDate Between '%s' And '%s' And FGroup = '%s' And Num >= %d And Num <= %d Order By Period, VchrID, KMOrient DESC, VChrItemID";
+const char* const _TSVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL =
+    "SELECT * FROM XJLL_TSVchrItem Where FDate Between To_date('%s', 'YYYY-MM-DD')  And To_date('%s', 'YYYY-MM-DD') And FGroup = '%s' And Num >= %d And Num <= %d Order By Period, VchrID, KMOrient DESC, VChrItemID";
+const char* const _VchrItem_Delete_All =
+    "Delete From %s Where FDate Between '%s' And '%s'";
+const char* const _VchrItem_Delete_All_PLSQL =
+    "Delete From %s Where FDate Between To_date('%s', 'YYYY-MM-DD') And To_date('%s', 'YYYY-MM-DD')";
+const char* const _VchrItem_Delete_AllByPeriod =
+    "Delete From %s Where ZTYear = %d And Period Between %d And %d";
+const char* const _VchrItem_Delete_All_FltrByGroup =
+    "Delete From %s Where (FDate Between '%s' And '%s') And FGroup = '%s' And Num >= %d And Num <= %d";
+const char* const _VchrItem_Delete_All_FltrByGroup_PLSQL =
+    "Delete From %s Where (FDate Between To_date('%s', 'YYYY-MM-DD') And To_date('%s', 'YYYY-MM-DD')) And FGroup = '%s' And Num >= %d And Num <= %d";
+const char* const _VchrItem_Delete_AllByPeriod_FltrByGroup =
+    "Delete From %s Where ZTYear = %d And (Period Between %d And %d) And FGroup = '%s' And Num >= %d And Num <= %d";
+const char* const _Vchr_DeleteOneRecord =
+    "Delete From %s Where VchrID = %d";
+const char* const _ZBVchrItem_UpdateAnalResult =
+    "Update XJLL_ZBVchrItem Set XJXMID = %d, AnalPrice = %f, HasAnaled = %d Where VchrID = %d And VChrItemID = %d";
+const char* const _TSVchrItem_UpdateAnalResult =
+    "Update XJLL_TSVchrItem Set IsInfected = %d, InfectPrice = %f, FBXJXMID = %d, HasAnaled = %d Where VchrID = %d And VChrItemID = %d";
+const char* const _TSVchrItem_UpdateInfectNum =
+    "Update XJLL_TSVchrItem Set InfectPrice = %f Where VchrID = %d And VChrItemID = %d";
+const char* const _Vchr_UpdateAnalStatus =
+    "Update %s Set HasAnaled = %d Where VchrID = %d";
+const char* const _DJDDVchrItem_SwitchMark =
+    "Update XJLL_DJDDVchrItem Set SplitMark = %d Where RwID = %d";
+const char* const _TSVchrItem_SwitchMark =
+    "Update XJLL_TSVchrItem Set SplitMark = %d Where RwID = %d";
+const char* const _DJDDVchrItem_UpdateSplitNumInZB =
+    "Update XJLL_ZBVchrItem Set Price = %f Where VchrID = %d And VChrItemID = %d";
+const char* const _DJDDVchrItem_UpdateSplitNumInTS =
+    "Update XJLL_TSVchrItem Set SplitPrice = %f Where VchrID = %d And VChrItemID = %d";
+const char* const _FBXMQSSZ_QueryALLFBXM =
+    "Select FBXJXMID, StdCode, StdName, KMID, PriceType, JZOrient, DFKMID From JC_KM, XJLL_FBXMQSSZ Where XJLL_FBXMQSSZ.KMID = JC_KM.RwID And XJLL_FBXMQSSZ.ZTYear=%d Order By FBXJXMID, StdCode";
+const char* const _FBXMQSSZ_QueryOneFBXM =
+    "Select XJLL_FBXMQSSZ.RwID As RwID, StdCode, StdName, KMID, PriceType, JZOrient, DFKMID From JC_KM, XJLL_FBXMQSSZ Where XJLL_FBXMQSSZ.KMID = JC_KM.RwID And XJLL_FBXMQSSZ.ZTYear=%d And FBXJXMID=%d Order By StdCode";
+const char* const _FBXMQSSZ_AddOneFBXMREC =
+    "Insert Into XJLL_FBXMQSSZ(ZTYear, OrgID, FBXJXMID, KMID, PriceType, JZOrient, DFKMID, RwID) Values(%d, %d, %d, %d, %s, %d, %d, ";
+const char* const _FBXMQSSZ_ModifyOneFBXMREC =
+    "Update XJLL_FBXMQSSZ Set KMID = %d, PriceType = %s, JZOrient = %d, DFKMID = %d Where RwID = %d";
+const char* const _FBXMQSSZ_DeleteOneFBXMREC =
+    "Delete From XJLL_FBXMQSSZ Where RwID = %d";
+const char* const _Report_QueryOneFBXMResult =
+    "Select %s From ZW_KMZD Where ZTYear = %d And PzPeriod = %d And KMID = %d";
+const char* const _Report_QueryOneFBXMResult_ALL =
+    "Select %s From ZW_KMZD_Y Where ZTYear = %d And PzPeriod = %d And KMID = %d";
+const char* const _Report_QueryOneFBXMResult_SYDebit =
+    "Select distinct (Sum(V.Credit)-Sum(V.Debit)) SYVal from zw_vchr_view V where V.KmCode like '%s%' and V.ZTYear = %d and V.PzMainID in (Select distinct V.PzMainID from zw_vchr_view V where V.KmCode like '%s%' and V.VchrPeriod = %d and V.ZTYear=%d)";
+const char* const _Report_QueryOneFBXMResult_SYCredit =
+    "Select distinct (Sum(V.Debit)-Sum(V.Credit)) SYVal from zw_vchr_view V where V.KmCode like '%s%' and V.ZTYear= %d and V.PzMainID in (Select distinct V.PzMainID from zw_vchr_view V where V.KmCode like '%s%' and V.VchrPeriod = %d and V.ZTYear=%d)";
+const char* const _Report_QueryOneReport =
+    "Select * From XJLL_Report Where ZTYear = %d And Period = %d Order By XJXMID";
+const char* const _Report_QueryOneReportExist =
+    "Select Count(*) From XJLL_Report Where ZTYear = %d And Period = %d";
+const char* const _Report_DeleteOneRep =
+    "Delete From XJLL_Report Where ZTYear = %d And Period = %d";
+const char* const _Report_AddOneRepRec =
+    "Insert Into XJLL_Report(ZTYear, OrgID, Period, XJXMID, CurrPrice, AccuPrice, RwID) Values(%d, %d, %d, %d, %f, %f, ";
+const char* const _XJXM_QueryMaxLineNoValue =
+    "Select Max(ViewOrder) From JC_XJXM";
+
+const char* const K8FldFlg_KMZD_NumGain[6] = {"KM_C", "Sum(KM_JF)", "Sum(KM_DF)", "KM_YE", "", ""};
+
+namespace {
+
+constexpr TXJLLSqlText kXJLLSqlTexts[] = {
+    {"_ZW_QueryAllPZIDs", _ZW_QueryAllPZIDs},
+    {"_ZW_QueryAllPZIDs_PLSQL", _ZW_QueryAllPZIDs_PLSQL},
+    {"_ZW_QueryAllPZIDs_IncludeNoPosted", _ZW_QueryAllPZIDs_IncludeNoPosted},
+    {"_ZW_QueryAllPZIDs_IncludeNoPosted_PLSQL", _ZW_QueryAllPZIDs_IncludeNoPosted_PLSQL},
+    {"_ZW_QueryAllPZIDsByPeriod", _ZW_QueryAllPZIDsByPeriod},
+    {"_ZW_QueryAllPZIDsByPeriod_IncludeNoPosted", _ZW_QueryAllPZIDsByPeriod_IncludeNoPosted},
+    {"_ZW_QueryAllPZIDs_FltrByGroup", _ZW_QueryAllPZIDs_FltrByGroup},
+    {"_ZW_QueryAllPZIDs_FltrByGroup_PLSQL", _ZW_QueryAllPZIDs_FltrByGroup_PLSQL},
+    {"_ZW_QueryAllPZIDs_Order", _ZW_QueryAllPZIDs_Order},
+    {"_ZW_QueryAllPZIDs_Order_PLSQL", _ZW_QueryAllPZIDs_Order_PLSQL},
+    {"_ZW_QueryOnePZInfo", _ZW_QueryOnePZInfo},
+    {"_ZW_QueryOnePZInfo_PLSQL", _ZW_QueryOnePZInfo_PLSQL},
+    {"_ZBVchrItem_AddOneREC", _ZBVchrItem_AddOneREC},
+    {"_DJDDVchrItem_AddOneREC", _DJDDVchrItem_AddOneREC},
+    {"_TSVchrItem_AddOneREC", _TSVchrItem_AddOneREC},
+    {"_ZBVchrItem_QueryAllPZInfo", _ZBVchrItem_QueryAllPZInfo},
+    {"_ZBVchrItem_QueryPZInfoOnDate", _ZBVchrItem_QueryPZInfoOnDate},
+    {"_ZBVchrItem_QueryPZInfoOnDate_PLSQL", _ZBVchrItem_QueryPZInfoOnDate_PLSQL},
+    {"_ZBVchrItem_QueryAllPZInfo_FltrByGroup", _ZBVchrItem_QueryAllPZInfo_FltrByGroup},
+    {"_ZBVchrItem_QueryPZInfoOnDate_FltrByGroup", _ZBVchrItem_QueryPZInfoOnDate_FltrByGroup},
+    {"_ZBVchrItem_QueryPZInfoOnDate_FltrByGroup_PLSQL", _ZBVchrItem_QueryPZInfoOnDate_FltrByGroup_PLSQL},
+    {"_DJDDVchrItem_QueryAllPZInfo", _DJDDVchrItem_QueryAllPZInfo},
+    {"_DJDDVchrItem_QueryAllPZInfoByDate", _DJDDVchrItem_QueryAllPZInfoByDate},
+    {"_DJDDVchrItem_QueryAllPZInfoByDate_PLSQL", _DJDDVchrItem_QueryAllPZInfoByDate_PLSQL},
+    {"_DJDDVchrItem_QueryAllPZInfo_FltrByGroup", _DJDDVchrItem_QueryAllPZInfo_FltrByGroup},
+    {"_DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup", _DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup},
+    {"_DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL", _DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL},
+    {"_TSVchrItem_QueryAllPZInfo", _TSVchrItem_QueryAllPZInfo},
+    {"_TSVchrItem_QueryAllPZInfoByDate", _TSVchrItem_QueryAllPZInfoByDate},
+    {"_TSVchrItem_QueryAllPZInfoByDate_PLSQL", _TSVchrItem_QueryAllPZInfoByDate_PLSQL},
+    {"_TSVchrItem_QueryAllPZInfo_FltrByGroup", _TSVchrItem_QueryAllPZInfo_FltrByGroup},
+    {"_TSVchrItem_QueryAllPZInfoByDate_FltrByGroup", _TSVchrItem_QueryAllPZInfoByDate_FltrByGroup},
+    {"_TSVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL", _TSVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL},
+    {"_VchrItem_Delete_All", _VchrItem_Delete_All},
+    {"_VchrItem_Delete_All_PLSQL", _VchrItem_Delete_All_PLSQL},
+    {"_VchrItem_Delete_AllByPeriod", _VchrItem_Delete_AllByPeriod},
+    {"_VchrItem_Delete_All_FltrByGroup", _VchrItem_Delete_All_FltrByGroup},
+    {"_VchrItem_Delete_All_FltrByGroup_PLSQL", _VchrItem_Delete_All_FltrByGroup_PLSQL},
+    {"_VchrItem_Delete_AllByPeriod_FltrByGroup", _VchrItem_Delete_AllByPeriod_FltrByGroup},
+    {"_Vchr_DeleteOneRecord", _Vchr_DeleteOneRecord},
+    {"_ZBVchrItem_UpdateAnalResult", _ZBVchrItem_UpdateAnalResult},
+    {"_TSVchrItem_UpdateAnalResult", _TSVchrItem_UpdateAnalResult},
+    {"_TSVchrItem_UpdateInfectNum", _TSVchrItem_UpdateInfectNum},
+    {"_Vchr_UpdateAnalStatus", _Vchr_UpdateAnalStatus},
+    {"_DJDDVchrItem_SwitchMark", _DJDDVchrItem_SwitchMark},
+    {"_TSVchrItem_SwitchMark", _TSVchrItem_SwitchMark},
+    {"_DJDDVchrItem_UpdateSplitNumInZB", _DJDDVchrItem_UpdateSplitNumInZB},
+    {"_DJDDVchrItem_UpdateSplitNumInTS", _DJDDVchrItem_UpdateSplitNumInTS},
+    {"_FBXMQSSZ_QueryALLFBXM", _FBXMQSSZ_QueryALLFBXM},
+    {"_FBXMQSSZ_QueryOneFBXM", _FBXMQSSZ_QueryOneFBXM},
+    {"_FBXMQSSZ_AddOneFBXMREC", _FBXMQSSZ_AddOneFBXMREC},
+    {"_FBXMQSSZ_ModifyOneFBXMREC", _FBXMQSSZ_ModifyOneFBXMREC},
+    {"_FBXMQSSZ_DeleteOneFBXMREC", _FBXMQSSZ_DeleteOneFBXMREC},
+    {"_Report_QueryOneFBXMResult", _Report_QueryOneFBXMResult},
+    {"_Report_QueryOneFBXMResult_ALL", _Report_QueryOneFBXMResult_ALL},
+    {"_Report_QueryOneFBXMResult_SYDebit", _Report_QueryOneFBXMResult_SYDebit},
+    {"_Report_QueryOneFBXMResult_SYCredit", _Report_QueryOneFBXMResult_SYCredit},
+    {"_Report_QueryOneReport", _Report_QueryOneReport},
+    {"_Report_QueryOneReportExist", _Report_QueryOneReportExist},
+    {"_Report_DeleteOneRep", _Report_DeleteOneRep},
+    {"_Report_AddOneRepRec", _Report_AddOneRepRec},
+    {"_XJXM_QueryMaxLineNoValue", _XJXM_QueryMaxLineNoValue},
+};
+
+// The 0-based indexes of the conversions of a format text that stand right
+// after a single quote ('%s').
+std::vector<size_t> QuotedConversions(std::string_view text) {
+    std::vector<size_t> quoted;
+    size_t index = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        if (i + 1 < text.size() && text[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        if (i > 0 && text[i - 1] == '\'') quoted.push_back(index);
+        ++index;
+        // Skip to the conversion's type letter.
+        while (i + 1 < text.size() && !std::isalpha(static_cast<unsigned char>(text[i + 1]))) ++i;
+        ++i;
+    }
+    return quoted;
+}
+
+}  // namespace
+
+std::span<const TXJLLSqlText> XJLLSqlTexts() { return kXJLLSqlTexts; }
+
+const char* ChooseXJLLSQL(int sqlType, const char* plain, const char* plsql) {
+    return (sqlType == 1 && plsql) ? plsql : plain;
+}
+
+std::string FormatXJLLSQL(std::string_view text, std::span<const platform::FormatArg> args) {
+    std::vector<platform::FormatArg> values(args.begin(), args.end());
+    for (size_t index : QuotedConversions(text)) {
+        if (index >= values.size() || values[index].kind() != platform::FormatArg::Kind::Text) continue;
+        const std::string quoted = platform::QuotedStr(values[index].asText());
+        values[index] = platform::FormatArg(std::string_view(quoted).substr(1, quoted.size() - 2));
+    }
+    return platform::Format(text, values);
+}
+
+std::string FormatXJLLInsert(std::string_view text, std::initializer_list<platform::FormatArg> args) {
+    return FormatXJLLSQL(text, args) + "%d)";
+}
+
+}  // namespace cashflow_client

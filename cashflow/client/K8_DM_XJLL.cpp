@@ -1,0 +1,58 @@
+#include "K8_DM_XJLL.h"
+
+#include "K8_Frame_Read.h"
+#include "platform/jobs/cashflow_jobs.h"
+#include "platform/screens/framemgr.h"
+
+namespace cashflow_client {
+
+namespace {
+
+struct TXJLLMenuEntry {
+    const char* Group;
+    const char* Caption;
+    platform::ClassID Frame;
+    uint8_t OpenMode;
+};
+
+constexpr TXJLLMenuEntry kXJLLMenu[] = {
+    {"现金流量表", "读取凭证", TK8_Read_Frame::K8ClassID, platform::omModal},
+};
+
+void RegisterXJLLMenu(platform::TQELUINvgtRegFilterAtom& atom, platform::TQELFilterParticipant* owner) {
+    platform::TQELUINvgtInfoRec rec;
+    int16_t order = 0;
+    for (const TXJLLMenuEntry& entry : kXJLLMenu) {
+        rec.Group = entry.Group;
+        rec.Caption = entry.Caption;
+        rec.OpenMode = entry.OpenMode;
+        rec.FrameClassID = static_cast<int32_t>(entry.Frame);
+        rec.Order = ++order;
+        rec.ServiceID = platform::cashflow_jobs::XJLLServiceID;
+        atom.RegNvgtInfo(rec, owner, 1);
+    }
+}
+
+}  // namespace
+
+TXJLLDataModule::~TXJLLDataModule() { UnregisterObjFilter(); }
+
+void TXJLLDataModule::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
+    TK8ClientDataModule::DefineObjFilter(d);
+    d.Define(this, &TXJLLDataModule::FilterNvgtNotify);
+    d.Define<platform::TQELUINvgtRegFilterAtom>(
+        [this](platform::TQELFilterEvent& e, platform::TQELUINvgtRegFilterAtom& atom) {
+            if (e.Mode == 3) RegisterXJLLMenu(atom, this);
+        });
+}
+
+void TXJLLDataModule::FilterNvgtNotify(platform::TQELFilterEvent& e, platform::TQELUINvgtNotifyFilterAtom& atom) {
+    if (e.Mode != 5 || atom.Owner != this) return;
+    GetUIMgr().OpenFrame(this, atom.OpenMode, static_cast<platform::ClassID>(atom.ClassID), nullptr, e.Flag);
+    e.Result = true;
+    e.Handled = true;
+}
+
+K8_REGISTER_DATAMODULES(TXJLLDataModule);
+
+}  // namespace cashflow_client

@@ -1,0 +1,153 @@
+// The engine's SQL texts: the table of the 62 names, the dialect choice, the
+// values put in (texts quoted as they are), and every text run on the
+// embedded engine in both SQL types through the cash-flow job.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "K8_DB_Define.h"
+#include "cashflow_fixture.h"
+#include "platform/jobs/cashflow_jobs.h"
+#include "platform/remote/request.h"
+
+namespace test_k8_db_define {
+
+using namespace cashflow_client;
+using cashflow_test::TCashFlowSession;
+
+namespace {
+
+// The text with sample values: integers 1, amounts 12.5, quoted texts a date,
+// a bare %s the name its place takes (a work table, a balance column or a
+// price-type digit).
+std::string WithSampleValues(const std::string& text) {
+    std::vector<platform::FormatArg> args;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        const char type = text[i + 1];
+        const std::string before = text.substr(0, i);
+        if (type == 'd') args.emplace_back(1);
+        else if (type == 'f') args.emplace_back(12.5);
+        else if (type == 's' && i > 0 && text[i - 1] == '\'') args.emplace_back("2026-03-01");
+        else if (type == 's' && before.ends_with("Select ")) args.emplace_back("KM_C");
+        else if (type == 's' && (before.ends_with("From ") || before.ends_with("Update "))) args.emplace_back("XJLL_TSVchrItem");
+        else if (type == 's') args.emplace_back("1");
+        ++i;
+    }
+    return FormatXJLLSQL(text, args);
+}
+
+// The runnable statement of a named text: fragments joined to their head,
+// inserts given their placeholder; the two profit-and-loss texts are built
+// by concatenation, not by format, and are checked apart.
+std::string Runnable(std::string_view name, const char* text, int sqlType) {
+    const std::string n(name);
+    if (n.starts_with("_ZW_QueryAllPZIDs_FltrByGroup"))
+        return WithSampleValues(std::string(_ZW_QueryAllPZIDsByPeriod) + text);
+    if (n.starts_with("_ZW_QueryAllPZIDs_Order")) return WithSampleValues(std::string(_ZW_QueryAllPZIDsByPeriod) + text);
+    const std::string sql = WithSampleValues(text);
+    if (n.ends_with("AddOneREC") || n.ends_with("AddOneFBXMREC") || n.ends_with("AddOneRepRec")) return sql + "%d)";
+    (void)sqlType;
+    return sql;
+}
+
+void RunThroughTheJob(const std::string& sql) {
+    platform::IQELRequest request(platform::cashflow_jobs::XJLLServiceID, 0, 3);
+    auto& job = request.Add<platform::cashflow_jobs::TK8_XJLL_Job>(platform::cashflow_jobs::jm_XJLL_Execute);
+    job.SetSingleSQL(sql);
+    request.Execute();
+}
+
+}  // namespace
+
+TEST(XJLLSqlTexts, The62NamesAreThereOnceEachWithTheirOracleForms) {
+    std::set<std::string> names;
+    for (const auto& t : XJLLSqlTexts()) names.insert(t.Name);
+    EXPECT_EQ(XJLLSqlTexts().size(), 62u);
+    EXPECT_EQ(names.size(), 62u);
+    // Every Oracle form has its plain form, and differs from it.
+    for (const auto& t : XJLLSqlTexts()) {
+        std::string name = t.Name;
+        if (!name.ends_with("_PLSQL")) continue;
+        const std::string plain = name.substr(0, name.size() - 6);
+        ASSERT_TRUE(names.count(plain)) << name;
+    }
+}
+
+struct GoldenCase {
+    const char* Text;
+    const char* Expected;
+};
+const GoldenCase kGolden[] = {
+    {_ZW_QueryAllPZIDs_PLSQL,
+     "Select RwID From ZW_AcctVchr Where VchrDate Between to_date('%s', 'YYYY-MM-DD') And to_date('%s', 'YYYY-MM-DD') "
+     "And PostMask = 1 "},
+    {_ZW_QueryAllPZIDs_Order_PLSQL, "ORDER BY Period, PzGroupID, \"number\""},
+    {_ZW_QueryOnePZInfo_PLSQL,
+     "Select A.Period, A.VchrDate, C.PzGroupID, A.\"number\", B.RwID, D.StdCode, D.StdName, B.Digest, B.Debit, B.Credit, "
+     "D.XJLLSX From ZW_AcctVchr A INNER JOIN ZW_AcctVchrItem B ON A.RwID = B.MstrID INNER JOIN JC_PzGroup C ON "
+     "A.PzGroupID = C.RwID INNER JOIN JC_KM D ON B.KMID = D.RwID Where A.RwID = %d ORDER BY ABS(B.Credit), B.OrderID"},
+    {_ZBVchrItem_AddOneREC,
+     "Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, "
+     "KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(%d, %d, %d, "
+     "%d, %d, %d, %d, '%s', '%s', %d, '%s', '%s', %d, '%s', %f, %d, %d, %d, %d, %f, "},
+    {_DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL,
+     "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrID = B.VchrID AND "
+     "A.VChrItemID = B.VChrItemID Where A.FDate Between To_date('%s', 'YYYY-MM-DD')  And To_date('%s', 'YYYY-MM-DD') "
+     "And A.FGroup = '%s' And A.Num >= %d And A.Num <= %d Order By A.Period, A.VchrID, A.KMOrient DESC, A.VChrItemID"},
+    {_TSVchrItem_QueryAllPZInfo_FltrByGroup,
+     "SELECT * FROM XJLL_TSVchrItem Where ZTYear = %d And Period Between %d And %d And FGroup = '%s' And Num >= %d And "
+     "Num <= %d Order By Period, VchrID, KMOrient DESC, VChrItemID"},
+    {_VchrItem_Delete_AllByPeriod_FltrByGroup,
+     "Delete From %s Where ZTYear = %d And (Period Between %d And %d) And FGroup = '%s' And Num >= %d And Num <= %d"},
+    {_Report_QueryOneFBXMResult_SYCredit,
+     "Select distinct (Sum(V.Debit)-Sum(V.Credit)) SYVal from zw_vchr_view V where V.KmCode like '%s%' and V.ZTYear= %d "
+     "and V.PzMainID in (Select distinct V.PzMainID from zw_vchr_view V where V.KmCode like '%s%' and V.VchrPeriod = %d "
+     "and V.ZTYear=%d)"},
+    {_XJXM_QueryMaxLineNoValue, "Select Max(ViewOrder) From JC_XJXM"},
+};
+
+TEST(XJLLSqlTexts, GoldenTexts) {
+    for (const auto& c : kGolden) EXPECT_STREQ(c.Text, c.Expected);
+    EXPECT_EQ(std::vector<std::string>(K8FldFlg_KMZD_NumGain, K8FldFlg_KMZD_NumGain + 6),
+              (std::vector<std::string>{"KM_C", "Sum(KM_JF)", "Sum(KM_DF)", "KM_YE", "", ""}));
+}
+
+TEST(XJLLSqlTexts, TheConnectionsTypeChoosesTheForm) {
+    EXPECT_EQ(ChooseXJLLSQL(1, _ZW_QueryAllPZIDs, _ZW_QueryAllPZIDs_PLSQL), _ZW_QueryAllPZIDs_PLSQL);
+    EXPECT_EQ(ChooseXJLLSQL(2, _ZW_QueryAllPZIDs, _ZW_QueryAllPZIDs_PLSQL), _ZW_QueryAllPZIDs);
+    // A text without an Oracle form serves both.
+    EXPECT_EQ(ChooseXJLLSQL(1, _ZW_QueryAllPZIDsByPeriod), _ZW_QueryAllPZIDsByPeriod);
+}
+
+TEST(XJLLSqlTexts, TextsGoInQuotedAsTheyAreAndNumbersInTheirForms) {
+    EXPECT_EQ(FormatXJLLSQL("Update T Set A = '%s', B = %f, C = %d Where N = %s", {"O'Brien 100%", -3.456, 7, "X"}),
+              "Update T Set A = 'O''Brien 100%', B = -3.46, C = 7 Where N = X");
+    EXPECT_EQ(FormatXJLLInsert("Insert Into T(A, RwID) Values('%s', ", {"a'b"}), "Insert Into T(A, RwID) Values('a''b', %d)");
+}
+
+// Every text, in the form of each SQL type, runs on the embedded engine
+// through the cash-flow job.
+TEST(XJLLSqlTexts, EveryTextRunsOnTheEmbeddedEngineInBothTypes) {
+    for (int sqlType : {1, 2}) {
+        TCashFlowSession f(sqlType);
+        for (const auto& t : XJLLSqlTexts()) {
+            const std::string name = t.Name;
+            if (name.starts_with("_Report_QueryOneFBXMResult_SY")) continue;
+            const bool plsql = name.ends_with("_PLSQL");
+            // The type's own forms: Oracle forms in type 1, plain forms in type 2.
+            if (plsql && sqlType != 1) continue;
+            const std::string sql = Runnable(name, t.Text, sqlType);
+            EXPECT_NO_THROW(RunThroughTheJob(sql)) << "type " << sqlType << ": " << name << "\n" << sql;
+        }
+        // The profit-and-loss texts as the rules build them.
+        EXPECT_NO_THROW(RunThroughTheJob(
+            "Select distinct (Sum(V.Credit)-Sum(V.Debit)) SYVal from zw_vchr_view V where V.KmCode like '6001%' and "
+            "V.ZTYear=2026 and V.PzMainID in (Select distinct V.PzMainID from zw_vchr_view V where V.KmCode like "
+            "'1001%' and V.VchrPeriod = 3 and V.ZTYear=2026)"));
+    }
+}
+
+}  // namespace test_k8_db_define

@@ -1,0 +1,134 @@
+// The voucher reader: each cash kind split into main-table items, the offset
+// and special rows, the group and posting filters, the statements sent, the
+// reading report, cancel and a failing request.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "K8_Base_XJLL.h"
+#include "cashflow_fixture.h"
+#include "platform/screens/controls.h"
+
+namespace test_reader {
+
+using namespace cashflow_client;
+using cashflow_test::TCashFlowSession;
+using platform::EncodeDate;
+
+namespace {
+
+struct ReaderFixture {
+    TCashFlowSession f;
+    TPZReader reader;
+    explicit ReaderFixture(int sqlType = 1) : f(sqlType) {
+        f.SeedLedger();
+        reader.SetK8EnvObject(nullptr, &f.session.Context());
+        reader.IsByPeriod = true;
+        reader.FromPeriod = reader.ToPeriod = 3;
+    }
+    std::string Main(int vchrID) {
+        return f.Rows("select KMCode, KMOrient, Price, IsDJDD from XJLL_ZBVchrItem where VchrID = " +
+                      std::to_string(vchrID) + " order by RwID");
+    }
+};
+
+}  // namespace
+
+TEST(Reader, SplitsEveryCashKind) {
+    ReaderFixture r;
+    ASSERT_TRUE(r.reader.Read()) << r.reader.Message;
+    EXPECT_EQ(r.Main(1), "");                                          // all cash: no item
+    EXPECT_EQ(r.Main(2), "2241|1|20|0;6602|1|100|0");              // 120 − 20
+    EXPECT_EQ(r.Main(3), "1122|1|50|1;2221|-1|30|1;6001|-1|120|1");
+    EXPECT_EQ(r.Main(4), "");                                          // unposted
+    EXPECT_EQ(r.Main(6), "1122|-1|30|0");
+    EXPECT_EQ(r.f.Rows("select KMCode, SplitMark from XJLL_DJDDVchrItem order by RwID"), "1122|1;2221|1;6001|1;1601|1;6001|1");
+    // The special voucher 5: every entry (in the ledger's order: debits, then credits by
+    // amount), split amounts of a multi voucher, marks on operating entries.
+    EXPECT_EQ(r.f.Rows("select KMCode, SplitPrice, SplitMark from XJLL_TSVchrItem order by RwID"),
+              "1601|80|0;1001|20|0;1002|40|0;6001|60|1");
+    // The name and the summary keep their quote and per-cent sign.
+    EXPECT_EQ(r.f.Rows("select KMName, Digest from XJLL_ZBVchrItem where KMCode = '2241'"), "其他应付款'100%|冲'账 5%");
+    // Deletes of the range first, then the inserts, in one request.
+    ASSERT_GE(r.reader.SentStatements().size(), 3u);
+    EXPECT_EQ(r.reader.SentStatements()[0], "Delete From XJLL_ZBVchrItem Where ZTYear = 2026 And Period Between 3 And 3");
+}
+
+TEST(Reader, ReadingAgainReplacesTheRangeAndUnpostedIsReadOnRequest) {
+    ReaderFixture r;
+    ASSERT_TRUE(r.reader.Read());
+    r.reader.SetIsAll(true);
+    ASSERT_TRUE(r.reader.Read());
+    EXPECT_EQ(r.Main(4), "6001|-1|10|0");
+    EXPECT_EQ(r.f.Count("XJLL_ZBVchrItem"), 9);
+}
+
+TEST(Reader, AGroupNarrowsTheLedgerQueryAndTheDeletes) {
+    for (int sqlType : {1, 2}) {
+        ReaderFixture r(sqlType);
+        r.reader.IsByPeriod = false;
+        r.reader.FromDate = EncodeDate(2026, 3, 1);
+        r.reader.ToDate = EncodeDate(2026, 3, 31);
+        ASSERT_TRUE(r.reader.Read());
+        r.reader.GroupID = 2;
+        r.reader.GroupWord = "收";
+        r.reader.FromNum = 1;
+        r.reader.ToNum = 9;
+        // Only group 收 is read again: the rows of group 记 stay.
+        ASSERT_TRUE(r.reader.Read());
+        EXPECT_EQ(r.f.Count("XJLL_ZBVchrItem"), 8) << sqlType;
+        EXPECT_NE(r.reader.SentStatements()[0].find("FGroup = '收'"), std::string::npos) << sqlType;
+    }
+}
+
+TEST(Reader, AnEmptyRangeSendsTheThreeDeletesOnly) {
+    ReaderFixture r;
+    r.reader.FromPeriod = r.reader.ToPeriod = 7;
+    ASSERT_TRUE(r.reader.Read());
+    EXPECT_EQ(r.reader.SentStatements().size(), 3u);
+}
+
+TEST(Reader, TheReadingReport) {
+    ReaderFixture r;
+    r.reader.IsReport = true;
+    ASSERT_TRUE(r.reader.Read());
+    const auto& cash = r.reader.CashReport;
+    ASSERT_GE(cash.size(), 12u);
+    EXPECT_EQ(cash[2], "*                 现金凭证读取报告                 *");
+    EXPECT_EQ(cash[7], "操作员：admin");
+    EXPECT_EQ(cash[8], "读取凭证会计期：第3期");
+    const std::string text = r.reader.ReportText();
+    EXPECT_NE(text.find("拆分结果：（内部流转凭证）\r\n不拆分"), std::string::npos);
+    EXPECT_NE(text.find("拆分结果：（多借多贷凭证）"), std::string::npos);
+    EXPECT_NE(text.find("【凭证号：记2】"), std::string::npos);
+    EXPECT_NE(text.find("借：(2241)其他应付款'100%"), std::string::npos);
+    EXPECT_NE(text.find("*                 特殊凭证读取报告                 *"), std::string::npos);
+    EXPECT_NE(text.find("\t(6001)主营业务收入"), std::string::npos);
+}
+
+TEST(Reader, ACancelStopsAtTheNextVoucherAndSendsNothing) {
+    ReaderFixture r;
+    platform::TLabel status;
+    r.reader.StatusLbl = &status;
+    const int sent = r.f.Sent();
+    r.f.CancelAt(3, r.reader.Cancel);  // after the second voucher
+    EXPECT_FALSE(r.reader.Read());
+    EXPECT_EQ(r.reader.Message, "读取过程被您取消。");
+    EXPECT_EQ(r.f.Sent(), sent + 3);  // the identifiers and the two vouchers read, nothing written
+    EXPECT_EQ(status.Caption(), "正在读取凭证，已经完成40%");
+    EXPECT_EQ(r.f.Count("XJLL_ZBVchrItem"), 0);
+    r.f.session.User().Verify();
+}
+
+TEST(Reader, AFailingRequestLeavesTheWorkTablesAsTheyWere) {
+    ReaderFixture r;
+    ASSERT_TRUE(r.reader.Read());
+    r.f.RefuseChangesOf("XJLL_TSVchrItem");
+    r.reader.SetIsAll(true);
+    EXPECT_FALSE(r.reader.Read());
+    EXPECT_EQ(r.reader.Message.rfind("提交读取结果时发生异常：", 0), 0u) << r.reader.Message;
+    EXPECT_EQ(r.f.Count("XJLL_ZBVchrItem"), 8);
+    EXPECT_EQ(r.Main(4), "");
+}
+
+}  // namespace test_reader
