@@ -38,7 +38,9 @@ constexpr auto kDeptColumns = Append(StdCodeColumns, {
 // receivables, 59 payables, ...).
 constexpr TQELTableLabelData kAccountTable = {"JC_KM", "会计科目", tbl_Account, 0, 0, SystemRowClassOf(6), 0, tkCode, 4, 0};
 constexpr auto kAccountColumns = Append(StdCodeColumns, {
+    {"KMLB",      "科目类别",    "0",    "",   0,       0,     0,   52, 0,  0,  0,  dtInteger, 0x10, {}},
     {"KMYT",      "科目用途",    "0",    "",   0,       0,     0,   68, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"HBID",      "币别",        "0",    "",   tbl_HB,  1,     0,   69, 0,  0,  0,  dtInteger, 0x10, {}},
 });
 
 // Row classes of the shared base data continue from n = 10.
