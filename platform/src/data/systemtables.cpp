@@ -42,11 +42,13 @@ constexpr TQELTableLabelData kAccountTable = {"JC_KM", "会计科目", tbl_Accou
 // off it), the cash-flow items a debit and a credit entry flow to and the
 // special balance item (JC_XJXM row identifiers, 0 none).
 constexpr auto kAccountColumns = Append(StdCodeColumns, {
+    {"KMLB",      "科目类别",    "0",    "",   0,       0,     0,   52, 0,  0,  0,  dtInteger, 0x10, {}},
     {"KMYT",      "科目用途",    "0",    "",   0,       0,     0,   68, 0,  0,  0,  dtInteger, 0x10, {}},
     {"XJLLSX",    "现金流量属性", "0",   "",   0,       0,     0,   kmXJLLSX, 0, 0, 0, dtInteger, 0x10, {}},
     {"JFXJXMID",  "借方流向项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmDebitItem, 0, 0, 0, dtInteger, 0x10, {}},
     {"DFXJXMID",  "贷方流向项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmCreditItem, 0, 0, 0, dtInteger, 0x10, {}},
     {"TSXJXMID",  "特殊余额项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmSpecialItem, 0, 0, 0, dtInteger, 0x10, {}},
+    {"HBID",      "币别",        "0",    "",   tbl_HB,  1,     0,   73, 0,  0,  0,  dtInteger, 0x10, {}},
 });
 
 // Cash-flow items: the statement's line number (ViewOrder), the item kind

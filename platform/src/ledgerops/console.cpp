@@ -271,8 +271,8 @@ void TConsoleFrame::PickCursorRow(int row) {
 void TEOMManager::BeginThing(int index, const TThingRecord* thing) {
     TOperationManager::BeginThing(index, thing);
     Closed = false;
-    TK8UIContext& ctx = CurrentUIContext();
-    const int year = ctx.GetCurrYear(), period = ctx.GetCurrPeriod();
+    TK8UIContext& ctx = PeriodContext();
+    const int year = ctx.GetModuleYear(), period = ctx.GetCurrPeriod();
     if (CheckRelationSvc()) {
         TYFEOMCheckFilter check;
         check.Year = year;
@@ -298,7 +298,7 @@ void TEOMManager::BeginThing(int index, const TThingRecord* thing) {
     try {
         request.Execute();
     } catch (const EQELException& e) {
-        K8MsgHint(job.Data.Report.empty() ? std::string(e.what()) : job.Data.Report);
+        K8MsgHint(FailureText(job.Data.Report.empty() ? std::string(e.what()) : job.Data.Report));
         return;
     }
     if (period >= 12)
@@ -307,6 +307,8 @@ void TEOMManager::BeginThing(int index, const TThingRecord* thing) {
         ctx.SetNewPeriod(year, period + 1);
     Closed = true;
 }
+
+TK8UIContext& TEOMManager::PeriodContext() { return CurrentUIContext(); }
 
 void TActivateSystemManager::BeginThing(int index, const TThingRecord* thing) {
     TOperationManager::BeginThing(index, thing);

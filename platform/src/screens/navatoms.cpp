@@ -18,6 +18,7 @@ void TQELUINvgtNotifyFilterAtom::FromEntry(const TQELUINvgtRegFilterAtom::Entry&
     atom.Param = entry.Info.Param;
     atom.RightID = entry.Info.RightID;
     atom.Owner = entry.Owner;
+    atom.Entry = entry.Info;
 }
 
 std::vector<TQELUINvgtRegFilterAtom::Entry> CollectNavigation() {

@@ -223,6 +223,7 @@ TEST(SystemTables, CustomerBalanceInTheBaseCurrency) {
     db->ExecScript(
         "create table if not exists JC_HB (RwID INTEGER PRIMARY KEY, StdCode VARCHAR(50), StdName VARCHAR(60));"
         "insert into JC_HB (RwID, StdCode, StdName) values (1, 'RMB', '人民币'), (2, 'USD', '美元');"
+        "drop table if exists YS_ReceivablesBalance;"  // this test's own shape of the table
         "create table YS_ReceivablesBalance (UnitID INTEGER, CurrencyID INTEGER, KMID INTEGER, AccYear INTEGER,"
         " Period INTEGER, NtrlNCBalance NUMERIC, NtrlQCBalance NUMERIC, NtrlBqDebit NUMERIC, NtrlBqCredit NUMERIC,"
         " NtrlBqBalance NUMERIC, NtrlLjDebit NUMERIC, NtrlLjCredit NUMERIC);"

@@ -258,6 +258,31 @@ TEST_F(MonthEndTest, WithoutRelationChecksNoModuleIsAsked) {
     EXPECT_TRUE(readiness_.modes.empty());
 }
 
+TEST_F(MonthEndTest, AModuleClosesItsOwnPeriodAndWordsItsRefusal) {
+    struct ModuleEOM : TEOMManager {
+        TK8UIContext* Module = nullptr;
+        bool CheckRelationSvc() override { return false; }
+        TK8UIContext& PeriodContext() override { return *Module; }
+        std::string FailureText(const std::string& report) const override { return report + "\r\n不能月结!"; }
+    } eom;
+    TK8UIContext& module = ctx_->GetSvcContext(kService);
+    module.SetNewPeriod(2026, 4);
+    eom.Module = &module;
+    eom.BeginThing(0, &thing_);
+    EXPECT_TRUE(eom.Closed);
+    EXPECT_EQ(service_.LastSent<TEOMProcessJob>(eomProcess).Data.Period, 4);
+    EXPECT_EQ(module.GetCurrPeriod(), 5);
+    EXPECT_EQ(ctx_->GetCurrPeriod(), 12);  // the login's period stays
+
+    service_.Fail<TEOMProcessJob>(eomProcess, "本月单据尚未审核。");
+    TScriptedUser user;
+    user.ExpectHint("本月单据尚未审核。\r\n不能月结!");
+    eom.BeginThing(0, &thing_);
+    user.Verify();
+    EXPECT_FALSE(eom.Closed);
+    EXPECT_EQ(module.GetCurrPeriod(), 5);
+}
+
 TEST_F(MonthEndTest, StartOfUseSendsTheJobThenMarksTheServiceInUse) {
     EXPECT_EQ(GetSvcStatus(ctx_->Database(), kService), 0);
     TActivateSystemManager activate;

@@ -307,6 +307,12 @@ public:
     void BeginThing(int index, const TThingRecord* thing) override;
     // Whether other modules are asked for readiness (on by default).
     virtual bool CheckRelationSvc() { return true; }
+    // The context whose year and period are closed and moved on (by default
+    // the current login context; a module closes its own).
+    virtual TK8UIContext& PeriodContext();
+    // The hint of a refused month end, from the service's report (or the
+    // error's text when it sent none).
+    virtual std::string FailureText(const std::string& report) const { return report; }
     bool Closed = false;   // the month was closed by the last BeginThing
 };
 

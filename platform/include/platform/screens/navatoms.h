@@ -34,6 +34,7 @@ struct TQELUINvgtInfoRec {
     int16_t Order = 0;
     uint32_t ServiceID = 0;
     int32_t RightID = 0;       // right resource identifier
+    uint32_t ModelClassID = 0; // the bill model a bill entry opens; 0 otherwise
 };
 
 class TQELUINvgtRegFilterAtom : public TQELFilterAtom {
@@ -67,6 +68,7 @@ public:
     int32_t Param = 0;
     int32_t RightID = 0;
     TQELFilterParticipant* Owner = nullptr;  // the target data module (the entry's owner)
+    TQELUINvgtInfoRec Entry;   // a copy of the registered entry (kind nkEntry)
 
     // The notice for a registered entry.
     static void FromEntry(const TQELUINvgtRegFilterAtom::Entry& entry, TQELUINvgtNotifyFilterAtom& atom);

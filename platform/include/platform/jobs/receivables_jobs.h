@@ -1,0 +1,286 @@
+// receivables_jobs: what the receivables client and the receivables bill
+// models send to the receivables service (0x11810001) and read back: the
+// module's options object TRCVSystemInfo, the audit, note-audit, bill-handle,
+// detail-query, credit-rights and bill-edit jobs, the bill-edit atom, the
+// bill-query and middle-voucher conditions, the view data, the default-view
+// field lists, and the receivables tables (0x10300 to 0x10316) with their
+// row classes (TK8CacheItemYS_ReceAcco1, ...), registered for the service.
+//
+//     platform::IQELRequest request(platform::receivables_jobs::RcvServiceID);
+//     auto& job = request.Add<platform::receivables_jobs::TBillAuditJob>(platform::receivables_jobs::jm_BillAudit_Audit);
+//     job.AddSymbol(platform::receivables_jobs::RcvServiceID, 37, rowID);
+//     job.Data.AuditKind = 3;
+//     request.Execute();                     // a refusal raises the message exception
+//
+// Class identifiers of this package (package code 0x1181):
+//
+//   0x11810101 TRCVSystemInfo            0x11810108 TYSReceivablesBillEditAtom
+//   0x11810102 TBillAuditJob             0x11810109 TRcvBillQueryBillCondition
+//   0x11810103 TNoteAuditJob             0x1181010a TReceivalbesViewData
+//   0x11810104 TReceivablesBillHandleJob 0x1181010b TRcvMiddlePzQueryCondition
+//   0x11810105 TYSDetailsQueryJob
+//   0x11810106 TQueryCreditRightJob
+//   0x11810107 TReceivalbesBillEditJob
+//   0x11811001 and up: the table labels and rows (label = row class - 1)
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/core/datetime.h"
+#include "platform/core/filter.h"
+#include "platform/core/record.h"
+#include "platform/data/tabledesc.h"
+#include "platform/ledgerops/billsymbol.h"
+#include "platform/ledgerops/condition.h"
+#include "platform/ledgerops/views.h"
+#include "platform/remote/job.h"
+
+namespace platform {
+class IQELRequest;
+}
+
+namespace platform::receivables_jobs {
+
+// The receivables service of the application server.
+inline constexpr uint32_t RcvServiceID = 0x11810001;
+
+// ---- bill types ------------------------------------------------------------------------
+
+enum TRCVBillType : int32_t {
+    rbtContract = 36,           // 合同
+    rbtReceivables = 37,        // 应收款单
+    rbtOtherReceivables = 38,   // 其他应收款单
+    rbtGathering = 39,          // 收款单
+    rbtPreGathering = 40,       // 预收款单
+    rbtRefundment = 41,         // 退款单
+    rbtNote = 42,               // 应收票据
+    rbtBadDebtCancel = 44,      // 坏账核销
+    rbtBadDebtRecover = 45,     // 坏账收回
+};
+
+// ---- the module's options --------------------------------------------------------------
+
+// Option store key of the receivables options: information type 260, key "401".
+inline constexpr int32_t RcvOptInfoType = 260;
+inline constexpr const char* RcvOptKey = "401";
+inline constexpr const char* RcvOptCaption = "应收系统选项";
+
+struct TRCVSystemInfoData {
+    bool PeriodSyncGL = true;          // 应收系统的会计期，同总帐系统同步
+    bool AuditMakerSame = true;        // 单据审核，单据制单可以是同一人
+    uint8_t Reserved = 0;
+    bool ModifyOthersBill = true;      // 可以修改他人制单的单据
+    bool OverLimitAlarm = false;       // 超额时，报警提示
+    bool OverLimitRestrict = false;    // 超额时，限制单据录入
+    bool OverdueAlarm = false;         // 超期时，报警提示
+    bool OverdueRestrict = false;      // 超期时，限制单据录入
+    bool PreWarning = false;           // 登录时系统自动预警提示
+    int32_t PreWarningDays = 30;       // 预警天数
+    int32_t BadDebtPzGroup = 0;        // 坏账处理凭证字: voucher group ID
+    bool MonthEndPzCheck = false;      // 应收月结时检查单据是否生成凭证
+};
+K8_RECORD(TRCVSystemInfoData, PeriodSyncGL, AuditMakerSame, Reserved, ModifyOthersBill, OverLimitAlarm,
+          OverLimitRestrict, OverdueAlarm, OverdueRestrict, PreWarning, PreWarningDays, BadDebtPzGroup,
+          MonthEndPzCheck);
+
+class TRCVSystemInfo : public TQELRecordObj<TQELParameterObj, TRCVSystemInfoData> {
+public:
+    K8_CLASS(TRCVSystemInfo, 0x11810101);
+    bool GetMonthEndOption() const { return Data.MonthEndPzCheck; }
+    void SetMonthEndOption(bool value) { Data.MonthEndPzCheck = value; }
+    // Any of the four credit options is on.
+    bool AnyCreditOption() const {
+        return Data.OverLimitAlarm || Data.OverLimitRestrict || Data.OverdueAlarm || Data.OverdueRestrict;
+    }
+};
+
+// ---- audits ----------------------------------------------------------------------------
+
+// Audit kinds of the receivables bills.
+enum TRcvAuditKind : uint8_t {
+    rakAccountant = 0,   // 会计审核
+    rakCashier = 1,      // 出纳审核
+    rakSupervisor = 2,   // 主管审核
+    rakOrdinary = 3,     // 审核
+};
+
+enum TBillAuditJobMethod : int32_t { jm_BillAudit_Audit = 0 };
+
+struct TBillAuditJobData {
+    uint8_t AuditKind = rakOrdinary;
+    uint8_t Direction = 0;           // 0 audit, 1 cancel the audit
+    TOperationRecord Operation;      // user and login date
+};
+K8_RECORD(TBillAuditJobData, AuditKind, Direction, Operation);
+
+// Audits or un-audits the bills of its list (items: bill symbols).
+class TBillAuditJob : public TQELRecordObj<TQELJob, TBillAuditJobData> {
+public:
+    K8_JOB(TBillAuditJob, 0x11810102, TBillAuditJobMethod, TBillSymbol);
+    TBillSymbol& AddSymbol(uint32_t service, int32_t billType, int32_t rowID);
+};
+
+enum TNoteAuditJobMethod : int32_t { jm_NoteAudit_Audit = 0 };
+
+struct TNoteAuditJobData {
+    uint8_t Direction = 0;           // 0 audit, 1 cancel the audit
+};
+K8_RECORD(TNoteAuditJobData, Direction);
+
+// Audits or un-audits notes (items: bill symbols holding the notes' row IDs).
+class TNoteAuditJob : public TQELRecordObj<TQELJob, TNoteAuditJobData> {
+public:
+    K8_JOB(TNoteAuditJob, 0x11810103, TNoteAuditJobMethod, TBillSymbol);
+};
+
+// ---- bill handling, queries ---------------------------------------------------------------
+
+enum TReceivablesBillHandleJobMethod : int32_t { jm_BillHandle_Discounts = 0 };
+
+struct TReceivablesBillHandleJobData {
+    std::vector<int32_t> BillIDs;    // receivables bill row IDs
+};
+K8_RECORD(TReceivablesBillHandleJobData, BillIDs);
+
+// The cash-discount terms of receivables bills: the record set's fields by
+// index: 0 bill row ID, 1 base date, 2 rate (percent), 3 days limit; the
+// records of one bill come together.
+class TReceivablesBillHandleJob : public TQELRecordObj<TQELRecordSetJob, TReceivablesBillHandleJobData> {
+public:
+    K8_JOB(TReceivablesBillHandleJob, 0x11810104, TReceivablesBillHandleJobMethod);
+    void FillIdentifierDArray(const std::vector<int32_t>& ids) { Data.BillIDs = ids; }
+};
+
+enum TYSDetailsQueryJobMethod : int32_t { jm_YSDetails_Balance = 0 };
+
+struct TYSDetailsQuerySetData {
+    int32_t KHID = 0;                // customer row ID
+    int32_t Year = 0;
+    int32_t Period = 0;
+    TDateTime DateFrom = 0;
+    TDateTime DateTo = 0;
+    int32_t CurrencyID = -1;
+    int32_t KMID = -1;
+    bool IncludeNotAudited = false;
+};
+K8_RECORD(TYSDetailsQuerySetData, KHID, Year, Period, DateFrom, DateTo, CurrencyID, KMID, IncludeNotAudited);
+
+// The customer's balance: items are balance rows (TK8CacheItemYS_ReceivablesBalance).
+class TYSDetailsQueryJob : public TQELRecordObj<TQELJob, TYSDetailsQuerySetData> {
+public:
+    K8_JOB(TYSDetailsQueryJob, 0x11810105, TYSDetailsQueryJobMethod);
+};
+
+enum TQueryCreditRightJobMethod : int32_t { jm_CreditRight_PreWarning = 0 };
+
+struct TQueryCreditRightJobData {
+    int32_t Days = 0;                // sent: the pre-warning days; answered: how many bills fall due in them
+};
+K8_RECORD(TQueryCreditRightJobData, Days);
+
+class TQueryCreditRightJob : public TQELRecordObj<TQELJob, TQueryCreditRightJobData> {
+public:
+    K8_JOB(TQueryCreditRightJob, 0x11810106, TQueryCreditRightJobMethod);
+};
+
+enum TReceivalbesBillEditJobMethod : int32_t { jm_BillEdit_Deleted = 0 };
+
+struct TReceivalbesBillEditJobData {
+    std::string Text;                // the deleted bills' row IDs: "5,12"
+};
+K8_RECORD(TReceivalbesBillEditJobData, Text);
+
+class TReceivalbesBillEditJob : public TQELRecordObj<TQELJob, TReceivalbesBillEditJobData> {
+public:
+    K8_JOB(TReceivalbesBillEditJob, 0x11810107, TReceivalbesBillEditJobMethod);
+};
+
+// A bill-store notice about receivables bills (mode 0): Operation 2 =
+// deleted; the row IDs; the request the notice's work goes into.
+class TYSReceivablesBillEditAtom : public TQELFilterAtom {
+public:
+    K8_CLASS(TYSReceivablesBillEditAtom, 0x11810108);
+    uint8_t Operation = 0;
+    std::vector<int32_t> BillIDs;
+    IQELRequest* Request = nullptr;
+};
+
+// ---- conditions and views --------------------------------------------------------------------
+
+struct TRcvBillQueryData {
+    int32_t KHFrom = 0, KHTo = 0;          // customers (0: all)
+    int32_t DeptFrom = 0, DeptTo = 0;
+    int32_t ManFrom = 0, ManTo = 0;
+    double MoneyFrom = 0, MoneyTo = 0;     // 0: no bound
+    int32_t CurrencyID = 0;                // 0: all
+    TDateTime DateFrom = 0, DateTo = 0;    // 0: no bound
+    std::string Remark;
+    uint8_t State = 1;                     // 0 fully audited, 1 not fully audited, 2 all
+};
+K8_RECORD(TRcvBillQueryData, KHFrom, KHTo, DeptFrom, DeptTo, ManFrom, ManTo, MoneyFrom, MoneyTo, CurrencyID,
+          DateFrom, DateTo, Remark, State);
+
+// The bill-head query of the receivables consoles: customer, department and
+// staff ranges, currency and date bounds as bound relations; the summary as
+// a quoted like.
+class TRcvBillQueryBillCondition : public TBillHeadQueryCondition {
+public:
+    K8_CLASS(TRcvBillQueryBillCondition, 0x11810109);
+    using TBillHeadQueryCondition::TBillHeadQueryCondition;
+    TRcvBillQueryData Data;
+    void DefineRecord(IQELFilter& f) override {
+        TBillHeadQueryCondition::DefineRecord(f);
+        f.DefineRecordData(Data);
+    }
+
+protected:
+    void MakeAddition() override;
+};
+
+class TReceivalbesViewData : public TBillViewData {
+public:
+    K8_CLASS(TReceivalbesViewData, 0x1181010a);
+};
+
+class TRcvMiddlePzQueryCondition : public TMiddlePzQueryCondition {
+public:
+    K8_CLASS(TRcvMiddlePzQueryCondition, 0x1181010b);
+    using TMiddlePzQueryCondition::TMiddlePzQueryCondition;
+};
+
+// ---- default views -------------------------------------------------------------------------
+
+// The field lists of the receivables bills' default views (system,
+// necessary, common fields).
+extern const std::span<const TFieldData> BPV_SF_ReceivablesBill, BPV_NF_ReceivablesBill, BPV_CF_ReceivablesBill;
+extern const std::span<const TFieldData> BPV_SF_ReceivedBill, BPV_NF_ReceivedBill, BPV_CF_ReceivedBill;
+extern const std::span<const TFieldData> BPV_SF_RefundmentBill, BPV_NF_RefundmentBill, BPV_CF_RefundmentBill;
+
+// ---- tables ----------------------------------------------------------------------------------
+
+enum TRcvTableID : uint32_t {
+    tbl_YS_Contract1 = 0x10300,        // contract head
+    tbl_YS_Contract2 = 0x10301,        // contract goods
+    tbl_YS_Contract3 = 0x10302,        // contract receipt terms
+    tbl_YS_ReceAcco1 = 0x10303,        // receivables bill head
+    tbl_YS_ReceAcco2 = 0x10304,        // receivables bill detail
+    tbl_YS_ReceAcco3 = 0x10305,        // receivables bill receipt-plan rows
+    tbl_YS_GatheringBill1 = 0x10306,   // receipt head
+    tbl_YS_GatheringBill2 = 0x10307,   // receipt detail (settled receivables bills)
+    tbl_YS_ReceivablesBalance = 0x10308, // balances per customer, currency, account, year and period
+    tbl_YS_TK1 = 0x1030d,              // refund head
+    tbl_YS_TK2 = 0x1030e,              // refund detail
+    tbl_YS_Note = 0x1030f,             // notes
+    tbl_YS_PreGatheringBill = 0x10316, // receipts without detail (advance, opening)
+};
+
+// Column of a balance row: the period's closing balance in the base currency.
+inline constexpr int16_t col_Balance_NtrlBqBalance = 46;
+
+// The receivables tables (registered for the receivables service).
+std::span<const TQELTableDef> ReceivablesTables();
+
+}  // namespace platform::receivables_jobs

@@ -1,0 +1,391 @@
+#include "platform/jobs/receivables_jobs.h"
+
+#include "platform/core/text.h"
+#include "platform/data/tablelabel.h"
+
+namespace platform::receivables_jobs {
+
+namespace {
+
+// Column descriptors in the catalogue's order: name, caption, default,
+// fourth text, reference table, reference column, dictionary kind, column
+// ID, length, decimals, link group, type, flags, word 9.
+constexpr TQELColumnLabelData RcvCol(int16_t id, const char* name, const char* caption, uint8_t type,
+                                     uint16_t length = 0, uint8_t decimals = 0) {
+    const char* def = type == dtString ? "''" : type == dtDateTime ? "" : "0";
+    return {name, caption, def, "", 0, 0, 0, id, length, decimals, 0, type, cfStored, {}};
+}
+constexpr TQELColumnLabelData RcvRowID() {
+    return {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}};
+}
+constexpr TQELColumnLabelData RcvInt(int16_t id, const char* name, const char* caption) {
+    return RcvCol(id, name, caption, dtInteger);
+}
+constexpr TQELColumnLabelData RcvStr(int16_t id, const char* name, const char* caption, uint16_t length = 60) {
+    return RcvCol(id, name, caption, dtString, length);
+}
+constexpr TQELColumnLabelData RcvMoney(int16_t id, const char* name, const char* caption) {
+    return RcvCol(id, name, caption, dtFloat, 0, 2);
+}
+constexpr TQELColumnLabelData RcvBool(int16_t id, const char* name, const char* caption) {
+    return RcvCol(id, name, caption, dtBoolean);
+}
+constexpr TQELColumnLabelData RcvDate(int16_t id, const char* name, const char* caption) {
+    return RcvCol(id, name, caption, dtDateTime);
+}
+
+constexpr TQELTableLabelData RcvTable(const char* name, const char* caption, uint32_t id, uint32_t rowClass) {
+    return {name, caption, id, 0, 0, rowClass, 0, tkBill, 4, 0};
+}
+
+// Contract head, goods and receipt terms.
+constexpr TQELTableLabelData kContract1 = RcvTable("YS_Contract1", "应收合同", tbl_YS_Contract1, 0x11811002);
+constexpr TQELColumnLabelData kContract1Columns[] = {
+    RcvRowID(), RcvInt(3, "RwVrsn", "行版本"), RcvInt(4, "ZTYear", "账套年度"), RcvStr(5, "BillCode", "合同编号", 30),
+    RcvDate(15, "BillDate", "签订日期"), RcvInt(32, "KHID", "客户"), RcvMoney(33, "HTMoney", "合同金额"),
+    RcvStr(40, "Remark", "摘要", 200),
+};
+constexpr TQELTableLabelData kContract2 = RcvTable("YS_Contract2", "应收合同明细", tbl_YS_Contract2, 0x11811004);
+constexpr TQELColumnLabelData kContract2Columns[] = {
+    RcvRowID(), RcvInt(3, "RwVrsn", "行版本"), RcvInt(5, "MainRwID", "合同ID"), RcvStr(32, "GoodsName", "货物名称"),
+    RcvMoney(33, "Money", "金额"),
+};
+constexpr TQELTableLabelData kContract3 = RcvTable("YS_Contract3", "应收合同收款条件", tbl_YS_Contract3, 0x11811006);
+constexpr TQELColumnLabelData kContract3Columns[] = {
+    RcvRowID(), RcvInt(3, "RwVrsn", "行版本"), RcvInt(5, "MainRwID", "合同ID"), RcvDate(32, "YSDate", "收款日期"),
+    RcvMoney(33, "YSMoney", "收款金额"),
+};
+
+// Receivables bill head: the columns of the receivables bill models and the
+// receivables queries.
+constexpr TQELTableLabelData kReceAcco1 = RcvTable("YS_ReceAcco1", "应收款单", tbl_YS_ReceAcco1, 0x11811008);
+constexpr TQELColumnLabelData kReceAcco1Columns[] = {
+    RcvRowID(),
+    RcvInt(3, "RwVrsn", "行版本"),
+    RcvInt(4, "ZTYear", "账套年度"),
+    RcvStr(5, "BillCode", "单据编号", 30),
+    RcvInt(6, "BillFlag", "单据标志"),
+    RcvDate(15, "BillDate", "单据日期"),
+    RcvInt(32, "RedBlueBillFlag", "红蓝字标志"),
+    RcvInt(33, "RedBillRwID", "被冲销单据"),
+    RcvStr(34, "KHName", "客户"),
+    RcvInt(35, "DeptID", "部门"),
+    RcvInt(36, "ManID", "业务员"),
+    RcvInt(37, "CurrencyID", "币别"),
+    RcvCol(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
+    RcvStr(40, "Remark", "摘要", 200),
+    RcvMoney(44, "YSMoney", "应收金额"),
+    RcvMoney(45, "YSYE", "余额"),
+    RcvMoney(46, "BWBYSYE", "本位币余额"),
+    RcvBool(47, "IsAudit", "已审核"),
+    RcvStr(48, "AuditMan", "审核人", 30),
+    RcvStr(49, "Operator", "制单人", 30),
+    RcvBool(50, "IsCAVLocked", "禁止反审核"),
+    RcvInt(56, "KHID", "客户ID"),
+    RcvMoney(71, "BWBYSMoney", "本位币金额"),
+    RcvMoney(72, "VirYSYE", "未收金额"),
+    RcvMoney(73, "BWBVirYSYE", "本位币未收金额"),
+    RcvDate(74, "YWDate", "业务日期"),
+    RcvInt(80, "DebitKMID", "应收科目"),
+    RcvBool(90, "IsInit", "期初"),
+    RcvInt(92, "TaxKMID", "税金科目"),
+    RcvInt(95, "IncomeKMID", "收入科目"),
+    RcvInt(98, "OtherKMID", "其他科目"),
+    RcvInt(101, "AccPeriod", "会计期间"),
+    RcvInt(102, "AccYear", "会计年度"),
+    RcvInt(103, "CAVState", "核销状态"),
+    RcvDate(104, "AuditDate", "审核日期"),
+    RcvBool(105, "IsCreatePz", "已生成凭证"),
+    RcvInt(106, "PzID", "凭证ID"),
+};
+constexpr TQELTableLabelData kReceAcco2 = RcvTable("YS_ReceAcco2", "应收款单明细", tbl_YS_ReceAcco2, 0x1181100a);
+constexpr TQELColumnLabelData kReceAcco2Columns[] = {
+    RcvRowID(), RcvInt(3, "RwVrsn", "行版本"), RcvInt(5, "MainRwID", "单据ID"), RcvStr(32, "Summary", "摘要", 200),
+    RcvMoney(33, "Money", "金额"),
+};
+constexpr TQELTableLabelData kReceAcco3 = RcvTable("YS_ReceAcco3", "应收款单收款计划", tbl_YS_ReceAcco3, 0x1181100c);
+constexpr TQELColumnLabelData kReceAcco3Columns[] = {
+    RcvRowID(),
+    RcvInt(3, "RwVrsn", "行版本"),
+    RcvInt(5, "MainRwID", "单据ID"),
+    RcvDate(32, "YSDate", "计划收款日期"),
+    RcvMoney(33, "YSMoney", "计划收款金额"),
+    RcvMoney(34, "SKMoney", "已收金额"),
+    RcvDate(35, "SKDate", "收款日期"),
+};
+
+// Receipt head and detail.
+constexpr TQELTableLabelData kGathering1 = RcvTable("YS_GatheringBill1", "收款单", tbl_YS_GatheringBill1, 0x1181100e);
+constexpr TQELColumnLabelData kGathering1Columns[] = {
+    RcvRowID(),
+    RcvInt(3, "RwVrsn", "行版本"),
+    RcvInt(4, "ZTYear", "账套年度"),
+    RcvStr(5, "BillCode", "单据编号", 30),
+    RcvInt(6, "BillFlag", "单据标志"),
+    RcvDate(15, "BillDate", "单据日期"),
+    RcvInt(32, "RedBlueBillFlag", "红蓝字标志"),
+    RcvInt(33, "RedBillRwID", "被冲销单据"),
+    RcvStr(34, "KHName", "客户"),
+    RcvInt(35, "DeptID", "部门"),
+    RcvInt(36, "ManID", "业务员"),
+    RcvStr(37, "HBName", "币别"),
+    RcvCol(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
+    RcvStr(39, "CreditKMName", "应收科目"),
+    RcvStr(40, "Remark", "摘要", 200),
+    RcvMoney(41, "DisMoney", "折扣金额"),
+    RcvMoney(42, "SKMoney", "收款金额"),
+    RcvBool(43, "KJIsAudit", "会计审核"),
+    RcvStr(44, "KJAuditMan", "会计审核人", 30),
+    RcvStr(45, "Operator", "制单人", 30),
+    RcvBool(46, "IsCAVLocked", "禁止反审核"),
+    RcvInt(51, "SKType", "收款方式"),
+    RcvInt(56, "KHID", "客户ID"),
+    RcvInt(57, "CurrencyID", "币别ID"),
+    RcvInt(59, "CreditKMID", "应收科目ID"),
+    RcvDate(61, "SKDate", "收款日期"),
+    RcvDate(73, "KJAuditDate", "会计审核日期"),
+    RcvBool(74, "CNIsAudit", "出纳审核"),
+    RcvStr(75, "CNAuditMan", "出纳审核人", 30),
+    RcvDate(76, "CNAuditDate", "出纳审核日期"),
+    RcvMoney(77, "BWBSKMoney", "本位币收款金额"),
+    RcvMoney(78, "AllSKMoneyCopy", "收款合计"),
+    RcvMoney(80, "SKYE", "未核销金额"),
+    RcvDate(82, "InitDate", "期初日期"),
+    RcvMoney(93, "BWBDisMoney", "本位币折扣金额"),
+    RcvMoney(94, "FeeMoney", "费用金额"),
+    RcvMoney(95, "BWBFeeMoney", "本位币费用金额"),
+    RcvMoney(96, "AllSKMoney", "收款总额"),
+    RcvMoney(97, "BWBAllSKMoney", "本位币收款总额"),
+    RcvBool(98, "IsInit", "期初"),
+    RcvBool(100, "IsHasBody", "有明细"),
+    RcvInt(101, "BankKMID", "银行科目ID"),
+    RcvStr(102, "BankKMName", "银行科目"),
+    RcvInt(104, "DisKMID", "折扣科目ID"),
+    RcvStr(105, "DisKMName", "折扣科目"),
+    RcvInt(107, "FeeKMID", "费用科目ID"),
+    RcvStr(108, "FeeKMName", "费用科目"),
+    RcvInt(111, "AccPeriod", "会计期间"),
+    RcvInt(112, "AccYear", "会计年度"),
+    RcvInt(113, "CAVState", "核销状态"),
+    RcvBool(114, "IsCreatePz", "已生成凭证"),
+    RcvInt(115, "PzID", "凭证ID"),
+};
+constexpr TQELTableLabelData kGathering2 = RcvTable("YS_GatheringBill2", "收款单明细", tbl_YS_GatheringBill2, 0x11811010);
+constexpr TQELColumnLabelData kGathering2Columns[] = {
+    RcvRowID(),
+    RcvInt(3, "RwVrsn", "行版本"),
+    RcvInt(5, "MainRwID", "单据ID"),
+    RcvStr(32, "YSBillCode", "应收单号", 30),
+    RcvMoney(33, "YSYE", "应收余额"),
+    RcvMoney(34, "SKMoney", "本次收款"),
+    RcvMoney(35, "DisMoney", "折扣金额"),
+    RcvBool(36, "IsDisEdit", "修改折扣"),
+    RcvMoney(37, "DisMoneyEdit", "实际折扣"),
+    RcvInt(38, "YSRwID", "应收单ID"),
+};
+
+constexpr TQELTableLabelData kBalance =
+    RcvTable("YS_ReceivablesBalance", "应收余额", tbl_YS_ReceivablesBalance, 0x11811012);
+constexpr TQELColumnLabelData kBalanceColumns[] = {
+    RcvRowID(),
+    RcvInt(4, "AccYear", "会计年度"),
+    RcvInt(5, "UnitID", "客户ID"),
+    RcvInt(6, "CurrencyID", "币别ID"),
+    RcvInt(7, "KMID", "科目ID"),
+    RcvInt(8, "Period", "会计期间"),
+    RcvMoney(32, "OrgnNCBalance", "年初余额"),
+    RcvMoney(33, "OrgnQCBalance", "期初余额"),
+    RcvMoney(34, "OrgnBqDebit", "本期借方"),
+    RcvMoney(35, "OrgnBqCredit", "本期贷方"),
+    RcvMoney(36, "OrgnBqBalance", "期末余额"),
+    RcvMoney(37, "OrgnLjDebit", "累计借方"),
+    RcvMoney(38, "OrgnLjCredit", "累计贷方"),
+    RcvMoney(42, "NtrlNCBalance", "本位币年初余额"),
+    RcvMoney(43, "NtrlQCBalance", "本位币期初余额"),
+    RcvMoney(44, "NtrlBqDebit", "本位币本期借方"),
+    RcvMoney(45, "NtrlBqCredit", "本位币本期贷方"),
+    RcvMoney(46, "NtrlBqBalance", "本位币期末余额"),
+    RcvMoney(47, "NtrlLjDebit", "本位币累计借方"),
+    RcvMoney(48, "NtrlLjCredit", "本位币累计贷方"),
+};
+
+// Refund head and detail.
+constexpr TQELTableLabelData kTK1 = RcvTable("YS_TK1", "退款单", tbl_YS_TK1, 0x11811014);
+constexpr TQELColumnLabelData kTK1Columns[] = {
+    RcvRowID(),
+    RcvInt(3, "RwVrsn", "行版本"),
+    RcvInt(4, "ZTYear", "账套年度"),
+    RcvStr(5, "BillCode", "单据编号", 30),
+    RcvInt(6, "BillFlag", "单据标志"),
+    RcvDate(15, "BillDate", "单据日期"),
+    RcvInt(32, "RedBlueBillFlag", "红蓝字标志"),
+    RcvStr(34, "KHName", "客户"),
+    RcvInt(35, "DeptID", "部门"),
+    RcvInt(36, "ManID", "业务员"),
+    RcvInt(37, "CurrencyID", "币别ID"),
+    RcvCol(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
+    RcvStr(40, "Remark", "摘要", 200),
+    RcvMoney(44, "TKMoney", "退款金额"),
+    RcvMoney(45, "BWBTKMoney", "本位币退款金额"),
+    RcvStr(49, "Operator", "制单人", 30),
+    RcvInt(53, "KMID", "应收科目ID"),
+    RcvStr(54, "KMName", "应收科目"),
+    RcvInt(56, "KHID", "客户ID"),
+    RcvBool(61, "KJIsAudit", "会计审核"),
+    RcvBool(64, "CNIsAudit", "出纳审核"),
+    RcvBool(67, "ZGIsAudit", "主管审核"),
+    RcvInt(75, "BankKMID", "银行科目ID"),
+    RcvStr(76, "BankKMName", "银行科目"),
+    RcvInt(101, "AccPeriod", "会计期间"),
+    RcvInt(102, "AccYear", "会计年度"),
+    RcvBool(105, "IsCreatePz", "已生成凭证"),
+    RcvBool(106, "IsHasBody", "有明细"),
+};
+constexpr TQELTableLabelData kTK2 = RcvTable("YS_TK2", "退款单明细", tbl_YS_TK2, 0x11811016);
+constexpr TQELColumnLabelData kTK2Columns[] = {
+    RcvRowID(), RcvInt(3, "RwVrsn", "行版本"), RcvInt(5, "MainRwID", "单据ID"), RcvInt(32, "SKRwID", "收款单ID"),
+    RcvMoney(33, "TKMoney", "退款金额"),
+};
+
+constexpr TQELTableLabelData kNote = RcvTable("YS_Note", "应收票据", tbl_YS_Note, 0x11811018);
+constexpr TQELColumnLabelData kNoteColumns[] = {
+    RcvRowID(),
+    RcvInt(3, "RwVrsn", "行版本"),
+    RcvInt(4, "ZTYear", "账套年度"),
+    RcvStr(5, "BillCode", "票据编号", 30),
+    RcvDate(15, "BillDate", "签发日期"),
+    RcvInt(32, "NoteState", "票据状态"),
+    RcvInt(56, "KHID", "客户ID"),
+    RcvMoney(44, "NoteMoney", "票面金额"),
+    RcvDate(45, "DueDate", "到期日"),
+    RcvCol(46, "Rate", "利率", dtFloat, 0, 4),
+    RcvBool(47, "IsAudit", "已审核"),
+};
+
+constexpr TQELTableLabelData kPreGathering =
+    RcvTable("YS_PreGatheringBill", "预收款单", tbl_YS_PreGatheringBill, 0x1181101a);
+constexpr TQELColumnLabelData kPreGatheringColumns[] = {
+    RcvRowID(),
+    RcvInt(3, "RwVrsn", "行版本"),
+    RcvInt(4, "ZTYear", "账套年度"),
+    RcvStr(5, "BillCode", "单据编号", 30),
+    RcvInt(6, "BillFlag", "单据标志"),
+    RcvDate(15, "BillDate", "单据日期"),
+    RcvInt(32, "RedBlueBillFlag", "红蓝字标志"),
+    RcvInt(33, "RedBillRwID", "被冲销单据"),
+    RcvStr(34, "KHName", "客户"),
+    RcvStr(37, "HBName", "币别"),
+    RcvCol(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
+    RcvStr(41, "KMName", "预收科目"),
+    RcvMoney(42, "SKMoney", "收款金额"),
+    RcvBool(44, "KJIsAudit", "会计审核"),
+    RcvInt(56, "KHID", "客户ID"),
+    RcvInt(57, "CurrencyID", "币别ID"),
+    RcvBool(75, "CNIsAudit", "出纳审核"),
+    RcvMoney(77, "BWBSKMoney", "本位币收款金额"),
+    RcvStr(97, "BankKMName", "银行科目"),
+    RcvInt(111, "AccPeriod", "会计期间"),
+    RcvInt(112, "AccYear", "会计年度"),
+};
+
+constinit const TQELTableDef kReceivablesTables[] = {
+    {&kContract1, kContract1Columns}, {&kContract2, kContract2Columns},   {&kContract3, kContract3Columns},
+    {&kReceAcco1, kReceAcco1Columns}, {&kReceAcco2, kReceAcco2Columns},   {&kReceAcco3, kReceAcco3Columns},
+    {&kGathering1, kGathering1Columns}, {&kGathering2, kGathering2Columns}, {&kBalance, kBalanceColumns},
+    {&kTK1, kTK1Columns},             {&kTK2, kTK2Columns},               {&kNote, kNoteColumns},
+    {&kPreGathering, kPreGatheringColumns},
+};
+
+const TTableCatalogueRegistrar kReceivablesCatalogue(kReceivablesTables, 0, RcvServiceID);
+
+// ---- default views
+
+constexpr TFieldData kSFReceivables[] = {{1, "RwID"}, {3, "RwVrsn"}};
+constexpr TFieldData kNFReceivables[] = {{5, "BillCode"}, {34, "KHName"}};
+constexpr TFieldData kCFReceivables[] = {
+    {15, "BillDate"},   {74, "YWDate"},       {35, "DeptID"},     {36, "ManID"},       {37, "CurrencyID"},
+    {38, "ExchangeRate"}, {44, "YSMoney"},    {71, "BWBYSMoney"}, {45, "YSYE"},        {46, "BWBYSYE"},
+    {40, "Remark"},     {47, "IsAudit"},      {48, "AuditMan"},   {104, "AuditDate"},  {49, "Operator"},
+    {80, "DebitKMID"},  {102, "AccYear"},     {101, "AccPeriod"}, {105, "IsCreatePz"}, {32, "RedBlueBillFlag"},
+};
+constexpr TFieldData kSFReceived[] = {{1, "RwID"}, {3, "RwVrsn"}};
+constexpr TFieldData kNFReceived[] = {{5, "BillCode"}, {34, "KHName"}};
+constexpr TFieldData kCFReceived[] = {
+    {15, "BillDate"},  {61, "SKDate"},        {35, "DeptID"},        {36, "ManID"},        {37, "HBName"},
+    {38, "ExchangeRate"}, {42, "SKMoney"},    {77, "BWBSKMoney"},    {41, "DisMoney"},     {93, "BWBDisMoney"},
+    {94, "FeeMoney"},  {95, "BWBFeeMoney"},   {96, "AllSKMoney"},    {97, "BWBAllSKMoney"}, {80, "SKYE"},
+    {40, "Remark"},    {43, "KJIsAudit"},     {44, "KJAuditMan"},    {74, "CNIsAudit"},    {75, "CNAuditMan"},
+    {45, "Operator"},  {39, "CreditKMName"},  {112, "AccYear"},      {111, "AccPeriod"},   {114, "IsCreatePz"},
+    {32, "RedBlueBillFlag"},
+};
+constexpr TFieldData kSFRefundment[] = {{1, "RwID"}};
+constexpr TFieldData kNFRefundment[] = {{5, "BillCode"}, {34, "KHName"}};
+constexpr TFieldData kCFRefundment[] = {
+    {15, "BillDate"},   {35, "DeptID"},     {36, "ManID"},       {37, "CurrencyID"}, {38, "ExchangeRate"},
+    {44, "TKMoney"},    {45, "BWBTKMoney"}, {40, "Remark"},      {61, "KJIsAudit"},  {64, "CNIsAudit"},
+    {67, "ZGIsAudit"},  {49, "Operator"},   {54, "KMName"},      {76, "BankKMName"}, {102, "AccYear"},
+    {101, "AccPeriod"}, {105, "IsCreatePz"}, {106, "IsHasBody"}, {3, "RwVrsn"},      {4, "ZTYear"},
+};
+
+// The amount column of a console's bill type, and its audited flags.
+struct TRcvBillColumns {
+    const char* Money;
+    std::vector<const char*> AuditFlags;
+};
+TRcvBillColumns RcvBillColumnsOf(int32_t billType) {
+    switch (billType) {
+    case rbtGathering: return {"T1.AllSKMoney", {"KJIsAudit", "CNIsAudit"}};
+    case rbtRefundment: return {"T1.TKMoney", {"KJIsAudit", "CNIsAudit", "ZGIsAudit"}};
+    default: return {"T1.YSMoney", {"IsAudit"}};
+    }
+}
+
+}  // namespace
+
+const std::span<const TFieldData> BPV_SF_ReceivablesBill = kSFReceivables;
+const std::span<const TFieldData> BPV_NF_ReceivablesBill = kNFReceivables;
+const std::span<const TFieldData> BPV_CF_ReceivablesBill = kCFReceivables;
+const std::span<const TFieldData> BPV_SF_ReceivedBill = kSFReceived;
+const std::span<const TFieldData> BPV_NF_ReceivedBill = kNFReceived;
+const std::span<const TFieldData> BPV_CF_ReceivedBill = kCFReceived;
+const std::span<const TFieldData> BPV_SF_RefundmentBill = kSFRefundment;
+const std::span<const TFieldData> BPV_NF_RefundmentBill = kNFRefundment;
+const std::span<const TFieldData> BPV_CF_RefundmentBill = kCFRefundment;
+
+std::span<const TQELTableDef> ReceivablesTables() { return kReceivablesTables; }
+
+TBillSymbol& TBillAuditJob::AddSymbol(uint32_t service, int32_t billType, int32_t rowID) {
+    auto& symbol = TQELCollection::Add<TBillSymbol>();
+    symbol.Data.Service = service;
+    symbol.Data.BillType = billType;
+    symbol.Data.RowID = rowID;
+    return symbol;
+}
+
+void TRcvBillQueryBillCondition::MakeAddition() {
+    const TRcvBillColumns columns = RcvBillColumnsOf(Cond.BillType);
+    AddRange("T1.KHID", cvkInteger, 4, 3, Data.KHFrom, Data.KHTo, 0);
+    AddRange("T1.DeptID", cvkInteger, 4, 3, Data.DeptFrom, Data.DeptTo, 0);
+    AddRange("T1.ManID", cvkInteger, 4, 3, Data.ManFrom, Data.ManTo, 0);
+    AddRelation("T1.CurrencyID", cvkInteger, 0, Data.CurrencyID, 0);
+    AddRange(columns.Money, cvkFloat, 4, 3, Data.MoneyFrom, Data.MoneyTo, 0.0);
+    AddRange("T1.BillDate", cvkDateTime, 4, 3, Data.DateFrom, Data.DateTo, 0.0);
+    if (!Trim(Data.Remark).empty()) AddAdditionByString("T1.Remark like " + QuotedStr("%" + Trim(Data.Remark) + "%"));
+    if (Data.State > 1) return;
+    std::string all;
+    for (const char* flag : columns.AuditFlags) {
+        if (!all.empty()) all += " and ";
+        all += std::string("T1.") + flag + "=1";
+    }
+    AddAdditionByString(Data.State == 0 ? all : "not (" + all + ")");
+}
+
+K8_REGISTER_CLASSES(TRCVSystemInfo, TBillAuditJob, TNoteAuditJob, TReceivablesBillHandleJob, TYSDetailsQueryJob,
+                    TQueryCreditRightJob, TReceivalbesBillEditJob, TYSReceivablesBillEditAtom,
+                    TRcvBillQueryBillCondition, TReceivalbesViewData, TRcvMiddlePzQueryCondition);
+
+// The records declared in the header, instantiated here once.
+K8_RECORDS_DEFINE(TRCVSystemInfoData, TBillAuditJobData, TNoteAuditJobData, TReceivablesBillHandleJobData,
+                  TYSDetailsQuerySetData, TQueryCreditRightJobData, TReceivalbesBillEditJobData, TRcvBillQueryData);
+
+}  // namespace platform::receivables_jobs
