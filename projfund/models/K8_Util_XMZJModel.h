@@ -1,0 +1,123 @@
+// The common base of every project-funds bill business model: the module's
+// toolbar, the project fields of head and detail rows kept consistent, the
+// project's full name, the completion of a bill before it is saved, the
+// attachment flag and the bill list of the sector edition.
+//
+//     class TXMZJProjPlanModel : public TXMZJBusinessModel {
+//         K8_BILLMODEL(TXMZJProjPlanModel, 0x12600011, 152);
+//         void AfterDefineAction(platform::TActionCollectionItem& item) override;  // shows its actions
+//     };
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "K8_Const_XMZJ.h"
+#include "platform/billdesign/bizmodel.h"
+#include "platform/sql/recordset.h"
+
+namespace platform {
+class TK8CacheItem;
+class TQELPrmtrObjFld;
+}
+
+namespace projfund_models {
+
+// Module actions of the project-funds bills (1025 to 1050 are the designer's).
+enum TXMZJActionID : int {
+    xaVlidtd = 0x2001,
+    xaUnVlidtd = 0x2002,
+    xaCheck = 0x2003,
+    xaSave = 0x2004,
+    xaPactSelect = 0x2005,
+    xaProjReqSelect = 0x2006,
+    xaProjInfos = 0x2007,
+    xaAcsris = 0x2008,
+    xaContractSelect = 0x2009,
+    xaPayApplySelect = 0x200A,
+    xaIvstPlanSelect = 0x200B,
+    xaAudit = 0x200C,
+    xaUnAudit = 0x200D,
+    xaProjInvestPlanSelect = 0x200E,
+    xaMoneyApplySelect = 0x200F,
+    xaMoneyState = 0x2010,
+    xaMoneyReply = 0x2011,
+    xaProjTgtSelect = 0x2012,
+};
+
+inline constexpr char MsgEmptyDetail[] = "表体数据为空，不能保存";
+
+class TXMZJBusinessModel : public platform::TAllFunctionBillBusinessModel {
+public:
+    K8_BILLMODEL(TXMZJBusinessModel, 0x12600010, 0);
+    TXMZJBusinessModel();
+    ~TXMZJBusinessModel() override;
+
+    uint32_t GetDefaultSvcID() const override { return projfund_jobs::XMZJServiceID; }
+    std::string ModelDescription() const override { return "项目资金管理－基建业务基本模型"; }
+
+    // Set by models whose detail rows carry a project of their own (the
+    // bill's project or one below it); while false every detail row takes
+    // the bill's project on saving.
+    bool ItemProjects = false;
+
+    // ---- hooks of the bill family
+    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
+    void DefineActionData(platform::TActionItemDefiner& definer) override;
+    void AfterPaste() override;
+    void AfterBillAcsris(int count) override;
+    void AfterAdd() override;
+    bool BeforeSave() override;
+    bool CheckIsCanModify() override;
+    bool CheckIsCanDelete() override;
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
+                               bool& accept) override;
+    void CCSDataIndexChangeEvent(uint32_t table, platform::TK8CtrlColumnSets& sets, int index) override;
+    void CCSValueFormatEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, int kind, std::string& text,
+                             bool& handled) override;
+    std::string GetBrowseBillFilter(const std::string& alias, bool& flag, std::string& filter) override;
+
+    // ---- operations the base adds, in slot order
+    virtual int64_t DefineConfirmResID() { return 0x7000; }
+    virtual int64_t DefineAuditResID() { return 0x7200; }
+    bool MustCheckDtl() const override { return false; }
+    // Called with every action item as it is defined (a model shows its
+    // actions or renames them here).
+    virtual void AfterDefineAction(platform::TActionCollectionItem& item) { (void)item; }
+
+    // ---- helpers of the bill models
+    // The field of that name in the group's current row (nullptr when none).
+    static platform::TQELPrmtrObjFld* FindFieldByName(platform::TK8CtrlColumnSets& sets, std::string_view name);
+    static platform::TK8CtrlColumnSet* FindColumnSetByName(platform::TK8CtrlColumnSets& sets, std::string_view name);
+    // The chosen row of a base-data lookup atom; nullptr for any other object.
+    static platform::TK8CacheItem* FetchCacheItem(platform::TQELBase* object);
+    // The text as a SQL Server LIKE pattern matches it literally: "[" becomes "[[]".
+    static std::string ReplaceString(const std::string& text);
+    // The SQL sent to the module service as the platform's SQL call record;
+    // the first record set of the answer (nullptr when none). A refusal of
+    // the service raises its message.
+    platform::IQELRecordSet OpenRecordSet(const std::string& sql, bool needRecordSet = true);
+
+    // Project fields of a detail row checked against the head's project
+    // (only while ItemProjects is set).
+    void FillProjectInfos(platform::TK8CacheItem* row);
+    void MasterProjectInfosChanged();
+    // The project's names from the top down, joined by "-" ("" when the code
+    // names no project).
+    std::string JoinedProjectName(const std::string& code);
+
+protected:
+    // Handlers of the module's actions (mode 1 enable, 2 execute).
+    void OnAcsrisExecute(platform::TQELUIActionInfo& info, int mode);
+    void OnProjInfosExecute(platform::TQELUIActionInfo& info, int mode);
+    // The head's field of that name (nullptr when the head has no such column).
+    platform::TQELPrmtrObjFld* HeadField(std::string_view name);
+    platform::TQELPrmtrObjFld* HeadField(int16_t columnID);
+
+private:
+    bool HasDetailLayout() { return HasDetail(); }
+};
+
+}  // namespace projfund_models
