@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "K8_Job_XMZJBill.h"
 #include "K8_Util_XMZJ_Filter.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -9,6 +10,7 @@
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/data/xmzjctrlitem.h"
 #include "platform/remote/request.h"
 #include "platform/remote/sqlcallinfo.h"
 #include "platform/screens/msgbox.h"
@@ -128,8 +130,12 @@ void TXMZJBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
             (this->*handler)(info, mode);
         });
     };
+    bind(xaVlidtd, &TXMZJBusinessModel::OnVlidtdActionExecute);
+    bind(xaUnVlidtd, &TXMZJBusinessModel::OnUnVlidtdActionExecute);
     bind(xaAcsris, &TXMZJBusinessModel::OnAcsrisExecute);
     bind(xaProjInfos, &TXMZJBusinessModel::OnProjInfosExecute);
+    bind(xaAudit, &TXMZJBusinessModel::OnAuditActionExecute);
+    bind(xaUnAudit, &TXMZJBusinessModel::OnUnAuditActionExecute);
 }
 
 void TXMZJBusinessModel::OnAcsrisExecute(platform::TQELUIActionInfo& info, int mode) {
@@ -156,6 +162,183 @@ void TXMZJBusinessModel::OnProjInfosExecute(platform::TQELUIActionInfo& info, in
     projfund_jobs::TXMZJProjInfosFilter filter;
     filter.Data.ProjectCode = code->AsString();
     DoFilterObject(filter, 1);
+}
+
+// ---- confirm and audit
+
+void TXMZJBusinessModel::EnableStateAction(platform::TQELUIActionInfo& info, bool audit, bool wantSet) {
+    TQELPrmtrObjFld* confirm = HeadField("ConfirmFlag");
+    TQELPrmtrObjFld* auditFlag = HeadField("AuditFlag");
+    if (!confirm || (audit && !auditFlag)) return;
+    TQELPrmtrObjFld* id = HeadField(int16_t(platform::bcRwID));
+    const bool stored = GetBillState() == platform::bsBrowsing && id && id->AsInteger() > 0;
+    if (audit) info.Enabled = stored && confirm->AsBoolean() && auditFlag->AsBoolean() == wantSet;
+    else info.Enabled = stored && confirm->AsBoolean() == wantSet;
+}
+
+bool TXMZJBusinessModel::CheckXMZJRight(int64_t resourceID) {
+    if (GetK8Context().HasResourceRight(resourceID)) return true;
+    platform::K8MsgHint(MsgNoRight);
+    return false;
+}
+
+void TXMZJBusinessModel::OnVlidtdActionExecute(platform::TQELUIActionInfo& info, int mode) {
+    if (mode == 1) EnableStateAction(info, false, false);
+    else if (mode == 2) ConfirmOrUndo(false);
+}
+
+void TXMZJBusinessModel::OnUnVlidtdActionExecute(platform::TQELUIActionInfo& info, int mode) {
+    if (mode == 1) EnableStateAction(info, false, true);
+    else if (mode == 2) ConfirmOrUndo(true);
+}
+
+void TXMZJBusinessModel::OnAuditActionExecute(platform::TQELUIActionInfo& info, int mode) {
+    if (mode == 1) EnableStateAction(info, true, false);
+    else if (mode == 2) AuditOrUndo(false);
+}
+
+void TXMZJBusinessModel::OnUnAuditActionExecute(platform::TQELUIActionInfo& info, int mode) {
+    if (mode == 1) EnableStateAction(info, true, true);
+    else if (mode == 2) AuditOrUndo(true);
+}
+
+void TXMZJBusinessModel::WriteHeadAnswer(const char* flag, bool value, const char* user, const std::string& userName,
+                                         const char* date, platform::TDateTime opDate) {
+    if (TQELPrmtrObjFld* f = HeadField(flag)) f->SetAsBoolean(value);
+    if (TQELPrmtrObjFld* f = HeadField(user)) f->SetAsString(userName);
+    if (TQELPrmtrObjFld* f = HeadField(date)) {
+        if (opDate == 0) f->SetAsVariant(platform::Variant());
+        else f->SetAsDateTime(opDate);
+    }
+    // The service stored the state: the bill shows it and holds no change.
+    CleanOriginalData();
+    RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+}
+
+void TXMZJBusinessModel::ConfirmOrUndo(bool undo) {
+    TQELPrmtrObjFld* flag = HeadField("ConfirmFlag");
+    if (!flag || flag->AsBoolean() != undo) return;
+    if (!CheckXMZJRight(DefineConfirmResID())) return;
+    if (!(undo ? CanUnVlidtd() : CanVlidtd())) return;
+    if (!undo) {
+        int relation = 0;
+        const bool related = (DefDefTableRelation(relation) && relation > 0) || HasDetailLayout();
+        if (related && MustCheckDtl() && BillDataObj().DetailCount() == 0) {
+            platform::K8MsgHint(MsgConfirmEmptyDetail);
+            return;
+        }
+        if (!platform::K8MsgAsk(MsgVerifyAsk, false)) return;
+    }
+    TK8CacheItem& head = *GetMasterCacheItem();
+    platform::TXmZjCtrlItem options(GetK8Context());
+    options.Load();
+    projfund_jobs::TK8XMZJConfirmSPCData rec;
+    rec.BillType = ModelId();
+    rec.BillIDs = {head.FieldByColumnID(platform::bcRwID).AsInteger()};
+    TQELPrmtrObjFld org = head.FindFieldByColumnID(platform::bcOrgID);
+    rec.OrgIDs = {HasXMZJField(org) ? org.AsInteger() : 0};
+    TQELPrmtrObjFld mstr = head.FindField("MstrID");
+    rec.MstrIDs = {HasXMZJField(mstr) ? mstr.AsInteger() : 0};
+    rec.LoginOrgID = GetK8Context().GetOrgRwID();
+    rec.Undo = undo;
+    rec.PayApplyOption = options.Data.PayApply;
+    rec.CtrlOption1 = options.Data.CtrlOption1;
+    rec.CtrlOption2 = options.Data.CtrlOption2;
+    if (!undo) {
+        rec.UserName = GetK8Context().GetCurrUser();
+        rec.OpDate = platform::Date();
+        if (ModelId() == 8000) {
+            // The total investment: its project and the two integer columns after it.
+            platform::TQELCacheItemVisitor fields = head.CreateCacheItemVisitor();
+            const int at = head.IndexOfName("ProjectID");
+            if (at >= 0) {
+                rec.ProjectID = fields.Fields(at).AsInteger();
+                if (at + 1 < fields.FieldCount()) rec.ExtValue1 = fields.Fields(at + 1).AsInteger();
+                if (at + 2 < fields.FieldCount()) rec.ExtValue2 = fields.Fields(at + 2).AsInteger();
+            }
+        }
+    } else {
+        TQELPrmtrObjFld date = head.FindFieldByColumnID(platform::bcBillDate);
+        rec.OpDate = HasXMZJField(date) ? date.AsDateTime() : 0;
+    }
+    platform::SimpleCall(rec, 0, GetDefaultSvcID(), {}, projfund_jobs::XMZJCallFlags);
+    if (!rec.Message.empty()) {
+        platform::K8MsgHint(rec.Message);
+        return;
+    }
+    WriteHeadAnswer("ConfirmFlag", !undo, "Confirmer", rec.UserName, "ConfirmDate", rec.OpDate);
+    if (undo) AfterUnVlidtd();
+    else AfterVlidtd();
+}
+
+void TXMZJBusinessModel::AuditOrUndo(bool undo) {
+    TQELPrmtrObjFld* flag = HeadField("AuditFlag");
+    if (!flag || flag->AsBoolean() != undo) return;
+    if (!CheckXMZJRight(DefineAuditResID())) return;
+    if (!(undo ? CanUnAudit() : CanAudit())) return;
+    if (!undo && !platform::K8MsgAsk(MsgVerifyAsk, false)) return;
+    TK8CacheItem& head = *GetMasterCacheItem();
+    projfund_jobs::TK8XMZJAuditSPCData rec;
+    rec.BillType = ModelId();
+    rec.BillIDs = {head.FieldByColumnID(platform::bcRwID).AsInteger()};
+    TQELPrmtrObjFld org = head.FindFieldByColumnID(platform::bcOrgID);
+    rec.OrgIDs = {HasXMZJField(org) ? org.AsInteger() : 0};
+    rec.LoginOrgID = GetK8Context().GetOrgRwID();
+    rec.Undo = undo;
+    if (!undo) {
+        rec.UserName = GetK8Context().GetCurrUser();
+        rec.OpDate = platform::Date();
+        if (TQELPrmtrObjFld batch = head.FindField("PlanBatchID"); ModelId() == 8002 && HasXMZJField(batch))
+            rec.PlanBatchID = batch.AsInteger();
+    } else {
+        TQELPrmtrObjFld date = head.FindFieldByColumnID(platform::bcBillDate);
+        rec.OpDate = HasXMZJField(date) ? platform::DateOf(date.AsDateTime()) : 0;
+    }
+    platform::SimpleCall(rec, 0, GetDefaultSvcID(), {}, projfund_jobs::XMZJCallFlags);
+    if (!rec.Message.empty()) {
+        platform::K8MsgHint(rec.Message);
+        return;
+    }
+    WriteHeadAnswer("AuditFlag", !undo, "Auditor", rec.UserName, "AuditDate", rec.OpDate);
+}
+
+bool TXMZJBusinessModel::JudgeOrgLevel(int level) {
+    TK8CacheItem* head = GetMasterCacheItem();
+    if (!head) return false;
+    TQELPrmtrObjFld org = head->FindFieldByColumnID(platform::bcOrgID);
+    auto rs = OpenRecordSet(fmt::format(" select abs(O.Level)-abs(U.Level)\r\n from Sys_OrgUnit O\r\n inner join "
+                                        "Sys_OrgUnit U on O.StdCode like U.StdCode+'%'\r\n where O.RwID = {} and U.RwID = {}",
+                                        HasXMZJField(org) ? org.AsInteger() : 0, GetK8Context().GetOrgRwID()));
+    const bool found = rs && !rs->Eof();
+    const int d = found ? rs->Fields(0).AsInteger() : 0;
+    // The project's own flag: its bills are audited by their own unit.
+    bool b = false;
+    try {
+        TQELPrmtrObjFld code = head->FindField(ModelId() == 8001 ? "ProjectCode" : "ProjCode");
+        if (HasXMZJField(code)) {
+            auto flag = OpenRecordSet(" select DaoZhangFlag \r\n from jc_Project O\r\n where StdCode = " +
+                                      platform::QuotedStr(code.AsString()));
+            b = flag && !flag->Eof() && flag->Fields(0).AsInteger() == 1;
+        }
+    } catch (const std::exception&) {
+        b = false;
+    }
+    if (found && d == level) {
+        if (level == 1 && b) {
+            platform::K8MsgHint(MsgOrgNoConfirmRight);
+            return false;
+        }
+        return true;
+    }
+    if (level == 1) {
+        if (b && found && d <= 0) return true;
+        // Not below by one level, or (with the flag) not the unit's own
+        // bill, or not the login unit's tree at all.
+        platform::K8MsgHint(MsgNotDirectSub);
+        return false;
+    }
+    platform::K8MsgHint(MsgNotOwnLevel);
+    return false;
 }
 
 // ---- the bill

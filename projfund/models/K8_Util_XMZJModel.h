@@ -47,6 +47,12 @@ enum TXMZJActionID : int {
 };
 
 inline constexpr char MsgEmptyDetail[] = "表体数据为空，不能保存";
+inline constexpr char MsgNoRight[] = "没有当前操作的权限。";
+inline constexpr char MsgConfirmEmptyDetail[] = "表体项不能为空,不能进行确认操作,请录入表体项";
+inline constexpr char MsgVerifyAsk[] = "请验证数据正确性，确定执行该操作？";
+inline constexpr char MsgOrgNoConfirmRight[] = "该单位不具备确认该操作权限！！";
+inline constexpr char MsgNotDirectSub[] = "不是直属下级单据，不能越级操作！";
+inline constexpr char MsgNotOwnLevel[] = "不是本级项目单据，不能操作！";
 
 class TXMZJBusinessModel : public platform::TAllFunctionBillBusinessModel {
 public:
@@ -86,6 +92,18 @@ public:
     // Called with every action item as it is defined (a model shows its
     // actions or renames them here).
     virtual void AfterDefineAction(platform::TActionCollectionItem& item) { (void)item; }
+    // Whether confirm, unconfirm, audit and unaudit may go on (a refusing
+    // check shows its own message); the after-hooks run once the service
+    // accepted.
+    virtual bool CanVlidtd() { return true; }
+    virtual void AfterVlidtd() {}
+    virtual bool CanUnVlidtd() { return true; }
+    virtual void AfterUnVlidtd() {}
+    virtual bool CanAudit() { return true; }
+    virtual bool CanUnAudit() { return true; }
+    // The organisation-level rule: level 0 for the login unit's own bills,
+    // 1 for bills of its direct subordinates (see the source for the cases).
+    virtual bool JudgeOrgLevel(int level);
 
     // ---- helpers of the bill models
     // The field of that name in the group's current row (nullptr when none).
@@ -112,12 +130,25 @@ protected:
     // Handlers of the module's actions (mode 1 enable, 2 execute).
     void OnAcsrisExecute(platform::TQELUIActionInfo& info, int mode);
     void OnProjInfosExecute(platform::TQELUIActionInfo& info, int mode);
+    void OnVlidtdActionExecute(platform::TQELUIActionInfo& info, int mode);
+    void OnUnVlidtdActionExecute(platform::TQELUIActionInfo& info, int mode);
+    void OnAuditActionExecute(platform::TQELUIActionInfo& info, int mode);
+    void OnUnAuditActionExecute(platform::TQELUIActionInfo& info, int mode);
     // The head's field of that name (nullptr when the head has no such column).
     platform::TQELPrmtrObjFld* HeadField(std::string_view name);
     platform::TQELPrmtrObjFld* HeadField(int16_t columnID);
 
 private:
     bool HasDetailLayout() { return HasDetail(); }
+    // Enabling of the four state actions (mode 1): browse state, a stored
+    // bill and the flags; the state stays as it was without the flag columns.
+    void EnableStateAction(platform::TQELUIActionInfo& info, bool audit, bool wantSet);
+    bool CheckXMZJRight(int64_t resourceID);
+    void ConfirmOrUndo(bool undo);
+    void AuditOrUndo(bool undo);
+    // The head's written answer: the fields, then the head shown again.
+    void WriteHeadAnswer(const char* flag, bool value, const char* user, const std::string& userName,
+                         const char* date, platform::TDateTime opDate);
 };
 
 }  // namespace projfund_models

@@ -349,3 +349,20 @@ TEST(XMZJModelEdition, EditionAFillsTheOrganisation) {
 }
 
 }  // namespace test_XMZJModel
+
+namespace test_XMZJModel {
+
+// The text ReplaceString makes matches only codes beginning with A[1] on
+// the embedded database in SQL type 2.
+TEST_F(XMZJModelTest, ReplacedTextFeedsLikeLiterally) {
+    f.session.Context().ExecuteSQL("insert into JC_Project (RwID, StdCode, StdName) values "
+                                   "(11, 'A[1]', '甲'), (12, 'A[1]05', '乙'), (13, 'A1', '丙'), (14, 'A105', '丁')");
+    auto m = Open<TPlanBaseModel>();
+    auto rs = m->OpenRecordSet("select StdName from JC_Project where StdCode like '" +
+                               TXMZJBusinessModel::ReplaceString("A[1]") + "%' order by RwID");
+    std::vector<std::string> names;
+    for (rs->First(); !rs->Eof(); rs->Next()) names.push_back(rs->Fields(0).AsString());
+    EXPECT_EQ(names, (std::vector<std::string>{"甲", "乙"}));
+}
+
+}  // namespace test_XMZJModel
