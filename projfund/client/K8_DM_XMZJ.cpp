@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "K8_Const_XMZJ.h"
+#include "K8_Util_XMZJ_UI.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
@@ -341,7 +342,11 @@ void TK8DMXMZJ::XMZJDataSelect_EX(TQELFilterEvent& e, projfund_jobs::TK8XMZJFilt
 void TK8DMXMZJ::XMZJAcsris(TQELFilterEvent& e, projfund_jobs::TXMZJAcsrisFilter& filter) {
     if (e.Mode != 1) return;
     e.Handled = true;
-    OpenFrame(platform::omModal, XMZJAcsrisFrameID, &filter);
+    TK8XMZJAcsrisUtil util(nullptr, &GetK8Context());
+    util.SetTableID(filter.Data.TableID);
+    util.SetTableName(filter.Data.TableName);
+    util.SetTableRwID(filter.Data.RowID);
+    OpenFrame(platform::omModal, XMZJAcsrisFrameID, &util);
 }
 
 // ---- backup and restore, imports

@@ -9,6 +9,7 @@
 
 #include "K8_DM_XMZJ.h"
 #include "K8_Frame_XMZL_TestMain.h"
+#include "K8_Util_XMZJ_UI.h"
 #include "XMZJFixture.h"
 #include "platform/billdesign/billview.h"
 #include "platform/data/basedataatoms.h"
@@ -192,8 +193,8 @@ public:
         std::string what = "none";
         if (auto* m = dynamic_cast<platform::TBillReferenceFilterAtom*>(msg))
             what = fmt::format("bill {:#x} owner {}", m->Data.ModelClassID, m->Owner == this);
-        if (auto* m = dynamic_cast<projfund_jobs::TXMZJAcsrisFilter*>(msg))
-            what = fmt::format("acsris {} {} {}", m->Data.TableID, m->Data.TableName, m->Data.RowID);
+        if (auto* m = dynamic_cast<TK8XMZJAcsrisUtil*>(msg))
+            what = fmt::format("acsris {} {} {}", m->TableID(), m->TableName(), m->TableRwID());
         Effects.push_back(fmt::format("open {} {:#x} {}", openMode, classID, what));
         return 1;
     }
