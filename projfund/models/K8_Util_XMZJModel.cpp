@@ -136,6 +136,38 @@ void TXMZJBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
     bind(xaProjInfos, &TXMZJBusinessModel::OnProjInfosExecute);
     bind(xaAudit, &TXMZJBusinessModel::OnAuditActionExecute);
     bind(xaUnAudit, &TXMZJBusinessModel::OnUnAuditActionExecute);
+    const std::pair<int, void (TXMZJBusinessModel::*)(bool, const std::string&)> selections[] = {
+        {xaPactSelect, &TXMZJBusinessModel::XMZJSelectPactRoll},
+        {xaProjReqSelect, &TXMZJBusinessModel::XMZJSelectProjReq},
+        {xaContractSelect, &TXMZJBusinessModel::XMZJSelectContractRoll},
+        {xaPayApplySelect, &TXMZJBusinessModel::XMZJSelectPayApply},
+        {xaIvstPlanSelect, &TXMZJBusinessModel::XMZJSelectIvstPlan},
+        {xaProjTgtSelect, &TXMZJBusinessModel::XMZJSelectProjTgt},
+        {xaProjInvestPlanSelect, &TXMZJBusinessModel::XMZJSelectProjInvestPlan},
+        {xaMoneyApplySelect, &TXMZJBusinessModel::XMZJSelectMoneyApply},
+    };
+    for (const auto& [id, routine] : selections) {
+        const bool unconfirmed = id == xaProjInvestPlanSelect;
+        BindAction(id, [this, routine, unconfirmed](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
+            OnSelectActionExecute(info, mode, routine, unconfirmed);
+        });
+    }
+}
+
+void TXMZJBusinessModel::OnSelectActionExecute(platform::TQELUIActionInfo& info, int mode,
+                                               void (TXMZJBusinessModel::*routine)(bool, const std::string&),
+                                               bool needsUnconfirmed) {
+    if (mode == 1) {
+        const uint8_t state = GetBillState();
+        bool enabled = state == platform::bsNew || state == platform::bsEditing;
+        if (needsUnconfirmed) {
+            TQELPrmtrObjFld* flag = HeadField("ConfirmFlag");
+            enabled = enabled && flag && !flag->AsBoolean();
+        }
+        info.Enabled = enabled;
+    } else if (mode == 2) {
+        (this->*routine)(true, "");
+    }
 }
 
 void TXMZJBusinessModel::OnAcsrisExecute(platform::TQELUIActionInfo& info, int mode) {
@@ -162,6 +194,97 @@ void TXMZJBusinessModel::OnProjInfosExecute(platform::TQELUIActionInfo& info, in
     projfund_jobs::TXMZJProjInfosFilter filter;
     filter.Data.ProjectCode = code->AsString();
     DoFilterObject(filter, 1);
+}
+
+// ---- upstream selections
+
+namespace {
+
+// A grouped selection: the selected hook runs also after a cancel.
+template <class F, class Selecting, class Selected>
+void XMZJGroupedSelect(TXMZJBusinessModel& model, bool showDialog, const std::string& condition, Selecting selecting,
+                       Selected selected) {
+    F filter;
+    filter.Data.Silent = !showDialog;
+    filter.Data.Condition = condition;
+    bool cont = true;
+    selecting(filter, cont);
+    if (!cont) return;
+    model.DoFilterObject(filter, 1, 0);
+    selected(filter);
+}
+
+// A header/item selection: the selected hook runs unless the dialog was cancelled.
+template <class F, class Selecting, class Selected>
+void XMZJHeadItemSelect(TXMZJBusinessModel& model, bool showDialog, const std::string& condition, uint32_t headTable,
+                        Selecting selecting, Selected selected) {
+    F filter;
+    filter.Data.ShowDialog = showDialog;
+    if (auto* head = filter.HeaderList()) {
+        head->Data.Condition = condition;
+        if (headTable) head->Data.TableID = int32_t(headTable);
+    }
+    bool cont = true;
+    selecting(filter, cont);
+    if (!cont) return;
+    model.DoFilterObject(filter, 1, 0);
+    if (!filter.Data.Cancelled) selected(filter);
+}
+
+}  // namespace
+
+void TXMZJBusinessModel::XMZJSelectPactRoll(bool showDialog, const std::string& condition) {
+    using F = projfund_jobs::TXMZJPactRollFilter;
+    XMZJGroupedSelect<F>(*this, showDialog, condition, [this](F& f, bool& c) { DoPactRollSelecting(f, c); },
+                         [this](F& f) { DoPactRollSelected(f); });
+}
+
+void TXMZJBusinessModel::XMZJSelectProjReq(bool showDialog, const std::string& condition) {
+    using F = projfund_jobs::TXMZJProjReqFilter;
+    XMZJGroupedSelect<F>(*this, showDialog, condition, [this](F& f, bool& c) { DoProjReqSelecting(f, c); },
+                         [this](F& f) { DoProjReqSelected(f); });
+}
+
+void TXMZJBusinessModel::XMZJSelectContractRoll(bool showDialog, const std::string& condition) {
+    using F = projfund_jobs::TK8XMZJContractFilter;
+    XMZJHeadItemSelect<F>(*this, showDialog, condition, projfund_jobs::tbl_JJ_ContractRoll_H,
+                          [this](F& f, bool& c) { DoContractRollSelecting(f, c); },
+                          [this](F& f) { DoContractRollSelected(f); });
+}
+
+void TXMZJBusinessModel::XMZJSelectPayApply(bool showDialog, const std::string& condition) {
+    using F = projfund_jobs::TK8XMZJPayApplyFilter;
+    XMZJHeadItemSelect<F>(*this, showDialog, condition, projfund_jobs::tbl_JJ_PayApply_H,
+                          [this](F& f, bool& c) { DoPayApplySelecting(f, c); },
+                          [this](F& f) {
+                              DoPayApplySelected(f);
+                              DoSelectContractRoll(f);
+                          });
+}
+
+void TXMZJBusinessModel::XMZJSelectIvstPlan(bool showDialog, const std::string& condition) {
+    using F = projfund_jobs::TK8XMZJIvstPlanFilter;
+    XMZJHeadItemSelect<F>(*this, showDialog, condition, 0, [this](F& f, bool& c) { DoIvstPlanSelecting(f, c); },
+                          [this](F& f) { DoIvstPlanSelected(f); });
+}
+
+void TXMZJBusinessModel::XMZJSelectProjInvestPlan(bool showDialog, const std::string& condition) {
+    using F = projfund_jobs::TK8XMZJProjInvestPlanFilter;
+    XMZJHeadItemSelect<F>(*this, showDialog, condition, 0,
+                          [this](F& f, bool& c) { DoProjInvestPlanSelecting(f, c); },
+                          [this](F& f) { DoProjInvestPlanSelected(f); });
+}
+
+void TXMZJBusinessModel::XMZJSelectMoneyApply(bool showDialog, const std::string& condition) {
+    using F = projfund_jobs::TK8XMZJMoneyApplyFilter;
+    XMZJHeadItemSelect<F>(*this, showDialog, condition, 0, [this](F& f, bool& c) { DoMoneyApplySelecting(f, c); },
+                          [this](F& f) { DoMoneyApplySelected(f); });
+}
+
+void TXMZJBusinessModel::XMZJSelectProjTgt(bool showDialog, const std::string& condition) {
+    using F = projfund_jobs::TK8XMZJProjTgtDownFilter;
+    XMZJHeadItemSelect<F>(*this, showDialog, condition, 0, [this](F& f, bool& c) { DoProjTgtSelecting(f, c); },
+                          [this](F& f) { DoProjTgtSelected(f); });
 }
 
 // ---- confirm and audit

@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "K8_Const_XMZJ.h"
+#include "K8_Util_XMZJ_Filter.h"
+#include "K8_Util_XMZJ_Filter_EX.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/sql/recordset.h"
 
@@ -101,6 +103,29 @@ public:
     virtual void AfterUnVlidtd() {}
     virtual bool CanAudit() { return true; }
     virtual bool CanUnAudit() { return true; }
+    // Upstream selection hooks: a selecting hook may stop the selection
+    // (cont false) before anything is sent; a selected hook takes the rows over.
+    virtual void DoPactRollSelecting(projfund_jobs::TXMZJPactRollFilter& f, bool& cont) { (void)f; (void)cont; }
+    virtual void DoPactRollSelected(projfund_jobs::TXMZJPactRollFilter& f) { (void)f; }
+    virtual void DoProjReqSelecting(projfund_jobs::TXMZJProjReqFilter& f, bool& cont) { (void)f; (void)cont; }
+    virtual void DoProjReqSelected(projfund_jobs::TXMZJProjReqFilter& f) { (void)f; }
+    virtual void DoContractRollSelecting(projfund_jobs::TK8XMZJContractFilter& f, bool& cont) { (void)f; (void)cont; }
+    virtual void DoContractRollSelected(projfund_jobs::TK8XMZJContractFilter& f) { (void)f; }
+    virtual void DoPayApplySelecting(projfund_jobs::TK8XMZJPayApplyFilter& f, bool& cont) { (void)f; (void)cont; }
+    virtual void DoPayApplySelected(projfund_jobs::TK8XMZJPayApplyFilter& f) { (void)f; }
+    virtual void DoIvstPlanSelecting(projfund_jobs::TK8XMZJIvstPlanFilter& f, bool& cont) { (void)f; (void)cont; }
+    virtual void DoIvstPlanSelected(projfund_jobs::TK8XMZJIvstPlanFilter& f) { (void)f; }
+    virtual void DoProjTgtSelected(projfund_jobs::TK8XMZJProjTgtDownFilter& f) { (void)f; }
+    virtual void DoProjTgtSelecting(projfund_jobs::TK8XMZJProjTgtDownFilter& f, bool& cont) { (void)f; (void)cont; }
+    virtual void DoProjInvestPlanSelecting(projfund_jobs::TK8XMZJProjInvestPlanFilter& f, bool& cont) {
+        (void)f;
+        (void)cont;
+    }
+    virtual void DoProjInvestPlanSelected(projfund_jobs::TK8XMZJProjInvestPlanFilter& f) { (void)f; }
+    // After a payment-application selection, with the same request.
+    virtual void DoSelectContractRoll(projfund_jobs::TK8XMZJPayApplyFilter& f) { (void)f; }
+    virtual void DoMoneyApplySelecting(projfund_jobs::TK8XMZJMoneyApplyFilter& f, bool& cont) { (void)f; (void)cont; }
+    virtual void DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) { (void)f; }
     // The organisation-level rule: level 0 for the login unit's own bills,
     // 1 for bills of its direct subordinates (see the source for the cases).
     virtual bool JudgeOrgLevel(int level);
@@ -118,6 +143,20 @@ public:
     // the service raises its message.
     platform::IQELRecordSet OpenRecordSet(const std::string& sql, bool needRecordSet = true);
 
+    // Upstream selections: the request prepared by the selecting hook, sent
+    // to the client (a dialog, or silently with the condition) and taken
+    // over by the selected hook. The grouped selections (contract terms,
+    // payment requests) call their selected hook also after a cancel; the
+    // header/item ones do not.
+    void XMZJSelectPactRoll(bool showDialog, const std::string& condition);
+    void XMZJSelectProjReq(bool showDialog, const std::string& condition);
+    void XMZJSelectContractRoll(bool showDialog, const std::string& condition);
+    void XMZJSelectPayApply(bool showDialog, const std::string& condition);
+    void XMZJSelectIvstPlan(bool showDialog, const std::string& condition);
+    void XMZJSelectProjInvestPlan(bool showDialog, const std::string& condition);
+    void XMZJSelectMoneyApply(bool showDialog, const std::string& condition);
+    void XMZJSelectProjTgt(bool showDialog, const std::string& condition);
+
     // Project fields of a detail row checked against the head's project
     // (only while ItemProjects is set).
     void FillProjectInfos(platform::TK8CacheItem* row);
@@ -130,6 +169,10 @@ protected:
     // Handlers of the module's actions (mode 1 enable, 2 execute).
     void OnAcsrisExecute(platform::TQELUIActionInfo& info, int mode);
     void OnProjInfosExecute(platform::TQELUIActionInfo& info, int mode);
+    // The selection actions: enabled while the bill is new or being
+    // modified; they select with the dialog and no condition.
+    void OnSelectActionExecute(platform::TQELUIActionInfo& info, int mode,
+                               void (TXMZJBusinessModel::*routine)(bool, const std::string&), bool needsUnconfirmed);
     void OnVlidtdActionExecute(platform::TQELUIActionInfo& info, int mode);
     void OnUnVlidtdActionExecute(platform::TQELUIActionInfo& info, int mode);
     void OnAuditActionExecute(platform::TQELUIActionInfo& info, int mode);
