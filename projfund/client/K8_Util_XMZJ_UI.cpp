@@ -7,6 +7,7 @@
 
 #include "K8_Const_XMZJ.h"
 #include "platform/core/errors.h"
+#include "platform/core/persist.h"
 #include "platform/core/stream.h"
 #include "platform/core/sysfile.h"
 #include "platform/core/tempfile.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr size_t kAcsrisMaxBytes = size_t(256) << 20;
 
 // The SQL sent to the module service; its first record set (nullptr when none).
-platform::IQELRecordSet AcsrisCall(const std::string& sql, bool rows) {
+platform::IQELRecordSet XMZJSqlCall(const std::string& sql, bool rows) {
     platform::TK8SQLRSSmplCallInfo call;
     call.SQL = sql;
     call.NeedRecordSet = rows;
@@ -106,7 +107,7 @@ TK8XMZJAcsrisItem& TK8XMZJAcsrisUtil::NewAcsris() {
 
 void TK8XMZJAcsrisUtil::LoadAllAcsris() {
     Clear();
-    auto rs = AcsrisCall(fmt::format(" select RwID, ReMark, StdName from JJ_ProjAcsris where (({0} <> 0 and TableID = "
+    auto rs = XMZJSqlCall(fmt::format(" select RwID, ReMark, StdName from JJ_ProjAcsris where (({0} <> 0 and TableID = "
                                      "{0}) or ({1} <> '' and TableName={1})) and TableRwID={2}  order by RwID",
                                      tableID_, platform::QuotedStr(tableName_), tableRwID_),
                          true);
@@ -122,7 +123,7 @@ void TK8XMZJAcsrisUtil::LoadAllAcsris() {
 
 void TK8XMZJAcsrisUtil::LoadAcsrisData(TK8XMZJAcsrisItem& item) {
     if (item.Data.DataFetched || item.DataLoaded || item.Data.RwID == 0) return;
-    auto rs = AcsrisCall(fmt::format("select ACData from JJ_ProjAcsris where RwID={}", item.Data.RwID), true);
+    auto rs = XMZJSqlCall(fmt::format("select ACData from JJ_ProjAcsris where RwID={}", item.Data.RwID), true);
     if (!rs || rs->Eof()) return;
     auto field = rs->Fields(0);
     if (field.DataType() == platform::dtBytes) {
@@ -209,11 +210,44 @@ void TK8XMZJAcsrisUtil::SaveAllAcsris() {
         text += (text.empty() ? "" : ";\n") + sql;
     }
     if (text.empty()) return;
-    AcsrisCall(text, false);
+    XMZJSqlCall(text, false);
     // The stored rows as they now stand, with the identifiers of the new ones.
     LoadAllAcsris();
 }
 
+// ---- money control
+
+TK8MoneyCtrlUtil::TK8MoneyCtrlUtil(platform::TQELCollection* owner, platform::TK8UIContext* context)
+    : context_(context) {
+    (void)owner;
+    if (!context) platform::RaiseMsgToUI("无效的空引用：TK8MoneyCtrlUtil.Create(AUIContext: TK8UIContext)");
+}
+
+void TK8MoneyCtrlUtil::DefineRecord(platform::IQELFilter& filter) {
+    TQELCollection::DefineRecord(filter);
+    filter.DefineRecordData(Data);
+}
+
+void TK8MoneyCtrlUtil::LoadMoneyCtrlData() {
+    auto rs = XMZJSqlCall(fmt::format(" select MoneyCtrls from JC_Project where RwID = {} ", Data.ProjectID), true);
+    if (!rs || rs->Eof() || rs->Fields(0).IsNull()) return;
+    const std::string stored = rs->Fields(0).AsString();
+    if (stored.empty()) return;
+    // Read into a copy first: a value that cannot be read changes nothing.
+    TK8MoneyCtrlUtil read;
+    platform::LoadObjectFromBlob(stored, read);
+    const int32_t project = Data.ProjectID;
+    Data = read.Data;
+    Data.ProjectID = project;
+}
+
+void TK8MoneyCtrlUtil::SaveMoneyCtrlData() {
+    platform::TK8UIContext& ctx = context_ ? *context_ : platform::CurrentUIContext();
+    const std::string literal = platform::BlobToSqlHexStr(platform::SaveObjectToBlob(*this), ctx.GetSqlType());
+    ctx.ExecuteSQL(fmt::format(" UpDate JC_Project set MoneyCtrls = {} where RwID = {} ", literal, Data.ProjectID));
+}
+
 }  // namespace projfund_client
 
-K8_REGISTER_CLASSES(projfund_client::TK8XMZJAcsrisItem, projfund_client::TK8XMZJAcsrisUtil);
+K8_REGISTER_CLASSES(projfund_client::TK8XMZJAcsrisItem, projfund_client::TK8XMZJAcsrisUtil,
+                    projfund_client::TK8MoneyCtrlUtil);

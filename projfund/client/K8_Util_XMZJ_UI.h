@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "K8_Job_XMZJBill.h"
 #include "platform/core/collection.h"
 #include "platform/core/persist.h"
 
@@ -112,6 +113,33 @@ private:
     int32_t tableID_ = 0;
     std::string tableName_;
     int32_t tableRwID_ = 0;
+};
+
+// The money-control settings of one project, kept in JC_Project.MoneyCtrls
+// as the object's persisted form.
+//
+//     TK8MoneyCtrlUtil ctrl(nullptr, &ctx);
+//     ctrl.Data.ProjectID = 3;
+//     ctrl.LoadMoneyCtrlData();              // all off when nothing is stored
+//     ctrl.Data.Ctrl(projfund_jobs::mtYSLGS).InCtrl = true;
+//     ctrl.SaveMoneyCtrlData();
+class TK8MoneyCtrlUtil : public platform::TQELCollection {
+public:
+    K8_CLASS(TK8MoneyCtrlUtil, 0x12590093);
+    TK8MoneyCtrlUtil() = default;
+    // Raises the platform's nil-reference error without a context.
+    TK8MoneyCtrlUtil(platform::TQELCollection* owner, platform::TK8UIContext* context);
+
+    projfund_jobs::TMoneyCtrlItemData Data;
+    void DefineRecord(platform::IQELFilter& filter) override;
+
+    // Reads the project's stored settings; a stored value that cannot be
+    // read raises EStreamError and leaves the settings as they were.
+    void LoadMoneyCtrlData();
+    void SaveMoneyCtrlData();
+
+private:
+    platform::TK8UIContext* context_ = nullptr;
 };
 
 }  // namespace projfund_client

@@ -19,7 +19,6 @@ using platform::dtBytes;
 using platform::dtDateTime;
 using platform::dtFloat;
 using platform::dtInteger;
-using platform::dtMemo;
 using platform::dtString;
 
 constexpr uint32_t XMZJRowClassOf(int n) { return 0x12571000u + 2u * uint32_t(n) + 1u; }
@@ -39,7 +38,7 @@ constexpr TQELColumnLabelData kProjectColumns[] = {
     {"OrgID", "单位ID", "0", "", platform::tbl_OrgUnit, 1, 0, prj_OrgID, 0, 0, 0, dtInteger, 0x11, {}},
     {"DaoZhangFlag", "到账标志", "0", "", 0, 0, 0, prj_DaoZhangFlag, 0, 0, 0, dtInteger, 0x10, {}},
     {"TotalMoney", "总投资", "0", "", 0, 0, 0, prj_TotalMoney, 0, 2, 0, dtFloat, 0x10, {}},
-    {"MoneyCtrls", "资金控制", "", "", 0, 0, 0, prj_MoneyCtrls, 0, 0, 0, dtMemo, 0x11, {}},
+    {"MoneyCtrls", "资金控制", "", "", 0, 0, 0, prj_MoneyCtrls, 0, 0, 0, dtBytes, 0x11, {}},
 };
 
 constexpr TQELTableLabelData kPlanHeadTable = {"JJ_ProjPlan_H", "项目概算", tbl_JJ_ProjPlan_H, 0, 0,
