@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "K8_Job_XMZJBill.h"
+#include "K8_Util_XMZJ_UI.h"
 #include "K8_Util_XMZJ_Filter.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -285,6 +286,70 @@ void TXMZJBusinessModel::XMZJSelectProjTgt(bool showDialog, const std::string& c
     using F = projfund_jobs::TK8XMZJProjTgtDownFilter;
     XMZJHeadItemSelect<F>(*this, showDialog, condition, 0, [this](F& f, bool& c) { DoProjTgtSelecting(f, c); },
                           [this](F& f) { DoProjTgtSelected(f); });
+}
+
+// ---- money control
+
+double TXMZJBusinessModel::OpenSum(const std::string& sql) {
+    auto rs = OpenRecordSet(sql);
+    if (!rs || rs->Eof() || rs->Fields(0).IsNull()) return 0;
+    return rs->Fields(0).AsFloat();
+}
+
+double TXMZJBusinessModel::GetProjPlanMoney(int32_t project) {
+    return OpenSum(fmt::format(" select sum(TotalMoney) PPMoney  from JJ_ProjPlan_H  where ProjectID={} ", project));
+}
+
+double TXMZJBusinessModel::GetProjBudgtMoney(int32_t project, int32_t year) {
+    return OpenSum(fmt::format(" select sum(case when BudgetMode=159 then -TotalMoney else TotalMoney end) PBMoney  "
+                               "from JJ_ProjBudget_H H  where ProjectID={0} and ({1}=0 or Year={1})",
+                               project, year));
+}
+
+double TXMZJBusinessModel::GetProjPactMoney(int32_t project) {
+    return OpenSum(fmt::format(" select sum(TotalMoney) PPMoney from JJ_Contract_H where ProjID={}", project));
+}
+
+double TXMZJBusinessModel::GetProjPayMoney(int32_t project, int32_t year, bool onlyConfirmed) {
+    return OpenSum(fmt::format(" select sum(isnull(PayMoney,0)-isnull(OffsetMoney,0)) PPMoney from JJ_Pay_H H where "
+                               "H.ProjID = {0} and ({1}=0 or H.ZTYear = {1}) and ({2}<>1 or H.ConfirmFlag = 1)",
+                               project, year, onlyConfirmed ? 1 : 0));
+}
+
+bool TXMZJBusinessModel::CheckMoneyOver(int32_t project, double amount, projfund_jobs::TMoneyCtrlType kind,
+                                        bool& allowOver, int32_t year) {
+    allowOver = true;
+    projfund_client::TK8MoneyCtrlUtil settings(nullptr, &GetK8Context());
+    settings.Data.ProjectID = project;
+    settings.LoadMoneyCtrlData();
+    const projfund_jobs::TMoneyCtrl& ctrl = settings.Data.Ctrl(kind);
+    if (!ctrl.InCtrl) return false;
+    allowOver = ctrl.OnlyHint;
+    const bool editionA = GetK8Context().GetAppFlag(projfund_jobs::AppVer_XMZJA);
+    double used = 0, limit = 0;
+    std::string text;
+    switch (kind) {
+    case projfund_jobs::mtYSLGS:
+        used = GetProjBudgtMoney(project, 0) + amount;
+        limit = GetProjPlanMoney(project);
+        text = editionA ? "预算总和超出了总投资额，请确认" : "预算总和超出了概算，请确认";
+        break;
+    case projfund_jobs::mtHTLGS:
+        used = GetProjPactMoney(project) + amount;
+        limit = GetProjPlanMoney(project);
+        text = editionA ? "合同总和超出了总投资额，请确认" : "合同总和超出了概算，请确认";
+        break;
+    case projfund_jobs::mtFKLYS:
+        used = GetProjPayMoney(project, year, false) + amount;
+        limit = GetProjBudgtMoney(project, year);
+        text = "付款总和超出了预算金额，请确认";
+        break;
+    }
+    const double p = ctrl.OverRatio;
+    const bool exceeded = limit == 0 || (p == 0 ? used > limit : (used - limit) * 100 / limit > p);
+    if (!exceeded) return false;
+    GetK8Context().LogMsg("检查控制", text);
+    return true;
 }
 
 // ---- confirm and audit

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "K8_Const_XMZJ.h"
+#include "K8_Job_XMZJBill.h"
 #include "K8_Util_XMZJ_Filter.h"
 #include "K8_Util_XMZJ_Filter_EX.h"
 #include "platform/billdesign/bizmodel.h"
@@ -157,6 +158,18 @@ public:
     void XMZJSelectMoneyApply(bool showDialog, const std::string& condition);
     void XMZJSelectProjTgt(bool showDialog, const std::string& condition);
 
+    // The money-control check: true when the project's control of the kind
+    // is on and the amount (with what the project already holds) exceeds its
+    // limit beyond the tolerance; allowOver tells whether exceeding only
+    // warns. The excess is written to the operation log; nothing is shown.
+    // year is read by the payment control only.
+    bool CheckMoneyOver(int32_t project, double amount, projfund_jobs::TMoneyCtrlType kind, bool& allowOver,
+                        int32_t year);
+    double GetProjPlanMoney(int32_t project);
+    double GetProjBudgtMoney(int32_t project, int32_t year);
+    double GetProjPactMoney(int32_t project);
+    double GetProjPayMoney(int32_t project, int32_t year, bool onlyConfirmed);
+
     // Project fields of a detail row checked against the head's project
     // (only while ItemProjects is set).
     void FillProjectInfos(platform::TK8CacheItem* row);
@@ -187,6 +200,8 @@ private:
     // bill and the flags; the state stays as it was without the flag columns.
     void EnableStateAction(platform::TQELUIActionInfo& info, bool audit, bool wantSet);
     bool CheckXMZJRight(int64_t resourceID);
+    // The first field of the first row as a number (0 when none).
+    double OpenSum(const std::string& sql);
     void ConfirmOrUndo(bool undo);
     void AuditOrUndo(bool undo);
     // The head's written answer: the fields, then the head shown again.
