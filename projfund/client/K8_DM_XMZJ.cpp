@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "K8_Const_XMZJ.h"
+#include "K8_Frame_Filter.h"
 #include "K8_Util_XMZJ_UI.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/text.h"
@@ -337,6 +338,18 @@ void TK8DMXMZJ::XMZJDataSelect_EX(TQELFilterEvent& e, projfund_jobs::TK8XMZJFilt
     if (e.Mode != 1) return;
     e.Handled = true;
     if (filter.Data.ShowDialog) OpenFrame(platform::omModal, XMZJHeadItemSelectFrameID, &filter);
+    else XMZJDataSelectNoUI_EX(filter);
+}
+
+void TK8DMXMZJ::XMZJDataSelectNoUI_EX(projfund_jobs::TK8XMZJFilter& filter) {
+    projfund_jobs::TK8XMZJFilterItem* head = filter.HeaderList();
+    if (!head) return;
+    TK8FilterUtil util(&GetK8Context());
+    util.FetchDatas(nullptr, *head, head->DefineCacheItemClass());
+    if (head->Count() == 0) return;
+    head->SetActiveIdx(0);
+    for (projfund_jobs::TK8XMZJFilterItem* list : {filter.ItemList(), filter.ExtraList()})
+        if (list) util.FetchDatas(head, *list, list->DefineCacheItemClass());
 }
 
 void TK8DMXMZJ::XMZJAcsris(TQELFilterEvent& e, projfund_jobs::TXMZJAcsrisFilter& filter) {

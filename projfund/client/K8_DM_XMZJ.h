@@ -70,6 +70,9 @@ public:
     // The grouped selection without a dialog: the service's rows of the
     // filter's table; nothing for a table without a label.
     void XMZJDataSelectNoUI(projfund_jobs::TXMZJFilter& filter);
+    // The header/item selection without a dialog: the header rows, and the
+    // item and extra rows of the first header row; every row is returned.
+    void XMZJDataSelectNoUI_EX(projfund_jobs::TK8XMZJFilter& filter);
     // Backup (export) or restore of the module's tables; master data only
     // with baseOnly.
     virtual void ExportOrImportXMZJDatas(bool doExport, bool baseOnly);
