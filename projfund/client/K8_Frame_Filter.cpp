@@ -123,6 +123,8 @@ void TK8FilterUtil::FillGrid(TK8GridView& grid, TK8XMZJFilterItem& list) {
     const platform::TQELDBTableLabel* label = FilterLabelOf(list);
     grid.BeginUpdate();
     grid.ClearCells();
+    // The grid takes its final width before its rows, so that it grows once.
+    if (label) grid.SetColCount(FirstDataCol + label->ColumnCount());
     grid.SetRowCount(std::max(2, list.Count() + 1));
     grid.SetFixedRows(1);
     if (label) FillGridTitlesAndColProps(grid, *label);
