@@ -21,6 +21,20 @@ inline constexpr uint32_t XMZJServiceID = 0x12580010;
 // so the answer carries the service's record sets.
 inline constexpr platform::TQELSRSCFlags XMZJCallFlags{0, 1, 3};
 
+// Edition flags of the installation (TK8UIContext::GetAppFlag). A: total
+// investment in place of the estimate, project payments of bill type 240;
+// B and C: the two regional finance editions; F: the 沧湄署 edition. The
+// finance edition (amounts in 万元), the university edition and the sector
+// edition (bills 8000 to 8006, browsing limited to the login unit and its
+// subordinates) go by their own names.
+inline constexpr char AppVer_XMZJA[] = "AppVer_XMZJA";
+inline constexpr char AppVer_XMZJB[] = "AppVer_XMZJB";
+inline constexpr char AppVer_XMZJC[] = "AppVer_XMZJC";
+inline constexpr char AppVer_XMZJF[] = "AppVer_XMZJF";
+inline constexpr char AppVer_CZJJXM[] = "AppVer_CZJJXM";
+inline constexpr char AppVer_GXJJXM[] = "AppVer_GXJJXM";
+inline constexpr char AppVer_UVJJXM[] = "AppVer_UVJJXM";
+
 // Tables by table identifier.
 inline constexpr uint32_t tbl_JC_Project = 70414;
 inline constexpr uint32_t tbl_JJ_BankRoll = 70425;

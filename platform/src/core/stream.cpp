@@ -164,6 +164,12 @@ std::string BlobToHexStr(std::string_view blob) {
     return hex;
 }
 
+std::string BlobToSqlHexStr(std::string_view blob, int sqlType) {
+    if (sqlType == 2) return "0x" + BlobToHexStr(blob);
+    if (sqlType == 1) return "hextoraw('" + BlobToHexStr(blob) + "')";
+    throw EQELException(fmt::format("不支持的数据库类型 {}。", sqlType));
+}
+
 namespace {
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

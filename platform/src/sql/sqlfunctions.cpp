@@ -1064,6 +1064,128 @@ void FnLikeGlob(sqlite3_context* c, int n, Arg* a) {
     ResultText(c, out);
 }
 
+// ---- SQL Server's LIKE ------------------------------------------------------------------
+//
+// SQL type 2 keeps "x LIKE p [ESCAPE e]", which the engine answers with
+// like(p, x[, e]); that function is this one: % any run of characters, _
+// one character, [abc] [a-c] one character of the class and [^...] one
+// outside it (so "[[]" is a "[" and "[%]" a "%"), an escaped character
+// stands for itself; letters compare without regard to ASCII case, as the
+// server's default collation does. A "[" without its "]" is itself. SQL
+// type 1 never reaches it (its LIKE becomes GLOB).
+
+uint32_t MsLikeFold(uint32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+
+std::vector<uint32_t> MsLikeCodePoints(std::string_view s) {
+    std::vector<uint32_t> out;
+    std::vector<size_t> starts = CharStarts(s);
+    for (size_t k = 0; k + 1 < starts.size(); ++k) {
+        std::string_view ch = s.substr(starts[k], starts[k + 1] - starts[k]);
+        uint32_t cp = uint8_t(ch[0]);
+        if (ch.size() > 1) {
+            cp &= 0xFFu >> (ch.size() + 1);
+            for (size_t j = 1; j < ch.size(); ++j) cp = (cp << 6) | (uint8_t(ch[j]) & 0x3F);
+        }
+        out.push_back(MsLikeFold(cp));
+    }
+    return out;
+}
+
+struct MsLikeToken {
+    enum Kind : uint8_t { Literal, One, Many, Class } kind = Literal;
+    uint32_t c = 0;
+    bool negated = false;
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    bool Matches(uint32_t x) const {
+        switch (kind) {
+        case Literal: return x == c;
+        case One: return true;
+        case Class: {
+            bool in = false;
+            for (auto [lo, hi] : ranges) in = in || (x >= lo && x <= hi);
+            return in != negated;
+        }
+        default: return false;
+        }
+    }
+};
+
+std::vector<MsLikeToken> MsLikeTokens(const std::vector<uint32_t>& p, std::optional<uint32_t> escape) {
+    std::vector<MsLikeToken> out;
+    for (size_t i = 0; i < p.size(); ++i) {
+        MsLikeToken t;
+        if (escape && p[i] == *escape) {
+            if (i + 1 >= p.size()) Fail("like", "模式以转义字符结束");
+            t.c = p[++i];
+        } else if (p[i] == '%') {
+            t.kind = MsLikeToken::Many;
+        } else if (p[i] == '_') {
+            t.kind = MsLikeToken::One;
+        } else if (p[i] == '[') {
+            size_t close = i + 1;
+            if (close < p.size() && p[close] == '^') ++close;
+            if (close < p.size()) ++close;  // the first member may be "]"
+            while (close < p.size() && p[close] != ']') ++close;
+            if (close >= p.size()) {
+                t.c = '[';
+            } else {
+                t.kind = MsLikeToken::Class;
+                size_t j = i + 1;
+                if (p[j] == '^' && j + 1 < close) {
+                    t.negated = true;
+                    ++j;
+                }
+                for (; j < close; ++j) {
+                    if (j + 2 < close && p[j + 1] == '-') {
+                        t.ranges.emplace_back(p[j], p[j + 2]);
+                        j += 2;
+                    } else {
+                        t.ranges.emplace_back(p[j], p[j]);
+                    }
+                }
+                i = close;
+            }
+        } else {
+            t.c = p[i];
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// The text against the tokens: one pass, going back to the last % on a miss.
+bool MsLikeMatch(const std::vector<uint32_t>& s, const std::vector<MsLikeToken>& p) {
+    size_t si = 0, pi = 0, starP = std::string::npos, starS = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && p[pi].kind == MsLikeToken::Many) {
+            starP = pi++;
+            starS = si;
+        } else if (pi < p.size() && p[pi].Matches(s[si])) {
+            ++si;
+            ++pi;
+        } else if (starP != std::string::npos) {
+            pi = starP + 1;
+            si = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi].kind == MsLikeToken::Many) ++pi;
+    return pi == p.size();
+}
+
+void FnMsLike(sqlite3_context* c, int n, Arg* a) {
+    if (a[0].IsNull() || a[1].IsNull() || (n > 2 && a[2].IsNull())) return sqlite3_result_null(c);
+    std::optional<uint32_t> escape;
+    if (n > 2) {
+        std::vector<uint32_t> e = MsLikeCodePoints(a[2].Text());
+        if (e.size() != 1) Fail("like", fmt::format("ESCAPE 须是一个字符 '{}'", a[2].Text()));
+        escape = e[0];
+    }
+    sqlite3_result_int(c, MsLikeMatch(MsLikeCodePoints(a[1].Text()),
+                                      MsLikeTokens(MsLikeCodePoints(a[0].Text()), escape)) ? 1 : 0);
+}
+
 // ---- values written into date columns ------------------------------------------------------
 //
 // A date column keeps one form of a date: "YYYY-MM-DD" for a date written
@@ -1224,6 +1346,8 @@ const Registration kFunctions[] = {
     {"k8_odivisor", 1, Call<FnOracleDivisor>, true},
     {"k8_likeglob", 1, Call<FnLikeGlob>, true},
     {"k8_likeglob", 2, Call<FnLikeGlob>, true},
+    {"like", 2, Call<FnMsLike>, true},
+    {"like", 3, Call<FnMsLike>, true},
     {"k8_datestored", 2, Call<FnDateStored>, true},
     {"k8_datekept", 2, Call<FnDateKept>, true},
     {"k8_convert", 2, Call<FnConvert>, true},

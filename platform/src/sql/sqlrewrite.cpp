@@ -352,7 +352,8 @@ void Casts(Tokens& t, int sqlType) {
 
 void HexLiterals(Tokens& t) {
     for (Token& tok : t) {
-        if (tok.Kind != TokKind::Number || tok.Text.size() < 3 || tok.Text[0] != '0' ||
+        // "0x" alone is SQL Server's empty binary value.
+        if (tok.Kind != TokKind::Number || tok.Text.size() < 2 || tok.Text[0] != '0' ||
             (tok.Text[1] != 'x' && tok.Text[1] != 'X'))
             continue;
         std::string hex = UpperCase(tok.Text.substr(2));
@@ -2092,7 +2093,9 @@ std::vector<Token> Tokenize(std::string_view s) {
             quoted(']', "方括号中的名称");
             push(TokKind::QuotedIdent, b);
         } else if (std::isdigit(c) || (c == '.' && std::isdigit(at(i + 1)))) {
-            if (c == '0' && (at(i + 1) == 'x' || at(i + 1) == 'X') && std::isxdigit(at(i + 2))) {
+            // 0x1F, and "0x" alone (SQL Server's empty binary value).
+            if (c == '0' && (at(i + 1) == 'x' || at(i + 1) == 'X') &&
+                (std::isxdigit(at(i + 2)) || !(std::isalnum(at(i + 2)) || at(i + 2) == '_'))) {
                 i += 2;
                 while (std::isxdigit(at(i))) ++i;
             } else {

@@ -267,3 +267,15 @@ TEST(StreamHex, PersistedTextFormRoundTrips) {
 }
 
 }  // namespace test_stream
+
+namespace test_stream {
+
+TEST(BlobToSqlHexStr, LiteralOfEachSqlType) {
+    using platform::BlobToSqlHexStr;
+    EXPECT_EQ(BlobToSqlHexStr(std::string_view("\x00\x1f\xff", 3), 2), "0x001FFF");
+    EXPECT_EQ(BlobToSqlHexStr("", 2), "0x");
+    EXPECT_EQ(BlobToSqlHexStr("AB", 1), "hextoraw('4142')");
+    EXPECT_THROW(BlobToSqlHexStr("AB", 3), platform::EQELException);
+}
+
+}  // namespace test_stream

@@ -687,3 +687,42 @@ TEST(SqlIntegerLists, OnlyPlainDecimalIntegers) {
 }  // namespace
 
 }  // namespace test_sql_dialects
+
+namespace test_sql_dialects {
+
+// SQL Server's LIKE in SQL type 2: bracket classes, the escaped bracket a
+// text gets for a literal "[", % and _ as usual, ASCII case ignored; SQL
+// type 1 keeps Oracle's case-sensitive LIKE without classes.
+TEST_F(SqlDialects, LikeHonoursSqlServerBracketClasses) {
+    Check(mss, {{"case when 'A[1]x' like 'A[[]1%' then 1 else 0 end", "1"},
+                {"case when 'A1]x' like 'A[[]1%' then 1 else 0 end", "0"},
+                {"case when 'A[[]1' like 'A[[]1%' then 1 else 0 end", "0"},
+                {"case when 'B7' like '[a-c]_' then 1 else 0 end", "1"},
+                {"case when 'd7' like '[a-c]_' then 1 else 0 end", "0"},
+                {"case when 'd7' like '[^a-c]7' then 1 else 0 end", "1"},
+                {"case when '50%' like '50[%]' then 1 else 0 end", "1"},
+                {"case when '500' like '50[%]' then 1 else 0 end", "0"},
+                {"case when '项目[一]' like '项目[[]_]' then 1 else 0 end", "1"},
+                {"case when 'a_b' like 'a!_b' escape '!' then 1 else 0 end", "1"},
+                {"case when 'axb' like 'a!_b' escape '!' then 1 else 0 end", "0"},
+                {"case when 'A[' like 'A[' then 1 else 0 end", "1"},
+                {"case when 'abc' like 'A%C' then 1 else 0 end", "1"},
+                {"case when null like 'a%' then 1 else 0 end", "0"}});
+    Check(ora, {{"case when 'A[1]x' like 'A[1]%' then 1 else 0 end", "1"},
+                {"case when 'abc' like 'A%' then 1 else 0 end", "0"}});
+    db->ExecScript("insert into jc_zc (RwID, StdCode, StdName) values (3, 'A[1]', '甲'), (4, 'A1', '乙'),"
+                   " (5, 'A[1]02', '丙');");
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select StdName from jc_zc where StdCode like 'A[[]1]%' order by RwID")),
+              (std::vector<std::string>{"甲", "丙"}));
+    // A column holding the pattern is read as one too: A[1] is "A1".
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select StdName from jc_zc where 'A102' like StdCode+'%' order by RwID")),
+              (std::vector<std::string>{"甲", "乙", "丙"}));
+}
+
+// SQL Server's empty binary literal.
+TEST_F(SqlDialects, EmptyBinaryLiteral) {
+    EXPECT_EQ(mss.OpenValue("select length(0x)").AsInteger(), 0);
+    EXPECT_EQ(mss.OpenValue("select hex(0x0aFF)").AsString(), "0AFF");
+}
+
+}  // namespace test_sql_dialects

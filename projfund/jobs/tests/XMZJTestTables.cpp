@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "K8_Const_XMZJ.h"
+#include "K8_TBLB_XMZJ.h"
 #include "platform/data/tabledesc.h"
 
 using namespace platform;
@@ -17,9 +18,6 @@ class Catalogue {
 public:
     Catalogue() {
         using namespace projfund_jobs;
-        Table(tbl_JC_Project, "JC_Project",
-              {Int(1, "RwID", cfRowID | cfKey), Text(6, "StdCode"), Text(7, "PrntCode"), Text(8, "StdName"),
-               Int(9, "Level")});
         Table(tbl_JJ_BankRoll, "JJ_BankRoll",
               {Int(1, "RwID", cfRowID | cfKey), Int(4, "ZtYear"), Int(32, "ProjectID"), Text(33, "ProjectCode"),
                Text(34, "ProjectName"), Text(35, "Remark"), Float(36, "XM_NCYE"), Float(37, "XM_NCSK"),
@@ -111,6 +109,7 @@ XMZJTables::~XMZJTables() = default;
 
 std::vector<uint32_t> TestTableIDs() {
     std::vector<uint32_t> ids;
+    for (const TQELTableDef& def : projfund_jobs::XMZJTableDefs()) ids.push_back(def.Table->TableID);
     for (const TQELTableDef& def : TheCatalogue().Defs()) ids.push_back(def.Table->TableID);
     return ids;
 }

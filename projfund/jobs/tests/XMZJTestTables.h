@@ -1,8 +1,7 @@
-// Test catalogue of the project-funds tables the contracts use (the real
-// definitions belong to the platform's business server catalogue), and
-// small builders of rows and record sets.
+// Test catalogue of the upstream project-funds tables the contracts use
+// beside the package's own catalogue (K8_TBLB_XMZJ.h: JC_Project and the
+// estimate bill), and small builders of rows and record sets.
 //
-// JC_Project (70414): RwID, StdCode, PrntCode, StdName, Level.
 // JJ_BankRoll (70425): RwID, ZtYear, ProjectID, ProjectCode, ProjectName,
 //   then the six amounts XM_NCYE, XM_NCSK, XM_NCFK, XM_JF, XM_DF, XM_YE
 //   (columns 36 to 41) and one more float column after them.

@@ -227,6 +227,10 @@ private:
 
 // Persisted text form: two upper-case hexadecimal digits per byte.
 std::string BlobToHexStr(std::string_view blob);
+// The blob as a binary literal of the SQL type: 0xABCD for SQL type 2 (SQL
+// Server; "0x" for an empty blob), hextoraw('ABCD') for SQL type 1 (Oracle).
+// Raises EQELException for another SQL type.
+std::string BlobToSqlHexStr(std::string_view blob, int sqlType);
 // Accepts upper- and lower-case digits and nothing else (no blanks, no
 // prefix); raises EStreamError on an odd length or any other character.
 TQELBlob HexStrToBlob(std::string_view hex);

@@ -66,8 +66,11 @@
 //     compared as the number 12, as both servers convert it;
 //   - SQL type 1: x [NOT] LIKE p [ESCAPE e] -> x [NOT] GLOB
 //     k8_likeglob(p[, e]): Oracle compares the pattern case-sensitively
-//     (SQL type 2 keeps the engine's LIKE, which ignores case as the
-//     server's default collation does);
+//     (SQL type 2 keeps LIKE, which ignores ASCII case as the server's
+//     default collation does, and answers it as the server does: % and _
+//     as usual, [abc], [a-c] and [^...] one character in or outside the
+//     class, so that "[[]" matches a "[" and 'A[1]x' LIKE 'A[[]1%' holds;
+//     a "[" without its "]" stands for itself);
 //   - cast(x AS int | integer | bigint | smallint | tinyint | decimal(p,s) |
 //     numeric | number | money | float | real) -> k8_numcast(x, 'TYPE',
 //     sqlType): a text must read as a number as a whole ('12abc' and 'abc'

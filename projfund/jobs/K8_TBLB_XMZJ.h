@@ -1,0 +1,87 @@
+// The project-funds tables the bill models and the client work on, as
+// constant descriptors of the platform's table catalogue: the projects
+// (JC_Project), the estimate bill's head and detail (JJ_ProjPlan_H,
+// JJ_ProjPlan_I) and the attachments of any project-funds row
+// (JJ_ProjAcsris).
+//
+// Only the columns the models and screens read or write are described;
+// every database opened while the package is loaded gets the tables. Label
+// class n has the ID 0x12571000 + 2n, its row class the label's ID + 1.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "K8_Const_XMZJ.h"
+#include "platform/data/tabledesc.h"
+
+namespace projfund_jobs {
+
+// Structure version of the catalogue.
+inline constexpr uint32_t XMZJTblbStructVrsn = 1;
+
+inline constexpr uint32_t tbl_JJ_ProjPlan_H = 70415;
+inline constexpr uint32_t tbl_JJ_ProjPlan_I = 70416;
+inline constexpr uint32_t tbl_JJ_ProjAcsris = 70495;
+
+// Column IDs of JC_Project.
+enum TXMZJProjectColumn : int16_t {
+    prj_RwID = 1,
+    prj_StdCode = 6,
+    prj_PrntCode = 7,
+    prj_StdName = 8,
+    prj_Level = 9,
+    prj_OrgID = 11,
+    prj_DaoZhangFlag = 40,
+    prj_TotalMoney = 41,
+    prj_MoneyCtrls = 42,
+};
+
+// Column IDs of a project-funds bill head (JJ_ProjPlan_H) beyond the
+// designer's standard ones (RwID 1, year 4, code 6, organisation 11, format
+// 13, bill date 15).
+enum TXMZJBillHeadColumn : int16_t {
+    bh_ProjectID = 32,
+    bh_ProjectCode = 34,
+    bh_ProjectName = 35,
+    bh_OrgCode = 36,
+    bh_OrgName = 37,
+    bh_ConfirmFlag = 38,
+    bh_Confirmer = 39,
+    bh_ConfirmDate = 40,
+    bh_AuditFlag = 41,
+    bh_Auditor = 42,
+    bh_AuditDate = 43,
+    bh_AcrisFlag = 44,
+    bh_MstrID = 45,
+    bh_TotalMoney = 46,
+    bh_PPModeCode = 47,
+    bh_Remark = 48,
+};
+
+// Column IDs of a project-funds bill detail (JJ_ProjPlan_I) beyond RwID 1
+// and the head link MstrID 2.
+enum TXMZJBillItemColumn : int16_t {
+    bi_IProjectID = 32,
+    bi_IProjectCode = 33,
+    bi_IProjectName = 34,
+    bi_Money = 35,
+    bi_PPModeCode = 36,
+    bi_Remark = 37,
+};
+
+// Column IDs of JJ_ProjAcsris.
+enum TXMZJAcsrisColumn : int16_t {
+    acs_RwID = 1,
+    acs_TableID = 32,
+    acs_TableName = 33,
+    acs_TableRwID = 34,
+    acs_ReMark = 35,
+    acs_StdName = 36,
+    acs_ACData = 37,
+};
+
+// The catalogue, in registration order.
+std::span<const platform::TQELTableDef> XMZJTableDefs();
+
+}  // namespace projfund_jobs
