@@ -230,6 +230,22 @@ constexpr TQELColumnLabelData kCHGColColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
 };
 
+// The exchange service's log: one row per exchange file it handled.
+constexpr TQELTableLabelData kDECLogTable = {"DEC_LogData", "交换日志", tbl_DEC_LogData, 0, 0, RowClassOf(11), 0,
+                                            platform::tkOther, 4, 0};
+constexpr TQELColumnLabelData kDECLogColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"G_Id", "单据G_Id", "''", "", 0, 0, 0, 2, 50, 0, 0, dtString, 0x10, {}},
+    {"FileName", "文件名", "''", "", 0, 0, 0, 3, 255, 0, 0, dtString, 0x10, {}},
+    {"ExcState", "执行情况", "''", "", 0, 0, 0, 4, 100, 0, 0, dtString, 0x10, {}},
+    {"ActDes", "动作描述", "''", "", 0, 0, 0, 5, 255, 0, 0, dtString, 0x10, {}},
+    {"SvrIP", "服务器地址", "''", "", 0, 0, 0, 6, 100, 0, 0, dtString, 0x10, {}},
+    {"UserName", "用户", "''", "", 0, 0, 0, 7, 60, 0, 0, dtString, 0x10, {}},
+    {"Logdate", "当前日期", "''", "", 0, 0, 0, 8, 19, 0, 0, dtString, 0x10, {}},
+    {"Des", "描述", "''", "", 0, 0, 0, 9, 255, 0, 0, dtString, 0x10, {}},
+    {"FileID", "文件唯一标识", "''", "", 0, 0, 0, 10, 50, 0, 0, dtString, 0x10, {}},
+};
+
 constexpr TQELTableDef kAssetTables[] = {
     {&kCardTable, kCardColumns},
     {&kDecHeadTable, kDecHeadColumns},
@@ -242,6 +258,7 @@ constexpr TQELTableDef kAssetTables[] = {
     {&kCHGItemTable, kCHGItemColumns},
     {&kCHGColTable, kCHGColColumns},
     {&kCardSortTable, kCardSortColumns},
+    {&kDECLogTable, kDECLogColumns},
 };
 
 const platform::TTableCatalogueRegistrar kAssetCatalogue(kAssetTables, AssetTblbStructVrsn, AssetServiceID);

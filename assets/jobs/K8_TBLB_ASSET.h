@@ -31,6 +31,7 @@ inline constexpr uint32_t tbl_GD_BillAudit_I = 0x11434;  // 单据审批明细 (
 inline constexpr uint32_t tbl_JC_AssetCatalog = 0x11413; // 资产分类目录 (70675)
 inline constexpr uint32_t tbl_JC_AuditState = 0x11435;   // 审批状态 (70709)
 inline constexpr uint32_t tbl_JC_CardSort = 0x11436;     // 资产大类: the major classes of assets
+inline constexpr uint32_t tbl_DEC_LogData = 0x11437;     // 交换日志: a row per exchange file the exchange service handled
 inline constexpr uint32_t tbl_JC_AssetCHGItm = 0x11405;  // 变动项目 (70661)
 inline constexpr uint32_t tbl_GD_AssetCHGCol = 0x11412;  // 变动项目字段 (70674): a column per card column items name
 inline constexpr uint32_t tbl_JC_BM = 0x10202;           // 部门 (the platform's departments)
