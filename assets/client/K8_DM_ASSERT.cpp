@@ -10,6 +10,7 @@
 #include "K8_Util_ASSERT_Interface.h"
 #include "K8_Util_ASSERT_Tabs.h"
 #include "K8_Util_ASSERT_UI.h"
+#include "exchange/K8_Util_BillAuditProc.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -199,10 +200,14 @@ std::vector<TQELUINvgtInfoRec> AssetMenuEntries(const TAssetMenuEditions& ed) {
 
 // The confirm packages of the bill list reach the module service through
 // the package hand-over (stage 8) while the module is loaded.
-TK8DMASSERT::TK8DMASSERT() { platform::InstallDpkStageService(8, SendConfirmPackage); }
+TK8DMASSERT::TK8DMASSERT() {
+    platform::InstallDpkStageService(8, SendConfirmPackage);
+    platform::InstallDpkStageService(1, KeepOfflineAuditPackages);
+}
 
 TK8DMASSERT::~TK8DMASSERT() {
     platform::InstallDpkStageService(8, {});
+    platform::InstallDpkStageService(1, {});
     UnregisterObjFilter();
 }
 

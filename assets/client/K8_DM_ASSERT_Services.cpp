@@ -216,15 +216,11 @@ void TK8DMASSERT::FilterDoAuditProc(platform::TQELFilterEvent& e, assets_jobs::T
         return;
     }
     if (platform::K8MsgAsk("请确认是否要导出当前单据审批或者报备数据？")) {
-        const platform::TDateTime now = platform::Now();
-        const auto t = platform::DecodeTime(now);
-        const std::string name = ctx.GetOrgName() + "的审批文件" + platform::DateToStr(now) + std::to_string(t.Hour) +
-                                 std::to_string(t.Minute) + std::to_string(t.Second);
         platform::TSaveDialog dialog;
         dialog.Title = "导出审批或者报备数据";
-        dialog.Filter = "砚舟审批数据文件(*.AUD)|*.AUD";
-        dialog.DefaultExt = "*.AUD|*.AUD";
-        dialog.FileName = name;
+        dialog.Filter = AuditDataFileFilter;
+        dialog.DefaultExt = AuditDataFileExt;
+        dialog.FileName = AuditFileDefaultName(ctx.GetOrgName(), AuditDataNameSuffix, platform::Now());
         if (!dialog.Execute()) return;
         msg.Result = proc.DoSaveAuditDataToFile(data.BillType, data.BillGUIDs, dialog.FileName, data.IsFiling);
         if (msg.Result) platform::ShowMessage("已经成功提交数据！");

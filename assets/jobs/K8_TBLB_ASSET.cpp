@@ -177,6 +177,20 @@ constexpr TQELColumnLabelData kAuditHeadColumns[] = {
     {"AuditState", "审批状态", "0", "", 0, 0, 0, audit_AuditState, 0, 0, 0, dtInteger, 0x10, {}},
     {"CtrlState", "控制状态", "0", "", 0, 0, 0, audit_CtrlState, 0, 0, 0, dtInteger, 0x10, {}},
     {"OrgID", "单位ID", "0", "", platform::tbl_OrgUnit, 1, 0, audit_OrgID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillRwID", "单据ID", "0", "", 0, 0, 0, audit_BillRwID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, audit_BillCode, 50, 0, 0, dtString, 0x10, {}},
+    {"BillDate", "单据日期", "", "", 0, 0, 0, audit_BillDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"AuditAmount", "审批金额", "0", "", 0, 0, 0, audit_AuditAmount, 0, 2, 0, dtFloat, 0x10, {}},
+    {"CardSortID", "资产大类", "0", "", tbl_JC_CardSort, 1, 0, audit_CardSortID, 0, 0, 0, dtInteger, 0x10, {}},
+};
+
+// The major classes of assets a bill's approval is listed under.
+constexpr TQELTableLabelData kCardSortTable = {"JC_CardSort", "资产大类", tbl_JC_CardSort, 0, 0, RowClassOf(10), 0,
+                                              platform::tkOther, 4, 0};
+constexpr TQELColumnLabelData kCardSortColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"StdCode", "大类编码", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x16, {}},
+    {"StdName", "大类名称", "''", "", 0, 0, 0, 8, 100, 0, 0, dtString, 0x12, {}},
 };
 
 constexpr TQELTableLabelData kAuditStepTable = {"GD_BillAudit_I", "单据审批明细", tbl_GD_BillAudit_I, 0, 0, RowClassOf(4),
@@ -216,6 +230,22 @@ constexpr TQELColumnLabelData kCHGColColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
 };
 
+// The exchange service's log: one row per exchange file it handled.
+constexpr TQELTableLabelData kDECLogTable = {"DEC_LogData", "交换日志", tbl_DEC_LogData, 0, 0, RowClassOf(11), 0,
+                                            platform::tkOther, 4, 0};
+constexpr TQELColumnLabelData kDECLogColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"G_Id", "单据G_Id", "''", "", 0, 0, 0, 2, 50, 0, 0, dtString, 0x10, {}},
+    {"FileName", "文件名", "''", "", 0, 0, 0, 3, 255, 0, 0, dtString, 0x10, {}},
+    {"ExcState", "执行情况", "''", "", 0, 0, 0, 4, 100, 0, 0, dtString, 0x10, {}},
+    {"ActDes", "动作描述", "''", "", 0, 0, 0, 5, 255, 0, 0, dtString, 0x10, {}},
+    {"SvrIP", "服务器地址", "''", "", 0, 0, 0, 6, 100, 0, 0, dtString, 0x10, {}},
+    {"UserName", "用户", "''", "", 0, 0, 0, 7, 60, 0, 0, dtString, 0x10, {}},
+    {"Logdate", "当前日期", "''", "", 0, 0, 0, 8, 19, 0, 0, dtString, 0x10, {}},
+    {"Des", "描述", "''", "", 0, 0, 0, 9, 255, 0, 0, dtString, 0x10, {}},
+    {"FileID", "文件唯一标识", "''", "", 0, 0, 0, 10, 50, 0, 0, dtString, 0x10, {}},
+};
+
 constexpr TQELTableDef kAssetTables[] = {
     {&kCardTable, kCardColumns},
     {&kDecHeadTable, kDecHeadColumns},
@@ -227,6 +257,8 @@ constexpr TQELTableDef kAssetTables[] = {
     {&kAuditStateTable, kAuditStateColumns},
     {&kCHGItemTable, kCHGItemColumns},
     {&kCHGColTable, kCHGColColumns},
+    {&kCardSortTable, kCardSortColumns},
+    {&kDECLogTable, kDECLogColumns},
 };
 
 const platform::TTableCatalogueRegistrar kAssetCatalogue(kAssetTables, AssetTblbStructVrsn, AssetServiceID);

@@ -15,6 +15,7 @@
 #include "exchange/K8_Util_BillAuditProc.h"
 #include "platform/datapack/dpkengine.h"
 #include "platform/datapack/taskpackages.h"
+#include "platform/local/orgunitservice.h"
 #include "platform/testing/testkit.h"
 
 using namespace assets_client;
@@ -24,7 +25,10 @@ namespace {
 
 class DMServicesTest : public ::testing::Test {
 protected:
-    explicit DMServicesTest(platform::TAppSettings settings = {}) : f(std::move(settings)) { dm.RegisterObjFilter(); }
+    explicit DMServicesTest(platform::TAppSettings settings = {}) : f(std::move(settings)) {
+        f.session.Local().Install<platform::TOrgUnitService>();  // the approval procedure's login unit
+        dm.RegisterObjFilter();
+    }
     void Config(bool monthEndCheck) {
         auto& store = f.session.Context().GetAppOptInfoProvider();
         auto item = store.GetOrCreateItem(4101, "GD_AssetConfig");
@@ -104,8 +108,7 @@ TEST_F(DMServicesTest, ApprovalNotInUse) {
 }
 
 TEST_F(DMServicesTest, ApprovalOfflineToAFileOrTheStore) {
-    Node(176, true);
-    platform::InstallDpkStageService(6, [](platform::TQELDataPackage&, platform::TDpkStageContext&) { return true; });
+    Node(176, true);  // the offline packages stay on the client: the data module takes them itself
     TAuditProcFilter msg;
     msg.AuditData.BillType = 176;
     msg.AuditData.BillGUIDs = {platform::StringToGUID("{00000000-0000-0000-0000-000000000103}")};
@@ -133,7 +136,6 @@ TEST_F(DMServicesTest, ApprovalOfflineToAFileOrTheStore) {
     dm.DoFilterObject(msg, 1);
     f.session.User().Verify();
     EXPECT_TRUE(msg.Result);
-    platform::InstallDpkStageService(6, {});
 }
 
 class DMOnlineTest : public DMServicesTest {
@@ -146,10 +148,16 @@ TEST_F(DMOnlineTest, ApprovalOnlineWhenFilteredByOrganisation) {
     TAuditProcFilter msg;
     msg.AuditData.BillType = 176;
     msg.AuditData.IsFiling = true;
+    // Without a route to the upper unit the submission is refused.
+    EXPECT_EQ(assets_jobs::testkit::ErrorOf([&] { dm.DoFilterObject(msg, 1); }),
+              "数据包“”要提交到上级单位，但没有连接上级单位的服务。");
+    // The upper unit takes it.
+    platform::InstallDpkStageService(1, [](platform::TQELDataPackage&, platform::TDpkStageContext&) { return true; });
     f.session.User().ExpectMessage("已经成功提交数据！");
     dm.DoFilterObject(msg, 1);
     f.session.User().Verify();
     EXPECT_TRUE(msg.Result);
+    platform::InstallDpkStageService(1, {});
 }
 
 TEST(ImportCode, ExampleWithCheckDigit) {
@@ -329,7 +337,7 @@ public:
 
 class DMCoverTest : public DMServicesTest {
 protected:
-    DMCoverTest() : DMServicesTest({{"AppMode_FilterOrg", "1"}}) { f.session.Local().Install<platform::TOrgUnitService>(); }
+    DMCoverTest() : DMServicesTest({{"AppMode_FilterOrg", "1"}}) {}
     TReferenceSpy spy;
 };
 

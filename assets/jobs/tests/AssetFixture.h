@@ -15,6 +15,7 @@
 #include "platform/local/billstoreservice.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/datetime.h"
+#include "platform/core/errors.h"
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
@@ -23,6 +24,17 @@ namespace assets_jobs::testkit {
 // Class and number of the card model.
 inline constexpr uint32_t CardModelClassID = 0x12640011;
 inline constexpr int32_t CardModelNumber = 176;
+
+// The text of the message exception the step raises; "(no error)" when none.
+template <class F>
+std::string ErrorOf(F&& step) {
+    try {
+        step();
+    } catch (const platform::EQELException& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
 
 struct TAssetFixture {
     explicit TAssetFixture(platform::TAppSettings settings = {})

@@ -28,6 +28,8 @@ TQELTableLabel::~TQELTableLabel() = default;
 
 ClassID TQELTableLabel::DefineClassID() const { return table_->Def.LabelClassID(); }
 const char* TQELTableLabel::ClassName() const { return table_->LabelClassName.c_str(); }
+
+bool IsCubeLabel(const TQELTableLabel& label) { return label.Kind() == tkCube; }
 std::unique_ptr<TQELBase> TQELTableLabel::NewInstance() const { return std::make_unique<TQELDBTableLabel>(*table_); }
 
 void TQELTableLabel::LoadDefaultInfo(const TColumnLabelCallback& callback) {

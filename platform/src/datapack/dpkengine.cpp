@@ -54,6 +54,28 @@ std::string linkColumn(const TQELTableLabel& label) {
 
 }  // namespace
 
+namespace {
+struct DataPackageHandler {
+    std::mutex Lock;
+    TDataPackageHandler Handler;
+};
+DataPackageHandler& dataPackageHandler() {
+    static DataPackageHandler h;
+    return h;
+}
+TDataPackageHandler installedHandler() {
+    auto& h = dataPackageHandler();
+    std::lock_guard g(h.Lock);
+    return h.Handler;
+}
+}  // namespace
+
+void InstallDataPackageHandler(TDataPackageHandler handler) {
+    auto& h = dataPackageHandler();
+    std::lock_guard g(h.Lock);
+    h.Handler = std::move(handler);
+}
+
 void InstallDpkStageService(int32_t stage, TDpkStageService service) {
     auto& s = stageServices();
     std::lock_guard g(s.Lock);
@@ -187,6 +209,14 @@ bool runStage(TK8UIContext& context, TQELDataPackage& package, int32_t stage, in
 bool handle(TK8UIContext& context, TQELDataPackage& package, const TDpkStages& stages, int32_t option,
             int32_t value) {
     package.SetResultMsg("");
+    if (TDataPackageHandler handler = installedHandler()) {
+        try {
+            return handler(context, package, stages);
+        } catch (const EQELException& e) {
+            package.SetResultMsg(e.what());
+            return false;
+        }
+    }
     try {
         for (int32_t stage : stages)
             if (!runStage(context, package, stage, option, value)) return false;

@@ -82,6 +82,13 @@ TScriptedUser& TScriptedUser::ExpectSaveFile(std::string path, int filterIndex) 
     return Push(std::move(e));
 }
 
+TScriptedUser& TScriptedUser::ExpectOpenFiles(std::vector<std::string> paths) {
+    if (paths.empty()) Fail("多选打开文件对话框的回答至少要有一个文件。");
+    Expectation e = Of(K::OpenFile, paths.front());
+    e.More.assign(paths.begin() + 1, paths.end());
+    return Push(std::move(e));
+}
+
 TScriptedUser& TScriptedUser::ExpectFileDialogCancel(bool save) {
     Expectation e = Of(save ? K::SaveFile : K::OpenFile, {});
     e.Cancel = true;
@@ -190,6 +197,7 @@ bool TScriptedUser::FileDialog(TFileDialogInfo& dialog) {
     }
     dialog.FileName = e.Text;
     dialog.Files = {e.Text};
+    dialog.Files.insert(dialog.Files.end(), e.More.begin(), e.More.end());
     return true;
 }
 

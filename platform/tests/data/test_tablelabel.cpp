@@ -98,6 +98,20 @@ TEST_F(TableLabelTest, ConflictingCatalogueRegistersNothing) {
     EXPECT_EQ(TableLabelOfID(0x7E003), nullptr);
 }
 
+TEST(TableLabel, RowSetTablesHaveTheBusinessRowSetLabel) {
+    constexpr TQELTableLabelData kBalance = {"TL_Balance", "余额", 0x7E020, 0, 0, 0x7E020001, 0, tkCube, 4, 0};
+    constexpr TQELColumnLabelData kBalanceColumns[] = {
+        {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+        {"SubRelID", "下级关系", "0", "", 0, 0, 0, 2, 0, 0, 0, dtInteger, 0x10, {}},
+    };
+    const TQELTableDef tables[] = {{&kBalance, kBalanceColumns}};
+    TTableCatalogueRegistrar registrar(tables, 1, kService);
+    EXPECT_TRUE(IsCubeLabel(TableLabelByID(0x7E020)));
+    EXPECT_STREQ(CubeLabelClassName, "TK8_DBtblb_Cube");
+    TTableCatalogueRegistrar heads(kTables, 1, kService);
+    EXPECT_FALSE(IsCubeLabel(TableLabelByID(0x7E000)));
+}
+
 TEST(TableLabel, BadDescriptorsAreRefusedNamingTheTable) {
     struct Case {
         const char* what;

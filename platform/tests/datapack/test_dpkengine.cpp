@@ -172,6 +172,27 @@ TEST_F(DpkEngineTest, StagesThatLeaveTheClientGoToTheirService) {
     InstallDpkStageService(8, nullptr);
 }
 
+TEST_F(DpkEngineTest, AnInstalledHandlingTakesTheEnginesPlaceUntilRemoved) {
+    TK8DataPackage package;
+    package.SetCaption("审批包");
+    std::vector<TDpkStages> asked;
+    InstallDataPackageHandler([&](TK8UIContext&, TQELDataPackage& p, const TDpkStages& stages) {
+        asked.push_back(stages);
+        if (stages.count(3)) throw EQELException("写入失败");
+        p.SetResultMsg(stages.count(1) ? "上级单位不可用" : "");
+        return !stages.count(1);
+    });
+    EXPECT_TRUE(HandleDataPackage(*context, package, {2}));
+    EXPECT_FALSE(context->HandleDataPackage(package, {1, 2}));
+    EXPECT_EQ(package.GetResultMsg(), "上级单位不可用");
+    EXPECT_FALSE(HandleDataPackage(*context, package, {3}));  // an exception is a refusal with its text
+    EXPECT_EQ(package.GetResultMsg(), "写入失败");
+    EXPECT_EQ(asked, (std::vector<TDpkStages>{{2}, {1, 2}, {3}}));
+    InstallDataPackageHandler(nullptr);
+    EXPECT_FALSE(HandleDataPackage(*context, package, {1}));
+    EXPECT_EQ(package.GetResultMsg(), "没有处理数据包阶段1的服务。");
+}
+
 TEST_F(DpkEngineTest, FilesThatAreNoPackagesAreRefused) {
     TempDir dir;
     TDpkFile dpk;

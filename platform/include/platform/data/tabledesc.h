@@ -44,7 +44,9 @@ struct TQELColumnLabelData {
 };
 
 // Table kinds (descriptor word 7).
-enum TQELTableKind : uint8_t { tkOther = 0, tkCode = 1, tkBill = 2, tkBaseDataBill = 3 };
+// tkCube: a business row-set table (balances, summaries) whose label is of
+// the business server's row-set label class TK8_DBtblb_Cube.
+enum TQELTableKind : uint8_t { tkOther = 0, tkCode = 1, tkBill = 2, tkBaseDataBill = 3, tkCube = 4 };
 
 // One table. Words 3, 4, 6, 8 and 9 of the stored descriptor are kept as they are.
 struct TQELTableLabelData {

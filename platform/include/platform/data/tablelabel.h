@@ -251,6 +251,10 @@ const TQELDBTableLabel* TableLabelOfID(uint32_t tableID);
 const TQELDBTableLabel* TableLabelOfName(std::string_view tableName);  // ASCII case-insensitive
 // Raises EQELException naming the table when there is none.
 const TQELDBTableLabel& TableLabelByID(uint32_t tableID);
+// The class name of the business row-set labels.
+inline constexpr const char* CubeLabelClassName = "TK8_DBtblb_Cube";
+// Whether the label is a business row-set label (TK8_DBtblb_Cube: its table is of kind tkCube).
+bool IsCubeLabel(const TQELTableLabel& label);
 // The labels of the tables registered for a service, in registration order.
 std::vector<const TQELDBTableLabel*> TableLabelsOfService(ClassID serviceID);
 // Every registered table's descriptors, in registration order.

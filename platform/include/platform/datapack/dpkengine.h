@@ -68,6 +68,15 @@ public:
 // Runs the stages on the package tree; false with the reason in the
 // package's result message.
 bool HandleDataPackage(TK8UIContext& context, TQELDataPackage& package, const TDpkStages& stages);
+
+// A handling put in the engine's place for every HandleDataPackage call (a
+// test's stand-in that records the stage sets it is asked for and answers
+// as a platform would): answers whether the package was taken, a refusal
+// with the reason in the package's result message.
+using TDataPackageHandler =
+    std::function<bool(TK8UIContext& context, TQELDataPackage& package, const TDpkStages& stages)>;
+// Installs (replacing) the handling, or with an empty one gives the engine back.
+void InstallDataPackageHandler(TDataPackageHandler handler);
 // Whether the package has not been handled in stage 3 yet (its GUID is not
 // in DCT_DataPackLog).
 bool DataPackNeedHandle(TK8UIContext& context, const TQELDataPackage& package);

@@ -68,6 +68,9 @@ public:
     // A chooser answered with path; filterIndex 0 keeps the dialog's.
     TScriptedUser& ExpectOpenFile(std::string path, int filterIndex = 0);
     TScriptedUser& ExpectSaveFile(std::string path, int filterIndex = 0);
+    // A multi-select open chooser answered with several files (the first
+    // is also its FileName).
+    TScriptedUser& ExpectOpenFiles(std::vector<std::string> paths);
     TScriptedUser& ExpectFileDialogCancel(bool save);
     TScriptedUser& ExpectFolder(std::string path);
     TScriptedUser& ExpectFolderCancel();
@@ -120,6 +123,7 @@ private:
         int Answer = -1;       // box answer (-1: the default button)
         bool Cancel = false;   // input, chooser, folder cancelled
         int FilterIndex = 0;
+        std::vector<std::string> More;  // further files of a multi-select chooser
         ClassID Class = 0;
         FrameAction OnFrame;
         FormAction OnForm;
