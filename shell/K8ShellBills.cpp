@@ -1,5 +1,6 @@
 #include "K8ShellBills.h"
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,7 +190,35 @@ std::string LookupBillField(platform::TBillViewFrame& frame, const std::vector<s
     return out + frame.View()->DumpBill();
 }
 
+// Opens the bill the atom names in a bill view window: the stored bill of
+// that row ID, or a new one (rowID empty). Answers the bill as shown.
+std::string ShowBill(platform::TBillReferenceFilterAtom& atom, const std::string& rowID, platform::TForm*& current) {
+    atom.Data.RefKind = 255;
+    if (!rowID.empty()) {
+        atom.Data.RefKind = 1;
+        atom.Data.BillIDs = {int32_t(ParseBillNumber(rowID, "行ID"))};
+    }
+    platform::TQELClientBaseFrame* frame = nullptr;
+    platform::RunUserStep([&] {
+        frame = platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TBillViewFrame::K8ClassID, &atom);
+    });
+    current = nullptr;
+    auto* billFrame = dynamic_cast<platform::TBillViewFrame*>(frame);
+    if (!billFrame) throw EQELException("单据没有打开。");
+    if (!rowID.empty() && billFrame->Model()->LoadedRowID() == 0) throw EQELException("单据 " + rowID + " 不存在。");
+    return billFrame->View()->DumpBill();
+}
+
 }  // namespace
+
+std::optional<std::string> OpenBillByFormatName(const std::string& name, platform::TForm*& current) {
+    const platform::Variant id = platform::CurrentUIContext().Database().QueryValue(
+        "select min(RwID) from jc_billformat where BillName = ?", {platform::Variant(name)});
+    if (id.IsNull()) return std::nullopt;
+    platform::TBillReferenceFilterAtom atom;
+    atom.Data.FormatID = int32_t(id.AsInt64());
+    return ShowBill(atom, std::string(), current);
+}
 
 std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a, platform::TForm*& current,
                            const std::string& usage) {
@@ -212,21 +241,7 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
             if (!formats.empty()) atom.Data.FormatID = formats.front().RwID;
             else atom.Data.ModelClassID = platform::ResolveBillModelClass(number, 0, 0);
         }
-        atom.Data.RefKind = 255;
-        if (a.size() > 2) {
-            atom.Data.RefKind = 1;
-            atom.Data.BillIDs = {int32_t(ParseBillNumber(a[2], "行ID"))};
-        }
-        platform::TQELClientBaseFrame* frame = nullptr;
-        platform::RunUserStep([&] {
-            frame = platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TBillViewFrame::K8ClassID, &atom);
-        });
-        current = nullptr;
-        auto* billFrame = dynamic_cast<platform::TBillViewFrame*>(frame);
-        if (!billFrame) throw EQELException("单据没有打开。");
-        if (a.size() > 2 && billFrame->Model()->LoadedRowID() == 0)
-            throw EQELException("单据 " + a[2] + " 不存在。");
-        s << billFrame->View()->DumpBill();
+        s << ShowBill(atom, a.size() > 2 ? a[2] : std::string(), current);
     } else if (sub == "set") {
         if (a.size() < 3) throw EQELException("用法：" + usage);
         auto* frame = CurrentBillFrame(current);
