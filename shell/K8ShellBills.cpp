@@ -253,6 +253,20 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
         platform::TK8CtrlColumnSet* cs = sets.FindColumnSet(field);
         if (!cs) throw EQELException(fmt::format("表 {} 没有字段 {}。", sets.TableLabel().TableName(), field));
         if (!m.IsEditing()) throw EQELException("单据不在编辑状态；先 exec 新增 或 exec 修改。");
+        // A code typed into a column of a base-data code is looked up as the
+        // cell's lookup does: the model hears the pick (and fetches what
+        // depends on it), and a code the lookup does not offer is refused.
+        if (cs->RefTableID() != 0 && cs->RefColumnID() == platform::bcCode && !cs->IsPickList() &&
+            !platform::Trim(value).empty()) {
+            std::vector<std::string> words;
+            if (detail) words.push_back(a[1]);
+            words.push_back(field);
+            words.push_back(value);
+            const std::string shown = LookupBillField(*frame, words);
+            if (shown.rfind("不在可选范围的编码：", 0) == 0)
+                throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"：不在可选范围。", field, value));
+            return shown;
+        }
         bool taken = false;
         platform::RunUserStep([&] {
             if (detail) {
