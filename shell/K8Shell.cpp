@@ -1189,9 +1189,11 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
     std::string said;
     auto* form = platform::ActiveForm();
     if (platform::OpenForms().size() > before && form)
+        // The window's own title, or its frame when it carries the entry's caption.
         said = "已打开“" + entry.Info.Caption + "”：" +
-               (form->Caption().empty() && form->HostedFrame() ? FrameName(form->HostedFrame()->DefineClassID())
-                                                                : form->Caption()) +
+               ((form->Caption().empty() || form->Caption() == entry.Info.Caption) && form->HostedFrame()
+                    ? FrameName(form->HostedFrame()->DefineClassID())
+                    : form->Caption()) +
                "\n";
     else
         said = "已执行导航项“" + entry.Info.Caption + "”。\n";
