@@ -15,6 +15,7 @@
 #include "platform/datapack/dpkengine.h"
 #include "platform/datapack/remoteinfo.h"
 #include "platform/testing/testkit.h"
+#include "platform/testing/tempdir.h"
 
 namespace test_AuditProc {
 
@@ -86,14 +87,14 @@ TEST_F(AuditProcTest, SubmitMarksTheBillsOnlyOnSuccess) {
     EXPECT_EQ(States(), "1/0 2/0 0/3 ");
 
     Record(6, false);
+    platform::testing::TTempDir dir("s38_refused_");
     try {
-        proc.DoSaveAuditDataToFile(176, {G1, G2}, (std::filesystem::temp_directory_path() / "s38_refused.AUD").string(),
-                                   false);
+        proc.DoSaveAuditDataToFile(176, {G1, G2}, (dir.path / "refused.AUD").string(), false);
         ADD_FAILURE();
     } catch (const platform::EQELException& e) {
         EXPECT_STREQ(e.what(), "上级单位拒收：审批流未配置");
     }
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "s38_refused.AUD"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "refused.AUD"));
     EXPECT_EQ(States(), "1/0 2/0 0/3 ");
 }
 
@@ -102,8 +103,8 @@ TEST_F(AuditProcTest, ApprovalFile) {
     TAuditProc proc(f.session.Context());
     EXPECT_FALSE(proc.DoSaveAuditDataToFile(176, {G1}, "", false));
     EXPECT_TRUE(Seen.empty());
-    const auto path = std::filesystem::temp_directory_path() / "s38_audit.AUD";
-    std::filesystem::remove(path);
+    platform::testing::TTempDir dir("s38_audit_");
+    const auto path = dir.path / "audit.AUD";
     EXPECT_TRUE(proc.DoSaveAuditDataToFile(176, {G1, G2}, path.string(), true));
     EXPECT_EQ(Seen, std::vector<std::string>{"stage 6 root true stage 6 caption 导出审批包 mode 0 type 176 guids 2 "
                                              "filing true back false sour 001 dest true"});
@@ -120,7 +121,6 @@ TEST_F(AuditProcTest, ApprovalFile) {
     auto& audit = dynamic_cast<TK8AuditDataPackage&>(*root.Items(0));
     EXPECT_EQ(audit.Data.BillGUIDs, (std::vector<platform::TGUID>{G1, G2}));
     EXPECT_TRUE(audit.Data.IsFiling);
-    std::filesystem::remove(path);
 }
 
 TEST_F(AuditProcTest, OfflineStore) {
