@@ -840,6 +840,7 @@ const std::map<std::string, std::string>& CommandExamples() {
         {"sqlcall", "sqlcall 0x13210001 select * from JC_DQYSPC"},
         {"setting", "setting BMYSFolder"},
         {"freshdir", "freshdir ${K8_TEMP}/out"},
+        {"file", "file ${K8_TEMP}/预算.csv"},
         {"pick", "pick 001 002"},
         {"lookup", "lookup Sys_OrgUnit"},
         {"maintain", "maintain Sys_OrgUnit"},
@@ -1188,9 +1189,11 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
     std::string said;
     auto* form = platform::ActiveForm();
     if (platform::OpenForms().size() > before && form)
+        // The window's own title, or its frame when it carries the entry's caption.
         said = "已打开“" + entry.Info.Caption + "”：" +
-               (form->Caption().empty() && form->HostedFrame() ? FrameName(form->HostedFrame()->DefineClassID())
-                                                                : form->Caption()) +
+               ((form->Caption().empty() || form->Caption() == entry.Info.Caption) && form->HostedFrame()
+                    ? FrameName(form->HostedFrame()->DefineClassID())
+                    : form->Caption()) +
                "\n";
     else
         said = "已执行导航项“" + entry.Info.Caption + "”。\n";
@@ -1206,10 +1209,16 @@ void TK8Shell::CmdOpen(const Args& a) {
         if (a.size() > 1)
             throw EQELException("按标题打开时窗口按导航项打开，不能加 \"" + a[1] + "\"；用类标识打开模式窗口。");
         const auto entries = MenuEntries();
-        if (std::none_of(entries.begin(), entries.end(), [&](const auto& e) { return e.Info.Caption == a[0]; }))
-            throw EQELException("没有标题为“" + a[0] + "”的导航项；menu 列出导航项，classes frames 列出框架。");
-        NavigateToEntry(a[0]);
-        return;
+        if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.Info.Caption == a[0]; })) {
+            NavigateToEntry(a[0]);
+            return;
+        }
+        // A bill format's name opens a new bill of that format.
+        if (auto bill = OpenBillByFormatName(a[0], current_)) {
+            Print("已打开单据“" + a[0] + "”\n" + *bill);
+            return;
+        }
+        throw EQELException("没有标题为“" + a[0] + "”的导航项或单据格式；menu 列出导航项，classes frames 列出框架。");
     }
     const platform::ClassID id = ParseNumber(a[0], "类标识");
     if (!platform::FrameRegistry().Contains(id)) throw EQELException("框架类 " + Hex(id) + " 没有注册。");

@@ -80,6 +80,13 @@ private:
     std::string path_;
 };
 
+// What the "file" command shows of a file a screen wrote: a workbook's
+// sheets cell by cell, a number with its format other than General in
+// brackets; any other file as its text after a line with its size, its
+// byte-order mark and its line ends. Raises platform::EQELException for a
+// folder or a file that cannot be read (with the reason).
+std::string FileText(const std::string& path);
+
 // text with every ${K8_TEMP} replaced by the folder's path.
 std::string ExpandScriptFolders(const std::string& text, TScriptTempFolder& folder);
 

@@ -1,5 +1,6 @@
 #include "K8ShellBills.h"
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,7 +190,35 @@ std::string LookupBillField(platform::TBillViewFrame& frame, const std::vector<s
     return out + frame.View()->DumpBill();
 }
 
+// Opens the bill the atom names in a bill view window: the stored bill of
+// that row ID, or a new one (rowID empty). Answers the bill as shown.
+std::string ShowBill(platform::TBillReferenceFilterAtom& atom, const std::string& rowID, platform::TForm*& current) {
+    atom.Data.RefKind = 255;
+    if (!rowID.empty()) {
+        atom.Data.RefKind = 1;
+        atom.Data.BillIDs = {int32_t(ParseBillNumber(rowID, "行ID"))};
+    }
+    platform::TQELClientBaseFrame* frame = nullptr;
+    platform::RunUserStep([&] {
+        frame = platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TBillViewFrame::K8ClassID, &atom);
+    });
+    current = nullptr;
+    auto* billFrame = dynamic_cast<platform::TBillViewFrame*>(frame);
+    if (!billFrame) throw EQELException("单据没有打开。");
+    if (!rowID.empty() && billFrame->Model()->LoadedRowID() == 0) throw EQELException("单据 " + rowID + " 不存在。");
+    return billFrame->View()->DumpBill();
+}
+
 }  // namespace
+
+std::optional<std::string> OpenBillByFormatName(const std::string& name, platform::TForm*& current) {
+    const platform::Variant id = platform::CurrentUIContext().Database().QueryValue(
+        "select min(RwID) from jc_billformat where BillName = ?", {platform::Variant(name)});
+    if (id.IsNull()) return std::nullopt;
+    platform::TBillReferenceFilterAtom atom;
+    atom.Data.FormatID = int32_t(id.AsInt64());
+    return ShowBill(atom, std::string(), current);
+}
 
 std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a, platform::TForm*& current,
                            const std::string& usage) {
@@ -212,21 +241,7 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
             if (!formats.empty()) atom.Data.FormatID = formats.front().RwID;
             else atom.Data.ModelClassID = platform::ResolveBillModelClass(number, 0, 0);
         }
-        atom.Data.RefKind = 255;
-        if (a.size() > 2) {
-            atom.Data.RefKind = 1;
-            atom.Data.BillIDs = {int32_t(ParseBillNumber(a[2], "行ID"))};
-        }
-        platform::TQELClientBaseFrame* frame = nullptr;
-        platform::RunUserStep([&] {
-            frame = platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TBillViewFrame::K8ClassID, &atom);
-        });
-        current = nullptr;
-        auto* billFrame = dynamic_cast<platform::TBillViewFrame*>(frame);
-        if (!billFrame) throw EQELException("单据没有打开。");
-        if (a.size() > 2 && billFrame->Model()->LoadedRowID() == 0)
-            throw EQELException("单据 " + a[2] + " 不存在。");
-        s << billFrame->View()->DumpBill();
+        s << ShowBill(atom, a.size() > 2 ? a[2] : std::string(), current);
     } else if (sub == "set") {
         if (a.size() < 3) throw EQELException("用法：" + usage);
         auto* frame = CurrentBillFrame(current);
@@ -238,6 +253,20 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
         platform::TK8CtrlColumnSet* cs = sets.FindColumnSet(field);
         if (!cs) throw EQELException(fmt::format("表 {} 没有字段 {}。", sets.TableLabel().TableName(), field));
         if (!m.IsEditing()) throw EQELException("单据不在编辑状态；先 exec 新增 或 exec 修改。");
+        // A code typed into a column of a base-data code is looked up as the
+        // cell's lookup does: the model hears the pick (and fetches what
+        // depends on it), and a code the lookup does not offer is refused.
+        if (cs->RefTableID() != 0 && cs->RefColumnID() == platform::bcCode && !cs->IsPickList() &&
+            !platform::Trim(value).empty()) {
+            std::vector<std::string> words;
+            if (detail) words.push_back(a[1]);
+            words.push_back(field);
+            words.push_back(value);
+            const std::string shown = LookupBillField(*frame, words);
+            if (shown.rfind("不在可选范围的编码：", 0) == 0)
+                throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"：不在可选范围。", field, value));
+            return shown;
+        }
         bool taken = false;
         platform::RunUserStep([&] {
             if (detail) {

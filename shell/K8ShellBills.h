@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ extern const char* const kBillCommandHelp;
 // quoted for a malformed command). bills: those of the open database,
 // nullptr when none is open. current: the window the frame commands act on
 // (nullptr: the active one); opening a bill sets it to nullptr.
+// Opens a new bill of the format with that name (jc_billformat.BillName,
+// the first by row ID) in a bill view window as "bill open" does and
+// answers the bill as shown; nothing when no format has that name.
+std::optional<std::string> OpenBillByFormatName(const std::string& name, platform::TForm*& current);
+
 std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a, platform::TForm*& current,
                            const std::string& usage);
 

@@ -18,6 +18,10 @@
 #include "platform/screens/basedataframes.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/menus.h"
+#include "platform/sheet/workbook.h"
+#include "platform/core/cellref.h"
+#include "platform/core/sysfile.h"
+#include <fmt/format.h>
 
 namespace k8shell {
 
@@ -44,7 +48,59 @@ const platform::TQELDBTableLabel& LabelOfArg(const std::string& arg) {
     return *label;
 }
 
+// A workbook as its cells, sheet by sheet; a number with a format other
+// than General shows it in brackets.
+std::string WorkbookText(const std::string& path) {
+    std::string out;
+    const auto names = platform::WorkbookSheetNames(path);
+    for (int i = 0; i < int(names.size()); ++i) {
+        const platform::TSheetData sheet = platform::ReadWorkbookSheet(path, i);
+        const auto formats = platform::WorkbookNumberFormats(path, i);
+        std::vector<std::string> header{""};
+        for (int c = 0; c < sheet.ColCount(); ++c) {
+            std::string letters = platform::CellRef(c, 0, platform::kSheetOrigin);
+            letters.pop_back();  // the row number "1"
+            header.push_back(std::move(letters));
+        }
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < sheet.RowCount(); ++r) {
+            std::vector<std::string> row{std::to_string(r + 1)};
+            for (int c = 0; c < sheet.ColCount(); ++c) {
+                std::string text = sheet.CellText(c, r);
+                const auto format = formats.find(platform::CellRef(c, r, platform::kSheetOrigin));
+                if (sheet.Cell(c, r).IsNumber() && format != formats.end()) text += " [" + format->second + "]";
+                row.push_back(std::move(text));
+            }
+            rows.push_back(std::move(row));
+        }
+        out += "工作表“" + names[size_t(i)] + "”：" + std::to_string(sheet.RowCount()) + " 行 " +
+               std::to_string(sheet.ColCount()) + " 列\n" + FormatTextTable(header, rows);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string FileText(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw EQELException("“" + path + "”是一个文件夹，不是文件。");
+    const std::string ext = platform::LowerCase(std::filesystem::path(path).extension().string());
+    if (ext == ".xlsx" || ext == ".xls") return "文件 " + path + "\n" + WorkbookText(path);
+    std::string text;
+    const int error = platform::ReadFileAtMost(path, kScriptMaxBytes, text);
+    if (error == EFBIG) throw EQELException(fmt::format("文件“{}”超过 {} MB，不显示。", path, kScriptMaxBytes >> 20));
+    if (error != 0) throw EQELException("无法读取文件“" + path + "”：" + platform::SystemErrorText(error) + "。");
+    const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    if (bom) text.erase(0, 3);
+    const bool crlf = text.find("\r\n") != std::string::npos;
+    std::string shown;
+    for (char c : text)
+        if (c != '\r') shown += c;
+    if (!shown.empty() && shown.back() != '\n') shown += '\n';
+    return fmt::format("文件 {}：{} 字节{}{}\n", path, text.size() + (bom ? 3 : 0), bom ? "，UTF-8 字节顺序标记" : "",
+                       crlf ? "，行尾 CR LF" : "") +
+           shown;
+}
 
 void TK8Shell::DefineClientCommands() {
     // The platform's own answerers are installed with the shell, explicitly.
@@ -145,6 +201,11 @@ void TK8Shell::DefineClientCommands() {
                if (ec) throw EQELException("无法建立文件夹 " + a[0] + "：" + ec.message());
                Print("已建立空文件夹 " + a[0] + "\n");
            });
+    Define("file", "file <文件>",
+           "显示界面写出的文件：工作簿按工作表列出单元格，数字带其数字格式（如 2000.5 [#,##0.00]）；"
+           "其他文件显示其文字，先说明字节数、字节顺序标记和行尾。",
+           [this](const Args& a) { Print(FileText(a.at(0))); });
+    commands_["file"].MaxArgs = 1;
     Define("pick", "pick <编码...>|cancel", "下一次基础数据选择选中这些编码（或取消）。", [this](const Args& a) {
         if (a.empty()) throw EQELException("用法：" + commands_["pick"].Usage);
         if (a.size() == 1 && platform::LowerCase(a[0]) == "cancel") picker_->QueueCancel();

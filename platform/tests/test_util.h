@@ -8,6 +8,7 @@
 #include <zip.h>
 
 #include "platform/core/errors.h"
+#include "platform/testing/tempdir.h"
 
 namespace platform::testing {
 
@@ -22,19 +23,6 @@ std::string ErrorOf(F&& f) {
     }
     return "(no error)";
 }
-
-// A folder of its own under the system's temporary folder, named by the
-// prefix and the process ID; removed with all it holds at the end.
-struct TTempDir {
-    std::filesystem::path path;
-    explicit TTempDir(const std::string& prefix)
-        : path(std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(path);
-    }
-    ~TTempDir() { std::filesystem::remove_all(path); }
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-};
 
 // One entry of a zip archive (a workbook's or document's part) as text;
 // "(no archive)" or "(no entry)" when there is none.

@@ -48,8 +48,8 @@ K8_REGISTER_FRAMES(TShellSaleFrame);
 }  // namespace
 
 TEST(ShellFixedQuery, RunsExportsAndPrints) {
-    const auto file = (std::filesystem::temp_directory_path() / "k8shell_query_test.xls").string();
-    std::filesystem::remove(file);
+    k8shell::TScriptTempFolder folder;  // the test's own folder, removed with its files
+    const std::string file = folder.Path() + "/query_test.xls";
     std::ostringstream out;
     {
         k8shell::TK8Shell shell(out);
@@ -78,7 +78,6 @@ TEST(ShellFixedQuery, RunsExportsAndPrints) {
     EXPECT_EQ(sheet.CellText(2, 3), "6.3");     // the subtotal, a number cell
     EXPECT_EQ(sheet.CellText(0, 6), "合计");
     EXPECT_EQ(sheet.CellText(2, 6), "16.4");
-    std::filesystem::remove(file);
     EXPECT_NE(out.str().find("--- 第1页/共2页 ---"), std::string::npos) << out.str();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/screens/datamodule.h"
 #include "platform/screens/navatoms.h"
 #include "platform/billdesign/billview.h"
+#include "platform/sheet/workbook.h"
 
 namespace test_shell_talk {
 
@@ -118,7 +119,8 @@ TEST_F(ShellTalk, MenuShowsTheModulesEntriesWithCaptionsAndOpensByCaption) {
 
     EXPECT_EQ(Said("open 谈话录入"), "已打开“谈话录入”：谈话窗口\n");
     EXPECT_EQ(OpenForms().size(), 1u);
-    EXPECT_EQ(ErrorOf(shell, "open 没有的标题"), "没有标题为“没有的标题”的导航项；menu 列出导航项，classes frames 列出框架。");
+    EXPECT_EQ(ErrorOf(shell, "open 没有的标题"),
+              "没有标题为“没有的标题”的导航项或单据格式；menu 列出导航项，classes frames 列出框架。");
     EXPECT_NE(ErrorOf(shell, "open 谈话录入 modal").find("按标题打开"), std::string::npos);
 
     // The frame's row carries the caption of its menu entry.
@@ -256,6 +258,46 @@ TEST_F(ShellTalk, AFolderGivenAsFixtureIsSaidToBeAFolder) {
     TScriptTempFolder folder;
     EXPECT_EQ(ErrorOf(shell, "service " + folder.Path()),
               "夹具“" + folder.Path() + "”是一个文件夹，不是夹具文件（JSON）。");
+}
+
+// A window's title is its frame's caption, or the menu entry's; a bill
+// format's name opens a new bill of that format in a window of that title.
+TEST_F(ShellTalk, WindowsCarryTheirTitlesAndABillOpensByItsFormatsName) {
+    shell.Execute("open 谈话录入");
+    EXPECT_NE(Said("windows").find("谈话窗口"), std::string::npos) << out.str();
+    EXPECT_EQ(Said("print").rfind("Form TTalkFrame \"谈话窗口\"", 0), 0u) << out.str();
+
+    shell.Execute("bill sample");
+    const std::string opened = Said("open 示例单据");
+    EXPECT_EQ(opened.rfind("已打开单据“示例单据”\n单据：示例单据", 0), 0u) << opened;
+    const std::string windows = Said("windows");
+    EXPECT_NE(windows.find("*     示例单据"), std::string::npos) << windows;
+    shell.Execute("exec 新增");
+    EXPECT_NE(Said("bill show").find("状态=新增"), std::string::npos) << out.str();
+}
+
+// "file" shows what a screen wrote: a CSV's text with its byte-order mark
+// and line ends, a workbook's numbers with their formats.
+TEST_F(ShellTalk, FileShowsATextAndAWorkbooksNumberFormats) {
+    TScriptTempFolder folder;
+    TSheetData sheet("预算");
+    sheet.Captions = {"科目", "金额"};
+    sheet.ColFormats = {"", "#,##0.00"};
+    sheet.SetText(0, 0, "人大事务");
+    sheet.SetNumber(1, 0, 2000.5);
+    WriteWorkbook(folder.Path() + "/b.xlsx", {sheet});
+    WriteCsvFile(sheet, folder.Path() + "/b.csv");
+
+    const std::string book = Said("file " + folder.Path() + "/b.xlsx");
+    EXPECT_NE(book.find("工作表“预算”：2 行 2 列"), std::string::npos) << book;
+    EXPECT_NE(book.find("人大事务  2000.5 [#,##0.00]"), std::string::npos) << book;
+    EXPECT_EQ(book.find("科目 ["), std::string::npos) << book;  // texts carry no format
+
+    const std::string csv = Said("file " + folder.Path() + "/b.csv");
+    EXPECT_NE(csv.find("UTF-8 字节顺序标记，行尾 CR LF\n科目,金额\n人大事务,2000.50\n"), std::string::npos) << csv;
+
+    EXPECT_EQ(ErrorOf(shell, "file " + folder.Path()), "“" + folder.Path() + "”是一个文件夹，不是文件。");
+    EXPECT_NE(ErrorOf(shell, "file " + folder.Path() + "/none.csv").find("无法读取文件"), std::string::npos);
 }
 
 }  // namespace test_shell_talk

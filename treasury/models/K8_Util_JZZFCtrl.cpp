@@ -64,9 +64,11 @@ int GetFWHFOrgLevel(TK8UIContext& context, const std::string& fundNature) {
     else
         platform::RaiseMsgToUI("未知资金性质，无法获取发起单位级次！");
     auto rs = context.OpenRecordSet(std::string("select PZCS from jc_xtpz where Upper(stdcode)=Upper('") + key + "') ");
-    // No row reads as an empty text, which is no whole number either.
-    const std::string text = rs->Eof() ? std::string() : rs->FieldByName("PZCS").AsString();
-    return platform::StrToInt(text);
+    // A missing setting has no default: it is named, with where it is set.
+    if (rs->Eof())
+        platform::RaiseMsgToUI(std::string("没有设置") + (fundNature == "11" ? "一般预算" : "基金预算") +
+                               "发起单位级次（系统配置 " + key + "），请先在“系统配置”中设置。");
+    return platform::StrToInt(rs->FieldByName("PZCS").AsString());
 }
 
 uint8_t GetJZZFOrgAthrztn(TK8UIContext& context, const std::string& fundNature) {

@@ -22,6 +22,7 @@
 #include "platform/datapack/dpkengine.h"
 #include "platform/datapack/remoteinfo.h"
 #include "platform/local/orgunitservice.h"
+#include "platform/testing/tempdir.h"
 #include "platform/testing/testkit.h"
 
 namespace test_AuditProc {
@@ -44,12 +45,9 @@ std::string ReadAll(const fs::path& path) {
 }
 
 // A folder of the test's own, removed with what it holds.
-struct TAuditDir {
-    fs::path path = fs::temp_directory_path() /
-                    ("k8audit-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TAuditDir() { fs::create_directories(path); }
-    ~TAuditDir() { fs::remove_all(path); }
+struct TAuditDir : platform::testing::TTempDir {
+    TAuditDir()
+        : TTempDir(std::string("k8audit-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-") {}
     std::string operator/(const char* name) const { return (path / name).string(); }
 };
 
@@ -121,12 +119,12 @@ TEST_F(AuditProcTest, TheLoginUnitComesFromTheOrganisationService) {
 TEST_F(AuditProcTest, EachOperationAsksForItsStageSet) {
     StandIn();
     TAuditProc proc(f.session.Context());
-    const fs::path file = fs::temp_directory_path() / ("k8audit-sets-" + std::to_string(::getpid()) + ".AUD");
+    const TAuditDir dir;
+    const fs::path file = dir.path / "sets.AUD";
     EXPECT_TRUE(proc.DoAuditExamine(176, {G1, G2}));
     EXPECT_TRUE(proc.DoSubmit(176, {G1}, false));
     EXPECT_TRUE(proc.DoSaveAuditDataToFile(176, {G2}, file.string(), true));
     EXPECT_TRUE(proc.DoSaveAuditData(176, {G3}, false));
-    fs::remove(file);
     EXPECT_EQ(Seen, (std::vector<std::string>{
                         "{3} root false stage 3 caption  packages 1 mode 5 type 176 guids 2 filing false back false "
                         "sour 001 dest false",

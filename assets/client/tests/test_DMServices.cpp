@@ -17,6 +17,7 @@
 #include "platform/datapack/taskpackages.h"
 #include "platform/local/orgunitservice.h"
 #include "platform/testing/testkit.h"
+#include "platform/testing/tempdir.h"
 
 using namespace assets_client;
 using namespace assets_jobs;
@@ -112,8 +113,8 @@ TEST_F(DMServicesTest, ApprovalOfflineToAFileOrTheStore) {
     TAuditProcFilter msg;
     msg.AuditData.BillType = 176;
     msg.AuditData.BillGUIDs = {platform::StringToGUID("{00000000-0000-0000-0000-000000000103}")};
-    const auto path = std::filesystem::temp_directory_path() / "s38_dm.AUD";
-    std::filesystem::remove(path);
+    platform::testing::TTempDir dir("s38_dm_");
+    const auto path = dir.path / "dm.AUD";
     f.session.User().ExpectAsk("请确认是否要导出当前单据审批或者报备数据？", true);
     f.session.User().ExpectSaveFile(path.string());
     f.session.User().ExpectMessage("已经成功提交数据！");
@@ -121,7 +122,7 @@ TEST_F(DMServicesTest, ApprovalOfflineToAFileOrTheStore) {
     f.session.User().Verify();
     EXPECT_TRUE(msg.Result);
     EXPECT_TRUE(std::filesystem::exists(path));
-    std::filesystem::remove(path);
+    std::filesystem::remove(path);  // the cancelled dialog below must not write it again
 
     // Cancelled dialog: nothing shown, Result false.
     f.session.User().ExpectAsk("请确认是否要导出当前单据审批或者报备数据？", true);

@@ -11,6 +11,7 @@
 #include "platform/billdesign/billformula.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/scriptpack/objectwrapper.h"
+#include "platform/testing/tempdir.h"
 
 using namespace assets_models;
 using namespace assets_jobs;
@@ -450,8 +451,8 @@ TEST_F(AssetBaseTest, ConfirmedCardExportsToATaskFile) {
     ASSERT_TRUE(card->FindBill(2));
     card->UpdateActions();
     EXPECT_TRUE(card->FindAction(aaExportCard)->Enabled);
-    const auto path = std::filesystem::temp_directory_path() / "asset_card_export.YVDX";
-    std::filesystem::remove(path);
+    platform::testing::TTempDir dir("asset_card_export_");
+    const auto path = dir.path / "card.YVDX";
     f.session.User().ExpectSaveFile(path.string());
     ASSERT_TRUE(card->ExecuteAction(aaExportCard));
     ASSERT_TRUE(std::filesystem::exists(path));

@@ -17,6 +17,7 @@ public:
         TQELClientBaseFrame& frame = Place(*form, classID);
         Host(frame, owner, nullptr);
         if (!RunLifeCycle(frame, owner, atom, code)) return mrNone;
+        TakeTitle(*form, frame);
         // A frame that ended its window while it was being made: no user step.
         if (form->ModalResult() != mrNone || form->CloseRequested()) {
             int result = form->ModalResult();
@@ -46,6 +47,7 @@ public:
         TQELClientBaseFrame& frame = Place(*form, classID);
         Host(frame, owner, nullptr);
         if (!RunLifeCycle(frame, owner, atom, code)) return nullptr;
+        TakeTitle(*form, frame);
         if (form->CloseRequested()) {  // closed while it was being made
             frame.Finalize();
             return nullptr;
@@ -108,6 +110,12 @@ private:
         parent.Own(std::unique_ptr<TComponent>(frame.release()));
         ref.SetAlign(alClient);
         return ref;
+    }
+
+    // A window without a title of its own carries its frame's caption, which
+    // a frame usually sets while it is customized.
+    static void TakeTitle(TForm& form, const TQELClientBaseFrame& frame) {
+        if (form.Caption().empty()) form.SetCaption(frame.Caption());
     }
 
     // Joins the dispatch: hosted by owner, else by the frame holding parent.

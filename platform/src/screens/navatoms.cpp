@@ -1,6 +1,10 @@
 // The console's navigation atoms.
 #include "platform/screens/navatoms.h"
 
+#include <algorithm>
+
+#include "platform/screens/frames.h"
+
 namespace platform {
 
 void TQELUINvgtRegFilterAtom::RegNvgtInfo(const TQELUINvgtInfoRec& info, TQELFilterParticipant* owner, int nvgtType) {
@@ -30,7 +34,14 @@ std::vector<TQELUINvgtRegFilterAtom::Entry> CollectNavigation() {
 bool NavigateTo(const TQELUINvgtRegFilterAtom::Entry& entry) {
     TQELUINvgtNotifyFilterAtom atom;
     TQELUINvgtNotifyFilterAtom::FromEntry(entry, atom);
-    return DoFilterObject(atom, 5).Handled;
+    const std::vector<TForm*> before = OpenForms();
+    const bool handled = DoFilterObject(atom, 5).Handled;
+    // A window the entry opened and that has no title of its own carries
+    // the entry's caption.
+    for (TForm* form : OpenForms())
+        if (form->Caption().empty() && std::find(before.begin(), before.end(), form) == before.end())
+            form->SetCaption(entry.Info.Caption);
+    return handled;
 }
 
 // The records declared in the header, instantiated here once.

@@ -128,6 +128,15 @@ TSheetData ReadWorkbookSheetByName(const std::string& file, const std::string& s
     });
 }
 
+std::map<std::string, std::string> WorkbookNumberFormats(const std::string& file, int index) {
+    return guarded(file, [&] {
+        auto source = openWorkbook(file);
+        if (index < 0 || index >= static_cast<int>(source->SheetNames().size()))
+            throw EQELException(fmt::format("Excel文件“{}”中没有第{}个工作表。", file, index + 1));
+        return source->NumberFormats(index);
+    });
+}
+
 std::vector<TSheetData> ReadWorkbook(const std::string& file) {
     return guarded(file, [&] {
         auto source = openWorkbook(file);

@@ -7,6 +7,7 @@
 #include "platform/sheet/sheet.h"
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ public:
     virtual const std::vector<std::string>& SheetNames() const = 0;
     // The sheet at index (checked by the caller), its Name filled in.
     virtual TSheetData ReadSheet(int index) = 0;
+    // The number formats of the sheet's cells that have one other than
+    // General, by cell reference ("B2"); none for a reader that cannot tell.
+    virtual std::map<std::string, std::string> NumberFormats(int) { return {}; }
 };
 
 std::unique_ptr<TWorkbookSource> OpenXlsx(const std::string& file);

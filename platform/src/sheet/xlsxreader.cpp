@@ -251,6 +251,24 @@ bool IsBuiltInDateFormat(long id) {
 // letters y m d h s outside quoted texts, escaped characters, fill and
 // padding characters and bracketed colours or locales ("[h]" elapsed hours
 // count as time).
+// The code of a built-in number format ("" for General and the ones
+// Excel leaves to the locale).
+std::string BuiltInFormatCode(long id) {
+    switch (id) {
+        case 1: return "0";
+        case 2: return "0.00";
+        case 3: return "#,##0";
+        case 4: return "#,##0.00";
+        case 9: return "0%";
+        case 10: return "0.00%";
+        case 11: return "0.00E+00";
+        case 14: return "yyyy-mm-dd";
+        case 22: return "yyyy-mm-dd hh:mm";
+        case 49: return "@";
+        default: return "";
+    }
+}
+
 bool IsDateFormatCode(std::string_view code) {
     for (std::size_t i = 0; i < code.size(); ++i) {
         const char ch = code[i];
@@ -300,6 +318,26 @@ public:
     }
 
     const std::vector<std::string>& SheetNames() const override { return names_; }
+
+    std::map<std::string, std::string> NumberFormats(int index) override {
+        const std::string& part = parts_[static_cast<std::size_t>(index)];
+        pugi::xml_document doc;
+        std::string xml = zip_.Read(part);
+        parse(doc, xml, part);
+        const auto& formats = styleFormats();
+        std::map<std::string, std::string> out;
+        for (auto row : childElement(doc.document_element(), "sheetData").children()) {
+            if (!isElement(row, "row")) continue;
+            for (auto c : row.children()) {
+                if (!isElement(c, "c") || !c.attribute("r") || !c.attribute("s")) continue;
+                const long long style = c.attribute("s").as_llong(-1);
+                if (style < 0 || style >= static_cast<long long>(formats.size())) continue;
+                const std::string& code = formats[static_cast<std::size_t>(style)];
+                if (!code.empty()) out[c.attribute("r").value()] = code;
+            }
+        }
+        return out;
+    }
 
     TSheetData ReadSheet(int index) override {
         TSheetData data(names_[static_cast<std::size_t>(index)]);
@@ -408,25 +446,33 @@ private:
 
     // Which cell styles (indexes into cellXfs) show their number as a date or time.
     const std::vector<bool>& dateStyles() {
-        if (!stylesLoaded_) {
-            stylesLoaded_ = true;
-            if (!stylesPart_.empty() && zip_.Has(stylesPart_)) {
-                pugi::xml_document doc;
-                std::string xml = zip_.Read(stylesPart_);
-                parse(doc, xml, stylesPart_);
-                std::map<long, bool> customDate;
-                for (auto f : childElement(doc.document_element(), "numFmts").children())
-                    if (isElement(f, "numFmt"))
-                        customDate[f.attribute("numFmtId").as_llong(-1)] = IsDateFormatCode(f.attribute("formatCode").value());
-                for (auto xf : childElement(doc.document_element(), "cellXfs").children()) {
-                    if (!isElement(xf, "xf")) continue;
-                    const long id = xf.attribute("numFmtId").as_llong(0);
-                    const auto custom = customDate.find(id);
-                    dateStyles_.push_back(custom != customDate.end() ? custom->second : IsBuiltInDateFormat(id));
-                }
-            }
-        }
+        loadStyles();
         return dateStyles_;
+    }
+
+    // The number format code of each cell style ("" for General).
+    const std::vector<std::string>& styleFormats() {
+        loadStyles();
+        return styleFormats_;
+    }
+
+    void loadStyles() {
+        if (stylesLoaded_) return;
+        stylesLoaded_ = true;
+        if (stylesPart_.empty() || !zip_.Has(stylesPart_)) return;
+        pugi::xml_document doc;
+        std::string xml = zip_.Read(stylesPart_);
+        parse(doc, xml, stylesPart_);
+        std::map<long, std::string> custom;
+        for (auto f : childElement(doc.document_element(), "numFmts").children())
+            if (isElement(f, "numFmt")) custom[f.attribute("numFmtId").as_llong(-1)] = f.attribute("formatCode").value();
+        for (auto xf : childElement(doc.document_element(), "cellXfs").children()) {
+            if (!isElement(xf, "xf")) continue;
+            const long id = xf.attribute("numFmtId").as_llong(0);
+            const auto code = custom.find(id);
+            dateStyles_.push_back(code != custom.end() ? IsDateFormatCode(code->second) : IsBuiltInDateFormat(id));
+            styleFormats_.push_back(code != custom.end() ? code->second : BuiltInFormatCode(id));
+        }
     }
 
     bool isDateStyle(const pugi::xml_node& c) {
@@ -481,6 +527,7 @@ private:
     bool sharedLoaded_ = false;
     std::string stylesPart_;
     std::vector<bool> dateStyles_;
+    std::vector<std::string> styleFormats_;
     bool stylesLoaded_ = false;
 };
 

@@ -350,8 +350,8 @@ TEST_F(FixQAlysTest, ExportWritesTheShownTable) {
     given.SetGivenObject(true);
     TTestQueryFrame* frame = Open(&given);
     ASSERT_NE(frame, nullptr);
-    auto file = (std::filesystem::temp_directory_path() / "k8_fixqalys_export.xls").string();
-    std::filesystem::remove(file);
+    platform::testing::TTempDir dir("k8_fixqalys_sheets_");
+    const std::string file = (dir.path / "export.xls").string();
     EXPECT_EQ(frame->SaveToXls(file, "明细"), "明细");
     EXPECT_EQ(frame->SaveToXls(file, "明细"), "明细(2)");
     auto sheets = ReadWorkbook(file);
@@ -361,7 +361,6 @@ TEST_F(FixQAlysTest, ExportWritesTheShownTable) {
     EXPECT_EQ(sheets[0].CellText(1, 1), frame->Grid().Cells(2, 2));
     EXPECT_EQ(sheets[0].ColCount(), 3);  // inner columns are not exported
     EXPECT_EQ(sheets[1].CellText(2, sheets[1].RowCount() - 1), "36.35");
-    std::filesystem::remove(file);
 }
 
 // The export a person asks for replaces the file with the shown table: a

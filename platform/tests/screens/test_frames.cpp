@@ -36,6 +36,7 @@ struct TFrameScript {
     std::string FailIn;         // "InitFrame", "CreateNotify" or "CustomizeFrame"
     bool CloseWhileCustomizing = false;
     bool AllowClose = true;
+    std::string HostCaption;    // the caption the host frame takes while customizing
 };
 TFrameScript& Script() {
     static TFrameScript s;
@@ -127,6 +128,7 @@ public:
         });
     }
     void CustomizeFrame() override {
+        if (!Script().HostCaption.empty()) SetCaption(Script().HostCaption);
         Inner = GetFrameMgr().EmbedFrame(this, TNameFrame::K8ClassID, plInner);
         Inner->Name = "inner";
         TNameAtom up;
@@ -416,6 +418,9 @@ public:
         rec.OpenMode = 4;
         rec.FrameClassID = TNameFrame::K8ClassID;
         atom.RegNvgtInfo(rec, this, 1);
+        rec.Caption = "宿主窗口";
+        rec.FrameClassID = THostFrame::K8ClassID;
+        atom.RegNvgtInfo(rec, this, 1);
     }
     void FilterNotify(TQELFilterEvent& e, TQELUINvgtNotifyFilterAtom& atom) {
         if (e.Mode != 5 || atom.Owner != this) return;
@@ -449,10 +454,32 @@ TEST_F(FramesDataModules, CreatedOnceAnsweringAtTheirLevelAndNavigating) {
     EXPECT_TRUE(NavigateTo(*it));
     EXPECT_EQ(GetFrameMgr().FrameWindows().size(), 1u);
 
+    EXPECT_EQ(GetFrameMgr().FrameWindows().front()->Caption(), "姓名");
+
     TQELUINvgtRegFilterAtom::Entry foreign = *it;
     foreign.Owner = nullptr;  // an entry of another module: nobody opens it
     EXPECT_FALSE(NavigateTo(foreign));
     EXPECT_EQ(GetFrameMgr().FrameWindows().size(), 1u);
+}
+
+// A window carries its frame's caption, set as late as the frame's
+// customizing; a frame without one opened from the menu carries the entry's.
+TEST_F(FramesDataModules, AWindowCarriesItsFramesCaptionElseItsMenuEntrys) {
+    CreateDataModules();
+    Script().HostCaption = "宿主的标题";
+    GetFrameMgr().ShowFrame(nullptr, nullptr, THostFrame::K8ClassID);
+    ASSERT_EQ(OpenForms().size(), 1u);
+    EXPECT_EQ(OpenForms()[0]->Caption(), "宿主的标题");
+    EXPECT_NE(OpenForms()[0]->Dump().find("Form THostFrame \"宿主的标题\""), std::string::npos);
+    GetFrameMgr().CloseAll();
+
+    Script().HostCaption.clear();
+    const auto entries = CollectNavigation();
+    auto it = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.Info.Caption == "宿主窗口"; });
+    ASSERT_NE(it, entries.end());
+    EXPECT_TRUE(NavigateTo(*it));
+    ASSERT_EQ(OpenForms().size(), 1u);
+    EXPECT_EQ(OpenForms()[0]->Caption(), "宿主窗口");
 }
 
 }  // namespace

@@ -832,6 +832,35 @@ TEST_F(WorkbookTest, GridReaderKnowsDateCellsByTheirFormat) {
     EXPECT_EQ(grid.Cells(1, 2), "2024-01-31");
 }
 
+// The formats a workbook gives its numbers read back by cell: a column's
+// written format, built-in and custom formats of a foreign file; General
+// cells and texts are left out.
+TEST_F(WorkbookTest, NumberFormatsReadBackByCell) {
+    TSheetData sheet("金额");
+    sheet.Captions = {"科目", "金额"};
+    sheet.ColFormats = {"", "#,##0.00"};
+    sheet.SetText(0, 0, "人大事务");
+    sheet.SetNumber(1, 0, 2000.5);
+    const std::string written = path("格式.xlsx");
+    WriteWorkbook(written, {sheet});
+    const auto formats = WorkbookNumberFormats(written, 0);
+    EXPECT_EQ(formats.count("A2"), 0u);
+    ASSERT_EQ(formats.count("B2"), 1u);
+    EXPECT_EQ(formats.at("B2"), "#,##0.00");
+
+    const std::string styles =
+        R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="1">)"
+        R"(<numFmt numFmtId="176" formatCode="0.000"/></numFmts>)"
+        R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="4"/><xf numFmtId="176"/></cellXfs></styleSheet>)";
+    const std::string foreign = write(
+        "foreign.xlsx", oneSheetXlsx(worksheet(R"(<row r="1"><c r="A1" s="0"><v>1</v></c><c r="B1" s="1"><v>2</v></c>)"
+                                               R"(<c r="C1" s="2"><v>3</v></c><c r="D1" s="7"><v>4</v></c></row>)"),
+                                     "", styles));
+    EXPECT_EQ(WorkbookNumberFormats(foreign, 0),
+              (std::map<std::string, std::string>{{"B1", "#,##0.00"}, {"C1", "0.000"}}));
+    EXPECT_THROW(WorkbookNumberFormats(foreign, 1), EQELException);
+}
+
 TEST_F(WorkbookTest, GridReaderOnAnEmptySheetAndOnFilesThatAreNoWorkbook) {
     WriteWorkbook(path("empty.xlsx"), {TSheetData("空表")});
     TXlsGrid grid;

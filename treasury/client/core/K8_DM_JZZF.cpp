@@ -1,5 +1,7 @@
 #include "K8_DM_JZZF.h"
 
+#include "platform/core/setuphint.h"
+
 #include <cstdlib>
 
 #include "platform/core/errors.h"
@@ -124,7 +126,11 @@ void TJZZFDataModule::FilterYSPCInfoFilter(TQELFilterEvent& e, platform::TYSPCIn
     if (e.Mode != 1) return;
     auto& ctx = GetK8Context();
     auto rs = ctx.OpenRecordSet(BatchSql(ctx.GetSqlType()));
-    if (rs->RecordCount() != 1) platform::RaiseMsgToUI("获取预算批次信息时出错");
+    if (rs->RecordCount() != 1) {
+        // A fresh database lacks the current batch: the command that installs it is named.
+        const std::string hint = platform::SetupHint("JC_DQYSPC");
+        platform::RaiseMsgToUI(hint.empty() ? "获取预算批次信息时出错" : "获取预算批次信息时出错：没有当前预算批次。" + hint);
+    }
     atom.Data.YSND = rs->FieldByName("YSND").AsInteger();
     atom.Data.YSPCID = rs->FieldByName("YSPCID").AsInteger();
     atom.Data.YSPCName = rs->FieldByName("yspcname").AsString();

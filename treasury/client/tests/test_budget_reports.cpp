@@ -328,9 +328,6 @@ TEST(SBBColumnSets, GoldenTextOfEverySet) {
     for (int mark = 0; mark <= 2; ++mark)
         text += "balance " + std::to_string(mark) + ": " + SBBColumnSetText(TSBBViewKind::Balance, mark, 2008);
     const std::string golden = ReadText(std::filesystem::path(K8_TESTS_DIR) / "data" / "budget_column_sets.txt");
-    if (golden != text) {
-        std::ofstream(std::filesystem::temp_directory_path() / "budget_column_sets.actual.txt") << text;
-    }
     EXPECT_EQ(text, golden);
 }
 

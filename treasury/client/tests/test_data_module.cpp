@@ -2,6 +2,9 @@
 // console navigation and the dialogs it opens.
 #include <gtest/gtest.h>
 
+#include "platform/core/setuphint.h"
+#include "platform/core/text.h"
+
 #include <cctype>
 #include <functional>
 #include <string>
@@ -165,6 +168,25 @@ TEST_F(DataModuleTest, NoBatchRowRaisesAndOtherModesAreIgnored) {
         EXPECT_STREQ(ex.what(), "获取预算批次信息时出错");
     }
     EXPECT_FALSE(e.Handled);
+}
+
+// Where a console knows the setup files, the missing batch names the
+// command that installs it.
+TEST_F(DataModuleTest, NoBatchRowNamesTheSetupThatInstallsIt) {
+    SetSetupHintFinder([](std::string_view table, std::string_view, const std::string&) {
+        return SameText(table, "JC_DQYSPC") ? std::string("setup budget") : std::string();
+    });
+    TJZZFDataModule dm;
+    TYSPCInfoFilter info;
+    auto e = Ask();
+    std::string error;
+    try {
+        dm.FilterYSPCInfoFilter(e, info);
+    } catch (const EQELException& ex) {
+        error = ex.what();
+    }
+    SetSetupHintFinder({});
+    EXPECT_EQ(error, "获取预算批次信息时出错：没有当前预算批次。可用命令“setup budget”安装。");
 }
 
 TEST_F(DataModuleTest, OrganisationIsReadOnceForTheLifeOfTheModule) {

@@ -18,6 +18,7 @@
 #include "platform/core/guid.h"
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/tempdir.h"
 
 namespace test_fwhfmodel {
 
@@ -201,8 +202,8 @@ TEST_F(ScopeDivisionTest, ExportWritesTheDetailGridAndAsksBeforeAddingToAFile) {
     TBillView view;
     view.SetModel(CreateBillModel(TFWHF_LRModel::K8ClassID, &host));
     OpenFor(2, 1, false);
-    const auto file = std::filesystem::temp_directory_path() / "k8_fwhf_export.xlsx";
-    std::filesystem::remove(file);
+    platform::testing::TTempDir dir("k8_fwhf_export_");
+    const auto file = dir.path / "export.xlsx";
     session.User().ExpectSaveFile(file.string());
     Op(fbotExport);
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -217,7 +218,6 @@ TEST_F(ScopeDivisionTest, ExportWritesTheDetailGridAndAsksBeforeAddingToAFile) {
     Op(fbotExport);
     session.User().Verify();
     EXPECT_NO_THROW(ReadWorkbookSheet(file.string(), 1));
-    std::filesystem::remove(file);
 }
 
 // ---- organisation units ---------------------------------------------------------------------

@@ -91,7 +91,12 @@ TEST_F(JZZFCtrlTest, StartingLevelIsStrict) {
         EXPECT_STREQ(e.what(), "未知资金性质，无法获取发起单位级次！");
     }
     session.Database()->Execute("delete from jc_xtpz");
-    EXPECT_THROW(GetFWHFOrgLevel(Ctx(), "11"), EQELException);  // missing row: no default
+    try {  // missing row: no default, the setting is named
+        GetFWHFOrgLevel(Ctx(), "11");
+        FAIL() << "missing setting accepted";
+    } catch (const EQELException& e) {
+        EXPECT_STREQ(e.what(), "没有设置一般预算发起单位级次（系统配置 YBYSORGLEVEL），请先在“系统配置”中设置。");
+    }
     EXPECT_THROW(GetJZZFOrgAthrztn(Ctx(), "11"), EQELException);
 }
 

@@ -91,7 +91,8 @@ public:
 
 // The console's registration round: every entry the data modules register.
 std::vector<TQELUINvgtRegFilterAtom::Entry> CollectNavigation();
-// The console's notice for an entry (mode 5); answers whether handled.
+// The console's notice for an entry (mode 5); answers whether handled. A
+// window it opens without a title of its own takes the entry's caption.
 bool NavigateTo(const TQELUINvgtRegFilterAtom::Entry& entry);
 
 }  // namespace platform

@@ -34,6 +34,7 @@
 
 #include "platform/sheet/sheet.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,5 +88,9 @@ TSheetData ReadWorkbookSheetByName(const std::string& file, const std::string& s
 
 // Every sheet, in order (no caption rows).
 std::vector<TSheetData> ReadWorkbook(const std::string& file);
+
+// The number formats of a sheet's cells (0-based index) other than General,
+// by cell reference: {"B2": "#,##0.00"}. An .xls workbook answers none.
+std::map<std::string, std::string> WorkbookNumberFormats(const std::string& file, int index);
 
 }  // namespace platform
