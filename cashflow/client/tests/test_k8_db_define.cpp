@@ -3,8 +3,11 @@
 // embedded engine in both SQL types through the cash-flow job.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "K8_DB_Define.h"
@@ -113,6 +116,203 @@ TEST(XJLLSqlTexts, GoldenTexts) {
     for (const auto& c : kGolden) EXPECT_STREQ(c.Text, c.Expected);
     EXPECT_EQ(std::vector<std::string>(K8FldFlg_KMZD_NumGain, K8FldFlg_KMZD_NumGain + 6),
               (std::vector<std::string>{"KM_C", "Sum(KM_JF)", "Sum(KM_DF)", "KM_YE", "", ""}));
+}
+
+// Every text as the engine sends it, by name, in both forms: a changed
+// character of any of them is a changed statement on the server.
+const TXJLLSqlText kEveryText[] = {
+    {"_ZW_QueryAllPZIDs",
+     "Select RwID From ZW_AcctVchr Where VchrDate Between '%s' And '%s' And PostMask = 1 "},
+    {"_ZW_QueryAllPZIDs_PLSQL",
+     "Select RwID From ZW_AcctVchr Where VchrDate Between to_date('%s', 'YYYY-MM-DD') And to_date('%s'"
+     ", 'YYYY-MM-DD') And PostMask = 1 "},
+    {"_ZW_QueryAllPZIDs_IncludeNoPosted",
+     "Select RwID From ZW_AcctVchr Where VchrDate Between '%s' And '%s' "},
+    {"_ZW_QueryAllPZIDs_IncludeNoPosted_PLSQL",
+     "Select RwID From ZW_AcctVchr Where VchrDate Between to_date('%s', 'YYYY-MM-DD') And to_date('%s'"
+     ", 'YYYY-MM-DD') "},
+    {"_ZW_QueryAllPZIDsByPeriod",
+     "Select RwID From ZW_AcctVchr Where ZTYear = %d And Period Between %d And %d And PostMask = 1 "},
+    {"_ZW_QueryAllPZIDsByPeriod_IncludeNoPosted",
+     "Select RwID From ZW_AcctVchr Where ZTYear = %d And Period Between %d And %d "},
+    {"_ZW_QueryAllPZIDs_FltrByGroup",
+     "And PzGroupId = %d And Number >= %d And Number <= %d "},
+    {"_ZW_QueryAllPZIDs_FltrByGroup_PLSQL",
+     "And PzGroupId = %d And \"number\" >= %d And \"number\" <= %d "},
+    {"_ZW_QueryAllPZIDs_Order",
+     "ORDER BY Period, PzGroupID, Number"},
+    {"_ZW_QueryAllPZIDs_Order_PLSQL",
+     "ORDER BY Period, PzGroupID, \"number\""},
+    {"_ZW_QueryOnePZInfo",
+     "Select A.Period, A.VchrDate, C.PzGroupID, A.Number, B.RwID, D.StdCode, D.StdName, B.Digest, B.De"
+     "bit, B.Credit, D.XJLLSX From ZW_AcctVchr A INNER JOIN ZW_AcctVchrItem B ON A.RwID = B.MstrID INN"
+     "ER JOIN JC_PzGroup C ON A.PzGroupID = C.RwID INNER JOIN JC_KM D ON B.KMID = D.RwID Where A.RwID "
+     "= %d ORDER BY ABS(B.Credit), B.OrderID"},
+    {"_ZW_QueryOnePZInfo_PLSQL",
+     "Select A.Period, A.VchrDate, C.PzGroupID, A.\"number\", B.RwID, D.StdCode, D.StdName, B.Digest, "
+     "B.Debit, B.Credit, D.XJLLSX From ZW_AcctVchr A INNER JOIN ZW_AcctVchrItem B ON A.RwID = B.MstrID"
+     " INNER JOIN JC_PzGroup C ON A.PzGroupID = C.RwID INNER JOIN JC_KM D ON B.KMID = D.RwID Where A.R"
+     "wID = %d ORDER BY ABS(B.Credit), B.OrderID"},
+    {"_ZBVchrItem_AddOneREC",
+     "Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDat"
+     "e, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, Anal"
+     "Price, RwID) Values(%d, %d, %d, %d, %d, %d, %d, '%s', '%s', %d, '%s', '%s', %d, '%s', %f, %d, %d"
+     ", %d, %d, %f, "},
+    {"_DJDDVchrItem_AddOneREC",
+     "Insert Into XJLL_DJDDVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FD"
+     "ate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, SplitMark, RwID) V"
+     "alues(%d, %d, %d, %d, %d, %d, %d, '%s', '%s', %d, '%s', '%s', %d, '%s', %f, %d, %d, %d, "},
+    {"_TSVchrItem_AddOneREC",
+     "Insert Into XJLL_TSVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDat"
+     "e, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, FBXJXMID, SplitPrice"
+     ", IsInfected, InfectPrice, SplitMark, RwID) Values(%d, %d, %d, %d, %d, %d, %d, '%s', '%s', %d, '"
+     "%s', '%s', %d, '%s', %f, %d, %d, %d, %f, %d, %f, %d, "},
+    {"_ZBVchrItem_QueryAllPZInfo",
+     "SELECT * FROM XJLL_ZBVchrItem Where ZTYear = %d And Period Between %d And %d Order By Period, Vc"
+     "hrID, KMOrient DESC, VChrItemID"},
+    {"_ZBVchrItem_QueryPZInfoOnDate",
+     "SELECT * FROM XJLL_ZBVchrItem Where FDate Between '%s' And '%s' Order By Period, VchrID, KMOrien"
+     "t DESC, VChrItemID"},
+    {"_ZBVchrItem_QueryPZInfoOnDate_PLSQL",
+     "SELECT * FROM XJLL_ZBVchrItem Where FDate Between To_date('%s', 'YYYY-MM-DD')  And To_date('%s',"
+     " 'YYYY-MM-DD') Order By Period, VchrID, KMOrient DESC, VChrItemID"},
+    {"_ZBVchrItem_QueryAllPZInfo_FltrByGroup",
+     "SELECT * FROM XJLL_ZBVchrItem Where ZTYear = %d And Period Between %d And %d And FGroup = '%s' A"
+     "nd Num >= %d And Num <= %d Order By Period, VchrID, KMOrient DESC, VChrItemID"},
+    {"_ZBVchrItem_QueryPZInfoOnDate_FltrByGroup",
+     "SELECT * FROM XJLL_ZBVchrItem Where FDate Between '%s' And '%s' And FGroup = '%s' And Num >= %d "
+     "And Num <= %d Order By Period, VchrID, KMOrient DESC, VChrItemID"},
+    {"_ZBVchrItem_QueryPZInfoOnDate_FltrByGroup_PLSQL",
+     "SELECT * FROM XJLL_ZBVchrItem Where FDate Between To_date('%s', 'YYYY-MM-DD')  And To_date('%s',"
+     " 'YYYY-MM-DD') And FGroup = '%s' And Num >= %d And Num <= %d Order By Period, VchrID, KMOrient D"
+     "ESC, VChrItemID"},
+    {"_DJDDVchrItem_QueryAllPZInfo",
+     "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrI"
+     "D = B.VchrID AND A.VChrItemID = B.VChrItemID Where A.ZTYear = %d And A.Period Between %d And %d "
+     "Order By A.Period, A.VchrID, A.KMOrient DESC, A.VChrItemID"},
+    {"_DJDDVchrItem_QueryAllPZInfoByDate",
+     "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrI"
+     "D = B.VchrID AND A.VChrItemID = B.VChrItemID Where A.FDate Between '%s' And '%s' Order By A.Peri"
+     "od, A.VchrID, A.KMOrient DESC, A.VChrItemID"},
+    {"_DJDDVchrItem_QueryAllPZInfoByDate_PLSQL",
+     "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrI"
+     "D = B.VchrID AND A.VChrItemID = B.VChrItemID Where A.FDate Between To_date('%s', 'YYYY-MM-DD')  "
+     "And To_date('%s', 'YYYY-MM-DD') Order By A.Period, A.VchrID, A.KMOrient DESC, A.VChrItemID"},
+    {"_DJDDVchrItem_QueryAllPZInfo_FltrByGroup",
+     "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrI"
+     "D = B.VchrID AND A.VChrItemID = B.VChrItemID Where A.ZTYear = %d And A.Period Between %d And %d "
+     "And A.FGroup = '%s' And A.Num >= %d And A.Num <= %d Order By A.Period, A.VchrID, A.KMOrient DESC"
+     ", A.VChrItemID"},
+    {"_DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup",
+     "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrI"
+     "D = B.VchrID AND A.VChrItemID = B.VChrItemID Where A.FDate Between '%s' And '%s' And A.FGroup = "
+     "'%s' And A.Num >= %d And A.Num <= %d Order By A.Period, A.VchrID, A.KMOrient DESC, A.VChrItemID"},
+    {"_DJDDVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL",
+     "SELECT A.*, B.Price AS SplitNum FROM XJLL_DJDDVchrItem A INNER JOIN XJLL_ZBVchrItem B ON A.VchrI"
+     "D = B.VchrID AND A.VChrItemID = B.VChrItemID Where A.FDate Between To_date('%s', 'YYYY-MM-DD')  "
+     "And To_date('%s', 'YYYY-MM-DD') And A.FGroup = '%s' And A.Num >= %d And A.Num <= %d Order By A.P"
+     "eriod, A.VchrID, A.KMOrient DESC, A.VChrItemID"},
+    {"_TSVchrItem_QueryAllPZInfo",
+     "SELECT * FROM XJLL_TSVchrItem Where ZTYear = %d And Period Between %d And %d Order By Period, Vc"
+     "hrID, KMOrient DESC, VChrItemID"},
+    {"_TSVchrItem_QueryAllPZInfoByDate",
+     "SELECT * FROM XJLL_TSVchrItem Where FDate Between '%s' And '%s' Order By Period, VchrID, KMOrien"
+     "t DESC, VChrItemID"},
+    {"_TSVchrItem_QueryAllPZInfoByDate_PLSQL",
+     "SELECT * FROM XJLL_TSVchrItem Where FDate Between To_date('%s', 'YYYY-MM-DD')  And To_date('%s',"
+     " 'YYYY-MM-DD') Order By Period, VchrID, KMOrient DESC, VChrItemID"},
+    {"_TSVchrItem_QueryAllPZInfo_FltrByGroup",
+     "SELECT * FROM XJLL_TSVchrItem Where ZTYear = %d And Period Between %d And %d And FGroup = '%s' A"
+     "nd Num >= %d And Num <= %d Order By Period, VchrID, KMOrient DESC, VChrItemID"},
+    {"_TSVchrItem_QueryAllPZInfoByDate_FltrByGroup",
+     "SELECT * FROM XJLL_TSVchrItem Where FDate Between '%s' And '%s' And FGroup = '%s' And Num >= %d "
+     "And Num <= %d Order By Period, VchrID, KMOrient DESC, VChrItemID"},
+    {"_TSVchrItem_QueryAllPZInfoByDate_FltrByGroup_PLSQL",
+     "SELECT * FROM XJLL_TSVchrItem Where FDate Between To_date('%s', 'YYYY-MM-DD')  And To_date('%s',"
+     " 'YYYY-MM-DD') And FGroup = '%s' And Num >= %d And Num <= %d Order By Period, VchrID, KMOrient D"
+     "ESC, VChrItemID"},
+    {"_VchrItem_Delete_All",
+     "Delete From %s Where FDate Between '%s' And '%s'"},
+    {"_VchrItem_Delete_All_PLSQL",
+     "Delete From %s Where FDate Between To_date('%s', 'YYYY-MM-DD') And To_date('%s', 'YYYY-MM-DD')"},
+    {"_VchrItem_Delete_AllByPeriod",
+     "Delete From %s Where ZTYear = %d And Period Between %d And %d"},
+    {"_VchrItem_Delete_All_FltrByGroup",
+     "Delete From %s Where (FDate Between '%s' And '%s') And FGroup = '%s' And Num >= %d And Num <= %d"},
+    {"_VchrItem_Delete_All_FltrByGroup_PLSQL",
+     "Delete From %s Where (FDate Between To_date('%s', 'YYYY-MM-DD') And To_date('%s', 'YYYY-MM-DD'))"
+     " And FGroup = '%s' And Num >= %d And Num <= %d"},
+    {"_VchrItem_Delete_AllByPeriod_FltrByGroup",
+     "Delete From %s Where ZTYear = %d And (Period Between %d And %d) And FGroup = '%s' And Num >= %d "
+     "And Num <= %d"},
+    {"_Vchr_DeleteOneRecord",
+     "Delete From %s Where VchrID = %d"},
+    {"_ZBVchrItem_UpdateAnalResult",
+     "Update XJLL_ZBVchrItem Set XJXMID = %d, AnalPrice = %f, HasAnaled = %d Where VchrID = %d And VCh"
+     "rItemID = %d"},
+    {"_TSVchrItem_UpdateAnalResult",
+     "Update XJLL_TSVchrItem Set IsInfected = %d, InfectPrice = %f, FBXJXMID = %d, HasAnaled = %d Wher"
+     "e VchrID = %d And VChrItemID = %d"},
+    {"_TSVchrItem_UpdateInfectNum",
+     "Update XJLL_TSVchrItem Set InfectPrice = %f Where VchrID = %d And VChrItemID = %d"},
+    {"_Vchr_UpdateAnalStatus",
+     "Update %s Set HasAnaled = %d Where VchrID = %d"},
+    {"_DJDDVchrItem_SwitchMark",
+     "Update XJLL_DJDDVchrItem Set SplitMark = %d Where RwID = %d"},
+    {"_TSVchrItem_SwitchMark",
+     "Update XJLL_TSVchrItem Set SplitMark = %d Where RwID = %d"},
+    {"_DJDDVchrItem_UpdateSplitNumInZB",
+     "Update XJLL_ZBVchrItem Set Price = %f Where VchrID = %d And VChrItemID = %d"},
+    {"_DJDDVchrItem_UpdateSplitNumInTS",
+     "Update XJLL_TSVchrItem Set SplitPrice = %f Where VchrID = %d And VChrItemID = %d"},
+    {"_FBXMQSSZ_QueryALLFBXM",
+     "Select FBXJXMID, StdCode, StdName, KMID, PriceType, JZOrient, DFKMID From JC_KM, XJLL_FBXMQSSZ W"
+     "here XJLL_FBXMQSSZ.KMID = JC_KM.RwID And XJLL_FBXMQSSZ.ZTYear=%d Order By FBXJXMID, StdCode"},
+    {"_FBXMQSSZ_QueryOneFBXM",
+     "Select XJLL_FBXMQSSZ.RwID As RwID, StdCode, StdName, KMID, PriceType, JZOrient, DFKMID From JC_K"
+     "M, XJLL_FBXMQSSZ Where XJLL_FBXMQSSZ.KMID = JC_KM.RwID And XJLL_FBXMQSSZ.ZTYear=%d And FBXJXMID="
+     "%d Order By StdCode"},
+    {"_FBXMQSSZ_AddOneFBXMREC",
+     "Insert Into XJLL_FBXMQSSZ(ZTYear, OrgID, FBXJXMID, KMID, PriceType, JZOrient, DFKMID, RwID) Valu"
+     "es(%d, %d, %d, %d, %s, %d, %d, "},
+    {"_FBXMQSSZ_ModifyOneFBXMREC",
+     "Update XJLL_FBXMQSSZ Set KMID = %d, PriceType = %s, JZOrient = %d, DFKMID = %d Where RwID = %d"},
+    {"_FBXMQSSZ_DeleteOneFBXMREC",
+     "Delete From XJLL_FBXMQSSZ Where RwID = %d"},
+    {"_Report_QueryOneFBXMResult",
+     "Select %s From ZW_KMZD Where ZTYear = %d And PzPeriod = %d And KMID = %d"},
+    {"_Report_QueryOneFBXMResult_ALL",
+     "Select %s From ZW_KMZD_Y Where ZTYear = %d And PzPeriod = %d And KMID = %d"},
+    {"_Report_QueryOneFBXMResult_SYDebit",
+     "Select distinct (Sum(V.Credit)-Sum(V.Debit)) SYVal from zw_vchr_view V where V.KmCode like '%s%'"
+     " and V.ZTYear = %d and V.PzMainID in (Select distinct V.PzMainID from zw_vchr_view V where V.KmC"
+     "ode like '%s%' and V.VchrPeriod = %d and V.ZTYear=%d)"},
+    {"_Report_QueryOneFBXMResult_SYCredit",
+     "Select distinct (Sum(V.Debit)-Sum(V.Credit)) SYVal from zw_vchr_view V where V.KmCode like '%s%'"
+     " and V.ZTYear= %d and V.PzMainID in (Select distinct V.PzMainID from zw_vchr_view V where V.KmCo"
+     "de like '%s%' and V.VchrPeriod = %d and V.ZTYear=%d)"},
+    {"_Report_QueryOneReport",
+     "Select * From XJLL_Report Where ZTYear = %d And Period = %d Order By XJXMID"},
+    {"_Report_QueryOneReportExist",
+     "Select Count(*) From XJLL_Report Where ZTYear = %d And Period = %d"},
+    {"_Report_DeleteOneRep",
+     "Delete From XJLL_Report Where ZTYear = %d And Period = %d"},
+    {"_Report_AddOneRepRec",
+     "Insert Into XJLL_Report(ZTYear, OrgID, Period, XJXMID, CurrPrice, AccuPrice, RwID) Values(%d, %d"
+     ", %d, %d, %f, %f, "},
+    {"_XJXM_QueryMaxLineNoValue",
+     "Select Max(ViewOrder) From JC_XJXM"},
+};
+
+TEST(XJLLSqlTexts, EveryTextInBothFormsAsWritten) {
+    ASSERT_EQ(std::size(kEveryText), XJLLSqlTexts().size());
+    for (const TXJLLSqlText& expected : kEveryText) {
+        SCOPED_TRACE(expected.Name);
+        const auto found = std::find_if(XJLLSqlTexts().begin(), XJLLSqlTexts().end(),
+                                        [&](const TXJLLSqlText& t) { return std::string_view(t.Name) == expected.Name; });
+        ASSERT_NE(found, XJLLSqlTexts().end());
+        EXPECT_STREQ(found->Text, expected.Text);
+    }
 }
 
 TEST(XJLLSqlTexts, TheConnectionsTypeChoosesTheForm) {
