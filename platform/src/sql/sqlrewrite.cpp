@@ -1954,6 +1954,11 @@ void OracleLike(Tokens& t, std::string_view sql) {
             RaiseUnsupported(kPattern, sql);
         }
         t[i].Text = "GLOB";
+        if (b == i + 1) {  // "like'A%'": the call needs a space after GLOB
+            t.insert(t.begin() + static_cast<ptrdiff_t>(b), Space());
+            ++b;
+            ++e;
+        }
         i = WrapCall(t, b, e, "k8_likeglob", extra);
     }
 }

@@ -159,6 +159,8 @@ TEST_F(SqlServerResults, ComparisonsAndOperatorsAsTheServerReadsThem) {
         {"select RwID from zc_card where name like 'A%' order by RwID", stOracle, "2;3"},
         {"select RwID from zc_card where name like 'A%' order by RwID", stSQLServer, "1;2;3"},
         {"select RwID from zc_card where name not like 'a%' order by RwID", stOracle, "2;3"},
+        {"select RwID from zc_card where name like'A%' order by RwID", stOracle, "2;3"},
+        {"select RwID from zc_card where name like'A%' order by RwID", stSQLServer, "1;2;3"},
         {"select RwID from zc_card where name like 'A_' || 'C' order by RwID", stOracle, "2"},
         {"select case when 'a_c' like 'a\\_c' escape '\\' then 1 else 0 end,"
          " case when 'abc' like 'a\\_c' escape '\\' then 1 else 0 end,"
