@@ -324,28 +324,28 @@ std::string BuildEmpRegisterTemplate() {
 }
 
 // Grid rows of a register list: each entry's texts 2.. into the columns.
-struct TRegisterGridSpec {
+struct TRegisterGridLayout {
     const char* Name;
     TEmpRegisterList TEmpRegisterInfo::*List;
     int MaxRows;
     int FirstRow;  // report row of the first entry (from 1)
 };
 
-constexpr TRegisterGridSpec kRegisterGrids[] = {
+constexpr TRegisterGridLayout kRegisterGrids[] = {
     {"Rg_Edu", &TEmpRegisterInfo::EduRows, EduGridRows, 2},
     {"Rg_Work", &TEmpRegisterInfo::WorkRows, WorkGridRows, 2},
     {"Rg_Family", &TEmpRegisterInfo::FamilyRows, FamilyGridRows, 3},
 };
 
-void FillRegisterGrid(TPrintElement& grid, const TRegisterGridSpec& spec, const TEmpRegisterList& list) {
-    const int rows = std::min<int>(spec.MaxRows, int(list.size()));
+void FillRegisterGrid(TPrintElement& grid, const TRegisterGridLayout& layout, const TEmpRegisterList& list) {
+    const int rows = std::min<int>(layout.MaxRows, int(list.size()));
     for (int r = 0; r < rows; ++r) {
         const auto& t = list[size_t(r)].Data.Texts;
-        const int row = spec.FirstRow - 1 + r;
-        if (spec.List == &TEmpRegisterInfo::EduRows) {
+        const int row = layout.FirstRow - 1 + r;
+        if (layout.List == &TEmpRegisterInfo::EduRows) {
             grid.Cells.SetText(1, row, t[1] + "-" + t[2]);
             for (int c = 3; c <= 7; ++c) grid.Cells.SetText(c - 1, row, t[size_t(c)]);
-        } else if (spec.List == &TEmpRegisterInfo::WorkRows) {
+        } else if (layout.List == &TEmpRegisterInfo::WorkRows) {
             grid.Cells.SetText(1, row, t[1] + "-" + t[2]);
             for (int c = 3; c <= 6; ++c) grid.Cells.SetText(c - 1, row, t[size_t(c)]);
         } else {
@@ -424,8 +424,8 @@ void THREmpRegisterPrinter::GetComponentData(TPrintElement& element) {
     }
     if (element.Kind != TPrintElementKind::Grid) return;
     element.DataName = info_.EmpGuid + element.Name;
-    for (const TRegisterGridSpec& spec : kRegisterGrids)
-        if (platform::SameText(element.Name, spec.Name)) FillRegisterGrid(element, spec, info_.*spec.List);
+    for (const TRegisterGridLayout& layout : kRegisterGrids)
+        if (platform::SameText(element.Name, layout.Name)) FillRegisterGrid(element, layout, info_.*layout.List);
 }
 
 platform::TPrintJob EmpRegisterPrint(platform::TQELFilterParticipant* owner, const std::vector<std::string>& guids) {

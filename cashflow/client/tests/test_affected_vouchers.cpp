@@ -9,7 +9,7 @@
 #include "K8_Base_XJLL.h"
 #include "cashflow_fixture.h"
 
-namespace test_special_vouchers {
+namespace test_affected_vouchers {
 
 using namespace cashflow_client;
 using cashflow_test::TCashFlowSession;
@@ -138,4 +138,4 @@ TEST(SpecialVouchers, ACancelOrAFailedRequestRestoresTheAnalysis) {
     EXPECT_EQ(s.f.Rows("select sum(HasAnaled) from XJLL_TSVchrItem"), "0");
 }
 
-}  // namespace test_special_vouchers
+}  // namespace test_affected_vouchers
