@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "K8_Frame_Read.h"
+#include "platform/testing/tempdir.h"
 #include "cashflow_fixture.h"
 #include "platform/core/text.h"
 #include "platform/screens/clientsession.h"
@@ -26,14 +27,12 @@ namespace {
 struct ReadFrameFixture {
     TCashFlowSession f;
     platform::TClientSession client;
-    std::filesystem::path dir;
+    platform::testing::TTempDir folder{"cashflow_read_"};
+    const std::filesystem::path& dir = folder.path;
     ReadFrameFixture() {
         f.SeedLedger();
-        dir = std::filesystem::temp_directory_path() / ("cashflow_read_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "有 空格");
     }
-    ~ReadFrameFixture() { std::filesystem::remove_all(dir); }
     // Shows the screen; what it shows while act runs is expected by then.
     int Open(std::function<void(TK8_Read_Frame&)> act, std::function<void(platform::TScriptedUser&)> then = {}) {
         f.session.User().ExpectModalFrame(TK8_Read_Frame::K8ClassID, [act](platform::TQELClientBaseFrame& frame) {

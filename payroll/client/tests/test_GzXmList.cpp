@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "GzFixture.h"
+#include "platform/testing/tempdir.h"
 #include "K8_Frame_GzXmList.h"
 #include "K8_Util_GzComm.h"
 #include "platform/core/text.h"
@@ -23,17 +24,15 @@ namespace pj = platform::payroll_jobs;
 namespace {
 
 struct TGzXmFixture : TGzFixture {
-    std::filesystem::path folder;
+    platform::testing::TTempDir dir{"gzxm_"};
+    const std::filesystem::path& folder = dir.path;
     TGzXmFixture() {
         Dm();
         session.Database()->Execute("update Gz_FieldSet set Formula = '[基本工资]*0.1', FormulaSql = 'P.F1*0.1' "
                                     "where RwID = 2");
         service.Answer<pj::TGzXmSetJob>(pj::jm_GzXmSet_Save, [](pj::TGzXmSetJob&) {});
         service.Answer<pj::TGzXmInfoMngJob>(pj::jm_GzXmInfo_HasPaid, [](pj::TGzXmInfoMngJob&) {});
-        folder = std::filesystem::temp_directory_path() / ("gzxm_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
     }
-    ~TGzXmFixture() { std::filesystem::remove_all(folder); }
     std::string File(const char* name) const { return (folder / name).string(); }
 };
 

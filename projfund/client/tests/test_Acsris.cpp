@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "K8_DM_XMZJ.h"
+#include "platform/testing/tempdir.h"
 #include "K8_Frame_XMZL_Acsris.h"
 #include "K8_Util_XMZJ_UI.h"
 #include "XMZJFixture.h"
@@ -22,13 +23,9 @@ using namespace projfund_client;
 namespace fs = std::filesystem;
 
 // A private folder for the test's files and the client data folder.
-struct TAcsrisFolder {
-    fs::path Path = fs::temp_directory_path() / ("xmzj_acsris_" + std::to_string(::getpid()));
-    TAcsrisFolder() {
-        fs::remove_all(Path);
-        fs::create_directories(Path);
-    }
-    ~TAcsrisFolder() { fs::remove_all(Path); }
+struct TAcsrisFolder : platform::testing::TTempDir {
+    TAcsrisFolder() : TTempDir("xmzj_acsris_") {}
+    const fs::path& Path = path;
     std::string File(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path / name, std::ios::binary) << bytes;
         return (Path / name).string();
