@@ -133,23 +133,19 @@ uint32_t ParseBillNumber(const std::string& text, const char* what) {
     throw EQELException(std::string(what) + " \"" + text + "\" 不是有效的数字。");
 }
 
-// The bill of the current window: a bill view window's own, else the first
-// bill view shown inside the window's screen (screens that host a bill
-// beside their lists, such as the direct-payment application).
-platform::TBillView* FindShownBillView(platform::TControl& control) {
-    if (auto* view = dynamic_cast<platform::TBillView*>(&control)) return view->IsShowing() ? view : nullptr;
-    for (platform::TControl* child : control.Controls())
-        if (platform::TBillView* view = FindShownBillView(*child)) return view;
-    return nullptr;
-}
-
-platform::TBillView& CurrentBillView(platform::TForm* current) {
+// The bill of the current window: a bill window's, else the bill showing
+// on a page of the window (a screen hosting its bills on tabs).
+platform::TBillView* CurrentBillView(platform::TForm* current) {
     platform::TForm* form = current ? current : platform::ActiveForm();
-    platform::TQELClientBaseFrame* hosted = form ? form->HostedFrame() : nullptr;
-    if (auto* frame = dynamic_cast<platform::TBillViewFrame*>(hosted)) return *frame->View();
-    if (hosted)
-        if (platform::TBillView* view = FindShownBillView(*hosted); view && view->Model()) return *view;
-    throw EQELException("当前窗口不是单据；bill open 打开单据。");
+    if (!form) throw EQELException("当前窗口不是单据；bill open 打开单据。");
+    if (auto* frame = dynamic_cast<platform::TBillViewFrame*>(form->HostedFrame())) return frame->View();
+    platform::TBillView* shown = nullptr;
+    form->ForEachControl([&](platform::TControl& c) {
+        auto* view = dynamic_cast<platform::TBillView*>(&c);
+        if (!shown && view && view->Model() && view->IsShowing()) shown = view;
+    });
+    if (!shown) throw EQELException("当前窗口不是单据；bill open 打开单据。");
+    return shown;
 }
 
 // A lookup on a head field or on a field of a detail row, as a person runs
@@ -256,8 +252,8 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
         s << ShowBill(atom, a.size() > 2 ? a[2] : std::string(), current);
     } else if (sub == "set") {
         if (a.size() < 3) throw EQELException("用法：" + usage);
-        platform::TBillView& view = CurrentBillView(current);
-        platform::TBizModel& m = *view.Model();
+        auto* view = CurrentBillView(current);
+        platform::TBizModel& m = *view->Model();
         const bool detail = a.size() >= 4;
         platform::TK8CtrlColumnSets& sets = detail ? m.GetDetailCtrlColumnSets() : m.GetMasterCtrlColumnSets();
         const std::string& field = detail ? a[2] : a[1];
@@ -274,7 +270,7 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
             if (detail) words.push_back(a[1]);
             words.push_back(field);
             words.push_back(value);
-            const std::string shown = LookupBillField(view, words);
+            const std::string shown = LookupBillField(*view, words);
             if (shown.rfind("不在可选范围的编码：", 0) == 0)
                 throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"：不在可选范围。", field, value));
             return shown;
@@ -287,14 +283,14 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
             }
             taken = cs->SetValueText(value);
         });
-        view.RefreshGrid();
+        view->RefreshGrid();
         if (!taken) throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"。", field, value));
         s << field << " = " << cs->DisplayText() << "\n";
     } else if (sub == "lookup") {
         if (a.size() < 2) throw EQELException("用法：" + usage);
-        s << LookupBillField(CurrentBillView(current), std::vector<std::string>(a.begin() + 1, a.end()));
+        s << LookupBillField(*CurrentBillView(current), std::vector<std::string>(a.begin() + 1, a.end()));
     } else if (sub == "show") {
-        s << CurrentBillView(current).DumpBill();
+        s << CurrentBillView(current)->DumpBill();
     } else {
         throw EQELException("用法：" + usage);
     }
