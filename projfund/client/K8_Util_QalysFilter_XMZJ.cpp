@@ -92,24 +92,31 @@ std::string TQlysXMSFKBase::ReplaceString(const std::string& text) {
     return platform::StringReplace(text, "[", "[[]", platform::rfReplaceAll);
 }
 
-std::string TQlysXMSFKBase::LikeCodes(const std::string& expr, const std::string& codes) {
+std::string TQlysXMSFKBase::LikeCodes(const std::string& expr, const std::string& codes, const char* andWord,
+                                      const char* tail) {
     const std::vector<std::string> items = XMZJListItems(codes);
     if (items.empty()) return {};
-    auto like = [&](const std::string& code) {
-        return fmt::format("{} like {}", expr, platform::QuotedStr(ReplaceString(code) + "%"));
-    };
-    if (items.size() == 1) return " and " + like(items.front());
+    auto like = [&](const std::string& code) { return expr + " like " + LikePrefix(code); };
+    if (items.size() == 1) return andWord + like(items.front()) + tail;
     std::string any;
     for (const std::string& code : items) any += (any.empty() ? "" : " or ") + like(code);
-    return " and (" + any + ")";
+    return andWord + ("(" + any + ")") + tail;
 }
+
+std::string TQlysXMSFKBase::LikePrefix(const std::string& text) { return platform::QuotedStr(ReplaceString(text) + "%"); }
+
+std::string TQlysXMSFKBase::LikeContains(const std::string& text) {
+    return platform::QuotedStr("%" + ReplaceString(text) + "%");
+}
+
+std::string TQlysXMSFKBase::DateText(platform::TDateTime date) { return platform::FormatDateTime("yyyy-mm-dd", date); }
 
 // ---- TQualysXMSFKZZ
 
 std::string TQualysXMSFKZZ::BuildSQL() {
     std::string cond = LikeCodes("P.StdCode", Data.ProjCodes);
     if (!Data.ContentCode.empty())
-        cond += " and PCPrnt.StdCode like " + platform::QuotedStr(ReplaceString(Data.ContentCode) + "%");
+        cond += " and PCPrnt.StdCode like " + LikePrefix(Data.ContentCode);
     if (Data.CodeLevel != 0) cond += fmt::format(" and abs(PCPrnt.Level) <= {}", Data.CodeLevel);
     if (OrgID() != 0) cond += fmt::format(" and CR.OrgID = {}", OrgID());
     return " select P.RwID ProjID, P.StdCode ProjCode, P.StdName ProjName,\r\n"

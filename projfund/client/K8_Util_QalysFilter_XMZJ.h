@@ -129,8 +129,16 @@ public:
     // The text as a T-SQL LIKE pattern matches it literally: "[" becomes "[[]".
     static std::string ReplaceString(const std::string& text);
     // " and <expr> like 'code%'" for one code, or the codes of a list joined
-    // by " or " in parentheses: a list matches any of its codes.
-    static std::string LikeCodes(const std::string& expr, const std::string& codes);
+    // by " or " in parentheses: a list matches any of its codes. andWord is
+    // the text before the condition (" and ", " And "), tail the text after it.
+    static std::string LikeCodes(const std::string& expr, const std::string& codes, const char* andWord = " and ",
+                                 const char* tail = "");
+    // The quoted LIKE literal of a code prefix ('A0%'), or of a text
+    // contained anywhere ('%A0%').
+    static std::string LikePrefix(const std::string& text);
+    static std::string LikeContains(const std::string& text);
+    // A date as the builders write it: 'yyyy-mm-dd' without quotes.
+    static std::string DateText(platform::TDateTime date);
 };
 
 // 项目付款统计: the payment-content roll per project, counted under each

@@ -1,0 +1,105 @@
+// The tables the project-funds queries read, made on a test's embedded
+// database with a few rows each: projects 01 (unit 1) and 02, money
+// sources 01 > 0101 and 02, contractors W1 and W2, contracts, payments,
+// receipts, applications, purchase contracts and project attributes.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/text.h"
+#include "platform/data/uicontext.h"
+
+namespace xmzjquerytest {
+
+inline void CreateQueryTables(platform::TK8UIContext& ctx) {
+    std::map<std::string, std::string> tables = {
+        {"JC_FinacSrc", "RwID, StdCode, StdName, Level, OrgID"},
+        {"JJ_SourceRoll", "RwID, ProjID, SrcID, OrgID, PlanMoney, RcvMoney, PayMoney, UnPayMoney"},
+        {"JJ_Pay_H", "RwID, BillTag, OrgID, ConfirmFlag, SGCode, ProjID, ZtYear, BillCode, BillDate, IsPrePay, IsRepPay,"
+                     " ItemID, Remark, UnitID, PayMoney, MstrID, BillTypeID"},
+        {"JC_WLUnit", "RwID, StdCode, StdName"},
+        {"JC_ContractItem", "RwID, StdCode, StdName"},
+        {"JC_TicketType", "RwID, StdCode, StdName"},
+        {"JJ_ProjRcv_H", "RwID, BillTag, OrgID, ConfirmFlag, SGCode, ProjectID, Ztyear, BillCode, BillDate, KHID, BillTypeID"},
+        {"JJ_ProjRcv_I", "RwID, MstrID, MoneySrcID, Money, IProjectID"},
+        {"JC_MngRelat", "RwID, StdCode, StdName"},
+        {"JJ_ContractRoll_H", "RwID, MstrID, OrgID, TotalMoney, PreMoney, PrePayMoney, PreUnPayMoney, OffsetMoney,"
+                              " UnOffsetMoney, OffRepMoney"},
+        {"JJ_Contract_H", "RwID, StdCode, StdName, ProjID, UnitID, OrgID"},
+        {"JJ_PayApply_H", "RwID, BillTag, BillCode, BillDate, ProjID, UnitID, MstrID, ItemID, BMID, RYID, IsPrePay,"
+                          " ApplyMoney, OffsetMoney, ApplyActMoney, PayMoney, UnPayMoney, OffsetPay, OffsetUnPay,"
+                          " OffRepMoney, OffRepPay, OffRepUnPay, OrgID"},
+        {"JC_BM", "RwID, StdCode, StdName"},
+        {"JC_ZY", "RwID, StdCode, StdName"},
+        {"JJ_PayPact_H", "RwID, BillTag, BillCode, BillDate, PactMark, PactName, RcvUnitID, OrgID"},
+        {"JJ_StockPact_I", "RwID, MstrID, WPID, QTY, Price, Money, PayMoney, UnPayMoney"},
+        {"JC_WP", "RwID, StdCode, StdName"},
+        {"JJ_ProjPay_H", "RwID, RcvUnitID, OrgID"},
+        {"JJ_ProjPay_I", "RwID, MstrID, MoneySrcID, IProjectID, Money"},
+    };
+    for (const char* attr : {"JC_BuildUnit", "JC_ProjectType", "JC_ProjectProp", "JC_PlanType", "JC_ProjectScale",
+                             "JC_ProjectUse", "JC_ProjectPivot", "JC_ProjSpanArea", "JC_BuildState", "JC_ProjWay",
+                             "JC_ConfirmUnit", "JC_BuildArea", "JC_BudgetKM"})
+        tables[attr] = "RwID, StdCode, StdName, Level";
+    // A table the catalogues already made gets the columns it lacks.
+    for (const auto& [name, columns] : tables) {
+        try {
+            ctx.ExecuteSQL(std::string("create table ") + name + " (" + columns + ")");
+        } catch (const std::exception&) {
+            for (const std::string& column : platform::SplitString(columns, ',')) try {
+                    ctx.ExecuteSQL(std::string("alter table ") + name + " add column " + platform::Trim(column));
+                } catch (const std::exception&) {
+                }
+        }
+    }
+    for (const char* column : {"BuildUnitID", "ProjTypeID", "ProjPropID", "PlanTypeID", "ProjScaleID", "ProjUseID",
+                               "ProjPivotID", "ProjAreaID", "MngRelatID", "BuildStatID", "ProjWayID", "CfmUnitID",
+                               "BuildAreaID", "KMID", "StartDate", "EndDate"})
+        ctx.ExecuteSQL(std::string("alter table JC_Project add column ") + column);
+
+    const char* rows[] = {
+        "insert into JC_FinacSrc values (1, '01', '财政资金', 1, 1), (2, '0101', '中央', 2, 1), (3, '02', '自筹', 1, 4)",
+        "insert into JJ_SourceRoll values (1, 1, 2, 1, 100, 60, 20, 40), (2, 1, 3, 1, 10, 5, 1, 4)",
+        "insert into JC_WLUnit values (1, 'W1', '一建'), (2, 'W2', '二建')",
+        "insert into JC_ContractItem values (1, 'C1', '进度款')",
+        "insert into JC_TicketType values (1, 'T1', '发票')",
+        "insert into JC_MngRelat values (1, 'K1', '财政局')",
+        // Payments: an ordinary one in January, a prepayment, one in March, one unconfirmed.
+        "insert into JJ_Pay_H values (1, 240, 1, 1, 'S1', 1, 2026, 'FK1', '2026-01-10', 0, 0, 1, '一月', 1, 50, 1, 1),"
+        " (2, 240, 1, 1, 'S2', 1, 2026, 'FK2', '2026-01-20', 1, 0, 1, '预付', 1, 30, 1, 1),"
+        " (3, 240, 1, 1, 'S3', 3, 2026, 'FK3', '2026-03-05', 0, 0, 1, '三月', 2, 70, 2, 1),"
+        " (4, 240, 1, 0, 'S4', 1, 2026, 'FK4', '2026-01-25', 0, 0, 1, '未确认', 1, 9, 1, 1)",
+        "insert into JJ_ProjRcv_H values (1, 230, 1, 1, 'R1', 1, 2026, 'SK1', '2026-01-15', 1, 1)",
+        "insert into JJ_ProjRcv_I values (1, 1, 2, 80, 1)",
+        "insert into JJ_Contract_H values (1, 'HT-01', '主楼合同', 1, 1, 1), (2, 'HT-02', '附属合同', 3, 2, 1)",
+        "insert into JJ_ContractRoll_H values (1, 1, 1, 500, 40, 30, 10, 20, 10, 0), (2, 2, 1, 300, 0, 0, 0, 0, 0, 5)",
+        "insert into JC_BM values (1, 'B1', '工程部')",
+        "insert into JC_ZY values (1, 'Z1', '张三')",
+        "insert into JJ_PayApply_H values (1, 250, 'SQ1', '2026-01-12', 1, 1, 1, 1, 1, 1, 0, 100, 0, 100, 50, 50, 0, 0,"
+        " 0, 0, 0, 1), (2, 250, 'SQ2', '2026-02-12', 3, 2, 2, 1, 1, 1, 0, 70, 0, 70, 0, 70, 0, 0, 0, 0, 0, 1)",
+        "insert into JC_WP values (1, 'G1', '钢材')",
+        "insert into JJ_PayPact_H values (1, 260, 'CG1', '2026-01-08', 'P-1', '钢材采购', 1, 1),"
+        " (2, 260, 'CG2', '2026-01-09', 'P-2', '钢材补购', 2, 1)",
+        "insert into JJ_StockPact_I values (1, 1, 1, 10, 100, 1000, 400, 600), (2, 2, 1, 1, 1234.5, 1234.5, 0, 1234.5)",
+        "insert into JJ_ProjPay_H values (1, 2, 1)",
+        "insert into JJ_ProjPay_I values (1, 1, 3, 3, 25)",
+        "insert into JC_BuildUnit values (1, 'J1', '基建处', 1)",
+        "insert into JC_ProjWay values (1, 'H1', '教育', 1)",
+        "update JC_Project set BuildUnitID = 1, ProjWayID = 1, StartDate = '2026-01-01' where StdCode = '01'",
+    };
+    for (const char* sql : rows) {
+        // "insert into T values ..." names the columns of T above.
+        std::string text = sql;
+        const std::string head = "insert into ";
+        if (text.rfind(head, 0) == 0) {
+            const size_t nameEnd = text.find(' ', head.size());
+            const std::string name = text.substr(head.size(), nameEnd - head.size());
+            text = head + name + " (" + tables.at(name) + ")" + text.substr(nameEnd);
+        }
+        ctx.ExecuteSQL(text);
+    }
+}
+
+}  // namespace xmzjquerytest
