@@ -15,7 +15,8 @@ namespace projfund_client {
 
 using platform::TControl;
 
-K8_REGISTER_FRAMES(TK8_Frame_Condic_Base, TK8_Frame_Qalys_Base, TK8_Frame_Qalys_XMSFKZZ, TK8_Frame_Condic_XMSFKZZ);
+K8_REGISTER_FRAMES(TK8_Frame_Condic_Base, TK8_Frame_Qalys_Base, TK8_Frame_Qalys_XMSFKZZ, TK8_Frame_Condic_XMSFKZZ,
+                   TK8_Frame_XMZJ_DetailZCGC);
 
 namespace {
 
@@ -173,16 +174,20 @@ void TK8_Frame_Condic_Base::CtlsChangeValue(TControl& c) {
     else if (&c == &K8LabeledComboBox_SFKType) d.SFKType = GetSFKType();
 }
 
+void XMZJPickOne(TK8XMZJButtonEdit& box, const std::string& text, std::string& code, std::string& name) {
+    using Base = platform::TK8AbsFixQAlysCondiBaseFrame;
+    platform::TK8CacheItem* row = Base::SelectBaseData(box.TableID, kCodeColumn, text);
+    if (!row) return;
+    code = row->FieldByColumnID(kCodeColumn).AsString();
+    name = row->FieldByColumnID(kNameColumn).AsString();
+    box.SetText(Base::FmtCodeName(code, name));
+}
+
 void TK8_Frame_Condic_Base::PickOne(TK8XMZJButtonEdit& box) {
     auto [code, name] = FieldsOf(box);
     if (!code) return;
     // The construction unit is looked for with the project box's text.
-    const std::string& text = &box == &K8BEJSDW ? K8LBEXMID.Text() : box.Text();
-    platform::TK8CacheItem* row = SelectBaseData(box.TableID, kCodeColumn, text);
-    if (!row) return;
-    *code = row->FieldByColumnID(kCodeColumn).AsString();
-    *name = row->FieldByColumnID(kNameColumn).AsString();
-    box.SetText(FmtCodeName(*code, *name));
+    XMZJPickOne(box, &box == &K8BEJSDW ? K8LBEXMID.Text() : box.Text(), *code, *name);
 }
 
 void TK8_Frame_Condic_Base::PickMany(TK8XMZJButtonEdit& box) {
@@ -267,6 +272,63 @@ void TK8_Frame_Condic_Base::ShowOnly(const std::vector<TControl*>& controls) {
         c.SetVisible(keep);
         c.SetEnabled(keep);
     });
+}
+
+// ---- the condition screen of 在建工程详情
+
+std::vector<TK8XMZJButtonEdit*> TK8_Frame_XMZJ_DetailZCGC::Boxes() {
+    return {&K8LBEXMID, &K8BEJSDW, &K8LBEXMLX, &K8LBEXMXZ, &K8LBEJHLB, &K8LBEXMGM, &K8LBEXMYT, &K8LBE_JSZT};
+}
+
+std::pair<std::string*, std::string*> TK8_Frame_XMZJ_DetailZCGC::FieldsOf(const TControl& c) const {
+    TQlysXMSFKBase* q = Condition();
+    if (!q) return {nullptr, nullptr};
+    TCondicXMSFKZZ& d = q->Data;
+    const struct {
+        const TControl* Box;
+        std::string *Code, *Name;
+    } pairs[] = {
+        {&K8LBEXMID, &d.ProjCodes, &d.ProjNames}, {&K8BEJSDW, &d.JSDWCode, &d.JSDWName},
+        {&K8LBEXMLX, &d.XMLXCode, &d.XMLXName},   {&K8LBEXMXZ, &d.XMXZCode, &d.XMXZName},
+        {&K8LBEJHLB, &d.JHLBCode, &d.JHLBName},   {&K8LBEXMGM, &d.XMGMCode, &d.XMGMName},
+        {&K8LBEXMYT, &d.XMYTCode, &d.XMYTName},   {&K8LBE_JSZT, &d.JSZTCode, &d.JSZTName},
+    };
+    for (const auto& p : pairs)
+        if (p.Box == &c) return {p.Code, p.Name};
+    return {nullptr, nullptr};
+}
+
+void TK8_Frame_XMZJ_DetailZCGC::FillCtlsValue() {
+    TK8AbsFixQAlysCondiBaseFrame::FillCtlsValue();
+    for (TK8XMZJButtonEdit* b : Boxes())
+        if (auto [code, name] = FieldsOf(*b); code) b->SetText(FmtCodeName(*code, *name));
+}
+
+void TK8_Frame_XMZJ_DetailZCGC::CtlsChangeValue(TControl& c) {
+    TK8AbsFixQAlysCondiBaseFrame::CtlsChangeValue(c);
+    auto* box = dynamic_cast<TK8XMZJButtonEdit*>(&c);
+    auto [code, name] = FieldsOf(c);
+    if (!box || !code) return;
+    XMZJPickOne(*box, box == &K8BEJSDW ? K8LBEXMID.Text() : box->Text(), *code, *name);
+}
+
+void TK8_Frame_XMZJ_DetailZCGC::EditChangeValue(TControl& c, uint16_t, platform::TShiftState) {
+    auto [code, name] = FieldsOf(c);
+    auto* box = dynamic_cast<platform::TEdit*>(&c);
+    if (!code || !box) return;
+    *code = box->Text();
+    name->clear();
+}
+
+void TK8_Frame_XMZJ_DetailZCGC::SetCtlsEvent(bool clear) {
+    TK8AbsFixQAlysCondiBaseFrame::SetCtlsEvent(clear);
+    for (TK8XMZJButtonEdit* b : Boxes()) {
+        b->OnButtonClick = clear ? platform::TNotifyEvent{} : [this, b](platform::TComponent&) { CtlsChangeValue(*b); };
+        if (!clear)
+            b->OnKeyUp = [this, b](platform::TComponent&, uint16_t& key, platform::TShiftState shift) {
+                EditChangeValue(*b, key, shift);
+            };
+    }
 }
 
 // ---- the result screen base

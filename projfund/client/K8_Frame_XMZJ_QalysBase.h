@@ -39,6 +39,11 @@ public:
     bool Multi;  // several rows, kept as quoted lists
 };
 
+// A single pick for a box: the base-data picker of its table seeded with
+// text; the chosen row's code and name go into the fields and the box.
+// Nothing changes when no row comes back.
+void XMZJPickOne(TK8XMZJButtonEdit& box, const std::string& text, std::string& code, std::string& name);
+
 class TK8_Frame_Condic_Base : public platform::TK8AbsFixQAlysCondiBaseFrame {
 public:
     K8_CLASS(TK8_Frame_Condic_Base, 0x1259002c);
@@ -106,6 +111,30 @@ private:
     void PickMany(TK8XMZJButtonEdit& box);
     // Unit codes of the unit box and their row identifiers (0: no unit of that code).
     std::map<std::string, int64_t> orgRows_;
+};
+
+// The condition screen of 在建工程详情: eight single picks.
+class TK8_Frame_XMZJ_DetailZCGC : public platform::TK8AbsFixQAlysCondiBaseFrame {
+public:
+    K8_CLASS(TK8_Frame_XMZJ_DetailZCGC, 0x12590014);
+    void FillCtlsValue() override;
+    void CtlsChangeValue(platform::TControl& control) override;
+    void SetCtlsEvent(bool clear) override;
+    virtual void EditChangeValue(platform::TControl& control, uint16_t key, platform::TShiftState shift);
+    TQlysXMSFKBase* Condition() const { return dynamic_cast<TQlysXMSFKBase*>(GetFilter()); }
+    std::pair<std::string*, std::string*> FieldsOf(const platform::TControl& control) const;
+
+    TK8XMZJButtonEdit K8LBEXMID{&K8Panel_Client, "K8LBEXMID", "项目名称", 70414};
+    TK8XMZJButtonEdit K8BEJSDW{&K8Panel_Client, "K8BEJSDW", "建设单位", 70400};
+    TK8XMZJButtonEdit K8LBEXMLX{&K8Panel_Client, "K8LBEXMLX", "项目类型", 70405};
+    TK8XMZJButtonEdit K8LBEXMXZ{&K8Panel_Client, "K8LBEXMXZ", "项目性质", 70401};
+    TK8XMZJButtonEdit K8LBEJHLB{&K8Panel_Client, "K8LBEJHLB", "计划类别", 70402};
+    TK8XMZJButtonEdit K8LBEXMGM{&K8Panel_Client, "K8LBEXMGM", "项目规模", 70404};
+    TK8XMZJButtonEdit K8LBEXMYT{&K8Panel_Client, "K8LBEXMYT", "项目用途", 70406};
+    TK8XMZJButtonEdit K8LBE_JSZT{&K8Panel_Client, "K8LBE_JSZT", "建设状态", 70409};
+
+private:
+    std::vector<TK8XMZJButtonEdit*> Boxes();
 };
 
 class TK8_Frame_Qalys_Base : public platform::TK8AbsFixQAlysBaseFrame {

@@ -168,6 +168,33 @@ TEST_F(QalysScreensTest, PaymentStatisticsFromConditionToGrid) {
     EXPECT_FALSE(grid.Columns(q->ColByColumnName("DsgnMoney")).Visible);
 }
 
+// The condition screen of the construction details: the project is a
+// single pick of one plain code; typing keeps the code and empties the name.
+TEST_F(QalysScreensTest, ConstructionDetailsConditions) {
+    TQlysXMSFKBase q;
+    q.SetUIContext(&f.session.Context());
+    q.Data.XMLXCode = "L1";
+    q.Data.XMLXName = "房建";
+    f.session.User().ExpectModalFrame(TK8_Frame_XMZJ_DetailZCGC::K8ClassID, [&](TQELClientBaseFrame& base) {
+        auto& fr = dynamic_cast<TK8_Frame_XMZJ_DetailZCGC&>(base);
+        EXPECT_EQ(fr.K8LBEXMID.Caption(), "项目名称");
+        EXPECT_EQ(fr.K8LBEXMLX.Text(), platform::TK8AbsFixQAlysCondiBaseFrame::FmtCodeName("L1", "房建"));
+        fr.K8LBEXMID.SetText("0105");
+        f.session.User().ExpectModalForm("BaseDataSelect", [](platform::TForm& form) { form.Execute("确定"); });
+        fr.K8LBEXMID.ButtonClick();
+        EXPECT_EQ(q.Data.ProjCodes, "0105");
+        EXPECT_EQ(q.Data.ProjNames, "地基");
+        fr.K8LBEXMLX.SetText("L2");
+        uint16_t key = '2';
+        fr.K8LBEXMLX.OnKeyUp(fr.K8LBEXMLX, key, 0);
+        EXPECT_EQ(q.Data.XMLXCode, "L2");
+        EXPECT_EQ(q.Data.XMLXName, "");
+        fr.K8Button_OkClick();
+    });
+    EXPECT_EQ(platform::GetFrameMgr().ShowModalFrame(nullptr, TK8_Frame_XMZJ_DetailZCGC::K8ClassID, &q), 1);
+    f.session.User().Verify();
+}
+
 // The result base: the unit label in the finance edition only; the first
 // cell of a row coloured by its level.
 TEST(QalysBase, UnitLabelAndLevelColours) {
