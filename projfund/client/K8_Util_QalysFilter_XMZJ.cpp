@@ -92,15 +92,27 @@ std::string TQlysXMSFKBase::ReplaceString(const std::string& text) {
     return platform::StringReplace(text, "[", "[[]", platform::rfReplaceAll);
 }
 
-std::string TQlysXMSFKBase::LikeCodes(const std::string& expr, const std::string& codes, const char* andWord,
-                                      const char* tail) {
+std::string TQlysXMSFKBase::LikeAny(const std::string& expr, const std::string& codes) {
     const std::vector<std::string> items = XMZJListItems(codes);
-    if (items.empty()) return {};
     auto like = [&](const std::string& code) { return expr + " like " + LikePrefix(code); };
-    if (items.size() == 1) return andWord + like(items.front()) + tail;
+    if (items.size() <= 1) return items.empty() ? std::string() : like(items.front());
     std::string any;
     for (const std::string& code : items) any += (any.empty() ? "" : " or ") + like(code);
-    return andWord + ("(" + any + ")") + tail;
+    return "(" + any + ")";
+}
+
+std::string TQlysXMSFKBase::LikeOrAll(const std::string& expr, const std::string& codes) {
+    const std::vector<std::string> items = XMZJListItems(codes);
+    if (items.empty()) return "(''='' or " + expr + " like '%')";
+    std::string joined;
+    for (const std::string& code : items) joined += (joined.empty() ? "" : ",") + code;
+    return "(" + platform::QuotedStr(joined) + "='' or " + LikeAny(expr, codes) + ")";
+}
+
+std::string TQlysXMSFKBase::LikeCodes(const std::string& expr, const std::string& codes, const char* andWord,
+                                      const char* tail) {
+    const std::string like = LikeAny(expr, codes);
+    return like.empty() ? like : andWord + like + tail;
 }
 
 std::string TQlysXMSFKBase::LikePrefix(const std::string& text) { return platform::QuotedStr(ReplaceString(text) + "%"); }

@@ -133,6 +133,11 @@ public:
     // the text before the condition (" and ", " And "), tail the text after it.
     static std::string LikeCodes(const std::string& expr, const std::string& codes, const char* andWord = " and ",
                                  const char* tail = "");
+    // "<expr> like 'code%'" for one code, the codes of a list as
+    // "(<expr> like 'a%' or <expr> like 'b%')"; "" for none.
+    static std::string LikeAny(const std::string& expr, const std::string& codes);
+    // "('<codes>'='' or <LikeAny>)": every row when no code is given.
+    static std::string LikeOrAll(const std::string& expr, const std::string& codes);
     // The quoted LIKE literal of a code prefix ('A0%'), or of a text
     // contained anywhere ('%A0%').
     static std::string LikePrefix(const std::string& text);

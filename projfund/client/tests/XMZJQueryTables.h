@@ -36,8 +36,20 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         {"JJ_PayPact_H", "RwID, BillTag, BillCode, BillDate, PactMark, PactName, RcvUnitID, OrgID"},
         {"JJ_StockPact_I", "RwID, MstrID, WPID, QTY, Price, Money, PayMoney, UnPayMoney"},
         {"JC_WP", "RwID, StdCode, StdName"},
-        {"JJ_ProjPay_H", "RwID, RcvUnitID, OrgID"},
         {"JJ_ProjPay_I", "RwID, MstrID, MoneySrcID, IProjectID, Money"},
+        {"JJ_ProjPay_H", "RwID, RcvUnitID, OrgID, ProjectID, ZTYear"},
+        {"JC_PayContent", "RwID, StdCode, StdName, Level"},
+        {"JC_EnumDict", "EnumID, EnumValue"},
+        {"JC_NewBudgetKM", "RwID, StdCode, StdName"},
+        {"JJ_ProjBudget_H", "RwID, BillTag, ZtYear, ProjectID, OrgID, ConfirmFlag, BudgetMode, TotalMoney, JZFlag, Remark"},
+        {"JJ_ProjBudget_I", "RwID, MstrID, IProjectID, Money, BudgetMode, MoneySrcID"},
+        {"JJ_ProjBudget_I_Src", "RwID, MstrID, IProjectID, Money, BudgetMode, MoneySrcID"},
+        {"JJ_BankRoll", "RwID, ZtYear, ProjectID, XM_JF, XM_DF"},
+        {"JJ_ProjBdgtPay_H", "RwID, BillTag, ZTYear, ProjectID, BillDate, PlanFileCode, TgtFileCode, MoneySrcID, Year,"
+                             " ConfirmFlag, OrgID"},
+        {"JJ_ProjBdgtPay_I", "RwID, MstrID, Money, ProjID, UtilID, NewBudKMID, BuildState, BaseInfo"},
+        {"JJ_ProjPlan_H", "RwID, BillTag, ProjectID, OrgID, ConfirmFlag, PPModeCode, TotalMoney, Remark"},
+        {"JJ_ProjPlan_I", "RwID, MstrID, Money, MoneySrcID, PPModeCode"},
     };
     for (const char* attr : {"JC_BuildUnit", "JC_ProjectType", "JC_ProjectProp", "JC_PlanType", "JC_ProjectScale",
                              "JC_ProjectUse", "JC_ProjectPivot", "JC_ProjSpanArea", "JC_BuildState", "JC_ProjWay",
@@ -83,7 +95,20 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         "insert into JJ_PayPact_H values (1, 260, 'CG1', '2026-01-08', 'P-1', '钢材采购', 1, 1),"
         " (2, 260, 'CG2', '2026-01-09', 'P-2', '钢材补购', 2, 1)",
         "insert into JJ_StockPact_I values (1, 1, 1, 10, 100, 1000, 400, 600), (2, 2, 1, 1, 1234.5, 1234.5, 0, 1234.5)",
-        "insert into JJ_ProjPay_H values (1, 2, 1)",
+        "insert into JJ_ProjPay_H values (1, 2, 1, 3, 2026)",
+        "insert into JC_PayContent values (1, '01', '土建', 1), (4, '02', '安装', 1)",
+        "insert into JC_EnumDict values (159, '调减')",
+        // The 2026 budget of project 01: 200 by use less a reduction of 50; 300 by source.
+        "insert into JJ_ProjBudget_H values (1, 270, 2026, 1, 1, 1, 0, 200, 0, '年度预算')",
+        "insert into JJ_ProjBudget_I values (1, 1, 1, 200, 0, 4), (2, 1, 1, 50, 159, 1)",
+        "insert into JJ_ProjBudget_I_Src values (1, 1, 1, 300, 0, 2)",
+        "insert into JJ_BankRoll values (1, 2026, 1, 100, 120)",
+        "insert into JJ_ProjBdgtPay_H values (1, 280, 2026, 1, '2026-01-05', 'A[1]号', 'T-9', 2, 2026, 1, 1),"
+        " (2, 280, 2026, 2, '2026-01-06', 'A1号', 'T-8', 2, 2026, 0, 1)",
+        "insert into JJ_ProjBdgtPay_I values (1, 1, 80, 1, 1, null, '在建', ''), (2, 2, 20, 2, 1, null, '在建', '')",
+        // The estimate of project 01: 400 on content 02, a reduction of 100 on 01.
+        "insert into JJ_ProjPlan_H values (1, 152, 1, 1, 1, 0, 500, '概算')",
+        "insert into JJ_ProjPlan_I values (1, 1, 400, 4, 0), (2, 1, 100, 1, 159)",
         "insert into JJ_ProjPay_I values (1, 1, 3, 3, 25)",
         "insert into JC_BuildUnit values (1, 'J1', '基建处', 1)",
         "insert into JC_ProjWay values (1, 'H1', '教育', 1)",
