@@ -1,5 +1,7 @@
 #include "K8_Util_QalysFilter_XMZJ.h"
 
+#include <charconv>
+
 #include <fmt/format.h>
 
 #include "platform/core/registry.h"
@@ -92,9 +94,9 @@ std::string TQlysXMSFKBase::ReplaceString(const std::string& text) {
     return platform::StringReplace(text, "[", "[[]", platform::rfReplaceAll);
 }
 
-std::string TQlysXMSFKBase::LikeAny(const std::string& expr, const std::string& codes) {
+std::string TQlysXMSFKBase::LikeAny(const std::string& expr, const std::string& codes, const char* likeWord) {
     const std::vector<std::string> items = XMZJListItems(codes);
-    auto like = [&](const std::string& code) { return expr + " like " + LikePrefix(code); };
+    auto like = [&](const std::string& code) { return expr + likeWord + LikePrefix(code); };
     if (items.size() <= 1) return items.empty() ? std::string() : like(items.front());
     std::string any;
     for (const std::string& code : items) any += (any.empty() ? "" : " or ") + like(code);
@@ -110,8 +112,8 @@ std::string TQlysXMSFKBase::LikeOrAll(const std::string& expr, const std::string
 }
 
 std::string TQlysXMSFKBase::LikeCodes(const std::string& expr, const std::string& codes, const char* andWord,
-                                      const char* tail) {
-    const std::string like = LikeAny(expr, codes);
+                                      const char* tail, const char* likeWord) {
+    const std::string like = LikeAny(expr, codes, likeWord);
     return like.empty() ? like : andWord + like + tail;
 }
 
@@ -119,6 +121,27 @@ std::string TQlysXMSFKBase::LikePrefix(const std::string& text) { return platfor
 
 std::string TQlysXMSFKBase::LikeContains(const std::string& text) {
     return platform::QuotedStr("%" + ReplaceString(text) + "%");
+}
+
+std::string TQlysXMSFKBase::LikeIf(const char* andExpr, const std::string& value, const char* tail) {
+    return value.empty() ? std::string() : andExpr + LikePrefix(value) + tail;
+}
+
+std::string TQlysXMSFKBase::AmountIf(const char* andExpr, double value) {
+    if (value == 0) return {};
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return andExpr + std::string(buf, res.ptr);
+}
+
+std::string TQlysXMSFKBase::OrgIf(const char* andExpr, int32_t org) {
+    return org == 0 ? std::string() : andExpr + std::to_string(org);
+}
+
+void TQlysXMSFKBase::Glue(std::string& text, const std::string& fragment) {
+    if (fragment.empty()) return;
+    if (!text.empty() && text.back() != ' ' && fragment.front() != ' ') text += ' ';
+    text += fragment;
 }
 
 std::string TQlysXMSFKBase::DateText(platform::TDateTime date) { return platform::FormatDateTime("yyyy-mm-dd", date); }

@@ -132,16 +132,27 @@ public:
     // by " or " in parentheses: a list matches any of its codes. andWord is
     // the text before the condition (" and ", " And "), tail the text after it.
     static std::string LikeCodes(const std::string& expr, const std::string& codes, const char* andWord = " and ",
-                                 const char* tail = "");
+                                 const char* tail = "", const char* likeWord = " like ");
     // "<expr> like 'code%'" for one code, the codes of a list as
     // "(<expr> like 'a%' or <expr> like 'b%')"; "" for none.
-    static std::string LikeAny(const std::string& expr, const std::string& codes);
+    static std::string LikeAny(const std::string& expr, const std::string& codes, const char* likeWord = " like ");
     // "('<codes>'='' or <LikeAny>)": every row when no code is given.
     static std::string LikeOrAll(const std::string& expr, const std::string& codes);
     // The quoted LIKE literal of a code prefix ('A0%'), or of a text
     // contained anywhere ('%A0%').
     static std::string LikePrefix(const std::string& text);
     static std::string LikeContains(const std::string& text);
+    // andExpr followed by the value's LIKE prefix literal and tail; "" when
+    // the value is empty.
+    static std::string LikeIf(const char* andExpr, const std::string& value, const char* tail = "");
+    // andExpr followed by the amount (shortest form); "" for 0.
+    static std::string AmountIf(const char* andExpr, double value);
+    // andExpr followed by the organisation; "" for 0 (every organisation).
+    static std::string OrgIf(const char* andExpr, int32_t org);
+    // Appends a fragment; a space goes between them when the text so far and
+    // the fragment would otherwise run together ("1=1" "And ..." is read as
+    // one token "1And" by some engines).
+    static void Glue(std::string& text, const std::string& fragment);
     // A date as the builders write it: 'yyyy-mm-dd' without quotes.
     static std::string DateText(platform::TDateTime date);
 };

@@ -10,15 +10,6 @@ namespace projfund_client {
 K8_REGISTER_CLASSES(TQalysXMSFKMCZ, TQalysZJGCTZ, TQalysZJGCDetail, TQalysJJWLK, TQalysXMQK, TQalysStockWLK,
                     TQalysMoneySrc, TQalysOffset);
 
-namespace {
-
-// " and <expr> like 'value%'" when the value is given.
-std::string LikeIf(const char* andExpr, const std::string& value, const char* tail = "") {
-    return value.empty() ? std::string() : andExpr + TQlysXMSFKBase::LikePrefix(value) + tail;
-}
-
-}  // namespace
-
 // ---- 项目收款统计
 
 std::string TQalysXMSFKMCZ::BuildSQL() {

@@ -20,20 +20,34 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         {"JJ_Pay_H", "RwID, BillTag, OrgID, ConfirmFlag, SGCode, ProjID, ZtYear, BillCode, BillDate, IsPrePay, IsRepPay,"
                      " ItemID, Remark, UnitID, PayMoney, MstrID, BillTypeID"},
         {"JC_WLUnit", "RwID, StdCode, StdName"},
-        {"JC_ContractItem", "RwID, StdCode, StdName"},
+        {"JC_ContractItem", "RwID, StdCode, StdName, Level"},
         {"JC_TicketType", "RwID, StdCode, StdName"},
         {"JJ_ProjRcv_H", "RwID, BillTag, OrgID, ConfirmFlag, SGCode, ProjectID, Ztyear, BillCode, BillDate, KHID, BillTypeID"},
         {"JJ_ProjRcv_I", "RwID, MstrID, MoneySrcID, Money, IProjectID"},
         {"JC_MngRelat", "RwID, StdCode, StdName"},
         {"JJ_ContractRoll_H", "RwID, MstrID, OrgID, TotalMoney, PreMoney, PrePayMoney, PreUnPayMoney, OffsetMoney,"
-                              " UnOffsetMoney, OffRepMoney"},
-        {"JJ_Contract_H", "RwID, StdCode, StdName, ProjID, UnitID, OrgID"},
+                              " UnOffsetMoney, OffRepMoney, IsAudit, PayMoney, UnPayMoney"},
+        {"JJ_ContractRoll_I", "RwID, MstrID, ItemID, ItemMoney, PayMoney, UnPayMoney"},
+        {"JJ_Contract_H", "RwID, StdCode, StdName, ProjID, UnitID, OrgID, PactTypeID, BillTag, BillDate, IsSupply, MstrID,"
+                          " TotalMoney, PreMoney, Remark"},
+        {"JC_PactType", "RwID, StdCode, StdName"},
+        {"JJ_PactRoll", "RwID, PactID, FKLXID, SubMoney, AuditMoney, TotalMoney, Money, PayMoney, UnPayMoney, OffsetMoney,"
+                        " OrgID"},
+        {"JJ_PayPact_I", "RwID, MstrID, PayTypeID, PayDate, Money, UnPayMoney"},
+        {"JJ_RepPayRoll", "RwID, ProjID, UnitID, TotalMoney, PayMoney, UnPayMoney"},
+        {"JJ_ProjAudit_H", "RwID, BillTag, AuditOrg, SyndicName, AuditStrDate, AuditTilDate, ProjectID, ProjDepart, PlanMark,"
+                           " AuditTypeCode, RepMoney, AuditMoney, DecMoney, DecRatio, Audit, ProjProblem, ProjSuggest, OrgID"},
+        {"JJ_ProjAudit_I", "RwID, MstrID, MoneySrcID, Money"},
+        {"JJ_PactAudit_H", "RwID, BillTag, PactID, RepMoney, AuditMoney, ReduceMoney, ReduceRatio, Remark, OrgID"},
+        {"JJ_PayAudit_H", "RwID, BillTag, BillDate, BillCode, ProjectID, CstUnitID, PreLJMoney, CurMoney, LJMoney, PactID,"
+                          " Context, PactMoney, OrgID"},
         {"JJ_PayApply_H", "RwID, BillTag, BillCode, BillDate, ProjID, UnitID, MstrID, ItemID, BMID, RYID, IsPrePay,"
                           " ApplyMoney, OffsetMoney, ApplyActMoney, PayMoney, UnPayMoney, OffsetPay, OffsetUnPay,"
                           " OffRepMoney, OffRepPay, OffRepUnPay, OrgID"},
         {"JC_BM", "RwID, StdCode, StdName"},
         {"JC_ZY", "RwID, StdCode, StdName"},
-        {"JJ_PayPact_H", "RwID, BillTag, BillCode, BillDate, PactMark, PactName, RcvUnitID, OrgID"},
+        {"JJ_PayPact_H", "RwID, BillTag, BillCode, BillDate, PactMark, PactName, RcvUnitID, OrgID, ProjectID, ModelID,"
+                         " MstrPactID, PactTypeID, TotalMoney, AuditMoney, AuditFlag"},
         {"JJ_StockPact_I", "RwID, MstrID, WPID, QTY, Price, Money, PayMoney, UnPayMoney"},
         {"JC_WP", "RwID, StdCode, StdName"},
         {"JJ_ProjPay_I", "RwID, MstrID, MoneySrcID, IProjectID, Money"},
@@ -68,14 +82,15 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
     }
     for (const char* column : {"BuildUnitID", "ProjTypeID", "ProjPropID", "PlanTypeID", "ProjScaleID", "ProjUseID",
                                "ProjPivotID", "ProjAreaID", "MngRelatID", "BuildStatID", "ProjWayID", "CfmUnitID",
-                               "BuildAreaID", "KMID", "StartDate", "EndDate"})
+                               "BuildAreaID", "KMID", "StartDate", "EndDate", "BuildAddress"})
         ctx.ExecuteSQL(std::string("alter table JC_Project add column ") + column);
 
     const char* rows[] = {
         "insert into JC_FinacSrc values (1, '01', '财政资金', 1, 1), (2, '0101', '中央', 2, 1), (3, '02', '自筹', 1, 4)",
         "insert into JJ_SourceRoll values (1, 1, 2, 1, 100, 60, 20, 40), (2, 1, 3, 1, 10, 5, 1, 4)",
         "insert into JC_WLUnit values (1, 'W1', '一建'), (2, 'W2', '二建')",
-        "insert into JC_ContractItem values (1, 'C1', '进度款')",
+        // Leaf clauses (level below 0) C1 and C2 under C0.
+        "insert into JC_ContractItem values (1, 'C1', '进度款', -1), (2, 'C2', '质保金', -1), (3, 'C0', '条款', 1)",
         "insert into JC_TicketType values (1, 'T1', '发票')",
         "insert into JC_MngRelat values (1, 'K1', '财政局')",
         // Payments: an ordinary one in January, a prepayment, one in March, one unconfirmed.
@@ -85,15 +100,25 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         " (4, 240, 1, 0, 'S4', 1, 2026, 'FK4', '2026-01-25', 0, 0, 1, '未确认', 1, 9, 1, 1)",
         "insert into JJ_ProjRcv_H values (1, 230, 1, 1, 'R1', 1, 2026, 'SK1', '2026-01-15', 1, 1)",
         "insert into JJ_ProjRcv_I values (1, 1, 2, 80, 1)",
-        "insert into JJ_Contract_H values (1, 'HT-01', '主楼合同', 1, 1, 1), (2, 'HT-02', '附属合同', 3, 2, 1)",
-        "insert into JJ_ContractRoll_H values (1, 1, 1, 500, 40, 30, 10, 20, 10, 0), (2, 2, 1, 300, 0, 0, 0, 0, 0, 5)",
+        "insert into JJ_Contract_H values (1, 'HT-01', '主楼合同', 1, 1, 1, 1, 290, '2026-01-03', 0, 1, 500, 40, ''),"
+        " (2, 'HT-02', '附属合同', 3, 2, 1, 1, 290, '2026-02-03', 1, 1, 300, 0, '')",
+        // Contract 01 has money left to pay; contract 02 is paid off.
+        "insert into JJ_ContractRoll_H values (1, 1, 1, 500, 40, 30, 10, 20, 10, 0, 1, 50, 450),"
+        " (2, 2, 1, 300, 0, 0, 0, 0, 0, 5, 0, 300, 0)",
+        "insert into JJ_ContractRoll_I values (1, 1, 1, 300, 50, 250), (2, 1, 2, 200, 0, 200)",
+        "insert into JC_PactType values (1, 'L1', '施工')",
+        "insert into JJ_RepPayRoll values (1, 1, 1, 10, 4, 6)",
+        "insert into JJ_PayAudit_H values (1, 300, '2026-01-20', 'SP1', 1, 1, 0, 30, 30, 1, '一期', 1000, 1)",
         "insert into JC_BM values (1, 'B1', '工程部')",
         "insert into JC_ZY values (1, 'Z1', '张三')",
         "insert into JJ_PayApply_H values (1, 250, 'SQ1', '2026-01-12', 1, 1, 1, 1, 1, 1, 0, 100, 0, 100, 50, 50, 0, 0,"
         " 0, 0, 0, 1), (2, 250, 'SQ2', '2026-02-12', 3, 2, 2, 1, 1, 1, 0, 70, 0, 70, 0, 70, 0, 0, 0, 0, 0, 1)",
         "insert into JC_WP values (1, 'G1', '钢材')",
-        "insert into JJ_PayPact_H values (1, 260, 'CG1', '2026-01-08', 'P-1', '钢材采购', 1, 1),"
-        " (2, 260, 'CG2', '2026-01-09', 'P-2', '钢材补购', 2, 1)",
+        "insert into JJ_PayPact_H values (1, 260, 'CG1', '2026-01-08', 'P-1', '钢材采购', 1, 1, 1, 230, null, 1, 1000, 0, 1),"
+        " (2, 260, 'CG2', '2026-01-09', 'P-2', '钢材补购', 2, 1, 3, 231, 1, 1, 1234.5, 0, 0)",
+        // A term of P-1 due in ten days.
+        "insert into JJ_PactRoll values (1, 1, 1, 0, 0, 1000, 300, 100, 200, 0, 1)",
+        "insert into JJ_PayPact_I values (1, 1, 1, date('now', '+10 day'), 300, 200)",
         "insert into JJ_StockPact_I values (1, 1, 1, 10, 100, 1000, 400, 600), (2, 2, 1, 1, 1234.5, 1234.5, 0, 1234.5)",
         "insert into JJ_ProjPay_H values (1, 2, 1, 3, 2026)",
         "insert into JC_PayContent values (1, '01', '土建', 1), (4, '02', '安装', 1)",
