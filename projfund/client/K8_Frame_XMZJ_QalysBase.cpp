@@ -35,6 +35,19 @@ std::vector<std::string> OrgCodesOf(const std::string& text) {
     return codes;
 }
 
+// A box and the code and name fields it edits.
+struct TBoxFields {
+    const TControl* Box;
+    std::string *Code, *Name;
+};
+
+template <size_t N>
+std::pair<std::string*, std::string*> FieldsOfBox(const TBoxFields (&pairs)[N], const TControl& c) {
+    for (const TBoxFields& p : pairs)
+        if (p.Box == &c) return {p.Code, p.Name};
+    return {nullptr, nullptr};
+}
+
 }  // namespace
 
 // ---- the condition screen base
@@ -70,10 +83,7 @@ std::pair<std::string*, std::string*> TK8_Frame_Condic_Base::FieldsOf(const TCon
     TQlysXMSFKBase* q = Condition();
     if (!q) return {nullptr, nullptr};
     TCondicXMSFKZZ& d = q->Data;
-    const struct {
-        const TControl* Box;
-        std::string *Code, *Name;
-    } pairs[] = {
+    const TBoxFields pairs[] = {
         {&K8LBEXMID, &d.ProjCodes, &d.ProjNames},
         {&K8BEEndXMID, &d.EndProjCode, &d.EndProjName},
         {&K8LabeledButtonEdit_WLDW, &d.WLDWCode, &d.WLDWName},
@@ -97,9 +107,7 @@ std::pair<std::string*, std::string*> TK8_Frame_Condic_Base::FieldsOf(const TCon
         {&K8LBE_Org, &d.OrgCodes, &d.OrgNames},
         {&K8LBE_PlanNum, &d.PlanNumCodes, &d.PlanNumNames},
     };
-    for (const auto& p : pairs)
-        if (p.Box == &c) return {p.Code, p.Name};
-    return {nullptr, nullptr};
+    return FieldsOfBox(pairs, c);
 }
 
 void TK8_Frame_Condic_Base::FillCtlsValue() {
@@ -284,18 +292,13 @@ std::pair<std::string*, std::string*> TK8_Frame_XMZJ_DetailZCGC::FieldsOf(const 
     TQlysXMSFKBase* q = Condition();
     if (!q) return {nullptr, nullptr};
     TCondicXMSFKZZ& d = q->Data;
-    const struct {
-        const TControl* Box;
-        std::string *Code, *Name;
-    } pairs[] = {
+    const TBoxFields pairs[] = {
         {&K8LBEXMID, &d.ProjCodes, &d.ProjNames}, {&K8BEJSDW, &d.JSDWCode, &d.JSDWName},
         {&K8LBEXMLX, &d.XMLXCode, &d.XMLXName},   {&K8LBEXMXZ, &d.XMXZCode, &d.XMXZName},
         {&K8LBEJHLB, &d.JHLBCode, &d.JHLBName},   {&K8LBEXMGM, &d.XMGMCode, &d.XMGMName},
         {&K8LBEXMYT, &d.XMYTCode, &d.XMYTName},   {&K8LBE_JSZT, &d.JSZTCode, &d.JSZTName},
     };
-    for (const auto& p : pairs)
-        if (p.Box == &c) return {p.Code, p.Name};
-    return {nullptr, nullptr};
+    return FieldsOfBox(pairs, c);
 }
 
 void TK8_Frame_XMZJ_DetailZCGC::FillCtlsValue() {

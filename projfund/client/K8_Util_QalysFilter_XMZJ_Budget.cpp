@@ -14,6 +14,19 @@ K8_REGISTER_CLASSES(TQalysCYSXM, TQalysYSBFJD, TQalysYSZJSKJD, TQalysGS, TQalysY
 
 const char* XMZJBudgetDetailTable(bool bySrc) { return bySrc ? "JJ_ProjBudget_I_Src" : "JJ_ProjBudget_I"; }
 
+// The line's mode and amount are named with the line's alias: estimate heads
+// have a mode column of their own, and an unqualified name is refused as
+// ambiguous.
+const char* const XMZJPlanJoinSQL =
+    "                      --总概算数\r\n"
+    " left outer join (\r\n"
+    " \tselect H.ProjectID ProjID, sum(isnull(case when I.PPModeCode=159 then -I.Money else I.Money end,0)) "
+    "PlanMoney\r\n"
+    " \tfrom JJ_ProjPlan_H H inner join JJ_ProjPlan_I I on H.RwID=I.MstrID\r\n"
+    "   where H.ConfirmFlag = 1\r\n"
+    " \tgroup by H.ProjectID\r\n"
+    " ) PPlan on P.RwID = PPlan.ProjID\r\n";
+
 namespace {
 
 bool EditionA(const TQlysXMSFKBase& q) { return q.UIContext().GetAppFlag(projfund_jobs::AppVer_XMZJA); }
@@ -141,28 +154,18 @@ std::string TQalysYS::BuildSQL() {
            cond;
 }
 
-// ---- 预算完成情况
-// The line's mode and amount are named with the line's alias: estimate and
-// budget heads have a mode column of their own, and an unqualified name is
-// refused as ambiguous.
+// ---- 预算完成情况 (the budget lines' mode and amount named with their alias too)
 
 std::string TQalysYSFinished::BuildSQL() {
     std::string cond = " where 1=1 " + LikeCodes("P.StdCode", Data.ProjCodes);
     if (Data.StrYear != 0) cond += fmt::format(" and PPay.ZTYear >= {} ", Data.StrYear);
     if (Data.TilYear != 0) cond += fmt::format(" and PPay.ZTYear <= {} ", Data.TilYear);
     if (OrgID() != 0) cond += fmt::format(" and P.OrgID = {}", OrgID());
-    return " select P.RwID ProjID, P.StdCode ProjCode, P.StdName ProjName, PPay.ZTYear,\r\n"
-           "   P.TotalMoney, PPlan.PlanMoney, PBdgt.BdgtMoney, PPay.PayMoney, "
-           "isnull(PBdgt.BdgtMoney,0)-isnull(PPay.PayMoney,0) as BdgtYE\r\n"
-           " from JC_Project P\r\n"
-           "                      --总概算数\r\n"
-           " left outer join (\r\n"
-           " \tselect H.ProjectID ProjID, sum(isnull(case when I.PPModeCode=159 then -I.Money else I.Money end,0)) "
-           "PlanMoney\r\n"
-           " \tfrom JJ_ProjPlan_H H inner join JJ_ProjPlan_I I on H.RwID=I.MstrID\r\n"
-           "   where H.ConfirmFlag = 1\r\n"
-           " \tgroup by H.ProjectID\r\n"
-           " ) PPlan on P.RwID = PPlan.ProjID\r\n"
+    return std::string(" select P.RwID ProjID, P.StdCode ProjCode, P.StdName ProjName, PPay.ZTYear,\r\n"
+                       "   P.TotalMoney, PPlan.PlanMoney, PBdgt.BdgtMoney, PPay.PayMoney, "
+                       "isnull(PBdgt.BdgtMoney,0)-isnull(PPay.PayMoney,0) as BdgtYE\r\n"
+                       " from JC_Project P\r\n") +
+           XMZJPlanJoinSQL +
            "                      --付款总额\r\n"
            " left outer join (\r\n"
            " \tselect H.ProjectID ProjID, H.ZTYear, sum(isnull(I.Money,0)) PayMoney\r\n"

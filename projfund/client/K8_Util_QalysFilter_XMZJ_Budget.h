@@ -11,6 +11,9 @@ namespace projfund_client {
 
 // The annual-budget detail table of the kind: by money source or by use.
 const char* XMZJBudgetDetailTable(bool bySrc);
+// The join of the confirmed estimates per project (PPlan.PlanMoney, the
+// lines' reductions negative) on the projects P, with its comment line.
+extern const char* const XMZJPlanJoinSQL;
 
 // 预算执行情况: the year's budget against the bank roll's turnover.
 class TQalysCYSXM : public TQlysXMSFKBase {

@@ -1,5 +1,7 @@
 #include "K8_Util_QalysFilter_XMZJ_Pact.h"
 
+#include "K8_Util_QalysFilter_XMZJ_Budget.h"
+
 #include <fmt/format.h>
 
 #include "platform/core/registry.h"
@@ -27,16 +29,6 @@ constexpr char kPreViewFrom[] =
     " left outer join JC_WLUnit DW on H.UnitID = DW.RwID\r\n"
     " left outer join JC_PactType PTT on H.PactTypeID = PTT.RwID\r\n"
     " where 1=1 ";
-
-// 总概算数: the confirmed estimates per project (the line's mode and amount).
-constexpr char kPlanJoin[] =
-    " left outer join (\r\n"
-    " \tselect H.ProjectID ProjID, sum(isnull(case when I.PPModeCode=159 then -I.Money else I.Money end,0)) "
-    "PlanMoney\r\n"
-    " \tfrom JJ_ProjPlan_H H inner join JJ_ProjPlan_I I on H.RwID=I.MstrID\r\n"
-    "   where H.ConfirmFlag = 1\r\n"
-    " \tgroup by H.ProjectID\r\n"
-    " ) PPlan on P.RwID = PPlan.ProjID\r\n";
 
 }  // namespace
 
@@ -267,9 +259,8 @@ std::string TQalysPactFinished::BuildSQL() {
     std::string cond = " where 1=1 " + LikeCodes("P.StdCode", Data.ProjCodes) + B::OrgIf(" and P.OrgID = ", OrgID());
     return std::string("select P.RwID ProjID, P.StdCode ProjCode, P.StdName ProjName,\r\n"
                        " P.TotalMoney, PPlan.PlanMoney, PPact.PactMoney, PPact.PayMoney, PPact.UnPayMoney\r\n"
-                       " from JC_Project P\r\n"
-                       "                      --总概算数\r\n") +
-           kPlanJoin +
+                       " from JC_Project P\r\n") +
+           XMZJPlanJoinSQL +
            " left outer join (\r\n"
            " \tselect H.ProjectID ProjID, sum(isnull(PR.Money,0)) PactMoney, sum(isnull(PR.PayMoney,0)) PayMoney, "
            "sum(isnull(PR.UnPayMoney,0)) UnPayMoney\r\n"

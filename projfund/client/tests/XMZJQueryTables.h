@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "K8_Util_QalysFilter_XMZJ.h"
+#include "XMZJFixture.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 
@@ -151,5 +157,38 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         ctx.ExecuteSQL(text);
     }
 }
+
+// The query builders' test: the tables above, a login on 15 January 2026,
+// builders set to that context, their text run with the rows read back.
+class TQueryTest : public ::testing::Test {
+protected:
+    explicit TQueryTest(platform::TAppSettings settings = {}) : f(std::move(settings)) {
+        CreateQueryTables(f.session.Context());
+        f.session.Login(platform::EncodeDate(2026, 1, 15));
+    }
+    template <class B>
+    std::unique_ptr<B> Builder() {
+        auto b = std::make_unique<B>();
+        b->SetUIContext(&f.session.Context());
+        return b;
+    }
+    // The fields of every row joined by spaces, in the order given.
+    std::vector<std::string> Run(platform::TAbsFixFilterBase& b, const std::vector<const char*>& fields,
+                                 const char* order) {
+        auto rs = f.session.Context().OpenRecordSet("select * from (" + b.BuildSQL() + ") t order by " + order);
+        std::vector<std::string> rows;
+        for (rs->First(); !rs->Eof(); rs->Next()) {
+            std::string line;
+            for (const char* field : fields) line += (line.empty() ? "" : " ") + rs->FieldByName(field).AsString();
+            rows.push_back(line);
+        }
+        return rows;
+    }
+    static bool EndsWith(const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    }
+
+    projfund_jobs::testkit::TXMZJFixture f;
+};
 
 }  // namespace xmzjquerytest

@@ -19,33 +19,9 @@ namespace test_QalysBudget {
 using namespace projfund_client;
 using projfund_jobs::testkit::TXMZJFixture;
 
-class QalysBudgetTest : public ::testing::Test {
+class QalysBudgetTest : public xmzjquerytest::TQueryTest {
 protected:
-    explicit QalysBudgetTest(platform::TAppSettings settings = {}) : f(std::move(settings)) {
-        xmzjquerytest::CreateQueryTables(f.session.Context());
-        f.session.Login(platform::EncodeDate(2026, 1, 15));
-    }
-    template <class B>
-    std::unique_ptr<B> Builder() {
-        auto b = std::make_unique<B>();
-        b->SetUIContext(&f.session.Context());
-        return b;
-    }
-    std::vector<std::string> Run(TQlysXMSFKBase& b, const std::vector<const char*>& fields, const char* order) {
-        auto rs = f.session.Context().OpenRecordSet("select * from (" + b.BuildSQL() + ") t order by " + order);
-        std::vector<std::string> rows;
-        for (rs->First(); !rs->Eof(); rs->Next()) {
-            std::string line;
-            for (const char* field : fields) line += (line.empty() ? "" : " ") + rs->FieldByName(field).AsString();
-            rows.push_back(line);
-        }
-        return rows;
-    }
-    static bool EndsWith(const std::string& text, const std::string& tail) {
-        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-    }
-
-    TXMZJFixture f;
+    using TQueryTest::TQueryTest;
 };
 
 TEST_F(QalysBudgetTest, BudgetExecutionByKind) {

@@ -17,36 +17,7 @@ namespace test_QalysPay {
 using namespace projfund_client;
 using projfund_jobs::testkit::TXMZJFixture;
 
-class QalysPayTest : public ::testing::Test {
-protected:
-    QalysPayTest() {
-        xmzjquerytest::CreateQueryTables(f.session.Context());
-        f.session.Login(platform::EncodeDate(2026, 1, 15));
-    }
-    template <class B>
-    std::unique_ptr<B> Builder() {
-        auto b = std::make_unique<B>();
-        b->SetUIContext(&f.session.Context());
-        return b;
-    }
-    // The fields of every row, joined by spaces, in the order of the text
-    // (sorted by the given expression).
-    std::vector<std::string> Run(TQlysXMSFKBase& b, const std::vector<const char*>& fields, const char* order) {
-        auto rs = f.session.Context().OpenRecordSet("select * from (" + b.BuildSQL() + ") t order by " + order);
-        std::vector<std::string> rows;
-        for (rs->First(); !rs->Eof(); rs->Next()) {
-            std::string line;
-            for (const char* field : fields) {
-                if (!line.empty()) line += ' ';
-                line += rs->FieldByName(field).AsString();
-            }
-            rows.push_back(line);
-        }
-        return rows;
-    }
-
-    TXMZJFixture f;
-};
+using QalysPayTest = xmzjquerytest::TQueryTest;
 
 struct TCase {
     const char* Name;
