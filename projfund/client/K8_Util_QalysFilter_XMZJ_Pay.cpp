@@ -92,6 +92,39 @@ std::string TQalysZJGCTZ::BuildSQL() {
 
 // ---- 在建工程详情
 
+const char* const XMZJProjectAttrSQL =
+    " select JC_Project.*,\r\n"
+    " JC_BuildUnit.StdCode BuildUnitCode, JC_BuildUnit.StdName BuildUnitName, \r\n"
+    " JC_ProjectType.StdCode ProjTypeCode, JC_ProjectType.StdName ProjTypeName, \r\n"
+    " JC_ProjectProp.StdCode ProjPropCode, JC_ProjectProp.StdName ProjPropName, \r\n"
+    " JC_PlanType.StdCode PlanTypeCode, JC_PlanType.StdName PlanTypeName, \r\n"
+    " JC_ProjectScale.StdCode ProjScaleCode, JC_ProjectScale.StdName ProjScaleName, \r\n"
+    " JC_ProjectUse.StdCode ProjUseCode, JC_ProjectUse.StdName ProjUseName, \r\n"
+    " JC_ProjectPivot.StdCode ProjPivotCode, JC_ProjectPivot.StdName ProjPivotName, \r\n"
+    " JC_ProjSpanArea.StdCode ProjAreaCode, JC_ProjSpanArea.StdName ProjAreaName, \r\n"
+    " JC_MngRelat.StdCode MngRelatCode, JC_MngRelat.StdName MngRelatName, \r\n"
+    " JC_BuildState.StdCode BuildStatCode, JC_BuildState.StdName BuildStatName, \r\n"
+    " JC_ProjWay.StdCode ProjWayCode, JC_ProjWay.StdName ProjWayName, JC_ProjWay.Level HYLevel, \r\n"
+    " JC_ConfirmUnit.StdCode CfmUnitCode, JC_ConfirmUnit.StdName CfmUnitName, \r\n"
+    " JC_BuildArea.StdCode BuildAreaCode, JC_BuildArea.StdName BuildAreaName, \r\n"
+    " JC_BudgetKM.StdCode KMCode, JC_BudgetKM.StdName KMName \r\n"
+    " from  JC_Project \r\n"
+    " left outer join JC_BuildUnit on JC_Project.BuildUnitID =JC_BuildUnit.RwID\r\n"
+    " left outer join JC_ProjectType on JC_Project.ProjTypeID =JC_ProjectType.RwID\r\n"
+    " left outer join JC_ProjectProp on JC_Project.ProjPropID =JC_ProjectProp.RwID\r\n"
+    " left outer join JC_PlanType on JC_Project.PlanTypeID =JC_PlanType.RwID\r\n"
+    " left outer join JC_ProjectSCale on JC_Project.ProjScaleID =JC_ProjectSCale.RwID\r\n"
+    " left outer join JC_ProjectUse on JC_Project.ProjUseID =JC_ProjectUse.RwID\r\n"
+    " left outer join JC_ProjectPivot on JC_Project.ProjPivotID =JC_ProjectPivot.RwID\r\n"
+    " left outer join JC_ProjSpanArea on JC_Project.ProjAreaID =JC_ProjSpanArea.RwID\r\n"
+    " left outer join JC_MngRelat on JC_Project.MngRelatID =JC_MngRelat.RwID\r\n"
+    " left outer join JC_BuildState on JC_Project.BuildStatID =JC_BuildState.RwID\r\n"
+    " left outer join JC_ProjWay on JC_Project.ProjWayID =JC_ProjWay.RwID\r\n"
+    " left outer join JC_ConfirmUnit on JC_Project.CfmUnitID =JC_ConfirmUnit.RwID\r\n"
+    " left outer join JC_BuildArea on JC_Project.BuildAreaID =JC_BuildArea.RwID left outer join JC_BudgetKM on "
+    "JC_Project.KMID =JC_BudgetKM.RwID";
+
+
 std::string TQalysZJGCDetail::BuildSQL() {
     std::string cond = LikeCodes("JC_Project.StdCode", Data.ProjCodes, " And ", " ");
     const std::pair<const char*, const std::string*> likes[] = {
@@ -103,36 +136,7 @@ std::string TQalysZJGCDetail::BuildSQL() {
     };
     for (const auto& [expr, value] : likes) cond += LikeIf(expr, *value, " ");
     if (OrgID() != 0) cond += fmt::format(" and JC_Project.OrgID = {}", OrgID());
-    return " select JC_Project.*,\r\n"
-           " JC_BuildUnit.StdCode BuildUnitCode, JC_BuildUnit.StdName BuildUnitName, \r\n"
-           " JC_ProjectType.StdCode ProjTypeCode, JC_ProjectType.StdName ProjTypeName, \r\n"
-           " JC_ProjectProp.StdCode ProjPropCode, JC_ProjectProp.StdName ProjPropName, \r\n"
-           " JC_PlanType.StdCode PlanTypeCode, JC_PlanType.StdName PlanTypeName, \r\n"
-           " JC_ProjectScale.StdCode ProjScaleCode, JC_ProjectScale.StdName ProjScaleName, \r\n"
-           " JC_ProjectUse.StdCode ProjUseCode, JC_ProjectUse.StdName ProjUseName, \r\n"
-           " JC_ProjectPivot.StdCode ProjPivotCode, JC_ProjectPivot.StdName ProjPivotName, \r\n"
-           " JC_ProjSpanArea.StdCode ProjAreaCode, JC_ProjSpanArea.StdName ProjAreaName, \r\n"
-           " JC_MngRelat.StdCode MngRelatCode, JC_MngRelat.StdName MngRelatName, \r\n"
-           " JC_BuildState.StdCode BuildStatCode, JC_BuildState.StdName BuildStatName, \r\n"
-           " JC_ProjWay.StdCode ProjWayCode, JC_ProjWay.StdName ProjWayName, JC_ProjWay.Level HYLevel, \r\n"
-           " JC_ConfirmUnit.StdCode CfmUnitCode, JC_ConfirmUnit.StdName CfmUnitName, \r\n"
-           " JC_BuildArea.StdCode BuildAreaCode, JC_BuildArea.StdName BuildAreaName, \r\n"
-           " JC_BudgetKM.StdCode KMCode, JC_BudgetKM.StdName KMName \r\n"
-           " from  JC_Project \r\n"
-           " left outer join JC_BuildUnit on JC_Project.BuildUnitID =JC_BuildUnit.RwID\r\n"
-           " left outer join JC_ProjectType on JC_Project.ProjTypeID =JC_ProjectType.RwID\r\n"
-           " left outer join JC_ProjectProp on JC_Project.ProjPropID =JC_ProjectProp.RwID\r\n"
-           " left outer join JC_PlanType on JC_Project.PlanTypeID =JC_PlanType.RwID\r\n"
-           " left outer join JC_ProjectSCale on JC_Project.ProjScaleID =JC_ProjectSCale.RwID\r\n"
-           " left outer join JC_ProjectUse on JC_Project.ProjUseID =JC_ProjectUse.RwID\r\n"
-           " left outer join JC_ProjectPivot on JC_Project.ProjPivotID =JC_ProjectPivot.RwID\r\n"
-           " left outer join JC_ProjSpanArea on JC_Project.ProjAreaID =JC_ProjSpanArea.RwID\r\n"
-           " left outer join JC_MngRelat on JC_Project.MngRelatID =JC_MngRelat.RwID\r\n"
-           " left outer join JC_BuildState on JC_Project.BuildStatID =JC_BuildState.RwID\r\n"
-           " left outer join JC_ProjWay on JC_Project.ProjWayID =JC_ProjWay.RwID\r\n"
-           " left outer join JC_ConfirmUnit on JC_Project.CfmUnitID =JC_ConfirmUnit.RwID\r\n"
-           " left outer join JC_BuildArea on JC_Project.BuildAreaID =JC_BuildArea.RwID left outer join JC_BudgetKM on "
-           "JC_Project.KMID =JC_BudgetKM.RwID Where  1=1 " +
+    return std::string(XMZJProjectAttrSQL) + " Where  1=1 " +
            cond + " Order By JC_Project.StartDate,JC_Project.EndDate,JC_Project.StdCode ";
 }
 

@@ -11,6 +11,10 @@
 
 namespace projfund_client {
 
+// Every JC_Project column with the code and name of each attribute table
+// (" select JC_Project.*, ... JC_BudgetKM on JC_Project.KMID =JC_BudgetKM.RwID").
+extern const char* const XMZJProjectAttrSQL;
+
 // 项目收款统计: the money-source roll per project, counted under each ancestor source.
 class TQalysXMSFKMCZ : public TQlysXMSFKBase {
 public:

@@ -70,6 +70,11 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         {"JJ_ProjBdgtPay_I", "RwID, MstrID, Money, ProjID, UtilID, NewBudKMID, BuildState, BaseInfo"},
         {"JJ_ProjPlan_H", "RwID, BillTag, ProjectID, OrgID, ConfirmFlag, PPModeCode, TotalMoney, Remark"},
         {"JJ_ProjPlan_I", "RwID, MstrID, Money, MoneySrcID, PPModeCode"},
+        {"JC_TargetProj", "RwID, StdCode, StdName, Level, WayID, KMID, AreaID"},
+        {"JJ_ProjTgt_H", "RwID, BillTag, Year, FileCode, DNVFileCode, FGWFileCode, CZJFileCode, MoneySrcID, OrgID"},
+        {"JJ_ProjTgt_I", "RwID, MstrID, ITgtProjID, Money"},
+        {"JJ_TgtProjIvstPlan_H", "RwID, BillTag, Year, FileCode, SupFileCode, AdjustFlag, TgtProjID, MoneySrcID, OrgID"},
+        {"JJ_TgtProjIvstPlan_I", "RwID, MstrID, ProjID, Money, APRTMoney, UnAPRTMoney, NewBudKMID"},
     };
     for (const char* attr : {"JC_BuildUnit", "JC_ProjectType", "JC_ProjectProp", "JC_PlanType", "JC_ProjectScale",
                              "JC_ProjectUse", "JC_ProjectPivot", "JC_ProjSpanArea", "JC_BuildState", "JC_ProjWay",
@@ -140,6 +145,13 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         // The estimate of project 01: 400 on content 02, a reduction of 100 on 01.
         "insert into JJ_ProjPlan_H values (1, 152, 1, 1, 1, 0, 500, '概算')",
         "insert into JJ_ProjPlan_I values (1, 1, 400, 4, 0), (2, 1, 100, 1, 159)",
+        // Targets: 50 on T1 and 100 on T101 below it, both of industry H1.
+        "insert into JC_TargetProj values (1, 'T1', '目标一', 1, 1, null, null), (2, 'T101', '目标子', 2, 1, null, null)",
+        "insert into JJ_ProjTgt_H values (1, 320, 2026, 'CZ[1]', 'D1', 'F1', 'J1', 2, 1)",
+        "insert into JJ_ProjTgt_I values (1, 1, 2, 100), (2, 1, 1, 50)",
+        // An investment plan of 2026: 70 for project 01, 30 for project 02.
+        "insert into JJ_TgtProjIvstPlan_H values (1, 330, 2026, 'F-01', '', 0, 1, 2, 1)",
+        "insert into JJ_TgtProjIvstPlan_I values (1, 1, 1, 70, 20, 50, null), (2, 1, 3, 30, 0, 30, null)",
         "insert into JJ_ProjPay_I values (1, 1, 3, 3, 25)",
         "insert into JC_BuildUnit values (1, 'J1', '基建处', 1)",
         "insert into JC_ProjWay values (1, 'H1', '教育', 1)",

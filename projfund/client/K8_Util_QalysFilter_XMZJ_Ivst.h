@@ -1,0 +1,56 @@
+// The builders of the investment-plan ledger and of the budget-target
+// query and statistics of project funds.
+#pragma once
+
+#include "K8_Util_QalysFilter_XMZJ.h"
+
+namespace projfund_client {
+
+// 投资预算台帐, or its statistics by a grouping ("投资预算统计分析（按行业）").
+class TQalysIvstPlan : public TQlysXMSFKBase {
+public:
+    K8_CLASS(TQalysIvstPlan, 0x12590230);
+    TQalysIvstPlan();
+    std::string FileCode;                  // document number (found anywhere)
+    TIvstPlayType IvstPlanType = iptNone;  // grouping
+    // iptNone: the ledger's caption; another grouping: the statistics'
+    // caption and the given-object flag.
+    void SetIvstPlanType(TIvstPlayType kind);
+    void Assign(const platform::TQELBase& source) override;
+    void DefineRecord(platform::IQELFilter& filter) override;
+    std::string BuildSQL() override;
+};
+
+// The four document numbers of a target bill.
+struct TQalysTgtFiles {
+    std::string FileCode;     // finance department
+    std::string DNVFileCode;  // ministry
+    std::string FGWFileCode;  // development commission
+    std::string CZJFileCode;  // finance bureau
+};
+K8_RECORD(TQalysTgtFiles, FileCode, DNVFileCode, FGWFileCode, CZJFileCode);
+
+// 指标查询: the target lines.
+class TQalysProjTgt : public TQlysXMSFKBase {
+public:
+    K8_CLASS(TQalysProjTgt, 0x12590231);
+    TQalysProjTgt() : TQlysXMSFKBase("指标查询") {}
+    TQalysTgtFiles Files;
+    void Assign(const platform::TQELBase& source) override;
+    void DefineRecord(platform::IQELFilter& filter) override;
+    std::string BuildSQL() override;
+};
+
+// 指标统计: target lines under every ancestor of a code hierarchy.
+class TQalysProjTgtStat : public TQlysXMSFKBase {
+public:
+    K8_CLASS(TQalysProjTgtStat, 0x12590232);
+    TQalysProjTgtStat() : TQlysXMSFKBase("指标统计") {}
+    TQalysTgtFiles Files;
+    TStatisticType StatType = stProjWay;
+    void Assign(const platform::TQELBase& source) override;
+    void DefineRecord(platform::IQELFilter& filter) override;
+    std::string BuildSQL() override;
+};
+
+}  // namespace projfund_client
