@@ -11,7 +11,7 @@
 namespace projfund_client {
 
 K8_RECORDS_DEFINE(TQalysTgtFiles);
-K8_REGISTER_CLASSES(TQalysIvstPlan, TQalysProjTgt, TQalysProjTgtStat);
+K8_REGISTER_CLASSES(TQalysIvstPlan, TQalysProjTgt, TQalysProjTgtStat, TQalysIvstPlanStat, TQalysBudgtPayStat);
 
 namespace {
 
@@ -237,6 +237,90 @@ std::string TQalysProjTgtStat::BuildSQL() {
            cond + fmt::format("\r\n ) tmp\r\n where abs(PrntLvl) <= {}\r\n and ", Data.CodeLevel) + prefix(codes) +
            "\r\n group by PrntCode, PrntName, PrntLvl\r\n"
            " order by PrntCode";
+}
+
+// ---- 投资统计, 拨付统计
+
+std::string TQalysProjTgtStat::StatSQL(const std::string& cond, const char* innerSelect, const char* from) const {
+    const char* table = StatType == stProject    ? "JC_Project"
+                        : StatType == stMoneySrc ? "JC_FinacSrc"
+                        : StatType == stBudgetKM ? "JC_BudgetKM"
+                                                 : "JC_ProjWay";
+    const char* alias = StatType == stProject ? "P" : StatType == stMoneySrc ? "S" : StatType == stBudgetKM ? "B" : "W";
+    const std::string& codes = StatType == stProject    ? Data.ProjCodes
+                               : StatType == stMoneySrc ? Data.MoneySrcCodes
+                               : StatType == stBudgetKM ? Data.BudgetKMCode
+                                                        : Data.ProjWayCode;
+    const std::string like = LikeAny("PrntCode", codes);
+    return std::string(innerSelect) + from +
+           fmt::format("   inner join {} tpStat on {}.StdCode like tpStat.StdCode + '%'\r\n", table, alias) +
+           "   where 1=1\r\n"
+           "   " +
+           cond + fmt::format("\r\n ) tmp\r\n where abs(PrntLvl) <= {}\r\n and ", Data.CodeLevel) +
+           (like.empty() ? std::string("PrntCode like '%'") : like) +
+           "\r\n group by PrntCode, PrntName, PrntLvl\r\n"
+           " order by PrntCode";
+}
+
+namespace {
+
+// The investment-plan lines, their projects, hierarchies and money source.
+constexpr char kIvstLinesFrom[] =
+    "   left outer join JC_Project P on I.ProjID=P.RwID\r\n"
+    "   left outer join JC_ProjWay W on P.ProjWayID=W.RwID\r\n"
+    "   left outer join JC_FinacSrc S on H.MoneySrcID=S.RwID\r\n"
+    "   left outer join JC_BudgetKM B on P.KMID=B.RwID\r\n"
+    "   left outer join JC_NewBudgetKM NB on I.NewBudKMID=NB.RwID\r\n";
+
+}  // namespace
+
+std::string TQalysIvstPlanStat::BuildSQL() {
+    std::string cond = fmt::format(" and H.Year >={} and H.Year <= {}", Data.StrYear, Data.TilYear);
+    cond += LikeCodes("P.StdCode", Data.ProjCodes) + LikeIf(" and W.StdCode like ", Data.ProjWayCode) +
+            LikeCodes("S.StdCode", Data.MoneySrcCodes);
+    if (!Files.FileCode.empty()) cond += " and H.FileCode like " + LikeContains(Files.FileCode);
+    cond += LikeIf(" and NB.StdCode like ", Data.NewBudgetKMCode) + LikeIf(" and B.StdCode like ", Data.BudgetKMCode);
+    cond += OrgIf(" and H.OrgID = ", OrgID());
+    return StatSQL(cond,
+                          " select PrntLvl Level,\r\n"
+                          " PrntCode Code,\r\n"
+                          " space((abs(PrntLvl)-1)*2) + PrntName Name,\r\n"
+                          " isnull(sum(SubMoney),0) SumMoney,\r\n"
+                          " isnull(sum(APRTMoney),0) YBMoney,\r\n"
+                          " isnull(sum(UnAPRTMoney),0) WBMoney,\r\n"
+                          " 0.00 as APRTRatio\r\n"
+                          " from (\r\n"
+                          "   select tpStat.StdCode PrntCode, tpStat.StdName PrntName, tpStat.Level PrntLvl,\r\n"
+                          "     P.StdCode ProjCode, W.StdCode WayCode,\r\n"
+                          "     S.StdCode SrcCode, I.Money SubMoney, I.APRTMoney, I.UnAPRTMoney\r\n"
+                          "   from JJ_TgtProjIvstPlan_H H\r\n"
+                          "   inner join JJ_TgtProjIvstPlan_I I on H.RwID=I.MstrID\r\n",
+                          kIvstLinesFrom);
+}
+
+std::string TQalysBudgtPayStat::BuildSQL() {
+    std::string cond = fmt::format(" and H.Year >={} and H.Year <= {}", Data.StrYear, Data.TilYear);
+    cond += LikeCodes("P.StdCode", Data.ProjCodes) + LikeIf(" and W.StdCode like ", Data.ProjWayCode) +
+            LikeCodes("S.StdCode", Data.MoneySrcCodes);
+    if (!Files.FileCode.empty()) cond += " and H.PlanFileCode like " + LikeContains(Files.FileCode);
+    cond += OrgIf(" and H.OrgID = ", OrgID());
+    if (UIContext().GetAppFlag(projfund_jobs::AppVer_CZJJXM))
+        cond += LikeIf(" and NB.StdCode like ", Data.NewBudgetKMCode) + LikeIf(" and B.StdCode like ", Data.BudgetKMCode);
+    return StatSQL(cond,
+                   " select PrntLvl Level,\r\n"
+                   " PrntCode Code,\r\n"
+                   " space((abs(PrntLvl)-1)*2) + PrntName Name,\r\n"
+                   " isnull(sum(SubMoney),0) SumMoney,\r\n"
+                   " isnull(sum(APRTMoney),0) YBMoney,\r\n"
+                   " isnull(sum(UnAPRTMoney),0) WBMoney\r\n"
+                   " from (\r\n"
+                   "   select distinct tpStat.StdCode PrntCode, tpStat.StdName PrntName, tpStat.Level PrntLvl,\r\n"
+                   "     P.StdCode ProjCode, W.StdCode WayCode,\r\n"
+                   "     S.StdCode SrcCode, TI.Money SubMoney, TI.APRTMoney, TI.UnAPRTMoney\r\n"
+                   "   from JJ_ProjBdgtPay_H H\r\n"
+                   "   inner join JJ_ProjBdgtPay_I I on H.RwID=I.MstrID\r\n"
+                   "   left outer join JJ_TgtProjIvstPlan_I TI on TI.RwID=I.IvstPlanID\r\n",
+                   kIvstLinesFrom);
 }
 
 }  // namespace projfund_client

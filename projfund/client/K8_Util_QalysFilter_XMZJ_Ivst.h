@@ -51,6 +51,28 @@ public:
     void Assign(const platform::TQELBase& source) override;
     void DefineRecord(platform::IQELFilter& filter) override;
     std::string BuildSQL() override;
+
+protected:
+    // The investment and appropriation statistics: the select of the lines,
+    // their joins, the hierarchy of the grouping (projects, industries,
+    // money sources or budget subjects) and its code prefix.
+    std::string StatSQL(const std::string& cond, const char* innerSelect, const char* from) const;
+};
+
+// 投资统计: investment-plan lines under every ancestor of a hierarchy.
+class TQalysIvstPlanStat : public TQalysProjTgtStat {
+public:
+    K8_CLASS(TQalysIvstPlanStat, 0x12590233);
+    TQalysIvstPlanStat() { SetCaption("投资统计"); }
+    std::string BuildSQL() override;
+};
+
+// 拨付统计: appropriation lines, with the amounts of their investment-plan line.
+class TQalysBudgtPayStat : public TQalysProjTgtStat {
+public:
+    K8_CLASS(TQalysBudgtPayStat, 0x12590234);
+    TQalysBudgtPayStat() { SetCaption("拨付统计"); }
+    std::string BuildSQL() override;
 };
 
 }  // namespace projfund_client

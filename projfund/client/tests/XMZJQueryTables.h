@@ -67,7 +67,7 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         {"JJ_BankRoll", "RwID, ZtYear, ProjectID, XM_JF, XM_DF"},
         {"JJ_ProjBdgtPay_H", "RwID, BillTag, ZTYear, ProjectID, BillDate, PlanFileCode, TgtFileCode, MoneySrcID, Year,"
                              " ConfirmFlag, OrgID"},
-        {"JJ_ProjBdgtPay_I", "RwID, MstrID, Money, ProjID, UtilID, NewBudKMID, BuildState, BaseInfo"},
+        {"JJ_ProjBdgtPay_I", "RwID, MstrID, Money, ProjID, UtilID, NewBudKMID, BuildState, BaseInfo, IvstPlanID"},
         {"JJ_ProjPlan_H", "RwID, BillTag, ProjectID, OrgID, ConfirmFlag, PPModeCode, TotalMoney, Remark"},
         {"JJ_ProjPlan_I", "RwID, MstrID, Money, MoneySrcID, PPModeCode"},
         {"JC_TargetProj", "RwID, StdCode, StdName, Level, WayID, KMID, AreaID"},
@@ -141,7 +141,7 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         "insert into JJ_BankRoll values (1, 2026, 1, 100, 120)",
         "insert into JJ_ProjBdgtPay_H values (1, 280, 2026, 1, '2026-01-05', 'A[1]号', 'T-9', 2, 2026, 1, 1),"
         " (2, 280, 2026, 2, '2026-01-06', 'A1号', 'T-8', 2, 2026, 0, 1)",
-        "insert into JJ_ProjBdgtPay_I values (1, 1, 80, 1, 1, null, '在建', ''), (2, 2, 20, 2, 1, null, '在建', '')",
+        "insert into JJ_ProjBdgtPay_I values (1, 1, 80, 1, 1, null, '在建', '', 1), (2, 2, 20, 2, 1, null, '在建', '', 2)",
         // The estimate of project 01: 400 on content 02, a reduction of 100 on 01.
         "insert into JJ_ProjPlan_H values (1, 152, 1, 1, 1, 0, 500, '概算')",
         "insert into JJ_ProjPlan_I values (1, 1, 400, 4, 0), (2, 1, 100, 1, 159)",

@@ -77,4 +77,30 @@ TEST_F(QalysIvstTest, TargetStatistics) {
     EXPECT_EQ(Run(*b, {"Code", "SumMoney"}, "Code"), (std::vector<std::string>{"01 150", "0101 150"}));
 }
 
+// Investment lines under every ancestor; appropriation lines count with the
+// amounts of the plan line they refer to.
+TEST_F(QalysIvstTest, InvestmentAndAppropriationStatistics) {
+    auto ivst = Builder<TQalysIvstPlanStat>();
+    EXPECT_EQ(ivst->Caption(), "投资统计");
+    ivst->StatType = stProject;
+    ivst->Data.CodeLevel = 2;
+    EXPECT_NE(ivst->BuildSQL().find("inner join JC_Project tpStat on P.StdCode like tpStat.StdCode + '%'"),
+              std::string::npos);
+    const std::vector<const char*> cols{"Code", "SumMoney", "YBMoney", "WBMoney"};
+    EXPECT_EQ(Run(*ivst, cols, "Code"), (std::vector<std::string>{"01 70 20 50", "02 30 0 30"}));
+    ivst->StatType = stMoneySrc;
+    EXPECT_EQ(Run(*ivst, cols, "Code"), (std::vector<std::string>{"01 100 20 80", "0101 100 20 80"}));
+
+    auto pay = Builder<TQalysBudgtPayStat>();
+    EXPECT_EQ(pay->Caption(), "拨付统计");
+    pay->StatType = stProject;
+    pay->Data.CodeLevel = 2;
+    // Appropriation 1 of project 01 refers to plan line 1, appropriation 2
+    // of project 0105 to plan line 2: each under its project's ancestors.
+    EXPECT_EQ(Run(*pay, cols, "Code"), (std::vector<std::string>{"01 100 20 80", "0105 30 0 30"}));
+    pay->Files.FileCode = "A[1]";
+    EXPECT_NE(pay->BuildSQL().find(" and H.PlanFileCode like '%A[[]1]%'"), std::string::npos);
+    EXPECT_EQ(Run(*pay, cols, "Code"), std::vector<std::string>{"01 70 20 50"});
+}
+
 }  // namespace test_QalysIvst
