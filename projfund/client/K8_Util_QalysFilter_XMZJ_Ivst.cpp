@@ -11,7 +11,8 @@
 namespace projfund_client {
 
 K8_RECORDS_DEFINE(TQalysTgtFiles);
-K8_REGISTER_CLASSES(TQalysIvstPlan, TQalysProjTgt, TQalysProjTgtStat, TQalysIvstPlanStat, TQalysBudgtPayStat);
+K8_REGISTER_CLASSES(TQalysIvstPlan, TQalysProjTgt, TQalysProjTgtStat, TQalysIvstPlanStat, TQalysBudgtPayStat,
+                    TQalysGXIvst);
 
 namespace {
 
@@ -321,6 +322,57 @@ std::string TQalysBudgtPayStat::BuildSQL() {
                    "   inner join JJ_ProjBdgtPay_I I on H.RwID=I.MstrID\r\n"
                    "   left outer join JJ_TgtProjIvstPlan_I TI on TI.RwID=I.IvstPlanID\r\n",
                    kIvstLinesFrom);
+}
+
+// ---- " 投资计划查询 "
+
+void TQalysGXIvst::Assign(const platform::TQELBase& source) {
+    TQlysXMSFKBase::Assign(source);
+    if (const auto* other = dynamic_cast<const TQalysGXIvst*>(&source)) {
+        IvstType = other->IvstType;
+        ShowSrcItems = other->ShowSrcItems;
+        items_.Clear();
+        for (int i = 0; i < other->SRCItemCount(); ++i) items_.Add<TQalysPayTypeItem>().Data = other->GetSRCItems(i).Data;
+    }
+}
+
+void TQalysGXIvst::DefineRecord(platform::IQELFilter& filter) {
+    TQlysXMSFKBase::DefineRecord(filter);
+    filter.DefineField(IvstType);
+    filter.DefineField(ShowSrcItems);
+}
+
+void TQalysGXIvst::SetUIContext(platform::TK8UIContext* context) {
+    if (context && context != GetUIContext()) FetchSRCItems(*context);
+    TQlysXMSFKBase::SetUIContext(context);
+}
+
+void TQalysGXIvst::FetchSRCItems(platform::TK8UIContext& context) {
+    XMZJFetchItems(context, "select * from JC_FinacSrc where Level<0 order by StdCode", items_);
+}
+
+std::string TQalysGXIvst::BuildSQL() {
+    const bool total = IvstType == itTotalIvst;
+    const char* nc = total ? "TNCMoney" : "Money";
+    const char* tz = total ? "TCHGMoney" : "CHGMoney";
+    std::string columns = fmt::format(", sum(I.{}) TotalNC, sum(I.{}) TotalTZ ", nc, tz);
+    for (int i = 0; i < SRCItemCount(); ++i)
+        columns += fmt::format(" ,sum(case when I.MoneySrcID={0} then I.{1} else 0 end) NC{0} ,sum(case when "
+                               "I.MoneySrcID={0} then I.{2} else 0 end) TZ{0}\r\n",
+                               GetSRCItems(i).Data.RwID, nc, tz);
+    std::string cond = LikeCodes("P.StdCode", Data.ProjCodes, " and ", "", " Like ");
+    if (UIContext().GetAppFlag(projfund_jobs::AppVer_GXJJXM) && Data.StrYear != 0)
+        cond += fmt::format(" and H.ZTYear={}", Data.StrYear);
+    cond += OrgIf(" and H.OrgID = ", OrgID());
+    return " select H.RwID, H.BillTag, H.ZTYear,\r\n"
+           "  P.StdCode ProjCode, P.StdName ProjName\r\n"
+           "  " +
+           columns +
+           " from JJ_ProjIvstPlan_H H\r\n"
+           "  inner join JJ_ProjIvstPlan_I I on H.RwID = I.MstrID\r\n"
+           "  inner join JC_Project P on H.ProjectID = P.RwID\r\n"
+           " where 1=1 " +
+           cond + " group by H.RwID, H.BillTag, H.ZTYear, P.StdCode, P.StdName";
 }
 
 }  // namespace projfund_client

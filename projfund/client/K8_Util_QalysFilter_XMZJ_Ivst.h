@@ -3,6 +3,7 @@
 #pragma once
 
 #include "K8_Util_QalysFilter_XMZJ.h"
+#include "K8_Util_QalysFilter_XMZJ_Pact.h"
 
 namespace projfund_client {
 
@@ -73,6 +74,26 @@ public:
     K8_CLASS(TQalysBudgtPayStat, 0x12590234);
     TQalysBudgtPayStat() { SetCaption("拨付统计"); }
     std::string BuildSQL() override;
+};
+
+// " 投资计划查询 ": the investment plans per project, by leaf money source.
+class TQalysGXIvst : public TQlysXMSFKBase {
+public:
+    K8_CLASS(TQalysGXIvst, 0x12590235);
+    TQalysGXIvst() : TQlysXMSFKBase(" 投资计划查询 ") {}
+    TGXIvstType IvstType = itBNIvst;  // this year's plan or the total
+    bool ShowSrcItems = true;         // read by the member's screens only
+    void Assign(const platform::TQELBase& source) override;
+    void DefineRecord(platform::IQELFilter& filter) override;
+    // A new context fetches the leaf money sources first.
+    void SetUIContext(platform::TK8UIContext* context) override;
+    void FetchSRCItems(platform::TK8UIContext& context);
+    int SRCItemCount() const { return items_.Count(); }
+    TQalysPayTypeItem& GetSRCItems(int index) const { return items_.Items(index); }
+    std::string BuildSQL() override;
+
+private:
+    platform::TQELCollectionOf<TQalysPayTypeItem> items_;
 };
 
 }  // namespace projfund_client

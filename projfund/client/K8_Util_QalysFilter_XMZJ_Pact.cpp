@@ -146,10 +146,15 @@ void TQalysPactPreView::SetUIContext(platform::TK8UIContext* context) {
     TQlysXMSFKBase::SetUIContext(context);
 }
 
+void XMZJFetchItems(platform::TK8UIContext& context, const char* sql,
+                    platform::TQELCollectionOf<TQalysPayTypeItem>& items) {
+    items.Clear();
+    auto rs = context.OpenRecordSet(sql);
+    for (rs->First(); !rs->Eof(); rs->Next()) items.Add<TQalysPayTypeItem>().FetchFromRS(*rs);
+}
+
 void TQalysPactPreView::FetchPTItems(platform::TK8UIContext& context) {
-    items_.Clear();
-    auto rs = context.OpenRecordSet("select * from JC_ContractItem where Level<0 order by StdCode");
-    for (rs->First(); !rs->Eof(); rs->Next()) items_.Add<TQalysPayTypeItem>().FetchFromRS(*rs);
+    XMZJFetchItems(context, "select * from JC_ContractItem where Level<0 order by StdCode", items_);
 }
 
 std::string TQalysPactPreView::BuildSQL() {

@@ -86,6 +86,10 @@ public:
     void FetchFromRS(const platform::TQELRecordSet& rs);
 };
 
+// The rows of the statement as items (RwID, StdCode, StdName), the list emptied first.
+void XMZJFetchItems(platform::TK8UIContext& context, const char* sql,
+                    platform::TQELCollectionOf<TQalysPayTypeItem>& items);
+
 // 合同分析一览表: contracts with their clauses as columns, or as rows under each contract.
 class TQalysPactPreView : public TQlysXMSFKBase {
 public:

@@ -70,6 +70,8 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         {"JJ_ProjBdgtPay_I", "RwID, MstrID, Money, ProjID, UtilID, NewBudKMID, BuildState, BaseInfo, IvstPlanID"},
         {"JJ_ProjPlan_H", "RwID, BillTag, ProjectID, OrgID, ConfirmFlag, PPModeCode, TotalMoney, Remark"},
         {"JJ_ProjPlan_I", "RwID, MstrID, Money, MoneySrcID, PPModeCode"},
+        {"JJ_ProjIvstPlan_H", "RwID, BillTag, ZTYear, ProjectID, OrgID, ConfirmFlag"},
+        {"JJ_ProjIvstPlan_I", "RwID, MstrID, MoneySrcID, Money, CHGMoney, TNCMoney, TCHGMoney"},
         {"JC_TargetProj", "RwID, StdCode, StdName, Level, WayID, KMID, AreaID"},
         {"JJ_ProjTgt_H", "RwID, BillTag, Year, FileCode, DNVFileCode, FGWFileCode, CZJFileCode, MoneySrcID, OrgID"},
         {"JJ_ProjTgt_I", "RwID, MstrID, ITgtProjID, Money"},
@@ -97,7 +99,8 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         ctx.ExecuteSQL(std::string("alter table JC_Project add column ") + column);
 
     const char* rows[] = {
-        "insert into JC_FinacSrc values (1, '01', '财政资金', 1, 1), (2, '0101', '中央', 2, 1), (3, '02', '自筹', 1, 4)",
+        // Leaf money sources carry a negative level.
+        "insert into JC_FinacSrc values (1, '01', '财政资金', 1, 1), (2, '0101', '中央', -2, 1), (3, '02', '自筹', -1, 4)",
         "insert into JJ_SourceRoll values (1, 1, 2, 1, 100, 60, 20, 40), (2, 1, 3, 1, 10, 5, 1, 4)",
         "insert into JC_WLUnit values (1, 'W1', '一建'), (2, 'W2', '二建')",
         // Leaf clauses (level below 0) C1 and C2 under C0.
@@ -145,6 +148,9 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         // The estimate of project 01: 400 on content 02, a reduction of 100 on 01.
         "insert into JJ_ProjPlan_H values (1, 152, 1, 1, 1, 0, 500, '概算')",
         "insert into JJ_ProjPlan_I values (1, 1, 400, 4, 0), (2, 1, 100, 1, 159)",
+        // The 2026 investment plan of project 01: 60 (changed 65) central, 40 self-raised.
+        "insert into JJ_ProjIvstPlan_H values (1, 340, 2026, 1, 1, 1)",
+        "insert into JJ_ProjIvstPlan_I values (1, 1, 2, 60, 65, 600, 650), (2, 1, 3, 40, 40, 400, 400)",
         // Targets: 50 on T1 and 100 on T101 below it, both of industry H1.
         "insert into JC_TargetProj values (1, 'T1', '目标一', 1, 1, null, null), (2, 'T101', '目标子', 2, 1, null, null)",
         "insert into JJ_ProjTgt_H values (1, 320, 2026, 'CZ[1]', 'D1', 'F1', 'J1', 2, 1)",

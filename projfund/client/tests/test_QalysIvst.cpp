@@ -103,4 +103,25 @@ TEST_F(QalysIvstTest, InvestmentAndAppropriationStatistics) {
     EXPECT_EQ(Run(*pay, cols, "Code"), std::vector<std::string>{"01 70 20 50"});
 }
 
+// Two leaf money sources (2 and 3) give four columns NC2, TZ2, NC3, TZ3; the
+// kind chooses this year's or the total amounts.
+TEST_F(QalysIvstTest, InvestmentPlanBySource) {
+    auto b = Builder<TQalysGXIvst>();
+    EXPECT_EQ(b->Caption(), " 投资计划查询 ");
+    ASSERT_EQ(b->SRCItemCount(), 2);
+    EXPECT_TRUE(b->ShowSrcItems);
+    EXPECT_NE(b->BuildSQL().find("  , sum(I.Money) TotalNC, sum(I.CHGMoney) TotalTZ  ,sum(case when I.MoneySrcID=2 "
+                                 "then I.Money else 0 end) NC2 ,sum(case when I.MoneySrcID=2 then I.CHGMoney else 0 "
+                                 "end) TZ2\r\n"),
+              std::string::npos);
+    const std::vector<const char*> cols{"ProjCode", "TotalNC", "TotalTZ", "NC2", "TZ2", "NC3", "TZ3"};
+    EXPECT_EQ(Run(*b, cols, "ProjCode"), std::vector<std::string>{"01 100 105 60 65 40 40"});
+    b->IvstType = itTotalIvst;
+    b->Data.ProjCodes = "01";
+    b->SetOrgID(1);
+    EXPECT_TRUE(EndsWith(b->BuildSQL(), " where 1=1  and P.StdCode Like '01%' and H.OrgID = 1 group by H.RwID, "
+                                        "H.BillTag, H.ZTYear, P.StdCode, P.StdName"));
+    EXPECT_EQ(Run(*b, cols, "ProjCode"), std::vector<std::string>{"01 1000 1050 600 650 400 400"});
+}
+
 }  // namespace test_QalysIvst
