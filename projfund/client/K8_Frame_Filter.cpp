@@ -23,21 +23,21 @@ const platform::TQELDBTableLabel* FilterLabelOf(const TK8XMZJFilterItem& list) {
     return platform::TableLabelOfID(uint32_t(list.Data.TableID));
 }
 
-bool IsAmountColumn(const platform::TQELDBColumnLabel& c) {
+}  // namespace
+
+// ---- the utility
+
+bool TK8FilterUtil::IsAmountColumn(const platform::TQELDBColumnLabel& c) {
     return c.DataType() == platform::dtFloat || c.DataType() == platform::dtCurrency;
 }
 
-std::string FilterCellText(platform::TK8CacheItem& row, const platform::TQELDBColumnLabel& c) {
+std::string TK8FilterUtil::CellText(platform::TK8CacheItem& row, const platform::TQELDBColumnLabel& c) {
     platform::TQELPrmtrObjFld f = row.FindFieldByColumnID(c.ColumnID());
     if (!f.Item() || f.IsNull()) return "";
     if (IsAmountColumn(c)) return platform::Format("%.2n", {f.AsFloat()});
     if (c.DataType() == platform::dtBoolean) return f.AsBoolean() ? "√" : "";
     return f.AsString();
 }
-
-}  // namespace
-
-// ---- the utility
 
 bool TK8FilterUtil::IsTicked(const TK8GridView& grid, int row) {
     platform::TGridViewSelect ticks(const_cast<TK8GridView&>(grid));
@@ -139,7 +139,7 @@ void TK8FilterUtil::FillGrid(TK8GridView& grid, TK8XMZJFilterItem& list) {
         SetTicked(grid, gridRow, list.Data.PreChecked && !(list.Data.SingleSelect && r > 0));
         if (label)
             for (int i = 0; i < label->ColumnCount(); ++i)
-                grid.SetCells(FirstDataCol + i, gridRow, FilterCellText(row, label->Columns(i)));
+                grid.SetCells(FirstDataCol + i, gridRow, CellText(row, label->Columns(i)));
         for (const auto& [col, c] : summed) {
             platform::TQELPrmtrObjFld f = row.FindFieldByColumnID(c->ColumnID());
             AddSumValue(col, f.Item() && !f.IsNull() ? f.AsFloat() : 0.0);

@@ -18,6 +18,8 @@
 
 namespace platform {
 class TK8UIContext;
+class TK8CacheItem;
+class TQELDBColumnLabel;
 class TQELDBTableLabel;
 }
 
@@ -64,6 +66,10 @@ public:
     const std::vector<THit>& Hits() const { return hits_; }
 
     static bool IsTicked(const platform::TK8GridView& grid, int row);
+    // Quantities and amounts (shown with "%.2n", right-aligned).
+    static bool IsAmountColumn(const platform::TQELDBColumnLabel& column);
+    // The cell text of a row's column: amounts "%.2n", booleans "√", the rest as text.
+    static std::string CellText(platform::TK8CacheItem& row, const platform::TQELDBColumnLabel& column);
     static void SetTicked(platform::TK8GridView& grid, int row, bool ticked);
 
 private:

@@ -7,6 +7,7 @@
 #include "K8_Util_XMZJ_Filter.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/billdesign/billview.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
@@ -578,6 +579,18 @@ void TXMZJBusinessModel::AfterAdd() {
     }
     if (HasDetailLayout()) RefreshDataObj(GetDetailCtrlColumnSets().TableID());
     TAllFunctionBillBusinessModel::AfterAdd();
+}
+
+void TXMZJBusinessModel::Notify(int code) {
+    TAllFunctionBillBusinessModel::Notify(code);
+    if (!HasDetailLayout() || !View()) return;
+    platform::TK8GridView& grid = View()->Grid();
+    const platform::TControl* parent = grid.Parent();
+    if (!parent) return;
+    grid.Color = parent->Color;
+    // The corner cell and the first row's header cell, which keep a colour of their own.
+    for (int row : {1, 0})
+        if (grid.ColCount() > 0 && row < grid.RowCount()) grid.Cell(0, row).Color = parent->Color;
 }
 
 void TXMZJBusinessModel::AfterPaste() {

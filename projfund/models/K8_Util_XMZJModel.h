@@ -87,6 +87,9 @@ public:
     void CCSValueFormatEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, int kind, std::string& text,
                              bool& handled) override;
     std::string GetBrowseBillFilter(const std::string& alias, bool& flag, std::string& filter) override;
+    // After any notification the detail grid and its cells take the colour
+    // of the grid's parent.
+    void Notify(int code) override;
 
     // ---- operations the base adds, in slot order
     virtual int64_t DefineConfirmResID() { return 0x7000; }

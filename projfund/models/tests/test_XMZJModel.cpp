@@ -8,6 +8,7 @@
 #include "K8_Util_XMZJModel.h"
 #include "K8_Util_XMZJ_Filter.h"
 #include "XMZJFixture.h"
+#include "platform/billdesign/billview.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/datetime.h"
 #include "platform/remote/sqlcallinfo.h"
@@ -298,6 +299,34 @@ TEST_F(XMZJModelTest, JoinedProjectName) {
     auto& h = m->GetMasterCtrlColumnSets();
     h.FieldByName("ProjectCode").SetAsString("0105");
     EXPECT_EQ(h.FindColumnSet("ProjectName")->DisplayText(), "主楼工程-地基");
+}
+
+// Any notification gives the detail grid and its header cells the colour
+// of the grid's parent.
+TEST_F(XMZJModelTest, DetailGridTakesItsParentsColour) {
+    f.PlanFormat(TPlanBaseModel::K8ClassID, TPlanBaseModel::K8ModelID);
+    platform::TPanel host;
+    platform::TBillReferenceFilterAtom atom;
+    atom.Data.FormatID = f.plan.RwID;
+    atom.Data.ModelClassID = TPlanBaseModel::K8ClassID;
+    atom.Parent = &host;
+    platform::TBillView& view = platform::OpenBillReference(atom, nullptr, &host);
+    ASSERT_NE(view.Model(), nullptr);
+    auto* model = dynamic_cast<TPlanBaseModel*>(view.Model());
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(model->AddBill());
+    ASSERT_TRUE(model->InsertItem(0, -1));
+    view.Color = platform::TColor(0x00E0F0);
+    platform::TK8GridView& grid = view.Grid();
+    ASSERT_EQ(grid.RowCount(), 2);
+    ASSERT_EQ(grid.Parent(), &view);
+    EXPECT_NE(grid.Color, view.Color);
+    view.Model()->Notify(7);
+    EXPECT_EQ(grid.Color, 0x00E0F0);
+    EXPECT_EQ(grid.Cell(0, 0).Color, 0x00E0F0);
+    EXPECT_EQ(grid.Cell(0, 1).Color, 0x00E0F0);
+    view.Grid();  // shown again: the colours stay
+    EXPECT_EQ(grid.Cell(0, 1).Color, 0x00E0F0);
 }
 
 TEST_F(XMZJModelTest, ReplaceStringEscapesBrackets) {
