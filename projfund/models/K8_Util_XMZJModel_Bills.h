@@ -1,0 +1,172 @@
+// The planning and review bills of the project-funds module: estimates,
+// annual budgets (by use and by money source, one bill-model number),
+// receipts from the superior, budget fund disbursements, investment plans,
+// project and contract reviews, progress-payment approvals and budget
+// targets (entry and issue).
+//
+// The money chain they guard runs estimate -> annual budget -> targets and
+// investment plans -> disbursement.
+#pragma once
+
+#include <string>
+
+#include "K8_Util_XMZJModel.h"
+
+namespace projfund_models {
+
+// A member's tables: head and detail (0 = none) and the relation it names
+// (-1: the bill format's).
+struct TXMZJTables {
+    uint32_t Master;
+    uint32_t Detail;
+    int Relation = -1;
+};
+
+// The class answers a member shares: its tables and relation.
+template <class Base>
+class TXMZJTabledModel : public Base {
+public:
+    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override {
+        const TXMZJTables t = Tables();
+        master = t.Master;
+        detail = t.Detail;
+        assist = 0;
+        return true;
+    }
+    bool DefDefTableRelation(int& relation) const override {
+        const TXMZJTables t = Tables();
+        if (t.Relation < 0) return false;
+        relation = t.Relation;
+        return true;
+    }
+
+protected:
+    virtual TXMZJTables Tables() const = 0;
+};
+
+class TXMZJProjPlanModel : public TXMZJTabledModel<TXMZJBusinessModel> {
+public:
+    K8_BILLMODEL(TXMZJProjPlanModel, 0x12600011, 152);
+    std::string ModelDescription() const override { return "项目资金管理－项目概算业务模型"; }
+    int64_t DefineConfirmResID() override { return 0x7152; }
+    bool MustCheckDtl() const override;
+
+protected:
+    TXMZJTables Tables() const override;
+};
+
+class TXMZJProjBudgetModel : public TXMZJTabledModel<TXMZJBusinessModel> {
+public:
+    K8_BILLMODEL(TXMZJProjBudgetModel, 0x12600012, 153);
+    std::string ModelDescription() const override { return "项目资金管理－年度预算业务模型(按占用)"; }
+    int64_t DefineConfirmResID() override { return 0x7154; }
+    bool MustCheckDtl() const override;
+
+protected:
+    TXMZJTables Tables() const override;
+};
+
+class TXMZJProjBudgetSRCModel : public TXMZJTabledModel<TXMZJBusinessModel> {
+public:
+    K8_BILLMODEL(TXMZJProjBudgetSRCModel, 0x1260001A, 153);
+    std::string ModelDescription() const override { return "项目资金管理－年度预算业务模型(按来源)"; }
+    int64_t DefineConfirmResID() override { return 0x7154; }
+    bool MustCheckDtl() const override;
+
+protected:
+    TXMZJTables Tables() const override;
+};
+
+class TXMZJProjRcvModel : public TXMZJTabledModel<TXMZJBusinessModel> {
+public:
+    K8_BILLMODEL(TXMZJProjRcvModel, 0x12600014, 155);
+    std::string ModelDescription() const override { return "项目资金管理－上级拨款业务模型"; }
+    int64_t DefineConfirmResID() override { return 0x7158; }
+    bool MustCheckDtl() const override { return true; }
+
+protected:
+    TXMZJTables Tables() const override;
+};
+
+class TXMZJProjBdgtPayModel : public TXMZJTabledModel<TXMZJBusinessModel> {
+public:
+    K8_BILLMODEL(TXMZJProjBdgtPayModel, 0x12600016, 237);
+    std::string ModelDescription() const override { return "项目资金管理－预算资金拨付单据模型"; }
+    int64_t DefineConfirmResID() override { return 0x7162; }
+    void AfterDefineAction(platform::TActionCollectionItem& item) override;
+
+protected:
+    TXMZJTables Tables() const override;
+};
+
+class TXMZJProjIvstPlanModel : public TXMZJTabledModel<TXMZJBusinessModel> {
+public:
+    K8_BILLMODEL(TXMZJProjIvstPlanModel, 0x12600017, 287);
+    std::string ModelDescription() const override { return "项目资金管理－项目投资计划单据模型"; }
+    int64_t DefineConfirmResID() override { return 0x7164; }
+    bool MustCheckDtl() const override { return true; }
+
+protected:
+    TXMZJTables Tables() const override;
+};
+
+class TXMZJProjAuditModel : public TXMZJTabledModel<TXMZJBusinessModel> {
+public:
+    K8_BILLMODEL(TXMZJProjAuditModel, 0x1260001F, 238);
+    std::string ModelDescription() const override { return "项目资金管理－项目评审单据模型"; }
+    int64_t DefineConfirmResID() override { return 0x7172; }
+
+protected:
+    TXMZJTables Tables() const override;
+};
+
+class TXMZJPactAuditModel : public TXMZJTabledModel<TXMZJBusinessModel> {
+public:
+    K8_BILLMODEL(TXMZJPactAuditModel, 0x12600020, 241);
+    std::string ModelDescription() const override { return "项目资金管理－合同评审业务模型"; }
+    int64_t DefineConfirmResID() override { return 0x7174; }
+    void AfterDefineAction(platform::TActionCollectionItem& item) override;
+
+protected:
+    TXMZJTables Tables() const override;
+};
+
+class TXMZJPayAuditModel : public TXMZJTabledModel<TXMZJBusinessModel> {
+public:
+    K8_BILLMODEL(TXMZJPayAuditModel, 0x12600021, 242);
+    std::string ModelDescription() const override { return "项目资金管理－工程进度款审批单据模型"; }
+    int64_t DefineConfirmResID() override { return 0x7176; }
+
+protected:
+    TXMZJTables Tables() const override;
+};
+
+class TXMZJPayAuditYXRModel : public TXMZJPayAuditModel {
+public:
+    K8_BILLMODEL(TXMZJPayAuditYXRModel, 0x12600022, 243);
+    std::string ModelDescription() const override { return "项目资金管理－工程进度款审批单据模型(澜屿)"; }
+    // The contract-term selection joins the toolbar here (shown).
+    void DefineActionData(platform::TActionItemDefiner& definer) override;
+    void AfterDefineAction(platform::TActionCollectionItem& item) override;
+};
+
+class TXMZJProjTgtModel : public TXMZJTabledModel<TXMZJBusinessModel> {
+public:
+    K8_BILLMODEL(TXMZJProjTgtModel, 0x12600023, 244);
+    std::string ModelDescription() const override { return "项目资金管理－指标录入单据模型"; }
+    int64_t DefineConfirmResID() override { return 0x7178; }
+    bool MustCheckDtl() const override { return true; }
+    void AfterDefineAction(platform::TActionCollectionItem& item) override;
+
+protected:
+    TXMZJTables Tables() const override;
+};
+
+class TXMZJProjTgtDownModel : public TXMZJProjTgtModel {
+public:
+    K8_BILLMODEL(TXMZJProjTgtDownModel, 0x12600034, 247);
+    std::string ModelDescription() const override { return "项目资金管理－指标下发单据模型"; }
+    int64_t DefineConfirmResID() override { return 0x7188; }
+};
+
+}  // namespace projfund_models
