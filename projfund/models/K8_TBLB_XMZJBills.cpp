@@ -137,11 +137,13 @@ public:
                                         I(32, "ContentID", "付款内容ID"), S(33, "ContentCode", "付款内容编码"),
                                         S(34, "ContentName", "付款内容"), I(35, "RefID", "关联ID"),
                                         S(36, "RefCode", "关联编码"),   S(37, "RefName", "关联名称")};
+        const std::vector<Col> budgetItem =
+            Join(ProjectItem(), {I(38, "BudgetMode", "预算方式"), S(39, "BudgetModeName", "预算方式名称")});
         const TableSpec specs[] = {
             {tbl_JJ_ProjBudget_H, "JJ_ProjBudget_H", "年度预算", tkBill,
-             Join(ProjectHead("Year"), {I(48, "BudgetMode", "预算方式")})},
-            {tbl_JJ_ProjBudget_I, "JJ_ProjBudget_I", "年度预算明细", tkBill, ProjectItem()},
-            {tbl_JJ_ProjBudget_I_Src, "JJ_ProjBudget_I_Src", "年度预算来源明细", tkBill, ProjectItem()},
+             Join(ProjectHead("Year"), {I(48, "BudgetMode", "预算方式"), S(49, "BudgetModeName", "预算方式名称")})},
+            {tbl_JJ_ProjBudget_I, "JJ_ProjBudget_I", "年度预算明细", tkBill, budgetItem},
+            {tbl_JJ_ProjBudget_I_Src, "JJ_ProjBudget_I_Src", "年度预算来源明细", tkBill, budgetItem},
             {tbl_JJ_ProjRcv_H, "JJ_ProjRcv_H", "上级拨款", tkBill, ProjectHead()},
             {tbl_JJ_ProjRcv_I, "JJ_ProjRcv_I", "上级拨款明细", tkBill, ProjectItem()},
             {tbl_JJ_ProjBdgtPay_H, "JJ_ProjBdgtPay_H", "预算资金拨付", tkBill, ProjectHead()},

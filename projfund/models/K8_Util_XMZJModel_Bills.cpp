@@ -11,12 +11,126 @@ namespace projfund_models {
 
 namespace {
 
+// Modes of budget-kind rows (entries of the enumeration dictionary).
+constexpr int32_t kModeNormal = 157;
+constexpr int32_t kModeReducing = 159;
+constexpr char kModeNormalText[] = "正常";
+
 // Estimates and budgets need a detail row unless the edition speaks of total investment.
 bool DetailsUnlessEditionA(const TXMZJBusinessModel& m) {
     return !const_cast<TXMZJBusinessModel&>(m).GetK8Context().GetAppFlag(projfund_jobs::AppVer_XMZJA);
 }
 
+// The detail amounts with rows of mode 159 negative, into the head total.
+void CountTotalMoneyOf(TXMZJBusinessModel& m, const char* mode) {
+    if (!m.HasDetail() || m.BillDataObj().DetailCount() == 0) return;
+    double total = 0;
+    for (int i = 0; i < m.BillDataObj().DetailCount(); ++i) {
+        platform::TK8CacheItem& row = m.BillDataObj().DetailItem(i);
+        const double money = row.FieldByName("Money").AsFloat();
+        total += row.FieldByName(mode).AsInteger() == kModeReducing ? -money : money;
+    }
+    XMZJHead(m, "TotalMoney").SetAsFloat(total);
+    m.RefreshDataObj(m.GetMasterCtrlColumnSets().TableID());
+}
+
+// The mode 157 "正常" in the row (its name where the row shows one).
+void SetNormalMode(platform::TK8CacheItem& row, const char* mode, const char* name) {
+    row.FieldByName(mode).SetAsInteger(kModeNormal);
+    if (platform::TQELPrmtrObjFld text = row.FindField(name); text.Item()) text.SetAsString(kModeNormalText);
+}
+
+// A detail row given an amount gets the normal mode when it has none.
+void DetailModeDefault(TXMZJBusinessModel& m, platform::TK8CtrlColumnSet& cs, const char* mode, const char* name) {
+    if (m.Reinited() || !m.HasDetail() || &cs.Owner() != &m.GetDetailCtrlColumnSets()) return;
+    platform::TK8CacheItem* row = m.GetDetailCtrlColumnSets().CurrentItem();
+    if (!row || row->GetValuesZero() || row->FieldByName(mode).AsInteger() != 0) return;
+    SetNormalMode(*row, mode, name);
+    m.RefreshDataObj(m.GetDetailCtrlColumnSets().TableID());
+}
+
+// A new budget: year from the bill date, the normal mode.
+void BudgetDefaults(TXMZJBusinessModel& m) {
+    XMZJYearFromBillDate(m);
+    SetNormalMode(*m.GetMasterCacheItem(), "BudgetMode", "BudgetModeName");
+    m.RefreshDataObj(m.GetMasterCtrlColumnSets().TableID());
+}
+
+bool BudgetCheckOverGS(TXMZJBusinessModel& m) {
+    double amount = XMZJHead(m, "TotalMoney").AsFloat();
+    if (XMZJHead(m, "BudgetMode").AsInteger() == kModeReducing) amount = -amount;
+    if (auto saved = XMZJOpenValue(m, fmt::format("select (case when BudgetMode=159 then -TotalMoney else TotalMoney "
+                                                  "end) Money from JJ_ProjBudget_H where RwID={}",
+                                                  XMZJHead(m, "RwID").AsInteger())))
+        amount -= *saved;
+    return XMZJLimitRefused(m, XMZJHead(m, "ProjectID").AsInteger(), amount, projfund_jobs::mtYSLGS, 0,
+                            "预算总和已经超出了概算金额，请确认");
+}
+
 }  // namespace
+
+// ==== estimate and budgets
+
+void TXMZJProjPlanModel::AfterAdd() {
+    TXMZJTabledModel::AfterAdd();
+    SetNormalMode(*GetMasterCacheItem(), "PPModeCode", "PPModeName");
+    RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+}
+
+bool TXMZJProjPlanModel::BeforeSave() {
+    const bool ok = TXMZJTabledModel::BeforeSave();
+    CountTotalMoney();
+    return ok;
+}
+
+void TXMZJProjPlanModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
+    TXMZJTabledModel::CCSValueChangeEvent(table, cs);
+    DetailModeDefault(*this, cs, "PPModeCode", "PPModeName");
+}
+
+void TXMZJProjPlanModel::CountTotalMoney() { CountTotalMoneyOf(*this, "PPModeCode"); }
+
+void TXMZJProjBudgetModel::AfterAdd() {
+    TXMZJTabledModel::AfterAdd();
+    BudgetDefaults(*this);
+}
+
+bool TXMZJProjBudgetModel::BeforeSave() {
+    const bool ok = TXMZJTabledModel::BeforeSave();
+    CountTotalMoney();
+    return ok && !CheckOverGS();
+}
+
+bool TXMZJProjBudgetModel::CanVlidtd() { return TXMZJTabledModel::CanVlidtd() && !CheckOverGS(); }
+
+void TXMZJProjBudgetModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
+    TXMZJTabledModel::CCSValueChangeEvent(table, cs);
+    DetailModeDefault(*this, cs, "BudgetMode", "BudgetModeName");
+}
+
+void TXMZJProjBudgetModel::CountTotalMoney() { CountTotalMoneyOf(*this, "BudgetMode"); }
+bool TXMZJProjBudgetModel::CheckOverGS() { return BudgetCheckOverGS(*this); }
+
+void TXMZJProjBudgetSRCModel::AfterAdd() {
+    TXMZJTabledModel::AfterAdd();
+    BudgetDefaults(*this);
+}
+
+bool TXMZJProjBudgetSRCModel::BeforeSave() {
+    const bool ok = TXMZJTabledModel::BeforeSave();
+    CountTotalMoney();
+    return ok && !CheckOverGS();
+}
+
+bool TXMZJProjBudgetSRCModel::CanVlidtd() { return TXMZJTabledModel::CanVlidtd() && !CheckOverGS(); }
+
+void TXMZJProjBudgetSRCModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
+    TXMZJTabledModel::CCSValueChangeEvent(table, cs);
+    DetailModeDefault(*this, cs, "BudgetMode", "BudgetModeName");
+}
+
+void TXMZJProjBudgetSRCModel::CountTotalMoney() { CountTotalMoneyOf(*this, "BudgetMode"); }
+bool TXMZJProjBudgetSRCModel::CheckOverGS() { return BudgetCheckOverGS(*this); }
 
 // ==== identities
 

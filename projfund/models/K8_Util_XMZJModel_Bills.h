@@ -50,6 +50,11 @@ public:
     std::string ModelDescription() const override { return "项目资金管理－项目概算业务模型"; }
     int64_t DefineConfirmResID() override { return 0x7152; }
     bool MustCheckDtl() const override;
+    void AfterAdd() override;
+    bool BeforeSave() override;
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    // Head total := the detail amounts, rows of mode 159 negative (kept without rows).
+    void CountTotalMoney();
 
 protected:
     TXMZJTables Tables() const override;
@@ -61,6 +66,13 @@ public:
     std::string ModelDescription() const override { return "项目资金管理－年度预算业务模型(按占用)"; }
     int64_t DefineConfirmResID() override { return 0x7154; }
     bool MustCheckDtl() const override;
+    void AfterAdd() override;
+    bool BeforeSave() override;
+    bool CanVlidtd() override;
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    void CountTotalMoney();
+    // Budgets within the estimate: true when over and refused.
+    bool CheckOverGS();
 
 protected:
     TXMZJTables Tables() const override;
@@ -72,6 +84,13 @@ public:
     std::string ModelDescription() const override { return "项目资金管理－年度预算业务模型(按来源)"; }
     int64_t DefineConfirmResID() override { return 0x7154; }
     bool MustCheckDtl() const override;
+    void AfterAdd() override;
+    bool BeforeSave() override;
+    bool CanVlidtd() override;
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    void CountTotalMoney();
+    // Budgets within the estimate: true when over and refused.
+    bool CheckOverGS();
 
 protected:
     TXMZJTables Tables() const override;
