@@ -94,6 +94,16 @@ std::vector<Col> ContractAmounts() {
             F(74, "PactPrePayMoney", "已付预付款"),  F(75, "PactPreUnPayMoney", "未付预付款"),
             F(76, "PactOffsetMoney", "已扣预付款"),  F(77, "PactUnOffsetMoney", "未扣预付款")};
 }
+// The functional and economic subjects, trade and area of a target project.
+std::vector<Col> SubjectRefs() {
+    return {I(39, "FuncKMID", "功能科目ID"),     S(40, "FuncKMCode", "功能科目编码"), S(41, "FuncKMName", "功能科目"),
+            I(42, "EconomicKMID", "经济科目ID"), S(43, "EconomicKMCode", "经济科目编码"),
+            S(44, "EconomicKMName", "经济科目"), I(45, "WayID", "行业ID"),      S(46, "WayCode", "行业编码"),
+            S(47, "WayName", "行业"),            I(48, "AreaID", "地区ID"),     S(49, "AreaCode", "地区编码"),
+            S(50, "AreaName", "地区")};
+}
+// A code table of master data.
+std::vector<Col> CodeTable() { return {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称")}; }
 std::vector<Col> Join(std::vector<Col> a, const std::vector<Col>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -158,8 +168,17 @@ public:
                            F(46, "TotalMoney", "金额")})},
             {tbl_JJ_PactAudit_I, "JJ_PactAudit_I", "合同评审明细", tkBill, ProjectItem()},
             {tbl_JJ_PayAudit_H, "JJ_PayAudit_H", "工程进度款审批", tkBill, ProjectHead()},
-            {tbl_JJ_ProjTgt_H, "JJ_ProjTgt_H", "预算指标", tkBill, ProjectHead()},
-            {tbl_JJ_ProjTgt_I, "JJ_ProjTgt_I", "预算指标明细", tkBill, ProjectItem()},
+            {tbl_JJ_ProjTgt_H, "JJ_ProjTgt_H", "预算指标", tkBill,
+             Join(Head(), {I(36, "TgtProjID", "指标项目ID"), S(37, "TgtProjCode", "指标项目编码"),
+                           S(38, "TgtProjName", "指标项目"), S(39, "FileCode", "文号"), S(40, "ZIRFileCode", "中发文号"),
+                           S(41, "FGWFileCode", "发改委文号"), S(42, "CZJFileCode", "财政文号"),
+                           I(43, "MoneySrcID", "资金来源ID"), S(44, "MoneySrcCode", "资金来源编码"),
+                           S(45, "MoneySrcName", "资金来源"), F(46, "TotalMoney", "金额")})},
+            {tbl_JJ_ProjTgt_I, "JJ_ProjTgt_I", "预算指标明细", tkBill,
+             Join({I(1, "RwID", "行ID"), I(2, "MstrID", "主单ID"), I(32, "ITgtProjID", "指标项目ID"),
+                   S(33, "ITgtProjCode", "指标项目编码"), S(34, "ITgtProjName", "指标项目"), S(35, "KMName", "预算科目")},
+                  Join(SubjectRefs(), {F(38, "Money", "指标金额"), F(56, "PayMoney", "已拨金额"),
+                                       F(57, "UnPayMoney", "未拨金额"), B(58, "IsDirect", "直管")}))},
             {tbl_JJ_Contract_H, "JJ_Contract_H", "付款合同", tkBill, contract},
             {tbl_JJ_Contract_I, "JJ_Contract_I", "合同条款", tkBill,
              {I(1, "RwID", "行ID"), I(2, "MstrID", "主单ID"), S(32, "ItemCode", "条款编码"), S(33, "ItemName", "条款名称"),
@@ -187,8 +206,25 @@ public:
               F(35, "TotalMoney", "垫付金额")}},
             {tbl_JC_PayContent, "JC_PayContent", "付款内容", tkCode,
              {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称")}},
-            {tbl_JJ_TgtProjIvstPlan_H, "JJ_TgtProjIvstPlan_H", "项目投资计划(财政)", tkBill, ProjectHead()},
-            {tbl_JJ_TgtProjIvstPlan_I, "JJ_TgtProjIvstPlan_I", "项目投资计划(财政)明细", tkBill, ProjectItem()},
+            {tbl_JJ_TgtProjIvstPlan_H, "JJ_TgtProjIvstPlan_H", "项目投资计划(财政)", tkBill,
+             Join(Head("Year"), {I(32, "TgtProjID", "指标项目ID"), S(34, "TgtProjCode", "指标项目编码"),
+                                 S(35, "TgtProjName", "指标项目"), S(39, "FileCode", "文号"),
+                                 S(40, "SupFileCode", "上级文号"), I(41, "MoneySrcID", "资金来源ID"),
+                                 S(42, "MoneySrcCode", "资金来源编码"), S(43, "MoneySrcName", "资金来源"),
+                                 F(46, "TotalMoney", "金额")})},
+            {tbl_JJ_TgtProjIvstPlan_I, "JJ_TgtProjIvstPlan_I", "项目投资计划(财政)明细", tkBill,
+             {I(1, "RwID", "行ID"), I(2, "MstrID", "主单ID"), I(32, "ProjID", "项目ID"), S(33, "ProjCode", "项目编码"),
+              S(34, "ProjName", "项目名称"), S(35, "ProjFullName", "项目全称"), F(39, "PlanMoney", "计划金额"),
+              F(40, "APRTMoney", "已拨金额"), F(41, "UnAPRTMoney", "未拨金额")}},
+            {tbl_JC_TargetProj, "JC_TargetProj", "指标项目", tkCode,
+             Join({I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称"), I(32, "KMID", "预算科目ID"),
+                   S(35, "KMName", "预算科目")},
+                  Join(SubjectRefs(), {B(58, "IsDirect", "直管"), B(59, "IsUsed", "启用"), B(60, "IsAudit", "评审")}))},
+            {tbl_JC_BudgetKM, "JC_BudgetKM", "预算科目", tkCode, CodeTable()},
+            {tbl_JC_FuncKM, "JC_FuncKM", "功能科目", tkCode, CodeTable()},
+            {tbl_JC_EconomicKM, "JC_EconomicKM", "经济科目", tkCode, CodeTable()},
+            {tbl_JC_ProjWay, "JC_ProjWay", "所属行业", tkCode, CodeTable()},
+            {tbl_JC_BuildArea, "JC_BuildArea", "建设地市", tkCode, CodeTable()},
         };
         for (const TableSpec& spec : specs) {
             TQELTableLabelData t{};

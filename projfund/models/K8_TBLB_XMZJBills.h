@@ -48,6 +48,15 @@ inline constexpr uint32_t tbl_JJ_Pay_I = 70457;
 inline constexpr uint32_t tbl_JJ_RepPayRoll = 70460;
 inline constexpr uint32_t tbl_JC_PayContent = 70461;
 inline constexpr uint32_t tbl_JJ_ProjAudit_I = 70468;
+// Master data the target and disbursement bills read.
+inline constexpr uint32_t tbl_JC_BuildUnit = 70400;
+inline constexpr uint32_t tbl_JC_FinacSrc = 70412;
+inline constexpr uint32_t tbl_JC_ProjWay = 70431;
+inline constexpr uint32_t tbl_JC_BuildArea = 70433;
+inline constexpr uint32_t tbl_JC_TargetProj = 70462;
+inline constexpr uint32_t tbl_JC_BudgetKM = 70470;
+inline constexpr uint32_t tbl_JC_FuncKM = 70480;
+inline constexpr uint32_t tbl_JC_EconomicKM = 70481;
 
 // Columns of the contract, application and payment heads the models
 // address by identifier.
@@ -61,6 +70,9 @@ enum TXMZJBillColumn : int16_t {
     xc_ContractUnitCode = 55,  // the contract's unit code (its unit ID is 54)
     xc_PayMoney = 57,
     xc_PayApplyID = 60,
+    xc_TgtProjCode = 37,         // the target bill's target project (head)
+    xc_ITgtProjCode = 33,        // the target bill's row target project (detail)
+    xc_IvstTgtProjCode = 34,     // the target-project investment plan's target project (head)
 };
 
 // The contract head's two own texts (the first ones of its row).

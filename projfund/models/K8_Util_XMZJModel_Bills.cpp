@@ -5,11 +5,21 @@
 #include "K8_TBLB_XMZJ.h"
 #include "K8_TBLB_XMZJBills.h"
 #include "K8_Util_XMZJModel_Share.h"
+#include "platform/core/text.h"
+#include "platform/data/cacheitem.h"
 #include "platform/data/uicontext.h"
+#include "platform/screens/msgbox.h"
 
 namespace projfund_models {
 
 namespace {
+
+// The references a target project hands to a target row.
+constexpr TXMZJRef kSubjectRefs[] = {{"FuncKMID", "FuncKMCode", "FuncKMName"},
+                                     {"EconomicKMID", "EconomicKMCode", "EconomicKMName"},
+                                     {"WayID", "WayCode", "WayName"},
+                                     {"AreaID", "AreaCode", "AreaName"}};
+constexpr TXMZJRef kRowTarget{"ITgtProjID", "ITgtProjCode", "ITgtProjName"};
 
 // Modes of budget-kind rows (entries of the enumeration dictionary).
 constexpr int32_t kModeNormal = 157;
@@ -180,6 +190,81 @@ void TXMZJPayAuditYXRModel::AfterDefineAction(platform::TActionCollectionItem& i
 void TXMZJProjTgtModel::AfterDefineAction(platform::TActionCollectionItem& item) {
     TXMZJTabledModel::AfterDefineAction(item);
     if (item.ActionID == xaProjInfos) item.Visible = false;
+}
+
+// ==== budget targets
+
+void TXMZJProjTgtModel::AfterAdd() {
+    TXMZJTabledModel::AfterAdd();
+    XMZJYearFromBillDate(*this);
+}
+
+void TXMZJProjTgtModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                             platform::TBaseDataVisualAtom& atom) {
+    TXMZJTabledModel::CCSAfterQueryRefData(table, cs, atom);
+    if (&cs.Owner() == &GetMasterCtrlColumnSets() && cs.ColumnID() == xc_TgtProjCode) {
+        FetchMXTgtProject();
+    } else if (HasDetail() && &cs.Owner() == &GetDetailCtrlColumnSets() && cs.ColumnID() == xc_ITgtProjCode) {
+        platform::TK8CacheItem* row = GetDetailCtrlColumnSets().CurrentItem();
+        platform::TK8CacheItem* picked = FetchCacheItem(&atom);
+        if (!row || !picked) return;
+        for (const TXMZJRef& ref : kSubjectRefs) XMZJSetReference(*row, ref, *picked, ref);
+        RefreshDataObj(GetDetailCtrlColumnSets().TableID());
+    }
+}
+
+void TXMZJProjTgtModel::FetchMXTgtProject() {
+    const bool reset = BillDataObj().DetailCount() > 0;
+    const std::string code = XMZJHead(*this, "TgtProjCode").AsString();
+    if (code.empty()) {
+        if (reset) ResetDetailData();
+        return;
+    }
+    auto rs = OpenRecordSet(
+        " select T.RwID,T.StdCode,T.StdName,KM.StdName KMName,\r\n GNKM.RwID GNKMID,GNKM.StdCode GNKMCode,GNKM.StdName "
+        "GNKMName,\r\n JJKM.RwID JJKMID,JJKM.StdCode JJKMCode,JJKM.StdName JJKMName,\r\n HY.RwID HYID,HY.StdCode "
+        "HYCode,HY.StdName HYName,\r\n DQ.RwID DQID,DQ.StdCode DQCode,DQ.StdName DQName\r\n from JC_TargetProj T\r\n "
+        "left outer join JC_BudgetKM KM on KM.RwID = T.KMID\r\n left outer join JC_FuncKM GNKM on GNKM.RwID = "
+        "T.FuncKMID\r\n left outer join JC_EconomicKM JJKM on JJKM.RwID = T.EconomicKMID\r\n left outer join JC_ProjWay "
+        "HY on HY.RwID = T.WayID\r\n left outer join JC_BuildArea DQ on DQ.RwID = T.AreaID\r\n where T.StdCode like " +
+        platform::QuotedStr(code + "%") + " and T.StdCode <> " + platform::QuotedStr(code) + " ");
+    const int rows = rs ? rs->RecordCount() : 0;
+    if (rows == 0) {
+        // A leaf: the chosen target project itself.
+        platform::TK8CacheItem* self =
+            GetK8Context().LookUpBaseData(tbl_JC_TargetProj, platform::bcRwID, XMZJHead(*this, "TgtProjID").AsVariant());
+        XMZJRefillDetails(*this, reset, 1, [&](platform::TK8CacheItem& row, int) {
+            if (!self) return;
+            XMZJSetReference(row, kRowTarget, *self, {"RwID", "StdCode", "StdName"});
+            row.FieldByName("KMName").SetAsString(self->FieldByName("KMName").AsString());
+            for (const TXMZJRef& ref : kSubjectRefs) XMZJSetReference(row, ref, *self, ref);
+        });
+        return;
+    }
+    rs->First();
+    XMZJRefillDetails(*this, reset, rows, [&](platform::TK8CacheItem& row, int) {
+        const char* const from[] = {"RwID",     "StdCode",  "StdName",  "GNKMID", "GNKMCode", "GNKMName",
+                                    "JJKMID",   "JJKMCode", "JJKMName", "HYID",   "HYCode",   "HYName",
+                                    "DQID",     "DQCode",   "DQName"};
+        const char* const to[] = {"ITgtProjID",   "ITgtProjCode",   "ITgtProjName", "FuncKMID", "FuncKMCode",
+                                  "FuncKMName",   "EconomicKMID",   "EconomicKMCode", "EconomicKMName", "WayID",
+                                  "WayCode",      "WayName",        "AreaID",       "AreaCode", "AreaName"};
+        for (size_t i = 0; i < std::size(from); ++i) row.FieldByName(to[i]).SetAsVariant(rs->FieldByName(from[i]).Value());
+        row.FieldByName("KMName").SetAsVariant(rs->FieldByName("KMName").Value());
+        rs->Next();
+    });
+}
+
+bool TXMZJProjTgtDownModel::CanUnVlidtd() {
+    // The disbursement keeps in IvstPlanID the target row it was made from.
+    auto count = XMZJOpenValue(*this, fmt::format("select count(*) from JJ_ProjBdgtPay_I I\r\ninner join JJ_ProjTgt_I T "
+                                                  "on T.RwID = I.IvstPlanID\r\nwhere T.MstrID = {}",
+                                                  XMZJHead(*this, "RwID").AsInteger()));
+    if (count.value_or(0) > 0) {
+        platform::K8MsgHint("该单据已被资金拨付引用，不能反确认！");
+        return false;
+    }
+    return true;
 }
 
 // ==== registration

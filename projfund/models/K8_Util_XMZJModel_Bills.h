@@ -176,6 +176,12 @@ public:
     int64_t DefineConfirmResID() override { return 0x7178; }
     bool MustCheckDtl() const override { return true; }
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
+    void AfterAdd() override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    // The detail rows from the target-project tree below the head's target
+    // project (the project itself when it is a leaf).
+    void FetchMXTgtProject();
 
 protected:
     TXMZJTables Tables() const override;
@@ -186,6 +192,8 @@ public:
     K8_BILLMODEL(TXMZJProjTgtDownModel, 0x12600034, 247);
     std::string ModelDescription() const override { return "项目资金管理－指标下发单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7188; }
+    // Refused while a disbursement row draws on one of the bill's rows.
+    bool CanUnVlidtd() override;
 };
 
 }  // namespace projfund_models

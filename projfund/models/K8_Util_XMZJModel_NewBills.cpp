@@ -726,6 +726,29 @@ void TK8XMZJTgtProjIvstPlanModel::AfterDefineAction(platform::TActionCollectionI
     if (item.ActionID == xaProjInfos) item.Visible = false;
 }
 
+void TK8XMZJTgtProjIvstPlanModel::AfterAdd() {
+    TXMZJBusinessModel::AfterAdd();
+    XMZJYearFromBillDate(*this);
+}
+
+void TK8XMZJTgtProjIvstPlanModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                       platform::TBaseDataVisualAtom& atom) {
+    TXMZJBusinessModel::CCSAfterQueryRefData(table, cs, atom);
+    if (IsMasterColumn(*this, cs, xc_IvstTgtProjCode)) FetchSupFileCode();
+}
+
+void TK8XMZJTgtProjIvstPlanModel::FetchSupFileCode() {
+    const THead h(*this);
+    if (h.I("TgtProjID") == 0) return;
+    auto rs = OpenRecordSet(" select distinct H.FileCode from JJ_ProjTgt_H H  left outer join JJ_ProjTgt_I I on I.MstrID "
+                            "= H.RwID  left outer join JC_TargetProj T on T.RwID = I.ITgtProjID  where T.StdCode like " +
+                            platform::QuotedStr(h.S("TgtProjCode") + "%") + " ");
+    if (!rs || rs->RecordCount() == 0) return;
+    rs->MoveTo(rs->RecordCount() - 1);
+    h.SetS("SupFileCode", rs->Fields(0).AsString());
+    h.Refresh();
+}
+
 // ==== payment without contract
 
 bool TK8XMZJNoPactProjPayModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {

@@ -138,6 +138,11 @@ public:
     int64_t DefineConfirmResID() override { return 0x7164; }
     bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
+    void AfterAdd() override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    // The superior document number: that of the targets granted to the head's target project.
+    void FetchSupFileCode();
 };
 
 class TK8XMZJNoPactProjPayModel : public TXMZJBusinessModel {
