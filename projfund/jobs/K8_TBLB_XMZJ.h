@@ -35,6 +35,9 @@ enum TXMZJProjectColumn : int16_t {
     prj_DaoZhangFlag = 40,
     prj_TotalMoney = 41,
     prj_MoneyCtrls = 42,
+    prj_UnitCode = 43,   // begins with the code of the unit owning the project
+    prj_IsAudit = 44,    // takes part in project reviews ("参与")
+    prj_IsStop = 45,     // kept out of every bill of the sector edition
 };
 
 // Column IDs of a project-funds bill head (JJ_ProjPlan_H) beyond the

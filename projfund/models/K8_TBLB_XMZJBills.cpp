@@ -67,6 +67,10 @@ std::vector<Col> Head(const char* year = "ZTYear") {
             S(106, "Auditor", "审批人"),   D(107, "AuditDate", "审批日期"),
             B(108, "AcrisFlag", "附件标志"), S(109, "Remark", "备注")};
 }
+std::vector<Col> Join(std::vector<Col> a, const std::vector<Col>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 // A head of the budget kind: its project and total.
 std::vector<Col> ProjectHead(const char* year = "ZTYear") {
     std::vector<Col> c = Head(year);
@@ -102,12 +106,17 @@ std::vector<Col> SubjectRefs() {
             S(47, "WayName", "行业"),            I(48, "AreaID", "地区ID"),     S(49, "AreaCode", "地区编码"),
             S(50, "AreaName", "地区")};
 }
+// A head of the sector edition's money bills: the project at 32 to 34.
+std::vector<Col> EditionHead() {
+    return Join(Head(), {I(32, "ProjID", "项目ID"), S(33, "ProjCode", "项目编码"), S(34, "ProjName", "项目名称")});
+}
+// A detail of those bills: the money source and the amount.
+std::vector<Col> EditionItem() {
+    return {I(1, "RwID", "行ID"),     I(2, "MstrID", "主单ID"),      I(32, "SrcID", "资金来源ID"),
+            S(33, "SrcCode", "资金来源编码"), S(34, "SrcName", "资金来源"), F(35, "Money", "金额")};
+}
 // A code table of master data.
 std::vector<Col> CodeTable() { return {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称")}; }
-std::vector<Col> Join(std::vector<Col> a, const std::vector<Col>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 struct TableSpec {
     uint32_t ID;
@@ -220,6 +229,18 @@ public:
              Join({I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称"), I(32, "KMID", "预算科目ID"),
                    S(35, "KMName", "预算科目")},
                   Join(SubjectRefs(), {B(58, "IsDirect", "直管"), B(59, "IsUsed", "启用"), B(60, "IsAudit", "评审")}))},
+            {tbl_JJ_MoneyApply_H, "JJ_MoneyApply_H", "用款申请", tkBill,
+             Join(EditionHead(), {B(40, "ApplyFlag", "用款申请"), I(41, "ApplyID", "用款申请ID"),
+                                  B(42, "SelfFlag", "自筹"), B(43, "UseFlag", "使用"), B(44, "SchFlag", "进度"),
+                                  I(45, "PlanID", "投资计划ID"), S(47, "PlanCode", "投资计划编号"),
+                                  I(48, "PlanBatchID", "计划批次"), F(46, "TotalMoney", "金额")})},
+            {tbl_JJ_MoneyApply_I, "JJ_MoneyApply_I", "用款申请明细", tkBill, EditionItem()},
+            {tbl_JJ_MoneyUse_H, "JJ_MoneyUse_H", "资金使用", tkBill,
+             Join(EditionHead(), {I(41, "ApplyID", "用款申请ID"), F(46, "TotalMoney", "金额")})},
+            {tbl_JJ_MoneyUse_I, "JJ_MoneyUse_I", "资金使用明细", tkBill, EditionItem()},
+            {tbl_JJ_ProjSchedule_H, "JJ_ProjSchedule_H", "工程进度", tkBill,
+             Join(EditionHead(), {I(41, "ApplyID", "用款申请ID"), F(46, "TotalMoney", "金额")})},
+            {tbl_JJ_ProjSchedule_I, "JJ_ProjSchedule_I", "工程进度明细", tkBill, EditionItem()},
             {tbl_JC_BudgetKM, "JC_BudgetKM", "预算科目", tkCode, CodeTable()},
             {tbl_JC_FuncKM, "JC_FuncKM", "功能科目", tkCode, CodeTable()},
             {tbl_JC_EconomicKM, "JC_EconomicKM", "经济科目", tkCode, CodeTable()},

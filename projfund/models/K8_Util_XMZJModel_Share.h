@@ -65,10 +65,12 @@ private:
     int counter_ = 0;
 };
 
-// The two units of the bill models (K8_Util_XMZJModel_Bills.cpp and
-// K8_Util_XMZJModel_NewBills.cpp).
+// The three units of the bill models (K8_Util_XMZJModel_Bills.cpp,
+// K8_Util_XMZJModel_NewBills.cpp and the sector edition's
+// K8_Util_XMZJModel_UVBills.cpp).
 TXMZJModelUnit& XMZJBillsUnit();
 TXMZJModelUnit& XMZJNewBillsUnit();
+TXMZJModelUnit& XMZJUVBillsUnit();
 
 // A reference as its three columns: identifier, code, name.
 using TXMZJRef = std::array<const char*, 3>;
