@@ -48,6 +48,7 @@ inline constexpr uint32_t tbl_JJ_Pay_I = 70457;
 inline constexpr uint32_t tbl_JJ_RepPayRoll = 70460;
 inline constexpr uint32_t tbl_JC_PayContent = 70461;
 inline constexpr uint32_t tbl_JJ_ProjAudit_I = 70468;
+inline constexpr uint32_t tbl_JJ_MoneySrcRoll = 70477;
 inline constexpr uint32_t tbl_JJ_MoneyUse_H = 70473;
 inline constexpr uint32_t tbl_JJ_MoneyUse_I = 70474;
 inline constexpr uint32_t tbl_JJ_ProjSchedule_H = 70475;

@@ -87,6 +87,24 @@ public:
     int64_t DefineAuditResID() override { return 0x7208; }
     void DefineActionData(platform::TActionItemDefiner& definer) override;
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
+    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    void DoProjInvestPlanSelecting(projfund_jobs::TK8XMZJProjInvestPlanFilter& f, bool& cont) override;
+    void DoProjInvestPlanSelected(projfund_jobs::TK8XMZJProjInvestPlanFilter& f) override;
+    bool BeforeSave() override;
+    // A new application gets its row identifier only when stored: ApplyID follows it then.
+    void AfterSave() override;
+    bool CanVlidtd() override;
+    bool CanUnVlidtd() override;
+    bool CanAudit() override;
+    // The approved amounts of every line within the plan line (with the other applications).
+    bool CheckMoneyOver();
+    // Warns when the self-raised money arrived in a smaller part than the fiscal money.
+    bool CheckPercent();
+    // The amount approval ("金额批复") and the fund-state view ("用款资料查询").
+    void OnMoneyModActionExecute(platform::TQELUIActionInfo& info, int mode);
+    void OnMoneyQueryActionExecute(platform::TQELUIActionInfo& info, int mode);
 
 protected:
     TXMZJTables Tables() const override;
