@@ -267,6 +267,78 @@ bool TXMZJProjTgtDownModel::CanUnVlidtd() {
     return true;
 }
 
+// ==== reviews and approvals
+
+void TXMZJPactAuditModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
+    TXMZJTabledModel::CCSValueChangeEvent(table, cs);
+    if (Reinited() || &cs.Owner() != &GetMasterCtrlColumnSets() || cs.ColumnID() != 32) return;
+    if (!cs.Field().AsString().empty()) XMZJSelectContractRoll(false, "");
+}
+
+void TXMZJPactAuditModel::DoContractRollSelecting(projfund_jobs::TK8XMZJContractFilter& f, bool& cont) {
+    TXMZJTabledModel::DoContractRollSelecting(f, cont);
+    std::string c = " and TotalMoney > 0 ";
+    if (const std::string code = XMZJHead(*this, "PactCode").AsString(); !code.empty())
+        c += fmt::format(" and MstrCode like {} ", platform::QuotedStr("%" + code + "%"));
+    if (const std::string name = XMZJHead(*this, "PactName").AsString(); !name.empty())
+        c += fmt::format(" and MstrName like {} ", platform::QuotedStr("%" + name + "%"));
+    f.GetContractRollH().Data.Condition = c;
+    auto& terms = f.GetContractRollI().Data;
+    terms.Selectable = terms.SingleSelect = false;
+    terms.PreChecked = true;
+}
+
+void TXMZJPactAuditModel::DoContractRollSelected(projfund_jobs::TK8XMZJContractFilter& f) {
+    auto& rolls = f.GetContractRollH();
+    if (rolls.Count() > 0) {
+        platform::TK8CacheItem& roll = rolls.GetContractRollHs(0);
+        XMZJSetReference(*GetMasterCacheItem(), {"PactID", "PactCode", "PactName"}, roll,
+                         {"MstrID", "MstrCode", "MstrName"});
+        const double total = roll.FieldByName("TotalMoney").AsFloat();
+        for (const char* amount : {"RepMoney", "AuditMoney", "ReduceMoney"}) XMZJHead(*this, amount).SetAsFloat(total);
+        RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+    }
+    auto& terms = f.GetContractRollI();
+    if (terms.Count() == 0) return;  // without terms the rows stay as they are
+    XMZJRefillDetails(*this, true, terms.Count(), [&](platform::TK8CacheItem& row, int i) {
+        platform::TK8CacheItem& term = terms.GetContractRollIs(i);
+        XMZJSetReference(row, {"ItemID", "ItemCode", "ItemName"}, term, {"ItemID", "ItemCode", "ItemName"});
+        for (const char* amount : {"ItemMoney", "PayMoney", "UnPayMoney"})
+            row.FieldByName(amount).SetAsFloat(term.FieldByName(amount).AsFloat());
+        if (term.FieldByName("UnPayMoney").AsFloat() == 0)
+            row.FieldByName("AuditMoney").SetAsFloat(term.FieldByName("ItemMoney").AsFloat());
+    });
+}
+
+void TXMZJPayAuditModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
+    TXMZJTabledModel::CCSValueChangeEvent(table, cs);
+    const uint8_t state = GetBillState();
+    if (Reinited() || (state != platform::bsNew && state != platform::bsEditing)) return;
+    if (&cs.Owner() != &GetMasterCtrlColumnSets() || cs.ColumnID() != 40) return;
+    platform::TK8CtrlColumnSets& head = GetMasterCtrlColumnSets();
+    const int32_t project = head.FieldByColumnID(39).AsInteger();
+    head.FieldByColumnID(54).SetAsFloat(GetProjPlanMoney(project));
+    head.FieldByColumnID(56).SetAsFloat(GetPreReqMoney(project));
+    RefreshDataObj(head.TableID());
+}
+
+void TXMZJPayAuditYXRModel::CCSValueChangeEvent(uint32_t, platform::TK8CtrlColumnSet& cs) {
+    if (&cs.Owner() == &GetMasterCtrlColumnSets() && cs.ColumnID() == 61) XMZJSelectPactRoll(false, "");
+}
+
+void TXMZJPayAuditYXRModel::DoPactRollSelecting(projfund_jobs::TXMZJPactRollFilter& f, bool& cont) {
+    TXMZJPayAuditModel::DoPactRollSelecting(f, cont);
+    const std::string code = XMZJHead(*this, "PactCode").AsString();
+    f.Data.Condition = f.Data.Silent ? " and PactCode=" + platform::QuotedStr(code)
+                                     : " and PactCode like " + platform::QuotedStr(code + "%");
+}
+
+double TXMZJPayAuditModel::GetPreReqMoney(int32_t project) {
+    return XMZJOpenValue(*this, fmt::format(" select sum(CurMoney) PPMoney from JJ_PayAudit_H where ProjectID = {0}   and "
+                                            "RwID <> {1}", project, XMZJHead(*this, "RwID").AsInteger()))
+        .value_or(0);
+}
+
 // ==== registration
 
 TXMZJModelUnit& XMZJBillsUnit() {

@@ -145,6 +145,9 @@ public:
     std::string ModelDescription() const override { return "项目资金管理－合同评审业务模型"; }
     int64_t DefineConfirmResID() override { return 0x7174; }
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    void DoContractRollSelecting(projfund_jobs::TK8XMZJContractFilter& f, bool& cont) override;
+    void DoContractRollSelected(projfund_jobs::TK8XMZJContractFilter& f) override;
 
 protected:
     TXMZJTables Tables() const override;
@@ -155,6 +158,9 @@ public:
     K8_BILLMODEL(TXMZJPayAuditModel, 0x12600021, 242);
     std::string ModelDescription() const override { return "项目资金管理－工程进度款审批单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7176; }
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    // What the project's other approvals requested.
+    double GetPreReqMoney(int32_t project);
 
 protected:
     TXMZJTables Tables() const override;
@@ -167,6 +173,9 @@ public:
     // The contract-term selection joins the toolbar here (shown).
     void DefineActionData(platform::TActionItemDefiner& definer) override;
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
+    // Only the contract code (61) reacts: the terms of the contract are fetched silently.
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    void DoPactRollSelecting(projfund_jobs::TXMZJPactRollFilter& f, bool& cont) override;
 };
 
 class TXMZJProjTgtModel : public TXMZJTabledModel<TXMZJBusinessModel> {
