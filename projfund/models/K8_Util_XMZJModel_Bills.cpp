@@ -20,6 +20,19 @@ constexpr TXMZJRef kSubjectRefs[] = {{"FuncKMID", "FuncKMCode", "FuncKMName"},
                                      {"WayID", "WayCode", "WayName"},
                                      {"AreaID", "AreaCode", "AreaName"}};
 constexpr TXMZJRef kRowTarget{"ITgtProjID", "ITgtProjCode", "ITgtProjName"};
+constexpr TXMZJRef kMoneySource{"MoneySrcID", "MoneySrcCode", "MoneySrcName"};
+
+// The disbursement's own writes while a selection is copied in start no reactions.
+class TFilling {
+public:
+    explicit TFilling(bool& flag) : flag_(flag) { flag_ = false; }
+    ~TFilling() { flag_ = true; }
+    TFilling(const TFilling&) = delete;
+    TFilling& operator=(const TFilling&) = delete;
+
+private:
+    bool& flag_;
+};
 
 // Modes of budget-kind rows (entries of the enumeration dictionary).
 constexpr int32_t kModeNormal = 157;
@@ -265,6 +278,147 @@ bool TXMZJProjTgtDownModel::CanUnVlidtd() {
         return false;
     }
     return true;
+}
+
+// ==== budget fund disbursement
+
+void TXMZJProjBdgtPayModel::AfterAdd() {
+    TXMZJTabledModel::AfterAdd();
+    XMZJYearFromBillDate(*this);
+}
+
+void TXMZJProjBdgtPayModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
+    TXMZJTabledModel::CCSValueChangeEvent(table, cs);
+    const uint8_t state = GetBillState();
+    if (!filling_ || Reinited() || (state != platform::bsNew && state != platform::bsEditing)) return;
+    if (&cs.Owner() != &GetMasterCtrlColumnSets()) return;
+    const bool criterion = cs.ColumnID() == platform::bcBillDate ||
+                           ((cs.ColumnID() == 32 || cs.ColumnID() == 34) && !cs.Field().AsString().empty());
+    if (criterion && GetK8Context().GetAppFlag(projfund_jobs::AppVer_XMZJC)) XMZJSelectIvstPlan(false, "");
+}
+
+void TXMZJProjBdgtPayModel::CCSDataIndexChangeEvent(uint32_t table, platform::TK8CtrlColumnSets& sets, int index) {
+    TXMZJTabledModel::CCSDataIndexChangeEvent(table, sets, index);
+    if (HasDetail() && &sets == &GetDetailCtrlColumnSets()) index_ = index;
+}
+
+bool TXMZJProjBdgtPayModel::TgtProjDynamicFilter(platform::TK8CacheItem& row) {
+    platform::TQELPrmtrObjFld used = row.FindField("IsUsed");
+    return used.Item() && used.AsBoolean();
+}
+
+void TXMZJProjBdgtPayModel::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                  platform::TBaseDataVisualAtom& atom, bool& accept) {
+    TXMZJTabledModel::CCSBeforeQueryRefData(table, cs, atom, accept);
+    if (&cs.Owner() == &GetMasterCtrlColumnSets() && cs.ColumnID() == 61)
+        atom.SetUserDynamicFilter(
+            [this](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return TgtProjDynamicFilter(row); }, this);
+}
+
+void TXMZJProjBdgtPayModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                 platform::TBaseDataVisualAtom& atom) {
+    TXMZJTabledModel::CCSAfterQueryRefData(table, cs, atom);
+    if (!HasDetail() || &cs.Owner() != &GetDetailCtrlColumnSets()) return;
+    platform::TK8CacheItem* row = GetDetailCtrlColumnSets().CurrentItem();
+    if (!row) return;
+    if (cs.ColumnID() == 33 && index_ >= 0 && GetK8Context().GetAppFlag(projfund_jobs::AppVer_XMZJC)) {
+        FetchProjectBuildUnit(*row);
+        RefreshDataObj(GetDetailCtrlColumnSets().TableID());
+        index_ = -1;
+    } else if (cs.ColumnID() == 62) {
+        if (platform::TK8CacheItem* picked = FetchCacheItem(&atom)) {
+            XMZJSetReference(*row, kSubjectRefs[0], *picked, kSubjectRefs[0]);
+            XMZJSetReference(*row, kSubjectRefs[1], *picked, kSubjectRefs[1]);
+            RefreshDataObj(GetDetailCtrlColumnSets().TableID());
+        }
+    }
+}
+
+void TXMZJProjBdgtPayModel::FetchProjectBuildUnit(platform::TK8CacheItem& row) {
+    platform::TK8CacheItem* project = GetK8Context().LookUpBaseData(projfund_jobs::tbl_JC_Project, platform::bcRwID,
+                                                                    row.FieldByName("ProjID").AsVariant());
+    if (!project) return;
+    XMZJSetReference(row, {"UtilID", "UtilCode", "UtilName"}, *project, {"BuildUnitID", "BuildUnitCode", "BuildUnitName"});
+    row.FieldByName("UtilText").SetAsString(project->FieldByName("FullName").AsString());
+}
+
+void TXMZJProjBdgtPayModel::DoIvstPlanSelecting(projfund_jobs::TK8XMZJIvstPlanFilter& f, bool& cont) {
+    TXMZJTabledModel::DoIvstPlanSelecting(f, cont);
+    if (!f.Data.ShowDialog) f.GetIvstPlanI().Data.PreChecked = true;
+    platform::TQELPrmtrObjFld date = GetMasterCacheItem()->FieldByColumnID(platform::bcBillDate);
+    std::string c = fmt::format(" and RwID in (select distinct H.RwID from JJ_TgtProjIvstPlan_H H inner join "
+                                "JJ_TgtProjIvstPlan_I I on H.RwID=I.MstrID where H.ConfirmFlag = 1 and I.UnAPRTMoney > 0 "
+                                "and H.Year={})", date.IsNull() ? 0 : platform::YearOf(date.AsDateTime()));
+    if (const std::string src = XMZJHead(*this, "MoneySrcCode").AsString(); !src.empty())
+        c += XMZJPrefixCondition("MoneySrcCode", src);
+    if (const std::string file = XMZJHead(*this, "FileCode").AsString(); !file.empty())
+        c += fmt::format(" and FileCode like {} ", platform::QuotedStr("%" + ReplaceString(file) + "%"));
+    f.GetIvstPlanH().Data.Condition = c;
+    f.GetIvstPlanI().Data.Condition = " and UnAPRTMoney>0 ";
+}
+
+void TXMZJProjBdgtPayModel::DoIvstPlanSelected(projfund_jobs::TK8XMZJIvstPlanFilter& f) {
+    const TFilling filling(filling_);
+    auto& plans = f.GetIvstPlanH();
+    if (plans.Count() > 0) {
+        platform::TK8CacheItem& plan = plans.GetIvstPlanHs(0);
+        platform::TK8CacheItem& head = *GetMasterCacheItem();
+        head.FieldByName("FileCode").SetAsString(plan.FieldByName("FileCode").AsString());
+        head.FieldByName("SupFileCode").SetAsString(plan.FieldByName("SupFileCode").AsString());
+        XMZJSetReference(head, kMoneySource, plan, kMoneySource);
+        RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+    }
+    auto& lines = f.GetIvstPlanI();
+    XMZJRefillDetails(*this, BillDataObj().DetailCount() > 0, lines.Count(), [&](platform::TK8CacheItem& row, int i) {
+        platform::TK8CacheItem& line = lines.GetIvstPlanIs(i);
+        XMZJSetReference(row, {"ProjID", "ProjCode", "ProjName"}, line, {"ProjID", "ProjCode", "ProjName"});
+        row.FieldByName("ProjFullName").SetAsString(line.FieldByName("ProjFullName").AsString());
+        XMZJSetReference(row, {"Money1", "Money2", "Money3"}, line, {"PlanMoney", "APRTMoney", "UnAPRTMoney"});
+        row.FieldByName("Money").SetAsFloat(0);
+        row.FieldByName("IvstPlanID").SetAsInteger(line.FieldByName("RwID").AsInteger());
+        FetchProjectBuildUnit(row);
+    });
+}
+
+void TXMZJProjBdgtPayModel::DoProjTgtSelecting(projfund_jobs::TK8XMZJProjTgtDownFilter& f, bool& cont) {
+    TXMZJTabledModel::DoProjTgtSelecting(f, cont);
+    if (!f.Data.ShowDialog) f.GetProjTgtDownI().Data.PreChecked = true;
+    std::string c = " and RwID in (select distinct H.RwID from JJ_ProjTgt_H H\r\n inner join JJ_ProjTgt_I I on H.RwID = "
+                    "I.MstrID\r\n inner join JC_TargetProj T on T.RwID = I.ITgtProjID\r\n where H.ConfirmFlag = 1 and "
+                    "T.IsDirect = 1 and I.UnPayMoney > 0)";
+    if (const std::string v = XMZJHead(*this, "TgtProjCode").AsString(); !v.empty()) c += XMZJPrefixCondition("TgtProjCode", v);
+    if (const std::string v = XMZJHead(*this, "MoneySrcCode").AsString(); !v.empty()) c += XMZJPrefixCondition("MoneySrcCode", v);
+    const std::pair<const char*, const char*> documents[] = {
+        {"ZIRFileCode", "ZIRFileCode"}, {"FGWFileCode", "FGWFileCode"}, {"FileCode", "TgtFileCode"}, {"CZJFileCode", "CZJFileCode"}};
+    for (const auto& [column, field] : documents)
+        if (const std::string v = XMZJHead(*this, field).AsString(); !v.empty())
+            c += fmt::format(" and {} like {} ", column, platform::QuotedStr("%" + ReplaceString(v) + "%"));
+    f.GetProjTgtDownH().Data.Condition = c;
+    f.GetProjTgtDownI().Data.Condition = " and IsDirect = 1 and UnPayMoney > 0 ";
+}
+
+void TXMZJProjBdgtPayModel::DoProjTgtSelected(projfund_jobs::TK8XMZJProjTgtDownFilter& f) {
+    const TFilling filling(filling_);
+    auto& targets = f.GetProjTgtDownH();
+    if (targets.Count() > 0) {
+        platform::TK8CacheItem& target = targets.GetProjTgtDownHs(0);
+        platform::TK8CacheItem& head = *GetMasterCacheItem();
+        XMZJSetReference(head, {"TgtProjID", "TgtProjCode", "TgtProjName"}, target, {"TgtProjID", "TgtProjCode", "TgtProjName"});
+        XMZJSetReference(head, kMoneySource, target, kMoneySource);
+        XMZJSetReference(head, {"ZIRFileCode", "FGWFileCode", "TgtFileCode"}, target, {"ZIRFileCode", "FGWFileCode", "FileCode"});
+        head.FieldByName("CZJFileCode").SetAsString(target.FieldByName("CZJFileCode").AsString());
+        RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+    }
+    auto& lines = f.GetProjTgtDownI();
+    XMZJRefillDetails(*this, BillDataObj().DetailCount() > 0, lines.Count(), [&](platform::TK8CacheItem& row, int i) {
+        platform::TK8CacheItem& line = lines.GetProjTgtDownIs(i);
+        XMZJSetReference(row, kRowTarget, line, kRowTarget);
+        XMZJSetReference(row, kSubjectRefs[0], line, kSubjectRefs[0]);
+        XMZJSetReference(row, kSubjectRefs[1], line, kSubjectRefs[1]);
+        XMZJSetReference(row, {"Money1", "Money2", "Money3"}, line, {"Money", "PayMoney", "UnPayMoney"});
+        row.FieldByName("Money").SetAsFloat(0);
+        row.FieldByName("IvstPlanID").SetAsInteger(line.FieldByName("RwID").AsInteger());
+    });
 }
 
 // ==== reviews and approvals

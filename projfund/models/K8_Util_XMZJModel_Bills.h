@@ -113,6 +113,25 @@ public:
     std::string ModelDescription() const override { return "项目资金管理－预算资金拨付单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7162; }
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
+    void AfterAdd() override;
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    void CCSDataIndexChangeEvent(uint32_t table, platform::TK8CtrlColumnSets& sets, int index) override;
+    void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
+                               bool& accept) override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    void DoIvstPlanSelecting(projfund_jobs::TK8XMZJIvstPlanFilter& f, bool& cont) override;
+    void DoIvstPlanSelected(projfund_jobs::TK8XMZJIvstPlanFilter& f) override;
+    void DoProjTgtSelecting(projfund_jobs::TK8XMZJProjTgtDownFilter& f, bool& cont) override;
+    void DoProjTgtSelected(projfund_jobs::TK8XMZJProjTgtDownFilter& f) override;
+    // The row's build unit from its project's master data.
+    void FetchProjectBuildUnit(platform::TK8CacheItem& row);
+    // Target projects in use only.
+    bool TgtProjDynamicFilter(platform::TK8CacheItem& row);
+
+private:
+    bool filling_ = true;  // false while a selection is copied into the bill
+    int index_ = -1;       // the current detail row
 
 protected:
     TXMZJTables Tables() const override;
