@@ -39,6 +39,13 @@ constexpr TQELColumnLabelData kProjectColumns[] = {
     {"DaoZhangFlag", "到账标志", "0", "", 0, 0, 0, prj_DaoZhangFlag, 0, 0, 0, dtInteger, 0x10, {}},
     {"TotalMoney", "总投资", "0", "", 0, 0, 0, prj_TotalMoney, 0, 2, 0, dtFloat, 0x10, {}},
     {"MoneyCtrls", "资金控制", "", "", 0, 0, 0, prj_MoneyCtrls, 0, 0, 0, dtBytes, 0x11, {}},
+    {"UnitCode", "单位编码", "''", "", 0, 0, 0, prj_UnitCode, 60, 0, 0, dtString, 0x10, {}},
+    {"IsAudit", "参与评审", "0", "", 0, 0, 0, prj_IsAudit, 0, 0, 0, dtBoolean, 0x11, {}},
+    {"IsStop", "停用", "0", "", 0, 0, 0, prj_IsStop, 0, 0, 0, dtBoolean, 0x11, {}},
+    {"BuildUnitID", "建设单位ID", "0", "", 0, 0, 0, prj_BuildUnitID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BuildUnitCode", "建设单位编码", "''", "", 0, 0, 0, prj_BuildUnitCode, 60, 0, 0, dtString, 0x10, {}},
+    {"BuildUnitName", "建设单位", "''", "", 0, 0, 0, prj_BuildUnitName, 200, 0, 0, dtString, 0x10, {}},
+    {"FullName", "项目全称", "''", "", 0, 0, 0, prj_FullName, 200, 0, 0, dtString, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kPlanHeadTable = {"JJ_ProjPlan_H", "项目概算", tbl_JJ_ProjPlan_H, 0, 0,

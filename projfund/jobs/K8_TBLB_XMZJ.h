@@ -35,6 +35,13 @@ enum TXMZJProjectColumn : int16_t {
     prj_DaoZhangFlag = 40,
     prj_TotalMoney = 41,
     prj_MoneyCtrls = 42,
+    prj_UnitCode = 43,   // begins with the code of the unit owning the project
+    prj_IsAudit = 44,    // takes part in project reviews ("参与")
+    prj_IsStop = 45,     // kept out of every bill of the sector edition
+    prj_BuildUnitID = 46,  // the build unit (JC_BuildUnit) with its code and name
+    prj_BuildUnitCode = 47,
+    prj_BuildUnitName = 48,
+    prj_FullName = 49,     // the project's full name
 };
 
 // Column IDs of a project-funds bill head (JJ_ProjPlan_H) beyond the

@@ -477,7 +477,7 @@ void TXMZJBusinessModel::AuditOrUndo(bool undo) {
     if (!undo) {
         rec.UserName = GetK8Context().GetCurrUser();
         rec.OpDate = platform::Date();
-        if (TQELPrmtrObjFld batch = head.FindField("PlanBatchID"); ModelId() == 8002 && HasXMZJField(batch))
+        if (TQELPrmtrObjFld batch = head.FindField("PlanNoID"); ModelId() == 8002 && HasXMZJField(batch))
             rec.PlanBatchID = batch.AsInteger();
     } else {
         TQELPrmtrObjFld date = head.FindFieldByColumnID(platform::bcBillDate);

@@ -30,16 +30,12 @@ class XMZJMoneyOverTest : public ::testing::Test {
 protected:
     explicit XMZJMoneyOverTest(platform::TAppSettings settings = {}) : f(std::move(settings)) {
         auto& ctx = f.session.Context();
-        // The budget, contract and payment heads the module service keeps.
-        ctx.ExecuteSQL("create table JJ_ProjBudget_H (RwID int, ProjectID int, Year int, BudgetMode int, TotalMoney float)");
-        ctx.ExecuteSQL("create table JJ_Contract_H (RwID int, ProjID int, TotalMoney float)");
-        ctx.ExecuteSQL("create table JJ_Pay_H (RwID int, ProjID int, ZTYear int, PayMoney float, OffsetMoney float,"
-                       " ConfirmFlag int)");
+        // The budget, contract and payment heads of the project.
         ctx.ExecuteSQL("insert into JJ_ProjPlan_H (RwID, ProjectID, TotalMoney) values (1, 1, 600), (2, 1, 400)");
-        ctx.ExecuteSQL("insert into JJ_ProjBudget_H values (1, 1, 2009, 157, 700), (2, 1, 2010, 157, 300),"
+        ctx.ExecuteSQL("insert into JJ_ProjBudget_H (RwID, ProjectID, Year, BudgetMode, TotalMoney) values (1, 1, 2009, 157, 700), (2, 1, 2010, 157, 300),"
                        " (3, 1, 2010, 159, 100)");
-        ctx.ExecuteSQL("insert into JJ_Contract_H values (1, 1, 500)");
-        ctx.ExecuteSQL("insert into JJ_Pay_H values (1, 1, 2009, 650, 50, 0), (2, 1, 2010, 900, null, 1)");
+        ctx.ExecuteSQL("insert into JJ_Contract_H (RwID, ProjID, TotalMoney) values (1, 1, 500)");
+        ctx.ExecuteSQL("insert into JJ_Pay_H (RwID, ProjID, ZTYear, PayMoney, OffsetMoney, ConfirmFlag) values (1, 1, 2009, 650, 50, 0), (2, 1, 2010, 900, null, 1)");
         auto& format = f.PlanFormat(TMoneyModel::K8ClassID, TMoneyModel::K8ModelID);
         model.reset(static_cast<TMoneyModel*>(
             platform::CreateBillModel(TMoneyModel::K8ClassID, nullptr, &format).release()));

@@ -1,0 +1,92 @@
+// The tables of the project-funds bills beyond the estimate (K8_TBLB_XMZJ.h):
+// the heads and details of budgets, receipts, disbursements, investment
+// plans, reviews, targets, contracts, payment applications and payments,
+// and the rolls the module service keeps (contract roll, advances) with the
+// payment contents. Registered while the bill models are loaded; every
+// database opened meanwhile gets the tables.
+//
+// A bill head has the designer's standard columns (RwID 1, year 4, code 6,
+// organisation 11, format 13, bill date 15), the state columns 100 to 109
+// and the columns of its kind; a detail row RwID 1 and MstrID 2.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "K8_Const_XMZJ.h"
+#include "platform/data/tabledesc.h"
+
+namespace projfund_models {
+
+// Tables the contracts name already.
+using projfund_jobs::tbl_JJ_ProjIvstPlan_H;
+using projfund_jobs::tbl_JJ_ProjIvstPlan_I;
+using projfund_jobs::tbl_JJ_ProjTgt_H;
+using projfund_jobs::tbl_JJ_ProjTgt_I;
+using projfund_jobs::tbl_JJ_Contract_H;
+using projfund_jobs::tbl_JJ_PayApply_H;
+using projfund_jobs::tbl_JJ_PayApply_I;
+using projfund_jobs::tbl_JJ_ContractRoll_H;
+using projfund_jobs::tbl_JJ_ContractRoll_I;
+using projfund_jobs::tbl_JJ_TgtProjIvstPlan_H;
+using projfund_jobs::tbl_JJ_TgtProjIvstPlan_I;
+
+inline constexpr uint32_t tbl_JJ_ProjBudget_H = 70417;
+inline constexpr uint32_t tbl_JJ_ProjBudget_I = 70418;
+inline constexpr uint32_t tbl_JJ_ProjRcv_H = 70421;
+inline constexpr uint32_t tbl_JJ_ProjRcv_I = 70422;
+inline constexpr uint32_t tbl_JJ_ProjBdgtPay_H = 70426;
+inline constexpr uint32_t tbl_JJ_ProjBdgtPay_I = 70427;
+inline constexpr uint32_t tbl_JJ_ProjBudget_I_Src = 70437;
+inline constexpr uint32_t tbl_JJ_ProjAudit_H = 70444;
+inline constexpr uint32_t tbl_JJ_PactAudit_H = 70445;
+inline constexpr uint32_t tbl_JJ_PactAudit_I = 70446;
+inline constexpr uint32_t tbl_JJ_PayAudit_H = 70447;
+inline constexpr uint32_t tbl_JJ_Contract_I = 70453;
+inline constexpr uint32_t tbl_JJ_Pay_H = 70456;
+inline constexpr uint32_t tbl_JJ_Pay_I = 70457;
+inline constexpr uint32_t tbl_JJ_RepPayRoll = 70460;
+inline constexpr uint32_t tbl_JC_PayContent = 70461;
+inline constexpr uint32_t tbl_JJ_ProjAudit_I = 70468;
+inline constexpr uint32_t tbl_JJ_MoneySrcRoll = 70477;
+inline constexpr uint32_t tbl_JJ_MoneyUse_H = 70473;
+inline constexpr uint32_t tbl_JJ_MoneyUse_I = 70474;
+inline constexpr uint32_t tbl_JJ_ProjSchedule_H = 70475;
+inline constexpr uint32_t tbl_JJ_ProjSchedule_I = 70476;
+using projfund_jobs::tbl_JJ_MoneyApply_H;
+using projfund_jobs::tbl_JJ_MoneyApply_I;
+// Master data the target and disbursement bills read.
+inline constexpr uint32_t tbl_JC_BuildUnit = 70400;
+inline constexpr uint32_t tbl_JC_FinacSrc = 70412;
+inline constexpr uint32_t tbl_JC_ProjWay = 70431;
+inline constexpr uint32_t tbl_JC_BuildArea = 70433;
+inline constexpr uint32_t tbl_JC_TargetProj = 70462;
+inline constexpr uint32_t tbl_JC_BudgetKM = 70470;
+inline constexpr uint32_t tbl_JC_FuncKM = 70480;
+inline constexpr uint32_t tbl_JC_EconomicKM = 70481;
+
+// Columns of the contract, application and payment heads the models
+// address by identifier.
+enum TXMZJBillColumn : int16_t {
+    xc_ProjID = 42,
+    xc_UnitID = 45,
+    xc_MstrID = 48,
+    xc_MstrCode = 49,
+    xc_ItemID = 51,
+    xc_ItemCode = 52,
+    xc_ContractUnitCode = 55,  // the contract's unit code (its unit ID is 54)
+    xc_PayMoney = 57,
+    xc_PayApplyID = 60,
+    xc_TgtProjCode = 37,         // the target bill's target project (head)
+    xc_ITgtProjCode = 33,        // the target bill's row target project (detail)
+    xc_IvstTgtProjCode = 34,     // the target-project investment plan's target project (head)
+};
+
+// The contract head's two own texts (the first ones of its row).
+inline constexpr char ContractText1[] = "PactCode";
+inline constexpr char ContractText2[] = "PactNo";
+
+// The catalogue, in registration order.
+std::span<const platform::TQELTableDef> XMZJBillTableDefs();
+
+}  // namespace projfund_models

@@ -1,0 +1,373 @@
+#include "K8_Util_XMZJModel_UVBills.h"
+
+#include "K8_TBLB_XMZJ.h"
+#include "K8_TBLB_XMZJBills.h"
+#include "K8_Util_XMZJModel_Share.h"
+#include "platform/data/basedataatoms.h"
+#include "platform/data/cacheitem.h"
+#include "platform/data/platformtables.h"
+#include "platform/data/uicontext.h"
+#include "platform/remote/request.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/msgbox.h"
+
+#include <fmt/format.h>
+
+namespace projfund_models {
+
+namespace {
+
+constexpr int kFiscalSource = 296;
+constexpr int kSelfRaisedSource = 297;
+// The right of the amount approval and the client's fund-state frame.
+constexpr int64_t kAmountApprovalRight = 0x7220;
+constexpr platform::ClassID kMoneyStateFrameID = 0x12590069;
+
+bool Excluded(platform::TK8CacheItem& project) {
+    platform::TQELPrmtrObjFld flag = project.FindField("IsStop");
+    return flag.Item() && flag.AsBoolean();
+}
+
+// The confirm and audit actions of a member: captions, and whether the audit shows.
+void StateCaptions(platform::TActionCollectionItem& item, const char* confirm, const char* audit) {
+    if (item.ActionID == xaVlidtd) {
+        item.Caption = confirm;
+    } else if (item.ActionID == xaAudit) {
+        item.Visible = audit != nullptr;
+        if (audit) item.Caption = audit;
+    }
+}
+
+// "驳回": the unconfirm action on the toolbar of the plan and the money application.
+void DefineRejectAction(TXMZJBusinessModel& m, platform::TActionItemDefiner& definer) {
+    m.AfterDefineAction(definer.AddItem(xaUnVlidtd, "驳回", 44, "Ctrl+U", true));
+}
+
+}  // namespace
+
+// ==== the edition base
+
+int16_t TK8XMZJUVBaseModel::ProjectColumn() {
+    const uint32_t head = GetMasterCtrlColumnSets().TableID();
+    return head == tbl_JJ_MoneyApply_H || head == tbl_JJ_MoneyUse_H || head == tbl_JJ_ProjSchedule_H ? 33 : 34;
+}
+
+void TK8XMZJUVBaseModel::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                               platform::TBaseDataVisualAtom& atom, bool& accept) {
+    TXMZJBusinessModel::CCSBeforeQueryRefData(table, cs, atom, accept);
+    if (table != GetMasterCtrlColumnSets().TableID() || cs.ColumnID() != ProjectColumn()) return;
+    atom.SetUserDynamicFilter(
+        [this](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return BaseDataProjectDynamicFilter(row, 0); },
+        this);
+}
+
+bool TK8XMZJUVBaseModel::BaseDataProjectDynamicFilter(platform::TK8CacheItem& row, int) {
+    const int32_t org = GetK8Context().GetOrgRwID();
+    if (org <= 0) return !Excluded(row);
+    platform::TK8CacheItem* unit = GetK8Context().LookUpBaseData(platform::tbl_OrgUnit, 1, platform::Variant(org));
+    if (!unit) return !Excluded(row);
+    const std::string code = unit->FieldByName("StdCode").AsString();
+    platform::TQELPrmtrObjFld text = row.FindField("UnitCode");
+    const std::string unitCode = text.Item() ? text.AsString() : std::string();
+    return unitCode.compare(0, code.size(), code) == 0 && unitCode.size() >= code.size() && !Excluded(row);
+}
+
+// ==== members
+
+TXMZJTables TK8XMZJTotalInvestModel::Tables() const {
+    return {projfund_jobs::tbl_JJ_ProjPlan_H, projfund_jobs::tbl_JJ_ProjPlan_I, 1};
+}
+TXMZJTables TK8XMZJInvestPlanModel::Tables() const { return {tbl_JJ_ProjIvstPlan_H, tbl_JJ_ProjIvstPlan_I, 1}; }
+TXMZJTables TK8XMZJMoneyApplyModel::Tables() const { return {tbl_JJ_MoneyApply_H, tbl_JJ_MoneyApply_I, 1}; }
+TXMZJTables TK8XMZJSelfMoneyModel::Tables() const { return {tbl_JJ_MoneyApply_H, tbl_JJ_MoneyApply_I, 1}; }
+TXMZJTables TK8XMZJMoneyUseModel::Tables() const { return {tbl_JJ_MoneyUse_H, tbl_JJ_MoneyUse_I, 1}; }
+TXMZJTables TK8XMZJProjScheduleModel::Tables() const { return {tbl_JJ_ProjSchedule_H, tbl_JJ_ProjSchedule_I, 1}; }
+TXMZJTables TK8XMZJAuditProjectModel::Tables() const { return {tbl_JJ_ProjAudit_H, tbl_JJ_ProjAudit_I, 1}; }
+
+void TK8XMZJTotalInvestModel::AfterDefineAction(platform::TActionCollectionItem& item) {
+    TXMZJUVMember::AfterDefineAction(item);
+    StateCaptions(item, "确认", nullptr);
+}
+
+void TK8XMZJInvestPlanModel::DefineActionData(platform::TActionItemDefiner& definer) {
+    TXMZJUVMember::DefineActionData(definer);
+    DefineRejectAction(*this, definer);
+}
+
+void TK8XMZJInvestPlanModel::AfterDefineAction(platform::TActionCollectionItem& item) {
+    TXMZJUVMember::AfterDefineAction(item);
+    StateCaptions(item, "请款", "到账");
+}
+
+void TK8XMZJMoneyApplyModel::DefineActionData(platform::TActionItemDefiner& definer) {
+    TXMZJUVMember::DefineActionData(definer);
+    DefineRejectAction(*this, definer);
+}
+
+void TK8XMZJMoneyApplyModel::AfterDefineAction(platform::TActionCollectionItem& item) {
+    TXMZJUVMember::AfterDefineAction(item);
+    StateCaptions(item, "上报", "拨款");
+    if (item.ActionID == xaProjInvestPlanSelect || item.ActionID == xaMoneyState || item.ActionID == xaMoneyReply)
+        item.Visible = true;
+}
+
+void TK8XMZJMoneyApplyModel::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
+    TXMZJUVMember::DefineObjFilter(d);
+    BindAction(xaMoneyState, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
+        OnMoneyQueryActionExecute(info, mode);
+    });
+    BindAction(xaMoneyReply, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
+        OnMoneyModActionExecute(info, mode);
+    });
+}
+
+void TK8XMZJMoneyApplyModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                  platform::TBaseDataVisualAtom& atom) {
+    TXMZJUVMember::CCSAfterQueryRefData(table, cs, atom);
+    if (table != GetMasterCtrlColumnSets().TableID() || cs.ColumnID() != ProjectColumn()) return;
+    if (BillDataObj().DetailCount() > 0) ResetDetailData();
+    RefreshDataObj(GetDetailCtrlColumnSets().TableID());
+}
+
+void TK8XMZJMoneyApplyModel::DoProjInvestPlanSelecting(projfund_jobs::TK8XMZJProjInvestPlanFilter& f, bool& cont) {
+    TXMZJUVMember::DoProjInvestPlanSelecting(f, cont);
+    std::string c = fmt::format(" and ConfirmFlag = 1 and UnApplyMoney <> 0  and OrgID  = {} ", GetK8Context().GetOrgRwID());
+    if (XMZJHead(*this, "ProjID").AsInteger() > 0) c += XMZJPrefixCondition("ProjectCode", XMZJHead(*this, "ProjCode").AsString());
+    if (XMZJHead(*this, "PlanNoID").AsInteger() > 0)
+        c += XMZJPrefixCondition("PlanNoCode", XMZJHead(*this, "PlanNoCode").AsString());
+    f.GetInvestPlanH().Data.Condition = c;
+    f.GetInvestPlanI().Data.Condition = " and UnApplyMoney <> 0 ";
+}
+
+void TK8XMZJMoneyApplyModel::DoProjInvestPlanSelected(projfund_jobs::TK8XMZJProjInvestPlanFilter& f) {
+    TXMZJUVMember::DoProjInvestPlanSelected(f);
+    auto& plans = f.GetInvestPlanH();
+    if (plans.Count() == 0) return;
+    platform::TK8CacheItem& plan = plans.GetInvestPlanHs(0);
+    platform::TK8CacheItem& head = *GetMasterCacheItem();
+    head.FieldByName("IvstPlanID").SetAsInteger(plan.FieldByName("RwID").AsInteger());
+    head.FieldByName("Year").SetAsInteger(plan.FieldByName("Year").AsInteger());
+    const TXMZJRef project{"ProjID", "ProjCode", "ProjName"}, planProject{"ProjectID", "ProjectCode", "ProjectName"};
+    const TXMZJRef batch{"PlanNoID", "PlanNoCode", "PlanNoName"};
+    XMZJSetReference(head, project, plan, planProject);
+    XMZJSetReference(head, batch, plan, batch);
+    auto& lines = f.GetInvestPlanI();
+    double total = 0;
+    XMZJRefillDetails(*this, BillDataObj().DetailCount() > 0, lines.Count(), [&](platform::TK8CacheItem& row, int i) {
+        platform::TK8CacheItem& line = lines.GetInvestPlanIs(i);
+        row.FieldByName("IvstPlanID").SetAsInteger(line.FieldByName("RwID").AsInteger());
+        XMZJSetReference(row, {"SrcID", "SrcCode", "SrcName"}, line, {"MoneySrcID", "MoneySrcCode", "MoneySrcName"});
+        row.FieldByName("SrcTotalMoney").SetAsFloat(line.FieldByName("TotalMoney").AsFloat());
+        row.FieldByName("LJApplyMoney")
+            .SetAsFloat(line.FieldByName("BPQKLJMoney").AsFloat() + line.FieldByName("BPQKMoney").AsFloat());
+        const std::string src = line.FieldByName("MoneySrcCode").AsString();
+        const double asked = (src == "01" || src == "02" || src == "03") ? line.FieldByName("BCQKMoney").AsFloat() : 0;
+        row.FieldByName("ApplyMoney").SetAsFloat(asked);
+        row.FieldByName("AuditMoney").SetAsFloat(asked);
+        total += asked;
+    });
+    XMZJSetReference(head, project, plan, planProject);
+    head.FieldByName("ApplyTotalMoney").SetAsFloat(total);
+    RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+    RefreshDataObj(GetDetailCtrlColumnSets().TableID());
+}
+
+bool TK8XMZJMoneyApplyModel::BeforeSave() {
+    const bool ok = TXMZJUVMember::BeforeSave();
+    XMZJHead(*this, "ApplyFlag").SetAsBoolean(true);
+    XMZJHead(*this, "ApplyID").SetAsInteger(XMZJHead(*this, "RwID").AsInteger());
+    if (!ok) return false;
+    if (XMZJHead(*this, "IvstPlanID").AsInteger() < 1) {
+        platform::K8MsgHint("该用款申请未引用投资计划，请确认！");
+        return false;
+    }
+    return CheckMoneyOver();
+}
+
+void TK8XMZJMoneyApplyModel::AfterSave() {
+    TXMZJUVMember::AfterSave();
+    const int32_t id = XMZJHead(*this, "RwID").AsInteger();
+    if (id < 1 || XMZJHead(*this, "ApplyID").AsInteger() == id) return;
+    OpenRecordSet(fmt::format(" update JJ_MoneyApply_H set ApplyID = {0} where RwID = {0}", id), false);
+    XMZJHead(*this, "ApplyID").SetAsInteger(id);
+    RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+}
+
+bool TK8XMZJMoneyApplyModel::CheckMoneyOver() {
+    const int32_t id = XMZJHead(*this, "RwID").AsInteger(), plan = XMZJHead(*this, "IvstPlanID").AsInteger();
+    for (int i = 0; i < BillDataObj().DetailCount(); ++i) {
+        platform::TK8CacheItem& d = BillDataObj().DetailItem(i);
+        const int32_t line = d.FieldByName("IvstPlanID").AsInteger(), src = d.FieldByName("SrcID").AsInteger();
+        const double planned =
+            XMZJOpenValue(*this, fmt::format("select sum(isnull(I.BCQKMoney,0)) from JJ_ProjIvstPlan_I I\r\ninner join "
+                                             "JJ_ProjIvstPlan_H H on H.RwID = I.MstrID\r\nwhere H.RwID = {} and I.RwID = "
+                                             "{} and I.MoneySrcID = {}", plan, line, src)).value_or(0);
+        const double others =
+            XMZJOpenValue(*this, fmt::format("select sum(isnull(I.AuditMoney,0)) from JJ_MoneyApply_I I\r\ninner join "
+                                             "JJ_MoneyApply_H H on H.RwID = I.MstrID\r\nwhere H.RwID <> {} and "
+                                             "H.IvstPlanID = {} and I.IvstPlanID = {} and I.SrcID = {}",
+                                             id, plan, line, src)).value_or(0);
+        if (others + d.FieldByName("AuditMoney").AsFloat() > planned) {
+            platform::K8MsgHint(fmt::format("[ {} ]的批复金额合计超过了投资计划金额，请确认！",
+                                            d.FieldByName("SrcName").AsString()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TK8XMZJMoneyApplyModel::CanVlidtd() { return JudgeOrgLevel(0) && CheckMoneyOver(); }
+
+bool TK8XMZJMoneyApplyModel::CanUnVlidtd() {
+    if (!JudgeOrgLevel(0)) return false;
+    if (XMZJHead(*this, "AuditFlag").AsBoolean()) {
+        platform::K8MsgHint("该用款申请已经审批，不能撤消上报！");
+        return false;
+    }
+    return true;
+}
+
+bool TK8XMZJMoneyApplyModel::CanAudit() {
+    if (!JudgeOrgLevel(1)) return false;
+    auto rs = OpenRecordSet(fmt::format(" select AuditFlag from JJ_ProjIvstPlan_H where RwID = {} ",
+                                        XMZJHead(*this, "IvstPlanID").AsInteger()));
+    if (rs && !rs->Eof() && rs->Fields(0).AsBoolean()) return true;
+    platform::K8MsgHint("该申请的投资计划金额尚未到账故无法审批，请确认！");
+    return false;
+}
+
+bool TK8XMZJMoneyApplyModel::CheckPercent() {
+    double fiscalArrived = 0, fiscalTotal = 0, selfArrived = 0, selfTotal = 0;
+    auto approved = OpenRecordSet(fmt::format(
+        " select M.SrcTypeID,sum(isnull(I.AuditMoney,0))\r\n from JJ_MoneyApply_I I\r\n inner join JJ_MoneyApply_H H on "
+        "H.RwID = I.MstrID\r\n inner join JC_FinacSrc M on I.SrcID=M.RwID\r\n where H.RwID = {} and H.OrgID = {}\r\n "
+        "group by M.SrcTypeID", XMZJHead(*this, "RwID").AsInteger(), XMZJHead(*this, "OrgID").AsInteger()));
+    for (approved && (approved->First(), true); approved && !approved->Eof(); approved->Next()) {
+        const int type = approved->Fields(0).AsInteger();
+        const double sum = approved->Fields(1).IsNull() ? 0 : approved->Fields(1).AsFloat();
+        if (type == kFiscalSource) fiscalArrived += sum;
+        else if (type == kSelfRaisedSource) selfArrived += sum;
+    }
+    auto roll = OpenRecordSet(fmt::format(
+        " select M.SrcTypeID,sum(isnull(R.TotalMoney,0)),sum(isnull(R.PayMoney,0))\r\n from JJ_MoneySrcRoll R\r\n inner "
+        "join JC_FinacSrc M on M.RwID=R.SrcID\r\n where R.ProjID = {}\r\n group by M.SrcTypeID",
+        XMZJHead(*this, "ProjID").AsInteger()));
+    for (roll && (roll->First(), true); roll && !roll->Eof(); roll->Next()) {
+        const int type = roll->Fields(0).AsInteger();
+        const double total = roll->Fields(1).IsNull() ? 0 : roll->Fields(1).AsFloat();
+        const double paid = roll->Fields(2).IsNull() ? 0 : roll->Fields(2).AsFloat();
+        if (type == kFiscalSource) {
+            fiscalTotal += total;
+            fiscalArrived += paid;
+        } else if (type == kSelfRaisedSource) {
+            selfTotal += total;
+            selfArrived += paid;
+        }
+    }
+    const double selfRatio = selfTotal != 0 ? selfArrived * 100 / selfTotal : 0;
+    const double fiscalRatio = fiscalTotal != 0 ? fiscalArrived * 100 / fiscalTotal : 0;
+    if (selfRatio < fiscalRatio) {
+        platform::K8MsgHint("自筹资金到位比例小于财政性资金到位比例！");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Amount approval and fund state are offered between "上报" and "拨款" of a shown bill.
+bool ReportedNotAppropriated(TXMZJBusinessModel& m) {
+    platform::TK8CtrlColumnSets& head = m.GetMasterCtrlColumnSets();
+    platform::TQELPrmtrObjFld* confirmed = head.FindField(int16_t(37));
+    platform::TQELPrmtrObjFld* appropriated = head.FindField(int16_t(49));
+    return m.GetBillState() == platform::bsBrowsing && confirmed && appropriated && confirmed->AsBoolean() &&
+           !appropriated->AsBoolean();
+}
+
+}  // namespace
+
+void TK8XMZJMoneyApplyModel::OnMoneyModActionExecute(platform::TQELUIActionInfo& info, int mode) {
+    if (mode == 1) {
+        info.Enabled = ReportedNotAppropriated(*this);
+        return;
+    }
+    if (mode != 2) return;
+    if (!GetK8Context().HasResourceRight(kAmountApprovalRight)) {
+        platform::K8MsgHint(MsgNoRight);
+        return;
+    }
+    if (!JudgeOrgLevel(1)) return;
+    CheckPercent();
+    platform::TK8CtrlColumnSets& details = GetDetailCtrlColumnSets();
+    platform::TK8CtrlColumnSet* amount = details.FindColumnSet(int16_t(49));
+    if (!amount) return;
+    details.DisableInvalidate();
+    try {
+        amount->SetOptions(amount->Options() & ~platform::ccoReadOnly);
+        SetBillState(platform::bsEditing);
+        amount->SetFocus();
+        XMZJHead(*this, "JEPFMan").SetAsString(GetK8Context().GetCurrUser());
+        RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+        projfund_jobs::TK8XMZJMoneyApplyJEPFData rec;
+        rec.BillID = XMZJHead(*this, "RwID").AsInteger();
+        rec.Approver = XMZJHead(*this, "JEPFMan").AsString();
+        platform::SimpleCall(rec, 0, GetDefaultSvcID(), {}, projfund_jobs::XMZJCallFlags);
+    } catch (...) {
+        details.EnableInvalidate();
+        throw;
+    }
+    details.EnableInvalidate();
+}
+
+void TK8XMZJMoneyApplyModel::OnMoneyQueryActionExecute(platform::TQELUIActionInfo& info, int mode) {
+    if (mode == 1) {
+        info.Enabled = ReportedNotAppropriated(*this);
+        return;
+    }
+    if (mode != 2) return;
+    projfund_jobs::TXMZJMoneyStateFilter filter;
+    filter.MoneyApplyID = XMZJHead(*this, "RwID").AsInteger();
+    filter.ProjectID = XMZJHead(*this, "ProjID").AsInteger();
+    platform::GetFrameMgr().ShowModalFrame(this, kMoneyStateFrameID, &filter);
+}
+
+template <class Self>
+void TXMZJUVFollowUp<Self>::AfterDefineAction(platform::TActionCollectionItem& item) {
+    TXMZJUVMember<Self>::AfterDefineAction(item);
+    StateCaptions(item, "上报", "审批");
+    if (item.ActionID == xaMoneyApplySelect) item.Visible = true;
+}
+
+template class TXMZJUVFollowUp<TK8XMZJSelfMoneyModel>;
+template class TXMZJUVFollowUp<TK8XMZJMoneyUseModel>;
+template class TXMZJUVFollowUp<TK8XMZJProjScheduleModel>;
+
+void TK8XMZJAuditProjectModel::AfterDefineAction(platform::TActionCollectionItem& item) {
+    TXMZJUVMember::AfterDefineAction(item);
+    StateCaptions(item, "确认", nullptr);
+}
+
+bool TK8XMZJAuditProjectModel::BaseDataProjectDynamicFilter(platform::TK8CacheItem& row, int) {
+    platform::TQELPrmtrObjFld review = row.FindField("IsAudit");
+    return review.Item() && review.AsBoolean() && !Excluded(row);
+}
+
+// ==== registration
+
+TXMZJModelUnit& XMZJUVBillsUnit() {
+    static TXMZJModelUnit unit("K8_Util_XMZJModel_UVBills",
+                               {TXMZJModelUnit::Entry<TK8XMZJTotalInvestModel>(),
+                                TXMZJModelUnit::Entry<TK8XMZJInvestPlanModel>(),
+                                TXMZJModelUnit::Entry<TK8XMZJMoneyApplyModel>(),
+                                TXMZJModelUnit::Entry<TK8XMZJSelfMoneyModel>(),
+                                TXMZJModelUnit::Entry<TK8XMZJMoneyUseModel>(),
+                                TXMZJModelUnit::Entry<TK8XMZJProjScheduleModel>(),
+                                TXMZJModelUnit::Entry<TK8XMZJAuditProjectModel>()});
+    return unit;
+}
+
+namespace {
+const bool kUVBillsLoaded = (XMZJUVBillsUnit().Initialize(), true);
+}  // namespace
+
+}  // namespace projfund_models

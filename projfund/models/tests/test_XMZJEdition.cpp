@@ -1,0 +1,278 @@
+// The sector edition's seven bills: identities, registration, the captions
+// and actions of each member, the organisation levels of the four state
+// checks, and the projects offered in the head's project lookup.
+
+#include <gtest/gtest.h>
+
+#include "K8_Util_XMZJModel_Share.h"
+#include "K8_Util_XMZJModel_UVBills.h"
+#include "XMZJBillFixture.h"
+
+namespace test_XMZJEdition {
+
+using namespace projfund_models;
+using projfund_models::testkit::TXMZJBillFixture;
+
+struct TMember {
+    const char* Class;
+    uint32_t ClassID;
+    int32_t Model;
+    int64_t Confirm, Audit;
+    uint32_t Master, Detail;
+    const char* Description;
+};
+const TMember kMembers[] = {
+    {"TK8XMZJTotalInvestModel", 0x1260002D, 8000, 0x7202, 0x7200, 70415, 70416, "鸿川项目资金管理－项目总投资单据模型"},
+    {"TK8XMZJInvestPlanModel", 0x1260002E, 8001, 0x7204, 0x7205, 70429, 70430, "鸿川项目资金管理－项目投资计划单据模型"},
+    {"TK8XMZJMoneyApplyModel", 0x1260002F, 8002, 0x7207, 0x7208, 70471, 70472, "鸿川项目资金管理－用款申请单据模型"},
+    {"TK8XMZJSelfMoneyModel", 0x12600030, 8003, 0x7210, 0x7211, 70471, 70472, "鸿川项目资金管理－用款自筹单据模型"},
+    {"TK8XMZJMoneyUseModel", 0x12600031, 8004, 0x7213, 0x7214, 70473, 70474, "鸿川项目资金管理－资金使用单据模型"},
+    {"TK8XMZJProjScheduleModel", 0x12600032, 8005, 0x7216, 0x7217, 70475, 70476, "鸿川项目资金管理－工程进度单据模型"},
+    {"TK8XMZJAuditProjectModel", 0x12600033, 8006, 0x7219, 0x7200, 70444, 70468, "鸿川项目资金管理－项目评审单据模型"},
+};
+
+TEST(XMZJEdition, MembersFoundByNumber) {
+    projfund_jobs::testkit::TXMZJFixture f;
+    for (const TMember& row : kMembers) {
+        SCOPED_TRACE(row.Class);
+        bool found = false;
+        for (const auto& info : platform::BillModelRegistry().FindAll(uint32_t(row.Model)))
+            found = found || info.ID == row.ClassID;
+        EXPECT_TRUE(found);
+        auto m = platform::CreateBillModel(row.ClassID);
+        auto* model = dynamic_cast<TK8XMZJUVBaseModel*>(m.get());
+        ASSERT_NE(model, nullptr);
+        EXPECT_STREQ(model->ClassName(), row.Class);
+        EXPECT_EQ(model->ModelId(), row.Model);
+        EXPECT_EQ(model->DefineConfirmResID(), row.Confirm);
+        EXPECT_EQ(model->DefineAuditResID(), row.Audit);
+        EXPECT_EQ(model->ModelDescription(), row.Description);
+        EXPECT_EQ(model->GetDefaultSvcID(), 0x12580010u);
+        uint32_t master = 0, detail = 0, assist = 0;
+        ASSERT_TRUE(model->DefDefTable(master, detail, assist));
+        EXPECT_EQ(master, row.Master);
+        EXPECT_EQ(detail, row.Detail);
+        int relation = 0;
+        EXPECT_TRUE(model->DefDefTableRelation(relation));
+        EXPECT_EQ(relation, 1);
+    }
+    // Unloading takes the seven numbers away; the base was never registered.
+    TXMZJModelUnit& unit = XMZJUVBillsUnit();
+    unit.Finalize();
+    for (const TMember& row : kMembers) EXPECT_FALSE(platform::ModelRegistry().Contains(row.ClassID)) << row.Class;
+    EXPECT_FALSE(platform::BillModelRegistry().Find(8002).has_value());
+    unit.Initialize();
+    EXPECT_EQ(platform::ResolveBillModelClass(8002, 0, 0), 0x1260002Fu);
+}
+
+// Captions and visibility of the state actions and the further actions per member.
+TEST(XMZJEdition, ActionsPerMember) {
+    projfund_jobs::testkit::TXMZJFixture f;
+    struct Case { uint32_t ClassID; const char* Table; };
+    // confirm caption; audit ("-" hidden); 驳回; 投资计划, 用款申请, 用款资料查询, 金额批复 (1 shown)
+    const Case cases[] = {
+        {0x1260002D, "确认 - . 0000"}, {0x1260002E, "请款 到账 驳回(Ctrl+U) 0000"},
+        {0x1260002F, "上报 拨款 驳回(Ctrl+U) 1011"},
+        {0x12600030, "上报 审批 . 0100"}, {0x12600031, "上报 审批 . 0100"}, {0x12600032, "上报 审批 . 0100"},
+        {0x12600033, "确认 - . 0000"},
+    };
+    for (const Case& c : cases) {
+        auto m = platform::CreateBillModel(c.ClassID);
+        auto* audit = m->FindAction(xaAudit);
+        auto* reject = m->FindAction(xaUnVlidtd);
+        std::string table = m->FindAction(xaVlidtd)->Caption + " " + (audit->Visible ? audit->Caption : "-") + " ";
+        table += reject && reject->Visible ? reject->Caption + "(" + reject->ShortCut + ")" : std::string(".");
+        table += " ";
+        for (int id : {xaProjInvestPlanSelect, xaMoneyApplySelect, xaMoneyState, xaMoneyReply})
+            table += m->FindAction(id)->Visible ? '1' : '0';
+        EXPECT_EQ(table, c.Table) << std::hex << c.ClassID;
+        EXPECT_FALSE(m->FindAction(xaUnAudit)->Visible);
+    }
+}
+
+// The levels of the four checks per member: own unit (1) and its direct subordinate (2).
+TEST(XMZJEdition, OrganisationLevelsOfTheStateChecks) {
+    TXMZJBillFixture x;
+    x.Sql("insert into JJ_ProjIvstPlan_H (RwID, AuditFlag) values (1, 1)");  // the money has arrived
+    struct Case { uint32_t ClassID; const char* Own; const char* Sub; };  // Vlidtd UnVlidtd Audit UnAudit: 1 true
+    const Case cases[] = {
+        {0x1260002D, "1111", "1111"}, {0x1260002E, "1100", "1111"}, {0x1260002F, "1100", "0011"},
+        {0x12600030, "1100", "0011"}, {0x12600031, "1100", "0011"}, {0x12600032, "1100", "0011"},
+        {0x12600033, "1111", "1111"},
+    };
+    for (const Case& c : cases) {
+        for (int org : {1, 2}) {
+            auto base = platform::CreateBillModel(c.ClassID);
+            auto& m = dynamic_cast<TK8XMZJUVBaseModel&>(*base);
+            ASSERT_TRUE(m.AddBill());
+            m.GetMasterCtrlColumnSets().FieldByName("OrgID").SetAsInteger(org);
+            if (auto* plan = m.GetMasterCtrlColumnSets().FindField("IvstPlanID")) plan->SetAsInteger(1);
+            const std::string expected = org == 1 ? c.Own : c.Sub;
+            std::string answers;
+            auto& user = x.f.session.User();
+            const char* refusal = org == 1 ? MsgNotDirectSub : MsgNotOwnLevel;
+            for (char e : expected)
+                if (e == '0') user.ExpectHint(refusal);
+            answers += m.CanVlidtd() ? '1' : '0';
+            answers += m.CanUnVlidtd() ? '1' : '0';
+            answers += m.CanAudit() ? '1' : '0';
+            answers += m.CanUnAudit() ? '1' : '0';
+            EXPECT_EQ(answers, expected) << std::hex << c.ClassID << " org " << org;
+            user.Verify();
+        }
+    }
+}
+
+// The login unit 001 is offered its own projects and those below it; the
+// review bill any unit's project that takes part in reviews.
+TEST(XMZJEdition, ProjectsOffered) {
+    TXMZJBillFixture x;
+    auto plan = platform::CreateBillModel(0x1260002E);
+    auto review = platform::CreateBillModel(0x12600033);
+    const auto& label = platform::TableLabelByID(projfund_jobs::tbl_JC_Project);
+    struct Case { const char* UnitCode; bool Stop, Review; bool Plan, Audit; };
+    const Case cases[] = {
+        {"001", false, false, true, false}, {"00101", false, true, true, true}, {"001A7", false, false, true, false},
+        {"1", false, true, false, true},     {"002", false, false, false, false}, {"00101", true, true, false, false},
+        {"", false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        auto row = label.CreateEmptyCacheItem();
+        row->FieldByName("UnitCode").SetAsString(c.UnitCode);
+        row->FieldByName("IsStop").SetAsBoolean(c.Stop);
+        row->FieldByName("IsAudit").SetAsBoolean(c.Review);
+        EXPECT_EQ(dynamic_cast<TK8XMZJUVBaseModel&>(*plan).BaseDataProjectDynamicFilter(*row, 0), c.Plan) << c.UnitCode;
+        EXPECT_EQ(dynamic_cast<TK8XMZJUVBaseModel&>(*review).BaseDataProjectDynamicFilter(*row, 0), c.Audit)
+            << c.UnitCode;
+    }
+}
+
+// The money application: plans taken over line by line, the approved sums
+// against the plan, appropriation only after arrival, the arrival-ratio
+// warning and the amount approval.
+class XMZJMoneyApplyTest : public ::testing::Test {
+protected:
+    XMZJMoneyApplyTest() {
+        x.Sql("insert into JC_FinacSrc (RwID, StdCode, StdName, SrcTypeID) values (1, '01', '财政拨款', 296),"
+              " (4, '04', '单位自筹', 297)");
+        x.Sql("insert into JJ_ProjIvstPlan_H (RwID, Year, OrgID, ProjectID, ProjectCode, ProjectName, PlanNoID, PlanNoCode,"
+              " PlanNoName, ConfirmFlag, AuditFlag, UnApplyMoney) values (1, 2026, 1, 1, '01', '主楼工程', 3, 'P3',"
+              " '第三批', 1, 0, 150)");
+        x.Sql("insert into JJ_ProjIvstPlan_I (RwID, MstrID, MoneySrcID, MoneySrcCode, MoneySrcName, TotalMoney, BPQKLJMoney,"
+              " BPQKMoney, BCQKMoney, UnApplyMoney) values (11, 1, 1, '01', '财政拨款', 1000, 200, 10, 100, 100),"
+              " (12, 1, 4, '04', '单位自筹', 500, 0, 0, 50, 50)");
+        x.f.service.AnswerCall<projfund_jobs::TK8XMZJMoneyApplyJEPFData>(
+            [this](projfund_jobs::TK8XMZJMoneyApplyJEPFData& rec) { approvals.push_back(rec); });
+    }
+    std::unique_ptr<TK8XMZJMoneyApplyModel> New() {
+        auto m = x.Open<TK8XMZJMoneyApplyModel>();
+        EXPECT_TRUE(m->AddBill());
+        m->GetMasterCtrlColumnSets().FieldByName("OrgID").SetAsInteger(1);
+        m->GetMasterCtrlColumnSets().FieldByName("BillDate").SetAsDateTime(platform::EncodeDate(2026, 12, 1));
+        return m;
+    }
+    static platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
+        return m.GetMasterCtrlColumnSets().FieldByName(name);
+    }
+    TXMZJBillFixture x;
+    std::vector<projfund_jobs::TK8XMZJMoneyApplyJEPFData> approvals;
+};
+
+TEST_F(XMZJMoneyApplyTest, PlanTakenOverLineByLine) {
+    auto m = New();
+    ASSERT_TRUE(m->InsertItem(0, -1));
+    m->XMZJSelectProjInvestPlan(false, "");
+    EXPECT_EQ(x.Fetches[0], " and ConfirmFlag = 1 and UnApplyMoney <> 0  and OrgID  = 1 |");
+    EXPECT_EQ(H(*m, "IvstPlanID").AsInteger(), 1);
+    EXPECT_EQ(H(*m, "ProjCode").AsString(), "01");
+    EXPECT_EQ(H(*m, "PlanNoName").AsString(), "第三批");
+    EXPECT_EQ(H(*m, "Year").AsInteger(), 2026);
+    EXPECT_EQ(H(*m, "ApplyTotalMoney").AsFloat(), 100);  // the source 04 does not count
+    ASSERT_EQ(m->BillDataObj().DetailCount(), 2);
+    auto& fiscal = m->BillDataObj().DetailItem(0);
+    EXPECT_EQ(fiscal.FieldByName("SrcName").AsString(), "财政拨款");
+    EXPECT_EQ(fiscal.FieldByName("LJApplyMoney").AsFloat(), 210);
+    EXPECT_EQ(fiscal.FieldByName("AuditMoney").AsFloat(), 100);
+    EXPECT_EQ(m->BillDataObj().DetailItem(1).FieldByName("ApplyMoney").AsFloat(), 0);
+    // The project and the batch on the bill narrow the next search.
+    m->XMZJSelectProjInvestPlan(false, "");
+    EXPECT_EQ(x.Fetches[2], " and ConfirmFlag = 1 and UnApplyMoney <> 0  and OrgID  = 1  and ProjectCode like '01%' "
+                            " and PlanNoCode like 'P3%' |");
+    EXPECT_EQ(m->BillDataObj().DetailCount(), 2);
+    EXPECT_EQ(H(*m, "ApplyTotalMoney").AsFloat(), 100);
+}
+
+// 60 approved elsewhere on the line: 50 more is refused naming the source, 40 passes.
+TEST_F(XMZJMoneyApplyTest, ApprovedSumsWithinThePlan) {
+    x.Sql("insert into JJ_MoneyApply_H (RwID, IvstPlanID) values (90, 1)");
+    x.Sql("insert into JJ_MoneyApply_I (RwID, MstrID, IvstPlanID, SrcID, AuditMoney) values (91, 90, 11, 1, 60)");
+    auto m = New();
+    x.f.session.User().ExpectHint("该用款申请未引用投资计划，请确认！");
+    EXPECT_FALSE(m->SaveBill());
+    EXPECT_TRUE(H(*m, "ApplyFlag").AsBoolean());
+    m->XMZJSelectProjInvestPlan(false, "");
+    m->BillDataObj().DetailItem(0).FieldByName("AuditMoney").SetAsFloat(50);
+    x.f.session.User().ExpectHint("[ 财政拨款 ]的批复金额合计超过了投资计划金额，请确认！");
+    EXPECT_FALSE(m->SaveBill());
+    m->BillDataObj().DetailItem(0).FieldByName("AuditMoney").SetAsFloat(40);
+    ASSERT_TRUE(m->SaveBill());
+    const int32_t id = H(*m, "RwID").AsInteger();
+    EXPECT_EQ(H(*m, "ApplyID").AsInteger(), id);
+    EXPECT_EQ(x.f.Count(fmt::format("select ApplyID from JJ_MoneyApply_H where RwID = {}", id)), id);
+    x.f.session.User().Verify();
+}
+
+// "拨款" needs the plan's "到账"; a plan that no longer exists refuses too.
+TEST_F(XMZJMoneyApplyTest, AppropriationAfterArrival) {
+    auto m = New();
+    H(*m, "OrgID").SetAsInteger(2);  // a direct subordinate's application
+    H(*m, "IvstPlanID").SetAsInteger(1);
+    x.f.session.User().ExpectHint("该申请的投资计划金额尚未到账故无法审批，请确认！");
+    EXPECT_FALSE(m->CanAudit());
+    x.Sql("update JJ_ProjIvstPlan_H set AuditFlag = 1");
+    EXPECT_TRUE(m->CanAudit());
+    H(*m, "IvstPlanID").SetAsInteger(7);
+    x.f.session.User().ExpectHint("该申请的投资计划金额尚未到账故无法审批，请确认！");
+    EXPECT_FALSE(m->CanAudit());
+    H(*m, "AuditFlag").SetAsBoolean(true);
+    H(*m, "OrgID").SetAsInteger(1);
+    x.f.session.User().ExpectHint("该用款申请已经审批，不能撤消上报！");
+    EXPECT_FALSE(m->CanUnVlidtd());
+    x.f.session.User().Verify();
+}
+
+// Amount approval of a reported application: the ratio warning, then the
+// approved amounts editable, the approver written and sent.
+TEST_F(XMZJMoneyApplyTest, AmountApprovalWarnsAndGoesOn) {
+    x.Sql("insert into JJ_MoneySrcRoll (RwID, ProjID, SrcID, TotalMoney, PayMoney) values (1, 1, 1, 1000, 300)");
+    auto m = New();
+    H(*m, "OrgID").SetAsInteger(2);
+    m->XMZJSelectProjInvestPlan(false, "");
+    ASSERT_TRUE(m->SaveBill());
+    const int32_t id = H(*m, "RwID").AsInteger();
+    ASSERT_TRUE(m->FindBill(id));
+    m->UpdateActions();
+    EXPECT_FALSE(m->FindAction(xaMoneyReply)->Enabled);  // not reported
+    H(*m, "ConfirmFlag").SetAsBoolean(true);
+    m->UpdateActions();
+    EXPECT_TRUE(m->FindAction(xaMoneyReply)->Enabled);
+    EXPECT_TRUE(m->FindAction(xaMoneyState)->Enabled);
+    auto* amount = m->GetDetailCtrlColumnSets().FindColumnSet(49);
+    amount->SetOptions(amount->Options() | platform::ccoReadOnly);
+    x.f.session.User().ExpectHint("自筹资金到位比例小于财政性资金到位比例！");
+    ASSERT_TRUE(m->ExecuteAction(xaMoneyReply));
+    EXPECT_FALSE(amount->ReadOnly());
+    EXPECT_TRUE(amount->Active);
+    EXPECT_TRUE(m->IsEditing());
+    EXPECT_EQ(H(*m, "JEPFMan").AsString(), "admin");
+    ASSERT_EQ(approvals.size(), 1u);
+    EXPECT_EQ(approvals[0].BillID, id);
+    EXPECT_EQ(approvals[0].Approver, "admin");
+    EXPECT_FALSE(m->GetDetailCtrlColumnSets().InvalidateDisabled());
+    x.f.session.User().Verify();
+    // Self-raised money arrived in the same part: no warning.
+    x.Sql("insert into JJ_MoneySrcRoll (RwID, ProjID, SrcID, TotalMoney, PayMoney) values (2, 1, 4, 500, 200)");
+    EXPECT_TRUE(m->CheckPercent());
+}
+
+}  // namespace test_XMZJEdition

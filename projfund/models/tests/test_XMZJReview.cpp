@@ -1,0 +1,78 @@
+// Contract reviews and progress-payment approvals: the contract found by a
+// fragment of its code, its terms as rows (paid terms with their amount
+// approved, no terms leaving the rows), and the project's planned and
+// already requested money of an approval.
+
+#include <gtest/gtest.h>
+
+#include "K8_Util_XMZJModel_Bills.h"
+#include "XMZJBillFixture.h"
+
+namespace test_XMZJReview {
+
+using namespace projfund_models;
+using projfund_models::testkit::TXMZJBillFixture;
+
+platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
+    return m.GetMasterCtrlColumnSets().FieldByName(name);
+}
+
+std::vector<std::string> Rows(TXMZJBusinessModel& m) {
+    std::vector<std::string> out;
+    for (int i = 0; i < m.BillDataObj().DetailCount(); ++i) {
+        auto& r = m.BillDataObj().DetailItem(i);
+        out.push_back(fmt::format("{} {} {} {}", r.FieldByName("ItemCode").AsString(), r.FieldByName("ItemMoney").AsFloat(),
+                                  r.FieldByName("UnPayMoney").AsFloat(), r.FieldByName("AuditMoney").AsFloat()));
+    }
+    return out;
+}
+
+TEST(XMZJReview, ContractReviewTakesTheContractAndItsTerms) {
+    TXMZJBillFixture x;
+    x.Sql("update JJ_ContractRoll_I set PayMoney = 300, UnPayMoney = 0 where ItemID = 101");
+    auto m = x.Open<TXMZJPactAuditModel>();
+    ASSERT_TRUE(m->AddBill());
+    ASSERT_TRUE(m->InsertItem(0, -1));  // a blank row goes
+    ASSERT_TRUE(m->GetMasterCtrlColumnSets().FindColumnSet(32)->SetValueText("T0"));
+    EXPECT_EQ(x.Fetches[0], " and TotalMoney > 0  and MstrCode like '%T0%' |");
+    EXPECT_EQ(H(*m, "PactID").AsInteger(), 10);
+    EXPECT_EQ(H(*m, "PactName").AsString(), "主楼合同");
+    EXPECT_EQ(H(*m, "RepMoney").AsFloat(), 1000);
+    EXPECT_EQ(H(*m, "ReduceMoney").AsFloat(), 1000);
+    EXPECT_EQ(Rows(*m), (std::vector<std::string>{"T1 300 0 300", "T2 700 700 0"}));
+
+    // A contract without terms changes the head and leaves the rows.
+    x.Sql("insert into JJ_ContractRoll_H (RwID, MstrID, MstrCode, MstrName, TotalMoney) values (3, 30, 'HT03', '配套合同', 50)");
+    H(*m, "PactName").SetAsString("");
+    ASSERT_TRUE(m->GetMasterCtrlColumnSets().FindColumnSet(32)->SetValueText("HT03"));
+    EXPECT_EQ(H(*m, "PactID").AsInteger(), 30);
+    EXPECT_EQ(Rows(*m), (std::vector<std::string>{"T1 300 0 300", "T2 700 700 0"}));
+}
+
+// Estimate 1000, other approvals 300: the approval shows both, itself not counted.
+TEST(XMZJReview, ApprovalShowsPlannedAndRequestedMoney) {
+    TXMZJBillFixture x;
+    x.Sql("insert into JJ_ProjPlan_H (RwID, ProjectID, TotalMoney) values (1, 1, 1000)");
+    x.Sql("insert into JJ_PayAudit_H (RwID, ProjectID, CurMoney) values (1, 1, 100), (2, 1, 200), (3, 3, 999)");
+    auto m = x.Open<TXMZJPayAuditModel>();
+    ASSERT_TRUE(m->FindBill(2));
+    ASSERT_TRUE(m->ModBill());
+    H(*m, "ProjectID").SetAsInteger(1);
+    ASSERT_TRUE(m->GetMasterCtrlColumnSets().FindColumnSet(40)->SetValueText("01"));
+    EXPECT_EQ(H(*m, "PlanMoney").AsFloat(), 1000);
+    EXPECT_EQ(H(*m, "PreReqMoney").AsFloat(), 100);
+    auto added = x.Open<TXMZJPayAuditModel>();
+    ASSERT_TRUE(added->AddBill());
+    H(*added, "ProjectID").SetAsInteger(1);
+    ASSERT_TRUE(added->GetMasterCtrlColumnSets().FindColumnSet(40)->SetValueText("01"));
+    EXPECT_EQ(H(*added, "PreReqMoney").AsFloat(), 300);
+
+    // The variant does not fill them.
+    auto variant = x.Open<TXMZJPayAuditYXRModel>();
+    ASSERT_TRUE(variant->AddBill());
+    H(*variant, "ProjectID").SetAsInteger(1);
+    ASSERT_TRUE(variant->GetMasterCtrlColumnSets().FindColumnSet(40)->SetValueText("01"));
+    EXPECT_EQ(H(*variant, "PlanMoney").AsFloat(), 0);
+}
+
+}  // namespace test_XMZJReview
