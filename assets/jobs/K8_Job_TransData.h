@@ -31,8 +31,8 @@ struct TTransDataRec {
     int32_t OrgID = 0;        // the current organisation unit
     int32_t Year = 0;         // the current accounting year
     platform::TQELBlob Data;  // the table's data (answer of a read, content of a write)
-    std::string Text20;       // not filled by the client
-    std::string Text24;       // not filled by the client
+    std::string Text20;       // the read condition (a table read)
+    std::string Text24;       // the write condition (a table write)
     bool Failed = false;      // answer: the service failed
     std::string FailMsg;      // answer: the failure text
 };

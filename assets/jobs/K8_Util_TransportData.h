@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platcore.h"
+#include "platform/screens/msgframe.h"
 
 namespace assets_jobs {
 
@@ -127,12 +128,11 @@ public:
     K8_CLASS(TK8AllTableCollection, 0);
 };
 
-// The outcome of a report/receive run, shown by the platform's progress frame.
-class TK8ProgressMsgFilter : public platform::TQELBase {
+// The outcome of a report/receive run (Summary, Details), shown by the
+// platform's message frame.
+class TK8ProgressMsgFilter : public platform::TQELProgressMsg {
 public:
     K8_CLASS(TK8ProgressMsgFilter, 0);
-    std::vector<std::string> Details;
-    std::string Summary;
 };
 
 }  // namespace assets_jobs

@@ -9,4 +9,5 @@
 #include "platform/screens/frames.h"
 #include "platform/screens/gridview.h"
 #include "platform/screens/msgbox.h"
+#include "platform/screens/msgframe.h"
 #include "platform/screens/navatoms.h"

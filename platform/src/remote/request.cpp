@@ -9,6 +9,29 @@
 
 namespace platform {
 
+namespace {
+
+TRemoteServerTransport& RemoteTransport() {
+    static TRemoteServerTransport transport;
+    return transport;
+}
+
+[[noreturn]] void RaiseRemoteUnreachable(const std::string& host, int port) {
+    throw EQELException(fmt::format("无法连接远程服务器【{}:{}】。", host, port));
+}
+
+}  // namespace
+
+void InstallRemoteServerTransport(TRemoteServerTransport transport) { RemoteTransport() = std::move(transport); }
+
+IQELRequest NewSingleRequestFor(const std::string& host, int port, uint32_t serviceID, int32_t mode, uint32_t hints) {
+    IQELRequest request(serviceID, mode, hints);
+    request.remote_ = true;
+    request.remoteHost_ = host;
+    request.remotePort_ = port;
+    return request;
+}
+
 IQELRequest::IQELRequest(uint32_t serviceID, int32_t mode, uint32_t hints)
     : service_(serviceID), mode_(mode), hints_(hints) {}
 
@@ -19,7 +42,10 @@ IQELRequest::IQELRequest(IQELRequest&& other) noexcept
       mode_(other.mode_),
       hints_(other.hints_),
       state_(other.state_),
-      jobs_(std::move(other.jobs_)) {
+      jobs_(std::move(other.jobs_)),
+      remote_(other.remote_),
+      remoteHost_(std::move(other.remoteHost_)),
+      remotePort_(other.remotePort_) {
     other.jobs_.clear();
     other.state_ = rsEmpty;
 }
@@ -32,6 +58,9 @@ IQELRequest& IQELRequest::operator=(IQELRequest&& other) noexcept {
         hints_ = other.hints_;
         state_ = other.state_;
         jobs_ = std::move(other.jobs_);
+        remote_ = other.remote_;
+        remoteHost_ = std::move(other.remoteHost_);
+        remotePort_ = other.remotePort_;
         other.jobs_.clear();
         other.state_ = rsEmpty;
     }
@@ -104,10 +133,16 @@ void IQELRequest::Execute() {
         return;
     }
 
-    // Every service must be there before anything is sent.
+    // Every service must be there before anything is sent (another server
+    // answers for its own services).
     std::vector<IQELService*> services;
     services.reserve(jobs_.size());
+    if (remote_ && !RemoteTransport()) {
+        state_ = rsFailed;
+        RaiseRemoteUnreachable(remoteHost_, remotePort_);
+    }
     for (const Entry& e : jobs_) {
+        if (remote_) break;
         IQELService* service = FindService(e.Service);
         if (!service) {
             state_ = rsFailed;
@@ -115,7 +150,8 @@ void IQELRequest::Execute() {
         }
         services.push_back(service);
     }
-    if (std::all_of(services.begin(), services.end(), [](const IQELService* s) { return s->RunsJobsInPlace(); })) {
+    if (!remote_ &&
+        std::all_of(services.begin(), services.end(), [](const IQELService* s) { return s->RunsJobsInPlace(); })) {
         // The jobs run as they are, in order, as the server side runs the
         // jobs it reads: the jobs after a failed one are not run.
         state_ = rsExecuting;
@@ -177,7 +213,8 @@ void IQELRequest::Execute() {
     };
     std::vector<Outcome> outcomes(jobs_.size());
     try {
-        answer = ExecuteRequestStream(stream, unregistered);
+        answer = remote_ ? RemoteTransport()(remoteHost_, remotePort_, stream)
+                         : ExecuteRequestStream(stream, unregistered);
 
         // Read the answer completely before any caller object changes: a
         // malformed answer changes nothing.

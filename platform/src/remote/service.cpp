@@ -167,6 +167,11 @@ bool RunServiceJob(IQELService& service, TQELJob& job, const TQELRequestInfo& re
 }
 
 TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolver& unregistered) {
+    return ExecuteRequestStream(request, unregistered, [](uint32_t id) { return FindService(id); });
+}
+
+TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolver& unregistered,
+                              const TQELServiceFinder& findService) {
     struct Entry {
         uint32_t Service;
         std::unique_ptr<TQELJob> Job;
@@ -199,7 +204,7 @@ TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolv
     std::vector<IQELService*> services;
     services.reserve(jobs.size());
     for (const auto& e : jobs) {
-        IQELService* service = FindService(e.Service);
+        IQELService* service = findService(e.Service);
         if (!service) RaiseServiceNotFound(e.Service);
         services.push_back(service);
     }

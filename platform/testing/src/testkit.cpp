@@ -22,7 +22,9 @@ std::shared_ptr<const TQELJob> CopyAsSent(const TQELJob& job) {
 
 }  // namespace
 
-TFakeService::TFakeService(uint32_t serviceID) : id_(serviceID), registration_(serviceID, *this) {}
+TFakeService::TFakeService(uint32_t serviceID) : id_(serviceID) { registration_.emplace(serviceID, *this); }
+
+TFakeService::TFakeService(uint32_t serviceID, TUnregistered) : id_(serviceID) {}
 
 TFakeService::~TFakeService() = default;
 
@@ -102,6 +104,28 @@ void TFakeService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
     if (strict_)
         throw EQELException(fmt::format("fake service {} has no answer for typed call {}", ServiceIDToStr(id_),
                                         call.RecordType()));
+}
+
+// ---- TFakeRemoteServer ------------------------------------------------------
+
+TFakeRemoteServer::TFakeRemoteServer(std::string host, int port) : host_(std::move(host)), port_(port) {
+    InstallRemoteServerTransport([this](const std::string& host, int port, std::string_view request) {
+        if (host != host_ || port != port_)
+            throw EQELException(fmt::format("无法连接远程服务器【{}:{}】。", host, port));
+        ++requests_;
+        return ExecuteRequestStream(request, {}, [this](uint32_t id) -> IQELService* {
+            auto it = services_.find(id);
+            return it == services_.end() ? nullptr : it->second.get();
+        });
+    });
+}
+
+TFakeRemoteServer::~TFakeRemoteServer() { InstallRemoteServerTransport({}); }
+
+TFakeService& TFakeRemoteServer::Service(uint32_t serviceID) {
+    auto& service = services_[serviceID];
+    if (!service) service = std::make_unique<TFakeService>(serviceID, TFakeService::TUnregistered{});
+    return *service;
 }
 
 }  // namespace platform

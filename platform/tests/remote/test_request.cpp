@@ -576,4 +576,63 @@ TEST(RequestStream, MalformedRequestStreamRunsNothing) {
     EXPECT_EQ(service.TotalCalls(), 0);
 }
 
+// ---- requests to another server ----------------------------------------------
+
+TEST(RemoteRequest, RunsWithTheRemoteServersServicesNotThisProcesss) {
+    TFakeService local(kService);
+    local.Answer<TPlanJob>(jm_Load, [](TPlanJob& job) { job.Data.Text = "本机"; });
+    TFakeRemoteServer remote("remote.example", 9750);
+    remote.Service(kService).Answer<TPlanJob>(jm_Load, [](TPlanJob& job) {
+        job.Data.Text = "远程";
+        job.Add<TPlanItem>().Data.Code = "R1";
+    });
+    IQELRequest request = NewSingleRequestFor("remote.example", 9750, kService);
+    EXPECT_TRUE(request.IsRemote());
+    auto& job = request.Add<TPlanJob>(jm_Load);
+    request.Execute();
+    EXPECT_EQ(job.Data.Text, "远程");
+    ASSERT_EQ(job.Count(), 1);
+    EXPECT_EQ(job.Item(0).Data.Code, "R1");
+    EXPECT_EQ(remote.Requests(), 1);
+    EXPECT_EQ(local.Calls<TPlanJob>(jm_Load), 0);
+}
+
+TEST(RemoteRequest, UnreachableServerIsRefusedNamingItAndChangesNothing) {
+    const std::string kRefused = "无法连接远程服务器【10.1.2.3:9750】。";
+    {
+        IQELRequest request = NewSingleRequestFor("10.1.2.3", 9750, kService);  // no transport at all
+        auto& job = request.Add<TPlanJob>(jm_Load);
+        job.Data.Text = "原样";
+        try {
+            request.Execute();
+            FAIL() << "no error";
+        } catch (const EQELException& e) {
+            EXPECT_EQ(std::string(e.what()), kRefused);
+        }
+        EXPECT_EQ(request.State(), rsFailed);
+        EXPECT_EQ(job.Data.Text, "原样");
+    }
+    TFakeRemoteServer remote("10.9.9.9", 9750);
+    IQELRequest request = NewSingleRequestFor("10.1.2.3", 9750, kService);  // another address
+    request.Add<TPlanJob>(jm_Load);
+    EXPECT_THROW(request.Execute(), EQELException);
+    // A service the remote server does not have.
+    IQELRequest other = NewSingleRequestFor("10.9.9.9", 9750, kOtherService);
+    other.Add<TPlanJob>(jm_Load);
+    EXPECT_THROW(other.Execute(), EQELException);
+}
+
+TEST(RemoteRequest, AFailedRemoteJobRaisesItsMessage) {
+    TFakeRemoteServer remote("h", 1);
+    remote.Service(kService).Fail<TPlanJob>(jm_Save, "写入失败");
+    IQELRequest request = NewSingleRequestFor("h", 1, kService);
+    request.Add<TPlanJob>(jm_Save);
+    try {
+        request.Execute();
+        FAIL() << "no error";
+    } catch (const EQELException& e) {
+        EXPECT_EQ(std::string(e.what()), "写入失败");
+    }
+}
+
 }  // namespace test_request

@@ -33,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,10 @@ public:
     IQELRequest& operator=(const IQELRequest&) = delete;
 
     uint32_t ServiceID() const { return service_; }
+    // A request to another application server (NewSingleRequestFor).
+    bool IsRemote() const { return remote_; }
+    const std::string& RemoteHost() const { return remoteHost_; }
+    int RemotePort() const { return remotePort_; }
     int32_t Mode() const { return mode_; }
     uint32_t Hints() const { return hints_; }
     TQELRequestState State() const { return state_; }
@@ -109,6 +114,7 @@ public:
     void Reset(int32_t mode = 0, uint32_t hints = 3);
 
 private:
+    friend IQELRequest NewSingleRequestFor(const std::string&, int, uint32_t, int32_t, uint32_t);
     struct Entry {
         TQELJob* Job;
         bool Owned;
@@ -123,12 +129,34 @@ private:
     uint32_t hints_;
     TQELRequestState state_ = rsEmpty;
     std::vector<Entry> jobs_;
+    bool remote_ = false;
+    std::string remoteHost_;
+    int remotePort_ = 0;
 };
 
 // A request for serviceID.
 inline IQELRequest NewRequestFor(uint32_t serviceID, int32_t mode = 0, uint32_t hints = 3) {
     return IQELRequest(serviceID, mode, hints);
 }
+
+// ---- requests to another application server -------------------------------------
+
+// A request for serviceID of the application server at host and port (a
+// server of another unit). It is streamed as every request is and handed
+// to the connection layer's remote transport, which answers the answer
+// stream; without a transport, or when the transport cannot reach the
+// server, Execute raises EQELException naming host and port and nothing
+// is changed.
+IQELRequest NewSingleRequestFor(const std::string& host, int port, uint32_t serviceID, int32_t mode = 0,
+                                uint32_t hints = 3);
+
+// The connection layer's way to another server: answers the answer stream
+// of a request stream (service.h), or raises EQELException when the server
+// cannot be reached. The shell and tests install it (the test kit's
+// TFakeRemoteServer); an empty one removes it.
+using TRemoteServerTransport =
+    std::function<TQELBlob(const std::string& host, int port, std::string_view requestStream)>;
+void InstallRemoteServerTransport(TRemoteServerTransport transport);
 
 // ---- typed calls ------------------------------------------------------------------
 

@@ -201,6 +201,11 @@ using TQELJobClassResolver = std::function<std::unique_ptr<TQELJob>(ClassID)>;
 // answer stream (formats above). Raises EStreamError on a malformed request
 // (then no job runs) and EQELException naming a service nobody registered.
 TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolver& unregistered = {});
+// The same with the services that findService answers (a server of its own,
+// as a fake remote server has) in place of this process's registrations.
+using TQELServiceFinder = std::function<IQELService*(uint32_t serviceID)>;
+TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolver& unregistered,
+                              const TQELServiceFinder& findService);
 // Runs one job with service as the server side runs every job: its state
 // is reset, then set to succeeded, or to failed with the message of what
 // the service raised; answers whether it succeeded.

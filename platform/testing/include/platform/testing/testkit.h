@@ -35,6 +35,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -51,6 +52,10 @@ public:
     // Registers the fake under serviceID; raises EQELException when another
     // service holds the identifier.
     explicit TFakeService(uint32_t serviceID);
+    // A fake that is not registered in this process (a service of a fake
+    // remote server, TFakeRemoteServer).
+    struct TUnregistered {};
+    TFakeService(uint32_t serviceID, TUnregistered);
     ~TFakeService() override;
     TFakeService(const TFakeService&) = delete;
     TFakeService& operator=(const TFakeService&) = delete;
@@ -199,7 +204,33 @@ private:
     std::map<std::string, CallHandler> callHandlers_;
     std::vector<JobRecord> jobs_;
     std::vector<CallRecord> calls_;
-    TQELServiceRegistration registration_;  // last: registered once the fake is complete
+    std::optional<TQELServiceRegistration> registration_;  // last: registered once the fake is complete
+};
+
+// Another application server for requests made with NewSingleRequestFor:
+// while it lives, requests to its host and port run with its own fake
+// services (not those of this process); requests to any other address are
+// refused as unreachable. One at a time.
+//
+//     platform::TFakeRemoteServer remote("10.0.0.8", 9750);
+//     remote.Service(0x11310010).Answer<TK8TransportDataJob>(1, [](auto& job) { ... });
+class TFakeRemoteServer {
+public:
+    TFakeRemoteServer(std::string host, int port);
+    ~TFakeRemoteServer();
+    TFakeRemoteServer(const TFakeRemoteServer&) = delete;
+    TFakeRemoteServer& operator=(const TFakeRemoteServer&) = delete;
+
+    // The server's fake service of that identifier, made on first use.
+    TFakeService& Service(uint32_t serviceID);
+    // Requests that reached the server.
+    int Requests() const { return requests_; }
+
+private:
+    std::string host_;
+    int port_;
+    int requests_ = 0;
+    std::map<uint32_t, std::unique_ptr<TFakeService>> services_;
 };
 
 }  // namespace platform
