@@ -38,10 +38,12 @@ int TK8JXCKCBillProcessor::AddModelDescs(std::vector<platform::TListItemData>& l
     return added ? 0 : -1;
 }
 
+bool KCSingleUse(platform::TK8UIContext& context) {
+    return !context.HasSvcNode(platform::stock_jobs::StockServiceID) || platform::stock_jobs::GetIfSingleUseKC(context);
+}
+
 bool TK8JXCKCBillProcessor::GetSingleUseKC() {
-    auto& context = platform::CurrentUIContext();
-    singleUse_ = !context.HasSvcNode(platform::stock_jobs::StockServiceID) ||
-                 platform::stock_jobs::GetIfSingleUseKC(context);
+    singleUse_ = KCSingleUse(platform::CurrentUIContext());
     return singleUse_;
 }
 

@@ -55,6 +55,10 @@ class TK8UIContext;
 
 namespace stock_client {
 
+// Whether the inventory module is used on its own: true without a service
+// context of the inventory service, else the outside rule for its node.
+bool KCSingleUse(platform::TK8UIContext& context);
+
 // The base of the inventory processors.
 class TK8JXCKCBillProcessor : public trade_common_client::TK8JXCBillProcessor {
 public:
