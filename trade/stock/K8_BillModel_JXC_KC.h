@@ -40,6 +40,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "K8JXC_Util_BillProcess.h"
@@ -51,6 +53,7 @@
 
 namespace platform {
 class TK8UIContext;
+class TBaseDataProvider;
 }
 
 namespace stock_client {
@@ -353,6 +356,59 @@ public:
 
 private:
     TK8JXCKCBillModel& model_;
+};
+
+// ---- goods quantity lists (pasted text: a goods code, a quantity and an
+// amount per line)
+
+// One goods line read from the list.
+struct TK8JXCWPBIRec {
+    double Qty = 0;      // 3 decimals
+    double Money = 0;    // 2 decimals
+    int32_t WPID = 0;
+    int32_t DWID = 0;    // the goods' base unit
+    std::string WPCode;
+    std::string WPName;
+    std::string WPSpec;
+    std::string DWCode;
+    std::string DWName;
+};
+using TK8JXCWPBIRecArray = std::vector<TK8JXCWPBIRec>;
+
+// The goods rows that may stand on a bill (tree leaves with the selectable
+// flag), sorted by code without regard to case, equal codes in tree order.
+class TK8JXCWPLists {
+public:
+    explicit TK8JXCWPLists(platform::TBaseDataProvider& goods);
+    platform::TK8CacheItem* FindWPByCode(std::string_view code) const;
+    int Count() const { return int(rows_.size()); }
+
+private:
+    std::vector<std::pair<std::string, platform::TK8CacheItem*>> rows_;  // lower-case code, row
+};
+
+// Reads pasted goods lists into records, reporting each rejected line.
+class TK8JXCWPBILoader : public platform::TQELBase {
+public:
+    explicit TK8JXCWPBILoader(platform::TK8UIContext& context);
+    const char* ClassName() const override { return "TK8JXCWPBILoader"; }
+
+    // The category goods must lie under (0: none); answers its row.
+    platform::TK8CacheItem* SetWPDL(int32_t categoryID);
+    platform::TK8CacheItem* WPDL() const { return category_; }
+    bool MustInWPDL = false;
+    // Parses text; answers the number of records. Records and Msg hold the result.
+    int LoadWPBIs(std::string_view text);
+    TK8JXCWPBIRecArray Records;
+    std::string Msg;
+    const TK8JXCWPLists& WPs() const { return list_; }
+
+private:
+    bool AddRecord(const std::string& code, double qty, double money, std::string& reason);
+    platform::TK8UIContext* context_;
+    platform::TBaseDataProvider* goods_;
+    TK8JXCWPLists list_;
+    platform::TK8CacheItem* category_ = nullptr;
 };
 
 }  // namespace stock_client
