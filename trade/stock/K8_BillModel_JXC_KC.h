@@ -38,6 +38,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -375,16 +376,42 @@ struct TK8JXCWPBIRec {
 };
 using TK8JXCWPBIRecArray = std::vector<TK8JXCWPBIRec>;
 
+// One line of a goods quantity list as read: the code (digits), quantity
+// and money, or why the line cannot be read; Text is the line up to and
+// including where reading stopped, without blanks and control characters
+// at its ends.
+struct TK8JXCWPQtyLine {
+    int Line = 0;
+    bool Ok = false;
+    std::string Code;
+    double Qty = 0;
+    double Money = 0;
+    std::string Reason;
+    std::string Text;
+};
+// Reads text line by line (CR LF, LF CR, CR and LF end a line; a break at
+// the very end adds none) and hands each line to onLine.
+void ReadWPQtyList(std::string_view text, const std::function<void(const TK8JXCWPQtyLine&)>& onLine);
+
 // The goods rows that may stand on a bill (tree leaves with the selectable
 // flag), sorted by code without regard to case, equal codes in tree order.
 class TK8JXCWPLists {
 public:
+    // What a list line takes of a goods row, read once when the list is built.
+    struct TEntry {
+        std::string Key;  // the code in lower case
+        platform::TK8CacheItem* Row = nullptr;
+        int32_t WPID = 0;
+        int32_t DWID = 0;
+        std::string WPCode, WPName, WPSpec;
+    };
     explicit TK8JXCWPLists(platform::TBaseDataProvider& goods);
     platform::TK8CacheItem* FindWPByCode(std::string_view code) const;
+    const TEntry* FindEntry(std::string_view code) const;
     int Count() const { return int(rows_.size()); }
 
 private:
-    std::vector<std::pair<std::string, platform::TK8CacheItem*>> rows_;  // lower-case code, row
+    std::vector<TEntry> rows_;
 };
 
 // Reads pasted goods lists into records, reporting each rejected line.
@@ -408,6 +435,7 @@ private:
     platform::TK8UIContext* context_;
     platform::TBaseDataProvider* goods_;
     TK8JXCWPLists list_;
+    std::vector<std::pair<int32_t, std::pair<std::string, std::string>>> units_;  // unit ID, code and name
     platform::TK8CacheItem* category_ = nullptr;
 };
 

@@ -93,6 +93,12 @@ public:
                 }
                 mantissa = mantissa * 10 + (c - '0');
                 if (point) ++read;
+                // Beyond what a quantity or amount can hold exactly.
+                if (mantissa > 1e15) {
+                    ++pos_;
+                    reason = "数字格式无效";
+                    return false;
+                }
             } else {
                 break;
             }
@@ -134,27 +140,39 @@ private:
 TK8JXCWPLists::TK8JXCWPLists(platform::TBaseDataProvider& goods) {
     const int n = goods.Count();
     rows_.reserve(size_t(n));
+    std::string next = n > 0 ? RowText(goods.Items(0), platform::bcCode) : std::string();
     for (int i = 0; i < n; ++i) {
         TK8CacheItem& row = goods.Items(i);
-        const std::string code = RowText(row, platform::bcCode);
+        const std::string code = std::move(next);
+        next = i + 1 < n ? RowText(goods.Items(i + 1), platform::bcCode) : std::string();
         // The rows come in code order: a row with rows below it is followed by one.
-        if (i + 1 < n) {
-            const std::string next = RowText(goods.Items(i + 1), platform::bcCode);
-            if (next.size() > code.size() && next.starts_with(code)) continue;
-        }
+        if (next.size() > code.size() && next.starts_with(code)) continue;
         auto selectable = row.FindFieldByColumnID(platform::wpSelectable);
         if (!selectable.Item() || selectable.IsNull() || !selectable.AsBoolean()) continue;
-        rows_.emplace_back(Lower(code), &row);
+        TEntry e;
+        e.Key = Lower(code);
+        e.Row = &row;
+        e.WPID = RowInt(row, platform::bcRwID);
+        e.DWID = RowInt(row, platform::wpUnit);
+        e.WPCode = code;
+        e.WPName = RowText(row, platform::bcName);
+        e.WPSpec = RowText(row, platform::wpMode);
+        rows_.push_back(std::move(e));
     }
-    std::stable_sort(rows_.begin(), rows_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(rows_.begin(), rows_.end(), [](const TEntry& a, const TEntry& b) { return a.Key < b.Key; });
 }
 
-TK8CacheItem* TK8JXCWPLists::FindWPByCode(std::string_view code) const {
+const TK8JXCWPLists::TEntry* TK8JXCWPLists::FindEntry(std::string_view code) const {
     if (code.empty()) return nullptr;
     const std::string key = Lower(code);
     auto it = std::lower_bound(rows_.begin(), rows_.end(), key,
-                               [](const auto& entry, const std::string& k) { return entry.first < k; });
-    return it != rows_.end() && it->first == key ? it->second : nullptr;
+                               [](const TEntry& entry, const std::string& k) { return entry.Key < k; });
+    return it != rows_.end() && it->Key == key ? &*it : nullptr;
+}
+
+TK8CacheItem* TK8JXCWPLists::FindWPByCode(std::string_view code) const {
+    const TEntry* e = FindEntry(code);
+    return e ? e->Row : nullptr;
 }
 
 TK8JXCWPBILoader::TK8JXCWPBILoader(platform::TK8UIContext& context)
@@ -168,61 +186,68 @@ TK8CacheItem* TK8JXCWPBILoader::SetWPDL(int32_t categoryID) {
 }
 
 bool TK8JXCWPBILoader::AddRecord(const std::string& code, double qty, double money, std::string& reason) {
-    TK8CacheItem* row = list_.FindWPByCode(code);
-    if (!row) {
+    const TK8JXCWPLists::TEntry* goods = list_.FindEntry(code);
+    if (!goods) {
         reason = "找不到编码为[" + code + "]的物品";
         return false;
     }
     if (MustInWPDL && category_) {
         const std::string categoryCode = RowText(*category_, platform::bcCode);
-        if (!RowText(*row, platform::bcCode).starts_with(categoryCode)) {
-            reason = "物品 \"" + RowText(*row, platform::bcName) + "\" 不在类别 \"" + RowText(*category_, platform::bcName) +
-                     "\" 下";
+        if (!goods->WPCode.starts_with(categoryCode)) {
+            reason = "物品 \"" + goods->WPName + "\" 不在类别 \"" + RowText(*category_, platform::bcName) + "\" 下";
             return false;
         }
     }
-    TK8JXCWPBIRec rec;
+    TK8JXCWPBIRec& rec = Records.emplace_back();
     rec.Qty = qty;
     rec.Money = money;
-    rec.WPID = RowInt(*row, platform::bcRwID);
-    rec.DWID = RowInt(*row, platform::wpUnit);
-    rec.WPCode = RowText(*row, platform::bcCode);
-    rec.WPName = RowText(*row, platform::bcName);
-    rec.WPSpec = RowText(*row, platform::wpMode);
-    if (rec.DWID != 0)
-        if (auto* unit = context_->LookUpBaseData(platform::tbl_MeasureUnit, platform::bcRwID, platform::Variant(rec.DWID))) {
-            rec.DWCode = RowText(*unit, platform::bcCode);
-            rec.DWName = RowText(*unit, platform::bcName);
+    rec.WPID = goods->WPID;
+    rec.DWID = goods->DWID;
+    rec.WPCode = goods->WPCode;
+    rec.WPName = goods->WPName;
+    rec.WPSpec = goods->WPSpec;
+    if (rec.DWID != 0) {
+        auto unit = std::find_if(units_.begin(), units_.end(), [&](const auto& u) { return u.first == rec.DWID; });
+        if (unit == units_.end()) {
+            std::pair<std::string, std::string> texts;
+            if (auto* row = context_->LookUpBaseData(platform::tbl_MeasureUnit, platform::bcRwID, platform::Variant(rec.DWID)))
+                texts = {RowText(*row, platform::bcCode), RowText(*row, platform::bcName)};
+            units_.emplace_back(rec.DWID, std::move(texts));
+            unit = units_.end() - 1;
         }
-    Records.push_back(std::move(rec));
+        rec.DWCode = unit->second.first;
+        rec.DWName = unit->second.second;
+    }
     return true;
+}
+
+void ReadWPQtyList(std::string_view text, const std::function<void(const TK8JXCWPQtyLine&)>& onLine) {
+    TLineReader reader(text);
+    TK8JXCWPQtyLine line;
+    while (!reader.AtEnd()) {
+        const size_t start = reader.Pos();
+        ++line.Line;
+        line.Code.clear();
+        line.Reason.clear();
+        line.Qty = line.Money = 0;
+        line.Ok = reader.ReadCode(line.Code, line.Reason) && reader.ReadNumber(3, line.Qty, line.Reason) &&
+                  reader.ReadNumber(2, line.Money, line.Reason);
+        line.Text = reader.Excerpt(start, reader.Pos());
+        reader.NextLine();
+        onLine(line);
+    }
 }
 
 int TK8JXCWPBILoader::LoadWPBIs(std::string_view text) {
     Msg.clear();
     Records.clear();
-    TLineReader reader(text);
-    int line = 0;
-    auto report = [&](size_t start, size_t stop, const std::string& reason) {
-        Msg += "第" + std::to_string(line) + "行格式无效,原因:\"" + reason + "\",原始文本: " + reader.Excerpt(start, stop) +
-               "\r\n";
-    };
-    while (!reader.AtEnd()) {
-        const size_t start = reader.Pos();
-        ++line;
-        std::string code, reason;
-        double qty = 0, money = 0;
-        const bool read = reader.ReadCode(code, reason) && reader.ReadNumber(3, qty, reason) &&
-                          reader.ReadNumber(2, money, reason);
-        const size_t stop = reader.Pos();
-        reader.NextLine();
-        if (!read)
-            report(start, stop, reason);
-        else if (qty == 0)
-            report(start, stop, "数量为零");
-        else if (!AddRecord(code, qty, money, reason))
-            report(start, stop, reason);
-    }
+    units_.clear();
+    ReadWPQtyList(text, [this](const TK8JXCWPQtyLine& line) {
+        std::string reason = line.Reason;
+        if (line.Ok && line.Qty == 0) reason = "数量为零";
+        else if (line.Ok && AddRecord(line.Code, line.Qty, line.Money, reason)) return;
+        Msg += "第" + std::to_string(line.Line) + "行格式无效,原因:\"" + reason + "\",原始文本: " + line.Text + "\r\n";
+    });
     return int(Records.size());
 }
 

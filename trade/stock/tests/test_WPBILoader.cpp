@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "K8JXC_Frame_KCWPQty.h"
 #include "K8_BillModel_JXC_KC.h"
+#include "platform/screens/framemgr.h"
 #include "tradefixture.h"
 
 namespace test_WPBILoader {
@@ -65,6 +67,7 @@ TEST_F(WPBILoaderTest, LinesToRecordsOrReasons) {
          Bad(2, "代码字符无效", "") + Bad(3, "数字格式无效", "0102 x 2")},
         {"trailing text ignored", "0101 1 1 备注 99", {{"0101", 1, 1}}, ""},
         {"empty", "", {}, ""},
+        {"too many digits", "0101 12345678901234567 1", {}, Bad(1, "数字格式无效", "0101 12345678901234567")},
     };
     TK8JXCWPBILoader loader(session.Context());
     for (const auto& c : cases) {
@@ -110,6 +113,43 @@ TEST_F(WPBILoaderTest, TheCategoryLimitAppliesWhileItIsOn) {
     EXPECT_EQ(loader.Msg, Bad(2, "物品 \"扳手\" 不在类别 \"食品\" 下", "1001 2 2"));
     loader.SetWPDL(0);
     EXPECT_EQ(loader.LoadWPBIs(list), 2);
+}
+
+TEST_F(WPBILoaderTest, TheDialogListsWhatWasTakenAndOpensOKOnlyThen) {
+    TK8JXCWPBILoader loader(session.Context());
+    loader.SetWPDL(9);
+    loader.MustInWPDL = true;
+    user.ExpectModalFrame(0x12120065, [&](TQELClientBaseFrame& frame) {
+        auto& f = dynamic_cast<TK8KCWPQtyFrame&>(frame);
+        EXPECT_TRUE(f.ckbxMustInWPDL.Visible());
+        EXPECT_EQ(f.ckbxMustInWPDL.Caption(), "过滤属于物品类别 \"食品\" 的物品");
+        EXPECT_TRUE(f.ckbxMustInWPDL.Checked());
+        EXPECT_FALSE(f.actnPaste.Enabled());  // nothing on the clipboard
+        // Nothing but bad lines: OK stays closed, every reason listed.
+        user.SetClipboardText("代码 数量\r\n1001 2 2\r\n0101 0 1");
+        f.actnPaste.Execute();
+        EXPECT_FALSE(f.actnOK.Enabled());
+        EXPECT_EQ(f.mmMsg.Text(), Bad(1, "代码字符无效", "代码 数量") + Bad(2, "物品 \"扳手\" 不在类别 \"食品\" 下", "1001 2 2") +
+                                      Bad(3, "数量为零", "0101 0 1"));
+        EXPECT_TRUE(f.lstvwWPs.Items.empty());
+        // The limit off: the next paste takes the goods outside the category.
+        f.ckbxMustInWPDL.UserClick();
+        EXPECT_FALSE(loader.MustInWPDL);
+        user.SetClipboardText("1001\t1234.5\t2469\n0101 5 0");
+        f.actnPaste.Execute();
+        EXPECT_EQ(f.mmMsg.Text(), "全部数据解析成功!");
+        ASSERT_EQ(f.lstvwWPs.Items.size(), 2u);
+        EXPECT_EQ(f.lstvwWPsData(0), (std::vector<std::string>{"1001", "扳手", "", "个", "1,234.500", "2.0000", "2,469.00"}));
+        EXPECT_EQ(f.lstvwWPsData(1)[5], "0.0000");  // money 0 with quantity 5
+        EXPECT_TRUE(f.actnOK.Enabled());
+        f.actnOK.Execute();
+    });
+    EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, 0x12120065, &loader), 1);
+    EXPECT_EQ(loader.Records.size(), 2u);
+    // Cancelled: the caller's records are what the last paste left.
+    user.ExpectModalFrame(0x12120065, [&](TQELClientBaseFrame& f) { f.CloseParentForm(); });
+    EXPECT_NE(GetFrameMgr().ShowModalFrame(nullptr, 0x12120065, &loader), 1);
+    user.Verify();
 }
 
 }  // namespace test_WPBILoader
