@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "K8JXC_Frame_KCMultiWP.h"
+#include "K8JXC_Frame_KCWPInfo.h"
 #include "K8JXC_Util_KCProcessors.h"
 #include "K8_BillModel_JXC_KC.h"
 #include "platform/data/platformtables.h"
@@ -490,6 +491,66 @@ TEST_F(KCBillModelTest, MultiGoodsIsForTheKindsThatAddGoods) {
     EXPECT_EQ(hint, "仅匹配仓库相关物品: 01 主仓库");
     EXPECT_TRUE(sameStore);
     user.Verify();
+}
+
+TEST_F(KCBillModelTest, F9ShowsTheGoodsOfTheLineInTheHeadStore) {
+    TK8SCRcrd_WPInfo asked;
+    Stock().AnswerCall<TK8SCRcrd_WPInfo>([&](TK8SCRcrd_WPInfo& rec, TQELSimpleCallContext&) {
+        asked = rec;
+        rec.WPCode = "0101";
+        rec.WPName = "大米";
+        rec.Qty = 10;
+        rec.UnauditedInQty = 4;
+        rec.RefPrice = 1234.5;
+    });
+    auto m = NewKCBill({10});
+    std::string shown;
+    user.ExpectModalFrame(cls_KCWPInfoFrame, [&](TQELClientBaseFrame& f) {
+        EXPECT_EQ(f.Caption(), "物品信息");
+        shown = dynamic_cast<TK8WPInfoFrame&>(f).mmWPInfo.Text();
+        dynamic_cast<TK8WPInfoFrame&>(f).btnOK.Click();
+    });
+    EXPECT_TRUE(m->ExecuteAction(kcaWPInfo));
+    EXPECT_EQ(asked.WPID, 10);
+    EXPECT_EQ(asked.StoreID, 1);
+    EXPECT_EQ(shown, "  物品代码: 0101\r\n  物品名称: 大米\r\n  参考价格: 1,234.50 元\r\n  库存数量: 14.000\r\n"
+                     "    = 审核后的库存数量: 10.000\r\n    + 未审核的入库数量: 4.000\r\n");
+    // A line without goods: nothing is shown.
+    m->InsertItem(0, -1, 1);
+    m->GetDetailCtrlColumnSets().LocateIndex(1);
+    EXPECT_TRUE(m->ExecuteAction(kcaWPInfo));
+    user.Verify();
+}
+
+TEST_F(KCBillModelTest, GoodsInformationTexts) {
+    TK8SCRcrd_WPInfo stock;
+    stock.WPID = 10;
+    stock.WPCode = "0101";
+    stock.WPName = "大米";
+    stock.WPName2 = "东北";
+    stock.WPSpec = "5kg";
+    stock.DWName = "袋";
+    stock.Qty = 3;
+    stock.RefPrice = 2;
+    TK8SCRcrd_WPInfo out = stock;
+    out.UnauditedOutQty = 1;
+    TK8SCRcrd_WPInfo budget = stock;
+    budget.WPSpec.clear();
+    budget.WPName2.clear();
+    budget.WPKind = 2;
+    budget.BudgetClass = "办公用品";
+    budget.BudgetLeft = 12000;
+    TK8SCRcrd_WPInfo unknown;
+    const std::pair<TK8SCRcrd_WPInfo, std::string> cases[] = {
+        {stock, "  物品代码: 0101\r\n  物品名称: 大米(东北)\r\n  规格型号: 5kg\r\n  计量单位: 袋\r\n"
+                "  参考价格: 2.00 元\r\n  库存数量: 3.000\r\n"},
+        {out, "  物品代码: 0101\r\n  物品名称: 大米(东北)\r\n  规格型号: 5kg\r\n  计量单位: 袋\r\n"
+              "  参考价格: 2.00 元\r\n  库存数量: 2.000\r\n    = 审核后的库存数量: 3.000\r\n"
+              "    - 未审核的出库数量: 1.000\r\n"},
+        {budget, "  物品代码: 0101\r\n  物品名称: 大米\r\n  预算物品类：办公用品\r\n  剩余预算金额: 12,000.00\r\n"},
+        {unknown, "未能找到相应物品的信息"},
+    };
+    for (const auto& [info, text] : cases) EXPECT_EQ(TK8WPInfoFrame::InfoText(info), text);
 }
 
 }  // namespace test_KCBillModel
