@@ -152,6 +152,23 @@ struct TK8SCRcrd_WPInfo {
 K8_RECORD(TK8SCRcrd_WPInfo, WPCode, WPName, WPName2, WPSpec, DWName, BudgetClass, Qty, UnauditedOutQty,
           UnauditedInQty, RefPrice, BudgetLeft, StoreID, WPID, WPKind);
 
+// ---- batches (lots) of goods
+
+// The batches of a goods item still held in a store: the client gives the
+// goods, the head store, the line's current batch, the batches the other
+// lines use and the batch number typed; the service answers one record set
+// (RwID, BillID, StoreID, StdCode, PH, PD, ED, Unit, Price, Qty,
+// StoreCode, StoreName, Remark).
+struct TK8JXCKCPCSelectCondi {
+    int32_t WPID = 0;
+    int32_t StoreID = 0;
+    int32_t Reserved = 0;
+    int32_t PCID = 0;
+    std::vector<int32_t> ExcludedPCIDs;
+    std::string PH;
+};
+K8_RECORD(TK8JXCKCPCSelectCondi, WPID, StoreID, Reserved, PCID, ExcludedPCIDs, PH);
+
 // ---- the bill kinds of the inventory module
 
 // Flag bits of a descriptor row.
