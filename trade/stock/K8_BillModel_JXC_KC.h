@@ -194,13 +194,9 @@ enum TK8JXCKCMultiWPSelectFlag : uint8_t { mwpsfForAdd = 1, mwpsfSameStore = 2, 
 // The steps of the inventory helper while they write.
 enum TK8JXCKCBillHelperTrying : uint8_t { tTryUpdateHStoreID = 1, tTrySelectPH = 2, tTryClearWP = 4 };
 
-// The request and answer of the batch dialog (0x12120050): the caller
-// fills the first five, the dialog writes the chosen batch on OK. Sender
-// is the helper that asks; the dialog serves no other sender.
-class TK8JXCPCInfo : public platform::TQELBase {
-public:
-    const char* ClassName() const override { return "TK8JXCPCInfo"; }
-    TK8JXCKCBillHelper* Sender = nullptr;
+// What the batch dialog (0x12120050) is asked and answers: the caller
+// fills the first five, the dialog writes the chosen batch on OK.
+struct TK8JXCPCData {
     std::vector<int32_t> ExcludedPCIDs;  // batches of the other lines
     int32_t StoreID = 0;                 // in: the head store; out: the storage location
     int32_t PCID = 0;                    // the batch row ID
@@ -212,6 +208,14 @@ public:
     platform::TDateTime SXRQ = 0;        // expiry date (0: none)
     double Price = 0;
     double Qty = 0;                      // still available
+};
+
+// The request handed to the dialog. Sender is the helper that asks; the
+// dialog serves no other sender.
+class TK8JXCPCInfo : public platform::TQELBase, public TK8JXCPCData {
+public:
+    const char* ClassName() const override { return "TK8JXCPCInfo"; }
+    TK8JXCKCBillHelper* Sender = nullptr;
 };
 
 // The request of the goods information popup (0x12120061).

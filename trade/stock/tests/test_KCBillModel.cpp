@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "K8JXC_Frame_KCMultiWP.h"
+#include "K8JXC_Frame_KCPCSelect.h"
 #include "K8JXC_Frame_KCWPInfo.h"
 #include "K8JXC_Util_KCProcessors.h"
 #include "K8_BillModel_JXC_KC.h"
@@ -451,12 +452,81 @@ TEST_F(KCBillModelTest, ALotComesFromTheBatchDialog) {
     user.Verify();
 }
 
-TEST_F(KCBillModelTest, WithoutTheBatchDialogTheFrameManagerAnswers) {
-    auto m = NewKCBill({11});
+TEST_F(KCBillModelTest, TheBatchDialogListsTheStoresBatchesAndHandsOneBack) {
+    std::vector<TK8JXCKCPCSelectCondi> asked;
+    Stock().AnswerCall<TK8JXCKCPCSelectCondi>([&](TK8JXCKCPCSelectCondi& rec, TQELSimpleCallContext& call) {
+        asked.push_back(rec);
+        auto& rs = call.AddRecordSet();
+        for (const char* name : {"RwID", "BillID", "StoreID", "StdCode", "PH", "PD", "ED", "Unit", "Price", "Qty",
+                                 "StoreCode", "StoreName", "Remark"})
+            rs.AddField(name, std::string_view(name) == "StdCode" || std::string_view(name) == "PH" ||
+                                      std::string_view(name) == "Unit" || std::string_view(name).starts_with("Store") ||
+                                      std::string_view(name) == "Remark"
+                                  ? dtString
+                                  : (std::string_view(name) == "Price" || std::string_view(name) == "Qty" ||
+                                     std::string_view(name) == "PD" || std::string_view(name) == "ED")
+                                        ? dtFloat
+                                        : dtInteger);
+        if (rec.PH == "P9") return;  // no such batch
+        rs.AppendRow({Variant(601), Variant(9001), Variant(3), Variant("RK001"), Variant("P1"),
+                      Variant(double(EncodeDate(2026, 3, 1))), Variant(0.0), Variant("盒"), Variant(1234.5), Variant(20.0),
+                      Variant("0101"), Variant("一号货位"), Variant("")});
+        rs.AppendRow({Variant(602), Variant(9002), Variant(0), Variant("RK002"), Variant("P2"), Variant(0.0),
+                      Variant(0.0), Variant("盒"), Variant(2.0), Variant(5.0), Variant(""), Variant(""), Variant("")});
+    });
+    auto m = NewKCBill({11, 11});
     m->KCHelper().PCFrameID = cls_KCPCSelectFrame;
-    if (FrameRegistry().Contains(cls_KCPCSelectFrame)) GTEST_SKIP() << "the batch dialog is built";
-    EXPECT_THROW(m->GetDetailCtrlColumnSets().FindColumnSet(25)->SetValueText("P1"), EQELException);
-    EXPECT_EQ(m->GetDetailCtrlColumnSets().FieldByColumnID(25).AsString(), "");
+    auto& d = m->GetDetailCtrlColumnSets();
+    d.SetIndexSilently(1);
+    d.FieldByColumnID(24).SetAsInteger(501);
+    d.SetIndexSilently(0);
+    d.FieldByColumnID(24).SetAsInteger(602);
+    d.LocateIndex(0);
+    user.ExpectModalFrame(cls_KCPCSelectFrame, [&](TQELClientBaseFrame& frame) {
+        auto& f = dynamic_cast<TK8PCSelectFrame&>(frame);
+        EXPECT_EQ(f.Caption(), "批次批号选择");
+        ASSERT_EQ(f.grdPC.RowCount(), 3);
+        EXPECT_EQ(f.grdPC.Row(), 2);  // the line's batch
+        EXPECT_EQ(f.grdPC.Cell(6, 1).Text, "1,234.50");
+        EXPECT_EQ(f.grdPC.Cell(4, 1).Text, "");
+        EXPECT_FALSE(f.GetPCInfo(2, *f.Caller()));  // no storage location
+        // Enter asks again for the number typed.
+        f.edtPH.SetText("P9");
+        char enter = '\r';
+        f.edtPH.OnKeyPress(f.edtPH, enter);
+        EXPECT_EQ(f.grdPC.RowCount(), 2);
+        f.actnSelect.Update();
+        EXPECT_FALSE(f.actnSelect.Enabled());
+        EXPECT_EQ(enter, 0);  // the key is swallowed
+        f.edtPH.SetText("P");
+        enter = '\r';
+        f.edtPH.OnKeyPress(f.edtPH, enter);
+        EXPECT_EQ(asked.size(), 3u);
+        EXPECT_EQ(f.grdPC.RowCount(), 3);
+        EXPECT_TRUE(f.grdPC.FocusCell(1, 1));
+        EXPECT_EQ(f.RowPCID(1), 601);
+        f.actnSelect.Execute();
+    });
+    EXPECT_TRUE(d.FindColumnSet(25)->SetValueText("P"));
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].WPID, 11);
+    EXPECT_EQ(asked[0].StoreID, 1);
+    EXPECT_EQ(asked[0].PCID, 602);
+    EXPECT_EQ(asked[0].ExcludedPCIDs, (std::vector<int32_t>{501}));
+    EXPECT_EQ(asked[0].PH, "P");
+    EXPECT_EQ(asked[1].PH, "P9");
+    EXPECT_EQ(d.FieldByColumnID(25).AsString(), "P1");
+    EXPECT_EQ(d.FieldByColumnID(24).AsInteger(), 601);
+    EXPECT_DOUBLE_EQ(d.FieldByColumnID(30).AsFloat(), 1234.5);
+    EXPECT_DOUBLE_EQ(d.FieldByColumnID(29).AsFloat(), 20);  // the line had no quantity
+    // "退出(&X)": the line keeps its batch.
+    user.ExpectModalFrame(cls_KCPCSelectFrame, [](TQELClientBaseFrame& frame) {
+        dynamic_cast<TK8PCSelectFrame&>(frame).actnExit.Execute();
+    });
+    d.FindColumnSet(25)->SetValueText("P2");
+    EXPECT_EQ(d.FieldByColumnID(25).AsString(), "P1");
+    EXPECT_EQ(d.FieldByColumnID(24).AsInteger(), 601);
+    user.Verify();
 }
 
 // A kind with the multi-goods button.
