@@ -54,6 +54,23 @@ void TK8Shell::DefineConsoleCommands() {
                    s += "待取消：" + console->ArmedProgressCancel() + "\n";
                Print(s.empty() ? "没有显示进度。\n" : s);
            });
+    Define("paste", "paste <文本>", "把文本放到剪贴板上（\\t 制表符，\\n 换行，\\r 回车，\\\\ 反斜杠）。",
+           [this](const Args& a) {
+               if (!user_) UseConsoleUser(noInput_);
+               std::string text = a.empty() ? std::string() : rest_.substr(rest_.find(a[0]));
+               std::string clip;
+               for (size_t i = 0; i < text.size(); ++i) {
+                   if (text[i] != '\\' || i + 1 == text.size()) {
+                       clip += text[i];
+                       continue;
+                   }
+                   const char c = text[++i];
+                   clip += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+                   if (c != 't' && c != 'n' && c != 'r' && c != '\\') clip.insert(clip.size() - 1, 1, '\\');
+               }
+               user_->SetClipboardText(clip);
+               Print("剪贴板：" + std::to_string(clip.size()) + " 字节。\n");
+           });
 }
 
 }  // namespace k8shell

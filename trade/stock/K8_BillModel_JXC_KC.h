@@ -1,5 +1,25 @@
-// Inventory bills: the processor base of the inventory bills and the
-// request of the multi-goods selection.
+// Inventory bills: the inventory bill model, its goods-line helper, the
+// processor base of the inventory bills and the request of the multi-goods
+// selection.
+//
+// The inventory model checks required fields of head and lines from two
+// lists, audits its one open bill through its own batch processor, refuses
+// to modify or delete an audited bill, and offers the multi-goods and goods
+// information actions. Its helper keeps the head store (or, in department
+// mode, the department) in a slot, refuses line edits until it is chosen,
+// narrows the store, store-keeper and goods lookups to it and picks lots
+// through the batch dialog. A bill kind names its processor and columns:
+//
+//     class TMyStockIn : public TK8JXCKCBillModel {
+//         void CreateBillProcessor(std::unique_ptr<TK8JXCKCBillProcessor>& p) override {
+//             p = std::make_unique<TK8JXCRKDBillProcessor>();
+//         }
+//         void InitBillHelper(TK8JXCWPBillHelper& h) override {
+//             TK8JXCKCBillModel::InitBillHelper(h);
+//             auto& kc = static_cast<TK8JXCKCBillHelper&>(h);
+//             kc.WPColumnID = 20;  kc.StoreInfos[0].HeadStoreColumnID = 42;  kc.BillStatusColumnID = 55;
+//         }
+//     };
 //
 // A processor lists the bill kinds it may work on from the module's kind
 // descriptors (stock_jobs), for auditing or for voucher work, the kinds
@@ -18,10 +38,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "K8JXC_Util_BillProcess.h"
+#include "K8_BillModel_JXC.h"
 #include "platform/core/filter.h"
 #include "platform/data/cacheitem.h"
 #include "platform/jobs/stock_jobs.h"
@@ -29,9 +54,14 @@
 
 namespace platform {
 class TK8UIContext;
+class TBaseDataProvider;
 }
 
 namespace stock_client {
+
+// Whether the inventory module is used on its own: true without a service
+// context of the inventory service, else the outside rule for its node.
+bool KCSingleUse(platform::TK8UIContext& context);
 
 // The base of the inventory processors.
 class TK8JXCKCBillProcessor : public trade_common_client::TK8JXCBillProcessor {
@@ -87,6 +117,330 @@ public:
     // goods, else the first that does; false with price 0 when none, else
     // the element's found flag.
     bool GetWPPrice(int32_t goodsID, int hintIndex, double& price) const;
+};
+
+// ---- the inventory bill model and its helper ---------------------------------------------
+
+class TK8JXCKCBillModel;
+class TK8JXCKCBillHelper;
+
+// Frames the inventory bills open.
+inline constexpr platform::ClassID cls_KCPCSelectFrame = 0x12120050;   // the batch (lot) dialog
+inline constexpr platform::ClassID cls_KCMultiWPFrame = 0x1212005f;    // goods by category
+inline constexpr platform::ClassID cls_KCWPInfoFrame = 0x12120061;     // goods information
+
+// Actions of the inventory bills.
+enum : int { kcaAudit = 7171, kcaMultiWP = 7175, kcaWPInfo = 7179 };
+
+// One required field: the column, the message of a missing value and
+// whether the user may pass over it.
+struct TK8JXCKCBRF {
+    std::string Msg;
+    int16_t ColumnID = 0;
+    bool Ignorable = false;
+};
+using TK8JXCKCBRFDArray = std::vector<TK8JXCKCBRF>;
+
+// The required fields of the head or of the lines, checked in list order.
+class TK8JXCKCBillRqrdFields : public platform::TQELBase {
+public:
+    const char* ClassName() const override { return "TK8JXCKCBillRqrdFields"; }
+    // Replaces the entry of the column, else appends; answers its index.
+    int Add(int16_t columnID, std::string msg, bool ignorable);
+    int IndexOf(int16_t columnID) const;
+    // The last entry takes the place of the deleted one (an index outside
+    // the list is ignored).
+    void Delete(int index);
+    // Answers the former index of the column's entry, -1 when none.
+    int Remove(int16_t columnID);
+    int Count() const { return int(fields_.size()); }
+    const TK8JXCKCBRF& Items(int index) const { return fields_.at(size_t(index)); }
+
+private:
+    TK8JXCKCBRFDArray fields_;
+};
+
+// One store slot of the helper: the store chosen on the head (0: none)
+// with what the bill needs of its row, and the columns bound to it.
+struct TK8JXCBHStoreInfo {
+    int32_t StoreID = 0;
+    std::string Text1;      // the store's name
+    std::string Text2;      // the store's code as shown
+    std::string StoreCode;
+    int32_t WPLBID = 0;     // the goods category the store keeps
+    int32_t Extra = 0;      // a further integer of the store row
+    bool Special = false;   // the store's kind is not 0
+    int16_t HeadStoreColumnID = 0;     // head: the store (or department)
+    int16_t HeadKeeperColumnID = 0;    // head: its store keeper
+    int16_t WPLineColumnID = 0;        // line: editable only for goods with the second flag
+    int16_t LineStoreColumnID = 0;     // line: the storage location (a store below the head store)
+    // Forgets the store, keeping the columns.
+    void ClearStore();
+};
+
+// Columns of the store rows (jxc_Store) the helper reads besides the code
+// columns; a column the table lacks reads 0.
+enum : int16_t { storeLevel = 9, storeKind = 33, storeWPLB = 34, storeExtra = 35 };
+// Duty values of store keepers.
+inline constexpr int32_t DutyStoreKeeper = 407, DutyStoreKeeper2 = 505;
+// The employee's duty column (JC_ZY).
+inline constexpr int16_t staffDuty = 35;
+
+enum TK8JXCUpdateHStoreResult : uint8_t { uhsrNotDefine, uhsrAllReady, uhsrNotReady };
+
+// Options of SelectMultiWP (bits).
+enum TK8JXCKCMultiWPSelectFlag : uint8_t { mwpsfForAdd = 1, mwpsfSameStore = 2, mwpsfDisableStore = 4 };
+
+// The steps of the inventory helper while they write.
+enum TK8JXCKCBillHelperTrying : uint8_t { tTryUpdateHStoreID = 1, tTrySelectPH = 2, tTryClearWP = 4 };
+
+// What the batch dialog (0x12120050) is asked and answers: the caller
+// fills the first five, the dialog writes the chosen batch on OK.
+struct TK8JXCPCData {
+    std::vector<int32_t> ExcludedPCIDs;  // batches of the other lines
+    int32_t StoreID = 0;                 // in: the head store; out: the storage location
+    int32_t PCID = 0;                    // the batch row ID
+    int32_t WPID = 0;
+    std::string PH;                      // the batch number (in: what the user typed)
+    std::string StoreCode;
+    std::string StoreName;
+    platform::TDateTime SCRQ = 0;        // production date (0: none)
+    platform::TDateTime SXRQ = 0;        // expiry date (0: none)
+    double Price = 0;
+    double Qty = 0;                      // still available
+};
+
+// The request handed to the dialog. Sender is the helper that asks; the
+// dialog serves no other sender.
+class TK8JXCPCInfo : public platform::TQELBase, public TK8JXCPCData {
+public:
+    const char* ClassName() const override { return "TK8JXCPCInfo"; }
+    TK8JXCKCBillHelper* Sender = nullptr;
+};
+
+// The request of the goods information popup (0x12120061).
+class TK8WPInfoParam : public platform::TQELBase {
+public:
+    const char* ClassName() const override { return "TK8WPInfoParam"; }
+    platform::stock_jobs::TK8SCRcrd_WPInfo Info;
+};
+
+class TK8JXCKCBillHelper : public trade_common_client::TK8JXCWPBillHelper {
+public:
+    explicit TK8JXCKCBillHelper(platform::TAbstractBillBusinessModel* billModel);
+    const char* ClassName() const override { return "TK8JXCKCBillHelper"; }
+
+    TK8JXCBHStoreInfo StoreInfos[2];
+    int16_t PHColumnID = 0;          // line: the batch number
+    int16_t PCIDColumnID = 0;        // line: the batch row ID
+    int16_t BillStatusColumnID = 0;  // head: the bill status (0 until audited)
+    uint8_t AllowedStoreKinds = 1;   // bit n: store kind n may head the bill (kind 0 at first)
+    platform::ClassID PCFrameID = cls_KCPCSelectFrame;  // the batch dialog
+
+    void HandleFieldValueChanged(platform::TK8CtrlColumnSet& field) override;
+    void AfterBillLoad() override;
+    void AfterBillAdd() override;
+    // 7 (1 delete, 2 modify, 4 audit) for a bill whose status reads 0, else 0.
+    uint32_t GetBillCanDo() override;
+
+    // Adds the goods the multi-goods dialog chose; kinds that can, override.
+    // Raises "DoMultiAddWP" here.
+    virtual void DoMultiAddWP(TK8MultiWPSelectFA& atom);
+    // The head store changed: the lines go (kinds override).
+    virtual void StoreChangedResetBill() { ResetBillDetail(); }
+    // Shows the goods information of the current line.
+    virtual void DoShowWPInfo();
+
+    bool GetBillStatus(int32_t& status);
+    bool GetKCWarnValid();
+    // Whether goods lookups keep to the head store's goods (option "SFWP",
+    // asked once after each load).
+    bool GetFilterWP();
+    void HintSelectHStoreFirst();
+    void ResetBillDetail();
+    // Shows the multi-goods dialog (flags: TK8JXCKCMultiWPSelectFlag);
+    // true when the user confirmed.
+    bool SelectMultiWP(uint8_t flags);
+    // The batch of a line through the batch dialog; see the source.
+    bool TrySelectPH(platform::TK8CtrlColumnSet& field, bool force, std::string& text);
+    bool TryUpdateHStoreID(platform::TK8CtrlColumnSet& field);
+    TK8JXCUpdateHStoreResult UpdateHStoreInfos();
+    bool UpHSIfo(int32_t storeID, TK8JXCBHStoreInfo& slot, bool force);
+    // Row filters of the lookups: stores (mode -1 head, 0 or 1 below the
+    // slot's store), store keepers and goods.
+    bool StoreRowPasses(platform::TK8CacheItem& row, int mode);
+    bool KeeperRowPasses(platform::TK8CacheItem& row) const;
+    bool WPRowPasses(platform::TK8CacheItem& row) const;
+
+protected:
+    bool TryHintFirstSelectValue() override;
+    void DoWPChanged(platform::TK8CtrlColumnSets& visitor, bool force) override;
+    bool DoSetHeadBDFilter(platform::TK8CtrlColumnSets& visitor, platform::TK8CtrlColumnSet& field,
+                           platform::TBaseDataAtom& atom, bool& accept) override;
+    bool DoSetBodyBDFilter(platform::TK8CtrlColumnSets& visitor, platform::TK8CtrlColumnSet& field,
+                           platform::TBaseDataAtom& atom, bool& accept) override;
+    void DoBodyCCSChangingEvent(platform::TK8CtrlColumnSet& field, std::string& text, bool& refuse) override;
+
+private:
+    class TBusy;
+    // A goods code typed on a line: the goods it names, or the goods
+    // fields cleared when base data does not know it.
+    bool TryTakeWPCode(platform::TK8CtrlColumnSet& field);
+    void ClearWPFields(platform::TK8CtrlColumnSets& visitor);
+    uint8_t trying_ = 0;
+    uint8_t filterWP_ = 0;  // 0 not asked, 1 filter, 255 do not
+};
+
+// Asks text, or the default audit question when it is empty; true on yes.
+bool K8KCPostAsk(const std::string& text);
+
+class TK8JXCKCBillModel : public trade_common_client::TK8JXCBillModel {
+public:
+    TK8JXCKCBillModel();
+    ~TK8JXCKCBillModel() override;
+
+    TK8JXCKCBillHelper& KCHelper() const { return static_cast<TK8JXCKCBillHelper&>(*Helper()); }
+    TK8JXCKCBillRqrdFields& HeadFields() { return headFields_; }
+    TK8JXCKCBillRqrdFields& BodyFields() { return bodyFields_; }
+
+    virtual bool CanMultiWPSelect();
+    virtual bool CheckKCWarn() { return true; }
+    virtual bool CheckBillHead();
+    virtual bool CheckBillBodyItem();
+    virtual void DefineBfrExtActnData(platform::TActionItemDefiner& definer);
+    virtual void DefinePostActnData(platform::TActionItemDefiner& definer);
+    virtual void CreateBillProcessor(std::unique_ptr<TK8JXCKCBillProcessor>& processor) { processor.reset(); }
+    virtual void DestoryBillProcessor(std::unique_ptr<TK8JXCKCBillProcessor>& processor) { processor.reset(); }
+    virtual void InitRqrdFields(TK8JXCKCBillRqrdFields& head, TK8JXCKCBillRqrdFields& body);
+
+    // Runs the bill's processor on the open bill; true when it was processed
+    // (the bill is then read again), else msg says why.
+    bool ProcessBill(int32_t processIndex, std::string& msg);
+    TK8JXCKCBillProcessor* GetKCBillProcessor();
+    // Department mode, asked once per model.
+    bool GetZYWZ();
+    void DisableHelperHandleEvent() { ++suspended_; }
+    void EnableHelperHandleEvent() { if (suspended_ > 0) --suspended_; }
+    int HelperSuspension() const { return suspended_; }
+    bool CheckMasterFieldRequired(int16_t columnID, const std::string& msg, bool ignorable);
+    bool CheckDetailFieldRequired(int16_t columnID, const std::string& msg, bool ignorable);
+
+    void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
+    int GetHelpContext() const override;
+    uint32_t GetDefaultSvcID() const override { return platform::stock_jobs::StockServiceID; }
+    bool BeforeSave() override;
+    void AfterFind(int32_t rowID) override { TK8JXCBillModel::AfterFind(rowID); }
+    bool BillCanModify() override;
+    bool BillCanDelete() override;
+    void DefineActionData(platform::TActionItemDefiner& definer) override;
+    bool HelpCanHandleEvent() override;
+    int64_t GetBillModifyResID() override;
+
+protected:
+    void InitModel() override;
+    std::unique_ptr<trade_common_client::TK8JXCWPBillHelper> CreateBillHelper() override;
+    void InitBillHelper(trade_common_client::TK8JXCWPBillHelper& helper) override;
+    bool DoCheckFieldRequired(platform::TK8CtrlColumnSets& sets, int16_t columnID, bool ignorable,
+                              const std::string& msg);
+
+private:
+    std::unique_ptr<TK8JXCKCBillProcessor> processor_;
+    TK8JXCKCBillRqrdFields headFields_, bodyFields_;
+    int suspended_ = 0;
+    int zywz_ = 0;  // 0 not asked, 1 department mode, -1 store mode
+    mutable int helpContext_ = 0;
+};
+
+// Keeps the model's helper suspended for its life.
+class TKCHelperSuspension {
+public:
+    explicit TKCHelperSuspension(TK8JXCKCBillModel& model) : model_(model) { model_.DisableHelperHandleEvent(); }
+    ~TKCHelperSuspension() { model_.EnableHelperHandleEvent(); }
+    TKCHelperSuspension(const TKCHelperSuspension&) = delete;
+    TKCHelperSuspension& operator=(const TKCHelperSuspension&) = delete;
+
+private:
+    TK8JXCKCBillModel& model_;
+};
+
+// ---- goods quantity lists (pasted text: a goods code, a quantity and an
+// amount per line)
+
+// One goods line read from the list.
+struct TK8JXCWPBIRec {
+    double Qty = 0;      // 3 decimals
+    double Money = 0;    // 2 decimals
+    int32_t WPID = 0;
+    int32_t DWID = 0;    // the goods' base unit
+    std::string WPCode;
+    std::string WPName;
+    std::string WPSpec;
+    std::string DWCode;
+    std::string DWName;
+};
+using TK8JXCWPBIRecArray = std::vector<TK8JXCWPBIRec>;
+
+// One line of a goods quantity list as read: the code (digits), quantity
+// and money, or why the line cannot be read; Text is the line up to and
+// including where reading stopped, without blanks and control characters
+// at its ends.
+struct TK8JXCWPQtyLine {
+    int Line = 0;
+    bool Ok = false;
+    std::string Code;
+    double Qty = 0;
+    double Money = 0;
+    std::string Reason;
+    std::string Text;
+};
+// Reads text line by line (CR LF, LF CR, CR and LF end a line; a break at
+// the very end adds none) and hands each line to onLine.
+void ReadWPQtyList(std::string_view text, const std::function<void(const TK8JXCWPQtyLine&)>& onLine);
+
+// The goods rows that may stand on a bill (tree leaves with the selectable
+// flag), sorted by code without regard to case, equal codes in tree order.
+class TK8JXCWPLists {
+public:
+    // What a list line takes of a goods row, read once when the list is built.
+    struct TEntry {
+        std::string Key;  // the code in lower case
+        platform::TK8CacheItem* Row = nullptr;
+        int32_t WPID = 0;
+        int32_t DWID = 0;
+        std::string WPCode, WPName, WPSpec;
+    };
+    explicit TK8JXCWPLists(platform::TBaseDataProvider& goods);
+    platform::TK8CacheItem* FindWPByCode(std::string_view code) const;
+    const TEntry* FindEntry(std::string_view code) const;
+    int Count() const { return int(rows_.size()); }
+
+private:
+    std::vector<TEntry> rows_;
+};
+
+// Reads pasted goods lists into records, reporting each rejected line.
+class TK8JXCWPBILoader : public platform::TQELBase {
+public:
+    explicit TK8JXCWPBILoader(platform::TK8UIContext& context);
+    const char* ClassName() const override { return "TK8JXCWPBILoader"; }
+
+    // The category goods must lie under (0: none); answers its row.
+    platform::TK8CacheItem* SetWPDL(int32_t categoryID);
+    platform::TK8CacheItem* WPDL() const { return category_; }
+    bool MustInWPDL = false;
+    // Parses text; answers the number of records. Records and Msg hold the result.
+    int LoadWPBIs(std::string_view text);
+    TK8JXCWPBIRecArray Records;
+    std::string Msg;
+    const TK8JXCWPLists& WPs() const { return list_; }
+
+private:
+    bool AddRecord(const std::string& code, double qty, double money, std::string& reason);
+    platform::TK8UIContext* context_;
+    platform::TBaseDataProvider* goods_;
+    TK8JXCWPLists list_;
+    std::vector<std::pair<int32_t, std::pair<std::string, std::string>>> units_;  // unit ID, code and name
+    platform::TK8CacheItem* category_ = nullptr;
 };
 
 }  // namespace stock_client

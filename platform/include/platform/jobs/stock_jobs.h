@@ -126,6 +126,49 @@ struct TK8JXCCRKDPostInfo {
 };
 K8_RECORD(TK8JXCCRKDPostInfo, Bills, UserName, Msg, Flag, Direction);
 
+// ---- goods information
+
+// The goods of a line as the inventory service sees them: the client gives
+// the head store and the goods; the service answers the texts, the stock
+// of audited bills, the quantities of unaudited stock-out and stock-in
+// bills, a reference price and, for budget goods (kind 1 or 2), the budget
+// left. WPID comes back 0 when base data does not hold the goods.
+struct TK8SCRcrd_WPInfo {
+    std::string WPCode;
+    std::string WPName;
+    std::string WPName2;
+    std::string WPSpec;
+    std::string DWName;
+    std::string BudgetClass;
+    double Qty = 0;
+    double UnauditedOutQty = 0;
+    double UnauditedInQty = 0;
+    double RefPrice = 0;
+    double BudgetLeft = 0;
+    int32_t StoreID = 0;
+    int32_t WPID = 0;
+    uint8_t WPKind = 0;
+};
+K8_RECORD(TK8SCRcrd_WPInfo, WPCode, WPName, WPName2, WPSpec, DWName, BudgetClass, Qty, UnauditedOutQty,
+          UnauditedInQty, RefPrice, BudgetLeft, StoreID, WPID, WPKind);
+
+// ---- batches (lots) of goods
+
+// The batches of a goods item still held in a store: the client gives the
+// goods, the head store, the line's current batch, the batches the other
+// lines use and the batch number typed; the service answers one record set
+// (RwID, BillID, StoreID, StdCode, PH, PD, ED, Unit, Price, Qty,
+// StoreCode, StoreName, Remark).
+struct TK8JXCKCPCSelectCondi {
+    int32_t WPID = 0;
+    int32_t StoreID = 0;
+    int32_t Reserved = 0;
+    int32_t PCID = 0;
+    std::vector<int32_t> ExcludedPCIDs;
+    std::string PH;
+};
+K8_RECORD(TK8JXCKCPCSelectCondi, WPID, StoreID, Reserved, PCID, ExcludedPCIDs, PH);
+
 // ---- the bill kinds of the inventory module
 
 // Flag bits of a descriptor row.
