@@ -3,6 +3,7 @@
 #include "platform/data/basedataatoms.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/uicontext.h"
+#include "platform/core/text.h"
 #include "platform/ledgerops/billsymbol.h"
 #include "platform/remote/request.h"
 #include "platform/screens/msgbox.h"
@@ -65,6 +66,42 @@ int32_t TReceivablesBusinessModel::BillRowID() {
 bool TReceivablesBusinessModel::HeadFlag(int16_t columnID) {
     platform::TK8CacheItem* head = BillDataObj().GetMasterCacheItem();
     return head && head->FieldByColumnID(columnID).AsBoolean();
+}
+
+platform::TK8CacheItem& TReceivablesBusinessModel::Head() {
+    platform::TK8CacheItem* head = BillDataObj().GetMasterCacheItem();
+    if (!head) throw platform::EQELException("单据没有表头。");
+    return *head;
+}
+
+bool TReceivablesBusinessModel::RefusedAfterStartOfUse(const std::string& message) {
+    if (!RcvContext().IsSvcStarted()) return false;
+    platform::K8MsgHint(message);
+    return true;
+}
+
+bool TReceivablesBusinessModel::CheckAccountsCurrency(std::initializer_list<int16_t> columns) {
+    std::vector<int32_t> ids;
+    for (int16_t column : columns)
+        if (const int32_t id = HeadField(column).AsInteger(); id > 0) ids.push_back(id);
+    if (IsKmHBSame(GetK8Context(), ids, int(ids.size()) - 1)) return true;
+    platform::K8MsgHint("科目的币别必须相同!");
+    return false;
+}
+
+void TReceivablesBusinessModel::FindRedFlagColumnSet(int16_t columnID) {
+    redFlagSet_ = GetMasterCtrlColumnSets().FindColumnSet(columnID);
+    if (redFlagSet_ && !platform::SameText(redFlagSet_->FieldName(), "RedBlueBillFlag"))
+        throw platform::EQELException("红冲标志绑定错误，必须绑定红蓝单据标志字段，请重新设计单据格式！");
+}
+
+void TReceivablesBusinessModel::ClearDetailRows() {
+    EmptyGridExternalData();
+    platform::TK8CtrlColumnSets& details = GetDetailCtrlColumnSets();
+    details.LocateIndex(-1);
+    BillDataObj().ResetDetailData();
+    RefreshCtrlColumnSets();
+    if (details.RowCount() > 0) details.LocateIndex(0);
 }
 
 void TReceivablesBusinessModel::CheckHistoricalYear(const std::string& message) {
@@ -219,10 +256,13 @@ void TReceivablesBusinessModel::BindAuditStepAction(int actionID, uint8_t auditK
 
 void TReceivablesBusinessModel::BindRedAction(int actionID) {
     BindAction(actionID, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
-        if (mode == 1)
+        if (mode == 1) {
             info.Enabled = CheckIsAudit(true) && CheckIsCanRed();
-        else if (mode == 2)
+            if (redFlagSet_) redFlagSet_->Checked = redFlagSet_->Value().AsInt64() == 2;
+        } else if (mode == 2) {
+            redSourceID_ = BillRowID();
             RedLiquidate();
+        }
     });
 }
 
