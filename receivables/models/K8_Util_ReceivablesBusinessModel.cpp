@@ -216,6 +216,51 @@ void TReceivablesBusinessModel::ReceRefundmentDefineActionData(TActionItemDefine
     AddRcvClose(d);
 }
 
+void TReceivablesBusinessModel::PreGatherDefineActionData(TActionItemDefiner& d) {
+    AddRcvItem(d, kRcvSave);
+    d.RegPrintActionData(3);
+    AddRcvAuditDropDown(d, {{raGatherAccountant, "会计审核"}, {raGatherCashier, "出纳审核"}});
+    d.AddSeparator();
+    AddRcvItem(d, kRcvAdd);
+    d.RegLiquidateActionData(1);
+    AddRcvItem(d, kRcvModify);
+    AddRcvItem(d, kRcvDelete);
+    d.AddItem(raRedGathering, "红冲", 31, "");
+    d.AddSeparator();
+    d.AddSeparator();
+    AddRcvNavigation(d);
+    d.AddSeparator();
+    AddRcvClose(d);
+}
+
+// The note's list carries no shortcuts.
+void TReceivablesBusinessModel::NoteDefineActionData(TActionItemDefiner& d) {
+    auto item = [&d](const TRcvItem& i) { d.AddItem(i.ID, i.Caption, i.Image, ""); };
+    item(kRcvSave);
+    d.RegPrintActionData(3);
+    d.AddItem(1030, "审核", 35, "");
+    d.AddSeparator();
+    item(kRcvAdd);
+    d.RegLiquidateActionData(1);
+    item(kRcvModify);
+    item(kRcvDelete);
+    d.AddSeparator();
+    d.AddItem(1031, "重做", 50, "");
+    d.AddItem(1032, "撤销", 15, "");
+    d.AddSeparator();
+    d.AddItem(1033, "拷贝", 3, "");
+    d.AddItem(1034, "粘贴", 0, "");
+    d.AddSeparator();
+    d.AddItem(raNoteEndorse, "背书", -1, "");
+    d.AddItem(raNoteDiscount, "贴现", -1, "");
+    d.AddItem(raNoteCollect, "收款", -1, "");
+    d.AddItem(raNoteInterest, "计息", -1, "");
+    d.AddSeparator();
+    for (const TRcvItem& i : kRcvNavigation) d.AddItem(i.ID, i.Caption, i.ID == 1042 ? -1 : i.Image, "");
+    d.AddSeparator();
+    d.AddItem(1044, "关闭", 52, "");
+}
+
 // ---- audits
 
 bool TReceivablesBusinessModel::AuditBill(bool audit) {

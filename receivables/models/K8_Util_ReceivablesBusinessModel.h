@@ -59,6 +59,9 @@ public:
     void PrepGatheringDefineActionData(platform::TActionItemDefiner& d);
     void InitGatheringDefineActionData(platform::TActionItemDefiner& d);
     void ReceRefundmentDefineActionData(platform::TActionItemDefiner& d);
+    // The own lists of the advance receipt and of the note.
+    void PreGatherDefineActionData(platform::TActionItemDefiner& d);
+    void NoteDefineActionData(platform::TActionItemDefiner& d);
 
     // The accountant's (0), cashier's (1) or supervisor's (2) audit, or its
     // cancellation.
