@@ -44,7 +44,8 @@ constexpr TQELTableLabelData kContract1 = RcvTable("YS_Contract1", "应收合同
 constexpr TQELColumnLabelData kContract1Columns[] = {
     RcvRowID(), RcvInt(3, "RwVrsn", "行版本"), RcvInt(4, "ZTYear", "账套年度"), RcvStr(5, "BillCode", "合同编号", 30),
     RcvDate(15, "BillDate", "签订日期"), RcvInt(32, "KHID", "客户"), RcvMoney(33, "HTMoney", "合同金额"),
-    RcvStr(40, "Remark", "摘要", 200),
+    RcvStr(40, "Remark", "摘要", 200), RcvBool(44, "IsAudit", "已审核"), RcvBool(46, "IsClosed", "已关闭"),
+    RcvBool(49, "IsExecuted", "已执行"),
 };
 constexpr TQELTableLabelData kContract2 = RcvTable("YS_Contract2", "应收合同明细", tbl_YS_Contract2, 0x11811004);
 constexpr TQELColumnLabelData kContract2Columns[] = {
