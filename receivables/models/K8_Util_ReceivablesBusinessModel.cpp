@@ -3,6 +3,7 @@
 #include "platform/data/basedataatoms.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/uicontext.h"
+#include "platform/core/text.h"
 #include "platform/ledgerops/billsymbol.h"
 #include "platform/remote/request.h"
 #include "platform/screens/msgbox.h"
@@ -65,6 +66,42 @@ int32_t TReceivablesBusinessModel::BillRowID() {
 bool TReceivablesBusinessModel::HeadFlag(int16_t columnID) {
     platform::TK8CacheItem* head = BillDataObj().GetMasterCacheItem();
     return head && head->FieldByColumnID(columnID).AsBoolean();
+}
+
+platform::TK8CacheItem& TReceivablesBusinessModel::Head() {
+    platform::TK8CacheItem* head = BillDataObj().GetMasterCacheItem();
+    if (!head) throw platform::EQELException("单据没有表头。");
+    return *head;
+}
+
+bool TReceivablesBusinessModel::RefusedAfterStartOfUse(const std::string& message) {
+    if (!RcvContext().IsSvcStarted()) return false;
+    platform::K8MsgHint(message);
+    return true;
+}
+
+bool TReceivablesBusinessModel::CheckAccountsCurrency(std::initializer_list<int16_t> columns) {
+    std::vector<int32_t> ids;
+    for (int16_t column : columns)
+        if (const int32_t id = HeadField(column).AsInteger(); id > 0) ids.push_back(id);
+    if (IsKmHBSame(GetK8Context(), ids, int(ids.size()) - 1)) return true;
+    platform::K8MsgHint("科目的币别必须相同!");
+    return false;
+}
+
+void TReceivablesBusinessModel::FindRedFlagColumnSet(int16_t columnID) {
+    redFlagSet_ = GetMasterCtrlColumnSets().FindColumnSet(columnID);
+    if (redFlagSet_ && !platform::SameText(redFlagSet_->FieldName(), "RedBlueBillFlag"))
+        throw platform::EQELException("红冲标志绑定错误，必须绑定红蓝单据标志字段，请重新设计单据格式！");
+}
+
+void TReceivablesBusinessModel::ClearDetailRows() {
+    EmptyGridExternalData();
+    platform::TK8CtrlColumnSets& details = GetDetailCtrlColumnSets();
+    details.LocateIndex(-1);
+    BillDataObj().ResetDetailData();
+    RefreshCtrlColumnSets();
+    if (details.RowCount() > 0) details.LocateIndex(0);
 }
 
 void TReceivablesBusinessModel::CheckHistoricalYear(const std::string& message) {
@@ -179,6 +216,51 @@ void TReceivablesBusinessModel::ReceRefundmentDefineActionData(TActionItemDefine
     AddRcvClose(d);
 }
 
+void TReceivablesBusinessModel::PreGatherDefineActionData(TActionItemDefiner& d) {
+    AddRcvItem(d, kRcvSave);
+    d.RegPrintActionData(3);
+    AddRcvAuditDropDown(d, {{raGatherAccountant, "会计审核"}, {raGatherCashier, "出纳审核"}});
+    d.AddSeparator();
+    AddRcvItem(d, kRcvAdd);
+    d.RegLiquidateActionData(1);
+    AddRcvItem(d, kRcvModify);
+    AddRcvItem(d, kRcvDelete);
+    d.AddItem(raRedGathering, "红冲", 31, "");
+    d.AddSeparator();
+    d.AddSeparator();
+    AddRcvNavigation(d);
+    d.AddSeparator();
+    AddRcvClose(d);
+}
+
+// The note's list carries no shortcuts.
+void TReceivablesBusinessModel::NoteDefineActionData(TActionItemDefiner& d) {
+    auto item = [&d](const TRcvItem& i) { d.AddItem(i.ID, i.Caption, i.Image, ""); };
+    item(kRcvSave);
+    d.RegPrintActionData(3);
+    d.AddItem(1030, "审核", 35, "");
+    d.AddSeparator();
+    item(kRcvAdd);
+    d.RegLiquidateActionData(1);
+    item(kRcvModify);
+    item(kRcvDelete);
+    d.AddSeparator();
+    d.AddItem(1031, "重做", 50, "");
+    d.AddItem(1032, "撤销", 15, "");
+    d.AddSeparator();
+    d.AddItem(1033, "拷贝", 3, "");
+    d.AddItem(1034, "粘贴", 0, "");
+    d.AddSeparator();
+    d.AddItem(raNoteEndorse, "背书", -1, "");
+    d.AddItem(raNoteDiscount, "贴现", -1, "");
+    d.AddItem(raNoteCollect, "收款", -1, "");
+    d.AddItem(raNoteInterest, "计息", -1, "");
+    d.AddSeparator();
+    for (const TRcvItem& i : kRcvNavigation) d.AddItem(i.ID, i.Caption, i.ID == 1042 ? -1 : i.Image, "");
+    d.AddSeparator();
+    d.AddItem(1044, "关闭", 52, "");
+}
+
 // ---- audits
 
 bool TReceivablesBusinessModel::AuditBill(bool audit) {
@@ -219,10 +301,13 @@ void TReceivablesBusinessModel::BindAuditStepAction(int actionID, uint8_t auditK
 
 void TReceivablesBusinessModel::BindRedAction(int actionID) {
     BindAction(actionID, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
-        if (mode == 1)
+        if (mode == 1) {
             info.Enabled = CheckIsAudit(true) && CheckIsCanRed();
-        else if (mode == 2)
+            if (redFlagSet_) redFlagSet_->Checked = redFlagSet_->Value().AsInt64() == 2;
+        } else if (mode == 2) {
+            redSourceID_ = BillRowID();
             RedLiquidate();
+        }
     });
 }
 

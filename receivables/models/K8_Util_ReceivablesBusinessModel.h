@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
     void PrepGatheringDefineActionData(platform::TActionItemDefiner& d);
     void InitGatheringDefineActionData(platform::TActionItemDefiner& d);
     void ReceRefundmentDefineActionData(platform::TActionItemDefiner& d);
+    // The own lists of the advance receipt and of the note.
+    void PreGatherDefineActionData(platform::TActionItemDefiner& d);
+    void NoteDefineActionData(platform::TActionItemDefiner& d);
 
     // The accountant's (0), cashier's (1) or supervisor's (2) audit, or its
     // cancellation.
@@ -76,9 +80,28 @@ public:
     // The bill's row ID (head column 1).
     int32_t BillRowID();
 
+    // The head row of the bill.
+    platform::TK8CacheItem& Head();
+    platform::TQELPrmtrObjFld HeadField(int16_t columnID) { return Head().FieldByColumnID(columnID); }
+    // The red bill's source: the row ID of the bill shown when the red
+    // reversal was asked for.
+    int32_t RedSourceID() const { return redSourceID_; }
+
 protected:
     // In a historical year the save is refused with the message and ends silently.
     void CheckHistoricalYear(const std::string& message);
+    // While the module is started for use the opening bill's operation is
+    // refused with the message: answers true when refused.
+    bool RefusedAfterStartOfUse(const std::string& message);
+    // The accounts of the head columns (those above 0) must share one
+    // currency; otherwise "科目的币别必须相同!" and false.
+    bool CheckAccountsCurrency(std::initializer_list<int16_t> columns);
+    // Finds the head column set of the red/blue flag; a column set bound to
+    // another field than "RedBlueBillFlag" raises the format's fault.
+    void FindRedFlagColumnSet(int16_t columnID);
+    platform::TK8CtrlColumnSet* RedFlagColumnSet() const { return redFlagSet_; }
+    // Empties the detail rows (the grid's extra data, the cursor, the rows).
+    void ClearDetailRows();
     // An audit-step action: enabled while the step can be done or undone,
     // checked when done; executing audits or cancels the step.
     void BindAuditStepAction(int actionID, uint8_t auditKind, int16_t flagColumn);
@@ -89,6 +112,8 @@ protected:
     int32_t RcvBillType() const { return ModelId(); }
 
 private:
+    platform::TK8CtrlColumnSet* redFlagSet_ = nullptr;
+    int32_t redSourceID_ = 0;
     bool SendAudit(bool audit, uint8_t auditKind);
     bool HeadFlag(int16_t columnID);
     void AddRcvNavigation(platform::TActionItemDefiner& d);

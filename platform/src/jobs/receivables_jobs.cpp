@@ -1,6 +1,7 @@
 #include "platform/jobs/receivables_jobs.h"
 
 #include "platform/core/text.h"
+#include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 
 namespace platform::receivables_jobs {
@@ -43,7 +44,8 @@ constexpr TQELTableLabelData kContract1 = RcvTable("YS_Contract1", "应收合同
 constexpr TQELColumnLabelData kContract1Columns[] = {
     RcvRowID(), RcvInt(3, "RwVrsn", "行版本"), RcvInt(4, "ZTYear", "账套年度"), RcvStr(5, "BillCode", "合同编号", 30),
     RcvDate(15, "BillDate", "签订日期"), RcvInt(32, "KHID", "客户"), RcvMoney(33, "HTMoney", "合同金额"),
-    RcvStr(40, "Remark", "摘要", 200),
+    RcvStr(40, "Remark", "摘要", 200), RcvBool(44, "IsAudit", "已审核"), RcvBool(46, "IsClosed", "已关闭"),
+    RcvBool(49, "IsExecuted", "已执行"),
 };
 constexpr TQELTableLabelData kContract2 = RcvTable("YS_Contract2", "应收合同明细", tbl_YS_Contract2, 0x11811004);
 constexpr TQELColumnLabelData kContract2Columns[] = {
@@ -218,28 +220,35 @@ constexpr TQELColumnLabelData kTK1Columns[] = {
     RcvStr(5, "BillCode", "单据编号", 30),
     RcvInt(6, "BillFlag", "单据标志"),
     RcvDate(15, "BillDate", "单据日期"),
-    RcvInt(32, "RedBlueBillFlag", "红蓝字标志"),
+    RcvInt(32, "TKKind", "退款类别"),
+    RcvStr(33, "KHCode", "客户编号", 30),
     RcvStr(34, "KHName", "客户"),
     RcvInt(35, "DeptID", "部门"),
     RcvInt(36, "ManID", "业务员"),
     RcvInt(37, "CurrencyID", "币别ID"),
     RcvCol(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
     RcvStr(40, "Remark", "摘要", 200),
-    RcvMoney(44, "TKMoney", "退款金额"),
-    RcvMoney(45, "BWBTKMoney", "本位币退款金额"),
+    RcvDate(44, "TKDate", "退款日期"),
+    RcvMoney(45, "TKMoney", "退款金额"),
+    RcvMoney(46, "BWBTKMoney", "本位币退款金额"),
     RcvStr(49, "Operator", "制单人", 30),
-    RcvInt(53, "KMID", "应收科目ID"),
+    RcvInt(53, "DebitKMID", "应收科目ID"),
     RcvStr(54, "KMName", "应收科目"),
     RcvInt(56, "KHID", "客户ID"),
     RcvBool(61, "KJIsAudit", "会计审核"),
     RcvBool(64, "CNIsAudit", "出纳审核"),
     RcvBool(67, "ZGIsAudit", "主管审核"),
+    RcvInt(73, "CAVState", "核销状态"),
     RcvInt(75, "BankKMID", "银行科目ID"),
     RcvStr(76, "BankKMName", "银行科目"),
-    RcvInt(101, "AccPeriod", "会计期间"),
-    RcvInt(102, "AccYear", "会计年度"),
+    RcvMoney(78, "TKYE", "未核销金额"),
+    RcvBool(79, "IsHasBody", "有明细"),
+    RcvBool(81, "IsCAVLocked", "禁止反审核"),
+    RcvInt(84, "AccPeriod", "会计期间"),
+    RcvInt(86, "AccYear", "会计年度"),
+    RcvInt(87, "PzID", "凭证ID"),
+    RcvBool(90, "IsInit", "期初"),
     RcvBool(105, "IsCreatePz", "已生成凭证"),
-    RcvBool(106, "IsHasBody", "有明细"),
 };
 constexpr TQELTableLabelData kTK2 = RcvTable("YS_TK2", "退款单明细", tbl_YS_TK2, 0x11811016);
 constexpr TQELColumnLabelData kTK2Columns[] = {
@@ -247,21 +256,79 @@ constexpr TQELColumnLabelData kTK2Columns[] = {
     RcvMoney(33, "TKMoney", "退款金额"),
 };
 
+// A reference column of a group: its ID, code or name filled from the
+// referenced table's row when one is chosen.
+constexpr TQELColumnLabelData RcvRef(int16_t id, const char* name, const char* caption, uint8_t type,
+                                     uint32_t table, uint16_t column, uint8_t group) {
+    return {name, caption, type == dtString ? "''" : "0", "", table, column, 0, id, uint16_t(type == dtString ? 60 : 0),
+            0, group, type, cfStored, {}};
+}
+
+// Notes: the note itself and what its endorsement, discount, collection
+// and interest wrote.
 constexpr TQELTableLabelData kNote = RcvTable("YS_Note", "应收票据", tbl_YS_Note, 0x11811018);
 constexpr TQELColumnLabelData kNoteColumns[] = {
     RcvRowID(),
     RcvInt(3, "RwVrsn", "行版本"),
     RcvInt(4, "ZTYear", "账套年度"),
-    RcvStr(5, "BillCode", "票据编号", 30),
-    RcvDate(15, "BillDate", "签发日期"),
-    RcvInt(32, "NoteState", "票据状态"),
-    RcvInt(56, "KHID", "客户ID"),
-    RcvMoney(44, "NoteMoney", "票面金额"),
-    RcvDate(45, "DueDate", "到期日"),
-    RcvCol(46, "Rate", "利率", dtFloat, 0, 4),
-    RcvBool(47, "IsAudit", "已审核"),
+    RcvStr(5, "NoteCode", "票据编号", 30),
+    RcvDate(15, "RZDate", "入账日期"),
+    RcvInt(32, "NoteStyle", "票据种类"),
+    RcvInt(33, "NoteState", "票据状态"),
+    RcvDate(34, "CPDate", "出票日期"),
+    RcvDate(35, "DQDate", "到期日期"),
+    RcvInt(36, "Usance", "期限"),
+    RcvMoney(37, "NoteMoney", "票面金额"),
+    RcvCol(38, "InterestRate", "利率", dtFloat, 0, 4),
+    RcvStr(39, "Remark", "摘要", 200),
+    RcvMoney(40, "DQMoney", "到期值"),
+    RcvStr(42, "Payer", "付款人"),
+    RcvStr(44, "Payee", "收款人"),
+    RcvBool(53, "IsAudit", "已审核"),
+    RcvDate(56, "JSDate", "结算日期"),
+    RcvMoney(57, "JSMoney", "金额"),
+    RcvMoney(58, "JSInterest", "利息"),
+    RcvMoney(59, "JSFee", "费用"),
+    RcvRef(60, "JSKMID", "结算科目ID", dtInteger, tbl_Account, 1, 1),
+    RcvRef(61, "JSKMCode", "结算科目编号", dtString, tbl_Account, 6, 1),
+    RcvRef(62, "JSKMName", "结算科目", dtString, tbl_Account, 8, 1),
+    RcvDate(63, "BSDate", "背书日期"),
+    RcvRef(64, "BSUnitID", "被背书方ID", dtInteger, tbl_Customer, 1, 2),
+    RcvRef(65, "BSUnitCode", "被背书方编号", dtString, tbl_Customer, 6, 2),
+    RcvRef(66, "BSUnitName", "被背书方", dtString, tbl_Customer, 8, 2),
+    RcvMoney(67, "BSMoney", "背书金额"),
+    RcvStr(68, "NoteStyleName", "票据种类名称"),
+    RcvStr(69, "NoteStateName", "票据状态名称"),
+    RcvInt(70, "TXBankID", "贴现银行ID"),
+    RcvStr(71, "TXBankCode", "贴现银行编号"),
+    RcvStr(72, "TXBankName", "贴现银行"),
+    RcvDate(73, "TXDate", "贴现日期"),
+    RcvCol(74, "TXRate", "贴现率", dtFloat, 0, 4),
+    RcvMoney(75, "TXMoney", "贴现值"),
+    RcvMoney(76, "TXFee", "费用"),
+    RcvRef(78, "TXKMID", "贴现结算科目ID", dtInteger, tbl_Account, 1, 3),
+    RcvRef(79, "TXKMCode", "贴现结算科目编号", dtString, tbl_Account, 6, 3),
+    RcvRef(80, "TXKMName", "贴现结算科目", dtString, tbl_Account, 8, 3),
+    RcvDate(81, "LastJXDate", "上次计息截止日"),
+    RcvDate(82, "JXDate", "本次计息截止日"),
+    RcvMoney(83, "JXMoney", "本次计息额"),
+    RcvRef(84, "JXKMID", "利息计入科目ID", dtInteger, tbl_Account, 1, 4),
+    RcvRef(85, "JXKMCode", "利息计入科目编号", dtString, tbl_Account, 6, 4),
+    RcvRef(86, "JXKMName", "利息计入科目", dtString, tbl_Account, 8, 4),
+    RcvMoney(87, "BSInterest", "背书利息"),
+    RcvMoney(88, "BSFee", "背书费用"),
+    RcvRef(89, "BSKMID", "对方科目ID", dtInteger, tbl_Account, 1, 5),
+    RcvRef(90, "BSKMCode", "对方科目编号", dtString, tbl_Account, 6, 5),
+    RcvRef(91, "BSKMName", "对方科目", dtString, tbl_Account, 8, 5),
+    RcvRef(96, "FeeKMID", "费用科目ID", dtInteger, tbl_Account, 1, 6),
+    RcvRef(97, "FeeKMCode", "费用科目编号", dtString, tbl_Account, 6, 6),
+    RcvRef(98, "FeeKMName", "费用科目", dtString, tbl_Account, 8, 6),
+    RcvInt(108, "AccPeriod", "会计期间"),
 };
 
+// Receipts without detail rows: the advance receipts and the opening
+// receipts, each reading the columns its bill uses (an opening receipt's
+// flags and amounts share identifiers with the advance receipt's amounts).
 constexpr TQELTableLabelData kPreGathering =
     RcvTable("YS_PreGatheringBill", "预收款单", tbl_YS_PreGatheringBill, 0x1181101a);
 constexpr TQELColumnLabelData kPreGatheringColumns[] = {
@@ -273,19 +340,44 @@ constexpr TQELColumnLabelData kPreGatheringColumns[] = {
     RcvDate(15, "BillDate", "单据日期"),
     RcvInt(32, "RedBlueBillFlag", "红蓝字标志"),
     RcvInt(33, "RedBillRwID", "被冲销单据"),
-    RcvStr(34, "KHName", "客户"),
+    RcvInt(34, "YSRedBlueFlag", "预收红蓝字标志"),
     RcvStr(37, "HBName", "币别"),
     RcvCol(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
-    RcvStr(41, "KMName", "预收科目"),
+    RcvMoney(41, "DisMoney", "折扣金额"),
     RcvMoney(42, "SKMoney", "收款金额"),
+    RcvMoney(43, "YSKMoney", "预收金额"),
     RcvBool(44, "KJIsAudit", "会计审核"),
+    RcvStr(45, "Operator", "制单人", 30),
+    RcvBool(46, "IsCAVLocked", "禁止反审核"),
+    RcvBool(47, "IsCAVUsed", "已核销"),
     RcvInt(56, "KHID", "客户ID"),
     RcvInt(57, "CurrencyID", "币别ID"),
+    RcvInt(59, "CreditKMID", "应收科目ID"),
+    RcvDate(61, "SKDate", "收款日期"),
+    RcvBool(74, "CNIsAudit2", "出纳已审核"),
     RcvBool(75, "CNIsAudit", "出纳审核"),
     RcvMoney(77, "BWBSKMoney", "本位币收款金额"),
-    RcvStr(97, "BankKMName", "银行科目"),
+    RcvMoney(78, "BWBYSKMoney", "本位币预收金额"),
+    RcvMoney(79, "YSKMoneyR", "预收金额(舍入)"),
+    RcvMoney(80, "SKYE", "未核销金额"),
+    RcvMoney(81, "YSKYE", "预收余额"),
+    RcvMoney(82, "BWBYSKYE", "本位币预收余额"),
+    RcvDate(83, "YWDate", "业务日期"),
+    RcvMoney(93, "BWBDisMoney", "本位币折扣金额"),
+    RcvMoney(94, "FeeMoney", "费用金额"),
+    RcvMoney(95, "BWBFeeMoney", "本位币费用金额"),
+    RcvMoney(96, "AllSKMoney", "收款总额"),
+    RcvMoney(97, "BWBAllSKMoney", "本位币收款总额"),
+    RcvBool(98, "IsInit", "期初"),
+    RcvInt(99, "YWYear", "业务年度"),
+    RcvBool(100, "IsHasBody", "有明细"),
+    RcvInt(101, "YWMonth", "业务月份"),
+    RcvInt(102, "AccYear", "会计年度"),
+    RcvInt(104, "DisKMID", "折扣科目ID"),
+    RcvInt(107, "FeeKMID", "费用科目ID"),
     RcvInt(111, "AccPeriod", "会计期间"),
-    RcvInt(112, "AccYear", "会计年度"),
+    RcvInt(112, "InitYear", "期初年度"),
+    RcvInt(113, "CAVState", "核销状态"),
 };
 
 constinit const TQELTableDef kReceivablesTables[] = {
@@ -322,9 +414,9 @@ constexpr TFieldData kSFRefundment[] = {{1, "RwID"}};
 constexpr TFieldData kNFRefundment[] = {{5, "BillCode"}, {34, "KHName"}};
 constexpr TFieldData kCFRefundment[] = {
     {15, "BillDate"},   {35, "DeptID"},     {36, "ManID"},       {37, "CurrencyID"}, {38, "ExchangeRate"},
-    {44, "TKMoney"},    {45, "BWBTKMoney"}, {40, "Remark"},      {61, "KJIsAudit"},  {64, "CNIsAudit"},
-    {67, "ZGIsAudit"},  {49, "Operator"},   {54, "KMName"},      {76, "BankKMName"}, {102, "AccYear"},
-    {101, "AccPeriod"}, {105, "IsCreatePz"}, {106, "IsHasBody"}, {3, "RwVrsn"},      {4, "ZTYear"},
+    {45, "TKMoney"},    {46, "BWBTKMoney"}, {40, "Remark"},      {61, "KJIsAudit"},  {64, "CNIsAudit"},
+    {67, "ZGIsAudit"},  {49, "Operator"},   {54, "KMName"},      {76, "BankKMName"}, {86, "AccYear"},
+    {84, "AccPeriod"},  {105, "IsCreatePz"}, {79, "IsHasBody"},  {3, "RwVrsn"},      {4, "ZTYear"},
 };
 
 // The amount column of a console's bill type, and its audited flags.

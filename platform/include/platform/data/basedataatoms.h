@@ -205,6 +205,7 @@ public:
     bool FiltersAreAlternatives = false;
     bool ListLookup = false;                 // several rows may be picked
     TK8CtrlColumnSet* ColumnSet = nullptr;   // the designer's column set looked up (not owned)
+    std::string Text;                        // a lookup that is no selection: the text typed into the cell
 
     void AddNewFilter(TBaseDataFixedFilterRec filter) { filters_.push_back(std::move(filter)); }
     const std::vector<TBaseDataFixedFilterRec>& FixedFilters() const { return filters_; }
