@@ -133,18 +133,26 @@ uint32_t ParseBillNumber(const std::string& text, const char* what) {
     throw EQELException(std::string(what) + " \"" + text + "\" 不是有效的数字。");
 }
 
-platform::TBillViewFrame* CurrentBillFrame(platform::TForm* current) {
+// The bill of the current window: a bill window's, else the bill showing
+// on a page of the window (a screen hosting its bills on tabs).
+platform::TBillView* CurrentBillView(platform::TForm* current) {
     platform::TForm* form = current ? current : platform::ActiveForm();
-    auto* frame = form ? dynamic_cast<platform::TBillViewFrame*>(form->HostedFrame()) : nullptr;
-    if (!frame) throw EQELException("当前窗口不是单据；bill open 打开单据。");
-    return frame;
+    if (!form) throw EQELException("当前窗口不是单据；bill open 打开单据。");
+    if (auto* frame = dynamic_cast<platform::TBillViewFrame*>(form->HostedFrame())) return frame->View();
+    platform::TBillView* shown = nullptr;
+    form->ForEachControl([&](platform::TControl& c) {
+        auto* view = dynamic_cast<platform::TBillView*>(&c);
+        if (!shown && view && view->Model() && view->IsShowing()) shown = view;
+    });
+    if (!shown) throw EQELException("当前窗口不是单据；bill open 打开单据。");
+    return shown;
 }
 
 // A lookup on a head field or on a field of a detail row, as a person runs
 // it from the cell: the offered rows are the referenced table's, the model's
 // handlers filter them or answer the lookup themselves.
-std::string LookupBillField(platform::TBillViewFrame& frame, const std::vector<std::string>& args) {
-    platform::TBizModel& m = *frame.Model();
+std::string LookupBillField(platform::TBillView& view, const std::vector<std::string>& args) {
+    platform::TBizModel& m = *view.Model();
     size_t at = 0;
     int row = 0;
     if (args.size() > 1 && !args[0].empty() && std::isdigit(static_cast<unsigned char>(args[0][0])))
@@ -182,12 +190,12 @@ std::string LookupBillField(platform::TBillViewFrame& frame, const std::vector<s
         if (row > 0 && !sets.LocateIndex(row - 1)) throw EQELException(fmt::format("明细没有第 {} 行。", row));
         picked = sets.QueryRefData(*cs, std::move(offered), picker, list);
     });
-    frame.View()->RefreshGrid();
+    view.RefreshGrid();
     std::string out;
     if (!missing.empty()) out += "不在可选范围的编码：" + missing + "\n";
     // A lookup the model answers itself (a list lookup inserting rows) has no designer's pick.
     out += "参照 " + field + (picked ? "：已选中" : "") + "\n";
-    return out + frame.View()->DumpBill();
+    return out + view.DumpBill();
 }
 
 // Opens the bill the atom names in a bill view window: the stored bill of
@@ -244,8 +252,8 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
         s << ShowBill(atom, a.size() > 2 ? a[2] : std::string(), current);
     } else if (sub == "set") {
         if (a.size() < 3) throw EQELException("用法：" + usage);
-        auto* frame = CurrentBillFrame(current);
-        platform::TBizModel& m = *frame->Model();
+        auto* view = CurrentBillView(current);
+        platform::TBizModel& m = *view->Model();
         const bool detail = a.size() >= 4;
         platform::TK8CtrlColumnSets& sets = detail ? m.GetDetailCtrlColumnSets() : m.GetMasterCtrlColumnSets();
         const std::string& field = detail ? a[2] : a[1];
@@ -262,7 +270,7 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
             if (detail) words.push_back(a[1]);
             words.push_back(field);
             words.push_back(value);
-            const std::string shown = LookupBillField(*frame, words);
+            const std::string shown = LookupBillField(*view, words);
             if (shown.rfind("不在可选范围的编码：", 0) == 0)
                 throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"：不在可选范围。", field, value));
             return shown;
@@ -275,14 +283,14 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
             }
             taken = cs->SetValueText(value);
         });
-        frame->View()->RefreshGrid();
+        view->RefreshGrid();
         if (!taken) throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"。", field, value));
         s << field << " = " << cs->DisplayText() << "\n";
     } else if (sub == "lookup") {
         if (a.size() < 2) throw EQELException("用法：" + usage);
-        s << LookupBillField(*CurrentBillFrame(current), std::vector<std::string>(a.begin() + 1, a.end()));
+        s << LookupBillField(*CurrentBillView(current), std::vector<std::string>(a.begin() + 1, a.end()));
     } else if (sub == "show") {
-        s << CurrentBillFrame(current)->View()->DumpBill();
+        s << CurrentBillView(current)->DumpBill();
     } else {
         throw EQELException("用法：" + usage);
     }
