@@ -6,6 +6,7 @@
 #include "platform/core/persist.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
+#include "platform/remote/request.h"
 #include "platform/screens/msgbox.h"
 
 namespace hr_client {
@@ -435,6 +436,30 @@ platform::TPrintJob EmpRegisterPrint(platform::TQELFilterParticipant* owner, con
 
 K8_REGISTER_CLASSES(TFieldItem, TFieldCollection, TBatchThingSet, TEmpQueryFields, THRSystemOption, TOrgRange,
                     TBatchUpdateAtom, TEmpRegisterInfo);
+
+platform::IQELRecordSet HrOpenSql(const std::string& sql) {
+    try {
+        platform::IQELRequest request(platform::hr_jobs::HrServiceID);
+        auto& job = request.Add<platform::hr_jobs::TExcuteSqlJob>(platform::hr_jobs::jm_ExcuteSql_Open);
+        job.Data.SqlText = sql;
+        request.Execute();
+        if (job.Data.Success) return job.RecordSet();
+    } catch (const platform::EQELException&) {
+    }
+    return nullptr;
+}
+
+bool HrExecSql(const std::string& sql) {
+    try {
+        platform::IQELRequest request(platform::hr_jobs::HrServiceID);
+        auto& job = request.Add<platform::hr_jobs::TExcuteSqlJob>(platform::hr_jobs::jm_ExcuteSql_Exec);
+        job.Data.SqlText = sql;
+        request.Execute();
+        return job.Data.Success;
+    } catch (const platform::EQELException&) {
+        return false;
+    }
+}
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TFieldItemData, TFieldCollectionData, TBatchThingNodeData, TBatchThingTableData,

@@ -22,6 +22,7 @@
 #include "platform/core/collection.h"
 #include "platform/core/filter.h"
 #include "platform/core/record.h"
+#include "platform/sql/recordset.h"
 #include "platform/data/optstore.h"
 #include "platform/jobs/hr_jobs.h"
 #include "platform/sheet/reportprinter.h"
@@ -310,5 +311,14 @@ private:
 
 // Prints the register forms of the employees (the print view).
 platform::TPrintJob EmpRegisterPrint(platform::TQELFilterParticipant* owner, const std::vector<std::string>& guids);
+
+// ---- the personnel SQL job --------------------------------------------------------------------
+
+// The rows of a select run by the personnel service (TExcuteSqlJob method
+// 1); nullptr when the job answers without success or fails.
+platform::IQELRecordSet HrOpenSql(const std::string& sql);
+// Runs statements on the personnel service (method 0); answers the job's
+// success flag, false when the request fails.
+bool HrExecSql(const std::string& sql);
 
 }  // namespace hr_client
