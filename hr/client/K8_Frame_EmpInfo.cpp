@@ -36,8 +36,6 @@ using platform::TComponent;
 
 namespace {
 
-constexpr int16_t kCorpNode = 4062;
-constexpr int16_t kDeptNode = 4063;
 constexpr int kOrderElement = 5;  // ExtData element of the list's order column
 constexpr const char* kDefaultGridOrder = "t_r0.DeptGuid,t_r0.EmpOrderInDept";
 constexpr const char* kNoRight = "没有当前操作的权限。";
@@ -421,7 +419,7 @@ bool TK8HrEmpInfoFrame::Editing() {
 
 bool TK8HrEmpInfoFrame::IsDeptNode(const platform::TTreeNode* node) const {
     const TStdNodeData* d = node ? GetNodeData(node) : nullptr;
-    return d && d->NodeTypeId == kDeptNode;
+    return d && d->NodeTypeId == HrDeptNodeType;
 }
 
 platform::TTreeNode* TK8HrEmpInfoFrame::SelectedDeptNode() const {

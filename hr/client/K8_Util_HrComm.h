@@ -312,6 +312,10 @@ private:
 // Prints the register forms of the employees (the print view).
 platform::TPrintJob EmpRegisterPrint(platform::TQELFilterParticipant* owner, const std::vector<std::string>& guids);
 
+// Node types of the organisation tree.
+inline constexpr int16_t HrCorpNodeType = 4062;
+inline constexpr int16_t HrDeptNodeType = 4063;
+
 // ---- the personnel SQL job --------------------------------------------------------------------
 
 // The rows of a select run by the personnel service (TExcuteSqlJob method
