@@ -1,5 +1,7 @@
 #include "K8_Frame_DeptSelect.h"
 
+#include <algorithm>
+
 #include "K8_Util_HrComm.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/hr_jobs.h"
@@ -51,10 +53,10 @@ void TK8HrDeptSelectFrame::CustomizeFrame() {
         orgStore_->CreateOrgStruc(&request, &tvOrg, 6, 4, select_->Data.OrgRange, select_->Data.NodeType == HrDeptNodeType);
     }
     select_->SetUIContext(&GetK8Context());
-    tvOrg.MultiSelect = select_->Data.MultiSelect;
 }
 
 void TK8HrDeptSelectFrame::FinalFrame() {
+    marked_.clear();
     TTreeStrucMgr::FreeTreeNodeData(tvOrg);
     TK8ClientBaseFrame::FinalFrame();
 }
@@ -79,7 +81,7 @@ void TK8HrDeptSelectFrame::Confirm() {
     }
     if (d.MultiSelect) {
         std::string guids;
-        for (platform::TTreeNode* n : tvOrg.Selections())
+        for (platform::TTreeNode* n : Selections())
             if (const TStdNodeData* nd = GetNodeData(n)) guids += (guids.empty() ? "'" : ",'") + nd->NodeGuid + "'";
         d.PickedGuid = guids;
     } else {
@@ -92,6 +94,20 @@ void TK8HrDeptSelectFrame::Confirm() {
     const TStdNodeData* corp = GetNodeData(TTreeStrucMgr::GetParentCorpNode(node));
     d.PickedCorpGuid = corp ? corp->NodeGuid : std::string();
     SetModalResult(1);
+}
+
+void TK8HrDeptSelectFrame::MarkNode(platform::TTreeNode* node, bool marked) {
+    std::erase(marked_, node);
+    if (marked && node) marked_.push_back(node);
+}
+
+std::vector<platform::TTreeNode*> TK8HrDeptSelectFrame::Selections() const {
+    const bool several = select_ && select_->Data.MultiSelect;
+    std::vector<platform::TTreeNode*> out;
+    for (platform::TTreeNode* node : tvOrg.AllNodes())
+        if (node == tvOrg.Selected() || (several && std::find(marked_.begin(), marked_.end(), node) != marked_.end()))
+            out.push_back(node);
+    return out;
 }
 
 void TK8HrDeptSelectFrame::Cancel() {

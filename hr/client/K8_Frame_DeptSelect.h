@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "K8_Hr_TreeStrucMgr.h"
 #include "K8_Util_HrFilter.h"
@@ -39,6 +40,10 @@ public:
     // Checks the selected node and answers it; the dialog stays open after a refusal.
     void Confirm();
     void Cancel();
+    // Several mode: a node chosen besides the selected one (a Ctrl click).
+    void MarkNode(platform::TTreeNode* node, bool marked = true);
+    // The chosen nodes in tree order: the selected one and, in several mode, the marked ones.
+    std::vector<platform::TTreeNode*> Selections() const;
 
 private:
     void FilterSelect(platform::TQELFilterEvent& e, hr_models::THrFilterDeptSelect& select);
@@ -46,6 +51,7 @@ private:
     hr_models::TOrgStruStore* orgStore_ = nullptr;
     hr_models::THrFilterDeptSelect* select_ = nullptr;
     bool pickOption_ = false;
+    std::vector<platform::TTreeNode*> marked_;
 };
 
 }  // namespace hr_client

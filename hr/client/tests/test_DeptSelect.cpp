@@ -93,7 +93,7 @@ TEST(DeptSelect, SeveralNodesAnswerTheQuotedListOnly) {
     pick.Data.NodeType = 4063;
     pick.Data.MultiSelect = true;
     ASSERT_EQ(f.Pick(pick, [](TK8HrDeptSelectFrame& dlg) {
-        dlg.tvOrg.FindNode("(0102)财务科")->MultiSelected = true;
+        dlg.MarkNode(dlg.tvOrg.FindNode("(0102)财务科"));
         dlg.Select("tvOrg", "(0101)人事科");
         dlg.Execute("确定");
     }), 1);

@@ -183,13 +183,6 @@ int TTreeView::Count() const {
     return n;
 }
 
-std::vector<TTreeNode*> TTreeView::Selections() const {
-    std::vector<TTreeNode*> out;
-    for (TTreeNode* node : AllNodes())
-        if (node == selected_ || (MultiSelect && node->MultiSelected)) out.push_back(node);
-    return out;
-}
-
 std::vector<TTreeNode*> TTreeView::AllNodes() const {
     std::vector<TTreeNode*> out;
     for (TTreeNode* node = GetFirstNode(); node; node = node->GetNext()) out.push_back(node);

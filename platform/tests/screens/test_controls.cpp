@@ -171,19 +171,6 @@ TEST(ControlsTree, SelectionChangingCanBeRefused) {
     EXPECT_THROW(tv.UserSelect("一级"), EQELException);
 }
 
-TEST(ControlsTree, SeveralSelectedNodesOnlyWhereTheTreeAllowsThem) {
-    TTreeView tree;
-    auto& a = tree.AddChild(nullptr, "a");
-    auto& b = tree.AddChild(&a, "b");
-    auto& c = tree.AddChild(nullptr, "c");
-    c.MultiSelected = true;
-    a.MultiSelected = true;
-    tree.SetSelected(&b);
-    EXPECT_EQ(tree.Selections(), (std::vector<TTreeNode*>{&b}));
-    tree.MultiSelect = true;
-    EXPECT_EQ(tree.Selections(), (std::vector<TTreeNode*>{&a, &b, &c})) << "tree order";
-}
-
 TEST(ControlsTree, LazyChildrenLoadWhenExpanding) {
     TTreeView tv(nullptr, "tv");
     TTreeNode& root = tv.AddChild(nullptr, "根");

@@ -689,8 +689,6 @@ public:
     TColor FontColor = clDefault;
     // Shows an expand button before the children are loaded (lazy trees).
     bool HasChildren = false;
-    // One of several selected nodes of a tree that allows them (MultiSelect).
-    bool MultiSelected = false;
 
     TTreeView& TreeView() const { return *tree_; }
     TTreeNode* Parent() const { return parent_; }
@@ -764,10 +762,6 @@ public:
     TTreeNode* Selected() const { return selected_; }
     // Answers whether the selection is now node (false when refused).
     bool SetSelected(TTreeNode* node);
-    // Several nodes may be selected (the run time's MultiSelect): the nodes
-    // marked MultiSelected and the selected node, in tree order.
-    bool MultiSelect = false;
-    std::vector<TTreeNode*> Selections() const;
 
     // By path ("a/b/c", texts from the root), else the first node whose
     // text equals item depth first, else by absolute index ("#3"); nullptr
