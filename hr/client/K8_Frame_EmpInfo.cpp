@@ -38,7 +38,6 @@ namespace {
 
 constexpr int kOrderElement = 5;  // ExtData element of the list's order column
 constexpr const char* kDefaultGridOrder = "t_r0.DeptGuid,t_r0.EmpOrderInDept";
-constexpr const char* kNoRight = "没有当前操作的权限。";
 constexpr const char* kGridLayoutKey = "员工基本信息（所有人）_";
 constexpr const char* kEmpOrderColumn = "EmpOrderInDept";
 constexpr uint16_t kShiftKeys = platform::ssShift | platform::ssCtrl | platform::ssAlt;
@@ -395,7 +394,7 @@ int TK8HrEmpInfoFrame::OpenModal(platform::ClassID classID, platform::TQELBase* 
 bool TK8HrEmpInfoFrame::CheckRight(int64_t resourceID) {
     auto& rights = GetK8Context().GetAthrztnProvider();
     if (rights.HasRight(rights.ResourceIDToAthrztnID(resourceID))) return true;
-    platform::K8MsgWarn(kNoRight);
+    platform::K8MsgWarn(HrNoRightMsg);
     return false;
 }
 

@@ -49,14 +49,6 @@ struct TSelectNode {
     std::string Guid;
 };
 
-// A column of a base-data row by name; "" when the table has none.
-std::string RowText(platform::TK8CacheItem& row, const char* name) {
-    return row.IndexOfName(name) >= 0 ? row.FieldByName(name).AsString() : std::string();
-}
-int32_t RowInt(platform::TK8CacheItem& row, const char* name) {
-    return row.IndexOfName(name) >= 0 ? row.FieldByName(name).AsInteger() : 0;
-}
-
 bool IsBaseOrDept(const std::string& table) {
     return platform::SameText(table, kBaseTable) || platform::SameText(table, kDeptTable);
 }
@@ -444,24 +436,9 @@ void TK8HrEmpSelectFrame::StateNodeChange() {
 // ---- simple and complex conditions ---------------------------------------------------------------
 
 void TK8HrEmpSelectFrame::FillSimpleLists() {
-    auto enumEntries = [this](int family) {
-        std::vector<TEmpSelectValue> out;
-        auto& dict = GetK8Context().GetBaseDataProvider(kEnumDictTable);
-        for (int i = 0; i < dict.Count(); ++i) {
-            auto& row = dict.Items(i);
-            if (RowInt(row, "EnumFamily") != family) continue;
-            out.push_back({RowText(row, "EnumValue"), RowInt(row, "EnumID"), {}});
-        }
-        return out;
-    };
-    sexes_ = enumEntries(1);
-    educations_ = enumEntries(63);
-    depts_.clear();
-    auto& org = GetK8Context().GetBaseDataProvider(kOrgTable);
-    for (int i = 0; i < org.Count(); ++i) {
-        auto& row = org.Items(i);
-        depts_.push_back({row.FieldByColumnID(8).AsString(), row.FieldByColumnID(1).AsInteger(), RowText(row, "OrgGuid")});
-    }
+    sexes_ = HrEnumChoices(GetK8Context(), 1);
+    educations_ = HrEnumChoices(GetK8Context(), 63);
+    depts_ = HrBaseDataChoices(GetK8Context(), kOrgTable);
     cbSex.Clear();
     for (const auto& v : sexes_) cbSex.AddItem(v.Text);
     cbEducation.Clear();
@@ -504,21 +481,10 @@ void TK8HrEmpSelectFrame::ShowFieldValues() {
     const auto& field = fields_[size_t(f)];
     cbValue.Style = field.Kind == esfLookup ? platform::csDropDownList : platform::csDropDown;
     if (field.Kind != esfLookup) return;
-    if (field.RefTable == kEnumDictTable) {
-        auto& dict = GetK8Context().GetBaseDataProvider(kEnumDictTable);
-        for (int i = 0; i < dict.Count(); ++i) {
-            auto& row = dict.Items(i);
-            if (field.Family && RowInt(row, "EnumFamily") != field.Family) continue;
-            values_.push_back({RowText(row, "EnumValue"), RowInt(row, "EnumID"), {}});
-        }
-    } else if (field.RefTable) {
-        auto& base = GetK8Context().GetBaseDataProvider(field.RefTable);
-        for (int i = 0; i < base.Count(); ++i) {
-            auto& row = base.Items(i);
-            values_.push_back({row.FieldByColumnID(8).AsString(), row.FieldByColumnID(1).AsInteger(),
-                               field.RefTable == kOrgTable ? RowText(row, "OrgGuid") : std::string()});
-        }
-    }
+    if (field.RefTable == kEnumDictTable) values_ = HrEnumChoices(GetK8Context(), field.Family);
+    else if (field.RefTable) values_ = HrBaseDataChoices(GetK8Context(), field.RefTable);
+    if (field.RefTable != kOrgTable)
+        for (auto& v : values_) v.Guid.clear();
     for (const auto& v : values_) cbValue.AddItem(v.Text);
     if (!values_.empty()) cbValue.SetItemIndex(0);
     cbOperator.SetItemIndex(0);

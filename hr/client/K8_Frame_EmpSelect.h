@@ -55,12 +55,8 @@ struct TEmpSelectField {
     std::string LookupColumn;  // the code or name column of a lookup-display column's group
 };
 
-// An entry of a value list: shown text, identifier and (organisations) GUID.
-struct TEmpSelectValue {
-    std::string Text;
-    int32_t ID = 0;
-    std::string Guid;
-};
+// An entry of a value list.
+using TEmpSelectValue = THrChoice;
 
 // What the condition query is composed of.
 struct TEmpSelectQuery {
