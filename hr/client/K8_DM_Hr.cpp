@@ -88,20 +88,6 @@ std::string WithHrGuid(const char* sql, const std::string& quotedGuid) {
     return text.replace(at, 4, quotedGuid);
 }
 
-// Rows of a select through the personnel SQL job; an empty record set when
-// the select fails.
-platform::IQELRecordSet OpenHrSelect(const std::string& sql) {
-    try {
-        platform::IQELRequest request(platform::hr_jobs::HrServiceID);
-        auto& job = request.Add<platform::hr_jobs::TExcuteSqlJob>(platform::hr_jobs::jm_ExcuteSql_Open);
-        job.Data.SqlText = sql;
-        request.Execute();
-        if (job.Data.Success) return job.RecordSet();
-    } catch (const platform::EQELException&) {
-    }
-    return nullptr;
-}
-
 // One register record per row: the columns into the second and later
 // texts, keyed by the first column.
 void ReadRegisterRows(const platform::IQELRecordSet& rs, TEmpRegisterList& list) {
@@ -149,7 +135,7 @@ int TK8DMHr::OpenFrame(int openMode, platform::ClassID classID, platform::TQELBa
 }
 
 std::string TK8DMHr::ComputeOrgRange() {
-    auto rows = OpenHrSelect("Select Rwid,Orgguid From JC_BM");
+    auto rows = HrOpenSql("Select Rwid,Orgguid From JC_BM");
     std::string range;
     platform::rightskit::TAuthCert* cert = platform::rightskit::FindAuthCert(GetK8Context());
     if (rows && cert) {
@@ -232,7 +218,7 @@ void TK8DMHr::FillRegisterInfo(TEmpRegisterInfo& info) {
     if (info.EmpGuid.empty()) return;
     info.Clear();
     const THrRegisterSelects selects = HrRegisterSelects(info.EmpGuid);
-    if (auto rs = OpenHrSelect(selects.Fields); rs && !rs->Eof()) {
+    if (auto rs = HrOpenSql(selects.Fields); rs && !rs->Eof()) {
         rs->First();
         for (int c = 0; c < rs->FieldCount(); ++c) {
             TEmpRegisterEntry entry;
@@ -242,9 +228,9 @@ void TK8DMHr::FillRegisterInfo(TEmpRegisterInfo& info) {
             info.Fields.push_back(std::move(entry));
         }
     }
-    ReadRegisterRows(OpenHrSelect(selects.Education), info.EduRows);
-    ReadRegisterRows(OpenHrSelect(selects.Work), info.WorkRows);
-    ReadRegisterRows(OpenHrSelect(selects.Family), info.FamilyRows);
+    ReadRegisterRows(HrOpenSql(selects.Education), info.EduRows);
+    ReadRegisterRows(HrOpenSql(selects.Work), info.WorkRows);
+    ReadRegisterRows(HrOpenSql(selects.Family), info.FamilyRows);
 }
 
 void TK8DMHr::FilterRefreshOrgRange(TQELFilterEvent& e, hr_models::TRefreshOrgRangeFilter& msg) {

@@ -5,7 +5,9 @@
 #include "platform/core/errors.h"
 #include "platform/core/persist.h"
 #include "platform/core/text.h"
+#include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
+#include "platform/remote/request.h"
 #include "platform/screens/msgbox.h"
 
 namespace hr_client {
@@ -435,6 +437,60 @@ platform::TPrintJob EmpRegisterPrint(platform::TQELFilterParticipant* owner, con
 
 K8_REGISTER_CLASSES(TFieldItem, TFieldCollection, TBatchThingSet, TEmpQueryFields, THRSystemOption, TOrgRange,
                     TBatchUpdateAtom, TEmpRegisterInfo);
+
+namespace {
+std::string RowText(platform::TK8CacheItem& row, const char* name) {
+    return row.IndexOfName(name) >= 0 ? row.FieldByName(name).AsString() : std::string();
+}
+int32_t RowInt(platform::TK8CacheItem& row, const char* name) {
+    return row.IndexOfName(name) >= 0 ? row.FieldByName(name).AsInteger() : 0;
+}
+}  // namespace
+
+std::vector<THrChoice> HrEnumChoices(platform::TK8UIContext& context, int32_t family) {
+    std::vector<THrChoice> out;
+    auto& dict = context.GetBaseDataProvider(platform::tbl_EnumDict);
+    for (int i = 0; i < dict.Count(); ++i) {
+        auto& row = dict.Items(i);
+        if (family && RowInt(row, "EnumFamily") != family) continue;
+        out.push_back({RowText(row, "EnumValue"), RowInt(row, "EnumID"), {}});
+    }
+    return out;
+}
+
+std::vector<THrChoice> HrBaseDataChoices(platform::TK8UIContext& context, uint32_t tableID) {
+    std::vector<THrChoice> out;
+    auto& base = context.GetBaseDataProvider(tableID);
+    for (int i = 0; i < base.Count(); ++i) {
+        auto& row = base.Items(i);
+        out.push_back({row.FieldByColumnID(8).AsString(), row.FieldByColumnID(1).AsInteger(), RowText(row, "OrgGuid")});
+    }
+    return out;
+}
+
+platform::IQELRecordSet HrOpenSql(const std::string& sql) {
+    try {
+        platform::IQELRequest request(platform::hr_jobs::HrServiceID);
+        auto& job = request.Add<platform::hr_jobs::TExcuteSqlJob>(platform::hr_jobs::jm_ExcuteSql_Open);
+        job.Data.SqlText = sql;
+        request.Execute();
+        if (job.Data.Success) return job.RecordSet();
+    } catch (const platform::EQELException&) {
+    }
+    return nullptr;
+}
+
+bool HrExecSql(const std::string& sql) {
+    try {
+        platform::IQELRequest request(platform::hr_jobs::HrServiceID);
+        auto& job = request.Add<platform::hr_jobs::TExcuteSqlJob>(platform::hr_jobs::jm_ExcuteSql_Exec);
+        job.Data.SqlText = sql;
+        request.Execute();
+        return job.Data.Success;
+    } catch (const platform::EQELException&) {
+        return false;
+    }
+}
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TFieldItemData, TFieldCollectionData, TBatchThingNodeData, TBatchThingTableData,

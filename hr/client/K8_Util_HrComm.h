@@ -22,6 +22,7 @@
 #include "platform/core/collection.h"
 #include "platform/core/filter.h"
 #include "platform/core/record.h"
+#include "platform/sql/recordset.h"
 #include "platform/data/optstore.h"
 #include "platform/jobs/hr_jobs.h"
 #include "platform/sheet/reportprinter.h"
@@ -310,5 +311,33 @@ private:
 
 // Prints the register forms of the employees (the print view).
 platform::TPrintJob EmpRegisterPrint(platform::TQELFilterParticipant* owner, const std::vector<std::string>& guids);
+
+// The refusal of a changing action without its right.
+inline constexpr const char* HrNoRightMsg = "没有当前操作的权限。";
+
+// Node types of the organisation tree.
+inline constexpr int16_t HrCorpNodeType = 4062;
+inline constexpr int16_t HrDeptNodeType = 4063;
+
+// An entry of a choice list: shown text, identifier and (organisations) GUID.
+struct THrChoice {
+    std::string Text;
+    int32_t ID = 0;
+    std::string Guid;
+};
+// The entries of an enumeration family (dictionary 0x10211), in its order.
+std::vector<THrChoice> HrEnumChoices(platform::TK8UIContext& context, int32_t family);
+// The rows of a base-data table (name, row identifier; organisation units
+// with their GUID), every node of its tree depth first.
+std::vector<THrChoice> HrBaseDataChoices(platform::TK8UIContext& context, uint32_t tableID);
+
+// ---- the personnel SQL job --------------------------------------------------------------------
+
+// The rows of a select run by the personnel service (TExcuteSqlJob method
+// 1); nullptr when the job answers without success or fails.
+platform::IQELRecordSet HrOpenSql(const std::string& sql);
+// Runs statements on the personnel service (method 0); answers the job's
+// success flag, false when the request fails.
+bool HrExecSql(const std::string& sql);
 
 }  // namespace hr_client

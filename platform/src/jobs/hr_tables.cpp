@@ -69,6 +69,16 @@ constexpr TQELColumnLabelData kEmpBaseInfoColumns[] = {
     {"DeptName", "部门", "''", "", tbl_Dept, 8, 0, 110, 60, 0, 1, dtString, 0x30, {}},
     {"CorpGuid", "公司GUID", "''", "", tbl_Dept, 33, 0, 130, 38, 0, 2, dtString, 0x11, {}},
     {"CorpName", "公司", "''", "", tbl_Dept, 8, 0, 132, 60, 0, 2, dtString, 0x30, {}},
+    // The personnel file's columns: the category row (Hr_EmpType), the
+    // payroll fields it hands to payroll, and the transfers' marks.
+    {"EmpStatusID", "人员类别ID", "0", "", tbl_Hr_EmpType, 1, 0, 65, 0, 0, 0, dtInteger, 0x10, {}},
+    {"Bank", "银行", "0", "", 0, 0, 0, 66, 0, 0, 0, dtInteger, 0x10, {}},
+    {"BankAccount", "银行账号", "''", "", 0, 0, 0, 67, 40, 0, 0, dtString, 0x10, {}},
+    {"SalaryStopFlagId", "停薪标志", "0", "", 0, 0, 0, 68, 0, 0, 0, dtInteger, 0x10, {}},
+    {"Mobile", "手机", "''", "", 0, 0, 0, 69, 30, 0, 0, dtString, 0x10, {}},
+    {"TransferOutType", "调出类别", "0", "", 0, 0, 0, 70, 0, 0, 0, dtInteger, 0x10, {}},
+    {"TransferOutDate", "调出日期", "''", "", 0, 0, 0, 71, 20, 0, 0, dtString, 0x10, {}},
+    {"TransferInType", "调入类别", "0", "", 0, 0, 0, 72, 0, 0, 0, dtInteger, 0x10, {}},
 };
 
 // The detail bills: the bill keys, the employee, then their own columns.
@@ -151,11 +161,15 @@ constexpr TQELTableLabelData kPositionTable = {"Hr_EmpPosition", "职称", tbl_H
                                                0, tkCode, 4, 0};
 constexpr TQELTableLabelData kEmpTypeTable = {"Hr_EmpType", "人员类别", tbl_Hr_EmpType, 0, 0, HrRowClassOf(5), 0,
                                               tkCode, 4, 0};
+// The categories: the code columns and the extra condition of a category.
+constexpr auto kEmpTypeColumns = Append(StdCodeColumns, {
+    {"ExInfo", "附加条件", "''", "", 0, 0, 0, 33, 250, 0, 0, dtString, 0x10, {}},
+});
 
 constinit const TQELTableDef kHrTables[] = {
     {&kEmpBaseInfoTable, kEmpBaseInfoColumns}, {&kWorkExperienceTable, kWorkExperienceColumns},
     {&kEducationTable, kEducationColumns},     {&kFamilyTable, kFamilyColumns},
-    {&kPositionTable, StdCodeColumns},         {&kEmpTypeTable, StdCodeColumns},
+    {&kPositionTable, StdCodeColumns},         {&kEmpTypeTable, kEmpTypeColumns},
     {&kRewardTable, kHrRecordColumns},         {&kPersonLossTable, kHrRecordColumns},
     {&kRetireTable, kRetireColumns},           {&kGoAbroadTable, kHrRecordColumns},
     {&kManoeuvreTable, kHrRecordColumns},      {&kTrainingTable, kHrRecordColumns},
