@@ -140,6 +140,20 @@ std::unique_ptr<platform::TQELCollection> GetGzXmList(platform::TK8UIContext&, i
     return rows;
 }
 
+std::unique_ptr<platform::TQELCollection> GetPayOffRec(platform::TK8UIContext&, int32_t gzLbID,
+                                                       const std::string& condition, int32_t year, int32_t count) {
+    platform::IQELRequest request(pj::GzServiceID);
+    auto& job = request.Add<pj::TGetPayOffRecInfoJob>(pj::jm_GetPayOffRec_List);
+    job.Data.GzLbID = gzLbID;
+    job.Data.GzYear = year;
+    job.Data.RecCount = count;
+    job.Data.Condition = condition;
+    request.Execute();
+    auto rows = std::make_unique<platform::TQELCollection>();
+    if (job.RecordSet()) platform::TableLabelByID(pj::tbl_Gz_PayOffRec).LoadCacheItems(*job.RecordSet(), *rows);
+    return rows;
+}
+
 namespace {
 
 int GzLbInt(platform::TK8CacheItem& category, int16_t column) {
