@@ -193,4 +193,21 @@ TEST(GzPayOffMng, NewPayOffCarriesTheCopyAndBecomesTheManagersOwn) {
     EXPECT_EQ(f.service.Calls<pj::TGzLbInfoMngJob>(pj::jm_GzLbInfo_List), 2);  // the categories read again
 }
 
+TEST(GzPayOffMng, AnAnswerWithoutTheResultFieldsIsToldAndNothingIsSaved) {
+    TGzPayOffFixture f;
+    // The service answers the load with the employees only: no amounts, no row identifiers.
+    f.service.Answer<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Load, [&f](pj::TGzPayOffMngJob& job) {
+        job.AddRecordSet(f.session.Database()->Query("select EmployeeCode, EmployeeName from Gz_EmployeeInfo"));
+    });
+    try {
+        f.mng.Refresh();
+        ADD_FAILURE();
+    } catch (const platform::EQELException& e) {
+        EXPECT_EQ(e.Message(), "查询结果中没有字段[基本工资]。");
+    }
+    f.mng.SaveInfo();
+    EXPECT_EQ(f.service.Calls<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save), 0);
+    EXPECT_DOUBLE_EQ(f.Amount(11, "F1"), 3000);
+}
+
 }  // namespace test_GzPayOffMng
