@@ -94,6 +94,10 @@ constexpr TQELColumnLabelData kSalaryDetailColumns[] = {
     {"F40", "工资项40", "0", "", 0, 0, 0, 80, 0, 2, 0, dtCurrency, 0x10, {}},
 };
 
+// The pay-offs of a period summed per employee: the columns of the pay-off rows.
+constexpr TQELTableLabelData kSalarySumTable = {"Gz_SalarySum", "工资汇总", tbl_Gz_SalarySum, 0, 0, 0x1241100D, 0,
+                                                tkOther, 4, 0};
+
 // Payroll employees of a category.
 constexpr TQELTableLabelData kEmployeeInfoTable = {"Gz_EmployeeInfo", "职员信息", tbl_Gz_EmployeeInfo, 0, 0, 0x12411005,
                                                    0, tkOther, 4, 0};
@@ -163,6 +167,7 @@ constexpr TQELColumnLabelData kPayOffRecColumns[] = {
 constinit const TQELTableDef kPayrollTables[] = {
     {&kGzLbTable, kGzLbColumns},
     {&kSalaryDetailTable, kSalaryDetailColumns},
+    {&kSalarySumTable, kSalaryDetailColumns},
     {&kEmployeeInfoTable, kEmployeeInfoColumns},
     {&kFieldSetTable, kFieldSetColumns},
     {&kTaxRateTable, kTaxRateColumns},
