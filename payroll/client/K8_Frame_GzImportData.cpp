@@ -32,10 +32,7 @@ TFrmGzImportData::TFrmGzImportData() {
 void TFrmGzImportData::InitFrame() {
     TK8GzBaseFrame::InitFrame();
     if (platform::TK8CacheItem* category = GetCurrGzLb()) {
-        auto value = [category](int16_t column) {
-            auto field = category->FieldByColumnID(column);
-            return field.IsNull() ? 0 : field.AsInteger();
-        };
+        auto value = [category](int16_t column) { return GzRowInt(*category, column); };
         gzLbID_ = value(pj::gzlbRwID);
         EdtYear.SetValue(value(pj::gzlbGzYear));
         EdtPeriod.SetValue(value(pj::gzlbGzPeriod));

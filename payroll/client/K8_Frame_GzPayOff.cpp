@@ -106,9 +106,7 @@ std::unique_ptr<TGzQueryBase> TK8FrmGzPayOff::DefineQueryClass() { return std::m
 TGzPayOffMng& TK8FrmGzPayOff::DataQuery() const { return static_cast<TGzPayOffMng&>(Query()); }
 
 int32_t TK8FrmGzPayOff::CurrInt(int16_t column) const {
-    if (!currGzLb_) return 0;
-    auto field = currGzLb_->FieldByColumnID(column);
-    return field.IsNull() ? 0 : field.AsInteger();
+    return currGzLb_ ? GzRowInt(*currGzLb_, column) : 0;
 }
 
 std::string TK8FrmGzPayOff::GetFaName(const std::string&) { return "工资发放" + std::to_string(CurrGzLbID()); }

@@ -16,11 +16,6 @@ using platform::TComponent;
 
 namespace {
 
-int GzPeriodValue(platform::TK8CacheItem& row, int16_t column) {
-    auto field = row.FieldByColumnID(column);
-    return field.IsNull() ? 0 : field.AsInteger();
-}
-
 constexpr const char* kResultPrefix = "执行结果:\r\n\r\n";
 
 }  // namespace
@@ -69,7 +64,7 @@ void TK8FrmMonthEnd::FillGzLbList() {
     for (int i = 0; i < list->Count(); ++i) {
         auto& row = static_cast<platform::TK8CacheItem&>(rows_.Add(list->ItemAs<platform::TK8CacheItem>(i).Clone()));
         auto& item = LvGzLb.AddItem(row.FieldByColumnID(pj::gzlbStdName).AsString() + " 当前期：" +
-                                        std::to_string(GzPeriodValue(row, pj::gzlbGzPeriod)),
+                                        std::to_string(GzRowInt(row, pj::gzlbGzPeriod)),
                                     {}, &row);
         item.Checked = true;
     }
@@ -96,7 +91,7 @@ bool TK8FrmMonthEnd::DoFinalDeal() {
         return false;
     auto& job = request.Add<pj::TGzFinalDealJob>(yearEnd_ ? pj::jm_GzFinalDeal_YearEnd : pj::jm_GzFinalDeal_MonthEnd);
     for (platform::TK8CacheItem* row : ticked) {
-        const bool lastPeriod = GzPeriodValue(*row, pj::gzlbGzPeriod) == GzPeriodValue(*row, pj::gzlbPeriodCount);
+        const bool lastPeriod = GzRowInt(*row, pj::gzlbGzPeriod) == GzRowInt(*row, pj::gzlbPeriodCount);
         const std::string name = row->FieldByColumnID(pj::gzlbStdName).AsString();
         if (!yearEnd_ && lastPeriod) {
             platform::K8MsgHint("工资类别[" + name + "]已经到最后一期请进行年结!");
@@ -144,9 +139,9 @@ void TK8ReverseMonthEnd::InitFrame() {
 
 void TK8ReverseMonthEnd::FillValue() {
     if (!currGzLb_) return;
-    const int year = GzPeriodValue(*currGzLb_, pj::gzlbGzYear), period = GzPeriodValue(*currGzLb_, pj::gzlbGzPeriod);
-    const int startYear = GzPeriodValue(*currGzLb_, pj::gzlbStartYear);
-    const int startPeriod = GzPeriodValue(*currGzLb_, pj::gzlbStartPeriod);
+    const int year = GzRowInt(*currGzLb_, pj::gzlbGzYear), period = GzRowInt(*currGzLb_, pj::gzlbGzPeriod);
+    const int startYear = GzRowInt(*currGzLb_, pj::gzlbStartYear);
+    const int startPeriod = GzRowInt(*currGzLb_, pj::gzlbStartPeriod);
     if (year >= startYear) {
         PeriodSpinEdit.MaxValue = period - 1;
         PeriodSpinEdit.MinValue = year == startYear ? startPeriod : 1;
@@ -172,7 +167,7 @@ void TK8ReverseMonthEnd::Act_OKExecute() {
     auto& job = request.Add<pj::TGzReverseMonthEndJob>(pj::jm_GzReverseMonthEnd);
     job.Data.DeleteData = ChkDelete.Checked();
     job.Data.GzPeriod = target;
-    job.Data.GzLbID = currGzLb_ ? GzPeriodValue(*currGzLb_, pj::gzlbRwID) : 0;
+    job.Data.GzLbID = currGzLb_ ? GzRowInt(*currGzLb_, pj::gzlbRwID) : 0;
     request.Execute();
     TGzRefreshGzLbInfotom refresh;
     platform::DoFilterObject(refresh, 0);

@@ -19,11 +19,6 @@ using platform::TComponent;
 
 namespace {
 
-int GzRecInt(platform::TK8CacheItem& row, int16_t column) {
-    auto field = row.FieldByColumnID(column);
-    return field.IsNull() ? 0 : field.AsInteger();
-}
-
 bool GzRecFlag(platform::TK8CacheItem& row) {
     auto field = row.FieldByColumnID(pj::gzprIsSinglePay);
     return !field.IsNull() && field.AsBoolean();
@@ -105,8 +100,8 @@ void TK8FrmPfWizard::ShowPayOffRec() {
     int selected = 0;
     for (int i = 0; i < records_->Count(); ++i) {
         auto& row = records_->ItemAs<platform::TK8CacheItem>(i);
-        const int recYear = GzRecInt(row, pj::gzprGzYear), recPeriod = GzRecInt(row, pj::gzprGzPeriod);
-        const int recNo = GzRecInt(row, pj::gzprGzSerialNo);
+        const int recYear = GzRowInt(row, pj::gzprGzYear), recPeriod = GzRowInt(row, pj::gzprGzPeriod);
+        const int recNo = GzRowInt(row, pj::gzprGzSerialNo);
         const bool single = GzRecFlag(row);
         CmbCopy.AddItem(single ? platform::Format("%d年%d期", {recYear, recPeriod})
                                : platform::Format("%d年%d期%d次", {recYear, recPeriod, recNo}),
@@ -147,9 +142,9 @@ void TK8FrmPfWizard::FillValueBack() {
     atom_->Data.Chosen = true;
     if (CmbCopy.ItemIndex() > 0)
         if (auto* const* row = std::any_cast<platform::TK8CacheItem*>(&CmbCopy.SelectedObject())) {
-            atom_->Data.SrcYear = GzRecInt(**row, pj::gzprGzYear);
-            atom_->Data.SrcPeriod = GzRecInt(**row, pj::gzprGzPeriod);
-            atom_->Data.SrcSerialNo = GzRecInt(**row, pj::gzprGzSerialNo);
+            atom_->Data.SrcYear = GzRowInt(**row, pj::gzprGzYear);
+            atom_->Data.SrcPeriod = GzRowInt(**row, pj::gzprGzPeriod);
+            atom_->Data.SrcSerialNo = GzRowInt(**row, pj::gzprGzSerialNo);
         }
     SetModalResult(platform::mrOk);
 }

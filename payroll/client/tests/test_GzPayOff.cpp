@@ -41,12 +41,7 @@ struct TGzPayOffFixture : TGzFixture {
             "(13, 1, 1, 2026, 2, 1, 2900, 50, 5), (14, 1, 2, 2026, 2, 1, 3900, 60, 6);"
             "insert into Gz_PayOffRec (GzLbID, GzYear, GzPeriod, GzSerialNo, IsSinglePay) values "
             "(1, 2026, 2, 1, 1), (2, 2026, 1, 1, 0), (2, 2026, 2, 1, 0), (2, 2026, 2, 2, 0);");
-        cert = std::make_shared<rk::TAuthCert>(session.Database());
-        const platform::TGUID& user = session.Context().GetCurrUserGUID();
-        for (int item : {1, 2, 6})
-            cert->AddAccessEntry(user, rk::ar_FullControl, true,
-                                 rk::CriterionObject("CGZXMGUID", rk::WageItemCriterionValue(item)), 0);
-        session.Context().Interfaces().Register<rk::TAuthCert>(rk::IID_AuthCert(), cert);
+        cert = GrantWageItems({1, 2, 6});
         service.Answer<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_New, [this](pj::TGzPayOffMngJob& job) {
             auto& d = job.Data;
             auto& sql = *session.Database();

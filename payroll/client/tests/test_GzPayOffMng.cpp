@@ -32,12 +32,7 @@ struct TGzPayOffFixture : TGzFixture {
             "insert into Gz_SalaryDetail (RwID, GzLbID, EmployeeID, GzYear, GzPeriod, GzSerialNo, F1, F2, F3) values "
             "(11, 1, 1, 2026, 3, 0, 3000, 100, 10), (12, 1, 2, 2026, 3, 0, 4000, 200, 20), "
             "(13, 1, 1, 2026, 2, 0, 2900, 50, 5)");
-        cert = std::make_shared<rk::TAuthCert>(session.Database());
-        const platform::TGUID& user = session.Context().GetCurrUserGUID();
-        for (int item : {1, 2})
-            cert->AddAccessEntry(user, rk::ar_FullControl, true,
-                                 rk::CriterionObject("CGZXMGUID", rk::WageItemCriterionValue(item)), 0);
-        session.Context().Interfaces().Register<rk::TAuthCert>(rk::IID_AuthCert(), cert);
+        cert = GrantWageItems({1, 2});
         mng.SetUiUtil(&frame);
         mng.SetContext(&session.Context());
         mng.SetCurrGrid(&grid);
