@@ -30,6 +30,7 @@
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/remote/service.h"
+#include "platform/rightskit/authcert.h"
 #include "platform/platscreens.h"
 #include "platform/screens/consoleuser.h"
 #include "platform/screens/mainform.h"
@@ -683,6 +684,12 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vec
     }
     settings.Set("SQLType", std::to_string(sqlType));
     auto ctx = std::make_unique<platform::TK8UIContext>(db, settings);
+    // The rights interface of the login context, when asked for ("Rights.AuthCert=1"):
+    // the access entries of Sys_AccessEntry; with "Rights.Administrator=1" the user
+    // who logs in holds every right.
+    if (ctx->Settings().GetBool("Rights.AuthCert"))
+        ctx->Interfaces().Register<platform::rightskit::TAuthCert>(platform::rightskit::IID_AuthCert(),
+                                                                  std::make_shared<platform::rightskit::TAuthCert>(db));
     const auto units = db->QueryValue("select count(*) from Sys_OrgUnit");
     if (units.AsInt64() == 0 && notice.find("只读") == std::string::npos) {
         const std::string guid = ctx->ChangeGuidToStr(platform::CreateGUID());
@@ -709,6 +716,8 @@ void TK8Shell::Login(const std::string& date, const std::string& orgCode) {
         id = ctx.Database().QueryValue("select RwID from Sys_OrgUnit where StdCode = ?", {platform::Variant(orgCode)});
     if (id.IsNull()) throw EQELException("组织单位 \"" + orgCode + "\" 不存在。");
     ctx.Login(when, int32_t(id.AsInt64()));
+    if (auto* cert = platform::rightskit::FindAuthCert(ctx); cert && ctx.Settings().GetBool("Rights.Administrator"))
+        cert->SetAdministrator(ctx.GetCurrUserGUID());
     platform::NotifyAfterLogin();  // the data modules' after-login work
 }
 

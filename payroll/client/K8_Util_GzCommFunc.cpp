@@ -140,26 +140,36 @@ std::unique_ptr<platform::TQELCollection> GetGzXmList(platform::TK8UIContext&, i
     return rows;
 }
 
-namespace {
+std::unique_ptr<platform::TQELCollection> GetPayOffRec(platform::TK8UIContext&, int32_t gzLbID,
+                                                       const std::string& condition, int32_t year, int32_t count) {
+    platform::IQELRequest request(pj::GzServiceID);
+    auto& job = request.Add<pj::TGetPayOffRecInfoJob>(pj::jm_GetPayOffRec_List);
+    job.Data.GzLbID = gzLbID;
+    job.Data.GzYear = year;
+    job.Data.RecCount = count;
+    job.Data.Condition = condition;
+    request.Execute();
+    auto rows = std::make_unique<platform::TQELCollection>();
+    if (job.RecordSet()) platform::TableLabelByID(pj::tbl_Gz_PayOffRec).LoadCacheItems(*job.RecordSet(), *rows);
+    return rows;
+}
 
-int GzLbInt(platform::TK8CacheItem& category, int16_t column) {
-    auto f = category.FieldByColumnID(column);
+int GzRowInt(platform::TK8CacheItem& row, int16_t column) {
+    auto f = row.FieldByColumnID(column);
     return f.IsNull() ? 0 : f.AsInteger();
 }
 
-}  // namespace
-
 void AddYearList(platform::TK8CacheItem& category, platform::TComboBox& combo) {
     combo.Clear();
-    for (int y = GzLbInt(category, pj::gzlbGzYear); y >= GzLbInt(category, pj::gzlbStartYear); --y)
+    for (int y = GzRowInt(category, pj::gzlbGzYear); y >= GzRowInt(category, pj::gzlbStartYear); --y)
         combo.AddItem(std::to_string(y));
     if (combo.Count() > 0) combo.SetItemIndex(0);
 }
 
 void GetPeriodRange(platform::TK8CacheItem& category, int year, int& from, int& to) {
-    from = year == GzLbInt(category, pj::gzlbStartYear) ? GzLbInt(category, pj::gzlbStartPeriod) : 1;
-    to = year == GzLbInt(category, pj::gzlbGzYear) ? GzLbInt(category, pj::gzlbGzPeriod)
-                                                   : GzLbInt(category, pj::gzlbPeriodCount);
+    from = year == GzRowInt(category, pj::gzlbStartYear) ? GzRowInt(category, pj::gzlbStartPeriod) : 1;
+    to = year == GzRowInt(category, pj::gzlbGzYear) ? GzRowInt(category, pj::gzlbGzPeriod)
+                                                   : GzRowInt(category, pj::gzlbPeriodCount);
 }
 
 void AddPeriodList(platform::TK8CacheItem& category, int year, platform::TComboBox& combo) {

@@ -53,6 +53,13 @@ void RefreshGzLbInfo();
 // The wage items of a category (rows of Gz_FieldSet) from the payroll service.
 std::unique_ptr<platform::TQELCollection> GetGzXmList(platform::TK8UIContext& context, int32_t gzLbID, bool flag1,
                                                       bool flag2);
+// The pay-off records of a category (rows of Gz_PayOffRec) from the payroll
+// service: of a year (0: all years), at most count of them (0: all), with
+// the condition the asker passes (the pay-off wizard its scheme's key).
+std::unique_ptr<platform::TQELCollection> GetPayOffRec(platform::TK8UIContext& context, int32_t gzLbID,
+                                                       const std::string& condition, int32_t year, int32_t count);
+// An integer column of a row (a category, a pay-off record); null reads as 0.
+int GzRowInt(platform::TK8CacheItem& row, int16_t column);
 // Years from the category's current year down to its start year; the first selected.
 void AddYearList(platform::TK8CacheItem& category, platform::TComboBox& combo);
 // The category's periods of a year: from the start period in the start year

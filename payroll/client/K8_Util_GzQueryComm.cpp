@@ -1002,7 +1002,12 @@ TGzPayOffMng::TGzPayOffMng() {
     scheme_.Data.Caption = "工资发放";
 }
 
-void TGzPayOffMng::DefaultSet(TQueryFaSet& scheme) {
+void TGzPayOffMng::SetOwner(platform::IGridDataEvent* owner) {
+    SetCellListener(owner);
+    if (grid_) grid_->SetDataEvent(owner);
+}
+
+void TGzPayOffMng::FillDefaultScheme(TQueryFaSet& scheme) {
     scheme.SelFields().Clear();
     AddSchemeField(scheme, "EmployeeCode", ssNone);
     AddSchemeField(scheme, "EmployeeName", ssNone);
@@ -1256,7 +1261,7 @@ void TGzPayOffMng::CopyPayOff(const std::string& copyScheme, int32_t srcYear, in
     auto value = [category](int16_t column) { return category->FieldByColumnID(column).AsInteger(); };
     const std::string copy = BuildCopyStr(copyScheme, value(pj::gzlbGzYear), value(pj::gzlbGzPeriod),
                                           value(pj::gzlbGzSerialNo), srcYear, srcPeriod, srcSerialNo);
-    if (copy.empty()) return;
+    // Without a source the text is empty; the job still goes (the service decides).
     platform::IQELRequest request(pj::GzServiceID);
     request.Add<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Copy).Data.CopySql = copy;
     request.Execute();

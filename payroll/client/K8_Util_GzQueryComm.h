@@ -125,7 +125,8 @@ protected:
     int SqlType() const;
     // Adds the field of that name (union fields, else the department
     // columns) to the scheme with the state and visibility.
-    TSelFieldItem* AddSchemeField(TQueryFaSet& scheme, const std::string& name, TSelState state, bool visible = true);
+    static TSelFieldItem* AddSchemeField(TQueryFaSet& scheme, const std::string& name, TSelState state,
+                                         bool visible = true);
     platform::TK8GridView& CheckGrid() const;
     // Writes the grid with the listener detached and the grid locked.
     template <class F>
@@ -346,7 +347,12 @@ public:
     TGzPayOffMng();
     std::string DefineQueryCaption() override { return "工资发放"; }
     int32_t DefineQueryType() override { return 567; }
-    void DefaultSet(TQueryFaSet& scheme) override;
+    void DefaultSet(TQueryFaSet& scheme) override { FillDefaultScheme(scheme); }
+    // The pay-off columns: employee code and name, the hidden department
+    // path, every wage item of the pay-off fields (editable unless locked); no order.
+    static void FillDefaultScheme(TQueryFaSet& scheme);
+    // The screen that listens to the grid's cells (detached while the grid is written).
+    void SetOwner(platform::IGridDataEvent* owner);
     void RescueFieldInfo() override;
     std::string BuildSql() override;
     void LoadInfo() override;
@@ -363,7 +369,8 @@ public:
     // A new pay-off; the copy text takes the amounts of the copy scheme from the source pay-off.
     void NewPayOff(int32_t year, int32_t period, int32_t serialNo, const std::string& copyScheme, int32_t srcYear,
                    int32_t srcPeriod, int32_t srcSerialNo);
-    // Copies the amounts of an earlier pay-off into the category's current one.
+    // Copies the amounts of an earlier pay-off into the category's current one
+    // (the copy job goes also with an empty text, when no source is given).
     void CopyPayOff(const std::string& copyScheme, int32_t srcYear, int32_t srcPeriod, int32_t srcSerialNo);
     // The copy text into the target pay-off; empty without a source or without visible amounts in the scheme.
     std::string BuildCopyStr(const std::string& copyScheme, int32_t year, int32_t period, int32_t serialNo,

@@ -1,7 +1,8 @@
 // What the payroll service does with the texts the payroll client hands
 // it, done on the embedded database where no service answers the job
 // itself: a query's select, a formula check (prepared, never run), and the
-// pay-off's select, update batch and copy text.
+// pay-off's select, update batch and copy text, and the statements of a
+// category change (one transaction: all or nothing).
 
 #include "platform/core/errors.h"
 #include "platform/jobs/payroll_jobs.h"
@@ -42,6 +43,12 @@ void AnswerGzPayOffText(platform::TQELJob& job, const platform::TQELRequestInfo&
     GzAddRows(payOff, sql);
 }
 
+void AnswerGzLbChange(platform::TQELJob& job, const platform::TQELRequestInfo&) {
+    auto& change = dynamic_cast<pj::TGzGzLbChangeJob&>(job);
+    if (change.Data.SqlText.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    platform::RunSqlAnswer(platform::SqlAnswerContext(), {change.Data.SqlText});
+}
+
 const platform::TBuiltInAnswerRegistrar kGzQueryAnswer(pj::TGzQueryJob::K8ClassID, pj::jm_GzQuery_Open, AnswerGzQuery);
 const platform::TBuiltInAnswerRegistrar kGzFmCheckAnswer(pj::TGzFmCheckJob::K8ClassID, pj::jm_GzFmCheck_Check,
                                                          AnswerGzFmCheck);
@@ -51,6 +58,8 @@ const platform::TBuiltInAnswerRegistrar kGzPayOffSaveAnswer(pj::TGzPayOffMngJob:
                                                             AnswerGzPayOffText);
 const platform::TBuiltInAnswerRegistrar kGzPayOffCopyAnswer(pj::TGzPayOffMngJob::K8ClassID, pj::jm_GzPayOff_Copy,
                                                             AnswerGzPayOffText);
+const platform::TBuiltInAnswerRegistrar kGzLbChangeAnswer(pj::TGzGzLbChangeJob::K8ClassID, pj::jm_GzGzLbChange,
+                                                          AnswerGzLbChange);
 
 }  // namespace
 

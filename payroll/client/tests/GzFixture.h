@@ -8,6 +8,7 @@
 
 #include "K8_DataModuleGz.h"
 #include "platform/jobs/payroll_jobs.h"
+#include "platform/rightskit/authcert.h"
 #include "platform/sql/sqldb.h"
 #include "platform/testing/fixture.h"
 
@@ -51,6 +52,18 @@ insert into Gz_EmployeeInfo (RwID, GzLbID, EmpGuid, EmployeeCode, EmployeeName, 
                 "select * from Gz_FieldSet where GzLbID = ? and IsStart = 1 order by OrderNo", {job.Data.GzLbID}));
         });
         service.AnswerAll<pj::TGzEmpInfoFromHrJob>([](pj::TGzEmpInfoFromHrJob&) {});
+    }
+
+    // The rights interface of the session, with the user's rights on the wage items (Gz_FieldSet rows).
+    std::shared_ptr<platform::rightskit::TAuthCert> GrantWageItems(std::initializer_list<int> items) {
+        namespace rk = platform::rightskit;
+        auto cert = std::make_shared<rk::TAuthCert>(session.Database());
+        const platform::TGUID& user = session.Context().GetCurrUserGUID();
+        for (int item : items)
+            cert->AddAccessEntry(user, rk::ar_FullControl, true,
+                                 rk::CriterionObject("CGZXMGUID", rk::WageItemCriterionValue(item)), 0);
+        session.Context().Interfaces().Register<rk::TAuthCert>(rk::IID_AuthCert(), cert);
+        return cert;
     }
 
     // The data module, joined to the dispatch.

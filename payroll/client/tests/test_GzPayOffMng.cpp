@@ -32,12 +32,7 @@ struct TGzPayOffFixture : TGzFixture {
             "insert into Gz_SalaryDetail (RwID, GzLbID, EmployeeID, GzYear, GzPeriod, GzSerialNo, F1, F2, F3) values "
             "(11, 1, 1, 2026, 3, 0, 3000, 100, 10), (12, 1, 2, 2026, 3, 0, 4000, 200, 20), "
             "(13, 1, 1, 2026, 2, 0, 2900, 50, 5)");
-        cert = std::make_shared<rk::TAuthCert>(session.Database());
-        const platform::TGUID& user = session.Context().GetCurrUserGUID();
-        for (int item : {1, 2})
-            cert->AddAccessEntry(user, rk::ar_FullControl, true,
-                                 rk::CriterionObject("CGZXMGUID", rk::WageItemCriterionValue(item)), 0);
-        session.Context().Interfaces().Register<rk::TAuthCert>(rk::IID_AuthCert(), cert);
+        cert = GrantWageItems({1, 2});
         mng.SetUiUtil(&frame);
         mng.SetContext(&session.Context());
         mng.SetCurrGrid(&grid);
@@ -191,6 +186,23 @@ TEST(GzPayOffMng, NewPayOffCarriesTheCopyAndBecomesTheManagersOwn) {
     EXPECT_NE(sent.SqlText.find("GzPeriod=3"), std::string::npos);  // the pay-off shown so far
     EXPECT_EQ(f.mng.GzPeriod, 4);
     EXPECT_EQ(f.service.Calls<pj::TGzLbInfoMngJob>(pj::jm_GzLbInfo_List), 2);  // the categories read again
+}
+
+TEST(GzPayOffMng, AnAnswerWithoutTheResultFieldsIsToldAndNothingIsSaved) {
+    TGzPayOffFixture f;
+    // The service answers the load with the employees only: no amounts, no row identifiers.
+    f.service.Answer<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Load, [&f](pj::TGzPayOffMngJob& job) {
+        job.AddRecordSet(f.session.Database()->Query("select EmployeeCode, EmployeeName from Gz_EmployeeInfo"));
+    });
+    try {
+        f.mng.Refresh();
+        ADD_FAILURE();
+    } catch (const platform::EQELException& e) {
+        EXPECT_EQ(e.Message(), "查询结果中没有字段[基本工资]。");
+    }
+    f.mng.SaveInfo();
+    EXPECT_EQ(f.service.Calls<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save), 0);
+    EXPECT_DOUBLE_EQ(f.Amount(11, "F1"), 3000);
 }
 
 }  // namespace test_GzPayOffMng

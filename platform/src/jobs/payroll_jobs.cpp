@@ -94,6 +94,10 @@ constexpr TQELColumnLabelData kSalaryDetailColumns[] = {
     {"F40", "工资项40", "0", "", 0, 0, 0, 80, 0, 2, 0, dtCurrency, 0x10, {}},
 };
 
+// The pay-offs of a period summed per employee: the columns of the pay-off rows.
+constexpr TQELTableLabelData kSalarySumTable = {"Gz_SalarySum", "工资汇总", tbl_Gz_SalarySum, 0, 0, 0x1241100D, 0,
+                                                tkOther, 4, 0};
+
 // Payroll employees of a category.
 constexpr TQELTableLabelData kEmployeeInfoTable = {"Gz_EmployeeInfo", "职员信息", tbl_Gz_EmployeeInfo, 0, 0, 0x12411005,
                                                    0, tkOther, 4, 0};
@@ -147,12 +151,27 @@ constexpr auto kTaxRateColumns = Append(StdCodeColumns, {
     {"QuickDeduct", "速算扣除数", "0", "", 0, 0, 0, 36, 0, 2, 0, dtCurrency, 0x10, {}},
 });
 
+// The pay-offs made: one row a pay run of a category.
+constexpr TQELTableLabelData kPayOffRecTable = {"Gz_PayOffRec", "工资发放记录", tbl_Gz_PayOffRec, 0, 0, 0x1241100B, 0,
+                                                tkOther, 4, 0};
+constexpr TQELColumnLabelData kPayOffRecColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, gzprRwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"GzLbID", "工资类别", "0", "", tbl_Gz_GzLB, gzlbRwID, 0, gzprGzLbID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"GzYear", "年度", "0", "", 0, 0, 0, gzprGzYear, 0, 0, 0, dtInteger, 0x11, {}},
+    {"GzPeriod", "期间", "0", "", 0, 0, 0, gzprGzPeriod, 0, 0, 0, dtInteger, 0x11, {}},
+    {"GzSerialNo", "发放次号", "0", "", 0, 0, 0, gzprGzSerialNo, 0, 0, 0, dtInteger, 0x11, {}},
+    {"IsSinglePay", "本期唯一发放", "0", "", 0, 0, 0, gzprIsSinglePay, 0, 0, 0, dtBoolean, 0x10, {}},
+    {"FaName", "发放方案", "''", "", 0, 0, 0, gzprFaName, 60, 0, 0, dtString, 0x10, {}},
+};
+
 constinit const TQELTableDef kPayrollTables[] = {
     {&kGzLbTable, kGzLbColumns},
     {&kSalaryDetailTable, kSalaryDetailColumns},
+    {&kSalarySumTable, kSalaryDetailColumns},
     {&kEmployeeInfoTable, kEmployeeInfoColumns},
     {&kFieldSetTable, kFieldSetColumns},
     {&kTaxRateTable, kTaxRateColumns},
+    {&kPayOffRecTable, kPayOffRecColumns},
 };
 
 const TTableCatalogueRegistrar kPayrollCatalogue(kPayrollTables, 0, GzServiceID);

@@ -1173,14 +1173,17 @@ void UpdateStatement(Tokens& t, std::string_view sql) {
         }
         std::string updName = alias.empty() ? target : alias;
         const std::string firstName = UpperCase(Unquoted(t[te]));
-        bool targetIsFirst = updName == (firstAlias.empty() ? firstName : firstAlias) ||
-                             (firstAlias.empty() && updName == firstName);
         bool targetElsewhere = false;
         for (size_t i = firstEnd + 1; i < fromEnd; ++i)
             if (dep[i] == 0 && (t[i].Kind == TokKind::Word || t[i].Kind == TokKind::QuotedIdent) &&
                 UpperCase(Unquoted(t[i])) == updName && !SigIsOp(t, NextSig(t, i), ".") &&
                 !SigIsOp(t, PrevSig(t, i), "."))
                 targetElsewhere = true;
+        // The table named by UPDATE is the first table of FROM also when FROM
+        // gives it an alias ("UPDATE t SET ... FROM t x JOIN u ON ..."), as
+        // long as FROM names it once: the server updates that table's rows.
+        bool targetIsFirst = updName == (firstAlias.empty() ? firstName : firstAlias) ||
+                             (alias.empty() && !firstAlias.empty() && updName == firstName && !targetElsewhere);
         if (!targetIsFirst) {
             if (targetElsewhere)
                 RaiseUnsupported("UPDATE … FROM 中要修改的表不是 FROM 的第一个表", sql);

@@ -83,6 +83,8 @@ TEST(PayrollJobs, PayrollTablesAreCreatedAndJoinAsTheQueriesJoinThem) {
         {tbl_Gz_EmployeeInfo, "Gz_EmployeeInfo", "BankAccount"},
         {tbl_Gz_FieldSet, "Gz_FieldSet", "FieldCaption"},
         {tbl_Gz_TaxRate, "Gz_TaxRate", "QuickDeduct"},
+        {tbl_Gz_PayOffRec, "Gz_PayOffRec", "IsSinglePay"},
+        {tbl_Gz_SalarySum, "Gz_SalarySum", "SumOfRealPayOff"},
     };
     for (const auto& c : cases) {
         const TQELDBTableLabel* label = TableLabelOfID(c.ID);

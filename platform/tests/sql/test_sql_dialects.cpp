@@ -427,6 +427,12 @@ TEST_F(SqlDialects, UpdateAliasFromJoinUpdatesTheJoinedRows) {
               (std::vector<std::string>{"电脑", "复印机"}));
     EXPECT_EQ(mss.ExecuteSQL("update jc_zc set Qty = 7 from jc_zc join jc_zc_new n on jc_zc.StdCode = n.Code"), 1);
     EXPECT_EQ(mss.OpenValue("select Qty from jc_zc where RwID = 2").AsInteger(), 7);
+    // The table named by UPDATE and aliased in FROM: only the joined rows change.
+    EXPECT_EQ(mss.ExecuteSQL("update jc_zc set Qty = 5 from jc_zc z inner join jc_zc_new n on z.StdCode = n.Code "
+                             "where n.NewName = '复印机'"),
+              1);
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select Qty from jc_zc order by RwID")), (std::vector<std::string>{"2", "5"}));
+    EXPECT_EQ(mss.ExecuteSQL("update jc_zc set Qty = 7 from jc_zc z inner join jc_zc_new n on z.StdCode = n.Code"), 1);
     for (const char* sql :
          {"update a set a.Qty = 0 from jc_zc a left join jc_zc_new b on a.StdCode = b.Code",
           "update a set a.Qty = 0 from jc_zc_new b join jc_zc a on a.StdCode = b.Code"}) {

@@ -65,6 +65,8 @@ inline constexpr uint32_t tbl_Gz_SalaryDetail = 69120;   // Gz_SalaryDetail: pay
 inline constexpr uint32_t tbl_Gz_EmployeeInfo = 69121;   // Gz_EmployeeInfo: payroll employees (alias E)
 inline constexpr uint32_t tbl_Gz_FieldSet = 69122;       // Gz_FieldSet: wage items of the categories
 inline constexpr uint32_t tbl_Gz_TaxRate = 66091;        // Gz_TaxRate: wage tax rates (base data)
+inline constexpr uint32_t tbl_Gz_SalarySum = 69123;      // Gz_SalarySum: a period's pay-offs summed per employee
+inline constexpr uint32_t tbl_Gz_PayOffRec = 69127;      // Gz_PayOffRec: the pay-offs made (one row a pay run)
 
 // Column IDs of Gz_SalaryDetail. The wage-item columns F1..F40 have the IDs
 // gzsdFirstItem .. gzsdFirstItem + 39.
@@ -122,9 +124,23 @@ enum TGzFieldSetColumn : int16_t {
     gzfsHasFormula = 17,
 };
 
+// Column IDs of Gz_PayOffRec (one row a pay-off of a category: year,
+// period, pay-off number; the flag marks a pay-off that is the only one of
+// its period, shown without its number).
+enum TGzPayOffRecColumn : int16_t {
+    gzprRwID = 1,
+    gzprGzLbID = 2,
+    gzprGzYear = 5,
+    gzprGzPeriod = 6,
+    gzprGzSerialNo = 7,
+    gzprIsSinglePay = 33,
+    gzprFaName = 34,        // the pay-off scheme it was made with
+};
+
 // The payroll tables of the platform (registered by the platform itself):
-// Gz_GzLB, Gz_SalaryDetail, Gz_EmployeeInfo, Gz_FieldSet and the tax-rate
-// base data Gz_TaxRate. Every database also gets the view Gz_EmView: the
+// Gz_GzLB, Gz_SalaryDetail, Gz_SalarySum (the columns of Gz_SalaryDetail),
+// Gz_EmployeeInfo, Gz_FieldSet, Gz_PayOffRec and the tax-rate base data
+// Gz_TaxRate. Every database also gets the view Gz_EmView: the
 // employees with their department's code (BmCode), name (BmName) and code
 // path (BmPrntCode).
 std::span<const TQELTableDef> PayrollTables();
