@@ -1,6 +1,8 @@
 #include "K8_DM_XJLL.h"
 
 #include "K8_Frame_AutoReport.h"
+#include "K8_Frame_BasePZMng.h"
+#include "K8_Frame_ZBMng.h"
 #include "K8_Frame_Read.h"
 #include "K8_Frame_Report.h"
 #include "K8_Util_Report.h"
@@ -20,6 +22,9 @@ struct TXJLLMenuEntry {
 
 constexpr TXJLLMenuEntry kXJLLMenu[] = {
     {"现金流量表", "读取凭证", TK8_Read_Frame::K8ClassID, platform::omModal},
+    {"现金流量表", "抵减凭证", TK8_DJDDMng_Frame::K8ClassID, platform::omNonModal},
+    {"现金流量表", "主表凭证", TK8_ZBMng_Frame::K8ClassID, platform::omNonModal},
+    {"现金流量表", "特殊凭证", TK8_TSMng_Frame::K8ClassID, platform::omNonModal},
     {"现金流量表", "现金流量表", TK8_Report_Frame::K8ClassID, platform::omNonModal},
     {"现金流量表", "自动生成", TK8_AutoReport_Frame::K8ClassID, platform::omModal},
 };
