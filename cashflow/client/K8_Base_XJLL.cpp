@@ -102,6 +102,16 @@ std::string GetItemNameByID(int itemID, platform::TQELClientBaseFrame* frame) {
     return rows.empty() ? std::string() : rows.front()->FieldByName("StdName").AsString();
 }
 
+TXJLLChosenRow ChooseXJLLBaseRow(uint32_t tableID, platform::TQELClientBaseFrame* frame) {
+    platform::TBaseDataFilterAtom atom(tableID);
+    atom.IsSelect = true;
+    if (frame) frame->DoFilterObject(atom, 1);
+    else platform::DoFilterObject(atom, 1);
+    if (atom.ResultCode != platform::brConfirmed || !atom.CacheItem()) return {};
+    platform::TK8CacheItem& row = *atom.CacheItem();
+    return {row.FieldByName("RwID").AsInteger(), row.FieldByName("StdCode").AsString(), row.FieldByName("StdName").AsString()};
+}
+
 std::string GetKMLevleString() { return "4|2|2|2|2|2"; }
 
 // ---- fetch rules

@@ -77,6 +77,14 @@ private:
 
 // The name of a cash-flow item (JC_XJXM) by its row identifier; "" when unknown.
 std::string GetItemNameByID(int itemID, platform::TQELClientBaseFrame* frame);
+// A row chosen in the base-data selection of a table: identifier, code and
+// name; identifier 0 when nothing was chosen.
+struct TXJLLChosenRow {
+    int ID = 0;
+    std::string Code;
+    std::string Name;
+};
+TXJLLChosenRow ChooseXJLLBaseRow(uint32_t tableID, platform::TQELClientBaseFrame* frame);
 // The level lengths of the account codes.
 std::string GetKMLevleString();
 

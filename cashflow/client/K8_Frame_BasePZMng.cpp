@@ -24,12 +24,7 @@ std::pair<std::string, std::string> EntrySides(const TBaseCashPZItem& entry) {
 }  // namespace
 
 int ChooseXJXMItem(platform::TQELClientBaseFrame* frame) {
-    platform::TBaseDataFilterAtom atom(platform::tbl_CashFlowItem);
-    atom.IsSelect = true;
-    if (frame) frame->DoFilterObject(atom, 1);
-    else platform::DoFilterObject(atom, 1);
-    if (atom.ResultCode != platform::brConfirmed || !atom.CacheItem()) return 0;
-    return atom.CacheItem()->FieldByName("RwID").AsInteger();
+    return ChooseXJLLBaseRow(platform::tbl_CashFlowItem, frame).ID;
 }
 
 // ---- the base
