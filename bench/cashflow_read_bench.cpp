@@ -2,7 +2,9 @@
 // cash, one non-cash debit, several entries on both sides, special, one
 // non-cash credit) into the cash-flow work tables through the cash-flow SQL
 // job, beside raw SQLite inserts (prepared statements, one transaction) of
-// the same work-table rows in the same run; reports vouchers per second.
+// the same work-table rows in the same run; and the automatic run over
+// 50,000 of them end to end (read, offset, main-table analysis, special
+// vouchers analysed and offset, the statement); reports vouchers per second.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -41,20 +43,32 @@ const std::vector<std::vector<BenchEntry>> kKinds = {
     {{1, 30, 0}, {3, 0, 30}},
 };
 
+// The automatic run's count; CASHFLOW_AUTORUN_VOUCHERS sets another.
+const int kAutoRunVouchers = [] {
+    const char* text = std::getenv("CASHFLOW_AUTORUN_VOUCHERS");
+    return text ? std::max(5, std::atoi(text)) : 50000;
+}();
+
 struct CashFlowLedger {
     platform::testing::TTestSession session;
     platform::TBaseDataPicker picker;
-    CashFlowLedger() {
+    explicit CashFlowLedger(int vouchers = kVouchers) {
         auto& db = *session.Database();
         db.ExecScript(
             "insert into Sys_OrgUnit (RwID, StdCode, StdName) values (1, '001', '本单位');"
             "insert into JC_PzGroup (RwID, PzGroupID, PzGroupName, ViewOrder) values (1, '记', '记账凭证', 1);"
-            "insert into JC_KM (RwID, StdCode, StdName, XJLLSX) values (1, '1001', '库存现金', 0), (2, '1002', '银行存款', 0),"
-            " (3, '1122', '应收账款', 1), (4, '6001', '主营业务收入', 1), (5, '2221', '应交税费', 1), (6, '1601', '固定资产', 2),"
-            " (7, '6602', '管理费用', 1), (8, '2241', '其他应付款', 1);");
+            "insert into JC_KM (RwID, StdCode, StdName, XJLLSX, JFXJXMID, DFXJXMID, TSXJXMID) values"
+            " (1, '1001', '库存现金', 0, 0, 0, 0), (2, '1002', '银行存款', 0, 0, 0, 0), (3, '1122', '应收账款', 1, 7, 9, 31),"
+            " (4, '6001', '主营业务收入', 1, 0, 9, 31), (5, '2221', '应交税费', 1, 8, 9, 31), (6, '1601', '固定资产', 2, 12, 0, 0),"
+            " (7, '6602', '管理费用', 1, 8, 0, 31), (8, '2241', '其他应付款', 1, 8, 9, 31);"
+            "insert into JC_XJXM (RwID, StdCode, StdName, XMKind, ViewOrder, Direction) values"
+            " (7, '01', '销售商品、提供劳务收到的现金', 0, 1, 1), (9, '03', '收到的其他与经营活动有关的现金', 0, 3, 1),"
+            " (8, '10', '支付的其他与经营活动有关的现金', 0, 10, -1), (12, '30', '购建固定资产支付的现金', 1, 30, -1),"
+            " (56, '56', '现金及现金等价物净增加额', 4, 56, 1), (31, '61', '经营性应收项目的减少', 5, 61, 1),"
+            " (75, '75', '经营活动产生的现金流量净额', 5, 75, 1), (83, '83', '现金及现金等价物净增加额', 7, 83, 1);");
         platform::TSqlDatabase::Transaction tx(db);
         int itemID = 0;
-        for (int v = 1; v <= kVouchers; ++v) {
+        for (int v = 1; v <= vouchers; ++v) {
             db.Execute("insert into ZW_AcctVchr (RwID, ZTYear, Period, VchrDate, PzGroupID, Number, PostMask) values (?, 2026, 3, ?, 1, ?, 1)",
                        {platform::Variant(int64_t(v)), platform::Variant(fmt::format("2026-03-{:02}", v % 28 + 1)),
                         platform::Variant(int64_t(v))});
@@ -131,6 +145,40 @@ void BM_RawSqliteInsertsOfTheSameRows(benchmark::State& state) {
     state.counters["vouchers/s"] = benchmark::Counter(double(state.iterations()) * kVouchers, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RawSqliteInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The automatic run's five steps, as the screen chains them, over a fresh
+// ledger each time (the steps change the work tables).
+void BM_AutomaticRunEndToEnd(benchmark::State& state) {
+    CashFlowLedger ledger(kAutoRunVouchers);
+    platform::TK8UIContext* context = &ledger.session.Context();
+    for (auto _ : state) {
+        cashflow_client::TPZReader reader;
+        reader.SetK8EnvObject(nullptr, context);
+        reader.IsByPeriod = true;
+        reader.FromPeriod = reader.ToPeriod = 3;
+        if (!reader.Read()) throw std::runtime_error(reader.Message);
+        cashflow_client::TMultiPZs multi;
+        multi.SetK8EnvObject(nullptr, context);
+        multi.LoadPZList(3, 3);
+        if (!multi.SplitAll()) throw std::runtime_error("抵减失败");
+        cashflow_client::TMainTabPZs main;
+        main.SetK8EnvObject(nullptr, context);
+        main.LoadPZList(3, 3);
+        if (!main.AutoAnalAll(nullptr)) throw std::runtime_error("分析主表凭证失败");
+        cashflow_client::TSpecialPZs special;
+        special.SetK8EnvObject(nullptr, context);
+        special.LoadPZList(3, 3);
+        if (!special.AnalAll(nullptr) || !special.SplitAll()) throw std::runtime_error("特殊凭证失败");
+        cashflow_client::TReportBuilder builder;
+        builder.SetK8EnvObject(nullptr, context);
+        cashflow_client::TReportSelectRec selection;
+        cashflow_client::InitReportSelectInfo(2026, 3, selection);
+        builder.BuildData(selection, nullptr);
+        benchmark::DoNotOptimize(builder.GetDatas().GetCount());
+    }
+    state.counters["vouchers/s"] = benchmark::Counter(double(state.iterations()) * kAutoRunVouchers, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutomaticRunEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

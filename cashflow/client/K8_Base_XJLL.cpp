@@ -7,11 +7,13 @@
 
 #include "CommonFunc.h"
 #include "K8_DB_Define.h"
+#include "DateManager.h"
 #include "K8_TBLB_XJLL.h"
 #include "platform/core/errors.h"
 #include "platform/core/filter.h"
 #include "platform/core/tempfile.h"
 #include "platform/core/text.h"
+#include "platform/jobs/bizatoms.h"
 #include "platform/ledgerops/ledgertables.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/platformtables.h"
@@ -98,6 +100,16 @@ std::string GetItemNameByID(int itemID, platform::TQELClientBaseFrame* frame) {
     });
     const auto rows = atom->Rows();
     return rows.empty() ? std::string() : rows.front()->FieldByName("StdName").AsString();
+}
+
+TXJLLChosenRow ChooseXJLLBaseRow(uint32_t tableID, platform::TQELClientBaseFrame* frame) {
+    platform::TBaseDataFilterAtom atom(tableID);
+    atom.IsSelect = true;
+    if (frame) frame->DoFilterObject(atom, 1);
+    else platform::DoFilterObject(atom, 1);
+    if (atom.ResultCode != platform::brConfirmed || !atom.CacheItem()) return {};
+    platform::TK8CacheItem& row = *atom.CacheItem();
+    return {row.FieldByName("RwID").AsInteger(), row.FieldByName("StdCode").AsString(), row.FieldByName("StdName").AsString()};
 }
 
 std::string GetKMLevleString() { return "4|2|2|2|2|2"; }
@@ -1403,6 +1415,673 @@ bool TPZReader::SaveReportContent(platform::TSaveDialog& dialog) {
     if (!dialog.Execute()) return false;
     platform::WriteFileReplacing(dialog.FileName, platform::toGbk(ReportText()));
     return true;
+}
+
+}  // namespace cashflow_client
+
+// ---- the statement
+
+namespace cashflow_client {
+
+namespace {
+
+std::string NumText(double value) { return platform::FloatToStr(value); }
+
+// The periods from..to as "第%s期" titles in digits.
+std::string PeriodTitle(int period) { return platform::Format("第%s期", {std::to_string(period)}); }
+
+// A stored value text as a number: empty counts 0; false for a text that is
+// no number.
+bool StoredNumber(const std::string& text, double& value) {
+    const std::string trimmed = platform::Trim(text);
+    if (trimmed.empty()) {
+        value = 0;
+        return true;
+    }
+    return platform::TryStrToFloat(trimmed, value);
+}
+
+}  // namespace
+
+void InitReportSelectInfo(int year, int period, TReportSelectRec& selection) {
+    selection.SelectType = rstMonth;
+    selection.FromPeriod = period;
+    selection.ToPeriod = period;
+    selection.ConsiderSpecial = true;
+    selection.FromDate = GetDefaultFromDate(year, period);
+    selection.ToDate = GetDefaultToDate(year, period);
+    selection.ShowWeekendData = false;
+    selection.SavePeriod = period;
+    selection.IncludeUnposted = false;
+}
+
+// ---- rows
+
+std::string TReportData::GetDatas(int column) const {
+    return column >= 0 && column < GetDataCount() ? datas_[size_t(column)] : std::string();
+}
+
+void TReportData::SetDatas(int column, const std::string& text) {
+    if (column >= 0 && column < GetDataCount()) datas_[size_t(column)] = text;
+}
+
+void TReportData::FillZeroDataInDatas() {
+    for (auto& value : datas_) value = "0";
+}
+
+bool TReportData::GetIsEmptyLine() const { return platform::Trim(LineNo).empty(); }
+
+bool TReportData::GetIsMainItem() const {
+    if (GetIsEmptyLine()) return false;
+    int line = 0;
+    return !platform::TryStrToInt(platform::Trim(LineNo), line) || line <= GetMaxMainItemLineNo();
+}
+
+TReportData& TReportDataList::Add(int dataCount) {
+    rows_.push_back(std::make_unique<TReportData>(dataCount));
+    return *rows_.back();
+}
+
+TPersistentReportData& TPersistentReportDataList::Add() {
+    rows_.push_back(std::make_unique<TPersistentReportData>());
+    return *rows_.back();
+}
+
+const TPersistentReportData* TPersistentReportDataList::ItemByID(int itemID) const {
+    for (const auto& row : rows_)
+        if (row->XJXMID == itemID) return row.get();
+    return nullptr;
+}
+
+const TPersistentReportData* TPersistentReportDataList::ItemByIDAndPeriod(int itemID, int period) const {
+    for (const auto& row : rows_)
+        if (row->XJXMID == itemID && row->Period == period) return row.get();
+    return nullptr;
+}
+
+// ---- the builder
+
+TReportBuilder::TReportBuilder() = default;
+TReportBuilder::~TReportBuilder() = default;
+
+bool TReportBuilder::GetNeedZBRawData() const {
+    return selection_.SelectType == rstMonth || selection_.SelectType == rstDate;
+}
+bool TReportBuilder::GetNeedFBRawData() const { return selection_.SelectType == rstMonth; }
+bool TReportBuilder::GetNeedPersisData() const {
+    return (selection_.SelectType == rstMonth && selection_.FromPeriod == selection_.ToPeriod) ||
+           selection_.SelectType == rstQuery;
+}
+bool TReportBuilder::GetNeedSpecialPZData() const {
+    return selection_.SelectType == rstMonth && selection_.ConsiderSpecial;
+}
+bool TReportBuilder::GetNeedCalc() const { return selection_.SelectType != rstAll; }
+
+bool TReportBuilder::JudgeIsNewXJLLReport() {
+    return FirstNumberOf(SendRequestForOneSQL(_XJXM_QueryMaxLineNoValue).RecordSet()) > 100;
+}
+
+int TReportBuilder::GetSavePeriod() const {
+    switch (selection_.SelectType) {
+        case rstMonth: return selection_.FromPeriod;
+        case rstQuery: return selection_.SavePeriod;
+        default: return 0;
+    }
+}
+
+bool TReportBuilder::CheckExist() {
+    const auto rs = SendRequestForOneSQL(FormatXJLLSQL(_Report_QueryOneReportExist, {GetCurrYear(), GetSavePeriod()}))
+                        .RecordSet();
+    return FirstNumberOf(rs) > 0;
+}
+
+int TReportBuilder::MaxColCanAnalSrcData() const {
+    const bool twoFixed = (selection_.SelectType == rstMonth && selection_.FromPeriod == selection_.ToPeriod) ||
+                          selection_.SelectType == rstQuery;
+    return twoFixed ? dataCount_ - 2 : dataCount_ - 1;
+}
+
+const TXJXMRow* TReportBuilder::FindXJXMByLineNo(int lineNo) const {
+    for (const auto& item : items_)
+        if (item.LineNo == lineNo) return &item;
+    return nullptr;
+}
+
+bool TReportBuilder::ZBXMIsCashQCYE(const TXJXMRow& item) const { return IsNewXJLLReport && item.LineNo == 132; }
+
+bool TReportBuilder::FBXMIsCashQCYE(const TXJXMRow& item) const {
+    const std::string line = std::to_string(item.LineNo);
+    const auto& qc = GetLineNo2MinorCash_QC();
+    return line == qc[0] || line == qc[1];
+}
+
+void TReportBuilder::FreeSources() {
+    mainPZs_.reset();
+    minorItems_.reset();
+    specialPZs_.reset();
+    items_.clear();
+    days_.clear();
+}
+
+void TReportBuilder::BuildData(const TReportSelectRec& selection, platform::TQELClientBaseFrame* frame) {
+    IsNewXJLLReport = JudgeIsNewXJLLReport();
+    selection_ = selection;
+    rows_.ClearData();
+    persistent_ = {};
+    const TReportSelectRec& s = selection_;
+    const bool byGroup = !s.GroupWord.empty();
+    try {
+        platform::TK8UIContext* context = &GetK8Context();
+        if (GetNeedZBRawData()) {
+            mainPZs_ = std::make_unique<TMainTabPZs>();
+            mainPZs_->SetK8EnvObject(GetFrameUtil(), context);
+            if (s.SelectType == rstMonth) {
+                if (byGroup) mainPZs_->LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
+                else mainPZs_->LoadPZList(s.FromPeriod, s.ToPeriod);
+            } else if (byGroup) {
+                mainPZs_->LoadPZListOnDateFltrByGroup(s.FromDate, s.ToDate, s.GroupWord, s.FromNum, s.ToNum);
+            } else {
+                mainPZs_->LoadPZListOnDate(s.FromDate, s.ToDate);
+            }
+        }
+        if (GetNeedFBRawData()) {
+            minorItems_ = std::make_unique<TMinorItem2KMsAll>();
+            minorItems_->SetK8EnvObject(GetFrameUtil(), context);
+            minorItems_->Load();
+        }
+        if (GetNeedPersisData()) LoadPersistentData();
+        if (GetNeedSpecialPZData()) {
+            specialPZs_ = std::make_unique<TSpecialPZs>();
+            specialPZs_->SetK8EnvObject(GetFrameUtil(), context);
+            if (byGroup) specialPZs_->LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
+            else specialPZs_->LoadPZList(s.FromPeriod, s.ToPeriod);
+        }
+        const auto atom = FetchXJLLBaseRows(platform::tbl_CashFlowItem, frame);
+        for (platform::TK8CacheItem* row : atom->Rows())
+            items_.push_back({row->FieldByName("RwID").AsInteger(), row->FieldByName("StdName").AsString(),
+                              row->FieldByName("ViewOrder").AsInteger(), row->FieldByName("XMKind").AsInteger(),
+                              row->FieldByName("Direction").AsInteger()});
+        std::stable_sort(items_.begin(), items_.end(),
+                         [](const TXJXMRow& a, const TXJXMRow& b) { return a.LineNo < b.LineNo; });
+        switch (s.SelectType) {
+            case rstMonth: BuildMonthData(); break;
+            case rstDate: BuildDateData(); break;
+            case rstQuery: BuildQueryData(); break;
+            case rstAll: break;
+        }
+    } catch (...) {
+        FreeSources();
+        throw;
+    }
+    FreeSources();
+    if (GetNeedCalc()) TReportCalculator(*this).Calculate();
+}
+
+void TReportBuilder::LoadPersistentData() {
+    const TReportSelectRec& s = selection_;
+    const auto readRows = [this](int period, bool keepPeriod) {
+        const auto rs = SendRequestForOneSQL(FormatXJLLSQL(_Report_QueryOneReport, {GetCurrYear(), period})).RecordSet();
+        if (!rs) return;
+        for (rs->First(); !rs->Eof(); rs->Next()) {
+            TPersistentReportData& row = persistent_.Add();
+            row.XJXMID = rs->FieldByName("XJXMID").AsInteger();
+            row.CurrPrice = rs->FieldByName("CurrPrice").AsFloat();
+            row.AccuPrice = rs->FieldByName("AccuPrice").AsFloat();
+            if (keepPeriod) row.Period = period;
+        }
+    };
+    if (s.FromPeriod == s.ToPeriod) {
+        readRows(s.SelectType == rstQuery ? s.SavePeriod : s.FromPeriod - 1, false);
+    } else if (s.SelectType == rstQuery) {
+        for (int p = s.FromPeriod; p <= s.ToPeriod; ++p) readRows(p, true);
+    }
+}
+
+void TReportBuilder::CalcDataCount() {
+    const TReportSelectRec& s = selection_;
+    if (s.SelectType == rstDate) {
+        dataCount_ = int(days_.size()) + (s.FromDate != s.ToDate ? 1 : 0);
+    } else {
+        dataCount_ = s.FromPeriod == s.ToPeriod ? 2 : s.ToPeriod - s.FromPeriod + 2;
+    }
+}
+
+TReportData& TReportBuilder::AddRow(int id, const std::string& text, const std::string& lineNo) {
+    TReportData& row = rows_.Add(dataCount_);
+    row.ID = id;
+    row.ItemText = text;
+    row.LineNo = lineNo;
+    return row;
+}
+
+void TReportBuilder::AddTitleRow() {
+    const TReportSelectRec& s = selection_;
+    TReportData& row = AddRow(0, "项          目", "行号");
+    if (s.SelectType == rstDate) {
+        for (size_t d = 0; d < days_.size(); ++d) row.SetDatas(int(d), platform::DateToStr(days_[d]));
+        if (s.FromDate != s.ToDate) row.SetDatas(dataCount_ - 1, "合计数");
+    } else if (s.FromPeriod == s.ToPeriod) {
+        row.SetDatas(0, "本期数");
+        row.SetDatas(1, "累计数");
+    } else {
+        for (int p = s.FromPeriod; p <= s.ToPeriod; ++p) row.SetDatas(p - s.FromPeriod, PeriodTitle(p));
+        row.SetDatas(dataCount_ - 1, "合计数");
+    }
+}
+
+void TReportBuilder::BuildMonthData() {
+    CalcDataCount();
+    AddTitleRow();
+    cursor_ = -1;
+    BuildMainPartTable();
+    BuildMinorPartTable();
+}
+
+void TReportBuilder::BuildQueryData() { BuildMonthData(); }
+
+void TReportBuilder::BuildDateData() {
+    TDateManager manager(platform::DateOf(selection_.FromDate), platform::DateOf(selection_.ToDate));
+    days_.clear();
+    if (manager.FromDate <= manager.ToDate)
+        for (manager.First();; manager.Next()) {
+            days_.push_back(manager.CurrDate);
+            if (manager.GetIsLast()) break;
+        }
+    CalcDataCount();
+    AddTitleRow();
+    cursor_ = -1;
+    BuildMainPartTable();
+}
+
+const TXJXMRow* TReportBuilder::NextItem() const {
+    const size_t next = size_t(cursor_ + 1);
+    return next < items_.size() ? &items_[next] : nullptr;
+}
+
+void TReportBuilder::AddTotalRow(int id, const std::string& text, std::string_view lineNo) {
+    AddRow(id, text, std::string(lineNo)).FillZeroDataInDatas();
+}
+
+void TReportBuilder::BuildMainPartTable() {
+    for (int kind = 0; kind < 5; ++kind) DealOneMainItems(kind);
+}
+
+void TReportBuilder::DealOneMainItems(int kind) {
+    const auto& type = platform::K8_XJLL_Type_Main[size_t(kind)];
+    std::string title;
+    ChineseTitleByXJXMKindID(kind, title);
+    if (kind < 3) {
+        AddRow(0, title + type.Name, "");
+        for (const TXJXMRow* item; (item = NextItem()) && item->Direction == 1;) DealOneMainItem(*item, "");
+        AddTotalRow(LittleTotalIDValue[size_t(2 * kind)], "\t现金流入小计", GetLittleTotalLineNo()[size_t(2 * kind)]);
+        for (const TXJXMRow* item; (item = NextItem()) && item->Direction == -1;) DealOneMainItem(*item, "");
+        AddTotalRow(LittleTotalIDValue[size_t(2 * kind + 1)], "\t现金流出小计",
+                    GetLittleTotalLineNo()[size_t(2 * kind + 1)]);
+        AddTotalRow(TotalIDValue[size_t(kind)], std::string(type.Name) + "净额", GetTotalLineNo()[size_t(kind)]);
+        return;
+    }
+    if (const TXJXMRow* first = NextItem()) DealOneMainItem(*first, title);
+    int maxLine = 0;
+    platform::TryStrToInt(std::string(GetLineNoMainMax()[size_t(kind)]), maxLine);
+    for (const TXJXMRow* item; (item = NextItem()) && item->LineNo <= maxLine;) DealOneMainItem(*item, "");
+}
+
+void TReportBuilder::SetAccumulated(TReportData& row, int itemID) {
+    double value = StrToFloatEx(row.GetDatas(0));
+    if (const TPersistentReportData* saved = persistent_.ItemByID(itemID)) value += saved->AccuPrice;
+    row.SetDatas(1, NumText(value));
+}
+
+void TReportBuilder::SetQueryValues(TReportData& row, int itemID) {
+    const TReportSelectRec& s = selection_;
+    if (s.FromPeriod == s.ToPeriod) {
+        const TPersistentReportData* saved = persistent_.ItemByID(itemID);
+        row.SetDatas(0, saved ? NumText(saved->CurrPrice) : "0");
+        row.SetDatas(1, saved ? NumText(saved->AccuPrice) : "0");
+        return;
+    }
+    for (int p = s.FromPeriod; p <= s.ToPeriod; ++p) {
+        const TPersistentReportData* saved = persistent_.ItemByIDAndPeriod(itemID, p);
+        row.SetDatas(p - s.FromPeriod, saved ? NumText(saved->CurrPrice) : "0");
+    }
+}
+
+double TReportBuilder::MinorCashQC(int period) {
+    double sum = 0;
+    for (std::string_view line : GetLineNo2MinorCash_QC()) {
+        int lineNo = 0;
+        platform::TryStrToInt(std::string(line), lineNo);
+        const TXJXMRow* item = FindXJXMByLineNo(lineNo);
+        TMinorItem2KMs* rules = item && minorItems_ ? minorItems_->ItemByXMID(item->ID) : nullptr;
+        if (!rules) continue;
+        rules->IncludeUnposted = selection_.IncludeUnposted;
+        sum += rules->CalcNCResult(period);
+    }
+    return sum;
+}
+
+void TReportBuilder::DealOneMainItem(const TXJXMRow& item, const std::string& title) {
+    ++cursor_;
+    TReportData& row = AddRow(item.ID, title.empty() ? "\t" + item.Name : title + item.Name, std::to_string(item.LineNo));
+    const TReportSelectRec& s = selection_;
+    switch (s.SelectType) {
+        case rstMonth:
+            for (int p = s.FromPeriod; p <= s.ToPeriod; ++p) {
+                const double value = ZBXMIsCashQCYE(item) ? MinorCashQC(p)
+                                                          : mainPZs_->MoneyNumOfItem(item.ID, item.Direction, p);
+                row.SetDatas(p - s.FromPeriod, NumText(value));
+            }
+            if (s.FromPeriod == s.ToPeriod) SetAccumulated(row, item.ID);
+            break;
+        case rstDate:
+            for (size_t d = 0; d < days_.size(); ++d)
+                row.SetDatas(int(d), NumText(mainPZs_->MoneyNumOfItem(item.ID, item.Direction, days_[d])));
+            break;
+        case rstQuery: SetQueryValues(row, item.ID); break;
+        case rstAll: break;
+    }
+}
+
+void TReportBuilder::BuildMinorPartTable() {
+    AddRow(0, "附表项目", "");
+    for (int kind = 0; kind < 3; ++kind) DealOneMinorItems(kind);
+}
+
+void TReportBuilder::DealOneMinorItems(int kind) {
+    const auto& type = platform::K8_XJLL_Type_Extra[size_t(kind)];
+    std::string title;
+    NumberTitleByXJXMKindID(kind, title);
+    AddRow(0, title + type.Name, "");
+    for (const TXJXMRow* item; (item = NextItem()) && item->Kind == type.Code;) DealOneMinorItem(*item);
+}
+
+void TReportBuilder::DealOneMinorItem(const TXJXMRow& item) {
+    ++cursor_;
+    TReportData& row = AddRow(item.ID, "\t" + item.Name, std::to_string(item.LineNo));
+    const TReportSelectRec& s = selection_;
+    if (s.SelectType == rstQuery) {
+        SetQueryValues(row, item.ID);
+        return;
+    }
+    if (s.SelectType != rstMonth) return;
+    TMinorItem2KMs* rules = minorItems_ ? minorItems_->ItemByXMID(item.ID) : nullptr;
+    for (int p = s.FromPeriod; p <= s.ToPeriod; ++p) {
+        double value = 0;
+        if (rules) {
+            rules->IncludeUnposted = s.IncludeUnposted;
+            value = rules->CalcOneXMResult(p);
+        }
+        if (s.ConsiderSpecial && specialPZs_) value += specialPZs_->MoneyNumOfItem(item.ID, p);
+        row.SetDatas(p - s.FromPeriod, NumText(value));
+    }
+    if (FBXMIsCashQCYE(item)) row.SetDatas(dataCount_ - 1, rules ? NumText(rules->CalcNCResult(s.FromPeriod)) : "0");
+    else if (s.FromPeriod == s.ToPeriod) SetAccumulated(row, item.ID);
+}
+
+bool TReportBuilder::SaveReport() {
+    const int period = GetSavePeriod();
+    const int year = GetCurrYear();
+    std::vector<std::string> list = {FormatXJLLSQL(_Report_DeleteOneRep, {year, period})};
+    for (int i = 0; i < rows_.GetCount(); ++i) {
+        const TReportData& row = rows_.GetItems(i);
+        if (row.ID == 0) continue;
+        double current = 0, accumulated = 0;
+        if (!StoredNumber(row.GetDatas(0), current) || !StoredNumber(row.GetDatas(1), accumulated)) return false;
+        list.push_back(FormatXJLLInsert(_Report_AddOneRepRec, {year, 0, period, row.ID, current, accumulated}));
+    }
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+void TReportBuilder::DoCheck(std::vector<std::string>& list) {
+    const TReportSelectRec& s = selection_;
+    platform::TK8UIContext& context = GetK8Context();
+    const int year = GetCurrYear();
+    list.push_back("账套：(" + context.GetOrgCode() + ")" + context.GetOrgName());
+    list.push_back("时间：" + platform::FormatDateTime("yyyy-mm-dd hh:nn:ss", platform::Now()) + "\t" + "操作员：" +
+                   context.GetCurrUser());
+    std::string period;
+    switch (s.SelectType) {
+        case rstMonth:
+            period = std::to_string(year) + "年" + std::to_string(s.FromPeriod) + "月";
+            if (s.ToPeriod != s.FromPeriod) period += "至" + std::to_string(s.ToPeriod) + "月";
+            break;
+        case rstDate:
+            period = platform::DateToStr(s.FromDate);
+            if (s.ToDate != s.FromDate) period += "至" + platform::DateToStr(s.ToDate);
+            break;
+        case rstQuery: period = std::to_string(year) + "年" + std::to_string(s.SavePeriod) + "月"; break;
+        case rstAll: break;
+    }
+    list.push_back("报告期：" + period);
+
+    int section = 0;
+    const auto startSection = [&]() {
+        list.emplace_back();
+        return std::to_string(++section);
+    };
+    const bool byGroup = !s.GroupWord.empty();
+    platform::TK8UIContext* ctx = &context;
+    if (s.SelectType != rstQuery) {
+        TMultiPZs multi;
+        multi.SetK8EnvObject(GetFrameUtil(), ctx);
+        if (s.SelectType == rstDate) {
+            if (byGroup) multi.LoadPZListByDateFltrByGroup(s.FromDate, s.ToDate, s.GroupWord, s.FromNum, s.ToNum);
+            else multi.LoadPZListByDate(s.FromDate, s.ToDate);
+        } else if (byGroup) {
+            multi.LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
+        } else {
+            multi.LoadPZList(s.FromPeriod, s.ToPeriod);
+        }
+        list.push_back(startSection() + "、多借多贷抵减凭证共" + std::to_string(multi.GetCount()) + "张");
+
+        TMainTabPZs main;
+        main.SetK8EnvObject(GetFrameUtil(), ctx);
+        if (s.SelectType == rstDate) {
+            if (byGroup) main.LoadPZListOnDateFltrByGroup(s.FromDate, s.ToDate, s.GroupWord, s.FromNum, s.ToNum);
+            else main.LoadPZListOnDate(s.FromDate, s.ToDate);
+        } else if (byGroup) {
+            main.LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
+        } else {
+            main.LoadPZList(s.FromPeriod, s.ToPeriod);
+        }
+        std::string line = startSection() + "、主表凭证共" + std::to_string(main.GetCount()) + "张";
+        std::vector<std::string> details;
+        int open = 0;
+        for (int v = 0; v < main.GetCount(); ++v) {
+            const TMainTabPZ& pz = main.GetItem(v);
+            bool allAnalysed = true;
+            for (int i = 0; i < pz.GetCount(); ++i) allAnalysed = allAnalysed && pz.GetItem(i).GetHasAnaled();
+            if (allAnalysed) continue;
+            ++open;
+            details.push_back("  (" + std::to_string(open) + ")." + platform::DateToStr(pz.GetDate()) + "\t" +
+                              pz.GetGroupNumber());
+            details.push_back("    借方金额小计为" + FloatToStrEx(pz.GetDebitNum()) + "，贷方金额小计为" +
+                              FloatToStrEx(pz.GetCreditNum()) + "，合计金额为" +
+                              FloatToStrEx(pz.GetCreditNum() - pz.GetDebitNum()));
+        }
+        if (open > 0) {
+            list.push_back(line + "，存在有凭证分录未分析的凭证共" + std::to_string(open) + "张，如下：");
+            list.insert(list.end(), details.begin(), details.end());
+        } else {
+            list.push_back(line + "，不存在有凭证分录未分析的凭证");
+        }
+    }
+    if (s.SelectType == rstMonth) {
+        if (s.ConsiderSpecial) {
+            TSpecialPZs special;
+            special.SetK8EnvObject(GetFrameUtil(), ctx);
+            if (byGroup) special.LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
+            else special.LoadPZList(s.FromPeriod, s.ToPeriod);
+            list.push_back(startSection() + "、特殊凭证共" + std::to_string(special.GetCount()) + "张");
+        } else {
+            list.push_back(startSection() + "、特殊凭证对附表项目的影响在本次出表过程中未予考虑");
+        }
+    }
+    if (s.SelectType == rstDate) return;
+    list.push_back(startSection() + "、现金流量表平衡检测");
+
+    const auto lastWithLine = [this](std::string_view line) {
+        for (int i = rows_.GetCount() - 1; i >= 0; --i)
+            if (platform::Trim(rows_.GetItems(i).LineNo) == line) return i;
+        return -1;
+    };
+    const auto firstWithLine = [this](std::string_view line) {
+        for (int i = 0; i < rows_.GetCount(); ++i)
+            if (platform::Trim(rows_.GetItems(i).LineNo) == line) return i;
+        return -1;
+    };
+    struct TCheck {
+        const char* Caption;
+        int MainRow;
+        int MinorRow;
+    };
+    const TCheck checks[] = {
+        {"  (1)、经营活动产生的净流量净额", lastWithLine(GetTotalLineNo()[0]), lastWithLine(GetLineNo2MinorProfit()[1])},
+        {"  (2)、现金及现金等价物净增加额", firstWithLine(GetLineNo2MainTotal()[4]), rows_.GetCount() - 1},
+    };
+    for (int k = 0; k < 2; ++k) {
+        if (k > 0) list.emplace_back();
+        const TCheck& check = checks[k];
+        list.push_back(check.Caption);
+        const int mainRow = check.MainRow < 0 ? 1 : check.MainRow;
+        const int minorRow = check.MinorRow < 0 ? 1 : check.MinorRow;
+        if (rows_.GetCount() <= std::max(mainRow, minorRow)) continue;
+        for (int c = 0; c < dataCount_; ++c) {
+            list.push_back("    (" + std::to_string(k + 1) + "." + std::to_string(c + 1) + ")" +
+                           rows_.GetItems(0).GetDatas(c));
+            const double x = StrToFloatEx(rows_.GetItems(minorRow).GetDatas(c));
+            const double y = StrToFloatEx(rows_.GetItems(mainRow).GetDatas(c));
+            double difference = 0;
+            if (CompareFloat(x, y, difference)) {
+                list.push_back("      检查平衡！");
+            } else {
+                list.push_back("      检查不平衡！");
+                list.push_back("        主表：" + FloatToStrEx(y));
+                list.push_back("        附表：" + FloatToStrEx(x));
+                list.push_back("        差额：" + FloatToStrEx(x - y));
+            }
+        }
+    }
+}
+
+// ---- the calculator
+
+double TReportCalculator::ValueAt(int row, int column) {
+    TReportData& data = builder_.GetDatas().GetItems(row);
+    if (platform::Trim(data.GetDatas(column)).empty()) data.SetDatas(column, "0");
+    return StrToFloatEx(data.GetDatas(column));
+}
+
+void TReportCalculator::SetValueAt(int row, int column, double value) {
+    builder_.GetDatas().GetItems(row).SetDatas(column, platform::FloatToStr(value));
+}
+
+int TReportCalculator::ItemIndexByLineNo(std::string_view lineNo) const {
+    const TReportDataList& rows = builder_.GetDatas();
+    for (int i = 0; i < rows.GetCount(); ++i)
+        if (platform::SameText(rows.GetItems(i).LineNo, lineNo)) return i;
+    return -1;
+}
+
+double TReportCalculator::MoneyNumByLineNo(std::string_view lineNo, int column) {
+    const int row = ItemIndexByLineNo(lineNo);
+    return row < 0 ? 0 : ValueAt(row, column);
+}
+
+void TReportCalculator::CalcOneSum(std::string_view fromLine, std::string_view toLine) {
+    const int from = ItemIndexByLineNo(fromLine);
+    const int to = ItemIndexByLineNo(toLine);
+    if (from < 0 || to < 0) return;
+    for (int c = 0; c < builder_.GetDataCount(); ++c) {
+        double sum = 0;
+        for (int r = from; r < to; ++r) sum += ValueAt(r, c);
+        SetValueAt(to, c, sum);
+    }
+}
+
+bool TReportCalculator::HasSumColumn() const {
+    const TReportSelectRec& s = builder_.GetSelection();
+    switch (s.SelectType) {
+        case rstMonth:
+        case rstQuery: return s.ToPeriod > s.FromPeriod;
+        case rstDate: return platform::DateOf(s.ToDate) > platform::DateOf(s.FromDate);
+        case rstAll: return false;
+    }
+    return false;
+}
+
+void TReportCalculator::Calculate() {
+    CalcSumColumn();
+    CalcMainTable();
+    if (builder_.GetSelection().SelectType != rstDate) {
+        CalcProfit();
+        CalcLastCashInc();
+    }
+}
+
+void TReportCalculator::CalcSumColumn() {
+    if (!HasSumColumn()) return;
+    const TReportDataList& rows = builder_.GetDatas();
+    const int n = builder_.GetDataCount();
+    int last = rows.GetCount() - 1;
+    if (builder_.GetSelection().SelectType == rstMonth) {
+        const int closing = ItemIndexByLineNo(GetLineNo2MinorCash_QM()[0]);
+        if (closing >= 0) last = closing - 1;
+    }
+    for (int r = 1; r <= last; ++r) {
+        if (rows.GetItems(r).GetIsEmptyLine()) continue;
+        double sum = 0;
+        for (int c = 0; c < n - 1; ++c) sum += ValueAt(r, c);
+        SetValueAt(r, n - 1, sum);
+    }
+}
+
+void TReportCalculator::CalcMainTable() {
+    const auto& lines = GetLineNos2MainItemCalc();
+    const int n = builder_.GetDataCount();
+    for (size_t a = 0; a < 3; ++a) {
+        CalcOneSum(lines[5 * a], lines[5 * a + 1]);
+        CalcOneSum(lines[5 * a + 2], lines[5 * a + 3]);
+        const int net = ItemIndexByLineNo(lines[5 * a + 4]);
+        if (net < 0) continue;
+        for (int c = 0; c < n; ++c)
+            SetValueAt(net, c, MoneyNumByLineNo(lines[5 * a + 1], c) - MoneyNumByLineNo(lines[5 * a + 3], c));
+    }
+    const auto& total = GetLineNo2MainTotal();
+    const int increase = ItemIndexByLineNo(total[4]);
+    if (increase < 0) return;
+    for (int c = 0; c < n; ++c) {
+        double sum = 0;
+        for (size_t t = 0; t < 4; ++t) sum += MoneyNumByLineNo(total[t], c);
+        SetValueAt(increase, c, sum);
+    }
+    if (!IsNewXJLLReport || increase + 2 >= builder_.GetDatas().GetCount()) return;
+    for (int c = 0; c < n; ++c) SetValueAt(increase + 2, c, ValueAt(increase, c) + ValueAt(increase + 1, c));
+}
+
+void TReportCalculator::CalcProfit() {
+    const auto& profit = GetLineNo2MinorProfit();
+    CalcOneSum(profit[0], profit[1]);
+}
+
+void TReportCalculator::CalcLastCashInc() {
+    const int n = builder_.GetDataCount();
+    const int count = builder_.GetDatas().GetCount();
+    const auto& closing = GetLineNo2MinorCash_QM();
+    if (n >= 2)
+        for (std::string_view line : closing) {
+            const int row = ItemIndexByLineNo(line);
+            if (row >= 0) SetValueAt(row, n - 1, ValueAt(row, n - 2));
+        }
+    const int r = ItemIndexByLineNo(closing[0]);
+    if (r < 0 || r + 3 >= count) return;
+    for (int c = 0; c < n; ++c)
+        SetValueAt(count - 1, c, ValueAt(r, c) - ValueAt(r + 1, c) + ValueAt(r + 2, c) - ValueAt(r + 3, c));
 }
 
 }  // namespace cashflow_client

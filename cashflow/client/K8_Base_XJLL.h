@@ -11,6 +11,7 @@
 // (TSpecial...).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,6 +77,14 @@ private:
 
 // The name of a cash-flow item (JC_XJXM) by its row identifier; "" when unknown.
 std::string GetItemNameByID(int itemID, platform::TQELClientBaseFrame* frame);
+// A row chosen in the base-data selection of a table: identifier, code and
+// name; identifier 0 when nothing was chosen.
+struct TXJLLChosenRow {
+    int ID = 0;
+    std::string Code;
+    std::string Name;
+};
+TXJLLChosenRow ChooseXJLLBaseRow(uint32_t tableID, platform::TQELClientBaseFrame* frame);
 // The level lengths of the account codes.
 std::string GetKMLevleString();
 
@@ -667,6 +676,187 @@ private:
     std::vector<std::string> deletes_, mainInserts_, multiInserts_, specInserts_, sent_;
     std::unique_ptr<TPZManager> manager_;
     std::unique_ptr<TMainTabPZ> mainPZ_;
+};
+
+// ---- the statement
+
+enum TReportSelectType { rstMonth, rstDate, rstQuery, rstAll };
+
+// What a statement covers.
+struct TReportSelectRec {
+    TReportSelectType SelectType = rstMonth;
+    int FromPeriod = 0;
+    int ToPeriod = 0;
+    bool ConsiderSpecial = false;      // add the special vouchers' effect (rstMonth)
+    platform::TDateTime FromDate = 0;
+    platform::TDateTime ToDate = 0;
+    bool ShowWeekendData = false;      // kept for the screens
+    std::string GroupWord;             // voucher group; empty every group
+    int FromNum = 0;
+    int ToNum = 0;
+    int SavePeriod = 0;                // the period a query of one period shows
+    bool IncludeUnposted = false;      // the balances with unposted vouchers
+    bool operator==(const TReportSelectRec&) const = default;
+};
+
+// One period of the year as a by-period statement of it.
+void InitReportSelectInfo(int year, int period, TReportSelectRec& selection);
+
+// One statement row: identifier (the item's; 0 title and heading rows;
+// negative the subtotal and net rows), item text, line-number text and one
+// value text per data column.
+class TReportData {
+public:
+    explicit TReportData(int dataCount) : datas_(size_t(std::max(dataCount, 0))) {}
+    int ID = 0;
+    std::string ItemText;
+    std::string LineNo;
+
+    std::string GetDatas(int column) const;
+    void SetDatas(int column, const std::string& text);
+    int GetDataCount() const { return int(datas_.size()); }
+    void FillZeroDataInDatas();
+    bool GetFontBold() const { return ID < 1; }
+    bool GetIsEmptyLine() const;
+    bool GetIsMainItem() const;
+    bool GetIsValidData() const { return ID != 0; }
+
+private:
+    std::vector<std::string> datas_;
+};
+
+class TReportDataList {
+public:
+    TReportData& Add(int dataCount);
+    void ClearData() { rows_.clear(); }
+    int GetCount() const { return int(rows_.size()); }
+    TReportData& GetItems(int index) const { return *rows_.at(size_t(index)); }
+    int GetColCount() const { return rows_.empty() ? 3 : rows_.front()->GetDataCount() + 3; }
+
+private:
+    std::vector<std::unique_ptr<TReportData>> rows_;
+};
+
+// A saved statement row (XJLL_Report).
+struct TPersistentReportData {
+    int XJXMID = 0;
+    double CurrPrice = 0;
+    double AccuPrice = 0;
+    int Period = 0;
+};
+
+class TPersistentReportDataList {
+public:
+    TPersistentReportData& Add();
+    int GetCount() const { return int(rows_.size()); }
+    const TPersistentReportData& GetItems(int index) const { return *rows_.at(size_t(index)); }
+    const TPersistentReportData* ItemByID(int itemID) const;
+    const TPersistentReportData* ItemByIDAndPeriod(int itemID, int period) const;
+
+private:
+    std::vector<std::unique_ptr<TPersistentReportData>> rows_;
+};
+
+// A cash-flow item (a row of JC_XJXM) as the statement uses it.
+struct TXJXMRow {
+    int ID = 0;
+    std::string Name;
+    int LineNo = 0;     // ViewOrder
+    int Kind = 0;       // XMKind
+    int Direction = 1;  // 1 inflow, -1 outflow
+};
+
+// Makes the statement rows of a selection, saves a one-period statement
+// and writes the check report.
+class TReportBuilder : public TK8BaseEnv {
+public:
+    TReportBuilder();
+    ~TReportBuilder() override;
+
+    // Builds the rows and, unless rstAll, computes what is derived.
+    void BuildData(const TReportSelectRec& selection, platform::TQELClientBaseFrame* frame);
+    // The item table's largest line number is above 100.
+    bool JudgeIsNewXJLLReport();
+    int GetSavePeriod() const;
+    // A statement of the save period is stored.
+    bool CheckExist();
+    // Stores the statement of the save period (replacing a stored one); false
+    // when a value is no number or the request fails.
+    bool SaveReport();
+    // Appends the check report.
+    void DoCheck(std::vector<std::string>& list);
+    int MaxColCanAnalSrcData() const;
+    const TXJXMRow* FindXJXMByLineNo(int lineNo) const;
+    bool ZBXMIsCashQCYE(const TXJXMRow& item) const;
+    bool FBXMIsCashQCYE(const TXJXMRow& item) const;
+
+    bool GetNeedZBRawData() const;
+    bool GetNeedFBRawData() const;
+    bool GetNeedPersisData() const;
+    bool GetNeedSpecialPZData() const;
+    bool GetNeedCalc() const;
+
+    const TReportSelectRec& GetSelection() const { return selection_; }
+    TReportDataList& GetDatas() { return rows_; }
+    const TReportDataList& GetDatas() const { return rows_; }
+    int GetDataCount() const { return dataCount_; }
+
+private:
+    void LoadPersistentData();
+    void CalcDataCount();
+    void BuildMonthData();
+    void BuildQueryData();
+    void BuildDateData();
+    void AddTitleRow();
+    void BuildMainPartTable();
+    void DealOneMainItems(int kind);
+    void DealOneMainItem(const TXJXMRow& item, const std::string& title);
+    void AddTotalRow(int id, const std::string& text, std::string_view lineNo);
+    void BuildMinorPartTable();
+    void DealOneMinorItems(int kind);
+    void DealOneMinorItem(const TXJXMRow& item);
+    // The next item row after the cursor, or none.
+    const TXJXMRow* NextItem() const;
+    TReportData& AddRow(int id, const std::string& text, const std::string& lineNo);
+    void SetAccumulated(TReportData& row, int itemID);
+    void SetQueryValues(TReportData& row, int itemID);
+    double MinorCashQC(int period);
+    void FreeSources();
+
+    TReportSelectRec selection_;
+    TReportDataList rows_;
+    int cursor_ = -1;
+    std::vector<TXJXMRow> items_;
+    TPersistentReportDataList persistent_;
+    std::unique_ptr<TMainTabPZs> mainPZs_;
+    std::unique_ptr<TMinorItem2KMsAll> minorItems_;
+    std::unique_ptr<TSpecialPZs> specialPZs_;
+    std::vector<platform::TDateTime> days_;
+    int dataCount_ = 0;
+};
+
+// Fills the derived rows and columns of a built statement: the total
+// column, subtotals and nets, the net increase and closing balance of cash,
+// and for period statements the profit reconciliation and the
+// supplementary part's net increase.
+class TReportCalculator {
+public:
+    explicit TReportCalculator(TReportBuilder& builder) : builder_(builder) {}
+    void Calculate();
+    int ItemIndexByLineNo(std::string_view lineNo) const;
+    double MoneyNumByLineNo(std::string_view lineNo, int column);
+    void CalcOneSum(std::string_view fromLine, std::string_view toLine);
+
+private:
+    void CalcSumColumn();
+    void CalcMainTable();
+    void CalcProfit();
+    void CalcLastCashInc();
+    bool HasSumColumn() const;
+    double ValueAt(int row, int column);
+    void SetValueAt(int row, int column, double value);
+
+    TReportBuilder& builder_;
 };
 
 }  // namespace cashflow_client

@@ -1,6 +1,12 @@
 #include "K8_DM_XJLL.h"
 
+#include "K8_Frame_AutoReport.h"
+#include "K8_Frame_BasePZMng.h"
+#include "K8_Frame_FBXMQSSZ.h"
+#include "K8_Frame_ZBMng.h"
 #include "K8_Frame_Read.h"
+#include "K8_Frame_Report.h"
+#include "K8_Util_Report.h"
 #include "platform/jobs/cashflow_jobs.h"
 #include "platform/screens/framemgr.h"
 
@@ -17,6 +23,12 @@ struct TXJLLMenuEntry {
 
 constexpr TXJLLMenuEntry kXJLLMenu[] = {
     {"现金流量表", "读取凭证", TK8_Read_Frame::K8ClassID, platform::omModal},
+    {"现金流量表", "附表项目取数设置", TK8_FBXMQSSZ_Frame::K8ClassID, platform::omNonModal},
+    {"现金流量表", "抵减凭证", TK8_DJDDMng_Frame::K8ClassID, platform::omNonModal},
+    {"现金流量表", "主表凭证", TK8_ZBMng_Frame::K8ClassID, platform::omNonModal},
+    {"现金流量表", "特殊凭证", TK8_TSMng_Frame::K8ClassID, platform::omNonModal},
+    {"现金流量表", "现金流量表", TK8_Report_Frame::K8ClassID, platform::omNonModal},
+    {"现金流量表", "自动生成", TK8_AutoReport_Frame::K8ClassID, platform::omModal},
 };
 
 void RegisterXJLLMenu(platform::TQELUINvgtRegFilterAtom& atom, platform::TQELFilterParticipant* owner) {
@@ -44,12 +56,18 @@ void TXJLLDataModule::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
         [this](platform::TQELFilterEvent& e, platform::TQELUINvgtRegFilterAtom& atom) {
             if (e.Mode == 3) RegisterXJLLMenu(atom, this);
         });
+    d.Define(this, &TXJLLDataModule::DoFilterAutoReport);
 }
 
 void TXJLLDataModule::FilterNvgtNotify(platform::TQELFilterEvent& e, platform::TQELUINvgtNotifyFilterAtom& atom) {
     if (e.Mode != 5 || atom.Owner != this) return;
     GetUIMgr().OpenFrame(this, atom.OpenMode, static_cast<platform::ClassID>(atom.ClassID), nullptr, e.Flag);
     e.Result = true;
+    e.Handled = true;
+}
+
+void TXJLLDataModule::DoFilterAutoReport(platform::TQELFilterEvent& e, TK8ReportFilterAtom& atom) {
+    GetUIMgr().OpenFrame(this, platform::omNonModal, TK8_Report_Frame::K8ClassID, &atom);
     e.Handled = true;
 }
 

@@ -7,6 +7,8 @@
 
 namespace cashflow_client {
 
+class TK8ReportFilterAtom;
+
 class TXJLLDataModule : public platform::TK8ClientDataModule {
 public:
     K8_CLASS(TXJLLDataModule, 0x11e20100);
@@ -14,6 +16,8 @@ public:
 
     void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
     void FilterNvgtNotify(platform::TQELFilterEvent& e, platform::TQELUINvgtNotifyFilterAtom& atom);
+    // The automatic run's statement request opens the statement view.
+    void DoFilterAutoReport(platform::TQELFilterEvent& e, TK8ReportFilterAtom& atom);
 };
 
 }  // namespace cashflow_client

@@ -17,6 +17,7 @@
 // employee's personnel file with a THREmpInfoBrowseAtom.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -134,5 +135,29 @@ class THREmpInfoBrowseAtom : public TQELRecordObj<TQELFilterAtom, THREmpInfoBrow
 public:
     K8_CLASS(THREmpInfoBrowseAtom, 0x11740011);
 };
+
+// ---- cash-flow item kinds ------------------------------------------------------------------
+
+// A kind of cash-flow item: its display name and its value in the item
+// table's kind column (JC_XJXM.XMKind, column 33).
+struct TK8XJLLTypeRec {
+    const char* Name;
+    int32_t Code;
+};
+
+// The five kinds of the statement's main part, in statement order.
+inline constexpr std::array<TK8XJLLTypeRec, 5> K8_XJLL_Type_Main = {{
+    {"经营活动产生的现金流量", 0},
+    {"投资活动产生的现金流量", 1},
+    {"筹资活动产生的现金流量", 2},
+    {"汇率变动对现金的影响", 3},
+    {"现金及现金等价物净增加额", 4},
+}};
+// The three kinds of the supplementary part, in statement order.
+inline constexpr std::array<TK8XJLLTypeRec, 3> K8_XJLL_Type_Extra = {{
+    {"将净利润调节为经营活动的现金流量", 5},
+    {"不涉及现金收支的投资和筹资活动", 6},
+    {"现金及现金等价物净增加情况", 7},
+}};
 
 }  // namespace platform

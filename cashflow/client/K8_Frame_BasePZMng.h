@@ -1,0 +1,150 @@
+// The base of the voucher management screens: a voucher list of a period
+// range with status tabs, the current voucher's debit and credit entries,
+// the filter, and the offset and undo actions the screens fill in.
+#pragma once
+
+#include <string>
+
+#include "K8_Base_XJLL.h"
+#include "K8_XJLLUI_Common.h"
+#include "platform/screens/controls.h"
+#include "platform/screens/frames.h"
+
+namespace cashflow_client {
+
+class TK8_BasePZMng_Frame : public platform::TK8ClientBaseFrame {
+public:
+    TK8_BasePZMng_Frame();
+    ~TK8_BasePZMng_Frame() override;
+
+    uint32_t GetDefaultSvcID() const override { return platform::cashflow_jobs::XJLLServiceID; }
+    void CustomizeFrame() override;
+
+    platform::TActionList ActionList{this, "ActionList"};
+    platform::TAction ActFilter{&ActionList, "ActFilter", "过滤"};
+    platform::TAction ActCancelFilter{&ActionList, "ActCancelFilter", "取消过滤"};
+    platform::TAction ActSplitCurrent{&ActionList, "ActSplitCurrent", "抵减当前"};
+    platform::TAction ActUndoCurrent{&ActionList, "ActUndoCurrent", "撤销当前"};
+    platform::TAction ActSplitAll{&ActionList, "ActSplitAll", "抵减全部"};
+    platform::TAction ActUndoAll{&ActionList, "ActUndoAll", "撤销全部"};
+    platform::TAction ActAnalCurrent{&ActionList, "ActAnalCurrent", "分析当前"};
+    platform::TAction ActExit{&ActionList, "ActExit", "退出"};
+
+    platform::TTabSet StatusTabs{this, "StatusTabs"};
+    platform::TLabel StatusLabel{this, "lbStatus"};
+    platform::TListView PZListView{this, "PZListView"};
+    platform::TLabel DebitLabel{this, "lbDebit", "  借方分录："};
+    platform::TListView DebitListView{this, "DebitListView"};
+    platform::TLabel CreditLabel{this, "lbCredit", "  贷方分录："};
+    platform::TListView CreditListView{this, "CreditListView"};
+
+    const TPZFilterRec& Filter() const { return filter_; }
+    TBaseCashPZ* CurrentPZ() const { return current_; }
+
+protected:
+    // The screen's engine list.
+    virtual TBaseCashPZs& PZs() = 0;
+    // Fills an entry row (the base: digest, debit account, credit account,
+    // amount as its sub-items).
+    virtual void AssignListItem(platform::TListViewItem& row, TBaseCashPZItem& entry);
+    virtual void SplitOrUndo(bool split) = 0;
+    virtual void SplitOrUndoAll(bool split) = 0;
+    virtual void RefreshPZList() = 0;
+    // Does the entry show under the filter.
+    virtual bool ShowsEntry(const TBaseCashPZItem&) const { return true; }
+
+    void SetModule(TFuncModule module) { module_ = module; }
+    TFuncModule Module() const { return module_; }
+    void LoadPZs();
+    // The list rows of the vouchers that pass.
+    void FillPZListView(const std::function<bool(TBaseCashPZ&)>& passes);
+    // Selects the row of the voucher (none: no current voucher).
+    void SelectPZ(TBaseCashPZ* voucher);
+    void RefreshPZItems();
+    // The entry of a list row (nullptr when none).
+    static TBaseCashPZItem* EntryOf(const platform::TListView& list, int row);
+    // Selects the row of the entry in its list.
+    void SelectEntry(TBaseCashPZItem* entry);
+    void SetStatusCriterion(bool on, bool status);
+    TPZFilterRec filter_;
+
+private:
+    void PZListSelected();
+    void ChangeFilter();
+    void StatusTabChanged(int tab);
+
+    TFuncModule module_ = fmMulti;
+    TBaseCashPZ* current_ = nullptr;
+};
+
+// The offset screen (抵减凭证) of the vouchers with several debit and
+// several credit entries.
+class TK8_DJDDMng_Frame : public TK8_BasePZMng_Frame {
+public:
+    K8_CLASS(TK8_DJDDMng_Frame, 0x11e20014);
+    TK8_DJDDMng_Frame();
+    void InitFrame() override;
+    void FinalFrame() override;
+
+    platform::TAction ActPreAnal{&ActionList, "ActPreAnal", "预分析"};
+
+    TMultiPZs& List() { return *list_; }
+
+protected:
+    TBaseCashPZs& PZs() override { return *list_; }
+    void AssignListItem(platform::TListViewItem& row, TBaseCashPZItem& entry) override;
+    void SplitOrUndo(bool split) override;
+    void SplitOrUndoAll(bool split) override;
+    void RefreshPZList() override;
+
+private:
+    void EntryChecked(platform::TListView& list, int row);
+    void SplitTwo(platform::TListView& list, platform::TListView& other);
+    void AutoChangeFilter(TBaseCashPZ* voucher, TBaseCashPZItem* first, TBaseCashPZItem* second);
+    void PreAnal();
+    bool SwitchesToSplit() const { return filter_.Has(pfcStatus) && !filter_.Status; }
+
+    std::unique_ptr<TMultiPZs> list_;
+};
+
+// The special-voucher screen (特殊凭证).
+class TK8_TSMng_Frame : public TK8_BasePZMng_Frame {
+public:
+    K8_CLASS(TK8_TSMng_Frame, 0x11e20016);
+    TK8_TSMng_Frame();
+    void InitFrame() override;
+    void FinalFrame() override;
+
+    platform::TAction ActAnalAll{&ActionList, "ActAnalAll", "分析全部"};
+    platform::TAction ActUndoAnalCurrent{&ActionList, "ActUndoAnalCurrent", "撤销当前分析"};
+    platform::TAction ActUndoAnalAll{&ActionList, "ActUndoAnalAll", "撤销全部分析"};
+    platform::TAction ActModify{&ActionList, "ActModify", "修改"};
+    platform::TAction ActDelete{&ActionList, "ActDelete", "删除"};
+    platform::TLabel TotalLabel{this, "lbTotal"};
+
+    TSpecialPZs& List() { return *list_; }
+
+protected:
+    TBaseCashPZs& PZs() override { return *list_; }
+    void AssignListItem(platform::TListViewItem& row, TBaseCashPZItem& entry) override;
+    void SplitOrUndo(bool split) override;
+    void SplitOrUndoAll(bool split) override;
+    void RefreshPZList() override;
+    bool ShowsEntry(const TBaseCashPZItem& entry) const override;
+
+private:
+    TSpecialPZ* Current() const { return static_cast<TSpecialPZ*>(CurrentPZ()); }
+    void EntryChecked(platform::TListView& list, int row);
+    void SplitTwo(platform::TListView& list, platform::TListView& other);
+    void Anal(bool current, bool undo);
+    void Modify();
+    void DeleteVoucher();
+    void ShowCurrentAgain();
+
+    std::unique_ptr<TSpecialPZs> list_;
+};
+
+// The chosen cash-flow item's row identifier; 0 when none was chosen.
+int ChooseXJXMItem(platform::TQELClientBaseFrame* frame);
+
+}  // namespace cashflow_client
