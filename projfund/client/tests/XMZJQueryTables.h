@@ -96,7 +96,12 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
     for (const char* column : {"BuildUnitID", "ProjTypeID", "ProjPropID", "PlanTypeID", "ProjScaleID", "ProjUseID",
                                "ProjPivotID", "ProjAreaID", "MngRelatID", "BuildStatID", "ProjWayID", "CfmUnitID",
                                "BuildAreaID", "KMID", "StartDate", "EndDate", "BuildAddress"})
-        ctx.ExecuteSQL(std::string("alter table JC_Project add column ") + column);
+        if (!ctx.OpenRecordSet(std::string("select 1 from pragma_table_info('JC_Project') where name = '") + column +
+                               "'")
+                 ->Eof())
+            continue;  // the catalogue has it already
+        else
+            ctx.ExecuteSQL(std::string("alter table JC_Project add column ") + column);
 
     const char* rows[] = {
         // Leaf money sources carry a negative level.
