@@ -275,7 +275,7 @@ void TK8_Frame_Condic_Base::SetCtlsEvent(bool clear) {
 
 void TK8_Frame_Condic_Base::ShowOnly(const std::vector<TControl*>& controls) {
     K8Panel_Client.ForEachControl([&](TControl& c) {
-        if (&c == &K8Panel_Org || c.Parent() == &K8Panel_Org) return;
+        if (&c == &K8Panel_Client || &c == &K8Panel_Org || c.Parent() == &K8Panel_Org) return;
         const bool keep = std::find(controls.begin(), controls.end(), &c) != controls.end();
         c.SetVisible(keep);
         c.SetEnabled(keep);
@@ -380,6 +380,8 @@ std::unique_ptr<platform::TAbsFixFilterBase> TK8_Frame_Qalys_XMSFKZZ::DefineAbsF
 void TK8_Frame_Qalys_XMSFKZZ::DefineQuery(platform::TQELQueryDef& query) {
     TK8AbsFixQAlysBaseFrame::DefineQuery(query);
     query.CreateColumn("项目ID", "ProjID", platform::qctString).SetIsInner(true);
+    // No subtotals: a content's amount is also in every ancestor's row, so a
+    // sum over the tree would count it once per level.
     query.CreateColumn("项目编码", "ProjCode", platform::qctString);
     query.CreateColumn("项目名称", "ProjName", platform::qctString);
     query.CreateColumn("项目内容编码", "PCCode", platform::qctString);

@@ -138,8 +138,9 @@ TEST_F(QalysScreensTest, ProjectRowFilter) {
 TEST_F(QalysScreensTest, PaymentStatisticsFromConditionToGrid) {
     f.session.User().ExpectModalFrame(0x1259001b, [](TQELClientBaseFrame& base) {
         auto& fr = dynamic_cast<TK8_Frame_Condic_Base&>(base);
-        EXPECT_TRUE(fr.K8LBEXMID.Visible());
-        EXPECT_TRUE(fr.K8LBE_Content.Visible() && fr.K8LBE_Content.Enabled());
+        EXPECT_TRUE(fr.K8LBEXMID.IsUsable());
+        EXPECT_TRUE(fr.K8LBE_Content.IsUsable());
+        EXPECT_TRUE(fr.K8SECodeLevel.IsUsable());
         EXPECT_TRUE(fr.K8SECodeLevel.Visible());
         EXPECT_FALSE(fr.K8LBE_MoneySrc.Visible());
         EXPECT_FALSE(fr.K8DPEstrDate.Enabled());
