@@ -197,4 +197,14 @@ TEST_F(PaymentStatisticsTest, TypedTextMatchesOnlyItself) {
     EXPECT_EQ(Run(), (std::vector<std::string>{"A[1] 02 安装 1", "O'N 02 安装 4"}));
 }
 
+// A pick of hundreds of projects still gives one statement that runs.
+TEST_F(PaymentStatisticsTest, HundredsOfPickedCodes) {
+    std::vector<std::string> codes;
+    for (int i = 0; i < 400; ++i) codes.push_back(fmt::format("X{:03}", i));
+    codes.push_back("02");
+    q.Data.ProjCodes = XMZJQuotedList(codes);
+    q.Data.CodeLevel = 1;
+    EXPECT_EQ(Run(), std::vector<std::string>{"02 02 安装 7"});
+}
+
 }  // namespace test_QalysFilter
