@@ -3,6 +3,8 @@
 // condition boxes, the project pick's row filter, the unit label by
 // edition, the first cell coloured by level.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -14,6 +16,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/screens/framemgr.h"
+#include "platform/screens/msgbox.h"
 
 namespace test_QalysScreens {
 
@@ -167,6 +170,42 @@ TEST_F(QalysScreensTest, PaymentStatisticsFromConditionToGrid) {
             rows.push_back(grid.Cells(code, r) + " " + grid.Cells(pay, r));
     EXPECT_EQ(rows, (std::vector<std::string>{"01 100.00", "0101 100.00", "02 30.00"}));
     EXPECT_FALSE(grid.Columns(q->ColByColumnName("DsgnMoney")).Visible);
+}
+
+// A run that fails is shown as an error; the grid keeps the rows it held.
+TEST_F(QalysScreensTest, FailingQueryKeepsTheGrid) {
+    f.session.User().ExpectModalFrame(0x1259001b, [](TQELClientBaseFrame& base) {
+        dynamic_cast<TK8_Frame_Condic_Base&>(base).K8Button_OkClick();
+    });
+    ASSERT_EQ(platform::GetUIMgr().OpenFrame(nullptr, platform::omNonModal, 0x1259001c), 1);
+    f.session.User().Verify();
+    auto* q = dynamic_cast<TK8_Frame_Qalys_XMSFKZZ*>(platform::GetFrameMgr().FrameWindows().back()->HostedFrame());
+    ASSERT_NE(q, nullptr);
+    auto cells = [&] {
+        std::vector<std::string> all;
+        auto& grid = q->GetGridView();
+        for (int r = 0; r < grid.RowCount(); ++r)
+            for (int c = 0; c < grid.ColCount(); ++c) all.push_back(grid.Cells(c, r));
+        return all;
+    };
+    const std::vector<std::string> before = cells();
+    ASSERT_NE(std::find(before.begin(), before.end(), "100.00"), before.end());
+    f.session.Context().ExecuteSQL("drop table JJ_ContentRoll");
+    // The error box carries the statement, so the script takes any box:
+    // the box is refused by the script once shown, and read back.
+    EXPECT_THROW(q->ExecuteQuery(), platform::EUIScriptFailure);
+    const auto& shown = f.session.User().Messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().Type, platform::mtError);
+    EXPECT_EQ(shown.back().Text.rfind("数据库操作失败：no such table: JJ_ContentRoll", 0), 0u) << shown.back().Text;
+    EXPECT_EQ(cells(), before);
+    // Once the table is back the same screen runs again.
+    f.session.Context().ExecuteSQL("create table JJ_ContentRoll (RwID integer, ProjID integer, ContentID integer,"
+                                   " OrgID integer, DsgnMoney decimal(19,6), PayMoney decimal(19,6),"
+                                   " UnPayMoney decimal(19,6))");
+    q->ExecuteQuery();
+    const std::vector<std::string> after = cells();
+    EXPECT_EQ(std::find(after.begin(), after.end(), "100.00"), after.end());
 }
 
 // The condition screen of the construction details: the project is a
