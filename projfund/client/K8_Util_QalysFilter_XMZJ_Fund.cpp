@@ -26,6 +26,22 @@ std::string TQalysUVFundBase::LoginOrgCond() const {
     return fmt::format(" and O.StdCode like (select StdCode from Sys_OrgUnit where RwID = {})+'%' ", org);
 }
 
+std::string TQalysUVFundBase::FundStatusCond() const {
+    std::string cond;
+    if (Data.StrYear != 0) cond += fmt::format(" and H.[year] = '{}' ", Data.StrYear);
+    cond += ListCond("P.StdName", Data.ProjNames, true);
+    cond += ListCond("O.StdCode", Data.OrgCodes);
+    cond += ListCond("S.StdCode", Data.MoneySrcCodes);
+    cond += ListCond("N.StdCode", Data.PlanNumCodes);
+    return cond + LoginOrgCond();
+}
+
+std::string TQalysUVFundBase::MoneySrcKind(const std::string& moneySrcCodes) {
+    const bool ys = moneySrcCodes.find("03") != std::string::npos;
+    const bool uv = moneySrcCodes.find("02") != std::string::npos;
+    return ys && uv ? "possession" : uv ? "uvjj" : ys ? "ysnbk" : "nothing";
+}
+
 // ---- TQalysUVMoneyUse
 
 std::string TQalysUVMoneyUse::BuildSQL() {

@@ -22,6 +22,13 @@ public:
     // The rows of the login organisation's subtree:
     // " and O.StdCode like (select StdCode from Sys_OrgUnit where RwID = n)+'%' ".
     std::string LoginOrgCond() const;
+    // The conditions of the headquarters and regional fund status, in this
+    // order: year of the plan, project names (contained), organisations,
+    // money sources, plan batches, the login organisation's subtree.
+    std::string FundStatusCond() const;
+    // The money-source kind of the investment-plan report: "ysnbk" when the
+    // sources name 03, "uvjj" for 02, "possession" for both, else "nothing".
+    static std::string MoneySrcKind(const std::string& moneySrcCodes);
 };
 
 // 资金到位及使用情况查询: per year and project the money paid in from the

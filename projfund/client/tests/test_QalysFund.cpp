@@ -31,6 +31,27 @@ TEST(QalysFundCond, ListOrTypedText) {
     for (const Case& c : cases) EXPECT_EQ(TQalysUVFundBase::ListCond("P.StdName", c.value, c.contains), c.cond) << c.value;
 }
 
+// The fund-status conditions in their order, every list quoted again; the
+// money-source kind of the plan report.
+TEST(QalysFundCond, FundStatusConditionsAndKind) {
+    TQalysUVFundBase b;
+    EXPECT_EQ(b.FundStatusCond(), " and O.StdCode like (select StdCode from Sys_OrgUnit where RwID = 0)+'%' ");
+    b.Data.StrYear = 2026;
+    b.Data.ProjNames = "Road";
+    b.Data.OrgCodes = "'001','002'";
+    b.Data.MoneySrcCodes = "'02'";
+    b.Data.PlanNumCodes = "P[1";
+    EXPECT_EQ(b.FundStatusCond(), " and H.[year] = '2026'  and P.StdName like '%Road%'  and O.StdCode in "
+                                  "('001','002')  and S.StdCode like '02%'  and N.StdCode like 'P[[]1%'  and "
+                                  "O.StdCode like (select StdCode from Sys_OrgUnit where RwID = 0)+'%' ");
+    const struct {
+        const char* Codes;
+        const char* Kind;
+    } kinds[] = {{"", "nothing"}, {"01", "nothing"}, {"'03'", "ysnbk"}, {"'02'", "uvjj"},
+                 {"'02','03'", "possession"}, {"'0301','02'", "possession"}};
+    for (const auto& k : kinds) EXPECT_EQ(TQalysUVFundBase::MoneySrcKind(k.Codes), k.Kind) << k.Codes;
+}
+
 class QalysFundTest : public xmzjquerytest::TQueryTest {
 protected:
     QalysFundTest() {
