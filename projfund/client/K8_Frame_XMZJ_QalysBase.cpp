@@ -371,6 +371,18 @@ void TK8_Frame_Qalys_Base::AfterAppendRow(platform::TQELQueryFiller& filler, int
                                              : platform::TColor(0xC0C0C0);
 }
 
+std::string TK8_Frame_Qalys_Base::CurRowKey(const char* field) {
+    const int row = K8GridView_Rsut.Row(), col = ColByColumnName(field);
+    if (row <= GetHeadRowCount() || row >= K8GridView_Rsut.RowCount() || col < 0 || col >= K8GridView_Rsut.ColCount())
+        return {};
+    return platform::Trim(K8GridView_Rsut.Cells(col, row));
+}
+
+int TK8_Frame_Qalys_Base::DrillDown(platform::ClassID screen, std::unique_ptr<TQlysXMSFKBase> builder) {
+    builder->SetGivenObject(true);
+    return platform::ShowFixQueryFrame(this, 4, screen, std::move(builder));
+}
+
 // ---- 项目付款统计
 
 std::unique_ptr<platform::TAbsFixFilterBase> TK8_Frame_Qalys_XMSFKZZ::DefineAbsFixFilterClass() {
