@@ -275,7 +275,7 @@ void TK8_Frame_Condic_Base::SetCtlsEvent(bool clear) {
 
 void TK8_Frame_Condic_Base::ShowOnly(const std::vector<TControl*>& controls) {
     K8Panel_Client.ForEachControl([&](TControl& c) {
-        if (&c == &K8Panel_Org || c.Parent() == &K8Panel_Org) return;
+        if (&c == &K8Panel_Client || &c == &K8Panel_Org || c.Parent() == &K8Panel_Org) return;
         const bool keep = std::find(controls.begin(), controls.end(), &c) != controls.end();
         c.SetVisible(keep);
         c.SetEnabled(keep);
@@ -371,6 +371,18 @@ void TK8_Frame_Qalys_Base::AfterAppendRow(platform::TQELQueryFiller& filler, int
                                              : platform::TColor(0xC0C0C0);
 }
 
+std::string TK8_Frame_Qalys_Base::CurRowKey(const char* field) {
+    const int row = K8GridView_Rsut.Row(), col = ColByColumnName(field);
+    if (row <= GetHeadRowCount() || row >= K8GridView_Rsut.RowCount() || col < 0 || col >= K8GridView_Rsut.ColCount())
+        return {};
+    return platform::Trim(K8GridView_Rsut.Cells(col, row));
+}
+
+int TK8_Frame_Qalys_Base::DrillDown(platform::ClassID screen, std::unique_ptr<TQlysXMSFKBase> builder) {
+    builder->SetGivenObject(true);
+    return platform::ShowFixQueryFrame(this, 4, screen, std::move(builder));
+}
+
 // ---- 项目付款统计
 
 std::unique_ptr<platform::TAbsFixFilterBase> TK8_Frame_Qalys_XMSFKZZ::DefineAbsFixFilterClass() {
@@ -380,6 +392,8 @@ std::unique_ptr<platform::TAbsFixFilterBase> TK8_Frame_Qalys_XMSFKZZ::DefineAbsF
 void TK8_Frame_Qalys_XMSFKZZ::DefineQuery(platform::TQELQueryDef& query) {
     TK8AbsFixQAlysBaseFrame::DefineQuery(query);
     query.CreateColumn("项目ID", "ProjID", platform::qctString).SetIsInner(true);
+    // No subtotals: a content's amount is also in every ancestor's row, so a
+    // sum over the tree would count it once per level.
     query.CreateColumn("项目编码", "ProjCode", platform::qctString);
     query.CreateColumn("项目名称", "ProjName", platform::qctString);
     query.CreateColumn("项目内容编码", "PCCode", platform::qctString);

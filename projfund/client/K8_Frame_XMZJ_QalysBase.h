@@ -149,6 +149,14 @@ public:
     void CustomizeFrame() override;
     void AfterAppendRow(platform::TQELQueryFiller& filler, int level, int& row) override;
 
+    // The current row's text in the column of that field, trimmed; "" on a
+    // head row, outside the grid or without such a column: a drill-down
+    // acts only on a key that is not empty.
+    std::string CurRowKey(const char* field);
+    // Opens the result screen with the filled builder, which is handed over:
+    // it is marked given, so the screen shows its result without asking.
+    int DrillDown(platform::ClassID screen, std::unique_ptr<TQlysXMSFKBase> builder);
+
     platform::TLabel K8Label_Unit{&K8Panel_Title, "K8Label_Unit", "金额单位：万元"};
     platform::TAction& Action_Detail;
 };

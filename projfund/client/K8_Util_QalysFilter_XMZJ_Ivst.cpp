@@ -4,6 +4,7 @@
 
 #include "K8_Const_XMZJ.h"
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
+#include "platform/core/datetime.h"
 #include "platform/core/registry.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
@@ -12,7 +13,7 @@ namespace projfund_client {
 
 K8_RECORDS_DEFINE(TQalysTgtFiles);
 K8_REGISTER_CLASSES(TQalysIvstPlan, TQalysProjTgt, TQalysProjTgtStat, TQalysIvstPlanStat, TQalysBudgtPayStat,
-                    TQalysGXIvst);
+                    TQalysGXIvst, TQalysGXIvstFinished, TQalysProjInfos);
 
 namespace {
 
@@ -373,6 +374,111 @@ std::string TQalysGXIvst::BuildSQL() {
            "  inner join JC_Project P on H.ProjectID = P.RwID\r\n"
            " where 1=1 " +
            cond + " group by H.RwID, H.BillTag, H.ZTYear, P.StdCode, P.StdName";
+}
+
+// ---- "  投资完成情况  "
+
+std::string TQalysGXIvstFinished::BuildSQL() {
+    // The confirmed payments of each year per project: money plus offsets,
+    // without the lines that another line offsets.
+    const std::string payments =
+        "\t\t(select H.ZTYear, H.ProjectID ProjID, sum(isnull(I.Money,0)+isnull(I.OffsetMoney,0)) PayMoney\r\n"
+        " \t\tfrom JJ_ProjPay_H H inner join JJ_ProjPay_I I on H.RwID = I.MstrID\r\n"
+        " \t\twhere H.ConfirmFlag=1\r\n"
+        "       and not(I.PayTypeID in (select OffsetID from JJ_ProjPay_I where  not (OffsetID is null or "
+        "OffsetID=0)))\r\n"
+        " \t\tgroup by H.ZTYear, H.ProjectID\r\n"
+        " \t\t)";
+    std::string cond = LikeCodes("P.StdCode", Data.ProjCodes, " and ", "", " Like ");
+    if (Data.StrYear != 0) cond += fmt::format(" and (ivst.ZTYear={0} or Pay.ZTYear={0})", Data.StrYear);
+    cond += OrgIf(" and P.OrgID = ", OrgID());
+    return "select P.StdCode ProjCode, P.StdName ProjName,\r\n"
+           " case when Ivst.ZTYear is null then Pay.ZTYear else Ivst.ZTYear end ZTYear,\r\n"
+           " Ivst.TNCIvstMoney, Ivst.TCHGIvstMoney, Ivst.NCIvstMoney, Ivst.CHGIvstMoney, Pay.PayMoney, "
+           "Pay.LJPayMoney,\r\n"
+           " (case when Ivst.TCHGIvstMoney<>0 then Pay.LJPayMoney/Ivst.TCHGIvstMoney when Ivst.TNCIvstMoney<>0 then "
+           "Pay.LJPayMoney/Ivst.TNCIvstMoney else 0 end)*100 LJRatio,\r\n"
+           " (case when Ivst.CHGIvstMoney<>0 then Pay.PayMoney/Ivst.CHGIvstMoney when Ivst.NCIvstMoney<>0 then "
+           "Pay.PayMoney/Ivst.NCIvstMoney else 0 end)*100 Ratio\r\n"
+           " from JC_Project P\r\n"
+           " left outer join (\r\n"
+           " \t select H.ZTYear, H.ProjectID ProjID,\r\n"
+           "      sum(H.TNCTotalMoney) TNCIvstMoney, sum(H.TCHGTotalMoney) TCHGIvstMoney,\r\n"
+           "      sum(H.NCTotalMoney) NCIvstMoney, sum(H.CHGTotalMoney) CHGIvstMoney\r\n"
+           " \t from JJ_ProjIvstPlan_H H\r\n"
+           " \t where H.ConfirmFlag=1\r\n"
+           " \t group by H.ZTYear, H.ProjectID\r\n"
+           " ) Ivst on P.RwID = Ivst.ProjID\r\n"
+           "\r\n"
+           " left outer join(\r\n"
+           " \tselect a.ZTYear, a.ProjID,\r\n"
+           " \t\tsum(case when a.ZTYear=b.ZTYear then a.PayMoney else 0 end) PayMoney,\r\n"
+           " \t\tsum(case when a.ZTYear>=b.ZTYear then b.PayMoney else 0 end) LJPayMoney\r\n"
+           " \tfrom\r\n"
+           " " +
+           payments +
+           " a\r\n"
+           " \tcross join\r\n"
+           " " +
+           payments +
+           " b\r\n"
+           " \twhere a.ProjID = b.ProjID\r\n"
+           " \tGroup by a.ztyear, a.ProjID\r\n"
+           " ) Pay on P.RwID = Pay.ProjID\r\n"
+           " where    ( Ivst.ZTYear = Pay.ZTYear\r\n"
+           "     or (Ivst.ZTYear is null and not Pay.ZTYear is null)\r\n"
+           "     or (not Ivst.ZTYear is null and Pay.ZTYear is null)\r\n"
+           "   )" +
+           cond;
+}
+
+// ---- " 项目资金概况 "
+
+std::string TQalysProjInfos::BuildSQL() {
+    // Receipts or payments of every project's subtree, under a date condition.
+    auto sums = [](const char* money, const char* head, const char* line, const char* project,
+                   const std::string& when, const char* alias) {
+        return fmt::format(" left outer join\r\n"
+                           " (\r\n"
+                           " \tselect P.StdCode, sum(isnull(I.{0},0)) {6}\r\n"
+                           " \tfrom {1} H\r\n"
+                           " \tinner join {2} I on H.RwID=I.MstrID\r\n"
+                           " \tinner join JC_Project A on H.{3}=A.RwID\r\n"
+                           " \tinner join JC_Project P on  A.StdCode like P.StdCode +'%'\r\n"
+                           " \twhere {4}\r\n"
+                           " \tGroup by P.StdCode\r\n"
+                           " ) {5} on ProjBase.StdCode = {5}.StdCode\r\n",
+                           money, head, line, project, when, alias,
+                           std::string_view(money) == "Money" ? "RcvMoney" : "PayMoney");
+    };
+    const int year = Data.StrYear, month = Data.StrMonth;
+    platform::TDateTime last = 0;
+    if (year > 0 && month >= 1 && month <= 12) last = platform::EndOfTheMonth(platform::EncodeDate(year, month, 1));
+    const std::string inMonth = fmt::format("Year(BillDate)={} and Month(BillDate)={}", year, month);
+    const std::string toMonth = fmt::format("Year(BillDate)={} and Month(BillDate)<={}", year, month);
+    const std::string toEnd = fmt::format("BillDate<='{}'", DateText(last));
+    const std::string cond = LikeCodes("ProjBase.StdCode", Data.ProjCodes) + OrgIf(" and ProjBase.OrgID = ", OrgID());
+    return std::string(" select ProjBase.StdCode ProjCode, ProjBase.StdName ProjName, ProjBase.Level,\r\n"
+                       " ProjBase.TotalGS, ProjBase.TotalYS,\r\n"
+                       " RcvMonth.RcvMoney RcvMonth, RcvYear.RcvMoney RcvYear, RcvAll.RcvMoney TotalRcv,\r\n"
+                       " PayMonth.PayMoney PayMonth, PayYear.PayMoney PayYear, PayAll.PayMoney TotalPay,\r\n"
+                       " RcvAll.RcvMoney-PayAll.PayMoney TotalYE\r\n"
+                       "  from\r\n"
+                       " (\r\n"
+                       " \tselect P.OrgID, P.Level, P.StdCode, P.StdName, sum(isnull(A.TotalGS,0)) TotalGS, "
+                       "sum(isnull(A.TotalBudget,0)) TotalYS,\r\n"
+                       " \t\tsum(isnull(A.TotalRcv,0)) TotalRcv, sum(isnull(A.TotalPay,0)) TotalPay,\r\n"
+                       " \t\tsum(isnull(A.TotalRcv,0)-isnull(A.TotalPay,0)) TotalYE\r\n"
+                       " \tfrom JC_Project A\r\n"
+                       " \tinner join JC_Project P on A.StdCode like P.StdCode +'%'\r\n"
+                       " \tgroup by P.OrgID, P.Level, P.StdCode, P.StdName\r\n"
+                       " ) ProjBase\r\n") +
+           sums("Money", "JJ_ProjRcv_H", "JJ_ProjRcv_I", "ProjectID", inMonth, "RcvMonth") +
+           sums("Money", "JJ_ProjRcv_H", "JJ_ProjRcv_I", "ProjectID", toMonth, "RcvYear") +
+           sums("Money", "JJ_ProjRcv_H", "JJ_ProjRcv_I", "ProjectID", toEnd, "RcvAll") +
+           sums("PayMoney", "JJ_Pay_H", "JJ_Pay_I", "ProjID", inMonth, "PayMonth") +
+           sums("PayMoney", "JJ_Pay_H", "JJ_Pay_I", "ProjID", toMonth, "PayYear") +
+           sums("PayMoney", "JJ_Pay_H", "JJ_Pay_I", "ProjID", toEnd, "PayAll") + " where 1=1 " + cond;
 }
 
 }  // namespace projfund_client

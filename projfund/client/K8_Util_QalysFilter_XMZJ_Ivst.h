@@ -96,4 +96,22 @@ private:
     platform::TQELCollectionOf<TQalysPayTypeItem> items_;
 };
 
+// "  投资完成情况  ": confirmed investment plans against payments per year,
+// with the cumulative payments and their ratios.
+class TQalysGXIvstFinished : public TQlysXMSFKBase {
+public:
+    K8_CLASS(TQalysGXIvstFinished, 0x12590236);
+    TQalysGXIvstFinished() : TQlysXMSFKBase("  投资完成情况  ") {}
+    std::string BuildSQL() override;
+};
+
+// " 项目资金概况 ": each project with the totals of its subtree, receipts and
+// payments of the month, of the year up to the month, and up to its end.
+class TQalysProjInfos : public TQlysXMSFKBase {
+public:
+    K8_CLASS(TQalysProjInfos, 0x12590237);
+    TQalysProjInfos() : TQlysXMSFKBase(" 项目资金概况 ") {}
+    std::string BuildSQL() override;
+};
+
 }  // namespace projfund_client

@@ -56,8 +56,9 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
                          " MstrPactID, PactTypeID, TotalMoney, AuditMoney, AuditFlag"},
         {"JJ_StockPact_I", "RwID, MstrID, WPID, QTY, Price, Money, PayMoney, UnPayMoney"},
         {"JC_WP", "RwID, StdCode, StdName"},
-        {"JJ_ProjPay_I", "RwID, MstrID, MoneySrcID, IProjectID, Money"},
-        {"JJ_ProjPay_H", "RwID, RcvUnitID, OrgID, ProjectID, ZTYear"},
+        {"JJ_ProjPay_I", "RwID, MstrID, MoneySrcID, IProjectID, Money, OffsetMoney, PayTypeID, OffsetID"},
+        {"JJ_ProjPay_H", "RwID, RcvUnitID, OrgID, ProjectID, ZTYear, ConfirmFlag"},
+        {"JJ_Pay_I", "RwID, MstrID, PayMoney"},
         {"JC_PayContent", "RwID, StdCode, StdName, Level"},
         {"JC_EnumDict", "EnumID, EnumValue"},
         {"JC_NewBudgetKM", "RwID, StdCode, StdName"},
@@ -70,7 +71,8 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         {"JJ_ProjBdgtPay_I", "RwID, MstrID, Money, ProjID, UtilID, NewBudKMID, BuildState, BaseInfo, IvstPlanID"},
         {"JJ_ProjPlan_H", "RwID, BillTag, ProjectID, OrgID, ConfirmFlag, PPModeCode, TotalMoney, Remark"},
         {"JJ_ProjPlan_I", "RwID, MstrID, Money, MoneySrcID, PPModeCode"},
-        {"JJ_ProjIvstPlan_H", "RwID, BillTag, ZTYear, ProjectID, OrgID, ConfirmFlag"},
+        {"JJ_ProjIvstPlan_H", "RwID, BillTag, ZTYear, ProjectID, OrgID, ConfirmFlag, TNCTotalMoney, TCHGTotalMoney,"
+                              " NCTotalMoney, CHGTotalMoney"},
         {"JJ_ProjIvstPlan_I", "RwID, MstrID, MoneySrcID, Money, CHGMoney, TNCMoney, TCHGMoney"},
         {"JC_TargetProj", "RwID, StdCode, StdName, Level, WayID, KMID, AreaID"},
         {"JJ_ProjTgt_H", "RwID, BillTag, Year, FileCode, DNVFileCode, FGWFileCode, CZJFileCode, MoneySrcID, OrgID"},
@@ -95,7 +97,8 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
     }
     for (const char* column : {"BuildUnitID", "ProjTypeID", "ProjPropID", "PlanTypeID", "ProjScaleID", "ProjUseID",
                                "ProjPivotID", "ProjAreaID", "MngRelatID", "BuildStatID", "ProjWayID", "CfmUnitID",
-                               "BuildAreaID", "KMID", "StartDate", "EndDate", "BuildAddress"})
+                               "BuildAreaID", "KMID", "StartDate", "EndDate", "BuildAddress", "TotalGS", "TotalBudget", "TotalRcv",
+                               "TotalPay"})
         if (!ctx.OpenRecordSet(std::string("select 1 from pragma_table_info('JC_Project') where name = '") + column +
                                "'")
                  ->Eof())
@@ -139,7 +142,8 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         "insert into JJ_PactRoll values (1, 1, 1, 0, 0, 1000, 300, 100, 200, 0, 1)",
         "insert into JJ_PayPact_I values (1, 1, 1, date('now', '+10 day'), 300, 200)",
         "insert into JJ_StockPact_I values (1, 1, 1, 10, 100, 1000, 400, 600), (2, 2, 1, 1, 1234.5, 1234.5, 0, 1234.5)",
-        "insert into JJ_ProjPay_H values (1, 2, 1, 3, 2026)",
+        "insert into JJ_ProjPay_H values (1, 2, 1, 3, 2026, 1)",
+        "insert into JJ_Pay_I values (1, 1, 50), (3, 3, 70)",
         "insert into JC_PayContent values (1, '01', '土建', 1), (4, '02', '安装', 1)",
         "insert into JC_EnumDict values (159, '调减')",
         // The 2026 budget of project 01: 200 by use less a reduction of 50; 300 by source.
@@ -154,7 +158,7 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         "insert into JJ_ProjPlan_H values (1, 152, 1, 1, 1, 0, 500, '概算')",
         "insert into JJ_ProjPlan_I values (1, 1, 400, 4, 0), (2, 1, 100, 1, 159)",
         // The 2026 investment plan of project 01: 60 (changed 65) central, 40 self-raised.
-        "insert into JJ_ProjIvstPlan_H values (1, 340, 2026, 1, 1, 1)",
+        "insert into JJ_ProjIvstPlan_H values (1, 340, 2026, 1, 1, 1, 1000, 1050, 100, 105)",
         "insert into JJ_ProjIvstPlan_I values (1, 1, 2, 60, 65, 600, 650), (2, 1, 3, 40, 40, 400, 400)",
         // Targets: 50 on T1 and 100 on T101 below it, both of industry H1.
         "insert into JC_TargetProj values (1, 'T1', '目标一', 1, 1, null, null), (2, 'T101', '目标子', 2, 1, null, null)",
@@ -163,10 +167,11 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         // An investment plan of 2026: 70 for project 01, 30 for project 02.
         "insert into JJ_TgtProjIvstPlan_H values (1, 330, 2026, 'F-01', '', 0, 1, 2, 1)",
         "insert into JJ_TgtProjIvstPlan_I values (1, 1, 1, 70, 20, 50, null), (2, 1, 3, 30, 0, 30, null)",
-        "insert into JJ_ProjPay_I values (1, 1, 3, 3, 25)",
+        "insert into JJ_ProjPay_I values (1, 1, 3, 3, 25, 5, 1, 0)",
         "insert into JC_BuildUnit values (1, 'J1', '基建处', 1)",
         "insert into JC_ProjWay values (1, 'H1', '教育', 1)",
-        "update JC_Project set BuildUnitID = 1, ProjWayID = 1, StartDate = '2026-01-01' where StdCode = '01'",
+        "update JC_Project set BuildUnitID = 1, ProjWayID = 1, StartDate = '2026-01-01', TotalGS = 500 where StdCode = '01'",
+        "update JC_Project set TotalGS = 100 where StdCode = '0105'",
     };
     for (const char* sql : rows) {
         // "insert into T values ..." names the columns of T above.

@@ -9,6 +9,7 @@
 
 #include "K8_Util_QalysFilter_XMZJ.h"
 #include "XMZJFixture.h"
+#include "platform/core/errors.h"
 #include "platform/core/persist.h"
 #include "platform/data/uicontext.h"
 #include "platform/data/xmzjctrlitem.h"
@@ -71,6 +72,35 @@ TEST(QalysFilterRecord, AssignAndStreamKeepTheWholeRecord) {
     auto loaded = platform::LoadFixFilterFromText(platform::SaveFixFilterToText(q));
     ASSERT_NE(dynamic_cast<TQualysXMSFKZZ*>(loaded.get()), nullptr);
     EXPECT_TRUE(platform::RecordEquals(dynamic_cast<TQualysXMSFKZZ&>(*loaded).Data, q.Data));
+}
+
+// A stored condition that cannot be read raises the stream error (the
+// screen reports it) at every cut and for text that is no hex at all; the
+// condition then starts from a new context's defaults.
+TEST(QalysFilterRecord, UnreadableStoredConditionIsReported) {
+    TQualysXMSFKZZ q;
+    q.Data.ProjCodes = "'01','02'";
+    q.Data.PlanNumNames = "'第一批'";
+    const std::string text = platform::SaveFixFilterToText(q);
+    for (size_t cut = 0; cut + 2 < text.size(); cut += 2) {
+        std::unique_ptr<platform::TAbsFixFilterBase> loaded;
+        try {
+            loaded = platform::LoadFixFilterFromText(text.substr(0, cut));
+        } catch (const platform::EStreamError& e) {
+            EXPECT_FALSE(std::string(e.what()).empty());
+            continue;
+        }
+        EXPECT_EQ(loaded, nullptr) << cut;  // the text stops before its class
+    }
+    EXPECT_THROW(platform::LoadFixFilterFromText("不是方案"), platform::EStreamError);
+
+    TXMZJFixture f;
+    f.session.Login(platform::EncodeDate(2026, 1, 15));
+    TQualysXMSFKZZ fresh;
+    fresh.SetUIContext(&f.session.Context());
+    EXPECT_EQ(fresh.Data.ProjCodes, "");
+    EXPECT_EQ(fresh.Data.CodeLevel, 1);
+    EXPECT_EQ(fresh.Data.TilDate, platform::EncodeDate(2026, 1, 31));
 }
 
 TEST(QalysFilterLists, ItemsAndQuotedLists) {
@@ -195,6 +225,16 @@ TEST_F(PaymentStatisticsTest, TypedTextMatchesOnlyItself) {
     EXPECT_EQ(Run(), std::vector<std::string>{"O'N 02 安装 4"});
     q.Data.ProjCodes = "'A[1]','O''N'";
     EXPECT_EQ(Run(), (std::vector<std::string>{"A[1] 02 安装 1", "O'N 02 安装 4"}));
+}
+
+// A pick of hundreds of projects still gives one statement that runs.
+TEST_F(PaymentStatisticsTest, HundredsOfPickedCodes) {
+    std::vector<std::string> codes;
+    for (int i = 0; i < 400; ++i) codes.push_back(fmt::format("X{:03}", i));
+    codes.push_back("02");
+    q.Data.ProjCodes = XMZJQuotedList(codes);
+    q.Data.CodeLevel = 1;
+    EXPECT_EQ(Run(), std::vector<std::string>{"02 02 安装 7"});
 }
 
 }  // namespace test_QalysFilter

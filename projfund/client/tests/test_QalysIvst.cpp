@@ -124,4 +124,34 @@ TEST_F(QalysIvstTest, InvestmentPlanBySource) {
     EXPECT_EQ(Run(*b, cols, "ProjCode"), std::vector<std::string>{"01 1000 1050 600 650 400 400"});
 }
 
+// Confirmed plans against confirmed payments (money plus offsets) per year.
+TEST_F(QalysIvstTest, InvestmentCompletion) {
+    auto b = Builder<TQalysGXIvstFinished>();
+    EXPECT_EQ(b->Caption(), "  投资完成情况  ");
+    EXPECT_TRUE(EndsWith(b->BuildSQL(), "     or (not Ivst.ZTYear is null and Pay.ZTYear is null)\r\n   ) and "
+                                        "(ivst.ZTYear=2026 or Pay.ZTYear=2026)"));
+    const std::vector<const char*> cols{"ProjCode", "ZTYear", "TNCIvstMoney", "PayMoney", "LJPayMoney"};
+    EXPECT_EQ(Run(*b, cols, "ProjCode"), (std::vector<std::string>{"01 2026 1000  ", "02 2026  30 30"}));
+    b->Data.StrYear = 2025;
+    EXPECT_TRUE(Run(*b, cols, "ProjCode").empty());
+}
+
+// Every project with its subtree: receipts and payments of the month, of
+// the year up to the month and up to the month's end.
+TEST_F(QalysIvstTest, ProjectFundsOverview) {
+    auto b = Builder<TQalysProjInfos>();
+    EXPECT_EQ(b->Caption(), " 项目资金概况 ");
+    EXPECT_NE(b->BuildSQL().find("where Year(BillDate)=2026 and Month(BillDate)=1\r\n"), std::string::npos);
+    EXPECT_NE(b->BuildSQL().find("where BillDate<='2026-01-31'\r\n"), std::string::npos);
+    const std::vector<const char*> cols{"ProjCode", "TotalGS", "RcvMonth", "TotalRcv", "PayMonth", "TotalPay", "TotalYE"};
+    EXPECT_EQ(Run(*b, cols, "ProjCode"),
+              (std::vector<std::string>{"01 600 80 80 50 50 30", "0105 100     ", "02 0     "}));
+    b->Data.StrMonth = 3;
+    b->Data.ProjCodes = "02";
+    b->SetOrgID(1);
+    EXPECT_TRUE(EndsWith(b->BuildSQL(), " where 1=1  and ProjBase.StdCode like '02%' and ProjBase.OrgID = 1"));
+    EXPECT_EQ(Run(*b, {"ProjCode", "PayMonth", "PayYear", "TotalPay"}, "ProjCode"),
+              std::vector<std::string>{"02 70 70 70"});
+}
+
 }  // namespace test_QalysIvst

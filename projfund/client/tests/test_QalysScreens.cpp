@@ -3,6 +3,8 @@
 // condition boxes, the project pick's row filter, the unit label by
 // edition, the first cell coloured by level.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -14,6 +16,9 @@
 #include "platform/data/tablelabel.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/screens/framemgr.h"
+#include "platform/screens/msgbox.h"
+#include "platform/core/registry.h"
+#include "platform/core/text.h"
 
 namespace test_QalysScreens {
 
@@ -138,8 +143,9 @@ TEST_F(QalysScreensTest, ProjectRowFilter) {
 TEST_F(QalysScreensTest, PaymentStatisticsFromConditionToGrid) {
     f.session.User().ExpectModalFrame(0x1259001b, [](TQELClientBaseFrame& base) {
         auto& fr = dynamic_cast<TK8_Frame_Condic_Base&>(base);
-        EXPECT_TRUE(fr.K8LBEXMID.Visible());
-        EXPECT_TRUE(fr.K8LBE_Content.Visible() && fr.K8LBE_Content.Enabled());
+        EXPECT_TRUE(fr.K8LBEXMID.IsUsable());
+        EXPECT_TRUE(fr.K8LBE_Content.IsUsable());
+        EXPECT_TRUE(fr.K8SECodeLevel.IsUsable());
         EXPECT_TRUE(fr.K8SECodeLevel.Visible());
         EXPECT_FALSE(fr.K8LBE_MoneySrc.Visible());
         EXPECT_FALSE(fr.K8DPEstrDate.Enabled());
@@ -166,6 +172,123 @@ TEST_F(QalysScreensTest, PaymentStatisticsFromConditionToGrid) {
             rows.push_back(grid.Cells(code, r) + " " + grid.Cells(pay, r));
     EXPECT_EQ(rows, (std::vector<std::string>{"01 100.00", "0101 100.00", "02 30.00"}));
     EXPECT_FALSE(grid.Columns(q->ColByColumnName("DsgnMoney")).Visible);
+}
+
+// A run that fails is shown as an error; the grid keeps the rows it held.
+TEST_F(QalysScreensTest, FailingQueryKeepsTheGrid) {
+    f.session.User().ExpectModalFrame(0x1259001b, [](TQELClientBaseFrame& base) {
+        dynamic_cast<TK8_Frame_Condic_Base&>(base).K8Button_OkClick();
+    });
+    ASSERT_EQ(platform::GetUIMgr().OpenFrame(nullptr, platform::omNonModal, 0x1259001c), 1);
+    f.session.User().Verify();
+    auto* q = dynamic_cast<TK8_Frame_Qalys_XMSFKZZ*>(platform::GetFrameMgr().FrameWindows().back()->HostedFrame());
+    ASSERT_NE(q, nullptr);
+    auto cells = [&] {
+        std::vector<std::string> all;
+        auto& grid = q->GetGridView();
+        for (int r = 0; r < grid.RowCount(); ++r)
+            for (int c = 0; c < grid.ColCount(); ++c) all.push_back(grid.Cells(c, r));
+        return all;
+    };
+    const std::vector<std::string> before = cells();
+    ASSERT_NE(std::find(before.begin(), before.end(), "100.00"), before.end());
+    f.session.Context().ExecuteSQL("drop table JJ_ContentRoll");
+    // The error box carries the statement, so the script takes any box:
+    // the box is refused by the script once shown, and read back.
+    EXPECT_THROW(q->ExecuteQuery(), platform::EUIScriptFailure);
+    const auto& shown = f.session.User().Messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().Type, platform::mtError);
+    EXPECT_EQ(shown.back().Text.rfind("数据库操作失败：no such table: JJ_ContentRoll", 0), 0u) << shown.back().Text;
+    EXPECT_EQ(cells(), before);
+    // Once the table is back the same screen runs again.
+    f.session.Context().ExecuteSQL("create table JJ_ContentRoll (RwID integer, ProjID integer, ContentID integer,"
+                                   " OrgID integer, DsgnMoney decimal(19,6), PayMoney decimal(19,6),"
+                                   " UnPayMoney decimal(19,6))");
+    q->ExecuteQuery();
+    const std::vector<std::string> after = cells();
+    EXPECT_EQ(std::find(after.begin(), after.end(), "100.00"), after.end());
+}
+
+// A member that drills down from a project row to the payment statistics.
+class TDrillBuilder : public TQlysXMSFKBase {
+public:
+    K8_CLASS(TDrillBuilder, 0x1259FF01);
+    std::string BuildSQL() override { return "select '01' ProjCode, 5 PayMoney union all select '  ', 6"; }
+};
+K8_REGISTER_CLASSES(TDrillBuilder);
+
+class TDrillFrame : public TK8_Frame_Qalys_Base {
+public:
+    K8_CLASS(TDrillFrame, 0x1259FF02);
+    std::unique_ptr<platform::TAbsFixFilterBase> DefineAbsFixFilterClass() override {
+        return std::make_unique<TDrillBuilder>();
+    }
+    void DefineQuery(platform::TQELQueryDef& query) override {
+        TK8_Frame_Qalys_Base::DefineQuery(query);
+        query.CreateColumn("项目编码", "ProjCode", platform::qctString);
+        query.CreateColumn("付款", "PayMoney", platform::qctAmount);
+    }
+    void DoGridViewDblClick(bool& handled) override {
+        TK8_Frame_Qalys_Base::DoGridViewDblClick(handled);
+        handled = false;
+        const std::string key = CurRowKey("ProjCode");
+        if (key.empty()) return;
+        auto builder = std::make_unique<TQualysXMSFKZZ>();
+        builder->SetUIContext(GetFilter().GetUIContext());
+        builder->Data.ProjCodes = key;
+        builder->Data.CodeLevel = 2;
+        DrillDown(TK8_Frame_Qalys_XMSFKZZ::K8ClassID, std::move(builder));
+    }
+};
+K8_REGISTER_FRAMES(TDrillFrame);
+
+// A double click on a head row or a row with an empty key opens nothing; on
+// a project row the payment statistics open at once with the filled builder.
+TEST_F(QalysScreensTest, DrillDownFromARow) {
+    int opened = 0;
+    f.session.User().ExpectModalFrame(TDrillFrame::K8ClassID, [&](TQELClientBaseFrame& base) {
+        auto& fr = dynamic_cast<TDrillFrame&>(base);
+        auto& grid = fr.GetGridView();
+        const int code = fr.ColByColumnName("ProjCode");
+        ASSERT_GE(code, 0);
+        int projectRow = -1, blankRow = -1;
+        for (int r = fr.GetHeadRowCount() + 1; r < grid.RowCount(); ++r) {
+            if (grid.Cells(code, r) == "01") projectRow = r;
+            if (platform::TQELQueryFiller::LevelOfRow(grid, r) < 0 && platform::Trim(grid.Cells(code, r)).empty())
+                blankRow = r;
+        }
+        ASSERT_GT(projectRow, 0);
+        for (int r : {fr.GetHeadRowCount(), blankRow}) {
+            if (r < 0) continue;
+            grid.FocusCell(code, r);
+            EXPECT_EQ(fr.CurRowKey("ProjCode"), "") << r;
+            fr.GridViewDblClick();  // the script expects no screen: any would fail it
+        }
+        f.session.User().ExpectModalFrame(TK8_Frame_Qalys_XMSFKZZ::K8ClassID, [&](TQELClientBaseFrame& target) {
+            auto& q = dynamic_cast<TK8_Frame_Qalys_XMSFKZZ&>(target);
+            auto& b = dynamic_cast<TQualysXMSFKZZ&>(q.GetFilter());
+            EXPECT_TRUE(b.GivenObject());
+            EXPECT_EQ(b.Data.ProjCodes, "01");
+            EXPECT_EQ(b.Data.CodeLevel, 2);
+            // Shown at once: the project's rows, without the condition screen.
+            auto& qg = q.GetGridView();
+            std::vector<std::string> codes;
+            for (int r = q.GetHeadRowCount() + 1; r < qg.RowCount(); ++r)
+                if (platform::TQELQueryFiller::LevelOfRow(qg, r) < 0) codes.push_back(qg.Cells(q.ColByColumnName("PCCode"), r));
+            EXPECT_EQ(codes, (std::vector<std::string>{"01", "0101", "02"}));
+            ++opened;
+            q.SetModalResult(platform::mrCancel);
+        });
+        grid.FocusCell(code, projectRow);
+        fr.GridViewDblClick();
+        fr.SetModalResult(platform::mrCancel);
+    });
+    auto builder = std::make_unique<TDrillBuilder>();
+    builder->SetUIContext(&f.session.Context());
+    platform::ShowFixQueryFrame(nullptr, 4, TDrillFrame::K8ClassID, std::move(builder));
+    f.session.User().Verify();
+    EXPECT_EQ(opened, 1);
 }
 
 // The condition screen of the construction details: the project is a
