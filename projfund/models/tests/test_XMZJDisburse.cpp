@@ -13,9 +13,7 @@ namespace test_XMZJDisburse {
 using namespace projfund_models;
 using projfund_models::testkit::TXMZJBillFixture;
 
-platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
-    return m.GetMasterCtrlColumnSets().FieldByName(name);
-}
+constexpr auto H = &TXMZJBillFixture::Head;
 
 std::vector<std::string> Rows(TXMZJBusinessModel& m) {
     std::vector<std::string> out;

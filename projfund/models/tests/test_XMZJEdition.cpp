@@ -171,9 +171,7 @@ protected:
         m->GetMasterCtrlColumnSets().FieldByName("BillDate").SetAsDateTime(platform::EncodeDate(2026, 12, 1));
         return m;
     }
-    static platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
-        return m.GetMasterCtrlColumnSets().FieldByName(name);
-    }
+    static constexpr auto H = &TXMZJBillFixture::Head;
     TXMZJBillFixture x;
     std::vector<projfund_jobs::TK8XMZJMoneyApplyJEPFData> approvals;
 };

@@ -14,9 +14,7 @@ namespace test_XMZJTarget {
 using namespace projfund_models;
 using projfund_models::testkit::TXMZJBillFixture;
 
-platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
-    return m.GetMasterCtrlColumnSets().FieldByName(name);
-}
+constexpr auto H = &TXMZJBillFixture::Head;
 
 class XMZJTargetTest : public ::testing::Test {
 protected:
