@@ -13,10 +13,13 @@
 
 #include <fmt/format.h>
 
+#include <type_traits>
+
 namespace projfund_models {
 
 namespace {
 
+constexpr TXMZJRef kEditionProject{"ProjID", "ProjCode", "ProjName"};
 constexpr int kFiscalSource = 296;
 constexpr int kSelfRaisedSource = 297;
 // The right of the amount approval and the client's fund-state frame.
@@ -336,6 +339,98 @@ void TXMZJUVFollowUp<Self>::AfterDefineAction(platform::TActionCollectionItem& i
     TXMZJUVMember<Self>::AfterDefineAction(item);
     StateCaptions(item, "上报", "审批");
     if (item.ActionID == xaMoneyApplySelect) item.Visible = true;
+}
+
+template <class Self>
+bool TXMZJUVFollowUp<Self>::CanUnVlidtd() {
+    if (!this->JudgeOrgLevel(0)) return false;
+    if (XMZJHead(*this, "AuditFlag").AsBoolean()) {
+        platform::K8MsgHint(Self::MsgAudited);
+        return false;
+    }
+    return true;
+}
+
+template <class Self>
+void TXMZJUVFollowUp<Self>::DoMoneyApplySelecting(projfund_jobs::TK8XMZJMoneyApplyFilter& f, bool& cont) {
+    TXMZJUVMember<Self>::DoMoneyApplySelecting(f, cont);
+    std::string c = fmt::format(" and ApplyFlag = 1 and ConfirmFlag = 1 and {} = 0  and OrgID = {} ", Self::MoneyApplyFlag,
+                                this->GetK8Context().GetOrgRwID());
+    if (XMZJHead(*this, "ProjID").AsInteger() > 0) c += XMZJPrefixCondition("ProjCode", XMZJHead(*this, "ProjCode").AsString());
+    if constexpr (std::is_same_v<Self, TK8XMZJSelfMoneyModel>) {
+        if (XMZJHead(*this, "PlanNoID").AsInteger() > 0)
+            c += XMZJPrefixCondition("PlanNoCode", XMZJHead(*this, "PlanNoCode").AsString());
+        if (const int32_t year = XMZJHead(*this, "Year").AsInteger(); year > 0) c += fmt::format(" and Year = {}", year);
+    }
+    f.GetMoneyApplyH().Data.Condition = c;
+}
+
+template <class Self>
+void TXMZJUVFollowUp<Self>::DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) {
+    TXMZJUVMember<Self>::DoMoneyApplySelected(f);
+    auto& applies = f.GetMoneyApplyH();
+    if (applies.Count() == 0) return;
+    platform::TK8CacheItem& apply = applies.GetMoneyApplyHs(0);
+    XMZJHead(*this, "ApplyID").SetAsInteger(apply.FieldByName("RwID").AsInteger());
+    XMZJSetReference(*this->GetMasterCacheItem(), kEditionProject, apply, kEditionProject);
+    this->RefreshDataObj(this->GetMasterCtrlColumnSets().TableID());
+}
+
+void TK8XMZJSelfMoneyModel::DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) {
+    TXMZJUVFollowUp::DoMoneyApplySelected(f);
+    auto& applies = f.GetMoneyApplyH();
+    if (applies.Count() == 0) return;
+    platform::TK8CacheItem& apply = applies.GetMoneyApplyHs(0);
+    platform::TK8CacheItem& head = *GetMasterCacheItem();
+    for (const char* name : {"Year", "PlanNoID", "PlanNoCode", "PlanNoName", "BankName", "AccountName", "AccountNo"})
+        head.FieldByName(name).SetAsVariant(apply.FieldByName(name).AsVariant());
+    FetchMoneySrcToDetail();
+    head.FieldByName("AccountNo").SetAsString(apply.FieldByName("AccountNo").AsString());
+    XMZJSetReference(head, kEditionProject, apply, kEditionProject);
+    RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+}
+
+void TK8XMZJSelfMoneyModel::FetchMoneySrcToDetail() {
+    auto rs = OpenRecordSet(fmt::format(
+        " select R.SrcID,S.StdCode SrcCode,S.StdName SrcName,R.PayMoney,R.PlanMoney\r\n from JJ_MoneySrcRoll R\r\n inner "
+        "join JC_FinacSrc S on R.SrcID = S.RwID\r\n where R.ProjID = {} and S.SrcTypeID = {} and R.PlanNoID={} and "
+        "R.ND={}", XMZJHead(*this, "ProjID").AsInteger(), kSelfRaisedSource, XMZJHead(*this, "PlanNoID").AsInteger(),
+        XMZJHead(*this, "Year").AsInteger()));
+    const int rows = rs ? rs->RecordCount() : 0;
+    if (rows == 0) return;  // the rows stay
+    ResetDetailData();
+    rs->First();
+    XMZJRefillDetails(*this, false, rows, [&](platform::TK8CacheItem& row, int) {
+        row.FieldByName("SrcID").SetAsInteger(rs->FieldByName("SrcID").AsInteger());
+        row.FieldByName("SrcCode").SetAsString(rs->FieldByName("SrcCode").AsString());
+        row.FieldByName("SrcName").SetAsString(rs->FieldByName("SrcName").AsString());
+        row.FieldByName("LJApplyMoney").SetAsFloat(rs->FieldByName("PayMoney").AsFloat());
+        row.FieldByName("SelfPlanMoney").SetAsFloat(rs->FieldByName("PlanMoney").AsFloat());
+        rs->Next();
+    });
+}
+
+bool TK8XMZJMoneyUseModel::BeforeSave() { return TXMZJUVFollowUp::BeforeSave() && CheckMoneyOver(); }
+
+bool TK8XMZJMoneyUseModel::CheckMoneyOver() {
+    auto rs = OpenRecordSet(fmt::format(
+        " select R.PayMoney,U.UseMoney\r\n from \r\n     ( select a.ProjID,sum(a.PayMoney) PayMoney\r\n       from "
+        "JJ_MoneySrcRoll a inner join JC_FinacSrc b on a.srcid=b.rwid\r\n       where a.ProjID = {0}\r\n       group "
+        "by a.ProjID\r\n     ) R\r\n left outer join \r\n     ( select H.ProjID,sum(I.Money) UseMoney\r\n       from "
+        "JJ_MoneyUse_H H\r\n            inner join JJ_MoneyUse_I I on I.MstrID = H.RwID\r\n       where H.ProjID = "
+        "{0} and H.RwID <> {1}\r\n       group by H.ProjID\r\n     ) U on U.ProjID = R.ProjID",
+        XMZJHead(*this, "ProjID").AsInteger(), XMZJHead(*this, "RwID").AsInteger()));
+    double arrived = 0, used = 0;
+    if (rs && !rs->Eof()) {
+        arrived = rs->FieldByName("PayMoney").IsNull() ? 0 : rs->FieldByName("PayMoney").AsFloat();
+        used = rs->FieldByName("UseMoney").IsNull() ? 0 : rs->FieldByName("UseMoney").AsFloat();
+    }
+    for (int i = 0; i < BillDataObj().DetailCount(); ++i) used += BillDataObj().DetailItem(i).FieldByName("Money").AsFloat();
+    if (arrived < used) {
+        platform::K8MsgHint("该项目使用金额超出已到位金额，请确认！");
+        return false;
+    }
+    return true;
 }
 
 template class TXMZJUVFollowUp<TK8XMZJSelfMoneyModel>;

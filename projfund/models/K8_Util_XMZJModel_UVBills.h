@@ -116,6 +116,11 @@ template <class Self>
 class TXMZJUVFollowUp : public TXMZJUVMember<Self> {
 public:
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
+    // Refused once the superior audited the bill (Self::MsgAudited).
+    bool CanUnVlidtd() override;
+    // Reported money applications of the login unit without such a bill (Self::MoneyApplyFlag).
+    void DoMoneyApplySelecting(projfund_jobs::TK8XMZJMoneyApplyFilter& f, bool& cont) override;
+    void DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) override;
 
 protected:
     TXMZJUVLevels Levels() const override { return {0, 0, 1, 1}; }
@@ -124,9 +129,14 @@ protected:
 class TK8XMZJSelfMoneyModel : public TXMZJUVFollowUp<TK8XMZJSelfMoneyModel> {
 public:
     K8_BILLMODEL(TK8XMZJSelfMoneyModel, 0x12600030, 8003);
+    static constexpr char MsgAudited[] = "该用款自筹情况已经审批，不能取消上报！";
+    static constexpr char MoneyApplyFlag[] = "SelfFlag";
     std::string ModelDescription() const override { return "鸿川项目资金管理－用款自筹单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7210; }
     int64_t DefineAuditResID() override { return 0x7211; }
+    void DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) override;
+    // The project's self-raised sources of the year and batch, with their arrived and planned money.
+    void FetchMoneySrcToDetail();
 
 protected:
     TXMZJTables Tables() const override;
@@ -135,9 +145,14 @@ protected:
 class TK8XMZJMoneyUseModel : public TXMZJUVFollowUp<TK8XMZJMoneyUseModel> {
 public:
     K8_BILLMODEL(TK8XMZJMoneyUseModel, 0x12600031, 8004);
+    static constexpr char MsgAudited[] = "该资金使用情况已经审批，不能取消上报！";
+    static constexpr char MoneyApplyFlag[] = "UseFlag";
     std::string ModelDescription() const override { return "鸿川项目资金管理－资金使用单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7213; }
     int64_t DefineAuditResID() override { return 0x7214; }
+    bool BeforeSave() override;
+    // The project's money used (other bills and this one) within the money arrived.
+    bool CheckMoneyOver();
 
 protected:
     TXMZJTables Tables() const override;
@@ -146,6 +161,8 @@ protected:
 class TK8XMZJProjScheduleModel : public TXMZJUVFollowUp<TK8XMZJProjScheduleModel> {
 public:
     K8_BILLMODEL(TK8XMZJProjScheduleModel, 0x12600032, 8005);
+    static constexpr char MsgAudited[] = "该工程进度情况已经审批，不能取消上报！";
+    static constexpr char MoneyApplyFlag[] = "SchFlag";
     std::string ModelDescription() const override { return "鸿川项目资金管理－工程进度单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7216; }
     int64_t DefineAuditResID() override { return 0x7217; }

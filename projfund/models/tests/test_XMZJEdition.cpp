@@ -273,4 +273,49 @@ TEST_F(XMZJMoneyApplyTest, AmountApprovalWarnsAndGoesOn) {
     EXPECT_TRUE(m->CheckPercent());
 }
 
+// The bills that hang on a money application: its selection per kind, the
+// self-raised sources of the year and batch, used money within the arrived,
+// and no un-reporting once audited.
+TEST_F(XMZJMoneyApplyTest, FollowUpBills) {
+    x.Sql("insert into JJ_MoneyApply_H (RwID, Year, OrgID, ProjID, ProjCode, ProjName, PlanNoID, PlanNoCode, PlanNoName,"
+          " AccountNo, ApplyFlag, ConfirmFlag, SelfFlag, UseFlag, SchFlag) values (50, 2026, 1, 1, '01', '主楼工程', 3, 'P3',"
+          " '第三批', '6222', 1, 1, 0, 1, 0)");
+    x.Sql("insert into JJ_MoneySrcRoll (RwID, ProjID, SrcID, nd, PlanNoID, TotalMoney, PlanMoney, PayMoney) values"
+          " (1, 1, 4, 2026, 3, 500, 200, 80), (2, 1, 1, 2026, 3, 1000, 600, 20)");
+    auto self = x.Added<TK8XMZJSelfMoneyModel>();
+    self->XMZJSelectMoneyApply(false, "");
+    EXPECT_EQ(x.Fetches[x.Fetches.size() - 2], " and ApplyFlag = 1 and ConfirmFlag = 1 and SelfFlag = 0  and OrgID = 1 |");
+    EXPECT_EQ(H(*self, "ApplyID").AsInteger(), 50);
+    EXPECT_EQ(H(*self, "AccountNo").AsString(), "6222");
+    ASSERT_EQ(self->BillDataObj().DetailCount(), 1);  // the self-raised source only
+    EXPECT_EQ(self->BillDataObj().DetailItem(0).FieldByName("SrcName").AsString(), "单位自筹");
+    EXPECT_EQ(self->BillDataObj().DetailItem(0).FieldByName("LJApplyMoney").AsFloat(), 80);
+    EXPECT_FALSE(H(*self, "ApplyFlag").AsBoolean());
+
+    // The application already has its money use: not offered again.
+    auto use = x.Added<TK8XMZJMoneyUseModel>();
+    use->XMZJSelectMoneyApply(false, "");
+    EXPECT_EQ(x.Fetches.back(), " and ApplyFlag = 1 and ConfirmFlag = 1 and UseFlag = 0  and OrgID = 1 |");
+    EXPECT_EQ(H(*use, "ApplyID").AsInteger(), 0);
+
+    // Arrived 100, other bills 60: this bill's 40 passes, 41 is refused.
+    x.Sql("update JJ_MoneySrcRoll set PayMoney = 50");
+    x.Sql("insert into JJ_MoneyUse_H (RwID, ProjID) values (70, 1)");
+    x.Sql("insert into JJ_MoneyUse_I (RwID, MstrID, Money) values (71, 70, 60)");
+    H(*use, "ProjID").SetAsInteger(1);
+    ASSERT_TRUE(use->InsertItem(0, -1));
+    use->BillDataObj().DetailItem(0).FieldByName("Money").SetAsFloat(41);
+    x.f.session.User().ExpectHint("该项目使用金额超出已到位金额，请确认！");
+    EXPECT_FALSE(use->SaveBill());
+    use->BillDataObj().DetailItem(0).FieldByName("Money").SetAsFloat(40);
+    EXPECT_TRUE(use->SaveBill());
+
+    auto schedule = x.Added<TK8XMZJProjScheduleModel>();
+    H(*schedule, "OrgID").SetAsInteger(1);
+    H(*schedule, "AuditFlag").SetAsBoolean(true);
+    x.f.session.User().ExpectHint("该工程进度情况已经审批，不能取消上报！");
+    EXPECT_FALSE(schedule->CanUnVlidtd());
+    x.f.session.User().Verify();
+}
+
 }  // namespace test_XMZJEdition
