@@ -390,6 +390,25 @@ void TK8XMZJSelfMoneyModel::DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyAppl
     RefreshDataObj(GetMasterCtrlColumnSets().TableID());
 }
 
+void TK8XMZJSelfMoneyModel::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                  platform::TBaseDataVisualAtom& atom, bool& accept) {
+    TXMZJUVFollowUp::CCSBeforeQueryRefData(table, cs, atom, accept);
+    if (HasDetail() && &cs.Owner() == &GetDetailCtrlColumnSets() && cs.ColumnID() == 44)
+        atom.SetUserDynamicFilter(
+            [this](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return SelectSrcFilter(row, 0); }, this);
+}
+
+bool TK8XMZJSelfMoneyModel::SelectSrcFilter(platform::TK8CacheItem& row, int) {
+    platform::TQELPrmtrObjFld type = row.FindField("SrcTypeID");
+    return type.Item() && type.AsInteger() == kSelfRaisedSource;
+}
+
+void TK8XMZJSelfMoneyModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                 platform::TBaseDataVisualAtom& atom) {
+    TXMZJUVFollowUp::CCSAfterQueryRefData(table, cs, atom);
+    if (&cs.Owner() == &GetMasterCtrlColumnSets() && (cs.ColumnID() == 33 || cs.ColumnID() == 42)) FetchMoneySrcToDetail();
+}
+
 void TK8XMZJSelfMoneyModel::FetchMoneySrcToDetail() {
     auto rs = OpenRecordSet(fmt::format(
         " select R.SrcID,S.StdCode SrcCode,S.StdName SrcName,R.PayMoney,R.PlanMoney\r\n from JJ_MoneySrcRoll R\r\n inner "
@@ -445,6 +464,31 @@ void TK8XMZJAuditProjectModel::AfterDefineAction(platform::TActionCollectionItem
 bool TK8XMZJAuditProjectModel::BaseDataProjectDynamicFilter(platform::TK8CacheItem& row, int) {
     platform::TQELPrmtrObjFld review = row.FindField("IsAudit");
     return review.Item() && review.AsBoolean() && !Excluded(row);
+}
+
+void TK8XMZJAuditProjectModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                    platform::TBaseDataVisualAtom& atom) {
+    TXMZJUVMember::CCSAfterQueryRefData(table, cs, atom);
+    if (&cs.Owner() != &GetMasterCtrlColumnSets() || cs.ColumnID() != 34) return;
+    if (platform::TK8CacheItem* project = FetchCacheItem(&atom))
+        XMZJHead(*this, "OrgID").SetAsInteger(project->FieldByColumnID(projfund_jobs::prj_OrgID).AsInteger());
+    FetchMoneySrcToDetail();
+}
+
+void TK8XMZJAuditProjectModel::FetchMoneySrcToDetail() {
+    auto rs = OpenRecordSet(fmt::format(
+        " select R.SrcID,S.StdCode SrcCode,S.StdName SrcName\r\n from JJ_MoneySrcRoll R\r\n inner join JC_FinacSrc S on "
+        "R.SrcID = S.RwID\r\n where R.ProjID = {} and R.UnPlanMoney > 0\r\n Group by R.SrcID,S.StdCode,S.StdName",
+        XMZJHead(*this, "ProjectID").AsInteger()));
+    ResetDetailData();
+    const int rows = rs ? rs->RecordCount() : 0;
+    if (rows > 0) rs->First();
+    XMZJRefillDetails(*this, false, rows, [&](platform::TK8CacheItem& row, int) {
+        row.FieldByName("MoneySrcID").SetAsInteger(rs->FieldByName("SrcID").AsInteger());
+        row.FieldByName("MoneySrcCode").SetAsString(rs->FieldByName("SrcCode").AsString());
+        row.FieldByName("MoneySrcName").SetAsString(rs->FieldByName("SrcName").AsString());
+        rs->Next();
+    });
 }
 
 // ==== registration

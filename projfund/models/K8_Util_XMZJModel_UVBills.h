@@ -135,6 +135,12 @@ public:
     int64_t DefineConfirmResID() override { return 0x7210; }
     int64_t DefineAuditResID() override { return 0x7211; }
     void DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) override;
+    // Only self-raised sources in the rows' money-source lookup (column 44).
+    void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
+                               bool& accept) override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    bool SelectSrcFilter(platform::TK8CacheItem& row, int index);
     // The project's self-raised sources of the year and batch, with their arrived and planned money.
     void FetchMoneySrcToDetail();
 
@@ -179,6 +185,10 @@ public:
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
     // Any unit's project that takes part in reviews.
     bool BaseDataProjectDynamicFilter(platform::TK8CacheItem& row, int index) override;
+    // A picked project brings its unit and its sources with unplanned money.
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    void FetchMoneySrcToDetail();
 
 protected:
     TXMZJTables Tables() const override;

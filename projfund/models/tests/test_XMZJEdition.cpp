@@ -318,4 +318,25 @@ TEST_F(XMZJMoneyApplyTest, FollowUpBills) {
     x.f.session.User().Verify();
 }
 
+// The review takes the project's sources with unplanned money; the self-raised lookup offers self-raised sources only.
+TEST_F(XMZJMoneyApplyTest, ReviewSourcesAndSelfRaisedLookup) {
+    x.Sql("insert into JJ_MoneySrcRoll (RwID, ProjID, SrcID, UnPlanMoney) values (1, 1, 1, 10), (2, 1, 4, 0),"
+          " (3, 1, 1, 5), (4, 3, 4, 9)");
+    auto review = x.Added<TK8XMZJAuditProjectModel>();
+    ASSERT_TRUE(review->InsertItem(0, -1));
+    review->BillDataObj().DetailItem(0).FieldByName("Money").SetAsFloat(3);
+    H(*review, "ProjectID").SetAsInteger(1);
+    review->FetchMoneySrcToDetail();
+    ASSERT_EQ(review->BillDataObj().DetailCount(), 1);
+    EXPECT_EQ(review->BillDataObj().DetailItem(0).FieldByName("MoneySrcName").AsString(), "财政拨款");
+
+    auto self = x.Added<TK8XMZJSelfMoneyModel>();
+    const auto& sources = platform::TableLabelByID(tbl_JC_FinacSrc);
+    auto fiscal = sources.CreateEmptyCacheItem(), raised = sources.CreateEmptyCacheItem();
+    fiscal->FieldByName("SrcTypeID").SetAsInteger(296);
+    raised->FieldByName("SrcTypeID").SetAsInteger(297);
+    EXPECT_FALSE(self->SelectSrcFilter(*fiscal, 0));
+    EXPECT_TRUE(self->SelectSrcFilter(*raised, 0));
+}
+
 }  // namespace test_XMZJEdition
