@@ -112,6 +112,19 @@ std::optional<double> AdvancesPaid(TXMZJBusinessModel& m, const char* sql, int32
     return XMZJOpenValue(m, fmt::format(fmt::runtime(sql), project, unit, m.GetK8Context().GetOrgRwID()));
 }
 
+// The chosen roll head's contract, project and unit and its first amounts
+// (of the eight) into the head; nullptr when none was chosen.
+TK8CacheItem* TakeContractRoll(const THead& h, TK8XMZJContractFilter& f, int amounts) {
+    auto& rolls = f.GetContractRollH();
+    if (rolls.Count() == 0) return nullptr;
+    TK8CacheItem& roll = rolls.GetContractRollHs(0);
+    h.Ref(kContractRef, roll, kContractRef);
+    h.Ref(kProjectRef, roll, kProjectRef);
+    h.Ref(kUnitRef, roll, kUnitRef);
+    for (int i = 0; i < amounts; ++i) h.Set(kCopiedAmounts[i], roll.FieldByName(kRollAmounts[i]).AsFloat());
+    return &roll;
+}
+
 // Runs check, then after whatever it answered (or raised) finish.
 template <class Check, class Finish>
 bool CheckThen(Check check, Finish finish) {
@@ -280,14 +293,10 @@ void TK8XMZJPayApplyModel::DoContractRollSelecting(TK8XMZJContractFilter& f, boo
 }
 
 void TK8XMZJPayApplyModel::DoContractRollSelected(TK8XMZJContractFilter& f) {
-    auto& rolls = f.GetContractRollH();
-    if (rolls.Count() == 0) return;
-    TK8CacheItem& roll = rolls.GetContractRollHs(0);
     const THead h(*this);
-    h.Ref(kContractRef, roll, kContractRef);
-    h.Ref(kProjectRef, roll, kProjectRef);
-    h.Ref(kUnitRef, roll, kUnitRef);
-    for (int i = 0; i < 8; ++i) h.Set(kCopiedAmounts[i], roll.FieldByName(kRollAmounts[i]).AsFloat());
+    TK8CacheItem* chosen = TakeContractRoll(h, f, 8);
+    if (!chosen) return;
+    TK8CacheItem& roll = *chosen;
     const int32_t id = h.I("RwID"), contract = h.I("MstrID");
     if (ModelId() == 232) {
         const double prePaid = roll.FieldByName("PrePayMoney").AsFloat();
@@ -535,14 +544,10 @@ void TK8XMZJProjPayModel::DoContractRollSelecting(TK8XMZJContractFilter& f, bool
 }
 
 void TK8XMZJProjPayModel::DoContractRollSelected(TK8XMZJContractFilter& f) {
-    auto& rolls = f.GetContractRollH();
-    if (rolls.Count() == 0) return;
-    TK8CacheItem& roll = rolls.GetContractRollHs(0);
     const THead h(*this);
-    h.Ref(kContractRef, roll, kContractRef);
-    h.Ref(kProjectRef, roll, kProjectRef);
-    h.Ref(kUnitRef, roll, kUnitRef);
-    for (int i = 0; i < 3; ++i) h.Set(kCopiedAmounts[i], roll.FieldByName(kRollAmounts[i]).AsFloat());
+    TK8CacheItem* chosen = TakeContractRoll(h, f, 3);
+    if (!chosen) return;
+    TK8CacheItem& roll = *chosen;
     const int32_t id = h.I("RwID"), contract = h.I("MstrID");
     if (ModelId() == 234) {
         const double prePaid = roll.FieldByName("PrePayMoney").AsFloat();
