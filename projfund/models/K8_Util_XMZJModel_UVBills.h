@@ -60,6 +60,16 @@ public:
     std::string ModelDescription() const override { return "鸿川项目资金管理－项目总投资单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7202; }
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
+    // A picked project brings its unit and its sources of the latest year and batch.
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    void TotalInvestToDetail();
+    // Refused once investment plans use the bill's sources.
+    bool CanUnVlidtd() override;
+    void AfterVlidtd() override;
+    void AfterUnVlidtd() override;
+    // The server changes the project on confirm: the next project lookup reads the projects again.
+    void ReLoadBaseData();
 
 protected:
     TXMZJTables Tables() const override;
@@ -73,6 +83,18 @@ public:
     int64_t DefineAuditResID() override { return 0x7205; }
     void DefineActionData(platform::TActionItemDefiner& definer) override;
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    // The requested total follows the requested amounts of sources 01 to 03.
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    // The project's sources of the plan's year and batch that still have unplanned money.
+    void FetchMoneySrcToDetail();
+    bool BeforeSave() override;
+    // Every source's plan amount with the other plans within its total investment.
+    bool CheckMoneyOver();
+    bool CanVlidtd() override { return CheckMoneyOver(); }
+    bool CanUnVlidtd() override;
+    bool CanUnAudit() override;
 
 protected:
     TXMZJTables Tables() const override;
