@@ -301,6 +301,7 @@ public:
             {tbl_JC_EconomicKM, "JC_EconomicKM", "经济科目", tkCode, CodeTable()},
             {tbl_JC_ProjWay, "JC_ProjWay", "所属行业", tkCode, CodeTable()},
             {tbl_JC_BuildArea, "JC_BuildArea", "建设地市", tkCode, CodeTable()},
+            {tbl_JC_PayType, "JC_PayType", "项目用途", tkCode, CodeTable()},
         };
         for (const TableSpec& spec : specs) {
             TQELTableLabelData t{};

@@ -629,6 +629,38 @@ void TK8XMZJSelfMoneyModel::FetchMoneySrcToDetail() {
     });
 }
 
+void TK8XMZJMoneyUseModel::DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) {
+    TXMZJUVFollowUp::DoMoneyApplySelected(f);
+    if (f.GetMoneyApplyH().Count() > 0) FetchMoneyUseToDetail();
+}
+
+void TK8XMZJMoneyUseModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                platform::TBaseDataVisualAtom& atom) {
+    TXMZJUVFollowUp::CCSAfterQueryRefData(table, cs, atom);
+    if (&cs.Owner() == &GetMasterCtrlColumnSets() && cs.ColumnID() == 33) FetchMoneyUseToDetail();
+}
+
+void TK8XMZJMoneyUseModel::FetchMoneyUseToDetail() {
+    const int32_t project = XMZJHead(*this, "ProjID").AsInteger();
+    if (project <= 0) return;
+    auto rs = OpenRecordSet(fmt::format(
+        " select I.UseID,P.StdCode UseCode,P.StdName UseName,sum(I.Money) Money\r\n from JJ_MoneyUse_I I\r\n inner join "
+        "JJ_MoneyUse_H H on H.RwID = I.MstrID\r\n inner join JC_PayType P on P.RwID = I.UseID\r\n where H.ConfirmFlag = 1 "
+        "and H.ProjID = {}\r\n group by I.UseID,P.StdCode,P.StdName", project));
+    const int rows = rs ? rs->RecordCount() : 0;
+    if (rows == 0) return;  // the rows stay
+    rs->First();
+    XMZJRefillDetails(*this, BillDataObj().DetailCount() > 0, rows, [&](platform::TK8CacheItem& row, int) {
+        row.FieldByName("UseID").SetAsInteger(rs->FieldByName("UseID").AsInteger());
+        row.FieldByName("UseCode").SetAsString(rs->FieldByName("UseCode").AsString());
+        row.FieldByName("UseName").SetAsString(rs->FieldByName("UseName").AsString());
+        const double money = rs->FieldByName("Money").IsNull() ? 0 : rs->FieldByName("Money").AsFloat();
+        row.FieldByName("FilledMoney").SetAsFloat(money);
+        row.FieldByName("TotalMoney").SetAsFloat(money);
+        rs->Next();
+    });
+}
+
 bool TK8XMZJMoneyUseModel::BeforeSave() { return TXMZJUVFollowUp::BeforeSave() && CheckMoneyOver(); }
 
 bool TK8XMZJMoneyUseModel::CheckMoneyOver() {

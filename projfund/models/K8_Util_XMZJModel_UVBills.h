@@ -178,6 +178,11 @@ public:
     std::string ModelDescription() const override { return "鸿川项目资金管理－资金使用单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7213; }
     int64_t DefineAuditResID() override { return 0x7214; }
+    void DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    // One row per use type with the project's money confirmed so far for it.
+    void FetchMoneyUseToDetail();
     bool BeforeSave() override;
     // The project's money used (other bills and this one) within the money arrived.
     bool CheckMoneyOver();

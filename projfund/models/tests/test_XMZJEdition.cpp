@@ -339,4 +339,35 @@ TEST_F(XMZJMoneyApplyTest, ReviewSourcesAndSelfRaisedLookup) {
     EXPECT_TRUE(self->SelectSrcFilter(*raised, 0));
 }
 
+// The money use takes one row per use type with the money of the project's confirmed bills.
+TEST(XMZJEditionMoneyUse, UseTypesOfConfirmedBills) {
+    TXMZJBillFixture x;
+    x.Sql("insert into JC_PayType (RwID, StdCode, StdName) values (1, '01', '材料费'), (2, '02', '人工费')");
+    auto m = x.Added<TK8XMZJMoneyUseModel>();
+    ASSERT_TRUE(m->InsertItem(0, -1));  // a blank row
+    ASSERT_TRUE(m->InsertItem(0, -1));
+    m->GetDetailCtrlColumnSets().FieldByName("Money").SetAsFloat(5);
+    TXMZJBillFixture::Head(*m, "ProjID").SetAsInteger(1);
+    m->FetchMoneyUseToDetail();  // nothing confirmed yet: the rows stay
+    EXPECT_EQ(m->BillDataObj().DetailCount(), 2);
+
+    x.Sql("insert into JJ_MoneyUse_H (RwID, ProjID, ConfirmFlag) values (70, 1, 1), (71, 1, 0), (72, 2, 1), (73, 1, 1)");
+    x.Sql("insert into JJ_MoneyUse_I (RwID, MstrID, UseID, Money) values (1, 70, 1, 60), (2, 71, 1, 500),"
+          " (3, 72, 2, 700), (4, 73, 1, 15), (5, 73, 2, 8)");
+    m->FetchMoneyUseToDetail();
+    ASSERT_EQ(m->BillDataObj().DetailCount(), 2);
+    std::string rows;
+    for (int i = 0; i < 2; ++i) {
+        auto& r = m->BillDataObj().DetailItem(i);
+        rows += fmt::format("{} {} {} {} {} {};", r.FieldByName("UseID").AsInteger(), r.FieldByName("UseCode").AsString(),
+                            r.FieldByName("UseName").AsString(), r.FieldByName("FilledMoney").AsFloat(),
+                            r.FieldByName("TotalMoney").AsFloat(), r.FieldByName("Money").AsFloat());
+    }
+    EXPECT_EQ(rows, "1 01 材料费 75 75 0;2 02 人工费 8 8 0;");
+
+    auto none = x.Added<TK8XMZJMoneyUseModel>();  // no project: nothing read
+    none->FetchMoneyUseToDetail();
+    EXPECT_EQ(none->BillDataObj().DetailCount(), 0);
+}
+
 }  // namespace test_XMZJEdition
