@@ -160,6 +160,31 @@ TXMZJTables TXMZJProjRcvModel::Tables() const { return {tbl_JJ_ProjRcv_H, tbl_JJ
 TXMZJTables TXMZJProjBdgtPayModel::Tables() const { return {tbl_JJ_ProjBdgtPay_H, tbl_JJ_ProjBdgtPay_I}; }
 TXMZJTables TXMZJProjIvstPlanModel::Tables() const { return {tbl_JJ_ProjIvstPlan_H, tbl_JJ_ProjIvstPlan_I}; }
 TXMZJTables TXMZJProjAuditModel::Tables() const { return {tbl_JJ_ProjAudit_H, tbl_JJ_ProjAudit_I, 1}; }
+
+namespace {
+bool RowFlag(platform::TK8CacheItem& row, const char* name) {
+    platform::TQELPrmtrObjFld flag = row.FindField(name);
+    return flag.Item() && flag.AsBoolean();
+}
+}  // namespace
+
+void TXMZJProjAuditModel::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                platform::TBaseDataVisualAtom& atom, bool& accept) {
+    TXMZJTabledModel::CCSBeforeQueryRefData(table, cs, atom, accept);
+    if (&cs.Owner() != &GetMasterCtrlColumnSets()) return;
+    if (cs.ColumnID() == 34)
+        atom.SetUserDynamicFilter(
+            [this](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return ProjectDynamicFilter(row); }, this);
+    else if (cs.ColumnID() == 65)
+        atom.SetUserDynamicFilter(
+            [this](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return TgtProjDynamicFilter(row); }, this);
+}
+
+bool TXMZJProjAuditModel::ProjectDynamicFilter(platform::TK8CacheItem& row) { return RowFlag(row, "IsAudit"); }
+
+bool TXMZJProjAuditModel::TgtProjDynamicFilter(platform::TK8CacheItem& row) {
+    return RowFlag(row, "IsUsed") && RowFlag(row, "IsAudit");
+}
 TXMZJTables TXMZJPactAuditModel::Tables() const { return {tbl_JJ_PactAudit_H, tbl_JJ_PactAudit_I}; }
 TXMZJTables TXMZJPayAuditModel::Tables() const { return {tbl_JJ_PayAudit_H, 0, 0}; }
 TXMZJTables TXMZJProjTgtModel::Tables() const { return {tbl_JJ_ProjTgt_H, tbl_JJ_ProjTgt_I}; }

@@ -122,6 +122,12 @@ public:
     K8_BILLMODEL(TXMZJProjAuditModel, 0x1260001F, 238);
     std::string ModelDescription() const override { return "项目资金管理－项目评审单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7172; }
+    void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
+                               bool& accept) override;
+    // Projects that take part in reviews.
+    bool ProjectDynamicFilter(platform::TK8CacheItem& row);
+    // Target projects in use that take part in reviews.
+    bool TgtProjDynamicFilter(platform::TK8CacheItem& row);
 
 protected:
     TXMZJTables Tables() const override;
