@@ -85,7 +85,9 @@ constexpr TQELColumnLabelData kPlanItemColumns[] = {
     {"IProjectName", "项目名称", "''", "", tbl_JC_Project, prj_StdName, 0, bi_IProjectName, 200, 0, 1, dtString, 0x30, {}},
     {"Money", "金额", "0", "", 0, 0, 0, bi_Money, 0, 2, 0, dtFloat, 0x10, {}},
     {"PPModeCode", "方式", "157", "", 0, 0, 0, bi_PPModeCode, 0, 0, 0, dtInteger, 0x10, {}},
-    {"Remark", "备注", "''", "", 0, 0, 0, bi_Remark, 200, 0, 0, dtString, 0x10, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, bi_Remark, 200, 0, 0, dtString, 0x10, {}},    {"SrcID", "资金来源ID", "0", "", 0, 0, 0, bi_SrcID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"SrcCode", "资金来源编码", "''", "", 0, 0, 0, bi_SrcCode, 60, 0, 0, dtString, 0x10, {}},
+    {"SrcName", "资金来源", "''", "", 0, 0, 0, bi_SrcName, 200, 0, 0, dtString, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kAcsrisTable = {"JJ_ProjAcsris", "项目附件", tbl_JJ_ProjAcsris, 0, 0,

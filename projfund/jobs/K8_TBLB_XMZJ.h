@@ -75,6 +75,9 @@ enum TXMZJBillItemColumn : int16_t {
     bi_Money = 35,
     bi_PPModeCode = 36,
     bi_Remark = 37,
+    bi_SrcID = 38,    // the money source of a total-investment row, with its code and name
+    bi_SrcCode = 39,
+    bi_SrcName = 40,
 };
 
 // Column IDs of JJ_ProjAcsris.

@@ -64,6 +64,8 @@ inline constexpr uint32_t tbl_JC_TargetProj = 70462;
 inline constexpr uint32_t tbl_JC_BudgetKM = 70470;
 inline constexpr uint32_t tbl_JC_FuncKM = 70480;
 inline constexpr uint32_t tbl_JC_EconomicKM = 70481;
+// The use types of the money-use bill ("项目用途").
+inline constexpr uint32_t tbl_JC_PayType = 70406;
 
 // Columns of the contract, application and payment heads the models
 // address by identifier.

@@ -113,63 +113,78 @@ void TXMZJProjPlanModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlCo
 
 void TXMZJProjPlanModel::CountTotalMoney() { CountTotalMoneyOf(*this, "PPModeCode"); }
 
-void TXMZJProjBudgetModel::AfterAdd() {
+template <class Self>
+bool TXMZJBudgetKind<Self>::MustCheckDtl() const { return DetailsUnlessEditionA(*this); }
+
+template <class Self>
+void TXMZJBudgetKind<Self>::AfterAdd() {
     TXMZJTabledModel::AfterAdd();
     BudgetDefaults(*this);
 }
 
-bool TXMZJProjBudgetModel::BeforeSave() {
+template <class Self>
+bool TXMZJBudgetKind<Self>::BeforeSave() {
     const bool ok = TXMZJTabledModel::BeforeSave();
     CountTotalMoney();
     return ok && !CheckOverGS();
 }
 
-bool TXMZJProjBudgetModel::CanVlidtd() { return TXMZJTabledModel::CanVlidtd() && !CheckOverGS(); }
+template <class Self>
+bool TXMZJBudgetKind<Self>::CanVlidtd() { return TXMZJTabledModel::CanVlidtd() && !CheckOverGS(); }
 
-void TXMZJProjBudgetModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
+template <class Self>
+void TXMZJBudgetKind<Self>::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
     TXMZJTabledModel::CCSValueChangeEvent(table, cs);
     DetailModeDefault(*this, cs, "BudgetMode", "BudgetModeName");
 }
 
-void TXMZJProjBudgetModel::CountTotalMoney() { CountTotalMoneyOf(*this, "BudgetMode"); }
-bool TXMZJProjBudgetModel::CheckOverGS() { return BudgetCheckOverGS(*this); }
+template <class Self>
+void TXMZJBudgetKind<Self>::CountTotalMoney() { CountTotalMoneyOf(*this, "BudgetMode"); }
 
-void TXMZJProjBudgetSRCModel::AfterAdd() {
-    TXMZJTabledModel::AfterAdd();
-    BudgetDefaults(*this);
-}
+template <class Self>
+bool TXMZJBudgetKind<Self>::CheckOverGS() { return BudgetCheckOverGS(*this); }
 
-bool TXMZJProjBudgetSRCModel::BeforeSave() {
-    const bool ok = TXMZJTabledModel::BeforeSave();
-    CountTotalMoney();
-    return ok && !CheckOverGS();
-}
-
-bool TXMZJProjBudgetSRCModel::CanVlidtd() { return TXMZJTabledModel::CanVlidtd() && !CheckOverGS(); }
-
-void TXMZJProjBudgetSRCModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
-    TXMZJTabledModel::CCSValueChangeEvent(table, cs);
-    DetailModeDefault(*this, cs, "BudgetMode", "BudgetModeName");
-}
-
-void TXMZJProjBudgetSRCModel::CountTotalMoney() { CountTotalMoneyOf(*this, "BudgetMode"); }
-bool TXMZJProjBudgetSRCModel::CheckOverGS() { return BudgetCheckOverGS(*this); }
+template class TXMZJBudgetKind<TXMZJProjBudgetModel>;
+template class TXMZJBudgetKind<TXMZJProjBudgetSRCModel>;
 
 // ==== identities
 
 bool TXMZJProjPlanModel::MustCheckDtl() const { return DetailsUnlessEditionA(*this); }
 TXMZJTables TXMZJProjPlanModel::Tables() const { return {projfund_jobs::tbl_JJ_ProjPlan_H, projfund_jobs::tbl_JJ_ProjPlan_I}; }
 
-bool TXMZJProjBudgetModel::MustCheckDtl() const { return DetailsUnlessEditionA(*this); }
 TXMZJTables TXMZJProjBudgetModel::Tables() const { return {tbl_JJ_ProjBudget_H, tbl_JJ_ProjBudget_I}; }
 
-bool TXMZJProjBudgetSRCModel::MustCheckDtl() const { return DetailsUnlessEditionA(*this); }
 TXMZJTables TXMZJProjBudgetSRCModel::Tables() const { return {tbl_JJ_ProjBudget_H, tbl_JJ_ProjBudget_I_Src}; }
 
 TXMZJTables TXMZJProjRcvModel::Tables() const { return {tbl_JJ_ProjRcv_H, tbl_JJ_ProjRcv_I}; }
 TXMZJTables TXMZJProjBdgtPayModel::Tables() const { return {tbl_JJ_ProjBdgtPay_H, tbl_JJ_ProjBdgtPay_I}; }
 TXMZJTables TXMZJProjIvstPlanModel::Tables() const { return {tbl_JJ_ProjIvstPlan_H, tbl_JJ_ProjIvstPlan_I}; }
 TXMZJTables TXMZJProjAuditModel::Tables() const { return {tbl_JJ_ProjAudit_H, tbl_JJ_ProjAudit_I, 1}; }
+
+namespace {
+bool RowFlag(platform::TK8CacheItem& row, const char* name) {
+    platform::TQELPrmtrObjFld flag = row.FindField(name);
+    return flag.Item() && flag.AsBoolean();
+}
+}  // namespace
+
+void TXMZJProjAuditModel::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                platform::TBaseDataVisualAtom& atom, bool& accept) {
+    TXMZJTabledModel::CCSBeforeQueryRefData(table, cs, atom, accept);
+    if (&cs.Owner() != &GetMasterCtrlColumnSets()) return;
+    if (cs.ColumnID() == 34)
+        atom.SetUserDynamicFilter(
+            [this](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return ProjectDynamicFilter(row); }, this);
+    else if (cs.ColumnID() == 65)
+        atom.SetUserDynamicFilter(
+            [this](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return TgtProjDynamicFilter(row); }, this);
+}
+
+bool TXMZJProjAuditModel::ProjectDynamicFilter(platform::TK8CacheItem& row) { return RowFlag(row, "IsAudit"); }
+
+bool TXMZJProjAuditModel::TgtProjDynamicFilter(platform::TK8CacheItem& row) {
+    return RowFlag(row, "IsUsed") && RowFlag(row, "IsAudit");
+}
 TXMZJTables TXMZJPactAuditModel::Tables() const { return {tbl_JJ_PactAudit_H, tbl_JJ_PactAudit_I}; }
 TXMZJTables TXMZJPayAuditModel::Tables() const { return {tbl_JJ_PayAudit_H, 0, 0}; }
 TXMZJTables TXMZJProjTgtModel::Tables() const { return {tbl_JJ_ProjTgt_H, tbl_JJ_ProjTgt_I}; }

@@ -11,38 +11,9 @@
 #include <string>
 
 #include "K8_Util_XMZJModel.h"
+#include "K8_Util_XMZJModel_Share.h"
 
 namespace projfund_models {
-
-// A member's tables: head and detail (0 = none) and the relation it names
-// (-1: the bill format's).
-struct TXMZJTables {
-    uint32_t Master;
-    uint32_t Detail;
-    int Relation = -1;
-};
-
-// The class answers a member shares: its tables and relation.
-template <class Base>
-class TXMZJTabledModel : public Base {
-public:
-    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override {
-        const TXMZJTables t = Tables();
-        master = t.Master;
-        detail = t.Detail;
-        assist = 0;
-        return true;
-    }
-    bool DefDefTableRelation(int& relation) const override {
-        const TXMZJTables t = Tables();
-        if (t.Relation < 0) return false;
-        relation = t.Relation;
-        return true;
-    }
-
-protected:
-    virtual TXMZJTables Tables() const = 0;
-};
 
 class TXMZJProjPlanModel : public TXMZJTabledModel<TXMZJBusinessModel> {
 public:
@@ -60,11 +31,10 @@ protected:
     TXMZJTables Tables() const override;
 };
 
-class TXMZJProjBudgetModel : public TXMZJTabledModel<TXMZJBusinessModel> {
+// What the two annual budgets (by use, by money source) share.
+template <class Self>
+class TXMZJBudgetKind : public TXMZJTabledModel<TXMZJBusinessModel> {
 public:
-    K8_BILLMODEL(TXMZJProjBudgetModel, 0x12600012, 153);
-    std::string ModelDescription() const override { return "项目资金管理－年度预算业务模型(按占用)"; }
-    int64_t DefineConfirmResID() override { return 0x7154; }
     bool MustCheckDtl() const override;
     void AfterAdd() override;
     bool BeforeSave() override;
@@ -73,24 +43,23 @@ public:
     void CountTotalMoney();
     // Budgets within the estimate: true when over and refused.
     bool CheckOverGS();
+};
+
+class TXMZJProjBudgetModel : public TXMZJBudgetKind<TXMZJProjBudgetModel> {
+public:
+    K8_BILLMODEL(TXMZJProjBudgetModel, 0x12600012, 153);
+    std::string ModelDescription() const override { return "项目资金管理－年度预算业务模型(按占用)"; }
+    int64_t DefineConfirmResID() override { return 0x7154; }
 
 protected:
     TXMZJTables Tables() const override;
 };
 
-class TXMZJProjBudgetSRCModel : public TXMZJTabledModel<TXMZJBusinessModel> {
+class TXMZJProjBudgetSRCModel : public TXMZJBudgetKind<TXMZJProjBudgetSRCModel> {
 public:
     K8_BILLMODEL(TXMZJProjBudgetSRCModel, 0x1260001A, 153);
     std::string ModelDescription() const override { return "项目资金管理－年度预算业务模型(按来源)"; }
     int64_t DefineConfirmResID() override { return 0x7154; }
-    bool MustCheckDtl() const override;
-    void AfterAdd() override;
-    bool BeforeSave() override;
-    bool CanVlidtd() override;
-    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
-    void CountTotalMoney();
-    // Budgets within the estimate: true when over and refused.
-    bool CheckOverGS();
 
 protected:
     TXMZJTables Tables() const override;
@@ -153,6 +122,12 @@ public:
     K8_BILLMODEL(TXMZJProjAuditModel, 0x1260001F, 238);
     std::string ModelDescription() const override { return "项目资金管理－项目评审单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7172; }
+    void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
+                               bool& accept) override;
+    // Projects that take part in reviews.
+    bool ProjectDynamicFilter(platform::TK8CacheItem& row);
+    // Target projects in use that take part in reviews.
+    bool TgtProjDynamicFilter(platform::TK8CacheItem& row);
 
 protected:
     TXMZJTables Tables() const override;

@@ -112,6 +112,19 @@ std::optional<double> AdvancesPaid(TXMZJBusinessModel& m, const char* sql, int32
     return XMZJOpenValue(m, fmt::format(fmt::runtime(sql), project, unit, m.GetK8Context().GetOrgRwID()));
 }
 
+// The chosen roll head's contract, project and unit and its first amounts
+// (of the eight) into the head; nullptr when none was chosen.
+TK8CacheItem* TakeContractRoll(const THead& h, TK8XMZJContractFilter& f, int amounts) {
+    auto& rolls = f.GetContractRollH();
+    if (rolls.Count() == 0) return nullptr;
+    TK8CacheItem& roll = rolls.GetContractRollHs(0);
+    h.Ref(kContractRef, roll, kContractRef);
+    h.Ref(kProjectRef, roll, kProjectRef);
+    h.Ref(kUnitRef, roll, kUnitRef);
+    for (int i = 0; i < amounts; ++i) h.Set(kCopiedAmounts[i], roll.FieldByName(kRollAmounts[i]).AsFloat());
+    return &roll;
+}
+
 // Runs check, then after whatever it answered (or raised) finish.
 template <class Check, class Finish>
 bool CheckThen(Check check, Finish finish) {
@@ -130,17 +143,7 @@ bool CheckThen(Check check, Finish finish) {
 
 // ==== payment contract
 
-bool TK8XMZJPayContractModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {
-    master = tbl_JJ_Contract_H;
-    detail = tbl_JJ_Contract_I;
-    assist = 0;
-    return true;
-}
-
-bool TK8XMZJPayContractModel::DefDefTableRelation(int& relation) const {
-    relation = 1;
-    return true;
-}
+TXMZJTables TK8XMZJPayContractModel::Tables() const { return {tbl_JJ_Contract_H, tbl_JJ_Contract_I, 1}; }
 
 void TK8XMZJPayContractModel::CopyOwnText() {
     if (EditionA(*this)) XMZJHead(*this, ContractText2).SetAsString(XMZJHead(*this, ContractText1).AsString());
@@ -240,12 +243,7 @@ void TK8XMZJINCContractModel::AfterDefineAction(platform::TActionCollectionItem&
 
 // ==== payment application
 
-bool TK8XMZJPayApplyModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {
-    master = tbl_JJ_PayApply_H;
-    detail = tbl_JJ_PayApply_I;
-    assist = 0;
-    return true;
-}
+TXMZJTables TK8XMZJPayApplyModel::Tables() const { return {tbl_JJ_PayApply_H, tbl_JJ_PayApply_I}; }
 
 void TK8XMZJPayApplyModel::AfterDefineAction(platform::TActionCollectionItem& item) {
     TXMZJBusinessModel::AfterDefineAction(item);
@@ -295,14 +293,10 @@ void TK8XMZJPayApplyModel::DoContractRollSelecting(TK8XMZJContractFilter& f, boo
 }
 
 void TK8XMZJPayApplyModel::DoContractRollSelected(TK8XMZJContractFilter& f) {
-    auto& rolls = f.GetContractRollH();
-    if (rolls.Count() == 0) return;
-    TK8CacheItem& roll = rolls.GetContractRollHs(0);
     const THead h(*this);
-    h.Ref(kContractRef, roll, kContractRef);
-    h.Ref(kProjectRef, roll, kProjectRef);
-    h.Ref(kUnitRef, roll, kUnitRef);
-    for (int i = 0; i < 8; ++i) h.Set(kCopiedAmounts[i], roll.FieldByName(kRollAmounts[i]).AsFloat());
+    TK8CacheItem* chosen = TakeContractRoll(h, f, 8);
+    if (!chosen) return;
+    TK8CacheItem& roll = *chosen;
     const int32_t id = h.I("RwID"), contract = h.I("MstrID");
     if (ModelId() == 232) {
         const double prePaid = roll.FieldByName("PrePayMoney").AsFloat();
@@ -400,17 +394,7 @@ bool TK8XMZJPayApplyModel::CheckApplyMoneyOver() {
 
 // ==== prepayment application
 
-bool TK8XMZJPrePayApplyModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {
-    master = tbl_JJ_PayApply_H;
-    detail = 0;
-    assist = 0;
-    return true;
-}
-
-bool TK8XMZJPrePayApplyModel::DefDefTableRelation(int& relation) const {
-    relation = 0;
-    return true;
-}
+TXMZJTables TK8XMZJPrePayApplyModel::Tables() const { return {tbl_JJ_PayApply_H, 0, 0}; }
 
 bool TK8XMZJPrePayApplyModel::BeforeSave() {
     return CheckThen([this] { return TK8XMZJPayApplyModel::BeforeSave(); },
@@ -432,12 +416,7 @@ bool TK8XMZJPrePayApplyModel::CheckApplyMoneyOver() {
 
 // ==== project payment
 
-bool TK8XMZJProjPayModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {
-    master = tbl_JJ_Pay_H;
-    detail = tbl_JJ_Pay_I;
-    assist = 0;
-    return true;
-}
+TXMZJTables TK8XMZJProjPayModel::Tables() const { return {tbl_JJ_Pay_H, tbl_JJ_Pay_I}; }
 
 void TK8XMZJProjPayModel::AfterDefineAction(platform::TActionCollectionItem& item) {
     TXMZJBusinessModel::AfterDefineAction(item);
@@ -565,14 +544,10 @@ void TK8XMZJProjPayModel::DoContractRollSelecting(TK8XMZJContractFilter& f, bool
 }
 
 void TK8XMZJProjPayModel::DoContractRollSelected(TK8XMZJContractFilter& f) {
-    auto& rolls = f.GetContractRollH();
-    if (rolls.Count() == 0) return;
-    TK8CacheItem& roll = rolls.GetContractRollHs(0);
     const THead h(*this);
-    h.Ref(kContractRef, roll, kContractRef);
-    h.Ref(kProjectRef, roll, kProjectRef);
-    h.Ref(kUnitRef, roll, kUnitRef);
-    for (int i = 0; i < 3; ++i) h.Set(kCopiedAmounts[i], roll.FieldByName(kRollAmounts[i]).AsFloat());
+    TK8CacheItem* chosen = TakeContractRoll(h, f, 3);
+    if (!chosen) return;
+    TK8CacheItem& roll = *chosen;
     const int32_t id = h.I("RwID"), contract = h.I("MstrID");
     if (ModelId() == 234) {
         const double prePaid = roll.FieldByName("PrePayMoney").AsFloat();
@@ -666,17 +641,7 @@ bool TK8XMZJProjPayModel::CheckApplyMoneyOver() {
 
 // ==== project prepayment
 
-bool TK8XMZJPreProjPayModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {
-    master = tbl_JJ_Pay_H;
-    detail = 0;
-    assist = 0;
-    return true;
-}
-
-bool TK8XMZJPreProjPayModel::DefDefTableRelation(int& relation) const {
-    relation = 0;
-    return true;
-}
+TXMZJTables TK8XMZJPreProjPayModel::Tables() const { return {tbl_JJ_Pay_H, 0, 0}; }
 
 bool TK8XMZJPreProjPayModel::BeforeSave() {
     return CheckThen([this] { return TK8XMZJProjPayModel::BeforeSave(); },
@@ -714,12 +679,7 @@ void TK8XMZJPreProjPayModel::DoPayApplySelected(TK8XMZJPayApplyFilter& f) {
 
 // ==== investment plan of target projects
 
-bool TK8XMZJTgtProjIvstPlanModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {
-    master = tbl_JJ_TgtProjIvstPlan_H;
-    detail = tbl_JJ_TgtProjIvstPlan_I;
-    assist = 0;
-    return true;
-}
+TXMZJTables TK8XMZJTgtProjIvstPlanModel::Tables() const { return {tbl_JJ_TgtProjIvstPlan_H, tbl_JJ_TgtProjIvstPlan_I}; }
 
 void TK8XMZJTgtProjIvstPlanModel::AfterDefineAction(platform::TActionCollectionItem& item) {
     TXMZJBusinessModel::AfterDefineAction(item);
@@ -751,17 +711,7 @@ void TK8XMZJTgtProjIvstPlanModel::FetchSupFileCode() {
 
 // ==== payment without contract
 
-bool TK8XMZJNoPactProjPayModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {
-    master = tbl_JJ_Pay_H;
-    detail = tbl_JJ_Pay_I;
-    assist = 0;
-    return true;
-}
-
-bool TK8XMZJNoPactProjPayModel::DefDefTableRelation(int& relation) const {
-    relation = 1;
-    return true;
-}
+TXMZJTables TK8XMZJNoPactProjPayModel::Tables() const { return {tbl_JJ_Pay_H, tbl_JJ_Pay_I, 1}; }
 
 void TK8XMZJNoPactProjPayModel::AfterDefineAction(platform::TActionCollectionItem& item) {
     TXMZJBusinessModel::AfterDefineAction(item);
@@ -778,17 +728,7 @@ bool TK8XMZJNoPactProjPayModel::CheckOverYS() {
 
 // ==== advance paid on another's behalf
 
-bool TK8XMZJProjRepPayModel::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {
-    master = tbl_JJ_Pay_H;
-    detail = tbl_JJ_Pay_I;
-    assist = 0;
-    return true;
-}
-
-bool TK8XMZJProjRepPayModel::DefDefTableRelation(int& relation) const {
-    relation = 1;
-    return true;
-}
+TXMZJTables TK8XMZJProjRepPayModel::Tables() const { return {tbl_JJ_Pay_H, tbl_JJ_Pay_I, 1}; }
 
 bool TK8XMZJProjRepPayModel::BeforeSave() {
     return CheckThen([this] { return TXMZJBusinessModel::BeforeSave(); },

@@ -13,16 +13,15 @@
 #include <string>
 
 #include "K8_Util_XMZJModel.h"
+#include "K8_Util_XMZJModel_Share.h"
 
 namespace projfund_models {
 
-class TK8XMZJPayContractModel : public TXMZJBusinessModel {
+class TK8XMZJPayContractModel : public TXMZJTabledModel<TXMZJBusinessModel> {
 public:
     K8_BILLMODEL(TK8XMZJPayContractModel, 0x12600024, 230);
     std::string ModelDescription() const override { return "项目资金管理－付款合同扩展单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7156; }
-    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
-    bool DefDefTableRelation(int& relation) const override;
     bool MustCheckDtl() const override { return true; }
 
     bool BeforeSave() override;
@@ -34,6 +33,9 @@ public:
 protected:
     // Edition A: the first own text copied onto the second.
     void CopyOwnText();
+
+protected:
+    TXMZJTables Tables() const override;
 };
 
 class TK8XMZJINCContractModel : public TK8XMZJPayContractModel {
@@ -49,12 +51,11 @@ public:
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
 };
 
-class TK8XMZJPayApplyModel : public TXMZJBusinessModel {
+class TK8XMZJPayApplyModel : public TXMZJTabledModel<TXMZJBusinessModel> {
 public:
     K8_BILLMODEL(TK8XMZJPayApplyModel, 0x12600025, 232);
     std::string ModelDescription() const override { return "项目资金管理－付款申请单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7168; }
-    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
 
     bool BeforeSave() override;
     bool CanVlidtd() override;
@@ -72,6 +73,9 @@ public:
 protected:
     // Contract paid after this application and the cash actually asked for.
     void RecalcDerived();
+
+protected:
+    TXMZJTables Tables() const override;
 };
 
 class TK8XMZJPrePayApplyModel : public TK8XMZJPayApplyModel {
@@ -79,20 +83,20 @@ public:
     K8_BILLMODEL(TK8XMZJPrePayApplyModel, 0x12600028, 233);
     std::string ModelDescription() const override { return "项目资金管理－预付款申请单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7180; }
-    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
-    bool DefDefTableRelation(int& relation) const override;
 
     bool BeforeSave() override;
     bool CheckContractItem() override { return true; }
     bool CheckApplyMoneyOver() override;
+
+protected:
+    TXMZJTables Tables() const override;
 };
 
-class TK8XMZJProjPayModel : public TXMZJBusinessModel {
+class TK8XMZJProjPayModel : public TXMZJTabledModel<TXMZJBusinessModel> {
 public:
     K8_BILLMODEL(TK8XMZJProjPayModel, 0x12600026, 234);
     std::string ModelDescription() const override { return "项目资金管理－项目付款扩展单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7160; }
-    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
 
     bool BeforeSave() override;
     bool CanVlidtd() override;
@@ -115,6 +119,9 @@ public:
 protected:
     // Net payment: PayMoney - OffsetMoney - OffRepMoney.
     void RecalcNet();
+
+protected:
+    TXMZJTables Tables() const override;
 };
 
 class TK8XMZJPreProjPayModel : public TK8XMZJProjPayModel {
@@ -122,52 +129,57 @@ public:
     K8_BILLMODEL(TK8XMZJPreProjPayModel, 0x12600029, 235);
     std::string ModelDescription() const override { return "项目资金管理－项目预付款单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7182; }
-    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
-    bool DefDefTableRelation(int& relation) const override;
 
     bool BeforeSave() override;
     bool CheckApplyMoneyOver() override;
     bool CheckRollMoneyOver() override;
     void DoPayApplySelected(projfund_jobs::TK8XMZJPayApplyFilter& f) override;
+
+protected:
+    TXMZJTables Tables() const override;
 };
 
-class TK8XMZJTgtProjIvstPlanModel : public TXMZJBusinessModel {
+class TK8XMZJTgtProjIvstPlanModel : public TXMZJTabledModel<TXMZJBusinessModel> {
 public:
     K8_BILLMODEL(TK8XMZJTgtProjIvstPlanModel, 0x1260002A, 236);
     std::string ModelDescription() const override { return "项目资金管理－项目投资计划(财政)单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7164; }
-    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
     void AfterAdd() override;
     void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
                               platform::TBaseDataVisualAtom& atom) override;
     // The superior document number: that of the targets granted to the head's target project.
     void FetchSupFileCode();
+
+protected:
+    TXMZJTables Tables() const override;
 };
 
-class TK8XMZJNoPactProjPayModel : public TXMZJBusinessModel {
+class TK8XMZJNoPactProjPayModel : public TXMZJTabledModel<TXMZJBusinessModel> {
 public:
     K8_BILLMODEL(TK8XMZJNoPactProjPayModel, 0x1260002B, 245);
     std::string ModelDescription() const override { return "项目资金管理－无合同项目付款单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7184; }
-    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
-    bool DefDefTableRelation(int& relation) const override;
 
     bool BeforeSave() override;
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
     bool CheckOverYS();
+
+protected:
+    TXMZJTables Tables() const override;
 };
 
-class TK8XMZJProjRepPayModel : public TXMZJBusinessModel {
+class TK8XMZJProjRepPayModel : public TXMZJTabledModel<TXMZJBusinessModel> {
 public:
     K8_BILLMODEL(TK8XMZJProjRepPayModel, 0x1260002C, 246);
     std::string ModelDescription() const override { return "项目资金管理－垫付款单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7186; }
-    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
-    bool DefDefTableRelation(int& relation) const override;
 
     bool BeforeSave() override;
     bool CanUnVlidtd() override;
+
+protected:
+    TXMZJTables Tables() const override;
 };
 
 }  // namespace projfund_models

@@ -24,6 +24,36 @@ class TK8CacheItem;
 
 namespace projfund_models {
 
+// A member's tables: head and detail (0 = none) and the relation it names
+// (-1: the bill format's).
+struct TXMZJTables {
+    uint32_t Master;
+    uint32_t Detail;
+    int Relation = -1;
+};
+
+// The class answers a member shares: its tables and relation.
+template <class Base>
+class TXMZJTabledModel : public Base {
+public:
+    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override {
+        const TXMZJTables t = Tables();
+        master = t.Master;
+        detail = t.Detail;
+        assist = 0;
+        return true;
+    }
+    bool DefDefTableRelation(int& relation) const override {
+        const TXMZJTables t = Tables();
+        if (t.Relation < 0) return false;
+        relation = t.Relation;
+        return true;
+    }
+
+protected:
+    virtual TXMZJTables Tables() const = 0;
+};
+
 // The models of one source unit: registered when the unit initialises for
 // the first time (for each class in turn ModuleRegSelf, then
 // ModelRegSelf(class, true)), unregistered in the same order

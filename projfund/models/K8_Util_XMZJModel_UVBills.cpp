@@ -13,10 +13,14 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <type_traits>
+
 namespace projfund_models {
 
 namespace {
 
+constexpr TXMZJRef kEditionProject{"ProjID", "ProjCode", "ProjName"};
 constexpr int kFiscalSource = 296;
 constexpr int kSelfRaisedSource = 297;
 // The right of the amount approval and the client's fund-state frame.
@@ -97,6 +101,205 @@ void TK8XMZJInvestPlanModel::DefineActionData(platform::TActionItemDefiner& defi
 void TK8XMZJInvestPlanModel::AfterDefineAction(platform::TActionCollectionItem& item) {
     TXMZJUVMember::AfterDefineAction(item);
     StateCaptions(item, "请款", "到账");
+}
+
+namespace {
+
+// Amounts summed as currency: in units of 1/10000, rounded after each addition.
+struct TCurrencySum {
+    double units = 0;
+    void Add(double value) { units = std::round(units + value * 10000); }
+    double Value() const { return units / 10000; }
+};
+
+bool RequestedSource(const std::string& code) { return code == "01" || code == "02" || code == "03"; }
+
+}  // namespace
+
+void TK8XMZJTotalInvestModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                   platform::TBaseDataVisualAtom& atom) {
+    TXMZJUVMember::CCSAfterQueryRefData(table, cs, atom);
+    if (&cs.Owner() != &GetMasterCtrlColumnSets() || cs.ColumnID() != 34) return;
+    if (platform::TK8CacheItem* project = FetchCacheItem(&atom))
+        XMZJHead(*this, "OrgID").SetAsInteger(project->FieldByColumnID(projfund_jobs::prj_OrgID).AsInteger());
+    TotalInvestToDetail();
+}
+
+void TK8XMZJTotalInvestModel::TotalInvestToDetail() {
+    const int32_t project = XMZJHead(*this, "ProjectID").AsInteger();
+    auto latest = OpenRecordSet(fmt::format(
+        " select top 1 ProjID,PlanNoID,nd \r\n from JJ_MoneySrcRoll R\r\n where R.ProjID = {} order by nd desc,PlanNoID desc ",
+        project));
+    platform::IQELRecordSet sources;
+    if (latest && !latest->Eof())
+        sources = OpenRecordSet(fmt::format(
+            " select R.SrcID,S.StdCode SrcCode,S.StdName SrcName,R.TotalMoney \r\n from JJ_MoneySrcRoll R\r\n inner join "
+            "JC_FinacSrc S on R.SrcID = S.RwID\r\n where R.ProjID = {} and PlanNoID = {} and nd={} ",
+            latest->Fields(0).AsInteger(), latest->Fields(1).AsInteger(), latest->Fields(2).AsInteger()));
+    ResetDetailData();
+    const int rows = sources ? sources->RecordCount() : 0;
+    if (rows > 0) {
+        sources->First();
+        TCurrencySum total;
+        XMZJRefillDetails(*this, false, rows, [&](platform::TK8CacheItem& row, int) {
+            row.FieldByName("SrcID").SetAsInteger(sources->FieldByName("SrcID").AsInteger());
+            row.FieldByName("SrcCode").SetAsString(sources->FieldByName("SrcCode").AsString());
+            row.FieldByName("SrcName").SetAsString(sources->FieldByName("SrcName").AsString());
+            const double money = sources->FieldByName("TotalMoney").AsFloat();
+            row.FieldByName("Money").SetAsFloat(money);
+            total.Add(money);
+            sources->Next();
+        });
+        XMZJHead(*this, "TotalMoney").SetAsFloat(total.Value());
+        RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+    }
+    RefreshDataObj(GetDetailCtrlColumnSets().TableID());
+}
+
+bool TK8XMZJTotalInvestModel::CanUnVlidtd() {
+    const double used = XMZJOpenValue(*this, fmt::format(
+        " select count(*)\r\n from JJ_ProjIvstPlan_H H\r\n inner join JJ_ProjIvstPlan_I I on I.MstrID = H.RwID\r\n inner "
+        "join JJ_ProjPlan_H PH on PH.ProjectID = H.ProjectID\r\n inner join JJ_ProjPlan_I PI on PI.SrcID = I.MoneySrcID\r\n "
+        "where PH.RwId = {} and PH.OrgID = {}", XMZJHead(*this, "RwID").AsInteger(),
+        XMZJHead(*this, "OrgID").AsInteger())).value_or(0);
+    if (used < 1) return true;
+    platform::K8MsgHint("该总投资额已经做过投资计划，不允许反确认！");
+    return false;
+}
+
+void TK8XMZJTotalInvestModel::AfterVlidtd() {
+    TXMZJUVMember::AfterVlidtd();
+    ReLoadBaseData();
+}
+
+void TK8XMZJTotalInvestModel::AfterUnVlidtd() {
+    TXMZJUVMember::AfterUnVlidtd();
+    ReLoadBaseData();
+}
+
+void TK8XMZJTotalInvestModel::ReLoadBaseData() {
+    platform::TBaseDataGetProviderAtom atom(projfund_jobs::tbl_JC_Project);
+    DoFilterObject(atom, 1);
+    // Without a data module answering, the provider is the session's own.
+    platform::TBaseDataProvider* provider = atom.Provider();
+    if (!provider) provider = &GetK8Context().GetBaseDataProvider(projfund_jobs::tbl_JC_Project);
+    provider->ResetDataVersion();
+}
+
+void TK8XMZJInvestPlanModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                  platform::TBaseDataVisualAtom& atom) {
+    TXMZJUVMember::CCSAfterQueryRefData(table, cs, atom);
+    if (&cs.Owner() != &GetMasterCtrlColumnSets() || (cs.ColumnID() != 34 && cs.ColumnID() != 56)) return;
+    if (cs.ColumnID() == 34) {
+        if (platform::TK8CacheItem* project = FetchCacheItem(&atom)) {
+            using namespace projfund_jobs;
+            XMZJHead(*this, "BuildUnitID").SetAsInteger(project->FieldByColumnID(prj_BuildUnitID).AsInteger());
+            XMZJHead(*this, "BuildUnitCode").SetAsString(project->FieldByColumnID(prj_BuildUnitCode).AsString());
+            XMZJHead(*this, "BuildUnitName").SetAsString(project->FieldByColumnID(prj_BuildUnitName).AsString());
+            XMZJHead(*this, "ProjOrgID").SetAsInteger(project->FieldByColumnID(prj_OrgID).AsInteger());
+            XMZJHead(*this, "ProjFullName").SetAsString(project->FieldByColumnID(prj_FullName).AsString());
+        }
+    }
+    RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+    FetchMoneySrcToDetail();
+}
+
+void TK8XMZJInvestPlanModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
+    TXMZJUVMember::CCSValueChangeEvent(table, cs);
+    if (cs.ColumnID() != 53 || !HasDetail() || &cs.Owner() != &GetDetailCtrlColumnSets()) return;
+    BeginUpdate();
+    TCurrencySum requested;
+    for (int i = 0; i < BillDataObj().DetailCount(); ++i) {
+        platform::TK8CacheItem& row = BillDataObj().DetailItem(i);
+        if (RequestedSource(row.FieldByName("MoneySrcCode").AsString())) requested.Add(row.FieldByName("BCQKMoney").AsFloat());
+    }
+    XMZJHead(*this, "QKTotalMoney").SetAsFloat(requested.Value());
+    EndUpdate();
+    RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+}
+
+void TK8XMZJInvestPlanModel::FetchMoneySrcToDetail() {
+    const int32_t plan = XMZJHead(*this, "PlanNoID").AsInteger();
+    auto rs = OpenRecordSet(fmt::format(
+        " select R.SrcID,S.StdCode SrcCode,S.StdName SrcName,R.TotalMoney,R.PlanMoney as LJPlanMoney,\r\n (select "
+        "sum(PlanMoney) from JJ_MoneySrcRoll where ProjID=R.ProjID and SrcID =R.SrcID group by ProjID,SrcID )as PlanMoney, "
+        "\r\n LJQKMoney AS BPQKLJMoney,(select sum(LJQKMoney) from JJ_MoneySrcRoll where ProjID=R.ProjID and SrcID=R.SrcID "
+        "and nd =R.nd AND PlanNoID <> {1} group by ProjID,SrcID ) LJQKMoney from JJ_MoneySrcRoll R\r\n inner join "
+        "JC_FinacSrc S on R.SrcID = S.RwID\r\n where R.ProjID = {0} and PlanNoID = {1} and nd={2} and R.UnPlanMoney <> 0",
+        XMZJHead(*this, "ProjectID").AsInteger(), plan, XMZJHead(*this, "Year").AsInteger()));
+    ResetDetailData();
+    const int rows = rs ? rs->RecordCount() : 0;
+    if (rows > 0) rs->First();
+    auto money = [&](const char* name) { return rs->FieldByName(name).IsNull() ? 0.0 : rs->FieldByName(name).AsFloat(); };
+    XMZJRefillDetails(*this, false, rows, [&](platform::TK8CacheItem& row, int) {
+        row.FieldByName("MoneySrcID").SetAsInteger(rs->FieldByName("SrcID").AsInteger());
+        row.FieldByName("MoneySrcCode").SetAsString(rs->FieldByName("SrcCode").AsString());
+        row.FieldByName("MoneySrcName").SetAsString(rs->FieldByName("SrcName").AsString());
+        row.FieldByName("TotalMoney").SetAsFloat(money("TotalMoney"));
+        row.FieldByName("PlanMoney").SetAsFloat(money("PlanMoney"));
+        row.FieldByName("LJPlanMoney").SetAsFloat(money("LJPlanMoney"));
+        row.FieldByName("RestPlanMoney").SetAsFloat(money("TotalMoney") - money("PlanMoney"));
+        row.FieldByName("LJQKMoney").SetAsFloat(money("LJQKMoney"));
+        row.FieldByName("BPQKLJMoney").SetAsFloat(money("BPQKLJMoney"));
+        row.FieldByName("RestQKMoney").SetAsFloat(money("LJPlanMoney") - money("BPQKLJMoney"));
+        rs->Next();
+    });
+}
+
+bool TK8XMZJInvestPlanModel::BeforeSave() {
+    if (!TXMZJUVMember::BeforeSave()) return false;
+    XMZJHead(*this, "QKSavedMoney").SetAsFloat(XMZJHead(*this, "QKTotalMoney").AsFloat());
+    const double twins = XMZJOpenValue(*this, fmt::format(
+        " select count(*) from JJ_ProjIvstPlan_H where RwID <> {} and ProjectID = {} and PlanNoID = {} ",
+        XMZJHead(*this, "RwID").AsInteger(), XMZJHead(*this, "ProjectID").AsInteger(),
+        XMZJHead(*this, "PlanNoID").AsInteger())).value_or(0);
+    if (twins > 0 && !platform::K8MsgAsk("已经存在该项目该批次的投资计划，确定增加吗？", false)) return false;
+    return CheckMoneyOver();
+}
+
+bool TK8XMZJInvestPlanModel::CheckMoneyOver() {
+    const int32_t id = XMZJHead(*this, "RwID").AsInteger(), project = XMZJHead(*this, "ProjectID").AsInteger();
+    for (int i = 0; i < BillDataObj().DetailCount(); ++i) {
+        platform::TK8CacheItem& row = BillDataObj().DetailItem(i);
+        const int32_t src = row.FieldByName("MoneySrcID").AsInteger();
+        const double other = XMZJOpenValue(*this, fmt::format(
+            " select sum(isnull(I.Money,0))\r\n from JJ_ProjIvstPlan_H H\r\n inner join JJ_ProjIvstPlan_I I on I.MstrID = "
+            "H.RwID\r\n where H.RwID <> {} and H.ProjectID = {} and I.MoneySrcID = {} ", id, project, src)).value_or(0);
+        const double total = XMZJOpenValue(*this, fmt::format(
+            " select sum(isnull(TotalMoney,0))\r\n from JJ_MoneySrcRoll\r\n where ProjID = {} and SrcID = {} and PlanNoID "
+            "={} and nd={} ", project, src, XMZJHead(*this, "PlanNoID").AsInteger(),
+            XMZJHead(*this, "Year").AsInteger())).value_or(0);
+        if (row.FieldByName("Money").AsFloat() + other > total) {
+            platform::K8MsgHint(fmt::format("[ {} ]的计划金额合计超过总投资额，请确认！", row.FieldByName("MoneySrcName").AsString()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TK8XMZJInvestPlanModel::CanUnVlidtd() {
+    if (XMZJHead(*this, "AuditFlag").AsBoolean()) {
+        platform::K8MsgHint("该投资计划已经到账，不能撤消请款！");
+        return false;
+    }
+    const double applied = XMZJOpenValue(*this, fmt::format(" select count(*) from JJ_MoneyApply_H where IvstPlanID = {}",
+                                                            XMZJHead(*this, "RwID").AsInteger())).value_or(0);
+    if (applied > 0) {
+        platform::K8MsgHint("该投资计划已经被用款申请单据引用，不能撤消请款！");
+        return false;
+    }
+    return true;
+}
+
+bool TK8XMZJInvestPlanModel::CanUnAudit() {
+    if (!JudgeOrgLevel(1)) return false;
+    auto rs = OpenRecordSet(fmt::format("select AuditFlag from JJ_MoneyApply_H where IvstPlanID = {}",
+                                        XMZJHead(*this, "RwID").AsInteger()));
+    if (rs && !rs->Eof() && rs->Fields(0).AsBoolean()) {
+        platform::K8MsgHint("该投资计划的用款申请已经审批，不能到账反确认！");
+        return false;
+    }
+    return true;
 }
 
 void TK8XMZJMoneyApplyModel::DefineActionData(platform::TActionItemDefiner& definer) {
@@ -338,6 +541,149 @@ void TXMZJUVFollowUp<Self>::AfterDefineAction(platform::TActionCollectionItem& i
     if (item.ActionID == xaMoneyApplySelect) item.Visible = true;
 }
 
+template <class Self>
+bool TXMZJUVFollowUp<Self>::CanUnVlidtd() {
+    if (!this->JudgeOrgLevel(0)) return false;
+    if (XMZJHead(*this, "AuditFlag").AsBoolean()) {
+        platform::K8MsgHint(Self::MsgAudited);
+        return false;
+    }
+    return true;
+}
+
+template <class Self>
+void TXMZJUVFollowUp<Self>::DoMoneyApplySelecting(projfund_jobs::TK8XMZJMoneyApplyFilter& f, bool& cont) {
+    TXMZJUVMember<Self>::DoMoneyApplySelecting(f, cont);
+    std::string c = fmt::format(" and ApplyFlag = 1 and ConfirmFlag = 1 and {} = 0  and OrgID = {} ", Self::MoneyApplyFlag,
+                                this->GetK8Context().GetOrgRwID());
+    if (XMZJHead(*this, "ProjID").AsInteger() > 0) c += XMZJPrefixCondition("ProjCode", XMZJHead(*this, "ProjCode").AsString());
+    if constexpr (std::is_same_v<Self, TK8XMZJSelfMoneyModel>) {
+        if (XMZJHead(*this, "PlanNoID").AsInteger() > 0)
+            c += XMZJPrefixCondition("PlanNoCode", XMZJHead(*this, "PlanNoCode").AsString());
+        if (const int32_t year = XMZJHead(*this, "Year").AsInteger(); year > 0) c += fmt::format(" and Year = {}", year);
+    }
+    f.GetMoneyApplyH().Data.Condition = c;
+}
+
+template <class Self>
+void TXMZJUVFollowUp<Self>::DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) {
+    TXMZJUVMember<Self>::DoMoneyApplySelected(f);
+    auto& applies = f.GetMoneyApplyH();
+    if (applies.Count() == 0) return;
+    platform::TK8CacheItem& apply = applies.GetMoneyApplyHs(0);
+    XMZJHead(*this, "ApplyID").SetAsInteger(apply.FieldByName("RwID").AsInteger());
+    XMZJSetReference(*this->GetMasterCacheItem(), kEditionProject, apply, kEditionProject);
+    this->RefreshDataObj(this->GetMasterCtrlColumnSets().TableID());
+}
+
+void TK8XMZJSelfMoneyModel::DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) {
+    TXMZJUVFollowUp::DoMoneyApplySelected(f);
+    auto& applies = f.GetMoneyApplyH();
+    if (applies.Count() == 0) return;
+    platform::TK8CacheItem& apply = applies.GetMoneyApplyHs(0);
+    platform::TK8CacheItem& head = *GetMasterCacheItem();
+    for (const char* name : {"Year", "PlanNoID", "PlanNoCode", "PlanNoName", "BankName", "AccountName", "AccountNo"})
+        head.FieldByName(name).SetAsVariant(apply.FieldByName(name).AsVariant());
+    FetchMoneySrcToDetail();
+    head.FieldByName("AccountNo").SetAsString(apply.FieldByName("AccountNo").AsString());
+    XMZJSetReference(head, kEditionProject, apply, kEditionProject);
+    RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+}
+
+void TK8XMZJSelfMoneyModel::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                  platform::TBaseDataVisualAtom& atom, bool& accept) {
+    TXMZJUVFollowUp::CCSBeforeQueryRefData(table, cs, atom, accept);
+    if (HasDetail() && &cs.Owner() == &GetDetailCtrlColumnSets() && cs.ColumnID() == 44)
+        atom.SetUserDynamicFilter(
+            [this](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return SelectSrcFilter(row, 0); }, this);
+}
+
+bool TK8XMZJSelfMoneyModel::SelectSrcFilter(platform::TK8CacheItem& row, int) {
+    platform::TQELPrmtrObjFld type = row.FindField("SrcTypeID");
+    return type.Item() && type.AsInteger() == kSelfRaisedSource;
+}
+
+void TK8XMZJSelfMoneyModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                 platform::TBaseDataVisualAtom& atom) {
+    TXMZJUVFollowUp::CCSAfterQueryRefData(table, cs, atom);
+    if (&cs.Owner() == &GetMasterCtrlColumnSets() && (cs.ColumnID() == 33 || cs.ColumnID() == 42)) FetchMoneySrcToDetail();
+}
+
+void TK8XMZJSelfMoneyModel::FetchMoneySrcToDetail() {
+    auto rs = OpenRecordSet(fmt::format(
+        " select R.SrcID,S.StdCode SrcCode,S.StdName SrcName,R.PayMoney,R.PlanMoney\r\n from JJ_MoneySrcRoll R\r\n inner "
+        "join JC_FinacSrc S on R.SrcID = S.RwID\r\n where R.ProjID = {} and S.SrcTypeID = {} and R.PlanNoID={} and "
+        "R.ND={}", XMZJHead(*this, "ProjID").AsInteger(), kSelfRaisedSource, XMZJHead(*this, "PlanNoID").AsInteger(),
+        XMZJHead(*this, "Year").AsInteger()));
+    const int rows = rs ? rs->RecordCount() : 0;
+    if (rows == 0) return;  // the rows stay
+    ResetDetailData();
+    rs->First();
+    XMZJRefillDetails(*this, false, rows, [&](platform::TK8CacheItem& row, int) {
+        row.FieldByName("SrcID").SetAsInteger(rs->FieldByName("SrcID").AsInteger());
+        row.FieldByName("SrcCode").SetAsString(rs->FieldByName("SrcCode").AsString());
+        row.FieldByName("SrcName").SetAsString(rs->FieldByName("SrcName").AsString());
+        row.FieldByName("LJApplyMoney").SetAsFloat(rs->FieldByName("PayMoney").AsFloat());
+        row.FieldByName("SelfPlanMoney").SetAsFloat(rs->FieldByName("PlanMoney").AsFloat());
+        rs->Next();
+    });
+}
+
+void TK8XMZJMoneyUseModel::DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) {
+    TXMZJUVFollowUp::DoMoneyApplySelected(f);
+    if (f.GetMoneyApplyH().Count() > 0) FetchMoneyUseToDetail();
+}
+
+void TK8XMZJMoneyUseModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                platform::TBaseDataVisualAtom& atom) {
+    TXMZJUVFollowUp::CCSAfterQueryRefData(table, cs, atom);
+    if (&cs.Owner() == &GetMasterCtrlColumnSets() && cs.ColumnID() == 33) FetchMoneyUseToDetail();
+}
+
+void TK8XMZJMoneyUseModel::FetchMoneyUseToDetail() {
+    const int32_t project = XMZJHead(*this, "ProjID").AsInteger();
+    if (project <= 0) return;
+    auto rs = OpenRecordSet(fmt::format(
+        " select I.UseID,P.StdCode UseCode,P.StdName UseName,sum(I.Money) Money\r\n from JJ_MoneyUse_I I\r\n inner join "
+        "JJ_MoneyUse_H H on H.RwID = I.MstrID\r\n inner join JC_PayType P on P.RwID = I.UseID\r\n where H.ConfirmFlag = 1 "
+        "and H.ProjID = {}\r\n group by I.UseID,P.StdCode,P.StdName", project));
+    const int rows = rs ? rs->RecordCount() : 0;
+    if (rows == 0) return;  // the rows stay
+    rs->First();
+    XMZJRefillDetails(*this, BillDataObj().DetailCount() > 0, rows, [&](platform::TK8CacheItem& row, int) {
+        row.FieldByName("UseID").SetAsInteger(rs->FieldByName("UseID").AsInteger());
+        row.FieldByName("UseCode").SetAsString(rs->FieldByName("UseCode").AsString());
+        row.FieldByName("UseName").SetAsString(rs->FieldByName("UseName").AsString());
+        const double money = rs->FieldByName("Money").IsNull() ? 0 : rs->FieldByName("Money").AsFloat();
+        row.FieldByName("FilledMoney").SetAsFloat(money);
+        row.FieldByName("TotalMoney").SetAsFloat(money);
+        rs->Next();
+    });
+}
+
+bool TK8XMZJMoneyUseModel::BeforeSave() { return TXMZJUVFollowUp::BeforeSave() && CheckMoneyOver(); }
+
+bool TK8XMZJMoneyUseModel::CheckMoneyOver() {
+    auto rs = OpenRecordSet(fmt::format(
+        " select R.PayMoney,U.UseMoney\r\n from \r\n     ( select a.ProjID,sum(a.PayMoney) PayMoney\r\n       from "
+        "JJ_MoneySrcRoll a inner join JC_FinacSrc b on a.srcid=b.rwid\r\n       where a.ProjID = {0}\r\n       group "
+        "by a.ProjID\r\n     ) R\r\n left outer join \r\n     ( select H.ProjID,sum(I.Money) UseMoney\r\n       from "
+        "JJ_MoneyUse_H H\r\n            inner join JJ_MoneyUse_I I on I.MstrID = H.RwID\r\n       where H.ProjID = "
+        "{0} and H.RwID <> {1}\r\n       group by H.ProjID\r\n     ) U on U.ProjID = R.ProjID",
+        XMZJHead(*this, "ProjID").AsInteger(), XMZJHead(*this, "RwID").AsInteger()));
+    double arrived = 0, used = 0;
+    if (rs && !rs->Eof()) {
+        arrived = rs->FieldByName("PayMoney").IsNull() ? 0 : rs->FieldByName("PayMoney").AsFloat();
+        used = rs->FieldByName("UseMoney").IsNull() ? 0 : rs->FieldByName("UseMoney").AsFloat();
+    }
+    for (int i = 0; i < BillDataObj().DetailCount(); ++i) used += BillDataObj().DetailItem(i).FieldByName("Money").AsFloat();
+    if (arrived < used) {
+        platform::K8MsgHint("该项目使用金额超出已到位金额，请确认！");
+        return false;
+    }
+    return true;
+}
+
 template class TXMZJUVFollowUp<TK8XMZJSelfMoneyModel>;
 template class TXMZJUVFollowUp<TK8XMZJMoneyUseModel>;
 template class TXMZJUVFollowUp<TK8XMZJProjScheduleModel>;
@@ -350,6 +696,31 @@ void TK8XMZJAuditProjectModel::AfterDefineAction(platform::TActionCollectionItem
 bool TK8XMZJAuditProjectModel::BaseDataProjectDynamicFilter(platform::TK8CacheItem& row, int) {
     platform::TQELPrmtrObjFld review = row.FindField("IsAudit");
     return review.Item() && review.AsBoolean() && !Excluded(row);
+}
+
+void TK8XMZJAuditProjectModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                                    platform::TBaseDataVisualAtom& atom) {
+    TXMZJUVMember::CCSAfterQueryRefData(table, cs, atom);
+    if (&cs.Owner() != &GetMasterCtrlColumnSets() || cs.ColumnID() != 34) return;
+    if (platform::TK8CacheItem* project = FetchCacheItem(&atom))
+        XMZJHead(*this, "OrgID").SetAsInteger(project->FieldByColumnID(projfund_jobs::prj_OrgID).AsInteger());
+    FetchMoneySrcToDetail();
+}
+
+void TK8XMZJAuditProjectModel::FetchMoneySrcToDetail() {
+    auto rs = OpenRecordSet(fmt::format(
+        " select R.SrcID,S.StdCode SrcCode,S.StdName SrcName\r\n from JJ_MoneySrcRoll R\r\n inner join JC_FinacSrc S on "
+        "R.SrcID = S.RwID\r\n where R.ProjID = {} and R.UnPlanMoney > 0\r\n Group by R.SrcID,S.StdCode,S.StdName",
+        XMZJHead(*this, "ProjectID").AsInteger()));
+    ResetDetailData();
+    const int rows = rs ? rs->RecordCount() : 0;
+    if (rows > 0) rs->First();
+    XMZJRefillDetails(*this, false, rows, [&](platform::TK8CacheItem& row, int) {
+        row.FieldByName("MoneySrcID").SetAsInteger(rs->FieldByName("SrcID").AsInteger());
+        row.FieldByName("MoneySrcCode").SetAsString(rs->FieldByName("SrcCode").AsString());
+        row.FieldByName("MoneySrcName").SetAsString(rs->FieldByName("SrcName").AsString());
+        rs->Next();
+    });
 }
 
 // ==== registration

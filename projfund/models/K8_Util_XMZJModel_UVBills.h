@@ -60,6 +60,16 @@ public:
     std::string ModelDescription() const override { return "鸿川项目资金管理－项目总投资单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7202; }
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
+    // A picked project brings its unit and its sources of the latest year and batch.
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    void TotalInvestToDetail();
+    // Refused once investment plans use the bill's sources.
+    bool CanUnVlidtd() override;
+    void AfterVlidtd() override;
+    void AfterUnVlidtd() override;
+    // The server changes the project on confirm: the next project lookup reads the projects again.
+    void ReLoadBaseData();
 
 protected:
     TXMZJTables Tables() const override;
@@ -73,6 +83,18 @@ public:
     int64_t DefineAuditResID() override { return 0x7205; }
     void DefineActionData(platform::TActionItemDefiner& definer) override;
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    // The requested total follows the requested amounts of sources 01 to 03.
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    // The project's sources of the plan's year and batch that still have unplanned money.
+    void FetchMoneySrcToDetail();
+    bool BeforeSave() override;
+    // Every source's plan amount with the other plans within its total investment.
+    bool CheckMoneyOver();
+    bool CanVlidtd() override { return CheckMoneyOver(); }
+    bool CanUnVlidtd() override;
+    bool CanUnAudit() override;
 
 protected:
     TXMZJTables Tables() const override;
@@ -116,6 +138,11 @@ template <class Self>
 class TXMZJUVFollowUp : public TXMZJUVMember<Self> {
 public:
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
+    // Refused once the superior audited the bill (Self::MsgAudited).
+    bool CanUnVlidtd() override;
+    // Reported money applications of the login unit without such a bill (Self::MoneyApplyFlag).
+    void DoMoneyApplySelecting(projfund_jobs::TK8XMZJMoneyApplyFilter& f, bool& cont) override;
+    void DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) override;
 
 protected:
     TXMZJUVLevels Levels() const override { return {0, 0, 1, 1}; }
@@ -124,9 +151,20 @@ protected:
 class TK8XMZJSelfMoneyModel : public TXMZJUVFollowUp<TK8XMZJSelfMoneyModel> {
 public:
     K8_BILLMODEL(TK8XMZJSelfMoneyModel, 0x12600030, 8003);
+    static constexpr char MsgAudited[] = "该用款自筹情况已经审批，不能取消上报！";
+    static constexpr char MoneyApplyFlag[] = "SelfFlag";
     std::string ModelDescription() const override { return "鸿川项目资金管理－用款自筹单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7210; }
     int64_t DefineAuditResID() override { return 0x7211; }
+    void DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) override;
+    // Only self-raised sources in the rows' money-source lookup (column 44).
+    void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
+                               bool& accept) override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    bool SelectSrcFilter(platform::TK8CacheItem& row, int index);
+    // The project's self-raised sources of the year and batch, with their arrived and planned money.
+    void FetchMoneySrcToDetail();
 
 protected:
     TXMZJTables Tables() const override;
@@ -135,9 +173,19 @@ protected:
 class TK8XMZJMoneyUseModel : public TXMZJUVFollowUp<TK8XMZJMoneyUseModel> {
 public:
     K8_BILLMODEL(TK8XMZJMoneyUseModel, 0x12600031, 8004);
+    static constexpr char MsgAudited[] = "该资金使用情况已经审批，不能取消上报！";
+    static constexpr char MoneyApplyFlag[] = "UseFlag";
     std::string ModelDescription() const override { return "鸿川项目资金管理－资金使用单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7213; }
     int64_t DefineAuditResID() override { return 0x7214; }
+    void DoMoneyApplySelected(projfund_jobs::TK8XMZJMoneyApplyFilter& f) override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    // One row per use type with the project's money confirmed so far for it.
+    void FetchMoneyUseToDetail();
+    bool BeforeSave() override;
+    // The project's money used (other bills and this one) within the money arrived.
+    bool CheckMoneyOver();
 
 protected:
     TXMZJTables Tables() const override;
@@ -146,6 +194,8 @@ protected:
 class TK8XMZJProjScheduleModel : public TXMZJUVFollowUp<TK8XMZJProjScheduleModel> {
 public:
     K8_BILLMODEL(TK8XMZJProjScheduleModel, 0x12600032, 8005);
+    static constexpr char MsgAudited[] = "该工程进度情况已经审批，不能取消上报！";
+    static constexpr char MoneyApplyFlag[] = "SchFlag";
     std::string ModelDescription() const override { return "鸿川项目资金管理－工程进度单据模型"; }
     int64_t DefineConfirmResID() override { return 0x7216; }
     int64_t DefineAuditResID() override { return 0x7217; }
@@ -162,6 +212,10 @@ public:
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
     // Any unit's project that takes part in reviews.
     bool BaseDataProjectDynamicFilter(platform::TK8CacheItem& row, int index) override;
+    // A picked project brings its unit and its sources with unplanned money.
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    void FetchMoneySrcToDetail();
 
 protected:
     TXMZJTables Tables() const override;

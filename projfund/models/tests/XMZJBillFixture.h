@@ -78,6 +78,18 @@ struct TXMZJBillFixture {
         return std::unique_ptr<T>(static_cast<T*>(platform::CreateBillModel(T::K8ClassID, nullptr, &formats.back()).release()));
     }
 
+    // The head's field of that name.
+    static platform::TQELPrmtrObjFld& Head(platform::TBizModel& m, const char* name) {
+        return m.GetMasterCtrlColumnSets().FieldByName(name);
+    }
+    // A new bill of the class dated 2026-12-01.
+    template <class T>
+    std::unique_ptr<T> Added() {
+        auto m = Open<T>();
+        if (m->AddBill()) Head(*m, "BillDate").SetAsDateTime(platform::EncodeDate(2026, 12, 1));
+        return m;
+    }
+
     // The module options with payment applications in use or not.
     void PayApplyOption(bool on, bool onlyUnpaid = false) {
         platform::TXmZjCtrlItem options(Ctx());

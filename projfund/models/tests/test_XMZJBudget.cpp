@@ -13,9 +13,7 @@ namespace test_XMZJBudget {
 using namespace projfund_models;
 using projfund_models::testkit::TXMZJBillFixture;
 
-platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
-    return m.GetMasterCtrlColumnSets().FieldByName(name);
-}
+constexpr auto H = &TXMZJBillFixture::Head;
 
 // Rows of (amount, mode); mode -1 leaves the row's mode as the model sets it.
 template <class T>

@@ -36,9 +36,7 @@ protected:
         m->GetDetailCtrlColumnSets().FieldByName("ItemMoney").SetAsFloat(total);
         return m;
     }
-    static platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
-        return m.GetMasterCtrlColumnSets().FieldByName(name);
-    }
+    static constexpr auto H = &TXMZJBillFixture::Head;
     size_t Updates() {
         size_t n = 0;
         for (const auto& sql : x.SqlCalls()) n += sql.find("update JJ_Contract_H set MstrID") != std::string::npos;

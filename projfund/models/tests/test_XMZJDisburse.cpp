@@ -13,9 +13,7 @@ namespace test_XMZJDisburse {
 using namespace projfund_models;
 using projfund_models::testkit::TXMZJBillFixture;
 
-platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
-    return m.GetMasterCtrlColumnSets().FieldByName(name);
-}
+constexpr auto H = &TXMZJBillFixture::Head;
 
 std::vector<std::string> Rows(TXMZJBusinessModel& m) {
     std::vector<std::string> out;
@@ -93,6 +91,41 @@ TEST_F(XMZJDisburseTest, TargetsOfDirectProjects) {
     EXPECT_EQ(H(*m, "TgtProjName").AsString(), "城建");
     EXPECT_EQ(H(*m, "CZJFileCode").AsString(), "财1");
     EXPECT_EQ(Rows(*m), (std::vector<std::string>{"0101 50 21  一般公共服务"}));
+}
+
+// Picks in a row: the project (edition C, after the current row moved) brings its build unit once;
+// the target project brings its functional and economic subjects only.
+TEST_F(XMZJDisburseTest, PicksInADetailRow) {
+    auto m = New();
+    ASSERT_TRUE(m->InsertItem(0, -1));
+    auto& d = m->GetDetailCtrlColumnSets();
+    d.FieldByName("ProjID").SetAsInteger(1);
+    platform::TBaseDataVisualAtom project(projfund_jobs::tbl_JC_Project);
+    m->CCSAfterQueryRefData(d.TableID(), *d.FindColumnSet(int16_t(33)), project);  // no current row stored yet
+    EXPECT_EQ(d.FieldByName("UtilName").AsString(), "");
+    m->CCSDataIndexChangeEvent(d.TableID(), d, 0);
+    m->CCSAfterQueryRefData(d.TableID(), *d.FindColumnSet(int16_t(33)), project);
+    EXPECT_EQ(d.FieldByName("UtilID").AsInteger(), 5);
+    EXPECT_EQ(d.FieldByName("UtilCode").AsString(), "B5");
+    EXPECT_EQ(d.FieldByName("UtilName").AsString(), "城建公司");
+    EXPECT_EQ(d.FieldByName("UtilText").AsString(), "主楼工程一期");
+    d.FieldByName("UtilName").SetAsString("");
+    m->CCSAfterQueryRefData(d.TableID(), *d.FindColumnSet(int16_t(33)), project);  // the index went back to -1
+    EXPECT_EQ(d.FieldByName("UtilName").AsString(), "");
+
+    auto target = platform::TableLabelByID(tbl_JC_TargetProj).CreateEmptyCacheItem();
+    for (const char* name : {"FuncKMID", "EconomicKMID", "WayID"}) target->FieldByName(name).SetAsInteger(7);
+    target->FieldByName("FuncKMName").SetAsString("一般公共服务");
+    target->FieldByName("EconomicKMName").SetAsString("基本建设支出");
+    target->FieldByName("WayName").SetAsString("交通");
+    platform::TBaseDataVisualAtom picked(tbl_JC_TargetProj);
+    picked.AddRow(*target);
+    m->CCSAfterQueryRefData(d.TableID(), *d.FindColumnSet(int16_t(62)), picked);
+    EXPECT_EQ(d.FieldByName("FuncKMID").AsInteger(), 7);
+    EXPECT_EQ(d.FieldByName("FuncKMName").AsString(), "一般公共服务");
+    EXPECT_EQ(d.FieldByName("EconomicKMName").AsString(), "基本建设支出");
+    EXPECT_EQ(d.FieldByName("WayID").AsInteger(), 0);
+    EXPECT_EQ(d.FieldByName("WayName").AsString(), "");
 }
 
 }  // namespace test_XMZJDisburse

@@ -171,9 +171,7 @@ protected:
         m->GetMasterCtrlColumnSets().FieldByName("BillDate").SetAsDateTime(platform::EncodeDate(2026, 12, 1));
         return m;
     }
-    static platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
-        return m.GetMasterCtrlColumnSets().FieldByName(name);
-    }
+    static constexpr auto H = &TXMZJBillFixture::Head;
     TXMZJBillFixture x;
     std::vector<projfund_jobs::TK8XMZJMoneyApplyJEPFData> approvals;
 };
@@ -273,6 +271,103 @@ TEST_F(XMZJMoneyApplyTest, AmountApprovalWarnsAndGoesOn) {
     // Self-raised money arrived in the same part: no warning.
     x.Sql("insert into JJ_MoneySrcRoll (RwID, ProjID, SrcID, TotalMoney, PayMoney) values (2, 1, 4, 500, 200)");
     EXPECT_TRUE(m->CheckPercent());
+}
+
+// The bills that hang on a money application: its selection per kind, the
+// self-raised sources of the year and batch, used money within the arrived,
+// and no un-reporting once audited.
+TEST_F(XMZJMoneyApplyTest, FollowUpBills) {
+    x.Sql("insert into JJ_MoneyApply_H (RwID, Year, OrgID, ProjID, ProjCode, ProjName, PlanNoID, PlanNoCode, PlanNoName,"
+          " AccountNo, ApplyFlag, ConfirmFlag, SelfFlag, UseFlag, SchFlag) values (50, 2026, 1, 1, '01', '主楼工程', 3, 'P3',"
+          " '第三批', '6222', 1, 1, 0, 1, 0)");
+    x.Sql("insert into JJ_MoneySrcRoll (RwID, ProjID, SrcID, nd, PlanNoID, TotalMoney, PlanMoney, PayMoney) values"
+          " (1, 1, 4, 2026, 3, 500, 200, 80), (2, 1, 1, 2026, 3, 1000, 600, 20)");
+    auto self = x.Added<TK8XMZJSelfMoneyModel>();
+    self->XMZJSelectMoneyApply(false, "");
+    EXPECT_EQ(x.Fetches[x.Fetches.size() - 2], " and ApplyFlag = 1 and ConfirmFlag = 1 and SelfFlag = 0  and OrgID = 1 |");
+    EXPECT_EQ(H(*self, "ApplyID").AsInteger(), 50);
+    EXPECT_EQ(H(*self, "AccountNo").AsString(), "6222");
+    ASSERT_EQ(self->BillDataObj().DetailCount(), 1);  // the self-raised source only
+    EXPECT_EQ(self->BillDataObj().DetailItem(0).FieldByName("SrcName").AsString(), "单位自筹");
+    EXPECT_EQ(self->BillDataObj().DetailItem(0).FieldByName("LJApplyMoney").AsFloat(), 80);
+    EXPECT_FALSE(H(*self, "ApplyFlag").AsBoolean());
+
+    // The application already has its money use: not offered again.
+    auto use = x.Added<TK8XMZJMoneyUseModel>();
+    use->XMZJSelectMoneyApply(false, "");
+    EXPECT_EQ(x.Fetches.back(), " and ApplyFlag = 1 and ConfirmFlag = 1 and UseFlag = 0  and OrgID = 1 |");
+    EXPECT_EQ(H(*use, "ApplyID").AsInteger(), 0);
+
+    // Arrived 100, other bills 60: this bill's 40 passes, 41 is refused.
+    x.Sql("update JJ_MoneySrcRoll set PayMoney = 50");
+    x.Sql("insert into JJ_MoneyUse_H (RwID, ProjID) values (70, 1)");
+    x.Sql("insert into JJ_MoneyUse_I (RwID, MstrID, Money) values (71, 70, 60)");
+    H(*use, "ProjID").SetAsInteger(1);
+    ASSERT_TRUE(use->InsertItem(0, -1));
+    use->BillDataObj().DetailItem(0).FieldByName("Money").SetAsFloat(41);
+    x.f.session.User().ExpectHint("该项目使用金额超出已到位金额，请确认！");
+    EXPECT_FALSE(use->SaveBill());
+    use->BillDataObj().DetailItem(0).FieldByName("Money").SetAsFloat(40);
+    EXPECT_TRUE(use->SaveBill());
+
+    auto schedule = x.Added<TK8XMZJProjScheduleModel>();
+    H(*schedule, "OrgID").SetAsInteger(1);
+    H(*schedule, "AuditFlag").SetAsBoolean(true);
+    x.f.session.User().ExpectHint("该工程进度情况已经审批，不能取消上报！");
+    EXPECT_FALSE(schedule->CanUnVlidtd());
+    x.f.session.User().Verify();
+}
+
+// The review takes the project's sources with unplanned money; the self-raised lookup offers self-raised sources only.
+TEST_F(XMZJMoneyApplyTest, ReviewSourcesAndSelfRaisedLookup) {
+    x.Sql("insert into JJ_MoneySrcRoll (RwID, ProjID, SrcID, UnPlanMoney) values (1, 1, 1, 10), (2, 1, 4, 0),"
+          " (3, 1, 1, 5), (4, 3, 4, 9)");
+    auto review = x.Added<TK8XMZJAuditProjectModel>();
+    ASSERT_TRUE(review->InsertItem(0, -1));
+    review->BillDataObj().DetailItem(0).FieldByName("Money").SetAsFloat(3);
+    H(*review, "ProjectID").SetAsInteger(1);
+    review->FetchMoneySrcToDetail();
+    ASSERT_EQ(review->BillDataObj().DetailCount(), 1);
+    EXPECT_EQ(review->BillDataObj().DetailItem(0).FieldByName("MoneySrcName").AsString(), "财政拨款");
+
+    auto self = x.Added<TK8XMZJSelfMoneyModel>();
+    const auto& sources = platform::TableLabelByID(tbl_JC_FinacSrc);
+    auto fiscal = sources.CreateEmptyCacheItem(), raised = sources.CreateEmptyCacheItem();
+    fiscal->FieldByName("SrcTypeID").SetAsInteger(296);
+    raised->FieldByName("SrcTypeID").SetAsInteger(297);
+    EXPECT_FALSE(self->SelectSrcFilter(*fiscal, 0));
+    EXPECT_TRUE(self->SelectSrcFilter(*raised, 0));
+}
+
+// The money use takes one row per use type with the money of the project's confirmed bills.
+TEST(XMZJEditionMoneyUse, UseTypesOfConfirmedBills) {
+    TXMZJBillFixture x;
+    x.Sql("insert into JC_PayType (RwID, StdCode, StdName) values (1, '01', '材料费'), (2, '02', '人工费')");
+    auto m = x.Added<TK8XMZJMoneyUseModel>();
+    ASSERT_TRUE(m->InsertItem(0, -1));  // a blank row
+    ASSERT_TRUE(m->InsertItem(0, -1));
+    m->GetDetailCtrlColumnSets().FieldByName("Money").SetAsFloat(5);
+    TXMZJBillFixture::Head(*m, "ProjID").SetAsInteger(1);
+    m->FetchMoneyUseToDetail();  // nothing confirmed yet: the rows stay
+    EXPECT_EQ(m->BillDataObj().DetailCount(), 2);
+
+    x.Sql("insert into JJ_MoneyUse_H (RwID, ProjID, ConfirmFlag) values (70, 1, 1), (71, 1, 0), (72, 2, 1), (73, 1, 1)");
+    x.Sql("insert into JJ_MoneyUse_I (RwID, MstrID, UseID, Money) values (1, 70, 1, 60), (2, 71, 1, 500),"
+          " (3, 72, 2, 700), (4, 73, 1, 15), (5, 73, 2, 8)");
+    m->FetchMoneyUseToDetail();
+    ASSERT_EQ(m->BillDataObj().DetailCount(), 2);
+    std::string rows;
+    for (int i = 0; i < 2; ++i) {
+        auto& r = m->BillDataObj().DetailItem(i);
+        rows += fmt::format("{} {} {} {} {} {};", r.FieldByName("UseID").AsInteger(), r.FieldByName("UseCode").AsString(),
+                            r.FieldByName("UseName").AsString(), r.FieldByName("FilledMoney").AsFloat(),
+                            r.FieldByName("TotalMoney").AsFloat(), r.FieldByName("Money").AsFloat());
+    }
+    EXPECT_EQ(rows, "1 01 材料费 75 75 0;2 02 人工费 8 8 0;");
+
+    auto none = x.Added<TK8XMZJMoneyUseModel>();  // no project: nothing read
+    none->FetchMoneyUseToDetail();
+    EXPECT_EQ(none->BillDataObj().DetailCount(), 0);
 }
 
 }  // namespace test_XMZJEdition

@@ -16,9 +16,7 @@ using projfund_client::TFilterFrame;
 using projfund_client::TK8FilterUtil;
 using projfund_models::testkit::TXMZJBillFixture;
 
-platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
-    return m.GetMasterCtrlColumnSets().FieldByName(name);
-}
+constexpr auto H = &TXMZJBillFixture::Head;
 
 TEST(XMZJMoneyRoad, ContractApplicationPayment) {
     TXMZJBillFixture x;

@@ -28,14 +28,9 @@ protected:
     }
     template <class T = TK8XMZJProjPayModel>
     std::unique_ptr<T> New() {
-        auto m = x.Open<T>();
-        EXPECT_TRUE(m->AddBill());
-        H(*m, "BillDate").SetAsDateTime(platform::EncodeDate(2026, 12, 1));
-        return m;
+        return x.Added<T>();
     }
-    static platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
-        return m.GetMasterCtrlColumnSets().FieldByName(name);
-    }
+    static constexpr auto H = &TXMZJBillFixture::Head;
     static std::vector<std::string> Lines(TXMZJBusinessModel& m) {
         std::vector<std::string> out;
         for (int i = 0; i < m.BillDataObj().DetailCount(); ++i) {

@@ -17,14 +17,9 @@ class XMZJPayApplyTest : public ::testing::Test {
 protected:
     template <class T = TK8XMZJPayApplyModel>
     std::unique_ptr<T> New() {
-        auto m = x.Open<T>();
-        EXPECT_TRUE(m->AddBill());
-        H(*m, "BillDate").SetAsDateTime(platform::EncodeDate(2026, 12, 1));
-        return m;
+        return x.Added<T>();
     }
-    static platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
-        return m.GetMasterCtrlColumnSets().FieldByName(name);
-    }
+    static constexpr auto H = &TXMZJBillFixture::Head;
     static std::string Amounts(TXMZJBusinessModel& m) {
         std::string out;
         for (const char* n : {"MstrID", "ItemID", "ProjID", "UnitID"}) out += fmt::format("{} ", H(m, n).AsInteger());

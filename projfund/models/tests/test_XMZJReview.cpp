@@ -13,9 +13,7 @@ namespace test_XMZJReview {
 using namespace projfund_models;
 using projfund_models::testkit::TXMZJBillFixture;
 
-platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
-    return m.GetMasterCtrlColumnSets().FieldByName(name);
-}
+constexpr auto H = &TXMZJBillFixture::Head;
 
 std::vector<std::string> Rows(TXMZJBusinessModel& m) {
     std::vector<std::string> out;
@@ -73,6 +71,34 @@ TEST(XMZJReview, ApprovalShowsPlannedAndRequestedMoney) {
     H(*variant, "ProjectID").SetAsInteger(1);
     ASSERT_TRUE(variant->GetMasterCtrlColumnSets().FindColumnSet(40)->SetValueText("01"));
     EXPECT_EQ(H(*variant, "PlanMoney").AsFloat(), 0);
+}
+
+// The project review offers projects taking part in reviews, and target projects in use that take part.
+TEST(XMZJReviewLookups, ProjectAndTargetProjectFilters) {
+    TXMZJBillFixture x;
+    auto m = x.Added<TXMZJProjAuditModel>();
+    auto& h = m->GetMasterCtrlColumnSets();
+    bool accept = true;
+    auto project = platform::TableLabelByID(projfund_jobs::tbl_JC_Project).CreateEmptyCacheItem();
+    platform::TBaseDataVisualAtom projects(projfund_jobs::tbl_JC_Project);
+    m->CCSBeforeQueryRefData(h.TableID(), *h.FindColumnSet(int16_t(34)), projects, accept);
+    EXPECT_FALSE(projects.AcceptRow(*project));
+    project->FieldByName("IsAudit").SetAsBoolean(true);
+    EXPECT_TRUE(projects.AcceptRow(*project));
+
+    struct Case { bool Used, Review, Offered; };
+    const Case cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    platform::TBaseDataVisualAtom targets(tbl_JC_TargetProj);
+    m->CCSBeforeQueryRefData(h.TableID(), *h.FindColumnSet(int16_t(65)), targets, accept);
+    for (const Case& c : cases) {
+        auto target = platform::TableLabelByID(tbl_JC_TargetProj).CreateEmptyCacheItem();
+        target->FieldByName("IsUsed").SetAsBoolean(c.Used);
+        target->FieldByName("IsAudit").SetAsBoolean(c.Review);
+        EXPECT_EQ(targets.AcceptRow(*target), c.Offered) << c.Used << c.Review;
+    }
+    platform::TBaseDataVisualAtom other(projfund_jobs::tbl_JC_Project);  // other lookups stay unfiltered
+    m->CCSBeforeQueryRefData(h.TableID(), *h.FindColumnSet(int16_t(35)), other, accept);
+    EXPECT_FALSE(other.HasUserDynamicFilter());
 }
 
 }  // namespace test_XMZJReview

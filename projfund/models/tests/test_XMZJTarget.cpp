@@ -14,9 +14,7 @@ namespace test_XMZJTarget {
 using namespace projfund_models;
 using projfund_models::testkit::TXMZJBillFixture;
 
-platform::TQELPrmtrObjFld& H(TXMZJBusinessModel& m, const char* name) {
-    return m.GetMasterCtrlColumnSets().FieldByName(name);
-}
+constexpr auto H = &TXMZJBillFixture::Head;
 
 class XMZJTargetTest : public ::testing::Test {
 protected:
@@ -102,6 +100,36 @@ TEST_F(XMZJTargetTest, SuperiorDocumentNumber) {
     H(*m, "TgtProjCode").SetAsString("01");
     m->FetchSupFileCode();
     EXPECT_EQ(H(*m, "SupFileCode").AsString(), "财建〔2026〕1号");
+}
+
+// A target project picked in a row brings its four subject references into that row.
+TEST(XMZJTargetPick, TargetProjectInARow) {
+    TXMZJBillFixture x;
+    auto m = x.Added<TXMZJProjTgtModel>();
+    ASSERT_TRUE(m->InsertItem(0, -1));
+    auto& d = m->GetDetailCtrlColumnSets();
+    auto target = platform::TableLabelByID(tbl_JC_TargetProj).CreateEmptyCacheItem();
+    const char* refs[][3] = {{"FuncKMID", "FuncKMCode", "FuncKMName"}, {"EconomicKMID", "EconomicKMCode", "EconomicKMName"},
+                             {"WayID", "WayCode", "WayName"}, {"AreaID", "AreaCode", "AreaName"}};
+    int id = 1;
+    for (const auto& ref : refs) {
+        target->FieldByName(ref[0]).SetAsInteger(id++);
+        target->FieldByName(ref[1]).SetAsString(std::string("C") + ref[1]);
+        target->FieldByName(ref[2]).SetAsString(std::string("N") + ref[2]);
+    }
+    platform::TBaseDataVisualAtom picked(tbl_JC_TargetProj);
+    picked.AddRow(*target);
+    m->CCSAfterQueryRefData(d.TableID(), *d.FindColumnSet(int16_t(33)), picked);
+    id = 1;
+    for (const auto& ref : refs) {
+        EXPECT_EQ(d.FieldByName(ref[0]).AsInteger(), id++) << ref[0];
+        EXPECT_EQ(d.FieldByName(ref[1]).AsString(), std::string("C") + ref[1]);
+        EXPECT_EQ(d.FieldByName(ref[2]).AsString(), std::string("N") + ref[2]);
+    }
+    platform::TBaseDataVisualAtom nothing(tbl_JC_TargetProj);  // a cancelled pick leaves the row
+    d.FieldByName("WayName").SetAsString("x");
+    m->CCSAfterQueryRefData(d.TableID(), *d.FindColumnSet(int16_t(33)), nothing);
+    EXPECT_EQ(d.FieldByName("WayName").AsString(), "x");
 }
 
 }  // namespace test_XMZJTarget
