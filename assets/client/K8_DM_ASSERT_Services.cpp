@@ -465,8 +465,9 @@ void TK8DMASSERT::TransportData() {
     receive.push_back({0, tdtReportPara, false, false, {}});
     receive.push_back({0, tdtInfRptData, false, false, {}});
     TK8TransportDataFilter msg(report, receive);
-    msg.ReportItems.ChosenTypes = {tdtReportData, tdtBusiData};
-    msg.ReceiveItems.ChosenTypes = {tdtInfRptData, tdtInfBusiData};
+    // The screen ticks the default selection; the run takes what is ticked.
+    msg.ReportItems.DefaultTypes = msg.ReportItems.ChosenTypes = {tdtReportData, tdtBusiData};
+    msg.ReceiveItems.DefaultTypes = msg.ReceiveItems.ChosenTypes = {tdtInfRptData, tdtInfBusiData};
     OpenFrame(platform::omModal, 0x1263006b, &msg, 0);
 }
 

@@ -96,6 +96,7 @@ enum TAssetCardColumn : int16_t {
     card_WeiCZ = 90,         // not disposed of
     card_IsUsed = 101,       // issued to a user (0 = never issued)
     card_RwVrsn = 102,       // row version, raised by every change of the row
+    card_EndueDate = 103,    // when the card got its asset code
 };
 
 // Column IDs of GD_AssetCard_I, the card's equipment rows.
