@@ -862,6 +862,7 @@ const std::map<std::string, std::string>& CommandExamples() {
         {"diagnose", "diagnose"},
         {"setup", "setup all"},
         {"opendoc", "opendoc ${K8_TEMP}/月报.xlsx"},
+        {"paste", "paste 0101\\t5\\t12.5\\n0102\\t2\\t6"},
     };
     return examples;
 }

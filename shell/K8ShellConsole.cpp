@@ -7,6 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/local/orgunitservice.h"
 #include "platform/remote/request.h"
+#include "platform/screens/clipboard.h"
 #include "platform/screens/consoleuser.h"
 #include "platform/screens/mainform.h"
 
@@ -56,7 +57,6 @@ void TK8Shell::DefineConsoleCommands() {
            });
     Define("paste", "paste <文本>", "把文本放到剪贴板上（\\t 制表符，\\n 换行，\\r 回车，\\\\ 反斜杠）。",
            [this](const Args& a) {
-               if (!user_) UseConsoleUser(noInput_);
                std::string text = a.empty() ? std::string() : rest_.substr(rest_.find(a[0]));
                std::string clip;
                for (size_t i = 0; i < text.size(); ++i) {
@@ -68,7 +68,7 @@ void TK8Shell::DefineConsoleCommands() {
                    clip += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
                    if (c != 't' && c != 'n' && c != 'r' && c != '\\') clip.insert(clip.size() - 1, 1, '\\');
                }
-               user_->SetClipboardText(clip);
+               platform::SetClipboardText(clip);
                Print("剪贴板：" + std::to_string(clip.size()) + " 字节。\n");
            });
 }

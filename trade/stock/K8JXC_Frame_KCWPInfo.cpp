@@ -35,7 +35,7 @@ std::string TK8WPInfoFrame::InfoText(const platform::stock_jobs::TK8SCRcrd_WPInf
     auto qty = [](double v) { return platform::FormatFloat("#,##0.000", v); };
     std::string text = "  物品代码: " + info.WPCode + "\r\n" + "  物品名称: " + info.WPName;
     text += info.WPName2.empty() ? std::string("\r\n") : "(" + info.WPName2 + ")\r\n";
-    if (!info.WPSpec.empty()) text += "  规格型号: " + info.WPSpec + "\r\n" + "  计量单位: " + info.DWName + "\r\n";
+    if (!info.WPModel.empty()) text += "  规格型号: " + info.WPModel + "\r\n" + "  计量单位: " + info.DWName + "\r\n";
     if (info.WPKind == 1 || info.WPKind == 2) {
         text += "  预算物品类：" + info.BudgetClass + "\r\n" + "  剩余预算金额: " + money(info.BudgetLeft) + "\r\n";
         return text;

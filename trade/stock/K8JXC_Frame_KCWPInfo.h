@@ -1,6 +1,6 @@
 // The goods information popup ("物品信息", 0x12120061): for the goods of a
 // bill line and the bill's head store, the inventory service's facts as one
-// text: code, name, specification and unit, then either the budget class
+// text: code, name, model and unit, then either the budget class
 // and the budget left (budget goods) or the reference price and the stock
 // with its unaudited movements.
 #pragma once

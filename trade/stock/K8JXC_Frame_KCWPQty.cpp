@@ -2,7 +2,7 @@
 
 #include "platform/billdesign/billdata.h"
 #include "platform/core/format.h"
-#include "platform/screens/msgbox.h"
+#include "platform/screens/clipboard.h"
 
 namespace stock_client {
 
@@ -70,7 +70,7 @@ std::vector<std::string> TK8KCWPQtyFrame::lstvwWPsData(int index) const {
     const auto& r = loader_->Records[size_t(index)];
     return {r.WPCode,
             r.WPName,
-            r.WPSpec,
+            r.WPModel,
             r.DWName,
             platform::FormatFloat("#,##0.000", r.Qty),
             r.Qty > 0 ? platform::FormatFloat("#,##0.0000", r.Money / r.Qty) : std::string(),

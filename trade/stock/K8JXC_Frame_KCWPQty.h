@@ -32,7 +32,7 @@ public:
 
     TK8JXCWPBILoader* Loader() const { return loader_; }
     void actnPasteExecute();
-    // The texts of one list row: code, name, specification, unit, quantity,
+    // The texts of one list row: code, name, model, unit, quantity,
     // unit price (empty without a quantity) and money.
     std::vector<std::string> lstvwWPsData(int index) const;
 

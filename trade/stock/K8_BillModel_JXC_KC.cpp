@@ -151,7 +151,7 @@ void TK8JXCBHStoreInfo::ClearStore() {
     StoreCode.clear();
     WPLBID = 0;
     Extra = 0;
-    Special = false;
+    OtherKind = false;
 }
 
 // The step's bit stays set while it writes, and is cleared also when a write raises.
@@ -254,7 +254,7 @@ bool TK8JXCKCBillHelper::UpHSIfo(int32_t storeID, TK8JXCBHStoreInfo& slot, bool 
     slot.StoreCode = TextOf(*row, platform::bcCode);
     slot.WPLBID = IntOf(*row, storeWPLB);
     slot.Extra = IntOf(*row, storeExtra);
-    slot.Special = IntOf(*row, storeKind) != 0;
+    slot.OtherKind = IntOf(*row, storeKind) != 0;
     return true;
 }
 
@@ -299,7 +299,7 @@ bool TK8JXCKCBillHelper::KeeperRowPasses(TK8CacheItem& row) const {
 
 bool TK8JXCKCBillHelper::WPRowPasses(TK8CacheItem& row) const {
     for (const auto& slot : StoreInfos) {
-        if (slot.StoreID == 0 || slot.Special) continue;
+        if (slot.StoreID == 0 || slot.OtherKind) continue;
         if (IntOf(row, platform::wpStore) != slot.StoreID || TextOf(row, platform::wpABCClass) != "A") return false;
     }
     return true;
@@ -464,7 +464,7 @@ bool TK8JXCKCBillHelper::SelectMultiWP(uint8_t flags) {
     TK8MultiWPSelectFA atom(withStore ? "仅匹配仓库相关物品: " + slot.Text2 + " " + slot.Text1 : std::string(),
                             withStore ? slot.StoreID : 0);
     atom.ForAdd = (flags & mwpsfForAdd) != 0;
-    atom.SameStore = (flags & mwpsfSameStore) != 0 && !slot.Special;
+    atom.SameStore = (flags & mwpsfSameStore) != 0 && !slot.OtherKind;
     if (platform::GetFrameMgr().ShowModalFrame(&BillModel(), cls_KCMultiWPFrame, &atom) != 1) return false;
     DoMultiAddWP(atom);
     return true;

@@ -169,7 +169,7 @@ struct TK8JXCBHStoreInfo {
     std::string StoreCode;
     int32_t WPLBID = 0;     // the goods category the store keeps
     int32_t Extra = 0;      // a further integer of the store row
-    bool Special = false;   // the store's kind is not 0
+    bool OtherKind = false;   // the store's kind is not 0
     int16_t HeadStoreColumnID = 0;     // head: the store (or department)
     int16_t HeadKeeperColumnID = 0;    // head: its store keeper
     int16_t WPLineColumnID = 0;        // line: editable only for goods with the second flag
@@ -374,7 +374,7 @@ struct TK8JXCWPBIRec {
     int32_t DWID = 0;    // the goods' base unit
     std::string WPCode;
     std::string WPName;
-    std::string WPSpec;
+    std::string WPModel;
     std::string DWCode;
     std::string DWName;
 };
@@ -407,7 +407,7 @@ public:
         platform::TK8CacheItem* Row = nullptr;
         int32_t WPID = 0;
         int32_t DWID = 0;
-        std::string WPCode, WPName, WPSpec;
+        std::string WPCode, WPName, WPModel;
     };
     explicit TK8JXCWPLists(platform::TBaseDataProvider& goods);
     platform::TK8CacheItem* FindWPByCode(std::string_view code) const;

@@ -156,7 +156,7 @@ TK8JXCWPLists::TK8JXCWPLists(platform::TBaseDataProvider& goods) {
         e.DWID = RowInt(row, platform::wpUnit);
         e.WPCode = code;
         e.WPName = RowText(row, platform::bcName);
-        e.WPSpec = RowText(row, platform::wpMode);
+        e.WPModel = RowText(row, platform::wpMode);
         rows_.push_back(std::move(e));
     }
     std::stable_sort(rows_.begin(), rows_.end(), [](const TEntry& a, const TEntry& b) { return a.Key < b.Key; });
@@ -205,7 +205,7 @@ bool TK8JXCWPBILoader::AddRecord(const std::string& code, double qty, double mon
     rec.DWID = goods->DWID;
     rec.WPCode = goods->WPCode;
     rec.WPName = goods->WPName;
-    rec.WPSpec = goods->WPSpec;
+    rec.WPModel = goods->WPModel;
     if (rec.DWID != 0) {
         auto unit = std::find_if(units_.begin(), units_.end(), [&](const auto& u) { return u.first == rec.DWID; });
         if (unit == units_.end()) {

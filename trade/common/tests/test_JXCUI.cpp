@@ -222,23 +222,11 @@ TEST_F(JXCUITest, LinesAreSortedByGoodsCodeAfterTheFirstLoad) {
 }
 
 TEST_F(JXCUITest, DepartmentModeIsAskedOnce) {
-    struct TAnswer : TQELFilterParticipant {
-        int asked = 0;
-        void DefineObjFilter(TQELObjFilterDefiner& definer) override {
-            definer.Define<trade_common_client::TJXCKCZYWZAtom>(
-                [this](TQELFilterEvent& e, trade_common_client::TJXCKCZYWZAtom& a) {
-                    ++asked;
-                    a.ZYWZ = true;
-                    e.Handled = true;
-                });
-        }
-    } answer;
-    answer.RegisterObjFilter();
+    tradetest::TZYWZAnswer answer;
     auto m = NewBill();
     EXPECT_TRUE(m->Helper()->GetZYWZ());
     EXPECT_TRUE(m->Helper()->GetZYWZ());
-    EXPECT_EQ(answer.asked, 1);
-    answer.UnregisterObjFilter();
+    EXPECT_EQ(answer.Asked, 1);
 }
 
 TEST_F(JXCUITest, TheHelperNeedsItsModel) {

@@ -145,4 +145,21 @@ public:
     platform::TBillFormat format;
 };
 
+// Answers the department-mode question with yes while it lives, counting
+// the questions.
+class TZYWZAnswer : public platform::TQELFilterParticipant {
+public:
+    int Asked = 0;
+    TZYWZAnswer() { RegisterObjFilter(); }
+    ~TZYWZAnswer() override { UnregisterObjFilter(); }
+    void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override {
+        definer.Define<trade_common_client::TJXCKCZYWZAtom>(
+            [this](platform::TQELFilterEvent& e, trade_common_client::TJXCKCZYWZAtom& a) {
+                ++Asked;
+                a.ZYWZ = true;
+                e.Handled = true;
+            });
+    }
+};
+
 }  // namespace tradetest

@@ -245,18 +245,7 @@ TEST_F(KCBillModelTest, LinesWaitForTheHeadStore) {
 }
 
 TEST_F(KCBillModelTest, DepartmentModeNamesTheDepartment) {
-    struct TAnswer : TQELFilterParticipant {
-        int asked = 0;
-        void DefineObjFilter(TQELObjFilterDefiner& definer) override {
-            definer.Define<trade_common_client::TJXCKCZYWZAtom>(
-                [this](TQELFilterEvent& e, trade_common_client::TJXCKCZYWZAtom& a) {
-                    ++asked;
-                    a.ZYWZ = true;
-                    e.Handled = true;
-                });
-        }
-    } answer;
-    answer.RegisterObjFilter();
+    tradetest::TZYWZAnswer answer;
     auto m = NewKC();
     ASSERT_TRUE(m->AddBill());
     m->InsertItem(0, -1, 1);
@@ -266,9 +255,9 @@ TEST_F(KCBillModelTest, DepartmentModeNamesTheDepartment) {
     EXPECT_FALSE(m->GetDetailCtrlColumnSets().FindColumnSet(30)->SetValueText("5"));
     EXPECT_TRUE(m->GetZYWZ());
     EXPECT_TRUE(m->GetZYWZ());
+    EXPECT_EQ(answer.Asked, 2);  // once by the model, once by its helper
     // Every head store of level -1 to 1, whatever its kind.
     EXPECT_EQ(Offered(m->GetMasterCtrlColumnSets(), rkdhStore, tbl_Store), (std::vector<std::string>{"01", "02", "03"}));
-    answer.UnregisterObjFilter();
     user.Verify();
 }
 
@@ -598,14 +587,14 @@ TEST_F(KCBillModelTest, GoodsInformationTexts) {
     stock.WPCode = "0101";
     stock.WPName = "大米";
     stock.WPName2 = "东北";
-    stock.WPSpec = "5kg";
+    stock.WPModel = "5kg";
     stock.DWName = "袋";
     stock.Qty = 3;
     stock.RefPrice = 2;
     TK8SCRcrd_WPInfo out = stock;
     out.UnauditedOutQty = 1;
     TK8SCRcrd_WPInfo budget = stock;
-    budget.WPSpec.clear();
+    budget.WPModel.clear();
     budget.WPName2.clear();
     budget.WPKind = 2;
     budget.BudgetClass = "办公用品";

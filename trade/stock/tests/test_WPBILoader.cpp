@@ -6,6 +6,7 @@
 
 #include "K8JXC_Frame_KCWPQty.h"
 #include "K8_BillModel_JXC_KC.h"
+#include "platform/screens/clipboard.h"
 #include "platform/screens/framemgr.h"
 #include "tradefixture.h"
 
@@ -89,7 +90,7 @@ TEST_F(WPBILoaderTest, RecordsCarryTheGoodsRow) {
     EXPECT_EQ(r.WPID, 10);
     EXPECT_EQ(r.DWID, 1);
     EXPECT_EQ(r.WPName, "大米");
-    EXPECT_EQ(r.WPSpec, "5kg");
+    EXPECT_EQ(r.WPModel, "5kg");
     EXPECT_EQ(r.DWCode, "01");
     EXPECT_EQ(r.DWName, "个");
     // Leaves with the selectable flag, found by code.
@@ -119,6 +120,7 @@ TEST_F(WPBILoaderTest, TheDialogListsWhatWasTakenAndOpensOKOnlyThen) {
     TK8JXCWPBILoader loader(session.Context());
     loader.SetWPDL(9);
     loader.MustInWPDL = true;
+    SetClipboardText("");
     user.ExpectModalFrame(0x12120065, [&](TQELClientBaseFrame& frame) {
         auto& f = dynamic_cast<TK8KCWPQtyFrame&>(frame);
         EXPECT_TRUE(f.ckbxMustInWPDL.Visible());
@@ -126,7 +128,7 @@ TEST_F(WPBILoaderTest, TheDialogListsWhatWasTakenAndOpensOKOnlyThen) {
         EXPECT_TRUE(f.ckbxMustInWPDL.Checked());
         EXPECT_FALSE(f.actnPaste.Enabled());  // nothing on the clipboard
         // Nothing but bad lines: OK stays closed, every reason listed.
-        user.SetClipboardText("代码 数量\r\n1001 2 2\r\n0101 0 1");
+        SetClipboardText("代码 数量\r\n1001 2 2\r\n0101 0 1");
         f.actnPaste.Execute();
         EXPECT_FALSE(f.actnOK.Enabled());
         EXPECT_EQ(f.mmMsg.Text(), Bad(1, "代码字符无效", "代码 数量") + Bad(2, "物品 \"扳手\" 不在类别 \"食品\" 下", "1001 2 2") +
@@ -135,7 +137,7 @@ TEST_F(WPBILoaderTest, TheDialogListsWhatWasTakenAndOpensOKOnlyThen) {
         // The limit off: the next paste takes the goods outside the category.
         f.ckbxMustInWPDL.UserClick();
         EXPECT_FALSE(loader.MustInWPDL);
-        user.SetClipboardText("1001\t1234.5\t2469\n0101 5 0");
+        SetClipboardText("1001\t1234.5\t2469\n0101 5 0");
         f.actnPaste.Execute();
         EXPECT_EQ(f.mmMsg.Text(), "全部数据解析成功!");
         ASSERT_EQ(f.lstvwWPs.Items.size(), 2u);

@@ -137,7 +137,7 @@ struct TK8SCRcrd_WPInfo {
     std::string WPCode;
     std::string WPName;
     std::string WPName2;
-    std::string WPSpec;
+    std::string WPModel;
     std::string DWName;
     std::string BudgetClass;
     double Qty = 0;
@@ -149,7 +149,7 @@ struct TK8SCRcrd_WPInfo {
     int32_t WPID = 0;
     uint8_t WPKind = 0;
 };
-K8_RECORD(TK8SCRcrd_WPInfo, WPCode, WPName, WPName2, WPSpec, DWName, BudgetClass, Qty, UnauditedOutQty,
+K8_RECORD(TK8SCRcrd_WPInfo, WPCode, WPName, WPName2, WPModel, DWName, BudgetClass, Qty, UnauditedOutQty,
           UnauditedInQty, RefPrice, BudgetLeft, StoreID, WPID, WPKind);
 
 // ---- batches (lots) of goods

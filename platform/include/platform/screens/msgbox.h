@@ -106,13 +106,6 @@ public:
         (void)action;
         return false;
     }
-    // The text on the clipboard ("" when it holds none); the user of the
-    // tests or of the shell puts it there.
-    virtual std::string ClipboardText() { return clipboard_; }
-    virtual void SetClipboardText(std::string text) { clipboard_ = std::move(text); }
-
-private:
-    std::string clipboard_;
 };
 
 // Raised when the user (script) meets something it did not expect or
@@ -132,8 +125,6 @@ public:
 
 // The current user; without one installed a user that fails on everything.
 IK8UserInteraction& CurrentUser();
-// The current user's clipboard text ("" when it holds none).
-inline std::string ClipboardText() { return CurrentUser().ClipboardText(); }
 // Installs user (not owned; nullptr: none); answers the previous one.
 IK8UserInteraction* SetCurrentUser(IK8UserInteraction* user);
 
