@@ -42,6 +42,7 @@ bool TReceInvoiceBusinessModel::DefDefTable(uint32_t& master, uint32_t& detail, 
 void TReceInvoiceBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
     TReceivablesBusinessModel::DefineObjFilter(definer);
     BindRedAction(raRedReceivables);
+    BindAuditAction();
 }
 
 void TReceInvoiceBusinessModel::Notify(int code) {

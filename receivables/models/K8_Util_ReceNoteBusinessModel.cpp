@@ -36,6 +36,7 @@ bool TReceNoteBusinessModel::DefDefTable(uint32_t& master, uint32_t& detail, uin
 void TReceNoteBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
     TReceivablesBusinessModel::DefineObjFilter(definer);
     definer.Define(this, &TReceNoteBusinessModel::FilterNoteHandler);
+    BindAuditAction();
     BindNoteAction(raNoteEndorse, {0, 1}, 338, kNoteEndorsementFrame);
     BindNoteAction(raNoteDiscount, {0, 2}, 339, kNoteDiscountFrame);
     BindNoteAction(raNoteCollect, {0, 3}, 0, kNoteGatheringFrame);

@@ -152,17 +152,23 @@ void TReceivablesBusinessModel::ReceAffirmDefineActionData(TActionItemDefiner& d
     AddRcvClose(d);
 }
 
+// Save, print, the receipt's audit drop-down, separator, add, settlement,
+// modify, delete, red reversal.
+void TReceivablesBusinessModel::AddGatherEditItems(TActionItemDefiner& d, int print, int redImage) {
+    AddRcvItem(d, kRcvSave);
+    d.RegPrintActionData(print);
+    AddRcvAuditDropDown(d, {{raGatherAccountant, "会计审核"}, {raGatherCashier, "出纳审核"}});
+    d.AddSeparator();
+    AddRcvItem(d, kRcvAdd);
+    d.RegLiquidateActionData(1);
+    AddRcvItem(d, kRcvModify);
+    AddRcvItem(d, kRcvDelete);
+    d.AddItem(raRedGathering, "红冲", redImage, "");
+}
+
 void TReceivablesBusinessModel::GatheringDefineActionData(TActionItemDefiner& d) {
     if (InWorkingYear()) {
-        AddRcvItem(d, kRcvSave);
-        d.RegPrintActionData(3);
-        AddRcvAuditDropDown(d, {{raGatherAccountant, "会计审核"}, {raGatherCashier, "出纳审核"}});
-        d.AddSeparator();
-        AddRcvItem(d, kRcvAdd);
-        d.RegLiquidateActionData(1);
-        AddRcvItem(d, kRcvModify);
-        AddRcvItem(d, kRcvDelete);
-        d.AddItem(raRedGathering, "红冲", 31, "");
+        AddGatherEditItems(d, 3, 31);
     }
     d.AddSeparator();
     for (const TRcvItem& item : kRcvRows) AddRcvItem(d, item);
@@ -173,15 +179,7 @@ void TReceivablesBusinessModel::GatheringDefineActionData(TActionItemDefiner& d)
 }
 
 void TReceivablesBusinessModel::PrepGatheringDefineActionData(TActionItemDefiner& d) {
-    AddRcvItem(d, kRcvSave);
-    d.RegPrintActionData(2);
-    AddRcvAuditDropDown(d, {{raGatherAccountant, "会计审核"}, {raGatherCashier, "出纳审核"}});
-    d.AddSeparator();
-    AddRcvItem(d, kRcvAdd);
-    d.RegLiquidateActionData(1);
-    AddRcvItem(d, kRcvModify);
-    AddRcvItem(d, kRcvDelete);
-    d.AddItem(raRedGathering, "红冲", -1, "");
+    AddGatherEditItems(d, 2, -1);
     d.AddSeparator();
     AddRcvNavigation(d);
     d.AddSeparator();
@@ -217,15 +215,7 @@ void TReceivablesBusinessModel::ReceRefundmentDefineActionData(TActionItemDefine
 }
 
 void TReceivablesBusinessModel::PreGatherDefineActionData(TActionItemDefiner& d) {
-    AddRcvItem(d, kRcvSave);
-    d.RegPrintActionData(3);
-    AddRcvAuditDropDown(d, {{raGatherAccountant, "会计审核"}, {raGatherCashier, "出纳审核"}});
-    d.AddSeparator();
-    AddRcvItem(d, kRcvAdd);
-    d.RegLiquidateActionData(1);
-    AddRcvItem(d, kRcvModify);
-    AddRcvItem(d, kRcvDelete);
-    d.AddItem(raRedGathering, "红冲", 31, "");
+    AddGatherEditItems(d, 3, 31);
     d.AddSeparator();
     d.AddSeparator();
     AddRcvNavigation(d);
@@ -295,6 +285,18 @@ void TReceivablesBusinessModel::BindAuditStepAction(int actionID, uint8_t auditK
             info.Checked = done;
         } else if (mode == 2) {
             SpecialAuditBill(!done, auditKind);
+        }
+    });
+}
+
+void TReceivablesBusinessModel::BindAuditAction() {
+    BindAction(platform::baAudit, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
+        const bool audited = CheckIsAudit(true);
+        if (mode == 1) {
+            info.Enabled = GetBillState() == 3 && BillRowID() > 0 && (!audited || CheckIsCanCancelAudit());
+            info.Checked = audited;
+        } else if (mode == 2) {
+            AuditBill(!audited);
         }
     });
 }

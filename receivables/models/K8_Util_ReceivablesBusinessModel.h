@@ -105,6 +105,10 @@ protected:
     // An audit-step action: enabled while the step can be done or undone,
     // checked when done; executing audits or cancels the step.
     void BindAuditStepAction(int actionID, uint8_t auditKind, int16_t flagColumn);
+    // The plain audit button (审核): enabled for a stored bill shown in the
+    // window, and for an audited one only while its audit may be cancelled;
+    // checked when audited; executing audits or cancels the audit.
+    void BindAuditAction();
     // A red-reversal action: enabled for an audited bill that may be
     // reversed; executing prepares the red bill.
     void BindRedAction(int actionID);
@@ -118,6 +122,7 @@ private:
     bool HeadFlag(int16_t columnID);
     void AddRcvNavigation(platform::TActionItemDefiner& d);
     void AddRcvEditItems(platform::TActionItemDefiner& d, int print, bool auditButton);
+    void AddGatherEditItems(platform::TActionItemDefiner& d, int print, int redImage);
     bool InWorkingYear() const;
 };
 
