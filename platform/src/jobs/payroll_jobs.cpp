@@ -164,6 +164,16 @@ constexpr TQELColumnLabelData kPayOffRecColumns[] = {
     {"FaName", "发放方案", "''", "", 0, 0, 0, gzprFaName, 60, 0, 0, dtString, 0x10, {}},
 };
 
+// Bank export schemes: the transfer engine's configuration by scheme name.
+constexpr TQELTableLabelData kBankSchemeTable = {"Gz_BankExportScheme", "银行代发方案", tbl_Gz_BankScheme, 0, 0,
+                                                 0x1241100F, 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kBankSchemeColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, gzbsRwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"SchemeName", "方案名称", "''", "", 0, 0, 0, gzbsSchemeName, 60, 0, 0, dtString, 0x12, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, gzbsRemark, 200, 0, 0, dtString, 0x10, {}},
+    {"Config", "方案配置", "''", "", 0, 0, 0, gzbsConfig, 0, 0, 0, dtMemo, 0x10, {}},
+};
+
 constinit const TQELTableDef kPayrollTables[] = {
     {&kGzLbTable, kGzLbColumns},
     {&kSalaryDetailTable, kSalaryDetailColumns},
@@ -172,6 +182,7 @@ constinit const TQELTableDef kPayrollTables[] = {
     {&kFieldSetTable, kFieldSetColumns},
     {&kTaxRateTable, kTaxRateColumns},
     {&kPayOffRecTable, kPayOffRecColumns},
+    {&kBankSchemeTable, kBankSchemeColumns},
 };
 
 const TTableCatalogueRegistrar kPayrollCatalogue(kPayrollTables, 0, GzServiceID);
