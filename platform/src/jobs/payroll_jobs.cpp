@@ -94,7 +94,12 @@ constexpr TQELColumnLabelData kSalaryDetailColumns[] = {
     {"F40", "工资项40", "0", "", 0, 0, 0, 80, 0, 2, 0, dtCurrency, 0x10, {}},
 };
 
-// The pay-offs of a period summed per employee: the columns of the pay-off rows.
+// The pay-offs of a period summed per employee: the columns of the pay-off
+// rows, and the taxable income and the tax rate of the period.
+constexpr auto kSalarySumColumns = Append(Columns(kSalaryDetailColumns), {
+    {"ShouldTaxIncome", "应纳税所得额", "0", "", 0, 0, 0, 36, 0, 2, 0, dtCurrency, 0x10, {}},
+    {"TaxRate", "税率", "0", "", 0, 0, 0, 37, 0, 4, 0, dtFloat, 0x10, {}},
+});
 constexpr TQELTableLabelData kSalarySumTable = {"Gz_SalarySum", "工资汇总", tbl_Gz_SalarySum, 0, 0, 0x1241100D, 0,
                                                 tkOther, 4, 0};
 
@@ -177,7 +182,7 @@ constexpr TQELColumnLabelData kBankSchemeColumns[] = {
 constinit const TQELTableDef kPayrollTables[] = {
     {&kGzLbTable, kGzLbColumns},
     {&kSalaryDetailTable, kSalaryDetailColumns},
-    {&kSalarySumTable, kSalaryDetailColumns},
+    {&kSalarySumTable, kSalarySumColumns},
     {&kEmployeeInfoTable, kEmployeeInfoColumns},
     {&kFieldSetTable, kFieldSetColumns},
     {&kTaxRateTable, kTaxRateColumns},

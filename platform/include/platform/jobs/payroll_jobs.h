@@ -147,7 +147,8 @@ enum TGzBankSchemeColumn : int16_t {
 };
 
 // The payroll tables of the platform (registered by the platform itself):
-// Gz_GzLB, Gz_SalaryDetail, Gz_SalarySum (the columns of Gz_SalaryDetail),
+// Gz_GzLB, Gz_SalaryDetail, Gz_SalarySum (the columns of Gz_SalaryDetail,
+// ShouldTaxIncome 36 and TaxRate 37),
 // Gz_EmployeeInfo, Gz_FieldSet, Gz_PayOffRec, Gz_BankExportScheme and the
 // tax-rate base data Gz_TaxRate. Every database also gets the view Gz_EmView: the
 // employees with their department's code (BmCode), name (BmName) and code
