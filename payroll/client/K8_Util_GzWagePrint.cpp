@@ -1,5 +1,7 @@
 #include "K8_Util_GzWagePrint.h"
 
+#include "K8_Frame_WagePluginFrame.h"
+
 #include <cmath>
 
 #include "platform/core/format.h"
@@ -12,6 +14,11 @@ namespace payroll_client {
 
 TK8GzWagePrinter::TK8GzWagePrinter(const platform::TK8GridView* grid) {
     SetCurrGrid(grid);
+    AddSetupPlugin(std::make_unique<TWagePrintSetFrame>());
+}
+
+void TK8GzWagePrinter::DoPrintSetup(platform::IPrintSetupSite& site) {
+    for (int page = 1; page <= 4; ++page) site.RemovePage(page);
 }
 
 void TK8GzWagePrinter::SetCurrGrid(const platform::TK8GridView* grid) {

@@ -36,6 +36,8 @@ public:
     platform::TPrintJob WagePrintView(bool sample = false);
     void ReBuildPage();
     void ReSetPrintInfo(bool sample);
+    // The settings were edited: the next run lays the payslips out again.
+    void SettingsChanged() { changed_ = true; }
 
     // The stored settings: defined for every store but "GridPrintInfo".
     bool DefinePrintInfos(std::string_view storeName, std::string& bytes) const;
@@ -48,6 +50,10 @@ public:
     const platform::TK8GridView& WageGrid() const { return wageGrid_; }
     // The payslip rows' height in screen units (the set millimetres at 96 dpi).
     int WageRowHeight() const;
+
+protected:
+    // The set-up dialog shows the payslip page instead of the standard pages.
+    void DoPrintSetup(platform::IPrintSetupSite& site) override;
 
 private:
     void BuildWageGrid(bool sample);

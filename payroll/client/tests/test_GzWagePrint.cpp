@@ -3,7 +3,9 @@
 
 #include "GzFixture.h"
 #include "K8_Util_GzWagePrint.h"
+#include "platform/screens/frames.h"
 #include "platform/screens/gridview.h"
+#include "platform/sheet/reportprinter.h"
 
 namespace test_GzWagePrint {
 
@@ -157,6 +159,44 @@ TEST(GzWagePrint, WagePrintInfoIsStoredForEveryStoreButTheGridsAndReadBack) {
     cut.ReadPrintInfos(std::string_view(bytes).substr(0, 3 + 2 + 2));
     EXPECT_EQ(cut.Settings.WageColCount, 6);
     EXPECT_EQ(cut.Settings.RowHeight, 9);
+}
+
+TEST(GzWagePrint, TheSetupPageShowsAndTakesThePayslipSettings) {
+    TGzFixture f;
+    platform::TK8GridView grid;
+    FillGrid(grid, {{"姓名", "基本工资", "奖金", "扣款"}, {"张三", "1", "2", "3"}, {"合计", "", "", ""}});
+    TK8GzWagePrinter printer(&grid);
+    printer.Settings.PaperType = 12345;  // not listed: the last paper is shown
+    printer.Settings.Orientation = platform::poLandscape;
+    printer.Settings.WageColCount = 3;
+    printer.Settings.ThousandsSeparator = true;
+    ASSERT_EQ(printer.SetupPlugins().size(), 1u);
+    EXPECT_EQ(printer.SetupPlugins()[0]->PulginID(), 5);
+    f.session.User().ExpectModalForm("打印设置", [&](platform::TForm& form) {
+        EXPECT_FALSE(static_cast<platform::TTabSheet*>(form.FindControl("Page_HeadFoot"))->TabVisible);
+        EXPECT_EQ(form.FindControl("Cmb_PaperType")->ValueText(), platform::PaperSizes().back().Name);
+        EXPECT_EQ(form.FindControl("Cmb_Orientation")->ValueText(), "横向");
+        EXPECT_EQ(form.FindControl("Chk_Thousands")->ValueText(), "1");
+        form.Select("PageControl_Setup", "工资条打印设置");
+        form.SetValue("Cmb_PaperType", platform::PaperSizes().front().Name);
+        form.SetValue("Cmb_Orientation", "纵向");
+        form.SetValue("Spin_WageColCount", "2");
+        form.SetValue("Spin_RowHeight", "10");
+        form.SetValue("Chk_NoZero", "1");
+        form.SetValue("Chk_Thousands", "0");
+        form.Execute("确定");
+    });
+    EXPECT_EQ(printer.PrintSetup(), platform::mrOk);
+    f.session.User().Verify();
+    EXPECT_EQ(printer.Settings.PaperType, platform::PaperSizes().front().ID);
+    EXPECT_EQ(printer.Settings.Orientation, platform::poPortrait);
+    EXPECT_EQ(printer.Settings.WageColCount, 2);
+    EXPECT_EQ(printer.Settings.RowHeight, 10);
+    EXPECT_TRUE(printer.Settings.NoZeroValues);
+    EXPECT_FALSE(printer.Settings.ThousandsSeparator);
+    printer.WagePrintView();
+    EXPECT_EQ(printer.Segments(), 2);
+    EXPECT_EQ(printer.PageInfo.PaperHeight(), 2 * 2 * 100 + 50 + 50);
 }
 
 }  // namespace test_GzWagePrint
