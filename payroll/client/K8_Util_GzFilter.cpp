@@ -21,9 +21,9 @@ K8_REGISTER_CLASSES(TGzGetGzLbInfoAtom, TGzSetCurrGzLbAtom, TGzRefreshGzLbInfoto
                     TGetPfFieldCollection, TGetEmFieldCollection, TGetUnionFieldCollection, TEmployeeModelOpFilterAtom,
                     TEmployeeInfoEditAtom, TAfterSaveEmployeeInfoAtom, TAfterGzLbChangeAtom, TGzLbEditAtom,
                     TGzFmSetAtom, TGzSelCondiSetAtom, TGzSortSetAtom, TGzQrViewSetAtom, TGzGetQueryFaAtom,
-                    TGzPayOffWizardAtom, TGzQuickEvaluateAtom, TGzLbChangeAtom);
+                    TGzPayOffWizardAtom, TGzQuickEvaluateAtom, TGzLbChangeAtom, TGzBankExportSchemeEditAtom);
 
 K8_RECORDS_DEFINE(TGzSetCurrGzLbData, TEmployeeModelOpData, TGzOneFieldData, TGzQrViewSetData, TGzGetQueryFaData,
-                  TGzPayOffWizardData);
+                  TGzPayOffWizardData, TGzBankExportSchemeEditData);
 
 }  // namespace payroll_client

@@ -224,4 +224,20 @@ public:
     std::vector<std::string> List2;
 };
 
+struct TGzBankExportSchemeEditData {
+    std::string Mode;  // "GzAdd" or "GzModify"
+    std::string SchemeName;
+    std::string Remark;
+    std::string Config;
+};
+K8_RECORD(TGzBankExportSchemeEditData, Mode, SchemeName, Remark, Config);
+
+// The bank export scheme editor's input: the mode, the scheme and the result grid its design reads.
+class TGzBankExportSchemeEditAtom
+    : public platform::TQELRecordObj<platform::TQELFilterAtom, TGzBankExportSchemeEditData> {
+public:
+    K8_CLASS(TGzBankExportSchemeEditAtom, 0x12420134);
+    platform::TK8GridView* Grid = nullptr;
+};
+
 }  // namespace payroll_client

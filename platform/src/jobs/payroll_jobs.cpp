@@ -94,7 +94,12 @@ constexpr TQELColumnLabelData kSalaryDetailColumns[] = {
     {"F40", "工资项40", "0", "", 0, 0, 0, 80, 0, 2, 0, dtCurrency, 0x10, {}},
 };
 
-// The pay-offs of a period summed per employee: the columns of the pay-off rows.
+// The pay-offs of a period summed per employee: the columns of the pay-off
+// rows, and the taxable income and the tax rate of the period.
+constexpr auto kSalarySumColumns = Append(Columns(kSalaryDetailColumns), {
+    {"ShouldTaxIncome", "应纳税所得额", "0", "", 0, 0, 0, 36, 0, 2, 0, dtCurrency, 0x10, {}},
+    {"TaxRate", "税率", "0", "", 0, 0, 0, 37, 0, 4, 0, dtFloat, 0x10, {}},
+});
 constexpr TQELTableLabelData kSalarySumTable = {"Gz_SalarySum", "工资汇总", tbl_Gz_SalarySum, 0, 0, 0x1241100D, 0,
                                                 tkOther, 4, 0};
 
@@ -164,14 +169,25 @@ constexpr TQELColumnLabelData kPayOffRecColumns[] = {
     {"FaName", "发放方案", "''", "", 0, 0, 0, gzprFaName, 60, 0, 0, dtString, 0x10, {}},
 };
 
+// Bank export schemes: the transfer engine's configuration by scheme name.
+constexpr TQELTableLabelData kBankSchemeTable = {"Gz_BankExportScheme", "银行代发方案", tbl_Gz_BankScheme, 0, 0,
+                                                 0x1241100F, 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kBankSchemeColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, gzbsRwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"SchemeName", "方案名称", "''", "", 0, 0, 0, gzbsSchemeName, 60, 0, 0, dtString, 0x12, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, gzbsRemark, 200, 0, 0, dtString, 0x10, {}},
+    {"Config", "方案配置", "''", "", 0, 0, 0, gzbsConfig, 0, 0, 0, dtMemo, 0x10, {}},
+};
+
 constinit const TQELTableDef kPayrollTables[] = {
     {&kGzLbTable, kGzLbColumns},
     {&kSalaryDetailTable, kSalaryDetailColumns},
-    {&kSalarySumTable, kSalaryDetailColumns},
+    {&kSalarySumTable, kSalarySumColumns},
     {&kEmployeeInfoTable, kEmployeeInfoColumns},
     {&kFieldSetTable, kFieldSetColumns},
     {&kTaxRateTable, kTaxRateColumns},
     {&kPayOffRecTable, kPayOffRecColumns},
+    {&kBankSchemeTable, kBankSchemeColumns},
 };
 
 const TTableCatalogueRegistrar kPayrollCatalogue(kPayrollTables, 0, GzServiceID);

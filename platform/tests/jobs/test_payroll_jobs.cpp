@@ -84,7 +84,8 @@ TEST(PayrollJobs, PayrollTablesAreCreatedAndJoinAsTheQueriesJoinThem) {
         {tbl_Gz_FieldSet, "Gz_FieldSet", "FieldCaption"},
         {tbl_Gz_TaxRate, "Gz_TaxRate", "QuickDeduct"},
         {tbl_Gz_PayOffRec, "Gz_PayOffRec", "IsSinglePay"},
-        {tbl_Gz_SalarySum, "Gz_SalarySum", "SumOfRealPayOff"},
+        {tbl_Gz_SalarySum, "Gz_SalarySum", "ShouldTaxIncome"},
+        {tbl_Gz_BankScheme, "Gz_BankExportScheme", "Config"},
     };
     for (const auto& c : cases) {
         const TQELDBTableLabel* label = TableLabelOfID(c.ID);

@@ -67,6 +67,7 @@ inline constexpr uint32_t tbl_Gz_FieldSet = 69122;       // Gz_FieldSet: wage it
 inline constexpr uint32_t tbl_Gz_TaxRate = 66091;        // Gz_TaxRate: wage tax rates (base data)
 inline constexpr uint32_t tbl_Gz_SalarySum = 69123;      // Gz_SalarySum: a period's pay-offs summed per employee
 inline constexpr uint32_t tbl_Gz_PayOffRec = 69127;      // Gz_PayOffRec: the pay-offs made (one row a pay run)
+inline constexpr uint32_t tbl_Gz_BankScheme = 69128;     // Gz_BankExportScheme: bank export schemes (0x10E08)
 
 // Column IDs of Gz_SalaryDetail. The wage-item columns F1..F40 have the IDs
 // gzsdFirstItem .. gzsdFirstItem + 39.
@@ -137,10 +138,19 @@ enum TGzPayOffRecColumn : int16_t {
     gzprFaName = 34,        // the pay-off scheme it was made with
 };
 
+// Column IDs of Gz_BankExportScheme (a scheme of the transfer engine by its unique name).
+enum TGzBankSchemeColumn : int16_t {
+    gzbsRwID = 1,
+    gzbsSchemeName = 6,
+    gzbsRemark = 7,
+    gzbsConfig = 8,
+};
+
 // The payroll tables of the platform (registered by the platform itself):
-// Gz_GzLB, Gz_SalaryDetail, Gz_SalarySum (the columns of Gz_SalaryDetail),
-// Gz_EmployeeInfo, Gz_FieldSet, Gz_PayOffRec and the tax-rate base data
-// Gz_TaxRate. Every database also gets the view Gz_EmView: the
+// Gz_GzLB, Gz_SalaryDetail, Gz_SalarySum (the columns of Gz_SalaryDetail,
+// ShouldTaxIncome 36 and TaxRate 37),
+// Gz_EmployeeInfo, Gz_FieldSet, Gz_PayOffRec, Gz_BankExportScheme and the
+// tax-rate base data Gz_TaxRate. Every database also gets the view Gz_EmView: the
 // employees with their department's code (BmCode), name (BmName) and code
 // path (BmPrntCode).
 std::span<const TQELTableDef> PayrollTables();

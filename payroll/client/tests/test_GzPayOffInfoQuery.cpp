@@ -1,0 +1,125 @@
+// The pay-off table screen: the records offered, the pay-off shown, the
+// payslips through their own column scheme, and a category without pay-offs.
+#include <gtest/gtest.h>
+
+#include "GzFixture.h"
+#include "K8_Frame_GzPayOffInfoQuery.h"
+#include "K8_Frame_GzSelCondiSet.h"
+#include "platform/screens/framemgr.h"
+
+namespace test_GzPayOffInfoQuery {
+
+using namespace payroll_client;
+using payroll_client::testkit::TGzFixture;
+namespace pj = platform::payroll_jobs;
+
+namespace {
+
+struct TGzPfInfoFixture : TGzFixture {
+    explicit TGzPfInfoFixture(bool withRecords = true) {
+        auto& db = *session.Database();
+        if (withRecords)
+            db.ExecScript(
+                "insert into Gz_SalaryDetail (RwID, GzLbID, EmployeeID, BMID, GzYear, GzPeriod, GzSerialNo, F1, F2) values "
+                "(1, 1, 1, 1, 2026, 3, 1, 3000, 100), (2, 1, 2, 3, 2026, 3, 1, 4000, 200), "
+                "(3, 1, 1, 1, 2026, 2, 1, 2900, 50);"
+                "insert into Gz_PayOffRec (GzLbID, GzYear, GzPeriod, GzSerialNo, IsSinglePay) values "
+                "(1, 2026, 4, 1, 0), (1, 2026, 3, 1, 1), (1, 2026, 2, 2, 0), (1, 2026, 2, 0, 0), (1, 2025, 12, 1, 0);");
+        service.Answer<pj::TGetPayOffRecInfoJob>(pj::jm_GetPayOffRec_List, [this](pj::TGetPayOffRecInfoJob& job) {
+            job.AddRecordSet(session.Database()->Query(
+                "select * from Gz_PayOffRec where GzLbID = ? and (? = 0 or GzYear = ?) "
+                "order by GzYear desc, GzPeriod desc, GzSerialNo desc",
+                {job.Data.GzLbID, job.Data.GzYear, job.Data.GzYear}));
+        });
+        Dm();
+    }
+    TK8FrmPfInfo* Open() {
+        platform::GetUIMgr().OpenFrame(nullptr, platform::omNonModal, TK8FrmPfInfo::K8ClassID);
+        auto* form = platform::ActiveForm();
+        return form ? dynamic_cast<TK8FrmPfInfo*>(form->HostedFrame()) : nullptr;
+    }
+};
+
+std::vector<std::string> Items(const platform::TComboBox& combo) {
+    std::vector<std::string> items;
+    for (int i = 0; i < combo.Count(); ++i) items.push_back(combo.Items(i).Text);
+    return items;
+}
+
+}  // namespace
+
+TEST(GzPayOffInfoQuery, OffersTheRecordsUpToTheCurrentPeriodAndShowsTheChosenOne) {
+    TGzPfInfoFixture f;
+    TK8FrmPfInfo* frame = f.Open();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Items(frame->CmbYear), (std::vector<std::string>{"2026", "2025"}));
+    // Period 4 is after the current period, pay-off number 0 is never offered; a single pay-off has no number.
+    EXPECT_EQ(Items(frame->CmbPayOffRec), (std::vector<std::string>{"2026年3期", "2026年2期2次"}));
+    EXPECT_EQ(frame->GetFaName(""), "工资发放表1");
+    EXPECT_EQ(frame->PayOffQuery().GzSerialNo, 1);
+    EXPECT_EQ(frame->GvResult.Cells(3, 2), "张三");
+    EXPECT_EQ(frame->GvResult.Cells(3, 3), "李四");
+    frame->Select("CmbPayOffRec", "2026年2期2次");
+    EXPECT_EQ(frame->PayOffQuery().GzPeriod, 2);
+    EXPECT_EQ(frame->PayOffQuery().GzSerialNo, 2);
+    frame->Select("CmbYear", "2025");
+    EXPECT_EQ(Items(frame->CmbPayOffRec), (std::vector<std::string>{"2025年12期1次"}));
+    EXPECT_EQ(frame->PayOffQuery().GzYear, 2025);
+    platform::ActiveForm()->Close(true);
+}
+
+TEST(GzPayOffInfoQuery, PayslipsUseTheirOwnColumnSchemeAndTheScreenKeepsItsOwn) {
+    TGzPfInfoFixture f;
+    TK8FrmPfInfo* frame = f.Open();
+    ASSERT_NE(frame, nullptr);
+    const int columns = frame->GvResult.ColCount();
+    frame->WagePrinter()->Settings.WageColCount = 2;
+    frame->WagePrinter()->Settings.ShowPageNumber = true;
+    // Cancel: nothing printed.
+    f.session.User().ExpectModalFrame(TK8FrmSelCondi::K8ClassID,
+                                      [](platform::TQELClientBaseFrame& dlg) { dlg.Execute("取消"); });
+    frame->Execute("Act_WagePreview");
+    EXPECT_TRUE(f.session.Printed().Jobs().empty());
+    EXPECT_EQ(frame->PayOffQuery().Data.FaName, "工资发放表1");  // closing stores the screen's own columns
+    // The name, the basic wage and the bonus on the payslips, two columns a row.
+    f.session.User().ExpectModalFrame(TK8FrmSelCondi::K8ClassID, [](platform::TQELClientBaseFrame& dlg) {
+        dlg.Execute("BtnRemoveAll");
+        dlg.Select("LstLeft", "姓名");
+        dlg.Execute("BtnAdd");
+        dlg.Select("LstLeft", "基本工资");
+        dlg.Execute("BtnAdd");
+        dlg.Select("LstLeft", "奖金");
+        dlg.Execute("BtnAdd");
+        dlg.Execute("BtnOK");
+    });
+    frame->Execute("Act_WagePreview");
+    f.session.User().Verify();
+    ASSERT_EQ(f.session.Printed().Jobs().size(), 1u);
+    const auto& job = f.session.Printed().Jobs().back();
+    const auto& w = frame->WagePrinter()->WageGrid();
+    ASSERT_EQ(w.RowCount(), 2 * 2 * 2 + 1);  // two payslips of two segments
+    EXPECT_EQ(w.Cells(1, 1), "姓名");
+    EXPECT_EQ(w.Cells(2, 1), "基本工资");
+    EXPECT_EQ(w.Cells(1, 2), "张三");
+    EXPECT_EQ(w.Cells(2, 2), "3000.00");
+    EXPECT_EQ(w.Cells(1, 3), "奖金");
+    EXPECT_EQ(w.Cells(1, 4), "100.00");
+    EXPECT_EQ(w.Cells(2, 6), "4000.00");
+    EXPECT_EQ(job.PageBreaks, (std::vector<int>{4}));
+    ASSERT_EQ(job.Lines.size(), 1u);
+    EXPECT_EQ(job.Lines[0].Placement, 7);
+    // The screen is back on its own columns.
+    EXPECT_EQ(frame->GvResult.ColCount(), columns);
+    platform::ActiveForm()->Close(true);
+}
+
+TEST(GzPayOffInfoQuery, ACategoryWithoutPayOffsIsToldAndTheScreenCloses) {
+    TGzPfInfoFixture f(false);
+    f.session.User().ExpectHint("当前工资类别下未发放过工资,无法查看工资发放表");
+    TK8FrmPfInfo* frame = f.Open();
+    f.session.User().Verify();
+    EXPECT_EQ(frame, nullptr);
+
+}
+
+}  // namespace test_GzPayOffInfoQuery
