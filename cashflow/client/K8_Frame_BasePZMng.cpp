@@ -153,6 +153,15 @@ void TK8_BasePZMng_Frame::RefreshPZItems() {
     CreditLabel.SetCaption(" 贷方共" + std::to_string(CreditListView.Items.size()) + "条分录");
 }
 
+void TK8_BasePZMng_Frame::ConnectEntryLists() {
+    DebitListView.Columns[3].Width = 60;
+    CreditListView.Columns[2].Width = 60;
+    for (platform::TListView* list : {&DebitListView, &CreditListView})
+        list->OnItemChecked = [this](platform::TListView& l, int row) { EntryChecked(l, row); };
+    DebitListView.OnDblClick = [this](platform::TComponent&) { SplitTwo(DebitListView, CreditListView); };
+    CreditListView.OnDblClick = [this](platform::TComponent&) { SplitTwo(CreditListView, DebitListView); };
+}
+
 TBaseCashPZItem* TK8_BasePZMng_Frame::EntryOf(const platform::TListView& list, int row) {
     if (row < 0 || row >= int(list.Items.size())) return nullptr;
     return std::any_cast<TBaseCashPZItem*>(list.Items[size_t(row)].Data);

@@ -9,6 +9,7 @@
 #include "K8_XJLLUI_Common.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/msgbox.h"
 
 namespace cashflow_client {
 
@@ -66,9 +67,33 @@ protected:
     // Selects the row of the entry in its list.
     void SelectEntry(TBaseCashPZItem* entry);
     void SetStatusCriterion(bool on, bool status);
+    // Both entry lists with the heads (the cash column of each side 60
+    // wide): a check-box click goes to EntryChecked, a double-click to
+    // SplitTwo with the opposite list.
+    template <size_t N>
+    void InitEntryLists(const std::array<const char*, N>& heads, const std::array<int, N>& widths) {
+        for (platform::TListView* list : {&DebitListView, &CreditListView}) InitListViewHead(*list, heads, widths);
+        ConnectEntryLists();
+    }
+    virtual void EntryChecked(platform::TListView&, int) {}
+    virtual void SplitTwo(platform::TListView&, platform::TListView&) {}
+    // The participation mark of a row's entry switched after its box was
+    // clicked: told, or the box set back when it cannot be stored.
+    template <class Item>
+    void SwitchMarkOfRow(platform::TListView& list, int row, Item& item) {
+        platform::TListViewItem& shown = list.Items[size_t(row)];
+        if (item.SwitchMark()) {
+            shown.Caption = PZItemPartInSplit[item.SplitMark ? 1 : 0];
+            platform::K8MsgHint("更新凭证分录是否参与抵减标记成功！");
+        } else {
+            platform::K8MsgHint("更新凭证分录是否参与抵减标记失败！");
+            shown.Checked = item.SplitMark;
+        }
+    }
     TPZFilterRec filter_;
 
 private:
+    void ConnectEntryLists();
     void PZListSelected();
     void ChangeFilter();
     void StatusTabChanged(int tab);

@@ -12,14 +12,7 @@ K8_REGISTER_FRAMES(TK8_DJDDMng_Frame);
 // ---- the offset screen
 
 TK8_DJDDMng_Frame::TK8_DJDDMng_Frame() {
-    for (platform::TListView* list : {&DebitListView, &CreditListView}) {
-        InitListViewHead(*list, DJDDPZItemLIST_Heads, DJDDPZItemLIST_HeadWidths);
-        list->OnItemChecked = [this](platform::TListView& l, int row) { EntryChecked(l, row); };
-    }
-    DebitListView.Columns[3].Width = 60;
-    CreditListView.Columns[2].Width = 60;
-    DebitListView.OnDblClick = [this](platform::TComponent&) { SplitTwo(DebitListView, CreditListView); };
-    CreditListView.OnDblClick = [this](platform::TComponent&) { SplitTwo(CreditListView, DebitListView); };
+    InitEntryLists(DJDDPZItemLIST_Heads, DJDDPZItemLIST_HeadWidths);
     ActAnalCurrent.SetVisible(false);
     ActPreAnal.OnExecute = [this](platform::TComponent&) { PreAnal(); };
     ActPreAnal.OnUpdate = [this](platform::TComponent&) { ActPreAnal.SetEnabled(CurrentPZ() != nullptr); };
@@ -53,13 +46,7 @@ void TK8_DJDDMng_Frame::RefreshPZList() {
 void TK8_DJDDMng_Frame::EntryChecked(platform::TListView& list, int row) {
     auto* item = static_cast<TMultiPZItem*>(EntryOf(list, row));
     if (!item || list.Items[size_t(row)].Checked == item->SplitMark) return;
-    if (item->SwitchMark()) {
-        list.Items[size_t(row)].Caption = PZItemPartInSplit[item->SplitMark ? 1 : 0];
-        platform::K8MsgHint("更新凭证分录是否参与抵减标记成功！");
-    } else {
-        platform::K8MsgHint("更新凭证分录是否参与抵减标记失败！");
-        list.Items[size_t(row)].Checked = item->SplitMark;
-    }
+    SwitchMarkOfRow(list, row, *item);
 }
 
 void TK8_DJDDMng_Frame::SplitTwo(platform::TListView& list, platform::TListView& other) {
@@ -103,23 +90,13 @@ void TK8_DJDDMng_Frame::AutoChangeFilter(TBaseCashPZ* voucher, TBaseCashPZItem* 
 
 void TK8_DJDDMng_Frame::SplitOrUndo(bool split) {
     TBaseCashPZ* voucher = CurrentPZ();
-    if (!voucher) return;
-    if (!list_->SplitOrUndo(static_cast<TMultiPZ&>(*voucher), split)) {
-        platform::K8MsgHint(split ? "凭证抵减失败！" : "凭证撤销失败！");
-        return;
-    }
-    if (split && SwitchesToSplit()) {
-        AutoChangeFilter(voucher, nullptr, nullptr);
-        platform::K8MsgHint("过滤条件自动从未抵减切换为已抵减！");
-        return;
-    }
-    RefreshPZList();
-    SelectPZ(voucher);
+    if (voucher) AfterSplitOrUndo(list_->SplitOrUndo(static_cast<TMultiPZ&>(*voucher), split), split, voucher);
 }
 
-void TK8_DJDDMng_Frame::SplitOrUndoAll(bool split) {
-    TBaseCashPZ* voucher = CurrentPZ();
-    if (!list_->SplitOrUndoAll(split)) {
+void TK8_DJDDMng_Frame::SplitOrUndoAll(bool split) { AfterSplitOrUndo(list_->SplitOrUndoAll(split), split, CurrentPZ()); }
+
+void TK8_DJDDMng_Frame::AfterSplitOrUndo(bool done, bool split, TBaseCashPZ* voucher) {
+    if (!done) {
         platform::K8MsgHint(split ? "凭证抵减失败！" : "凭证撤销失败！");
         return;
     }

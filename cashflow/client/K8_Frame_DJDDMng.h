@@ -29,8 +29,9 @@ protected:
     void RefreshPZList() override;
 
 private:
-    void EntryChecked(platform::TListView& list, int row);
-    void SplitTwo(platform::TListView& list, platform::TListView& other);
+    void EntryChecked(platform::TListView& list, int row) override;
+    void SplitTwo(platform::TListView& list, platform::TListView& other) override;
+    void AfterSplitOrUndo(bool done, bool split, TBaseCashPZ* voucher);
     void AutoChangeFilter(TBaseCashPZ* voucher, TBaseCashPZItem* first, TBaseCashPZItem* second);
     void PreAnal();
     bool SwitchesToSplit() const { return filter_.Has(pfcStatus) && !filter_.Status; }

@@ -12,14 +12,7 @@ K8_REGISTER_FRAMES(TK8_TSMng_Frame);
 // ---- the special-voucher screen
 
 TK8_TSMng_Frame::TK8_TSMng_Frame() {
-    for (platform::TListView* list : {&DebitListView, &CreditListView}) {
-        InitListViewHead(*list, TSPZItemLIST_Heads, TSPZItemLIST_HeadWidths);
-        list->OnItemChecked = [this](platform::TListView& l, int row) { EntryChecked(l, row); };
-    }
-    DebitListView.Columns[3].Width = 60;
-    CreditListView.Columns[2].Width = 60;
-    DebitListView.OnDblClick = [this](platform::TComponent&) { SplitTwo(DebitListView, CreditListView); };
-    CreditListView.OnDblClick = [this](platform::TComponent&) { SplitTwo(CreditListView, DebitListView); };
+    InitEntryLists(TSPZItemLIST_Heads, TSPZItemLIST_HeadWidths);
     ActUndoCurrent.SetCaption("撤销当前抵减");
     ActUndoAll.SetCaption("撤销全部抵减");
     ActAnalCurrent.OnExecute = [this](platform::TComponent&) { Anal(true, false); };
@@ -89,13 +82,7 @@ void TK8_TSMng_Frame::EntryChecked(platform::TListView& list, int row) {
         list.Items[size_t(row)].Checked = item->SplitMark;
         return;
     }
-    if (item->SwitchMark()) {
-        list.Items[size_t(row)].Caption = PZItemPartInSplit[item->SplitMark ? 1 : 0];
-        platform::K8MsgHint("更新凭证分录是否参与抵减标记成功！");
-    } else {
-        platform::K8MsgHint("更新凭证分录是否参与抵减标记失败！");
-        list.Items[size_t(row)].Checked = item->SplitMark;
-    }
+    SwitchMarkOfRow(list, row, *item);
 }
 
 void TK8_TSMng_Frame::SplitTwo(platform::TListView& list, platform::TListView& other) {

@@ -35,8 +35,8 @@ protected:
 
 private:
     TSpecialPZ* Current() const { return static_cast<TSpecialPZ*>(CurrentPZ()); }
-    void EntryChecked(platform::TListView& list, int row);
-    void SplitTwo(platform::TListView& list, platform::TListView& other);
+    void EntryChecked(platform::TListView& list, int row) override;
+    void SplitTwo(platform::TListView& list, platform::TListView& other) override;
     void Anal(bool current, bool undo);
     void Modify();
     void DeleteVoucher();
