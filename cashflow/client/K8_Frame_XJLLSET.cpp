@@ -395,8 +395,7 @@ void TK8_Xjllset_Frame::Preview() {
 
 void TK8_Xjllset_Frame::Export() {
     if (!SaveDialog.Execute() || platform::Trim(SaveDialog.FileName).empty()) return;
-    const std::string error = platform::SaveGridToXls(K8GridView1, SaveDialog.FileName);
-    if (!error.empty()) platform::K8MsgHint(error);
+    ExportGridToXls(K8GridView1, SaveDialog.FileName);
 }
 
 }  // namespace cashflow_client

@@ -127,6 +127,33 @@ TEST(AccountSettings, PassDownChangesExactlyTheBranch) {
     EXPECT_EQ(provider.FindByRwID(1)->FieldByName("XJLLSX").AsInteger(), 0);
 }
 
+TEST(AccountSettings, FlowItemChoiceOffersTheKindsOfTheAttribute) {
+    SettingsFixture s;
+    s.Open([&s](TK8_Xjllset_Frame& frame) {
+        frame.K8GridView1.UserSelect("2," + std::to_string(GridRowOf(frame, "112202")));
+        EXPECT_EQ(frame.BueJFXM.Text(), "");
+        s.f.picker.QueuePick({"22"});  // an investing item, not offered to an operating account
+        EXPECT_THROW(frame.BueJFXM.ButtonClick(), platform::EQELException);
+        EXPECT_EQ(frame.BueJFXM.Text(), "");
+        s.f.picker.QueuePick({"03"});
+        frame.BueJFXM.ButtonClick();
+        EXPECT_EQ(frame.BueJFXM.Text(), "收到的其他与经营活动有关的现金");
+        s.f.picker.QueuePick({"01"});  // an operating item, not a supplementary one
+        EXPECT_THROW(frame.BueTSXM.ButtonClick(), platform::EQELException);
+        s.f.picker.QueuePick({"61"});
+        frame.BueTSXM.ButtonClick();
+        EXPECT_EQ(frame.BueTSXM.Text(), "经营性应收项目的减少");
+        frame.CbbXJSX.UserSelect("投资活动");
+        s.f.picker.QueuePick({"22"});
+        frame.BueDFXM.ButtonClick();
+        EXPECT_EQ(frame.BueDFXM.Text(), "购建固定资产支付的现金");
+        frame.K8CheckBox1.SetChecked(false);
+        frame.SaveButton.UserClick();
+    });
+    ASSERT_EQ(s.saved.size(), 1u);
+    EXPECT_EQ(s.saved[0], "32|2|0|12|31||0|2026");
+}
+
 TEST(AccountSettings, CheckReportListsIncompleteAccounts) {
     SettingsFixture s;
     s.Open([](TK8_Xjllset_Frame& frame) {
