@@ -1867,28 +1867,25 @@ void TReportBuilder::DoCheck(std::vector<std::string>& list) {
     const bool byGroup = !s.GroupWord.empty();
     platform::TK8UIContext* ctx = &context;
     if (s.SelectType != rstQuery) {
+        // A voucher list of the selection: by date or period, by group or all.
+        const auto load = [&](auto& list, auto byDate, auto byDateGroup, auto byPeriodGroup) {
+            list.SetK8EnvObject(GetFrameUtil(), ctx);
+            if (s.SelectType == rstDate) {
+                if (byGroup) (list.*byDateGroup)(s.FromDate, s.ToDate, s.GroupWord, s.FromNum, s.ToNum);
+                else (list.*byDate)(s.FromDate, s.ToDate);
+            } else if (byGroup) {
+                (list.*byPeriodGroup)(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
+            } else {
+                list.LoadPZList(s.FromPeriod, s.ToPeriod);
+            }
+        };
         TMultiPZs multi;
-        multi.SetK8EnvObject(GetFrameUtil(), ctx);
-        if (s.SelectType == rstDate) {
-            if (byGroup) multi.LoadPZListByDateFltrByGroup(s.FromDate, s.ToDate, s.GroupWord, s.FromNum, s.ToNum);
-            else multi.LoadPZListByDate(s.FromDate, s.ToDate);
-        } else if (byGroup) {
-            multi.LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
-        } else {
-            multi.LoadPZList(s.FromPeriod, s.ToPeriod);
-        }
+        load(multi, &TMultiPZs::LoadPZListByDate, &TMultiPZs::LoadPZListByDateFltrByGroup, &TMultiPZs::LoadPZListFltrByGroup);
         list.push_back(startSection() + "、多借多贷抵减凭证共" + std::to_string(multi.GetCount()) + "张");
 
         TMainTabPZs main;
-        main.SetK8EnvObject(GetFrameUtil(), ctx);
-        if (s.SelectType == rstDate) {
-            if (byGroup) main.LoadPZListOnDateFltrByGroup(s.FromDate, s.ToDate, s.GroupWord, s.FromNum, s.ToNum);
-            else main.LoadPZListOnDate(s.FromDate, s.ToDate);
-        } else if (byGroup) {
-            main.LoadPZListFltrByGroup(s.FromPeriod, s.ToPeriod, s.GroupWord, s.FromNum, s.ToNum);
-        } else {
-            main.LoadPZList(s.FromPeriod, s.ToPeriod);
-        }
+        load(main, &TMainTabPZs::LoadPZListOnDate, &TMainTabPZs::LoadPZListOnDateFltrByGroup,
+             &TMainTabPZs::LoadPZListFltrByGroup);
         std::string line = startSection() + "、主表凭证共" + std::to_string(main.GetCount()) + "张";
         std::vector<std::string> details;
         int open = 0;

@@ -1,10 +1,12 @@
 #include "K8_DM_XJLL.h"
 
 #include "K8_Frame_AutoReport.h"
-#include "K8_Frame_BasePZMng.h"
+#include "K8_Frame_DJDDMng.h"
 #include "K8_Frame_FBXMQSSZ.h"
+#include "K8_Frame_XJLLSET.h"
 #include "K8_Frame_ZBMng.h"
 #include "K8_Frame_Read.h"
+#include "K8_Frame_TSMng.h"
 #include "K8_Frame_Report.h"
 #include "K8_Util_Report.h"
 #include "platform/jobs/cashflow_jobs.h"
@@ -23,6 +25,7 @@ struct TXJLLMenuEntry {
 
 constexpr TXJLLMenuEntry kXJLLMenu[] = {
     {"现金流量表", "读取凭证", TK8_Read_Frame::K8ClassID, platform::omModal},
+    {"现金流量表", "科目信息设置", TK8_Xjllset_Frame::K8ClassID, platform::omNonModal},
     {"现金流量表", "附表项目取数设置", TK8_FBXMQSSZ_Frame::K8ClassID, platform::omNonModal},
     {"现金流量表", "抵减凭证", TK8_DJDDMng_Frame::K8ClassID, platform::omNonModal},
     {"现金流量表", "主表凭证", TK8_ZBMng_Frame::K8ClassID, platform::omNonModal},

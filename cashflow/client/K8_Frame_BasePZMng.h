@@ -9,6 +9,7 @@
 #include "K8_XJLLUI_Common.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/msgbox.h"
 
 namespace cashflow_client {
 
@@ -66,82 +67,39 @@ protected:
     // Selects the row of the entry in its list.
     void SelectEntry(TBaseCashPZItem* entry);
     void SetStatusCriterion(bool on, bool status);
+    // Both entry lists with the heads (the cash column of each side 60
+    // wide): a check-box click goes to EntryChecked, a double-click to
+    // SplitTwo with the opposite list.
+    template <size_t N>
+    void InitEntryLists(const std::array<const char*, N>& heads, const std::array<int, N>& widths) {
+        for (platform::TListView* list : {&DebitListView, &CreditListView}) InitListViewHead(*list, heads, widths);
+        ConnectEntryLists();
+    }
+    virtual void EntryChecked(platform::TListView&, int) {}
+    virtual void SplitTwo(platform::TListView&, platform::TListView&) {}
+    // The participation mark of a row's entry switched after its box was
+    // clicked: told, or the box set back when it cannot be stored.
+    template <class Item>
+    void SwitchMarkOfRow(platform::TListView& list, int row, Item& item) {
+        platform::TListViewItem& shown = list.Items[size_t(row)];
+        if (item.SwitchMark()) {
+            shown.Caption = PZItemPartInSplit[item.SplitMark ? 1 : 0];
+            platform::K8MsgHint("更新凭证分录是否参与抵减标记成功！");
+        } else {
+            platform::K8MsgHint("更新凭证分录是否参与抵减标记失败！");
+            shown.Checked = item.SplitMark;
+        }
+    }
     TPZFilterRec filter_;
 
 private:
+    void ConnectEntryLists();
     void PZListSelected();
     void ChangeFilter();
     void StatusTabChanged(int tab);
 
     TFuncModule module_ = fmMulti;
     TBaseCashPZ* current_ = nullptr;
-};
-
-// The offset screen (抵减凭证) of the vouchers with several debit and
-// several credit entries.
-class TK8_DJDDMng_Frame : public TK8_BasePZMng_Frame {
-public:
-    K8_CLASS(TK8_DJDDMng_Frame, 0x11e20014);
-    TK8_DJDDMng_Frame();
-    void InitFrame() override;
-    void FinalFrame() override;
-
-    platform::TAction ActPreAnal{&ActionList, "ActPreAnal", "预分析"};
-
-    TMultiPZs& List() { return *list_; }
-
-protected:
-    TBaseCashPZs& PZs() override { return *list_; }
-    void AssignListItem(platform::TListViewItem& row, TBaseCashPZItem& entry) override;
-    void SplitOrUndo(bool split) override;
-    void SplitOrUndoAll(bool split) override;
-    void RefreshPZList() override;
-
-private:
-    void EntryChecked(platform::TListView& list, int row);
-    void SplitTwo(platform::TListView& list, platform::TListView& other);
-    void AutoChangeFilter(TBaseCashPZ* voucher, TBaseCashPZItem* first, TBaseCashPZItem* second);
-    void PreAnal();
-    bool SwitchesToSplit() const { return filter_.Has(pfcStatus) && !filter_.Status; }
-
-    std::unique_ptr<TMultiPZs> list_;
-};
-
-// The special-voucher screen (特殊凭证).
-class TK8_TSMng_Frame : public TK8_BasePZMng_Frame {
-public:
-    K8_CLASS(TK8_TSMng_Frame, 0x11e20016);
-    TK8_TSMng_Frame();
-    void InitFrame() override;
-    void FinalFrame() override;
-
-    platform::TAction ActAnalAll{&ActionList, "ActAnalAll", "分析全部"};
-    platform::TAction ActUndoAnalCurrent{&ActionList, "ActUndoAnalCurrent", "撤销当前分析"};
-    platform::TAction ActUndoAnalAll{&ActionList, "ActUndoAnalAll", "撤销全部分析"};
-    platform::TAction ActModify{&ActionList, "ActModify", "修改"};
-    platform::TAction ActDelete{&ActionList, "ActDelete", "删除"};
-    platform::TLabel TotalLabel{this, "lbTotal"};
-
-    TSpecialPZs& List() { return *list_; }
-
-protected:
-    TBaseCashPZs& PZs() override { return *list_; }
-    void AssignListItem(platform::TListViewItem& row, TBaseCashPZItem& entry) override;
-    void SplitOrUndo(bool split) override;
-    void SplitOrUndoAll(bool split) override;
-    void RefreshPZList() override;
-    bool ShowsEntry(const TBaseCashPZItem& entry) const override;
-
-private:
-    TSpecialPZ* Current() const { return static_cast<TSpecialPZ*>(CurrentPZ()); }
-    void EntryChecked(platform::TListView& list, int row);
-    void SplitTwo(platform::TListView& list, platform::TListView& other);
-    void Anal(bool current, bool undo);
-    void Modify();
-    void DeleteVoucher();
-    void ShowCurrentAgain();
-
-    std::unique_ptr<TSpecialPZs> list_;
 };
 
 // The chosen cash-flow item's row identifier; 0 when none was chosen.

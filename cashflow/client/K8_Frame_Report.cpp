@@ -536,8 +536,7 @@ void TK8_Report_Frame::ExportStatement() {
     const std::string& name = SaveDialog.FileName;
     std::error_code ec;
     if (std::filesystem::exists(name, ec) && !platform::K8MsgAsk("文件" + name + "已经存在，是否要替换？", false)) return;
-    const std::string error = platform::SaveGridToXls(K8ReportGridView, name);
-    if (!error.empty()) platform::K8MsgHint(error);
+    ExportGridToXls(K8ReportGridView, name);
 }
 
 }  // namespace cashflow_client

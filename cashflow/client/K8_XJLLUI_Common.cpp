@@ -2,6 +2,9 @@
 
 #include "CommonFunc.h"
 #include "platform/screens/controls.h"
+#include "platform/sheet/gridsheet.h"
+
+#include <filesystem>
 
 namespace cashflow_client {
 
@@ -93,6 +96,20 @@ void InitPZFilterTabCtrl(platform::TTabSet& tabs, TFuncModule module) {
 void UpdateFilterStatus(const TPZFilterRec& filter, platform::TTabSet& tabs) {
     if (filter.Criteria.empty()) tabs.SetTabIndex(0);
     else if (filter.Has(pfcStatus)) tabs.SetTabIndex(filter.Status ? 1 : 2);
+}
+
+void ExportGridToXls(const platform::TK8GridView& grid, const std::string& file) {
+    const std::filesystem::path target(file);
+    const std::filesystem::path temp = target.parent_path() / ("~" + target.filename().string());
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    try {
+        platform::SaveGridToXls(grid, temp.string());
+        std::filesystem::rename(temp, target);
+    } catch (...) {
+        std::filesystem::remove(temp, ec);
+        throw;
+    }
 }
 
 }  // namespace cashflow_client

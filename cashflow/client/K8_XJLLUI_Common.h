@@ -12,6 +12,7 @@
 #include "platform/core/datetime.h"
 
 namespace platform {
+class TK8GridView;
 class TListView;
 class TTabSet;
 }  // namespace platform
@@ -136,5 +137,9 @@ void InitListViewHead(platform::TListView& list, const std::array<const char*, N
 void InitPZFilterTabCtrl(platform::TTabSet& tabs, TFuncModule module);
 // No criteria: tab 0; with the status criterion tab 1 (wanted true) or 2.
 void UpdateFilterStatus(const TPZFilterRec& filter, platform::TTabSet& tabs);
+// Writes the grid as a new workbook in place of the file: written under a
+// temporary name beside it and renamed into place, so an existing file is
+// replaced whole, never added to or left half-written.
+void ExportGridToXls(const platform::TK8GridView& grid, const std::string& file);
 
 }  // namespace cashflow_client

@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "K8_Frame_BasePZMng.h"
+#include "K8_Frame_DJDDMng.h"
+#include "K8_Frame_TSMng.h"
 #include "K8_Frame_ZBMng.h"
 #include "PZFilter.h"
 #include "cashflow_fixture.h"

@@ -9,7 +9,10 @@
 #include "K8_Frame_Report.h"
 #include "ReportSelect.h"
 #include "k8_xjll_infofrom.h"
+#include <filesystem>
+
 #include "platform/screens/framemgr.h"
+#include "platform/testing/tempdir.h"
 #include "statement_fixture.h"
 
 namespace test_report_frame {
@@ -143,6 +146,27 @@ TEST(ReportFrame, SourceAnalysisOfAMainItemCell) {
         EXPECT_EQ(frame.K8FmlListGridView.Cells(4, 1), "90.00");
         EXPECT_EQ(frame.K8Memo.Text().rfind("净利润＝", 0), 0u);
     });
+}
+
+TEST(ReportFrame, ExportWritesAWorkbookAndReplacesOnlyAfterYes) {
+    TStatementSession f;
+    platform::testing::TTempDir folder("cashflow_export_");
+    const std::string file = (folder.path / "现金流量表.xls").string();
+    OpenAuto(f, TStatementSession::Months(3, 3), [&](TK8_Report_Frame& frame) {
+        f.session.User().ExpectSaveFile(file);
+        frame.ExportToExcel.Execute();
+        ASSERT_TRUE(std::filesystem::exists(file));
+        const auto size = std::filesystem::file_size(file);
+        EXPECT_GT(size, 0u);
+        std::filesystem::resize_file(file, 3);
+        f.session.User().ExpectSaveFile(file).ExpectAsk("文件" + file + "已经存在，是否要替换？", false);
+        frame.ExportToExcel.Execute();
+        EXPECT_EQ(std::filesystem::file_size(file), 3u);
+        f.session.User().ExpectSaveFile(file).ExpectAsk("文件" + file + "已经存在，是否要替换？", true);
+        frame.ExportToExcel.Execute();
+        EXPECT_EQ(std::filesystem::file_size(file), size);
+    });
+    f.session.User().Verify();
 }
 
 TEST(ReportFrame, CancellingTheFirstSelectionClosesWithoutBuilding) {

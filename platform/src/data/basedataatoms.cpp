@@ -1,6 +1,7 @@
 #include "platform/data/basedataatoms.h"
 
 #include "platform/data/platformtables.h"
+#include "platform/data/uicontext.h"
 
 namespace platform {
 
@@ -47,6 +48,16 @@ std::vector<TK8CacheItem*> TBaseDataVisualAtom::OfferedRows() {
 }
 
 TBaseDataGetCurrencyHLAtom::TBaseDataGetCurrencyHLAtom() : TBaseDataAtom(tbl_HB) {}
+
+bool TBaseDataGetProviderAtom::SetItemToSelfList(const TK8CacheItem& row) {
+    if (!provider_) return false;
+    const int idColumn = row.TableInfo().IndexOfColumnID(1);
+    if (idColumn < 0) return false;
+    TK8CacheItem* own = provider_->FindByRwID(row.GetValue(idColumn).AsInt64());
+    if (!own) return false;
+    own->Assign(row);
+    return true;
+}
 
 K8_REGISTER_CLASSES(TBaseDataAtom, TBaseDataGetGivenDataFilterAtom, TBaseDataFilterAtom, TBaseDataListFilterAtom,
                     TYSPCInfoFilter, TBaseDataQuerySingleDataFilterAtom, TBaseDataGetProviderAtom,

@@ -31,10 +31,10 @@ std::vector<std::string> TK8_XJLL_Job::Texts() const {
     return {Data.SingleSQL};
 }
 
-K8_REGISTER_CLASSES(TK8_XJLL_Job);
+K8_REGISTER_CLASSES(TK8_XJLL_Job, TK8_XJLLKMSET_Job);
 
 // The record declared in the header, instantiated here once.
-K8_RECORDS_DEFINE(TK8_XJLL_JobData);
+K8_RECORDS_DEFINE(TK8_XJLL_JobData, TK8_XJLLKMSET_JobData);
 
 namespace {
 const TServiceCaption kXJLLServiceCaption(XJLLServiceID, "现金流量表");

@@ -405,6 +405,24 @@ TEST_F(BaseDataTest, ProviderAtomAnswersTheCacheWhoseVersionCanBeReset) {
     EXPECT_GT(provider.DataVersion(), version);
 }
 
+TEST_F(BaseDataTest, ProviderAtomTakesAChangedRowIntoTheCache) {
+    TBaseDataPicker picker;
+    TBaseDataGetProviderAtom atom(tbl_OrgUnit);
+    DoFilterObject(atom, 1);
+    TBaseDataProvider& provider = *atom.Provider();
+    ASSERT_GT(provider.Count(), 0);
+    auto changed = provider.Label().CreateEmptyCacheItem();
+    changed->Assign(provider.Items(0));
+    const int64_t id = changed->FieldByColumnID(1).AsInt64();
+    changed->FieldByColumnID(8).SetAsString("改名单位");
+    EXPECT_FALSE(TBaseDataGetProviderAtom(tbl_OrgUnit).SetItemToSelfList(*changed));  // no provider answered
+    EXPECT_TRUE(atom.SetItemToSelfList(*changed));
+    EXPECT_EQ(provider.FindByRwID(id)->FieldByColumnID(8).AsString(), "改名单位");
+    changed->FieldByColumnID(1).SetAsInteger(99999);  // a row the cache does not hold
+    EXPECT_FALSE(atom.SetItemToSelfList(*changed));
+    EXPECT_EQ(provider.Count(), CurrentUIContext().GetBaseDataProvider(tbl_OrgUnit).Count());
+}
+
 TEST_F(BaseDataTest, BaseDataServiceSavesNewRowsAndRefusesADuplicateCode) {
     TBaseDataService service;
     const auto& label = TableLabelByID(tbl_OrgUnit);

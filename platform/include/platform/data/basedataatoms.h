@@ -278,6 +278,11 @@ public:
     using TBaseDataAtom::TBaseDataAtom;
     TBaseDataProvider* Provider() const { return provider_; }
     void SetProvider(TBaseDataProvider* provider) { provider_ = provider; }
+    // A row changed by the caller goes into the provider's own rows: the
+    // provider's row of the same identifier (column 1) takes its values, so
+    // later lookups see the change without a reload. False when no provider
+    // was answered or it holds no such row.
+    bool SetItemToSelfList(const TK8CacheItem& row);
 
 private:
     TBaseDataProvider* provider_ = nullptr;

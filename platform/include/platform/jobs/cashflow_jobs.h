@@ -59,4 +59,27 @@ public:
     std::vector<std::string> Texts() const;
 };
 
+// The account cash-flow settings: method 0 loads, into the answer's record
+// set, every account of the year (ZTYear) with the account table's columns;
+// method 1 stores the cash-flow settings (XJLLSX, JFXJXMID, DFXJXMID,
+// TSXJXMID, XJLLRemark) of the account rows carried as the job's items and,
+// with PassToSub, gives the same settings to every account below them.
+// The service side lies outside: tests answer it with a fake service, the
+// shell with a service fixture.
+enum TK8_XJLLKMSET_JobMethod : int32_t {
+    jm_XJLLKMSET_Load = 0,
+    jm_XJLLKMSET_Save = 1,
+};
+
+struct TK8_XJLLKMSET_JobData {
+    int32_t ZTYear = 0;
+    bool PassToSub = false;
+};
+K8_RECORD(TK8_XJLLKMSET_JobData, ZTYear, PassToSub);
+
+class TK8_XJLLKMSET_Job : public TQELRecordObj<TQELRecordSetJob, TK8_XJLLKMSET_JobData> {
+public:
+    K8_JOB(TK8_XJLLKMSET_Job, 0x11e30002, TK8_XJLLKMSET_JobMethod);
+};
+
 }  // namespace platform::cashflow_jobs
