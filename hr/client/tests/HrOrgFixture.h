@@ -45,8 +45,10 @@ inline const std::vector<THrOrgUnit>& HrOrgUnits() {
     return units;
 }
 
+inline platform::TAppSettings HrOrgSettings() { return platform::TAppSettings{{"SQLType", "2"}, {"AppVer_HrAllOrg", "1"}}; }
+
 struct THrOrgFixture {
-    THrOrgFixture() {
+    explicit THrOrgFixture(platform::TAppSettings settings = HrOrgSettings()) : session(std::move(settings)) {
         auto& db = *session.Database();
         int id = 0;
         for (const auto& u : HrOrgUnits())
@@ -72,7 +74,7 @@ struct THrOrgFixture {
         dm.RegisterObjFilter();
     }
 
-    platform::testing::TTestSession session{platform::TAppSettings{{"SQLType", "2"}, {"AppVer_HrAllOrg", "1"}}};
+    platform::testing::TTestSession session;
     platform::TFakeService service{platform::hr_jobs::HrServiceID};
     TK8DMHr dm;
 };

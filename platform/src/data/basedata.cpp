@@ -1,5 +1,6 @@
 // Base-data providers: the rows of a base-data table and their code tree.
 
+#include <cctype>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -7,6 +8,7 @@
 #include "data/tableinfo.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
+#include "platform/data/codelevels.h"
 
 namespace platform {
 
@@ -184,6 +186,35 @@ std::string TBaseDataProvider::ParentCodeOf(std::string_view code) const {
     size_t length = 0;
     for (int i = 0; i < level - 1; ++i) length += size_t(structure_[size_t(i)]);
     return std::string(code.substr(0, length));
+}
+
+// ---- code levels (codelevels.h) ----------------------------------------------------------------
+std::string CodeStructureText(const TBaseDataProvider& provider) {
+    std::string text;
+    for (int width : provider.CodeStructure()) text += (text.empty() ? "" : "|") + std::to_string(width);
+    return text;
+}
+
+std::string GetPrntStdCodeByCurCode(std::string_view code, std::string_view levels) {
+    std::vector<size_t> widths;
+    for (const std::string& part : SplitString(Trim(levels), '|')) {
+        int n = 0;
+        if (!TryStrToInt(Trim(part), n) || n < 1) return {};
+        widths.push_back(size_t(n));
+    }
+    size_t length = 0, parent = 0;
+    for (size_t width : widths) {
+        parent = length;
+        length += width;
+        if (code.size() == length) return std::string(code.substr(0, parent));
+    }
+    return {};
+}
+
+bool IsLettersAndDigits(std::string_view text) {
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
 }
 
 }  // namespace platform

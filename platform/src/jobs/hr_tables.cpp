@@ -161,6 +161,9 @@ constexpr TQELTableLabelData kPositionTable = {"Hr_EmpPosition", "职称", tbl_H
                                                0, tkCode, 4, 0};
 constexpr TQELTableLabelData kEmpTypeTable = {"Hr_EmpType", "人员类别", tbl_Hr_EmpType, 0, 0, HrRowClassOf(5), 0,
                                               tkCode, 4, 0};
+// The economic types of companies (the organisation screen's choice list).
+constexpr TQELTableLabelData kCorpTypeTable = {"Jc_CorpType", "经济类型", 0x1022f, 0, 0, HrRowClassOf(13), 0, tkCode,
+                                               4, 0};
 // The categories: the code columns and the extra condition of a category.
 constexpr auto kEmpTypeColumns = Append(StdCodeColumns, {
     {"ExInfo", "附加条件", "''", "", 0, 0, 0, 33, 250, 0, 0, dtString, 0x10, {}},
@@ -174,6 +177,7 @@ constinit const TQELTableDef kHrTables[] = {
     {&kRetireTable, kRetireColumns},           {&kGoAbroadTable, kHrRecordColumns},
     {&kManoeuvreTable, kHrRecordColumns},      {&kTrainingTable, kHrRecordColumns},
     {&kProfessionsTable, kHrRecordColumns},
+    {&kCorpTypeTable, StdCodeColumns},
 };
 
 const TTableCatalogueRegistrar kHrCatalogue(kHrTables, 0, HrServiceID);

@@ -2,6 +2,8 @@
 // and applied again.
 #include <gtest/gtest.h>
 
+#include "platform/data/codelevels.h"
+
 #include "platform/data/basedatagui.h"
 #include "platform/data/optstore.h"
 #include "platform/data/platformtables.h"
@@ -81,5 +83,31 @@ TEST(BaseDataGUI, ColumnSettingsAreSavedAndAppliedToTheFieldsStillShown) {
 }
 
 }  // namespace
+
+// ---- code levels ----
+
+
+
+TEST(CodeLevels, TheParentCodeFollowsTheLevelWidths) {
+    struct Case {
+        const char* code;
+        const char* levels;
+        const char* parent;
+    } cases[] = {
+        {"01", "2|2|2", ""},        {"0102", "2|2|2", "01"},   {"010203", "2|2|2", "0102"},
+        {"01020", "2|2|2", ""},     {"0010203", "3|2|2", "00102"}, {"0102", "2|x|2", ""},
+        {"0102", "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GetPrntStdCodeByCurCode(c.code, c.levels), c.parent) << c.code << " " << c.levels;
+}
+
+TEST(CodeLevels, CodesHoldDigitsAndEnglishLettersOnly) {
+    EXPECT_TRUE(IsLettersAndDigits("01Ab9"));
+    EXPECT_TRUE(IsLettersAndDigits(""));
+    EXPECT_FALSE(IsLettersAndDigits("01 02"));
+    EXPECT_FALSE(IsLettersAndDigits("01-2"));
+    EXPECT_FALSE(IsLettersAndDigits("０１"));
+    EXPECT_FALSE(IsLettersAndDigits("部01"));
+}
 
 }  // namespace test_basedatagui

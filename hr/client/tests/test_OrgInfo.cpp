@@ -1,0 +1,175 @@
+// The organisation screen: proposed codes, the ordered save checks (code
+// levels, duplicate codes), a new department sent and placed in the tree,
+// the delete refusals, what a department of a sub-company allows without
+// the superior-rights option, and reassigning employees to companies only
+// with the save right.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "HrOrgFixture.h"
+#include "K8_Frame_OrgInfo.h"
+#include "platform/data/uicontext.h"
+#include "platform/screens/framemgr.h"
+
+namespace test_OrgInfo {
+
+using namespace hr_client;
+using namespace hr_client::test;
+namespace hj = platform::hr_jobs;
+
+namespace {
+
+platform::TAppSettings LevelSettings() {
+    auto settings = HrOrgSettings();
+    settings.Set("CodeStructure.0x10202", "2|2|2");
+    return settings;
+}
+
+struct OrgFixture : THrOrgFixture {
+    explicit OrgFixture(platform::TAppSettings settings = LevelSettings()) : THrOrgFixture(std::move(settings)) {
+        session.Database()->ExecScript(fmt::format(
+            "insert into JC_EnumDict (EnumID, EnumValue, EnumFamily) values (4062, '单位', 89), (4063, '部门', 89);"
+            "insert into Jc_CorpType (RwID, StdCode, StdName) values (1, '01', '国有');"
+            "insert into Hr_EmpBaseInfo (RwID, EmpGuid, EmpName, DeptGuid, EmpStatusID) values"
+            " (1, '{{0E000000-0000-0000-0000-000000000001}}', '张三', '{0}', 23),"
+            " (2, '{{0E000000-0000-0000-0000-000000000002}}', '李四', '{1}', 23);",
+            kDept0102, kDept0201));
+        service.Answer<hj::TSetOrgDataJob>(hj::jm_SetOrgData_New, [this](hj::TSetOrgDataJob& job) {
+            Saved.push_back(fmt::format("new {} {} {} type {} parent {}", job.Data.StdCode, job.Data.StdName,
+                                        job.Data.OrgGuid.size(), job.Data.NodeTypeId, job.Data.OrgParent));
+            job.Data.Result = true;
+        });
+        service.Answer<hj::TSetOrgDataJob>(hj::jm_SetOrgData_Delete, [this](hj::TSetOrgDataJob& job) {
+            Saved.push_back("delete " + job.Data.OrgGuid);
+            job.Data.Result = true;
+        });
+    }
+    TK8HrOrgInfoFrame& Open() {
+        TOrgRange range;
+        return dynamic_cast<TK8HrOrgInfoFrame&>(
+            *platform::GetFrameMgr().ShowFrame(nullptr, nullptr, TK8HrOrgInfoFrame::K8ClassID, &range));
+    }
+    std::vector<std::string> Saved;
+};
+
+}  // namespace
+
+TEST(OrgInfo, TheProposedCodeFollowsTheLargestChild) {
+    EXPECT_EQ(ProposeOrgCode("01", {"0101", "0102"}), "0103");
+    EXPECT_EQ(ProposeOrgCode("01", {"0101", "0102", "02"}), "0103");
+    EXPECT_EQ(ProposeOrgCode("01", {}), "0101");
+    EXPECT_EQ(ProposeOrgCode("0101", {"010101"}), "010102");
+
+    OrgFixture f;
+    auto& frame = f.Open();
+    EXPECT_EQ(frame.Caption(), "组织机构");
+    frame.Select("tvOrg", "(01)总公司");
+    frame.Execute("新增");
+    EXPECT_EQ(frame.EditState(), hr_models::ssNew);
+    EXPECT_EQ(frame.edCode.Text(), "0103");
+    EXPECT_EQ(frame.edParent.Text(), "总公司");
+    EXPECT_TRUE(frame.cbNodeType.Enabled()) << "under a company the kind may be chosen";
+}
+
+TEST(OrgInfo, ANewDepartmentIsCheckedSentAndPlacedAndTheNextOneProposed) {
+    OrgFixture f;
+    auto& frame = f.Open();
+    frame.Select("tvOrg", "(01)总公司");
+    frame.Execute("新增");
+    frame.Select("cbNodeType", "部门");
+    // Length 5 fits no level of "2|2|2".
+    frame.SetValue("edCode", "01031");
+    frame.SetValue("edName", "审计科");
+    f.session.User().ExpectHint("机构代码级次与设置不符，应为2|2|2,请重新输入!");
+    frame.Execute("保存");
+    // A code another unit holds.
+    frame.SetValue("edCode", "0102");
+    f.session.User().ExpectHint("组织机构编号不能重复");
+    frame.Execute("保存");
+    // A code whose parent is not the chosen parent.
+    frame.SetValue("edCode", "0201");
+    f.session.User().ExpectHint("此代码不存在父代码，请重新输入!");
+    frame.Execute("保存");
+    f.session.User().Verify();
+    EXPECT_TRUE(f.Saved.empty());
+
+    frame.SetValue("edCode", "0103");
+    frame.Execute("保存");
+    f.session.User().Verify();
+    ASSERT_EQ(f.Saved.size(), 1u);
+    EXPECT_EQ(f.Saved[0], std::string("new 0103 审计科 38 type 4063 parent ") + kCorp01);
+    EXPECT_NE(frame.tvOrg.FindNode("(0103)审计科"), nullptr);
+    EXPECT_EQ(frame.EditState(), hr_models::ssNew) << "the next unit is proposed at once";
+    EXPECT_EQ(frame.edCode.Text(), "0104");
+}
+
+TEST(OrgInfo, AUnitWithChildrenOrADepartmentWithEmployeesOnDutyIsNotDeleted) {
+    struct Case {
+        const char* node;
+        const char* message;
+    } cases[] = {
+        {"(0101)人事科", "所选中节点有下级机构，不能删除！"},
+        {"(0102)财务科", "所选中部门下有在岗员工，不能删除！"},
+    };
+    for (const auto& c : cases) {
+        OrgFixture f;
+        auto& frame = f.Open();
+        frame.Select("tvOrg", c.node);
+        f.session.User().ExpectAsk("您确认删除该机构么?", true).ExpectHint(c.message);
+        frame.Execute("删除");
+        f.session.User().Verify();
+        EXPECT_TRUE(f.Saved.empty()) << c.node;
+        EXPECT_NE(frame.tvOrg.FindNode(c.node), nullptr);
+    }
+    OrgFixture f;
+    auto& frame = f.Open();
+    frame.Select("tvOrg", "(010101)档案组");
+    f.session.User().ExpectAsk("您确认删除该机构么?", true);
+    frame.Execute("删除");
+    f.session.User().Verify();
+    EXPECT_EQ(f.Saved, (std::vector<std::string>{std::string("delete ") + kDept010101}));
+    EXPECT_EQ(frame.tvOrg.FindNode("(010101)档案组"), nullptr);
+}
+
+TEST(OrgInfo, ADepartmentOfASubCompanyIsEditableOnlyWithTheSuperiorRightsOption) {
+    for (bool superior : {false, true}) {
+        OrgFixture f;
+        THRSystemOption option;
+        option.SetSuperiorHoldsRights(superior);
+        Hr_SaveSysOpt(f.session.Context(), option);
+        Hr_ResetSysOpt();
+        auto& frame = f.Open();
+        frame.Select("tvOrg", "(0201)业务科");
+        EXPECT_EQ(frame.edName.Enabled(), superior);
+        EXPECT_EQ(frame.CanEditNode(frame.tvOrg.Selected()), superior);
+        frame.UpdateActions();
+        EXPECT_EQ(frame.AddAction.Enabled(), superior);
+        frame.Select("tvOrg", "(0101)人事科");
+        EXPECT_TRUE(frame.edName.Enabled());
+        Hr_ResetSysOpt();
+    }
+}
+
+TEST(OrgInfo, ReassigningCompaniesNeedsTheSaveRight) {
+    OrgFixture f;
+    f.session.Context().GetAthrztnProvider().Deny(hrrOrgSave);
+    auto& frame = f.Open();
+    f.session.User().ExpectHint("没有当前操作的权限。");
+    frame.DoReassign();
+    f.session.User().Verify();
+    f.session.Context().GetAthrztnProvider().Allow(hrrOrgSave);
+    f.session.User().ExpectAsk("将会为所以员工重新指定公司，是否继续", true).ExpectHint("公司指定成功！");
+    frame.DoReassign();
+    f.session.User().Verify();
+    auto rs = f.session.Database()->Query("select EmpName, CorpGuid from Hr_EmpBaseInfo order by RwID");
+    rs->First();
+    EXPECT_EQ(rs->Fields(1).AsString(), kCorp01);
+    rs->Next();
+    EXPECT_EQ(rs->Fields(1).AsString(), kCorp02) << "a sub-company's department goes to the sub-company";
+}
+
+}  // namespace test_OrgInfo
