@@ -170,7 +170,7 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         "insert into JJ_ProjPay_I values (1, 1, 3, 3, 25, 5, 1, 0)",
         "insert into JC_BuildUnit values (1, 'J1', '基建处', 1)",
         "insert into JC_ProjWay values (1, 'H1', '教育', 1)",
-        "update JC_Project set BuildUnitID = 1, ProjWayID = 1, StartDate = '2026-01-01', TotalGS = 500 where StdCode = '01'",
+        "update JC_Project set BuildUnitID = 1, BuildUnitCode = 'J1', BuildUnitName = '基建处', ProjWayID = 1, StartDate = '2026-01-01', TotalGS = 500 where StdCode = '01'",
         "update JC_Project set TotalGS = 100 where StdCode = '0105'",
     };
     for (const char* sql : rows) {
