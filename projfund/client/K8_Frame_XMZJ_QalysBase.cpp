@@ -202,9 +202,10 @@ void TK8_Frame_Condic_Base::PickMany(TK8XMZJButtonEdit& box) {
     auto [code, name] = FieldsOf(box);
     if (!code) return;
     platform::TBaseDataListFilterAtom pick(box.TableID);
+    // The row counter lives as long as the pick that calls the filter.
+    int index = 0;
     if (&box == &K8LBEXMID) {
         orgRows_.clear();
-        int index = 0;
         pick.SetUserDynamicFilter(
             [this, &index](platform::TBaseDataAtom&, platform::TK8CacheItem& row) { return DoFilterXMItem(row, index++); });
     }

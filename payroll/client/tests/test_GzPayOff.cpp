@@ -413,10 +413,11 @@ TEST(GzPayOff, ChangesAreOfferedForSavingBeforeTheRowsChange) {
     // 退出 with a change asks too.
     frame.Select("TvBmInfo", "所有部门");
     frame.GvResult.UserEditCell(Col(frame, "F1"), RowOf(frame, "李四"), "4200");
-    platform::TForm* form = frame.ParentForm();
+    // The window is freed as it closes: it is counted, not asked.
+    const size_t openBefore = platform::OpenForms().size();
     f.session.User().ExpectAsk("是否保存当前信息?", true);
     frame.Execute("退出");
-    EXPECT_FALSE(form->IsOpen());
+    EXPECT_EQ(platform::OpenForms().size(), openBefore - 1);
     EXPECT_DOUBLE_EQ(f.Amount(12, "F1"), 4200);
     f.session.User().Verify();
 }
