@@ -118,7 +118,7 @@ std::vector<Col> EditionItem() {
 // A code table of master data.
 std::vector<Col> CodeTable() { return {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称")}; }
 
-struct TableSpec {
+struct TableDef {
     uint32_t ID;
     const char* Name;
     const char* Caption;
@@ -158,7 +158,7 @@ public:
                                         S(36, "RefCode", "关联编码"),   S(37, "RefName", "关联名称")};
         const std::vector<Col> budgetItem =
             Join(ProjectItem(), {I(38, "BudgetMode", "预算方式"), S(39, "BudgetModeName", "预算方式名称")});
-        const TableSpec specs[] = {
+        const TableDef tables[] = {
             {tbl_JJ_ProjBudget_H, "JJ_ProjBudget_H", "年度预算", tkBill,
              Join(ProjectHead("Year"), {I(48, "BudgetMode", "预算方式"), S(49, "BudgetModeName", "预算方式名称")})},
             {tbl_JJ_ProjBudget_I, "JJ_ProjBudget_I", "年度预算明细", tkBill, budgetItem},
@@ -305,17 +305,17 @@ public:
             {tbl_JC_BuildArea, "JC_BuildArea", "建设地市", tkCode, CodeTable()},
             {tbl_JC_PayType, "JC_PayType", "项目用途", tkCode, CodeTable()},
         };
-        for (const TableSpec& spec : specs) {
+        for (const TableDef& def : tables) {
             TQELTableLabelData t{};
-            t.TableName = spec.Name;
-            t.Caption = spec.Caption;
-            t.TableID = spec.ID;
+            t.TableName = def.Name;
+            t.Caption = def.Caption;
+            t.TableID = def.ID;
             t.RowClassID = kFirstLabelClass + 2 * uint32_t(tables_.size()) + 1;
-            t.Kind = spec.Kind;
+            t.Kind = def.Kind;
             t.Word8 = 4;
             tables_.push_back(t);
             auto& columns = columns_.emplace_back();
-            for (const Col& c : spec.Columns) columns.push_back(Column(c));
+            for (const Col& c : def.Columns) columns.push_back(Column(c));
         }
         for (size_t i = 0; i < tables_.size(); ++i)
             defs_.push_back(TQELTableDef{&tables_[i], std::span<const TQELColumnLabelData>(columns_[i])});
