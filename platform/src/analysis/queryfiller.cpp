@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <numeric>
 
 #include "platform/core/errors.h"
@@ -41,7 +43,76 @@ int CompareValues(const TSqlValueRef& a, const TSqlValueRef& b) {
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-bool SameValue(const TSqlValueRef& a, const TSqlValueRef& b) { return CompareValues(a, b) == 0; }
+// The rank of every row's value of one field: equal values (CompareValues
+// 0) share a rank, a smaller value has a smaller rank. Distinct values are
+// gathered by hashing, so a field of few values costs one pass and a small
+// sort; sorting rows then compares integers instead of values.
+struct TFieldRanks {
+    std::vector<uint32_t> Rank;
+    uint32_t Distinct = 0;
+};
+
+TFieldRanks RanksOfField(const TQELRecordSet& rs, int field) {
+    struct KeyOf {
+        uint8_t Class = 0;  // 0 null, 1 whole number, 2 other number, 3 bytes
+        int64_t Int = 0;
+        std::string_view Bytes;
+        bool operator==(const KeyOf&) const = default;
+    };
+    struct HashOf {
+        size_t operator()(const KeyOf& k) const {
+            return k.Class == 3 ? std::hash<std::string_view>()(k.Bytes) : std::hash<int64_t>()(k.Int) ^ k.Class;
+        }
+    };
+    auto keyOf = [](const TSqlValueRef& v) {
+        KeyOf k;
+        switch (v.Kind) {
+            case TSqlValueKind::Null: break;
+            case TSqlValueKind::Integer: k.Class = 1, k.Int = v.Int; break;
+            case TSqlValueKind::Float:
+                if (std::isnan(v.Float)) break;  // compares equal to every number: kept with the nulls
+                if (v.Float == std::trunc(v.Float) && std::fabs(v.Float) < 9.0e15) {
+                    k.Class = 1, k.Int = int64_t(v.Float);  // 5.0 is 5
+                } else {
+                    double d = v.Float;
+                    k.Class = 2;
+                    std::memcpy(&k.Int, &d, sizeof d);
+                }
+                break;
+            default: k.Class = 3, k.Bytes = v.Bytes; break;
+        }
+        return k;
+    };
+    const int rows = rs.RecordCount();
+    TFieldRanks out;
+    out.Rank.resize(size_t(rows));
+    std::unordered_map<KeyOf, uint32_t, HashOf> index;
+    std::vector<int> firstRow;  // a row holding each distinct value
+    for (int r = 0; r < rows; ++r) {
+        TSqlValueRef v = rs.Cell(r, field);
+        if (v.Kind == TSqlValueKind::Float && std::isnan(v.Float)) v = TSqlValueRef{};
+        auto [it, added] = index.try_emplace(keyOf(v), uint32_t(firstRow.size()));
+        if (added) firstRow.push_back(r);
+        out.Rank[size_t(r)] = it->second;
+    }
+    std::vector<uint32_t> byValue(firstRow.size());
+    std::iota(byValue.begin(), byValue.end(), 0u);
+    auto valueOf = [&](uint32_t d) {
+        TSqlValueRef v = rs.Cell(firstRow[d], field);
+        return v.Kind == TSqlValueKind::Float && std::isnan(v.Float) ? TSqlValueRef{} : v;
+    };
+    std::sort(byValue.begin(), byValue.end(),
+              [&](uint32_t a, uint32_t b) { return CompareValues(valueOf(a), valueOf(b)) < 0; });
+    std::vector<uint32_t> rankOf(firstRow.size());
+    uint32_t rank = 0;
+    for (size_t i = 0; i < byValue.size(); ++i) {
+        if (i > 0 && CompareValues(valueOf(byValue[i - 1]), valueOf(byValue[i])) != 0) ++rank;
+        rankOf[byValue[i]] = rank;
+    }
+    out.Distinct = byValue.empty() ? 0 : rank + 1;
+    for (uint32_t& r : out.Rank) r = rankOf[r];
+    return out;
+}
 
 Variant ValueOf(const TQELRecordSet& rs, int row, int field) {
     if (field < 0) return {};
@@ -273,24 +344,48 @@ void TQELQueryFiller::Fill(const TQELRecordSet& rs, IQELQueryFillHooks* hooks) {
         int f = rs.FindField(o.FieldName);
         if (f >= 0) keys.push_back({f, o.OrderType == 1});
     }
+    // Every key field ranked once; the rows sorted on the ranks (stably:
+    // equal keys keep the record set's order).
+    std::vector<TFieldRanks> ranks;
+    ranks.reserve(keys.size());
+    for (const Key& k : keys) {
+        ranks.push_back(RanksOfField(rs, k.Field));
+        if (k.Descending)
+            for (uint32_t& r : ranks.back().Rank) r = ranks.back().Distinct - 1 - r;
+    }
     std::vector<int> order(size_t(rs.RecordCount()));
     std::iota(order.begin(), order.end(), 0);
     if (!keys.empty()) {
-        // The key values once per row (views into the record set).
-        const size_t nk = keys.size();
-        std::vector<TSqlValueRef> keyValues(order.size() * nk);
-        for (size_t r = 0; r < order.size(); ++r)
-            for (size_t k = 0; k < nk; ++k) keyValues[r * nk + k] = rs.Cell(int(r), keys[k].Field);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const TSqlValueRef* x = &keyValues[size_t(a) * nk];
-            const TSqlValueRef* y = &keyValues[size_t(b) * nk];
-            for (size_t k = 0; k < nk; ++k) {
-                int c = CompareValues(x[k], y[k]);
-                if (c != 0) return keys[k].Descending ? c > 0 : c < 0;
+        unsigned __int128 span = 1;
+        for (const TFieldRanks& fr : ranks) span *= std::max<uint32_t>(fr.Distinct, 1);
+        if (span <= (unsigned __int128)UINT64_MAX) {
+            // One number per row: the ranks as digits, the row as the tie-break.
+            std::vector<std::pair<uint64_t, int>> packed(order.size());
+            for (size_t r = 0; r < order.size(); ++r) {
+                uint64_t key = 0;
+                for (const TFieldRanks& fr : ranks) key = key * std::max<uint32_t>(fr.Distinct, 1) + fr.Rank[r];
+                packed[r] = {key, int(r)};
             }
-            return false;
-        });
+            std::sort(packed.begin(), packed.end());
+            for (size_t r = 0; r < order.size(); ++r) order[r] = packed[r].second;
+        } else {
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                for (const TFieldRanks& fr : ranks)
+                    if (fr.Rank[size_t(a)] != fr.Rank[size_t(b)]) return fr.Rank[size_t(a)] < fr.Rank[size_t(b)];
+                return false;
+            });
+        }
     }
+    // Group breaks compare the grouped fields' ranks (the first keys).
+    std::vector<const std::vector<uint32_t>*> groupRank;
+    {
+        size_t k = 0;
+        for (int g : grouped) groupRank.push_back(field[size_t(g)] >= 0 ? &ranks[k++].Rank : nullptr);
+    }
+    auto sameGroupValue = [&](int level, int a, int b) {
+        const std::vector<uint32_t>* rank = groupRank[size_t(level - 1)];
+        return !rank || (*rank)[size_t(a)] == (*rank)[size_t(b)];
+    };
 
     const int depth = int(grouped.size());
     // The grid is sized once for every row the filler writes.
@@ -301,8 +396,7 @@ void TQELQueryFiller::Fill(const TQELRecordSet& rs, IQELQueryFillHooks* hooks) {
             if (k == 0) broken = 1;
             else
                 for (int l = 1; l <= depth; ++l) {
-                    int f = field[size_t(grouped[size_t(l - 1)])];
-                    if (f >= 0 && !SameValue(rs.Cell(order[k - 1], f), rs.Cell(order[k], f))) {
+                    if (!sameGroupValue(l, order[k - 1], order[k])) {
                         broken = l;
                         break;
                     }
@@ -340,10 +434,8 @@ void TQELQueryFiller::Fill(const TQELRecordSet& rs, IQELQueryFillHooks* hooks) {
         if (k > 0) {
             int prev = order[k - 1];
             int broken = 0;  // shallowest level whose value changed
-            for (int l = 1; l <= depth && !broken; ++l) {
-                int f = field[size_t(grouped[size_t(l - 1)])];
-                if (f >= 0 && !SameValue(rs.Cell(prev, f), rs.Cell(r, f))) broken = l;
-            }
+            for (int l = 1; l <= depth && !broken; ++l)
+                if (!sameGroupValue(l, prev, r)) broken = l;
             if (broken)
                 for (int l = depth; l >= broken; --l) writeTotal(l, prev);
         }

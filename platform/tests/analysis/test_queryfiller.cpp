@@ -1,6 +1,7 @@
 // The grid filler of fixed queries: order, levels, totals, head layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,104 @@ TEST(QueryFiller, SameTextsMergeDownDataRows) {
     EXPECT_EQ(*grid.MergeAt(1, 2), (TGridRect{1, 2, 1, 3}));
     EXPECT_FALSE(grid.MergeAt(1, 4).has_value());
     EXPECT_FALSE(grid.MergeAt(2, 2).has_value());
+}
+
+}  // namespace test_queryfiller
+
+namespace test_queryfiller {
+
+namespace {
+
+// The Seq column of the data rows, top to bottom.
+std::vector<int> SeqOrder(const TK8GridView& grid, int seqCol) {
+    std::vector<int> seq;
+    for (int r = 2; r < grid.RowCount(); ++r)
+        if (TQELQueryFiller::LevelOfRow(grid, r) < 0) seq.push_back(std::stoi(grid.Cells(seqCol, r)));
+    return seq;
+}
+
+}  // namespace
+
+// Nulls first, numbers by value (5 and 5.0 equal, so they keep their order),
+// texts byte by byte after the numbers; descending reverses the values but
+// not the order of equal ones.
+TEST(QueryFiller, OrderFollowsValuesOfEveryKindStably) {
+    auto rs = TQELRecordSet::Create();
+    rs->AddField("Seq", dtInteger);
+    rs->AddField("K", dtString);
+    std::vector<Variant> values;
+    for (const char* t : {"a", "5", "", "2.5", "5.0", "B", "-3", "a", "", "5"}) {
+        std::string s = t;
+        if (s.empty()) values.emplace_back();
+        else if (s == "2.5" || s == "5.0") values.emplace_back(std::stod(s));
+        else if (s == "5" || s == "-3") values.emplace_back(int32_t(std::stoi(s)));
+        else values.emplace_back(s);
+    }
+    for (int i = 0; i < int(values.size()); ++i) rs->AppendRow({Variant(int32_t(i)), values[size_t(i)]});
+    struct Case {
+        int orderType;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {0, {2, 8, 6, 3, 1, 4, 9, 5, 0, 7}},
+        {1, {0, 7, 5, 1, 4, 9, 3, 6, 2, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("order type " + std::to_string(c.orderType));
+        TQELQueryDef q;
+        q.CreateColumn("序", "Seq", qctInteger);
+        q.CreateColumn("值", "K", qctString);
+        q.QueryOrders().AddOrderByColumn("K", c.orderType);
+        TK8GridView grid;
+        TQELQueryFiller filler(q, grid);
+        filler.DefineGridHead();
+        filler.Fill(*rs, nullptr);
+        EXPECT_EQ(SeqOrder(grid, 1), c.expected);
+    }
+}
+
+// Keys whose values together cannot be packed into one number are compared
+// key by key; both ways give the order of a plain stable sort.
+TEST(QueryFiller, ManyWideKeysSortAsAPlainStableSort) {
+    constexpr int kRows = 400, kKeys = 9;
+    auto rs = TQELRecordSet::Create();
+    rs->AddField("Seq", dtInteger);
+    for (int k = 0; k < kKeys; ++k) rs->AddField("K" + std::to_string(k), dtInteger);
+    std::vector<std::vector<int>> rows;
+    uint32_t seed = 99;
+    for (int i = 0; i < kRows; ++i) {
+        std::vector<int> row{i};
+        std::vector<Variant> values;
+        values.emplace_back(int32_t(i));
+        for (int k = 0; k < kKeys; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            // The first key has few values so later keys decide often.
+            int v = k == 0 ? int(seed >> 16) % 3 : int(seed >> 8) % 1000;
+            row.push_back(v);
+            values.emplace_back(int32_t(v));
+        }
+        rows.push_back(row);
+        rs->AppendRow(values);
+    }
+    for (int keys : {2, kKeys}) {
+        SCOPED_TRACE(std::to_string(keys) + " keys");
+        TQELQueryDef q;
+        q.CreateColumn("序", "Seq", qctInteger);
+        for (int k = 0; k < keys; ++k) q.QueryOrders().AddOrderByColumn("K" + std::to_string(k), k % 2);
+        TK8GridView grid;
+        TQELQueryFiller filler(q, grid);
+        filler.DefineGridHead();
+        filler.Fill(*rs, nullptr);
+        auto expected = rows;
+        std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+            for (int k = 1; k <= keys; ++k)
+                if (a[size_t(k)] != b[size_t(k)]) return (k - 1) % 2 ? a[size_t(k)] > b[size_t(k)] : a[size_t(k)] < b[size_t(k)];
+            return false;
+        });
+        std::vector<int> seq;
+        for (const auto& r : expected) seq.push_back(r[0]);
+        EXPECT_EQ(SeqOrder(grid, 1), seq);
+    }
 }
 
 }  // namespace test_queryfiller
