@@ -304,6 +304,18 @@ public:
             {tbl_JC_ProjWay, "JC_ProjWay", "所属行业", tkCode, CodeTable()},
             {tbl_JC_BuildArea, "JC_BuildArea", "建设地市", tkCode, CodeTable()},
             {tbl_JC_PayType, "JC_PayType", "项目用途", tkCode, CodeTable()},
+            {tbl_PactRoll, "JJ_PactRoll", "合同付款条款", tkOther,
+             {I(1, "RwID", "行ID"), I(32, "PactID", "合同ID"), S(33, "PactCode", "合同编码"), S(34, "PactName", "合同名称"),
+              I(35, "ProjectID", "项目ID"), S(36, "ProjectCode", "项目编码"), S(37, "ProjectName", "项目名称"),
+              I(38, "CstUnitID", "施工单位ID"), S(39, "CstUnitCode", "施工单位编码"), S(40, "CstUnitName", "施工单位"),
+              I(41, "FKLXID", "付款类型ID"), S(42, "FKLXCode", "付款类型编码"), S(43, "FKLXName", "付款类型"),
+              F(44, "Money", "条款金额"), F(45, "PayMoney", "已付金额"), F(46, "UnPayMoney", "未付金额"),
+              F(47, "OffsetMoney", "已扣金额"), F(48, "TotalMoney", "合同总价"), F(50, "SubMoney", "送审金额"),
+              F(51, "AuditMoney", "审定金额"), I(52, "OrgID", "单位ID")}},
+            {tbl_JJ_PayRoll, "JJ_PayRoll", "付款台账", tkOther,
+             {I(1, "RwID", "行ID"), I(32, "ProjectID", "项目ID"), I(33, "PactID", "合同ID"), I(34, "PayID", "付款类型ID"),
+              F(35, "Money", "条款金额"), F(36, "PayMoney", "已付金额"), F(37, "UnPayMoney", "未付金额"),
+              I(38, "OrgID", "单位ID")}},
         };
         for (const TableDef& def : tables) {
             TQELTableLabelData t{};
