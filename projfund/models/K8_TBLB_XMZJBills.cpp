@@ -297,7 +297,12 @@ public:
               F(37, "TotalMoney", "累计金额")}},
             {tbl_JJ_ProjSchedule_H, "JJ_ProjSchedule_H", "工程进度", tkBill,
              Join(EditionHead(), {I(41, "ApplyID", "用款申请ID"), F(46, "TotalMoney", "金额")})},
-            {tbl_JJ_ProjSchedule_I, "JJ_ProjSchedule_I", "工程进度明细", tkBill, EditionItem()},
+            {tbl_JJ_ProjSchedule_I, "JJ_ProjSchedule_I", "工程进度明细", tkBill,
+             Join(EditionItem(), {S(36, "ScheduleName", "项目过程名称"), S(37, "Measure", "计量单位"),
+                                  F(38, "TotalAmount", "总数量"), F(39, "CompAmount", "完工数量"),
+                                  F(40, "CompPercent", "完工百分比"), D(41, "StartDate", "开始日期"),
+                                  D(42, "EndDate", "计划结束日期"), I(43, "DayNo", "累计进展天数"),
+                                  F(44, "DatePercent", "时间进度百分比")})},
             {tbl_JC_BudgetKM, "JC_BudgetKM", "预算科目", tkCode, CodeTable()},
             {tbl_JC_FuncKM, "JC_FuncKM", "功能科目", tkCode, CodeTable()},
             {tbl_JC_EconomicKM, "JC_EconomicKM", "经济科目", tkCode, CodeTable()},
@@ -316,6 +321,7 @@ public:
              {I(1, "RwID", "行ID"), I(32, "ProjectID", "项目ID"), I(33, "PactID", "合同ID"), I(34, "PayID", "付款类型ID"),
               F(35, "Money", "条款金额"), F(36, "PayMoney", "已付金额"), F(37, "UnPayMoney", "未付金额"),
               I(38, "OrgID", "单位ID")}},
+            {tbl_JC_PlanNum, "JC_PlanNum", "计划批次", tkCode, CodeTable()},
         };
         for (const TableDef& def : tables) {
             TQELTableLabelData t{};

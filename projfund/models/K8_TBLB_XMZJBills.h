@@ -70,6 +70,8 @@ inline constexpr uint32_t tbl_JC_FuncKM = 70480;
 inline constexpr uint32_t tbl_JC_EconomicKM = 70481;
 // The use types of the money-use bill ("项目用途").
 inline constexpr uint32_t tbl_JC_PayType = 70406;
+// The plan batches of investment plans and money applications.
+inline constexpr uint32_t tbl_JC_PlanNum = 70478;
 
 // Columns of the contract, application and payment heads the models
 // address by identifier.
