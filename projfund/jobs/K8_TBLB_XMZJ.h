@@ -56,7 +56,7 @@ enum TXMZJBillHeadColumn : int16_t {
     bh_ConfirmFlag = 38,
     bh_Confirmer = 39,
     bh_ConfirmDate = 40,
-    bh_AuditFlag = 41,
+    bh_ProjFullName = 41,  // the project's full name, shown by the total investment
     bh_Auditor = 42,
     bh_AuditDate = 43,
     bh_AcrisFlag = 44,
@@ -64,6 +64,7 @@ enum TXMZJBillHeadColumn : int16_t {
     bh_TotalMoney = 46,
     bh_PPModeCode = 47,
     bh_Remark = 48,
+    bh_AuditFlag = 49,
 };
 
 // Column IDs of a project-funds bill detail (JJ_ProjPlan_I) beyond RwID 1
