@@ -74,11 +74,11 @@ enum TXMZJBillItemColumn : int16_t {
     bi_IProjectCode = 33,
     bi_IProjectName = 34,
     bi_Money = 35,
-    bi_PPModeCode = 36,
+    bi_SrcName = 36,  // the name of a total-investment row's money source (SrcID 38, code 39)
     bi_Remark = 37,
     bi_SrcID = 38,    // the money source of a total-investment row, with its code and name
     bi_SrcCode = 39,
-    bi_SrcName = 40,
+    bi_PPModeCode = 40,  // the row's mode (157 normal, 159 counts negative)
 };
 
 // Column IDs of JJ_ProjAcsris.
