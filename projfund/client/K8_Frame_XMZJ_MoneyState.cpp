@@ -15,20 +15,20 @@ constexpr int32_t kSelfRaisedSource = 297;
 
 // The bills linked to the money application (%d); a head without lines shows once.
 constexpr char kSelfRaisedSql[] =
-    "select H.BillDate, H.BillCode, P.StdName, H.Year, N.StdName, S.StdName, I.TotalMoney, I.AuditMoney, "
+    "select H.BillDate, H.BillCode, P.StdName, H.Year, N.StdName, S.StdName, I.SrcTotalMoney, I.AuditMoney, "
     "I.ApplyMoney, H.BankName, H.AccountName, H.AccountNo, H.Remark from JJ_MoneyApply_H H "
-    "left outer join JJ_MoneyApply_I I on I.MstrID = H.RwID left outer join JC_Project P on P.RwID = H.ProjectID "
+    "left outer join JJ_MoneyApply_I I on I.MstrID = H.RwID left outer join JC_Project P on P.RwID = H.ProjID "
     "left outer join JC_PlanNum N on N.RwID = H.PlanNoID left outer join JC_FinacSrc S on S.RwID = I.SrcID "
     "where H.ApplyFlag = 0 and H.ConfirmFlag = 1 and H.ApplyID = {} order by H.BillDate, H.RwID, I.RwID";
 constexpr char kMoneyUseSql[] =
     "select H.BillDate, H.BillCode, P.StdName, H.ZtYear, T.StdName, I.FilledMoney, I.Money, I.TotalMoney, H.Remark "
     "from JJ_MoneyUse_H H left outer join JJ_MoneyUse_I I on I.MstrID = H.RwID "
-    "left outer join JC_Project P on P.RwID = H.ProjectID left outer join JC_PayType T on T.RwID = I.UseID "
+    "left outer join JC_Project P on P.RwID = H.ProjID left outer join JC_PayType T on T.RwID = I.UseID "
     "where H.ConfirmFlag = 1 and H.ApplyID = {} order by H.BillDate, H.RwID, I.RwID";
 constexpr char kScheduleSql[] =
     "select H.BillDate, H.BillCode, P.StdName, H.ZtYear, I.ScheduleName, I.Measure, I.TotalAmount, I.CompAmount, "
     "I.CompPercent, I.StartDate, I.EndDate, I.DayNo, I.DatePercent, H.Remark from JJ_ProjSchedule_H H "
-    "left outer join JJ_ProjSchedule_I I on I.MstrID = H.RwID left outer join JC_Project P on P.RwID = H.ProjectID "
+    "left outer join JJ_ProjSchedule_I I on I.MstrID = H.RwID left outer join JC_Project P on P.RwID = H.ProjID "
     "where H.ConfirmFlag = 1 and H.ApplyID = {} order by H.BillDate, H.RwID, I.RwID";
 // Per source type: the total of the latest year's latest plan number, and
 // what arrived that year up to that plan number.
@@ -36,9 +36,9 @@ constexpr char kArrivalSql[] =
     "select S.SrcTypeID, sum(case when R.PlanNoID = M.PlanNoID then R.TotalMoney else 0 end), "
     "sum(case when R.PlanNoID <= M.PlanNoID then R.PayMoney else 0 end) from JJ_MoneySrcRoll R "
     "inner join JC_FinacSrc S on S.RwID = R.SrcID "
-    "inner join (select nd, max(PlanNoID) PlanNoID from JJ_MoneySrcRoll where ProjectID = {0} and nd = "
-    "(select max(nd) from JJ_MoneySrcRoll where ProjectID = {0}) group by nd) M on M.nd = R.nd "
-    "where R.ProjectID = {0} group by S.SrcTypeID";
+    "inner join (select nd, max(PlanNoID) PlanNoID from JJ_MoneySrcRoll where ProjID = {0} and nd = "
+    "(select max(nd) from JJ_MoneySrcRoll where ProjID = {0}) group by nd) M on M.nd = R.nd "
+    "where R.ProjID = {0} group by S.SrcTypeID";
 
 }  // namespace
 

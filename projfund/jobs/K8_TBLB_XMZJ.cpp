@@ -73,6 +73,7 @@ constexpr TQELColumnLabelData kPlanHeadColumns[] = {
     {"TotalMoney", "概算金额", "0", "", 0, 0, 0, bh_TotalMoney, 0, 2, 0, dtFloat, 0x10, {}},
     {"PPModeCode", "方式", "157", "", 0, 0, 0, bh_PPModeCode, 0, 0, 0, dtInteger, 0x10, {}},
     {"Remark", "备注", "''", "", 0, 0, 0, bh_Remark, 200, 0, 0, dtString, 0x10, {}},
+    {"ProjFullName", "项目全称", "''", "", 0, 0, 0, bh_ProjFullName, 200, 0, 0, dtString, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kPlanItemTable = {"JJ_ProjPlan_I", "项目概算明细", tbl_JJ_ProjPlan_I, 0, 0,

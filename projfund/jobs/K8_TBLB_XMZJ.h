@@ -56,7 +56,7 @@ enum TXMZJBillHeadColumn : int16_t {
     bh_ConfirmFlag = 38,
     bh_Confirmer = 39,
     bh_ConfirmDate = 40,
-    bh_AuditFlag = 41,
+    bh_ProjFullName = 41,  // the project's full name, shown by the total investment
     bh_Auditor = 42,
     bh_AuditDate = 43,
     bh_AcrisFlag = 44,
@@ -64,6 +64,7 @@ enum TXMZJBillHeadColumn : int16_t {
     bh_TotalMoney = 46,
     bh_PPModeCode = 47,
     bh_Remark = 48,
+    bh_AuditFlag = 49,
 };
 
 // Column IDs of a project-funds bill detail (JJ_ProjPlan_I) beyond RwID 1
@@ -73,11 +74,11 @@ enum TXMZJBillItemColumn : int16_t {
     bi_IProjectCode = 33,
     bi_IProjectName = 34,
     bi_Money = 35,
-    bi_PPModeCode = 36,
+    bi_SrcName = 36,  // the name of a total-investment row's money source (SrcID 38, code 39)
     bi_Remark = 37,
     bi_SrcID = 38,    // the money source of a total-investment row, with its code and name
     bi_SrcCode = 39,
-    bi_SrcName = 40,
+    bi_PPModeCode = 40,  // the row's mode (157 normal, 159 counts negative)
 };
 
 // Column IDs of JJ_ProjAcsris.

@@ -48,6 +48,10 @@ inline constexpr uint32_t tbl_JJ_Pay_I = 70457;
 inline constexpr uint32_t tbl_JJ_RepPayRoll = 70460;
 inline constexpr uint32_t tbl_JC_PayContent = 70461;
 inline constexpr uint32_t tbl_JJ_ProjAudit_I = 70468;
+// The payment terms of contracts the contract reviews and progress-payment
+// approvals take (the grouped term pick), and the payment roll of the terms.
+using projfund_jobs::tbl_PactRoll;
+inline constexpr uint32_t tbl_JJ_PayRoll = 70440;
 inline constexpr uint32_t tbl_JJ_MoneySrcRoll = 70477;
 inline constexpr uint32_t tbl_JJ_MoneyUse_H = 70473;
 inline constexpr uint32_t tbl_JJ_MoneyUse_I = 70474;
@@ -66,6 +70,8 @@ inline constexpr uint32_t tbl_JC_FuncKM = 70480;
 inline constexpr uint32_t tbl_JC_EconomicKM = 70481;
 // The use types of the money-use bill ("项目用途").
 inline constexpr uint32_t tbl_JC_PayType = 70406;
+// The plan batches of investment plans and money applications.
+inline constexpr uint32_t tbl_JC_PlanNum = 70478;
 
 // Columns of the contract, application and payment heads the models
 // address by identifier.

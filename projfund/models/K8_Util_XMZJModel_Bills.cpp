@@ -479,6 +479,47 @@ void TXMZJPactAuditModel::DoContractRollSelected(projfund_jobs::TK8XMZJContractF
     });
 }
 
+void TXMZJPactAuditModel::DoPactRollSelecting(projfund_jobs::TXMZJPactRollFilter& f, bool& cont) {
+    TXMZJTabledModel::DoPactRollSelecting(f, cont);
+    f.Data.Foldable = false;
+    std::string c = " and AuditMoney <= 0";
+    if (const std::string code = XMZJHead(*this, "PactCode").AsString(); !code.empty())
+        c += XMZJPrefixCondition("PactCode", code);
+    if (const std::string name = XMZJHead(*this, "PactName").AsString(); !name.empty())
+        c += fmt::format(" and PactName like {} ", platform::QuotedStr("%" + name + "%"));
+    f.Data.Condition = c;
+}
+
+void TXMZJPactAuditModel::DoPactRollSelected(projfund_jobs::TXMZJPactRollFilter& f) {
+    TXMZJTabledModel::DoPactRollSelected(f);
+    if (f.Count() == 0) return;
+    platform::TK8CacheItem& first = f.GetPactRolls(0);
+    XMZJSetReference(*GetMasterCacheItem(), {"PactID", "PactCode", "PactName"}, first, {"PactID", "PactCode", "PactName"});
+    for (const char* amount : {"RepMoney", "AuditMoney"})
+        XMZJHead(*this, amount).SetAsFloat(first.FieldByName("TotalMoney").AsFloat());
+    // A term the payment roll holds as paid in full is not reviewed again; a
+    // failing look-up counts as not settled.
+    std::vector<platform::TK8CacheItem*> open;
+    for (int i = 0; i < f.Count(); ++i) {
+        platform::TK8CacheItem& term = f.GetPactRolls(i);
+        const auto settled = XMZJTryOpenRow(
+            *this, fmt::format("select * from JJ_PayRoll where ProjectID = {0} and PayID = {1} and PayMoney > 0 and "
+                               "UnPayMoney=0",
+                               term.FieldByName("ProjectID").AsInteger(), term.FieldByName("FKLXID").AsInteger()));
+        if (!settled) open.push_back(&term);
+    }
+    XMZJRefillDetails(*this, true, int(open.size()), [&](platform::TK8CacheItem& row, int i) {
+        platform::TK8CacheItem& term = *open[size_t(i)];
+        XMZJSetReference(row, {"ItemID", "ItemCode", "ItemName"}, term, {"FKLXID", "FKLXCode", "FKLXName"});
+        const double money = term.FieldByName("Money").AsFloat();
+        row.FieldByName("ItemMoney").SetAsFloat(money);
+        row.FieldByName("PayMoney").SetAsFloat(term.FieldByName("PayMoney").AsFloat());
+        row.FieldByName("UnPayMoney").SetAsFloat(term.FieldByName("UnPayMoney").AsFloat());
+        if (term.FieldByName("UnPayMoney").AsFloat() == 0) row.FieldByName("AuditMoney").SetAsFloat(money);
+    });
+    RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+}
+
 void TXMZJPayAuditModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
     TXMZJTabledModel::CCSValueChangeEvent(table, cs);
     const uint8_t state = GetBillState();
@@ -500,6 +541,26 @@ void TXMZJPayAuditYXRModel::DoPactRollSelecting(projfund_jobs::TXMZJPactRollFilt
     const std::string code = XMZJHead(*this, "PactCode").AsString();
     f.Data.Condition = f.Data.Silent ? " and PactCode=" + platform::QuotedStr(code)
                                      : " and PactCode like " + platform::QuotedStr(code + "%");
+}
+
+void TXMZJPayAuditYXRModel::DoPactRollSelected(projfund_jobs::TXMZJPactRollFilter& f) {
+    TXMZJPayAuditModel::DoPactRollSelected(f);
+    if (f.Count() == 0) return;
+    platform::TK8CacheItem& head = *GetMasterCacheItem();
+    double request = 0;
+    for (int i = 0; i < f.Count(); ++i) {
+        platform::TK8CacheItem& term = f.GetPactRolls(i);
+        XMZJSetReference(head, {"PactID", "PactCode", "PactName"}, term, {"PactID", "PactCode", "PactName"});
+        XMZJSetReference(head, {"ProjectID", "ProjectCode", "ProjectName"}, term,
+                         {"ProjectID", "ProjectCode", "ProjectName"});
+        XMZJSetReference(head, {"CstUnitID", "CstUnitCode", "CstUnitName"}, term,
+                         {"CstUnitID", "CstUnitCode", "CstUnitName"});
+        head.FieldByName("PactMoney").SetAsFloat(term.FieldByName("TotalMoney").AsFloat());
+        request += term.FieldByName("PayMoney").AsFloat();
+        head.FieldByName("CurMoney").SetAsFloat(request);
+        head.FieldByName("AddMoney").SetAsFloat(request);
+    }
+    RefreshDataObj(GetMasterCtrlColumnSets().TableID());
 }
 
 double TXMZJPayAuditModel::GetPreReqMoney(int32_t project) {

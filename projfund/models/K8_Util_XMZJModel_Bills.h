@@ -142,6 +142,10 @@ public:
     void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
     void DoContractRollSelecting(projfund_jobs::TK8XMZJContractFilter& f, bool& cont) override;
     void DoContractRollSelected(projfund_jobs::TK8XMZJContractFilter& f) override;
+    // Payment terms of one contract as the rows; terms the payment roll
+    // holds as settled are left out.
+    void DoPactRollSelecting(projfund_jobs::TXMZJPactRollFilter& f, bool& cont) override;
+    void DoPactRollSelected(projfund_jobs::TXMZJPactRollFilter& f) override;
 
 protected:
     TXMZJTables Tables() const override;
@@ -170,6 +174,9 @@ public:
     // Only the contract code (61) reacts: the terms of the contract are fetched silently.
     void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
     void DoPactRollSelecting(projfund_jobs::TXMZJPactRollFilter& f, bool& cont) override;
+    // The approval from the chosen terms: the references of the last one,
+    // the request summed over them all.
+    void DoPactRollSelected(projfund_jobs::TXMZJPactRollFilter& f) override;
 };
 
 class TXMZJProjTgtModel : public TXMZJTabledModel<TXMZJBusinessModel> {

@@ -120,8 +120,14 @@ void TK8XMZJTotalInvestModel::CCSAfterQueryRefData(uint32_t table, platform::TK8
                                                    platform::TBaseDataVisualAtom& atom) {
     TXMZJUVMember::CCSAfterQueryRefData(table, cs, atom);
     if (&cs.Owner() != &GetMasterCtrlColumnSets() || cs.ColumnID() != 34) return;
-    if (platform::TK8CacheItem* project = FetchCacheItem(&atom))
+    if (platform::TK8CacheItem* project = FetchCacheItem(&atom)) {
         XMZJHead(*this, "OrgID").SetAsInteger(project->FieldByColumnID(projfund_jobs::prj_OrgID).AsInteger());
+        // The project's full name, where the bill shows its text column.
+        if (platform::TK8CtrlColumnSet* text = GetMasterCtrlColumnSets().FindColumnSet(projfund_jobs::bh_ProjFullName)) {
+            text->Field().SetAsString(project->FieldByColumnID(projfund_jobs::prj_FullName).AsString());
+            RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+        }
+    }
     TotalInvestToDetail();
 }
 

@@ -19,21 +19,21 @@ void CreateMoneyStateTables(platform::TK8UIContext& ctx) {
              "create table JC_PlanNum (RwID int, StdName varchar(60))",
              "create table JC_FinacSrc (RwID int, StdName varchar(60), SrcTypeID int)",
              "create table JC_PayType (RwID int, StdName varchar(60))",
-             "create table JJ_MoneyApply_H (RwID int, BillDate datetime, BillCode varchar(30), ProjectID int, Year int,"
+             "create table JJ_MoneyApply_H (RwID int, BillDate datetime, BillCode varchar(30), ProjID int, Year int,"
              " PlanNoID int, BankName varchar(60), AccountName varchar(60), AccountNo varchar(30), Remark varchar(60),"
              " ApplyFlag int, ConfirmFlag int, ApplyID int)",
-             "create table JJ_MoneyApply_I (RwID int, MstrID int, SrcID int, TotalMoney float, AuditMoney float,"
+             "create table JJ_MoneyApply_I (RwID int, MstrID int, SrcID int, SrcTotalMoney float, AuditMoney float,"
              " ApplyMoney float)",
-             "create table JJ_MoneyUse_H (RwID int, BillDate datetime, BillCode varchar(30), ProjectID int, ZtYear int,"
+             "create table JJ_MoneyUse_H (RwID int, BillDate datetime, BillCode varchar(30), ProjID int, ZtYear int,"
              " Remark varchar(60), ConfirmFlag int, ApplyID int)",
              "create table JJ_MoneyUse_I (RwID int, MstrID int, UseID int, FilledMoney float, Money float,"
              " TotalMoney float)",
-             "create table JJ_ProjSchedule_H (RwID int, BillDate datetime, BillCode varchar(30), ProjectID int,"
+             "create table JJ_ProjSchedule_H (RwID int, BillDate datetime, BillCode varchar(30), ProjID int,"
              " ZtYear int, Remark varchar(60), ConfirmFlag int, ApplyID int)",
              "create table JJ_ProjSchedule_I (RwID int, MstrID int, ScheduleName varchar(60), Measure varchar(20),"
              " TotalAmount float, CompAmount float, CompPercent float, StartDate datetime, EndDate datetime,"
              " DayNo int, DatePercent float)",
-             "create table JJ_MoneySrcRoll (RwID int, ProjectID int, nd int, PlanNoID int, SrcID int,"
+             "create table JJ_MoneySrcRoll (RwID int, ProjID int, nd int, PlanNoID int, SrcID int,"
              " TotalMoney float, PayMoney float)",
          })
         ctx.ExecuteSQL(sql);

@@ -18,6 +18,7 @@
 #include "K8_DM_XMZJ.h"
 #include "K8_TBLB_XMZJBills.h"
 #include "K8_Util_XMZJ_UI.h"
+#include "K8_Util_XMZJ_Filter.h"
 #include "K8_Util_XMZJ_Filter_EX.h"
 #include "XMZJFixture.h"
 #include "platform/billdesign/bizmodel.h"
@@ -38,6 +39,15 @@ struct TXMZJBillFixture {
                 call.AddRecordSet(Ctx().OpenRecordSet(fmt::format("select * from {} where 1=1 {} {} order by RwID",
                                                                   label.TableName(), rec.Condition,
                                                                   rec.LinkCondition)));
+            });
+        f.service.AnswerCall<projfund_jobs::TXMZJFilterData>(
+            [this](projfund_jobs::TXMZJFilterData& rec, platform::TQELSimpleCallContext& call) {
+                Fetches.push_back(rec.Condition);
+                Grouped.push_back(rec);
+                const auto& label = platform::TableLabelByID(uint32_t(rec.TableID));
+                call.AddRecordSet(Ctx().OpenRecordSet(fmt::format("select * from {} where 1=1 {} order by {}",
+                                                                  label.TableName(), rec.Condition,
+                                                                  rec.OrderText.empty() ? "RwID" : rec.OrderText)));
             });
         f.service.AnswerCall<projfund_jobs::TK8XMZJConfirmSPCData>([this](projfund_jobs::TK8XMZJConfirmSPCData& rec) {
             Confirms.push_back(rec);
@@ -117,6 +127,7 @@ struct TXMZJBillFixture {
     projfund_client::TK8DMXMZJ dm;
     std::deque<platform::TBillFormat> formats;
     std::vector<std::string> Fetches;
+    std::vector<projfund_jobs::TXMZJFilterData> Grouped;  // the grouped picks sent
     std::vector<projfund_jobs::TK8XMZJConfirmSPCData> Confirms;
     std::string Refusal;
 };

@@ -83,6 +83,7 @@ TEST(XMZJBudget, DetailModeDefault) {
     auto& p = plan->GetDetailCtrlColumnSets();
     ASSERT_TRUE(p.FindColumnSet(projfund_jobs::bi_Money)->SetValueText("5"));
     EXPECT_EQ(p.FieldByName("PPModeCode").AsInteger(), 157);
+    EXPECT_EQ(p.FindColumnSet(int16_t(40)), p.FindColumnSet("PPModeCode"));  // the estimate's detail mode column
 }
 
 // Against an estimate of 1000 with 1000 budgeted: a reducing budget of 100

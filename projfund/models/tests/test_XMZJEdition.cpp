@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "K8_Frame_XMZJ_MoneyState.h"
 #include "K8_Util_XMZJModel_Share.h"
 #include "K8_Util_XMZJModel_UVBills.h"
 #include "XMZJBillFixture.h"
@@ -271,6 +272,66 @@ TEST_F(XMZJMoneyApplyTest, AmountApprovalWarnsAndGoesOn) {
     // Self-raised money arrived in the same part: no warning.
     x.Sql("insert into JJ_MoneySrcRoll (RwID, ProjID, SrcID, TotalMoney, PayMoney) values (2, 1, 4, 500, 200)");
     EXPECT_TRUE(m->CheckPercent());
+}
+
+// "用款资料查询" of a reported application: the fund-state screen lists the
+// confirmed self-raised, money-use and works-progress bills of this
+// application (not those of another or unconfirmed ones) and the project's
+// arrival from the money-source roll.
+TEST_F(XMZJMoneyApplyTest, FundStateOfTheApplication) {
+    auto m = New();
+    m->XMZJSelectProjInvestPlan(false, "");
+    ASSERT_TRUE(m->SaveBill());
+    const int32_t id = H(*m, "RwID").AsInteger();
+    x.Sql(fmt::format("update JJ_MoneyApply_H set ConfirmFlag = 1 where RwID = {}", id));
+    x.Sql("insert into JC_PlanNum (RwID, StdCode, StdName) values (3, 'P3', '第三批')");
+    x.Sql("insert into JC_PayType (RwID, StdCode, StdName) values (1, 'A', '材料费')");
+    x.Sql(fmt::format("insert into JJ_MoneyApply_H (RwID, BillDate, BillCode, ProjID, Year, PlanNoID, BankName, AccountName,"
+                      " AccountNo, Remark, ApplyFlag, ConfirmFlag, ApplyID) values"
+                      " (60, '2026-12-02', 'ZC01', 1, 2026, 3, '工行', '本单位', '6222', '首笔', 0, 1, {0}),"
+                      " (61, '2026-12-03', 'ZC02', 1, 2026, 3, '', '', '', '未上报', 0, 0, {0}),"
+                      " (62, '2026-12-04', 'ZC03', 1, 2026, 3, '', '', '', '别的申请', 0, 1, {1})",
+                      id, id + 100));
+    x.Sql("insert into JJ_MoneyApply_I (RwID, MstrID, SrcID, SrcTotalMoney, AuditMoney, ApplyMoney) values"
+          " (601, 60, 4, 500, 80, 50)");
+    x.Sql(fmt::format("insert into JJ_MoneyUse_H (RwID, BillDate, BillCode, ProjID, ZTYear, ConfirmFlag, ApplyID) values"
+                      " (70, '2026-12-05', 'SY01', 1, 2026, 1, {})", id));
+    x.Sql("insert into JJ_MoneyUse_I (RwID, MstrID, UseID, FilledMoney, Money, TotalMoney) values (701, 70, 1, 10, 20, 30)");
+    x.Sql(fmt::format("insert into JJ_ProjSchedule_H (RwID, BillDate, BillCode, ProjID, ZTYear, ConfirmFlag, ApplyID)"
+                      " values (80, '2026-12-06', 'JD01', 1, 2026, 1, {})", id));
+    x.Sql("insert into JJ_ProjSchedule_I (RwID, MstrID, ScheduleName, Measure, TotalAmount, CompAmount, CompPercent)"
+          " values (801, 80, '基础', '米', 100, 40, 40)");
+    x.Sql("insert into JJ_MoneySrcRoll (RwID, ProjID, SrcID, nd, PlanNoID, TotalMoney, PayMoney) values"
+          " (1, 1, 1, 2026, 3, 1000, 300), (2, 1, 4, 2026, 3, 500, 100), (3, 3, 1, 2026, 3, 900, 900)");
+    ASSERT_TRUE(m->FindBill(id));
+    m->UpdateActions();
+    ASSERT_TRUE(m->FindAction(xaMoneyState)->Enabled);
+    bool shown = false;
+    x.f.session.User().ExpectModalFrame(projfund_client::TK8MoneyStateFrame::K8ClassID,
+                                        [&](platform::TQELClientBaseFrame& base) {
+        auto& fr = dynamic_cast<projfund_client::TK8MoneyStateFrame&>(base);
+        shown = true;
+        ASSERT_EQ(fr.SelfGrid.RowCount(), 2);
+        std::vector<std::string> self;
+        for (int c = 2; c <= 12; ++c) self.push_back(fr.SelfGrid.Cells(c, 1));
+        EXPECT_EQ(self, (std::vector<std::string>{"ZC01", "主楼工程", "2026", "第三批", "单位自筹", "500", "80", "50",
+                                                  "工行", "本单位", "6222"}));
+        ASSERT_EQ(fr.UseGrid.RowCount(), 2);
+        EXPECT_EQ(fr.UseGrid.Cells(2, 1), "SY01");
+        EXPECT_EQ(fr.UseGrid.Cells(5, 1), "材料费");
+        EXPECT_EQ(fr.UseGrid.Cells(7, 1), "20");
+        ASSERT_EQ(fr.ScheduleGrid.RowCount(), 2);
+        EXPECT_EQ(fr.ScheduleGrid.Cells(3, 1), "主楼工程");
+        EXPECT_EQ(fr.ScheduleGrid.Cells(5, 1), "基础");
+        EXPECT_EQ(fr.ScheduleGrid.Cells(8, 1), "40");
+        EXPECT_EQ(fr.ArrivalLabel.Caption(),
+                  "财政性资金：\r\n  总投资额：1000.00，已到位金额：300.00，到位比例：30.00%\r\n\r\n自筹性资金：\r\n"
+                  "  总投资额：500.00，已到位金额：100.00，到位比例：20.00%");
+        fr.CloseButton.UserClick();
+    });
+    ASSERT_TRUE(m->ExecuteAction(xaMoneyState));
+    EXPECT_TRUE(shown);
+    x.f.session.User().Verify();
 }
 
 // The bills that hang on a money application: its selection per kind, the

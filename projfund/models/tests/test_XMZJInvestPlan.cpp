@@ -224,6 +224,11 @@ TEST_F(XMZJInvestPlanTest, PickingProjectOrBatch) {
     H(*total, "ProjectID").SetAsInteger(1);
     total->CCSAfterQueryRefData(th.TableID(), *th.FindColumnSet(int16_t(34)), picked);
     EXPECT_EQ(H(*total, "OrgID").AsInteger(), 2);
+    // Column 41 shows the project's full name; the audit flag keeps its own column.
+    EXPECT_EQ(th.FindColumnSet(int16_t(41))->Field().AsString(), "主楼工程全称");
+    EXPECT_EQ(H(*total, "ProjFullName").AsString(), "主楼工程全称");
+    EXPECT_FALSE(H(*total, "AuditFlag").AsBoolean());
+    EXPECT_NE(th.FindColumnSet(int16_t(41)), th.FindColumnSet("AuditFlag"));
     EXPECT_EQ(total->BillDataObj().DetailCount(), 1);  // the latest batch of 2026 is 3
     EXPECT_DOUBLE_EQ(H(*total, "TotalMoney").AsFloat(), 90);
 }
