@@ -4,6 +4,8 @@
 // plan report: their batch texts, and their procedures run on plans of two
 // batches, money applications and rolls.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "K8_Util_QalysFilter_XMZJ_Fund.h"
@@ -52,6 +54,39 @@ TEST(QalysFundCond, FundStatusConditionsAndKind) {
     } kinds[] = {{"", "nothing"}, {"01", "nothing"}, {"'03'", "ysnbk"}, {"'02'", "uvjj"},
                  {"'02','03'", "possession"}, {"'0301','02'", "possession"}};
     for (const auto& k : kinds) EXPECT_EQ(TQalysUVFundBase::MoneySrcKind(k.Codes), k.Kind) << k.Codes;
+}
+
+// The plan report's conditions field by field: A on the plan bills (the
+// batches always as one prefix, quotes removed), B on the money sources of
+// the earlier requests, the batch they stay below.
+TEST(QalysFundCond, PlanReportConditions) {
+    const std::string login = " and O.StdCode like (select StdCode from Sys_OrgUnit where RwID = 0)+'%' ";
+    struct Case {
+        std::function<void(TCondicXMSFKZZ&)> set;
+        const char* planCond;  // before the login subtree
+        const char* srcCond;
+        const char* below;
+    } cases[] = {
+        {[](TCondicXMSFKZZ&) {}, "", "1=1", ""},
+        {[](TCondicXMSFKZZ& d) { d.StrYear = 2026; }, " and H.[year] = '2026' ", "1=1", ""},
+        {[](TCondicXMSFKZZ& d) { d.ProjNames = "'甲','乙'"; }, " and P.StdName in ('甲','乙') ", "1=1", ""},
+        {[](TCondicXMSFKZZ& d) { d.OrgCodes = "00'1"; }, " and O.StdCode like '001%' ", "1=1", ""},
+        {[](TCondicXMSFKZZ& d) { d.PlanNumCodes = "'001','002'"; }, " and N.StdCode like '001,002%' ", "1=1",
+         "001,002"},
+        {[](TCondicXMSFKZZ& d) { d.PlanNumCodes = "0[1"; }, " and N.StdCode like '0[[]1%' ", "1=1", "0[1"},
+        {[](TCondicXMSFKZZ& d) { d.MoneySrcCodes = "'02','03'"; }, "", "1=1 and S.StdCode in ('02','03') ", ""},
+        {[](TCondicXMSFKZZ& d) { d.MoneySrcCodes = "0'2"; }, "", "1=1 and S.StdCode like '02%' ", ""},
+    };
+    for (const Case& c : cases) {
+        TQalysTZJHSB b;
+        c.set(b.Data);
+        EXPECT_EQ(b.PlanCond(), c.planCond + login) << c.planCond;
+        EXPECT_EQ(b.SrcCond(), c.srcCond) << c.srcCond;
+        EXPECT_EQ(b.BatchBelow(), c.below) << c.below;
+        EXPECT_EQ(b.ProcedureCall(), "exec XMZJ_TZJHSB " + platform::QuotedStr(b.PlanCond()) + ", " +
+                                         platform::QuotedStr(TQalysUVFundBase::MoneySrcKind(b.Data.MoneySrcCodes)) +
+                                         ", " + platform::QuotedStr(c.srcCond) + ", " + platform::QuotedStr(c.below));
+    }
 }
 
 class QalysFundTest : public xmzjquerytest::TQueryTest {
