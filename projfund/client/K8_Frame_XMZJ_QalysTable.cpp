@@ -233,24 +233,8 @@ std::unique_ptr<platform::TAbsFixFilterBase> XMZJStatDetail(platform::TK8UIConte
                                                             platform::ClassID& target) {
     const TCondicXMSFKZZ& c = stat.Data;
     const TStatisticType kind = stat.StatType;
-    if (dynamic_cast<const TQalysIvstPlanStat*>(&stat)) {
-        auto b = NewBuilder<TQalysIvstPlan>(context);
-        TCondicXMSFKZZ& d = b->Data;
-        d.ProjCodes = d.EndProjCode = kind == stProject ? row.Code : c.ProjCodes;
-        d.ProjWayCode = kind == stProjWay ? row.Code : c.ProjWayCode;
-        d.MoneySrcCodes = kind == stMoneySrc ? row.Code : c.MoneySrcCodes;
-        d.BudgetKMCode = kind == stBudgetKM ? row.Code : c.BudgetKMCode;
-        d.NewBudgetKMCode = c.NewBudgetKMCode;
-        d.StrYear = c.StrYear;
-        d.TilYear = c.TilYear;
-        b->FileCode = stat.Files.FileCode;
-        b->SetIvstPlanType(kind == stProjWay ? iptProjWay : kind == stMoneySrc ? iptMoneySrc : iptNone);
-        target = kIvstPlanScreen;
-        return b;
-    }
-    if (dynamic_cast<const TQalysBudgtPayStat*>(&stat)) {
-        auto b = NewBuilder<TQalysBudgtPay>(context);
-        TCondicXMSFKZZ& d = b->Data;
+    // The key in the kind's field, the others from the statistics' conditions.
+    auto codes = [&](TCondicXMSFKZZ& d) {
         d.ProjCodes = kind == stProject ? row.Code : c.ProjCodes;
         d.ProjWayCode = kind == stProjWay ? row.Code : c.ProjWayCode;
         d.MoneySrcCodes = kind == stMoneySrc ? row.Code : c.MoneySrcCodes;
@@ -258,6 +242,19 @@ std::unique_ptr<platform::TAbsFixFilterBase> XMZJStatDetail(platform::TK8UIConte
         d.NewBudgetKMCode = c.NewBudgetKMCode;
         d.StrYear = c.StrYear;
         d.TilYear = c.TilYear;
+    };
+    if (dynamic_cast<const TQalysIvstPlanStat*>(&stat)) {
+        auto b = NewBuilder<TQalysIvstPlan>(context);
+        codes(b->Data);
+        b->Data.EndProjCode = b->Data.ProjCodes;
+        b->FileCode = stat.Files.FileCode;
+        b->SetIvstPlanType(kind == stProjWay ? iptProjWay : kind == stMoneySrc ? iptMoneySrc : iptNone);
+        target = kIvstPlanScreen;
+        return b;
+    }
+    if (dynamic_cast<const TQalysBudgtPayStat*>(&stat)) {
+        auto b = NewBuilder<TQalysBudgtPay>(context);
+        codes(b->Data);
         b->PlanFileCode = stat.Files.FileCode;
         target = kBudgtPayScreen;
         return b;

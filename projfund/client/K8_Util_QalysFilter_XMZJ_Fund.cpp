@@ -17,20 +17,31 @@ K8_REGISTER_CLASSES(TQalysUVMoneyUse, TQalysUVZJFundStatus, TQalysUVGLJFundStatu
 
 namespace {
 
-// The text with every {name} of the table replaced by its value (values are
-// not searched again).
-std::string FundFill(std::string text, std::initializer_list<std::pair<const char*, std::string>> values) {
-    for (const auto& [name, value] : values) {
-        const std::string key = std::string("{") + name + "}";
-        std::string out;
-        size_t from = 0, at;
-        while ((at = text.find(key, from)) != std::string::npos) {
-            out.append(text, from, at - from).append(value);
-            from = at + key.size();
+// The text with every {name} of the table replaced by its value, in one
+// pass over the text: a value is never searched again, so a condition that
+// holds "{id}" stays as typed.
+std::string FundFill(const std::string& text, std::initializer_list<std::pair<const char*, std::string>> values) {
+    std::string out;
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t open = text.find('{', from);
+        if (open == std::string::npos) break;
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        const std::string_view name(text.data() + open + 1, close - open - 1);
+        const std::string* value = nullptr;
+        for (const auto& [key, v] : values)
+            if (name == key) value = &v;
+        out.append(text, from, open - from);
+        if (value) {
+            out += *value;
+            from = close + 1;
+        } else {
+            out += '{';
+            from = open + 1;
         }
-        text = out.append(text, from, std::string::npos);
     }
-    return text;
+    return out.append(text, from, std::string::npos);
 }
 
 // Runs a batch's loop over the batches in code order on the embedded
@@ -149,9 +160,32 @@ std::string TQalysUVMoneyUse::BuildSQL() {
 
 // ---- TQalysUVZJFundStatus
 
+namespace {
+
+// The approved money of the applied and appropriated money applications of
+// a batch, the last figures of both fund-status batches, and what closes
+// their figures (summed per year, project and source).
+constexpr const char* kApprovedMoneyFrom =
+    "                      from JJ_MoneyApply_H H inner join JJ_MoneyApply_I I on I.MstrID=H.RwID\r\n"
+    "                      where H.PlanNoID={id} and H.ApplyFlag=1 and H.AuditFlag=1\r\n"
+    "                    ) F\r\n"
+    "               group by F.[year],F.ProjID,F.SrcID\r\n"
+    "             ) H\r\n";
+
+// The names beside the figures and the conditions.
+constexpr const char* kFundStatusJoins =
+    "        inner join JC_Project P on P.RwID=H.ProjID\r\n"
+    "        inner join JC_FinacSrc S on S.RwID=H.SrcID\r\n"
+    "        inner join Sys_OrgUnit O on O.RwID=P.OrgID\r\n"
+    "        inner join JC_PlanNum N on N.RwID={id}\r\n"
+    "        where 1=1 {cond}\r\n"
+    "      ) T";
+
+}  // namespace
+
 std::string TQalysUVZJFundStatus::BatchRows(const std::string& cond, int32_t year, const std::string& batchID,
                                             const std::string& batchCode) {
-    return FundFill(
+    const std::string text = FundFill(
         " select [year],OrgCode,OrgName,ProjCode,ProjName,SrcCode,SrcName,PlanNoCode,PlanNoName,\r\n"
         "        TotalMoney,PlanMoney,TotalMoney-LJPlanMoney UnPlanMoney,ApplyMoney,PlanMoney-ApplyMoney UnAppMoney,\r\n"
         "        PlanPayMoney,AuditMoney,PlanPayMoney+AuditMoney PayMoney,PlanMoney-PlanPayMoney-AuditMoney UnPayMoney\r\n"
@@ -183,20 +217,12 @@ std::string TQalysUVZJFundStatus::BatchRows(const std::string& cond, int32_t yea
         "                      where H.PlanNoID={id} and H.AuditFlag=1\r\n"
         "                      union all\r\n"
         "                      select H.[Year],H.ProjID,I.SrcID,0.00,0.00,0.00,0.00,I.AuditMoney\r\n"
-        "                      from JJ_MoneyApply_H H inner join JJ_MoneyApply_I I on I.MstrID=H.RwID\r\n"
-        "                      where H.PlanNoID={id} and H.ApplyFlag=1 and H.AuditFlag=1\r\n"
-        "                    ) F\r\n"
-        "               group by F.[year],F.ProjID,F.SrcID\r\n"
-        "             ) H\r\n"
+        "{approved}"
         "        left outer join JJ_MoneySrcRoll R on R.nd=H.[year] and R.ProjID=H.ProjID and R.SrcID=H.SrcID"
         " and R.PlanNoID={id}\r\n"
-        "        inner join JC_Project P on P.RwID=H.ProjID\r\n"
-        "        inner join JC_FinacSrc S on S.RwID=H.SrcID\r\n"
-        "        inner join Sys_OrgUnit O on O.RwID=P.OrgID\r\n"
-        "        inner join JC_PlanNum N on N.RwID={id}\r\n"
-        "        where 1=1 {cond}\r\n"
-        "      ) T",
-        {{"cond", cond}, {"id", batchID}, {"code", batchCode}, {"year", std::to_string(year)}});
+        "{joins}",
+        {{"approved", kApprovedMoneyFrom}, {"joins", kFundStatusJoins}});
+    return FundFill(text, {{"cond", cond}, {"id", batchID}, {"code", batchCode}, {"year", std::to_string(year)}});
 }
 
 std::string TQalysUVZJFundStatus::Answer(const std::string& rows) {
@@ -269,7 +295,7 @@ std::string TQalysUVZJFundStatus::ProcedureCall() {
 // ---- TQalysUVGLJFundStatus
 
 std::string TQalysUVGLJFundStatus::BatchRows(const std::string& cond, const std::string& batchID) {
-    return FundFill(
+    const std::string text = FundFill(
         " select [year],OrgCode,OrgName,ProjCode,ProjName,SrcCode,SrcName,PlanNoCode,PlanNoName,\r\n"
         "        PlanPayMoney,Money,PlanPayMoney-PayMoney UnPayMoney,PayMoney,PayMoney AuditMoney\r\n"
         " from ( select H.[year],O.StdCode OrgCode,O.StdName OrgName,P.StdCode ProjCode,P.StdName ProjName,\r\n"
@@ -287,18 +313,10 @@ std::string TQalysUVGLJFundStatus::BatchRows(const std::string& cond, const std:
         "                      where H.PlanNoID={id} and H.AuditFlag=1\r\n"
         "                      union all\r\n"
         "                      select H.[Year],H.ProjID,I.SrcID,0.00,0.00,I.AuditMoney\r\n"
-        "                      from JJ_MoneyApply_H H inner join JJ_MoneyApply_I I on I.MstrID=H.RwID\r\n"
-        "                      where H.PlanNoID={id} and H.ApplyFlag=1 and H.AuditFlag=1\r\n"
-        "                    ) F\r\n"
-        "               group by F.[year],F.ProjID,F.SrcID\r\n"
-        "             ) H\r\n"
-        "        inner join JC_Project P on P.RwID=H.ProjID\r\n"
-        "        inner join JC_FinacSrc S on S.RwID=H.SrcID\r\n"
-        "        inner join Sys_OrgUnit O on O.RwID=P.OrgID\r\n"
-        "        inner join JC_PlanNum N on N.RwID={id}\r\n"
-        "        where 1=1 {cond}\r\n"
-        "      ) T",
-        {{"cond", cond}, {"id", batchID}});
+        "{approved}"
+        "{joins}",
+        {{"approved", kApprovedMoneyFrom}, {"joins", kFundStatusJoins}});
+    return FundFill(text, {{"cond", cond}, {"id", batchID}});
 }
 
 std::string TQalysUVGLJFundStatus::Answer(const std::string& rows) {

@@ -282,6 +282,26 @@ TEST_F(QalysFundStatusTest, HeadquartersRows) {
     EXPECT_EQ(Exec(b->ProcedureCall(), hq), std::vector<std::string>{"001 01 0101 002 0 5 -5 5 0 0 0 0 5"});
 }
 
+// Typed text that reads like a part of the batch stays the text it is: in
+// the batch, in the procedures' statements, and matching only itself.
+TEST_F(QalysFundStatusTest, TypedBracesStayText) {
+    f.session.Context().ExecuteSQL("update JC_Project set StdName = '路{code}{id}' where RwID = 1");
+    auto b = Builder<TQalysUVZJFundStatus>();
+    auto r = Builder<TQalysUVGLJFundStatus>();
+    auto p = Builder<TQalysTZJHSB>();
+    for (const char* typed : {"{code}{id}", "{empty}{answer}{rows}", "{lines}{src}{below}'"}) {
+        b->Data.ProjNames = r->Data.ProjNames = p->Data.ProjNames = typed;
+        const std::string like = TQlysXMSFKBase::LikeContains(platform::StringReplace(typed, "'", "", platform::rfReplaceAll));
+        EXPECT_NE(b->BuildSQL().find("P.StdName like " + like), std::string::npos) << typed;
+        EXPECT_NE(r->BuildSQL().find("P.StdName like " + like), std::string::npos) << typed;
+        EXPECT_NE(p->BuildSQL().find("P.StdName like " + like), std::string::npos) << typed;
+        const size_t rows = std::string(typed) == "{code}{id}" ? 4 : 1;
+        EXPECT_EQ(Exec(b->ProcedureCall(), {"ProjCode"}).size(), rows) << typed;
+        EXPECT_EQ(Exec(r->ProcedureCall(), {"ProjCode"}).size(), rows == 1 ? 1u : 3u) << typed;
+        EXPECT_EQ(Exec(p->ProcedureCall(), {"ProjCode"}).size(), rows == 1 ? 0u : 3u) << typed;
+    }
+}
+
 // Nothing to show gives one row of empty texts and zeros: no batch at all,
 // or a login unit (002) without plans.
 TEST_F(QalysFundStatusTest, NoBatchGivesOneEmptyRow) {
