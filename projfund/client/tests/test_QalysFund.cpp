@@ -300,6 +300,14 @@ TEST_F(QalysFundStatusTest, TypedBracesStayText) {
         EXPECT_EQ(Exec(r->ProcedureCall(), {"ProjCode"}).size(), rows == 1 ? 1u : 3u) << typed;
         EXPECT_EQ(Exec(p->ProcedureCall(), {"ProjCode"}).size(), rows == 1 ? 0u : 3u) << typed;
     }
+    // Commas, quotes and parameter marks inside the conditions stay inside
+    // the procedure's text argument.
+    b->Data.ProjNames = r->Data.ProjNames = p->Data.ProjNames = "a',?,:x";
+    p->Data.MoneySrcCodes = "'0101',?";
+    EXPECT_NE(b->BuildSQL().find(" and P.StdName in ('a'',?,:x') "), std::string::npos);
+    EXPECT_EQ(Exec(b->ProcedureCall(), {"ProjCode"}), std::vector<std::string>{""});
+    EXPECT_EQ(Exec(r->ProcedureCall(), {"ProjCode"}), std::vector<std::string>{""});
+    EXPECT_EQ(Exec(p->ProcedureCall(), {"ProjCode"}), std::vector<std::string>{});
 }
 
 // Nothing to show gives one row of empty texts and zeros: no batch at all,
