@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "K8_Const_XMZJ.h"
+#include "K8_Frame_XMZJ_QalysTable.h"
 #include "platform/analysis/queryfiller.h"
 #include "platform/core/filter.h"
 #include "platform/core/format.h"
@@ -372,16 +373,10 @@ void TK8_Frame_Qalys_Base::AfterAppendRow(platform::TQELQueryFiller& filler, int
                                              : platform::TColor(0xC0C0C0);
 }
 
-std::string TK8_Frame_Qalys_Base::CurRowKey(const char* field) {
-    const int row = K8GridView_Rsut.Row(), col = ColByColumnName(field);
-    if (row <= GetHeadRowCount() || row >= K8GridView_Rsut.RowCount() || col < 0 || col >= K8GridView_Rsut.ColCount())
-        return {};
-    return platform::Trim(K8GridView_Rsut.Cells(col, row));
-}
+std::string TK8_Frame_Qalys_Base::CurRowKey(const char* field) { return XMZJRowText(*this, field); }
 
 int TK8_Frame_Qalys_Base::DrillDown(platform::ClassID screen, std::unique_ptr<TQlysXMSFKBase> builder) {
-    builder->SetGivenObject(true);
-    return platform::ShowFixQueryFrame(this, 4, screen, std::move(builder));
+    return XMZJDrillDown(*this, screen, std::move(builder));
 }
 
 // ---- 项目付款统计
