@@ -263,7 +263,7 @@ int TK8AssetDataImport::ReadWorkbook(const std::string& path) {
 
 TK8ImportSheet& TK8AssetDataImport::AddSheet(const std::string& caption, const TK8AssetBillCfg& layout,
                                             const std::vector<std::vector<std::string>>& cells) {
-    auto owned = std::make_unique<TK8ImportSheet>();
+    auto owned = std::make_unique<TK8ImportSheet>(OnNewSheet ? OnNewSheet(caption) : nullptr);
     TK8ImportSheet& sheet = *owned;
     sheet.Caption = caption;
     sheet.Layout = layout;
@@ -321,6 +321,10 @@ TK8ImportSheet& TK8AssetDataImport::AddSheet(const std::string& caption, const T
     }
     sheets_.push_back(std::move(owned));
     return sheet;
+}
+
+void TK8AssetDataImport::RemoveSheet(const TK8ImportSheet* sheet) {
+    std::erase_if(sheets_, [&](const std::unique_ptr<TK8ImportSheet>& s) { return s.get() == sheet; });
 }
 
 void TK8AssetDataImport::BuildFlds(TK8ImportSheet& sheet) {
@@ -743,5 +747,378 @@ void TK8AssetDataImport::LogMsg(int, const std::string& text, bool& handled) {
 bool TK8AssetDataImport::AskMsg(const std::string& text) { return platform::K8MsgAsk(text); }
 
 int TK8AssetDataImport::QueryMsg(const std::string& text) { return platform::K8MsgQuery(text); }
+
+}  // namespace assets_client
+
+// ---- screens ------------------------------------------------------------------------------
+
+#include "K8_Util_ASSERT_Filter.h"
+#include "platform/datapack/dpkengine.h"
+#include "platform/screens/framemgr.h"
+#include "platform/sheet/workbook.h"
+
+namespace assets_client {
+
+K8_REGISTER_FRAMES(TK8_Frame_DataImport);
+
+namespace {
+constexpr uint32_t CensusImportFrameID = 0x1263005e;
+constexpr const char* kXlsFilter = "Excel文件 (*.xls)|*.xls";
+}  // namespace
+
+TK8_Form_ImortSets::TK8_Form_ImortSets() : platform::TForm(nullptr, "K8_Form_ImortSets", "导数选项设置") {
+    BorderStyle = bsDialog;
+    RadioAppend.SetChecked(true);
+    RadioAppend.Hint = "导入时，系统会直接在原有数据基础上追加本次导入的数据";
+    RadioClear.Hint = "导入时，系统首先会清空以住导入的清查数据，然后再进行本次数据导入";
+    CheckConfirm.Hint = "如果勾选，则导入后的资产卡片全部为入账状态，并无法对其进行修改；";
+    ButtonOK.ModalResult = platform::mrOk;
+    ButtonOK.Default = true;
+    ButtonCancel.ModalResult = platform::mrCancel;
+    ButtonCancel.Cancel = true;
+}
+
+TK8_Frame_DataImport::TK8_Frame_DataImport() {
+    for (platform::TAction* a : {&Action_ZCXImp, &Action_ImportExcel, &Action_ExportExcel, &Action_Audit, &Action_Clear,
+                                 &Action_ClearAll, &Action_ExcImport, &Action_Close})
+        ToolBar.Create<platform::TToolButton>(a->Name).SetAction(a);
+    ButtonSearch.SetAction(&Action_Search);
+    DateFrom.SetEnabled(false);
+    DateTo.SetEnabled(false);
+    CheckDate.OnClick = [this](platform::TComponent&) {
+        DateFrom.SetEnabled(CheckDate.Checked());
+        DateTo.SetEnabled(CheckDate.Checked());
+    };
+    ResultPanel.SetVisible(false);
+    ResultGrid.SetColCount(3);
+    ResultGrid.SetRowCount(2);
+    ResultGrid.SetCells(1, 0, "清查系统卡片编号");
+    ResultGrid.SetCells(2, 0, "资产编号");
+    ResultGrid.OnDblClick = [this](platform::TComponent&) {
+        const int row = ResultGrid.Row();
+        if (row < 1 || ResultGrid.ColCount() < 3) return;
+        int id = 0, tag = 0;
+        if (!platform::TryStrToInt(ResultGrid.Cells(1, row), id)) id = 0;
+        if (!platform::TryStrToInt(ResultGrid.Cells(2, row), tag)) tag = 0;
+        platform::TBillReferenceFilterAtom atom;
+        atom.Owner = this;
+        atom.Data.BillType = tag;
+        atom.Data.FormatID = tag;
+        atom.Data.RefKind = 1;
+        atom.Data.BillIDs = {id};
+        DoFilterObject(atom, 0);
+    };
+    // Every action gives the tool bar back, also when it fails.
+    auto guarded = [this](std::function<void()> body) {
+        return [this, body](platform::TComponent&) {
+            ToolBar.SetEnabled(false);
+            struct TBack {
+                platform::TToolBar& bar;
+                ~TBack() { bar.SetEnabled(true); }
+            } back{ToolBar};
+            body();
+        };
+    };
+    Action_ImportExcel.OnExecute = guarded([this] { ImportExcel(); });
+    Action_Audit.OnExecute = guarded([this] { AuditAll(); });
+    Action_ExcImport.OnExecute = guarded([this] { ExecuteImport(); });
+    Action_Clear.OnExecute = [this](platform::TComponent&) { ClearCurrent(); };
+    Action_ClearAll.OnExecute = [this](platform::TComponent&) { ClearAll(); };
+    Action_ExportExcel.OnExecute = [this](platform::TComponent&) {
+        TK8ImportSheet* sheet = SheetOf(Pages.ActivePage());
+        if (!sheet) return;
+        platform::TSaveDialog dialog;
+        dialog.Title = "导出当前页签数据";
+        dialog.FileName = sheet->Layout.BillName;
+        dialog.Filter = kXlsFilter;
+        dialog.DefaultExt = "*.xls";
+        dialog.Options = platform::ofOverwritePrompt;
+        if (dialog.Execute()) ExportCurrent(dialog.FileName);
+    };
+    Action_ExportErrMsg.OnExecute = [this](platform::TComponent&) {
+        if (!Pages.ActivePage()) return;
+        platform::TSaveDialog dialog;
+        dialog.Title = "保存错误信息";
+        dialog.Filter = "文本文件 (*.txt)|*.txt";
+        dialog.DefaultExt = "*.txt";
+        if (!dialog.Execute()) return;
+        std::ofstream out(dialog.FileName, std::ios::binary);
+        for (const std::string& line : MessagesOf(Pages.ActivePage())) out << line << "\r\n";
+    };
+    Action_ZCXImp.OnExecute = [this](platform::TComponent&) {
+        platform::GetFrameMgr().ShowModalFrame(this, CensusImportFrameID);
+    };
+    Action_Search.OnExecute = [this](platform::TComponent&) { Search(); };
+    Action_Close.OnExecute = [this](platform::TComponent&) { CloseParentForm(); };
+    UpdateActions();
+}
+
+TK8_Frame_DataImport::~TK8_Frame_DataImport() {
+    // The grids live on the tabs: they go before the tabs do.
+    tabs_.clear();
+    engine_.reset();
+}
+
+void TK8_Frame_DataImport::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
+    TK8ClientBaseFrame::DefineObjFilter(d);
+    d.Define(this, &TK8_Frame_DataImport::FilterMode);
+}
+
+void TK8_Frame_DataImport::InitFrame() {
+    TK8ClientBaseFrame::InitFrame();
+    SetCaption("资产卡片数据初始");
+    engine_ = std::make_unique<TK8AssetDataImport>(GetK8Context());
+    engine_->OnNewSheet = [this](const std::string& caption) -> platform::TComponent* {
+        return &Pages.AddPage(caption);
+    };
+}
+
+void TK8_Frame_DataImport::CustomizeFrame() {
+    TK8ClientBaseFrame::CustomizeFrame();
+    if (WorkbookMode()) ImportExcel();
+}
+
+void TK8_Frame_DataImport::FilterMode(platform::TQELFilterEvent& e, assets_jobs::TK8SelImportModeFilter& msg) {
+    if (e.Mode != 6) return;
+    mode_ = msg.ExcelMode ? 1 : 2;
+    if (WorkbookMode()) {
+        Action_ZCXImp.SetVisible(false);
+        QueryPanel.SetVisible(false);
+        SetCaption("EXCEL导入");
+    } else {
+        for (platform::TAction* a :
+             {&Action_ClearAll, &Action_ImportExcel, &Action_Audit, &Action_ExcImport, &Action_ExportExcel, &Action_Clear})
+            a->SetVisible(false);
+        Pages.SetVisible(false);
+        QueryPanel.SetVisible(true);
+        ResultPanel.SetVisible(true);
+        SetCaption("资产清查卡片导入");
+    }
+    e.Handled = true;
+}
+
+void TK8_Frame_DataImport::UpdateActions() {
+    const bool any = Pages.PageCount() > 0;
+    for (platform::TAction* a : {&Action_ExcImport, &Action_ClearAll, &Action_Clear, &Action_Audit, &Action_ExportExcel})
+        a->SetEnabled(any);
+}
+
+TK8ImportSheet* TK8_Frame_DataImport::SheetOf(platform::TTabSheet* tab) const {
+    auto it = tabs_.find(tab);
+    return it == tabs_.end() ? nullptr : it->second;
+}
+
+void TK8_Frame_DataImport::AddTab(TK8ImportSheet& sheet) {
+    auto* tab = dynamic_cast<platform::TTabSheet*>(sheet.Grid.Owner());
+    if (!tab) return;
+    tabs_[tab] = &sheet;
+    sheet.Grid.OnSetEditText = [&sheet](platform::TK8GridView&, int, int row, const std::string&) {
+        sheet.CellEdited(row);
+    };
+    tab->Create<platform::TSplitter>("Splitter");
+    auto& list = tab->Create<platform::TListBox>("ErrMsgList");
+    list.OnDblClick = [this, tab, &list](platform::TComponent&) {
+        TK8ImportSheet* s = SheetOf(tab);
+        const int index = list.ItemIndex();
+        if (!s || index < 0 || index >= int(s->Messages.size())) return;
+        const TErrMsgItem& m = s->Messages[size_t(index)];
+        const int last = std::max(1, s->Grid.RowCount() - 1);
+        if (m.Row == 0 && m.Col > 0)
+            s->Grid.SetSelection({m.Col, 1, m.Col, last});
+        else if (m.Col == 0 && m.Row > 0)
+            s->Grid.SetSelection({1, m.Row, s->Grid.ColCount() - 1, m.Row});
+        else if (m.Row > 0)
+            s->Grid.FocusCell(m.Col, m.Row);
+    };
+    ShowMessages(*tab);
+}
+
+void TK8_Frame_DataImport::ShowMessages(platform::TTabSheet& tab) {
+    auto* list = dynamic_cast<platform::TListBox*>(tab.FindComponent("ErrMsgList"));
+    TK8ImportSheet* sheet = SheetOf(&tab);
+    if (!list || !sheet) return;
+    list->Clear();
+    for (const TErrMsgItem& m : sheet->Messages) list->AddItem(m.Text);
+}
+
+std::vector<std::string> TK8_Frame_DataImport::MessagesOf(platform::TTabSheet* tab) const {
+    std::vector<std::string> lines;
+    if (TK8ImportSheet* sheet = SheetOf(tab))
+        for (const TErrMsgItem& m : sheet->Messages) lines.push_back(m.Text);
+    return lines;
+}
+
+void TK8_Frame_DataImport::ImportExcel() {
+    std::vector<std::string> files;
+    platform::TOpenDialog dialog;
+    dialog.Filter = kXlsFilter;
+    dialog.DefaultExt = "*.xls";
+    dialog.Options = platform::ofAllowMultiSelect | platform::ofPathMustExist | platform::ofFileMustExist;
+    if (!dialog.Execute()) return;
+    files = dialog.Files.empty() ? std::vector<std::string>{dialog.FileName} : dialog.Files;
+    ImportFiles(files);
+}
+
+void TK8_Frame_DataImport::ImportFiles(const std::vector<std::string>& files) {
+    platform::K8Progress("开始读取EXCEL文件数据...", platform::ppaOpen);
+    struct TDone {
+        TK8_Frame_DataImport& f;
+        ~TDone() {
+            platform::K8Progress("结束读取EXCEL文件数据！", platform::ppaClose);
+            f.UpdateActions();
+        }
+    } done{*this};
+    std::string failures;
+    for (size_t i = 0; i < files.size(); ++i) {
+        platform::K8Progress(Format("正在读取EXCEL文件数据...[%0:d/%1:d]", {int(i + 1), int(files.size())}),
+                             platform::ppaStep);
+        const std::string& file = files[i];
+        if (std::binary_search(loaded_.begin(), loaded_.end(), file)) continue;
+        const size_t before = engine_->Sheets().size();
+        try {
+            engine_->ReadWorkbook(file);
+        } catch (const platform::EQELException& e) {
+            failures += std::string(failures.empty() ? "" : "\r\n") + e.what();
+        }
+        for (size_t k = before; k < engine_->Sheets().size(); ++k) AddTab(*engine_->Sheets()[k]);
+        if (engine_->Sheets().size() > before) loaded_.insert(std::upper_bound(loaded_.begin(), loaded_.end(), file), file);
+    }
+    if (Pages.PageCount() > 0 && !Pages.ActivePage()) Pages.SetActivePageIndex(0);
+    if (!failures.empty()) platform::K8MsgHint(failures);
+}
+
+void TK8_Frame_DataImport::AuditAll() {
+    platform::K8Progress("开始审核数据...", platform::ppaOpen);
+    struct TDone {
+        ~TDone() { platform::K8Progress("结束审核数据！", platform::ppaClose); }
+    } done;
+    for (auto& [tab, sheet] : tabs_) {
+        if (sheet->Imported) continue;
+        engine_->Audit(*sheet);
+        ShowMessages(*tab);
+    }
+}
+
+void TK8_Frame_DataImport::ExecuteImport() {
+    if (tabs_.empty()) return;
+    TK8_Form_ImortSets options;
+    if (options.ShowModal() != platform::mrOk) return;
+    engine_->ClearBeforeAdd = options.IsClearBeforeAdd();
+    engine_->ConfirmAfterImport = options.IsSetConfirm();
+    platform::K8Progress("开始导入数据...", platform::ppaOpen);
+    struct TDone {
+        ~TDone() { platform::K8Progress("结束导入数据！", platform::ppaClose); }
+    } done;
+    for (auto& [tab, sheet] : tabs_) {
+        if (sheet->Imported) continue;
+        try {
+            engine_->DoImport(*sheet);
+        } catch (const platform::EQELException& e) {
+            sheet->Messages.push_back({0, e.what(), 0});
+        }
+        ShowMessages(*tab);
+    }
+}
+
+void TK8_Frame_DataImport::ClearCurrent() {
+    platform::TTabSheet* tab = Pages.ActivePage();
+    TK8ImportSheet* sheet = SheetOf(tab);
+    if (!sheet) return;
+    std::erase(loaded_, sheet->Layout.XlsFile);
+    tabs_.erase(tab);
+    // Another tab of the same workbook keeps it loaded.
+    for (auto& [t, s] : tabs_)
+        if (s->Layout.XlsFile == sheet->Layout.XlsFile && s != sheet)
+            loaded_.insert(std::upper_bound(loaded_.begin(), loaded_.end(), s->Layout.XlsFile), s->Layout.XlsFile);
+    engine_->RemoveSheet(sheet);
+    Pages.DeletePage(*tab);
+    if (Pages.PageCount() > 0) Pages.SetActivePageIndex(0);
+    UpdateActions();
+}
+
+void TK8_Frame_DataImport::ClearAll() {
+    tabs_.clear();
+    engine_->ClearSheets();
+    Pages.ClearPages();
+    loaded_.clear();
+    UpdateActions();
+}
+
+void TK8_Frame_DataImport::ExportCurrent(const std::string& file) {
+    TK8ImportSheet* sheet = SheetOf(Pages.ActivePage());
+    if (!sheet) return;
+    platform::TSheetData data(sheet->Layout.BillName);
+    std::vector<platform::TSheetCell> header;
+    for (int c = 1; c < sheet->Grid.ColCount(); ++c) {
+        const TFldInfo& info = sheet->Columns[size_t(c)];
+        // A column of no card column keeps its caption alone.
+        header.push_back(platform::TSheetCell::MakeText(info.Field ? info.Caption + "(" + info.Field->Name() + ")"
+                                                                   : info.Caption));
+    }
+    data.AppendRow(header);
+    for (int r = 1; r < sheet->Grid.RowCount(); ++r) {
+        std::vector<platform::TSheetCell> cells;
+        for (int c = 1; c < sheet->Grid.ColCount(); ++c)
+            cells.push_back(platform::TSheetCell::MakeText(sheet->Grid.Cells(c, r)));
+        data.AppendRow(cells);
+    }
+    // The person agreed to replace the file: its earlier sheets do not stay.
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    platform::SaveToXls(data, file, sheet->Layout.BillName);
+    if (!sheet->Messages.empty() && platform::K8MsgAsk("确认是否导出错误提示信息？")) {
+        const std::filesystem::path path(file);
+        std::ofstream out(path.parent_path() / ("提示信息（" + path.filename().string() + "）.txt"), std::ios::binary);
+        for (const TErrMsgItem& m : sheet->Messages) out << m.Text << "\r\n";
+    }
+}
+
+std::string TK8_Frame_DataImport::SearchSql() const {
+    platform::TK8UIContext& ctx = GetK8Context();
+    const std::string no = Trim(EditCensusNo.Text()), code = Trim(EditCode.Text()), name = Trim(EditName.Text()),
+                      catalog = Trim(EditCatalog.Text());
+    auto q = [](const std::string& s) { return platform::QuotedStr(s); };
+    if (ctx.GetSqlType() == 1) {
+        std::string sql = " select * from VIEW_AssetHZQuery  where OrgID = " + std::to_string(ctx.GetOrgRwID());
+        if (!no.empty()) sql += " and QingCXTZCBH like " + q("%" + no + "%");
+        if (!code.empty()) sql += " and BillStdCode like " + q("%" + code + "%");
+        if (!name.empty()) sql += " and StdName like " + q("%" + name + "%");
+        if (!catalog.empty()) sql += " and CatalogCode like " + q(catalog + "%");
+        if (CheckDate.Checked())
+            sql += " and To_CHAR(BuildDate, 'yyyy-mm-dd') >= " + q(platform::DateToStr(DateFrom.Date())) +
+                   " and TO_CHAR(BuildDate,'yyyy-mm-dd') <= " + q(platform::DateToStr(DateTo.Date()));
+        return sql;
+    }
+    return " select * from VIEW_AssetHZQuery \r\n Where (QingCXTZCBH like " + q("%" + no + "%") + " or " + q(no) +
+           " = '') and\r\n (BillStdCode like " + q("%" + code + "%") + " or " + q(code) +
+           " = '') and\r\n (StdName like " + q("%" + name + "%") + " or " + q(name) +
+           " = '') and\r\n (CatalogCode like " + q(catalog + "%") + " or " + q(catalog) + " = '') and\r\n ((" +
+           (CheckDate.Checked() ? "1" : "0") + " = 0) or (BuildDate >= " + q(platform::DateToStr(DateFrom.Date())) +
+           ") and (BuildDate <= " + q(platform::DateToStr(DateTo.Date())) + ")) and\r\n OrgID = " +
+           std::to_string(ctx.GetOrgRwID());
+}
+
+void TK8_Frame_DataImport::Search() {
+    auto rs = GetK8Context().OpenRecordSet(SearchSql());
+    ResultGrid.SetColCount(3);
+    ResultGrid.SetRowCount(2);
+    ResultGrid.ClearCells();
+    ResultGrid.SetCells(1, 0, "清查系统卡片编号");
+    ResultGrid.SetCells(2, 0, "资产编号");
+    rs->First();
+    if (rs->Eof()) return;
+    ResultGrid.SetColCount(rs->FieldCount() + 1);
+    int rows = 0;
+    for (; !rs->Eof(); rs->Next()) ++rows;
+    ResultGrid.SetRowCount(rows + 1);
+    for (int c = 0; c < rs->FieldCount(); ++c) ResultGrid.SetCells(c + 1, 0, rs->Fields(c).FieldName());
+    int r = 1;
+    for (rs->First(); !rs->Eof(); rs->Next(), ++r)
+        for (int c = 0; c < rs->FieldCount(); ++c)
+            ResultGrid.SetCells(c + 1, r, rs->Fields(c).IsNull() ? std::string() : rs->Fields(c).AsString());
+    for (int c = 1; c <= 8 && c < ResultGrid.ColCount(); ++c) ResultGrid.Columns(c).Visible = false;
+    Pages.SetVisible(false);
+    ResultPanel.SetVisible(true);
+}
 
 }  // namespace assets_client

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,6 +105,8 @@ struct TErrMsgItem {
 // A tab of the import: its grid (row 0 the header, column 0 unused), its
 // layout copy, its column map, one row record a data row, its messages.
 struct TK8ImportSheet {
+    // The grid shows inside parent (a tab of the screen), when there is one.
+    explicit TK8ImportSheet(platform::TComponent* parent = nullptr) : Grid(parent, "GridView") {}
     std::string Caption;
     TK8AssetBillCfg Layout;
     platform::TK8GridView Grid;
@@ -140,6 +143,9 @@ public:
     int ReadWorkbook(const std::string& path);
     std::vector<std::unique_ptr<TK8ImportSheet>>& Sheets() { return sheets_; }
     void ClearSheets() { sheets_.clear(); }
+    void RemoveSheet(const TK8ImportSheet* sheet);
+    // Where a new tab's grid goes (its parent); nullptr or unset: nowhere.
+    std::function<platform::TComponent*(const std::string& caption)> OnNewSheet;
 
     // Reads grid rows from a sheet's cells (column, row from 1) into a new tab.
     TK8ImportSheet& AddSheet(const std::string& caption, const TK8AssetBillCfg& layout,
@@ -184,6 +190,112 @@ private:
     std::string log_;
     std::vector<int32_t> confirmIDs_;
     bool firstClearing_ = true;
+};
+
+}  // namespace assets_client
+
+#include "platform/screens/frames.h"
+
+namespace assets_jobs {
+class TK8SelImportModeFilter;
+}
+
+namespace assets_client {
+
+// The options asked before every workbook import.
+class TK8_Form_ImortSets : public platform::TForm {
+public:
+    TK8_Form_ImortSets();
+    bool IsClearBeforeAdd() const { return !RadioAppend.Checked(); }
+    void SetClearBeforeAdd(bool clear) { (clear ? RadioClear : RadioAppend).SetChecked(true); }
+    bool IsSetConfirm() const { return CheckConfirm.Checked(); }
+    void SetConfirm(bool confirm) { CheckConfirm.SetChecked(confirm); }
+
+    platform::TGroupBox Group{this, "GroupBox1", "导数选项"};
+    platform::TLabel ModeLabel{&Group, "Label1", "导入方式："};
+    platform::TRadioButton RadioAppend{&Group, "RadioButton_Append", "追加导入"};
+    platform::TLabel AppendNote{&Group, "Label2", "说明：导入时，系统会直接在原有数据基础上追加本次导入的数据"};
+    platform::TRadioButton RadioClear{&Group, "RadioButton_Clear", "清空导入"};
+    platform::TLabel ClearNote{&Group, "Label3", "说明：导入时，系统首先会清空以往通过Excel模板导入数据，然后再进行本次数据导入"};
+    platform::TCheckBox CheckConfirm{&Group, "CheckBox_Confirm", "资产导入后是否马上入账"};
+    platform::TButton ButtonOK{this, "Button_OK", "确定(&O)"};
+    platform::TButton ButtonCancel{this, "Button_Cancel", "取消(&C)"};
+};
+
+// The card import screen: a tab a sheet read from the workbooks (workbook
+// mode), or the cards brought over from the census database (census mode).
+class TK8_Frame_DataImport : public platform::TK8ClientBaseFrame {
+public:
+    K8_CLASS(TK8_Frame_DataImport, 0x12630067);
+    TK8_Frame_DataImport();
+    ~TK8_Frame_DataImport() override;
+
+    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
+    void InitFrame() override;
+    void CustomizeFrame() override;
+
+    platform::TActionList Actions{this, "K8ActionList"};
+    platform::TAction Action_ZCXImp{&Actions, "Action_ZCXImp", "资产清查卡片导入"};
+    platform::TAction Action_ImportExcel{&Actions, "Action_ImportExcel", "EXCEL导入"};
+    platform::TAction Action_ExportExcel{&Actions, "Action_ExportExcel", "EXCEL导出"};
+    platform::TAction Action_Audit{&Actions, "Action_Audit", "审核"};
+    platform::TAction Action_Clear{&Actions, "Action_Clear", "清除"};
+    platform::TAction Action_ClearAll{&Actions, "Action_ClearAll", "全清"};
+    platform::TAction Action_ExcImport{&Actions, "Action_ExcImport", "执行导入"};
+    platform::TAction Action_Close{&Actions, "Action_Close", "退出"};
+    platform::TAction Action_Search{&Actions, "Action_Search", "查询"};
+    platform::TAction Action_ExportErrMsg{&Actions, "Action_ExportErrMsg", "导出错误信息"};
+
+    platform::TToolBar ToolBar{this, "ToolBar"};
+    platform::TPanel QueryPanel{this, "QueryPanel"};
+    platform::TLabel LabelCensusNo{&QueryPanel, "Label_QCBH", "清查系统卡片编号："};
+    platform::TEdit EditCensusNo{&QueryPanel, "Edit_QCBH"};
+    platform::TLabel LabelCode{&QueryPanel, "Label_ZCBH", "导入后资产编号："};
+    platform::TEdit EditCode{&QueryPanel, "Edit_ZCBH"};
+    platform::TLabel LabelName{&QueryPanel, "Label_ZCMC", "资产名称："};
+    platform::TEdit EditName{&QueryPanel, "Edit_ZCMC"};
+    platform::TLabel LabelCatalog{&QueryPanel, "Label_ZCFL", "资产分类代码："};
+    platform::TEdit EditCatalog{&QueryPanel, "Edit_ZCFL"};
+    platform::TCheckBox CheckDate{&QueryPanel, "CheckBox_Date", "取得日期范围："};
+    platform::TDateEdit DateFrom{&QueryPanel, "DateEdit_From"};
+    platform::TLabel LabelTo{&QueryPanel, "Label_To", "至"};
+    platform::TDateEdit DateTo{&QueryPanel, "DateEdit_To"};
+    platform::TButton ButtonSearch{&QueryPanel, "Button_Search", "查询"};
+    platform::TPageControl Pages{this, "PageControl"};
+    platform::TPanel ResultPanel{this, "ResultPanel"};
+    platform::TK8GridView ResultGrid{&ResultPanel, "ResultGrid"};
+
+    TK8AssetDataImport* Engine() const { return engine_.get(); }
+    const std::vector<std::string>& LoadedFiles() const { return loaded_; }
+    bool WorkbookMode() const { return mode_ == 1; }
+    bool CensusMode() const { return mode_ == 2; }
+
+    // The actions.
+    void ImportExcel();
+    void ImportFiles(const std::vector<std::string>& files);
+    void AuditAll();
+    void ExecuteImport();
+    void ClearCurrent();
+    void ClearAll();
+    void ExportCurrent(const std::string& file);
+    void Search();
+    // The query of the imported census cards, by the connection's dialect.
+    std::string SearchSql() const;
+    // The sheet of a tab (nullptr when none).
+    TK8ImportSheet* SheetOf(platform::TTabSheet* tab) const;
+    // The current tab's messages as the lists show them.
+    std::vector<std::string> MessagesOf(platform::TTabSheet* tab) const;
+
+private:
+    void FilterMode(platform::TQELFilterEvent& e, assets_jobs::TK8SelImportModeFilter& msg);
+    void AddTab(TK8ImportSheet& sheet);
+    void UpdateActions();
+    void ShowMessages(platform::TTabSheet& tab);
+
+    std::unique_ptr<TK8AssetDataImport> engine_;
+    std::vector<std::string> loaded_;  // sorted
+    std::map<platform::TTabSheet*, TK8ImportSheet*> tabs_;
+    int mode_ = 0;  // 0 both, 1 workbook, 2 census
 };
 
 }  // namespace assets_client

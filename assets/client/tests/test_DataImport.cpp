@@ -16,7 +16,11 @@
 #include "platform/billdesign/billformula.h"
 #include "platform/core/text.h"
 #include "platform/sheet/workbook.h"
+#include "platform/sheet/xlsgrid.h"
+#include "platform/screens/framemgr.h"
 #include "platform/testing/tempdir.h"
+#include "K8_Util_ASSERT_Filter.h"
+#include "exchange/K8_Frame_ASSERT_SelImportMode.h"
 
 namespace test_DataImport {
 
@@ -314,6 +318,114 @@ TEST(AssetWorkbookImport, SheetsChosenByName) {
     EXPECT_EQ(engine.Sheets()[0]->Caption, "专用设备(清单.xlsx)");
     EXPECT_EQ(engine.Sheets()[1]->Caption, "设备(清单.xlsx)");
     EXPECT_EQ(engine.Sheets()[1]->Grid.Cells(1, 1), "设备一");
+}
+
+namespace {
+
+TK8_Frame_DataImport& OpenScreen(bool excel) {
+    assets_jobs::TK8SelImportModeFilter msg;
+    msg.ExcelMode = excel;
+    return dynamic_cast<TK8_Frame_DataImport&>(
+        *platform::GetFrameMgr().ShowFrame(nullptr, nullptr, TK8_Frame_DataImport::K8ClassID, &msg));
+}
+
+}  // namespace
+
+TEST(AssetImportScreen, WorkbookModeReadsChecksAndImportsEveryTab) {
+    TImportFixture t;
+    const std::string a = t.Workbook("设备1.xlsx", {kHeader, {"打印机", "2", "3000", "办公室", ""}});
+    const std::string b = t.Workbook("设备2.xlsx", {kHeader, {"扫描仪", "1", "800", "后勤处", ""}});
+    auto& user = t.f.session.User();
+    user.ExpectOpenFiles({a, b});
+    TK8_Frame_DataImport& screen = OpenScreen(true);
+    EXPECT_FALSE(screen.Action_ZCXImp.Visible());
+    EXPECT_FALSE(screen.QueryPanel.Visible());
+    ASSERT_EQ(screen.Pages.PageCount(), 2);
+    EXPECT_TRUE(screen.Action_ExcImport.Enabled());
+    // The same workbook is read once while its tab exists.
+    screen.ImportFiles({a});
+    EXPECT_EQ(screen.Pages.PageCount(), 2);
+    screen.Execute("审核");
+    EXPECT_TRUE(screen.MessagesOf(screen.Pages.Pages(0)).empty());
+    EXPECT_EQ(screen.MessagesOf(screen.Pages.Pages(1)).size(), 2u);  // the unknown department
+    user.ExpectModalForm("导数选项设置", [](platform::TForm& form) {
+        dynamic_cast<platform::TButton*>(form.FindComponent("Button_OK"))->UserClick();
+    });
+    screen.Execute("执行导入");
+    EXPECT_EQ(t.Count("select count(*) from GD_AssetCard_H where Manufactory = 'Excel' and StdName = '打印机'"), 2);
+    EXPECT_EQ(t.Count("select count(*) from GD_AssetCard_H where StdName = '扫描仪'"), 0);
+    EXPECT_TRUE(screen.Engine()->Sheets()[0]->Imported);
+    EXPECT_TRUE(t.calls.empty());  // not confirmed: the option was left unticked
+    // Cleared, the workbook can be read again.
+    screen.Pages.SetActivePageIndex(1);
+    screen.ClearCurrent();
+    EXPECT_EQ(screen.Pages.PageCount(), 1);
+    screen.ImportFiles({b});
+    EXPECT_EQ(screen.Pages.PageCount(), 2);
+    screen.ClearAll();
+    EXPECT_FALSE(screen.Action_Audit.Enabled());
+    user.Verify();
+    screen.CloseParentForm();
+}
+
+TEST(AssetImportScreen, ExportedTabReadsBackWithTheSameColumns) {
+    TImportFixture t;
+    const std::string a = t.Workbook("设备1.xlsx", {kHeader, {"打印机", "2", "3000", "办公室", "2025-06-30"}});
+    t.f.session.User().ExpectFileDialogCancel(false);
+    TK8_Frame_DataImport& screen = OpenScreen(true);
+    EXPECT_EQ(screen.Pages.PageCount(), 0);  // the dialog was cancelled
+    screen.ImportFiles({a});
+    const std::string out = (t.dir.path / "通用设备导出.xlsx").string();
+    screen.ExportCurrent(out);
+    platform::TXlsGrid xls;
+    xls.Open(out);
+    xls.OpenSheet(1);
+    EXPECT_EQ(xls.SheetName(), "通用设备");
+    EXPECT_EQ(xls.Cells(1, 1), "资产名称(StdName)");
+    EXPECT_EQ(xls.Cells(3, 1), "原值(OrgnValue)");
+    EXPECT_EQ(xls.Cells(1, 2), "打印机");
+    xls.Close();
+    screen.ImportFiles({out});
+    ASSERT_EQ(screen.Engine()->Sheets().size(), 2u);
+    const TK8ImportSheet& again = *screen.Engine()->Sheets()[1];
+    ASSERT_EQ(again.Columns.size(), screen.Engine()->Sheets()[0]->Columns.size());
+    for (size_t c = 1; c < again.Columns.size(); ++c)
+        EXPECT_EQ(again.Columns[c].Field, screen.Engine()->Sheets()[0]->Columns[c].Field) << c;
+    screen.CloseParentForm();
+}
+
+TEST(AssetImportScreen, CensusModeQueryQuotesTheTypedTexts) {
+    TImportFixture t;
+    TK8_Frame_DataImport& screen = OpenScreen(false);
+    EXPECT_FALSE(screen.Action_ImportExcel.Visible());
+    EXPECT_TRUE(screen.ResultPanel.Visible());
+    screen.EditName.SetText("O'Brien");
+    const std::string sql = screen.SearchSql();
+    EXPECT_NE(sql.find("StdName like '%O''Brien%' or 'O''Brien' = ''"), std::string::npos) << sql;
+    EXPECT_NE(sql.find("OrgID = 1"), std::string::npos);
+    screen.CloseParentForm();
+}
+
+TEST(AssetImportScreen, ModeFrameOpensTheImportScreenInItsMode) {
+    TImportFixture t;
+    auto& mode = dynamic_cast<TK8SelImportModeFrame&>(
+        *platform::GetFrameMgr().ShowFrame(nullptr, nullptr, TK8SelImportModeFrame::K8ClassID));
+    EXPECT_EQ(mode.ModeGroup.ItemIndex(), 0);
+    struct TCatcher : platform::TQELFilterParticipant {
+        void DefineObjFilter(platform::TQELObjFilterDefiner& d) override { d.Define(this, &TCatcher::Mode); }
+        void Mode(platform::TQELFilterEvent& e, assets_jobs::TK8SelImportModeFilter& msg) {
+            if (e.Mode != 1) return;
+            modes.push_back(msg.ExcelMode);
+            e.Handled = true;
+        }
+        std::vector<bool> modes;
+    } catcher;
+    catcher.RegisterObjFilter();
+    mode.SelImportMode();
+    mode.ModeGroup.SetItemIndex(1);
+    mode.SelImportMode();
+    EXPECT_EQ(catcher.modes, (std::vector<bool>{true, false}));
+    mode.CloseParentForm();
 }
 
 }  // namespace test_DataImport
