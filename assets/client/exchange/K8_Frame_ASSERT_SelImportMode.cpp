@@ -26,6 +26,7 @@ void TK8SelImportModeFrame::SelImportMode() {
     assets_jobs::TK8SelImportModeFilter msg;
     msg.ExcelMode = index == 0;
     DoFilterObject(msg, 1);
+    CloseParentForm();
 }
 
 }  // namespace assets_client

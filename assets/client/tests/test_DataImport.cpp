@@ -408,9 +408,6 @@ TEST(AssetImportScreen, CensusModeQueryQuotesTheTypedTexts) {
 
 TEST(AssetImportScreen, ModeFrameOpensTheImportScreenInItsMode) {
     TImportFixture t;
-    auto& mode = dynamic_cast<TK8SelImportModeFrame&>(
-        *platform::GetFrameMgr().ShowFrame(nullptr, nullptr, TK8SelImportModeFrame::K8ClassID));
-    EXPECT_EQ(mode.ModeGroup.ItemIndex(), 0);
     struct TCatcher : platform::TQELFilterParticipant {
         void DefineObjFilter(platform::TQELObjFilterDefiner& d) override { d.Define(this, &TCatcher::Mode); }
         void Mode(platform::TQELFilterEvent& e, assets_jobs::TK8SelImportModeFilter& msg) {
@@ -421,11 +418,15 @@ TEST(AssetImportScreen, ModeFrameOpensTheImportScreenInItsMode) {
         std::vector<bool> modes;
     } catcher;
     catcher.RegisterObjFilter();
-    mode.SelImportMode();
-    mode.ModeGroup.SetItemIndex(1);
-    mode.SelImportMode();
+    for (int index : {0, 1}) {
+        auto& mode = dynamic_cast<TK8SelImportModeFrame&>(
+            *platform::GetFrameMgr().ShowFrame(nullptr, nullptr, TK8SelImportModeFrame::K8ClassID));
+        EXPECT_EQ(mode.ModeGroup.ItemIndex(), 0);
+        mode.ModeGroup.SetItemIndex(index);
+        mode.SelImportMode();  // the choice closes the window
+    }
     EXPECT_EQ(catcher.modes, (std::vector<bool>{true, false}));
-    mode.CloseParentForm();
+    platform::GetFrameMgr().CloseAll();
 }
 
 }  // namespace test_DataImport
