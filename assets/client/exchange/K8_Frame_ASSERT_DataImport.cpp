@@ -564,6 +564,9 @@ void TK8AssetDataImport::Audit(TK8ImportSheet& sheet) {
 void TK8AssetDataImport::DoAudit(TK8ImportSheet& sheet, bool copyBack, TAuditCallback callback) {
     for (auto& editor : sheet.Editors)
         if (editor->Editing()) editor->Commit();
+    // Base data added since the reading counts at the check.
+    if (copyBack)
+        for (TFldInfo& info : sheet.Columns) info.Resolved.clear();
     CheckCol(sheet);
     platform::TBizModel* model = nullptr;
     int32_t lastType = INT32_MIN;

@@ -170,10 +170,14 @@ TEST(AssetWorkbookImport, ReadingMapsHeadersResolvesReferencesAndDropsBlankRows)
                                 "第4条资产：", "警告：【碎纸机】资产的【部门】列数据存在问题：字段值【后勤处】在基础数据中不存在，请重新填写！"}));
     EXPECT_EQ(sheet.Messages[1].Row, 4);
     EXPECT_EQ(sheet.Messages[1].Col, 4);
+    // A department added after the reading resolves at the check.
+    t.f.session.Database()->Execute("insert into JC_BM (RwID, StdCode, StdName, OrgGuid) values (3, '03', '后勤处', 'G1')");
+    engine.Audit(sheet);
+    EXPECT_EQ(sheet.RowInfo(4)->Card->FieldByName("DeptID").AsInteger(), 3);
     // The department column has a drop-down of the departments.
     ASSERT_EQ(sheet.Editors.size(), 1u);
     EXPECT_EQ(sheet.EditorCols[0], 4);
-    EXPECT_EQ(sheet.Editors[0]->Tree.Count(), 2);
+    EXPECT_EQ(sheet.Editors[0]->Tree.Count(), 2);  // filled once, at the reading
     EXPECT_TRUE(sheet.Editors[0]->Covers(4, 4));
     EXPECT_FALSE(sheet.Editors[0]->Covers(4, 5));
 }
