@@ -97,6 +97,7 @@ enum TAssetCardColumn : int16_t {
     card_IsUsed = 101,       // issued to a user (0 = never issued)
     card_RwVrsn = 102,       // row version, raised by every change of the row
     card_EndueDate = 103,    // when the card got its asset code
+    card_Manufactory = 104,  // where the card came from ("Excel": a workbook import)
 };
 
 // Column IDs of GD_AssetCard_I, the card's equipment rows.

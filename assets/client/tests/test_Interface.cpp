@@ -152,7 +152,9 @@ TEST_F(AssetVoucherTest, TemplateConsoleThings) {
                                               "工作量单 2053 181 308412432 1/1"}));
     EXPECT_EQ(list.back().Register.ProviderClass, int32_t(TASSERTCreatePzDataProvider::K8ClassID));
 
-    // The menu's 凭证模板 opens the console once and keeps the manager.
+    // The menu's 凭证模板 opens the console once and keeps the manager
+    // (counted among no windows an earlier test left open).
+    platform::GetFrameMgr().CloseAll();
     TK8DMASSERT dm;
     dm.RegisterObjFilter();
     dm.LoginPzTemplate();
