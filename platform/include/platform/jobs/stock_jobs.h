@@ -37,16 +37,38 @@ using TK8JXCWPPriceDArray = std::vector<TK8JXCWPPrice>;
 
 // ---- the stock-in and stock-out tables of the service (registered with its
 // catalogue): heads with the bill status (0 until audited, 16 after) and the
-// voucher (0: none), lines by MstrID (goods 20, unit 23, lot 24 and 25,
-// quantity 29, price 30, money 31).
+// voucher (0: none), lines by MstrID.
 inline constexpr uint32_t tbl_JXC_RKDH = 0x11004;
 inline constexpr uint32_t tbl_JXC_CKDH = 0x11005;
 inline constexpr uint32_t tbl_JXC_RKDB = 0x11006;
 inline constexpr uint32_t tbl_JXC_CKDB = 0x11007;
-// Head columns (each reference column is followed by its code column).
+// Head columns. Each reference column is followed by its code column and its
+// name column.
 enum : int16_t {
-    rkdhMan = 33, rkdhSupplier = 36, rkdhKeeper = 39, rkdhStore = 42, rkdhDept = 45, rkdhStatus = 55, rkdhVoucher = 58,
-    ckdhKeeper = 33, ckdhStore = 36, ckdhMan = 39, ckdhDept = 42, ckdhSupplier = 51, ckdhVoucher = 55, ckdhStatus = 59,
+    rkdhInspector = 32, rkdhSupplier = 35, rkdhKeeper = 38, rkdhStore = 41, rkdhDept = 44, rkdhMan = 47,
+    rkdhStatus = 55, rkdhVoucher = 58, rkdhRemark = 60,
+    ckdhKeeper = 32, ckdhStore = 35, ckdhMan = 38, ckdhDept = 41, ckdhSupplier = 50, ckdhVoucher = 55,
+    ckdhStatus = 59, ckdhRemark = 60,
+    ckdhSLD = 62,  // the requisition the bill was copied from (jxc_sldh)
+};
+// Line columns. Goods, unit and storage location are references (ID, code,
+// name); the goods' model follows the goods' name.
+enum : int16_t {
+    rkdbWP = 33, rkdbWPModel = 36, rkdbPH = 37, rkdbSCRQ = 38, rkdbSXRQ = 39, rkdbStore = 40,
+    rkdbBZQty = 43, rkdbBZL = 44, rkdbLSQty = 45, rkdbUnit = 46, rkdbQty = 49, rkdbPrice = 50, rkdbMoney = 51,
+    rkdbSource = 52,   // the stock-out line a return takes back
+    rkdbPCID = 54,     // the batch the line belongs to
+    rkdbCBPrice = 56, rkdbCBMoney = 57,  // cost price and money, written by the audit
+    rkdbRemark = 60,
+    ckdbWP = 33, ckdbWPModel = 36, ckdbPH = 37, ckdbSCRQ = 38, ckdbSXRQ = 39, ckdbStore = 40,
+    ckdbBZQty = 45, ckdbBZL = 46, ckdbLSQty = 47, ckdbUnit = 48, ckdbQty = 51, ckdbPrice = 52, ckdbMoney = 53,
+    ckdbSLDB = 54,     // the requisition line served
+    ckdbRKDB = 55,     // the stock-in line a return to the supplier sends back
+    ckdbSQQty = 56,    // the quantity asked by the requisition
+    ckdbCBPrice = 57, ckdbCBMoney = 58,
+    ckdbRemark = 60,
+    ckdbPCID = 61,     // the batch row ID
+    ckdbTHPrice = 63, ckdbTHMoney = 64,  // return price and money (returns to the supplier)
 };
 
 // Which price the service answers (the stock-in kinds ask type 0).
