@@ -183,6 +183,8 @@ struct TK8JXCBHStoreInfo {
 enum : int16_t { storeLevel = 9, storeKind = 33, storeWPLB = 34, storeExtra = 35 };
 // Duty values of store keepers.
 inline constexpr int32_t DutyStoreKeeper = 407, DutyStoreKeeper2 = 505;
+// Duty value of inspectors.
+inline constexpr int32_t DutyInspector = 406;
 // The employee's duty column (JC_ZY).
 inline constexpr int16_t staffDuty = 35;
 
@@ -216,6 +218,51 @@ class TK8JXCPCInfo : public platform::TQELBase, public TK8JXCPCData {
 public:
     const char* ClassName() const override { return "TK8JXCPCInfo"; }
     TK8JXCKCBillHelper* Sender = nullptr;
+};
+
+// What the stock-in line dialog (0x12120055) is asked and answers: the
+// supplier-return stock-out kinds pick the stock-in line a line sends back.
+struct TK8JXCRKDData {
+    std::vector<int32_t> ExcludedIDs;  // stock-in lines of the other lines
+    int32_t GYSID = 0;                 // the head supplier
+    int32_t BMID = 0;                  // the head department
+    int32_t StoreID = 0;               // the head store
+    int32_t RKDBID = 0;                // in: the line's stock-in line; out: the chosen one
+    std::string PH;                    // the batch number
+    int32_t WPID = 0;
+    int32_t ModelID = 0;               // the stock-in kind (0: any)
+    double Price = 0;                  // out: the stock-in price
+    double Qty = 0;                    // out: still returnable
+    platform::TDateTime SCRQ = 0;      // out: production date (0: none)
+    platform::TDateTime SXRQ = 0;      // out: expiry date (0: none)
+    int32_t PCID = 0;                  // out: the batch row ID of the chosen line
+};
+class TK8JXCRKDDataInfo : public platform::TQELBase, public TK8JXCRKDData {
+public:
+    const char* ClassName() const override { return "TK8JXCRKDDataInfo"; }
+    TK8JXCKCBillHelper* Sender = nullptr;  // the helper that asks; the dialog serves no other
+};
+
+// What the stock-out line dialog (0x12120057) is asked and answers: the
+// return stock-in kinds pick the stock-out line a line takes back.
+struct TK8JXCCKDData {
+    std::vector<int32_t> ExcludedIDs;  // stock-out lines of the other lines
+    int32_t BMID = 0;                  // the head department
+    int32_t StoreID = 0;               // the head store
+    int32_t ModelID = 0;               // the stock-out kind the return refers to
+    int32_t CKDBID = 0;                // in: the line's stock-out line; out: the chosen one
+    std::string PH;                    // the batch number
+    int32_t WPID = 0;
+    double Price = 0;                  // out: the stock-out price
+    double Qty = 0;                    // out: still returnable
+    platform::TDateTime SCRQ = 0;      // out: production date (0: none)
+    platform::TDateTime SXRQ = 0;      // out: expiry date (0: none)
+    int32_t PCID = 0;                  // out: the stock-in batch the chosen line drew from
+};
+class TK8JXCCKDDataInfo : public platform::TQELBase, public TK8JXCCKDData {
+public:
+    const char* ClassName() const override { return "TK8JXCCKDDataInfo"; }
+    TK8JXCKCBillHelper* Sender = nullptr;  // the helper that asks; the dialog serves no other
 };
 
 // The request of the goods information popup (0x12120061).
@@ -290,6 +337,43 @@ private:
     uint8_t trying_ = 0;
     uint8_t filterWP_ = 0;  // 0 not asked, 1 filter, 255 do not
 };
+
+// ---- what the stock bills' helpers share
+
+// A field of a row: 0, 0 or "" when the row lacks the column or it is null.
+int32_t KCIntOf(platform::TK8CacheItem& row, int16_t column);
+double KCFloatOf(platform::TK8CacheItem& row, int16_t column);
+std::string KCTextOf(platform::TK8CacheItem& row, int16_t column);
+// Writes the field when the row has the column (0: nothing).
+void KCSetField(platform::TK8CacheItem& row, int16_t column, const platform::Variant& value);
+// A head column of the helper's bill.
+int32_t KCHeadInt(TK8JXCKCBillHelper& helper, int16_t column);
+// The non-zero links in column of the bill's other lines, the line's own
+// link left out.
+std::vector<int32_t> KCOtherLinks(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, int16_t column);
+
+// An earlier line chosen in a line dialog, as the current line takes it.
+struct TKCChosenLine {
+    int16_t LinkColumn = 0;     // the line's link to the earlier line
+    int32_t LineID = 0;
+    platform::TDateTime SCRQ = 0, SXRQ = 0;
+    int16_t PriceColumn = 0;    // takes Price (0: none)
+    double Price = 0;
+    int16_t PCIDColumn = 0;     // takes PCID (0: none)
+    int32_t PCID = 0;
+    bool PCIDOnlyWhenSet = false;  // PCID only when non-zero and different
+    double Qty = 0;             // what may still be taken
+    std::string PH;
+};
+// The current line takes the chosen earlier line: link, dates, price, batch
+// link, the quantity when it is 0 or above what may be taken, and the batch
+// number when it differs (its column redrawn).
+void KCTakeChosenLine(TK8JXCKCBillHelper& helper, platform::TK8CtrlColumnSets& visitor, const TKCChosenLine& chosen);
+// The goods columns of a line from the goods row: ID, code and name (the
+// goods column and the two after it), model, base unit with its code and
+// name, packing rate 1.
+void KCFillWPColumns(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, platform::TK8CacheItem& goods,
+                     int16_t modelColumn);
 
 // Asks text, or the default audit question when it is empty; true on yes.
 bool K8KCPostAsk(const std::string& text);
