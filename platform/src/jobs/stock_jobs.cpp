@@ -111,6 +111,9 @@ constexpr TQELColumnLabelData kCKDHColumns[] = {
     {"BillStatus", "单据状态", "0", "", 0, 0, 0, ckdhStatus, 0, 0, 0, dtInteger, 0x11, {}},
     {"Remark", "备注", "''", "", 0, 0, 0, ckdhRemark, 250, 0, 0, dtString, 0x10, {}},
     {"SLDID", "申领单", "0", "", 0, 0, 0, ckdhSLD, 0, 0, 0, dtInteger, 0x10, {}},
+    {"SLDCode", "申领单号", "''", "", 0, 0, 0, ckdhSLDCode, 50, 0, 0, dtString, 0x10, {}},
+    {"SLDDate", "申领日期", "", "", 0, 0, 0, ckdhSLDDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"MNum", "手工单号", "''", "", 0, 0, 0, ckdhMNum, 50, 0, 0, dtString, 0x10, {}},
 };
 #undef K8_KC_HEAD_COLUMNS
 // What the lines of both share: goods, batch number, dates, storage
@@ -151,10 +154,45 @@ constexpr TQELColumnLabelData kCKDBColumns[] = {
     {"THMoney", "退货金额", "0", "", 0, 0, 0, ckdbTHMoney, 0, 2, 0, dtFloat, 0x10, {}},
 };
 #undef K8_KC_LINE_COLUMNS
+
+// Department requisitions: the head with its store, person and department,
+// the store keeper asked for, and the status (0 new, 16 audited, 32
+// executed, 48 closed) and approval level the service writes; the lines
+// with the quantity asked, approved and already issued.
+constexpr TQELTableLabelData kSLDHTable = {"jxc_sldh", "部门申领单", tbl_JXC_SLDH, 0, 0, StockRowClassOf(4), 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kSLDHColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x10, {}},
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_KC_REF("Store", "仓库", tbl_Store, sldhStore, 1),
+    K8_KC_REF("ZY", "申领人", tbl_Staff, sldhMan, 2),
+    K8_KC_REF("BM", "申领部门", tbl_Dept, sldhDept, 3),
+    {"MNum", "手工单号", "''", "", 0, 0, 0, sldhMNum, 50, 0, 0, dtString, 0x10, {}},
+    K8_KC_REF("KGY", "库管员", tbl_Staff, sldhKeeper, 4),
+    {"BillStatus", "单据状态", "0", "", 0, 0, 0, sldhStatus, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ApprvLevel", "审批级次", "0", "", 0, 0, 0, sldhApprvLevel, 0, 0, 0, dtInteger, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, sldhRemark, 250, 0, 0, dtString, 0x10, {}},
+};
+constexpr TQELTableLabelData kSLDBTable = {"jxc_sldb", "部门申领单明细", tbl_JXC_SLDB, 0, 0, StockRowClassOf(5), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kSLDBColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "表头ID", "0", "", tbl_JXC_SLDH, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    K8_KC_REF("WP", "物品", tbl_Goods, sldbWP, 1),
+    {"WPModel", "规格型号", "''", "", tbl_Goods, wpMode, 0, sldbWPModel, 60, 0, 1, dtString, 0x10, {}},
+    {"PH", "批号", "''", "", 0, 0, 0, sldbPH, 50, 0, 0, dtString, 0x10, {}},
+    {"rqrQty", "申领数量", "0", "", 0, 0, 0, sldbQty, 0, 4, 0, dtFloat, 0x10, {}},
+    {"ApprvQty", "审批数量", "0", "", 0, 0, 0, sldbApprvQty, 0, 4, 0, dtFloat, 0x10, {}},
+    K8_KC_REF("JLDW", "单位", tbl_MeasureUnit, sldbUnit, 2),
+    {"CKQty", "已出库数量", "0", "", 0, 0, 0, sldbCKQty, 0, 4, 0, dtFloat, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, sldbRemark, 250, 0, 0, dtString, 0x10, {}},
+};
 #undef K8_KC_REF
 
 constexpr TQELTableDef kStockTables[] = {
-    {&kRKDHTable, kRKDHColumns}, {&kCKDHTable, kCKDHColumns}, {&kRKDBTable, kRKDBColumns}, {&kCKDBTable, kCKDBColumns}};
+    {&kRKDHTable, kRKDHColumns}, {&kCKDHTable, kCKDHColumns}, {&kRKDBTable, kRKDBColumns}, {&kCKDBTable, kCKDBColumns},
+    {&kSLDHTable, kSLDHColumns}, {&kSLDBTable, kSLDBColumns}};
 const TTableCatalogueRegistrar kStockCatalogue(kStockTables, 1, StockServiceID);
 }  // namespace
 

@@ -49,7 +49,8 @@ enum : int16_t {
     rkdhStatus = 55, rkdhVoucher = 58, rkdhRemark = 60,
     ckdhKeeper = 32, ckdhStore = 35, ckdhMan = 38, ckdhDept = 41, ckdhSupplier = 50, ckdhVoucher = 55,
     ckdhStatus = 59, ckdhRemark = 60,
-    ckdhSLD = 62,  // the requisition the bill was copied from (jxc_sldh)
+    ckdhSLD = 62,  // the requisition the bill was copied from (jxc_sldh), its number and date
+    ckdhSLDCode = 63, ckdhSLDDate = 64, ckdhMNum = 65,
 };
 // Line columns. Goods, unit and storage location are references (ID, code,
 // name); the goods' model follows the goods' name.
@@ -70,6 +71,20 @@ enum : int16_t {
     ckdbPCID = 61,     // the batch row ID
     ckdbTHPrice = 63, ckdbTHMoney = 64,  // return price and money (returns to the supplier)
 };
+
+// ---- department requisitions (jxc_sldh and its lines): head columns
+// (store, person, department and keeper are references with code and name)
+// and line columns.
+inline constexpr uint32_t tbl_JXC_SLDH = 0x11010;
+inline constexpr uint32_t tbl_JXC_SLDB = 0x11011;
+enum : int16_t {
+    sldhStore = 0x20, sldhMan = 0x23, sldhDept = 0x26, sldhMNum = 0x29, sldhKeeper = 0x2a, sldhStatus = 0x39,
+    sldhApprvLevel = 0x3a, sldhRemark = 0x3c,
+    sldbWP = 0x21, sldbWPModel = 0x24, sldbPH = 0x25, sldbQty = 0x26, sldbApprvQty = 0x27, sldbUnit = 0x28,
+    sldbCKQty = 0x2b, sldbRemark = 0x3c,
+};
+// Requisition status values.
+enum : int32_t { sldsNew = 0, sldsAudited = 16, sldsExecuted = 32, sldsClosed = 48 };
 
 // Which price the service answers (the stock-in kinds ask type 0).
 enum TK8JXCWPPriceType : uint8_t { wpptIn = 0 };
