@@ -48,6 +48,7 @@
 #include "K8JXC_Util_BillProcess.h"
 #include "K8_BillModel_JXC.h"
 #include "platform/core/filter.h"
+#include "platform/core/stream.h"
 #include "platform/data/cacheitem.h"
 #include "platform/jobs/stock_jobs.h"
 #include "platform/screens/controls.h"
@@ -188,6 +189,9 @@ inline constexpr int32_t DutyInspector = 406;
 // The employee's duty column (JC_ZY).
 inline constexpr int16_t staffDuty = 35;
 
+// Bits of the allowed store kinds: store kind 0, 1 and 2.
+inline constexpr uint8_t skKind0 = 1, skKind1 = 2, skKind2 = 4;
+
 enum TK8JXCUpdateHStoreResult : uint8_t { uhsrNotDefine, uhsrAllReady, uhsrNotReady };
 
 // Options of SelectMultiWP (bits).
@@ -263,6 +267,36 @@ class TK8JXCCKDDataInfo : public platform::TQELBase, public TK8JXCCKDData {
 public:
     const char* ClassName() const override { return "TK8JXCCKDDataInfo"; }
     TK8JXCKCBillHelper* Sender = nullptr;  // the helper that asks; the dialog serves no other
+};
+
+// What the requisition line dialog (0x1212005a) is asked and answers: the
+// requisition stock-out bill picks the requisition line a line serves.
+struct TK8JXCSLData {
+    std::vector<int32_t> ExcludedIDs;  // requisition lines of the other lines
+    int32_t BMID = 0;                  // the head department
+    int32_t StoreID = 0;               // the head store
+    int32_t ModelID = 0;               // the requisition kind (0x1150)
+    int32_t SLDBID = 0;                // in: the line's requisition line; out: the chosen one
+    std::string PH;                    // the line's batch number
+    int32_t WPID = 0;
+    double Qty = 0;                    // out: still available on the chosen line
+};
+class TK8JXCSLDataInfo : public platform::TQELBase, public TK8JXCSLData {
+public:
+    const char* ClassName() const override { return "TK8JXCSLDataInfo"; }
+    TK8JXCKCBillHelper* Sender = nullptr;  // the helper that asks; the dialog serves no other
+};
+
+// What the requisition copy dialog (0x1212005e) is asked and answers: the
+// requisition kind, the requisition the bill already refers to, and on OK
+// the chosen requisition (head row with its lines) as stored object text.
+class TK8JXCSLDCopyInfo : public platform::TQELBase {
+public:
+    const char* ClassName() const override { return "TK8JXCSLDCopyInfo"; }
+    int32_t ModelID = 0;
+    int32_t SLDID = 0;
+    platform::TQELBlob Data;
+    TK8JXCKCBillHelper* Sender = nullptr;
 };
 
 // The request of the goods information popup (0x12120061).

@@ -20,29 +20,25 @@ K8_REGISTER_BILLMODELS(TK8JXCRKDModel_CG, TK8JXCRKDModel_TK, TK8JXCRKDModel_PY, 
                        TK8JXCRKDModel_TZ, TK8JXCRKDModel_ZG, TK8JXCRKDModel_ZGTK, TK8JXCRKDModel_LR,
                        TK8JXCRKDModel_XST, TK8JXCRKDModel_BCP, TK8JXCRKDModel_YCLTK, TK8JXCRKDModel_DXRK);
 
-namespace {
-constexpr uint8_t S0 = 1, S1 = 2, S2 = 4;
-}  // namespace
-
 const TK8JXCRKDKind K8_JXC_RKD_Kinds[K8_JXC_RKD_KindCount] = {
-    {0x110f, 0x12120081, "TK8JXCRKDModel", "库存-入库单", false, 0, S0, 0, 0, rkhlBase},
-    {0x1100, 0x12120010, "TK8JXCRKDModel_CG", "库存-采购入库单", true, 'G', S0 | S1 | S2, 0, rkkInspector, rkhlCG},
-    {0x1101, 0x12120011, "TK8JXCRKDModel_TK", "库存-领用退库入库单", true, 'T', S0 | S2, 0x1110, rkkClearLines, rkhlTK},
-    {0x1102, 0x12120012, "TK8JXCRKDModel_PY", "库存-盘盈入库单", true, 0, S0 | S1 | S2, 0, rkkNeverEdit, rkhlBase},
-    {0x1103, 0x12120013, "TK8JXCRKDModel_DB", "库存-调拨入库单", true, 0, S0 | S1 | S2, 0, rkkNeverEdit, rkhlBase},
-    {0x1104, 0x12120014, "TK8JXCRKDModel_CS", "库存-库存初始单", true, 0, S0 | S1 | S2, 0, rkkMultiWP, rkhlBase},
-    {0x1105, 0x12120016, "TK8JXCRKDModel_TZ", "库存-金额调整单", true, 0, S0 | S1 | S2, 0, rkkNoQtyCalc | rkkClearLines,
+    {0x110f, 0x12120081, "TK8JXCRKDModel", "库存-入库单", false, 0, skKind0, 0, 0, rkhlBase},
+    {0x1100, 0x12120010, "TK8JXCRKDModel_CG", "库存-采购入库单", true, 'G', skKind0 | skKind1 | skKind2, 0, rkkInspector, rkhlCG},
+    {0x1101, 0x12120011, "TK8JXCRKDModel_TK", "库存-领用退库入库单", true, 'T', skKind0 | skKind2, 0x1110, rkkClearLines, rkhlTK},
+    {0x1102, 0x12120012, "TK8JXCRKDModel_PY", "库存-盘盈入库单", true, 0, skKind0 | skKind1 | skKind2, 0, rkkNeverEdit, rkhlBase},
+    {0x1103, 0x12120013, "TK8JXCRKDModel_DB", "库存-调拨入库单", true, 0, skKind0 | skKind1 | skKind2, 0, rkkNeverEdit, rkhlBase},
+    {0x1104, 0x12120014, "TK8JXCRKDModel_CS", "库存-库存初始单", true, 0, skKind0 | skKind1 | skKind2, 0, rkkMultiWP, rkhlBase},
+    {0x1105, 0x12120016, "TK8JXCRKDModel_TZ", "库存-金额调整单", true, 0, skKind0 | skKind1 | skKind2, 0, rkkNoQtyCalc | rkkClearLines,
      rkhlBase},
     {0x1106, 0x12120018, "TK8JXCRKDModel_ZG", "库存-直购入库单", true, 'G', 0, 0, rkkNoStore, rkhlZG},
-    {0x1107, 0x12120017, "TK8JXCRKDModel_BY", "库存-报益入库单", false, 0, S0, 0, 0, rkhlBase},
+    {0x1107, 0x12120017, "TK8JXCRKDModel_BY", "库存-报益入库单", false, 0, skKind0, 0, 0, rkhlBase},
     {0x1108, 0x12120019, "TK8JXCRKDModel_ZGTK", "库存-直购退库单", true, 'T', 0, 0x1115, rkkNoStore | rkkClearLines,
      rkhlZGTK},
-    {0x1109, 0x1212001c, "TK8JXCRKDModel_LR", "库存-实地库入库单", true, 0, S1 | S2, 0, 0, rkhlBase},
-    {0x110a, 0x12120015, "TK8JXCRKDModel_QT", "库存-其他入库单", false, 0, S0, 0, 0, rkhlBase},
-    {0x110b, 0x12120071, "TK8JXCRKDModel_XST", "库存-销售退库单", true, 'T', S0, 0x1119, rkkClearLines, rkhlTK},
-    {0x110c, 0x12120077, "TK8JXCRKDModel_BCP", "库存-半成品入库单", true, 0, S0, 0, 0, rkhlBase},
-    {0x110d, 0x1212007a, "TK8JXCRKDModel_YCLTK", "库存-原材料退库单", true, 0, S2, 0, 0, rkhlBase},
-    {0x1151, 0x12120072, "TK8JXCRKDModel_DXRK", "库存-销售代销入库单", true, 0, S0, 0, 0, rkhlBase},
+    {0x1109, 0x1212001c, "TK8JXCRKDModel_LR", "库存-实地库入库单", true, 0, skKind1 | skKind2, 0, 0, rkhlBase},
+    {0x110a, 0x12120015, "TK8JXCRKDModel_QT", "库存-其他入库单", false, 0, skKind0, 0, 0, rkhlBase},
+    {0x110b, 0x12120071, "TK8JXCRKDModel_XST", "库存-销售退库单", true, 'T', skKind0, 0x1119, rkkClearLines, rkhlTK},
+    {0x110c, 0x12120077, "TK8JXCRKDModel_BCP", "库存-半成品入库单", true, 0, skKind0, 0, 0, rkhlBase},
+    {0x110d, 0x1212007a, "TK8JXCRKDModel_YCLTK", "库存-原材料退库单", true, 0, skKind2, 0, 0, rkhlBase},
+    {0x1151, 0x12120072, "TK8JXCRKDModel_DXRK", "库存-销售代销入库单", true, 0, skKind0, 0, 0, rkhlBase},
 };
 
 const TK8JXCRKDKind& FindRKDKind(int32_t modelID) {
