@@ -8,7 +8,7 @@ namespace platform::stock_jobs {
 
 K8_RECORDS_DEFINE(TK8JXCWPPrice, TK8SCRcrd_WPPrices, TK8JXCRKDProcessFilterCondi,
                   TK8JXCRKDBillProcessInfo, TK8JXCCKDBillProcessInfo, TK8JXCCRKDPostInfo, TK8SCRcrd_WPInfo,
-                  TK8JXCKCPCSelectCondi);
+                  TK8JXCKCPCSelectCondi, TK8JXCRKDataSelectCondi, TK8JXCCKDataSelectCondi);
 
 namespace {
 constexpr uint8_t kM = kmdModifiable, kA = kmdAudit, kV = kmdVoucher, kVS = kmdVoucherSingleUse;

@@ -206,6 +206,43 @@ struct TK8JXCKCPCSelectCondi {
 };
 K8_RECORD(TK8JXCKCPCSelectCondi, WPID, StoreID, Reserved, PCID, ExcludedPCIDs, PH);
 
+// ---- earlier lines a return line takes back
+
+// The stock-in lines a return to the supplier may send back: the client
+// gives supplier, store, department, goods, the line's current stock-in
+// line, the stock-in kind (0: any), the lines the other lines use, the
+// batch number and the bill number typed; the service answers one record
+// set (BillID, RwID, SynRKDBID, StdCode, PH, PD, ED, Unit, Price, Qty,
+// Remark), Qty being what may still be returned.
+struct TK8JXCRKDataSelectCondi {
+    int32_t GYSID = 0;
+    int32_t StoreID = 0;
+    int32_t BMID = 0;
+    int32_t WPID = 0;
+    int32_t LineID = 0;
+    int32_t ModelID = 0;
+    std::vector<int32_t> ExcludedIDs;
+    std::string PH;
+    std::string BillCode;
+    uint8_t Flag = 0;
+};
+K8_RECORD(TK8JXCRKDataSelectCondi, GYSID, StoreID, BMID, WPID, LineID, ModelID, ExcludedIDs, PH, BillCode, Flag);
+
+// The stock-out lines a return stock-in bill may take back; the answer as
+// above.
+struct TK8JXCCKDataSelectCondi {
+    int32_t BMID = 0;
+    int32_t WPID = 0;
+    int32_t StoreID = 0;
+    int32_t LineID = 0;
+    int32_t ModelID = 0;
+    std::vector<int32_t> ExcludedIDs;
+    std::string PH;
+    std::string BillCode;
+    uint8_t Flag = 0;
+};
+K8_RECORD(TK8JXCCKDataSelectCondi, BMID, WPID, StoreID, LineID, ModelID, ExcludedIDs, PH, BillCode, Flag);
+
 // ---- the bill kinds of the inventory module
 
 // Flag bits of a descriptor row.
