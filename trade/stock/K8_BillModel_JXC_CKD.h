@@ -54,7 +54,7 @@ extern const TK8JXCCKDKind K8_JXC_CKD_Kinds[K8_JXC_CKD_KindCount];
 const TK8JXCCKDKind& FindCKDKind(int32_t modelID);
 
 // Frames the stock-out bills open.
-inline constexpr platform::ClassID cls_KCRKDSelectFrame = 0x12120055;  // stock-in lines
+inline constexpr platform::ClassID cls_KCRKDSelectFrame = cls_RKDSelectFrame;
 inline constexpr platform::ClassID cls_KCSLDSelectFrame = 0x1212005a;  // requisition lines
 inline constexpr platform::ClassID cls_KCSLDRefFrame = 0x1212005e;     // requisitions to copy
 

@@ -9,6 +9,9 @@
 #include "platform/remote/request.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
+#include "platform/core/text.h"
+#include "platform/core/datetime.h"
+#include "platform/sql/recordset.h"
 
 namespace stock_client {
 
@@ -788,6 +791,29 @@ void KCFillWPColumns(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, p
         KCSetField(line, int16_t(helper.DWColumnID + 2), platform::Variant(unit ? KCTextOf(*unit, platform::bcName) : ""));
     }
     KCSetField(line, helper.BZLColumnID, platform::Variant(1.0));
+}
+
+double KCCellNumber(const std::string& text) {
+    std::string plain = text;
+    std::erase(plain, ',');
+    return platform::StrToFloatDef(plain, 0);
+}
+
+platform::TDateTime KCCellDate(const std::string& text) {
+    platform::TDateTime d = 0;
+    return !text.empty() && platform::TryStrToDate(text, d) ? d : 0;
+}
+
+std::string KCFieldText(const platform::TQELRecordSet& rs, int field) {
+    if (field < 0) return {};
+    auto f = rs.Fields(field);
+    return f.IsNull() ? std::string() : f.AsString();
+}
+
+double KCFieldFloat(const platform::TQELRecordSet& rs, int field) {
+    if (field < 0) return 0;
+    auto f = rs.Fields(field);
+    return f.IsNull() ? 0 : f.AsFloat();
 }
 
 }  // namespace stock_client

@@ -56,6 +56,7 @@
 namespace platform {
 class TK8UIContext;
 class TBaseDataProvider;
+class TQELRecordSet;
 }
 
 namespace stock_client {
@@ -129,6 +130,8 @@ class TK8JXCKCBillHelper;
 inline constexpr platform::ClassID cls_KCPCSelectFrame = 0x12120050;   // the batch (lot) dialog
 inline constexpr platform::ClassID cls_KCMultiWPFrame = 0x1212005f;    // goods by category
 inline constexpr platform::ClassID cls_KCWPInfoFrame = 0x12120061;     // goods information
+inline constexpr platform::ClassID cls_RKDSelectFrame = 0x12120055;    // stock-in lines of a return
+inline constexpr platform::ClassID cls_CKDSelectFrame = 0x12120057;    // stock-out lines of a return
 
 // Actions of the inventory bills.
 enum : int { kcaAudit = 7171, kcaMultiWP = 7175, kcaWPInfo = 7179 };
@@ -385,6 +388,15 @@ int32_t KCHeadInt(TK8JXCKCBillHelper& helper, int16_t column);
 // The non-zero links in column of the bill's other lines, the line's own
 // link left out.
 std::vector<int32_t> KCOtherLinks(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, int16_t column);
+
+// A number read back from a dialog grid cell: every "," removed; a text
+// that is no number reads 0.
+double KCCellNumber(const std::string& text);
+// A date read back from a dialog grid cell; 0 when empty or no date.
+platform::TDateTime KCCellDate(const std::string& text);
+// A field of a record set by index: "" or 0 for a missing field (-1) or null.
+std::string KCFieldText(const platform::TQELRecordSet& rs, int field);
+double KCFieldFloat(const platform::TQELRecordSet& rs, int field);
 
 // An earlier line chosen in a line dialog, as the current line takes it.
 struct TKCChosenLine {

@@ -63,7 +63,7 @@ extern const TK8JXCRKDKind K8_JXC_RKD_Kinds[K8_JXC_RKD_KindCount];
 const TK8JXCRKDKind& FindRKDKind(int32_t modelID);
 
 // Frames the stock-in bills open.
-inline constexpr platform::ClassID cls_KCCKDSelectFrame = 0x12120057;  // stock-out lines
+inline constexpr platform::ClassID cls_KCCKDSelectFrame = cls_CKDSelectFrame;
 inline constexpr platform::ClassID cls_KCWPQtyFrame = 0x12120065;      // goods quantity list
 
 // Actions of the stock-in bills.
