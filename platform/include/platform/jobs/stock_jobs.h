@@ -86,6 +86,50 @@ enum : int16_t {
 // Requisition status values.
 enum : int32_t { sldsNew = 0, sldsAudited = 16, sldsExecuted = 32, sldsClosed = 48 };
 
+// The condition of a batch selection of requisitions.
+struct TK8JXCSLDProcessFilterCondi {
+    TDateTime BillDateFrom = 0;
+    TDateTime BillDateTo = 0;
+    int32_t ModelID = 0;   // 0x1150 once the filter screen is confirmed
+    int32_t StoreID = 0;   // 0: any
+    int32_t BMID = 0;      // department; 0: any
+    int32_t ZYID = 0;      // requesting person; 0: any
+    std::string BillCodeFrom;
+    std::string BillCodeTo;
+};
+K8_RECORD(TK8JXCSLDProcessFilterCondi, BillDateFrom, BillDateTo, ModelID, StoreID, BMID, ZYID, BillCodeFrom,
+          BillCodeTo);
+
+// The processable requisitions: the client gives the year, the status
+// wanted, the approval level already passed (approval), the generation
+// kind (stock-out bills) and the condition; the service answers a record
+// set, the indexes of its bill-ID and bill-tag fields and the captions.
+struct TK8JXCBMSLDBillProcessInfo {
+    int32_t ZTYear = 0;
+    int32_t Reserved = 0;
+    int32_t BillIDIndex = 0;
+    int32_t BillState = 0;
+    int32_t BillTagIndex = 0;
+    int32_t ApprvLevel = 0;
+    TK8JXCSLDProcessFilterCondi Condi;
+    std::vector<std::string> Captions;
+    uint8_t CrtKind = 0;
+};
+K8_RECORD(TK8JXCBMSLDBillProcessInfo, ZTYear, Reserved, BillIDIndex, BillState, BillTagIndex, ApprvLevel, Condi,
+          Captions, CrtKind);
+
+// The processing of requisitions (Operation: 0 audit, 1 execute, 2 close,
+// 3 open, 5 approve at Level, 7 generate stock-out bills): the service
+// answers the bills it did not process and why.
+struct TK8JXCBMSLDPostInfo {
+    trade_common_jobs::TBillIDPairDArray Bills;
+    std::string UserName;
+    std::string Msg;
+    uint8_t Operation = 0;
+    uint8_t Level = 0;
+};
+K8_RECORD(TK8JXCBMSLDPostInfo, Bills, UserName, Msg, Operation, Level);
+
 // Which price the service answers (the stock-in kinds ask type 0).
 enum TK8JXCWPPriceType : uint8_t { wpptIn = 0 };
 
