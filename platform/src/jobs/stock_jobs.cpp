@@ -9,7 +9,8 @@ namespace platform::stock_jobs {
 K8_RECORDS_DEFINE(TK8JXCWPPrice, TK8SCRcrd_WPPrices, TK8JXCRKDProcessFilterCondi,
                   TK8JXCRKDBillProcessInfo, TK8JXCCKDBillProcessInfo, TK8JXCCRKDPostInfo, TK8SCRcrd_WPInfo,
                   TK8JXCKCPCSelectCondi, TK8JXCRKDataSelectCondi, TK8JXCCKDataSelectCondi,
-                  TK8JXCSLDProcessFilterCondi, TK8JXCBMSLDBillProcessInfo, TK8JXCBMSLDPostInfo);
+                  TK8JXCSLDProcessFilterCondi, TK8JXCBMSLDBillProcessInfo, TK8JXCBMSLDPostInfo,
+                  TK8JXCSLDataSelectCondi, TK8SCRcrd_SLDRefQuery);
 
 namespace {
 constexpr uint8_t kM = kmdModifiable, kA = kmdAudit, kV = kmdVoucher, kVS = kmdVoucherSingleUse;

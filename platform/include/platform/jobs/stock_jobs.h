@@ -130,6 +130,35 @@ struct TK8JXCBMSLDPostInfo {
 };
 K8_RECORD(TK8JXCBMSLDPostInfo, Bills, UserName, Msg, Operation, Level);
 
+// The requisition lines a requisition stock-out line may draw from: the
+// client gives department, goods, store, the line's current requisition
+// line, the requisition kind, the lines the other lines use, the batch
+// number and the requisition number typed; the service answers one record
+// set (RwID, BillID, StdCode, MNum, Qty available, Unit, PH, Remark).
+struct TK8JXCSLDataSelectCondi {
+    int32_t BMID = 0;
+    int32_t WPID = 0;
+    int32_t StoreID = 0;
+    int32_t LineID = 0;
+    int32_t ModelID = 0;
+    std::vector<int32_t> ExcludedIDs;
+    std::string PH;
+    std::string BillCode;
+    uint8_t Flag = 0;
+};
+K8_RECORD(TK8JXCSLDataSelectCondi, BMID, WPID, StoreID, LineID, ModelID, ExcludedIDs, PH, BillCode, Flag);
+
+// Requisitions to copy: with SLDID 0 the requisitions of the number typed
+// (record set 0 the first one's lines, record set 1 the requisitions),
+// else the lines of that requisition (record set 0); Data is the stored
+// object text of the requisition head with its lines.
+struct TK8SCRcrd_SLDRefQuery {
+    std::string BillCode;
+    std::string Data;
+    int32_t SLDID = 0;
+};
+K8_RECORD(TK8SCRcrd_SLDRefQuery, BillCode, Data, SLDID);
+
 // Which price the service answers (the stock-in kinds ask type 0).
 enum TK8JXCWPPriceType : uint8_t { wpptIn = 0 };
 
