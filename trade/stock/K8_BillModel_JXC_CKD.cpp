@@ -222,7 +222,7 @@ bool TK8JXCCKDBillHelper::LYSelectSLD() {
     const auto* label = Context().TableLabelOfID(tbl_JXC_SLDH);
     if (!label) return false;
     auto sld = label->CreateEmptyCacheItem();
-    platform::LoadObjectFromBlob(info.Data, *sld);
+    platform::LoadObjectFromHexStr(info.Data, *sld);
     // 1. The lines go; the head's store keeper waits for the user.
     ResetBillDetail();
     auto& headSets = GetMasterVisitor();

@@ -336,7 +336,7 @@ TEST_F(CKDBillModelsTest, CopyOfAWholeRequisition) {
         auto& info = *static_cast<TTestSLDRefFrame&>(f).Data;
         EXPECT_EQ(info.ModelID, 0x1150);
         EXPECT_EQ(info.SLDID, 0);
-        info.Data = SaveObjectToBlob(*sld);
+        info.Data = SaveObjectToHexStr(*sld);
         f.SetModalResult(1);
     });
     m->UpdateActions();
