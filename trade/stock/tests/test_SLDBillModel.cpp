@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "K8JXC_Frame_SLDProcessFilterCondi.h"
 #include "K8_BillModel_JXC_SLD.h"
 #include "platform/data/platformtables.h"
 #include "platform/screens/framemgr.h"
@@ -167,6 +168,43 @@ TEST_F(SLDBillModelTest, ChangeOfDateNumberAndRemark) {
     auto denied = Stored(16, 0);
     user.ExpectHint("对不起，您没有编辑该类单据的权限");
     denied->ExecuteAction(sldaDateModi);
+    user.Verify();
+}
+
+TEST_F(SLDBillModelTest, FilterScreenWritesTheConditionOnOK) {
+    db->Execute("insert into JC_BM (RwID, StdCode, StdName, Level) values (4, '04', '后勤', 1)");
+    session.Context().ResetBaseData(tbl_Store);
+    session.Context().ResetBaseData(tbl_Dept);
+    TK8JXCSLDBillProcessor p;
+    EXPECT_EQ(p.GetCondiFrameClassID(), 0x12120059u);
+    auto show = [&](std::function<void(TSLDProcessFilterCondiFrame&)> act) {
+        user.ExpectModalFrame(0x12120059, [act](TQELClientBaseFrame& f) {
+            act(dynamic_cast<TSLDProcessFilterCondiFrame&>(f));
+        });
+        return GetFrameMgr().ShowModalFrame(nullptr, 0x12120059, &p);
+    };
+    EXPECT_EQ(show([](TSLDProcessFilterCondiFrame& f) {
+                  EXPECT_EQ(f.Caption(), "过滤条件设置");
+                  EXPECT_FALSE(f.BillStatusPanel.Visible());
+                  EXPECT_DOUBLE_EQ(f.BillDateToDatePickEdit.Date(), EncodeDate(2026, 3, 15));
+                  f.BillCodeFromEdit.UserSetValue("SL001");
+                  f.StoreEdit.UserSetValue("01");
+                  f.DeptEdit.UserSetValue("04");
+                  f.OkButton.UserClick();
+              }),
+              1);
+    EXPECT_EQ(p.Condi.ModelID, 0x1150);
+    EXPECT_EQ(p.Condi.BillCodeFrom, "SL001");
+    p.CondiFromCacheItem();
+    EXPECT_EQ(p.Condi.StoreID, 1);
+    EXPECT_EQ(p.Condi.BMID, 4);
+    EXPECT_EQ(show([](TSLDProcessFilterCondiFrame& f) {
+                  EXPECT_EQ(f.StoreEdit.Text(), "01");
+                  f.BillCodeFromEdit.UserSetValue("XX");
+                  f.CancelButton.Click();
+              }),
+              2);
+    EXPECT_EQ(p.Condi.BillCodeFrom, "SL001");
     user.Verify();
 }
 
