@@ -359,18 +359,7 @@ TK8CacheItem* TK8JXCCKDModel::FindItemByWPID(int32_t goodsID) {
 
 void TK8JXCCKDModel::AfterPaste() {
     TK8JXCKCBillModel::AfterPaste();
-    if (auto* head = GetMasterCacheItem()) {
-        KCSetField(*head, ckdhStatus, Variant(0));
-        KCSetField(*head, ckdhVoucher, Variant(0));
-        KCSetField(*head, ckdhSLD, Variant(0));
-    }
-    if (auto* rows = GetDetailCacheItems())
-        for (int i = 0; i < rows->Count(); ++i) {
-            auto& line = rows->ItemAs<TK8CacheItem>(i);
-            for (int16_t column : {ckdbSLDB, ckdbRKDB, ckdbPCID}) KCSetField(line, column, Variant(0));
-            for (int16_t column : {ckdbCBPrice, ckdbCBMoney}) KCSetField(line, column, Variant(0.0));
-        }
-    RefreshDataObj(0);
+    KCClearPasted(*this, {ckdhStatus, ckdhVoucher, ckdhSLD}, {ckdbSLDB, ckdbRKDB, ckdbPCID}, {ckdbCBPrice, ckdbCBMoney});
 }
 
 // ---- the requisition stock-out bill ----------------------------------------------------------

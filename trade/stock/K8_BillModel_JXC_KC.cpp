@@ -816,4 +816,17 @@ double KCFieldFloat(const platform::TQELRecordSet& rs, int field) {
     return f.IsNull() ? 0 : f.AsFloat();
 }
 
+void KCClearPasted(platform::TAbstractBillBusinessModel& model, std::initializer_list<int16_t> head,
+                   std::initializer_list<int16_t> lineLinks, std::initializer_list<int16_t> lineAmounts) {
+    if (auto* row = model.GetMasterCacheItem())
+        for (int16_t column : head) KCSetField(*row, column, platform::Variant(0));
+    if (auto* rows = model.GetDetailCacheItems())
+        for (int i = 0; i < rows->Count(); ++i) {
+            auto& line = rows->ItemAs<platform::TK8CacheItem>(i);
+            for (int16_t column : lineLinks) KCSetField(line, column, platform::Variant(0));
+            for (int16_t column : lineAmounts) KCSetField(line, column, platform::Variant(0.0));
+        }
+    model.RefreshDataObj(0);
+}
+
 }  // namespace stock_client

@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -397,6 +398,11 @@ platform::TDateTime KCCellDate(const std::string& text);
 // A field of a record set by index: "" or 0 for a missing field (-1) or null.
 std::string KCFieldText(const platform::TQELRecordSet& rs, int field);
 double KCFieldFloat(const platform::TQELRecordSet& rs, int field);
+
+// What a pasted bill loses: the head columns and the lines' link columns
+// become 0, the lines' amount columns 0.0; the bill is redrawn.
+void KCClearPasted(platform::TAbstractBillBusinessModel& model, std::initializer_list<int16_t> head,
+                   std::initializer_list<int16_t> lineLinks, std::initializer_list<int16_t> lineAmounts);
 
 // An earlier line chosen in a line dialog, as the current line takes it.
 struct TKCChosenLine {

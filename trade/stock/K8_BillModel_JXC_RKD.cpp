@@ -339,17 +339,7 @@ void TK8JXCRKDModel::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
 
 void TK8JXCRKDModel::AfterPaste() {
     TK8JXCKCBillModel::AfterPaste();
-    if (auto* head = GetMasterCacheItem()) {
-        KCSetField(*head, rkdhStatus, Variant(0));
-        KCSetField(*head, rkdhVoucher, Variant(0));
-    }
-    if (auto* rows = GetDetailCacheItems())
-        for (int i = 0; i < rows->Count(); ++i) {
-            auto& line = rows->ItemAs<TK8CacheItem>(i);
-            for (int16_t column : {rkdbSource, rkdbPCID}) KCSetField(line, column, Variant(0));
-            for (int16_t column : {rkdbCBPrice, rkdbCBMoney}) KCSetField(line, column, Variant(0.0));
-        }
-    RefreshDataObj(0);
+    KCClearPasted(*this, {rkdhStatus, rkdhVoucher}, {rkdbSource, rkdbPCID}, {rkdbCBPrice, rkdbCBMoney});
 }
 
 void TK8JXCRKDModel_G::Notify(int code) {

@@ -194,17 +194,7 @@ void TK8JXCSLDModel::BillStateChange(uint8_t oldState, uint8_t newState) {
 
 void TK8JXCSLDModel::AfterPaste() {
     TK8JXCKCBillModel::AfterPaste();
-    if (auto* head = GetMasterCacheItem()) {
-        KCSetField(*head, sldhStatus, Variant(0));
-        KCSetField(*head, sldhApprvLevel, Variant(0));
-    }
-    if (auto* rows = GetDetailCacheItems())
-        for (int i = 0; i < rows->Count(); ++i) {
-            auto& line = rows->ItemAs<TK8CacheItem>(i);
-            KCSetField(line, sldbApprvQty, Variant(0.0));
-            KCSetField(line, sldbCKQty, Variant(0.0));
-        }
-    RefreshDataObj(0);
+    KCClearPasted(*this, {sldhStatus, sldhApprvLevel}, {}, {sldbApprvQty, sldbCKQty});
 }
 
 // ---- the processors --------------------------------------------------------------------------
