@@ -16,30 +16,6 @@ namespace {
 // Grid columns.
 enum : int { colBill = 1, colPH, colPD, colED, colUnit, colPrice, colQty, colStoreCode, colStoreName, colRemark };
 
-std::string FieldText(const platform::TQELRecordSet& rs, int field) {
-    if (field < 0) return {};
-    auto f = rs.Fields(field);
-    return f.IsNull() ? std::string() : f.AsString();
-}
-
-double FieldFloat(const platform::TQELRecordSet& rs, int field) {
-    if (field < 0) return 0;
-    auto f = rs.Fields(field);
-    return f.IsNull() ? 0 : f.AsFloat();
-}
-
-// A cell's number: every "," removed; a text that is no number reads 0.
-double CellNumber(const std::string& text) {
-    std::string plain = text;
-    std::erase(plain, ',');
-    return platform::StrToFloatDef(plain, 0);
-}
-
-platform::TDateTime CellDate(const std::string& text) {
-    platform::TDateTime d = 0;
-    return !text.empty() && platform::TryStrToDate(text, d) ? d : 0;
-}
-
 }  // namespace
 
 TK8PCSelectFrame::TK8PCSelectFrame() {
@@ -151,25 +127,25 @@ void TK8PCSelectFrame::ReBuildGrid(const platform::TQELRecordSet& source) {
     if (n > 0 && (fRwID < 0 || fBill < 0 || fStore < 0))
         throw platform::EQELException("批次查询的结果缺少字段 RwID、BillID 或 StoreID。");
     auto date = [&](int field) {
-        const double d = FieldFloat(rs, field);
+        const double d = KCFieldFloat(rs, field);
         return d > 1 ? platform::DateToStr(d) : std::string();
     };
     int selected = 1;
     rs.First();
     for (int row = 1; !rs.Eof(); rs.Next(), ++row) {
-        grdPC.SetCells(colBill, row, FieldText(rs, fCode));
-        grdPC.SetCells(colPH, row, FieldText(rs, fPH));
+        grdPC.SetCells(colBill, row, KCFieldText(rs, fCode));
+        grdPC.SetCells(colPH, row, KCFieldText(rs, fPH));
         grdPC.SetCells(colPD, row, date(fPD));
         grdPC.SetCells(colED, row, date(fED));
-        grdPC.SetCells(colUnit, row, FieldText(rs, fUnit));
-        grdPC.SetCells(colPrice, row, platform::FormatFloat("#,##0.00", FieldFloat(rs, fPrice)));
-        grdPC.SetCells(colQty, row, platform::FormatFloat("#,##0.00", FieldFloat(rs, fQty)));
-        grdPC.SetCells(colStoreCode, row, FieldText(rs, fSCode));
-        grdPC.SetCells(colStoreName, row, FieldText(rs, fSName));
-        grdPC.SetCells(colRemark, row, FieldText(rs, fRemark));
-        rowPCIDs_[size_t(row)] = int32_t(FieldFloat(rs, fRwID));
-        grdPC.CellObject(0, row) = int32_t(FieldFloat(rs, fBill));
-        grdPC.CellObject(1, row) = int32_t(FieldFloat(rs, fStore));
+        grdPC.SetCells(colUnit, row, KCFieldText(rs, fUnit));
+        grdPC.SetCells(colPrice, row, platform::FormatFloat("#,##0.00", KCFieldFloat(rs, fPrice)));
+        grdPC.SetCells(colQty, row, platform::FormatFloat("#,##0.00", KCFieldFloat(rs, fQty)));
+        grdPC.SetCells(colStoreCode, row, KCFieldText(rs, fSCode));
+        grdPC.SetCells(colStoreName, row, KCFieldText(rs, fSName));
+        grdPC.SetCells(colRemark, row, KCFieldText(rs, fRemark));
+        rowPCIDs_[size_t(row)] = int32_t(KCFieldFloat(rs, fRwID));
+        grdPC.CellObject(0, row) = int32_t(KCFieldFloat(rs, fBill));
+        grdPC.CellObject(1, row) = int32_t(KCFieldFloat(rs, fStore));
         if (rowPCIDs_[size_t(row)] == copy_.PCID && copy_.PCID != 0) selected = row;
     }
     // Without batches the user types another number; else the grid stands
@@ -186,10 +162,10 @@ bool TK8PCSelectFrame::GetPCInfo(int row, TK8JXCPCInfo& info) {
     info.StoreID = *store;
     info.PCID = pcid;
     info.PH = grdPC.Cell(colPH, row).Text;
-    info.SCRQ = CellDate(grdPC.Cell(colPD, row).Text);
-    info.SXRQ = CellDate(grdPC.Cell(colED, row).Text);
-    info.Price = CellNumber(grdPC.Cell(colPrice, row).Text);
-    info.Qty = CellNumber(grdPC.Cell(colQty, row).Text);
+    info.SCRQ = KCCellDate(grdPC.Cell(colPD, row).Text);
+    info.SXRQ = KCCellDate(grdPC.Cell(colED, row).Text);
+    info.Price = KCCellNumber(grdPC.Cell(colPrice, row).Text);
+    info.Qty = KCCellNumber(grdPC.Cell(colQty, row).Text);
     info.StoreCode = grdPC.Cell(colStoreCode, row).Text;
     info.StoreName = grdPC.Cell(colStoreName, row).Text;
     return true;

@@ -9,6 +9,9 @@
 #include "platform/remote/request.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
+#include "platform/core/text.h"
+#include "platform/core/datetime.h"
+#include "platform/sql/recordset.h"
 
 namespace stock_client {
 
@@ -703,6 +706,127 @@ bool TK8JXCKCBillModel::BeforeSave() {
     d.SetIndexSilently(remembered);
     if (remembered >= 0) d.LocateIndex(remembered);
     return true;
+}
+
+// ---- what the stock bills' helpers share ---------------------------------------------------
+
+int32_t KCIntOf(platform::TK8CacheItem& row, int16_t column) {
+    auto f = row.FindFieldByColumnID(column);
+    return f.Item() && !f.IsNull() ? f.AsInteger() : 0;
+}
+
+double KCFloatOf(platform::TK8CacheItem& row, int16_t column) {
+    auto f = row.FindFieldByColumnID(column);
+    return f.Item() && !f.IsNull() ? f.AsFloat() : 0;
+}
+
+std::string KCTextOf(platform::TK8CacheItem& row, int16_t column) {
+    auto f = row.FindFieldByColumnID(column);
+    return f.Item() && !f.IsNull() ? f.AsString() : std::string();
+}
+
+void KCSetField(platform::TK8CacheItem& row, int16_t column, const platform::Variant& value) {
+    if (column == 0) return;
+    if (auto f = row.FindFieldByColumnID(column); f.Item()) f.SetAsVariant(value);
+}
+
+int32_t KCHeadInt(TK8JXCKCBillHelper& helper, int16_t column) {
+    auto* head = helper.BillModel().GetMasterCacheItem();
+    return head ? KCIntOf(*head, column) : 0;
+}
+
+std::vector<int32_t> KCOtherLinks(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, int16_t column) {
+    std::vector<int32_t> ids;
+    const int32_t own = KCIntOf(line, column);
+    if (auto* rows = helper.BillModel().GetDetailCacheItems())
+        for (int i = 0; i < rows->Count(); ++i) {
+            auto& other = rows->ItemAs<platform::TK8CacheItem>(i);
+            const int32_t id = KCIntOf(other, column);
+            if (&other != &line && id != 0 && id != own) ids.push_back(id);
+        }
+    return ids;
+}
+
+void KCTakeChosenLine(TK8JXCKCBillHelper& helper, platform::TK8CtrlColumnSets& visitor, const TKCChosenLine& chosen) {
+    auto set = [&](int16_t column, const platform::Variant& v) {
+        if (auto* cs = column ? visitor.FindColumnSet(column) : nullptr) cs->SetValue(v);
+    };
+    auto date = [](platform::TDateTime d) { return d > 0 ? platform::Variant::FromDateTime(d) : platform::Variant(); };
+    set(chosen.LinkColumn, platform::Variant(chosen.LineID));
+    set(helper.SCRQColumnID, date(chosen.SCRQ));
+    set(helper.SXRQColumnID, date(chosen.SXRQ));
+    if (chosen.PriceColumn) set(chosen.PriceColumn, platform::Variant(chosen.Price));
+    if (chosen.PCIDColumn) {
+        auto* pcid = visitor.FindColumnSet(chosen.PCIDColumn);
+        const int32_t old = pcid && !pcid->Field().IsNull() ? pcid->Field().AsInteger() : 0;
+        if (pcid && (!chosen.PCIDOnlyWhenSet || (chosen.PCID != 0 && chosen.PCID != old)))
+            pcid->SetValue(platform::Variant(chosen.PCID));
+    }
+    if (auto* qty = helper.QtyColumnID ? visitor.FindColumnSet(helper.QtyColumnID) : nullptr) {
+        const double q = qty->Field().IsNull() ? 0 : qty->Field().AsFloat();
+        if (q == 0 || (chosen.Qty > 0 && q > chosen.Qty)) qty->SetValue(platform::Variant(chosen.Qty));
+    }
+    if (auto* ph = helper.PHColumnID ? visitor.FindColumnSet(helper.PHColumnID) : nullptr) {
+        const std::string old = ph->Field().IsNull() ? std::string() : ph->Field().AsString();
+        if (old != chosen.PH) {
+            ph->SetValue(platform::Variant(chosen.PH));
+            ph->Changed = true;
+        }
+    }
+}
+
+void KCFillWPColumns(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, platform::TK8CacheItem& goods, int16_t modelColumn) {
+    auto& context = helper.Context();
+    const int16_t wp = helper.WPColumnID;
+    KCSetField(line, wp, platform::Variant(KCIntOf(goods, platform::bcRwID)));
+    KCSetField(line, int16_t(wp + 1), platform::Variant(KCTextOf(goods, platform::bcCode)));
+    KCSetField(line, int16_t(wp + 2), platform::Variant(KCTextOf(goods, platform::bcName)));
+    KCSetField(line, modelColumn, platform::Variant(KCTextOf(goods, platform::wpMode)));
+    const int32_t unitID = KCIntOf(goods, platform::wpUnit);
+    if (helper.DWColumnID) {
+        KCSetField(line, helper.DWColumnID, platform::Variant(unitID));
+        platform::TK8CacheItem* unit =
+            unitID ? context.LookUpBaseData(platform::tbl_MeasureUnit, platform::bcRwID, platform::Variant(unitID)) : nullptr;
+        KCSetField(line, int16_t(helper.DWColumnID + 1), platform::Variant(unit ? KCTextOf(*unit, platform::bcCode) : ""));
+        KCSetField(line, int16_t(helper.DWColumnID + 2), platform::Variant(unit ? KCTextOf(*unit, platform::bcName) : ""));
+    }
+    KCSetField(line, helper.BZLColumnID, platform::Variant(1.0));
+}
+
+double KCCellNumber(const std::string& text) {
+    std::string plain = text;
+    std::erase(plain, ',');
+    return platform::StrToFloatDef(plain, 0);
+}
+
+platform::TDateTime KCCellDate(const std::string& text) {
+    platform::TDateTime d = 0;
+    return !text.empty() && platform::TryStrToDate(text, d) ? d : 0;
+}
+
+std::string KCFieldText(const platform::TQELRecordSet& rs, int field) {
+    if (field < 0) return {};
+    auto f = rs.Fields(field);
+    return f.IsNull() ? std::string() : f.AsString();
+}
+
+double KCFieldFloat(const platform::TQELRecordSet& rs, int field) {
+    if (field < 0) return 0;
+    auto f = rs.Fields(field);
+    return f.IsNull() ? 0 : f.AsFloat();
+}
+
+void KCClearPasted(platform::TAbstractBillBusinessModel& model, std::initializer_list<int16_t> head,
+                   std::initializer_list<int16_t> lineLinks, std::initializer_list<int16_t> lineAmounts) {
+    if (auto* row = model.GetMasterCacheItem())
+        for (int16_t column : head) KCSetField(*row, column, platform::Variant(0));
+    if (auto* rows = model.GetDetailCacheItems())
+        for (int i = 0; i < rows->Count(); ++i) {
+            auto& line = rows->ItemAs<platform::TK8CacheItem>(i);
+            for (int16_t column : lineLinks) KCSetField(line, column, platform::Variant(0));
+            for (int16_t column : lineAmounts) KCSetField(line, column, platform::Variant(0.0));
+        }
+    model.RefreshDataObj(0);
 }
 
 }  // namespace stock_client

@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@
 #include "K8JXC_Util_BillProcess.h"
 #include "K8_BillModel_JXC.h"
 #include "platform/core/filter.h"
+#include "platform/core/stream.h"
 #include "platform/data/cacheitem.h"
 #include "platform/jobs/stock_jobs.h"
 #include "platform/screens/controls.h"
@@ -55,6 +57,7 @@
 namespace platform {
 class TK8UIContext;
 class TBaseDataProvider;
+class TQELRecordSet;
 }
 
 namespace stock_client {
@@ -128,6 +131,8 @@ class TK8JXCKCBillHelper;
 inline constexpr platform::ClassID cls_KCPCSelectFrame = 0x12120050;   // the batch (lot) dialog
 inline constexpr platform::ClassID cls_KCMultiWPFrame = 0x1212005f;    // goods by category
 inline constexpr platform::ClassID cls_KCWPInfoFrame = 0x12120061;     // goods information
+inline constexpr platform::ClassID cls_RKDSelectFrame = 0x12120055;    // stock-in lines of a return
+inline constexpr platform::ClassID cls_CKDSelectFrame = 0x12120057;    // stock-out lines of a return
 
 // Actions of the inventory bills.
 enum : int { kcaAudit = 7171, kcaMultiWP = 7175, kcaWPInfo = 7179 };
@@ -183,8 +188,13 @@ struct TK8JXCBHStoreInfo {
 enum : int16_t { storeLevel = 9, storeKind = 33, storeWPLB = 34, storeExtra = 35 };
 // Duty values of store keepers.
 inline constexpr int32_t DutyStoreKeeper = 407, DutyStoreKeeper2 = 505;
+// Duty value of inspectors.
+inline constexpr int32_t DutyInspector = 406;
 // The employee's duty column (JC_ZY).
 inline constexpr int16_t staffDuty = 35;
+
+// Bits of the allowed store kinds: store kind 0, 1 and 2.
+inline constexpr uint8_t skKind0 = 1, skKind1 = 2, skKind2 = 4;
 
 enum TK8JXCUpdateHStoreResult : uint8_t { uhsrNotDefine, uhsrAllReady, uhsrNotReady };
 
@@ -215,6 +225,81 @@ struct TK8JXCPCData {
 class TK8JXCPCInfo : public platform::TQELBase, public TK8JXCPCData {
 public:
     const char* ClassName() const override { return "TK8JXCPCInfo"; }
+    TK8JXCKCBillHelper* Sender = nullptr;
+};
+
+// What the stock-in line dialog (0x12120055) is asked and answers: the
+// supplier-return stock-out kinds pick the stock-in line a line sends back.
+struct TK8JXCRKDData {
+    std::vector<int32_t> ExcludedIDs;  // stock-in lines of the other lines
+    int32_t GYSID = 0;                 // the head supplier
+    int32_t BMID = 0;                  // the head department
+    int32_t StoreID = 0;               // the head store
+    int32_t RKDBID = 0;                // in: the line's stock-in line; out: the chosen one
+    std::string PH;                    // the batch number
+    int32_t WPID = 0;
+    int32_t ModelID = 0;               // the stock-in kind (0: any)
+    double Price = 0;                  // out: the stock-in price
+    double Qty = 0;                    // out: still returnable
+    platform::TDateTime SCRQ = 0;      // out: production date (0: none)
+    platform::TDateTime SXRQ = 0;      // out: expiry date (0: none)
+    int32_t PCID = 0;                  // out: the batch row ID of the chosen line
+};
+class TK8JXCRKDDataInfo : public platform::TQELBase, public TK8JXCRKDData {
+public:
+    const char* ClassName() const override { return "TK8JXCRKDDataInfo"; }
+    TK8JXCKCBillHelper* Sender = nullptr;  // the helper that asks; the dialog serves no other
+};
+
+// What the stock-out line dialog (0x12120057) is asked and answers: the
+// return stock-in kinds pick the stock-out line a line takes back.
+struct TK8JXCCKDData {
+    std::vector<int32_t> ExcludedIDs;  // stock-out lines of the other lines
+    int32_t BMID = 0;                  // the head department
+    int32_t StoreID = 0;               // the head store
+    int32_t ModelID = 0;               // the stock-out kind the return refers to
+    int32_t CKDBID = 0;                // in: the line's stock-out line; out: the chosen one
+    std::string PH;                    // the batch number
+    int32_t WPID = 0;
+    double Price = 0;                  // out: the stock-out price
+    double Qty = 0;                    // out: still returnable
+    platform::TDateTime SCRQ = 0;      // out: production date (0: none)
+    platform::TDateTime SXRQ = 0;      // out: expiry date (0: none)
+    int32_t PCID = 0;                  // out: the stock-in batch the chosen line drew from
+};
+class TK8JXCCKDDataInfo : public platform::TQELBase, public TK8JXCCKDData {
+public:
+    const char* ClassName() const override { return "TK8JXCCKDDataInfo"; }
+    TK8JXCKCBillHelper* Sender = nullptr;  // the helper that asks; the dialog serves no other
+};
+
+// What the requisition line dialog (0x1212005a) is asked and answers: the
+// requisition stock-out bill picks the requisition line a line serves.
+struct TK8JXCSLData {
+    std::vector<int32_t> ExcludedIDs;  // requisition lines of the other lines
+    int32_t BMID = 0;                  // the head department
+    int32_t StoreID = 0;               // the head store
+    int32_t ModelID = 0;               // the requisition kind (0x1150)
+    int32_t SLDBID = 0;                // in: the line's requisition line; out: the chosen one
+    std::string PH;                    // the line's batch number
+    int32_t WPID = 0;
+    double Qty = 0;                    // out: still available on the chosen line
+};
+class TK8JXCSLDataInfo : public platform::TQELBase, public TK8JXCSLData {
+public:
+    const char* ClassName() const override { return "TK8JXCSLDataInfo"; }
+    TK8JXCKCBillHelper* Sender = nullptr;  // the helper that asks; the dialog serves no other
+};
+
+// What the requisition copy dialog (0x1212005e) is asked and answers: the
+// requisition kind, the requisition the bill already refers to, and on OK
+// the chosen requisition (head row with its lines) as stored object text.
+class TK8JXCSLDCopyInfo : public platform::TQELBase {
+public:
+    const char* ClassName() const override { return "TK8JXCSLDCopyInfo"; }
+    int32_t ModelID = 0;
+    int32_t SLDID = 0;
+    platform::TQELBlob Data;
     TK8JXCKCBillHelper* Sender = nullptr;
 };
 
@@ -290,6 +375,57 @@ private:
     uint8_t trying_ = 0;
     uint8_t filterWP_ = 0;  // 0 not asked, 1 filter, 255 do not
 };
+
+// ---- what the stock bills' helpers share
+
+// A field of a row: 0, 0 or "" when the row lacks the column or it is null.
+int32_t KCIntOf(platform::TK8CacheItem& row, int16_t column);
+double KCFloatOf(platform::TK8CacheItem& row, int16_t column);
+std::string KCTextOf(platform::TK8CacheItem& row, int16_t column);
+// Writes the field when the row has the column (0: nothing).
+void KCSetField(platform::TK8CacheItem& row, int16_t column, const platform::Variant& value);
+// A head column of the helper's bill.
+int32_t KCHeadInt(TK8JXCKCBillHelper& helper, int16_t column);
+// The non-zero links in column of the bill's other lines, the line's own
+// link left out.
+std::vector<int32_t> KCOtherLinks(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, int16_t column);
+
+// A number read back from a dialog grid cell: every "," removed; a text
+// that is no number reads 0.
+double KCCellNumber(const std::string& text);
+// A date read back from a dialog grid cell; 0 when empty or no date.
+platform::TDateTime KCCellDate(const std::string& text);
+// A field of a record set by index: "" or 0 for a missing field (-1) or null.
+std::string KCFieldText(const platform::TQELRecordSet& rs, int field);
+double KCFieldFloat(const platform::TQELRecordSet& rs, int field);
+
+// What a pasted bill loses: the head columns and the lines' link columns
+// become 0, the lines' amount columns 0.0; the bill is redrawn.
+void KCClearPasted(platform::TAbstractBillBusinessModel& model, std::initializer_list<int16_t> head,
+                   std::initializer_list<int16_t> lineLinks, std::initializer_list<int16_t> lineAmounts);
+
+// An earlier line chosen in a line dialog, as the current line takes it.
+struct TKCChosenLine {
+    int16_t LinkColumn = 0;     // the line's link to the earlier line
+    int32_t LineID = 0;
+    platform::TDateTime SCRQ = 0, SXRQ = 0;
+    int16_t PriceColumn = 0;    // takes Price (0: none)
+    double Price = 0;
+    int16_t PCIDColumn = 0;     // takes PCID (0: none)
+    int32_t PCID = 0;
+    bool PCIDOnlyWhenSet = false;  // PCID only when non-zero and different
+    double Qty = 0;             // what may still be taken
+    std::string PH;
+};
+// The current line takes the chosen earlier line: link, dates, price, batch
+// link, the quantity when it is 0 or above what may be taken, and the batch
+// number when it differs (its column redrawn).
+void KCTakeChosenLine(TK8JXCKCBillHelper& helper, platform::TK8CtrlColumnSets& visitor, const TKCChosenLine& chosen);
+// The goods columns of a line from the goods row: ID, code and name (the
+// goods column and the two after it), model, base unit with its code and
+// name, packing rate 1.
+void KCFillWPColumns(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, platform::TK8CacheItem& goods,
+                     int16_t modelColumn);
 
 // Asks text, or the default audit question when it is empty; true on yes.
 bool K8KCPostAsk(const std::string& text);

@@ -132,12 +132,13 @@ constexpr auto kSupplierColumns = Append(StdCodeColumns, {
     {"ZQTime",      "账期",       "0",   "",   0,       0,     0,   37, 0,  0,  0,  dtInteger, 0x10, {}},
 });
 
-// Stores: their kind (0 an ordinary store) and the department owning them
-// (column 32).
+// Stores: their kind (0 an ordinary store), the department owning them
+// (column 32) and the goods category they keep (column 34).
 constexpr TQELTableLabelData kStoreTable = {"jxc_Store", "仓库", tbl_Store, 0, 0, SystemRowClassOf(17), 0, tkCode, 4, 0};
 constexpr auto kStoreColumns = Append(StdCodeColumns, {
     {"BMID",        "部门",       "0",   "",   tbl_Dept, 1,    0,   32, 0,  0,  0,  dtInteger, 0x11, {}},
     {"StoreKind",   "仓库类别",   "0",   "",   0,       0,     0,   33, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"WPLBID",      "物品类别",   "0",   "",   tbl_Goods, 1,   0,   34, 0,  0,  0,  dtInteger, 0x10, {}},
 });
 
 constexpr TQELTableLabelData kDiscountModeTable = {"jc_ZkMode", "折扣方式", tbl_DiscountMode, 0, 0, SystemRowClassOf(18), 0, tkCode, 4, 0};

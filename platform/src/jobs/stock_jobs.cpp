@@ -8,7 +8,9 @@ namespace platform::stock_jobs {
 
 K8_RECORDS_DEFINE(TK8JXCWPPrice, TK8SCRcrd_WPPrices, TK8JXCRKDProcessFilterCondi,
                   TK8JXCRKDBillProcessInfo, TK8JXCCKDBillProcessInfo, TK8JXCCRKDPostInfo, TK8SCRcrd_WPInfo,
-                  TK8JXCKCPCSelectCondi);
+                  TK8JXCKCPCSelectCondi, TK8JXCRKDataSelectCondi, TK8JXCCKDataSelectCondi,
+                  TK8JXCSLDProcessFilterCondi, TK8JXCBMSLDBillProcessInfo, TK8JXCBMSLDPostInfo,
+                  TK8JXCSLDataSelectCondi, TK8SCRcrd_SLDRefQuery);
 
 namespace {
 constexpr uint8_t kM = kmdModifiable, kA = kmdAudit, kV = kmdVoucher, kVS = kmdVoucherSingleUse;
@@ -74,69 +76,125 @@ constexpr uint32_t StockRowClassOf(int n) { return 0x12111000u + 2u * uint32_t(n
 // Descriptor fields, in order: name, caption, default, fourth text, reference
 // table, reference column, dictionary kind, column ID, length, decimals, link
 // group, type, flags, word 9.
+//
+// A reference is three columns: the row ID, the code and the name.
+#define K8_KC_REF(prefix, caption, table, column, group)                                                    \
+    {prefix "ID", caption, "0", "", table, 1, 0, column, 0, 0, group, dtInteger, 0x10, {}},                 \
+    {prefix "Code", caption "代码", "''", "", table, 6, 0, int16_t(column + 1), 60, 0, group, dtString, 0x10, {}}, \
+    {prefix "Name", caption "名称", "''", "", table, 8, 0, int16_t(column + 2), 60, 0, group, dtString, 0x10, {}}
+#define K8_KC_HEAD_COLUMNS                                                                              \
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},                                 \
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},                              \
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x10, {}},                       \
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},                        \
+    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}}
 constexpr TQELTableLabelData kRKDHTable = {"JXC_RKDH", "入库单", tbl_JXC_RKDH, 0, 0, StockRowClassOf(0), 0, tkBill, 4, 0};
 constexpr TQELColumnLabelData kRKDHColumns[] = {
-    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
-    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
-    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x10, {}},
-    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
-    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},
-    {"ZYID", "领用人", "0", "", tbl_Staff, 1, 0, rkdhMan, 0, 0, 1, dtInteger, 0x10, {}},
-    {"ZYCode", "领用人代码", "''", "", tbl_Staff, 6, 0, rkdhMan + 1, 60, 0, 1, dtString, 0x10, {}},
-    {"GYSID", "供应商", "0", "", tbl_Supplier, 1, 0, rkdhSupplier, 0, 0, 2, dtInteger, 0x10, {}},
-    {"GYSCode", "供应商代码", "''", "", tbl_Supplier, 6, 0, rkdhSupplier + 1, 60, 0, 2, dtString, 0x10, {}},
-    {"KGYID", "库管员", "0", "", tbl_Staff, 1, 0, rkdhKeeper, 0, 0, 3, dtInteger, 0x10, {}},
-    {"KGYCode", "库管员代码", "''", "", tbl_Staff, 6, 0, rkdhKeeper + 1, 60, 0, 3, dtString, 0x10, {}},
-    {"StoreID", "仓库", "0", "", tbl_Store, 1, 0, rkdhStore, 0, 0, 4, dtInteger, 0x10, {}},
-    {"StoreCode", "仓库代码", "''", "", tbl_Store, 6, 0, rkdhStore + 1, 60, 0, 4, dtString, 0x10, {}},
-    {"BMID", "部门", "0", "", tbl_Dept, 1, 0, rkdhDept, 0, 0, 5, dtInteger, 0x10, {}},
-    {"BMCode", "部门代码", "''", "", tbl_Dept, 6, 0, rkdhDept + 1, 60, 0, 5, dtString, 0x10, {}},
+    K8_KC_HEAD_COLUMNS,
+    K8_KC_REF("YHY", "验货员", tbl_Staff, rkdhInspector, 1),
+    K8_KC_REF("GYS", "供应商", tbl_Supplier, rkdhSupplier, 2),
+    K8_KC_REF("KGY", "库管员", tbl_Staff, rkdhKeeper, 3),
+    K8_KC_REF("Store", "仓库", tbl_Store, rkdhStore, 4),
+    K8_KC_REF("BM", "部门", tbl_Dept, rkdhDept, 5),
+    K8_KC_REF("ZY", "经办人", tbl_Staff, rkdhMan, 6),
     {"BillStatus", "单据状态", "0", "", 0, 0, 0, rkdhStatus, 0, 0, 0, dtInteger, 0x11, {}},
     {"PZID", "凭证", "0", "", 0, 0, 0, rkdhVoucher, 0, 0, 0, dtInteger, 0x11, {}},
-    {"Remark", "备注", "''", "", 0, 0, 0, 60, 250, 0, 0, dtString, 0x10, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, rkdhRemark, 250, 0, 0, dtString, 0x10, {}},
 };
 constexpr TQELTableLabelData kCKDHTable = {"JXC_CKDH", "出库单", tbl_JXC_CKDH, 0, 0, StockRowClassOf(1), 0, tkBill, 4, 0};
 constexpr TQELColumnLabelData kCKDHColumns[] = {
+    K8_KC_HEAD_COLUMNS,
+    K8_KC_REF("KGY", "库管员", tbl_Staff, ckdhKeeper, 1),
+    K8_KC_REF("Store", "仓库", tbl_Store, ckdhStore, 2),
+    K8_KC_REF("ZY", "领用人", tbl_Staff, ckdhMan, 3),
+    K8_KC_REF("BM", "部门", tbl_Dept, ckdhDept, 4),
+    K8_KC_REF("GYS", "供应商", tbl_Supplier, ckdhSupplier, 5),
+    {"PZID", "凭证", "0", "", 0, 0, 0, ckdhVoucher, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillStatus", "单据状态", "0", "", 0, 0, 0, ckdhStatus, 0, 0, 0, dtInteger, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, ckdhRemark, 250, 0, 0, dtString, 0x10, {}},
+    {"SLDID", "申领单", "0", "", 0, 0, 0, ckdhSLD, 0, 0, 0, dtInteger, 0x10, {}},
+    {"SLDCode", "申领单号", "''", "", 0, 0, 0, ckdhSLDCode, 50, 0, 0, dtString, 0x10, {}},
+    {"SLDDate", "申领日期", "", "", 0, 0, 0, ckdhSLDDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"MNum", "手工单号", "''", "", 0, 0, 0, ckdhMNum, 50, 0, 0, dtString, 0x10, {}},
+};
+#undef K8_KC_HEAD_COLUMNS
+// What the lines of both share: goods, batch number, dates, storage
+// location and unit.
+#define K8_KC_LINE_COLUMNS(head, prefix)                                                                 \
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},                                 \
+    {"MstrID", "表头ID", "0", "", head, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},                         \
+    K8_KC_REF("WP", "物品", tbl_Goods, prefix##bWP, 1),                                                   \
+    {"WPModel", "规格型号", "''", "", tbl_Goods, wpMode, 0, prefix##bWPModel, 60, 0, 1, dtString, 0x10, {}}, \
+    {"PH", "批号", "''", "", 0, 0, 0, prefix##bPH, 50, 0, 0, dtString, 0x10, {}},                        \
+    {"SCRQ", "生产日期", "", "", 0, 0, 0, prefix##bSCRQ, 0, 0, 0, dtDateTime, 0x10, {}},                 \
+    {"SXRQ", "失效日期", "", "", 0, 0, 0, prefix##bSXRQ, 0, 0, 0, dtDateTime, 0x10, {}},                 \
+    K8_KC_REF("Store", "货位", tbl_Store, prefix##bStore, 3),                                             \
+    {"BZQty", "包装数量", "0", "", 0, 0, 0, prefix##bBZQty, 0, 4, 0, dtFloat, 0x10, {}},                 \
+    {"BZL", "包装率", "1", "", 0, 0, 0, prefix##bBZL, 0, 4, 0, dtFloat, 0x10, {}},                       \
+    {"LSQty", "零散数量", "0", "", 0, 0, 0, prefix##bLSQty, 0, 4, 0, dtFloat, 0x10, {}},                 \
+    K8_KC_REF("JLDW", "单位", tbl_MeasureUnit, prefix##bUnit, 2),                                         \
+    {"Qty", "数量", "0", "", 0, 0, 0, prefix##bQty, 0, 4, 0, dtFloat, 0x10, {}},                         \
+    {"Price", "单价", "0", "", 0, 0, 0, prefix##bPrice, 0, 4, 0, dtFloat, 0x10, {}},                     \
+    {"Money", "金额", "0", "", 0, 0, 0, prefix##bMoney, 0, 2, 0, dtFloat, 0x10, {}},                     \
+    {"CBPrice", "成本单价", "0", "", 0, 0, 0, prefix##bCBPrice, 0, 4, 0, dtFloat, 0x11, {}},             \
+    {"CBMoney", "成本金额", "0", "", 0, 0, 0, prefix##bCBMoney, 0, 2, 0, dtFloat, 0x11, {}},             \
+    {"Remark", "备注", "''", "", 0, 0, 0, prefix##bRemark, 250, 0, 0, dtString, 0x10, {}}
+constexpr TQELTableLabelData kRKDBTable = {"JXC_RKDB", "入库单明细", tbl_JXC_RKDB, 0, 0, StockRowClassOf(2), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kRKDBColumns[] = {
+    K8_KC_LINE_COLUMNS(tbl_JXC_RKDH, rkd),
+    {"CKDBID", "出库单明细", "0", "", 0, 0, 0, rkdbSource, 0, 0, 0, dtInteger, 0x10, {}},
+    {"PCID", "批次", "0", "", 0, 0, 0, rkdbPCID, 0, 0, 0, dtInteger, 0x10, {}},
+};
+constexpr TQELTableLabelData kCKDBTable = {"JXC_CKDB", "出库单明细", tbl_JXC_CKDB, 0, 0, StockRowClassOf(3), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kCKDBColumns[] = {
+    K8_KC_LINE_COLUMNS(tbl_JXC_CKDH, ckd),
+    {"SLDBID", "申领单明细", "0", "", 0, 0, 0, ckdbSLDB, 0, 0, 0, dtInteger, 0x10, {}},
+    {"RKDBID", "入库单明细", "0", "", 0, 0, 0, ckdbRKDB, 0, 0, 0, dtInteger, 0x10, {}},
+    {"SQQty", "申领数量", "0", "", 0, 0, 0, ckdbSQQty, 0, 4, 0, dtFloat, 0x10, {}},
+    {"PCID", "批次", "0", "", 0, 0, 0, ckdbPCID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"THPrice", "退货单价", "0", "", 0, 0, 0, ckdbTHPrice, 0, 4, 0, dtFloat, 0x10, {}},
+    {"THMoney", "退货金额", "0", "", 0, 0, 0, ckdbTHMoney, 0, 2, 0, dtFloat, 0x10, {}},
+};
+#undef K8_KC_LINE_COLUMNS
+
+// Department requisitions: the head with its store, person and department,
+// the store keeper asked for, and the status (0 new, 16 audited, 32
+// executed, 48 closed) and approval level the service writes; the lines
+// with the quantity asked, approved and already issued.
+constexpr TQELTableLabelData kSLDHTable = {"jxc_sldh", "部门申领单", tbl_JXC_SLDH, 0, 0, StockRowClassOf(4), 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kSLDHColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
     {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x10, {}},
     {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
     {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},
-    {"KGYID", "库管员", "0", "", tbl_Staff, 1, 0, ckdhKeeper, 0, 0, 1, dtInteger, 0x10, {}},
-    {"KGYCode", "库管员代码", "''", "", tbl_Staff, 6, 0, ckdhKeeper + 1, 60, 0, 1, dtString, 0x10, {}},
-    {"StoreID", "仓库", "0", "", tbl_Store, 1, 0, ckdhStore, 0, 0, 2, dtInteger, 0x10, {}},
-    {"StoreCode", "仓库代码", "''", "", tbl_Store, 6, 0, ckdhStore + 1, 60, 0, 2, dtString, 0x10, {}},
-    {"ZYID", "领用人", "0", "", tbl_Staff, 1, 0, ckdhMan, 0, 0, 3, dtInteger, 0x10, {}},
-    {"ZYCode", "领用人代码", "''", "", tbl_Staff, 6, 0, ckdhMan + 1, 60, 0, 3, dtString, 0x10, {}},
-    {"BMID", "部门", "0", "", tbl_Dept, 1, 0, ckdhDept, 0, 0, 4, dtInteger, 0x10, {}},
-    {"BMCode", "部门代码", "''", "", tbl_Dept, 6, 0, ckdhDept + 1, 60, 0, 4, dtString, 0x10, {}},
-    {"GYSID", "供应商", "0", "", tbl_Supplier, 1, 0, ckdhSupplier, 0, 0, 5, dtInteger, 0x10, {}},
-    {"GYSCode", "供应商代码", "''", "", tbl_Supplier, 6, 0, ckdhSupplier + 1, 60, 0, 5, dtString, 0x10, {}},
-    {"PZID", "凭证", "0", "", 0, 0, 0, ckdhVoucher, 0, 0, 0, dtInteger, 0x11, {}},
-    {"BillStatus", "单据状态", "0", "", 0, 0, 0, ckdhStatus, 0, 0, 0, dtInteger, 0x11, {}},
-    {"Remark", "备注", "''", "", 0, 0, 0, 60, 250, 0, 0, dtString, 0x10, {}},
+    K8_KC_REF("Store", "仓库", tbl_Store, sldhStore, 1),
+    K8_KC_REF("ZY", "申领人", tbl_Staff, sldhMan, 2),
+    K8_KC_REF("BM", "申领部门", tbl_Dept, sldhDept, 3),
+    {"MNum", "手工单号", "''", "", 0, 0, 0, sldhMNum, 50, 0, 0, dtString, 0x10, {}},
+    K8_KC_REF("KGY", "库管员", tbl_Staff, sldhKeeper, 4),
+    {"BillStatus", "单据状态", "0", "", 0, 0, 0, sldhStatus, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ApprvLevel", "审批级次", "0", "", 0, 0, 0, sldhApprvLevel, 0, 0, 0, dtInteger, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, sldhRemark, 250, 0, 0, dtString, 0x10, {}},
 };
-// The lines of both: goods, unit, lot, quantity, price and money.
-#define K8_KC_LINE_COLUMNS(head)                                                                        \
-    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},                                 \
-    {"MstrID", "表头ID", "0", "", head, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},                         \
-    {"WPID", "物品", "0", "", tbl_Goods, 1, 0, 20, 0, 0, 1, dtInteger, 0x10, {}},                        \
-    {"WPCode", "物品代码", "''", "", tbl_Goods, 6, 0, 21, 50, 0, 1, dtString, 0x10, {}},                 \
-    {"WPName", "物品名称", "''", "", tbl_Goods, 8, 0, 22, 60, 0, 1, dtString, 0x10, {}},                 \
-    {"JLDWID", "单位", "0", "", tbl_MeasureUnit, 1, 0, 23, 0, 0, 2, dtInteger, 0x10, {}},               \
-    {"PCID", "批次", "0", "", 0, 0, 0, 24, 0, 0, 0, dtInteger, 0x10, {}},                                \
-    {"PH", "批号", "''", "", 0, 0, 0, 25, 50, 0, 0, dtString, 0x10, {}},                                 \
-    {"Qty", "数量", "0", "", 0, 0, 0, 29, 0, 4, 0, dtFloat, 0x10, {}},                                   \
-    {"Price", "单价", "0", "", 0, 0, 0, 30, 0, 4, 0, dtFloat, 0x10, {}},                                 \
-    {"Money", "金额", "0", "", 0, 0, 0, 31, 0, 2, 0, dtFloat, 0x10, {}}
-constexpr TQELTableLabelData kRKDBTable = {"JXC_RKDB", "入库单明细", tbl_JXC_RKDB, 0, 0, StockRowClassOf(2), 0, tkOther, 4, 0};
-constexpr TQELColumnLabelData kRKDBColumns[] = {K8_KC_LINE_COLUMNS(tbl_JXC_RKDH)};
-constexpr TQELTableLabelData kCKDBTable = {"JXC_CKDB", "出库单明细", tbl_JXC_CKDB, 0, 0, StockRowClassOf(3), 0, tkOther, 4, 0};
-constexpr TQELColumnLabelData kCKDBColumns[] = {K8_KC_LINE_COLUMNS(tbl_JXC_CKDH)};
-#undef K8_KC_LINE_COLUMNS
+constexpr TQELTableLabelData kSLDBTable = {"jxc_sldb", "部门申领单明细", tbl_JXC_SLDB, 0, 0, StockRowClassOf(5), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kSLDBColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "表头ID", "0", "", tbl_JXC_SLDH, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    K8_KC_REF("WP", "物品", tbl_Goods, sldbWP, 1),
+    {"WPModel", "规格型号", "''", "", tbl_Goods, wpMode, 0, sldbWPModel, 60, 0, 1, dtString, 0x10, {}},
+    {"PH", "批号", "''", "", 0, 0, 0, sldbPH, 50, 0, 0, dtString, 0x10, {}},
+    {"rqrQty", "申领数量", "0", "", 0, 0, 0, sldbQty, 0, 4, 0, dtFloat, 0x10, {}},
+    {"ApprvQty", "审批数量", "0", "", 0, 0, 0, sldbApprvQty, 0, 4, 0, dtFloat, 0x10, {}},
+    K8_KC_REF("JLDW", "单位", tbl_MeasureUnit, sldbUnit, 2),
+    {"CKQty", "已出库数量", "0", "", 0, 0, 0, sldbCKQty, 0, 4, 0, dtFloat, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, sldbRemark, 250, 0, 0, dtString, 0x10, {}},
+};
+#undef K8_KC_REF
 
 constexpr TQELTableDef kStockTables[] = {
-    {&kRKDHTable, kRKDHColumns}, {&kCKDHTable, kCKDHColumns}, {&kRKDBTable, kRKDBColumns}, {&kCKDBTable, kCKDBColumns}};
+    {&kRKDHTable, kRKDHColumns}, {&kCKDHTable, kCKDHColumns}, {&kRKDBTable, kRKDBColumns}, {&kCKDBTable, kCKDBColumns},
+    {&kSLDHTable, kSLDHColumns}, {&kSLDBTable, kSLDBColumns}};
 const TTableCatalogueRegistrar kStockCatalogue(kStockTables, 1, StockServiceID);
 }  // namespace
 

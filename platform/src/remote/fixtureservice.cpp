@@ -739,16 +739,18 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
                 type->Desc->SetValue(rec.get(), name, value);
             }
             // Array fields: the array takes the listed values (or records), in order.
-            auto arrayOf = [&](const std::string& name, bool ofRecords) -> std::pair<void*, const TypeOps*> {
+            // An empty list ("Bills": []) empties an array of either kind.
+            auto arrayOf = [&](const std::string& name, bool ofRecords,
+                               bool empty = false) -> std::pair<void*, const TypeOps*> {
                 const FieldDesc& f = field(name);
                 const bool fits = f.Type->Kind == FieldKind::Array &&
-                                  (ofRecords ? f.Type->Element->Kind == FieldKind::Record
-                                             : IsScalarKind(f.Type->Element->Kind));
+                                  (empty || (ofRecords ? f.Type->Element->Kind == FieldKind::Record
+                                                       : IsScalarKind(f.Type->Element->Kind)));
                 if (!fits) throw EQELException(where + "：调用记录 " + call.RecordType() + " 的字段“" + name + "”不是这样的数组。");
                 return {static_cast<char*>(rec.get()) + f.Offset, f.Type};
             };
             for (const auto& [name, values] : e.ArrayFields) {
-                auto [array, arrayType] = arrayOf(name, false);
+                auto [array, arrayType] = arrayOf(name, false, values.empty());
                 arrayType->SetLength(array, values.size());
                 for (size_t i = 0; i < values.size(); ++i)
                     VariantToValue(arrayType->At(array, i), *arrayType->Element, values[i]);

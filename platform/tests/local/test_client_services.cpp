@@ -9,6 +9,7 @@
 
 #include "platform/data/basedataatoms.h"
 #include "platform/data/uicontext.h"
+#include "platform/jobs/stock_jobs.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/analysis/printscheme.h"
 #include "platform/local/basedataservice.h"
@@ -124,6 +125,19 @@ TEST(FixtureService, AnswersLoadSaveAndFailureAndLogsWhatWasSent) {
     EXPECT_EQ(call.Count, 7);
     EXPECT_EQ(call.Code, "A");
     EXPECT_EQ(fixture->Requests().size(), 4u);
+}
+
+TEST(FixtureService, AnEmptyListEmptiesAnArrayOfRecords) {
+    auto fixture = TFixtureService::FromText(R"({"service": "0x12110000",
+        "calls": [{"record": "TK8JXCCRKDPostInfo", "fields": {"Msg": "", "Bills": []}}]})",
+                                             "post.json");
+    fixture->Install();
+    stock_jobs::TK8JXCCRKDPostInfo post;
+    post.Bills = {{101, 5}, {102, 5}};
+    post.Msg = "x";
+    SimpleCall(post, 0, stock_jobs::StockServiceID);
+    EXPECT_TRUE(post.Bills.empty());
+    EXPECT_EQ(post.Msg, "");
 }
 
 struct TFxBaseData {

@@ -52,14 +52,14 @@ public:
 protected:
     void InitBillHelper(trade_common_client::TK8JXCWPBillHelper& h) override {
         TK8JXCKCBillModel::InitBillHelper(h);
-        h.WPColumnID = 20;
-        h.DWColumnID = 23;
-        h.QtyColumnID = 29;
-        h.PriceColumnID = 30;
-        h.MoneyColumnID = 31;
+        h.WPColumnID = rkdbWP;
+        h.DWColumnID = rkdbUnit;
+        h.QtyColumnID = rkdbQty;
+        h.PriceColumnID = rkdbPrice;
+        h.MoneyColumnID = rkdbMoney;
         auto& kc = static_cast<TK8JXCKCBillHelper&>(h);
-        kc.PHColumnID = 25;
-        kc.PCIDColumnID = 24;
+        kc.PHColumnID = rkdbPH;
+        kc.PCIDColumnID = rkdbPCID;
         kc.BillStatusColumnID = rkdhStatus;
         kc.StoreInfos[0].HeadStoreColumnID = rkdhStore;
         kc.StoreInfos[0].HeadKeeperColumnID = rkdhKeeper;
@@ -100,7 +100,7 @@ protected:
         auto& d = m->GetDetailCtrlColumnSets();
         for (size_t i = 0; i < goods.size(); ++i) {
             d.SetIndexSilently(int(i));
-            if (goods[i]) d.FieldByColumnID(20).SetAsInteger(goods[i]);
+            if (goods[i]) d.FieldByColumnID(rkdbWP).SetAsInteger(goods[i]);
         }
         d.LocateIndex(0);
         return m;
@@ -153,7 +153,7 @@ TEST_F(KCBillModelTest, TheModelAnswersItsKindFromTheDescriptor) {
     EXPECT_EQ(m->GetBillModifyResID(), JXC_KC_FindModelDec(0x1100)->EditResID);
     EXPECT_EQ(m->GetHelpContext(), JXC_KC_FindModelDec(0x1100)->HelpContext);
     EXPECT_EQ(m->HeadFields().Items(0).Msg, "单据编号不可为空");
-    EXPECT_EQ(m->BodyFields().Items(0).ColumnID, 20);
+    EXPECT_EQ(m->BodyFields().Items(0).ColumnID, rkdbWP);
     std::vector<std::pair<int, std::string>> actions;
     for (const auto& a : m->ActionItems()) actions.emplace_back(a->ActionID, a->Caption);
     const std::vector<std::pair<int, std::string>> expected = {
@@ -192,7 +192,7 @@ TEST_F(KCBillModelTest, SaveChecksHeadAndEveryLine) {
         EXPECT_FALSE(m->SaveBill());
         auto& d = m->GetDetailCtrlColumnSets();
         EXPECT_EQ(d.CurrentIndex(), 0);
-        EXPECT_TRUE(d.FindColumnSet(21)->Active);
+        EXPECT_TRUE(d.FindColumnSet(rkdbWP + 1)->Active);
         EXPECT_EQ(m->HelperSuspension(), 0);
     }
     {
@@ -205,7 +205,7 @@ TEST_F(KCBillModelTest, SaveChecksHeadAndEveryLine) {
     {
         // An ignorable entry asks; yes passes, and the grid goes back.
         auto m = NewKCBill({10, 11});
-        m->BodyFields().Add(29, "数量为空，是否继续？", true);
+        m->BodyFields().Add(rkdbQty, "数量为空，是否继续？", true);
         m->GetDetailCtrlColumnSets().LocateIndex(1);
         user.ExpectWarn("数量为空，是否继续？", true).ExpectWarn("数量为空，是否继续？", false);
         EXPECT_FALSE(m->SaveBill());
@@ -224,11 +224,11 @@ TEST_F(KCBillModelTest, LinesWaitForTheHeadStore) {
     auto& d = m->GetDetailCtrlColumnSets();
     d.LocateIndex(0);
     user.ExpectHint("请先选择单据的仓库信息");
-    EXPECT_FALSE(d.FindColumnSet(29)->SetValueText("5"));
+    EXPECT_FALSE(d.FindColumnSet(rkdbQty)->SetValueText("5"));
     // A store that base data does not know is no store.
     m->GetMasterCtrlColumnSets().FindColumnSet(rkdhStore)->SetValue(Variant(99));
     user.ExpectHint("请先选择单据的仓库信息");
-    EXPECT_FALSE(d.FindColumnSet(29)->SetValueText("5"));
+    EXPECT_FALSE(d.FindColumnSet(rkdbQty)->SetValueText("5"));
     EXPECT_FALSE(m->CanMultiWPSelect());
     // The store chosen: the slot takes the row, the lines go.
     m->GetMasterCtrlColumnSets().FindColumnSet(rkdhStore)->SetValue(Variant(1));
@@ -240,7 +240,7 @@ TEST_F(KCBillModelTest, LinesWaitForTheHeadStore) {
     EXPECT_TRUE(m->CanMultiWPSelect());
     m->InsertItem(0, -1, 1);
     d.LocateIndex(0);
-    EXPECT_TRUE(d.FindColumnSet(29)->SetValueText("5"));
+    EXPECT_TRUE(d.FindColumnSet(rkdbQty)->SetValueText("5"));
     user.Verify();
 }
 
@@ -251,8 +251,8 @@ TEST_F(KCBillModelTest, DepartmentModeNamesTheDepartment) {
     m->InsertItem(0, -1, 1);
     m->GetDetailCtrlColumnSets().LocateIndex(0);
     user.ExpectHint("请先选择单据的部门信息").ExpectHint("请先选择单据的部门信息");
-    EXPECT_FALSE(m->GetDetailCtrlColumnSets().FindColumnSet(29)->SetValueText("5"));
-    EXPECT_FALSE(m->GetDetailCtrlColumnSets().FindColumnSet(30)->SetValueText("5"));
+    EXPECT_FALSE(m->GetDetailCtrlColumnSets().FindColumnSet(rkdbQty)->SetValueText("5"));
+    EXPECT_FALSE(m->GetDetailCtrlColumnSets().FindColumnSet(rkdbPrice)->SetValueText("5"));
     EXPECT_TRUE(m->GetZYWZ());
     EXPECT_TRUE(m->GetZYWZ());
     EXPECT_EQ(answer.Asked, 2);  // once by the model, once by its helper
@@ -282,7 +282,7 @@ TEST_F(KCBillModelTest, GoodsLookupsKeepToTheStoresGoodsUnlessTheOptionSaysNo) {
         auto& d = m->GetDetailCtrlColumnSets();
         auto& goods = session.Context().GetBaseDataProvider(tbl_Goods);
         std::vector<int32_t> seen;
-        d.QueryRefData(*d.FindColumnSet(20), {goods.FindByRwID(10), goods.FindByRwID(11)},
+        d.QueryRefData(*d.FindColumnSet(rkdbWP), {goods.FindByRwID(10), goods.FindByRwID(11)},
                        [&](const std::vector<TK8CacheItem*>& kept) {
                            for (auto* r : kept) seen.push_back(r->FieldByColumnID(1).AsInteger());
                            return std::vector<TK8CacheItem*>{};
@@ -365,21 +365,21 @@ TEST_F(KCBillModelTest, ARefusedAuditLeavesTheBillEditable) {
 TEST_F(KCBillModelTest, AnUnknownGoodsCodeClearsTheLinesGoods) {
     auto m = NewKCBill({0});
     auto& d = m->GetDetailCtrlColumnSets();
-    EXPECT_TRUE(d.FindColumnSet(21)->SetValueText("0101"));
-    EXPECT_EQ(d.FieldByColumnID(20).AsInteger(), 10);
-    EXPECT_EQ(d.FieldByColumnID(22).AsString(), "大米");
+    EXPECT_TRUE(d.FindColumnSet(rkdbWP + 1)->SetValueText("0101"));
+    EXPECT_EQ(d.FieldByColumnID(rkdbWP).AsInteger(), 10);
+    EXPECT_EQ(d.FieldByColumnID(rkdbWP + 2).AsString(), "大米");
     EXPECT_EQ(m->Helper()->WPID(), 10);
     // A category is no goods; an unknown code neither.
     for (const char* code : {"01", "9999"}) {
-        d.FindColumnSet(21)->SetValueText(code);
-        EXPECT_EQ(d.FieldByColumnID(20).AsInteger(), 0) << code;
-        EXPECT_EQ(d.FieldByColumnID(21).AsString(), "") << code;
-        EXPECT_EQ(d.FieldByColumnID(22).AsString(), "") << code;
+        d.FindColumnSet(rkdbWP + 1)->SetValueText(code);
+        EXPECT_EQ(d.FieldByColumnID(rkdbWP).AsInteger(), 0) << code;
+        EXPECT_EQ(d.FieldByColumnID(rkdbWP + 1).AsString(), "") << code;
+        EXPECT_EQ(d.FieldByColumnID(rkdbWP + 2).AsString(), "") << code;
         EXPECT_EQ(m->Helper()->WPID(), 0) << code;
     }
     // A goods ID base data does not hold, written by code.
-    d.FindColumnSet(20)->SetValue(Variant(777));
-    EXPECT_EQ(d.FieldByColumnID(20).AsInteger(), 0);
+    d.FindColumnSet(rkdbWP)->SetValue(Variant(777));
+    EXPECT_EQ(d.FieldByColumnID(rkdbWP).AsInteger(), 0);
     EXPECT_EQ(m->GetBillDetailCount(), 1);
     EXPECT_TRUE(m->GetMasterCacheItem() != nullptr);
     user.Verify();
@@ -389,9 +389,9 @@ TEST_F(KCBillModelTest, ALotComesFromTheBatchDialog) {
     auto m = NewKCBill({11, 11});  // milk is kept by lots
     auto& d = m->GetDetailCtrlColumnSets();
     d.SetIndexSilently(1);
-    d.FieldByColumnID(24).SetAsInteger(501);
+    d.FieldByColumnID(rkdbPCID).SetAsInteger(501);
     d.LocateIndex(0);
-    d.FieldByColumnID(29).SetAsFloat(50);
+    d.FieldByColumnID(rkdbQty).SetAsFloat(50);
     TK8JXCPCInfo asked;
     user.ExpectModalFrame(kTestPCFrame, [&](TQELClientBaseFrame& f) {
         auto& frame = dynamic_cast<TTestPCFrame&>(f);
@@ -409,35 +409,35 @@ TEST_F(KCBillModelTest, ALotComesFromTheBatchDialog) {
         frame.SetModalResult(1);
         frame.CloseParentForm();
     });
-    EXPECT_TRUE(d.FindColumnSet(25)->SetValueText("P20"));
+    EXPECT_TRUE(d.FindColumnSet(rkdbPH)->SetValueText("P20"));
     EXPECT_EQ(asked.ExcludedPCIDs, (std::vector<int32_t>{501}));
     EXPECT_EQ(asked.StoreID, 1);
     EXPECT_EQ(asked.WPID, 11);
     EXPECT_EQ(asked.PH, "P20");
-    EXPECT_EQ(d.FieldByColumnID(25).AsString(), "P2026");
-    EXPECT_EQ(d.FieldByColumnID(24).AsInteger(), 502);
-    EXPECT_DOUBLE_EQ(d.FieldByColumnID(30).AsFloat(), 3.5);
-    EXPECT_DOUBLE_EQ(d.FieldByColumnID(29).AsFloat(), 20);  // above what is available
-    EXPECT_DOUBLE_EQ(d.FieldByColumnID(31).AsFloat(), 70);
+    EXPECT_EQ(d.FieldByColumnID(rkdbPH).AsString(), "P2026");
+    EXPECT_EQ(d.FieldByColumnID(rkdbPCID).AsInteger(), 502);
+    EXPECT_DOUBLE_EQ(d.FieldByColumnID(rkdbPrice).AsFloat(), 3.5);
+    EXPECT_DOUBLE_EQ(d.FieldByColumnID(rkdbQty).AsFloat(), 20);  // above what is available
+    EXPECT_DOUBLE_EQ(d.FieldByColumnID(rkdbMoney).AsFloat(), 70);
     // Cancelled: the old text stays.
     user.ExpectModalFrame(kTestPCFrame, [](TQELClientBaseFrame& f) {
         f.SetModalResult(2);
         f.CloseParentForm();
     });
-    d.FindColumnSet(25)->SetValueText("X");
-    EXPECT_EQ(d.FieldByColumnID(25).AsString(), "P2026");
+    d.FindColumnSet(rkdbPH)->SetValueText("X");
+    EXPECT_EQ(d.FieldByColumnID(rkdbPH).AsString(), "P2026");
     // Emptied: the lot goes, a quantity above 0 stays.
-    EXPECT_TRUE(d.FindColumnSet(25)->SetValueText(""));
-    EXPECT_EQ(d.FieldByColumnID(24).AsInteger(), 0);
-    EXPECT_DOUBLE_EQ(d.FieldByColumnID(30).AsFloat(), 0);
-    EXPECT_DOUBLE_EQ(d.FieldByColumnID(29).AsFloat(), 20);
+    EXPECT_TRUE(d.FindColumnSet(rkdbPH)->SetValueText(""));
+    EXPECT_EQ(d.FieldByColumnID(rkdbPCID).AsInteger(), 0);
+    EXPECT_DOUBLE_EQ(d.FieldByColumnID(rkdbPrice).AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(d.FieldByColumnID(rkdbQty).AsFloat(), 20);
     // Goods not kept by lots: no lot is typed, the line keeps the rest.
     d.LocateIndex(1);
-    EXPECT_FALSE(d.FindColumnSet(25)->ReadOnly());
-    d.FindColumnSet(20)->SetValue(Variant(10));
-    EXPECT_TRUE(d.FindColumnSet(25)->ReadOnly());
-    EXPECT_FALSE(d.FindColumnSet(25)->SetValueText("ABC"));
-    EXPECT_EQ(d.FieldByColumnID(24).AsInteger(), 501);
+    EXPECT_FALSE(d.FindColumnSet(rkdbPH)->ReadOnly());
+    d.FindColumnSet(rkdbWP)->SetValue(Variant(10));
+    EXPECT_TRUE(d.FindColumnSet(rkdbPH)->ReadOnly());
+    EXPECT_FALSE(d.FindColumnSet(rkdbPH)->SetValueText("ABC"));
+    EXPECT_EQ(d.FieldByColumnID(rkdbPCID).AsInteger(), 501);
     user.Verify();
 }
 
@@ -467,9 +467,9 @@ TEST_F(KCBillModelTest, TheBatchDialogListsTheStoresBatchesAndHandsOneBack) {
     m->KCHelper().PCFrameID = cls_KCPCSelectFrame;
     auto& d = m->GetDetailCtrlColumnSets();
     d.SetIndexSilently(1);
-    d.FieldByColumnID(24).SetAsInteger(501);
+    d.FieldByColumnID(rkdbPCID).SetAsInteger(501);
     d.SetIndexSilently(0);
-    d.FieldByColumnID(24).SetAsInteger(602);
+    d.FieldByColumnID(rkdbPCID).SetAsInteger(602);
     d.LocateIndex(0);
     user.ExpectModalFrame(cls_KCPCSelectFrame, [&](TQELClientBaseFrame& frame) {
         auto& f = dynamic_cast<TK8PCSelectFrame&>(frame);
@@ -496,7 +496,7 @@ TEST_F(KCBillModelTest, TheBatchDialogListsTheStoresBatchesAndHandsOneBack) {
         EXPECT_EQ(f.RowPCID(1), 601);
         f.actnSelect.Execute();
     });
-    EXPECT_TRUE(d.FindColumnSet(25)->SetValueText("P"));
+    EXPECT_TRUE(d.FindColumnSet(rkdbPH)->SetValueText("P"));
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[0].WPID, 11);
     EXPECT_EQ(asked[0].StoreID, 1);
@@ -504,17 +504,17 @@ TEST_F(KCBillModelTest, TheBatchDialogListsTheStoresBatchesAndHandsOneBack) {
     EXPECT_EQ(asked[0].ExcludedPCIDs, (std::vector<int32_t>{501}));
     EXPECT_EQ(asked[0].PH, "P");
     EXPECT_EQ(asked[1].PH, "P9");
-    EXPECT_EQ(d.FieldByColumnID(25).AsString(), "P1");
-    EXPECT_EQ(d.FieldByColumnID(24).AsInteger(), 601);
-    EXPECT_DOUBLE_EQ(d.FieldByColumnID(30).AsFloat(), 1234.5);
-    EXPECT_DOUBLE_EQ(d.FieldByColumnID(29).AsFloat(), 20);  // the line had no quantity
+    EXPECT_EQ(d.FieldByColumnID(rkdbPH).AsString(), "P1");
+    EXPECT_EQ(d.FieldByColumnID(rkdbPCID).AsInteger(), 601);
+    EXPECT_DOUBLE_EQ(d.FieldByColumnID(rkdbPrice).AsFloat(), 1234.5);
+    EXPECT_DOUBLE_EQ(d.FieldByColumnID(rkdbQty).AsFloat(), 20);  // the line had no quantity
     // "退出(&X)": the line keeps its batch.
     user.ExpectModalFrame(cls_KCPCSelectFrame, [](TQELClientBaseFrame& frame) {
         dynamic_cast<TK8PCSelectFrame&>(frame).actnExit.Execute();
     });
-    d.FindColumnSet(25)->SetValueText("P2");
-    EXPECT_EQ(d.FieldByColumnID(25).AsString(), "P1");
-    EXPECT_EQ(d.FieldByColumnID(24).AsInteger(), 601);
+    d.FindColumnSet(rkdbPH)->SetValueText("P2");
+    EXPECT_EQ(d.FieldByColumnID(rkdbPH).AsString(), "P1");
+    EXPECT_EQ(d.FieldByColumnID(rkdbPCID).AsInteger(), 601);
     user.Verify();
 }
 

@@ -20,7 +20,7 @@ using namespace platform::stock_jobs;
 
 // Inventory kinds on the stock-in tables, registered for the test under
 // the class identifiers of descriptor rows that no unit of the module
-// registers yet.
+// registers; the consignment stock-in bill is the module's own.
 template <int32_t Number, bool Detail>
 class TKCKind : public TK8JXCKCBillModel {
 public:
@@ -31,13 +31,12 @@ public:
         return true;
     }
 };
-using TConsignIn = TKCKind<0x1151, true>;      // row "库存-销售代销入库单" (0x12120072)
-using THeadOnly = TKCKind<0x110c, false>;      // row "库存-半成品入库单" (0x12120077)
+using THeadOnly = TKCKind<0x1107, false>;      // row "库存-报益入库单" (0x12120017)
 using TDirectReturn = TKCKind<0x1116, true>;   // row "库存-直购退货单" (0x12120028), single use only
-// Not an inventory bill model: row "库存-销售退库单" (0x12120071).
+// Not an inventory bill model: row "库存-其他入库单" (0x12120015).
 class TPlainKind : public TAllFunctionBillBusinessModel {
 public:
-    K8_BILLMODEL(TPlainKind, 0x7E71007F, 0x110b);
+    K8_BILLMODEL(TPlainKind, 0x7E71007F, 0x110a);
     bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override {
         master = tbl_JXC_RKDH, detail = tbl_JXC_RKDB, assist = 0;
         return true;
@@ -50,10 +49,9 @@ protected:
         auto add = [this](uint32_t key, RegistryEntry entry) {
             if (!ModelRegistry().Contains(key)) units_.push_back(std::make_unique<ClassRegistrar>(ModelRegistry(), std::initializer_list<RegistryEntry>{entry}));
         };
-        add(0x12120072, ClassRegistry<TQELBaseModel>::EntryOf<TConsignIn>(0x12120072));
-        add(0x12120077, ClassRegistry<TQELBaseModel>::EntryOf<THeadOnly>(0x12120077));
+        add(0x12120017, ClassRegistry<TQELBaseModel>::EntryOf<THeadOnly>(0x12120017));
         add(0x12120028, ClassRegistry<TQELBaseModel>::EntryOf<TDirectReturn>(0x12120028));
-        add(0x12120071, ClassRegistry<TQELBaseModel>::EntryOf<TPlainKind>(0x12120071));
+        add(0x12120015, ClassRegistry<TQELBaseModel>::EntryOf<TPlainKind>(0x12120015));
     }
     std::vector<int32_t> Kinds(TKcCreatePzDataProvider& p) {
         std::vector<int32_t> out;
@@ -73,11 +71,11 @@ TEST_F(KCCreatePZTest, KindsOfferedAreRegisteredInventoryModelsWithTheirTables) 
     const auto kinds = Kinds(alone);
     EXPECT_TRUE(Has(kinds, 0x1151));
     EXPECT_TRUE(Has(kinds, 0x1116));
-    EXPECT_FALSE(Has(kinds, 0x110c));  // no detail table
-    EXPECT_FALSE(Has(kinds, 0x110b));  // not an inventory bill model
+    EXPECT_FALSE(Has(kinds, 0x1107));  // no detail table
+    EXPECT_FALSE(Has(kinds, 0x110a));  // not an inventory bill model
     EXPECT_FALSE(Has(kinds, 0x1150));  // not listed for vouchers
     auto& consign = alone.GetBillTypeList().GetBillTypeByID(0x1151);
-    EXPECT_EQ(consign.Data.Name, "测试单据4433");
+    EXPECT_EQ(consign.Data.Name, "库存-销售代销入库单");
     EXPECT_EQ(consign.Data.ModelClassID, 0x12120072u);
     // With purchasing, the single-use kinds are neither offered nor in the console.
     session.Service(0x12010000);
@@ -95,7 +93,7 @@ TEST_F(KCCreatePZTest, MetadataAndVoucherTablesOfAKind) {
     TKcCreatePzDataProvider p(&session.Context());
     auto& meta = p.GetBillMetadata(0x1151);
     EXPECT_EQ(meta.BillTypeData.BillType, 0x1151);
-    EXPECT_EQ(meta.BillTypeData.BillName, "测试单据4433");
+    EXPECT_EQ(meta.BillTypeData.BillName, "库存-销售代销入库单");
     EXPECT_EQ(meta.BillTableData.Structure, 1);
     EXPECT_EQ(meta.BillTableData.HeadTableID, tbl_JXC_RKDH);
     EXPECT_EQ(meta.BillTableData.HeadTableName, "JXC_RKDH");
@@ -182,7 +180,7 @@ TEST_F(KCCreatePZTest, TheConsoleListsKindsAndTheirTemplates) {
     size_t node = 0;
     while (node < things.size() && things[node].BillType != 0x1151) ++node;
     ASSERT_LT(node + 2, things.size());
-    EXPECT_EQ(things[node].Caption, "测试单据4433");
+    EXPECT_EQ(things[node].Caption, "库存-销售代销入库单");
     EXPECT_EQ(things[node].Service, StockServiceID);
     EXPECT_EQ(things[node].TemplateID, -1);
     EXPECT_EQ(things[node].Level, 1);

@@ -37,17 +37,127 @@ using TK8JXCWPPriceDArray = std::vector<TK8JXCWPPrice>;
 
 // ---- the stock-in and stock-out tables of the service (registered with its
 // catalogue): heads with the bill status (0 until audited, 16 after) and the
-// voucher (0: none), lines by MstrID (goods 20, unit 23, lot 24 and 25,
-// quantity 29, price 30, money 31).
+// voucher (0: none), lines by MstrID.
 inline constexpr uint32_t tbl_JXC_RKDH = 0x11004;
 inline constexpr uint32_t tbl_JXC_CKDH = 0x11005;
 inline constexpr uint32_t tbl_JXC_RKDB = 0x11006;
 inline constexpr uint32_t tbl_JXC_CKDB = 0x11007;
-// Head columns (each reference column is followed by its code column).
+// Head columns. Each reference column is followed by its code column and its
+// name column.
 enum : int16_t {
-    rkdhMan = 33, rkdhSupplier = 36, rkdhKeeper = 39, rkdhStore = 42, rkdhDept = 45, rkdhStatus = 55, rkdhVoucher = 58,
-    ckdhKeeper = 33, ckdhStore = 36, ckdhMan = 39, ckdhDept = 42, ckdhSupplier = 51, ckdhVoucher = 55, ckdhStatus = 59,
+    rkdhInspector = 32, rkdhSupplier = 35, rkdhKeeper = 38, rkdhStore = 41, rkdhDept = 44, rkdhMan = 47,
+    rkdhStatus = 55, rkdhVoucher = 58, rkdhRemark = 60,
+    ckdhKeeper = 32, ckdhStore = 35, ckdhMan = 38, ckdhDept = 41, ckdhSupplier = 50, ckdhVoucher = 55,
+    ckdhStatus = 59, ckdhRemark = 60,
+    ckdhSLD = 62,  // the requisition the bill was copied from (jxc_sldh), its number and date
+    ckdhSLDCode = 63, ckdhSLDDate = 64, ckdhMNum = 65,
 };
+// Line columns. Goods, unit and storage location are references (ID, code,
+// name); the goods' model follows the goods' name.
+enum : int16_t {
+    rkdbWP = 33, rkdbWPModel = 36, rkdbPH = 37, rkdbSCRQ = 38, rkdbSXRQ = 39, rkdbStore = 40,
+    rkdbBZQty = 43, rkdbBZL = 44, rkdbLSQty = 45, rkdbUnit = 46, rkdbQty = 49, rkdbPrice = 50, rkdbMoney = 51,
+    rkdbSource = 52,   // the stock-out line a return takes back
+    rkdbPCID = 54,     // the batch the line belongs to
+    rkdbCBPrice = 56, rkdbCBMoney = 57,  // cost price and money, written by the audit
+    rkdbRemark = 60,
+    ckdbWP = 33, ckdbWPModel = 36, ckdbPH = 37, ckdbSCRQ = 38, ckdbSXRQ = 39, ckdbStore = 40,
+    ckdbBZQty = 45, ckdbBZL = 46, ckdbLSQty = 47, ckdbUnit = 48, ckdbQty = 51, ckdbPrice = 52, ckdbMoney = 53,
+    ckdbSLDB = 54,     // the requisition line served
+    ckdbRKDB = 55,     // the stock-in line a return to the supplier sends back
+    ckdbSQQty = 56,    // the quantity asked by the requisition
+    ckdbCBPrice = 57, ckdbCBMoney = 58,
+    ckdbRemark = 60,
+    ckdbPCID = 61,     // the batch row ID
+    ckdbTHPrice = 63, ckdbTHMoney = 64,  // return price and money (returns to the supplier)
+};
+
+// ---- department requisitions (jxc_sldh and its lines): head columns
+// (store, person, department and keeper are references with code and name)
+// and line columns.
+inline constexpr uint32_t tbl_JXC_SLDH = 0x11010;
+inline constexpr uint32_t tbl_JXC_SLDB = 0x11011;
+enum : int16_t {
+    sldhStore = 0x20, sldhMan = 0x23, sldhDept = 0x26, sldhMNum = 0x29, sldhKeeper = 0x2a, sldhStatus = 0x39,
+    sldhApprvLevel = 0x3a, sldhRemark = 0x3c,
+    sldbWP = 0x21, sldbWPModel = 0x24, sldbPH = 0x25, sldbQty = 0x26, sldbApprvQty = 0x27, sldbUnit = 0x28,
+    sldbCKQty = 0x2b, sldbRemark = 0x3c,
+};
+// Requisition status values.
+enum : int32_t { sldsNew = 0, sldsAudited = 16, sldsExecuted = 32, sldsClosed = 48 };
+
+// The condition of a batch selection of requisitions.
+struct TK8JXCSLDProcessFilterCondi {
+    TDateTime BillDateFrom = 0;
+    TDateTime BillDateTo = 0;
+    int32_t ModelID = 0;   // 0x1150 once the filter screen is confirmed
+    int32_t StoreID = 0;   // 0: any
+    int32_t BMID = 0;      // department; 0: any
+    int32_t ZYID = 0;      // requesting person; 0: any
+    std::string BillCodeFrom;
+    std::string BillCodeTo;
+};
+K8_RECORD(TK8JXCSLDProcessFilterCondi, BillDateFrom, BillDateTo, ModelID, StoreID, BMID, ZYID, BillCodeFrom,
+          BillCodeTo);
+
+// The processable requisitions: the client gives the year, the status
+// wanted, the approval level already passed (approval), the generation
+// kind (stock-out bills) and the condition; the service answers a record
+// set, the indexes of its bill-ID and bill-tag fields and the captions.
+struct TK8JXCBMSLDBillProcessInfo {
+    int32_t ZTYear = 0;
+    int32_t Reserved = 0;
+    int32_t BillIDIndex = 0;
+    int32_t BillState = 0;
+    int32_t BillTagIndex = 0;
+    int32_t ApprvLevel = 0;
+    TK8JXCSLDProcessFilterCondi Condi;
+    std::vector<std::string> Captions;
+    uint8_t CrtKind = 0;
+};
+K8_RECORD(TK8JXCBMSLDBillProcessInfo, ZTYear, Reserved, BillIDIndex, BillState, BillTagIndex, ApprvLevel, Condi,
+          Captions, CrtKind);
+
+// The processing of requisitions (Operation: 0 audit, 1 execute, 2 close,
+// 3 open, 5 approve at Level, 7 generate stock-out bills): the service
+// answers the bills it did not process and why.
+struct TK8JXCBMSLDPostInfo {
+    trade_common_jobs::TBillIDPairDArray Bills;
+    std::string UserName;
+    std::string Msg;
+    uint8_t Operation = 0;
+    uint8_t Level = 0;
+};
+K8_RECORD(TK8JXCBMSLDPostInfo, Bills, UserName, Msg, Operation, Level);
+
+// The requisition lines a requisition stock-out line may draw from: the
+// client gives department, goods, store, the line's current requisition
+// line, the requisition kind, the lines the other lines use, the batch
+// number and the requisition number typed; the service answers one record
+// set (RwID, BillID, StdCode, MNum, Qty available, Unit, PH, Remark).
+struct TK8JXCSLDataSelectCondi {
+    int32_t BMID = 0;
+    int32_t WPID = 0;
+    int32_t StoreID = 0;
+    int32_t LineID = 0;
+    int32_t ModelID = 0;
+    std::vector<int32_t> ExcludedIDs;
+    std::string PH;
+    std::string BillCode;
+    uint8_t Flag = 0;
+};
+K8_RECORD(TK8JXCSLDataSelectCondi, BMID, WPID, StoreID, LineID, ModelID, ExcludedIDs, PH, BillCode, Flag);
+
+// Requisitions to copy: with SLDID 0 the requisitions of the number typed
+// (record set 0 the first one's lines, record set 1 the requisitions),
+// else the lines of that requisition (record set 0); Data is the stored
+// object text of the requisition head with its lines.
+struct TK8SCRcrd_SLDRefQuery {
+    std::string BillCode;
+    std::string Data;
+    int32_t SLDID = 0;
+};
+K8_RECORD(TK8SCRcrd_SLDRefQuery, BillCode, Data, SLDID);
 
 // Which price the service answers (the stock-in kinds ask type 0).
 enum TK8JXCWPPriceType : uint8_t { wpptIn = 0 };
@@ -168,6 +278,43 @@ struct TK8JXCKCPCSelectCondi {
     std::string PH;
 };
 K8_RECORD(TK8JXCKCPCSelectCondi, WPID, StoreID, Reserved, PCID, ExcludedPCIDs, PH);
+
+// ---- earlier lines a return line takes back
+
+// The stock-in lines a return to the supplier may send back: the client
+// gives supplier, store, department, goods, the line's current stock-in
+// line, the stock-in kind (0: any), the lines the other lines use, the
+// batch number and the bill number typed; the service answers one record
+// set (BillID, RwID, SynRKDBID, StdCode, PH, PD, ED, Unit, Price, Qty,
+// Remark), Qty being what may still be returned.
+struct TK8JXCRKDataSelectCondi {
+    int32_t GYSID = 0;
+    int32_t StoreID = 0;
+    int32_t BMID = 0;
+    int32_t WPID = 0;
+    int32_t LineID = 0;
+    int32_t ModelID = 0;
+    std::vector<int32_t> ExcludedIDs;
+    std::string PH;
+    std::string BillCode;
+    uint8_t Flag = 0;
+};
+K8_RECORD(TK8JXCRKDataSelectCondi, GYSID, StoreID, BMID, WPID, LineID, ModelID, ExcludedIDs, PH, BillCode, Flag);
+
+// The stock-out lines a return stock-in bill may take back; the answer as
+// above.
+struct TK8JXCCKDataSelectCondi {
+    int32_t BMID = 0;
+    int32_t WPID = 0;
+    int32_t StoreID = 0;
+    int32_t LineID = 0;
+    int32_t ModelID = 0;
+    std::vector<int32_t> ExcludedIDs;
+    std::string PH;
+    std::string BillCode;
+    uint8_t Flag = 0;
+};
+K8_RECORD(TK8JXCCKDataSelectCondi, BMID, WPID, StoreID, LineID, ModelID, ExcludedIDs, PH, BillCode, Flag);
 
 // ---- the bill kinds of the inventory module
 
