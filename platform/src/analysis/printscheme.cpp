@@ -48,6 +48,10 @@ bool AnswerPrintInfoJob(TQELJob& job) {
             rs->First();
             d.Data = rs->Eof() ? std::string() : rs->Fields(0).AsString();
             d.IsDefault = !rs->Eof() && rs->Fields(1).AsInteger() != 0;
+            // A stored record is answered as the job's one item too (callers
+            // that read the first returned item find it there).
+            info->Clear();
+            if (!rs->Eof()) info->Add<TPrintInfoItem>().Data = d;
             break;
         }
         case pimSave: {

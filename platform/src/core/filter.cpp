@@ -1,4 +1,5 @@
 #include "platform/core/filter.h"
+#include "platform/core/filterhost.h"
 
 #include <algorithm>
 #include <atomic>
@@ -108,6 +109,23 @@ TQELFilterParticipant::~TQELFilterParticipant() { UnregisterObjFilter(); }
 void TQELFilterParticipant::DefineObjFilter(TQELObjFilterDefiner&) {}
 
 bool TQELFilterParticipant::IsObjFilterRegistered() const { return node_ != nullptr; }
+
+namespace {
+const FilterNode* FindNode(const std::vector<std::shared_ptr<FilterNode>>& nodes, const TQELFilterParticipant* p) {
+    for (const auto& n : nodes) {
+        if (n->Participant == p) return n.get();
+        if (const FilterNode* found = FindNode(n->Hosted, p)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+TQELFilterParticipant* FilterHostOf(const TQELFilterParticipant& participant) {
+    FilterTree& tree = Tree();
+    std::lock_guard lock(tree.Mutex);
+    const FilterNode* node = FindNode(tree.TopLevel, &participant);
+    return node && node->Owner ? const_cast<TQELFilterParticipant*>(node->Owner->Participant) : nullptr;
+}
 
 void TQELFilterParticipant::RegisterObjFilter(TQELFilterParticipant* owner) {
     if (node_) throw EQELException("对象已经登记了过滤处理，不能重复登记。");

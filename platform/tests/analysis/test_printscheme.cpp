@@ -92,6 +92,28 @@ TEST_F(PrintSchemeTest, DefaultSchemeIsSavedAndLoadedAgain) {
     EXPECT_EQ(again.PageInfo.Orientation(), poPortrait);
 }
 
+TEST_F(PrintSchemeTest, LoadAnswersTheStoredRecordAsItsOneItem) {
+    auto load = [](const std::string& name) {
+        IQELRequest request(kPrintInfoServiceID, 0, 3);
+        auto& job = request.Add<TPrintInfoJob>(pimLoad);
+        job.Options = 0x76;
+        job.Data = {0x3E9, name, "", false, true};
+        request.Execute();
+        std::vector<TPrintInfoData> out;
+        for (int i = 0; i < job.Count(); ++i) out.push_back(job.ItemAs<TPrintInfoItem>(i).Data);
+        return out;
+    };
+    EXPECT_TRUE(load("订单").empty());
+    IQELRequest save(kPrintInfoServiceID, 0, 3);
+    save.Add<TPrintInfoJob>(pimSave).Data = {0x3E9, "订单", "layout", false, true};
+    save.Execute();
+    auto items = load("订单");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Data, "layout");
+    EXPECT_TRUE(items[0].IsTemplate);
+    EXPECT_TRUE(load("别的").empty());
+}
+
 TEST(CWPrinter, ConstantLinesFoundReplacedAndDeleted) {
     TCWPrinter p;
     p.AddAppendString("采购订单", 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/filter.h"
+#include "platform/core/filterhost.h"
 
 namespace test_filter {
 
@@ -334,8 +335,12 @@ TEST(Filter, RegistrationIsCheckedAndUndone) {
     a.RegisterObjFilter();
     EXPECT_THROW(a.RegisterObjFilter(), EQELException);
     EXPECT_TRUE(a.IsObjFilterRegistered());
+    EXPECT_EQ(FilterHostOf(a), nullptr);
     b.RegisterObjFilter(&a);
+    EXPECT_EQ(FilterHostOf(b), &a);
+    EXPECT_EQ(FilterHostOf(c), nullptr);  // not registered
     a.UnregisterObjFilter();
+    EXPECT_EQ(FilterHostOf(b), nullptr);  // moved up to the top level
     a.UnregisterObjFilter();  // a second time does nothing
     TTabsFilter msg;
     DoFilterObject(msg, 0);
