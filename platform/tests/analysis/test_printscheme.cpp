@@ -119,3 +119,26 @@ TEST(CWPrinter, ConstantLinesFoundReplacedAndDeleted) {
 }
 
 }  // namespace test_printscheme
+
+namespace test_printscheme {
+
+TEST_F(PrintSchemeTest, BoundPrinterKeepsItsSchemeUnderTheKey) {
+    {
+        TCWPrinter p;
+        BindPrintScheme(p, 0x12420037);
+        EXPECT_EQ(p.Schemes, std::vector<std::string>{"默认"});
+        p.PrintCols = {2, 3};
+        p.SaveCurrentScheme();
+    }
+    ASSERT_EQ(List(0x12420037).size(), 1u);
+    EXPECT_TRUE(List(0x12420037)[0].IsDefault);
+    TCWPrinter again;
+    BindPrintScheme(again, 0x12420037);
+    EXPECT_TRUE(again.LoadCurrentScheme());
+    EXPECT_EQ(again.PrintCols, (std::vector<int>{2, 3}));
+    TCWPrinter other;
+    BindPrintScheme(other, 0x12420038);
+    EXPECT_FALSE(other.LoadCurrentScheme());
+}
+
+}  // namespace test_printscheme
