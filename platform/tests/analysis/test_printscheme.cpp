@@ -36,24 +36,7 @@ protected:
         for (int i = 0; i < job.Count(); ++i) out.push_back(job.ItemAs<TPrintInfoItem>(i).Data);
         return out;
     }
-    static void Bind(TCWPrinter& p, int32_t key) {
-        p.OnLoadScheme = [key](TCWPrinter&, const std::string& name, std::string& data) {
-            IQELRequest request(kPrintInfoServiceID, 0, 3);
-            auto& job = request.Add<TPrintInfoJob>(pimLoad);
-            job.Options = 0x46;
-            job.Data.KeyID = key;
-            job.Data.Name = name;
-            request.Execute();
-            data = job.Data.Data;
-        };
-        p.OnSaveScheme = [key, &p](TCWPrinter&, const std::string& name, const std::string& data) {
-            IQELRequest request(kPrintInfoServiceID, 0, 3);
-            auto& job = request.Add<TPrintInfoJob>(pimSave);
-            job.Options = 0x4E;
-            job.Data = {key, name, data, p.SchemeIndex >= 0 || p.Schemes.size() == 1, false};
-            request.Execute();
-        };
-    }
+    static void Bind(TCWPrinter& p, int32_t key) { BindPrintScheme(p, key); }
 };
 
 }  // namespace
