@@ -11,7 +11,9 @@
 #include "platform/data/cacheitem.h"
 #include "platform/jobs/payroll_jobs.h"
 #include "platform/screens/framemgr.h"
+#include "platform/screens/fontdialog.h"
 #include "platform/screens/msgbox.h"
+#include "platform/sheet/gridsheet.h"
 
 namespace payroll_client {
 
@@ -21,6 +23,8 @@ using platform::TComponent;
 namespace {
 
 constexpr const char* kWageSchemeName = "工资条列选方案";
+// The payslip printer's print scheme is kept under this key.
+constexpr int32_t kWagePrintSchemeKey = 0x12420037;
 
 }  // namespace
 
@@ -30,6 +34,8 @@ TK8FrmPfInfo::TK8FrmPfInfo() {
     Act_WagePreview.OnExecute = [this](TComponent&) { WagePrint(true); };
     Act_WagePrint.OnExecute = [this](TComponent&) { WagePrint(false); };
     Act_BankExport.OnExecute = [this](TComponent&) { BankExport(); };
+    Act_TextExport.OnExecute = [this](TComponent&) { TextExport(); };
+    Act_GridFont.OnExecute = [this](TComponent&) { GridFont(); };
 }
 
 TK8FrmPfInfo::~TK8FrmPfInfo() = default;
@@ -93,7 +99,9 @@ void TK8FrmPfInfo::CustomizeFrame() {
     };
     CmbPayOffRec.OnChange = [this](TComponent&) { PayOffRecChange(); };
     wagePrinter_ = std::make_unique<TK8GzWagePrinter>(&GvResult);
-    wagePrinter_->Tag = 0x12420037;  // the print scheme of the payslips
+    wagePrinter_->Tag = kWagePrintSchemeKey;
+    wagePrinter_->BindPrintScheme(kWagePrintSchemeKey);
+    wagePrinter_->LoadCurrentScheme();
     wagePrinter_->OnPreparePrint = [this](platform::TK8QAlysPrinter& printer) { WagePreparePrint(printer); };
 }
 
@@ -168,6 +176,29 @@ void TK8FrmPfInfo::WagePreparePrint(platform::TK8QAlysPrinter& printer) {
         printer.AddAppendString(platform::FormatDateTime("时间：yyyy年mm月dd日", platform::Now()), 8);
     if (s.ShowPageNumber) printer.AddAppendString("第{#PageNumber}页/共{#TotalCount}页", 7);
     if (s.PrintSeparator) printer.AddAppendString(std::string(372, '_'), 7);
+}
+
+void TK8FrmPfInfo::TextExport() {
+    platform::TK8GridView text(nullptr, "GvText");
+    text.SetColCount(std::max(GvResult.ColCount() - 1, 1));
+    text.SetRowCount(GvResult.RowCount());
+    for (int row = 0; row < GvResult.RowCount(); ++row) {
+        text.SetRowVisible(row, GvResult.RowVisible(row));
+        for (int col = 1; col < GvResult.ColCount(); ++col) text.SetCells(col - 1, row, GvResult.Cells(col, row));
+    }
+    auto& fields = query_->GetSelFields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TSelFieldItem& field = fields.GetSelField(i);
+        if (field.Sel.GridColumn >= 2 && field.Sel.GridColumn < GvResult.ColCount())
+            text.SetCells(field.Sel.GridColumn - 1, GzHeadRow, field.GetAliasName());
+    }
+    platform::TextExportGuide(text);
+}
+
+void TK8FrmPfInfo::GridFont() {
+    platform::TFontDialog dialog;
+    dialog.Font = GvResult.Font;
+    if (dialog.Execute()) GvResult.Font = dialog.Font;
 }
 
 K8_REGISTER_FRAMES(TK8FrmPfInfo);

@@ -37,6 +37,9 @@ public:
     void WagePrint(bool preview);
     void BankExport();
     void WagePreparePrint(platform::TK8QAlysPrinter& printer);
+    // The result grid as a text file whose caption row holds the columns' field aliases.
+    void TextExport();
+    void GridFont();
 
     TGzPayOffQuery& PayOffQuery() const { return static_cast<TGzPayOffQuery&>(Query()); }
     TK8GzWagePrinter* WagePrinter() const { return wagePrinter_.get(); }
@@ -48,6 +51,8 @@ public:
     platform::TAction Act_WagePreview{&ActionList1, "Act_WagePreview", "工资条预览"};
     platform::TAction Act_WagePrint{&ActionList1, "Act_WagePrint", "工资条打印"};
     platform::TAction Act_BankExport{&ActionList1, "Act_BankExport", "银行代发"};
+    platform::TAction Act_TextExport{&ActionList1, "Act_TextExport", "导出文本"};
+    platform::TAction Act_GridFont{&ActionList1, "Act_GridFont", "表格字体"};
 
 private:
     std::unique_ptr<platform::TQELCollection> recs_;

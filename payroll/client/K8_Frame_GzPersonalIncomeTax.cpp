@@ -22,15 +22,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-// The rows of a statement the payroll service runs.
-platform::IQELRecordSet GzRunQuery(const std::string& sql) {
-    platform::IQELRequest request(pj::GzServiceID);
-    auto& job = request.Add<pj::TGzQueryJob>(pj::jm_GzQuery_Open);
-    job.Data.SqlText = sql;
-    request.Execute();
-    return job.RecordSet();
-}
-
 // The first value of the statement's first row as a number; 0 when there is none.
 double GzSumOf(const std::string& sql) {
     platform::IQELRecordSet rs = GzRunQuery(sql);

@@ -186,4 +186,12 @@ void AddFaList(platform::TK8UIContext& context, int32_t infoType, platform::TCom
         if (key == 0 || item.IntValue == key) combo.AddItem(item.Key);
 }
 
+platform::IQELRecordSet GzRunQuery(const std::string& sql) {
+    platform::IQELRequest request(pj::GzServiceID);
+    auto& job = request.Add<pj::TGzQueryJob>(pj::jm_GzQuery_Open);
+    job.Data.SqlText = sql;
+    request.Execute();
+    return job.RecordSet();
+}
+
 }  // namespace payroll_client

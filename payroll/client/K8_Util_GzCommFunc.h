@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/collection.h"
+#include "platform/sql/recordset.h"
 
 namespace platform {
 class TK8UIContext;
@@ -70,5 +71,8 @@ void AddPeriodList(platform::TK8CacheItem& category, int year, platform::TComboB
 // The names of the option items of the type; only those whose 64-bit key
 // equals key when key is not 0.
 void AddFaList(platform::TK8UIContext& context, int32_t infoType, platform::TComboBox& combo, int64_t key);
+
+// The rows of a statement the payroll service runs.
+platform::IQELRecordSet GzRunQuery(const std::string& sql);
 
 }  // namespace payroll_client

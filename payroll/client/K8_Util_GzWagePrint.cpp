@@ -4,13 +4,20 @@
 
 #include <cmath>
 
+#include "platform/analysis/printscheme.h"
 #include "platform/core/format.h"
+#include "platform/core/stream.h"
 #include "platform/core/text.h"
 #include "platform/screens/msgbox.h"
 #include "platform/sheet/gridsheet.h"
 #include "platform/sheet/reportprinter.h"
 
 namespace payroll_client {
+
+namespace {
+constexpr const char* kWagePrintInfo = "WagePrintInfo";
+constexpr const char* kPrintInfoStore = "PrintInfo";
+}  // namespace
 
 TK8GzWagePrinter::TK8GzWagePrinter(const platform::TK8GridView* grid) {
     SetCurrGrid(grid);
@@ -87,6 +94,7 @@ void TK8GzWagePrinter::BuildWageGrid(bool sample) {
     wageGrid_.SetRowCount(2 * S * payslips + 1);
     wageGrid_.ClearCells();
     if (!grid_) return;
+    wageGrid_.Font = grid_->Font;
     const int lastCol = grid_->ColCount() - 1;
     for (int p = 0; p < payslips; ++p) {
         const int sourceRow = 2 + p;
@@ -143,6 +151,41 @@ bool TK8GzWagePrinter::DefinePrintInfos(std::string_view storeName, std::string&
     if (!platform::DefinesWagePrintInfo(storeName)) return false;
     bytes = platform::SaveWagePrintInfo(Settings);
     return true;
+}
+
+void TK8GzWagePrinter::SettingsChanged() {
+    changed_ = true;
+    if (OnSaveScheme) SaveCurrentScheme();
+}
+
+void TK8GzWagePrinter::BindPrintScheme(int32_t key) {
+    platform::BindPrintScheme(*this, key);
+    // The stored scheme: the base printer's settings, then the named print
+    // information this printer defines ("WagePrintInfo" and its bytes).
+    auto load = OnLoadScheme;
+    auto save = OnSaveScheme;
+    OnLoadScheme = [this, load](platform::TCWPrinter& p, const std::string& name, std::string& data) {
+        std::string stored;
+        load(p, name, stored);
+        data.clear();
+        if (stored.empty()) return;
+        platform::TQELReader r(stored);
+        data = r.ReadString();
+        if (r.AtEnd()) return;
+        const std::string info = r.ReadString(), bytes = r.ReadString();
+        if (info == kWagePrintInfo) ReadPrintInfos(bytes);
+    };
+    OnSaveScheme = [this, save](platform::TCWPrinter& p, const std::string& name, const std::string& data) {
+        platform::TQELBlob blob;
+        platform::TQELWriter w(blob);
+        w.WriteString(data);
+        std::string bytes;
+        if (DefinePrintInfos(kPrintInfoStore, bytes)) {
+            w.WriteString(kWagePrintInfo);
+            w.WriteString(bytes);
+        }
+        save(p, name, blob);
+    };
 }
 
 void TK8GzWagePrinter::ReadPrintInfos(std::string_view bytes) {

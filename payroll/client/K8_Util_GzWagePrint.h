@@ -36,8 +36,11 @@ public:
     platform::TPrintJob WagePrintView(bool sample = false);
     void ReBuildPage();
     void ReSetPrintInfo(bool sample);
-    // The settings were edited: the next run lays the payslips out again.
-    void SettingsChanged() { changed_ = true; }
+    // The settings were edited: the next run lays the payslips out again,
+    // and a printer with a print scheme stores them there.
+    void SettingsChanged();
+    // Keeps the print scheme, with "WagePrintInfo", under the key.
+    void BindPrintScheme(int32_t key);
 
     // The stored settings: defined for every store but "GridPrintInfo".
     bool DefinePrintInfos(std::string_view storeName, std::string& bytes) const;

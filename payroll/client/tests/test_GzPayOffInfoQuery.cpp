@@ -5,7 +5,13 @@
 #include "GzFixture.h"
 #include "K8_Frame_GzPayOffInfoQuery.h"
 #include "K8_Frame_GzSelCondiSet.h"
+#include "platform/analysis/printscheme.h"
+#include "platform/core/text.h"
 #include "platform/screens/framemgr.h"
+#include "platform/testing/tempdir.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace test_GzPayOffInfoQuery {
 
@@ -16,6 +22,7 @@ namespace pj = platform::payroll_jobs;
 namespace {
 
 struct TGzPfInfoFixture : TGzFixture {
+    platform::TPrintInfoService printInfo;  // the payslip printer's scheme
     explicit TGzPfInfoFixture(bool withRecords = true) {
         auto& db = *session.Database();
         if (withRecords)
@@ -120,6 +127,76 @@ TEST(GzPayOffInfoQuery, ACategoryWithoutPayOffsIsToldAndTheScreenCloses) {
     f.session.User().Verify();
     EXPECT_EQ(frame, nullptr);
 
+}
+
+TEST(GzPayOffInfoQuery, TextExportCaptionsTheColumnsWithTheirFieldAliases) {
+    TGzPfInfoFixture f;
+    platform::testing::TTempDir dir("gz_pfinfo_text");
+    TK8FrmPfInfo* frame = f.Open();
+    ASSERT_NE(frame, nullptr);
+    const std::string file = (dir.path / "pay.txt").string();
+    f.session.User().ExpectSaveFile(file);
+    frame->Execute("导出文本");
+    f.session.User().Verify();
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = platform::fromGbk(bytes.str());
+    // The hidden first row stays out; the caption row names the fields, the row numbers keep "行号".
+    const auto firstLineEnd = text.find("\r\n");
+    ASSERT_NE(firstLineEnd, std::string::npos);
+    const std::string captions = text.substr(0, firstLineEnd);
+    EXPECT_EQ(captions.rfind("行号\t", 0), 0u) << captions;
+    EXPECT_NE(captions.find("EmployeeName"), std::string::npos) << captions;
+    EXPECT_NE(captions.find("\tF1\t"), std::string::npos) << captions;
+    EXPECT_EQ(captions.find("姓名"), std::string::npos) << captions;
+    EXPECT_NE(text.find("1\t"), std::string::npos);
+    EXPECT_NE(text.find("张三"), std::string::npos);
+    platform::ActiveForm()->Close(true);
+}
+
+TEST(GzPayOffInfoQuery, TableFontIsChosenForTheGridAndThePayslipsTakeIt) {
+    TGzPfInfoFixture f;
+    TK8FrmPfInfo* frame = f.Open();
+    ASSERT_NE(frame, nullptr);
+    f.session.User().ExpectModalForm("字体", [](platform::TForm& form) {
+        form.SetValue("CmbName", "黑体");
+        form.SetValue("EdtSize", "14");
+        form.Execute("确定");
+    });
+    frame->Execute("表格字体");
+    f.session.User().Verify();
+    EXPECT_EQ(frame->GvResult.Font.Name, "黑体");
+    EXPECT_EQ(frame->GvResult.Font.Size, 14);
+    frame->WagePrinter()->SetCurrGrid(&frame->GvResult);
+    frame->WagePrinter()->WagePrintView(true);
+    EXPECT_EQ(frame->WagePrinter()->WageGrid().Font.Name, "黑体");
+    platform::ActiveForm()->Close(true);
+}
+
+TEST(GzPayOffInfoQuery, PayslipSettingsAreKeptInThePrintSchemeOfTheScreen) {
+    TGzPfInfoFixture f;
+    {
+        TK8FrmPfInfo* frame = f.Open();
+        ASSERT_NE(frame, nullptr);
+        auto& s = frame->WagePrinter()->Settings;
+        s.WageColCount = 6;
+        s.RowHeight = 12;
+        s.ThousandsSeparator = true;
+        frame->WagePrinter()->SettingsChanged();  // as the set-up page does on OK
+        platform::ActiveForm()->Close(true);
+    }
+    EXPECT_EQ(f.session.Database()->QueryValue("select count(*) from Sys_PrintInfo where KeyID = ?", {0x12420037})
+                  .AsInteger(),
+              1);
+    TK8FrmPfInfo* frame = f.Open();
+    ASSERT_NE(frame, nullptr);
+    const auto& s = frame->WagePrinter()->Settings;
+    EXPECT_EQ(s.WageColCount, 6);
+    EXPECT_EQ(s.RowHeight, 12);
+    EXPECT_TRUE(s.ThousandsSeparator);
+    EXPECT_FALSE(s.ShowPrintDate);
+    platform::ActiveForm()->Close(true);
 }
 
 }  // namespace test_GzPayOffInfoQuery

@@ -3,6 +3,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/stream.h"
 #include "platform/data/uicontext.h"
+#include "platform/remote/request.h"
 
 namespace platform {
 
@@ -76,6 +77,29 @@ bool AnswerPrintInfoJob(TQELJob& job) {
 
 void TPrintInfoService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
     throw EQELException("打印信息服务不接受调用" + call.RecordType() + "。");
+}
+
+void BindPrintScheme(TCWPrinter& printer, int32_t key) {
+    if (printer.Schemes.empty()) {
+        printer.Schemes = {"默认"};
+        printer.SchemeIndex = 0;
+    }
+    printer.OnLoadScheme = [key](TCWPrinter&, const std::string& name, std::string& data) {
+        IQELRequest request(kPrintInfoServiceID, 0, 3);
+        auto& job = request.Add<TPrintInfoJob>(pimLoad);
+        job.Options = 0x46;
+        job.Data.KeyID = key;
+        job.Data.Name = name;
+        request.Execute();
+        data = job.Data.Data;
+    };
+    printer.OnSaveScheme = [key](TCWPrinter& p, const std::string& name, const std::string& data) {
+        IQELRequest request(kPrintInfoServiceID, 0, 3);
+        auto& job = request.Add<TPrintInfoJob>(pimSave);
+        job.Options = 0x4E;
+        job.Data = {key, name, data, p.SchemeIndex >= 0 || p.Schemes.size() == 1, false};
+        request.Execute();
+    };
 }
 
 // ---- the grid report printer -------------------------------------------------------------------

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/tempfile.h"
+#include "platform/core/text.h"
 #include "platform/screens/gridview.h"
+#include "platform/screens/msgbox.h"
 #include "platform/sheet/workbook.h"
 
 namespace platform {
@@ -44,6 +47,36 @@ std::string SaveGridToXls(const TK8GridView& grid, const std::string& file, cons
 
 void LoadGridFromWorkbook(TK8GridView& grid, const std::string& file, int index) {
     SheetToGrid(ReadWorkbookSheet(file, index), grid);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void SaveGridToText(const TK8GridView& grid, const std::string& file, char separator) {
+    std::string out;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        if (!grid.RowVisible(row)) continue;
+        for (int col = 0; col < grid.ColCount(); ++col) {
+            if (col > 0) out += separator;
+            std::string cell = grid.Cells(col, row);
+            for (char& c : cell)
+                if (c == '\t' || c == '\r' || c == '\n' || c == separator) c = ' ';
+            out += cell;
+        }
+        out += "\r\n";
+    }
+    WriteFileReplacing(file, toGbk(out));
+}
+
+bool TextExportGuide(const TK8GridView& grid) {
+    TSaveDialog dialog;
+    dialog.Filter = "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*";
+    dialog.DefaultExt = "txt";
+    dialog.Options = ofOverwritePrompt | ofPathMustExist;
+    if (!dialog.Execute()) return false;
+    SaveGridToText(grid, dialog.FileName);
+    return true;
 }
 
 }  // namespace platform

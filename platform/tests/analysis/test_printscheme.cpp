@@ -36,24 +36,7 @@ protected:
         for (int i = 0; i < job.Count(); ++i) out.push_back(job.ItemAs<TPrintInfoItem>(i).Data);
         return out;
     }
-    static void Bind(TCWPrinter& p, int32_t key) {
-        p.OnLoadScheme = [key](TCWPrinter&, const std::string& name, std::string& data) {
-            IQELRequest request(kPrintInfoServiceID, 0, 3);
-            auto& job = request.Add<TPrintInfoJob>(pimLoad);
-            job.Options = 0x46;
-            job.Data.KeyID = key;
-            job.Data.Name = name;
-            request.Execute();
-            data = job.Data.Data;
-        };
-        p.OnSaveScheme = [key, &p](TCWPrinter&, const std::string& name, const std::string& data) {
-            IQELRequest request(kPrintInfoServiceID, 0, 3);
-            auto& job = request.Add<TPrintInfoJob>(pimSave);
-            job.Options = 0x4E;
-            job.Data = {key, name, data, p.SchemeIndex >= 0 || p.Schemes.size() == 1, false};
-            request.Execute();
-        };
-    }
+    static void Bind(TCWPrinter& p, int32_t key) { BindPrintScheme(p, key); }
 };
 
 }  // namespace
@@ -138,6 +121,29 @@ TEST(CWPrinter, ConstantLinesFoundReplacedAndDeleted) {
     EXPECT_EQ(p.AppendStrings()[2].Name, "PrintDate");
     auto job = p.PrintView();
     EXPECT_EQ(job.Pages.at(0).Texts[1], "第1页/共1页");
+}
+
+}  // namespace test_printscheme
+
+namespace test_printscheme {
+
+TEST_F(PrintSchemeTest, BoundPrinterKeepsItsSchemeUnderTheKey) {
+    {
+        TCWPrinter p;
+        BindPrintScheme(p, 0x12420037);
+        EXPECT_EQ(p.Schemes, std::vector<std::string>{"默认"});
+        p.PrintCols = {2, 3};
+        p.SaveCurrentScheme();
+    }
+    ASSERT_EQ(List(0x12420037).size(), 1u);
+    EXPECT_TRUE(List(0x12420037)[0].IsDefault);
+    TCWPrinter again;
+    BindPrintScheme(again, 0x12420037);
+    EXPECT_TRUE(again.LoadCurrentScheme());
+    EXPECT_EQ(again.PrintCols, (std::vector<int>{2, 3}));
+    TCWPrinter other;
+    BindPrintScheme(other, 0x12420038);
+    EXPECT_FALSE(other.LoadCurrentScheme());
 }
 
 }  // namespace test_printscheme

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/sheet/gridsheet.h"
 #include "platform/screens/gridview.h"
 #include "platform/sheet/workbook.h"
+#include "platform/core/text.h"
+#include "platform/testing/scripteduser.h"
+#include "platform/testing/tempdir.h"
 
 namespace test_gridsheet {
 
@@ -59,6 +64,52 @@ TEST(GridSheet, HiddenRowsStayOutOfTheExport) {
     ASSERT_EQ(visible.RowCount(), 2);
     EXPECT_EQ(visible.CellText(0, 1), "c");
     EXPECT_EQ(GridToSheet(grid).RowCount(), 3);
+}
+
+}  // namespace test_gridsheet
+
+namespace test_gridsheet {
+
+namespace {
+std::string ReadWholeFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+}  // namespace
+
+TEST(GridSheet, TextFileHoldsTheVisibleRowsInGbkWithCrLf) {
+    platform::testing::TTempDir dir("k8_gridtext");
+    TK8GridView grid(nullptr, "gv");
+    grid.SetColCount(3);
+    grid.SetRowCount(3);
+    grid.SetCells(0, 0, "姓名");
+    grid.SetCells(1, 0, "实发");
+    grid.SetCells(0, 1, "张\t三");  // a tab inside a cell would split the row
+    grid.SetCells(1, 1, "3000.00");
+    grid.SetCells(0, 2, "隐藏");
+    grid.SetRowVisible(2, false);
+    const std::string file = (dir.path / "out.txt").string();
+    SaveGridToText(grid, file);
+    EXPECT_EQ(ReadWholeFile(file), toGbk("姓名\t实发\t\r\n张 三\t3000.00\t\r\n"));
+}
+
+TEST(GridSheet, TextExportGuideWritesTheChosenFileAndACancelWritesNothing) {
+    platform::testing::TTempDir dir("k8_gridtext");
+    TScriptedUser user;
+    TK8GridView grid(nullptr, "gv");
+    grid.SetColCount(1);
+    grid.SetRowCount(1);
+    grid.SetCells(0, 0, "A");
+    const std::string file = (dir.path / "guide.txt").string();
+    user.ExpectFileDialogCancel(true);
+    EXPECT_FALSE(TextExportGuide(grid));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    user.ExpectSaveFile(file);
+    EXPECT_TRUE(TextExportGuide(grid));
+    EXPECT_EQ(ReadWholeFile(file), "A\r\n");
+    user.Verify();
 }
 
 }  // namespace test_gridsheet

@@ -58,6 +58,13 @@ public:
 // 0x11710010 in the shell, answers print information through it.
 bool AnswerPrintInfoJob(TQELJob& job);
 
+// Keeps the printer's print schemes as print-information records of the
+// key (a screen's class identifier): OnLoadScheme loads and OnSaveScheme
+// saves the scheme of that name through TPrintInfoJob; a printer without
+// scheme names gets "默认" as its only, current scheme. Nothing is asked of
+// the service until a scheme is loaded or saved.
+void BindPrintScheme(TCWPrinter& printer, int32_t key);
+
 class TPrintInfoService : public IQELService {
 public:
     TPrintInfoService();

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/screens/controls.h"
+#include "platform/screens/font.h"
 #include "platform/core/variant.h"
 
 namespace platform {
@@ -171,6 +172,8 @@ public:
     int DefaultRowHeight = 24;
     uint32_t Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
     bool ReadOnly = false;  // no cell can be edited by a person
+    // The grid's font; a cell with its own font name or size overrides it.
+    TFont Font;
 
     // ---- cells (EQELException outside the grid)
     const std::string& Cells(int col, int row) const;

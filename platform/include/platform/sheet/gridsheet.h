@@ -26,4 +26,12 @@ std::string SaveGridToXls(const TK8GridView& grid, const std::string& file, cons
 // Reads sheet index of a workbook (.xlsx or .xls) into the grid.
 void LoadGridFromWorkbook(TK8GridView& grid, const std::string& file, int index = 0);
 
+// The grid's visible rows as a text file: one line a row ending CR LF, the
+// cells separated by the separator, in GBK, written whole or not at all.
+// Tabs and line breaks inside a cell become blanks so a row stays one line.
+void SaveGridToText(const TK8GridView& grid, const std::string& file, char separator = '\t');
+// The text-export guide: asks for the file ("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*")
+// and writes it by SaveGridToText; answers whether a file was written.
+bool TextExportGuide(const TK8GridView& grid);
+
 }  // namespace platform
