@@ -5,7 +5,11 @@
 
 #include "K8_Const_XMZJ.h"
 #include "K8_Frame_Filter.h"
+#include "K8_Util_QalysFilter_XMZJ_Ivst.h"
+#include "K8_Util_QalysFilter_XMZJ_Pact.h"
 #include "K8_Util_XMZJ_UI.h"
+#include "platform/core/datetime.h"
+#include "platform/remote/sqlcallinfo.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
@@ -253,6 +257,7 @@ void TK8DMXMZJ::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
     d.Define(this, &TK8DMXMZJ::XMZJDataSelect, 1);
     d.Define(this, &TK8DMXMZJ::XMZJDataSelect_EX, 1);
     d.Define(this, &TK8DMXMZJ::XMZJAcsris, 1);
+    d.Define(this, &TK8DMXMZJ::XMZJProjInfos, 1);
 }
 
 int TK8DMXMZJ::OpenFrame(int openMode, platform::ClassID classID, platform::TQELBase* msg) {
@@ -273,7 +278,50 @@ void TK8DMXMZJ::FilterNvgtNotify(TQELFilterEvent& e, platform::TQELUINvgtNotifyF
 }
 
 void TK8DMXMZJ::FilterCRWarningFilterAtom(TQELFilterEvent& e, platform::TK8SvcChangedNotifyFA& atom) {
-    if (e.Mode == 5 && atom.ConcernsContext(GetK8Context())) e.Result = true;
+    if (e.Mode != 5 || !atom.ConcernsContext(GetK8Context())) return;
+    e.Result = true;
+    platform::TXmZjCtrlItem options(GetK8Context());
+    options.Load();
+    if (!options.Data.DueWarning) return;
+    // The unpaid contract terms due within the option's days.
+    auto builder = std::make_unique<TQalysDQHT>();
+    builder->SetUIContext(&GetK8Context());
+    builder->Base.GivenObject = true;
+    builder->Base.Warning = true;
+    builder->Data.DueOnly = true;
+    builder->Data.DueDays = options.Data.DueDays;
+    platform::TK8SQLRSSmplCallInfo call;
+    call.NeedRecordSet = true;
+    std::vector<platform::IQELRecordSet> sets;
+    try {
+        call.SQL = builder->BuildSQL();
+        sets = platform::SimpleCall(call, 0, projfund_jobs::XMZJServiceID, {}, {0, 1, 3});
+    } catch (const std::exception& ex) {
+        // Nobody is shown a failed warning; the log keeps why it is missing.
+        GetK8Context().LogMsg("到期合同预警", ex.what());
+        return;
+    }
+    if (sets.empty() || !sets.front()) {
+        if (!call.Msg.empty()) GetK8Context().LogMsg("到期合同预警", call.Msg);
+        return;
+    }
+    platform::TQELRecordSet& rows = *sets.front();
+    rows.First();
+    if (rows.Eof()) return;
+    OpenFrame(platform::omNonModal, XMZJDueContractsFrameID, builder.get());
+}
+
+void TK8DMXMZJ::XMZJProjInfos(TQELFilterEvent& e, projfund_jobs::TXMZJProjInfosFilter& filter) {
+    if (e.Mode != 1) return;
+    auto builder = std::make_unique<TQalysProjInfos>();
+    builder->SetUIContext(&GetK8Context());
+    builder->Base.GivenObject = true;
+    builder->Data.ProjCodes = filter.Data.ProjectCode;
+    builder->Data.ProjNames = filter.Data.ProjectText;
+    const platform::DateParts login = platform::DecodeDate(GetK8Context().GetCurrLoginDate());
+    builder->Data.StrYear = login.Year;
+    builder->Data.StrMonth = login.Month;
+    OpenFrame(platform::omNonModal, XMZJProjInfosFrameID, builder.get());
 }
 
 void TK8DMXMZJ::NvgtExecute(platform::TQELUINvgtNotifyFilterAtom& atom) {
@@ -295,6 +343,15 @@ void TK8DMXMZJ::NvgtExecute(platform::TQELUINvgtNotifyFilterAtom& atom) {
         else if (atom.ClassID == 1) ref->Data.BillType = atom.Param;
         OpenFrame(platform::omNonModal, platform::TBillViewFrame::K8ClassID, ref.get());
         keptMessages_.push_back(std::move(ref));
+        return;
+    }
+    case TXMZJEntryKind::InvestAnalysis: {
+        if (atom.Param == -1) break;
+        // The investment plans grouped by the entry's kind.
+        auto builder = std::make_unique<TQalysIvstPlan>();
+        builder->SetUIContext(&GetK8Context());
+        builder->SetIvstPlanType(TIvstPlayType(atom.Param & 0xFF));
+        OpenFrame(atom.OpenMode, platform::ClassID(atom.ClassID), builder.get());
         return;
     }
     case TXMZJEntryKind::Restore: ExportOrImportXMZJDatas(false, false); return;

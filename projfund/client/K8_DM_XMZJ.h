@@ -27,6 +27,9 @@ namespace projfund_client {
 inline constexpr platform::ClassID XMZJGroupedSelectFrameID = 0x12590036;  // grouped selection dialog
 inline constexpr platform::ClassID XMZJHeadItemSelectFrameID = 0x12590063; // header/item selection dialog
 inline constexpr platform::ClassID XMZJAcsrisFrameID = 0x1259002B;         // attachments
+// The query screens opened with a filled builder (the screen keeps a copy).
+inline constexpr platform::ClassID XMZJDueContractsFrameID = 0x12590019;   // contract terms (due warning)
+inline constexpr platform::ClassID XMZJProjInfosFrameID = 0x12590049;      // funds overview of a project
 // The report-transfer service of the two 会计报表 entries.
 inline constexpr uint32_t XMZJReportTransferServiceID = 0x11B10001;
 
@@ -58,10 +61,17 @@ public:
     // ---- handlers
     void FilterNvgtNotify(platform::TQELFilterEvent& e, platform::TQELUINvgtNotifyFilterAtom& atom);
     void FilterNvgtReg(platform::TQELFilterEvent& e, platform::TQELUINvgtRegFilterAtom& atom);
+    // When this module's service instance connects and the due-contract
+    // warning is on: the contract terms due within the option's days, in
+    // their screen when there are any. A failing query shows nothing; the
+    // operation log keeps its reason.
     void FilterCRWarningFilterAtom(platform::TQELFilterEvent& e, platform::TK8SvcChangedNotifyFA& atom);
     void XMZJDataSelect(platform::TQELFilterEvent& e, projfund_jobs::TXMZJFilter& filter);
     void XMZJDataSelect_EX(platform::TQELFilterEvent& e, projfund_jobs::TK8XMZJFilter& filter);
     void XMZJAcsris(platform::TQELFilterEvent& e, projfund_jobs::TXMZJAcsrisFilter& filter);
+    // The funds overview of the filter's project, for the login date's
+    // year and month (mode 1).
+    void XMZJProjInfos(platform::TQELFilterEvent& e, projfund_jobs::TXMZJProjInfosFilter& filter);
     // Called with every entry just before it is registered; changes nothing.
     virtual void NvgtCustomize(platform::TQELUINvgtInfoRec& rec) { (void)rec; }
 

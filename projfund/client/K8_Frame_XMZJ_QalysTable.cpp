@@ -318,4 +318,17 @@ platform::TPrintTextLine& XMZJPrintHint(platform::TK8QAlysPrinter& printer, cons
     return line;
 }
 
+// ---- columns
+
+void XMZJCreateColumns(platform::TQELQueryDef& query, std::span<const TXMZJColumn> columns) {
+    for (const TXMZJColumn& c : columns) {
+        platform::TQELQueryColumn& col = query.CreateColumn(c.Caption, c.Field, c.Type);
+        if (c.Width > 0) col.SetColumnWidth(c.Width);
+        if (c.Hidden) col.SetVisibled(false);
+        col.SetGrouped(c.Grouped);
+        col.SetGathered(c.Sum);
+        if (c.Order) query.QueryOrders().AddOrderByColumn(c.Field, 0);
+    }
+}
+
 }  // namespace projfund_client

@@ -119,6 +119,24 @@ std::unique_ptr<platform::TAbsFixFilterBase> XMZJStatDetail(platform::TK8UIConte
                                                             const TQalysProjTgtStat& stat, const TXMZJStatRow& row,
                                                             platform::ClassID& target);
 
+// ---- columns
+
+// One result column as the screens declare it: hidden columns are fetched
+// and not shown, a column with an order is added to the query's orders
+// (ascending) right after it is created, so the sort keys follow creation
+// order; width 0 keeps the platform's.
+struct TXMZJColumn {
+    const char* Caption;
+    const char* Field;
+    int Type;  // platform column type
+    int Width = 0;
+    bool Hidden = false;
+    bool Order = false;
+    bool Grouped = false;
+    bool Sum = false;
+};
+void XMZJCreateColumns(platform::TQELQueryDef& query, std::span<const TXMZJColumn> columns);
+
 // ---- title hint and printout
 
 // Appends "format" filled with code and name to the hint when code is not empty.

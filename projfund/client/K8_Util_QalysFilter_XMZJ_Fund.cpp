@@ -277,6 +277,7 @@ std::string FundStatusBatch(const char* table, const char* columns, const std::s
 }  // namespace
 
 std::string TQalysUVZJFundStatus::BuildSQL() {
+    if (ViaProcedure) return ProcedureCall();
     return FundStatusBatch(
         "#UVZJFundStatus",
         "[year] int,OrgCode varchar(60),OrgName varchar(200),ProjCode varchar(60),ProjName varchar(200),"
@@ -335,6 +336,7 @@ const char* TQalysUVGLJFundStatus::EmptyAnswer() {
 }
 
 std::string TQalysUVGLJFundStatus::BuildSQL() {
+    if (ViaProcedure) return ProcedureCall();
     return FundStatusBatch(
         "#UVGLJFundStatus",
         "[year] int,OrgCode varchar(60),OrgName varchar(200),ProjCode varchar(60),ProjName varchar(200),"
@@ -403,7 +405,8 @@ std::string TQalysTZJHSB::Answer(const std::string& lines, const std::string& sr
     const std::string below = batchBelow.empty() ? "" : " and N.StdCode<" + platform::QuotedStr(batchBelow);
     return FundFill(
         " select T.[year],FO.StdCode OrgCode,FO.StdName OrgName,FP.StdCode ProjCode,FP.StdName ProjName,\r\n"
-        "        FN.StdCode PlanNoCode,FN.StdName PlanNoName,FS.StdCode SrcCode,FS.StdName SrcName,\r\n"
+        "        FN.StdCode PlanNoCode,FN.StdName PlanNoName,FS.StdCode SrcCode,FS.StdName SrcName,"
+        "FS.StdName FinacSrc,\r\n"
         "        sum(T.BCQKMoney) BCSQMoney,\r\n"
         "        (select top 1 PH.yss from JJ_ProjPlan_H PH\r\n"
         "          where year(PH.BillDate)=T.[year] and PH.OrgID=FO.RwID and PH.ProjectID=FP.RwID"
@@ -429,6 +432,7 @@ std::string TQalysTZJHSB::Answer(const std::string& lines, const std::string& sr
 }
 
 std::string TQalysTZJHSB::BuildSQL() {
+    if (ViaProcedure) return ProcedureCall();
     const std::string planCond = PlanCond();
     return FundFill(" set nocount on\r\n"
                 " declare @BillID int\r\n"

@@ -37,6 +37,11 @@ public:
     // The money-source kind of the investment-plan report: "ysnbk" when the
     // sources name 03, "uvjj" for 02, "possession" for both, else "nothing".
     static std::string MoneySrcKind(const std::string& moneySrcCodes);
+
+    // The batch builders (fund status, plan report) answer their procedure
+    // call instead of the batch: the result screens set it, since the
+    // module's database runs the work through the procedures. Not streamed.
+    bool ViaProcedure = false;
 };
 
 // 资金到位及使用情况查询: per year and project the money paid in from the
@@ -105,7 +110,8 @@ public:
     // The lines a bill gives to the report by kind; bill is an SQL operand
     // (the cursor's variable), or "" for every bill matching planCond.
     static std::string KindLines(const std::string& kind, const std::string& planCond, const std::string& bill);
-    // The grouped answer over the lines (the work table or a sub-query).
+    // The grouped answer over the lines (the work table or a sub-query);
+    // the source name also as FinacSrc, the column of the report screen.
     static std::string Answer(const std::string& lines, const std::string& srcCond, const std::string& batchBelow);
 };
 

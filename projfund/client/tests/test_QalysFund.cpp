@@ -8,7 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include "K8_Frame_Condic_XMZJ_TZJHSB.h"
+#include "K8_Frame_Condic_XMZJ_UVGLJFundStatus.h"
+#include "K8_Frame_Condic_XMZJ_UVMoneyUse.h"
+#include "K8_Frame_Condic_XMZJ_UVZJFundStatus.h"
+#include "K8_Frame_Qalys_XMZJ_TZJHSB.h"
+#include "K8_Frame_Qalys_XMZJ_UVGLJFundStatus.h"
+#include "K8_Frame_Qalys_XMZJ_UVMoneyUse.h"
+#include "K8_Frame_Qalys_XMZJ_UVZJFundStatus.h"
 #include "K8_Util_QalysFilter_XMZJ_Fund.h"
+#include "platform/analysis/queryfiller.h"
+#include "platform/screens/framemgr.h"
+#include "platform/core/text.h"
 #include "XMZJQueryTables.h"
 
 namespace test_QalysFund {
@@ -378,6 +389,192 @@ TEST_F(QalysFundStatusTest, PlanReportByKind) {
     EXPECT_EQ(Exec(b->ProcedureCall(), {"ProjCode", "PlanNoCode", "SrcCode", "BCSQMoney"}),
               (std::vector<std::string>{"01 001 0101 50", "01 001 02 30", "01 002 0101 20", "02 001 02 15",
                                         "02 001 03 25", "02 002 02 12", "05 001 0101 80"}));
+}
+
+// ---- the screens
+
+class QalysFundScreenTest : public QalysFundStatusTest {
+protected:
+    ~QalysFundScreenTest() override { platform::GetFrameMgr().CloseAll(); }
+
+    // Opens the member's result screen; its condition screen gets the year
+    // and the typed texts of project, money source and batch, then OK.
+    platform::TK8AbsFixQAlysBaseFrame* Open(platform::ClassID result, platform::ClassID condition, int year,
+                                            const char* proj = "", const char* src = "", const char* batch = "") {
+        f.session.User().ExpectModalFrame(condition, [&](platform::TQELClientBaseFrame& base) {
+            auto& fr = dynamic_cast<TK8_Frame_Condic_Base&>(base);
+            fr.K8SEstrYear.UserSetValue(std::to_string(year));
+            for (auto [box, text] : {std::pair{&fr.K8LBEXMID, proj}, {&fr.K8LBE_MoneySrc, src}, {&fr.K8LBE_PlanNum, batch}}) {
+                if (!*text) continue;
+                box->SetText(text);
+                uint16_t key = 'A';
+                box->OnKeyUp(*box, key, 0);
+            }
+            fr.K8Button_OkClick();
+        });
+        if (platform::GetUIMgr().OpenFrame(nullptr, platform::omNonModal, result) != 1) return nullptr;
+        f.session.User().Verify();
+        return dynamic_cast<platform::TK8AbsFixQAlysBaseFrame*>(
+            platform::GetFrameMgr().FrameWindows().back()->HostedFrame());
+    }
+    // The captions of the shown columns, in grid order.
+    static std::vector<std::string> Shown(platform::TK8AbsFixQAlysBaseFrame& q) {
+        std::vector<std::pair<int, std::string>> cols;
+        for (int i = 0; i < q.Query().QueryColumns().Count(); ++i) {
+            const auto& c = q.Query().QueryColumns().Items(i);
+            const int g = q.ColByColumnName(c.FieldName);
+            if (g >= 0 && q.GetGridView().Columns(g).Visible) cols.emplace_back(g, c.Caption);
+        }
+        std::sort(cols.begin(), cols.end());
+        std::vector<std::string> out;
+        for (auto& [g, caption] : cols) out.push_back(caption);
+        return out;
+    }
+    // Each grid row below the head: its level, then the cells of the fields.
+    static std::vector<std::string> Rows(platform::TK8AbsFixQAlysBaseFrame& q, const std::vector<const char*>& fields) {
+        auto& grid = q.GetGridView();
+        std::vector<std::string> rows;
+        for (int r = q.GetHeadRowCount() + 1; r < grid.RowCount(); ++r) {
+            std::string line = std::to_string(platform::TQELQueryFiller::LevelOfRow(grid, r));
+            for (const char* field : fields) line += "|" + grid.Cells(q.ColByColumnName(field), r);
+            rows.push_back(line);
+        }
+        return rows;
+    }
+
+    platform::TQELSqlQueryService sqlService;
+};
+
+// Per member from the fill: the columns shown, the fixed columns, data,
+// subtotal and total rows; no organisation chooser on either screen.
+TEST_F(QalysFundScreenTest, MembersFromConditionToGrid) {
+    struct Case {
+        platform::ClassID result, condition;
+        int year;
+        const char *proj, *src, *batch;
+        std::vector<std::string> shown;
+        const char* frozen;  // the first column that scrolls ("" nothing fixed)
+        std::vector<const char*> fields;
+        std::vector<std::string> rows;
+    } cases[] = {
+        // Headquarters, project 01 and source 0101: two batches under one
+        // unit, project and source (names merged); the total investment is
+        // not summed; the columns up to the batch stay in place.
+        {0x1259006b, 0x1259006a, 2026, "主楼", "0101", "",
+         {"组织机构", "项目", "资金来源", "批次", "项目总投资", "投资计划已下达数", "投资计划未下达数", "用款单位已请数",
+          "用款单位未请数"},
+         "PlanNoName", {"OrgName", "PlanNoName", "TotalMoney1", "PlanMoney1"},
+         {"-1|本单位|第一批|100.00|60.00", "-1||第二批|150.00|20.00", "3|本单位|||80.00", "2|本单位|||80.00",
+          "1|本单位|||80.00", "0|合计|||80.00"}},
+        // Regional with a year of 0: every year; subtotals per source,
+        // project and unit, all summed; nothing fixed.
+        {0x1259006f, 0x1259006e, 0, "", "", "",
+         {"组织机构", "项目", "资金来源", "批次", "地区管理局应拨资金数", "地区管理局收到应转拨资金数",
+          "地区管理局已拨资金数", "地区管理局未拨资金数", "用款单位已到位资金数"},
+         "", {"OrgName", "PlanNoName", "PlanPayMoney", "AuditMoney"},
+         {"-1|下属单位|第一批|80.00|70.00", "3|下属单位||80.00|70.00", "2|下属单位||80.00|70.00",
+          "1|下属单位||80.00|70.00", "-1|本单位|第二批|5.00|0.00", "-1||第一批|50.00|45.00", "-1||第二批|20.00|0.00",
+          "3|本单位||75.00|45.00", "-1|本单位|第一批|30.00|0.00", "3|本单位||30.00|0.00", "2|本单位||105.00|45.00",
+          "-1|本单位|第一批|15.00|0.00", "-1||第二批|12.00|", "3|本单位||27.00|0.00", "-1|本单位|第一批|25.00|0.00",
+          "3|本单位||25.00|0.00", "2|本单位||52.00|0.00", "1|本单位||157.00|45.00", "0|合计||237.00|115.00"}},
+        // Money arrival and use: projects not grouped, one unit subtotal.
+        {0x1259006d, 0x1259006c, 2026, "", "", "", {"组织机构", "项目", "已到位金额", "未到位金额", "已使用金额", "未使用金额"},
+         "", {"OrgName", "ProjName", "PayMoney", "UseMoney"},
+         {"-1|本单位|主楼工程|90.00|30.00", "-1||附属工程|40.00|10.00", "1|本单位||130.00|40.00",
+          "0|合计||130.00|40.00"}},
+        // The plan report of source 02 and batch 001: unit, project and source subtotals.
+        {0x12590071, 0x12590070, 2026, "", "02", "001", {"组织机构", "项目", "资金来源", "本年预算数", "累计请款数", "本次申请数"},
+         "", {"OrgName", "ProjName", "FinacSrc", "BCSQMoney"},
+         {"-1|本单位|主楼工程|自筹|30.00", "3|本单位|主楼工程|自筹|30.00", "2|本单位|主楼工程||30.00",
+          "1|本单位|||30.00", "0|合计|||30.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        platform::TK8AbsFixQAlysBaseFrame* q = Open(c.result, c.condition, c.year, c.proj, c.src, c.batch);
+        ASSERT_NE(q, nullptr);
+        EXPECT_FALSE(q->DefineNeedOrgFrame());
+        EXPECT_EQ(Shown(*q), c.shown);
+        EXPECT_EQ(q->GetGridView().FrozenCol, *c.frozen ? q->ColByColumnName(c.frozen) : 0);
+        EXPECT_GT(q->ColByColumnName("OrgName"), 0);
+        EXPECT_EQ(Rows(*q, c.fields), c.rows);
+        platform::GetFrameMgr().CloseAll();
+    }
+}
+
+// The OK checks of the condition screens in their order: the message keeps
+// the screen open (nothing runs), otherwise the conditions are accepted.
+// The checks read the boxes' texts: a typed text that matches no row passes.
+TEST_F(QalysFundScreenTest, ConditionChecks) {
+    struct Case {
+        platform::ClassID condition;
+        int year;
+        const char *src, *batch;
+        const char* message;  // "" accepted
+    } cases[] = {
+        {0x1259006c, 0, "", "", "年度不能为空!"},
+        {0x1259006c, 2026, "", "", ""},
+        {0x12590070, 0, "02", "001", "年度不能为空!"},
+        {0x12590070, 2026, "", "", "资金来源不能为空!"},
+        {0x12590070, 2026, "  ", "001", "资金来源不能为空!"},
+        {0x12590070, 2026, "02", "", "批次不能为空!"},
+        {0x12590070, 2026, "无此来源", "无此批次", ""},
+        {0x1259006a, 0, "", "", ""},
+        {0x1259006e, 0, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.condition) + " " + std::to_string(c.year) + " " + c.src + "/" + c.batch);
+        TQalysUVFundBase* q = nullptr;
+        std::unique_ptr<platform::TAbsFixFilterBase> b;
+        switch (c.condition) {
+            case 0x1259006c: b = Builder<TQalysUVMoneyUse>(); break;
+            case 0x12590070: b = Builder<TQalysTZJHSB>(); break;
+            case 0x1259006a: b = Builder<TQalysUVZJFundStatus>(); break;
+            default: b = Builder<TQalysUVGLJFundStatus>(); break;
+        }
+        q = dynamic_cast<TQalysUVFundBase*>(b.get());
+        bool stayedOpen = false;
+        f.session.User().ExpectModalFrame(c.condition, [&](platform::TQELClientBaseFrame& base) {
+            auto& fr = dynamic_cast<TK8_Frame_Condic_Base&>(base);
+            EXPECT_FALSE(fr.DefineNeedOrgFrame());
+            EXPECT_EQ(fr.K8LBE_MoneySrc.Visible(), c.condition != 0x1259006c);
+            EXPECT_EQ(fr.K8LBE_PlanNum.Visible(), c.condition != 0x1259006c);
+            EXPECT_TRUE(fr.K8LBE_Org.Visible());
+            EXPECT_FALSE(fr.K8LBE_MoneyUse.Visible());
+            fr.K8SEstrYear.UserSetValue(std::to_string(c.year));
+            fr.K8LBE_MoneySrc.SetText(c.src);
+            fr.K8LBE_PlanNum.SetText(c.batch);
+            if (*c.message) f.session.User().ExpectHint(c.message);
+            fr.K8Button_OkClick();
+            if (fr.GetModalResult() == platform::mrNone) {
+                stayedOpen = true;
+                fr.K8Button_CancelClick();
+            }
+        });
+        const int result = platform::GetFrameMgr().ShowModalFrame(nullptr, c.condition, q);
+        f.session.User().Verify();
+        EXPECT_EQ(stayedOpen, *c.message != 0);
+        EXPECT_EQ(result, *c.message ? platform::mrCancel : platform::mrOk);
+        // The year typed reached the condition either way (kept for the next try).
+        EXPECT_EQ(q->Data.StrYear, c.year);
+    }
+}
+
+// The batch builders answer their procedure call on the result screens only:
+// the text the screen sent is the call, the builder alone keeps the batch.
+TEST_F(QalysFundScreenTest, ScreensRunTheProcedures) {
+    platform::TK8AbsFixQAlysBaseFrame* q = Open(0x1259006b, 0x1259006a, 2026);
+    ASSERT_NE(q, nullptr);
+    auto* b = dynamic_cast<TQalysUVZJFundStatus*>(&q->GetFilter());
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->ViaProcedure);
+    EXPECT_EQ(b->BuildSQL(), b->ProcedureCall());
+    EXPECT_EQ(TQalysUVZJFundStatus().BuildSQL().rfind(" set nocount on", 0), 0u);
+    // The toolbar of the fund-status family: fix, group, expand, no filter or bill.
+    EXPECT_TRUE(q->Action_Fixed.Visible());
+    EXPECT_TRUE(q->Action_Expand.Visible());
+    EXPECT_FALSE(q->Action_Filter.Visible());
+    EXPECT_FALSE(q->Action_RefBill.Visible());
+    EXPECT_FALSE(q->Action_Graph.Visible());
 }
 
 }  // namespace test_QalysFund
