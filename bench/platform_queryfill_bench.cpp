@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -52,14 +53,22 @@ std::shared_ptr<TSqlDatabase> QueryDatabase(int rows) {
     return db;
 }
 
+// Bytes the allocator has handed out and not yet taken back.
+size_t HeapInUse() {
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
 // The query read through the remote context and filled into a grid: sort,
 // subtotals of both levels and the grand total, cell texts.
 void BM_FillGroupedQuery(benchmark::State& state) {
     const int rows = int(state.range(0));
     auto db = QueryDatabase(rows);
     TSqlConnection conn(db);
+    double gridBytes = 0;
     for (auto _ : state) {
         IQELRecordSet rs = conn.OpenRecordSet("select * from q_rows");
+        const size_t before = HeapInUse();
         TQELQueryDef q;
         q.CreateColumn("年度", "Year", qctInteger).SetGrouped(true);
         q.CreateColumn("部门", "Dept", qctString).SetGrouped(true);
@@ -73,8 +82,10 @@ void BM_FillGroupedQuery(benchmark::State& state) {
         filler.DefineGridHead();
         filler.Fill(*rs, nullptr);
         benchmark::DoNotOptimize(grid.RowCount());
+        gridBytes = double(HeapInUse() - before);  // what the filled grid holds
     }
     state.SetItemsProcessed(state.iterations() * rows);
+    state.counters["grid_bytes_per_row"] = gridBytes / rows;
 }
 
 // The limit: SQLite computing the same totals (both levels and the grand

@@ -416,11 +416,11 @@ TSheetData ShownSheet(const TK8GridView& grid, const std::string& name) {
     for (int c = 1; c < grid.ColCount(); ++c) {
         if (!grid.Columns(c).Visible) continue;
         for (int r = 1; r < grid.RowCount(); ++r) {
-            const TGridCell& cell = grid.Cell(c, r);
-            if (cell.Value.IsNumeric() && cell.Value.Type() != VarType::DateTime)
-                sheet.SetNumber(outCol, r - 1, cell.Value.AsDouble());
+            Variant value = grid.CellValue(c, r);
+            if (value.IsNumeric() && value.Type() != VarType::DateTime)
+                sheet.SetNumber(outCol, r - 1, value.AsDouble());
             else
-                sheet.SetText(outCol, r - 1, cell.Text);
+                sheet.SetText(outCol, r - 1, grid.Cells(c, r));
         }
         ++outCol;
     }

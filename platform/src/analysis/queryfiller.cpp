@@ -171,15 +171,13 @@ std::string TQELQueryFiller::DisplayText(const Variant& value, int columnType, i
 
 int TQELQueryFiller::LevelOfRow(const TK8GridView& grid, int row) {
     if (row < 0 || row >= grid.RowCount() || grid.ColCount() == 0) return -1;
-    const Variant& v = grid.Cell(0, row).Value;
+    Variant v = grid.CellValue(0, row);
     if (v.Type() != VarType::Integer) return -1;
     return v.AsInteger();
 }
 
 void TQELQueryFiller::SetLevelOfRow(TK8GridView& grid, int row, int level) {
-    TGridCell& cell = grid.Cell(0, row);
-    cell.Value = Variant(int32_t(level));
-    cell.Text = std::to_string(level);
+    grid.PutCell(0, row, std::to_string(level), Variant(int32_t(level)));
 }
 
 void TQELQueryFiller::CollapseRows(TK8GridView& grid, int firstRow) {
@@ -281,27 +279,25 @@ void TQELQueryFiller::EnsureRow(int row) {
 
 void TQELQueryFiller::WriteCell(int row, int queryCol, const Variant& value) {
     const TQELQueryColumn& c = query_.QueryColumns().Items(queryCol);
-    TGridCell& cell = grid_.Cell(GridColOfColumn(queryCol), row);
-    cell.Text = DisplayText(value, c.ColumnType, c.Decimals);
-    if (value.IsNull() || c.ColumnType == qctString || c.ColumnType == qctMemo) {
-        cell.Value = Variant();
-        return;
-    }
+    const int col = GridColOfColumn(queryCol);
+    std::string text = DisplayText(value, c.ColumnType, c.Decimals);
     bool numeric = c.ColumnType == qctAmount || c.ColumnType == qctQuantity || c.ColumnType == qctInteger;
-    if (!numeric) {
-        cell.Value = Variant();
+    if (value.IsNull() || !numeric) {
+        grid_.PutCell(col, row, std::move(text));
         return;
     }
+    Variant typed;
     try {
         if (c.ColumnType == qctAmount)
-            cell.Value = value.AsCurrency();
+            typed = value.AsCurrency();
         else if (c.ColumnType == qctInteger)
-            cell.Value = value.AsInt64();
+            typed = value.AsInt64();
         else
-            cell.Value = value.AsDouble();
+            typed = value.AsDouble();
     } catch (const std::exception&) {
-        cell.Value = Variant();
+        typed = Variant();
     }
+    grid_.PutCell(col, row, std::move(text), typed);
 }
 
 void TQELQueryFiller::AppendRow(int level, const std::vector<Variant>& values, IQELQueryFillHooks* hooks) {
@@ -312,7 +308,7 @@ void TQELQueryFiller::AppendRow(int level, const std::vector<Variant>& values, I
     EnsureRow(row);
     for (int i = 0; i < int(values.size()); ++i) WriteCell(row, i, values[size_t(i)]);
     SetLevelOfRow(grid_, row, level);
-    if (level < 0 && query_.ShowRowNumber) grid_.Cell(1, row).Text = std::to_string(++dataNumber_);
+    if (level < 0 && query_.ShowRowNumber) grid_.PutCell(1, row, std::to_string(++dataNumber_));
     TColor color = level == 0 ? query_.TRColor : level > 0 ? query_.SubTRColor : clDefault;
     if (color != clDefault)
         for (int c = 1; c < grid_.ColCount(); ++c) grid_.Cell(c, row).Color = color;
@@ -466,7 +462,11 @@ void TQELQueryFiller::MergeSameTexts(int firstRow, int lastRow) {
             if (cont) continue;
             if (r - 1 > start && !grid_.MergeAt(c, start)) {
                 grid_.MergeCells({c, start, c, r - 1});
-                for (int k = start + 1; k < r; ++k) grid_.Cell(c, k).Text.clear();
+                for (int k = start + 1; k < r; ++k) {
+                    // The covered cells lose their text and keep a typed value.
+                    Variant v = grid_.CellValue(c, k);
+                    grid_.PutCell(c, k, std::string(), v.Type() == VarType::Text ? Variant() : v);
+                }
             }
             start = r;
         }

@@ -5,6 +5,7 @@
 #include "platform/core/cellref.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -22,17 +23,104 @@ TK8GridView::~TK8GridView() {
     for (TGridInplaceEditor* e : editors_) e->grid_ = nullptr;
 }
 
+TGridCell& TK8GridView::Whole(TCellSlot& slot) const {
+    if (slot.Full) return full_[slot.Full - 1];
+    uint32_t index;
+    if (!freeFull_.empty()) {
+        index = freeFull_.back();
+        freeFull_.pop_back();
+    } else {
+        full_.emplace_back();
+        index = uint32_t(full_.size() - 1);
+    }
+    TGridCell& cell = full_[index];
+    cell.Value = SlotValue(slot);
+    cell.Text = std::move(slot.Text);
+    slot.Text.clear();
+    slot.Text.shrink_to_fit();
+    slot.Kind = VarType::Null;
+    slot.Full = index + 1;
+    return cell;
+}
+
+void TK8GridView::Release(TCellSlot& slot) {
+    if (!slot.Full) return;
+    full_[slot.Full - 1] = TGridCell{};
+    freeFull_.push_back(slot.Full - 1);
+    slot.Full = 0;
+}
+
+void TK8GridView::ReleaseRange(size_t first, size_t last) {
+    if (full_.empty()) return;
+    for (size_t i = first; i < last; ++i) Release(cells_[i]);
+}
+
+Variant TK8GridView::SlotValue(const TCellSlot& slot) {
+    switch (slot.Kind) {
+        case VarType::Null: return {};
+        case VarType::Boolean: return Variant(slot.Bits != 0);
+        case VarType::Integer: return Variant(int32_t(slot.Bits));
+        case VarType::Int64: return Variant(slot.Bits);
+        case VarType::Currency: return Variant(Currency::FromRaw(slot.Bits));
+        case VarType::Double:
+        case VarType::DateTime: {
+            double d;
+            std::memcpy(&d, &slot.Bits, sizeof d);
+            return slot.Kind == VarType::Double ? Variant(d) : Variant::FromDateTime(d);
+        }
+        case VarType::Text: return Variant(slot.Text);
+    }
+    return {};
+}
+
+void TK8GridView::StoreCell(TCellSlot& slot, std::string text, const Variant& value) {
+    if (slot.Full) {
+        TGridCell& cell = full_[slot.Full - 1];
+        cell.Text = std::move(text);
+        cell.Value = value;
+        return;
+    }
+    slot.Bits = 0;
+    switch (value.Type()) {
+        case VarType::Boolean: slot.Bits = value.AsBoolean(); break;
+        case VarType::Integer:
+        case VarType::Int64: slot.Bits = value.AsInt64(); break;
+        case VarType::Currency: slot.Bits = value.AsCurrency().Value; break;
+        case VarType::Double:
+        case VarType::DateTime: {
+            double d = value.Type() == VarType::DateTime ? double(value.AsDateTime()) : value.AsDouble();
+            std::memcpy(&slot.Bits, &d, sizeof d);
+            break;
+        }
+        case VarType::Text:
+            if (value.AsString() != text) {  // a text value of its own: the cell is kept whole
+                slot.Text = std::move(text);
+                TGridCell& cell = Whole(slot);
+                cell.Value = value;
+                return;
+            }
+            break;
+        case VarType::Null: break;
+    }
+    slot.Kind = value.Type();
+    slot.Text = std::move(text);
+}
+
 void TK8GridView::Resize(int cols, int rows) {
     if (cols == cols_ && cells_.size() == size_t(cols_) * size_t(rows_)) {
         // Rows only: the row-major cells grow or shrink at the end, so a grid
         // grown a block of rows at a time costs amortised constant time a row.
+        if (size_t(cols) * size_t(rows) < cells_.size()) ReleaseRange(size_t(cols) * size_t(rows), cells_.size());
         cells_.resize(size_t(cols) * size_t(rows));
     } else {
-        std::vector<TGridCell> cells(size_t(cols) * size_t(rows));
+        std::vector<TCellSlot> cells(size_t(cols) * size_t(rows));
         int keepC = std::min(cols, cols_), keepR = std::min(rows, rows_);
         if (!cells_.empty())
-            for (int r = 0; r < keepR; ++r)
-                for (int c = 0; c < keepC; ++c) cells[size_t(r) * cols + c] = std::move(cells_[At(c, r)]);
+            for (int r = 0; r < rows_; ++r)
+                for (int c = 0; c < cols_; ++c) {
+                    if (r < keepR && c < keepC) cells[size_t(r) * cols + c] = std::move(cells_[At(c, r)]);
+                    else Release(cells_[At(c, r)]);
+                }
         cells_ = std::move(cells);
     }
     columns_.resize(size_t(cols));
@@ -91,7 +179,12 @@ void TK8GridView::CheckCell(int col, int row) const {
 
 const std::string& TK8GridView::Cells(int col, int row) const {
     CheckCell(col, row);
-    return cells_[At(col, row)].Text;
+    return SlotText(cells_[At(col, row)]);
+}
+
+void TK8GridView::PutCell(int col, int row, std::string text, const Variant& value) {
+    CheckCell(col, row);
+    StoreCell(cells_[At(col, row)], std::move(text), value);
 }
 
 bool TK8GridView::WriteText(int col, int row, std::string text, const Variant* value) {
@@ -102,9 +195,9 @@ bool TK8GridView::WriteText(int col, int row, std::string text, const Variant* v
         listener_->ConvertData(*this, col, row, text);
         if (text != incoming) value = nullptr;
     }
-    TGridCell& cell = cells_[At(col, row)];
-    if (text == cell.Text) {
-        cell.Value = value ? *value : Variant();
+    if (text == SlotText(cells_[At(col, row)])) {
+        std::string same = std::move(text);
+        StoreCell(cells_[At(col, row)], std::move(same), value ? *value : Variant());
         return true;
     }
     if (listener_) {
@@ -115,33 +208,34 @@ bool TK8GridView::WriteText(int col, int row, std::string text, const Variant* v
         bool same = proposed == text;
         text = std::move(proposed);
         CheckCell(col, row);  // the listener may have changed the grid
-        std::string oldText = std::move(cells_[At(col, row)].Text);
-        Variant oldValue = std::move(cells_[At(col, row)].Value);
-        cells_[At(col, row)].Text = std::move(text);
-        cells_[At(col, row)].Value = value && same ? *value : Variant();
+        TCellSlot& slot = cells_[At(col, row)];
+        std::string oldText = SlotText(slot);
+        Variant oldValue = slot.Full ? full_[slot.Full - 1].Value : SlotValue(slot);
+        StoreCell(slot, std::move(text), value && same ? *value : Variant());
         try {
             listener_->AfterDataChange(*this, col, row);
         } catch (...) {
             // A value the listener could not take (too large to add up, say)
             // is refused: the cell shows what it held before.
-            if (col < cols_ && row < rows_) {
-                cells_[At(col, row)].Text = std::move(oldText);
-                cells_[At(col, row)].Value = std::move(oldValue);
-            }
+            if (col < cols_ && row < rows_) StoreCell(cells_[At(col, row)], std::move(oldText), oldValue);
             throw;
         }
         return true;
     }
-    cell.Text = std::move(text);
-    cell.Value = value ? *value : Variant();
+    StoreCell(cells_[At(col, row)], std::move(text), value ? *value : Variant());
     return true;
 }
 
 bool TK8GridView::SetCells(int col, int row, std::string text) { return WriteText(col, row, std::move(text), nullptr); }
 
 Variant TK8GridView::CellValue(int col, int row) const {
-    const TGridCell& cell = Cell(col, row);
-    return cell.Value.IsNull() ? Variant(cell.Text) : cell.Value;
+    CheckCell(col, row);
+    const TCellSlot& slot = cells_[At(col, row)];
+    if (slot.Full) {
+        const TGridCell& cell = full_[slot.Full - 1];
+        return cell.Value.IsNull() ? Variant(cell.Text) : cell.Value;
+    }
+    return slot.Kind == VarType::Null ? Variant(slot.Text) : SlotValue(slot);
 }
 
 bool TK8GridView::SetCellValue(int col, int row, const Variant& value) {
@@ -156,12 +250,12 @@ bool TK8GridView::SetCellValue(int col, int row, const Variant& value) {
 
 TGridCell& TK8GridView::Cell(int col, int row) {
     CheckCell(col, row);
-    return cells_[At(col, row)];
+    return Whole(cells_[At(col, row)]);
 }
 
 const TGridCell& TK8GridView::Cell(int col, int row) const {
     CheckCell(col, row);
-    return cells_[At(col, row)];
+    return Whole(cells_[At(col, row)]);
 }
 
 bool TK8GridView::CanEdit(int col, int row) const {
@@ -169,15 +263,21 @@ bool TK8GridView::CanEdit(int col, int row) const {
     if (ReadOnly || !(Options & goEditing)) return false;
     if (col < fixedCols_ || row < fixedRows_) return false;
     if (columns_[col].ReadOnly || !columns_[col].Visible || !rowVisible_[row]) return false;
-    return !cells_[At(col, row)].ReadOnly;
+    const TCellSlot& slot = cells_[At(col, row)];
+    return !slot.Full || !full_[slot.Full - 1].ReadOnly;
 }
 
 void TK8GridView::ClearCells() {
-    for (TGridCell& c : cells_) c = TGridCell{};
+    for (TCellSlot& c : cells_) c = TCellSlot{};
+    full_.clear();
+    freeFull_.clear();
 }
 
 TGridCellProp TK8GridView::CellProp(int col, int row) const {
-    const TGridCell& c = Cell(col, row);
+    CheckCell(col, row);
+    const TCellSlot& slot = cells_[At(col, row)];
+    if (!slot.Full) return {};
+    const TGridCell& c = full_[slot.Full - 1];
     return {c.Color, c.FontColor, c.FontName, c.FontSize, c.Bold, c.Italic, c.Underline, c.Alignment, c.ReadOnly};
 }
 
@@ -192,7 +292,7 @@ bool TK8GridView::SetCellProp(int col, int row, const TGridCellProp& prop) {
         listener_->BeforePropChange(*this, col, row, next, accept);
         if (!accept) return false;
     }
-    TGridCell& c = cells_[At(col, row)];
+    TGridCell& c = Whole(cells_[At(col, row)]);
     c.Color = next.Color;
     c.FontColor = next.FontColor;
     c.FontName = std::move(next.FontName);
@@ -230,7 +330,7 @@ const TGridColumn& TK8GridView::Columns(int col) const {
 std::string TK8GridView::ColumnCaption(int col) const {
     const TGridColumn& c = Columns(col);
     if (!c.Caption.empty() || fixedRows_ == 0) return c.Caption;
-    return cells_[At(col, fixedRows_ - 1)].Text;
+    return SlotText(cells_[At(col, fixedRows_ - 1)]);
 }
 
 int TK8GridView::RowHeight(int row) const {
@@ -291,7 +391,7 @@ void TK8GridView::InsertRows(int index, int count) {
     if (index < 0 || index > rows_ || count < 0)
         throw EQELException("表格“" + Name + "”的插入行位置越界：" + std::to_string(index) + "。");
     if (count == 0) return;
-    std::vector<TGridCell> rowsCells(size_t(count) * size_t(cols_));
+    std::vector<TCellSlot> rowsCells(size_t(count) * size_t(cols_));
     cells_.insert(cells_.begin() + long(size_t(index) * size_t(cols_)), std::make_move_iterator(rowsCells.begin()),
                   std::make_move_iterator(rowsCells.end()));
     rowHeights_.insert(rowHeights_.begin() + index, size_t(count), DefaultRowHeight);
@@ -330,6 +430,7 @@ void TK8GridView::DeleteRows(int index, int count) {
     if (index < 0 || count < 0 || index + count > rows_)
         throw EQELException("表格“" + Name + "”的删除行越界：" + std::to_string(index) + "。");
     if (count == 0) return;
+    ReleaseRange(size_t(index) * size_t(cols_), size_t(index + count) * size_t(cols_));
     cells_.erase(cells_.begin() + long(size_t(index) * size_t(cols_)),
                  cells_.begin() + long(size_t(index + count) * size_t(cols_)));
     rowHeights_.erase(rowHeights_.begin() + index, rowHeights_.begin() + index + count);
@@ -349,7 +450,7 @@ void TK8GridView::InsertCols(int index, int count) {
     if (index < 0 || index > cols_ || count < 0)
         throw EQELException("表格“" + Name + "”的插入列位置越界：" + std::to_string(index) + "。");
     if (count == 0) return;
-    std::vector<TGridCell> cells(size_t(cols_ + count) * size_t(rows_));
+    std::vector<TCellSlot> cells(size_t(cols_ + count) * size_t(rows_));
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < cols_; ++c)
             cells[size_t(r) * size_t(cols_ + count) + size_t(c < index ? c : c + count)] = std::move(cells_[At(c, r)]);
@@ -370,10 +471,13 @@ void TK8GridView::DeleteCols(int index, int count) {
         throw EQELException("表格“" + Name + "”的删除列越界：" + std::to_string(index) + "。");
     if (count == 0) return;
     int newCols = cols_ - count;
-    std::vector<TGridCell> cells(size_t(newCols) * size_t(rows_));
+    std::vector<TCellSlot> cells(size_t(newCols) * size_t(rows_));
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < cols_; ++c) {
-            if (c >= index && c < index + count) continue;
+            if (c >= index && c < index + count) {
+                Release(cells_[At(c, r)]);
+                continue;
+            }
             cells[size_t(r) * size_t(newCols) + size_t(c < index ? c : c - count)] = std::move(cells_[At(c, r)]);
         }
     cells_ = std::move(cells);
@@ -518,7 +622,7 @@ void TK8GridView::UserEditCell(int col, int row, const std::string& text) {
 }
 
 std::string TK8GridView::ValueText() const {
-    return col_ < cols_ && row_ < rows_ ? cells_[At(col_, row_)].Text : std::string();
+    return col_ < cols_ && row_ < rows_ ? SlotText(cells_[At(col_, row_)]) : std::string();
 }
 
 std::string TK8GridView::DumpFacts() const {
@@ -551,7 +655,7 @@ void TK8GridView::DumpDetails(std::vector<std::string>& lines) const {
         for (int c : cols) {
             auto m = MergeAt(c, r);
             bool hidden = m && (m->Left != c || m->Top != r);
-            std::string text = hidden ? std::string() : cells_[At(c, r)].Text;
+            std::string text = hidden ? std::string() : SlotText(cells_[At(c, r)]);
             if (c == col_ && r == row_) text = "*" + text;
             line.push_back(std::move(text));
         }

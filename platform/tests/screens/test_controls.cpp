@@ -367,6 +367,55 @@ TEST(ControlsGrid, TypedValuesKeepTheirKind) {
     EXPECT_EQ(g.CellValue(1, 1), Variant("x"));
 }
 
+// Cells written by a filler keep every kind of value; a cell asked for
+// whole keeps its style through row and column moves, and the place a
+// deleted styled cell held starts plain again.
+TEST(ControlsGrid, PutCellsKeepTheirValuesAndStyledCellsTheirStyle) {
+    TK8GridView g(nullptr, "g");
+    g.SetColCount(4);
+    g.SetRowCount(4);
+    const Variant values[] = {Variant(),           Variant(true),        Variant(int32_t(-7)),
+                              Variant(int64_t(1) << 40), Variant(2.5), Variant(Currency::FromRaw(123456)),
+                              Variant::FromDateTime(45000.25), Variant("甲")};
+    for (const Variant& v : values) {
+        SCOPED_TRACE(v.Describe());
+        g.PutCell(1, 1, v.IsNull() ? "t" : v.AsString(), v);
+        EXPECT_EQ(g.CellValue(1, 1), v.IsNull() ? Variant("t") : v);
+        EXPECT_EQ(g.Cell(2, 2).Value, Variant());  // another cell asked for whole stays empty
+    }
+    // A text value other than the cell's text is kept too.
+    g.PutCell(1, 2, "shown", Variant("kept"));
+    EXPECT_EQ(g.Cells(1, 2), "shown");
+    EXPECT_EQ(g.CellValue(1, 2), Variant("kept"));
+
+    g.PutCell(1, 3, "styled", Variant(3.0));
+    g.Cell(1, 3).Color = clRed;
+    g.Cell(1, 3).Tag = 9;
+    EXPECT_EQ(g.CellProp(1, 3).Color, clRed);
+    EXPECT_EQ(g.CellValue(1, 3), Variant(3.0));
+    g.InsertRows(0, 1);
+    g.InsertCols(0, 1);
+    EXPECT_EQ(g.Cells(2, 4), "styled");
+    EXPECT_EQ(g.Cell(2, 4).Tag, 9);
+    EXPECT_EQ(g.CellProp(2, 4).Color, clRed);
+    g.MoveRows(4, 1, 1);
+    EXPECT_EQ(g.Cells(2, 1), "styled");
+    EXPECT_EQ(g.CellProp(2, 1).Color, clRed);
+
+    g.DeleteRows(1, 1);
+    g.InsertRows(1, 1);
+    EXPECT_EQ(g.Cells(2, 1), "");
+    EXPECT_EQ(g.CellProp(2, 1), TGridCellProp{});
+    g.Cell(3, 3).Bold = true;  // takes the freed place: nothing of the old cell shows
+    EXPECT_EQ(g.Cell(3, 3).Tag, 0);
+    EXPECT_EQ(g.CellProp(3, 3).Color, clDefault);
+    g.SetRowCount(2);
+    g.SetRowCount(5);
+    EXPECT_EQ(g.CellProp(3, 3), TGridCellProp{});
+    g.ClearCells();
+    EXPECT_EQ(g.Cells(2, 2), "");
+}
+
 TEST(ControlsGrid, RowsAndColumnsCarryMergesMarksAndSelection) {
     TK8GridView g(nullptr, "g");
     g.SetColCount(6);

@@ -22,6 +22,9 @@
 //     grid.UserEditCell(3, 1, "12.50");            // a person types and commits
 #pragma once
 
+#include <any>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -184,6 +187,15 @@ public:
     // Writes the value's text through the change callbacks and keeps the
     // typed value when the text went in unchanged; answers as SetCells.
     bool SetCellValue(int col, int row, const Variant& value);
+    // Writes the text and the typed value (null: a plain text cell) as they
+    // are, without the change callbacks: for code that builds a grid's rows
+    // (fillers); the cell keeps its style.
+    void PutCell(int col, int row, std::string text, const Variant& value = Variant());
+    // The whole cell, to read or change any part of it. Most cells hold only
+    // a text and a typed value and are kept compactly; asking for the whole
+    // cell keeps that cell whole from then on (until its row or column is
+    // deleted or the cells are cleared), so readers of texts, values and
+    // styles use Cells, CellValue and CellProp instead.
     TGridCell& Cell(int col, int row);
     const TGridCell& Cell(int col, int row) const;
     std::any& CellObject(int col, int row) { return Cell(col, row).Object; }
@@ -343,7 +355,25 @@ private:
 
     int cols_ = 5, rows_ = 5;
     int fixedCols_ = 1, fixedRows_ = 1;
-    std::vector<TGridCell> cells_;  // row-major
+    // A cell as most are: its text and a typed value of eight bytes at most
+    // (a text value is the cell's own text). A cell asked for whole (style,
+    // object, tag, a value of its own) lives in full_ and its slot points
+    // there: Full is 1 + its index, 0 for none.
+    struct TCellSlot {
+        std::string Text;
+        int64_t Bits = 0;  // the value: integer, Boolean, currency units or a double's bits
+        VarType Kind = VarType::Null;
+        uint32_t Full = 0;
+    };
+    TGridCell& Whole(TCellSlot& slot) const;
+    void Release(TCellSlot& slot);
+    void ReleaseRange(size_t first, size_t last);
+    static Variant SlotValue(const TCellSlot& slot);
+    void StoreCell(TCellSlot& slot, std::string text, const Variant& value);
+    const std::string& SlotText(const TCellSlot& slot) const { return slot.Full ? full_[slot.Full - 1].Text : slot.Text; }
+    mutable std::vector<TCellSlot> cells_;  // row-major
+    mutable std::deque<TGridCell> full_;
+    mutable std::vector<uint32_t> freeFull_;  // indexes in full_ free for reuse
     std::vector<TGridColumn> columns_;
     std::vector<int> rowHeights_;
     std::vector<bool> rowVisible_;
