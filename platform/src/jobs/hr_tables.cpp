@@ -162,8 +162,11 @@ constexpr TQELTableLabelData kPositionTable = {"Hr_EmpPosition", "职称", tbl_H
 constexpr TQELTableLabelData kEmpTypeTable = {"Hr_EmpType", "人员类别", tbl_Hr_EmpType, 0, 0, HrRowClassOf(5), 0,
                                               tkCode, 4, 0};
 // The economic types of companies (the organisation screen's choice list).
-constexpr TQELTableLabelData kCorpTypeTable = {"Jc_CorpType", "经济类型", 0x1022f, 0, 0, HrRowClassOf(13), 0, tkCode,
-                                               4, 0};
+constexpr TQELTableLabelData kCorpTypeTable = {"Jc_CorpType", "经济类型", tbl_CorpType, 0, 0, HrRowClassOf(13), 0,
+                                               tkCode, 4, 0};
+// The national-economy industry codes (a code tree; the company details).
+constexpr TQELTableLabelData kEcoIndustryTable = {"Jc_EcoIndustry", "国民经济行业代码", tbl_EcoIndustry, 0, 0,
+                                                  HrRowClassOf(14), 0, tkCode, 4, 0};
 // The categories: the code columns and the extra condition of a category.
 constexpr auto kEmpTypeColumns = Append(StdCodeColumns, {
     {"ExInfo", "附加条件", "''", "", 0, 0, 0, 33, 250, 0, 0, dtString, 0x10, {}},
@@ -178,6 +181,7 @@ constinit const TQELTableDef kHrTables[] = {
     {&kManoeuvreTable, kHrRecordColumns},      {&kTrainingTable, kHrRecordColumns},
     {&kProfessionsTable, kHrRecordColumns},
     {&kCorpTypeTable, StdCodeColumns},
+    {&kEcoIndustryTable, StdCodeColumns},
 };
 
 const TTableCatalogueRegistrar kHrCatalogue(kHrTables, 0, HrServiceID);
