@@ -173,3 +173,43 @@ TEST(OrgInfo, ReassigningCompaniesNeedsTheSaveRight) {
 }
 
 }  // namespace test_OrgInfo
+
+namespace test_OrgInfo {
+
+TEST(OrgInfo, ACompanyShowsItsDetailsAndADepartmentHidesThem) {
+    OrgFixture f;
+    f.session.Database()->ExecScript(fmt::format(
+        "insert into Jc_EmpArea (RwID, StdCode, StdName) values (1, '11', '北京'), (2, '12', '天津');"
+        "insert into Jc_EcoIndustry (RwID, StdCode, StdName) values (1, 'A', '农业');"
+        "insert into Jc_IndustryType (RwID, StdCode, StdName) values (3, '01', '制造');"
+        "insert into JC_EnumDict (EnumID, EnumValue, EnumFamily) values (501, '大型', 86), (601, '甲', 87);"
+        "update JC_BM set NodeTypeID = 4062, Description = '集团总部', QinglanCode = 'QL01', OrgManager = '王总',"
+        " HrManager = '赵', HrSoftManager = '钱', WorkAreaId = 1, TaxAreaId = 2, CorpScaleId = 501, EcoTypeID = 1,"
+        " WorkExpId = 601, EstYear = 1998, IndustryTypeId = 3, SuperOrg = '国资委', OrgAddress = '长安街1号',"
+        " OrgTel = '010-1', OrgFax = '010-2' where OrgGuid = '{0}';"
+        "update JC_BM set Description = '管档案' where OrgGuid = '{1}';",
+        kCorp01, kDept0101));
+    auto& frame = f.Open();
+    ASSERT_EQ(frame.cbEcoCode.Count(), 1);
+    EXPECT_EQ(frame.cbEcoCode.Items(0).Text, "农业");
+    frame.Select("tvOrg", "(01)总公司");
+    EXPECT_TRUE(frame.gbCorp.Visible());
+    EXPECT_EQ(frame.mmRemark.Text(), "集团总部");
+    const std::pair<platform::TEdit*, const char*> edits[] = {
+        {&frame.edCorpCode, "QL01"}, {&frame.edOrgManager, "王总"}, {&frame.edHrManager, "赵"},
+        {&frame.edHrSoftManager, "钱"}, {&frame.edEstYear, "1998"}, {&frame.edSuperOrg, "国资委"},
+        {&frame.edAddress, "长安街1号"}, {&frame.edTel, "010-1"}, {&frame.edFax, "010-2"}};
+    for (const auto& [edit, text] : edits) EXPECT_EQ(edit->Text(), text) << edit->Caption();
+    const std::pair<platform::TComboBox*, const char*> boxes[] = {
+        {&frame.cbWorkArea, "北京"}, {&frame.cbTaxArea, "天津"}, {&frame.cbScale, "大型"},
+        {&frame.cbEcoType, "国有"},  {&frame.cbWorkExp, "甲"},   {&frame.cbIndustry, "制造"}};
+    for (const auto& [box, text] : boxes) EXPECT_EQ(box->Text(), text) << box->Caption();
+    EXPECT_EQ(frame.EditState(), hr_models::ssBrowse) << "showing a unit is no change";
+
+    frame.Select("tvOrg", "(0101)人事科");
+    EXPECT_FALSE(frame.gbCorp.Visible());
+    EXPECT_EQ(frame.mmRemark.Text(), "管档案");
+    EXPECT_EQ(frame.edCorpCode.Text(), "");
+}
+
+}  // namespace test_OrgInfo
