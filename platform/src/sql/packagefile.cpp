@@ -158,11 +158,11 @@ std::unique_ptr<TPackageFile> TPackageFile::Create(const std::string& path) {
         db = TSqlDatabase::Open(temp, {.RunSchemaContributors = false});
         // One self-contained file: no journal beside it once written.
         db->QueryValue("PRAGMA journal_mode=DELETE");
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         db.reset();
         std::error_code ec;
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(temp + suffix, ec);
-        throw EQELException(fmt::format("数据包文件“{}”无法创建：{}", path, e.what()));
+        throw EQELException(fmt::format("数据包文件“{}”无法创建，请检查文件夹是否存在并可以写入。", path));
     }
     std::unique_ptr<TPackageFile> file(new TPackageFile(path, temp, db, TPackageFormat::SQLite));
     file->tx_ = std::make_unique<TSqlDatabase::Transaction>(*db);
