@@ -6,6 +6,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
 #include "platform/core/text.h"
+#include "platform/data/tablelabel.h"
 #include "platform/jobs/hr_jobs.h"
 #include "platform/sql/recordset.h"
 
@@ -27,17 +28,6 @@ std::string HexOf(std::string_view bytes) {
         hex += kDigits[c & 15];
     }
     return hex;
-}
-
-// A GUID in its braced text form: 38 characters, hexadecimal digits in the
-// groups 8-4-4-4-12.
-bool IsGuidText(const std::string& text) {
-    if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
-    for (size_t i = 1; i < 37; ++i) {
-        const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
-        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-    }
-    return true;
 }
 
 [[noreturn]] void RaiseBadValue(const std::string& table, const std::string& column, const std::string& value,
@@ -77,6 +67,40 @@ std::string InsertValue(const std::string& table, const std::string& column, int
 }
 
 }  // namespace
+
+bool IsGuidText(const std::string& text) {
+    // 38 characters: braces around hexadecimal digits in the groups 8-4-4-4-12.
+    if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
+    for (size_t i = 1; i < 37; ++i) {
+        const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> HrPersonnelTables() {
+    std::vector<std::string> names;
+    for (const auto* label : platform::TableLabelsOfService(hj::HrServiceID))
+        if (label->Kind() == platform::tkBill) names.push_back(label->TableName());
+    return names;
+}
+
+std::string WithPackageExtension(const std::string& fileName) {
+    if (fileName.size() >= 4 && fileName.compare(fileName.size() - 4, 4, ".mdb") == 0) return fileName;
+    return fileName + ".mdb";
+}
+
+std::string QuotedGuidList(const std::string& list) {
+    std::string quoted;
+    for (std::string item : platform::SplitString(list, ',')) {
+        item = platform::Trim(item);
+        if (item.empty()) continue;
+        if (item.size() >= 2 && item.front() == '\'' && item.back() == '\'') item = item.substr(1, item.size() - 2);
+        if (!IsGuidText(item)) throw platform::EQELException("GUID“" + item + "”无效。");
+        quoted += (quoted.empty() ? "" : ",") + platform::QuotedStr(item);
+    }
+    return quoted;
+}
 
 std::string PackageColumnType(int dataType, bool withBlobs) {
     switch (dataType & 0x7f) {

@@ -45,6 +45,18 @@ using TTransferTables = std::vector<TTransferTable>;
 // when the column is left out of the package (a blob without withBlobs).
 std::string PackageColumnType(int dataType, bool withBlobs);
 
+// The tables of the personnel service keyed by employee GUID (its bill
+// tables), in registration order: the tables of an employee's personnel file.
+std::vector<std::string> HrPersonnelTables();
+// The chosen package name with ".mdb" appended unless its last four
+// characters are exactly ".mdb".
+std::string WithPackageExtension(const std::string& fileName);
+// A list of GUIDs ("'{...}','{...}'", quotes optional) checked and quoted
+// again; raises EQELException "GUID“x”无效。" for an item that is no GUID.
+std::string QuotedGuidList(const std::string& list);
+// Whether text is a GUID in its braced form.
+bool IsGuidText(const std::string& text);
+
 class TDataTransfer {
 public:
     TDataTransfer(platform::IQELRequest& request, std::string fileName, const TTransferTables& tables, bool withBlobs);
