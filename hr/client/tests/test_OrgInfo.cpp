@@ -12,6 +12,9 @@
 
 #include "HrOrgFixture.h"
 #include "K8_Frame_OrgInfo.h"
+#include "K8_Util_DataTransfer.h"
+#include "platform/testing/tempdir.h"
+#include <fstream>
 #include "platform/data/uicontext.h"
 #include "platform/screens/framemgr.h"
 
@@ -210,6 +213,64 @@ TEST(OrgInfo, ACompanyShowsItsDetailsAndADepartmentHidesThem) {
     EXPECT_FALSE(frame.gbCorp.Visible());
     EXPECT_EQ(frame.mmRemark.Text(), "管档案");
     EXPECT_EQ(frame.edCorpCode.Text(), "");
+}
+
+}  // namespace test_OrgInfo
+
+namespace test_OrgInfo {
+
+namespace {
+
+std::string OrgRow(platform::TSqlDatabase& db, const char* guid) {
+    auto rs = db.Query("select RwID, StdName, OrgParent from JC_BM where OrgGuid = ?", {platform::Variant(guid)});
+    if (rs->Eof()) return "(none)";
+    return rs->Fields(0).AsString() + " " + rs->Fields(1).AsString() + " " + rs->Fields(2).AsString();
+}
+
+}  // namespace
+
+TEST(OrgInfo, AReceivedUnitThatExistsKeepsItsRowIdentifierAndBecomesATopUnit) {
+    OrgFixture f;
+    platform::testing::TTempDir dir("k8_hr_orgpkg_");
+    const std::string file = (dir.path / "分公司").string();
+    auto& frame = f.Open();
+    frame.Select("tvOrg", "(02)分公司");
+    f.session.User()
+        .ExpectMessage("是否下发机构\"分公司\"之组织机构", platform::mrOk)
+        .ExpectSaveFile(file);
+    frame.DoSendDown();
+    f.session.User().Verify();
+    // Here the unit is renamed after it was handed down; the package brings the old name back.
+    f.session.Database()->ExecScript(fmt::format("update JC_BM set StdName = '改名' where OrgGuid = '{}'", kCorp02));
+    f.session.User()
+        .ExpectOpenFiles({file + ".mdb"})
+        .ExpectMessage("数据导入将覆盖原有数据，是否继续？", platform::mrOk);
+    frame.DoReceiveUnits();
+    f.session.User().Verify();
+    EXPECT_EQ(OrgRow(*f.session.Database(), kCorp02), std::string("5 分公司 ") + hj::EmptyGuidStr);
+    EXPECT_EQ(f.session.Database()->QueryValue("select count(*) from JC_BM").AsInteger(), 6);
+}
+
+TEST(OrgInfo, APackageOfTwoUnitsOrNoPackageIsRefusedAndNothingChanges) {
+    OrgFixture f;
+    platform::testing::TTempDir dir("k8_hr_orgpkg_");
+    const std::string two = (dir.path / "two.mdb").string();
+    platform::IQELRequest request(hj::HrServiceID);
+    const TTransferTables tables = {{"JC_BM", {"", fmt::format("WHERE OrgParent = '{}'", kCorp01)}}};
+    TDataTransfer(request, two, tables, false).ExcuteExport();
+    const std::string notes = (dir.path / "notes.mdb").string();
+    std::ofstream(notes) << "no package";
+    const std::string before = f.session.Database()->QueryValue("select group_concat(RwID || StdName || OrgParent) from JC_BM").AsString();
+    auto& frame = f.Open();
+    f.session.User()
+        .ExpectOpenFiles({two, notes})
+        .ExpectMessage("数据导入将覆盖原有数据，是否继续？", platform::mrOk)
+        .ExpectHint("组织机构数据不正确，请检查数据文件")
+        .ExpectHint("文件数据不正确，请检查！");
+    frame.DoReceiveUnits();
+    f.session.User().Verify();
+    EXPECT_EQ(f.session.Database()->QueryValue("select group_concat(RwID || StdName || OrgParent) from JC_BM").AsString(),
+              before);
 }
 
 }  // namespace test_OrgInfo
