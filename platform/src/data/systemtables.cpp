@@ -25,6 +25,10 @@ namespace {
 // 0x11701000 + 2n for n up to 4).
 constexpr uint32_t SystemRowClassOf(int n) { return 0x11701000u + 2u * uint32_t(n) + 1u; }
 
+// Code tables of the personnel organisation's company details.
+constexpr uint32_t tbl_EcoIndustry = 0x1022e;  // Jc_EcoIndustry: national-economy industry codes
+constexpr uint32_t tbl_CorpType = 0x1022f;     // Jc_CorpType: economic types of companies
+
 // Departments: a code tree; a department names its unit by GUID.
 constexpr TQELTableLabelData kDeptTable = {"JC_BM", "部门", tbl_Dept, 0, 0, SystemRowClassOf(5), 0, tkCode, 4, 0};
 constexpr auto kDeptColumns = Append(StdCodeColumns, {

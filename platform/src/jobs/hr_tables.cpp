@@ -13,6 +13,9 @@ namespace {
 // a row class is its label class + 1.
 constexpr uint32_t HrRowClassOf(int n) { return 0x12751000u + 2u * uint32_t(n) + 1u; }
 
+constexpr uint32_t tbl_EcoIndustry = 0x1022e;  // Jc_EcoIndustry: national-economy industry codes
+constexpr uint32_t tbl_CorpType = 0x1022f;     // Jc_CorpType: economic types of companies
+
 // Descriptor fields, in order: name, caption, default, fourth text, reference
 // table, reference column, dictionary kind, column ID, length, decimals, link
 // group, type, flags, word 9.

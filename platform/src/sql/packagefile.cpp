@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <utility>
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -88,10 +90,9 @@ void CopyJetTables(const std::string& path, TSqlDatabase& db) {
         std::vector<std::string> bound(n, std::string(MDB_BIND_SIZE, '\0'));
         std::vector<int> lengths(n, 0);
         for (unsigned c = 0; c < n; ++c) mdb_bind_column(table, int(c + 1), bound[c].data(), &lengths[c]);
-        auto insert = db.Prepare(fmt::format("insert into [{}] values ({})", entry->object_name, marks));
+        TPackageInsert insert(db, fmt::format("insert into [{}] values ({})", entry->object_name, marks));
         mdb_rewind_table(table);
         while (mdb_fetch_row(table)) {
-            insert.Reset();
             for (unsigned c = 0; c < n; ++c) {
                 auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
                 TSqlValueRef value;
@@ -103,10 +104,10 @@ void CopyJetTables(const std::string& path, TSqlDatabase& db) {
                 } else if (lengths[c] > 0) {
                     value = {TSqlValueKind::Text, 0, 0, {bound[c].data(), size_t(lengths[c])}};
                 }
-                insert.BindValue(int(c + 1), value);
+                insert.Bind(int(c + 1), value);
                 g_free(ole);
             }
-            insert.Step();
+            insert.Run();
         }
     }
     tx.Commit();
@@ -114,6 +115,41 @@ void CopyJetTables(const std::string& path, TSqlDatabase& db) {
 #endif
 
 }  // namespace
+
+TPackageInsert::TPackageInsert(TSqlDatabase& db, std::string_view sql) : db_(&db), stmt_(nullptr), sql_(sql) {
+    const int rc = sqlite3_prepare_v2(db.Handle(), sql_.c_str(), int(sql_.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) db.RaiseError(rc, sql_);
+}
+
+TPackageInsert::~TPackageInsert() { sqlite3_finalize(stmt_); }
+
+TPackageInsert::TPackageInsert(TPackageInsert&& other) noexcept
+    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), sql_(std::move(other.sql_)) {}
+
+int TPackageInsert::ParameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+
+void TPackageInsert::Bind(int index, const TSqlValueRef& value) {
+    int rc = SQLITE_RANGE;
+    if (index >= 1 && index <= ParameterCount()) switch (value.Kind) {
+            case TSqlValueKind::Null: rc = sqlite3_bind_null(stmt_, index); break;
+            case TSqlValueKind::Integer: rc = sqlite3_bind_int64(stmt_, index, value.Int); break;
+            case TSqlValueKind::Float: rc = sqlite3_bind_double(stmt_, index, value.Float); break;
+            case TSqlValueKind::Text:
+                rc = sqlite3_bind_text64(stmt_, index, value.Bytes.data(), value.Bytes.size(), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+                break;
+            case TSqlValueKind::Blob:
+                rc = sqlite3_bind_blob64(stmt_, index, value.Bytes.data(), value.Bytes.size(), SQLITE_TRANSIENT);
+                break;
+        }
+    if (rc != SQLITE_OK) db_->RaiseError(rc, sql_);
+}
+
+void TPackageInsert::Run() {
+    const int rc = sqlite3_step(stmt_);
+    sqlite3_reset(stmt_);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) db_->RaiseError(rc, sql_);
+}
 
 TPackageFile::TPackageFile(std::string path, std::string tempPath, std::shared_ptr<TSqlDatabase> db,
                            TPackageFormat format)
@@ -195,7 +231,7 @@ std::unique_ptr<TPackageFile> TPackageFile::Open(const std::string& path) {
 
 void TPackageFile::ExecScript(std::string_view sql) { db_->ExecScript(sql); }
 
-TSqlStatement TPackageFile::Prepare(std::string_view sql) { return db_->Prepare(sql); }
+TPackageInsert TPackageFile::PrepareInsert(std::string_view sql) { return TPackageInsert(*db_, sql); }
 
 IQELRecordSet TPackageFile::Query(std::string_view sql) { return db_->Query(sql); }
 

@@ -252,24 +252,6 @@ void TSqlStatement::Bind(int index, const Variant& value) {
     BindOne(stmt_, index, value, sql_);
 }
 
-void TSqlStatement::BindValue(int index, const TSqlValueRef& value) {
-    if (index < 1 || index > ParameterCount())
-        throw ESqlError(fmt::format("SQL 语句没有第 {} 个参数。\nSQL: {}", index, sql_));
-    int rc = SQLITE_OK;
-    switch (value.Kind) {
-        case TSqlValueKind::Null: rc = sqlite3_bind_null(stmt_, index); break;
-        case TSqlValueKind::Integer: rc = sqlite3_bind_int64(stmt_, index, value.Int); break;
-        case TSqlValueKind::Float: rc = sqlite3_bind_double(stmt_, index, value.Float); break;
-        case TSqlValueKind::Text:
-            rc = sqlite3_bind_text64(stmt_, index, value.Bytes.data(), value.Bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        case TSqlValueKind::Blob:
-            rc = sqlite3_bind_blob64(stmt_, index, value.Bytes.data(), value.Bytes.size(), SQLITE_TRANSIENT);
-            break;
-    }
-    if (rc != SQLITE_OK) raise(rc);
-}
-
 bool TSqlStatement::Step() {
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;

@@ -43,11 +43,11 @@ TEST(PackageFile, WrittenCommittedAndReadBackWithItsBlobBytes) {
     {
         auto pkg = TPackageFile::Create(path);
         pkg->ExecScript("CREATE TABLE JC_BM([RwID] FLOAT,[StdName] varchar(200),[Photo] IMAGE)");
-        auto insert = pkg->Prepare("insert into JC_BM values (?, ?, ?)");
-        insert.BindValue(1, {platform::TSqlValueKind::Integer, 7, 0, {}});
-        insert.BindValue(2, {platform::TSqlValueKind::Text, 0, 0, "总公司"});
-        insert.BindValue(3, {platform::TSqlValueKind::Blob, 0, 0, photo});
-        insert.Step();
+        auto insert = pkg->PrepareInsert("insert into JC_BM values (?, ?, ?)");
+        insert.Bind(1, {platform::TSqlValueKind::Integer, 7, 0, {}});
+        insert.Bind(2, {platform::TSqlValueKind::Text, 0, 0, "总公司"});
+        insert.Bind(3, {platform::TSqlValueKind::Blob, 0, 0, photo});
+        insert.Run();
         EXPECT_FALSE(TPackageFile::IsSQLiteFile(path)) << "the package is written beside the old file";
         pkg->Commit();
     }

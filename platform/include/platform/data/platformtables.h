@@ -25,8 +25,6 @@ inline constexpr uint32_t tbl_IndustryType = 0x10230;   // Jc_IndustryType: unit
 inline constexpr uint32_t tbl_SecrecyLevel = 0x10240;   // JC_SecrecyLevel: unit security levels
 inline constexpr uint32_t tbl_EmpArea = 0x1022d;        // Jc_EmpArea: areas (a code tree), Sys_OrgUnit.WorkAreaId
 inline constexpr uint32_t tbl_HB = 0x10204;             // JC_HB: currencies
-inline constexpr uint32_t tbl_EcoIndustry = 0x1022e;    // Jc_EcoIndustry: national-economy industry codes
-inline constexpr uint32_t tbl_CorpType = 0x1022f;       // Jc_CorpType: economic types of companies
 
 // The base data the business modules share (systemtables.cpp): code trees
 // of the standard code columns, each with the columns listed.

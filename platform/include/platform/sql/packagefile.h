@@ -16,8 +16,8 @@
 //
 //     auto pkg = platform::TPackageFile::Create("/data/out.mdb");
 //     pkg->ExecScript("CREATE TABLE JC_BM([RwID] FLOAT,[StdName] varchar(200))");
-//     auto insert = pkg->Prepare("insert into JC_BM values (?, ?)");
-//     ... insert.Execute({...});
+//     auto insert = pkg->PrepareInsert("insert into JC_BM values (?, ?)");
+//     insert.Bind(1, value); ...; insert.Run();
 //     pkg->Commit();
 //     auto in = platform::TPackageFile::Open("/data/out.mdb");
 //     auto rs = in->Query("select * from JC_BM");
@@ -33,6 +33,25 @@
 namespace platform {
 
 enum class TPackageFormat { SQLite, Jet };
+
+// A statement that writes rows into a package: values bound as the engine
+// handed them over (a blob stays bytes), run once per row.
+class TPackageInsert {
+public:
+    TPackageInsert(TSqlDatabase& db, std::string_view sql);
+    ~TPackageInsert();
+    TPackageInsert(TPackageInsert&& other) noexcept;
+    TPackageInsert(const TPackageInsert&) = delete;
+    TPackageInsert& operator=(const TPackageInsert&) = delete;
+    int ParameterCount() const;
+    void Bind(int index, const TSqlValueRef& value);  // 1-based; the bindings stay for the next row
+    void Run();                                         // writes the row
+
+private:
+    TSqlDatabase* db_;
+    sqlite3_stmt* stmt_;
+    std::string sql_;
+};
 
 class TPackageFile {
 public:
@@ -58,7 +77,7 @@ public:
 
     // ---- writing
     void ExecScript(std::string_view sql);
-    TSqlStatement Prepare(std::string_view sql);
+    TPackageInsert PrepareInsert(std::string_view sql);
     // Ends the writing: the rows are committed, the file closed and renamed
     // to the chosen name (replacing a file of that name). Raises
     // EQELException when that fails; the temporary file is then removed.

@@ -66,8 +66,6 @@ public:
     // when n differs from ParameterCount().
     void BindAll(const TSqlParams& params);
     void Bind(int index, const Variant& value);  // 1-based
-    // Binds a value as the engine handed it over (a blob stays bytes); 1-based.
-    void BindValue(int index, const TSqlValueRef& value);
 
     bool Step();  // true when a row is ready; raises on failure
     int ColumnCount() const;
