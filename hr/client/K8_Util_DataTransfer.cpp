@@ -180,13 +180,12 @@ void TDataTransfer::ExcuteExport() {
         auto rs = OpenServer(sql, true);
         std::string marks;
         for (size_t i = 0; i < names.size(); ++i) marks += i ? ",?" : "?";
-        auto insert = pkg->Prepare("insert into " + Bracketed(entry.Name) + " values (" + marks + ")");
+        auto insert = pkg->PrepareInsert("insert into " + Bracketed(entry.Name) + " values (" + marks + ")");
         const int n = std::min(rs->FieldCount(), int(names.size()));
         for (int row = 0; row < rs->RecordCount(); ++row) {
-            insert.Reset();
-            for (int col = 0; col < n; ++col) insert.BindValue(col + 1, rs->Cell(row, col));
-            for (int col = n; col < int(names.size()); ++col) insert.BindValue(col + 1, {});
-            insert.Step();
+            for (int col = 0; col < n; ++col) insert.Bind(col + 1, rs->Cell(row, col));
+            for (int col = n; col < int(names.size()); ++col) insert.Bind(col + 1, {});
+            insert.Run();
         }
     }
     pkg->Commit();
