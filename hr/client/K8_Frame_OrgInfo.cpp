@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "K8_Frame_DataTransferOut.h"
 #include "K8_Frame_DeptSelect.h"
+#include "K8_Util_DataTransfer.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
 #include "platform/core/text.h"
@@ -120,6 +122,9 @@ TK8HrOrgInfoFrame::TK8HrOrgInfoFrame() {
     on(DelAction, [this] { DoDelete(); });
     on(ReassignAction, [this] { DoReassign(); });
     on(ExitAction, [this] { DoExit(); });
+    on(ReportUpAction, [this] { DoReportUp(); });
+    on(SendDownAction, [this] { DoSendDown(); });
+    on(ReceiveAction, [this] { DoReceiveUnits(); });
     edParent.OnButtonClick = [this](TComponent&) { DoPickParent(); };
     tvOrg.OnChanging = [this](platform::TTreeView&, platform::TTreeNode* node, bool&) { ShowUnit(node); };
     tvOrg.OnKeyDown = [this](TComponent&, uint16_t& key, platform::TShiftState shift) {
@@ -726,6 +731,85 @@ void TK8HrOrgInfoFrame::DoReassign() {
     }
     if (sql.empty()) return;
     if (HrExecSql(sql)) platform::K8MsgHint("公司指定成功！");
+}
+
+// ---- data packages ----------------------------------------------------------------------------------
+
+void TK8HrOrgInfoFrame::DoReportUp() {
+    if (!GetK8Context().HasResourceRight(hrrOrgReportUp)) {
+        platform::K8MsgHint(HrNoRightMsg);
+        return;
+    }
+    TOrgRange range;
+    range.Data.OrgRange = orgRange_;
+    OpenModal(TK8HrDataTransferOutFrame::K8ClassID, &range);
+}
+
+void TK8HrOrgInfoFrame::DoSendDown() {
+    if (!GetK8Context().HasResourceRight(hrrOrgSendDown)) {
+        platform::K8MsgHint(HrNoRightMsg);
+        return;
+    }
+    platform::TTreeNode* node = tvOrg.Selected();
+    const TStdNodeData* d = node ? GetNodeData(node) : nullptr;
+    if (!d) return;
+    if (platform::K8MessageBox("是否下发机构\"" + d->StdName + "\"之组织机构", "提示", platform::mtConfirmation,
+                               platform::mbOKCancel, platform::mrOk) != platform::mrOk)
+        return;
+    platform::TSaveDialog dialog;
+    dialog.Title = "选择导出数据文件";
+    dialog.Filter = "*.mdb|*.mdb";
+    dialog.FileName = d->StdName + ".mdb";
+    if (!dialog.Execute()) return;
+    TTransferTables tables = {{"JC_BM", {"", "WHERE ORGGUID = " + platform::QuotedStr(d->NodeGuid)}}};
+    auto request = NewRequest();
+    try {
+        TDataTransfer(request, WithPackageExtension(dialog.FileName), tables, true).ExcuteExport();
+    } catch (const platform::EQELException& e) {
+        platform::K8MsgHint(e.what());
+    }
+}
+
+void TK8HrOrgInfoFrame::DoReceiveUnits() {
+    if (!GetK8Context().HasResourceRight(hrrOrgReceiveUnits)) {
+        platform::K8MsgHint(HrNoRightMsg);
+        return;
+    }
+    platform::TOpenDialog dialog;
+    dialog.Title = "选择数据文件";
+    dialog.Filter = "*.mdb|*.mdb";
+    dialog.Options |= platform::ofAllowMultiSelect;
+    if (!dialog.Execute()) return;
+    if (platform::K8MessageBox("数据导入将覆盖原有数据，是否继续？", "提示", platform::mtConfirmation, platform::mbOKCancel,
+                               platform::mrOk) != platform::mrOk)
+        return;
+    const TTransferTables tables = {{"JC_BM", {"", "ORGGUID"}}};
+    for (const std::string& file : dialog.Files) {
+        try {
+            auto request = NewRequest();
+            TDataTransfer transfer(request, file, tables, false);
+            if (transfer.GetField("JC_BM", "Count(RwId)") != "1") {
+                platform::K8MsgHint("组织机构数据不正确，请检查数据文件");
+                continue;
+            }
+            const std::string condition = transfer.GetCondition("JC_BM", "OrgGuid");
+            int64_t rwID = 0;
+            if (auto rs = HrOpenSql("select rwid from jc_bm " + condition); rs && !rs->Eof()) {
+                rs->First();
+                rwID = rs->Fields(0).AsInt64();
+            }
+            // The unit becomes a top unit again, keeping the row identifier it had here.
+            const std::string top =
+                rwID != 0 ? "Update jc_bm set orgparent='{00000000-0000-0000-0000-000000000000}',rwId = " +
+                                std::to_string(rwID) + condition
+                          : std::string("Update jc_bm set orgparent='{00000000-0000-0000-0000-000000000000}") + "'" +
+                                condition;
+            transfer.ExcuteImport({}, {top});
+            RebuildTree();
+        } catch (const platform::EQELException&) {
+            platform::K8MsgHint("文件数据不正确，请检查！");
+        }
+    }
 }
 
 void TK8HrOrgInfoFrame::DoExit() {

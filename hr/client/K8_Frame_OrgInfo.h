@@ -22,6 +22,10 @@ enum THrOrgRight : int64_t {
     hrrOrgAdd = 0x30103,
     hrrOrgSave = 0x30105,
     hrrOrgDelete = 0x30107,
+    hrrOrgSendDown = 0x30317,
+    hrrOrgReceiveUnits = 0x30319,
+    hrrOrgReportUp = 0x30321,
+    hrrOrgReceiveData = 0x30323,
 };
 
 // An edit that takes at most MaxBytes bytes of the ANSI text and, with
@@ -113,6 +117,9 @@ public:
     void DoReassign();
     void DoPickParent();
     void DoExit();
+    void DoReportUp();
+    void DoSendDown();
+    void DoReceiveUnits();
     // Whether the unit of node may be edited (browse).
     bool CanEditNode(platform::TTreeNode* node) const;
     // The company GUID followed by the GUIDs of its departments, comma-separated.

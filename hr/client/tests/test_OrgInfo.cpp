@@ -12,6 +12,9 @@
 
 #include "HrOrgFixture.h"
 #include "K8_Frame_OrgInfo.h"
+#include "K8_Util_DataTransfer.h"
+#include "platform/testing/tempdir.h"
+#include <fstream>
 #include "platform/data/uicontext.h"
 #include "platform/screens/framemgr.h"
 
@@ -170,6 +173,104 @@ TEST(OrgInfo, ReassigningCompaniesNeedsTheSaveRight) {
     EXPECT_EQ(rs->Fields(1).AsString(), kCorp01);
     rs->Next();
     EXPECT_EQ(rs->Fields(1).AsString(), kCorp02) << "a sub-company's department goes to the sub-company";
+}
+
+}  // namespace test_OrgInfo
+
+namespace test_OrgInfo {
+
+TEST(OrgInfo, ACompanyShowsItsDetailsAndADepartmentHidesThem) {
+    OrgFixture f;
+    f.session.Database()->ExecScript(fmt::format(
+        "insert into Jc_EmpArea (RwID, StdCode, StdName) values (1, '11', '北京'), (2, '12', '天津');"
+        "insert into Jc_EcoIndustry (RwID, StdCode, StdName) values (1, 'A', '农业');"
+        "insert into Jc_IndustryType (RwID, StdCode, StdName) values (3, '01', '制造');"
+        "insert into JC_EnumDict (EnumID, EnumValue, EnumFamily) values (501, '大型', 86), (601, '甲', 87);"
+        "update JC_BM set NodeTypeID = 4062, Description = '集团总部', QinglanCode = 'QL01', OrgManager = '王总',"
+        " HrManager = '赵', HrSoftManager = '钱', WorkAreaId = 1, TaxAreaId = 2, CorpScaleId = 501, EcoTypeID = 1,"
+        " WorkExpId = 601, EstYear = 1998, IndustryTypeId = 3, SuperOrg = '国资委', OrgAddress = '长安街1号',"
+        " OrgTel = '010-1', OrgFax = '010-2' where OrgGuid = '{0}';"
+        "update JC_BM set Description = '管档案' where OrgGuid = '{1}';",
+        kCorp01, kDept0101));
+    auto& frame = f.Open();
+    ASSERT_EQ(frame.cbEcoCode.Count(), 1);
+    EXPECT_EQ(frame.cbEcoCode.Items(0).Text, "农业");
+    frame.Select("tvOrg", "(01)总公司");
+    EXPECT_TRUE(frame.gbCorp.Visible());
+    EXPECT_EQ(frame.mmRemark.Text(), "集团总部");
+    const std::pair<platform::TEdit*, const char*> edits[] = {
+        {&frame.edCorpCode, "QL01"}, {&frame.edOrgManager, "王总"}, {&frame.edHrManager, "赵"},
+        {&frame.edHrSoftManager, "钱"}, {&frame.edEstYear, "1998"}, {&frame.edSuperOrg, "国资委"},
+        {&frame.edAddress, "长安街1号"}, {&frame.edTel, "010-1"}, {&frame.edFax, "010-2"}};
+    for (const auto& [edit, text] : edits) EXPECT_EQ(edit->Text(), text) << edit->Caption();
+    const std::pair<platform::TComboBox*, const char*> boxes[] = {
+        {&frame.cbWorkArea, "北京"}, {&frame.cbTaxArea, "天津"}, {&frame.cbScale, "大型"},
+        {&frame.cbEcoType, "国有"},  {&frame.cbWorkExp, "甲"},   {&frame.cbIndustry, "制造"}};
+    for (const auto& [box, text] : boxes) EXPECT_EQ(box->Text(), text) << box->Caption();
+    EXPECT_EQ(frame.EditState(), hr_models::ssBrowse) << "showing a unit is no change";
+
+    frame.Select("tvOrg", "(0101)人事科");
+    EXPECT_FALSE(frame.gbCorp.Visible());
+    EXPECT_EQ(frame.mmRemark.Text(), "管档案");
+    EXPECT_EQ(frame.edCorpCode.Text(), "");
+}
+
+}  // namespace test_OrgInfo
+
+namespace test_OrgInfo {
+
+namespace {
+
+std::string OrgRow(platform::TSqlDatabase& db, const char* guid) {
+    auto rs = db.Query("select RwID, StdName, OrgParent from JC_BM where OrgGuid = ?", {platform::Variant(guid)});
+    if (rs->Eof()) return "(none)";
+    return rs->Fields(0).AsString() + " " + rs->Fields(1).AsString() + " " + rs->Fields(2).AsString();
+}
+
+}  // namespace
+
+TEST(OrgInfo, AReceivedUnitThatExistsKeepsItsRowIdentifierAndBecomesATopUnit) {
+    OrgFixture f;
+    platform::testing::TTempDir dir("k8_hr_orgpkg_");
+    const std::string file = (dir.path / "分公司").string();
+    auto& frame = f.Open();
+    frame.Select("tvOrg", "(02)分公司");
+    f.session.User()
+        .ExpectMessage("是否下发机构\"分公司\"之组织机构", platform::mrOk)
+        .ExpectSaveFile(file);
+    frame.DoSendDown();
+    f.session.User().Verify();
+    // Here the unit is renamed after it was handed down; the package brings the old name back.
+    f.session.Database()->ExecScript(fmt::format("update JC_BM set StdName = '改名' where OrgGuid = '{}'", kCorp02));
+    f.session.User()
+        .ExpectOpenFiles({file + ".mdb"})
+        .ExpectMessage("数据导入将覆盖原有数据，是否继续？", platform::mrOk);
+    frame.DoReceiveUnits();
+    f.session.User().Verify();
+    EXPECT_EQ(OrgRow(*f.session.Database(), kCorp02), std::string("5 分公司 ") + hj::EmptyGuidStr);
+    EXPECT_EQ(f.session.Database()->QueryValue("select count(*) from JC_BM").AsInteger(), 6);
+}
+
+TEST(OrgInfo, APackageOfTwoUnitsOrNoPackageIsRefusedAndNothingChanges) {
+    OrgFixture f;
+    platform::testing::TTempDir dir("k8_hr_orgpkg_");
+    const std::string two = (dir.path / "two.mdb").string();
+    platform::IQELRequest request(hj::HrServiceID);
+    const TTransferTables tables = {{"JC_BM", {"", fmt::format("WHERE OrgParent = '{}'", kCorp01)}}};
+    TDataTransfer(request, two, tables, false).ExcuteExport();
+    const std::string notes = (dir.path / "notes.mdb").string();
+    std::ofstream(notes) << "no package";
+    const std::string before = f.session.Database()->QueryValue("select group_concat(RwID || StdName || OrgParent) from JC_BM").AsString();
+    auto& frame = f.Open();
+    f.session.User()
+        .ExpectOpenFiles({two, notes})
+        .ExpectMessage("数据导入将覆盖原有数据，是否继续？", platform::mrOk)
+        .ExpectHint("组织机构数据不正确，请检查数据文件")
+        .ExpectHint("文件数据不正确，请检查！");
+    frame.DoReceiveUnits();
+    f.session.User().Verify();
+    EXPECT_EQ(f.session.Database()->QueryValue("select group_concat(RwID || StdName || OrgParent) from JC_BM").AsString(),
+              before);
 }
 
 }  // namespace test_OrgInfo

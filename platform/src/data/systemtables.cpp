@@ -25,12 +25,36 @@ namespace {
 // 0x11701000 + 2n for n up to 4).
 constexpr uint32_t SystemRowClassOf(int n) { return 0x11701000u + 2u * uint32_t(n) + 1u; }
 
+// Code tables of the personnel organisation's company details.
+constexpr uint32_t tbl_EcoIndustry = 0x1022e;  // Jc_EcoIndustry: national-economy industry codes
+constexpr uint32_t tbl_CorpType = 0x1022f;     // Jc_CorpType: economic types of companies
+
 // Departments: a code tree; a department names its unit by GUID.
 constexpr TQELTableLabelData kDeptTable = {"JC_BM", "部门", tbl_Dept, 0, 0, SystemRowClassOf(5), 0, tkCode, 4, 0};
 constexpr auto kDeptColumns = Append(StdCodeColumns, {
     // Name       Caption        Default Text4 RefTable RefCol Dict ID  Len Dec Grp Type       Flags Word9
     {"OrgGuid",   "组织GUID",    "''",   "",   0,       0,     0,   33, 50, 0,  0,  dtString,  0x11, {}},
     {"OrgParent", "上级组织GUID", "''",  "",   0,       0,     0,   34, 50, 0,  0,  dtString,  0x11, {}},
+    // The personnel organisation: the unit's kind (4062 company, 4063
+    // department), its description and, for a company, its details.
+    {"NodeTypeID", "机构类型",   "4063", "",   0,       0,     0,   0x40, 0, 0, 0, dtInteger, 0x10, {}},
+    {"Description", "说明",      "''",   "",   0,       0,     0,   0x41, 250, 0, 0, dtString, 0x10, {}},
+    {"QinglanCode", "集团单位代码", "''", "",  0,       0,     0,   0x42, 30, 0, 0, dtString,  0x10, {}},
+    {"OrgManager", "企业负责人", "''",   "",   0,       0,     0,   0x43, 30, 0, 0, dtString,  0x10, {}},
+    {"HrManager", "人力资源部负责人", "''", "", 0,      0,     0,   0x44, 30, 0, 0, dtString,  0x10, {}},
+    {"HrSoftManager", "人力资源软件负责人", "''", "", 0, 0,    0,   0x45, 30, 0, 0, dtString,  0x10, {}},
+    {"WorkAreaId", "经营所在地区", "0",  "",   tbl_EmpArea, 1, 0,   0x46, 0, 0, 0, dtInteger, 0x10, {}},
+    {"TaxAreaId", "纳税所在地",  "0",    "",   tbl_EmpArea, 1, 0,   0x47, 0, 0, 0, dtInteger, 0x10, {}},
+    {"EcoIndustryId", "国民经济行业代码", "0", "", tbl_EcoIndustry, 1, 0, 0x48, 0, 0, 0, dtInteger, 0x10, {}},
+    {"CorpScaleId", "经营规模",  "0",    "",   tbl_EnumDict, 1, 0,  0x49, 0, 0, 0, dtInteger, 0x10, {}},
+    {"EcoTypeID", "经济类型",    "0",    "",   tbl_CorpType, 1, 0,  0x4a, 0, 0, 0, dtInteger, 0x10, {}},
+    {"WorkExpId", "工效挂钩识别码", "0", "",   tbl_EnumDict, 1, 0,  0x4b, 0, 0, 0, dtInteger, 0x10, {}},
+    {"EstYear",   "成立年份",    "0",    "",   0,       0,     0,   0x4c, 0, 0, 0, dtInteger, 0x10, {}},
+    {"IndustryTypeId", "行业类别", "0",  "",   tbl_IndustryType, 1, 0, 0x4d, 0, 0, 0, dtInteger, 0x10, {}},
+    {"SuperOrg",  "上级主管单位", "''",  "",   0,       0,     0,   0x4e, 30, 0, 0, dtString,  0x10, {}},
+    {"OrgAddress", "通讯地址",   "''",   "",   0,       0,     0,   0x4f, 200, 0, 0, dtString, 0x10, {}},
+    {"OrgTel",    "联系电话",    "''",   "",   0,       0,     0,   0x50, 100, 0, 0, dtString, 0x10, {}},
+    {"OrgFax",    "传真",        "''",   "",   0,       0,     0,   0x51, 30, 0, 0, dtString,  0x10, {}},
 });
 
 // Accounts: a code tree; column 68 holds the account's use category (an

@@ -13,6 +13,9 @@ namespace {
 // a row class is its label class + 1.
 constexpr uint32_t HrRowClassOf(int n) { return 0x12751000u + 2u * uint32_t(n) + 1u; }
 
+constexpr uint32_t tbl_EcoIndustry = 0x1022e;  // Jc_EcoIndustry: national-economy industry codes
+constexpr uint32_t tbl_CorpType = 0x1022f;     // Jc_CorpType: economic types of companies
+
 // Descriptor fields, in order: name, caption, default, fourth text, reference
 // table, reference column, dictionary kind, column ID, length, decimals, link
 // group, type, flags, word 9.
@@ -162,8 +165,11 @@ constexpr TQELTableLabelData kPositionTable = {"Hr_EmpPosition", "职称", tbl_H
 constexpr TQELTableLabelData kEmpTypeTable = {"Hr_EmpType", "人员类别", tbl_Hr_EmpType, 0, 0, HrRowClassOf(5), 0,
                                               tkCode, 4, 0};
 // The economic types of companies (the organisation screen's choice list).
-constexpr TQELTableLabelData kCorpTypeTable = {"Jc_CorpType", "经济类型", 0x1022f, 0, 0, HrRowClassOf(13), 0, tkCode,
-                                               4, 0};
+constexpr TQELTableLabelData kCorpTypeTable = {"Jc_CorpType", "经济类型", tbl_CorpType, 0, 0, HrRowClassOf(13), 0,
+                                               tkCode, 4, 0};
+// The national-economy industry codes (a code tree; the company details).
+constexpr TQELTableLabelData kEcoIndustryTable = {"Jc_EcoIndustry", "国民经济行业代码", tbl_EcoIndustry, 0, 0,
+                                                  HrRowClassOf(14), 0, tkCode, 4, 0};
 // The categories: the code columns and the extra condition of a category.
 constexpr auto kEmpTypeColumns = Append(StdCodeColumns, {
     {"ExInfo", "附加条件", "''", "", 0, 0, 0, 33, 250, 0, 0, dtString, 0x10, {}},
@@ -178,6 +184,7 @@ constinit const TQELTableDef kHrTables[] = {
     {&kManoeuvreTable, kHrRecordColumns},      {&kTrainingTable, kHrRecordColumns},
     {&kProfessionsTable, kHrRecordColumns},
     {&kCorpTypeTable, StdCodeColumns},
+    {&kEcoIndustryTable, StdCodeColumns},
 };
 
 const TTableCatalogueRegistrar kHrCatalogue(kHrTables, 0, HrServiceID);

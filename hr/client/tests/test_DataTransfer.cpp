@@ -1,0 +1,184 @@
+// Personnel data packages: the package's column types by the server's,
+// blobs only with the flag, the import's replacing deletes and new row
+// identifiers, the empty GUID and number rules, distinct key conditions,
+// one job for a whole import (a failing row changes nothing), values that
+// are no number or GUID refused, and files that are no package refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "HrOrgFixture.h"
+#include "K8_Util_DataTransfer.h"
+#include "platform/core/errors.h"
+#include "platform/testing/tempdir.h"
+
+namespace test_DataTransfer {
+
+using namespace hr_client;
+using namespace hr_client::test;
+namespace hj = platform::hr_jobs;
+
+namespace {
+
+constexpr const char* kEmp1 = "{0E000000-0000-0000-0000-000000000001}";
+constexpr const char* kEmp2 = "{0E000000-0000-0000-0000-000000000002}";
+
+// The organisation, two employees with a photo each and a table of every
+// column type (one row with everything empty).
+struct TransferFixture : THrOrgFixture {
+    TransferFixture() {
+        session.Database()->ExecScript(fmt::format(
+            "insert into Hr_EmpBaseInfo (RwID, EmpGuid, EmpName, DeptGuid, EmpStatusID, Photo) values"
+            " (1, '{0}', '张三', '{2}', 23, X'00FF10'), (2, '{1}', 'O''Brien', '{3}', 23, NULL);"
+            "insert into Hr_EmpWorkExperience (RwID, EmpGuid, CompanyName) values"
+            " (1, '{0}', '甲公司'), (2, '{0}', '乙公司'), (3, '{1}', '丙公司');"
+            "create table Hr_AllTypes (RwID INTEGER, Flag BIT, Amount FLOAT, Num INTEGER, Born DATETIME,"
+            " Guid GUID TEXT, Name VARCHAR(60), Note WIDEMEMO TEXT, Pic MEMO TEXT, Small SMALLINT);"
+            "insert into Hr_AllTypes values (5, 1, 2.5, 7, '2020-01-02 00:00:00', '{0}', 'x', 'n', X'01', 3),"
+            " (6, 0, NULL, NULL, NULL, NULL, '', '', NULL, NULL);",
+            kEmp1, kEmp2, kDept0101, kDept0102));
+    }
+    platform::TSqlDatabase& Db() { return *session.Database(); }
+    std::string Value(const std::string& sql) { return Db().QueryValue(sql).AsString(); }
+    platform::IQELRequest request{hj::HrServiceID};
+    platform::testing::TTempDir dir{"k8_hr_transfer_"};
+    std::string File(const char* name) const { return (dir.path / name).string(); }
+};
+
+std::string DeclaredTypes(const std::string& file, const std::string& table) {
+    auto pkg = platform::TPackageFile::Open(file);
+    auto rs = pkg->Query("select name, type from pragma_table_info('" + table + "') order by cid");
+    std::string text;
+    for (rs->First(); !rs->Eof(); rs->Next())
+        text += (text.empty() ? "" : ",") + rs->Fields(0).AsString() + " " + rs->Fields(1).AsString();
+    return text;
+}
+
+std::string MessageOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const platform::EQELException& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+}  // namespace
+
+TEST(DataTransfer, ThePackageDeclaresTheServerTypesAndHoldsBlobsOnlyWithTheFlag) {
+    EXPECT_EQ(PackageColumnType(platform::dtMemo | 0x80, true), "IMAGE") << "the type is masked with 0x7f";
+    TransferFixture f;
+    TTransferTables tables = {{"Hr_AllTypes", {}}};
+    TDataTransfer(f.request, f.File("t.mdb"), tables, false).ExcuteExport();
+    EXPECT_EQ(DeclaredTypes(f.File("t.mdb"), "Hr_AllTypes"),
+              "RwID FLOAT,Flag BIT,Amount FLOAT,Num FLOAT,Born DATETIME,Guid Char(38),Name varchar(200),Note TEXT")
+        << "no blob without the flag, no small integer ever";
+    TDataTransfer(f.request, f.File("t.mdb"), tables, true).ExcuteExport();
+    EXPECT_EQ(DeclaredTypes(f.File("t.mdb"), "Hr_AllTypes"),
+              "RwID FLOAT,Flag BIT,Amount FLOAT,Num FLOAT,Born DATETIME,Guid Char(38),Name varchar(200),Note TEXT,"
+              "Pic IMAGE")
+        << "an existing package is replaced";
+    auto pkg = platform::TPackageFile::Open(f.File("t.mdb"));
+    auto rs = pkg->Query("select Pic, Born from Hr_AllTypes order by RwID");
+    ASSERT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(std::string(rs->Fields(0).ValueRef().Bytes), std::string("\x01", 1));
+    EXPECT_EQ(rs->Fields(1).AsString(), "2020-01-02 00:00:00");
+}
+
+TEST(DataTransfer, AnImportReplacesTheKeyedRowsWithNewRowIdentifiersAndTheEmptyRules) {
+    TransferFixture f;
+    const std::string file = f.File("emp.mdb");
+    TTransferTables out = {{"Hr_EmpBaseInfo", {"", fmt::format("WHERE EMPGUID IN ('{}','{}')", kEmp1, kEmp2)}},
+                           {"Hr_EmpWorkExperience", {"", fmt::format("WHERE EMPGUID IN ('{}','{}')", kEmp1, kEmp2)}},
+                           {"Hr_AllTypes", {}}};
+    TDataTransfer(f.request, file, out, true).ExcuteExport();
+    // The employees change here after the package was written.
+    f.Db().ExecScript(fmt::format("update Hr_EmpBaseInfo set EmpName = '改' ; delete from Hr_EmpWorkExperience where RwID = 2;"
+                                  "insert into Hr_EmpWorkExperience (RwID, EmpGuid, CompanyName) values (9, '{}', '本地');",
+                                  kEmp1));
+    TTransferTables in = {{"Hr_EmpBaseInfo", {"", "EMPGUID"}}, {"Hr_EmpWorkExperience", {"", "EmpGuid"}},
+                          {"Hr_AllTypes", {}}};
+    TDataTransfer transfer(f.request, file, in, false);
+    EXPECT_EQ(transfer.GetCondition("Hr_EmpWorkExperience", "EmpGuid"),
+              fmt::format(" where EmpGuid in ('{}','{}')", kEmp1, kEmp2))
+        << "each key once";
+    EXPECT_EQ(transfer.GetCondition("Hr_EmpWorkExperience", ""), "");
+    EXPECT_EQ(transfer.GetField("Hr_EmpBaseInfo", "Count(RwId)"), "2");
+    EXPECT_EQ(transfer.GetField("Hr_EmpWorkExperience", "CompanyName",
+                                fmt::format("Where EmpGuid='{}' Order by rwid desc", kEmp1)),
+              "乙公司");
+    EXPECT_EQ(transfer.GetField("Hr_Missing", "Count(RwId)"), "");
+    transfer.ExcuteImport();
+
+    EXPECT_EQ(f.Value("select group_concat(EmpName, '|') from (select EmpName from Hr_EmpBaseInfo order by RwID)"),
+              "张三|O'Brien");
+    EXPECT_EQ(f.Value("select hex(Photo) from Hr_EmpBaseInfo where EmpName = '张三'"), "00FF10");
+    EXPECT_EQ(f.Value("select count(*) from Hr_EmpBaseInfo where Photo is not null and EmpName = 'O''Brien'"), "0");
+    EXPECT_EQ(f.Value("select group_concat(CompanyName, '|') from (select CompanyName from Hr_EmpWorkExperience "
+                      "order by CompanyName)"),
+              "丙公司|乙公司|甲公司")
+        << "the local row of a packaged employee is replaced";
+    // The table without key: its rows added with new row identifiers; the empty row by the rules.
+    EXPECT_EQ(f.Value("select count(*) from Hr_AllTypes"), "4");
+    EXPECT_EQ(f.Value("select Guid || ' ' || Num || ' ' || Amount || ' ' || Flag from Hr_AllTypes where RwID = 8"),
+              std::string(hj::EmptyGuidStr) + " -1 -1.0 0");
+    EXPECT_EQ(f.Value("select Guid || ' ' || Num || ' ' || Amount || ' ' || Flag from Hr_AllTypes where RwID = 7"),
+              std::string(kEmp1) + " 7 2.5 -1");
+    EXPECT_EQ(f.Value("select hex(Pic) from Hr_AllTypes where RwID = 7"), "01") << "the package's blob read back";
+    EXPECT_EQ(f.Value("select count(*) from Hr_AllTypes where RwID = 8 and Pic is null"), "1");
+}
+
+TEST(DataTransfer, AFailureInTheMiddleOfAnImportLeavesTheDatabaseUnchanged) {
+    TransferFixture f;
+    const std::string file = f.File("emp.mdb");
+    TTransferTables out = {{"Hr_EmpBaseInfo", {}}, {"Hr_AllTypes", {}}};
+    TDataTransfer(f.request, file, out, false).ExcuteExport();
+    // The second table now refuses a second row of a name.
+    f.Db().ExecScript("create unique index Hr_AllTypes_Name on Hr_AllTypes (Name); delete from Hr_AllTypes where RwID = 6;");
+    const std::string before = f.Value("select group_concat(RwID || EmpName) from Hr_EmpBaseInfo");
+    TTransferTables in = {{"Hr_EmpBaseInfo", {"", "EmpGuid"}}, {"Hr_AllTypes", {}}};
+    EXPECT_NE(MessageOf([&] { TDataTransfer(f.request, file, in, false).ExcuteImport(); }), "(no error)");
+    EXPECT_EQ(f.Value("select group_concat(RwID || EmpName) from Hr_EmpBaseInfo"), before);
+    EXPECT_EQ(f.Value("select count(*) from Hr_AllTypes"), "1");
+}
+
+TEST(DataTransfer, BadValuesAndFilesAreRefusedWithAMessageAndChangeNothing) {
+    TransferFixture f;
+    // A GUID that is no GUID and a number that is none, written by another hand.
+    const std::string file = f.File("bad.mdb");
+    {
+        auto pkg = platform::TPackageFile::Create(file);
+        pkg->ExecScript("CREATE TABLE Hr_AllTypes([RwID] FLOAT,[Guid] Char(38),[Num] FLOAT,[Name] varchar(200))");
+        pkg->ExecScript("insert into Hr_AllTypes values (1, '{x''); drop table JC_BM; --}', 1, 'a')");
+        pkg->Commit();
+    }
+    TTransferTables in = {{"Hr_AllTypes", {}}};
+    EXPECT_EQ(MessageOf([&] { TDataTransfer(f.request, file, in, false).ExcuteImport(); }),
+              "数据包表Hr_AllTypes中Guid的值“{x'); drop table JC_BM; --}”不是GUID。");
+    {
+        auto pkg = platform::TPackageFile::Create(file);
+        pkg->ExecScript("CREATE TABLE Hr_AllTypes([RwID] FLOAT,[Num] varchar(200))");
+        pkg->ExecScript("insert into Hr_AllTypes values (1, '1; delete from JC_BM')");
+        pkg->Commit();
+    }
+    EXPECT_EQ(MessageOf([&] { TDataTransfer(f.request, file, in, false).ExcuteImport(); }),
+              "数据包表Hr_AllTypes中Num的值“1; delete from JC_BM”不是数值。");
+    EXPECT_EQ(f.Value("select count(*) from Hr_AllTypes"), "2");
+    EXPECT_EQ(f.Value("select count(*) from JC_BM"), "6");
+
+    // A file that is no package.
+    const std::string text = f.File("notes.mdb");
+    std::ofstream(text) << "just some notes";
+    EXPECT_EQ(MessageOf([&] { TDataTransfer(f.request, text, in, false).ExcuteImport(); }),
+              "文件“" + text + "”不是数据包文件。");
+    // A package in a folder that cannot take it: reported, no file.
+    std::ofstream(f.File("afile")) << "x";
+    const std::string blocked = f.File("afile") + "/out.mdb";
+    const std::string message = MessageOf([&] { TDataTransfer(f.request, blocked, in, false).ExcuteExport(); });
+    EXPECT_EQ(message.rfind("数据包文件“" + blocked + "”无法创建", 0), 0u) << message;
+}
+
+}  // namespace test_DataTransfer

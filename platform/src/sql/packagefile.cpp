@@ -1,0 +1,270 @@
+#include "platform/sql/packagefile.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <utility>
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+
+#ifdef K8_HAVE_MDBTOOLS
+#include <mdbtools.h>
+#endif
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FileHead(const std::string& path, size_t size) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(size, '\0');
+    in.read(head.data(), std::streamsize(size));
+    head.resize(size_t(in.gcount()));
+    return head;
+}
+
+std::string TempNameFor(const std::string& path) {
+    std::random_device rd;
+    return fmt::format("{}.{:08x}.tmp", path, rd());
+}
+
+#ifdef K8_HAVE_MDBTOOLS
+// The declared type of a Jet column in the copy held in memory.
+std::string DeclaredTypeOfJet(const MdbColumn& col) {
+    switch (col.col_type) {
+        case MDB_BOOL: return "BIT";
+        case MDB_BYTE:
+        case MDB_INT:
+        case MDB_LONGINT:
+        case MDB_COMPLEX: return "INTEGER";
+        case MDB_MONEY: return "CURRENCY";
+        case MDB_FLOAT:
+        case MDB_DOUBLE:
+        case MDB_NUMERIC: return "FLOAT";
+        case MDB_DATETIME: return "DATETIME";
+        case MDB_REPID: return "Char(38)";
+        case MDB_MEMO: return "TEXT";
+        case MDB_OLE:
+        case MDB_BINARY: return "IMAGE";
+        default: return fmt::format("varchar({})", col.col_size > 0 ? int(col.col_size) : 255);
+    }
+}
+
+struct TMdbCloser {
+    void operator()(MdbHandle* h) const { mdb_close(h); }
+};
+
+// Every user table of the Jet file, copied into db.
+void CopyJetTables(const std::string& path, TSqlDatabase& db) {
+    std::unique_ptr<MdbHandle, TMdbCloser> mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
+    if (!mdb) throw EQELException(fmt::format("数据包文件“{}”无法读取。", path));
+    mdb_set_date_fmt(mdb.get(), "%Y-%m-%d %H:%M:%S");
+    mdb_set_boolean_fmt_numbers(mdb.get());
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) throw EQELException(fmt::format("数据包文件“{}”无法读取。", path));
+    TSqlDatabase::Transaction tx(db);
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE || mdb_is_system_table(entry)) continue;
+        MdbTableDef* table = mdb_read_table(entry);
+        if (!table) continue;
+        std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> tableGuard(table, mdb_free_tabledef);
+        mdb_read_columns(table);
+        const unsigned n = table->num_cols;
+        if (n == 0) continue;
+        std::string create = fmt::format("CREATE TABLE [{}](", entry->object_name);
+        std::string marks;
+        for (unsigned c = 0; c < n; ++c) {
+            auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+            create += fmt::format("{}[{}] {}", c ? "," : "", col->name, DeclaredTypeOfJet(*col));
+            marks += c ? ",?" : "?";
+        }
+        db.ExecScript(create + ")");
+        std::vector<std::string> bound(n, std::string(MDB_BIND_SIZE, '\0'));
+        std::vector<int> lengths(n, 0);
+        for (unsigned c = 0; c < n; ++c) mdb_bind_column(table, int(c + 1), bound[c].data(), &lengths[c]);
+        TPackageInsert insert(db, fmt::format("insert into [{}] values ({})", entry->object_name, marks));
+        mdb_rewind_table(table);
+        while (mdb_fetch_row(table)) {
+            for (unsigned c = 0; c < n; ++c) {
+                auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, c));
+                TSqlValueRef value;
+                void* ole = nullptr;
+                if (col->col_type == MDB_OLE) {
+                    size_t size = 0;
+                    ole = mdb_ole_read_full(mdb.get(), col, &size);
+                    if (ole && size) value = {TSqlValueKind::Blob, 0, 0, {static_cast<char*>(ole), size}};
+                } else if (lengths[c] > 0) {
+                    value = {TSqlValueKind::Text, 0, 0, {bound[c].data(), size_t(lengths[c])}};
+                }
+                insert.Bind(int(c + 1), value);
+                g_free(ole);
+            }
+            insert.Run();
+        }
+    }
+    tx.Commit();
+}
+#endif
+
+}  // namespace
+
+TPackageInsert::TPackageInsert(TSqlDatabase& db, std::string_view sql) : db_(&db), stmt_(nullptr), sql_(sql) {
+    const int rc = sqlite3_prepare_v2(db.Handle(), sql_.c_str(), int(sql_.size()), &stmt_, nullptr);
+    if (rc != SQLITE_OK) db.RaiseError(rc, sql_);
+}
+
+TPackageInsert::~TPackageInsert() { sqlite3_finalize(stmt_); }
+
+TPackageInsert::TPackageInsert(TPackageInsert&& other) noexcept
+    : db_(other.db_), stmt_(std::exchange(other.stmt_, nullptr)), sql_(std::move(other.sql_)) {}
+
+int TPackageInsert::ParameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+
+void TPackageInsert::Bind(int index, const TSqlValueRef& value) {
+    int rc = SQLITE_RANGE;
+    if (index >= 1 && index <= ParameterCount()) switch (value.Kind) {
+            case TSqlValueKind::Null: rc = sqlite3_bind_null(stmt_, index); break;
+            case TSqlValueKind::Integer: rc = sqlite3_bind_int64(stmt_, index, value.Int); break;
+            case TSqlValueKind::Float: rc = sqlite3_bind_double(stmt_, index, value.Float); break;
+            case TSqlValueKind::Text:
+                rc = sqlite3_bind_text64(stmt_, index, value.Bytes.data(), value.Bytes.size(), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+                break;
+            case TSqlValueKind::Blob:
+                rc = sqlite3_bind_blob64(stmt_, index, value.Bytes.data(), value.Bytes.size(), SQLITE_TRANSIENT);
+                break;
+        }
+    if (rc != SQLITE_OK) db_->RaiseError(rc, sql_);
+}
+
+void TPackageInsert::Run() {
+    const int rc = sqlite3_step(stmt_);
+    sqlite3_reset(stmt_);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) db_->RaiseError(rc, sql_);
+}
+
+TPackageFile::TPackageFile(std::string path, std::string tempPath, std::shared_ptr<TSqlDatabase> db,
+                           TPackageFormat format)
+    : path_(std::move(path)), tempPath_(std::move(tempPath)), db_(std::move(db)), format_(format) {}
+
+TPackageFile::~TPackageFile() {
+    tx_.reset();
+    db_.reset();
+    dropTemp();
+}
+
+void TPackageFile::dropTemp() noexcept {
+    if (tempPath_.empty()) return;
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(tempPath_ + suffix, ec);
+    tempPath_.clear();
+}
+
+bool TPackageFile::IsSQLiteFile(const std::string& path) {
+    static constexpr std::string_view kHead("SQLite format 3\0", 16);
+    return FileHead(path, kHead.size()) == kHead;
+}
+
+bool TPackageFile::IsJetFile(const std::string& path) {
+    const std::string head = FileHead(path, 19);
+    return head.size() == 19 && head.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 &&
+           (head.compare(4, 15, "Standard Jet DB") == 0 || head.compare(4, 15, "Standard ACE DB") == 0);
+}
+
+bool TPackageFile::CanReadJet() {
+#ifdef K8_HAVE_MDBTOOLS
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::unique_ptr<TPackageFile> TPackageFile::Create(const std::string& path) {
+    const std::string temp = TempNameFor(path);
+    std::shared_ptr<TSqlDatabase> db;
+    try {
+        db = TSqlDatabase::Open(temp, {.RunSchemaContributors = false});
+        // One self-contained file: no journal beside it once written.
+        db->QueryValue("PRAGMA journal_mode=DELETE");
+    } catch (const std::exception&) {
+        db.reset();
+        std::error_code ec;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(temp + suffix, ec);
+        throw EQELException(fmt::format("数据包文件“{}”无法创建，请检查文件夹是否存在并可以写入。", path));
+    }
+    std::unique_ptr<TPackageFile> file(new TPackageFile(path, temp, db, TPackageFormat::SQLite));
+    file->tx_ = std::make_unique<TSqlDatabase::Transaction>(*db);
+    return file;
+}
+
+std::unique_ptr<TPackageFile> TPackageFile::Open(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw EQELException(fmt::format("数据包文件“{}”不存在。", path));
+    if (IsSQLiteFile(path)) {
+        try {
+            auto db = TSqlDatabase::Open(path, {.RunSchemaContributors = false, .ReadOnly = true});
+            db->QueryValue("select count(*) from sqlite_master");
+            return std::unique_ptr<TPackageFile>(new TPackageFile(path, {}, db, TPackageFormat::SQLite));
+        } catch (const std::exception& e) {
+            throw EQELException(fmt::format("数据包文件“{}”无法读取：{}", path, e.what()));
+        }
+    }
+    if (IsJetFile(path)) {
+#ifdef K8_HAVE_MDBTOOLS
+        auto db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+        CopyJetTables(path, *db);
+        return std::unique_ptr<TPackageFile>(new TPackageFile(path, {}, db, TPackageFormat::Jet));
+#else
+        throw EQELException(fmt::format("数据包文件“{}”是 Jet 数据库，本系统不能读取。", path));
+#endif
+    }
+    throw EQELException(fmt::format("文件“{}”不是数据包文件。", path));
+}
+
+void TPackageFile::ExecScript(std::string_view sql) { db_->ExecScript(sql); }
+
+TPackageInsert TPackageFile::PrepareInsert(std::string_view sql) { return TPackageInsert(*db_, sql); }
+
+IQELRecordSet TPackageFile::Query(std::string_view sql) { return db_->Query(sql); }
+
+Variant TPackageFile::QueryValue(std::string_view sql) { return db_->QueryValue(sql); }
+
+std::vector<std::string> TPackageFile::TableNames() {
+    std::vector<std::string> names;
+    auto rs = db_->Query("select name from sqlite_master where type = 'table' and name not like 'sqlite_%' order by rowid");
+    for (rs->First(); !rs->Eof(); rs->Next()) names.push_back(rs->Fields(0).AsString());
+    return names;
+}
+
+std::vector<std::string> TPackageFile::ColumnNames(const std::string& table) {
+    std::vector<std::string> names;
+    auto rs = db_->Query("select name from pragma_table_info(?) order by cid", {Variant(table)});
+    for (rs->First(); !rs->Eof(); rs->Next()) names.push_back(rs->Fields(0).AsString());
+    return names;
+}
+
+void TPackageFile::Commit() {
+    if (tempPath_.empty()) return;
+    try {
+        tx_->Commit();
+        tx_.reset();
+        db_.reset();
+        fs::rename(tempPath_, path_);
+        tempPath_.clear();
+    } catch (const std::exception& e) {
+        tx_.reset();
+        db_.reset();
+        dropTemp();
+        throw EQELException(fmt::format("数据包文件“{}”无法写入：{}", path_, e.what()));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+// Package files: written under a temporary name and renamed into place,
+// blobs kept byte for byte, nothing left behind when dropped or when the
+// folder cannot take the file; files that are no package refused by name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/errors.h"
+#include "platform/sql/packagefile.h"
+#include "platform/testing/tempdir.h"
+
+namespace test_packagefile {
+
+using platform::TPackageFile;
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+size_t FilesIn(const fs::path& dir) { return size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }
+
+std::string MessageOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const platform::EQELException& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+}  // namespace
+
+TEST(PackageFile, WrittenCommittedAndReadBackWithItsBlobBytes) {
+    platform::testing::TTempDir dir("k8_pkgfile_");
+    const std::string path = (dir.path / "out.mdb").string();
+    WriteFile(path, "an older package");
+    const std::string photo("\x89PNG\0\1\2", 7);
+    {
+        auto pkg = TPackageFile::Create(path);
+        pkg->ExecScript("CREATE TABLE JC_BM([RwID] FLOAT,[StdName] varchar(200),[Photo] IMAGE)");
+        auto insert = pkg->PrepareInsert("insert into JC_BM values (?, ?, ?)");
+        insert.Bind(1, {platform::TSqlValueKind::Integer, 7, 0, {}});
+        insert.Bind(2, {platform::TSqlValueKind::Text, 0, 0, "总公司"});
+        insert.Bind(3, {platform::TSqlValueKind::Blob, 0, 0, photo});
+        insert.Run();
+        EXPECT_FALSE(TPackageFile::IsSQLiteFile(path)) << "the package is written beside the old file";
+        pkg->Commit();
+    }
+    EXPECT_EQ(FilesIn(dir.path), 1u) << "renamed into place, no journal left";
+    EXPECT_TRUE(TPackageFile::IsSQLiteFile(path));
+    auto in = TPackageFile::Open(path);
+    EXPECT_EQ(in->TableNames(), (std::vector<std::string>{"JC_BM"}));
+    EXPECT_EQ(in->ColumnNames("JC_BM"), (std::vector<std::string>{"RwID", "StdName", "Photo"}));
+    auto rs = in->Query("select [RwID], StdName, Photo from JC_BM");
+    ASSERT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(rs->Fields(0).AsInteger(), 7);
+    EXPECT_EQ(rs->Fields(1).AsString(), "总公司");
+    EXPECT_EQ(rs->Fields(2).ValueRef().Kind, platform::TSqlValueKind::Blob);
+    EXPECT_EQ(std::string(rs->Fields(2).ValueRef().Bytes), photo);
+}
+
+TEST(PackageFile, ADroppedOrUnwritablePackageLeavesNothing) {
+    platform::testing::TTempDir dir("k8_pkgfile_");
+    const std::string path = (dir.path / "out.mdb").string();
+    WriteFile(path, "an older package");
+    {
+        auto pkg = TPackageFile::Create(path);
+        pkg->ExecScript("CREATE TABLE T(A FLOAT)");
+    }
+    EXPECT_EQ(FilesIn(dir.path), 1u);
+    std::ifstream old(path);
+    std::string text;
+    std::getline(old, text);
+    EXPECT_EQ(text, "an older package") << "the old file stays as it was";
+
+    WriteFile(dir.path / "afile", "x");
+    const std::string blocked = (dir.path / "afile" / "out.mdb").string();
+    EXPECT_EQ(MessageOf([&] { TPackageFile::Create(blocked); }).rfind("数据包文件“" + blocked + "”无法创建", 0), 0u);
+    EXPECT_EQ(FilesIn(dir.path), 2u);
+}
+
+TEST(PackageFile, AFileThatIsNoPackageIsRefusedByName) {
+    platform::testing::TTempDir dir("k8_pkgfile_");
+    const std::string text = (dir.path / "notes.mdb").string();
+    WriteFile(text, "Standard notes, not a database");
+    EXPECT_FALSE(TPackageFile::IsSQLiteFile(text));
+    EXPECT_FALSE(TPackageFile::IsJetFile(text));
+    EXPECT_EQ(MessageOf([&] { TPackageFile::Open(text); }), "文件“" + text + "”不是数据包文件。");
+    const std::string missing = (dir.path / "none.mdb").string();
+    EXPECT_EQ(MessageOf([&] { TPackageFile::Open(missing); }), "数据包文件“" + missing + "”不存在。");
+
+    // A Jet header over a broken body: known as Jet, refused when read.
+    const std::string jet = (dir.path / "broken.mdb").string();
+    WriteFile(jet, std::string("\0\1\0\0Standard Jet DB\0", 20) + std::string(300, '\x55'));
+    EXPECT_TRUE(TPackageFile::IsJetFile(jet));
+    const std::string message = MessageOf([&] { TPackageFile::Open(jet); });
+    EXPECT_NE(message, "(no error)");
+    EXPECT_NE(message.find(jet), std::string::npos) << message;
+}
+
+}  // namespace test_packagefile
