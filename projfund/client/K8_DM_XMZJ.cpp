@@ -354,6 +354,13 @@ void TK8DMXMZJ::NvgtExecute(platform::TQELUINvgtNotifyFilterAtom& atom) {
         OpenFrame(atom.OpenMode, platform::ClassID(atom.ClassID), builder.get());
         return;
     }
+    case TXMZJEntryKind::VoucherTemplate:
+        if (platform::SameText(atom.Group, "凭证处理") && platform::SameText(atom.Caption, "凭证模板")) {
+            if (!setupManager_) setupManager_ = std::make_unique<TBaseSetupManager>();
+            setupManager_->Login(0, CR_Thing_XMZJ_PzTemplate);
+            return;
+        }
+        break;
     case TXMZJEntryKind::Restore: ExportOrImportXMZJDatas(false, false); return;
     case TXMZJEntryKind::Backup: ExportOrImportXMZJDatas(true, atom.Param == 1); return;
     default: break;

@@ -13,11 +13,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "K8_Util_XMZJ_Filter.h"
 #include "K8_Util_XMZJ_Filter_EX.h"
+#include "K8_Util_XMZJ_Interface.h"
 #include "platform/screens/consoleatoms.h"
 #include "platform/screens/navatoms.h"
 
@@ -90,12 +92,16 @@ public:
     virtual void XMZJImportGX();
     virtual void XMZJImportGXWLUnit();
 
+    // The voucher-template console, made on the first pick of its entry.
+    TBaseSetupManager* SetupManager() const { return setupManager_.get(); }
+
 protected:
     // Opens a screen through the UI manager; answers the modal result (1 OK)
     // for open mode 1.
     virtual int OpenFrame(int openMode, platform::ClassID classID, platform::TQELBase* msg);
 
 private:
+    std::unique_ptr<TBaseSetupManager> setupManager_;
     // Bill references handed to the bill windows, which keep a pointer to
     // them: freed with the data module.
     std::vector<std::unique_ptr<platform::TQELBase>> keptMessages_;

@@ -16,6 +16,7 @@
 #include "platform/remote/request.h"
 #include "platform/remote/sqlcallinfo.h"
 #include "platform/screens/clientsession.h"
+#include "platform/screens/frames.h"
 #include "platform/screens/msgbox.h"
 
 namespace projfund_client {
@@ -246,6 +247,69 @@ void TK8MoneyCtrlUtil::SaveMoneyCtrlData() {
     const std::string literal = platform::BlobToSqlHexStr(platform::SaveObjectToBlob(*this), ctx.GetSqlType());
     ctx.ExecuteSQL(fmt::format(" UpDate JC_Project set MoneyCtrls = {} where RwID = {} ", literal, Data.ProjectID));
 }
+
+// ---- opening balances
+
+TK8XMZJInitUtil::TK8XMZJInitUtil(platform::TK8ClientBaseFrame* frame) : frame_(frame) {
+    if (!frame_) throw platform::EQELException("TK8XMZJInitUtil.Create(AFrame: TK8ClientBaseFrame) AFrame不能为空");
+    job_ = std::make_unique<projfund_jobs::TK8XMZJInitJob>();
+    auto& ctx = frame_->GetK8Context();
+    job_->Data.Year = ctx.GetCurrYear();
+    job_->Data.Period = ctx.GetCurrPeriod();
+    job_->Data.OrgRwID = ctx.GetOrgRwID();
+}
+
+TK8XMZJInitUtil::~TK8XMZJInitUtil() = default;
+
+platform::IQELRequest TK8XMZJInitUtil::NewRequest() const { return platform::IQELRequest(projfund_jobs::XMZJServiceID, 0, 3); }
+
+void TK8XMZJInitUtil::SendRequest(projfund_jobs::TJobMethodXMZJInit method) {
+    platform::IQELRequest request = NewRequest();
+    job_->ResetJobStatue();
+    request.AddJobObject(*job_);
+    job_->SetMethod(method);
+    try {
+        request.Execute();
+    } catch (...) {
+        request.Detach(*job_);
+        throw;
+    }
+    request.Detach(*job_);
+}
+
+bool TK8XMZJInitUtil::ReGetDBDatas() {
+    lastError_.clear();
+    try {
+        SendRequest(projfund_jobs::jm_it_GetDBDatas);
+        RefreshUIDatas();
+        return true;
+    } catch (const std::exception& e) {
+        // A tree half read is no base for a save: nothing of it is kept.
+        job_->Clear();
+        lastError_ = e.what();
+        if (lastError_.empty()) lastError_ = "读取项目资金初始数据失败。";
+        return false;
+    }
+}
+
+bool TK8XMZJInitUtil::SaveDatasToDB() {
+    SendRequest(projfund_jobs::jm_it_AlterDBDatas);
+    return true;
+}
+
+void TK8XMZJInitUtil::RefreshUIDatas() {
+    index_ = -1;
+    for (int i = 0; i < job_->Count(); ++i) Visit(job_->GetItems(i));
+}
+
+void TK8XMZJInitUtil::Visit(projfund_jobs::TK8XMZJInitPjt& project) {
+    if (OnVisitProject) OnVisitProject(project, ++index_);
+    for (int i = 0; i < project.Count(); ++i) Visit(project.GetItems(i));
+}
+
+void TK8XMZJInitUtil::ProjectValueChanged(projfund_jobs::TK8XMZJInitPjt& project) { job_->ChangeInitPjt(&project); }
+
+bool TK8XMZJInitUtil::CheckBalance(std::string& message) const { return job_->CheckBlance(message); }
 
 }  // namespace projfund_client
 

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "K8_Job_XMZJBill.h"
@@ -20,6 +22,8 @@
 
 namespace platform {
 class TK8UIContext;
+class TK8ClientBaseFrame;
+class IQELRequest;
 }
 
 namespace projfund_client {
@@ -140,6 +144,54 @@ public:
 
 private:
     platform::TK8UIContext* context_ = nullptr;
+};
+
+// The opening balances of the login unit's projects: owns the opening-balance
+// job, sends it to the module service through requests of its frame (the job
+// is put in for one execution and taken out again) and walks the loaded
+// project tree for the screen.
+//
+//     TK8XMZJInitUtil util(&frame);
+//     util.OnVisitProject = [&](TK8XMZJInitPjt& p, int index) { ... };
+//     if (!util.ReGetDBDatas()) show(util.LastError());
+//     util.Job().FindProject(3)->SetAmount(projfund_jobs::iaInitRcv, 10);
+//     util.SaveDatasToDB();
+class TK8XMZJInitUtil {
+public:
+    using TVisitProject = std::function<void(projfund_jobs::TK8XMZJInitPjt& project, int index)>;
+
+    // Raises EQELException without a frame; the job's parameters are the
+    // frame context's year, current period and login unit.
+    explicit TK8XMZJInitUtil(platform::TK8ClientBaseFrame* frame);
+    ~TK8XMZJInitUtil();
+    TK8XMZJInitUtil(const TK8XMZJInitUtil&) = delete;
+    TK8XMZJInitUtil& operator=(const TK8XMZJInitUtil&) = delete;
+
+    projfund_jobs::TK8XMZJInitJob& Job() const { return *job_; }
+    TVisitProject OnVisitProject;
+
+    // A request of the owning frame (mode 0, hints 3).
+    platform::IQELRequest NewRequest() const;
+    // Sends the job with the method; the job stays with the utility also
+    // when the request fails (the failure is raised on).
+    void SendRequest(projfund_jobs::TJobMethodXMZJInit method);
+    // Loads and walks the tree; false when the load failed (its reason in
+    // LastError, the job then holds no project).
+    bool ReGetDBDatas();
+    const std::string& LastError() const { return lastError_; }
+    // Saves the tree; a failure is raised on.
+    bool SaveDatasToDB();
+    // Depth first, a project before its children, the index counting from 0.
+    void RefreshUIDatas();
+    void ProjectValueChanged(projfund_jobs::TK8XMZJInitPjt& project);
+    bool CheckBalance(std::string& message) const;
+
+private:
+    void Visit(projfund_jobs::TK8XMZJInitPjt& project);
+    platform::TK8ClientBaseFrame* frame_;
+    std::unique_ptr<projfund_jobs::TK8XMZJInitJob> job_;
+    int index_ = -1;
+    std::string lastError_;
 };
 
 }  // namespace projfund_client

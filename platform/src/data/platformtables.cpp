@@ -139,6 +139,13 @@ create table if not exists Sys_OperationLog (
   Caption VARCHAR(100) NOT NULL DEFAULT '',       -- operation word
   LogText TEXT NOT NULL DEFAULT ''                -- what was done
 );
+
+-- The report store: one stored report per name, with its title.
+create table if not exists sys_blobreport (
+  rep_name VARCHAR(60) NOT NULL PRIMARY KEY,      -- the report's identifier
+  rep_title VARCHAR(200) NOT NULL DEFAULT '',     -- the report's title
+  rep_data BLOB                                   -- the stored report
+);
 )SQL";
 
 const TSchemaContributorRegistrar kWorkingTables("platform.tables",

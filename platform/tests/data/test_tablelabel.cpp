@@ -403,7 +403,7 @@ TEST_F(TableLabelTest, PlatformTablesAreRegisteredAndCreated) {
 
     auto db = OpenDb();
     for (const char* t : {"Sys_OrgUnit", "JC_EnumDict", "Jc_IndustryType", "JC_SecrecyLevel", "jc_sysoptinfo",
-                          "jc_billformat", "qel_ids", "Sys_OperationLog"})
+                          "jc_billformat", "qel_ids", "Sys_OperationLog", "sys_blobreport"})
         EXPECT_TRUE(db->TableExists(t)) << t;
     // The quoted upper-case form the packages' SQL uses reaches the level column.
     db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\") values (1, '001', '本级', -1)");
