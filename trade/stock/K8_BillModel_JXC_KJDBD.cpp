@@ -149,10 +149,7 @@ void TK8JXCKJDBDModel::AfterPaste() {
 
 void TK8JXCKJDBDModel::DoHandleKJDBDPost(platform::TQELUIActionInfo& info, int mode) {
     int32_t status = 0;
-    auto* head = GetMasterCacheItem();
-    const bool present = GetBillState() == platform::bsNew || GetBillState() == platform::bsEditing ||
-                         (head && KCIntOf(*head, platform::bcRwID) != 0);
-    const bool known = present && Helper() && KCHelper().GetBillStatus(status);
+    const bool known = GetShownBillStatus(status);
     if (mode == 1) {
         info.Caption = KJDBDActionCaption(known ? status : -1);
         info.Enabled = known && GetBillState() == platform::bsBrowsing &&
