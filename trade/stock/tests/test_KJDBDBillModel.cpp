@@ -184,6 +184,19 @@ TEST_F(KJDBDBillModelTest, GoodsByCategoryNeedTheOutStoreAndSkipGoodsOnTheBill) 
     EXPECT_EQ(KCIntOf(line(0), kjdbdbWP), 10);
 }
 
+TEST_F(KJDBDBillModelTest, APastedTransferLosesWhatAuditAndGenerationWrote) {
+    auto m = Stored(32);
+    auto& head = *m->GetMasterCacheItem();
+    KCSetField(head, kjdbdhAuditor, Variant(3));
+    KCSetField(head, kjdbdhRKD, Variant(40));
+    KCSetField(head, kjdbdhCKD, Variant(41));
+    KCSetField(head, kjdbdhAuditorName, Variant("张三"));
+    m->AfterPaste();
+    for (int16_t column : {kjdbdhStatus, kjdbdhAuditor, kjdbdhRKD, kjdbdhCKD}) EXPECT_EQ(KCIntOf(head, column), 0);
+    EXPECT_EQ(KCTextOf(head, kjdbdhAuditorName), "");
+    EXPECT_EQ(KCIntOf(head, kjdbdhOutStore), 1);
+}
+
 TEST_F(KJDBDBillModelTest, ProcessorsIndexesTitlesAndSelections) {
     std::vector<TK8JXCKJDBDBillProcessInfo> asked;
     session.Service(StockServiceID).AnswerCall<TK8JXCKJDBDBillProcessInfo>(
