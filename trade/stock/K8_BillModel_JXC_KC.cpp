@@ -625,6 +625,13 @@ TK8JXCKCBillProcessor* TK8JXCKCBillModel::GetKCBillProcessor() {
     return processor_.get();
 }
 
+bool TK8JXCKCBillModel::GetShownBillStatus(int32_t& status) {
+    auto* head = GetMasterCacheItem();
+    const bool shown = GetBillState() == platform::bsNew || GetBillState() == platform::bsEditing ||
+                       (head && IntOf(*head, platform::bcRwID) != 0);
+    return shown && Helper() && KCHelper().GetBillStatus(status);
+}
+
 bool TK8JXCKCBillModel::ProcessBill(int32_t processIndex, std::string& msg) {
     msg.clear();
     auto* processor = GetKCBillProcessor();

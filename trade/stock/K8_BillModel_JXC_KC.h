@@ -453,6 +453,9 @@ public:
     // (the bill is then read again), else msg says why.
     bool ProcessBill(int32_t processIndex, std::string& msg);
     TK8JXCKCBillProcessor* GetKCBillProcessor();
+    // The status of the bill shown (one loaded or being entered); false
+    // when no bill is shown or its status cannot be read.
+    bool GetShownBillStatus(int32_t& status);
     // Department mode, asked once per model.
     bool GetZYWZ();
     void DisableHelperHandleEvent() { ++suspended_; }

@@ -135,11 +135,7 @@ int32_t TK8JXCSLDModel::GetBillApprvStatus() {
 
 void TK8JXCSLDModel::DoHandleSLDAction(platform::TQELUIActionInfo& info, int mode) {
     int32_t status = 0;
-    // No bill shown (none loaded, none being entered): no status.
-    auto* head = GetMasterCacheItem();
-    const bool present = GetBillState() == platform::bsNew || GetBillState() == platform::bsEditing ||
-                         (head && KCIntOf(*head, platform::bcRwID) != 0);
-    const bool known = present && Helper() && KCHelper().GetBillStatus(status);
+    const bool known = GetShownBillStatus(status);
     const bool browsing = GetBillState() == platform::bsBrowsing;
     if (mode == 1) {
         info.Caption = SLDActionCaption(known ? status : -1);

@@ -10,7 +10,8 @@ K8_RECORDS_DEFINE(TK8JXCWPPrice, TK8SCRcrd_WPPrices, TK8JXCRKDProcessFilterCondi
                   TK8JXCRKDBillProcessInfo, TK8JXCCKDBillProcessInfo, TK8JXCCRKDPostInfo, TK8SCRcrd_WPInfo,
                   TK8JXCKCPCSelectCondi, TK8JXCRKDataSelectCondi, TK8JXCCKDataSelectCondi,
                   TK8JXCSLDProcessFilterCondi, TK8JXCBMSLDBillProcessInfo, TK8JXCBMSLDPostInfo,
-                  TK8JXCSLDataSelectCondi, TK8SCRcrd_SLDRefQuery);
+                  TK8JXCSLDataSelectCondi, TK8SCRcrd_SLDRefQuery, TK8JXCKJDBDProcessFilterCondi,
+                  TK8JXCKJDBDBillProcessInfo, TK8JXCKJDBDPostInfo);
 
 namespace {
 constexpr uint8_t kM = kmdModifiable, kA = kmdAudit, kV = kmdVoucher, kVS = kmdVoucherSingleUse;
@@ -190,11 +191,60 @@ constexpr TQELColumnLabelData kSLDBColumns[] = {
     {"CKQty", "已出库数量", "0", "", 0, 0, 0, sldbCKQty, 0, 4, 0, dtFloat, 0x11, {}},
     {"Remark", "备注", "''", "", 0, 0, 0, sldbRemark, 250, 0, 0, dtString, 0x10, {}},
 };
+
+// Store transfers: the head with out store and in store and their keepers,
+// the status (0 new, 16 audited, 32 completed) and what audit and
+// generation write; the lines with goods, batch, the storage locations of
+// both stores, quantities, price, money and the cost the generation writes.
+constexpr TQELTableLabelData kKJDBDHTable = {"jxc_kjdbdh", "仓库调拨单", tbl_JXC_KJDBDH, 0, 0, StockRowClassOf(6), 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kKJDBDHColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x10, {}},
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_KC_REF("OutStore", "调出仓库", tbl_Store, kjdbdhOutStore, 1),
+    K8_KC_REF("InStore", "调入仓库", tbl_Store, kjdbdhInStore, 2),
+    K8_KC_REF("InKGY", "调入库管员", tbl_Staff, kjdbdhInKeeper, 3),
+    K8_KC_REF("OutKGY", "调出库管员", tbl_Staff, kjdbdhOutKeeper, 4),
+    {"BillStatus", "单据状态", "0", "", 0, 0, 0, kjdbdhStatus, 0, 0, 0, dtInteger, 0x11, {}},
+    {"AuditDate", "审核日期", "", "", 0, 0, 0, kjdbdhAuditDate, 0, 0, 0, dtDateTime, 0x11, {}},
+    {"AuditorID", "审核人", "0", "", 0, 0, 0, kjdbdhAuditor, 0, 0, 0, dtInteger, 0x11, {}},
+    {"RKDID", "调拨入库单", "0", "", 0, 0, 0, kjdbdhRKD, 0, 0, 0, dtInteger, 0x11, {}},
+    {"CKDID", "调拨出库单", "0", "", 0, 0, 0, kjdbdhCKD, 0, 0, 0, dtInteger, 0x11, {}},
+    {"AuditorName", "审核人名称", "''", "", 0, 0, 0, kjdbdhAuditorName, 60, 0, 0, dtString, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, kjdbdhRemark, 250, 0, 0, dtString, 0x10, {}},
+};
+constexpr TQELTableLabelData kKJDBDBTable = {"jxc_kjdbdb", "仓库调拨单明细", tbl_JXC_KJDBDB, 0, 0, StockRowClassOf(7), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kKJDBDBColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "表头ID", "0", "", tbl_JXC_KJDBDH, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    K8_KC_REF("WP", "物品", tbl_Goods, kjdbdbWP, 1),
+    {"WPModel", "规格型号", "''", "", tbl_Goods, wpMode, 0, kjdbdbWPModel, 60, 0, 1, dtString, 0x10, {}},
+    {"PH", "批号", "''", "", 0, 0, 0, kjdbdbPH, 50, 0, 0, dtString, 0x10, {}},
+    {"SCRQ", "生产日期", "", "", 0, 0, 0, kjdbdbSCRQ, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"SXRQ", "失效日期", "", "", 0, 0, 0, kjdbdbSXRQ, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_KC_REF("InStore", "调入货位", tbl_Store, kjdbdbInStore, 2),
+    {"OutStoreID", "调出货位", "0", "", tbl_Store, 1, 0, kjdbdbOutStore, 0, 0, 3, dtInteger, 0x10, {}},
+    {"OutStoreCode", "调出货位代码", "''", "", tbl_Store, 6, 0, int16_t(kjdbdbOutStore + 1), 60, 0, 3, dtString, 0x10, {}},
+    {"BZQty", "包装数量", "0", "", 0, 0, 0, kjdbdbBZQty, 0, 4, 0, dtFloat, 0x10, {}},
+    {"BZL", "包装率", "1", "", 0, 0, 0, kjdbdbBZL, 0, 4, 0, dtFloat, 0x10, {}},
+    K8_KC_REF("JLDW", "单位", tbl_MeasureUnit, kjdbdbUnit, 4),
+    {"LSQty", "零散数量", "0", "", 0, 0, 0, kjdbdbLSQty, 0, 4, 0, dtFloat, 0x10, {}},
+    {"Qty", "数量", "0", "", 0, 0, 0, kjdbdbQty, 0, 4, 0, dtFloat, 0x10, {}},
+    {"Money", "金额", "0", "", 0, 0, 0, kjdbdbMoney, 0, 2, 0, dtFloat, 0x10, {}},
+    {"Price", "单价", "0", "", 0, 0, 0, kjdbdbPrice, 0, 4, 0, dtFloat, 0x10, {}},
+    {"CBPrice", "成本单价", "0", "", 0, 0, 0, kjdbdbCBPrice, 0, 4, 0, dtFloat, 0x11, {}},
+    {"CBMoney", "成本金额", "0", "", 0, 0, 0, kjdbdbCBMoney, 0, 2, 0, dtFloat, 0x11, {}},
+    {"PCID", "批次", "0", "", 0, 0, 0, kjdbdbPCID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, kjdbdbRemark, 250, 0, 0, dtString, 0x10, {}},
+};
 #undef K8_KC_REF
 
 constexpr TQELTableDef kStockTables[] = {
     {&kRKDHTable, kRKDHColumns}, {&kCKDHTable, kCKDHColumns}, {&kRKDBTable, kRKDBColumns}, {&kCKDBTable, kCKDBColumns},
-    {&kSLDHTable, kSLDHColumns}, {&kSLDBTable, kSLDBColumns}};
+    {&kSLDHTable, kSLDHColumns}, {&kSLDBTable, kSLDBColumns}, {&kKJDBDHTable, kKJDBDHColumns},
+    {&kKJDBDBTable, kKJDBDBColumns}};
 const TTableCatalogueRegistrar kStockCatalogue(kStockTables, 1, StockServiceID);
 }  // namespace
 

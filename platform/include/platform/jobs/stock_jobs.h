@@ -159,6 +159,63 @@ struct TK8SCRcrd_SLDRefQuery {
 };
 K8_RECORD(TK8SCRcrd_SLDRefQuery, BillCode, Data, SLDID);
 
+// ---- store transfers (jxc_kjdbdh and its lines): the out store and in
+// store with their keepers, the status (0 new, 16 audited, 32 completed)
+// and what audit and generation write (date, auditor, the two stock bills).
+inline constexpr uint32_t tbl_JXC_KJDBDH = 0x1100b;
+inline constexpr uint32_t tbl_JXC_KJDBDB = 0x1100c;
+enum : int16_t {
+    kjdbdhOutStore = 0x21, kjdbdhInStore = 0x24, kjdbdhInKeeper = 0x2b, kjdbdhOutKeeper = 0x2e,
+    kjdbdhStatus = 0x31, kjdbdhAuditDate = 0x32, kjdbdhAuditor = 0x33, kjdbdhRKD = 0x34, kjdbdhCKD = 0x35,
+    kjdbdhAuditorName = 0x36, kjdbdhRemark = 0x3c,
+    kjdbdbWP = 0x21, kjdbdbWPModel = 0x24, kjdbdbPH = 0x25, kjdbdbSCRQ = 0x26, kjdbdbSXRQ = 0x27,
+    kjdbdbInStore = 0x29, kjdbdbOutStore = 0x2c, kjdbdbBZQty = 0x2e, kjdbdbBZL = 0x2f, kjdbdbUnit = 0x30,
+    kjdbdbLSQty = 0x33, kjdbdbQty = 0x34, kjdbdbMoney = 0x35, kjdbdbPrice = 0x36, kjdbdbCBPrice = 0x37,
+    kjdbdbCBMoney = 0x38, kjdbdbPCID = 0x39, kjdbdbRemark = 0x3c,
+};
+// Store transfer status values.
+enum : int32_t { kjdbdsNew = 0, kjdbdsAudited = 16, kjdbdsCompleted = 32 };
+
+// The condition of a batch selection of store transfers.
+struct TK8JXCKJDBDProcessFilterCondi {
+    TDateTime BillDateFrom = 0;
+    TDateTime BillDateTo = 0;
+    int32_t OutStoreID = 0;  // 0: any
+    int32_t InStoreID = 0;
+    int32_t OutKGYID = 0;    // out-store keeper
+    int32_t InKGYID = 0;     // in-store keeper
+    std::string BillCodeFrom;
+    std::string BillCodeTo;
+};
+K8_RECORD(TK8JXCKJDBDProcessFilterCondi, BillDateFrom, BillDateTo, OutStoreID, InStoreID, OutKGYID, InKGYID,
+          BillCodeFrom, BillCodeTo);
+
+// The processable store transfers: the client gives the year, the status
+// wanted and the condition; the service answers a record set, the indexes
+// of its bill-ID and bill-tag fields and the captions.
+struct TK8JXCKJDBDBillProcessInfo {
+    int32_t ZTYear = 0;
+    int32_t Reserved = 0;
+    int32_t BillIDIndex = 0;
+    int32_t BillState = 0;
+    int32_t BillTagIndex = 0;
+    TK8JXCKJDBDProcessFilterCondi Condi;
+    std::vector<std::string> Captions;
+};
+K8_RECORD(TK8JXCKJDBDBillProcessInfo, ZTYear, Reserved, BillIDIndex, BillState, BillTagIndex, Condi, Captions);
+
+// The processing of store transfers (Operation: 0 audit, 1 audit and
+// generate the stock bills, 2 generate): the service answers the bills it
+// did not process and why.
+struct TK8JXCKJDBDPostInfo {
+    trade_common_jobs::TBillIDPairDArray Bills;
+    std::string UserName;
+    std::string Msg;
+    uint8_t Operation = 0;
+    uint8_t Reserved = 0;
+};
+K8_RECORD(TK8JXCKJDBDPostInfo, Bills, UserName, Msg, Operation, Reserved);
+
 // Which price the service answers (the stock-in kinds ask type 0).
 enum TK8JXCWPPriceType : uint8_t { wpptIn = 0 };
 
