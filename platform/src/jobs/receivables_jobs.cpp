@@ -446,6 +446,21 @@ const std::span<const TFieldData> BPV_CF_RefundmentBill = kCFRefundment;
 
 std::span<const TQELTableDef> ReceivablesTables() { return kReceivablesTables; }
 
+void CreateDefaultView(int32_t billType, TBillViewData& view) {
+    view.ClearFields();
+    auto fill = [&view](std::span<const TFieldData> sf, std::span<const TFieldData> nf, std::span<const TFieldData> cf) {
+        view.CreateSystemFields(sf);
+        view.CreateNecessaryFields(nf);
+        view.CreateCommonFields(cf);
+    };
+    switch (billType) {
+    case rbtReceivables: fill(kSFReceivables, kNFReceivables, kCFReceivables); break;
+    case rbtGathering: fill(kSFReceived, kNFReceived, kCFReceived); break;
+    case rbtRefundment: fill(kSFRefundment, kNFRefundment, kCFRefundment); break;
+    default: break;
+    }
+}
+
 TBillSymbol& TBillAuditJob::AddSymbol(uint32_t service, int32_t billType, int32_t rowID) {
     auto& symbol = TQELCollection::Add<TBillSymbol>();
     symbol.Data.Service = service;

@@ -259,6 +259,10 @@ extern const std::span<const TFieldData> BPV_SF_ReceivablesBill, BPV_NF_Receivab
 extern const std::span<const TFieldData> BPV_SF_ReceivedBill, BPV_NF_ReceivedBill, BPV_CF_ReceivedBill;
 extern const std::span<const TFieldData> BPV_SF_RefundmentBill, BPV_NF_RefundmentBill, BPV_CF_RefundmentBill;
 
+// Fills the view with the default view of a bill type (37, 39, 41); any
+// other type leaves it without fields.
+void CreateDefaultView(int32_t billType, TBillViewData& view);
+
 // ---- tables ----------------------------------------------------------------------------------
 
 enum TRcvTableID : uint32_t {
