@@ -18,9 +18,11 @@
 //   0x11810102 TBillAuditJob             0x11810109 TRcvBillQueryBillCondition
 //   0x11810103 TNoteAuditJob             0x1181010a TReceivalbesViewData
 //   0x11810104 TReceivablesBillHandleJob 0x1181010b TRcvMiddlePzQueryCondition
-//   0x11810105 TYSDetailsQueryJob
-//   0x11810106 TQueryCreditRightJob
-//   0x11810107 TReceivalbesBillEditJob
+//   0x11810105 TYSDetailsQueryJob        0x1181010c TRcvQueryBillForCAVCondition
+//   0x11810106 TQueryCreditRightJob      0x1181010d TUnCAVJob
+//   0x11810107 TReceivalbesBillEditJob   0x1181010e TCAVCourseJob
+//                                        0x1181010f TAdvCAVRcvJob
+//                                        0x11810110 TKeepAccountsWithBillJob
 //   0x11811001 and up: the table labels and rows (label = row class - 1)
 #pragma once
 
@@ -33,6 +35,7 @@
 #include "platform/core/filter.h"
 #include "platform/core/record.h"
 #include "platform/data/tabledesc.h"
+#include "platform/ledgerops/audit.h"
 #include "platform/ledgerops/billsymbol.h"
 #include "platform/ledgerops/condition.h"
 #include "platform/ledgerops/views.h"
@@ -262,6 +265,93 @@ extern const std::span<const TFieldData> BPV_SF_RefundmentBill, BPV_NF_Refundmen
 // Fills the view with the default view of a bill type (37, 39, 41); any
 // other type leaves it without fields.
 void CreateDefaultView(int32_t billType, TBillViewData& view);
+// The same for the matching consoles (37, 39, 41, 44): the balances shown
+// beside the amounts.
+void CreateCAVDefaultView(int32_t billType, TBillViewData& view);
+
+// ---- matching -----------------------------------------------------------------------------
+
+// A pair of columns that match: (column of the principal's table, column of
+// the subordinate's table).
+struct TCAVColumnPair {
+    int16_t First = 0, Second = 0;
+};
+
+// Receivables bills with receipts: customer, currency and account match in
+// automatic runs; customer and currency by hand; ordered by business date
+// and receipt date; balances, base-currency balances and exchange rates.
+extern const std::span<const TCAVColumnPair> CR_AutoCAV_ReceivablesWithReceived, CR_HandCAV_ReceivablesWithReceived,
+    CR_Sort_ReceivablesWithReceived, CR_Money_ReceivablesWithReceived;
+// Receipts with refunds: customer, currency and account in both modes.
+extern const std::span<const TCAVColumnPair> CR_CAV_ReceivedWithRefundment, CR_Sort_ReceivedWithRefundment,
+    CR_Money_ReceivedWithRefundment;
+
+// Messages of the matching consoles.
+extern const TErrorRecord CR_Err_RCV_CAV_Negative, CR_Err_RCV_CAV_KmNoSame, CR_Err_RCV_TkCAV_KmNoSame;
+extern const TAskRecord CR_Ask_RCV_CAV_KmNoSame;
+
+struct TRcvQueryBillForCAVData {
+    int32_t KHID = 0;                      // 0: all customers
+    int32_t DeptID = 0, ManID = 0;
+    int32_t CurrencyID = 0;
+    TDateTime DateLimit = 0;               // bills dated up to it; 0: no bound
+    double MoneyFrom = 0, MoneyTo = 0;     // 0: no bound
+    uint8_t State = 1;                     // 0 fully verified, 1 not fully verified, 2 all
+    std::string Remark;
+};
+K8_RECORD(TRcvQueryBillForCAVData, KHID, DeptID, ManID, CurrencyID, DateLimit, MoneyFrom, MoneyTo, State, Remark);
+
+// The open bills of a matching console: audited blue bills of the working
+// year up to its period, by verify state, customer, department, staff,
+// currency, date limit, amount and summary.
+class TRcvQueryBillForCAVCondition : public TBillHeadQueryCondition {
+public:
+    K8_CLASS(TRcvQueryBillForCAVCondition, 0x1181010c);
+    using TBillHeadQueryCondition::TBillHeadQueryCondition;
+    TRcvQueryBillForCAVData Data;
+    int32_t OperationKind = 0;             // 3 the matching consoles, 0 the audit screens
+    void DefineRecord(IQELFilter& f) override {
+        TBillHeadQueryCondition::DefineRecord(f);
+        f.DefineRecordData(Data);
+        f.DefineField(OperationKind);
+    }
+
+protected:
+    void MakeAddition() override;
+    void SpecificToCurrency() override;
+};
+
+enum TUnCAVJobMethod : int32_t { jm_UnCAV_UnCAV = 0 };
+// Undoes the matches of the listed bills (items: bill symbols).
+class TUnCAVJob : public TQELJob {
+public:
+    K8_JOB(TUnCAVJob, 0x1181010d, TUnCAVJobMethod, TBillSymbol);
+};
+
+enum TCAVCourseJobMethod : int32_t { jm_CAVCourse_Save = 0 };
+// Stores course rows (items: rows of YS_CAVCourse).
+class TCAVCourseJob : public TQELJob {
+public:
+    K8_JOB(TCAVCourseJob, 0x1181010e, TCAVCourseJobMethod);
+};
+
+enum TAdvCAVRcvJobMethod : int32_t { jm_AdvCAVRcv_Save = 0 };
+// Stores the transfer bills of a course (items: rows of YS_AdvCAVRcvBook).
+class TAdvCAVRcvJob : public TQELJob {
+public:
+    K8_JOB(TAdvCAVRcvJob, 0x1181010f, TAdvCAVRcvJobMethod);
+};
+
+enum TKeepAccountsWithBillJobMethod : int32_t { jm_KeepAccounts_Post = 0 };
+struct TKeepAccountsWithBillData {
+    bool Flag = false;
+};
+K8_RECORD(TKeepAccountsWithBillData, Flag);
+// Posts the listed bills (items: bill symbols).
+class TKeepAccountsWithBillJob : public TQELRecordObj<TQELJob, TKeepAccountsWithBillData> {
+public:
+    K8_JOB(TKeepAccountsWithBillJob, 0x11810110, TKeepAccountsWithBillJobMethod, TBillSymbol);
+};
 
 // ---- tables ----------------------------------------------------------------------------------
 
@@ -279,6 +369,8 @@ enum TRcvTableID : uint32_t {
     tbl_YS_TK2 = 0x1030e,              // refund detail
     tbl_YS_Note = 0x1030f,             // notes
     tbl_YS_PreGatheringBill = 0x10316, // receipts without detail (advance, opening)
+    tbl_YS_CAVCourse = 0x10309,        // matching courses: one row per matched pair
+    tbl_YS_AdvCAVRcvBook = 0x10317,    // the transfer bills of a match: course, refund, receipt
 };
 
 // Column of a balance row: the period's closing balance in the base currency.
