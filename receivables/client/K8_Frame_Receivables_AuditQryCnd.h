@@ -3,16 +3,10 @@
 // audit state of the receivables bill condition it is handed.
 #pragma once
 
-#include <memory>
-
 #include "K8_Util_Receivables_AuditCtrls.h"
-#include "platform/data/reflabel.h"
+#include "K8_Util_Receivables_CondiRefs.h"
 #include "platform/ledgerops/console.h"
 #include "platform/screens/controls.h"
-
-namespace platform {
-class TK8CtrlColumnSets;
-}
 
 namespace receivables_client {
 
@@ -57,13 +51,7 @@ public:
 
 private:
     platform::receivables_jobs::TRcvBillQueryBillCondition* condition_ = nullptr;
-    struct TRef {
-        std::unique_ptr<platform::TK8RefTableLabel> Label;
-        std::unique_ptr<platform::TK8CtrlColumnSets> Sets;
-    };
-    TRef refs_[3];
-    int32_t RefID(int index) const;
-    void SetRef(int index, int32_t rowID);
+    TRcvCondiRefs refs_;
 };
 
 }  // namespace receivables_client
