@@ -176,6 +176,7 @@ constexpr TQELColumnLabelData kGathering1Columns[] = {
     RcvInt(115, "PzID", "凭证ID"),
     RcvInt(116, "CAVLabel", "核销标志"),
     RcvMoney(117, "BWBSKYE", "本位币未核销金额"),
+    RcvMoney(118, "VirSKYE", "未被引用金额"),
 };
 constexpr TQELTableLabelData kGathering2 = RcvTable("YS_GatheringBill2", "收款单明细", tbl_YS_GatheringBill2, 0x11811010);
 constexpr TQELColumnLabelData kGathering2Columns[] = {
