@@ -31,7 +31,17 @@ const TRcvCAVKind& ReceivablesWithReceived() {
         37, 39, rj::tbl_YS_ReceAcco1, rj::tbl_YS_GatheringBill1, "应收款单", "收款单",
         rj::CR_AutoCAV_ReceivablesWithReceived, rj::CR_HandCAV_ReceivablesWithReceived,
         rj::CR_Sort_ReceivablesWithReceived, rj::CR_Money_ReceivablesWithReceived,
-        "YSYE", "VirYSYE", "DebitKMID", "SKYE", "IsHasBody", "CreditKMID",
+        "YSYE", "VirYSYE", "DebitKMID", "SKYE", "IsHasBody", "CreditKMID", "YSYE", true, false, true,
+    };
+    return kind;
+}
+
+const TRcvCAVKind& ReceivedWithRefundment() {
+    static const TRcvCAVKind kind = {
+        39, 41, rj::tbl_YS_GatheringBill1, rj::tbl_YS_TK1, "收款单", "退款单",
+        rj::CR_CAV_ReceivedWithRefundment, rj::CR_CAV_ReceivedWithRefundment,
+        rj::CR_Sort_ReceivedWithRefundment, rj::CR_Money_ReceivedWithRefundment,
+        "SKYE", "VirSKYE", "CreditKMID", "TKMoney", "IsHasBody", "DebitKMID", "AllSKMoney", false, true, false,
     };
     return kind;
 }
@@ -130,7 +140,8 @@ void TReceivablesCAVListener::AddCourse(const platform::TCAVCourseParameter& p) 
     TK8CacheItem& row = label.CreateEmptyCacheItem(CourseRows);
     try {
         row.FieldByName("CAVMoney").SetAsFloat(p.Amount);
-        row.FieldByName("CAVDate").SetAsDateTime(std::floor(p.Subordinate->FieldByCode("BillDate").AsDateTime()));
+        row.FieldByName("CAVDate").SetAsDateTime(
+            kind_.CourseDateNow ? platform::Now() : std::floor(p.Subordinate->FieldByCode("BillDate").AsDateTime()));
         row.FieldByName("RwID").SetAsInteger(context_.NewRowID(label, 1));
         row.FieldByName("MainBillID").SetAsInteger(p.Principal->RowID);
         row.FieldByName("MainBillType").SetAsInteger(p.Principal->BillType);
@@ -145,7 +156,7 @@ void TReceivablesCAVListener::AddCourse(const platform::TCAVCourseParameter& p) 
         CourseRows.Delete(CourseRows.Count() - 1);
         return;
     }
-    if (!TransferSwitch || !kind_.PrincipalAccount || !kind_.SubordinateAccount) return;
+    if (!kind_.Transfer || !TransferSwitch) return;
     const platform::Variant a = p.Principal->FieldByCode(kind_.PrincipalAccount);
     const platform::Variant b = p.Subordinate->FieldByCode(kind_.SubordinateAccount);
     const int32_t debit = a.IsNull() ? 0 : a.AsInteger();
@@ -286,8 +297,9 @@ void TReceivablesCAVPretreatment::RemoveJustInCAVBill(TReceivablesCAVDataAccess&
             if (platform::IsDoubleEqual(row.FieldByName(kind_.PrincipalVirBalance).AsFloat(),
                                         row.FieldByName(kind_.PrincipalBalance).AsFloat()))
                 return false;
-            platform::K8MsgHint(fmt::format("单据编号为 \"{}\" 的{}被其他单据引用，不能核销。",
-                                            row.FieldByName("BillCode").AsString(), kind_.PrincipalCaption));
+            platform::K8MsgHint(fmt::format("单据编号为 \"{}\" 的{}被{}引用，不能核销。",
+                                            row.FieldByName("BillCode").AsString(), kind_.PrincipalCaption,
+                                            kind_.Transfer ? "其他单据" : kind_.SubordinateCaption));
             return true;
         });
     }
@@ -315,7 +327,7 @@ void TReceivablesCAVPretreatment::AutoRemoveNegatvieBill(TReceivablesCAVDataAcce
 
 TNegatvieCheckResult TReceivablesCAVPretreatment::HandCheckNegatvieBill(TReceivablesCAVDataAccess& access) {
     int pp = 0, pn = 0, sp = 0, sn = 0;
-    for (TK8CacheItem* row : access.PrincipalRows()) (IsNegative(*row, kind_.PrincipalBalance) ? pn : pp)++;
+    for (TK8CacheItem* row : access.PrincipalRows()) (IsNegative(*row, kind_.PrincipalHandNegative) ? pn : pp)++;
     for (TK8CacheItem* row : access.SubordinateRows()) (IsNegative(*row, kind_.SubordinateBalance) ? sn : sp)++;
     Negative = {};
     if (pn == 0 && sn == 0) return Negative;
@@ -430,12 +442,74 @@ bool TReceivablesCAVPretreatment::HandCAVProcess(TReceivablesCAVDataAccess& acce
     return false;
 }
 
+size_t TReceivablesCAVPretreatment::Selected(TReceivablesCAVDataAccess& access) {
+    return access.PrincipalRows().size() + access.SubordinateRows().size();
+}
+
+void TReceivablesCAVPretreatment2::HandCheckBillKm2(TReceivablesCAVDataAccess& access) {
+    SameAccount = true;
+    SinglePair = false;
+    int32_t account = 0;
+    const auto& receipts = access.PrincipalRows();
+    const auto& refunds = access.SubordinateRows();
+    const auto differ = [this] {
+        SameAccount = false;
+        Message = rj::CR_Err_RCV_TkCAV_KmNoSame.Text();
+    };
+    for (size_t i = 0; i < receipts.size(); ++i) {
+        const int32_t km = Int(*receipts[i], kind_.PrincipalAccount);
+        if (i == 0) {
+            account = km;
+        } else if (km != account) {
+            differ();
+            return;
+        }
+    }
+    for (size_t i = 0; i < refunds.size(); ++i) {
+        const int32_t km = Int(*refunds[i], kind_.SubordinateAccount);
+        if (i == 0 && account == 0) account = km;
+        if (km != account) {
+            differ();
+            return;
+        }
+    }
+}
+
+bool TReceivablesCAVPretreatment2::HandCAVProcess(TReceivablesCAVDataAccess& access) {
+    if (Selected(access) == 0) return false;
+    Message.clear();
+    RemoveJustInCAVBill(access);
+    RemoveCompleteCAV(access);
+    if (Selected(access) < 2) return false;
+    HandCheckNegatvieBill(access);
+    HandCheckBillKm2(access);
+    if (!Negative.HasNegatives) {
+        if (SameAccount) return true;
+        Message = rj::CR_Err_RCV_TkCAV_KmNoSame.Text();
+        return false;
+    }
+    if (!Negative.Valid) {
+        Message = rj::CR_Err_RCV_CAV_Negative.Text();
+        return false;
+    }
+    if (SameAccount)
+        NegatvieCAV(access);
+    else
+        Message = rj::CR_Err_RCV_TkCAV_KmNoSame.Text();
+    return false;
+}
+
 // ---- the processor
 
 TReceivablesCAVProcessor::TReceivablesCAVProcessor(platform::TK8UIContext& context, const TRcvCAVKind& kind)
     : kind_(kind), listener_(context, kind), pretreatment_(std::make_unique<TReceivablesCAVPretreatment>(kind)) {}
 
 TReceivablesCAVProcessor::~TReceivablesCAVProcessor() = default;
+
+TReceivablesCAVProcessor2::TReceivablesCAVProcessor2(platform::TK8UIContext& context)
+    : TReceivablesCAVProcessor(context, ReceivedWithRefundment()) {
+    SetPretreatment(std::make_unique<TReceivablesCAVPretreatment2>(ReceivedWithRefundment()));
+}
 
 std::unique_ptr<platform::TCAVComparer> TReceivablesCAVProcessor::CreateComparer() {
     return std::make_unique<TReceivablesCAVComparer>(kind_);
@@ -769,7 +843,7 @@ void TCAVManager::FillBillList(platform::TBillSymbolList& list) {
 void TCAVManager::UnCAV() {
     if (!logic_) return;
     if (InPastYear()) {
-        platform::K8MsgHint("历史年度单据不能进行反核销操作！");
+        platform::K8MsgHint(UnCAVHistoryYearText());
         return;
     }
     platform::TBillSymbolList list;
@@ -797,7 +871,7 @@ void TCAVManager::ShowBillEditor() {
     ref.Data.BillIDs = {item.FieldByColumnID(1).AsInteger()};
     ref.Data.ModelClassID = BillModelIDOfBillType(billType);
     auto flag = item.FindField("BillFlag");
-    ref.Data.BillFlag = flag.Item() && !flag.IsNull() ? flag.AsInteger() : 0;
+    if (kind_.BillFlagInAtom) ref.Data.BillFlag = flag.Item() && !flag.IsNull() ? flag.AsInteger() : 0;
     ref.Data.RefKind = 6;
     platform::DoFilterObject(ref, 0);
 }
@@ -816,10 +890,26 @@ void TCAVManager::SaveGridInfos() {
     platform::GridInfoStorage(BottomGridKey(), store).SaveToStore(browser_->BottomGrid());
 }
 
+// ---- receipts with refunds
+
+TCAVManager2::TCAVManager2() : TCAVManager(ReceivedWithRefundment()) {
+    SetProcessor(std::make_unique<TReceivablesCAVProcessor2>(RcvModuleContext()));
+}
+
+void TCAVManager2::CreateActionData(platform::TCommandDataList& list) {
+    TCAVManager::CreateActionData(list);
+    for (auto& c : list)
+        if (c.ActionID == platform::CR_CommandData_Common_UnCAV) {
+            c.Group = 1;
+            c.SecondFlag = false;
+        }
+}
+
 namespace {
-const platform::ClassRegistrar kCAVManagers{
-    platform::OperationManagerDictionary(),
-    {platform::ClassRegistry<platform::TOperationManager>::EntryOf<TCAVManager>(TCAVManager::DefineManagerID())}};
+using TManagers = platform::ClassRegistry<platform::TOperationManager>;
+const platform::ClassRegistrar kCAVManagers{platform::OperationManagerDictionary(),
+                                            {TManagers::EntryOf<TCAVManager>(TCAVManager::DefineManagerID()),
+                                             TManagers::EntryOf<TCAVManager2>(TCAVManager2::DefineManagerID())}};
 }  // namespace
 
 }  // namespace receivables_client

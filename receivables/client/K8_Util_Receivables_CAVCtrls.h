@@ -53,9 +53,15 @@ struct TRcvCAVKind {
     const char* SubordinateBalance;
     const char* SubordinateHasBody;
     const char* SubordinateAccount;
+    const char* PrincipalHandNegative;   // what the negative check of a hand run reads
+    bool Transfer;                       // pairs on two accounts get transfer bills
+    bool CourseDateNow;                  // course rows dated now (else the subordinate's bill date)
+    bool BillFlagInAtom;                 // the bill view is asked with the row's bill flag
 };
 // Receivables bills (37) with receipts (39).
 const TRcvCAVKind& ReceivablesWithReceived();
+// Receipts (39) with refunds (41).
+const TRcvCAVKind& ReceivedWithRefundment();
 
 // ---- the listener: course rows and transfer bills
 
@@ -168,11 +174,21 @@ public:
 
     std::string Message;
     TNegatvieCheckResult Negative;
+    // Rows left in both selections.
+    static size_t Selected(TReceivablesCAVDataAccess& access);
     bool SameAccount = true, SinglePair = false;
     TReceivablesCAVListener* Listener = nullptr;
 
 protected:
     const TRcvCAVKind& kind_;
+};
+
+// Receipts with refunds: no question, no transfer; pairs on two accounts are refused.
+class TReceivablesCAVPretreatment2 : public TReceivablesCAVPretreatment {
+public:
+    using TReceivablesCAVPretreatment::TReceivablesCAVPretreatment;
+    bool HandCAVProcess(TReceivablesCAVDataAccess& access) override;
+    void HandCheckBillKm2(TReceivablesCAVDataAccess& access);
 };
 
 class TReceivablesCAVProcessor : public platform::TCAVCollator {
@@ -195,8 +211,14 @@ private:
     const TRcvCAVKind& kind_;
     TReceivablesCAVListener listener_;
     std::unique_ptr<TReceivablesCAVPretreatment> pretreatment_;
+    friend class TReceivablesCAVProcessor2;
     platform::TCAVExecutor executor_;
     int mode_ = 1;
+};
+
+class TReceivablesCAVProcessor2 : public TReceivablesCAVProcessor {
+public:
+    explicit TReceivablesCAVProcessor2(platform::TK8UIContext& context);
 };
 
 // ---- the console
@@ -241,6 +263,7 @@ public:
     TReceivablesCAVProcessor& Processor() { return *processor_; }
     TReceivablesCAVDataAccess& DataAccess() { return access_; }
     platform::TModelReferenceFilterAtom& ModelAtom() { return modelAtom_; }
+    const TRcvCAVKind& Kind() const { return kind_; }
 
     void AutoCAV() { RunCAV(1); }
     void HandCAV() { RunCAV(0); }
@@ -255,6 +278,7 @@ protected:
     void SetProcessor(std::unique_ptr<TReceivablesCAVProcessor> processor) { processor_ = std::move(processor); }
     // The text shown for a run refused in a past year.
     virtual std::string HistoryYearText() const { return "历史年度单据不能进行核销操作！"; }
+    virtual std::string UnCAVHistoryYearText() const { return "历史年度单据不能进行反核销操作！"; }
     virtual std::string TopGridKey() const { return "ColWidthCode_YS_ReceivableCAVTop"; }
     virtual std::string BottomGridKey() const { return "ColWidthCode_YS_ReceivableCAVBottom"; }
     bool InPastYear() const;
@@ -276,6 +300,21 @@ private:
     platform::TDuplexViewManager views_;
     platform::TQELClientBaseFrame* view_ = nullptr;
     platform::ICAVBrowser* browser_ = nullptr;
+};
+
+// Receipts with refunds (manager 0x1803).
+class TCAVManager2 : public TCAVManager {
+public:
+    K8_CLASS(TCAVManager2, 0x11820403);
+    static int32_t DefineManagerID() { return 0x1803; }
+    TCAVManager2();
+    void CreateActionData(platform::TCommandDataList& list) override;
+
+protected:
+    std::string HistoryYearText() const override { return "历史单据不能进行核销操作！"; }
+    std::string UnCAVHistoryYearText() const override { return "历史单据不能进行核销操作！"; }
+    std::string TopGridKey() const override { return "ColWidthCode_YS_ReceivableCAVTop2"; }
+    std::string BottomGridKey() const override { return "ColWidthCode_YS_ReceivableCAVBottom2"; }
 };
 
 }  // namespace receivables_client

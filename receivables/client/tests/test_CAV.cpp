@@ -260,6 +260,90 @@ TEST_F(RcvCAVTest, GroupingComparesByValueKindAndOrderingByList) {
     EXPECT_GT(k0.Values[0], k1.Values[0]);
 }
 
+// ---- receipts with refunds
+
+class RcvCAV2Test : public RcvCAVTest {
+protected:
+    // A receipt (principal) and a refund (subordinate) of this console.
+    TK8CacheItem& Receipt2(double amount, int32_t account) {
+        TK8CacheItem& row = Receipt({amount, account});
+        row.FieldByName("AllSKMoney").SetAsFloat(amount);
+        row.FieldByName("VirSKYE").SetAsFloat(amount);
+        return row;
+    }
+    TK8CacheItem& Refund(double amount, int32_t account) {
+        auto row = platform::CurrentUIContext().GetSvcContext(RcvServiceID).TableLabelOfID(0x1030d, true)->CreateEmptyCacheItem();
+        row->FieldByName("RwID").SetAsInteger(int32_t(rows_.size()) + 300);
+        row->FieldByName("TKMoney").SetAsFloat(amount);
+        row->FieldByName("TKYE").SetAsFloat(amount);
+        row->FieldByName("BWBTKYE").SetAsFloat(amount);
+        row->FieldByName("ExchangeRate").SetAsFloat(1);
+        row->FieldByName("DebitKMID").SetAsInteger(account);
+        row->FieldByName("KHID").SetAsInteger(1);
+        row->FieldByName("CurrencyID").SetAsInteger(1);
+        rows_.push_back(std::move(row));
+        return *rows_.back();
+    }
+};
+
+TEST_F(RcvCAV2Test, ReceiptsWithRefundsAskNothingAndDateTheirCoursesNow) {
+    const std::string km = rj::CR_Err_RCV_TkCAV_KmNoSame.Text();
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<double, int32_t>> Receipts, Refunds;
+        bool Result;
+        std::string Message;
+        int Courses;
+        int Mode;   // of the negative check, when negatives
+    };
+    const Case cases[] = {
+        {"one account", {{100, 5}}, {{40, 5}}, true, "", 1, 0},
+        {"two accounts: refused, no question", {{100, 5}}, {{40, 9}}, false, km, 0, 0},
+        {"two refunds on two accounts", {{100, 5}}, {{40, 5}, {10, 9}}, false, km, 0, 0},
+        {"a negative pair across, one account", {{-30, 5}}, {{-20, 5}}, false, "", 1, 2},
+        {"a negative pair across, two accounts", {{-30, 5}}, {{-20, 9}}, false, km, 0, 2},
+        {"a negative refund beside two receipts", {{30, 5}, {10, 5}}, {{-20, 5}}, false,
+         rj::CR_Err_RCV_CAV_Negative.Text(), 0, 0},
+        {"fewer than two bills", {{100, 5}}, {}, false, "", 0, 0},
+    };
+    const platform::TDateTime before = platform::Now();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TReceivablesCAVDataAccess access(ReceivedWithRefundment());
+        TReceivablesCAVProcessor2 processor(f.Module());
+        std::vector<TK8CacheItem*> top, bottom;
+        for (auto [a, k] : c.Receipts) top.push_back(&Receipt2(a, k));
+        for (auto [a, k] : c.Refunds) bottom.push_back(&Refund(a, k));
+        access.SetPrincipalCache(top);
+        access.SetSubordinateCache(bottom);
+        if (!c.Message.empty()) f.User().ExpectHint(c.Message);
+        EXPECT_EQ(processor.Process(access, 0), c.Result);
+        f.User().Verify();
+        f.User().Reset();
+        ASSERT_EQ(processor.Listener().CourseRows.Count(), c.Courses);
+        EXPECT_EQ(processor.Listener().TransferItems.Count(), 0);
+        if (c.Courses) {
+            auto& row = dynamic_cast<TK8CacheItem&>(*processor.Listener().CourseRows.Items(0));
+            EXPECT_EQ(row.FieldByName("MainBillType").AsInteger(), 39);
+            EXPECT_EQ(row.FieldByName("SubBillType").AsInteger(), 41);
+            EXPECT_GE(row.FieldByName("CAVDate").AsDateTime(), before);   // the clock, not the bill date
+            EXPECT_EQ(row.FieldByName("CAVMoney2").AsFloat(), 0);
+        }
+        if (processor.Pretreatment().Negative.HasNegatives) {
+            EXPECT_EQ(processor.Pretreatment().Negative.Mode, c.Mode);
+        }
+    }
+
+    // Automatic: refunds of negative amounts are left out.
+    TReceivablesCAVDataAccess access(ReceivedWithRefundment());
+    TReceivablesCAVProcessor2 processor(f.Module());
+    access.SetPrincipalCache({&Receipt2(100, 5)});
+    access.SetSubordinateCache({&Refund(-5, 5), &Refund(-6, 5), &Refund(30, 5)});
+    EXPECT_TRUE(processor.Process(access, 1));
+    EXPECT_EQ(access.SubordinateRows().size(), 1u);
+    EXPECT_EQ(processor.Listener().CourseRows.Count(), 1);
+}
+
 // ---- the console: a run, its saving and the transfer bills
 
 class RcvCAVConsoleTest : public RcvCAVTest {
