@@ -516,6 +516,11 @@ const std::span<const TCAVColumnPair> CR_CAV_ReceivedWithRefundment = kCAVRefund
 const std::span<const TCAVColumnPair> CR_Sort_ReceivedWithRefundment = kSortRefundment;
 const std::span<const TCAVColumnPair> CR_Money_ReceivedWithRefundment = kMoneyRefundment;
 
+namespace {
+constexpr const char* kPzCreateModes[] = {"单据直接生成", "坏账核销生成", "坏账收回生成"};
+}  // namespace
+const std::span<const char* const> CA_PzCreateModeDescription = kPzCreateModes;
+
 const TErrorRecord CR_Err_RCV_CAV_Negative = {
     0, 6,
     {"    你选择的单据中存在负值单据,你的选择不符合负值单据", "手工核销的处理规则,负值单据手工核销的处理规则是:",
@@ -615,11 +620,13 @@ void TRcvBillQueryBillCondition::MakeAddition() {
 K8_REGISTER_CLASSES(TRCVSystemInfo, TBillAuditJob, TNoteAuditJob, TReceivablesBillHandleJob, TYSDetailsQueryJob,
                     TQueryCreditRightJob, TReceivalbesBillEditJob, TYSReceivablesBillEditAtom,
                     TRcvBillQueryBillCondition, TReceivalbesViewData, TRcvMiddlePzQueryCondition,
-                    TRcvQueryBillForCAVCondition, TUnCAVJob, TCAVCourseJob, TAdvCAVRcvJob, TKeepAccountsWithBillJob);
+                    TRcvQueryBillForCAVCondition, TUnCAVJob, TCAVCourseJob, TAdvCAVRcvJob, TKeepAccountsWithBillJob,
+                    TDunLetterTemplateJob);
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TRCVSystemInfoData, TBillAuditJobData, TNoteAuditJobData, TReceivablesBillHandleJobData,
                   TYSDetailsQuerySetData, TQueryCreditRightJobData, TReceivalbesBillEditJobData, TRcvBillQueryData,
-                  TRcvQueryBillForCAVData, TKeepAccountsWithBillData);
+                  TRcvQueryBillForCAVData, TKeepAccountsWithBillData, TRcvMiddlePzQueryData,
+                  TDunLetterTemplateData);
 
 }  // namespace platform::receivables_jobs

@@ -23,6 +23,7 @@
 //   0x11810107 TReceivalbesBillEditJob   0x1181010e TCAVCourseJob
 //                                        0x1181010f TAdvCAVRcvJob
 //                                        0x11810110 TKeepAccountsWithBillJob
+//                                        0x11810111 TDunLetterTemplateJob
 //   0x11811001 and up: the table labels and rows (label = row class - 1)
 #pragma once
 
@@ -248,11 +249,31 @@ public:
     K8_CLASS(TReceivalbesViewData, 0x1181010a);
 };
 
+// The middle vouchers of the module: creation mode, amounts, voucher dates
+// and transfer state.
+struct TRcvMiddlePzQueryData {
+    int32_t CreateMode = 0;                // the item of CA_PzCreateModeDescription
+    int32_t Zero1 = 0;
+    double MoneyFrom = 0, MoneyTo = 0;
+    TDateTime DateFrom = 0, DateTo = 0;
+    uint8_t State = 1;                     // 0 transferred, 1 not transferred, 2 all
+    int32_t Zero2 = 0;
+};
+K8_RECORD(TRcvMiddlePzQueryData, CreateMode, Zero1, MoneyFrom, MoneyTo, DateFrom, DateTo, State, Zero2);
+
 class TRcvMiddlePzQueryCondition : public TMiddlePzQueryCondition {
 public:
     K8_CLASS(TRcvMiddlePzQueryCondition, 0x1181010b);
     using TMiddlePzQueryCondition::TMiddlePzQueryCondition;
+    TRcvMiddlePzQueryData Data;
+    void DefineRecord(IQELFilter& f) override {
+        TMiddlePzQueryCondition::DefineRecord(f);
+        f.DefineRecordData(Data);
+    }
 };
+
+// How the module's middle vouchers were created (creation modes 0, 1, 2).
+extern const std::span<const char* const> CA_PzCreateModeDescription;
 
 // ---- default views -------------------------------------------------------------------------
 
@@ -340,6 +361,17 @@ enum TAdvCAVRcvJobMethod : int32_t { jm_AdvCAVRcv_Save = 0 };
 class TAdvCAVRcvJob : public TQELJob {
 public:
     K8_JOB(TAdvCAVRcvJob, 0x1181010f, TAdvCAVRcvJobMethod);
+};
+
+enum TDunLetterTemplateJobMethod : int32_t { jm_DunLetterTemplate_Load = 0, jm_DunLetterTemplate_Save = 1 };
+struct TDunLetterTemplateData {
+    std::string Text;                      // the template: the sheet's grid data
+};
+K8_RECORD(TDunLetterTemplateData, Text);
+// The dunning-letter template: method 0 answers the stored text, method 1 stores it.
+class TDunLetterTemplateJob : public TQELRecordObj<TQELJob, TDunLetterTemplateData> {
+public:
+    K8_JOB(TDunLetterTemplateJob, 0x11810111, TDunLetterTemplateJobMethod);
 };
 
 enum TKeepAccountsWithBillJobMethod : int32_t { jm_KeepAccounts_Post = 0 };
