@@ -12,10 +12,7 @@ K8_REGISTER_FRAMES(TFrmAuditQryCnd);
 TFrmAuditQryCnd::TFrmAuditQryCnd() {
     cbCurrency.Style = platform::csDropDownList;
     rbNotAll.SetChecked(true);
-    btnOK.SetAction(&acOK);
-    btnOK.SetCaption("确定(&O)");
-    btnCancel.SetAction(&acCancel);
-    btnCancel.SetCaption("取消(&C)");
+    BindConditionButtons(*this, btnOK, btnCancel);
 }
 
 TFrmAuditQryCnd::~TFrmAuditQryCnd() = default;

@@ -14,10 +14,7 @@ TFrmCAVQueryCondition::TFrmCAVQueryCondition() {
     SetHeight(340);
     cbCurrency.Style = platform::csDropDownList;
     rbNotAll.SetChecked(true);
-    btnOK.SetAction(&acOK);
-    btnOK.SetCaption("确定(&O)");
-    btnCancel.SetAction(&acCancel);
-    btnCancel.SetCaption("取消(&C)");
+    BindConditionButtons(*this, btnOK, btnCancel);
 }
 
 TFrmCAVQueryCondition::~TFrmCAVQueryCondition() = default;

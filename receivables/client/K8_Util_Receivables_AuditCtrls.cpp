@@ -167,13 +167,7 @@ void TAuditManager::ShowResultView() {
 void TAuditManager::DropView() {
     views_.SetBrowser(nullptr);
     browser_ = nullptr;
-    if (!view_) return;
-    platform::TQELClientBaseFrame* view = view_;
-    view_ = nullptr;
-    if (platform::TComponent* owner = view->Owner(); owner && owner->OwnsComponent(*view))
-        owner->FreeComponent(*view);
-    else
-        view->CloseParentForm(true);
+    FreeShownFrame(view_);
 }
 
 void TAuditManager::StepChange(int step) {

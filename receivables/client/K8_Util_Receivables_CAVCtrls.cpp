@@ -613,13 +613,7 @@ void TCAVManager::ShowResultView() {
 void TCAVManager::DropView() {
     views_.SetCAVBrowser(nullptr);
     browser_ = nullptr;
-    if (!view_) return;
-    platform::TQELClientBaseFrame* view = view_;
-    view_ = nullptr;
-    if (platform::TComponent* owner = view->Owner(); owner && owner->OwnsComponent(*view))
-        owner->FreeComponent(*view);
-    else
-        view->CloseParentForm(true);
+    FreeShownFrame(view_);
 }
 
 void TCAVManager::StepChange(int step) {

@@ -41,6 +41,23 @@ const platform::TConsoleSeting CR_ConsoleSeting_ClientManage = {"客户管理", 
 
 platform::TK8UIContext& RcvModuleContext() { return platform::CurrentUIContext().GetSvcContext(RcvServiceID); }
 
+void FreeShownFrame(platform::TQELClientBaseFrame*& frame) {
+    if (!frame) return;
+    platform::TQELClientBaseFrame* shown = frame;
+    frame = nullptr;
+    if (platform::TComponent* owner = shown->Owner(); owner && owner->OwnsComponent(*shown))
+        owner->FreeComponent(*shown);
+    else
+        shown->CloseParentForm(true);
+}
+
+void BindConditionButtons(platform::TConditionFrame& frame, platform::TButton& ok, platform::TButton& cancel) {
+    ok.SetAction(&frame.acOK);
+    ok.SetCaption("确定(&O)");
+    cancel.SetAction(&frame.acCancel);
+    cancel.SetCaption("取消(&C)");
+}
+
 namespace {
 
 // Broadcasts the console's customer cursor (mode 5).
