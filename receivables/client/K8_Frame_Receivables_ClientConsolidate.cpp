@@ -27,7 +27,7 @@ void TConsolidateClientManager::BeginThing(int index, const platform::TThingReco
 }
 
 void TConsolidateClientManager::DropFrame() {
-    FreeShownFrame(frame_);
+    FreeShownFrame(frame_, Console);
 }
 
 void TConsolidateClientManager::EndThing() {

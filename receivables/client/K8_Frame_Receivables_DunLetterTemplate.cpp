@@ -115,7 +115,7 @@ void TDunLetterTemplateManager::DropFrame() {
     editor_ = nullptr;
     platform::TQELClientBaseFrame* shown = frame_;
     frame_ = nullptr;
-    FreeShownFrame(shown);
+    FreeShownFrame(shown, Console);
 }
 
 void TDunLetterTemplateManager::EndThing() {

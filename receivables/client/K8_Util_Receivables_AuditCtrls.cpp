@@ -167,7 +167,7 @@ void TAuditManager::ShowResultView() {
 void TAuditManager::DropView() {
     views_.SetBrowser(nullptr);
     browser_ = nullptr;
-    FreeShownFrame(view_);
+    FreeShownFrame(view_, Console);
 }
 
 void TAuditManager::StepChange(int step) {

@@ -180,7 +180,7 @@ void TReceivablesCAVListener::AdvCAVRCVProcess(TK8CacheItem& course, const platf
     Creator.PeriodEnd = context_.DateRangeOfPeriod(Creator.Year, Creator.Period).second;
     auto destination = std::make_unique<TAdvCAVReceivedDestination>();
     if (!Creator.CreateBill(*billCopy, *receiptCopy, course, *currency, *destination)) return;
-    destination->Course = &course;
+    destination->CourseID = Int(course, "RwID");
     TransferItems.TQELCollection::Add(std::move(destination));
     course.FieldByName("AdvFlag").SetAsInteger(4);
 }
@@ -613,7 +613,7 @@ void TCAVManager::ShowResultView() {
 void TCAVManager::DropView() {
     views_.SetCAVBrowser(nullptr);
     browser_ = nullptr;
-    FreeShownFrame(view_);
+    FreeShownFrame(view_, Console);
 }
 
 void TCAVManager::StepChange(int step) {
@@ -768,7 +768,7 @@ void TCAVManager::SaveAdvCAVRCV() {
             TAdvCAVReceivedDestination& item = items.Items(i);
             auto& job = request.Add<rj::TAdvCAVRcvJob>(rj::jm_AdvCAVRcv_Save);
             TK8CacheItem& book = bookLabel->CreateEmptyCacheItem(job);
-            book.FieldByName("CourseID").SetAsInteger(Int(*item.Course, "RwID"));
+            book.FieldByName("CourseID").SetAsInteger(item.CourseID);
             book.FieldByName("TKID").SetAsInteger(Int(*item.Refund, "RwID"));
             book.FieldByName("SKID").SetAsInteger(Int(*item.Receipt, "RwID"));
         }

@@ -71,7 +71,7 @@ class TAdvCAVReceivedDestination : public platform::TQELCollectionItem {
 public:
     K8_NOT_REGISTERED(TAdvCAVReceivedDestination, "kept by the listener of one run, never streamed");
     std::unique_ptr<platform::TK8CacheItem> Refund, Receipt;
-    platform::TK8CacheItem* Course = nullptr;   // the pair's course row (the listener's)
+    int32_t CourseID = 0;   // the row ID of the pair's course row (the row itself goes with the save)
 };
 
 // The stand-in of the server's transfer-bill builder: a refund head and a

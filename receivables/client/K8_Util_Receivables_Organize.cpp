@@ -4,6 +4,7 @@
 #include "platform/core/filter.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 
 namespace receivables_client {
@@ -41,14 +42,24 @@ const platform::TConsoleSeting CR_ConsoleSeting_ClientManage = {"客户管理", 
 
 platform::TK8UIContext& RcvModuleContext() { return platform::CurrentUIContext().GetSvcContext(RcvServiceID); }
 
-void FreeShownFrame(platform::TQELClientBaseFrame*& frame) {
+void FreeShownFrame(platform::TQELClientBaseFrame*& frame, platform::TConsoleManager* console) {
     if (!frame) return;
     platform::TQELClientBaseFrame* shown = frame;
     frame = nullptr;
-    if (platform::TComponent* owner = shown->Owner(); owner && owner->OwnsComponent(*shown))
-        owner->FreeComponent(*shown);
-    else
-        shown->CloseParentForm(true);
+    // Asked from the open windows' side: a frame of a console the user
+    // closed went with it.
+    const platform::TQELClientBaseFrame* host = console ? console->ConsoleFrame() : nullptr;
+    for (platform::TForm* w : platform::GetFrameMgr().FrameWindows()) {
+        if (host && w->HostedFrame() == host) {
+            if (auto* c = dynamic_cast<platform::TConsoleFrame*>(w->HostedFrame()); c && c->pnContainer.OwnsComponent(*shown))
+                c->pnContainer.FreeComponent(*shown);
+            return;
+        }
+        if (!host && w->HostedFrame() == shown) {
+            shown->CloseParentForm(true);
+            return;
+        }
+    }
 }
 
 void BindConditionButtons(platform::TConditionFrame& frame, platform::TButton& ok, platform::TButton& cancel) {
