@@ -4,6 +4,7 @@
 #include "platform/core/filter.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 
 namespace receivables_client {
@@ -40,6 +41,33 @@ const platform::TThingRecord CR_Receivables_Thing_ZlAnalyze = {0, "账龄分析"
 const platform::TConsoleSeting CR_ConsoleSeting_ClientManage = {"客户管理", 256, 0, 0};
 
 platform::TK8UIContext& RcvModuleContext() { return platform::CurrentUIContext().GetSvcContext(RcvServiceID); }
+
+void FreeShownFrame(platform::TQELClientBaseFrame*& frame, platform::TConsoleManager* console) {
+    if (!frame) return;
+    platform::TQELClientBaseFrame* shown = frame;
+    frame = nullptr;
+    // Asked from the open windows' side: a frame of a console the user
+    // closed went with it.
+    const platform::TQELClientBaseFrame* host = console ? console->ConsoleFrame() : nullptr;
+    for (platform::TForm* w : platform::GetFrameMgr().FrameWindows()) {
+        if (host && w->HostedFrame() == host) {
+            if (auto* c = dynamic_cast<platform::TConsoleFrame*>(w->HostedFrame()); c && c->pnContainer.OwnsComponent(*shown))
+                c->pnContainer.FreeComponent(*shown);
+            return;
+        }
+        if (!host && w->HostedFrame() == shown) {
+            shown->CloseParentForm(true);
+            return;
+        }
+    }
+}
+
+void BindConditionButtons(platform::TConditionFrame& frame, platform::TButton& ok, platform::TButton& cancel) {
+    ok.SetAction(&frame.acOK);
+    ok.SetCaption("确定(&O)");
+    cancel.SetAction(&frame.acCancel);
+    cancel.SetCaption("取消(&C)");
+}
 
 namespace {
 

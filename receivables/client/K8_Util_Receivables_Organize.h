@@ -39,6 +39,12 @@ extern const platform::TConsoleSeting CR_ConsoleSeting_ClientManage;
 // The receivables module's own context (its service's).
 platform::TK8UIContext& RcvModuleContext();
 
+// Frees a frame a manager showed in its console (or in a window of its own)
+// and forgets it; a frame that went with a closed console is only forgotten.
+void FreeShownFrame(platform::TQELClientBaseFrame*& frame, platform::TConsoleManager* console);
+// The OK and Cancel buttons of a condition dialog run its actions.
+void BindConditionButtons(platform::TConditionFrame& frame, platform::TButton& ok, platform::TButton& cancel);
+
 // Bill processing; refused until the module is started for use.
 class TBillProcessManager : public platform::TConsoleManager {
 public:

@@ -17,7 +17,7 @@
 
 namespace platform {
 
-K8_REGISTER_CLASSES(TBillReferenceFilterAtom);
+K8_REGISTER_CLASSES(TBillReferenceFilterAtom, TModelReferenceFilterAtom);
 K8_REGISTER_FRAMES(TBillViewFrame, TBillViewColumnFrame);
 
 // ---- the view ------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/jobs/receivables_jobs.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/text.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
@@ -99,6 +101,7 @@ constexpr TQELColumnLabelData kReceAcco1Columns[] = {
     RcvDate(104, "AuditDate", "审核日期"),
     RcvBool(105, "IsCreatePz", "已生成凭证"),
     RcvInt(106, "PzID", "凭证ID"),
+    RcvInt(107, "CAVLabel", "核销标志"),
 };
 constexpr TQELTableLabelData kReceAcco2 = RcvTable("YS_ReceAcco2", "应收款单明细", tbl_YS_ReceAcco2, 0x1181100a);
 constexpr TQELColumnLabelData kReceAcco2Columns[] = {
@@ -171,6 +174,9 @@ constexpr TQELColumnLabelData kGathering1Columns[] = {
     RcvInt(113, "CAVState", "核销状态"),
     RcvBool(114, "IsCreatePz", "已生成凭证"),
     RcvInt(115, "PzID", "凭证ID"),
+    RcvInt(116, "CAVLabel", "核销标志"),
+    RcvMoney(117, "BWBSKYE", "本位币未核销金额"),
+    RcvMoney(118, "VirSKYE", "未被引用金额"),
 };
 constexpr TQELTableLabelData kGathering2 = RcvTable("YS_GatheringBill2", "收款单明细", tbl_YS_GatheringBill2, 0x11811010);
 constexpr TQELColumnLabelData kGathering2Columns[] = {
@@ -249,6 +255,8 @@ constexpr TQELColumnLabelData kTK1Columns[] = {
     RcvInt(87, "PzID", "凭证ID"),
     RcvBool(90, "IsInit", "期初"),
     RcvBool(105, "IsCreatePz", "已生成凭证"),
+    RcvInt(106, "CAVLabel", "核销标志"),
+    RcvMoney(107, "BWBTKYE", "本位币未核销金额"),
 };
 constexpr TQELTableLabelData kTK2 = RcvTable("YS_TK2", "退款单明细", tbl_YS_TK2, 0x11811016);
 constexpr TQELColumnLabelData kTK2Columns[] = {
@@ -380,12 +388,38 @@ constexpr TQELColumnLabelData kPreGatheringColumns[] = {
     RcvInt(113, "CAVState", "核销状态"),
 };
 
+// Matching courses and the transfer bills of a match.
+constexpr TQELTableLabelData kCAVCourse = RcvTable("YS_CAVCourse", "核销过程", tbl_YS_CAVCourse, 0x1181101c);
+constexpr TQELColumnLabelData kCAVCourseColumns[] = {
+    RcvRowID(),
+    RcvMoney(32, "CAVMoney", "核销金额"),
+    RcvMoney(33, "CAVMoney2", "核销金额2"),
+    RcvDate(34, "CAVDate", "核销日期"),
+    RcvInt(35, "MainBillID", "主单据ID"),
+    RcvInt(36, "MainBillType", "主单据类型"),
+    RcvInt(37, "AdvFlag", "结转标志"),
+    RcvInt(38, "Value1", "分组号"),
+    RcvInt(39, "Value2", "配对号"),
+    RcvInt(40, "RefID", "引用"),
+    RcvInt(41, "Value3", "过程值"),
+    RcvInt(42, "SubBillType", "从单据类型"),
+    RcvInt(43, "SubBillID", "从单据ID"),
+};
+constexpr TQELTableLabelData kAdvCAVRcvBook =
+    RcvTable("YS_AdvCAVRcvBook", "核销结转单据", tbl_YS_AdvCAVRcvBook, 0x1181101e);
+constexpr TQELColumnLabelData kAdvCAVRcvBookColumns[] = {
+    RcvRowID(),
+    RcvInt(32, "CourseID", "核销过程ID"),
+    RcvInt(33, "TKID", "退款单ID"),
+    RcvInt(34, "SKID", "收款单ID"),
+};
+
 constinit const TQELTableDef kReceivablesTables[] = {
     {&kContract1, kContract1Columns}, {&kContract2, kContract2Columns},   {&kContract3, kContract3Columns},
     {&kReceAcco1, kReceAcco1Columns}, {&kReceAcco2, kReceAcco2Columns},   {&kReceAcco3, kReceAcco3Columns},
     {&kGathering1, kGathering1Columns}, {&kGathering2, kGathering2Columns}, {&kBalance, kBalanceColumns},
     {&kTK1, kTK1Columns},             {&kTK2, kTK2Columns},               {&kNote, kNoteColumns},
-    {&kPreGathering, kPreGatheringColumns},
+    {&kPreGathering, kPreGatheringColumns}, {&kCAVCourse, kCAVCourseColumns}, {&kAdvCAVRcvBook, kAdvCAVRcvBookColumns},
 };
 
 const TTableCatalogueRegistrar kReceivablesCatalogue(kReceivablesTables, 0, RcvServiceID);
@@ -424,6 +458,34 @@ struct TRcvBillColumns {
     const char* Money;
     std::vector<const char*> AuditFlags;
 };
+// The matching views.
+constexpr TFieldData kCAVSFReceivables[] = {{1, "RwID"}, {3, "RwVrsn"}};
+constexpr TFieldData kCAVNFReceivables[] = {{5, "BillCode"}, {34, "KHName"}};
+constexpr TFieldData kCAVCFReceivables[] = {
+    {15, "BillDate"}, {74, "YWDate"}, {37, "CurrencyID"}, {44, "YSMoney"},
+    {45, "YSYE"},     {72, "VirYSYE"}, {80, "DebitKMID"}, {40, "Remark"},
+};
+constexpr TFieldData kCAVSFReceived[] = {{1, "RwID"}, {3, "RwVrsn"}};
+constexpr TFieldData kCAVNFReceived[] = {{5, "BillCode"}, {34, "KHName"}};
+constexpr TFieldData kCAVCFReceived[] = {
+    {15, "BillDate"}, {61, "SKDate"}, {37, "HBName"}, {96, "AllSKMoney"}, {80, "SKYE"}, {39, "CreditKMName"}, {40, "Remark"},
+};
+constexpr TFieldData kCAVSFRefundment[] = {{1, "RwID"}};
+constexpr TFieldData kCAVNFRefundment[] = {{5, "BillCode"}, {34, "KHName"}};
+constexpr TFieldData kCAVCFRefundment[] = {
+    {15, "BillDate"}, {44, "TKDate"}, {45, "TKMoney"}, {78, "TKYE"}, {54, "KMName"}, {40, "Remark"},
+};
+
+// Matching rules: receivables bill (YS_ReceAcco1) with receipt (YS_GatheringBill1).
+constexpr TCAVColumnPair kAutoCAVReceived[] = {{56, 56}, {37, 57}, {80, 59}};   // customer, currency, account
+constexpr TCAVColumnPair kHandCAVReceived[] = {{56, 56}, {37, 57}};             // customer, currency
+constexpr TCAVColumnPair kSortReceived[] = {{74, 61}};                          // business date, receipt date
+constexpr TCAVColumnPair kMoneyReceived[] = {{45, 80}, {46, 117}, {38, 38}};    // balances, base balances, rates
+// Receipt (YS_GatheringBill1) with refund (YS_TK1).
+constexpr TCAVColumnPair kCAVRefundment[] = {{56, 56}, {57, 37}, {59, 53}};     // customer, currency, account
+constexpr TCAVColumnPair kSortRefundment[] = {{61, 44}};                        // receipt date, refund date
+constexpr TCAVColumnPair kMoneyRefundment[] = {{80, 78}, {117, 107}, {38, 38}};
+
 TRcvBillColumns RcvBillColumnsOf(int32_t billType) {
     switch (billType) {
     case rbtGathering: return {"T1.AllSKMoney", {"KJIsAudit", "CNIsAudit"}};
@@ -445,6 +507,89 @@ const std::span<const TFieldData> BPV_NF_RefundmentBill = kNFRefundment;
 const std::span<const TFieldData> BPV_CF_RefundmentBill = kCFRefundment;
 
 std::span<const TQELTableDef> ReceivablesTables() { return kReceivablesTables; }
+
+const std::span<const TCAVColumnPair> CR_AutoCAV_ReceivablesWithReceived = kAutoCAVReceived;
+const std::span<const TCAVColumnPair> CR_HandCAV_ReceivablesWithReceived = kHandCAVReceived;
+const std::span<const TCAVColumnPair> CR_Sort_ReceivablesWithReceived = kSortReceived;
+const std::span<const TCAVColumnPair> CR_Money_ReceivablesWithReceived = kMoneyReceived;
+const std::span<const TCAVColumnPair> CR_CAV_ReceivedWithRefundment = kCAVRefundment;
+const std::span<const TCAVColumnPair> CR_Sort_ReceivedWithRefundment = kSortRefundment;
+const std::span<const TCAVColumnPair> CR_Money_ReceivedWithRefundment = kMoneyRefundment;
+
+namespace {
+constexpr const char* kPzCreateModes[] = {"单据直接生成", "坏账核销生成", "坏账收回生成"};
+}  // namespace
+const std::span<const char* const> CA_PzCreateModeDescription = kPzCreateModes;
+
+const TErrorRecord CR_Err_RCV_CAV_Negative = {
+    0, 6,
+    {"    你选择的单据中存在负值单据,你的选择不符合负值单据", "手工核销的处理规则,负值单据手工核销的处理规则是:",
+     "    在一方选择一张负值单据,并在同一方选择一张正值单据,", "或者在双方各选择一张负值单据,只有这两种情况,系统才做处理",
+     ""}};
+const TErrorRecord CR_Err_RCV_CAV_KmNoSame = {
+    0, 7,
+    {"    你选择的单据应收科目不相同,你的选择不符合科目不同", "的单据手工核销的处理规则,科目不同的单据手工核销的",
+     "处理规则是:", "    只能在两张单据之间做核销处理,并且是双方各有一张单据。"}};
+const TErrorRecord CR_Err_RCV_TkCAV_KmNoSame = {
+    0, 9, {"    你选择的收款单和退款单的科目不相同,不能核销。", ""}};
+const TAskRecord CR_Ask_RCV_CAV_KmNoSame = {
+    0, 1,
+    {"    你选择的应收款单和收款单的应收科目不相同,", "它们之间核销时,系统将自动生成两张结转的退款单和收款单,",
+     "是否继续?"}};
+
+void CreateCAVDefaultView(int32_t billType, TBillViewData& view) {
+    view.ClearFields();
+    auto fill = [&view](std::span<const TFieldData> sf, std::span<const TFieldData> nf, std::span<const TFieldData> cf) {
+        view.CreateSystemFields(sf);
+        view.CreateNecessaryFields(nf);
+        view.CreateCommonFields(cf);
+    };
+    switch (billType) {
+    case rbtReceivables:
+    case rbtBadDebtCancel: fill(kCAVSFReceivables, kCAVNFReceivables, kCAVCFReceivables); break;
+    case rbtGathering: fill(kCAVSFReceived, kCAVNFReceived, kCAVCFReceived); break;
+    case rbtRefundment: fill(kCAVSFRefundment, kCAVNFRefundment, kCAVCFRefundment); break;
+    default: break;
+    }
+}
+
+void TRcvQueryBillForCAVCondition::MakeAddition() {
+    std::string text = Cond.BillType == rbtRefundment ? "(1=1)" : "RedBlueBillFlag=0";
+    if (Cond.BillType == rbtReceivables) text += " And (IsAudit=1)";
+    if (Cond.BillType == rbtGathering || Cond.BillType == rbtRefundment) text += " And (CNIsAudit=1 And KjIsAudit=1)";
+    if (Data.State == 0) text += "And (CAVLabel=2)";
+    if (Data.State == 1) text += "And (CAVLabel<>2)";
+    AddAdditionByString(text);
+    AddAdditionByString(fmt::format("((T1.AccPeriod<={}) Or (T1.AccYear<T1.ZTYear)) And  (T1.ZtYear={})", Context.Period,
+                                    Context.Year));
+    if (!Trim(Data.Remark).empty()) AddAdditionByString("T1.Remark like " + QuotedStr("%" + Trim(Data.Remark) + "%"));
+}
+
+void TRcvQueryBillForCAVCondition::SpecificToCurrency() {
+    const char* money = Cond.BillType == rbtGathering ? "T1.AllSKMoney" : Cond.BillType == rbtRefundment ? "T1.TKMoney" : "T1.YSMoney";
+    AddRelation("T1.KHID", cvkInteger, 0, Data.KHID, 0);
+    AddRelation("T1.DeptID", cvkInteger, 0, Data.DeptID, 0);
+    AddRelation("T1.ManID", cvkInteger, 0, Data.ManID, 0);
+    AddRelation("T1.CurrencyID", cvkInteger, 0, Data.CurrencyID, 0);
+    AddRelation("T1.BillDate", cvkDateTime, 3, Data.DateLimit, 0.0);
+    AddRange(money, cvkFloat, 4, 3, Data.MoneyFrom, Data.MoneyTo, 0.0);
+    Cond.OrderList = "BillDate,BillCode";
+}
+
+void CreateDefaultView(int32_t billType, TBillViewData& view) {
+    view.ClearFields();
+    auto fill = [&view](std::span<const TFieldData> sf, std::span<const TFieldData> nf, std::span<const TFieldData> cf) {
+        view.CreateSystemFields(sf);
+        view.CreateNecessaryFields(nf);
+        view.CreateCommonFields(cf);
+    };
+    switch (billType) {
+    case rbtReceivables: fill(kSFReceivables, kNFReceivables, kCFReceivables); break;
+    case rbtGathering: fill(kSFReceived, kNFReceived, kCFReceived); break;
+    case rbtRefundment: fill(kSFRefundment, kNFRefundment, kCFRefundment); break;
+    default: break;
+    }
+}
 
 TBillSymbol& TBillAuditJob::AddSymbol(uint32_t service, int32_t billType, int32_t rowID) {
     auto& symbol = TQELCollection::Add<TBillSymbol>();
@@ -474,10 +619,14 @@ void TRcvBillQueryBillCondition::MakeAddition() {
 
 K8_REGISTER_CLASSES(TRCVSystemInfo, TBillAuditJob, TNoteAuditJob, TReceivablesBillHandleJob, TYSDetailsQueryJob,
                     TQueryCreditRightJob, TReceivalbesBillEditJob, TYSReceivablesBillEditAtom,
-                    TRcvBillQueryBillCondition, TReceivalbesViewData, TRcvMiddlePzQueryCondition);
+                    TRcvBillQueryBillCondition, TReceivalbesViewData, TRcvMiddlePzQueryCondition,
+                    TRcvQueryBillForCAVCondition, TUnCAVJob, TCAVCourseJob, TAdvCAVRcvJob, TKeepAccountsWithBillJob,
+                    TDunLetterTemplateJob);
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TRCVSystemInfoData, TBillAuditJobData, TNoteAuditJobData, TReceivablesBillHandleJobData,
-                  TYSDetailsQuerySetData, TQueryCreditRightJobData, TReceivalbesBillEditJobData, TRcvBillQueryData);
+                  TYSDetailsQuerySetData, TQueryCreditRightJobData, TReceivalbesBillEditJobData, TRcvBillQueryData,
+                  TRcvQueryBillForCAVData, TKeepAccountsWithBillData, TRcvMiddlePzQueryData,
+                  TDunLetterTemplateData);
 
 }  // namespace platform::receivables_jobs

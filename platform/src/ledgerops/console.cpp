@@ -2,6 +2,8 @@
 
 #include "platform/ledgerops/console.h"
 
+#include <any>
+
 #include <fmt/format.h>
 
 #include "platform/core/errors.h"
@@ -185,6 +187,15 @@ void TConsoleManager::AddCreatePzThings(std::vector<TThingRecord>& list, TCreate
 
 TConsoleFrame::TConsoleFrame() {
     pnContainer.SetAlign(alClient);
+    // A thing the user picks in the tree is logged in to (a runnable one
+    // starts its manager).
+    tvThings.OnClick = [this](TComponent&) {
+        TTreeNode* node = tvThings.Selected();
+        const int* index = node ? std::any_cast<int>(&node->Data) : nullptr;
+        if (!Manager || !index || *index < 0 || size_t(*index) >= Manager->Things().size()) return;
+        const TThingRecord thing = Manager->Things()[size_t(*index)];
+        Manager->Login(*index, thing);
+    };
 }
 
 void TConsoleFrame::CreateNotify(TQELBase* object, int) { Manager = dynamic_cast<TConsoleManager*>(object); }

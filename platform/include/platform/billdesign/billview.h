@@ -64,6 +64,20 @@ public:
     TBizModel* Model = nullptr;
 };
 
+// A bill handed to the bill model of a class: the model registered under
+// ModelClassID takes the bill whose main data (a head row, not owned) the
+// access holds. Broadcast in mode 0.
+struct TModelBillDataAccess {
+    TK8CacheItem* MainBillData = nullptr;
+};
+class TModelReferenceFilterAtom : public TQELFilterAtom {
+public:
+    K8_CLASS(TModelReferenceFilterAtom, 0x1151020a);
+    uint32_t ModelClassID = 0;
+    TModelBillDataAccess BillData;
+    TQELBase* Sender = nullptr;
+};
+
 // The headless view of one bill: the model, the detail grid, the reference
 // kind and the navigation list.
 class TBillView : public TPanel, public IGridDataEvent {

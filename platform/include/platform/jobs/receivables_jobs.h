@@ -18,9 +18,12 @@
 //   0x11810102 TBillAuditJob             0x11810109 TRcvBillQueryBillCondition
 //   0x11810103 TNoteAuditJob             0x1181010a TReceivalbesViewData
 //   0x11810104 TReceivablesBillHandleJob 0x1181010b TRcvMiddlePzQueryCondition
-//   0x11810105 TYSDetailsQueryJob
-//   0x11810106 TQueryCreditRightJob
-//   0x11810107 TReceivalbesBillEditJob
+//   0x11810105 TYSDetailsQueryJob        0x1181010c TRcvQueryBillForCAVCondition
+//   0x11810106 TQueryCreditRightJob      0x1181010d TUnCAVJob
+//   0x11810107 TReceivalbesBillEditJob   0x1181010e TCAVCourseJob
+//                                        0x1181010f TAdvCAVRcvJob
+//                                        0x11810110 TKeepAccountsWithBillJob
+//                                        0x11810111 TDunLetterTemplateJob
 //   0x11811001 and up: the table labels and rows (label = row class - 1)
 #pragma once
 
@@ -33,6 +36,7 @@
 #include "platform/core/filter.h"
 #include "platform/core/record.h"
 #include "platform/data/tabledesc.h"
+#include "platform/ledgerops/audit.h"
 #include "platform/ledgerops/billsymbol.h"
 #include "platform/ledgerops/condition.h"
 #include "platform/ledgerops/views.h"
@@ -245,11 +249,31 @@ public:
     K8_CLASS(TReceivalbesViewData, 0x1181010a);
 };
 
+// The middle vouchers of the module: creation mode, amounts, voucher dates
+// and transfer state.
+struct TRcvMiddlePzQueryData {
+    int32_t CreateMode = 0;                // the item of CA_PzCreateModeDescription
+    int32_t Zero1 = 0;
+    double MoneyFrom = 0, MoneyTo = 0;
+    TDateTime DateFrom = 0, DateTo = 0;
+    uint8_t State = 1;                     // 0 transferred, 1 not transferred, 2 all
+    int32_t Zero2 = 0;
+};
+K8_RECORD(TRcvMiddlePzQueryData, CreateMode, Zero1, MoneyFrom, MoneyTo, DateFrom, DateTo, State, Zero2);
+
 class TRcvMiddlePzQueryCondition : public TMiddlePzQueryCondition {
 public:
     K8_CLASS(TRcvMiddlePzQueryCondition, 0x1181010b);
     using TMiddlePzQueryCondition::TMiddlePzQueryCondition;
+    TRcvMiddlePzQueryData Data;
+    void DefineRecord(IQELFilter& f) override {
+        TMiddlePzQueryCondition::DefineRecord(f);
+        f.DefineRecordData(Data);
+    }
 };
+
+// How the module's middle vouchers were created (creation modes 0, 1, 2).
+extern const std::span<const char* const> CA_PzCreateModeDescription;
 
 // ---- default views -------------------------------------------------------------------------
 
@@ -258,6 +282,108 @@ public:
 extern const std::span<const TFieldData> BPV_SF_ReceivablesBill, BPV_NF_ReceivablesBill, BPV_CF_ReceivablesBill;
 extern const std::span<const TFieldData> BPV_SF_ReceivedBill, BPV_NF_ReceivedBill, BPV_CF_ReceivedBill;
 extern const std::span<const TFieldData> BPV_SF_RefundmentBill, BPV_NF_RefundmentBill, BPV_CF_RefundmentBill;
+
+// Fills the view with the default view of a bill type (37, 39, 41); any
+// other type leaves it without fields.
+void CreateDefaultView(int32_t billType, TBillViewData& view);
+// The same for the matching consoles (37, 39, 41, 44): the balances shown
+// beside the amounts.
+void CreateCAVDefaultView(int32_t billType, TBillViewData& view);
+
+// ---- matching -----------------------------------------------------------------------------
+
+// A pair of columns that match: (column of the principal's table, column of
+// the subordinate's table).
+struct TCAVColumnPair {
+    int16_t First = 0, Second = 0;
+};
+
+// Receivables bills with receipts: customer, currency and account match in
+// automatic runs; customer and currency by hand; ordered by business date
+// and receipt date; balances, base-currency balances and exchange rates.
+extern const std::span<const TCAVColumnPair> CR_AutoCAV_ReceivablesWithReceived, CR_HandCAV_ReceivablesWithReceived,
+    CR_Sort_ReceivablesWithReceived, CR_Money_ReceivablesWithReceived;
+// Receipts with refunds: customer, currency and account in both modes.
+extern const std::span<const TCAVColumnPair> CR_CAV_ReceivedWithRefundment, CR_Sort_ReceivedWithRefundment,
+    CR_Money_ReceivedWithRefundment;
+
+// Messages of the matching consoles.
+extern const TErrorRecord CR_Err_RCV_CAV_Negative, CR_Err_RCV_CAV_KmNoSame, CR_Err_RCV_TkCAV_KmNoSame;
+extern const TAskRecord CR_Ask_RCV_CAV_KmNoSame;
+
+struct TRcvQueryBillForCAVData {
+    int32_t KHID = 0;                      // 0: all customers
+    int32_t DeptID = 0, ManID = 0;
+    int32_t CurrencyID = 0;
+    TDateTime DateLimit = 0;               // bills dated up to it; 0: no bound
+    double MoneyFrom = 0, MoneyTo = 0;     // 0: no bound
+    uint8_t State = 1;                     // 0 fully verified, 1 not fully verified, 2 all
+    std::string Remark;
+};
+K8_RECORD(TRcvQueryBillForCAVData, KHID, DeptID, ManID, CurrencyID, DateLimit, MoneyFrom, MoneyTo, State, Remark);
+
+// The open bills of a matching console: audited blue bills of the working
+// year up to its period, by verify state, customer, department, staff,
+// currency, date limit, amount and summary.
+class TRcvQueryBillForCAVCondition : public TBillHeadQueryCondition {
+public:
+    K8_CLASS(TRcvQueryBillForCAVCondition, 0x1181010c);
+    using TBillHeadQueryCondition::TBillHeadQueryCondition;
+    TRcvQueryBillForCAVData Data;
+    int32_t OperationKind = 0;             // 3 the matching consoles, 0 the audit screens
+    void DefineRecord(IQELFilter& f) override {
+        TBillHeadQueryCondition::DefineRecord(f);
+        f.DefineRecordData(Data);
+        f.DefineField(OperationKind);
+    }
+
+protected:
+    void MakeAddition() override;
+    void SpecificToCurrency() override;
+};
+
+enum TUnCAVJobMethod : int32_t { jm_UnCAV_UnCAV = 0 };
+// Undoes the matches of the listed bills (items: bill symbols).
+class TUnCAVJob : public TQELJob {
+public:
+    K8_JOB(TUnCAVJob, 0x1181010d, TUnCAVJobMethod, TBillSymbol);
+};
+
+enum TCAVCourseJobMethod : int32_t { jm_CAVCourse_Save = 0 };
+// Stores course rows (items: rows of YS_CAVCourse).
+class TCAVCourseJob : public TQELJob {
+public:
+    K8_JOB(TCAVCourseJob, 0x1181010e, TCAVCourseJobMethod);
+};
+
+enum TAdvCAVRcvJobMethod : int32_t { jm_AdvCAVRcv_Save = 0 };
+// Stores the transfer bills of a course (items: rows of YS_AdvCAVRcvBook).
+class TAdvCAVRcvJob : public TQELJob {
+public:
+    K8_JOB(TAdvCAVRcvJob, 0x1181010f, TAdvCAVRcvJobMethod);
+};
+
+enum TDunLetterTemplateJobMethod : int32_t { jm_DunLetterTemplate_Load = 0, jm_DunLetterTemplate_Save = 1 };
+struct TDunLetterTemplateData {
+    std::string Text;                      // the template: the sheet's grid data
+};
+K8_RECORD(TDunLetterTemplateData, Text);
+// The dunning-letter template: method 0 answers the stored text, method 1 stores it.
+class TDunLetterTemplateJob : public TQELRecordObj<TQELJob, TDunLetterTemplateData> {
+public:
+    K8_JOB(TDunLetterTemplateJob, 0x11810111, TDunLetterTemplateJobMethod);
+};
+
+enum TKeepAccountsWithBillJobMethod : int32_t { jm_KeepAccounts_Post = 0 };
+struct TKeepAccountsWithBillData {
+    bool Flag = false;
+};
+K8_RECORD(TKeepAccountsWithBillData, Flag);
+// Posts the listed bills (items: bill symbols).
+class TKeepAccountsWithBillJob : public TQELRecordObj<TQELJob, TKeepAccountsWithBillData> {
+public:
+    K8_JOB(TKeepAccountsWithBillJob, 0x11810110, TKeepAccountsWithBillJobMethod, TBillSymbol);
+};
 
 // ---- tables ----------------------------------------------------------------------------------
 
@@ -275,6 +401,8 @@ enum TRcvTableID : uint32_t {
     tbl_YS_TK2 = 0x1030e,              // refund detail
     tbl_YS_Note = 0x1030f,             // notes
     tbl_YS_PreGatheringBill = 0x10316, // receipts without detail (advance, opening)
+    tbl_YS_CAVCourse = 0x10309,        // matching courses: one row per matched pair
+    tbl_YS_AdvCAVRcvBook = 0x10317,    // the transfer bills of a match: course, refund, receipt
 };
 
 // Column of a balance row: the period's closing balance in the base currency.

@@ -221,7 +221,8 @@ private:
 };
 
 // The headless console frame: the thing tree, the command actions, the
-// information text and the view container.
+// information text and the view container. Picking a thing in the tree logs
+// the console manager in to it.
 class TConsoleFrame : public TK8ClientBaseFrame {
 public:
     K8_CLASS(TConsoleFrame, cls_ConsoleFrame);

@@ -1,0 +1,145 @@
+// Matching 100,000 receivables bills with 100,000 receipts of 1,000
+// customers through the module (pretreatment, collation by customer,
+// currency and account, execution, course rows, the save request to a fake
+// receivables service), beside the engine alone on the same rows (binding,
+// collation by customer, execution).
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "K8_Util_Receivables_CAVCtrls.h"
+#include "platform/data/tablelabel.h"
+#include "platform/testing/fixture.h"
+
+using namespace platform;
+namespace rj = platform::receivables_jobs;
+
+namespace {
+
+constexpr int kBills = 100000;
+constexpr int kCustomers = 1000;
+
+struct Session {
+    platform::testing::TTestSession session;
+    TFakeService& rcv;
+    TQELCollection bills, receipts;
+    std::vector<double> billBalance, receiptBalance;
+    Session() : rcv(session.Service(rj::RcvServiceID)) {
+        session.Database()->ExecScript(
+            "insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1);"
+            "insert into JC_HB (RwID, StdCode, StdName, LEVEL, ZSFS, HL, IsBWB) values (1, 'RMB', '人民币', -1, 5, 1, 1);");
+        session.Login(EncodeDate(2026, 3, 15));
+        rcv.Answer<TCAVResultJob>(cavrSave, [](TCAVResultJob&) {});
+        rcv.Answer<rj::TCAVCourseJob>(rj::jm_CAVCourse_Save, [](rj::TCAVCourseJob&) {});
+        std::mt19937 rng(7);
+        auto& ctx = session.Context().GetSvcContext(rj::RcvServiceID);
+        for (int side = 0; side < 2; ++side) {
+            const auto* label = ctx.TableLabelOfID(side == 0 ? rj::tbl_YS_ReceAcco1 : rj::tbl_YS_GatheringBill1, true);
+            for (int i = 0; i < kBills; ++i) {
+                TK8CacheItem& row = label->CreateEmptyCacheItem(side == 0 ? bills : receipts);
+                row.FieldByName("RwID").SetAsInteger(i + 1);
+                row.FieldByName("BillCode").SetAsString((side == 0 ? "YS-" : "SK-") + std::to_string(i + 1));
+                row.FieldByName("KHID").SetAsInteger(int(rng() % kCustomers));
+                row.FieldByName("CurrencyID").SetAsInteger(1);
+                row.FieldByName("ExchangeRate").SetAsFloat(1);
+                row.FieldByName(side == 0 ? "DebitKMID" : "CreditKMID").SetAsInteger(5);
+                row.FieldByName(side == 0 ? "YWDate" : "SKDate").SetAsDateTime(46000 + rng() % 365);
+                row.FieldByName("BillDate").SetAsDateTime(46000 + rng() % 365);
+                (side == 0 ? billBalance : receiptBalance).push_back(double(1 + rng() % 1000000));
+            }
+        }
+    }
+    void Reset() {
+        for (int i = 0; i < kBills; ++i) {
+            auto& b = bills.ItemAs<TK8CacheItem>(i);
+            for (const char* c : {"YSYE", "BWBYSYE", "VirYSYE"}) b.FieldByName(c).SetAsFloat(billBalance[size_t(i)]);
+            auto& r = receipts.ItemAs<TK8CacheItem>(i);
+            for (const char* c : {"SKYE", "BWBSKYE"}) r.FieldByName(c).SetAsFloat(receiptBalance[size_t(i)]);
+        }
+    }
+    std::vector<TK8CacheItem*> Rows(TQELCollection& c) {
+        std::vector<TK8CacheItem*> out;
+        for (int i = 0; i < c.Count(); ++i) out.push_back(&c.ItemAs<TK8CacheItem>(i));
+        return out;
+    }
+};
+
+Session& Shared() {
+    static Session s;
+    return s;
+}
+
+// The module: pretreatment, collation, execution, course rows, the save request.
+void BM_ModuleMatch100kBillsWith100kReceipts(benchmark::State& state) {
+    Session& s = Shared();
+    const auto bills = s.Rows(s.bills), receipts = s.Rows(s.receipts);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Reset();
+        receivables_client::TCAVManager manager;
+        state.ResumeTiming();
+        manager.DataAccess().SetPrincipalCache(bills);
+        manager.DataAccess().SetSubordinateCache(receipts);
+        manager.Processor().Process(manager.DataAccess(), 1);
+        const int courses = manager.Processor().Listener().CourseRows.Count();
+        manager.Save();
+        state.counters["pairs"] = double(courses);
+    }
+    state.counters["bills/s"] = benchmark::Counter(double(kBills), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The engine alone on the same rows, as the platform's own run: ordered and
+// grouped by customer, executed.
+class CustomerComparer : public TCAVComparer {
+public:
+    bool IsSameGroup(TCAVData& a, TCAVData& b) override { return a.FieldByCode("KHID").AsInteger() == b.FieldByCode("KHID").AsInteger(); }
+    int IsSameOrder(TCAVData& a, TCAVData& b) override {
+        const int x = a.FieldByCode("KHID").AsInteger(), y = b.FieldByCode("KHID").AsInteger();
+        return x > y ? 1 : (x < y ? -1 : 0);
+    }
+    bool OrderKey(TCAVData& item, TCAVOrderKey& key) override {
+        key.Values[0] = item.FieldByCode("KHID").AsInteger();
+        return true;
+    }
+};
+class CustomerCollator : public TCAVCollator {
+    std::unique_ptr<TCAVComparer> CreateComparer() override { return std::make_unique<CustomerComparer>(); }
+};
+class CountListener : public TCAVListener {
+public:
+    void AddCourse(const TCAVCourseParameter&) override { ++pairs; }
+    int64_t pairs = 0;
+};
+
+void BM_EngineMatch100kBillsWith100kReceipts(benchmark::State& state) {
+    Session& s = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.Reset();
+        state.ResumeTiming();
+        TCAVDataAccess access;
+        for (int side = 0; side < 2; ++side) {
+            auto& rows = side == 0 ? s.bills : s.receipts;
+            auto& list = side == 0 ? access.GetPrincipalList() : access.GetSubordinateList();
+            for (int i = 0; i < kBills; ++i) {
+                TCAVData& d = access.NewCAVData();
+                d.BindData(&rows.ItemAs<TK8CacheItem>(i), side == 0 ? 45 : 80, side == 0 ? 46 : 117, 38);
+                list.Add(&d);
+            }
+        }
+        CustomerCollator collator;
+        collator.Collate(access);
+        CountListener listener;
+        TCAVExecutor executor;
+        for (auto& g : collator.Groups()) executor.Execute(g, &listener);
+        state.counters["pairs"] = double(listener.pairs);
+    }
+    state.counters["bills/s"] = benchmark::Counter(double(kBills), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_EngineMatch100kBillsWith100kReceipts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModuleMatch100kBillsWith100kReceipts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

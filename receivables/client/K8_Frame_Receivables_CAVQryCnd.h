@@ -1,0 +1,54 @@
+// The condition dialog of the matching consoles ("核销查询条件"): customer,
+// department, salesperson, currency, amount bounds, date limit, summary and
+// verify state of the matching condition it is handed.
+#pragma once
+
+#include "K8_Util_Receivables_CAVCtrls.h"
+#include "K8_Util_Receivables_CondiRefs.h"
+#include "platform/ledgerops/console.h"
+#include "platform/screens/controls.h"
+
+namespace receivables_client {
+
+class TFrmCAVQueryCondition : public platform::TConditionFrame {
+public:
+    K8_CLASS(TFrmCAVQueryCondition, cls_FrmCAVQueryCondition);
+    TFrmCAVQueryCondition();
+    ~TFrmCAVQueryCondition() override;
+
+    void InitFrame() override;
+    void FinalFrame() override;
+    void Initialize(platform::TQELBase* object) override;
+    void Display() override;
+    bool Finish() override;
+
+    platform::TLabel lbKH{this, "lbKH", "客户(&K):"};
+    platform::TButtonEdit beKH{this, "beKH"};
+    platform::TLabel lbDept{this, "lbDept", "部门(&D):"};
+    platform::TButtonEdit beDept{this, "beDept"};
+    platform::TLabel lbMan{this, "lbMan", "业务员(&P):"};
+    platform::TButtonEdit beMan{this, "beMan"};
+    platform::TLabel lbCurrency{this, "lbCurrency", "币别(&U):"};
+    platform::TComboBox cbCurrency{this, "cbCurrency"};
+    platform::TLabel lbMoneyFrom{this, "lbMoneyFrom", "金额起(&J):"};
+    platform::TAmountEdit edMoneyFrom{this, "edMoneyFrom", 0};
+    platform::TLabel lbMoneyTo{this, "lbMoneyTo", "至(&Z):"};
+    platform::TAmountEdit edMoneyTo{this, "edMoneyTo", 0};
+    platform::TLabel lbDate{this, "lbDate", "截至日期(&J):"};
+    platform::TDateEdit deDate{this, "deDate"};
+    platform::TLabel lbRemark{this, "lbRemark", "摘要信息(X)"};
+    platform::TEdit edRemark{this, "edRemark"};
+    platform::TLabel lbState{this, "lbState", "状态(&S):"};
+    platform::TGroupBox gbState{this, "gbState"};
+    platform::TRadioButton rbNotAll{&gbState, "rbNotAll", "未完全核销"};
+    platform::TRadioButton rbAll{&gbState, "rbAll", "已完全核销"};
+    platform::TRadioButton rbBoth{&gbState, "rbBoth", "全部单据"};
+    platform::TButton btnOK{this, "btnOK", "确定(&O)"};
+    platform::TButton btnCancel{this, "btnCancel", "取消(&C)"};
+
+private:
+    platform::receivables_jobs::TRcvQueryBillForCAVCondition* condition_ = nullptr;
+    TRcvCondiRefs refs_;
+};
+
+}  // namespace receivables_client

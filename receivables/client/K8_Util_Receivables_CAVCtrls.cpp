@@ -1,0 +1,909 @@
+#include "K8_Util_Receivables_CAVCtrls.h"
+
+#include <bit>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "K8_Util_Receivables_Interface.h"
+#include "platform/analysis/gridtools.h"
+#include "platform/core/datetime.h"
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/data/platformtables.h"
+#include "platform/data/tablelabel.h"
+#include "platform/data/uicontext.h"
+#include "platform/ledgerops/audit.h"
+#include "platform/ledgerops/condition.h"
+#include "platform/remote/request.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/msgbox.h"
+
+namespace receivables_client {
+
+namespace rj = platform::receivables_jobs;
+using platform::Currency;
+using platform::TCAVData;
+using platform::TK8CacheItem;
+
+const TRcvCAVKind& ReceivablesWithReceived() {
+    static const TRcvCAVKind kind = {
+        37, 39, rj::tbl_YS_ReceAcco1, rj::tbl_YS_GatheringBill1, "应收款单", "收款单",
+        rj::CR_AutoCAV_ReceivablesWithReceived, rj::CR_HandCAV_ReceivablesWithReceived,
+        rj::CR_Sort_ReceivablesWithReceived, rj::CR_Money_ReceivablesWithReceived,
+        "YSYE", "VirYSYE", "DebitKMID", "SKYE", "IsHasBody", "CreditKMID", "YSYE", true, false, true,
+    };
+    return kind;
+}
+
+const TRcvCAVKind& ReceivedWithRefundment() {
+    static const TRcvCAVKind kind = {
+        39, 41, rj::tbl_YS_GatheringBill1, rj::tbl_YS_TK1, "收款单", "退款单",
+        rj::CR_CAV_ReceivedWithRefundment, rj::CR_CAV_ReceivedWithRefundment,
+        rj::CR_Sort_ReceivedWithRefundment, rj::CR_Money_ReceivedWithRefundment,
+        "SKYE", "VirSKYE", "CreditKMID", "TKMoney", "IsHasBody", "DebitKMID", "AllSKMoney", false, true, false,
+    };
+    return kind;
+}
+
+namespace {
+
+Currency Money(TK8CacheItem& row, const char* name) { return row.FieldByName(name).AsCurrency(); }
+int32_t Int(TK8CacheItem& row, const char* name) {
+    auto f = row.FieldByName(name);
+    return f.IsNull() ? 0 : f.AsInteger();
+}
+bool IsNegative(TK8CacheItem& row, const char* name) { return Money(row, name) < Currency(); }
+
+// Removes, from last to first, the rows drop answers true for.
+template <class F>
+void RemoveRows(std::vector<TK8CacheItem*>& rows, F drop) {
+    for (size_t i = rows.size(); i-- > 0;)
+        if (drop(*rows[i])) rows.erase(rows.begin() + std::ptrdiff_t(i));
+}
+
+// A double's bits mapped so that integer order is the double's order.
+int64_t OrderedBits(double value) {
+    if (value == 0) value = 0;  // -0 and 0 sort together
+    const auto bits = std::bit_cast<uint64_t>(value);
+    return int64_t(bits & 0x8000000000000000ull ? ~bits : bits | 0x8000000000000000ull) ^ int64_t(0x8000000000000000ull);
+}
+
+}  // namespace
+
+// ---- transfer bills
+
+bool TAdvCAVReceivabledBillCreator::CreateBill(TK8CacheItem& bill, TK8CacheItem& receipt, TK8CacheItem& course,
+                                               TK8CacheItem& currency, TAdvCAVReceivedDestination& destination) {
+    try {
+        platform::TK8UIContext& ctx = RcvModuleContext();
+        const auto* refundLabel = ctx.TableLabelOfID(rj::tbl_YS_TK1, true);
+        const auto* receiptLabel = ctx.TableLabelOfID(rj::tbl_YS_GatheringBill1, true);
+        const double amount = course.FieldByName("CAVMoney").AsFloat();
+        const double rate = receipt.FieldByName("ExchangeRate").AsFloat();
+        const bool multiply = currency.FieldByName("ZSFS").AsInteger() == 5;
+        const double base = multiply ? amount * rate : (rate != 0 ? amount / rate : amount);
+        auto refund = refundLabel->CreateEmptyCacheItem();
+        refund->FieldByName("RwID").SetAsInteger(ctx.NewRowID(*refundLabel));
+        refund->FieldByName("ZTYear").SetAsInteger(Year);
+        refund->FieldByName("AccYear").SetAsInteger(Year2);
+        refund->FieldByName("AccPeriod").SetAsInteger(Period);
+        refund->FieldByName("BillDate").SetAsDateTime(PeriodEnd);
+        refund->FieldByName("TKDate").SetAsDateTime(PeriodEnd);
+        refund->FieldByName("KHID").SetAsInteger(Int(receipt, "KHID"));
+        refund->FieldByName("CurrencyID").SetAsInteger(Int(receipt, "CurrencyID"));
+        refund->FieldByName("ExchangeRate").SetAsFloat(rate);
+        refund->FieldByName("DebitKMID").SetAsInteger(Int(receipt, "CreditKMID"));
+        refund->FieldByName("TKMoney").SetAsFloat(amount);
+        refund->FieldByName("BWBTKMoney").SetAsFloat(base);
+        refund->FieldByName("Remark").SetAsString("核销结转");
+        auto newReceipt = receiptLabel->CreateEmptyCacheItem();
+        newReceipt->FieldByName("RwID").SetAsInteger(ctx.NewRowID(*receiptLabel));
+        newReceipt->FieldByName("ZTYear").SetAsInteger(Year);
+        newReceipt->FieldByName("AccYear").SetAsInteger(Year2);
+        newReceipt->FieldByName("AccPeriod").SetAsInteger(Period);
+        newReceipt->FieldByName("BillDate").SetAsDateTime(PeriodEnd);
+        newReceipt->FieldByName("SKDate").SetAsDateTime(PeriodEnd);
+        newReceipt->FieldByName("KHID").SetAsInteger(Int(receipt, "KHID"));
+        newReceipt->FieldByName("CurrencyID").SetAsInteger(Int(receipt, "CurrencyID"));
+        newReceipt->FieldByName("ExchangeRate").SetAsFloat(rate);
+        newReceipt->FieldByName("CreditKMID").SetAsInteger(Int(bill, "DebitKMID"));
+        newReceipt->FieldByName("AllSKMoney").SetAsFloat(amount);
+        newReceipt->FieldByName("BWBAllSKMoney").SetAsFloat(base);
+        newReceipt->FieldByName("Remark").SetAsString("核销结转");
+        destination.Refund = std::move(refund);
+        destination.Receipt = std::move(newReceipt);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ---- the listener
+
+TReceivablesCAVListener::TReceivablesCAVListener(platform::TK8UIContext& context, const TRcvCAVKind& kind)
+    : context_(context), kind_(kind) {}
+
+TReceivablesCAVListener::~TReceivablesCAVListener() = default;
+
+const platform::TQELDBTableLabel& TReceivablesCAVListener::CourseLabel() const {
+    return *context_.TableLabelOfID(rj::tbl_YS_CAVCourse, true);
+}
+
+void TReceivablesCAVListener::Clear() {
+    CourseRows.Clear();
+    TransferItems.Clear();
+}
+
+void TReceivablesCAVListener::AddCourse(const platform::TCAVCourseParameter& p) {
+    const auto& label = CourseLabel();
+    TK8CacheItem& row = label.CreateEmptyCacheItem(CourseRows);
+    try {
+        row.FieldByName("CAVMoney").SetAsFloat(p.Amount);
+        row.FieldByName("CAVDate").SetAsDateTime(
+            kind_.CourseDateNow ? platform::Now() : std::floor(p.Subordinate->FieldByCode("BillDate").AsDateTime()));
+        row.FieldByName("RwID").SetAsInteger(context_.NewRowID(label, 1));
+        row.FieldByName("MainBillID").SetAsInteger(p.Principal->RowID);
+        row.FieldByName("MainBillType").SetAsInteger(p.Principal->BillType);
+        row.FieldByName("AdvFlag").SetAsInteger(0);
+        row.FieldByName("Value1").SetAsInteger(p.Value1);
+        row.FieldByName("Value2").SetAsInteger(p.Value2);
+        row.FieldByName("RefID").SetAsInteger(-1);
+        row.FieldByName("Value3").SetAsInteger(p.Value3);
+        row.FieldByName("SubBillType").SetAsInteger(p.Subordinate->BillType);
+        row.FieldByName("SubBillID").SetAsInteger(p.Subordinate->RowID);
+    } catch (const std::exception&) {
+        CourseRows.Delete(CourseRows.Count() - 1);
+        return;
+    }
+    if (!kind_.Transfer || !TransferSwitch) return;
+    const platform::Variant a = p.Principal->FieldByCode(kind_.PrincipalAccount);
+    const platform::Variant b = p.Subordinate->FieldByCode(kind_.SubordinateAccount);
+    const int32_t debit = a.IsNull() ? 0 : a.AsInteger();
+    const int32_t credit = b.IsNull() ? 0 : b.AsInteger();
+    if (debit != credit) AdvCAVRCVProcess(row, p);
+}
+
+void TReceivablesCAVListener::AdvCAVRCVProcess(TK8CacheItem& course, const platform::TCAVCourseParameter& p) {
+    auto* bill = dynamic_cast<TK8CacheItem*>(p.Principal->Row());
+    auto* receipt = dynamic_cast<TK8CacheItem*>(p.Subordinate->Row());
+    if (!bill || !receipt) return;
+    // The builder works on copies of the two rows.
+    auto billCopy = context_.TableLabelOfID(rj::tbl_YS_ReceAcco1, true)->CreateEmptyCacheItem();
+    auto receiptCopy = context_.TableLabelOfID(rj::tbl_YS_GatheringBill1, true)->CreateEmptyCacheItem();
+    billCopy->Assign(*bill);
+    receiptCopy->Assign(*receipt);
+    TK8CacheItem* currency = context_.LookUpBaseData(platform::tbl_HB, 1, Int(*receiptCopy, "CurrencyID"));
+    if (!currency) return;
+    Creator.Year = Creator.Year2 = context_.GetCurrYear();
+    Creator.Period = context_.GetCurrPeriod();
+    Creator.PeriodEnd = context_.DateRangeOfPeriod(Creator.Year, Creator.Period).second;
+    auto destination = std::make_unique<TAdvCAVReceivedDestination>();
+    if (!Creator.CreateBill(*billCopy, *receiptCopy, course, *currency, *destination)) return;
+    destination->CourseID = Int(course, "RwID");
+    TransferItems.TQELCollection::Add(std::move(destination));
+    course.FieldByName("AdvFlag").SetAsInteger(4);
+}
+
+// ---- the data access
+
+void TReceivablesCAVDataAccess::SetPrincipalCache(const std::vector<TK8CacheItem*>& rows) {
+    if (&rows != &principalRows_) principalRows_ = rows;
+    principalBuilt_ = false;
+}
+
+void TReceivablesCAVDataAccess::SetSubordinateCache(const std::vector<TK8CacheItem*>& rows) {
+    if (&rows != &subordinateRows_) subordinateRows_ = rows;
+    subordinateBuilt_ = false;
+}
+
+void TReceivablesCAVDataAccess::Build(platform::TCAVList& list, const std::vector<TK8CacheItem*>& rows, bool principal) {
+    list.Clear();
+    const auto column = [&](size_t i) -> int16_t {
+        if (i >= kind_.Money.size()) return 0;
+        return principal ? kind_.Money[i].First : kind_.Money[i].Second;
+    };
+    for (TK8CacheItem* row : rows) {
+        TCAVData& item = NewCAVData();
+        item.BindData(row, column(0), column(1), column(2));
+        item.BillType = principal ? kind_.PrincipalType : kind_.SubordinateType;
+        item.RowID = Int(*row, "RwID");
+        list.Add(&item);
+    }
+}
+
+platform::TCAVList& TReceivablesCAVDataAccess::GetPrincipalList() {
+    if (!principalBuilt_) Build(principals_, principalRows_, true);
+    principalBuilt_ = true;
+    return principals_;
+}
+
+platform::TCAVList& TReceivablesCAVDataAccess::GetSubordinateList() {
+    if (!subordinateBuilt_) Build(subordinates_, subordinateRows_, false);
+    subordinateBuilt_ = true;
+    return subordinates_;
+}
+
+// ---- the comparer
+
+void TReceivablesCAVComparer::SetCAVMode(int mode) {
+    mode_ = mode;
+    const auto pairs = mode == 1 ? kind_.AutoPairs : kind_.HandPairs;
+    Pairs.assign(pairs.begin(), pairs.end());
+}
+
+bool TReceivablesCAVComparer::IsSameGroup(TCAVData& first, TCAVData& second) {
+    for (const TCAVColumnPair& pair : Pairs) {
+        const platform::Variant a = first.FieldByID(first.BillType == kind_.PrincipalType ? pair.First : pair.Second);
+        const platform::Variant b = second.FieldByID(second.BillType == kind_.SubordinateType ? pair.Second : pair.First);
+        bool same = true;
+        switch (a.Type()) {
+        case platform::VarType::Integer: same = !b.IsNull() && b.IsNumeric() && a.AsInteger() == b.AsInteger(); break;
+        case platform::VarType::Double:
+        case platform::VarType::DateTime: same = !b.IsNull() && platform::IsDoubleEqual(a.AsDouble(), b.AsDouble()); break;
+        case platform::VarType::Text: same = platform::SameText(a.AsString(), b.IsNull() ? "" : b.AsString()); break;
+        default: same = true; break;
+        }
+        if (!same) return false;
+    }
+    return true;
+}
+
+int16_t TReceivablesCAVComparer::SortColumn() const {
+    if (kind_.Sort.empty()) return 0;
+    if (ListIndicator() == 0) return kind_.Sort[0].First;
+    if (ListIndicator() == 1) return kind_.Sort[0].Second;
+    return 0;
+}
+
+int TReceivablesCAVComparer::IsSameOrder(TCAVData& first, TCAVData& second) {
+    const int16_t column = SortColumn();
+    const platform::Variant a = first.FieldByID(column);
+    const platform::Variant b = second.FieldByID(column);
+    switch (a.Type()) {
+    case platform::VarType::Integer: {
+        const int32_t x = a.AsInteger(), y = b.IsNull() ? 0 : b.AsInteger();
+        return x > y ? 1 : x == y ? 0 : -1;
+    }
+    case platform::VarType::Double:
+    case platform::VarType::DateTime: {
+        const double x = a.AsDouble(), y = b.IsNull() ? 0 : b.AsDouble();
+        return x > y ? 1 : x == y ? 0 : -1;
+    }
+    default: return 0;
+    }
+}
+
+bool TReceivablesCAVComparer::OrderKey(TCAVData& item, platform::TCAVOrderKey& key) {
+    // The key agrees with IsSameOrder for the column kinds of one table: an
+    // integer, double or date column orders by value (null as 0), any other
+    // kind keeps the input order.
+    const platform::Variant v = item.FieldByID(SortColumn());
+    switch (v.Type()) {
+    case platform::VarType::Integer:
+    case platform::VarType::Double:
+    case platform::VarType::DateTime: key.Values[0] = OrderedBits(v.AsDouble()); break;
+    case platform::VarType::Null: key.Values[0] = OrderedBits(0); break;
+    default: key.Values[0] = 0; break;
+    }
+    return true;
+}
+
+// ---- the pretreatment
+
+void TReceivablesCAVPretreatment::RemoveJustInCAVBill(TReceivablesCAVDataAccess& access) {
+    if (kind_.PrincipalVirBalance) {
+        RemoveRows(access.PrincipalRows(), [this](TK8CacheItem& row) {
+            if (platform::IsDoubleEqual(row.FieldByName(kind_.PrincipalVirBalance).AsFloat(),
+                                        row.FieldByName(kind_.PrincipalBalance).AsFloat()))
+                return false;
+            platform::K8MsgHint(fmt::format("单据编号为 \"{}\" 的{}被{}引用，不能核销。",
+                                            row.FieldByName("BillCode").AsString(), kind_.PrincipalCaption,
+                                            kind_.Transfer ? "其他单据" : kind_.SubordinateCaption));
+            return true;
+        });
+    }
+    if (kind_.SubordinateHasBody)
+        RemoveRows(access.SubordinateRows(),
+                   [this](TK8CacheItem& row) { return row.FieldByName(kind_.SubordinateHasBody).AsBoolean(); });
+    access.SetPrincipalCache(access.PrincipalRows());
+    access.SetSubordinateCache(access.SubordinateRows());
+}
+
+void TReceivablesCAVPretreatment::RemoveCompleteCAV(TReceivablesCAVDataAccess& access) {
+    const auto complete = [](TK8CacheItem& row) { return Int(row, "CAVLabel") == 2; };
+    RemoveRows(access.PrincipalRows(), complete);
+    RemoveRows(access.SubordinateRows(), complete);
+    access.SetPrincipalCache(access.PrincipalRows());
+    access.SetSubordinateCache(access.SubordinateRows());
+}
+
+void TReceivablesCAVPretreatment::AutoRemoveNegatvieBill(TReceivablesCAVDataAccess& access) {
+    RemoveRows(access.PrincipalRows(), [this](TK8CacheItem& row) { return IsNegative(row, kind_.PrincipalBalance); });
+    RemoveRows(access.SubordinateRows(), [this](TK8CacheItem& row) { return IsNegative(row, kind_.SubordinateBalance); });
+    access.SetPrincipalCache(access.PrincipalRows());
+    access.SetSubordinateCache(access.SubordinateRows());
+}
+
+TNegatvieCheckResult TReceivablesCAVPretreatment::HandCheckNegatvieBill(TReceivablesCAVDataAccess& access) {
+    int pp = 0, pn = 0, sp = 0, sn = 0;
+    for (TK8CacheItem* row : access.PrincipalRows()) (IsNegative(*row, kind_.PrincipalHandNegative) ? pn : pp)++;
+    for (TK8CacheItem* row : access.SubordinateRows()) (IsNegative(*row, kind_.SubordinateBalance) ? sn : sp)++;
+    Negative = {};
+    if (pn == 0 && sn == 0) return Negative;
+    Negative.HasNegatives = true;
+    if (pn == 1 && pp == 1 && sn == 0 && sp == 0)
+        Negative = {true, true, 0};
+    else if (pn == 0 && pp == 0 && sn == 1 && sp == 1)
+        Negative = {true, true, 1};
+    else if (pn == 1 && pp == 0 && sn == 1 && sp == 0)
+        Negative = {true, true, 2};
+    else
+        Message = rj::CR_Err_RCV_CAV_Negative.Text();
+    return Negative;
+}
+
+void TReceivablesCAVPretreatment::HandCheckBillKm(TReceivablesCAVDataAccess& access) {
+    SameAccount = true;
+    SinglePair = false;
+    int32_t account = 0;
+    const auto& bills = access.PrincipalRows();
+    const auto& receipts = access.SubordinateRows();
+    for (size_t i = 0; i < bills.size(); ++i) {
+        const int32_t km = Int(*bills[i], kind_.PrincipalAccount);
+        if (i == 0) {
+            account = km;
+        } else if (km != account) {
+            SameAccount = SinglePair = false;
+            Message = rj::CR_Err_RCV_CAV_KmNoSame.Text();
+            return;
+        }
+    }
+    for (size_t i = 0; i < receipts.size(); ++i) {
+        const int32_t km = Int(*receipts[i], kind_.SubordinateAccount);
+        if (i == 0 && account == 0) account = km;
+        if (km == account) continue;
+        if (bills.size() == 1 && receipts.size() == 1) {
+            SameAccount = false;
+            SinglePair = true;
+        } else {
+            SameAccount = SinglePair = false;
+            Message = rj::CR_Err_RCV_CAV_KmNoSame.Text();
+        }
+    }
+}
+
+void TReceivablesCAVPretreatment::NegatvieCAV(TReceivablesCAVDataAccess& access) {
+    platform::TCAVList& principals = access.GetPrincipalList();
+    platform::TCAVList& subordinates = access.GetSubordinateList();
+    TCAVData* first = nullptr;
+    TCAVData* second = nullptr;
+    switch (Negative.Mode) {
+    case 0: first = principals.GetCAVData(0); second = principals.GetCAVData(1); break;
+    case 1: first = subordinates.GetCAVData(0); second = subordinates.GetCAVData(1); break;
+    default: first = principals.GetCAVData(0); second = subordinates.GetCAVData(0); break;
+    }
+    Currency amount;
+    platform::CAVProcess(*first, *second, amount);
+    if (!Listener) return;
+    platform::TCAVCourseParameter p;
+    p.Principal = first;
+    p.Subordinate = second;
+    p.Money = amount;
+    p.Amount = amount.ToDouble();
+    Listener->AddCourse(p);
+}
+
+bool TReceivablesCAVPretreatment::AutoCAVProcess(TReceivablesCAVDataAccess& access) {
+    if (access.PrincipalRows().empty() && access.SubordinateRows().empty()) return false;
+    Message.clear();
+    if (Listener) Listener->TransferSwitch = true;
+    RemoveJustInCAVBill(access);
+    RemoveCompleteCAV(access);
+    AutoRemoveNegatvieBill(access);
+    return true;
+}
+
+bool TReceivablesCAVPretreatment::HandCAVProcess(TReceivablesCAVDataAccess& access) {
+    if (access.PrincipalRows().empty() && access.SubordinateRows().empty()) return false;
+    Message.clear();
+    const auto transfer = [this](bool on) {
+        if (Listener) Listener->TransferSwitch = on;
+    };
+    transfer(true);
+    RemoveJustInCAVBill(access);
+    RemoveCompleteCAV(access);
+    HandCheckNegatvieBill(access);
+    HandCheckBillKm(access);
+    if (!Negative.HasNegatives) {
+        if (SameAccount) return true;
+        if (SinglePair) return platform::K8MsgAsk(rj::CR_Ask_RCV_CAV_KmNoSame.Text(), false);
+        Message = rj::CR_Err_RCV_CAV_KmNoSame.Text();
+        return false;
+    }
+    if (!Negative.Valid) {
+        Message = rj::CR_Err_RCV_CAV_Negative.Text();
+        return false;
+    }
+    transfer(false);
+    if (Negative.Mode != 2) {
+        if (SameAccount)
+            NegatvieCAV(access);
+        else
+            Message = rj::CR_Err_RCV_CAV_KmNoSame.Text();
+        return false;
+    }
+    if (SameAccount) {
+        NegatvieCAV(access);
+    } else {
+        transfer(true);
+        if (platform::K8MsgAsk(rj::CR_Ask_RCV_CAV_KmNoSame.Text(), false)) NegatvieCAV(access);
+    }
+    return false;
+}
+
+size_t TReceivablesCAVPretreatment::Selected(TReceivablesCAVDataAccess& access) {
+    return access.PrincipalRows().size() + access.SubordinateRows().size();
+}
+
+void TReceivablesCAVPretreatment2::HandCheckBillKm2(TReceivablesCAVDataAccess& access) {
+    SameAccount = true;
+    SinglePair = false;
+    int32_t account = 0;
+    const auto& receipts = access.PrincipalRows();
+    const auto& refunds = access.SubordinateRows();
+    const auto differ = [this] {
+        SameAccount = false;
+        Message = rj::CR_Err_RCV_TkCAV_KmNoSame.Text();
+    };
+    for (size_t i = 0; i < receipts.size(); ++i) {
+        const int32_t km = Int(*receipts[i], kind_.PrincipalAccount);
+        if (i == 0) {
+            account = km;
+        } else if (km != account) {
+            differ();
+            return;
+        }
+    }
+    for (size_t i = 0; i < refunds.size(); ++i) {
+        const int32_t km = Int(*refunds[i], kind_.SubordinateAccount);
+        if (i == 0 && account == 0) account = km;
+        if (km != account) {
+            differ();
+            return;
+        }
+    }
+}
+
+bool TReceivablesCAVPretreatment2::HandCAVProcess(TReceivablesCAVDataAccess& access) {
+    if (Selected(access) == 0) return false;
+    Message.clear();
+    RemoveJustInCAVBill(access);
+    RemoveCompleteCAV(access);
+    if (Selected(access) < 2) return false;
+    HandCheckNegatvieBill(access);
+    HandCheckBillKm2(access);
+    if (!Negative.HasNegatives) {
+        if (SameAccount) return true;
+        Message = rj::CR_Err_RCV_TkCAV_KmNoSame.Text();
+        return false;
+    }
+    if (!Negative.Valid) {
+        Message = rj::CR_Err_RCV_CAV_Negative.Text();
+        return false;
+    }
+    if (SameAccount)
+        NegatvieCAV(access);
+    else
+        Message = rj::CR_Err_RCV_TkCAV_KmNoSame.Text();
+    return false;
+}
+
+// ---- the processor
+
+TReceivablesCAVProcessor::TReceivablesCAVProcessor(platform::TK8UIContext& context, const TRcvCAVKind& kind)
+    : kind_(kind), listener_(context, kind), pretreatment_(std::make_unique<TReceivablesCAVPretreatment>(kind)) {}
+
+TReceivablesCAVProcessor::~TReceivablesCAVProcessor() = default;
+
+TReceivablesCAVProcessor2::TReceivablesCAVProcessor2(platform::TK8UIContext& context)
+    : TReceivablesCAVProcessor(context, ReceivedWithRefundment()) {
+    SetPretreatment(std::make_unique<TReceivablesCAVPretreatment2>(ReceivedWithRefundment()));
+}
+
+std::unique_ptr<platform::TCAVComparer> TReceivablesCAVProcessor::CreateComparer() {
+    return std::make_unique<TReceivablesCAVComparer>(kind_);
+}
+
+bool TReceivablesCAVProcessor::Process(TReceivablesCAVDataAccess& access, int mode) {
+    listener_.Clear();
+    mode_ = mode;
+    RcvComparer().SetCAVMode(mode);
+    pretreatment_->Listener = &listener_;
+    const bool ok = mode == 1 ? pretreatment_->AutoCAVProcess(access) : pretreatment_->HandCAVProcess(access);
+    if (!ok) {
+        if (!pretreatment_->Message.empty()) platform::K8MsgHint(pretreatment_->Message);
+        return false;
+    }
+    Collate(access);
+    for (auto& group : Groups()) executor_.Execute(group, &listener_);
+    return true;
+}
+
+// ---- the console logic
+
+TCAVCtrl::TCAVCtrl(const TRcvCAVKind& kind) : Condition(platform::ContextDataOf(RcvModuleContext())), kind_(kind) {
+    Condition.OperationKind = 3;
+    platform::TK8UIContext& ctx = RcvModuleContext();
+    Condition.Data.DateLimit = ctx.DateRangeOfPeriod(ctx.GetCurrYear(), ctx.GetCurrPeriod()).second;
+}
+
+void TCAVCtrl::FetchViewData() {
+    platform::TK8UIContext& ctx = RcvModuleContext();
+    TopLabel = ctx.TableLabelOfID(kind_.PrincipalTable, true);
+    BottomLabel = ctx.TableLabelOfID(kind_.SubordinateTable, true);
+    rj::CreateCAVDefaultView(kind_.PrincipalType, TopView);
+    TopView.CreateFieldsFromLabel(*TopLabel);
+    rj::CreateCAVDefaultView(kind_.SubordinateType, BottomView);
+    BottomView.CreateFieldsFromLabel(*BottomLabel);
+}
+
+void TCAVCtrl::FetchOperationData() {
+    auto request = platform::NewRequestFor(platform::VoucherServiceID, 0, 3);
+    platform::TBillHeadQueryJob* jobs[2] = {};
+    const std::pair<const platform::TQELDBTableLabel*, int32_t> sides[2] = {{TopLabel, kind_.PrincipalType},
+                                                                            {BottomLabel, kind_.SubordinateType}};
+    for (int i = 0; i < 2; ++i) {
+        jobs[i] = &request.Add<platform::TBillHeadQueryJob>(platform::bhqQuery);
+        auto& cond = jobs[i]->Add<rj::TRcvQueryBillForCAVCondition>(Condition.Context);
+        cond.Data = Condition.Data;
+        cond.OperationKind = Condition.OperationKind;
+        cond.Cond.TableID = sides[i].first->TableID();
+        cond.Cond.BillType = sides[i].second;
+    }
+    request.Execute();
+    TopRecordSet = jobs[0]->RecordSet();
+    BottomRecordSet = jobs[1]->RecordSet();
+    TopCache.Clear();
+    BottomCache.Clear();
+    if (TopRecordSet) TopCache.Rebuild(*TopLabel, *TopRecordSet);
+    if (BottomRecordSet) BottomCache.Rebuild(*BottomLabel, *BottomRecordSet);
+}
+
+bool TCAVCtrl::GetTopLogicData(platform::TLogicData& data) {
+    data.ViewData = &TopView;
+    data.Cache = &TopCache;
+    return true;
+}
+
+bool TCAVCtrl::GetBottomLogicData(platform::TLogicData& data) {
+    data.ViewData = &BottomView;
+    data.Cache = &BottomCache;
+    return true;
+}
+
+// ---- the manager
+
+TCAVManager::TCAVManager(const TRcvCAVKind& kind)
+    : kind_(kind), processor_(std::make_unique<TReceivablesCAVProcessor>(RcvModuleContext(), kind)), access_(kind) {
+    modelAtom_.Sender = this;
+}
+
+TCAVManager::~TCAVManager() { DropView(); }
+
+void TCAVManager::BeginThing(int index, const platform::TThingRecord* thing) {
+    if (thing) Thing = *thing;
+    DropView();
+    logic_ = std::make_unique<TCAVCtrl>(kind_);
+    logic_->SetThing(Thing);
+    logic_->FetchViewData();
+    TOperationManager::BeginThing(index, nullptr);
+    ShowResultView();
+}
+
+void TCAVManager::ShowResultView() {
+    view_ = ShowView(platform::cls_CAVBrowserFrame, logic_.get());
+    browser_ = dynamic_cast<platform::ICAVBrowser*>(view_);
+    if (!browser_) return;
+    browser_->Build();
+    browser_->SetCaptions({kind_.PrincipalCaption, kind_.SubordinateCaption, 2});
+    browser_->Refresh();
+}
+
+void TCAVManager::DropView() {
+    views_.SetCAVBrowser(nullptr);
+    browser_ = nullptr;
+    FreeShownFrame(view_, Console);
+}
+
+void TCAVManager::StepChange(int step) {
+    if (step == 2 && logic_) {
+        DropView();
+        logic_->FetchOperationData();
+        ShowResultView();
+        if (browser_) {
+            views_.SetCAVBrowser(browser_);
+            views_.BroadcastActions();
+        }
+        LoadGridInfos();
+    }
+    TOperationManager::StepChange(step);
+}
+
+void TCAVManager::EndThing() {
+    SaveGridInfos();
+    DropView();
+    TOperationManager::EndThing();
+}
+
+void TCAVManager::CreateActionData(platform::TCommandDataList& list) {
+    using namespace platform;
+    list = {
+        {0, 1, "关闭", CR_CommandData_Common_Close},
+        {0, 1, "反核销", CR_CommandData_Common_UnCAV, 35, 0, 0, true},
+        {2, 1, "自动核销", CR_CommandData_Common_AutoCAV},
+        {2, 1, "手工核销", CR_CommandData_Common_HandCAV},
+        {3, 1, "查询", CR_CommandData_Common_Query},
+    };
+}
+
+void TCAVManager::DefineCommands(std::map<int32_t, TCommandHandler>& h) {
+    using namespace platform;
+    const auto stepTwo = [this](TAction& a) {
+        if (Step == 1) a.SetEnabled(false);
+        if (Step == 2) a.SetEnabled(true);
+    };
+    h[CR_CommandData_Common_Close] = [this](int mode, TAction&) {
+        if (mode == 2 && Console && Console->ConsoleFrame()) Console->ConsoleFrame()->CloseParentForm();
+    };
+    h[CR_CommandData_Common_UnCAV] = [this, stepTwo](int mode, TAction& a) {
+        if (mode == 1) stepTwo(a);
+        if (mode == 2) UnCAV();
+    };
+    h[CR_CommandData_Common_AutoCAV] = [this, stepTwo](int mode, TAction& a) {
+        if (mode == 1) stepTwo(a);
+        if (mode == 2) AutoCAV();
+    };
+    h[CR_CommandData_Common_HandCAV] = [this, stepTwo](int mode, TAction& a) {
+        if (mode == 1) stepTwo(a);
+        if (mode == 2) HandCAV();
+    };
+    h[CR_CommandData_Common_Query] = [this](int mode, TAction& a) {
+        if (mode == 1 && (Step == 1 || Step == 2)) a.SetEnabled(true);
+        if (mode == 2) QueryData();
+    };
+    h[ShowBillEditorAction] = [this](int mode, TAction&) {
+        if (mode == 2) ShowBillEditor();
+    };
+}
+
+void TCAVManager::QueryData() {
+    if (logic_ && ShowCondiFrm(cls_FrmCAVQueryCondition, &logic_->Condition) == 1) StepChange(2);
+}
+
+bool TCAVManager::InPastYear() const {
+    const platform::TK8UIContext& ctx = RcvModuleContext();
+    return ctx.GetCurrYear() != ctx.GetModuleYear();
+}
+
+void TCAVManager::RunCAV(int mode) {
+    if (!logic_) return;
+    if (InPastYear()) {
+        platform::K8MsgHint(HistoryYearText());
+        return;
+    }
+    access_.ClearAll();
+    std::vector<TK8CacheItem*> top, bottom;
+    const auto pick = [](platform::TRecordSetCache& cache, const std::vector<std::string>* selected,
+                         std::vector<TK8CacheItem*>& out) {
+        if (!selected) {
+            for (int i = 0; i < cache.Count(); ++i) out.push_back(&cache.Row(i));
+            return;
+        }
+        for (const std::string& text : *selected) {
+            const int n = std::stoi(text);
+            if (n >= 1 && n <= cache.Count()) out.push_back(&cache.Row(n - 1));
+        }
+    };
+    std::vector<std::string> selTop, selBottom;
+    if (mode == 0 && browser_) {
+        selTop = browser_->SelectedRowsTop();
+        selBottom = browser_->SelectedRowsBottom();
+    }
+    pick(logic_->TopCache, mode == 1 ? nullptr : &selTop, top);
+    pick(logic_->BottomCache, mode == 1 ? nullptr : &selBottom, bottom);
+    access_.SetPrincipalCache(top);
+    access_.SetSubordinateCache(bottom);
+    processor_->Process(access_, mode);
+    Save();
+    logic_->FetchOperationData();
+    if (browser_) browser_->Refresh();
+}
+
+void TCAVManager::Save() {
+    auto request = platform::NewRequestFor(RcvServiceID, 0, 3);
+    auto& result = request.Add<platform::TCAVResultJob>(platform::cavrSave);
+    for (int i = access_.Count(); i-- > 0;) {
+        TCAVData& item = access_.Items(i);
+        if (!item.Changed) continue;
+        auto copy = std::make_unique<TCAVData>();
+        copy->Assign(item);
+        result.TQELCollection::Add(std::move(copy));
+    }
+    auto& courses = request.Add<rj::TCAVCourseJob>(rj::jm_CAVCourse_Save);
+    auto& rows = processor_->Listener().CourseRows;
+    for (int i = rows.Count(); i-- > 0;) courses.Add(rows.Extract(i));
+    request.Execute();
+    if (processor_->Listener().TransferItems.Count() > 0) SaveAdvCAVRCV();
+}
+
+void TCAVManager::SaveAdvCAVRCV() {
+    if (InPastYear()) {
+        platform::K8MsgHint(HistoryYearText());
+        return;
+    }
+    auto& items = processor_->Listener().TransferItems;
+    for (int i = items.Count(); i-- > 0;) {
+        TAdvCAVReceivedDestination& item = items.Items(i);
+        modelAtom_.ModelClassID = cls_ReceRefundmentModel;
+        modelAtom_.BillData.MainBillData = item.Refund.get();
+        platform::DoFilterObject(modelAtom_, 0);
+        modelAtom_.ModelClassID = cls_ReceGatheringModel;
+        modelAtom_.BillData.MainBillData = item.Receipt.get();
+        platform::DoFilterObject(modelAtom_, 0);
+    }
+    modelAtom_.BillData.MainBillData = nullptr;
+
+    platform::TK8UIContext& ctx = RcvModuleContext();
+    const auto* bookLabel = ctx.TableLabelOfID(rj::tbl_YS_AdvCAVRcvBook, true);
+    const auto* courseLabel = ctx.TableLabelOfID(rj::tbl_YS_CAVCourse, true);
+    // What a failure leaves behind is told: the balances and course rows of
+    // the run are saved by then.
+    const auto failed = [](const char* saved, const char* missing, const std::exception& e) {
+        throw platform::EQELException(fmt::format("{}已保存，{}没有保存：\r\n{}", saved, missing, e.what()));
+    };
+    try {
+        auto request = platform::NewRequestFor(RcvServiceID, 0, 3);
+        for (int i = items.Count(); i-- > 0;) {
+            TAdvCAVReceivedDestination& item = items.Items(i);
+            auto& job = request.Add<rj::TAdvCAVRcvJob>(rj::jm_AdvCAVRcv_Save);
+            TK8CacheItem& book = bookLabel->CreateEmptyCacheItem(job);
+            book.FieldByName("CourseID").SetAsInteger(item.CourseID);
+            book.FieldByName("TKID").SetAsInteger(Int(*item.Refund, "RwID"));
+            book.FieldByName("SKID").SetAsInteger(Int(*item.Receipt, "RwID"));
+        }
+        request.Execute();
+    } catch (const platform::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        failed("核销结果", "结转单据的登记、记账及其核销过程", e);
+    }
+    try {
+        auto request = platform::NewRequestFor(RcvServiceID, 0, 3);
+        auto& post = request.Add<rj::TKeepAccountsWithBillJob>(rj::jm_KeepAccounts_Post);
+        auto& courses = request.Add<rj::TCAVCourseJob>(rj::jm_CAVCourse_Save);
+        for (int i = items.Count(); i-- > 0;) {
+            TAdvCAVReceivedDestination& item = items.Items(i);
+            const int32_t refund = Int(*item.Refund, "RwID");
+            const int32_t receipt = Int(*item.Receipt, "RwID");
+            auto& first = post.TQELCollection::Add<platform::TBillSymbol>();
+            first.Data.BillType = rj::rbtRefundment;
+            first.Data.RowID = refund;
+            auto& second = post.TQELCollection::Add<platform::TBillSymbol>();
+            second.Data.BillType = rj::rbtGathering;
+            second.Data.RowID = receipt;
+            TK8CacheItem& row = courseLabel->CreateEmptyCacheItem(courses);
+            row.FieldByName("MainBillID").SetAsInteger(refund);
+            row.FieldByName("MainBillType").SetAsInteger(rj::rbtRefundment);
+            row.FieldByName("SubBillID").SetAsInteger(receipt);
+            row.FieldByName("SubBillType").SetAsInteger(rj::rbtGathering);
+            row.FieldByName("CAVMoney").SetAsFloat(item.Refund->FieldByName("TKMoney").AsFloat());
+            row.FieldByName("CAVDate").SetAsDateTime(platform::Now());
+            row.FieldByName("RefID").SetAsInteger(-1);
+        }
+        post.Data.Flag = false;
+        request.Execute();
+    } catch (const platform::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        failed("核销结果和结转单据的登记", "结转单据的记账及其核销过程", e);
+    }
+}
+
+void TCAVManager::FillBillList(platform::TBillSymbolList& list) {
+    if (!browser_ || !logic_) return;
+    const auto add = [&list](platform::TRecordSetCache& cache, const std::vector<std::string>& rows) {
+        for (const std::string& text : rows) {
+            const int n = std::stoi(text);
+            if (n < 1 || n > cache.Count()) continue;
+            TK8CacheItem& row = cache.Row(n - 1);
+            auto& s = list.AddSymbol(RcvServiceID, 0, Int(row, "RwID"));
+            auto type = row.FindField("BillType");
+            s.Data.BillType = type.Item() && !type.IsNull() ? type.AsInteger() : 0;
+            s.Data.BillCode = row.FieldByName("BillCode").AsString();
+            auto red = row.FindField("RedBlueBillFlag");
+            s.Data.RedBlue = red.Item() && !red.IsNull() ? red.AsInteger() : 0;
+            s.Data.RowPosition = n - 1;
+        }
+    };
+    add(logic_->TopCache, browser_->SelectedRowsTop());
+    add(logic_->BottomCache, browser_->SelectedRowsBottom());
+    // The heads carry no bill type of their own: the side's type stands in.
+    const int top = int(browser_->SelectedRowsTop().size());
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Items(i).Data.BillType == 0) list.Items(i).Data.BillType = i < top ? kind_.PrincipalType : kind_.SubordinateType;
+}
+
+void TCAVManager::UnCAV() {
+    if (!logic_) return;
+    if (InPastYear()) {
+        platform::K8MsgHint(UnCAVHistoryYearText());
+        return;
+    }
+    platform::TBillSymbolList list;
+    FillBillList(list);
+    auto request = platform::NewRequestFor(RcvServiceID, 0, 3);
+    auto& job = request.Add<rj::TUnCAVJob>(rj::jm_UnCAV_UnCAV);
+    for (int i = 0; i < list.Count(); ++i) job.Add<platform::TBillSymbol>().Data = list.Items(i).Data;
+    request.Execute();
+    logic_->FetchOperationData();
+    if (browser_) browser_->Refresh();
+}
+
+void TCAVManager::ShowBillEditor() {
+    if (!browser_ || !logic_) return;
+    const int side = browser_->FocusSide();
+    const int row = browser_->FocusRow();
+    platform::TRecordSetCache& cache = side == 0 ? logic_->TopCache : logic_->BottomCache;
+    if (cache.Count() == 0 || row < 1 || row > cache.Count()) return;
+    TK8CacheItem& item = cache.Row(row - 1);
+    auto type = item.FindField("BillType");
+    const int32_t billType =
+        type.Item() && !type.IsNull() ? type.AsInteger() : (side == 0 ? kind_.PrincipalType : kind_.SubordinateType);
+    platform::TBillReferenceFilterAtom ref;
+    ref.Sender = this;
+    ref.Data.BillIDs = {item.FieldByColumnID(1).AsInteger()};
+    ref.Data.ModelClassID = BillModelIDOfBillType(billType);
+    auto flag = item.FindField("BillFlag");
+    if (kind_.BillFlagInAtom) ref.Data.BillFlag = flag.Item() && !flag.IsNull() ? flag.AsInteger() : 0;
+    ref.Data.RefKind = 6;
+    platform::DoFilterObject(ref, 0);
+}
+
+void TCAVManager::LoadGridInfos() {
+    if (!browser_) return;
+    auto& store = RcvModuleContext().GetAppOptInfoProvider();
+    platform::GridInfoStorage(TopGridKey(), store).LoadFromStore(browser_->TopGrid());
+    platform::GridInfoStorage(BottomGridKey(), store).LoadFromStore(browser_->BottomGrid());
+}
+
+void TCAVManager::SaveGridInfos() {
+    if (!browser_) return;
+    auto& store = RcvModuleContext().GetAppOptInfoProvider();
+    platform::GridInfoStorage(TopGridKey(), store).SaveToStore(browser_->TopGrid());
+    platform::GridInfoStorage(BottomGridKey(), store).SaveToStore(browser_->BottomGrid());
+}
+
+// ---- receipts with refunds
+
+TCAVManager2::TCAVManager2() : TCAVManager(ReceivedWithRefundment()) {
+    SetProcessor(std::make_unique<TReceivablesCAVProcessor2>(RcvModuleContext()));
+}
+
+void TCAVManager2::CreateActionData(platform::TCommandDataList& list) {
+    TCAVManager::CreateActionData(list);
+    for (auto& c : list)
+        if (c.ActionID == platform::CR_CommandData_Common_UnCAV) {
+            c.Group = 1;
+            c.SecondFlag = false;
+        }
+}
+
+namespace {
+using TManagers = platform::ClassRegistry<platform::TOperationManager>;
+const platform::ClassRegistrar kCAVManagers{platform::OperationManagerDictionary(),
+                                            {TManagers::EntryOf<TCAVManager>(TCAVManager::DefineManagerID()),
+                                             TManagers::EntryOf<TCAVManager2>(TCAVManager2::DefineManagerID())}};
+}  // namespace
+
+}  // namespace receivables_client
