@@ -366,7 +366,7 @@ void TAuditManager::Print(bool print) {
 }
 
 void TAuditManager::LoadGridInfos() {
-    if (browser_)
+    if (browser_ && ShownFrameIsOpen(view_, Console))
         platform::GridInfoStorage(ColWidthKey(), RcvModuleContext().GetAppOptInfoProvider()).LoadFromStore(browser_->Grid());
 }
 

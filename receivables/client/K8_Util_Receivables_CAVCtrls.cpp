@@ -878,7 +878,7 @@ void TCAVManager::LoadGridInfos() {
 }
 
 void TCAVManager::SaveGridInfos() {
-    if (!browser_) return;
+    if (!browser_ || !ShownFrameIsOpen(view_, Console)) return;
     auto& store = RcvModuleContext().GetAppOptInfoProvider();
     platform::GridInfoStorage(TopGridKey(), store).SaveToStore(browser_->TopGrid());
     platform::GridInfoStorage(BottomGridKey(), store).SaveToStore(browser_->BottomGrid());

@@ -62,6 +62,19 @@ void FreeShownFrame(platform::TQELClientBaseFrame*& frame, platform::TConsoleMan
     }
 }
 
+bool ShownFrameIsOpen(const platform::TQELClientBaseFrame* frame, platform::TConsoleManager* console) {
+    if (!frame) return false;
+    const platform::TQELClientBaseFrame* host = console ? console->ConsoleFrame() : nullptr;
+    for (platform::TForm* w : platform::GetFrameMgr().FrameWindows()) {
+        if (host && w->HostedFrame() == host) {
+            auto* c = dynamic_cast<platform::TConsoleFrame*>(w->HostedFrame());
+            return c && c->pnContainer.OwnsComponent(*frame);
+        }
+        if (!host && w->HostedFrame() == frame) return true;
+    }
+    return false;
+}
+
 void BindConditionButtons(platform::TConditionFrame& frame, platform::TButton& ok, platform::TButton& cancel) {
     ok.SetAction(&frame.acOK);
     ok.SetCaption("确定(&O)");

@@ -42,6 +42,9 @@ platform::TK8UIContext& RcvModuleContext();
 // Frees a frame a manager showed in its console (or in a window of its own)
 // and forgets it; a frame that went with a closed console is only forgotten.
 void FreeShownFrame(platform::TQELClientBaseFrame*& frame, platform::TConsoleManager* console);
+// Whether a frame shown by a manager is still open (a console the user
+// closed took its frames with it).
+bool ShownFrameIsOpen(const platform::TQELClientBaseFrame* frame, platform::TConsoleManager* console);
 // The OK and Cancel buttons of a condition dialog run its actions.
 void BindConditionButtons(platform::TConditionFrame& frame, platform::TButton& ok, platform::TButton& cancel);
 

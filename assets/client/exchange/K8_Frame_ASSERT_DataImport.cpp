@@ -672,9 +672,10 @@ void TK8AssetDataImport::OnAuditedImp(platform::TBizModel& model, std::string& e
         } catch (const std::exception& e) {
             log_ += "    " + std::string(e.what()) + "\r\n";
         }
-        if (saved)
+        // The save may have replaced the head row: the saved row is the model's now.
+        if (saved && (master = model.GetMasterCacheItem()))
             confirmIDs_.push_back(master->FindFieldByColumnID(1).AsInteger());
-        else
+        else if (!saved)
             error += Format("错误：资产【%0:s】保存失败！原因是：%1:s", {CardName(*copy), log_});
     }
     if ((master = model.GetMasterCacheItem())) master->Assign(*copy);
