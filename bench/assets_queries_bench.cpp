@@ -1,9 +1,11 @@
-// The asset query over 100,000 cards with a year of monthly balances (the
-// statement run on the embedded database and the grid filled with the
-// main-type subtotals and the total), and the forecast screen filled with
-// 100,000 rows answered by the module service. Rows per second are the
-// items processed.
+// The asset query over 10,000 and 100,000 cards with a year of monthly
+// balances (the statement run on the embedded database and the grid filled
+// with the main-type subtotals and the total) beside the same statement
+// stepped raw, every column read in its stored type; and the forecast screen
+// filled with 100,000 rows answered by the module service. Rows per second
+// are the items processed.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSET_QalysAnswers.h"
 #include "platform/analysis/fixqalys.h"
+#include "platform/sql/sqlcompat.h"
 #include "platform/testing/fixture.h"
 #include "platform/testing/testkit.h"
 
@@ -73,18 +76,70 @@ int RunScreen(platform::ClassID id, std::unique_ptr<TQalysASSERT_Base> condition
     return rows;
 }
 
-void BM_AssetQuery(benchmark::State& state) {
-    auto& d = Data();
-    for (auto _ : state) {
-        auto q = std::make_unique<TQalysASSERT_Card>();
-        q->SetUIContext(&d.session.Context());
-        q->Data.SPeriod = 1;
-        q->Data.EPeriod = 12;
-        if (RunScreen(QalysCardFrameID, std::move(q)) != kCards) state.SkipWithError("not every card listed");
+// The condition of the first `cards` cards over the whole year.
+std::unique_ptr<TQalysASSERT_Card> CardCondition(int cards) {
+    auto q = std::make_unique<TQalysASSERT_Card>();
+    q->SetUIContext(&Data().session.Context());
+    q->Data.SPeriod = 1;
+    q->Data.EPeriod = 12;
+    if (cards < kCards) {
+        q->Data.SCardID = 1;
+        q->Data.ECardID = cards;
     }
-    state.SetItemsProcessed(int64_t(kCards) * int64_t(state.iterations()));
+    return q;
 }
-BENCHMARK(BM_AssetQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_AssetQuery(benchmark::State& state) {
+    const int cards = int(state.range(0));
+    Data();
+    for (auto _ : state)
+        if (RunScreen(QalysCardFrameID, CardCondition(cards)) != cards) state.SkipWithError("not every card listed");
+    state.SetItemsProcessed(int64_t(cards) * int64_t(state.iterations()));
+}
+BENCHMARK(BM_AssetQuery)->Arg(10000)->Arg(kCards)->Unit(benchmark::kMillisecond);
+
+// The screen's own statement, rendered for the embedded database as the SQL
+// service renders it, stepped with sqlite3 and every column read.
+void BM_AssetQueryRawSQL(benchmark::State& state) {
+    const int cards = int(state.range(0));
+    auto& d = Data();
+    const std::vector<std::string> texts =
+        platform::SqlToSQLite(CardCondition(cards)->BuildSQL(), d.session.Context().GetSqlType());
+    sqlite3* db = d.session.Database()->Handle();
+    for (size_t i = 0; i + 1 < texts.size(); ++i) sqlite3_exec(db, texts[i].c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, texts.back().c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        return;
+    }
+    const int cols = sqlite3_column_count(st);
+    for (auto _ : state) {
+        int rows = 0;
+        double sum = 0;
+        size_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < cols; ++c) switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER: sum += double(sqlite3_column_int64(st, c)); break;
+                    case SQLITE_FLOAT: sum += sqlite3_column_double(st, c); break;
+                    case SQLITE_TEXT: {
+                        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                         size_t(sqlite3_column_bytes(st, c)));
+                        bytes += text.size();
+                        break;
+                    }
+                    default: break;
+                }
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(bytes);
+        if (rows != cards) state.SkipWithError("not every card listed");
+    }
+    sqlite3_finalize(st);
+    state.SetItemsProcessed(int64_t(cards) * int64_t(state.iterations()));
+}
+BENCHMARK(BM_AssetQueryRawSQL)->Arg(10000)->Arg(kCards)->Unit(benchmark::kMillisecond);
 
 void BM_ForecastFill(benchmark::State& state) {
     auto& d = Data();

@@ -280,10 +280,9 @@ void TQELQueryFiller::EnsureRow(int row) {
 void TQELQueryFiller::WriteCell(int row, int queryCol, const Variant& value) {
     const TQELQueryColumn& c = query_.QueryColumns().Items(queryCol);
     const int col = GridColOfColumn(queryCol);
-    std::string text = DisplayText(value, c.ColumnType, c.Decimals);
     bool numeric = c.ColumnType == qctAmount || c.ColumnType == qctQuantity || c.ColumnType == qctInteger;
     if (value.IsNull() || !numeric) {
-        grid_.PutCell(col, row, std::move(text));
+        grid_.PutCell(col, row, DisplayText(value, c.ColumnType, c.Decimals));
         return;
     }
     Variant typed;
@@ -295,9 +294,19 @@ void TQELQueryFiller::WriteCell(int row, int queryCol, const Variant& value) {
         else
             typed = value.AsDouble();
     } catch (const std::exception&) {
-        typed = Variant();
+        grid_.PutCell(col, row, DisplayText(value, c.ColumnType, c.Decimals));  // shown as it came
+        return;
     }
-    grid_.PutCell(col, row, std::move(text), typed);
+    // The typed value shows as the value it came from: the grid keeps only
+    // the value and makes the text when the cell is read.
+    if (size_t(queryCol) >= textFormats_.size()) textFormats_.resize(size_t(queryCol) + 1, -1);
+    int& format = textFormats_[size_t(queryCol)];
+    if (format < 0) {
+        const int type = c.ColumnType, decimals = c.Decimals;
+        format = grid_.TextFormat("query:" + std::to_string(type) + ":" + std::to_string(decimals),
+                                  [type, decimals](const Variant& v) { return DisplayText(v, type, decimals); });
+    }
+    grid_.PutValue(col, row, typed, format);
 }
 
 void TQELQueryFiller::AppendRow(int level, const std::vector<Variant>& values, IQELQueryFillHooks* hooks) {
@@ -318,6 +327,7 @@ void TQELQueryFiller::AppendRow(int level, const std::vector<Variant>& values, I
 }
 
 void TQELQueryFiller::Fill(const TQELRecordSet& rs, IQELQueryFillHooks* hooks) {
+    textFormats_.clear();  // the columns may have been defined again
     const TQELQueryColumns& cols = query_.QueryColumns();
     const int n = cols.Count();
     std::vector<int> field(static_cast<size_t>(n));

@@ -23,8 +23,76 @@ TK8GridView::~TK8GridView() {
     for (TGridInplaceEditor* e : editors_) e->grid_ = nullptr;
 }
 
+// ---- the texts of the cells
+
+uint32_t TK8GridView::TTextArena::Add(std::string_view text) {
+    const size_t units = 1 + (text.size() + 3) / 4;
+    if (units > kChunkUnits) return 0;
+    if (used_ + units > kChunkUnits) {
+        if (chunks_.size() >= (UINT32_MAX - 1) / kChunkUnits) return 0;
+        // Not zero-filled: only the units written are ever read.
+        chunks_.push_back(std::unique_ptr<uint32_t[]>(new uint32_t[kChunkUnits]));
+        used_ = 0;
+    }
+    uint32_t* at = chunks_.back().get() + used_;
+    at[0] = uint32_t(text.size());
+    std::memcpy(at + 1, text.data(), text.size());
+    const uint32_t place = uint32_t(chunks_.size() - 1) * kChunkUnits + used_ + 1;
+    used_ += uint32_t(units);
+    live_ += text.size();
+    return place;
+}
+
+std::string_view TK8GridView::TTextArena::At(uint32_t place) const {
+    if (!place) return {};
+    const uint32_t* at = chunks_[(place - 1) / kChunkUnits].get() + (place - 1) % kChunkUnits;
+    return {reinterpret_cast<const char*>(at + 1), at[0]};
+}
+
+void TK8GridView::TTextArena::Drop(uint32_t place) {
+    if (!place) return;
+    const size_t n = At(place).size();
+    live_ -= n;
+    garbage_ += n;
+}
+
+void TK8GridView::TTextArena::Clear() {
+    chunks_.clear();
+    used_ = kChunkUnits;
+    live_ = garbage_ = 0;
+}
+
+std::string TK8GridView::SlotText(const TCellSlot& slot) const {
+    if (slot.Flags & sfWhole) return full_[slot.Ref - 1].Text;
+    if (slot.Flags & sfFormat) return formats_[slot.Format].second(SlotValue(slot));
+    return std::string(texts_.At(slot.Ref));
+}
+
+void TK8GridView::DropText(TCellSlot& slot) const {
+    if (!(slot.Flags & (sfWhole | sfFormat))) texts_.Drop(slot.Ref);
+}
+
+// Rewriting cells leaves their old texts behind: when those are most of
+// the arena, the live texts move to a fresh one.
+void TK8GridView::CompactTexts() {
+    if (texts_.Garbage() < (size_t(1) << 20) || texts_.Garbage() < texts_.Live()) return;
+    TTextArena fresh;
+    for (TCellSlot& slot : cells_)
+        if (!(slot.Flags & (sfWhole | sfFormat)) && slot.Ref) slot.Ref = fresh.Add(texts_.At(slot.Ref));
+    texts_ = std::move(fresh);
+}
+
 TGridCell& TK8GridView::Whole(TCellSlot& slot) const {
-    if (slot.Full) return full_[slot.Full - 1];
+    if (slot.Flags & sfWhole) return full_[slot.Ref - 1];
+    std::string text = SlotText(slot);
+    Variant value = SlotValue(slot);
+    StoreWhole(slot, std::move(text), value);
+    return full_[slot.Ref - 1];
+}
+
+// The slot becomes a whole cell holding text and value.
+void TK8GridView::StoreWhole(TCellSlot& slot, std::string text, const Variant& value) const {
+    DropText(slot);
     uint32_t index;
     if (!freeFull_.empty()) {
         index = freeFull_.back();
@@ -34,28 +102,28 @@ TGridCell& TK8GridView::Whole(TCellSlot& slot) const {
         index = uint32_t(full_.size() - 1);
     }
     TGridCell& cell = full_[index];
-    cell.Value = SlotValue(slot);
-    cell.Text = std::move(slot.Text);
-    slot.Text.clear();
-    slot.Text.shrink_to_fit();
-    slot.Kind = VarType::Null;
-    slot.Full = index + 1;
-    return cell;
+    cell.Text = std::move(text);
+    cell.Value = value;
+    slot = TCellSlot{};
+    slot.Flags = sfWhole;
+    slot.Ref = index + 1;
 }
 
 void TK8GridView::Release(TCellSlot& slot) {
-    if (!slot.Full) return;
-    full_[slot.Full - 1] = TGridCell{};
-    freeFull_.push_back(slot.Full - 1);
-    slot.Full = 0;
+    if (slot.Flags & sfWhole) {
+        full_[slot.Ref - 1] = TGridCell{};
+        freeFull_.push_back(slot.Ref - 1);
+    } else {
+        DropText(slot);
+    }
+    slot = TCellSlot{};
 }
 
 void TK8GridView::ReleaseRange(size_t first, size_t last) {
-    if (full_.empty()) return;
     for (size_t i = first; i < last; ++i) Release(cells_[i]);
 }
 
-Variant TK8GridView::SlotValue(const TCellSlot& slot) {
+Variant TK8GridView::SlotValue(const TCellSlot& slot) const {
     switch (slot.Kind) {
         case VarType::Null: return {};
         case VarType::Boolean: return Variant(slot.Bits != 0);
@@ -68,18 +136,13 @@ Variant TK8GridView::SlotValue(const TCellSlot& slot) {
             std::memcpy(&d, &slot.Bits, sizeof d);
             return slot.Kind == VarType::Double ? Variant(d) : Variant::FromDateTime(d);
         }
-        case VarType::Text: return Variant(slot.Text);
+        case VarType::Text: return Variant(std::string(texts_.At(slot.Ref)));
     }
     return {};
 }
 
-void TK8GridView::StoreCell(TCellSlot& slot, std::string text, const Variant& value) {
-    if (slot.Full) {
-        TGridCell& cell = full_[slot.Full - 1];
-        cell.Text = std::move(text);
-        cell.Value = value;
-        return;
-    }
+// The value's kind and bits (a text value's text is stored by the caller).
+void TK8GridView::SetSlotValue(TCellSlot& slot, const Variant& value) const {
     slot.Bits = 0;
     switch (value.Type()) {
         case VarType::Boolean: slot.Bits = value.AsBoolean(); break;
@@ -93,17 +156,33 @@ void TK8GridView::StoreCell(TCellSlot& slot, std::string text, const Variant& va
             break;
         }
         case VarType::Text:
-            if (value.AsString() != text) {  // a text value of its own: the cell is kept whole
-                slot.Text = std::move(text);
-                TGridCell& cell = Whole(slot);
-                cell.Value = value;
-                return;
-            }
-            break;
         case VarType::Null: break;
     }
     slot.Kind = value.Type();
-    slot.Text = std::move(text);
+}
+
+void TK8GridView::StoreCell(TCellSlot& slot, std::string text, const Variant& value) {
+    if (slot.Flags & sfWhole) {
+        TGridCell& cell = full_[slot.Ref - 1];
+        cell.Text = std::move(text);
+        cell.Value = value;
+        return;
+    }
+    if (value.Type() == VarType::Text && value.AsString() != text) {
+        // a text value of its own: the cell is kept whole
+        StoreWhole(slot, std::move(text), value);
+        return;
+    }
+    DropText(slot);
+    slot.Flags = 0;
+    slot.Format = 0;
+    SetSlotValue(slot, value);
+    slot.Ref = text.empty() ? 0 : texts_.Add(text);
+    if (!text.empty() && !slot.Ref) {
+        StoreWhole(slot, std::move(text), value);  // a text too long for the arena
+        return;
+    }
+    CompactTexts();
 }
 
 void TK8GridView::Resize(int cols, int rows) {
@@ -177,7 +256,7 @@ void TK8GridView::CheckCell(int col, int row) const {
         throw EQELException("表格“" + Name + "”没有单元格（" + std::to_string(col) + "，" + std::to_string(row) + "）。");
 }
 
-const std::string& TK8GridView::Cells(int col, int row) const {
+std::string TK8GridView::Cells(int col, int row) const {
     CheckCell(col, row);
     return SlotText(cells_[At(col, row)]);
 }
@@ -185,6 +264,30 @@ const std::string& TK8GridView::Cells(int col, int row) const {
 void TK8GridView::PutCell(int col, int row, std::string text, const Variant& value) {
     CheckCell(col, row);
     StoreCell(cells_[At(col, row)], std::move(text), value);
+}
+
+void TK8GridView::PutValue(int col, int row, const Variant& value, int format) {
+    CheckCell(col, row);
+    if (format < 0 || size_t(format) >= formats_.size())
+        throw EQELException("表格“" + Name + "”没有第 " + std::to_string(format) + " 种文本格式。");
+    TCellSlot& slot = cells_[At(col, row)];
+    if (value.IsNull() || value.Type() == VarType::Text || (slot.Flags & sfWhole)) {
+        StoreCell(slot, formats_[size_t(format)].second(value), value);
+        return;
+    }
+    DropText(slot);
+    SetSlotValue(slot, value);
+    slot.Ref = 0;
+    slot.Flags = sfFormat;
+    slot.Format = uint16_t(format);
+}
+
+int TK8GridView::TextFormat(const std::string& key, std::function<std::string(const Variant&)> format) {
+    for (size_t i = 0; i < formats_.size(); ++i)
+        if (formats_[i].first == key) return int(i);
+    if (formats_.size() > UINT16_MAX) throw EQELException("表格“" + Name + "”的文本格式太多。");
+    formats_.emplace_back(key, std::move(format));
+    return int(formats_.size() - 1);
 }
 
 bool TK8GridView::WriteText(int col, int row, std::string text, const Variant* value) {
@@ -210,7 +313,7 @@ bool TK8GridView::WriteText(int col, int row, std::string text, const Variant* v
         CheckCell(col, row);  // the listener may have changed the grid
         TCellSlot& slot = cells_[At(col, row)];
         std::string oldText = SlotText(slot);
-        Variant oldValue = slot.Full ? full_[slot.Full - 1].Value : SlotValue(slot);
+        Variant oldValue = slot.Flags & sfWhole ? full_[slot.Ref - 1].Value : SlotValue(slot);
         StoreCell(slot, std::move(text), value && same ? *value : Variant());
         try {
             listener_->AfterDataChange(*this, col, row);
@@ -231,11 +334,11 @@ bool TK8GridView::SetCells(int col, int row, std::string text) { return WriteTex
 Variant TK8GridView::CellValue(int col, int row) const {
     CheckCell(col, row);
     const TCellSlot& slot = cells_[At(col, row)];
-    if (slot.Full) {
-        const TGridCell& cell = full_[slot.Full - 1];
+    if (slot.Flags & sfWhole) {
+        const TGridCell& cell = full_[slot.Ref - 1];
         return cell.Value.IsNull() ? Variant(cell.Text) : cell.Value;
     }
-    return slot.Kind == VarType::Null ? Variant(slot.Text) : SlotValue(slot);
+    return slot.Kind == VarType::Null ? Variant(SlotText(slot)) : SlotValue(slot);
 }
 
 bool TK8GridView::SetCellValue(int col, int row, const Variant& value) {
@@ -264,11 +367,12 @@ bool TK8GridView::CanEdit(int col, int row) const {
     if (col < fixedCols_ || row < fixedRows_) return false;
     if (columns_[col].ReadOnly || !columns_[col].Visible || !rowVisible_[row]) return false;
     const TCellSlot& slot = cells_[At(col, row)];
-    return !slot.Full || !full_[slot.Full - 1].ReadOnly;
+    return !(slot.Flags & sfWhole) || !full_[slot.Ref - 1].ReadOnly;
 }
 
 void TK8GridView::ClearCells() {
     for (TCellSlot& c : cells_) c = TCellSlot{};
+    texts_.Clear();
     full_.clear();
     freeFull_.clear();
 }
@@ -276,8 +380,8 @@ void TK8GridView::ClearCells() {
 TGridCellProp TK8GridView::CellProp(int col, int row) const {
     CheckCell(col, row);
     const TCellSlot& slot = cells_[At(col, row)];
-    if (!slot.Full) return {};
-    const TGridCell& c = full_[slot.Full - 1];
+    if (!(slot.Flags & sfWhole)) return {};
+    const TGridCell& c = full_[slot.Ref - 1];
     return {c.Color, c.FontColor, c.FontName, c.FontSize, c.Bold, c.Italic, c.Underline, c.Alignment, c.ReadOnly};
 }
 

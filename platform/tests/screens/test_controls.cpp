@@ -416,6 +416,63 @@ TEST(ControlsGrid, PutCellsKeepTheirValuesAndStyledCellsTheirStyle) {
     EXPECT_EQ(g.Cells(2, 2), "");
 }
 
+TEST(ControlsGrid, ValuesPutWithATextFormatShowTheirTextWhenRead) {
+    TK8GridView g(nullptr, "g");
+    g.SetColCount(3);
+    g.SetRowCount(3);
+    int calls = 0;
+    const int money = g.TextFormat("money", [&calls](const Variant& v) {
+        ++calls;
+        return "¥" + v.AsString();
+    });
+    EXPECT_EQ(g.TextFormat("money", [](const Variant&) { return std::string("other"); }), money);
+    EXPECT_NE(g.TextFormat("count", [](const Variant& v) { return v.AsString() + "个"; }), money);
+
+    g.PutValue(1, 1, Variant(Currency::FromRaw(12345)), money);
+    EXPECT_EQ(calls, 0);  // nothing made until read
+    EXPECT_EQ(g.Cells(1, 1), "¥" + Variant(Currency::FromRaw(12345)).AsString());
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(g.CellValue(1, 1), Variant(Currency::FromRaw(12345)));
+    // A null or text value gets its text at once; a value written over with
+    // a text shows that text.
+    g.PutValue(2, 1, Variant(), money);
+    g.PutValue(2, 2, Variant("甲"), money);
+    EXPECT_EQ(g.Cells(2, 1), "¥");
+    EXPECT_EQ(g.Cells(2, 2), "¥甲");
+    g.PutCell(1, 1, "plain");
+    EXPECT_EQ(g.Cells(1, 1), "plain");
+    EXPECT_EQ(g.CellValue(1, 1), Variant("plain"));
+    // The cell moves with its row and keeps its format when styled.
+    g.PutValue(1, 2, Variant(int32_t(7)), money);
+    g.InsertRows(1, 1);
+    g.Cell(1, 3).Bold = true;
+    EXPECT_EQ(g.Cells(1, 3), "¥7");
+    EXPECT_EQ(g.CellValue(1, 3), Variant(int32_t(7)));
+    EXPECT_THROW(g.PutValue(1, 1, Variant(1.0), 99), EQELException);
+}
+
+TEST(ControlsGrid, CellTextsSurviveRewritesAndOutsizedTexts) {
+    TK8GridView g(nullptr, "g");
+    g.SetColCount(2);
+    g.SetRowCount(101);
+    // Rewriting the same cells many times leaves old texts behind, which
+    // the grid reclaims; every cell still reads what was written last.
+    for (int round = 0; round < 300; ++round)
+        for (int r = 1; r <= 100; ++r)
+            g.PutCell(1, r, std::string(size_t(40 + r % 7), char('a' + round % 26)) + std::to_string(r));
+    for (int r = 1; r <= 100; ++r)
+        EXPECT_EQ(g.Cells(1, r), std::string(size_t(40 + r % 7), char('a' + 299 % 26)) + std::to_string(r));
+    // A text larger than the grid keeps texts in one piece still reads back.
+    std::string big(3 << 20, 'x');
+    big.back() = 'y';
+    g.PutCell(0, 5, big, Variant(big));
+    EXPECT_EQ(g.Cells(0, 5), big);
+    EXPECT_EQ(g.CellValue(0, 5), Variant(big));
+    g.DeleteRows(5, 1);
+    EXPECT_EQ(g.Cells(0, 5), "");
+    EXPECT_EQ(g.Cells(1, 5), std::string(size_t(40 + 6 % 7), char('a' + 299 % 26)) + "6");
+}
+
 TEST(ControlsGrid, RowsAndColumnsCarryMergesMarksAndSelection) {
     TK8GridView g(nullptr, "g");
     g.SetColCount(6);

@@ -92,6 +92,9 @@ public:
     TQELSqlQueryService();
     void ExecuteJob(TQELJob& job, const TQELRequestInfo& request) override;
     void ExecuteSimpleCall(TQELSimpleCallContext& call) override;
+    // The rows go to the screen as the connection read them, not streamed
+    // there and back, when the screen's request is run in this process.
+    bool RunsJobsInPlace() const override { return true; }
 
 private:
     TQELServiceRegistration registration_;

@@ -90,6 +90,7 @@ private:
     int row_ = 2;
     int lastRow_ = 1;
     int dataNumber_ = 0;
+    std::vector<int> textFormats_;  // the grid's text format of each query column, -1 unknown yet
 };
 
 }  // namespace platform

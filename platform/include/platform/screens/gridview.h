@@ -26,8 +26,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/screens/controls.h"
@@ -179,7 +181,8 @@ public:
     TFont Font;
 
     // ---- cells (EQELException outside the grid)
-    const std::string& Cells(int col, int row) const;
+    // The cell's text (a copy: texts are kept compactly, not as strings).
+    std::string Cells(int col, int row) const;
     // Through the change callbacks; answers whether the cell took the text.
     bool SetCells(int col, int row, std::string text);
     // The typed value; the text as a text value when no typed value is set.
@@ -191,6 +194,14 @@ public:
     // are, without the change callbacks: for code that builds a grid's rows
     // (fillers); the cell keeps its style.
     void PutCell(int col, int row, std::string text, const Variant& value = Variant());
+    // As PutCell with the text left to the text format `format` (an index
+    // TextFormat answered): the grid keeps only the value and makes the text
+    // each time it is read. A null or text value is written with its text
+    // made at once.
+    void PutValue(int col, int row, const Variant& value, int format);
+    // The text format under key, registered with `format` the first time the
+    // key is used; the same key answers the same index for the grid's life.
+    int TextFormat(const std::string& key, std::function<std::string(const Variant&)> format);
     // The whole cell, to read or change any part of it. Most cells hold only
     // a text and a typed value and are kept compactly; asking for the whole
     // cell keeps that cell whole from then on (until its row or column is
@@ -355,23 +366,51 @@ private:
 
     int cols_ = 5, rows_ = 5;
     int fixedCols_ = 1, fixedRows_ = 1;
-    // A cell as most are: its text and a typed value of eight bytes at most
-    // (a text value is the cell's own text). A cell asked for whole (style,
-    // object, tag, a value of its own) lives in full_ and its slot points
-    // there: Full is 1 + its index, 0 for none.
-    struct TCellSlot {
-        std::string Text;
-        int64_t Bits = 0;  // the value: integer, Boolean, currency units or a double's bits
-        VarType Kind = VarType::Null;
-        uint32_t Full = 0;
+    // Cell texts, kept apart from the cells: each a 4-byte length and its
+    // bytes, 4-byte aligned, in chunks of 1 MB. A text's place is 1 + its
+    // first 4-byte unit (0: no text); a text that fits no chunk gets none.
+    class TTextArena {
+    public:
+        uint32_t Add(std::string_view text);  // 0 when it cannot be kept here
+        std::string_view At(uint32_t place) const;
+        void Drop(uint32_t place);  // the text is no longer used
+        void Clear();
+        size_t Live() const { return live_; }
+        size_t Garbage() const { return garbage_; }
+
+    private:
+        static constexpr uint32_t kChunkUnits = 1u << 18;
+        std::vector<std::unique_ptr<uint32_t[]>> chunks_;
+        uint32_t used_ = kChunkUnits;  // units used in the last chunk
+        size_t live_ = 0, garbage_ = 0;  // bytes
     };
+    // A cell as most are, in 16 bytes: a typed value of eight bytes at most
+    // and its text in the arena (a text value is the cell's own text), or
+    // the value alone with its text made by a text format when read. A cell
+    // asked for whole (style, object, tag, a text value of its own) lives in
+    // full_ and its slot points there.
+    enum : uint8_t { sfWhole = 1, sfFormat = 2 };
+    struct TCellSlot {
+        int64_t Bits = 0;  // the value: integer, Boolean, currency units or a double's bits
+        uint32_t Ref = 0;  // the text's place in texts_, or (sfWhole) 1 + the index in full_
+        VarType Kind = VarType::Null;
+        uint8_t Flags = 0;
+        uint16_t Format = 0;  // sfFormat: the index of the text format
+    };
+    static_assert(sizeof(TCellSlot) == 16);
     TGridCell& Whole(TCellSlot& slot) const;
     void Release(TCellSlot& slot);
     void ReleaseRange(size_t first, size_t last);
-    static Variant SlotValue(const TCellSlot& slot);
+    Variant SlotValue(const TCellSlot& slot) const;
+    void SetSlotValue(TCellSlot& slot, const Variant& value) const;
     void StoreCell(TCellSlot& slot, std::string text, const Variant& value);
-    const std::string& SlotText(const TCellSlot& slot) const { return slot.Full ? full_[slot.Full - 1].Text : slot.Text; }
+    void StoreWhole(TCellSlot& slot, std::string text, const Variant& value) const;
+    void DropText(TCellSlot& slot) const;
+    void CompactTexts();
+    std::string SlotText(const TCellSlot& slot) const;
     mutable std::vector<TCellSlot> cells_;  // row-major
+    mutable TTextArena texts_;
+    std::vector<std::pair<std::string, std::function<std::string(const Variant&)>>> formats_;
     mutable std::deque<TGridCell> full_;
     mutable std::vector<uint32_t> freeFull_;  // indexes in full_ free for reuse
     std::vector<TGridColumn> columns_;
