@@ -12,7 +12,10 @@
 #include "AssetFixture.h"
 #include "K8_Job_ASSERT.h"
 #include "K8_Util_ASSERT_DataPackage.h"
+#include "exchange/K8_Frame_ASSERT_ZCXDataTran.h"
 #include "exchange/K8_Util_ASSERT_ZCXDataTran.h"
+#include "platform/screens/framemgr.h"
+#include "platform/sql/foreigndb.h"
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
@@ -390,6 +393,141 @@ TEST(CensusImport, RetryUnderDboAndFirstError) {
     // A statement failing under both owners raises the first error.
     const std::string error = ErrorOf([&] { proc.ZCXExceute("update gyqccarduser.Nowhere set a = 1"); });
     EXPECT_NE(error.find("gyqccarduser"), std::string::npos) << error;
+}
+
+// ---- the connection panel and the census import screen ---------------------------------------
+
+TEST(CensusConnection, ConnectionTextsPerLogonKind) {
+    EXPECT_EQ(GetConnstr(ctWinLogin, ".", "ZCQC_CARD", "sa", "x"),
+              "Provider=SQLOLEDB.1;Integrated Security=SSPI;Persist Security Info=False;Data Source=.; "
+              "Initial Catalog=ZCQC_CARD");
+    EXPECT_EQ(GetConnstr(ctUserLogin, "srv", "", "sa", "p;w"),
+              "Provider=SQLOLEDB.1;Persist Security Info=True;Data Source=srv; Initial Catalog=master;User ID=sa; "
+              "Password=p;w");
+    // The same pieces over ODBC: every value braced, so a ";" in a password adds no attribute.
+    EXPECT_EQ(OdbcConnectionString("FreeTDS", ctUserLogin, "srv", "", "sa", "p;w}x"),
+              "Driver={FreeTDS};Server={srv};Database={master};UID={sa};PWD={p;w}}x};");
+    EXPECT_EQ(OdbcConnectionString("FreeTDS", ctWinLogin, ".", "A_CARD", "sa", ""),
+              "Driver={FreeTDS};Server={127.0.0.1};Database={A_CARD};Trusted_Connection=yes;");
+
+    TDBConneInfoFrame panel;
+    EXPECT_EQ(panel.GetDataSource(), ".");
+    EXPECT_EQ(panel.GetUserName(), "sa");
+    EXPECT_FALSE(panel.UserEdit.Enabled());
+    EXPECT_EQ(panel.GetConnString(), "Integrated Security=SSPI;Persist Security Info=False;");
+    panel.SetConnString("Persist Security Info=True;");
+    EXPECT_TRUE(panel.UserEdit.Enabled());
+    EXPECT_TRUE(panel.PasswordEdit.Enabled());
+    EXPECT_EQ(panel.GetConnString(), "Persist Security Info=True;");
+    EXPECT_EQ(panel.GetProvider(), "SQLOLEDB.1");
+}
+
+TEST(CensusConnection, ServerAndDatabaseLists) {
+    const std::string answer = std::string("\x05\x40\x00", 3) +
+                               "ServerName;DB1;InstanceName;MSSQLSERVER;IsClustered;No;Version;10.0;tcp;1433;;"
+                               "ServerName;DB1;InstanceName;QC;IsClustered;No;Version;10.0;tcp;1500;;";
+    EXPECT_EQ(ParseSqlBrowserAnswer(answer), (std::vector<std::string>{"DB1", "DB1\\QC"}));
+    EXPECT_TRUE(ParseSqlBrowserAnswer("").empty());
+
+    const std::vector<std::string> names = {"master", "ZCQC_CARD", "old_card", "CARD", "cards", "AR"};
+    EXPECT_EQ(FilterDatabaseNames(names, dotZCX), (std::vector<std::string>{"ZCQC_CARD", "old_card", "CARD"}));
+    EXPECT_EQ(FilterDatabaseNames(names, dotOther).size(), names.size());
+
+    // No server found: the list stays empty and a typed name stands.
+    TDBConneInfoFrame panel;
+    panel.ListServers = [] { return std::vector<std::string>{}; };
+    panel.SetDataSource("db2\\qc");
+    panel.DropDownServers();
+    EXPECT_EQ(panel.ServerBox.Count(), 0);
+    EXPECT_EQ(panel.GetDataSource(), "db2\\qc");
+    panel.ListServers = [] { return std::vector<std::string>{"DB1"}; };
+    panel.DropDownServers();
+    EXPECT_EQ(panel.ServerBox.Count(), 1);
+    EXPECT_EQ(panel.GetDataSource(), "db2\\qc");
+}
+
+TEST(CensusConnection, AFailingDatabaseListShowsTheMessage) {
+    assets_jobs::testkit::TAssetFixture f(platform::TAppSettings{{"CensusOdbcDriver", "K8NoSuchDriver"}});
+    TDBConneInfoFrame panel;
+    std::vector<int> states;
+    panel.OnExecuting = [&](void*, std::string& message, int state) {
+        EXPECT_EQ(message, "正在获取数据库列表，请稍等...");
+        states.push_back(state);
+    };
+    f.session.User().ExpectHint("试图获得数据库列表失败，请确认连接信息是否正确！");
+    panel.DropDownDatabases();
+    f.session.User().Verify();
+    EXPECT_EQ(panel.DatabaseBox.Count(), 0);
+    EXPECT_EQ(states, (std::vector<int>{1, 5}));
+}
+
+namespace {
+
+TK8_Frame_ZCXDataTran& OpenCensusScreen() {
+    return dynamic_cast<TK8_Frame_ZCXDataTran&>(
+        *platform::GetFrameMgr().ShowFrame(nullptr, nullptr, TK8_Frame_ZCXDataTran::K8ClassID, nullptr));
+}
+
+}  // namespace
+
+TEST(CensusImportScreen, NoDatabaseOrNoConnectionRunsNothing) {
+    TCensusFixture t;
+    t.f.session.Context();
+    auto& screen = OpenCensusScreen();
+    EXPECT_EQ(screen.SetupTab.Caption(), "中财信数据库设置");
+    EXPECT_EQ(screen.DBInfo.TitleLabel.Caption(), "资产清查卡片数据导入");
+    EXPECT_TRUE(screen.RadioAppend.Checked());
+    EXPECT_TRUE(screen.RadioNone.Checked());
+    auto& user = t.f.session.User();
+    user.ExpectHint("请选择数据库！");
+    EXPECT_FALSE(screen.Start());
+    // A census database that cannot be opened (no such ODBC driver here): the
+    // message, and neither database changes.
+    screen.DBInfo.SetDBName("ZCQC_CARD");
+    screen.OpenCensus = [](const std::string& odbc) -> std::unique_ptr<IK8CensusDB> {
+        platform::TK8ForeignDB db;
+        db.Open(odbc);  // raises
+        return nullptr;
+    };
+    const int64_t cards = t.Count("select count(*) from GD_AssetCard_H");
+    user.ExpectHint("数据库连接失败，请确定连接信息是否正确！");
+    EXPECT_FALSE(screen.Start());
+    user.Verify();
+    EXPECT_EQ(t.Count("select count(*) from GD_AssetCard_H"), cards);
+    EXPECT_TRUE(t.packages.empty());
+    EXPECT_TRUE(t.census.statements.empty());
+}
+
+TEST(CensusImportScreen, RunWithTheOptionsAndConfirm) {
+    TCensusFixture t;
+    auto& screen = OpenCensusScreen();
+    screen.DBInfo.SetDBName(" ZCQC_CARD ");
+    std::string opened;
+    screen.OpenCensus = [&](const std::string& odbc) -> std::unique_ptr<IK8CensusDB> {
+        opened = odbc;
+        struct TShared : IK8CensusDB {
+            TEmbeddedCensus* c;
+            void Execute(const std::string& sql) override { c->Execute(sql); }
+            platform::IQELRecordSet OpenRecordSet(const std::string& sql) override { return c->OpenRecordSet(sql); }
+        };
+        auto shared = std::make_unique<TShared>();
+        shared->c = &t.census;
+        return shared;
+    };
+    screen.RadioOther.SetChecked(true);
+    screen.CheckConfirm.SetChecked(true);
+    EXPECT_TRUE(screen.Start());
+    EXPECT_NE(opened.find("Database={ZCQC_CARD};"), std::string::npos) << opened;
+    EXPECT_EQ(t.Count("select count(*) from GD_AssetCard_H where StdName = '打印机'"), 3);
+    // Other funds: the script's :CaiZXJFLY stays 0.
+    EXPECT_EQ(t.Count("select count(*) from GD_AssetCard_H where Manufactory = 'QC' and DPRCTTotal <> 0"), 0);
+    ASSERT_EQ(t.confirms.size(), 1u);
+    EXPECT_EQ(t.confirms[0].BillIDs.size(), 4u);
+    std::vector<std::string> listed;
+    for (const auto& item : screen.ResultList.Items) listed.push_back(item.Text);
+    EXPECT_TRUE(Has(listed, "开始导入，该操作可能会花费比较长的时间..."));
+    EXPECT_TRUE(Has(listed, "结束导入资产卡片数据！"));
+    EXPECT_TRUE(Has(listed, "正在进行入账操作，已处理[4/4]"));
 }
 
 }  // namespace test_CensusImport
