@@ -82,7 +82,9 @@ const std::vector<TWorkTable>& WorkTables() {
          {"TypeID INTEGER", "SrcID INTEGER", "PlaceID INTEGER", "BMID INTEGER", "BuildDate DATETIME",
           "UseDate DATETIME", "Spec VARCHAR(100)", "LoadUnit VARCHAR(20)", "Remark VARCHAR(250)",
           "Operator VARCHAR(60)", "GBID INTEGER", "cfdd VARCHAR(100)", "ZhiYuanID INTEGER", "JiaZhiID INTEGER",
-          "DPRCTState INTEGER", "QTYUnit VARCHAR(20)", "BillStdCode VARCHAR(50)"}},
+          "DPRCTState INTEGER", "QTYUnit VARCHAR(20)", "BillStdCode VARCHAR(50)",
+          // the census import: the acquisition text until the adjustment, the user
+          "PrntCode VARCHAR(255)", "ShiYRID INTEGER"}},
         {"GD_AssetDtl",
          {"AssetID INTEGER", "ZTYear INTEGER", "Period INTEGER", "OrgID INTEGER", "BMID INTEGER", "PlaceID INTEGER",
           "DPRCTWayID INTEGER", "OrgnValue", "DeValue", "ExptMonth", "UsedMonth", "RMValueRate", "RMValue",

@@ -1,5 +1,6 @@
 #include "exchange/K8_Frame_ASSERT_ZCXDataTran.h"
 
+#include "exchange/K8_Frame_ASSERT_DataTranAdjust.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
@@ -98,6 +99,12 @@ bool TK8_Frame_ZCXDataTran::Start() {
         throw;
     }
     platform::K8Progress("完成导入", platform::ppaClose);
+
+    const char* ask =
+        proc.Confirm
+            ? "    【强烈建议】：由于您选择的是“导入后马上入账”的模式，建议您对基础数据进行调整，\r\n因为一旦入账后，只有通过变动才能改动相应的基础数据信息。是否进行数据调整？"
+            : "需要对数据进行调整以完成数据导入操作，确认是否进行数据调整？";
+    if (platform::K8MsgAsk(ask)) AdjustCensusData(this, context, proc);
 
     if (proc.Confirm) {
         platform::K8Progress("开始入账操作", platform::ppaOpen);

@@ -598,3 +598,130 @@ void TK8AssetDataTranToZCXProc::DoConfirmCard() {
 }
 
 }  // namespace assets_client
+
+// ---- the base-data mapping ------------------------------------------------------------------
+
+namespace assets_client {
+
+namespace {
+
+const char* const kZcxSrcDescription =
+    "    在行政事业单位资产卡片管理系统中，卡片上\"取得方式\"是手工输入的。而在本系统中，\"取得方式\"是由系统设定好的，"
+    "因此我们需要将行政事业单位资产卡片管理系统的\"取得方式\"调整成本系统的\"取得方式\"，导入后即将卡片信息更新为调整后的内容。";
+const char* const kZcxUserDescription =
+    "    在行政事业单位资产卡片管理系统中，卡片上\"使用人\"是手工录入的，而在本系统中，\"使用人\"为数据初始时设定好的基础数据，"
+    "由于行政事业单位资产卡片管理系统录入过程中可能会对同一使用人录入不同的名称（如\"张明\"录成了\"张民\"和\"张明\"），"
+    "因此我们需要设置行政事业单位资产卡片管理系统的\"使用人\"与本系统的\"使用人\"的对应关系，导数后即将卡片信息更新为调整后的内容。";
+const char* const kZcxPlaceDescription =
+    "     在行政事业单位资产卡片管理系统中，卡片上\"存放地点\"是手工录入的，而在本系统中，\"存放地点\"为数据初始时设定好的基础数据，"
+    "由于行政事业单位资产卡片管理系统录入过程中可能会对同一存放地点录入不同的名称，如\"302室\"录成了\"302室\"和\"302\"，"
+    "因此我们需要设置行政事业单位资产卡片管理系统的\"存放地点\"与本系统\"存放地点\"的对应关系，导入后即将卡片信息更新为调整后的内容。";
+
+TZCXBaseDataList& ZcxAddList(TZCXBaseDataFilter& maps, const std::string& title, const char* description) {
+    auto list = std::make_unique<TZCXBaseDataList>();
+    list->Title = title;
+    list->CensusCaption = "清查系统" + title;
+    list->BusinessCaption = "管理系统" + title;
+    list->Description = description;
+    maps.Lists.push_back(std::move(list));
+    return *maps.Lists.back();
+}
+
+std::unique_ptr<TZCXBaseDataItem> ZcxItem(int32_t id, std::string code, std::string name) {
+    auto item = std::make_unique<TZCXBaseDataItem>();
+    item->Data = {id, std::move(code), std::move(name)};
+    return item;
+}
+
+// The condition of the rows a unit sees, for a table that keeps units
+// (the table's registered columns tell); "" for one that does not.
+std::string ZcxUnitRows(const char* table, int32_t org, const char* condition) {
+    const auto* label = platform::TableLabelOfName(table);
+    if (label && !ZcxHasColumn(*label, "OrgID")) return {};
+    return fmt::format(fmt::runtime(condition), org);
+}
+
+}  // namespace
+
+TZCXBaseDataItem* TZCXBaseDataList::BusinessItemByName(const std::string& name) const {
+    for (const auto& item : BusinessItems)
+        if (item->Data.Name == name) return item.get();
+    return nullptr;
+}
+
+TZCXBaseDataList* TZCXBaseDataFilter::findBsDataListByTitle(const std::string& title) const {
+    for (const auto& list : Lists)
+        if (list->Title == title) return list.get();
+    return nullptr;
+}
+
+void TK8AssetDataTranToZCXProc::LoadMaps(platform::TK8UIContext& context, TZCXBaseDataFilter& maps) {
+    const int32_t org = context.GetOrgRwID();
+    auto& src = ZcxAddList(maps, "取得方式", kZcxSrcDescription);
+    int32_t n = 0;
+    auto rs = context.OpenRecordSet(fmt::format(
+        " select distinct {0} from GD_AssetCard_H where {0} is not null and OrgID = {1}  order by {0}", "PrntCode", org));
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        const std::string text = rs->Fields(0).AsString();
+        src.CensusItems.push_back(ZcxItem(++n, text, text));
+    }
+    rs = context.OpenRecordSet(fmt::format(" select Rwid, StdCode, StdName from {0}{1} order by StdName ",
+                                           "JC_AssetSrc", ZcxUnitRows("JC_AssetSrc", org, " where OrgID = {} or OrgID = 0 or OrgID is null")));
+    for (rs->First(); !rs->Eof(); rs->Next())
+        src.BusinessItems.push_back(
+            ZcxItem(rs->Fields(0).AsInteger(), rs->Fields(1).AsString(), rs->Fields(2).AsString()));
+
+    const std::pair<const char*, const char*> tables[] = {{"使用人", "JC_ZY"}, {"存放地点", "JC_AssetPlace"}};
+    for (const auto& [title, table] : tables) {
+        auto& list = ZcxAddList(maps, title, std::string(title) == "使用人" ? kZcxUserDescription : kZcxPlaceDescription);
+        rs = context.OpenRecordSet(fmt::format(" select {0}, {1}, {2} from {3} {4} order by StdName", "RwID", "StdCode",
+                                               "StdName", table,
+                                               ZcxUnitRows(table, org, " where OrgID = {} or OrgID =0 or OrgID is null")));
+        for (rs->First(); !rs->Eof(); rs->Next()) {
+            auto census = ZcxItem(rs->Fields(0).AsInteger(), rs->Fields(1).AsString(), rs->Fields(2).AsString());
+            auto business = std::make_unique<TZCXBaseDataItem>(*census);
+            census->Counterpart = business.get();
+            list.BusinessItems.push_back(std::move(business));
+            list.CensusItems.push_back(std::move(census));
+        }
+    }
+}
+
+std::vector<std::string> TK8AssetDataTranToZCXProc::AdjustStatements(platform::TK8UIContext& context,
+                                                                     const TZCXBaseDataFilter& maps) const {
+    const int32_t org = context.GetOrgRwID();
+    std::vector<std::string> blocks;
+    if (const TZCXBaseDataList* src = maps.findBsDataListByTitle("取得方式")) {
+        std::string block = "begin\r\n";
+        for (const auto& item : src->CensusItems)
+            block += fmt::format("update gd_assetcard_h set {0} = {1} where Confirmflag = 0 and  {2} = {3} and OrgID = {4};\r\n",
+                                 "srcID", item->Counterpart ? item->Counterpart->Data.ID : -1, "PrntCode",
+                                 platform::QuotedStr(item->Data.Name), org);
+        block += fmt::format("update gd_assetcard_h set {0} = '{1}' where Confirmflag = 0 and OrgID = {2} and ({0} is "
+                             "not null or {0} <> '') ;\r\n",
+                             "PrntCode", "", org);
+        blocks.push_back(block + " end;");
+    }
+    const std::pair<const char*, const char*> columns[] = {{"使用人", "ShiYRID"}, {"存放地点", "PlaceID"}};
+    for (const auto& [title, column] : columns) {
+        const TZCXBaseDataList* list = maps.findBsDataListByTitle(title);
+        std::string lines;
+        if (list)
+            for (const auto& item : list->CensusItems)
+                if (item->Counterpart && item->Counterpart->Data.ID != item->Data.ID)
+                    lines += fmt::format(
+                        "update gd_assetcard_h set {0} = {1} where ConfirmFlag = 0 and {2} = {3} and OrgID = {4};\r\n",
+                        column, item->Counterpart->Data.ID, column, item->Data.ID, org);
+        blocks.push_back(lines.empty() ? std::string() : "begin\r\n" + lines + " end;");
+    }
+    return blocks;
+}
+
+void TK8AssetDataTranToZCXProc::AdjustData(platform::TK8UIContext& context, const TZCXBaseDataFilter& maps) {
+    platform::TSqlDatabase::Transaction transaction(context.Database());
+    for (const std::string& block : AdjustStatements(context, maps))
+        if (!block.empty()) context.ExecuteSQL(block);
+    transaction.Commit();
+}
+
+}  // namespace assets_client

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platcore.h"
 #include "platform/sql/recordset.h"
 
 namespace platform {
@@ -67,6 +68,44 @@ std::string ScriptSection(const std::string& script, const std::string& section)
 // A census date text: eight characters not below "18991231" read as
 // yyyymmdd; anything else, or a date that does not exist, gives now.
 double CensusDateTime(const std::string& text);
+
+// ---- the base-data mapping of census values onto business rows -------------------------------
+
+struct TZCXBaseDataItemData {
+    int32_t ID = 0;
+    std::string Code;
+    std::string Name;
+};
+
+// One value: its record and the chosen counterpart (a business item of the
+// same list, not owned; none at first unless the list says so).
+struct TZCXBaseDataItem {
+    TZCXBaseDataItemData Data;
+    TZCXBaseDataItem* Counterpart = nullptr;
+};
+
+// One kind of base data to map: the business items (the choices) and the
+// census items (the values to map).
+struct TZCXBaseDataList {
+    std::vector<std::unique_ptr<TZCXBaseDataItem>> BusinessItems;
+    std::vector<std::unique_ptr<TZCXBaseDataItem>> CensusItems;
+    std::string CensusCaption;
+    std::string Title;
+    std::string BusinessCaption;
+    std::string Description;
+    // The first business item of that name; nullptr when none.
+    TZCXBaseDataItem* BusinessItemByName(const std::string& name) const;
+};
+
+// The whole mapping; also the message that carries it into the adjustment screen.
+class TZCXBaseDataFilter : public platform::TQELBase {
+public:
+    K8_CLASS(TZCXBaseDataFilter, 0);
+    std::vector<std::unique_ptr<TZCXBaseDataList>> Lists;
+    TZCXBaseDataList* findBsDataListByTitle(const std::string& title) const;
+    TZCXBaseDataList* GetBsDataList(int index) const { return Lists.at(size_t(index)).get(); }
+    int Count() const { return int(Lists.size()); }
+};
 
 enum TAssetSourceType { astUnKnown = 0, astFinace = 1, astNonFinace = 2 };
 enum TImportType { itAdd = 0, itResetAndAdd = 1 };
@@ -114,6 +153,14 @@ public:
     const std::vector<int32_t>& ConfirmList() const { return confirmList_; }
     const std::string& BillCodeSql() const { return billCodeSql_; }
     void SetMsgToUI(const std::string& text);
+
+    // The three lists of the mapping (取得方式, 使用人, 存放地点) for the login unit.
+    void LoadMaps(platform::TK8UIContext& context, TZCXBaseDataFilter& maps);
+    // The statements the mapping gives for the unit's unconfirmed cards, one
+    // block a list ("" for a list that changes nothing).
+    std::vector<std::string> AdjustStatements(platform::TK8UIContext& context, const TZCXBaseDataFilter& maps) const;
+    // Runs them on the business database, all in one transaction.
+    void AdjustData(platform::TK8UIContext& context, const TZCXBaseDataFilter& maps);
 
     // The key condition of a row of a table with a census identifier table;
     // "" when the table has none or lacks a key column.

@@ -12,6 +12,8 @@
 #include "AssetFixture.h"
 #include "K8_Job_ASSERT.h"
 #include "K8_Util_ASSERT_DataPackage.h"
+#include "exchange/K8_Frame_ASSERT_DataTranAdjust.h"
+#include "exchange/K8_Frame_ASSERT_SelImportMode.h"
 #include "exchange/K8_Frame_ASSERT_ZCXDataTran.h"
 #include "exchange/K8_Util_ASSERT_ZCXDataTran.h"
 #include "platform/screens/framemgr.h"
@@ -516,7 +518,11 @@ TEST(CensusImportScreen, RunWithTheOptionsAndConfirm) {
     };
     screen.RadioOther.SetChecked(true);
     screen.CheckConfirm.SetChecked(true);
+    t.f.session.User().ExpectAsk(
+        "    【强烈建议】：由于您选择的是“导入后马上入账”的模式，建议您对基础数据进行调整，\r\n因为一旦入账后，只有通过变动才能改动相应的基础数据信息。是否进行数据调整？",
+        false);
     EXPECT_TRUE(screen.Start());
+    t.f.session.User().Verify();
     EXPECT_NE(opened.find("Database={ZCQC_CARD};"), std::string::npos) << opened;
     EXPECT_EQ(t.Count("select count(*) from GD_AssetCard_H where StdName = '打印机'"), 3);
     // Other funds: the script's :CaiZXJFLY stays 0.
@@ -528,6 +534,112 @@ TEST(CensusImportScreen, RunWithTheOptionsAndConfirm) {
     EXPECT_TRUE(Has(listed, "开始导入，该操作可能会花费比较长的时间..."));
     EXPECT_TRUE(Has(listed, "结束导入资产卡片数据！"));
     EXPECT_TRUE(Has(listed, "正在进行入账操作，已处理[4/4]"));
+}
+
+// ---- the base-data adjustment -----------------------------------------------------------------
+
+namespace {
+
+struct TAdjustFixture {
+    TAdjustFixture() {
+        auto& db = *f.session.Database();
+        db.ExecScript(
+            "insert into JC_AssetSrc (RwID, StdCode, StdName) values (1, '01', '购置'), (2, '02', '调拨');"
+            "insert into JC_ZY (RwID, StdCode, StdName, OrgID) values (40, '0001', '张明', 1), (41, '0002', '张民', 1);"
+            "insert into JC_AssetPlace (RwID, StdCode, StdName) values (60, '01', '302室'), (61, '02', '302');"
+            "insert into GD_AssetCard_H (RwID, StdName, OrgID, ConfirmFlag, PrntCode, ShiYRID, PlaceID) values "
+            "(70, '甲', 1, 0, '购入', 41, 61), (71, '乙', 1, 0, '调入''', 40, 60), (72, '丙', 1, 1, '购入', 41, 61),"
+            "(73, '丁', 2, 0, '购入', 41, 61);");
+    }
+    assets_jobs::testkit::TAssetFixture f;
+};
+
+}  // namespace
+
+TEST(CensusAdjustment, MapsAndStatements) {
+    TAdjustFixture t;
+    auto& ctx = t.f.session.Context();
+    TK8AssetDataTranToZCXProc proc;
+    TZCXBaseDataFilter maps;
+    proc.LoadMaps(ctx, maps);
+    ASSERT_EQ(maps.Count(), 3);
+    auto* src = maps.findBsDataListByTitle("取得方式");
+    ASSERT_NE(src, nullptr);
+    EXPECT_EQ(src->CensusCaption, "清查系统取得方式");
+    EXPECT_EQ(src->BusinessCaption, "管理系统取得方式");
+    ASSERT_EQ(src->CensusItems.size(), 2u);  // the unit's distinct texts
+    EXPECT_EQ(src->CensusItems[0]->Data.Name, "调入'");  // in the order of the texts
+    EXPECT_EQ(src->CensusItems[1]->Data.Name, "购入");
+    EXPECT_EQ(src->CensusItems[1]->Data.ID, 2);
+    EXPECT_EQ(src->CensusItems[0]->Counterpart, nullptr);
+    EXPECT_EQ(src->BusinessItems.size(), 2u);
+    auto* users = maps.findBsDataListByTitle("使用人");
+    ASSERT_NE(users, nullptr);
+    EXPECT_EQ(users->CensusItems.size(), users->BusinessItems.size());
+    EXPECT_EQ(users->CensusItems[0]->Counterpart, users->BusinessItems[0].get());  // itself at first
+
+    // Untouched: the methods go to -1 (none chosen), persons and places map onto themselves.
+    auto blocks = proc.AdjustStatements(ctx, maps);
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_NE(blocks[0].find("set srcID = -1 where Confirmflag = 0 and  PrntCode = '购入' and OrgID = 1;"),
+              std::string::npos)
+        << blocks[0];
+    EXPECT_NE(blocks[0].find("PrntCode = '调入''' and OrgID = 1;"), std::string::npos) << blocks[0];  // quoted
+    EXPECT_TRUE(blocks[1].empty());
+    EXPECT_TRUE(blocks[2].empty());
+
+    // 购入 → 购置, 张民 → 张明, 302 → 302室.
+    src->CensusItems[1]->Counterpart = src->BusinessItemByName("购置");
+    for (auto& item : users->CensusItems)
+        if (item->Data.Name == "张民") item->Counterpart = users->BusinessItemByName("张明");
+    auto* places = maps.findBsDataListByTitle("存放地点");
+    for (auto& item : places->CensusItems)
+        if (item->Data.Name == "302") item->Counterpart = places->BusinessItemByName("302室");
+    blocks = proc.AdjustStatements(ctx, maps);
+    EXPECT_EQ(blocks[1], "begin\r\nupdate gd_assetcard_h set ShiYRID = 40 where ConfirmFlag = 0 and ShiYRID = 41 and "
+                         "OrgID = 1;\r\n end;");
+    proc.AdjustData(ctx, maps);
+    EXPECT_EQ(t.f.Count("select SrcID from GD_AssetCard_H where RwID = 70"), 1);
+    EXPECT_EQ(t.f.Count("select SrcID from GD_AssetCard_H where RwID = 71"), -1);
+    EXPECT_EQ(t.f.Count("select count(*) from GD_AssetCard_H where OrgID = 1 and ConfirmFlag = 0 and PrntCode <> ''"), 0);
+    EXPECT_EQ(t.f.Count("select ShiYRID * 100 + PlaceID from GD_AssetCard_H where RwID = 70"), 4060);
+    // Confirmed cards and other units' cards keep their values.
+    EXPECT_EQ(t.f.Count("select ShiYRID * 100 + PlaceID from GD_AssetCard_H where RwID = 72"), 4161);
+    EXPECT_EQ(t.f.Count("select count(*) from GD_AssetCard_H where RwID in (72, 73) and PrntCode = '购入'"), 2);
+}
+
+TEST(CensusAdjustment, ScreenKeepsChoicesAcrossListsAndAsksBeforeApplying) {
+    TAdjustFixture t;
+    auto& user = t.f.session.User();
+    user.ExpectModalFrame(TK8DataAdjustFrame::K8ClassID, [&](platform::TQELClientBaseFrame& frame) {
+        auto& adjust = dynamic_cast<TK8DataAdjustFrame&>(frame);
+        ASSERT_NE(adjust.Current(), nullptr);
+        EXPECT_EQ(adjust.Current()->Title, "取得方式");
+        EXPECT_EQ(adjust.Grid.Cells(1, 0), "清查系统取得方式");
+        EXPECT_EQ(adjust.Grid.Cells(1, 2), "购入");
+        EXPECT_EQ(adjust.Grid.Cells(2, 2), "");
+        adjust.Grid.SetCells(2, 2, "购置");
+        adjust.ListTree.SetSelected(adjust.ListTree.FindNode("存放地点"));
+        EXPECT_EQ(adjust.Current()->Title, "存放地点");
+        EXPECT_EQ(adjust.Grid.Cells(2, 1), "302");  // each place on itself at first
+        adjust.Grid.SetCells(2, 1, "302室");
+        adjust.ListTree.SetSelected(adjust.ListTree.FindNode("取得方式"));
+        EXPECT_EQ(adjust.Grid.Cells(2, 2), "购置");  // the choice made before stayed
+        // No keeps the screen open with the choices.
+        EXPECT_FALSE(adjust.Confirm());
+        EXPECT_EQ(adjust.Grid.Cells(2, 2), "购置");
+        adjust.ButtonOK.OnClick(adjust.ButtonOK);
+    });
+    user.ExpectAsk("一旦进行调整，将不可恢复，您确定要调整？", false)
+        .ExpectAsk("一旦进行调整，将不可恢复，您确定要调整？", true)
+        .ExpectHint("数据调整成功！");
+    auto& mode = dynamic_cast<TK8SelImportModeFrame&>(
+        *platform::GetFrameMgr().ShowFrame(nullptr, nullptr, TK8SelImportModeFrame::K8ClassID));
+    mode.ModeGroup.SetItemIndex(2);
+    mode.SelImportMode();
+    user.Verify();
+    EXPECT_EQ(t.f.Count("select SrcID from GD_AssetCard_H where RwID = 70"), 1);
+    EXPECT_EQ(t.f.Count("select PlaceID from GD_AssetCard_H where RwID = 70"), 60);
 }
 
 }  // namespace test_CensusImport
