@@ -130,18 +130,19 @@ std::string TK8AssetDataTranToZCXProc::ScriptPath() {
     return (platform::ClientDataPath() / CensusScriptFileName).string();
 }
 
-std::string TK8AssetDataTranToZCXProc::ReadCustomIni(const std::string& section, const std::string& path) {
+std::string ReadClientTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
     std::ostringstream text;
     text << in.rdbuf();
     std::string content = text.str();
     // A text in the system code page, or UTF-8 marked as such.
-    if (content.size() >= 3 && content.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        content.erase(0, 3);
-    else
-        content = platform::fromGbk(content);
-    return ScriptSection(content, section);
+    if (content.size() >= 3 && content.compare(0, 3, "\xEF\xBB\xBF") == 0) return content.substr(3);
+    return platform::fromGbk(content);
+}
+
+std::string TK8AssetDataTranToZCXProc::ReadCustomIni(const std::string& section, const std::string& path) {
+    return ScriptSection(ReadClientTextFile(path), section);
 }
 
 platform::TK8UIContext& TK8AssetDataTranToZCXProc::Ctx() const {

@@ -60,6 +60,11 @@ private:
     platform::TK8ForeignDB& db_;
 };
 
+// A text file of the client data folder as UTF-8: read in the system code
+// page (GBK), or as UTF-8 when it starts with the UTF-8 mark; "" when it
+// cannot be read.
+std::string ReadClientTextFile(const std::string& path);
+
 // The text of a script section: after the start marker less the one
 // character that follows it, up to the first end marker (or the end);
 // "" when the section is absent.
