@@ -12,6 +12,8 @@
 #include "AssetFixture.h"
 #include "K8_Job_ASSERT.h"
 #include "K8_Util_ASSERT_DataPackage.h"
+#include "K8_Util_ASSERT_Filter.h"
+#include "exchange/K8_Frame_ASSERT_DataImport.h"
 #include "exchange/K8_Frame_ASSERT_DataTranAdjust.h"
 #include "exchange/K8_Frame_ASSERT_SelImportMode.h"
 #include "exchange/K8_Frame_ASSERT_ZCXDataTran.h"
@@ -640,6 +642,28 @@ TEST(CensusAdjustment, ScreenKeepsChoicesAcrossListsAndAsksBeforeApplying) {
     user.Verify();
     EXPECT_EQ(t.f.Count("select SrcID from GD_AssetCard_H where RwID = 70"), 1);
     EXPECT_EQ(t.f.Count("select PlaceID from GD_AssetCard_H where RwID = 70"), 60);
+}
+
+}  // namespace test_CensusImport
+
+namespace test_CensusImport {
+
+TEST(CensusImportScreen, OpenedFromTheCardImportScreenInCensusMode) {
+    TCensusFixture t;
+    // The card import screen reads the workbook layouts when it opens.
+    std::ofstream(t.dir.path / "AssetBillCfg.ini", std::ios::binary) << "[BillCfg]\r\nCount=0\r\n";
+    assets_jobs::TK8SelImportModeFilter msg;
+    msg.ExcelMode = false;
+    auto& screen = dynamic_cast<TK8_Frame_DataImport&>(
+        *platform::GetFrameMgr().ShowFrame(nullptr, nullptr, TK8_Frame_DataImport::K8ClassID, &msg));
+    auto& user = t.f.session.User();
+    user.ExpectModalFrame(TK8_Frame_ZCXDataTran::K8ClassID, [](platform::TQELClientBaseFrame& frame) {
+        auto& census = dynamic_cast<TK8_Frame_ZCXDataTran&>(frame);
+        EXPECT_EQ(census.DBInfo.OrgType, dotZCX);
+        census.ButtonCancel.UserClick();
+    });
+    screen.Action_ZCXImp.Execute();
+    user.Verify();
 }
 
 }  // namespace test_CensusImport
