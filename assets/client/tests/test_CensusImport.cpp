@@ -667,3 +667,18 @@ TEST(CensusImportScreen, OpenedFromTheCardImportScreenInCensusMode) {
 }
 
 }  // namespace test_CensusImport
+
+namespace test_CensusImport {
+
+TEST(CensusImport, AFailingBusinessStepChangesNothingOfItsOwn) {
+    TCensusFixture t;
+    t.WriteScript(
+        "<UpdYVDBBeforeExec>\r\nupdate JC_BM set Remark = 'first' where RwID = 1;\r\n"
+        "update JC_BM set NoSuchColumn = 1\r\n</UpdYVDBBeforeExec>\r\n");
+    TK8AssetDataTranToZCXProc proc;
+    EXPECT_NE(ErrorOf([&] { t.Run(proc); }).find("NoSuchColumn"), std::string::npos);
+    EXPECT_EQ(t.Text("select Remark from JC_BM where RwID = 1"), "(null)");
+    EXPECT_FALSE(Has(t.messages, "结束整理YV数据！"));
+}
+
+}  // namespace test_CensusImport
