@@ -82,7 +82,16 @@ const std::vector<TWorkTable>& WorkTables() {
          {"TypeID INTEGER", "SrcID INTEGER", "PlaceID INTEGER", "BMID INTEGER", "BuildDate DATETIME",
           "UseDate DATETIME", "Spec VARCHAR(100)", "LoadUnit VARCHAR(20)", "Remark VARCHAR(250)",
           "Operator VARCHAR(60)", "GBID INTEGER", "cfdd VARCHAR(100)", "ZhiYuanID INTEGER", "JiaZhiID INTEGER",
-          "DPRCTState INTEGER", "QTYUnit VARCHAR(20)", "BillStdCode VARCHAR(50)"}},
+          "DPRCTState INTEGER", "QTYUnit VARCHAR(20)", "BillStdCode VARCHAR(50)",
+          // the census import: the acquisition text until the adjustment, the user
+          "PrntCode VARCHAR(255)", "ShiYRID INTEGER",
+          // what the legacy asset files carry
+          "ObjID INTEGER", "LEVEL INTEGER", "ModelID INTEGER", "YuanZiChanDaiMa VARCHAR(60)",
+          "ZuoLuoWeiZhi VARCHAR(200)", "ChuChangRiQi DATETIME", "ChePaiHao VARCHAR(30)", "FaDongJiHao VARCHAR(60)",
+          "PQL VARCHAR(30)", "ChuChangJiQiHao VARCHAR(60)", "PinPai VARCHAR(60)", "JianZhuJieGouId INTEGER",
+          "JianXZhuMianJi", "ShiYongMianJi", "DiXiaMianJi", "FangWuChanQuanZhengHao VARCHAR(60)",
+          "ChanQuanBm INTEGER", "TuDiMianJi", "TuDiZhengHao VARCHAR(60)", "DiHao VARCHAR(60)", "UsedWay INTEGER",
+          "JingFeiLaiYuanID INTEGER"}},
         {"GD_AssetDtl",
          {"AssetID INTEGER", "ZTYear INTEGER", "Period INTEGER", "OrgID INTEGER", "BMID INTEGER", "PlaceID INTEGER",
           "DPRCTWayID INTEGER", "OrgnValue", "DeValue", "ExptMonth", "UsedMonth", "RMValueRate", "RMValue",

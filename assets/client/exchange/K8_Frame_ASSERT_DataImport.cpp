@@ -1,4 +1,5 @@
 #include "exchange/K8_Frame_ASSERT_DataImport.h"
+#include "exchange/K8_Util_ASSERT_ZCXDataTran.h"
 
 #include <algorithm>
 #include <climits>
@@ -201,15 +202,7 @@ TK8AssetDataImport::TK8AssetDataImport(platform::TK8UIContext& context)
     : context_(context), card_(platform::TableLabelByID(assets_jobs::tbl_GD_AssetCard_H)) {
     const std::string file = GetFileName();
     if (file.empty()) platform::RaiseMsgToUI("无法查找到EXCEL导入配置文件");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string content = text.str();
-    if (content.size() >= 3 && content.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        content.erase(0, 3);
-    else
-        content = platform::fromGbk(content);
-    layouts_ = ParseAssetBillCfg(content);
+    layouts_ = ParseAssetBillCfg(ReadClientTextFile(file));
 }
 
 TK8AssetDataImport::~TK8AssetDataImport() = default;

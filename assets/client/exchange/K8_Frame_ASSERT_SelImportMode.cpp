@@ -1,6 +1,7 @@
 #include "exchange/K8_Frame_ASSERT_SelImportMode.h"
 
 #include "K8_Util_ASSERT_Filter.h"
+#include "exchange/K8_Frame_ASSERT_DataTranAdjust.h"
 #include "platform/core/errors.h"
 
 namespace assets_client {
@@ -21,7 +22,11 @@ void TK8SelImportModeFrame::InitFrame() {
 
 void TK8SelImportModeFrame::SelImportMode() {
     const int index = ModeGroup.ItemIndex();
-    if (index == 2) platform::RaiseMsgToUI("调整清查数据功能在此版本中不可用！");
+    if (index == 2) {
+        TK8AssetDataTranToZCXProc proc;
+        AdjustCensusData(this, GetK8Context(), proc);
+        return;
+    }
     if (index < 0) return;
     assets_jobs::TK8SelImportModeFilter msg;
     msg.ExcelMode = index == 0;

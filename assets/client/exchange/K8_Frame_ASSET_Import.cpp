@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <map>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -15,6 +17,7 @@
 #include "platform/core/guid.h"
 #include "platform/core/text.h"
 #include "platform/data/orgchange.h"
+#include "platform/data/seeds.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/msgbox.h"
 #include "platform/screens/progress.h"
@@ -286,6 +289,7 @@ void TK8AssetImportFrame::Import() {
         RebuildBaseDataPrntCode(tables[kind]);
     }
     context.ExecuteSQL("delete from GD_AssetCard_H where OrgID = ?", {Variant(context.GetOrgRwID())});
+    seed_ = CardSeed();
     for (int kind = 0; kind < 4; ++kind) {
         const fs::path file = FindFile(kCardFiles[kind]);
         if (!file.empty()) ImportCards(TLegacyCardKind(kind), file);
@@ -388,6 +392,22 @@ void TK8AssetImportFrame::RebuildBaseDataPrntCode(const std::string& table) {
     }
 }
 
+int64_t TK8AssetImportFrame::CardSeed() {
+    auto& context = GetK8Context();
+    const int32_t org = context.GetOrgRwID();
+    const std::optional<int64_t> stored = platform::ReadSeed(context.Database(), 1);
+    int64_t seed = platform::GetRwIDSeedOfOrgRwID(org, 0x80000);
+    if (stored)
+        seed = std::max(*stored, context.OpenValue("select isnull(max(RwID),0) from GD_AssetCard_H where OrgID = ?",
+                                                   {Variant(org)})
+                                     .AsInt64());
+    // Cards of other units may hold identifiers at or above the seed (written
+    // by the row counter): the seed starts above every identifier in use, so
+    // that no card identifier is handed out twice.
+    const int64_t top = context.OpenValue("select isnull(max(RwID),0) from GD_AssetCard_H").AsInt64();
+    return std::max(seed, top);
+}
+
 int32_t TK8AssetImportFrame::RwIDByCode(const std::string& table, const std::string& code) {
     const Variant v =
         GetK8Context().OpenValue(fmt::format("select min(RwID) from {} where StdCode = ?", table), {Variant(code)});
@@ -457,8 +477,8 @@ void TK8AssetImportFrame::ImportCards(TLegacyCardKind kind, const fs::path& file
 
 void TK8AssetImportFrame::ImportCard(TLegacyCardKind kind, const platform::TQELRecordSet& rs, int sequence) {
     auto& context = GetK8Context();
-    const auto* label = context.TableLabelOfID(assets_jobs::tbl_GD_AssetCard_H, true);
-    const int32_t rwID = context.NewRowID(*label);
+    if (seed_ >= std::numeric_limits<int32_t>::max()) platform::RaiseMsgToUI("资产卡片的行ID已用完。");
+    const int32_t rwID = int32_t(++seed_);
     const bool house = kind == lckHouse, vehicle = kind == lckVehicle, equipment = kind == lckEquipment,
                land = kind == lckLand;
     const std::string catalog = FixGBFL(Text(rs, "国标分类号"));

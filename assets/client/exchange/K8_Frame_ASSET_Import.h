@@ -78,11 +78,15 @@ private:
     int32_t PersonRwID(const std::string& deptCode, const std::string& person);
     void RebuildBaseDataPrntCode(const std::string& table);
     int32_t RwIDByCode(const std::string& table, const std::string& code);
+    // The identifier the next card follows: the seed of group 1, else the
+    // unit's range; never below an identifier in use.
+    int64_t CardSeed();
     const std::vector<std::string>& TableColumns(const std::string& table);
     void InsertRow(const std::string& table, const std::vector<std::pair<std::string, platform::Variant>>& row);
 
     std::string folder_;
     int year_ = 0;
+    int64_t seed_ = 0;
     std::vector<std::pair<std::string, std::vector<std::string>>> columns_;
 };
 

@@ -195,8 +195,37 @@ TEST(LegacyImport, ReplacesTheUnitsCardsAndLoadsBaseData) {
     EXPECT_EQ(second.substr(0, 15), "001000202400002");
     EXPECT_EQ(first.back(), LegacyCardCheckDigit(first.substr(0, 15)));
     EXPECT_EQ(second.back(), LegacyCardCheckDigit(second.substr(0, 15)));
-    // new identifiers above every stored card
-    EXPECT_GT(l.Value("select min(RwID) from GD_AssetCard_H where OrgID = 1").AsInteger(), 3);
+    // Without a seed row the unit's range: unit 1 from 0x80000 on, one after the other.
+    EXPECT_EQ(l.Value("select min(RwID) from GD_AssetCard_H where OrgID = 1").AsInteger(), 0x80000 + 1);
+    EXPECT_EQ(l.Value("select max(RwID) from GD_AssetCard_H where OrgID = 1").AsInteger(), 0x80000 + 3);
+    // The cards the legacy files carry keep their own columns.
+    EXPECT_EQ(l.Value("select YuanZiChanDaiMa from GD_AssetCard_H where StdName = '显微镜'").AsString(), "Y001");
+    EXPECT_EQ(l.Value("select UsedWay from GD_AssetCard_H where StdName = '显微镜'").AsInteger(), 50613);
+    EXPECT_EQ(l.Value("select JianZhuJieGouId from GD_AssetCard_H where StdName = '教学楼'").AsInteger(), 2);
+    EXPECT_EQ(l.Value("select ModelID * 10 + abs(\"LEVEL\") from GD_AssetCard_H where StdName = '教学楼'").AsInteger(),
+              1761);
+}
+
+TEST(LegacyImport, CardIdentifiersFollowTheSeed) {
+    struct Case {
+        const char* setup;  // before the import
+        int64_t first;      // the first new card identifier
+    } const cases[] = {
+        {"insert into QEL_Seeds (GroupID, Seed) values (1, 900000)", 900001},
+        // a low seed row: the unit's own cards are gone, the other unit's card 3 is below it
+        {"insert into QEL_Seeds (GroupID, Seed) values (1, 10)", 11},
+        // another unit's card inside the range: the seed starts above it
+        {"update GD_AssetCard_H set RwID = 600000 where RwID = 3", 600001},
+    };
+    for (const Case& c : cases) {
+        TLegacyFolder l;
+        l.f.session.Database()->ExecScript(c.setup);
+        TK8AssetImportFrame& frame = l.Open();
+        frame.SetDBPath(l.dir.path.string());
+        l.f.session.User().ExpectHint("导入完成，账套[本单位]已经重新启动。");
+        ASSERT_TRUE(frame.ImportDatas()) << c.setup;
+        EXPECT_EQ(l.Value("select min(RwID) from GD_AssetCard_H where OrgID = 1").AsInt64(), c.first) << c.setup;
+    }
 }
 
 TEST(LegacyImport, ADamagedFileLeavesTheDatabaseAsItWas) {
