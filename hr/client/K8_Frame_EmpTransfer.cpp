@@ -42,6 +42,26 @@ void THrRefPicker::Locate(int32_t rwID) {
     sets_->Refresh();
 }
 
+// ---- the dialogs' parameter ----------------------------------------------------------------------
+
+uint32_t THrTranslateDialog::GetDefaultSvcID() const { return hj::HrServiceID; }
+
+void THrTranslateDialog::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
+    TK8ClientBaseFrame::DefineObjFilter(d);
+    d.Define(this, &THrTranslateDialog::FilterTranslate);
+}
+
+void THrTranslateDialog::FilterTranslate(platform::TQELFilterEvent& e, hr_models::THrFilterEmpTranslate& translate) {
+    if (e.Mode != 6) return;
+    translate_ = &translate;
+    e.Handled = true;
+}
+
+void THrTranslateDialog::Cancel() {
+    if (translate_) translate_->Data.Confirmed = false;
+    SetModalResult(platform::mrCancel);
+}
+
 // ---- transfer out ------------------------------------------------------------------------------
 
 TK8HrEmpTransferOutFrame::TK8HrEmpTransferOutFrame() {
@@ -57,20 +77,6 @@ TK8HrEmpTransferOutFrame::TK8HrEmpTransferOutFrame() {
 }
 
 TK8HrEmpTransferOutFrame::~TK8HrEmpTransferOutFrame() = default;
-
-uint32_t TK8HrEmpTransferOutFrame::GetDefaultSvcID() const { return hj::HrServiceID; }
-
-void TK8HrEmpTransferOutFrame::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
-    TK8ClientBaseFrame::DefineObjFilter(d);
-    d.Define(this, &TK8HrEmpTransferOutFrame::FilterTranslate);
-}
-
-void TK8HrEmpTransferOutFrame::FilterTranslate(platform::TQELFilterEvent& e,
-                                               hr_models::THrFilterEmpTranslate& translate) {
-    if (e.Mode != 6) return;
-    translate_ = &translate;
-    e.Handled = true;
-}
 
 void TK8HrEmpTransferOutFrame::CustomizeFrame() {
     TK8ClientBaseFrame::CustomizeFrame();
@@ -146,11 +152,6 @@ void TK8HrEmpTransferOutFrame::Confirm() {
     SetModalResult(platform::mrOk);
 }
 
-void TK8HrEmpTransferOutFrame::Cancel() {
-    if (translate_) translate_->Data.Confirmed = false;
-    SetModalResult(platform::mrCancel);
-}
-
 // ---- transfer in -------------------------------------------------------------------------------
 
 TK8HrEmpTransferInFrame::TK8HrEmpTransferInFrame() {
@@ -165,20 +166,6 @@ TK8HrEmpTransferInFrame::TK8HrEmpTransferInFrame() {
 }
 
 TK8HrEmpTransferInFrame::~TK8HrEmpTransferInFrame() = default;
-
-uint32_t TK8HrEmpTransferInFrame::GetDefaultSvcID() const { return hj::HrServiceID; }
-
-void TK8HrEmpTransferInFrame::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
-    TK8ClientBaseFrame::DefineObjFilter(d);
-    d.Define(this, &TK8HrEmpTransferInFrame::FilterTranslate);
-}
-
-void TK8HrEmpTransferInFrame::FilterTranslate(platform::TQELFilterEvent& e,
-                                              hr_models::THrFilterEmpTranslate& translate) {
-    if (e.Mode != 6) return;
-    translate_ = &translate;
-    e.Handled = true;
-}
 
 void TK8HrEmpTransferInFrame::CustomizeFrame() {
     TK8ClientBaseFrame::CustomizeFrame();
@@ -229,11 +216,6 @@ void TK8HrEmpTransferInFrame::Confirm() {
     if (position >= 0 && position < int(positions_.size())) t.PositionId = positions_[position].ID;
     t.Confirmed = true;
     SetModalResult(platform::mrOk);
-}
-
-void TK8HrEmpTransferInFrame::Cancel() {
-    if (translate_) translate_->Data.Confirmed = false;
-    SetModalResult(platform::mrCancel);
 }
 
 K8_REGISTER_FRAMES(TK8HrEmpTransferOutFrame, TK8HrEmpTransferInFrame);

@@ -55,7 +55,23 @@ private:
     std::unique_ptr<platform::TK8CtrlColumnSets> sets_;
 };
 
-class TK8HrEmpTransferOutFrame : public platform::TK8ClientBaseFrame {
+// A modal dialog of the personnel changes: keeps the THrFilterEmpTranslate
+// it is opened with (filter mode 6) and writes its answers into it.
+class THrTranslateDialog : public platform::TK8ClientBaseFrame {
+public:
+    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
+    uint32_t GetDefaultSvcID() const override;
+    // Closes with Cancel, nothing confirmed.
+    void Cancel();
+
+protected:
+    hr_models::THrFilterEmpTranslate* translate_ = nullptr;
+
+private:
+    void FilterTranslate(platform::TQELFilterEvent& e, hr_models::THrFilterEmpTranslate& translate);
+};
+
+class TK8HrEmpTransferOutFrame : public THrTranslateDialog {
 public:
     K8_CLASS(TK8HrEmpTransferOutFrame, 0x12760036);
     TK8HrEmpTransferOutFrame();
@@ -75,26 +91,20 @@ public:
     platform::TAction OkAction{&Actions, "OkAction", "确定"};
     platform::TAction CancelAction{&Actions, "CancelAction", "取消"};
 
-    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
     void CustomizeFrame() override;
     void FinalFrame() override;
-    uint32_t GetDefaultSvcID() const override;
 
     void BrowseFile();
     // Checks the answers in order and writes them; the dialog stays open
     // after a refusal.
     void Confirm();
-    void Cancel();
 
 private:
-    void FilterTranslate(platform::TQELFilterEvent& e, hr_models::THrFilterEmpTranslate& translate);
-
-    hr_models::THrFilterEmpTranslate* translate_ = nullptr;
     std::string empName_;
     std::unique_ptr<THrRefPicker> empType_, outType_;
 };
 
-class TK8HrEmpTransferInFrame : public platform::TK8ClientBaseFrame {
+class TK8HrEmpTransferInFrame : public THrTranslateDialog {
 public:
     K8_CLASS(TK8HrEmpTransferInFrame, 0x12760037);
     TK8HrEmpTransferInFrame();
@@ -110,18 +120,12 @@ public:
     platform::TAction OkAction{&Actions, "OkAction", "确定"};
     platform::TAction CancelAction{&Actions, "CancelAction", "取消"};
 
-    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
     void CustomizeFrame() override;
     void FinalFrame() override;
-    uint32_t GetDefaultSvcID() const override;
 
     void Confirm();
-    void Cancel();
 
 private:
-    void FilterTranslate(platform::TQELFilterEvent& e, hr_models::THrFilterEmpTranslate& translate);
-
-    hr_models::THrFilterEmpTranslate* translate_ = nullptr;
     std::vector<THrChoice> positions_, depts_;
     bool noPosition_ = false;
     std::unique_ptr<THrRefPicker> inType_;

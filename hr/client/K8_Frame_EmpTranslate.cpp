@@ -45,22 +45,8 @@ TK8HrEmpTranslateFrame::TK8HrEmpTranslateFrame() {
 
 TK8HrEmpTranslateFrame::~TK8HrEmpTranslateFrame() = default;
 
-uint32_t TK8HrEmpTranslateFrame::GetDefaultSvcID() const { return hj::HrServiceID; }
-
 int TK8HrEmpTranslateFrame::OpenModal(platform::ClassID classID, platform::TQELBase* atom) {
     return platform::GetUIMgr().OpenFrame(this, platform::omModal, classID, atom);
-}
-
-void TK8HrEmpTranslateFrame::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
-    TK8ClientBaseFrame::DefineObjFilter(d);
-    d.Define(this, &TK8HrEmpTranslateFrame::FilterTranslate);
-}
-
-void TK8HrEmpTranslateFrame::FilterTranslate(platform::TQELFilterEvent& e,
-                                             hr_models::THrFilterEmpTranslate& translate) {
-    if (e.Mode != 6) return;
-    translate_ = &translate;
-    e.Handled = true;
 }
 
 void TK8HrEmpTranslateFrame::CustomizeFrame() {
@@ -173,8 +159,6 @@ void TK8HrEmpTranslateFrame::Confirm() {
     t.DeptGuid = newDeptGuid_;
     SetModalResult(platform::mrOk);
 }
-
-void TK8HrEmpTranslateFrame::Cancel() { SetModalResult(platform::mrCancel); }
 
 bool TK8HrEmpTranslateFrame::UpdateEmpInfo() {
     if (!translate_ || !IsGuidText(translate_->Data.EmpGuid)) return false;

@@ -28,7 +28,7 @@ namespace hr_client {
 // The bill the redeployment saves: the employee's basic information.
 inline constexpr int32_t EmpBaseInfoBillTag = 601;
 
-class TK8HrEmpTranslateFrame : public platform::TK8ClientBaseFrame {
+class TK8HrEmpTranslateFrame : public THrTranslateDialog {
 public:
     K8_CLASS(TK8HrEmpTranslateFrame, 0x12760030);
     TK8HrEmpTranslateFrame();
@@ -50,17 +50,14 @@ public:
     platform::TAction OkAction{&Actions, "OkAction", "确定"};
     platform::TAction CancelAction{&Actions, "CancelAction", "取消"};
 
-    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
     void CustomizeFrame() override;
     void FinalFrame() override;
-    uint32_t GetDefaultSvcID() const override;
 
     void PickDepartment();
     // Drops answers equal to the current values; false, with the message,
     // when nothing is left or the user declines.
     bool CheckCanOk();
     void Confirm();
-    void Cancel();
     // Saves the employee's basic-information bill with the new values.
     bool UpdateEmpInfo();
     const std::string& NewDeptGuid() const { return newDeptGuid_; }
@@ -70,10 +67,8 @@ protected:
     virtual int OpenModal(platform::ClassID classID, platform::TQELBase* atom);
 
 private:
-    void FilterTranslate(platform::TQELFilterEvent& e, hr_models::THrFilterEmpTranslate& translate);
     void InitEmpOption();
 
-    hr_models::THrFilterEmpTranslate* translate_ = nullptr;
     std::string curDeptGuid_, curDuty_, curPosition_, curType_;
     std::string newDeptGuid_;
     std::vector<THrChoice> positions_;
