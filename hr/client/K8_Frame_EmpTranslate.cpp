@@ -5,12 +5,12 @@
 #include "platform/billdesign/billview.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/datetime.h"
-#include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/hr_jobs.h"
+#include "platform/jobs/hr_tables.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 
@@ -28,7 +28,6 @@ void SetIfPresent(platform::TK8CacheItem& row, const char* name, const platform:
 
 }  // namespace
 
-// ---- redeployment -----------------------------------------------------------------------------
 
 TK8HrEmpTranslateFrame::TK8HrEmpTranslateFrame() {
     edNewDept.SetCaption("新部门(&D):");
@@ -207,131 +206,6 @@ bool TK8HrEmpTranslateFrame::UpdateEmpInfo() {
     }
 }
 
-// ---- browse -------------------------------------------------------------------------------------
-
-TK8HrEmpInfoBrowseFrame::TK8HrEmpInfoBrowseFrame() {
-    ExitAction.OnExecute = [this](platform::TComponent&) { CloseParentForm(); };
-}
-
-TK8HrEmpInfoBrowseFrame::~TK8HrEmpInfoBrowseFrame() = default;
-
-uint32_t TK8HrEmpInfoBrowseFrame::GetDefaultSvcID() const { return hj::HrServiceID; }
-
-void TK8HrEmpInfoBrowseFrame::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
-    TK8ClientBaseFrame::DefineObjFilter(d);
-    d.Define(this, &TK8HrEmpInfoBrowseFrame::FilterBrowse);
-}
-
-void TK8HrEmpInfoBrowseFrame::FilterBrowse(platform::TQELFilterEvent& e, hr_models::TBrowseEmpInfoFilter& browse) {
-    if (e.Mode != 6) return;
-    rwid_ = browse.Data.Rwid;
-    empGuid_ = browse.Data.EmpGuid;
-    e.Handled = true;
-}
-
-void TK8HrEmpInfoBrowseFrame::CustomizeFrame() {
-    TK8ClientBaseFrame::CustomizeFrame();
-    if (empGuid_.empty() && rwid_ > 0)
-        if (auto rs = HrOpenSql("Select EmpGuid From Hr_EmpBaseInfo Where Rwid = " + std::to_string(rwid_));
-            rs && !rs->Eof()) {
-            rs->First();
-            empGuid_ = rs->Fields(0).AsString();
-        }
-    auto util = platform::ModelRegistry().TryCreateAs<THrBillUtilBase>(TEmplInfoBillUtil::K8ClassID);
-    if (!util) return;
-    billUtil_ = std::move(util);
-    billUtil_->SetPageControl(&K8PageControl_EmpInfo);
-    billUtil_->Initialize(this);
-    billUtil_->ChangeEmployee("{D8BDC969-7E61-42E8-8A92-22C1E299A21D}", empGuid_, {});
-}
-
-void TK8HrEmpInfoBrowseFrame::FinalFrame() {
-    if (billUtil_) billUtil_->Finalize();
-    billUtil_.reset();
-    TK8ClientBaseFrame::FinalFrame();
-}
-
-// ---- options page --------------------------------------------------------------------------------
-
-THRSysOptFrame::THRSysOptFrame() {
-    for (platform::TCheckBox* box : {&cbSuperiorRights, &cbAutoPrompt, &cbSyncPayroll})
-        box->OnClick = [](platform::TComponent&) {
-            platform::BroadcastSysOptChangeState(platform::TSysOptChangeStateAtom::ssChanged);
-        };
-}
-
-void THRSysOptFrame::InitFrame() {
-    TK8ClientBaseFrame::InitFrame();
-    SetCaption("人力资源系统选项");
-}
-
-void THRSysOptFrame::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
-    TK8ClientBaseFrame::DefineObjFilter(d);
-    d.Define(this, &THRSysOptFrame::HandleAtom);
-}
-
-void THRSysOptFrame::CustomizeFrame() {
-    TK8ClientBaseFrame::CustomizeFrame();
-    auto& store = GetK8Context().GetAppOptInfoProvider();
-    auto item = store.FindItem(HrOptionInfoType, HrSysOptKey);
-    if (item && item->HasObject()) {
-        try {
-            THRSystemOption stored;
-            item->LoadObject(stored);
-            option_.Assign(stored);
-        } catch (const std::exception&) {
-            // an option that cannot be read leaves the defaults; saving overwrites it
-        }
-    }
-    ShowOption();
-}
-
-void THRSysOptFrame::ShowOption() {
-    // Shown without the change notice of a click.
-    const std::pair<platform::TCheckBox*, bool> boxes[] = {{&cbSuperiorRights, option_.SuperiorHoldsRights()},
-                                                           {&cbAutoPrompt, option_.AutoPromptService()},
-                                                           {&cbSyncPayroll, option_.SyncWithPayroll()},
-                                                           {&cbSyncStaff, option_.SyncWithStaff()}};
-    for (const auto& [box, on] : boxes) {
-        auto click = std::move(box->OnClick);
-        box->SetChecked(on);
-        box->OnClick = std::move(click);
-    }
-}
-
-bool THRSysOptFrame::GetDataChanged() const {
-    return cbSuperiorRights.Checked() != option_.SuperiorHoldsRights() ||
-           cbAutoPrompt.Checked() != option_.AutoPromptService() ||
-           cbSyncPayroll.Checked() != option_.SyncWithPayroll() || cbSyncStaff.Checked() != option_.SyncWithStaff();
-}
-
-void THRSysOptFrame::HandleAtom(platform::TQELFilterEvent& e, platform::TSysOptFilterAtom& atom) {
-    if (e.Mode == 4) {
-        const bool changed = GetDataChanged();
-        atom.UnChanged = !changed;
-        atom.ModuleText = "人力资源";
-        e.Result = changed;
-    } else if (e.Mode == 5 && atom.Command == platform::TSysOptFilterAtom::cmdSave) {
-        SaveHRSysOption();
-    }
-    e.Handled = true;
-}
-
-void THRSysOptFrame::SaveHRSysOption() {
-    THRSystemOption option;
-    option.Assign(option_);
-    option.SetSuperiorHoldsRights(cbSuperiorRights.Checked());
-    option.SetAutoPromptService(cbAutoPrompt.Checked());
-    option.SetSyncWithPayroll(cbSyncPayroll.Checked());
-    option.Block[3] = 1;  // the extension is stored with the options
-    option.SetSyncWithStaff(cbSyncStaff.Checked());
-    Hr_SaveSysOpt(GetK8Context(), option);
-    option_.Assign(option);
-    // The screens read the options afresh.
-    Hr_ResetSysOpt();
-    platform::BroadcastSysOptChangeState(platform::TSysOptChangeStateAtom::ssSaved);
-}
-
-K8_REGISTER_FRAMES(TK8HrEmpTranslateFrame, TK8HrEmpInfoBrowseFrame, THRSysOptFrame);
+K8_REGISTER_FRAMES(TK8HrEmpTranslateFrame);
 
 }  // namespace hr_client

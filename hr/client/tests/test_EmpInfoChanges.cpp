@@ -14,7 +14,8 @@
 
 #include "HrOrgFixture.h"
 #include "K8_Frame_EmpInfo.h"
-#include "K8_Frame_EmpTransfer.h"
+#include "K8_Frame_EmpTransferIn.h"
+#include "K8_Frame_EmpTransferOut.h"
 #include "K8_Util_DataTransfer.h"
 #include "platform/local/sqlanswer.h"
 #include "platform/screens/framemgr.h"

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "HrOrgFixture.h"
-#include "K8_Frame_EmpTransfer.h"
+#include "K8_Frame_EmpTransferIn.h"
+#include "K8_Frame_EmpTransferOut.h"
 #include "platform/screens/framemgr.h"
 
 namespace test_EmpTransfer {

@@ -8,7 +8,9 @@
 
 #include "HrOrgFixture.h"
 #include "K8_Frame_DeptSelect.h"
+#include "K8_Frame_EmpInfoBrowse.h"
 #include "K8_Frame_EmpTranslate.h"
+#include "K8_Frame_HRSysOpt.h"
 #include "K8_Model_EmpInfo.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/data/uicontext.h"
