@@ -18,7 +18,6 @@ TK8HrEmpTransferInFrame::TK8HrEmpTransferInFrame() {
     cbPosition.Style = platform::csDropDownList;
     cbDept.SetCaption("现部门或单位(&D):");
     cbDept.Style = platform::csDropDownList;
-    edInType.SetCaption("调入类别(&R):");
     OkAction.OnExecute = [this](platform::TComponent&) { Confirm(); };
     CancelAction.OnExecute = [this](platform::TComponent&) { Cancel(); };
 }

@@ -25,7 +25,8 @@ public:
     platform::TEdit edDuty{this, "edDuty"};
     platform::TComboBox cbPosition{this, "cbPosition"};
     platform::TComboBox cbDept{this, "cbDept"};
-    platform::TButtonEdit edInType{this, "edInType"};
+    platform::TLabel lbInType{this, "lbInType", "调入类别(&R):"};
+    platform::TButtonEdit edInType{this, "edInType"};  // shows the chosen kind's name as its caption
     platform::TActionList Actions{this, "ActionList1"};
     platform::TAction OkAction{&Actions, "OkAction", "确定"};
     platform::TAction CancelAction{&Actions, "CancelAction", "取消"};

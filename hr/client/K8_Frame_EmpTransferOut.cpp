@@ -16,8 +16,6 @@ namespace hj = platform::hr_jobs;
 TK8HrEmpTransferOutFrame::TK8HrEmpTransferOutFrame() {
     edFile.SetCaption("数据包文件");
     edFile.ReadOnly = true;
-    edEmpType.SetCaption("调出后转为人员类型(&T):");
-    edOutType.SetCaption("调出类别(&R):");
     edDate.SetCaption("调出日期(&D):");
     cbWorkExp.SetChecked(true);
     edFile.OnButtonClick = [this](platform::TComponent&) { BrowseFile(); };

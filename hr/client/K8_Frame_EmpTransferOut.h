@@ -31,7 +31,10 @@ public:
     platform::TLabel lbPosition{this, "lbPosition"};
     platform::TLabel lbAttendTime{this, "lbAttendTime"};
     platform::TButtonEdit edFile{this, "edFile"};
+    // The pickers show the chosen row's name as their caption.
+    platform::TLabel lbEmpType{this, "lbEmpType", "调出后转为人员类型(&T):"};
     platform::TButtonEdit edEmpType{this, "edEmpType"};
+    platform::TLabel lbOutType{this, "lbOutType", "调出类别(&R):"};
     platform::TButtonEdit edOutType{this, "edOutType"};
     platform::TEdit edDate{this, "edDate"};
     platform::TCheckBox cbWorkExp{this, "cbWorkExp", "自动填写本地人员工作经历情况表(&A)"};

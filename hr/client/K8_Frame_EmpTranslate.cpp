@@ -32,7 +32,6 @@ void SetIfPresent(platform::TK8CacheItem& row, const char* name, const platform:
 TK8HrEmpTranslateFrame::TK8HrEmpTranslateFrame() {
     edNewDept.SetCaption("新部门(&D):");
     edNewDept.ReadOnly = true;
-    edNewType.SetCaption("新人员类别(&T):");
     edNewDuty.SetCaption("新岗位(&U):");
     cbNewPosition.SetCaption("新职务(&P):");
     cbNewPosition.Style = platform::csDropDownList;

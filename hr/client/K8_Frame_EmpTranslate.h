@@ -33,7 +33,8 @@ public:
     platform::TLabel lbAttendTime{&gbEmp, "lbAttendTime"};
     platform::TLabel lbType{&gbEmp, "lbType"};
     platform::TButtonEdit edNewDept{this, "edNewDept"};
-    platform::TButtonEdit edNewType{this, "edNewType"};
+    platform::TLabel lbNewType{this, "lbNewType", "新人员类别(&T):"};
+    platform::TButtonEdit edNewType{this, "edNewType"};  // shows the chosen category's name as its caption
     platform::TGroupBox gbDuty{this, "gbDuty", "职务,岗位信息"};
     platform::TEdit edNewDuty{&gbDuty, "edNewDuty"};
     platform::TComboBox cbNewPosition{&gbDuty, "cbNewPosition"};
