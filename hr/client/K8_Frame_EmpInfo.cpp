@@ -215,9 +215,15 @@ void TK8HrEmpInfoFrame::BuildActions() {
     for (const auto& [action, right] : changes) {
         const int64_t id = right;
         const bool checksEmployee = action != &Incept;
-        action->OnExecute = [this, id, checksEmployee](TComponent&) {
+        platform::TAction* which = action;
+        action->OnExecute = [this, id, checksEmployee, which](TComponent&) {
             if (!CheckRight(id)) return;
             if (checksEmployee && !CanOperate()) return;
+            if (which == &EmpTranslate) DoRedeploy();
+            else if (which == &EmpDimission) DoRetire(false);
+            else if (which == &EmpRetire) DoRetire(true);
+            else if (which == &Remove) DoTransferOut();
+            else if (which == &Incept) DoTransferIn();
         };
     }
     Actions.OnUpdate = [this](platform::TAction& action, bool& handled) {

@@ -42,6 +42,12 @@ inline constexpr int32_t DefaultEmpTypeRwID = 23;
 inline constexpr int32_t EmpRetireBillNumber = 607;
 // More employees than this make the register print ask first.
 inline constexpr size_t EmpRegisterAskAbove = 30;
+// The dialogs of the personnel changes.
+inline constexpr platform::ClassID EmpTranslateFrameID = 0x12760030;
+inline constexpr platform::ClassID EmpTransferOutFrameID = 0x12760036;
+inline constexpr platform::ClassID EmpTransferInFrameID = 0x12760037;
+// The category of employees transferred out from the selection list (not on post).
+inline constexpr int32_t EmpNotOnPostStateID = 27;
 
 // Rights of the file's changing actions.
 enum THrEmpInfoRight : int64_t {
@@ -201,6 +207,14 @@ public:
     void SynchronizeWithGZ(const std::string& empGuid, THrSyncMode mode);
     // Answers the right of the resource, showing the refusal.
     bool CheckRight(int64_t resourceID);
+    // The personnel changes (the rights checked by their actions): transfer
+    // out of the chosen employee or of the selection list, transfer in of a
+    // package into the selected department, redeployment, and a retirement
+    // bill (retire: 退休, else 离休).
+    void DoTransferOut();
+    void DoTransferIn();
+    void DoRedeploy();
+    void DoRetire(bool retire);
 
 protected:
     // Opens a frame modally by class identifier; answers the modal result.

@@ -11,7 +11,9 @@
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
 #include "platform/core/text.h"
+#include "platform/data/batchdatajob.h"
 #include "platform/data/codelevels.h"
+#include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/hr_jobs.h"
 #include "platform/remote/request.h"
@@ -125,6 +127,7 @@ TK8HrOrgInfoFrame::TK8HrOrgInfoFrame() {
     on(ReportUpAction, [this] { DoReportUp(); });
     on(SendDownAction, [this] { DoSendDown(); });
     on(ReceiveAction, [this] { DoReceiveUnits(); });
+    on(ReceiveDataAction, [this] { DoReceiveData(); });
     edParent.OnButtonClick = [this](TComponent&) { DoPickParent(); };
     tvOrg.OnChanging = [this](platform::TTreeView&, platform::TTreeNode* node, bool&) { ShowUnit(node); };
     tvOrg.OnKeyDown = [this](TComponent&, uint16_t& key, platform::TShiftState shift) {
@@ -810,6 +813,101 @@ void TK8HrOrgInfoFrame::DoReceiveUnits() {
             platform::K8MsgHint("文件数据不正确，请检查！");
         }
     }
+}
+
+void TK8HrOrgInfoFrame::RenewOrgCodeLevels() {
+    const std::string levels = platform::CodeStructureText(GetK8Context().GetBaseDataProvider(platform::tbl_Dept));
+    if (levels.empty()) return;
+    auto request = platform::NewRequestFor(platform::PlatformBaseDataServiceID);
+    auto& job = request.Add<platform::TBatchDataOperationJob>(platform::jm_BatchData_RenewCodeLevels);
+    job.Data.TableText = levels;
+    job.Data.TableID = platform::tbl_Dept;
+    request.Execute();
+}
+
+std::string TK8HrOrgInfoFrame::ReceivedUnitParent(const std::string& guid, const std::string& code) {
+    // A unit known here keeps its parent.
+    if (auto rs = HrOpenSql("Select OrgParent from jc_bm where orgguid=" + platform::QuotedStr(guid)); rs && !rs->Eof()) {
+        rs->First();
+        return rs->Fields(0).AsString();
+    }
+    const std::string levels = platform::CodeStructureText(GetK8Context().GetBaseDataProvider(platform::tbl_Dept));
+    const std::string parentCode = code.substr(0, platform::GetPrntStdCodeByCurCode(code, levels).size());
+    if (auto rs = HrOpenSql("Select OrgGuid From JC_BM where StdCode =" + platform::QuotedStr(parentCode));
+        rs && rs->RecordCount() == 1) {
+        rs->First();
+        return rs->Fields(0).AsString();
+    }
+    platform::TTreeNode* node = tvOrg.Selected();
+    const TStdNodeData* d = node ? GetNodeData(node) : nullptr;
+    if (!d) return platform::hr_jobs::EmptyGuidStr;
+    hr_models::THrFilterDeptSelect pick;
+    pick.Data.NodeType = HrCorpNodeType;
+    pick.Data.CurGuid = d->NodeGuid;
+    pick.Data.OrgRange = orgRange_;
+    pick.Data.MultiSelect = false;
+    OpenModal(TK8HrDeptSelectFrame::K8ClassID, &pick);
+    if (!pick.Data.Selected) return {};
+    if (!platform::K8MsgAsk("导入数据在组织机构中没有默认上级，是否将公司：" + pick.Data.PickedName + " 设为上级？"))
+        return {};
+    return pick.Data.PickedGuid;
+}
+
+void TK8HrOrgInfoFrame::DoReceiveData() {
+    if (!GetK8Context().HasResourceRight(hrrOrgReceiveData)) {
+        platform::K8MsgHint(HrNoRightMsg);
+        return;
+    }
+    if (!platform::K8MsgAsk("数据导入将覆盖原有数据，您确定要进行数据导入么？")) return;
+    platform::TOpenDialog dialog;
+    dialog.Title = "打开";
+    dialog.Filter = "*.mdb|*.mdb";
+    if (!dialog.Execute()) return;
+    try {
+        TTransferTables tables;
+        for (const std::string& name : platform::TPackageFile::Open(dialog.FileName)->TableNames())
+            tables.push_back({name, {}});
+        auto request = NewRequest();
+        TDataTransfer transfer(request, dialog.FileName, tables, false);
+        const std::string top = " Where OrgParent='{00000000-0000-0000-0000-000000000000}'";
+        const std::string guid = transfer.GetField("jc_bm", "OrgGuid", top);
+        const std::string code = transfer.GetField("jc_bm", "StdCode", top);
+        if (!IsGuidText(guid)) throw platform::EQELException("GUID“" + guid + "”无效。");
+        const std::string parent = ReceivedUnitParent(guid, code);
+        if (parent.empty()) return;
+        if (!IsGuidText(parent)) throw platform::EQELException("GUID“" + parent + "”无效。");
+
+        // The units and employees of the package replace those held here, in
+        // the same job as the package's rows.
+        const std::string units = transfer.GetCondition("jc_bm", "ORGGUID");
+        const std::string emps = transfer.GetCondition("Hr_EmpBaseInfo", "EmpGuid");
+        std::string removal = "Delete from jc_bm " + units + "\r\n";
+        if (!emps.empty()) {
+            for (const std::string& table : HrPersonnelTables()) {
+                if (platform::SameText(table, "Hr_EmpBaseInfo")) continue;
+                if (!HrOpenSql("select top 1 EmpGuid from " + table)) {
+                    platform::K8MsgHint("请检查数据库结构,员工信息子表是否有EmpGuid字段!");
+                    return;
+                }
+                removal += " Delete From " + table + " " + emps + "\r\n";
+            }
+            const size_t open = units.find('(');
+            removal += " Delete From Hr_EmpBaseInfo " + emps + " and DeptGuid in " +
+                       (open == std::string::npos ? std::string("('')") : units.substr(open));
+        }
+        transfer.ExcuteImport({removal}, {"Update jc_bm Set OrgParent=" + platform::QuotedStr(parent) +
+                                          " where orgguid=" + platform::QuotedStr(guid)});
+        RenewOrgCodeLevels();
+        hr_models::TRefreshOrgRangeFilter refresh;
+        DoFilterObject(refresh, hr_models::TRefreshOrgRangeFilter::DispatchMode);
+        if (refresh.Data.Answered) orgRange_ = refresh.Data.OrgRange;
+        RenewOrgCodeLevels();
+        RebuildTree();
+    } catch (const platform::EQELException&) {
+        platform::K8MsgHint("文件数据不正确，请检查！");
+        return;
+    }
+    platform::K8MsgHint("数据导入成功！");
 }
 
 void TK8HrOrgInfoFrame::DoExit() {

@@ -120,6 +120,13 @@ public:
     void DoReportUp();
     void DoSendDown();
     void DoReceiveUnits();
+    void DoReceiveData();
+    // The local parent of a received top unit of that GUID and code; empty
+    // when none was chosen (the receipt then ends).
+    std::string ReceivedUnitParent(const std::string& guid, const std::string& code);
+    // Sends the organisation code-level setting to the base-data service to
+    // renew the levels of every unit (nothing without a setting).
+    void RenewOrgCodeLevels();
     // Whether the unit of node may be edited (browse).
     bool CanEditNode(platform::TTreeNode* node) const;
     // The company GUID followed by the GUIDs of its departments, comma-separated.

@@ -181,16 +181,20 @@ void TQELCollection::SaveOrLoadItems(TQELArchive& archive) {
         TQELWriter& w = archive.Writer();
         w.WriteCount(items_.size());
         // After the first items the writer makes room for the rest at once,
-        // reckoned by the bytes they took (an eighth more for longer texts).
+        // reckoned by the smallest of them (an eighth more for longer texts):
+        // one large item among the first (a long statement before many short
+        // ones) must not make every later one count as large; items larger
+        // than the reckoning grow the writer as usual.
         constexpr size_t kSampled = 8;
-        const size_t sampleFrom = w.Position();
+        size_t perItem = SIZE_MAX;
         for (size_t i = 0; i < items_.size(); ++i) {
             if (i == kSampled) {
-                const size_t perItem = (w.Position() - sampleFrom) / kSampled;
                 const size_t rest = items_.size() - kSampled;
                 if (perItem > 0 && rest <= (SIZE_MAX / 2) / perItem) w.Reserve(rest * perItem + rest * perItem / 8);
             }
+            const size_t before = w.Position();
             WriteObjectFrame(w, *items_[i]);
+            if (i < kSampled) perItem = std::min(perItem, w.Position() - before);
         }
         return;
     }

@@ -15,6 +15,8 @@ constexpr uint32_t HrRowClassOf(int n) { return 0x12751000u + 2u * uint32_t(n) +
 
 constexpr uint32_t tbl_EcoIndustry = 0x1022e;  // Jc_EcoIndustry: national-economy industry codes
 constexpr uint32_t tbl_CorpType = 0x1022f;     // Jc_CorpType: economic types of companies
+constexpr uint32_t tbl_EmpInType = 0x1180e;    // Hr_EmpInType: kinds of taking employees on or in
+constexpr uint32_t tbl_EmpOutType = 0x1180f;   // Hr_EmpOutType: kinds of transferring employees out
 
 // Descriptor fields, in order: name, caption, default, fourth text, reference
 // table, reference column, dictionary kind, column ID, length, decimals, link
@@ -170,6 +172,12 @@ constexpr TQELTableLabelData kCorpTypeTable = {"Jc_CorpType", "经济类型", tb
 // The national-economy industry codes (a code tree; the company details).
 constexpr TQELTableLabelData kEcoIndustryTable = {"Jc_EcoIndustry", "国民经济行业代码", tbl_EcoIndustry, 0, 0,
                                                   HrRowClassOf(14), 0, tkCode, 4, 0};
+// The kinds of new and transferred-in employees and of transfers out (the
+// transfer dialogs' pickers).
+constexpr TQELTableLabelData kEmpInTypeTable = {"Hr_EmpInType", "新增和调入类别", tbl_EmpInType, 0, 0,
+                                                HrRowClassOf(15), 0, tkCode, 4, 0};
+constexpr TQELTableLabelData kEmpOutTypeTable = {"Hr_EmpOutType", "调出类别", tbl_EmpOutType, 0, 0,
+                                                 HrRowClassOf(16), 0, tkCode, 4, 0};
 // The categories: the code columns and the extra condition of a category.
 constexpr auto kEmpTypeColumns = Append(StdCodeColumns, {
     {"ExInfo", "附加条件", "''", "", 0, 0, 0, 33, 250, 0, 0, dtString, 0x10, {}},
@@ -185,6 +193,8 @@ constinit const TQELTableDef kHrTables[] = {
     {&kProfessionsTable, kHrRecordColumns},
     {&kCorpTypeTable, StdCodeColumns},
     {&kEcoIndustryTable, StdCodeColumns},
+    {&kEmpInTypeTable, StdCodeColumns},
+    {&kEmpOutTypeTable, StdCodeColumns},
 };
 
 const TTableCatalogueRegistrar kHrCatalogue(kHrTables, 0, HrServiceID);

@@ -2,9 +2,15 @@
 
 #include "platform/analysis/printscheme.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
+#include "platform/data/batchdatajob.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -16,6 +22,8 @@ namespace {
 
 constexpr int16_t kRwIDColumn = 1;
 constexpr int16_t kStdCodeColumn = 6;
+constexpr int16_t kPrntCodeColumn = 7;
+constexpr int16_t kLevelColumn = 9;
 
 void SaveRows(TSqlDatabase& db, const TQELDBTableLabel& label, TQELJob& job) {
     const auto* code = label.FindColumnLabel(kStdCodeColumn);
@@ -49,6 +57,60 @@ void DeleteRows(TSqlDatabase& db, const TQELDBTableLabel& label, TQELJob& job) {
     }
 }
 
+// The level widths of a code structure text; empty when it is no list of widths.
+std::vector<size_t> LevelWidths(const std::string& structure) {
+    std::vector<size_t> widths;
+    for (const std::string& part : SplitString(Trim(structure), '|')) {
+        int n = 0;
+        if (!TryStrToInt(Trim(part), n) || n < 1) return {};
+        widths.push_back(size_t(n));
+    }
+    return widths;
+}
+
+// Level and ancestor path of every row from its code under the structure.
+void RenewCodeLevels(TSqlDatabase& db, const TQELDBTableLabel& label, const std::string& structure) {
+    const auto widths = LevelWidths(structure);
+    if (widths.empty()) throw EQELException(fmt::format("编码结构“{}”无效。", structure));
+    const auto* code = label.FindColumnLabel(kStdCodeColumn);
+    const auto* level = label.FindColumnLabel(kLevelColumn);
+    const auto* path = label.FindColumnLabel(kPrntCodeColumn);
+    if (!code || !level || !path) throw EQELException(fmt::format("表 {} 没有编码级次列。", label.TableName()));
+    const std::string table = label.TableName();
+    const std::string idName = label.FindColumnLabel(kRwIDColumn)->Data().Name;
+    std::map<std::string, int64_t> idOfCode;
+    std::vector<std::pair<int64_t, std::string>> rows;
+    auto rs = db.Query(fmt::format("select {}, {} from {} order by {}", idName, code->Data().Name, table, idName));
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        rows.emplace_back(rs->Fields(0).AsInt64(), rs->Fields(1).AsString());
+        idOfCode.emplace(rows.back().second, rows.back().first);
+    }
+    auto levelOf = [&](const std::string& c) {
+        size_t length = 0;
+        for (size_t i = 0; i < widths.size(); ++i)
+            if (c.size() == (length += widths[i])) return int(i) + 1;
+        return 0;
+    };
+    for (const auto& [id, c] : rows) {
+        const int n = levelOf(c);
+        if (n == 0) continue;
+        std::string ancestors = "|";
+        size_t length = 0;
+        for (int i = 0; i + 1 < n; ++i) {
+            length += widths[size_t(i)];
+            auto it = idOfCode.find(c.substr(0, length));
+            if (it != idOfCode.end()) ancestors += std::to_string(it->second) + "|";
+        }
+        ancestors += std::to_string(id) + "|";
+        const bool hasRowsBelow = std::any_of(rows.begin(), rows.end(), [&](const auto& other) {
+            return other.second.size() > c.size() && other.second.compare(0, c.size(), c) == 0 && levelOf(other.second);
+        });
+        db.Execute(fmt::format("update {} set \"{}\" = ?, {} = ? where {} = ?", table, level->Data().Name,
+                               path->Data().Name, idName),
+                   {Variant(int32_t(hasRowsBelow ? n : -n)), Variant(ancestors), Variant(id)});
+    }
+}
+
 }  // namespace
 
 TBaseDataService::TBaseDataService(bool install) {
@@ -71,6 +133,17 @@ void TBaseDataService::Uninstall() {
 void TBaseDataService::ExecuteJob(TQELJob& job, const TQELRequestInfo&) {
     // The platform service also keeps the print information.
     if (AnswerPrintInfoJob(job)) return;
+    if (auto* batch = dynamic_cast<TBatchDataOperationJob*>(&job)) {
+        if (job.Method() != jm_BatchData_RenewCodeLevels)
+            throw EQELException(fmt::format("基础数据服务没有方法 {}。", job.Method()));
+        const TQELDBTableLabel& label = TableLabelByID(batch->Data.TableID);
+        TSqlDatabase& db = CurrentUIContext().Database();
+        TSqlDatabase::Transaction tx(db);
+        RenewCodeLevels(db, label, batch->Data.TableText);
+        tx.Commit();
+        CurrentUIContext().ResetBaseData(batch->Data.TableID);
+        return;
+    }
     auto* save = dynamic_cast<TBaseDataSaveJob*>(&job);
     if (!save) throw EQELException(fmt::format("基础数据服务不处理作业 {}。", job.ClassName()));
     const TQELDBTableLabel& label = TableLabelByID(save->Data.TableID);
@@ -91,6 +164,6 @@ void TBaseDataService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
     throw EQELException(fmt::format("基础数据服务不处理调用 {}。", call.RecordType()));
 }
 
-K8_REGISTER_CLASSES(TBaseDataSaveJob);
+K8_REGISTER_CLASSES(TBaseDataSaveJob, TBatchDataOperationJob);
 
 }  // namespace platform

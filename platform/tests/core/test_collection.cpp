@@ -192,6 +192,20 @@ TEST(CollectionStream, ItemsOfRegisteredSubclassesAreCreatedByIdentifier) {
     EXPECT_EQ(back->ItemAs<TPlanNoteItem>(1).Note, "备注");
 }
 
+// A long item among the first ones written (a long statement before many
+// short ones) does not make the writer reserve as if every item were long.
+TEST(CollectionStream, ALongFirstItemDoesNotInflateTheRoomMadeForTheRest) {
+    TPlanJob job;
+    job.AddItem(std::string(1 << 20, 'x'), 0);
+    for (int i = 0; i < 2000; ++i) job.AddItem("k" + std::to_string(i), i);
+    const TQELBlob blob = SaveObjectToBlob(job);
+    EXPECT_LT(blob.capacity(), 4 * blob.size()) << "the rest reckoned by the short items";
+    auto back = LoadObjectFromBlobAs<TPlanJob>(blob);
+    ASSERT_EQ(back->Count(), 2001);
+    EXPECT_EQ(back->ItemAs<TPlanItem>(0).Data.Kmbm.size(), size_t(1) << 20);
+    EXPECT_EQ(back->ItemAs<TPlanItem>(2000).Data.Kmbm, "k1999");
+}
+
 TEST(CollectionStream, UnregisteredItemClassComesFromCreateItem) {
     TQELCollectionOf<TLocalItem> list;
     list.Add().Text = "one";

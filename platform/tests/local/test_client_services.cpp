@@ -12,6 +12,7 @@
 #include "platform/jobs/stock_jobs.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/analysis/printscheme.h"
+#include "platform/data/batchdatajob.h"
 #include "platform/local/basedataservice.h"
 #include "platform/screens/clientsession.h"
 #include "platform/remote/fixtureservice.h"
@@ -460,6 +461,36 @@ TEST_F(BaseDataTest, BaseDataServiceSavesNewRowsAndRefusesADuplicateCode) {
     dup.Add(row->Clone());
     EXPECT_EQ(ErrorOf([&] { again.Execute(); }), "编码“003”已经存在。");
     EXPECT_EQ(db_->QueryValue("select count(*) from Sys_OrgUnit").AsInt64(), 5);
+}
+
+// Renewing the code levels of the organisation: levels and ancestor paths
+// from the codes, a code that fits no level left as it was, a structure that
+// is no list of widths refused with nothing changed.
+TEST_F(BaseDataTest, BatchJobRenewsTheCodeLevelsOfATable) {
+    TBaseDataService service;
+    db_->ExecScript(
+        "insert into JC_BM (RwID, StdCode, StdName, \"Level\", PrntCode) values (11, '01', '总公司', 0, ''),"
+        " (12, '0101', '人事科', 0, ''), (13, '010101', '档案组', 0, ''), (14, '0102', '财务科', 0, ''),"
+        " (15, '02', '分公司', 0, ''), (16, '9', '旧单位', 7, '|x|');");
+    auto renew = [&](const std::string& structure) {
+        auto request = NewRequestFor(PlatformBaseDataServiceID);
+        auto& job = request.Add<TBatchDataOperationJob>(jm_BatchData_RenewCodeLevels);
+        job.Data.TableText = structure;
+        job.Data.TableID = tbl_Dept;
+        request.Execute();
+    };
+    auto rows = [&] {
+        std::vector<std::string> out;
+        auto rs = db_->Query("select StdCode, \"Level\", PrntCode from JC_BM order by RwID");
+        for (rs->First(); !rs->Eof(); rs->Next())
+            out.push_back(rs->Fields(0).AsString() + " " + rs->Fields(1).AsString() + " " + rs->Fields(2).AsString());
+        return out;
+    };
+    EXPECT_EQ(ErrorOf([&] { renew("2|x"); }), "编码结构“2|x”无效。");
+    EXPECT_EQ(rows().front(), "01 0 ");
+    renew("2|2|2");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"01 1 |11|", "0101 2 |11|12|", "010101 -3 |11|12|13|",
+                                                "0102 -2 |11|14|", "02 -1 |15|", "9 7 |x|"}));
 }
 
 // The shell installs the base-data service on the platform's service; the
