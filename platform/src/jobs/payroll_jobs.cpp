@@ -111,7 +111,7 @@ constexpr TQELColumnLabelData kEmployeeInfoColumns[] = {
     {"GzLbID", "工资类别", "0", "", tbl_Gz_GzLB, gzlbRwID, 0, gzemGzLbID, 0, 0, 0, dtInteger, 0x11, {}},
     {"EmpGuid", "人员GUID", "''", "", 0, 0, 0, gzemEmpGuid, 38, 0, 0, dtString, 0x11, {}},
     {"EmployeeCode", "职员编号", "''", "", 0, 0, 0, gzemEmployeeCode, 30, 0, 0, dtString, 0x12, {}},
-    {"EmployeeName", "姓名", "''", "", 0, 0, 0, gzemEmployeeName, 60, 0, 0, dtString, 0x12, {}},
+    {"EmployeeName", "员工姓名", "''", "", 0, 0, 0, gzemEmployeeName, 60, 0, 0, dtString, 0x12, {}},
     {"BMID", "部门", "0", "", tbl_Dept, 1, 0, gzemBMID, 0, 0, 0, dtInteger, 0x10, {}},
     {"BankID", "银行", "0", "", 0, 0, 0, gzemBankID, 0, 0, 0, dtInteger, 0x10, {}},
     {"BankAccount", "银行账号", "''", "", 0, 0, 0, gzemBankAccount, 50, 0, 0, dtString, 0x10, {}},
