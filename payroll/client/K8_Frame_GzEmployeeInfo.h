@@ -41,7 +41,7 @@ public:
 // The find dialog ("查找"): OK ("查找下一个") closes it with the atom filled.
 class TGzFindDialog : public TK8GzBaseFrame {
 public:
-    K8_CLASS(TGzFindDialog, 0x12420052);
+    K8_CLASS(TGzFindDialog, 0x12420060);
     TGzFindDialog();
     void CreateNotify(platform::TQELBase* object, int code) override;
 
