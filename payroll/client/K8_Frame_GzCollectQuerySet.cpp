@@ -67,10 +67,7 @@ void TK8FrmGzCollectQuerySet::CreateNotify(platform::TQELBase* object, int code)
     atom_ = dynamic_cast<TGzSelCondiSetAtom*>(object);
     if (!atom_ || !atom_->Scheme) return;
     scheme_ = std::make_unique<TQueryFaSet>();
-    scheme_->Assign(*atom_->Scheme);
-    scheme_->Filter().OnPurseFormula = atom_->Scheme->Filter().OnPurseFormula;
-    scheme_->Filter().OnCheckFormula = atom_->Scheme->Filter().OnCheckFormula;
-    scheme_->Filter().SetFieldCollection(atom_->Scheme->Filter().FieldCollection());
+    scheme_->CopyForEdit(*atom_->Scheme);
     LstGroup.Clear();
     LstSum.Clear();
     TSelFieldCollection& selected = scheme_->SelFields();
@@ -100,13 +97,8 @@ void TK8FrmGzCollectQuerySet::FinalFrame() {
 
 void TK8FrmGzCollectQuerySet::SetFilter() {
     if (!scheme_) return;
-    TGzFmSetAtom atom;
-    atom.SetFields(atom_ ? atom_->Fields : nullptr);
-    atom.Formula().Assign(scheme_->Filter());
-    if (platform::GetUIMgr().OpenFrame(this, platform::omModal, TK8FrmFormulaSet::K8ClassID, &atom) != platform::mrOk)
-        return;
-    scheme_->Filter().Data = atom.Formula().Data;
-    MemFilter.SetText(scheme_->Filter().Caption());
+    if (EditFormula(this, scheme_->Filter(), atom_ ? atom_->Fields : nullptr))
+        MemFilter.SetText(scheme_->Filter().Caption());
 }
 
 void TK8FrmGzCollectQuerySet::Apply() {
@@ -135,11 +127,7 @@ void TK8FrmGzCollectQuerySet::Apply() {
     for (int i = selected.Count() - 1; i >= 0; --i)
         if (!selected.GetSelField(i).Sel.Fixed) selected.Delete(i);
     for (auto& item : chosen) selected.Add(std::move(item));
-    TFmPurseFormulaEvent purse = atom_->Scheme->Filter().OnPurseFormula;
-    TFmCheckFormulaEvent check = atom_->Scheme->Filter().OnCheckFormula;
-    atom_->Scheme->Assign(*scheme_);
-    atom_->Scheme->Filter().OnPurseFormula = std::move(purse);
-    atom_->Scheme->Filter().OnCheckFormula = std::move(check);
+    atom_->Scheme->TakeEdited(*scheme_);
 }
 
 K8_REGISTER_FRAMES(TK8FrmGzCollectQuerySet);
