@@ -10,6 +10,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/jobs/payroll_jobs.h"
 #include "platform/remote/request.h"
+#include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 
 namespace payroll_client {
@@ -162,6 +163,16 @@ void TK8FrmFormulaSet::Confirm() {
     if (!CheckFormula()) return;
     atom_->Formula().SetCaption(MemFormula.Text());
     SetModalResult(platform::mrOk);
+}
+
+bool EditFormula(platform::TQELFilterParticipant* owner, TFormulaBase& formula, TFieldCollection* fields) {
+    TGzFmSetAtom atom;
+    atom.SetFields(fields);
+    atom.Formula().Assign(formula);
+    if (platform::GetUIMgr().OpenFrame(owner, platform::omModal, TK8FrmFormulaSet::K8ClassID, &atom) != platform::mrOk)
+        return false;
+    formula.Data = atom.Formula().Data;
+    return true;
 }
 
 K8_REGISTER_FRAMES(TK8FrmFormulaSet);

@@ -11,6 +11,7 @@
 namespace payroll_client {
 
 class TFormulaBase;
+class TFieldCollection;
 class TFieldItem;
 
 // The system values and operators the editor offers: name and description.
@@ -59,5 +60,9 @@ private:
     TFieldItem* current_ = nullptr;
     size_t caret_ = std::string::npos;  // byte position in the memo text; npos: the end
 };
+
+// The formula editor on a copy of the formula with the fields offered;
+// after OK the formula takes the edited text. Answers whether it did.
+bool EditFormula(platform::TQELFilterParticipant* owner, TFormulaBase& formula, TFieldCollection* fields);
 
 }  // namespace payroll_client

@@ -170,12 +170,7 @@ void TK8FrmPfInfo::BankExport() {
 }
 
 void TK8FrmPfInfo::WagePreparePrint(platform::TK8QAlysPrinter& printer) {
-    printer.ClearAppendStrings();
-    const auto& s = wagePrinter_->Settings;
-    if (s.ShowPrintDate)
-        printer.AddAppendString(platform::FormatDateTime("时间：yyyy年mm月dd日", platform::Now()), 8);
-    if (s.ShowPageNumber) printer.AddAppendString("第{#PageNumber}页/共{#TotalCount}页", 7);
-    if (s.PrintSeparator) printer.AddAppendString(std::string(372, '_'), 7);
+    GzWagePreparePrint(printer, wagePrinter_->Settings);
 }
 
 void TK8FrmPfInfo::TextExport() {

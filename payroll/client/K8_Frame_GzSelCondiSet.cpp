@@ -26,10 +26,7 @@ void TK8FrmSelCondi::CreateNotify(platform::TQELBase* object, int code) {
     atom_ = dynamic_cast<TGzSelCondiSetAtom*>(object);
     if (!atom_ || !atom_->Scheme) return;
     scheme_ = std::make_unique<TQueryFaSet>();
-    scheme_->Assign(*atom_->Scheme);
-    scheme_->Filter().OnPurseFormula = atom_->Scheme->Filter().OnPurseFormula;
-    scheme_->Filter().OnCheckFormula = atom_->Scheme->Filter().OnCheckFormula;
-    scheme_->Filter().SetFieldCollection(atom_->Scheme->Filter().FieldCollection());
+    scheme_->CopyForEdit(*atom_->Scheme);
     TSelFieldCollection& selected = scheme_->SelFields();
     for (int i = 0; i < selected.Count(); ++i) {
         TSelFieldItem& field = selected.GetSelField(i);
@@ -56,13 +53,8 @@ void TK8FrmSelCondi::FinalFrame() {
 
 void TK8FrmSelCondi::SetFilter() {
     if (!scheme_) return;
-    TGzFmSetAtom atom;
-    atom.SetFields(atom_ ? atom_->Fields : nullptr);
-    atom.Formula().Assign(scheme_->Filter());
-    if (platform::GetUIMgr().OpenFrame(this, platform::omModal, TK8FrmFormulaSet::K8ClassID, &atom) != platform::mrOk)
-        return;
-    scheme_->Filter().Data = atom.Formula().Data;
-    MemFilter.SetText(scheme_->Filter().Caption());
+    if (EditFormula(this, scheme_->Filter(), atom_ ? atom_->Fields : nullptr))
+        MemFilter.SetText(scheme_->Filter().Caption());
 }
 
 bool TK8FrmSelCondi::ApplyChoice() {
@@ -90,11 +82,7 @@ bool TK8FrmSelCondi::ApplyChoice() {
         if (selected.GetSelField(i).Data.UserVisible) selected.Delete(i);
     for (auto& item : chosen) selected.Add(std::move(item));
     scheme_->Data.Caption = caption;
-    TFmPurseFormulaEvent purse = atom_->Scheme->Filter().OnPurseFormula;
-    TFmCheckFormulaEvent check = atom_->Scheme->Filter().OnCheckFormula;
-    atom_->Scheme->Assign(*scheme_);
-    atom_->Scheme->Filter().OnPurseFormula = std::move(purse);
-    atom_->Scheme->Filter().OnCheckFormula = std::move(check);
+    atom_->Scheme->TakeEdited(*scheme_);
     return true;
 }
 

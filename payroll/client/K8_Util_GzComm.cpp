@@ -330,6 +330,21 @@ void TQueryFaSet::RescueFaSet() {
 K8_REGISTER_CLASSES(TFieldItem, TSelFieldItem, TOrderField, TFieldCollection, TSelFieldCollection,
                     TOrderFieldCollection, TFormulaBase, TQueryFaSet);
 
+void TQueryFaSet::CopyForEdit(const TQueryFaSet& source) {
+    Assign(source);
+    Filter().OnPurseFormula = source.Filter().OnPurseFormula;
+    Filter().OnCheckFormula = source.Filter().OnCheckFormula;
+    Filter().SetFieldCollection(source.Filter().FieldCollection());
+}
+
+void TQueryFaSet::TakeEdited(const TQueryFaSet& edited) {
+    TFmPurseFormulaEvent purse = Filter().OnPurseFormula;
+    TFmCheckFormulaEvent check = Filter().OnCheckFormula;
+    Assign(edited);
+    Filter().OnPurseFormula = std::move(purse);
+    Filter().OnCheckFormula = std::move(check);
+}
+
 K8_RECORDS_DEFINE(TFieldItemData, TSelFieldItemData, TOrderFieldData, TFormulaData, TQueryFaSetData);
 
 }  // namespace payroll_client

@@ -271,6 +271,11 @@ public:
     void LoadFa();
     void DefaultSet();
     void RescueFaSet();
+    // The settings dialogs' copy: the source's scheme with its filter's
+    // events and fields (CopyForEdit), handed back keeping this scheme's
+    // own filter events (TakeEdited).
+    void CopyForEdit(const TQueryFaSet& source);
+    void TakeEdited(const TQueryFaSet& edited);
 
 private:
     std::unique_ptr<TSelFieldCollection> selFields_;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/analysis/printscheme.h"
+#include "platform/core/datetime.h"
 #include "platform/core/format.h"
 #include "platform/core/stream.h"
 #include "platform/core/text.h"
@@ -191,6 +192,14 @@ void TK8GzWagePrinter::BindPrintScheme(int32_t key) {
 void TK8GzWagePrinter::ReadPrintInfos(std::string_view bytes) {
     platform::LoadWagePrintInfo(bytes, Settings);
     changed_ = true;
+}
+
+void GzWagePreparePrint(platform::TK8QAlysPrinter& printer, const platform::TWagePrintSettings& settings) {
+    printer.ClearAppendStrings();
+    if (settings.ShowPrintDate)
+        printer.AddAppendString(platform::FormatDateTime("时间：yyyy年mm月dd日", platform::Now()), 8);
+    if (settings.ShowPageNumber) printer.AddAppendString("第{#PageNumber}页/共{#TotalCount}页", 7);
+    if (settings.PrintSeparator) printer.AddAppendString(std::string(372, '_'), 7);
 }
 
 }  // namespace payroll_client

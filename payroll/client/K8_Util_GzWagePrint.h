@@ -70,4 +70,8 @@ private:
     platform::TK8GridView wageGrid_{nullptr, "WageGrid"};
 };
 
+// The extra lines of a payslip printout by the settings: the print date,
+// the page line and the rule line.
+void GzWagePreparePrint(platform::TK8QAlysPrinter& printer, const platform::TWagePrintSettings& settings);
+
 }  // namespace payroll_client

@@ -110,7 +110,7 @@ TEST(GzDataModule, FieldCollectionsFollowTheWageItemsAndTheEmployeeTable) {
     TFieldCollection& all = *GetUnionFieldCollection();
     EXPECT_EQ(all.GetField(0).Data.Caption, "基本工资");
     EXPECT_EQ(all.Count(), pf.Count() + em.Count());
-    EXPECT_EQ(TFormulaBase::DefaultPurse(&all, "[基本工资]+[姓名]"), "P.F1+E.EmployeeName");
+    EXPECT_EQ(TFormulaBase::DefaultPurse(&all, "[基本工资]+[员工姓名]"), "P.F1+E.EmployeeName");
 
     // The wage items change: the pay-off fields are read again.
     f.session.Database()->Execute("update Gz_FieldSet set IsStart = 0 where RwID = 2");

@@ -18,7 +18,7 @@ struct TGzDialogFixture : TGzFixture {
     TQueryFaSet scheme;
     TGzDialogFixture() {
         Dm();
-        // A hidden helper column the user never sees, then 姓名.
+        // A hidden helper column the user never sees, then 员工姓名.
         auto& hidden = scheme.SelFields().NewSelField(GzLabelEmployeeInfo, "BmPrntCode", false, false, 10, "部门路径");
         hidden.Sel.Alias = "BmPrntCode";
         scheme.SelFields().AddField(GetUnionFieldCollection()->FieldByName("EmployeeName"));
@@ -70,7 +70,7 @@ TEST(GzSelCondi, ChosenColumnsFollowTheHiddenOnesAndTheFilterIsCheckedFirst) {
     ASSERT_EQ(f.scheme.SelFields().Count(), 3);
     EXPECT_EQ(f.scheme.SelFields().GetSelField(0).Data.FieldName, "BmPrntCode");
     EXPECT_FALSE(f.scheme.SelFields().GetSelField(0).Sel.Visible);
-    EXPECT_EQ(f.scheme.SelFields().GetSelField(1).Data.Caption, "姓名");
+    EXPECT_EQ(f.scheme.SelFields().GetSelField(1).Data.Caption, "员工姓名");
     EXPECT_EQ(f.scheme.SelFields().GetSelField(2).Data.Caption, "基本工资");
     EXPECT_TRUE(f.scheme.SelFields().GetSelField(2).Sel.Visible);
     EXPECT_EQ(f.scheme.Filter().Caption(), "[基本工资]>'3000'");

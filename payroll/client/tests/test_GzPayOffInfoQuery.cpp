@@ -91,7 +91,7 @@ TEST(GzPayOffInfoQuery, PayslipsUseTheirOwnColumnSchemeAndTheScreenKeepsItsOwn) 
     // The name, the basic wage and the bonus on the payslips, two columns a row.
     f.session.User().ExpectModalFrame(TK8FrmSelCondi::K8ClassID, [](platform::TQELClientBaseFrame& dlg) {
         dlg.Execute("BtnRemoveAll");
-        dlg.Select("LstLeft", "姓名");
+        dlg.Select("LstLeft", "员工姓名");
         dlg.Execute("BtnAdd");
         dlg.Select("LstLeft", "基本工资");
         dlg.Execute("BtnAdd");
@@ -105,7 +105,7 @@ TEST(GzPayOffInfoQuery, PayslipsUseTheirOwnColumnSchemeAndTheScreenKeepsItsOwn) 
     const auto& job = f.session.Printed().Jobs().back();
     const auto& w = frame->WagePrinter()->WageGrid();
     ASSERT_EQ(w.RowCount(), 2 * 2 * 2 + 1);  // two payslips of two segments
-    EXPECT_EQ(w.Cells(1, 1), "姓名");
+    EXPECT_EQ(w.Cells(1, 1), "员工姓名");
     EXPECT_EQ(w.Cells(2, 1), "基本工资");
     EXPECT_EQ(w.Cells(1, 2), "张三");
     EXPECT_EQ(w.Cells(2, 2), "3000.00");
@@ -149,7 +149,7 @@ TEST(GzPayOffInfoQuery, TextExportCaptionsTheColumnsWithTheirFieldAliases) {
     EXPECT_EQ(captions.rfind("行号\t", 0), 0u) << captions;
     EXPECT_NE(captions.find("EmployeeName"), std::string::npos) << captions;
     EXPECT_NE(captions.find("\tF1\t"), std::string::npos) << captions;
-    EXPECT_EQ(captions.find("姓名"), std::string::npos) << captions;
+    EXPECT_EQ(captions.find("员工姓名"), std::string::npos) << captions;
     EXPECT_NE(text.find("1\t"), std::string::npos);
     EXPECT_NE(text.find("张三"), std::string::npos);
     platform::ActiveForm()->Close(true);

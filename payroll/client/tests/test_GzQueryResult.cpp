@@ -7,6 +7,7 @@
 #include "K8_Frame_GzColumnSel.h"
 #include "K8_Frame_GzQueryResult.h"
 #include "K8_Frame_GzSortSet.h"
+#include "K8_Util_GzCommFunc.h"
 #include "platform/screens/framemgr.h"
 
 namespace test_GzQueryResult {

@@ -111,15 +111,18 @@ constexpr TQELColumnLabelData kEmployeeInfoColumns[] = {
     {"GzLbID", "工资类别", "0", "", tbl_Gz_GzLB, gzlbRwID, 0, gzemGzLbID, 0, 0, 0, dtInteger, 0x11, {}},
     {"EmpGuid", "人员GUID", "''", "", 0, 0, 0, gzemEmpGuid, 38, 0, 0, dtString, 0x11, {}},
     {"EmployeeCode", "职员编号", "''", "", 0, 0, 0, gzemEmployeeCode, 30, 0, 0, dtString, 0x12, {}},
-    {"EmployeeName", "姓名", "''", "", 0, 0, 0, gzemEmployeeName, 60, 0, 0, dtString, 0x12, {}},
+    {"EmployeeName", "员工姓名", "''", "", 0, 0, 0, gzemEmployeeName, 60, 0, 0, dtString, 0x12, {}},
     {"BMID", "部门", "0", "", tbl_Dept, 1, 0, gzemBMID, 0, 0, 0, dtInteger, 0x10, {}},
     {"BankID", "银行", "0", "", 0, 0, 0, gzemBankID, 0, 0, 0, dtInteger, 0x10, {}},
     {"BankAccount", "银行账号", "''", "", 0, 0, 0, gzemBankAccount, 50, 0, 0, dtString, 0x10, {}},
     {"IDCardNum", "身份证号", "''", "", 0, 0, 0, gzemIDCardNum, 30, 0, 0, dtString, 0x10, {}},
     {"Mobile", "手机号码", "''", "", 0, 0, 0, gzemMobile, 30, 0, 0, dtString, 0x10, {}},
-    {"SexID", "性别", "0", "", 0, 0, 0, gzemSexID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"InputTime", "录入时间", "", "", 0, 0, 0, gzemInputTime, 0, 0, 0, dtDateTime, 0x10, {}},
     {"IsStopPay", "停发", "0", "", 0, 0, 0, gzemIsStopPay, 0, 0, 0, dtBoolean, 0x10, {}},
     {"IsBandH", "不参与发放", "0", "", 0, 0, 0, gzemIsBandH, 0, 0, 0, dtBoolean, 0x11, {}},
+    {"SexID", "性别", "0", "", 0, 0, 0, gzemSexID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"CertTypeID", "证件类型", "0", "", tbl_Gz_CertType, gzctRwID, 0, gzemCertTypeID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"CertType", "证件类型名称", "''", "", 0, 0, 0, gzemCertType, 60, 0, 0, dtString, 0x10, {}},
 };
 
 // Wage items: which Gz_SalaryDetail column a category uses for what.
@@ -156,6 +159,13 @@ constexpr auto kTaxRateColumns = Append(StdCodeColumns, {
     {"QuickDeduct", "速算扣除数", "0", "", 0, 0, 0, 36, 0, 2, 0, dtCurrency, 0x10, {}},
 });
 
+// Kinds of identity papers, with the length of their numbers.
+constexpr TQELTableLabelData kCertTypeTable = {"Gz_CertType", "证件类型", tbl_Gz_CertType, 0, 0, 0x12411011, 0, tkCode,
+                                               4, 0};
+constexpr auto kCertTypeColumns = Append(StdCodeColumns, {
+    {"NumLength", "号码长度", "0", "", 0, 0, 0, gzctNumLength, 0, 0, 0, dtInteger, 0x10, {}},
+});
+
 // The pay-offs made: one row a pay run of a category.
 constexpr TQELTableLabelData kPayOffRecTable = {"Gz_PayOffRec", "工资发放记录", tbl_Gz_PayOffRec, 0, 0, 0x1241100B, 0,
                                                 tkOther, 4, 0};
@@ -188,6 +198,7 @@ constinit const TQELTableDef kPayrollTables[] = {
     {&kTaxRateTable, kTaxRateColumns},
     {&kPayOffRecTable, kPayOffRecColumns},
     {&kBankSchemeTable, kBankSchemeColumns},
+    {&kCertTypeTable, kCertTypeColumns},
 };
 
 const TTableCatalogueRegistrar kPayrollCatalogue(kPayrollTables, 0, GzServiceID);

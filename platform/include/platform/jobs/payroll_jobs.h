@@ -68,6 +68,7 @@ inline constexpr uint32_t tbl_Gz_TaxRate = 66091;        // Gz_TaxRate: wage tax
 inline constexpr uint32_t tbl_Gz_SalarySum = 69123;      // Gz_SalarySum: a period's pay-offs summed per employee
 inline constexpr uint32_t tbl_Gz_PayOffRec = 69127;      // Gz_PayOffRec: the pay-offs made (one row a pay run)
 inline constexpr uint32_t tbl_Gz_BankScheme = 69128;     // Gz_BankExportScheme: bank export schemes (0x10E08)
+inline constexpr uint32_t tbl_Gz_CertType = 66067;       // Gz_CertType: kinds of identity papers (base data)
 
 // Column IDs of Gz_SalaryDetail. The wage-item columns F1..F40 have the IDs
 // gzsdFirstItem .. gzsdFirstItem + 39.
@@ -99,9 +100,20 @@ enum TGzEmployeeInfoColumn : int16_t {
     gzemBankAccount = 12,
     gzemIDCardNum = 13,
     gzemMobile = 14,
-    gzemSexID = 15,
+    gzemInputTime = 15,     // when the row was entered
     gzemIsStopPay = 16,
     gzemIsBandH = 17,       // set for an employee who no longer takes part in pay-offs
+    gzemSexID = 18,
+    gzemCertTypeID = 38,    // the kind of identity paper (Gz_CertType)
+    gzemCertType = 39,      // its name as entered; a change sets the number's length
+};
+
+// Column IDs of Gz_CertType (a kind of identity paper and the length of its numbers).
+enum TGzCertTypeColumn : int16_t {
+    gzctRwID = 1,
+    gzctStdCode = 6,
+    gzctStdName = 8,
+    gzctNumLength = 33,     // characters of a number of this kind
 };
 
 // Column IDs of Gz_FieldSet (one row a wage item of a category).
@@ -150,7 +162,7 @@ enum TGzBankSchemeColumn : int16_t {
 // Gz_GzLB, Gz_SalaryDetail, Gz_SalarySum (the columns of Gz_SalaryDetail,
 // ShouldTaxIncome 36 and TaxRate 37),
 // Gz_EmployeeInfo, Gz_FieldSet, Gz_PayOffRec, Gz_BankExportScheme and the
-// tax-rate base data Gz_TaxRate. Every database also gets the view Gz_EmView: the
+// base data Gz_TaxRate (tax rates) and Gz_CertType (kinds of identity papers). Every database also gets the view Gz_EmView: the
 // employees with their department's code (BmCode), name (BmName) and code
 // path (BmPrntCode).
 std::span<const TQELTableDef> PayrollTables();
