@@ -617,16 +617,71 @@ void TRcvBillQueryBillCondition::MakeAddition() {
     AddAdditionByString(Data.State == 0 ? all : "not (" + all + ")");
 }
 
+// ---- ageing
+
+void TRcvZlAnalyzeCondition::SetData(const TRcvZlAnalyzeConditionData& data) {
+    data_ = data;
+    CutOffDate = data.CutOffDate;
+}
+
+void TRcvZlAnalyzeCondition::SaveOrLoad(TQELArchive& archive) {
+    TZlAnalyzeConditionBase::SaveOrLoad(archive);
+    archive.DefineRecordData(data_);
+    archive.Object(Interval);
+    if (archive.IsReading()) CutOffDate = data_.CutOffDate;
+}
+
+void TRcvZlAnalyzeCondition::Assign(const TQELBase& source) {
+    TZlAnalyzeConditionBase::Assign(source);
+    if (const auto* other = dynamic_cast<const TRcvZlAnalyzeCondition*>(&source)) {
+        SetData(other->data_);
+        Interval.reset();
+        if (other->Interval) {
+            auto copy = other->Interval->Clone();
+            if (auto* row = dynamic_cast<TK8CacheItem*>(copy.get())) {
+                copy.release();
+                Interval.reset(row);
+            }
+        }
+    }
+}
+
+void TRcvZlAnalyzeCondition::ClearData() {
+    data_ = {};
+    CutOffDate = 0;
+    Interval.reset();
+}
+
+void TRCVZlAnalyzeJob::SaveOrLoad(TQELArchive& archive) {
+    TQELRecordSetJob::SaveOrLoad(archive);
+    archive.Object(Condition);
+    archive.Object(Groupings);
+}
+
+void TRCVZlAnalyzeJob::Assign(const TQELBase& source) {
+    TQELRecordSetJob::Assign(source);
+    if (const auto* other = dynamic_cast<const TRCVZlAnalyzeJob*>(&source)) {
+        Condition.Assign(other->Condition);
+        Groupings.AssignSelfAndSub(other->Groupings);
+    }
+}
+
+void TRCVZlAnalyzeJob::ClearData() {
+    TQELRecordSetJob::ClearData();
+    Condition.ClearData();
+    Groupings.ClearData();
+}
+
 K8_REGISTER_CLASSES(TRCVSystemInfo, TBillAuditJob, TNoteAuditJob, TReceivablesBillHandleJob, TYSDetailsQueryJob,
                     TQueryCreditRightJob, TReceivalbesBillEditJob, TYSReceivablesBillEditAtom,
                     TRcvBillQueryBillCondition, TReceivalbesViewData, TRcvMiddlePzQueryCondition,
                     TRcvQueryBillForCAVCondition, TUnCAVJob, TCAVCourseJob, TAdvCAVRcvJob, TKeepAccountsWithBillJob,
-                    TDunLetterTemplateJob);
+                    TDunLetterTemplateJob, TRcvZlAnalyzeCondition, TRCVZlAnalyzeJob);
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TRCVSystemInfoData, TBillAuditJobData, TNoteAuditJobData, TReceivablesBillHandleJobData,
                   TYSDetailsQuerySetData, TQueryCreditRightJobData, TReceivalbesBillEditJobData, TRcvBillQueryData,
                   TRcvQueryBillForCAVData, TKeepAccountsWithBillData, TRcvMiddlePzQueryData,
-                  TDunLetterTemplateData);
+                  TDunLetterTemplateData, TRcvZlAnalyzeConditionData);
 
 }  // namespace platform::receivables_jobs
