@@ -584,7 +584,8 @@ void CreateDefaultView(int32_t billType, TBillViewData& view) {
         view.CreateCommonFields(cf);
     };
     switch (billType) {
-    case rbtReceivables: fill(kSFReceivables, kNFReceivables, kCFReceivables); break;
+    case rbtReceivables:
+    case rbtBadDebtCancel: fill(kSFReceivables, kNFReceivables, kCFReceivables); break;
     case rbtGathering: fill(kSFReceived, kNFReceived, kCFReceived); break;
     case rbtRefundment: fill(kSFRefundment, kNFRefundment, kCFRefundment); break;
     default: break;

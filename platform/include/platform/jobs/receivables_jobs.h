@@ -285,8 +285,9 @@ extern const std::span<const TFieldData> BPV_SF_ReceivablesBill, BPV_NF_Receivab
 extern const std::span<const TFieldData> BPV_SF_ReceivedBill, BPV_NF_ReceivedBill, BPV_CF_ReceivedBill;
 extern const std::span<const TFieldData> BPV_SF_RefundmentBill, BPV_NF_RefundmentBill, BPV_CF_RefundmentBill;
 
-// Fills the view with the default view of a bill type (37, 39, 41); any
-// other type leaves it without fields.
+// Fills the view with the default view of a bill type (37, 39, 41; 44, the
+// bad-debt write-off, shows the receivables bill's fields as its matching
+// view does); any other type leaves it without fields.
 void CreateDefaultView(int32_t billType, TBillViewData& view);
 // The same for the matching consoles (37, 39, 41, 44): the balances shown
 // beside the amounts.
