@@ -10,6 +10,9 @@
 #include "K8_Job_PayableBill.h"
 #include "K8_Util_Payable_QueryAnalyzeData.h"
 #include "platform/core/datetime.h"
+#include "platform/data/tablelabel.h"
+#include "platform/sql/recordset.h"
+#include "platform/testing/fixture.h"
 #include "platform/testing/jobwire.h"
 
 namespace test_QueryConditions {
@@ -208,6 +211,61 @@ TEST(PayablesConditions, TheAgeingConditionKeepsItsCutOffDateWithItsRecord) {
     b.Assign(a);
     EXPECT_EQ(b.Data.GysCodeFrom, "01");
     EXPECT_EQ(b.Context.Year, 2026);
+}
+
+}  // namespace test_QueryConditions
+
+namespace test_QueryConditions {
+
+// The conditions composed on the payables tables and run on the embedded
+// database over a few bills.
+TEST(PayablesConditions, ComposedConditionsRunOverTheBills) {
+    platform::testing::TTestSession session;
+    auto& db = *session.Database();
+    db.ExecScript(
+        "insert into YF_Yfk1 (RwID, BillCode, BillType, BillDate, GysCode, IsAudit, IsInit, AccPeriod, AccYear, ZtYear,"
+        " RedBlueBillFlag, CAVLabel, CurrencyID, DeptID) values"
+        " (1, 'YF-1', 56, '2026-02-03', '01', 1, 0, 2, 2026, 2026, 0, 0, 1, 4),"
+        " (2, 'YF-2', 56, '2026-02-10', '02', 0, 0, 2, 2026, 2026, 0, 0, 1, 4),"
+        " (3, 'YF-3', 56, '2026-02-11', '0''3', 1, 0, 2, 2026, 2026, 0, 2, 1, 5),"
+        " (4, 'YF-4', 503, '2026-01-11', '01', 1, 0, 1, 2026, 2026, 0, 0, 1, 4);"
+        "insert into YF_Fk1 (RwID, BillCode, BillType, BillDate, GysCode, KJIsAudit, CNIsAudit, IsInit, AccPeriod,"
+        " AccYear, ZtYear, RedBlueBillFlag, CAVLabel, CreateMode, CurrencyID) values"
+        " (11, 'YZ-11', 504, '2026-02-05', '01', 1, 0, 0, 2, 2026, 2026, 0, 2, 1, 1),"
+        " (12, 'YZ-12', 504, '2026-02-06', '01', 1, 0, 0, 2, 2026, 2026, 0, 0, 0, 1),"
+        " (13, 'FK-13', 57, '2026-02-07', '02', 1, 1, 0, 2, 2026, 2026, 0, 1, 0, 1);");
+    auto run = [&](platform::TQueryCondition& cond, uint32_t table) {
+        cond.Cond.TableID = table;
+        cond.Prepare();
+        const auto sql = platform::ComposeQuerySql(cond, *platform::TableLabelOfID(table));
+        auto rs = db.Query(sql.Sql, sql.Params);
+        std::vector<std::string> codes;
+        for (int r = 0; r < rs->RecordCount(); ++r) codes.push_back(platform::sqlvalue::AsString(rs->Cell(r, rs->FindField("BillCode"))));
+        return codes;
+    };
+    TPybBillQueryCondition audited(Context());
+    audited.Cond.BillType = 56;
+    audited.Data.State = 0;
+    EXPECT_EQ(run(audited, 0x10900), (std::vector<std::string>{"YF-1", "YF-3"}));
+    audited.Data.DeptFrom = 4;
+    audited.Data.GysCodeFrom = "0'3";  // a quote in a code is compared, not executed
+    audited.Data.GysCodeTo = "0'3";
+    EXPECT_EQ(run(audited, 0x10900), (std::vector<std::string>{}));
+    audited.Data.DeptFrom = 5;
+    EXPECT_EQ(run(audited, 0x10900), (std::vector<std::string>{"YF-3"}));
+
+    TPybBillQueryForCAVCondition open(Context());
+    open.Cond.BillType = 56;
+    EXPECT_EQ(run(open, 0x10900), (std::vector<std::string>{"YF-4", "YF-1"}));  // earlier periods too, by supplier
+    // The transfer bills: made by the system (CreateMode 1) stay out; the verify state applies.
+    TPybBillQueryForCAVCondition transfers(Context());
+    transfers.Cond.BillType = 504;
+    transfers.Data.State = 2;
+    EXPECT_EQ(run(transfers, 0x10902), (std::vector<std::string>{"YZ-12", "FK-13"}));
+    transfers.Data.State = 1;
+    EXPECT_EQ(run(transfers, 0x10902), (std::vector<std::string>{"YZ-12", "FK-13"}));
+    transfers.Data.State = 0;
+    EXPECT_EQ(run(transfers, 0x10902), (std::vector<std::string>{}));
 }
 
 }  // namespace test_QueryConditions
