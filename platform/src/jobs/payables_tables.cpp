@@ -57,6 +57,41 @@ constexpr TQELColumnLabelData kYfk1Columns[] = {
     BoolColumn(94, "HangAccountStatus", "挂账"),
 };
 
+// Payables bill detail: the payment dates and amounts of a payables bill.
+constexpr TQELTableLabelData kYfk3 = BillTableOf("YF_Yfk3", "应付款单明细", tbl_YF_Yfk3, 0x11c01004);
+constexpr TQELColumnLabelData kYfk3Columns[] = {
+    RowIDColumn(),
+    IntColumn(2, "MstrID", "主表ID"),
+    IntColumn(3, "RwVrsn", "行版本"),
+    DateColumn(32, "YfDate", "日期"),
+    MoneyColumn(33, "YfMoney", "金额"),
+};
+
+// Other payables bill detail: one account row each, its direction code
+// (501 marks the side opposite to the head amount), amounts and the
+// settlement and auxiliary references the account's tags ask for.
+constexpr TQELTableLabelData kYfk2 = BillTableOf("YF_Yfk2", "其他应付款单明细", tbl_YF_Yfk2, 0x11c01010);
+constexpr TQELColumnLabelData kYfk2Columns[] = {
+    RowIDColumn(),
+    IntColumn(2, "MstrID", "主表ID"),
+    IntColumn(3, "RwVrsn", "行版本"),
+    IntColumn(4, "ZtYear", "账套年度"),
+    IntColumn(32, "KmID", "科目ID"),
+    StrColumn(33, "KmCode", "科目代码", 30),
+    StrColumn(34, "KmName", "科目"),
+    IntColumn(35, "DirCode", "方向"),
+    IntColumn(36, "BalanceTypeID", "结算方式ID"),
+    StrColumn(37, "NoteNo", "票据号", 30),
+    IntColumn(38, "ProjectID", "项目ID"),
+    IntColumn(39, "DeptID", "部门ID"),
+    IntColumn(40, "GysID", "供应商ID"),
+    IntColumn(41, "CustomerID", "客户ID"),
+    MoneyColumn(42, "Money", "金额"),
+    MoneyColumn(43, "BwbMoney", "本位币金额"),
+    IntColumn(44, "PersonID", "职员ID"),
+    StrColumn(45, "Remark", "摘要", 200),
+};
+
 // Payment head: payments, prepayments and prepay-with-payable bills.
 constexpr TQELTableLabelData kFk1 = BillTableOf("YF_Fk1", "付款单", tbl_YF_Fk1, 0x11c01006);
 constexpr TQELColumnLabelData kFk1Columns[] = {
@@ -136,15 +171,43 @@ constexpr TQELColumnLabelData kFk2Columns[] = {
     DateColumn(51, "SrcDate", "日期"),
 };
 
+// Payables balances: per account, supplier, department, person, currency,
+// year and period, in the bill's currency and in local currency.
+constexpr TQELTableLabelData kBalance =
+    BillTableOf("YF_PayableBalance", "应付余额", tbl_YF_PayableBalance, 0x11c0100a);
+constexpr TQELColumnLabelData kBalanceColumns[] = {
+    RowIDColumn(),
+    IntColumn(4, "AccYear", "会计年度"),
+    IntColumn(5, "UnitID", "供应商ID"),
+    IntColumn(6, "CurrencyID", "币别ID"),
+    IntColumn(7, "KMID", "科目ID"),
+    IntColumn(8, "Period", "会计期间"),
+    IntColumn(9, "DeptID", "部门ID"),
+    IntColumn(10, "PersonID", "职员ID"),
+    IntColumn(11, "DataType", "数据类型"),
+    MoneyColumn(32, "OrgnNcBalance", "年初余额"),
+    MoneyColumn(33, "OrgnQcBalance", "期初余额"),
+    MoneyColumn(34, "OrgnBqDebit", "本期借方"),
+    MoneyColumn(35, "OrgnBqCredit", "本期贷方"),
+    MoneyColumn(36, "OrgnBqBalance", "期末余额"),
+    MoneyColumn(37, "OrgnLjDebit", "累计借方"),
+    MoneyColumn(38, "OrgnLjCredit", "累计贷方"),
+    MoneyColumn(42, "NtrlNcBalance", "本位币年初余额"),
+    MoneyColumn(43, "NtrlQcBalance", "本位币期初余额"),
+    MoneyColumn(44, "NtrlBqDebit", "本位币本期借方"),
+    MoneyColumn(45, "NtrlBqCredit", "本位币本期贷方"),
+    MoneyColumn(46, "NtrlBqBalance", "本位币期末余额"),
+    MoneyColumn(47, "NtrlLjDebit", "本位币累计借方"),
+    MoneyColumn(48, "NtrlLjCredit", "本位币累计贷方"),
+};
+
 // Matching courses: one row per matched pair.
 constexpr TQELTableLabelData kCAVCourse = BillTableOf("YF_CAVCourse", "核销过程", tbl_YF_CAVCourse, 0x11c0100c);
 constexpr const auto& kCAVCourseColumns = CAVCourseColumns;
 
 constinit const TQELTableDef kPayablesTables[] = {
-    {&kYfk1, kYfk1Columns},
-    {&kFk1, kFk1Columns},
-    {&kFk2, kFk2Columns},
-    {&kCAVCourse, kCAVCourseColumns},
+    {&kYfk1, kYfk1Columns}, {&kYfk3, kYfk3Columns},       {&kFk1, kFk1Columns},           {&kFk2, kFk2Columns},
+    {&kBalance, kBalanceColumns}, {&kCAVCourse, kCAVCourseColumns}, {&kYfk2, kYfk2Columns},
 };
 
 const TTableCatalogueRegistrar kPayablesCatalogue(kPayablesTables, 0, PayablesServiceID);
