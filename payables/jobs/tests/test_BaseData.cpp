@@ -9,6 +9,8 @@
 #include "K8_Util_Payable_BaseData.h"
 #include "K8_Util_Payable_DefaultView.h"
 #include "K8_Util_Payable_Message.h"
+#include "platform/data/tablelabel.h"
+#include "platform/jobs/payables_tables.h"
 #include "platform/testing/jobwire.h"
 
 namespace test_BaseData {
@@ -186,6 +188,52 @@ TEST(PayablesBaseData, MessagesJoinTheirLinesByCrLf) {
               "    你选择的单据在核销时自动生成了其它单据,\r\n这些自动生成的单据已经生成了凭证,所以不能反核销。\r\n");
     EXPECT_EQ(CR_Ask_Payable_CAV_KmNoSame.Number, 1);
     EXPECT_EQ(CR_Ask_Payable_CAV_KmNoSame.Lines.back(), "是否继续?");
+}
+
+// Every column the balance, posting and matching entries name is a column
+// of the table the finance engine reads it from, so no posting or match
+// breaks on a missing column.
+TEST(PayablesRuleTables, NameOnlyColumnsOfTheirTables) {
+    using namespace platform::payables_tables;
+    const platform::TQELDBTableLabel* balance = platform::TableLabelOfName(CR_KA_PayableBill.BalanceTable);
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->TableID(), tbl_YF_PayableBalance);
+    const platform::TQELDBTableLabel& payables = *platform::TableLabelOfID(tbl_YF_Yfk1);
+    const platform::TQELDBTableLabel& payments = *platform::TableLabelOfID(tbl_YF_Fk1);
+    const platform::TQELDBTableLabel& paymentDetail = *platform::TableLabelOfID(tbl_YF_Fk2);
+    auto expectColumns = [](const platform::TQELDBTableLabel& table, const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            if (!name.empty()) {
+                EXPECT_NE(table.FindColumnLabelByName(name), nullptr) << table.TableName() << "." << name;
+            }
+    };
+    const auto& b = CR_BalanceTable_Payable;
+    expectColumns(*balance, {b.DataType, b.AccYear, b.Period, b.CurrencyID});
+    expectColumns(*balance, b.NtrlColumns);
+    expectColumns(*balance, b.OrgnColumns);
+    expectColumns(*balance, CA_BTI_Payable);
+    const std::pair<const platform::TBillKeepAccountsFieldInformation*, const platform::TQELDBTableLabel*> postings[] = {
+        {&CR_KA_PayableBill, &payables},
+        {&CR_KA_PaymentBill, &payments},
+        {&CR_KA_PrepPaymentBill, &payments},
+        {&CR_KA_PrepPayWithPayableBill_YF, &payments},
+        {&CR_KA_PrepPayWithPayableBill_Yuf, &payments},
+    };
+    for (const auto& [entry, bills] : postings) {
+        EXPECT_EQ(platform::TableLabelOfName(entry->BalanceTable), balance);
+        expectColumns(*bills, entry->MoneyColumns);
+        for (const auto& d : entry->Dimensions) {
+            expectColumns(*balance, {d.BalanceColumn});
+            expectColumns(*bills, {d.BillColumn});
+        }
+    }
+    auto cavColumns = [](const platform::TBillCAVFieldInformation& f) {
+        return std::vector<std::string>{f.Amount,   f.BaseAmount, f.ExchangeRate, f.Balance,
+                                        f.Balance2, f.VirBalance, f.VirBalance2,  f.CAVLabel};
+    };
+    expectColumns(payables, cavColumns(CR_BCFI_PayableBill));
+    expectColumns(payments, cavColumns(CR_BCFI_PaymentBill));
+    expectColumns(paymentDetail, cavColumns(CR_BCFI_PaymentBillSlaveTable));
 }
 
 }  // namespace test_BaseData
