@@ -216,6 +216,95 @@ struct TK8JXCKJDBDPostInfo {
 };
 K8_RECORD(TK8JXCKJDBDPostInfo, Bills, UserName, Msg, Operation, Reserved);
 
+// ---- stocktakings (jxc_pddh and its lines): the store counted and the
+// person in charge, the status (0 new, 16 counting, 32 ended, 48 done) and
+// what processing writes (date, auditor, the surplus stock-in and shortage
+// stock-out bills); the lines with goods, storage location, the book
+// quantity the service fills, the counted quantity, the difference, the
+// surplus unit price and the stock lines generated from them.
+inline constexpr uint32_t tbl_JXC_PDDH = 0x11000;
+inline constexpr uint32_t tbl_JXC_PDDB = 0x11001;
+enum : int16_t {
+    pddhFZR = 0x20, pddhStore = 0x24, pddhStatus = 0x2d, pddhAuditDate = 0x2e, pddhAuditor = 0x2f,
+    pddhPYRKD = 0x30, pddhPKCKD = 0x31, pddhAuditorName = 0x32, pddhRemark = 0x3c,
+    pddbWP = 0x21, pddbWPModel = 0x24, pddbStore = 0x25, pddbZMQty = 0x28, pddbBZQty = 0x29, pddbBZL = 0x2a,
+    pddbUnit = 0x2b, pddbLSQty = 0x2e, pddbQty = 0x2f, pddbMoney = 0x30, pddbPH = 0x32, pddbSCRQ = 0x33,
+    pddbSXRQ = 0x34, pddbPCID = 0x36, pddbYKQty = 0x37, pddbPYPrice = 0x38, pddbRKDB = 0x39, pddbCKDB = 0x3a,
+    pddbYKPCID = 0x3b, pddbRemark = 0x3c,
+};
+// Stocktaking status values.
+enum : int32_t { pddsNew = 0, pddsCounting = 16, pddsEnded = 32, pddsDone = 48 };
+
+// The condition of a batch selection of stocktakings (the store and the
+// person in charge taken from the filter row before each selection).
+struct TK8JXCPDDProcessFilterCondi {
+    TDateTime BillDateFrom = 0;
+    TDateTime BillDateTo = 0;
+    int32_t Reserved = 0;
+    int32_t StoreID = 0;   // 0: any
+    int32_t FZRID = 0;     // person in charge; 0: any
+    int32_t Reserved2 = 0;
+    std::string BillCodeFrom;
+    std::string BillCodeTo;
+};
+K8_RECORD(TK8JXCPDDProcessFilterCondi, BillDateFrom, BillDateTo, Reserved, StoreID, FZRID, Reserved2,
+          BillCodeFrom, BillCodeTo);
+
+// The processable stocktakings: year, status wanted and condition in; a
+// record set, the indexes of its bill-ID and bill-tag fields and the
+// captions out.
+struct TK8JXCPDDBillProcessInfo {
+    int32_t ZTYear = 0;
+    int32_t Reserved = 0;
+    int32_t BillIDIndex = 0;
+    int32_t BillState = 0;
+    int32_t BillTagIndex = 0;
+    TK8JXCPDDProcessFilterCondi Condi;
+    std::vector<std::string> Captions;
+};
+K8_RECORD(TK8JXCPDDBillProcessInfo, ZTYear, Reserved, BillIDIndex, BillState, BillTagIndex, Condi, Captions);
+
+// The processing of stocktakings (Operation: 0 start, 1 end, 2 end and
+// generate, 3 generate the surplus and shortage bills): the service
+// answers the bills it did not process and why.
+struct TK8JXCPDDPostInfo {
+    trade_common_jobs::TBillIDPairDArray Bills;
+    std::string UserName;
+    std::string Msg;
+    uint8_t Operation = 0;
+    uint8_t Reserved = 0;
+};
+K8_RECORD(TK8JXCPDDPostInfo, Bills, UserName, Msg, Operation, Reserved);
+
+// The goods a stocktaking starts with: the store and the goods category
+// code (empty: all) in; one record set (WPRwID, WPJUID, WPCode, WPName,
+// WPMode, WPJUCode, WPJUName) out. Append is the client's own choice.
+struct TK8JXCPDWPInit {
+    int32_t StoreID = 0;
+    std::string WPDLCode;
+    uint8_t Append = 0;  // 1: the goods are added to the lines; 0: they replace them
+};
+K8_RECORD(TK8JXCPDWPInit, StoreID, WPDLCode, Append);
+
+// One surplus line and its stock-in unit price.
+struct TK8SCRcrd_UPPYPriceItem {
+    int32_t LineID = 0;
+    double Price = 0;
+};
+K8_RECORD(TK8SCRcrd_UPPYPriceItem, LineID, Price);
+
+// The stock-in unit prices of a stocktaking's surplus lines: the lines with
+// the prices typed, the bill and its store, and the rule (0 as typed, 1
+// moving-average price for the lines without one, 2 for all); the service
+// answers the price of every line.
+struct TK8SCRcrd_GetUPPYPrice {
+    std::vector<TK8SCRcrd_UPPYPriceItem> Items;
+    int32_t BillID = 0;
+    int32_t StoreID = 0;
+    uint8_t PriceRule = 0;
+};
+K8_RECORD(TK8SCRcrd_GetUPPYPrice, Items, BillID, StoreID, PriceRule);
+
 // Which price the service answers (the stock-in kinds ask type 0).
 enum TK8JXCWPPriceType : uint8_t { wpptIn = 0 };
 
