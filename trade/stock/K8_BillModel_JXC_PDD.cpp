@@ -1,7 +1,5 @@
 #include "K8_BillModel_JXC_PDD.h"
 
-#include <unordered_set>
-
 #include "platform/billdesign/billdata.h"
 #include "platform/core/errors.h"
 #include "platform/data/platformtables.h"
@@ -59,25 +57,51 @@ bool TK8JXCPDDBillHelper::PDWPExists(TK8CacheItem& head, int32_t goodsID, int& e
 
 namespace {
 
+// The goods on a bill: a flat open-addressed set of goods IDs (0, never a
+// goods, marks a free slot), sized once so that adding many goods neither
+// allocates per goods nor searches the lines.
+class TPDGoodsSet {
+public:
+    explicit TPDGoodsSet(size_t expected) {
+        size_t size = 16;
+        while (size < expected + expected / 4) size *= 2;
+        slots_.assign(size, 0);
+        mask_ = size - 1;
+    }
+    // False when the goods is there already.
+    bool Insert(int32_t id) {
+        size_t i = (uint32_t(id) * 2654435761u) & mask_;
+        while (slots_[i] != 0) {
+            if (slots_[i] == id) return false;
+            i = (i + 1) & mask_;
+        }
+        slots_[i] = id;
+        return true;
+    }
+
+private:
+    std::vector<int32_t> slots_;
+    size_t mask_ = 0;
+};
+
 // The lines of a bill as goods are added: the goods already there and the
-// empty lines, the last one taken first. One pass over the lines, so that
-// adding many goods costs no search per goods.
+// empty lines, the last one taken first. One pass over the lines.
 class TPDLineSlots {
 public:
-    TPDLineSlots(TK8CacheItem& head, int16_t wpColumn) {
-        goods_.reserve(size_t(head.Count()));
+    // adding: the number of goods that may be added.
+    TPDLineSlots(TK8CacheItem& head, int16_t wpColumn, size_t adding) : goods_(size_t(head.Count()) + adding) {
         for (int i = 0; i < head.Count(); ++i) {
             const int32_t id = KCIntOf(head.ItemAs<TK8CacheItem>(i), wpColumn);
             if (id == 0)
                 empty_.push_back(i);
             else
-                goods_.insert(id);
+                goods_.Insert(id);
         }
     }
     // False when the goods is on the bill (or 0); else the line it takes:
     // the last empty one, -1 for a new line.
     bool Take(int32_t goodsID, int& line) {
-        if (goodsID == 0 || !goods_.insert(goodsID).second) return false;
+        if (goodsID == 0 || !goods_.Insert(goodsID)) return false;
         line = -1;
         if (!empty_.empty()) {
             line = empty_.back();
@@ -87,7 +111,7 @@ public:
     }
 
 private:
-    std::unordered_set<int32_t> goods_;
+    TPDGoodsSet goods_;
     std::vector<int> empty_;
 };
 
@@ -120,7 +144,7 @@ void TK8JXCPDDBillHelper::DoMultiAddWP(TK8MultiWPSelectFA& atom) {
     if (!head) return;
     {
         TPDUpdate update(model);
-        TPDLineSlots slots(*head, WPColumnID);
+        TPDLineSlots slots(*head, WPColumnID, atom.WPs.size());
         for (auto* goods : atom.WPs) {
             int index = -1;
             if (!goods || !slots.Take(KCIntOf(*goods, platform::bcRwID), index)) continue;
@@ -160,7 +184,7 @@ void TK8JXCPDDBillHelper::DoMultiAddWP2(const TK8JXCWPSmplRecArray& records, boo
     if (!head) return;
     {
         TPDUpdate update(model);
-        TPDLineSlots slots(*head, WPColumnID);
+        TPDLineSlots slots(*head, WPColumnID, records.size());
         for (const auto& rec : records) {
             int index = -1;
             if (!slots.Take(rec.WPID, index)) continue;
