@@ -13,7 +13,7 @@ K8_RECORDS_DEFINE(TK8JXCWPPrice, TK8SCRcrd_WPPrices, TK8JXCRKDProcessFilterCondi
                   TK8JXCSLDataSelectCondi, TK8SCRcrd_SLDRefQuery, TK8JXCKJDBDProcessFilterCondi,
                   TK8JXCKJDBDBillProcessInfo, TK8JXCKJDBDPostInfo, TK8JXCPDDProcessFilterCondi,
                   TK8JXCPDDBillProcessInfo, TK8JXCPDDPostInfo, TK8JXCPDWPInit, TK8SCRcrd_UPPYPriceItem,
-                  TK8SCRcrd_GetUPPYPrice);
+                  TK8SCRcrd_GetUPPYPrice, TK8SCRcrd_SLDSPQuery, TK8SCRcrd_SLDAAPItem, TK8SCRcrd_SLDAAP);
 
 namespace {
 constexpr uint8_t kM = kmdModifiable, kA = kmdAudit, kV = kmdVoucher, kVS = kmdVoucherSingleUse;

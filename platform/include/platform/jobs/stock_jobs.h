@@ -216,6 +216,43 @@ struct TK8JXCKJDBDPostInfo {
 };
 K8_RECORD(TK8JXCKJDBDPostInfo, Bills, UserName, Msg, Operation, Reserved);
 
+// The requisitions waiting for approval at a level (BillID 0) or the lines
+// of one requisition (BillID set, Level 0): the departments asked for go
+// in; the departments to offer come back with their names. The answer is
+// record set 0 the lines (of the first bill when listing) and record set 1
+// the bills.
+struct TK8SCRcrd_SLDSPQuery {
+    std::string UserName;
+    int32_t BillID = 0;
+    int32_t Level = 0;
+    std::vector<int32_t> DeptIDs;
+    std::vector<std::string> DeptNames;
+};
+K8_RECORD(TK8SCRcrd_SLDSPQuery, UserName, BillID, Level, DeptIDs, DeptNames);
+
+// One line of a posted approval: its opinion, the line and the quantity
+// approved.
+struct TK8SCRcrd_SLDAAPItem {
+    std::string Opinion;
+    int32_t LineID = 0;
+    double Qty = 0;
+};
+K8_RECORD(TK8SCRcrd_SLDAAPItem, Opinion, LineID, Qty);
+
+// The approval of one requisition at a level: the lines sent, the bill's
+// opinion, whether the whole bill is refused and whether the level is the
+// highest.
+struct TK8SCRcrd_SLDAAP {
+    std::vector<TK8SCRcrd_SLDAAPItem> Items;
+    int32_t BillID = 0;
+    int32_t Level = 0;
+    std::string BillOpinion;
+    std::string UserName;
+    uint8_t NotApproved = 0;
+    uint8_t TopLevel = 0;
+};
+K8_RECORD(TK8SCRcrd_SLDAAP, Items, BillID, Level, BillOpinion, UserName, NotApproved, TopLevel);
+
 // ---- stocktakings (jxc_pddh and its lines): the store counted and the
 // person in charge, the status (0 new, 16 counting, 32 ended, 48 done) and
 // what processing writes (date, auditor, the surplus stock-in and shortage
