@@ -289,12 +289,38 @@ constexpr TQELColumnLabelData kPDDBColumns[] = {
     {"YKPCID", "盈亏批次", "0", "", 0, 0, 0, pddbYKPCID, 0, 0, 0, dtInteger, 0x11, {}},
     {"Remark", "备注", "''", "", 0, 0, 0, pddbRemark, 250, 0, 0, dtString, 0x10, {}},
 };
+
+// Semi-finished product ratios: the semi-finished store and product on the
+// head; the raw materials with yield rate and ratio amount on the lines.
+constexpr TQELTableLabelData kPBDHTable = {"jxc_pbdh", "半成品配比单", tbl_JXC_PBDH, 0, 0, StockRowClassOf(10), 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kPBDHColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x10, {}},
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_KC_REF("Store", "半成品仓库", tbl_Store, pbdhStore, 1),
+    {"Remark", "备注", "''", "", 0, 0, 0, pbdhRemark, 250, 0, 0, dtString, 0x10, {}},
+    K8_KC_REF("BCP", "半成品", tbl_Goods, pbdhProduct, 2),
+};
+constexpr TQELTableLabelData kPBDBTable = {"jxc_pbdb", "半成品配比单明细", tbl_JXC_PBDB, 0, 0, StockRowClassOf(11), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kPBDBColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "表头ID", "0", "", tbl_JXC_PBDH, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    K8_KC_REF("WP", "原材料", tbl_Goods, pbdbWP, 1),
+    {"WPModel", "规格型号", "''", "", tbl_Goods, wpMode, 0, pbdbWPModel, 60, 0, 1, dtString, 0x10, {}},
+    {"CCL", "出成率", "", "", 0, 0, 0, pbdbCCL, 0, 4, 0, dtFloat, 0x10, {}},
+    {"PBE", "配比额", "", "", 0, 0, 0, pbdbPBE, 0, 4, 0, dtFloat, 0x10, {}},
+    K8_KC_REF("JLDW", "单位", tbl_MeasureUnit, pbdbUnit, 2),
+    {"Remark", "备注", "''", "", 0, 0, 0, pbdbRemark, 250, 0, 0, dtString, 0x10, {}},
+};
 #undef K8_KC_REF
 
 constexpr TQELTableDef kStockTables[] = {
     {&kRKDHTable, kRKDHColumns}, {&kCKDHTable, kCKDHColumns}, {&kRKDBTable, kRKDBColumns}, {&kCKDBTable, kCKDBColumns},
     {&kSLDHTable, kSLDHColumns}, {&kSLDBTable, kSLDBColumns}, {&kKJDBDHTable, kKJDBDHColumns},
-    {&kKJDBDBTable, kKJDBDBColumns}, {&kPDDHTable, kPDDHColumns}, {&kPDDBTable, kPDDBColumns}};
+    {&kKJDBDBTable, kKJDBDBColumns}, {&kPDDHTable, kPDDHColumns}, {&kPDDBTable, kPDDBColumns},
+    {&kPBDHTable, kPBDHColumns}, {&kPBDBTable, kPBDBColumns}};
 const TTableCatalogueRegistrar kStockCatalogue(kStockTables, 1, StockServiceID);
 }  // namespace
 

@@ -216,6 +216,16 @@ struct TK8JXCKJDBDPostInfo {
 };
 K8_RECORD(TK8JXCKJDBDPostInfo, Bills, UserName, Msg, Operation, Reserved);
 
+// ---- semi-finished product ratios (jxc_pbdh and its lines): the
+// semi-finished store and product on the head; the raw materials with their
+// yield rate and ratio amount on the lines.
+inline constexpr uint32_t tbl_JXC_PBDH = 0x11012;
+inline constexpr uint32_t tbl_JXC_PBDB = 0x11013;
+enum : int16_t {
+    pbdhStore = 0x20, pbdhProduct = 0x40, pbdhRemark = 0x3c,
+    pbdbWP = 0x21, pbdbWPModel = 0x24, pbdbCCL = 0x26, pbdbPBE = 0x27, pbdbUnit = 0x28, pbdbRemark = 0x3c,
+};
+
 // The requisitions waiting for approval at a level (BillID 0) or the lines
 // of one requisition (BillID set, Level 0): the departments asked for go
 // in; the departments to offer come back with their names. The answer is
