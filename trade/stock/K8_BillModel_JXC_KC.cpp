@@ -649,8 +649,7 @@ bool TK8JXCKCBillModel::ProcessBill(int32_t processIndex, std::string& msg) {
     return true;
 }
 
-bool TK8JXCKCBillModel::DoCheckFieldRequired(TK8CtrlColumnSets& sets, int16_t columnID, bool ignorable,
-                                             const std::string& msg) {
+bool KCCheckFieldRequired(TK8CtrlColumnSets& sets, int16_t columnID, bool ignorable, const std::string& msg) {
     auto* cs = sets.FindColumnSet(columnID);
     if (!cs || !sets.CurrentItem() || !IsEmptyValue(cs->Field())) return true;
     if (ignorable) {
@@ -665,6 +664,11 @@ bool TK8JXCKCBillModel::DoCheckFieldRequired(TK8CtrlColumnSets& sets, int16_t co
         cs->SetFocus();
     }
     return false;
+}
+
+bool TK8JXCKCBillModel::DoCheckFieldRequired(TK8CtrlColumnSets& sets, int16_t columnID, bool ignorable,
+                                             const std::string& msg) {
+    return KCCheckFieldRequired(sets, columnID, ignorable, msg);
 }
 
 bool TK8JXCKCBillModel::CheckMasterFieldRequired(int16_t columnID, const std::string& msg, bool ignorable) {

@@ -427,6 +427,12 @@ void KCTakeChosenLine(TK8JXCKCBillHelper& helper, platform::TK8CtrlColumnSets& v
 void KCFillWPColumns(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, platform::TK8CacheItem& goods,
                      int16_t modelColumn);
 
+// A required field of the current row: an empty binding field is told
+// (K8MsgHint) and fails, an empty ignorable one warns and passes when the
+// user agrees; on failure the field's input (a reference's code) takes the
+// focus.
+bool KCCheckFieldRequired(platform::TK8CtrlColumnSets& sets, int16_t columnID, bool ignorable, const std::string& msg);
+
 // Asks text, or the default audit question when it is empty; true on yes.
 bool K8KCPostAsk(const std::string& text);
 
