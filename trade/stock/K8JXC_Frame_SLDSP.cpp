@@ -46,6 +46,14 @@ void Suspended(int& counter, F&& f) {
     --counter;
 }
 
+// Makes the cell current without the grid's select handler: the screen
+// moves its own rows.
+void FocusQuietly(platform::TK8GridView& grid, int col, int row) {
+    auto keep = std::move(grid.OnSelectCell);
+    grid.FocusCell(col, row);
+    grid.OnSelectCell = std::move(keep);
+}
+
 }  // namespace
 
 TK8SLDSPFrame::TK8SLDSPFrame() {
@@ -324,16 +332,8 @@ void TK8SLDSPFrame::Query() {
     billID_ = BillOfRow(1);
     billCode_ = billID_ ? grdBills.Cells(sbcCode, 1) : std::string();
     Suspended(billSuspended_, [&] { edtBillApprvMask.SetText(billID_ ? grdBills.Cells(sbcOpinion, 1) : ""); });
-    {
-        auto keep = std::move(grdBills.OnSelectCell);
-        grdBills.FocusCell(sbcCode, 1);
-        grdBills.OnSelectCell = std::move(keep);
-    }
-    {
-        auto keep = std::move(grdItems.OnSelectCell);
-        grdItems.FocusCell(sicWP, 1);
-        grdItems.OnSelectCell = std::move(keep);
-    }
+    FocusQuietly(grdBills, sbcCode, 1);
+    FocusQuietly(grdItems, sicWP, 1);
     MoveToItem(1);
     modified_ = false;
     UpdateCurrSLDQtyMode();
@@ -379,11 +379,7 @@ void TK8SLDSPFrame::MoveToBill(int row) {
         Suspended(billSuspended_, [&] { edtBillApprvMask.SetText(""); });
         ReBuildSLDB(nullptr);
     }
-    {
-        auto keep = std::move(grdItems.OnSelectCell);
-        grdItems.FocusCell(sicWP, 1);
-        grdItems.OnSelectCell = std::move(keep);
-    }
+    FocusQuietly(grdItems, sicWP, 1);
     MoveToItem(1);
     modified_ = false;
     UpdateCurrSLDQtyMode();
@@ -407,11 +403,7 @@ void TK8SLDSPFrame::MoveToItem(int row) {
     });
     // The modes read the grid's current row: judge the target row.
     const int was = grdItems.Row();
-    if (was != row) {
-        auto keep = std::move(grdItems.OnSelectCell);
-        grdItems.FocusCell(grdItems.Col() > 0 ? grdItems.Col() : sicWP, row);
-        grdItems.OnSelectCell = std::move(keep);
-    }
+    if (was != row) FocusQuietly(grdItems, grdItems.Col() > 0 ? grdItems.Col() : sicWP, row);
     UpdateCurrSLDItemQtyMode();
     UpdateCurrSLDItemAction();
 }
@@ -615,11 +607,7 @@ void TK8SLDSPFrame::ClearCurrBillInfo(int targetRow) {
     int row = targetRow < 0 ? removed : (removed < targetRow ? targetRow - 1 : targetRow);
     row = std::clamp(row, 1, int(bills_.size()));
     MoveToBill(row);
-    {
-        auto keep = std::move(grdBills.OnSelectCell);
-        grdBills.FocusCell(sbcCode, row);
-        grdBills.OnSelectCell = std::move(keep);
-    }
+    FocusQuietly(grdBills, sbcCode, row);
     grdBills.SetSelection(platform::TGridRect{1, row, grdBills.ColCount() - 1, row});
 }
 

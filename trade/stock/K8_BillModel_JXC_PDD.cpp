@@ -1,5 +1,7 @@
 #include "K8_BillModel_JXC_PDD.h"
 
+#include "K8JXC_Util_KCProcess.h"
+
 #include "platform/billdesign/billdata.h"
 #include "platform/core/errors.h"
 #include "platform/data/platformtables.h"
@@ -394,11 +396,7 @@ void TK8JXCPDDModel::AfterPaste() {
 TK8JXCPDDBillProcessor::TK8JXCPDDBillProcessor()
     : buffer_(platform::TableLabelByID(tbl_JXC_PDDH).CreateEmptyCacheItem()) {
     SetSupportedProcessIndex(piAudit);
-    if (auto* context = platform::FindCurrentUIContext(); context && context->IsLoggedIn()) {
-        Condi.BillDateFrom =
-            context->DateRangeOfPeriod(context->GetCurrYearByLoginDate(), context->GetCurrMonth()).first;
-        Condi.BillDateTo = context->GetCurrLoginDate();
-    }
+    KCInitCondiDates(Condi);
 }
 
 bool TK8JXCPDDBillProcessor::SupportsProcess(int32_t index) {
@@ -452,12 +450,8 @@ int TK8JXCPDDBillProcessor::DoFillBillModelDescs(std::vector<platform::TListItem
 }
 
 bool TK8JXCPDDBillProcessor::BillCanProcess(int32_t index, platform::TAbstractBillBusinessModel& model) {
-    if (!SupportsProcess(index)) return false;
-    auto* head = model.GetMasterCacheItem();
-    if (!head || !head->FindFieldByColumnID(pddhStatus).Item() || !head->FindFieldByColumnID(platform::bcRwID).Item() ||
-        KCIntOf(*head, platform::bcRwID) == 0)
-        return false;
-    return KCIntOf(*head, pddhStatus) == StatusOf(index);
+    int32_t status = 0;
+    return SupportsProcess(index) && KCProcessableStatus(model, pddhStatus, status) && status == StatusOf(index);
 }
 
 void TK8JXCPDDBillProcessor::CondiFromCacheItem() {
@@ -467,16 +461,8 @@ void TK8JXCPDDBillProcessor::CondiFromCacheItem() {
 
 trade_common_client::IK8JXCProcessBillsRef TK8JXCPDDBillProcessor::SelectBills() {
     if (!SupportsProcess(ProcessIndex())) return TK8JXCKCBillProcessor::SelectBills();
-    TK8JXCPDDBillProcessInfo rec;
-    rec.ZTYear = platform::CurrentUIContext().GetCurrYear();
-    rec.Reserved = 0;
     CondiFromCacheItem();
-    rec.Condi = Condi;
-    rec.BillState = StatusOf(ProcessIndex());
-    auto sets = platform::SimpleCall(rec, 0, StockServiceID, {}, {0, 1, 3});
-    if (sets.empty() || !sets.front()) return TK8JXCKCBillProcessor::SelectBills();
-    return std::make_shared<trade_common_client::TK8JXCProcessBills>(sets.front(), rec.BillIDIndex, rec.BillTagIndex,
-                                                                     rec.Captions);
+    return KCSelectProcessBills<TK8JXCPDDBillProcessInfo>(*this, Condi, StatusOf(ProcessIndex()));
 }
 
 void TK8JXCPDDBillProcessor::DoProcess(trade_common_client::TBillIDPairDArray& bills, std::string& msg,
@@ -485,13 +471,7 @@ void TK8JXCPDDBillProcessor::DoProcess(trade_common_client::TBillIDPairDArray& b
         TK8JXCKCBillProcessor::DoProcess(bills, msg, user);
         return;
     }
-    TK8JXCPDDPostInfo rec;
-    rec.Operation = OperationOf(ProcessIndex());
-    rec.Bills = bills;
-    rec.UserName = user;
-    platform::SimpleCall(rec, 7, StockServiceID, {}, {0, 1});
-    bills = rec.Bills;
-    msg = rec.Msg;
+    KCPostProcessBills<TK8JXCPDDPostInfo>(OperationOf(ProcessIndex()), bills, msg, user);
 }
 
 }  // namespace stock_client
