@@ -97,7 +97,7 @@ private:
 
 class TK8MultiWPSelectFA : public platform::TQELFilterAtom {
 public:
-    K8_CLASS(TK8MultiWPSelectFA, 0x12120060);
+    K8_CLASS(TK8MultiWPSelectFA, 0x121200a0);  // 0x12120060 is the surplus price screen
     explicit TK8MultiWPSelectFA(std::string hintText = {}, int32_t storeID = 0);
 
     int32_t StoreID = 0;          // the head store the goods may be limited to (0: none)
