@@ -93,4 +93,25 @@ TEST(StockJobs, StocktakingTablesNameTheirColumns) {
                          ->Fields(0).AsFloat(), 3);
 }
 
+// The ratio and processing tables carry the columns their bills name; a
+// reverse line also names the processing line it undoes.
+TEST(StockJobs, RatioAndProcessingTablesNameTheirColumns) {
+    platform::testing::TTestSession session;
+    const struct {
+        uint32_t table;
+        const char* name;
+        int16_t column;
+    } columns[] = {{tbl_JXC_PBDH, "StoreCode", int16_t(pbdhStore + 1)}, {tbl_JXC_PBDH, "BCPID", pbdhProduct},
+                   {tbl_JXC_PBDB, "WPName", int16_t(pbdbWP + 2)},      {tbl_JXC_PBDB, "CCL", pbdbCCL},
+                   {tbl_JXC_PBDB, "PBE", pbdbPBE},                     {tbl_JXC_BCPJGDH, "StoreID", jgdhStore},
+                   {tbl_JXC_BCPJGDH, "BillStatus", jgdhStatus},        {tbl_JXC_BCPFJGDH, "KGYID", jgdhKeeper2},
+                   {tbl_JXC_BCPJGDB, "Qty", jgdbQty},                  {tbl_JXC_BCPFJGDB, "JGDBID", jgdbSrcLine}};
+    for (const auto& c : columns) {
+        const auto* label = TableLabelByID(c.table).FindColumnLabelByName(c.name);
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->ColumnID(), c.column) << c.name;
+    }
+    EXPECT_EQ(TableLabelByID(tbl_JXC_BCPJGDB).FindColumnLabelByName("JGDBID"), nullptr);
+}
+
 }  // namespace test_stock_jobs

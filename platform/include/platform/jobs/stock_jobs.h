@@ -226,6 +226,94 @@ enum : int16_t {
     pbdbWP = 0x21, pbdbWPModel = 0x24, pbdbCCL = 0x26, pbdbPBE = 0x27, pbdbUnit = 0x28, pbdbRemark = 0x3c,
 };
 
+// ---- semi-finished processing (jxc_bcpjgdh and its lines) and its reversal
+// (jxc_bcpfjgdh): the semi-finished store with the keepers of its two
+// store slots and the status (0 new, 16 audited, 32 completed) on the head;
+// goods, batch, the storage locations of both slots, quantities, price,
+// money and the batch on the lines; a reverse line also names the
+// processing line it undoes.
+inline constexpr uint32_t tbl_JXC_BCPJGDH = 0x11014;
+inline constexpr uint32_t tbl_JXC_BCPJGDB = 0x11015;
+inline constexpr uint32_t tbl_JXC_BCPFJGDH = 0x11016;
+inline constexpr uint32_t tbl_JXC_BCPFJGDB = 0x11017;
+enum : int16_t {
+    jgdhStore = 0x24, jgdhKeeper2 = 0x2b, jgdhKeeper = 0x2e, jgdhStatus = 0x31, jgdhAuditDate = 0x32,
+    jgdhAuditor = 0x33, jgdhRKD = 0x34, jgdhCKD = 0x35, jgdhAuditorName = 0x36, jgdhRemark = 0x3c,
+    jgdbWP = 0x21, jgdbWPModel = 0x24, jgdbPH = 0x25, jgdbSCRQ = 0x26, jgdbSXRQ = 0x27, jgdbStore2 = 0x29,
+    jgdbStore = 0x2c, jgdbBZQty = 0x2e, jgdbBZL = 0x2f, jgdbUnit = 0x30, jgdbLSQty = 0x33, jgdbQty = 0x34,
+    jgdbMoney = 0x35, jgdbPrice = 0x36, jgdbRKDB = 0x37, jgdbCKDB = 0x38, jgdbPCID = 0x39, jgdbSrcLine = 0x3a,
+    jgdbSynRKDB = 0x3b, jgdbRemark = 0x3c,
+};
+
+// The condition of a batch selection of processing (or reverse processing)
+// bills: dates, four identifiers from the filter row (semi-finished store,
+// processing store, their keepers) and bill numbers.
+struct TK8JXCBCPJGDProcessFilterCondi {
+    TDateTime BillDateFrom = 0;
+    TDateTime BillDateTo = 0;
+    int32_t OutStoreID = 0;
+    int32_t InStoreID = 0;
+    int32_t OutKGYID = 0;
+    int32_t InKGYID = 0;
+    std::string BillCodeFrom;
+    std::string BillCodeTo;
+};
+K8_RECORD(TK8JXCBCPJGDProcessFilterCondi, BillDateFrom, BillDateTo, OutStoreID, InStoreID, OutKGYID, InKGYID,
+          BillCodeFrom, BillCodeTo);
+struct TK8JXCBCPJGDBillProcessInfo {
+    int32_t ZTYear = 0;
+    int32_t Reserved = 0;
+    int32_t BillIDIndex = 0;
+    int32_t BillState = 0;
+    int32_t BillTagIndex = 0;
+    TK8JXCBCPJGDProcessFilterCondi Condi;
+    std::vector<std::string> Captions;
+};
+K8_RECORD(TK8JXCBCPJGDBillProcessInfo, ZTYear, Reserved, BillIDIndex, BillState, BillTagIndex, Condi, Captions);
+// Operation: 0 audit, 1 audit and generate, 2 generate.
+struct TK8JXCBCPJGDPostInfo {
+    trade_common_jobs::TBillIDPairDArray Bills;
+    std::string UserName;
+    std::string Msg;
+    uint8_t Operation = 0;
+    uint8_t Reserved = 0;
+};
+K8_RECORD(TK8JXCBCPJGDPostInfo, Bills, UserName, Msg, Operation, Reserved);
+// The reverse processing bill's own records, of the same layout.
+struct TK8JXCBCPFJGDProcessFilterCondi : TK8JXCBCPJGDProcessFilterCondi {};
+K8_RECORD(TK8JXCBCPFJGDProcessFilterCondi, BillDateFrom, BillDateTo, OutStoreID, InStoreID, OutKGYID, InKGYID,
+          BillCodeFrom, BillCodeTo);
+struct TK8JXCBCPFJGDBillProcessInfo {
+    int32_t ZTYear = 0;
+    int32_t Reserved = 0;
+    int32_t BillIDIndex = 0;
+    int32_t BillState = 0;
+    int32_t BillTagIndex = 0;
+    TK8JXCBCPFJGDProcessFilterCondi Condi;
+    std::vector<std::string> Captions;
+};
+K8_RECORD(TK8JXCBCPFJGDBillProcessInfo, ZTYear, Reserved, BillIDIndex, BillState, BillTagIndex, Condi, Captions);
+struct TK8JXCBCPFJGDPostInfo : TK8JXCBCPJGDPostInfo {};
+K8_RECORD(TK8JXCBCPFJGDPostInfo, Bills, UserName, Msg, Operation, Reserved);
+
+// The processing lines a reverse line may undo: goods, store, the line's
+// current processing line, the source bill-model number, the lines the
+// other lines refer to, the batch number and the processing bill number
+// typed; one record set (BillID, RwID, SynRKDBID, StdCode, Price, Qty
+// still undoable, Unit, PH, PD, ED, Remark).
+struct TK8JXCBCPJGDDataSelectCondi {
+    int32_t Reserved = 0;
+    int32_t WPID = 0;
+    int32_t StoreID = 0;
+    int32_t LineID = 0;
+    int32_t ModelID = 0;
+    std::vector<int32_t> ExcludedIDs;
+    std::string PH;
+    std::string BillCode;
+    uint8_t Flag = 0;
+};
+K8_RECORD(TK8JXCBCPJGDDataSelectCondi, Reserved, WPID, StoreID, LineID, ModelID, ExcludedIDs, PH, BillCode, Flag);
+
 // The requisitions waiting for approval at a level (BillID 0) or the lines
 // of one requisition (BillID set, Level 0): the departments asked for go
 // in; the departments to offer come back with their names. The answer is
