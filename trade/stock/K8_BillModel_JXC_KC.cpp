@@ -804,6 +804,31 @@ void KCFillWPColumns(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, p
     KCSetField(line, helper.BZLColumnID, platform::Variant(1.0));
 }
 
+void KCAddChosenWPs(TK8JXCKCBillHelper& helper, TK8MultiWPSelectFA& atom, int16_t modelColumn) {
+    if (!atom.ForAdd) helper.ResetBillDetail();
+    auto& model = helper.BillModel();
+    auto* head = model.GetMasterCacheItem();
+    if (!head) return;
+    for (auto* goods : atom.WPs) {
+        if (!goods) continue;
+        const int32_t id = KCIntOf(*goods, platform::bcRwID);
+        int empty = -1;
+        bool found = false;
+        for (int i = 0; i < head->Count() && !found; ++i) {
+            const int32_t on = KCIntOf(head->ItemAs<TK8CacheItem>(i), helper.WPColumnID);
+            if (on == id && id != 0) found = true;
+            if (on == 0) empty = i;
+        }
+        if (found) continue;
+        if (empty < 0) {
+            if (!model.InsertItem(0, -1, 1)) continue;
+            empty = model.GetBillDetailCount() - 1;
+        }
+        KCFillWPColumns(helper, model.GetDetailCacheItems()->ItemAs<TK8CacheItem>(empty), *goods, modelColumn);
+    }
+    helper.RefreshBill();
+}
+
 double KCCellNumber(const std::string& text) {
     std::string plain = text;
     std::erase(plain, ',');

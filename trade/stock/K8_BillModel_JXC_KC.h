@@ -390,6 +390,11 @@ int32_t KCHeadInt(TK8JXCKCBillHelper& helper, int16_t column);
 // link left out.
 std::vector<int32_t> KCOtherLinks(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, int16_t column);
 
+// Goods chosen by category onto the bill: the lines reset unless appending;
+// goods already on the bill skipped; each new goods into the last empty line
+// or a new one (KCFillWPColumns); the bill redrawn.
+void KCAddChosenWPs(TK8JXCKCBillHelper& helper, TK8MultiWPSelectFA& atom, int16_t modelColumn);
+
 // A number read back from a dialog grid cell: every "," removed; a text
 // that is no number reads 0.
 double KCCellNumber(const std::string& text);

@@ -43,23 +43,7 @@ bool TK8JXCKJDBDBillHelper::KJDBWPExists(TK8CacheItem& head, int32_t goodsID, in
     return false;
 }
 
-void TK8JXCKJDBDBillHelper::DoMultiAddWP(TK8MultiWPSelectFA& atom) {
-    if (!atom.ForAdd) ResetBillDetail();
-    auto& model = BillModel();
-    auto* head = model.GetMasterCacheItem();
-    if (!head) return;
-    for (auto* goods : atom.WPs) {
-        int empty = -1;
-        if (!goods || KJDBWPExists(*head, KCIntOf(*goods, platform::bcRwID), empty)) continue;
-        if (empty < 0) {
-            if (!model.InsertItem(0, -1, 1)) continue;
-            empty = model.GetBillDetailCount() - 1;
-        }
-        auto& line = model.GetDetailCacheItems()->ItemAs<TK8CacheItem>(empty);
-        KCFillWPColumns(*this, line, *goods, kjdbdbWPModel);
-    }
-    RefreshBill();
-}
+void TK8JXCKJDBDBillHelper::DoMultiAddWP(TK8MultiWPSelectFA& atom) { KCAddChosenWPs(*this, atom, kjdbdbWPModel); }
 
 // ---- the model -------------------------------------------------------------------------------
 
