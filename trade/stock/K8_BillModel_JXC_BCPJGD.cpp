@@ -165,13 +165,7 @@ void TK8JXCBCPJGDModel::DoHandleBCPJGDPost(platform::TQELUIActionInfo& info, int
     } else {
         return;
     }
-    std::string msg;
-    bool done = false;
-    {
-        TKCHelperSuspension suspension(*this);
-        done = ProcessBill(index, msg);
-    }
-    if (!done && !msg.empty()) platform::RaiseMsgToUI(msg);
+    RunStateProcess(index);
 }
 
 // ---- the reverse processing bill -------------------------------------------------------------

@@ -595,13 +595,7 @@ void TK8JXCKCBillModel::DefineObjFilter(platform::TQELObjFilterDefiner& definer)
             return;
         }
         if (mode != 2 || !K8KCPostAsk("")) return;
-        std::string msg;
-        bool done = false;
-        {
-            TKCHelperSuspension suspension(*this);
-            done = ProcessBill(trade_common_client::piAudit, msg);
-        }
-        if (!done && !msg.empty()) platform::RaiseMsgToUI(msg);
+        RunStateProcess(trade_common_client::piAudit);
     });
     BindAction(kcaMultiWP, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
         if (mode == 1) {
@@ -664,6 +658,16 @@ bool KCCheckFieldRequired(TK8CtrlColumnSets& sets, int16_t columnID, bool ignora
         cs->SetFocus();
     }
     return false;
+}
+
+void TK8JXCKCBillModel::RunStateProcess(int32_t processIndex) {
+    std::string msg;
+    bool done = false;
+    {
+        TKCHelperSuspension suspension(*this);
+        done = ProcessBill(processIndex, msg);
+    }
+    if (!done && !msg.empty()) platform::RaiseMsgToUI(msg);
 }
 
 bool TK8JXCKCBillModel::DoCheckFieldRequired(TK8CtrlColumnSets& sets, int16_t columnID, bool ignorable,

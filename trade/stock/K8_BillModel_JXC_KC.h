@@ -463,6 +463,9 @@ public:
     // Runs the bill's processor on the open bill; true when it was processed
     // (the bill is then read again), else msg says why.
     bool ProcessBill(int32_t processIndex, std::string& msg);
+    // A state action's work: ProcessBill with the helper suspended; a
+    // refusal's message is raised to the user.
+    void RunStateProcess(int32_t processIndex);
     TK8JXCKCBillProcessor* GetKCBillProcessor();
     // The status of the bill shown (one loaded or being entered); false
     // when no bill is shown or its status cannot be read.

@@ -153,13 +153,7 @@ void TK8JXCKJDBDModel::DoHandleKJDBDPost(platform::TQELUIActionInfo& info, int m
     } else {
         return;
     }
-    std::string msg;
-    bool done = false;
-    {
-        TKCHelperSuspension suspension(*this);
-        done = ProcessBill(index, msg);
-    }
-    if (!done && !msg.empty()) platform::RaiseMsgToUI(msg);
+    RunStateProcess(index);
 }
 
 // ---- the processors --------------------------------------------------------------------------

@@ -333,13 +333,7 @@ void TK8JXCPDDModel::DoHandlePDAction(platform::TQELUIActionInfo& info, int mode
             break;
         default: return;
     }
-    std::string msg;
-    bool done = false;
-    {
-        TKCHelperSuspension suspension(*this);
-        done = ProcessBill(index, msg);
-    }
-    if (!done && !msg.empty()) platform::RaiseMsgToUI(msg);
+    RunStateProcess(index);
 }
 
 void TK8JXCPDDModel::DoHandlePYPriceAction(platform::TQELUIActionInfo& info, int mode) {
