@@ -92,8 +92,11 @@ class TPDLineSlots {
 public:
     // adding: the number of goods that may be added.
     TPDLineSlots(TK8CacheItem& head, int16_t wpColumn, size_t adding) : goods_(size_t(head.Count()) + adding) {
-        for (int i = 0; i < head.Count(); ++i) {
-            const int32_t id = KCIntOf(head.ItemAs<TK8CacheItem>(i), wpColumn);
+        // Every line is a row of the same table: the goods' place is read once.
+        const int at = head.Count() > 0 ? head.ItemAs<TK8CacheItem>(0).IndexOfColumnID(wpColumn) : -1;
+        for (int i = 0; i < head.Count() && at >= 0; ++i) {
+            const Variant v = head.ItemAs<TK8CacheItem>(i).GetValue(at);
+            const int32_t id = v.IsNull() ? 0 : int32_t(v.AsInt64());
             if (id == 0)
                 empty_.push_back(i);
             else
@@ -187,20 +190,25 @@ void TK8JXCPDDBillHelper::DoMultiAddWP2(const TK8JXCWPSmplRecArray& records, boo
     {
         TPDUpdate update(model);
         TPDLineSlots slots(*head, WPColumnID, records.size());
+        int places[9] = {-2};
         for (const auto& rec : records) {
             int index = -1;
             if (!slots.Take(rec.WPID, index)) continue;
             auto* line = PDLine(model, index);
             if (!line) continue;
-            KCSetField(*line, WPColumnID, Variant(rec.WPID));
-            KCSetField(*line, int16_t(WPColumnID + 1), Variant(rec.WPCode));
-            KCSetField(*line, int16_t(WPColumnID + 2), Variant(rec.WPName));
-            KCSetField(*line, pddbWPModel, Variant(rec.WPModel));
-            KCSetField(*line, DWColumnID, Variant(rec.DWID));
-            KCSetField(*line, int16_t(DWColumnID + 1), Variant(rec.DWCode));
-            KCSetField(*line, int16_t(DWColumnID + 2), Variant(rec.DWName));
-            KCSetField(*line, BZLColumnID, Variant(rec.BZL));
-            KCSetField(*line, pddbStore, Variant(rec.ExtID));
+            if (places[0] == -2) {
+                // Every line is a row of the same table: the places are found once.
+                const int16_t columns[] = {WPColumnID,        int16_t(WPColumnID + 1), int16_t(WPColumnID + 2),
+                                           pddbWPModel,       DWColumnID,              int16_t(DWColumnID + 1),
+                                           int16_t(DWColumnID + 2), BZLColumnID,       pddbStore};
+                for (size_t k = 0; k < std::size(columns); ++k)
+                    places[k] = columns[k] ? line->IndexOfColumnID(columns[k]) : -1;
+            }
+            const Variant values[] = {Variant(rec.WPID),   Variant(rec.WPCode), Variant(rec.WPName),
+                                      Variant(rec.WPModel), Variant(rec.DWID),   Variant(rec.DWCode),
+                                      Variant(rec.DWName), Variant(rec.BZL),    Variant(rec.ExtID)};
+            for (size_t k = 0; k < std::size(values); ++k)
+                if (places[k] >= 0) line->SetValue(places[k], values[k]);
         }
     }
     RefreshBill();
