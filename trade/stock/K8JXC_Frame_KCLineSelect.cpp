@@ -63,7 +63,7 @@ void TK8KCLineSelectFrame::InitGrid() {
         int Width;
         platform::TAlignment Align;
     } columns[lsCount] = {{"", 12, platform::taLeftJustify},       {BillColumnCaption(), 130, platform::taLeftJustify},
-                           {"单价", 70, platform::taRightJustify},  {"可退数量", 90, platform::taRightJustify},
+                           {"单价", 70, platform::taRightJustify},  {QtyColumnCaption(), 90, platform::taRightJustify},
                            {"单位", 40, platform::taCenter},        {"批号", 60, platform::taLeftJustify},
                            {"生产日期", 70, platform::taLeftJustify}, {"失效日期", 70, platform::taLeftJustify},
                            {"备注", 200, platform::taLeftJustify}};

@@ -57,6 +57,7 @@ public:
 protected:
     virtual const char* DialogCaption() const = 0;
     virtual const char* BillColumnCaption() const = 0;
+    virtual const char* QtyColumnCaption() const { return "可退数量"; }
     // Sends the query with the bill number typed; answers its record sets.
     virtual std::vector<platform::IQELRecordSet> Query(const std::string& billNum) = 0;
     // Writes the row into the caller's record; false when it has none.

@@ -595,13 +595,7 @@ void TK8JXCKCBillModel::DefineObjFilter(platform::TQELObjFilterDefiner& definer)
             return;
         }
         if (mode != 2 || !K8KCPostAsk("")) return;
-        std::string msg;
-        bool done = false;
-        {
-            TKCHelperSuspension suspension(*this);
-            done = ProcessBill(trade_common_client::piAudit, msg);
-        }
-        if (!done && !msg.empty()) platform::RaiseMsgToUI(msg);
+        RunStateProcess(trade_common_client::piAudit);
     });
     BindAction(kcaMultiWP, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
         if (mode == 1) {
@@ -649,8 +643,7 @@ bool TK8JXCKCBillModel::ProcessBill(int32_t processIndex, std::string& msg) {
     return true;
 }
 
-bool TK8JXCKCBillModel::DoCheckFieldRequired(TK8CtrlColumnSets& sets, int16_t columnID, bool ignorable,
-                                             const std::string& msg) {
+bool KCCheckFieldRequired(TK8CtrlColumnSets& sets, int16_t columnID, bool ignorable, const std::string& msg) {
     auto* cs = sets.FindColumnSet(columnID);
     if (!cs || !sets.CurrentItem() || !IsEmptyValue(cs->Field())) return true;
     if (ignorable) {
@@ -665,6 +658,21 @@ bool TK8JXCKCBillModel::DoCheckFieldRequired(TK8CtrlColumnSets& sets, int16_t co
         cs->SetFocus();
     }
     return false;
+}
+
+void TK8JXCKCBillModel::RunStateProcess(int32_t processIndex) {
+    std::string msg;
+    bool done = false;
+    {
+        TKCHelperSuspension suspension(*this);
+        done = ProcessBill(processIndex, msg);
+    }
+    if (!done && !msg.empty()) platform::RaiseMsgToUI(msg);
+}
+
+bool TK8JXCKCBillModel::DoCheckFieldRequired(TK8CtrlColumnSets& sets, int16_t columnID, bool ignorable,
+                                             const std::string& msg) {
+    return KCCheckFieldRequired(sets, columnID, ignorable, msg);
 }
 
 bool TK8JXCKCBillModel::CheckMasterFieldRequired(int16_t columnID, const std::string& msg, bool ignorable) {
@@ -798,6 +806,31 @@ void KCFillWPColumns(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, p
         KCSetField(line, int16_t(helper.DWColumnID + 2), platform::Variant(unit ? KCTextOf(*unit, platform::bcName) : ""));
     }
     KCSetField(line, helper.BZLColumnID, platform::Variant(1.0));
+}
+
+void KCAddChosenWPs(TK8JXCKCBillHelper& helper, TK8MultiWPSelectFA& atom, int16_t modelColumn) {
+    if (!atom.ForAdd) helper.ResetBillDetail();
+    auto& model = helper.BillModel();
+    auto* head = model.GetMasterCacheItem();
+    if (!head) return;
+    for (auto* goods : atom.WPs) {
+        if (!goods) continue;
+        const int32_t id = KCIntOf(*goods, platform::bcRwID);
+        int empty = -1;
+        bool found = false;
+        for (int i = 0; i < head->Count() && !found; ++i) {
+            const int32_t on = KCIntOf(head->ItemAs<TK8CacheItem>(i), helper.WPColumnID);
+            if (on == id && id != 0) found = true;
+            if (on == 0) empty = i;
+        }
+        if (found) continue;
+        if (empty < 0) {
+            if (!model.InsertItem(0, -1, 1)) continue;
+            empty = model.GetBillDetailCount() - 1;
+        }
+        KCFillWPColumns(helper, model.GetDetailCacheItems()->ItemAs<TK8CacheItem>(empty), *goods, modelColumn);
+    }
+    helper.RefreshBill();
 }
 
 double KCCellNumber(const std::string& text) {

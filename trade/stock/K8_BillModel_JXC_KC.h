@@ -97,7 +97,7 @@ private:
 
 class TK8MultiWPSelectFA : public platform::TQELFilterAtom {
 public:
-    K8_CLASS(TK8MultiWPSelectFA, 0x12120060);
+    K8_CLASS(TK8MultiWPSelectFA, 0x121200a0);  // 0x12120060 is the surplus price screen
     explicit TK8MultiWPSelectFA(std::string hintText = {}, int32_t storeID = 0);
 
     int32_t StoreID = 0;          // the head store the goods may be limited to (0: none)
@@ -390,6 +390,11 @@ int32_t KCHeadInt(TK8JXCKCBillHelper& helper, int16_t column);
 // link left out.
 std::vector<int32_t> KCOtherLinks(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, int16_t column);
 
+// Goods chosen by category onto the bill: the lines reset unless appending;
+// goods already on the bill skipped; each new goods into the last empty line
+// or a new one (KCFillWPColumns); the bill redrawn.
+void KCAddChosenWPs(TK8JXCKCBillHelper& helper, TK8MultiWPSelectFA& atom, int16_t modelColumn);
+
 // A number read back from a dialog grid cell: every "," removed; a text
 // that is no number reads 0.
 double KCCellNumber(const std::string& text);
@@ -427,6 +432,12 @@ void KCTakeChosenLine(TK8JXCKCBillHelper& helper, platform::TK8CtrlColumnSets& v
 void KCFillWPColumns(TK8JXCKCBillHelper& helper, platform::TK8CacheItem& line, platform::TK8CacheItem& goods,
                      int16_t modelColumn);
 
+// A required field of the current row: an empty binding field is told
+// (K8MsgHint) and fails, an empty ignorable one warns and passes when the
+// user agrees; on failure the field's input (a reference's code) takes the
+// focus.
+bool KCCheckFieldRequired(platform::TK8CtrlColumnSets& sets, int16_t columnID, bool ignorable, const std::string& msg);
+
 // Asks text, or the default audit question when it is empty; true on yes.
 bool K8KCPostAsk(const std::string& text);
 
@@ -452,6 +463,9 @@ public:
     // Runs the bill's processor on the open bill; true when it was processed
     // (the bill is then read again), else msg says why.
     bool ProcessBill(int32_t processIndex, std::string& msg);
+    // A state action's work: ProcessBill with the helper suspended; a
+    // refusal's message is raised to the user.
+    void RunStateProcess(int32_t processIndex);
     TK8JXCKCBillProcessor* GetKCBillProcessor();
     // The status of the bill shown (one loaded or being entered); false
     // when no bill is shown or its status cannot be read.

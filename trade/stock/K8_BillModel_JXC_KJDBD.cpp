@@ -1,5 +1,7 @@
 #include "K8_BillModel_JXC_KJDBD.h"
 
+#include "K8JXC_Util_KCProcess.h"
+
 #include "platform/billdesign/billdata.h"
 #include "platform/core/errors.h"
 #include "platform/data/platformtables.h"
@@ -41,23 +43,7 @@ bool TK8JXCKJDBDBillHelper::KJDBWPExists(TK8CacheItem& head, int32_t goodsID, in
     return false;
 }
 
-void TK8JXCKJDBDBillHelper::DoMultiAddWP(TK8MultiWPSelectFA& atom) {
-    if (!atom.ForAdd) ResetBillDetail();
-    auto& model = BillModel();
-    auto* head = model.GetMasterCacheItem();
-    if (!head) return;
-    for (auto* goods : atom.WPs) {
-        int empty = -1;
-        if (!goods || KJDBWPExists(*head, KCIntOf(*goods, platform::bcRwID), empty)) continue;
-        if (empty < 0) {
-            if (!model.InsertItem(0, -1, 1)) continue;
-            empty = model.GetBillDetailCount() - 1;
-        }
-        auto& line = model.GetDetailCacheItems()->ItemAs<TK8CacheItem>(empty);
-        KCFillWPColumns(*this, line, *goods, kjdbdbWPModel);
-    }
-    RefreshBill();
-}
+void TK8JXCKJDBDBillHelper::DoMultiAddWP(TK8MultiWPSelectFA& atom) { KCAddChosenWPs(*this, atom, kjdbdbWPModel); }
 
 // ---- the model -------------------------------------------------------------------------------
 
@@ -167,13 +153,7 @@ void TK8JXCKJDBDModel::DoHandleKJDBDPost(platform::TQELUIActionInfo& info, int m
     } else {
         return;
     }
-    std::string msg;
-    bool done = false;
-    {
-        TKCHelperSuspension suspension(*this);
-        done = ProcessBill(index, msg);
-    }
-    if (!done && !msg.empty()) platform::RaiseMsgToUI(msg);
+    RunStateProcess(index);
 }
 
 // ---- the processors --------------------------------------------------------------------------
@@ -181,11 +161,7 @@ void TK8JXCKJDBDModel::DoHandleKJDBDPost(platform::TQELUIActionInfo& info, int m
 TK8JXCKJDBDBillProcessor::TK8JXCKJDBDBillProcessor()
     : buffer_(platform::TableLabelByID(tbl_JXC_KJDBDH).CreateEmptyCacheItem()) {
     SetSupportedProcessIndex(piAudit);
-    if (auto* context = platform::FindCurrentUIContext(); context && context->IsLoggedIn()) {
-        Condi.BillDateFrom =
-            context->DateRangeOfPeriod(context->GetCurrYearByLoginDate(), context->GetCurrMonth()).first;
-        Condi.BillDateTo = context->GetCurrLoginDate();
-    }
+    KCInitCondiDates(Condi);
 }
 
 bool TK8JXCKJDBDBillProcessor::SupportsProcess(int32_t index) {
@@ -218,12 +194,8 @@ int TK8JXCKJDBDBillProcessor::DoFillBillModelDescs(std::vector<platform::TListIt
 }
 
 bool TK8JXCKJDBDBillProcessor::BillCanProcess(int32_t index, platform::TAbstractBillBusinessModel& model) {
-    if (!SupportsProcess(index)) return false;
-    auto* head = model.GetMasterCacheItem();
-    if (!head || !head->FindFieldByColumnID(kjdbdhStatus).Item() || !head->FindFieldByColumnID(platform::bcRwID).Item() ||
-        KCIntOf(*head, platform::bcRwID) == 0)
-        return false;
-    const int32_t status = KCIntOf(*head, kjdbdhStatus);
+    int32_t status = 0;
+    if (!SupportsProcess(index) || !KCProcessableStatus(model, kjdbdhStatus, status)) return false;
     return index == piGenerate ? status == kjdbdsAudited : status == kjdbdsNew;
 }
 
@@ -236,32 +208,21 @@ void TK8JXCKJDBDBillProcessor::CondiFromCacheItem() {
 
 trade_common_client::IK8JXCProcessBillsRef TK8JXCKJDBDBillProcessor::SelectBills() {
     if (!SupportsProcess(ProcessIndex())) return TK8JXCKCBillProcessor::SelectBills();
-    TK8JXCKJDBDBillProcessInfo rec;
-    rec.ZTYear = platform::CurrentUIContext().GetCurrYear();
-    rec.Reserved = 0;
     CondiFromCacheItem();
-    rec.Condi = Condi;
-    rec.BillState = ProcessIndex() == piGenerate ? kjdbdsAudited : kjdbdsNew;
-    auto sets = platform::SimpleCall(rec, 0, StockServiceID, {}, {0, 1, 3});
-    if (sets.empty() || !sets.front()) return TK8JXCKCBillProcessor::SelectBills();
-    return std::make_shared<trade_common_client::TK8JXCProcessBills>(sets.front(), rec.BillIDIndex, rec.BillTagIndex,
-                                                                     rec.Captions);
+    return KCSelectProcessBills<TK8JXCKJDBDBillProcessInfo>(*this, Condi,
+                                                            ProcessIndex() == piGenerate ? kjdbdsAudited : kjdbdsNew);
 }
 
 void TK8JXCKJDBDBillProcessor::DoProcess(trade_common_client::TBillIDPairDArray& bills, std::string& msg,
                                          const std::string& user) {
-    TK8JXCKJDBDPostInfo rec;
+    uint8_t operation = 0;
     switch (ProcessIndex()) {
-        case piAudit: rec.Operation = 0; break;
-        case piAuditGenerate: rec.Operation = 1; break;
-        case piGenerate: rec.Operation = 2; break;
+        case piAudit: operation = 0; break;
+        case piAuditGenerate: operation = 1; break;
+        case piGenerate: operation = 2; break;
         default: TK8JXCKCBillProcessor::DoProcess(bills, msg, user); return;
     }
-    rec.Bills = bills;
-    rec.UserName = user;
-    platform::SimpleCall(rec, 7, StockServiceID, {}, {0, 1});
-    bills = rec.Bills;
-    msg = rec.Msg;
+    KCPostProcessBills<TK8JXCKJDBDPostInfo>(operation, bills, msg, user);
 }
 
 }  // namespace stock_client

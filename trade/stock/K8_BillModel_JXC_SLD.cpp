@@ -157,13 +157,7 @@ void TK8JXCSLDModel::DoHandleSLDAction(platform::TQELUIActionInfo& info, int mod
     for (const auto& step : steps) {
         if (step.Status != status) continue;
         if (!K8KCPostAsk(step.Ask)) return;
-        std::string msg;
-        bool done = false;
-        {
-            TKCHelperSuspension suspension(*this);
-            done = ProcessBill(step.Index, msg);
-        }
-        if (!done && !msg.empty()) platform::RaiseMsgToUI(msg);
+        RunStateProcess(step.Index);
         return;
     }
 }

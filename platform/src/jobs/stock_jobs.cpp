@@ -11,7 +11,12 @@ K8_RECORDS_DEFINE(TK8JXCWPPrice, TK8SCRcrd_WPPrices, TK8JXCRKDProcessFilterCondi
                   TK8JXCKCPCSelectCondi, TK8JXCRKDataSelectCondi, TK8JXCCKDataSelectCondi,
                   TK8JXCSLDProcessFilterCondi, TK8JXCBMSLDBillProcessInfo, TK8JXCBMSLDPostInfo,
                   TK8JXCSLDataSelectCondi, TK8SCRcrd_SLDRefQuery, TK8JXCKJDBDProcessFilterCondi,
-                  TK8JXCKJDBDBillProcessInfo, TK8JXCKJDBDPostInfo);
+                  TK8JXCKJDBDBillProcessInfo, TK8JXCKJDBDPostInfo, TK8JXCPDDProcessFilterCondi,
+                  TK8JXCPDDBillProcessInfo, TK8JXCPDDPostInfo, TK8JXCPDWPInit, TK8SCRcrd_UPPYPriceItem,
+                  TK8SCRcrd_GetUPPYPrice, TK8SCRcrd_SLDSPQuery, TK8SCRcrd_SLDAAPItem, TK8SCRcrd_SLDAAP,
+                  TK8JXCBCPJGDProcessFilterCondi, TK8JXCBCPJGDBillProcessInfo, TK8JXCBCPJGDPostInfo,
+                  TK8JXCBCPFJGDProcessFilterCondi, TK8JXCBCPFJGDBillProcessInfo, TK8JXCBCPFJGDPostInfo,
+                  TK8JXCBCPJGDDataSelectCondi);
 
 namespace {
 constexpr uint8_t kM = kmdModifiable, kA = kmdAudit, kV = kmdVoucher, kVS = kmdVoucherSingleUse;
@@ -239,12 +244,142 @@ constexpr TQELColumnLabelData kKJDBDBColumns[] = {
     {"PCID", "批次", "0", "", 0, 0, 0, kjdbdbPCID, 0, 0, 0, dtInteger, 0x10, {}},
     {"Remark", "备注", "''", "", 0, 0, 0, kjdbdbRemark, 250, 0, 0, dtString, 0x10, {}},
 };
+
+// Stocktakings: the head with the store and the person in charge, the
+// status (0 new, 16 counting, 32 ended, 48 done) and what processing
+// writes; the lines with goods, storage location, book and counted
+// quantities, the difference, the surplus unit price and the stock lines
+// generated from them.
+constexpr TQELTableLabelData kPDDHTable = {"jxc_pddh", "盘点单", tbl_JXC_PDDH, 0, 0, StockRowClassOf(8), 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kPDDHColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x10, {}},
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_KC_REF("FZR", "盘点负责人", tbl_Staff, pddhFZR, 1),
+    K8_KC_REF("Store", "仓库", tbl_Store, pddhStore, 2),
+    {"BillStatus", "单据状态", "0", "", 0, 0, 0, pddhStatus, 0, 0, 0, dtInteger, 0x11, {}},
+    {"AuditDate", "审核日期", "", "", 0, 0, 0, pddhAuditDate, 0, 0, 0, dtDateTime, 0x11, {}},
+    {"AuditorID", "审核人", "0", "", 0, 0, 0, pddhAuditor, 0, 0, 0, dtInteger, 0x11, {}},
+    {"PYRKDID", "盘盈入库单", "0", "", 0, 0, 0, pddhPYRKD, 0, 0, 0, dtInteger, 0x11, {}},
+    {"PKCKDID", "盘亏出库单", "0", "", 0, 0, 0, pddhPKCKD, 0, 0, 0, dtInteger, 0x11, {}},
+    {"AuditorName", "审核人名称", "''", "", 0, 0, 0, pddhAuditorName, 60, 0, 0, dtString, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, pddhRemark, 250, 0, 0, dtString, 0x10, {}},
+};
+constexpr TQELTableLabelData kPDDBTable = {"jxc_pddb", "盘点单明细", tbl_JXC_PDDB, 0, 0, StockRowClassOf(9), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kPDDBColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "表头ID", "0", "", tbl_JXC_PDDH, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    K8_KC_REF("WP", "物品", tbl_Goods, pddbWP, 1),
+    {"WPModel", "规格型号", "''", "", tbl_Goods, wpMode, 0, pddbWPModel, 60, 0, 1, dtString, 0x10, {}},
+    K8_KC_REF("Store", "货位", tbl_Store, pddbStore, 2),
+    {"ZMQty", "账面数量", "0", "", 0, 0, 0, pddbZMQty, 0, 4, 0, dtFloat, 0x11, {}},
+    {"BZQty", "包装数量", "0", "", 0, 0, 0, pddbBZQty, 0, 4, 0, dtFloat, 0x10, {}},
+    {"BZL", "包装率", "1", "", 0, 0, 0, pddbBZL, 0, 4, 0, dtFloat, 0x10, {}},
+    K8_KC_REF("JLDW", "单位", tbl_MeasureUnit, pddbUnit, 3),
+    {"LSQty", "零散数量", "0", "", 0, 0, 0, pddbLSQty, 0, 4, 0, dtFloat, 0x10, {}},
+    {"Qty", "盘点数量", "0", "", 0, 0, 0, pddbQty, 0, 4, 0, dtFloat, 0x10, {}},
+    {"Money", "金额", "0", "", 0, 0, 0, pddbMoney, 0, 2, 0, dtFloat, 0x10, {}},
+    {"PH", "批号", "''", "", 0, 0, 0, pddbPH, 50, 0, 0, dtString, 0x10, {}},
+    {"SCRQ", "生产日期", "", "", 0, 0, 0, pddbSCRQ, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"SXRQ", "失效日期", "", "", 0, 0, 0, pddbSXRQ, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"PCID", "批次", "0", "", 0, 0, 0, pddbPCID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"YKQty", "盈亏数量", "0", "", 0, 0, 0, pddbYKQty, 0, 4, 0, dtFloat, 0x11, {}},
+    {"PYPrice", "盘盈单价", "0", "", 0, 0, 0, pddbPYPrice, 0, 4, 0, dtFloat, 0x11, {}},
+    {"RKDBID", "盘盈入库单明细", "0", "", 0, 0, 0, pddbRKDB, 0, 0, 0, dtInteger, 0x11, {}},
+    {"CKDBID", "盘亏出库单明细", "0", "", 0, 0, 0, pddbCKDB, 0, 0, 0, dtInteger, 0x11, {}},
+    {"YKPCID", "盈亏批次", "0", "", 0, 0, 0, pddbYKPCID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, pddbRemark, 250, 0, 0, dtString, 0x10, {}},
+};
+
+// Semi-finished product ratios: the semi-finished store and product on the
+// head; the raw materials with yield rate and ratio amount on the lines.
+constexpr TQELTableLabelData kPBDHTable = {"jxc_pbdh", "半成品配比单", tbl_JXC_PBDH, 0, 0, StockRowClassOf(10), 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kPBDHColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x10, {}},
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_KC_REF("Store", "半成品仓库", tbl_Store, pbdhStore, 1),
+    {"Remark", "备注", "''", "", 0, 0, 0, pbdhRemark, 250, 0, 0, dtString, 0x10, {}},
+    K8_KC_REF("BCP", "半成品", tbl_Goods, pbdhProduct, 2),
+};
+constexpr TQELTableLabelData kPBDBTable = {"jxc_pbdb", "半成品配比单明细", tbl_JXC_PBDB, 0, 0, StockRowClassOf(11), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kPBDBColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "表头ID", "0", "", tbl_JXC_PBDH, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    K8_KC_REF("WP", "原材料", tbl_Goods, pbdbWP, 1),
+    {"WPModel", "规格型号", "''", "", tbl_Goods, wpMode, 0, pbdbWPModel, 60, 0, 1, dtString, 0x10, {}},
+    {"CCL", "出成率", "", "", 0, 0, 0, pbdbCCL, 0, 4, 0, dtFloat, 0x10, {}},
+    {"PBE", "配比额", "", "", 0, 0, 0, pbdbPBE, 0, 4, 0, dtFloat, 0x10, {}},
+    K8_KC_REF("JLDW", "单位", tbl_MeasureUnit, pbdbUnit, 2),
+    {"Remark", "备注", "''", "", 0, 0, 0, pbdbRemark, 250, 0, 0, dtString, 0x10, {}},
+};
+
+// Semi-finished processing and its reversal: the same layout, the reverse
+// lines naming the processing line they undo.
+#define K8_JGD_HEAD_COLUMNS                                                                                  \
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},                                     \
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},                                  \
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x10, {}},                           \
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},                            \
+    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},                           \
+    K8_KC_REF("Store", "半成品仓库", tbl_Store, jgdhStore, 1),                                               \
+    K8_KC_REF("KGY", "半成品仓库库管员", tbl_Staff, jgdhKeeper2, 2),                                         \
+    K8_KC_REF("JGKGY", "加工库管员", tbl_Staff, jgdhKeeper, 3),                                              \
+    {"BillStatus", "单据状态", "0", "", 0, 0, 0, jgdhStatus, 0, 0, 0, dtInteger, 0x11, {}},                 \
+    {"AuditDate", "审核日期", "", "", 0, 0, 0, jgdhAuditDate, 0, 0, 0, dtDateTime, 0x11, {}},               \
+    {"AuditorID", "审核人", "0", "", 0, 0, 0, jgdhAuditor, 0, 0, 0, dtInteger, 0x11, {}},                  \
+    {"RKDID", "半成品入库单", "0", "", 0, 0, 0, jgdhRKD, 0, 0, 0, dtInteger, 0x11, {}},                     \
+    {"CKDID", "原材料出库单", "0", "", 0, 0, 0, jgdhCKD, 0, 0, 0, dtInteger, 0x11, {}},                     \
+    {"AuditorName", "审核人名称", "''", "", 0, 0, 0, jgdhAuditorName, 60, 0, 0, dtString, 0x11, {}},        \
+    {"Remark", "备注", "''", "", 0, 0, 0, jgdhRemark, 250, 0, 0, dtString, 0x10, {}}
+#define K8_JGD_LINE_COLUMNS(head)                                                                            \
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},                                     \
+    {"MstrID", "表头ID", "0", "", head, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},                             \
+    K8_KC_REF("WP", "物品", tbl_Goods, jgdbWP, 1),                                                           \
+    {"WPModel", "规格型号", "''", "", tbl_Goods, wpMode, 0, jgdbWPModel, 60, 0, 1, dtString, 0x10, {}},     \
+    {"PH", "批号", "''", "", 0, 0, 0, jgdbPH, 50, 0, 0, dtString, 0x10, {}},                                \
+    {"SCRQ", "生产日期", "", "", 0, 0, 0, jgdbSCRQ, 0, 0, 0, dtDateTime, 0x10, {}},                         \
+    {"SXRQ", "失效日期", "", "", 0, 0, 0, jgdbSXRQ, 0, 0, 0, dtDateTime, 0x10, {}},                         \
+    K8_KC_REF("Store2", "半成品货位", tbl_Store, jgdbStore2, 2),                                              \
+    {"StoreID", "加工货位", "0", "", tbl_Store, 1, 0, jgdbStore, 0, 0, 3, dtInteger, 0x10, {}},             \
+    {"StoreCode", "加工货位代码", "''", "", tbl_Store, 6, 0, int16_t(jgdbStore + 1), 60, 0, 3, dtString, 0x10, {}}, \
+    {"BZQty", "包装数量", "0", "", 0, 0, 0, jgdbBZQty, 0, 4, 0, dtFloat, 0x10, {}},                        \
+    {"BZL", "包装率", "1", "", 0, 0, 0, jgdbBZL, 0, 4, 0, dtFloat, 0x10, {}},                              \
+    K8_KC_REF("JLDW", "单位", tbl_MeasureUnit, jgdbUnit, 4),                                                 \
+    {"LSQty", "零散数量", "0", "", 0, 0, 0, jgdbLSQty, 0, 4, 0, dtFloat, 0x10, {}},                        \
+    {"Qty", "数量", "", "", 0, 0, 0, jgdbQty, 0, 4, 0, dtFloat, 0x10, {}},                                  \
+    {"Money", "金额", "0", "", 0, 0, 0, jgdbMoney, 0, 2, 0, dtFloat, 0x10, {}},                            \
+    {"Price", "单价", "0", "", 0, 0, 0, jgdbPrice, 0, 4, 0, dtFloat, 0x10, {}},                            \
+    {"RKDBID", "半成品入库单明细", "0", "", 0, 0, 0, jgdbRKDB, 0, 0, 0, dtInteger, 0x11, {}},               \
+    {"CKDBID", "原材料出库单明细", "0", "", 0, 0, 0, jgdbCKDB, 0, 0, 0, dtInteger, 0x11, {}},               \
+    {"PCID", "批次", "0", "", 0, 0, 0, jgdbPCID, 0, 0, 0, dtInteger, 0x10, {}},                            \
+    {"SynRKDBID", "关联入库单明细", "0", "", 0, 0, 0, jgdbSynRKDB, 0, 0, 0, dtInteger, 0x11, {}},           \
+    {"Remark", "备注", "''", "", 0, 0, 0, jgdbRemark, 250, 0, 0, dtString, 0x10, {}}
+constexpr TQELTableLabelData kJGDHTable = {"jxc_bcpjgdh", "半成品加工单", tbl_JXC_BCPJGDH, 0, 0, StockRowClassOf(12), 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kJGDHColumns[] = {K8_JGD_HEAD_COLUMNS};
+constexpr TQELTableLabelData kJGDBTable = {"jxc_bcpjgdb", "半成品加工单明细", tbl_JXC_BCPJGDB, 0, 0, StockRowClassOf(13), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kJGDBColumns[] = {K8_JGD_LINE_COLUMNS(tbl_JXC_BCPJGDH)};
+constexpr TQELTableLabelData kFJGDHTable = {"jxc_bcpfjgdh", "撤销半成品加工单", tbl_JXC_BCPFJGDH, 0, 0, StockRowClassOf(14), 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kFJGDHColumns[] = {K8_JGD_HEAD_COLUMNS};
+constexpr TQELTableLabelData kFJGDBTable = {"jxc_bcpfjgdb", "撤销半成品加工单明细", tbl_JXC_BCPFJGDB, 0, 0, StockRowClassOf(15), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kFJGDBColumns[] = {
+    K8_JGD_LINE_COLUMNS(tbl_JXC_BCPFJGDH),
+    {"JGDBID", "半成品加工单明细", "0", "", 0, 0, 0, jgdbSrcLine, 0, 0, 0, dtInteger, 0x10, {}},
+};
+#undef K8_JGD_HEAD_COLUMNS
+#undef K8_JGD_LINE_COLUMNS
 #undef K8_KC_REF
 
 constexpr TQELTableDef kStockTables[] = {
     {&kRKDHTable, kRKDHColumns}, {&kCKDHTable, kCKDHColumns}, {&kRKDBTable, kRKDBColumns}, {&kCKDBTable, kCKDBColumns},
     {&kSLDHTable, kSLDHColumns}, {&kSLDBTable, kSLDBColumns}, {&kKJDBDHTable, kKJDBDHColumns},
-    {&kKJDBDBTable, kKJDBDBColumns}};
+    {&kKJDBDBTable, kKJDBDBColumns}, {&kPDDHTable, kPDDHColumns}, {&kPDDBTable, kPDDBColumns},
+    {&kPBDHTable, kPBDHColumns}, {&kPBDBTable, kPBDBColumns},
+    {&kJGDHTable, kJGDHColumns}, {&kJGDBTable, kJGDBColumns}, {&kFJGDHTable, kFJGDHColumns}, {&kFJGDBTable, kFJGDBColumns}};
 const TTableCatalogueRegistrar kStockCatalogue(kStockTables, 1, StockServiceID);
 }  // namespace
 

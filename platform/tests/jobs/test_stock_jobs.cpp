@@ -70,4 +70,48 @@ TEST(StockJobs, StockBillTablesHoldHeadsAndLines) {
                          ->Fields(0).AsFloat(), 0);
 }
 
+// The stocktaking tables carry the columns the stocktaking bill names.
+TEST(StockJobs, StocktakingTablesNameTheirColumns) {
+    platform::testing::TTestSession session;
+    const struct {
+        uint32_t table;
+        const char* name;
+        int16_t column;
+    } columns[] = {{tbl_JXC_PDDH, "FZRID", pddhFZR},    {tbl_JXC_PDDH, "StoreID", pddhStore},
+                   {tbl_JXC_PDDH, "BillStatus", pddhStatus}, {tbl_JXC_PDDB, "WPID", pddbWP},
+                   {tbl_JXC_PDDB, "WPCode", int16_t(pddbWP + 1)}, {tbl_JXC_PDDB, "ZMQty", pddbZMQty},
+                   {tbl_JXC_PDDB, "Qty", pddbQty},       {tbl_JXC_PDDB, "PYPrice", pddbPYPrice},
+                   {tbl_JXC_PDDB, "PCID", pddbPCID}};
+    for (const auto& c : columns) {
+        const auto* label = TableLabelByID(c.table).FindColumnLabelByName(c.name);
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->ColumnID(), c.column) << c.name;
+    }
+    auto db = session.Database();
+    db->Execute("insert into jxc_pddb (RwID, MstrID, WPID, ZMQty, Qty) values (1, 7, 10, 5, 8)");
+    EXPECT_DOUBLE_EQ(session.Context().OpenRecordSet("select Qty - ZMQty from jxc_pddb where MstrID = 7")
+                         ->Fields(0).AsFloat(), 3);
+}
+
+// The ratio and processing tables carry the columns their bills name; a
+// reverse line also names the processing line it undoes.
+TEST(StockJobs, RatioAndProcessingTablesNameTheirColumns) {
+    platform::testing::TTestSession session;
+    const struct {
+        uint32_t table;
+        const char* name;
+        int16_t column;
+    } columns[] = {{tbl_JXC_PBDH, "StoreCode", int16_t(pbdhStore + 1)}, {tbl_JXC_PBDH, "BCPID", pbdhProduct},
+                   {tbl_JXC_PBDB, "WPName", int16_t(pbdbWP + 2)},      {tbl_JXC_PBDB, "CCL", pbdbCCL},
+                   {tbl_JXC_PBDB, "PBE", pbdbPBE},                     {tbl_JXC_BCPJGDH, "StoreID", jgdhStore},
+                   {tbl_JXC_BCPJGDH, "BillStatus", jgdhStatus},        {tbl_JXC_BCPFJGDH, "KGYID", jgdhKeeper2},
+                   {tbl_JXC_BCPJGDB, "Qty", jgdbQty},                  {tbl_JXC_BCPFJGDB, "JGDBID", jgdbSrcLine}};
+    for (const auto& c : columns) {
+        const auto* label = TableLabelByID(c.table).FindColumnLabelByName(c.name);
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->ColumnID(), c.column) << c.name;
+    }
+    EXPECT_EQ(TableLabelByID(tbl_JXC_BCPJGDB).FindColumnLabelByName("JGDBID"), nullptr);
+}
+
 }  // namespace test_stock_jobs

@@ -216,6 +216,230 @@ struct TK8JXCKJDBDPostInfo {
 };
 K8_RECORD(TK8JXCKJDBDPostInfo, Bills, UserName, Msg, Operation, Reserved);
 
+// ---- semi-finished product ratios (jxc_pbdh and its lines): the
+// semi-finished store and product on the head; the raw materials with their
+// yield rate and ratio amount on the lines.
+inline constexpr uint32_t tbl_JXC_PBDH = 0x11012;
+inline constexpr uint32_t tbl_JXC_PBDB = 0x11013;
+enum : int16_t {
+    pbdhStore = 0x20, pbdhProduct = 0x40, pbdhRemark = 0x3c,
+    pbdbWP = 0x21, pbdbWPModel = 0x24, pbdbCCL = 0x26, pbdbPBE = 0x27, pbdbUnit = 0x28, pbdbRemark = 0x3c,
+};
+
+// ---- semi-finished processing (jxc_bcpjgdh and its lines) and its reversal
+// (jxc_bcpfjgdh): the semi-finished store with the keepers of its two
+// store slots and the status (0 new, 16 audited, 32 completed) on the head;
+// goods, batch, the storage locations of both slots, quantities, price,
+// money and the batch on the lines; a reverse line also names the
+// processing line it undoes.
+inline constexpr uint32_t tbl_JXC_BCPJGDH = 0x11014;
+inline constexpr uint32_t tbl_JXC_BCPJGDB = 0x11015;
+inline constexpr uint32_t tbl_JXC_BCPFJGDH = 0x11016;
+inline constexpr uint32_t tbl_JXC_BCPFJGDB = 0x11017;
+enum : int16_t {
+    jgdhStore = 0x24, jgdhKeeper2 = 0x2b, jgdhKeeper = 0x2e, jgdhStatus = 0x31, jgdhAuditDate = 0x32,
+    jgdhAuditor = 0x33, jgdhRKD = 0x34, jgdhCKD = 0x35, jgdhAuditorName = 0x36, jgdhRemark = 0x3c,
+    jgdbWP = 0x21, jgdbWPModel = 0x24, jgdbPH = 0x25, jgdbSCRQ = 0x26, jgdbSXRQ = 0x27, jgdbStore2 = 0x29,
+    jgdbStore = 0x2c, jgdbBZQty = 0x2e, jgdbBZL = 0x2f, jgdbUnit = 0x30, jgdbLSQty = 0x33, jgdbQty = 0x34,
+    jgdbMoney = 0x35, jgdbPrice = 0x36, jgdbRKDB = 0x37, jgdbCKDB = 0x38, jgdbPCID = 0x39, jgdbSrcLine = 0x3a,
+    jgdbSynRKDB = 0x3b, jgdbRemark = 0x3c,
+};
+
+// The condition of a batch selection of processing (or reverse processing)
+// bills: dates, four identifiers from the filter row (semi-finished store,
+// processing store, their keepers) and bill numbers.
+struct TK8JXCBCPJGDProcessFilterCondi {
+    TDateTime BillDateFrom = 0;
+    TDateTime BillDateTo = 0;
+    int32_t OutStoreID = 0;
+    int32_t InStoreID = 0;
+    int32_t OutKGYID = 0;
+    int32_t InKGYID = 0;
+    std::string BillCodeFrom;
+    std::string BillCodeTo;
+};
+K8_RECORD(TK8JXCBCPJGDProcessFilterCondi, BillDateFrom, BillDateTo, OutStoreID, InStoreID, OutKGYID, InKGYID,
+          BillCodeFrom, BillCodeTo);
+struct TK8JXCBCPJGDBillProcessInfo {
+    int32_t ZTYear = 0;
+    int32_t Reserved = 0;
+    int32_t BillIDIndex = 0;
+    int32_t BillState = 0;
+    int32_t BillTagIndex = 0;
+    TK8JXCBCPJGDProcessFilterCondi Condi;
+    std::vector<std::string> Captions;
+};
+K8_RECORD(TK8JXCBCPJGDBillProcessInfo, ZTYear, Reserved, BillIDIndex, BillState, BillTagIndex, Condi, Captions);
+// Operation: 0 audit, 1 audit and generate, 2 generate.
+struct TK8JXCBCPJGDPostInfo {
+    trade_common_jobs::TBillIDPairDArray Bills;
+    std::string UserName;
+    std::string Msg;
+    uint8_t Operation = 0;
+    uint8_t Reserved = 0;
+};
+K8_RECORD(TK8JXCBCPJGDPostInfo, Bills, UserName, Msg, Operation, Reserved);
+// The reverse processing bill's own records, of the same layout.
+struct TK8JXCBCPFJGDProcessFilterCondi : TK8JXCBCPJGDProcessFilterCondi {};
+K8_RECORD(TK8JXCBCPFJGDProcessFilterCondi, BillDateFrom, BillDateTo, OutStoreID, InStoreID, OutKGYID, InKGYID,
+          BillCodeFrom, BillCodeTo);
+struct TK8JXCBCPFJGDBillProcessInfo {
+    int32_t ZTYear = 0;
+    int32_t Reserved = 0;
+    int32_t BillIDIndex = 0;
+    int32_t BillState = 0;
+    int32_t BillTagIndex = 0;
+    TK8JXCBCPFJGDProcessFilterCondi Condi;
+    std::vector<std::string> Captions;
+};
+K8_RECORD(TK8JXCBCPFJGDBillProcessInfo, ZTYear, Reserved, BillIDIndex, BillState, BillTagIndex, Condi, Captions);
+struct TK8JXCBCPFJGDPostInfo : TK8JXCBCPJGDPostInfo {};
+K8_RECORD(TK8JXCBCPFJGDPostInfo, Bills, UserName, Msg, Operation, Reserved);
+
+// The processing lines a reverse line may undo: goods, store, the line's
+// current processing line, the source bill-model number, the lines the
+// other lines refer to, the batch number and the processing bill number
+// typed; one record set (BillID, RwID, SynRKDBID, StdCode, Price, Qty
+// still undoable, Unit, PH, PD, ED, Remark).
+struct TK8JXCBCPJGDDataSelectCondi {
+    int32_t Reserved = 0;
+    int32_t WPID = 0;
+    int32_t StoreID = 0;
+    int32_t LineID = 0;
+    int32_t ModelID = 0;
+    std::vector<int32_t> ExcludedIDs;
+    std::string PH;
+    std::string BillCode;
+    uint8_t Flag = 0;
+};
+K8_RECORD(TK8JXCBCPJGDDataSelectCondi, Reserved, WPID, StoreID, LineID, ModelID, ExcludedIDs, PH, BillCode, Flag);
+
+// The requisitions waiting for approval at a level (BillID 0) or the lines
+// of one requisition (BillID set, Level 0): the departments asked for go
+// in; the departments to offer come back with their names. The answer is
+// record set 0 the lines (of the first bill when listing) and record set 1
+// the bills.
+struct TK8SCRcrd_SLDSPQuery {
+    std::string UserName;
+    int32_t BillID = 0;
+    int32_t Level = 0;
+    std::vector<int32_t> DeptIDs;
+    std::vector<std::string> DeptNames;
+};
+K8_RECORD(TK8SCRcrd_SLDSPQuery, UserName, BillID, Level, DeptIDs, DeptNames);
+
+// One line of a posted approval: its opinion, the line and the quantity
+// approved.
+struct TK8SCRcrd_SLDAAPItem {
+    std::string Opinion;
+    int32_t LineID = 0;
+    double Qty = 0;
+};
+K8_RECORD(TK8SCRcrd_SLDAAPItem, Opinion, LineID, Qty);
+
+// The approval of one requisition at a level: the lines sent, the bill's
+// opinion, whether the whole bill is refused and whether the level is the
+// highest.
+struct TK8SCRcrd_SLDAAP {
+    std::vector<TK8SCRcrd_SLDAAPItem> Items;
+    int32_t BillID = 0;
+    int32_t Level = 0;
+    std::string BillOpinion;
+    std::string UserName;
+    uint8_t NotApproved = 0;
+    uint8_t TopLevel = 0;
+};
+K8_RECORD(TK8SCRcrd_SLDAAP, Items, BillID, Level, BillOpinion, UserName, NotApproved, TopLevel);
+
+// ---- stocktakings (jxc_pddh and its lines): the store counted and the
+// person in charge, the status (0 new, 16 counting, 32 ended, 48 done) and
+// what processing writes (date, auditor, the surplus stock-in and shortage
+// stock-out bills); the lines with goods, storage location, the book
+// quantity the service fills, the counted quantity, the difference, the
+// surplus unit price and the stock lines generated from them.
+inline constexpr uint32_t tbl_JXC_PDDH = 0x11000;
+inline constexpr uint32_t tbl_JXC_PDDB = 0x11001;
+enum : int16_t {
+    pddhFZR = 0x20, pddhStore = 0x24, pddhStatus = 0x2d, pddhAuditDate = 0x2e, pddhAuditor = 0x2f,
+    pddhPYRKD = 0x30, pddhPKCKD = 0x31, pddhAuditorName = 0x32, pddhRemark = 0x3c,
+    pddbWP = 0x21, pddbWPModel = 0x24, pddbStore = 0x25, pddbZMQty = 0x28, pddbBZQty = 0x29, pddbBZL = 0x2a,
+    pddbUnit = 0x2b, pddbLSQty = 0x2e, pddbQty = 0x2f, pddbMoney = 0x30, pddbPH = 0x32, pddbSCRQ = 0x33,
+    pddbSXRQ = 0x34, pddbPCID = 0x36, pddbYKQty = 0x37, pddbPYPrice = 0x38, pddbRKDB = 0x39, pddbCKDB = 0x3a,
+    pddbYKPCID = 0x3b, pddbRemark = 0x3c,
+};
+// Stocktaking status values.
+enum : int32_t { pddsNew = 0, pddsCounting = 16, pddsEnded = 32, pddsDone = 48 };
+
+// The condition of a batch selection of stocktakings (the store and the
+// person in charge taken from the filter row before each selection).
+struct TK8JXCPDDProcessFilterCondi {
+    TDateTime BillDateFrom = 0;
+    TDateTime BillDateTo = 0;
+    int32_t Reserved = 0;
+    int32_t StoreID = 0;   // 0: any
+    int32_t FZRID = 0;     // person in charge; 0: any
+    int32_t Reserved2 = 0;
+    std::string BillCodeFrom;
+    std::string BillCodeTo;
+};
+K8_RECORD(TK8JXCPDDProcessFilterCondi, BillDateFrom, BillDateTo, Reserved, StoreID, FZRID, Reserved2,
+          BillCodeFrom, BillCodeTo);
+
+// The processable stocktakings: year, status wanted and condition in; a
+// record set, the indexes of its bill-ID and bill-tag fields and the
+// captions out.
+struct TK8JXCPDDBillProcessInfo {
+    int32_t ZTYear = 0;
+    int32_t Reserved = 0;
+    int32_t BillIDIndex = 0;
+    int32_t BillState = 0;
+    int32_t BillTagIndex = 0;
+    TK8JXCPDDProcessFilterCondi Condi;
+    std::vector<std::string> Captions;
+};
+K8_RECORD(TK8JXCPDDBillProcessInfo, ZTYear, Reserved, BillIDIndex, BillState, BillTagIndex, Condi, Captions);
+
+// The processing of stocktakings (Operation: 0 start, 1 end, 2 end and
+// generate, 3 generate the surplus and shortage bills): the service
+// answers the bills it did not process and why.
+struct TK8JXCPDDPostInfo {
+    trade_common_jobs::TBillIDPairDArray Bills;
+    std::string UserName;
+    std::string Msg;
+    uint8_t Operation = 0;
+    uint8_t Reserved = 0;
+};
+K8_RECORD(TK8JXCPDDPostInfo, Bills, UserName, Msg, Operation, Reserved);
+
+// The goods a stocktaking starts with: the store and the goods category
+// code (empty: all) in; one record set (WPRwID, WPJUID, WPCode, WPName,
+// WPMode, WPJUCode, WPJUName) out. Append is the client's own choice.
+struct TK8JXCPDWPInit {
+    int32_t StoreID = 0;
+    std::string WPDLCode;
+    uint8_t Append = 0;  // 1: the goods are added to the lines; 0: they replace them
+};
+K8_RECORD(TK8JXCPDWPInit, StoreID, WPDLCode, Append);
+
+// One surplus line and its stock-in unit price.
+struct TK8SCRcrd_UPPYPriceItem {
+    int32_t LineID = 0;
+    double Price = 0;
+};
+K8_RECORD(TK8SCRcrd_UPPYPriceItem, LineID, Price);
+
+// The stock-in unit prices of a stocktaking's surplus lines: the lines with
+// the prices typed, the bill and its store, and the rule (0 as typed, 1
+// moving-average price for the lines without one, 2 for all); the service
+// answers the price of every line.
+struct TK8SCRcrd_GetUPPYPrice {
+    std::vector<TK8SCRcrd_UPPYPriceItem> Items;
+    int32_t BillID = 0;
+    int32_t StoreID = 0;
+    uint8_t PriceRule = 0;
+};
+K8_RECORD(TK8SCRcrd_GetUPPYPrice, Items, BillID, StoreID, PriceRule);
+
 // Which price the service answers (the stock-in kinds ask type 0).
 enum TK8JXCWPPriceType : uint8_t { wpptIn = 0 };
 
