@@ -288,10 +288,10 @@ TEST_F(XMZJDataModuleTest, EntriesOfOthersArePassedOver) {
 TEST_F(XMZJDataModuleTest, BackupAndRestoreTables) {
     dm.RecordBackups = false;
     EXPECT_EQ(Pick("系统功能", "接收数据"),
-              std::vector<std::string>{"bakrstr 1 1 org 1 mode 0: 70415 70416 70495 70414 66050 66051"});
+              std::vector<std::string>{"bakrstr 1 1 org 1 mode 0: 70415 70416 70495 70498 70414 66050 66051"});
     EXPECT_EQ(Pick("系统功能", "传出数据"),
-              std::vector<std::string>{"bakrstr 0 1 org 1 mode 0: 70415 70416 70495 70414 66050 66051"});
-    EXPECT_EQ(Pick("系统功能", "传出基础数据"), std::vector<std::string>{"bakrstr 0 1 org 1 mode 0: 70414b"});
+              std::vector<std::string>{"bakrstr 0 1 org 1 mode 0: 70415 70416 70495 70498 70414 66050 66051"});
+    EXPECT_EQ(Pick("系统功能", "传出基础数据"), std::vector<std::string>{"bakrstr 0 1 org 1 mode 0: 70414b 70400b 70401b 70402b 70499b 70434b"});
 }
 
 // The menu reads the stored control options.
