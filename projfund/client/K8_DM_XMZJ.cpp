@@ -7,6 +7,7 @@
 #include "K8_Frame_Filter.h"
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
 #include "K8_Util_QalysFilter_XMZJ_Pact.h"
+#include "K8_Frame_XMZJ_MasterData.h"
 #include "K8_Util_XMZJ_ImportGX.h"
 #include "K8_Util_XMZJ_UI.h"
 #include "platform/core/datetime.h"
@@ -331,6 +332,7 @@ void TK8DMXMZJ::NvgtExecute(platform::TQELUINvgtNotifyFilterAtom& atom) {
     case TXMZJEntryKind::BaseData: {
         platform::TBaseDataMaintainAtom maintain;
         maintain.Data.TableID = uint32_t(atom.ClassID);
+        maintain.Data.DetailFrameID = XMZJDetailFrameOf(maintain.Data.TableID);
         DoFilterObject(maintain, 1);
         return;
     }
