@@ -1,5 +1,7 @@
 #include "K8_Frame_XMZJ_MasterData.h"
 
+#include "K8_Frame_XMZJ_Project.h"
+
 #include <algorithm>
 
 #include "platform/core/errors.h"
@@ -41,6 +43,7 @@ uint32_t XMZJDetailFrameOf(uint32_t tableID) {
     case tbl_XMZJ_WLUnit: return TFrmWLUnitSet::K8ClassID;
     case tbl_XMZJ_TargetProj: return TFrmTargetProjSet::K8ClassID;
     case tbl_XMZJ_FinacSrc: return TFrmMoneySrcSet::K8ClassID;
+    case tbl_XMZJ_Project: return TFrmJJXMSet::K8ClassID;
     default: return 0;
     }
 }

@@ -256,7 +256,7 @@ TEST_F(XMZJDataModuleTest, DispatchByRight) {
     const Case cases[] = {
         {"基础数据维护", "建设单位", {"maintain 70400 mode 1"}},
         {"基础数据维护", "经济科目", {"maintain 70481 mode 1"}},
-        {"基础数据维护", "基建项目", {"maintain 70414 mode 1"}},
+        {"基础数据维护", "基建项目", {"maintain 70414 mode 1 frame 0x12590012"}},
         {"基础数据维护", "乙方单位", {"maintain 70434 mode 1 frame 0x1259004e"}},
         {"基础数据维护", "指标项目", {"maintain 70462 mode 1 frame 0x12590064"}},
         {"基础数据维护", "资金来源", {"maintain 70412 mode 1 frame 0x12590068"}},
