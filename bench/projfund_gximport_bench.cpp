@@ -3,6 +3,7 @@
 // of eight lines, every batch sent as the SQL call record and answered on
 // the embedded database, all in one unit of work. Items per second are rows
 // of the file; the larger file must cost at most 6 times the smaller.
+// The progress texts go to the fixture's scripted user, which keeps them.
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -16,7 +17,10 @@
 #include "../projfund/jobs/tests/XMZJFixture.h"
 #include "K8_Util_XMZJ_ImportGX.h"
 #include "K8_Util_XMZJModel_NewBills.h"
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/remote/builtinanswer.h"
+#include "platform/remote/service.h"
 #include "platform/testing/tempdir.h"
 
 namespace {
@@ -101,6 +105,20 @@ fs::path ProjectFile(const fs::path& folder, int count) {
     return path;
 }
 
+// The platform's default service answering the SQL call on the database,
+// keeping no log of the calls (the tests' fake service keeps every call).
+class TPlainService : public platform::IQELService {
+public:
+    TPlainService() { platform::RegisterService(0, *this); }
+    ~TPlainService() override { platform::UnregisterService(0, *this); }
+    void ExecuteJob(platform::TQELJob& job, const platform::TQELRequestInfo& request) override {
+        if (!platform::AnswerBuiltIn(job, request)) throw platform::EQELException("no answer for the job");
+    }
+    void ExecuteSimpleCall(platform::TQELSimpleCallContext& call) override {
+        if (!platform::AnswerBuiltIn(call)) throw platform::EQELException("no answer for the call");
+    }
+};
+
 void BM_ProjectImport(benchmark::State& state) {
     const int count = int(state.range(0));
     if (projfund_models::XMZJNewBillsUnit().Counter() < 1) state.SkipWithError("the bill models are not loaded");
@@ -110,7 +128,7 @@ void BM_ProjectImport(benchmark::State& state) {
         state.PauseTiming();
         {
             projfund_jobs::testkit::TXMZJFixture f;
-            f.session.Service(0);
+            TPlainService service;
             state.ResumeTiming();
             projfund_client::TXMZJGXImport(f.session.Context()).Run(file, projfund_client::TXMZJGXImport::ikProjects);
             state.PauseTiming();

@@ -29,14 +29,14 @@ void FocusOn(TPageControl& pages, TTabSheet& page, TControl& control) {
     if (TForm* form = control.ParentForm()) SetActiveControl(*form, &control);
 }
 
-void AddCaption(TControl& parent, TControl& control, const std::string& caption) {
-    parent.Create<TLabel>("Lbl" + control.Name, caption);
-    control.Hint = caption;
-}
-
 }  // namespace
 
 // ---- shared
+
+void XMZJAddCaption(TControl& parent, TControl& control, const std::string& caption) {
+    parent.Create<TLabel>("Lbl" + control.Name, caption);
+    control.Hint = caption;
+}
 
 uint32_t XMZJDetailFrameOf(uint32_t tableID) {
     switch (tableID) {
@@ -94,13 +94,13 @@ bool TFrmXMZJMasterDataSet::SaveData() {
 
 TFrmWLUnitSet::TFrmWLUnitSet() {
     tsBase.SetCaption("乙方单位");
-    AddCaption(tsBase, EdtCode, "乙方单位代码:");
+    XMZJAddCaption(tsBase, EdtCode, "乙方单位代码:");
     EdtCode.MaxLength = 50;
-    AddCaption(tsBase, EdtName, "乙方单位名称:");
+    XMZJAddCaption(tsBase, EdtName, "乙方单位名称:");
     EdtName.MaxLength = 60;
-    AddCaption(tsBase, EdtZJM, "助记码:");
-    AddCaption(tsBase, K8LE_Aptitude, "资质:");
-    AddCaption(tsBase, K8LE_RunRange, "经营范围:");
+    XMZJAddCaption(tsBase, EdtZJM, "助记码:");
+    XMZJAddCaption(tsBase, K8LE_Aptitude, "资质:");
+    XMZJAddCaption(tsBase, K8LE_RunRange, "经营范围:");
     pmSync.AddItem("N1", "将乙方单位同步到账务的供应商").OnClick = [this](TComponent&) { SyncToSuppliers(); };
     pmSync.AddItem("N2", "将账务的供应商同步到乙方单位").OnClick = [this](TComponent&) { SyncFromSuppliers(); };
 }
@@ -125,13 +125,13 @@ TFrmTargetProjSet::TFrmTargetProjSet()
       EdtBidNO(&tsProp, "EdtBidNO"),
       LceBidMoney(&tsProp, "LceBidMoney") {
     tsBase.SetCaption("基本信息");
-    AddCaption(tsBase, EdtCode, "项目代码:");
-    AddCaption(tsBase, EdtName, "项目名称:");
-    AddCaption(tsBase, EdtZJM, "助记码:");
-    AddCaption(tsBase, EdtMemo, "备注:");
-    AddCaption(tsBase, LbeProjWay, "所属行业:");
-    AddCaption(tsBase, LbeArea, "所属地区:");
-    AddCaption(tsProp, EdtBidNO, "中标编号:");
+    XMZJAddCaption(tsBase, EdtCode, "项目代码:");
+    XMZJAddCaption(tsBase, EdtName, "项目名称:");
+    XMZJAddCaption(tsBase, EdtZJM, "助记码:");
+    XMZJAddCaption(tsBase, EdtMemo, "备注:");
+    XMZJAddCaption(tsBase, LbeProjWay, "所属行业:");
+    XMZJAddCaption(tsBase, LbeArea, "所属地区:");
+    XMZJAddCaption(tsProp, EdtBidNO, "中标编号:");
     CkbBidFlag.OnClick = [this](TComponent&) { UpdateBidControls(); };
     pmSync.AddItem("N1", "将直属指标项目手工同步到基建项目").OnClick = [this](TComponent&) { SyncDirectManually(); };
     pmSync.AddItem("N2", "将直属指标项目自动同步到基建项目").OnClick = [this](TComponent&) { SyncDirectAutomatically(); };
@@ -230,11 +230,11 @@ void TFrmTargetProjSet::SyncDirectAutomatically() {
 
 TFrmMoneySrcSet::TFrmMoneySrcSet() {
     tsBase.SetCaption("资金来源");
-    AddCaption(tsBase, EdtCode, "资金来源代码:");
-    AddCaption(tsBase, EdtName, "资金来源名称:");
-    AddCaption(tsBase, EdtZJM, "助记码:");
-    AddCaption(tsBase, LbeSrcType, "资金类别:");
-    AddCaption(tsBase, EdtMemo, "备注:");
+    XMZJAddCaption(tsBase, EdtCode, "资金来源代码:");
+    XMZJAddCaption(tsBase, EdtName, "资金来源名称:");
+    XMZJAddCaption(tsBase, EdtZJM, "助记码:");
+    XMZJAddCaption(tsBase, LbeSrcType, "资金类别:");
+    XMZJAddCaption(tsBase, EdtMemo, "备注:");
 }
 
 void TFrmMoneySrcSet::BindColumns() {

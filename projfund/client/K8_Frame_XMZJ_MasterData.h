@@ -23,6 +23,9 @@ inline constexpr uint32_t tbl_XMZJ_FinacSrc = 70412;
 inline constexpr uint32_t tbl_XMZJ_Project = 70414;
 inline constexpr uint32_t tbl_Ledger_Supplier = 66071;  // the ledger's suppliers
 
+// A label with the caption before control, on parent (the control's hint too).
+void XMZJAddCaption(platform::TControl& parent, platform::TControl& control, const std::string& caption);
+
 // The detail screen of a master-data table (0: the platform's own).
 uint32_t XMZJDetailFrameOf(uint32_t tableID);
 

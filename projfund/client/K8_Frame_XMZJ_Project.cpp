@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "K8_Const_XMZJ.h"
+#include "K8_Frame_XMZJ_MasterData.h"
 #include "K8_Util_XMZJ_Filter.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -52,11 +53,6 @@ constexpr TPlainField kFieldsPW[] = {
     {"EdtPWMainMan", "项目负责人:", 73},   {"EdtPWUnitPerson", "单位负责人:", 97}, {"EdtPWCWPerson", "财务负责人:", 98},
     {"EdtPWMemo", "备注:", 18}};
 
-void Labelled(TControl& parent, TControl& control, const std::string& caption) {
-    parent.Create<TLabel>("Lbl" + control.Name, caption);
-    control.Hint = caption;
-}
-
 }  // namespace
 
 TFrmJJXMSet::TFrmJJXMSet()
@@ -67,25 +63,25 @@ TFrmJJXMSet::TFrmJJXMSet()
       tsUV(pcDetails.AddPage("项目属性(鸿川)", "tsUV")),
       tsPW(pcDetails.AddPage("项目(沧湄署)", "tsPW")),
       tsAux(pcDetails.AddPage("辅助信息", "tsAux")) {
-    Labelled(tsBase, EdtCode, "项目代码:");
+    XMZJAddCaption(tsBase, EdtCode, "项目代码:");
     EdtCode.MaxLength = 50;
-    Labelled(tsBase, EdtName, "项目名称:");
+    XMZJAddCaption(tsBase, EdtName, "项目名称:");
     EdtName.MaxLength = 60;
-    Labelled(tsBase, EdtZJM, "助记码:");
-    Labelled(tsBase, EdtSGNo, "手工编号:");
-    Labelled(tsBase, EdtMainMan, "项目负责人:");
-    Labelled(tsBase, K8LE_UnitPerson, "单位负责人:");
-    Labelled(tsBase, K8LE_CWPerson, "财务负责人:");
-    Labelled(tsBase, K8LabeledCurrencyEdit_TotalMoney, "总投资额:");
-    Labelled(tsBase, DpeStartDate, "开工日期:");
-    Labelled(tsBase, DpeEndDate, "竣工日期:");
-    Labelled(tsBase, EdtConstrutThing, "主要建设内容:");
-    Labelled(tsBase, K8LabeledEdit_BuildAddress, "建设地址:");
-    Labelled(tsBase, EdtXMNo, "立项批复文号:");
-    Labelled(tsBase, EdtApproveNo, "概算批准文号:");
-    Labelled(tsBase, K8LabeledEdit_BidNO, "中标编号:");
-    Labelled(tsBase, K8LabeledCurrencyEdit_BidMoney, "中标金额:");
-    Labelled(tsBase, EdtMemo, "备注:");
+    XMZJAddCaption(tsBase, EdtZJM, "助记码:");
+    XMZJAddCaption(tsBase, EdtSGNo, "手工编号:");
+    XMZJAddCaption(tsBase, EdtMainMan, "项目负责人:");
+    XMZJAddCaption(tsBase, K8LE_UnitPerson, "单位负责人:");
+    XMZJAddCaption(tsBase, K8LE_CWPerson, "财务负责人:");
+    XMZJAddCaption(tsBase, K8LabeledCurrencyEdit_TotalMoney, "总投资额:");
+    XMZJAddCaption(tsBase, DpeStartDate, "开工日期:");
+    XMZJAddCaption(tsBase, DpeEndDate, "竣工日期:");
+    XMZJAddCaption(tsBase, EdtConstrutThing, "主要建设内容:");
+    XMZJAddCaption(tsBase, K8LabeledEdit_BuildAddress, "建设地址:");
+    XMZJAddCaption(tsBase, EdtXMNo, "立项批复文号:");
+    XMZJAddCaption(tsBase, EdtApproveNo, "概算批准文号:");
+    XMZJAddCaption(tsBase, K8LabeledEdit_BidNO, "中标编号:");
+    XMZJAddCaption(tsBase, K8LabeledCurrencyEdit_BidMoney, "中标金额:");
+    XMZJAddCaption(tsBase, EdtMemo, "备注:");
     EdtName.OnChange = [this](TComponent&) { EdtNameChange(); };
     K8CheckBox_BidFlag.OnClick = [this](TComponent&) { K8CheckBox_BidFlagClick(); };
     btnAcsris.OnClick = [this](TComponent&) { Action_AcsrisExecute(); };
@@ -158,7 +154,7 @@ void TFrmJJXMSet::BindEditionTab(TTabSheet& tab) {
     for (const TPlainField& f : fields) {
         if (CurrentItem()->IndexOfColumnID(f.Column) < 0) continue;  // a column the table does not keep
         auto& edit = tab.Create<TEdit>(f.Name);
-        Labelled(tab, edit, f.Caption);
+        XMZJAddCaption(tab, edit, f.Caption);
         BaseDataBindColumnSet(edit, f.Column);
         if (f.Column == 8) edit.OnChange = [this, &edit](TComponent&) {
             if (CurrentItem()) CurrentItem()->FieldByColumnID(10).SetAsString(ctlpack::MnemonicOf(edit.Text()));
