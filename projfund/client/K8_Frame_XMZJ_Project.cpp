@@ -13,7 +13,6 @@
 #include "platform/data/uicontext.h"
 #include "platform/data/xmzjctrlitem.h"
 #include "platform/remote/request.h"
-#include "platform/remote/sqlcallinfo.h"
 #include "platform/screens/activecontrol.h"
 #include "platform/screens/basedatasync.h"
 #include "platform/screens/framemgr.h"
@@ -209,19 +208,12 @@ bool TFrmJJXMSet::SaveData() {
     if (!CurrentItem()) return false;
     auto request = NewRequestFor(PlatformBaseDataServiceID, 0);
     const std::string code = EdtCode.Text();
-    TK8SQLRSSmplCallInfo call;
-    call.SQL = fmt::format("select count(*) \r\n from jc_Project \r\n where StdCode = {} and rwid not in ({}) ",
-                           QuotedStr(code), CurrentItem()->FieldByColumnID(1).AsInteger());
-    call.NeedRecordSet = true;
-    auto sets = SimpleCall(call, 0, 0, {}, {0, 1, 3});
-    if (!call.Msg.empty()) RaiseMsgToUI(call.Msg);
-    if (!sets.empty() && sets.front()) {
-        TQELRecordSet& rs = *sets.front();
-        rs.First();
-        if (!rs.Eof() && rs.Fields(0).AsInt64() > 0) {
-            K8MsgHint(fmt::format("本级基建项目已存在代码为{}的记录！", code));
-            return false;
-        }
+    auto rs = GetK8Context().OpenRecordSet(
+        fmt::format("select count(*) \r\n from jc_Project \r\n where StdCode = {} and rwid not in ({}) ",
+                    QuotedStr(code), CurrentItem()->FieldByColumnID(1).AsInteger()));
+    if (!rs->Eof() && rs->Fields(0).AsInt64() > 0) {
+        K8MsgHint(fmt::format("本级基建项目已存在代码为{}的记录！", code));
+        return false;
     }
     return TFrmDetailsFormBase::SaveData(request);
 }
