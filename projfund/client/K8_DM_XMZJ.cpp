@@ -7,6 +7,8 @@
 #include "K8_Frame_Filter.h"
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
 #include "K8_Util_QalysFilter_XMZJ_Pact.h"
+#include "K8_Frame_XMZJ_MasterData.h"
+#include "K8_Util_XMZJ_ImportGX.h"
 #include "K8_Util_XMZJ_UI.h"
 #include "platform/core/datetime.h"
 #include "platform/remote/sqlcallinfo.h"
@@ -330,6 +332,7 @@ void TK8DMXMZJ::NvgtExecute(platform::TQELUINvgtNotifyFilterAtom& atom) {
     case TXMZJEntryKind::BaseData: {
         platform::TBaseDataMaintainAtom maintain;
         maintain.Data.TableID = uint32_t(atom.ClassID);
+        maintain.Data.DetailFrameID = XMZJDetailFrameOf(maintain.Data.TableID);
         DoFilterObject(maintain, 1);
         return;
     }
@@ -445,8 +448,25 @@ void TK8DMXMZJ::ExportOrImportXMZJDatas(bool doExport, bool baseOnly) {
     DoFilterObject(msg, 0);
 }
 
-void TK8DMXMZJ::XMZJImportGX() { platform::ShowMessage("基建项目的dBASE导入在本系统中尚不可用。"); }
-void TK8DMXMZJ::XMZJImportGXWLUnit() { platform::ShowMessage("乙方单位的dBASE导入在本系统中尚不可用。"); }
+namespace {
+
+// Asks for the file and imports it.
+void ImportGXFile(platform::TK8UIContext& context, const char* filter, TXMZJGXImport::TKind kind) {
+    platform::TOpenDialog dialog;
+    dialog.Filter = filter;
+    dialog.DefaultExt = "*.DBF";
+    if (!dialog.Execute()) return;
+    TXMZJGXImport(context).Run(dialog.FileName, kind);
+}
+
+}  // namespace
+
+void TK8DMXMZJ::XMZJImportGX() {
+    ImportGXFile(GetK8Context(), "高校基建项目数据文件(*.DBF)|*.DBF", TXMZJGXImport::ikProjects);
+}
+void TK8DMXMZJ::XMZJImportGXWLUnit() {
+    ImportGXFile(GetK8Context(), "高校基建乙方单位数据文件(*.DBF)|*.DBF", TXMZJGXImport::ikContractors);
+}
 
 }  // namespace projfund_client
 

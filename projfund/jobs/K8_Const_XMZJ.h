@@ -37,6 +37,13 @@ inline constexpr char AppVer_UVJJXM[] = "AppVer_UVJJXM";
 
 // Tables by table identifier.
 inline constexpr uint32_t tbl_JC_Project = 70414;
+// Project attributes and contractors (code tables) and the coding structures.
+inline constexpr uint32_t tbl_JC_BuildUnit = 70400;
+inline constexpr uint32_t tbl_JC_ProjectProp = 70401;
+inline constexpr uint32_t tbl_JC_PlanType = 70402;
+inline constexpr uint32_t tbl_JC_WLUnit = 70434;
+inline constexpr uint32_t tbl_JC_ProjectUse = 70499;
+inline constexpr uint32_t tbl_JC_CodeJCSet = 70498;
 inline constexpr uint32_t tbl_JJ_BankRoll = 70425;
 inline constexpr uint32_t tbl_JJ_ProjIvstPlan_H = 70429;
 inline constexpr uint32_t tbl_JJ_ProjIvstPlan_I = 70430;

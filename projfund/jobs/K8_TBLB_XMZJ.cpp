@@ -6,6 +6,7 @@
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/remote/service.h"
+#include "platform/sql/sqldb.h"
 
 namespace projfund_jobs {
 
@@ -46,6 +47,48 @@ constexpr TQELColumnLabelData kProjectColumns[] = {
     {"BuildUnitCode", "建设单位编码", "''", "", 0, 0, 0, prj_BuildUnitCode, 60, 0, 0, dtString, 0x10, {}},
     {"BuildUnitName", "建设单位", "''", "", 0, 0, 0, prj_BuildUnitName, 200, 0, 0, dtString, 0x10, {}},
     {"FullName", "项目全称", "''", "", 0, 0, 0, prj_FullName, 200, 0, 0, dtString, 0x10, {}},
+    // The standard code-table columns and the project's own data the
+    // master-data screens and the dBASE import write.
+    {"RwVrsn", "行版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ZtYear", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ObjID", "ObjID", "0", "", 0, 0, 0, 5, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ShrtName", "助记码", "''", "", 0, 0, 0, prj_ShrtName, 25, 0, 0, dtString, 0x10, {}},
+    {"StartFlag", "启用", "1", "", 0, 0, 0, 12, 0, 0, 0, dtBoolean, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, 18, 250, 0, 0, dtString, 0x10, {}},
+    {"SGCode", "手工编号", "''", "", 0, 0, 0, 33, 50, 0, 0, dtString, 0x10, {}},
+    {"ProjTypeID", "项目类型ID", "0", "", 0, 0, 0, 37, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ProjPivotID", "重点项目标识ID", "0", "", 0, 0, 0, 52, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ProjAreaID", "跨区项目标识ID", "0", "", 0, 0, 0, 55, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BuildCtnt", "主要建设内容", "''", "", 0, 0, 0, 58, 250, 0, 0, dtString, 0x10, {}},
+    {"BuildAddress", "建设地址", "''", "", 0, 0, 0, 59, 200, 0, 0, dtString, 0x10, {}},
+    {"MngRelatID", "隶属关系ID", "0", "", 0, 0, 0, 60, 0, 0, 0, dtInteger, 0x11, {}},
+    {"StartDate", "开工日期", "", "", 0, 0, 0, 63, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"EndDate", "竣工日期", "", "", 0, 0, 0, 64, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"CfrmMark", "立项批复文号", "''", "", 0, 0, 0, 65, 100, 0, 0, dtString, 0x10, {}},
+    {"BDETMTMark", "概算批准文号", "''", "", 0, 0, 0, 66, 100, 0, 0, dtString, 0x10, {}},
+    {"BuildStatID", "建设状态ID", "0", "", 0, 0, 0, 67, 0, 0, 0, dtInteger, 0x11, {}},
+    {"AccountID", "项目账户ID", "0", "", 0, 0, 0, 70, 0, 0, 0, dtInteger, 0x11, {}},
+    {"JurdclPerson", "项目负责人", "''", "", 0, 0, 0, 73, 50, 0, 0, dtString, 0x10, {}},
+    {"BidFlag", "是否招标", "0", "", 0, 0, 0, 74, 0, 0, 0, dtBoolean, 0x11, {}},
+    {"BidNO", "中标编号", "''", "", 0, 0, 0, 75, 50, 0, 0, dtString, 0x10, {}},
+    {"BidMoney", "中标金额", "0", "", 0, 0, 0, 76, 0, 2, 0, dtFloat, 0x10, {}},
+    {"ProjWayID", "所属行业ID", "0", "", 0, 0, 0, 77, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BuildAreaID", "建设地市ID", "0", "", 0, 0, 0, 80, 0, 0, 0, dtInteger, 0x11, {}},
+    {"CfmUnitID", "批准单位ID", "0", "", 0, 0, 0, 83, 0, 0, 0, dtInteger, 0x11, {}},
+    {"WLUnitID", "乙方单位ID", "0", "", 0, 0, 0, 87, 0, 0, 0, dtInteger, 0x11, {}},
+    {"FloorCount", "层数", "0", "", 0, 0, 0, 90, 0, 0, 0, dtInteger, 0x10, {}},
+    {"StructType", "结构形式", "''", "", 0, 0, 0, 91, 100, 0, 0, dtString, 0x10, {}},
+    {"DesignUnit", "设计单位名称", "''", "", 0, 0, 0, 92, 200, 0, 0, dtString, 0x10, {}},
+    {"CstUnit", "施工单位名称", "''", "", 0, 0, 0, 93, 200, 0, 0, dtString, 0x10, {}},
+    {"JLUnit", "监理单位", "''", "", 0, 0, 0, 94, 200, 0, 0, dtString, 0x10, {}},
+    {"PactArea", "合同面积", "0", "", 0, 0, 0, 95, 0, 2, 0, dtFloat, 0x10, {}},
+    {"ActStartDate", "实际开工日期", "", "", 0, 0, 0, 96, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"UnitPerson", "单位负责人", "''", "", 0, 0, 0, 97, 50, 0, 0, dtString, 0x10, {}},
+    {"CWPerson", "财务负责人", "''", "", 0, 0, 0, 98, 50, 0, 0, dtString, 0x10, {}},
+    {"ProjPropID", "项目性质ID", "0", "", 0, 0, 0, prj_ProjPropID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"PlanTypeID", "计划类别ID", "0", "", 0, 0, 0, prj_PlanTypeID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ProjScaleID", "项目规模ID", "0", "", 0, 0, 0, prj_ProjScaleID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ProjUseID", "项目用途ID", "0", "", 0, 0, 0, prj_ProjUseID, 0, 0, 0, dtInteger, 0x11, {}},
 };
 
 constexpr TQELTableLabelData kPlanHeadTable = {"JJ_ProjPlan_H", "项目概算", tbl_JJ_ProjPlan_H, 0, 0,
@@ -103,15 +146,98 @@ constexpr TQELColumnLabelData kAcsrisColumns[] = {
     {"ACData", "附件内容", "", "", 0, 0, 0, acs_ACData, 0, 0, 0, dtBytes, 0x10, {}},
 };
 
+// The code tables of the project attributes the dBASE import fills, and the
+// contractors: a code tree (PrntCode "|id|...|", Level negative on leaves).
+#define XMZJ_CODE_TABLE_COLUMNS                                                              \
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},                       \
+    {"RwVrsn", "行版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},                  \
+    {"ZtYear", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x11, {}},                    \
+    {"ObjID", "ObjID", "0", "", 0, 0, 0, 5, 0, 0, 0, dtInteger, 0x11, {}},                    \
+    {"StdCode", "代码", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x16, {}},                  \
+    {"PrntCode", "上级编码", "''", "", 0, 0, 0, 7, 200, 0, 0, dtString, 0x11, {}},            \
+    {"StdName", "名称", "''", "", 0, 0, 0, 8, 200, 0, 0, dtString, 0x12, {}},                 \
+    {"Level", "级次", "-1", "", 0, 0, 0, 9, 0, 0, 0, dtInteger, 0x11, {}},                    \
+    {"ShrtName", "助记码", "''", "", 0, 0, 0, 10, 25, 0, 0, dtString, 0x10, {}},              \
+    {"OrgID", "单位ID", "0", "", platform::tbl_OrgUnit, 1, 0, 11, 0, 0, 0, dtInteger, 0x11, {}}, \
+    {"StartFlag", "启用", "1", "", 0, 0, 0, 12, 0, 0, 0, dtBoolean, 0x11, {}},                \
+    {"Remark", "备注", "''", "", 0, 0, 0, 18, 250, 0, 0, dtString, 0x10, {}}
+
+constexpr TQELColumnLabelData kCodeTableColumns[] = {XMZJ_CODE_TABLE_COLUMNS};
+constexpr TQELColumnLabelData kWLUnitColumns[] = {
+    XMZJ_CODE_TABLE_COLUMNS,
+    {"Aptitude", "资质", "''", "", 0, 0, 0, 33, 200, 0, 0, dtString, 0x10, {}},
+    {"RunRange", "经营范围", "''", "", 0, 0, 0, 34, 200, 0, 0, dtString, 0x10, {}},
+};
+#undef XMZJ_CODE_TABLE_COLUMNS
+
+constexpr TQELTableLabelData kBuildUnitTable = {"JC_BuildUnit", "建设单位", tbl_JC_BuildUnit, 0, 0,
+                                                XMZJRowClassOf(4), 0, platform::tkCode, 4, 0};
+constexpr TQELTableLabelData kProjectPropTable = {"JC_ProjectProp", "项目性质", tbl_JC_ProjectProp, 0, 0,
+                                                  XMZJRowClassOf(5), 0, platform::tkCode, 4, 0};
+constexpr TQELTableLabelData kPlanTypeTable = {"JC_PlanType", "计划类别", tbl_JC_PlanType, 0, 0,
+                                               XMZJRowClassOf(6), 0, platform::tkCode, 4, 0};
+constexpr TQELTableLabelData kProjectUseTable = {"JC_ProjectUse", "项目用途", tbl_JC_ProjectUse, 0, 0,
+                                                 XMZJRowClassOf(7), 0, platform::tkCode, 4, 0};
+constexpr TQELTableLabelData kWLUnitTable = {"JC_WLUnit", "乙方单位", tbl_JC_WLUnit, 0, 0,
+                                             XMZJRowClassOf(8), 0, platform::tkCode, 4, 0};
+// The coding structure of a code table ("3|3|3"), by table label.
+constexpr TQELTableLabelData kCodeJCSetTable = {"JC_CodeJCSet", "编码结构", tbl_JC_CodeJCSet, 0, 0,
+                                                XMZJRowClassOf(9), 0, platform::tkOther, 4, 0};
+constexpr TQELColumnLabelData kCodeJCSetColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"TableID", "表ID", "0", "", 0, 0, 0, 32, 0, 0, 0, dtInteger, 0x11, {}},
+    {"JCRelation", "编码结构", "''", "", 0, 0, 0, 33, 100, 0, 0, dtString, 0x10, {}},
+};
+
 constexpr TQELTableDef kXMZJTables[] = {
     {&kProjectTable, kProjectColumns},
     {&kPlanHeadTable, kPlanHeadColumns},
     {&kPlanItemTable, kPlanItemColumns},
     {&kAcsrisTable, kAcsrisColumns},
+    {&kBuildUnitTable, kCodeTableColumns},
+    {&kProjectPropTable, kCodeTableColumns},
+    {&kPlanTypeTable, kCodeTableColumns},
+    {&kProjectUseTable, kCodeTableColumns},
+    {&kWLUnitTable, kWLUnitColumns},
+    {&kCodeJCSetTable, kCodeJCSetColumns},
 };
 
 const platform::TTableCatalogueRegistrar kXMZJCatalogue(kXMZJTables, XMZJTblbStructVrsn, XMZJServiceID);
 const platform::TServiceCaption kXMZJServiceCaption(XMZJServiceID, "项目资金管理");
+
+// Indexes of the look-ups the imports run once a row: codes of the code
+// tables and projects, a project's plan of a year, the lines of a plan
+// (each only where the table is there: the plan tables are the bill models').
+const platform::TSchemaContributorRegistrar kXMZJIndexes("projfund.indexes", [](platform::TSqlDatabase& db) {
+    struct Index {
+        const char* Name;
+        const char* Table;
+        const char* Columns;
+    };
+    static const Index indexes[] = {
+        {"ix_JC_Project_StdCode", "JC_Project", "StdCode"},
+        {"ix_JC_BuildUnit_StdCode", "JC_BuildUnit", "StdCode"},
+        {"ix_JC_ProjectProp_StdCode", "JC_ProjectProp", "StdCode"},
+        {"ix_JC_PlanType_StdCode", "JC_PlanType", "StdCode"},
+        {"ix_JC_ProjectUse_StdCode", "JC_ProjectUse", "StdCode"},
+        {"ix_JC_WLUnit_StdCode", "JC_WLUnit", "StdCode"},
+        {"ix_JC_Project_RwVrsn", "JC_Project", "RwVrsn"},
+        {"ix_JJ_ProjIvstPlan_H_Project", "JJ_ProjIvstPlan_H", "ProjectID"},
+        {"ix_JJ_ProjIvstPlan_H_RwVrsn", "JJ_ProjIvstPlan_H", "RwVrsn"},
+        {"ix_JJ_ProjIvstPlan_I_MstrID", "JJ_ProjIvstPlan_I", "MstrID"},
+    };
+    for (const Index& ix : indexes) {
+        const std::string table = ix.Table;
+        if (db.QueryValue("select count(*) from sqlite_master where type = 'table' and name = '" + table + "' collate nocase")
+                .AsInt64() == 0)
+            continue;
+        if (db.QueryValue("select count(*) from pragma_table_info('" + table + "') where name = '" +
+                          std::string(ix.Columns) + "' collate nocase")
+                .AsInt64() == 0)
+            continue;
+        db.Execute(std::string("create index if not exists ") + ix.Name + " on " + table + " (" + ix.Columns + ")");
+    }
+});
 
 }  // namespace
 

@@ -42,6 +42,12 @@ enum TXMZJProjectColumn : int16_t {
     prj_BuildUnitCode = 47,
     prj_BuildUnitName = 48,
     prj_FullName = 49,     // the project's full name
+    prj_ShrtName = 10,     // mnemonic
+    // Attribute identifiers whose usual places hold the columns above.
+    prj_ProjPropID = 140,
+    prj_PlanTypeID = 141,
+    prj_ProjScaleID = 142,
+    prj_ProjUseID = 143,
 };
 
 // Column IDs of a project-funds bill head (JJ_ProjPlan_H) beyond the

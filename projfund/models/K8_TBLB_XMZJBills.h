@@ -60,7 +60,7 @@ inline constexpr uint32_t tbl_JJ_ProjSchedule_I = 70476;
 using projfund_jobs::tbl_JJ_MoneyApply_H;
 using projfund_jobs::tbl_JJ_MoneyApply_I;
 // Master data the target and disbursement bills read.
-inline constexpr uint32_t tbl_JC_BuildUnit = 70400;
+using projfund_jobs::tbl_JC_BuildUnit;
 inline constexpr uint32_t tbl_JC_FinacSrc = 70412;
 inline constexpr uint32_t tbl_JC_ProjWay = 70431;
 inline constexpr uint32_t tbl_JC_BuildArea = 70433;

@@ -1,4 +1,7 @@
 #include "platform/local/basedatapicker.h"
+#include "platform/screens/navatoms.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/basedataframes.h"
 
 #include <fmt/format.h>
 
@@ -92,6 +95,13 @@ TBaseDataPicker::~TBaseDataPicker() { UnregisterObjFilter(); }
 void TBaseDataPicker::DefineObjFilter(TQELObjFilterDefiner& definer) {
     TQELFilterParticipant::DefineObjFilter(definer);
     definer.Define(this, &TBaseDataPicker::FilterBaseData);
+    // A module's base-data entry: the table's maintenance list, with the
+    // module's detail screen when it names one.
+    definer.Define<TBaseDataMaintainAtom>([](TQELFilterEvent& e, TBaseDataMaintainAtom& atom) {
+        if (e.Mode != 1 || e.Handled) return;
+        e.Handled = true;
+        GetFrameMgr().ShowFrame(nullptr, nullptr, TFrmComplexSupply::K8ClassID, &atom);
+    });
 }
 
 std::vector<TK8CacheItem*> TBaseDataPicker::Candidates(TBaseDataAtom& atom) {

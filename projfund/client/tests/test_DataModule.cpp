@@ -212,7 +212,8 @@ public:
     void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
         TQELFilterParticipant::DefineObjFilter(d);
         d.Define<platform::TBaseDataMaintainAtom>([this](TQELFilterEvent& e, platform::TBaseDataMaintainAtom& a) {
-            Seen.push_back(fmt::format("maintain {} mode {}", a.Data.TableID, e.Mode));
+            Seen.push_back(fmt::format("maintain {} mode {}", a.Data.TableID, e.Mode) +
+                           (a.Data.DetailFrameID ? fmt::format(" frame {:#x}", a.Data.DetailFrameID) : ""));
         });
         d.Define<platform::TK8BakRstrFilter>([this](TQELFilterEvent& e, platform::TK8BakRstrFilter& a) {
             std::string tables;
@@ -255,7 +256,10 @@ TEST_F(XMZJDataModuleTest, DispatchByRight) {
     const Case cases[] = {
         {"基础数据维护", "建设单位", {"maintain 70400 mode 1"}},
         {"基础数据维护", "经济科目", {"maintain 70481 mode 1"}},
-        {"基础数据维护", "基建项目", {"maintain 70414 mode 1"}},
+        {"基础数据维护", "基建项目", {"maintain 70414 mode 1 frame 0x12590012"}},
+        {"基础数据维护", "乙方单位", {"maintain 70434 mode 1 frame 0x1259004e"}},
+        {"基础数据维护", "指标项目", {"maintain 70462 mode 1 frame 0x12590064"}},
+        {"基础数据维护", "资金来源", {"maintain 70412 mode 1 frame 0x12590068"}},
         {"基础数据维护", "附    件", {"open 1 0x1259002b acsris 70414 JC_Project 0"}},
         {"指标管理", "指标录入", {"open 4 0x11510031 bill 0x12600023 owner true"}},
         {"投资管理", "项目概算", {"open 4 0x11510031 bill 0x12600011 owner true"}},
@@ -289,10 +293,10 @@ TEST_F(XMZJDataModuleTest, EntriesOfOthersArePassedOver) {
 TEST_F(XMZJDataModuleTest, BackupAndRestoreTables) {
     dm.RecordBackups = false;
     EXPECT_EQ(Pick("系统功能", "接收数据"),
-              std::vector<std::string>{"bakrstr 1 1 org 1 mode 0: 70415 70416 70495 70414 66050 66051 66067"});
+              std::vector<std::string>{"bakrstr 1 1 org 1 mode 0: 70415 70416 70495 70498 70414 66050 66051 66067"});
     EXPECT_EQ(Pick("系统功能", "传出数据"),
-              std::vector<std::string>{"bakrstr 0 1 org 1 mode 0: 70415 70416 70495 70414 66050 66051 66067"});
-    EXPECT_EQ(Pick("系统功能", "传出基础数据"), std::vector<std::string>{"bakrstr 0 1 org 1 mode 0: 70414b"});
+              std::vector<std::string>{"bakrstr 0 1 org 1 mode 0: 70415 70416 70495 70498 70414 66050 66051 66067"});
+    EXPECT_EQ(Pick("系统功能", "传出基础数据"), std::vector<std::string>{"bakrstr 0 1 org 1 mode 0: 70414b 70400b 70401b 70402b 70499b 70434b"});
 }
 
 // The menu reads the stored control options.

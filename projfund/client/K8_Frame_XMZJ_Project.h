@@ -1,0 +1,81 @@
+// The detail screen of a project (基建项目, JC_Project, 70414): the basic
+// tab, the attribute tab of the installation's edition, the mnemonic, the
+// bid controls, the industry and organisation checks, the refusal of a code
+// another project holds, attachments, money control and synchronisation
+// with the ledger's projects.
+#pragma once
+
+#include <string>
+
+#include "platform/screens/basedataframes.h"
+#include "platform/screens/menus.h"
+
+namespace projfund_client {
+
+class TFrmJJXMSet : public platform::TFrmDetailsComplexBase {
+public:
+    K8_CLASS(TFrmJJXMSet, 0x12590012);
+    TFrmJJXMSet();
+
+    // Basic tab.
+    platform::TEdit EdtCode{&tsBase, "EdtCode"};
+    platform::TEdit EdtName{&tsBase, "EdtName"};
+    platform::TEdit EdtZJM{&tsBase, "EdtZJM"};
+    platform::TCheckBox CkbState{&tsBase, "CkbState", "启用"};
+    platform::TCheckBox CkbAudit{&tsBase, "CkbAudit", "参与"};
+    platform::TEdit EdtSGNo{&tsBase, "EdtSGNo"};
+    platform::TEdit EdtMainMan{&tsBase, "EdtMainMan"};
+    platform::TEdit K8LE_UnitPerson{&tsBase, "K8LE_UnitPerson"};
+    platform::TEdit K8LE_CWPerson{&tsBase, "K8LE_CWPerson"};
+    platform::TAmountEdit K8LabeledCurrencyEdit_TotalMoney{&tsBase, "K8LabeledCurrencyEdit_TotalMoney"};
+    platform::TEdit DpeStartDate{&tsBase, "DpeStartDate"};
+    platform::TEdit DpeEndDate{&tsBase, "DpeEndDate"};
+    platform::TEdit EdtConstrutThing{&tsBase, "EdtConstrutThing"};
+    platform::TEdit K8LabeledEdit_BuildAddress{&tsBase, "K8LabeledEdit_BuildAddress"};
+    platform::TEdit EdtXMNo{&tsBase, "EdtXMNo"};
+    platform::TEdit EdtApproveNo{&tsBase, "EdtApproveNo"};
+    platform::TCheckBox K8CheckBox_BidFlag{&tsBase, "K8CheckBox_BidFlag", "是否招标"};
+    platform::TEdit K8LabeledEdit_BidNO{&tsBase, "K8LabeledEdit_BidNO"};
+    platform::TAmountEdit K8LabeledCurrencyEdit_BidMoney{&tsBase, "K8LabeledCurrencyEdit_BidMoney"};
+    platform::TLabel lblWanYuan1{&tsBase, "lblWanYuan1", "万元"};
+    platform::TLabel lblWanYuan2{&tsBase, "lblWanYuan2", "万元"};
+    platform::TEdit EdtMemo{&tsBase, "EdtMemo"};
+    platform::TButton btnAcsris{&tsBase, "btnAcsris", "附件"};
+    platform::TButton btnMoneyCtrl{&tsBase, "btnMoneyCtrl", "金额控制设置"};
+
+    // The attribute tabs (全, 高校, 财政, 青岚, 鸿川), the 沧湄署 tab and 辅助信息.
+    platform::TTabSheet& tsAll;
+    platform::TTabSheet& tsGX;
+    platform::TTabSheet& tsCZ;
+    platform::TTabSheet& tsVT;
+    platform::TTabSheet& tsUV;
+    platform::TTabSheet& tsPW;
+    platform::TTabSheet& tsAux;
+    platform::TPopupMenu pmSync{this, "pmSync"};
+
+    void CustomizeFrame() override;
+    void ReloadData() override;
+    bool CheckDataValid() override;
+    using TFrmDetailsFormBase::SaveData;
+    bool SaveData() override;
+    int GetFrameHeight() const override;
+
+    // The attribute tab of the edition (first match wins).
+    platform::TTabSheet& EditionTab() const;
+    void EdtNameChange();
+    void K8CheckBox_BidFlagClick();
+    void Action_AcsrisExecute();
+    void Action_MoneyCtrlExecute();
+    void N1Click();
+    void N2Click();
+
+protected:
+    bool AutoBindColumns() const override { return false; }
+
+private:
+    bool Flag(const char* name) const;
+    void BindColumnSetsDft();
+    void BindEditionTab(platform::TTabSheet& tab);
+};
+
+}  // namespace projfund_client
