@@ -170,9 +170,15 @@ constexpr TQELTableDef kPurchaseTables[] = {
 const TTableCatalogueRegistrar kPurchaseCatalogue(kPurchaseTables, 1, PurchaseServiceID);
 
 // Purchase returns: a return line's quantity leaves the store while its
-// bill is not confirmed (billstate at most 0).
+// bill is not confirmed (billstate at most 0). The lines the stock warning
+// sums per store and goods are indexed so (the catalogue's tables are made
+// here first, whichever contributor runs first).
 const TSchemaContributorRegistrar kPurchaseWorkingTables("purchase.returns", [](TSqlDatabase& db) {
+    for (const TQELTableDef& def : kPurchaseTables) db.ExecScript(CreateTableSql(def));
     db.ExecScript(R"SQL(
+create index if not exists jxc_sqdb_store_goods on jxc_sqdb (StoreID, WPID);
+create index if not exists jxc_cgjhdb_store_goods on jxc_cgjhdb (StoreID, WPID);
+create index if not exists Jxc_shdb_store_goods on Jxc_shdb (StoreID, WPID);
 create table if not exists cgthdh (
   rwid INTEGER PRIMARY KEY,
   billstate INTEGER NOT NULL DEFAULT 0
@@ -184,6 +190,7 @@ create table if not exists cgthdb (
   wpid INTEGER NOT NULL DEFAULT 0,
   ReturnNumber NUMERIC NOT NULL DEFAULT 0
 );
+create index if not exists cgthdb_store_goods on cgthdb (Storeid, wpid);
 )SQL");
 });
 
