@@ -1,7 +1,8 @@
 // The stock warning of a stock requisition of 200 lines among 10,000 goods
 // with a balance row each, against 10,000 and 100,000 open requisition
 // lines (with as many plan and acceptance lines in a tenth of that): the
-// statement with its messages alone, and the whole save of the bill.
+// statement with its messages alone, and the whole save of the bill. The
+// limits are high enough for the save to pass without a question.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -35,7 +36,7 @@ struct TKCWarnData {
         for (int i = 0; i < kGoods; ++i) {
             const int id = 1000 + i;
             f.db->Execute(fmt::format("insert into JC_WP (RwID, StdCode, StdName, Level, RwVrsn, JLDWID, IsSelectable, "
-                                      "StoreID, MaxQty, SafeQty) values ({}, '9{:06}', '物品{}', 1, 0, 1, 1, 5, 1000000, 10)",
+                                      "StoreID, MaxQty, SafeQty) values ({}, '9{:06}', '物品{}', 1, 0, 1, 1, 5, 1000000, 1000000)",
                                       id, i, i));
             f.db->Execute(fmt::format("insert into jxc_kcye (StoreID, WPID, YEQty) values (5, {}, {})", id, i % 100));
         }

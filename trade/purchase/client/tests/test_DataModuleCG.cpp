@@ -164,16 +164,20 @@ TEST_F(DataModuleCGTest, TheVoucherTemplateConsoleIsMadeOnceAndShowsTheProviders
 }
 
 TEST_F(DataModuleCGTest, TheKitchenTemplateEntryOpensItsScreen) {
-    TStubScreen screen(cls_CFTemplateFrame);
+    auto kitchenScreens = [] {
+        int n = 0;
+        for (TForm* form : OpenForms()) n += form->Caption() == "厨房申购模板设置";
+        return n;
+    };
     TQELUINvgtNotifyFilterAtom notice;
     Notice(notice, "厨房模板");
     DoFilterObject(notice, 0);
-    EXPECT_EQ(g_opened.Count, 0);
+    EXPECT_EQ(kitchenScreens(), 0);
     TQELUINvgtNotifyFilterAtom other;
     Notice(other, "其他");
     EXPECT_FALSE(DoFilterObject(other, 5).Handled);
     EXPECT_TRUE(DoFilterObject(notice, 5).Handled);
-    EXPECT_EQ(g_opened.Count, 1);
+    EXPECT_EQ(kitchenScreens(), 1);
     GetFrameMgr().CloseAll();
 }
 
