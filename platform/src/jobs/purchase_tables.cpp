@@ -68,6 +68,28 @@ constexpr TQELColumnLabelData kSQDBColumns[] = {
     {"Approver", "审批人", "''", "", 0, 0, 0, sqbApprover, 60, 0, 0, dtString, 0x10, {}},
 };
 
+// Internal purchase bills: a head like the requisition's and lines with
+// goods, quantity and state.
+constexpr TQELTableLabelData kNBCGHTable = {"jxc_nbcgh", "采购单", tbl_JXC_NBCGH, 0, 0, PurchaseRowClassOf(9), 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kNBCGHColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    {"StdCode", "采购单号", "''", "", 0, 0, 0, 6, 50, 0, 0, dtString, 0x10, {}},
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "采购日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_CG_REF("BM", "部门", tbl_Dept, sqhDept, 1),
+    {"IsSubmit", "已提交", "0", "", 0, 0, 0, sqhSubmitted, 0, 0, 0, dtInteger, 0x11, {}},
+    {"SQKind", "申购类型", "0", "", 0, 0, 0, sqhKind, 0, 0, 0, dtInteger, 0x11, {}},
+};
+constexpr TQELTableLabelData kNBCGBTable = {"jxc_nbcgb", "采购单明细", tbl_JXC_NBCGB, 0, 0, PurchaseRowClassOf(10), 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kNBCGBColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "表头ID", "0", "", tbl_JXC_NBCGH, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    K8_CG_REF("WP", "物品", tbl_Goods, sqbWP, 1),
+    {"Qty", "数量", "0", "", 0, 0, 0, sqbRqrQty, 0, 4, 0, dtFloat, 0x10, {}},
+    {"PipeState", "流程状态", "0", "", 0, 0, 0, sqbPipeState, 0, 0, 0, dtInteger, 0x10, {}},
+};
+
 // Purchase plan lines: the real quantity on its way to the store while the
 // state is 0 to 8.
 constexpr TQELTableLabelData kCGJHDBTable = {"jxc_cgjhdb", "采购计划明细", tbl_JXC_CGJHDB, 0, 0, PurchaseRowClassOf(4), 0, tkOther, 4, 0};
@@ -166,7 +188,7 @@ constexpr TQELTableDef kPurchaseTables[] = {
     {&kDeptBudgetTable, kDeptBudgetColumns}, {&kCG2PZTable, kCG2PZColumns},   {&kSQDHTable, kSQDHColumns},
     {&kSQDBTable, kSQDBColumns},             {&kCGJHDBTable, kCGJHDBColumns}, {&kSHDBTable, kSHDBColumns},
     {&kXJDPTable, kXJDPColumns},             {&kCommUseWPHTable, kCommUseWPHColumns},
-    {&kCommUseWPBTable, kCommUseWPBColumns}};
+    {&kCommUseWPBTable, kCommUseWPBColumns}, {&kNBCGHTable, kNBCGHColumns}, {&kNBCGBTable, kNBCGBColumns}};
 const TTableCatalogueRegistrar kPurchaseCatalogue(kPurchaseTables, 1, PurchaseServiceID);
 
 // Purchase returns: a return line's quantity leaves the store while its
