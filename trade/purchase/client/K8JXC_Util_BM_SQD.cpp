@@ -27,7 +27,7 @@ using namespace platform::purchase_tables;
 using platform::TK8CacheItem;
 using platform::TK8CtrlColumnSet;
 
-K8_REGISTER_BILLMODELS(TK8JXCBM_SQD_BM, TK8JXCBM_SQD_KC, TK8JXCBM_SQD_CF, TK8JXCCGCommUseWPModel);
+K8_REGISTER_BILLMODELS(TK8JXCBM_SQD_BM, TK8JXCBM_SQD_KC, TK8JXCBM_SQD_CF, TK8JXCBM_Internal_SQD, TK8JXCCGCommUseWPModel);
 
 namespace {
 
@@ -44,6 +44,70 @@ double FloatOf(const TK8CacheItem& row, int16_t column) {
 }
 std::string TextOf(const TK8CacheItem& row, int16_t column) {
     return const_cast<TK8CacheItem&>(row).FieldByColumnID(column).AsString();
+}
+
+// Submits a purchasing bill: the question, then the head's submitted flag
+// 1, every line's pipe state 1 and a forced save.
+bool SubmitBill(trade_common_client::TK8JXCBillModel& m, const std::string& question) {
+    if (!platform::K8MsgAsk(question)) return false;
+    m.GetMasterCacheItem()->FieldByColumnID(sqhSubmitted).SetAsInteger(1);
+    auto& data = m.BillDataObj();
+    for (int i = 0; i < data.DetailCount(); ++i) data.DetailItem(i).FieldByColumnID(sqbPipeState).SetAsInteger(1);
+    return m.ForcibleSaveBill();
+}
+
+// Cancels a submission: the question, then the flag 0 and submitted lines
+// back to new, saved.
+bool UnsubmitBill(trade_common_client::TK8JXCBillModel& m, const std::string& question) {
+    if (!platform::K8MsgAsk(question)) return false;
+    m.GetMasterCacheItem()->FieldByColumnID(sqhSubmitted).SetAsInteger(0);
+    auto& data = m.BillDataObj();
+    for (int i = 0; i < data.DetailCount(); ++i) {
+        auto state = data.DetailItem(i).FieldByColumnID(sqbPipeState);
+        if (state.AsInteger() == 1) state.SetAsInteger(0);
+    }
+    return m.ForcibleSaveBill();
+}
+
+bool IsSubmitted(const trade_common_client::TK8JXCBillModel& m) {
+    return m.GetMasterCacheItem() && IntOf(*m.GetMasterCacheItem(), sqhSubmitted) == 1;
+}
+
+// A submitted bill refuses with the message.
+bool NotSubmitted(const trade_common_client::TK8JXCBillModel& m, const char* message) {
+    if (!IsSubmitted(m)) return true;
+    platform::K8MsgHint(message);
+    return false;
+}
+
+constexpr const char* kModifySubmitted = "申购单已经提交，不能再进行修改操作。";
+constexpr const char* kDeleteSubmitted = "申购单已经提交，不能再进行删除操作。";
+
+// The budget query of the current line's goods in the department; the
+// goods stock of the current line's goods in the store (0: none).
+void BudgetOfCurrentLine(TK8JXCBM_BaseD& m, platform::TQELUIActionInfo& info, int mode) {
+    const int32_t dept = m.GetMasterCacheItem() ? IntOf(*m.GetMasterCacheItem(), sqhDept) : 0;
+    if (mode == 1) {
+        info.Enabled = dept != 0;
+        return;
+    }
+    if (mode != 2) return;
+    TK8CacheItem* line = m.HasDetail() ? m.GetDetailCtrlColumnSets().CurrentItem() : nullptr;
+    TBudgetRecord r;
+    r.Items = {{dept, line ? IntOf(*line, sqbWP) : 0, 0}};
+    r.Action = baQuery;
+    r.UIUtil = m.GetOwnerFrame() ? m.GetOwnerFrame() : &m;
+    BudgetProcessForCG(r);
+}
+
+void StockOfCurrentLine(TK8JXCBM_BaseD& m, platform::TQELUIActionInfo& info, int mode, int32_t store) {
+    TK8CacheItem* line = m.HasDetail() ? m.GetDetailCtrlColumnSets().CurrentItem() : nullptr;
+    if (mode == 1) {
+        info.Enabled = line && IntOf(*line, sqbWP) != 0;
+        return;
+    }
+    if (mode != 2 || !line || IntOf(*line, sqbWP) == 0) return;
+    ShowStockYE({IntOf(*line, sqbWP), nullptr, m.GetOwnerFrame(), store});
 }
 
 }  // namespace
@@ -121,72 +185,35 @@ bool TK8JXCBM_SQD::BeforeSave() {
 }
 
 bool TK8JXCBM_SQD::BillCanModify() {
-    if (!TK8JXCBM_BaseD::BillCanModify()) return false;
-    if (HeadInt(sqhSubmitted) != 1) return true;
-    platform::K8MsgHint("申购单已经提交，不能再进行修改操作。");
-    return false;
+    return TK8JXCBM_BaseD::BillCanModify() && NotSubmitted(*this, kModifySubmitted);
 }
 
 bool TK8JXCBM_SQD::BillCanDelete() {
-    if (!TK8JXCBM_BaseD::BillCanDelete()) return false;
-    if (HeadInt(sqhSubmitted) != 1) return true;
-    platform::K8MsgHint("申购单已经提交，不能再进行删除操作。");
-    return false;
+    return TK8JXCBM_BaseD::BillCanDelete() && NotSubmitted(*this, kDeleteSubmitted);
 }
 
-bool TK8JXCBM_SQD::CheckIsAudit(bool) { return GetMasterCacheItem() && HeadInt(sqhSubmitted) == 1; }
+bool TK8JXCBM_SQD::CheckIsAudit(bool) { return IsSubmitted(*this); }
 
-bool TK8JXCBM_SQD::Submit(const std::string& question) {
-    if (!platform::K8MsgAsk(question)) return false;
-    Head().FieldByColumnID(sqhSubmitted).SetAsInteger(1);
-    auto& data = BillDataObj();
-    for (int i = 0; i < data.DetailCount(); ++i) data.DetailItem(i).FieldByColumnID(sqbPipeState).SetAsInteger(1);
-    return ForcibleSaveBill();
-}
+bool TK8JXCBM_SQD::Submit(const std::string& question) { return SubmitBill(*this, question); }
 
 bool TK8JXCBM_SQD::AuditBill(bool audit) {
     if (audit) return Submit("请确认是否要提交单据审批？\r\n注:提交后将不能再修改本单据。");
     // Cancelling a submission reopens the bill: flag 0 and submitted lines back to new.
-    if (!platform::K8MsgAsk("请确认是否要取消提交单据审批？")) return false;
-    Head().FieldByColumnID(sqhSubmitted).SetAsInteger(0);
-    auto& data = BillDataObj();
-    for (int i = 0; i < data.DetailCount(); ++i) {
-        auto state = data.DetailItem(i).FieldByColumnID(sqbPipeState);
-        if (state.AsInteger() == 1) state.SetAsInteger(0);
-    }
-    return ForcibleSaveBill();
+    return UnsubmitBill(*this, "请确认是否要取消提交单据审批？");
 }
 
 void TK8JXCBM_SQD::ActionConfirmBill(platform::TQELUIActionInfo& info, int mode) {
     if (mode == 1) {
-        info.Enabled = GetMasterCacheItem() && HeadInt(sqhSubmitted) != 1 && GetBillState() != kBillNew;
+        info.Enabled = GetMasterCacheItem() && !IsSubmitted(*this) && GetBillState() != kBillNew;
         return;
     }
     if (mode == 2) Submit("请确认是否要提交单据审批？\r\n注:提交后将不能再修改本单据。");
 }
 
-void TK8JXCBM_SQD::ActionBudgetQ(platform::TQELUIActionInfo& info, int mode) {
-    if (mode == 1) {
-        info.Enabled = GetMasterCacheItem() && HeadInt(sqhDept) != 0;
-        return;
-    }
-    if (mode != 2) return;
-    TK8CacheItem* line = GetDetailCtrlColumnSets().CurrentItem();
-    TBudgetRecord r;
-    r.Items = {{HeadInt(sqhDept), line ? IntOf(*line, sqbWP) : 0, 0}};
-    r.Action = baQuery;
-    r.UIUtil = GetOwnerFrame() ? GetOwnerFrame() : this;
-    BudgetProcessForCG(r);
-}
+void TK8JXCBM_SQD::ActionBudgetQ(platform::TQELUIActionInfo& info, int mode) { BudgetOfCurrentLine(*this, info, mode); }
 
 void TK8JXCBM_SQD::ActionWPKCQuery(platform::TQELUIActionInfo& info, int mode) {
-    TK8CacheItem* line = HasDetail() ? GetDetailCtrlColumnSets().CurrentItem() : nullptr;
-    if (mode == 1) {
-        info.Enabled = line && IntOf(*line, sqbWP) != 0;
-        return;
-    }
-    if (mode != 2 || !line || IntOf(*line, sqbWP) == 0) return;
-    ShowStockYE({IntOf(*line, sqbWP), nullptr, GetOwnerFrame(), HeadInt(sqhStore)});
+    StockOfCurrentLine(*this, info, mode, GetMasterCacheItem() ? HeadInt(sqhStore) : 0);
 }
 
 void TK8JXCBM_SQD::RemoveAllLines() {
@@ -589,6 +616,51 @@ void TK8JXCBM_SQD_CF::LoadSubDataTemplate() {
         line.FieldByColumnID(sqbUnitName).SetAsString(unit ? TextOf(*unit, 8) : std::string());
     }
     if (!entries.empty()) RefreshCtrlColumnSets();
+}
+
+// ---- internal purchase --------------------------------------------------------------------------
+
+void TK8JXCBM_Internal_SQD::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
+    TK8JXCBM_BaseD::DefineObjFilter(definer);
+    BindAction(cgaConfirm, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
+        if (mode == 1)
+            info.Enabled = GetMasterCacheItem() && !IsSubmitted(*this) && GetBillState() != kBillNew;
+        else if (mode == 2)
+            AuditBill(true);
+    });
+    BindAction(cgaBudget, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
+        BudgetOfCurrentLine(*this, info, mode);
+    });
+    BindAction(cgaWPKC, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
+        StockOfCurrentLine(*this, info, mode, 0);
+    });
+}
+
+bool TK8JXCBM_Internal_SQD::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const {
+    master = tbl_JXC_NBCGH;
+    detail = tbl_JXC_NBCGB;
+    assist = 0;
+    return true;
+}
+
+void TK8JXCBM_Internal_SQD::AfterAdd() {
+    TK8JXCBM_BaseD::AfterAdd();
+    GetMasterCacheItem()->FieldByColumnID(sqhKind).SetAsInteger(3);
+}
+
+bool TK8JXCBM_Internal_SQD::BillCanModify() {
+    return TK8JXCBM_BaseD::BillCanModify() && NotSubmitted(*this, kModifySubmitted);
+}
+
+bool TK8JXCBM_Internal_SQD::BillCanDelete() {
+    return TK8JXCBM_BaseD::BillCanDelete() && NotSubmitted(*this, kDeleteSubmitted);
+}
+
+bool TK8JXCBM_Internal_SQD::CheckIsAudit(bool) { return IsSubmitted(*this); }
+
+bool TK8JXCBM_Internal_SQD::AuditBill(bool audit) {
+    if (audit) return SubmitBill(*this, "请确认是否要提交单据？\r\n注:提交后将不能再修改本单据。");
+    return UnsubmitBill(*this, "请确认是否要取消提交单据？");
 }
 
 // ---- common-goods templates ------------------------------------------------------------------

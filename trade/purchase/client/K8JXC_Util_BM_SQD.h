@@ -155,6 +155,23 @@ public:
     void LoadSubDataTemplate();
 };
 
+// The internal purchase bill: submitted like a requisition, with no
+// requisition checks; its goods and state fields have the requisition
+// lines' column identifiers.
+class TK8JXCBM_Internal_SQD : public TK8JXCBM_BaseD {
+public:
+    K8_BILLMODEL(TK8JXCBM_Internal_SQD, 0x12020035, 0x100B);
+    std::string ModelDescription() const override { return "进销存采购-采购单"; }
+    int64_t GetBillModifyResID() override { return 0x6045; }
+    void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
+    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
+    void AfterAdd() override;
+    bool BillCanModify() override;
+    bool BillCanDelete() override;
+    bool CheckIsAudit(bool all) override;
+    bool AuditBill(bool audit) override;
+};
+
 // The common-goods templates ("常用物品维护"): a template belongs either to
 // a store or to a department, so picking one clears the other.
 class TK8JXCCGCommUseWPModel : public platform::TBizBillModel {

@@ -329,4 +329,40 @@ TEST_F(SQDTest, ATemplateBelongsToAStoreOrADepartment) {
     EXPECT_EQ(m.ModelDescription(), "常用物品维护");
 }
 
+TEST_F(SQDTest, InternalPurchaseIsSubmittedWithoutRequisitionChecks) {
+    TBillFormat f;
+    f.StdCode = "NB";
+    f.BillName = "采购单";
+    f.ModelID = TK8JXCBM_Internal_SQD::K8ModelID;
+    f.MasterTableID = tbl_JXC_NBCGH;
+    f.DetialTableID = tbl_JXC_NBCGB;
+    f.TableRelation = 1;
+    SaveBillFormat(f);
+    TK8JXCBM_Internal_SQD m;
+    m.Initialize(nullptr, &f);
+    ASSERT_TRUE(m.AddBill());
+    EXPECT_EQ(m.GetMasterCacheItem()->FieldByColumnID(sqhKind).AsInteger(), 3);
+    m.InsertItem(0, -1);
+    m.BillDataObj().DetailItem(0).FieldByColumnID(sqbWP).SetAsInteger(10);  // no quantity, no applicant: saved
+    m.UpdateActions();
+    EXPECT_FALSE(m.FindAction(cgaConfirm)->Enabled);
+    EXPECT_FALSE(m.FindAction(cgaBudget)->Enabled);  // no department
+    ASSERT_TRUE(m.SaveBill());
+    m.UpdateActions();
+    ASSERT_TRUE(m.FindAction(cgaConfirm)->Enabled);
+    user.ExpectAsk("请确认是否要提交单据？\r\n注:提交后将不能再修改本单据。", true);
+    m.ExecuteAction(cgaConfirm);
+    user.Verify();
+    EXPECT_EQ(Rows("select PipeState from jxc_nbcgb"), 1);
+    EXPECT_TRUE(m.CheckIsAudit(true));
+    user.ExpectHint("申购单已经提交，不能再进行修改操作。");
+    EXPECT_FALSE(m.ModBill());
+    // Cancelling the submission opens it again.
+    user.ExpectAsk("请确认是否要取消提交单据？", true);
+    EXPECT_TRUE(m.AuditBill(false));
+    user.Verify();
+    EXPECT_EQ(Rows("select IsSubmit from jxc_nbcgh"), 0);
+    EXPECT_EQ(Rows("select PipeState from jxc_nbcgb"), 0);
+}
+
 }  // namespace test_BMSQD
