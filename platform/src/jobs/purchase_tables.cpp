@@ -66,6 +66,7 @@ constexpr TQELColumnLabelData kSQDBColumns[] = {
     {"LastPrice", "最近进价", "0", "", 0, 0, 0, sqbLastPrice, 0, 4, 0, dtFloat, 0x10, {}},
     {"ApprvDate", "审批日期", "", "", 0, 0, 0, sqbApprvDate, 0, 0, 0, dtDateTime, 0x10, {}},
     {"Approver", "审批人", "''", "", 0, 0, 0, sqbApprover, 60, 0, 0, dtString, 0x10, {}},
+    {"PubRelation", "关联", "''", "", 0, 0, 0, sqbPubRelation, 60, 0, 0, dtString, 0x10, {}},
 };
 
 // Internal purchase bills: a head like the requisition's and lines with
@@ -91,15 +92,29 @@ constexpr TQELColumnLabelData kNBCGBColumns[] = {
 };
 
 // Purchase plan lines: the real quantity on its way to the store while the
-// state is 0 to 8.
+// state is 0 to 8; a buyer and a decision given at task assignment, with
+// the requisition line behind it by the relation key.
 constexpr TQELTableLabelData kCGJHDBTable = {"jxc_cgjhdb", "采购计划明细", tbl_JXC_CGJHDB, 0, 0, PurchaseRowClassOf(4), 0, tkOther, 4, 0};
 constexpr TQELColumnLabelData kCGJHDBColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
-    {"WPID", "物品", "0", "", tbl_Goods, 1, 0, 0x20, 0, 0, 0, dtInteger, 0x10, {}},
-    {"StoreID", "仓库", "0", "", 0, 0, 0, 0x21, 0, 0, 0, dtInteger, 0x10, {}},
-    {"RealQty", "采购数量", "0", "", 0, 0, 0, 0x22, 0, 4, 0, dtFloat, 0x10, {}},
-    {"PipeState", "流程状态", "0", "", 0, 0, 0, 0x23, 0, 0, 0, dtInteger, 0x10, {}},
-    {"SQDBID", "申购单明细", "0", "", 0, 0, 0, 0x24, 0, 0, 0, dtInteger, 0x10, {}},
+    {"WPID", "物品", "0", "", tbl_Goods, 1, 0, jhbWP, 0, 0, 1, dtInteger, 0x10, {}},
+    {"WPCode", "物品代码", "''", "", tbl_Goods, 6, 0, jhbWPCode, 60, 0, 1, dtString, 0x10, {}},
+    {"WPName", "物品名称", "''", "", tbl_Goods, 8, 0, jhbWPName, 60, 0, 1, dtString, 0x10, {}},
+    {"WPModel", "规格型号", "''", "", 0, 0, 0, jhbWPModel, 60, 0, 0, dtString, 0x10, {}},
+    {"JLDWName", "计量单位", "''", "", 0, 0, 0, jhbUnitName, 60, 0, 0, dtString, 0x10, {}},
+    {"Mark", "标记", "0", "", 0, 0, 0, jhbMark, 0, 0, 0, dtInteger, 0x10, {}},
+    {"RealQty", "采购数量", "0", "", 0, 0, 0, jhbRealQty, 0, 4, 0, dtFloat, 0x10, {}},
+    {"StoreID", "仓库", "0", "", 0, 0, 0, jhbStore, 0, 0, 0, dtInteger, 0x10, {}},
+    {"PipeState", "流程状态", "0", "", 0, 0, 0, jhbPipeState, 0, 0, 0, dtInteger, 0x10, {}},
+    {"CGYID", "采购员", "0", "", tbl_Staff, 1, 0, jhbBuyer, 0, 0, 2, dtInteger, 0x10, {}},
+    {"CGYName", "采购员名称", "''", "", tbl_Staff, 8, 0, jhbBuyerName, 60, 0, 2, dtString, 0x10, {}},
+    {"ApproveRemark", "审批备注", "''", "", 0, 0, 0, jhbApproveRemark, 250, 0, 0, dtString, 0x10, {}},
+    {"SQRemark", "申购备注", "''", "", 0, 0, 0, jhbSQRemark, 250, 0, 0, dtString, 0x10, {}},
+    {"BusiYear", "业务年度", "0", "", 0, 0, 0, jhbYear, 0, 0, 0, dtInteger, 0x10, {}},
+    {"OrgID", "单位", "0", "", 0, 0, 0, jhbOrg, 0, 0, 0, dtInteger, 0x10, {}},
+    {"Executor", "执行人", "''", "", 0, 0, 0, jhbExecutor, 60, 0, 0, dtString, 0x10, {}},
+    {"AssignDate", "分配日期", "", "", 0, 0, 0, jhbAssignDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"PubRelation", "关联", "''", "", 0, 0, 0, jhbPubRelation, 60, 0, 0, dtString, 0x10, {}},
 };
 
 // Acceptance lines: the inspected quantity on its way while the state is 0

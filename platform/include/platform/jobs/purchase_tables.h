@@ -75,6 +75,29 @@ enum : int16_t {
     sqbLastPrice = 0x46,   // last accepted purchase price
     sqbApprvDate = 0x47,
     sqbApprover = 0x48,
+    sqbPubRelation = 0x49, // the key the plan lines refer to it by
+};
+
+// Columns of the purchase plan lines.
+enum : int16_t {
+    jhbWP = 0x20,          // goods ID, code 0x21, name 0x22
+    jhbWPCode = 0x21,
+    jhbWPName = 0x22,
+    jhbWPModel = 0x24,
+    jhbUnitName = 0x25,
+    jhbMark = 0x2D,        // -1 marks the line
+    jhbRealQty = 0x30,     // purchase quantity
+    jhbStore = 0x31,
+    jhbPipeState = 0x3B,   // the decision at task assignment
+    jhbBuyer = 0x3D,       // buyer ID and name (0x3E)
+    jhbBuyerName = 0x3E,
+    jhbApproveRemark = 0x40,
+    jhbYear = 0x41,
+    jhbOrg = 0x42,
+    jhbExecutor = 0x43,
+    jhbAssignDate = 0x44,
+    jhbPubRelation = 0x45,
+    jhbSQRemark = 0x51,
 };
 
 // Columns of the common-goods templates.
