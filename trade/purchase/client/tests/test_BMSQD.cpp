@@ -31,18 +31,21 @@ protected:
         db->Execute("insert into JC_ZY (RwID, StdCode, StdName, Level, BMID) values (1, '01', 'admin', -1, 3)");
         db->Execute("insert into jxc_Store (RwID, StdCode, StdName, Level, BMID) values (5, '05', '主仓库', 1, 3)");
         db->Execute("update JC_WP set StoreID = 5, MaxQty = 100, SafeQty = 50 where RwID in (10, 11)");
-        for (auto [number, name] : {std::pair{0x1002, "部门申购单"}, std::pair{0x1009, "库房申购单"}, std::pair{0x100A, "厨房申购单"}}) {
-            TBillFormat f;
-            f.StdCode = std::to_string(number);
-            f.BillName = name;
-            f.ModelID = number;
-            f.MasterTableID = tbl_JXC_SQDH;
-            f.DetialTableID = tbl_JXC_SQDB;
-            f.TableRelation = 1;
-            SaveBillFormat(f);
-            formats[number] = f;
-        }
+        for (auto [number, name] : {std::pair{0x1002, "部门申购单"}, std::pair{0x1009, "库房申购单"}, std::pair{0x100A, "厨房申购单"}})
+            formats[number] = FormatOf(number, name, tbl_JXC_SQDH, tbl_JXC_SQDB);
         service.Answer<TSGBillApproveJob>(purchase_jobs::jm_sgba_SaveTrackApprove, [](TSGBillApproveJob&) {});
+    }
+    // A stored format of the bill-model number on the tables.
+    static TBillFormat FormatOf(int32_t number, const char* name, uint32_t head, uint32_t lines) {
+        TBillFormat f;
+        f.StdCode = std::to_string(number);
+        f.BillName = name;
+        f.ModelID = number;
+        f.MasterTableID = head;
+        f.DetialTableID = lines;
+        f.TableRelation = 1;
+        SaveBillFormat(f);
+        return f;
     }
     void Option(int32_t type, const char* key, int64_t value, std::string text = {}) {
         auto& store = session.Context().GetAppOptInfoProvider();
@@ -300,14 +303,7 @@ TEST_F(SQDTest, KitchenTemplateLoadsKnownGoodsAndDropsZeroLines) {
 }
 
 TEST_F(SQDTest, ATemplateBelongsToAStoreOrADepartment) {
-    TBillFormat f;
-    f.StdCode = "CY";
-    f.BillName = "常用物品";
-    f.ModelID = TK8JXCCGCommUseWPModel::K8ModelID;
-    f.MasterTableID = tbl_JXC_CommUseWPH;
-    f.DetialTableID = tbl_JXC_CommUseWPB;
-    f.TableRelation = 1;
-    SaveBillFormat(f);
+    TBillFormat f = FormatOf(TK8JXCCGCommUseWPModel::K8ModelID, "常用物品", tbl_JXC_CommUseWPH, tbl_JXC_CommUseWPB);
     TK8JXCCGCommUseWPModel m;
     m.Initialize(nullptr, &f);
     ASSERT_TRUE(m.Add());
@@ -330,14 +326,7 @@ TEST_F(SQDTest, ATemplateBelongsToAStoreOrADepartment) {
 }
 
 TEST_F(SQDTest, InternalPurchaseIsSubmittedWithoutRequisitionChecks) {
-    TBillFormat f;
-    f.StdCode = "NB";
-    f.BillName = "采购单";
-    f.ModelID = TK8JXCBM_Internal_SQD::K8ModelID;
-    f.MasterTableID = tbl_JXC_NBCGH;
-    f.DetialTableID = tbl_JXC_NBCGB;
-    f.TableRelation = 1;
-    SaveBillFormat(f);
+    TBillFormat f = FormatOf(TK8JXCBM_Internal_SQD::K8ModelID, "采购单", tbl_JXC_NBCGH, tbl_JXC_NBCGB);
     TK8JXCBM_Internal_SQD m;
     m.Initialize(nullptr, &f);
     ASSERT_TRUE(m.AddBill());
