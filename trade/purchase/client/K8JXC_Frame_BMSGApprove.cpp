@@ -70,6 +70,7 @@ TFrmBMSGApprove::~TFrmBMSGApprove() { GvApprove.SetDataEvent(nullptr); }
 void TFrmBMSGApprove::InitFrame() {
     TK8ClientBaseFrame::InitFrame();
     SetAlign(platform::alClient);
+    SetCaption(TitleLabel.Caption());
 }
 
 void TFrmBMSGApprove::CustomizeFrame() {

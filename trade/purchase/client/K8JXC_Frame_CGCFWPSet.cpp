@@ -99,6 +99,7 @@ void TK8JXC_Frame_CGCFWPSet::LoadWPTree() {
             node.Text = RowText(r, 6) + "   " + RowText(r, 8);
             node.ImageIndex = node.SelectedIndex = kImgGoods;
         });
+    root.Expand();  // the first level shows at once
 }
 
 void TK8JXC_Frame_CGCFWPSet::AppendGoods(platform::TK8CacheItem& row, int at) {
