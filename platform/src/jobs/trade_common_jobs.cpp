@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/errors.h"
+#include "platform/core/format.h"
+
 namespace platform::trade_common_jobs {
 
-K8_RECORDS_DEFINE(TBillIDPair);
+K8_RECORDS_DEFINE(TBillIDPair, TJXCConfigData);
+
+bool& TJXCConfigData::FlagAt(int pos) {
+    if (pos >= 4 && pos <= 18) return Flags[size_t(pos - 4)];
+    if (pos >= 24 && pos <= 26) return MoreFlags[size_t(pos - 24)];
+    throw EQELException(Format("配置项位置 %d 无效。", {pos}));
+}
 
 TBZQty CalcBZQty(double qty, double rate) {
     TBZQty r;

@@ -165,7 +165,10 @@ TEST(SystemTables, GoodsCategoriesAreNotSelectable) {
 TEST(SystemTables, StockWarningAndSupplierProposalQueries) {
     auto db = TSqlDatabase::Open(":memory:");
     db->ExecScript(
-        // The purchasing module's own bill lines that the warning counts.
+        // The purchasing module's own bill lines that the warning counts, in
+        // this test's own shapes of the tables.
+        "drop table if exists cgthdh; drop table if exists cgthdb; drop table if exists jxc_sqdb;"
+        "drop table if exists jxc_cgjhdb; drop table if exists jxc_shdb; drop table if exists jxc_xjd_p;"
         "create table cgthdh (rwid INTEGER PRIMARY KEY, billstate INTEGER);"
         "create table cgthdb (masterid INTEGER, Storeid INTEGER, wpid INTEGER, ReturnNumber NUMERIC);"
         "create table jxc_sqdb (Storeid INTEGER, wpid INTEGER, pipestate INTEGER, rqrQty NUMERIC);"

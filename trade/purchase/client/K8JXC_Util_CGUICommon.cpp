@@ -3,11 +3,30 @@
 #include <algorithm>
 
 #include "K8JXC_Job_DeptBudget.h"
+#include "K8JXC_Util_CreatePzIntf.h"
 #include "platform/core/text.h"
+#include "platform/data/cacheitem.h"
+#include "platform/data/uicontext.h"
+#include "platform/ledgerops/audit.h"
 
 namespace purchase_client {
 
 using purchase_jobs::TDeptBudgetJob;
+
+bool GetCurrUserInfo(platform::TQELFilterParticipant& sender, platform::TK8CacheItem*& department,
+                     platform::TK8CacheItem*& employee) {
+    TCGGetCurrUserDepartFilterAtom atom;
+    sender.DoFilterObject(atom, 1);
+    department = atom.Department;
+    employee = atom.Employee;
+    return department && employee;
+}
+
+int32_t GetCurrUserDeptID(platform::TQELFilterParticipant& sender) {
+    platform::TK8CacheItem *department = nullptr, *employee = nullptr;
+    if (!GetCurrUserInfo(sender, department, employee)) return -1;
+    return department->FieldByColumnID(1).AsInteger();
+}
 
 TBudgetType JxcBudget_GetType(int32_t deptID) {
     auto request = platform::NewRequestFor(kCGServiceID, 0, 3);
@@ -37,6 +56,43 @@ void JxcBudget_UpdateYe(platform::IQELRequest& request, platform::TQELCollection
     auto& job = request.AddFor<TDeptBudgetJob>(purchase_jobs::jm_jxc_db_UpdateYe, kCGServiceID);
     while (!rows.IsEmpty()) job.Add(rows.Extract(rows.Count() - 1));
     if (!deferred) request.Execute();
+}
+
+// Things: service, caption, object, template, bill type, kind, model class,
+// three reserved words, level, runnable.
+const platform::TThingRecord CR_JXC_CG_Thing_PzTemplate = {0, "凭证模板", 0, 0, 0, CGPzTemplateThingKind, 0, 0, 0, 0, 0, 0, {}};
+
+TBaseSetupManager::TBaseSetupManager(platform::TComponent* owner) {
+    ConsoleFrameID = platform::cls_ConsoleFrame;
+    provider_ = std::make_unique<TCgCreatePzDataProvider>(owner, platform::FindCurrentUIContext());
+}
+
+TBaseSetupManager::~TBaseSetupManager() = default;
+
+void TBaseSetupManager::CreateThingList(std::vector<platform::TThingRecord>& list) {
+    list.clear();
+    list.push_back(CR_JXC_CG_Thing_PzTemplate);
+    TCgCreatePzDataProvider provider(nullptr, platform::FindCurrentUIContext());
+    const platform::TCreatePzObjectList& objects = provider.GetCreatePzObjects();
+    for (int i = 0; i < objects.Count(); ++i) {
+        const auto& object = objects.Items(i);
+        platform::TThingRecord node;
+        node.Service = kCGServiceID;
+        node.BillType = object.Data.ObjectID;
+        node.TemplateID = -1;
+        node.Caption = object.Data.Name;
+        node.Level = 1;
+        node.Runnable = 0;
+        node.ManagerID = CGPzTemplateThingKind;
+        node.Register = CR_CgRegister_JXC_CG;
+        list.push_back(node);
+        platform::AddPzTemplateThings(list, object.Data.ObjectID, kCGServiceID, CR_CgRegister_JXC_CG);
+    }
+}
+
+platform::TOperationManager* TBaseSetupManager::Login(int index, const platform::TThingRecord& thing) {
+    const platform::TThingRecord copy = thing;
+    return TConsoleManager::Login(index, copy);
 }
 
 void PrepareStringsForPrint(std::vector<std::string>& texts) {
