@@ -114,6 +114,7 @@ TEST_F(QalysPactScreensTest, ConditionScreensShowTheirBoxes) {
         {"PayAudit_YXR", 0x1259005a, 0x12590059, "基建项目|合同编号|施工单位"},
         {"ProjAudit", 0x12590040, 0x1259003f, "基建项目"},
         {"HTMX", 0x1259003e, 0x1259003d, "项    目|乙方单位|金额(从)|(到)|确认选项"},
+        {"PactPreView", 0x1259003a, 0x12590039, "基建项目|包括已付清合同|乙方单位|合同类型|合同编号|条款横向展示"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Member);
