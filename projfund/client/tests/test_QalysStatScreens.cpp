@@ -1,0 +1,119 @@
+// The statistics trees: the total row adds up the shallowest level only
+// (every node already holds its descendants), the investment ratio of a row
+// and of the totals, the key columns by kind, and the double click that
+// opens nothing on the total row.
+
+#include <gtest/gtest.h>
+
+#include "K8_Frame_Qalys_XMZJ_ProjTgtStat.h"
+#include "K8_Util_QalysFilter_XMZJ_Ivst.h"
+#include "XMZJQueryTables.h"
+#include "platform/analysis/queryfiller.h"
+#include "platform/screens/framemgr.h"
+
+namespace test_QalysStatScreens {
+
+using namespace projfund_client;
+using platform::TQELClientBaseFrame;
+
+class QalysStatScreensTest : public xmzjquerytest::TQueryTest {
+protected:
+    ~QalysStatScreensTest() override { platform::GetFrameMgr().CloseAll(); }
+
+    template <class B>
+    void Show(platform::ClassID screen, TStatisticType kind,
+              const std::function<void(TK8_Frame_Qalys_ProjTgtStat&)>& act) {
+        auto b = Builder<B>();
+        b->StatType = kind;
+        b->Data.MoneySrcCodes = "01";
+        f.session.User().ExpectModalFrame(screen, [&](TQELClientBaseFrame& base) {
+            act(dynamic_cast<TK8_Frame_Qalys_ProjTgtStat&>(base));
+            base.SetModalResult(platform::mrCancel);
+        });
+        platform::ShowFixQueryFrame(nullptr, 4, screen, std::move(b));
+        f.session.User().Verify();
+    }
+    // Fills the screen again from the rows given (Level, Code, Name, amounts).
+    void Refill(TK8_Frame_Qalys_ProjTgtStat& q, const std::string& rows) {
+        q.SetDataSet(f.session.Context().OpenRecordSet(rows));
+        q.RefreshGridDatas();
+    }
+    // The total row: "code|amount|..." of the fields.
+    static std::string TotalRow(TK8_Frame_Qalys_ProjTgtStat& q, const std::vector<const char*>& fields) {
+        auto& grid = q.GetGridView();
+        std::string line = grid.Cells(q.ColByColumnName("Code"), grid.RowCount() - 1);
+        for (const char* f : fields) line += "|" + grid.Cells(q.ColByColumnName(f), grid.RowCount() - 1);
+        return line;
+    }
+    platform::TQELSqlQueryService sqlService;
+};
+
+TEST_F(QalysStatScreensTest, TotalOfTheShallowestLevel) {
+    const struct {
+        const char* Case;
+        const char* Rows;
+        const char* Total;
+    } cases[] = {
+        {"levels 1 and 2",
+         "select 1 Level, '01' Code, '交通' Name, 100 SumMoney union all select -2, '0101', '  公路', 60 union all "
+         "select -2, '0102', '  铁路', 40 union all select -1, '02', '水利', 50",
+         "合    计|150.00"},
+        {"shallowest level 2",
+         "select 2 Level, '0101' Code, '  公路' Name, 30 SumMoney union all select -3, '010101', '    国道', 30 "
+         "union all select -2, '0102', '  铁路', 20",
+         "合    计|50.00"},
+        {"all level 0", "select 0 Level, '01' Code, '交通' Name, 30 SumMoney union all select 0, '02', '水利', 20",
+         "合    计|0.00"},
+    };
+    Show<TQalysProjTgtStat>(0x1259005e, stProjWay, [&](TK8_Frame_Qalys_ProjTgtStat& q) {
+        EXPECT_EQ(q.GetGridView().Columns(q.ColByColumnName("Name")).Caption, "所属行业");
+        EXPECT_EQ(q.K8L_Condic.Caption(), "资金性质：01-    ");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Case);
+            Refill(q, c.Rows);
+            EXPECT_EQ(TotalRow(q, {"sumMoney"}), c.Total);
+        }
+        // The total row and a head row open nothing.
+        auto& grid = q.GetGridView();
+        grid.FocusCell(q.ColByColumnName("Code"), grid.RowCount() - 1);
+        q.GridViewDblClick();
+        grid.FocusCell(q.ColByColumnName("Code"), q.GetHeadRowCount());
+        q.GridViewDblClick();
+        f.session.User().Verify();
+    });
+}
+
+// 200 planned and 50 disbursed → 25.00; nothing planned → no ratio; the
+// total row shows the ratio of the totals.
+TEST_F(QalysStatScreensTest, InvestmentRatios) {
+    Show<TQalysIvstPlanStat>(0x12590060, stMoneySrc, [&](TK8_Frame_Qalys_ProjTgtStat& q) {
+        EXPECT_EQ(q.GetGridView().Columns(q.ColByColumnName("Name")).Caption, "资金性质名称");
+        Refill(q, "select 1 Level, '01' Code, '财政' Name, 200 SumMoney, 50 YBMoney, 150 WBMoney, 0.00 APRTRatio "
+                  "union all select -2, '0101', '  中央', 200, 50, 150, 0 union all "
+                  "select -1, '02', '自筹', 0, 0, 0, 0");
+        auto& grid = q.GetGridView();
+        const int ratio = q.ColByColumnName("APRTRatio"), code = q.ColByColumnName("Code");
+        std::vector<std::string> ratios;
+        for (int r = q.GetHeadRowCount() + 1; r < grid.RowCount() - 1; ++r)
+            ratios.push_back(grid.Cells(code, r) + " " + grid.Cells(ratio, r));
+        EXPECT_EQ(ratios, (std::vector<std::string>{"01 25.00", "0101 25.00", "02 "}));
+        EXPECT_EQ(TotalRow(q, {"sumMoney", "YBMoney", "WBMoney", "APRTRatio"}), "合    计|200.00|50.00|150.00|25.00");
+        Refill(q, "select 1 Level, '02' Code, '自筹' Name, 0 SumMoney, 0 YBMoney, 0 WBMoney, 0.00 APRTRatio");
+        EXPECT_EQ(TotalRow(q, {"sumMoney", "APRTRatio"}), "合    计|0.00|");
+    });
+}
+
+// The statistics on the fixture's plans: the amounts reach their columns.
+TEST_F(QalysStatScreensTest, FilledFromTheBuilders) {
+    Show<TQalysIvstPlanStat>(0x12590060, stProjWay, [&](TK8_Frame_Qalys_ProjTgtStat& q) {
+        auto& grid = q.GetGridView();
+        ASSERT_GT(grid.RowCount(), q.GetHeadRowCount() + 1);
+        EXPECT_NE(TotalRow(q, {"sumMoney"}), "合    计|0.00");
+    });
+    Show<TQalysBudgtPayStat>(0x12590062, stProject, [&](TK8_Frame_Qalys_ProjTgtStat& q) {
+        EXPECT_EQ(q.GetGridView().Columns(q.ColByColumnName("Code")).Caption, "项目编码");
+        EXPECT_EQ(q.ColByColumnName("APRTRatio"), -1);
+    });
+}
+
+}  // namespace test_QalysStatScreens
