@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "K8_Frame_Condic_XMZJ_ProjTgtStat.h"
 #include "K8_Frame_Qalys_XMZJ_ProjTgtStat.h"
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
 #include "XMZJQueryTables.h"
@@ -114,6 +115,68 @@ TEST_F(QalysStatScreensTest, FilledFromTheBuilders) {
         EXPECT_EQ(q.GetGridView().Columns(q.ColByColumnName("Code")).Caption, "项目编码");
         EXPECT_EQ(q.ColByColumnName("APRTRatio"), -1);
     });
+}
+
+// OK as a table: target statistics without a money source stay open with
+// the message; investment statistics take it as it is.
+TEST_F(QalysStatScreensTest, MoneySourceRequiredForTargetStatistics) {
+    const struct {
+        platform::ClassID Condition;
+        const char* Source;
+        const char* Message;
+    } cases[] = {{0x1259005d, "", "资金性质不可为空！"}, {0x1259005d, "01", ""}, {0x1259005f, "", ""}, {0x12590061, "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Condition) + " " + c.Source);
+        std::unique_ptr<TQalysProjTgtStat> b = c.Condition == 0x1259005d ? Builder<TQalysProjTgtStat>()
+                                               : c.Condition == 0x1259005f
+                                                   ? std::unique_ptr<TQalysProjTgtStat>(Builder<TQalysIvstPlanStat>())
+                                                   : std::unique_ptr<TQalysProjTgtStat>(Builder<TQalysBudgtPayStat>());
+        bool stayedOpen = false;
+        f.session.User().ExpectModalFrame(c.Condition, [&](TQELClientBaseFrame& base) {
+            auto& fr = dynamic_cast<TK8_Frame_Condic_ProjTgtStat&>(base);
+            fr.K8LBE_MoneySrc.UserSetValue(c.Source);
+            fr.K8LE_ZIRCode.UserSetValue("Z-1");
+            if (*c.Message) f.session.User().ExpectHint(c.Message);
+            fr.K8Button_OkClick();
+            if (fr.GetModalResult() == platform::mrNone) {
+                stayedOpen = true;
+                fr.K8Button_CancelClick();
+            }
+        });
+        const int result = platform::GetFrameMgr().ShowModalFrame(nullptr, c.Condition, b.get());
+        f.session.User().Verify();
+        EXPECT_EQ(stayedOpen, *c.Message != 0);
+        EXPECT_EQ(result, *c.Message ? platform::mrCancel : platform::mrOk);
+        EXPECT_EQ(b->Files.DNVFileCode, "Z-1");
+    }
+}
+
+// The kinds each list offers; a stored kind the list lacks chooses nothing,
+// one past the kinds chooses the first.
+TEST_F(QalysStatScreensTest, StatisticKinds) {
+    const struct {
+        platform::ClassID Condition;
+        int Stored;
+        int Items, Chosen, Kept;
+    } cases[] = {{0x1259005d, 3, 4, 3, 3}, {0x1259005d, 9, 4, 0, 0}, {0x1259005f, 3, 3, -1, 3}, {0x1259005f, 1, 3, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Condition) + " " + std::to_string(c.Stored));
+        std::unique_ptr<TQalysProjTgtStat> b = c.Condition == 0x1259005d
+                                                   ? Builder<TQalysProjTgtStat>()
+                                                   : std::unique_ptr<TQalysProjTgtStat>(Builder<TQalysIvstPlanStat>());
+        b->StatType = TStatisticType(c.Stored);
+        f.session.User().ExpectModalFrame(c.Condition, [&](TQELClientBaseFrame& base) {
+            auto& fr = dynamic_cast<TK8_Frame_Condic_ProjTgtStat&>(base);
+            EXPECT_EQ(fr.K8LCB_StatType.Count(), c.Items);
+            EXPECT_EQ(fr.K8LCB_StatType.ItemIndex(), c.Chosen);
+            EXPECT_EQ(fr.K8LBE_TgtProj.Visible(), c.Condition == 0x1259005d);
+            EXPECT_EQ(fr.K8LBEXMID.Visible(), c.Condition != 0x1259005d);
+            fr.K8Button_CancelClick();
+        });
+        platform::GetFrameMgr().ShowModalFrame(nullptr, c.Condition, b.get());
+        f.session.User().Verify();
+        EXPECT_EQ(int(b->StatType), c.Kept);
+    }
 }
 
 }  // namespace test_QalysStatScreens
