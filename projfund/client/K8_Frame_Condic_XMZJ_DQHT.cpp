@@ -1,5 +1,6 @@
 #include "K8_Frame_Condic_XMZJ_DQHT.h"
 
+#include "K8_Frame_XMZJ_QalysMember.h"
 #include "K8_Util_QalysFilter_XMZJ_Pact.h"
 
 namespace projfund_client {
@@ -62,31 +63,16 @@ void TK8_Frame_Condic_DQHT::CtlsChangeValue(platform::TControl& c) {
 }
 
 void TK8_Frame_Condic_DQHT::EditChangeValue(platform::TControl& c, uint16_t, platform::TShiftState) {
-    auto [code, name] = FieldsOf(c);
-    auto* box = dynamic_cast<platform::TEdit*>(&c);
-    if (!code || !box) return;
-    *code = box->Text();
-    name->clear();
+    XMZJTypedCode(c, FieldsOf(c));
 }
 
 void TK8_Frame_Condic_DQHT::SetCtlsEvent(bool clear) {
     TK8AbsFixQAlysCondiBaseFrame::SetCtlsEvent(clear);
-    auto change = [this, clear](platform::TControl& c) {
-        return clear ? platform::TNotifyEvent{}
-                     : platform::TNotifyEvent([this, &c](platform::TComponent&) { CtlsChangeValue(c); });
-    };
-    for (TK8XMZJButtonEdit* b : ButtonEdits()) {
-        b->OnButtonClick = change(*b);
-        b->OnKeyUp = clear ? decltype(b->OnKeyUp){}
-                           : [this, b](platform::TComponent&, uint16_t& key, platform::TShiftState shift) {
-                                 EditChangeValue(*b, key, shift);
-                             };
-    }
-    K8SEDays.OnChange = change(K8SEDays);
-    K8CheckBox_IsDQSrch.OnClick = change(K8CheckBox_IsDQSrch);
-    K8LabeledCurrencyEdit_MoneyFrom.OnChange = change(K8LabeledCurrencyEdit_MoneyFrom);
-    K8LabeledCurrencyEdit_MoneyTo.OnChange = change(K8LabeledCurrencyEdit_MoneyTo);
-    K8LE_PactCode.OnChange = change(K8LE_PactCode);
+    const std::vector<TK8XMZJButtonEdit*> buttons = ButtonEdits();
+    const std::vector<platform::TControl*> others{&K8SEDays, &K8CheckBox_IsDQSrch, &K8LabeledCurrencyEdit_MoneyFrom, &K8LabeledCurrencyEdit_MoneyTo, &K8LE_PactCode};
+    XMZJAttachBoxes(
+        clear, buttons, others, [this](platform::TControl& c) { CtlsChangeValue(c); },
+        [this](platform::TControl& c, uint16_t key, platform::TShiftState shift) { EditChangeValue(c, key, shift); });
 }
 
 }  // namespace projfund_client

@@ -1,5 +1,6 @@
 #include "K8_Frame_Condic_XMZJ_HTMX.h"
 
+#include "K8_Frame_XMZJ_QalysMember.h"
 #include "K8_Util_QalysFilter_XMZJ_Pact.h"
 
 namespace projfund_client {
@@ -62,29 +63,16 @@ void TK8_Frame_Condic_HTMX::CtlsChangeValue(platform::TControl& c) {
 }
 
 void TK8_Frame_Condic_HTMX::EditChangeValue(platform::TControl& c, uint16_t, platform::TShiftState) {
-    auto [code, name] = FieldsOf(c);
-    auto* box = dynamic_cast<platform::TEdit*>(&c);
-    if (!code || !box) return;
-    *code = box->Text();
-    name->clear();
+    XMZJTypedCode(c, FieldsOf(c));
 }
 
 void TK8_Frame_Condic_HTMX::SetCtlsEvent(bool clear) {
     TK8AbsFixQAlysCondiBaseFrame::SetCtlsEvent(clear);
-    auto change = [this, clear](platform::TControl& c) {
-        return clear ? platform::TNotifyEvent{}
-                     : platform::TNotifyEvent([this, &c](platform::TComponent&) { CtlsChangeValue(c); });
-    };
-    for (TK8XMZJButtonEdit* b : {&K8LBEFKXM, &K8LBEYFDW}) {
-        b->OnButtonClick = change(*b);
-        b->OnKeyUp = clear ? decltype(b->OnKeyUp){}
-                           : [this, b](platform::TComponent&, uint16_t& key, platform::TShiftState shift) {
-                                 EditChangeValue(*b, key, shift);
-                             };
-    }
-    for (platform::TRadioButton* rb : {&K8RBALL, &K8RBIsConfirm, &K8RBNotConfirm}) rb->OnClick = change(*rb);
-    K8LabeledCurrencyEdit_MoneyFrom.OnChange = change(K8LabeledCurrencyEdit_MoneyFrom);
-    K8LabeledCurrencyEdit_MoneyTo.OnChange = change(K8LabeledCurrencyEdit_MoneyTo);
+    const std::vector<TK8XMZJButtonEdit*> buttons = std::vector<TK8XMZJButtonEdit*>{&K8LBEFKXM, &K8LBEYFDW};
+    const std::vector<platform::TControl*> others{&K8RBALL, &K8RBIsConfirm, &K8RBNotConfirm, &K8LabeledCurrencyEdit_MoneyFrom, &K8LabeledCurrencyEdit_MoneyTo};
+    XMZJAttachBoxes(
+        clear, buttons, others, [this](platform::TControl& c) { CtlsChangeValue(c); },
+        [this](platform::TControl& c, uint16_t key, platform::TShiftState shift) { EditChangeValue(c, key, shift); });
 }
 
 }  // namespace projfund_client

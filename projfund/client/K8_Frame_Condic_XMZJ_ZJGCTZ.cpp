@@ -1,5 +1,6 @@
 #include "K8_Frame_Condic_XMZJ_ZJGCTZ.h"
 
+#include "K8_Frame_XMZJ_QalysMember.h"
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
 
 namespace projfund_client {
@@ -82,31 +83,16 @@ void TK8_Frame_Condic_ZJGCTZ::CtlsChangeValue(platform::TControl& c) {
 }
 
 void TK8_Frame_Condic_ZJGCTZ::EditChangeValue(platform::TControl& c, uint16_t, platform::TShiftState) {
-    auto [code, name] = FieldsOf(c);
-    auto* box = dynamic_cast<platform::TEdit*>(&c);
-    if (!code || !box) return;
-    *code = box->Text();
-    name->clear();
+    XMZJTypedCode(c, FieldsOf(c));
 }
 
 void TK8_Frame_Condic_ZJGCTZ::SetCtlsEvent(bool clear) {
     TK8AbsFixQAlysCondiBaseFrame::SetCtlsEvent(clear);
-    auto change = [this, clear](platform::TControl& c) {
-        return clear ? platform::TNotifyEvent{}
-                     : platform::TNotifyEvent([this, &c](platform::TComponent&) { CtlsChangeValue(c); });
-    };
-    for (TK8XMZJButtonEdit* b : ButtonEdits()) {
-        b->OnButtonClick = change(*b);
-        b->OnKeyUp = clear ? decltype(b->OnKeyUp){}
-                           : [this, b](platform::TComponent&, uint16_t& key, platform::TShiftState shift) {
-                                 EditChangeValue(*b, key, shift);
-                             };
-    }
-    K8LabeledComboBox_SFKType.OnChange = change(K8LabeledComboBox_SFKType);
-    K8CB_IcldPrePay.OnClick = change(K8CB_IcldPrePay);
-    K8LE_Code.OnChange = change(K8LE_Code);
-    K8DPEstrDate.OnChange = change(K8DPEstrDate);
-    K8DPEtilDate.OnChange = change(K8DPEtilDate);
+    const std::vector<TK8XMZJButtonEdit*> buttons = ButtonEdits();
+    const std::vector<platform::TControl*> others{&K8LabeledComboBox_SFKType, &K8CB_IcldPrePay, &K8LE_Code, &K8DPEstrDate, &K8DPEtilDate};
+    XMZJAttachBoxes(
+        clear, buttons, others, [this](platform::TControl& c) { CtlsChangeValue(c); },
+        [this](platform::TControl& c, uint16_t key, platform::TShiftState shift) { EditChangeValue(c, key, shift); });
 }
 
 }  // namespace projfund_client

@@ -1,5 +1,6 @@
 #include "K8_Frame_Qalys_XMZJ_DQHT.h"
 
+#include "K8_Frame_XMZJ_QalysMember.h"
 #include "K8_Frame_XMZJ_QalysTable.h"
 #include "K8_Util_QalysFilter_XMZJ_Pact.h"
 #include "platform/analysis/queryfiller.h"
@@ -82,19 +83,11 @@ void TK8_Frame_Qalys_DQHT::ShowColumn(const char* field, bool shown) {
 void TK8_Frame_Qalys_DQHT::FillTitleBar() {
     std::string hint;
     if (const auto* b = dynamic_cast<const TQalysDQHT*>(&GetFilter())) {
-        const struct {
-            const char* Format;
-            const std::string &Code, &Name;
-            const char *CodeField, *NameField;
-        } parts[] = {{"项目：%s %s  ", b->Data.ProjCode, b->Data.ProjName, "XMID", "XMMC"},
-                     {"乙方单位：%s %s  ", b->Data.UnitCode, b->Data.UnitName, "SKDWID", "SKDWMC"},
-                     {"付款类型：%s %s  ", b->Data.PayTypeCode, b->Data.PayTypeName, "FKLXID", "FKLXMC"}};
-        for (const auto& p : parts) {
-            if (p.Code.empty()) continue;
-            XMZJAppendHint(hint, p.Format, p.Code, p.Name);
-            ShowColumn(p.CodeField, false);
-            ShowColumn(p.NameField, false);
-        }
+        const TXMZJHintPart parts[] = {
+            {"项目：%s %s  ", b->Data.ProjCode, b->Data.ProjName, "XMID", "XMMC"},
+            {"乙方单位：%s %s  ", b->Data.UnitCode, b->Data.UnitName, "SKDWID", "SKDWMC"},
+            {"付款类型：%s %s  ", b->Data.PayTypeCode, b->Data.PayTypeName, "FKLXID", "FKLXMC"}};
+        hint = XMZJHintHidingColumns(*this, parts);
     }
     K8LB_Hint.SetCaption(hint);
 }

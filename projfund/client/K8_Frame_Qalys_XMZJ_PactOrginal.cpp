@@ -42,19 +42,10 @@ void TK8_Frame_Qalys_PactOrginal::FillTitleBar() {
     std::string hint;
     if (const auto* b = dynamic_cast<const TQlysXMSFKBase*>(&GetFilter())) {
         const TCondicXMSFKZZ& d = b->Data;
-        const struct {
-            const char* Format;
-            const std::string &Code, &Name;
-            const char *CodeField, *NameField;
-        } parts[] = {{"项目：%s %s  ", d.ProjCodes, d.ProjNames, "XMID", "XMMC"},
-                     {"乙方单位：%s %s  ", d.WLDWCode, d.WLDWName, "SKDWID", "SKDWName"},
-                     {"合同类型：%s %s  ", d.HTLXCode, d.HTLXName, nullptr, nullptr}};
-        for (const auto& p : parts) {
-            if (p.Code.empty()) continue;
-            XMZJAppendHint(hint, p.Format, p.Code, p.Name);
-            for (const char* field : {p.CodeField, p.NameField})
-                if (const int col = field ? ColByColumnName(field) : -1; col >= 0) GetGridView().Columns(col).Visible = false;
-        }
+        const TXMZJHintPart parts[] = {{"项目：%s %s  ", d.ProjCodes, d.ProjNames, "XMID", "XMMC"},
+                                       {"乙方单位：%s %s  ", d.WLDWCode, d.WLDWName, "SKDWID", "SKDWName"},
+                                       {"合同类型：%s %s  ", d.HTLXCode, d.HTLXName}};
+        hint = XMZJHintHidingColumns(*this, parts);
     }
     K8LB_Hint.SetCaption(hint);
 }
