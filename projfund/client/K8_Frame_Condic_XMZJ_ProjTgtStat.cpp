@@ -12,24 +12,9 @@ K8_REGISTER_FRAMES(TK8_Frame_Condic_ProjTgtStat, TK8_Frame_Condic_IvstPlanStat, 
 TK8_Frame_Condic_ProjTgtStat::TK8_Frame_Condic_ProjTgtStat() {
     K8LCB_StatType.SetCaption("统 计 项");
     K8LCB_StatType.Style = platform::csDropDownList;
-    K8LE_ZIRCode.SetCaption("岚衡署文号");
-    K8LE_FGWCode.SetCaption("发改委文号");
-    K8LE_FileCode.SetCaption("财政厅文号");
-    K8LE_CZJCode.SetCaption("财政局文号");
 }
 
 TQalysProjTgtStat* TK8_Frame_Condic_ProjTgtStat::Stat() const { return dynamic_cast<TQalysProjTgtStat*>(GetFilter()); }
-
-bool TK8_Frame_Condic_ProjTgtStat::Finance() { return GetK8Context().GetAppFlag(projfund_jobs::AppVer_CZJJXM); }
-
-std::vector<std::pair<platform::TEdit*, std::string*>> TK8_Frame_Condic_ProjTgtStat::Documents() const {
-    TQalysProjTgtStat* b = Stat();
-    if (!b) return {};
-    return {{const_cast<platform::TEdit*>(&K8LE_ZIRCode), &b->Files.DNVFileCode},
-            {const_cast<platform::TEdit*>(&K8LE_FGWCode), &b->Files.FGWFileCode},
-            {const_cast<platform::TEdit*>(&K8LE_FileCode), &b->Files.FileCode},
-            {const_cast<platform::TEdit*>(&K8LE_CZJCode), &b->Files.CZJFileCode}};
-}
 
 std::vector<platform::TControl*> TK8_Frame_Condic_ProjTgtStat::Boxes() {
     return {&K8LCB_StatType, &K8LBE_TgtProj,   &K8LBE_ProjWay, &K8LBE_BuildArea, &K8LBE_MoneySrc, &K8LBE_BudgetKM,
@@ -37,14 +22,8 @@ std::vector<platform::TControl*> TK8_Frame_Condic_ProjTgtStat::Boxes() {
             &K8SECodeLevel};
 }
 
-void TK8_Frame_Condic_ProjTgtStat::Relabel() {
-    K8LBE_BuildArea.SetCaption("所属地区");
-    K8LBE_MoneySrc.SetCaption("资金性质");
-    K8SEstrYear.SetCaption("年    度");
-}
-
 void TK8_Frame_Condic_ProjTgtStat::InitFrame() {
-    TK8_Frame_Condic_Member::InitFrame();
+    TK8_Frame_Condic_ProjTgt::InitFrame();
     InitLCBItems();
 }
 
@@ -55,11 +34,9 @@ void TK8_Frame_Condic_ProjTgtStat::InitLCBItems() {
 }
 
 void TK8_Frame_Condic_ProjTgtStat::FillCtlsValue() {
-    TK8_Frame_Condic_Member::FillCtlsValue();
+    TK8_Frame_Condic_ProjTgt::FillCtlsValue();
     TQalysProjTgtStat* b = Stat();
     if (!b) return;
-    for (auto [box, field] : Documents()) box->SetText(*field);
-    K8LBE_TgtProj.SetText(FmtCodeName(b->Data.ProjCodes, b->Data.ProjNames));
     if (b->StatType > 3) {
         K8LCB_StatType.SetItemIndex(K8LCB_StatType.Count() > 0 ? 0 : -1);
         b->StatType = TStatisticType(std::max(K8LCB_StatType.ItemIndex(), 0));
@@ -70,40 +47,20 @@ void TK8_Frame_Condic_ProjTgtStat::FillCtlsValue() {
 }
 
 void TK8_Frame_Condic_ProjTgtStat::CtlsChangeValue(platform::TControl& c) {
-    TK8_Frame_Condic_Member::CtlsChangeValue(c);
+    TK8_Frame_Condic_ProjTgt::CtlsChangeValue(c);
     TQalysProjTgtStat* b = Stat();
-    if (!b) return;
-    if (&c == &K8LCB_StatType && K8LCB_StatType.ItemIndex() >= 0) b->StatType = TStatisticType(K8LCB_StatType.ItemIndex());
-    for (auto [box, field] : Documents())
-        if (&c == box) *field = box->Text();
-    if (&c == &K8LBE_TgtProj) XMZJPickOne(K8LBE_TgtProj, K8LBE_TgtProj.Text(), b->Data.ProjCodes, b->Data.ProjNames);
-}
-
-void TK8_Frame_Condic_ProjTgtStat::EditChangeValue(platform::TControl& c, uint16_t key, platform::TShiftState shift) {
-    if (&c != &K8LBE_TgtProj) return TK8_Frame_Condic_Member::EditChangeValue(c, key, shift);
-    TQalysProjTgtStat* b = Stat();
-    if (!b || key == 13) return;
-    b->Data.ProjCodes = K8LBE_TgtProj.Text();
-    b->Data.ProjNames.clear();
+    if (b && &c == &K8LCB_StatType && K8LCB_StatType.ItemIndex() >= 0)
+        b->StatType = TStatisticType(K8LCB_StatType.ItemIndex());
 }
 
 void TK8_Frame_Condic_ProjTgtStat::SetCtlsEvent(bool clear) {
-    TK8_Frame_Condic_Member::SetCtlsEvent(clear);
-    auto change = [this, clear](platform::TControl& c) {
-        return clear ? platform::TNotifyEvent{}
-                     : platform::TNotifyEvent([this, &c](platform::TComponent&) { CtlsChangeValue(c); });
-    };
-    K8LCB_StatType.OnChange = change(K8LCB_StatType);
-    for (auto [box, field] : Documents()) box->OnChange = change(*box);
-    K8LBE_TgtProj.OnButtonClick = change(K8LBE_TgtProj);
-    K8LBE_TgtProj.OnKeyUp = clear ? decltype(K8LBE_TgtProj.OnKeyUp){}
-                                  : [this](platform::TComponent&, uint16_t& key, platform::TShiftState shift) {
-                                        EditChangeValue(K8LBE_TgtProj, key, shift);
-                                    };
+    TK8_Frame_Condic_ProjTgt::SetCtlsEvent(clear);
+    K8LCB_StatType.OnChange = clear ? platform::TNotifyEvent{}
+                                    : platform::TNotifyEvent([this](platform::TComponent&) { CtlsChangeValue(K8LCB_StatType); });
 }
 
 bool TK8_Frame_Condic_ProjTgtStat::CheckCanOk() {
-    if (!TK8_Frame_Condic_Member::CheckCanOk()) return false;
+    if (!TK8_Frame_Condic_ProjTgt::CheckCanOk()) return false;
     if (TQalysProjTgtStat* b = Stat(); b && b->Data.MoneySrcCodes.empty()) {
         platform::K8MsgHint("资金性质不可为空！");
         return false;
@@ -121,7 +78,7 @@ std::vector<platform::TControl*> TK8_Frame_Condic_IvstPlanStat::Boxes() {
 }
 
 void TK8_Frame_Condic_IvstPlanStat::Relabel() {
-    TK8_Frame_Condic_ProjTgtStat::Relabel();
+    TK8_Frame_Condic_ProjTgt::Relabel();
     K8LBEXMID.SetCaption("项目名称");
     K8LE_ZIRCode.SetCaption("计划文号");
     if (Finance()) SetHeight(194);

@@ -5,13 +5,13 @@
 // offer the budget subject (as box and kind) only in the finance edition.
 #pragma once
 
-#include "K8_Frame_XMZJ_QalysMember.h"
+#include "K8_Frame_Condic_XMZJ_ProjTgt.h"
 
 namespace projfund_client {
 
 class TQalysProjTgtStat;
 
-class TK8_Frame_Condic_ProjTgtStat : public TK8_Frame_Condic_Member {
+class TK8_Frame_Condic_ProjTgtStat : public TK8_Frame_Condic_ProjTgt {
 public:
     K8_CLASS(TK8_Frame_Condic_ProjTgtStat, 0x1259005d);
     TK8_Frame_Condic_ProjTgtStat();
@@ -19,25 +19,14 @@ public:
     void FillCtlsValue() override;
     void CtlsChangeValue(platform::TControl& control) override;
     void SetCtlsEvent(bool clear) override;
-    void EditChangeValue(platform::TControl& control, uint16_t key, platform::TShiftState shift) override;
     bool CheckCanOk() override;
     virtual void InitLCBItems();
 
     platform::TComboBox K8LCB_StatType{&K8Panel_Client, "K8LCB_StatType"};
-    TK8XMZJButtonEdit K8LBE_TgtProj{&K8Panel_Client, "K8LBE_TgtProj", "指标项目", 70462};
-    platform::TEdit K8LE_ZIRCode{&K8Panel_Client, "K8LE_ZIRCode"};
-    platform::TEdit K8LE_FGWCode{&K8Panel_Client, "K8LE_FGWCode"};
-    platform::TEdit K8LE_FileCode{&K8Panel_Client, "K8LE_FileCode"};
-    platform::TEdit K8LE_CZJCode{&K8Panel_Client, "K8LE_CZJCode"};
 
 protected:
     std::vector<platform::TControl*> Boxes() override;
-    void Relabel() override;
     TQalysProjTgtStat* Stat() const;
-    bool Finance();
-
-private:
-    std::vector<std::pair<platform::TEdit*, std::string*>> Documents() const;
 };
 
 class TK8_Frame_Condic_IvstPlanStat : public TK8_Frame_Condic_ProjTgtStat {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "K8_Frame_Condic_XMZJ_ProjTgtStat.h"
+#include "K8_Frame_Qalys_XMZJ_ProjTgt.h"
 #include "K8_Frame_Qalys_XMZJ_ProjTgtStat.h"
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
 #include "XMZJQueryTables.h"
@@ -177,6 +178,43 @@ TEST_F(QalysStatScreensTest, StatisticKinds) {
         f.session.User().Verify();
         EXPECT_EQ(int(b->StatType), c.Kept);
     }
+}
+
+// The target query: the chosen parts in the title line, "合    计" on the
+// total row; its condition screen's boxes and the document numbers typed.
+TEST_F(QalysStatScreensTest, TargetQuery) {
+    auto b = Builder<TQalysProjTgt>();
+    b->Data.ProjCodes = "T1";
+    b->Data.ProjNames = "指标一";
+    b->Data.BuildAreaCode = "A1";
+    f.session.User().ExpectModalFrame(0x1259005c, [&](TQELClientBaseFrame& base) {
+        auto& q = dynamic_cast<TK8_Frame_Qalys_ProjTgt&>(base);
+        EXPECT_EQ(q.K8L_Condic.Caption(), "项目：T1-指标一    所属地区：A1-    ");
+        auto& grid = q.GetGridView();
+        EXPECT_EQ(grid.Cells(q.ColByColumnName("ProjCode"), grid.RowCount() - 1), "合    计");
+        EXPECT_EQ(platform::TQELQueryFiller::LevelOfRow(grid, grid.RowCount() - 1), 0);
+        q.PreparePrint(q.GetPrinter());
+        EXPECT_EQ(q.GetPrinter().AppendStrings().back().Text, q.K8L_Condic.Caption());
+        base.SetModalResult(platform::mrCancel);
+    });
+    platform::ShowFixQueryFrame(nullptr, 4, 0x1259005c, std::move(b));
+    f.session.User().Verify();
+
+    auto c = Builder<TQalysProjTgt>();
+    f.session.User().ExpectModalFrame(0x1259005b, [&](TQELClientBaseFrame& base) {
+        auto& fr = dynamic_cast<TK8_Frame_Condic_ProjTgt&>(base);
+        EXPECT_TRUE(fr.K8LBE_TgtProj.Visible());
+        EXPECT_FALSE(fr.K8LBEXMID.Visible());
+        EXPECT_EQ(fr.K8LBE_BuildArea.Caption(), "所属地区");
+        EXPECT_FALSE(fr.K8Label_UnitFrom.Visible());  // 万元 only in the finance edition
+        fr.K8LE_CZJCode.UserSetValue("CZ-9");
+        fr.K8LBE_TgtProj.UserSetValue("T2");
+        fr.K8Button_CancelClick();
+    });
+    platform::GetFrameMgr().ShowModalFrame(nullptr, 0x1259005b, c.get());
+    f.session.User().Verify();
+    EXPECT_EQ(c->Files.CZJFileCode, "CZ-9");
+    EXPECT_EQ(c->Data.ProjCodes, "T2");
 }
 
 }  // namespace test_QalysStatScreens
