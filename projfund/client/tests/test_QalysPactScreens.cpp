@@ -80,6 +80,13 @@ TEST_F(QalysPactScreensTest, MembersAsFilled) {
          "评审机构名称|评审负责人|从|到|项目编码|项目名称|资金来源|来源金额|评审类型|提报值|审定值|审减值|审减比例|批复情况|"
          "项目存在问题|问题处理建议",
          {0}},
+        {"ProjPlanFund", 0x12590067, &QalysPactScreensTest::Given<TQalysProjPlanFund>,
+         "项目名称|乙方单位|总工程进度款|支付工程进度款|累计支付工程进度款|支付|已抵扣|未抵扣|支付|已抵扣|未抵扣|累计支付金额|"
+         "可支付金额",
+         {-1, -1, 0}},
+        // Grouped by contractor: a subtotal under each of the two.
+        {"StockWLK", 0x12590033, &QalysPactScreensTest::Given<TQalysStockWLK>,
+         "乙方单位|单据日期|合同编号|合同名称|物品名称|数量|单价|采购金额|已付金额|未付金额", {-1, 1, -1, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Member);
@@ -114,6 +121,8 @@ TEST_F(QalysPactScreensTest, ConditionScreensShowTheirBoxes) {
         {"PayAudit_YXR", 0x1259005a, 0x12590059, "基建项目|合同编号|施工单位"},
         {"ProjAudit", 0x12590040, 0x1259003f, "基建项目"},
         {"HTMX", 0x1259003e, 0x1259003d, "项    目|乙方单位|金额(从)|(到)|确认选项"},
+        {"ProjPlanFund", 0x12590067, 0x12590066, "基建项目|乙方单位|付款日期|到"},
+        {"StockWLK", 0x12590033, 0x12590032, "乙方单位|单据日期|到|金额(从)|(到)"},
         {"PactPreView", 0x1259003a, 0x12590039, "基建项目|包括已付清合同|乙方单位|合同类型|合同编号|条款横向展示"},
     };
     for (const auto& c : cases) {
