@@ -75,7 +75,8 @@ void TK8_Frame_Qalys_IvstPlan::DefineQuery(platform::TQELQueryDef& query) {
         query.CreateColumn("预算科目", "BudKMName", platform::qctString);
         query.CreateColumn("预算年度", "Year", platform::qctInteger);
     } else {
-        query.CreateColumn("计划年度", "PlanYear", platform::qctInteger);
+        // The plan query answers the year as Year in both editions.
+        query.CreateColumn("计划年度", "Year", platform::qctInteger);
     }
     query.CreateColumn(finance ? "预算金额" : "计划金额", "Money", platform::qctAmount).SetGathered(true);
     query.CreateColumn("已拨金额", "APRTMoney", platform::qctAmount).SetGathered(true);

@@ -220,6 +220,14 @@ bool XMZJOpenContractOfRow(platform::TK8AbsFixQAlysBaseFrame& screen, bool idReq
     return true;
 }
 
+bool XMZJOpenSignedContractsOfRow(platform::TK8AbsFixQAlysBaseFrame& screen, bool idRequired) {
+    if (!XMZJOnDataRow(screen)) return false;
+    const int32_t contract = XMZJRowInt(screen, "RwID");
+    if (idRequired && contract <= 0) return false;
+    XMZJDrillDown(screen, kPactOrginalScreen, XMZJPactOrginalOf(ContextOf(screen), contract));
+    return true;
+}
+
 bool XMZJOpenPaymentsOfRow(platform::TK8AbsFixQAlysBaseFrame& screen) {
     if (!XMZJOnDataRow(screen)) return false;
     XMZJDrillDown(screen, kLedgerScreen,
@@ -325,6 +333,8 @@ void XMZJCreateColumns(platform::TQELQueryDef& query, std::span<const TXMZJColum
         platform::TQELQueryColumn& col = query.CreateColumn(c.Caption, c.Field, c.Type);
         if (c.Width > 0) col.SetColumnWidth(c.Width);
         if (c.Hidden) col.SetVisibled(false);
+        if (c.Inner) col.SetIsInner(true);
+        if (c.Group) col.AddCptns({c.Group, c.Caption}, 1);
         col.SetGrouped(c.Grouped);
         col.SetGathered(c.Sum);
         if (c.Order) query.QueryOrders().AddOrderByColumn(c.Field, 0);

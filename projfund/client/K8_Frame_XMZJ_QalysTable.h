@@ -100,6 +100,9 @@ bool XMZJOpenPactOfRow(platform::TK8AbsFixQAlysBaseFrame& screen);
 // flag A the contract details instead (the row's project XMID and
 // contractor SKDWID, which is what their conditions hold).
 bool XMZJOpenContractOfRow(platform::TK8AbsFixQAlysBaseFrame& screen, bool idRequired);
+// 合同查询 and 合同分析一览表: the signed contracts of the row's master
+// contract (RwID; nothing for 0 when idRequired), in every edition.
+bool XMZJOpenSignedContractsOfRow(platform::TK8AbsFixQAlysBaseFrame& screen, bool idRequired);
 // 合同分析一览表 "付款明细": the payments of the row's contract in the ledger.
 bool XMZJOpenPaymentsOfRow(platform::TK8AbsFixQAlysBaseFrame& screen);
 // 指标统计, 投资统计, 拨付统计: the detail query of the row's statistic key
@@ -134,6 +137,8 @@ struct TXMZJColumn {
     bool Order = false;
     bool Grouped = false;
     bool Sum = false;
+    const char* Group = nullptr;  // first header line over the caption
+    bool Inner = false;           // fetched, never shown
 };
 void XMZJCreateColumns(platform::TQELQueryDef& query, std::span<const TXMZJColumn> columns);
 

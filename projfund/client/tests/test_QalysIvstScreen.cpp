@@ -75,9 +75,16 @@ TEST_F(QalysIvstScreenTest, GroupingByKind) {
             auto& grid = q.GetGridView();
             const int money = q.ColByColumnName("Money"), paid = q.ColByColumnName("APRTMoney"),
                       ratio = q.ColByColumnName("APRTRatio");
+            const int year = q.ColByColumnName("Year");
+            ASSERT_GE(year, 0);
+            EXPECT_EQ(grid.Columns(year).Caption, "计划年度");
             std::vector<int> levels;
             for (int r = q.GetHeadRowCount() + 1; r < grid.RowCount(); ++r) {
                 levels.push_back(platform::TQELQueryFiller::LevelOfRow(grid, r));
+                // Every plan line shows its plan's year.
+                if (levels.back() < 0) {
+                    EXPECT_NE(grid.Cells(year, r), "");
+                }
                 EXPECT_EQ(grid.Cells(ratio, r),
                           TK8_Frame_Qalys_IvstPlan::RatioText(q.CellDataAsFloat(grid.Cells(money, r)),
                                                               q.CellDataAsFloat(grid.Cells(paid, r))));
