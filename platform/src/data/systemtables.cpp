@@ -59,7 +59,8 @@ constexpr auto kDeptColumns = Append(StdCodeColumns, {
 
 // Accounts: a code tree; column 68 holds the account's use category (an
 // enumeration ID: 1867 fixed assets, 1868 accumulated depreciation, 44
-// receivables, 59 payables, ...).
+// receivables, 59 payables, ...); FZHS holds its auxiliary-accounting tags
+// ("XM;BM", see ledgertables.h).
 constexpr TQELTableLabelData kAccountTable = {"JC_KM", "会计科目", tbl_Account, 0, 0, SystemRowClassOf(6), 0, tkCode, 4, 0};
 // The cash-flow settings: the account's cash-flow attribute (XJLLSX: 0 cash,
 // 1 operating, 2 investing, 3 financing, 4 other on the statement, 5 other
@@ -73,6 +74,7 @@ constexpr auto kAccountColumns = Append(StdCodeColumns, {
     {"DFXJXMID",  "贷方流向项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmCreditItem, 0, 0, 0, dtInteger, 0x10, {}},
     {"TSXJXMID",  "特殊余额项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmSpecialItem, 0, 0, 0, dtInteger, 0x10, {}},
     {"HBID",      "币别",        "0",    "",   tbl_HB,  1,     0,   73, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"FZHS",      "辅助核算",    "''",   "",   0,       0,     0,   74, 100, 0, 0,  dtString,  0x10, {}},
 });
 
 // Cash-flow items: the statement's line number (ViewOrder), the item kind
