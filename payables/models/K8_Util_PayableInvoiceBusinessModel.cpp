@@ -43,8 +43,9 @@ bool TPayableBillModelBase::CheckIsCanRed() {
 }
 
 void TPayableBillModelBase::BeforeRedLiquidte() {
-    const std::string code = HeadField(ycBillCode).AsString();
-    const int32_t sourceID = BillRowID();
+    // The red bill is already the copy here: code and row ID are the source's, taken before.
+    const std::string code = redSourceCode_;
+    const int32_t sourceID = redSourceID_;
     TPayableBusinessModel::BeforeRedLiquidte();
     platform::TK8CacheItem& head = Head();
     const platform::TK8UIContext& ctx = PybContext();
@@ -66,6 +67,15 @@ void TPayableBillModelBase::BeforeRedLiquidte() {
     RefreshCtrlColumnSets();
 }
 
+bool TPayableBillModelBase::IsRedHeadColumn(int16_t column) {
+    switch (column) {
+    case 48: case 49: case 50: case 52: case 58: case 59: case 60: case 70: case 71: case 72:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TPayableBillModelBase::HangToAccount() {
     const std::string id = platform::Trim(std::to_string(BillRowID()));
     if (id.empty() || id == "0") return;
@@ -85,6 +95,8 @@ void TPayableBillModelBase::BindRedAndHang() {
             info.Enabled = GetBillState() == platform::bsBrowsing;
             if (redFlagSet_) redFlagSet_->Checked = redFlagSet_->Value().AsInt64() == 1;
         } else if (mode == 2) {
+            redSourceID_ = BillRowID();
+            redSourceCode_ = HeadField(ycBillCode).AsString();
             RedLiquidate();
         }
     });
@@ -169,9 +181,7 @@ bool TPayableInvoiceBusinessModel::BillCanDelete() {
 }
 
 bool TPayableInvoiceBusinessModel::CheckIsRedColumn(uint32_t table, int16_t column) {
-    if (table == tbl_YF_Yfk1)
-        return column == 48 || column == 49 || column == 50 || column == 52 || column == 58 || column == 59 ||
-               column == 60 || column == 70 || column == 71 || column == 72;
+    if (table == tbl_YF_Yfk1) return IsRedHeadColumn(column);
     return table == tbl_YF_Yfk3 && column == ypMoney;
 }
 
@@ -227,39 +237,29 @@ void TPayableInitInvoiceBusinessModel::AfterFind(int32_t rowID) {
     ComputeEditable();
 }
 
+bool TPayableInitInvoiceBusinessModel::RefusedWhenStarted(const std::string& message) {
+    if (!PybContext().IsSvcStarted()) return false;
+    platform::K8MsgHint(message);
+    return true;
+}
+
 bool TPayableInitInvoiceBusinessModel::CheckBill() {
-    if (PybContext().IsSvcStarted()) {
-        platform::K8MsgHint("应付系统已经启用，不允许录入期初单据！");
-        return false;
-    }
-    return TPayableInvoiceBusinessModel::CheckBill();
+    return !RefusedWhenStarted("应付系统已经启用，不允许录入期初单据！") && TPayableInvoiceBusinessModel::CheckBill();
 }
 
 bool TPayableInitInvoiceBusinessModel::BeforeAdd() {
-    if (!editable_) return false;
-    if (PybContext().IsSvcStarted()) {
-        platform::K8MsgHint("应付系统已经启用，不允许录入期初单据！");
-        return false;
-    }
-    return TPayableInvoiceBusinessModel::BeforeAdd();
+    return editable_ && !RefusedWhenStarted("应付系统已经启用，不允许录入期初单据！") &&
+           TPayableInvoiceBusinessModel::BeforeAdd();
 }
 
 bool TPayableInitInvoiceBusinessModel::BillCanModify() {
-    if (!editable_) return false;
-    if (PybContext().IsSvcStarted()) {
-        platform::K8MsgHint("应付系统已经启用，不允许修改期初单据！");
-        return false;
-    }
-    return TPayableInvoiceBusinessModel::BillCanModify();
+    return editable_ && !RefusedWhenStarted("应付系统已经启用，不允许修改期初单据！") &&
+           TPayableInvoiceBusinessModel::BillCanModify();
 }
 
 bool TPayableInitInvoiceBusinessModel::BillCanDelete() {
-    if (!editable_) return false;
-    if (PybContext().IsSvcStarted()) {
-        platform::K8MsgHint("应付系统已经启用，不允许删除期初单据！");
-        return false;
-    }
-    return TPayableInvoiceBusinessModel::BillCanDelete();
+    return editable_ && !RefusedWhenStarted("应付系统已经启用，不允许删除期初单据！") &&
+           TPayableInvoiceBusinessModel::BillCanDelete();
 }
 
 bool TPayableInitInvoiceBusinessModel::BeforeSave() {
@@ -387,9 +387,7 @@ bool TPayableOtherInvoiceBusinessModel::BillCanDelete() {
 }
 
 bool TPayableOtherInvoiceBusinessModel::CheckIsRedColumn(uint32_t table, int16_t column) {
-    if (table == tbl_YF_Yfk1)
-        return column == 48 || column == 49 || column == 50 || column == 52 || column == 58 || column == 59 ||
-               column == 60 || column == 70 || column == 71 || column == 72;
+    if (table == tbl_YF_Yfk1) return IsRedHeadColumn(column);
     return table == tbl_YF_Yfk2 && (column == yaMoney || column == yaLocalMoney);
 }
 

@@ -75,11 +75,16 @@ public:
     void HangToAccount();
 
 protected:
+    // The head columns a red bill negates.
+    static bool IsRedHeadColumn(int16_t column);
     // Binds red reversal and hanging to account.
     void BindRedAndHang();
     // The head's year and period from the business date, balances := amount.
     void SetYearPeriodAndBalances();
     platform::TK8CtrlColumnSet* redFlagSet_ = nullptr;
+    // The bill shown when the red reversal was asked for.
+    int32_t redSourceID_ = 0;
+    std::string redSourceCode_;
 };
 
 class TPayableInvoiceBusinessModel : public TPayableBillModelBase {
@@ -130,6 +135,8 @@ public:
 
 private:
     bool editable_ = false;
+    // While the module is in use the message shows: answers true when refused.
+    bool RefusedWhenStarted(const std::string& message);
 };
 
 class TPayableOtherInvoiceBusinessModel : public TPayableBillModelBase {

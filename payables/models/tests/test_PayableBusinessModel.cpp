@@ -3,10 +3,12 @@
 // the bill browser's year filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "K8_Util_PayableContactBusinessModel.h"
 #include "K8_Util_PayableInvoiceBusinessModel.h"
 #include "PybModelFixture.h"
 #include "platform/ledgerops/audit.h"
@@ -180,6 +182,53 @@ TEST(PybAudit, TheBillGoesToTheFinanceEnginesAuditWithItsAuditType) {
         EXPECT_EQ(sent.Operation.Direction, c.Direction);
         EXPECT_EQ(sent.Operation.UserName, "admin");
     }
+}
+
+TEST(PybModels, RegisteredByClassAndNumberWithTheirTablesAndHelp) {
+    struct Case {
+        platform::ClassID ID;
+        int32_t Number;
+        uint32_t Detail;
+        int Help;
+        std::string Description;
+    };
+    const Case cases[] = {
+        {0x11c30011, 56, 0x10901, 6020100, "应付-应付款业务模型"},
+        {0x11c30012, 56, 0x10901, 6010100, "应付-期初应付款业务模型"},
+        {0x11c30018, 503, 0x10907, 6020200, "应付-应付款业务(其他)模型"},
+    };
+    EXPECT_TRUE(platform::ModelRegistry().Contains(0x11c30010));
+    for (const Case& c : cases) {
+        EXPECT_TRUE(platform::ModelRegistry().Contains(c.ID)) << c.Description;
+        const auto classes = platform::BillModelRegistry().FindAll(c.Number);
+        EXPECT_TRUE(std::any_of(classes.begin(), classes.end(), [&](const auto& e) { return e.ID == c.ID; }))
+            << c.Description;
+        auto model = platform::ModelRegistry().Create(c.ID);
+        auto* bill = dynamic_cast<TPayableBusinessModel*>(model.get());
+        ASSERT_NE(bill, nullptr);
+        uint32_t master = 0, detail = 0, assist = 0;
+        int relation = 0;
+        EXPECT_TRUE(bill->DefDefTable(master, detail, assist));
+        EXPECT_TRUE(bill->DefDefTableRelation(relation));
+        EXPECT_EQ(master, 0x10900u);
+        EXPECT_EQ(detail, c.Detail);
+        EXPECT_EQ(relation, 1);
+        EXPECT_EQ(bill->GetHelpContext(), c.Help);
+        EXPECT_EQ(bill->ModelDescription(), c.Description);
+        EXPECT_EQ(bill->GetDefaultSvcID(), 0x11c10010u);
+        EXPECT_FALSE(bill->CheckIsHaveDetail());
+    }
+    TPayableContactBusinessModel contract;
+    uint32_t master = 1, detail = 1, assist = 1;
+    int relation = 0;
+    EXPECT_TRUE(contract.DefDefTable(master, detail, assist));
+    EXPECT_EQ(master + detail + assist, 0u);
+    EXPECT_TRUE(contract.DefDefTableRelation(relation));
+    EXPECT_EQ(relation, 2);
+    EXPECT_EQ(contract.ModelId(), 0);
+    EXPECT_FALSE(platform::ModelRegistry().Contains(0));
+    EXPECT_EQ(AuditDirection[0], 1);
+    EXPECT_EQ(AuditDirection[1], 0);
 }
 
 }  // namespace test_PayableBusinessModel

@@ -159,6 +159,74 @@ TEST(PybPayableHang, CaptionAndMethodFollowTheHangStatus) {
     EXPECT_FALSE(model->FindAction(paHangAccount)->Enabled);
 }
 
+TEST(PybPayableRed, TheRedBillReversesTheVouchedBill) {
+    TPybModelFixture f;
+    f.session.Database()->ExecScript(
+        "insert into YF_Yfk1 (RwID, RwVrsn, ZtYear, BillCode, BillType, BillDate, YwDate, AllYfMoney, YFYE, RedBlueBillFlag,"
+        " IsCreatePz, IsAudit, Auditor, Operator, AccYear, AccPeriod) values"
+        " (7, 1, 2025, 'YF-7', 56, 45658, 45658, 100, 100, 0, 1, 1, '张三', '张三', 2025, 1)");  // 2 January 2025
+    auto model = f.Open<TPayableInvoiceBusinessModel>();
+    ASSERT_TRUE(model->FindBill(7));
+    model->UpdateActions();
+    ASSERT_TRUE(model->FindAction(paRedPayable)->Enabled);
+    ASSERT_TRUE(model->ExecuteAction(paRedPayable));
+    auto& red = model->Head();
+    EXPECT_EQ(red.FieldByColumnID(ycYear).AsInteger(), 2025);
+    EXPECT_EQ(red.FieldByColumnID(ycBlueBillRwID).AsInteger(), 7);
+    EXPECT_EQ(red.FieldByColumnID(ycRedBlueFlag).AsInteger(), 1);
+    EXPECT_FALSE(red.FieldByColumnID(ycIsAudit).AsBoolean());
+    EXPECT_TRUE(red.FieldByColumnID(ycAuditor).IsNull() || red.FieldByColumnID(ycAuditor).AsString().empty());
+    EXPECT_FALSE(red.FieldByColumnID(ycIsCreatePz).AsBoolean());
+    // The first day of the module's current period (June 2025), made from the numbers.
+    EXPECT_EQ(red.FieldByColumnID(ycBillDate).AsDateTime(), EncodeDate(2025, 6, 1));
+    EXPECT_EQ(red.FieldByColumnID(ycYwDate).AsDateTime(), EncodeDate(2025, 6, 1));
+    EXPECT_EQ(red.FieldByColumnID(ycAccYear).AsInteger(), 2025);
+    EXPECT_EQ(red.FieldByColumnID(ycAccPeriod).AsInteger(), 6);
+    EXPECT_EQ(red.FieldByColumnID(ycOperator).AsString(), "admin");
+    EXPECT_EQ(red.FieldByColumnID(ycRemark).AsString(), "红冲第\"YF-7\"号单据");
+    EXPECT_DOUBLE_EQ(red.FieldByColumnID(ycMoney).AsFloat(), -100);
+    EXPECT_TRUE(model->CheckIsRed());
+}
+
+// The model opened read-only by a reference.
+class TReadOnlyPayable : public TPayableInvoiceBusinessModel {
+public:
+    using TPayableInvoiceBusinessModel::ChangeState;
+    using TPayableInvoiceBusinessModel::FindHandler;
+};
+
+TEST(PybPayableActions, AReadOnlyModelDisablesThePayablesActions) {
+    TPybModelFixture f;
+    platform::TFakeService purchase(PurchaseServiceID);
+    f.session.Database()->ExecScript(
+        "insert into YF_Yfk1 (RwID, RwVrsn, ZtYear, BillCode, BillType, IsCreatePz) values (7, 1, 2025, 'YF-7', 56, 1)");
+    auto model = f.Open<TReadOnlyPayable>();
+    ASSERT_TRUE(model->FindBill(7));
+    model->UpdateActions();
+    for (int id : {paRedPayable, paBillOrigin, paHangAccount})
+        EXPECT_TRUE(model->FindAction(id)->Enabled) << id;
+    model->ChangeState(platform::bmsReadOnly);
+    model->UpdateActions();
+    for (int id : {paRedPayable, paBillOrigin, paHangAccount})
+        EXPECT_FALSE(model->FindAction(id)->Enabled) << id;
+    // Nor does a handler run when called while read-only.
+    platform::TQELUIActionInfo info;
+    (*model->FindHandler(paHangAccount))(*model, info, 2);
+    EXPECT_EQ(f.pyb.Calls<THangToAccountJob>(), 0);
+    EXPECT_EQ(model->LoadedRowID(), 7);
+}
+
+TEST(PybPayableActions, TheOriginIsOfferedForAStoredBillOnly) {
+    TPybModelFixture f;
+    platform::TFakeService purchase(PurchaseServiceID);
+    auto model = f.Open<TPayableInvoiceBusinessModel>();
+    ASSERT_TRUE(model->AddBill());
+    model->UpdateActions();
+    ASSERT_NE(model->FindAction(paBillOrigin), nullptr);
+    EXPECT_FALSE(model->FindAction(paBillOrigin)->Enabled);
+    EXPECT_FALSE(model->FindAction(paRedPayable)->Enabled);
+}
+
 // An other payables bill with the head amount and rows (account, direction, amount).
 struct TOtherRow {
     int32_t Account;
