@@ -189,6 +189,40 @@ constexpr TQELColumnLabelData kBankSchemeColumns[] = {
     {"Config", "方案配置", "''", "", 0, 0, 0, gzbsConfig, 0, 0, 0, dtMemo, 0x10, {}},
 };
 
+// Voucher templates of a category and year, and their lines.
+constexpr TQELTableLabelData kCreatePzMainTable = {"Gz_CreatePzMain", "工资凭证模板", tbl_Gz_CreatePzMain, 0, 0,
+                                                   0x12411013, 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kCreatePzMainColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, gzpmRwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"GzLbID", "工资类别", "0", "", tbl_Gz_GzLB, gzlbRwID, 0, gzpmGzLbID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"GzYear", "年度", "0", "", 0, 0, 0, gzpmGzYear, 0, 0, 0, dtInteger, 0x11, {}},
+    {"PzGroupID", "凭证字", "0", "", 0, 0, 0, gzpmPzGroupID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"TempName", "凭证名称", "''", "", 0, 0, 0, gzpmTempName, 60, 0, 0, dtString, 0x12, {}},
+    {"PzGroupWord", "凭证字名", "''", "", 0, 0, 0, gzpmPzGroupWord, 10, 0, 0, dtString, 0x10, {}},
+    {"UserName", "操作员", "''", "", 0, 0, 0, gzpmUserName, 30, 0, 0, dtString, 0x10, {}},
+};
+constexpr TQELTableLabelData kCreatePzItemTable = {"Gz_CreatePzItem", "工资凭证模板分录", tbl_Gz_CreatePzItem, 0, 0,
+                                                   0x12411015, 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kCreatePzItemColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, gzpiRwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"TempID", "凭证模板", "0", "", tbl_Gz_CreatePzMain, gzpmRwID, 0, gzpiTempID, 0, 0, 0, dtInteger, 0x11, {}},
+    {"GzYear", "年度", "0", "", 0, 0, 0, gzpiGzYear, 0, 0, 0, dtInteger, 0x10, {}},
+    {"Side", "方向", "0", "", 0, 0, 0, gzpiSide, 0, 0, 0, dtSmallInt, 0x10, {}},
+    {"Summary", "摘要", "''", "", 0, 0, 0, gzpiSummary, 200, 0, 0, dtString, 0x10, {}},
+    {"KMID", "科目", "0", "", 0, 0, 0, gzpiKMID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"KmCode", "科目代码", "''", "", 0, 0, 0, gzpiKmCode, 60, 0, 0, dtString, 0x10, {}},
+    {"KmName", "科目名称", "''", "", 0, 0, 0, gzpiKmName, 100, 0, 0, dtString, 0x10, {}},
+    {"RangeText", "分配范围", "''", "", 0, 0, 0, gzpiRangeText, 0, 0, 0, dtMemo, 0x10, {}},
+    {"RangeCondition", "分配条件", "''", "", 0, 0, 0, gzpiRangeCondition, 0, 0, 0, dtMemo, 0x10, {}},
+    {"ItemCaption", "汇总项目", "''", "", 0, 0, 0, gzpiItemCaption, 60, 0, 0, dtString, 0x10, {}},
+    {"ItemExpression", "汇总表达式", "''", "", 0, 0, 0, gzpiItemExpression, 100, 0, 0, dtString, 0x10, {}},
+    {"Amount", "金额", "0", "", 0, 0, 0, gzpiAmount, 0, 3, 0, dtFloat, 0x10, {}},
+    {"Rate", "乘以比率", "1", "", 0, 0, 0, gzpiRate, 0, 3, 0, dtFloat, 0x10, {}},
+    {"HsCombID", "辅助核算组合", "0", "", 0, 0, 0, gzpiHsCombID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"HsText", "辅助核算", "''", "", 0, 0, 0, gzpiHsText, 200, 0, 0, dtString, 0x10, {}},
+    {"DateRule", "业务日期", "0", "", 0, 0, 0, gzpiDateRule, 0, 0, 0, dtInteger, 0x10, {}},
+};
+
 constinit const TQELTableDef kPayrollTables[] = {
     {&kGzLbTable, kGzLbColumns},
     {&kSalaryDetailTable, kSalaryDetailColumns},
@@ -199,6 +233,8 @@ constinit const TQELTableDef kPayrollTables[] = {
     {&kPayOffRecTable, kPayOffRecColumns},
     {&kBankSchemeTable, kBankSchemeColumns},
     {&kCertTypeTable, kCertTypeColumns},
+    {&kCreatePzMainTable, kCreatePzMainColumns},
+    {&kCreatePzItemTable, kCreatePzItemColumns},
 };
 
 const TTableCatalogueRegistrar kPayrollCatalogue(kPayrollTables, 0, GzServiceID);

@@ -48,6 +48,9 @@ constexpr TQELColumnLabelData kAcctVchrItemColumns[] = {
     {"Credit", "贷方", "0", "", 0, 0, 0, aviCredit, 0, 2, 0, dtCurrency, 0x10, {}},
     {"OrderID", "顺序", "0", "", 0, 0, 0, aviOrderID, 0, 0, 0, dtInteger, 0x10, {}},
     {"CurrencyID", "币种", "0", "", 0, 0, 0, aviCurrencyID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"HsCombID", "辅助核算组合", "0", "", 0, 0, 0, aviHsCombID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"ZTYear", "年度", "0", "", 0, 0, 0, aviZTYear, 0, 0, 0, dtInteger, 0x10, {}},
+    {"BizDate", "业务日期", "", "", 0, 0, 0, aviBizDate, 0, 0, 0, dtDateTime, 0x10, {}},
 };
 constexpr TQELTableDef kLedgerTables[] = {
     {&kPzGroup, kPzGroupColumns}, {&kAcctVchr, kAcctVchrColumns}, {&kAcctVchrItem, kAcctVchrItemColumns}};

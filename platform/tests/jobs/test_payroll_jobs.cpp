@@ -86,6 +86,8 @@ TEST(PayrollJobs, PayrollTablesAreCreatedAndJoinAsTheQueriesJoinThem) {
         {tbl_Gz_PayOffRec, "Gz_PayOffRec", "IsSinglePay"},
         {tbl_Gz_SalarySum, "Gz_SalarySum", "ShouldTaxIncome"},
         {tbl_Gz_BankScheme, "Gz_BankExportScheme", "Config"},
+        {tbl_Gz_CreatePzMain, "Gz_CreatePzMain", "PzGroupWord"},
+        {tbl_Gz_CreatePzItem, "Gz_CreatePzItem", "RangeCondition"},
     };
     for (const auto& c : cases) {
         const TQELDBTableLabel* label = TableLabelOfID(c.ID);

@@ -69,6 +69,8 @@ inline constexpr uint32_t tbl_Gz_SalarySum = 69123;      // Gz_SalarySum: a peri
 inline constexpr uint32_t tbl_Gz_PayOffRec = 69127;      // Gz_PayOffRec: the pay-offs made (one row a pay run)
 inline constexpr uint32_t tbl_Gz_BankScheme = 69128;     // Gz_BankExportScheme: bank export schemes (0x10E08)
 inline constexpr uint32_t tbl_Gz_CertType = 66067;       // Gz_CertType: kinds of identity papers (base data)
+inline constexpr uint32_t tbl_Gz_CreatePzMain = 69129;   // Gz_CreatePzMain: voucher templates (0x10E09)
+inline constexpr uint32_t tbl_Gz_CreatePzItem = 69130;   // Gz_CreatePzItem: voucher template lines (0x10E0A)
 
 // Column IDs of Gz_SalaryDetail. The wage-item columns F1..F40 have the IDs
 // gzsdFirstItem .. gzsdFirstItem + 39.
@@ -158,10 +160,43 @@ enum TGzBankSchemeColumn : int16_t {
     gzbsConfig = 8,
 };
 
+// Column IDs of Gz_CreatePzMain (a voucher template of a category and year).
+enum TGzCreatePzMainColumn : int16_t {
+    gzpmRwID = 1,
+    gzpmGzLbID = 2,
+    gzpmGzYear = 5,
+    gzpmPzGroupID = 33,    // the ledger's voucher group
+    gzpmTempName = 34,     // unique within the category
+    gzpmPzGroupWord = 35,  // the group's word (凭证字)
+    gzpmUserName = 36,
+};
+
+// Column IDs of Gz_CreatePzItem (a line of a voucher template).
+enum TGzCreatePzItemColumn : int16_t {
+    gzpiRwID = 1,
+    gzpiTempID = 2,         // Gz_CreatePzMain.RwID
+    gzpiGzYear = 5,
+    gzpiSide = 33,          // 0 debit, 1 credit
+    gzpiSummary = 34,
+    gzpiKMID = 0x24,        // the account (JC_KM)
+    gzpiKmCode = 37,
+    gzpiKmName = 38,
+    gzpiRangeText = 39,
+    gzpiRangeCondition = 40,  // over the salary rows (P) and employees (E)
+    gzpiItemCaption = 41,
+    gzpiItemExpression = 42,  // "P." and the field name
+    gzpiAmount = 43,
+    gzpiRate = 44,
+    gzpiHsCombID = 45,      // ZW_HsCombs.RwID, 0 for none
+    gzpiHsText = 46,
+    gzpiDateRule = 47,      // 0 login date, 1 first day of the period, 2 its last day
+};
+
 // The payroll tables of the platform (registered by the platform itself):
 // Gz_GzLB, Gz_SalaryDetail, Gz_SalarySum (the columns of Gz_SalaryDetail,
 // ShouldTaxIncome 36 and TaxRate 37),
-// Gz_EmployeeInfo, Gz_FieldSet, Gz_PayOffRec, Gz_BankExportScheme and the
+// Gz_EmployeeInfo, Gz_FieldSet, Gz_PayOffRec, Gz_BankExportScheme, the voucher
+// templates Gz_CreatePzMain and their lines Gz_CreatePzItem and the
 // base data Gz_TaxRate (tax rates) and Gz_CertType (kinds of identity papers). Every database also gets the view Gz_EmView: the
 // employees with their department's code (BmCode), name (BmName) and code
 // path (BmPrntCode).
