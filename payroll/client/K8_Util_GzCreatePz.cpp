@@ -262,7 +262,7 @@ std::unique_ptr<TK8CacheItem> TGzPzTemplates::BuildVoucher(TK8CacheItem& head, c
             TK8CacheItem& item = itemLabel.CreateEmptyCacheItem(*voucher);
             item.FieldByColumnID(platform::aviDigest).SetAsString(line.Summary);
             item.FieldByColumnID(platform::aviKMID).SetAsInteger(line.AccountID);
-            item.FieldByColumnID(platform::aviHsCombID).SetAsInteger(line.HsCombID);
+            item.FieldByColumnID(kItemHsCombID).SetAsInteger(line.HsCombID);
             if (TK8CacheItem* comb = FindComb(line.HsCombID)) {
                 TK8CacheItem& copy = combLabel.CreateEmptyCacheItem(item);
                 copy.FieldByColumnID(platform::hcRwID).SetAsInteger(line.HsCombID);
@@ -273,8 +273,8 @@ std::unique_ptr<TK8CacheItem> TGzPzTemplates::BuildVoucher(TK8CacheItem& head, c
             }
             item.FieldByColumnID(onDebit ? platform::aviDebit : platform::aviCredit).SetAsCurrency(value);
             (onDebit ? debit : credit) += value;
-            item.FieldByColumnID(platform::aviZTYear).SetAsInteger(context_.GetCurrYear());
-            item.FieldByColumnID(platform::aviBizDate).SetAsDateTime(line.BizDate);
+            item.FieldByColumnID(kItemZTYear).SetAsInteger(context_.GetCurrYear());
+            item.FieldByColumnID(kItemBizDate).SetAsDateTime(line.BizDate);
         }
     if (voucher->Count() == 0) platform::RaiseMsgToUI("凭证的所有分录都为0不能生成凭证.");
     if (debit != credit)

@@ -21,6 +21,10 @@ class TK8UIContext;
 
 namespace payroll_client {
 
+// Columns of the ledger's voucher lines (`ZW_AcctVchrItem`) a payroll
+// voucher fills beside the ledger's own.
+constexpr int16_t kItemHsCombID = 39, kItemZTYear = 40, kItemBizDate = 41;
+
 // Sides of a template line.
 enum TGzPzSide : int { psDebit = 0, psCredit = 1 };
 

@@ -268,7 +268,7 @@ TEST(GzCreatePz, VoucherHandedToTheLedgerWithItsCombinationAndLogged) {
     auto& debit = voucher->ItemAs<TK8CacheItem>(0);
     ASSERT_EQ(debit.Count(), 1);
     EXPECT_EQ(debit.ItemAs<TK8CacheItem>(0).FieldByColumnID(platform::hcXMID).AsInteger(), 7);
-    EXPECT_EQ(debit.FieldByColumnID(platform::aviBizDate).AsDateTime(), platform::EncodeDate(2026, 3, 31));
+    EXPECT_EQ(debit.FieldByColumnID(kItemBizDate).AsDateTime(), platform::EncodeDate(2026, 3, 31));
     EXPECT_EQ(db.QueryValue("select LogText from Sys_OperationLog where Caption = '生成凭证'").AsString(), "记-1");
 
     // Ledger and payroll in the same year and period: no warning.

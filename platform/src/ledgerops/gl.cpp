@@ -39,6 +39,10 @@ constexpr TQELColumnLabelData kAcctVchrColumns[] = {
     {"Summary", "摘要", "''", "", 0, 0, 0, avSummary, 200, 0, 0, dtString, 0x10, {}},
 };
 constexpr TQELTableLabelData kAcctVchrItem = {"ZW_AcctVchrItem", "凭证分录", tbl_AcctVchrItem, 0, 0, 0x12500605, 0, tkOther, 4, 0};
+// Columns of voucher lines written by the module vouchers (payroll) beside
+// the ones the ledger itself reads.
+constexpr TAcctVchrItemColumn aviHsCombID = TAcctVchrItemColumn(39), aviZTYear = TAcctVchrItemColumn(40),
+                              aviBizDate = TAcctVchrItemColumn(41);
 constexpr TQELColumnLabelData kAcctVchrItemColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, aviRwID, 0, 0, 0, dtInteger, 0x1b, {}},
     {"MstrID", "凭证ID", "", "", tbl_AcctVchr, 1, 0, aviMstrID, 0, 0, 0, dtInteger, 0x13, {}},

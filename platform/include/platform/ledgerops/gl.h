@@ -33,7 +33,7 @@ enum TAcctVchrColumn : int16_t {
 };
 enum TAcctVchrItemColumn : int16_t {
     aviRwID = 1, aviMstrID = 2, aviKMID = 33, aviDigest = 34, aviDebit = 35, aviCredit = 36, aviOrderID = 37,
-    aviCurrencyID = 38, aviHsCombID = 39, aviZTYear = 40, aviBizDate = 41
+    aviCurrencyID = 38
 };
 
 // ---- voucher groups: one source, two entry points
