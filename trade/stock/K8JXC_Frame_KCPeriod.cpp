@@ -27,6 +27,20 @@ std::string DayText(platform::TDateTime day) { return platform::FormatDateTime("
 int DayCount(platform::TDateTime from, platform::TDateTime to) { return int(std::lround(to - from + 1)); }
 }  // namespace
 
+// The action, the login year and an empty message when the login year is
+// the module's; else the refusal.
+static void SetYJAction(const platform::TK8UIContext& ctx, TK8SCRcrd_KCYJ& rec, uint8_t action,
+                        const char* refusal) {
+    if (KCYearRuleHolds(ctx)) {
+        rec.Action = action;
+        rec.Year = ctx.GetCurrYear();
+        rec.Msg.clear();
+    } else {
+        rec.Action = kcyjRefused;
+        rec.Msg = refusal;
+    }
+}
+
 platform::TK8UIContext& KCPeriodContext(const platform::TK8ClientBaseFrame& frame) {
     return frame.GetK8Context().GetSvcContext(StockServiceID);
 }
@@ -125,14 +139,7 @@ void TK8JXCKCYJFrame::InitYJRcrd(TK8SCRcrd_KCYJ& rec, uint8_t action) {
     platform::TK8UIContext& ctx = KCPeriodContext(*this);
     rec.Period = ctx.GetCurrPeriod();
     rec.UserName = ctx.GetCurrUser();
-    if (KCYearRuleHolds(ctx)) {
-        rec.Action = action;
-        rec.Year = ctx.GetCurrYear();
-        rec.Msg.clear();
-    } else {
-        rec.Action = kcyjRefused;
-        rec.Msg = "登陆所选的年度与账套的当前年度不同时，\r\n不允许使用月结操作";
-    }
+    SetYJAction(ctx, rec, action, "登陆所选的年度与账套的当前年度不同时，\r\n不允许使用月结操作");
 }
 
 void TK8JXCKCYJFrame::CheckForYJ() {
@@ -256,14 +263,7 @@ void TK8JXCKCRePostFrame::InitYJRcrd() {
         return;
     }
     rec_.Day = firstDay_;
-    if (KCYearRuleHolds(ctx)) {
-        rec_.Action = kcyjRePost;
-        rec_.Year = ctx.GetCurrYear();
-        rec_.Msg.clear();
-    } else {
-        rec_.Action = kcyjRefused;
-        rec_.Msg = "登陆所选的年度与账套的当前年度不同时，\r\n无法使用该功能";
-    }
+    SetYJAction(ctx, rec_, kcyjRePost, "登陆所选的年度与账套的当前年度不同时，\r\n无法使用该功能");
 }
 
 void TK8JXCKCRePostFrame::PostRePostMsg(bool first) {
