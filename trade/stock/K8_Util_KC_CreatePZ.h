@@ -106,7 +106,7 @@ public:
 // with master and detail tables.
 class TKcCreatePzDataProvider : public platform::TCreatePzObjectProvider {
 public:
-    K8_CLASS(TKcCreatePzDataProvider, 0x12120090);
+    K8_CLASS(TKcCreatePzDataProvider, 0x121200a1);  // 0x12120090 is the start of use screen
     TKcCreatePzDataProvider() = default;
     explicit TKcCreatePzDataProvider(platform::TK8UIContext* context) { Context = context; }
 

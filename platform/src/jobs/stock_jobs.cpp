@@ -16,7 +16,7 @@ K8_RECORDS_DEFINE(TK8JXCWPPrice, TK8SCRcrd_WPPrices, TK8JXCRKDProcessFilterCondi
                   TK8SCRcrd_GetUPPYPrice, TK8SCRcrd_SLDSPQuery, TK8SCRcrd_SLDAAPItem, TK8SCRcrd_SLDAAP,
                   TK8JXCBCPJGDProcessFilterCondi, TK8JXCBCPJGDBillProcessInfo, TK8JXCBCPJGDPostInfo,
                   TK8JXCBCPFJGDProcessFilterCondi, TK8JXCBCPFJGDBillProcessInfo, TK8JXCBCPFJGDPostInfo,
-                  TK8JXCBCPJGDDataSelectCondi);
+                  TK8JXCBCPJGDDataSelectCondi, TK8SCRcrd_KCYJ, TK8SCRcrd_KCQY);
 
 namespace {
 constexpr uint8_t kM = kmdModifiable, kA = kmdAudit, kV = kmdVoucher, kVS = kmdVoucherSingleUse;

@@ -633,4 +633,36 @@ const TK8JXCKCModelDec* JXC_KC_FindModelDec(int32_t modelID);
 // service (0x12010000) in the context's instance.
 bool GetIfSingleUseKC(const TK8UIContext& context);
 
+// ---- the inventory period: month end and start of use
+
+// The month-end call (TK8SCRcrd_KCYJ.Action).
+enum TK8JXCKCYJAction : uint8_t {
+    kcyjCheck = 0,    // may the current month be closed? (answers 2 refused, 3 allowed with a notice)
+    kcyjClose = 1,    // close it: Period answers the module's new current period
+    kcyjRefused = 2,  // refused (by the client or the service); Msg says why
+    kcyjUnPost = 4,   // undo the posting of the current period
+    kcyjRePost = 5,   // re-audit the bills of Day: 5 kept done, 2 failed
+};
+// Month end, the undo of the posting and the re-audit of one day.
+struct TK8SCRcrd_KCYJ {
+    int32_t Year = 0;
+    int32_t Period = 0;
+    std::string Msg;
+    std::string UserName;
+    TDateTime Day = 0;
+    uint8_t Action = 0;
+};
+K8_RECORD(TK8SCRcrd_KCYJ, Year, Period, Msg, UserName, Day, Action);
+
+// Start of use: Action 1 asks whether the module is in use (InUse answers),
+// 2 puts it in use (Start true) at Year and Period.
+struct TK8SCRcrd_KCQY {
+    int32_t Year = 0;
+    int32_t Period = 0;
+    uint8_t Start = 0;
+    uint8_t InUse = 0;
+    uint8_t Action = 0;
+};
+K8_RECORD(TK8SCRcrd_KCQY, Year, Period, Start, InUse, Action);
+
 }  // namespace platform::stock_jobs
