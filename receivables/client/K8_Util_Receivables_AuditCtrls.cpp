@@ -331,13 +331,7 @@ void TAuditManager::ShowBill() {
 }
 
 void TAuditManager::Export() {
-    if (!browser_) return;
-    platform::TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
-    dialog.Options = platform::ofPathMustExist;
-    if (!dialog.Execute()) return;
-    platform::SaveGridToXls(browser_->Grid(), dialog.FileName);
+    if (browser_) ExportGridToXls(browser_->Grid());
 }
 
 void TAuditManager::WhenPrint(platform::TK8QAlysPrinter& printer) {
@@ -356,13 +350,7 @@ void TAuditManager::WhenPrint(platform::TK8QAlysPrinter& printer) {
 
 void TAuditManager::Print(bool print) {
     if (!browser_ || !logic_) return;
-    platform::TK8QAlysPrinter printer(platform::GridToSheet(browser_->Grid()));
-    printer.SetFillNull(false);
-    printer.OnPreparePrint = [this](platform::TK8QAlysPrinter& p) { WhenPrint(p); };
-    if (print)
-        printer.GridPrintNoSetUp();
-    else
-        printer.GridPrintView();
+    PrintGrid(browser_->Grid(), print, [this](platform::TK8QAlysPrinter& p) { WhenPrint(p); });
 }
 
 void TAuditManager::LoadGridInfos() {

@@ -562,6 +562,16 @@ void TCAVCtrl::FetchOperationData() {
         cond.Cond.BillType = sides[i].second;
     }
     request.Execute();
+    // A side whose answer lacks its balance column could not be matched (its
+    // balances would read as nothing owed): the answer is refused by name
+    // and the grids keep what they held.
+    const std::pair<platform::IQELRecordSet, const char*> balances[2] = {
+        {jobs[0]->RecordSet(), kind_.PrincipalBalance}, {jobs[1]->RecordSet(), kind_.SubordinateBalance}};
+    for (int i = 0; i < 2; ++i)
+        if (balances[i].first && balances[i].first->FindField(balances[i].second) < 0)
+            throw platform::EQELException(fmt::format("{}的查询结果缺少金额字段“{}”，不能核销。",
+                                                      i == 0 ? kind_.PrincipalCaption : kind_.SubordinateCaption,
+                                                      balances[i].second));
     TopRecordSet = jobs[0]->RecordSet();
     BottomRecordSet = jobs[1]->RecordSet();
     TopCache.Clear();
@@ -619,7 +629,13 @@ void TCAVManager::DropView() {
 void TCAVManager::StepChange(int step) {
     if (step == 2 && logic_) {
         DropView();
-        logic_->FetchOperationData();
+        try {
+            logic_->FetchOperationData();
+        } catch (...) {
+            // The grids come back with what they held; the user is told why.
+            ShowResultView();
+            throw;
+        }
         ShowResultView();
         if (browser_) {
             views_.SetCAVBrowser(browser_);

@@ -6,6 +6,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
+#include "platform/sheet/gridsheet.h"
+#include "platform/sheet/printjob.h"
 
 namespace receivables_client {
 
@@ -73,6 +75,25 @@ bool ShownFrameIsOpen(const platform::TQELClientBaseFrame* frame, platform::TCon
         if (!host && w->HostedFrame() == frame) return true;
     }
     return false;
+}
+
+void ExportGridToXls(platform::TK8GridView& grid) {
+    platform::TSaveDialog dialog;
+    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
+    dialog.DefaultExt = "xls";
+    dialog.Options = platform::ofPathMustExist;
+    if (!dialog.Execute()) return;
+    platform::SaveGridToXls(grid, dialog.FileName);
+}
+
+void PrintGrid(platform::TK8GridView& grid, bool print, std::function<void(platform::TK8QAlysPrinter&)> prepare) {
+    platform::TK8QAlysPrinter printer(platform::GridToSheet(grid));
+    printer.SetFillNull(false);
+    printer.OnPreparePrint = std::move(prepare);
+    if (print)
+        printer.GridPrintNoSetUp();
+    else
+        printer.GridPrintView();
 }
 
 void BindConditionButtons(platform::TConditionFrame& frame, platform::TButton& ok, platform::TButton& cancel) {

@@ -4,6 +4,7 @@
 // logic classes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,10 @@
 namespace platform {
 class TK8UIContext;
 class TQELDBTableLabel;
+}
+
+namespace platform {
+class TK8QAlysPrinter;
 }
 
 namespace receivables_client {
@@ -45,6 +50,12 @@ void FreeShownFrame(platform::TQELClientBaseFrame*& frame, platform::TConsoleMan
 // Whether a frame shown by a manager is still open (a console the user
 // closed took its frames with it).
 bool ShownFrameIsOpen(const platform::TQELClientBaseFrame* frame, platform::TConsoleManager* console);
+// Saves the grid to a workbook the user names ("Excel文件|*.xls|所有文件|*.*");
+// nothing when the user cancels.
+void ExportGridToXls(platform::TK8GridView& grid);
+// Prints the grid (or shows its preview) with empty cells left empty; prepare
+// adds the title, header and footer lines.
+void PrintGrid(platform::TK8GridView& grid, bool print, std::function<void(platform::TK8QAlysPrinter&)> prepare);
 // The OK and Cancel buttons of a condition dialog run its actions.
 void BindConditionButtons(platform::TConditionFrame& frame, platform::TButton& ok, platform::TButton& cancel);
 

@@ -8,6 +8,7 @@
 #include "K8_Job_PayableBill.h"
 #include "K8_Job_Payable_BillProcess.h"
 #include "K8_Job_Payable_Query.h"
+#include "K8_Util_Payable_QueryAnalyzeData.h"
 #include "PayablesTestItems.h"
 #include "platform/core/registry.h"
 
@@ -347,8 +348,17 @@ TEST(PayablesWireOrder, AgeingJobStreamsConditionThenGroupings) {
 }
 
 TEST(PayablesWireOrder, AgeingJobWithoutItsConditionClassRefusesClearly) {
-    if (platform::BaseRegistry().Contains(PybZlAnalyzeConditionClassID))
-        GTEST_SKIP() << "the ageing condition class is registered in this build";
+    // The condition class taken out of the registry for this test (a
+    // package that registers it loaded later).
+    struct TWithoutCondition {
+        bool Was = platform::BaseRegistry().Contains(PybZlAnalyzeConditionClassID);
+        TWithoutCondition() {
+            if (Was) platform::BaseRegistry().Unregister<TPybZlAnalyzeCondition>();
+        }
+        ~TWithoutCondition() {
+            if (Was) platform::BaseRegistry().Register<TPybZlAnalyzeCondition>();
+        }
+    } without;
     TPybZlAnalyzeJob job;
     EXPECT_FALSE(job.HasCondition());
     try {

@@ -5,263 +5,235 @@
 #include "platform/core/text.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
+#include "billcolumns.h"
 
 namespace platform::receivables_jobs {
 
 namespace {
 
-// Column descriptors in the catalogue's order: name, caption, default,
-// fourth text, reference table, reference column, dictionary kind, column
-// ID, length, decimals, link group, type, flags, word 9.
-constexpr TQELColumnLabelData RcvCol(int16_t id, const char* name, const char* caption, uint8_t type,
-                                     uint16_t length = 0, uint8_t decimals = 0) {
-    const char* def = type == dtString ? "''" : type == dtDateTime ? "" : "0";
-    return {name, caption, def, "", 0, 0, 0, id, length, decimals, 0, type, cfStored, {}};
-}
-constexpr TQELColumnLabelData RcvRowID() {
-    return {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}};
-}
-constexpr TQELColumnLabelData RcvInt(int16_t id, const char* name, const char* caption) {
-    return RcvCol(id, name, caption, dtInteger);
-}
-constexpr TQELColumnLabelData RcvStr(int16_t id, const char* name, const char* caption, uint16_t length = 60) {
-    return RcvCol(id, name, caption, dtString, length);
-}
-constexpr TQELColumnLabelData RcvMoney(int16_t id, const char* name, const char* caption) {
-    return RcvCol(id, name, caption, dtFloat, 0, 2);
-}
-constexpr TQELColumnLabelData RcvBool(int16_t id, const char* name, const char* caption) {
-    return RcvCol(id, name, caption, dtBoolean);
-}
-constexpr TQELColumnLabelData RcvDate(int16_t id, const char* name, const char* caption) {
-    return RcvCol(id, name, caption, dtDateTime);
-}
-
-constexpr TQELTableLabelData RcvTable(const char* name, const char* caption, uint32_t id, uint32_t rowClass) {
-    return {name, caption, id, 0, 0, rowClass, 0, tkBill, 4, 0};
-}
+using namespace billcolumns;
 
 // Contract head, goods and receipt terms.
-constexpr TQELTableLabelData kContract1 = RcvTable("YS_Contract1", "应收合同", tbl_YS_Contract1, 0x11811002);
+constexpr TQELTableLabelData kContract1 = BillTableOf("YS_Contract1", "应收合同", tbl_YS_Contract1, 0x11811002);
 constexpr TQELColumnLabelData kContract1Columns[] = {
-    RcvRowID(), RcvInt(3, "RwVrsn", "行版本"), RcvInt(4, "ZTYear", "账套年度"), RcvStr(5, "BillCode", "合同编号", 30),
-    RcvDate(15, "BillDate", "签订日期"), RcvInt(32, "KHID", "客户"), RcvMoney(33, "HTMoney", "合同金额"),
-    RcvStr(40, "Remark", "摘要", 200), RcvBool(44, "IsAudit", "已审核"), RcvBool(46, "IsClosed", "已关闭"),
-    RcvBool(49, "IsExecuted", "已执行"),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), IntColumn(4, "ZTYear", "账套年度"), StrColumn(5, "BillCode", "合同编号", 30),
+    DateColumn(15, "BillDate", "签订日期"), IntColumn(32, "KHID", "客户"), MoneyColumn(33, "HTMoney", "合同金额"),
+    StrColumn(40, "Remark", "摘要", 200), BoolColumn(44, "IsAudit", "已审核"), BoolColumn(46, "IsClosed", "已关闭"),
+    BoolColumn(49, "IsExecuted", "已执行"),
 };
-constexpr TQELTableLabelData kContract2 = RcvTable("YS_Contract2", "应收合同明细", tbl_YS_Contract2, 0x11811004);
+constexpr TQELTableLabelData kContract2 = BillTableOf("YS_Contract2", "应收合同明细", tbl_YS_Contract2, 0x11811004);
 constexpr TQELColumnLabelData kContract2Columns[] = {
-    RcvRowID(), RcvInt(3, "RwVrsn", "行版本"), RcvInt(5, "MainRwID", "合同ID"), RcvStr(32, "GoodsName", "货物名称"),
-    RcvMoney(33, "Money", "金额"),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), IntColumn(5, "MainRwID", "合同ID"), StrColumn(32, "GoodsName", "货物名称"),
+    MoneyColumn(33, "Money", "金额"),
 };
-constexpr TQELTableLabelData kContract3 = RcvTable("YS_Contract3", "应收合同收款条件", tbl_YS_Contract3, 0x11811006);
+constexpr TQELTableLabelData kContract3 = BillTableOf("YS_Contract3", "应收合同收款条件", tbl_YS_Contract3, 0x11811006);
 constexpr TQELColumnLabelData kContract3Columns[] = {
-    RcvRowID(), RcvInt(3, "RwVrsn", "行版本"), RcvInt(5, "MainRwID", "合同ID"), RcvDate(32, "YSDate", "收款日期"),
-    RcvMoney(33, "YSMoney", "收款金额"),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), IntColumn(5, "MainRwID", "合同ID"), DateColumn(32, "YSDate", "收款日期"),
+    MoneyColumn(33, "YSMoney", "收款金额"),
 };
 
 // Receivables bill head: the columns of the receivables bill models and the
 // receivables queries.
-constexpr TQELTableLabelData kReceAcco1 = RcvTable("YS_ReceAcco1", "应收款单", tbl_YS_ReceAcco1, 0x11811008);
+constexpr TQELTableLabelData kReceAcco1 = BillTableOf("YS_ReceAcco1", "应收款单", tbl_YS_ReceAcco1, 0x11811008);
 constexpr TQELColumnLabelData kReceAcco1Columns[] = {
-    RcvRowID(),
-    RcvInt(3, "RwVrsn", "行版本"),
-    RcvInt(4, "ZTYear", "账套年度"),
-    RcvStr(5, "BillCode", "单据编号", 30),
-    RcvInt(6, "BillFlag", "单据标志"),
-    RcvDate(15, "BillDate", "单据日期"),
-    RcvInt(32, "RedBlueBillFlag", "红蓝字标志"),
-    RcvInt(33, "RedBillRwID", "被冲销单据"),
-    RcvStr(34, "KHName", "客户"),
-    RcvInt(35, "DeptID", "部门"),
-    RcvInt(36, "ManID", "业务员"),
-    RcvInt(37, "CurrencyID", "币别"),
-    RcvCol(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
-    RcvStr(40, "Remark", "摘要", 200),
-    RcvMoney(44, "YSMoney", "应收金额"),
-    RcvMoney(45, "YSYE", "余额"),
-    RcvMoney(46, "BWBYSYE", "本位币余额"),
-    RcvBool(47, "IsAudit", "已审核"),
-    RcvStr(48, "AuditMan", "审核人", 30),
-    RcvStr(49, "Operator", "制单人", 30),
-    RcvBool(50, "IsCAVLocked", "禁止反审核"),
-    RcvInt(56, "KHID", "客户ID"),
-    RcvMoney(71, "BWBYSMoney", "本位币金额"),
-    RcvMoney(72, "VirYSYE", "未收金额"),
-    RcvMoney(73, "BWBVirYSYE", "本位币未收金额"),
-    RcvDate(74, "YWDate", "业务日期"),
-    RcvInt(80, "DebitKMID", "应收科目"),
-    RcvBool(90, "IsInit", "期初"),
-    RcvInt(92, "TaxKMID", "税金科目"),
-    RcvInt(95, "IncomeKMID", "收入科目"),
-    RcvInt(98, "OtherKMID", "其他科目"),
-    RcvInt(101, "AccPeriod", "会计期间"),
-    RcvInt(102, "AccYear", "会计年度"),
-    RcvInt(103, "CAVState", "核销状态"),
-    RcvDate(104, "AuditDate", "审核日期"),
-    RcvBool(105, "IsCreatePz", "已生成凭证"),
-    RcvInt(106, "PzID", "凭证ID"),
-    RcvInt(107, "CAVLabel", "核销标志"),
+    RowIDColumn(),
+    IntColumn(3, "RwVrsn", "行版本"),
+    IntColumn(4, "ZTYear", "账套年度"),
+    StrColumn(5, "BillCode", "单据编号", 30),
+    IntColumn(6, "BillFlag", "单据标志"),
+    DateColumn(15, "BillDate", "单据日期"),
+    IntColumn(32, "RedBlueBillFlag", "红蓝字标志"),
+    IntColumn(33, "RedBillRwID", "被冲销单据"),
+    StrColumn(34, "KHName", "客户"),
+    IntColumn(35, "DeptID", "部门"),
+    IntColumn(36, "ManID", "业务员"),
+    IntColumn(37, "CurrencyID", "币别"),
+    ColumnOf(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
+    StrColumn(40, "Remark", "摘要", 200),
+    MoneyColumn(44, "YSMoney", "应收金额"),
+    MoneyColumn(45, "YSYE", "余额"),
+    MoneyColumn(46, "BWBYSYE", "本位币余额"),
+    BoolColumn(47, "IsAudit", "已审核"),
+    StrColumn(48, "AuditMan", "审核人", 30),
+    StrColumn(49, "Operator", "制单人", 30),
+    BoolColumn(50, "IsCAVLocked", "禁止反审核"),
+    IntColumn(56, "KHID", "客户ID"),
+    MoneyColumn(71, "BWBYSMoney", "本位币金额"),
+    MoneyColumn(72, "VirYSYE", "未收金额"),
+    MoneyColumn(73, "BWBVirYSYE", "本位币未收金额"),
+    DateColumn(74, "YWDate", "业务日期"),
+    IntColumn(80, "DebitKMID", "应收科目"),
+    BoolColumn(90, "IsInit", "期初"),
+    IntColumn(92, "TaxKMID", "税金科目"),
+    IntColumn(95, "IncomeKMID", "收入科目"),
+    IntColumn(98, "OtherKMID", "其他科目"),
+    IntColumn(101, "AccPeriod", "会计期间"),
+    IntColumn(102, "AccYear", "会计年度"),
+    IntColumn(103, "CAVState", "核销状态"),
+    DateColumn(104, "AuditDate", "审核日期"),
+    BoolColumn(105, "IsCreatePz", "已生成凭证"),
+    IntColumn(106, "PzID", "凭证ID"),
+    IntColumn(107, "CAVLabel", "核销标志"),
 };
-constexpr TQELTableLabelData kReceAcco2 = RcvTable("YS_ReceAcco2", "应收款单明细", tbl_YS_ReceAcco2, 0x1181100a);
+constexpr TQELTableLabelData kReceAcco2 = BillTableOf("YS_ReceAcco2", "应收款单明细", tbl_YS_ReceAcco2, 0x1181100a);
 constexpr TQELColumnLabelData kReceAcco2Columns[] = {
-    RcvRowID(), RcvInt(3, "RwVrsn", "行版本"), RcvInt(5, "MainRwID", "单据ID"), RcvStr(32, "Summary", "摘要", 200),
-    RcvMoney(33, "Money", "金额"),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), IntColumn(5, "MainRwID", "单据ID"), StrColumn(32, "Summary", "摘要", 200),
+    MoneyColumn(33, "Money", "金额"),
 };
-constexpr TQELTableLabelData kReceAcco3 = RcvTable("YS_ReceAcco3", "应收款单收款计划", tbl_YS_ReceAcco3, 0x1181100c);
+constexpr TQELTableLabelData kReceAcco3 = BillTableOf("YS_ReceAcco3", "应收款单收款计划", tbl_YS_ReceAcco3, 0x1181100c);
 constexpr TQELColumnLabelData kReceAcco3Columns[] = {
-    RcvRowID(),
-    RcvInt(3, "RwVrsn", "行版本"),
-    RcvInt(5, "MainRwID", "单据ID"),
-    RcvDate(32, "YSDate", "计划收款日期"),
-    RcvMoney(33, "YSMoney", "计划收款金额"),
-    RcvMoney(34, "SKMoney", "已收金额"),
-    RcvDate(35, "SKDate", "收款日期"),
+    RowIDColumn(),
+    IntColumn(3, "RwVrsn", "行版本"),
+    IntColumn(5, "MainRwID", "单据ID"),
+    DateColumn(32, "YSDate", "计划收款日期"),
+    MoneyColumn(33, "YSMoney", "计划收款金额"),
+    MoneyColumn(34, "SKMoney", "已收金额"),
+    DateColumn(35, "SKDate", "收款日期"),
 };
 
 // Receipt head and detail.
-constexpr TQELTableLabelData kGathering1 = RcvTable("YS_GatheringBill1", "收款单", tbl_YS_GatheringBill1, 0x1181100e);
+constexpr TQELTableLabelData kGathering1 = BillTableOf("YS_GatheringBill1", "收款单", tbl_YS_GatheringBill1, 0x1181100e);
 constexpr TQELColumnLabelData kGathering1Columns[] = {
-    RcvRowID(),
-    RcvInt(3, "RwVrsn", "行版本"),
-    RcvInt(4, "ZTYear", "账套年度"),
-    RcvStr(5, "BillCode", "单据编号", 30),
-    RcvInt(6, "BillFlag", "单据标志"),
-    RcvDate(15, "BillDate", "单据日期"),
-    RcvInt(32, "RedBlueBillFlag", "红蓝字标志"),
-    RcvInt(33, "RedBillRwID", "被冲销单据"),
-    RcvStr(34, "KHName", "客户"),
-    RcvInt(35, "DeptID", "部门"),
-    RcvInt(36, "ManID", "业务员"),
-    RcvStr(37, "HBName", "币别"),
-    RcvCol(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
-    RcvStr(39, "CreditKMName", "应收科目"),
-    RcvStr(40, "Remark", "摘要", 200),
-    RcvMoney(41, "DisMoney", "折扣金额"),
-    RcvMoney(42, "SKMoney", "收款金额"),
-    RcvBool(43, "KJIsAudit", "会计审核"),
-    RcvStr(44, "KJAuditMan", "会计审核人", 30),
-    RcvStr(45, "Operator", "制单人", 30),
-    RcvBool(46, "IsCAVLocked", "禁止反审核"),
-    RcvInt(51, "SKType", "收款方式"),
-    RcvInt(56, "KHID", "客户ID"),
-    RcvInt(57, "CurrencyID", "币别ID"),
-    RcvInt(59, "CreditKMID", "应收科目ID"),
-    RcvDate(61, "SKDate", "收款日期"),
-    RcvDate(73, "KJAuditDate", "会计审核日期"),
-    RcvBool(74, "CNIsAudit", "出纳审核"),
-    RcvStr(75, "CNAuditMan", "出纳审核人", 30),
-    RcvDate(76, "CNAuditDate", "出纳审核日期"),
-    RcvMoney(77, "BWBSKMoney", "本位币收款金额"),
-    RcvMoney(78, "AllSKMoneyCopy", "收款合计"),
-    RcvMoney(80, "SKYE", "未核销金额"),
-    RcvDate(82, "InitDate", "期初日期"),
-    RcvMoney(93, "BWBDisMoney", "本位币折扣金额"),
-    RcvMoney(94, "FeeMoney", "费用金额"),
-    RcvMoney(95, "BWBFeeMoney", "本位币费用金额"),
-    RcvMoney(96, "AllSKMoney", "收款总额"),
-    RcvMoney(97, "BWBAllSKMoney", "本位币收款总额"),
-    RcvBool(98, "IsInit", "期初"),
-    RcvBool(100, "IsHasBody", "有明细"),
-    RcvInt(101, "BankKMID", "银行科目ID"),
-    RcvStr(102, "BankKMName", "银行科目"),
-    RcvInt(104, "DisKMID", "折扣科目ID"),
-    RcvStr(105, "DisKMName", "折扣科目"),
-    RcvInt(107, "FeeKMID", "费用科目ID"),
-    RcvStr(108, "FeeKMName", "费用科目"),
-    RcvInt(111, "AccPeriod", "会计期间"),
-    RcvInt(112, "AccYear", "会计年度"),
-    RcvInt(113, "CAVState", "核销状态"),
-    RcvBool(114, "IsCreatePz", "已生成凭证"),
-    RcvInt(115, "PzID", "凭证ID"),
-    RcvInt(116, "CAVLabel", "核销标志"),
-    RcvMoney(117, "BWBSKYE", "本位币未核销金额"),
-    RcvMoney(118, "VirSKYE", "未被引用金额"),
+    RowIDColumn(),
+    IntColumn(3, "RwVrsn", "行版本"),
+    IntColumn(4, "ZTYear", "账套年度"),
+    StrColumn(5, "BillCode", "单据编号", 30),
+    IntColumn(6, "BillFlag", "单据标志"),
+    DateColumn(15, "BillDate", "单据日期"),
+    IntColumn(32, "RedBlueBillFlag", "红蓝字标志"),
+    IntColumn(33, "RedBillRwID", "被冲销单据"),
+    StrColumn(34, "KHName", "客户"),
+    IntColumn(35, "DeptID", "部门"),
+    IntColumn(36, "ManID", "业务员"),
+    StrColumn(37, "HBName", "币别"),
+    ColumnOf(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
+    StrColumn(39, "CreditKMName", "应收科目"),
+    StrColumn(40, "Remark", "摘要", 200),
+    MoneyColumn(41, "DisMoney", "折扣金额"),
+    MoneyColumn(42, "SKMoney", "收款金额"),
+    BoolColumn(43, "KJIsAudit", "会计审核"),
+    StrColumn(44, "KJAuditMan", "会计审核人", 30),
+    StrColumn(45, "Operator", "制单人", 30),
+    BoolColumn(46, "IsCAVLocked", "禁止反审核"),
+    IntColumn(51, "SKType", "收款方式"),
+    IntColumn(56, "KHID", "客户ID"),
+    IntColumn(57, "CurrencyID", "币别ID"),
+    IntColumn(59, "CreditKMID", "应收科目ID"),
+    DateColumn(61, "SKDate", "收款日期"),
+    DateColumn(73, "KJAuditDate", "会计审核日期"),
+    BoolColumn(74, "CNIsAudit", "出纳审核"),
+    StrColumn(75, "CNAuditMan", "出纳审核人", 30),
+    DateColumn(76, "CNAuditDate", "出纳审核日期"),
+    MoneyColumn(77, "BWBSKMoney", "本位币收款金额"),
+    MoneyColumn(78, "AllSKMoneyCopy", "收款合计"),
+    MoneyColumn(80, "SKYE", "未核销金额"),
+    DateColumn(82, "InitDate", "期初日期"),
+    MoneyColumn(93, "BWBDisMoney", "本位币折扣金额"),
+    MoneyColumn(94, "FeeMoney", "费用金额"),
+    MoneyColumn(95, "BWBFeeMoney", "本位币费用金额"),
+    MoneyColumn(96, "AllSKMoney", "收款总额"),
+    MoneyColumn(97, "BWBAllSKMoney", "本位币收款总额"),
+    BoolColumn(98, "IsInit", "期初"),
+    BoolColumn(100, "IsHasBody", "有明细"),
+    IntColumn(101, "BankKMID", "银行科目ID"),
+    StrColumn(102, "BankKMName", "银行科目"),
+    IntColumn(104, "DisKMID", "折扣科目ID"),
+    StrColumn(105, "DisKMName", "折扣科目"),
+    IntColumn(107, "FeeKMID", "费用科目ID"),
+    StrColumn(108, "FeeKMName", "费用科目"),
+    IntColumn(111, "AccPeriod", "会计期间"),
+    IntColumn(112, "AccYear", "会计年度"),
+    IntColumn(113, "CAVState", "核销状态"),
+    BoolColumn(114, "IsCreatePz", "已生成凭证"),
+    IntColumn(115, "PzID", "凭证ID"),
+    IntColumn(116, "CAVLabel", "核销标志"),
+    MoneyColumn(117, "BWBSKYE", "本位币未核销金额"),
+    MoneyColumn(118, "VirSKYE", "未被引用金额"),
 };
-constexpr TQELTableLabelData kGathering2 = RcvTable("YS_GatheringBill2", "收款单明细", tbl_YS_GatheringBill2, 0x11811010);
+constexpr TQELTableLabelData kGathering2 = BillTableOf("YS_GatheringBill2", "收款单明细", tbl_YS_GatheringBill2, 0x11811010);
 constexpr TQELColumnLabelData kGathering2Columns[] = {
-    RcvRowID(),
-    RcvInt(3, "RwVrsn", "行版本"),
-    RcvInt(5, "MainRwID", "单据ID"),
-    RcvStr(32, "YSBillCode", "应收单号", 30),
-    RcvMoney(33, "YSYE", "应收余额"),
-    RcvMoney(34, "SKMoney", "本次收款"),
-    RcvMoney(35, "DisMoney", "折扣金额"),
-    RcvBool(36, "IsDisEdit", "修改折扣"),
-    RcvMoney(37, "DisMoneyEdit", "实际折扣"),
-    RcvInt(38, "YSRwID", "应收单ID"),
+    RowIDColumn(),
+    IntColumn(3, "RwVrsn", "行版本"),
+    IntColumn(5, "MainRwID", "单据ID"),
+    StrColumn(32, "YSBillCode", "应收单号", 30),
+    MoneyColumn(33, "YSYE", "应收余额"),
+    MoneyColumn(34, "SKMoney", "本次收款"),
+    MoneyColumn(35, "DisMoney", "折扣金额"),
+    BoolColumn(36, "IsDisEdit", "修改折扣"),
+    MoneyColumn(37, "DisMoneyEdit", "实际折扣"),
+    IntColumn(38, "YSRwID", "应收单ID"),
 };
 
 constexpr TQELTableLabelData kBalance =
-    RcvTable("YS_ReceivablesBalance", "应收余额", tbl_YS_ReceivablesBalance, 0x11811012);
+    BillTableOf("YS_ReceivablesBalance", "应收余额", tbl_YS_ReceivablesBalance, 0x11811012);
 constexpr TQELColumnLabelData kBalanceColumns[] = {
-    RcvRowID(),
-    RcvInt(4, "AccYear", "会计年度"),
-    RcvInt(5, "UnitID", "客户ID"),
-    RcvInt(6, "CurrencyID", "币别ID"),
-    RcvInt(7, "KMID", "科目ID"),
-    RcvInt(8, "Period", "会计期间"),
-    RcvMoney(32, "OrgnNCBalance", "年初余额"),
-    RcvMoney(33, "OrgnQCBalance", "期初余额"),
-    RcvMoney(34, "OrgnBqDebit", "本期借方"),
-    RcvMoney(35, "OrgnBqCredit", "本期贷方"),
-    RcvMoney(36, "OrgnBqBalance", "期末余额"),
-    RcvMoney(37, "OrgnLjDebit", "累计借方"),
-    RcvMoney(38, "OrgnLjCredit", "累计贷方"),
-    RcvMoney(42, "NtrlNCBalance", "本位币年初余额"),
-    RcvMoney(43, "NtrlQCBalance", "本位币期初余额"),
-    RcvMoney(44, "NtrlBqDebit", "本位币本期借方"),
-    RcvMoney(45, "NtrlBqCredit", "本位币本期贷方"),
-    RcvMoney(46, "NtrlBqBalance", "本位币期末余额"),
-    RcvMoney(47, "NtrlLjDebit", "本位币累计借方"),
-    RcvMoney(48, "NtrlLjCredit", "本位币累计贷方"),
+    RowIDColumn(),
+    IntColumn(4, "AccYear", "会计年度"),
+    IntColumn(5, "UnitID", "客户ID"),
+    IntColumn(6, "CurrencyID", "币别ID"),
+    IntColumn(7, "KMID", "科目ID"),
+    IntColumn(8, "Period", "会计期间"),
+    MoneyColumn(32, "OrgnNCBalance", "年初余额"),
+    MoneyColumn(33, "OrgnQCBalance", "期初余额"),
+    MoneyColumn(34, "OrgnBqDebit", "本期借方"),
+    MoneyColumn(35, "OrgnBqCredit", "本期贷方"),
+    MoneyColumn(36, "OrgnBqBalance", "期末余额"),
+    MoneyColumn(37, "OrgnLjDebit", "累计借方"),
+    MoneyColumn(38, "OrgnLjCredit", "累计贷方"),
+    MoneyColumn(42, "NtrlNCBalance", "本位币年初余额"),
+    MoneyColumn(43, "NtrlQCBalance", "本位币期初余额"),
+    MoneyColumn(44, "NtrlBqDebit", "本位币本期借方"),
+    MoneyColumn(45, "NtrlBqCredit", "本位币本期贷方"),
+    MoneyColumn(46, "NtrlBqBalance", "本位币期末余额"),
+    MoneyColumn(47, "NtrlLjDebit", "本位币累计借方"),
+    MoneyColumn(48, "NtrlLjCredit", "本位币累计贷方"),
 };
 
 // Refund head and detail.
-constexpr TQELTableLabelData kTK1 = RcvTable("YS_TK1", "退款单", tbl_YS_TK1, 0x11811014);
+constexpr TQELTableLabelData kTK1 = BillTableOf("YS_TK1", "退款单", tbl_YS_TK1, 0x11811014);
 constexpr TQELColumnLabelData kTK1Columns[] = {
-    RcvRowID(),
-    RcvInt(3, "RwVrsn", "行版本"),
-    RcvInt(4, "ZTYear", "账套年度"),
-    RcvStr(5, "BillCode", "单据编号", 30),
-    RcvInt(6, "BillFlag", "单据标志"),
-    RcvDate(15, "BillDate", "单据日期"),
-    RcvInt(32, "TKKind", "退款类别"),
-    RcvStr(33, "KHCode", "客户编号", 30),
-    RcvStr(34, "KHName", "客户"),
-    RcvInt(35, "DeptID", "部门"),
-    RcvInt(36, "ManID", "业务员"),
-    RcvInt(37, "CurrencyID", "币别ID"),
-    RcvCol(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
-    RcvStr(40, "Remark", "摘要", 200),
-    RcvDate(44, "TKDate", "退款日期"),
-    RcvMoney(45, "TKMoney", "退款金额"),
-    RcvMoney(46, "BWBTKMoney", "本位币退款金额"),
-    RcvStr(49, "Operator", "制单人", 30),
-    RcvInt(53, "DebitKMID", "应收科目ID"),
-    RcvStr(54, "KMName", "应收科目"),
-    RcvInt(56, "KHID", "客户ID"),
-    RcvBool(61, "KJIsAudit", "会计审核"),
-    RcvBool(64, "CNIsAudit", "出纳审核"),
-    RcvBool(67, "ZGIsAudit", "主管审核"),
-    RcvInt(73, "CAVState", "核销状态"),
-    RcvInt(75, "BankKMID", "银行科目ID"),
-    RcvStr(76, "BankKMName", "银行科目"),
-    RcvMoney(78, "TKYE", "未核销金额"),
-    RcvBool(79, "IsHasBody", "有明细"),
-    RcvBool(81, "IsCAVLocked", "禁止反审核"),
-    RcvInt(84, "AccPeriod", "会计期间"),
-    RcvInt(86, "AccYear", "会计年度"),
-    RcvInt(87, "PzID", "凭证ID"),
-    RcvBool(90, "IsInit", "期初"),
-    RcvBool(105, "IsCreatePz", "已生成凭证"),
-    RcvInt(106, "CAVLabel", "核销标志"),
-    RcvMoney(107, "BWBTKYE", "本位币未核销金额"),
+    RowIDColumn(),
+    IntColumn(3, "RwVrsn", "行版本"),
+    IntColumn(4, "ZTYear", "账套年度"),
+    StrColumn(5, "BillCode", "单据编号", 30),
+    IntColumn(6, "BillFlag", "单据标志"),
+    DateColumn(15, "BillDate", "单据日期"),
+    IntColumn(32, "TKKind", "退款类别"),
+    StrColumn(33, "KHCode", "客户编号", 30),
+    StrColumn(34, "KHName", "客户"),
+    IntColumn(35, "DeptID", "部门"),
+    IntColumn(36, "ManID", "业务员"),
+    IntColumn(37, "CurrencyID", "币别ID"),
+    ColumnOf(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
+    StrColumn(40, "Remark", "摘要", 200),
+    DateColumn(44, "TKDate", "退款日期"),
+    MoneyColumn(45, "TKMoney", "退款金额"),
+    MoneyColumn(46, "BWBTKMoney", "本位币退款金额"),
+    StrColumn(49, "Operator", "制单人", 30),
+    IntColumn(53, "DebitKMID", "应收科目ID"),
+    StrColumn(54, "KMName", "应收科目"),
+    IntColumn(56, "KHID", "客户ID"),
+    BoolColumn(61, "KJIsAudit", "会计审核"),
+    BoolColumn(64, "CNIsAudit", "出纳审核"),
+    BoolColumn(67, "ZGIsAudit", "主管审核"),
+    IntColumn(73, "CAVState", "核销状态"),
+    IntColumn(75, "BankKMID", "银行科目ID"),
+    StrColumn(76, "BankKMName", "银行科目"),
+    MoneyColumn(78, "TKYE", "未核销金额"),
+    BoolColumn(79, "IsHasBody", "有明细"),
+    BoolColumn(81, "IsCAVLocked", "禁止反审核"),
+    IntColumn(84, "AccPeriod", "会计期间"),
+    IntColumn(86, "AccYear", "会计年度"),
+    IntColumn(87, "PzID", "凭证ID"),
+    BoolColumn(90, "IsInit", "期初"),
+    BoolColumn(105, "IsCreatePz", "已生成凭证"),
+    IntColumn(106, "CAVLabel", "核销标志"),
+    MoneyColumn(107, "BWBTKYE", "本位币未核销金额"),
 };
-constexpr TQELTableLabelData kTK2 = RcvTable("YS_TK2", "退款单明细", tbl_YS_TK2, 0x11811016);
+constexpr TQELTableLabelData kTK2 = BillTableOf("YS_TK2", "退款单明细", tbl_YS_TK2, 0x11811016);
 constexpr TQELColumnLabelData kTK2Columns[] = {
-    RcvRowID(), RcvInt(3, "RwVrsn", "行版本"), RcvInt(5, "MainRwID", "单据ID"), RcvInt(32, "SKRwID", "收款单ID"),
-    RcvMoney(33, "TKMoney", "退款金额"),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), IntColumn(5, "MainRwID", "单据ID"), IntColumn(32, "SKRwID", "收款单ID"),
+    MoneyColumn(33, "TKMoney", "退款金额"),
 };
 
 // A reference column of a group: its ID, code or name filled from the
@@ -274,144 +246,130 @@ constexpr TQELColumnLabelData RcvRef(int16_t id, const char* name, const char* c
 
 // Notes: the note itself and what its endorsement, discount, collection
 // and interest wrote.
-constexpr TQELTableLabelData kNote = RcvTable("YS_Note", "应收票据", tbl_YS_Note, 0x11811018);
+constexpr TQELTableLabelData kNote = BillTableOf("YS_Note", "应收票据", tbl_YS_Note, 0x11811018);
 constexpr TQELColumnLabelData kNoteColumns[] = {
-    RcvRowID(),
-    RcvInt(3, "RwVrsn", "行版本"),
-    RcvInt(4, "ZTYear", "账套年度"),
-    RcvStr(5, "NoteCode", "票据编号", 30),
-    RcvDate(15, "RZDate", "入账日期"),
-    RcvInt(32, "NoteStyle", "票据种类"),
-    RcvInt(33, "NoteState", "票据状态"),
-    RcvDate(34, "CPDate", "出票日期"),
-    RcvDate(35, "DQDate", "到期日期"),
-    RcvInt(36, "Usance", "期限"),
-    RcvMoney(37, "NoteMoney", "票面金额"),
-    RcvCol(38, "InterestRate", "利率", dtFloat, 0, 4),
-    RcvStr(39, "Remark", "摘要", 200),
-    RcvMoney(40, "DQMoney", "到期值"),
-    RcvStr(42, "Payer", "付款人"),
-    RcvStr(44, "Payee", "收款人"),
-    RcvBool(53, "IsAudit", "已审核"),
-    RcvDate(56, "JSDate", "结算日期"),
-    RcvMoney(57, "JSMoney", "金额"),
-    RcvMoney(58, "JSInterest", "利息"),
-    RcvMoney(59, "JSFee", "费用"),
+    RowIDColumn(),
+    IntColumn(3, "RwVrsn", "行版本"),
+    IntColumn(4, "ZTYear", "账套年度"),
+    StrColumn(5, "NoteCode", "票据编号", 30),
+    DateColumn(15, "RZDate", "入账日期"),
+    IntColumn(32, "NoteStyle", "票据种类"),
+    IntColumn(33, "NoteState", "票据状态"),
+    DateColumn(34, "CPDate", "出票日期"),
+    DateColumn(35, "DQDate", "到期日期"),
+    IntColumn(36, "Usance", "期限"),
+    MoneyColumn(37, "NoteMoney", "票面金额"),
+    ColumnOf(38, "InterestRate", "利率", dtFloat, 0, 4),
+    StrColumn(39, "Remark", "摘要", 200),
+    MoneyColumn(40, "DQMoney", "到期值"),
+    StrColumn(42, "Payer", "付款人"),
+    StrColumn(44, "Payee", "收款人"),
+    BoolColumn(53, "IsAudit", "已审核"),
+    DateColumn(56, "JSDate", "结算日期"),
+    MoneyColumn(57, "JSMoney", "金额"),
+    MoneyColumn(58, "JSInterest", "利息"),
+    MoneyColumn(59, "JSFee", "费用"),
     RcvRef(60, "JSKMID", "结算科目ID", dtInteger, tbl_Account, 1, 1),
     RcvRef(61, "JSKMCode", "结算科目编号", dtString, tbl_Account, 6, 1),
     RcvRef(62, "JSKMName", "结算科目", dtString, tbl_Account, 8, 1),
-    RcvDate(63, "BSDate", "背书日期"),
+    DateColumn(63, "BSDate", "背书日期"),
     RcvRef(64, "BSUnitID", "被背书方ID", dtInteger, tbl_Customer, 1, 2),
     RcvRef(65, "BSUnitCode", "被背书方编号", dtString, tbl_Customer, 6, 2),
     RcvRef(66, "BSUnitName", "被背书方", dtString, tbl_Customer, 8, 2),
-    RcvMoney(67, "BSMoney", "背书金额"),
-    RcvStr(68, "NoteStyleName", "票据种类名称"),
-    RcvStr(69, "NoteStateName", "票据状态名称"),
-    RcvInt(70, "TXBankID", "贴现银行ID"),
-    RcvStr(71, "TXBankCode", "贴现银行编号"),
-    RcvStr(72, "TXBankName", "贴现银行"),
-    RcvDate(73, "TXDate", "贴现日期"),
-    RcvCol(74, "TXRate", "贴现率", dtFloat, 0, 4),
-    RcvMoney(75, "TXMoney", "贴现值"),
-    RcvMoney(76, "TXFee", "费用"),
+    MoneyColumn(67, "BSMoney", "背书金额"),
+    StrColumn(68, "NoteStyleName", "票据种类名称"),
+    StrColumn(69, "NoteStateName", "票据状态名称"),
+    IntColumn(70, "TXBankID", "贴现银行ID"),
+    StrColumn(71, "TXBankCode", "贴现银行编号"),
+    StrColumn(72, "TXBankName", "贴现银行"),
+    DateColumn(73, "TXDate", "贴现日期"),
+    ColumnOf(74, "TXRate", "贴现率", dtFloat, 0, 4),
+    MoneyColumn(75, "TXMoney", "贴现值"),
+    MoneyColumn(76, "TXFee", "费用"),
     RcvRef(78, "TXKMID", "贴现结算科目ID", dtInteger, tbl_Account, 1, 3),
     RcvRef(79, "TXKMCode", "贴现结算科目编号", dtString, tbl_Account, 6, 3),
     RcvRef(80, "TXKMName", "贴现结算科目", dtString, tbl_Account, 8, 3),
-    RcvDate(81, "LastJXDate", "上次计息截止日"),
-    RcvDate(82, "JXDate", "本次计息截止日"),
-    RcvMoney(83, "JXMoney", "本次计息额"),
+    DateColumn(81, "LastJXDate", "上次计息截止日"),
+    DateColumn(82, "JXDate", "本次计息截止日"),
+    MoneyColumn(83, "JXMoney", "本次计息额"),
     RcvRef(84, "JXKMID", "利息计入科目ID", dtInteger, tbl_Account, 1, 4),
     RcvRef(85, "JXKMCode", "利息计入科目编号", dtString, tbl_Account, 6, 4),
     RcvRef(86, "JXKMName", "利息计入科目", dtString, tbl_Account, 8, 4),
-    RcvMoney(87, "BSInterest", "背书利息"),
-    RcvMoney(88, "BSFee", "背书费用"),
+    MoneyColumn(87, "BSInterest", "背书利息"),
+    MoneyColumn(88, "BSFee", "背书费用"),
     RcvRef(89, "BSKMID", "对方科目ID", dtInteger, tbl_Account, 1, 5),
     RcvRef(90, "BSKMCode", "对方科目编号", dtString, tbl_Account, 6, 5),
     RcvRef(91, "BSKMName", "对方科目", dtString, tbl_Account, 8, 5),
     RcvRef(96, "FeeKMID", "费用科目ID", dtInteger, tbl_Account, 1, 6),
     RcvRef(97, "FeeKMCode", "费用科目编号", dtString, tbl_Account, 6, 6),
     RcvRef(98, "FeeKMName", "费用科目", dtString, tbl_Account, 8, 6),
-    RcvInt(108, "AccPeriod", "会计期间"),
+    IntColumn(108, "AccPeriod", "会计期间"),
 };
 
 // Receipts without detail rows: the advance receipts and the opening
 // receipts, each reading the columns its bill uses (an opening receipt's
 // flags and amounts share identifiers with the advance receipt's amounts).
 constexpr TQELTableLabelData kPreGathering =
-    RcvTable("YS_PreGatheringBill", "预收款单", tbl_YS_PreGatheringBill, 0x1181101a);
+    BillTableOf("YS_PreGatheringBill", "预收款单", tbl_YS_PreGatheringBill, 0x1181101a);
 constexpr TQELColumnLabelData kPreGatheringColumns[] = {
-    RcvRowID(),
-    RcvInt(3, "RwVrsn", "行版本"),
-    RcvInt(4, "ZTYear", "账套年度"),
-    RcvStr(5, "BillCode", "单据编号", 30),
-    RcvInt(6, "BillFlag", "单据标志"),
-    RcvDate(15, "BillDate", "单据日期"),
-    RcvInt(32, "RedBlueBillFlag", "红蓝字标志"),
-    RcvInt(33, "RedBillRwID", "被冲销单据"),
-    RcvInt(34, "YSRedBlueFlag", "预收红蓝字标志"),
-    RcvStr(37, "HBName", "币别"),
-    RcvCol(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
-    RcvMoney(41, "DisMoney", "折扣金额"),
-    RcvMoney(42, "SKMoney", "收款金额"),
-    RcvMoney(43, "YSKMoney", "预收金额"),
-    RcvBool(44, "KJIsAudit", "会计审核"),
-    RcvStr(45, "Operator", "制单人", 30),
-    RcvBool(46, "IsCAVLocked", "禁止反审核"),
-    RcvBool(47, "IsCAVUsed", "已核销"),
-    RcvInt(56, "KHID", "客户ID"),
-    RcvInt(57, "CurrencyID", "币别ID"),
-    RcvInt(59, "CreditKMID", "应收科目ID"),
-    RcvDate(61, "SKDate", "收款日期"),
-    RcvBool(74, "CNIsAudit2", "出纳已审核"),
-    RcvBool(75, "CNIsAudit", "出纳审核"),
-    RcvMoney(77, "BWBSKMoney", "本位币收款金额"),
-    RcvMoney(78, "BWBYSKMoney", "本位币预收金额"),
-    RcvMoney(79, "YSKMoneyR", "预收金额(舍入)"),
-    RcvMoney(80, "SKYE", "未核销金额"),
-    RcvMoney(81, "YSKYE", "预收余额"),
-    RcvMoney(82, "BWBYSKYE", "本位币预收余额"),
-    RcvDate(83, "YWDate", "业务日期"),
-    RcvMoney(93, "BWBDisMoney", "本位币折扣金额"),
-    RcvMoney(94, "FeeMoney", "费用金额"),
-    RcvMoney(95, "BWBFeeMoney", "本位币费用金额"),
-    RcvMoney(96, "AllSKMoney", "收款总额"),
-    RcvMoney(97, "BWBAllSKMoney", "本位币收款总额"),
-    RcvBool(98, "IsInit", "期初"),
-    RcvInt(99, "YWYear", "业务年度"),
-    RcvBool(100, "IsHasBody", "有明细"),
-    RcvInt(101, "YWMonth", "业务月份"),
-    RcvInt(102, "AccYear", "会计年度"),
-    RcvInt(104, "DisKMID", "折扣科目ID"),
-    RcvInt(107, "FeeKMID", "费用科目ID"),
-    RcvInt(111, "AccPeriod", "会计期间"),
-    RcvInt(112, "InitYear", "期初年度"),
-    RcvInt(113, "CAVState", "核销状态"),
+    RowIDColumn(),
+    IntColumn(3, "RwVrsn", "行版本"),
+    IntColumn(4, "ZTYear", "账套年度"),
+    StrColumn(5, "BillCode", "单据编号", 30),
+    IntColumn(6, "BillFlag", "单据标志"),
+    DateColumn(15, "BillDate", "单据日期"),
+    IntColumn(32, "RedBlueBillFlag", "红蓝字标志"),
+    IntColumn(33, "RedBillRwID", "被冲销单据"),
+    IntColumn(34, "YSRedBlueFlag", "预收红蓝字标志"),
+    StrColumn(37, "HBName", "币别"),
+    ColumnOf(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
+    MoneyColumn(41, "DisMoney", "折扣金额"),
+    MoneyColumn(42, "SKMoney", "收款金额"),
+    MoneyColumn(43, "YSKMoney", "预收金额"),
+    BoolColumn(44, "KJIsAudit", "会计审核"),
+    StrColumn(45, "Operator", "制单人", 30),
+    BoolColumn(46, "IsCAVLocked", "禁止反审核"),
+    BoolColumn(47, "IsCAVUsed", "已核销"),
+    IntColumn(56, "KHID", "客户ID"),
+    IntColumn(57, "CurrencyID", "币别ID"),
+    IntColumn(59, "CreditKMID", "应收科目ID"),
+    DateColumn(61, "SKDate", "收款日期"),
+    BoolColumn(74, "CNIsAudit2", "出纳已审核"),
+    BoolColumn(75, "CNIsAudit", "出纳审核"),
+    MoneyColumn(77, "BWBSKMoney", "本位币收款金额"),
+    MoneyColumn(78, "BWBYSKMoney", "本位币预收金额"),
+    MoneyColumn(79, "YSKMoneyR", "预收金额(舍入)"),
+    MoneyColumn(80, "SKYE", "未核销金额"),
+    MoneyColumn(81, "YSKYE", "预收余额"),
+    MoneyColumn(82, "BWBYSKYE", "本位币预收余额"),
+    DateColumn(83, "YWDate", "业务日期"),
+    MoneyColumn(93, "BWBDisMoney", "本位币折扣金额"),
+    MoneyColumn(94, "FeeMoney", "费用金额"),
+    MoneyColumn(95, "BWBFeeMoney", "本位币费用金额"),
+    MoneyColumn(96, "AllSKMoney", "收款总额"),
+    MoneyColumn(97, "BWBAllSKMoney", "本位币收款总额"),
+    BoolColumn(98, "IsInit", "期初"),
+    IntColumn(99, "YWYear", "业务年度"),
+    BoolColumn(100, "IsHasBody", "有明细"),
+    IntColumn(101, "YWMonth", "业务月份"),
+    IntColumn(102, "AccYear", "会计年度"),
+    IntColumn(104, "DisKMID", "折扣科目ID"),
+    IntColumn(107, "FeeKMID", "费用科目ID"),
+    IntColumn(111, "AccPeriod", "会计期间"),
+    IntColumn(112, "InitYear", "期初年度"),
+    IntColumn(113, "CAVState", "核销状态"),
 };
 
 // Matching courses and the transfer bills of a match.
-constexpr TQELTableLabelData kCAVCourse = RcvTable("YS_CAVCourse", "核销过程", tbl_YS_CAVCourse, 0x1181101c);
-constexpr TQELColumnLabelData kCAVCourseColumns[] = {
-    RcvRowID(),
-    RcvMoney(32, "CAVMoney", "核销金额"),
-    RcvMoney(33, "CAVMoney2", "核销金额2"),
-    RcvDate(34, "CAVDate", "核销日期"),
-    RcvInt(35, "MainBillID", "主单据ID"),
-    RcvInt(36, "MainBillType", "主单据类型"),
-    RcvInt(37, "AdvFlag", "结转标志"),
-    RcvInt(38, "Value1", "分组号"),
-    RcvInt(39, "Value2", "配对号"),
-    RcvInt(40, "RefID", "引用"),
-    RcvInt(41, "Value3", "过程值"),
-    RcvInt(42, "SubBillType", "从单据类型"),
-    RcvInt(43, "SubBillID", "从单据ID"),
-};
+constexpr TQELTableLabelData kCAVCourse = BillTableOf("YS_CAVCourse", "核销过程", tbl_YS_CAVCourse, 0x1181101c);
+constexpr const auto& kCAVCourseColumns = CAVCourseColumns;
 constexpr TQELTableLabelData kAdvCAVRcvBook =
-    RcvTable("YS_AdvCAVRcvBook", "核销结转单据", tbl_YS_AdvCAVRcvBook, 0x1181101e);
+    BillTableOf("YS_AdvCAVRcvBook", "核销结转单据", tbl_YS_AdvCAVRcvBook, 0x1181101e);
 constexpr TQELColumnLabelData kAdvCAVRcvBookColumns[] = {
-    RcvRowID(),
-    RcvInt(32, "CourseID", "核销过程ID"),
-    RcvInt(33, "TKID", "退款单ID"),
-    RcvInt(34, "SKID", "收款单ID"),
+    RowIDColumn(),
+    IntColumn(32, "CourseID", "核销过程ID"),
+    IntColumn(33, "TKID", "退款单ID"),
+    IntColumn(34, "SKID", "收款单ID"),
 };
 
 constinit const TQELTableDef kReceivablesTables[] = {
@@ -584,7 +542,8 @@ void CreateDefaultView(int32_t billType, TBillViewData& view) {
         view.CreateCommonFields(cf);
     };
     switch (billType) {
-    case rbtReceivables: fill(kSFReceivables, kNFReceivables, kCFReceivables); break;
+    case rbtReceivables:
+    case rbtBadDebtCancel: fill(kSFReceivables, kNFReceivables, kCFReceivables); break;
     case rbtGathering: fill(kSFReceived, kNFReceived, kCFReceived); break;
     case rbtRefundment: fill(kSFRefundment, kNFRefundment, kCFRefundment); break;
     default: break;
@@ -617,16 +576,71 @@ void TRcvBillQueryBillCondition::MakeAddition() {
     AddAdditionByString(Data.State == 0 ? all : "not (" + all + ")");
 }
 
+// ---- ageing
+
+void TRcvZlAnalyzeCondition::SetData(const TRcvZlAnalyzeConditionData& data) {
+    data_ = data;
+    CutOffDate = data.CutOffDate;
+}
+
+void TRcvZlAnalyzeCondition::SaveOrLoad(TQELArchive& archive) {
+    TZlAnalyzeConditionBase::SaveOrLoad(archive);
+    archive.DefineRecordData(data_);
+    archive.Object(Interval);
+    if (archive.IsReading()) CutOffDate = data_.CutOffDate;
+}
+
+void TRcvZlAnalyzeCondition::Assign(const TQELBase& source) {
+    TZlAnalyzeConditionBase::Assign(source);
+    if (const auto* other = dynamic_cast<const TRcvZlAnalyzeCondition*>(&source)) {
+        SetData(other->data_);
+        Interval.reset();
+        if (other->Interval) {
+            auto copy = other->Interval->Clone();
+            if (auto* row = dynamic_cast<TK8CacheItem*>(copy.get())) {
+                copy.release();
+                Interval.reset(row);
+            }
+        }
+    }
+}
+
+void TRcvZlAnalyzeCondition::ClearData() {
+    data_ = {};
+    CutOffDate = 0;
+    Interval.reset();
+}
+
+void TRCVZlAnalyzeJob::SaveOrLoad(TQELArchive& archive) {
+    TQELRecordSetJob::SaveOrLoad(archive);
+    archive.Object(Condition);
+    archive.Object(Groupings);
+}
+
+void TRCVZlAnalyzeJob::Assign(const TQELBase& source) {
+    TQELRecordSetJob::Assign(source);
+    if (const auto* other = dynamic_cast<const TRCVZlAnalyzeJob*>(&source)) {
+        Condition.Assign(other->Condition);
+        Groupings.AssignSelfAndSub(other->Groupings);
+    }
+}
+
+void TRCVZlAnalyzeJob::ClearData() {
+    TQELRecordSetJob::ClearData();
+    Condition.ClearData();
+    Groupings.ClearData();
+}
+
 K8_REGISTER_CLASSES(TRCVSystemInfo, TBillAuditJob, TNoteAuditJob, TReceivablesBillHandleJob, TYSDetailsQueryJob,
                     TQueryCreditRightJob, TReceivalbesBillEditJob, TYSReceivablesBillEditAtom,
                     TRcvBillQueryBillCondition, TReceivalbesViewData, TRcvMiddlePzQueryCondition,
                     TRcvQueryBillForCAVCondition, TUnCAVJob, TCAVCourseJob, TAdvCAVRcvJob, TKeepAccountsWithBillJob,
-                    TDunLetterTemplateJob);
+                    TDunLetterTemplateJob, TRcvZlAnalyzeCondition, TRCVZlAnalyzeJob);
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TRCVSystemInfoData, TBillAuditJobData, TNoteAuditJobData, TReceivablesBillHandleJobData,
                   TYSDetailsQuerySetData, TQueryCreditRightJobData, TReceivalbesBillEditJobData, TRcvBillQueryData,
                   TRcvQueryBillForCAVData, TKeepAccountsWithBillData, TRcvMiddlePzQueryData,
-                  TDunLetterTemplateData);
+                  TDunLetterTemplateData, TRcvZlAnalyzeConditionData);
 
 }  // namespace platform::receivables_jobs

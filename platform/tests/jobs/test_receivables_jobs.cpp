@@ -157,4 +157,51 @@ TEST(ReceivablesJobsCondition, StateCustomerAndSummarySelectTheBills) {
     EXPECT_EQ(run(bySummary, tbl_YS_ReceAcco1), "A1");
 }
 
+TEST(ReceivablesJobsAgeing, TheAgeingJobStreamsItsConditionWithTheIntervalsAndItsGroupings) {
+    platform::testing::TTestSession session;
+    auto& db = *session.Database();
+    db.Execute("insert into JC_ZlInterval (RwID, StdName, TimeUnit) values (4, '标准', 0)");
+    db.Execute("insert into JC_ZlIntervalDetail (RwID, MstrID, StartValue, EndValue, ViewOrder) values "
+               "(1, 4, 0, 30, 1), (2, 4, 31, 0, 2)");
+    TRCVZlAnalyzeJob job;
+    TRcvZlAnalyzeConditionData data;
+    data.Account = 11;
+    data.Currency = CR_AllCurrency.ID;
+    data.Interval = 4;
+    data.CutOffDate = EncodeDate(2026, 3, 31);
+    data.IncludeUnaudited = true;
+    data.KHCodeFrom = "01";
+    data.KHNameTo = "乙公司";
+    job.Condition.SetData(data);
+    job.Condition.Interval = LoadZlInterval(db, 4);
+    job.Groupings.Add().Data = CRG_ZlAnalyze_KH;
+    job.Groupings.Add().Data = CRG_ZlAnalyze_Dept;
+
+    auto loaded = LoadObjectFromBlobAs<TRCVZlAnalyzeJob>(SaveObjectToBlob(job));
+    const auto& d = loaded->Condition.Data();
+    EXPECT_EQ(d.Account, 11);
+    EXPECT_EQ(d.Currency, -1);
+    EXPECT_EQ(d.Interval, 4);
+    EXPECT_TRUE(d.IncludeUnaudited);
+    EXPECT_EQ(d.KHCodeFrom, "01");
+    EXPECT_EQ(d.KHNameTo, "乙公司");
+    EXPECT_EQ(loaded->Condition.CutOffDate, EncodeDate(2026, 3, 31));
+    ASSERT_NE(loaded->Condition.Interval, nullptr);
+    std::vector<std::string> captions;
+    GetZlIntervalDescribe(*loaded->Condition.Interval, captions);
+    EXPECT_EQ(captions, (std::vector<std::string>{"0-30天", "31天以上"}));
+    ASSERT_EQ(loaded->Groupings.Count(), 2);
+    EXPECT_EQ(loaded->Groupings.Items(1).Data.Caption, "部门");
+
+    // A copy owns its own interval rows; a condition without one streams without one.
+    TRcvZlAnalyzeCondition copy;
+    copy.Assign(job.Condition);
+    job.Condition.Interval.reset();
+    ASSERT_NE(copy.Interval, nullptr);
+    EXPECT_EQ(copy.Interval->Count(), 2);
+    auto bare = LoadObjectFromBlobAs<TRCVZlAnalyzeJob>(SaveObjectToBlob(job));
+    EXPECT_EQ(bare->Condition.Interval, nullptr);
+    EXPECT_EQ(bare->Condition.Data().Account, 11);
+}
+
 }  // namespace test_receivables_jobs

@@ -419,6 +419,30 @@ TEST_F(RcvCAVConsoleTest, StartingShowsEmptyGridsAndTheRunsWaitForAQuery) {
     EXPECT_TRUE(console->CommandAction(platform::CR_CommandData_Common_AutoCAV)->Enabled());
 }
 
+TEST_F(RcvCAVConsoleTest, AnAnswerWithoutTheBalancesIsRefusedAndTheGridsStay) {
+    TCAVManager& m = Start();
+    Query();
+    ASSERT_EQ(m.Logic()->TopCache.Count(), 2);
+    const double balance = m.Logic()->TopCache.Row(0).FieldByName("YSYE").AsFloat();
+    const int courses = f.rcv.Calls<rj::TCAVCourseJob>(rj::jm_CAVCourse_Save);
+    // The receipts come back without their balance column.
+    f.finance.Answer<platform::TBillHeadQueryJob>(platform::bhqQuery, [this](platform::TBillHeadQueryJob& job) {
+        auto* cond = dynamic_cast<const rj::TRcvQueryBillForCAVCondition*>(job.Items(0));
+        if (cond && cond->Cond.BillType == 39)
+            job.AddRecordSet(f.session.Database()->Query("select RwID, BillCode, KHID, AllSKMoney from YS_GatheringBill1"));
+        else
+            platform::AnswerBillHeadQuery(job, *f.session.Database());
+    });
+    f.User().ExpectModalFrame(cls_FrmCAVQueryCondition, [](platform::TQELClientBaseFrame& d) { d.Execute("确定(&O)"); });
+    EXPECT_EQ(RcvErrorOf([&] { console->ExecuteCommand(platform::CR_CommandData_Common_Query); }),
+              "收款单的查询结果缺少金额字段“SKYE”，不能核销。");
+    ASSERT_NE(m.Browser(), nullptr);
+    EXPECT_EQ(m.Logic()->TopCache.Count(), 2);
+    EXPECT_EQ(m.Logic()->BottomCache.Count(), 2);
+    EXPECT_DOUBLE_EQ(m.Logic()->TopCache.Row(0).FieldByName("YSYE").AsFloat(), balance);
+    EXPECT_EQ(f.rcv.Calls<rj::TCAVCourseJob>(rj::jm_CAVCourse_Save), courses);
+}
+
 TEST_F(RcvCAVConsoleTest, AnAutomaticRunMatchesByCustomerCurrencyAndAccount) {
     TCAVManager& m = Start();
     Query();

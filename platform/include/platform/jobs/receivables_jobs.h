@@ -24,6 +24,8 @@
 //                                        0x1181010f TAdvCAVRcvJob
 //                                        0x11810110 TKeepAccountsWithBillJob
 //                                        0x11810111 TDunLetterTemplateJob
+//                                        0x11810112 TRcvZlAnalyzeCondition
+//                                        0x11810113 TRCVZlAnalyzeJob
 //   0x11811001 and up: the table labels and rows (label = row class - 1)
 #pragma once
 
@@ -283,8 +285,9 @@ extern const std::span<const TFieldData> BPV_SF_ReceivablesBill, BPV_NF_Receivab
 extern const std::span<const TFieldData> BPV_SF_ReceivedBill, BPV_NF_ReceivedBill, BPV_CF_ReceivedBill;
 extern const std::span<const TFieldData> BPV_SF_RefundmentBill, BPV_NF_RefundmentBill, BPV_CF_RefundmentBill;
 
-// Fills the view with the default view of a bill type (37, 39, 41); any
-// other type leaves it without fields.
+// Fills the view with the default view of a bill type (37, 39, 41; 44, the
+// bad-debt write-off, shows the receivables bill's fields as its matching
+// view does); any other type leaves it without fields.
 void CreateDefaultView(int32_t billType, TBillViewData& view);
 // The same for the matching consoles (37, 39, 41, 44): the balances shown
 // beside the amounts.
@@ -383,6 +386,50 @@ K8_RECORD(TKeepAccountsWithBillData, Flag);
 class TKeepAccountsWithBillJob : public TQELRecordObj<TQELJob, TKeepAccountsWithBillData> {
 public:
     K8_JOB(TKeepAccountsWithBillJob, 0x11810110, TKeepAccountsWithBillJobMethod, TBillSymbol);
+};
+
+// ---- ageing ---------------------------------------------------------------------------------
+
+struct TRcvZlAnalyzeConditionData {
+    int32_t Account = 0;                   // row ID of the receivables account
+    int32_t Currency = 0;                  // row ID of the currency, or CR_AllCurrency's identifier
+    int32_t Interval = 0;                  // row ID of the ageing-interval definition
+    TDateTime CutOffDate = 0;              // 截至日期
+    bool IncludeUnaudited = false;         // 包括未审核单据
+    std::string KHCodeFrom, KHCodeTo, KHNameFrom, KHNameTo;
+};
+K8_RECORD(TRcvZlAnalyzeConditionData, Account, Currency, Interval, CutOffDate, IncludeUnaudited, KHCodeFrom, KHCodeTo,
+          KHNameFrom, KHNameTo);
+
+// The ageing condition: the record and a copy of the chosen interval
+// definition with its interval rows (streamed after the record; absent when
+// none was chosen).
+class TRcvZlAnalyzeCondition : public TZlAnalyzeConditionBase {
+public:
+    K8_CLASS(TRcvZlAnalyzeCondition, 0x11810112);
+    const TRcvZlAnalyzeConditionData& Data() const { return data_; }
+    // Takes the record; the base's cut-off date follows it.
+    void SetData(const TRcvZlAnalyzeConditionData& data);
+    void SaveOrLoad(TQELArchive& archive) override;
+    void Assign(const TQELBase& source) override;
+    void ClearData();
+
+private:
+    TRcvZlAnalyzeConditionData data_;
+};
+
+enum TRCVZlAnalyzeJobMethod : int32_t { jm_ZlAnalyze_Analyze = 0 };
+// The ageing analysis: the condition, then the grouping items in grouping
+// order; the answer is one record set with the grouping fields, "SumYsYe",
+// "BwbSumYsYe" and "YsYe<j>" / "BwbYsYe<j>" per interval j.
+class TRCVZlAnalyzeJob : public TQELRecordSetJob {
+public:
+    K8_JOB(TRCVZlAnalyzeJob, 0x11810113, TRCVZlAnalyzeJobMethod);
+    TRcvZlAnalyzeCondition Condition;
+    TAccountingItemList Groupings;
+    void SaveOrLoad(TQELArchive& archive) override;
+    void Assign(const TQELBase& source) override;
+    void ClearData() override;
 };
 
 // ---- tables ----------------------------------------------------------------------------------
