@@ -298,11 +298,13 @@ void TBadDebtJTMainTransactor::CancelCurrChange() {
         edit_->AssignSelfAndSub(list_->ItemAs<TK8CacheItem>(index));
     }
     RefreshCtrls();
+    // Browsing again before the grid shows its row, so that showing it
+    // does not ask to save the edit just dropped.
+    NotifyFrameState(bdbfaDisable);
     if (grid_) {
         if (grid_->Row() >= grid_->RowCount() - 1) FillGridData(-1);
         else GridAfterSelectCell(nullptr, grid_->Col(), grid_->Row());
     }
-    NotifyFrameState(bdbfaDisable);
 }
 
 // ---- saving

@@ -310,4 +310,30 @@ TEST_F(RcvBadDebtTest, MovingAwayWhileAddingAsksToSave) {
     f.User().Verify();
 }
 
+TEST_F(RcvBadDebtTest, CancellingAnEditDropsTheAddedRowOrRestoresTheSetting) {
+    Store(1, 2, 0, 0, 800);
+    TBadDebtJTMainTransactor& m = Open();
+    m.AddNewJTKM();
+    EXPECT_EQ(m.Settings().Count(), 2);
+    m.VisitorModified = true;
+    f.User().ExpectMessage("您确定要取消当前编辑的数据吗?", platform::mrNo);
+    m.CancelCurrChange();
+    EXPECT_EQ(m.Settings().Count(), 2);
+    EXPECT_EQ(m.EditState(), bdbfaAddNew);
+    f.User().ExpectMessage("您确定要取消当前编辑的数据吗?", platform::mrYes);
+    m.CancelCurrChange();
+    EXPECT_EQ(m.Settings().Count(), 1);
+    EXPECT_EQ(m.EditState(), bdbfaDisable);
+    EXPECT_EQ(m.EditCopy().FieldByColumnID(bdcol::RwID).AsInteger(), 1);
+
+    m.ModifyCurrJTKM();
+    EXPECT_EQ(m.EditState(), bdbfaModify);
+    m.EditCopy().FieldByColumnID(bdcol::SQYE).SetAsFloat(5);
+    m.CancelCurrChange();  // nothing marked as changed: no question
+    EXPECT_EQ(m.EditCopy().FieldByColumnID(bdcol::SQYE).AsFloat(), 800);
+    EXPECT_EQ(m.EditState(), bdbfaDisable);
+    EXPECT_EQ(f.rcv.Calls<rj::TYSBadDebtJTMainJob>(rj::jm_BadDebtJTMain_Save), 0);
+    f.User().Verify();
+}
+
 }  // namespace test_BadDebt
