@@ -372,12 +372,90 @@ constexpr TQELColumnLabelData kAdvCAVRcvBookColumns[] = {
     IntColumn(34, "SKID", "收款单ID"),
 };
 
+// Bad-debt provision settings and their detail rows.
+constexpr TQELTableLabelData kBadDebtMain =
+    BillTableOf("YS_BadDebtBalanceMain", "坏账准备设置", tbl_YS_BadDebtBalanceMain, 0x11811020);
+constexpr TQELColumnLabelData kBadDebtMainColumns[] = {
+    RowIDColumn(),
+    IntColumn(4, "JTYear", "年度"),
+    IntColumn(32, "JTKMID", "计提科目"),
+    IntColumn(34, "ZBKMID", "准备科目"),
+    IntColumn(35, "FYKMID", "费用科目"),
+    MoneyColumn(36, "SQYE", "上期余额"),
+    MoneyColumn(37, "HZSS", "坏账损失"),
+    MoneyColumn(38, "HZSH", "坏账收回"),
+    MoneyColumn(39, "YTJE", "应提金额"),
+    MoneyColumn(40, "SJJT", "实际计提"),
+    StrColumn(41, "JTKMCode", "计提科目代码"),
+    StrColumn(42, "JTKMName", "计提科目名称"),
+    StrColumn(43, "ZBKMCode", "准备科目代码"),
+    StrColumn(44, "ZBKMName", "准备科目名称"),
+    StrColumn(45, "FYKMCode", "费用科目代码"),
+    StrColumn(46, "FYKMName", "费用科目名称"),
+    IntColumn(48, "TimeUnit", "时间单位"),
+    IntColumn(49, "JTMethod", "计提方法"),
+    IntColumn(50, "IsJT", "是否已计提"),
+    IntColumn(51, "MiddlePzID", "中间凭证"),
+    StrColumn(52, "KMCode", "科目代码"),
+    StrColumn(53, "KMName", "科目名称"),
+    StrColumn(54, "HBName", "币别"),
+    MoneyColumn(55, "ExchangeRate", "汇率"),
+};
+constexpr TQELTableLabelData kBadDebtDetail =
+    BillTableOf("YS_BadDebtBalanceDetail", "坏账准备设置明细", tbl_YS_BadDebtBalanceDetail, 0x11811022);
+constexpr TQELColumnLabelData kBadDebtDetailColumns[] = {
+    RowIDColumn(),
+    IntColumn(5, "MainRwID", "设置ID"),
+    IntColumn(32, "FetchType", "取数类型"),
+    IntColumn(33, "Bound", "账龄上限"),
+    MoneyColumn(34, "Percent", "计提百分比"),
+    MoneyColumn(35, "Base", "计提基数"),
+    MoneyColumn(36, "Required", "应计提数"),
+    IntColumn(37, "SourceKMID", "来源科目"),
+    StrColumn(38, "SourceKMCode", "来源科目代码"),
+    StrColumn(39, "SourceKMName", "来源科目名称"),
+};
+// Bad-debt write-offs (record type 0) and recoveries (record type 1).
+constexpr TQELTableLabelData kBadDebtProcess =
+    BillTableOf("YS_BadDebtProcess", "坏账处理", tbl_YS_BadDebtProcess, 0x11811024);
+constexpr TQELColumnLabelData kBadDebtProcessColumns[] = {
+    RowIDColumn(),
+    IntColumn(4, "ZTYear", "账套年度"),
+    StrColumn(36, "BillCode", "单据编号", 30),
+    DateColumn(37, "BillDate", "单据日期"),
+    MoneyColumn(40, "TotalSum", "发生总额"),
+    MoneyColumn(41, "RemainSum", "未收回金额"),
+    StrColumn(42, "BDReason", "坏账原因", 200),
+    StrColumn(43, "KHName", "客户"),
+    StrColumn(44, "HBName", "币别"),
+    MoneyColumn(45, "BWBTotalSum", "本位币金额"),
+    MoneyColumn(46, "ExchangeRate", "汇率"),
+    IntColumn(47, "KHID", "客户ID"),
+    IntColumn(48, "HBID", "币别ID"),
+    DateColumn(49, "BDDate", "坏账日期"),
+    MoneyColumn(52, "BwbRemainSum", "本位币未收回金额"),
+    MoneyColumn(53, "AvailSum", "余额"),
+    IntColumn(54, "GroupID", "分组号"),
+    IntColumn(55, "SrcBillID", "单据ID"),
+    IntColumn(56, "KMID", "科目ID"),
+    IntColumn(57, "BMID", "部门ID"),
+    IntColumn(58, "ZYID", "职员ID"),
+    IntColumn(59, "AccPeriod", "会计期间"),
+    IntColumn(60, "AccYear", "会计年度"),
+    StrColumn(61, "HBCode", "币别代码"),
+    IntColumn(62, "RecordType", "记录类型"),
+    IntColumn(63, "IsAudit", "已审核"),
+    IntColumn(64, "Completed", "已收回"),
+};
+
 constinit const TQELTableDef kReceivablesTables[] = {
     {&kContract1, kContract1Columns}, {&kContract2, kContract2Columns},   {&kContract3, kContract3Columns},
     {&kReceAcco1, kReceAcco1Columns}, {&kReceAcco2, kReceAcco2Columns},   {&kReceAcco3, kReceAcco3Columns},
     {&kGathering1, kGathering1Columns}, {&kGathering2, kGathering2Columns}, {&kBalance, kBalanceColumns},
     {&kTK1, kTK1Columns},             {&kTK2, kTK2Columns},               {&kNote, kNoteColumns},
     {&kPreGathering, kPreGatheringColumns}, {&kCAVCourse, kCAVCourseColumns}, {&kAdvCAVRcvBook, kAdvCAVRcvBookColumns},
+    {&kBadDebtMain, kBadDebtMainColumns}, {&kBadDebtDetail, kBadDebtDetailColumns},
+    {&kBadDebtProcess, kBadDebtProcessColumns},
 };
 
 const TTableCatalogueRegistrar kReceivablesCatalogue(kReceivablesTables, 0, RcvServiceID);
@@ -635,12 +713,12 @@ K8_REGISTER_CLASSES(TRCVSystemInfo, TBillAuditJob, TNoteAuditJob, TReceivablesBi
                     TQueryCreditRightJob, TReceivalbesBillEditJob, TYSReceivablesBillEditAtom,
                     TRcvBillQueryBillCondition, TReceivalbesViewData, TRcvMiddlePzQueryCondition,
                     TRcvQueryBillForCAVCondition, TUnCAVJob, TCAVCourseJob, TAdvCAVRcvJob, TKeepAccountsWithBillJob,
-                    TDunLetterTemplateJob, TRcvZlAnalyzeCondition, TRCVZlAnalyzeJob);
+                    TDunLetterTemplateJob, TRcvZlAnalyzeCondition, TRCVZlAnalyzeJob, TYSBadDebtJTMainJob);
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TRCVSystemInfoData, TBillAuditJobData, TNoteAuditJobData, TReceivablesBillHandleJobData,
                   TYSDetailsQuerySetData, TQueryCreditRightJobData, TReceivalbesBillEditJobData, TRcvBillQueryData,
                   TRcvQueryBillForCAVData, TKeepAccountsWithBillData, TRcvMiddlePzQueryData,
-                  TDunLetterTemplateData, TRcvZlAnalyzeConditionData);
+                  TDunLetterTemplateData, TRcvZlAnalyzeConditionData, TYSBadDebtJTMainJobData);
 
 }  // namespace platform::receivables_jobs

@@ -432,6 +432,24 @@ public:
     void ClearData() override;
 };
 
+enum TYSBadDebtJTMainJobMethod : int32_t {
+    jm_BadDebtJTMain_Load = 0,
+    jm_BadDebtJTMain_Save = 1,
+    jm_BadDebtJTMain_Delete = 2,
+};
+struct TYSBadDebtJTMainJobData {
+    int32_t Year = 0;
+};
+K8_RECORD(TYSBadDebtJTMainJobData, Year);
+// The bad-debt provision settings of a year (rows of YS_BadDebtBalanceMain
+// with their detail rows as sub-items): method 0 answers the year's rows as
+// the items, method 1 stores the items and answers them as stored (new rows
+// with their row IDs), method 2 deletes the items.
+class TYSBadDebtJTMainJob : public TQELRecordObj<TQELJob, TYSBadDebtJTMainJobData> {
+public:
+    K8_JOB(TYSBadDebtJTMainJob, 0x11810114, TYSBadDebtJTMainJobMethod);
+};
+
 // ---- tables ----------------------------------------------------------------------------------
 
 enum TRcvTableID : uint32_t {
@@ -450,6 +468,9 @@ enum TRcvTableID : uint32_t {
     tbl_YS_PreGatheringBill = 0x10316, // receipts without detail (advance, opening)
     tbl_YS_CAVCourse = 0x10309,        // matching courses: one row per matched pair
     tbl_YS_AdvCAVRcvBook = 0x10317,    // the transfer bills of a match: course, refund, receipt
+    tbl_YS_BadDebtBalanceMain = 0x10310, // bad-debt provision settings, one per accrual account and year
+    tbl_YS_BadDebtBalanceDetail = 0x10311, // their detail rows (base, percent, age groups)
+    tbl_YS_BadDebtProcess = 0x10312,   // bad-debt write-offs and recoveries
 };
 
 // Column of a balance row: the period's closing balance in the base currency.

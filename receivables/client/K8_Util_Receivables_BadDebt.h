@@ -1,0 +1,175 @@
+// Bad-debt provision: the model behind the provision screen. It keeps the
+// year's provision settings (rows of YS_BadDebtBalanceMain with their detail
+// rows), fills the settings grid, holds one edit copy of the selected
+// setting and saves, accrues, cancels accruals and deletes settings through
+// the receivables service; an accrual or its cancellation creates or deletes
+// its middle voucher on the finance-operations service in the same request.
+//
+//     auto model = std::make_unique<TBadDebtJTMainTransactor>(&frame);   // a client frame
+//     model->Initialize(&frame);                  // InitModel, CustomizeModel
+//     model->OnCurrRowChange = [&](TK8CacheItem& row) { ... };           // the screen's callbacks
+//     model->SetJTGrid(&grid);
+//     model->InitializeTranscator();
+//     model->DoLoadYearData(ctx.GetCurrYear());
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/billdesign/bizmodel.h"
+#include "platform/data/cacheitem.h"
+#include "platform/jobs/receivables_jobs.h"
+#include "platform/ledgerops/gl.h"
+#include "platform/screens/gridview.h"
+
+namespace receivables_client {
+
+using platform::TK8CacheItem;
+
+enum TBadDebtJTMethod : uint8_t { bdjtmYE, bdjtmZL, bdjtmXH };
+enum TBadDebtDataFetchType : uint8_t {
+    bddftDebitOccur,
+    bddftCreditOccur,
+    bddftDebitAccumulate,
+    bddftCreditAccumulate,
+    bddftFinalYE,
+};
+enum TBadDebtPostDataAction : uint8_t { bdpdaConfig, bdpdaSingleJT, bdpdaMultiJT, bdpdaCancelJT };
+enum TBadDebtBMToFrameAction : uint8_t { bdbfaAddNew, bdbfaModify, bdbfaDisable };
+enum TBadDebtCommNotifyAction : uint8_t {
+    bdcnaCreate,
+    bdcnaChange,
+    bdcnaNeedData,
+    bdcnaNeedSetting,
+    bdcnaGatherInfo,
+};
+enum TBadDebtKMCheckResult : uint8_t { bdkcrHasParent, bdkcrHasChild, bdkcrSuccess };
+
+// The method's name as the grid and the method frames show it.
+const char* BadDebtJTMethodText(int method);
+
+// Provision setting columns (YS_BadDebtBalanceMain).
+namespace bdcol {
+inline constexpr int16_t RwID = 1, Year = 4, JTKM = 32, ZBKM = 34, FYKM = 35, SQYE = 36, Losses = 37,
+                         Recoveries = 38, Required = 39, Actual = 40, TimeUnit = 48, Method = 49, IsJT = 50,
+                         MiddlePz = 51, KMCode = 52, KMName = 53, HBName = 54, ExchangeRate = 55;
+// Detail rows (YS_BadDebtBalanceDetail).
+inline constexpr int16_t DtlBase = 35, DtlRequired = 36;
+}  // namespace bdcol
+
+class TBadDebtJTMainTransactor;
+
+// The model's announcement of the edit state to the screen; with the query
+// flag set the screen writes its own state back instead.
+class TBadDebtBMToFrameAtom : public platform::TQELFilterAtom {
+public:
+    K8_CLASS(TBadDebtBMToFrameAtom, 0x118200a8);
+    bool Query = false;
+    uint8_t State = bdbfaDisable;
+};
+
+// The screen's request to the method frame about the current setting.
+class TBadDebtJTMainCommunicationAtom : public platform::TQELFilterAtom {
+public:
+    K8_CLASS(TBadDebtJTMainCommunicationAtom, 0x118200a9);
+    TBadDebtJTMainCommunicationAtom() = default;
+    explicit TBadDebtJTMainCommunicationAtom(TBadDebtJTMainTransactor* model) : Model(model) {}
+    TK8CacheItem* Setting = nullptr;
+    uint8_t Method = bdjtmYE;
+    uint8_t Action = bdcnaCreate;
+    TBadDebtJTMainTransactor* Model = nullptr;
+};
+
+class TBadDebtJTMainTransactor : public platform::TK8BusinessModel {
+public:
+    K8_CLASS(TBadDebtJTMainTransactor, 0x118200a4);
+    TBadDebtJTMainTransactor();  // for the registry; Create with an owner for use
+    // The owner must be a client frame ("NotClientFrame" otherwise).
+    explicit TBadDebtJTMainTransactor(platform::TComponent* owner);
+    ~TBadDebtJTMainTransactor() override;
+
+    uint32_t GetDefaultSvcID() const override { return platform::receivables_jobs::RcvServiceID; }
+    void InitModel() override;
+    void CustomizeModel() override;
+    void FinalModel() override;
+
+    void SetJTGrid(platform::TK8GridView* grid);
+    platform::TK8GridView* JTGrid() const { return grid_; }
+    void InitializeTranscator();
+    void DoLoadYearData(int32_t year);
+    void LoadCurrYearInfo(int32_t year);
+    void FillGridData(int32_t index = -1);
+
+    // Grid handlers.
+    void GridBeforeSelectCell(int col, int row, bool& canSelect);
+    void GridAfterSelectCell(platform::TK8GridView* sender, int col, int row);
+    void GridDblClick(platform::TK8GridView* sender);
+
+    void FillCtrlsData(int32_t index, TBadDebtBMToFrameAction state);
+    void NotifyFrameState(TBadDebtBMToFrameAction state);
+    uint8_t QueryFrameState();
+    void BeginRefresh(TBadDebtBMToFrameAction state);
+    void EndRefresh();
+
+    // The screen's actions.
+    void AddNewJTKM();
+    void ModifyCurrJTKM();
+    void CancelCurrChange();
+    void SaveCurrSetting();
+    void DoSingleJTWork();
+    void DoMutilJTWork();
+    void DoCancelJTWork();
+    void DoDelSettingWork();
+    // Whether account (a row of the account table) may become an accrual
+    // account; existing answers the account of the setting in the way.
+    TBadDebtKMCheckResult GetNewKMValid(const TK8CacheItem& account, TK8CacheItem*& existing);
+
+    TK8CacheItem* GetItemByRwID(int32_t rowID) const;
+    TK8CacheItem* GetItemByKMID(int32_t accountID) const;
+
+    // The accrual's middle voucher into job (the job's TMiddlePz).
+    void GoVoucher(platform::TMiddlePzJob& job, TK8CacheItem& row);
+    // The date of the bad-debt vouchers.
+    platform::TDateTime BadDebtVoucherDate() const;
+
+    // The screen's callbacks.
+    std::function<void(TK8CacheItem& row)> OnCurrRowChange;
+    std::function<void()> OnSaveData;
+    std::function<void()> OnSaveSetting;
+
+    // 0 settings ("坏账初始设置"), 1 accrual ("坏账计提").
+    uint8_t ScreenMode = 0;
+    uint8_t EditState() const { return editState_; }
+    int32_t LastSelectedRow() const { return lastRow_; }
+    TK8CacheItem& EditCopy() const { return *edit_; }
+    // The row the controls show: the edit copy, or the placeholder of an empty year.
+    TK8CacheItem* ShownRow() const { return shown_; }
+    // Set by the screen when a control changed the shown row.
+    bool VisitorModified = false;
+    platform::TQELCollection& Settings() const { return *list_; }
+    const platform::TQELDBTableLabel* MainLabel() const { return mainLabel_; }
+    const platform::TQELDBTableLabel* DetailLabel() const { return detailLabel_; }
+
+private:
+    void DrawGridHead();
+    void UpdateCurrInfo(TBadDebtPostDataAction action, int32_t accountID);
+    void ProcessExtraJob(platform::IQELRequest& request, TBadDebtPostDataAction action, TK8CacheItem& row);
+    void AddSingleJTPzData(platform::IQELRequest& request, TK8CacheItem& row);
+    void DelSingleJTPzData(platform::IQELRequest& request, TK8CacheItem& row);
+    void RefreshCtrls();
+    int IndexByRwID(int32_t rowID) const;
+
+    platform::TK8GridView* grid_ = nullptr;
+    const platform::TQELDBTableLabel* mainLabel_ = nullptr;
+    const platform::TQELDBTableLabel* detailLabel_ = nullptr;
+    std::unique_ptr<TK8CacheItem> edit_;
+    std::unique_ptr<TK8CacheItem> placeholder_;
+    std::unique_ptr<platform::TQELCollection> list_;
+    std::unique_ptr<TBadDebtBMToFrameAtom> atom_;
+    TK8CacheItem* shown_ = nullptr;
+    int32_t lastRow_ = -1;
+    uint8_t editState_ = bdbfaDisable;
+};
+
+}  // namespace receivables_client
