@@ -65,6 +65,7 @@ TEST(BaseDataMaintainBroadcast, OpensTheListTheModuleRegisteredWithItsTreeAndRow
     TBaseDataPicker picker;
     TBaseDataMaintainAtom atom;
     atom.Data.TableID = tbl_Goods;
+    GetFrameMgr().CloseAll();
     DoFilterObject(atom, 1);
     const auto windows = GetFrameMgr().FrameWindows();
     RegisterBaseDataListFrame(tbl_Goods, TFrmComplexSupply::K8ClassID);
