@@ -52,6 +52,39 @@ constexpr TPlainField kFieldsPW[] = {
     {"EdtPWMainMan", "项目负责人:", 73},   {"EdtPWUnitPerson", "单位负责人:", 97}, {"EdtPWCWPerson", "财务负责人:", 98},
     {"EdtPWMemo", "备注:", 18}};
 
+// A base-data box of the attribute tabs: caption, the column it keeps
+// (by the name the table keeps it under), the column shown, the option and
+// the tabs that carry it.
+enum : uint8_t { tabAll = 1, tabGX = 2, tabCZ = 4, tabVT = 8, tabUV = 16, tabFive = 31, tabFour = 15, tabThree = 7 };
+struct TAttributeBox {
+    const char* Name;
+    const char* Caption;
+    const char* Column;
+    const char* Shown;
+    uint32_t Option;
+    uint8_t Tabs;
+};
+constexpr TAttributeBox kAttributeBoxes[] = {
+    {"LbeBuildUnit", "建设单位:", "BuildUnitCode", "BuildUnitName", 0, tabFour},
+    {"LbeProjType", "项目类型:", "ProjTypeID", nullptr, 16, tabFive},
+    {"LbeProjProp", "项目性质:", "ProjPropID", nullptr, 16, tabFive},
+    {"LbePlanType", "计划类别:", "PlanTypeID", nullptr, 16, tabThree},
+    {"LbeProjScale", "项目规模:", "ProjScaleID", nullptr, 16, tabFive},
+    {"LbeProjUse", "项目用途:", "ProjUseID", nullptr, 16, tabFive},
+    {"LbeProjPivot", "重点项目标识:", "ProjPivotID", nullptr, 0, tabFive},
+    {"LbeProjArea", "跨区项目标识:", "ProjAreaID", nullptr, 16, tabFour},
+    {"LbeMngRelat", "隶属关系:", "MngRelatID", nullptr, 0, tabFour},
+    {"LbeBuildStat", "建设状态:", "BuildStatID", nullptr, 16, tabFour},
+    {"LbeAccount", "项目账户:", "AccountID", nullptr, 16, tabFour},
+    {"LbeProjWay", "所属行业:", "ProjWayID", nullptr, 16, tabFour},
+    {"LbeBuildArea", "建设地市:", "BuildAreaID", nullptr, 0, tabThree},
+    {"LbeCfmUnit", "批准单位:", "CfmUnitID", nullptr, 0, tabFour},
+    {"LbeWLUnit", "乙方单位:", "WLUnitID", nullptr, 0, tabFour},
+    {"LbeTargetProj", "指标项目:", "TargetProjID", nullptr, 16, tabCZ},
+    {"LbeBudgetSubj", "预算科目:", "BudgetSubjID", nullptr, 16, tabCZ},
+    {"LbeOrgUnit", "组织机构:", "OrgID", nullptr, 16, tabUV},
+};
+
 }  // namespace
 
 TFrmJJXMSet::TFrmJJXMSet()
@@ -113,6 +146,7 @@ void TFrmJJXMSet::CustomizeFrame() {
     if (&tab == &tsVT) K8LabeledCurrencyEdit_TotalMoney.SetVisible(false);
     if (&tab == &tsUV) K8LabeledCurrencyEdit_TotalMoney.ReadOnly = true;
     BindEditionTab(tab);
+    if (&tab != &tsPW) BindAttributeBoxes(tab);
     pcDetails.SetActivePage(pw ? &tsPW : &tsBase);
     K8CheckBox_BidFlagClick();
 }
@@ -163,6 +197,32 @@ void TFrmJJXMSet::BindEditionTab(TTabSheet& tab) {
     }
 }
 
+int16_t TFrmJJXMSet::ColumnOf(const char* name) const {
+    const auto* column = CurrentItem() ? CurrentItem()->TableLabel().FindColumnLabelByName(name) : nullptr;
+    return column ? column->Data().ColumnID : int16_t(-1);
+}
+
+void TFrmJJXMSet::BindAttributeBoxes(TTabSheet& tab) {
+    const uint8_t bit = &tab == &tsAll ? tabAll : &tab == &tsGX ? tabGX : &tab == &tsCZ ? tabCZ : &tab == &tsVT ? tabVT : tabUV;
+    for (const TAttributeBox& b : kAttributeBoxes) {
+        if (!(b.Tabs & bit)) continue;
+        auto& box = tab.Create<TButtonEdit>(b.Name);
+        XMZJAddCaption(tab, box, b.Caption);
+        const int16_t column = ColumnOf(b.Column);
+        if (column < 0) {
+            box.SetVisible(false);  // a reference the table does not keep
+            continue;
+        }
+        const int16_t shown = b.Shown ? ColumnOf(b.Shown) : int16_t(-1);
+        if (shown > 0) BaseDataBindColumnSet(box, column, shown, b.Option);
+        else BaseDataBindColumnSet(box, column, b.Option);
+    }
+}
+
+TButtonEdit* TFrmJJXMSet::IndustryBoxOf(const TTabSheet& tab) const {
+    return dynamic_cast<TButtonEdit*>(tab.FindComponent("LbeProjWay"));
+}
+
 void TFrmJJXMSet::ReloadData() {
     TFrmDetailsComplexBase::ReloadData();
     K8CheckBox_BidFlagClick();
@@ -194,10 +254,13 @@ bool TFrmJJXMSet::CheckDataValid() {
                          : Flag(projfund_jobs::AppVer_XMZJA)  ? tsVT
                                                               : tsAll;
         pcDetails.SetActivePage(&tab);
+        if (TButtonEdit* box = IndustryBoxOf(tab); box && box->ParentForm()) SetActiveControl(*box->ParentForm(), box);
         RaiseMsgToUI("所属行业不能为空！");
     }
     if (Flag(projfund_jobs::AppVer_UVJJXM) && row.FieldByColumnID(11).AsInteger() < 1) {
         pcDetails.SetActivePage(&tsUV);
+        if (auto* box = dynamic_cast<TButtonEdit*>(tsUV.FindComponent("LbeOrgUnit")); box && box->ParentForm())
+            SetActiveControl(*box->ParentForm(), box);
         K8MsgHint("组织机构不能为空！");
         return false;
     }
@@ -242,6 +305,42 @@ void TFrmJJXMSet::N2Click() {
     SynchronizeBaseData(kLedgerProjects, projfund_jobs::tbl_JC_Project, bsmInteractive);
 }
 
-K8_REGISTER_FRAMES(TFrmJJXMSet);
+// ---- the list
+
+void TFrmSupplyKKXM::InitNewItemBeforeEdit(TQELCacheItemVisitor& row) {
+    TFrmAddiSupply::InitNewItemBeforeEdit(row);
+    TK8CacheItem* selected = SelectedTreeRow();
+    TQELCacheItem* item = row.GetOrgItem();
+    if (!selected || !item) return;
+    item->Assign(*selected);
+    // A new row: saving it must not write over the project it was copied from.
+    for (const char* name : {"RwID", "RwVrsn"})
+        if (auto* f = row.FindField(name)) f->SetAsInteger(0);
+    auto clear = [&row](int16_t column) {
+        if (auto* f = row.FindFieldByColumnID(column)) {
+            if (f->DataType() == dtString || f->DataType() == dtFixedString) f->SetAsString("");
+            else f->SetAsInteger(0);
+        }
+    };
+    for (int16_t column : {8, 10, 18, 33, 58, 59, 73, 97, 98, 65, 66, 75, 112, 113}) clear(column);
+    if (auto* f = row.FindFieldByColumnID(74)) f->SetAsBoolean(false);
+    if (auto* f = row.FindFieldByColumnID(76)) f->SetAsFloat(0);
+    if (auto* f = row.FindField("TotalMoney")) f->SetAsFloat(0);
+    const TDateTime login = GetK8Context().GetCurrLoginDate();
+    for (int16_t column : {63, 64})
+        if (auto* f = row.FindFieldByColumnID(column)) f->SetAsDateTime(login);
+    // The attributes, the industry and the organisation, by the names the table keeps them under.
+    for (const char* name : {"BuildUnitID", "BuildUnitCode", "BuildUnitName", "ProjTypeID", "ProjPropID", "PlanTypeID",
+                             "ProjScaleID", "ProjUseID", "ProjPivotID", "ProjAreaID", "ProjWayID", "OrgID"})
+        if (auto* f = row.FindField(name)) clear(f->ColumnID());
+}
+
+K8_REGISTER_FRAMES(TFrmJJXMSet, TFrmSupplyKKXM);
+
+namespace {
+// The maintenance of the projects opens the module's list.
+const bool kProjectListRegistered =
+    (RegisterBaseDataListFrame(projfund_jobs::tbl_JC_Project, TFrmSupplyKKXM::K8ClassID), true);
+}  // namespace
 
 }  // namespace projfund_client

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/screens/basedataframes.h"
 #include "platform/screens/menus.h"
@@ -60,6 +61,8 @@ public:
     bool SaveData() override;
     int GetFrameHeight() const override;
 
+    // The industry box of an attribute tab (nullptr when the tab has none).
+    platform::TButtonEdit* IndustryBoxOf(const platform::TTabSheet& tab) const;
     // The attribute tab of the edition (first match wins).
     platform::TTabSheet& EditionTab() const;
     void EdtNameChange();
@@ -76,6 +79,19 @@ private:
     bool Flag(const char* name) const;
     void BindColumnSetsDft();
     void BindEditionTab(platform::TTabSheet& tab);
+    void BindAttributeBoxes(platform::TTabSheet& tab);
+    int16_t ColumnOf(const char* name) const;
+};
+
+// The project list: the tree by levels, the selected project listed with the
+// projects below it, and a new project under a selected one made as its copy
+// with the project's own data cleared.
+class TFrmSupplyKKXM : public platform::TFrmAddiSupply {
+public:
+    K8_CLASS(TFrmSupplyKKXM, 0x12590013);
+    bool GetListIncludeSelf() const override { return true; }
+    bool GetUseParentTreeUtil() const override { return true; }
+    void InitNewItemBeforeEdit(platform::TQELCacheItemVisitor& row) override;
 };
 
 }  // namespace projfund_client

@@ -100,7 +100,7 @@ void TBaseDataPicker::DefineObjFilter(TQELObjFilterDefiner& definer) {
     definer.Define<TBaseDataMaintainAtom>([](TQELFilterEvent& e, TBaseDataMaintainAtom& atom) {
         if (e.Mode != 1 || e.Handled) return;
         e.Handled = true;
-        GetFrameMgr().ShowFrame(nullptr, nullptr, TFrmComplexSupply::K8ClassID, &atom);
+        GetFrameMgr().ShowFrame(nullptr, nullptr, BaseDataListFrameOf(atom.Data.TableID), &atom);
     });
 }
 

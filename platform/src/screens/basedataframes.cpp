@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -10,6 +12,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/remote/request.h"
+#include "platform/screens/basedatatree.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 
@@ -342,7 +345,69 @@ void TFrmComplexSupply::ActDeleteItemExecute() {
     RefreshData();
 }
 
+// ---------------------------------------------------------------- a module's list
+
+TFrmAddiSupply::TFrmAddiSupply() = default;
+TFrmAddiSupply::~TFrmAddiSupply() = default;
+
+void TFrmAddiSupply::BuildStructTree() {
+    if (!GetUseParentTreeUtil()) {
+        treeUtil_.reset();
+        TFrmComplexSupply::BuildStructTree();
+        return;
+    }
+    treeUtil_.reset();
+    tvStruct.Clear();
+    auto& all = tvStruct.AddChild(nullptr, "全部");
+    treeUtil_ = std::make_unique<TBaseDataTreeViewProcessUtil>(tvStruct, &all, GetK8Context().GetBaseDataProvider(TableID()));
+    treeUtil_->FillNode(&all);
+}
+
+TK8CacheItem* TFrmAddiSupply::SelectedTreeRow() const {
+    TTreeNode* node = tvStruct.Selected();
+    if (!node || node == tvStruct.GetFirstNode() || !TableID()) return nullptr;
+    auto& provider = GetK8Context().GetBaseDataProvider(TableID());
+    if (auto id = TBaseDataTreeViewProcessUtil::RowIDOf(*node)) return provider.FindByRwID(*id);
+    if (const auto* code = std::any_cast<std::string>(&node->Data)) return provider.FindByCode(*code);
+    return nullptr;
+}
+
+void TFrmAddiSupply::BuildListRows(std::vector<TK8CacheItem*>& rows) {
+    auto& provider = GetK8Context().GetBaseDataProvider(TableID());
+    TK8CacheItem* selected = SelectedTreeRow();
+    if (!selected) {
+        for (int i = 0; i < provider.Count(); ++i) rows.push_back(&provider.Items(i));
+        return;
+    }
+    if (GetListIncludeSelf()) rows.push_back(selected);
+    for (TK8CacheItem* row : provider.GetRowsBelow(*selected))
+        if (row != selected) rows.push_back(row);
+}
+
+namespace {
+
+std::map<uint32_t, uint32_t>& ListFrames(std::unique_lock<std::mutex>& lock) {
+    static std::mutex mutex;
+    static std::map<uint32_t, uint32_t> frames;
+    lock = std::unique_lock(mutex);
+    return frames;
+}
+
+}  // namespace
+
+void RegisterBaseDataListFrame(uint32_t tableID, uint32_t listFrameID) {
+    std::unique_lock<std::mutex> lock;
+    ListFrames(lock)[tableID] = listFrameID;
+}
+
+uint32_t BaseDataListFrameOf(uint32_t tableID) {
+    std::unique_lock<std::mutex> lock;
+    const auto& frames = ListFrames(lock);
+    const auto it = frames.find(tableID);
+    return it != frames.end() ? it->second : TFrmComplexSupply::K8ClassID;
+}
+
 K8_REGISTER_CLASSES(TBaseDataMaintainAtom, TBaseDataEditAtom);
-K8_REGISTER_FRAMES(TFrmDetailsFormBase, TFrmDetailsComplexBase, TFrmComplexSupply);
+K8_REGISTER_FRAMES(TFrmDetailsFormBase, TFrmDetailsComplexBase, TFrmComplexSupply, TFrmAddiSupply);
 
 }  // namespace platform

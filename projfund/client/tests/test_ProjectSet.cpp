@@ -12,6 +12,7 @@
 #include "platform/local/basedatapicker.h"
 #include "platform/local/basedataservice.h"
 #include "platform/screens/framemgr.h"
+#include "platform/screens/navatoms.h"
 
 namespace test_ProjectSet {
 
@@ -134,10 +135,117 @@ TEST(ProjectSet, IndustryRequiredAndBidControls) {
         s.f.session.User().ExpectError("所属行业不能为空！");
         d.Execute("保存");
         EXPECT_EQ(d.pcDetails.ActivePage(), &d.tsAll);
-        d.CurrentItem()->FieldByColumnID(77).SetAsInteger(5);
+        auto* industry = d.IndustryBoxOf(d.tsAll);
+        ASSERT_NE(industry, nullptr);
+        industry->SetText("5");
         d.Execute("保存");
     });
     EXPECT_EQ(s.f.Count("select ProjWayID * 10 + BidFlag from JC_Project where RwID = 3"), 51);
+}
+
+// The project maintenance opens the module's list; a new project under a
+// selected one is its copy with the project's own data cleared and a new
+// identifier, under the first node it starts empty.
+TEST(ProjectSet, ListAndTheNewCopyOfTheSelectedProject) {
+    TProjectScreen s;
+    s.f.session.Context().ExecuteSQL(
+        "update JC_Project set UnitCode = '001', ProjTypeID = 4, BuildUnitID = 2, BuildUnitName = '建设处', "
+        "TotalMoney = 500, JurdclPerson = '张三', SGCode = 'S1', BidFlag = 1, BidMoney = 20, ProjWayID = 5, "
+        "StartDate = '2020-01-01', StructType = '框架' where RwID = 1");
+    platform::TBaseDataMaintainAtom atom;
+    atom.Data.TableID = projfund_jobs::tbl_JC_Project;
+    atom.Data.DetailFrameID = TFrmJJXMSet::K8ClassID;
+    platform::GetFrameMgr().CloseAll();
+    platform::DoFilterObject(atom, 1);
+    const auto windows = platform::GetFrameMgr().FrameWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    TFrmSupplyKKXM* list = nullptr;
+    for (platform::TComponent* c : windows.front()->Components())
+        if ((list = dynamic_cast<TFrmSupplyKKXM*>(c))) break;
+    ASSERT_NE(list, nullptr);
+    auto codes = [&] {
+        std::vector<std::string> out;
+        for (auto* row : list->ListedRows()) out.push_back(row->FieldByColumnID(6).AsString());
+        return out;
+    };
+    EXPECT_EQ(codes(), (std::vector<std::string>{"01", "0105", "02"}));
+    list->tvStruct.SetSelected(list->tvStruct.GetFirstNode()->GetFirstChild());  // 01
+    EXPECT_EQ(codes(), (std::vector<std::string>{"01", "0105"}));
+
+    auto added = [&](std::function<void(platform::TK8CacheItem&)> check) {
+        s.f.session.User().ExpectModalFrame(TFrmJJXMSet::K8ClassID, [&](platform::TQELClientBaseFrame& frame) {
+            auto& d = dynamic_cast<TFrmJJXMSet&>(frame);
+            EXPECT_TRUE(d.IsNewItem());
+            check(*d.CurrentItem());
+            d.Execute("取消");
+        });
+        list->Execute("新增");
+        s.f.session.User().Verify();
+    };
+    const auto text = [](platform::TK8CacheItem& row, const char* name) {
+        return row.GetValue(row.IndexOfName(name)).AsString();
+    };
+    const auto number = [](platform::TK8CacheItem& row, const char* name) {
+        return row.GetValue(row.IndexOfName(name)).AsDouble();
+    };
+    added([&](platform::TK8CacheItem& row) {
+        EXPECT_EQ(number(row, "RwID"), 0);  // saving it adds a project, it does not rewrite 01
+        EXPECT_EQ(text(row, "StdCode"), "01");
+        EXPECT_EQ(text(row, "PrntCode"), "01");
+        EXPECT_EQ(text(row, "UnitCode"), "001");
+        EXPECT_EQ(text(row, "StructType"), "框架");
+        for (const char* name : {"StdName", "ShrtName", "JurdclPerson", "SGCode", "BuildUnitName"})
+            EXPECT_EQ(text(row, name), "") << name;
+        for (const char* name : {"TotalMoney", "BidMoney", "BidFlag", "ProjTypeID", "BuildUnitID", "ProjWayID", "OrgID"})
+            EXPECT_EQ(number(row, name), 0) << name;
+        const auto login = s.f.session.Context().GetCurrLoginDate();
+        EXPECT_EQ(row.FieldByColumnID(63).AsDateTime(), login);
+        EXPECT_EQ(row.FieldByColumnID(64).AsDateTime(), login);
+    });
+    EXPECT_EQ(s.f.Text("select JurdclPerson from JC_Project where RwID = 1"), "张三");
+    list->tvStruct.SetSelected(list->tvStruct.GetFirstNode());  // the whole table
+    added([&](platform::TK8CacheItem& row) {
+        EXPECT_EQ(text(row, "StdCode"), "");
+        EXPECT_EQ(text(row, "UnitCode"), "");
+    });
+    platform::GetFrameMgr().CloseAll();
+}
+
+TEST(ProjectSet, AttributeBoxesOfTheEditionTab) {
+    struct Case {
+        const char* flag;
+        const char* tab;
+        std::vector<const char*> shown, absent;
+    };
+    const Case cases[] = {
+        {nullptr, "tsAll", {"LbeBuildUnit", "LbePlanType", "LbeProjWay", "LbeBuildArea"}, {"LbeOrgUnit"}},
+        {"AppVer_XMZJA", "tsVT", {"LbeBuildUnit", "LbeProjWay", "LbeWLUnit"}, {"LbePlanType", "LbeBuildArea"}},
+        {"AppVer_UVJJXM", "tsUV", {"LbeProjType", "LbeOrgUnit"}, {"LbeBuildUnit", "LbeProjWay"}},
+    };
+    for (const Case& c : cases) {
+        platform::TAppSettings settings;
+        if (c.flag) settings.Set(c.flag, "1");
+        TProjectScreen s(settings);
+        s.f.session.Context().ExecuteSQL("update JC_Project set BuildUnitCode = 'B1', BuildUnitName = '建设处', "
+                                         "ProjTypeID = 4 where RwID = 1");
+        auto& row = s.Row(1);
+        s.Open(row, [&](TFrmJJXMSet& d) {
+            auto* tab = dynamic_cast<platform::TTabSheet*>(d.pcDetails.FindComponent(c.tab));
+            ASSERT_NE(tab, nullptr);
+            for (const char* name : c.shown) EXPECT_NE(tab->FindComponent(name), nullptr) << c.tab << name;
+            for (const char* name : c.absent) EXPECT_EQ(tab->FindComponent(name), nullptr) << c.tab << name;
+            auto* type = dynamic_cast<platform::TButtonEdit*>(tab->FindComponent("LbeProjType"));
+            ASSERT_NE(type, nullptr);
+            EXPECT_EQ(type->Text(), "4");
+            if (auto* unit = dynamic_cast<platform::TButtonEdit*>(tab->FindComponent("LbeBuildUnit"))) {
+                EXPECT_EQ(unit->Text(), "B1");
+                EXPECT_EQ(d.BoundDisplayColumnOf(*unit), projfund_jobs::prj_BuildUnitName);
+            }
+            type->SetText("7");
+            d.Execute("保存");
+        });
+        EXPECT_EQ(s.f.Count("select ProjTypeID from JC_Project where RwID = 1"), 7) << c.tab;
+    }
 }
 
 }  // namespace test_ProjectSet

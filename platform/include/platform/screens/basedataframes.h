@@ -28,6 +28,7 @@
 namespace platform {
 
 class TQELDBTableLabel;
+class TBaseDataTreeViewProcessUtil;
 
 // The input of a detail frame: the row edited (owned by the list).
 class TBaseDataEditAtom : public TQELFilterAtom {
@@ -183,5 +184,34 @@ private:
     uint32_t detailID_ = 0;
     std::vector<TK8CacheItem*> listed_;
 };
+
+// The list a module supplies for its table: the structure tree read level
+// by level from the rows' parents (GetUseParentTreeUtil) and the list under
+// a selected row with or without that row (GetListIncludeSelf). The tree's
+// first node stands for the whole table.
+class TFrmAddiSupply : public TFrmComplexSupply {
+public:
+    K8_CLASS(TFrmAddiSupply, 0x11720023);
+    TFrmAddiSupply();
+    ~TFrmAddiSupply() override;
+
+    // Hooks.
+    virtual bool GetListIncludeSelf() const { return false; }
+    virtual bool GetUseParentTreeUtil() const { return false; }
+
+    // The row of the tree's selected node (nullptr for the first node or none).
+    TK8CacheItem* SelectedTreeRow() const;
+
+    void BuildStructTree() override;
+    void BuildListRows(std::vector<TK8CacheItem*>& rows) override;
+
+private:
+    std::unique_ptr<TBaseDataTreeViewProcessUtil> treeUtil_;
+};
+
+// The list screen a table's maintenance opens: the one a module registered
+// for it (a TFrmAddiSupply of its own), else TFrmComplexSupply.
+void RegisterBaseDataListFrame(uint32_t tableID, uint32_t listFrameID);
+uint32_t BaseDataListFrameOf(uint32_t tableID);
 
 }  // namespace platform
