@@ -109,4 +109,75 @@ void PrepareStringsForPrint(std::vector<std::string>& texts) {
         if (const size_t n = bytes(s); n < longest) s.append(longest - n, ' ');
 }
 
+// ---- the historic-price grid
+
+TWPHistoryColumnSet::TWPHistoryColumnSet(TWPHistoryColumnSets& owner, int fieldIndex)
+    : TCustomCtrlColumnSet(owner), fieldIndex_(fieldIndex) {
+    SetAttributs(Attributs() | FlagBit(platform::ccsfReadOnly));
+}
+
+std::string TWPHistoryColumnSet::CtrlGetText() const {
+    const auto& rs = static_cast<TWPHistoryColumnSets&>(Owner()).RecordSet();
+    if (!rs || rs->Eof() || fieldIndex_ < 0 || fieldIndex_ >= rs->FieldCount()) return {};
+    return rs->Fields(fieldIndex_).AsString();
+}
+
+TWPHistoryColumnSets::~TWPHistoryColumnSets() {
+    if (grid_) grid_->ConnectColumnSets(nullptr, 0);
+}
+
+TWPHistoryColumnSet& TWPHistoryColumnSets::ColumnSetForField(int fieldIndex) {
+    for (int i = 0; i < MadeCount(); ++i) {
+        auto* set = static_cast<TWPHistoryColumnSet*>(GetColumnSet(i));
+        if (set->FieldIndex() == fieldIndex) return *set;
+    }
+    return AddColumnSet(std::make_unique<TWPHistoryColumnSet>(*this, fieldIndex));
+}
+
+void TWPHistoryColumnSets::ConnectToCtrl(platform::TControl* control, int bindStyle) {
+    auto* grid = dynamic_cast<platform::IQELGridBinding*>(control);
+    if (!grid) return;
+    grid_ = grid;
+    grid_->ConnectColumnSets(this, bindStyle);
+    for (int col = 0; col < kColumnCount; ++col) grid_->BindColumn(col, &ColumnSetForField(col));
+}
+
+void TWPHistoryColumnSets::DisconnectCtrl(platform::TControl* control) {
+    (void)control;
+    grid_ = nullptr;
+}
+
+void TWPHistoryColumnSets::SetRecordSet(platform::IQELRecordSet recordSet) {
+    if (recordSet_ && grid_) grid_->RowsRemoved(0, recordSet_->RecordCount() - 1);
+    recordSet_ = std::move(recordSet);
+    if (recordSet_ && grid_) grid_->RowsInserted(0, recordSet_->RecordCount() - 1);
+    if (grid_) grid_->Redraw();
+}
+
+void TWPHistoryColumnSets::toRecord(int index) {
+    recordSet_->First();
+    recordSet_->MoveTo(std::min(index, recordSet_->RecordCount()));
+}
+
+void TWPHistoryColumnSets::Moving(platform::TControl* sender, int index, int changeMode, bool& accept) {
+    (void)sender, (void)changeMode;
+    accept = recordSet_ && index >= 0 && index < recordSet_->RecordCount();
+    if (!accept) return;
+    toRecord(index);
+    currentIndex_ = index;
+}
+
+void TWPHistoryColumnSets::MoveTo(platform::TControl* sender, int index) {
+    (void)sender;
+    if (!recordSet_ || index < 0) return;
+    toRecord(index);
+    currentIndex_ = index;
+}
+
+bool TWPHistoryColumnSets::LocateIndex(int index) {
+    if (!recordSet_) return false;
+    toRecord(std::max(index, 0));
+    return true;
+}
+
 }  // namespace purchase_client
