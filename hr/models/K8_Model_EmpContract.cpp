@@ -55,12 +55,12 @@ std::string TEmpContractModel::LatestContractSql(int32_t contractType, const std
 }
 
 void TEmpContractModel::AfterAdd() {
-    TEmpContractTableModel::AfterAdd();
+    TEmpContractBaseModel::AfterAdd();
     ShowEmpBaseInfo();
 }
 
 void TEmpContractModel::EmplChangedNotifier() {
-    TEmpContractTableModel::EmplChangedNotifier();
+    TEmpContractBaseModel::EmplChangedNotifier();
     ShowEmpBaseInfo();
 }
 
@@ -80,7 +80,7 @@ void TEmpContractModel::ShowEmpBaseInfo() {
 }
 
 void TEmpContractModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
-    TEmpContractTableModel::CCSValueChangeEvent(table, cs);
+    TEmpContractBaseModel::CCSValueChangeEvent(table, cs);
     const int16_t column = cs.ColumnID();
     if (column != hcContractYears && column != hcContractMonths && column != hcContractStart) return;
     auto& head = GetMasterCtrlColumnSets();
@@ -103,7 +103,7 @@ void TEmpContractModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlCol
 }
 
 void TEmpContractModel::ExtSavedRequest(platform::IQELRequest& request) {
-    TEmpContractTableModel::ExtSavedRequest(request);
+    TEmpContractBaseModel::ExtSavedRequest(request);
     platform::TK8CacheItem* head = GetMasterCacheItem();
     if (GetBillState() != platform::bsNew || !head) return;
     const auto& type = head->FieldByColumnID(hcContractType);

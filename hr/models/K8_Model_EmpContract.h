@@ -8,6 +8,7 @@
 #include <string>
 
 #include "K8_Model_EmpContractBase.h"
+#include "K8_Model_EmpInfo.h"
 #include "platform/core/datetime.h"
 #include "platform/jobs/hr_tables.h"
 
@@ -37,19 +38,7 @@ platform::TDateTime ContractEndDate(platform::TDateTime start, int32_t yearsCode
 
 // A contract bill of one table.
 template <uint32_t TableID>
-class TEmpContractTableModel : public TEmpContractBaseModel {
-public:
-    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override {
-        master = TableID;
-        detail = 0;
-        assist = 0;
-        return true;
-    }
-    bool DefDefTableRelation(int& relation) const override {
-        relation = 0;
-        return true;
-    }
-};
+using TEmpContractTableModel = TEmpDetailModel<TableID, TEmpContractBaseModel>;
 
 class TEmpContractModel : public TEmpContractTableModel<platform::hr_jobs::tbl_Hr_EmpContract> {
 public:
