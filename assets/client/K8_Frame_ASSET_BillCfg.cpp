@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "K8_TBLB_ASSET.h"
+#include "platform/billdesign/billcfgpages.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -25,9 +26,8 @@ namespace {
 constexpr int32_t FirstResID = 0xC00000;
 constexpr char RootTree[] = "7BT";
 constexpr char RootTitle[] = "单据工具栏";
-// Bill types of the declaration bills and of the card.
+// Bill type of the card.
 constexpr int32_t CardBillType = 176;
-constexpr uint32_t DeclHeadTable = 0x11420, DeclItemTable = 0x11421;
 
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r\n");
@@ -163,27 +163,7 @@ void TK8_Frame_AssetBillCfg::FillCardSelected(int kind) {
     TailMemo.SetText(cfg_->GetTailSQL());
     FilterEdit.SetText(cfg_->GetFilters());
     MapGrid.SetDataEvent(nullptr);
-    MapGrid.SetColCount(5);
-    const auto& items = cfg_->GetCfgItems();
-    MapGrid.SetRowCount(1 + std::max<int>(1, int(items.size())));
-    MapGrid.ClearCells();
-    MapGrid.Columns(0).Width = MapGrid.Columns(1).Width * 3 / 2;
-    const char* captions[] = {"目标表", "目标字段", "源表", "源字段"};
-    for (int c = 0; c < 4; ++c) MapGrid.SetCells(c + 1, 0, captions[c]);
-    auto caption = [this](uint32_t table, int16_t column, bool ofColumn) -> std::string {
-        const TQELTableLabel* label = msg_ ? msg_->TableLabelByID(table) : nullptr;
-        if (!label) return "";
-        if (!ofColumn) return label->Caption();
-        const auto* c = static_cast<const TQELDBTableLabel*>(label)->FindColumnLabel(column);
-        return c ? c->Caption() : "";
-    };
-    for (size_t i = 0; i < items.size(); ++i) {
-        const int row = int(i) + 1;
-        MapGrid.SetCells(1, row, caption(items[i].DestTableID, 0, false));
-        MapGrid.SetCells(2, row, caption(items[i].DestTableID, items[i].DestColumnID, true));
-        MapGrid.SetCells(3, row, caption(items[i].SrcTableID, 0, false));
-        MapGrid.SetCells(4, row, caption(items[i].SrcTableID, items[i].SrcColumnID, true));
-    }
+    FillBillCfgMapGrid(MapGrid, *cfg_, msg_);
     MapGrid.SetDataEvent(this);
 }
 
@@ -194,24 +174,11 @@ void TK8_Frame_AssetBillCfg::AfterDataChange(TK8GridView& sender, int col, int r
     auto& items = cfg_->Data.Items;
     if (size_t(row) > items.size()) return;  // the empty line of a configuration without items
     TK8BillCfgItem& item = items[size_t(row) - 1];
-    const std::string text = Trim(sender.Cells(col, row));
-    if (col == 3) {
-        item.SrcTableID = 0;
-        item.SrcColumnID = 0;
-        if (text.empty()) return;
-        for (const TQELTableLabel* label : msg_->DetailLabels) {
-            if (label->Caption() != text) continue;
-            item.SrcTableID = label->TableID();
-            // A table that names no master table is the source of the selection.
-            const auto* link = static_cast<const TQELDBTableLabel*>(label)->FindColumnLabel(bcMstrID);
-            if (!link || link->RefTableID() == 0) cfg_->Data.SrcTableID = label->TableID();
-        }
-    } else {
-        item.SrcColumnID = 0;
-        const TQELTableLabel* label = msg_->TableLabelByID(item.SrcTableID);
-        if (text.empty() || !label) return;
-        for (const TQELDBColumnLabel& c : static_cast<const TQELDBTableLabel*>(label)->GetColumns())
-            if (c.Caption() == text) item.SrcColumnID = c.ColumnID();
+    const TQELDBTableLabel* label = SetBillCfgMapSource(item, *msg_, col, sender.Cells(col, row));
+    // A table that names no master table is the source of the selection.
+    if (col == 3 && label) {
+        const auto* link = label->FindColumnLabel(bcMstrID);
+        if (!link || link->RefTableID() == 0) cfg_->Data.SrcTableID = label->TableID();
     }
 }
 
@@ -266,19 +233,7 @@ void TK8_Frame_AssetBillCfg::FillCHGItemList() {
     }
 }
 
-void TK8_Frame_AssetBillCfg::FillCZSBItemList() {
-    CZSBList.Clear();
-    for (uint32_t table : {DeclHeadTable, DeclItemTable}) {
-        const TQELDBTableLabel* label = GetK8Context().TableLabelOfID(table);
-        if (!label) continue;
-        for (const TQELDBColumnLabel& c : label->GetColumns()) {
-            auto& line = CZSBList.AddItem(std::to_string(c.ColumnID()),
-                                          {c.Name(), c.Caption(), std::to_string(table)});
-            for (const auto& i : cfg_->Data.DeclItems)
-                if (i.Key == c.Name() && i.TableID == table) line.Checked = true;
-        }
-    }
-}
+void TK8_Frame_AssetBillCfg::FillCZSBItemList() { FillBillCfgDeclList(CZSBList, *cfg_, GetK8Context()); }
 
 void TK8_Frame_AssetBillCfg::FillCardTypeRwIDsTipLabel() {
     std::vector<std::string> lines;
@@ -323,22 +278,9 @@ int32_t TK8_Frame_AssetBillCfg::GetResId() {
 
 std::string TK8_Frame_AssetBillCfg::ToolbarTitle() const { return cfg_->Data.BillName + "工具栏"; }
 
-void TK8_Frame_AssetBillCfg::SaveCHGItmList() {
-    cfg_->Data.CHGItems.clear();
-    for (const auto& line : CHGList.Items)
-        if (line.Checked)
-            cfg_->Data.CHGItems.push_back(
-                {std::atoi(line.Caption.c_str()), line.SubItems.size() > 1 ? line.SubItems[1] : "",
-                 line.SubItems.empty() ? "" : line.SubItems[0], 0});
-}
+void TK8_Frame_AssetBillCfg::SaveCHGItmList() { ReadBillCfgChangeList(CHGList, *cfg_); }
 
-void TK8_Frame_AssetBillCfg::SaveCZSBItmList() {
-    cfg_->Data.DeclItems.clear();
-    for (const auto& line : CZSBList.Items)
-        if (line.Checked && line.SubItems.size() >= 3)
-            cfg_->Data.DeclItems.push_back({std::atoi(line.Caption.c_str()), line.SubItems[0], line.SubItems[1],
-                                            uint32_t(std::strtoul(line.SubItems[2].c_str(), nullptr, 10))});
-}
+void TK8_Frame_AssetBillCfg::SaveCZSBItmList() { ReadBillCfgDeclList(CZSBList, *cfg_); }
 
 void TK8_Frame_AssetBillCfg::SaveBillProp() {
     TK8BillCfgData& d = cfg_->Data;

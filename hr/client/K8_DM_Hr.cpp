@@ -1,5 +1,9 @@
 #include "K8_DM_Hr.h"
 
+#include "K8_Frame_Details_Area.h"
+#include "K8_Frame_Details_PostTitle.h"
+#include "platform/data/platformtables.h"
+#include "platform/jobs/hr_tables.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
@@ -193,6 +197,9 @@ void TK8DMHr::FilterNvgtNotify(TQELFilterEvent& e, platform::TQELUINvgtNotifyFil
         case K::BaseData: {
             platform::TBaseDataMaintainAtom maintain;
             maintain.Data.TableID = classID;
+            // Post titles and areas have detail pages of their own.
+            if (classID == platform::hr_jobs::tbl_Hr_EmpPosition) maintain.Data.DetailFrameID = TFrmPostTitleSet::K8ClassID;
+            if (classID == platform::tbl_EmpArea) maintain.Data.DetailFrameID = TFrmAreaSet::K8ClassID;
             DoFilterObject(maintain, 1);
             break;
         }

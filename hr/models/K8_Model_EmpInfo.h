@@ -85,9 +85,10 @@ private:
     void FocusIdCard();
 };
 
-// A detail bill: its own table, single-table, keyed by the employee.
-template <uint32_t TableID>
-class TEmpDetailModel : public TEmpInfoBaseModel {
+// A detail bill: its own table, single-table, keyed by the employee (on the
+// personnel file's base, or on another base of that kind).
+template <uint32_t TableID, class Base = TEmpInfoBaseModel>
+class TEmpDetailModel : public Base {
 public:
     bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override {
         master = TableID;

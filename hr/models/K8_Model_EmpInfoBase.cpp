@@ -22,6 +22,7 @@ std::string EmpGuidCondition(const std::string& alias, const std::string& empGui
 }
 
 TEmpInfoBaseModel::TEmpInfoBaseModel() = default;
+TEmpInfoBaseModel::TEmpInfoBaseModel(TWithoutBillCfg) : hasBillCfg_(false) {}
 TEmpInfoBaseModel::~TEmpInfoBaseModel() = default;
 
 void TEmpInfoBaseModel::InitModel() {
@@ -40,7 +41,7 @@ void TEmpInfoBaseModel::FinalModel() {
 
 void TEmpInfoBaseModel::CustomizeModel() {
     TBaseFunctionBillBusinessModel::CustomizeModel();
-    if (!platform::FindCurrentUIContext()) return;
+    if (!hasBillCfg_ || !platform::FindCurrentUIContext()) return;
     billCfgItem_ = LoadBillCfg(billCfg_, BillStyle());
     for (platform::TK8CtrlColumnSets* sets :
          {&GetMasterCtrlColumnSets(), HasDetail() ? &GetDetailCtrlColumnSets() : nullptr})
@@ -139,6 +140,12 @@ std::string TEmpInfoBaseModel::GetBrowseBillFilter(const std::string& alias, boo
 bool TEmpInfoBaseModel::BeforeSave() {
     platform::TK8CacheItem* head = GetMasterCacheItem();
     if (!head) return true;
+    if (!hasBillCfg_) {
+        platform::TGUID guid;
+        if (!platform::TryStringToGUID(empGuid_, guid)) guid = platform::TGUID{};
+        if (head->IndexOfName("EmpGuid") >= 0) head->FieldByName("EmpGuid").SetAsString(platform::GUIDToString(guid));
+        return true;
+    }
     if (head->IndexOfName("ZyID") >= 0) {
         platform::TK8UIContext* context = platform::FindCurrentUIContext();
         const int32_t zyID = head->FieldByName("ZyID").AsInteger();
@@ -208,7 +215,7 @@ void TEmpInfoBaseModel::FilterBillNotify(TQELFilterEvent& e, TEmplInfoBillNotify
             if (!active_) return;
             deptGuid_ = msg.Data.DeptGuid;
             empGuid_ = msg.Data.EmpGuid;
-            corpGuid_ = msg.Data.CorpGuid;
+            if (hasBillCfg_) corpGuid_ = msg.Data.CorpGuid;
             NoneBill();
             ReBrowseEmplInfoBill();
             EmplChangedNotifier();
@@ -227,11 +234,11 @@ void TEmpInfoBaseModel::FilterBillOp(TQELFilterEvent& e, TEmplInfoBillOpNotifyFi
     switch (msg.Data.OpType) {
         case eibotAdd:
             msg.Data.Success = AddBill();
-            msg.Data.EmpGuid = empGuid_;
+            if (hasBillCfg_) msg.Data.EmpGuid = empGuid_;
             break;
         case eibotMod: msg.Data.Success = ModBill(); break;
         case eibotDel: msg.Data.Success = DelBill(); break;
-        case eibotSave: msg.Data.Success = DoSaveBill(); break;
+        case eibotSave: msg.Data.Success = hasBillCfg_ ? DoSaveBill() : SaveBill(); break;
         case eibotCancel:
             if (GetBillState() == platform::bsNew) {
                 msg.Data.Success = AddBill();
@@ -242,8 +249,14 @@ void TEmpInfoBaseModel::FilterBillOp(TQELFilterEvent& e, TEmplInfoBillOpNotifyFi
         // The screens' "预览" previews and "打印" prints.
         case eibotPreview: EmplInfoPrint(true); break;
         case eibotPrint: EmplInfoPrint(false); break;
-        case eibotBillCfg: DoBillCfg(); break;
-        case eibotAttachment: ShowAttachments(); break;
+        case eibotBillCfg:
+            if (!hasBillCfg_) return;
+            DoBillCfg();
+            break;
+        case eibotAttachment:
+            if (!hasBillCfg_) return;
+            ShowAttachments();
+            break;
     }
     e.Handled = true;
 }

@@ -106,6 +106,12 @@ public:
     void FilterBillState(platform::TQELFilterEvent& e, TEmplInfoBillStateGetterFilter& msg);
 
 protected:
+    // The contract and assessment bases: no company, no configuration (the
+    // bill saved directly, no attachments), an add that answers its result
+    // only, and the employee written on every save.
+    struct TWithoutBillCfg {};
+    explicit TEmpInfoBaseModel(TWithoutBillCfg);
+    bool HasBillCfg() const { return hasBillCfg_; }
     void SetEmpGuid(std::string guid) { empGuid_ = std::move(guid); }
     // Opens a frame through the UI manager, owned by the model.
     virtual int OpenFrame(int openMode, platform::ClassID classID, platform::TQELBase* atom);
@@ -114,6 +120,7 @@ private:
     void BindHrActions();
     void ShowBrowseFrame(platform::TControl& container);
 
+    bool hasBillCfg_ = true;
     bool active_ = false;
     std::string deptGuid_, empGuid_, corpGuid_;
     platform::TBillViewFilterAtom billViewAtom_;

@@ -55,7 +55,8 @@ public:
     void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
         TQELFilterParticipant::DefineObjFilter(d);
         d.Define<platform::TBaseDataMaintainAtom>([this](TQELFilterEvent& e, platform::TBaseDataMaintainAtom& a) {
-            Seen.push_back(fmt::format("maintain {:#x} mode {}", a.Data.TableID, e.Mode));
+            Seen.push_back(fmt::format("maintain {:#x} mode {}", a.Data.TableID, e.Mode) +
+                           (a.Data.DetailFrameID ? fmt::format(" page {:#x}", a.Data.DetailFrameID) : ""));
         });
         d.Define<platform::TBillReferenceFilterAtom>([this](TQELFilterEvent& e, platform::TBillReferenceFilterAtom& a) {
             Seen.push_back(fmt::format("bill {:#x} mode {}", a.Data.ModelClassID, e.Mode));
@@ -177,6 +178,8 @@ TEST(HrDataModule, EachEntryOpensItsFrameWithOrWithoutTheRangeOrPostsItsRequest)
         {"访问记录", "bill 0x12770029 mode 0"},
         {"查询管理", "open 4 0x11320025 none"},
         {"工种(职位)", "maintain 0x11814 mode 1"},
+        {"职称", "maintain 0x11808 mode 1 page 0x12760028"},
+        {"区域", "maintain 0x1022d mode 1 page 0x12760029"},
         {"批量处理功能设置", "open 1 0x12760023 none"},
     };
     for (const auto& c : cases) EXPECT_EQ(f.Pick(c.Caption), std::vector<std::string>{c.Effect}) << c.Caption;

@@ -84,6 +84,9 @@ constexpr TQELColumnLabelData kEmpBaseInfoColumns[] = {
     {"TransferOutType", "调出类别", "0", "", 0, 0, 0, 70, 0, 0, 0, dtInteger, 0x10, {}},
     {"TransferOutDate", "调出日期", "''", "", 0, 0, 0, 71, 20, 0, 0, dtString, 0x10, {}},
     {"TransferInType", "调入类别", "0", "", 0, 0, 0, 72, 0, 0, 0, dtInteger, 0x10, {}},
+    // The latest labour contract's type and end (written when one is added).
+    {"LaborContractTypeID", "合同类型", "0", "", 0, 0, 0, 73, 0, 0, 0, dtInteger, 0x10, {}},
+    {"ContractEndTime", "合同终止日期", "''", "", 0, 0, 0, 74, 20, 0, 0, dtString, 0x10, {}},
 };
 
 // The detail bills: the bill keys, the employee, then their own columns.
@@ -143,6 +146,26 @@ constexpr TQELColumnLabelData kRetireColumns[] = {
     {"RetireTypeId", "离退休类别", "0", "", 0, 0, 0, 42, 0, 0, 0, dtInteger, 0x10, {}},
 };
 
+// Contracts and agreements: 35 the type, 41 the start, 44/45 the years (code
+// and text), 46/47 the months, 48 the end, 50 the term as text, 52 to 55 the
+// employee's name, code, identity number and position as shown beside.
+constexpr TQELColumnLabelData kContractColumns[] = {
+    K8_HR_DETAIL_KEYS,
+    {"ContractTypeId", "合同类型", "0", "", 0, 0, 0, 35, 0, 0, 0, dtInteger, 0x10, {}},
+    {"StartDate", "起始日期", "", "", 0, 0, 0, 41, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"YearsId", "期限（年）", "0", "", 0, 0, 0, 44, 0, 0, 0, dtInteger, 0x10, {}},
+    {"YearsText", "年", "''", "", 0, 0, 0, 45, 20, 0, 0, dtString, 0x10, {}},
+    {"MonthsId", "期限（月）", "0", "", 0, 0, 0, 46, 0, 0, 0, dtInteger, 0x10, {}},
+    {"MonthsText", "月", "''", "", 0, 0, 0, 47, 20, 0, 0, dtString, 0x10, {}},
+    {"EndDate", "终止日期", "", "", 0, 0, 0, 48, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"Term", "期限", "''", "", 0, 0, 0, 50, 40, 0, 0, dtString, 0x10, {}},
+    {"EmpName", "姓名", "''", "", 0, 0, 0, 52, 60, 0, 0, dtString, 0x10, {}},
+    {"EmpCode", "员工编号", "''", "", 0, 0, 0, 53, 30, 0, 0, dtString, 0x10, {}},
+    {"IdCard", "身份证号", "''", "", 0, 0, 0, 54, 30, 0, 0, dtString, 0x10, {}},
+    {"Position", "职务", "''", "", 0, 0, 0, 55, 60, 0, 0, dtString, 0x10, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, 60, 200, 0, 0, dtString, 0x10, {}},
+};
+
 #undef K8_HR_DETAIL_KEYS
 #undef K8_HR_BILL_KEYS
 
@@ -160,6 +183,17 @@ constexpr TQELTableLabelData kTrainingTable = {"Hr_EmpTrainingExp", "培训情�
                                                HrRowClassOf(11), 0, tkBill, 4, 0};
 constexpr TQELTableLabelData kProfessionsTable = {"Hr_EmpProfessions", "职业资格记录", tbl_Hr_EmpProfessions, 0, 0,
                                                   HrRowClassOf(12), 0, tkBill, 4, 0};
+
+constexpr TQELTableLabelData kContractTable = {"Hr_EmpContract", "劳动合同", tbl_Hr_EmpContract, 0, 0,
+                                               HrRowClassOf(17), 0, tkBill, 4, 0};
+constexpr TQELTableLabelData kPosAgreementTable = {"Hr_EmpPosAgreement", "岗位协议", tbl_Hr_EmpPosAgreement, 0, 0,
+                                                   HrRowClassOf(18), 0, tkBill, 4, 0};
+constexpr TQELTableLabelData kTraAgreementTable = {"Hr_EmpTraAgreement", "培训协议", tbl_Hr_EmpTraAgreement, 0, 0,
+                                                   HrRowClassOf(19), 0, tkBill, 4, 0};
+constexpr TQELTableLabelData kMedicalAgreementTable = {"Hr_EmpMedicalAgreement", "医疗期", tbl_Hr_EmpMedicalAgreement,
+                                                       0, 0, HrRowClassOf(20), 0, tkBill, 4, 0};
+constexpr TQELTableLabelData kOtherAgreementTable = {"Hr_EmpOtherAgreement", "其它专项协议", tbl_Hr_EmpOtherAgreement,
+                                                     0, 0, HrRowClassOf(21), 0, tkBill, 4, 0};
 
 // Code tables: the platform's code columns.
 constexpr TQELTableLabelData kPositionTable = {"Hr_EmpPosition", "职称", tbl_Hr_EmpPosition, 0, 0, HrRowClassOf(4),
@@ -195,6 +229,11 @@ constinit const TQELTableDef kHrTables[] = {
     {&kEcoIndustryTable, StdCodeColumns},
     {&kEmpInTypeTable, StdCodeColumns},
     {&kEmpOutTypeTable, StdCodeColumns},
+    {&kContractTable, kContractColumns},
+    {&kPosAgreementTable, kContractColumns},
+    {&kTraAgreementTable, kContractColumns},
+    {&kMedicalAgreementTable, kContractColumns},
+    {&kOtherAgreementTable, kContractColumns},
 };
 
 const TTableCatalogueRegistrar kHrCatalogue(kHrTables, 0, HrServiceID);

@@ -3,7 +3,8 @@
 // information (one row an employee, keyed by EmpGuid), the tables of the
 // employee's detail bills (work experience, education, family members,
 // rewards, injuries, retirement, stays abroad, redeployments, training,
-// professional qualifications), the job titles and the employee categories.
+// professional qualifications), the job titles, the employee categories,
+// and the labour contracts and agreements of the contract screen.
 //
 // Every table but the code tables is a bill table (RwID, RwVrsn, BillCode,
 // BillTag); rows of the detail tables belong to their employee by EmpGuid
@@ -30,6 +31,12 @@ inline constexpr uint32_t tbl_Hr_EmpTrainingExp = 0x11811;     // 71697: trainin
 inline constexpr uint32_t tbl_Hr_EmpProfessions = 0x11812;     // 71698: professional qualifications
 inline constexpr uint32_t tbl_Hr_EmpPosition = 0x11808;        // 职称: job titles (base data)
 inline constexpr uint32_t tbl_Hr_EmpType = 0x11815;            // 人员类别: employee categories (base data)
+// The contract screen's bills: the labour contract and the four agreements.
+inline constexpr uint32_t tbl_Hr_EmpContract = 0x11809;          // 71689: labour contracts
+inline constexpr uint32_t tbl_Hr_EmpPosAgreement = 0x1180a;      // 71690: position agreements
+inline constexpr uint32_t tbl_Hr_EmpTraAgreement = 0x1180b;      // 71691: training agreements
+inline constexpr uint32_t tbl_Hr_EmpMedicalAgreement = 0x1180c;  // 71692: medical periods
+inline constexpr uint32_t tbl_Hr_EmpOtherAgreement = 0x1180d;    // 71693: other special agreements
 
 // The dictionary kinds of the employee columns (JC_EnumDict.EnumFamily).
 inline constexpr int32_t EnumFamilySex = 1;
