@@ -45,8 +45,8 @@ TEST_F(RcvDunLetterListTest, BothThingsShowTheColumnsOfTheLettersAndNoRows) {
         EXPECT_TRUE(m->Browser()->SelectedRows().empty());
         EXPECT_EQ(grid.Cell(0, 1).Text, "");
         EXPECT_TRUE(console->CommandAction(platform::CR_CommandData_Common_Close)->Visible());
-        console->EndCurrent();
-        EXPECT_EQ(m->Browser(), nullptr);
+        console->EndCurrent();  // frees the manager with its browser
+        EXPECT_EQ(console->CurrentManager(), nullptr);
     }
 }
 
