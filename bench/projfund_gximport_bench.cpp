@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../projfund/jobs/tests/XMZJFixture.h"
+#include "XMZJFixture.h"
 #include "K8_Util_XMZJ_ImportGX.h"
 #include "K8_Util_XMZJModel_NewBills.h"
 #include "platform/core/errors.h"

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "../projfund/jobs/tests/XMZJFixture.h"
+#include "XMZJFixture.h"
 #include "K8_Util_XMZJModel_NewBills.h"
 #include "K8_Util_XMZJModel_Share.h"
 #include "platform/data/xmzjctrlitem.h"

@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "../trade/common/tests/tradefixture.h"
+#include "tradefixture.h"
 #include "K8JXC_Util_BM_SQD.h"
 #include "platform/data/optstore.h"
 #include "platform/data/platformtables.h"

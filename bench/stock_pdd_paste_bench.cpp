@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "../trade/common/tests/tradefixture.h"
+#include "tradefixture.h"
 #include "K8_BillModel_JXC_PDD.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/data/platformtables.h"

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "../trade/common/tests/tradefixture.h"
+#include "tradefixture.h"
 #include "K8_BillModel_JXC_KC.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"

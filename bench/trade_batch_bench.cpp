@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "../trade/common/tests/tradefixture.h"
+#include "tradefixture.h"
 #include "K8JXC_Frame_BillProcess.h"
 #include "K8JXC_Frame_KCProcessFilterCondi.h"
 #include "platform/jobs/stock_jobs.h"

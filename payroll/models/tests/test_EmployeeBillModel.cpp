@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../client/tests/GzFixture.h"
+#include "GzFixture.h"
 #include "K8_Util_EmployeeBillModel.h"
 #include "platform/local/billstoreservice.h"
 #include "platform/sql/sqlcompat.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../client/tests/GzFixture.h"
+#include "GzFixture.h"
 #include "K8_Frame_GzEmployeeInfo.h"
 #include "K8_Frame_GzLbChange.h"
 #include "K8_Util_EmployeeBillModel.h"
