@@ -1,8 +1,6 @@
 // Record sets and the readers of a value (recordset.h).
 #include "platform/sql/recordset.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <cctype>
@@ -17,6 +15,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
+#include "platform/core/heap.h"
 #include "platform/core/text.h"
 
 namespace platform {
@@ -259,14 +258,14 @@ size_t BlockCells(size_t block) { return block < kDoublings ? kFirstCells << blo
 
 }  // namespace
 
-void TQELRecordSet::FreeDeleter::operator()(void* p) const noexcept { std::free(p); }
+void TQELRecordSet::FreeDeleter::operator()(void* p) const noexcept {
+    if (!FreeLargeBlock(p)) std::free(p);
+}
 
 void* TQELRecordSet::allocate(size_t size) {
     void* p;
     if (size >= kHugePage) {
-        const size_t rounded = (size + kHugePage - 1) & ~(kHugePage - 1);
-        p = std::aligned_alloc(kHugePage, rounded);
-        if (p) madvise(p, rounded, MADV_HUGEPAGE);  // a hint; fine when refused
+        p = AllocateLargeBlock(size);  // kept for the next record set where freed memory is kept
     } else {
         p = std::malloc(size);
     }
