@@ -48,10 +48,27 @@ K8_RECORDS_DEFINE(TGridLayoutData);
 
 namespace {
 
+// Version 1 adds each column's header text, so that a layout is applied to
+// the columns it was taken from: two screens of one caption (the key) but
+// other columns would otherwise hide and size each other's columns by
+// position. A layout of version 0 is applied by position, as it was taken.
 class TGridLayoutInfo : public TQELRecordObj<TQELParameterObj, TGridLayoutData> {
 public:
-    K8_CLASS(TGridLayoutInfo, 0x11930004);
+    K8_CLASS_VERSION(TGridLayoutInfo, 0x11930004, 1);
+    std::vector<std::string> Names;
+    void DefineRecord(IQELFilter& f) override {
+        TQELRecordObj::DefineRecord(f);
+        if (f.StoredVersion() >= 1) f.DefineField(Names);
+    }
 };
+
+// What a person sees as the column's title: its caption, or the text of the
+// last fixed row where the caption is empty.
+std::string ColumnTitle(const TK8GridView& grid, int col) {
+    const std::string& caption = grid.Columns(col).Caption;
+    if (!caption.empty() || grid.FixedRows() == 0) return caption;
+    return grid.Cells(col, grid.FixedRows() - 1);
+}
 
 }  // namespace
 
@@ -60,6 +77,7 @@ void GridInfoStorage::SaveToStore(const TK8GridView& grid) {
     for (int c = 0; c < grid.ColCount(); ++c) {
         info.Data.Widths.push_back(grid.Columns(c).Width);
         info.Data.Visible.push_back(grid.Columns(c).Visible ? 1 : 0);
+        info.Names.push_back(ColumnTitle(grid, c));
     }
     TQELAppOptInfoItem item = store_.GetOrCreateItem(kGridInfoType, key_);
     item.SetObject(info);
@@ -71,9 +89,27 @@ bool GridInfoStorage::LoadFromStore(TK8GridView& grid) {
     if (!item || !item->HasObject()) return false;
     TGridLayoutInfo info;
     item->LoadObject(info);
-    for (int c = 0; c < grid.ColCount() && c < int(info.Data.Widths.size()); ++c) {
-        grid.Columns(c).Width = info.Data.Widths[size_t(c)];
-        if (c < int(info.Data.Visible.size())) grid.Columns(c).Visible = info.Data.Visible[size_t(c)] != 0;
+    const size_t stored = info.Data.Widths.size();
+    auto apply = [&](int col, size_t at) {
+        grid.Columns(col).Width = info.Data.Widths[at];
+        if (at < info.Data.Visible.size()) grid.Columns(col).Visible = info.Data.Visible[at] != 0;
+    };
+    if (info.Names.size() != stored) {  // an older layout: by position
+        for (int c = 0; c < grid.ColCount() && size_t(c) < stored; ++c) apply(c, size_t(c));
+        return true;
+    }
+    // Each column takes the first unused stored column of its title, so
+    // columns of one title keep their order; a column the layout does not
+    // know keeps its own width and visibility.
+    std::vector<bool> used(stored, false);
+    for (int c = 0; c < grid.ColCount(); ++c) {
+        const std::string title = ColumnTitle(grid, c);
+        for (size_t i = 0; i < stored; ++i) {
+            if (used[i] || info.Names[i] != title) continue;
+            used[i] = true;
+            apply(c, i);
+            break;
+        }
     }
     return true;
 }

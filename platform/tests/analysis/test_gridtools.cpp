@@ -97,6 +97,75 @@ TEST(GridInfoStorage, KeepsWidthsAndVisibilityPerKey) {
     EXPECT_TRUE(GridInfoStorage("ColWidthCode_Test", store).Delete());
 }
 
+// Two screens may share a key (their caption) and still differ in columns:
+// a layout goes to the columns of the titles it was taken from, whichever
+// position they hold, and leaves the other columns as they are.
+TEST(GridInfoStorage, AppliesALayoutByColumnTitleNotByPosition) {
+    auto db = TSqlDatabase::Open(":memory:");
+    TQELAppOptInfoProvider store(db, "admin");
+    auto titled = [](std::vector<std::string> titles, bool inFixedRow) {
+        auto grid = std::make_unique<TK8GridView>();
+        grid->SetColCount(int(titles.size()));
+        grid->SetRowCount(2);
+        grid->SetFixedRows(1);
+        for (int c = 0; c < int(titles.size()); ++c) {
+            if (inFixedRow) grid->SetCells(c, 0, titles[size_t(c)]);
+            else grid->Columns(c).Caption = titles[size_t(c)];
+        }
+        return grid;
+    };
+    auto first = titled({"年度", "部门", "金额", "金额"}, true);
+    first->Columns(0).Width = 150;
+    first->Columns(2).Visible = false;
+    first->Columns(3).Width = 90;
+    GridInfoStorage("工程进度款审批查询admin", store).SaveToStore(*first);
+
+    auto second = titled({"部门", "单据", "金额", "数量", "金额", "年度"}, false);
+    second->Columns(1).Width = 77;
+    second->Columns(3).Visible = false;
+    ASSERT_TRUE(GridInfoStorage("工程进度款审批查询admin", store).LoadFromStore(*second));
+    EXPECT_EQ(second->Columns(5).Width, 150);       // 年度, moved
+    EXPECT_FALSE(second->Columns(2).Visible);       // the first 金额 stays the first
+    EXPECT_TRUE(second->Columns(4).Visible);        // the second 金额 stays the second
+    EXPECT_EQ(second->Columns(4).Width, 90);
+    EXPECT_EQ(second->Columns(1).Width, 77);        // 单据, not in the layout: as it was
+    EXPECT_FALSE(second->Columns(3).Visible);       // 数量, not in the layout: as it was
+    EXPECT_TRUE(second->Columns(0).Visible);        // 部门 takes the stored 部门
+    EXPECT_EQ(second->Columns(0).Width, first->Columns(1).Width);
+}
+
+// A layout stored before titles were kept is applied by position.
+struct TGridLayoutDataOld {
+    std::vector<int32_t> Widths;
+    std::vector<uint8_t> Visible;
+};
+K8_RECORD(TGridLayoutDataOld, Widths, Visible);
+K8_RECORDS_DEFINE(TGridLayoutDataOld);
+class TOldLayout : public TQELRecordObj<TQELParameterObj, TGridLayoutDataOld> {
+public:
+    K8_CLASS(TOldLayout, 0x11930004);
+};
+
+TEST(GridInfoStorage, AnOlderLayoutWithoutTitlesGoesByPosition) {
+    auto db = TSqlDatabase::Open(":memory:");
+    TQELAppOptInfoProvider store(db, "admin");
+    TOldLayout old;
+    old.Data.Widths = {11, 22, 33};
+    old.Data.Visible = {1, 0, 1};
+    TQELAppOptInfoItem item = store.GetOrCreateItem(kGridInfoType, "old");
+    item.SetObject(old);
+    store.SaveItem(item);
+
+    TK8GridView grid;
+    grid.SetColCount(4);
+    grid.Columns(3).Width = 44;
+    ASSERT_TRUE(GridInfoStorage("old", store).LoadFromStore(grid));
+    EXPECT_EQ(grid.Columns(0).Width, 11);
+    EXPECT_FALSE(grid.Columns(1).Visible);
+    EXPECT_EQ(grid.Columns(2).Width, 33);
+    EXPECT_EQ(grid.Columns(3).Width, 44);
+}
+
 TEST(GridStream, CopiesContentAndRefusesDamagedStreams) {
     TK8GridView a;
     a.SetColCount(4);
