@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/billdesign/billactions.h"
+#include "platform/core/datetime.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/jobs/payables_tables.h"
 
@@ -35,6 +36,10 @@ inline constexpr uint32_t PurchaseServiceID = 0x12010000;
 
 // Audit direction by the audit Boolean: false cancels (1), true audits (0).
 extern const uint8_t AuditDirection[2];
+
+// The first day of a period of a year, made from the numbers (no date text
+// whose format could shift it).
+inline platform::TDateTime FirstDayOfPeriod(int year, int period) { return platform::EncodeDate(year, period, 1); }
 
 // Columns of the accounts (JC_KM, 0x10205) the models read.
 inline constexpr int16_t kPybAccountKindColumn = 52;

@@ -22,8 +22,6 @@ namespace {
 // The origin dialog of a payables bill.
 constexpr platform::ClassID kBillOriginFrame = 0x11c20019;
 
-// The first day of a period of a year, made from the numbers.
-platform::TDateTime FirstDayOfPeriod(int year, int period) { return platform::EncodeDate(year, period, 1); }
 
 }  // namespace
 
