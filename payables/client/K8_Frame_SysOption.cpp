@@ -38,7 +38,7 @@ void TAPSysOptionFrame::CustomizeFrame() {
     TK8ClientBaseFrame::CustomizeFrame();
     platform::IQELAppOptInfoProvider& store =
         GetK8Context().GetSvcContext(platform::payables_tables::PayablesServiceID).GetAppOptInfoProvider();
-    if (auto stored = store.FindItem(PybOptInfoType, PybOptKey)) {
+    if (auto stored = store.FindItem(payables_jobs::PybOptInfoType, payables_jobs::PybOptKey)) {
         item_ = *stored;
         if (item_.HasObject()) {
             // An unreadable item opens with the defaults: the next save replaces it.
@@ -51,7 +51,7 @@ void TAPSysOptionFrame::CustomizeFrame() {
             }
         }
     } else {
-        item_ = store.GetOrCreateItem(PybOptInfoType, PybOptKey);
+        item_ = store.GetOrCreateItem(payables_jobs::PybOptInfoType, payables_jobs::PybOptKey);
     }
     filling_ = true;
     cbMonthEndCheck.SetChecked(options_->MonthEndCheckPz());

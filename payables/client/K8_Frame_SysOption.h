@@ -14,10 +14,6 @@
 
 namespace payables_client {
 
-// Where the payables options are kept.
-inline constexpr int32_t PybOptInfoType = 275;
-inline constexpr const char* PybOptKey = "801";
-
 class TAPSysOptionFrame : public platform::TK8ClientBaseFrame {
 public:
     K8_CLASS(TAPSysOptionFrame, 0x11c20022);
