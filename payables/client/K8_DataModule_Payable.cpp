@@ -116,6 +116,9 @@ std::vector<TQELUINvgtInfoRec> TPayableDataModule::NavigationEntries() {
 void TPayableDataModule::FilterAffairCollectionFromMainConsole(platform::TQELFilterEvent& e,
                                                                platform::TQELUINvgtRegFilterAtom& atom) {
     if (e.Mode != 3) return;
+    // The module's menu is that of an instance running the payables service
+    // (every package is loaded by the console, installed or not).
+    if (!PybModuleContext().HasSvcNode(PayablesServiceID)) return;
     for (const TQELUINvgtInfoRec& rec : NavigationEntries()) atom.RegNvgtInfo(rec, this, 1);
 }
 

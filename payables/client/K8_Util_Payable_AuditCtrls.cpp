@@ -236,7 +236,11 @@ void TPybAuditManager::DefineCommands(std::map<int32_t, TCommandHandler>& h) {
             if (mode == 2) run();
         };
     };
-    h[CR_CommandData_Common_Query] = whenBrowsing([this] { QueryData(); });
+    // Query and close are open from the start: the first query leaves step 1.
+    h[CR_CommandData_Common_Query] = [this](int mode, TAction& a) {
+        if (mode == 1) a.SetEnabled(true);
+        if (mode == 2) QueryData();
+    };
     h[CR_CommandData_Common_Audit] = whenBrowsing([this] {
         const int32_t type = PybAuditTypeOf(Thing.BillType);
         Audit(type ? type : TwoStepsOf(Thing.BillType).Cashier);
@@ -251,9 +255,10 @@ void TPybAuditManager::DefineCommands(std::map<int32_t, TCommandHandler>& h) {
     h[paaUnAuditAccountant] = whenBrowsing([this] { UnAudit(TwoStepsOf(Thing.BillType).Accountant); });
     h[CR_CommandData_Common_Hang] = whenBrowsing([this] { HangToAccount(true); });
     h[CR_CommandData_Common_UnHang] = whenBrowsing([this] { HangToAccount(false); });
-    h[CR_CommandData_Common_Close] = whenBrowsing([this] {
-        if (Console && Console->ConsoleFrame()) Console->ConsoleFrame()->CloseParentForm();
-    });
+    h[CR_CommandData_Common_Close] = [this](int mode, TAction& a) {
+        if (mode == 1) a.SetEnabled(true);
+        if (mode == 2 && Console && Console->ConsoleFrame()) Console->ConsoleFrame()->CloseParentForm();
+    };
     for (int32_t id : {int32_t(CR_CommandData_Common_ShowBill), int32_t(paaShowBill2)})
         h[id] = whenBrowsing([this] { ShowBill(); });
     h[CR_CommandData_Common_SelectColumn] = whenBrowsing([this] {

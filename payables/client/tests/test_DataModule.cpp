@@ -299,4 +299,15 @@ TEST_F(PybDataModuleTest, TheDeletionNoticeSendsTheJoinedRowIDs) {
     }
 }
 
+TEST(PybDataModuleMenu, AnInstanceWithoutThePayablesServiceShowsNoEntries) {
+    platform::testing::TTestSession session;
+    session.Database()->ExecScript(
+        "insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1);");
+    session.Login(platform::EncodeDate(2025, 6, 15));
+    TPayableDataModule dm;
+    dm.RegisterObjFilter();
+    for (const auto& e : platform::CollectNavigation()) EXPECT_NE(e.Owner, &dm) << e.Info.Caption;
+    EXPECT_EQ(dm.NavigationEntries().size(), 17u);  // what an instance with the service shows
+}
+
 }  // namespace test_DataModule
