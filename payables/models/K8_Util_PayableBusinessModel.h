@@ -86,6 +86,11 @@ protected:
     // Whether the login year is the module's year; otherwise the message
     // shows and the answer is false.
     bool CheckHistoricalYear();
+    // While the module is in use the message shows: answers true when refused.
+    bool RefusedWhenStarted(const std::string& message);
+    // Red reversal needs a voucher and a bill not reversed yet (flag 0);
+    // the first reason against it shows.
+    bool CanRedByColumns(int16_t voucherColumn, int16_t flagColumn);
     // Binds an action whose handler is disabled while the model is read-only.
     void BindPybAction(int actionID, std::function<void(platform::TQELUIActionInfo&, int)> handler);
 };

@@ -145,13 +145,7 @@ bool TAPPrepaymentBusinessModel::CheckIsRedColumn(uint32_t table, int16_t column
            (column >= fcLocalMoney && column <= fcSecondBalance);
 }
 
-bool TAPPrepaymentBusinessModel::CheckIsCanRed() {
-    const bool voucher = HeadField(fcIsCreatePz).AsBoolean();
-    const int32_t flag = HeadField(fcRedBlueFlag).AsInteger();
-    if (!voucher) platform::K8MsgHint("单据未生成凭证,不符合红冲条件.");
-    else if (flag == 2) platform::K8MsgHint("单据已经被红冲.");
-    return voucher && flag == 0;
-}
+bool TAPPrepaymentBusinessModel::CheckIsCanRed() { return CanRedByColumns(fcIsCreatePz, fcRedBlueFlag); }
 
 void TAPPrepaymentBusinessModel::BeforeRedLiquidte() {
     // The red bill is already the copy here: code and row ID are the source's, taken before.
@@ -354,12 +348,6 @@ void TAPPaymentBusinessModel::CalculateDiscount(platform::TDateTime date) {
 }
 
 // ---- opening prepayments and payments
-
-bool TAPPrepaymentInitBusinessModel::RefusedWhenStarted(const std::string& message) {
-    if (!PybContext().IsSvcStarted()) return false;
-    platform::K8MsgHint(message);
-    return true;
-}
 
 bool TAPPrepaymentInitBusinessModel::CheckBill() {
     return !RefusedWhenStarted("应付系统已经启用，不允许录入期初单据！") && TAPPrepaymentBusinessModel::CheckBill();

@@ -169,10 +169,6 @@ public:
     bool BeforeSave() override;
     bool BillCanModify() override;
     bool BillCanDelete() override;
-
-private:
-    // While the module is in use the message shows: answers true when refused.
-    bool RefusedWhenStarted(const std::string& message);
 };
 
 class TAPPaymentInitBusinessModel : public TAPPrepaymentInitBusinessModel {
