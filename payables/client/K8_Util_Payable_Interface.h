@@ -66,7 +66,7 @@ void PybDefaultViewByObjectID(int32_t objectID, platform::TDefaultViewRecord& vi
 // The module's voucher-generation provider.
 class TPybCreatePzDataProvider : public platform::TCreatePzObjectProvider {
 public:
-    K8_CLASS(TPybCreatePzDataProvider, 0x11c20102);
+    K8_CLASS(TPybCreatePzDataProvider, 0x11c20204);
     TPybCreatePzDataProvider() = default;
     explicit TPybCreatePzDataProvider(platform::TK8UIContext* context) { Context = context; }
 
