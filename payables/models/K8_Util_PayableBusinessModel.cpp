@@ -100,6 +100,20 @@ bool TPayableBusinessModel::CheckHistoricalYear() {
     return false;
 }
 
+bool TPayableBusinessModel::RefusedWhenStarted(const std::string& message) {
+    if (!PybContext().IsSvcStarted()) return false;
+    platform::K8MsgHint(message);
+    return true;
+}
+
+bool TPayableBusinessModel::CanRedByColumns(int16_t voucherColumn, int16_t flagColumn) {
+    const bool voucher = HeadField(voucherColumn).AsBoolean();
+    const int32_t flag = HeadField(flagColumn).AsInteger();
+    if (!voucher) platform::K8MsgHint("单据未生成凭证,不符合红冲条件.");
+    else if (flag == 2) platform::K8MsgHint("单据已经被红冲.");
+    return voucher && flag == 0;
+}
+
 void TPayableBusinessModel::BindPybAction(int actionID, std::function<void(platform::TQELUIActionInfo&, int)> handler) {
     BindAction(actionID, [this, handler = std::move(handler)](platform::TBizModel&, platform::TQELUIActionInfo& info,
                                                               int mode) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/billdesign/billactions.h"
+#include "platform/core/datetime.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/jobs/payables_tables.h"
 
@@ -35,6 +36,10 @@ inline constexpr uint32_t PurchaseServiceID = 0x12010000;
 
 // Audit direction by the audit Boolean: false cancels (1), true audits (0).
 extern const uint8_t AuditDirection[2];
+
+// The first day of a period of a year, made from the numbers (no date text
+// whose format could shift it).
+inline platform::TDateTime FirstDayOfPeriod(int year, int period) { return platform::EncodeDate(year, period, 1); }
 
 // Columns of the accounts (JC_KM, 0x10205) the models read.
 inline constexpr int16_t kPybAccountKindColumn = 52;
@@ -81,6 +86,11 @@ protected:
     // Whether the login year is the module's year; otherwise the message
     // shows and the answer is false.
     bool CheckHistoricalYear();
+    // While the module is in use the message shows: answers true when refused.
+    bool RefusedWhenStarted(const std::string& message);
+    // Red reversal needs a voucher and a bill not reversed yet (flag 0);
+    // the first reason against it shows.
+    bool CanRedByColumns(int16_t voucherColumn, int16_t flagColumn);
     // Binds an action whose handler is disabled while the model is read-only.
     void BindPybAction(int actionID, std::function<void(platform::TQELUIActionInfo&, int)> handler);
 };

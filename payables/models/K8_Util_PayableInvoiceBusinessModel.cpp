@@ -22,8 +22,6 @@ namespace {
 // The origin dialog of a payables bill.
 constexpr platform::ClassID kBillOriginFrame = 0x11c20019;
 
-// The first day of a period of a year, made from the numbers.
-platform::TDateTime FirstDayOfPeriod(int year, int period) { return platform::EncodeDate(year, period, 1); }
 
 }  // namespace
 
@@ -34,13 +32,7 @@ void TPayableBillModelBase::Notify(int code) {
     redFlagSet_ = GetMasterCtrlColumnSets().FindColumnSet(ycRedBlueFlag);
 }
 
-bool TPayableBillModelBase::CheckIsCanRed() {
-    const bool voucher = HeadField(ycIsCreatePz).AsBoolean();
-    const int32_t flag = HeadField(ycRedBlueFlag).AsInteger();
-    if (!voucher) platform::K8MsgHint("单据未生成凭证,不符合红冲条件.");
-    else if (flag == 2) platform::K8MsgHint("单据已经被红冲.");
-    return voucher && flag == 0;
-}
+bool TPayableBillModelBase::CheckIsCanRed() { return CanRedByColumns(ycIsCreatePz, ycRedBlueFlag); }
 
 void TPayableBillModelBase::BeforeRedLiquidte() {
     // The red bill is already the copy here: code and row ID are the source's, taken before.
@@ -235,12 +227,6 @@ void TPayableInitInvoiceBusinessModel::InitModel() {
 void TPayableInitInvoiceBusinessModel::AfterFind(int32_t rowID) {
     TPayableInvoiceBusinessModel::AfterFind(rowID);
     ComputeEditable();
-}
-
-bool TPayableInitInvoiceBusinessModel::RefusedWhenStarted(const std::string& message) {
-    if (!PybContext().IsSvcStarted()) return false;
-    platform::K8MsgHint(message);
-    return true;
 }
 
 bool TPayableInitInvoiceBusinessModel::CheckBill() {

@@ -135,8 +135,6 @@ public:
 
 private:
     bool editable_ = false;
-    // While the module is in use the message shows: answers true when refused.
-    bool RefusedWhenStarted(const std::string& message);
 };
 
 class TPayableOtherInvoiceBusinessModel : public TPayableBillModelBase {

@@ -1,5 +1,6 @@
 // The payables model tests' session: an in-memory database with the login
-// unit and a supplier, a login on 2025-06-15, the fake payables service,
+// unit and a supplier, currencies that multiply (1), divide (2) and have
+// no conversion method (3), a login on 2025-06-15, the fake payables service,
 // the bill store on the session's database, accounts with kinds and
 // auxiliary-accounting tags, and the scripted user.
 //
@@ -25,7 +26,9 @@ struct TPybModelFixture {
             "insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1);"
             "insert into JC_KM (RwID, StdCode, StdName, LEVEL, KMLB, FZHS) values"
             " (1, '2202', '应付账款', -1, 0, ''), (2, '6602', '管理费用', -1, 0, 'XM;BM'),"
-            " (3, '1002', '银行存款', -1, 13, ''), (4, '2241', '其他应付款', -1, 0, 'WLGY, WLKH ;WLGR');");
+            " (3, '1002', '银行存款', -1, 13, ''), (4, '2241', '其他应付款', -1, 0, 'WLGY, WLKH ;WLGR');"
+            "insert into JC_HB (RwID, StdCode, StdName, LEVEL, ZSFS, HL, IsBWB) values (1, 'RMB', '人民币', -1, 5, 1, 1),"
+            " (2, 'USD', '美元', -1, 6, 2, 0), (3, 'XXX', '无折算', -1, 0, 1, 0);");
         session.Login(login);
     }
 

@@ -10,6 +10,8 @@
 
 #include "K8_Util_PayableContactBusinessModel.h"
 #include "K8_Util_PayableInvoiceBusinessModel.h"
+#include "K8_Util_PayablePaymentBusinessModel.h"
+#include "platform/data/basedataatoms.h"
 #include "PybModelFixture.h"
 #include "platform/ledgerops/audit.h"
 
@@ -229,6 +231,63 @@ TEST(PybModels, RegisteredByClassAndNumberWithTheirTablesAndHelp) {
     EXPECT_FALSE(platform::ModelRegistry().Contains(0));
     EXPECT_EQ(AuditDirection[0], 1);
     EXPECT_EQ(AuditDirection[1], 0);
+}
+
+// The filters as text: "column=value" joined by ",", "|" first when they are alternatives.
+std::string RefFiltersText(TPayableBusinessModel& model, uint32_t table, int16_t column) {
+    platform::TK8CtrlColumnSet* cs = model.GetMasterCtrlColumnSets().FindColumnSet(column);
+    EXPECT_NE(cs, nullptr) << column;
+    if (!cs) return "?";
+    platform::TBaseDataVisualAtom atom(0x10205);
+    bool accept = true;
+    model.CCSBeforeQueryRefData(table, *cs, atom, accept);
+    std::string out = atom.FiltersAreAlternatives ? "|" : "";
+    for (const auto& filter : atom.FixedFilters()) {
+        if (!out.empty() && out != "|") out += ",";
+        out += std::to_string(filter.ColumnID) + "=" + std::to_string(filter.Value.AsInt64());
+    }
+    return out;
+}
+
+TEST(PybRefFilters, AccountsOfTheHeadColumnsAsATable) {
+    TPybModelFixture f;
+    auto payable = f.Open<TPayableInvoiceBusinessModel>();
+    auto other = f.Open<TPayableOtherInvoiceBusinessModel>();
+    auto payment = f.Open<TAPPaymentBusinessModel>();
+    auto prepayment = f.Open<TAPPrepaymentBusinessModel>();
+    auto transfer = f.Open<TPayableWithPrePayBusinessModel>();
+    using platform::payables_tables::tbl_YF_Fk1;
+    using platform::payables_tables::tbl_YF_Yfk1;
+    struct Case {
+        TPayableBusinessModel* Model;
+        uint32_t Table;
+        int16_t Column;
+        std::string Filters;
+    };
+    const Case cases[] = {
+        {payable.get(), tbl_YF_Yfk1, 56, "68=59"},     {payable.get(), tbl_YF_Yfk1, 62, "68=229"},
+        {payable.get(), tbl_YF_Yfk1, 65, "68=45"},     {payable.get(), tbl_YF_Yfk1, 68, "68=48"},
+        {other.get(), tbl_YF_Yfk1, 56, "68=59"},       {payable.get(), tbl_YF_Yfk1, 57, ""},
+        {payment.get(), tbl_YF_Fk1, 36, "68=59"},      {prepayment.get(), tbl_YF_Fk1, 36, "68=60"},
+        {transfer.get(), tbl_YF_Fk1, 36, "68=59"},     {payment.get(), tbl_YF_Fk1, 64, "|52=12,52=13"},
+        {prepayment.get(), tbl_YF_Fk1, 64, "|52=12,52=13"}, {transfer.get(), tbl_YF_Fk1, 64, "68=60"},
+        {payment.get(), tbl_YF_Fk1, 67, "68=49"},      {prepayment.get(), tbl_YF_Fk1, 70, "68=46"},
+        {payment.get(), tbl_YF_Fk1, 65, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RefFiltersText(*c.Model, c.Table, c.Column), c.Filters)
+            << c.Model->ModelId() << " table " << std::hex << c.Table << std::dec << " column " << c.Column;
+    // The prepayment account of a payments-table column asked for by a model of another number.
+    platform::TK8CtrlColumnSet* cs = payment->GetMasterCtrlColumnSets().FindColumnSet(36);
+    ASSERT_NE(cs, nullptr);
+    platform::TBaseDataVisualAtom atom(0x10205);
+    bool accept = true;
+    try {
+        payable->CCSBeforeQueryRefData(tbl_YF_Fk1, *cs, atom, accept);
+        ADD_FAILURE() << "no exception";
+    } catch (const platform::EQELException& e) {
+        EXPECT_EQ(e.Message(), "TPayableBusinessModel.CCSBeforeQueryRefData非法的ModelId！");
+    }
 }
 
 }  // namespace test_PayableBusinessModel

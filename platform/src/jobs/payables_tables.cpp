@@ -40,8 +40,17 @@ constexpr TQELColumnLabelData kYfk1Columns[] = {
     IntColumn(53, "RedBlueBillFlag", "红蓝字标志"),
     IntColumn(54, "BlueBillRwID", "被冲销单据"),
     IntColumn(55, "CreditKmID", "应付科目ID"),
+    StrColumn(56, "CreditKmCode", "应付科目代码", 30),
     StrColumn(57, "CreditKMName", "应付科目"),
     IntColumn(61, "CostKMID", "中间科目ID"),
+    StrColumn(62, "CostKmCode", "中间科目代码", 30),
+    StrColumn(63, "CostKmName", "中间科目"),
+    IntColumn(64, "Km3ID", "科目三ID"),
+    StrColumn(65, "Km3Code", "科目三代码", 30),
+    StrColumn(66, "Km3Name", "科目三"),
+    IntColumn(67, "Km4ID", "科目四ID"),
+    StrColumn(68, "Km4Code", "科目四代码", 30),
+    StrColumn(69, "Km4Name", "科目四"),
     BoolColumn(76, "IsCreatePz", "已生成凭证"),
     DateColumn(80, "YwDate", "业务日期"),
     BoolColumn(81, "IsInit", "期初"),
@@ -106,6 +115,7 @@ constexpr TQELColumnLabelData kFk1Columns[] = {
     StrColumn(33, "GysCode", "供应商代码", 30),
     StrColumn(34, "GysName", "供应商"),
     IntColumn(35, "DebitKmID", "应付科目ID"),
+    StrColumn(36, "DebitKmCode", "应付科目代码", 30),
     StrColumn(37, "DebitKmName", "应付科目"),
     IntColumn(38, "DeptID", "部门ID"),
     StrColumn(40, "DeptName", "部门"),
@@ -127,7 +137,14 @@ constexpr TQELColumnLabelData kFk1Columns[] = {
     MoneyColumn(61, "FkYe", "余额"),
     MoneyColumn(62, "VirFkYe", "未核销金额"),
     IntColumn(63, "FkKmID", "付款科目ID"),
+    StrColumn(64, "FkKmCode", "付款科目代码", 30),
     StrColumn(65, "FkKmName", "付款科目"),
+    IntColumn(66, "Km3ID", "科目三ID"),
+    StrColumn(67, "Km3Code", "科目三代码", 30),
+    StrColumn(68, "Km3Name", "科目三"),
+    IntColumn(69, "Km4ID", "科目四ID"),
+    StrColumn(70, "Km4Code", "科目四代码", 30),
+    StrColumn(71, "Km4Name", "科目四"),
     BoolColumn(72, "IsInit", "期初"),
     IntColumn(73, "RedBlueBillFlag", "红蓝字标志"),
     IntColumn(74, "BlueBillRwID", "被冲销单据"),
@@ -154,6 +171,8 @@ constexpr TQELColumnLabelData kFk1Columns[] = {
 
 // Payment detail: the settled payables bill, or the bill a transfer bill
 // sets against (row ID, type, code, its amounts and date) with the amount.
+// A payment row's four amounts (paid, discount, rounding off, matched) in
+// the bill's currency are 36, 37, 39 and 40, their local amounts 41 to 44.
 constexpr TQELTableLabelData kFk2 = BillTableOf("YF_Fk2", "付款单明细", tbl_YF_Fk2, 0x11c01008);
 constexpr TQELColumnLabelData kFk2Columns[] = {
     RowIDColumn(),
@@ -163,12 +182,18 @@ constexpr TQELColumnLabelData kFk2Columns[] = {
     IntColumn(33, "SrcBillType", "源单据类型"),
     StrColumn(34, "SrcBillCode", "源单据编号", 30),
     MoneyColumn(35, "ZFKMoney", "金额"),
+    MoneyColumn(36, "FkMoney", "付款金额"),
     MoneyColumn(37, "DisMoney", "现金折扣"),
     BoolColumn(38, "IsMl", "抹零"),
     MoneyColumn(39, "MlMoney", "抹零金额"),
-    MoneyColumn(40, "SrcMoney", "源单据金额"),
-    MoneyColumn(41, "SrcBwbMoney", "源单据本位币金额"),
+    MoneyColumn(40, "HxMoney", "核销金额"),
+    MoneyColumn(41, "BwbFkMoney", "本位币付款金额"),
+    MoneyColumn(42, "BwbDisMoney", "本位币现金折扣"),
+    MoneyColumn(43, "BwbMlMoney", "本位币抹零金额"),
+    MoneyColumn(44, "BwbHxMoney", "本位币核销金额"),
     DateColumn(51, "SrcDate", "日期"),
+    MoneyColumn(52, "SrcMoney", "源单据金额"),
+    MoneyColumn(53, "SrcBwbMoney", "源单据本位币金额"),
 };
 
 // Payables balances: per account, supplier, department, person, currency,

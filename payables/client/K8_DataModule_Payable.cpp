@@ -1,0 +1,202 @@
+#include "K8_DataModule_Payable.h"
+
+#include "K8_Job_Payable_BillProcess.h"
+#include "K8_Util_Payable_Interface.h"
+#include "platform/billdesign/billview.h"
+#include "platform/billdesign/billviewset.h"
+#include "platform/core/text.h"
+#include "platform/data/uicontext.h"
+#include "platform/remote/request.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/msgbox.h"
+
+namespace payables_client {
+
+using platform::TQELUINvgtInfoRec;
+
+K8_REGISTER_DATAMODULES(TPayableDataModule);
+
+namespace {
+
+struct TPybEntryRow {
+    const char* Group;
+    const char* Caption;
+    int32_t Frame;  // the bill-entry kind on bill entries, the frame on the others
+    uint32_t Model;
+    int16_t Order;
+    int32_t Number;
+};
+
+// The bill entries (kind 2, open mode and dispatch flag 0) before the user bills.
+constexpr TPybEntryRow kPybBillEntries[] = {
+    {"初始", "期初应付款单", pbeSystemBill, cls_PayableInitInvoiceModel, 0x0201, 2065},
+    {"初始", "启用", pbeSystemBill, cls_PayableInitInvoiceModel, 0x0203, 2065},
+    {"单据录入", "应付款单", pbeSystemBill, cls_PayableInvoiceModel, 0x0301, 2097},
+    {"单据录入", "应付款单(其他)", pbeSystemBill, cls_OtherPayableModel, 0x0304, 2133},
+    {"单据录入", "付款计划", pbeFrame, cls_PybPaymentPlanFrame, 0x0302, 2098},
+    {"单据录入", "付款单", pbeSystemBill, cls_PaymentModel, 0x0303, 2100},
+};
+
+// The entries the module dispatches itself (dispatch flag 1, open mode 4, kind 0).
+constexpr TPybEntryRow kPybAffairs[] = {
+    {"基础设置", "凭证模板", -1, 0, 0x0101, 2050},
+    {"单据处理", "审核", -1, 0, 0x0401, 2113},
+    {"单据处理", "凭证生成", -1, 0, 0x0402, 2114},
+    {"单据处理", "核销", -1, 0, 0x0404, 2115},
+    {"单据处理", "账龄分析", -1, 0, 0x0601, 2118},
+    {"查询", "供应商明细账", 0x11c20015, 0, 0x0510, 2131},
+    {"查询", "应付到期结算表", 0x11c20107, 0, 0x0511, 2135},
+    {"查询", "供应商余额表", 0x11c20017, 0, 0x0512, 2129},
+    {"查询", "科目明细账", 0x11c20025, 0, 0x0513, 2132},
+    {"查询", "科目余额表", 0x11c20023, 0, 0x0514, 2134},
+    {"期末处理", "月结", -1, 0, 0x0600, 2145},
+};
+
+TQELUINvgtInfoRec EntryOf(const TPybEntryRow& row, bool affair) {
+    TQELUINvgtInfoRec rec;
+    rec.Group = row.Group;
+    rec.Caption = row.Caption;
+    rec.FrameClassID = row.Frame;
+    rec.ModelClassID = row.Model;
+    rec.Order = row.Order;
+    rec.RightID = row.Number;
+    rec.ServiceID = PayablesServiceID;
+    rec.Flags = affair ? 1 : 0;
+    rec.OpenMode = affair ? 4 : 0;
+    rec.SubGroup = affair ? 0 : 2;
+    return rec;
+}
+
+bool PybSame(const std::string& a, const char* b) { return platform::SameText(a, b); }
+
+// A thing of the payables service for a platform manager run from an entry.
+platform::TThingRecord PybThing(const platform::TThingRecord& thing) {
+    platform::TThingRecord out = thing;
+    out.Service = PayablesServiceID;
+    return out;
+}
+
+}  // namespace
+
+void CheckCurrYear(const std::string& caption) {
+    const platform::TK8UIContext& ctx = PybModuleContext();
+    if (ctx.GetCurrYear() == ctx.GetModuleYear()) return;
+    platform::K8MsgHint("历史年度登录不能进行" + platform::Trim(caption) + "！");
+    throw platform::EAbort();
+}
+
+TPayableDataModule::TPayableDataModule() = default;
+
+TPayableDataModule::~TPayableDataModule() { UnregisterObjFilter(); }
+
+void TPayableDataModule::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
+    TK8DMTemplate::DefineObjFilter(d);
+    d.Define(this, &TPayableDataModule::FilterAffairFromMainConsole);
+    d.Define(this, &TPayableDataModule::FilterAffairCollectionFromMainConsole);
+    d.Define(this, &TPayableDataModule::FilterPayableBillEditAtom);
+}
+
+std::vector<TQELUINvgtInfoRec> TPayableDataModule::NavigationEntries() {
+    std::vector<TQELUINvgtInfoRec> out;
+    for (const TPybEntryRow& row : kPybBillEntries) out.push_back(EntryOf(row, false));
+    platform::TAcquireDefineBillFilterAtom bills;
+    bills.Data.SvcID = PayablesServiceID;
+    platform::DoFilterObject(bills, 0);
+    for (int i = 0; i < bills.Items.Count(); ++i) {
+        const platform::TBillPropData& bill = bills.Items.Items(i).Data;
+        TQELUINvgtInfoRec rec = EntryOf({"单据录入", "", pbeUserBill, 0, 0x0303, 2100}, false);
+        rec.Caption = bill.BillName;
+        rec.ModelClassID = uint32_t(bill.BillType);
+        out.push_back(rec);
+    }
+    for (const TPybEntryRow& row : kPybAffairs) out.push_back(EntryOf(row, true));
+    return out;
+}
+
+void TPayableDataModule::FilterAffairCollectionFromMainConsole(platform::TQELFilterEvent& e,
+                                                               platform::TQELUINvgtRegFilterAtom& atom) {
+    if (e.Mode != 3) return;
+    // The module's menu is that of an instance running the payables service
+    // (every package is loaded by the console, installed or not).
+    if (!PybModuleContext().HasSvcNode(PayablesServiceID)) return;
+    for (const TQELUINvgtInfoRec& rec : NavigationEntries()) atom.RegNvgtInfo(rec, this, 1);
+}
+
+void TPayableDataModule::FilterAffairFromMainConsole(platform::TQELFilterEvent& e,
+                                                     platform::TQELUINvgtNotifyFilterAtom& atom) {
+    if (atom.Owner != this || e.Mode != 5) return;
+    e.Handled = true;
+    Dispatch(atom);
+}
+
+void TPayableDataModule::Dispatch(const platform::TQELUINvgtNotifyFilterAtom& atom) {
+    const std::string& group = atom.Entry.Group;
+    const std::string& entry = atom.Entry.Caption;
+    if (PybSame(group, "初始")) {
+        if (PybSame(entry, "启用")) {
+            CheckCurrYear("系统启用");
+            if (!activate_) activate_ = std::make_unique<TPybActivateSystemManager>();
+            const platform::TThingRecord thing = PybThing(CR_Thing_Payable_ActivateSystem);
+            activate_->BeginThing(0, &thing);
+        } else {
+            CheckCurrYear("初始单据录入");
+            OpenBillView(atom.Entry.ModelClassID, false, true);
+        }
+    } else if (PybSame(group, "单据录入")) {
+        CheckCurrYear("单据录入");
+        const int32_t kind = atom.Entry.FrameClassID;
+        if (kind == pbeFrame)
+            GetUIMgr().OpenFrame(this, 4, platform::ClassID(atom.Entry.ModelClassID), nullptr);
+        else
+            OpenBillView(atom.Entry.ModelClassID, kind == pbeUserBill, kind == pbeSystemBill);
+    } else if (PybSame(group, "查询")) {
+        GetUIMgr().OpenFrame(this, atom.Entry.OpenMode, platform::ClassID(atom.Entry.FrameClassID), nullptr,
+                             atom.Entry.Param);
+    } else if (PybSame(group, "基础设置")) {
+        CheckCurrYear("凭证模板设置");
+        if (!baseSetup_) baseSetup_ = std::make_unique<TBaseSetupManager>();
+        baseSetup_->Login(0, CR_Thing_Payable_PzTemplate);
+    } else if (PybSame(group, "单据处理")) {
+        if (!billProcess_) billProcess_ = std::make_unique<TBillProcessManager>();
+        if (PybSame(entry, "审核")) {
+            CheckCurrYear("单据审核");
+            billProcess_->Login(0, CR_Thing_Payable_Audit);
+        } else if (PybSame(entry, "凭证生成")) {
+            CheckCurrYear("凭证生成");
+            billProcess_->Login(0, CR_Thing_Payable_CreatePz);
+        } else if (PybSame(entry, "核销")) {
+            CheckCurrYear("单据核销");
+            billProcess_->Login(0, CR_Thing_Payable_CAV);
+        } else if (PybSame(entry, "账龄分析")) {
+            CheckCurrYear("账龄分析");
+            billProcess_->Login(0, CR_Thing_Payable_ZlAnalyze);
+        }
+    }
+    // Month end whatever the chain above matched.
+    if (PybSame(group, "期末处理") && PybSame(entry, "月结")) {
+        CheckCurrYear("月结操作");
+        if (!eom_) eom_ = std::make_unique<TPybEOMManager>();
+        const platform::TThingRecord thing = PybThing(CR_Thing_Payable_EOM);
+        eom_->BeginThing(0, &thing);
+    }
+}
+
+void TPayableDataModule::OpenBillView(uint32_t model, bool asBillType, bool asModel) {
+    platform::TBillReferenceFilterAtom ref;
+    ref.Sender = this;
+    if (asBillType) ref.Data.BillType = int32_t(model);
+    if (asModel) ref.Data.ModelClassID = model;
+    platform::DoFilterObject(ref, 0);
+}
+
+void TPayableDataModule::FilterPayableBillEditAtom(platform::TQELFilterEvent& e, platform::TYFPayableBillEditAtom& atom) {
+    if (e.Mode != 0 || atom.Operation != 2) return;
+    const std::string ids = atom.DelRwIDsText();
+    if (platform::Trim(ids).empty()) return;
+    platform::IQELRequest& request = atom.Request();
+    auto& job = request.AddFor<payables_jobs::TPayableBillEditJob>(payables_jobs::jmpbeDelete, PayablesServiceID);
+    job.Data.BillRwIDs = ids;
+    request.Execute();
+}
+
+}  // namespace payables_client
