@@ -98,7 +98,7 @@ TGzCreatePzFrame::~TGzCreatePzFrame() = default;
 void TGzCreatePzFrame::InitFrame() {
     TK8GzBaseFrame::InitFrame();
     category_ = GetCurrGzLb();
-    if (!category_) platform::RaiseMsgToUI("请先选择工资类别！");
+    if (!category_) platform::RaiseMsgToUI("尚未设置工资类别。");
     templates_ = std::make_unique<TGzPzTemplates>(GetK8Context(), *category_);
     SetState(FBrowse);
     ChooseSide(psDebit);
