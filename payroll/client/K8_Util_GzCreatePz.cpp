@@ -49,6 +49,14 @@ platform::TDateTime GzPzBusinessDate(int rule, platform::TDateTime loginDate, in
     return platform::EncodeDate(year, month, rule == drPeriodFirstDay ? 1 : platform::DaysInAMonth(year, month));
 }
 
+std::array<int32_t, 5> GzPzCombDims(const TK8CacheItem* comb) {
+    std::array<int32_t, 5> ids{};
+    if (!comb) return ids;
+    auto& row = const_cast<TK8CacheItem&>(*comb);
+    for (size_t d = 0; d < ids.size(); ++d) ids[d] = row.FieldByColumnID(kDimColumns[d]).AsInteger();
+    return ids;
+}
+
 std::string GzPzQuoted(const std::string& text) { return platform::StringReplace(text, "'", "''", platform::rfReplaceAll); }
 
 TGzPzTemplates::TGzPzTemplates(platform::TK8UIContext& context, TK8CacheItem& category)

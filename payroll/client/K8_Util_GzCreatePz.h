@@ -58,6 +58,10 @@ struct TGzPzLine {
 // month of its own and takes December's days.
 platform::TDateTime GzPzBusinessDate(int rule, platform::TDateTime loginDate, int year, int period);
 
+// The five dimension identifiers of a combination row, in a line's order
+// (project, department, customer, supplier, person); zeros for none.
+std::array<int32_t, 5> GzPzCombDims(const platform::TK8CacheItem* comb);
+
 // A single quote doubled, as the template texts are sent.
 std::string GzPzQuoted(const std::string& text);
 

@@ -162,6 +162,13 @@ void TFrmTargetProjSet::ReloadData() {
     UpdateBidControls();
 }
 
+void TFrmTargetProjSet::FieldValueChanged(TControl& control, int16_t columnID) {
+    if (&control == &CkbAudit) return;
+    for (const TControl* c = &control; c; c = c->Parent())
+        if (c == &tsProp) return;
+    TFrmXMZJMasterDataSet::FieldValueChanged(control, columnID);
+}
+
 void TFrmTargetProjSet::UpdateBidControls() {
     EdtBidNO.SetEnabled(CkbBidFlag.Checked());
     LceBidMoney.SetEnabled(CkbBidFlag.Checked());

@@ -63,6 +63,8 @@ public:
     platform::TEdit K8LE_RunRange{&tsBase, "K8LE_RunRange"};
     bool CheckDataValid() override { return true; }
     int GetFrameHeight() const override { return 200; }
+    // A contractor's field changes are not handled.
+    void FieldValueChanged(platform::TControl&, int16_t) override {}
     // The two synchronisation entries.
     void SyncToSuppliers();
     void SyncFromSuppliers();
@@ -89,6 +91,9 @@ public:
     void ReloadData() override;
     bool CheckDataValid() override;
     int GetFrameHeight() const override { return 300; }
+    // Changes of the project's properties (the "项目属性" tab and 参与评审)
+    // are not passed on to the platform's handling; the others are.
+    void FieldValueChanged(platform::TControl& control, int16_t columnID) override;
     // The bid controls follow 是否招标.
     void UpdateBidControls();
     // "将直属指标项目手工同步到基建项目" / "将直属指标项目自动同步到基建项目".

@@ -31,6 +31,7 @@
 #include "platform/data/cacheitem.h"
 #include "platform/core/datetime.h"
 #include "platform/remote/job.h"
+#include "platform/remote/nestedrows.h"
 #include "platform/core/record.h"
 
 namespace platform {
@@ -82,7 +83,7 @@ K8_RECORD(TK8XMZJInitData, Year, Period, OrgRwID, ExtraText);
 
 // One project of the tree: a JC_Project row with its bank-roll row (owned,
 // in no collection) and its child projects as its items.
-class TK8XMZJInitPjt : public platform::TK8CacheItem {
+class TK8XMZJInitPjt : public platform::TK8CacheItem, public platform::INestedRows {
 public:
     TK8XMZJInitPjt();
     ~TK8XMZJInitPjt() override;
@@ -116,6 +117,10 @@ public:
     // The text that names the project in messages: the bank-roll row's
     // `ProjectName`, or the project's own name when that is empty or absent.
     std::string BankRollProjectText() const;
+    // The bank-roll row by name ("BankRoll"), for fixtures and request logs.
+    std::vector<std::pair<std::string, platform::TQELBase*>> NestedRows() override {
+        return {{"BankRoll", bankRoll_.get()}};
+    }
 
 private:
     std::unique_ptr<platform::TK8CacheItem> bankRoll_;

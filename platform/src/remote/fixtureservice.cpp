@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <deque>
 #include <cerrno>
 #include <cstdint>
 #include <iterator>
@@ -13,7 +15,9 @@
 #include "platform/core/errors.h"
 #include "platform/core/sysfile.h"
 #include "platform/core/text.h"
+#include "platform/data/tablelabel.h"
 #include "platform/remote/builtinanswer.h"
+#include "platform/remote/nestedrows.h"
 #include "platform/remote/request.h"
 #include "core/jsonvariant.h"
 #include "remote/fixture_rows.h"
@@ -289,6 +293,11 @@ struct TFixtureService::Entry {
     struct Item {
         std::string ClassName;
         std::vector<std::pair<std::string, Variant>> Fields;
+        // Rows the item carries by name (INestedRows) and their fields.
+        std::vector<std::pair<std::string, std::vector<std::pair<std::string, Variant>>>> Nested;
+        // The item's own items ("items" inside an item).
+        bool HasChildren = false;
+        std::vector<Item> Children;
     };
     bool HasItems = false;
     std::vector<Item> Items;
@@ -360,6 +369,123 @@ IQELRecordSet ReadRecordSetOf(const Document& doc, const json& rs, const std::st
         set->AppendRow(values);
     }
     return set;
+}
+
+}  // namespace
+
+// Stand-in tables of a fixture ("tables"), registered while it is installed.
+struct TFixtureService::StandInTables {
+    std::deque<std::string> Texts;
+    std::deque<TQELTableLabelData> Tables;
+    std::deque<std::vector<TQELColumnLabelData>> Columns;
+    std::vector<TQELTableDef> Defs;
+    std::unique_ptr<TTableCatalogueRegistrar> Registrar;
+    const char* Text(std::string text) { return Texts.emplace_back(std::move(text)).c_str(); }
+};
+
+namespace {
+
+// Row classes of stand-in tables: odd identifiers from here on, one a table.
+std::atomic<uint32_t> g_standInRowClass{0x7E710001};
+
+std::string TextIn(const Document& doc, const json& object, const std::string& key, const std::string& at,
+                   bool required) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
+        if (required) doc.Fail(at + "/" + key, "缺少这个字段。");
+        return {};
+    }
+    if (!it->is_string() || it->get<std::string>().empty()) doc.Fail(at + "/" + key, "应为非空文本。");
+    return it->get<std::string>();
+}
+
+void ReadStandInTables(const Document& doc, const json& tables, const std::string& at,
+                       TFixtureService::StandInTables& out) {
+    if (!tables.is_array()) doc.Fail(at, "应为数组。");
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const json& table = tables[t];
+        const std::string tat = at + "/" + std::to_string(t);
+        if (!table.is_object()) doc.Fail(tat, "应为对象（id、name、columns）。");
+        for (auto k = table.begin(); k != table.end(); ++k)
+            if (k.key() != "id" && k.key() != "name" && k.key() != "caption" && k.key() != "columns")
+                doc.Fail(tat + "/" + k.key(), "未知的字段。");
+        if (!table.contains("id")) doc.Fail(tat + "/id", "缺少表标识。");
+        TQELTableLabelData label{};
+        label.TableID = IdentifierOf(doc, table["id"], tat + "/id", "表标识");
+        if (label.TableID == 0) doc.Fail(tat + "/id", "表标识无效。");
+        label.TableName = out.Text(TextIn(doc, table, "name", tat, true));
+        const std::string caption = TextIn(doc, table, "caption", tat, false);
+        label.Caption = out.Text(caption.empty() ? label.TableName : caption);
+        label.RowClassID = g_standInRowClass.fetch_add(2);
+        label.Kind = tkOther;
+        const auto cols = table.find("columns");
+        if (cols == table.end() || !cols->is_array() || cols->empty()) doc.Fail(tat + "/columns", "缺少列（columns）。");
+        std::vector<TQELColumnLabelData> columns;
+        for (size_t c = 0; c < cols->size(); ++c) {
+            const json& col = (*cols)[c];
+            const std::string cat = tat + "/columns/" + std::to_string(c);
+            if (!col.is_object()) doc.Fail(cat, "列应为对象（id、name、type）。");
+            for (auto k = col.begin(); k != col.end(); ++k)
+                if (k.key() != "id" && k.key() != "name" && k.key() != "caption" && k.key() != "type")
+                    doc.Fail(cat + "/" + k.key(), "未知的字段。");
+            if (!col.contains("id")) doc.Fail(cat + "/id", "缺少列标识。");
+            TQELColumnLabelData column{};
+            column.ColumnID = int16_t(IntegerIn(doc, col["id"], cat + "/id", 1, INT16_MAX, "列标识"));
+            column.Name = out.Text(TextIn(doc, col, "name", cat, true));
+            const std::string colCaption = TextIn(doc, col, "caption", cat, false);
+            column.Caption = out.Text(colCaption.empty() ? column.Name : colCaption);
+            column.DefaultValue = "";
+            column.Text4 = "";
+            TQELDataType type = dtInteger;
+            if (const std::string name = TextIn(doc, col, "type", cat, false); !name.empty()) {
+                bool ok = false;
+                type = DataTypeOfName(name, ok);
+                if (!ok) doc.Fail(cat + "/type", "未知的列类型“" + name + "”。");
+            }
+            column.DataType = uint8_t(type);
+            column.Length = type == dtString ? 200 : 8;
+            column.Decimals = type == dtFloat || type == dtCurrency ? 2 : 0;
+            column.Flags = uint8_t(cfStored | (column.ColumnID == 1 ? cfRowID | cfKey : 0));
+            columns.push_back(column);
+        }
+        out.Tables.push_back(label);
+        out.Columns.push_back(std::move(columns));
+    }
+    for (size_t i = 0; i < out.Tables.size(); ++i)
+        out.Defs.push_back(TQELTableDef{&out.Tables[i], std::span<const TQELColumnLabelData>(out.Columns[i])});
+}
+
+// The items of a job or of an item: class, fields, the rows they carry by
+// name ("nested": {"BankRoll": {...}}) and their own items.
+// (How deep they nest is bounded by the document's depth.)
+std::vector<Entry::Item> ReadItems(const Document& doc, const json& items, const std::string& at) {
+    if (!items.is_array()) doc.Fail(at, "明细应为数组。");
+    std::vector<Entry::Item> out;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const json& item = items[i];
+        const std::string iat = at + "/" + std::to_string(i);
+        if (!item.is_object()) doc.Fail(iat, "明细应为对象（class、fields、nested、items）。");
+        Entry::Item one;
+        for (auto f = item.begin(); f != item.end(); ++f) {
+            const std::string fat = iat + "/" + f.key();
+            if (f.key() == "class" && f.value().is_string()) {
+                one.ClassName = f.value().get<std::string>();
+            } else if (f.key() == "fields") {
+                one.Fields = ReadFields(doc, f.value(), fat);
+            } else if (f.key() == "nested") {
+                if (!f.value().is_object()) doc.Fail(fat, "应为对象（行名: 字段）。");
+                for (auto n = f.value().begin(); n != f.value().end(); ++n)
+                    one.Nested.emplace_back(n.key(), ReadFields(doc, n.value(), fat + "/" + n.key()));
+            } else if (f.key() == "items") {
+                one.HasChildren = true;
+                one.Children = ReadItems(doc, f.value(), fat);
+            } else {
+                doc.Fail(fat, "明细中未知的字段。");
+            }
+        }
+        out.push_back(std::move(one));
+    }
+    return out;
 }
 
 std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::string& at, bool job) {
@@ -435,18 +561,7 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
         } else if (key == "items" && job) {
             if (!it.value().is_array()) doc.Fail(kat, "明细应为数组。");
             entry->HasItems = true;
-            for (size_t i = 0; i < it.value().size(); ++i) {
-                const json& item = it.value()[i];
-                const std::string iat = kat + "/" + std::to_string(i);
-                if (!item.is_object()) doc.Fail(iat, "明细应为对象（class、fields）。");
-                Entry::Item one;
-                for (auto f = item.begin(); f != item.end(); ++f) {
-                    if (f.key() == "class" && f.value().is_string()) one.ClassName = f.value().get<std::string>();
-                    else if (f.key() == "fields") one.Fields = ReadFields(doc, f.value(), iat + "/fields");
-                    else doc.Fail(iat + "/" + f.key(), "明细中未知的字段。");
-                }
-                entry->Items.push_back(std::move(one));
-            }
+            entry->Items = ReadItems(doc, it.value(), kat);
         } else if (key == "recordSets") {
             if (!it.value().is_array()) doc.Fail(kat, "记录集应为数组。");
             for (size_t i = 0; i < it.value().size(); ++i)
@@ -533,6 +648,58 @@ std::string DescribeDeclaredFields(TQELParameterObj& object, const std::string& 
     return out;
 }
 
+namespace {
+
+// An item as logged: its fields, the rows it carries by name, then its own
+// items numbered after its number ("明细 1.2：").
+std::string DescribeItem(TQELParameterObj& item, const std::string& indent, const std::string& number) {
+    std::string out = DescribeDeclaredFields(item, indent);
+    if (auto* nested = dynamic_cast<INestedRows*>(&item))
+        for (const auto& [name, row] : nested->NestedRows())
+            if (auto* obj = dynamic_cast<TQELParameterObj*>(row))
+                out += indent + name + "：\n" + DescribeDeclaredFields(*obj, indent + "  ");
+    if (auto* children = dynamic_cast<TQELCollection*>(&item))
+        for (int i = 0; i < children->Count(); ++i)
+            if (auto* child = dynamic_cast<TQELParameterObj*>(children->Items(i))) {
+                const std::string n = number + "." + std::to_string(i + 1);
+                out += indent + "明细 " + n + "：\n" + DescribeItem(*child, indent + "  ", n);
+            }
+    return out;
+}
+
+// Adds an item of the fixture to owner (a job or an item), with its nested
+// rows and its own items.
+void AddFixtureItem(TQELCollection& owner, const Entry::Item& item, const std::string& where) {
+    TQELBase* added = nullptr;
+    if (item.ClassName.empty()) {
+        added = &owner.Add();
+    } else {
+        auto info = BaseRegistry().FindByName(item.ClassName);
+        auto created = info ? BaseRegistry().TryCreate(info->ID) : nullptr;
+        if (!created) throw EQELException(where + "：明细类“" + item.ClassName + "”没有注册。");
+        added = &owner.Add(std::move(created));
+    }
+    SetObjectFields(*added, item.Fields, where);
+    if (!item.Nested.empty()) {
+        auto* nested = dynamic_cast<INestedRows*>(added);
+        const auto rows = nested ? nested->NestedRows() : std::vector<std::pair<std::string, TQELBase*>>{};
+        for (const auto& [name, fields] : item.Nested) {
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == name; });
+            if (row == rows.end() || !row->second)
+                throw EQELException(fmt::format("{}：{} 没有名为“{}”的行。", where, added->ClassName(), name));
+            SetObjectFields(*row->second, fields, where);
+        }
+    }
+    if (item.HasChildren) {
+        auto* children = dynamic_cast<TQELCollection*>(added);
+        if (!children) throw EQELException(fmt::format("{}：{} 没有明细。", where, added->ClassName()));
+        children->Clear();
+        for (const auto& child : item.Children) AddFixtureItem(*children, child, where);
+    }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- the service
 
 TFixtureService::TFixtureService() = default;
@@ -563,6 +730,9 @@ std::unique_ptr<TFixtureService> TFixtureService::FromText(std::string_view text
                 s->defaultJob_->Fails = true;
                 s->defaultJob_->Message = d.value().get<std::string>();
             }
+        } else if (it.key() == "tables") {
+            s->standIns_ = std::make_shared<StandInTables>();
+            ReadStandInTables(doc, it.value(), at, *s->standIns_);
         } else if (it.key() == "jobs" || it.key() == "calls") {
             if (!it.value().is_array()) doc.Fail(at, "应为数组。");
             const bool job = it.key() == "jobs";
@@ -590,12 +760,15 @@ void TFixtureService::Install() {
     if (installed_) return;
     if (FindService(id_))
         throw EQELException(fmt::format("服务 {} 已经存在，夹具 {} 不能替换它。", ServiceIDToStr(id_), source_));
+    if (standIns_ && !standIns_->Defs.empty())
+        standIns_->Registrar = std::make_unique<TTableCatalogueRegistrar>(standIns_->Defs, 1, id_);
     RegisterService(id_, *this);
     installed_ = true;
 }
 
 void TFixtureService::Uninstall() {
     if (installed_) UnregisterService(id_, *this);
+    if (standIns_) standIns_->Registrar.reset();
     installed_ = false;
 }
 
@@ -638,7 +811,7 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
     log.Sent = DescribeDeclaredFields(job, "  ");
     for (int i = 0; i < job.Count(); ++i)
         if (auto* item = dynamic_cast<TQELParameterObj*>(job.Items(i)))
-            log.Sent += fmt::format("  明细 {}：\n", i + 1) + DescribeDeclaredFields(*item, "    ");
+            log.Sent += fmt::format("  明细 {}：\n", i + 1) + DescribeItem(*item, "    ", std::to_string(i + 1));
     log_.push_back(log);
     const Entry* e = FindJobEntry(job);
     if (!e) {
@@ -667,18 +840,7 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
         }
         if (e->HasItems) {
             job.Clear();
-            for (const auto& item : e->Items) {
-                TQELBase* added = nullptr;
-                if (item.ClassName.empty()) {
-                    added = &job.Add();
-                } else {
-                    auto info = BaseRegistry().FindByName(item.ClassName);
-                    auto created = info ? BaseRegistry().TryCreate(info->ID) : nullptr;
-                    if (!created) throw EQELException(where + "：明细类“" + item.ClassName + "”没有注册。");
-                    added = &job.Add(std::move(created));
-                }
-                SetObjectFields(*added, item.Fields, where);
-            }
+            for (const auto& item : e->Items) AddFixtureItem(job, item, where);
         }
         if (!e->RecordSets.empty()) {
             auto* rsJob = dynamic_cast<TQELRecordSetJob*>(&job);

@@ -76,6 +76,23 @@ void TFrmDetailsFormBase::BaseDataBindColumnSet(TControl& control, int16_t colum
         throw EQELException(fmt::format("表 {} 没有列 {}。", row_->TableLabel().TableName(), columnID));
     bindings_.push_back({&control, columnID, flags});
     LoadBinding(bindings_.back());
+    WatchBinding(control, columnID);
+}
+
+void TFrmDetailsFormBase::FieldValueChanged(TControl&, int16_t) { Modified = true; }
+
+void TFrmDetailsFormBase::WatchBinding(TControl& control, int16_t columnID) {
+    const auto chain = [this, &control, columnID](TNotifyEvent& event) {
+        event = [this, &control, columnID, previous = std::move(event)](TComponent& sender) {
+            if (previous) previous(sender);
+            if (loading_ == 0) FieldValueChanged(control, columnID);
+        };
+    };
+    if (auto* edit = dynamic_cast<TEdit*>(&control)) chain(edit->OnChange);
+    else if (auto* amount = dynamic_cast<TAmountEdit*>(&control)) chain(amount->OnChange);
+    else if (auto* date = dynamic_cast<TDateEdit*>(&control)) chain(date->OnChange);
+    else if (auto* combo = dynamic_cast<TComboBox*>(&control)) chain(combo->OnChange);
+    else if (auto* check = dynamic_cast<TCheckBox*>(&control)) chain(check->OnClick);
 }
 
 void TFrmDetailsFormBase::BaseDataBindColumnSet(TControl& control, int16_t columnID, int16_t displayColumnID,
@@ -89,6 +106,11 @@ void TFrmDetailsFormBase::BaseDataBindColumnSet(TControl& control, int16_t colum
 
 void TFrmDetailsFormBase::LoadBinding(const Binding& b) {
     if (!row_) return;
+    ++loading_;
+    struct TLoaded {
+        int& Count;
+        ~TLoaded() { --Count; }
+    } loaded{loading_};
     b.Control->SetValueText(ColumnText(*row_, b.ColumnID));
     if (b.DisplayColumnID) b.Control->SetCaption(ColumnText(*row_, b.DisplayColumnID));
 }

@@ -16,6 +16,8 @@
 #include "platform/local/basedataservice.h"
 #include "platform/screens/clientsession.h"
 #include "platform/remote/fixtureservice.h"
+#include "platform/remote/nestedrows.h"
+#include "platform/data/tablelabel.h"
 #include "platform/remote/request.h"
 #include "platform/screens/menus.h"
 #include "platform/testing/scripteduser.h"
@@ -69,7 +71,25 @@ struct TFxCall {
 K8_RECORD(TFxCall, Code, Count);
 K8_RECORDS_DEFINE(TFxCall);
 
-K8_REGISTER_CLASSES(TFxItem, TFxJob);
+// A tree node: its own node items and a row it carries by name.
+class TFxNode : public TQELRecordObj<TQELCollection, TFxItemData>, public INestedRows {
+public:
+    K8_CLASS(TFxNode, 0x7FEE2003);
+    K8_ITEM_CLASS(TFxNode);
+    TFxItem Roll;
+    std::vector<std::pair<std::string, TQELBase*>> NestedRows() override { return {{"Roll", &Roll}}; }
+    void SaveOrLoad(TQELArchive& archive) override {
+        TQELRecordObj::SaveOrLoad(archive);
+        archive.Object(Roll);
+    }
+};
+
+class TFxTreeJob : public TQELJob {
+public:
+    K8_JOB(TFxTreeJob, 0x7FEE2004, TFxMethod, TFxNode);
+};
+
+K8_REGISTER_CLASSES(TFxItem, TFxJob, TFxNode, TFxTreeJob);
 
 const char* kFixture = R"({
   "service": "0x7FEE2010",
@@ -126,6 +146,80 @@ TEST(FixtureService, AnswersLoadSaveAndFailureAndLogsWhatWasSent) {
     EXPECT_EQ(call.Count, 7);
     EXPECT_EQ(call.Code, "A");
     EXPECT_EQ(fixture->Requests().size(), 4u);
+}
+
+TEST(FixtureService, ItemsCarryNamedRowsAndItemsOfTheirOwnAndTheLogShowsThem) {
+    auto fixture = TFixtureService::FromText(R"({"service": "0x7FEE2010", "jobs": [
+        {"class": "TFxTreeJob", "method": 0, "items": [
+          {"fields": {"Code": "01"}, "nested": {"Roll": {"Amount": 5}},
+           "items": [{"fields": {"Code": "0101"}, "nested": {"Roll": {"Amount": 2.5}}}]},
+          {"fields": {"Code": "02"}}]},
+        {"class": "TFxTreeJob", "method": 1, "items": [{"nested": {"Other": {"Amount": 1}}}]},
+        {"class": "TFxTreeJob", "method": 2, "items": [{"fields": {"Code": "x"}, "items": [{"items": []}]}]}]})",
+                                             "tree.json");
+    fixture->Install();
+    IQELRequest load(kService);
+    auto& job = load.Add<TFxTreeJob>(jm_FxLoad);
+    load.Execute();
+    ASSERT_EQ(job.Count(), 2);
+    auto& first = job.ItemAs<TFxNode>(0);
+    EXPECT_DOUBLE_EQ(first.Roll.Data.Amount, 5);
+    ASSERT_EQ(first.Count(), 1);
+    EXPECT_EQ(first.ItemAs<TFxNode>(0).Data.Code, "0101");
+    EXPECT_DOUBLE_EQ(first.ItemAs<TFxNode>(0).Roll.Data.Amount, 2.5);
+    EXPECT_EQ(job.ItemAs<TFxNode>(1).Count(), 0);
+
+    // Sent back, the log shows the nested row and the child with its number.
+    IQELRequest again(kService);
+    auto& sent = again.Add<TFxTreeJob>(jm_FxCheck);
+    auto& node = sent.Add<TFxNode>();
+    node.Data.Code = "01";
+    node.Roll.Data.Amount = 5;
+    auto& child = node.Add<TFxNode>();
+    child.Data.Code = "0101";
+    child.Roll.Data.Amount = 7.25;
+    EXPECT_NO_THROW(again.Execute());
+    const std::string log = fixture->Requests().back().Sent;
+    EXPECT_NE(log.find("明细 1：\n    Code=01\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("    Roll：\n      Code=\n      Amount=5\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("    明细 1.1：\n      Code=0101\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("      Roll：\n        Code=\n        Amount=7.25\n"), std::string::npos) << log;
+
+    // A row the item does not carry is named.
+    IQELRequest bad(kService);
+    bad.Add<TFxTreeJob>(jm_FxSave);
+    EXPECT_NE(ErrorOf([&] { bad.Execute(); }).find("没有名为“Other”的行"), std::string::npos);
+}
+
+TEST(FixtureService, StandInTablesAreRegisteredWhileTheServiceIsInstalled) {
+    const char* text = R"({"service": "0x7FEE2011", "tables": [{"id": "0x7FEE3001", "name": "FX_Roll",
+        "columns": [{"id": 1, "name": "RwID"}, {"id": 36, "name": "XM_NCYE", "type": "float", "caption": "年初余额"}]}]})";
+    auto fixture = TFixtureService::FromText(text, "tables.json");
+    EXPECT_EQ(TableLabelOfID(0x7FEE3001), nullptr) << "not before it is installed";
+    fixture->Install();
+    const TQELDBTableLabel* label = TableLabelOfID(0x7FEE3001);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::string(label->TableName()), "FX_Roll");
+    ASSERT_NE(label->FindColumnLabel(36), nullptr);
+    EXPECT_EQ(std::string(label->FindColumnLabel(36)->Caption()), "年初余额");
+    EXPECT_EQ(label->CreateEmptyCacheItem()->FieldByColumnID(36).DataType(), dtFloat);
+    fixture->Uninstall();
+    EXPECT_EQ(TableLabelOfID(0x7FEE3001), nullptr);
+
+    // A table a package registers already is not replaced; the service stays out.
+    auto clash = TFixtureService::FromText(
+        R"({"service": "0x7FEE2011", "tables": [{"id": "0x10202", "name": "JC_BM", "columns": [{"id": 1, "name": "RwID"}]}]})",
+        "clash.json");
+    EXPECT_NE(ErrorOf([&] { clash->Install(); }).find("0x10202"), std::string::npos);
+    EXPECT_FALSE(clash->Installed());
+    EXPECT_EQ(FindService(0x7FEE2011), nullptr);
+    // Malformed declarations name the field.
+    EXPECT_NE(ErrorOf([] {
+                  TFixtureService::FromText(R"({"service": "0x7FEE2011", "tables": [{"id": 5, "name": "T",
+                      "columns": [{"id": 1, "name": "RwID", "type": "blob?"}]}]})",
+                                            "t.json");
+              }).find("type"),
+              std::string::npos);
 }
 
 TEST(FixtureService, AnEmptyListEmptiesAnArrayOfRecords) {

@@ -35,6 +35,9 @@ protected:
         {"WayID", "行业ID", "0", "", 0, 0, 0, 45, 0, 0, 0, platform::dtInteger, 0x11, {}},
         {"AreaID", "地区ID", "0", "", 0, 0, 0, 48, 0, 0, 0, platform::dtInteger, 0x11, {}},
         {"IsDirect", "直管", "0", "", 0, 0, 0, 58, 0, 0, 0, platform::dtBoolean, 0x11, {}},
+        {"IsAudit", "参与评审", "0", "", 0, 0, 0, 59, 0, 0, 0, platform::dtBoolean, 0x11, {}},
+        {"BidFlag", "是否招标", "0", "", 0, 0, 0, 60, 0, 0, 0, platform::dtBoolean, 0x11, {}},
+        {"BidNO", "中标编号", "''", "", 0, 0, 0, 61, 50, 0, 0, platform::dtString, 0x10, {}},
     };
     static constexpr platform::TQELColumnLabelData kSourceColumns[] = {
         {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, platform::dtInteger, 0x1b, {}},
@@ -136,6 +139,37 @@ TEST_F(MasterDataSetTest, TargetProjectNeedsIndustryThenArea) {
         });
     }
     EXPECT_EQ(f.Count("select count(*) from JC_TargetProj"), 1);
+}
+
+// A user with every right: the target project's property tab shows.
+class MasterDataAdminTest : public MasterDataSetTest {
+protected:
+    MasterDataAdminTest() : MasterDataSetTest({{"Rights.Administrator", "1"}}) {}
+};
+
+TEST_F(MasterDataAdminTest, PropertyFieldsOfATargetProjectAndContractorFieldsAreNotHandledAsChanges) {
+    auto& target = NewRow(tbl_XMZJ_TargetProj);
+    target.FieldByName("StdName").SetAsString("指标");
+    Open<TFrmTargetProjSet>(target, false, [](TFrmTargetProjSet& d) {
+        EXPECT_FALSE(d.Modified);
+        d.Select("pcDetails", "项目属性");
+        d.SetValue("CkbBidFlag", "1");
+        d.SetValue("EdtBidNO", "Z-01");
+        EXPECT_TRUE(d.EdtBidNO.Enabled()) << "the screen's own handler still runs";
+        d.Select("pcDetails", "基本信息");
+        d.SetValue("CkbAudit", "1");
+        EXPECT_FALSE(d.Modified) << "the property fields are kept from the change handling";
+        d.SetValue("EdtCode", "T1");
+        EXPECT_TRUE(d.Modified);
+        d.Execute("取消");
+    });
+    auto& contractor = NewRow(tbl_XMZJ_WLUnit);
+    Open<TFrmWLUnitSet>(contractor, false, [](TFrmWLUnitSet& d) {
+        d.SetValue("EdtName", "甲公司");
+        EXPECT_EQ(d.EdtZJM.Text(), "JGS");
+        EXPECT_FALSE(d.Modified);
+        d.Execute("取消");
+    });
 }
 
 TEST_F(MasterDataSetTest, AutomaticSynchronisationAddsOnlyTheMissingDirectCodes) {

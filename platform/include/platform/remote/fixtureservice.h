@@ -48,6 +48,20 @@
 // Everything received is logged (class, method, the record's fields and the
 // items as sent, and the outcome); LastRequestText shows the last one.
 //
+// An item may carry rows of its own by name and items of its own (a
+// project with its bank-roll row and its child projects), filled the same
+// way (remote/nestedrows.h), and the log shows them:
+//
+//     "items": [{"fields": {"RwID": 1}, "nested": {"BankRoll": {"XM_NCSK": 5}},
+//                "items": [{"fields": {"RwID": 2}}]}]
+//
+// A table the rows need that no loaded package registers is declared as a
+// stand-in, registered while the service is installed:
+//
+//     "tables": [{"id": 70425, "name": "JJ_BankRoll", "caption": "项目资金",
+//                 "columns": [{"id": 1, "name": "RwID", "type": "integer"},
+//                             {"id": 36, "name": "XM_NCYE", "type": "float", "caption": "年初余额"}]}]
+//
 // A malformed fixture raises EQELException naming the file, the line and
 // the field.
 #pragma once
@@ -104,6 +118,7 @@ public:
     void ExecuteSimpleCall(TQELSimpleCallContext& call) override;
 
     struct Entry;
+    struct StandInTables;
 
 private:
     TFixtureService();
@@ -118,6 +133,7 @@ private:
     std::vector<std::unique_ptr<Entry>> calls_;
     std::unique_ptr<Entry> defaultJob_;  // "default": the answer of jobs no entry lists
     bool strict_ = false;
+    std::shared_ptr<StandInTables> standIns_;  // "tables": registered while installed
     std::vector<TRequestLog> log_;
     bool installed_ = false;
 };

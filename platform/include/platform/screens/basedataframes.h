@@ -80,6 +80,15 @@ public:
     // Whether the page was changed since the row was last loaded.
     bool Modified = false;
 
+    // A bound control's value was changed (not while the row is loaded into
+    // the controls): the platform's handling marks the page modified. A
+    // frame that overrides it and does not call it keeps such changes from
+    // that handling. Edits, amount, date and combo boxes report through
+    // their OnChange, check boxes through OnClick; a handler the frame sets
+    // before binding still runs first, one set after binding replaces the
+    // report.
+    virtual void FieldValueChanged(TControl& control, int16_t columnID);
+
     // Hooks.
     // The row loaded into the controls again (base: LoadItemToControls and
     // Modified cleared); a frame with steps of its own calls it when it has
@@ -106,7 +115,9 @@ private:
         int16_t DisplayColumnID = 0;
     };
     void LoadBinding(const Binding& b);
+    void WatchBinding(TControl& control, int16_t columnID);
     std::vector<Binding> bindings_;
+    int loading_ = 0;
     TK8CacheItem* row_ = nullptr;
     bool isNew_ = false;
     TFrmComplexSupply* supply_ = nullptr;
