@@ -116,7 +116,10 @@ std::vector<Col> EditionItem() {
             S(33, "SrcCode", "资金来源编码"), S(34, "SrcName", "资金来源"), F(35, "Money", "金额")};
 }
 // A code table of master data.
-std::vector<Col> CodeTable() { return {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称")}; }
+// A code table: its rows form a tree by code, the level negative on a leaf.
+std::vector<Col> CodeTable() {
+    return {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称"), I(9, "Level", "级次")};
+}
 
 struct TableDef {
     uint32_t ID;
