@@ -16,7 +16,7 @@
 #include "K8_Util_QalysFilter_XMZJ_Budget.h"
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
-#include "XMZJQueryTables.h"
+#include "XMZJScreenFill.h"
 #include "platform/analysis/queryfiller.h"
 #include "platform/core/registry.h"
 #include "platform/screens/framemgr.h"
@@ -26,41 +26,10 @@ namespace test_QalysBudgetScreens {
 using namespace projfund_client;
 using platform::TQELClientBaseFrame;
 
-class QalysBudgetScreensTest : public xmzjquerytest::TQueryTest {
+class QalysBudgetScreensTest : public xmzjquerytest::TScreenTest {
 protected:
-    explicit QalysBudgetScreensTest(platform::TAppSettings settings = {}) : TQueryTest(std::move(settings)) {}
-    ~QalysBudgetScreensTest() override { platform::GetFrameMgr().CloseAll(); }
+    explicit QalysBudgetScreensTest(platform::TAppSettings settings = {}) : TScreenTest(std::move(settings)) {}
 
-    struct TFill {
-        std::string Shown;        // captions of the shown columns, "|" between
-        std::string Fixed;        // caption of the last fixed column ("" none)
-        std::vector<int> Levels;  // of the rows below the head
-        std::string Caption;      // the builder's caption
-    };
-    TFill Open(platform::ClassID screen, std::unique_ptr<platform::TAbsFixFilterBase> b,
-               const std::function<void(platform::TK8AbsFixQAlysBaseFrame&)>& act = {}) {
-        TFill fill;
-        f.session.User().ExpectModalFrame(screen, [&](TQELClientBaseFrame& base) {
-            auto& q = dynamic_cast<platform::TK8AbsFixQAlysBaseFrame&>(base);
-            auto& grid = q.GetGridView();
-            for (int c = 1; c < grid.ColCount(); ++c)
-                if (grid.Columns(c).Visible && !grid.Columns(c).Caption.empty())
-                    fill.Shown += (fill.Shown.empty() ? "" : "|") + grid.Columns(c).Caption;
-            if (grid.FrozenCol > 0 && grid.FrozenCol < grid.ColCount()) fill.Fixed = grid.Columns(grid.FrozenCol).Caption;
-            for (int r = q.GetHeadRowCount() + 1; r < grid.RowCount(); ++r)
-                if (grid.RowVisible(r)) fill.Levels.push_back(platform::TQELQueryFiller::LevelOfRow(grid, r));
-            fill.Caption = q.GetFilter().Caption();
-            if (act) act(q);
-            base.SetModalResult(platform::mrCancel);
-        });
-        platform::ShowFixQueryFrame(nullptr, 4, screen, std::move(b));
-        f.session.User().Verify();
-        return fill;
-    }
-    template <class B>
-    std::unique_ptr<platform::TAbsFixFilterBase> Given() {
-        return Builder<B>();
-    }
     // The rows of a result screen filled from sql instead of its builder's
     // statement; each row as "level|" and the fields' cells joined by "|".
     std::vector<std::string> FillFrom(platform::ClassID screen, std::unique_ptr<platform::TAbsFixFilterBase> b,
@@ -101,7 +70,6 @@ protected:
         f.session.User().Verify();
         return boxes;
     }
-    platform::TQELSqlQueryService sqlService;
 };
 
 TEST_F(QalysBudgetScreensTest, MembersAsFilled) {
