@@ -6,6 +6,7 @@
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
 #include "platform/analysis/queryfiller.h"
 #include "platform/core/text.h"
+#include "platform/screens/controls.h"
 
 namespace projfund_client {
 
@@ -71,15 +72,8 @@ void TK8_Frame_Qalys_ProjInfos::AfterAppendRow(platform::TQELQueryFiller& filler
 
 void TK8_Frame_Qalys_ProjInfos::AfterFill() {
     TK8_Frame_Qalys_Member::AfterFill();
-    platform::TK8GridView& grid = GetGridView();
-    grid.BeginUpdate();
-    try {
-        if (const int name = ColByColumnName("ProjName"); name >= 0) FixGridCol(name);
-    } catch (...) {
-        grid.EndUpdate();
-        throw;
-    }
-    grid.EndUpdate();
+    platform::TUpdateScope update(GetGridView());
+    if (const int name = ColByColumnName("ProjName"); name >= 0) FixGridCol(name);
 }
 
 }  // namespace projfund_client
