@@ -337,6 +337,16 @@ public:
               F(35, "Money", "条款金额"), F(36, "PayMoney", "已付金额"), F(37, "UnPayMoney", "未付金额"),
               I(38, "OrgID", "单位ID")}},
             {tbl_JC_PlanNum, "JC_PlanNum", "计划批次", tkCode, CodeTable()},
+            {tbl_JC_MngRelat, "JC_MngRelat", "隶属关系", tkCode, CodeTable()},
+            {tbl_JC_ProjectScale, "JC_ProjectScale", "项目规模", tkCode, CodeTable()},
+            {tbl_JC_ProjectType, "JC_ProjectType", "项目类型", tkCode, CodeTable()},
+            {tbl_JC_ProjectPivot, "JC_ProjectPivot", "重点标识", tkCode, CodeTable()},
+            {tbl_JC_ProjSpanArea, "JC_ProjSpanArea", "跨区标识", tkCode, CodeTable()},
+            {tbl_JC_BuildState, "JC_BuildState", "建设状态", tkCode, CodeTable()},
+            {tbl_JC_ConfirmUnit, "JC_ConfirmUnit", "批准单位", tkCode, CodeTable()},
+            {tbl_JC_ContractItem, "JC_ContractItem", "合同条款", tkCode, CodeTable()},
+            {tbl_JC_TicketType, "JC_TicketType", "票据类型", tkCode, CodeTable()},
+            {tbl_JC_NewBudgetKM, "JC_NewBudgetKM", "新预算科目", tkCode, CodeTable()},
         };
         for (const TableDef& def : tables) {
             TQELTableLabelData t{};

@@ -1,11 +1,14 @@
 // The registered project-funds tables carry the columns the project queries
 // read: the plan line's amount and new budget subject, the plan's
 // adjustment flag, the project's budget subject, a code table's level and a
-// payment's ticket number and type; the disbursement takes the plan line's
-// amount from the column the queries read.
+// payment's ticket number and type, the attribute code tables; the
+// statements of the construction details and of the investment plans run
+// over the registered tables alone.
 
 #include <gtest/gtest.h>
 
+#include "K8_Util_QalysFilter_XMZJ_Ivst.h"
+#include "K8_Util_QalysFilter_XMZJ_Pay.h"
 #include "XMZJBillFixture.h"
 
 namespace test_XMZJQueryColumns {
@@ -27,6 +30,28 @@ TEST(XMZJQueryColumns, RegisteredTablesCarryWhatTheQueriesRead) {
                       " inner join JC_BudgetKM KM on P.KMID = KM.RwID where P.RwID = 1"),
               -2);
     EXPECT_EQ(x.Value("select BillTypeID from JJ_Pay_H where SGCode = 'PJ-1'"), 2);
+}
+
+TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
+    TXMZJBillFixture x;
+    x.Sql("insert into JC_ProjectType (RwID, StdCode, StdName, Level) values (2, 'L2', '新建', -1)");
+    x.Sql("insert into JC_ProjWay (RwID, StdCode, StdName, Level) values (1, 'W1', '交通', -1)");
+    x.Sql("update JC_Project set ProjTypeID = 2, ProjWayID = 1 where RwID = 1");
+    x.Sql("insert into JJ_TgtProjIvstPlan_H (RwID, Year, OrgID, MoneySrcID) values (1, 2026, 1, 2)");
+    x.Sql("insert into JJ_TgtProjIvstPlan_I (RwID, MstrID, ProjID, Money, APRTMoney, UnAPRTMoney) values (1, 1, 1, 70, 20, 50)");
+    projfund_client::TQalysZJGCDetail details;
+    details.SetUIContext(&x.Ctx());
+    details.Data.XMLXCode = "L2";
+    auto rs = x.Ctx().OpenRecordSet(details.BuildSQL());
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->FieldByName("ProjTypeName").AsString(), "新建");
+    projfund_client::TQalysIvstPlan plans;
+    plans.SetUIContext(&x.Ctx());
+    plans.Data.StrYear = plans.Data.TilYear = 2026;
+    rs = x.Ctx().OpenRecordSet(plans.BuildSQL());
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->FieldByName("ProjWayName").AsString(), "交通");
+    EXPECT_EQ(rs->FieldByName("Money").AsFloat(), 70);
 }
 
 }  // namespace test_XMZJQueryColumns
