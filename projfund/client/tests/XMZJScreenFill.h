@@ -3,6 +3,7 @@
 // fixed column, the levels of the rows and the builder's caption.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,21 @@ protected:
         platform::ShowFixQueryFrame(nullptr, 4, screen, std::move(b));
         f.session.User().Verify();
         return fill;
+    }
+    // The captions of a condition screen's shown boxes, top to bottom, "|"
+    // between; boxes without a caption are left out.
+    static std::string ShownBoxes(platform::TQELClientBaseFrame& screen) {
+        std::string boxes;
+        platform::TControl* panel = screen.FindControl("K8Panel_Client");
+        EXPECT_NE(panel, nullptr);
+        if (!panel) return boxes;
+        std::vector<platform::TControl*> shown;
+        for (platform::TControl* box : panel->Controls())
+            if (box->Visible() && !box->Caption().empty()) shown.push_back(box);
+        std::stable_sort(shown.begin(), shown.end(),
+                         [](platform::TControl* a, platform::TControl* b) { return a->Top() < b->Top(); });
+        for (platform::TControl* box : shown) boxes += (boxes.empty() ? "" : "|") + box->Caption();
+        return boxes;
     }
     template <class B>
     std::unique_ptr<platform::TAbsFixFilterBase> Given() {

@@ -97,14 +97,7 @@ TEST_F(QalysPactScreensTest, ConditionScreensShowTheirBoxes) {
         SCOPED_TRACE(c.Member);
         std::string boxes;
         f.session.User().ExpectModalFrame(c.Condition, [&](TQELClientBaseFrame& base) {
-            platform::TControl* panel = base.FindControl("K8Panel_Client");
-            ASSERT_NE(panel, nullptr);
-            std::vector<platform::TControl*> shown;
-            for (platform::TControl* box : panel->Controls())
-                if (box->Visible() && !box->Caption().empty()) shown.push_back(box);
-            std::stable_sort(shown.begin(), shown.end(),
-                             [](platform::TControl* a, platform::TControl* b) { return a->Top() < b->Top(); });
-            for (platform::TControl* box : shown) boxes += (boxes.empty() ? "" : "|") + box->Caption();
+            boxes = ShownBoxes(base);
             base.SetModalResult(platform::mrCancel);
         });
         platform::GetUIMgr().OpenFrame(nullptr, platform::omNonModal, c.Result);
