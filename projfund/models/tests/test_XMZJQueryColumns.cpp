@@ -1,11 +1,14 @@
 // The registered project-funds tables carry the columns the project queries
 // read: the plan line's amount and new budget subject, the plan's
 // adjustment flag, the project's budget subject, a code table's level and a
-// payment's ticket number and type, the attribute code tables; the
-// statements of the construction details and of the investment plans run
-// over the registered tables alone.
+// payment's ticket number and type, the attribute code tables and a money
+// source's level; the statements of the construction details and of the
+// investment plans, and the leaf money sources of the plans by money
+// source, run over the registered tables alone.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
@@ -52,6 +55,14 @@ TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->FieldByName("ProjWayName").AsString(), "交通");
     EXPECT_EQ(rs->FieldByName("Money").AsFloat(), 70);
+    // The plans by money source take the leaf money sources (a negative level).
+    x.Sql("insert into JC_FinacSrc (RwID, StdCode, StdName, Level) values (21, '91', '上级', 1), (22, '9101', '中央', -2)");
+    projfund_client::TQalysGXIvst bySource;
+    bySource.SetUIContext(&x.Ctx());
+    std::vector<std::string> leaves;
+    for (int i = 0; i < bySource.SRCItemCount(); ++i) leaves.push_back(bySource.GetSRCItems(i).Data.StdCode);
+    EXPECT_NE(std::find(leaves.begin(), leaves.end(), "9101"), leaves.end());
+    EXPECT_EQ(std::find(leaves.begin(), leaves.end(), "91"), leaves.end());
 }
 
 }  // namespace test_XMZJQueryColumns
