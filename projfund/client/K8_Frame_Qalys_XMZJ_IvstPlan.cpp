@@ -101,13 +101,23 @@ std::string TK8_Frame_Qalys_IvstPlan::RatioText(double planned, double disbursed
     return platform::Format("%.2n", {disbursed / planned * 100});
 }
 
+void TK8_Frame_Qalys_IvstPlan::BeforeFill() {
+    TK8_Frame_Qalys_Base::BeforeFill();
+    money_ = ColByColumnName("Money");
+    paid_ = ColByColumnName("APRTMoney");
+    ratio_ = ColByColumnName("APRTRatio");
+}
+
 void TK8_Frame_Qalys_IvstPlan::AfterAppendRow(platform::TQELQueryFiller& filler, int level, int& row) {
     TK8_Frame_Qalys_Base::AfterAppendRow(filler, level, row);
     platform::TK8GridView& grid = filler.Grid();
-    const int money = ColByColumnName("Money"), paid = ColByColumnName("APRTMoney"),
-              ratio = ColByColumnName("APRTRatio");
-    if (money < 0 || paid < 0 || ratio < 0 || row < 0 || row >= grid.RowCount()) return;
-    grid.SetCells(ratio, row, RatioText(CellDataAsFloat(grid.Cells(money, row)), CellDataAsFloat(grid.Cells(paid, row))));
+    if (money_ < 0 || paid_ < 0 || ratio_ < 0 || row < 0 || row >= grid.RowCount()) return;
+    // The amounts as the filler put them (typed values), not read back from their texts.
+    auto number = [&](int col) {
+        const platform::Variant v = grid.CellValue(col, row);
+        return v.IsNumeric() ? v.AsDouble() : CellDataAsFloat(v.IsNull() ? std::string() : v.AsString());
+    };
+    grid.SetCells(ratio_, row, RatioText(number(money_), number(paid_)));
 }
 
 }  // namespace projfund_client

@@ -15,11 +15,17 @@ public:
     platform::ClassID DefineCondiFrameClassID() override { return 0x1259002e; }
     void DefineQuery(platform::TQELQueryDef& query) override;
     void CustomizeFrame() override;
+    void BeforeFill() override;
     void AfterAppendRow(platform::TQELQueryFiller& filler, int level, int& row) override;
 
     // The ratio text of a row: disbursed / planned × 100 ("%.2n"), "" when
     // nothing is planned.
     static std::string RatioText(double planned, double disbursed);
+
+private:
+    // The grid columns of the planned and disbursed money and of the ratio,
+    // found once a fill (-1: none).
+    int money_ = -1, paid_ = -1, ratio_ = -1;
 };
 
 }  // namespace projfund_client

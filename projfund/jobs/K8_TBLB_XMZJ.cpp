@@ -89,6 +89,8 @@ constexpr TQELColumnLabelData kProjectColumns[] = {
     {"PlanTypeID", "计划类别ID", "0", "", 0, 0, 0, prj_PlanTypeID, 0, 0, 0, dtInteger, 0x11, {}},
     {"ProjScaleID", "项目规模ID", "0", "", 0, 0, 0, prj_ProjScaleID, 0, 0, 0, dtInteger, 0x11, {}},
     {"ProjUseID", "项目用途ID", "0", "", 0, 0, 0, prj_ProjUseID, 0, 0, 0, dtInteger, 0x11, {}},
+    // The budget subject of the finance edition (JC_BudgetKM), before its code and name.
+    {"KMID", "预算科目ID", "0", "", 0, 0, 0, 117, 0, 0, 0, dtInteger, 0x11, {}},
 };
 
 constexpr TQELTableLabelData kPlanHeadTable = {"JJ_ProjPlan_H", "项目概算", tbl_JJ_ProjPlan_H, 0, 0,

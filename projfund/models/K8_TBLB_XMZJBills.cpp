@@ -116,7 +116,10 @@ std::vector<Col> EditionItem() {
             S(33, "SrcCode", "资金来源编码"), S(34, "SrcName", "资金来源"), F(35, "Money", "金额")};
 }
 // A code table of master data.
-std::vector<Col> CodeTable() { return {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称")}; }
+// A code table: its rows form a tree by code, the level negative on a leaf.
+std::vector<Col> CodeTable() {
+    return {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称"), I(9, "Level", "级次")};
+}
 
 struct TableDef {
     uint32_t ID;
@@ -150,7 +153,8 @@ public:
             Join(Head(), References()),
             Join({F(54, "OffsetMoney", "扣预付款"), F(55, "OffRepMoney", "扣垫付款"), F(56, "NetMoney", "实付金额"),
                   F(57, "PayMoney", "本次付款"), B(58, "IsPrePay", "预付款"), B(59, "IsRepPay", "垫付款"),
-                  I(60, "PayApplyID", "请款单ID"), S(61, "PayApplyCode", "请款单号")},
+                  I(60, "PayApplyID", "请款单ID"), S(61, "PayApplyCode", "请款单号"), S(62, "SGCode", "票据号"),
+                  I(63, "BillTypeID", "票据类型ID")},
                  ContractAmounts()));
         const std::vector<Col> lines = {I(1, "RwID", "行ID"),          I(2, "MstrID", "主单ID"),
                                         I(32, "ContentID", "付款内容ID"), S(33, "ContentCode", "付款内容编码"),
@@ -269,11 +273,11 @@ public:
                                  S(35, "TgtProjName", "指标项目"), S(39, "FileCode", "文号"),
                                  S(40, "SupFileCode", "上级文号"), I(41, "MoneySrcID", "资金来源ID"),
                                  S(42, "MoneySrcCode", "资金来源编码"), S(43, "MoneySrcName", "资金来源"),
-                                 F(46, "TotalMoney", "金额")})},
+                                 F(46, "TotalMoney", "金额"), I(47, "AdjustFlag", "调整标志")})},
             {tbl_JJ_TgtProjIvstPlan_I, "JJ_TgtProjIvstPlan_I", "项目投资计划(财政)明细", tkBill,
              {I(1, "RwID", "行ID"), I(2, "MstrID", "主单ID"), I(32, "ProjID", "项目ID"), S(33, "ProjCode", "项目编码"),
-              S(34, "ProjName", "项目名称"), S(35, "ProjFullName", "项目全称"), F(39, "PlanMoney", "计划金额"),
-              F(40, "APRTMoney", "已拨金额"), F(41, "UnAPRTMoney", "未拨金额")}},
+              S(34, "ProjName", "项目名称"), S(35, "ProjFullName", "项目全称"), F(39, "Money", "计划金额"),
+              F(40, "APRTMoney", "已拨金额"), F(41, "UnAPRTMoney", "未拨金额"), I(42, "NewBudKMID", "新预算科目ID")}},
             {tbl_JC_TargetProj, "JC_TargetProj", "指标项目", tkCode,
              Join({I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称"), I(32, "KMID", "预算科目ID"),
                    S(35, "KMName", "预算科目")},
@@ -299,7 +303,8 @@ public:
               I(35, "PlanNoID", "计划批次ID"), F(36, "TotalMoney", "总投资"), F(37, "PlanMoney", "计划金额"),
               F(38, "LJQKMoney", "累计请款"), F(39, "PayMoney", "到位金额"), F(40, "UnPlanMoney", "未计划金额")}},
             {tbl_JC_FinacSrc, "JC_FinacSrc", "资金来源", tkCode,
-             {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称"), I(32, "SrcTypeID", "来源类型")}},
+             {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称"), I(9, "Level", "级次"),
+              I(32, "SrcTypeID", "来源类型")}},
             {tbl_JJ_MoneyUse_H, "JJ_MoneyUse_H", "资金使用", tkBill,
              Join(EditionHead(), {I(41, "ApplyID", "用款申请ID"), F(46, "TotalMoney", "金额")})},
             {tbl_JJ_MoneyUse_I, "JJ_MoneyUse_I", "资金使用明细", tkBill,
@@ -333,6 +338,16 @@ public:
               F(35, "Money", "条款金额"), F(36, "PayMoney", "已付金额"), F(37, "UnPayMoney", "未付金额"),
               I(38, "OrgID", "单位ID")}},
             {tbl_JC_PlanNum, "JC_PlanNum", "计划批次", tkCode, CodeTable()},
+            {tbl_JC_MngRelat, "JC_MngRelat", "隶属关系", tkCode, CodeTable()},
+            {tbl_JC_ProjectScale, "JC_ProjectScale", "项目规模", tkCode, CodeTable()},
+            {tbl_JC_ProjectType, "JC_ProjectType", "项目类型", tkCode, CodeTable()},
+            {tbl_JC_ProjectPivot, "JC_ProjectPivot", "重点标识", tkCode, CodeTable()},
+            {tbl_JC_ProjSpanArea, "JC_ProjSpanArea", "跨区标识", tkCode, CodeTable()},
+            {tbl_JC_BuildState, "JC_BuildState", "建设状态", tkCode, CodeTable()},
+            {tbl_JC_ConfirmUnit, "JC_ConfirmUnit", "批准单位", tkCode, CodeTable()},
+            {tbl_JC_ContractItem, "JC_ContractItem", "合同条款", tkCode, CodeTable()},
+            {tbl_JC_TicketType, "JC_TicketType", "票据类型", tkCode, CodeTable()},
+            {tbl_JC_NewBudgetKM, "JC_NewBudgetKM", "新预算科目", tkCode, CodeTable()},
         };
         for (const TableDef& def : tables) {
             TQELTableLabelData t{};

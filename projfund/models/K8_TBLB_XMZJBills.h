@@ -72,6 +72,17 @@ inline constexpr uint32_t tbl_JC_EconomicKM = 70481;
 inline constexpr uint32_t tbl_JC_PayType = 70406;
 // The plan batches of investment plans and money applications.
 inline constexpr uint32_t tbl_JC_PlanNum = 70478;
+// The project attributes, tickets and contract clauses the project queries join.
+inline constexpr uint32_t tbl_JC_MngRelat = 70403;
+inline constexpr uint32_t tbl_JC_ProjectScale = 70404;
+inline constexpr uint32_t tbl_JC_ProjectType = 70405;
+inline constexpr uint32_t tbl_JC_ProjectPivot = 70407;
+inline constexpr uint32_t tbl_JC_ProjSpanArea = 70408;
+inline constexpr uint32_t tbl_JC_BuildState = 70409;
+inline constexpr uint32_t tbl_JC_ConfirmUnit = 70432;
+inline constexpr uint32_t tbl_JC_ContractItem = 70450;
+inline constexpr uint32_t tbl_JC_TicketType = 70466;
+inline constexpr uint32_t tbl_JC_NewBudgetKM = 70479;
 
 // Columns of the contract, application and payment heads the models
 // address by identifier.

@@ -388,7 +388,7 @@ void TXMZJProjBdgtPayModel::DoIvstPlanSelected(projfund_jobs::TK8XMZJIvstPlanFil
         platform::TK8CacheItem& line = lines.GetIvstPlanIs(i);
         XMZJSetReference(row, {"ProjID", "ProjCode", "ProjName"}, line, {"ProjID", "ProjCode", "ProjName"});
         row.FieldByName("ProjFullName").SetAsString(line.FieldByName("ProjFullName").AsString());
-        XMZJSetReference(row, {"Money1", "Money2", "Money3"}, line, {"PlanMoney", "APRTMoney", "UnAPRTMoney"});
+        XMZJSetReference(row, {"Money1", "Money2", "Money3"}, line, {"Money", "APRTMoney", "UnAPRTMoney"});
         row.FieldByName("Money").SetAsFloat(0);
         row.FieldByName("IvstPlanID").SetAsInteger(line.FieldByName("RwID").AsInteger());
         FetchProjectBuildUnit(row);

@@ -10,7 +10,7 @@
 #include "K8_Frame_Qalys_XMZJ_PactOrginal.h"
 #include "K8_Util_QalysFilter_XMZJ_Pact.h"
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
-#include "XMZJQueryTables.h"
+#include "XMZJScreenFill.h"
 #include "platform/analysis/queryfiller.h"
 #include "platform/core/registry.h"
 #include "platform/screens/framemgr.h"
@@ -20,39 +20,7 @@ namespace test_QalysPactScreens {
 using namespace projfund_client;
 using platform::TQELClientBaseFrame;
 
-class QalysPactScreensTest : public xmzjquerytest::TQueryTest {
-protected:
-    ~QalysPactScreensTest() override { platform::GetFrameMgr().CloseAll(); }
-
-    struct TFill {
-        std::string Shown;        // captions of the shown columns, "|" between
-        std::vector<int> Levels;  // of the rows below the head
-    };
-    TFill Open(platform::ClassID screen, std::unique_ptr<platform::TAbsFixFilterBase> b,
-               const std::function<void(platform::TK8AbsFixQAlysBaseFrame&)>& act = {}) {
-        TFill fill;
-        f.session.User().ExpectModalFrame(screen, [&](TQELClientBaseFrame& base) {
-            auto& q = dynamic_cast<platform::TK8AbsFixQAlysBaseFrame&>(base);
-            auto& grid = q.GetGridView();
-            const int lastHead = q.GetHeadRowCount();
-            for (int c = 1; c < grid.ColCount(); ++c)
-                if (grid.Columns(c).Visible && !grid.Columns(c).Caption.empty())
-                    fill.Shown += (fill.Shown.empty() ? "" : "|") + grid.Columns(c).Caption;
-            for (int r = lastHead + 1; r < grid.RowCount(); ++r)
-                fill.Levels.push_back(platform::TQELQueryFiller::LevelOfRow(grid, r));
-            if (act) act(q);
-            base.SetModalResult(platform::mrCancel);
-        });
-        platform::ShowFixQueryFrame(nullptr, 4, screen, std::move(b));
-        f.session.User().Verify();
-        return fill;
-    }
-    template <class B>
-    std::unique_ptr<platform::TAbsFixFilterBase> Given() {
-        return Builder<B>();
-    }
-    platform::TQELSqlQueryService sqlService;
-};
+class QalysPactScreensTest : public xmzjquerytest::TScreenTest {};
 
 TEST_F(QalysPactScreensTest, MembersAsFilled) {
     const struct {
@@ -129,14 +97,7 @@ TEST_F(QalysPactScreensTest, ConditionScreensShowTheirBoxes) {
         SCOPED_TRACE(c.Member);
         std::string boxes;
         f.session.User().ExpectModalFrame(c.Condition, [&](TQELClientBaseFrame& base) {
-            platform::TControl* panel = base.FindControl("K8Panel_Client");
-            ASSERT_NE(panel, nullptr);
-            std::vector<platform::TControl*> shown;
-            for (platform::TControl* box : panel->Controls())
-                if (box->Visible() && !box->Caption().empty()) shown.push_back(box);
-            std::stable_sort(shown.begin(), shown.end(),
-                             [](platform::TControl* a, platform::TControl* b) { return a->Top() < b->Top(); });
-            for (platform::TControl* box : shown) boxes += (boxes.empty() ? "" : "|") + box->Caption();
+            boxes = ShownBoxes(base);
             base.SetModalResult(platform::mrCancel);
         });
         platform::GetUIMgr().OpenFrame(nullptr, platform::omNonModal, c.Result);

@@ -35,7 +35,7 @@ protected:
         x.Sql("insert into JJ_TgtProjIvstPlan_H (RwID, Year, ConfirmFlag, FileCode, SupFileCode, MoneySrcID, MoneySrcCode,"
               " MoneySrcName) values (1, 2026, 1, '计2026-1', '上2026', 2, '01', '财政拨款'),"
               " (2, 2025, 1, '计2025-1', '', 2, '01', '财政拨款')");
-        x.Sql("insert into JJ_TgtProjIvstPlan_I (RwID, MstrID, ProjID, ProjCode, ProjName, PlanMoney, APRTMoney, UnAPRTMoney)"
+        x.Sql("insert into JJ_TgtProjIvstPlan_I (RwID, MstrID, ProjID, ProjCode, ProjName, Money, APRTMoney, UnAPRTMoney)"
               " values (11, 1, 1, '01', '主楼工程', 100, 40, 60), (12, 1, 3, '02', '附属工程', 50, 50, 0)");
     }
     std::unique_ptr<TXMZJProjBdgtPayModel> New() {
