@@ -447,6 +447,21 @@ TEST_F(SqlDialects, UpdateAliasFromJoinUpdatesTheJoinedRows) {
     EXPECT_EQ(mss.OpenValue("select sum(Qty) from jc_zc").AsInteger(), 9);
 }
 
+TEST_F(SqlDialects, UpdateFromItsOwnTargetIsAPlainUpdate) {
+    // FROM naming only the table being updated: each row takes its own
+    // values, as the server reads it, not those of a self join.
+    for (const char* sql : {"update jc_zc set Qty = RwID * 10 from jc_zc where StdCode <> ''",
+                            "Update JC_ZC Set Qty = RwID * 10 From jc_zc  Where StdCode <> '' And RwID In (1, 2)",
+                            "update jc_zc set Qty = RwID * 10 from jc_zc"}) {
+        SCOPED_TRACE(sql);
+        db->Execute("update jc_zc set Qty = 0");
+        EXPECT_EQ(mss.ExecuteSQL(sql), 2);
+        EXPECT_EQ(Rows(mss.OpenRecordSet("select Qty from jc_zc order by RwID")), (std::vector<std::string>{"10", "20"}));
+    }
+    EXPECT_EQ(mss.ExecuteSQL("update jc_zc set Qty = 3 from jc_zc where RwID = 2"), 1);
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select Qty from jc_zc order by RwID")), (std::vector<std::string>{"10", "3"}));
+}
+
 TEST_F(SqlDialects, TheServersDatabaseListIsRefusedByName) {
     try {
         mss.OpenRecordSet("select NAME from MASTER..SYSDATABASES");
