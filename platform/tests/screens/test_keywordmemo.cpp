@@ -23,4 +23,20 @@ TEST(KeywordMemo, GroupsAreFoundByWordAndPrintedWithTheText) {
     EXPECT_NE(dump.find("| 关键字 操作符 ($008000): 如果 CASE"), std::string::npos) << dump;
 }
 
+TEST(KeywordMemo, InsertionFollowsTheSelectionOrGoesInAtTheCaret) {
+    TKeywordMemo memo(nullptr, "m");
+    memo.InsertText(" a");
+    memo.InsertText(" b");
+    EXPECT_EQ(memo.Text(), " a b");
+    memo.SelStart = 1;
+    memo.SelLength = 1;  // "a" selected: it stays, the text follows it
+    memo.InsertText("+");
+    EXPECT_EQ(memo.Text(), " a+ b");
+    memo.InsertText("1");  // at the caret, after the insertion
+    EXPECT_EQ(memo.Text(), " a+1 b");
+    memo.SelStart = 0;
+    memo.InsertText("x");
+    EXPECT_EQ(memo.Text(), "x a+1 b");
+}
+
 }  // namespace test_keywordmemo

@@ -27,6 +27,13 @@ public:
     std::vector<TMemoKeywordGroup> KeywordGroups;
     int GutterWidth = 0;
     bool WordWrap = false;
+    // The selection, in bytes of Text(): SelStart -1 is the end of the text.
+    int SelStart = -1;
+    int SelLength = 0;
+
+    // Inserts text after the selection (the selected text stays), or at the
+    // caret when nothing is selected; the caret follows the insertion.
+    void InsertText(const std::string& text);
 
     // The group whose words hold word (compared without regard to case);
     // nullptr when none does.
