@@ -1,4 +1,5 @@
 #include "K8_Frame_EmpSelect.h"
+#include "K8_Util_HrFilter.h"
 
 #include <algorithm>
 #include <cctype>

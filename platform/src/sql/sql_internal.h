@@ -2,6 +2,7 @@
 // compatibility functions. Not part of the platform's interface.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,14 @@ std::string SqlForMessage(std::string_view sql);
 
 // The error for an SQL type other than 1 and 2.
 [[noreturn]] void RaiseUnknownSqlType(int sqlType);
+
+// A SQL Server check run as "Begin Tran <statements> RollBack [Tran]": the
+// statements between, which the connection runs in a transaction it then
+// rolls back; nothing for any other text. A text that begins a transaction
+// and does not end with its roll-back is no such text (and is refused as a
+// transaction statement when rendered); a transaction statement between
+// the two is refused (ESqlError).
+std::optional<std::string> RolledBackBody(std::string_view sql);
 
 // Registers the compatibility functions and the "dual" view on a connection.
 void InstallCompatibility(sqlite3* db);

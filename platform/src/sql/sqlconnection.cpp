@@ -161,6 +161,18 @@ TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlPara
         out.Rows = std::move(call->Rows);
         return out;
     }
+    if (sqlType_ == stSQLServer) {
+        if (std::optional<std::string> body = sqlimpl::RolledBackBody(sql)) {
+            // A check: the statements run and are undone.
+            if (want != Want::Nothing)
+                throw ESqlError(fmt::format("回滚的事务 (Begin Tran … RollBack) 不返回记录。\nSQL: {}",
+                                            sqlimpl::SqlForMessage(sql)));
+            TSqlDatabase::Transaction tx(*db_);
+            Outcome out = run(*body, params, Want::Nothing);
+            tx.Rollback();
+            return out;
+        }
+    }
     const std::vector<std::string> statements = db_->rendered(sql, sqlType_);
     Outcome out;
     if (statements.empty()) {

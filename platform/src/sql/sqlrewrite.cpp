@@ -2039,6 +2039,31 @@ std::string Render(const Tokens& t) {
 
 }  // namespace
 
+std::optional<std::string> RolledBackBody(std::string_view sql) {
+    Tokens t;
+    try {
+        t = Tokenize(sql);
+    } catch (const ESqlError&) {
+        return std::nullopt;  // rendering it gives the message
+    }
+    size_t f = FirstSig(t);
+    if (f >= t.size() || !t[f].IsWord("BEGIN")) return std::nullopt;
+    size_t g = NextSig(t, f);
+    if (g >= t.size() || !IsOneOf(t[g], {"TRAN", "TRANSACTION"})) return std::nullopt;
+    size_t l = LastSig(t);
+    if (t[l].IsOp(";")) l = PrevSig(t, l);
+    if (l != npos && l > g && IsOneOf(t[l], {"TRAN", "TRANSACTION"})) l = PrevSig(t, l);
+    if (l == npos || l <= g || !t[l].IsWord("ROLLBACK")) return std::nullopt;
+    std::string body;
+    for (size_t i = g + 1; i < l; ++i) {
+        // One transaction: no other transaction statement inside it.
+        if (IsOneOf(t[i], {"BEGIN", "COMMIT", "ROLLBACK", "SAVE", "SAVEPOINT", "RELEASE"}))
+            RaiseUnsupported("SQL 文本中的事务语句 (BEGIN TRANSACTION / COMMIT / ROLLBACK)", sql);
+        body += t[i].Text;
+    }
+    return body;
+}
+
 std::string SqlForMessage(std::string_view sql) {
     constexpr size_t kMax = 4000;
     if (sql.size() <= kMax) return std::string(sql);

@@ -447,6 +447,54 @@ TEST_F(SqlDialects, UpdateAliasFromJoinUpdatesTheJoinedRows) {
     EXPECT_EQ(mss.OpenValue("select sum(Qty) from jc_zc").AsInteger(), 9);
 }
 
+TEST_F(SqlDialects, UpdateFromItsOwnTargetIsAPlainUpdate) {
+    // FROM naming only the table being updated: each row takes its own
+    // values, as the server reads it, not those of a self join.
+    for (const char* sql : {"update jc_zc set Qty = RwID * 10 from jc_zc where StdCode <> ''",
+                            "Update JC_ZC Set Qty = RwID * 10 From jc_zc  Where StdCode <> '' And RwID In (1, 2)",
+                            "update jc_zc set Qty = RwID * 10 from jc_zc"}) {
+        SCOPED_TRACE(sql);
+        db->Execute("update jc_zc set Qty = 0");
+        EXPECT_EQ(mss.ExecuteSQL(sql), 2);
+        EXPECT_EQ(Rows(mss.OpenRecordSet("select Qty from jc_zc order by RwID")), (std::vector<std::string>{"10", "20"}));
+    }
+    EXPECT_EQ(mss.ExecuteSQL("update jc_zc set Qty = 3 from jc_zc where RwID = 2"), 1);
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select Qty from jc_zc order by RwID")), (std::vector<std::string>{"10", "3"}));
+}
+
+TEST_F(SqlDialects, ARolledBackTransactionRunsItsStatementsAndKeepsNothing) {
+    EXPECT_EQ(mss.ExecuteSQL("Begin Tran Update jc_zc Set Qty= Qty * 2 From jc_zc RollBack "), 2);
+    EXPECT_EQ(mss.ExecuteSQL("begin transaction update jc_zc set Qty = 1; delete from jc_zc; rollback tran;"), 4);
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select Qty from jc_zc order by RwID")), (std::vector<std::string>{"2", "1"}));
+    {
+        // Inside a transaction of the caller: only the checked statements are undone.
+        TSqlDatabase::Transaction outer(*db);
+        mss.ExecuteSQL("update jc_zc set Qty = 9 where RwID = 1");
+        mss.ExecuteSQL("Begin Tran Update jc_zc Set Qty= 0 From jc_zc RollBack");
+        outer.Commit();
+    }
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select Qty from jc_zc order by RwID")), (std::vector<std::string>{"9", "1"}));
+    // A statement the engine refuses fails the check with its message.
+    EXPECT_THROW(mss.ExecuteSQL("Begin Tran Update jc_zc Set NoSuchColumn= 1 From jc_zc RollBack"), ESqlError);
+    const std::pair<TSqlConnection*, const char*> refused[] = {
+        {&mss, "Begin Tran update jc_zc set Qty = 0 Commit"},              // kept: not a check
+        {&mss, "Begin Tran update jc_zc set Qty = 0 commit RollBack"},     // a second transaction statement
+        {&mss, "Begin Tran update jc_zc set Qty = 0"},                     // never rolled back
+        {&ora, "Begin Tran update jc_zc set Qty = 0 RollBack"},            // SQL Server only
+    };
+    for (const auto& [conn, sql] : refused) {
+        SCOPED_TRACE(sql);
+        try {
+            conn->ExecuteSQL(sql);
+            ADD_FAILURE() << "accepted";
+        } catch (const ESqlError& e) {
+            EXPECT_NE(std::string(e.what()).find("事务语句"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(mss.OpenRecordSet("Begin Tran select Qty from jc_zc RollBack"), ESqlError);
+    EXPECT_EQ(Rows(mss.OpenRecordSet("select Qty from jc_zc order by RwID")), (std::vector<std::string>{"9", "1"}));
+}
+
 TEST_F(SqlDialects, TheServersDatabaseListIsRefusedByName) {
     try {
         mss.OpenRecordSet("select NAME from MASTER..SYSDATABASES");
