@@ -1,0 +1,120 @@
+// The acceptance tables of the purchasing service (0x12010000): acceptance
+// heads (Jxc_shdh) and lines (Jxc_shdb), and the payables source documents
+// (jxc_cg2ys) with their lines (jxc_cg2ysb) that a confirmed acceptance or
+// return leaves for the purchase-to-payables screens.
+//
+// An acceptance line comes from one purchase plan line (its Pubrelation);
+// it is entered in state 0 and confirmed by the service (state 6). The head
+// is 0 until confirmed, then 1.
+//
+//     auto& line = platform::TableLabelByID(tbl_JXC_SHDB).CreateEmptyCacheItem(head);
+//     line.FieldByColumnID(shbCheckQty).SetAsFloat(10);
+#pragma once
+
+#include <cstdint>
+
+#include "platform/jobs/purchase_tables.h"
+
+namespace platform::acceptance_tables {
+
+inline constexpr uint32_t tbl_JXC_SHDH = 0x10F09;   // Jxc_shdh: acceptance heads
+using purchase_tables::tbl_JXC_SHDB;                 // Jxc_shdb: acceptance lines (0x10F0A)
+inline constexpr uint32_t tbl_JXC_CG2YS = 0x10F13;  // jxc_cg2ys: payables source documents
+inline constexpr uint32_t tbl_JXC_CG2YSB = 0x10F1F; // jxc_cg2ysb: their lines (items of the document)
+
+// Columns of the acceptance head (6 bill code, 13 format, 15 acceptance date).
+enum : int16_t {
+    shhDate = 15,         // acceptance date
+    shhGYS = 34,          // supplier ID, code 35 (picked), name 36
+    shhGYSCode = 35,
+    shhGYSName = 36,
+    shhMaker = 37,        // maker name
+    shhAuditor = 38,      // auditor name, written on confirmation
+    shhNoYF = 39,         // no payables document when confirmed
+    shhDate2 = 40,        // every save sets it to the acceptance date
+    shhYHY = 43,          // checker ID, code 44 (picked), name 45
+    shhYHYCode = 44,
+    shhYHYName = 45,
+    shhPipeState = 58,    // 0 not audited, 1 confirmed
+};
+
+// Columns of the acceptance lines.
+enum : int16_t {
+    shbMaster = 2,        // head row ID
+    shbBillCode = 32,
+    shbWP = 33,           // goods ID, code 34 (picked), name 35
+    shbWPCode = 34,
+    shbWPName = 35,
+    shbUnitName = 37,
+    shbWPModel = 38,      // 型号规格
+    shbRate = 39,         // order unit to acceptance unit
+    shbOrderQty = 46,
+    shbCheckQty = 47,     // received quantity, without gifts
+    shbGiftQty = 48,
+    shbTotalQty = 49,     // received plus gift
+    shbPrice = 50,
+    shbMoney = 51,
+    shbDW = 52,           // acceptance unit ID, code 53, name 54
+    shbDWCode = 53,
+    shbDWName = 54,
+    shbDate = 57,         // acceptance date
+    shbGYS = 58,          // supplier ID, code 59, name 60
+    shbGYSCode = 59,
+    shbGYSName = 60,
+    shbDept = 61,         // department ID, code 62, name 63
+    shbDeptCode = 62,
+    shbDeptName = 63,
+    shbStore = 64,        // store ID, code 65, name 66
+    shbStoreCode = 65,
+    shbStoreName = 66,
+    shbYHY = 67,          // checker ID, code 68, name 69
+    shbYHYCode = 68,
+    shbYHYName = 69,
+    shbMemo = 73,
+    shbOrderUnitName = 79, // order unit name (the order unit: ID 90, code 91)
+    shbCGType = 88,       // 0 one-off, 1 store purchase, 2 direct in-out
+    shbPlanQty = 89,      // ordered quantity times the rate
+    shbOrderDW = 90,      // order unit ID, code 91, name 92
+    shbOrderDWCode = 91,
+    shbYear = 93,
+    shbPubRelation = 94,  // the plan line (jxc_cgjhdb) the row accepts
+    shbPipeState = 95,    // 0 entered, 6 confirmed
+    shbKind = 96,         // 0 against an order, 1 urgent, 2 without order
+    shbCGY = 97,          // the order line's buyer
+    shbInspected = 98,    // 1: filled by the inspection screen
+    shbPlanState = 99,    // the plan line's state after acceptance (8 or 9)
+    shbMaker = 100,
+    shbAuditor = 101,
+    shbBatchArrive = 102, // 分批到货: not to be changed on confirmation
+    shbNoYF = 103,        // the head's no-payables flag
+    shbAddMoney = 104,    // added to the amount in budget bookings
+};
+
+// Columns of the payables source documents.
+enum : int16_t {
+    ysBillCode = 32,      // 引用单号
+    ysGYS = 33,           // supplier ID, code 34, name 36
+    ysGYSCode = 34,
+    ysGYSName = 36,
+    ysMoney = 37,         // 金额
+    ysCGY = 38,           // buyer ID, code 39, name 40
+    ysCGYCode = 39,
+    ysCGYName = 40,
+    ysYFBill = 41,        // payables bill ID, 0 until created
+    ysBillKind = 47,      // bill-kind tag of the purchase bill
+    ysDate = 49,          // 单据日期
+};
+
+// Columns of the payables source document lines.
+enum : int16_t {
+    ysbWP = 32,
+    ysbDate = 33,
+    ysbTargetKind = 34,   // 150 department (and store), 151 store
+    ysbDept = 35,
+    ysbStore = 36,
+    ysbMoney = 37,
+    ysbBillKind = 38,
+    ysbSourceRow = 39,    // the acceptance or return line
+};
+
+}  // namespace platform::acceptance_tables

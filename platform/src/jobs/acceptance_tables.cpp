@@ -1,0 +1,68 @@
+#include "platform/jobs/acceptance_tables.h"
+
+#include "platform/data/platformtables.h"
+#include "platform/data/tablelabel.h"
+#include "platform/jobs/purchase_tables.h"
+
+namespace platform::acceptance_tables {
+namespace {
+
+#define K8_SH_REF(prefix, caption, table, column)                                                           \
+    {prefix "ID", caption, "0", "", table, 1, 0, column, 0, 0, 0, dtInteger, 0x10, {}},                     \
+    {prefix "Code", caption "代码", "''", "", table, 6, 0, int16_t(column + 1), 60, 0, 0, dtString, 0x10, {}}, \
+    {prefix "Name", caption "名称", "''", "", table, 8, 0, int16_t(column + 2), 60, 0, 0, dtString, 0x10, {}}
+#define K8_SH_COL(name, caption, column, size, decimals, type) \
+    {name, caption, (type) == dtString ? "''" : "0", "", 0, 0, 0, column, size, decimals, 0, type, 0x10, {}}
+
+constexpr TQELTableLabelData kSHDHTable = {"Jxc_shdh", "验收单", tbl_JXC_SHDH, 0, 0, 0x12011051, 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kSHDHColumns[] = {
+    {"rwid", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    K8_SH_COL("BillCode", "验收单号", 6, 50, 0, dtString),
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"CheckDate", "验收日期", "", "", 0, 0, 0, shhDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_SH_REF("GYS", "供应商", tbl_Supplier, shhGYS),
+    K8_SH_COL("Maker", "制单人", shhMaker, 60, 0, dtString),
+    K8_SH_COL("Auditor", "审核人", shhAuditor, 60, 0, dtString),
+    K8_SH_COL("NoYF", "不生成应付", shhNoYF, 0, 0, dtInteger),
+    {"BillDate", "单据日期", "", "", 0, 0, 0, shhDate2, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_SH_REF("YHY", "验货员", tbl_Staff, shhYHY),
+    K8_SH_COL("PipeState", "审核状态", shhPipeState, 0, 0, dtInteger),
+};
+
+constexpr TQELTableLabelData kCG2YSTable = {"jxc_cg2ys", "采购应付来源单", tbl_JXC_CG2YS, 0, 0, 0x12011053, 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kCG2YSColumns[] = {
+    {"rwid", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    K8_SH_COL("BillCode", "引用单号", ysBillCode, 50, 0, dtString),
+    K8_SH_COL("GYSID", "供应商ID", ysGYS, 0, 0, dtInteger),
+    K8_SH_COL("GYSCode", "供应商代码", ysGYSCode, 60, 0, dtString),
+    K8_SH_COL("GYSName", "供应商", ysGYSName, 60, 0, dtString),
+    K8_SH_COL("Money", "金额", ysMoney, 0, 2, dtFloat),
+    K8_SH_COL("CGYID", "采购员ID", ysCGY, 0, 0, dtInteger),
+    K8_SH_COL("CGYCode", "采购员代码", ysCGYCode, 60, 0, dtString),
+    K8_SH_COL("CGYName", "采购员", ysCGYName, 60, 0, dtString),
+    K8_SH_COL("YFBillID", "应付单据", ysYFBill, 0, 0, dtInteger),
+    K8_SH_COL("BillKind", "单据类型", ysBillKind, 0, 0, dtInteger),
+    {"BillDate", "单据日期", "", "", 0, 0, 0, ysDate, 0, 0, 0, dtDateTime, 0x10, {}},
+};
+
+constexpr TQELTableLabelData kCG2YSBTable = {"jxc_cg2ysb", "采购应付来源明细", tbl_JXC_CG2YSB, 0, 0, 0x12011055, 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kCG2YSBColumns[] = {
+    {"rwid", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "表头ID", "0", "", tbl_JXC_CG2YS, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    K8_SH_COL("WPID", "物品", ysbWP, 0, 0, dtInteger),
+    {"HappenDate", "验收日期", "", "", 0, 0, 0, ysbDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_SH_COL("TargetKind", "对象类型", ysbTargetKind, 0, 0, dtInteger),
+    K8_SH_COL("BMID", "部门", ysbDept, 0, 0, dtInteger),
+    K8_SH_COL("StoreID", "仓库", ysbStore, 0, 0, dtInteger),
+    K8_SH_COL("Money", "金额", ysbMoney, 0, 2, dtFloat),
+    K8_SH_COL("BillKind", "单据类型", ysbBillKind, 0, 0, dtInteger),
+    K8_SH_COL("SourceRwID", "来源行", ysbSourceRow, 0, 0, dtInteger),
+};
+
+constexpr TQELTableDef kAcceptanceTables[] = {
+    {&kSHDHTable, kSHDHColumns}, {&kCG2YSTable, kCG2YSColumns}, {&kCG2YSBTable, kCG2YSBColumns}};
+const TTableCatalogueRegistrar kAcceptanceCatalogue(kAcceptanceTables, 1, purchase_tables::PurchaseServiceID);
+
+}  // namespace
+}  // namespace platform::acceptance_tables
