@@ -60,8 +60,36 @@ constexpr TQELColumnLabelData kCG2YSBColumns[] = {
     K8_SH_COL("SourceRwID", "来源行", ysbSourceRow, 0, 0, dtInteger),
 };
 
+constexpr TQELTableLabelData kCGFPHTable = {"jxc_cgfph", "采购发票", tbl_JXC_CGFPH, 0, 0, 0x12011057, 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kCGFPHColumns[] = {
+    {"rwid", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    K8_SH_COL("BillCode", "发票号", 6, 50, 0, dtString),
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "开票日期", "", "", 0, 0, 0, fphDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_SH_REF("GYS", "供应商", tbl_Supplier, fphGYS),
+};
+
+constexpr TQELTableLabelData kCGFPBTable = {"jxc_cgfpb", "采购发票明细", tbl_JXC_CGFPB, 0, 0, 0x12011059, 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kCGFPBColumns[] = {
+    {"rwid", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "表头ID", "0", "", tbl_JXC_CGFPH, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    K8_SH_COL("WPID", "物品", fpbWP, 0, 0, dtInteger),
+    K8_SH_COL("WPCode", "物品代码", fpbWPCode, 60, 0, dtString),
+    K8_SH_COL("WPName", "物品名称", fpbWPName, 60, 0, dtString),
+    K8_SH_COL("WPMode", "型号规格", fpbWPModel, 60, 0, dtString),
+    K8_SH_COL("JLDWID", "单位", fpbDW, 0, 0, dtInteger),
+    K8_SH_COL("JLDWCode", "单位代码", fpbDWCode, 60, 0, dtString),
+    K8_SH_COL("JLDWName", "单位名称", fpbDWName, 60, 0, dtString),
+    K8_SH_COL("Qty", "数量", fpbQty, 0, 4, dtFloat),
+    K8_SH_COL("UnitPrice", "单价", fpbPrice, 0, 4, dtFloat),
+    K8_SH_COL("Money", "金额", fpbMoney, 0, 2, dtFloat),
+    K8_SH_COL("SHRwID", "验收明细", fpbSHRow, 0, 0, dtInteger),
+};
+
 constexpr TQELTableDef kAcceptanceTables[] = {
-    {&kSHDHTable, kSHDHColumns}, {&kCG2YSTable, kCG2YSColumns}, {&kCG2YSBTable, kCG2YSBColumns}};
+    {&kSHDHTable, kSHDHColumns},   {&kCG2YSTable, kCG2YSColumns},   {&kCG2YSBTable, kCG2YSBColumns},
+    {&kCGFPHTable, kCGFPHColumns}, {&kCGFPBTable, kCGFPBColumns}};
 const TTableCatalogueRegistrar kAcceptanceCatalogue(kAcceptanceTables, 1, purchase_tables::PurchaseServiceID);
 
 }  // namespace

@@ -19,6 +19,8 @@ namespace platform::acceptance_tables {
 
 inline constexpr uint32_t tbl_JXC_SHDH = 0x10F09;   // Jxc_shdh: acceptance heads
 using purchase_tables::tbl_JXC_SHDB;                 // Jxc_shdb: acceptance lines (0x10F0A)
+inline constexpr uint32_t tbl_JXC_CGFPH = 0x10F0B;  // jxc_cgfph: purchase invoices
+inline constexpr uint32_t tbl_JXC_CGFPB = 0x10F0C;  // jxc_cgfpb: their lines, one per acceptance line
 inline constexpr uint32_t tbl_JXC_CG2YS = 0x10F13;  // jxc_cg2ys: payables source documents
 inline constexpr uint32_t tbl_JXC_CG2YSB = 0x10F1F; // jxc_cg2ysb: their lines (items of the document)
 
@@ -88,6 +90,30 @@ enum : int16_t {
     shbBatchArrive = 102, // 分批到货: not to be changed on confirmation
     shbNoYF = 103,        // the head's no-payables flag
     shbAddMoney = 104,    // added to the amount in budget bookings
+};
+
+// Columns of the purchase invoice (6 number, 13 format, 15 invoice date:
+// the workstation's date when saved).
+enum : int16_t {
+    fphDate = 15,
+    fphGYS = 0x24,        // supplier ID, code 0x25 (picked), name 0x26
+    fphGYSCode = 0x25,
+    fphGYSName = 0x26,
+};
+
+// Columns of the invoice lines: copies of the acceptance line's values.
+enum : int16_t {
+    fpbWP = 0x20,         // goods ID, code 0x21, name 0x22, model 0x23
+    fpbWPCode = 0x21,
+    fpbWPName = 0x22,
+    fpbWPModel = 0x23,
+    fpbDW = 0x24,         // unit ID, code 0x25, name 0x26
+    fpbDWCode = 0x25,
+    fpbDWName = 0x26,
+    fpbQty = 0x27,        // the acceptance line's total quantity
+    fpbPrice = 0x28,
+    fpbMoney = 0x29,
+    fpbSHRow = 0x2A,      // the acceptance line (Jxc_shdb row ID)
 };
 
 // Columns of the payables source documents.
