@@ -87,10 +87,56 @@ constexpr TQELColumnLabelData kCGFPBColumns[] = {
     K8_SH_COL("SHRwID", "验收明细", fpbSHRow, 0, 0, dtInteger),
 };
 
+constexpr TQELTableLabelData kCGTHDHTable = {"cgthdh", "退货单", tbl_JXC_CGTHDH, 0, 0, 0x1201105B, 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kCGTHDHColumns[] = {
+    {"rwid", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    K8_SH_COL("BillCode", "退货单号", 6, 50, 0, dtString),
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "退货日期", "", "", 0, 0, 0, thhDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_SH_COL("SourceCode", "验收单号", thhSourceCode, 50, 0, dtString),
+    K8_SH_REF("GYS", "供应商", tbl_Supplier, thhGYS),
+    K8_SH_REF("Store", "仓库", tbl_Store, thhStore),
+    K8_SH_REF("YHY", "验货员", tbl_Staff, thhYHY),
+    K8_SH_COL("billstate", "审核", thhAudited, 0, 0, dtInteger),
+    K8_SH_COL("TotalMoney", "总金额", thhTotal, 0, 2, dtFloat),
+    K8_SH_COL("BMID", "部门", thhDept, 0, 0, dtInteger),
+    K8_SH_REF("CGY", "采购员", tbl_Staff, thhCGY),
+    K8_SH_COL("Auditor", "审核人", thhAuditor, 60, 0, dtString),
+    K8_SH_COL("Maker", "制单人", thhMaker, 60, 0, dtString),
+    K8_SH_COL("BusiYear", "业务年度", thhYear, 0, 0, dtInteger),
+    K8_SH_COL("BusiYear2", "业务期间", thhYear2, 0, 0, dtInteger),
+    K8_SH_COL("NoYF", "不生成应付", thhNoYF, 0, 0, dtInteger),
+};
+
+constexpr TQELTableLabelData kCGTHDBTable = {"cgthdb", "退货单明细", tbl_JXC_CGTHDB, 0, 0, 0x1201105D, 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kCGTHDBColumns[] = {
+    {"rwid", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"masterid", "表头ID", "0", "", tbl_JXC_CGTHDH, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    K8_SH_REF("wp", "物品", tbl_Goods, thbWP),
+    K8_SH_COL("WPMode", "型号规格", thbWPModel, 60, 0, dtString),
+    K8_SH_REF("JLDW", "单位", tbl_MeasureUnit, thbDW),
+    K8_SH_COL("UnitPrice", "单价", thbPrice, 0, 4, dtFloat),
+    K8_SH_COL("Money", "金额", thbMoney, 0, 2, dtFloat),
+    K8_SH_COL("CheckNum", "验收数量", thbCheckQty, 0, 4, dtFloat),
+    K8_SH_COL("ReturnNumber", "退货数量", thbQty, 0, 4, dtFloat),
+    K8_SH_COL("ReturnedNum", "已退数量", thbReturned, 0, 4, dtFloat),
+    K8_SH_COL("SHRwID", "验收明细", thbSHRow, 0, 0, dtInteger),
+    K8_SH_REF("BM", "部门", tbl_Dept, thbDept),
+    K8_SH_REF("Store", "仓库", tbl_Store, thbStore),
+    K8_SH_COL("KindValue", "类别", thbKind, 0, 0, dtInteger),
+    K8_SH_COL("TextValue", "文本", thbText, 250, 0, dtString),
+    K8_SH_COL("NoYF", "不生成应付", thbNoYF, 0, 0, dtInteger),
+};
+
 constexpr TQELTableDef kAcceptanceTables[] = {
+    {&kCGTHDHTable, kCGTHDHColumns}, {&kCGTHDBTable, kCGTHDBColumns},
     {&kSHDHTable, kSHDHColumns},   {&kCG2YSTable, kCG2YSColumns},   {&kCG2YSBTable, kCG2YSBColumns},
     {&kCGFPHTable, kCGFPHColumns}, {&kCGFPBTable, kCGFPBColumns}};
 const TTableCatalogueRegistrar kAcceptanceCatalogue(kAcceptanceTables, 1, purchase_tables::PurchaseServiceID);
 
 }  // namespace
+
+std::span<const TQELTableDef> AcceptanceTables() { return kAcceptanceTables; }
+
 }  // namespace platform::acceptance_tables

@@ -164,6 +164,7 @@ constexpr TQELColumnLabelData kSHDBColumns[] = {
     K8_SH_COL("IsBatchArrive", "分批到货", 102, 0, 0, dtInteger),
     K8_SH_COL("NoYF", "不生成应付", 103, 0, 0, dtInteger),
     K8_SH_COL("AddMoney", "附加金额", 104, 0, 2, dtFloat),
+    K8_SH_COL("ReturnNum", "已退数量", 106, 0, 4, dtFloat),
 };
 
 // The price list: the default supplier and price of a goods item while
@@ -249,6 +250,8 @@ const TTableCatalogueRegistrar kPurchaseCatalogue(kPurchaseTables, 1, PurchaseSe
 // here first, whichever contributor runs first).
 const TSchemaContributorRegistrar kPurchaseWorkingTables("purchase.returns", [](TSqlDatabase& db) {
     for (const TQELTableDef& def : kPurchaseTables) db.ExecScript(CreateTableSql(def));
+    // The returns' own tables (cgthdh, cgthdb) come before the statements below.
+    for (const TQELTableDef& def : acceptance_tables::AcceptanceTables()) db.ExecScript(CreateTableSql(def));
     db.ExecScript(R"SQL(
 create index if not exists jxc_sqdb_store_goods on jxc_sqdb (StoreID, WPID);
 create index if not exists jxc_cgjhdb_store_goods on jxc_cgjhdb (StoreID, WPID);

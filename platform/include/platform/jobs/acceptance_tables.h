@@ -12,8 +12,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/jobs/purchase_tables.h"
+
+namespace platform {
+struct TQELTableDef;
+}
 
 namespace platform::acceptance_tables {
 
@@ -21,6 +26,8 @@ inline constexpr uint32_t tbl_JXC_SHDH = 0x10F09;   // Jxc_shdh: acceptance head
 using purchase_tables::tbl_JXC_SHDB;                 // Jxc_shdb: acceptance lines (0x10F0A)
 inline constexpr uint32_t tbl_JXC_CGFPH = 0x10F0B;  // jxc_cgfph: purchase invoices
 inline constexpr uint32_t tbl_JXC_CGFPB = 0x10F0C;  // jxc_cgfpb: their lines, one per acceptance line
+inline constexpr uint32_t tbl_JXC_CGTHDH = 0x10F11; // cgthdh: purchase returns
+inline constexpr uint32_t tbl_JXC_CGTHDB = 0x10F12; // cgthdb: their lines
 inline constexpr uint32_t tbl_JXC_CG2YS = 0x10F13;  // jxc_cg2ys: payables source documents
 inline constexpr uint32_t tbl_JXC_CG2YSB = 0x10F1F; // jxc_cg2ysb: their lines (items of the document)
 
@@ -90,6 +97,7 @@ enum : int16_t {
     shbBatchArrive = 102, // 分批到货: not to be changed on confirmation
     shbNoYF = 103,        // the head's no-payables flag
     shbAddMoney = 104,    // added to the amount in budget bookings
+    shbReturned = 106,    // quantity already returned (as the service answers it)
 };
 
 // Columns of the purchase invoice (6 number, 13 format, 15 invoice date:
@@ -114,6 +122,54 @@ enum : int16_t {
     fpbPrice = 0x28,
     fpbMoney = 0x29,
     fpbSHRow = 0x2A,      // the acceptance line (Jxc_shdb row ID)
+};
+
+// Columns of the purchase return head (6 number, 15 bill date).
+enum : int16_t {
+    thhDate = 15,
+    thhSourceCode = 0x20, // the acceptance (or issue) bill the lines came from
+    thhGYS = 0x21,        // supplier ID, code 0x22 (picked), name 0x23
+    thhGYSCode = 0x22,
+    thhGYSName = 0x23,
+    thhStore = 0x28,      // store ID, code 0x29 (picked), name 0x2A: department mode
+    thhStoreCode = 0x29,
+    thhStoreName = 0x2A,
+    thhYHY = 0x2B,        // inspector ID, code 0x2C, name 0x2D
+    thhAudited = 0x2F,    // 1 audited (billstate)
+    thhTotal = 0x30,      // total amount, computed at confirmation
+    thhDept = 0x31,
+    thhCGY = 0x32,        // buyer ID, code 0x33, name 0x34
+    thhAuditor = 0x38,
+    thhMaker = 0x39,
+    thhYear = 0x3A,       // year value and the value after it (0x3B)
+    thhYear2 = 0x3B,
+    thhNoYF = 0x3C,
+};
+
+// Columns of the purchase return lines.
+enum : int16_t {
+    thbWP = 0x20,         // goods ID, code 0x21, name 0x22, model 0x23
+    thbWPCode = 0x21,
+    thbWPName = 0x22,
+    thbWPModel = 0x23,
+    thbDW = 0x24,         // unit ID, code 0x25, name 0x26
+    thbDWCode = 0x25,
+    thbDWName = 0x26,
+    thbPrice = 0x27,
+    thbMoney = 0x28,
+    thbCheckQty = 0x29,   // what the source line accepted
+    thbQty = 0x2A,        // the return quantity (ReturnNumber)
+    thbReturned = 0x2B,   // what earlier returns took from the source line
+    thbSHRow = 0x2C,      // the source acceptance line; 0 when entered directly
+    thbDept = 0x2D,       // department ID, code 0x2E, name 0x2F
+    thbDeptCode = 0x2E,
+    thbDeptName = 0x2F,
+    thbStore = 0x30,      // store ID, code 0x31, name 0x32
+    thbStoreCode = 0x31,
+    thbStoreName = 0x32,
+    thbKind = 0x33,       // 7650 on lines taken from a source bill
+    thbText = 0x34,
+    thbNoYF = 0x35,
 };
 
 // Columns of the payables source documents.
@@ -142,5 +198,8 @@ enum : int16_t {
     ysbBillKind = 38,
     ysbSourceRow = 39,    // the acceptance or return line
 };
+
+// The tables above, for the purchasing working tables that refer to them.
+std::span<const TQELTableDef> AcceptanceTables();
 
 }  // namespace platform::acceptance_tables
