@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "K8JXC_Util_BM_SQD.h"  // bill states
 #include "K8JXC_Frame_CGBillSelection.h"
 #include "K8JXC_Job_CG2YS.h"
 #include "K8JXC_Job_CGFP.h"

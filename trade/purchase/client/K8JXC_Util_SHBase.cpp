@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "K8JXC_Util_BM_SQD.h"  // bill states
+#include "CalcUnitPriceUnit.h"
 #include "K8JXC_Job_CG2YS.h"
 #include "K8JXC_Job_SHProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
@@ -64,9 +66,13 @@ void TK8JXC_SHBase::CreateNotify(platform::TQELBase* sender, int param) {
 void TK8JXC_SHBase::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
     TK8JXCBM_BaseD::DefineObjFilter(definer);
     BindAction(cgaConfirm, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) { ActConfirm(info, mode); });
+    BindAction(cgaCalcuPrice, [this](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
+        ActCalcuPrice(info, mode);
+    });
 }
 
 void TK8JXC_SHBase::DefineActionData(platform::TActionItemDefiner& d) {
+    d.AddItem(cgaCalcuPrice, "反算单价", 94);
     d.AddItem(platform::baSave, "保存", 13);
     d.AddItem(cgaConfirm, "确认提交", 35);
     d.AddItem(platform::baAdd, "增加", 45);
@@ -312,6 +318,29 @@ void TK8JXC_SHBase::ActConfirm(platform::TQELUIActionInfo& info, int mode) {
         throw;
     }
     RefreshCtrlColumnSets();
+}
+
+void TK8JXC_SHBase::ActCalcuPrice(platform::TQELUIActionInfo& info, int mode) {
+    TK8CacheItem* line = CurrentLine();
+    const bool editing = GetBillState() == kBillNew || GetBillState() == kBillEditing;
+    if (mode == 1) {
+        info.Enabled = line && editing;
+        return;
+    }
+    if (mode != 2) return;
+    if (!line || !editing) {
+        platform::K8MsgHint("请选择要计算的表体数据！");
+        return;
+    }
+    double total = ShFloat(*line, shbMoney), qty = ShFloat(*line, shbCheckQty);
+    double price = ShFloat(*line, shbPrice), gift = ShFloat(*line, shbGiftQty);
+    if (!DoCalcUnitPrice(total, qty, price, gift)) return;
+    line->FieldByColumnID(shbCheckQty).SetAsFloat(qty);
+    line->FieldByColumnID(shbGiftQty).SetAsFloat(gift);
+    line->FieldByColumnID(shbTotalQty).SetAsFloat(qty + gift);
+    line->FieldByColumnID(shbPrice).SetAsFloat(price);
+    line->FieldByColumnID(shbMoney).SetAsFloat(total);
+    RefreshCtrlColumnSets(tbl_JXC_SHDB);
 }
 
 }  // namespace purchase_client

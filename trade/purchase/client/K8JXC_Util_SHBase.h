@@ -64,6 +64,9 @@ public:
                               platform::TBaseDataVisualAtom& atom) override;
 
     void ActConfirm(platform::TQELUIActionInfo& info, int mode);
+    // 反算单价: the current line's unit price from its total through the
+    // unit-price dialog.
+    void ActCalcuPrice(platform::TQELUIActionInfo& info, int mode);
     virtual void ActSinglePrintHZ(platform::TQELUIActionInfo& info, int mode) { (void)info; (void)mode; }
 
     // True when another user confirmed a line of the bill meanwhile

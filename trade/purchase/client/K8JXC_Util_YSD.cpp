@@ -1,5 +1,6 @@
 #include "K8JXC_Util_YSD.h"
 
+#include "K8JXC_Util_BM_SQD.h"  // bill states
 #include "K8_Util_JXCUI.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/core/format.h"
@@ -46,6 +47,7 @@ void TK8JXC_YSD::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
 
 void TK8JXC_YSD::DefineActionData(platform::TActionItemDefiner& d) {
     d.AddItem(cgaQuickPrint, "快捷打印", 16, "F8");
+    d.AddItem(cgaCalcuPrice, "反算单价", 94);
     d.AddItem(platform::baSave, "保存", 13);
     d.AddItem(cgaConfirm, "确认提交", 35);
     d.AddItem(platform::baAdd, "增加", 45);

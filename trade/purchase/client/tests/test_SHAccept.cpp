@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CalcUnitPriceUnit.h"
 #include "K8JXC_Job_CG2YS.h"
 #include "K8JXC_Job_SHProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
@@ -324,6 +325,40 @@ TEST_F(SHAcceptTest, AuditedBillsAreGuardedAndDeletingGivesQuantitiesBack) {
     EXPECT_FALSE(audited->ModBill());
     user.ExpectHint("此单据已经审核，不能再进行删除操作。");
     EXPECT_FALSE(audited->DelBill());
+    user.Verify();
+}
+
+TEST_F(SHAcceptTest, TheUnitPriceIsCalculatedBackFromTheTotal) {
+    auto m = NewYSD({{10, cgtStore, 0, 5, 8, 0, 101}});
+    m->GetDetailCtrlColumnSets().LocateIndex(0);
+    auto& line = m->BillDataObj().DetailItem(0);
+    line.FieldByColumnID(shbGiftQty).SetAsFloat(2);
+    line.FieldByColumnID(shbMoney).SetAsFloat(100);
+    // Cancelled: nothing changes.
+    user.ExpectModalForm("单价反算", [](TForm& f) { f.Execute("btnCancel"); });
+    EXPECT_TRUE(m->ExecuteAction(cgaCalcuPrice));
+    EXPECT_DOUBLE_EQ(line.FieldByColumnID(shbPrice).AsFloat(), 0);
+    // Enter in the received quantity computes, OK returns the values.
+    user.ExpectModalForm("单价反算", [](TForm& f) {
+        auto& form = dynamic_cast<TCalcUnitPriceForm&>(f);
+        EXPECT_DOUBLE_EQ(form.edtTotalPrice.Value(), 100);
+        EXPECT_DOUBLE_EQ(form.edtNumZP.Value(), 2);
+        f.SetValue("edtNum", "18");
+        f.PressKey("edtNum", 13);
+        EXPECT_DOUBLE_EQ(form.edtUnitPrice.Value(), 5);
+        f.Execute("btnOK");
+    });
+    EXPECT_TRUE(m->ExecuteAction(cgaCalcuPrice));
+    user.Verify();
+    EXPECT_DOUBLE_EQ(line.FieldByColumnID(shbCheckQty).AsFloat(), 18);
+    EXPECT_DOUBLE_EQ(line.FieldByColumnID(shbTotalQty).AsFloat(), 20);
+    EXPECT_DOUBLE_EQ(line.FieldByColumnID(shbPrice).AsFloat(), 5);
+    EXPECT_DOUBLE_EQ(line.FieldByColumnID(shbMoney).AsFloat(), 100);
+    // No quantity at all: OK keeps the price typed.
+    double total = 30, qty = 0, price = 7, gift = 0;
+    user.ExpectModalForm("单价反算", [](TForm& f) { f.Execute("btnOK"); });
+    EXPECT_TRUE(DoCalcUnitPrice(total, qty, price, gift));
+    EXPECT_DOUBLE_EQ(price, 7);
     user.Verify();
 }
 
