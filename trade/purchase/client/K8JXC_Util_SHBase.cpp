@@ -58,6 +58,34 @@ bool TK8JXC_SHBase::DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& as
     return true;
 }
 
+TK8JXC_SHBase::~TK8JXC_SHBase() {
+    if (HasDetail())
+        for (int handle : typeConversions_) GetDetailCtrlColumnSets().GetDataMonitor().Unregister(handle);
+}
+
+void TK8JXC_SHBase::Notify(int code) {
+    TK8JXCBM_BaseD::Notify(code);
+    if (!HasDetail() || !typeConversions_.empty()) return;
+    platform::TK8CtrlColumnSet* cs = GetDetailCtrlColumnSets().FindColumnSet(shbCGType);
+    if (!cs) return;
+    cs->ValueList = {"一次性采购", "直入直出", "库房采购"};
+    cs->SetOptions((cs->Options() | 0x40 | 0x80) & ~uint32_t(0x1));
+    static constexpr const char* kTexts[] = {"一次性采购", "库房采购", "直入直出"};
+    auto& monitor = GetDetailCtrlColumnSets().GetDataMonitor();
+    typeConversions_.push_back(monitor.RegisterFormat([](platform::TK8CtrlColumnSet& c, std::string& text, bool& handled) {
+        if (c.ColumnID() != shbCGType) return;
+        for (int i = 0; i < 3; ++i)
+            if (text == std::to_string(i)) text = kTexts[i];
+        handled = true;
+    }));
+    typeConversions_.push_back(monitor.RegisterUnformat([](platform::TK8CtrlColumnSet& c, std::string& text, bool& handled) {
+        if (c.ColumnID() != shbCGType) return;
+        for (int i = 0; i < 3; ++i)
+            if (text == kTexts[i]) text = std::to_string(i);
+        handled = true;
+    }));
+}
+
 void TK8JXC_SHBase::CreateNotify(platform::TQELBase* sender, int param) {
     TK8JXCBM_BaseD::CreateNotify(sender, param);
     notifyParam_ = param;

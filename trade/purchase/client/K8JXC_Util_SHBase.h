@@ -50,7 +50,11 @@ int32_t DeptRealStore(platform::TK8UIContext& context, int32_t dept, bool* hasSt
 
 class TK8JXC_SHBase : public TK8JXCBM_BaseD {
 public:
+    ~TK8JXC_SHBase() override;
     bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
+    // The purchase type column becomes a pick list of its three texts,
+    // shown and entered as text, stored as 0, 1, 2.
+    void Notify(int code) override;
     void CreateNotify(platform::TQELBase* sender, int param) override;
     void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
     void DefineActionData(platform::TActionItemDefiner& definer) override;
@@ -94,6 +98,7 @@ protected:
 
     bool confirming_ = false;
     bool updateCGJHD_ = false;
+    std::vector<int> typeConversions_;
     int notifyParam_ = 0;
 };
 

@@ -328,6 +328,20 @@ TEST_F(SHAcceptTest, AuditedBillsAreGuardedAndDeletingGivesQuantitiesBack) {
     user.Verify();
 }
 
+TEST_F(SHAcceptTest, ThePurchaseTypeIsAPickListOfItsTexts) {
+    auto m = NewYSD({{10, cgtDirect, 3, 0, 8, 1, 101}});
+    m->GetDetailCtrlColumnSets().LocateIndex(0);
+    auto* cs = m->GetDetailCtrlColumnSets().FindColumnSet(shbCGType);
+    ASSERT_NE(cs, nullptr);
+    EXPECT_EQ(cs->ValueList, (std::vector<std::string>{"一次性采购", "直入直出", "库房采购"}));
+    EXPECT_TRUE(cs->IsPickList());
+    EXPECT_FALSE(cs->ReadOnly());
+    EXPECT_EQ(cs->DisplayText(), "直入直出");
+    EXPECT_TRUE(cs->SetValueText("一次性采购"));
+    EXPECT_EQ(m->BillDataObj().DetailItem(0).FieldByColumnID(shbCGType).AsInteger(), cgtOneOff);
+    EXPECT_EQ(cs->DisplayText(), "一次性采购");
+}
+
 TEST_F(SHAcceptTest, TheUnitPriceIsCalculatedBackFromTheTotal) {
     auto m = NewYSD({{10, cgtStore, 0, 5, 8, 0, 101}});
     m->GetDetailCtrlColumnSets().LocateIndex(0);
