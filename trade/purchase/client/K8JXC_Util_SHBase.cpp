@@ -27,6 +27,7 @@ namespace {
 
 
 constexpr int16_t kStoreDept = 32, kStoreKind = 33;
+constexpr int16_t kStaffDuty = 35;
 constexpr uint8_t kBillBrowsed = 3;
 
 // The bill-kind tag of an acceptance kind (0 YSD, 1 JJYS, 2 WDD).
@@ -230,6 +231,18 @@ void TK8JXC_SHBase::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumn
         return;
     }
     RefreshCtrlColumnSets(tbl_JXC_SHDB);
+}
+
+void TK8JXC_SHBase::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                          platform::TBaseDataVisualAtom& atom, bool& accept) {
+    TK8JXCBM_BaseD::CCSBeforeQueryRefData(table, cs, atom, accept);
+    if (table != tbl_JXC_SHDH || cs.ColumnID() != shhYHYCode) return;
+    atom.SetUserDynamicFilter(
+        [](platform::TBaseDataAtom&, TK8CacheItem& row) {
+            const int32_t duty = ShInt(row, kStaffDuty);
+            return duty == 406 || duty == 505;
+        },
+        this);
 }
 
 bool TK8JXC_SHBase::HasConformed() {

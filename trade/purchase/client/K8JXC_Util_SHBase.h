@@ -66,6 +66,9 @@ public:
     void ExtSavedRequest(platform::IQELRequest& request) override;
     void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
                               platform::TBaseDataVisualAtom& atom) override;
+    // The checker lookup offers checkers (duty 406) and buyers who check (505).
+    void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
+                               bool& accept) override;
 
     void ActConfirm(platform::TQELUIActionInfo& info, int mode);
     // 反算单价: the current line's unit price from its total through the

@@ -13,6 +13,7 @@
 #include "K8JXC_Job_SHProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
 #include "K8JXC_Util_YSD.h"
+#include "platform/data/basedataatoms.h"
 #include "platform/data/optstore.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/acceptance_tables.h"
@@ -326,6 +327,24 @@ TEST_F(SHAcceptTest, AuditedBillsAreGuardedAndDeletingGivesQuantitiesBack) {
     user.ExpectHint("此单据已经审核，不能再进行删除操作。");
     EXPECT_FALSE(audited->DelBill());
     user.Verify();
+}
+
+TEST_F(SHAcceptTest, TheCheckerLookupOffersCheckers) {
+    db->Execute("insert into JC_ZY (RwID, StdCode, StdName, Level, DutyID) values (21, '21', '验货员甲', 1, 406), "
+                "(22, '22', '采购员乙', 1, 405), (23, '23', '兼职丙', 1, 505)");
+    auto m = NewYSD({{10, cgtStore, 0, 5, 1, 1, 101}});
+    auto* cs = m->GetMasterCtrlColumnSets().FindColumnSet(shhYHYCode);
+    ASSERT_NE(cs, nullptr);
+    TBaseDataVisualAtom atom(tbl_Staff);
+    bool accept = true;
+    m->CCSBeforeQueryRefData(tbl_JXC_SHDH, *cs, atom, accept);
+    std::vector<int> offered;
+    for (int id : {21, 22, 23}) {
+        auto* row = session.Context().LookUpBaseData(tbl_Staff, 1, Variant(id));
+        ASSERT_NE(row, nullptr);
+        if (atom.AcceptRow(*row)) offered.push_back(id);
+    }
+    EXPECT_EQ(offered, (std::vector<int>{21, 23}));
 }
 
 TEST_F(SHAcceptTest, ThePurchaseTypeIsAPickListOfItsTexts) {
