@@ -100,15 +100,15 @@ void TK8JXC_SHBase::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
     });
 }
 
-void TK8JXC_SHBase::DefineActionData(platform::TActionItemDefiner& d) {
+void TK8JXC_SHBase::DefineAcceptanceActions(platform::TActionItemDefiner& d, bool modify, int printImage) {
     d.AddItem(cgaCalcuPrice, "反算单价", 94);
     d.AddItem(platform::baSave, "保存", 13);
     d.AddItem(cgaConfirm, "确认提交", 35);
     d.AddItem(platform::baAdd, "增加", 45);
     d.AddItem(platform::baDelete, "删除", 33);
-    d.AddItem(platform::baModify, "修改", 42);
+    if (modify) d.AddItem(platform::baModify, "修改", 42);
     d.AddItem(platform::baDeleteRow, "删行", 61);
-    d.AddItem(platform::baPrint, "打印", 53);
+    d.AddItem(platform::baPrint, "打印", printImage);
     d.AddItem(cgaBackPrint, "回执打印", 16);
     d.AddItem(platform::baFirst, "首张", 57);
     d.AddItem(platform::baPrior, "上张", 56);
@@ -117,6 +117,8 @@ void TK8JXC_SHBase::DefineActionData(platform::TActionItemDefiner& d) {
     d.AddItem(platform::baLocate, "定位", 22);
     d.AddItem(platform::baClose, "退出", 52);
 }
+
+void TK8JXC_SHBase::DefineActionData(platform::TActionItemDefiner& d) { DefineAcceptanceActions(d, true, 53); }
 
 void TK8JXC_SHBase::AfterAdd() {
     TK8JXCBM_BaseD::AfterAdd();

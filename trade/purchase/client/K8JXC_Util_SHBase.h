@@ -91,6 +91,8 @@ public:
     int NotifyParam() const { return notifyParam_; }
 
 protected:
+    // 反算单价 … 退出, with or without 修改, 打印 with the image given.
+    void DefineAcceptanceActions(platform::TActionItemDefiner& d, bool modify, int printImage);
     platform::TK8CacheItem& Head() const { return *GetMasterCacheItem(); }
     platform::TK8CacheItem& Line(int i) { return BillDataObj().DetailItem(i); }
     platform::TK8CacheItem* CurrentLine();

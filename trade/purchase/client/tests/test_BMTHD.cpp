@@ -15,6 +15,7 @@
 #include "K8JXC_Util_BM_THD.h"
 #include "K8JXC_Util_BudgetFA.h"
 #include "platform/jobs/acceptance_tables.h"
+#include "cgbudgetrecorder.h"
 #include "tradefixture.h"
 
 namespace test_BMTHD {
@@ -26,20 +27,7 @@ using purchase_jobs::TCG2YFDataJob;
 using purchase_jobs::TLoadYSDDataJob;
 using trade_common_client::TFrmGLBillSelection;
 
-class TBudgetRecorder : public TQELFilterParticipant {
-public:
-    std::vector<TBudgetItem> Items;
-    int Bookings = 0;
-    TBudgetRecorder() { RegisterObjFilter(); }
-    ~TBudgetRecorder() override { UnregisterObjFilter(); }
-    void DefineObjFilter(TQELObjFilterDefiner& definer) override {
-        definer.Define<TBudgetFilterAtom>([this](TQELFilterEvent& e, TBudgetFilterAtom& a) {
-            ++Bookings;
-            Items = *a.Items;
-            e.Handled = true;
-        });
-    }
-};
+using cgtest::TBudgetRecorder;
 
 // One stock group as the service received it.
 struct TGroupSeen {

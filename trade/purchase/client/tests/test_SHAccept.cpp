@@ -17,6 +17,7 @@
 #include "platform/data/optstore.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/acceptance_tables.h"
+#include "cgbudgetrecorder.h"
 #include "tradefixture.h"
 
 namespace test_SHAccept {
@@ -28,24 +29,7 @@ using purchase_jobs::TCG2YFDataJob;
 using purchase_jobs::TSHInputJob;
 using purchase_jobs::TUpdateCGJHDJob;
 
-// Records the budget bookings a confirmation broadcasts.
-class TBudgetRecorder : public TQELFilterParticipant {
-public:
-    std::vector<TBudgetItem> Items;
-    int Bookings = 0;
-    bool WithRequest = false;
-    TBudgetRecorder() { RegisterObjFilter(); }
-    ~TBudgetRecorder() override { UnregisterObjFilter(); }
-    void DefineObjFilter(TQELObjFilterDefiner& definer) override {
-        definer.Define<TBudgetFilterAtom>([this](TQELFilterEvent& e, TBudgetFilterAtom& a) {
-            if (a.Action != baUpdate) return;
-            ++Bookings;
-            WithRequest = a.Request != nullptr;
-            Items = *a.Items;
-            e.Handled = true;
-        });
-    }
-};
+using cgtest::TBudgetRecorder;
 
 struct TLine {
     int goods;
