@@ -331,6 +331,21 @@ TEST_F(SHAcceptTest, TheCheckerLookupOffersCheckers) {
     EXPECT_EQ(offered, (std::vector<int>{21, 23}));
 }
 
+TEST_F(SHAcceptTest, AReceivedQuantityTypedAsTextIsRefusedAndTheLineKeepsItsValue) {
+    auto m = NewYSD({{10, cgtStore, 0, 5, 8, 1, 101}});
+    m->GetDetailCtrlColumnSets().LocateIndex(0);
+    auto* cs = m->GetDetailCtrlColumnSets().FindColumnSet(shbCheckQty);
+    ASSERT_NE(cs, nullptr);
+    bool took = true;
+    try {
+        took = cs->SetValueText("八个");
+    } catch (const EQELException&) {
+        took = false;
+    }
+    EXPECT_FALSE(took);
+    EXPECT_DOUBLE_EQ(m->BillDataObj().DetailItem(0).FieldByColumnID(shbCheckQty).AsFloat(), 8);
+}
+
 TEST_F(SHAcceptTest, ThePurchaseTypeIsAPickListOfItsTexts) {
     auto m = NewYSD({{10, cgtDirect, 3, 0, 8, 1, 101}});
     m->GetDetailCtrlColumnSets().LocateIndex(0);
