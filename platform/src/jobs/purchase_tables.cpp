@@ -120,7 +120,7 @@ constexpr TQELColumnLabelData kCGJHDBColumns[] = {
     {"Uncheckednum", "未验收数量", "0", "", 0, 0, 0, 0x5A, 0, 4, 0, dtFloat, 0x10, {}},
 };
 
-// Acceptance lines (columns in acceptance_tables.h): the inspected
+// Acceptance lines (columns in acceptance_tables.h): the checked
 // quantity is on its way while the state is 0 to 5; state 6 is a confirmed
 // acceptance.
 constexpr TQELTableLabelData kSHDBTable = {"Jxc_shdb", "验收单明细", tbl_JXC_SHDB, 0, 0, PurchaseRowClassOf(5), 0, tkOther, 4, 0};
@@ -157,7 +157,7 @@ constexpr TQELColumnLabelData kSHDBColumns[] = {
     K8_SH_COL("PipeState", "流程状态", 95, 0, 0, dtInteger),
     K8_SH_COL("CheckKind", "验收类型", 96, 0, 0, dtInteger),
     K8_SH_COL("CGYID", "采购员", 97, 0, 0, dtInteger),
-    K8_SH_COL("IsInspected", "已验货", 98, 0, 0, dtInteger),
+    K8_SH_COL("IsChecked", "已验货", 98, 0, 0, dtInteger),
     K8_SH_COL("PlanState", "计划状态", 99, 0, 0, dtInteger),
     K8_SH_COL("Maker", "制单人", 100, 60, 0, dtString),
     K8_SH_COL("Auditor", "审核人", 101, 60, 0, dtString),

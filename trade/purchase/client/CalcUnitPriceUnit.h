@@ -1,6 +1,6 @@
 // The unit-price back-calculation dialog (单价反算): the unit price of a
 // total for the received and gift quantities, as the acceptance bills and
-// the inspection and no-order screens offer it.
+// the goods checking and no-order screens offer it.
 //
 //     double total = 100, qty = 8, price = 0, gift = 2;
 //     if (DoCalcUnitPrice(total, qty, price, gift)) ...   // price 10 on OK

@@ -90,7 +90,7 @@ enum : int16_t {
     shbPipeState = 95,    // 0 entered, 6 confirmed
     shbKind = 96,         // 0 against an order, 1 urgent, 2 without order
     shbCGY = 97,          // the order line's buyer
-    shbInspected = 98,    // 1: filled by the inspection screen
+    shbChecked = 98,      // 1: filled by the goods checking screen
     shbPlanState = 99,    // the plan line's state after acceptance (8 or 9)
     shbMaker = 100,
     shbAuditor = 101,
@@ -134,7 +134,7 @@ enum : int16_t {
     thhStore = 0x28,      // store ID, code 0x29 (picked), name 0x2A: department mode
     thhStoreCode = 0x29,
     thhStoreName = 0x2A,
-    thhYHY = 0x2B,        // inspector ID, code 0x2C, name 0x2D
+    thhYHY = 0x2B,        // checker ID, code 0x2C, name 0x2D
     thhAudited = 0x2F,    // 1 audited (billstate)
     thhTotal = 0x30,      // total amount, computed at confirmation
     thhDept = 0x31,
