@@ -1,5 +1,7 @@
 #include "platform/jobs/purchase_tables.h"
 
+#include "platform/jobs/acceptance_tables.h"
+
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/sql/sqldb.h"
@@ -115,18 +117,54 @@ constexpr TQELColumnLabelData kCGJHDBColumns[] = {
     {"Executor", "执行人", "''", "", 0, 0, 0, jhbExecutor, 60, 0, 0, dtString, 0x10, {}},
     {"AssignDate", "分配日期", "", "", 0, 0, 0, jhbAssignDate, 0, 0, 0, dtDateTime, 0x10, {}},
     {"PubRelation", "关联", "''", "", 0, 0, 0, jhbPubRelation, 60, 0, 0, dtString, 0x10, {}},
+    {"Uncheckednum", "未验收数量", "0", "", 0, 0, 0, 0x5A, 0, 4, 0, dtFloat, 0x10, {}},
 };
 
-// Acceptance lines: the inspected quantity on its way while the state is 0
-// to 5; state 6 is a confirmed acceptance.
+// Acceptance lines (columns in acceptance_tables.h): the checked
+// quantity is on its way while the state is 0 to 5; state 6 is a confirmed
+// acceptance.
 constexpr TQELTableLabelData kSHDBTable = {"Jxc_shdb", "验收单明细", tbl_JXC_SHDB, 0, 0, PurchaseRowClassOf(5), 0, tkOther, 4, 0};
+#define K8_SH_COL(name, caption, column, size, decimals, type) \
+    {name, caption, (type) == dtString ? "''" : "0", "", 0, 0, 0, column, size, decimals, 0, type, 0x10, {}}
 constexpr TQELColumnLabelData kSHDBColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
-    {"WPID", "物品", "0", "", tbl_Goods, 1, 0, 0x20, 0, 0, 0, dtInteger, 0x10, {}},
-    {"StoreID", "仓库", "0", "", 0, 0, 0, 0x21, 0, 0, 0, dtInteger, 0x10, {}},
-    {"checknum", "验收数量", "0", "", 0, 0, 0, 0x22, 0, 4, 0, dtFloat, 0x10, {}},
-    {"UnitPrice", "单价", "0", "", 0, 0, 0, 0x23, 0, 4, 0, dtFloat, 0x10, {}},
-    {"PipeState", "流程状态", "0", "", 0, 0, 0, 0x24, 0, 0, 0, dtInteger, 0x10, {}},
+    {"MstrID", "表头ID", "0", "", acceptance_tables::tbl_JXC_SHDH, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    K8_SH_COL("BillCode", "验收单号", 32, 50, 0, dtString),
+    K8_CG_REF("WP", "物品", tbl_Goods, 33, 1),
+    K8_SH_COL("DWName", "计量单位", 37, 60, 0, dtString),
+    K8_SH_COL("WPMode", "型号规格", 38, 60, 0, dtString),
+    K8_SH_COL("ConvRate", "换算率", 39, 0, 4, dtFloat),
+    K8_SH_COL("OrderNum", "订单数量", 46, 0, 4, dtFloat),
+    K8_SH_COL("checknum", "实收数量", 47, 0, 4, dtFloat),
+    K8_SH_COL("GiftNum", "赠品数量", 48, 0, 4, dtFloat),
+    K8_SH_COL("TotalNum", "总数量", 49, 0, 4, dtFloat),
+    K8_SH_COL("UnitPrice", "单价", 50, 0, 4, dtFloat),
+    K8_SH_COL("Money", "总金额", 51, 0, 2, dtFloat),
+    K8_CG_REF("JLDW", "验收单位", tbl_MeasureUnit, 52, 2),
+    {"CheckDate", "验收日期", "", "", 0, 0, 0, 57, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_CG_REF("GYS", "供应商", tbl_Supplier, 58, 3),
+    K8_CG_REF("BM", "部门", tbl_Dept, 61, 4),
+    K8_CG_REF("Store", "仓库", tbl_Store, 64, 5),
+    K8_CG_REF("YHY", "验货员", tbl_Staff, 67, 6),
+    K8_SH_COL("Memo", "备注", 73, 250, 0, dtString),
+    K8_SH_COL("OrderDWName", "订单单位", 79, 60, 0, dtString),
+    K8_SH_COL("CGType", "采购类型", 88, 0, 0, dtInteger),
+    K8_SH_COL("PlanNum", "应收数量", 89, 0, 4, dtFloat),
+    K8_SH_COL("OrderDWID", "订单单位ID", 90, 0, 0, dtInteger),
+    K8_SH_COL("OrderDWCode", "订单单位代码", 91, 60, 0, dtString),
+    K8_SH_COL("BusiYear", "业务年度", 93, 0, 0, dtInteger),
+    K8_SH_COL("Pubrelation", "关联", 94, 0, 0, dtInteger),
+    K8_SH_COL("PipeState", "流程状态", 95, 0, 0, dtInteger),
+    K8_SH_COL("CheckKind", "验收类型", 96, 0, 0, dtInteger),
+    K8_SH_COL("CGYID", "采购员", 97, 0, 0, dtInteger),
+    K8_SH_COL("IsChecked", "已验货", 98, 0, 0, dtInteger),
+    K8_SH_COL("PlanState", "计划状态", 99, 0, 0, dtInteger),
+    K8_SH_COL("Maker", "制单人", 100, 60, 0, dtString),
+    K8_SH_COL("Auditor", "审核人", 101, 60, 0, dtString),
+    K8_SH_COL("IsBatchArrive", "分批到货", 102, 0, 0, dtInteger),
+    K8_SH_COL("NoYF", "不生成应付", 103, 0, 0, dtInteger),
+    K8_SH_COL("AddMoney", "附加金额", 104, 0, 2, dtFloat),
+    K8_SH_COL("ReturnNum", "已退数量", 106, 0, 4, dtFloat),
 };
 
 // The price list: the default supplier and price of a goods item while
@@ -212,6 +250,8 @@ const TTableCatalogueRegistrar kPurchaseCatalogue(kPurchaseTables, 1, PurchaseSe
 // here first, whichever contributor runs first).
 const TSchemaContributorRegistrar kPurchaseWorkingTables("purchase.returns", [](TSqlDatabase& db) {
     for (const TQELTableDef& def : kPurchaseTables) db.ExecScript(CreateTableSql(def));
+    // The returns' own tables (cgthdh, cgthdb) come before the statements below.
+    for (const TQELTableDef& def : acceptance_tables::AcceptanceTables()) db.ExecScript(CreateTableSql(def));
     db.ExecScript(R"SQL(
 create index if not exists jxc_sqdb_store_goods on jxc_sqdb (StoreID, WPID);
 create index if not exists jxc_cgjhdb_store_goods on jxc_cgjhdb (StoreID, WPID);

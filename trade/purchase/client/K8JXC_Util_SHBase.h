@@ -1,0 +1,110 @@
+// Acceptance bills: the base model of the acceptance against orders and
+// without order. An acceptance head (Jxc_shdh) holds one line (Jxc_shdb)
+// per goods received; confirming it marks the lines confirmed, hands the
+// amounts to payables as a payables source document and books the
+// department budgets, all in one request:
+//
+//     TK8JXC_YSD& bill = ...;             // a saved, unconfirmed acceptance
+//     bill.ExecuteAction(cgaConfirm);     // asks, checks, saves, confirms
+//
+// A confirmation whose request fails is rolled back: head and lines back
+// to state 0 and the bill saved once more.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "K8JXC_Util_BM_BaseD.h"
+#include "platform/data/cacheitem.h"
+#include "platform/remote/request.h"
+
+namespace purchase_client {
+
+enum : int {
+    cgaCalcuPrice = 6148,  // 反算单价
+    cgaBackPrint = 6151,   // 回执打印
+    cgaQuickPrint = 6156,  // 快捷打印
+    cgaReConform = 6157,   // takes back one line
+};
+
+// Values of an acceptance row by column.
+inline int32_t ShInt(platform::TK8CacheItem& row, int16_t column) { return row.FieldByColumnID(column).AsInteger(); }
+inline double ShFloat(platform::TK8CacheItem& row, int16_t column) { return row.FieldByColumnID(column).AsFloat(); }
+inline std::string ShText(platform::TK8CacheItem& row, int16_t column) { return row.FieldByColumnID(column).AsString(); }
+
+// The receipt printing screen the acceptance bills open.
+inline constexpr uint32_t cls_FrmCheckPrint = 0x1202002f;
+
+// Purchase types of an acceptance line.
+enum TCGType : int32_t { cgtOneOff = 0, cgtStore = 1, cgtDirect = 2 };
+
+// The unit price of a total for received plus gift quantities: the total
+// divided by their sum; false (nothing changed) when the sum is 0.
+bool CalcUnitPrice(double total, double quantity, double gift, double& unitPrice);
+
+// The store of the department's physical store (a store row of kind 1 or
+// 2 whose department is dept); 0 when it has none. hasStore tells whether
+// the department has any store row.
+int32_t DeptRealStore(platform::TK8UIContext& context, int32_t dept, bool* hasStore = nullptr, int32_t* kind = nullptr);
+
+class TK8JXC_SHBase : public TK8JXCBM_BaseD {
+public:
+    ~TK8JXC_SHBase() override;
+    bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
+    // The purchase type column becomes a pick list of its three texts,
+    // shown and entered as text, stored as 0, 1, 2.
+    void Notify(int code) override;
+    void CreateNotify(platform::TQELBase* sender, int param) override;
+    void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
+    void DefineActionData(platform::TActionItemDefiner& definer) override;
+    bool BeforeAdd() override { return true; }
+    void AfterAdd() override;
+    bool BeforeSave() override;
+    bool BeforeDelete() override;
+    bool BillCanModify() override;
+    void ExtSavedRequest(platform::IQELRequest& request) override;
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
+    // The checker lookup offers checkers (duty 406) and buyers who check (505).
+    void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
+                               bool& accept) override;
+
+    void ActConfirm(platform::TQELUIActionInfo& info, int mode);
+    // 反算单价: the current line's unit price from its total through the
+    // unit-price dialog.
+    void ActCalcuPrice(platform::TQELUIActionInfo& info, int mode);
+    virtual void ActSinglePrintHZ(platform::TQELUIActionInfo& info, int mode) { (void)info; (void)mode; }
+
+    // True when another user confirmed a line of the bill meanwhile
+    // ("记录已被其他人确认过,请重新刷新!" shown).
+    bool HasConformed();
+    // Amounts rounded to the cent; direct in-out lines without store get
+    // their department's physical store.
+    void WriteStore(bool write);
+    void SetAuditor();
+    // The confirmation request: confirmation, payables source document,
+    // budget bookings; executed once.
+    void ExtRequest();
+
+    bool Confirming() const { return confirming_; }
+    int NotifyParam() const { return notifyParam_; }
+
+protected:
+    // 反算单价 … 退出, with or without 修改, 打印 with the image given.
+    void DefineAcceptanceActions(platform::TActionItemDefiner& d, bool modify, int printImage);
+    platform::TK8CacheItem& Head() const { return *GetMasterCacheItem(); }
+    platform::TK8CacheItem& Line(int i) { return BillDataObj().DetailItem(i); }
+    platform::TK8CacheItem* CurrentLine();
+    // Removes line i from the bill.
+    void RemoveLine(int i);
+    // Whether the bill may still be changed (head and stored state 0).
+    bool NotAudited();
+
+    bool confirming_ = false;
+    bool updateCGJHD_ = false;
+    std::vector<int> typeConversions_;
+    int notifyParam_ = 0;
+};
+
+}  // namespace purchase_client
