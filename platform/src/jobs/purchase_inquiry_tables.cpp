@@ -3,6 +3,7 @@
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/jobs/purchase_tables.h"
+#include "platform/sql/sqldb.h"
 
 namespace platform::purchase_inquiry {
 namespace {
@@ -62,6 +63,10 @@ constexpr TQELColumnLabelData kXJDTColumns[] = {
 
 constexpr TQELTableDef kInquiryTables[] = {{&kXJDHTable, kXJDHColumns}, {&kXJDTTable, kXJDTColumns}};
 const TTableCatalogueRegistrar kInquiryCatalogue(kInquiryTables, 1, purchase_tables::PurchaseServiceID);
+// The bills are kept on the embedded database like the other purchasing bills.
+const TSchemaContributorRegistrar kInquirySchema("purchase.inquiry", [](TSqlDatabase& db) {
+    for (const TQELTableDef& def : kInquiryTables) db.ExecScript(CreateTableSql(def));
+});
 
 }  // namespace
 }  // namespace platform::purchase_inquiry

@@ -60,4 +60,34 @@ enum : int16_t {
     xjtRemark = 56,            // "询价备注"
 };
 
+// Columns of the price list jxc_xjd_p (0x10F02). A save writes its five
+// state values into IsValid, IsInvalid, PipeState, IsApproved and
+// ApproveResult, in this order.
+enum : int16_t {
+    xjpWP = 0x20,
+    xjpDefGHS = 0x21,
+    xjpDefPrice = 0x22,
+    xjpIsInvalid = 0x23,
+    xjpInvalidDate = 0x24,
+    xjpPipeState = 0x25,
+    xjpApproveResult = 0x26,
+    xjpWPCode = 0x50,
+    xjpWPName = 0x51,
+    xjpModel = 0x52,
+    xjpUnit = 0x53,  // unit ID, code 0x54, name 0x55
+    xjpUnitCode = 0x54,
+    xjpUnitName = 0x55,
+    xjpDefGHSCode = 0x56,
+    xjpDefGHSName = 0x57,
+    xjpEffectDays = 0x58,
+    xjpEntryTime = 0x59,
+    xjpYear = 0x5A,
+    xjpOrg = 0x5B,
+    xjpBuyer = 0x5C,
+    xjpBillCode = 0x5D,
+    xjpRemark = 0x5E,
+    xjpIsValid = 0x5F,
+    xjpIsApproved = 0x60,
+};
+
 }  // namespace platform::purchase_inquiry
