@@ -115,6 +115,14 @@ constexpr TQELColumnLabelData kCGJHDBColumns[] = {
     {"Executor", "执行人", "''", "", 0, 0, 0, jhbExecutor, 60, 0, 0, dtString, 0x10, {}},
     {"AssignDate", "分配日期", "", "", 0, 0, 0, jhbAssignDate, 0, 0, 0, dtDateTime, 0x10, {}},
     {"PubRelation", "关联", "''", "", 0, 0, 0, jhbPubRelation, 60, 0, 0, dtString, 0x10, {}},
+    // The supplier choice (purchase_inquiry_tables.h).
+    {"GYSID", "供货商", "0", "", tbl_Supplier, 1, 0, 0x32, 0, 0, 3, dtInteger, 0x10, {}},
+    {"GYSCode", "供货商代码", "''", "", tbl_Supplier, 6, 0, 0x33, 60, 0, 3, dtString, 0x10, {}},
+    {"GYSName", "供货商名称", "''", "", tbl_Supplier, 8, 0, 0x34, 60, 0, 3, dtString, 0x10, {}},
+    {"UnitPrice", "单价", "0", "", 0, 0, 0, 0x35, 0, 4, 0, dtFloat, 0x10, {}},
+    {"Money", "金额", "0", "", 0, 0, 0, 0x36, 0, 2, 0, dtFloat, 0x10, {}},
+    {"MakeDate", "制单日期", "", "", 0, 0, 0, 0x46, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"Maker", "制单人", "''", "", 0, 0, 0, 0x47, 60, 0, 0, dtString, 0x10, {}},
 };
 
 // Acceptance lines: the inspected quantity on its way while the state is 0

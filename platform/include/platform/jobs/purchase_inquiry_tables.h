@@ -90,4 +90,16 @@ enum : int16_t {
     xjpIsApproved = 0x60,
 };
 
+// Columns of the purchase plan lines (jxc_cgjhdb, purchase_tables.h) that
+// the supplier choice fills.
+enum : int16_t {
+    jhxGYS = 0x32,  // supplier ID, code 0x33, name 0x34
+    jhxGYSCode = 0x33,
+    jhxGYSName = 0x34,
+    jhxPrice = 0x35,
+    jhxMoney = 0x36,
+    jhxMakeDate = 0x46,
+    jhxMaker = 0x47,
+};
+
 }  // namespace platform::purchase_inquiry
