@@ -61,33 +61,40 @@ enum : int16_t {
 };
 
 // Columns of the price list jxc_xjd_p (0x10F02). A save writes its five
-// state values into IsValid, IsInvalid, PipeState, IsApproved and
-// ApproveResult, in this order.
+// state values, in the order of the row's fields, into IsValid, IsInvalid,
+// PipeState, IsApproved and ApproveResult.
 enum : int16_t {
-    xjpWP = 0x20,
-    xjpDefGHS = 0x21,
-    xjpDefPrice = 0x22,
-    xjpIsInvalid = 0x23,
-    xjpInvalidDate = 0x24,
-    xjpPipeState = 0x25,
-    xjpApproveResult = 0x26,
-    xjpWPCode = 0x50,
-    xjpWPName = 0x51,
-    xjpModel = 0x52,
-    xjpUnit = 0x53,  // unit ID, code 0x54, name 0x55
-    xjpUnitCode = 0x54,
-    xjpUnitName = 0x55,
-    xjpDefGHSCode = 0x56,
-    xjpDefGHSName = 0x57,
-    xjpEffectDays = 0x58,
-    xjpEntryTime = 0x59,
-    xjpYear = 0x5A,
-    xjpOrg = 0x5B,
-    xjpBuyer = 0x5C,
-    xjpBillCode = 0x5D,
-    xjpRemark = 0x5E,
-    xjpIsValid = 0x5F,
-    xjpIsApproved = 0x60,
+    xjpWP = 33,            // goods ID, code 34, name 35
+    xjpWPCode = 34,
+    xjpWPName = 35,
+    xjpModel = 36,
+    xjpUnit = 37,          // unit ID, code 38, name 39
+    xjpUnitCode = 38,
+    xjpUnitName = 39,
+    xjpDefGHS = 40,        // default supplier ID, code 41, name 42
+    xjpDefGHSCode = 41,
+    xjpDefGHSName = 42,
+    xjpDefPrice = 43,
+    xjpIsInvalid = 44,
+    xjpInvalidDate = 45,
+    xjpApproveResult = 46,  // the approval opinion
+    xjpPipeState = 47,
+    xjpEffectDays = 48,
+    xjpEntryTime = 49,
+    xjpYear = 50,
+    xjpOrg = 51,
+    xjpApproveRemark = 52,
+    xjpLv1Date = 53,
+    xjpLv1Man = 54,
+    xjpLv2Date = 55,
+    xjpLv2Man = 56,
+    xjpIsValid = 57,
+    xjpIsApproved = 58,
+    xjpAction = 59,         // the workflow action chosen for the line
+    xjpBillCode = 60,
+    xjpRemark = 61,         // "询价备注"
+    xjpBuyer = 62,
+    xjpBuyerName = 64,
 };
 
 // Columns of the purchase plan lines (jxc_cgjhdb, purchase_tables.h) that
