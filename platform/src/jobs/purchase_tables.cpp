@@ -123,6 +123,16 @@ constexpr TQELColumnLabelData kCGJHDBColumns[] = {
     {"Money", "金额", "0", "", 0, 0, 0, 0x36, 0, 2, 0, dtFloat, 0x10, {}},
     {"MakeDate", "制单日期", "", "", 0, 0, 0, 0x46, 0, 0, 0, dtDateTime, 0x10, {}},
     {"Maker", "制单人", "''", "", 0, 0, 0, 0x47, 60, 0, 0, dtString, 0x10, {}},
+    {"SQCode", "申购单号", "''", "", 0, 0, 0, 0x5F, 50, 0, 0, dtString, 0x10, {}},
+    {"SQDate", "申购日期", "", "", 0, 0, 0, 0x60, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"SQBMCode", "申购部门代码", "''", "", 0, 0, 0, 0x62, 60, 0, 0, dtString, 0x10, {}},
+    {"SQBMName", "申购部门", "''", "", 0, 0, 0, 0x63, 60, 0, 0, dtString, 0x10, {}},
+    {"SQStoreCode", "申购仓库代码", "''", "", 0, 0, 0, 0x65, 60, 0, 0, dtString, 0x10, {}},
+    {"SQStoreName", "申购仓库", "''", "", 0, 0, 0, 0x66, 60, 0, 0, dtString, 0x10, {}},
+    {"SQMan", "申购人", "''", "", 0, 0, 0, 0x67, 60, 0, 0, dtString, 0x10, {}},
+    {"SQLineRemark", "申购备注", "''", "", 0, 0, 0, 0x68, 250, 0, 0, dtString, 0x10, {}},
+    {"GroupCount", "分组行数", "0", "", 0, 0, 0, 0x69, 0, 0, 0, dtInteger, 0x10, {}},
+    {"RowVisible", "显示", "1", "", 0, 0, 0, 0x6A, 0, 0, 0, dtInteger, 0x10, {}},
 };
 
 // Acceptance lines: the inspected quantity on its way while the state is 0

@@ -107,6 +107,18 @@ enum : int16_t {
     jhxMoney = 0x36,
     jhxMakeDate = 0x46,
     jhxMaker = 0x47,
+    // The requisition line behind a row of the supplier selection.
+    jhxSQCode = 0x5F,
+    jhxSQDate = 0x60,
+    jhxSQBMCode = 0x62,  // department code, name 0x63
+    jhxSQBMName = 0x63,
+    jhxSQStoreCode = 0x65,  // store code, name 0x66
+    jhxSQStoreName = 0x66,
+    jhxSQMan = 0x67,
+    jhxSQRemark = 0x68,
+    // 1 or more: the group row of a goods; the rows above it are its details.
+    jhxGroupCount = 0x69,
+    jhxVisible = 0x6A,
 };
 
 }  // namespace platform::purchase_inquiry
