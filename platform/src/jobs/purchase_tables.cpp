@@ -164,6 +164,7 @@ constexpr TQELColumnLabelData kXJDPColumns[] = {
     {"DefGHSCode", "默认供应商代码", "''", "", tbl_Supplier, 6, 0, 0x29, 60, 0, 2, dtString, 0x10, {}},
     {"DefGHSName", "默认供应商名称", "''", "", tbl_Supplier, 8, 0, 0x2A, 60, 0, 2, dtString, 0x10, {}},
     {"DefPrice", "默认价格", "0", "", 0, 0, 0, 0x2B, 0, 4, 0, dtFloat, 0x10, {}},
+    {"Memo", "备注", "''", "", 0, 0, 0, 0x2C, 250, 0, 0, dtString, 0x10, {}},
     {"InvalidDate", "失效日期", "", "", 0, 0, 0, 0x2D, 0, 0, 0, dtDateTime, 0x10, {}},
     {"EffectDays", "失效天数", "0", "", 0, 0, 0, 0x30, 0, 0, 0, dtInteger, 0x10, {}},
     {"EntryTime", "录入时间", "", "", 0, 0, 0, 0x31, 0, 0, 0, dtDateTime, 0x10, {}},
@@ -181,7 +182,7 @@ constexpr TQELColumnLabelData kXJDPColumns[] = {
     {"CGYName", "采购员", "''", "", 0, 0, 0, 0x40, 60, 0, 0, dtString, 0x10, {}},
     // The five state values in their order.
     {"IsValid", "有效", "0", "", 0, 0, 0, 0x39, 0, 0, 0, dtInteger, 0x10, {}},
-    {"IsInvalid", "已失效", "0", "", 0, 0, 0, 0x2C, 0, 0, 0, dtInteger, 0x10, {}},
+    {"IsInvalid", "已失效", "0", "", 0, 0, 0, 0x3F, 0, 0, 0, dtInteger, 0x10, {}},
     {"PipeState", "流程状态", "0", "", 0, 0, 0, 0x2F, 0, 0, 0, dtInteger, 0x10, {}},
     {"IsApproved", "已审批", "0", "", 0, 0, 0, 0x3A, 0, 0, 0, dtInteger, 0x10, {}},
     {"ApproveResult", "审批意见", "0", "", 0, 0, 0, 0x2E, 0, 0, 0, dtInteger, 0x10, {}},

@@ -75,7 +75,7 @@ enum : int16_t {
     xjpDefGHSCode = 41,
     xjpDefGHSName = 42,
     xjpDefPrice = 43,
-    xjpIsInvalid = 44,
+    xjpMemo = 44,           // "备注" of the price list screen
     xjpInvalidDate = 45,
     xjpApproveResult = 46,  // the approval opinion
     xjpPipeState = 47,
@@ -94,6 +94,7 @@ enum : int16_t {
     xjpBillCode = 60,
     xjpRemark = 61,         // "询价备注"
     xjpBuyer = 62,
+    xjpIsInvalid = 63,
     xjpBuyerName = 64,
 };
 
