@@ -7,6 +7,7 @@
 #include "K8JXC_Job_CGPlanProcess.h"
 #include "K8JXC_Job_XJProcess.h"
 #include "K8JXC_Util_CGPrint.h"
+#include "K8JXC_Util_XJCommon.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -99,18 +100,8 @@ void TK8JXC_Frame_CGJH::CustomizeFrame() {
     auto& context = GetK8Context();
     dtpZDRQ.SetDate(context.GetCurrLoginDate());
     edtZDR.SetText(context.GetCurrUser());
-    K8GridView.SetColCount(jhColCount);
-    K8GridView.SetRowCount(2);
-    K8GridView.SetFixedRows(1);
-    K8GridView.SetFixedCols(1);
-    K8GridView.FrozenCol = 3;
-    K8GridView.Options |= platform::goEditing;
-    const char* titles[] = {"物品编码", "物品名称", "规格型号", "计量单位", "采购数量", "单价", "供货商", "是否采购", "申购备注"};
-    for (int c = 1; c < jhColCount; ++c) {
-        K8GridView.Columns(c).Caption = titles[c - 1];
-        K8GridView.Columns(c).ReadOnly = c != jhDecision && c != jhSQRemark;
-        K8GridView.SetCells(c, 0, titles[c - 1]);
-    }
+    SetupXJGrid(K8GridView, {"物品编码", "物品名称", "规格型号", "计量单位", "采购数量", "单价", "供货商", "是否采购", "申购备注"}, 3,
+                {jhDecision, jhSQRemark});
     K8GridView.SetEnabled(false);
     SaveAction.SetEnabled(false);
     K8GridView.SetDataEvent(this);
@@ -127,20 +118,7 @@ void TK8JXC_Frame_CGJH::FinalFrame() {
 
 void TK8JXC_Frame_CGJH::FrameCloseQuery(bool& canClose) {
     TK8ClientBaseFrame::FrameCloseQuery(canClose);
-    if (!canClose || !modified_) return;
-    switch (platform::K8MessageBox("有数据修改，是否保存修改数据？", "提示", platform::mtConfirmation,
-                                   platform::mbYesNoCancel, platform::mrNo)) {
-    case platform::mrYes:
-        SaveAll(false);
-        canClose = !modified_;
-        break;
-    case platform::mrNo:
-        modified_ = false;
-        break;
-    default:
-        canClose = false;
-        break;
-    }
+    if (canClose) canClose = XJCloseQuery("有数据修改，是否保存修改数据？", modified_, [this] { SaveAll(false); });
 }
 
 TK8CacheItem* TK8JXC_Frame_CGJH::CurrentLine() {
@@ -162,15 +140,8 @@ void TK8JXC_Frame_CGJH::SetBuyer(int32_t id, const std::string& name) {
 void TK8JXC_Frame_CGJH::LookupBuyer() {
     const bool all = CtrlDown;
     CtrlDown = false;
-    platform::TBaseDataVisualAtom atom(platform::tbl_Staff);
-    if (!all) {
-        atom.FiltersAreAlternatives = true;
-        atom.AddNewFilter({35, 0, platform::Variant(405)});
-        atom.AddNewFilter({35, 0, platform::Variant(505)});
-    }
-    platform::DoFilterObject(atom, 1);
-    if (atom.ResultCode != platform::brConfirmed || !atom.CacheItem()) return;
-    SetBuyer(atom.CacheItem()->FieldByColumnID(1).AsInteger(), atom.CacheItem()->FieldByColumnID(8).AsString());
+    TXJPickedStaff picked;
+    if (PickXJBuyer(all, picked)) SetBuyer(picked.ID, picked.Name);
 }
 
 void TK8JXC_Frame_CGJH::LoadToDoTasks(int32_t buyer) {
@@ -183,10 +154,7 @@ void TK8JXC_Frame_CGJH::LoadToDoTasks(int32_t buyer) {
     lines_.Clear();
     std::vector<std::unique_ptr<platform::TQELBase>> rows;
     while (!job.IsEmpty()) rows.push_back(job.Extract(0));
-    auto code = [](const std::unique_ptr<platform::TQELBase>& r) {
-        return static_cast<TK8CacheItem&>(*r).FieldByColumnID(jhbWPCode).AsString();
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return code(a) < code(b); });
+    SortXJRows(rows, jhbWPCode);
     for (auto& r : rows) {
         static_cast<TK8CacheItem&>(*r).FieldByColumnID(jhbPipeState).SetAsInteger(jhdConfirm);
         lines_.Add(std::move(r));

@@ -7,6 +7,7 @@
 #include "K8JXC_Frame_CGJHD.h"
 #include "K8JXC_Job_CGPlanProcess.h"
 #include "K8JXC_Util_CGPrint.h"
+#include "K8JXC_Util_XJCommon.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/core/datetime.h"
@@ -133,19 +134,10 @@ void TTK8JXCFrmSelGYS::CustomizeFrame() {
     EndDateDP.SetDate(login);
     for (platform::TControl* c : std::initializer_list<platform::TControl*>{&SGLabel, &StartDateDP, &EndDateDP})
         c->SetVisible(false);
-    K8GridView.SetColCount(sgColCount);
-    K8GridView.SetRowCount(2);
-    K8GridView.SetFixedRows(1);
-    K8GridView.SetFixedCols(1);
-    K8GridView.FrozenCol = 3;
-    K8GridView.Options |= platform::goEditing;
-    const char* titles[] = {"物品编码", "物品名称", "规格型号", "计量单位", "采购员", "采购数量", "单价", "供应商",
-                            "是否采购", "备注", "申购单号", "申购日期", "申购人", "申购部门", "申购仓库", "申购备注"};
-    for (int c = 1; c < sgColCount; ++c) {
-        K8GridView.Columns(c).Caption = titles[c - 1];
-        K8GridView.Columns(c).ReadOnly = c != sgDecision && c != sgRemark;
-        K8GridView.SetCells(c, 0, titles[c - 1]);
-    }
+    SetupXJGrid(K8GridView,
+                {"物品编码", "物品名称", "规格型号", "计量单位", "采购员", "采购数量", "单价", "供应商", "是否采购", "备注",
+                 "申购单号", "申购日期", "申购人", "申购部门", "申购仓库", "申购备注"},
+                3, {sgDecision, sgRemark});
     RBShowAll.SetChecked(true);
     K8GridView.SetEnabled(false);
     K8GridView.SetDataEvent(this);
@@ -183,15 +175,8 @@ void TTK8JXCFrmSelGYS::SetBuyer(int32_t id, const std::string& name) {
 void TTK8JXCFrmSelGYS::LookupBuyer() {
     const bool all = CtrlDown;
     CtrlDown = false;
-    platform::TBaseDataVisualAtom atom(platform::tbl_Staff);
-    if (!all) {
-        atom.FiltersAreAlternatives = true;
-        atom.AddNewFilter({35, 0, platform::Variant(405)});
-        atom.AddNewFilter({35, 0, platform::Variant(505)});
-    }
-    platform::DoFilterObject(atom, 1);
-    if (atom.ResultCode != platform::brConfirmed || !atom.CacheItem()) return;
-    SetBuyer(atom.CacheItem()->FieldByColumnID(1).AsInteger(), atom.CacheItem()->FieldByColumnID(8).AsString());
+    TXJPickedStaff picked;
+    if (PickXJBuyer(all, picked)) SetBuyer(picked.ID, picked.Name);
 }
 
 void TTK8JXCFrmSelGYS::LoadToDoTasks(int32_t buyer) {

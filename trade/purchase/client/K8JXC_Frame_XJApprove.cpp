@@ -7,6 +7,7 @@
 
 #include "K8JXC_Job_XJProcess.h"
 #include "K8JXC_Util_CGPrint.h"
+#include "K8JXC_Util_XJCommon.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
@@ -190,10 +191,7 @@ void TFrmXJBillApprove::LoadLines() {
         request.Execute();
         std::vector<std::unique_ptr<platform::TQELBase>> rows;
         while (!job.IsEmpty()) rows.push_back(job.Extract(0));
-        auto code = [](const std::unique_ptr<platform::TQELBase>& r) {
-            return static_cast<TK8CacheItem&>(*r).FieldByColumnID(xjpWPCode).AsString();
-        };
-        std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return code(a) < code(b); });
+        SortXJRows(rows, xjpWPCode);
         for (auto& r : rows) {
             static_cast<TK8CacheItem&>(*r).FieldByColumnID(xjpApproveResult).SetAsInteger(1);
             lines_.Add(std::move(r));

@@ -8,6 +8,7 @@
 #include "K8JXC_Util_BM_XJD.h"
 #include "K8JXC_Util_CGPrint.h"
 #include "K8JXC_Util_CGUICommon.h"
+#include "K8JXC_Util_XJCommon.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/format.h"
@@ -90,18 +91,8 @@ void TK8JXC_Frame_CG_XJ::CustomizeFrame() {
     head_->FieldByColumnID(xjhMaker).SetAsString(context.GetCurrUser());
     dtpSaveDate.SetDate(context.GetCurrLoginDate());
     edtZDR.SetText(context.GetCurrUser());
-    K8GridView.SetColCount(xeColCount);
-    K8GridView.SetRowCount(2);
-    K8GridView.SetFixedRows(1);
-    K8GridView.SetFixedCols(1);
-    K8GridView.FrozenCol = 3;
-    K8GridView.Options |= platform::goEditing;
-    const char* titles[] = {"物品编码", "物品名称", "计量单位", "规格型号", "价格", "当前默认供应商", "当前失效日期", "询价备注"};
-    for (int c = 1; c < xeColCount; ++c) {
-        K8GridView.Columns(c).Caption = titles[c - 1];
-        K8GridView.Columns(c).ReadOnly = c != xePrice && c != xeRemark;
-        K8GridView.SetCells(c, 0, titles[c - 1]);
-    }
+    SetupXJGrid(K8GridView, {"物品编码", "物品名称", "计量单位", "规格型号", "价格", "当前默认供应商", "当前失效日期", "询价备注"}, 3,
+                {xePrice, xeRemark});
     K8GridView.SetDataEvent(this);
     platform::GridInfoStorage("JXCCG询价单1", context.GetAppOptInfoProvider()).LoadFromStore(K8GridView);
     if (auto* bill = dynamic_cast<platform::TAbstractBillBusinessModel*>(model_.get())) {
@@ -135,20 +126,7 @@ void TK8JXC_Frame_CG_XJ::FinalFrame() {
 
 void TK8JXC_Frame_CG_XJ::FrameCloseQuery(bool& canClose) {
     TK8ClientBaseFrame::FrameCloseQuery(canClose);
-    if (!canClose || !modified_) return;
-    switch (platform::K8MessageBox("有数据修改，是否新增保存数据？", "提示", platform::mtConfirmation,
-                                   platform::mbYesNoCancel, platform::mrNo)) {
-    case platform::mrYes:
-        Save(false);
-        canClose = !modified_;
-        break;
-    case platform::mrNo:
-        modified_ = false;
-        break;
-    default:
-        canClose = false;
-        break;
-    }
+    if (canClose) canClose = XJCloseQuery("有数据修改，是否新增保存数据？", modified_, [this] { Save(false); });
 }
 
 int TK8JXC_Frame_CG_XJ::LineCount() const { return head_ ? head_->Count() : 0; }
@@ -218,10 +196,7 @@ void TK8JXC_Frame_CG_XJ::SetSupplier(int32_t id, const std::string& code, const 
     if (!rows.empty() && platform::K8MessageBox("是否提取历史询价数据？", "提示", platform::mtConfirmation,
                                                 platform::mbYesNo, platform::mrNo) != platform::mrYes)
         rows.clear();
-    auto code2 = [](const std::unique_ptr<platform::TQELBase>& r) {
-        return static_cast<TK8CacheItem&>(*r).FieldByColumnID(xjtWPCode).AsString();
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return code2(a) < code2(b); });
+    SortXJRows(rows, xjtWPCode);
     for (auto& r : rows) head_->Add(std::move(r));
     ShowLines();
     if (LineCount() > 0) K8GridView.FocusCell(xePrice, 1);
@@ -258,15 +233,8 @@ void TK8JXC_Frame_CG_XJ::SetLineGoods(int index, int32_t goods) {
 void TK8JXC_Frame_CG_XJ::LookupBuyer() {
     const bool all = CtrlDown;
     CtrlDown = false;
-    platform::TBaseDataVisualAtom atom(platform::tbl_Staff);
-    if (!all) {
-        atom.FiltersAreAlternatives = true;
-        atom.AddNewFilter({35, 0, platform::Variant(405)});
-        atom.AddNewFilter({35, 0, platform::Variant(505)});
-    }
-    platform::DoFilterObject(atom, 1);
-    if (atom.ResultCode != platform::brConfirmed || !atom.CacheItem()) return;
-    SetBuyer(XEInt(*atom.CacheItem(), 1), XEText(*atom.CacheItem(), 6), XEText(*atom.CacheItem(), 8));
+    TXJPickedStaff picked;
+    if (PickXJBuyer(all, picked)) SetBuyer(picked.ID, picked.Code, picked.Name);
 }
 
 void TK8JXC_Frame_CG_XJ::LookupSupplier() {

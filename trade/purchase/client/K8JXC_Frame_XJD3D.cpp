@@ -6,6 +6,7 @@
 
 #include "K8JXC_Job_XJProcess.h"
 #include "K8JXC_Util_CGPrint.h"
+#include "K8JXC_Util_XJCommon.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/core/datetime.h"
 #include "platform/core/format.h"
@@ -119,18 +120,8 @@ void TK8JXC_Frame_XJD3::CustomizeFrame() {
     dtpFrom.SetDate(platform::EncodeDate(platform::YearOf(platform::Now()), platform::MonthOf(login), 1));
     dtpTo.SetDate(login);
     ckbWPDL.SetChecked(true);
-    K8GridView.SetColCount(plColCount);
-    K8GridView.SetRowCount(2);
-    K8GridView.SetFixedRows(1);
-    K8GridView.SetFixedCols(1);
-    K8GridView.FrozenCol = 3;
-    K8GridView.Options |= platform::goEditing;
-    const char* titles[] = {"物品编码", "物品名称", "计量单位", "规格型号", "单  价", "供应商", "备  注", "失效天数", "失效日期"};
-    for (int c = 1; c < plColCount; ++c) {
-        K8GridView.Columns(c).Caption = titles[c - 1];
-        K8GridView.Columns(c).ReadOnly = c < plPrice;
-        K8GridView.SetCells(c, 0, titles[c - 1]);
-    }
+    SetupXJGrid(K8GridView, {"物品编码", "物品名称", "计量单位", "规格型号", "单  价", "供应商", "备  注", "失效天数", "失效日期"}, 3,
+                {plPrice, plGYS, plRemark, plDays, plDate});
     K8GridView.SetDataEvent(this);
     platform::GridInfoStorage("JXCCG询价单3", context.GetAppOptInfoProvider()).LoadFromStore(K8GridView);
     AppendLine();
@@ -152,20 +143,7 @@ void TK8JXC_Frame_XJD3::FinalFrame() {
 
 void TK8JXC_Frame_XJD3::FrameCloseQuery(bool& canClose) {
     TK8ClientBaseFrame::FrameCloseQuery(canClose);
-    if (!canClose || !modified_) return;
-    switch (platform::K8MessageBox("有数据修改，是否新增保存数据？", "提示", platform::mtConfirmation,
-                                   platform::mbYesNoCancel, platform::mrNo)) {
-    case platform::mrYes:
-        Save(false);
-        canClose = !modified_;
-        break;
-    case platform::mrNo:
-        modified_ = false;
-        break;
-    default:
-        canClose = false;
-        break;
-    }
+    if (canClose) canClose = XJCloseQuery("有数据修改，是否新增保存数据？", modified_, [this] { Save(false); });
 }
 
 TK8CacheItem& TK8JXC_Frame_XJD3::Line(int index) { return lines_.ItemAs<TK8CacheItem>(index); }
@@ -282,10 +260,7 @@ void TK8JXC_Frame_XJD3::LoadSubGridData() {
     }
     std::vector<std::unique_ptr<platform::TQELBase>> rows;
     while (!lines_.IsEmpty()) rows.push_back(lines_.Extract(0));
-    auto code = [](const std::unique_ptr<platform::TQELBase>& r) {
-        return static_cast<TK8CacheItem&>(*r).FieldByColumnID(xjpWPCode).AsString();
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return code(a) < code(b); });
+    SortXJRows(rows, xjpWPCode);
     for (auto& r : rows) lines_.Add(std::move(r));
     pending_ = false;
     ShowLines();

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "K8JXC_Job_XJProcess.h"
+#include "K8JXC_Util_XJCommon.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -250,10 +251,7 @@ bool TK8JXC_XJDInput::BeforeSave() {
 }
 
 void TK8JXC_XJDInput::SortLines(std::vector<std::unique_ptr<platform::TQELBase>>& rows) {
-    auto code = [](const std::unique_ptr<platform::TQELBase>& r) {
-        return static_cast<TK8CacheItem&>(*r).FieldByColumnID(xjtWPCode).AsString();
-    };
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return code(a) < code(b); });
+    SortXJRows(rows, xjtWPCode);
 }
 
 void TK8JXC_XJDInput::AfterLinePick(TK8CacheItem& line) {
