@@ -1,0 +1,66 @@
+#include "K8JXC_Util_XJCommon.h"
+
+#include <algorithm>
+
+#include "platform/data/basedataatoms.h"
+#include "platform/data/cacheitem.h"
+#include "platform/data/platformtables.h"
+#include "platform/screens/gridview.h"
+#include "platform/screens/msgbox.h"
+
+namespace purchase_client {
+
+bool PickXJBuyer(bool all, TXJPickedStaff& picked) {
+    platform::TBaseDataVisualAtom atom(platform::tbl_Staff);
+    if (!all) {
+        atom.FiltersAreAlternatives = true;
+        atom.AddNewFilter({35, 0, platform::Variant(405)});
+        atom.AddNewFilter({35, 0, platform::Variant(505)});
+    }
+    platform::DoFilterObject(atom, 1);
+    if (atom.ResultCode != platform::brConfirmed || !atom.CacheItem()) return false;
+    auto& row = *atom.CacheItem();
+    picked.ID = row.FieldByColumnID(1).AsInteger();
+    picked.Code = row.FieldByColumnID(6).AsString();
+    picked.Name = row.FieldByColumnID(8).AsString();
+    return true;
+}
+
+void SortXJRows(std::vector<std::unique_ptr<platform::TQELBase>>& rows, int16_t column) {
+    auto text = [column](const std::unique_ptr<platform::TQELBase>& r) {
+        return static_cast<platform::TK8CacheItem&>(*r).FieldByColumnID(column).AsString();
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return text(a) < text(b); });
+}
+
+void SetupXJGrid(platform::TK8GridView& grid, const std::vector<const char*>& captions, int frozen,
+                 std::initializer_list<int> editable) {
+    grid.SetColCount(int(captions.size()) + 1);
+    grid.SetRowCount(2);
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(1);
+    grid.FrozenCol = frozen;
+    grid.Options |= platform::goEditing;
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const int c = int(i) + 1;
+        grid.Columns(c).Caption = captions[i];
+        grid.Columns(c).ReadOnly = std::find(editable.begin(), editable.end(), c) == editable.end();
+        grid.SetCells(c, 0, captions[i]);
+    }
+}
+
+bool XJCloseQuery(const char* question, bool& modified, const std::function<void()>& save) {
+    if (!modified) return true;
+    switch (platform::K8MessageBox(question, "提示", platform::mtConfirmation, platform::mbYesNoCancel, platform::mrNo)) {
+    case platform::mrYes:
+        save();
+        return !modified;
+    case platform::mrNo:
+        modified = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace purchase_client

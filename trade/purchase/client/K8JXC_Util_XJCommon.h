@@ -1,0 +1,41 @@
+// What the inquiry and supplier-choice screens share: the buyer pick, the
+// ordering of answered rows by a text column, the heading of a line grid
+// and the close question of a screen with unsaved changes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/persist.h"
+
+namespace platform {
+class TK8GridView;
+}
+
+namespace purchase_client {
+
+struct TXJPickedStaff {
+    int32_t ID = 0;
+    std::string Code, Name;
+};
+// Picks a buyer (duty 405 or 505; every employee when all); false when nothing was picked.
+bool PickXJBuyer(bool all, TXJPickedStaff& picked);
+
+// Orders answered rows by the text of column, keeping the order of equal ones.
+void SortXJRows(std::vector<std::unique_ptr<platform::TQELBase>>& rows, int16_t column);
+
+// Heading row, fixed parts and captions of a line grid (captions from
+// column 1); only the columns listed in editable can be edited.
+void SetupXJGrid(platform::TK8GridView& grid, const std::vector<const char*>& captions, int frozen,
+                 std::initializer_list<int> editable);
+
+// The close question of a modified screen: yes saves (closing when the
+// save left the screen unmodified), no drops the changes, cancel stays.
+// Answers whether the screen may close.
+bool XJCloseQuery(const char* question, bool& modified, const std::function<void()>& save);
+
+}  // namespace purchase_client
