@@ -59,7 +59,10 @@ TEST_F(XSDXDAndBJDTest, ActionTailsAndSubmitOfTheConsignmentBills) {
     EXPECT_EQ(sales.LastSent<TK8JXC_XS_DXDJob>(jm_DXD_SubmitReturn).Data.UserName, "admin");
     EXPECT_TRUE(m->IsSubmitted());
     m->UpdateActions();
-    EXPECT_FALSE(m->FindAction(xsaCalc)->Enabled);
+    EXPECT_FALSE(m->FindAction(xsaSubmit)->Enabled);
+    TQELUIActionInfo calc;
+    m->ActionCalc(calc, 1);
+    EXPECT_FALSE(calc.Enabled);
     user.Verify();
 }
 
@@ -102,12 +105,12 @@ TEST_F(XSDXDAndBJDTest, ConsignmentReturnPicksThreeLinesWithEmptyQuantitiesAndRe
         EXPECT_TRUE(data.DetailItem(k).FieldByColumnID(dxdbQty).IsNull());
     }
     EXPECT_EQ(TextOf(m->Head(), dxdhOutStore + 2), "主仓库");
-    // "计算": 7.5 x 200 / 10.
-    m->UpdateActions();
-    ASSERT_TRUE(m->ExecuteAction(xsaCalc));
+    // "计算" (the handler both bills register): 7.5 x 200 / 10.
+    TQELUIActionInfo calc;
+    m->ActionCalc(calc, 2);
     EXPECT_DOUBLE_EQ(FloatOf(data.DetailItem(0), dxdbCalc), 150);
     m->Head().FieldByColumnID(dxdhRate + 1).SetAsString("7,5x");
-    EXPECT_THROW(m->ExecuteAction(xsaCalc), EConvertError);
+    EXPECT_THROW(m->ActionCalc(calc, 2), EConvertError);
     EXPECT_DOUBLE_EQ(FloatOf(data.DetailItem(0), dxdbCalc), 150);
     // The next pick proposes the dates last confirmed; cancelling sends nothing.
     user.ExpectModalForm("代销退回条件", [&](TForm& f) {
@@ -116,6 +119,7 @@ TEST_F(XSDXDAndBJDTest, ConsignmentReturnPicksThreeLinesWithEmptyQuantitiesAndRe
         EXPECT_EQ(d.EndDP.Date(), login);
         d.Execute("CancelBt");
     });
+    m->UpdateActions();
     ASSERT_TRUE(m->ExecuteAction(xsaRef));
     EXPECT_EQ(sales.Calls<TK8JXC_XS_DXDJob>(jm_DXD_Query), 1);
     user.Verify();
