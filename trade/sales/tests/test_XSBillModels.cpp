@@ -591,4 +591,30 @@ TEST_F(XSBillModelsTest, ReturnPickAndSubmitNegateTheAmounts) {
     user.Verify();
 }
 
+TEST_F(XSBillModelsTest, GoodsQuantitiesOfTheStoreReplaceTheLines) {
+    sales.Answer<Tk8JXC_XS_CHDJob>(jm_CHD_Goods, [](Tk8JXC_XS_CHDJob& job) {
+        AddRow(job, tbl_XS_CHDB, {{lnWP, Variant(10)}, {lnWPCode, Variant("0101")}, {lnQty, Variant(12.0)}});
+        AddRow(job, tbl_XS_CHDB, {{lnWP, Variant(11)}, {lnWPCode, Variant("0102")}, {lnQty, Variant(3.0)}});
+    });
+    auto m = Open<TK8JXC_XSCHD>();
+    ASSERT_TRUE(m->AddBill());
+    m->InsertItem(0, -1, 1);
+    TQELUIActionInfo info;
+    m->ActionLoadGoods(info, 1);
+    EXPECT_FALSE(info.Enabled);  // no store yet
+    m->Head().FieldByColumnID(chdhStore).SetAsInteger(1);
+    m->ActionLoadGoods(info, 1);
+    EXPECT_TRUE(info.Enabled);
+    m->ActionLoadGoods(info, 2);
+    EXPECT_EQ(sales.LastSent<Tk8JXC_XS_CHDJob>(jm_CHD_Goods).Data.StoreID, 1);
+    ASSERT_EQ(m->BillDataObj().DetailCount(), 2);
+    EXPECT_EQ(TextOf(m->BillDataObj().DetailItem(1), lnWPCode), "0102");
+    EXPECT_DOUBLE_EQ(FloatOf(m->BillDataObj().DetailItem(1), lnQty), 3);
+    // A saved bill is no longer being added.
+    auto saved = SavedDelivery({{10, 0}});
+    saved->Head().FieldByColumnID(chdhStore).SetAsInteger(1);
+    saved->ActionLoadGoods(info, 1);
+    EXPECT_FALSE(info.Enabled);
+}
+
 }  // namespace test_XSBillModels
