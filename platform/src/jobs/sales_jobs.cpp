@@ -146,14 +146,14 @@ constexpr TQELColumnLabelData kTHDBColumns[] = {
     MoneyColumn(thdbMoney, "Money", "金额"), IntColumn(thdbRef, "RefID", "提货行"),
 };
 
-constexpr TQELTableLabelData kXS2YSB = LineTable("jxc_xs2ysb", "销售传应收明细", tbl_XS_XS2YSB, 10);
+constexpr TQELTableLabelData kXS2YSB = LineTable("Jxc_Xs2YSB", "销售传应收明细", tbl_XS_XS2YSB, 10);
 constexpr TQELColumnLabelData kXS2YSBColumns[] = {
     RowIDColumn(), K8_XS_MASTER(tbl_XS_XS2YSH), IntColumn(ysbWP, "WPID", "物品"), QtyColumn(ysbQty, "Qty", "数量"),
     QtyColumn(ysbPrice, "Price", "单价"), MoneyColumn(ysbMoney, "Money", "金额"), IntColumn(ysbLineKey, "LineID", "单据行"),
     IntColumn(ysbKH, "KHID", "客户"), IntColumn(ysbBM, "BMID", "部门"), IntColumn(ysbYWY, "YWYID", "业务员"),
     DateColumn(ysbDate, "BillDate", "单据日期"),
 };
-constexpr TQELTableLabelData kXS2YSH = HeadTable("jxc_xs2ysh", "销售传应收", tbl_XS_XS2YSH, 11);
+constexpr TQELTableLabelData kXS2YSH = HeadTable("Jxc_XS2YSH", "销售传应收", tbl_XS_XS2YSH, 11);
 constexpr TQELColumnLabelData kXS2YSHColumns[] = {
     K8_XS_HEAD("单据编号", "单据日期"),
     StrColumn(ysRefCode, "RefBillCode", "引用单号", 50),
@@ -188,7 +188,7 @@ constexpr TQELColumnLabelData kDataColumns[] = {
     {"StoreID", "仓库", "0", "", tbl_Store, 1, 0, sdStore, 0, 0, 3, dtInteger, 0x10, {}},
     {"StoreName", "仓库", "''", "", tbl_Store, 8, 0, sdStoreName, 60, 0, 3, dtString, 0x10, {}},
 };
-constexpr TQELTableLabelData kXS2PZ = HeadTable("jxc_xs2pz", "销售数据表", tbl_XS_XS2PZ, 13);
+constexpr TQELTableLabelData kXS2PZ = HeadTable("Jxc_XS2PZ", "销售数据表", tbl_XS_XS2PZ, 13);
 constexpr TQELColumnLabelData kXS2PZColumns[] = {
     RowIDColumn(), IntColumn(3, "RwVrsn", "版本"), IntColumn(pzSrc1, "BillID", "单据"), IntColumn(pzSrc2, "LineID", "单据行"),
     IntColumn(pzSrc3, "KHID", "客户"), QtyColumn(pzValue1, "Qty", "数量"), QtyColumn(pzValue2, "Price", "单价"),
