@@ -827,6 +827,7 @@ const std::map<std::string, std::string>& CommandExamples() {
         {"expectnot", "expectnot 错误"},
         {"menu", "menu 预算"},
         {"navigate", "navigate 预算录入"},
+        {"notice", "notice 0 0 0 0 0 核算 生成应收 0x12310001"},
         {"open", "open 预算录入"},
         {"options", "options 0x13220035"},
         {"windows", "windows"},

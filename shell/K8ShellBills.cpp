@@ -112,10 +112,10 @@ void TShellBills::InstallSample() {
 // ---- the command -----------------------------------------------------------------------------
 
 const char* const kBillCommandUsage =
-    "bill open <模型号|0x类标识> [行ID] | bill set [行] <字段> <值> | bill lookup [行] <字段> [list] [编码...] | "
+    "bill open <模型号|0x类标识> [行ID] [mode 值] | bill set [行] <字段> <值> | bill lookup [行] <字段> [list] [编码...] | "
     "bill show | bill sample";
 const char* const kBillCommandHelp =
-    "单据：按单据模型号或模型类打开单据（缺省新增，给行ID时装入），以用户输入设置表头字段或第几行明细的字段，"
+    "单据：按单据模型号或模型类打开单据（缺省新增，给行ID时装入；mode 给出打开单据的模式值），以用户输入设置表头字段或第几行明细的字段，"
     "在字段上参照基础数据（list 为多选参照；选中给出的编码，模型自己弹出的选择用 pick 回答），"
     "打印表头与明细；sample 安装示例单据（模型号 9901）。保存、删除等用 exec。";
 
@@ -249,7 +249,15 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
             if (!formats.empty()) atom.Data.FormatID = formats.front().RwID;
             else atom.Data.ModelClassID = platform::ResolveBillModelClass(number, 0, 0);
         }
-        s << ShowBill(atom, a.size() > 2 ? a[2] : std::string(), current);
+        std::string rowID = a.size() > 2 ? a[2] : std::string();
+        // "mode N": the mode value the opener hands the bill (a delivery opened for processing: 1).
+        const size_t modeAt = rowID == "mode" ? 2 : 3;
+        if (a.size() > modeAt && platform::LowerCase(a[modeAt]) == "mode") {
+            if (a.size() != modeAt + 2) throw EQELException("用法：" + usage);
+            atom.Data.Value = int32_t(ParseBillNumber(a[modeAt + 1], "模式值"));
+            if (modeAt == 2) rowID.clear();
+        }
+        s << ShowBill(atom, rowID, current);
     } else if (sub == "set") {
         if (a.size() < 3) throw EQELException("用法：" + usage);
         auto* view = CurrentBillView(current);

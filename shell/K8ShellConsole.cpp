@@ -10,6 +10,7 @@
 #include "platform/screens/clipboard.h"
 #include "platform/screens/consoleuser.h"
 #include "platform/screens/mainform.h"
+#include "platform/screens/navatoms.h"
 
 namespace k8shell {
 
@@ -27,6 +28,27 @@ void TK8Shell::DefineConsoleCommands() {
             s << (desk == mainForm_->CurrentDesk() ? "* " : "  ") << desk << "\n";
         Print(s.str());
     });
+    Define("notice", "notice <类别> <编号> <类标识> <参数> <入口参数> [分组 标题 服务]",
+           "向数据模块发出主控台的导航通知（模式 5），如打开单据的通知或不在菜单上的入口。",
+           [this](const Args& a) {
+               RequireLogin();
+               if (a.size() != 5 && a.size() != 8) throw EQELException("用法：" + commands_["notice"].Usage);
+               platform::TQELUINvgtNotifyFilterAtom notice;
+               notice.Kind = uint8_t(std::stoi(a[0]));
+               notice.RequestCode = std::stoi(a[1]);
+               notice.ClassID = int32_t(std::stoul(a[2], nullptr, 0));
+               notice.Param = std::stoi(a[3]);
+               notice.Entry.Param = std::stoi(a[4]);
+               if (a.size() == 8) {
+                   notice.Group = notice.Entry.Group = a[5];
+                   notice.Caption = notice.Entry.Caption = a[6];
+                   notice.Entry.ServiceID = uint32_t(std::stoul(a[7], nullptr, 0));
+               }
+               bool handled = false;
+               platform::RunUserStep([&] { handled = platform::DoFilterObject(notice, 5).Handled; });
+               if (!handled) throw EQELException("没有数据模块处理这个导航通知。");
+               Print("导航通知已处理。\n");
+           });
     Define("orgsync", "orgsync", "同步组织机构：按编码整理各单位的上级、级次和路径。", [this](const Args&) {
         RequireLogin();
         auto request = platform::NewRequestFor(platform::PlatformOrgUnitServiceID, 6);

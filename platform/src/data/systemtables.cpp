@@ -75,6 +75,8 @@ constexpr auto kAccountColumns = Append(StdCodeColumns, {
     {"TSXJXMID",  "特殊余额项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmSpecialItem, 0, 0, 0, dtInteger, 0x10, {}},
     {"HBID",      "币别",        "0",    "",   tbl_HB,  1,     0,   73, 0,  0,  0,  dtInteger, 0x10, {}},
     {"FZHS",      "辅助核算",    "''",   "",   0,       0,     0,   74, 100, 0, 0,  dtString,  0x10, {}},
+    // The default account of its use category (KMYT).
+    {"IsDefault", "默认科目",    "0",    "",   0,       0,     0,   75, 0,  0,  0,  dtBoolean, 0x10, {}},
 });
 
 // Cash-flow items: the statement's line number (ViewOrder), the item kind
