@@ -8,6 +8,7 @@
 #include "platform/jobs/hr_jobs.h"
 #include "platform/jobs/hr_tables.h"
 #include "platform/sql/sqldb.h"
+#include "platform/testing/fixture.h"
 #include "platform/testing/testkit.h"
 
 namespace test_hr_tables {
