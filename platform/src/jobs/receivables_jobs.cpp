@@ -180,6 +180,7 @@ constexpr TQELColumnLabelData kBalanceColumns[] = {
     MoneyColumn(36, "OrgnBqBalance", "期末余额"),
     MoneyColumn(37, "OrgnLjDebit", "累计借方"),
     MoneyColumn(38, "OrgnLjCredit", "累计贷方"),
+    MoneyColumn(col_Balance_OrgnLjBalance, "OrgnLjBalance", "累计余额"),
     MoneyColumn(42, "NtrlNCBalance", "本位币年初余额"),
     MoneyColumn(43, "NtrlQCBalance", "本位币期初余额"),
     MoneyColumn(44, "NtrlBqDebit", "本位币本期借方"),
@@ -713,12 +714,14 @@ K8_REGISTER_CLASSES(TRCVSystemInfo, TBillAuditJob, TNoteAuditJob, TReceivablesBi
                     TQueryCreditRightJob, TReceivalbesBillEditJob, TYSReceivablesBillEditAtom,
                     TRcvBillQueryBillCondition, TReceivalbesViewData, TRcvMiddlePzQueryCondition,
                     TRcvQueryBillForCAVCondition, TUnCAVJob, TCAVCourseJob, TAdvCAVRcvJob, TKeepAccountsWithBillJob,
-                    TDunLetterTemplateJob, TRcvZlAnalyzeCondition, TRCVZlAnalyzeJob, TYSBadDebtJTMainJob);
+                    TDunLetterTemplateJob, TRcvZlAnalyzeCondition, TRCVZlAnalyzeJob, TYSBadDebtJTMainJob,
+                    TYSKMDjJob);
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TRCVSystemInfoData, TBillAuditJobData, TNoteAuditJobData, TReceivablesBillHandleJobData,
                   TYSDetailsQuerySetData, TQueryCreditRightJobData, TReceivalbesBillEditJobData, TRcvBillQueryData,
                   TRcvQueryBillForCAVData, TKeepAccountsWithBillData, TRcvMiddlePzQueryData,
-                  TDunLetterTemplateData, TRcvZlAnalyzeConditionData, TYSBadDebtJTMainJobData);
+                  TDunLetterTemplateData, TRcvZlAnalyzeConditionData, TYSBadDebtJTMainJobData,
+                  TYSKMDjJobData);
 
 }  // namespace platform::receivables_jobs

@@ -26,6 +26,8 @@
 //                                        0x11810111 TDunLetterTemplateJob
 //                                        0x11810112 TRcvZlAnalyzeCondition
 //                                        0x11810113 TRCVZlAnalyzeJob
+//                                        0x11810114 TYSBadDebtJTMainJob
+//                                        0x11810115 TYSKMDjJob
 //   0x11811001 and up: the table labels and rows (label = row class - 1)
 #pragma once
 
@@ -450,6 +452,25 @@ public:
     K8_JOB(TYSBadDebtJTMainJob, 0x11810114, TYSBadDebtJTMainJobMethod);
 };
 
+enum TYSKMDjJobMethod : int32_t { jm_YSKMDj_Compare = 0 };
+struct TYSKMDjJobData {
+    int16_t ZwColA = 0;            // general-ledger column compared with RcvColA
+    int16_t ZwColB = 0;            // general-ledger column compared with RcvColB
+    int16_t RcvColA = 0;           // receivables-balance columns
+    int16_t RcvColB = 0;
+    int32_t Year = 0;
+    int32_t Period = 0;
+    int32_t KmType = 0;            // the accounts' use category (44 receivables)
+};
+K8_RECORD(TYSKMDjJobData, ZwColA, ZwColB, RcvColA, RcvColB, Year, Period, KmType);
+// The reconciliation of the receivables accounts with the general ledger:
+// one answered row per account of the category with KMID, KMCode, KMName
+// and the balances ZWNtrl, ZWOrgn (ledger) and YSNtrl, YSOrgn (receivables).
+class TYSKMDjJob : public TQELRecordObj<TQELRecordSetJob, TYSKMDjJobData> {
+public:
+    K8_JOB(TYSKMDjJob, 0x11810115, TYSKMDjJobMethod);
+};
+
 // ---- tables ----------------------------------------------------------------------------------
 
 enum TRcvTableID : uint32_t {
@@ -475,6 +496,10 @@ enum TRcvTableID : uint32_t {
 
 // Column of a balance row: the period's closing balance in the base currency.
 inline constexpr int16_t col_Balance_NtrlBqBalance = 46;
+// The cumulative balance in the transaction currency and the cumulative
+// debit in the base currency, which the reconciliation with the ledger reads.
+inline constexpr int16_t col_Balance_OrgnLjBalance = 40;
+inline constexpr int16_t col_Balance_NtrlLjDebit = 47;
 
 // The receivables tables (registered for the receivables service).
 std::span<const TQELTableDef> ReceivablesTables();
