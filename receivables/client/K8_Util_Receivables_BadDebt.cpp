@@ -516,5 +516,6 @@ TBadDebtKMCheckResult TBadDebtJTMainTransactor::GetNewKMValid(const TK8CacheItem
 }
 
 K8_REGISTER_MODELS(TBadDebtJTMainTransactor);
+K8_REGISTER_CLASSES(TBadDebtBillSelectionFeedBackAtom);
 
 }  // namespace receivables_client

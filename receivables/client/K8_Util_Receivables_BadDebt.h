@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/billdesign/bizmodel.h"
 #include "platform/data/cacheitem.h"
@@ -79,6 +81,40 @@ public:
     uint8_t Method = bdjtmYE;
     uint8_t Action = bdcnaCreate;
     TBadDebtJTMainTransactor* Model = nullptr;
+};
+
+// ---- the bill picker (K8_Frame_Receivables_BadDebt_BillSelection)
+
+// A column the picker shows: caption and the column of the offered rows.
+struct TBadDebtGridRecord {
+    std::string Caption;
+    int32_t ColumnID = 0;
+};
+// Entry i describes picker column i + 2.
+using TBadDebtGridHeadArr = std::vector<TBadDebtGridRecord>;
+
+// What the picker asks its opener (the opener or one of its hosts in the
+// dispatch implements it while the picker is open).
+class IBadDebtBillSelection {
+public:
+    virtual bool GetCanMutilSelect() = 0;
+    virtual TBadDebtGridHeadArr GetGridHeadArr() = 0;
+    // Clears collection and moves the rows to offer into it.
+    virtual void FetchDataCollection(platform::TQELCollection& collection) = 0;
+    virtual uint32_t GetDataTableID() = 0;
+
+protected:
+    ~IBadDebtBillSelection() = default;
+};
+
+// The picker's answer (mode 2): confirmed or not, and the ticked rows in the
+// row selector's order. The rows stay in the picker's collection: the
+// opener copies them, or moves them out while it handles the answer.
+class TBadDebtBillSelectionFeedBackAtom : public platform::TQELFilterAtom {
+public:
+    K8_CLASS(TBadDebtBillSelectionFeedBackAtom, 0x118200aa);
+    bool Confirmed = false;
+    std::vector<TK8CacheItem*> List;
 };
 
 class TBadDebtJTMainTransactor : public platform::TK8BusinessModel {
