@@ -74,6 +74,7 @@ constexpr TQELColumnLabelData kReceAcco1Columns[] = {
     BoolColumn(105, "IsCreatePz", "已生成凭证"),
     IntColumn(106, "PzID", "凭证ID"),
     IntColumn(107, "CAVLabel", "核销标志"),
+    MoneyColumn(col_ReceAcco1_SettledMoney, "SettledMoney", "已结算金额"),
 };
 constexpr TQELTableLabelData kReceAcco2 = BillTableOf("YS_ReceAcco2", "应收款单明细", tbl_YS_ReceAcco2, 0x1181100a);
 constexpr TQELColumnLabelData kReceAcco2Columns[] = {
@@ -715,13 +716,13 @@ K8_REGISTER_CLASSES(TRCVSystemInfo, TBillAuditJob, TNoteAuditJob, TReceivablesBi
                     TRcvBillQueryBillCondition, TReceivalbesViewData, TRcvMiddlePzQueryCondition,
                     TRcvQueryBillForCAVCondition, TUnCAVJob, TCAVCourseJob, TAdvCAVRcvJob, TKeepAccountsWithBillJob,
                     TDunLetterTemplateJob, TRcvZlAnalyzeCondition, TRCVZlAnalyzeJob, TYSBadDebtJTMainJob,
-                    TYSKMDjJob);
+                    TYSKMDjJob, TYSBadDebtOccurJob, TKeepAccounts, TKeepAccountsJob);
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TRCVSystemInfoData, TBillAuditJobData, TNoteAuditJobData, TReceivablesBillHandleJobData,
                   TYSDetailsQuerySetData, TQueryCreditRightJobData, TReceivalbesBillEditJobData, TRcvBillQueryData,
                   TRcvQueryBillForCAVData, TKeepAccountsWithBillData, TRcvMiddlePzQueryData,
                   TDunLetterTemplateData, TRcvZlAnalyzeConditionData, TYSBadDebtJTMainJobData,
-                  TYSKMDjJobData);
+                  TYSKMDjJobData, TYSBadDebtOccurJobData, TKeepAccountsData, TKeepAccountsJobData);
 
 }  // namespace platform::receivables_jobs

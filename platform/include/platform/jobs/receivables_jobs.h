@@ -28,6 +28,9 @@
 //                                        0x11810113 TRCVZlAnalyzeJob
 //                                        0x11810114 TYSBadDebtJTMainJob
 //                                        0x11810115 TYSKMDjJob
+//                                        0x11810116 TYSBadDebtOccurJob
+//                                        0x11810117 TKeepAccounts
+//                                        0x11810118 TKeepAccountsJob
 //   0x11811001 and up: the table labels and rows (label = row class - 1)
 #pragma once
 
@@ -471,6 +474,56 @@ public:
     K8_JOB(TYSKMDjJob, 0x11810115, TYSKMDjJobMethod);
 };
 
+enum TYSBadDebtOccurJobMethod : int32_t {
+    jm_BadDebtOccur_Load = 0,          // answers the write-offs to show as a record set
+    jm_BadDebtOccur_Save = 1,          // stores the item (a YS_BadDebtProcess row), answers it as stored
+    jm_BadDebtOccur_Bills = 2,         // receivables bills of customer and currency, or the bill BillID, as items
+    jm_BadDebtOccur_Delete = 3,        // deletes the item
+    jm_BadDebtOccur_SaveBill = 4,      // stores the item (a YS_ReceAcco1 row), answers it as stored
+    jm_BadDebtOccur_SaveSetting = 5,   // stores the item (a provision setting), answers it as stored
+    jm_BadDebtOccur_Settings = 6,      // the provision settings whose accrual account is KMID, as items
+};
+struct TYSBadDebtOccurJobData {
+    int32_t KHID = 0;                  // customer
+    int32_t HBID = 0;                  // currency
+    int32_t KMID = 0;                  // account
+    int32_t BillID = 0;                // receivables bill
+};
+K8_RECORD(TYSBadDebtOccurJobData, KHID, HBID, KMID, BillID);
+// The bad-debt write-offs and what they touch (rows as items).
+class TYSBadDebtOccurJob : public TQELRecordObj<TQELRecordSetJob, TYSBadDebtOccurJobData> {
+public:
+    K8_JOB(TYSBadDebtOccurJob, 0x11810116, TYSBadDebtOccurJobMethod);
+};
+
+// One posting to the customer balances.
+struct TKeepAccountsData {
+    int32_t KMID = 0;                  // account
+    int32_t KHID = 0;                  // customer
+    int32_t DeptID = 0;
+    int32_t ManID = 0;
+    int32_t CurrencyID = 0;
+    double Money = 0;                  // in the currency
+    double BWBMoney = 0;               // in the home currency
+    uint8_t Flag1 = 0, Flag2 = 0, Flag3 = 0;
+};
+K8_RECORD(TKeepAccountsData, KMID, KHID, DeptID, ManID, CurrencyID, Money, BWBMoney, Flag1, Flag2, Flag3);
+class TKeepAccounts : public TQELRecordObj<TQELCollectionItem, TKeepAccountsData> {
+public:
+    K8_CLASS(TKeepAccounts, 0x11810117);
+};
+
+enum TKeepAccountsJobMethod : int32_t { jm_KeepAccountsJob_Post = 0 };
+struct TKeepAccountsJobData {
+    bool Flag = false;
+};
+K8_RECORD(TKeepAccountsJobData, Flag);
+// Posts its items (TKeepAccounts) to the customer balances.
+class TKeepAccountsJob : public TQELRecordObj<TQELJob, TKeepAccountsJobData> {
+public:
+    K8_JOB(TKeepAccountsJob, 0x11810118, TKeepAccountsJobMethod, TKeepAccounts);
+};
+
 // ---- tables ----------------------------------------------------------------------------------
 
 enum TRcvTableID : uint32_t {
@@ -500,6 +553,8 @@ inline constexpr int16_t col_Balance_NtrlBqBalance = 46;
 // debit in the base currency, which the reconciliation with the ledger reads.
 inline constexpr int16_t col_Balance_OrgnLjBalance = 40;
 inline constexpr int16_t col_Balance_NtrlLjDebit = 47;
+// Columns of a receivables bill head the bad-debt write-off reads and writes.
+inline constexpr int16_t col_ReceAcco1_SettledMoney = 108;
 
 // The receivables tables (registered for the receivables service).
 std::span<const TQELTableDef> ReceivablesTables();
