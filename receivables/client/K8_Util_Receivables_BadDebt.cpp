@@ -3,6 +3,7 @@
 #include "K8_Util_BadDebetCommon.h"
 #include "K8_Util_Receivables_Interface.h"
 #include "K8_Util_Receivables_Organize.h"
+#include "K8_Util_Receivables_BadDebtRows.h"
 #include "platform/core/errors.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/platformtables.h"
@@ -18,38 +19,11 @@ using platform::TQELCollection;
 
 namespace {
 
-// A wiring fault of the screen that hosts the model.
-[[noreturn]] void RaiseNotSupport(const char* what) { throw platform::EQELException(what); }
+using namespace baddebt_rows;
 
-constexpr const char* kHint = "提示信息";
 constexpr int kGridCols = 10;
 constexpr platform::TColor kTotalColor = 12632256;  // silver
 constexpr platform::TColor kRowColor = 0xFFFFFF;    // white
-constexpr uint32_t kFinanceService = 0x12510001;
-
-int32_t Int(const TK8CacheItem& row, int16_t column) {
-    return const_cast<TK8CacheItem&>(row).FieldByColumnID(column).AsInteger();
-}
-double Float(const TK8CacheItem& row, int16_t column) {
-    return const_cast<TK8CacheItem&>(row).FieldByColumnID(column).AsFloat();
-}
-std::string Text(const TK8CacheItem& row, int16_t column) {
-    return const_cast<TK8CacheItem&>(row).FieldByColumnID(column).AsString();
-}
-
-std::unique_ptr<TK8CacheItem> AsRow(std::unique_ptr<platform::TQELBase> item) {
-    auto* row = dynamic_cast<TK8CacheItem*>(item.get());
-    if (!row) return nullptr;
-    item.release();
-    return std::unique_ptr<TK8CacheItem>(row);
-}
-
-// A copy of row with its detail rows.
-std::unique_ptr<TK8CacheItem> CopyOf(const platform::TQELDBTableLabel& label, const TK8CacheItem& row) {
-    auto copy = label.CreateEmptyCacheItem();
-    copy->AssignSelfAndSub(row);
-    return copy;
-}
 
 }  // namespace
 

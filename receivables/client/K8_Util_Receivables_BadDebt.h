@@ -60,6 +60,26 @@ inline constexpr int16_t RwID = 1, Year = 4, JTKM = 32, ZBKM = 34, FYKM = 35, SQ
 inline constexpr int16_t DtlBase = 35, DtlRequired = 36;
 }  // namespace bdcol
 
+// Bad-debt records (YS_BadDebtProcess): write-offs and recoveries.
+namespace bpcol {
+inline constexpr int16_t RwID = 1, ModuleYear = 4, BillCode = 36, BillDate = 37, TotalSum = 40, RemainSum = 41,
+                         BDReason = 42, KHName = 43, HBName = 44, BWBTotalSum = 45, ExchangeRate = 46, KHID = 47,
+                         HBID = 48, BDDate = 49, BwbRemainSum = 52, AvailSum = 53, GroupID = 54, SrcBillID = 55,
+                         KMID = 56, BMID = 57, ZYID = 58, AccPeriod = 59, AccYear = 60, HBCode = 61, RecordType = 62,
+                         IsAudit = 63, Completed = 64;
+}  // namespace bpcol
+enum TBadDebtDbRecordType : uint8_t { bddrtOccur = 0, bddrtRetract = 1 };
+
+// Receivables bill heads (YS_ReceAcco1) as the write-off reads them: the
+// balance and its home-currency counterpart, the available balance (not
+// reserved by saved write-offs or recoveries) and its counterpart.
+namespace yscol {
+inline constexpr int16_t RwID = 1, BillCode = 5, BillDate = 15, DeptID = 35, ManID = 36, CurrencyID = 37,
+                         ExchangeRate = 38, Balance = 45, BwbBalance = 46, KHID = 56, AvailBalance = 72,
+                         BwbAvailBalance = 73, DebitKMID = 80, CAVState = 103,
+                         SettledMoney = platform::receivables_jobs::col_ReceAcco1_SettledMoney;
+}  // namespace yscol
+
 class TBadDebtJTMainTransactor;
 
 // The model's announcement of the edit state to the screen; with the query
@@ -115,6 +135,94 @@ public:
     K8_CLASS(TBadDebtBillSelectionFeedBackAtom, 0x118200aa);
     bool Confirmed = false;
     std::vector<TK8CacheItem*> List;
+};
+
+// ---- the write-off (坏账发生)
+
+class TBadDebtOccurTransactor : public platform::TK8BusinessModel, public IBadDebtBillSelection {
+public:
+    K8_CLASS(TBadDebtOccurTransactor, 0x118200a6);
+    TBadDebtOccurTransactor();  // for the registry
+    // The owner is the screen, a client frame ("InitModal" otherwise).
+    explicit TBadDebtOccurTransactor(platform::TComponent* owner);
+    ~TBadDebtOccurTransactor() override;
+
+    uint32_t GetDefaultSvcID() const override { return platform::receivables_jobs::RcvServiceID; }
+    void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
+    void InitModel() override;
+    void FinalModel() override;
+
+    void SetGrid(platform::TK8GridView* grid);
+    platform::TK8GridView* Grid() const { return grid_; }
+    void InitializeTransactor();
+
+    // The screen's actions.
+    void DoAddNewBadDebt();
+    void DoChooseYSBill();
+    void DoSaveCurrChange();
+    void DoModifyBadDebt();
+    void DoCancelCurrChange();
+    void DoDelBadDebt();
+    void DoAuditBadDebt();
+
+    // IBadDebtBillSelection: one receivables bill of the customer and currency.
+    bool GetCanMutilSelect() override { return false; }
+    TBadDebtGridHeadArr GetGridHeadArr() override;
+    void FetchDataCollection(platform::TQELCollection& collection) override;
+    uint32_t GetDataTableID() override { return platform::receivables_jobs::tbl_YS_ReceAcco1; }
+
+    void ProcessYSBillData(const TK8CacheItem& bill);
+    void SetHasSelectBill(bool value);
+    bool HasSelectBill() const { return hasBill_; }
+
+    // Whether the login's period is not before the module's current one.
+    bool GetYearBool() const;
+    // A new record's bad-debt date.
+    platform::TDateTime DefaultBDDate() const;
+    // The date of the write-off's middle voucher.
+    platform::TDateTime VoucherDate() const;
+
+    void GridBeforeSelectCell(int col, int row, bool& canSelect);
+    void GridAfterSelectCell(platform::TK8GridView* sender, int col, int row);
+    void RefreshGridData();
+
+    // The screen's callbacks: the bill's available balance (a currency value)
+    // to show; the controls' values into the edit copy; the controls from the
+    // edit copy.
+    std::function<void(platform::Currency)> OnBillBalance;
+    std::function<void(TK8CacheItem& record)> OnPushControls;
+    std::function<void(TK8CacheItem& record)> OnRefreshControls;
+
+    TK8CacheItem& EditCopy() const { return *edit_; }
+    TK8CacheItem& CurrentBill() const { return *bill_; }
+    platform::TQELCollection& Records() const { return *list_; }
+    uint8_t RefreshState() const { return refreshState_; }
+    // Set by the screen when a control changed the edit copy.
+    bool VisitorModified = false;
+
+private:
+    void DrawGridHead();
+    void LoadRecords();
+    void PushControls();
+    void RefreshCtrls();
+    void NotifyUIChangeState(TBadDebtBMToFrameAction state);
+    uint8_t QueryUIState();
+    void GetSpecialYSBill(int32_t billID);
+    int IndexByRwID(int32_t rowID) const;
+    void ReplaceRecord(int32_t rowID, const TK8CacheItem& record);
+    void FilterBillSelectionFeedBackAtom(platform::TQELFilterEvent& e, TBadDebtBillSelectionFeedBackAtom& atom);
+
+    platform::TK8GridView* grid_ = nullptr;
+    const platform::TQELDBTableLabel* label_ = nullptr;
+    const platform::TQELDBTableLabel* billLabel_ = nullptr;
+    std::unique_ptr<TK8CacheItem> placeholder_;
+    std::unique_ptr<platform::TQELCollection> list_;
+    std::unique_ptr<TK8CacheItem> edit_;
+    std::unique_ptr<TK8CacheItem> bill_;
+    std::unique_ptr<TBadDebtBMToFrameAtom> atom_;
+    int32_t lastRow_ = -1;
+    bool hasBill_ = false;
+    uint8_t refreshState_ = bdbfaDisable;
 };
 
 class TBadDebtJTMainTransactor : public platform::TK8BusinessModel {
