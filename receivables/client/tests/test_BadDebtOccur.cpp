@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "K8_Frame_Receivables_BadDebt_BillSelection.h"
+#include "K8_Frame_Receivables_BadDebt_Occur.h"
 #include "K8_Util_Receivables_BadDebt.h"
 #include "K8_Util_Receivables_Interface.h"
 #include "RcvFixture.h"
@@ -356,6 +357,77 @@ TEST_F(RcvBadDebtOccurTest, CancellingAnAddedRecordDropsIt) {
 TEST_F(RcvBadDebtOccurTest, AnOwnerThatIsNoClientFrameIsRefused) {
     platform::TComponent plain;
     EXPECT_EQ(RcvErrorOf([&] { TBadDebtOccurTransactor m(&plain); }), "InitModal");
+}
+
+// ---- the screen
+
+TEST_F(RcvBadDebtOccurTest, TheScreenWritesOffAndAuditsABill) {
+    auto* screen = dynamic_cast<TFrmBadDebtOccur*>(
+        platform::GetFrameMgr().ShowFrame(nullptr, nullptr, TFrmBadDebtOccur::K8ClassID));
+    ASSERT_NE(screen, nullptr);
+    TFrmBadDebtOccur& s = *screen;
+    auto enabled = [&](platform::TAction& a) {
+        s.UpdateActions();
+        return a.Enabled();
+    };
+    EXPECT_EQ(s.Caption(), "坏账发生");
+    EXPECT_TRUE(enabled(s.ActAddNew));
+    EXPECT_FALSE(enabled(s.ActModify));
+    EXPECT_FALSE(enabled(s.ActAudit));
+    EXPECT_FALSE(enabled(s.ActSave));
+
+    s.Execute("增加");
+    EXPECT_EQ(s.EditState(), bdbfaAddNew);
+    EXPECT_TRUE(enabled(s.ActChoose));
+    EXPECT_TRUE(s.PnlCondition.Enabled());
+    EXPECT_EQ(s.BueHB.Text(), "人民币");
+    EXPECT_EQ(s.DpeOccurDate.Date(), platform::EncodeDate(2026, 3, 15));
+    s.BueKH.UserSetValue("01");
+    f.User().ExpectModalFrame(TFrmBillSelection::K8ClassID, [](platform::TQELClientBaseFrame& fr) {
+        auto& p = dynamic_cast<TFrmBillSelection&>(fr);
+        p.Selector()->SetSelected(1, true);
+        p.Execute("确定(&O)");
+    });
+    s.Execute("选择");
+    f.User().Verify();
+    EXPECT_EQ(s.EdtBillCode.Text(), "YS001");
+    EXPECT_EQ(s.CurBillYE.Value(), 300);
+    s.CreCurrHL.UserSetValue("2");
+    s.CreOccurSum.UserSetValue("120");
+    EXPECT_EQ(s.CreBwbOccurSum.Value(), 240);
+    s.EdtBDReason.UserSetValue("客户破产");
+    // Leaving while adding asks first; "no" keeps the screen.
+    f.User().ExpectMessage("当前工作未保存，您确定要退出吗?", platform::mrNo);
+    s.Execute("退出");
+    f.User().Verify();
+    s.Execute("保存");
+    EXPECT_EQ(s.EditState(), bdbfaDisable);
+    EXPECT_EQ(BillAvail(), 180);
+    EXPECT_EQ(s.GvOccur.Cells(2, 2), "YS001");
+    EXPECT_EQ(s.GvOccur.Cells(5, 2), "120.00");
+    EXPECT_EQ(s.GvOccur.Cells(7, 2), "240.00");
+    EXPECT_EQ(s.GvOccur.Cells(9, 2), "客户破产");
+    EXPECT_TRUE(enabled(s.ActAudit));
+    log.clear();
+    s.Execute("审核");
+    EXPECT_EQ(log.size(), 8u);
+    EXPECT_EQ(s.GvOccur.Cells(10, 2), "是");
+    EXPECT_FALSE(enabled(s.ActModify));
+    EXPECT_FALSE(enabled(s.ActAudit));
+    platform::GetFrameMgr().CloseAll();
+}
+
+TEST_F(RcvBadDebtOccurTest, AnEarlierLoginPeriodDisablesTheWork) {
+    f.Module().SetNewPeriod(2026, 4);
+    auto* screen = dynamic_cast<TFrmBadDebtOccur*>(
+        platform::GetFrameMgr().ShowFrame(nullptr, nullptr, TFrmBadDebtOccur::K8ClassID));
+    ASSERT_NE(screen, nullptr);
+    screen->UpdateActions();
+    for (platform::TAction* a : {&screen->ActAddNew, &screen->ActModify, &screen->ActDel, &screen->ActAudit,
+                                 &screen->ActChoose, &screen->ActSave, &screen->ActCancel})
+        EXPECT_FALSE(a->Enabled()) << a->Caption();
+    EXPECT_TRUE(screen->ActPrint.Enabled());
+    platform::GetFrameMgr().CloseAll();
 }
 
 }  // namespace test_BadDebtOccur
