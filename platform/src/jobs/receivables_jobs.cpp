@@ -150,6 +150,7 @@ constexpr TQELColumnLabelData kGathering1Columns[] = {
     IntColumn(116, "CAVLabel", "核销标志"),
     MoneyColumn(117, "BWBSKYE", "本位币未核销金额"),
     MoneyColumn(118, "VirSKYE", "未被引用金额"),
+    MoneyColumn(col_Gathering1_SettledMoney, "SettledMoney", "已结算金额"),
 };
 constexpr TQELTableLabelData kGathering2 = BillTableOf("YS_GatheringBill2", "收款单明细", tbl_YS_GatheringBill2, 0x11811010);
 constexpr TQELColumnLabelData kGathering2Columns[] = {
@@ -716,13 +717,15 @@ K8_REGISTER_CLASSES(TRCVSystemInfo, TBillAuditJob, TNoteAuditJob, TReceivablesBi
                     TRcvBillQueryBillCondition, TReceivalbesViewData, TRcvMiddlePzQueryCondition,
                     TRcvQueryBillForCAVCondition, TUnCAVJob, TCAVCourseJob, TAdvCAVRcvJob, TKeepAccountsWithBillJob,
                     TDunLetterTemplateJob, TRcvZlAnalyzeCondition, TRCVZlAnalyzeJob, TYSBadDebtJTMainJob,
-                    TYSKMDjJob, TYSBadDebtOccurJob, TKeepAccounts, TKeepAccountsJob);
+                    TYSKMDjJob, TYSBadDebtOccurJob, TKeepAccounts, TKeepAccountsJob,
+                    TYSBadDebtRetractJob);
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TRCVSystemInfoData, TBillAuditJobData, TNoteAuditJobData, TReceivablesBillHandleJobData,
                   TYSDetailsQuerySetData, TQueryCreditRightJobData, TReceivalbesBillEditJobData, TRcvBillQueryData,
                   TRcvQueryBillForCAVData, TKeepAccountsWithBillData, TRcvMiddlePzQueryData,
                   TDunLetterTemplateData, TRcvZlAnalyzeConditionData, TYSBadDebtJTMainJobData,
-                  TYSKMDjJobData, TYSBadDebtOccurJobData, TKeepAccountsData, TKeepAccountsJobData);
+                  TYSKMDjJobData, TYSBadDebtOccurJobData, TKeepAccountsData, TKeepAccountsJobData,
+                  TYSBadDebtRetractJobData);
 
 }  // namespace platform::receivables_jobs

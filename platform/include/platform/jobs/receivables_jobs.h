@@ -31,6 +31,7 @@
 //                                        0x11810116 TYSBadDebtOccurJob
 //                                        0x11810117 TKeepAccounts
 //                                        0x11810118 TKeepAccountsJob
+//                                        0x11810119 TYSBadDebtRetractJob
 //   0x11811001 and up: the table labels and rows (label = row class - 1)
 #pragma once
 
@@ -496,6 +497,30 @@ public:
     K8_JOB(TYSBadDebtOccurJob, 0x11810116, TYSBadDebtOccurJobMethod);
 };
 
+enum TYSBadDebtRetractJobMethod : int32_t {
+    jm_BadDebtRetract_OpenOccurs = 0,  // the write-offs of customer, currency and account open for recovery, as items
+    jm_BadDebtRetract_GroupOccurs = 1, // the write-offs of the groups GroupIDs, as items
+    jm_BadDebtRetract_Save = 2,        // stores the items (YS_BadDebtProcess rows), answers them as stored
+    jm_BadDebtRetract_Load = 3,        // answers the recovery rows to show as a record set
+    jm_BadDebtRetract_Receipts = 4,    // receipts of customer and currency, or the receipt BillID, as items
+    jm_BadDebtRetract_Delete = 5,      // deletes the items (recovery rows)
+    jm_BadDebtRetract_SaveReceipt = 6, // stores the item (a YS_GatheringBill1 row), answers it as stored
+};
+struct TYSBadDebtRetractJobData {
+    int32_t KHID = 0;
+    int32_t HBID = 0;
+    int32_t KMID = 0;
+    int32_t BillID = 0;
+    std::vector<int32_t> GroupIDs;
+};
+K8_RECORD(TYSBadDebtRetractJobData, KHID, HBID, KMID, BillID, GroupIDs);
+// The bad-debt recoveries and what they touch (rows as items).
+class TYSBadDebtRetractJob : public TQELRecordObj<TQELRecordSetJob, TYSBadDebtRetractJobData> {
+public:
+    K8_JOB(TYSBadDebtRetractJob, 0x11810119, TYSBadDebtRetractJobMethod);
+    void AddNewGroupID(int32_t groupID) { Data.GroupIDs.push_back(groupID); }
+};
+
 // One posting to the customer balances.
 struct TKeepAccountsData {
     int32_t KMID = 0;                  // account
@@ -555,6 +580,8 @@ inline constexpr int16_t col_Balance_OrgnLjBalance = 40;
 inline constexpr int16_t col_Balance_NtrlLjDebit = 47;
 // Columns of a receivables bill head the bad-debt write-off reads and writes.
 inline constexpr int16_t col_ReceAcco1_SettledMoney = 108;
+// The settled amount of a receipt, which the bad-debt recovery writes.
+inline constexpr int16_t col_Gathering1_SettledMoney = 119;
 
 // The receivables tables (registered for the receivables service).
 std::span<const TQELTableDef> ReceivablesTables();
