@@ -80,6 +80,14 @@ inline constexpr int16_t RwID = 1, BillCode = 5, BillDate = 15, DeptID = 35, Man
                          SettledMoney = platform::receivables_jobs::col_ReceAcco1_SettledMoney;
 }  // namespace yscol
 
+// Receipt heads (YS_GatheringBill1) as the recovery reads them.
+namespace skcol {
+inline constexpr int16_t RwID = 1, BillCode = 5, BillDate = 15, DeptID = 35, ManID = 36, ExchangeRate = 38,
+                         CreditKMName = 39, CurrencyID = 57, CreditKMID = 59, Balance = 80, CAVState = 113,
+                         BwbBalance = 117, AvailBalance = 118,
+                         SettledMoney = platform::receivables_jobs::col_Gathering1_SettledMoney;
+}  // namespace skcol
+
 class TBadDebtJTMainTransactor;
 
 // The model's announcement of the edit state to the screen; with the query
@@ -222,6 +230,107 @@ private:
     std::unique_ptr<TBadDebtBMToFrameAtom> atom_;
     int32_t lastRow_ = -1;
     bool hasBill_ = false;
+    uint8_t refreshState_ = bdbfaDisable;
+};
+
+// ---- the recovery (坏账收回)
+
+enum TRetractSelectType : uint8_t { rstNone, rstSKBill, rstBadDebt };
+
+class TBadDebtRetractTransactor : public platform::TK8BusinessModel,
+                                  public IBadDebtBillSelection,
+                                  public platform::IGridDataEvent {
+public:
+    K8_CLASS(TBadDebtRetractTransactor, 0x118200a7);
+    TBadDebtRetractTransactor();  // for the registry
+    // The owner is the screen, a client frame ("NotMatchTransctorOwner" otherwise).
+    explicit TBadDebtRetractTransactor(platform::TComponent* owner);
+    ~TBadDebtRetractTransactor() override;
+
+    uint32_t GetDefaultSvcID() const override { return platform::receivables_jobs::RcvServiceID; }
+    void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
+    void InitModel() override;
+    void FinalModel() override;
+
+    void SetMainGrid(platform::TK8GridView* grid);
+    void SetItemGrid(platform::TK8GridView* grid);
+    void InitializeTransactor();
+
+    void DoAddNewRetract();
+    void DoChooseSKBill();
+    void DoChooseBadDebt();
+    void DoSaveCurrChange();
+    void DoModifyRetract();
+    void DoCancelCurrChange();
+    void DoDelRetract();
+    void DoAuditRetract();
+
+    bool GetCanMutilSelect() override;
+    TBadDebtGridHeadArr GetGridHeadArr() override;
+    void FetchDataCollection(platform::TQELCollection& collection) override;
+    uint32_t GetDataTableID() override;
+
+    void ProcessSKBillData(const TK8CacheItem& receipt);
+    void ProcessBadDebtData(const std::vector<TK8CacheItem*>& occurs);
+    void SetHasSelectBill(bool value);
+    void SetHasSelectDebt(bool value);
+    // The sum of the detail grid's recovered amounts plus extra.
+    platform::Currency CalcTotalSum(platform::Currency extra = {}) const;
+    // Whether the current recovery is audited.
+    bool GetHasAudit() const;
+    bool GetYearBool() const;
+
+    void MainGridAfterSelectCell(platform::TK8GridView* sender, int col, int row);
+    void RefreshMainGrid();
+    void FillBadDebtGrid();
+    void ClearItemGrid();
+
+    // IGridDataEvent of the detail grid: the recovered amounts typed.
+    void BeforeDataChange(platform::TK8GridView& sender, int col, int row, std::string& text, bool& accept) override;
+    void AfterDataChange(platform::TK8GridView&, int, int) override {}
+
+    std::function<void(platform::Currency)> OnBillBalance;
+    std::function<void(TK8CacheItem& record)> OnPushControls;
+    std::function<void(TK8CacheItem& record)> OnRefreshControls;
+
+    TK8CacheItem& Current() const { return *current_; }
+    TK8CacheItem& Chosen() const { return *chosen_; }
+    TK8CacheItem& Receipt() const { return *receipt_; }
+    platform::TQELCollection& Records() const { return *list_; }
+    uint8_t SelectType() const { return selectType_; }
+    bool VisitorModified = false;
+
+private:
+    void DrawGridHeads();
+    void LoadRecords();
+    void PushControls();
+    void RefreshCtrls();
+    void NotifyUIChangeState(TBadDebtBMToFrameAction state);
+    uint8_t QueryUIState();
+    void BeginSelect(TRetractSelectType type);
+    void EndSelect() { selectType_ = rstNone; }
+    void GetSpecialSKBill(int32_t billID);
+    void GetSpecialBadDebt();
+    void SetItemBwbSum(TK8CacheItem& record) const;
+    void InitDataBeforeModify();
+    void FilterBillSelectionFeedBackAtom(platform::TQELFilterEvent& e, TBadDebtBillSelectionFeedBackAtom& atom);
+
+    platform::TK8GridView* mainGrid_ = nullptr;
+    platform::TK8GridView* itemGrid_ = nullptr;
+    const platform::TQELDBTableLabel* label_ = nullptr;
+    const platform::TQELDBTableLabel* receiptLabel_ = nullptr;
+    std::unique_ptr<TK8CacheItem> placeholder_;
+    std::unique_ptr<platform::TQELCollection> list_;
+    std::unique_ptr<TK8CacheItem> chosen_;    // sub-items: the chosen write-offs
+    std::unique_ptr<TK8CacheItem> current_;   // sub-items: the group's recovery rows
+    std::unique_ptr<TK8CacheItem> receipt_;
+    std::unique_ptr<TBadDebtBMToFrameAtom> atom_;
+    TK8CacheItem* currencyRow_ = nullptr;
+    int32_t lastRow_ = -1;
+    uint8_t selectType_ = rstNone;
+    bool hasBill_ = false;
+    bool hasDebt_ = false;
+    bool filling_ = false;
     uint8_t refreshState_ = bdbfaDisable;
 };
 

@@ -25,12 +25,9 @@ namespace {
 
 using namespace baddebt_rows;
 
-constexpr int kOccurGridCols = 11;
+constexpr int kOccurGridCols = 11;  // the record grid's columns
 constexpr int32_t kBillTypeBadDebt = 44, kBillTypeReceivables = 37;
 
-std::string OccurDateText(platform::TDateTime date) {
-    return date == 0 ? std::string() : platform::FormatDateTime("yyyy-mm-dd", date);
-}
 
 }  // namespace
 
@@ -94,26 +91,9 @@ void TBadDebtOccurTransactor::InitializeTransactor() {
 
 void TBadDebtOccurTransactor::DrawGridHead() {
     if (!grid_) return;
-    struct THead {
-        const char* Caption;
-        int Width;
-    };
-    static constexpr THead heads[kOccurGridCols] = {{"", 10},         {"编号", 40},       {"单据编号", 80},
-                                                {"单据日期", 80},  {"币别", 60},       {"坏账金额", 80},
-                                                {"汇率", 60},      {"本位币金额", 80}, {"坏账日期", 80},
-                                                {"坏账原因", 100}, {"是否已审核", 60}};
-    grid_->SetColCount(kOccurGridCols);
-    grid_->SetRowCount(3);
-    grid_->SetFixedRows(2);
-    grid_->SetFixedCols(2);
-    grid_->SetRowVisible(0, false);
-    grid_->Columns(0).Visible = false;
-    grid_->ReadOnly = true;
-    for (int c = 1; c < kOccurGridCols; ++c) {
-        grid_->PutCell(c, 1, heads[c].Caption);
-        grid_->Columns(c).Width = heads[c].Width;
-    }
-    grid_->PutCell(1, 2, "1");
+    static constexpr const char* kCaptions[10] = {"编号",     "单据编号", "单据日期", "币别",     "坏账金额",
+                                                  "汇率",     "本位币金额", "坏账日期", "坏账原因", "是否已审核"};
+    DrawProcessGridHead(*grid_, kCaptions);
 }
 
 void TBadDebtOccurTransactor::LoadRecords() {
@@ -139,16 +119,7 @@ void TBadDebtOccurTransactor::RefreshGridData() {
     for (int i = 0; i < count; ++i) {
         const TK8CacheItem& rec = list_->ItemAs<TK8CacheItem>(i);
         const int r = i + 2;
-        grid_->PutCell(1, r, std::to_string(i + 1));
-        grid_->PutCell(2, r, Text(rec, bpcol::BillCode));
-        grid_->PutCell(3, r, OccurDateText(const_cast<TK8CacheItem&>(rec).FieldByColumnID(bpcol::BillDate).AsDateTime()));
-        grid_->PutCell(4, r, Text(rec, bpcol::HBName));
-        grid_->PutCell(5, r, GetFormatedMoneyStr(Money(rec, bpcol::TotalSum)));
-        grid_->PutCell(6, r, platform::FloatToStr(Float(rec, bpcol::ExchangeRate)));
-        grid_->PutCell(7, r, GetFormatedMoneyStr(Money(rec, bpcol::BWBTotalSum)));
-        grid_->PutCell(8, r, OccurDateText(const_cast<TK8CacheItem&>(rec).FieldByColumnID(bpcol::BDDate).AsDateTime()));
-        grid_->PutCell(9, r, Text(rec, bpcol::BDReason));
-        grid_->PutCell(10, r, Int(rec, bpcol::IsAudit) == 1 ? "是" : "否");
+        FillProcessGridRow(*grid_, r, i + 1, rec, bpcol::TotalSum, bpcol::BWBTotalSum);
         if (refreshState_ != bdbfaDisable && Int(rec, bpcol::RwID) == Int(*edit_, bpcol::RwID)) current = r;
     }
     {
