@@ -15,6 +15,43 @@ K8_REGISTER_FRAMES(TFrmBadDebtOccur);
 
 using platform::TK8CacheItem;
 
+// The selection's answer rows live in the atom: the chosen row is kept here
+// until the next pick.
+TK8CacheItem* PickBaseDataRow(platform::TQELFilterParticipant& sender, uint32_t tableID) {
+    static std::unique_ptr<TK8CacheItem> picked;
+    platform::TBaseDataFilterAtom pick(tableID);
+    pick.IsSelect = true;
+    sender.DoFilterObject(pick, 1);
+    if (pick.ResultCode != platform::brConfirmed || !pick.CacheItem()) return nullptr;
+    picked.reset(dynamic_cast<TK8CacheItem*>(pick.CacheItem()->Clone().release()));
+    return picked.get();
+}
+
+void TakeCustomerOrCurrency(TK8CacheItem& e, uint32_t tableID, TK8CacheItem& row) {
+    if (tableID == platform::tbl_Customer) {
+        e.FieldByColumnID(bpcol::KHID).SetAsInteger(row.FieldByColumnID(1).AsInteger());
+        e.FieldByColumnID(bpcol::KHName).SetAsString(row.FieldByColumnID(8).AsString());
+    } else {
+        e.FieldByColumnID(bpcol::HBID).SetAsInteger(row.FieldByColumnID(1).AsInteger());
+        e.FieldByColumnID(bpcol::HBCode).SetAsString(row.FieldByColumnID(6).AsString());
+        e.FieldByColumnID(bpcol::HBName).SetAsString(row.FieldByColumnID(8).AsString());
+    }
+}
+
+bool AskLeaveUnsaved() {
+    return platform::K8MessageBox("当前工作未保存，您确定要退出吗?", "提示信息", platform::mtConfirmation,
+                                  platform::mbYesNo, platform::mrNo) == platform::mrYes;
+}
+
+void PrintBadDebtList(platform::TK8GridView& grid, bool print, const std::string& title) {
+    PrintGrid(grid, print, [title](platform::TK8QAlysPrinter& printer) {
+        printer.AddAppendString(title, 1, 9, true);
+        printer.AddAppendString("{#页码:第n页/共m页}", 10);
+        printer.AddAppendString("制表日期：{#日期:yyyy年mm月dd日}", 8);
+        printer.AddAppendString(fmt::format("制表人：{}", RcvModuleContext().GetCurrUser()), 6);
+    });
+}
+
 TFrmBadDebtOccur::TFrmBadDebtOccur() {
     SetCaption("坏账发生");
     GbList.SetAlign(platform::alClient);
@@ -44,8 +81,8 @@ TFrmBadDebtOccur::TFrmBadDebtOccur() {
     ActChoose.OnExecute = guarded([this] { model_->DoChooseYSBill(); });
     ActSave.OnExecute = guarded([this] { model_->DoSaveCurrChange(); });
     ActAudit.OnExecute = guarded([this] { model_->DoAuditBadDebt(); });
-    ActPreView.OnExecute = [this](platform::TComponent&) { DoPrint(false); };
-    ActPrint.OnExecute = [this](platform::TComponent&) { DoPrint(true); };
+    ActPreView.OnExecute = [this](platform::TComponent&) { PrintBadDebtList(GvOccur, false, "坏账发生明细表"); };
+    ActPrint.OnExecute = [this](platform::TComponent&) { PrintBadDebtList(GvOccur, true, "坏账发生明细表"); };
     ActExit.OnExecute = [this](platform::TComponent&) { CloseParentForm(); };
 
     auto yearOk = [this] { return model_ && model_->GetYearBool(); };
@@ -107,9 +144,7 @@ void TFrmBadDebtOccur::FinalFrame() {
 }
 
 void TFrmBadDebtOccur::FrameCloseQuery(bool& canClose) {
-    if (Browsing()) return;
-    canClose = platform::K8MessageBox("当前工作未保存，您确定要退出吗?", "提示信息", platform::mtConfirmation,
-                                      platform::mbYesNo, platform::mrNo) == platform::mrYes;
+    if (!Browsing()) canClose = AskLeaveUnsaved();
 }
 
 bool TFrmBadDebtOccur::CurrentIsOpen() const {
@@ -136,8 +171,12 @@ void TFrmBadDebtOccur::BindControls() {
     EdtBDReason.OnChange = [this](platform::TComponent&) {
         if (model_ && !showing_) model_->VisitorModified = true;
     };
-    BueKH.OnButtonClick = [this](platform::TComponent&) { PickBaseData(platform::tbl_Customer, BueKH); };
-    BueHB.OnButtonClick = [this](platform::TComponent&) { PickBaseData(platform::tbl_HB, BueHB); };
+    BueKH.OnButtonClick = [this](platform::TComponent&) {
+        TakeBaseData(platform::tbl_Customer, PickBaseDataRow(*this, platform::tbl_Customer));
+    };
+    BueHB.OnButtonClick = [this](platform::TComponent&) {
+        TakeBaseData(platform::tbl_HB, PickBaseDataRow(*this, platform::tbl_HB));
+    };
     BueKH.OnTextEntered = [this](platform::TButtonEdit&, const std::string& text) {
         TakeBaseData(platform::tbl_Customer, RcvModuleContext().LookUpBaseData(platform::tbl_Customer, 6, text));
     };
@@ -178,38 +217,15 @@ void TFrmBadDebtOccur::AmountChanged() {
     model_->VisitorModified = true;
 }
 
-void TFrmBadDebtOccur::PickBaseData(uint32_t tableID, platform::TButtonEdit&) {
-    platform::TBaseDataFilterAtom pick(tableID);
-    pick.IsSelect = true;
-    DoFilterObject(pick, 1);
-    if (pick.ResultCode == platform::brConfirmed) TakeBaseData(tableID, pick.CacheItem());
-}
-
 void TFrmBadDebtOccur::TakeBaseData(uint32_t tableID, TK8CacheItem* row) {
     if (!model_ || !row) return;
     TK8CacheItem& e = model_->EditCopy();
     PushRecord(e);
-    if (tableID == platform::tbl_Customer) {
-        e.FieldByColumnID(bpcol::KHID).SetAsInteger(row->FieldByColumnID(1).AsInteger());
-        e.FieldByColumnID(bpcol::KHName).SetAsString(row->FieldByColumnID(8).AsString());
-    } else {
-        e.FieldByColumnID(bpcol::HBID).SetAsInteger(row->FieldByColumnID(1).AsInteger());
-        e.FieldByColumnID(bpcol::HBCode).SetAsString(row->FieldByColumnID(6).AsString());
-        e.FieldByColumnID(bpcol::HBName).SetAsString(row->FieldByColumnID(8).AsString());
-    }
+    TakeCustomerOrCurrency(e, tableID, *row);
     model_->VisitorModified = true;
     // Another customer or currency: the chosen bill no longer fits.
     model_->SetHasSelectBill(false);
     ShowRecord(e);
-}
-
-void TFrmBadDebtOccur::DoPrint(bool print) {
-    PrintGrid(GvOccur, print, [](platform::TK8QAlysPrinter& printer) {
-        printer.AddAppendString("坏账发生明细表", 1, 9, true);
-        printer.AddAppendString("{#页码:第n页/共m页}", 10);
-        printer.AddAppendString("制表日期：{#日期:yyyy年mm月dd日}", 8);
-        printer.AddAppendString(fmt::format("制表人：{}", RcvModuleContext().GetCurrUser()), 6);
-    });
 }
 
 }  // namespace receivables_client

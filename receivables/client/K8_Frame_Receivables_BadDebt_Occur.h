@@ -14,6 +14,16 @@
 
 namespace receivables_client {
 
+// What the write-off and recovery screens share.
+// The row the user picks from the table's base data; nullptr when cancelled.
+platform::TK8CacheItem* PickBaseDataRow(platform::TQELFilterParticipant& sender, uint32_t tableID);
+// A customer (0x10206) or currency (0x10204) row into a bad-debt record.
+void TakeCustomerOrCurrency(platform::TK8CacheItem& record, uint32_t tableID, platform::TK8CacheItem& row);
+// "当前工作未保存，您确定要退出吗?": true on Yes.
+bool AskLeaveUnsaved();
+// Prints or previews a bad-debt list under its title.
+void PrintBadDebtList(platform::TK8GridView& grid, bool print, const std::string& title);
+
 class TFrmBadDebtOccur : public platform::TK8ClientBaseFrame {
 public:
     K8_CLASS(TFrmBadDebtOccur, 0x11820098);
@@ -74,12 +84,10 @@ private:
     void BindControls();
     void ShowRecord(platform::TK8CacheItem& record);
     void PushRecord(platform::TK8CacheItem& record);
-    void PickBaseData(uint32_t tableID, platform::TButtonEdit& edit);
     void TakeBaseData(uint32_t tableID, platform::TK8CacheItem* row);
     void AmountChanged();
     bool Browsing() const { return state_ == bdbfaDisable; }
     bool CurrentIsOpen() const;
-    void DoPrint(bool print);
 
     std::unique_ptr<TBadDebtOccurTransactor> model_;
     uint8_t state_ = bdbfaDisable;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "K8_Frame_Receivables_BadDebt_BillSelection.h"
+#include "K8_Frame_Receivables_BadDebt_Retract.h"
 #include "K8_Util_Receivables_BadDebt.h"
 #include "K8_Util_Receivables_Interface.h"
 #include "RcvFixture.h"
@@ -313,6 +314,41 @@ TEST_F(RcvBadDebtRetractTest, AGroupIsDeletedWholeAndAFailureIsTold) {
     EXPECT_EQ(main.RowCount(), 3);
 }
 
+TEST_F(RcvBadDebtRetractTest, AFailedSaveReservesNothingTwice) {
+    Open();
+    AddReceipt();
+    ChooseOccurs({1, 2});
+    items.UserEditCell(4, 1, "50");
+    f.rcv.Fail<RetractJob>(rj::jm_BadDebtRetract_SaveReceipt, "收款单已被他人修改。");
+    EXPECT_EQ(RcvErrorOf([&] { model->DoSaveCurrChange(); }), "收款单已被他人修改。");
+    EXPECT_EQ(model->Receipt().FieldByColumnID(skcol::AvailBalance).AsFloat(), 100);
+    EXPECT_EQ(model->Chosen().ItemAs<TK8CacheItem>(0).FieldByColumnID(bpcol::AvailSum).AsFloat(), 80);
+    EXPECT_EQ(model->Current().Count(), 2);
+    f.rcv.Answer<RetractJob>(rj::jm_BadDebtRetract_SaveReceipt, [](RetractJob&) {});
+    model->DoSaveCurrChange();
+    const auto& occurSave = f.rcv.Sent<RetractJob>(rj::jm_BadDebtRetract_Save).back();
+    EXPECT_EQ(const_cast<TK8CacheItem&>(occurSave->ItemAs<TK8CacheItem>(0)).FieldByColumnID(bpcol::AvailSum).AsFloat(),
+              30);
+}
+
+TEST_F(RcvBadDebtRetractTest, AnAuditedGroupRecoveredInFullOpensAgain) {
+    Open();
+    AddReceipt();
+    ChooseOccurs({1, 2});
+    items.UserEditCell(4, 1, "50");
+    model->DoSaveCurrChange();
+    model->DoAuditRetract();
+    // The write-offs are recovered now; another receipt's row, then this one again.
+    for (auto& o : occurs) o->FieldByColumnID(bpcol::RemainSum).SetAsFloat(0);
+    model->Current().FieldByColumnID(bpcol::SrcBillID).SetAsInteger(0);
+    log.clear();
+    EXPECT_EQ(RcvErrorOf([&] { model->MainGridAfterSelectCell(nullptr, 2, 2); }), "");
+    EXPECT_EQ(log, (std::vector<std::string>{"receipt", "groups"}));
+    EXPECT_EQ(model->Chosen().Count(), 2);
+    EXPECT_EQ(items.Cells(4, 1), "50");
+    EXPECT_EQ(items.Cells(4, 2), "50");
+}
+
 TEST_F(RcvBadDebtRetractTest, TheHomeCurrencyAmountFollowsTheConversionMethod) {
     receipt->FieldByColumnID(skcol::CurrencyID).SetAsInteger(2);
     receipt->FieldByColumnID(skcol::ExchangeRate).SetAsFloat(2);
@@ -331,6 +367,44 @@ TEST_F(RcvBadDebtRetractTest, AnOwnerThatIsNoClientFrameIsRefused) {
     EXPECT_EQ(RcvErrorOf([&] { TBadDebtRetractTransactor m(&plain); }), "NotMatchTransctorOwner");
     TBadDebtRetractTransactor& m = Open();
     EXPECT_EQ(RcvErrorOf([&] { m.GetDataTableID(); }), "GetDataTableID");
+}
+
+TEST_F(RcvBadDebtRetractTest, TheScreenRecoversAndAudits) {
+    auto* screen = dynamic_cast<TFrmBadDebtRetract*>(
+        platform::GetFrameMgr().ShowFrame(nullptr, nullptr, TFrmBadDebtRetract::K8ClassID));
+    ASSERT_NE(screen, nullptr);
+    TFrmBadDebtRetract& s = *screen;
+    auto enabled = [&](platform::TAction& a) {
+        s.UpdateActions();
+        return a.Enabled();
+    };
+    EXPECT_EQ(s.Caption(), "坏账收回");
+    EXPECT_EQ(s.GvRetract.Cells(5, 1), "收回金额");
+    EXPECT_FALSE(enabled(s.ActChooseSKBill));
+    s.Execute("增加");
+    EXPECT_TRUE(enabled(s.ActChooseSKBill));
+    EXPECT_FALSE(s.PnlReceipt.Enabled());
+    s.BueKH.UserSetValue("01");
+    Pick({1});
+    s.Execute("收款单");
+    f.User().Verify();
+    EXPECT_EQ(s.EdtBillCode.Text(), "SK001");
+    EXPECT_EQ(s.CurBillYE.Value(), 100);
+    Pick({1, 2});
+    s.Execute("坏账");
+    f.User().Verify();
+    EXPECT_EQ(s.GvBadDebtList.RowCount(), 3);
+    s.GvBadDebtList.UserEditCell(4, 1, "50");
+    s.Execute("保存");
+    EXPECT_EQ(s.EditState(), bdbfaDisable);
+    EXPECT_EQ(s.GvRetract.RowCount(), 4);
+    EXPECT_TRUE(enabled(s.ActAudit));
+    log.clear();
+    s.Execute("审核");
+    EXPECT_EQ(log.size(), 9u);
+    EXPECT_FALSE(enabled(s.ActAudit));
+    EXPECT_FALSE(enabled(s.ActDel));
+    platform::GetFrameMgr().CloseAll();
 }
 
 }  // namespace test_BadDebtRetract
