@@ -38,6 +38,25 @@ void TakeCustomerOrCurrency(TK8CacheItem& e, uint32_t tableID, TK8CacheItem& row
     }
 }
 
+void FillBadDebtToolBar(platform::TToolBar& bar, std::initializer_list<platform::TAction*> actions) {
+    int n = 0;
+    for (platform::TAction* a : actions) {
+        auto& b = bar.Create<platform::TToolButton>("TB" + std::to_string(++n));
+        if (a) b.SetAction(a);
+        else b.Separator = true;
+    }
+}
+
+void DefineBadDebtStateHandler(platform::TQELObjFilterDefiner& definer, uint8_t& state) {
+    definer.Define<TBadDebtBMToFrameAtom>([&state](platform::TQELFilterEvent& e, TBadDebtBMToFrameAtom& atom) {
+        if (e.Mode != 2) return;
+        if (atom.Query)
+            atom.State = state;
+        else
+            state = atom.State;
+    });
+}
+
 bool AskLeaveUnsaved() {
     return platform::K8MessageBox("当前工作未保存，您确定要退出吗?", "提示信息", platform::mtConfirmation,
                                   platform::mbYesNo, platform::mrNo) == platform::mrYes;
@@ -64,14 +83,8 @@ TFrmBadDebtOccur::TFrmBadDebtOccur() {
     ActRestoreCol.SetShortCut("Ctrl+Alt+D");
 
     // Tool bar: 增加, 修改, 删除, 取消 | 选择, 保存, 审核 | 预览, 打印 | 退出.
-    platform::TAction* const bar[] = {&ActAddNew, &ActModify, &ActDel,     &ActCancel, nullptr, &ActChoose, &ActSave,
-                                      &ActAudit,  nullptr,    &ActPreView, &ActPrint,  nullptr, &ActExit};
-    int n = 0;
-    for (platform::TAction* a : bar) {
-        auto& b = ToolBar.Create<platform::TToolButton>("TB" + std::to_string(++n));
-        if (a) b.SetAction(a);
-        else b.Separator = true;
-    }
+    FillBadDebtToolBar(ToolBar, {&ActAddNew, &ActModify, &ActDel, &ActCancel, nullptr, &ActChoose, &ActSave, &ActAudit,
+                                 nullptr, &ActPreView, &ActPrint, nullptr, &ActExit});
 
     auto guarded = [this](auto&& fn) { return [this, fn](platform::TComponent&) { if (model_) fn(); }; };
     ActAddNew.OnExecute = guarded([this] { model_->DoAddNewBadDebt(); });
@@ -110,13 +123,7 @@ TFrmBadDebtOccur::~TFrmBadDebtOccur() = default;
 
 void TFrmBadDebtOccur::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
     TK8ClientBaseFrame::DefineObjFilter(definer);
-    definer.Define<TBadDebtBMToFrameAtom>([this](platform::TQELFilterEvent& e, TBadDebtBMToFrameAtom& atom) {
-        if (e.Mode != 2) return;
-        if (atom.Query)
-            atom.State = state_;
-        else
-            state_ = atom.State;
-    });
+    DefineBadDebtStateHandler(definer, state_);
 }
 
 void TFrmBadDebtOccur::InitFrame() {

@@ -5,7 +5,9 @@
 // actions and the edit state the model announces.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "K8_Util_Receivables_BadDebt.h"
 #include "platform/screens/controls.h"
@@ -21,6 +23,10 @@ platform::TK8CacheItem* PickBaseDataRow(platform::TQELFilterParticipant& sender,
 void TakeCustomerOrCurrency(platform::TK8CacheItem& record, uint32_t tableID, platform::TK8CacheItem& row);
 // "当前工作未保存，您确定要退出吗?": true on Yes.
 bool AskLeaveUnsaved();
+// Tool-bar buttons for the actions in order; nullptr stands for a separator.
+void FillBadDebtToolBar(platform::TToolBar& bar, std::initializer_list<platform::TAction*> actions);
+// The screen's handler of the model's state announcements and questions.
+void DefineBadDebtStateHandler(platform::TQELObjFilterDefiner& definer, uint8_t& state);
 // Prints or previews a bad-debt list under its title.
 void PrintBadDebtList(platform::TK8GridView& grid, bool print, const std::string& title);
 

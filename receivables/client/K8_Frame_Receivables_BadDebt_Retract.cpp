@@ -26,15 +26,9 @@ TFrmBadDebtRetract::TFrmBadDebtRetract() {
     PnlReceipt.SetEnabled(false);
 
     // Tool bar: 增加, 修改, 删除, 取消 | 选择 (收款单, 坏账), 保存, 审核 | 预览, 打印 | 退出.
-    platform::TAction* const bar[] = {&ActAddNew,        &ActModify, &ActDel,   &ActCancel, nullptr,
-                                      &ActChooseSKBill,  &ActChooseBadDebt,     &ActSave,   &ActAudit,
-                                      nullptr,           &ActPreView, &ActPrint, nullptr,   &ActExit};
-    int n = 0;
-    for (platform::TAction* a : bar) {
-        auto& b = ToolBar.Create<platform::TToolButton>("TB" + std::to_string(++n));
-        if (a) b.SetAction(a);
-        else b.Separator = true;
-    }
+    FillBadDebtToolBar(ToolBar, {&ActAddNew, &ActModify, &ActDel, &ActCancel, nullptr, &ActChooseSKBill,
+                                 &ActChooseBadDebt, &ActSave, &ActAudit, nullptr, &ActPreView, &ActPrint, nullptr,
+                                 &ActExit});
 
     auto run = [this](void (TBadDebtRetractTransactor::*op)()) {
         return [this, op](platform::TComponent&) {
@@ -74,13 +68,7 @@ TFrmBadDebtRetract::~TFrmBadDebtRetract() = default;
 
 void TFrmBadDebtRetract::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
     TK8ClientBaseFrame::DefineObjFilter(definer);
-    definer.Define<TBadDebtBMToFrameAtom>([this](platform::TQELFilterEvent& e, TBadDebtBMToFrameAtom& atom) {
-        if (e.Mode != 2) return;
-        if (atom.Query)
-            atom.State = state_;
-        else
-            state_ = atom.State;
-    });
+    DefineBadDebtStateHandler(definer, state_);
 }
 
 void TFrmBadDebtRetract::InitFrame() {

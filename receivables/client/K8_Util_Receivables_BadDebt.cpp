@@ -221,21 +221,10 @@ void TBadDebtJTMainTransactor::RefreshCtrls() { VisitorModified = false; }
 
 void TBadDebtJTMainTransactor::NotifyFrameState(TBadDebtBMToFrameAction state) {
     editState_ = state;
-    atom_->State = state;
-    DoFilterObject(*atom_, 2);
+    NotifyBadDebtFrameState(*this, *atom_, state);
 }
 
-uint8_t TBadDebtJTMainTransactor::QueryFrameState() {
-    atom_->Query = true;
-    try {
-        DoFilterObject(*atom_, 2);
-    } catch (...) {
-        atom_->Query = false;
-        throw;
-    }
-    atom_->Query = false;
-    return atom_->State;
-}
+uint8_t TBadDebtJTMainTransactor::QueryFrameState() { return QueryBadDebtFrameState(*this, *atom_); }
 
 void TBadDebtJTMainTransactor::BeginRefresh(TBadDebtBMToFrameAction state) {
     if (state != bdbfaDisable) editState_ = state;
@@ -367,13 +356,94 @@ void TBadDebtJTMainTransactor::DelSingleJTPzData(platform::IQELRequest& request,
     pz.Data.RwID = Int(row, bdcol::MiddlePz);
 }
 
-platform::TDateTime TBadDebtJTMainTransactor::BadDebtVoucherDate() const {
-    platform::TK8UIContext& ctx = RcvModuleContext();
-    const platform::TDateTime login = ctx.GetCurrLoginDate();
-    const int l = ctx.GetCurrYear() * 100 + ctx.PeriodOfDate(login);
-    const int c = ctx.GetModuleYear() * 100 + ctx.GetCurrPeriod();
-    if (l == c) return login;
+platform::TDateTime TBadDebtJTMainTransactor::BadDebtVoucherDate() const { return BadDebtVoucherDateOf(); }
+
+// ---- shared by the bad-debt models
+
+void NotifyBadDebtFrameState(platform::TQELFilterParticipant& sender, TBadDebtBMToFrameAtom& atom,
+                             TBadDebtBMToFrameAction state) {
+    atom.State = state;
+    sender.DoFilterObject(atom, 2);
+}
+
+uint8_t QueryBadDebtFrameState(platform::TQELFilterParticipant& sender, TBadDebtBMToFrameAtom& atom) {
+    atom.Query = true;
+    try {
+        sender.DoFilterObject(atom, 2);
+    } catch (...) {
+        atom.Query = false;
+        throw;
+    }
+    atom.Query = false;
+    return atom.State;
+}
+
+namespace {
+// Login and module periods as year x 100 + period.
+int LoginPeriodKey(platform::TK8UIContext& ctx) {
+    return ctx.GetCurrYear() * 100 + ctx.PeriodOfDate(ctx.GetCurrLoginDate());
+}
+int ModulePeriodKey(platform::TK8UIContext& ctx) { return ctx.GetModuleYear() * 100 + ctx.GetCurrPeriod(); }
+platform::TDateTime ModulePeriodStart(platform::TK8UIContext& ctx) {
     return ctx.DateRangeOfPeriod(ctx.GetModuleYear(), ctx.GetCurrPeriod()).first;
+}
+}  // namespace
+
+bool BadDebtLoginNotBeforeModule() {
+    platform::TK8UIContext& ctx = RcvModuleContext();
+    return LoginPeriodKey(ctx) >= ModulePeriodKey(ctx);
+}
+
+platform::TDateTime BadDebtDefaultDate() {
+    platform::TK8UIContext& ctx = RcvModuleContext();
+    return LoginPeriodKey(ctx) < ModulePeriodKey(ctx) ? ModulePeriodStart(ctx) : ctx.GetCurrLoginDate();
+}
+
+platform::TDateTime BadDebtVoucherDateOf() {
+    platform::TK8UIContext& ctx = RcvModuleContext();
+    return LoginPeriodKey(ctx) == ModulePeriodKey(ctx) ? ctx.GetCurrLoginDate() : ModulePeriodStart(ctx);
+}
+
+void AddBadDebtMiddlePz(platform::TMiddlePzJob& job, const std::string& summary, int32_t debitAccount,
+                        int32_t creditAccount, int32_t currencyID, Currency amount, Currency bwbAmount,
+                        int32_t voucherWord) {
+    platform::TK8UIContext& ctx = RcvModuleContext();
+    platform::TBaseDataGetCurrencyHLAtom currency(currencyID);
+    DoFilterObject(currency, 1);
+    auto& pz = job.Add<platform::TMiddlePz>();
+    job.Data.ModuleID = rj::RcvServiceID;
+    pz.Data.Debit = amount < Currency() ? -amount : amount;
+    pz.Data.Credit = bwbAmount < Currency() ? -bwbAmount : bwbAmount;
+    pz.Data.PzWordId = voucherWord;
+    pz.Data.PzDate = BadDebtVoucherDateOf();
+    pz.Data.CreateMode = 1;
+    pz.Data.AccPeriod = ctx.GetCurrPeriod();
+    pz.Data.ZtYear = ctx.GetModuleYear();
+    for (const auto& [account, direction] : {std::pair{debitAccount, 1}, std::pair{creditAccount, -1}}) {
+        auto& d = pz.Add<platform::CreatePzDetail>();
+        d.Data.Summary = summary;
+        d.Data.KmID = account;
+        d.Data.Direction = direction;
+        d.Data.CurrencyID = currencyID;
+        d.Data.OrgnAmount = amount;
+        d.Data.Amount = bwbAmount;
+    }
+}
+
+void AddBadDebtCourse(platform::TQELJob& job, int32_t principalID, int32_t principalType, int32_t subID,
+                      int32_t subType, Currency amount, Currency bwbAmount) {
+    // Columns of YS_CAVCourse.
+    constexpr int16_t kMoney = 32, kMoney2 = 33, kDate = 34, kMainID = 35, kMainType = 36, kAdvFlag = 37,
+                      kSubType = 42, kSubID = 43;
+    TK8CacheItem& c = RcvModuleContext().TableLabelOfID(rj::tbl_YS_CAVCourse, true)->CreateEmptyCacheItem(job);
+    c.FieldByColumnID(kMainID).SetAsInteger(principalID);
+    c.FieldByColumnID(kMainType).SetAsInteger(principalType);
+    c.FieldByColumnID(kSubID).SetAsInteger(subID);
+    c.FieldByColumnID(kSubType).SetAsInteger(subType);
+    c.FieldByColumnID(kAdvFlag).SetAsInteger(3);
+    SetMoney(c, kMoney, amount);
+    SetMoney(c, kMoney2, bwbAmount);
+    c.FieldByColumnID(kDate).SetAsDateTime(platform::Date());
 }
 
 void TBadDebtJTMainTransactor::GoVoucher(platform::TMiddlePzJob& job, TK8CacheItem& row) {

@@ -111,6 +111,31 @@ public:
     TBadDebtJTMainTransactor* Model = nullptr;
 };
 
+// ---- what the bad-debt models share
+
+// Announces state to the screen (mode 2) through atom / asks the screen for
+// its state (the query flag is cleared again, also when the screen raises).
+void NotifyBadDebtFrameState(platform::TQELFilterParticipant& sender, TBadDebtBMToFrameAtom& atom,
+                             TBadDebtBMToFrameAction state);
+uint8_t QueryBadDebtFrameState(platform::TQELFilterParticipant& sender, TBadDebtBMToFrameAtom& atom);
+// Whether the login's year and period are not before the module's.
+bool BadDebtLoginNotBeforeModule();
+// A new record's date: the login date, or the first day of the module's
+// period when the login lies in an earlier one.
+platform::TDateTime BadDebtDefaultDate();
+// The bad-debt vouchers' date: the login date in the module's period, else
+// the first day of that period.
+platform::TDateTime BadDebtVoucherDateOf();
+// The middle voucher of a write-off or recovery: head (amounts |amount| and
+// |bwbAmount|, voucher word, date, creation mode 1, period, module year) and
+// two lines, debit then credit, with the summary.
+void AddBadDebtMiddlePz(platform::TMiddlePzJob& job, const std::string& summary, int32_t debitAccount,
+                        int32_t creditAccount, int32_t currencyID, platform::Currency amount,
+                        platform::Currency bwbAmount, int32_t voucherWord);
+// The course row that ties a bad-debt record to its bill.
+void AddBadDebtCourse(platform::TQELJob& job, int32_t principalID, int32_t principalType, int32_t subID,
+                      int32_t subType, platform::Currency amount, platform::Currency bwbAmount);
+
 // ---- the bill picker (K8_Frame_Receivables_BadDebt_BillSelection)
 
 // A column the picker shows: caption and the column of the offered rows.

@@ -160,45 +160,18 @@ void TBadDebtOccurTransactor::RefreshCtrls() {
 }
 
 void TBadDebtOccurTransactor::NotifyUIChangeState(TBadDebtBMToFrameAction state) {
-    atom_->State = state;
-    DoFilterObject(*atom_, 2);
+    NotifyBadDebtFrameState(*this, *atom_, state);
 }
 
-uint8_t TBadDebtOccurTransactor::QueryUIState() {
-    atom_->Query = true;
-    try {
-        DoFilterObject(*atom_, 2);
-    } catch (...) {
-        atom_->Query = false;
-        throw;
-    }
-    atom_->Query = false;
-    return atom_->State;
-}
+uint8_t TBadDebtOccurTransactor::QueryUIState() { return QueryBadDebtFrameState(*this, *atom_); }
 
 // ---- dates
 
-bool TBadDebtOccurTransactor::GetYearBool() const {
-    platform::TK8UIContext& ctx = RcvModuleContext();
-    const int login = ctx.GetCurrYear() * 100 + ctx.PeriodOfDate(ctx.GetCurrLoginDate());
-    return login >= ctx.GetModuleYear() * 100 + ctx.GetCurrPeriod();
-}
+bool TBadDebtOccurTransactor::GetYearBool() const { return BadDebtLoginNotBeforeModule(); }
 
-platform::TDateTime TBadDebtOccurTransactor::DefaultBDDate() const {
-    platform::TK8UIContext& ctx = RcvModuleContext();
-    const platform::TDateTime login = ctx.GetCurrLoginDate();
-    if (ctx.GetCurrYear() * 100 + ctx.PeriodOfDate(login) < ctx.GetModuleYear() * 100 + ctx.GetCurrPeriod())
-        return ctx.DateRangeOfPeriod(ctx.GetModuleYear(), ctx.GetCurrPeriod()).first;
-    return login;
-}
+platform::TDateTime TBadDebtOccurTransactor::DefaultBDDate() const { return BadDebtDefaultDate(); }
 
-platform::TDateTime TBadDebtOccurTransactor::VoucherDate() const {
-    platform::TK8UIContext& ctx = RcvModuleContext();
-    const platform::TDateTime login = ctx.GetCurrLoginDate();
-    if (ctx.GetCurrYear() * 100 + ctx.PeriodOfDate(login) == ctx.GetModuleYear() * 100 + ctx.GetCurrPeriod())
-        return login;
-    return ctx.DateRangeOfPeriod(ctx.GetModuleYear(), ctx.GetCurrPeriod()).first;
-}
+platform::TDateTime TBadDebtOccurTransactor::VoucherDate() const { return BadDebtVoucherDateOf(); }
 
 // ---- adding and choosing the bill
 
@@ -460,45 +433,11 @@ void TBadDebtOccurTransactor::DoAuditBadDebt() {
     k.Data.Flag2 = 0;
     k.Data.Flag3 = 1;
 
-    {
-        auto& pzJob = request.AddFor<platform::TMiddlePzJob>(platform::mpmCreate, kFinanceService);
-        platform::TBaseDataGetCurrencyHLAtom currency(Int(*edit_, bpcol::HBID));
-        DoFilterObject(currency, 1);
-        auto& pz = pzJob.Add<platform::TMiddlePz>();
-        pzJob.Data.ModuleID = rj::RcvServiceID;
-        pz.Data.Debit = total < Currency() ? -total : total;
-        pz.Data.Credit = bwbTotal < Currency() ? -bwbTotal : bwbTotal;
-        pz.Data.PzWordId = voucherWord;
-        pz.Data.PzDate = VoucherDate();
-        pz.Data.CreateMode = 1;
-        pz.Data.AccPeriod = ctx.GetCurrPeriod();
-        pz.Data.ZtYear = ctx.GetModuleYear();
-        auto line = [&](int32_t account, int32_t direction) {
-            auto& d = pz.Add<platform::CreatePzDetail>();
-            d.Data.Summary = "发生坏账损失";
-            d.Data.KmID = account;
-            d.Data.Direction = direction;
-            d.Data.CurrencyID = Int(*edit_, bpcol::HBID);
-            d.Data.OrgnAmount = total;
-            d.Data.Amount = bwbTotal;
-        };
-        line(provisionAccount, 1);
-        line(Int(*edit_, bpcol::KMID), -1);
-    }
-
-    auto& course = request.Add<rj::TCAVCourseJob>(rj::jm_CAVCourse_Save);
-    {
-        const auto* courseLabel = ctx.TableLabelOfID(rj::tbl_YS_CAVCourse, true);
-        TK8CacheItem& c = courseLabel->CreateEmptyCacheItem(course);
-        c.FieldByColumnID(35).SetAsInteger(Int(*edit_, bpcol::RwID));
-        c.FieldByColumnID(36).SetAsInteger(kBillTypeBadDebt);
-        c.FieldByColumnID(43).SetAsInteger(Int(*bill_, yscol::RwID));
-        c.FieldByColumnID(42).SetAsInteger(kBillTypeReceivables);
-        c.FieldByColumnID(37).SetAsInteger(3);
-        SetMoney(c, 32, total);
-        SetMoney(c, 33, bwbTotal);
-        c.FieldByColumnID(34).SetAsDateTime(platform::Date());
-    }
+    AddBadDebtMiddlePz(request.AddFor<platform::TMiddlePzJob>(platform::mpmCreate, kFinanceService), "发生坏账损失",
+                       provisionAccount, Int(*edit_, bpcol::KMID), Int(*edit_, bpcol::HBID), total, bwbTotal,
+                       voucherWord);
+    AddBadDebtCourse(request.Add<rj::TCAVCourseJob>(rj::jm_CAVCourse_Save), Int(*edit_, bpcol::RwID),
+                     kBillTypeBadDebt, Int(*bill_, yscol::RwID), kBillTypeReceivables, total, bwbTotal);
 
     request.Execute();
     edit_->AssignSelfAndSub(sentRecord);

@@ -258,27 +258,12 @@ void TBadDebtRetractTransactor::RefreshCtrls() {
 }
 
 void TBadDebtRetractTransactor::NotifyUIChangeState(TBadDebtBMToFrameAction state) {
-    atom_->State = state;
-    DoFilterObject(*atom_, 2);
+    NotifyBadDebtFrameState(*this, *atom_, state);
 }
 
-uint8_t TBadDebtRetractTransactor::QueryUIState() {
-    atom_->Query = true;
-    try {
-        DoFilterObject(*atom_, 2);
-    } catch (...) {
-        atom_->Query = false;
-        throw;
-    }
-    atom_->Query = false;
-    return atom_->State;
-}
+uint8_t TBadDebtRetractTransactor::QueryUIState() { return QueryBadDebtFrameState(*this, *atom_); }
 
-bool TBadDebtRetractTransactor::GetYearBool() const {
-    platform::TK8UIContext& ctx = RcvModuleContext();
-    return ctx.GetCurrYear() * 100 + ctx.PeriodOfDate(ctx.GetCurrLoginDate()) >=
-           ctx.GetModuleYear() * 100 + ctx.GetCurrPeriod();
-}
+bool TBadDebtRetractTransactor::GetYearBool() const { return BadDebtLoginNotBeforeModule(); }
 
 bool TBadDebtRetractTransactor::GetHasAudit() const {
     const TK8CacheItem& r = current_->Count() > 0 ? SubRow(*current_, 0) : *current_;
@@ -481,12 +466,7 @@ void TBadDebtRetractTransactor::GetSpecialBadDebt() {
 void TBadDebtRetractTransactor::DoAddNewRetract() {
     platform::TK8UIContext& ctx = RcvModuleContext();
     auto rec = label_->CreateEmptyCacheItem();
-    // The write-off's rules for the date and the home currency.
-    const platform::TDateTime login = ctx.GetCurrLoginDate();
-    const bool earlier =
-        ctx.GetCurrYear() * 100 + ctx.PeriodOfDate(login) < ctx.GetModuleYear() * 100 + ctx.GetCurrPeriod();
-    rec->FieldByColumnID(bpcol::BDDate)
-        .SetAsDateTime(earlier ? ctx.DateRangeOfPeriod(ctx.GetModuleYear(), ctx.GetCurrPeriod()).first : login);
+    rec->FieldByColumnID(bpcol::BDDate).SetAsDateTime(BadDebtDefaultDate());
     rec->FieldByColumnID(bpcol::RwID).SetAsInteger(-1);
     if (TK8CacheItem* home = ctx.LookUpBaseData(platform::tbl_HB, 1, platform::Variant(ctx.GetCurrBWBID()))) {
         rec->FieldByColumnID(bpcol::HBID).SetAsInteger(Int(*home, 1));
@@ -760,50 +740,13 @@ void TBadDebtRetractTransactor::DoAuditRetract() {
     k.Data.Money = remain.ToDouble();
     k.Data.BWBMoney = bwbRemain.ToDouble();
 
-    {
-        auto& pzJob = request.AddFor<platform::TMiddlePzJob>(platform::mpmCreate, kFinanceService);
-        platform::TBaseDataGetCurrencyHLAtom currency(Int(*current, bpcol::HBID));
-        DoFilterObject(currency, 1);
-        auto& pz = pzJob.Add<platform::TMiddlePz>();
-        pzJob.Data.ModuleID = rj::RcvServiceID;
-        pz.Data.Debit = remain < Currency() ? -remain : remain;
-        pz.Data.Credit = bwbRemain < Currency() ? -bwbRemain : bwbRemain;
-        pz.Data.PzWordId = voucherWord;
-        const platform::TDateTime login = ctx.GetCurrLoginDate();
-        pz.Data.PzDate = ctx.GetCurrYear() * 100 + ctx.PeriodOfDate(login) ==
-                                 ctx.GetModuleYear() * 100 + ctx.GetCurrPeriod()
-                             ? login
-                             : ctx.DateRangeOfPeriod(ctx.GetModuleYear(), ctx.GetCurrPeriod()).first;
-        pz.Data.CreateMode = 1;
-        pz.Data.AccPeriod = ctx.GetCurrPeriod();
-        pz.Data.ZtYear = ctx.GetModuleYear();
-        auto line = [&](int32_t account, int32_t direction) {
-            auto& d = pz.Add<platform::CreatePzDetail>();
-            d.Data.Summary = "坏账收回";
-            d.Data.KmID = account;
-            d.Data.Direction = direction;
-            d.Data.CurrencyID = Int(*current, bpcol::HBID);
-            d.Data.OrgnAmount = remain;
-            d.Data.Amount = bwbRemain;
-        };
-        line(Int(*current, bpcol::KMID), 1);
-        line(provisionAccount, -1);
-    }
-
+    AddBadDebtMiddlePz(request.AddFor<platform::TMiddlePzJob>(platform::mpmCreate, kFinanceService), "坏账收回",
+                       Int(*current, bpcol::KMID), provisionAccount, Int(*current, bpcol::HBID), remain, bwbRemain,
+                       voucherWord);
     auto& rowJob = request.Add<rj::TYSBadDebtRetractJob>(rj::jm_BadDebtRetract_Save);
     for (int i = 0; i < current->Count(); ++i) rowJob.Add(CopyOf(*label_, SubRow(*current, i)));
-    auto& course = request.Add<rj::TCAVCourseJob>(rj::jm_CAVCourse_Save);
-    {
-        TK8CacheItem& c = ctx.TableLabelOfID(rj::tbl_YS_CAVCourse, true)->CreateEmptyCacheItem(course);
-        c.FieldByColumnID(35).SetAsInteger(Int(*current, bpcol::RwID));
-        c.FieldByColumnID(36).SetAsInteger(kBillTypeRecovery);
-        c.FieldByColumnID(43).SetAsInteger(Int(sentReceipt, skcol::RwID));
-        c.FieldByColumnID(42).SetAsInteger(kBillTypeReceipt);
-        c.FieldByColumnID(37).SetAsInteger(3);
-        SetMoney(c, 32, remain);
-        SetMoney(c, 33, bwbRemain);
-        c.FieldByColumnID(34).SetAsDateTime(platform::Date());
-    }
+    AddBadDebtCourse(request.Add<rj::TCAVCourseJob>(rj::jm_CAVCourse_Save), Int(*current, bpcol::RwID),
+                     kBillTypeRecovery, Int(sentReceipt, skcol::RwID), kBillTypeReceipt, remain, bwbRemain);
     request.Execute();
 
     // The answered copies become the current recovery, receipt and write-offs.

@@ -28,19 +28,7 @@ using OccurJob = rj::TYSBadDebtOccurJob;
 class RcvBadDebtRetractTest : public ::testing::Test {
 protected:
     RcvBadDebtRetractTest() {
-        f.SetStarted(true);
-        f.session.Database()->ExecScript(
-            "insert into JC_HB (RwID, StdCode, StdName, LEVEL, ZSFS, HL, IsBWB) values (1, 'RMB', '人民币', -1, 5, 1, 1),"
-            " (2, 'USD', '美元', -1, 6, 2, 0);"
-            "insert into JC_KM (RwID, StdCode, StdName, LEVEL, KMYT) values (11, '1122', '应收账款', -1, 44),"
-            " (5, '1231', '坏账准备', -1, 0);");
-        for (uint32_t t : {0x10204u, 0x10205u, 0x10206u}) f.session.Context().ResetBaseData(t);
-        TRCVSystemInfo options;
-        options.Data.BadDebtPzGroup = 3;
-        auto& store = f.Module().GetAppOptInfoProvider();
-        auto item = store.GetOrCreateItem(260, "401");
-        item.SetObject(options);
-        store.SaveItem(item);
+        receivables_testkit::PrepareBadDebtData(f);
 
         receipt = Label(rj::tbl_YS_GatheringBill1).CreateEmptyCacheItem();
         receipt->FieldByColumnID(skcol::RwID).SetAsInteger(701);
