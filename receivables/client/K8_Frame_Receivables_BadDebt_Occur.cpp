@@ -97,6 +97,7 @@ TFrmBadDebtOccur::TFrmBadDebtOccur() {
     ActPreView.OnExecute = [this](platform::TComponent&) { PrintBadDebtList(GvOccur, false, "坏账发生明细表"); };
     ActPrint.OnExecute = [this](platform::TComponent&) { PrintBadDebtList(GvOccur, true, "坏账发生明细表"); };
     ActExit.OnExecute = [this](platform::TComponent&) { CloseParentForm(); };
+    ActRestoreCol.OnExecute = guarded([this] { model_->RestoreGridLayout(); });
 
     auto yearOk = [this] { return model_ && model_->GetYearBool(); };
     ActAddNew.OnUpdate = [this, yearOk](platform::TComponent&) { ActAddNew.SetEnabled(Browsing() && yearOk()); };

@@ -46,6 +46,8 @@ TFrmBadDebtRetract::TFrmBadDebtRetract() {
     ActPreView.OnExecute = [this](platform::TComponent&) { PrintBadDebtList(GvRetract, false, "坏账收回明细表"); };
     ActPrint.OnExecute = [this](platform::TComponent&) { PrintBadDebtList(GvRetract, true, "坏账收回明细表"); };
     ActExit.OnExecute = [this](platform::TComponent&) { CloseParentForm(); };
+    ActRestoreCol.SetShortCut("Ctrl+Alt+D");
+    ActRestoreCol.OnExecute = run(&TBadDebtRetractTransactor::RestoreGridLayout);
 
     auto yearOk = [this] { return model_ && model_->GetYearBool(); };
     ActAddNew.OnUpdate = [this, yearOk](platform::TComponent&) { ActAddNew.SetEnabled(Browsing() && yearOk()); };

@@ -43,6 +43,7 @@ public:
     platform::TAction ActPreView{&ActionList, "ActPreView", "预览"};
     platform::TAction ActPrint{&ActionList, "ActPrint", "打印"};
     platform::TAction ActExit{&ActionList, "ActExit", "退出"};
+    platform::TAction ActRestoreCol{&ActionList, "ActRestoreCol", "恢复列宽"};
 
     platform::TGroupBox GbSetting{this, "GbSetting", "坏账收回设置"};
     platform::TPanel PnlCondition{&GbSetting, "PnlCondition"};

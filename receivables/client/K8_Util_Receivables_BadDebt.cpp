@@ -4,6 +4,7 @@
 #include "K8_Util_Receivables_Interface.h"
 #include "K8_Util_Receivables_Organize.h"
 #include "K8_Util_Receivables_BadDebtRows.h"
+#include "platform/analysis/gridtools.h"
 #include "platform/core/errors.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/platformtables.h"
@@ -359,6 +360,18 @@ void TBadDebtJTMainTransactor::DelSingleJTPzData(platform::IQELRequest& request,
 platform::TDateTime TBadDebtJTMainTransactor::BadDebtVoucherDate() const { return BadDebtVoucherDateOf(); }
 
 // ---- shared by the bad-debt models
+
+void LoadBadDebtGridLayout(platform::TK8GridView& grid, const std::string& key) {
+    platform::GridInfoStorage(key, RcvModuleContext().GetAppOptInfoProvider()).LoadFromStore(grid);
+}
+
+void SaveBadDebtGridLayout(platform::TK8GridView& grid, const std::string& key) {
+    platform::GridInfoStorage(key, RcvModuleContext().GetAppOptInfoProvider()).SaveToStore(grid);
+}
+
+void DropBadDebtGridLayout(const std::string& key) {
+    platform::GridInfoStorage(key, RcvModuleContext().GetAppOptInfoProvider()).Delete();
+}
 
 void NotifyBadDebtFrameState(platform::TQELFilterParticipant& sender, TBadDebtBMToFrameAtom& atom,
                              TBadDebtBMToFrameAction state) {

@@ -113,6 +113,12 @@ public:
 
 // ---- what the bad-debt models share
 
+// The column layout of a bad-debt list kept in the option store under key:
+// applied, stored, dropped.
+void LoadBadDebtGridLayout(platform::TK8GridView& grid, const std::string& key);
+void SaveBadDebtGridLayout(platform::TK8GridView& grid, const std::string& key);
+void DropBadDebtGridLayout(const std::string& key);
+
 // Announces state to the screen (mode 2) through atom / asks the screen for
 // its state (the query flag is cleared again, also when the screen raises).
 void NotifyBadDebtFrameState(platform::TQELFilterParticipant& sender, TBadDebtBMToFrameAtom& atom,
@@ -218,6 +224,8 @@ public:
     void GridBeforeSelectCell(int col, int row, bool& canSelect);
     void GridAfterSelectCell(platform::TK8GridView* sender, int col, int row);
     void RefreshGridData();
+    // Drops the stored column layout of the grid and draws its head again.
+    void RestoreGridLayout();
 
     // The screen's callbacks: the bill's available balance (a currency value)
     // to show; the controls' values into the edit copy; the controls from the
@@ -309,6 +317,7 @@ public:
     void RefreshMainGrid();
     void FillBadDebtGrid();
     void ClearItemGrid();
+    void RestoreGridLayout();
 
     // IGridDataEvent of the detail grid: the recovered amounts typed.
     void BeforeDataChange(platform::TK8GridView& sender, int col, int row, std::string& text, bool& accept) override;

@@ -65,6 +65,7 @@ void TBadDebtOccurTransactor::InitModel() {
 
 void TBadDebtOccurTransactor::FinalModel() {
     if (grid_) {
+        SaveBadDebtGridLayout(*grid_, "YS_BadDebtOccur");
         grid_->OnSelectCell = nullptr;
         grid_->OnClick = nullptr;
     }
@@ -94,6 +95,13 @@ void TBadDebtOccurTransactor::DrawGridHead() {
     static constexpr const char* kCaptions[10] = {"编号",     "单据编号", "单据日期", "币别",     "坏账金额",
                                                   "汇率",     "本位币金额", "坏账日期", "坏账原因", "是否已审核"};
     DrawProcessGridHead(*grid_, kCaptions);
+    LoadBadDebtGridLayout(*grid_, "YS_BadDebtOccur");
+}
+
+void TBadDebtOccurTransactor::RestoreGridLayout() {
+    DropBadDebtGridLayout("YS_BadDebtOccur");
+    DrawGridHead();
+    RefreshGridData();
 }
 
 void TBadDebtOccurTransactor::LoadRecords() {

@@ -89,6 +89,7 @@ void TBadDebtRetractTransactor::InitModel() {
 
 void TBadDebtRetractTransactor::FinalModel() {
     if (mainGrid_) {
+        SaveBadDebtGridLayout(*mainGrid_, "YS_BadDebtRetract");
         mainGrid_->OnSelectCell = nullptr;
         mainGrid_->OnClick = nullptr;
     }
@@ -127,6 +128,7 @@ void TBadDebtRetractTransactor::DrawGridHeads() {
         static constexpr const char* kCaptions[10] = {"编号",     "单据编号", "单据日期", "币别",     "收回金额",
                                                       "汇率",     "本位币金额", "收回日期", "收回原因", "是否已审核"};
         DrawProcessGridHead(*mainGrid_, kCaptions);
+        LoadBadDebtGridLayout(*mainGrid_, "YS_BadDebtRetract");
     }
     if (itemGrid_) {
         static constexpr const char* kItemCaptions[5] = {"编号", "坏账日期", "应收单号", "余额", "收回金额"};
@@ -143,6 +145,13 @@ void TBadDebtRetractTransactor::DrawGridHeads() {
             itemGrid_->Columns(c).ReadOnly = c < 4;
         }
     }
+}
+
+void TBadDebtRetractTransactor::RestoreGridLayout() {
+    DropBadDebtGridLayout("YS_BadDebtRetract");
+    DrawGridHeads();
+    RefreshMainGrid();
+    FillBadDebtGrid();
 }
 
 void TBadDebtRetractTransactor::LoadRecords() {

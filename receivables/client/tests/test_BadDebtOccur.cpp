@@ -342,6 +342,18 @@ TEST_F(RcvBadDebtOccurTest, CancellingAnAddedRecordDropsIt) {
     EXPECT_TRUE(log.empty() || log == std::vector<std::string>{"bills"});
 }
 
+TEST_F(RcvBadDebtOccurTest, TheGridLayoutIsKeptAndCanBeRestored) {
+    Open();
+    EXPECT_EQ(grid.Columns(9).Width, 100);
+    grid.Columns(9).Width = 240;
+    model->Finalize();
+    model.reset();
+    Open();
+    EXPECT_EQ(grid.Columns(9).Width, 240);
+    model->RestoreGridLayout();
+    EXPECT_EQ(grid.Columns(9).Width, 100);
+}
+
 TEST_F(RcvBadDebtOccurTest, AnOwnerThatIsNoClientFrameIsRefused) {
     platform::TComponent plain;
     EXPECT_EQ(RcvErrorOf([&] { TBadDebtOccurTransactor m(&plain); }), "InitModal");
