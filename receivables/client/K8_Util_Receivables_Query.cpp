@@ -1,5 +1,8 @@
 #include "K8_Util_Receivables_Query.h"
 
+#include <map>
+#include <set>
+
 #include <fmt/format.h>
 
 #include "K8_Util_Receivables_Organize.h"
@@ -80,26 +83,28 @@ void TYSKMDjModel::DoDjWork() {
         if (rows->FindField(field) < 0)
             throw platform::EQELException(fmt::format("对账结果缺少字段“{}”，不能对账。", field));
 
-    const int32_t homeCurrency = RcvModuleContext().GetCurrBWBID();
+    // The answered accounts' rows, asked of the base data once for all of
+    // them (the first row of an account counts).
+    std::set<int32_t> ids;
+    for (rows->First(); !rows->Eof(); rows->Next()) ids.insert(rows->FieldByName("KMID").AsInteger());
     platform::TBaseDataGetGivenDataFilterAtom account(platform::tbl_Account);
-    int32_t wantedID = 0;
-    account.SetUserDynamicFilter([&wantedID](platform::TBaseDataAtom&, platform::TK8CacheItem& row) {
-        return row.FieldByColumnID(1).AsInteger() == wantedID;
+    account.SetUserDynamicFilter([&ids](platform::TBaseDataAtom&, platform::TK8CacheItem& row) {
+        return ids.count(row.FieldByColumnID(1).AsInteger()) > 0;
     });
+    platform::DoFilterObject(account, 1);
+    const int32_t homeCurrency = RcvModuleContext().GetCurrBWBID();
+    std::map<int32_t, bool> foreign;
+    for (platform::TK8CacheItem* row : account.Rows()) {
+        const int32_t currency = row->FieldByColumnID(kAccountCurrencyColumn).AsInteger();
+        foreign.emplace(row->FieldByColumnID(1).AsInteger(), currency != 0 && currency != homeCurrency);
+    }
     TYSKMDjResultArr found;
     for (rows->First(); !rows->Eof(); rows->Next()) {
         TYSKMDjResultRec rec;
         rec.KMID = rows->FieldByName("KMID").AsInteger();
         rec.KMCode = rows->FieldByName("KMCode").AsString();
         rec.KMName = rows->FieldByName("KMName").AsString();
-        wantedID = rec.KMID;
-        account.ClearRows();
-        account.SetHandled(false);
-        platform::DoFilterObject(account, 1);
-        if (account.RowCount() > 0) {
-            const int32_t currency = account.Rows().front()->FieldByColumnID(kAccountCurrencyColumn).AsInteger();
-            rec.IsWB = currency != 0 && currency != homeCurrency;
-        }
+        if (const auto it = foreign.find(rec.KMID); it != foreign.end()) rec.IsWB = it->second;
         rec.ZWNtrl = Amount(*rows, "ZWNtrl");
         rec.ZWOrgn = Amount(*rows, "ZWOrgn");
         rec.YSNtrl = Amount(*rows, "YSNtrl");
