@@ -3,6 +3,8 @@
 #include "K8_Util_BadDebetCommon.h"
 #include "K8_Util_Receivables_Interface.h"
 #include "K8_Util_Receivables_Organize.h"
+#include "K8_Util_Receivables_BadDebtRows.h"
+#include "platform/analysis/gridtools.h"
 #include "platform/core/errors.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/platformtables.h"
@@ -18,38 +20,11 @@ using platform::TQELCollection;
 
 namespace {
 
-// A wiring fault of the screen that hosts the model.
-[[noreturn]] void RaiseNotSupport(const char* what) { throw platform::EQELException(what); }
+using namespace baddebt_rows;
 
-constexpr const char* kHint = "提示信息";
 constexpr int kGridCols = 10;
 constexpr platform::TColor kTotalColor = 12632256;  // silver
 constexpr platform::TColor kRowColor = 0xFFFFFF;    // white
-constexpr uint32_t kFinanceService = 0x12510001;
-
-int32_t Int(const TK8CacheItem& row, int16_t column) {
-    return const_cast<TK8CacheItem&>(row).FieldByColumnID(column).AsInteger();
-}
-double Float(const TK8CacheItem& row, int16_t column) {
-    return const_cast<TK8CacheItem&>(row).FieldByColumnID(column).AsFloat();
-}
-std::string Text(const TK8CacheItem& row, int16_t column) {
-    return const_cast<TK8CacheItem&>(row).FieldByColumnID(column).AsString();
-}
-
-std::unique_ptr<TK8CacheItem> AsRow(std::unique_ptr<platform::TQELBase> item) {
-    auto* row = dynamic_cast<TK8CacheItem*>(item.get());
-    if (!row) return nullptr;
-    item.release();
-    return std::unique_ptr<TK8CacheItem>(row);
-}
-
-// A copy of row with its detail rows.
-std::unique_ptr<TK8CacheItem> CopyOf(const platform::TQELDBTableLabel& label, const TK8CacheItem& row) {
-    auto copy = label.CreateEmptyCacheItem();
-    copy->AssignSelfAndSub(row);
-    return copy;
-}
 
 }  // namespace
 
@@ -247,21 +222,10 @@ void TBadDebtJTMainTransactor::RefreshCtrls() { VisitorModified = false; }
 
 void TBadDebtJTMainTransactor::NotifyFrameState(TBadDebtBMToFrameAction state) {
     editState_ = state;
-    atom_->State = state;
-    DoFilterObject(*atom_, 2);
+    NotifyBadDebtFrameState(*this, *atom_, state);
 }
 
-uint8_t TBadDebtJTMainTransactor::QueryFrameState() {
-    atom_->Query = true;
-    try {
-        DoFilterObject(*atom_, 2);
-    } catch (...) {
-        atom_->Query = false;
-        throw;
-    }
-    atom_->Query = false;
-    return atom_->State;
-}
+uint8_t TBadDebtJTMainTransactor::QueryFrameState() { return QueryBadDebtFrameState(*this, *atom_); }
 
 void TBadDebtJTMainTransactor::BeginRefresh(TBadDebtBMToFrameAction state) {
     if (state != bdbfaDisable) editState_ = state;
@@ -393,13 +357,106 @@ void TBadDebtJTMainTransactor::DelSingleJTPzData(platform::IQELRequest& request,
     pz.Data.RwID = Int(row, bdcol::MiddlePz);
 }
 
-platform::TDateTime TBadDebtJTMainTransactor::BadDebtVoucherDate() const {
-    platform::TK8UIContext& ctx = RcvModuleContext();
-    const platform::TDateTime login = ctx.GetCurrLoginDate();
-    const int l = ctx.GetCurrYear() * 100 + ctx.PeriodOfDate(login);
-    const int c = ctx.GetModuleYear() * 100 + ctx.GetCurrPeriod();
-    if (l == c) return login;
+platform::TDateTime TBadDebtJTMainTransactor::BadDebtVoucherDate() const { return BadDebtVoucherDateOf(); }
+
+// ---- shared by the bad-debt models
+
+void LoadBadDebtGridLayout(platform::TK8GridView& grid, const std::string& key) {
+    platform::GridInfoStorage(key, RcvModuleContext().GetAppOptInfoProvider()).LoadFromStore(grid);
+}
+
+void SaveBadDebtGridLayout(platform::TK8GridView& grid, const std::string& key) {
+    platform::GridInfoStorage(key, RcvModuleContext().GetAppOptInfoProvider()).SaveToStore(grid);
+}
+
+void DropBadDebtGridLayout(const std::string& key) {
+    platform::GridInfoStorage(key, RcvModuleContext().GetAppOptInfoProvider()).Delete();
+}
+
+void NotifyBadDebtFrameState(platform::TQELFilterParticipant& sender, TBadDebtBMToFrameAtom& atom,
+                             TBadDebtBMToFrameAction state) {
+    atom.State = state;
+    sender.DoFilterObject(atom, 2);
+}
+
+uint8_t QueryBadDebtFrameState(platform::TQELFilterParticipant& sender, TBadDebtBMToFrameAtom& atom) {
+    atom.Query = true;
+    try {
+        sender.DoFilterObject(atom, 2);
+    } catch (...) {
+        atom.Query = false;
+        throw;
+    }
+    atom.Query = false;
+    return atom.State;
+}
+
+namespace {
+// Login and module periods as year x 100 + period.
+int LoginPeriodKey(platform::TK8UIContext& ctx) {
+    return ctx.GetCurrYear() * 100 + ctx.PeriodOfDate(ctx.GetCurrLoginDate());
+}
+int ModulePeriodKey(platform::TK8UIContext& ctx) { return ctx.GetModuleYear() * 100 + ctx.GetCurrPeriod(); }
+platform::TDateTime ModulePeriodStart(platform::TK8UIContext& ctx) {
     return ctx.DateRangeOfPeriod(ctx.GetModuleYear(), ctx.GetCurrPeriod()).first;
+}
+}  // namespace
+
+bool BadDebtLoginNotBeforeModule() {
+    platform::TK8UIContext& ctx = RcvModuleContext();
+    return LoginPeriodKey(ctx) >= ModulePeriodKey(ctx);
+}
+
+platform::TDateTime BadDebtDefaultDate() {
+    platform::TK8UIContext& ctx = RcvModuleContext();
+    return LoginPeriodKey(ctx) < ModulePeriodKey(ctx) ? ModulePeriodStart(ctx) : ctx.GetCurrLoginDate();
+}
+
+platform::TDateTime BadDebtVoucherDateOf() {
+    platform::TK8UIContext& ctx = RcvModuleContext();
+    return LoginPeriodKey(ctx) == ModulePeriodKey(ctx) ? ctx.GetCurrLoginDate() : ModulePeriodStart(ctx);
+}
+
+void AddBadDebtMiddlePz(platform::TMiddlePzJob& job, const std::string& summary, int32_t debitAccount,
+                        int32_t creditAccount, int32_t currencyID, Currency amount, Currency bwbAmount,
+                        int32_t voucherWord) {
+    platform::TK8UIContext& ctx = RcvModuleContext();
+    platform::TBaseDataGetCurrencyHLAtom currency(currencyID);
+    DoFilterObject(currency, 1);
+    auto& pz = job.Add<platform::TMiddlePz>();
+    job.Data.ModuleID = rj::RcvServiceID;
+    pz.Data.Debit = amount < Currency() ? -amount : amount;
+    pz.Data.Credit = bwbAmount < Currency() ? -bwbAmount : bwbAmount;
+    pz.Data.PzWordId = voucherWord;
+    pz.Data.PzDate = BadDebtVoucherDateOf();
+    pz.Data.CreateMode = 1;
+    pz.Data.AccPeriod = ctx.GetCurrPeriod();
+    pz.Data.ZtYear = ctx.GetModuleYear();
+    for (const auto& [account, direction] : {std::pair{debitAccount, 1}, std::pair{creditAccount, -1}}) {
+        auto& d = pz.Add<platform::CreatePzDetail>();
+        d.Data.Summary = summary;
+        d.Data.KmID = account;
+        d.Data.Direction = direction;
+        d.Data.CurrencyID = currencyID;
+        d.Data.OrgnAmount = amount;
+        d.Data.Amount = bwbAmount;
+    }
+}
+
+void AddBadDebtCourse(platform::TQELJob& job, int32_t principalID, int32_t principalType, int32_t subID,
+                      int32_t subType, Currency amount, Currency bwbAmount) {
+    // Columns of YS_CAVCourse.
+    constexpr int16_t kMoney = 32, kMoney2 = 33, kDate = 34, kMainID = 35, kMainType = 36, kAdvFlag = 37,
+                      kSubType = 42, kSubID = 43;
+    TK8CacheItem& c = RcvModuleContext().TableLabelOfID(rj::tbl_YS_CAVCourse, true)->CreateEmptyCacheItem(job);
+    c.FieldByColumnID(kMainID).SetAsInteger(principalID);
+    c.FieldByColumnID(kMainType).SetAsInteger(principalType);
+    c.FieldByColumnID(kSubID).SetAsInteger(subID);
+    c.FieldByColumnID(kSubType).SetAsInteger(subType);
+    c.FieldByColumnID(kAdvFlag).SetAsInteger(3);
+    SetMoney(c, kMoney, amount);
+    SetMoney(c, kMoney2, bwbAmount);
+    c.FieldByColumnID(kDate).SetAsDateTime(platform::Date());
 }
 
 void TBadDebtJTMainTransactor::GoVoucher(platform::TMiddlePzJob& job, TK8CacheItem& row) {
@@ -516,5 +573,6 @@ TBadDebtKMCheckResult TBadDebtJTMainTransactor::GetNewKMValid(const TK8CacheItem
 }
 
 K8_REGISTER_MODELS(TBadDebtJTMainTransactor);
+K8_REGISTER_CLASSES(TBadDebtBillSelectionFeedBackAtom);
 
 }  // namespace receivables_client

@@ -74,6 +74,7 @@ constexpr TQELColumnLabelData kReceAcco1Columns[] = {
     BoolColumn(105, "IsCreatePz", "已生成凭证"),
     IntColumn(106, "PzID", "凭证ID"),
     IntColumn(107, "CAVLabel", "核销标志"),
+    MoneyColumn(col_ReceAcco1_SettledMoney, "SettledMoney", "已结算金额"),
 };
 constexpr TQELTableLabelData kReceAcco2 = BillTableOf("YS_ReceAcco2", "应收款单明细", tbl_YS_ReceAcco2, 0x1181100a);
 constexpr TQELColumnLabelData kReceAcco2Columns[] = {
@@ -149,6 +150,7 @@ constexpr TQELColumnLabelData kGathering1Columns[] = {
     IntColumn(116, "CAVLabel", "核销标志"),
     MoneyColumn(117, "BWBSKYE", "本位币未核销金额"),
     MoneyColumn(118, "VirSKYE", "未被引用金额"),
+    MoneyColumn(col_Gathering1_SettledMoney, "SettledMoney", "已结算金额"),
 };
 constexpr TQELTableLabelData kGathering2 = BillTableOf("YS_GatheringBill2", "收款单明细", tbl_YS_GatheringBill2, 0x11811010);
 constexpr TQELColumnLabelData kGathering2Columns[] = {
@@ -180,6 +182,7 @@ constexpr TQELColumnLabelData kBalanceColumns[] = {
     MoneyColumn(36, "OrgnBqBalance", "期末余额"),
     MoneyColumn(37, "OrgnLjDebit", "累计借方"),
     MoneyColumn(38, "OrgnLjCredit", "累计贷方"),
+    MoneyColumn(col_Balance_OrgnLjBalance, "OrgnLjBalance", "累计余额"),
     MoneyColumn(42, "NtrlNCBalance", "本位币年初余额"),
     MoneyColumn(43, "NtrlQCBalance", "本位币期初余额"),
     MoneyColumn(44, "NtrlBqDebit", "本位币本期借方"),
@@ -713,12 +716,16 @@ K8_REGISTER_CLASSES(TRCVSystemInfo, TBillAuditJob, TNoteAuditJob, TReceivablesBi
                     TQueryCreditRightJob, TReceivalbesBillEditJob, TYSReceivablesBillEditAtom,
                     TRcvBillQueryBillCondition, TReceivalbesViewData, TRcvMiddlePzQueryCondition,
                     TRcvQueryBillForCAVCondition, TUnCAVJob, TCAVCourseJob, TAdvCAVRcvJob, TKeepAccountsWithBillJob,
-                    TDunLetterTemplateJob, TRcvZlAnalyzeCondition, TRCVZlAnalyzeJob, TYSBadDebtJTMainJob);
+                    TDunLetterTemplateJob, TRcvZlAnalyzeCondition, TRCVZlAnalyzeJob, TYSBadDebtJTMainJob,
+                    TYSKMDjJob, TYSBadDebtOccurJob, TKeepAccounts, TKeepAccountsJob,
+                    TYSBadDebtRetractJob);
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TRCVSystemInfoData, TBillAuditJobData, TNoteAuditJobData, TReceivablesBillHandleJobData,
                   TYSDetailsQuerySetData, TQueryCreditRightJobData, TReceivalbesBillEditJobData, TRcvBillQueryData,
                   TRcvQueryBillForCAVData, TKeepAccountsWithBillData, TRcvMiddlePzQueryData,
-                  TDunLetterTemplateData, TRcvZlAnalyzeConditionData, TYSBadDebtJTMainJobData);
+                  TDunLetterTemplateData, TRcvZlAnalyzeConditionData, TYSBadDebtJTMainJobData,
+                  TYSKMDjJobData, TYSBadDebtOccurJobData, TKeepAccountsData, TKeepAccountsJobData,
+                  TYSBadDebtRetractJobData);
 
 }  // namespace platform::receivables_jobs

@@ -42,9 +42,19 @@ constexpr TQELColumnLabelData kKMZDColumns[] = {K8_KMZD_COLUMNS};
 constexpr TQELTableLabelData kKMZDY = {"ZW_KMZD_Y", "科目余额（含未记账）", tbl_KMZD_Y, 0, 0, 0x1250060b, 0, tkOther, 4, 0};
 constexpr TQELColumnLabelData kKMZDYColumns[] = {K8_KMZD_COLUMNS};
 #undef K8_KMZD_COLUMNS
+constexpr TQELTableLabelData kKMZZ = {"ZW_KMZZ", "总账科目余额", tbl_KMZZ, 0, 0, 0x1250060d, 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kKMZZColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, kgRwID, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"ZTYear", "年度", "0", "", 0, 0, 0, kgZTYear, 0, 0, 0, dtInteger, 0x13, {}},
+    {"PzPeriod", "期间", "0", "", 0, 0, 0, kgPzPeriod, 0, 0, 0, dtInteger, 0x13, {}},
+    {"KMID", "科目", "0", "", 0, 0, 0, kgKMID, 0, 0, 0, dtInteger, 0x13, {}},
+    {"HBID", "币别", "0", "", 0, 0, 0, kgHBID, 0, 0, 0, dtInteger, 0x13, {}},
+    {"WB_LJYE", "原币累计余额", "0", "", 0, 0, 0, kgWB_LJYE, 0, 2, 0, dtCurrency, 0x10, {}},
+    {"LJJF", "本位币累计借方", "0", "", 0, 0, 0, kgLJJF, 0, 2, 0, dtCurrency, 0x10, {}},
+};
 
 constexpr TQELTableDef kTables[] = {
-    {&kHsCombs, kHsCombsColumns}, {&kKMZD, kKMZDColumns}, {&kKMZDY, kKMZDYColumns}};
+    {&kHsCombs, kHsCombsColumns}, {&kKMZD, kKMZDColumns}, {&kKMZDY, kKMZDYColumns}, {&kKMZZ, kKMZZColumns}};
 const TTableCatalogueRegistrar kCatalogue(kTables, 1, GLServiceID);
 
 // The flat view of the voucher entries: one row per entry with its account

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/data/optstore.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/receivables_jobs.h"
 #include "platform/ledgerops/condition.h"
@@ -36,6 +37,25 @@ struct TRcvFixture {
     platform::TFakeService& rcv;
     platform::TFakeService& finance;
 };
+
+// The bad-debt screens' base data: the home currency and dollars (divided
+// by the rate), a receivables account 11 and the provision account 5; the
+// bad-debt voucher word 3; the module in use.
+inline void PrepareBadDebtData(TRcvFixture& f) {
+    f.SetStarted(true);
+    f.session.Database()->ExecScript(
+        "insert into JC_HB (RwID, StdCode, StdName, LEVEL, ZSFS, HL, IsBWB) values (1, 'RMB', '人民币', -1, 5, 1, 1),"
+        " (2, 'USD', '美元', -1, 6, 2, 0);"
+        "insert into JC_KM (RwID, StdCode, StdName, LEVEL, KMYT) values (11, '1122', '应收账款', -1, 44),"
+        " (5, '1231', '坏账准备', -1, 0);");
+    for (uint32_t t : {0x10204u, 0x10205u, 0x10206u}) f.session.Context().ResetBaseData(t);
+    platform::receivables_jobs::TRCVSystemInfo options;
+    options.Data.BadDebtPzGroup = 3;
+    auto& store = f.Module().GetAppOptInfoProvider();
+    auto item = store.GetOrCreateItem(platform::receivables_jobs::RcvOptInfoType, platform::receivables_jobs::RcvOptKey);
+    item.SetObject(options);
+    store.SaveItem(item);
+}
 
 // The text of the exception f raises; "" when none.
 inline std::string RcvErrorOf(const std::function<void()>& f) {

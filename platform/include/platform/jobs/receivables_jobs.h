@@ -26,6 +26,12 @@
 //                                        0x11810111 TDunLetterTemplateJob
 //                                        0x11810112 TRcvZlAnalyzeCondition
 //                                        0x11810113 TRCVZlAnalyzeJob
+//                                        0x11810114 TYSBadDebtJTMainJob
+//                                        0x11810115 TYSKMDjJob
+//                                        0x11810116 TYSBadDebtOccurJob
+//                                        0x11810117 TKeepAccounts
+//                                        0x11810118 TKeepAccountsJob
+//                                        0x11810119 TYSBadDebtRetractJob
 //   0x11811001 and up: the table labels and rows (label = row class - 1)
 #pragma once
 
@@ -450,6 +456,99 @@ public:
     K8_JOB(TYSBadDebtJTMainJob, 0x11810114, TYSBadDebtJTMainJobMethod);
 };
 
+enum TYSKMDjJobMethod : int32_t { jm_YSKMDj_Compare = 0 };
+struct TYSKMDjJobData {
+    int16_t ZwColA = 0;            // general-ledger column compared with RcvColA
+    int16_t ZwColB = 0;            // general-ledger column compared with RcvColB
+    int16_t RcvColA = 0;           // receivables-balance columns
+    int16_t RcvColB = 0;
+    int32_t Year = 0;
+    int32_t Period = 0;
+    int32_t KmType = 0;            // the accounts' use category (44 receivables)
+};
+K8_RECORD(TYSKMDjJobData, ZwColA, ZwColB, RcvColA, RcvColB, Year, Period, KmType);
+// The reconciliation of the receivables accounts with the general ledger:
+// one answered row per account of the category with KMID, KMCode, KMName
+// and the balances ZWNtrl, ZWOrgn (ledger) and YSNtrl, YSOrgn (receivables).
+class TYSKMDjJob : public TQELRecordObj<TQELRecordSetJob, TYSKMDjJobData> {
+public:
+    K8_JOB(TYSKMDjJob, 0x11810115, TYSKMDjJobMethod);
+};
+
+enum TYSBadDebtOccurJobMethod : int32_t {
+    jm_BadDebtOccur_Load = 0,          // answers the write-offs to show as a record set
+    jm_BadDebtOccur_Save = 1,          // stores the item (a YS_BadDebtProcess row), answers it as stored
+    jm_BadDebtOccur_Bills = 2,         // receivables bills of customer and currency, or the bill BillID, as items
+    jm_BadDebtOccur_Delete = 3,        // deletes the item
+    jm_BadDebtOccur_SaveBill = 4,      // stores the item (a YS_ReceAcco1 row), answers it as stored
+    jm_BadDebtOccur_SaveSetting = 5,   // stores the item (a provision setting), answers it as stored
+    jm_BadDebtOccur_Settings = 6,      // the provision settings whose accrual account is KMID, as items
+};
+struct TYSBadDebtOccurJobData {
+    int32_t KHID = 0;                  // customer
+    int32_t HBID = 0;                  // currency
+    int32_t KMID = 0;                  // account
+    int32_t BillID = 0;                // receivables bill
+};
+K8_RECORD(TYSBadDebtOccurJobData, KHID, HBID, KMID, BillID);
+// The bad-debt write-offs and what they touch (rows as items).
+class TYSBadDebtOccurJob : public TQELRecordObj<TQELRecordSetJob, TYSBadDebtOccurJobData> {
+public:
+    K8_JOB(TYSBadDebtOccurJob, 0x11810116, TYSBadDebtOccurJobMethod);
+};
+
+enum TYSBadDebtRetractJobMethod : int32_t {
+    jm_BadDebtRetract_OpenOccurs = 0,  // the write-offs of customer, currency and account open for recovery, as items
+    jm_BadDebtRetract_GroupOccurs = 1, // the write-offs of the groups GroupIDs, as items
+    jm_BadDebtRetract_Save = 2,        // stores the items (YS_BadDebtProcess rows), answers them as stored
+    jm_BadDebtRetract_Load = 3,        // answers the recovery rows to show as a record set
+    jm_BadDebtRetract_Receipts = 4,    // receipts of customer and currency, or the receipt BillID, as items
+    jm_BadDebtRetract_Delete = 5,      // deletes the items (recovery rows)
+    jm_BadDebtRetract_SaveReceipt = 6, // stores the item (a YS_GatheringBill1 row), answers it as stored
+};
+struct TYSBadDebtRetractJobData {
+    int32_t KHID = 0;
+    int32_t HBID = 0;
+    int32_t KMID = 0;
+    int32_t BillID = 0;
+    std::vector<int32_t> GroupIDs;
+};
+K8_RECORD(TYSBadDebtRetractJobData, KHID, HBID, KMID, BillID, GroupIDs);
+// The bad-debt recoveries and what they touch (rows as items).
+class TYSBadDebtRetractJob : public TQELRecordObj<TQELRecordSetJob, TYSBadDebtRetractJobData> {
+public:
+    K8_JOB(TYSBadDebtRetractJob, 0x11810119, TYSBadDebtRetractJobMethod);
+    void AddNewGroupID(int32_t groupID) { Data.GroupIDs.push_back(groupID); }
+};
+
+// One posting to the customer balances.
+struct TKeepAccountsData {
+    int32_t KMID = 0;                  // account
+    int32_t KHID = 0;                  // customer
+    int32_t DeptID = 0;
+    int32_t ManID = 0;
+    int32_t CurrencyID = 0;
+    double Money = 0;                  // in the currency
+    double BWBMoney = 0;               // in the home currency
+    uint8_t Flag1 = 0, Flag2 = 0, Flag3 = 0;
+};
+K8_RECORD(TKeepAccountsData, KMID, KHID, DeptID, ManID, CurrencyID, Money, BWBMoney, Flag1, Flag2, Flag3);
+class TKeepAccounts : public TQELRecordObj<TQELCollectionItem, TKeepAccountsData> {
+public:
+    K8_CLASS(TKeepAccounts, 0x11810117);
+};
+
+enum TKeepAccountsJobMethod : int32_t { jm_KeepAccountsJob_Post = 0 };
+struct TKeepAccountsJobData {
+    bool Flag = false;
+};
+K8_RECORD(TKeepAccountsJobData, Flag);
+// Posts its items (TKeepAccounts) to the customer balances.
+class TKeepAccountsJob : public TQELRecordObj<TQELJob, TKeepAccountsJobData> {
+public:
+    K8_JOB(TKeepAccountsJob, 0x11810118, TKeepAccountsJobMethod, TKeepAccounts);
+};
+
 // ---- tables ----------------------------------------------------------------------------------
 
 enum TRcvTableID : uint32_t {
@@ -475,6 +574,14 @@ enum TRcvTableID : uint32_t {
 
 // Column of a balance row: the period's closing balance in the base currency.
 inline constexpr int16_t col_Balance_NtrlBqBalance = 46;
+// The cumulative balance in the transaction currency and the cumulative
+// debit in the base currency, which the reconciliation with the ledger reads.
+inline constexpr int16_t col_Balance_OrgnLjBalance = 40;
+inline constexpr int16_t col_Balance_NtrlLjDebit = 47;
+// Columns of a receivables bill head the bad-debt write-off reads and writes.
+inline constexpr int16_t col_ReceAcco1_SettledMoney = 108;
+// The settled amount of a receipt, which the bad-debt recovery writes.
+inline constexpr int16_t col_Gathering1_SettledMoney = 119;
 
 // The receivables tables (registered for the receivables service).
 std::span<const TQELTableDef> ReceivablesTables();

@@ -1,6 +1,8 @@
 // Ledger tables the modules read besides the vouchers: auxiliary-accounting
 // combinations (ZW_HsCombs), account balances per period (ZW_KMZD, and
-// ZW_KMZD_Y which includes unposted vouchers), the account set (Sys_Accounts),
+// ZW_KMZD_Y which includes unposted vouchers), the general ledger per account
+// and currency (ZW_KMZZ, whose balances the modules reconcile with their
+// own), the account set (Sys_Accounts),
 // the flat view of the voucher entries zw_vchr_view (KmCode, ZTYear,
 // VchrPeriod, PzMainID, Debit, Credit over ZW_AcctVchr, ZW_AcctVchrItem and
 // JC_KM; made in every database opened),
@@ -24,6 +26,7 @@ class TSqlDatabase;
 inline constexpr uint32_t tbl_HsCombs = 0x10400;   // ZW_HsCombs: auxiliary-accounting combinations
 inline constexpr uint32_t tbl_KMZD = 0x10409;      // ZW_KMZD: account balances of posted vouchers
 inline constexpr uint32_t tbl_KMZD_Y = 0x1040a;    // ZW_KMZD_Y: the same including unposted vouchers
+inline constexpr uint32_t tbl_KMZZ = 0x10404;      // ZW_KMZZ: the general ledger per account and currency
 
 enum THsCombsColumn : int16_t {
     hcRwID = 1, hcXMID = 33, hcDeptID = 34, hcGysID = 35, hcKHID = 36, hcPersonID = 37, hcHsText = 38, hcMode = 39
@@ -31,6 +34,12 @@ enum THsCombsColumn : int16_t {
 enum TKMZDColumn : int16_t {
     kzRwID = 1, kzZTYear = 4, kzPzPeriod = 5, kzKMID = 33, kzKM_C = 34, kzKM_JF = 35, kzKM_DF = 36, kzKM_YE = 37,
     kzKM_NC = 38, kzKM_LJJF = 39, kzKM_LJDF = 40
+};
+// The general ledger's columns: the cumulative balance in the account's
+// transaction currency (41) and the cumulative debit in the base currency
+// (59) are the figures the receivables reconciliation compares.
+enum TKMZZColumn : int16_t {
+    kgRwID = 1, kgZTYear = 4, kgPzPeriod = 5, kgKMID = 33, kgHBID = 34, kgWB_LJYE = 41, kgLJJF = 59
 };
 
 // ---- account balances
