@@ -57,8 +57,6 @@ TFrmZlAnalyzeQryCnd::TFrmZlAnalyzeQryCnd() {
     btnCancel.SetCaption("取消(&C)");
 }
 
-TFrmZlAnalyzeQryCnd::~TFrmZlAnalyzeQryCnd() { FreeSuppliers(); }
-
 void TFrmZlAnalyzeQryCnd::CreateNotify(platform::TQELBase* object, int code) {
     TConditionFrame::CreateNotify(object, code);
     Object = object;
@@ -78,50 +76,14 @@ void TFrmZlAnalyzeQryCnd::InitFrame() {
     cbbCurrency.SetItemIndex(0);
     FillCombo(cbbZlInterval, platform::tbl_ZlInterval);
     if (cbbZlInterval.Count() > 0) cbbZlInterval.SetItemIndex(0);
-    BindSupplier(from_, beGysBegin);
-    BindSupplier(to_, beGysEnd);
+    suppliers_.Bind({{platform::tbl_Supplier, &beGysBegin}, {platform::tbl_Supplier, &beGysEnd}});
 }
 
 void TFrmZlAnalyzeQryCnd::CustomizeFrame() { Display(); }
 
 void TFrmZlAnalyzeQryCnd::FinalFrame() {
-    FreeSuppliers();
+    suppliers_.Free();
     TConditionFrame::FinalFrame();
-}
-
-void TFrmZlAnalyzeQryCnd::FreeSuppliers() {
-    for (TSupplierRef* ref : {&from_, &to_}) {
-        if (ref->Sets) ref->Sets->Bind(nullptr, nullptr);
-        ref->Sets.reset();
-        ref->Label.reset();
-    }
-}
-
-void TFrmZlAnalyzeQryCnd::BindSupplier(TSupplierRef& ref, platform::TButtonEdit& edit) {
-    if (ref.Sets) return;
-    ref.Label = std::make_unique<platform::TK8RefTableLabel>(platform::tbl_Supplier);
-    ref.Sets = std::make_unique<platform::TK8CtrlColumnSets>(nullptr, 0, ref.Label->Label());
-    ref.Sets->Bind(nullptr, &ref.Label->AddOrGetRefItem(1));
-    ref.Sets->BindColumnSet(edit, platform::ricCode, 255, platform::cloRefLookup, platform::ricName);
-}
-
-void TFrmZlAnalyzeQryCnd::ShowSupplier(TSupplierRef& ref, int32_t rowID) {
-    if (!ref.Label) return;
-    platform::TK8CacheItem& item = ref.Label->AddOrGetRefItem(1);
-    if (rowID == 0 || !ref.Label->LocateRefItem(item, rowID)) platform::TK8RefTableLabel::ClearRefItem(item);
-    if (ref.Sets) ref.Sets->LoadBoundControls();
-}
-
-void TFrmZlAnalyzeQryCnd::ReadSupplier(const TSupplierRef& ref, int32_t& rowID, std::string& code, std::string& name) {
-    rowID = 0;
-    code.clear();
-    name.clear();
-    platform::TK8CacheItem* item = ref.Label ? ref.Label->FindRefItem(1) : nullptr;
-    if (!item || item->FieldByColumnID(platform::ricRwID).IsNull()) return;
-    rowID = item->FieldByColumnID(platform::ricRwID).AsInteger();
-    if (rowID == 0) return;
-    code = item->FieldByColumnID(platform::ricCode).AsString();
-    name = item->FieldByColumnID(platform::ricName).AsString();
 }
 
 void TFrmZlAnalyzeQryCnd::BufferToCtrls() {
@@ -130,8 +92,9 @@ void TFrmZlAnalyzeQryCnd::BufferToCtrls() {
     SelectByID(cbbKm, d.Account);
     SelectByID(cbbCurrency, d.Currency);
     SelectByID(cbbZlInterval, d.Interval);
-    ShowSupplier(from_, d.GysFrom);
-    ShowSupplier(to_, d.GysTo);
+    suppliers_.SetRef(0, d.GysFrom);
+    suppliers_.SetRef(1, d.GysTo);
+    suppliers_.LoadControls();
     dtpTo.SetDate(d.CutOffDate);
 }
 
@@ -142,8 +105,12 @@ void TFrmZlAnalyzeQryCnd::CtrlsToBuffer() {
     d.Currency = IDOf(cbbCurrency);
     d.Interval = IDOf(cbbZlInterval);
     d.CutOffDate = dtpTo.Date();
-    ReadSupplier(from_, d.GysFrom, d.GysCodeFrom, d.GysNameFrom);
-    ReadSupplier(to_, d.GysTo, d.GysCodeTo, d.GysNameTo);
+    d.GysFrom = suppliers_.RefID(0);
+    d.GysCodeFrom = suppliers_.RefText(0, platform::ricCode);
+    d.GysNameFrom = suppliers_.RefText(0, platform::ricName);
+    d.GysTo = suppliers_.RefID(1);
+    d.GysCodeTo = suppliers_.RefText(1, platform::ricCode);
+    d.GysNameTo = suppliers_.RefText(1, platform::ricName);
     condition_->SetData(d);
 }
 

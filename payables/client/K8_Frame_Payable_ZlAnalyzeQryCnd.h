@@ -3,17 +3,10 @@
 // the interval definition, the supplier range and the as-of date.
 #pragma once
 
-#include <memory>
-#include <string>
-
+#include "K8_Util_Payable_CondiRefs.h"
 #include "K8_Util_Payable_QueryAnalyzeCtrls.h"
-#include "platform/data/reflabel.h"
 #include "platform/ledgerops/console.h"
 #include "platform/screens/controls.h"
-
-namespace platform {
-class TK8CtrlColumnSets;
-}
 
 namespace payables_client {
 
@@ -21,7 +14,6 @@ class TFrmZlAnalyzeQryCnd : public platform::TConditionFrame {
 public:
     K8_CLASS(TFrmZlAnalyzeQryCnd, cls_FrmPybZlAnalyzeQryCnd);
     TFrmZlAnalyzeQryCnd();
-    ~TFrmZlAnalyzeQryCnd() override;
 
     void InitFrame() override;
     void FinalFrame() override;
@@ -52,17 +44,9 @@ public:
     platform::TButton btnCancel{this, "btnCancel", "取消(&C)"};
 
 private:
-    struct TSupplierRef {
-        std::unique_ptr<platform::TK8RefTableLabel> Label;
-        std::unique_ptr<platform::TK8CtrlColumnSets> Sets;
-    };
-    void FreeSuppliers();
-    void BindSupplier(TSupplierRef& ref, platform::TButtonEdit& edit);
-    void ShowSupplier(TSupplierRef& ref, int32_t rowID);
-    static void ReadSupplier(const TSupplierRef& ref, int32_t& rowID, std::string& code, std::string& name);
-
+    // 0 first supplier, 1 last supplier.
+    TPybCondiRefs suppliers_;
     payables_jobs::TPybZlAnalyzeCondition* condition_ = nullptr;
-    TSupplierRef from_, to_;
 };
 
 }  // namespace payables_client
