@@ -30,15 +30,7 @@ void TFrmPybAuditQryCnd::InitFrame() {
     refs_.Bind({{platform::tbl_Supplier, &beGysFrom}, {platform::tbl_Supplier, &beGysTo}, {platform::tbl_Dept, &beDept},
                 {platform::tbl_Staff, &beMan}});
     // The currencies, the last one with the home-currency flag chosen.
-    platform::TBaseDataExtraCommQueryAtom currencies(platform::tbl_HB);
-    platform::DoFilterObject(currencies, 1);
-    cbCurrency.Clear();
-    int home = -1;
-    for (platform::TK8CacheItem* row : currencies.Rows()) {
-        cbCurrency.AddItem(row->FieldByColumnID(8).AsString(), row->FieldByColumnID(1).AsInteger());
-        if (row->FieldByColumnID(platform::hbHome).AsBoolean()) home = cbCurrency.Count() - 1;
-    }
-    if (home >= 0) cbCurrency.SetItemIndex(home);
+    FillPybCurrencies(cbCurrency);
     const auto [first, last] = PybModuleContext().DateRangeOfPeriod(PybModuleContext().GetModuleYear(),
                                                                     PybModuleContext().GetCurrPeriod());
     deDateFrom.SetDate(first);
@@ -63,9 +55,7 @@ void TFrmPybAuditQryCnd::Display() {
     refs_.SetRef(2, d.DeptFrom);
     refs_.SetRef(3, d.ManFrom);
     refs_.LoadControls();
-    for (int i = 0; i < cbCurrency.Count(); ++i)
-        if (const auto* id = std::any_cast<int32_t>(&cbCurrency.Items(i).Object); id && *id == d.CurrencyID)
-            cbCurrency.SetItemIndex(i);
+    SelectPybCurrency(cbCurrency, d.CurrencyID);
     edMoneyFrom.SetValue(d.MoneyFrom);
     edMoneyTo.SetValue(d.MoneyTo);
     if (d.DateFrom != 0) deDateFrom.SetDate(d.DateFrom);
@@ -91,8 +81,7 @@ bool TFrmPybAuditQryCnd::Finish() {
     d.ManFrom = d.ManTo = refs_.RefID(3);
     d.MoneyFrom = edMoneyFrom.Value();
     d.MoneyTo = edMoneyTo.Value();
-    const auto* currency = cbCurrency.ItemIndex() >= 0 ? std::any_cast<int32_t>(&cbCurrency.SelectedObject()) : nullptr;
-    d.CurrencyID = currency ? *currency : 0;
+    d.CurrencyID = PybCurrencyOf(cbCurrency);
     d.DateFrom = deDateFrom.Date();
     d.DateTo = deDateTo.Date();
     d.State = rbAll.Checked() ? 0 : rbNotAll.Checked() ? 1 : 2;

@@ -1,6 +1,10 @@
 #include "K8_Util_Payable_CondiRefs.h"
 
+#include <any>
+
 #include "platform/billdesign/billdata.h"
+#include "platform/data/basedataatoms.h"
+#include "platform/data/platformtables.h"
 
 namespace payables_client {
 
@@ -58,6 +62,31 @@ void TPybCondiRefs::SetStored(int index, int32_t rowID, const std::string& code,
 void TPybCondiRefs::LoadControls() {
     for (auto& r : refs_)
         if (r.Sets) r.Sets->LoadBoundControls();
+}
+
+void FillPybCurrencies(platform::TComboBox& list) {
+    platform::TBaseDataExtraCommQueryAtom currencies(platform::tbl_HB);
+    platform::DoFilterObject(currencies, 1);
+    list.Clear();
+    int home = -1;
+    for (platform::TK8CacheItem* row : currencies.Rows()) {
+        list.AddItem(row->FieldByColumnID(8).AsString(), row->FieldByColumnID(1).AsInteger());
+        if (row->FieldByColumnID(platform::hbHome).AsBoolean()) home = list.Count() - 1;
+    }
+    if (home >= 0) list.SetItemIndex(home);
+}
+
+int32_t PybCurrencyOf(const platform::TComboBox& list) {
+    const auto* id = list.ItemIndex() >= 0 ? std::any_cast<int32_t>(&list.SelectedObject()) : nullptr;
+    return id ? *id : 0;
+}
+
+void SelectPybCurrency(platform::TComboBox& list, int32_t currencyID) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (const auto* id = std::any_cast<int32_t>(&list.Items(i).Object); id && *id == currencyID) {
+            list.SetItemIndex(i);
+            return;
+        }
 }
 
 }  // namespace payables_client

@@ -51,4 +51,12 @@ private:
     std::vector<TRef> refs_;
 };
 
+// Fills the list with the currencies (name, row ID) and selects the last one
+// whose home-currency flag is set (none selected when no row has it).
+void FillPybCurrencies(platform::TComboBox& list);
+// The row ID of the chosen currency; 0 when none is chosen.
+int32_t PybCurrencyOf(const platform::TComboBox& list);
+// Selects the first currency of that ID; the selection stays when none is listed.
+void SelectPybCurrency(platform::TComboBox& list, int32_t currencyID);
+
 }  // namespace payables_client
