@@ -17,9 +17,6 @@ K8_REGISTER_FRAMES(TFrmZlAnalyzeQryCnd);
 
 namespace {
 
-// Use category of the payables accounts (column 68 of the account table).
-constexpr int32_t kPayablesAccountUse = 59;
-constexpr int16_t kAccountUseColumn = 68;
 
 // The rows of a base-data table (those the filter passes) into a list, by name.
 void FillCombo(platform::TComboBox& list, uint32_t table, platform::TBaseDataAtom::TRowFilter filter = {}) {

@@ -76,6 +76,14 @@ void FillPybCurrencies(platform::TComboBox& list) {
     if (home >= 0) list.SetItemIndex(home);
 }
 
+void TPybCondiRefs::AddFixedFilter(int index, int16_t column, int32_t value) {
+    if (index < 0 || index >= int(refs_.size()) || !refs_[index].Sets) return;
+    refs_[index].Sets->GetDataMonitor().RegisterBeforeLookup(
+        [column, value](platform::TK8CtrlColumnSet&, platform::TBaseDataVisualAtom& atom, bool&) {
+            atom.AddNewFilter({column, 0, platform::Variant(value)});
+        });
+}
+
 int32_t PybCurrencyOf(const platform::TComboBox& list) {
     const auto* id = list.ItemIndex() >= 0 ? std::any_cast<int32_t>(&list.SelectedObject()) : nullptr;
     return id ? *id : 0;

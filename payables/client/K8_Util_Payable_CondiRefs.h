@@ -23,6 +23,10 @@ class TK8CtrlColumnSets;
 
 namespace payables_client {
 
+// Use category of the payables accounts (column 68 of the account table).
+inline constexpr int16_t kAccountUseColumn = 68;
+inline constexpr int32_t kPayablesAccountUse = 59;
+
 class TPybCondiRefs {
 public:
     TPybCondiRefs();
@@ -42,6 +46,8 @@ public:
     // Shows a stored row ID, code and name as they are, without a lookup.
     void SetStored(int index, int32_t rowID, const std::string& code, const std::string& name);
     void LoadControls();
+    // Each selection of reference index offers only rows whose column holds value.
+    void AddFixedFilter(int index, int16_t column, int32_t value);
 
 private:
     struct TRef {
