@@ -3,6 +3,7 @@
 // date kept in the period, and cancel leaving the condition.
 #include <gtest/gtest.h>
 
+#include "K8_Frame_Payable_PaymentPlanFindCon.h"
 #include "K8_Frame_Payable_ZPaymentPlanFindCon.h"
 #include "PybClientFixture.h"
 #include "platform/local/basedatapicker.h"
@@ -85,6 +86,58 @@ TEST_F(PybPlanFindConTest, OkNeedsAnAccountAndWritesTheCondition) {
     EXPECT_EQ(Show(), 2);
     f.User().Verify();
     EXPECT_TRUE(atom.Condition.Data.OnlyYufk);
+}
+
+}  // namespace test_PlanFindCon
+
+namespace test_PlanFindCon {
+
+TEST_F(PybPlanFindConTest, TheDetailConditionTakesTheChosenSuppliersAndTheDate) {
+    TPaymentPlanConFilterAtom2 detail;
+    detail.Condition.Data.GysNameFrom = "旧供应商";
+    detail.Condition.Data.Date = platform::EncodeDate(2025, 6, 15);
+    detail.Amount = 300;
+    f.User().ExpectModalFrame(cls_PaymentPlanFindCondFrame, [this, &detail](platform::TQELClientBaseFrame& fr) {
+        auto& d = dynamic_cast<TPaymentPlanFindCondFrame&>(fr);
+        EXPECT_EQ(d.Caption(), "设置付款计划查询条件");
+        EXPECT_EQ(d.GysEdit1.Text(), "旧供应商");
+        EXPECT_EQ(d.BillDateDatePickEdit2.Date(), platform::EncodeDate(2025, 6, 15));
+        // "所有" disables the credit-period test.
+        EXPECT_FALSE(d.ConRadioGroup.Enabled());
+        d.UseCreditCheckBox.SetChecked(false);
+        EXPECT_TRUE(d.ConCurrencyEdit.Enabled());
+        picker.QueuePick({"02"});
+        d.GysEdit2.ButtonClick();
+        EXPECT_EQ(d.GysEdit2.Text(), "乙供应商");
+        EXPECT_EQ(detail.Condition.Data.GysIDTo, 4);
+        // No later than the last day of the year.
+        d.BillDateDatePickEdit2.UserSetValue("2026-02-01");
+        EXPECT_EQ(d.BillDateDatePickEdit2.Date(), platform::EncodeDate(2025, 12, 31));
+        d.GysEdit1.SetText("");
+        d.Execute("确定(&O)");
+    });
+    EXPECT_EQ(platform::GetFrameMgr().ShowModalFrame(nullptr, cls_PaymentPlanFindCondFrame, &detail), 1);
+    f.User().Verify();
+    const auto& c = detail.Condition.Data;
+    EXPECT_EQ(c.GysNameFrom, "");
+    EXPECT_EQ(c.GysCodeTo, "02");
+    EXPECT_EQ(c.GysNameTo, "乙供应商");
+    EXPECT_EQ(c.Date, platform::EncodeDate(2025, 12, 31));
+    EXPECT_EQ(detail.Amount, 300);
+
+    // Cancel: a supplier chosen meanwhile stays in the condition, the date does not.
+    f.User().ExpectModalFrame(cls_PaymentPlanFindCondFrame, [this](platform::TQELClientBaseFrame& fr) {
+        auto& d = dynamic_cast<TPaymentPlanFindCondFrame&>(fr);
+        picker.QueuePick({"01"});
+        d.GysEdit1.ButtonClick();
+        d.BillDateDatePickEdit2.SetDate(platform::EncodeDate(2025, 7, 1));
+        d.Execute("取消(&C)");
+    });
+    EXPECT_EQ(platform::GetFrameMgr().ShowModalFrame(nullptr, cls_PaymentPlanFindCondFrame, &detail), 2);
+    f.User().Verify();
+    EXPECT_EQ(c.GysIDFrom, 3);
+    EXPECT_EQ(c.GysNameFrom, "甲供应商");
+    EXPECT_EQ(c.Date, platform::EncodeDate(2025, 12, 31));
 }
 
 }  // namespace test_PlanFindCon
