@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "K8_Util_Payable_Interface.h"
+#include "K8_Util_Payable_Organize.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/analysis/recordsetgrid.h"
 #include "platform/core/datetime.h"
@@ -252,12 +253,7 @@ void TZlAnalyzeManager::Grouping() {
 }
 
 void TZlAnalyzeManager::Export() {
-    if (!browser_) return;
-    platform::TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
-    dialog.Options = platform::ofPathMustExist;
-    if (dialog.Execute()) platform::SaveGridToXls(browser_->Grid(), dialog.FileName);
+    if (browser_) ExportPybGrid(browser_->Grid());
 }
 
 void TZlAnalyzeManager::WhenPrint(platform::TK8QAlysPrinter& printer) {
@@ -279,13 +275,7 @@ void TZlAnalyzeManager::WhenPrint(platform::TK8QAlysPrinter& printer) {
 
 void TZlAnalyzeManager::Print(bool print) {
     if (!browser_ || !logic_) return;
-    platform::TK8QAlysPrinter printer(platform::GridToSheet(browser_->Grid()));
-    printer.SetFillNull(false);
-    printer.OnPreparePrint = [this](platform::TK8QAlysPrinter& p) { WhenPrint(p); };
-    if (print)
-        printer.GridPrintNoSetUp();
-    else
-        printer.GridPrintView();
+    PrintPybGrid(browser_->Grid(), print, [this](platform::TK8QAlysPrinter& p) { WhenPrint(p); });
 }
 
 namespace {
