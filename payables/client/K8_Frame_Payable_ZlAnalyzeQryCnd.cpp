@@ -43,6 +43,8 @@ int32_t IDOf(const platform::TComboBox& list) {
 }  // namespace
 
 TFrmZlAnalyzeQryCnd::TFrmZlAnalyzeQryCnd() {
+    SetWidth(295);
+    SetHeight(244);
     cbbKm.Style = platform::csDropDownList;
     cbbCurrency.Style = platform::csDropDownList;
     cbbZlInterval.Style = platform::csDropDownList;
