@@ -6,13 +6,9 @@
 #include <memory>
 
 #include "K8_Util_Payable_AuditCtrls.h"
+#include "K8_Util_Payable_CondiRefs.h"
 #include "platform/ledgerops/console.h"
 #include "platform/screens/controls.h"
-
-namespace platform {
-class TK8RefTableLabel;
-class TK8CtrlColumnSets;
-}
 
 namespace payables_client {
 
@@ -20,7 +16,6 @@ class TFrmPybAuditQryCnd : public platform::TConditionFrame {
 public:
     K8_CLASS(TFrmPybAuditQryCnd, cls_FrmPybAuditQryCnd);
     TFrmPybAuditQryCnd();
-    ~TFrmPybAuditQryCnd() override;
 
     void InitFrame() override;
     void FinalFrame() override;
@@ -54,16 +49,8 @@ public:
     platform::TButton btnCancel{this, "btnCancel", "取消(&C)"};
 
 private:
-    struct TRef {
-        std::unique_ptr<platform::TK8RefTableLabel> Label;
-        std::unique_ptr<platform::TK8CtrlColumnSets> Sets;
-    };
     // 0 supplier from, 1 supplier to, 2 department, 3 staff.
-    int32_t RefID(int index) const;
-    std::string RefText(int index, int16_t column) const;
-    void SetRef(int index, int32_t rowID);
-    void FreeRefs();
-    TRef refs_[4];
+    TPybCondiRefs refs_;
     payables_jobs::TPybBillQueryCondition* condition_ = nullptr;
 };
 

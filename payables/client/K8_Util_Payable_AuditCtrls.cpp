@@ -400,19 +400,12 @@ void TPybAuditManager::ShowBill() {
 }
 
 void TPybAuditManager::Export() {
-    if (!browser_) return;
-    platform::TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
-    dialog.Options = platform::ofPathMustExist;
-    if (dialog.Execute()) platform::SaveGridToXls(browser_->Grid(), dialog.FileName);
+    if (browser_) ExportPybGrid(browser_->Grid());
 }
 
 void TPybAuditManager::Print(bool print) {
     if (!browser_ || !logic_) return;
-    platform::TK8QAlysPrinter printer(platform::GridToSheet(browser_->Grid()));
-    printer.SetFillNull(false);
-    printer.OnPreparePrint = [this](platform::TK8QAlysPrinter& p) {
+    PrintPybGrid(browser_->Grid(), print, [this](platform::TK8QAlysPrinter& p) {
         const auto& c = logic_->Condition.Data;
         auto date = [](platform::TDateTime d) { return d == 0 ? std::string() : platform::FormatDateTime("yyyy-mm-dd", d); };
         p.AddAppendString(Thing.Caption, 1, 18);
@@ -420,11 +413,7 @@ void TPybAuditManager::Print(bool print) {
         p.AddAppendString("{#页码:第n页/共m页}", 10);
         p.AddAppendString("制表日期：{#日期:yyyy年mm月dd日}", 8);
         p.AddAppendString("制表人：" + PybModuleContext().GetCurrUser(), 6);
-    };
-    if (print)
-        printer.GridPrintNoSetUp();
-    else
-        printer.GridPrintView();
+    });
 }
 
 void TPybAuditManager::LoadGridInfos() {

@@ -6,7 +6,30 @@
 #include "platform/data/uicontext.h"
 #include "platform/screens/msgbox.h"
 
+#include "platform/sheet/gridsheet.h"
+#include "platform/sheet/printjob.h"
+#include "platform/screens/gridview.h"
+#include "platform/analysis/gridtools.h"
+
 namespace payables_client {
+
+void ExportPybGrid(platform::TK8GridView& grid) {
+    platform::TSaveDialog dialog;
+    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
+    dialog.DefaultExt = "xls";
+    dialog.Options = platform::ofPathMustExist;
+    if (dialog.Execute()) platform::SaveGridToXls(grid, dialog.FileName);
+}
+
+void PrintPybGrid(platform::TK8GridView& grid, bool print, std::function<void(platform::TK8QAlysPrinter&)> prepare) {
+    platform::TK8QAlysPrinter printer(platform::GridToSheet(grid));
+    printer.SetFillNull(false);
+    printer.OnPreparePrint = std::move(prepare);
+    if (print)
+        printer.GridPrintNoSetUp();
+    else
+        printer.GridPrintView();
+}
 
 // Things: service, caption, object, template, bill type, manager, model
 // class, three reserved words, second-level flag, runnable flag.

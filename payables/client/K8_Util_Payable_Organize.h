@@ -4,11 +4,22 @@
 // runs through the platform's.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/ledgerops/console.h"
 
+namespace platform {
+class TK8GridView;
+class TK8QAlysPrinter;
+}
+
 namespace payables_client {
+
+// The grid of a console saved as a workbook the user names.
+void ExportPybGrid(platform::TK8GridView& grid);
+// The grid printed (or previewed) with the lines prepare adds.
+void PrintPybGrid(platform::TK8GridView& grid, bool print, std::function<void(platform::TK8QAlysPrinter&)> prepare);
 
 extern const platform::TThingRecord CR_Thing_Payable_PzTemplate;
 extern const platform::TThingRecord CR_Thing_Payable_Audit;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/analysis/gridtools.h"
+#include "platform/analysis/recordsetgrid.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -118,29 +119,7 @@ void TZlAnalyzeManager::DropView() {
 void TZlAnalyzeManager::FillGrid() {
     if (!browser_ || !logic_) return;
     browser_->Refresh();
-    platform::TK8GridView& grid = browser_->Grid();
-    const platform::TQELRecordSet* rs = logic_->RecordSet.get();
-    const int rows = rs ? rs->RecordCount() : 0;
-    if (rows == 0) return;
-    const auto& fields = logic_->ViewData.Fields;
-    grid.BeginUpdate();
-    grid.SetRowCount(rows + 1);
-    for (size_t c = 0; c < fields.size(); ++c) {
-        const int col = int(c) + 1;
-        const int f = rs->FindField(fields[c].FieldName);
-        if (f < 0) continue;
-        const bool amount = !grid.Columns(col).DisplayFormat.empty();
-        for (int r = 0; r < rows; ++r) {
-            const platform::TSqlValueRef v = rs->Cell(r, f);
-            platform::TGridCell& cell = grid.Cell(col, r + 1);
-            cell.Value = platform::sqlvalue::AsVariant(v, rs->FieldType(f));
-            const bool number = v.Kind == platform::TSqlValueKind::Integer || v.Kind == platform::TSqlValueKind::Float;
-            cell.Text = amount && number ? platform::FormatFloat(grid.Columns(col).DisplayFormat, platform::sqlvalue::AsFloat(v))
-                                         : platform::sqlvalue::AsString(v);
-        }
-    }
-    for (int r = 0; r < rows; ++r) grid.Cell(0, r + 1).Text = std::to_string(r + 1);
-    grid.EndUpdate();
+    platform::FillGridFromRecordSet(browser_->Grid(), logic_->RecordSet.get(), logic_->ViewData.Fields);
 }
 
 void TZlAnalyzeManager::StepChange(int step) {
