@@ -136,6 +136,15 @@ constexpr TQELColumnLabelData kCGJHDBColumns[] = {
     {"SQLineRemark", "申购备注", "''", "", 0, 0, 0, 0x68, 250, 0, 0, dtString, 0x10, {}},
     {"GroupCount", "分组行数", "0", "", 0, 0, 0, 0x69, 0, 0, 0, dtInteger, 0x10, {}},
     {"RowVisible", "显示", "1", "", 0, 0, 0, 0x6A, 0, 0, 0, dtInteger, 0x10, {}},
+    // The order a line belongs to once notified, and what acceptance takes
+    // from it (purchase_tables.h).
+    {"OrderDate", "订单日期", "", "", 0, 0, 0, jhbOrderDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"OrderCode", "订单号", "''", "", 0, 0, 0, jhbOrderCode, 50, 0, 0, dtString, 0x10, {}},
+    {"BMID", "部门", "0", "", tbl_Dept, 1, 0, jhbDept, 0, 0, 0, dtInteger, 0x10, {}},
+    {"DWName2", "验收单位", "''", "", 0, 0, 0, jhbUnitName2, 60, 0, 0, dtString, 0x10, {}},
+    {"CGType", "采购类型", "0", "", 0, 0, 0, jhbCGType, 0, 0, 0, dtInteger, 0x10, {}},
+    {"Rate", "换算率", "1", "", 0, 0, 0, jhbRate, 0, 4, 0, dtFloat, 0x10, {}},
+    {"BatchArrive", "分批到货", "0", "", 0, 0, 0, jhbBatchArrive, 0, 0, 0, dtInteger, 0x10, {}},
 };
 
 // Acceptance lines (columns in acceptance_tables.h): the checked

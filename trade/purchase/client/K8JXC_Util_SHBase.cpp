@@ -1,10 +1,13 @@
 #include "K8JXC_Util_SHBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "K8JXC_Util_BM_SQD.h"  // bill states
 #include "CalcUnitPriceUnit.h"
+#include "K8JXC_Frame_CGBillSelection.h"
 #include "K8JXC_Job_CG2YS.h"
 #include "K8JXC_Job_SHProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
@@ -16,6 +19,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/acceptance_tables.h"
+#include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 
 namespace purchase_client {
@@ -384,6 +388,130 @@ void TK8JXC_SHBase::ActCalcuPrice(platform::TQELUIActionInfo& info, int mode) {
     line->FieldByColumnID(shbPrice).SetAsFloat(price);
     line->FieldByColumnID(shbMoney).SetAsFloat(total);
     RefreshCtrlColumnSets(tbl_JXC_SHDB);
+}
+
+// The order lines offered for acceptance.
+
+void TK8JXC_SHBase::GetGYSDataByGYSID(int32_t supplierID) {
+    auto request = NewRequest();
+    auto& job = request.Add<purchase_jobs::TSHInputJob>(purchase_jobs::jm_shi_LoadOrderData);
+    job.Data.GYSID = supplierID;
+    job.Data.CloseList = false;
+    request.Execute();
+    orderLines_.Clear();
+    const auto& label = platform::TableLabelByID(platform::purchase_tables::tbl_JXC_CGJHDB);
+    for (int i = 0; i < job.Count(); ++i)
+        if (auto* line = dynamic_cast<TK8CacheItem*>(job.Items(i))) label.CreateEmptyCacheItem(orderLines_).Assign(*line);
+    platform::GetFrameMgr().ShowModalFrame(this, trade_common_client::TFrmGLBillSelection::K8ClassID);
+}
+
+bool TK8JXC_SHBase::AskIfClearSubData() {
+    const bool had = GetBillDetailCount() > 0;
+    while (GetBillDetailCount() > 0)
+        if (!DeleteItem(0, GetBillDetailCount() - 1)) break;
+    return had;
+}
+
+trade_common_client::TBillSelectionGridHeadArr TK8JXC_SHBase::GetGridHeadArr() {
+    using namespace platform::purchase_tables;
+    return {{"订单号", jhbOrderCode}, {"订单日期", jhbOrderDate}, {"供应商", jhbGYSName}, {"金额", jhbMoney}};
+}
+
+uint32_t TK8JXC_SHBase::GetDataTableID() { return platform::purchase_tables::tbl_JXC_CGJHDB; }
+
+void TK8JXC_SHBase::FetchDataCollection(platform::TQELCollection& collection) {
+    using namespace platform::purchase_tables;
+    const auto& label = platform::TableLabelByID(tbl_JXC_CGJHDB);
+    std::string previous;
+    TK8CacheItem* order = nullptr;
+    double sum = 0;
+    for (int i = 0; i < orderLines_.Count(); ++i) {
+        auto& line = *static_cast<TK8CacheItem*>(orderLines_.Items(i));
+        const std::string code = ShText(line, jhbOrderCode);
+        if (code != previous) {
+            if (order) order->FieldByColumnID(jhbMoney).SetAsFloat(sum);
+            order = &label.CreateEmptyCacheItem(collection);
+            order->Assign(line);
+            previous = code;
+            sum = 0;
+        }
+        if (order) sum += ShFloat(line, jhbMoney);
+    }
+    if (order) order->FieldByColumnID(jhbMoney).SetAsFloat(sum);
+}
+
+void TK8JXC_SHBase::FeedBackSelectedList(trade_common_client::TQELList& list) {
+    using namespace platform::purchase_tables;
+    AskIfClearSubData();
+    std::set<std::string> chosen;
+    for (platform::TQELCollectionItem* item : list)
+        if (auto* row = dynamic_cast<TK8CacheItem*>(item)) chosen.insert(ShText(*row, jhbOrderCode));
+    auto lines = orderLines_.ReleaseAll();
+    std::erase_if(lines, [&](const std::unique_ptr<platform::TQELBase>& l) {
+        return !chosen.count(ShText(static_cast<TK8CacheItem&>(*l), jhbOrderCode));
+    });
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+        return ShInt(static_cast<TK8CacheItem&>(*a), jhbWP) < ShInt(static_cast<TK8CacheItem&>(*b), jhbWP);
+    });
+    for (auto& l : lines) orderLines_.Add(std::move(l));
+
+    auto& context = GetK8Context();
+    auto unit = [&](const std::string& name, TK8CacheItem& row, int16_t id, int16_t code, int16_t text) {
+        TK8CacheItem* u = name.empty() ? nullptr : context.LookUpBaseData(platform::tbl_MeasureUnit, 8, platform::Variant(name));
+        row.FieldByColumnID(id).SetAsInteger(u ? ShInt(*u, 1) : 0);
+        row.FieldByColumnID(code).SetAsString(u ? ShText(*u, 6) : "");
+        row.FieldByColumnID(text).SetAsString(u ? ShText(*u, 8) : name);
+    };
+    BeginUpdate();
+    try {
+        for (int i = 0; i < orderLines_.Count(); ++i) {
+            auto& line = *static_cast<TK8CacheItem*>(orderLines_.Items(i));
+            InsertItem(0, -1);
+            TK8CacheItem& row = Line(GetBillDetailCount() - 1);
+            row.FieldByColumnID(shbWP).SetAsInteger(ShInt(line, jhbWP));
+            row.FieldByColumnID(shbWPCode).SetAsString(ShText(line, jhbWPCode));
+            row.FieldByColumnID(shbWPName).SetAsString(ShText(line, jhbWPName));
+            row.FieldByColumnID(shbWPModel).SetAsString(ShText(line, jhbWPModel));
+            row.FieldByColumnID(shbDept).SetAsInteger(ShInt(line, jhbDept));
+            row.FieldByColumnID(shbDeptCode).SetAsString(ShText(line, jhbDeptCode));
+            row.FieldByColumnID(shbDeptName).SetAsString(ShText(line, jhbDeptName));
+            row.FieldByColumnID(shbStore).SetAsInteger(ShInt(line, jhbStore));
+            row.FieldByColumnID(shbStoreCode).SetAsString(ShText(line, jhbStoreCode));
+            row.FieldByColumnID(shbStoreName).SetAsString(ShText(line, jhbStoreName));
+            row.FieldByColumnID(shbGYS).SetAsInteger(ShInt(line, jhbGYS));
+            row.FieldByColumnID(shbCGY).SetAsInteger(ShInt(line, jhbBuyer));
+            unit(ShText(line, jhbUnitName), row, shbOrderDW, shbOrderDWCode, shbOrderUnitName);
+            unit(ShText(line, jhbUnitName2), row, shbDW, shbDWCode, shbDWName);
+            row.FieldByColumnID(shbPubRelation).SetAsInteger(ShInt(line, jhbPubRelation));
+            int32_t type = ShInt(line, jhbCGType);
+            if (type == cgtOneOff && ShInt(line, jhbDept) != 0 && ShInt(line, jhbStore) == 0) {
+                int32_t kind = -1;
+                bool hasStore = false;
+                DeptRealStore(context, ShInt(line, jhbDept), &hasStore, &kind);
+                if (kind == 1 || kind == 2) type = cgtDirect;
+            }
+            row.FieldByColumnID(shbCGType).SetAsInteger(type);
+            const double rate = ShFloat(line, jhbRate);
+            const double ordered = ShFloat(line, jhbRealQty);
+            row.FieldByColumnID(shbRate).SetAsFloat(rate);
+            row.FieldByColumnID(shbPrice).SetAsFloat(ShFloat(line, jhbPrice));
+            row.FieldByColumnID(shbOrderQty).SetAsFloat(ordered);
+            row.FieldByColumnID(shbPlanQty).SetAsFloat(ordered * rate);
+            row.FieldByColumnID(shbBatchArrive).SetAsInteger(ShInt(line, jhbBatchArrive));
+            row.FieldByColumnID(shbPipeState).SetAsInteger(0);
+            row.FieldByColumnID(shbCheckQty).SetAsFloat(0);
+            row.FieldByColumnID(shbGiftQty).SetAsFloat(0);
+            row.FieldByColumnID(shbTotalQty).SetAsFloat(0);
+            row.FieldByColumnID(shbAddMoney).SetAsFloat(0);
+            row.FieldByColumnID(shbMoney).SetAsFloat(0);  // price times a total of 0
+            row.FieldByColumnID(shbKind).SetAsInteger(0);
+        }
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    RefreshCtrlColumnSets();
 }
 
 }  // namespace purchase_client

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "K8JXC_Util_BM_BaseD.h"
+#include "K8JXC_Util_UIComm.h"
+#include "platform/core/collection.h"
 #include "platform/data/cacheitem.h"
 #include "platform/remote/request.h"
 
@@ -48,7 +50,7 @@ bool CalcUnitPrice(double total, double quantity, double gift, double& unitPrice
 // the department has any store row.
 int32_t DeptRealStore(platform::TK8UIContext& context, int32_t dept, bool* hasStore = nullptr, int32_t* kind = nullptr);
 
-class TK8JXC_SHBase : public TK8JXCBM_BaseD {
+class TK8JXC_SHBase : public TK8JXCBM_BaseD, public trade_common_client::IBillSelection {
 public:
     ~TK8JXC_SHBase() override;
     bool DefDefTable(uint32_t& master, uint32_t& detail, uint32_t& assist) const override;
@@ -87,6 +89,23 @@ public:
     // budget bookings; executed once.
     void ExtRequest();
 
+    // Loads the supplier's open order lines and opens the bill selection
+    // dialog on them, one row per order; the orders chosen become the
+    // bill's lines (FeedBackSelectedList).
+    void GetGYSDataByGYSID(int32_t supplierID);
+    // Removes every line of the bill; answers whether there were lines.
+    bool AskIfClearSubData();
+
+    // IBillSelection: the orders of the loaded order lines.
+    bool GetCanMutilSelect() override { return true; }
+    trade_common_client::TBillSelectionGridHeadArr GetGridHeadArr() override;
+    uint32_t GetDataTableID() override;
+    std::string GetFormatedString(const std::string& text, int32_t) override { return text; }
+    void FetchDataCollection(platform::TQELCollection& collection) override;
+    void FeedBackSelectedList(trade_common_client::TQELList& list) override;
+
+    const platform::TQELCollection& OrderLines() const { return orderLines_; }
+
     bool Confirming() const { return confirming_; }
     int NotifyParam() const { return notifyParam_; }
 
@@ -105,6 +124,8 @@ protected:
     bool updateCGJHD_ = false;
     std::vector<int> typeConversions_;
     int notifyParam_ = 0;
+    // The open order lines of the head's supplier, as last loaded.
+    platform::TQELCollection orderLines_;
 };
 
 }  // namespace purchase_client

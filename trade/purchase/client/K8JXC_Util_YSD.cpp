@@ -4,6 +4,7 @@
 #include "K8_Util_JXCUI.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/core/format.h"
+#include "platform/data/basedataatoms.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/acceptance_tables.h"
@@ -149,6 +150,14 @@ void TK8JXC_YSD::ActSinglePrintHZ(platform::TQELUIActionInfo& info, int mode) {
 void TK8JXC_YSD::ActBackForwardPrint(platform::TQELUIActionInfo& info, int mode) {
     (void)info;
     if (mode == 2) platform::GetFrameMgr().ShowModalFrame(this, cls_FrmCheckPrint, nullptr, 0);
+}
+
+void TK8JXC_YSD::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                      platform::TBaseDataVisualAtom& atom) {
+    TK8JXC_SHBase::CCSAfterQueryRefData(table, cs, atom);
+    if (table != tbl_JXC_SHDH || cs.ColumnID() != shhGYSCode || !atom.CacheItem()) return;
+    AskIfClearSubData();
+    GetGYSDataByGYSID(ShInt(*atom.CacheItem(), 1));
 }
 
 }  // namespace purchase_client

@@ -32,6 +32,10 @@ public:
     bool BeforeDelete() override;
     void AfterDelete(int32_t rowID) override;
     void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    // Picking the head's supplier replaces the lines by the orders chosen
+    // among the supplier's open order lines.
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                              platform::TBaseDataVisualAtom& atom) override;
     void ActSinglePrintHZ(platform::TQELUIActionInfo& info, int mode) override;
     void ActBackForwardPrint(platform::TQELUIActionInfo& info, int mode);
     void ActSingleReConform(platform::TQELUIActionInfo& info, int mode);

@@ -98,6 +98,22 @@ enum : int16_t {
     jhbAssignDate = 0x44,
     jhbPubRelation = 0x45,
     jhbSQRemark = 0x51,
+    // What an order line carries to acceptance.
+    jhbCGType = 0x38,      // 0 one-off, 1 store purchase, 2 direct in-out
+    jhbRate = 0x39,        // order unit to acceptance unit
+    jhbBatchArrive = 0x3A, // 分批到货
+    jhbUnitName2 = 0x37,   // acceptance unit name
+    jhbOrderDate = 0x4D,
+    jhbOrderCode = 0x59,   // the order number
+    jhbDept = 0x61,        // department ID, code 0x62, name 0x63
+    jhbDeptCode = 0x62,
+    jhbDeptName = 0x63,
+    jhbStoreCode = 0x65,   // store code, name 0x66 (ID 0x31)
+    jhbStoreName = 0x66,
+    jhbGYS = 0x32,         // supplier ID, name 0x34
+    jhbGYSName = 0x34,
+    jhbPrice = 0x35,
+    jhbMoney = 0x36,
 };
 
 // Columns of the common-goods templates.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CalcUnitPriceUnit.h"
+#include "K8JXC_Frame_CGBillSelection.h"
 #include "K8JXC_Job_CG2YS.h"
 #include "K8JXC_Job_SHProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
@@ -392,6 +393,93 @@ TEST_F(SHAcceptTest, TheUnitPriceIsCalculatedBackFromTheTotal) {
     EXPECT_TRUE(DoCalcUnitPrice(total, qty, price, gift));
     EXPECT_DOUBLE_EQ(price, 7);
     user.Verify();
+}
+
+// Order lines of supplier 7 as the service answers them: order DD01 (goods
+// 12 and 10), DD02 (goods 11), then DD01 again (goods 13) after DD02.
+struct TOrderLine {
+    const char* order;
+    int goods;
+    double money;
+    int dept, store, type;
+};
+
+TEST_F(SHAcceptTest, PickingTheSupplierOffersItsOrdersAndTheChosenOnesBecomeTheLines) {
+    const std::vector<TOrderLine> lines = {
+        {"DD01", 12, 20, 3, 0, cgtOneOff}, {"DD01", 10, 30, 0, 5, cgtStore},
+        {"DD02", 11, 5, 4, 0, cgtOneOff},  {"DD01", 13, 7, 4, 0, cgtOneOff}};
+    service.Answer<TSHInputJob>(purchase_jobs::jm_shi_LoadOrderData, [&lines](TSHInputJob& job) {
+        ASSERT_EQ(job.Data.GYSID, 7);
+        ASSERT_FALSE(job.Data.CloseList);
+        for (const TOrderLine& l : lines) {
+            auto& row = TableLabelByID(purchase_tables::tbl_JXC_CGJHDB).CreateEmptyCacheItem(job);
+            using namespace purchase_tables;
+            row.FieldByColumnID(jhbOrderCode).SetAsString(l.order);
+            row.FieldByColumnID(jhbWP).SetAsInteger(l.goods);
+            row.FieldByColumnID(jhbWPName).SetAsString("物品" + std::to_string(l.goods));
+            row.FieldByColumnID(jhbMoney).SetAsFloat(l.money);
+            row.FieldByColumnID(jhbDept).SetAsInteger(l.dept);
+            row.FieldByColumnID(jhbStore).SetAsInteger(l.store);
+            row.FieldByColumnID(jhbCGType).SetAsInteger(l.type);
+            row.FieldByColumnID(jhbGYS).SetAsInteger(7);
+            row.FieldByColumnID(jhbGYSName).SetAsString("粮油公司");
+            row.FieldByColumnID(jhbBuyer).SetAsInteger(2);
+            row.FieldByColumnID(jhbUnitName).SetAsString("箱");
+            row.FieldByColumnID(jhbUnitName2).SetAsString("盒");
+            row.FieldByColumnID(jhbRate).SetAsFloat(12);
+            row.FieldByColumnID(jhbRealQty).SetAsFloat(2.5);
+            row.FieldByColumnID(jhbPrice).SetAsFloat(4);
+            row.FieldByColumnID(jhbPubRelation).SetAsString(std::to_string(100 + l.goods));
+            row.FieldByColumnID(jhbBatchArrive).SetAsInteger(l.goods == 13 ? 1 : 0);
+        }
+    });
+    auto m = NewYSD({{20, cgtStore, 0, 5, 1, 1, 120}});
+    std::vector<std::pair<std::string, double>> offered;
+    user.ExpectModalFrame(trade_common_client::TFrmGLBillSelection::K8ClassID, [&](TQELClientBaseFrame& f) {
+        auto& d = dynamic_cast<trade_common_client::TFrmGLBillSelection&>(f);
+        EXPECT_EQ(d.GvDetail.RowCount(), 4);  // heading and three orders
+        std::vector<TK8CacheItem*> rows;
+        platform::TQELCollection shown;
+        m->FetchDataCollection(shown);
+        for (int i = 0; i < shown.Count(); ++i) {
+            auto& r = *static_cast<TK8CacheItem*>(shown.Items(i));
+            offered.emplace_back(r.FieldByColumnID(purchase_tables::jhbOrderCode).AsString(),
+                                 r.FieldByColumnID(purchase_tables::jhbMoney).AsFloat());
+        }
+        d.Select("GvDetail", "1,1");  // the first DD01
+        d.Execute("ActOK");
+    });
+    TBaseDataVisualAtom atom(tbl_Supplier);
+    atom.AddRow(*session.Context().LookUpBaseData(tbl_Supplier, 1, Variant(7)));
+    auto* cs = m->GetMasterCtrlColumnSets().FindColumnSet(shhGYSCode);
+    ASSERT_NE(cs, nullptr);
+    m->CCSAfterQueryRefData(tbl_JXC_SHDH, *cs, atom);
+    user.Verify();
+    // A repeated, non-adjacent order number makes a row of its own.
+    EXPECT_EQ(offered, (std::vector<std::pair<std::string, double>>{{"DD01", 50}, {"DD02", 5}, {"DD01", 7}}));
+    // The typed line is gone; every DD01 line is taken, sorted by goods.
+    ASSERT_EQ(m->GetBillDetailCount(), 3);
+    EXPECT_EQ(m->OrderLines().Count(), 3);
+    const int goods[] = {10, 12, 13};
+    const int types[] = {cgtStore, cgtDirect, cgtOneOff};  // department 3 has a physical store
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto& row = m->BillDataObj().DetailItem(i);
+        EXPECT_EQ(row.FieldByColumnID(shbWP).AsInteger(), goods[i]);
+        EXPECT_EQ(row.FieldByColumnID(shbCGType).AsInteger(), types[i]);
+        EXPECT_EQ(row.FieldByColumnID(shbPubRelation).AsInteger(), 100 + goods[i]);
+        EXPECT_EQ(row.FieldByColumnID(shbOrderDW).AsInteger(), 2);
+        EXPECT_EQ(row.FieldByColumnID(shbOrderUnitName).AsString(), "箱");
+        EXPECT_EQ(row.FieldByColumnID(shbDW).AsInteger(), 3);
+        EXPECT_EQ(row.FieldByColumnID(shbDWCode).AsString(), "03");
+        EXPECT_DOUBLE_EQ(row.FieldByColumnID(shbOrderQty).AsFloat(), 2.5);
+        EXPECT_DOUBLE_EQ(row.FieldByColumnID(shbPlanQty).AsFloat(), 30);
+        EXPECT_DOUBLE_EQ(row.FieldByColumnID(shbPrice).AsFloat(), 4);
+        EXPECT_DOUBLE_EQ(row.FieldByColumnID(shbTotalQty).AsFloat(), 0);
+        EXPECT_DOUBLE_EQ(row.FieldByColumnID(shbMoney).AsFloat(), 0);
+        EXPECT_EQ(row.FieldByColumnID(shbCGY).AsInteger(), 2);
+        EXPECT_EQ(row.FieldByColumnID(shbBatchArrive).AsInteger(), goods[i] == 13 ? 1 : 0);
+    }
 }
 
 }  // namespace test_SHAccept
