@@ -1,5 +1,7 @@
 #include "K8_Frame_EmpInfo.h"
 
+#include "K8_Frame_EmpContract.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -39,20 +41,8 @@ namespace {
 constexpr int kOrderElement = 5;  // ExtData element of the list's order column
 constexpr const char* kDefaultGridOrder = "t_r0.DeptGuid,t_r0.EmpOrderInDept";
 constexpr const char* kGridLayoutKey = "员工基本信息（所有人）_";
-constexpr const char* kEmpOrderColumn = "EmpOrderInDept";
-constexpr uint16_t kShiftKeys = platform::ssShift | platform::ssCtrl | platform::ssAlt;
 
 std::string NumberText(double value) { return fmt::format("{}", value); }
-
-// The column clicked last and its direction, one state for the class.
-struct TListSortState {
-    int Column = -1;
-    bool Descending = true;
-};
-TListSortState& ListSortState() {
-    static TListSortState state;
-    return state;
-}
 
 std::string OrderTextOfItem(const platform::TListViewItem& item) {
     const TStdNodeData* data = GetItemData(item);
@@ -254,7 +244,7 @@ void TK8HrEmpInfoFrame::BuildActions() {
     };
     for (platform::TListView* list : {&lvEmp, &lvSelected}) {
         list->OnKeyDown = [this, list](TComponent&, uint16_t& key, platform::TShiftState shift) {
-            if ((shift & kShiftKeys) == 0) ListKeyDown(*list, key);
+            if ((shift & HrListShiftKeys) == 0) ListKeyDown(*list, key);
         };
         list->OnColumnClick = [this, list](platform::TListView&, int column) { ListColumnClick(*list, column); };
     }
@@ -507,7 +497,7 @@ void TK8HrEmpInfoFrame::SetEmpStatusBar(const std::string* empGuids) {
         guids = guids.size() >= 2 ? guids.substr(1, guids.size() - 2) : std::string();
         const std::string condition = GetEmpStateCondition();
         auto request = NewRequest();
-        hr_models::TListStrucMgr::CreateEmployeeList(&request, lvEmp, guids, condition, kEmpOrderColumn, false, true);
+        hr_models::TListStrucMgr::CreateEmployeeList(&request, lvEmp, guids, condition, HrEmpOrderColumn, false, true);
         sql = "SELECT Count(Hr_EmpBaseInfo.rwid),Avg(age) From Hr_EmpBaseInfo,Hr_EmpType Where "
               "Hr_EmpBaseInfo.EmpStatusId = Hr_EmpType.Rwid And DeptGuid In ('" +
               guids + "') ";
@@ -582,7 +572,7 @@ void TK8HrEmpInfoFrame::DoLocate(bool several) {
     if (!several) {
         K8PageControl_Left.SetActivePageIndex(0);
         hr_models::TFinderMgr::LocateEmployee(&request, select.Data.DeptGuid, select.Data.EmpGuids, tvOrg, lvEmp,
-                                              GetEmpStateCondition(), kEmpOrderColumn);
+                                              GetEmpStateCondition(), HrEmpOrderColumn);
         return;
     }
     hr_models::TListStrucMgr::CreateEmployeeList(&request, lvSelected, "", " EmpGuid in (" + select.Data.EmpGuids + ")",
@@ -744,33 +734,9 @@ void TK8HrEmpInfoFrame::DropEmployee(int dragged, int target) {
         data->ExtData.SetElement(kOrderElement, platform::Variant(order));
 }
 
-void TK8HrEmpInfoFrame::ListKeyDown(platform::TListView& list, uint16_t key) {
-    if (list.Items.empty()) return;
-    const char wanted = char(std::toupper(key & 0xFF));
-    const int current = list.ItemIndex();
-    const int count = int(list.Items.size());
-    auto matches = [&](int i) { return hr_models::TComFunc::GetPYIndexChar(list.CellText(i, 1)) == wanted; };
-    for (int i = current + 1; i < count; ++i)
-        if (matches(i)) return list.SetItemIndex(i);
-    for (int i = 0; i <= current && i < count; ++i)
-        if (matches(i)) return list.SetItemIndex(i);
-}
+void TK8HrEmpInfoFrame::ListKeyDown(platform::TListView& list, uint16_t key) { HrEmpListTypeAhead(list, key); }
 
-void TK8HrEmpInfoFrame::ListColumnClick(platform::TListView& list, int column) {
-    TListSortState& state = ListSortState();
-    state.Descending = state.Column == column ? !state.Descending : false;
-    state.Column = column;
-    auto key = [column](const platform::TListViewItem& item) {
-        const std::string& text =
-            column == 0 ? item.Caption
-                        : (size_t(column - 1) < item.SubItems.size() ? item.SubItems[size_t(column - 1)] : item.Caption);
-        return platform::UpperCase(text);
-    };
-    const bool descending = state.Descending;
-    std::stable_sort(list.Items.begin(), list.Items.end(), [&](const auto& a, const auto& b) {
-        return descending ? key(b) < key(a) : key(a) < key(b);
-    });
-}
+void TK8HrEmpInfoFrame::ListColumnClick(platform::TListView& list, int column) { HrEmpListSortByColumn(list, column); }
 
 void TK8HrEmpInfoFrame::EmpListDblClick() {
     const int index = lvEmp.ItemIndex();
@@ -899,7 +865,7 @@ void TK8HrEmpInfoFrame::GridDblClick(int row) {
         return;
     }
     auto request = NewRequest();
-    hr_models::TFinderMgr::LocateEmployee(&request, dept, emp, tvOrg, lvEmp, GetEmpStateCondition(), kEmpOrderColumn);
+    hr_models::TFinderMgr::LocateEmployee(&request, dept, emp, tvOrg, lvEmp, GetEmpStateCondition(), HrEmpOrderColumn);
 }
 
 void TK8HrEmpInfoFrame::DoColumnSelect() {
