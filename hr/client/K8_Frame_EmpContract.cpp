@@ -1,8 +1,5 @@
 #include "K8_Frame_EmpContract.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include <fmt/format.h>
 
 #include "K8_Frame_EmpInfo.h"
@@ -121,23 +118,8 @@ void TK8HrEmpBillsFrame::InitFrame() {
     hr_models::TOrgStructNotifyFilter msg;
     DoFilterObject(msg, hr_models::TOrgStructNotifyFilter::DispatchMode);
     orgStore_ = msg.OrgStruct();
-    BindEmpStateCtrl();
-}
-
-void TK8HrEmpBillsFrame::BindEmpStateCtrl() {
-    empType_ = std::make_unique<platform::TK8RefTableLabel>(platform::hr_jobs::tbl_Hr_EmpType);
-    empTypeSets_ = std::make_unique<platform::TK8CtrlColumnSets>(nullptr, 0, empType_->Label());
-    empTypeSets_->Bind(nullptr, &empType_->AddOrGetRefItem(1));
-    empTypeSets_->BindColumnSet(K8ButtonEdit_EmpState, platform::ricCode, 255, platform::cloRefLookup,
-                                platform::ricName);
-    empTypeSets_->GetDataMonitor().RegisterValueChange([this](platform::TK8CtrlColumnSet&) { ValueChangeEvent(); });
-    auto& item = empType_->AddOrGetRefItem(1);
-    try {
-        empType_->LocateRefItem(item, DefaultEmpTypeRwID);
-    } catch (const platform::EQELException&) {
-        // no category rows: every employee is listed
-    }
-    empTypeSets_->LoadBoundControls();
+    empState_.Bind(K8ButtonEdit_EmpState, [this] { ValueChangeEvent(); });
+    empState_.SelectRow(DefaultEmpTypeRwID);
 }
 
 void TK8HrEmpBillsFrame::CustomizeFrame() {
@@ -163,8 +145,7 @@ void TK8HrEmpBillsFrame::FinalFrame() {
     hr_models::TListStrucMgr::FreeListData(lvSelected);
     if (billUtil_) billUtil_->Finalize();
     billUtil_.reset();
-    empTypeSets_.reset();
-    empType_.reset();
+    empState_.Reset();
     TK8ClientBaseFrame::FinalFrame();
 }
 
@@ -172,32 +153,11 @@ int TK8HrEmpBillsFrame::OpenModal(platform::ClassID classID, platform::TQELBase*
     return platform::GetUIMgr().OpenFrame(this, platform::omModal, classID, atom);
 }
 
-bool TK8HrEmpBillsFrame::CheckRight(int64_t resourceID) {
-    auto& rights = GetK8Context().GetAthrztnProvider();
-    if (rights.HasRight(rights.ResourceIDToAthrztnID(resourceID))) return true;
-    platform::K8MsgWarn(HrNoRightMsg);
-    return false;
-}
+bool TK8HrEmpBillsFrame::CheckRight(int64_t resourceID) { return HrCheckRight(GetK8Context(), resourceID); }
 
-std::string TK8HrEmpBillsFrame::GetEmpStateCondition() const {
-    if (!empType_) return {};
-    platform::TK8CacheItem* item = empType_->FindRefItem(1);
-    if (!item) return {};
-    if (!empTypeExInfo_.empty()) return empTypeExInfo_;
-    const int32_t id = item->FieldByColumnID(platform::ricRwID).AsInteger();
-    if (id == 0) return {};
-    return "Hr_EmpType.StdCode Like " + platform::QuotedStr(item->FieldByColumnID(platform::ricCode).AsString() + "%");
-}
+std::string TK8HrEmpBillsFrame::GetEmpStateCondition() const { return empState_.Condition(); }
 
 void TK8HrEmpBillsFrame::ValueChangeEvent() {
-    empTypeExInfo_.clear();
-    platform::TK8CacheItem* item = empType_ ? empType_->FindRefItem(1) : nullptr;
-    const int32_t id = item ? item->FieldByColumnID(platform::ricRwID).AsInteger() : 0;
-    if (id > 0)
-        if (auto rs = HrOpenSql(fmt::format("Select ExInfo from HR_empType Where RwID = {}", id)); rs && !rs->Eof()) {
-            rs->First();
-            empTypeExInfo_ = rs->Fields(0).AsString();
-        }
     platform::TTreeNode* node = tvOrg.Selected();
     if (!node) return;
     if (const TStdNodeData* d = GetNodeData(node)) hr_models::TFinderMgr::LocateDepartment(d->NodeGuid, tvOrg);
@@ -253,7 +213,7 @@ void TK8HrEmpBillsFrame::TreeChange() {
 }
 
 void TK8HrEmpBillsFrame::SetEmpStatusBar(const std::string* empGuids) {
-    std::string sql, countLabel, ageLabel;
+    int heads = -1;
     if (!empGuids) {
         platform::TTreeNode* node = tvOrg.Selected();
         if (!node) return;
@@ -262,24 +222,13 @@ void TK8HrEmpBillsFrame::SetEmpStatusBar(const std::string* empGuids) {
         const std::string condition = GetEmpStateCondition();
         auto request = NewRequest();
         hr_models::TListStrucMgr::CreateEmployeeList(&request, lvEmp, guids, condition, HrEmpOrderColumn, false, true);
-        sql = "SELECT Count(Hr_EmpBaseInfo.rwid),Avg(age) From Hr_EmpBaseInfo,Hr_EmpType Where "
-              "Hr_EmpBaseInfo.EmpStatusId = Hr_EmpType.Rwid And DeptGuid In ('" +
-              guids + "') ";
-        if (!condition.empty()) sql += " AND " + condition;
-        countLabel = "机构总人数:";
-        ageLabel = "机构平均年龄:";
+        heads = HrShowStatistics(HrDeptStatisticsSql(guids, condition), "机构总人数:", "机构平均年龄:", StatusCount,
+                                 StatusAge, StatusPath);
     } else {
-        sql = "SELECT Count(rwid),Avg(age) From Hr_EmpBaseInfo Where EmpGuid In (" + *empGuids + ") ";
-        countLabel = "已选择总人数:";
-        ageLabel = "已选择人员平均年龄:";
+        heads = HrShowStatistics(HrChosenStatisticsSql(*empGuids), "已选择总人数:", "已选择人员平均年龄:", StatusCount,
+                                 StatusAge, StatusPath);
     }
-    auto rs = HrOpenSql(sql);
-    if (!rs || rs->Eof()) return;
-    rs->First();
-    StatusCount.SetCaption(countLabel + rs->Fields(0).AsString());
-    StatusAge.SetCaption(ageLabel + rs->Fields(1).AsString());
-    StatusPath.SetCaption("");
-    deptHeadCount_ = rs->Fields(0).AsInteger();
+    if (heads >= 0) deptHeadCount_ = heads;
 }
 
 void TK8HrEmpBillsFrame::NotifyEmplChanged(const std::string* empGuid) {
@@ -290,26 +239,14 @@ void TK8HrEmpBillsFrame::NotifyEmplChanged(const std::string* empGuid) {
     billUtil_->ChangeEmployee(dept, emp);
 }
 
-void TK8HrEmpBillsFrame::SelectEmployeeItem(platform::TListView& list, const std::string& empGuid) {
-    for (size_t i = 0; i < list.Items.size(); ++i) {
-        const TStdNodeData* d = GetItemData(list.Items[i]);
-        if (d && d->NodeGuid == empGuid) {
-            list.SetItemIndex(int(i));
-            return;
-        }
-    }
-}
-
 void TK8HrEmpBillsFrame::EmpListDblClick() {
     const int index = lvEmp.ItemIndex();
     const TStdNodeData* d = index >= 0 ? GetItemData(lvEmp.Items[size_t(index)]) : nullptr;
     if (!d) return;
     const std::string emp = d->NodeGuid;
     hr_models::TFinderMgr::LocateDepartment(d->ParentGuid, tvOrg);
-    std::string path;
-    for (platform::TTreeNode* n = tvOrg.Selected(); n; n = n->Parent()) path = n->Text + (path.empty() ? "" : "\\") + path;
-    StatusPath.SetCaption("部门全路径:" + path);
-    SelectEmployeeItem(lvEmp, emp);
+    StatusPath.SetCaption(HrDeptPathCaption(tvOrg));
+    HrSelectEmployeeItem(lvEmp, emp);
 }
 
 void TK8HrEmpBillsFrame::FilterRefresh(platform::TQELFilterEvent& e, hr_models::TRefreshEmplInfoNotifyFilter& msg) {
@@ -382,7 +319,7 @@ void TK8HrEmpBillsFrame::DoSave() {
     if (!billUtil_->BillOp(hr_models::eibotSave)) return;
     editMode_ = emBrowse;
     if (&list == &lvEmp) TreeChange();
-    SelectEmployeeItem(list, empGuid);
+    HrSelectEmployeeItem(list, empGuid);
 }
 
 void TK8HrEmpBillsFrame::DoCancel() { NotifyEmplChanged(); }
@@ -394,48 +331,6 @@ void TK8HrEmpBillsFrame::DoSetBillList() {
 }
 
 platform::ClassID TK8HrEmpContractFrame::BillUtilClassID() const { return TEmpContractBillUtil::K8ClassID; }
-
-// ---- the list helpers --------------------------------------------------------------------------
-
-void HrEmpListTypeAhead(platform::TListView& list, uint16_t key) {
-    if (list.Items.empty()) return;
-    const char wanted = char(std::toupper(key & 0xFF));
-    const int current = list.ItemIndex();
-    const int count = int(list.Items.size());
-    auto matches = [&](int i) { return hr_models::TComFunc::GetPYIndexChar(list.CellText(i, 1)) == wanted; };
-    for (int i = current + 1; i < count; ++i)
-        if (matches(i)) return list.SetItemIndex(i);
-    for (int i = 0; i <= current && i < count; ++i)
-        if (matches(i)) return list.SetItemIndex(i);
-}
-
-namespace {
-// The column clicked last and its direction, one state for all lists.
-struct TListSortState {
-    int Column = -1;
-    bool Descending = true;
-};
-TListSortState& ListSortState() {
-    static TListSortState state;
-    return state;
-}
-}  // namespace
-
-void HrEmpListSortByColumn(platform::TListView& list, int column) {
-    TListSortState& state = ListSortState();
-    state.Descending = state.Column == column ? !state.Descending : false;
-    state.Column = column;
-    auto key = [column](const platform::TListViewItem& item) {
-        const std::string& text =
-            column == 0 ? item.Caption
-                        : (size_t(column - 1) < item.SubItems.size() ? item.SubItems[size_t(column - 1)] : item.Caption);
-        return platform::UpperCase(text);
-    };
-    const bool descending = state.Descending;
-    std::stable_sort(list.Items.begin(), list.Items.end(), [&](const auto& a, const auto& b) {
-        return descending ? key(b) < key(a) : key(a) < key(b);
-    });
-}
 
 K8_REGISTER_FRAMES(TK8HrEmpContractFrame);
 

@@ -15,14 +15,10 @@
 #include "K8_Hr_TreeStrucMgr.h"
 #include "K8_Util_EmplInfoBillUICtrl.h"
 #include "K8_Util_HrComm.h"
+#include "K8_Util_EmpLists.h"
 #include "K8_Util_HrFilter.h"
-#include "platform/data/reflabel.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
-
-namespace platform {
-class TK8CtrlColumnSets;
-}  // namespace platform
 
 namespace hr_client {
 
@@ -117,13 +113,11 @@ protected:
 private:
     void BuildActions();
     void ActionsUpdate();
-    void BindEmpStateCtrl();
     void ValueChangeEvent();
     void SetEmpStatusBar(const std::string* empGuids = nullptr);
     platform::TListView& CurrentList();
     platform::TTreeNode* SelectedDeptNode() const;
     std::string SelectedGuid(platform::TListView& list) const;
-    void SelectEmployeeItem(platform::TListView& list, const std::string& empGuid);
     void EmpListDblClick();
     void FilterRefresh(platform::TQELFilterEvent& e, hr_models::TRefreshEmplInfoNotifyFilter& msg);
     void FilterOrgRange(platform::TQELFilterEvent& e, TOrgRange& range);
@@ -132,9 +126,7 @@ private:
     std::string orgRange_;
     TEditMode editMode_ = emBrowse;
     std::unique_ptr<THrBillUtilBase> billUtil_;
-    std::unique_ptr<platform::TK8RefTableLabel> empType_;
-    std::unique_ptr<platform::TK8CtrlColumnSets> empTypeSets_;
-    std::string empTypeExInfo_;
+    THrEmpStateBinding empState_;
     int deptHeadCount_ = 0;
 };
 
@@ -147,14 +139,5 @@ protected:
     platform::ClassID BillUtilClassID() const override;
     THrEmpBillsRights Rights() const override { return {0x30403, 0x30405, 0x30407}; }
 };
-
-// The personnel file's list helpers the bills screens share: type-ahead by
-// the pinyin letter of the name (column 1), and sorting by a clicked column
-// (a second click on the same column turns the order); the list order
-// column and the shift keys that stop the type-ahead.
-inline constexpr const char* HrEmpOrderColumn = "EmpOrderInDept";
-inline constexpr uint16_t HrListShiftKeys = platform::ssShift | platform::ssCtrl | platform::ssAlt;
-void HrEmpListTypeAhead(platform::TListView& list, uint16_t key);
-void HrEmpListSortByColumn(platform::TListView& list, int column);
 
 }  // namespace hr_client

@@ -1,7 +1,5 @@
 #include "K8_Frame_EmpInfo.h"
 
-#include "K8_Frame_EmpContract.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -278,11 +276,11 @@ void TK8HrEmpInfoFrame::InitFrame() {
     hr_models::TOrgStructNotifyFilter msg;
     DoFilterObject(msg, hr_models::TOrgStructNotifyFilter::DispatchMode);
     orgStore_ = msg.OrgStruct();
-    BindEmpTypeCtrl();
+    empState_.Bind(K8ButtonEdit_EmpType, [this] { ValueChangeEvent(); });
     viewAtom_.Data.TableID = platform::hr_jobs::tbl_Hr_EmpBaseInfo;
     viewAtom_.Data.BillID = EmpBaseInfoBillNumber;
     InitEmpBaseInfoField();
-    SetDefaultEmpStatus();
+    empState_.SelectRow(DefaultEmpTypeRwID);
     BuildGUIFields();
     BillViewGrid.SetColCount(2);
     BillViewGrid.SetRowCount(3);
@@ -291,25 +289,6 @@ void TK8HrEmpInfoFrame::InitFrame() {
     BillViewGrid.SetRowHeight(0, 0);
     BillViewGrid.Columns(0).Visible = false;
     BillViewGrid.Columns(0).Width = 0;
-}
-
-void TK8HrEmpInfoFrame::BindEmpTypeCtrl() {
-    empType_ = std::make_unique<platform::TK8RefTableLabel>(platform::hr_jobs::tbl_Hr_EmpType);
-    empTypeSets_ = std::make_unique<platform::TK8CtrlColumnSets>(nullptr, 0, empType_->Label());
-    empTypeSets_->Bind(nullptr, &empType_->AddOrGetRefItem(1));
-    empTypeSets_->BindColumnSet(K8ButtonEdit_EmpType, platform::ricCode, 255, platform::cloRefLookup,
-                                platform::ricName);
-    empTypeSets_->GetDataMonitor().RegisterValueChange([this](platform::TK8CtrlColumnSet&) { ValueChangeEvent(); });
-}
-
-void TK8HrEmpInfoFrame::SetDefaultEmpStatus() {
-    auto& item = empType_->AddOrGetRefItem(1);
-    try {
-        empType_->LocateRefItem(item, DefaultEmpTypeRwID);
-    } catch (const platform::EQELException&) {
-        // no category rows: every employee is listed
-    }
-    empTypeSets_->LoadBoundControls();
 }
 
 void TK8HrEmpInfoFrame::InitEmpBaseInfoField() {
@@ -377,8 +356,7 @@ void TK8HrEmpInfoFrame::FinalFrame() {
     hr_models::TListStrucMgr::FreeListData(lvSelected);
     if (billUtil_) billUtil_->Finalize();
     billUtil_.reset();
-    empTypeSets_.reset();
-    empType_.reset();
+    empState_.Reset();
     gridRows_.reset();
     TK8ClientBaseFrame::FinalFrame();
 }
@@ -387,24 +365,11 @@ int TK8HrEmpInfoFrame::OpenModal(platform::ClassID classID, platform::TQELBase* 
     return platform::GetUIMgr().OpenFrame(this, platform::omModal, classID, atom);
 }
 
-bool TK8HrEmpInfoFrame::CheckRight(int64_t resourceID) {
-    auto& rights = GetK8Context().GetAthrztnProvider();
-    if (rights.HasRight(rights.ResourceIDToAthrztnID(resourceID))) return true;
-    platform::K8MsgWarn(HrNoRightMsg);
-    return false;
-}
+bool TK8HrEmpInfoFrame::CheckRight(int64_t resourceID) { return HrCheckRight(GetK8Context(), resourceID); }
 
 // ---- state ------------------------------------------------------------------------------------
 
-std::string TK8HrEmpInfoFrame::GetEmpStateCondition() const {
-    if (!empType_) return {};
-    platform::TK8CacheItem* item = empType_->FindRefItem(1);
-    if (!item) return {};
-    if (!empTypeExInfo_.empty()) return empTypeExInfo_;
-    const int32_t id = item->FieldByColumnID(platform::ricRwID).AsInteger();
-    if (id == 0) return {};
-    return "Hr_EmpType.StdCode Like " + platform::QuotedStr(item->FieldByColumnID(platform::ricCode).AsString() + "%");
-}
+std::string TK8HrEmpInfoFrame::GetEmpStateCondition() const { return empState_.Condition(); }
 
 bool TK8HrEmpInfoFrame::Editing() {
     if (!billUtil_) return false;
@@ -488,8 +453,8 @@ void TK8HrEmpInfoFrame::TreeChange() {
 }
 
 void TK8HrEmpInfoFrame::SetEmpStatusBar(const std::string* empGuids) {
-    std::string sql, countLabel, ageLabel;
     const bool selection = K8PageControl_Left.ActivePageIndex() == 1;
+    int heads = -1;
     if (!selection) {
         platform::TTreeNode* node = tvOrg.Selected();
         if (!node) return;
@@ -498,30 +463,18 @@ void TK8HrEmpInfoFrame::SetEmpStatusBar(const std::string* empGuids) {
         const std::string condition = GetEmpStateCondition();
         auto request = NewRequest();
         hr_models::TListStrucMgr::CreateEmployeeList(&request, lvEmp, guids, condition, HrEmpOrderColumn, false, true);
-        sql = "SELECT Count(Hr_EmpBaseInfo.rwid),Avg(age) From Hr_EmpBaseInfo,Hr_EmpType Where "
-              "Hr_EmpBaseInfo.EmpStatusId = Hr_EmpType.Rwid And DeptGuid In ('" +
-              guids + "') ";
-        if (!condition.empty()) sql += " AND " + condition;
-        countLabel = "机构总人数:";
-        ageLabel = "机构平均年龄:";
+        heads = HrShowStatistics(HrDeptStatisticsSql(guids, condition), "机构总人数:", "机构平均年龄:", StatusCount,
+                                 StatusAge, StatusPath);
     } else if (empGuids) {
-        sql = "SELECT Count(rwid),Avg(age) From Hr_EmpBaseInfo Where EmpGuid In (" + *empGuids + ") ";
-        countLabel = "已选择总人数:";
-        ageLabel = "已选择人员平均年龄:";
+        heads = HrShowStatistics(HrChosenStatisticsSql(*empGuids), "已选择总人数:", "已选择人员平均年龄:", StatusCount,
+                                 StatusAge, StatusPath, &selectedAvgAge_);
     } else {
         StatusCount.SetCaption("已选择总人数:" + std::to_string(lvSelected.Items.size()));
         StatusAge.SetCaption("已选择人员平均年龄:" + std::to_string(selectedAvgAge_));
         StatusPath.SetCaption("");
         return;
     }
-    auto rs = HrOpenSql(sql);
-    if (!rs || rs->Eof()) return;
-    rs->First();
-    StatusCount.SetCaption(countLabel + rs->Fields(0).AsString());
-    StatusAge.SetCaption(ageLabel + rs->Fields(1).AsString());
-    StatusPath.SetCaption("");
-    deptHeadCount_ = rs->Fields(0).AsInteger();
-    if (selection) selectedAvgAge_ = rs->Fields(1).AsInteger();
+    if (heads >= 0) deptHeadCount_ = heads;
 }
 
 void TK8HrEmpInfoFrame::NotifyEmplChanged(const std::string* empGuid) {
@@ -537,25 +490,7 @@ void TK8HrEmpInfoFrame::NotifyEmplChanged(const std::string* empGuid) {
     billUtil_->ChangeEmployee(dept, emp, corp);
 }
 
-void TK8HrEmpInfoFrame::SelectEmployeeItem(platform::TListView& list, const std::string& empGuid) {
-    for (size_t i = 0; i < list.Items.size(); ++i) {
-        const TStdNodeData* d = GetItemData(list.Items[i]);
-        if (d && d->NodeGuid == empGuid) {
-            list.SetItemIndex(int(i));
-            return;
-        }
-    }
-}
-
 void TK8HrEmpInfoFrame::ValueChangeEvent() {
-    empTypeExInfo_.clear();
-    platform::TK8CacheItem* item = empType_ ? empType_->FindRefItem(1) : nullptr;
-    const int32_t id = item ? item->FieldByColumnID(platform::ricRwID).AsInteger() : 0;
-    if (id > 0)
-        if (auto rs = HrOpenSql(fmt::format("Select ExInfo from HR_empType Where RwID = {}", id)); rs && !rs->Eof()) {
-            rs->First();
-            empTypeExInfo_ = rs->Fields(0).AsString();
-        }
     platform::TTreeNode* node = tvOrg.Selected();
     if (!node) return;
     if (const TStdNodeData* d = GetNodeData(node)) hr_models::TFinderMgr::LocateDepartment(d->NodeGuid, tvOrg);
@@ -648,15 +583,14 @@ void TK8HrEmpInfoFrame::DoSave() {
     if (billUtil_->IsEmpBaseInfo()) {
         SynchronizeWithGZ(empGuid, modifying ? hsmModified : hsmNew);
         if (!modifying && !empGuid.empty()) {
-            platform::TK8CacheItem* item = empType_ ? empType_->FindRefItem(1) : nullptr;
-            const int32_t typeID = item ? item->FieldByColumnID(platform::ricRwID).AsInteger() : 0;
+            const int32_t typeID = empState_.RowID();
             HrExecSql(fmt::format("Update HR_EmpBaseInfo Set EmpStatusID = {} Where EmpGuid = {}", typeID,
                                   platform::QuotedStr(empGuid)));
         }
     }
     editMode_ = femBrowse;
     if (K8PageControl_Left.ActivePageIndex() == 0) TreeChange();
-    SelectEmployeeItem(CurrentList(), empGuid);
+    HrSelectEmployeeItem(CurrentList(), empGuid);
 }
 
 void TK8HrEmpInfoFrame::DoCancel() { NotifyEmplChanged(); }
@@ -745,12 +679,8 @@ void TK8HrEmpInfoFrame::EmpListDblClick() {
     if (!d) return;
     const std::string emp = d->NodeGuid;
     hr_models::TFinderMgr::LocateDepartment(d->ParentGuid, tvOrg);
-    std::vector<std::string> names;
-    for (platform::TTreeNode* n = tvOrg.Selected(); n; n = n->Parent()) names.insert(names.begin(), n->Text);
-    std::string path;
-    for (const auto& name : names) path += (path.empty() ? "" : "\\") + name;
-    StatusPath.SetCaption("部门全路径:" + path);
-    SelectEmployeeItem(lvEmp, emp);
+    StatusPath.SetCaption(HrDeptPathCaption(tvOrg));
+    HrSelectEmployeeItem(lvEmp, emp);
 }
 
 // ---- the grid of all listed employees --------------------------------------------------------------
@@ -861,7 +791,7 @@ void TK8HrEmpInfoFrame::GridDblClick(int row) {
     const std::string dept = rs->Fields(1).AsString();
     if (!personal_) SwitchMode();
     if (K8PageControl_Left.ActivePageIndex() == 1) {
-        SelectEmployeeItem(lvSelected, emp);
+        HrSelectEmployeeItem(lvSelected, emp);
         return;
     }
     auto request = NewRequest();
