@@ -39,20 +39,8 @@ namespace {
 constexpr int kOrderElement = 5;  // ExtData element of the list's order column
 constexpr const char* kDefaultGridOrder = "t_r0.DeptGuid,t_r0.EmpOrderInDept";
 constexpr const char* kGridLayoutKey = "员工基本信息（所有人）_";
-constexpr const char* kEmpOrderColumn = "EmpOrderInDept";
-constexpr uint16_t kShiftKeys = platform::ssShift | platform::ssCtrl | platform::ssAlt;
 
 std::string NumberText(double value) { return fmt::format("{}", value); }
-
-// The column clicked last and its direction, one state for the class.
-struct TListSortState {
-    int Column = -1;
-    bool Descending = true;
-};
-TListSortState& ListSortState() {
-    static TListSortState state;
-    return state;
-}
 
 std::string OrderTextOfItem(const platform::TListViewItem& item) {
     const TStdNodeData* data = GetItemData(item);
@@ -254,7 +242,7 @@ void TK8HrEmpInfoFrame::BuildActions() {
     };
     for (platform::TListView* list : {&lvEmp, &lvSelected}) {
         list->OnKeyDown = [this, list](TComponent&, uint16_t& key, platform::TShiftState shift) {
-            if ((shift & kShiftKeys) == 0) ListKeyDown(*list, key);
+            if ((shift & HrListShiftKeys) == 0) ListKeyDown(*list, key);
         };
         list->OnColumnClick = [this, list](platform::TListView&, int column) { ListColumnClick(*list, column); };
     }
@@ -288,11 +276,11 @@ void TK8HrEmpInfoFrame::InitFrame() {
     hr_models::TOrgStructNotifyFilter msg;
     DoFilterObject(msg, hr_models::TOrgStructNotifyFilter::DispatchMode);
     orgStore_ = msg.OrgStruct();
-    BindEmpTypeCtrl();
+    empState_.Bind(K8ButtonEdit_EmpType, [this] { ValueChangeEvent(); });
     viewAtom_.Data.TableID = platform::hr_jobs::tbl_Hr_EmpBaseInfo;
     viewAtom_.Data.BillID = EmpBaseInfoBillNumber;
     InitEmpBaseInfoField();
-    SetDefaultEmpStatus();
+    empState_.SelectRow(DefaultEmpTypeRwID);
     BuildGUIFields();
     BillViewGrid.SetColCount(2);
     BillViewGrid.SetRowCount(3);
@@ -301,25 +289,6 @@ void TK8HrEmpInfoFrame::InitFrame() {
     BillViewGrid.SetRowHeight(0, 0);
     BillViewGrid.Columns(0).Visible = false;
     BillViewGrid.Columns(0).Width = 0;
-}
-
-void TK8HrEmpInfoFrame::BindEmpTypeCtrl() {
-    empType_ = std::make_unique<platform::TK8RefTableLabel>(platform::hr_jobs::tbl_Hr_EmpType);
-    empTypeSets_ = std::make_unique<platform::TK8CtrlColumnSets>(nullptr, 0, empType_->Label());
-    empTypeSets_->Bind(nullptr, &empType_->AddOrGetRefItem(1));
-    empTypeSets_->BindColumnSet(K8ButtonEdit_EmpType, platform::ricCode, 255, platform::cloRefLookup,
-                                platform::ricName);
-    empTypeSets_->GetDataMonitor().RegisterValueChange([this](platform::TK8CtrlColumnSet&) { ValueChangeEvent(); });
-}
-
-void TK8HrEmpInfoFrame::SetDefaultEmpStatus() {
-    auto& item = empType_->AddOrGetRefItem(1);
-    try {
-        empType_->LocateRefItem(item, DefaultEmpTypeRwID);
-    } catch (const platform::EQELException&) {
-        // no category rows: every employee is listed
-    }
-    empTypeSets_->LoadBoundControls();
 }
 
 void TK8HrEmpInfoFrame::InitEmpBaseInfoField() {
@@ -387,8 +356,7 @@ void TK8HrEmpInfoFrame::FinalFrame() {
     hr_models::TListStrucMgr::FreeListData(lvSelected);
     if (billUtil_) billUtil_->Finalize();
     billUtil_.reset();
-    empTypeSets_.reset();
-    empType_.reset();
+    empState_.Reset();
     gridRows_.reset();
     TK8ClientBaseFrame::FinalFrame();
 }
@@ -397,24 +365,11 @@ int TK8HrEmpInfoFrame::OpenModal(platform::ClassID classID, platform::TQELBase* 
     return platform::GetUIMgr().OpenFrame(this, platform::omModal, classID, atom);
 }
 
-bool TK8HrEmpInfoFrame::CheckRight(int64_t resourceID) {
-    auto& rights = GetK8Context().GetAthrztnProvider();
-    if (rights.HasRight(rights.ResourceIDToAthrztnID(resourceID))) return true;
-    platform::K8MsgWarn(HrNoRightMsg);
-    return false;
-}
+bool TK8HrEmpInfoFrame::CheckRight(int64_t resourceID) { return HrCheckRight(GetK8Context(), resourceID); }
 
 // ---- state ------------------------------------------------------------------------------------
 
-std::string TK8HrEmpInfoFrame::GetEmpStateCondition() const {
-    if (!empType_) return {};
-    platform::TK8CacheItem* item = empType_->FindRefItem(1);
-    if (!item) return {};
-    if (!empTypeExInfo_.empty()) return empTypeExInfo_;
-    const int32_t id = item->FieldByColumnID(platform::ricRwID).AsInteger();
-    if (id == 0) return {};
-    return "Hr_EmpType.StdCode Like " + platform::QuotedStr(item->FieldByColumnID(platform::ricCode).AsString() + "%");
-}
+std::string TK8HrEmpInfoFrame::GetEmpStateCondition() const { return empState_.Condition(); }
 
 bool TK8HrEmpInfoFrame::Editing() {
     if (!billUtil_) return false;
@@ -498,8 +453,8 @@ void TK8HrEmpInfoFrame::TreeChange() {
 }
 
 void TK8HrEmpInfoFrame::SetEmpStatusBar(const std::string* empGuids) {
-    std::string sql, countLabel, ageLabel;
     const bool selection = K8PageControl_Left.ActivePageIndex() == 1;
+    int heads = -1;
     if (!selection) {
         platform::TTreeNode* node = tvOrg.Selected();
         if (!node) return;
@@ -507,31 +462,19 @@ void TK8HrEmpInfoFrame::SetEmpStatusBar(const std::string* empGuids) {
         guids = guids.size() >= 2 ? guids.substr(1, guids.size() - 2) : std::string();
         const std::string condition = GetEmpStateCondition();
         auto request = NewRequest();
-        hr_models::TListStrucMgr::CreateEmployeeList(&request, lvEmp, guids, condition, kEmpOrderColumn, false, true);
-        sql = "SELECT Count(Hr_EmpBaseInfo.rwid),Avg(age) From Hr_EmpBaseInfo,Hr_EmpType Where "
-              "Hr_EmpBaseInfo.EmpStatusId = Hr_EmpType.Rwid And DeptGuid In ('" +
-              guids + "') ";
-        if (!condition.empty()) sql += " AND " + condition;
-        countLabel = "机构总人数:";
-        ageLabel = "机构平均年龄:";
+        hr_models::TListStrucMgr::CreateEmployeeList(&request, lvEmp, guids, condition, HrEmpOrderColumn, false, true);
+        heads = HrShowStatistics(HrDeptStatisticsSql(guids, condition), "机构总人数:", "机构平均年龄:", StatusCount,
+                                 StatusAge, StatusPath);
     } else if (empGuids) {
-        sql = "SELECT Count(rwid),Avg(age) From Hr_EmpBaseInfo Where EmpGuid In (" + *empGuids + ") ";
-        countLabel = "已选择总人数:";
-        ageLabel = "已选择人员平均年龄:";
+        heads = HrShowStatistics(HrChosenStatisticsSql(*empGuids), "已选择总人数:", "已选择人员平均年龄:", StatusCount,
+                                 StatusAge, StatusPath, &selectedAvgAge_);
     } else {
         StatusCount.SetCaption("已选择总人数:" + std::to_string(lvSelected.Items.size()));
         StatusAge.SetCaption("已选择人员平均年龄:" + std::to_string(selectedAvgAge_));
         StatusPath.SetCaption("");
         return;
     }
-    auto rs = HrOpenSql(sql);
-    if (!rs || rs->Eof()) return;
-    rs->First();
-    StatusCount.SetCaption(countLabel + rs->Fields(0).AsString());
-    StatusAge.SetCaption(ageLabel + rs->Fields(1).AsString());
-    StatusPath.SetCaption("");
-    deptHeadCount_ = rs->Fields(0).AsInteger();
-    if (selection) selectedAvgAge_ = rs->Fields(1).AsInteger();
+    if (heads >= 0) deptHeadCount_ = heads;
 }
 
 void TK8HrEmpInfoFrame::NotifyEmplChanged(const std::string* empGuid) {
@@ -547,25 +490,7 @@ void TK8HrEmpInfoFrame::NotifyEmplChanged(const std::string* empGuid) {
     billUtil_->ChangeEmployee(dept, emp, corp);
 }
 
-void TK8HrEmpInfoFrame::SelectEmployeeItem(platform::TListView& list, const std::string& empGuid) {
-    for (size_t i = 0; i < list.Items.size(); ++i) {
-        const TStdNodeData* d = GetItemData(list.Items[i]);
-        if (d && d->NodeGuid == empGuid) {
-            list.SetItemIndex(int(i));
-            return;
-        }
-    }
-}
-
 void TK8HrEmpInfoFrame::ValueChangeEvent() {
-    empTypeExInfo_.clear();
-    platform::TK8CacheItem* item = empType_ ? empType_->FindRefItem(1) : nullptr;
-    const int32_t id = item ? item->FieldByColumnID(platform::ricRwID).AsInteger() : 0;
-    if (id > 0)
-        if (auto rs = HrOpenSql(fmt::format("Select ExInfo from HR_empType Where RwID = {}", id)); rs && !rs->Eof()) {
-            rs->First();
-            empTypeExInfo_ = rs->Fields(0).AsString();
-        }
     platform::TTreeNode* node = tvOrg.Selected();
     if (!node) return;
     if (const TStdNodeData* d = GetNodeData(node)) hr_models::TFinderMgr::LocateDepartment(d->NodeGuid, tvOrg);
@@ -582,7 +507,7 @@ void TK8HrEmpInfoFrame::DoLocate(bool several) {
     if (!several) {
         K8PageControl_Left.SetActivePageIndex(0);
         hr_models::TFinderMgr::LocateEmployee(&request, select.Data.DeptGuid, select.Data.EmpGuids, tvOrg, lvEmp,
-                                              GetEmpStateCondition(), kEmpOrderColumn);
+                                              GetEmpStateCondition(), HrEmpOrderColumn);
         return;
     }
     hr_models::TListStrucMgr::CreateEmployeeList(&request, lvSelected, "", " EmpGuid in (" + select.Data.EmpGuids + ")",
@@ -658,15 +583,14 @@ void TK8HrEmpInfoFrame::DoSave() {
     if (billUtil_->IsEmpBaseInfo()) {
         SynchronizeWithGZ(empGuid, modifying ? hsmModified : hsmNew);
         if (!modifying && !empGuid.empty()) {
-            platform::TK8CacheItem* item = empType_ ? empType_->FindRefItem(1) : nullptr;
-            const int32_t typeID = item ? item->FieldByColumnID(platform::ricRwID).AsInteger() : 0;
+            const int32_t typeID = empState_.RowID();
             HrExecSql(fmt::format("Update HR_EmpBaseInfo Set EmpStatusID = {} Where EmpGuid = {}", typeID,
                                   platform::QuotedStr(empGuid)));
         }
     }
     editMode_ = femBrowse;
     if (K8PageControl_Left.ActivePageIndex() == 0) TreeChange();
-    SelectEmployeeItem(CurrentList(), empGuid);
+    HrSelectEmployeeItem(CurrentList(), empGuid);
 }
 
 void TK8HrEmpInfoFrame::DoCancel() { NotifyEmplChanged(); }
@@ -744,33 +668,9 @@ void TK8HrEmpInfoFrame::DropEmployee(int dragged, int target) {
         data->ExtData.SetElement(kOrderElement, platform::Variant(order));
 }
 
-void TK8HrEmpInfoFrame::ListKeyDown(platform::TListView& list, uint16_t key) {
-    if (list.Items.empty()) return;
-    const char wanted = char(std::toupper(key & 0xFF));
-    const int current = list.ItemIndex();
-    const int count = int(list.Items.size());
-    auto matches = [&](int i) { return hr_models::TComFunc::GetPYIndexChar(list.CellText(i, 1)) == wanted; };
-    for (int i = current + 1; i < count; ++i)
-        if (matches(i)) return list.SetItemIndex(i);
-    for (int i = 0; i <= current && i < count; ++i)
-        if (matches(i)) return list.SetItemIndex(i);
-}
+void TK8HrEmpInfoFrame::ListKeyDown(platform::TListView& list, uint16_t key) { HrEmpListTypeAhead(list, key); }
 
-void TK8HrEmpInfoFrame::ListColumnClick(platform::TListView& list, int column) {
-    TListSortState& state = ListSortState();
-    state.Descending = state.Column == column ? !state.Descending : false;
-    state.Column = column;
-    auto key = [column](const platform::TListViewItem& item) {
-        const std::string& text =
-            column == 0 ? item.Caption
-                        : (size_t(column - 1) < item.SubItems.size() ? item.SubItems[size_t(column - 1)] : item.Caption);
-        return platform::UpperCase(text);
-    };
-    const bool descending = state.Descending;
-    std::stable_sort(list.Items.begin(), list.Items.end(), [&](const auto& a, const auto& b) {
-        return descending ? key(b) < key(a) : key(a) < key(b);
-    });
-}
+void TK8HrEmpInfoFrame::ListColumnClick(platform::TListView& list, int column) { HrEmpListSortByColumn(list, column); }
 
 void TK8HrEmpInfoFrame::EmpListDblClick() {
     const int index = lvEmp.ItemIndex();
@@ -779,12 +679,8 @@ void TK8HrEmpInfoFrame::EmpListDblClick() {
     if (!d) return;
     const std::string emp = d->NodeGuid;
     hr_models::TFinderMgr::LocateDepartment(d->ParentGuid, tvOrg);
-    std::vector<std::string> names;
-    for (platform::TTreeNode* n = tvOrg.Selected(); n; n = n->Parent()) names.insert(names.begin(), n->Text);
-    std::string path;
-    for (const auto& name : names) path += (path.empty() ? "" : "\\") + name;
-    StatusPath.SetCaption("部门全路径:" + path);
-    SelectEmployeeItem(lvEmp, emp);
+    StatusPath.SetCaption(HrDeptPathCaption(tvOrg));
+    HrSelectEmployeeItem(lvEmp, emp);
 }
 
 // ---- the grid of all listed employees --------------------------------------------------------------
@@ -895,11 +791,11 @@ void TK8HrEmpInfoFrame::GridDblClick(int row) {
     const std::string dept = rs->Fields(1).AsString();
     if (!personal_) SwitchMode();
     if (K8PageControl_Left.ActivePageIndex() == 1) {
-        SelectEmployeeItem(lvSelected, emp);
+        HrSelectEmployeeItem(lvSelected, emp);
         return;
     }
     auto request = NewRequest();
-    hr_models::TFinderMgr::LocateEmployee(&request, dept, emp, tvOrg, lvEmp, GetEmpStateCondition(), kEmpOrderColumn);
+    hr_models::TFinderMgr::LocateEmployee(&request, dept, emp, tvOrg, lvEmp, GetEmpStateCondition(), HrEmpOrderColumn);
 }
 
 void TK8HrEmpInfoFrame::DoColumnSelect() {

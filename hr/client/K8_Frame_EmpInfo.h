@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "K8_Hr_TreeStrucMgr.h"
+#include "K8_Util_EmpLists.h"
 #include "K8_Util_EmplInfoBillUICtrl.h"
 #include "K8_Util_HrComm.h"
 #include "K8_Util_HrFilter.h"
@@ -223,8 +224,6 @@ protected:
 private:
     void BuildActions();
     void ActionsUpdate();
-    void BindEmpTypeCtrl();
-    void SetDefaultEmpStatus();
     void ValueChangeEvent();
     void InitEmpBaseInfoField();
     void BuildGUIFields();
@@ -234,7 +233,6 @@ private:
     platform::TTreeNode* SelectedDeptNode() const;
     bool IsDeptNode(const platform::TTreeNode* node) const;
     bool NodeInOwnCompany(platform::TTreeNode* node) const;
-    void SelectEmployeeItem(platform::TListView& list, const std::string& empGuid);
     void FilterRefresh(platform::TQELFilterEvent& e, hr_models::TRefreshEmplInfoNotifyFilter& msg);
     void FilterOrgRange(platform::TQELFilterEvent& e, TOrgRange& range);
     void WhenPrint(platform::TK8QAlysPrinter& printer);
@@ -246,9 +244,7 @@ private:
     bool personal_ = true;
     bool companyRights_ = false;
     std::unique_ptr<THrBillUtilBase> billUtil_;
-    std::unique_ptr<platform::TK8RefTableLabel> empType_;
-    std::unique_ptr<platform::TK8CtrlColumnSets> empTypeSets_;
-    std::string empTypeExInfo_;
+    THrEmpStateBinding empState_;
     platform::TBillViewFilterAtom viewAtom_;
     platform::IQELRecordSet gridRows_;
     std::vector<int32_t> rowIDs_;

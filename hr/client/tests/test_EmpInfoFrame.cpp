@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "K8_DM_Hr.h"
+#include "HrFileFixture.h"
 #include "K8_Frame_EmpInfo.h"
 #include "platform/billdesign/billviewset.h"
 #include "platform/data/tablelabel.h"
@@ -86,42 +87,7 @@ struct FileFixture {
             " (2, '{4}', 601, 'E02', '李四', '{1}', 23, 50, 2, 0, '', '', 1, 0, ''),"
             " (3, '{5}', 601, 'E03', '王五', '{1}', 24, 70, 3, 0, '', '', 1, 0, '');",
             kCorp, kDept, kEmptyDept, kEmp1, kEmp2, kEmp3));
-        service.Answer<hj::TQueryOrgJob>(hj::jm_QueryOrg_Load, [](hj::TQueryOrgJob& job) {
-            job.Data.Found = true;
-            auto& rs = job.AddRecordSet();
-            rs.AddField("OrgGuid", platform::dtGuidText, 38);
-            rs.AddField("OrgParent", platform::dtGuidText, 38);
-            rs.AddField("StdCode", platform::dtString, 30);
-            rs.AddField("StdName", platform::dtString, 60);
-            rs.AddField("NodeTypeId", platform::dtSmallInt, 2);
-            rs.AddField("PrntCode", platform::dtString, 200);
-            rs.AddField("RwID", platform::dtInteger, 4);
-            using V = platform::Variant;
-            rs.AppendRow({V(kCorp), V(std::string(hj::EmptyGuidStr)), V("01"), V("总公司"), V(int32_t(4062)), V("|1|"), V(1)});
-            rs.AppendRow({V(kDept), V(kCorp), V("0101"), V("人事科"), V(int32_t(4063)), V("|1|2|"), V(2)});
-            rs.AppendRow({V(kEmptyDept), V(kCorp), V("0102"), V("财务科"), V(int32_t(4063)), V("|1|3|"), V(3)});
-        });
-        // The employees of the departments asked for, in their order (the
-        // service's select is not ours; the fake reads the table).
-        service.Answer<hj::TQueryEmpJob>(hj::jm_QueryEmp_Load, [this](hj::TQueryEmpJob& job) {
-            EmpQueries.push_back(job.Data.DeptGuids + " | " + job.Data.EmpCondition);
-            const std::string condition = job.Data.EmpCondition.empty() ? "1=1" : job.Data.EmpCondition;
-            auto rows = session.Database()->Query(
-                "select '总公司', EmpGuid, '人事科', EmpName, DeptGuid, EmpOrderInDept from Hr_EmpBaseInfo"
-                " left join Hr_EmpType on Hr_EmpType.RwID = EmpStatusID where instr(?, DeptGuid) > 0 and (" +
-                    condition + ") order by EmpOrderInDept",
-                {platform::Variant(job.Data.DeptGuids)});
-            auto& rs = job.AddRecordSet();
-            rs.AddField("CorpName", platform::dtString, 60);
-            rs.AddField("EmpGuid", platform::dtString, 38);
-            rs.AddField("DeptName", platform::dtString, 60);
-            rs.AddField("EmpName", platform::dtString, 60);
-            rs.AddField("DeptGuid", platform::dtString, 38);
-            rs.AddField("EmpOrderInDept", platform::dtFloat, 8);
-            for (rows->First(); !rows->Eof(); rows->Next())
-                rs.AppendRow({rows->Fields(0).Value(), rows->Fields(1).Value(), rows->Fields(2).Value(),
-                              rows->Fields(3).Value(), rows->Fields(4).Value(), rows->Fields(5).Value()});
-        });
+        hr_client::test::AnswerHrFileOrganisation(service, session, &EmpQueries);
         dm.RegisterObjFilter();
     }
     ~FileFixture() { Hr_ResetSysOpt(); }
