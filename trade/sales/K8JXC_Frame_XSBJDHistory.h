@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "K8JXC_Util_RecordColumnSets.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/data/reflabel.h"
 #include "platform/screens/controls.h"
@@ -14,49 +15,15 @@
 
 namespace sales_client {
 
-class TBJDHistoryColumnSets;
-
 // One column of the history: the record set's field of its index.
-class TBJDHistoryColumnSet : public platform::TCustomCtrlColumnSet {
-public:
-    // Made with the read-only flag added to its attributes.
-    TBJDHistoryColumnSet(TBJDHistoryColumnSets& owner, int index);
-    int Index() const { return index_; }
-    // The field's text in the current record; "" without one.
-    std::string CtrlGetText() const override;
-
-private:
-    int index_;
-};
+using TBJDHistoryColumnSet = trade_common_client::TJXCRecordColumnSet;
 
 // The five columns of the history record set shown in a grid; the grid's
 // current row is the record set's cursor.
-class TBJDHistoryColumnSets : public platform::TCustomCtrlColumnSets, public platform::IQELListColumnSets {
+class TBJDHistoryColumnSets : public trade_common_client::TJXCRecordColumnSets {
 public:
     static constexpr int kColumnCount = 5;
-    ~TBJDHistoryColumnSets() override;
-    const platform::IQELRecordSet& RecordSet() const { return recordSet_; }
-    // The grid loses the old rows and gets the new ones, then redraws.
-    void SetRecordSet(platform::IQELRecordSet recordSet);
-    // The column set of the index, made when there is none yet.
-    TBJDHistoryColumnSet& ColumnSetOf(int index);
-    TBJDHistoryColumnSet* FindColumnSet(int index) const;
-
-    int GetCount() const override { return kColumnCount; }
-    void ConnectToCtrl(platform::TControl* control, int bindStyle) override;
-    void DisconnectCtrl(platform::TControl* control) override;
-    void Moving(platform::TControl* sender, int index, int changeMode, bool& accept) override;
-    void MoveTo(platform::TControl* sender, int index) override;
-    bool CanDelete() const override { return true; }
-    int GetItemCount() const override { return recordSet_ ? recordSet_->RecordCount() : 0; }
-    int GetCurrentIndex() const override { return currentIndex_; }
-    bool LocateIndex(int index) override;
-
-private:
-    void ToRecord(int index);
-    platform::IQELRecordSet recordSet_;
-    platform::IQELGridBinding* grid_ = nullptr;
-    int currentIndex_ = 0;
+    TBJDHistoryColumnSets() : TJXCRecordColumnSets(kColumnCount) {}
 };
 
 class TFrmBJDHistory : public platform::TK8ClientBaseFrame {

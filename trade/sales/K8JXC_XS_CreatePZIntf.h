@@ -9,8 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/ledgerops/billsymbol.h"
-#include "platform/ledgerops/createpz.h"
+#include "K8JXC_Util_PzProvider.h"
 
 namespace platform {
 class TComponent;
@@ -27,42 +26,18 @@ inline constexpr int32_t XSPzBillType = 2;
 
 // The bill kinds and their metadata: the one system kind; the user list
 // stays empty.
-class TXSBillMetadataProvider {
+class TXSBillMetadataProvider : public trade_common_client::TJXCBillMetadataProvider {
 public:
-    const platform::TBillTypeList& GetSystemBillTypeList();
-    const platform::TBillTypeList& GetUserBillTypeList() const { return userTypes_; }
-    void CreateSystemBillMetadataList();
-    // nullptr for a user kind and for a kind without metadata.
-    platform::TBillMetaData* FindBillMetadata(const platform::TBillType& billType);
-
-private:
-    platform::TBillTypeList systemTypes_, userTypes_;
-    platform::TBillMetadataList system_;
+    TXSBillMetadataProvider();
 };
 
-class TXSCreatePzDataProvider : public platform::TCreatePzObjectProvider {
+class TXSCreatePzDataProvider : public trade_common_client::TJXCCreatePzDataProvider {
 public:
     K8_CLASS(TXSCreatePzDataProvider, 0x12320012);
-    TXSCreatePzDataProvider() = default;
+    TXSCreatePzDataProvider();
     TXSCreatePzDataProvider(platform::TComponent* owner, platform::TK8UIContext* context);
 
     platform::TCreatePzRegister DefineRegister() const override { return CR_CgRegister_JXC_XS; }
-    platform::TBillMetaData* GetBillMetadata(const platform::TBillType& billType) {
-        return bills_.FindBillMetadata(billType);
-    }
-    // The tables of the object's kind by its table structure.
-    platform::TCreatePzMetaData& GetCreatePzMetadata(int32_t objectID) override;
-    uint32_t GetTableLabelIDByObjectID(int32_t) override { return 0; }
-    // The voucher objects, one per kind of the system list, then of the user list.
-    const platform::TCreatePzObjectList& GetCreatePzObjects();
-    TXSBillMetadataProvider& Metadata() { return bills_; }
-
-protected:
-    void GetCreatePzObjectList(platform::TCreatePzObjectList& list) override;
-
-private:
-    TXSBillMetadataProvider bills_;
-    platform::TCreatePzObjectList objects_;
 };
 
 }  // namespace sales_client

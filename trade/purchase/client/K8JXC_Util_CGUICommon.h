@@ -13,12 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "K8JXC_Util_RecordColumnSets.h"
 #include "platform/core/collection.h"
 #include "platform/core/filter.h"
 #include "platform/ledgerops/console.h"
 #include "platform/remote/request.h"
-#include "platform/screens/listcolumnsets.h"
-#include "platform/sql/recordset.h"
 
 namespace platform {
 class TK8CacheItem;
@@ -114,54 +113,16 @@ private:
 
 // ---- the historic-price grid of the approval screens
 
-class TWPHistoryColumnSets;
-
 // One column of the price history: the record set's field at FieldIndex.
-class TWPHistoryColumnSet : public platform::TCustomCtrlColumnSet {
-public:
-    // Made with the read-only flag added to its attributes.
-    TWPHistoryColumnSet(TWPHistoryColumnSets& owner, int fieldIndex);
-    int FieldIndex() const { return fieldIndex_; }
-    // The field's value in the current record as text; "" without a
-    // record set, past its last record or for a field it lacks.
-    std::string CtrlGetText() const override;
-
-private:
-    int fieldIndex_;
-};
+using TWPHistoryColumnSet = trade_common_client::TJXCRecordColumnSet;
 
 // The four columns of a record set of past prices shown in a grid: grid
 // column i shows field i; the grid's current row is the record set's
 // cursor.
-class TWPHistoryColumnSets : public platform::TCustomCtrlColumnSets, public platform::IQELListColumnSets {
+class TWPHistoryColumnSets : public trade_common_client::TJXCRecordColumnSets {
 public:
     static constexpr int kColumnCount = 4;
-    TWPHistoryColumnSets() = default;
-    // Disconnects the grid first.
-    ~TWPHistoryColumnSets() override;
-
-    const platform::IQELRecordSet& RecordSet() const { return recordSet_; }
-    // The grid loses the old records' rows and gets the new ones', then redraws.
-    void SetRecordSet(platform::IQELRecordSet recordSet);
-    platform::IQELGridBinding* Grid() const { return grid_; }
-    // The column set showing the field, made when there is none yet.
-    TWPHistoryColumnSet& ColumnSetForField(int fieldIndex);
-
-    int GetCount() const override { return kColumnCount; }
-    void ConnectToCtrl(platform::TControl* control, int bindStyle) override;
-    void DisconnectCtrl(platform::TControl* control) override;
-    void Moving(platform::TControl* sender, int index, int changeMode, bool& accept) override;
-    void MoveTo(platform::TControl* sender, int index) override;
-    bool CanDelete() const override { return true; }
-    int GetItemCount() const override { return recordSet_ ? recordSet_->RecordCount() : 0; }
-    int GetCurrentIndex() const override { return currentIndex_; }
-    bool LocateIndex(int index) override;
-
-private:
-    void toRecord(int index);
-    platform::IQELRecordSet recordSet_;
-    platform::IQELGridBinding* grid_ = nullptr;
-    int currentIndex_ = 0;
+    TWPHistoryColumnSets() : TJXCRecordColumnSets(kColumnCount) {}
 };
 
 // Pads every text shorter than the longest on the right with blanks to the
