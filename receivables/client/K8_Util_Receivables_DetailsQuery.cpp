@@ -60,6 +60,16 @@ std::string TYSDetailsQueryAtom::BadDebtCondition(const std::string& a) const {
     return " and " + range;
 }
 
+// The audit, account and currency choices of a bill branch.
+std::string TYSDetailsQueryAtom::BillChoices(const std::string& a, const std::string& audited,
+                                             const std::string& accountColumn) const {
+    std::string sql;
+    if (!Data.IncludeNotAudited) sql += "\n" + audited;
+    if (Data.KMID > 0) sql += "\n and " + a + "." + accountColumn + "=" + Num(Data.KMID);
+    if (Data.HBID > 0) sql += "\n and " + a + ".CurrencyID=" + Num(Data.HBID);
+    return sql;
+}
+
 // The bill name stands on the line of its quotes: a line break inside the
 // literal would reach the grid and the lookup of the bill type by its name.
 std::string TYSDetailsQueryAtom::ReceAccoBranch() const {
@@ -72,10 +82,7 @@ std::string TYSDetailsQueryAtom::ReceAccoBranch() const {
                              " From YS_ReceAcco1 t", " left outer join JC_ZY a on t.ManID=a.RwID ",
                              " left outer join JC_BM b ", " on t.DeptID=b.RwID", " left outer join JC_HB c on t.CurrencyID=c.RwID ",
                              " inner join JC_KH d on t.KHID=d.RwID", RangeCondition("t")});
-    if (!Data.IncludeNotAudited) sql += "\n and t.IsAudit=1 ";
-    if (Data.KMID > 0) sql += "\n and t.DebitKMID=" + Num(Data.KMID);
-    if (Data.HBID > 0) sql += "\n and t.CurrencyID=" + Num(Data.HBID);
-    return sql;
+    return sql + BillChoices("t", " and t.IsAudit=1 ", "DebitKMID");
 }
 
 std::string TYSDetailsQueryAtom::GatheringBranch() const {
@@ -89,10 +96,7 @@ std::string TYSDetailsQueryAtom::GatheringBranch() const {
                              " From ys_gatheringbill1 t1", " left outer join JC_ZY a on t1.ManID=a.RwID ",
                              " left outer join JC_BM b on t1.DeptID=b.RwID ", " left outer join JC_HB c on t1.CurrencyID=c.RwID",
                              " inner join JC_KH d on t1.KHID=d.RwID", RangeCondition("t1")});
-    if (!Data.IncludeNotAudited) sql += "\n and t1.KJIsAudit=1 and t1.CNIsAudit=1 ";
-    if (Data.KMID > 0) sql += "\n and t1.CreditKMID=" + Num(Data.KMID);
-    if (Data.HBID > 0) sql += "\n and t1.CurrencyID=" + Num(Data.HBID);
-    return sql;
+    return sql + BillChoices("t1", " and t1.KJIsAudit=1 and t1.CNIsAudit=1 ", "CreditKMID");
 }
 
 std::string TYSDetailsQueryAtom::RefundBranch() const {
@@ -106,10 +110,7 @@ std::string TYSDetailsQueryAtom::RefundBranch() const {
                              " left outer join JC_ZY a on t2.ManID=a.RwID  ", " left outer join JC_BM b on t2.DeptID=b.RwID ",
                              " left outer join JC_HB c on t2.CurrencyID=c.RwID", " inner join JC_KH d on t2.KHID=d.RwID",
                              RangeCondition("t2")});
-    if (!Data.IncludeNotAudited) sql += "\n and t2.KJIsAudit=1 and t2.CNIsAudit=1 and t2.ZGIsAudit=1 ";
-    if (Data.KMID > 0) sql += "\n and t2.DebitKMID=" + Num(Data.KMID);
-    if (Data.HBID > 0) sql += "\n and t2.CurrencyID=" + Num(Data.HBID);
-    return sql;
+    return sql + BillChoices("t2", " and t2.KJIsAudit=1 and t2.CNIsAudit=1 and t2.ZGIsAudit=1 ", "DebitKMID");
 }
 
 std::string TYSDetailsQueryAtom::BadDebtBranch(bool recovery) const {

@@ -62,6 +62,7 @@ public:
 private:
     std::string RangeCondition(const std::string& alias) const;
     std::string BadDebtCondition(const std::string& alias) const;
+    std::string BillChoices(const std::string& alias, const std::string& audited, const std::string& accountColumn) const;
     std::string ReceAccoBranch() const;
     std::string GatheringBranch() const;
     std::string RefundBranch() const;

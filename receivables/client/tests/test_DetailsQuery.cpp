@@ -233,6 +233,11 @@ TEST_F(YSDetailsQueryRun, ChoicesNarrowTheRows) {
 
     EXPECT_EQ(Rows(Atom(-1, true)), (std::vector<std::string>{"YS0 应收款单 70 0 0 甲公司"}));
 
+    auto inverted = Atom(-1);  // a range that ends before it starts lists nothing
+    inverted->Data.StartYear = 2026;
+    inverted->Data.EndYear = 2025;
+    EXPECT_TRUE(Rows(inverted).empty());
+
     auto allCustomers = Atom(37);
     allCustomers->Data.KHID = -1;
     EXPECT_EQ(Rows(allCustomers).size(), 3u);  // YS5 of the second customer joins
