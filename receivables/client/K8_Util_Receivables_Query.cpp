@@ -141,13 +141,13 @@ void TYSKMDjUtil::GenerateReport() {
     for (const TYSKMDjResultRec& r : results_) {
         report_.push_back(platform::Format("科目代码: %s   科目名称: %s", {r.KMCode, r.KMName}));
         if (r.NtrlBalanced)
-            report_.push_back("　　本位币: 成功!");
+            report_.emplace_back("　　本位币: 成功!");
         else
             report_.push_back(platform::Format("　　本位币：失败!　　总账余额: %n　应收余额: %n 差额：%n",
                                                {r.ZWNtrl, r.YSNtrl, r.YSNtrl - r.ZWNtrl}));
         if (r.IsWB) {
             if (r.OrgnBalanced)
-                report_.push_back("　　原币：　成功!");
+                report_.emplace_back("　　原币：　成功!");
             else
                 report_.push_back(platform::Format("　　原币：失败!　　总账余额: %n　应收余额: %n 差额：%n",
                                                    {r.ZWOrgn, r.YSOrgn, r.YSOrgn - r.ZWOrgn}));

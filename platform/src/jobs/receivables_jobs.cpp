@@ -449,6 +449,7 @@ constexpr TQELColumnLabelData kBadDebtProcessColumns[] = {
     IntColumn(62, "RecordType", "记录类型"),
     IntColumn(63, "IsAudit", "已审核"),
     IntColumn(64, "Completed", "已收回"),
+    IntColumn(65, "BillKMID", "单据科目ID"),
 };
 
 constinit const TQELTableDef kReceivablesTables[] = {
