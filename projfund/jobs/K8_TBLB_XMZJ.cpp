@@ -134,6 +134,7 @@ constexpr TQELColumnLabelData kPlanItemColumns[] = {
     {"Remark", "备注", "''", "", 0, 0, 0, bi_Remark, 200, 0, 0, dtString, 0x10, {}},    {"SrcID", "资金来源ID", "0", "", 0, 0, 0, bi_SrcID, 0, 0, 0, dtInteger, 0x11, {}},
     {"SrcCode", "资金来源编码", "''", "", 0, 0, 0, bi_SrcCode, 60, 0, 0, dtString, 0x10, {}},
     {"SrcName", "资金来源", "''", "", 0, 0, 0, bi_SrcName, 200, 0, 0, dtString, 0x10, {}},
+    {"MoneySrcID", "项目内容ID", "0", "", 0, 0, 0, 41, 0, 0, 0, dtInteger, 0x11, {}},
 };
 
 constexpr TQELTableLabelData kAcsrisTable = {"JJ_ProjAcsris", "项目附件", tbl_JJ_ProjAcsris, 0, 0,

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "K8_Util_QalysFilter_XMZJ_Budget.h"
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
 #include "XMZJBillFixture.h"
@@ -63,6 +65,45 @@ TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
     for (int i = 0; i < bySource.SRCItemCount(); ++i) leaves.push_back(bySource.GetSRCItems(i).Data.StdCode);
     EXPECT_NE(std::find(leaves.begin(), leaves.end(), "9101"), leaves.end());
     EXPECT_EQ(std::find(leaves.begin(), leaves.end(), "91"), leaves.end());
+
+    // The estimate and budget lines name their content, the budget head keeps
+    // the year the budget queries group by, and an appropriation names its
+    // plan document and project.
+    x.Sql("insert into JJ_ProjPlan_H (RwID, ZTYear, OrgID, ProjectID, ConfirmFlag) values (1, 2026, 1, 1, 1)");
+    x.Sql("insert into JJ_ProjPlan_I (RwID, MstrID, IProjectID, Money, PPModeCode, MoneySrcID) values (1, 1, 1, 900, 157, 1)");
+    x.Sql("insert into JJ_ProjBudget_H (RwID, Year, ZTYear, OrgID, ProjectID, ConfirmFlag) values (1, 2026, 2026, 1, 1, 1)");
+    x.Sql("insert into JJ_ProjBudget_I (RwID, MstrID, IProjectID, Money, BudgetMode, MoneySrcID) values (1, 1, 1, 300, 157, 2)");
+    x.Sql("insert into JJ_ProjBudget_I_Src (RwID, MstrID, IProjectID, Money, BudgetMode, MoneySrcID) values (1, 1, 1, 300, 157, 22)");
+    x.Sql("insert into JJ_ProjBdgtPay_H (RwID, ZTYear, OrgID, ProjectID, PlanFileCode, MoneySrcID, BillDate)"
+          " values (1, 2026, 1, 1, '计2026-1', 22, '2026-03-02')");
+    x.Sql("insert into JJ_ProjBdgtPay_I (RwID, MstrID, ProjID, Money, BuildState, BaseInfo) values (1, 1, 1, 120, '在建', '')");
+    x.Sql("insert into JJ_ProjRcv_H (RwID, ZTYear, OrgID, ProjectID) values (1, 2026, 1, 1)");
+    x.Sql("insert into JJ_ProjRcv_I (RwID, MstrID, IProjectID, Money) values (1, 1, 1, 200)");
+    struct Case {
+        std::unique_ptr<projfund_client::TQlysXMSFKBase> Query;
+        const char* Field;
+        std::string Expected;
+    };
+    auto budgets = std::make_unique<projfund_client::TQalysYS>();
+    auto bySourceBudgets = std::make_unique<projfund_client::TQalysYS>();
+    Case cases[] = {
+        {std::make_unique<projfund_client::TQalysGS>(), "PTName", "土建"},
+        {std::move(budgets), "PTName", "安装"},
+        {std::move(bySourceBudgets), "PTName", "中央"},
+        {std::make_unique<projfund_client::TQalysBudgtPay>(), "PlanFileCode", "计2026-1"},
+        {std::make_unique<projfund_client::TQalysYSBFJD>(), "WBJE", "180"},
+        {std::make_unique<projfund_client::TQalysYSZJSKJD>(), "WBJE", "100"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto& q = *cases[i].Query;
+        q.SetUIContext(&x.Ctx());
+        q.Data.StrYear = q.Data.TilYear = 2026;
+        if (i == 1) q.Data.BudgetBySrc = false;
+        if (i == 2) q.Data.BudgetBySrc = true;
+        rs = x.Ctx().OpenRecordSet(q.BuildSQL());
+        ASSERT_FALSE(rs->Eof()) << i;
+        EXPECT_EQ(rs->FieldByName(cases[i].Field).AsString(), cases[i].Expected) << i;
+    }
 }
 
 }  // namespace test_XMZJQueryColumns
