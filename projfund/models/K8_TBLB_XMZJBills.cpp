@@ -255,7 +255,7 @@ public:
              Join(lines, {F(45, "ApplyMoney", "请款金额"), F(46, "ApplyPayMoney", "已付金额"),
                           F(47, "ApplyUnPayMoney", "未付金额")})},
             {tbl_JJ_Pay_H, "JJ_Pay_H", "项目付款", tkBill, pay},
-            {tbl_JJ_Pay_I, "JJ_Pay_I", "项目付款明细", tkBill, Join(lines, {F(38, "Money", "付款金额")})},
+            {tbl_JJ_Pay_I, "JJ_Pay_I", "项目付款明细", tkBill, Join(lines, {F(38, "Money", "付款金额"), F(39, "PayMoney", "已付金额")})},
             {tbl_JJ_ContractRoll_H, "JJ_ContractRoll_H", "合同台账", tkOther,
              {I(1, "RwID", "行ID"), I(32, "ProjID", "项目ID"), I(33, "UnitID", "乙方单位ID"), I(34, "OrgID", "单位ID"),
               B(35, "IsAudit", "审计标志"), I(37, "MstrID", "合同ID"), S(38, "MstrCode", "合同编码"),

@@ -104,6 +104,23 @@ TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
         ASSERT_FALSE(rs->Eof()) << i;
         EXPECT_EQ(rs->FieldByName(cases[i].Field).AsString(), cases[i].Expected) << i;
     }
+
+    // The funds overview adds up the totals the projects keep.
+    x.Sql("update JC_Project set TotalGS = 900, TotalBudget = 300, TotalPlan = 0, TotalCtrct = 0, TotalRcv = 200,"
+          " TotalPay = 50 where RwID = 1");
+    projfund_client::TQalysProjInfos overview;
+    overview.SetUIContext(&x.Ctx());
+    overview.Data.StrYear = 2026;
+    overview.Data.StrMonth = 3;
+    const std::string code = x.Ctx().OpenValue("select StdCode from JC_Project where RwID = 1").AsString();
+    bool found = false;
+    for (rs = x.Ctx().OpenRecordSet(overview.BuildSQL()); !rs->Eof(); rs->Next()) {
+        if (rs->FieldByName("ProjCode").AsString() != code) continue;
+        found = true;
+        EXPECT_EQ(rs->FieldByName("TotalGS").AsFloat(), 900);
+        EXPECT_EQ(rs->FieldByName("TotalYS").AsFloat(), 300);
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace test_XMZJQueryColumns
