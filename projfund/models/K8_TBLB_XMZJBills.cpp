@@ -353,6 +353,10 @@ public:
             {tbl_JC_ContractItem, "JC_ContractItem", "合同条款", tkCode, CodeTable()},
             {tbl_JC_TicketType, "JC_TicketType", "票据类型", tkCode, CodeTable()},
             {tbl_JC_NewBudgetKM, "JC_NewBudgetKM", "新预算科目", tkCode, CodeTable()},
+            {tbl_JJ_ProjPay_H, "JJ_ProjPay_H", "工程付款", tkBill, ProjectHead()},
+            {tbl_JJ_ProjPay_I, "JJ_ProjPay_I", "工程付款明细", tkBill,
+             Join(ProjectItem(), {F(38, "OffsetMoney", "抵扣金额"), I(39, "PayTypeID", "付款类型ID"),
+                                  I(40, "OffsetID", "抵扣类型ID")})},
         };
         for (const TableDef& def : tables) {
             TQELTableLabelData t{};

@@ -121,6 +121,36 @@ TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
         EXPECT_EQ(rs->FieldByName("TotalYS").AsFloat(), 300);
     }
     EXPECT_TRUE(found);
+
+    // The budget and investment completion add up the confirmed project
+    // payments; a line whose type another line offsets is left out.
+    x.Sql("insert into JJ_ProjPay_H (RwID, ZTYear, OrgID, ProjectID, ConfirmFlag) values (1, 2026, 1, 1, 1)");
+    x.Sql("insert into JJ_ProjPay_I (RwID, MstrID, IProjectID, Money, OffsetMoney, PayTypeID, OffsetID)"
+          " values (1, 1, 1, 100, 5, 1, 2), (2, 1, 1, 40, 0, 2, 0)");
+    x.Sql("insert into JJ_ProjIvstPlan_H (RwID, Year, ZTYear, OrgID, ProjectID, ConfirmFlag, TNCTotalMoney)"
+          " values (1, 2026, 2026, 1, 1, 1, 210)");
+    projfund_client::TQalysYSFinished completion;
+    completion.SetUIContext(&x.Ctx());
+    completion.Data.StrYear = completion.Data.TilYear = 2026;
+    found = false;
+    for (rs = x.Ctx().OpenRecordSet(completion.BuildSQL()); !rs->Eof(); rs->Next()) {
+        if (rs->FieldByName("ProjCode").AsString() != code) continue;
+        found = true;
+        EXPECT_EQ(rs->FieldByName("PayMoney").AsFloat(), 140);
+        EXPECT_EQ(rs->FieldByName("BdgtYE").AsFloat(), 160);
+    }
+    EXPECT_TRUE(found);
+    projfund_client::TQalysGXIvstFinished invested;
+    invested.SetUIContext(&x.Ctx());
+    invested.Data.StrYear = 2026;
+    found = false;
+    for (rs = x.Ctx().OpenRecordSet(invested.BuildSQL()); !rs->Eof(); rs->Next()) {
+        if (rs->FieldByName("ProjCode").AsString() != code) continue;
+        found = true;
+        EXPECT_EQ(rs->FieldByName("PayMoney").AsFloat(), 105);
+        EXPECT_EQ(rs->FieldByName("LJRatio").AsFloat(), 50);
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace test_XMZJQueryColumns
