@@ -91,6 +91,14 @@ constexpr TQELColumnLabelData kProjectColumns[] = {
     {"ProjUseID", "项目用途ID", "0", "", 0, 0, 0, prj_ProjUseID, 0, 0, 0, dtInteger, 0x11, {}},
     // The budget subject of the finance edition (JC_BudgetKM), before its code and name.
     {"KMID", "预算科目ID", "0", "", 0, 0, 0, 117, 0, 0, 0, dtInteger, 0x11, {}},
+    // The project's totals the server keeps: estimate, budget, investment
+    // plan, contracts, receipts and payments.
+    {"TotalGS", "概算总额", "0", "", 0, 0, 0, 120, 0, 2, 0, dtFloat, 0x10, {}},
+    {"TotalBudget", "预算总额", "0", "", 0, 0, 0, 121, 0, 2, 0, dtFloat, 0x10, {}},
+    {"TotalPlan", "投资计划总额", "0", "", 0, 0, 0, 122, 0, 2, 0, dtFloat, 0x10, {}},
+    {"TotalCtrct", "合同总额", "0", "", 0, 0, 0, 123, 0, 2, 0, dtFloat, 0x10, {}},
+    {"TotalRcv", "收款总额", "0", "", 0, 0, 0, 124, 0, 2, 0, dtFloat, 0x10, {}},
+    {"TotalPay", "付款总额", "0", "", 0, 0, 0, 125, 0, 2, 0, dtFloat, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kPlanHeadTable = {"JJ_ProjPlan_H", "项目概算", tbl_JJ_ProjPlan_H, 0, 0,
@@ -134,6 +142,7 @@ constexpr TQELColumnLabelData kPlanItemColumns[] = {
     {"Remark", "备注", "''", "", 0, 0, 0, bi_Remark, 200, 0, 0, dtString, 0x10, {}},    {"SrcID", "资金来源ID", "0", "", 0, 0, 0, bi_SrcID, 0, 0, 0, dtInteger, 0x11, {}},
     {"SrcCode", "资金来源编码", "''", "", 0, 0, 0, bi_SrcCode, 60, 0, 0, dtString, 0x10, {}},
     {"SrcName", "资金来源", "''", "", 0, 0, 0, bi_SrcName, 200, 0, 0, dtString, 0x10, {}},
+    {"MoneySrcID", "项目内容ID", "0", "", 0, 0, 0, 41, 0, 0, 0, dtInteger, 0x11, {}},
 };
 
 constexpr TQELTableLabelData kAcsrisTable = {"JJ_ProjAcsris", "项目附件", tbl_JJ_ProjAcsris, 0, 0,

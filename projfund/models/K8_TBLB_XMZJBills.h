@@ -83,6 +83,9 @@ inline constexpr uint32_t tbl_JC_ConfirmUnit = 70432;
 inline constexpr uint32_t tbl_JC_ContractItem = 70450;
 inline constexpr uint32_t tbl_JC_TicketType = 70466;
 inline constexpr uint32_t tbl_JC_NewBudgetKM = 70479;
+// The project payments the budget and investment completion add up.
+inline constexpr uint32_t tbl_JJ_ProjPay_H = 70423;
+inline constexpr uint32_t tbl_JJ_ProjPay_I = 70424;
 
 // Columns of the contract, application and payment heads the models
 // address by identifier.

@@ -125,6 +125,8 @@ void TXMZJBudgetKind<Self>::AfterAdd() {
 template <class Self>
 bool TXMZJBudgetKind<Self>::BeforeSave() {
     const bool ok = TXMZJTabledModel::BeforeSave();
+    // The year the budget queries group by is the bill's own year.
+    XMZJHead(*this, "ZTYear").SetAsInteger(XMZJHead(*this, "Year").AsInteger());
     CountTotalMoney();
     return ok && !CheckOverGS();
 }
@@ -366,7 +368,7 @@ void TXMZJProjBdgtPayModel::DoIvstPlanSelecting(projfund_jobs::TK8XMZJIvstPlanFi
                                 "and H.Year={})", date.IsNull() ? 0 : platform::YearOf(date.AsDateTime()));
     if (const std::string src = XMZJHead(*this, "MoneySrcCode").AsString(); !src.empty())
         c += XMZJPrefixCondition("MoneySrcCode", src);
-    if (const std::string file = XMZJHead(*this, "FileCode").AsString(); !file.empty())
+    if (const std::string file = XMZJHead(*this, "PlanFileCode").AsString(); !file.empty())
         c += fmt::format(" and FileCode like {} ", platform::QuotedStr("%" + ReplaceString(file) + "%"));
     f.GetIvstPlanH().Data.Condition = c;
     f.GetIvstPlanI().Data.Condition = " and UnAPRTMoney>0 ";
@@ -378,7 +380,7 @@ void TXMZJProjBdgtPayModel::DoIvstPlanSelected(projfund_jobs::TK8XMZJIvstPlanFil
     if (plans.Count() > 0) {
         platform::TK8CacheItem& plan = plans.GetIvstPlanHs(0);
         platform::TK8CacheItem& head = *GetMasterCacheItem();
-        head.FieldByName("FileCode").SetAsString(plan.FieldByName("FileCode").AsString());
+        head.FieldByName("PlanFileCode").SetAsString(plan.FieldByName("FileCode").AsString());
         head.FieldByName("SupFileCode").SetAsString(plan.FieldByName("SupFileCode").AsString());
         XMZJSetReference(head, kMoneySource, plan, kMoneySource);
         RefreshDataObj(GetMasterCtrlColumnSets().TableID());

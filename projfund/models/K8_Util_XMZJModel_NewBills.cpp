@@ -430,7 +430,14 @@ void TK8XMZJProjPayModel::RecalcNet() {
 }
 
 bool TK8XMZJProjPayModel::BeforeSave() {
-    return TXMZJBusinessModel::BeforeSave() && CheckMoneyOver() && !CheckOverYS();
+    if (!(TXMZJBusinessModel::BeforeSave() && CheckMoneyOver() && !CheckOverYS())) return false;
+    // The funds overview sums the lines' paid amount: each line's own amount.
+    if (HasDetail())
+        for (int i = 0; i < BillDataObj().DetailCount(); ++i) {
+            platform::TK8CacheItem& line = BillDataObj().DetailItem(i);
+            line.FieldByName("PayMoney").SetAsFloat(line.FieldByName("Money").AsFloat());
+        }
+    return true;
 }
 
 bool TK8XMZJProjPayModel::CanVlidtd() { return TXMZJBusinessModel::CanVlidtd() && CheckMoneyOver(); }

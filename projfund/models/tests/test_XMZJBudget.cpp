@@ -95,7 +95,11 @@ TEST(XMZJBudget, BudgetsWithinTheEstimate) {
     x.Sql("insert into JJ_ProjPlan_H (RwID, ProjectID, TotalMoney) values (1, 1, 1000)");
     x.Sql("insert into JJ_ProjBudget_H (RwID, ProjectID, Year, BudgetMode, TotalMoney) values (1, 1, 2026, 157, 900)");
     auto stored = NewBill<TXMZJProjBudgetModel>(x, {{100, 157}}, "BudgetMode");
+    H(*stored, "Year").SetAsInteger(2026);
     ASSERT_TRUE(stored->SaveBill());  // 900 + 100: the estimate exactly
+    // The saved budget keeps its year where the budget queries group by it.
+    EXPECT_EQ(x.Value(fmt::format("select ZTYear from JJ_ProjBudget_H where RwID = {}", H(*stored, "RwID").AsInteger())),
+              2026);
     ASSERT_TRUE(stored->ModBill());
     ASSERT_TRUE(stored->SaveBill());  // unchanged: 0 more
 

@@ -50,7 +50,7 @@ TEST_F(XMZJDisburseTest, PlansOfTheYearFetchedSilently) {
     auto m = New();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(m->InsertItem(0, -1));
     ASSERT_TRUE(m->GetMasterCtrlColumnSets().FindColumnSet(platform::bcBillDate)->SetValueText("2026-05-01"));
-    EXPECT_EQ(H(*m, "FileCode").AsString(), "计2026-1");
+    EXPECT_EQ(H(*m, "PlanFileCode").AsString(), "计2026-1");
     EXPECT_EQ(H(*m, "MoneySrcName").AsString(), "财政拨款");
     EXPECT_EQ(Rows(*m), (std::vector<std::string>{"01 60 11 城建公司 "}));  // the spent line is not offered
     // The criteria now on the bill narrow the next fetch; 2025 with this file code has no plan.

@@ -201,6 +201,22 @@ TEST_F(XMZJPayTest, AmountCopiedIntoTheOnlyLine) {
     EXPECT_EQ(m->BillDataObj().DetailItem(1).FieldByName("Money").AsFloat(), 0);
 }
 
+// A saved payment's lines keep their amount as the paid amount the funds overview sums.
+TEST_F(XMZJPayTest, SavedLinesKeepTheirPaidAmount) {
+    x.Control(1, projfund_jobs::mtFKLYS, false);
+    x.Sql("insert into JJ_ProjBudget_H (RwID, ProjectID, Year, BudgetMode, TotalMoney) values (1, 1, 2026, 157, 500)");
+    x.PayApplyOption(false);
+    auto m = New();
+    ASSERT_TRUE(m->InsertItem(0, -1));
+    ASSERT_TRUE(m->InsertItem(0, -1));
+    Fill(*m, 120, 0, 0, 0);
+    m->BillDataObj().DetailItem(0).FieldByName("Money").SetAsFloat(70);
+    m->BillDataObj().DetailItem(1).FieldByName("Money").SetAsFloat(50);
+    ASSERT_TRUE(m->SaveBill());
+    EXPECT_EQ(x.Value("select count(*) from JJ_Pay_I where PayMoney = Money and Money <> 0"), 2);
+    EXPECT_EQ(x.Value("select sum(PayMoney) from JJ_Pay_I"), 120);
+}
+
 // The budget check of payments (less the deduction) and of payments without contract.
 TEST_F(XMZJPayTest, PaymentsWithinTheBudget) {
     x.Control(1, projfund_jobs::mtFKLYS, false);

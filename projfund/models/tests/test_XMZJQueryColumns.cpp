@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "K8_Util_QalysFilter_XMZJ_Budget.h"
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
 #include "XMZJBillFixture.h"
@@ -63,6 +65,92 @@ TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
     for (int i = 0; i < bySource.SRCItemCount(); ++i) leaves.push_back(bySource.GetSRCItems(i).Data.StdCode);
     EXPECT_NE(std::find(leaves.begin(), leaves.end(), "9101"), leaves.end());
     EXPECT_EQ(std::find(leaves.begin(), leaves.end(), "91"), leaves.end());
+
+    // The estimate and budget lines name their content, the budget head keeps
+    // the year the budget queries group by, and an appropriation names its
+    // plan document and project.
+    x.Sql("insert into JJ_ProjPlan_H (RwID, ZTYear, OrgID, ProjectID, ConfirmFlag) values (1, 2026, 1, 1, 1)");
+    x.Sql("insert into JJ_ProjPlan_I (RwID, MstrID, IProjectID, Money, PPModeCode, MoneySrcID) values (1, 1, 1, 900, 157, 1)");
+    x.Sql("insert into JJ_ProjBudget_H (RwID, Year, ZTYear, OrgID, ProjectID, ConfirmFlag) values (1, 2026, 2026, 1, 1, 1)");
+    x.Sql("insert into JJ_ProjBudget_I (RwID, MstrID, IProjectID, Money, BudgetMode, MoneySrcID) values (1, 1, 1, 300, 157, 2)");
+    x.Sql("insert into JJ_ProjBudget_I_Src (RwID, MstrID, IProjectID, Money, BudgetMode, MoneySrcID) values (1, 1, 1, 300, 157, 22)");
+    x.Sql("insert into JJ_ProjBdgtPay_H (RwID, ZTYear, OrgID, ProjectID, PlanFileCode, MoneySrcID, BillDate)"
+          " values (1, 2026, 1, 1, '计2026-1', 22, '2026-03-02')");
+    x.Sql("insert into JJ_ProjBdgtPay_I (RwID, MstrID, ProjID, Money, BuildState, BaseInfo) values (1, 1, 1, 120, '在建', '')");
+    x.Sql("insert into JJ_ProjRcv_H (RwID, ZTYear, OrgID, ProjectID) values (1, 2026, 1, 1)");
+    x.Sql("insert into JJ_ProjRcv_I (RwID, MstrID, IProjectID, Money) values (1, 1, 1, 200)");
+    struct Case {
+        std::unique_ptr<projfund_client::TQlysXMSFKBase> Query;
+        const char* Field;
+        std::string Expected;
+    };
+    auto budgets = std::make_unique<projfund_client::TQalysYS>();
+    auto bySourceBudgets = std::make_unique<projfund_client::TQalysYS>();
+    Case cases[] = {
+        {std::make_unique<projfund_client::TQalysGS>(), "PTName", "土建"},
+        {std::move(budgets), "PTName", "安装"},
+        {std::move(bySourceBudgets), "PTName", "中央"},
+        {std::make_unique<projfund_client::TQalysBudgtPay>(), "PlanFileCode", "计2026-1"},
+        {std::make_unique<projfund_client::TQalysYSBFJD>(), "WBJE", "180"},
+        {std::make_unique<projfund_client::TQalysYSZJSKJD>(), "WBJE", "100"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto& q = *cases[i].Query;
+        q.SetUIContext(&x.Ctx());
+        q.Data.StrYear = q.Data.TilYear = 2026;
+        if (i == 1) q.Data.BudgetBySrc = false;
+        if (i == 2) q.Data.BudgetBySrc = true;
+        rs = x.Ctx().OpenRecordSet(q.BuildSQL());
+        ASSERT_FALSE(rs->Eof()) << i;
+        EXPECT_EQ(rs->FieldByName(cases[i].Field).AsString(), cases[i].Expected) << i;
+    }
+
+    // The funds overview adds up the totals the projects keep.
+    x.Sql("update JC_Project set TotalGS = 900, TotalBudget = 300, TotalPlan = 0, TotalCtrct = 0, TotalRcv = 200,"
+          " TotalPay = 50 where RwID = 1");
+    projfund_client::TQalysProjInfos overview;
+    overview.SetUIContext(&x.Ctx());
+    overview.Data.StrYear = 2026;
+    overview.Data.StrMonth = 3;
+    const std::string code = x.Ctx().OpenValue("select StdCode from JC_Project where RwID = 1").AsString();
+    bool found = false;
+    for (rs = x.Ctx().OpenRecordSet(overview.BuildSQL()); !rs->Eof(); rs->Next()) {
+        if (rs->FieldByName("ProjCode").AsString() != code) continue;
+        found = true;
+        EXPECT_EQ(rs->FieldByName("TotalGS").AsFloat(), 900);
+        EXPECT_EQ(rs->FieldByName("TotalYS").AsFloat(), 300);
+    }
+    EXPECT_TRUE(found);
+
+    // The budget and investment completion add up the confirmed project
+    // payments; a line whose type another line offsets is left out.
+    x.Sql("insert into JJ_ProjPay_H (RwID, ZTYear, OrgID, ProjectID, ConfirmFlag) values (1, 2026, 1, 1, 1)");
+    x.Sql("insert into JJ_ProjPay_I (RwID, MstrID, IProjectID, Money, OffsetMoney, PayTypeID, OffsetID)"
+          " values (1, 1, 1, 100, 5, 1, 2), (2, 1, 1, 40, 0, 2, 0)");
+    x.Sql("insert into JJ_ProjIvstPlan_H (RwID, Year, ZTYear, OrgID, ProjectID, ConfirmFlag, TNCTotalMoney)"
+          " values (1, 2026, 2026, 1, 1, 1, 210)");
+    projfund_client::TQalysYSFinished completion;
+    completion.SetUIContext(&x.Ctx());
+    completion.Data.StrYear = completion.Data.TilYear = 2026;
+    found = false;
+    for (rs = x.Ctx().OpenRecordSet(completion.BuildSQL()); !rs->Eof(); rs->Next()) {
+        if (rs->FieldByName("ProjCode").AsString() != code) continue;
+        found = true;
+        EXPECT_EQ(rs->FieldByName("PayMoney").AsFloat(), 140);
+        EXPECT_EQ(rs->FieldByName("BdgtYE").AsFloat(), 160);
+    }
+    EXPECT_TRUE(found);
+    projfund_client::TQalysGXIvstFinished invested;
+    invested.SetUIContext(&x.Ctx());
+    invested.Data.StrYear = 2026;
+    found = false;
+    for (rs = x.Ctx().OpenRecordSet(invested.BuildSQL()); !rs->Eof(); rs->Next()) {
+        if (rs->FieldByName("ProjCode").AsString() != code) continue;
+        found = true;
+        EXPECT_EQ(rs->FieldByName("PayMoney").AsFloat(), 105);
+        EXPECT_EQ(rs->FieldByName("LJRatio").AsFloat(), 50);
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace test_XMZJQueryColumns
