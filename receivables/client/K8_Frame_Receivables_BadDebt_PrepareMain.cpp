@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "K8_Frame_Receivables_BadDebt_JTZLAlys.h"
 #include "K8_Frame_Receivables_BadDebt_Occur.h"
 #include "K8_Util_Receivables_BadDebtRows.h"
 #include "K8_Util_Receivables_Organize.h"
@@ -235,6 +236,7 @@ void TFrmBDPrepareMain::CreateNewFrame(TK8CacheItem* setting) {
     platform::ClassID id = 0;
     switch (atom.Method) {
         case bdjtmYE: id = TFrmJTYE::K8ClassID; break;
+        case bdjtmZL: id = TFrmJTZL::K8ClassID; break;
         case bdjtmXH: id = TFrmJTXH::K8ClassID; break;
         default: RaiseNotSupport("CannotSetJTMethod");
     }
@@ -299,6 +301,9 @@ void TFrmBDPrepareMain::CheckEditCopy() {
 
 void TFrmBDPrepareMain::SaveData() {
     CheckEditCopy();
+    // An ageing setting without groups has no frame to compute it.
+    if (!methodFrame_ && Int(model_->EditCopy(), bdcol::Method) == bdjtmZL)
+        platform::RaiseMsgToUI("您尚未确定账龄分组规则，请在\"坏账设置\"中填写!");
     AskMethodFrame(bdcnaNeedData);
 }
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "K8_Frame_Receivables_BadDebt_JTDetailBase.h"
+#include "K8_Frame_Receivables_BadDebt_JTZLAlys.h"
 #include "K8_Frame_Receivables_BadDebt_PrepareMain.h"
 #include "RcvFixture.h"
+#include "platform/data/enumlist.h"
 #include "platform/data/platformtables.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/screens/framemgr.h"
@@ -88,9 +90,9 @@ protected:
         return *m;
     }
 
-    // fn shows message to the user as an error.
-    void Refused(const std::string& message, const std::function<void()>& fn) {
-        f.User().ExpectError(message);
+    // fn shows message to the user as an error (times times).
+    void Refused(const std::string& message, const std::function<void()>& fn, int times = 1) {
+        for (int i = 0; i < times; ++i) f.User().ExpectError(message);
         fn();
         f.User().Verify();
     }
@@ -231,6 +233,149 @@ TEST_F(RcvBadDebtPrepareTest, TheSalesMethodKeepsItsOwnSourceAccount) {
     EXPECT_DOUBLE_EQ(m->CrePlanJT.Value(), 40);
     EXPECT_TRUE(m->CreJTPercent.ReadOnly);
     EXPECT_FALSE(m->CreKMYE.ReadOnly);
+}
+
+// ---- the ageing method
+
+class RcvBadDebtZLTest : public RcvBadDebtPrepareTest {
+protected:
+    RcvBadDebtZLTest() {
+        f.session.Database()->Execute("update JC_KM set HBID = 2 where RwID = 11");
+        f.session.Context().ResetBaseData(platform::tbl_Account);
+        f.rcv.Answer<rj::TRCVZlAnalyzeJob>(rj::jm_ZlAnalyze_Analyze, [this](rj::TRCVZlAnalyzeJob& j) {
+            conditions.push_back(j.Condition.Data().Account);
+            j.AddRecordSet(f.session.Database()->Query(answer));
+        });
+    }
+    // An ageing setting with the groups' bounds (and the outer rows).
+    void StoreZL(std::vector<int32_t> bounds, int accrued = 0) {
+        platform::TK8CacheItem& r = Store(0, 0, bdjtmZL);
+        r.Clear();
+        r.FieldByColumnID(bdcol::IsJT).SetAsInteger(accrued);
+        auto add = [&](int32_t bound, double percent) {
+            platform::TK8CacheItem& d = DetailLabel().CreateEmptyCacheItem(r);
+            d.FieldByColumnID(33).SetAsInteger(bound);
+            d.FieldByColumnID(34).SetAsFloat(percent);
+        };
+        if (bounds.empty()) return;
+        add(TFrmJTZL::kNotDue, 0);
+        for (int32_t b : bounds) add(b, 10);
+        add(TFrmJTZL::kOpenEnded, 50);
+    }
+    TFrmJTZL& ZL(TFrmBDPrepareMain& s) {
+        auto* m = dynamic_cast<TFrmJTZL*>(s.MethodFrame());
+        EXPECT_NE(m, nullptr);
+        return *m;
+    }
+
+    std::string answer = "select 1000 as YsYe0, 200 as YsYe1, 40 as YsYe2";
+    std::vector<int32_t> conditions;
+};
+
+TEST_F(RcvBadDebtZLTest, BoundsEditingAsATable) {
+    const struct {
+        std::vector<int32_t> Stored;
+        std::vector<std::pair<int, std::string>> Typed;  // grid row, bound
+        int Groups;
+        std::vector<std::string> Shown;  // column 2 of rows 1..Groups
+    } cases[] = {
+        {{}, {{1, "30"}, {2, "20"}}, 1, {"30"}},                     // 20 is not above 30: refused
+        {{}, {{1, "30"}, {2, "60"}}, 2, {"30", "60"}},
+        {{30, 60, 90}, {{1, "70"}}, 1, {"70"}},                      // not below 60: later groups dropped
+        {{30, 60, 90}, {{2, "40"}}, 3, {"30", "40", "90"}},
+        {{30, 60, 90}, {{3, "60"}}, 2, {"30", "60"}},                // not above 60: from row 3 on dropped
+    };
+    for (const auto& c : cases) {
+        stored.clear();
+        StoreZL(c.Stored);
+        TFrmBDPrepareMain* s = Open(1);
+        ASSERT_NE(s, nullptr);
+        TFrmJTZL& z = ZL(*s);
+        s->Execute("修改");
+        for (const auto& [row, text] : c.Typed) z.GvZLAlys.UserEditCell(2, row, text);
+        EXPECT_EQ(z.GroupCount(), c.Groups) << c.Typed.back().second;
+        for (int i = 0; i < c.Groups; ++i) EXPECT_EQ(z.GvZLAlys.Cells(2, i + 1), c.Shown[i]) << i;
+        platform::GetFrameMgr().CloseAll();
+    }
+}
+
+TEST_F(RcvBadDebtZLTest, BadBoundsAndPercentsAreRefused) {
+    StoreZL({30});
+    TFrmBDPrepareMain* s = Open(1);
+    ASSERT_NE(s, nullptr);
+    TFrmJTZL& z = ZL(*s);
+    s->Execute("修改");
+    EXPECT_EQ(z.GvZLAlys.Cells(1, 1), "从1年到30年");
+    EXPECT_EQ(z.GvZLAlys.Cells(1, 2), "31年以上");
+    for (const char* text : {"abc", "-1", "2147483647", "99999999999"})
+        EXPECT_EQ(receivables_testkit::RcvErrorOf([&] { z.GvZLAlys.UserEditCell(2, 1, text); }),
+                  "所设置的天数超出系统允许的范围!") << text;
+    EXPECT_EQ(receivables_testkit::RcvErrorOf([&] { z.GvZLAlys.UserEditCell(4, 1, "100.5"); }),
+              "您所设置的计提百分比必须在0与100之间!");
+    EXPECT_EQ(z.GvZLAlys.Cells(2, 1), "30");
+    EXPECT_EQ(z.GvZLAlys.Cells(4, 1), "10");
+}
+
+TEST_F(RcvBadDebtZLTest, AccrualConvertsForDisplayAndRefusesLongPercents) {
+    // The currency conversion methods of the base data's enumeration.
+    const platform::TEnumItemsRegistrar methods({{"乘汇率", 5, 3}, {"除汇率", 6, 3}});
+    StoreZL({30, 60});
+    TFrmBDPrepareMain* s = Open(2);
+    ASSERT_NE(s, nullptr);
+    TFrmJTZL& z = ZL(*s);
+    ASSERT_FALSE(conditions.empty());
+    for (int32_t account : conditions) EXPECT_EQ(account, 11);
+    EXPECT_EQ(z.LabelHBName.Caption(), "美元");
+    EXPECT_EQ(z.CreCurrHL.Value(), 2);
+    // Method 6 divides by the rate for display; the required amount is
+    // computed from the base in the account's currency.
+    EXPECT_EQ(z.GvZLAlys.Cells(3, 2), "500.00");
+    EXPECT_EQ(z.GvZLAlys.Cells(5, 2), "100.00");
+    EXPECT_EQ(z.GvZLAlys.Cells(5, 4), "20.00");  // 40 at 50 percent
+    EXPECT_EQ(z.GvZLAlys.Cells(1, 5), "合计");
+    EXPECT_EQ(z.GvZLAlys.Cells(5, 5), "140.00");
+    s->Execute("修改");
+    EXPECT_EQ(receivables_testkit::RcvErrorOf([&] { z.GvZLAlys.UserEditCell(4, 2, "12.5"); }),
+              "您输入的数字超过系统允许的长度，请重新输入!");
+    EXPECT_EQ(receivables_testkit::RcvErrorOf([&] { z.GvZLAlys.UserEditCell(3, 2, "abc"); }),
+              "'abc' is not a valid floating point value");
+    EXPECT_EQ(z.GvZLAlys.Cells(3, 2), "500.00");
+    EXPECT_EQ(z.GvZLAlys.Cells(4, 2), "10");
+    z.GvZLAlys.UserEditCell(4, 2, "20");
+    EXPECT_EQ(z.GvZLAlys.Cells(5, 2), "200.00");
+    EXPECT_EQ(z.GvZLAlys.Cells(5, 5), "240.00");
+}
+
+TEST_F(RcvBadDebtZLTest, AnAnswerWithoutTheGroupFieldsChangesNothing) {
+    StoreZL({30, 60});
+    answer = "select 1000 as YsYe0, 200 as YsYe1";
+    // Opening shows the setting twice (loading, then selecting the first row).
+    TFrmBDPrepareMain* s = nullptr;
+    Refused("账龄分析的结果中没有字段YsYe2!", [&] { s = Open(2); }, 2);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->MethodFrame(), nullptr);
+    // The setting is as stored: the outer rows are still there.
+    EXPECT_EQ(s->Model()->EditCopy().Count(), 4);
+    EXPECT_EQ(s->Model()->EditCopy().FieldByColumnID(bdcol::Required).AsFloat(), 0);
+}
+
+TEST_F(RcvBadDebtZLTest, WithoutGroupsNoSaveAndNoAccrual) {
+    StoreZL({});
+    Refused("您尚未确定账龄分组规则，请在\"坏账设置\"中填写!", [&] { Open(2); }, 2);
+    platform::GetFrameMgr().CloseAll();
+    TFrmBDPrepareMain* s = Open(1);
+    ASSERT_NE(s, nullptr);
+    s->Execute("修改");
+    Refused("请至少设置一个账龄时间段!", [&] { s->Execute("保存设置"); });
+    EXPECT_TRUE(saved.empty());
+    ZL(*s).GvZLAlys.UserEditCell(2, 1, "90");
+    s->Execute("保存设置");
+    ASSERT_EQ(saved.size(), 1u);
+    platform::TK8CacheItem& row = *saved[0];
+    ASSERT_EQ(row.Count(), 3);
+    EXPECT_EQ(row.ItemAs<platform::TK8CacheItem>(0).FieldByColumnID(33).AsInteger(), TFrmJTZL::kNotDue);
+    EXPECT_EQ(row.ItemAs<platform::TK8CacheItem>(1).FieldByColumnID(33).AsInteger(), 90);
+    EXPECT_EQ(row.ItemAs<platform::TK8CacheItem>(2).FieldByColumnID(33).AsInteger(), TFrmJTZL::kOpenEnded);
 }
 
 }  // namespace test_BadDebtPrepare
