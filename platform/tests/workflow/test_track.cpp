@@ -136,3 +136,31 @@ TEST_F(TrackTest, FaultyDeclarationsAreRefused) {
 }
 
 }  // namespace test_track
+
+#include "platform/workflow/trackcenter.h"
+
+namespace test_track {
+
+TEST_F(TrackTest, CenterStartsWorkAtANodeOfADeclaredWorkflow) {
+    TTrackCenter center;
+    auto& s = center.AddWorkflow(TwoNodes());
+    EXPECT_TRUE(s.Started());
+    EXPECT_THROW(center.AddWorkflow(TwoNodes()), EQELException);
+    EXPECT_EQ(center.GetWorkActor(), nullptr);
+    EXPECT_EQ(center.StartWork(2, 1), 1);
+    EXPECT_EQ(center.StartWork(1, 9), 2);
+    EXPECT_EQ(center.GetWorkActor(), nullptr);
+    EXPECT_NE(TTrackCenter::TrackErrorMsg(2), TTrackCenter::TrackErrorMsg(1));
+    ASSERT_EQ(center.StartWork(1, 1), 0);
+    auto* actor = center.GetWorkActor();
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->GetWorkNode().ID, 1);
+    EXPECT_EQ(actor->EnumActions().Items.size(), 2u);
+    EXPECT_EQ(TTrackQueryAnalyzer(*actor).QueryStr(), "(TrackID=1 and NodeID=1)");
+    actor->Scheduling(8, 11, *row);
+    EXPECT_EQ(s.WhereIs(8), 2);
+    EXPECT_THROW(actor->Scheduling(8, 31, *row), EQELException);
+    EXPECT_EQ(IID_TrackContext(), StringToGUID("{10C8D8E9-FA4D-4A04-9C48-F74F0332A19E}"));
+}
+
+}  // namespace test_track
