@@ -164,3 +164,47 @@ TEST_F(TrackTest, CenterStartsWorkAtANodeOfADeclaredWorkflow) {
 }
 
 }  // namespace test_track
+
+#include "platform/workflow/trackfile.h"
+
+namespace test_track {
+
+TEST(TrackFileTest, ReadsDeclaredWorkflows) {
+    const auto defs = WorkflowsFromText(R"({"workflows": [{"id": 3, "name": "询价审批", "bill": -1,
+        "nodes": [{"id": 1, "caption": "审批", "kind": -1, "mode": 1,
+                   "actions": [{"id": 11, "caption": "同意", "line": 101}]},
+                  {"id": 2}],
+        "lines": [{"id": 101, "from": 1, "to": 2}]}]})",
+                                        "w.json");
+    ASSERT_EQ(defs.size(), 1u);
+    EXPECT_EQ(defs[0].ID, 3);
+    EXPECT_EQ(defs[0].BillNo, -1);
+    ASSERT_EQ(defs[0].Nodes.size(), 2u);
+    EXPECT_EQ(defs[0].Nodes[0].Kind, -1);
+    EXPECT_EQ(defs[0].Nodes[0].Actions.FindByCaption("同意")->LineID, 101);
+    EXPECT_EQ(defs[0].Nodes[1].Kind, 0);
+    EXPECT_EQ(defs[0].Lines[0].ToNode, 2);
+}
+
+TEST(TrackFileTest, BadFilesAreNamedWithWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{", "不是有效的 JSON"},
+        {"[]", "应是一个对象"},
+        {R"({"workflows": [{"id": 1, "nodes": []}]})", "缺少“bill”"},
+        {R"({"workflows": [{"id": 1, "bill": -1, "nodes": [{"id": "a"}]}]})", "不是整数"},
+        {R"({"workflows": [{"id": 1, "bill": -1, "nodes": [{"id": 1}], "lines": [{"id": 5, "from": 1, "to": 7}]}]})",
+         "连线 5"},
+    };
+    for (auto [text, expected] : cases) {
+        try {
+            WorkflowsFromText(text, "w.json");
+            ADD_FAILURE() << text;
+        } catch (const EQELException& e) {
+            EXPECT_NE(std::string(e.what()).find("w.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(WorkflowsFromFile("/nonexistent/w.json"), EQELException);
+}
+
+}  // namespace test_track
