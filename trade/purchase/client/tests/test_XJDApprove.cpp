@@ -217,4 +217,20 @@ TEST_F(XJDApproveTest, OnlyWorkflowsWithAKindMinusOneNodeAreWatched) {
     EXPECT_EQ(watched.Despatcher().Count(), 1u);  // only the first node of kind -1
 }
 
+TEST_F(XJDApproveTest, AnotherModelBehindTheWatchedNodeIsRefused) {
+    // A workflow whose bill is the inquiry bill model, not the approval model.
+    BillManager().AddBillByClassID(-63, kXJBillApproveFrame, 0x12020027, "询价单", "", 0);
+    auto def = Approval();
+    def.BillNo = -63;
+    TTrackScheduler s(def);
+    s.Start();
+    try {
+        s.FlowIn(*row, 1, nullptr);
+        FAIL() << "another model took the line";
+    } catch (const EQELException& e) {
+        EXPECT_NE(std::string(e.what()).find("不是询价单审批"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Sent(purchase_jobs::jm_xjba_UpdateXjBody), 0);
+}
+
 }  // namespace test_XJDApprove
