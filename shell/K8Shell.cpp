@@ -847,6 +847,7 @@ const std::map<std::string, std::string>& CommandExamples() {
         {"bill", "bill open 9901"},
         {"service", "service shell/tests/fixtures/treasury.json"},
         {"requests", "requests 0x13210001 all"},
+        {"workflow", "workflow shell/tests/fixtures/purchase_workflow.json"},
         {"sqlcall", "sqlcall 0x13210001 select * from JC_DQYSPC"},
         {"setting", "setting BMYSFolder"},
         {"freshdir", "freshdir ${K8_TEMP}/out"},

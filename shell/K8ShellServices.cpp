@@ -19,6 +19,8 @@
 #include "platform/screens/framemgr.h"
 #include "platform/screens/menus.h"
 #include "platform/sheet/workbook.h"
+#include "platform/workflow/trackcenter.h"
+#include "platform/workflow/trackfile.h"
 #include "platform/core/cellref.h"
 #include "platform/core/sysfile.h"
 #include <fmt/format.h>
@@ -126,6 +128,32 @@ void TK8Shell::DefineClientCommands() {
                lastOutput_ = "已安装服务 " + platform::ServiceIDToStr(fixture->ServiceID()) + "（" + a[0] + "）\n";
                out_ << lastOutput_;
                fixtures_.push_back(std::move(fixture));
+           });
+    Define("workflow", "workflow <工作流文件>", "按工作流文件（JSON）定义并启动工作流；流程只在界面或脚本推动时前进。",
+           [this](const Args& a) {
+               if (a.size() != 1) throw EQELException("用法：" + commands_["workflow"].Usage);
+               auto* ctx = platform::FindCurrentUIContext();
+               if (!ctx) throw EQELException("没有打开的数据库。");
+               const auto defs = platform::workflow::WorkflowsFromFile(a[0]);
+               auto& table = ctx->Interfaces();
+               auto* track = table.Find<platform::workflow::ITrackContext>(platform::workflow::IID_TrackContext());
+               if (!track) {
+                   auto center = std::make_shared<platform::workflow::TTrackCenter>();
+                   track = center.get();
+                   table.Register<platform::workflow::ITrackContext>(platform::workflow::IID_TrackContext(),
+                                                                      center);
+               }
+               auto& center = track->TrackCenter();
+               for (const auto& def : defs)
+                   if (center.FindWorkflow(def.ID))
+                       throw EQELException(fmt::format("工作流 {} 已经定义。", def.ID));
+               lastOutput_.clear();
+               for (const auto& def : defs) {
+                   center.AddWorkflow(def);
+                   lastOutput_ += fmt::format("已启动工作流 {} {}（单据 {}，{} 个节点）\n", def.ID, def.Name, def.BillNo,
+                                              def.Nodes.size());
+               }
+               out_ << lastOutput_;
            });
     Define("requests", "requests [服务标识] [all]", "显示夹具服务收到的最后一个请求（all：收到的全部请求）。",
            [this](const Args& a) {

@@ -102,6 +102,32 @@ void TFrmXJBillApprove::InitFrame() {
 void TFrmXJBillApprove::CreateNotify(platform::TQELBase* object, int code) {
     TK8ClientBaseFrame::CreateNotify(object, code);
     level_ = code;
+    if (auto* parameter = dynamic_cast<platform::workflow::TTrackParameter*>(object)) StartWorkflow(*parameter);
+}
+
+void TFrmXJBillApprove::StartWorkflow(const platform::workflow::TTrackParameter& parameter) {
+    auto* track = GetK8Context().Interfaces().Find<platform::workflow::ITrackContext>(
+        platform::workflow::IID_TrackContext());
+    if (!track) return;
+    auto& center = track->TrackCenter();
+    const int result = center.StartWork(parameter.WorkflowID, parameter.NodeID);
+    // A failed start leaves the screen without workflow state: it works in
+    // level mode, and the workflow's own text tells why.
+    if (result != 0) {
+        platform::K8MsgWarnEx(platform::workflow::TTrackCenter::TrackErrorMsg(result));
+        return;
+    }
+    actor_ = center.GetWorkActor();
+    analyzer_ = std::make_unique<platform::workflow::TTrackQueryAnalyzer>(*actor_);
+    const auto& node = actor_->GetWorkNode();
+    nodeID_ = node.ID;
+    nodeMode_ = node.Mode == 1 ? 0 : node.Mode == 2 ? 2 : 1;
+}
+
+std::string TFrmXJBillApprove::OpinionText(TK8CacheItem& line) const {
+    if (!actor_) return XAInt(line, xjpApproveResult) == 1 ? "通过" : "不通过";
+    const auto* action = actor_->EnumActions().FindByID(XAInt(line, xjpAction));
+    return action ? action->Caption : "";
 }
 
 void TFrmXJBillApprove::CustomizeFrame() {
@@ -182,7 +208,24 @@ void TFrmXJBillApprove::LoadLines() {
     lines_.Clear();
     suppliers_.Clear();
     current_ = -1;
-    if (level_ == 1 || level_ == 2) {
+    if (actor_) {
+        auto request = platform::NewRequestFor(platform::purchase_tables::PurchaseServiceID);
+        auto& job = request.Add<TXJBillApproveJob>(purchase_jobs::jm_xjba_LoadWpDataLv2);
+        job.Data.LoginDate = GetK8Context().GetCurrLoginDate();
+        job.Data.DecideNode = nodeID_;
+        job.Data.NodeMode = nodeMode_;
+        job.Data.QueryText = analyzer_->QueryStr();
+        job.Data.CGYID = BuyerFilter;
+        request.Execute();
+        std::vector<std::unique_ptr<platform::TQELBase>> rows;
+        while (!job.IsEmpty()) rows.push_back(job.Extract(0));
+        SortXJRows(rows, xjpWPCode);
+        const auto& actions = actor_->EnumActions().Items;
+        for (auto& r : rows) {
+            static_cast<TK8CacheItem&>(*r).FieldByColumnID(xjpAction).SetAsInteger(actions.empty() ? -1 : actions[0].ID);
+            lines_.Add(std::move(r));
+        }
+    } else if (level_ == 1 || level_ == 2) {
         auto request = platform::NewRequestFor(platform::purchase_tables::PurchaseServiceID);
         auto& job = request.Add<TXJBillApproveJob>(level_ == 1 ? purchase_jobs::jm_xjba_LoadWpDataLv1
                                                                : purchase_jobs::jm_xjba_LoadWpDataLv2);
@@ -217,7 +260,7 @@ void TFrmXJBillApprove::ShowLine(int index) {
     GvApprove.SetCells(xaDays, r, std::to_string(XAInt(line, xjpEffectDays)));
     const double date = XAFloat(line, xjpInvalidDate);
     GvApprove.SetCells(xaDate, r, date == 0 ? "" : platform::DateToStr(date));
-    GvApprove.SetCells(xaOpinion, r, XAInt(line, xjpApproveResult) == 1 ? "通过" : "不通过");
+    GvApprove.SetCells(xaOpinion, r, OpinionText(line));
     GvApprove.SetCells(xaApproveRemark, r, XAText(line, xjpApproveRemark));
     GvApprove.SetCells(xaRemark, r, XAText(line, xjpRemark));
     GvApprove.SetCells(xaBuyer, r, XAText(line, xjpBuyerName));
@@ -275,7 +318,13 @@ void TFrmXJBillApprove::LoadSuppliers() {
     auto& job = request.Add<TXJBillApproveJob>(purchase_jobs::jm_xjba_LoadGHSData);
     job.Data.WPID = XAInt(*line, xjpWP);
     job.Data.LoginDate = GetK8Context().GetCurrLoginDate();
-    job.Data.Level = level_ - 1;
+    if (actor_) {
+        job.Data.DecideNode = nodeID_;
+        job.Data.Level = nodeID_;
+        job.Data.NodeMode = nodeMode_;
+    } else {
+        job.Data.Level = level_ - 1;
+    }
     request.Execute();
     const int32_t def = XAInt(*line, xjpDefGHS);
     // From the last answered row to the first.
@@ -294,6 +343,10 @@ void TFrmXJBillApprove::ChooseSupplier() {
     line->FieldByColumnID(xjpDefGHS).SetAsInteger(XAInt(*s, xjtGYS));
     line->FieldByColumnID(xjpDefGHSCode).SetAsString(XAText(*s, xjtGYSCode));
     line->FieldByColumnID(xjpDefGHSName).SetAsString(XAText(*s, xjtGYSName));
+    if (actor_) {
+        if (priceFollows_) line->FieldByColumnID(xjpDefPrice).SetAsFloat(XAFloat(*s, xjtPrice));
+        line->FieldByColumnID(xjpRemark).SetAsString(XAText(*s, xjtRemark));
+    }
     ShowLine(current_);
 }
 
@@ -332,7 +385,7 @@ void TFrmXJBillApprove::BeforeDataChange(platform::TK8GridView& sender, int col,
         if (XANumber(text) < 1) platform::RaiseMsgToUI("您所设定的失效天数必须大于0!");
     } else if (col == xaOpinion) {
         const std::string t = platform::Trim(text);
-        accept = t == "通过" || t == "不通过";
+        accept = actor_ ? true : t == "通过" || t == "不通过";
     } else if (col == xaPrice) {
         const std::string t = platform::Trim(text);
         accept = !t.empty() && (XANumber(t) != 0 || t == "0");
@@ -361,7 +414,16 @@ void TFrmXJBillApprove::AfterDataChange(platform::TK8GridView& sender, int col, 
         line.FieldByColumnID(xjpInvalidDate).SetAsFloat(std::floor(login) + days);
         break;
     }
-    case xaOpinion: line.FieldByColumnID(xjpApproveResult).SetAsInteger(text == "通过" ? 1 : 0); break;
+    case xaOpinion:
+        if (actor_) {
+            // The action of that caption; -1 when the node offers none.
+            const auto* action = actor_->EnumActions().FindByCaption(text);
+            const int32_t id = action ? action->ID : -1;
+            if (XAInt(line, xjpAction) != id) line.FieldByColumnID(xjpAction).SetAsInteger(id);
+        } else {
+            line.FieldByColumnID(xjpApproveResult).SetAsInteger(text == "通过" ? 1 : 0);
+        }
+        break;
     case xaPrice: line.FieldByColumnID(xjpDefPrice).SetAsFloat(XANumber(text)); break;
     case xaApproveRemark: line.FieldByColumnID(xjpApproveRemark).SetAsString(text); break;
     case xaRemark: line.FieldByColumnID(xjpRemark).SetAsString(text); break;
@@ -380,13 +442,34 @@ void TFrmXJBillApprove::SaveData(bool allLines) {
                 platform::RaiseMsgToUI("您所设定的默认供应商必须是参选供应商!");
         }
     }
+    const auto& priceLabel = platform::TableLabelByID(platform::purchase_tables::tbl_JXC_XJD_P);
+    const auto& quoteLabel = platform::TableLabelByID(tbl_JXC_XJDT);
+    if (actor_) {
+        auto request = platform::NewRequestFor(platform::purchase_tables::PurchaseServiceID);
+        auto& save = request.Add<TXJBillApproveJob>(purchase_jobs::jm_xjba_TrackSaveApprove);
+        auto& quotes = request.Add<TXJBillApproveJob>(purchase_jobs::jm_xjba_TrackSaveXJDT);
+        std::vector<TK8CacheItem*> moved;
+        if (allLines) {
+            for (int i = 0; i < lines_.Count(); ++i) {
+                auto& l = lines_.ItemAs<TK8CacheItem>(i);
+                priceLabel.CreateEmptyCacheItem(save).Assign(l);
+                moved.push_back(&l);
+            }
+        } else if (line) {
+            priceLabel.CreateEmptyCacheItem(save).Assign(*line);
+            for (int i = 0; i < suppliers_.Count(); ++i)
+                quoteLabel.CreateEmptyCacheItem(quotes).Assign(suppliers_.ItemAs<TK8CacheItem>(i));
+            moved.push_back(line);
+        }
+        request.Execute();
+        for (TK8CacheItem* l : moved) actor_->Scheduling(XAInt(*l, 1), XAInt(*l, xjpAction), *l);
+        return;
+    }
     auto request = platform::NewRequestFor(platform::purchase_tables::PurchaseServiceID);
     auto& save = request.Add<TXJBillApproveJob>(purchase_jobs::jm_xjba_SaveApprove);
     auto& body = request.Add<TXJBillApproveJob>(purchase_jobs::jm_xjba_UpdateXjBody);
     body.Data.Level = level_;
     body.ClearWpIDArr();
-    const auto& priceLabel = platform::TableLabelByID(platform::purchase_tables::tbl_JXC_XJD_P);
-    const auto& quoteLabel = platform::TableLabelByID(tbl_JXC_XJDT);
     auto levelResult = [this](TK8CacheItem& l) {
         l.FieldByColumnID(xjpApproveResult).SetAsInteger(XJLevelResult(level_, XAInt(l, xjpApproveResult)));
     };

@@ -2,16 +2,20 @@
 // price list waiting for approval the approver settles the default
 // supplier among the quoted ones, the price, how long it stays valid, the
 // opinion and a remark. Opened by the console with the approval level (1
-// or 2) as the integer opening parameter; a confirmed line leaves the list.
+// or 2) as the integer opening parameter, or by the workflow at one node
+// with a TTrackParameter: each confirmed line then moves on along the action
+// picked as its opinion. A confirmed line leaves the list.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/core/collection.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
 #include "platform/screens/gridview.h"
+#include "platform/workflow/trackcenter.h"
 
 namespace platform {
 class TK8CacheItem;
@@ -73,6 +77,10 @@ public:
     platform::TAction Action2{&Actions, "Action2", "二级"};
 
     int Level() const { return level_; }
+    // Workflow mode: the work actor of the node (nullptr in level mode).
+    platform::workflow::TWorkStationBillActor* WorkActor() const { return actor_; }
+    int32_t NodeID() const { return nodeID_; }
+    int32_t NodeMode() const { return nodeMode_; }
     bool PriceFollowsSupplier() const { return priceFollows_; }
     platform::TQELCollection& Lines() { return lines_; }
     platform::TQELCollection& Suppliers() { return suppliers_; }
@@ -100,7 +108,13 @@ private:
     void Print(bool preview);
     void BeforeDataChange(platform::TK8GridView& sender, int col, int row, std::string& text, bool& accept) override;
     void AfterDataChange(platform::TK8GridView& sender, int col, int row) override;
+    void StartWorkflow(const platform::workflow::TTrackParameter& parameter);
+    std::string OpinionText(platform::TK8CacheItem& line) const;
     int level_ = 0;
+    platform::workflow::TWorkStationBillActor* actor_ = nullptr;
+    std::unique_ptr<platform::workflow::TTrackQueryAnalyzer> analyzer_;
+    int32_t nodeID_ = 0;
+    int32_t nodeMode_ = 0;
     int current_ = -1;
     bool priceFollows_ = false;
     platform::TQELCollection lines_;

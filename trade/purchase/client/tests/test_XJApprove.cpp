@@ -1,7 +1,9 @@
 // The inquiry approval screen in level mode against a fake purchasing
 // service: the level's lines, the suppliers in reverse order, the default
 // supplier and its participation, the validity rules, the level results of
-// "全部确认" and the history query's failure told to the user.
+// "全部确认" and the history query's failure told to the user; in workflow
+// mode the node's lines and actions, and confirmed lines moved along the
+// action picked, and a failed workflow start leaving the level mode.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/jobs/purchase_inquiry_tables.h"
 #include "platform/jobs/purchase_tables.h"
 #include "platform/screens/framemgr.h"
+#include "platform/workflow/trackcenter.h"
 #include "tradefixture.h"
 
 namespace test_XJApprove {
@@ -220,6 +223,98 @@ TEST_F(XJApproveTest, AFailingHistoryQueryIsToldAndTheScreenGoesOn) {
     EXPECT_EQ(f.EdtLowest.Text(), "3");
     EXPECT_EQ(f.EdtHighest.Text(), "5");
     EXPECT_EQ(service.LastSent<TXJBillInputJob>(purchase_jobs::jm_xjbi_GetWPHistoryDataForApprov).Data.Code, "0101");
+}
+
+// A workflow of the inquiry approval bill: node 1 offers "同意" (to node 2)
+// and "退回" (to node 3).
+class XJApproveWorkflowTest : public XJApproveTest {
+protected:
+    XJApproveWorkflowTest() {
+        workflow::TWorkflowDef def;
+        def.ID = 5;
+        def.Name = "询价审批";
+        def.BillNo = -1;
+        workflow::TTrackNode first;
+        first.ID = 1;
+        first.Mode = 2;
+        first.Actions.Items = {{11, "同意", 101}, {12, "退回", 102}};
+        workflow::TTrackNode second;
+        second.ID = 2;
+        workflow::TTrackNode third;
+        third.ID = 3;
+        def.Nodes = {first, second, third};
+        def.Lines = {{101, 1, 2, nullptr}, {102, 1, 3, nullptr}};
+        scheduler = &center->AddWorkflow(def);
+        session.Context().Interfaces().Register<workflow::ITrackContext>(workflow::IID_TrackContext(), center);
+        service.Answer<TXJBillApproveJob>(purchase_jobs::jm_xjba_TrackSaveApprove, [](TXJBillApproveJob&) {});
+        service.Answer<TXJBillApproveJob>(purchase_jobs::jm_xjba_TrackSaveXJDT, [](TXJBillApproveJob&) {});
+    }
+    TFrmXJBillApprove& OpenAt(workflow::TTrackParameter& parameter, int level = 0) {
+        auto* f = dynamic_cast<TFrmXJBillApprove*>(
+            GetFrameMgr().ShowFrame(nullptr, nullptr, cls_XJBillApprove, &parameter, level));
+        EXPECT_NE(f, nullptr);
+        return *f;
+    }
+    std::shared_ptr<workflow::TTrackCenter> center = std::make_shared<workflow::TTrackCenter>();
+    workflow::TTrackScheduler* scheduler = nullptr;
+};
+
+TEST_F(XJApproveWorkflowTest, TheNodesLinesMoveAlongThePickedActions) {
+    workflow::TTrackParameter at(5, 1);
+    auto& f = OpenAt(at);
+    ASSERT_NE(f.WorkActor(), nullptr);
+    EXPECT_EQ(f.NodeID(), 1);
+    EXPECT_EQ(f.NodeMode(), 2);
+    const auto& load = service.LastSent<TXJBillApproveJob>(purchase_jobs::jm_xjba_LoadWpDataLv2);
+    EXPECT_EQ(load.Data.DecideNode, 1);
+    EXPECT_EQ(load.Data.NodeMode, 2);
+    EXPECT_EQ(load.Data.QueryText, "(TrackID=5 and NodeID=1)");
+    EXPECT_EQ(service.Calls<TXJBillApproveJob>(purchase_jobs::jm_xjba_LoadWpDataLv1), 0);
+    ASSERT_EQ(f.Lines().Count(), 2);
+    EXPECT_EQ(f.GvApprove.Cells(xaOpinion, 1), "同意");
+    const auto& quotes = service.LastSent<TXJBillApproveJob>(purchase_jobs::jm_xjba_LoadGHSData);
+    EXPECT_EQ(quotes.Data.DecideNode, 1);
+    EXPECT_EQ(quotes.Data.Level, 1);
+    EXPECT_EQ(quotes.Data.NodeMode, 2);
+    // A caption the node does not offer stores -1; "退回" its action.
+    f.GvApprove.UserEditCell(xaOpinion, 2, "作废");
+    EXPECT_EQ(f.Lines().ItemAs<TK8CacheItem>(1).FieldByColumnID(xjpAction).AsInteger(), -1);
+    f.GvApprove.UserEditCell(xaOpinion, 2, "退回");
+    EXPECT_EQ(f.Lines().ItemAs<TK8CacheItem>(1).FieldByColumnID(xjpAction).AsInteger(), 12);
+    EXPECT_EQ(f.GvApprove.Cells(xaOpinion, 2), "退回");
+    user.ExpectAsk("您确认数据准确无误，要确认保存吗？", true);
+    f.ActAllConfirm.Execute();
+    user.Verify();
+    EXPECT_EQ(service.LastSent<TXJBillApproveJob>(purchase_jobs::jm_xjba_TrackSaveApprove).Count(), 2);
+    EXPECT_EQ(service.LastSent<TXJBillApproveJob>(purchase_jobs::jm_xjba_TrackSaveXJDT).Count(), 0);
+    EXPECT_EQ(service.Calls<TXJBillApproveJob>(purchase_jobs::jm_xjba_SaveApprove), 0);
+    EXPECT_EQ(scheduler->WhereIs(101), 2);  // "0101", 同意
+    EXPECT_EQ(scheduler->WhereIs(100), 3);  // "0102", 退回
+    EXPECT_EQ(f.Lines().Count(), 0);
+}
+
+TEST_F(XJApproveWorkflowTest, ConfirmSendsTheLineWithItsQuotesAndMovesIt) {
+    workflow::TTrackParameter at(5, 1);
+    auto& f = OpenAt(at);
+    user.ExpectAsk("您确认数据准确无误，要确认保存吗？", true);
+    f.ActConfirm.Execute();
+    user.Verify();
+    EXPECT_EQ(service.LastSent<TXJBillApproveJob>(purchase_jobs::jm_xjba_TrackSaveApprove).Count(), 1);
+    EXPECT_EQ(service.LastSent<TXJBillApproveJob>(purchase_jobs::jm_xjba_TrackSaveXJDT).Count(), 3);
+    EXPECT_EQ(scheduler->WhereIs(101), 2);
+    EXPECT_EQ(scheduler->WhereIs(100), 0);
+    EXPECT_EQ(f.Lines().Count(), 1);
+}
+
+TEST_F(XJApproveWorkflowTest, AFailedStartShowsTheWorkflowsTextAndLeavesLevelMode) {
+    workflow::TTrackParameter unknown(9, 1);
+    user.ExpectWarning(workflow::TTrackCenter::TrackErrorMsg(1));
+    auto& f = OpenAt(unknown, 1);
+    user.Verify();
+    EXPECT_EQ(f.WorkActor(), nullptr);
+    EXPECT_EQ(service.Calls<TXJBillApproveJob>(purchase_jobs::jm_xjba_LoadWpDataLv1), 1);
+    ASSERT_EQ(f.Lines().Count(), 2);
+    EXPECT_EQ(f.GvApprove.Cells(xaOpinion, 1), "通过");
 }
 
 }  // namespace test_XJApprove
