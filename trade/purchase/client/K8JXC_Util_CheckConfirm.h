@@ -1,0 +1,26 @@
+// Bulk confirmation of acceptance rows: the payables source documents a
+// confirmation hands to payables. The rows are taken in their order in
+// runs of equal bill code; each run becomes one document, so rows of one
+// bill that are not adjacent give two documents with the same bill code:
+//
+//     auto& yf = request.Add<purchase_jobs::TCG2YFDataJob>(jm_jxc_cg2ys_SaveData);
+//     AddConfirmPayables(rows, yf);
+#pragma once
+
+#include <vector>
+
+#include "platform/core/collection.h"
+#include "platform/data/cacheitem.h"
+
+namespace purchase_client {
+
+// Adds to target one payables source document (with its lines) per run of
+// rows of equal bill code. A document is built from the first row of its
+// run (bill code, supplier, buyer, bill-kind tag 1, 3 or 6 for acceptance
+// kind 0, 1 or 2, acceptance date); each row gives one line (target kind
+// 151 with the store for store purchases, 150 with department and store
+// otherwise) and the document's amount is the sum of its lines. Runs
+// whose first row carries the no-payables flag give no document.
+void AddConfirmPayables(const std::vector<platform::TK8CacheItem*>& rows, platform::TQELCollection& target);
+
+}  // namespace purchase_client
