@@ -13,6 +13,7 @@
 
 #include "K8_Util_QalysFilter_XMZJ_Budget.h"
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
+#include "K8_Util_QalysFilter_XMZJ_Pact.h"
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
 #include "XMZJBillFixture.h"
 
@@ -151,6 +152,18 @@ TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
         EXPECT_EQ(rs->FieldByName("LJRatio").AsFloat(), 50);
     }
     EXPECT_TRUE(found);
+
+    // A progress-payment approval keeps the amount accumulated before it and
+    // the accumulated amount with it.
+    x.Sql("insert into JJ_PayAudit_H (RwID, BillTag, BillCode, OrgID, ProjectID, PreLJMoney, CurMoney, LJMoney)"
+          " values (1, 300, 'SP1', 1, 1, 30, 20, 50)");
+    projfund_client::TQalysPayAudit audits;
+    audits.SetUIContext(&x.Ctx());
+    rs = x.Ctx().OpenRecordSet(audits.BuildSQL());
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->FieldByName("ProjCode").AsString(), code);
+    EXPECT_EQ(rs->FieldByName("PreLJMoney").AsFloat(), 30);
+    EXPECT_EQ(rs->FieldByName("LJMoney").AsFloat(), 50);
 }
 
 }  // namespace test_XMZJQueryColumns
