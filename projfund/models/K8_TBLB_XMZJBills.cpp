@@ -271,7 +271,7 @@ public:
               F(50, "UnPayMoney", "未付金额")}},
             {tbl_JJ_RepPayRoll, "JJ_RepPayRoll", "垫付款台账", tkOther,
              {I(1, "RwID", "行ID"), I(32, "ProjID", "项目ID"), I(33, "UnitID", "乙方单位ID"), I(34, "OrgID", "单位ID"),
-              F(35, "TotalMoney", "垫付金额")}},
+              F(35, "TotalMoney", "垫付金额"), F(36, "PayMoney", "已付金额"), F(37, "UnPayMoney", "未付金额")}},
             {tbl_JC_PayContent, "JC_PayContent", "付款内容", tkCode,
              {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称"), I(9, "Level", "级次")}},
             {tbl_JJ_TgtProjIvstPlan_H, "JJ_TgtProjIvstPlan_H", "项目投资计划(财政)", tkBill,

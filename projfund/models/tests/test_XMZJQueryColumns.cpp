@@ -164,6 +164,21 @@ TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
     EXPECT_EQ(rs->FieldByName("ProjCode").AsString(), code);
     EXPECT_EQ(rs->FieldByName("PreLJMoney").AsFloat(), 30);
     EXPECT_EQ(rs->FieldByName("LJMoney").AsFloat(), 50);
+
+    // The payable funds count what was paid on another's behalf and what of
+    // it is still unpaid.
+    x.Sql("insert into JJ_RepPayRoll (RwID, ProjID, UnitID, OrgID, TotalMoney, PayMoney, UnPayMoney)"
+          " values (1, 1, 0, 1, 80, 60, 20)");
+    projfund_client::TQalysProjPlanFund payable;
+    payable.SetUIContext(&x.Ctx());
+    found = false;
+    for (rs = x.Ctx().OpenRecordSet(payable.BuildSQL()); !rs->Eof(); rs->Next()) {
+        if (rs->FieldByName("ProjCode").AsString() != code) continue;
+        found = true;
+        EXPECT_EQ(rs->FieldByName("RepPayMoney").AsFloat(), 60);
+        EXPECT_EQ(rs->FieldByName("RepUnPayMoney").AsFloat(), 20);
+    }
+    EXPECT_TRUE(found);
 }
 
 }  // namespace test_XMZJQueryColumns
