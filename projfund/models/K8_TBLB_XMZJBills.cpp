@@ -165,7 +165,7 @@ public:
         const TableDef tables[] = {
             {tbl_JJ_ProjBudget_H, "JJ_ProjBudget_H", "年度预算", tkBill,
              Join(ProjectHead("Year"), {I(48, "BudgetMode", "预算方式"), S(49, "BudgetModeName", "预算方式名称"),
-                                        I(60, "ZTYear", "账套年度")})},
+                                        I(60, "ZTYear", "账套年度"), B(50, "JZFlag", "是否上年结转")})},
             {tbl_JJ_ProjBudget_I, "JJ_ProjBudget_I", "年度预算明细", tkBill,
              Join(budgetItem, {I(40, "MoneySrcID", "项目内容ID")})},
             {tbl_JJ_ProjBudget_I_Src, "JJ_ProjBudget_I_Src", "年度预算来源明细", tkBill,
@@ -179,7 +179,7 @@ public:
                            S(62, "TgtProjName", "指标项目"), S(63, "ZIRFileCode", "中发文号"),
                            S(64, "FGWFileCode", "发改委文号"), S(65, "TgtFileCode", "指标文号"),
                            S(66, "CZJFileCode", "财政文号"), F(46, "TotalMoney", "金额"),
-                           I(67, "ProjectID", "项目ID")})},
+                           I(67, "ProjectID", "项目ID"), I(68, "Year", "年度")})},
             {tbl_JJ_ProjBdgtPay_I, "JJ_ProjBdgtPay_I", "预算资金拨付明细", tkBill,
              Join({I(1, "RwID", "行ID"), I(2, "MstrID", "主单ID"), I(32, "ProjID", "项目ID"), S(33, "ProjCode", "项目编码"),
                    S(34, "ProjName", "项目名称"), S(35, "ProjFullName", "项目全称"), I(36, "IvstPlanID", "来源明细ID"),

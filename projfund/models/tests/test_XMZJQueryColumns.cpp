@@ -179,6 +179,26 @@ TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
         EXPECT_EQ(rs->FieldByName("RepUnPayMoney").AsFloat(), 20);
     }
     EXPECT_TRUE(found);
+
+    // The appropriation statistics take the appropriations of their years.
+    x.Sql("update JJ_ProjBdgtPay_H set Year = 2026 where RwID = 1");
+    projfund_client::TQalysBudgtPayStat appropriated;
+    appropriated.SetUIContext(&x.Ctx());
+    appropriated.Data.StrYear = appropriated.Data.TilYear = 2026;
+    rs = x.Ctx().OpenRecordSet(appropriated.BuildSQL());
+    ASSERT_FALSE(rs->Eof());
+}
+
+TEST(XMZJQueryColumns, EditionBudgetsShowTheCarriedOverFlag) {
+    TXMZJBillFixture x(platform::TAppSettings{{"AppVer_XMZJA", "1"}});
+    x.Sql("insert into JJ_ProjBudget_H (RwID, Year, ZTYear, OrgID, ProjectID, TotalMoney, BudgetMode, JZFlag)"
+          " values (1, 2026, 2026, 1, 1, 300, 157, 1)");
+    projfund_client::TQalysYS budgets;
+    budgets.SetUIContext(&x.Ctx());
+    auto rs = x.Ctx().OpenRecordSet(budgets.BuildSQL());
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_TRUE(rs->FieldByName("JZFlag").AsBoolean());
+    EXPECT_EQ(rs->FieldByName("Money").AsFloat(), 300);
 }
 
 }  // namespace test_XMZJQueryColumns
