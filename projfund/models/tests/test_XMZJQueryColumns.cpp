@@ -13,6 +13,7 @@
 
 #include "K8_Util_QalysFilter_XMZJ_Budget.h"
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
+#include "K8_Util_QalysFilter_XMZJ_Pact.h"
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
 #include "XMZJBillFixture.h"
 
@@ -151,6 +152,53 @@ TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
         EXPECT_EQ(rs->FieldByName("LJRatio").AsFloat(), 50);
     }
     EXPECT_TRUE(found);
+
+    // A progress-payment approval keeps the amount accumulated before it and
+    // the accumulated amount with it.
+    x.Sql("insert into JJ_PayAudit_H (RwID, BillTag, BillCode, OrgID, ProjectID, PreLJMoney, CurMoney, LJMoney)"
+          " values (1, 300, 'SP1', 1, 1, 30, 20, 50)");
+    projfund_client::TQalysPayAudit audits;
+    audits.SetUIContext(&x.Ctx());
+    rs = x.Ctx().OpenRecordSet(audits.BuildSQL());
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->FieldByName("ProjCode").AsString(), code);
+    EXPECT_EQ(rs->FieldByName("PreLJMoney").AsFloat(), 30);
+    EXPECT_EQ(rs->FieldByName("LJMoney").AsFloat(), 50);
+
+    // The payable funds count what was paid on another's behalf and what of
+    // it is still unpaid.
+    x.Sql("insert into JJ_RepPayRoll (RwID, ProjID, UnitID, OrgID, TotalMoney, PayMoney, UnPayMoney)"
+          " values (1, 1, 0, 1, 80, 60, 20)");
+    projfund_client::TQalysProjPlanFund payable;
+    payable.SetUIContext(&x.Ctx());
+    found = false;
+    for (rs = x.Ctx().OpenRecordSet(payable.BuildSQL()); !rs->Eof(); rs->Next()) {
+        if (rs->FieldByName("ProjCode").AsString() != code) continue;
+        found = true;
+        EXPECT_EQ(rs->FieldByName("RepPayMoney").AsFloat(), 60);
+        EXPECT_EQ(rs->FieldByName("RepUnPayMoney").AsFloat(), 20);
+    }
+    EXPECT_TRUE(found);
+
+    // The appropriation statistics take the appropriations of their years.
+    x.Sql("update JJ_ProjBdgtPay_H set Year = 2026 where RwID = 1");
+    projfund_client::TQalysBudgtPayStat appropriated;
+    appropriated.SetUIContext(&x.Ctx());
+    appropriated.Data.StrYear = appropriated.Data.TilYear = 2026;
+    rs = x.Ctx().OpenRecordSet(appropriated.BuildSQL());
+    ASSERT_FALSE(rs->Eof());
+}
+
+TEST(XMZJQueryColumns, EditionBudgetsShowTheCarriedOverFlag) {
+    TXMZJBillFixture x(platform::TAppSettings{{"AppVer_XMZJA", "1"}});
+    x.Sql("insert into JJ_ProjBudget_H (RwID, Year, ZTYear, OrgID, ProjectID, TotalMoney, BudgetMode, JZFlag)"
+          " values (1, 2026, 2026, 1, 1, 300, 157, 1)");
+    projfund_client::TQalysYS budgets;
+    budgets.SetUIContext(&x.Ctx());
+    auto rs = x.Ctx().OpenRecordSet(budgets.BuildSQL());
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_TRUE(rs->FieldByName("JZFlag").AsBoolean());
+    EXPECT_EQ(rs->FieldByName("Money").AsFloat(), 300);
 }
 
 }  // namespace test_XMZJQueryColumns
