@@ -28,21 +28,38 @@ void TK8Shell::DefineConsoleCommands() {
             s << (desk == mainForm_->CurrentDesk() ? "* " : "  ") << desk << "\n";
         Print(s.str());
     });
-    Define("notice", "notice <类别> <编号> <类标识> <参数> <入口参数> [分组 标题 服务]",
-           "向数据模块发出主控台的导航通知（模式 5），如打开单据的通知或不在菜单上的入口。",
+    Define("notice", "notice <类别> <编号> <类标识> <参数> <入口参数> [分组 标题 服务 [owner] [flags=<数>] [model=<数>]]",
+           "向数据模块发出主控台的导航通知（模式 5），如打开单据的通知或不在菜单上的入口；owner：发给登记了该服务入口的数据模块，flags、model：入口的分派标志和模型。",
            [this](const Args& a) {
                RequireLogin();
-               if (a.size() != 5 && a.size() != 8) throw EQELException("用法：" + commands_["notice"].Usage);
+               if (a.size() != 5 && a.size() < 8) throw EQELException("用法：" + commands_["notice"].Usage);
                platform::TQELUINvgtNotifyFilterAtom notice;
                notice.Kind = uint8_t(std::stoi(a[0]));
                notice.RequestCode = std::stoi(a[1]);
                notice.ClassID = int32_t(std::stoul(a[2], nullptr, 0));
                notice.Param = std::stoi(a[3]);
                notice.Entry.Param = std::stoi(a[4]);
-               if (a.size() == 8) {
+               if (a.size() >= 8) {
                    notice.Group = notice.Entry.Group = a[5];
                    notice.Caption = notice.Entry.Caption = a[6];
                    notice.Entry.ServiceID = uint32_t(std::stoul(a[7], nullptr, 0));
+               }
+               for (size_t i = 8; i < a.size(); ++i) {
+                   const std::string word = platform::LowerCase(a[i]);
+                   if (word == "owner") {
+                       for (const auto& entry : platform::CollectNavigation())
+                           if (entry.Info.ServiceID == notice.Entry.ServiceID && entry.Owner) {
+                               notice.Owner = entry.Owner;
+                               break;
+                           }
+                       if (!notice.Owner) throw EQELException("没有数据模块登记服务 " + a[7] + " 的入口。");
+                   } else if (word.rfind("flags=", 0) == 0) {
+                       notice.Entry.Flags = uint8_t(std::stoi(word.substr(6)));
+                   } else if (word.rfind("model=", 0) == 0) {
+                       notice.Entry.ModelClassID = uint32_t(std::stoul(word.substr(6), nullptr, 0));
+                   } else {
+                       throw EQELException("用法：" + commands_["notice"].Usage);
+                   }
                }
                bool handled = false;
                platform::RunUserStep([&] { handled = platform::DoFilterObject(notice, 5).Handled; });

@@ -143,6 +143,26 @@ TEST_F(ShellSession, DesksSwitchByNameAndAnUnknownDeskIsRefused) {
     EXPECT_THROW(shell.Execute("desk 首页(企业)"), platform::EQELException);
 }
 
+// A notice to the module owning a service's entries: a service no module
+// registers entries for, or a word the command does not know, is refused
+// before anything is sent.
+TEST_F(ShellSession, NoticeToAnOwnerNeedsAModuleOfThatService) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"notice 0 0 0x7E620001 0 0 组 项 0x7E620002 owner", "没有数据模块登记服务 0x7E620002 的入口。"},
+        {"notice 0 0 0x7E620001 0 0 组 项 0x7E620002 owners", "用法：notice"},
+        {"notice 0 0 0x7E620001 0 0 组 项 0x7E620002 flag=1", "用法：notice"},
+        {"notice 0 0 0x7E620001 0 0 组 项", "用法：notice"},
+    };
+    for (const auto& [line, message] : cases) {
+        try {
+            shell.Execute(line);
+            ADD_FAILURE() << line;
+        } catch (const platform::EQELException& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << line << ": " << e.what();
+        }
+    }
+}
+
 TEST_F(ShellSession, BillLookupIsRefusedWithAReason) {
     auto refusal = [&](const char* line) {
         try {
