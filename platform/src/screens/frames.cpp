@@ -240,8 +240,23 @@ void TForm::FinishClose() {
     closeForced_ = false;
     screens::RemoveOpenForm(this);
     if (OnClose) OnClose(*this);
-    // Hosts come first and finish what they embed before themselves.
-    for (TQELClientBaseFrame* f : Frames()) f->Finalize();
+    // Hosts come first and finish what they embed before themselves. A
+    // host may free a frame it embeds while it finishes (a screen whose
+    // detail frame it made itself): the frames are looked up again after
+    // each one, so a freed frame is never reached.
+    std::vector<TQELClientBaseFrame*> finished;
+    for (;;) {
+        TQELClientBaseFrame* next = nullptr;
+        for (TQELClientBaseFrame* f : Frames()) {
+            if (std::find(finished.begin(), finished.end(), f) == finished.end()) {
+                next = f;
+                break;
+            }
+        }
+        if (!next) break;
+        finished.push_back(next);
+        next->Finalize();
+    }
 }
 
 void TForm::UserClose() {

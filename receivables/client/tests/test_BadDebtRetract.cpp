@@ -314,7 +314,9 @@ TEST_F(RcvBadDebtRetractTest, AFailedSaveReservesNothingTwice) {
     EXPECT_EQ(model->Current().Count(), 2);
     f.rcv.Answer<RetractJob>(rj::jm_BadDebtRetract_SaveReceipt, [](RetractJob&) {});
     model->DoSaveCurrChange();
-    const auto& occurSave = f.rcv.Sent<RetractJob>(rj::jm_BadDebtRetract_Save).back();
+    const auto saves = f.rcv.Sent<RetractJob>(rj::jm_BadDebtRetract_Save);
+    ASSERT_FALSE(saves.empty());
+    const auto& occurSave = saves.back();
     EXPECT_EQ(const_cast<TK8CacheItem&>(occurSave->ItemAs<TK8CacheItem>(0)).FieldByColumnID(bpcol::AvailSum).AsFloat(),
               30);
 }
