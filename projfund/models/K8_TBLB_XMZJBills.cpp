@@ -138,16 +138,17 @@ public:
             {I(1, "RwID", "行ID"), S(36, ContractText1, "合同编号"), S(37, ContractText2, "合同号")},
             Join(standard,
                  {I(42, "ProjID", "项目ID"), S(43, "ProjCode", "项目编码"), S(44, "ProjName", "项目名称"),
-                  S(46, "PactName", "合同名称"), D(47, "SignDate", "签订日期"), I(48, "MstrID", "主合同ID"),
+                  S(46, "StdName", "合同名称"), D(47, "SignDate", "签订日期"), I(48, "MstrID", "主合同ID"),
                   S(49, "MstrCode", "主合同编码"), S(50, "MstrName", "主合同名称"), I(54, "UnitID", "乙方单位ID"),
                   S(55, "UnitCode", "乙方单位编码"), S(56, "UnitName", "乙方单位"), F(57, "TotalMoney", "合同总价"),
-                  F(59, "PreMoney", "预付款"), B(60, "IsSupply", "补充合同")}));
+                  F(59, "PreMoney", "预付款"), B(60, "IsSupply", "补充合同"), I(61, "PactTypeID", "合同类型ID")}));
         const std::vector<Col> apply = Join(
             Join(Head(), References()),
             Join({F(54, "OffsetMoney", "应扣预付款"), F(55, "OffsetPay", "已扣预付款"), F(56, "OffsetUnPay", "未扣预付款"),
                   F(57, "ApplyMoney", "请款金额"), F(58, "PactPaidMoney", "请款后合同已付"), F(59, "PayMoney", "已付金额"),
                   F(60, "ApplyActMoney", "实际请款"), F(61, "UnPayMoney", "未付金额"), F(62, "OffRepMoney", "应扣垫付款"),
-                  F(63, "OffRepPay", "已扣垫付款"), F(64, "OffRepUnPay", "未扣垫付款"), B(65, "IsPrePay", "预付款")},
+                  F(63, "OffRepPay", "已扣垫付款"), F(64, "OffRepUnPay", "未扣垫付款"), B(65, "IsPrePay", "预付款"),
+                  I(66, "BMID", "部门ID"), I(67, "RYID", "人员ID")},
                  ContractAmounts()));
         const std::vector<Col> pay = Join(
             Join(Head(), References()),
@@ -235,7 +236,8 @@ public:
                            S(44, "CstUnitName", "施工单位"), I(45, "PactID", "合同ID"), S(61, "PactCode", "合同编码"),
                            S(47, "PactName", "合同名称"), F(48, "PreLJMoney", "上次累计工程进度款"),
                            F(49, "LJMoney", "累计预付工程进度款"), F(50, "CurMoney", "本次申请"), F(51, "AddMoney", "累计申请"),
-                           F(52, "PactMoney", "合同金额"), F(54, "PlanMoney", "计划投资"), F(56, "PreReqMoney", "已申请")})},
+                           F(52, "PactMoney", "合同金额"), F(54, "PlanMoney", "计划投资"), F(56, "PreReqMoney", "已申请"),
+                           S(62, "Context", "工程内容")})},
             {tbl_JJ_ProjTgt_H, "JJ_ProjTgt_H", "预算指标", tkBill,
              Join(Head(), {I(36, "TgtProjID", "指标项目ID"), S(37, "TgtProjCode", "指标项目编码"),
                            S(38, "TgtProjName", "指标项目"), S(39, "FileCode", "文号"), S(40, "ZIRFileCode", "中发文号"),
@@ -263,7 +265,8 @@ public:
               S(39, "MstrName", "合同名称"), F(40, "TotalMoney", "合同总价"), F(41, "PayMoney", "已付金额"),
               F(42, "UnPayMoney", "未付金额"), F(43, "PreMoney", "预付款"), F(44, "PrePayMoney", "已付预付款"),
               F(45, "PreUnPayMoney", "未付预付款"), F(46, "OffsetMoney", "已扣预付款"),
-              F(47, "UnOffsetMoney", "未扣预付款"), S(50, "ProjCode", "项目编码"), S(51, "ProjName", "项目名称"),
+              F(47, "UnOffsetMoney", "未扣预付款"), F(48, "OffRepMoney", "已扣垫付款"), S(50, "ProjCode", "项目编码"),
+              S(51, "ProjName", "项目名称"),
               S(53, "UnitCode", "乙方单位编码"), S(54, "UnitName", "乙方单位")}},
             {tbl_JJ_ContractRoll_I, "JJ_ContractRoll_I", "合同条款台账", tkOther,
              {I(1, "RwID", "行ID"), I(42, "MstrID", "合同ID"), I(43, "ItemID", "条款ID"), S(46, "ItemCode", "条款编码"),
@@ -358,6 +361,19 @@ public:
             {tbl_JJ_ProjPay_I, "JJ_ProjPay_I", "工程付款明细", tkBill,
              Join(ProjectItem(), {F(38, "OffsetMoney", "抵扣金额"), I(39, "PayTypeID", "付款类型ID"),
                                   I(40, "OffsetID", "抵扣类型ID")})},
+            {tbl_JC_PactType, "JC_PactType", "合同类型", tkCode, CodeTable()},
+            {tbl_JJ_PayPact_H, "JJ_PayPact_H", "付款合同(供货)", tkBill,
+             Join(Head(), {I(32, "ProjectID", "项目ID"), I(33, "RcvUnitID", "收款单位ID"), S(34, "PactMark", "合同编号"),
+                           S(35, "PactName", "合同名称"), I(36, "ModelID", "模型ID"), I(37, "MstrPactID", "主合同ID"),
+                           I(38, "PactTypeID", "合同类型ID"), F(46, "TotalMoney", "合同总价"),
+                           F(47, "AuditMoney", "审定金额")})},
+            {tbl_JJ_PayPact_I, "JJ_PayPact_I", "付款合同条款", tkBill,
+             {I(1, "RwID", "行ID"), I(2, "MstrID", "主单ID"), I(32, "PayTypeID", "付款类型ID"),
+              D(33, "PayDate", "付款日期"), F(34, "Money", "条款金额"), F(35, "UnPayMoney", "未付金额")}},
+            {tbl_JJ_StockPact_I, "JJ_StockPact_I", "供货合同明细", tkBill,
+             {I(1, "RwID", "行ID"), I(2, "MstrID", "主单ID"), I(32, "WPID", "物品ID"), F(33, "QTY", "数量"),
+              F(34, "Price", "单价"), F(35, "Money", "金额"), F(36, "PayMoney", "已付金额"),
+              F(37, "UnPayMoney", "未付金额")}},
         };
         for (const TableDef& def : tables) {
             TQELTableLabelData t{};

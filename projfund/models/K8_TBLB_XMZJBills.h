@@ -86,6 +86,12 @@ inline constexpr uint32_t tbl_JC_NewBudgetKM = 70479;
 // The project payments the budget and investment completion add up.
 inline constexpr uint32_t tbl_JJ_ProjPay_H = 70423;
 inline constexpr uint32_t tbl_JJ_ProjPay_I = 70424;
+// The contract types, and the contracts of the edition that pays by supply
+// contract (their terms and goods lines), which the contract queries join.
+inline constexpr uint32_t tbl_JC_PactType = 70482;
+inline constexpr uint32_t tbl_JJ_PayPact_H = 70483;
+inline constexpr uint32_t tbl_JJ_PayPact_I = 70484;
+inline constexpr uint32_t tbl_JJ_StockPact_I = 70485;
 
 // Columns of the contract, application and payment heads the models
 // address by identifier.
@@ -104,8 +110,9 @@ enum TXMZJBillColumn : int16_t {
     xc_IvstTgtProjCode = 34,     // the target-project investment plan's target project (head)
 };
 
-// The contract head's two own texts (the first ones of its row).
-inline constexpr char ContractText1[] = "PactCode";
+// The contract head's two own texts (the first ones of its row): its code,
+// which every contract query reads as the contract's code, and its number.
+inline constexpr char ContractText1[] = "StdCode";
 inline constexpr char ContractText2[] = "PactNo";
 
 // The catalogue, in registration order.

@@ -18,7 +18,7 @@ protected:
     explicit XMZJContractTest(platform::TAppSettings settings = {}) : x(std::move(settings)) {
         x.Sql("insert into JJ_ProjPlan_H (RwID, ProjectID, TotalMoney) values (1, 1, 1000)");
         // The main contract HT01 of unit 7, already stored.
-        x.Sql("insert into JJ_Contract_H (RwID, PactCode, ProjID, ProjCode, MstrID, UnitID, TotalMoney) values "
+        x.Sql("insert into JJ_Contract_H (RwID, StdCode, ProjID, ProjCode, MstrID, UnitID, TotalMoney) values "
               "(10, 'HT01', 1, '01', 10, 7, 900)");
     }
     // A new contract of the project with one term; the amount in TotalMoney.

@@ -16,6 +16,8 @@
 #include "K8_Util_QalysFilter_XMZJ_Pact.h"
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
 #include "XMZJBillFixture.h"
+#include "platform/core/datetime.h"
+#include "platform/remote/fixtureservice.h"
 
 namespace test_XMZJQueryColumns {
 
@@ -187,6 +189,59 @@ TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
     appropriated.Data.StrYear = appropriated.Data.TilYear = 2026;
     rs = x.Ctx().OpenRecordSet(appropriated.BuildSQL());
     ASSERT_FALSE(rs->Eof());
+}
+
+// The payment requests name their contract, department and employee; the
+// edition's approvals and contract details read its supply contracts; the
+// contracts overview names the contract's type; the budget execution reads
+// the bank roll the project-funds service keeps (a stand-in here, as in the
+// shell's fixture).
+TEST(XMZJQueryColumns, ContractAndExecutionQueriesRunOverTheRegisteredTables) {
+    auto service = platform::TFixtureService::FromText(R"({"service": "0x7F5800F0", "tables": [
+        {"id": 70425, "name": "JJ_BankRoll", "caption": "项目资金", "columns": [{"id": 1, "name": "RwID"},
+         {"id": 4, "name": "ZtYear"}, {"id": 32, "name": "ProjectID"}, {"id": 39, "name": "XM_JF", "type": "float"},
+         {"id": 40, "name": "XM_DF", "type": "float"}]}]})", "bankroll");
+    service->Install();
+    TXMZJBillFixture x;
+    const std::string code = x.Ctx().OpenValue("select StdCode from JC_Project where RwID = 1").AsString();
+    x.Sql("insert into JC_PactType (RwID, StdCode, StdName, Level) values (3, 'T1', '施工', -1)");
+    x.Sql("insert into JJ_Contract_H (RwID, StdCode, StdName, ProjID, UnitID, OrgID, PactTypeID, BillTag)"
+          " values (5, 'HT-5', '主楼施工', 1, 0, 1, 3, 1)");
+    x.Sql("insert into JJ_ContractRoll_H (RwID, MstrID, OrgID, TotalMoney, PayMoney, UnPayMoney)"
+          " values (3, 5, 1, 100, 40, 60)");
+    x.Sql("insert into JJ_PayApply_H (RwID, BillTag, BillCode, BillDate, ProjID, MstrID, BMID, RYID, OrgID, ApplyMoney)"
+          " values (1, 1, 'QK1', '2026-03-05', 1, 5, 0, 0, 1, 30)");
+    x.Sql("insert into JJ_PayPact_H (RwID, BillTag, PactMark, PactName, ProjectID, RcvUnitID, PactTypeID, OrgID, TotalMoney)"
+          " values (7, 1, 'GH-7', '钢材', 1, 0, 3, 1, 500)");
+    x.Sql("insert into JJ_PayAudit_H (RwID, BillTag, BillCode, OrgID, ProjectID, PactID, PactMoney, CurMoney, LJMoney)"
+          " values (1, 300, 'SP1', 1, 1, 7, 500, 20, 50)");
+    x.Sql("insert into JJ_ProjBudget_H (RwID, Year, ZTYear, OrgID, ProjectID, ConfirmFlag) values (1, 2026, 2026, 1, 1, 1)");
+    x.Sql("insert into JJ_ProjBudget_I (RwID, MstrID, IProjectID, Money) values (1, 1, 1, 200)");
+    x.Sql("insert into JJ_BankRoll (RwID, ZtYear, ProjectID, XM_JF, XM_DF) values (1, 2026, 1, 150, 250)");
+
+    projfund_client::TQalysXMQK requests;
+    projfund_client::TQalysPayAudit_YXR approvals;
+    projfund_client::TQalysPactPreView contracts;
+    projfund_client::TQalysCYSXM execution;
+    struct Case {
+        projfund_client::TQlysXMSFKBase* Query;
+        const char* Field;
+        std::string Expected;
+    } cases[] = {
+        {&requests, "HTCode", "HT-5"},  {&requests, "HTMC", "主楼施工"},    {&approvals, "PactCode", "GH-7"},
+        {&contracts, "PactType", "施工"}, {&contracts, "PactName", "主楼施工"}, {&execution, "XMID", code},
+        {&execution, "CYSBL", "25"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto& q = *cases[i].Query;
+        q.SetUIContext(&x.Ctx());
+        q.Data.StrYear = q.Data.TilYear = 2026;
+        q.Data.StrDate = platform::EncodeDate(2026, 3, 1);
+        q.Data.TilDate = platform::EncodeDate(2026, 3, 31);
+        auto rs = x.Ctx().OpenRecordSet(q.BuildSQL());
+        ASSERT_FALSE(rs->Eof()) << i;
+        EXPECT_EQ(rs->FieldByName(cases[i].Field).AsString(), cases[i].Expected) << i;
+    }
 }
 
 TEST(XMZJQueryColumns, EditionBudgetsShowTheCarriedOverFlag) {
