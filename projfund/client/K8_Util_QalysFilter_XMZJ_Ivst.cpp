@@ -17,11 +17,12 @@ K8_REGISTER_CLASSES(TQalysIvstPlan, TQalysProjTgt, TQalysProjTgtStat, TQalysIvst
 
 namespace {
 
-// The document-number conditions of the target queries.
+// The document-number conditions of the target queries; the ministry number
+// is the target bill's ZIRFileCode.
 std::string TgtFileConditions(const TQalysTgtFiles& files) {
     std::string cond;
     const std::pair<const char*, const std::string*> numbers[] = {{" and H.FileCode like ", &files.FileCode},
-                                                                  {" and H.DNVFileCode like ", &files.DNVFileCode},
+                                                                  {" and H.ZIRFileCode like ", &files.DNVFileCode},
                                                                   {" and H.FGWFileCode like ", &files.FGWFileCode},
                                                                   {" and H.CZJFileCode like ", &files.CZJFileCode}};
     for (const auto& [expr, value] : numbers)
@@ -154,7 +155,7 @@ std::string TQalysProjTgt::BuildSQL() {
            " W.StdCode WayCode, W.StdName WayName,\r\n"
            " KM.StdCode KMCode, KM.StdName KMName,\r\n"
            " A.StdCode AreaCode, A.StdName AreaName,\r\n"
-           " H.Year, H.FileCode, H.DNVFileCode, H.FGWFileCode, H.CZJFileCode,\r\n"
+           " H.Year, H.FileCode, H.ZIRFileCode DNVFileCode, H.FGWFileCode, H.CZJFileCode,\r\n"
            " S.StdCode SrcCode, S.StdName SrcName,\r\n"
            " I.Money\r\n"
            " from JJ_ProjTgt_H H\r\n"

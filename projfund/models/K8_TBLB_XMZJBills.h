@@ -92,6 +92,10 @@ inline constexpr uint32_t tbl_JC_PactType = 70482;
 inline constexpr uint32_t tbl_JJ_PayPact_H = 70483;
 inline constexpr uint32_t tbl_JJ_PayPact_I = 70484;
 inline constexpr uint32_t tbl_JJ_StockPact_I = 70485;
+// The rolls of paid contents and of received money sources per project,
+// which the payment and receipt statistics add up.
+inline constexpr uint32_t tbl_JJ_ContentRoll = 70486;
+inline constexpr uint32_t tbl_JJ_SourceRoll = 70487;
 
 // Columns of the contract, application and payment heads the models
 // address by identifier.

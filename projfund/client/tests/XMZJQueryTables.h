@@ -75,7 +75,7 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
                               " NCTotalMoney, CHGTotalMoney"},
         {"JJ_ProjIvstPlan_I", "RwID, MstrID, MoneySrcID, Money, CHGMoney, TNCMoney, TCHGMoney"},
         {"JC_TargetProj", "RwID, StdCode, StdName, Level, WayID, KMID, AreaID"},
-        {"JJ_ProjTgt_H", "RwID, BillTag, Year, FileCode, DNVFileCode, FGWFileCode, CZJFileCode, MoneySrcID, OrgID"},
+        {"JJ_ProjTgt_H", "RwID, BillTag, Year, FileCode, ZIRFileCode, FGWFileCode, CZJFileCode, MoneySrcID, OrgID"},
         {"JJ_ProjTgt_I", "RwID, MstrID, ITgtProjID, Money"},
         {"JJ_TgtProjIvstPlan_H", "RwID, BillTag, Year, FileCode, SupFileCode, AdjustFlag, TgtProjID, MoneySrcID, OrgID"},
         {"JJ_TgtProjIvstPlan_I", "RwID, MstrID, ProjID, Money, APRTMoney, UnAPRTMoney, NewBudKMID"},

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "K8_Util_QalysFilter_XMZJ_Budget.h"
+#include "K8_Util_QalysFilter_XMZJ_Fund.h"
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
 #include "K8_Util_QalysFilter_XMZJ_Pact.h"
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
@@ -254,6 +255,59 @@ TEST(XMZJQueryColumns, EditionBudgetsShowTheCarriedOverFlag) {
     ASSERT_FALSE(rs->Eof());
     EXPECT_TRUE(rs->FieldByName("JZFlag").AsBoolean());
     EXPECT_EQ(rs->FieldByName("Money").AsFloat(), 300);
+}
+
+}  // namespace test_XMZJQueryColumns
+namespace test_XMZJQueryColumns {
+
+// Runs a query's statement for 2026 (March for the date ranges); the text of
+// its failure, empty when it ran.
+template <class T>
+std::string RunQuery(TXMZJBillFixture& x) {
+    T q;
+    q.SetUIContext(&x.Ctx());
+    q.Data.StrYear = q.Data.TilYear = 2026;
+    q.Data.StrDate = platform::EncodeDate(2026, 3, 1);
+    q.Data.TilDate = platform::EncodeDate(2026, 3, 31);
+    try {
+        x.Ctx().OpenRecordSet(q.BuildSQL());
+        return "";
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+// Every project query's statement runs on the registered tables (the bank
+// roll the service's stand-in); the three fund-status reports are T-SQL
+// scripts, which the embedded database refuses with its own message.
+TEST(XMZJQueryColumns, EveryQueryRunsOnTheRegisteredTables) {
+    auto service = platform::TFixtureService::FromText(R"({"service": "0x7F5800F0", "tables": [
+        {"id": 70425, "name": "JJ_BankRoll", "caption": "项目资金", "columns": [{"id": 1, "name": "RwID"},
+         {"id": 4, "name": "ZtYear"}, {"id": 32, "name": "ProjectID"}, {"id": 39, "name": "XM_JF", "type": "float"},
+         {"id": 40, "name": "XM_DF", "type": "float"}]}]})", "bankroll");
+    service->Install();
+    TXMZJBillFixture x;
+    using namespace projfund_client;
+    const std::pair<const char*, std::string> runs[] = {
+#define K8_QUERY_RUN(T) {#T, RunQuery<T>(x)}
+        K8_QUERY_RUN(TQualysXMSFKZZ),     K8_QUERY_RUN(TQalysCYSXM),          K8_QUERY_RUN(TQalysYSBFJD),
+        K8_QUERY_RUN(TQalysYSZJSKJD),     K8_QUERY_RUN(TQalysGS),             K8_QUERY_RUN(TQalysYS),
+        K8_QUERY_RUN(TQalysYSFinished),   K8_QUERY_RUN(TQalysBudgtPay),       K8_QUERY_RUN(TQalysUVMoneyUse),
+        K8_QUERY_RUN(TQalysIvstPlan),     K8_QUERY_RUN(TQalysProjTgt),        K8_QUERY_RUN(TQalysProjTgtStat),
+        K8_QUERY_RUN(TQalysIvstPlanStat), K8_QUERY_RUN(TQalysBudgtPayStat),   K8_QUERY_RUN(TQalysGXIvst),
+        K8_QUERY_RUN(TQalysGXIvstFinished), K8_QUERY_RUN(TQalysProjInfos),    K8_QUERY_RUN(TQalysPact),
+        K8_QUERY_RUN(TQalysPactPreView),  K8_QUERY_RUN(TQalysProjAudit),      K8_QUERY_RUN(TQalysPactOrginal),
+        K8_QUERY_RUN(TQalysPactAudit),    K8_QUERY_RUN(TQalysPactFinished),   K8_QUERY_RUN(TQalysPayAudit),
+        K8_QUERY_RUN(TQalysPayAudit_YXR), K8_QUERY_RUN(TQalysProjPlanFund),   K8_QUERY_RUN(TQalysXMSFKMCZ),
+        K8_QUERY_RUN(TQalysZJGCTZ),       K8_QUERY_RUN(TQalysZJGCDetail),     K8_QUERY_RUN(TQalysJJWLK),
+        K8_QUERY_RUN(TQalysXMQK),         K8_QUERY_RUN(TQalysStockWLK),       K8_QUERY_RUN(TQalysMoneySrc),
+        K8_QUERY_RUN(TQalysOffset),
+    };
+    for (const auto& [name, failure] : runs) EXPECT_EQ(failure, "") << name;
+    for (const std::string& failure : {RunQuery<TQalysUVZJFundStatus>(x), RunQuery<TQalysUVGLJFundStatus>(x),
+                                       RunQuery<TQalysTZJHSB>(x)})
+        EXPECT_EQ(failure.rfind("嵌入式数据库不能执行T-SQL 语句", 0), 0u) << failure;
+#undef K8_QUERY_RUN
 }
 
 }  // namespace test_XMZJQueryColumns
