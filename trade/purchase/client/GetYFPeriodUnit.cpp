@@ -40,7 +40,7 @@ TZQForm::TZQForm() : TForm(nullptr, "TZQForm", "帐期范围") {
     toSets_->Bind(nullptr, toRow_.get());
     toSets_->BindColumnSet(edtGYSTo, shbGYSCode, 255, platform::cloRefLookup);
     toSets_->BindColumnSet(edtYHY, shbYHYCode, 255, platform::cloRefLookup);
-    // The inspector is one of the staff who receive goods.
+    // The checker (验收员) is one of the staff who receive goods.
     toSets_->GetDataMonitor().RegisterBeforeLookup(
         [](platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool&) {
             if (cs.ColumnID() != shbYHYCode) return;
@@ -60,7 +60,7 @@ TZQForm::~TZQForm() {
 bool DoShowGetPeriodDate(platform::TK8UIContext& context, platform::TQELFilterParticipant* util,
                          platform::TDateTime& dateFrom, platform::TDateTime& dateTo,
                          platform::TDateTime& payablesDate, bool& bySupplier, std::string& supplierFrom,
-                         std::string& supplierTo, int32_t& inspectorID, int32_t& billType, bool showPayablesDate) {
+                         std::string& supplierTo, int32_t& checkerID, int32_t& billType, bool showPayablesDate) {
     (void)util;
     TZQForm form;
     form.dtpDateFrom.SetDate(dateFrom);
@@ -82,7 +82,7 @@ bool DoShowGetPeriodDate(platform::TK8UIContext& context, platform::TQELFilterPa
     supplierFrom = form.FromRow().FieldByColumnID(kPlanGYSCode).AsString();
     supplierTo = form.ToRow().FieldByColumnID(shbGYSCode).AsString();
     if (supplierTo.empty()) supplierTo = supplierFrom;
-    inspectorID = form.ToRow().FieldByColumnID(shbYHY).AsInteger();
+    checkerID = form.ToRow().FieldByColumnID(shbYHY).AsInteger();
     billType = form.BillTypeCB.ItemIndex();
     return true;
 }
@@ -90,7 +90,7 @@ bool DoShowGetPeriodDate(platform::TK8UIContext& context, platform::TQELFilterPa
 bool DoShowGetPeriodDate(platform::TK8UIContext& context, platform::TQELFilterParticipant* util, TYFCondition& c,
                          bool showPayablesDate) {
     return DoShowGetPeriodDate(context, util, c.DateFrom, c.DateTo, c.PayablesDate, c.BySupplier, c.SupplierFrom,
-                               c.SupplierTo, c.InspectorID, c.BillType, showPayablesDate);
+                               c.SupplierTo, c.YHYID, c.BillType, showPayablesDate);
 }
 
 }  // namespace purchase_client

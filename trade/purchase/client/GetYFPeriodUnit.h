@@ -1,5 +1,5 @@
 // The condition of the purchase-to-payables screens ("帐期范围"): the date
-// range of the purchase bills, a supplier code range, the inspector, the
+// range of the purchase bills, a supplier code range, the checker (验收员), the
 // bill type and, on the creation screen, the payables date, which may lie
 // only in the payables module's current period.
 #pragma once
@@ -47,6 +47,7 @@ public:
     // "到" and "验收员".
     platform::TK8CacheItem& FromRow() const { return *fromRow_; }
     platform::TK8CacheItem& ToRow() const { return *toRow_; }
+    platform::TK8CtrlColumnSets& ToSets() const { return *toSets_; }
     // The first and last day the payables date may take.
     platform::TDateTime MinYFDate = 0, MaxYFDate = 0;
 
@@ -60,7 +61,7 @@ struct TYFCondition {
     platform::TDateTime DateFrom = 0, DateTo = 0, PayablesDate = 0;
     bool BySupplier = false;
     std::string SupplierFrom, SupplierTo;
-    int32_t InspectorID = 0;
+    int32_t YHYID = 0;  // the checker (验收员)
     int32_t BillType = -1;  // -1 none, 0 验收单, 1 无订单收货, 2 退货单
 };
 
@@ -69,7 +70,7 @@ struct TYFCondition {
 bool DoShowGetPeriodDate(platform::TK8UIContext& context, platform::TQELFilterParticipant* util,
                          platform::TDateTime& dateFrom, platform::TDateTime& dateTo,
                          platform::TDateTime& payablesDate, bool& bySupplier, std::string& supplierFrom,
-                         std::string& supplierTo, int32_t& inspectorID, int32_t& billType, bool showPayablesDate);
+                         std::string& supplierTo, int32_t& checkerID, int32_t& billType, bool showPayablesDate);
 bool DoShowGetPeriodDate(platform::TK8UIContext& context, platform::TQELFilterParticipant* util, TYFCondition& c,
                          bool showPayablesDate);
 

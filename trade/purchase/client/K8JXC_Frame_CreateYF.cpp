@@ -30,7 +30,7 @@ namespace {
 
 // Head and detail columns of the payables bill (YF_Yfk1, YF_Yfk3) written here.
 enum : int16_t {
-    yfYear = 4, yfBillDate = 15, yfGYS = 32, yfGYSCode = 33, yfGYSName = 34, yfMan = 38, yfManCode = 39,
+    yfYear = 4, yfBillCode = 6, yfBillDate = 15, yfGYS = 32, yfGYSCode = 33, yfGYSName = 34, yfMan = 38, yfManCode = 39,
     yfManName = 40, yfCurrency = 41, yfRate = 44, yfMoney = 48, yfLocalMoney = 49, yfUnpaid = 50, yfRemark = 51,
     yfBalance = 52, yfCreditKM = 55, yfCostKM = 61, yfYwDate = 80, yfOperator = 83, yfAccPeriod = 89,
     yfAccYear = 90,
@@ -128,7 +128,7 @@ void TFrmCGYFBase::LoadInfo() {
     job.Data.DateTo = platform::DateToStr(condition_.DateTo);
     job.Data.GYSCodeFrom = condition_.SupplierFrom;
     job.Data.GYSCodeTo = condition_.SupplierTo;
-    job.Data.InspectorID = condition_.InspectorID;
+    job.Data.InspectorID = condition_.YHYID;
     job.Data.BillTypeIndex = condition_.BillType;
     DefineListJob(job);
     request.Execute();
@@ -315,7 +315,18 @@ bool TFrmCreateYF::Create(std::vector<TK8CacheItem*> documents) {
             auto& job = request.Add<TCG2YFDataJob>(purchase_jobs::jm_jxc_cg2ys_UpdateData);
             job.Data.DocRwIDText = std::to_string(d->FieldByColumnID(1).AsInteger());
             job.Data.NewYFBillID = bill.LoadedRowID();
-            request.Execute();
+            try {
+                request.Execute();
+            } catch (const std::exception& e) {
+                // The bill is stored but its document is not marked: the
+                // document is listed again, and the user must not create a
+                // second bill for it.
+                std::string code = bill.GetMasterCacheItem()->FieldByColumnID(yfBillCode).AsString();
+                if (code.empty()) code = std::to_string(bill.LoadedRowID());
+                platform::RaiseMsgToUI(platform::Format(
+                    "应付单（%s）已生成，但采购单据“%s”未能标记为已生成应付：%s\r\n处理已停止，请先核对该应付单，勿重复生成。",
+                    {code, d->FieldByColumnID(ysBillCode).AsString(), std::string(e.what())}));
+            }
             request.Reset();
             bill.NoneBill();
         }

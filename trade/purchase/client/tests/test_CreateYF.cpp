@@ -373,4 +373,59 @@ TEST_F(CreateYFTest, TheCancellationConditionHasNoPayablesDate) {
     user.Verify();
 }
 
+TEST_F(CreateYFTest, AFailedMarkNamesTheStoredBillAndStops) {
+    auto& f = OpenCreate();
+    f.Execute("Act_SelAll");
+    cg.Fail<TCG2YFDataJob>(pj::jm_jxc_cg2ys_UpdateData, "连接中断。");
+    const int loads = Loads();
+    std::string shown;
+    try {
+        f.Create({&f.Document(1), &f.Document(2)});
+        ADD_FAILURE() << "no message";
+    } catch (const EQELException& e) {
+        shown = e.what();
+    }
+    ASSERT_EQ(Bills(), 1);  // the second document is not turned
+    const std::string code = session.Context().OpenValue("select BillCode from YF_Yfk1").AsString();
+    const std::string id = std::to_string(session.Context().OpenValue("select RwID from YF_Yfk1").AsInt64());
+    EXPECT_EQ(shown, "应付单（" + (code.empty() ? id : code) +
+                         "）已生成，但采购单据“YS001”未能标记为已生成应付：连接中断。\r\n处理已停止，请先核对该应付单，勿重复生成。");
+    EXPECT_EQ(Loads(), loads + 1);
+    EXPECT_EQ(docs[0].bill, 0);
+}
+
+TEST_F(CreateYFTest, ThePayablesDateStaysInThePayablesPeriod) {
+    // The payables module is still in February: the date offered is the
+    // period's last day, and a later one is taken back to it.
+    session.Context().GetSvcContext(kPayablesService).SetNewPeriod(2026, 2);
+    TYFCondition c;
+    user.ExpectModalForm("帐期范围", [](TForm& f) {
+        auto& form = dynamic_cast<TZQForm&>(f);
+        EXPECT_EQ(form.dtpYFDate.Date(), EncodeDate(2026, 2, 28));
+        EXPECT_EQ(form.MinYFDate, EncodeDate(2026, 2, 1));
+        form.dtpYFDate.SetDate(EncodeDate(2026, 3, 10));
+        form.Execute("btnOK");
+    });
+    ASSERT_TRUE(DoShowGetPeriodDate(session.Context(), nullptr, c, true));
+    EXPECT_EQ(c.PayablesDate, EncodeDate(2026, 2, 28));
+    user.Verify();
+}
+
+TEST_F(CreateYFTest, TheCheckerLookupOffersReceivingStaff) {
+    db->Execute("insert into JC_ZY (RwID, StdCode, StdName, Level, DutyID) values (21, '21', '验货员甲', 1, 406), "
+                "(22, '22', '采购员乙', 1, 405), (23, '23', '兼职丙', 1, 505)");
+    TZQForm form;
+    auto* cs = form.ToSets().FindColumnSet(shbYHYCode);
+    ASSERT_NE(cs, nullptr);
+    TBaseDataVisualAtom atom(tbl_Staff);
+    EXPECT_TRUE(form.ToSets().GetDataMonitor().RunBeforeLookup(*cs, atom));
+    std::vector<int> offered;
+    for (int id : {21, 22, 23}) {
+        auto* row = session.Context().LookUpBaseData(tbl_Staff, 1, Variant(id));
+        ASSERT_NE(row, nullptr);
+        if (atom.AcceptRow(*row)) offered.push_back(id);
+    }
+    EXPECT_EQ(offered, (std::vector<int>{22, 23}));
+}
+
 }  // namespace test_CreateYF
