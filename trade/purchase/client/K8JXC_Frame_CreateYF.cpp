@@ -115,9 +115,21 @@ void TFrmCGYFBase::FinalFrame() {
     TK8ClientBaseFrame::FinalFrame();
 }
 
-void TFrmCGYFBase::Query() {
+bool TFrmCGYFBase::AskCondition() {
     condition_.BillType = -1;
-    if (!DoShowGetPeriodDate(GetK8Context(), this, condition_, ShowsPayablesDate())) return;
+    return DoShowGetPeriodDate(GetK8Context(), this, condition_, ShowsPayablesDate());
+}
+
+void TFrmCGYFBase::Query() {
+    if (AskCondition()) LoadInfo();
+}
+
+void TFrmCGYFBase::WMMyShowQueryDlg() {
+    if (!AskCondition() || !CanListAfterOpening()) {
+        CloseParentForm();
+        return;
+    }
+    Grid.SetDataEvent(this);
     LoadInfo();
 }
 
@@ -218,22 +230,13 @@ void TFrmCreateYF::FinalFrame() {
     model_.reset();
 }
 
-void TFrmCreateYF::WMMyShowQueryDlg() {
-    Condition().BillType = -1;
-    auto& context = GetK8Context();
-    if (!DoShowGetPeriodDate(context, this, Condition(), true)) {
-        CloseParentForm();
-        return;
-    }
-    auto years = context.OpenRecordSet(
+bool TFrmCreateYF::CanListAfterOpening() {
+    // Payables and inventory must work in the same year.
+    auto years = GetK8Context().OpenRecordSet(
         "select count(1) from JC_PeriodSet where serviceid in (297861136,303104000) group by ztyear");
-    if (years->RecordCount() == 2) {
-        platform::K8MsgHint("库存和应付的年度不同，不能生成应付。");
-        CloseParentForm();
-        return;
-    }
-    Grid.SetDataEvent(this);
-    LoadInfo();
+    if (years->RecordCount() != 2) return true;
+    platform::K8MsgHint("库存和应付的年度不同，不能生成应付。");
+    return false;
 }
 
 void TFrmCreateYF::DefineListJob(TCG2YFDataJob& job) {

@@ -80,7 +80,11 @@ public:
 protected:
     // The message that opens the condition dialog, and its handler.
     virtual uint32_t QueryMessage() const = 0;
-    virtual void WMMyShowQueryDlg() = 0;
+    void WMMyShowQueryDlg();
+    // The condition dialog with the bill type cleared; true on OK.
+    bool AskCondition();
+    // Whether the screen may list documents once opened (else it closes).
+    virtual bool CanListAfterOpening() { return true; }
     virtual bool ShowsPayablesDate() const = 0;
     // The list job: its method and flags.
     virtual void DefineListJob(purchase_jobs::TCG2YFDataJob& job) = 0;
@@ -132,7 +136,7 @@ public:
 
 protected:
     uint32_t QueryMessage() const override { return 0x0BD8; }
-    void WMMyShowQueryDlg() override;
+    bool CanListAfterOpening() override;
     bool ShowsPayablesDate() const override { return true; }
     void DefineListJob(purchase_jobs::TCG2YFDataJob& job) override;
     std::string PrintTitle() const override { return "生成应付"; }

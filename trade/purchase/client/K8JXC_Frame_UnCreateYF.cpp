@@ -23,16 +23,6 @@ void TFrmUnCreateYF::InitFrame() {
     SetCaption("采购取消应付");
 }
 
-void TFrmUnCreateYF::WMMyShowQueryDlg() {
-    Condition().BillType = -1;
-    if (!DoShowGetPeriodDate(GetK8Context(), this, Condition(), false)) {
-        CloseParentForm();
-        return;
-    }
-    Grid.SetDataEvent(this);
-    LoadInfo();
-}
-
 void TFrmUnCreateYF::DefineListJob(TCG2YFDataJob& job) {
     job.SetMethod(purchase_jobs::jm_jxc_cg2ys_UnCreate);
     job.Data.HasYFBill = true;

@@ -22,7 +22,6 @@ public:
 
 protected:
     uint32_t QueryMessage() const override { return 0x04C8; }
-    void WMMyShowQueryDlg() override;
     bool ShowsPayablesDate() const override { return false; }
     void DefineListJob(purchase_jobs::TCG2YFDataJob& job) override;
     std::string PrintTitle() const override { return "取消应付"; }
