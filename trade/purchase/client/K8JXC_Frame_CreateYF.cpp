@@ -198,8 +198,9 @@ void TFrmCGYFBase::Print() {
     printer.AddAppendString("{#页码:第n页/共m页}", 10);
     printer.AddAppendString("制表日期：{#日期:yyyy年mm月dd日}", 8);
     printer.AddAppendString(platform::Format("制表人：%s", {context.GetCurrUser()}), 6);
-    if (Tag != 0) printer.Print();
-    else printer.QPrint();
+    // A screen opened to print goes to the printer at once, else to the preview.
+    if (Tag != 0) printer.QPrint();
+    else printer.PrintView();
 }
 
 // ---- creation ----------------------------------------------------------------------------------
