@@ -308,7 +308,8 @@ bool TFrmCreateYF::Create(std::vector<TK8CacheItem*> documents) {
     try {
         for (TK8CacheItem* d : documents) {
             bill.NoneBill();
-            bill.AddBill();
+            // A model that refuses a new bill has said why.
+            if (!bill.AddBill() || !bill.GetMasterCacheItem()) return false;
             FillBill(*d);
             if (!bill.SaveBill(nullptr)) {
                 bill.NoneBill();
