@@ -32,24 +32,24 @@ K8_REGISTER_FRAMES(TFrmCheckPrint);
 
 namespace {
 
-constexpr const char* kLayoutKey = "JXCCG回执打印";
-constexpr uint16_t kCtrlKey = 17;
-constexpr int16_t kStaffDuty = 35;
-constexpr int16_t kStoreKind = 33;
+constexpr const char* kCPLayoutKey = "JXCCG回执打印";
+constexpr uint16_t kCPCtrlKey = 17;
+constexpr int16_t kCPStaffDuty = 35;
+constexpr int16_t kCPStoreKind = 33;
 
-std::string CellText(TK8CacheItem& row, int16_t column) {
+std::string CPCellText(TK8CacheItem& row, int16_t column) {
     const auto& field = row.FieldByColumnID(column);
     return field.IsNull() ? std::string() : field.AsString();
 }
 
 // The unit price as "%*.*f" with width 8 and 2 decimals; empty stays empty.
-std::string PriceText(TK8CacheItem& row) {
+std::string CPPriceText(TK8CacheItem& row) {
     const auto& field = row.FieldByColumnID(shbPrice);
     return field.IsNull() ? std::string() : platform::Format("%*.*f", {8, 2, field.AsFloat()});
 }
 
 // The amount rounded to the cent as the general currency text ("5", "10.13").
-std::string MoneyText(TK8CacheItem& row) {
+std::string CPMoneyText(TK8CacheItem& row) {
     const auto& field = row.FieldByColumnID(shbMoney);
     return field.IsNull() ? std::string()
                           : platform::CurrToStr(platform::Currency::FromDouble(RealRound(2, field.AsFloat())));
@@ -87,7 +87,7 @@ TFrmCheckPrint::TFrmCheckPrint() {
     };
     BueYHY.Hint = "按Ctrl键点击显示所有职员";
     BueYHY.OnKeyDown = [this](platform::TComponent&, uint16_t& key, platform::TShiftState shift) {
-        ctrlFlag_ = key == kCtrlKey || (shift & platform::ssCtrl) != 0;
+        ctrlFlag_ = key == kCPCtrlKey || (shift & platform::ssCtrl) != 0;
     };
     lcTotal.ReadOnly = true;
 }
@@ -138,10 +138,10 @@ void TFrmCheckPrint::CustomizeFrame() {
     handlers_.push_back(monitor.RegisterBeforeLookup(
         [this](platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom, bool&) {
             if (cs.ColumnID() == shbYHYCode) {
-                if (!ctrlFlag_) atom.AddNewFilter({kStaffDuty, 0, platform::Variant(406)});
+                if (!ctrlFlag_) atom.AddNewFilter({kCPStaffDuty, 0, platform::Variant(406)});
                 ctrlFlag_ = false;
             } else if (cs.ColumnID() == shbStoreCode) {
-                atom.AddNewFilter({kStoreKind, 0, platform::Variant(0)});
+                atom.AddNewFilter({kCPStoreKind, 0, platform::Variant(0)});
             }
         }));
     handlers_.push_back(monitor.RegisterValueChange([this](platform::TK8CtrlColumnSet& cs) {
@@ -166,7 +166,7 @@ void TFrmCheckPrint::CustomizeFrame() {
     const platform::TDateTime login = context.GetCurrLoginDate();
     DpeStartDate.SetDate(platform::EncodeDate(platform::YearOf(login), platform::MonthOf(login), 1));
     DpeEndDate.SetDate(login);
-    platform::GridInfoStorage(kLayoutKey, context.GetAppOptInfoProvider()).LoadFromStore(GvCheckList);
+    platform::GridInfoStorage(kCPLayoutKey, context.GetAppOptInfoProvider()).LoadFromStore(GvCheckList);
     lePrinttitle.SetText(context.GetOrgName());
     if (!loaded_.IsEmpty()) {
         RefreshTableData();
@@ -176,7 +176,7 @@ void TFrmCheckPrint::CustomizeFrame() {
 
 void TFrmCheckPrint::FinalFrame() {
     if (auto* context = platform::FindCurrentUIContext())
-        platform::GridInfoStorage(kLayoutKey, context->GetAppOptInfoProvider()).SaveToStore(GvCheckList);
+        platform::GridInfoStorage(kCPLayoutKey, context->GetAppOptInfoProvider()).SaveToStore(GvCheckList);
     if (filterSets_) {
         for (int h : handlers_) filterSets_->GetDataMonitor().Unregister(h);
         filterSets_->Bind(nullptr, nullptr);
@@ -279,17 +279,17 @@ void TFrmCheckPrint::RefreshTableData() {
     for (int i = 0; i < loaded_.Count(); ++i) {
         auto& row = loaded_.ItemAs<TK8CacheItem>(i);
         const int r = i + 1;
-        GvCheckList.SetCells(cpWPCode, r, CellText(row, shbWPCode));
-        GvCheckList.SetCells(cpWPName, r, CellText(row, shbWPName));
-        GvCheckList.SetCells(cpWPModel, r, CellText(row, shbWPModel));
-        GvCheckList.SetCells(cpUnit, r, CellText(row, shbDWName));
-        GvCheckList.SetCells(cpOrderQty, r, CellText(row, shbOrderQty));
-        GvCheckList.SetCells(cpTotalQty, r, CellText(row, shbTotalQty));
-        GvCheckList.SetCells(cpPrice, r, PriceText(row));
-        GvCheckList.SetCells(cpMoney, r, MoneyText(row));
-        GvCheckList.SetCells(cpDept, r, CellText(row, shbDeptName));
-        GvCheckList.SetCells(cpStore, r, CellText(row, shbStoreName));
-        GvCheckList.SetCells(cpMemo, r, CellText(row, shbMemo));
+        GvCheckList.SetCells(cpWPCode, r, CPCellText(row, shbWPCode));
+        GvCheckList.SetCells(cpWPName, r, CPCellText(row, shbWPName));
+        GvCheckList.SetCells(cpWPModel, r, CPCellText(row, shbWPModel));
+        GvCheckList.SetCells(cpUnit, r, CPCellText(row, shbDWName));
+        GvCheckList.SetCells(cpOrderQty, r, CPCellText(row, shbOrderQty));
+        GvCheckList.SetCells(cpTotalQty, r, CPCellText(row, shbTotalQty));
+        GvCheckList.SetCells(cpPrice, r, CPPriceText(row));
+        GvCheckList.SetCells(cpMoney, r, CPMoneyText(row));
+        GvCheckList.SetCells(cpDept, r, CPCellText(row, shbDeptName));
+        GvCheckList.SetCells(cpStore, r, CPCellText(row, shbStoreName));
+        GvCheckList.SetCells(cpMemo, r, CPCellText(row, shbMemo));
     }
 }
 
