@@ -315,8 +315,7 @@ void TFrmCheckPrint::InitPrintInfo(platform::TCWPrinter& printer) {
     printer.SetOption(1, true);
 }
 
-void TFrmCheckPrint::Preview() {
-    trade_common_client::TK8CGPrinter printer(*this);
+void TFrmCheckPrint::PreparePrint(trade_common_client::TK8CGPrinter& printer) {
     printer.SetFrameClassID(K8ClassID);
     auto& info = printer.CreateGridPrintData();
     info.TitleRows.push_back(1);
@@ -328,22 +327,17 @@ void TFrmCheckPrint::Preview() {
     printer.FindConstSymbol(pageText, dateText, datePos, pagePos);
     InitPrintInfo(printer);
     printer.ReplaceConstSymbol(pageText, dateText, datePos, pagePos);
+}
+
+void TFrmCheckPrint::Preview() {
+    trade_common_client::TK8CGPrinter printer(*this);
+    PreparePrint(printer);
     printer.PrintView();
 }
 
 void TFrmCheckPrint::Print() {
     trade_common_client::TK8CGPrinter printer(*this);
-    printer.SetFrameClassID(K8ClassID);
-    auto& info = printer.CreateGridPrintData();
-    info.TitleRows.push_back(1);
-    GvCheckList.SetRowCount(GvCheckList.RowCount() + 1);
-    trade_common_client::MakePrintGridData(GvCheckList, printer.GridData(), true, &info);
-    GvCheckList.SetRowCount(GvCheckList.RowCount() - 1);
-    std::string pageText, dateText;
-    int datePos = 0, pagePos = 0;
-    printer.FindConstSymbol(pageText, dateText, datePos, pagePos);
-    InitPrintInfo(printer);
-    printer.ReplaceConstSymbol(pageText, dateText, datePos, pagePos);
+    PreparePrint(printer);
     if (preloaded_) {
         printer.Print();
         lastRoute_ = prPrint;

@@ -25,6 +25,9 @@
 namespace platform {
 class TCWPrinter;
 }
+namespace trade_common_client {
+class TK8CGPrinter;
+}
 
 namespace purchase_client {
 
@@ -110,6 +113,8 @@ public:
     TPrintRoute LastPrintRoute() const { return lastRoute_; }
 
 private:
+    // The grid and the header lines into the printer.
+    void PreparePrint(trade_common_client::TK8CGPrinter& printer);
     void ShowTotal();
     void ClearReference(int16_t idColumn);
     void SendLoad(int queryKind, const std::string& codes, platform::TQELCollection& into);

@@ -22,6 +22,7 @@
 #include "platform/ledgerops/createpz.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/screens/framemgr.h"
+#include "cgpicker.h"
 #include "tradefixture.h"
 
 namespace test_CGVoucher {
@@ -255,30 +256,10 @@ TEST_F(CGVoucherTest, CancellationStopsWithoutDataOrWhenDeclined) {
     user.Verify();
 }
 
-// Records the rows a lookup offers and picks the last.
-class TLastPicker : public TQELFilterParticipant {
-public:
-    std::vector<int32_t> Offered;
-    TLastPicker() { RegisterObjFilter(); }
-    ~TLastPicker() override { UnregisterObjFilter(); }
-    void DefineObjFilter(TQELObjFilterDefiner& d) override {
-        d.Define<TBaseDataVisualAtom>([this](TQELFilterEvent& e, TBaseDataVisualAtom& a) {
-            Offered.clear();
-            const auto rows = TBaseDataPicker::Candidates(a);
-            for (auto* row : rows) Offered.push_back(row->FieldByColumnID(1).AsInteger());
-            if (!rows.empty()) {
-                a.ResultCode = brConfirmed;
-                a.AddRow(*rows.back());
-            }
-            e.Handled = true;
-        });
-    }
-};
-
 TEST_F(CGVoucherTest, TheConditionDialogWritesTheAtom) {
     db->Execute("insert into JC_ZY (RwID, StdCode, StdName, Level, DutyID) values (1, '01', '张三', -1, 405), "
                 "(2, '02', '李四', -1, 406), (3, '03', '王五', -1, 505)");
-    TLastPicker picker;
+    cgtest::TRecordingPicker picker(true);
     auto& f = OpenList<TFrmCreatePZ>(TFrmCreatePZ::K8ClassID, [&picker](TFrmCreatePZCondi& d) {
         d.PressKey("YHYBEdt", 'A', ssCtrl);
         d.YHYBEdt.ButtonClick();

@@ -15,6 +15,7 @@
 #include "platform/jobs/acceptance_tables.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/screens/framemgr.h"
+#include "cgpicker.h"
 #include "tradefixture.h"
 
 namespace test_CheckPrint {
@@ -47,26 +48,6 @@ TEST(CheckPrint, TheTotalAddsTheRoundedAmounts) {
     // Three halves of a cent each round up before they are added.
     EXPECT_DOUBLE_EQ(CheckPrintTotal({0.005, 0.005, 0.005}), 0.03);
 }
-
-// Records the rows a lookup offers and picks the first.
-class TFirstPicker : public TQELFilterParticipant {
-public:
-    std::vector<int32_t> Offered;
-    TFirstPicker() { RegisterObjFilter(); }
-    ~TFirstPicker() override { UnregisterObjFilter(); }
-    void DefineObjFilter(TQELObjFilterDefiner& d) override {
-        d.Define<TBaseDataVisualAtom>([this](TQELFilterEvent& e, TBaseDataVisualAtom& a) {
-            Offered.clear();
-            const auto rows = TBaseDataPicker::Candidates(a);
-            for (auto* row : rows) Offered.push_back(row->FieldByColumnID(1).AsInteger());
-            if (!rows.empty()) {
-                a.ResultCode = brConfirmed;
-                a.AddRow(*rows.front());
-            }
-            e.Handled = true;
-        });
-    }
-};
 
 struct LineData {
     int32_t id;
@@ -232,7 +213,7 @@ TEST_F(CheckPrintTest, FilterLookups) {
     db->Execute("insert into jxc_Store (RwID, StdCode, StdName, Level, StoreKind) values (1, '01', '主仓库', 1, 0), "
                 "(2, '02', '车间库', 1, 1)");
     auto& f = Open(nullptr, 0);
-    TFirstPicker picker;
+    cgtest::TRecordingPicker picker;
     f.BueYHY.ButtonClick();
     EXPECT_EQ(picker.Offered, (std::vector<int32_t>{2}));
     EXPECT_EQ(f.FilterRow().FieldByColumnID(shbYHY).AsInteger(), 2);
