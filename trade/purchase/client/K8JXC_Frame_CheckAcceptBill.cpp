@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "CalcUnitPriceUnit.h"
 #include "K8JXC_Frame_CGBillSelection.h"
@@ -670,37 +669,11 @@ void TFrmSHBill::FetchDataCollection(platform::TQELCollection& collection) {
     lines_.Clear();
     const auto& label = platform::TableLabelByID(tbl_JXC_CGJHDB);
     for (int i = 0; i < job.Count(); ++i) label.CreateEmptyCacheItem(lines_).Assign(job.ItemAs<TK8CacheItem>(i));
-    std::string previous;
-    TK8CacheItem* order = nullptr;
-    double sum = 0;
-    for (int i = 0; i < lines_.Count(); ++i) {
-        TK8CacheItem& line = *Line(i);
-        const std::string code = line.FieldByColumnID(jhbOrderCode).AsString();
-        if (code != previous || !order) {
-            if (order) order->FieldByColumnID(jhbMoney).SetAsFloat(sum);
-            order = &label.CreateEmptyCacheItem(collection);
-            order->Assign(line);
-            previous = code;
-            sum = 0;
-        }
-        sum += line.FieldByColumnID(jhbMoney).AsFloat();
-    }
-    if (order) order->FieldByColumnID(jhbMoney).SetAsFloat(sum);
+    OrderSelectionRows(lines_, collection);
 }
 
 void TFrmSHBill::FeedBackSelectedList(trade_common_client::TQELList& list) {
-    std::set<std::string> chosen;
-    for (platform::TQELCollectionItem* item : list)
-        if (auto* row = dynamic_cast<TK8CacheItem*>(item)) chosen.insert(row->FieldByColumnID(jhbOrderCode).AsString());
-    auto lines = lines_.ReleaseAll();
-    std::erase_if(lines, [&](const std::unique_ptr<platform::TQELBase>& l) {
-        return !chosen.count(static_cast<TK8CacheItem&>(*l).FieldByColumnID(jhbOrderCode).AsString());
-    });
-    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
-        return static_cast<TK8CacheItem&>(*a).FieldByColumnID(jhbWP).AsInteger() <
-               static_cast<TK8CacheItem&>(*b).FieldByColumnID(jhbWP).AsInteger();
-    });
-    for (auto& l : lines) lines_.Add(std::move(l));
+    KeepChosenOrders(lines_, list);
     rows_.Clear();
     accepted_.assign(size_t(lines_.Count()), false);
     loadedStates_.clear();

@@ -43,23 +43,7 @@ void TK8JXC_NoOrderAccept::DefineObjFilter(platform::TQELObjFilterDefiner& defin
 
 void TK8JXC_NoOrderAccept::DefineActionData(platform::TActionItemDefiner& d) {
     d.AddItem(cgaQuickPrint, "快捷打印", 16, "F8");
-    d.AddItem(cgaCalcuPrice, "反算单价", 94);
-    d.AddItem(platform::baSave, "保存", 13);
-    d.AddItem(cgaConfirm, "确认提交", 35);
-    d.AddItem(platform::baAdd, "增加", 45);
-    d.AddItem(platform::baDelete, "删除", 33);
-    d.AddItem(platform::baModify, "修改", 42);
-    d.AddItem(platform::baAddRow, "增行", 66);
-    d.AddItem(platform::baInsertRow, "插行", 62);
-    d.AddItem(platform::baDeleteRow, "删行", 61);
-    d.AddItem(platform::baPrint, "打印", 16);
-    d.AddItem(cgaBackPrint, "回执打印", 16);
-    d.AddItem(platform::baFirst, "首张", 57);
-    d.AddItem(platform::baPrior, "上张", 56);
-    d.AddItem(platform::baNext, "下张", 58);
-    d.AddItem(platform::baLast, "末张", 55);
-    d.AddItem(platform::baLocate, "定位", 22);
-    d.AddItem(platform::baClose, "退出", 52);
+    DefineAcceptanceActions(d, true, 16, true);
 }
 
 bool TK8JXC_NoOrderAccept::BeforeAdd() {

@@ -415,4 +415,32 @@ TEST_F(CheckAcceptBillTest, ChangingTheSupplierDropsTheInspection) {
     user.Verify();
 }
 
+TEST(CheckAcceptBillText, TheAcceptedFlagAsText) {
+    EXPECT_EQ(HasCheckedText(0), "否");
+    EXPECT_EQ(HasCheckedText(1), "是");
+    EXPECT_THROW(HasCheckedText(2), EQELException);
+}
+
+TEST_F(CheckAcceptBillTest, TheUnitPriceIsCalculatedBackInThePanel) {
+    auto& f = Extracted();
+    f.CreRealNum.UserSetValue("10");
+    user.ExpectModalForm("单价反算", [](TForm& d) {
+        d.SetValue("edtTotalPrice", "60");
+        d.SetValue("edtNumZP", "2");
+        d.SetValue("edtNum", "10");
+        d.PressKey("edtNum", 13);
+        d.Execute("btnOK");
+    });
+    EXPECT_TRUE(f.actCalcUP.Execute());
+    user.Verify();
+    EXPECT_DOUBLE_EQ(Work(f, shbMoney), 60);
+    EXPECT_DOUBLE_EQ(Work(f, shbGiftQty), 2);
+    EXPECT_DOUBLE_EQ(Work(f, shbTotalQty), 12);
+    EXPECT_DOUBLE_EQ(Work(f, shbPrice), 5);
+    EXPECT_EQ(f.CreUnitPrice.Text(), f.WorkSets().FindColumnSet(shbPrice)->DisplayText());
+    // A further gift counts from the gift the dialog set.
+    f.CrePresentNum.UserSetValue("3");
+    EXPECT_DOUBLE_EQ(Work(f, shbTotalQty), 13);
+}
+
 }  // namespace test_CheckAcceptBill

@@ -4,6 +4,7 @@
 // its confirmation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -345,6 +346,27 @@ TEST_F(NoOrderAcceptTest, ASupplierCodeBaseDataDoesNotKnowClearsTheSupplierField
     EXPECT_EQ(h.FieldByColumnID(shhGYS).AsInteger(), 0);
     EXPECT_EQ(h.FieldByColumnID(shhGYSCode).AsString(), "");
     EXPECT_EQ(h.FieldByColumnID(shhGYSName).AsString(), "");
+}
+
+TEST_F(NoOrderAcceptTest, TheToolBarOfTheNoOrderBill) {
+    auto m = NewBill();
+    std::vector<std::string> captions;
+    for (const auto& item : m->ActionItems()) captions.push_back(item->Caption);
+    const std::vector<std::string> expected = {"快捷打印", "反算单价", "确认提交", "增加", "删除", "修改", "增行", "插行", "删行",
+                                               "打印", "回执打印", "首张", "上张", "下张", "末张", "定位", "退出"};
+    std::vector<std::string> shown;
+    for (const std::string& c : captions)
+        if (std::find(expected.begin(), expected.end(), c) != expected.end() || c == "保存") shown.push_back(c);
+    ASSERT_GE(shown.size(), expected.size());
+    EXPECT_EQ(shown[0], "快捷打印");
+    EXPECT_EQ(shown[2], "保存");
+    auto at = [&shown](const char* c) { return std::find(shown.begin(), shown.end(), c) - shown.begin(); };
+    EXPECT_LT(at("修改"), at("增行"));
+    EXPECT_LT(at("增行"), at("插行"));
+    EXPECT_LT(at("插行"), at("删行"));
+    EXPECT_EQ(m->FindAction(cgaQuickPrint)->ShortCut, "F8");
+    EXPECT_EQ(m->ModelDescription(), "进销存采购-无定单收货");
+    EXPECT_EQ(m->GetBillModifyResID(), 0x6038);
 }
 
 }  // namespace test_NoOrderAccept
