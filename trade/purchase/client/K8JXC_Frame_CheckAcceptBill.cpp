@@ -223,7 +223,10 @@ TK8CacheItem& TFrmSHBill::Row(int index) { return rows_.ItemAs<TK8CacheItem>(ind
 
 bool TFrmSHBill::CanConfirm() {
     TK8CacheItem* line = Line(workIndex_);
-    return line && work_ && ShInt(*work_, shbWP) == line->FieldByColumnID(jhbWP).AsInteger();
+    // After the supplier changed the lines have no acceptance rows until
+    // they are extracted again: nothing to confirm or save.
+    return line && work_ && rows_.Count() == lines_.Count() &&
+           ShInt(*work_, shbWP) == line->FieldByColumnID(jhbWP).AsInteger();
 }
 
 // ---- the grid and the panel ------------------------------------------------------------
@@ -477,9 +480,9 @@ void TFrmSHBill::FetchNewBillCode() {
 
 void TFrmSHBill::RemoveLine(int index) {
     lines_.Delete(index);
-    rows_.Delete(index);
-    accepted_.erase(accepted_.begin() + index);
-    loadedStates_.erase(loadedStates_.begin() + index);
+    if (index < rows_.Count()) rows_.Delete(index);
+    if (index < int(accepted_.size())) accepted_.erase(accepted_.begin() + index);
+    if (index < int(loadedStates_.size())) loadedStates_.erase(loadedStates_.begin() + index);
 }
 
 void TFrmSHBill::SaveData() {
@@ -558,12 +561,17 @@ void TFrmSHBill::DeleteItem() {
     const int64_t changed = context.ExecuteSQL(
         " update Jxc_cgjhdb set pipestate = -1,ApproveRemark =" + platform::QuotedStr(" " + remark) +
         platform::Format(" where rwid = %d and pipestate = %d ",
-                         {line->FieldByColumnID(1).AsInteger(), loadedStates_[size_t(workIndex_)]}));
+                         {line->FieldByColumnID(1).AsInteger(), size_t(workIndex_) < loadedStates_.size()
+                                                                     ? loadedStates_[size_t(workIndex_)]
+                                                                     : line->FieldByColumnID(jhbPipeState).AsInteger()}));
     if (changed <= 0) {
         platform::K8MsgHint("该订单记录已被其他人处理过,请重新刷新!");
         return;
     }
-    if (Accepted(workIndex_)) total_ -= ShFloat(Row(workIndex_), shbMoney);
+    if (Accepted(workIndex_) && workIndex_ < rows_.Count()) {
+        total_ -= ShFloat(Row(workIndex_), shbMoney);
+        TotalPriceCE.SetText(platform::FormatFloat("0.00", total_));
+    }
     RemoveLine(workIndex_);
     workIndex_ = -1;
     ClearWork();

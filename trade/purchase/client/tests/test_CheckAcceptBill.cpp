@@ -403,6 +403,14 @@ TEST_F(CheckAcceptBillTest, ChangingTheSupplierDropsTheInspection) {
     EXPECT_EQ(f.AcceptRows().Count(), 0);
     EXPECT_FALSE(f.ActConfirm.Execute());
     EXPECT_FALSE(f.ActSave.Execute());
+    // A line looked at again still cannot be confirmed before an extraction.
+    ASSERT_EQ(f.GvOrderDetail.Row(), 2);
+    EXPECT_TRUE(f.GvOrderDetail.FocusCell(1, 1));
+    EXPECT_EQ(f.WorkIndex(), 0);
+    f.CreRealNum.UserSetValue("4");
+    EXPECT_FALSE(f.ActConfirm.Execute());
+    f.PanelExit();
+    EXPECT_FALSE(f.Accepted(0));
     // Extracting again asks first.
     user.ExpectAsk("还有验收记录未保存，确定要重新选择订单吗?", false);
     f.ActGetData.Execute();
