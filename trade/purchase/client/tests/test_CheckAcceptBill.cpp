@@ -11,6 +11,7 @@
 #include "K8JXC_Frame_CheckAcceptBill.h"
 #include "K8JXC_Job_SHProcess.h"
 #include "K8JXC_Util_CGUICommon.h"
+#include "platform/analysis/printscheme.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/tablelabel.h"
@@ -421,6 +422,31 @@ TEST_F(CheckAcceptBillTest, ChangingTheSupplierDropsTheInspection) {
     f.FrameCloseQuery(can);
     EXPECT_FALSE(can);
     user.Verify();
+}
+
+TEST_F(CheckAcceptBillTest, PrintingBeforeInspectionCarriesTheTitleSupplierDateAndChecker) {
+    TPrintInfoService printInfo;  // the print schemes of the screen
+    auto& f = Extracted();
+    EXPECT_TRUE(f.ActForwardPrint.Execute());
+    ASSERT_EQ(session.Printed().Jobs().size(), 1u);
+    const TPrintJob& job = session.Printed().Jobs()[0];
+    EXPECT_EQ(job.Mode, TPrintMode::Print);
+    std::vector<std::pair<std::string, int>> lines;
+    for (const TPrintTextLine& l : job.Lines) lines.emplace_back(l.Text, l.Placement);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, int>>{{"验收单", 1},
+                                                               {"供应商:  粮油公司", 3},
+                                                               {"验货日期:  2026-03-15", 4},
+                                                               {"验货员:  验货员甲", 5},
+                                                               {"{#页码:第n页/共m页}", 10}}));
+    EXPECT_NE(job.Lines[0].Style, 0);  // bold
+    // The order lines are printed with their texts.
+    bool rice = false;
+    for (int r = 0; r < job.Cells.RowCount(); ++r)
+        for (int c = 0; c < job.Cells.ColCount(); ++c) rice = rice || job.Cells.CellText(c, r) == "大米";
+    EXPECT_TRUE(rice);
+    EXPECT_TRUE(f.ActForwardPreview.Execute());
+    ASSERT_EQ(session.Printed().Jobs().size(), 2u);
+    EXPECT_EQ(session.Printed().Jobs()[1].Mode, TPrintMode::Preview);
 }
 
 TEST(CheckAcceptBillText, TheAcceptedFlagAsText) {
