@@ -104,13 +104,17 @@ void TK8JXC_SHBase::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
     });
 }
 
-void TK8JXC_SHBase::DefineAcceptanceActions(platform::TActionItemDefiner& d, bool modify, int printImage) {
+void TK8JXC_SHBase::DefineAcceptanceActions(platform::TActionItemDefiner& d, bool modify, int printImage, bool addRows) {
     d.AddItem(cgaCalcuPrice, "反算单价", 94);
     d.AddItem(platform::baSave, "保存", 13);
     d.AddItem(cgaConfirm, "确认提交", 35);
     d.AddItem(platform::baAdd, "增加", 45);
     d.AddItem(platform::baDelete, "删除", 33);
     if (modify) d.AddItem(platform::baModify, "修改", 42);
+    if (addRows) {
+        d.AddItem(platform::baAddRow, "增行", 66);
+        d.AddItem(platform::baInsertRow, "插行", 62);
+    }
     d.AddItem(platform::baDeleteRow, "删行", 61);
     d.AddItem(platform::baPrint, "打印", printImage);
     d.AddItem(cgaBackPrint, "回执打印", 16);
@@ -419,18 +423,18 @@ trade_common_client::TBillSelectionGridHeadArr TK8JXC_SHBase::GetGridHeadArr() {
 
 uint32_t TK8JXC_SHBase::GetDataTableID() { return platform::purchase_tables::tbl_JXC_CGJHDB; }
 
-void TK8JXC_SHBase::FetchDataCollection(platform::TQELCollection& collection) {
+void OrderSelectionRows(platform::TQELCollection& lines, platform::TQELCollection& rows) {
     using namespace platform::purchase_tables;
     const auto& label = platform::TableLabelByID(tbl_JXC_CGJHDB);
     std::string previous;
     TK8CacheItem* order = nullptr;
     double sum = 0;
-    for (int i = 0; i < orderLines_.Count(); ++i) {
-        auto& line = *static_cast<TK8CacheItem*>(orderLines_.Items(i));
+    for (int i = 0; i < lines.Count(); ++i) {
+        auto& line = *static_cast<TK8CacheItem*>(lines.Items(i));
         const std::string code = ShText(line, jhbOrderCode);
         if (code != previous) {
             if (order) order->FieldByColumnID(jhbMoney).SetAsFloat(sum);
-            order = &label.CreateEmptyCacheItem(collection);
+            order = &label.CreateEmptyCacheItem(rows);
             order->Assign(line);
             previous = code;
             sum = 0;
@@ -440,20 +444,29 @@ void TK8JXC_SHBase::FetchDataCollection(platform::TQELCollection& collection) {
     if (order) order->FieldByColumnID(jhbMoney).SetAsFloat(sum);
 }
 
-void TK8JXC_SHBase::FeedBackSelectedList(trade_common_client::TQELList& list) {
+void KeepChosenOrders(platform::TQELCollection& orderLines, trade_common_client::TQELList& list) {
     using namespace platform::purchase_tables;
-    AskIfClearSubData();
     std::set<std::string> chosen;
     for (platform::TQELCollectionItem* item : list)
         if (auto* row = dynamic_cast<TK8CacheItem*>(item)) chosen.insert(ShText(*row, jhbOrderCode));
-    auto lines = orderLines_.ReleaseAll();
+    auto lines = orderLines.ReleaseAll();
     std::erase_if(lines, [&](const std::unique_ptr<platform::TQELBase>& l) {
         return !chosen.count(ShText(static_cast<TK8CacheItem&>(*l), jhbOrderCode));
     });
     std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
         return ShInt(static_cast<TK8CacheItem&>(*a), jhbWP) < ShInt(static_cast<TK8CacheItem&>(*b), jhbWP);
     });
-    for (auto& l : lines) orderLines_.Add(std::move(l));
+    for (auto& l : lines) orderLines.Add(std::move(l));
+}
+
+void TK8JXC_SHBase::FetchDataCollection(platform::TQELCollection& collection) {
+    OrderSelectionRows(orderLines_, collection);
+}
+
+void TK8JXC_SHBase::FeedBackSelectedList(trade_common_client::TQELList& list) {
+    using namespace platform::purchase_tables;
+    AskIfClearSubData();
+    KeepChosenOrders(orderLines_, list);
 
     auto& context = GetK8Context();
     auto unit = [&](const std::string& name, TK8CacheItem& row, int16_t id, int16_t code, int16_t text) {

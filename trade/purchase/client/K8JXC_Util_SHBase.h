@@ -50,6 +50,13 @@ bool CalcUnitPrice(double total, double quantity, double gift, double& unitPrice
 // the department has any store row.
 int32_t DeptRealStore(platform::TK8UIContext& context, int32_t dept, bool* hasStore = nullptr, int32_t* kind = nullptr);
 
+// The bill selection rows of order lines: one row per run of equal order
+// numbers, a copy of the run's first line with the run's summed amount.
+void OrderSelectionRows(platform::TQELCollection& lines, platform::TQELCollection& rows);
+// Keeps the order lines of the orders chosen in the selection dialog,
+// sorted by goods (stable).
+void KeepChosenOrders(platform::TQELCollection& lines, trade_common_client::TQELList& chosen);
+
 class TK8JXC_SHBase : public TK8JXCBM_BaseD, public trade_common_client::IBillSelection {
 public:
     ~TK8JXC_SHBase() override;
@@ -110,8 +117,8 @@ public:
     int NotifyParam() const { return notifyParam_; }
 
 protected:
-    // 反算单价 … 退出, with or without 修改, 打印 with the image given.
-    void DefineAcceptanceActions(platform::TActionItemDefiner& d, bool modify, int printImage);
+    // 反算单价 … 退出, with or without 修改 (and 增行, 插行), 打印 with the image given.
+    void DefineAcceptanceActions(platform::TActionItemDefiner& d, bool modify, int printImage, bool addRows = false);
     platform::TK8CacheItem& Head() const { return *GetMasterCacheItem(); }
     platform::TK8CacheItem& Line(int i) { return BillDataObj().DetailItem(i); }
     platform::TK8CacheItem* CurrentLine();
