@@ -1,6 +1,5 @@
 #include "K8_Util_Receivables_CAVCtrls.h"
 
-#include <bit>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -14,6 +13,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/ledgerops/audit.h"
+#include "platform/ledgerops/cavrules.h"
 #include "platform/ledgerops/condition.h"
 #include "platform/remote/request.h"
 #include "platform/screens/framemgr.h"
@@ -60,13 +60,6 @@ template <class F>
 void RemoveRows(std::vector<TK8CacheItem*>& rows, F drop) {
     for (size_t i = rows.size(); i-- > 0;)
         if (drop(*rows[i])) rows.erase(rows.begin() + std::ptrdiff_t(i));
-}
-
-// A double's bits mapped so that integer order is the double's order.
-int64_t OrderedBits(double value) {
-    if (value == 0) value = 0;  // -0 and 0 sort together
-    const auto bits = std::bit_cast<uint64_t>(value);
-    return int64_t(bits & 0x8000000000000000ull ? ~bits : bits | 0x8000000000000000ull) ^ int64_t(0x8000000000000000ull);
 }
 
 }  // namespace
@@ -236,15 +229,7 @@ bool TReceivablesCAVComparer::IsSameGroup(TCAVData& first, TCAVData& second) {
     for (const TCAVColumnPair& pair : Pairs) {
         const platform::Variant a = first.FieldByID(first.BillType == kind_.PrincipalType ? pair.First : pair.Second);
         const platform::Variant b = second.FieldByID(second.BillType == kind_.SubordinateType ? pair.Second : pair.First);
-        bool same = true;
-        switch (a.Type()) {
-        case platform::VarType::Integer: same = !b.IsNull() && b.IsNumeric() && a.AsInteger() == b.AsInteger(); break;
-        case platform::VarType::Double:
-        case platform::VarType::DateTime: same = !b.IsNull() && platform::IsDoubleEqual(a.AsDouble(), b.AsDouble()); break;
-        case platform::VarType::Text: same = platform::SameText(a.AsString(), b.IsNull() ? "" : b.AsString()); break;
-        default: same = true; break;
-        }
-        if (!same) return false;
+        if (!platform::CAVSameValue(a, b)) return false;
     }
     return true;
 }
@@ -258,34 +243,11 @@ int16_t TReceivablesCAVComparer::SortColumn() const {
 
 int TReceivablesCAVComparer::IsSameOrder(TCAVData& first, TCAVData& second) {
     const int16_t column = SortColumn();
-    const platform::Variant a = first.FieldByID(column);
-    const platform::Variant b = second.FieldByID(column);
-    switch (a.Type()) {
-    case platform::VarType::Integer: {
-        const int32_t x = a.AsInteger(), y = b.IsNull() ? 0 : b.AsInteger();
-        return x > y ? 1 : x == y ? 0 : -1;
-    }
-    case platform::VarType::Double:
-    case platform::VarType::DateTime: {
-        const double x = a.AsDouble(), y = b.IsNull() ? 0 : b.AsDouble();
-        return x > y ? 1 : x == y ? 0 : -1;
-    }
-    default: return 0;
-    }
+    return platform::CAVCompareValues(first.FieldByID(column), second.FieldByID(column));
 }
 
 bool TReceivablesCAVComparer::OrderKey(TCAVData& item, platform::TCAVOrderKey& key) {
-    // The key agrees with IsSameOrder for the column kinds of one table: an
-    // integer, double or date column orders by value (null as 0), any other
-    // kind keeps the input order.
-    const platform::Variant v = item.FieldByID(SortColumn());
-    switch (v.Type()) {
-    case platform::VarType::Integer:
-    case platform::VarType::Double:
-    case platform::VarType::DateTime: key.Values[0] = OrderedBits(v.AsDouble()); break;
-    case platform::VarType::Null: key.Values[0] = OrderedBits(0); break;
-    default: key.Values[0] = 0; break;
-    }
+    platform::CAVOrderKeyOfValue(item.FieldByID(SortColumn()), key);
     return true;
 }
 
@@ -329,17 +291,8 @@ TNegatvieCheckResult TReceivablesCAVPretreatment::HandCheckNegatvieBill(TReceiva
     int pp = 0, pn = 0, sp = 0, sn = 0;
     for (TK8CacheItem* row : access.PrincipalRows()) (IsNegative(*row, kind_.PrincipalHandNegative) ? pn : pp)++;
     for (TK8CacheItem* row : access.SubordinateRows()) (IsNegative(*row, kind_.SubordinateBalance) ? sn : sp)++;
-    Negative = {};
-    if (pn == 0 && sn == 0) return Negative;
-    Negative.HasNegatives = true;
-    if (pn == 1 && pp == 1 && sn == 0 && sp == 0)
-        Negative = {true, true, 0};
-    else if (pn == 0 && pp == 0 && sn == 1 && sp == 1)
-        Negative = {true, true, 1};
-    else if (pn == 1 && pp == 0 && sn == 1 && sp == 0)
-        Negative = {true, true, 2};
-    else
-        Message = rj::CR_Err_RCV_CAV_Negative.Text();
+    Negative = platform::CAVNegativePattern(pp, pn, sp, sn);
+    if (Negative.HasNegatives && !Negative.Valid) Message = rj::CR_Err_RCV_CAV_Negative.Text();
     return Negative;
 }
 
