@@ -61,4 +61,44 @@ TCAVNegativeCheck CAVNegativePattern(int pp, int pn, int sp, int sn) {
     return {true, false, 0};
 }
 
+void CAVNegativeOffset(TCAVList& principals, TCAVList& subordinates, int mode, TCAVListener* listener) {
+    TCAVData* first = nullptr;
+    TCAVData* second = nullptr;
+    switch (mode) {
+    case 0: first = principals.GetCAVData(0); second = principals.GetCAVData(1); break;
+    case 1: first = subordinates.GetCAVData(0); second = subordinates.GetCAVData(1); break;
+    default: first = principals.GetCAVData(0); second = subordinates.GetCAVData(0); break;
+    }
+    Currency amount;
+    CAVProcess(*first, *second, amount);
+    if (!listener) return;
+    TCAVCourseParameter p;
+    p.Principal = first;
+    p.Subordinate = second;
+    p.Money = amount;
+    p.Amount = amount.ToDouble();
+    listener->AddCourse(p);
+}
+
+TCAVAccountCheck CAVCheckAccounts(const std::vector<int32_t>& principals, const std::vector<int32_t>& subordinates) {
+    TCAVAccountCheck check;
+    int32_t account = 0;
+    for (size_t i = 0; i < principals.size(); ++i) {
+        if (i == 0) {
+            account = principals[i];
+        } else if (principals[i] != account) {
+            return {false, false, true};
+        }
+    }
+    for (size_t i = 0; i < subordinates.size(); ++i) {
+        if (i == 0 && account == 0) account = subordinates[i];
+        if (subordinates[i] == account) continue;
+        if (principals.size() == 1 && subordinates.size() == 1)
+            check = {false, true, false};
+        else
+            check = {false, false, true};
+    }
+    return check;
+}
+
 }  // namespace platform

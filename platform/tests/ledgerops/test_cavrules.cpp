@@ -54,4 +54,22 @@ TEST(CAVRules, NegativePatternsOfAHandRun) {
     }
 }
 
+TEST(CAVRules, AccountsOfAHandRun) {
+    struct Case {
+        std::vector<int32_t> Principals, Subordinates;
+        bool Same, Single, Refused;
+    };
+    const Case cases[] = {
+        {{5, 5}, {5}, true, false, false},  {{5}, {9}, false, true, false},   {{5, 9}, {5}, false, false, true},
+        {{5, 5}, {9}, false, false, true},  {{}, {9, 9}, true, false, false}, {{}, {5, 9}, false, false, true},
+        {{5}, {9, 5}, false, false, true},  {{}, {}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        const TCAVAccountCheck r = CAVCheckAccounts(c.Principals, c.Subordinates);
+        EXPECT_EQ(r.SameAccount, c.Same) << c.Principals.size() << "/" << c.Subordinates.size();
+        EXPECT_EQ(r.SinglePair, c.Single) << c.Principals.size() << "/" << c.Subordinates.size();
+        EXPECT_EQ(r.Refused, c.Refused) << c.Principals.size() << "/" << c.Subordinates.size();
+    }
+}
+
 }  // namespace test_cavrules

@@ -7,6 +7,9 @@
 //     const TCAVNegativeCheck c = CAVNegativePattern(pp, pn, sp, sn);
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/variant.h"
 #include "platform/ledgerops/cav.h"
 
@@ -37,5 +40,28 @@ struct TCAVNegativeCheck {
 // side alone, or one negative on each side and nothing else, are valid.
 TCAVNegativeCheck CAVNegativePattern(int positivePrincipals, int negativePrincipals, int positiveSubordinates,
                                      int negativeSubordinates);
+
+// Offsets the two items of a valid negative check directly (mode 0 the
+// first two principals, 1 the first two subordinates, 2 the first of each)
+// and reports the pair to the listener (when given) with the amount.
+void CAVNegativeOffset(TCAVList& principals, TCAVList& subordinates, int mode, TCAVListener* listener);
+
+// The accounts of a hand run's selections: all one account (a subordinate
+// may stand alone), a single pair on two accounts (which may be matched
+// after a question), or anything else on several accounts (refused).
+struct TCAVAccountCheck {
+    bool SameAccount = true;
+    bool SinglePair = false;
+    bool Refused = false;
+};
+TCAVAccountCheck CAVCheckAccounts(const std::vector<int32_t>& principalAccounts,
+                                  const std::vector<int32_t>& subordinateAccounts);
+
+// Removes, from last to first, the rows drop answers true for.
+template <class Row, class F>
+void CAVRemoveRows(std::vector<Row*>& rows, F drop) {
+    for (size_t i = rows.size(); i-- > 0;)
+        if (drop(*rows[i])) rows.erase(rows.begin() + std::ptrdiff_t(i));
+}
 
 }  // namespace platform
