@@ -47,13 +47,6 @@ bool IsNegative(TK8CacheItem& row, const char* name) { return Money(row, name) <
 bool IsPayableType(int32_t type) { return type == pj::pbtPayableBill || type == pj::pbtOtherPayableBill; }
 bool IsPaymentType(int32_t type) { return type == pj::pbtPaymentBill || type == pj::pbtPrepPaymentBill; }
 
-// Removes, from last to first, the rows drop answers true for.
-template <class F>
-void RemoveRows(std::vector<TK8CacheItem*>& rows, F drop) {
-    for (size_t i = rows.size(); i-- > 0;)
-        if (drop(*rows[i])) rows.erase(rows.begin() + std::ptrdiff_t(i));
-}
-
 void Refresh(TPybCAVDataAccess& access) {
     access.SetPrincipalCache(access.PrincipalRows());
     access.SetSubordinateCache(access.SubordinateRows());
@@ -251,25 +244,25 @@ void TPybCAVPretreatment::SetTransfer(bool on) {
 
 void TPybCAVPretreatment::RemoveCompleteCAV(TPybCAVDataAccess& access) {
     const auto complete = [](TK8CacheItem& row) { return Int(row, "CAVLabel") == 2; };
-    RemoveRows(access.PrincipalRows(), complete);
-    RemoveRows(access.SubordinateRows(), complete);
+    platform::CAVRemoveRows(access.PrincipalRows(), complete);
+    platform::CAVRemoveRows(access.SubordinateRows(), complete);
     Refresh(access);
 }
 
 void TPybCAVPretreatment::RemoveJustInCAVBill(TPybCAVDataAccess& access) {
-    RemoveRows(access.PrincipalRows(), [](TK8CacheItem& row) {
+    platform::CAVRemoveRows(access.PrincipalRows(), [](TK8CacheItem& row) {
         if (Money(row, "VirYfYe") == Money(row, "YfYe")) return false;
         platform::K8MsgHint(fmt::format("单据编号为 \"{}\" 的应付款单被其他单据引用，不能核销。",
                                         row.FieldByName("BillCode").AsString()));
         return true;
     });
-    RemoveRows(access.SubordinateRows(), [](TK8CacheItem& row) { return row.FieldByName("IsHasBody").AsBoolean(); });
+    platform::CAVRemoveRows(access.SubordinateRows(), [](TK8CacheItem& row) { return row.FieldByName("IsHasBody").AsBoolean(); });
     Refresh(access);
 }
 
 void TPybCAVPretreatment::AutoRemoveNegatvieBill(TPybCAVDataAccess& access) {
-    RemoveRows(access.PrincipalRows(), [](TK8CacheItem& row) { return IsNegative(row, "YfYe"); });
-    RemoveRows(access.SubordinateRows(), [](TK8CacheItem& row) { return IsNegative(row, "FkYe"); });
+    platform::CAVRemoveRows(access.PrincipalRows(), [](TK8CacheItem& row) { return IsNegative(row, "YfYe"); });
+    platform::CAVRemoveRows(access.SubordinateRows(), [](TK8CacheItem& row) { return IsNegative(row, "FkYe"); });
     Refresh(access);
 }
 
@@ -283,54 +276,17 @@ platform::TCAVNegativeCheck TPybCAVPretreatment::HandCheckNegatvieBill(TPybCAVDa
 }
 
 void TPybCAVPretreatment::HandCheckBillKm(TPybCAVDataAccess& access) {
-    SameAccount = true;
-    SinglePair = false;
-    int32_t account = 0;
-    const auto& bills = access.PrincipalRows();
-    const auto& payments = access.SubordinateRows();
-    for (size_t i = 0; i < bills.size(); ++i) {
-        const int32_t km = Int(*bills[i], "CreditKmID");
-        if (i == 0) {
-            account = km;
-        } else if (km != account) {
-            SameAccount = SinglePair = false;
-            Message = pj::CR_Err_Payable_CAV_KmNoSame.Text();
-            return;
-        }
-    }
-    for (size_t i = 0; i < payments.size(); ++i) {
-        const int32_t km = Int(*payments[i], "DebitKmID");
-        if (i == 0 && account == 0) account = km;
-        if (km == account) continue;
-        if (bills.size() == 1 && payments.size() == 1) {
-            SameAccount = false;
-            SinglePair = true;
-        } else {
-            SameAccount = SinglePair = false;
-            Message = pj::CR_Err_Payable_CAV_KmNoSame.Text();
-        }
-    }
+    std::vector<int32_t> bills, payments;
+    for (TK8CacheItem* row : access.PrincipalRows()) bills.push_back(Int(*row, "CreditKmID"));
+    for (TK8CacheItem* row : access.SubordinateRows()) payments.push_back(Int(*row, "DebitKmID"));
+    const platform::TCAVAccountCheck check = platform::CAVCheckAccounts(bills, payments);
+    SameAccount = check.SameAccount;
+    SinglePair = check.SinglePair;
+    if (check.Refused) Message = pj::CR_Err_Payable_CAV_KmNoSame.Text();
 }
 
 void TPybCAVPretreatment::NegatvieCAV(TPybCAVDataAccess& access) {
-    platform::TCAVList& principals = access.GetPrincipalList();
-    platform::TCAVList& subordinates = access.GetSubordinateList();
-    TCAVData* first = nullptr;
-    TCAVData* second = nullptr;
-    switch (Negative.Mode) {
-    case 0: first = principals.GetCAVData(0); second = principals.GetCAVData(1); break;
-    case 1: first = subordinates.GetCAVData(0); second = subordinates.GetCAVData(1); break;
-    default: first = principals.GetCAVData(0); second = subordinates.GetCAVData(0); break;
-    }
-    Currency amount;
-    platform::CAVProcess(*first, *second, amount);
-    if (!Listener) return;
-    platform::TCAVCourseParameter p;
-    p.Principal = first;
-    p.Subordinate = second;
-    p.Money = amount;
-    p.Amount = amount.ToDouble();
-    Listener->AddCourse(p);
+    platform::CAVNegativeOffset(access.GetPrincipalList(), access.GetSubordinateList(), Negative.Mode, Listener);
 }
 
 bool TPybCAVPretreatment::AutoCAVProcess(TPybCAVDataAccess& access) {

@@ -55,13 +55,6 @@ int32_t Int(TK8CacheItem& row, const char* name) {
 }
 bool IsNegative(TK8CacheItem& row, const char* name) { return Money(row, name) < Currency(); }
 
-// Removes, from last to first, the rows drop answers true for.
-template <class F>
-void RemoveRows(std::vector<TK8CacheItem*>& rows, F drop) {
-    for (size_t i = rows.size(); i-- > 0;)
-        if (drop(*rows[i])) rows.erase(rows.begin() + std::ptrdiff_t(i));
-}
-
 }  // namespace
 
 // ---- transfer bills
@@ -255,7 +248,7 @@ bool TReceivablesCAVComparer::OrderKey(TCAVData& item, platform::TCAVOrderKey& k
 
 void TReceivablesCAVPretreatment::RemoveJustInCAVBill(TReceivablesCAVDataAccess& access) {
     if (kind_.PrincipalVirBalance) {
-        RemoveRows(access.PrincipalRows(), [this](TK8CacheItem& row) {
+        platform::CAVRemoveRows(access.PrincipalRows(), [this](TK8CacheItem& row) {
             if (platform::IsDoubleEqual(row.FieldByName(kind_.PrincipalVirBalance).AsFloat(),
                                         row.FieldByName(kind_.PrincipalBalance).AsFloat()))
                 return false;
@@ -266,7 +259,7 @@ void TReceivablesCAVPretreatment::RemoveJustInCAVBill(TReceivablesCAVDataAccess&
         });
     }
     if (kind_.SubordinateHasBody)
-        RemoveRows(access.SubordinateRows(),
+        platform::CAVRemoveRows(access.SubordinateRows(),
                    [this](TK8CacheItem& row) { return row.FieldByName(kind_.SubordinateHasBody).AsBoolean(); });
     access.SetPrincipalCache(access.PrincipalRows());
     access.SetSubordinateCache(access.SubordinateRows());
@@ -274,15 +267,15 @@ void TReceivablesCAVPretreatment::RemoveJustInCAVBill(TReceivablesCAVDataAccess&
 
 void TReceivablesCAVPretreatment::RemoveCompleteCAV(TReceivablesCAVDataAccess& access) {
     const auto complete = [](TK8CacheItem& row) { return Int(row, "CAVLabel") == 2; };
-    RemoveRows(access.PrincipalRows(), complete);
-    RemoveRows(access.SubordinateRows(), complete);
+    platform::CAVRemoveRows(access.PrincipalRows(), complete);
+    platform::CAVRemoveRows(access.SubordinateRows(), complete);
     access.SetPrincipalCache(access.PrincipalRows());
     access.SetSubordinateCache(access.SubordinateRows());
 }
 
 void TReceivablesCAVPretreatment::AutoRemoveNegatvieBill(TReceivablesCAVDataAccess& access) {
-    RemoveRows(access.PrincipalRows(), [this](TK8CacheItem& row) { return IsNegative(row, kind_.PrincipalBalance); });
-    RemoveRows(access.SubordinateRows(), [this](TK8CacheItem& row) { return IsNegative(row, kind_.SubordinateBalance); });
+    platform::CAVRemoveRows(access.PrincipalRows(), [this](TK8CacheItem& row) { return IsNegative(row, kind_.PrincipalBalance); });
+    platform::CAVRemoveRows(access.SubordinateRows(), [this](TK8CacheItem& row) { return IsNegative(row, kind_.SubordinateBalance); });
     access.SetPrincipalCache(access.PrincipalRows());
     access.SetSubordinateCache(access.SubordinateRows());
 }
@@ -297,54 +290,17 @@ TNegatvieCheckResult TReceivablesCAVPretreatment::HandCheckNegatvieBill(TReceiva
 }
 
 void TReceivablesCAVPretreatment::HandCheckBillKm(TReceivablesCAVDataAccess& access) {
-    SameAccount = true;
-    SinglePair = false;
-    int32_t account = 0;
-    const auto& bills = access.PrincipalRows();
-    const auto& receipts = access.SubordinateRows();
-    for (size_t i = 0; i < bills.size(); ++i) {
-        const int32_t km = Int(*bills[i], kind_.PrincipalAccount);
-        if (i == 0) {
-            account = km;
-        } else if (km != account) {
-            SameAccount = SinglePair = false;
-            Message = rj::CR_Err_RCV_CAV_KmNoSame.Text();
-            return;
-        }
-    }
-    for (size_t i = 0; i < receipts.size(); ++i) {
-        const int32_t km = Int(*receipts[i], kind_.SubordinateAccount);
-        if (i == 0 && account == 0) account = km;
-        if (km == account) continue;
-        if (bills.size() == 1 && receipts.size() == 1) {
-            SameAccount = false;
-            SinglePair = true;
-        } else {
-            SameAccount = SinglePair = false;
-            Message = rj::CR_Err_RCV_CAV_KmNoSame.Text();
-        }
-    }
+    std::vector<int32_t> bills, receipts;
+    for (TK8CacheItem* row : access.PrincipalRows()) bills.push_back(Int(*row, kind_.PrincipalAccount));
+    for (TK8CacheItem* row : access.SubordinateRows()) receipts.push_back(Int(*row, kind_.SubordinateAccount));
+    const platform::TCAVAccountCheck check = platform::CAVCheckAccounts(bills, receipts);
+    SameAccount = check.SameAccount;
+    SinglePair = check.SinglePair;
+    if (check.Refused) Message = rj::CR_Err_RCV_CAV_KmNoSame.Text();
 }
 
 void TReceivablesCAVPretreatment::NegatvieCAV(TReceivablesCAVDataAccess& access) {
-    platform::TCAVList& principals = access.GetPrincipalList();
-    platform::TCAVList& subordinates = access.GetSubordinateList();
-    TCAVData* first = nullptr;
-    TCAVData* second = nullptr;
-    switch (Negative.Mode) {
-    case 0: first = principals.GetCAVData(0); second = principals.GetCAVData(1); break;
-    case 1: first = subordinates.GetCAVData(0); second = subordinates.GetCAVData(1); break;
-    default: first = principals.GetCAVData(0); second = subordinates.GetCAVData(0); break;
-    }
-    Currency amount;
-    platform::CAVProcess(*first, *second, amount);
-    if (!Listener) return;
-    platform::TCAVCourseParameter p;
-    p.Principal = first;
-    p.Subordinate = second;
-    p.Money = amount;
-    p.Amount = amount.ToDouble();
-    Listener->AddCourse(p);
+    platform::CAVNegativeOffset(access.GetPrincipalList(), access.GetSubordinateList(), Negative.Mode, Listener);
 }
 
 bool TReceivablesCAVPretreatment::AutoCAVProcess(TReceivablesCAVDataAccess& access) {
