@@ -1,6 +1,5 @@
 #include "K8_Util_Receivables_CAVCtrls.h"
 
-#include <bit>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -14,6 +13,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/ledgerops/audit.h"
+#include "platform/ledgerops/cavrules.h"
 #include "platform/ledgerops/condition.h"
 #include "platform/remote/request.h"
 #include "platform/screens/framemgr.h"
@@ -54,20 +54,6 @@ int32_t Int(TK8CacheItem& row, const char* name) {
     return f.IsNull() ? 0 : f.AsInteger();
 }
 bool IsNegative(TK8CacheItem& row, const char* name) { return Money(row, name) < Currency(); }
-
-// Removes, from last to first, the rows drop answers true for.
-template <class F>
-void RemoveRows(std::vector<TK8CacheItem*>& rows, F drop) {
-    for (size_t i = rows.size(); i-- > 0;)
-        if (drop(*rows[i])) rows.erase(rows.begin() + std::ptrdiff_t(i));
-}
-
-// A double's bits mapped so that integer order is the double's order.
-int64_t OrderedBits(double value) {
-    if (value == 0) value = 0;  // -0 and 0 sort together
-    const auto bits = std::bit_cast<uint64_t>(value);
-    return int64_t(bits & 0x8000000000000000ull ? ~bits : bits | 0x8000000000000000ull) ^ int64_t(0x8000000000000000ull);
-}
 
 }  // namespace
 
@@ -236,15 +222,7 @@ bool TReceivablesCAVComparer::IsSameGroup(TCAVData& first, TCAVData& second) {
     for (const TCAVColumnPair& pair : Pairs) {
         const platform::Variant a = first.FieldByID(first.BillType == kind_.PrincipalType ? pair.First : pair.Second);
         const platform::Variant b = second.FieldByID(second.BillType == kind_.SubordinateType ? pair.Second : pair.First);
-        bool same = true;
-        switch (a.Type()) {
-        case platform::VarType::Integer: same = !b.IsNull() && b.IsNumeric() && a.AsInteger() == b.AsInteger(); break;
-        case platform::VarType::Double:
-        case platform::VarType::DateTime: same = !b.IsNull() && platform::IsDoubleEqual(a.AsDouble(), b.AsDouble()); break;
-        case platform::VarType::Text: same = platform::SameText(a.AsString(), b.IsNull() ? "" : b.AsString()); break;
-        default: same = true; break;
-        }
-        if (!same) return false;
+        if (!platform::CAVSameValue(a, b)) return false;
     }
     return true;
 }
@@ -258,34 +236,11 @@ int16_t TReceivablesCAVComparer::SortColumn() const {
 
 int TReceivablesCAVComparer::IsSameOrder(TCAVData& first, TCAVData& second) {
     const int16_t column = SortColumn();
-    const platform::Variant a = first.FieldByID(column);
-    const platform::Variant b = second.FieldByID(column);
-    switch (a.Type()) {
-    case platform::VarType::Integer: {
-        const int32_t x = a.AsInteger(), y = b.IsNull() ? 0 : b.AsInteger();
-        return x > y ? 1 : x == y ? 0 : -1;
-    }
-    case platform::VarType::Double:
-    case platform::VarType::DateTime: {
-        const double x = a.AsDouble(), y = b.IsNull() ? 0 : b.AsDouble();
-        return x > y ? 1 : x == y ? 0 : -1;
-    }
-    default: return 0;
-    }
+    return platform::CAVCompareValues(first.FieldByID(column), second.FieldByID(column));
 }
 
 bool TReceivablesCAVComparer::OrderKey(TCAVData& item, platform::TCAVOrderKey& key) {
-    // The key agrees with IsSameOrder for the column kinds of one table: an
-    // integer, double or date column orders by value (null as 0), any other
-    // kind keeps the input order.
-    const platform::Variant v = item.FieldByID(SortColumn());
-    switch (v.Type()) {
-    case platform::VarType::Integer:
-    case platform::VarType::Double:
-    case platform::VarType::DateTime: key.Values[0] = OrderedBits(v.AsDouble()); break;
-    case platform::VarType::Null: key.Values[0] = OrderedBits(0); break;
-    default: key.Values[0] = 0; break;
-    }
+    platform::CAVOrderKeyOfValue(item.FieldByID(SortColumn()), key);
     return true;
 }
 
@@ -293,7 +248,7 @@ bool TReceivablesCAVComparer::OrderKey(TCAVData& item, platform::TCAVOrderKey& k
 
 void TReceivablesCAVPretreatment::RemoveJustInCAVBill(TReceivablesCAVDataAccess& access) {
     if (kind_.PrincipalVirBalance) {
-        RemoveRows(access.PrincipalRows(), [this](TK8CacheItem& row) {
+        platform::CAVRemoveRows(access.PrincipalRows(), [this](TK8CacheItem& row) {
             if (platform::IsDoubleEqual(row.FieldByName(kind_.PrincipalVirBalance).AsFloat(),
                                         row.FieldByName(kind_.PrincipalBalance).AsFloat()))
                 return false;
@@ -304,7 +259,7 @@ void TReceivablesCAVPretreatment::RemoveJustInCAVBill(TReceivablesCAVDataAccess&
         });
     }
     if (kind_.SubordinateHasBody)
-        RemoveRows(access.SubordinateRows(),
+        platform::CAVRemoveRows(access.SubordinateRows(),
                    [this](TK8CacheItem& row) { return row.FieldByName(kind_.SubordinateHasBody).AsBoolean(); });
     access.SetPrincipalCache(access.PrincipalRows());
     access.SetSubordinateCache(access.SubordinateRows());
@@ -312,15 +267,15 @@ void TReceivablesCAVPretreatment::RemoveJustInCAVBill(TReceivablesCAVDataAccess&
 
 void TReceivablesCAVPretreatment::RemoveCompleteCAV(TReceivablesCAVDataAccess& access) {
     const auto complete = [](TK8CacheItem& row) { return Int(row, "CAVLabel") == 2; };
-    RemoveRows(access.PrincipalRows(), complete);
-    RemoveRows(access.SubordinateRows(), complete);
+    platform::CAVRemoveRows(access.PrincipalRows(), complete);
+    platform::CAVRemoveRows(access.SubordinateRows(), complete);
     access.SetPrincipalCache(access.PrincipalRows());
     access.SetSubordinateCache(access.SubordinateRows());
 }
 
 void TReceivablesCAVPretreatment::AutoRemoveNegatvieBill(TReceivablesCAVDataAccess& access) {
-    RemoveRows(access.PrincipalRows(), [this](TK8CacheItem& row) { return IsNegative(row, kind_.PrincipalBalance); });
-    RemoveRows(access.SubordinateRows(), [this](TK8CacheItem& row) { return IsNegative(row, kind_.SubordinateBalance); });
+    platform::CAVRemoveRows(access.PrincipalRows(), [this](TK8CacheItem& row) { return IsNegative(row, kind_.PrincipalBalance); });
+    platform::CAVRemoveRows(access.SubordinateRows(), [this](TK8CacheItem& row) { return IsNegative(row, kind_.SubordinateBalance); });
     access.SetPrincipalCache(access.PrincipalRows());
     access.SetSubordinateCache(access.SubordinateRows());
 }
@@ -329,69 +284,23 @@ TNegatvieCheckResult TReceivablesCAVPretreatment::HandCheckNegatvieBill(TReceiva
     int pp = 0, pn = 0, sp = 0, sn = 0;
     for (TK8CacheItem* row : access.PrincipalRows()) (IsNegative(*row, kind_.PrincipalHandNegative) ? pn : pp)++;
     for (TK8CacheItem* row : access.SubordinateRows()) (IsNegative(*row, kind_.SubordinateBalance) ? sn : sp)++;
-    Negative = {};
-    if (pn == 0 && sn == 0) return Negative;
-    Negative.HasNegatives = true;
-    if (pn == 1 && pp == 1 && sn == 0 && sp == 0)
-        Negative = {true, true, 0};
-    else if (pn == 0 && pp == 0 && sn == 1 && sp == 1)
-        Negative = {true, true, 1};
-    else if (pn == 1 && pp == 0 && sn == 1 && sp == 0)
-        Negative = {true, true, 2};
-    else
-        Message = rj::CR_Err_RCV_CAV_Negative.Text();
+    Negative = platform::CAVNegativePattern(pp, pn, sp, sn);
+    if (Negative.HasNegatives && !Negative.Valid) Message = rj::CR_Err_RCV_CAV_Negative.Text();
     return Negative;
 }
 
 void TReceivablesCAVPretreatment::HandCheckBillKm(TReceivablesCAVDataAccess& access) {
-    SameAccount = true;
-    SinglePair = false;
-    int32_t account = 0;
-    const auto& bills = access.PrincipalRows();
-    const auto& receipts = access.SubordinateRows();
-    for (size_t i = 0; i < bills.size(); ++i) {
-        const int32_t km = Int(*bills[i], kind_.PrincipalAccount);
-        if (i == 0) {
-            account = km;
-        } else if (km != account) {
-            SameAccount = SinglePair = false;
-            Message = rj::CR_Err_RCV_CAV_KmNoSame.Text();
-            return;
-        }
-    }
-    for (size_t i = 0; i < receipts.size(); ++i) {
-        const int32_t km = Int(*receipts[i], kind_.SubordinateAccount);
-        if (i == 0 && account == 0) account = km;
-        if (km == account) continue;
-        if (bills.size() == 1 && receipts.size() == 1) {
-            SameAccount = false;
-            SinglePair = true;
-        } else {
-            SameAccount = SinglePair = false;
-            Message = rj::CR_Err_RCV_CAV_KmNoSame.Text();
-        }
-    }
+    std::vector<int32_t> bills, receipts;
+    for (TK8CacheItem* row : access.PrincipalRows()) bills.push_back(Int(*row, kind_.PrincipalAccount));
+    for (TK8CacheItem* row : access.SubordinateRows()) receipts.push_back(Int(*row, kind_.SubordinateAccount));
+    const platform::TCAVAccountCheck check = platform::CAVCheckAccounts(bills, receipts);
+    SameAccount = check.SameAccount;
+    SinglePair = check.SinglePair;
+    if (check.Refused) Message = rj::CR_Err_RCV_CAV_KmNoSame.Text();
 }
 
 void TReceivablesCAVPretreatment::NegatvieCAV(TReceivablesCAVDataAccess& access) {
-    platform::TCAVList& principals = access.GetPrincipalList();
-    platform::TCAVList& subordinates = access.GetSubordinateList();
-    TCAVData* first = nullptr;
-    TCAVData* second = nullptr;
-    switch (Negative.Mode) {
-    case 0: first = principals.GetCAVData(0); second = principals.GetCAVData(1); break;
-    case 1: first = subordinates.GetCAVData(0); second = subordinates.GetCAVData(1); break;
-    default: first = principals.GetCAVData(0); second = subordinates.GetCAVData(0); break;
-    }
-    Currency amount;
-    platform::CAVProcess(*first, *second, amount);
-    if (!Listener) return;
-    platform::TCAVCourseParameter p;
-    p.Principal = first;
-    p.Subordinate = second;
-    p.Money = amount;
-    p.Amount = amount.ToDouble();
-    Listener->AddCourse(p);
+    platform::CAVNegativeOffset(access.GetPrincipalList(), access.GetSubordinateList(), Negative.Mode, Listener);
 }
 
 bool TReceivablesCAVPretreatment::AutoCAVProcess(TReceivablesCAVDataAccess& access) {

@@ -24,6 +24,7 @@
 #include "platform/data/cacheitem.h"
 #include "platform/jobs/receivables_jobs.h"
 #include "platform/ledgerops/cav.h"
+#include "platform/ledgerops/cavrules.h"
 #include "platform/ledgerops/console.h"
 #include "platform/ledgerops/views.h"
 
@@ -147,13 +148,9 @@ private:
     int mode_ = 1;
 };
 
-// The outcome of the negative check: offset mode 0 two principals, 1 two
-// subordinates, 2 one of each.
-struct TNegatvieCheckResult {
-    bool HasNegatives = false;
-    bool Valid = false;
-    int Mode = 0;
-};
+// The outcome of the negative check (offset mode 0 two principals, 1 two
+// subordinates, 2 one of each).
+using TNegatvieCheckResult = platform::TCAVNegativeCheck;
 
 class TReceivablesCAVPretreatment {
 public:

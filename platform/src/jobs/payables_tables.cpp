@@ -53,7 +53,7 @@ constexpr TQELColumnLabelData kYfk1Columns[] = {
     StrColumn(69, "Km4Name", "科目四"),
     BoolColumn(76, "IsCreatePz", "已生成凭证"),
     DateColumn(80, "YwDate", "业务日期"),
-    BoolColumn(81, "IsInit", "期初"),
+    IntColumn(81, "IsInit", "期初"),  // 0, 1 opening bill, 2 carried over from last year
     IntColumn(82, "CAVLabel", "核销标志"),
     StrColumn(83, "Operator", "制单人", 30),
     BoolColumn(84, "IsAudit", "已审核"),
@@ -145,7 +145,7 @@ constexpr TQELColumnLabelData kFk1Columns[] = {
     IntColumn(69, "Km4ID", "科目四ID"),
     StrColumn(70, "Km4Code", "科目四代码", 30),
     StrColumn(71, "Km4Name", "科目四"),
-    BoolColumn(72, "IsInit", "期初"),
+    IntColumn(72, "IsInit", "期初"),  // 0, 1 opening bill, 2 carried over from last year
     IntColumn(73, "RedBlueBillFlag", "红蓝字标志"),
     IntColumn(74, "BlueBillRwID", "被冲销单据"),
     BoolColumn(75, "IsCreatePz", "已生成凭证"),

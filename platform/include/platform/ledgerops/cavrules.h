@@ -1,0 +1,67 @@
+// The rules the matching consoles share about the values of two bill rows:
+// whether two column values allow a match, how order values compare (with
+// an order key that agrees), and the patterns of negative bills a hand run
+// accepts.
+//
+//     if (!CAVSameValue(bill.FieldByID(32), payment.FieldByID(32))) ...   // another supplier
+//     const TCAVNegativeCheck c = CAVNegativePattern(pp, pn, sp, sn);
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/variant.h"
+#include "platform/ledgerops/cav.h"
+
+namespace platform {
+
+// Whether two column values may be matched, by the first value's kind:
+// integers equal, numbers and dates equal to the ten-thousandth, texts equal
+// without case (a null second text reads as ""); a null second value never
+// matches a number; any other kind always matches.
+bool CAVSameValue(const Variant& first, const Variant& second);
+// -1, 0 or 1 as first orders before, with or after second: integers,
+// numbers and dates by value (a null second as 0); any other kind 0.
+int CAVCompareValues(const Variant& first, const Variant& second);
+// The order key of a value (Values[0]), agreeing with CAVCompareValues for
+// the values of one column: numbers and dates by value, null as 0, any other
+// kind equal.
+void CAVOrderKeyOfValue(const Variant& value, TCAVOrderKey& key);
+
+// The outcome of the negative check of a hand run: offset mode 0 two
+// principals, 1 two subordinates, 2 one of each.
+struct TCAVNegativeCheck {
+    bool HasNegatives = false;
+    bool Valid = false;
+    int Mode = 0;
+};
+// The check from the counts of positive (zero counts as positive) and
+// negative principals and subordinates: a negative and a positive on one
+// side alone, or one negative on each side and nothing else, are valid.
+TCAVNegativeCheck CAVNegativePattern(int positivePrincipals, int negativePrincipals, int positiveSubordinates,
+                                     int negativeSubordinates);
+
+// Offsets the two items of a valid negative check directly (mode 0 the
+// first two principals, 1 the first two subordinates, 2 the first of each)
+// and reports the pair to the listener (when given) with the amount.
+void CAVNegativeOffset(TCAVList& principals, TCAVList& subordinates, int mode, TCAVListener* listener);
+
+// The accounts of a hand run's selections: all one account (a subordinate
+// may stand alone), a single pair on two accounts (which may be matched
+// after a question), or anything else on several accounts (refused).
+struct TCAVAccountCheck {
+    bool SameAccount = true;
+    bool SinglePair = false;
+    bool Refused = false;
+};
+TCAVAccountCheck CAVCheckAccounts(const std::vector<int32_t>& principalAccounts,
+                                  const std::vector<int32_t>& subordinateAccounts);
+
+// Removes, from last to first, the rows drop answers true for.
+template <class Row, class F>
+void CAVRemoveRows(std::vector<Row*>& rows, F drop) {
+    for (size_t i = rows.size(); i-- > 0;)
+        if (drop(*rows[i])) rows.erase(rows.begin() + std::ptrdiff_t(i));
+}
+
+}  // namespace platform

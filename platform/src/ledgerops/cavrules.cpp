@@ -1,0 +1,104 @@
+#include "platform/ledgerops/cavrules.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "platform/core/text.h"
+
+namespace platform {
+
+namespace {
+
+// A double's bits mapped so that integer order is the double's order.
+int64_t OrderedBits(double value) {
+    if (value == 0) value = 0;  // -0 and 0 sort together
+    const auto bits = std::bit_cast<uint64_t>(value);
+    return int64_t(bits & 0x8000000000000000ull ? ~bits : bits | 0x8000000000000000ull) ^ int64_t(0x8000000000000000ull);
+}
+
+}  // namespace
+
+bool CAVSameValue(const Variant& a, const Variant& b) {
+    switch (a.Type()) {
+    case VarType::Integer: return !b.IsNull() && b.IsNumeric() && a.AsInteger() == b.AsInteger();
+    case VarType::Double:
+    case VarType::DateTime: return !b.IsNull() && IsDoubleEqual(a.AsDouble(), b.AsDouble());
+    case VarType::Text: return SameText(a.AsString(), b.IsNull() ? "" : b.AsString());
+    default: return true;
+    }
+}
+
+int CAVCompareValues(const Variant& a, const Variant& b) {
+    switch (a.Type()) {
+    case VarType::Integer: {
+        const int32_t x = a.AsInteger(), y = b.IsNull() ? 0 : b.AsInteger();
+        return x > y ? 1 : x == y ? 0 : -1;
+    }
+    case VarType::Double:
+    case VarType::DateTime: {
+        const double x = a.AsDouble(), y = b.IsNull() ? 0 : b.AsDouble();
+        return x > y ? 1 : x == y ? 0 : -1;
+    }
+    default: return 0;
+    }
+}
+
+void CAVOrderKeyOfValue(const Variant& v, TCAVOrderKey& key) {
+    switch (v.Type()) {
+    case VarType::Integer:
+    case VarType::Double:
+    case VarType::DateTime: key.Values[0] = OrderedBits(v.AsDouble()); break;
+    case VarType::Null: key.Values[0] = OrderedBits(0); break;
+    default: key.Values[0] = 0; break;
+    }
+}
+
+TCAVNegativeCheck CAVNegativePattern(int pp, int pn, int sp, int sn) {
+    if (pn == 0 && sn == 0) return {};
+    if (pn == 1 && pp == 1 && sn == 0 && sp == 0) return {true, true, 0};
+    if (pn == 0 && pp == 0 && sn == 1 && sp == 1) return {true, true, 1};
+    if (pn == 1 && pp == 0 && sn == 1 && sp == 0) return {true, true, 2};
+    return {true, false, 0};
+}
+
+void CAVNegativeOffset(TCAVList& principals, TCAVList& subordinates, int mode, TCAVListener* listener) {
+    TCAVData* first = nullptr;
+    TCAVData* second = nullptr;
+    switch (mode) {
+    case 0: first = principals.GetCAVData(0); second = principals.GetCAVData(1); break;
+    case 1: first = subordinates.GetCAVData(0); second = subordinates.GetCAVData(1); break;
+    default: first = principals.GetCAVData(0); second = subordinates.GetCAVData(0); break;
+    }
+    Currency amount;
+    CAVProcess(*first, *second, amount);
+    if (!listener) return;
+    TCAVCourseParameter p;
+    p.Principal = first;
+    p.Subordinate = second;
+    p.Money = amount;
+    p.Amount = amount.ToDouble();
+    listener->AddCourse(p);
+}
+
+TCAVAccountCheck CAVCheckAccounts(const std::vector<int32_t>& principals, const std::vector<int32_t>& subordinates) {
+    TCAVAccountCheck check;
+    int32_t account = 0;
+    for (size_t i = 0; i < principals.size(); ++i) {
+        if (i == 0) {
+            account = principals[i];
+        } else if (principals[i] != account) {
+            return {false, false, true};
+        }
+    }
+    for (size_t i = 0; i < subordinates.size(); ++i) {
+        if (i == 0 && account == 0) account = subordinates[i];
+        if (subordinates[i] == account) continue;
+        if (principals.size() == 1 && subordinates.size() == 1)
+            check = {false, true, false};
+        else
+            check = {false, false, true};
+    }
+    return check;
+}
+
+}  // namespace platform

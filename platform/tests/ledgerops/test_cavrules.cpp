@@ -1,0 +1,75 @@
+// The matching consoles' shared rules: values that allow a match, order
+// values and keys, and the negative-bill patterns of a hand run.
+#include <gtest/gtest.h>
+
+#include "platform/ledgerops/cavrules.h"
+
+namespace test_cavrules {
+
+using namespace platform;
+
+TEST(CAVRules, ValuesMatchByTheFirstValuesKind) {
+    EXPECT_TRUE(CAVSameValue(Variant(int32_t(5)), Variant(int32_t(5))));
+    EXPECT_FALSE(CAVSameValue(Variant(int32_t(5)), Variant(int32_t(6))));
+    EXPECT_FALSE(CAVSameValue(Variant(int32_t(0)), Variant()));          // a null is no number
+    EXPECT_TRUE(CAVSameValue(Variant(1.0), Variant(1.00001)));           // to the ten-thousandth
+    EXPECT_FALSE(CAVSameValue(Variant(1.0), Variant(1.01)));
+    EXPECT_TRUE(CAVSameValue(Variant(std::string("ab-1")), Variant(std::string("AB-1"))));
+    EXPECT_TRUE(CAVSameValue(Variant(std::string("")), Variant()));
+    EXPECT_TRUE(CAVSameValue(Variant(true), Variant(false)));            // another kind always matches
+}
+
+TEST(CAVRules, OrderKeysAgreeWithTheComparison) {
+    const Variant values[] = {Variant(-2.5), Variant(), Variant(0.0), Variant(int32_t(3)), Variant(7.25)};
+    for (const Variant& a : values)
+        for (const Variant& b : values) {
+            if (a.IsNull()) continue;   // the comparison reads the first value's kind
+            TCAVOrderKey ka, kb;
+            CAVOrderKeyOfValue(a, ka);
+            CAVOrderKeyOfValue(b, kb);
+            const int byKey = ka.Values[0] < kb.Values[0] ? -1 : ka.Values[0] > kb.Values[0] ? 1 : 0;
+            EXPECT_EQ(byKey, CAVCompareValues(a, b)) << a.AsString() << " / " << b.AsString();
+        }
+    EXPECT_EQ(CAVCompareValues(Variant(std::string("b")), Variant(std::string("a"))), 0);
+}
+
+TEST(CAVRules, NegativePatternsOfAHandRun) {
+    struct Case {
+        int Pp, Pn, Sp, Sn;
+        bool Has, Valid;
+        int Mode;
+    };
+    const Case cases[] = {
+        {3, 0, 2, 0, false, false, 0}, {1, 1, 0, 0, true, true, 0}, {0, 0, 1, 1, true, true, 1},
+        {0, 1, 0, 1, true, true, 2},   {0, 1, 2, 0, true, false, 0}, {0, 2, 0, 0, true, false, 0},
+        {1, 1, 1, 0, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        const TCAVNegativeCheck r = CAVNegativePattern(c.Pp, c.Pn, c.Sp, c.Sn);
+        EXPECT_EQ(r.HasNegatives, c.Has) << c.Pp << c.Pn << c.Sp << c.Sn;
+        EXPECT_EQ(r.Valid, c.Valid) << c.Pp << c.Pn << c.Sp << c.Sn;
+        if (c.Valid) {
+            EXPECT_EQ(r.Mode, c.Mode);
+        }
+    }
+}
+
+TEST(CAVRules, AccountsOfAHandRun) {
+    struct Case {
+        std::vector<int32_t> Principals, Subordinates;
+        bool Same, Single, Refused;
+    };
+    const Case cases[] = {
+        {{5, 5}, {5}, true, false, false},  {{5}, {9}, false, true, false},   {{5, 9}, {5}, false, false, true},
+        {{5, 5}, {9}, false, false, true},  {{}, {9, 9}, true, false, false}, {{}, {5, 9}, false, false, true},
+        {{5}, {9, 5}, false, false, true},  {{}, {}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        const TCAVAccountCheck r = CAVCheckAccounts(c.Principals, c.Subordinates);
+        EXPECT_EQ(r.SameAccount, c.Same) << c.Principals.size() << "/" << c.Subordinates.size();
+        EXPECT_EQ(r.SinglePair, c.Single) << c.Principals.size() << "/" << c.Subordinates.size();
+        EXPECT_EQ(r.Refused, c.Refused) << c.Principals.size() << "/" << c.Subordinates.size();
+    }
+}
+
+}  // namespace test_cavrules
