@@ -25,7 +25,7 @@ using payables_jobs::TPaymentPlanDataItem;
 
 namespace {
 
-constexpr const char* kWidthKey = "ColWidthCode_YF_PaymentPlan";
+constexpr const char* kDetailWidthKey = "ColWidthCode_YF_PaymentPlan";
 
 struct TPlanColumnDef {
     const char* Header;
@@ -34,7 +34,7 @@ struct TPlanColumnDef {
     bool Visible;
     bool Amount;
 };
-const TPlanColumnDef kColumns[ppcColCount] = {
+const TPlanColumnDef kDetailColumns[ppcColCount] = {
     {"", "ZKFSID", 0, false, false},           {"业务日期", "YwDate", 60, true, false},
     {"单据编号", "BillCode", 120, true, false}, {"供应商", "GysName", 0, false, false},
     {"应付科目", "KmName", 0, false, false},    {"备注", "Remark", 150, true, false},
@@ -47,18 +47,13 @@ const TPlanColumnDef kColumns[ppcColCount] = {
 };
 
 // Columns summed into the totals row.
-constexpr int kSummed[] = {ppcAllYfMoney, ppcYfMoney, ppcYufMoney, ppcYufYe, ppcWfMoney, ppcZKMoney, ppcJWfMoney};
+constexpr int kDetailSummed[] = {ppcAllYfMoney, ppcYfMoney, ppcYufMoney, ppcYufYe, ppcWfMoney, ppcZKMoney, ppcJWfMoney};
 
-double Round2(double value) { return platform::RoundTo(value, -2); }
-
-// The field of the find answer, or a clear error naming it.
-platform::TQELRecordSetField PlanField(const platform::IQELRecordSet& rs, const char* name) {
-    const int index = rs->FindField(name);
-    if (index < 0) throw platform::EQELException(std::string("付款计划明细的查询结果缺少字段“") + name + "”。");
-    return rs->Fields(index);
+platform::TQELRecordSetField DetailField(const platform::IQELRecordSet& rs, const char* name) {
+    return PlanAnswerField(rs, name, "付款计划明细");
 }
 
-std::string TextOf(const platform::TQELRecordSetField& field) {
+std::string DetailText(const platform::TQELRecordSetField& field) {
     if (field.IsNull()) return {};
     if (field.DataType() == platform::dtDateTime) return platform::DateToStr(field.AsDateTime());
     return field.AsString();
@@ -112,7 +107,7 @@ void TPaymentPlanFrame::SetupGrid() {
     g.SetRowVisible(0, false);
     g.Options |= platform::goEditing;
     for (int col = 0; col < ppcColCount; ++col) {
-        const TPlanColumnDef& def = kColumns[col];
+        const TPlanColumnDef& def = kDetailColumns[col];
         g.PutCell(col, 1, def.Header);
         auto& column = g.Columns(col);
         if (def.Width > 0) column.Width = def.Width;
@@ -125,13 +120,13 @@ void TPaymentPlanFrame::SetupGrid() {
 void TPaymentPlanFrame::CustomizeFrame() {
     RefreshData();
     PlanGridView.SetDataEvent(this);
-    platform::GridInfoStorage(kWidthKey, GetK8Context().GetAppOptInfoProvider()).LoadFromStore(PlanGridView);
+    platform::GridInfoStorage(kDetailWidthKey, GetK8Context().GetAppOptInfoProvider()).LoadFromStore(PlanGridView);
 }
 
 void TPaymentPlanFrame::FinalFrame() {
     if (PlanGridView.DataEvent() == this) PlanGridView.SetDataEvent(nullptr);
     saveJob_.reset();
-    platform::GridInfoStorage(kWidthKey, GetK8Context().GetAppOptInfoProvider()).SaveToStore(PlanGridView);
+    platform::GridInfoStorage(kDetailWidthKey, GetK8Context().GetAppOptInfoProvider()).SaveToStore(PlanGridView);
     TK8ClientBaseFrame::FinalFrame();
 }
 
@@ -155,8 +150,8 @@ void TPaymentPlanFrame::RefreshData() {
     if (!rs) throw platform::EQELException("付款计划明细的查询没有返回结果。");
     // Every field is looked up before the grid changes: a wrong answer leaves it as it was.
     std::vector<platform::TQELRecordSetField> fields;
-    for (int col = 0; col < ppcSelect; ++col) fields.push_back(PlanField(rs, kColumns[col].Field));
-    const platform::TQELRecordSetField rwID = PlanField(rs, "RwID");
+    for (int col = 0; col < ppcSelect; ++col) fields.push_back(DetailField(rs, kDetailColumns[col].Field));
+    const platform::TQELRecordSetField rwID = DetailField(rs, "RwID");
     const int billFlagIndex = rs->FindField("BillFlag");
 
     auto& g = PlanGridView;
@@ -179,7 +174,7 @@ void TPaymentPlanFrame::RefreshData() {
     int row = 2;
     for (rs->First(); !rs->Eof(); rs->Next(), ++row) {
         for (int col = 0; col < ppcSelect; ++col) {
-            const TPlanColumnDef& def = kColumns[col];
+            const TPlanColumnDef& def = kDetailColumns[col];
             const auto& f = fields[size_t(col)];
             if (col == ppcZKFSID)
                 g.PutCell(col, row, std::to_string(f.AsInteger()));
@@ -190,14 +185,14 @@ void TPaymentPlanFrame::RefreshData() {
                 g.PutCell(col, row, PlanAmountText(value));
                 sums[col] += value;
             } else
-                g.PutCell(col, row, TextOf(f));
+                g.PutCell(col, row, DetailText(f));
         }
         g.PutCell(ppcSelect, row, "");
         g.Cell(ppcPlanFkMoney, row).Color = kPlanCellColor;
         g.Cell(ppcPlanFkMoney, row).ReadOnly = false;
         auto& item = saveJob_->Add<TPaymentPlanDataItem>();
         item.SetRwID(rwID.AsInteger());
-        item.Data.CurrPlanMoney = Round2(fields[ppcPlanFkMoney].AsFloat());
+        item.Data.CurrPlanMoney = PlanRound2(fields[ppcPlanFkMoney].AsFloat());
         item.Data.IsPlanPayAll = fields[ppcIsPlanFkAll].AsBoolean();
         item.BillFlag = billFlagIndex >= 0 ? rs->Fields(billFlagIndex).AsInteger() : 0;
         item.SetChanged(false);
@@ -207,9 +202,9 @@ void TPaymentPlanFrame::RefreshData() {
     atom_->Amount = total;
     const int totals = TotalRow();
     g.PutCell(ppcYwDate, totals, "合  计");
-    for (int col : kSummed) g.PutCell(col, totals, PlanAmountText(sums[col]));
+    for (int col : kDetailSummed) g.PutCell(col, totals, PlanAmountText(sums[col]));
     g.PutCell(ppcPlanFkMoney, totals, PlanAmountText(total));
-    g.PutCell(ppcPlanFkYe, totals, PlanAmountText(Round2(sums[ppcJWfMoney] - total)));
+    g.PutCell(ppcPlanFkYe, totals, PlanAmountText(PlanRound2(sums[ppcJWfMoney] - total)));
     for (int col = 0; col < ppcColCount; ++col) g.Cell(col, totals).ReadOnly = true;
 }
 
@@ -249,7 +244,7 @@ double TPaymentPlanFrame::ApportaionPPM(double stored) {
             remaining -= q;
         }
         g.SetCells(ppcPlanFkMoney, row, PlanAmountText(alloc));
-        g.SetCells(ppcPlanFkYe, row, PlanAmountText(Round2(q - alloc)));
+        g.SetCells(ppcPlanFkYe, row, PlanAmountText(PlanRound2(q - alloc)));
         SetPlanCellChecked(g, ppcIsPlanFkAll, row, q - alloc < 0.01);
     }
     return amount;

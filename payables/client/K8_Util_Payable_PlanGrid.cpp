@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/sheet/gridsheet.h"
 #include "platform/sheet/printjob.h"
@@ -36,6 +37,14 @@ double SumPlanColumn(const platform::TK8GridView& grid, int col, int first, int 
     double sum = 0;
     for (int row = first; row <= last; ++row) sum += PlanCellValue(grid, col, row);
     return sum;
+}
+
+double PlanRound2(double value) { return platform::RoundTo(value, -2); }
+
+platform::TQELRecordSetField PlanAnswerField(const platform::IQELRecordSet& rs, const char* name, const char* list) {
+    const int index = rs->FindField(name);
+    if (index < 0) throw platform::EQELException(std::string(list) + "的查询结果缺少字段“" + name + "”。");
+    return rs->Fields(index);
 }
 
 bool HasErrorRowMarker(const std::string& message) { return message.find(kErrorRowMarker) != std::string::npos; }

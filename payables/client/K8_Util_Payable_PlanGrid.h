@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/screens/gridview.h"
+#include "platform/sql/recordset.h"
 
 namespace platform {
 class TK8QAlysPrinter;
@@ -35,6 +36,11 @@ bool PlanCellChecked(const platform::TK8GridView& grid, int col, int row);
 void SetPlanCellChecked(platform::TK8GridView& grid, int col, int row, bool checked);
 // The sum of the valid numbers of the column over rows first..last.
 double SumPlanColumn(const platform::TK8GridView& grid, int col, int first, int last);
+
+// The value rounded to two decimals (half to even, as the run time rounds).
+double PlanRound2(double value);
+// The field of a plan answer, or a clear error naming the list and the field.
+platform::TQELRecordSetField PlanAnswerField(const platform::IQELRecordSet& rs, const char* name, const char* list);
 
 // The plan row the payables service names in a failed save's message: the
 // text behind the first "_ErrorRowCount_" up to the next one, when it is
