@@ -6,7 +6,6 @@
 #include "K8_Frame_Payable_PaymentPlanFindCon.h"
 #include "K8_Util_Payable_Interface.h"
 #include "K8_Util_Payable_PlanGrid.h"
-#include "platform/analysis/gridtools.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
@@ -120,13 +119,13 @@ void TPaymentPlanFrame::SetupGrid() {
 void TPaymentPlanFrame::CustomizeFrame() {
     RefreshData();
     PlanGridView.SetDataEvent(this);
-    platform::GridInfoStorage(kDetailWidthKey, GetK8Context().GetAppOptInfoProvider()).LoadFromStore(PlanGridView);
+    LoadPlanColumnWidths(PlanGridView, kDetailWidthKey);
 }
 
 void TPaymentPlanFrame::FinalFrame() {
     if (PlanGridView.DataEvent() == this) PlanGridView.SetDataEvent(nullptr);
     saveJob_.reset();
-    platform::GridInfoStorage(kDetailWidthKey, GetK8Context().GetAppOptInfoProvider()).SaveToStore(PlanGridView);
+    StorePlanColumnWidths(PlanGridView, kDetailWidthKey);
     TK8ClientBaseFrame::FinalFrame();
 }
 
@@ -155,16 +154,12 @@ void TPaymentPlanFrame::RefreshData() {
     const int billFlagIndex = rs->FindField("BillFlag");
 
     auto& g = PlanGridView;
-    updating_ = true;
-    struct TEndUpdate {
-        TPaymentPlanFrame& f;
-        ~TEndUpdate() {
-            f.PlanGridView.EndUpdate();
-            f.updating_ = false;
-        }
-    };
+    TPlanFlagScope updating(updating_);
     g.BeginUpdate();
-    TEndUpdate guard{*this};
+    struct TEndUpdate {
+        platform::TK8GridView& g;
+        ~TEndUpdate() { g.EndUpdate(); }
+    } end{g};
     for (int row = 2; row < g.RowCount(); ++row)
         for (int col = 0; col < ppcColCount; ++col) g.PutCell(col, row, "");
     g.SetRowCount(rs->RecordCount() + 3);
@@ -276,37 +271,24 @@ void TPaymentPlanFrame::AfterDataChange(platform::TK8GridView& sender, int col, 
     if (!deferTotals_) WriteTotals();
 }
 
-void TPaymentPlanFrame::WriteTotals() {
-    auto& g = PlanGridView;
-    if (g.RowCount() < 4) return;
-    g.SetCells(ppcPlanFkMoney, TotalRow(), PlanAmountText(SumPlanColumn(g, ppcPlanFkMoney, 2, LastDataRow())));
-    g.SetCells(ppcPlanFkYe, TotalRow(), PlanAmountText(SumPlanColumn(g, ppcPlanFkYe, 2, LastDataRow())));
-}
+void TPaymentPlanFrame::WriteTotals() { WritePlanTotals(PlanGridView, ppcPlanFkMoney, ppcPlanFkYe); }
 
 void TPaymentPlanFrame::SelectAll() {
-    deferTotals_ = true;
-    try {
+    {
+        TPlanFlagScope defer(deferTotals_);
         for (int row = FirstDataRow(); row <= LastDataRow(); ++row) SetPlanCellChecked(PlanGridView, ppcIsPlanFkAll, row, true);
-    } catch (...) {
-        deferTotals_ = false;
-        throw;
     }
-    deferTotals_ = false;
     WriteTotals();
 }
 
 void TPaymentPlanFrame::CancelAll() {
-    deferTotals_ = true;
-    try {
+    {
+        TPlanFlagScope defer(deferTotals_);
         for (int row = FirstDataRow(); row <= LastDataRow(); ++row) {
             SetPlanCellChecked(PlanGridView, ppcIsPlanFkAll, row, false);
             PlanGridView.SetCells(ppcPlanFkMoney, row, "0.00");
         }
-    } catch (...) {
-        deferTotals_ = false;
-        throw;
     }
-    deferTotals_ = false;
     WriteTotals();
 }
 

@@ -44,6 +44,8 @@ public:
 
     // The condition dialog; on OK the list is reloaded. Answers whether OK.
     bool FindData();
+    // The same, published for callers that have no control bound to it.
+    void FindActionExecute() { FindData(); }
     // Loads the bills of the condition and spreads the atom's amount.
     void RefreshData();
     // Spreads the atom's amount over the data rows; answers the total.

@@ -8,7 +8,6 @@
 #include "K8_Frame_Payable_ZPaymentPlanFindCon.h"
 #include "K8_Util_Payable_Interface.h"
 #include "K8_Util_Payable_PlanGrid.h"
-#include "platform/analysis/gridtools.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -68,19 +67,6 @@ enum : int16_t {
 platform::TQELRecordSetField SupplierPlanField(const platform::IQELRecordSet& rs, const char* name) {
     return PlanAnswerField(rs, name, "付款计划");
 }
-
-// The flag set while the screen writes the grid, put back also on failure.
-class TUpdating {
-public:
-    explicit TUpdating(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~TUpdating() { flag_ = old_; }
-    TUpdating(const TUpdating&) = delete;
-    TUpdating& operator=(const TUpdating&) = delete;
-
-private:
-    bool& flag_;
-    bool old_;
-};
 
 }  // namespace
 
@@ -158,13 +144,13 @@ void TZPaymentPlanFrame::CustomizeFrame() {
     PlanGridView.SetDataEvent(this);
     if (!FindData()) CloseParentForm(true);
     PlanGridView.FocusCell(zpcPFM, 2);
-    platform::GridInfoStorage(kSupplierWidthKey, GetK8Context().GetAppOptInfoProvider()).LoadFromStore(PlanGridView);
+    LoadPlanColumnWidths(PlanGridView, kSupplierWidthKey);
 }
 
 void TZPaymentPlanFrame::FinalFrame() {
     if (PlanGridView.DataEvent() == this) PlanGridView.SetDataEvent(nullptr);
     saveJob_.reset();
-    platform::GridInfoStorage(kSupplierWidthKey, GetK8Context().GetAppOptInfoProvider()).SaveToStore(PlanGridView);
+    StorePlanColumnWidths(PlanGridView, kSupplierWidthKey);
     TK8ClientBaseFrame::FinalFrame();
 }
 
@@ -190,7 +176,7 @@ void TZPaymentPlanFrame::RefreshData() {
     const platform::TQELRecordSetField gysID = SupplierPlanField(rs, "GysID");
 
     auto& g = PlanGridView;
-    TUpdating updating(updating_);
+    TPlanFlagScope updating(updating_);
     g.BeginUpdate();
     struct TEnd {
         platform::TK8GridView& g;
@@ -235,7 +221,7 @@ void TZPaymentPlanFrame::AfterDataChange(platform::TK8GridView& sender, int col,
     const bool isNumber = col == zpcIsAll || PlanCellIsNumber(sender, zpcPFM, row);
     const double plan = col == zpcIsAll ? (PlanCellChecked(sender, zpcIsAll, row) ? u : 0)
                                         : PlanCellValue(sender, zpcPFM, row);
-    TUpdating updating(updating_);
+    TPlanFlagScope updating(updating_);
     // A text that is no number stays as typed, for the check to name its row.
     if (isNumber) sender.SetCells(zpcPFM, row, PlanAmountText(plan));
     sender.SetCells(zpcPFYM, row, PlanAmountText(u - plan));
@@ -244,16 +230,13 @@ void TZPaymentPlanFrame::AfterDataChange(platform::TK8GridView& sender, int col,
 }
 
 void TZPaymentPlanFrame::WriteTotals() {
-    auto& g = PlanGridView;
-    if (g.RowCount() < 4) return;
-    TUpdating updating(updating_);
-    g.SetCells(zpcPFM, TotalRow(), PlanAmountText(SumPlanColumn(g, zpcPFM, 2, LastDataRow())));
-    g.SetCells(zpcPFYM, TotalRow(), PlanAmountText(SumPlanColumn(g, zpcPFYM, 2, LastDataRow())));
+    TPlanFlagScope updating(updating_);
+    WritePlanTotals(PlanGridView, zpcPFM, zpcPFYM);
 }
 
 void TZPaymentPlanFrame::SelectAll() {
     {
-        TUpdating defer(deferTotals_);
+        TPlanFlagScope defer(deferTotals_);
         for (int row = 2; row <= LastDataRow(); ++row) SetPlanCellChecked(PlanGridView, zpcIsAll, row, true);
     }
     WriteTotals();
@@ -261,7 +244,7 @@ void TZPaymentPlanFrame::SelectAll() {
 
 void TZPaymentPlanFrame::CancelAll() {
     {
-        TUpdating defer(deferTotals_);
+        TPlanFlagScope defer(deferTotals_);
         for (int row = 2; row <= LastDataRow(); ++row) SetPlanCellChecked(PlanGridView, zpcIsAll, row, false);
     }
     WriteTotals();
@@ -342,7 +325,7 @@ void TZPaymentPlanFrame::ShowDetail() {
     const int answer = platform::GetFrameMgr().ShowModalFrame(this, cls_PaymentPlanFrame, &detail);
     if (answer == 1) {
         {
-            TUpdating updating(updating_);
+            TPlanFlagScope updating(updating_);
             PlanGridView.SetCells(zpcPFM, row, PlanAmountText(detail.Amount));
         }
         item.Data.CurrPlanMoney = detail.Amount;

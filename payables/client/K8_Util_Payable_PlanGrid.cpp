@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/analysis/gridtools.h"
 #include "platform/core/errors.h"
+#include "platform/data/uicontext.h"
 #include "platform/core/format.h"
 #include "platform/sheet/gridsheet.h"
 #include "platform/sheet/printjob.h"
@@ -45,6 +47,21 @@ platform::TQELRecordSetField PlanAnswerField(const platform::IQELRecordSet& rs, 
     const int index = rs->FindField(name);
     if (index < 0) throw platform::EQELException(std::string(list) + "的查询结果缺少字段“" + name + "”。");
     return rs->Fields(index);
+}
+
+void WritePlanTotals(platform::TK8GridView& grid, int planCol, int balanceCol) {
+    const int totals = grid.RowCount() - 1;
+    if (grid.RowCount() < 4) return;
+    grid.SetCells(planCol, totals, PlanAmountText(SumPlanColumn(grid, planCol, 2, totals - 1)));
+    grid.SetCells(balanceCol, totals, PlanAmountText(SumPlanColumn(grid, balanceCol, 2, totals - 1)));
+}
+
+void LoadPlanColumnWidths(platform::TK8GridView& grid, const std::string& key) {
+    platform::GridInfoStorage(key, platform::CurrentUIContext().GetAppOptInfoProvider()).LoadFromStore(grid);
+}
+
+void StorePlanColumnWidths(const platform::TK8GridView& grid, const std::string& key) {
+    platform::GridInfoStorage(key, platform::CurrentUIContext().GetAppOptInfoProvider()).SaveToStore(grid);
 }
 
 bool HasErrorRowMarker(const std::string& message) { return message.find(kErrorRowMarker) != std::string::npos; }

@@ -42,6 +42,28 @@ double PlanRound2(double value);
 // The field of a plan answer, or a clear error naming the list and the field.
 platform::TQELRecordSetField PlanAnswerField(const platform::IQELRecordSet& rs, const char* name, const char* list);
 
+// Writes the totals row's plan and balance cells: the sums of the data
+// rows (2 .. row count - 2); nothing on a grid without data rows.
+void WritePlanTotals(platform::TK8GridView& grid, int planCol, int balanceCol);
+
+// The column widths of a plan grid kept per user under the key.
+void LoadPlanColumnWidths(platform::TK8GridView& grid, const std::string& key);
+void StorePlanColumnWidths(const platform::TK8GridView& grid, const std::string& key);
+
+// Sets a screen's flag for its life and puts the old value back, also when
+// an exception passes (the screen's own grid writes, deferred totals).
+class TPlanFlagScope {
+public:
+    explicit TPlanFlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~TPlanFlagScope() { flag_ = old_; }
+    TPlanFlagScope(const TPlanFlagScope&) = delete;
+    TPlanFlagScope& operator=(const TPlanFlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
 // The plan row the payables service names in a failed save's message: the
 // text behind the first "_ErrorRowCount_" up to the next one, when it is
 // a whole number; nothing otherwise.

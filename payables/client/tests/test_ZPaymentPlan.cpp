@@ -20,6 +20,7 @@
 #include "platform/local/basedatapicker.h"
 #include "platform/local/billstoreservice.h"
 #include "platform/screens/framemgr.h"
+#include "platform/sheet/printdoc.h"
 
 namespace test_ZPaymentPlan {
 
@@ -420,6 +421,38 @@ TEST_F(PybZPaymentPlanTest, GenerationStopsAtTheFirstRefusedBill) {
     f.User().Verify();
     EXPECT_EQ(Count("select count(*) from YF_Fk1"), 1);
     EXPECT_EQ(f.pyb.CallCount<TFindYFdForCreaeFkdInfo>(), 3);
+}
+
+TEST_F(PybZPaymentPlanTest, LeavingAsksToSaveUnsavedChanges) {
+    AnswerSuppliers({{3, 100, 0}});
+    // Cancel keeps the screen; no leaves without saving.
+    auto& d = Open();
+    d.PlanGridView.UserEditCell(zpcPFM, 2, "60");
+    f.User().ExpectQuery("付款计划内容已经改变，保存吗？", platform::mrCancel);
+    platform::RunUserStep([&] { d.ExitAction.Execute(); });
+    EXPECT_EQ(platform::GetFrameMgr().FrameWindows().size(), 1u);
+    f.User().ExpectQuery("付款计划内容已经改变，保存吗？", platform::mrNo);
+    platform::RunUserStep([&] { d.ExitAction.Execute(); });
+    EXPECT_TRUE(platform::GetFrameMgr().FrameWindows().empty());
+    EXPECT_EQ(f.pyb.Calls<TPaymentPlanZSaveJob>(), 0);
+    // Yes saves, then closes.
+    auto& again = Open();
+    again.PlanGridView.UserEditCell(zpcPFM, 2, "70");
+    f.User().ExpectQuery("付款计划内容已经改变，保存吗？", platform::mrYes);
+    platform::RunUserStep([&] { again.ExitAction.Execute(); });
+    EXPECT_TRUE(platform::GetFrameMgr().FrameWindows().empty());
+    EXPECT_DOUBLE_EQ(f.pyb.LastSent<TPaymentPlanZSaveJob>(jm_psp_ZSave).GetPaymentPlanDataItem(0).CurrPlanMoney(), 70);
+}
+
+TEST_F(PybZPaymentPlanTest, PrintingTheSupplierPlan) {
+    AnswerSuppliers({{3, 100, 0}});
+    platform::TScopedPrintSink sink;
+    auto& d = Open();
+    d.PrintAction.Execute();
+    ASSERT_EQ(sink.Jobs().size(), 1u);
+    EXPECT_EQ(sink.Jobs()[0].Mode, platform::TPrintMode::Print);
+    EXPECT_EQ(sink.Jobs()[0].Lines[0].Text, "应付款计划");
+    EXPECT_EQ(sink.Jobs()[0].Lines[0].FontSize, 18);
 }
 
 TEST(PybCreateFkdMsgInf, EveryQuestionIsAnsweredNo) {
