@@ -162,7 +162,7 @@ void TPaymentPlanFrame::RefreshData() {
     } end{g};
     for (int row = 2; row < g.RowCount(); ++row)
         for (int col = 0; col < ppcColCount; ++col) g.PutCell(col, row, "");
-    g.SetRowCount(rs->RecordCount() + 3);
+    ResizePlanGrid(g, rs->RecordCount() + 3);
     saveJob_->Clear();
     double sums[ppcColCount] = {};
     double planSum = 0;

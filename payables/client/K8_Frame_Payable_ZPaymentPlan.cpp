@@ -185,7 +185,7 @@ void TZPaymentPlanFrame::RefreshData() {
     for (int row = 2; row < g.RowCount(); ++row)
         for (int col = 0; col < zpcColCount; ++col) g.PutCell(col, row, "");
     saveJob_->Clear();
-    g.SetRowCount(rs->RecordCount() + 3);
+    ResizePlanGrid(g, rs->RecordCount() + 3);
     double sums[zpcColCount] = {};
     int row = 2;
     for (rs->First(); !rs->Eof(); rs->Next(), ++row) {
@@ -424,7 +424,8 @@ bool TZPaymentPlanFrame::CreateBill(platform::TAbstractBillBusinessModel& model,
     const auto& cond = atom_.Condition.Data;
     const int32_t supplier = saveJob_->GetPaymentPlanDataItem(row - 2).Key();
     model.NoneBill();
-    model.AddBill();
+    // A model that refuses a new bill has said why (or logged it to the sink).
+    if (!model.AddBill() || !model.GetMasterCacheItem()) return false;
     model.BeginUpdate((1u << 0) | (1u << 1));
     bool open = true;
     auto endUpdate = [&] {

@@ -49,6 +49,14 @@ platform::TQELRecordSetField PlanAnswerField(const platform::IQELRecordSet& rs, 
     return rs->Fields(index);
 }
 
+void ResizePlanGrid(platform::TK8GridView& grid, int rows) {
+    const int oldTotals = grid.RowCount() - 1;
+    grid.SetRowCount(rows);
+    if (oldTotals < 2 || oldTotals >= rows - 1) return;
+    for (int col = 0; col < grid.ColCount(); ++col)
+        if (grid.CellProp(col, oldTotals).ReadOnly) grid.Cell(col, oldTotals).ReadOnly = false;
+}
+
 void WritePlanTotals(platform::TK8GridView& grid, int planCol, int balanceCol) {
     const int totals = grid.RowCount() - 1;
     if (grid.RowCount() < 4) return;

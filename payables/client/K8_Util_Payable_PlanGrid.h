@@ -42,6 +42,11 @@ double PlanRound2(double value);
 // The field of a plan answer, or a clear error naming the list and the field.
 platform::TQELRecordSetField PlanAnswerField(const platform::IQELRecordSet& rs, const char* name, const char* list);
 
+// Resizes a plan grid to rows (the header rows, the data rows and the
+// totals row): the old totals row, when it becomes a data row, is no
+// longer read-only.
+void ResizePlanGrid(platform::TK8GridView& grid, int rows);
+
 // Writes the totals row's plan and balance cells: the sums of the data
 // rows (2 .. row count - 2); nothing on a grid without data rows.
 void WritePlanTotals(platform::TK8GridView& grid, int planCol, int balanceCol);

@@ -469,6 +469,19 @@ TEST_F(PybPaymentPlanTest, TheConditionDialogReloadsOnOk) {
     });
 }
 
+TEST_F(PybPaymentPlanTest, AReloadWithMoreBillsLeavesTheirCellsEditable) {
+    AnswerBills(f, {{100}});
+    atom.Amount = 0;
+    Open([&](TPaymentPlanFrame& d) {
+        AnswerBills(f, {{100}, {50}});
+        d.RefreshAction.Execute();
+        EXPECT_TRUE(d.PlanGridView.CanEdit(ppcPlanFkMoney, 3));
+        EXPECT_TRUE(d.PlanGridView.CanEdit(ppcIsPlanFkAll, 3));
+        EXPECT_FALSE(d.PlanGridView.CanEdit(ppcIsPlanFkAll, 4));
+        d.SetModalResult(2);
+    });
+}
+
 TEST_F(PybPaymentPlanTest, AWrongAnswerLeavesTheGridAsItWas) {
     AnswerBills(f, {{100, 100, true}});
     atom.Amount = 100;

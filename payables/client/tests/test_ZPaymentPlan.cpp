@@ -159,6 +159,19 @@ TEST_F(PybZPaymentPlanTest, LoadingShowsTheSuppliersAndTheirTotals) {
     EXPECT_EQ(sent.Period, 6);
 }
 
+TEST_F(PybZPaymentPlanTest, AReloadWithMoreSuppliersLeavesTheirCellsEditable) {
+    AnswerSuppliers({{3, 100, 0}});
+    auto& d = Open();
+    EXPECT_FALSE(d.PlanGridView.CanEdit(zpcPFM, 3));  // the totals row
+    AnswerSuppliers({{3, 100, 0}, {4, 50, 0}});
+    d.RefreshAction.Execute();
+    EXPECT_TRUE(d.PlanGridView.CanEdit(zpcPFM, 3));
+    EXPECT_TRUE(d.PlanGridView.CanEdit(zpcIsAll, 3));
+    EXPECT_FALSE(d.PlanGridView.CanEdit(zpcPFM, 4));
+    d.PlanGridView.UserEditCell(zpcIsAll, 3, kPlanTick);
+    EXPECT_EQ(d.PlanGridView.Cells(zpcPFM, 3), "50.00");
+}
+
 TEST_F(PybZPaymentPlanTest, CancellingTheConditionClosesTheScreen) {
     f.User().ExpectModalFrame(0x11c20021, [](platform::TQELClientBaseFrame& c) { c.Execute("取消(&C)"); });
     platform::GetFrameMgr().ShowFrame(nullptr, nullptr, cls_ZPaymentPlanFrame, &atom);
