@@ -88,7 +88,7 @@ void TPaymentPlanFrame::CreateNotify(platform::TQELBase* object, int code) {
 
 void TPaymentPlanFrame::InitFrame() {
     TK8ClientBaseFrame::InitFrame();
-    if (auto* form = ParentForm(); form && !form->IsModal())
+    if (auto* form = ParentForm())
         form->BorderIcons = platform::TForm::biSystemMenu | platform::TForm::biMaximize;
     SetCaption("付款计划明细");
     SetupGrid();
@@ -297,9 +297,7 @@ void TPaymentPlanFrame::FocusPlanCell(int row) {
     if (auto* form = ParentForm()) platform::SetActiveControl(*form, &PlanGridView);
 }
 
-void TPaymentPlanFrame::StopEditing() {
-    // The grid takes a person's edit when it is committed; nothing is pending here.
-}
+void TPaymentPlanFrame::StopEditing() { StopPlanEditing(PlanGridView); }
 
 bool TPaymentPlanFrame::CheckData() {
     if (!saveJob_ || saveJob_->Count() == 0) {

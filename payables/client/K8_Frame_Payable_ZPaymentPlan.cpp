@@ -273,6 +273,7 @@ bool TZPaymentPlanFrame::CheckDataBeforSave() {
 
 bool TZPaymentPlanFrame::SaveData() {
     auto& g = PlanGridView;
+    StopPlanEditing(g);
     g.FocusCell(zpcGysName, g.Row());
     if (!CheckDataBeforSave()) return false;
     platform::TK8UIContext& ctx = PybModuleContext();
@@ -505,6 +506,7 @@ bool TZPaymentPlanFrame::CreateBill(platform::TAbstractBillBusinessModel& model,
 }
 
 void TZPaymentPlanFrame::Leave() {
+    StopPlanEditing(PlanGridView);
     PlanGridView.FocusCell(zpcGysName, PlanGridView.Row());
     if (ContentChanged()) {
         const int answer = platform::K8MsgQuery("付款计划内容已经改变，保存吗？");

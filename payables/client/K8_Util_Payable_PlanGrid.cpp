@@ -9,6 +9,7 @@
 #include "platform/sheet/gridsheet.h"
 #include "platform/sheet/printjob.h"
 #include "platform/sheet/workbook.h"
+#include "platform/screens/grideditors.h"
 #include "platform/screens/msgbox.h"
 
 namespace payables_client {
@@ -113,6 +114,10 @@ void ExportPlanGrid(const platform::TK8GridView& grid) {
     dialog.Options = platform::ofPathMustExist;
     if (!dialog.Execute()) return;
     platform::SaveToXls(platform::GridToSheet(grid), dialog.FileName);
+}
+
+void StopPlanEditing(platform::TK8GridView& grid) {
+    if (platform::TGridInplaceEditor* editor = grid.ActiveEditor(); editor && editor->Editing()) editor->Commit();
 }
 
 void TogglePlanCheckOnSpace(platform::TK8GridView& grid, int checkCol, uint16_t key) {

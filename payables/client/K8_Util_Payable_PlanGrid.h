@@ -83,6 +83,9 @@ void PrintPlanGrid(const platform::TK8GridView& grid, const std::string& title, 
 // Asks for a workbook file and saves the grid into it.
 void ExportPlanGrid(const platform::TK8GridView& grid);
 
+// Commits a cell edit in progress (an in-place editor's text goes into the cell).
+void StopPlanEditing(platform::TK8GridView& grid);
+
 // The space key on a check cell of a data row toggles it.
 void TogglePlanCheckOnSpace(platform::TK8GridView& grid, int checkCol, uint16_t key);
 
