@@ -118,6 +118,7 @@ void TZPaymentPlanFrame::InitFrame() {
     saveJob_ = std::make_unique<payables_jobs::TPaymentPlanZSaveJob>();
     saveJob_->ApportionRule = payables_jobs::pparFIFO;
     updating_ = false;
+    PlanGridView.SetDataEvent(this);
 }
 
 void TZPaymentPlanFrame::SetupGrid() {
@@ -141,7 +142,6 @@ void TZPaymentPlanFrame::SetupGrid() {
 }
 
 void TZPaymentPlanFrame::CustomizeFrame() {
-    PlanGridView.SetDataEvent(this);
     if (!FindData()) CloseParentForm(true);
     PlanGridView.FocusCell(zpcPFM, 2);
     LoadPlanColumnWidths(PlanGridView, kSupplierWidthKey);
