@@ -158,8 +158,8 @@ TEST_F(PybDataModuleTest, BillEntriesOpenBillViewsByKind) {
 }
 
 TEST_F(PybDataModuleTest, ThePaymentPlanEntryOpensItsFrame) {
-    // The payment-plan frame is not part of this package: opening it names it.
-    f.User().ExpectError("框架注册表：0x11C20020 没有注册。");
+    // The payment plan opens with its condition; cancelling it closes the screen.
+    f.User().ExpectModalFrame(0x11c20021, [](platform::TQELClientBaseFrame& c) { c.Execute("取消(&C)"); });
     Notify("单据录入", "付款计划", 0, 3, 0x11c20020);
     f.User().Verify();
     EXPECT_TRUE(listener.Models.empty());

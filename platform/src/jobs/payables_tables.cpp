@@ -194,6 +194,7 @@ constexpr TQELColumnLabelData kFk2Columns[] = {
     DateColumn(51, "SrcDate", "日期"),
     MoneyColumn(52, "SrcMoney", "源单据金额"),
     MoneyColumn(53, "SrcBwbMoney", "源单据本位币金额"),
+    MoneyColumn(54, "YfYe", "未付金额"),  // the settled bill's open amount when the row was made
 };
 
 // Payables balances: per account, supplier, department, person, currency,
