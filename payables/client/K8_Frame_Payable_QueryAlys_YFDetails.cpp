@@ -148,6 +148,6 @@ void TFrmYFDetailsQuery::QueryRefBill() {
     DoFilterObject(ref, 0);
 }
 
-TFrmYFKMDetails::TFrmYFKMDetails() = default;
+TFrmYFKMDetails::TFrmYFKMDetails() { Action_ExportExcel.SetCaption("导出"); }
 
 }  // namespace payables_client
