@@ -71,7 +71,9 @@ void TFrmYFDetailsQuery::BeforeFill() {
 
 void TFrmYFDetailsQuery::BeforeAppendRow(TQELQueryFiller& filler, int level, int& row) {
     TK8AbsFixQAlysBaseFrame::BeforeAppendRow(filler, level, row);
-    if (row < kFirstRow + 1 || TQELQueryFiller::LevelOfRow(GetGridView(), row - 1) <= 0) return;
+    // Only a supplier total (level 1) takes the sums: the first row keeps
+    // the level 100, and may be a bill.
+    if (row < kFirstRow + 1 || TQELQueryFiller::LevelOfRow(GetGridView(), row - 1) != 1) return;
     const int above = row - 1;
     Put("BillCode", above, "合 计");
     Put("YFOrgn", above, FormatFloatValue(sumYFOrgn_, 2));
@@ -88,13 +90,16 @@ void TFrmYFDetailsQuery::AfterAppendRow(TQELQueryFiller& filler, int level, int&
         Put("YEOrgn", row, Text("YEOrgn", row - 1));
         Put("YENtrl", row, Text("YENtrl", row - 1));
     }
-    if (level < 0 && row > kFirstRow) {
-        // The row after a supplier total is the next supplier's opening row:
-        // it keeps the balance the query gave it.
-        if (TQELQueryFiller::LevelOfRow(g, row - 1) != 1) {
+    if (level < 0) {
+        // The first row of a supplier is its opening row, which keeps the
+        // balance the query gave it; a supplier without a balance row for
+        // the start period has none, and its first bill starts from 0.
+        const bool first = row == kFirstRow || TQELQueryFiller::LevelOfRow(g, row - 1) == 1;
+        const bool opening = Text("SortKey", row) == "0";
+        if (!(first && opening)) {
             const char* cols[2][3] = {{"YEOrgn", "YFOrgn", "SHOrgn"}, {"YENtrl", "YFNtrl", "SHNtrl"}};
             for (const auto& c : cols) {
-                const double p = CellDataAsFloat(Text(c[0], row - 1));
+                const double p = first ? 0 : CellDataAsFloat(Text(c[0], row - 1));
                 const double y = CellDataAsFloat(Text(c[1], row));
                 const double s = CellDataAsFloat(Text(c[2], row));
                 double b = std::nearbyint(y * 10000 + std::nearbyint(p * 10000) - s * 10000);
@@ -120,7 +125,7 @@ void TFrmYFDetailsQuery::AfterFill() {
     LabelGYS.SetCaption(d.Text8);
     LabelMoneyType.SetCaption(MoneyTypeText());
     LabelIsInclueNoAudit.SetCaption(d.IncludeUnaudited ? "是" : "否");
-    if (GetGridView().RowCount() > kFirstRow) {
+    if (GetGridView().RowCount() > kFirstRow && Text("SortKey", kFirstRow) == "0") {
         Put("BillCode", kFirstRow, "期初余额");
         Put("BillFlag", kFirstRow, "");
     }

@@ -255,4 +255,20 @@ TEST_F(DetailsLedgerTest, TwoSuppliersEachStartFromTheirOwnOpeningRow) {
     }
 }
 
+TEST_F(DetailsLedgerTest, SupplierWithoutOpeningRowStartsFromItsFirstBill) {
+    // No balance row for 2025/7: no opening row; the first bill's own
+    // amounts make the first balance.
+    TYFDetailsQueryAtom atom;
+    Fill(atom);
+    atom.Data.PeriodFrom = 7;
+    auto* frame = Open<TFrmYFDetailsQuery>(atom, 0x11c20015);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Shown(*frame), (std::vector<std::string>{
+                                 "Y2|100.00|700.00|0.00|0.00|100.00|700.00",
+                                 "F1|0.00|0.00|0.00|400.00|100.00|300.00",
+                                 "Y3|0.00|50.00|0.00|0.00|100.00|350.00",
+                                 "合 计|100.00|750.00|0.00|400.00|100.00|350.00",
+                             }));
+}
+
 }  // namespace test_DetailsLedger
