@@ -7,6 +7,7 @@
 
 #include "K8_Job_Payable_BillProcess.h"
 #include "K8_Util_Payable_Interface.h"
+#include "K8_Util_Payable_RowValues.h"
 #include "K8_Util_Payable_Message.h"
 #include "K8_Util_Payable_QueryAnalyzeCtrls.h"
 #include "platform/analysis/gridtools.h"
@@ -34,16 +35,11 @@ const TPybCAVCaptions CR_Caption_Payable_CAV = {"应付款单", "付款单[预�
 
 namespace {
 
-Currency Money(TK8CacheItem& row, const char* name) { return row.FieldByName(name).AsCurrency(); }
-int32_t Int(TK8CacheItem& row, const char* name) {
-    auto f = row.FieldByName(name);
-    return f.IsNull() ? 0 : f.AsInteger();
-}
 int32_t ItemInt(const TCAVData& item, const char* name) {
     const platform::Variant v = item.FieldByCode(name);
     return v.IsNull() ? 0 : v.AsInteger();
 }
-bool IsNegative(TK8CacheItem& row, const char* name) { return Money(row, name) < Currency(); }
+bool IsNegative(TK8CacheItem& row, const char* name) { return RowMoney(row, name) < Currency(); }
 bool IsPayableType(int32_t type) { return type == pj::pbtPayableBill || type == pj::pbtOtherPayableBill; }
 bool IsPaymentType(int32_t type) { return type == pj::pbtPaymentBill || type == pj::pbtPrepPaymentBill; }
 
@@ -147,7 +143,7 @@ void TPybCAVListener::PreCAVPayableProcess(TK8CacheItem& course, const platform:
     paymentCopy->Assign(*payment);
     paymentData.SetHead(std::move(paymentCopy));
 
-    TK8CacheItem* currency = context_.LookUpBaseData(platform::tbl_HB, 1, Int(*payment, "CurrencyID"));
+    TK8CacheItem* currency = context_.LookUpBaseData(platform::tbl_HB, 1, RowInt(*payment, "CurrencyID"));
     if (!currency) return;
     Creator.Year = Creator.Year2 = context_.GetCurrYear();
     Creator.Period = context_.GetCurrPeriod();
@@ -185,8 +181,8 @@ void TPybCAVDataAccess::Build(platform::TCAVList& list, const std::vector<TK8Cac
     for (TK8CacheItem* row : rows) {
         TCAVData& item = NewCAVData();
         item.BindData(row, column(0), column(1), column(2));
-        item.BillType = Int(*row, "BillType");
-        item.RowID = Int(*row, "RwID");
+        item.BillType = RowInt(*row, "BillType");
+        item.RowID = RowInt(*row, "RwID");
         list.Add(&item);
     }
 }
@@ -243,7 +239,7 @@ void TPybCAVPretreatment::SetTransfer(bool on) {
 }
 
 void TPybCAVPretreatment::RemoveCompleteCAV(TPybCAVDataAccess& access) {
-    const auto complete = [](TK8CacheItem& row) { return Int(row, "CAVLabel") == 2; };
+    const auto complete = [](TK8CacheItem& row) { return RowInt(row, "CAVLabel") == 2; };
     platform::CAVRemoveRows(access.PrincipalRows(), complete);
     platform::CAVRemoveRows(access.SubordinateRows(), complete);
     Refresh(access);
@@ -251,7 +247,7 @@ void TPybCAVPretreatment::RemoveCompleteCAV(TPybCAVDataAccess& access) {
 
 void TPybCAVPretreatment::RemoveJustInCAVBill(TPybCAVDataAccess& access) {
     platform::CAVRemoveRows(access.PrincipalRows(), [](TK8CacheItem& row) {
-        if (Money(row, "VirYfYe") == Money(row, "YfYe")) return false;
+        if (RowMoney(row, "VirYfYe") == RowMoney(row, "YfYe")) return false;
         platform::K8MsgHint(fmt::format("单据编号为 \"{}\" 的应付款单被其他单据引用，不能核销。",
                                         row.FieldByName("BillCode").AsString()));
         return true;
@@ -277,8 +273,8 @@ platform::TCAVNegativeCheck TPybCAVPretreatment::HandCheckNegatvieBill(TPybCAVDa
 
 void TPybCAVPretreatment::HandCheckBillKm(TPybCAVDataAccess& access) {
     std::vector<int32_t> bills, payments;
-    for (TK8CacheItem* row : access.PrincipalRows()) bills.push_back(Int(*row, "CreditKmID"));
-    for (TK8CacheItem* row : access.SubordinateRows()) payments.push_back(Int(*row, "DebitKmID"));
+    for (TK8CacheItem* row : access.PrincipalRows()) bills.push_back(RowInt(*row, "CreditKmID"));
+    for (TK8CacheItem* row : access.SubordinateRows()) payments.push_back(RowInt(*row, "DebitKmID"));
     const platform::TCAVAccountCheck check = platform::CAVCheckAccounts(bills, payments);
     SameAccount = check.SameAccount;
     SinglePair = check.SinglePair;
@@ -651,8 +647,8 @@ bool TPybCavManager::CreateBillList(platform::TBillSymbolList& payables, platfor
         s.Data.BillType = row.FieldByName("BillType").AsInteger();
         s.Data.RowID = row.FieldByName("RwID").AsInteger();
         s.Data.BillCode = row.FieldByName("BillCode").AsString();
-        s.Data.RedBlue = Int(row, "RedBlueBillFlag");
-        s.Data.RowVersion = Int(row, "RwVrsn");
+        s.Data.RedBlue = RowInt(row, "RedBlueBillFlag");
+        s.Data.RowVersion = RowInt(row, "RwVrsn");
         if (hasBody) s.Data.HasDetail = row.FieldByName("IsHasBody").AsBoolean();
         s.Operation.UserName = ctx.GetCurrUser();
         s.Operation.LoginDate = ctx.GetCurrLoginDate();
@@ -705,11 +701,11 @@ bool TPybCavManager::CreateBillList(platform::TBillSymbolList& payables, platfor
         const int n = std::stoi(text);
         if (n < 1 || n > logic_->BottomCache.Count()) continue;
         TK8CacheItem& row = logic_->BottomCache.Row(n - 1);
-        if (Int(row, "IsHasBody") == 1 && Int(row, "BillType") == pj::pbtPaymentBill) {
+        if (RowInt(row, "IsHasBody") == 1 && RowInt(row, "BillType") == pj::pbtPaymentBill) {
             platform::K8MsgHint("选择的单据中不能包含和应付款单存在引用关系的付款单。");
             return false;
         }
-        if (Int(row, "IsInit") == 2) {
+        if (RowInt(row, "IsInit") == 2) {
             platform::K8MsgHint("单据编号为 " + row.FieldByName("BillCode").AsString() +
                                 "的单据为上年结转到本期的单据，不能参与反核销,请选择与其对应的应付款单进行反核销！");
             return false;
@@ -748,7 +744,7 @@ void TPybCavManager::ShowBillEditor() {
     platform::TBillReferenceFilterAtom ref;
     ref.Sender = this;
     ref.Data.BillIDs = {item.FieldByColumnID(1).AsInteger()};
-    ref.Data.ModelClassID = uint32_t(BillModelIDOfBillType(Int(item, "BillType")));
+    ref.Data.ModelClassID = uint32_t(BillModelIDOfBillType(RowInt(item, "BillType")));
     ref.Data.RefKind = 6;
     platform::DoFilterObject(ref, 0);
 }

@@ -5,6 +5,7 @@
 #include "K8_Job_Payable_BillProcess.h"
 #include "K8_Util_Payable_BaseData.h"
 #include "K8_Util_Payable_Interface.h"
+#include "K8_Util_Payable_RowValues.h"
 #include "platform/billdesign/billview.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/errors.h"
@@ -23,16 +24,6 @@ using platform::Currency;
 using platform::TK8CacheItem;
 
 K8_REGISTER_CLASSES(TPybHeadByRowCondition);
-
-namespace {
-
-int32_t Int(TK8CacheItem& row, const char* name) {
-    auto f = row.FieldByName(name);
-    return f.IsNull() ? 0 : f.AsInteger();
-}
-Currency Money(TK8CacheItem& row, const char* name) { return row.FieldByName(name).AsCurrency(); }
-
-}  // namespace
 
 TPlanCAVAction::TPlanCAVAction(platform::TK8UIContext& context)
     : ModelClassID(cls_PrePayWithPayableModel), context_(context) {}
@@ -97,14 +88,14 @@ void TPlanCAVAction::CAVBill(const std::vector<TPlanCAVRow>& rows) {
 Currency TPlanCAVAction::ComputeCAV() {
     TK8CacheItem& payable = *Payable();
     TK8CacheItem& prepayment = *Prepayment();
-    if (Int(payable, "GysID") != Int(prepayment, "GysID") || Int(payable, "CurrencyID") != Int(prepayment, "CurrencyID")) {
+    if (RowInt(payable, "GysID") != RowInt(prepayment, "GysID") || RowInt(payable, "CurrencyID") != RowInt(prepayment, "CurrencyID")) {
         platform::K8MsgHint(PlanCAVSameText);
         return {};
     }
-    const Currency b = Money(payable, "YfYe");
-    const Currency c = Money(prepayment, "FkYe");
+    const Currency b = RowMoney(payable, "YfYe");
+    const Currency c = RowMoney(prepayment, "FkYe");
     const Currency matched = b > c ? c : b;
-    payable.FieldByName("VirYfYe").SetAsCurrency(Money(payable, "VirYfYe") - matched);
+    payable.FieldByName("VirYfYe").SetAsCurrency(RowMoney(payable, "VirYfYe") - matched);
     payable.FieldByName("YfYe").SetAsCurrency(b - matched);
     payable.FieldByName("CAVLabel").SetAsInteger(b > c ? 1 : 2);
     const Currency rest = c - matched;
@@ -137,16 +128,16 @@ bool TPlanCAVAction::CreatePrePayWithPayableBill(Currency matched, platform::TDa
     field("Operator").SetAsString(context_.GetCurrUser());
     field("BillDate").SetAsDateTime(cutOff);
     field("YwDate").SetAsDateTime(cutOff);
-    for (const char* name : {"GysID", "CurrencyID"}) field(name).SetAsInteger(Int(payable, name));
+    for (const char* name : {"GysID", "CurrencyID"}) field(name).SetAsInteger(RowInt(payable, name));
     for (const char* name : {"GysCode", "GysName"}) field(name).SetAsString(payable.FieldByName(name).AsString());
     const double rate = payable.FieldByName("ExchangeRate").AsFloat();
     field("ExchangeRate").SetAsFloat(rate);
-    field("DebitKmID").SetAsInteger(Int(payable, "CreditKmID"));
-    field("FkKmID").SetAsInteger(Int(prepayment, "DebitKmID"));
+    field("DebitKmID").SetAsInteger(RowInt(payable, "CreditKmID"));
+    field("FkKmID").SetAsInteger(RowInt(prepayment, "DebitKmID"));
     field("AllFkMoney").SetAsCurrency(matched);
     // The base amount by the currency's conversion: 5 multiplies by the rate,
     // any other divides; an unknown currency keeps the new bill's value.
-    if (TK8CacheItem* currency = context_.LookUpBaseData(platform::tbl_HB, 1, Int(payable, "CurrencyID"))) {
+    if (TK8CacheItem* currency = context_.LookUpBaseData(platform::tbl_HB, 1, RowInt(payable, "CurrencyID"))) {
         const double amount = matched.ToDouble();
         const bool multiply = currency->FieldByName("ZSFS").AsInteger() == 5;
         if (!multiply && rate == 0) throw platform::EQELException("汇率为零，不能折算本位币金额。");
@@ -169,11 +160,11 @@ bool TPlanCAVAction::CreatePrePayWithPayableBill(Currency matched, platform::TDa
     const platform::TQELDBTableLabel& detailLabel = *context_.TableLabelOfID(pt::tbl_YF_Fk2, true);
     const auto addRow = [&](TK8CacheItem& source, const char* amountColumn, const char* sourceAmount) {
         TK8CacheItem& row = detailLabel.CreateEmptyCacheItem(*bill.GetDetailCacheItems());
-        row.FieldByName("YfRwID").SetAsInteger(Int(source, "RwID"));
-        row.FieldByName("SrcBillType").SetAsInteger(Int(source, "BillType"));
+        row.FieldByName("YfRwID").SetAsInteger(RowInt(source, "RwID"));
+        row.FieldByName("SrcBillType").SetAsInteger(RowInt(source, "BillType"));
         row.FieldByName("SrcBillCode").SetAsString(source.FieldByName("BillCode").AsString());
         row.FieldByName("SrcDate").SetAsVariant(source.FieldByName("BillDate").AsVariant());
-        row.FieldByName(amountColumn).SetAsCurrency(Money(source, sourceAmount));
+        row.FieldByName(amountColumn).SetAsCurrency(RowMoney(source, sourceAmount));
         row.FieldByName("RwID").SetAsInteger(-1);
         row.FieldByName("MstrID").SetAsInteger(0);
         row.FieldByName("ZFKMoney").SetAsCurrency(matched);
@@ -185,7 +176,7 @@ bool TPlanCAVAction::CreatePrePayWithPayableBill(Currency matched, platform::TDa
     if (!model->SaveBill()) return false;
     TK8CacheItem* saved = model->BillDataObj().GetMasterCacheItem();
     savedCode_ = saved ? saved->FieldByName("BillCode").AsString() : std::string();
-    if (savedCode_.empty() && saved) savedCode_ = fmt::format("ID {}", Int(*saved, "RwID"));
+    if (savedCode_.empty() && saved) savedCode_ = fmt::format("ID {}", RowInt(*saved, "RwID"));
     return true;
 }
 
@@ -197,10 +188,10 @@ void TPlanCAVAction::SaveCAVResultAndCourse(Currency matched, platform::TDateTim
     const platform::TQELDBTableLabel& label = *context_.TableLabelOfID(pt::tbl_YF_CAVCourse, true);
     auto& courses = request.Add<pj::TCAVCourseJob>(pj::jmccSave);
     TK8CacheItem& course = label.CreateEmptyCacheItem(courses);
-    course.FieldByName("MainBillID").SetAsInteger(Int(payable, "RwID"));
-    course.FieldByName("MainBillType").SetAsInteger(Int(payable, "BillType"));
-    course.FieldByName("SubBillID").SetAsInteger(Int(prepayment, "RwID"));
-    course.FieldByName("SubBillType").SetAsInteger(Int(prepayment, "BillType"));
+    course.FieldByName("MainBillID").SetAsInteger(RowInt(payable, "RwID"));
+    course.FieldByName("MainBillType").SetAsInteger(RowInt(payable, "BillType"));
+    course.FieldByName("SubBillID").SetAsInteger(RowInt(prepayment, "RwID"));
+    course.FieldByName("SubBillType").SetAsInteger(RowInt(prepayment, "BillType"));
     course.FieldByName("CAVMoney").SetAsCurrency(matched);
     course.FieldByName("CAVDate").SetAsDateTime(cutOff);
     course.FieldByName("AdvFlag").SetAsInteger(1);
