@@ -5,6 +5,7 @@
 // a row meanwhile on both, deleting and printing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "K8JXC_Job_SHProcess.h"
 #include "K8JXC_Util_SHBase.h"
 #include "cgbudgetrecorder.h"
+#include "platform/analysis/printscheme.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -481,6 +483,18 @@ TEST_F(FrmCheckConfirmTest, DeletingSendsTheRowLogsItAndTheLastOneDisablesSaving
     EXPECT_FALSE(f.ActSave.Enabled());
     EXPECT_FALSE(f.ActSubmit.Enabled());
     EXPECT_FALSE(f.ActDel.Enabled());
+}
+
+TEST_F(FrmCheckConfirmTest, PrintingCarriesTheCurrentBillsHeader) {
+    TPrintInfoService printInfo;
+    auto& f = Loaded({"YS01"});
+    f.ActPrint.Execute();
+    ASSERT_EQ(session.Printed().Jobs().size(), 1u);
+    std::vector<std::string> texts;
+    for (const auto& page : session.Printed().Jobs()[0].Pages) texts.insert(texts.end(), page.Texts.begin(), page.Texts.end());
+    for (const char* expected : {"验收确认", "验收单号: YS01", "验收日期: 2026-03-10", "供应商：粮油公司", "验收员：张验货",
+                                 "总金额: 30.02", "第1页/共1页", "签字：_______________________"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
 }
 
 TEST_F(FrmCheckConfirmTest, RestoringPayablesSendsItsJob) {
