@@ -3,8 +3,11 @@
 #include <string>
 
 #include "K8JXC_Util_SHBase.h"
+#include "platform/core/format.h"
 #include "platform/data/tablelabel.h"
+#include "platform/data/uicontext.h"
 #include "platform/jobs/acceptance_tables.h"
+#include "platform/screens/msgbox.h"
 
 namespace purchase_client {
 
@@ -59,6 +62,20 @@ void AddConfirmPayables(const std::vector<TK8CacheItem*>& rows, platform::TQELCo
         AddDocument(rows, start, i, target);
         start = i;
     }
+}
+
+bool RowsConfirmedMeanwhile(platform::TK8UIContext& context, const std::vector<TK8CacheItem*>& rows) {
+    std::string ids;
+    for (TK8CacheItem* row : rows) {
+        if (!ids.empty()) ids += ",";
+        ids += std::to_string(ShInt(*row, 1));
+    }
+    if (ids.empty()) return false;
+    const platform::Variant count =
+        context.OpenValue(platform::Format(" select count(*) from jxc_shdb where pipestate=6 and rwid in (%s) ", {ids}));
+    if (count.IsNull() || count.AsInteger() <= 0) return false;
+    platform::K8MsgHint("记录已被其他人确认过,请重新刷新!");
+    return true;
 }
 
 }  // namespace purchase_client

@@ -12,6 +12,10 @@
 #include "platform/core/collection.h"
 #include "platform/data/cacheitem.h"
 
+namespace platform {
+class TK8UIContext;
+}
+
 namespace purchase_client {
 
 // Adds to target one payables source document (with its lines) per run of
@@ -22,5 +26,11 @@ namespace purchase_client {
 // otherwise) and the document's amount is the sum of its lines. Runs
 // whose first row carries the no-payables flag give no document.
 void AddConfirmPayables(const std::vector<platform::TK8CacheItem*>& rows, platform::TQELCollection& target);
+
+// True when the database holds one of the rows (by row ID) as confirmed
+// (state 6), that is another user confirmed it since it was loaded; the
+// hint "记录已被其他人确认过,请重新刷新!" is shown then. Nothing is asked
+// for no rows.
+bool RowsConfirmedMeanwhile(platform::TK8UIContext& context, const std::vector<platform::TK8CacheItem*>& rows);
 
 }  // namespace purchase_client
