@@ -151,4 +151,30 @@ TEST_F(YSDetailsSetTest, BillKindsListedAndABillRowOpens) {
     EXPECT_EQ(seen.Seen_[0].RefKind, 2);
 }
 
+// An opening-balance answer without its fields, or with no item at all:
+// the opening row shows 0.00 and the rows still run from it.
+TEST_F(YSDetailsSetTest, AnOpeningAnswerWithoutItsFields) {
+    for (bool item : {true, false}) {
+        f.rcv.Answer<TYSDetailsQueryJob>(0, [item](TYSDetailsQueryJob& job) {
+            if (item) job.Add(platform::TableLabelByID(0x10308).CreateEmptyCacheItem());
+        });
+        TYSDetailsQueryAtom atom;
+        atom.SetUIContext(&f.Module());
+        atom.Data.KHID = 1;
+        atom.Data.BillType = -1;
+        atom.Data.StartYear = atom.Data.EndYear = 2026;
+        atom.Data.StartPeriod = atom.Data.EndPeriod = 3;
+        atom.SetGivenObject(true);
+        ASSERT_EQ(platform::GetUIMgr().OpenFrame(nullptr, platform::omNonModal, 0x11820193, &atom), 1);
+        auto* frame = dynamic_cast<TFrmYSDetailsQuery*>(platform::GetFrameMgr().FrameWindows().back()->HostedFrame());
+        ASSERT_NE(frame, nullptr);
+        auto& g = frame->GetGridView();
+        EXPECT_EQ(g.Cells(frame->ColByColumnName("YWYear"), 3), "期初余额") << item;
+        EXPECT_EQ(g.Cells(frame->ColByColumnName("YENtrl"), 3), "0.00") << item;
+        EXPECT_EQ(g.Cells(frame->ColByColumnName("BillCode"), 4), "YS2") << item;
+        EXPECT_EQ(g.Cells(frame->ColByColumnName("YENtrl"), 4), "300.00") << item;
+        platform::GetFrameMgr().CloseAll();
+    }
+}
+
 }  // namespace test_YSDetailsSet
