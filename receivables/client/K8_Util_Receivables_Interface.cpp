@@ -25,10 +25,12 @@ const platform::TCreatePzRegister CR_CPRegister_Receivables = {
 
 namespace {
 
-// The default names of the receivables bill types.
+// The default names of the receivables bill types; the bills with details
+// (receivables bills, receipts, refunds) are of kind 12, the kind the
+// detail ledger lists and opens.
 const platform::TEnumItemsRegistrar kRcvBillTypeNames{
-    {"应收合同", rbtContract, 0},      {"应收款单", rbtReceivables, 0}, {"其他应收款单", rbtOtherReceivables, 0},
-    {"收款单", rbtGathering, 0},       {"预收款单", rbtPreGathering, 0}, {"退款单", rbtRefundment, 0},
+    {"应收合同", rbtContract, 0},      {"应收款单", rbtReceivables, 12}, {"其他应收款单", rbtOtherReceivables, 0},
+    {"收款单", rbtGathering, 12},      {"预收款单", rbtPreGathering, 0}, {"退款单", rbtRefundment, 12},
     {"应收票据", rbtNote, 0},          {"坏账核销单", rbtBadDebtCancel, 0}, {"坏账收回单", rbtBadDebtRecover, 0}};
 
 // The system bill types in the order the module lists them.

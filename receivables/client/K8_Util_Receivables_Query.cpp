@@ -5,7 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "K8_Util_Receivables_Interface.h"
 #include "K8_Util_Receivables_Organize.h"
+#include "platform/sql/sqlcompat.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/data/basedataatoms.h"
@@ -23,6 +25,74 @@ using platform::Currency;
 K8_REGISTER_CLASSES(TCRQueryFilter);
 K8_REGISTER_MODELS(TYSKMDjModel);
 K8_RECORDS_DEFINE(TCreditRightQuerySetData);
+
+// ---- credit rights
+
+TCRQueryFilter::TCRQueryFilter() {
+    SetCaption("应收债权查询");
+    Data.DateTo = platform::Date();
+    Data.DateFrom = GetFirstDayOfYearDay(Data.DateTo);
+}
+
+platform::TDateTime TCRQueryFilter::GetFirstDayOfYearDay(platform::TDateTime) {
+    return platform::EncodeDate(platform::YearOf(platform::Date()), 1, 1);
+}
+
+std::string TCRQueryFilter::BuildSQL() {
+    const TCreditRightQuerySetData& d = Data;
+    platform::TK8UIContext* context = GetUIContext();
+    platform::TK8UIContext& ctx = context ? *context : platform::CurrentUIContext();
+    const bool oracle = ctx.GetSqlType() != 2;
+    const std::string head =
+        "select a.StdName as KHName,t.BillCode,t.BillDate,b.StdName as BMName,c.StdName as ZYName,t1.YSDate,d.stdName as "
+        "HBName, t1.YSMoney,t1.SKMoney,t1.YSMoney-t1.SKMoney as NewYSYE,t1.SKDate,";
+    const std::string joins =
+        " from ys_receacco1 t  inner join JC_KH a on a.Rwid=t.KHID left outer join JC_BM b on b.RwID=t.DeptID left outer "
+        "join JC_ZY c on c.RwID=t.ManID left outer join JC_HB d on d.RwID=t.CurrencyID left outer join YS_Receacco3 t1 on "
+        "t1.MainRwID=t.RwID";
+    // A condition that never went through the dialog's own conditions (the
+    // login pre-warning) holds no year: it takes the context's.
+    const int32_t year = d.ZTYear > 0 ? d.ZTYear : ctx.GetCurrYear();
+    std::string sql;
+    if (!oracle) {
+        sql = head +
+              "case when DateDiff(day,YSDate,getdate())>0 then t1.YSMoney-t1.SKMoney else 0 end  as OutMoney,(case  when "
+              "t1.YSMoney-t1.SKMoney>0 then DateDiff(day,YSDate,getdate()) else 0 end) as OutTime,(select "
+              "IsNull(Max(DateDiff(DAY,GetDate(),t2.YsDate)),0) from ys_receacco3 t2 where (t2.YSMoney>t2.SKMoney) and "
+              "t2.MainRwID=t.RwID) as MinCRTime" +
+              joins + " where t.ZTYear=" + std::to_string(year) + " and BillDate>=" +
+              platform::DateTimeToSqlStr(2, d.DateFrom) + " and BillDate<=" + platform::DateTimeToSqlStr(2, d.DateTo);
+    } else {
+        sql = head +
+              "case when Trunc(sysdate-YSDate)>0 then t1.YSMoney-t1.SKMoney else 0 end  as OutMoney,(case  when "
+              "t1.YSMoney-t1.SKMoney>0 then Trunc(sysdate-YSDate) else 0 end) as OutTime,(select "
+              "nvl(Max(Trunc(t2.YsDate-sysdate)),0) from ys_receacco3 t2 where (t2.YSMoney>t2.SKMoney) and "
+              "t2.MainRwID=t.RwID) as MinCRTime" +
+              joins + " where t.ZTYear=" + std::to_string(year) + " and  BillDate>=" +
+              platform::DateTimeToSqlStr(1, d.DateFrom) + " and BillDate<=" + platform::DateTimeToSqlStr(1, d.DateTo);
+    }
+    const std::pair<const char*, int32_t> ids[] = {
+        {" and t.KHID=", d.KHID}, {" and t.DeptID=", d.BMID}, {" and t.ManID=", d.ZYID},
+        {" and t.CurrencyID=", d.HBID}, {" and t.DebitKMID=", d.KMID}};
+    for (const auto& [text, id] : ids)
+        if (id > 0) sql += text + std::to_string(id);
+    if (!d.IncludeNotAudited) sql += " and t.IsAudit=1";
+    uint8_t state = d.SKState;
+    if (d.PreWarning) {
+        const int32_t days = context ? FetchSystemInfo(*context).Data.PreWarningDays : d.PreWarningDays;
+        sql += oracle ? " and (select nvl(Max(Trunc(t2.YsDate-sysdate)),0) "
+                      : " and (select IsNull(Max(DateDiff(DAY,GetDate(),t2.YsDate)),0) ";
+        sql += " from ys_receacco3 t2 where (t2.YSMoney>t2.SKMoney) and t2.MainRwID=t.RwID)<= " + std::to_string(days);
+        state = 2;
+    }
+    if (state != 3) {
+        if (state & 1)
+            sql += " and t.VirYSYE=0";
+        else if (state & 2)
+            sql += " and t.VirYSYE>0";
+    }
+    return sql;
+}
 
 namespace {
 

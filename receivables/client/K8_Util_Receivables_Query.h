@@ -18,28 +18,57 @@
 #include "platform/analysis/fixfilter.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/currency.h"
+#include "platform/core/datetime.h"
 #include "platform/core/record.h"
 #include "platform/jobs/receivables_jobs.h"
 
 namespace receivables_client {
 
 struct TCreditRightQuerySetData {
-    int32_t PreWarningDays = 0;    // used when no UI context is present
-    bool PreWarning = false;       // use the pre-warning conditions
-    bool PreWarningOverLimit = false;
-    bool PreWarningOverdue = false;
+    platform::TDateTime DateFrom = 0;  // bills dated on or after
+    platform::TDateTime DateTo = 0;    // bills dated on or before
+    int32_t KHID = 0;                  // 0 or less: all
+    std::string KHCode;
+    std::string KHName;
+    int32_t HBID = -1;                 // -1 all
+    std::string HBCode;
+    std::string HBName;                // the chosen entry's text
+    int32_t KMID = -1;                 // receivables account; -1 all
+    std::string KMCode;
+    std::string KMName;
+    int32_t BMID = -1;                 // department; -1 all
+    std::string BMCode;
+    std::string BMName;
+    int32_t ZYID = -1;                 // employee; -1 all
+    std::string ZYCode;
+    std::string ZYName;
+    int32_t ZTYear = 0;                // the bills' account-set year; 0: the context's year
+    int32_t PreWarningDays = 0;        // used when no UI context is present
+    bool IncludeNotAudited = false;
+    bool PreWarning = false;           // use the pre-warning conditions
+    uint8_t SKState = 3;               // 3 all, 2 not fully received, 1 fully received
 };
-K8_RECORD(TCreditRightQuerySetData, PreWarningDays, PreWarning, PreWarningOverLimit, PreWarningOverdue);
+K8_RECORD(TCreditRightQuerySetData, DateFrom, DateTo, KHID, KHCode, KHName, HBID, HBCode, HBName, KMID, KMCode, KMName,
+          BMID, BMCode, BMName, ZYID, ZYCode, ZYName, ZTYear, PreWarningDays, IncludeNotAudited, PreWarning, SKState);
 
+// The credit-rights query's condition: the collection-plan lines of the
+// receivables bills of a date range, or with the pre-warning conditions the
+// bills with an open line falling due within the pre-warning days.
 class TCRQueryFilter : public platform::TQELRecordObj<platform::TAbsFixFilterBase, TCreditRightQuerySetData> {
 public:
     K8_CLASS(TCRQueryFilter, 0x11820202);
-    TCRQueryFilter() { SetCaption("应收债权查询"); }
-    // Days, and the three pre-warning switches on.
+    // From 1 January of today's year to today, every customer and currency.
+    TCRQueryFilter();
+    // The pre-warning conditions with the days; the result runs without
+    // asking for a condition.
     void SetPreWarning(int32_t days) {
         Data.PreWarningDays = days;
-        Data.PreWarning = Data.PreWarningOverLimit = Data.PreWarningOverdue = true;
+        Data.PreWarning = true;
+        SetGivenObject(true);
     }
+    std::string BuildSQL() override;
+    // 1 January of today's year (the argument is not used).
+    static platform::TDateTime GetFirstDayOfYearDay(platform::TDateTime date);
 };
 
 // ---- reconciliation with the general ledger

@@ -8,6 +8,7 @@
 #include "K8_DataModule_Receivalbes.h"
 #include "K8_Util_Receivables_Interface.h"
 #include "RcvFixture.h"
+#include "platform/analysis/fixqalys.h"
 #include "platform/billdesign/billview.h"
 #include "platform/remote/request.h"
 #include "platform/screens/framemgr.h"
@@ -267,9 +268,15 @@ TEST_F(RcvPreWarningTest, SentOnceWithTheDaysAndNoFrameForZeroDays) {
 TEST_F(RcvPreWarningTest, BillsFallingDueOpenTheCreditRightsQuery) {
     SetOptions(true, 10);
     f.rcv.Answer<TQueryCreditRightJob>(0, [](TQueryCreditRightJob& job) { job.Data.Days = 4; });
-    // The credit-rights query is a screen of its own package; until it is
-    // loaded the platform names the class.
-    EXPECT_NE(RcvErrorOf([&] { Notify(); }).find("0x11820191"), std::string::npos);
+    // The credit-rights query opens with the pre-warning conditions and runs
+    // at once.
+    platform::TQELSqlQueryService sql;
+    EXPECT_TRUE(Notify());
+    ASSERT_FALSE(platform::GetFrameMgr().FrameWindows().empty());
+    auto* frame = platform::GetFrameMgr().FrameWindows().back()->HostedFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(dynamic_cast<platform::TK8AbsFixQAlysBaseFrame*>(frame), nullptr);
+    EXPECT_EQ(frame->DefineClassID(), 0x11820191u);
 }
 
 TEST_F(RcvPreWarningTest, OffMeansNothingIsSent) {
