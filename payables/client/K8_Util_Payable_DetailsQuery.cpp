@@ -1,10 +1,9 @@
 #include "K8_Util_Payable_DetailsQuery.h"
 
-#include <initializer_list>
-
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/payables_tables.h"
+#include "platform/sql/sqllines.h"
 
 namespace payables_client {
 
@@ -14,15 +13,6 @@ namespace {
 
 std::string Num(int32_t v) { return std::to_string(v); }
 
-std::string Lines(std::initializer_list<std::string> fragments) {
-    std::string out;
-    for (const std::string& f : fragments) {
-        if (!out.empty()) out += '\n';
-        out += f;
-    }
-    return out;
-}
-
 // The ledger text; %0 the base currency, %1..%7 the parts. The bills carry
 // the sort key 1 and the opening row 0, so that every supplier's group
 // starts with its opening row whatever place a database gives empty dates.
@@ -30,7 +20,7 @@ std::string LedgerText(bool accountLedger, int32_t bwb, const std::string (&p)[8
     const std::string b = Num(bwb);
     const std::string where1 = accountLedger ? "  where (1=1) " : "  where 1=1 ";
     const std::string outer = accountLedger ? "Where t1.IsInit<>2 and T1.IsInit=0  " : "Where t1.IsInit<>2 ";
-    return Lines({
+    return platform::SqlLines({
         " Select * From (",
         " Select t1.RwID as BillRwID,t1.BillFlag as BillFlag,e.EnumValue as BillName,AccYear as BillYear,",
         "       AccPeriod as BillMonth,t1.BillDate,t1.BillCode,b.StdName as BMName,a.StdName as ManName,",

@@ -1,7 +1,6 @@
 #include "K8_Frame_Receivables_BillFind.h"
 
 #include "K8_Util_Receivables_Organize.h"
-#include "platform/analysis/printinfo.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/billdesign/billview.h"
 #include "platform/data/tablelabel.h"
@@ -18,22 +17,10 @@ namespace {
 constexpr int32_t kNoteBillFlag = 97;
 constexpr int16_t kNoteStyleColumn = 32;
 constexpr int16_t kNoteStyleNameColumn = 68;
-// The column the total and subtotal labels go to.
-constexpr const char* kLabelColumn = "NoteCode";
-// The amount a collapsed grid keeps beside the grouped columns.
-constexpr const char* kAmountColumn = "NoteMoney";
 }  // namespace
 
-TFrmReceivablesBillFind::TFrmReceivablesBillFind() {
-    Action_Collapase.OnExecute = [this](TComponent&) { CollapseGrid(true); };
-}
-
-std::unique_ptr<TK8QAlysPrinter> TFrmReceivablesBillFind::DefinePrinterClass() {
-    return std::make_unique<TPayableCollectPrinter>(*this);
-}
-
 void TFrmReceivablesBillFind::DefineQuery(TQELQueryDef& q) {
-    TK8AbsFixQAlysBaseFrame::DefineQuery(q);
+    DefineCollectQuery(q);
     q.CreateColumn("票据ID", "RwID", qctInteger);
     q.CreateColumn("票据编号", "NoteCode", qctString);
     q.CreateColumn("票据类型", "NoteStyleMC", qctString);
@@ -45,58 +32,15 @@ void TFrmReceivablesBillFind::DefineQuery(TQELQueryDef& q) {
     q.CreateColumn("付款人", "Payer", qctString);
 }
 
-void TFrmReceivablesBillFind::BeforeFill() {
-    TK8AbsFixQAlysBaseFrame::BeforeFill();
-    breaks_.clear();
-}
-
-void TFrmReceivablesBillFind::AfterAppendRow(TQELQueryFiller& filler, int level, int& row) {
-    TK8AbsFixQAlysBaseFrame::AfterAppendRow(filler, level, row);
-    const int col = ColByColumnName(kLabelColumn);
-    if (level == 0) {
-        GetGridView().SetCells(col, row, "合 计");
-    } else if (level > 0) {
-        GetGridView().SetCells(col, row, "小 计");
-        breaks_.push_back(row);
-    }
-}
-
-void TFrmReceivablesBillFind::CollapseGrid(bool collapse) {
-    const TQELQueryColumns& cols = Query().QueryColumns();
-    bool grouped = false;
-    for (int i = 0; i < cols.Count(); ++i) grouped = grouped || cols.Items(i).Grouped;
-    if (!grouped) return;
-    TK8GridView& g = GetGridView();
-    for (int i = 0; i < cols.Count(); ++i) {
-        const TQELQueryColumn& c = cols.Items(i);
-        const int col = ColByColumnName(c.FieldName);
-        if (col < 0 || c.IsInner) continue;
-        g.Columns(col).Visible = collapse ? (c.Grouped || c.FieldName == kAmountColumn) : c.Visibled;
-    }
-    for (int r = GetHeadRowCount() + 1; r < g.RowCount(); ++r)
-        if (TQELQueryFiller::LevelOfRow(g, r) < 0) g.SetRowVisible(r, !collapse);
-}
-
-bool TFrmReceivablesBillFind::DblClickCollapse() {
-    TK8GridView& g = GetGridView();
-    const int row = g.Row();
-    int depth = 0;
-    for (int i = 0; i < Query().QueryColumns().Count(); ++i) depth += Query().QueryColumns().Items(i).Grouped;
-    if (depth == 0 || row <= GetHeadRowCount() || row >= g.RowCount()) return false;
-    if (TQELQueryFiller::LevelOfRow(g, row) != depth) return false;
-    for (int r = row - 1; r > GetHeadRowCount(); --r) {
-        if (TQELQueryFiller::LevelOfRow(g, r) == depth) break;
-        g.SetRowVisible(r, !g.RowVisible(r));
-    }
-    return true;
-}
-
-void TFrmReceivablesBillFind::DoGridViewDblClick(bool& handled) {
-    if (DblClickCollapse()) {
-        handled = false;
-        return;
-    }
-    TK8AbsFixQAlysBaseFrame::DoGridViewDblClick(handled);
+std::vector<std::string> TFrmReceivablesBillFind::CollapseFields() const {
+    // The groups are the ones a person makes: the grouped columns stay,
+    // beside the note amount.
+    const TQELQueryColumns& cols = const_cast<TFrmReceivablesBillFind*>(this)->Query().QueryColumns();
+    std::vector<std::string> kept;
+    for (int i = 0; i < cols.Count(); ++i)
+        if (cols.Items(i).Grouped) kept.push_back(cols.Items(i).FieldName);
+    kept.push_back("NoteMoney");
+    return kept;
 }
 
 void TFrmReceivablesBillFind::QueryRefBill() {
@@ -111,17 +55,6 @@ void TFrmReceivablesBillFind::QueryRefBill() {
     ref.Data.BillFlag = kNoteBillFlag;
     ref.Data.RefKind = 2;
     DoFilterObject(ref, 0);
-}
-
-void TFrmReceivablesBillFind::PreparePrint(TK8QAlysPrinter& printer) {
-    TK8AbsFixQAlysBaseFrame::PreparePrint(printer);
-    printer.PageBreaks.clear();
-    for (int r : breaks_) printer.PageBreaks.push_back(r - 1);  // sheet rows leave grid row 0 out
-    TK8UIContext& ctx = RcvModuleContext();
-    printer.AddAppendString(GetFilter().Caption(), 1);
-    printer.AddAppendString(std::to_string(ctx.GetModuleYear()) + " 年" + std::to_string(ctx.GetCurrPeriod()) + " 月", 4);
-    printer.AddAppendString("单位: 元", 5);
-    printer.AddAppendString("打印人:" + ctx.GetCurrUser(), 6);
 }
 
 // ---- the condition frame

@@ -6,10 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "K8_Util_Receivables_BillFind.h"
 #include "K8_Util_Receivables_QueryRefs.h"
-#include "platform/analysis/fixqalys.h"
+#include "platform/analysis/collectqalys.h"
 
 namespace platform {
 class TK8CtrlColumnSets;
@@ -18,36 +19,28 @@ class TK8CacheItem;
 
 namespace receivables_client {
 
-class TFrmReceivablesBillFind : public platform::TK8AbsFixQAlysBaseFrame {
+class TFrmReceivablesBillFind : public platform::TK8CollectQAlysBaseFrame {
 public:
     K8_CLASS(TFrmReceivablesBillFind, 0x1182019c);
-    TFrmReceivablesBillFind();
 
     std::unique_ptr<platform::TAbsFixFilterBase> DefineAbsFixFilterClass() override {
         return std::make_unique<TBillFindFilter>();
     }
     platform::ClassID DefineCondiFrameClassID() override { return 0x1182019d; }
     bool DefineNeedOrgFrame() override { return false; }
-    std::unique_ptr<platform::TK8QAlysPrinter> DefinePrinterClass() override;
     void DefineQuery(platform::TQELQueryDef& query) override;
-    void BeforeFill() override;
-    void AfterAppendRow(platform::TQELQueryFiller& filler, int level, int& row) override;
-    void DoGridViewDblClick(bool& handled) override;
     void QueryRefBill() override;
-    void PreparePrint(platform::TK8QAlysPrinter& printer) override;
 
     TBillFindFilter& GetPaymentFilter() { return static_cast<TBillFindFilter&>(GetFilter()); }
-    // Collapse true: the grouped columns and the amount shown, the others
-    // hidden, and every detail row hidden.
-    void CollapseGrid(bool collapse);
-    // On a subtotal row of the deepest group: folds or unfolds the rows of
-    // its group; answers whether it was such a row.
-    bool DblClickCollapse();
-    // The grid rows after which a printed page ends (the subtotal rows).
-    const std::vector<int>& PageBreakRows() const { return breaks_; }
 
-private:
-    std::vector<int> breaks_;
+protected:
+    // The total and subtotal labels go to the note code; a collapse keeps
+    // the grouped columns and the note amount; the page header names no
+    // group (the groups are the user's own), and every shown column prints.
+    std::string TotalLabelField() const override { return "NoteCode"; }
+    std::vector<std::string> CollapseFields() const override;
+    std::vector<std::string> PageHeaderLines() const override { return {}; }
+    std::vector<std::string> UnprintedFields() const override { return {}; }
 };
 
 class TFrmReceivalbesBillFindCnd : public platform::TK8AbsFixQAlysCondiBaseFrame {

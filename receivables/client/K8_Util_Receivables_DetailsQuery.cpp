@@ -1,9 +1,8 @@
 #include "K8_Util_Receivables_DetailsQuery.h"
 
-#include <initializer_list>
-
 #include "platform/data/enumlist.h"
 #include "platform/data/uicontext.h"
+#include "platform/sql/sqllines.h"
 
 namespace receivables_client {
 
@@ -15,16 +14,6 @@ namespace {
 constexpr int32_t kReceAccoType = 37;
 constexpr int32_t kGatheringType = 39;
 constexpr int32_t kRefundType = 41;
-
-// The fragments of one branch, one a line.
-std::string Lines(std::initializer_list<std::string> fragments) {
-    std::string out;
-    for (const std::string& f : fragments) {
-        if (!out.empty()) out += '\n';
-        out += f;
-    }
-    return out;
-}
 
 std::string Num(int32_t v) { return std::to_string(v); }
 
@@ -73,43 +62,43 @@ std::string TYSDetailsQueryAtom::BillChoices(const std::string& a, const std::st
 // The bill name stands on the line of its quotes: a line break inside the
 // literal would reach the grid and the lookup of the bill type by its name.
 std::string TYSDetailsQueryAtom::ReceAccoBranch() const {
-    std::string sql = Lines({"/*应收款单*/", "Select t.RwID as BillRwID,t.BillFlag as BillFlag,'" +
-                                 platform::GetDefaultEnumNameByID(kReceAccoType) + "' as BillName,AccYear as YWYear,ACCPeriod as YWMonth,",
-                             " t.YWDate as YWDate,t.BillCode,b.StdName as BMName,a.StdName as ManName,",
-                             " d.StdCode as KHCode,d.StdName as KHName, t.Remark,", " c.StdName as HBName,",
-                             "( case CurrencyID when 1 then 0.00 else YSMoney end ) as YSOrgn",
-                             ",t.BWBYSMoney as YSNtrl,0.00 as SHOrgn,0.00 as SHNtrl, ", " 0.00 as YEOrgn,0.00 as YENtrl ",
-                             " From YS_ReceAcco1 t", " left outer join JC_ZY a on t.ManID=a.RwID ",
-                             " left outer join JC_BM b ", " on t.DeptID=b.RwID", " left outer join JC_HB c on t.CurrencyID=c.RwID ",
-                             " inner join JC_KH d on t.KHID=d.RwID", RangeCondition("t")});
+    std::string sql = platform::SqlLines({"/*应收款单*/", "Select t.RwID as BillRwID,t.BillFlag as BillFlag,'" +
+                                           platform::GetDefaultEnumNameByID(kReceAccoType) + "' as BillName,AccYear as YWYear,ACCPeriod as YWMonth,",
+                                       " t.YWDate as YWDate,t.BillCode,b.StdName as BMName,a.StdName as ManName,",
+                                       " d.StdCode as KHCode,d.StdName as KHName, t.Remark,", " c.StdName as HBName,",
+                                       "( case CurrencyID when 1 then 0.00 else YSMoney end ) as YSOrgn",
+                                       ",t.BWBYSMoney as YSNtrl,0.00 as SHOrgn,0.00 as SHNtrl, ", " 0.00 as YEOrgn,0.00 as YENtrl ",
+                                       " From YS_ReceAcco1 t", " left outer join JC_ZY a on t.ManID=a.RwID ",
+                                       " left outer join JC_BM b ", " on t.DeptID=b.RwID", " left outer join JC_HB c on t.CurrencyID=c.RwID ",
+                                       " inner join JC_KH d on t.KHID=d.RwID", RangeCondition("t")});
     return sql + BillChoices("t", " and t.IsAudit=1 ", "DebitKMID");
 }
 
 std::string TYSDetailsQueryAtom::GatheringBranch() const {
-    std::string sql = Lines({"/*收款单*/", "select t1.RwID as BillRwID,t1.BillFlag as BillFlag,'" +
-                                 platform::GetDefaultEnumNameByID(kGatheringType) + "' as BillName,AccYear as YWYear,AccPeriod as YWMonth,",
-                             " t1.SKDate as YWDate,t1.BillCode,b.StdName as BMName,a.StdName as ManName,",
-                             " d.StdCode as KHCode,d.StdName as KHName,t1.Remark,",
-                             " c.StdName as HBName,0.00 as YSOrgn,0.00 as YSNtrl,",
-                             "( case CurrencyID when 1 then 0.00 else AllSKMoney end ) as SHOrgn",
-                             ",t1.BWBAllSKMoney as SHNtrl, ", " 0.00 as YEOrgn,0.00 as YENtrl ",
-                             " From ys_gatheringbill1 t1", " left outer join JC_ZY a on t1.ManID=a.RwID ",
-                             " left outer join JC_BM b on t1.DeptID=b.RwID ", " left outer join JC_HB c on t1.CurrencyID=c.RwID",
-                             " inner join JC_KH d on t1.KHID=d.RwID", RangeCondition("t1")});
+    std::string sql = platform::SqlLines({"/*收款单*/", "select t1.RwID as BillRwID,t1.BillFlag as BillFlag,'" +
+                                           platform::GetDefaultEnumNameByID(kGatheringType) + "' as BillName,AccYear as YWYear,AccPeriod as YWMonth,",
+                                       " t1.SKDate as YWDate,t1.BillCode,b.StdName as BMName,a.StdName as ManName,",
+                                       " d.StdCode as KHCode,d.StdName as KHName,t1.Remark,",
+                                       " c.StdName as HBName,0.00 as YSOrgn,0.00 as YSNtrl,",
+                                       "( case CurrencyID when 1 then 0.00 else AllSKMoney end ) as SHOrgn",
+                                       ",t1.BWBAllSKMoney as SHNtrl, ", " 0.00 as YEOrgn,0.00 as YENtrl ",
+                                       " From ys_gatheringbill1 t1", " left outer join JC_ZY a on t1.ManID=a.RwID ",
+                                       " left outer join JC_BM b on t1.DeptID=b.RwID ", " left outer join JC_HB c on t1.CurrencyID=c.RwID",
+                                       " inner join JC_KH d on t1.KHID=d.RwID", RangeCondition("t1")});
     return sql + BillChoices("t1", " and t1.KJIsAudit=1 and t1.CNIsAudit=1 ", "CreditKMID");
 }
 
 std::string TYSDetailsQueryAtom::RefundBranch() const {
-    std::string sql = Lines({"/*退款单*/", " select t2.RwID as BillRwID,t2.BillFlag as BillFlag,'" +
-                                 platform::GetDefaultEnumNameByID(kRefundType) + "' as BillName,AccYear as YWYear,",
-                             " AccPeriod as YWMonth,", " t2.TKDate as YWDate,t2.BillCode,b.StdName as BMName,a.StdName as ManName,",
-                             " d.StdCode as KHCode,d.StdName as KHName,t2.Remark, ",
-                             " c.StdName as HBName,0.00 as YSOrgn,0.00 as YSNtrl,",
-                             "( case CurrencyID when 1 then 0.00 else TKMoney*(-1) end ) as SHOrgn",
-                             ",t2.BWBTKMoney*(-1) as SHNtrl ", ",0.00 as YEOrgn,0.00 as YENtrl ", " from ys_tk1 t2 ",
-                             " left outer join JC_ZY a on t2.ManID=a.RwID  ", " left outer join JC_BM b on t2.DeptID=b.RwID ",
-                             " left outer join JC_HB c on t2.CurrencyID=c.RwID", " inner join JC_KH d on t2.KHID=d.RwID",
-                             RangeCondition("t2")});
+    std::string sql = platform::SqlLines({"/*退款单*/", " select t2.RwID as BillRwID,t2.BillFlag as BillFlag,'" +
+                                           platform::GetDefaultEnumNameByID(kRefundType) + "' as BillName,AccYear as YWYear,",
+                                       " AccPeriod as YWMonth,", " t2.TKDate as YWDate,t2.BillCode,b.StdName as BMName,a.StdName as ManName,",
+                                       " d.StdCode as KHCode,d.StdName as KHName,t2.Remark, ",
+                                       " c.StdName as HBName,0.00 as YSOrgn,0.00 as YSNtrl,",
+                                       "( case CurrencyID when 1 then 0.00 else TKMoney*(-1) end ) as SHOrgn",
+                                       ",t2.BWBTKMoney*(-1) as SHNtrl ", ",0.00 as YEOrgn,0.00 as YENtrl ", " from ys_tk1 t2 ",
+                                       " left outer join JC_ZY a on t2.ManID=a.RwID  ", " left outer join JC_BM b on t2.DeptID=b.RwID ",
+                                       " left outer join JC_HB c on t2.CurrencyID=c.RwID", " inner join JC_KH d on t2.KHID=d.RwID",
+                                       RangeCondition("t2")});
     return sql + BillChoices("t2", " and t2.KJIsAudit=1 and t2.CNIsAudit=1 and t2.ZGIsAudit=1 ", "DebitKMID");
 }
 
@@ -117,23 +106,23 @@ std::string TYSDetailsQueryAtom::BadDebtBranch(bool recovery) const {
     const std::string a = recovery ? "t4" : "t3";
     std::string sql;
     if (!recovery) {
-        sql = Lines({"/*坏帐发生*/", "select t3.RwID as BillRwID,-1 as ", "BillFlag,'坏账发生' as BillName,AccYear as YWYear,",
-                     "AccPeriod as YWMonth,t3.BDDate as YWDate,t3.BillCode,", "b.StdName as BMName,",
-                     "a.StdName as ManName,d.StdCode as KHCode,d.StdName as KHName,t3.BDReason ",
-                     "as Remark,c.StdName as HBName,0 as YSOrgn,0 as YSNtrl,",
-                     " (case HBID when 1 then 0 else TotalSum end ) as SHOrgn", ",t3.BWBTotalSum as SHNtrl,0 as YEOrgn,",
-                     "0 as YENtrl ", "from ys_baddebtprocess t3 ", " left outer join JC_ZY a on t3.ZYID=a.RwID",
-                     " left outer join JC_BM b on t3.BMID=b.RwID", " left outer join JC_HB c on t3.HBID=c.RwID",
-                     " inner join JC_KH d on t3.KHID=d.RwID  ", " where RecordType=0"});
+        sql = platform::SqlLines({"/*坏帐发生*/", "select t3.RwID as BillRwID,-1 as ", "BillFlag,'坏账发生' as BillName,AccYear as YWYear,",
+                               "AccPeriod as YWMonth,t3.BDDate as YWDate,t3.BillCode,", "b.StdName as BMName,",
+                               "a.StdName as ManName,d.StdCode as KHCode,d.StdName as KHName,t3.BDReason ",
+                               "as Remark,c.StdName as HBName,0 as YSOrgn,0 as YSNtrl,",
+                               " (case HBID when 1 then 0 else TotalSum end ) as SHOrgn", ",t3.BWBTotalSum as SHNtrl,0 as YEOrgn,",
+                               "0 as YENtrl ", "from ys_baddebtprocess t3 ", " left outer join JC_ZY a on t3.ZYID=a.RwID",
+                               " left outer join JC_BM b on t3.BMID=b.RwID", " left outer join JC_HB c on t3.HBID=c.RwID",
+                               " inner join JC_KH d on t3.KHID=d.RwID  ", " where RecordType=0"});
     } else {
-        sql = Lines({"/*坏帐收回*/", "select t4.RwID as BillRwID,-1 ", "as BillFlag,'坏账收回' as BillName,AccYear as YWYear,",
-                     "AccPeriod as YWMonth,t4.BDDate as YWDate,t4.BillCode,", "b.StdName as BMName,",
-                     "a.StdName as ManName,d.StdCode as KHCode,d.StdName as KHName,t4.BDReason ",
-                     "as Remark,c.StdName as HBName,", " (case HBID when 1 then 0 else RemainSum end) as YSOrgn,",
-                     "t4.BwbRemainSum as YSNtrl,0 as SHOrgn,", "0 as SHNtrl,0 as YEOrgn,0 as YENtrl ",
-                     "from ys_baddebtprocess t4 ", " left outer join JC_ZY a on t4.ZYID=a.RwID",
-                     " left outer join JC_BM b on t4.BMID=b.RwID", " left outer join JC_HB c on t4.HBID=c.RwID",
-                     " inner join JC_KH d on t4.KHID=d.RwID  ", " where RecordType=1"});
+        sql = platform::SqlLines({"/*坏帐收回*/", "select t4.RwID as BillRwID,-1 ", "as BillFlag,'坏账收回' as BillName,AccYear as YWYear,",
+                               "AccPeriod as YWMonth,t4.BDDate as YWDate,t4.BillCode,", "b.StdName as BMName,",
+                               "a.StdName as ManName,d.StdCode as KHCode,d.StdName as KHName,t4.BDReason ",
+                               "as Remark,c.StdName as HBName,", " (case HBID when 1 then 0 else RemainSum end) as YSOrgn,",
+                               "t4.BwbRemainSum as YSNtrl,0 as SHOrgn,", "0 as SHNtrl,0 as YEOrgn,0 as YENtrl ",
+                               "from ys_baddebtprocess t4 ", " left outer join JC_ZY a on t4.ZYID=a.RwID",
+                               " left outer join JC_BM b on t4.BMID=b.RwID", " left outer join JC_HB c on t4.HBID=c.RwID",
+                               " inner join JC_KH d on t4.KHID=d.RwID  ", " where RecordType=1"});
     }
     if (!Data.IncludeNotAudited) sql += "\n and " + a + ".IsAudit=1 ";
     if (Data.KMID > 0) sql += "\n and " + a + ".BillKMID=" + Num(Data.KMID);
