@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "K8JXC_DataModule_CG.h"
+#include "K8JXC_Frame_BudgetQF.h"
 #include "K8JXC_Job_CG2YS.h"
 #include "K8JXC_Job_DeptBudget.h"
 #include "K8JXC_Util_CGDefine.h"
@@ -250,7 +251,7 @@ TEST_F(DataModuleCGTest, BookingOverDepartmentKindsGoesIntoTheSendersRequest) {
 
 TEST_F(DataModuleCGTest, BudgetQueryNeedsOneItemAndABudget) {
     AnswerBudgetKinds();
-    TStubScreen screen(cls_BudgetQueryFrame);
+    service.Answer<TDeptBudgetJob>(purchase_jobs::jm_jxc_db_SelectYe, [](TDeptBudgetJob& j) { j.Amount = 40; });
     TBudgetRecord r;
     r.Action = baQuery;
     r.UIUtil = &dm;
@@ -262,20 +263,21 @@ TEST_F(DataModuleCGTest, BudgetQueryNeedsOneItemAndABudget) {
     r.Items = {{9, 10, 0}};
     user.ExpectHint("本部门没有进行预算设置。");
     BudgetProcessForCG(r);
-    EXPECT_EQ(g_opened.Count, 0);
+    EXPECT_EQ(service.Calls<TDeptBudgetJob>(purchase_jobs::jm_jxc_db_SelectYe), 0);
     r.Items = {{2, 10, 0}};
-    user.ExpectModalFrame(TStubFrame::K8ClassID, [&r](TQELClientBaseFrame& f) {
-        // The screen gets the atom, which lives as long as the broadcast.
-        auto* atom = dynamic_cast<TBudgetFilterAtom*>(g_opened.Object);
-        ASSERT_NE(atom, nullptr);
-        EXPECT_EQ(atom->Items, &r.Items);
-        EXPECT_EQ(atom->Action, baQuery);
+    user.ExpectModalFrame(TK8JXC_Frame_BudgetQ::K8ClassID, [](TQELClientBaseFrame& f) {
+        // The query screen gets the department's budget type and the line.
+        auto& d = dynamic_cast<TK8JXC_Frame_BudgetQ&>(f);
+        EXPECT_EQ(d.BudgetType(), int(btGoods));
+        EXPECT_EQ(d.edtWP.Text(), "大米");
+        EXPECT_EQ(d.cedtYE.Text(), "40.00");
         f.SetModalResult(2);
     });
     BudgetProcessForCG(r);
     user.Verify();
-    EXPECT_EQ(g_opened.Count, 1);
-    EXPECT_EQ(g_opened.Code, int(btGoods));
+    const auto& sent = service.LastSent<TDeptBudgetJob>(purchase_jobs::jm_jxc_db_SelectYe);
+    EXPECT_EQ(sent.DeptID, 2);
+    EXPECT_EQ(sent.WPRwID, 10);
 }
 
 TEST_F(DataModuleCGTest, TheCurrentUsersRows) {
