@@ -5,6 +5,7 @@
 
 #include "K8_Frame_Payable_PaymentPlanFindCon.h"
 #include "K8_Util_Payable_Interface.h"
+#include "K8_Util_Payable_PlanCAV.h"
 #include "K8_Util_Payable_PlanGrid.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/datetime.h"
@@ -65,6 +66,7 @@ TPaymentPlanFrame::TPaymentPlanFrame() {
         StopEditing();
         if (CheckData() && SaveData()) SetModalResult(platform::mrOk);
     };
+    CAVAction.OnExecute = [this](platform::TComponent&) { MatchPickedPair(); };
     FindBillAction.OnExecute = [this](platform::TComponent&) { OpenBill(); };
     RefreshAction.OnExecute = [this](platform::TComponent&) { RefreshData(); };
     SelectAllAction.OnExecute = [this](platform::TComponent&) { SelectAll(); };
@@ -392,6 +394,24 @@ void TPaymentPlanFrame::OpenBill() {
     ref.Data.RefKind = 6;
     ref.Data.BillIDs = {item.RwID()};
     platform::DoFilterObject(ref, 0);
+}
+
+void TPaymentPlanFrame::MatchPickedPair() {
+    if (!atom_ || !saveJob_) return;
+    StopEditing();
+    const auto& g = PlanGridView;
+    std::vector<TPlanCAVRow> rows;
+    for (int row = FirstDataRow(); row <= LastDataRow() && row - 2 < saveJob_->Count(); ++row) {
+        const TPaymentPlanDataItem& item = saveJob_->GetPaymentPlanDataItem(row - 2);
+        TPlanCAVRow& r = rows.emplace_back();
+        r.Picked = PlanCellChecked(g, ppcSelect, row);
+        r.PrepayBalance = PlanCellValue(g, ppcYufYe, row);
+        r.OpenAmount = PlanCellValue(g, ppcWfMoney, row);
+        r.RwID = item.RwID();
+        r.BillFlag = item.BillFlag;
+    }
+    TPlanCAVAction action(PybModuleContext());
+    action.Execute(rows, atom_->Condition.Data.Date, [this] { RefreshData(); });
 }
 
 void TPaymentPlanFrame::PrintGrid(bool print) {

@@ -62,6 +62,9 @@ public:
     // Opens the bill of the current data row.
     void OpenBill();
     void Leave();
+    // "核销": matches the one payables bill and the one prepayment picked in
+    // "选择", then reloads the list.
+    void MatchPickedPair();
 
     // IGridDataEvent: the edit rule.
     void BeforeDataChange(platform::TK8GridView&, int, int, std::string&, bool&) override {}

@@ -369,33 +369,14 @@ void TPybCAVCtrl::FetchViewData() {
 }
 
 void TPybCAVCtrl::FetchOperationData() {
-    auto request = platform::NewRequestFor(platform::VoucherServiceID, 0, 3);
-    platform::TBillHeadQueryJob* jobs[2] = {};
-    const std::pair<const platform::TQELDBTableLabel*, int32_t> sides[2] = {{TopLabel, pj::pbtPayableBill},
-                                                                            {BottomLabel, pj::pbtPaymentBill}};
-    for (int i = 0; i < 2; ++i) {
-        jobs[i] = &request.Add<platform::TBillHeadQueryJob>(platform::bhqQuery);
-        auto& cond = jobs[i]->Add<pj::TPybBillQueryForCAVCondition>(Condition.Context);
+    platform::TCAVFetchSide sides[2] = {
+        {TopLabel, pj::pbtPayableBill, "YfYe", CR_Caption_Payable_CAV.Top, &TopRecordSet, &TopCache},
+        {BottomLabel, pj::pbtPaymentBill, "FkYe", CR_Caption_Payable_CAV.Bottom, &BottomRecordSet, &BottomCache}};
+    platform::CAVFetchBothSides(sides, [this](platform::TBillHeadQueryJob& job) -> platform::TBillHeadQueryCondition& {
+        auto& cond = job.Add<pj::TPybBillQueryForCAVCondition>(Condition.Context);
         cond.Data = Condition.Data;
-        cond.Cond.TableID = sides[i].first->TableID();
-        cond.Cond.BillType = sides[i].second;
-    }
-    request.Execute();
-    // A side whose answer lacks its balance column could not be matched:
-    // the answer is refused by name and the grids keep what they held.
-    const std::pair<platform::IQELRecordSet, const char*> balances[2] = {{jobs[0]->RecordSet(), "YfYe"},
-                                                                          {jobs[1]->RecordSet(), "FkYe"}};
-    for (int i = 0; i < 2; ++i)
-        if (balances[i].first && balances[i].first->FindField(balances[i].second) < 0)
-            throw platform::EQELException(fmt::format("{}的查询结果缺少金额字段“{}”，不能核销。",
-                                                      i == 0 ? CR_Caption_Payable_CAV.Top : CR_Caption_Payable_CAV.Bottom,
-                                                      balances[i].second));
-    TopRecordSet = jobs[0]->RecordSet();
-    BottomRecordSet = jobs[1]->RecordSet();
-    TopCache.Clear();
-    BottomCache.Clear();
-    if (TopRecordSet) TopCache.Rebuild(*TopLabel, *TopRecordSet);
-    if (BottomRecordSet) BottomCache.Rebuild(*BottomLabel, *BottomRecordSet);
+        return cond;
+    });
 }
 
 bool TPybCAVCtrl::GetTopLogicData(platform::TLogicData& data) {

@@ -458,35 +458,16 @@ void TCAVCtrl::FetchViewData() {
 }
 
 void TCAVCtrl::FetchOperationData() {
-    auto request = platform::NewRequestFor(platform::VoucherServiceID, 0, 3);
-    platform::TBillHeadQueryJob* jobs[2] = {};
-    const std::pair<const platform::TQELDBTableLabel*, int32_t> sides[2] = {{TopLabel, kind_.PrincipalType},
-                                                                            {BottomLabel, kind_.SubordinateType}};
-    for (int i = 0; i < 2; ++i) {
-        jobs[i] = &request.Add<platform::TBillHeadQueryJob>(platform::bhqQuery);
-        auto& cond = jobs[i]->Add<rj::TRcvQueryBillForCAVCondition>(Condition.Context);
+    platform::TCAVFetchSide sides[2] = {
+        {TopLabel, kind_.PrincipalType, kind_.PrincipalBalance, kind_.PrincipalCaption, &TopRecordSet, &TopCache},
+        {BottomLabel, kind_.SubordinateType, kind_.SubordinateBalance, kind_.SubordinateCaption, &BottomRecordSet,
+         &BottomCache}};
+    platform::CAVFetchBothSides(sides, [this](platform::TBillHeadQueryJob& job) -> platform::TBillHeadQueryCondition& {
+        auto& cond = job.Add<rj::TRcvQueryBillForCAVCondition>(Condition.Context);
         cond.Data = Condition.Data;
         cond.OperationKind = Condition.OperationKind;
-        cond.Cond.TableID = sides[i].first->TableID();
-        cond.Cond.BillType = sides[i].second;
-    }
-    request.Execute();
-    // A side whose answer lacks its balance column could not be matched (its
-    // balances would read as nothing owed): the answer is refused by name
-    // and the grids keep what they held.
-    const std::pair<platform::IQELRecordSet, const char*> balances[2] = {
-        {jobs[0]->RecordSet(), kind_.PrincipalBalance}, {jobs[1]->RecordSet(), kind_.SubordinateBalance}};
-    for (int i = 0; i < 2; ++i)
-        if (balances[i].first && balances[i].first->FindField(balances[i].second) < 0)
-            throw platform::EQELException(fmt::format("{}的查询结果缺少金额字段“{}”，不能核销。",
-                                                      i == 0 ? kind_.PrincipalCaption : kind_.SubordinateCaption,
-                                                      balances[i].second));
-    TopRecordSet = jobs[0]->RecordSet();
-    BottomRecordSet = jobs[1]->RecordSet();
-    TopCache.Clear();
-    BottomCache.Clear();
-    if (TopRecordSet) TopCache.Rebuild(*TopLabel, *TopRecordSet);
-    if (BottomRecordSet) BottomCache.Rebuild(*BottomLabel, *BottomRecordSet);
+        return cond;
+    });
 }
 
 bool TCAVCtrl::GetTopLogicData(platform::TLogicData& data) {

@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "K8_Frame_Payable_PaymentPlan.h"
 #include "K8_Job_Payable_BillProcess.h"
 #include "K8_Util_Payable_PlanCAV.h"
+#include "K8_Util_Payable_PlanGrid.h"
 #include "PybClientFixture.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/data/tablelabel.h"
 #include "platform/ledgerops/condition.h"
 #include "platform/local/billstoreservice.h"
+#include "platform/screens/framemgr.h"
 
 namespace test_PlanCAV {
 
@@ -219,6 +223,69 @@ TEST_F(PlanCAVTest, AFailingMatchingRequestNamesTheSavedBillAndReloads) {
     EXPECT_EQ(error, fmt::format("预付冲应付款单“{}”已保存，但核销结果没有保存，请删除该单据后重新核销：\r\n核销服务不可用。", name));
     EXPECT_EQ(action.SavedBillCode(), name);
     EXPECT_EQ(reloads, 1);
+}
+
+// "核销" on the plan detail: the picked payable (100) and prepayment (30)
+// rows go to the matching with their bill IDs and the condition's cut-off
+// date, the bill is saved before the result and course jobs, and the list
+// is loaded again after them.
+TEST_F(PlanCAVTest, TheDetailMatchesThePickedPairAndReloads) {
+    Bills(100, 30);
+    f.pyb.Answer<pj::TPaymentPlanFindJob>(pj::jm_pfp_Find, [this](pj::TPaymentPlanFindJob& job) {
+        log.push_back("find");
+        auto& rs = job.AddRecordSet();
+        const std::pair<const char*, platform::TQELDataType> fields[] = {
+            {"RwID", platform::dtInteger},      {"BillFlag", platform::dtInteger},  {"ZKFSID", platform::dtInteger},
+            {"YwDate", platform::dtDateTime},   {"BillCode", platform::dtString},   {"GysName", platform::dtString},
+            {"KmName", platform::dtString},     {"Remark", platform::dtString},     {"AllYfMoney", platform::dtFloat},
+            {"YfMoney", platform::dtFloat},     {"YufMoney", platform::dtFloat},    {"YufYe", platform::dtFloat},
+            {"WfMoney", platform::dtFloat},     {"ZKFS", platform::dtString},       {"ZKMoney", platform::dtFloat},
+            {"JWfMoney", platform::dtFloat},    {"PlanFkMoney", platform::dtFloat}, {"PlanFkYe", platform::dtFloat},
+            {"IsPlanFkAll", platform::dtBoolean}};
+        for (const auto& [name, type] : fields) rs.AddField(name, type);
+        using platform::Variant;
+        // RwID, open amount, prepayment balance: the payable, another
+        // payable left unpicked, the prepayment.
+        const std::tuple<int64_t, double, double> bills[] = {{11, 100, 0}, {12, 7, 0}, {21, 0, 30}};
+        for (const auto& [id, open, prepay] : bills)
+            rs.AppendRow({Variant(id), Variant(int64_t(0)), Variant(int64_t(0)), Variant(platform::EncodeDate(2025, 6, 2)),
+                          Variant("B-" + std::to_string(id)), Variant(std::string("供应商一")), Variant(std::string()),
+                          Variant(std::string()), Variant(open), Variant(0.0), Variant(prepay), Variant(prepay),
+                          Variant(open), Variant(std::string()), Variant(0.0), Variant(open), Variant(0.0),
+                          Variant(open), Variant(false)});
+    });
+    TPaymentPlanConFilterAtom2 atom;
+    atom.Condition.Data.Date = cutOff;
+    atom.Condition.Data.GysIDFrom = atom.Condition.Data.GysIDTo = 1;
+    f.User().ExpectModalFrame(cls_PaymentPlanFrame, [](platform::TQELClientBaseFrame& fr) {
+        auto& d = dynamic_cast<TPaymentPlanFrame&>(fr);
+        d.PlanGridView.UserEditCell(ppcSelect, 2, kPlanTick);
+        d.PlanGridView.UserEditCell(ppcSelect, 4, kPlanTick);
+        d.CAVAction.Execute();
+        // The reloaded list has nothing picked.
+        EXPECT_FALSE(PlanCellChecked(d.PlanGridView, ppcSelect, 2));
+        EXPECT_FALSE(PlanCellChecked(d.PlanGridView, ppcSelect, 4));
+        d.SetModalResult(platform::mrCancel);
+    });
+    platform::GetFrameMgr().ShowModalFrame(nullptr, cls_PaymentPlanFrame, &atom);
+    f.User().Verify();
+    platform::GetFrameMgr().CloseAll();
+
+    EXPECT_EQ(log, (std::vector<std::string>{"find", "heads", "heads", "result 2 after 1 bill", "course 1", "find"}));
+    EXPECT_EQ(Sent(0).FieldByName("RwID").AsInteger(), 11);
+    EXPECT_DOUBLE_EQ(Sent(0).FieldByName("YfYe").AsFloat(), 70);
+    EXPECT_EQ(Sent(0).FieldByName("CAVLabel").AsInteger(), 1);
+    EXPECT_EQ(Sent(1).FieldByName("RwID").AsInteger(), 21);
+    EXPECT_DOUBLE_EQ(Sent(1).FieldByName("FkYe").AsFloat(), 0);
+    EXPECT_EQ(Sent(1).FieldByName("CAVLabel").AsInteger(), 2);
+    auto& course = const_cast<TK8CacheItem&>(
+        dynamic_cast<const TK8CacheItem&>(*f.pyb.LastSent<pj::TCAVCourseJob>(pj::jmccSave).Items(0)));
+    EXPECT_DOUBLE_EQ(course.FieldByName("CAVMoney").AsFloat(), 30);
+    EXPECT_EQ(course.FieldByName("CAVDate").AsDateTime(), cutOff);
+    auto bill = f.session.Database()->Query("select BillDate, AllFkMoney from YF_Fk1 where BillType = 504");
+    ASSERT_EQ(bill->RecordCount(), 1);
+    EXPECT_EQ(bill->FieldByName("BillDate").AsDateTime(), cutOff);
+    EXPECT_DOUBLE_EQ(bill->FieldByName("AllFkMoney").AsFloat(), 30);
 }
 
 }  // namespace test_PlanCAV

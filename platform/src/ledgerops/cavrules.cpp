@@ -3,7 +3,12 @@
 #include <bit>
 #include <cstdint>
 
+#include <fmt/format.h>
+
+#include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/data/tablelabel.h"
+#include "platform/remote/request.h"
 
 namespace platform {
 
@@ -99,6 +104,30 @@ TCAVAccountCheck CAVCheckAccounts(const std::vector<int32_t>& principals, const 
             check = {false, false, true};
     }
     return check;
+}
+
+void CAVFetchBothSides(TCAVFetchSide (&sides)[2],
+                       const std::function<TBillHeadQueryCondition&(TBillHeadQueryJob&)>& addCondition) {
+    auto request = NewRequestFor(VoucherServiceID, 0, 3);
+    TBillHeadQueryJob* jobs[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        jobs[i] = &request.Add<TBillHeadQueryJob>(bhqQuery);
+        TBillHeadQueryCondition& cond = addCondition(*jobs[i]);
+        cond.Cond.TableID = sides[i].Label->TableID();
+        cond.Cond.BillType = sides[i].BillType;
+    }
+    request.Execute();
+    for (int i = 0; i < 2; ++i) {
+        const IQELRecordSet rs = jobs[i]->RecordSet();
+        if (rs && rs->FindField(sides[i].BalanceField) < 0)
+            throw EQELException(fmt::format("{}的查询结果缺少金额字段“{}”，不能核销。", sides[i].Caption,
+                                            sides[i].BalanceField));
+    }
+    for (TCAVFetchSide& side : sides) side.Cache->Clear();
+    for (int i = 0; i < 2; ++i) {
+        *sides[i].RecordSet = jobs[i]->RecordSet();
+        if (*sides[i].RecordSet) sides[i].Cache->Rebuild(*sides[i].Label, **sides[i].RecordSet);
+    }
 }
 
 }  // namespace platform

@@ -8,10 +8,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/variant.h"
 #include "platform/ledgerops/cav.h"
+#include "platform/ledgerops/condition.h"
+#include "platform/ledgerops/views.h"
+#include "platform/sql/recordset.h"
 
 namespace platform {
 
@@ -63,5 +68,24 @@ void CAVRemoveRows(std::vector<Row*>& rows, F drop) {
     for (size_t i = rows.size(); i-- > 0;)
         if (drop(*rows[i])) rows.erase(rows.begin() + std::ptrdiff_t(i));
 }
+
+// One of the two lists of a matching console: the table and bill type it
+// lists, its balance column and caption (for a refused answer), and where
+// the answer is kept.
+struct TCAVFetchSide {
+    const TQELDBTableLabel* Label = nullptr;
+    int32_t BillType = 0;
+    const char* BalanceField = "";
+    std::string Caption;
+    IQELRecordSet* RecordSet = nullptr;
+    TRecordSetCache* Cache = nullptr;
+};
+// Reads both lists in one request to the finance service: addCondition adds
+// each bill-head job's condition, whose table and bill type are then set
+// from the side. An answer lacking its side's balance column (its balances
+// would read as nothing owed) is refused by name and both sides keep what
+// they held; otherwise the record sets are kept and the caches rebuilt.
+void CAVFetchBothSides(TCAVFetchSide (&sides)[2],
+                       const std::function<TBillHeadQueryCondition&(TBillHeadQueryJob&)>& addCondition);
 
 }  // namespace platform
