@@ -3,15 +3,20 @@
 // order approval scripts, and the registration as workflow bill -2.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "K8JXC_Frame_DDApproveFilterCondi.h"
 #include "K8JXC_Job_CGPlanProcess.h"
 #include "K8_JXC_Util_BM_DDApprove.h"
 #include "platform/data/tablelabel.h"
 #include "platform/jobs/purchase_tables.h"
+#include "platform/screens/framemgr.h"
 #include "platform/scriptpack/objectwrapper.h"
 #include "platform/workflow/track.h"
+#include "cgpicker.h"
 #include "tradefixture.h"
 
 namespace test_DDApprove {
@@ -130,6 +135,73 @@ TEST_F(DDApproveTest, ScriptsSetThePipeStateThroughTheConstants) {
     host.Call(&m, "setpipestate", {Variant(0)});
     EXPECT_EQ(m.GetMasterCacheItem()->FieldByColumnID(jhbApproveRemark).AsString(), " 重新分配采购员");
     EXPECT_EQ(Sent(), 2);
+}
+
+class DDApproveFilterTest : public ::testing::Test, public tradetest::TradeFixture {
+protected:
+    DDApproveFilterTest() {
+        db->Execute("insert into JC_ZY (RwID, StdCode, StdName, Level, DutyID) values (1, '01', '张三', -1, 405), "
+                    "(2, '02', '李四', -1, 406), (3, '03', '王五', -1, 505)");
+        atom.WPLB = {9, "01", "食品"};
+        atom.Dept = {4, "04", "厨房"};
+        atom.Store = {5, "05", "主库"};
+        atom.Buyer = {1, "01", "张三"};
+    }
+    // Opens the window on the atom, acts on it, then presses button.
+    int Run(const char* button, std::function<void(TK8DDApproveFilterCondi&)> act) {
+        user.ExpectModalFrame(TK8DDApproveFilterCondi::K8ClassID, [act, button](TQELClientBaseFrame& d) {
+            act(dynamic_cast<TK8DDApproveFilterCondi&>(d));
+            d.Execute(button);
+        });
+        const int result = GetFrameMgr().ShowModalFrame(nullptr, TK8DDApproveFilterCondi::K8ClassID, &atom);
+        user.Verify();
+        return result;
+    }
+
+    TJXCCGDDApproveCondiAtom atom;
+};
+
+TEST_F(DDApproveFilterTest, TheAtomIsShownAndTakesThePicksOnlyOnOK) {
+    cgtest::TRecordingPicker picker(true);
+    const auto pick = [](TK8DDApproveFilterCondi& d) {
+        EXPECT_EQ(d.Caption(), "过滤条件窗口");
+        EXPECT_EQ(d.WPTypeBEdt.Text(), "食品");
+        EXPECT_EQ(d.BMBEdt.Text(), "厨房");
+        EXPECT_EQ(d.StoreBEdt.Text(), "主库");
+        EXPECT_EQ(d.CGYBEdt.Text(), "张三");
+        d.WPTypeBEdt.ButtonClick();
+        d.CGYBEdt.ButtonClick();
+        EXPECT_EQ(d.CGYBEdt.Text(), "王五");
+    };
+    EXPECT_EQ(Run("CancelBt", pick), 2);
+    EXPECT_EQ(atom.WPLB.RwID, 9);
+    EXPECT_EQ(atom.Buyer.Name, "张三");
+    EXPECT_EQ(Run("OKBt", pick), 1);
+    EXPECT_EQ(atom.WPLB.RwID, 11);
+    EXPECT_EQ(atom.WPLB.Code, "0102");
+    EXPECT_EQ(atom.Buyer.RwID, 3);
+    EXPECT_EQ(atom.Buyer.Code, "03");
+    EXPECT_EQ(atom.Buyer.Name, "王五");
+    EXPECT_EQ(atom.Dept.Name, "厨房");  // untouched selections go back as they came
+    EXPECT_EQ(atom.Store.RwID, 5);
+}
+
+TEST_F(DDApproveFilterTest, BuyersAreOfferedByDutyUnlessCtrlWasHeld) {
+    cgtest::TRecordingPicker picker(true);
+    EXPECT_EQ(Run("OKBt",
+                  [&picker](TK8DDApproveFilterCondi& d) {
+                      d.CGYBEdt.ButtonClick();
+                      EXPECT_EQ(picker.Offered, (std::vector<int32_t>{1, 3}));
+                      d.PressKey("CGYBEdt", 'A', ssCtrl);
+                      d.CGYBEdt.ButtonClick();
+                      EXPECT_EQ(picker.Offered, (std::vector<int32_t>{1, 2, 3}));
+                      d.CGYBEdt.ButtonClick();  // Ctrl counts for one lookup
+                      EXPECT_EQ(picker.Offered, (std::vector<int32_t>{1, 3}));
+                      d.PressKey("CGYBEdt", 'A', ssCtrl);
+                      d.CGYBEdt.ButtonClick();
+                  }),
+              1);
+    EXPECT_EQ(atom.Buyer.RwID, 3);
 }
 
 }  // namespace test_DDApprove
