@@ -1,31 +1,27 @@
 #include "K8JXC_Frame_DDApproveFilterCondi.h"
 
-#include "K8JXC_Util_CGVoucher.h"
+#include "K8JXC_Util_CGCondiEdit.h"
 #include "platform/data/platformtables.h"
 
 namespace purchase_client {
 
 K8_REGISTER_FRAMES(TK8DDApproveFilterCondi);
 
-namespace {
-constexpr uint16_t kFilterCtrlKey = 17;
-}
-
 TK8DDApproveFilterCondi::TK8DDApproveFilterCondi() {
     for (auto* edit : {&WPTypeBEdt, &BMBEdt, &StoreBEdt, &CGYBEdt}) edit->ReadOnly = true;
     WPTypeBEdt.OnButtonClick = [this](platform::TComponent&) {
-        Lookup(WPTypeBEdt, wplb_, platform::tbl_Goods, true, {});
+        LookupCGCondition(WPTypeBEdt, wplb_, platform::tbl_Goods, true, {}, CtrlDown);
     };
-    BMBEdt.OnButtonClick = [this](platform::TComponent&) { Lookup(BMBEdt, dept_, platform::tbl_Dept, false, {}); };
+    BMBEdt.OnButtonClick = [this](platform::TComponent&) {
+        LookupCGCondition(BMBEdt, dept_, platform::tbl_Dept, false, {}, CtrlDown);
+    };
     StoreBEdt.OnButtonClick = [this](platform::TComponent&) {
-        Lookup(StoreBEdt, store_, platform::tbl_Store, false, {});
+        LookupCGCondition(StoreBEdt, store_, platform::tbl_Store, false, {}, CtrlDown);
     };
     CGYBEdt.OnButtonClick = [this](platform::TComponent&) {
-        Lookup(CGYBEdt, buyer_, platform::tbl_Staff, false, {405, 505});
+        LookupCGCondition(CGYBEdt, buyer_, platform::tbl_Staff, false, {405, 505}, CtrlDown);
     };
-    CGYBEdt.OnKeyDown = [this](platform::TComponent&, uint16_t& key, platform::TShiftState shift) {
-        CtrlDown = key == kFilterCtrlKey || (shift & platform::ssCtrl) != 0;
-    };
+    WatchCGCondiCtrl(CGYBEdt, CtrlDown);
     OKBt.OnClick = [this](platform::TComponent&) { Confirm(); };
     CancelBt.ModalResult = 2;
 }
@@ -49,15 +45,6 @@ void TK8DDApproveFilterCondi::CreateNotify(platform::TQELBase* object, int code)
     CGYBEdt.SetText(buyer_.Name);
 }
 
-void TK8DDApproveFilterCondi::Lookup(platform::TButtonEdit& edit, TCGSelection& value, uint32_t table,
-                                     bool categories, const std::vector<int32_t>& duties) {
-    const bool all = CtrlDown;
-    CtrlDown = false;
-    TCGSelection picked;
-    if (!PickCGCondition(table, categories, duties, all, picked)) return;
-    value = picked;
-    edit.SetText(value.Name);
-}
 
 void TK8DDApproveFilterCondi::Confirm() {
     if (atom_) {

@@ -128,7 +128,8 @@ TEST_F(DDApproveTest, ScriptsSetThePipeStateThroughTheConstants) {
     const struct {
         const char* name;
         int value;
-    } constants[] = {{"PipeSate_Cancel", -1}, {"PipeSate_PipeIn", 0}, {"PipeSate_Assigned", 2}, {"PipeSate_DDApprove", 6}};
+    } constants[] = {
+        {"PipeSate_Cancel", -1}, {"PipeSate_PipeIn", 0}, {"PipeSate_Assigned", 2}, {"PipeSate_DDApprove", 6}};
     for (const auto& c : constants) EXPECT_EQ(host.Constant(&m, c.name).value().AsInteger(), c.value) << c.name;
     host.Call(&m, "SetPipeState", {host.Constant(&m, "PipeSate_DDApprove").value()});
     EXPECT_EQ(m.GetMasterCacheItem()->FieldByColumnID(jhbPipeState).AsInteger(), 6);
