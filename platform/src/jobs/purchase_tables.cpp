@@ -145,6 +145,8 @@ constexpr TQELColumnLabelData kCGJHDBColumns[] = {
     {"CGType", "采购类型", "0", "", 0, 0, 0, jhbCGType, 0, 0, 0, dtInteger, 0x10, {}},
     {"Rate", "换算率", "1", "", 0, 0, 0, jhbRate, 0, 4, 0, dtFloat, 0x10, {}},
     {"BatchArrive", "分批到货", "0", "", 0, 0, 0, jhbBatchArrive, 0, 0, 0, dtInteger, 0x10, {}},
+    // The date the line passed order approval.
+    {"DDApproveDate", "订单审批日期", "", "", 0, 0, 0, 0x4E, 0, 0, 0, dtDateTime, 0x10, {}},
 };
 
 // Acceptance lines (columns in acceptance_tables.h): the checked

@@ -1,30 +1,32 @@
 #include "K8JXC_Frame_CGCreatePzCondi.h"
 
-#include "K8JXC_Util_CGVoucher.h"
+#include "K8JXC_Util_CGCondiEdit.h"
 #include "platform/data/platformtables.h"
 
 namespace purchase_client {
 
 K8_REGISTER_FRAMES(TFrmCreatePZCondi);
 
-namespace {
-constexpr uint16_t kCondiCtrlKey = 17;
-}
-
 TFrmCreatePZCondi::TFrmCreatePZCondi() {
     BillTypeCB.Style = platform::csDropDownList;
     for (const char* item : {"验收单", "无订单收货", "退货单"}) BillTypeCB.AddItem(item);
     for (auto* edit : {&WPBEdt, &DepBEdt, &StoreBEdt, &YHYBEdt, &GYSBEdt}) edit->ReadOnly = true;
-    WPBEdt.OnButtonClick = [this](platform::TComponent&) { Lookup(WPBEdt, wplb_, platform::tbl_Goods, true, {}); };
-    DepBEdt.OnButtonClick = [this](platform::TComponent&) { Lookup(DepBEdt, dept_, platform::tbl_Dept, false, {}); };
-    StoreBEdt.OnButtonClick = [this](platform::TComponent&) { Lookup(StoreBEdt, store_, platform::tbl_Store, false, {}); };
+    WPBEdt.OnButtonClick = [this](platform::TComponent&) {
+        LookupCGCondition(WPBEdt, wplb_, platform::tbl_Goods, true, {}, CtrlDown);
+    };
+    DepBEdt.OnButtonClick = [this](platform::TComponent&) {
+        LookupCGCondition(DepBEdt, dept_, platform::tbl_Dept, false, {}, CtrlDown);
+    };
+    StoreBEdt.OnButtonClick = [this](platform::TComponent&) {
+        LookupCGCondition(StoreBEdt, store_, platform::tbl_Store, false, {}, CtrlDown);
+    };
     YHYBEdt.OnButtonClick = [this](platform::TComponent&) {
-        Lookup(YHYBEdt, inspector_, platform::tbl_Staff, false, {405, 505});
+        LookupCGCondition(YHYBEdt, inspector_, platform::tbl_Staff, false, {405, 505}, CtrlDown);
     };
-    YHYBEdt.OnKeyDown = [this](platform::TComponent&, uint16_t& key, platform::TShiftState shift) {
-        CtrlDown = key == kCondiCtrlKey || (shift & platform::ssCtrl) != 0;
+    WatchCGCondiCtrl(YHYBEdt, CtrlDown);
+    GYSBEdt.OnButtonClick = [this](platform::TComponent&) {
+        LookupCGCondition(GYSBEdt, supplier_, platform::tbl_Supplier, false, {}, CtrlDown);
     };
-    GYSBEdt.OnButtonClick = [this](platform::TComponent&) { Lookup(GYSBEdt, supplier_, platform::tbl_Supplier, false, {}); };
     BtnOK.OnClick = [this](platform::TComponent&) { Confirm(); };
     BtnCancel.ModalResult = 2;
 }
@@ -51,16 +53,6 @@ void TFrmCreatePZCondi::CreateNotify(platform::TQELBase* object, int code) {
     StoreBEdt.SetText(store_.Name);
     YHYBEdt.SetText(inspector_.Name);
     GYSBEdt.SetText(supplier_.Name);
-}
-
-void TFrmCreatePZCondi::Lookup(platform::TButtonEdit& edit, TCGSelection& value, uint32_t table, bool categories,
-                               const std::vector<int32_t>& duties) {
-    const bool all = CtrlDown;
-    CtrlDown = false;
-    TCGSelection picked;
-    if (!PickCGCondition(table, categories, duties, all, picked)) return;
-    value = picked;
-    edit.SetText(value.Name);
 }
 
 void TFrmCreatePZCondi::Confirm() {

@@ -40,8 +40,6 @@ public:
     bool CtrlDown = false;
 
 private:
-    void Lookup(platform::TButtonEdit& edit, TCGSelection& value, uint32_t table, bool categories,
-                const std::vector<int32_t>& duties);
     void Confirm();
     TJXCCGCreatePzCondiAtom* atom_ = nullptr;
     TCGSelection wplb_, dept_, store_, inspector_, supplier_;
