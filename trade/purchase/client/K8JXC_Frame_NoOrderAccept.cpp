@@ -6,6 +6,7 @@
 #include "CalcUnitPriceUnit.h"
 #include "K8JXC_Job_SHProcess.h"
 #include "K8JXC_Util_CGUICommon.h"
+#include "K8JXC_Util_NoOrderAccept.h"
 #include "K8JXC_Util_SHBase.h"
 #include "K8_Util_JXCUI.h"
 #include "platform/billdesign/autoinput.h"
@@ -35,8 +36,6 @@ namespace {
 
 constexpr int16_t kNoOrderBaseID = 1, kNoOrderBaseCode = 6, kNoOrderBaseName = 8;
 constexpr int16_t kNoOrderStaffDuty = 35, kNoOrderStoreDept = 32, kNoOrderStoreKind = 33;
-// The purchasing configuration's price lock: a known unit price may not be changed.
-constexpr int kNoOrderPriceLockPos = 4;
 
 const platform::TQELDBTableLabel& NoOrderRowLabel() { return platform::TableLabelByID(tbl_JXC_SHDB); }
 
@@ -207,7 +206,7 @@ int TFrmNoOrderAccept::LineCount() const {
 }
 
 bool TFrmNoOrderAccept::PriceLockFlag() const {
-    return const_cast<platform::trade_common_jobs::TJXCConfigDataFilter&>(config_).Data.FlagAt(kNoOrderPriceLockPos);
+    return const_cast<platform::trade_common_jobs::TJXCConfigDataFilter&>(config_).Data.FlagAt(kCfgPriceLock);
 }
 
 // ---- the edit row

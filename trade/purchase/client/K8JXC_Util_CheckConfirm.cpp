@@ -16,12 +16,21 @@ using platform::TK8CacheItem;
 
 namespace {
 
-int32_t KindTag(int32_t kind) { return kind == 2 ? 6 : kind == 1 ? 3 : 1; }
-
 void AddDocument(const std::vector<TK8CacheItem*>& rows, size_t from, size_t to, platform::TQELCollection& target) {
     TK8CacheItem& first = *rows[from];
     if (ShInt(first, shbNoYF) != 0) return;
-    const int32_t tag = KindTag(ShInt(first, shbKind));
+    const int32_t tag = PayablesKindTag(ShInt(first, shbKind));
+    TK8CacheItem& doc = AddPayablesDocument(target, first, tag);
+    double sum = 0;
+    for (size_t i = from; i < to; ++i) sum += AddPayablesLine(doc, *rows[i], tag);
+    doc.FieldByColumnID(ysMoney).SetAsFloat(sum);
+}
+
+}  // namespace
+
+int32_t PayablesKindTag(int32_t kind) { return kind == 2 ? 6 : kind == 1 ? 3 : 1; }
+
+TK8CacheItem& AddPayablesDocument(platform::TQELCollection& target, TK8CacheItem& first, int32_t tag) {
     TK8CacheItem& doc = platform::TableLabelByID(tbl_JXC_CG2YS).CreateEmptyCacheItem(target);
     doc.FieldByColumnID(ysBillCode).SetAsString(ShText(first, shbBillCode));
     doc.FieldByColumnID(ysGYS).SetAsInteger(ShInt(first, shbGYS));
@@ -30,30 +39,26 @@ void AddDocument(const std::vector<TK8CacheItem*>& rows, size_t from, size_t to,
     doc.FieldByColumnID(ysCGY).SetAsInteger(ShInt(first, shbCGY));
     doc.FieldByColumnID(ysBillKind).SetAsInteger(tag);
     doc.FieldByColumnID(ysDate).SetAsFloat(ShFloat(first, shbDate));
-    const auto& lineLabel = platform::TableLabelByID(tbl_JXC_CG2YSB);
-    double sum = 0;
-    for (size_t i = from; i < to; ++i) {
-        TK8CacheItem& row = *rows[i];
-        const double money = ShFloat(row, shbMoney);
-        TK8CacheItem& line = lineLabel.CreateEmptyCacheItem(doc);
-        line.FieldByColumnID(ysbWP).SetAsInteger(ShInt(row, shbWP));
-        line.FieldByColumnID(ysbDate).SetAsFloat(ShFloat(row, shbDate));
-        if (ShInt(row, shbCGType) == cgtStore) {
-            line.FieldByColumnID(ysbTargetKind).SetAsInteger(151);
-        } else {
-            line.FieldByColumnID(ysbTargetKind).SetAsInteger(150);
-            line.FieldByColumnID(ysbDept).SetAsInteger(ShInt(row, shbDept));
-        }
-        line.FieldByColumnID(ysbStore).SetAsInteger(ShInt(row, shbStore));
-        line.FieldByColumnID(ysbMoney).SetAsFloat(money);
-        line.FieldByColumnID(ysbBillKind).SetAsInteger(tag);
-        line.FieldByColumnID(ysbSourceRow).SetAsInteger(ShInt(row, 1));
-        sum += money;
-    }
-    doc.FieldByColumnID(ysMoney).SetAsFloat(sum);
+    return doc;
 }
 
-}  // namespace
+double AddPayablesLine(TK8CacheItem& doc, TK8CacheItem& row, int32_t tag) {
+    const double money = ShFloat(row, shbMoney);
+    TK8CacheItem& line = platform::TableLabelByID(tbl_JXC_CG2YSB).CreateEmptyCacheItem(doc);
+    line.FieldByColumnID(ysbWP).SetAsInteger(ShInt(row, shbWP));
+    line.FieldByColumnID(ysbDate).SetAsFloat(ShFloat(row, shbDate));
+    if (ShInt(row, shbCGType) == cgtStore) {
+        line.FieldByColumnID(ysbTargetKind).SetAsInteger(151);
+    } else {
+        line.FieldByColumnID(ysbTargetKind).SetAsInteger(150);
+        line.FieldByColumnID(ysbDept).SetAsInteger(ShInt(row, shbDept));
+    }
+    line.FieldByColumnID(ysbStore).SetAsInteger(ShInt(row, shbStore));
+    line.FieldByColumnID(ysbMoney).SetAsFloat(money);
+    line.FieldByColumnID(ysbBillKind).SetAsInteger(tag);
+    line.FieldByColumnID(ysbSourceRow).SetAsInteger(ShInt(row, 1));
+    return money;
+}
 
 void AddConfirmPayables(const std::vector<TK8CacheItem*>& rows, platform::TQELCollection& target) {
     size_t start = 0;

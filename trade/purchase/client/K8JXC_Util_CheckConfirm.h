@@ -7,6 +7,7 @@
 //     AddConfirmPayables(rows, yf);
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/collection.h"
@@ -25,6 +26,17 @@ namespace purchase_client {
 // 151 with the store for store purchases, 150 with department and store
 // otherwise) and the document's amount is the sum of its lines. Runs
 // whose first row carries the no-payables flag give no document.
+// The bill-kind tag of a payables source document for acceptance kind 0,
+// 1 or 2: 1, 3 or 6.
+int32_t PayablesKindTag(int32_t kind);
+// A new payables source document in target headed from acceptance row
+// first (bill code, supplier, buyer, acceptance date) with tag.
+platform::TK8CacheItem& AddPayablesDocument(platform::TQELCollection& target, platform::TK8CacheItem& first,
+                                            int32_t tag);
+// The line of acceptance row row in document doc (target kind 151 with the
+// store for store purchases, 150 with department and store otherwise);
+// answers the line's amount.
+double AddPayablesLine(platform::TK8CacheItem& doc, platform::TK8CacheItem& row, int32_t tag);
 void AddConfirmPayables(const std::vector<platform::TK8CacheItem*>& rows, platform::TQELCollection& target);
 
 // True when the database holds one of the rows (by row ID) as confirmed

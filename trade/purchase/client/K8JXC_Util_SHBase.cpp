@@ -11,6 +11,7 @@
 #include "K8JXC_Job_CG2YS.h"
 #include "K8JXC_Job_SHProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
+#include "K8JXC_Util_CheckConfirm.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -35,7 +36,6 @@ constexpr int16_t kStaffDuty = 35;
 constexpr uint8_t kBillBrowsed = 3;
 
 // The bill-kind tag of an acceptance kind (0 YSD, 1 JJYS, 2 WDD).
-int32_t BillKindTag(int32_t kind) { return kind == 2 ? 6 : kind == 1 ? 3 : 1; }
 
 double Round2(double v) { return std::round(v * 100) / 100; }
 
@@ -297,36 +297,11 @@ void TK8JXC_SHBase::ExtRequest() {
     for (int i = 0; i < n; ++i) lineLabel.CreateEmptyCacheItem(confirm).Assign(Line(i));
     if (ShInt(Head(), shhNoYF) == 0 && n > 0) {
         TK8CacheItem& first = Line(0);
-        TK8CacheItem& doc = platform::TableLabelByID(tbl_JXC_CG2YS).CreateEmptyCacheItem(yf);
-        const int32_t tag = BillKindTag(ShInt(first, shbKind));
-        doc.FieldByColumnID(ysBillCode).SetAsString(ShText(first, shbBillCode));
-        doc.FieldByColumnID(ysGYS).SetAsInteger(ShInt(first, shbGYS));
-        doc.FieldByColumnID(ysGYSCode).SetAsString(ShText(first, shbGYSCode));
-        doc.FieldByColumnID(ysGYSName).SetAsString(ShText(first, shbGYSName));
-        doc.FieldByColumnID(ysCGY).SetAsInteger(ShInt(first, shbCGY));
-        doc.FieldByColumnID(ysBillKind).SetAsInteger(tag);
-        doc.FieldByColumnID(ysDate).SetAsFloat(ShFloat(first, shbDate));
-        const auto& docLineLabel = platform::TableLabelByID(tbl_JXC_CG2YSB);
+        const int32_t tag = PayablesKindTag(ShInt(first, shbKind));
+        TK8CacheItem& doc = AddPayablesDocument(yf, first, tag);
         double sum = 0;
-        for (int i = 0; i < n; ++i) {
-            TK8CacheItem& line = Line(i);
-            const double money = ShFloat(line, shbMoney);
-            if (money <= 0) continue;
-            TK8CacheItem& item = docLineLabel.CreateEmptyCacheItem(doc);
-            item.FieldByColumnID(ysbWP).SetAsInteger(ShInt(line, shbWP));
-            item.FieldByColumnID(ysbDate).SetAsFloat(ShFloat(line, shbDate));
-            if (ShInt(line, shbCGType) == cgtStore) {
-                item.FieldByColumnID(ysbTargetKind).SetAsInteger(151);
-            } else {
-                item.FieldByColumnID(ysbTargetKind).SetAsInteger(150);
-                item.FieldByColumnID(ysbDept).SetAsInteger(ShInt(line, shbDept));
-            }
-            item.FieldByColumnID(ysbStore).SetAsInteger(ShInt(line, shbStore));
-            item.FieldByColumnID(ysbMoney).SetAsFloat(money);
-            item.FieldByColumnID(ysbBillKind).SetAsInteger(tag);
-            item.FieldByColumnID(ysbSourceRow).SetAsInteger(ShInt(line, 1));
-            sum += money;
-        }
+        for (int i = 0; i < n; ++i)
+            if (ShFloat(Line(i), shbMoney) > 0) sum += AddPayablesLine(doc, Line(i), tag);
         doc.FieldByColumnID(ysMoney).SetAsFloat(sum);
         if (doc.Count() == 0) yf.Clear();
     }

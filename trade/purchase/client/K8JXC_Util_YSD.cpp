@@ -116,6 +116,19 @@ void TK8JXC_YSD::ActSingleReConform(platform::TQELUIActionInfo& info, int mode) 
     RefreshCtrlColumnSets();
 }
 
+void TK8JXC_YSD::CCSDataIndexChangingEvent(uint32_t table, platform::TK8CtrlColumnSets& sets, int index,
+                                           int mode, bool& refuse) {
+    TK8JXC_SHBase::CCSDataIndexChangingEvent(table, sets, index, mode, refuse);
+    auto& data = BillDataObj();
+    refuse = index >= data.DetailCount();
+    if (refuse || index < 0) return;
+    if (sets.TableIndex() == 1) {
+        sets.Visitor().SetOrgItem(&data.DetailItem(index));
+    } else if (sets.TableIndex() == 2 && index < data.GetAssistCacheItems().Count()) {
+        sets.Visitor().SetOrgItem(&data.GetAssistCacheItems().ItemAs<platform::TK8CacheItem>(index));
+    }
+}
+
 void TK8JXC_YSD::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
     TK8JXC_SHBase::CCSValueChangeEvent(table, cs);
     if (table != tbl_JXC_SHDB || cs.ColumnID() != shbCGType) return;

@@ -36,6 +36,10 @@ public:
     // among the supplier's open order lines.
     void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
                               platform::TBaseDataVisualAtom& atom) override;
+    // Only a line of the bill can become current; the group's visitor
+    // follows the line that does.
+    void CCSDataIndexChangingEvent(uint32_t table, platform::TK8CtrlColumnSets& sets, int index, int mode,
+                                   bool& refuse) override;
     void ActSinglePrintHZ(platform::TQELUIActionInfo& info, int mode) override;
     void ActBackForwardPrint(platform::TQELUIActionInfo& info, int mode);
     void ActSingleReConform(platform::TQELUIActionInfo& info, int mode);

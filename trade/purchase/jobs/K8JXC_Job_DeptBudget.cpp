@@ -24,6 +24,7 @@ void TDeptBudgetJob::ClearData() {
     Amount = 0;
 }
 
+K8_RECORDS_DEFINE(TDeptBudgetJobFields);
 K8_REGISTER_CLASSES(TDeptBudgetJob);
 
 }  // namespace purchase_jobs

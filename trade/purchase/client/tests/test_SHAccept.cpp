@@ -482,4 +482,27 @@ TEST_F(SHAcceptTest, PickingTheSupplierOffersItsOrdersAndTheChosenOnesBecomeTheL
     }
 }
 
+TEST_F(SHAcceptTest, OnlyALineOfTheBillBecomesCurrentAndTheVisitorFollowsIt) {
+    auto m = NewYSD({{10, cgtStore, 0, 5, 4, 5, 101}, {11, cgtStore, 0, 5, 3, 5, 102}});
+    auto& sets = m->GetDetailCtrlColumnSets();
+    sets.SetIndexSilently(0);
+    struct TCase {
+        int index;
+        bool refused;
+        int goodsAfter;  // the goods of the visitor's row afterwards
+    } cases[] = {{1, false, 11}, {0, false, 10}, {2, true, 10}, {5, true, 10}, {-1, false, 10}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.index);
+        bool refuse = !c.refused;
+        m->CCSDataIndexChangingEvent(tbl_JXC_SHDB, sets, c.index, 0, refuse);
+        EXPECT_EQ(refuse, c.refused);
+        EXPECT_EQ(sets.FieldByColumnID(shbWP).AsInteger(), c.goodsAfter);
+    }
+    // Through the group: the line beyond the last is not reached.
+    EXPECT_TRUE(sets.LocateIndex(1));
+    EXPECT_EQ(sets.FieldByColumnID(shbWP).AsInteger(), 11);
+    EXPECT_FALSE(sets.LocateIndex(2));
+    EXPECT_EQ(sets.CurrentIndex(), 1);
+}
+
 }  // namespace test_SHAccept
