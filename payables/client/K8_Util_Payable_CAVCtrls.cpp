@@ -558,27 +558,13 @@ void TPybCavManager::RefreshGridViewHead() {
 void TPybCavManager::RunCAV(int mode) {
     if (!logic_) return;
     access_.ClearAll();
-    std::vector<TK8CacheItem*> top, bottom;
-    const auto pick = [](platform::TRecordSetCache& cache, const std::vector<std::string>* selected,
-                         std::vector<TK8CacheItem*>& out) {
-        if (!selected) {
-            for (int i = 0; i < cache.Count(); ++i) out.push_back(&cache.Row(i));
-            return;
-        }
-        for (const std::string& text : *selected) {
-            const int n = std::stoi(text);
-            if (n >= 1 && n <= cache.Count()) out.push_back(&cache.Row(n - 1));
-        }
-    };
     std::vector<std::string> selTop, selBottom;
     if (mode == 0 && browser_) {
         selTop = browser_->SelectedRowsTop();
         selBottom = browser_->SelectedRowsBottom();
     }
-    pick(logic_->TopCache, mode == 1 ? nullptr : &selTop, top);
-    pick(logic_->BottomCache, mode == 1 ? nullptr : &selBottom, bottom);
-    access_.SetPrincipalCache(top);
-    access_.SetSubordinateCache(bottom);
+    access_.SetPrincipalCache(platform::CAVRunRows(logic_->TopCache, mode == 1 ? nullptr : &selTop));
+    access_.SetSubordinateCache(platform::CAVRunRows(logic_->BottomCache, mode == 1 ? nullptr : &selBottom));
     processor_.Process(access_, mode);
     Save();
     logic_->FetchOperationData();
@@ -588,13 +574,7 @@ void TPybCavManager::RunCAV(int mode) {
 void TPybCavManager::Save() {
     auto request = platform::NewRequestFor(PayablesServiceID, 0, 3);
     auto& result = request.Add<pj::TCAVResultJob>(pj::jmcrSave);
-    for (int i = access_.Count(); i-- > 0;) {
-        TCAVData& item = access_.Items(i);
-        if (!item.Changed) continue;
-        auto copy = std::make_unique<TCAVData>();
-        copy->Assign(item);
-        result.TQELCollection::Add(std::move(copy));
-    }
+    platform::CAVAddChangedItems(access_, result);
     auto& courses = request.Add<pj::TCAVCourseJob>(pj::jmccSave);
     auto& rows = processor_.Listener().CourseRows;
     for (int i = rows.Count(); i-- > 0;) courses.Add(rows.Extract(i));

@@ -599,27 +599,13 @@ void TCAVManager::RunCAV(int mode) {
         return;
     }
     access_.ClearAll();
-    std::vector<TK8CacheItem*> top, bottom;
-    const auto pick = [](platform::TRecordSetCache& cache, const std::vector<std::string>* selected,
-                         std::vector<TK8CacheItem*>& out) {
-        if (!selected) {
-            for (int i = 0; i < cache.Count(); ++i) out.push_back(&cache.Row(i));
-            return;
-        }
-        for (const std::string& text : *selected) {
-            const int n = std::stoi(text);
-            if (n >= 1 && n <= cache.Count()) out.push_back(&cache.Row(n - 1));
-        }
-    };
     std::vector<std::string> selTop, selBottom;
     if (mode == 0 && browser_) {
         selTop = browser_->SelectedRowsTop();
         selBottom = browser_->SelectedRowsBottom();
     }
-    pick(logic_->TopCache, mode == 1 ? nullptr : &selTop, top);
-    pick(logic_->BottomCache, mode == 1 ? nullptr : &selBottom, bottom);
-    access_.SetPrincipalCache(top);
-    access_.SetSubordinateCache(bottom);
+    access_.SetPrincipalCache(platform::CAVRunRows(logic_->TopCache, mode == 1 ? nullptr : &selTop));
+    access_.SetSubordinateCache(platform::CAVRunRows(logic_->BottomCache, mode == 1 ? nullptr : &selBottom));
     processor_->Process(access_, mode);
     Save();
     logic_->FetchOperationData();
@@ -629,13 +615,7 @@ void TCAVManager::RunCAV(int mode) {
 void TCAVManager::Save() {
     auto request = platform::NewRequestFor(RcvServiceID, 0, 3);
     auto& result = request.Add<platform::TCAVResultJob>(platform::cavrSave);
-    for (int i = access_.Count(); i-- > 0;) {
-        TCAVData& item = access_.Items(i);
-        if (!item.Changed) continue;
-        auto copy = std::make_unique<TCAVData>();
-        copy->Assign(item);
-        result.TQELCollection::Add(std::move(copy));
-    }
+    platform::CAVAddChangedItems(access_, result);
     auto& courses = request.Add<rj::TCAVCourseJob>(rj::jm_CAVCourse_Save);
     auto& rows = processor_->Listener().CourseRows;
     for (int i = rows.Count(); i-- > 0;) courses.Add(rows.Extract(i));

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -127,6 +128,29 @@ void CAVFetchBothSides(TCAVFetchSide (&sides)[2],
     for (int i = 0; i < 2; ++i) {
         *sides[i].RecordSet = jobs[i]->RecordSet();
         if (*sides[i].RecordSet) sides[i].Cache->Rebuild(*sides[i].Label, **sides[i].RecordSet);
+    }
+}
+
+std::vector<TK8CacheItem*> CAVRunRows(TRecordSetCache& cache, const std::vector<std::string>* selected) {
+    std::vector<TK8CacheItem*> rows;
+    if (!selected) {
+        for (int i = 0; i < cache.Count(); ++i) rows.push_back(&cache.Row(i));
+        return rows;
+    }
+    for (const std::string& text : *selected) {
+        const int n = std::stoi(text);
+        if (n >= 1 && n <= cache.Count()) rows.push_back(&cache.Row(n - 1));
+    }
+    return rows;
+}
+
+void CAVAddChangedItems(TCAVDataAccess& access, TQELCollection& result) {
+    for (int i = access.Count(); i-- > 0;) {
+        TCAVData& item = access.Items(i);
+        if (!item.Changed) continue;
+        auto copy = std::make_unique<TCAVData>();
+        copy->Assign(item);
+        result.Add(std::move(copy));
     }
 }
 

@@ -88,4 +88,11 @@ struct TCAVFetchSide {
 void CAVFetchBothSides(TCAVFetchSide (&sides)[2],
                        const std::function<TBillHeadQueryCondition&(TBillHeadQueryJob&)>& addCondition);
 
+// The rows of a list a matching run takes: every row when selected is null
+// (the automatic run), else the selected ones, given as 1-based row numbers
+// in text; numbers outside the list are passed over.
+std::vector<TK8CacheItem*> CAVRunRows(TRecordSetCache& cache, const std::vector<std::string>* selected);
+// Adds to a save job a copy of every item the run changed, the last first.
+void CAVAddChangedItems(TCAVDataAccess& access, TQELCollection& result);
+
 }  // namespace platform
