@@ -5,16 +5,15 @@
 // filled with 100,000 rows answered by the module service. Rows per second
 // are the items processed.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <string>
 
+#include "BenchRawSql.h"
 #include "K8_Frame_ASSET_Qalys.h"
 #include "K8_Frame_ASSET_Qalys_Trees.h"
 #include "K8_TBLB_ASSET.h"
 #include "K8_Util_ASSET_QalysAnswers.h"
 #include "platform/analysis/fixqalys.h"
-#include "platform/sql/sqlcompat.h"
 #include "platform/testing/fixture.h"
 #include "platform/testing/testkit.h"
 
@@ -103,41 +102,8 @@ BENCHMARK(BM_AssetQuery)->Arg(10000)->Arg(kCards)->Unit(benchmark::kMillisecond)
 void BM_AssetQueryRawSQL(benchmark::State& state) {
     const int cards = int(state.range(0));
     auto& d = Data();
-    const std::vector<std::string> texts =
-        platform::SqlToSQLite(CardCondition(cards)->BuildSQL(), d.session.Context().GetSqlType());
-    sqlite3* db = d.session.Database()->Handle();
-    for (size_t i = 0; i + 1 < texts.size(); ++i) sqlite3_exec(db, texts[i].c_str(), nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, texts.back().c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
-        return;
-    }
-    const int cols = sqlite3_column_count(st);
-    for (auto _ : state) {
-        int rows = 0;
-        double sum = 0;
-        size_t bytes = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < cols; ++c) switch (sqlite3_column_type(st, c)) {
-                    case SQLITE_INTEGER: sum += double(sqlite3_column_int64(st, c)); break;
-                    case SQLITE_FLOAT: sum += sqlite3_column_double(st, c); break;
-                    case SQLITE_TEXT: {
-                        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                         size_t(sqlite3_column_bytes(st, c)));
-                        bytes += text.size();
-                        break;
-                    }
-                    default: break;
-                }
-        }
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(bytes);
-        if (rows != cards) state.SkipWithError("not every card listed");
-    }
-    sqlite3_finalize(st);
-    state.SetItemsProcessed(int64_t(cards) * int64_t(state.iterations()));
+    bench::StepRawSql(state, d.session.Database()->Handle(), CardCondition(cards)->BuildSQL(),
+                      d.session.Context().GetSqlType(), cards, "not every card listed");
 }
 BENCHMARK(BM_AssetQueryRawSQL)->Arg(10000)->Arg(kCards)->Unit(benchmark::kMillisecond);
 

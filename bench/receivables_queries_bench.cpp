@@ -5,17 +5,16 @@
 // each beside its own statement stepped raw with sqlite3 in the same run.
 // Rows per second are the rows the statement answers.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchRawSql.h"
 #include "K8_Frame_Receivables_QueryAlys_KHYE.h"
 #include "K8_Frame_Receivables_QueryAlys_YSDetails.h"
 #include "platform/analysis/fixqalys.h"
 #include "platform/jobs/receivables_jobs.h"
-#include "platform/sql/sqlcompat.h"
 #include "platform/testing/fixture.h"
 
 using namespace receivables_client;
@@ -108,44 +107,10 @@ int RunScreen(platform::ClassID id, std::unique_ptr<platform::TAbsFixFilterBase>
     return rows;
 }
 
-// The statement as the SQL service renders it for the embedded database,
-// stepped with sqlite3, every column read in its stored type.
 void StepRaw(benchmark::State& state, const std::string& sql, int expected) {
     auto& d = Data();
-    const std::vector<std::string> texts = platform::SqlToSQLite(sql, d.session.Context().GetSqlType());
-    sqlite3* db = d.session.Database()->Handle();
-    for (size_t i = 0; i + 1 < texts.size(); ++i) sqlite3_exec(db, texts[i].c_str(), nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, texts.back().c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
-        return;
-    }
-    const int cols = sqlite3_column_count(st);
-    for (auto _ : state) {
-        int rows = 0;
-        double sum = 0;
-        size_t bytes = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < cols; ++c) switch (sqlite3_column_type(st, c)) {
-                    case SQLITE_INTEGER: sum += double(sqlite3_column_int64(st, c)); break;
-                    case SQLITE_FLOAT: sum += sqlite3_column_double(st, c); break;
-                    case SQLITE_TEXT: {
-                        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                         size_t(sqlite3_column_bytes(st, c)));
-                        bytes += text.size();
-                        break;
-                    }
-                    default: break;
-                }
-        }
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(sum);
-        benchmark::DoNotOptimize(bytes);
-        if (rows != expected) state.SkipWithError("not every row listed");
-    }
-    sqlite3_finalize(st);
-    state.SetItemsProcessed(int64_t(expected) * int64_t(state.iterations()));
+    bench::StepRawSql(state, d.session.Database()->Handle(), sql, d.session.Context().GetSqlType(), expected,
+                      "not every row listed");
 }
 
 void BM_DetailLedgerFill(benchmark::State& state) {
