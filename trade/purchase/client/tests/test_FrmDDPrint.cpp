@@ -129,6 +129,17 @@ TEST_F(DDPrintTest, SetupReadsTheConfigurationAndShowsThatManyApprovers) {
     EXPECT_TRUE(f.CbbCheckLevel.Visible());
 }
 
+TEST_F(DDPrintTest, AStoredLevelTheComboDoesNotOfferKeepsTheShownOne) {
+    for (int32_t level : {12, -1}) {
+        cfgLevel = level;
+        auto& f = Open();
+        EXPECT_EQ(f.CbbCheckLevel.ItemIndex(), 2) << level;
+        EXPECT_TRUE(f.CBBChecked.Checked());
+        EXPECT_TRUE(Sent(purchase_jobs::dpt_UpdateCfg).empty());
+        GetFrameMgr().CloseAll();
+    }
+}
+
 TEST_F(DDPrintTest, ShowCheckersKeepsExactlyLevelApproverColumns) {
     auto& f = Open();
     for (int level : {0, 9, 4}) {
