@@ -236,6 +236,20 @@ TEST_F(UrgentOrderTest, PerLineChecksInOrderStopTheSaveAtTheFirstFailingLine) {
     }
 }
 
+TEST_F(UrgentOrderTest, TheLinesAreCheckedOneAfterTheOther) {
+    // The first line lacks only its price, the second everything: the
+    // first line's price is reported, not the second's supplier.
+    auto& f = Open();
+    Extract(f, 1);
+    Complete(f, 0, 5);
+    Line(f, 0).FieldByColumnID(jjbPrice).SetAsFloat(0);
+    user.ExpectAsk("请确认是否要保存通知结果？", true).ExpectWarning("请为大米输入单价。");
+    f.SaveAction.Execute();
+    user.Verify();
+    EXPECT_EQ(UrgentOrderLineFault(Line(f, 1)), "请为牛奶选择供应商。");
+    EXPECT_EQ(Line(f, 0).FieldByColumnID(jjbOrderCode).AsString(), "");
+}
+
 TEST_F(UrgentOrderTest, HeadChecksComeBeforeTheLines) {
     auto& f = Open();
     user.ExpectAsk("请确认是否要保存通知结果？", false);
