@@ -65,6 +65,8 @@ constexpr TQELColumnLabelData kJJSQDBColumns[] = {
     K8_JJ_COL("CGYID", "采购员ID", jjbCGY, 0, 0, dtInteger),
     K8_JJ_COL("CGYName", "采购员", jjbCGYName, 60, 0, dtString),
     K8_JJ_COL("OrderCode", "紧急订单号", jjbOrderCode, 50, 0, dtString),
+    K8_JJ_COL("OrderMaker", "订单制单人", jjbOrderMaker, 60, 0, dtString),
+    {"OrderDate", "订单制单日期", "", "", 0, 0, 0, jjbOrderDate, 0, 0, 0, dtDateTime, 0x10, {}},
 };
 
 constexpr TQELTableDef kUrgentTables[] = {{&kJJSQDHTable, kJJSQDHColumns}, {&kJJSQDBTable, kJJSQDBColumns}};

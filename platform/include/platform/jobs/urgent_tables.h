@@ -72,6 +72,8 @@ enum : int16_t {
     jjbCGY = 79,          // buyer ID, name 80
     jjbCGYName = 80,
     jjbOrderCode = 84,    // urgent order number
+    jjbOrderMaker = 85,   // who made the urgent order
+    jjbOrderDate = 86,    // the day the urgent order was made
 };
 
 // The table definitions, as registered with the purchasing service.
