@@ -202,6 +202,13 @@ TEST_F(DeptBudgetTest, SwitchingTheStyleDiscardsTheRowsSilentlyAndLeavingAsks) {
     user.ExpectQuery("0101 厨房的预算内容已经改变，保存吗？", mrCancel);
     f.Select("DeptTreeView", kStore);
     EXPECT_EQ(f.DeptTreeView.Selected()->Path(), kKitchen);
+    // Yes with a row the save refuses keeps the department too.
+    f.Select("BudgetContentGridView", "3,1");
+    f.SetValue("BudgetContentGridView", "5");
+    user.ExpectQuery("0101 厨房的预算内容已经改变，保存吗？", mrYes).ExpectHint("请选择物品类别！");
+    f.Select("DeptTreeView", kStore);
+    user.Verify();
+    EXPECT_EQ(f.DeptTreeView.Selected()->Path(), kKitchen);
     user.ExpectQuery("0101 厨房的预算内容已经改变，保存吗？", mrNo);
     f.Select("DeptTreeView", kStore);
     user.Verify();
@@ -256,6 +263,8 @@ TEST_F(DeptBudgetTest, CategoriesAreChosenByCodeOrNameAndAUsedOneIsRefused) {
     // The drop-down of the code offers only what may be chosen.
     auto* editor = dynamic_cast<TGridDropDownListbox*>(f.BudgetContentGridView.ActiveEditor());
     ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->Editing());
+    EXPECT_TRUE(editor->AllSelected());
     ASSERT_EQ(editor->Items().size(), 1u);
     EXPECT_EQ(editor->Items()[0].Text, "01");
     user.ExpectError("没有可选的物品类别“02”！");
