@@ -373,14 +373,22 @@ void TDeptBudgetFrame::SelectingCell(int col, int row, bool& canSelect) {
     RefreshCategoryEditors();
 }
 
-std::vector<TK8CacheItem*> TDeptBudgetFrame::OfferedCategories() {
+std::vector<TK8CacheItem*> TDeptBudgetFrame::OfferedCategories(int forRow) {
     auto& provider = GetK8Context().GetBaseDataProvider(platform::tbl_Goods);
     std::vector<TK8CacheItem*> all;
     for (int i = 0; i < provider.Count(); ++i) all.push_back(&provider.Items(i));
     platform::TBaseDataVisualAtom atom(platform::tbl_Goods);
     atom.SetOffered(std::move(all));
-    if (columnSets_) columnSets_->GetDataMonitor().RunBeforeLookup(*columnSets_->FindColumnSet(dbWPLBCode), atom);
-    return atom.OfferedRows();
+    lookupRow_ = forRow;
+    try {
+        if (columnSets_) columnSets_->GetDataMonitor().RunBeforeLookup(*columnSets_->FindColumnSet(dbWPLBCode), atom);
+        auto offered = atom.OfferedRows();
+        lookupRow_ = -1;
+        return offered;
+    } catch (...) {
+        lookupRow_ = -1;
+        throw;
+    }
 }
 
 bool TDeptBudgetFrame::DoFilterWplb(TK8CacheItem& category) const {
@@ -389,7 +397,7 @@ bool TDeptBudgetFrame::DoFilterWplb(TK8CacheItem& category) const {
     const std::string code = category.FieldByColumnID(6).AsString();
     for (int i = 0; i < datas_.Count(); ++i) {
         TK8CacheItem& row = datas_.GetBudgetItems(i);
-        if (IsBlankBudgetRow(row)) continue;
+        if (i == lookupRow_ || IsBlankBudgetRow(row)) continue;
         const std::string used = CategoryCode(row);
         if (used.empty()) continue;
         if (StartsWith(code, used) || StartsWith(used, code)) return false;
@@ -401,7 +409,7 @@ void TDeptBudgetFrame::RefreshCategoryEditors() {
     if (budgetType_ != 2) return;
     codeEditor_->ClearItems();
     nameEditor_->ClearItems();
-    for (TK8CacheItem* category : OfferedCategories()) {
+    for (TK8CacheItem* category : OfferedCategories(columnSets_->CurrentIndex())) {
         const int64_t id = category->FieldByColumnID(1).AsInt64();
         codeEditor_->AddItem(category->FieldByColumnID(6).AsString(), id);
         nameEditor_->AddItem(category->FieldByColumnID(8).AsString(), id);
@@ -434,19 +442,7 @@ void TDeptBudgetFrame::BeforeDataChange(platform::TK8GridView&, int col, int row
     TK8CacheItem* chosen = nullptr;
     if (!typed.empty()) {
         const int16_t key = col == gcCategoryCode ? 6 : 8;
-        // The row's own category may be entered again.
-        TK8CacheItem& current = datas_.GetBudgetItems(index);
-        const std::string own = CategoryCode(current);
-        current.FieldByColumnID(dbWPLBCode).SetAsString("");
-        std::vector<TK8CacheItem*> offered;
-        try {
-            offered = OfferedCategories();
-        } catch (...) {
-            current.FieldByColumnID(dbWPLBCode).SetAsString(own);
-            throw;
-        }
-        current.FieldByColumnID(dbWPLBCode).SetAsString(own);
-        for (TK8CacheItem* category : offered)
+        for (TK8CacheItem* category : OfferedCategories(index))
             if (category->FieldByColumnID(key).AsString() == typed) {
                 chosen = category;
                 break;

@@ -86,12 +86,13 @@ public:
     void AddRow();
     void InsertRow();
     void DeleteRow();
-    // Whether a goods category may be chosen for a row: a category (level
-    // 1 or deeper) whose code is no prefix of, and does not start with, the
-    // code of a row that is not blank.
+    // Whether a goods category may be chosen: a category (level 1 or
+    // deeper) whose code is no prefix of, and does not start with, the code
+    // of a row that is not blank (the row being looked up for aside).
     bool DoFilterWplb(platform::TK8CacheItem& category) const;
-    // The goods categories the category lookups offer, in code order.
-    std::vector<platform::TK8CacheItem*> OfferedCategories();
+    // The goods categories the category lookups offer for row forRow (-1:
+    // for a new one), in code order.
+    std::vector<platform::TK8CacheItem*> OfferedCategories(int forRow = -1);
 
 private:
     void CreateDeptTree();
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<platform::TK8CtrlColumnSets> columnSets_;
     int budgetType_ = 0;
     bool settingStyle_ = false;
+    int lookupRow_ = -1;  // the row a lookup is for
     std::vector<int> monitorHandles_;
     std::unique_ptr<platform::TGridInplaceEditor> amountEditor_;
     std::unique_ptr<platform::TGridDropDownListbox> codeEditor_, nameEditor_;

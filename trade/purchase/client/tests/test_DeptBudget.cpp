@@ -283,6 +283,12 @@ TEST_F(DeptBudgetTest, CategoriesAreChosenByCodeOrNameAndAUsedOneIsRefused) {
     f.SetValue("BudgetContentGridView", "清洁用品");
     user.Verify();
     EXPECT_EQ(f.BudgetDatas().GetBudgetItems(0).FieldByColumnID(dbWPLBCode).AsString(), "0201");
+    // A row's own category does not stand in the way of its next one.
+    f.Select("BudgetContentGridView", "1,1");
+    f.SetValue("BudgetContentGridView", "02");
+    user.Verify();
+    EXPECT_EQ(f.BudgetContentGridView.Cells(2, 1), "日用品");
+    EXPECT_EQ(f.BudgetDatas().GetBudgetItems(0).FieldByColumnID(dbWPLB).AsInteger(), 20);
 }
 
 TEST_F(DeptBudgetTest, BlankCategoryRowsAreDroppedOnSaveAndIncompleteRowsAreRefusedWhereTheyAre) {
