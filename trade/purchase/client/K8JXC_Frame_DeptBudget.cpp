@@ -73,8 +73,7 @@ TDeptBudgetFrame::TDeptBudgetFrame() {
     SaveAction.OnExecute = [this](platform::TComponent&) { SaveData(); };
     ExitAction.OnExecute = [this](platform::TComponent&) {
         TTreeNode* node = DeptTreeView.Selected();
-        bool saved = false;
-        if (!node || node->Count() > 0 || AskSaveChanged(*node, saved)) CloseParentForm();
+        if (!node || node->Count() > 0 || AskSaveChanged(*node)) CloseParentForm();
     };
     AddRowAction.OnExecute = [this](platform::TComponent&) { AddRow(); };
     InsertRowAction.OnExecute = [this](platform::TComponent&) { InsertRow(); };
@@ -202,13 +201,11 @@ void TDeptBudgetFrame::UpdateNodeImage(TTreeNode& node) {
     node.SelectedIndex = node.ImageIndex;
 }
 
-bool TDeptBudgetFrame::AskSaveChanged(TTreeNode& node, bool& saved) {
-    saved = false;
+bool TDeptBudgetFrame::AskSaveChanged(TTreeNode& node) {
     if (datas_.Equal(snapshot_)) return true;
     switch (platform::K8MsgQuery(node.Text + kChangedAsk)) {
     case platform::mrYes:
-        saved = SaveData();
-        return saved;
+        return SaveData();
     case platform::mrNo:
         return true;
     default:
@@ -218,8 +215,7 @@ bool TDeptBudgetFrame::AskSaveChanged(TTreeNode& node, bool& saved) {
 
 void TDeptBudgetFrame::DeptTreeViewChanging(TTreeNode* node, bool& allowChange) {
     if (TTreeNode* old = DeptTreeView.Selected(); old && old != node && old->Count() == 0) {
-        bool saved = false;
-        if (!AskSaveChanged(*old, saved)) {
+        if (!AskSaveChanged(*old)) {
             allowChange = false;
             return;
         }

@@ -104,7 +104,9 @@ private:
     void ShowRow(int index);
     void TakeSnapshot() { snapshot_.Assign(datas_); }
     platform::TK8CacheItem& NewRow(int index);
-    bool AskSaveChanged(platform::TTreeNode& node, bool& saved);
+    // Asks to save rows that differ from the snapshot; false when the
+    // user cancels or the save did not go through.
+    bool AskSaveChanged(platform::TTreeNode& node);
     bool RefuseSave(int row, int col, const std::string& message);
     void SelectingCell(int col, int row, bool& canSelect);
     void RefreshCategoryEditors();
