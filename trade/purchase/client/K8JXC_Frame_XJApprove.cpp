@@ -538,42 +538,15 @@ void TFrmXJBillApprove::RefreshHistoryConditions() {
     TK8CacheItem* line = CurrentLine();
     if (!line) return;
     leWPName.SetText(XAText(*line, xjpWPName));
-    auto request = platform::NewRequestFor(platform::purchase_tables::PurchaseServiceID);
-    auto& job = request.Add<purchase_jobs::TXJBillInputJob>(purchase_jobs::jm_xjbi_GetWPHistoryGYSList);
-    job.Data.Code = XAText(*line, xjpWPCode);
-    request.Execute();
-    lcbGYSName.Clear();
-    std::set<std::string> seen;
-    for (const std::string& name : platform::SplitString(job.Data.GYSName, ','))
-        if (!name.empty() && seen.insert(name).second) lcbGYSName.AddItem(name);
+    TWPHistoryPanel panel{lcbGYSName, EdtLowest, EdtHighest, EdtAverage, gvHistory};
+    LoadWPHistorySuppliers(XAText(*line, xjpWPCode), panel);
 }
 
 void TFrmXJBillApprove::QueryHistory() {
     TK8CacheItem* line = CurrentLine();
     if (!line || leWPName.Text().empty()) return;
-    // A failing query is told to the user; the screen goes on as it was.
-    try {
-        auto request = platform::NewRequestFor(platform::purchase_tables::PurchaseServiceID);
-        auto& job = request.Add<purchase_jobs::TXJBillInputJob>(purchase_jobs::jm_xjbi_GetWPHistoryDataForApprov);
-        job.Data.Code = XAText(*line, xjpWPCode);
-        job.Data.DateFrom = dtpFrom.Date();
-        job.Data.DateTo = dtpTo.Date();
-        job.Data.GYSName = lcbGYSName.Text();
-        request.Execute();
-        EdtHighest.SetText(platform::CurrToStr(job.Data.PriceStat1));
-        EdtLowest.SetText(platform::CurrToStr(job.Data.PriceStat2));
-        EdtAverage.SetText(platform::CurrToStr(job.Data.PriceStat3));
-        gvHistory.SetRowCount(std::max(job.Count() + 1, 2));
-        for (int c = 0; c < 5; ++c) gvHistory.SetCells(c, 1, "");
-        for (int i = 0; i < job.Count(); ++i) {
-            auto* row = dynamic_cast<platform::TQELCacheItem*>(&job.ItemAs<platform::TQELCollectionItem>(i));
-            if (!row) continue;
-            for (int c = 0; c < std::min(row->ColumnCount(), 5); ++c)
-                gvHistory.SetCells(c, i + 1, row->GetValue(c).AsString());
-        }
-    } catch (const std::exception& e) {
-        platform::K8MsgWarnEx(std::string("历史价格查询失败：") + e.what());
-    }
+    TWPHistoryPanel panel{lcbGYSName, EdtLowest, EdtHighest, EdtAverage, gvHistory};
+    QueryWPHistory(XAText(*line, xjpWPCode), dtpFrom.Date(), dtpTo.Date(), panel);
 }
 
 void TFrmXJBillApprove::Print(bool preview) {
