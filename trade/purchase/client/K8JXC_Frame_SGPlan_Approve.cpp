@@ -279,6 +279,8 @@ void TFrmCGPlanApprove::ShowLine(int index) {
     auto& line = lines_.ItemAs<TK8CacheItem>(index);
     const int r = index + 1;
     const bool summary = IsSummary(line);
+    auto* keep = GvApprove.DataEvent();
+    GvApprove.SetDataEvent(nullptr);
     auto cell = [&](int col, const std::string& text, bool onSummary = false) {
         GvApprove.SetCells(col, r, summary && !onSummary ? std::string() : text);
     };
@@ -307,6 +309,7 @@ void TFrmCGPlanApprove::ShowLine(int index) {
         GvApprove.SetCellProp(c, r, prop);
     }
     GvApprove.SetRowVisible(r, summary || PAInt(line, jhaVisible) != 0);
+    GvApprove.SetDataEvent(keep);
 }
 
 void TFrmCGPlanApprove::ShowLines() {

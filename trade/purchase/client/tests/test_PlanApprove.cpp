@@ -245,6 +245,7 @@ TEST_F(PlanApproveTest, TheApprovedQuantityIsADecimalAboveZeroUpToTheRequisition
         EXPECT_DOUBLE_EQ(line.FieldByColumnID(jhaApprvQty).AsFloat(), c.approved);
         EXPECT_DOUBLE_EQ(line.FieldByColumnID(jhbMoney).AsFloat(), c.approved * 2);
         EXPECT_EQ(f.GvApprove.Cells(paApprvQty, 1), FloatToStr(c.approved));
+        EXPECT_EQ(f.GvApprove.Cells(paMoney, 1), FloatToStr(c.approved * 2));
     }
     // A summary row's quantity and remark cannot be edited.
     EXPECT_THROW(f.GvApprove.UserEditCell(paApprvQty, 3, "1"), EQELException);
