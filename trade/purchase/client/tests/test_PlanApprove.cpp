@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "K8JXC_Frame_DDApproveFilterCondi.h"
 #include "K8JXC_Frame_SGPlan_Approve.h"
+#include "K8JXC_Frame_ViewStockYE.h"
 #include "K8JXC_Job_CGPlanProcess.h"
 #include "K8JXC_Job_XJProcess.h"
+#include "K8JXC_Util_BudgetFA.h"
+#include "K8JXC_Util_CGDefine.h"
 #include "platform/data/tablelabel.h"
 #include "platform/jobs/purchase_tables.h"
 #include "platform/screens/framemgr.h"
@@ -304,6 +308,67 @@ TEST_F(PlanApproveTest, DetailsHideAndShowByGroupOrAll) {
     EXPECT_TRUE(f.GvApprove.RowVisible(1));
     EXPECT_TRUE(f.GvApprove.RowVisible(2));
     EXPECT_FALSE(f.GvApprove.RowVisible(4));
+}
+
+// Answers the budget questions in place of the purchasing data module.
+class BudgetQueries : public TQELFilterParticipant {
+public:
+    std::vector<TBudgetItem> Items;
+    BudgetQueries() { RegisterObjFilter(); }
+    ~BudgetQueries() override { UnregisterObjFilter(); }
+    void DefineObjFilter(TQELObjFilterDefiner& definer) override {
+        definer.Define<TBudgetFilterAtom>([this](TQELFilterEvent& e, TBudgetFilterAtom& a) {
+            if (a.Action != baQuery) return;
+            Items = *a.Items;
+            e.Handled = true;
+        });
+    }
+};
+
+TEST_F(PlanApproveTest, BudgetOfADepartmentLineStockOfAStockLine) {
+    service.Answer<purchase_jobs::TCGGetStockBalanceJob>(purchase_jobs::jm_gsb_LoadBalance,
+                                                        [](purchase_jobs::TCGGetStockBalanceJob&) {});
+    auto& f = Open(1);
+    BudgetQueries budget;
+    f.GvApprove.FocusCell(paOpinion, 1);
+    f.ActBudget.Execute();
+    ASSERT_EQ(budget.Items.size(), 1u);
+    EXPECT_EQ(budget.Items[0].DeptID, 1);
+    EXPECT_EQ(budget.Items[0].WPID, 10);
+    f.GvApprove.FocusCell(paOpinion, 4);
+    user.ExpectModalFrame(TFrmViewStockYE::K8ClassID, [](TQELClientBaseFrame& d) { d.SetModalResult(1); });
+    f.ActBudget.Execute();
+    user.Verify();
+    EXPECT_EQ(service.LastSent<purchase_jobs::TCGGetStockBalanceJob>(purchase_jobs::jm_gsb_LoadBalance).Data.WPID, 11);
+    // A detail row's double-click shows the inquiry history of its goods, in level mode with 0.
+    user.ExpectModalFrame(cls_XJViewer, [&f](TQELClientBaseFrame& d) {
+        EXPECT_EQ(dynamic_cast<TFrmXJViewer&>(d).Opener(), static_cast<IXJViewerIntf*>(&f));
+        d.SetModalResult(2);
+    });
+    f.GvApprove.FocusCell(paWPName, 4);
+    f.GvApprove.UserDblClick();
+    user.Verify();
+    EXPECT_EQ(f.GetDisplayWpID(), 11);
+}
+
+TEST_F(PlanApproveTest, TheFilterReloadsOnlyOnOKAndClosingWithLinesAsks) {
+    auto& f = Open(1);
+    const int loads = service.Calls<TCGPlanApproveJob>(purchase_jobs::jm_cgpa_LoadApproveData);
+    user.ExpectModalFrame(TK8DDApproveFilterCondi::K8ClassID, [](TQELClientBaseFrame& d) { d.Execute("取消(C)"); });
+    f.Act_Filter.Execute();
+    user.Verify();
+    EXPECT_EQ(service.Calls<TCGPlanApproveJob>(purchase_jobs::jm_cgpa_LoadApproveData), loads);
+    f.Filter().Store.RwID = 5;
+    user.ExpectModalFrame(TK8DDApproveFilterCondi::K8ClassID, [](TQELClientBaseFrame& d) { d.Execute("确定(&O)"); });
+    f.Act_Filter.Execute();
+    user.Verify();
+    EXPECT_EQ(service.Calls<TCGPlanApproveJob>(purchase_jobs::jm_cgpa_LoadApproveData), loads + 1);
+    EXPECT_EQ(service.LastSent<TCGPlanApproveJob>(purchase_jobs::jm_cgpa_LoadApproveData).Data.StoreID, 5);
+    user.ExpectAsk("还有订单待处理，您确定要退出吗?", false);
+    bool canClose = true;
+    f.FrameCloseQuery(canClose);
+    user.Verify();
+    EXPECT_FALSE(canClose);
 }
 
 // The order approval workflow: node 1 offers "通过" (to node 2), "滞留"
