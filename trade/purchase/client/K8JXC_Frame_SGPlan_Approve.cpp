@@ -118,20 +118,8 @@ void TFrmCGPlanApprove::CreateNotify(platform::TQELBase* object, int code) {
 }
 
 void TFrmCGPlanApprove::StartWorkflow(const platform::workflow::TTrackParameter& parameter) {
-    auto* track = GetK8Context().Interfaces().Find<platform::workflow::ITrackContext>(
-        platform::workflow::IID_TrackContext());
-    if (!track) return;
-    auto& center = track->TrackCenter();
-    const int result = center.StartWork(parameter.WorkflowID, parameter.NodeID);
-    // A failed start leaves the screen without workflow state; the
-    // workflow's own text tells why.
-    if (result != 0) {
-        platform::K8MsgWarnEx(platform::workflow::TTrackCenter::TrackErrorMsg(result));
-        return;
-    }
-    actor_ = center.GetWorkActor();
-    analyzer_ = std::make_unique<platform::workflow::TTrackQueryAnalyzer>(*actor_);
-    nodeID_ = actor_->GetWorkNode().ID;
+    actor_ = StartApproveWork(GetK8Context(), parameter, analyzer_);
+    if (actor_) nodeID_ = actor_->GetWorkNode().ID;
 }
 
 void TFrmCGPlanApprove::CustomizeFrame() {

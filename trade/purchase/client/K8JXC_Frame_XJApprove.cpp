@@ -106,19 +106,8 @@ void TFrmXJBillApprove::CreateNotify(platform::TQELBase* object, int code) {
 }
 
 void TFrmXJBillApprove::StartWorkflow(const platform::workflow::TTrackParameter& parameter) {
-    auto* track = GetK8Context().Interfaces().Find<platform::workflow::ITrackContext>(
-        platform::workflow::IID_TrackContext());
-    if (!track) return;
-    auto& center = track->TrackCenter();
-    const int result = center.StartWork(parameter.WorkflowID, parameter.NodeID);
-    // A failed start leaves the screen without workflow state: it works in
-    // level mode, and the workflow's own text tells why.
-    if (result != 0) {
-        platform::K8MsgWarnEx(platform::workflow::TTrackCenter::TrackErrorMsg(result));
-        return;
-    }
-    actor_ = center.GetWorkActor();
-    analyzer_ = std::make_unique<platform::workflow::TTrackQueryAnalyzer>(*actor_);
+    actor_ = StartApproveWork(GetK8Context(), parameter, analyzer_);
+    if (!actor_) return;
     const auto& node = actor_->GetWorkNode();
     nodeID_ = node.ID;
     nodeMode_ = node.Mode == 1 ? 0 : node.Mode == 2 ? 2 : 1;

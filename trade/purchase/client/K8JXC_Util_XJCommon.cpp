@@ -6,6 +6,7 @@
 #include "K8JXC_Job_XJProcess.h"
 #include "platform/core/text.h"
 #include "platform/jobs/purchase_tables.h"
+#include "platform/data/uicontext.h"
 #include "platform/screens/controls.h"
 
 #include "platform/data/basedataatoms.h"
@@ -103,6 +104,22 @@ void QueryWPHistory(const std::string& goodsCode, double from, double to, TWPHis
     } catch (const std::exception& e) {
         platform::K8MsgWarnEx(std::string("历史价格查询失败：") + e.what());
     }
+}
+
+platform::workflow::TWorkStationBillActor* StartApproveWork(
+    platform::TK8UIContext& context, const platform::workflow::TTrackParameter& parameter,
+    std::unique_ptr<platform::workflow::TTrackQueryAnalyzer>& analyzer) {
+    auto* track = context.Interfaces().Find<platform::workflow::ITrackContext>(platform::workflow::IID_TrackContext());
+    if (!track) return nullptr;
+    auto& center = track->TrackCenter();
+    const int result = center.StartWork(parameter.WorkflowID, parameter.NodeID);
+    if (result != 0) {
+        platform::K8MsgWarnEx(platform::workflow::TTrackCenter::TrackErrorMsg(result));
+        return nullptr;
+    }
+    auto* actor = center.GetWorkActor();
+    analyzer = std::make_unique<platform::workflow::TTrackQueryAnalyzer>(*actor);
+    return actor;
 }
 
 }  // namespace purchase_client

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "platform/core/persist.h"
+#include "platform/workflow/trackcenter.h"
 
 namespace platform {
+class TK8UIContext;
 class TComboBox;
 class TEdit;
 class TK8GridView;
@@ -55,5 +57,13 @@ void LoadWPHistorySuppliers(const std::string& goodsCode, TWPHistoryPanel& panel
 // of the goods from..to (of the supplier typed, all when blank). A failing
 // query is told to the user and leaves the panel as it was.
 void QueryWPHistory(const std::string& goodsCode, double from, double to, TWPHistoryPanel& panel);
+
+// Starts the work of an approval screen the workflow opened at one node:
+// answers the node's work actor and makes its query analyzer; nullptr when
+// the context has no workflow centre or the start failed (the workflow's
+// own text is shown then), and the screen works without workflow state.
+platform::workflow::TWorkStationBillActor* StartApproveWork(
+    platform::TK8UIContext& context, const platform::workflow::TTrackParameter& parameter,
+    std::unique_ptr<platform::workflow::TTrackQueryAnalyzer>& analyzer);
 
 }  // namespace purchase_client
