@@ -19,6 +19,7 @@
 #include "K8JXC_Job_XJProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
 #include "K8JXC_Util_CGDefine.h"
+#include "platform/analysis/printscheme.h"
 #include "platform/data/tablelabel.h"
 #include "platform/jobs/purchase_tables.h"
 #include "platform/screens/framemgr.h"
@@ -369,6 +370,26 @@ TEST_F(PlanApproveTest, TheFilterReloadsOnlyOnOKAndClosingWithLinesAsks) {
     f.FrameCloseQuery(canClose);
     user.Verify();
     EXPECT_FALSE(canClose);
+}
+
+TEST_F(PlanApproveTest, PrintShownOnRequestCarriesTheTitleDateAndApprover) {
+    TPrintInfoService printInfo;  // the print schemes of the screen
+    auto& f = Open(1);
+    EXPECT_FALSE(f.ActPrint.Visible());
+    f.ActShowPrint.Execute();
+    EXPECT_TRUE(f.ActPrint.Visible());
+    f.ActPrint.Execute();
+    ASSERT_EQ(session.Printed().Jobs().size(), 1u);
+    const TPrintJob& job = session.Printed().Jobs()[0];
+    EXPECT_EQ(job.Mode, TPrintMode::Print);
+    std::vector<std::pair<std::string, int>> lines;
+    for (const TPrintTextLine& l : job.Lines) lines.emplace_back(l.Text, l.Placement);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, int>>{
+                         {"审批采购订单", 1}, {"审批日期:2026-03-15", 3}, {"审批人:__________", 5}}));
+    bool milk = false;
+    for (int r = 0; r < job.Cells.RowCount(); ++r)
+        for (int c = 0; c < job.Cells.ColCount(); ++c) milk = milk || job.Cells.CellText(c, r) == "牛奶";
+    EXPECT_TRUE(milk);
 }
 
 // The order approval workflow: node 1 offers "通过" (to node 2), "滞留"
