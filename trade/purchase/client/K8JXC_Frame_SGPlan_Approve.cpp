@@ -227,14 +227,14 @@ void TFrmCGPlanApprove::LoadApproveData() {
     lines_.Clear();
     current_ = -1;
     while (!job.IsEmpty()) lines_.Add(job.Extract(0));
-    const auto& actions = actor_ ? actor_->EnumActions().Items : decltype(actor_->EnumActions().Items){};
-    if (!actions.empty()) {
+    if (actor_ && !actor_->EnumActions().Items.empty()) {
         // A line keeps its stored action only when that is the node's
         // "滞留"; every other line starts at the node's first action.
+        const auto& actions = actor_->EnumActions();
         for (int i = 0; i < lines_.Count(); ++i) {
             auto& line = lines_.ItemAs<TK8CacheItem>(i);
-            const auto* stored = actor_->EnumActions().FindByID(PAInt(line, jhbMark));
-            if (!(stored && stored->Caption == kPAHeld)) line.FieldByColumnID(jhbMark).SetAsInteger(actions[0].ID);
+            const auto* stored = actions.FindByID(PAInt(line, jhbMark));
+            if (!(stored && stored->Caption == kPAHeld)) line.FieldByColumnID(jhbMark).SetAsInteger(actions.Items[0].ID);
         }
     }
     firstGoods_ = lines_.IsEmpty() ? 0 : PAInt(lines_.ItemAs<TK8CacheItem>(0), jhbWP);
