@@ -238,6 +238,8 @@ void TFrmCGPlanApprove::LoadApproveData() {
         }
     }
     firstGoods_ = lines_.IsEmpty() ? 0 : PAInt(lines_.ItemAs<TK8CacheItem>(0), jhbWP);
+    OpinionList.ClearItems();
+    for (const std::string& caption : OpinionCaptions()) OpinionList.AddItem(caption);
     ShowLines();
 }
 
@@ -304,6 +306,8 @@ void TFrmCGPlanApprove::ShowLines() {
     auto* keep = GvApprove.DataEvent();
     GvApprove.SetDataEvent(nullptr);
     GvApprove.SetRowCount(std::max(lines_.Count() + 1, 2));
+    OpinionList.ClearRanges();
+    OpinionList.AddRange({paOpinion, 1, paOpinion, GvApprove.RowCount() - 1});
     for (int c = 1; c < paColCount; ++c) GvApprove.SetCells(c, 1, "");
     GvApprove.SetRowVisible(1, true);
     for (int i = 0; i < lines_.Count(); ++i) ShowLine(i);

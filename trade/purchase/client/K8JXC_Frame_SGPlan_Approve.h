@@ -23,6 +23,7 @@
 #include "platform/core/collection.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/grideditors.h"
 #include "platform/screens/gridview.h"
 #include "platform/workflow/trackcenter.h"
 
@@ -74,6 +75,8 @@ public:
     platform::TLabel LblMan{this, "LblMan", "审批人:"};
     platform::TEdit EdtApproveMan{this, "EdtApproveMan"};
     platform::TK8GridView GvApprove{this, "GvApprove"};
+    // The drop-down list of the opinion column.
+    platform::TGridDropDownListbox OpinionList{GvApprove};
     platform::TCheckBox btnShowHistory{this, "btnShowHistory", "历史价格"};
     platform::TPanel HistoryPanel{this, "HistoryPanel", "物品历史采购价格"};
     platform::TLabel LblWPName{&HistoryPanel, "LblWPName", "物品名称 "};

@@ -163,6 +163,18 @@ TEST_F(PlanApproveTest, AnOpinionOnASummaryRowReachesOnlyItsGroup) {
     f.GvApprove.UserEditCell(paOpinion, 1, "重新选择");
     EXPECT_EQ(Value(f, 0, jhbPipeState), 2);
     EXPECT_EQ(Value(f, 1, jhbPipeState), 5);
+    // The drop-down list offers the level's opinions.
+    f.GvApprove.UserSelect("Q2");
+    ASSERT_TRUE(f.OpinionList.Editing());
+    ASSERT_EQ(f.OpinionList.Items().size(), 5u);
+    f.OpinionList.Choose(2);
+    EXPECT_TRUE(f.OpinionList.Commit());
+    EXPECT_EQ(Value(f, 1, jhbPipeState), 2);
+    f.GvApprove.UserSelect("Q1");
+    f.GvApprove.UserSelect("Q2");
+    f.OpinionList.EnterText("通过");
+    f.OpinionList.Commit();
+    EXPECT_EQ(Value(f, 1, jhbPipeState), 5);
     // A caption the list does not offer is refused.
     f.GvApprove.UserEditCell(paOpinion, 2, "作废");
     EXPECT_EQ(Value(f, 1, jhbPipeState), 5);
