@@ -147,6 +147,16 @@ constexpr TQELColumnLabelData kCGJHDBColumns[] = {
     {"BatchArrive", "分批到货", "0", "", 0, 0, 0, jhbBatchArrive, 0, 0, 0, dtInteger, 0x10, {}},
     // The date the line passed order approval.
     {"DDApproveDate", "订单审批日期", "", "", 0, 0, 0, 0x4E, 0, 0, 0, dtDateTime, 0x10, {}},
+    // What the plan approval reads and writes: the approved quantity, the
+    // latest purchase price, the two approval levels and the kind of the
+    // requisition the line comes from (0 department, 1 stock).
+    {"ApprvQty", "批准数量", "0", "", 0, 0, 0, 0x7A, 0, 4, 0, dtFloat, 0x10, {}},
+    {"LastPrice", "最近采购价格", "0", "", 0, 0, 0, 0x6C, 0, 4, 0, dtFloat, 0x10, {}},
+    {"Lv1Date", "一级审批日期", "", "", 0, 0, 0, 0x7B, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"Lv1Man", "一级审批人", "''", "", 0, 0, 0, 0x7C, 60, 0, 0, dtString, 0x10, {}},
+    {"Lv2Date", "二级审批日期", "", "", 0, 0, 0, 0x7D, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"Lv2Man", "二级审批人", "''", "", 0, 0, 0, 0x7E, 60, 0, 0, dtString, 0x10, {}},
+    {"SQKind", "申购类型", "0", "", 0, 0, 0, 0x7F, 0, 0, 0, dtInteger, 0x10, {}},
 };
 
 // Acceptance lines (columns in acceptance_tables.h): the checked

@@ -106,19 +106,8 @@ void TFrmXJBillApprove::CreateNotify(platform::TQELBase* object, int code) {
 }
 
 void TFrmXJBillApprove::StartWorkflow(const platform::workflow::TTrackParameter& parameter) {
-    auto* track = GetK8Context().Interfaces().Find<platform::workflow::ITrackContext>(
-        platform::workflow::IID_TrackContext());
-    if (!track) return;
-    auto& center = track->TrackCenter();
-    const int result = center.StartWork(parameter.WorkflowID, parameter.NodeID);
-    // A failed start leaves the screen without workflow state: it works in
-    // level mode, and the workflow's own text tells why.
-    if (result != 0) {
-        platform::K8MsgWarnEx(platform::workflow::TTrackCenter::TrackErrorMsg(result));
-        return;
-    }
-    actor_ = center.GetWorkActor();
-    analyzer_ = std::make_unique<platform::workflow::TTrackQueryAnalyzer>(*actor_);
+    actor_ = StartApproveWork(GetK8Context(), parameter, analyzer_);
+    if (!actor_) return;
     const auto& node = actor_->GetWorkNode();
     nodeID_ = node.ID;
     nodeMode_ = node.Mode == 1 ? 0 : node.Mode == 2 ? 2 : 1;
@@ -538,42 +527,15 @@ void TFrmXJBillApprove::RefreshHistoryConditions() {
     TK8CacheItem* line = CurrentLine();
     if (!line) return;
     leWPName.SetText(XAText(*line, xjpWPName));
-    auto request = platform::NewRequestFor(platform::purchase_tables::PurchaseServiceID);
-    auto& job = request.Add<purchase_jobs::TXJBillInputJob>(purchase_jobs::jm_xjbi_GetWPHistoryGYSList);
-    job.Data.Code = XAText(*line, xjpWPCode);
-    request.Execute();
-    lcbGYSName.Clear();
-    std::set<std::string> seen;
-    for (const std::string& name : platform::SplitString(job.Data.GYSName, ','))
-        if (!name.empty() && seen.insert(name).second) lcbGYSName.AddItem(name);
+    TWPHistoryPanel panel{lcbGYSName, EdtLowest, EdtHighest, EdtAverage, gvHistory};
+    LoadWPHistorySuppliers(XAText(*line, xjpWPCode), panel);
 }
 
 void TFrmXJBillApprove::QueryHistory() {
     TK8CacheItem* line = CurrentLine();
     if (!line || leWPName.Text().empty()) return;
-    // A failing query is told to the user; the screen goes on as it was.
-    try {
-        auto request = platform::NewRequestFor(platform::purchase_tables::PurchaseServiceID);
-        auto& job = request.Add<purchase_jobs::TXJBillInputJob>(purchase_jobs::jm_xjbi_GetWPHistoryDataForApprov);
-        job.Data.Code = XAText(*line, xjpWPCode);
-        job.Data.DateFrom = dtpFrom.Date();
-        job.Data.DateTo = dtpTo.Date();
-        job.Data.GYSName = lcbGYSName.Text();
-        request.Execute();
-        EdtHighest.SetText(platform::CurrToStr(job.Data.PriceStat1));
-        EdtLowest.SetText(platform::CurrToStr(job.Data.PriceStat2));
-        EdtAverage.SetText(platform::CurrToStr(job.Data.PriceStat3));
-        gvHistory.SetRowCount(std::max(job.Count() + 1, 2));
-        for (int c = 0; c < 5; ++c) gvHistory.SetCells(c, 1, "");
-        for (int i = 0; i < job.Count(); ++i) {
-            auto* row = dynamic_cast<platform::TQELCacheItem*>(&job.ItemAs<platform::TQELCollectionItem>(i));
-            if (!row) continue;
-            for (int c = 0; c < std::min(row->ColumnCount(), 5); ++c)
-                gvHistory.SetCells(c, i + 1, row->GetValue(c).AsString());
-        }
-    } catch (const std::exception& e) {
-        platform::K8MsgWarnEx(std::string("历史价格查询失败：") + e.what());
-    }
+    TWPHistoryPanel panel{lcbGYSName, EdtLowest, EdtHighest, EdtAverage, gvHistory};
+    QueryWPHistory(XAText(*line, xjpWPCode), dtpFrom.Date(), dtpTo.Date(), panel);
 }
 
 void TFrmXJBillApprove::Print(bool preview) {

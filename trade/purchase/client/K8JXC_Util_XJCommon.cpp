@@ -1,6 +1,13 @@
 #include "K8JXC_Util_XJCommon.h"
 
 #include <algorithm>
+#include <set>
+
+#include "K8JXC_Job_XJProcess.h"
+#include "platform/core/text.h"
+#include "platform/jobs/purchase_tables.h"
+#include "platform/data/uicontext.h"
+#include "platform/screens/controls.h"
 
 #include "platform/data/basedataatoms.h"
 #include "platform/data/cacheitem.h"
@@ -61,6 +68,58 @@ bool XJCloseQuery(const char* question, bool& modified, const std::function<void
     default:
         return false;
     }
+}
+
+void LoadWPHistorySuppliers(const std::string& goodsCode, TWPHistoryPanel& panel) {
+    auto request = platform::NewRequestFor(platform::purchase_tables::PurchaseServiceID);
+    auto& job = request.Add<purchase_jobs::TXJBillInputJob>(purchase_jobs::jm_xjbi_GetWPHistoryGYSList);
+    job.Data.Code = goodsCode;
+    request.Execute();
+    panel.Suppliers.Clear();
+    std::set<std::string> seen;
+    for (const std::string& name : platform::SplitString(job.Data.GYSName, ','))
+        if (!name.empty() && seen.insert(name).second) panel.Suppliers.AddItem(name);
+}
+
+void QueryWPHistory(const std::string& goodsCode, double from, double to, TWPHistoryPanel& panel) {
+    try {
+        auto request = platform::NewRequestFor(platform::purchase_tables::PurchaseServiceID);
+        auto& job = request.Add<purchase_jobs::TXJBillInputJob>(purchase_jobs::jm_xjbi_GetWPHistoryDataForApprov);
+        job.Data.Code = goodsCode;
+        job.Data.DateFrom = from;
+        job.Data.DateTo = to;
+        job.Data.GYSName = panel.Suppliers.Text();
+        request.Execute();
+        panel.Highest.SetText(platform::CurrToStr(job.Data.PriceStat1));
+        panel.Lowest.SetText(platform::CurrToStr(job.Data.PriceStat2));
+        panel.Average.SetText(platform::CurrToStr(job.Data.PriceStat3));
+        auto& grid = panel.Grid;
+        grid.SetRowCount(std::max(job.Count() + 1, 2));
+        for (int c = 0; c < 5; ++c) grid.SetCells(c, 1, "");
+        for (int i = 0; i < job.Count(); ++i) {
+            auto* row = dynamic_cast<platform::TQELCacheItem*>(&job.ItemAs<platform::TQELCollectionItem>(i));
+            if (!row) continue;
+            for (int c = 0; c < std::min(row->ColumnCount(), 5); ++c) grid.SetCells(c, i + 1, row->GetValue(c).AsString());
+        }
+    } catch (const std::exception& e) {
+        platform::K8MsgWarnEx(std::string("历史价格查询失败：") + e.what());
+    }
+}
+
+platform::workflow::TWorkStationBillActor* StartApproveWork(
+    platform::TK8UIContext& context, const platform::workflow::TTrackParameter& parameter,
+    std::unique_ptr<platform::workflow::TTrackQueryAnalyzer>& analyzer) {
+    auto* track = context.Interfaces().Find<platform::workflow::ITrackContext>(platform::workflow::IID_TrackContext());
+    if (!track) return nullptr;
+    auto& center = track->TrackCenter();
+    const int result = center.StartWork(parameter.WorkflowID, parameter.NodeID);
+    if (result != 0) {
+        platform::K8MsgWarnEx(platform::workflow::TTrackCenter::TrackErrorMsg(result));
+        return nullptr;
+    }
+    auto* actor = center.GetWorkActor();
+    analyzer = std::make_unique<platform::workflow::TTrackQueryAnalyzer>(*actor);
+    return actor;
 }
 
 }  // namespace purchase_client

@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "platform/core/persist.h"
+#include "platform/workflow/trackcenter.h"
 
 namespace platform {
+class TK8UIContext;
+class TComboBox;
+class TEdit;
 class TK8GridView;
 }
 
@@ -37,5 +41,29 @@ void SetupXJGrid(platform::TK8GridView& grid, const std::vector<const char*>& ca
 // save left the screen unmodified), no drops the changes, cancel stays.
 // Answers whether the screen may close.
 bool XJCloseQuery(const char* question, bool& modified, const std::function<void()>& save);
+
+// The price history panel of an approval screen: the suppliers that sold
+// the goods before, and the prices paid for it in a period.
+struct TWPHistoryPanel {
+    platform::TComboBox& Suppliers;
+    platform::TEdit& Lowest;
+    platform::TEdit& Highest;
+    platform::TEdit& Average;
+    platform::TK8GridView& Grid;  // column 0 hidden, then date, price, quantity, supplier
+};
+// Lists the suppliers that sold the goods (each name once).
+void LoadWPHistorySuppliers(const std::string& goodsCode, TWPHistoryPanel& panel);
+// Shows the lowest, highest and average price and the earlier purchases
+// of the goods from..to (of the supplier typed, all when blank). A failing
+// query is told to the user and leaves the panel as it was.
+void QueryWPHistory(const std::string& goodsCode, double from, double to, TWPHistoryPanel& panel);
+
+// Starts the work of an approval screen the workflow opened at one node:
+// answers the node's work actor and makes its query analyzer; nullptr when
+// the context has no workflow centre or the start failed (the workflow's
+// own text is shown then), and the screen works without workflow state.
+platform::workflow::TWorkStationBillActor* StartApproveWork(
+    platform::TK8UIContext& context, const platform::workflow::TTrackParameter& parameter,
+    std::unique_ptr<platform::workflow::TTrackQueryAnalyzer>& analyzer);
 
 }  // namespace purchase_client
