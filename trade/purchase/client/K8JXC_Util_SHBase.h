@@ -56,6 +56,14 @@ void OrderSelectionRows(platform::TQELCollection& lines, platform::TQELCollectio
 // Keeps the order lines of the orders chosen in the selection dialog,
 // sorted by goods (stable).
 void KeepChosenOrders(platform::TQELCollection& lines, trade_common_client::TQELList& chosen);
+// The same for lines of any table: one selection row per run of equal
+// codeColumn texts (a copy of the run's first line whose moneyColumn holds
+// the run's sum), and the lines of the chosen rows' codes kept, sorted
+// stably by the integer sortColumn.
+void RunSelectionRows(platform::TQELCollection& lines, platform::TQELCollection& rows, uint32_t table,
+                      int16_t codeColumn, int16_t moneyColumn);
+void KeepChosenRuns(platform::TQELCollection& lines, trade_common_client::TQELList& chosen, int16_t codeColumn,
+                    int16_t sortColumn);
 
 class TK8JXC_SHBase : public TK8JXCBM_BaseD, public trade_common_client::IBillSelection {
 public:
