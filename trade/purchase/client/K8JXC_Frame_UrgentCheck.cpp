@@ -150,6 +150,16 @@ void TFrmUrgentCheck::CustomizeFrame() {
             CheckManCtrl = false;
             if (cs.ColumnID() == jjbYHYCode && !all) atom.AddNewFilter({kStaffDutyColumn, 0, platform::Variant(406)});
         });
+    // The checker's code gives the checker (identifier and name), or none.
+    titleSets_->GetDataMonitor().RegisterValueChange([this](platform::TK8CtrlColumnSet& cs) {
+        if (cs.ColumnID() != jjbYHYCode) return;
+        const std::string code = Title().FieldByColumnID(jjbYHYCode).AsString();
+        TK8CacheItem* staff =
+            code.empty() ? nullptr : GetK8Context().LookUpBaseData(platform::tbl_Staff, 6, platform::Variant(code));
+        Title().FieldByColumnID(jjbYHY).SetAsInteger(staff ? staff->FieldByColumnID(1).AsInteger() : 0);
+        Title().FieldByColumnID(jjbYHYName).SetAsString(staff ? staff->FieldByColumnID(8).AsString() : "");
+        titleSets_->LoadBoundControls();
+    });
 
     workSets_ = std::make_unique<platform::TK8CtrlColumnSets>(nullptr, 1, label);
     workSets_->Bind(nullptr, work_.get());

@@ -17,6 +17,7 @@
 #include "K8JXC_Util_CGUICommon.h"
 #include "K8JXC_Util_SHBase.h"
 #include "cgbudgetrecorder.h"
+#include "cgpicker.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/acceptance_tables.h"
@@ -495,6 +496,27 @@ TEST_F(UrgentCheckTest, ExtractingAgainAndClosingAskWhileLinesRemain) {
     f.FrameCloseQuery(canClose);
     user.Verify();
     EXPECT_FALSE(canClose);
+}
+
+TEST_F(UrgentCheckTest, TheCheckerLookupOffersCheckersUnlessCtrlIsHeld) {
+    db->Execute("insert into JC_ZY (RwID, StdCode, StdName, Level, DutyID) values (1, '01', '张三', -1, 405), "
+                "(2, '02', '李四', -1, 406), (3, '03', '王五', -1, 505)");
+    auto& f = Open();
+    cgtest::TRecordingPicker picker;
+    f.BueCheckMan.ButtonClick();
+    EXPECT_EQ(picker.Offered, (std::vector<int32_t>{2}));
+    EXPECT_EQ(f.Title().FieldByColumnID(jjbYHY).AsInteger(), 2);
+    EXPECT_EQ(f.Title().FieldByColumnID(jjbYHYName).AsString(), "李四");
+    f.PressKey("BueCheckMan", 'A', ssCtrl);
+    f.BueCheckMan.ButtonClick();
+    EXPECT_EQ(picker.Offered, (std::vector<int32_t>{1, 2, 3}));
+    f.BueCheckMan.ButtonClick();
+    EXPECT_EQ(picker.Offered, (std::vector<int32_t>{2}));
+    // A code of no employee is refused; the checker stays.
+    user.ExpectHint("职员中没有编码为“99”的项目。");
+    f.BueCheckMan.UserSetValue("99");
+    user.Verify();
+    EXPECT_EQ(f.Title().FieldByColumnID(jjbYHY).AsInteger(), 2);
 }
 
 TEST_F(UrgentCheckTest, TheAcceptedMarkShowsOnlyItsTwoValues) {
