@@ -5,12 +5,14 @@
 // booking in one request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "K8JXC_Frame_CGBillSelection.h"
 #include "K8JXC_Frame_CheckAcceptBill.h"
+#include "K8JXC_Frame_CheckPrint.h"
 #include "K8JXC_Frame_UrgentCheck.h"
 #include "K8JXC_Job_CG2YS.h"
 #include "K8JXC_Job_UrgentProcess.h"
@@ -18,6 +20,7 @@
 #include "K8JXC_Util_SHBase.h"
 #include "cgbudgetrecorder.h"
 #include "cgpicker.h"
+#include "platform/analysis/printscheme.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/acceptance_tables.h"
@@ -517,6 +520,44 @@ TEST_F(UrgentCheckTest, TheCheckerLookupOffersCheckersUnlessCtrlIsHeld) {
     f.BueCheckMan.UserSetValue("99");
     user.Verify();
     EXPECT_EQ(f.Title().FieldByColumnID(jjbYHY).AsInteger(), 2);
+}
+
+TEST_F(UrgentCheckTest, PrintingBeforeAcceptanceLeavesOutTheLimitAndTheMark) {
+    TPrintInfoService printInfo;  // the print schemes of the screen
+    auto& f = Extracted();
+    EXPECT_TRUE(f.ActForwardPreview.Execute());
+    ASSERT_EQ(session.Printed().Jobs().size(), 1u);
+    const TPrintJob& job = session.Printed().Jobs()[0];
+    EXPECT_EQ(job.Mode, TPrintMode::Preview);
+    std::vector<std::pair<std::string, int>> lines;
+    for (const TPrintTextLine& l : job.Lines) lines.emplace_back(l.Text, l.Placement);
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, int>>{{"紧急验货单", 1},
+                                                               {"供应商:  ", 3},
+                                                               {"验货日期:  2026-03-15", 4},
+                                                               {"验货员:  验货员甲", 5},
+                                                               {"{#页码:第n页/共m页}", 10}}));
+    std::vector<std::string> cells;
+    for (int r = 0; r < job.Cells.RowCount(); ++r)
+        for (int c = 0; c < job.Cells.ColCount(); ++c) cells.push_back(job.Cells.CellText(c, r));
+    auto has = [&cells](const std::string& text) { return std::find(cells.begin(), cells.end(), text) != cells.end(); };
+    EXPECT_TRUE(has("物品13"));  // the last line too
+    EXPECT_TRUE(has("订单数量"));
+    EXPECT_FALSE(has("最大限额"));
+    EXPECT_FALSE(has("已验收"));
+    EXPECT_FALSE(has("否"));
+    EXPECT_TRUE(f.ActForwardPrint.Execute());
+    ASSERT_EQ(session.Printed().Jobs().size(), 2u);
+    EXPECT_EQ(session.Printed().Jobs()[1].Mode, TPrintMode::Print);
+}
+
+TEST_F(UrgentCheckTest, TheReceiptOpensOnItsSecondKind) {
+    auto& f = Open();
+    user.ExpectModalFrame(cls_FrmCheckPrint, [](TQELClientBaseFrame& frame) {
+        EXPECT_EQ(dynamic_cast<TFrmCheckPrint&>(frame).CbbBillType.ItemIndex(), 1);
+        frame.Execute("ActClose");
+    });
+    f.ActBackwardPrint.Execute();
+    user.Verify();
 }
 
 TEST_F(UrgentCheckTest, TheAcceptedMarkShowsOnlyItsTwoValues) {
