@@ -163,24 +163,13 @@ void TFrmUrgentCheck::CustomizeFrame() {
 
     workSets_ = std::make_unique<platform::TK8CtrlColumnSets>(nullptr, 1, label);
     workSets_->Bind(nullptr, work_.get());
-    struct TPanelField {
-        platform::TButtonEdit* edit;
-        int16_t column, shown;
-        bool editable;
-    };
     const TPanelField fields[] = {
         {&BueWp, jjbWPCode, jjbWPName, false},  {&EdtXHGG, jjbWPModel, 0, false},   {&CreSGNum, jjbQty, 0, false},
         {&CreUnitPrice, jjbPrice, 0, false},    {&BueGYS, jjbGYS, jjbGYSName, false}, {&BueCGY, jjbCGY, jjbCGYName, false},
         {&EdtCheckUnit, jjbUnitName, 0, false}, {&CreRealNum, jjbRealQty, 0, true}, {&CrePresentNum, jjbGiftQty, 0, true},
         {&CreTotalNum, jjbTotalQty, 0, false},  {&CreTotalMoney, jjbMoney, 0, false}, {&EdtMemo, jjbMemo, 0, true},
     };
-    for (const TPanelField& f : fields) {
-        workSets_->BindColumnSet(*f.edit, f.column, 255, 0, f.shown);
-        auto* cs = workSets_->FindColumnSet(f.column);
-        cs->SetOptions(f.editable ? (cs->Options() & ~uint32_t(platform::ccoReadOnly)) | 0x4
-                                  : cs->Options() | platform::ccoReadOnly);
-        f.edit->ReadOnly = !f.editable;
-    }
+    BindPanelFields(*workSets_, fields);
     // Quantities are numbers; a gift lies between 0 and 2147483647.
     workSets_->GetDataMonitor().RegisterUnformat([](platform::TK8CtrlColumnSet& cs, std::string& text, bool&) {
         if (cs.ColumnID() != jjbRealQty && cs.ColumnID() != jjbGiftQty) return;
@@ -478,11 +467,7 @@ void TFrmUrgentCheck::SaveData() {
 void TFrmUrgentCheck::ForwardPrint(bool preview) {
     trade_common_client::TK8CGPrinter printer(*this);
     printer.SetFrameClassID(K8ClassID);
-    auto& info = printer.CreateGridPrintData();
-    info.TitleRows.push_back(1);
-    GvOrderDetail.SetRowCount(GvOrderDetail.RowCount() + 1);  // every line printed
-    trade_common_client::MakePrintGridData(GvOrderDetail, printer.GridData(), true, &info);
-    GvOrderDetail.SetRowCount(GvOrderDetail.RowCount() - 1);
+    PrintEveryGridRow(printer, GvOrderDetail);
     printer.RemovePrintCol(ucMaxMoney);
     printer.RemovePrintCol(ucChecked);
     printer.AddAppendString(TitleLabel.Caption(), 1, 16, true);

@@ -11,7 +11,9 @@
 #include "K8JXC_Job_CG2YS.h"
 #include "K8JXC_Job_SHProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
+#include "K8JXC_Util_CGPrint.h"
 #include "K8JXC_Util_CheckConfirm.h"
+#include "platform/billdesign/billdata.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -21,6 +23,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/jobs/acceptance_tables.h"
 #include "platform/screens/framemgr.h"
+#include "platform/screens/gridview.h"
 #include "platform/screens/msgbox.h"
 
 namespace purchase_client {
@@ -432,6 +435,24 @@ void KeepChosenRuns(platform::TQELCollection& kept, trade_common_client::TQELLis
         return ShInt(static_cast<TK8CacheItem&>(*a), sortColumn) < ShInt(static_cast<TK8CacheItem&>(*b), sortColumn);
     });
     for (auto& l : lines) kept.Add(std::move(l));
+}
+
+void BindPanelFields(platform::TK8CtrlColumnSets& sets, std::span<const TPanelField> fields) {
+    for (const TPanelField& f : fields) {
+        sets.BindColumnSet(*f.Edit, f.Column, 255, 0, f.Shown);
+        auto* cs = sets.FindColumnSet(f.Column);
+        cs->SetOptions(f.Editable ? (cs->Options() & ~uint32_t(platform::ccoReadOnly)) | 0x4
+                                  : cs->Options() | platform::ccoReadOnly);
+        f.Edit->ReadOnly = !f.Editable;
+    }
+}
+
+void PrintEveryGridRow(trade_common_client::TK8CGPrinter& printer, platform::TK8GridView& grid) {
+    auto& info = printer.CreateGridPrintData();
+    info.TitleRows.push_back(1);
+    grid.SetRowCount(grid.RowCount() + 1);  // the copy drops the last row
+    trade_common_client::MakePrintGridData(grid, printer.GridData(), true, &info);
+    grid.SetRowCount(grid.RowCount() - 1);
 }
 
 void OrderSelectionRows(platform::TQELCollection& lines, platform::TQELCollection& rows) {
