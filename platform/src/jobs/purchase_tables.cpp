@@ -204,6 +204,7 @@ constexpr TQELColumnLabelData kSHDBColumns[] = {
     K8_SH_COL("NoYF", "不生成应付", 103, 0, 0, dtInteger),
     K8_SH_COL("AddMoney", "附加金额", 104, 0, 2, dtFloat),
     K8_SH_COL("ReturnNum", "已退数量", 106, 0, 4, dtFloat),
+    K8_SH_COL("CheckCode", "验货单号", 107, 50, 0, dtString),
 };
 
 // The price list: the default supplier and price of a goods item while

@@ -56,9 +56,11 @@ constexpr TQELColumnLabelData kJJSQDBColumns[] = {
     K8_JJ_COL("Reason", "申购原因", jjbReason, 250, 0, dtString),
     K8_JJ_COL("MaxMoney", "最大限额", jjbMaxMoney, 0, 2, dtFloat),
     K8_JJ_COL("HasChecked", "已验收", jjbChecked, 0, 0, dtInteger),
-    {"ApproveDate", "审批日期", "", "", 0, 0, 0, jjbApproveDate, 0, 0, 0, dtDateTime, 0x10, {}},
-    K8_JJ_COL("Approver", "审批人", jjbApprover, 60, 0, dtString),
+    K8_JJ_COL("RealNum", "实收数量", jjbRealQty, 0, 4, dtFloat),
+    K8_JJ_COL("PresentNum", "赠品数量", jjbGiftQty, 0, 4, dtFloat),
+    K8_JJ_COL("TotalNum", "总数量", jjbTotalQty, 0, 4, dtFloat),
     K8_JJ_COL("Money", "金额", jjbMoney, 0, 2, dtFloat),
+    K8_JJ_COL("Memo", "备注", jjbMemo, 250, 0, dtString),
     K8_JJ_COL("CheckCode", "验收单号", jjbCheckCode, 50, 0, dtString),
     {"CheckDate", "验货日期", "", "", 0, 0, 0, jjbCheckDate, 0, 0, 0, dtDateTime, 0x10, {}},
     K8_JJ_REF("YHY", "验货员", tbl_Staff, jjbYHY),
@@ -67,6 +69,14 @@ constexpr TQELColumnLabelData kJJSQDBColumns[] = {
     K8_JJ_COL("OrderCode", "紧急订单号", jjbOrderCode, 50, 0, dtString),
     K8_JJ_COL("OrderMaker", "订单制单人", jjbOrderMaker, 60, 0, dtString),
     {"OrderDate", "订单制单日期", "", "", 0, 0, 0, jjbOrderDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_JJ_COL("CGType", "采购类型", jjbCGType, 0, 0, dtInteger),
+    K8_JJ_COL("AddMoney", "附加金额", jjbAddMoney, 0, 2, dtFloat),
+    K8_JJ_COL("JLDWID", "计量单位ID", jjbDW, 0, 0, dtInteger),
+    K8_JJ_COL("GYSText", "供应商文本", jjbGYSText, 60, 0, dtString),
+    K8_JJ_COL("CheckMaker", "验收制单人", jjbCheckMaker, 60, 0, dtString),
+    K8_JJ_COL("BusiYear", "业务年度", jjbYear, 0, 0, dtInteger),
+    {"ApproveDate", "审批日期", "", "", 0, 0, 0, jjbApproveDate, 0, 0, 0, dtDateTime, 0x10, {}},
+    K8_JJ_COL("Approver", "审批人", jjbApprover, 60, 0, dtString),
 };
 
 constexpr TQELTableDef kUrgentTables[] = {{&kJJSQDHTable, kJJSQDHColumns}, {&kJJSQDBTable, kJJSQDBColumns}};

@@ -149,11 +149,6 @@ void TFrmSHBill::CustomizeFrame() {
 
     workSets_ = std::make_unique<platform::TK8CtrlColumnSets>(nullptr, 1, rowLabel);
     workSets_->Bind(nullptr, work_.get());
-    struct TPanelField {
-        platform::TButtonEdit* edit;
-        int16_t column, shown;
-        bool editable;
-    };
     const TPanelField fields[] = {
         {&BueWp, shbWPCode, shbWPName, false},   {&EdtXHGG, shbWPModel, 0, false},
         {&EdtWpUnit, shbOrderUnitName, 0, false}, {&CreSGNum, shbOrderQty, 0, false},
@@ -162,13 +157,7 @@ void TFrmSHBill::CustomizeFrame() {
         {&CrePresentNum, shbGiftQty, 0, true},   {&CreTotalNum, shbTotalQty, 0, false},
         {&CreTotalMoney, shbMoney, 0, false},    {&EdtMemo, shbMemo, 0, true},
     };
-    for (const TPanelField& f : fields) {
-        workSets_->BindColumnSet(*f.edit, f.column, 255, 0, f.shown);
-        auto* cs = workSets_->FindColumnSet(f.column);
-        cs->SetOptions(f.editable ? (cs->Options() & ~uint32_t(platform::ccoReadOnly)) | 0x4
-                                  : cs->Options() | platform::ccoReadOnly);
-        f.edit->ReadOnly = !f.editable;
-    }
+    BindPanelFields(*workSets_, fields);
     workSets_->GetDataMonitor().RegisterValueChange([this](platform::TK8CtrlColumnSet& cs) {
         if (filling_) return;
         workEdited_ = true;
@@ -600,11 +589,7 @@ void TFrmSHBill::CalcUnitPrice() {
 void TFrmSHBill::ForwardPrint(bool preview) {
     trade_common_client::TK8CGPrinter printer(*this);
     printer.SetFrameClassID(K8ClassID);
-    auto& info = printer.CreateGridPrintData();
-    info.TitleRows.push_back(1);
-    GvOrderDetail.SetRowCount(GvOrderDetail.RowCount() + 1);  // every line printed
-    trade_common_client::MakePrintGridData(GvOrderDetail, printer.GridData(), true, &info);
-    GvOrderDetail.SetRowCount(GvOrderDetail.RowCount() - 1);
+    PrintEveryGridRow(printer, GvOrderDetail);
     printer.AddAppendString(TitleLabel.Caption(), 1, 16, true);
     printer.AddAppendString(LblGYS.Caption() + "  " + Title().FieldByColumnID(jhbGYSName).AsString(), 3);
     printer.AddAppendString("验货日期:  " + platform::DateToStr(DpeSHDate.Date()), 4);

@@ -501,11 +501,7 @@ void TFrmCheckConfirm::PrintRows(bool preview) {
     if (!row) platform::RaiseMsgToUI("请先选择验收单!");
     trade_common_client::TK8CGPrinter printer(*this);
     printer.SetFrameClassID(K8ClassID);
-    auto& info = printer.CreateGridPrintData();
-    info.TitleRows.push_back(1);
-    GvConfirm.SetRowCount(GvConfirm.RowCount() + 1);  // every body row printed
-    trade_common_client::MakePrintGridData(GvConfirm, printer.GridData(), true, &info);
-    GvConfirm.SetRowCount(GvConfirm.RowCount() - 1);
+    PrintEveryGridRow(printer, GvConfirm);
     printer.AddAppendString("验收确认", 1, 15, true);
     printer.AddAppendString("验收单号: " + ShText(*row, shbBillCode), 3);
     printer.AddAppendString("验收日期: " + platform::DateToStr(ShFloat(*row, shbDate)), 5);

@@ -11,7 +11,9 @@
 #include "K8JXC_Job_CG2YS.h"
 #include "K8JXC_Job_SHProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
+#include "K8JXC_Util_CGPrint.h"
 #include "K8JXC_Util_CheckConfirm.h"
+#include "platform/billdesign/billdata.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -21,6 +23,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/jobs/acceptance_tables.h"
 #include "platform/screens/framemgr.h"
+#include "platform/screens/gridview.h"
 #include "platform/screens/msgbox.h"
 
 namespace purchase_client {
@@ -398,40 +401,68 @@ trade_common_client::TBillSelectionGridHeadArr TK8JXC_SHBase::GetGridHeadArr() {
 
 uint32_t TK8JXC_SHBase::GetDataTableID() { return platform::purchase_tables::tbl_JXC_CGJHDB; }
 
-void OrderSelectionRows(platform::TQELCollection& lines, platform::TQELCollection& rows) {
-    using namespace platform::purchase_tables;
-    const auto& label = platform::TableLabelByID(tbl_JXC_CGJHDB);
+void RunSelectionRows(platform::TQELCollection& lines, platform::TQELCollection& rows, uint32_t table,
+                      int16_t codeColumn, int16_t moneyColumn) {
+    const auto& label = platform::TableLabelByID(table);
     std::string previous;
-    TK8CacheItem* order = nullptr;
+    TK8CacheItem* run = nullptr;
     double sum = 0;
     for (int i = 0; i < lines.Count(); ++i) {
         auto& line = *static_cast<TK8CacheItem*>(lines.Items(i));
-        const std::string code = ShText(line, jhbOrderCode);
-        if (code != previous) {
-            if (order) order->FieldByColumnID(jhbMoney).SetAsFloat(sum);
-            order = &label.CreateEmptyCacheItem(rows);
-            order->Assign(line);
+        const std::string code = ShText(line, codeColumn);
+        if (!run || code != previous) {
+            if (run) run->FieldByColumnID(moneyColumn).SetAsFloat(sum);
+            run = &label.CreateEmptyCacheItem(rows);
+            run->Assign(line);
             previous = code;
             sum = 0;
         }
-        if (order) sum += ShFloat(line, jhbMoney);
+        sum += ShFloat(line, moneyColumn);
     }
-    if (order) order->FieldByColumnID(jhbMoney).SetAsFloat(sum);
+    if (run) run->FieldByColumnID(moneyColumn).SetAsFloat(sum);
+}
+
+void KeepChosenRuns(platform::TQELCollection& kept, trade_common_client::TQELList& list, int16_t codeColumn,
+                    int16_t sortColumn) {
+    std::set<std::string> chosen;
+    for (platform::TQELCollectionItem* item : list)
+        if (auto* row = dynamic_cast<TK8CacheItem*>(item)) chosen.insert(ShText(*row, codeColumn));
+    auto lines = kept.ReleaseAll();
+    std::erase_if(lines, [&](const std::unique_ptr<platform::TQELBase>& l) {
+        return !chosen.count(ShText(static_cast<TK8CacheItem&>(*l), codeColumn));
+    });
+    std::stable_sort(lines.begin(), lines.end(), [sortColumn](const auto& a, const auto& b) {
+        return ShInt(static_cast<TK8CacheItem&>(*a), sortColumn) < ShInt(static_cast<TK8CacheItem&>(*b), sortColumn);
+    });
+    for (auto& l : lines) kept.Add(std::move(l));
+}
+
+void BindPanelFields(platform::TK8CtrlColumnSets& sets, std::span<const TPanelField> fields) {
+    for (const TPanelField& f : fields) {
+        sets.BindColumnSet(*f.Edit, f.Column, 255, 0, f.Shown);
+        auto* cs = sets.FindColumnSet(f.Column);
+        cs->SetOptions(f.Editable ? (cs->Options() & ~uint32_t(platform::ccoReadOnly)) | 0x4
+                                  : cs->Options() | platform::ccoReadOnly);
+        f.Edit->ReadOnly = !f.Editable;
+    }
+}
+
+void PrintEveryGridRow(trade_common_client::TK8CGPrinter& printer, platform::TK8GridView& grid) {
+    auto& info = printer.CreateGridPrintData();
+    info.TitleRows.push_back(1);
+    grid.SetRowCount(grid.RowCount() + 1);  // the copy drops the last row
+    trade_common_client::MakePrintGridData(grid, printer.GridData(), true, &info);
+    grid.SetRowCount(grid.RowCount() - 1);
+}
+
+void OrderSelectionRows(platform::TQELCollection& lines, platform::TQELCollection& rows) {
+    using namespace platform::purchase_tables;
+    RunSelectionRows(lines, rows, tbl_JXC_CGJHDB, jhbOrderCode, jhbMoney);
 }
 
 void KeepChosenOrders(platform::TQELCollection& orderLines, trade_common_client::TQELList& list) {
     using namespace platform::purchase_tables;
-    std::set<std::string> chosen;
-    for (platform::TQELCollectionItem* item : list)
-        if (auto* row = dynamic_cast<TK8CacheItem*>(item)) chosen.insert(ShText(*row, jhbOrderCode));
-    auto lines = orderLines.ReleaseAll();
-    std::erase_if(lines, [&](const std::unique_ptr<platform::TQELBase>& l) {
-        return !chosen.count(ShText(static_cast<TK8CacheItem&>(*l), jhbOrderCode));
-    });
-    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
-        return ShInt(static_cast<TK8CacheItem&>(*a), jhbWP) < ShInt(static_cast<TK8CacheItem&>(*b), jhbWP);
-    });
-    for (auto& l : lines) orderLines.Add(std::move(l));
+    KeepChosenRuns(orderLines, list, jhbOrderCode, jhbWP);
 }
 
 void TK8JXC_SHBase::FetchDataCollection(platform::TQELCollection& collection) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@
 #include "platform/core/collection.h"
 #include "platform/data/cacheitem.h"
 #include "platform/remote/request.h"
+
+namespace platform {
+class TButtonEdit;
+class TK8CtrlColumnSets;
+class TK8GridView;
+}  // namespace platform
+
+namespace trade_common_client {
+class TK8CGPrinter;
+}
 
 namespace purchase_client {
 
@@ -56,6 +67,28 @@ void OrderSelectionRows(platform::TQELCollection& lines, platform::TQELCollectio
 // Keeps the order lines of the orders chosen in the selection dialog,
 // sorted by goods (stable).
 void KeepChosenOrders(platform::TQELCollection& lines, trade_common_client::TQELList& chosen);
+// The same for lines of any table: one selection row per run of equal
+// codeColumn texts (a copy of the run's first line whose moneyColumn holds
+// the run's sum), and the lines of the chosen rows' codes kept, sorted
+// stably by the integer sortColumn.
+void RunSelectionRows(platform::TQELCollection& lines, platform::TQELCollection& rows, uint32_t table,
+                      int16_t codeColumn, int16_t moneyColumn);
+void KeepChosenRuns(platform::TQELCollection& lines, trade_common_client::TQELList& chosen, int16_t codeColumn,
+                    int16_t sortColumn);
+
+// An edit of an acceptance screen's right-hand panel: the column it shows
+// (with the column whose text is its caption, 0 for none) and whether the
+// user may change it.
+struct TPanelField {
+    platform::TButtonEdit* Edit;
+    int16_t Column, Shown;
+    bool Editable;
+};
+void BindPanelFields(platform::TK8CtrlColumnSets& sets, std::span<const TPanelField> fields);
+
+// Fills printer (its scheme key set) with every row of grid, the head row
+// as the title row.
+void PrintEveryGridRow(trade_common_client::TK8CGPrinter& printer, platform::TK8GridView& grid);
 
 class TK8JXC_SHBase : public TK8JXCBM_BaseD, public trade_common_client::IBillSelection {
 public:

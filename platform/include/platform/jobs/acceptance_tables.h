@@ -98,6 +98,7 @@ enum : int16_t {
     shbNoYF = 103,        // the head's no-payables flag
     shbAddMoney = 104,    // added to the amount in budget bookings
     shbReturned = 106,    // quantity already returned (as the service answers it)
+    shbCheckCode = 107,   // the check bill code an urgent acceptance came from
 };
 
 // Columns of the purchase invoice (6 number, 13 format, 15 invoice date:

@@ -61,9 +61,11 @@ enum : int16_t {
     jjbReason = 62,
     jjbMaxMoney = 65,     // the maximum limit of the line's money
     jjbChecked = 66,      // 1: accepted on the urgent acceptance screen
-    jjbApproveDate = 67,  // date of the latest approval
-    jjbApprover = 68,     // name of the latest approver
+    jjbRealQty = 67,      // received quantity, without gifts
+    jjbGiftQty = 68,
+    jjbTotalQty = 69,     // received plus gift
     jjbMoney = 70,
+    jjbMemo = 71,         // the acceptance's remark
     jjbCheckCode = 72,    // check bill code
     jjbCheckDate = 73,
     jjbYHY = 74,          // checker ID, code 75, name 76
@@ -74,6 +76,14 @@ enum : int16_t {
     jjbOrderCode = 84,    // urgent order number
     jjbOrderMaker = 85,   // who made the urgent order
     jjbOrderDate = 86,    // the day the urgent order was made
+    jjbCGType = 90,       // purchase type: 0 one-off, 1 store purchase, 2 direct in-out
+    jjbAddMoney = 91,     // additional amount (carriage), booked with the money
+    jjbDW = 92,           // unit ID of the goods (unit name 37)
+    jjbGYSText = 93,      // the supplier as text, for the payables document
+    jjbCheckMaker = 94,   // who entered the acceptance
+    jjbYear = 95,         // accounting year of the acceptance
+    jjbApproveDate = 96,  // date of the latest approval
+    jjbApprover = 97,     // name of the latest approver
 };
 
 // The table definitions, as registered with the purchasing service.
