@@ -165,6 +165,10 @@ void TOrderNotifyBase::NewOrderNo() {
 }
 
 void TOrderNotifyBase::BuyerChanged() {
+    // A lookup that writes the same buyer again changes nothing.
+    const int32_t buyer = head_->FieldByColumnID(jhbBuyer).AsInteger();
+    if (buyer == loadedBuyer_) return;
+    loadedBuyer_ = buyer;
     SetTotal({});
     LoadSuppliers();
     NewOrderNo();

@@ -161,6 +161,7 @@ private:
     std::unique_ptr<platform::TK8CacheItem> head_;
     std::unique_ptr<platform::TK8CtrlColumnSets> headSets_;
     platform::Currency total_;
+    int32_t loadedBuyer_ = 0;
     bool panelRegistered_ = false;
 };
 

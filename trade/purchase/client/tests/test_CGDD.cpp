@@ -80,6 +80,10 @@ TEST_F(CGDDTest, ABuyerBringsHisSuppliersAndANewNumber) {
     EXPECT_EQ(f.LblGHS.Caption(), "供货商(2) ");
     EXPECT_EQ(f.edtStdCode.Text(), "DD2");
     EXPECT_EQ(f.Head().FieldByColumnID(jhbBuyerName).AsString(), "王采购");
+    // The same buyer written again asks nothing.
+    f.edtCGY.UserSetValue("21");
+    EXPECT_EQ(Calls(purchase_jobs::jm_cgon_LoadMatchGYS), 1);
+    EXPECT_EQ(f.edtStdCode.Text(), "DD2");
 }
 
 TEST_F(CGDDTest, TheBuyerPickerOffersBuyersUnlessCtrlWasHeld) {

@@ -175,13 +175,15 @@ TEST_F(DDNotifyTest, ABlankMakerWarnsAndAFailingSaveKeepsTheRows) {
 }
 
 TEST_F(DDNotifyTest, PhoneAndContactComeFromTheSupplierTable) {
+    suppliers.push_back({9, "无档案公司"});
     auto& f = Loaded();
     EXPECT_EQ(f.GYSTelLB.Caption(), "0571-1234");
     EXPECT_EQ(f.LinkManLB.Caption(), "李经理");
-    // A supplier without a row leaves them as they were.
-    suppliers.push_back({9, "无档案公司"});
-    f.CGYBEdt.UserSetValue("21");  // a head field: cleared
+    // A head field written clears them.
+    f.CGYBEdt.UserSetValue("21");
     EXPECT_EQ(f.GYSTelLB.Caption(), "");
+    EXPECT_EQ(f.LinkManLB.Caption(), "");
+    // A supplier without a row leaves them as they were.
     f.GHSCB.UserSetValue("粮油公司");
     f.GHSCB.UserSetValue("无档案公司");
     EXPECT_EQ(Sent(purchase_jobs::jm_cgon_DDNotifyLoadMatchWp).Data.GYSID, 9);
