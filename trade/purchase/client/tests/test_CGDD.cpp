@@ -9,7 +9,9 @@
 
 #include "K8JXC_Frame_CGDDD.h"
 #include "ordernotifyfixture.h"
+#include "platform/analysis/printscheme.h"
 #include "platform/billdesign/billdata.h"
+#include "platform/remote/request.h"
 #include "platform/core/datetime.h"
 #include "platform/core/format.h"
 #include "platform/data/uicontext.h"
@@ -297,6 +299,34 @@ TEST_F(CGDDTest, ThePrintCarriesTheHeaderLinesAndSavesThePrintData) {
     ASSERT_EQ(saved.Count(), 4);
     EXPECT_EQ(saved.ItemAs<TK8CacheItem>(3).FieldByColumnID(jhbOrderCode).AsString(), "DD3");
     EXPECT_EQ(saved.ItemAs<TK8CacheItem>(3).FieldByColumnID(1).AsInteger(), 104);
+}
+
+TEST_F(CGDDTest, TheTemplatePrintsTheHeadRowWithItsDisplayRows) {
+    TKWReportPrinter t;
+    TPrintElement title;
+    title.Text = "订单 {OrderNo} {GYSName}";
+    TPrintElement grid;
+    grid.Kind = TPrintElementKind::Grid;
+    grid.Cells.SetText(0, 0, "物品");
+    grid.Cells.SetText(0, 1, "{WPName}");
+    grid.Cells.SetText(1, 1, "{RealQty}");
+    t.Layout = {{title, grid}};
+    auto request = NewRequestFor(kPrintInfoServiceID);
+    request.Add<TPrintInfoJob>(pimSave).Data = {0x12020011, "采购订单套打方案", t.SaveToText(), false, true};
+    request.Execute();
+    auto& f = Loaded();
+    user.ExpectModalForm("打印设置", [](TForm& form) { form.Execute("确定"); });
+    user.ExpectMessage("共有1张，准备打印第1张，放好纸后请确认。", mrOk);
+    f.Execute("TDAction");
+    user.Verify();
+    const TPrintPage& page = session.Printed().Jobs().back().Pages.at(0);
+    ASSERT_EQ(page.Elements.size(), 2u);
+    EXPECT_EQ(page.Elements[0].Text, "订单 DD3 粮油公司");
+    const TSheetData& cells = page.Elements[1].Cells;
+    ASSERT_EQ(cells.RowCount(), 4);
+    EXPECT_EQ(cells.CellText(0, 1), "物品0101");
+    EXPECT_EQ(cells.CellText(1, 1), "5");
+    EXPECT_EQ(cells.CellText(0, 3), "物品0102");
 }
 
 TEST_F(CGDDTest, BatchPrintingPrintsEverySupplierUnderItsOwnNumber) {
