@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 
+#include "K8JXC_FieldListComp.h"
 #include "K8JXC_Job_CGPlanProcess.h"
 #include "K8JXC_Util_CGPrint.h"
 #include "K8JXC_Util_CGUICommon.h"
@@ -346,10 +347,8 @@ void TOrderNotifyBase::FrameCloseQuery(bool& canClose) {
 }
 
 void TOrderNotifyBase::RegisterPanel() {
-#if __has_include("K8JXC_FieldListComp.h")
     platform::RegisterComponentPanel(PanelName(), std::make_shared<TTestPanelFactory>(GetK8Context()));
     panelRegistered_ = true;
-#endif
 }
 
 void TOrderNotifyBase::UnregisterPanel() {

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "K8JXC_FieldListComp.h"
 #include "K8JXC_Frame_CGDDD.h"
 #include "ordernotifyfixture.h"
 #include "platform/analysis/printscheme.h"
+#include "platform/analysis/reportpanel.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/remote/request.h"
 #include "platform/core/datetime.h"
@@ -66,6 +68,18 @@ TEST_F(CGDDTest, OpensWithMakerDateRangeAndAFreshOrderNumber) {
     EXPECT_TRUE(f.Act_DeleteRow.Visible());
     f.Execute("Act_EnableStdcode");
     EXPECT_TRUE(f.edtStdCode.Enabled());
+}
+
+TEST_F(CGDDTest, TheOrderFieldListIsOfferedWhileTheScreenIsOpen) {
+    Open();
+    auto factory = std::dynamic_pointer_cast<TTestPanelFactory>(FindComponentPanel("进销存-采购订单"));
+    ASSERT_NE(factory, nullptr);
+    auto* panel = factory->CreatePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(factory->Form()->K8ListView.Items.empty());
+    factory->DestroyPanel();
+    GetFrameMgr().CloseAll();
+    EXPECT_EQ(FindComponentPanel("进销存-采购订单"), nullptr);
 }
 
 TEST_F(CGDDTest, ABuyerBringsHisSuppliersAndANewNumber) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "K8JXC_FieldListComp.h"
 #include "K8JXC_Frame_DDNotify.h"
+#include "platform/analysis/reportpanel.h"
 #include "ordernotifyfixture.h"
 #include "platform/core/datetime.h"
 #include "platform/data/uicontext.h"
@@ -47,6 +49,14 @@ protected:
         return v;
     }
 };
+
+TEST_F(DDNotifyTest, TheOrderFieldListHasItsOwnNameWhileTheScreenIsOpen) {
+    Open();
+    EXPECT_NE(std::dynamic_pointer_cast<TTestPanelFactory>(FindComponentPanel("进销存--采购订单")), nullptr);
+    EXPECT_EQ(FindComponentPanel("进销存-采购订单"), nullptr);
+    GetFrameMgr().CloseAll();
+    EXPECT_EQ(FindComponentPanel("进销存--采购订单"), nullptr);
+}
 
 TEST_F(DDNotifyTest, SuppliersAreAskedForTheNotifyScreenWithoutDates) {
     auto& f = Open();
