@@ -111,6 +111,10 @@ void TOrderNotifyBase::CustomizeNotify(const std::vector<TNotifyColumn>& columns
     c_.Suppliers->OnChange = [this](platform::TComponent&) { SupplierChosen(); };
     c_.Suppliers->OnEnter = [this](platform::TComponent&) { SupplierDropDown(); };
     c_.OrderNo->SetEnabled(false);
+    // A number typed by hand (the edit enabled) is the head row's too.
+    c_.OrderNo->OnChange = [this](platform::TComponent&) {
+        if (head_) head_->FieldByColumnID(jhbOrderCode).SetAsString(c_.OrderNo->Text());
+    };
     c_.Maker->SetText(context.GetCurrUser());
     c_.MakeDate->SetDate(context.GetCurrLoginDate());
     c_.Total->ReadOnly = true;

@@ -68,6 +68,8 @@ TEST_F(CGDDTest, OpensWithMakerDateRangeAndAFreshOrderNumber) {
     EXPECT_TRUE(f.Act_DeleteRow.Visible());
     f.Execute("Act_EnableStdcode");
     EXPECT_TRUE(f.edtStdCode.Enabled());
+    f.edtStdCode.UserSetValue("DD-HAND");
+    EXPECT_EQ(f.Head().FieldByColumnID(jhbOrderCode).AsString(), "DD-HAND");
 }
 
 TEST_F(CGDDTest, TheOrderFieldListIsOfferedWhileTheScreenIsOpen) {
