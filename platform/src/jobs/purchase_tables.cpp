@@ -139,7 +139,7 @@ constexpr TQELColumnLabelData kCGJHDBColumns[] = {
     // The order a line belongs to once notified, and what acceptance takes
     // from it (purchase_tables.h).
     {"OrderDate", "订单日期", "", "", 0, 0, 0, jhbOrderDate, 0, 0, 0, dtDateTime, 0x10, {}},
-    {"OrderCode", "订单号", "''", "", 0, 0, 0, jhbOrderCode, 50, 0, 0, dtString, 0x10, {}},
+    {"OrderNo", "订单号", "''", "", 0, 0, 0, jhbOrderCode, 50, 0, 0, dtString, 0x10, {}},
     {"BMID", "部门", "0", "", tbl_Dept, 1, 0, jhbDept, 0, 0, 0, dtInteger, 0x10, {}},
     {"DWName2", "验收单位", "''", "", 0, 0, 0, jhbUnitName2, 60, 0, 0, dtString, 0x10, {}},
     {"CGType", "采购类型", "0", "", 0, 0, 0, jhbCGType, 0, 0, 0, dtInteger, 0x10, {}},
@@ -157,6 +157,9 @@ constexpr TQELColumnLabelData kCGJHDBColumns[] = {
     {"Lv2Date", "二级审批日期", "", "", 0, 0, 0, 0x7D, 0, 0, 0, dtDateTime, 0x10, {}},
     {"Lv2Man", "二级审批人", "''", "", 0, 0, 0, 0x7E, 60, 0, 0, dtString, 0x10, {}},
     {"SQKind", "申购类型", "0", "", 0, 0, 0, 0x7F, 0, 0, 0, dtInteger, 0x10, {}},
+    // What the order notification shows of a line besides.
+    {"HandCode", "手工单号", "''", "", 0, 0, 0, 0x80, 50, 0, 0, dtString, 0x10, {}},
+    {"ArriveDate", "到货日期", "", "", 0, 0, 0, 0x6D, 0, 0, 0, dtDateTime, 0x10, {}},
 };
 
 // Acceptance lines (columns in acceptance_tables.h): the checked

@@ -540,8 +540,9 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
                         scalars[f.key()] = f.value();
                         continue;
                     }
-                    // An array of objects answers an array of records (call records).
-                    if (!job && !f.value().empty() && f.value()[0].is_object()) {
+                    // An array of objects answers an array of records (of a
+                    // call record, or of a job's record).
+                    if (!f.value().empty() && f.value()[0].is_object()) {
                         std::vector<std::vector<std::pair<std::string, Variant>>> elements;
                         for (size_t i = 0; i < f.value().size(); ++i)
                             elements.push_back(ReadFields(doc, f.value()[i], kat + "/" + f.key() + "/" + std::to_string(i)));
@@ -597,6 +598,27 @@ void SetObjectFields(TQELBase& object, const std::vector<std::pair<std::string, 
 
 // Lines "name=value" of the scalar fields of a record, nested records by
 // "outer.inner", arrays by their length.
+// Finds an array-of-records field of a job's declared records by name.
+class RecordArrayFinder final : public IQELFilter {
+public:
+    explicit RecordArrayFinder(std::string_view name) : name_(name) {}
+    int32_t StoredVersion() const override { return 0; }
+    void DefineValue(void* value, const TypeOps& type) override {
+        if (Array || type.Kind != FieldKind::Record) return;
+        const FieldDesc* f = type.Record().FindField(name_);
+        if (!f || f->Type->Kind != FieldKind::Array || f->Type->Element->Kind != FieldKind::Record) return;
+        Array = static_cast<char*>(value) + f->Offset;
+        Type = f->Type;
+    }
+    void DefineData(void*, size_t) override {}
+    void DefineObject(TQELBase&) override {}
+    void* Array = nullptr;
+    const TypeOps* Type = nullptr;
+
+private:
+    std::string_view name_;
+};
+
 class FieldLister final : public IQELFilter {
 public:
     FieldLister(std::string indent, std::string& out) : indent_(std::move(indent)), out_(out) {}
@@ -837,6 +859,21 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
             if (!obj || !obj->HasField(name))
                 throw EQELException(fmt::format("{}：{} 没有字段“{}”。", where, job.ClassName(), name));
             obj->SetFieldValues(name, values);
+        }
+        for (const auto& [name, elements] : e->RecordArrayFields) {
+            auto* obj = dynamic_cast<TQELParameterObj*>(&job);
+            RecordArrayFinder finder(name);
+            if (obj) obj->DefineNamedFields(finder);
+            if (!finder.Array)
+                throw EQELException(fmt::format("{}：{} 没有记录数组字段“{}”。", where, job.ClassName(), name));
+            const RecordDesc& element = finder.Type->Element->Record();
+            finder.Type->SetLength(finder.Array, elements.size());
+            for (size_t i = 0; i < elements.size(); ++i)
+                for (const auto& [fieldName, value] : elements[i]) {
+                    if (!element.FindField(fieldName))
+                        throw EQELException(where + "：" + element.Name() + " 没有字段“" + fieldName + "”。");
+                    element.SetValue(finder.Type->At(finder.Array, i), fieldName, value);
+                }
         }
         if (e->HasItems) {
             job.Clear();

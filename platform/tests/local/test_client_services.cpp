@@ -249,6 +249,45 @@ public:
     K8_JOB(TFxBaseJob, 0x7FEE2003, TFxMethod);
 };
 
+struct TFxPair {
+    int32_t ID = 0;
+    std::string Name;
+};
+K8_RECORD(TFxPair, ID, Name);
+struct TFxListData {
+    int32_t Count = 0;
+    std::vector<TFxPair> Pairs;
+};
+K8_RECORD(TFxListData, Count, Pairs);
+K8_RECORDS_DEFINE(TFxPair, TFxListData);
+
+class TFxListJob : public TQELRecordObj<TQELJob, TFxListData> {
+public:
+    K8_JOB(TFxListJob, 0x7FEE2005, TFxMethod);
+};
+K8_REGISTER_CLASSES(TFxListJob);
+
+TEST(FixtureService, AnArrayOfObjectsFillsAJobsArrayOfRecords) {
+    auto fixture = TFixtureService::FromText(R"({"service": "0x7FEE2010",
+        "jobs": [{"class": "TFxListJob", "method": 0,
+                  "fields": {"Count": 2, "Pairs": [{"ID": 3, "Name": "甲"}, {"ID": 4, "Name": "乙"}]}},
+                 {"class": "TFxListJob", "method": 1, "fields": {"Pairs": [{"Code": 3}]}}]})",
+                                             "list.json");
+    fixture->Install();
+    auto request = NewRequestFor(kService);
+    auto& job = request.Add<TFxListJob>(jm_FxLoad);
+    job.Data.Pairs = {{9, "旧"}, {8, "旧"}, {7, "旧"}};
+    request.Execute();
+    EXPECT_EQ(job.Data.Count, 2);
+    ASSERT_EQ(job.Data.Pairs.size(), 2u);
+    EXPECT_EQ(job.Data.Pairs[0].ID, 3);
+    EXPECT_EQ(job.Data.Pairs[1].Name, "乙");
+    // An element field the record does not have is an error naming it.
+    auto again = NewRequestFor(kService);
+    again.Add<TFxListJob>(jm_FxSave);
+    EXPECT_NE(ErrorOf([&] { again.Execute(); }).find("没有字段“Code”"), std::string::npos);
+}
+
 TEST(FixtureService, UnregisteredJobByNameAndAnswersThatChange) {
     auto fixture = TFixtureService::FromText(R"({
   "service": "0x7FEE2010",

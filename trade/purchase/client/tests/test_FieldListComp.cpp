@@ -78,12 +78,12 @@ TEST_F(FieldListTest, AFieldDroppedOnAGridCellFillsRowOneOfThatColumn) {
 }
 
 TEST_F(FieldListTest, AFieldDroppedOnEmptySpaceBecomesANewLabel) {
-    auto& form = DragField("OrderCode");
+    auto& form = DragField("OrderNo");
     form.CreateComponent({20, 10, 80, 20}, form.GetDragedObj());
     ASSERT_EQ(printer.Layout[0].size(), 2u);
     const auto& label = printer.Layout[0][1];
     EXPECT_EQ(label.Kind, TPrintElementKind::Text);
-    EXPECT_EQ(label.Text, "{OrderCode}");
+    EXPECT_EQ(label.Text, "{OrderNo}");
     EXPECT_EQ(label.Left, 20);
     EXPECT_EQ(label.Width, 80);
     EXPECT_TRUE(editor->Modified());
