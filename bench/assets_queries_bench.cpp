@@ -16,6 +16,7 @@
 #include "platform/analysis/fixqalys.h"
 #include "platform/testing/fixture.h"
 #include "platform/testing/testkit.h"
+#include "BenchQueryScreen.h"
 
 using namespace assets_client;
 
@@ -63,16 +64,9 @@ TBenchData& Data() {
     return data;
 }
 
-// Opens a result screen with a given condition; act reads it and closes.
-int RunScreen(platform::ClassID id, std::unique_ptr<TQalysASSERT_Base> condition) {
-    int rows = 0;
-    Data().session.User().ExpectModalFrame(id, [&rows](platform::TQELClientBaseFrame& f) {
-        auto& q = dynamic_cast<platform::TK8AbsFixQAlysBaseFrame&>(f);
-        rows = q.DataSet() ? q.DataSet()->RecordCount() : 0;
-        f.SetModalResult(platform::mrCancel);
-    });
-    platform::ShowFixQueryFrame(nullptr, 4, id, std::move(condition));
-    return rows;
+// Opens a result screen with a given condition; answers the rows its data set held.
+int RunScreen(platform::ClassID id, std::unique_ptr<platform::TAbsFixFilterBase> condition) {
+    return bench::RunQueryScreen(Data().session.User(), id, std::move(condition));
 }
 
 // The condition of the first `cards` cards over the whole year.

@@ -13,6 +13,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
+#include "BenchCAV.h"
 
 using namespace platform;
 
@@ -96,17 +97,10 @@ void BM_Engine100kBillsWith100kPayments(benchmark::State& state) {
         rows.Reset();
         state.ResumeTiming();
         TCAVDataAccess access;
-        for (int side = 0; side < 2; ++side) {
-            auto& src = side == 0 ? rows.top : rows.bottom;
-            auto& list = side == 0 ? access.GetPrincipalList() : access.GetSubordinateList();
-            for (int i = 0; i < kBills; ++i) {
-                TCAVData& d = access.NewCAVData();
-                d.BindData(src[size_t(i)], side == 0 ? 52 : 61, side == 0 ? 50 : 62, side == 0 ? 44 : 48);
-                d.BillType = side == 0 ? 56 : 57;
-                d.RowID = i + 1;
-                list.Add(&d);
-            }
-        }
+        bench::AddCAVSide(access, access.GetPrincipalList(), kBills, [&](int i) { return rows.top[size_t(i)]; },
+                          {52, 50, 44, 56});
+        bench::AddCAVSide(access, access.GetSubordinateList(), kBills, [&](int i) { return rows.bottom[size_t(i)]; },
+                          {61, 62, 48, 57});
         Collator collator;
         collator.Collate(access);
         Counter listener;

@@ -7,6 +7,7 @@
 
 #include "platform/data/tablelabel.h"
 #include "platform/ledgerops/cav.h"
+#include "BenchCAV.h"
 
 using namespace platform;
 
@@ -101,17 +102,11 @@ void Match(benchmark::State& state, bool keyed) {
         rows.Reset();
         state.ResumeTiming();
         TCAVDataAccess access;
-        for (int side = 0; side < 2; ++side) {
-            auto& src = side == 0 ? rows.bills : rows.receipts;
-            auto& list = side == 0 ? access.GetPrincipalList() : access.GetSubordinateList();
-            for (int i = 0; i < kBills; ++i) {
-                TCAVData& d = access.NewCAVData();
-                d.BindData(&src.ItemAs<TK8CacheItem>(i), colBalance, colBase, colRate);
-                d.BillType = side == 0 ? 37 : 39;
-                d.RowID = i + 1;
-                list.Add(&d);
-            }
-        }
+        const auto side = [](TQELCollection& src) { return [&src](int i) { return &src.ItemAs<TK8CacheItem>(i); }; };
+        bench::AddCAVSide(access, access.GetPrincipalList(), kBills, side(rows.bills),
+                          {colBalance, colBase, colRate, 37});
+        bench::AddCAVSide(access, access.GetSubordinateList(), kBills, side(rows.receipts),
+                          {colBalance, colBase, colRate, 39});
         Collator collator(keyed);
         collator.Collate(access);
         Listener listener;

@@ -13,6 +13,7 @@
 #include "platform/core/datetime.h"
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
+#include "BenchQueryScreen.h"
 
 namespace {
 
@@ -95,14 +96,8 @@ BENCHMARK(BM_IvstAnalysisBareSQL)->Unit(benchmark::kMillisecond);
 void BM_IvstAnalysisScreenByIndustry(benchmark::State& state) {
     TIvstData& d = Data();
     for (auto _ : state) {
-        int rows = 0, gridRows = 0;
-        d.session.User().ExpectModalFrame(0x1259002f, [&](platform::TQELClientBaseFrame& f) {
-            auto& q = dynamic_cast<platform::TK8AbsFixQAlysBaseFrame&>(f);
-            rows = q.DataSet() ? q.DataSet()->RecordCount() : 0;
-            gridRows = q.GetGridView().RowCount();
-            f.SetModalResult(platform::mrCancel);
-        });
-        platform::ShowFixQueryFrame(nullptr, 4, 0x1259002f, d.Builder());
+        int gridRows = 0;
+        const int rows = bench::RunQueryScreen(d.session.User(), 0x1259002f, d.Builder(), &gridRows);
         if (rows != kLines) state.SkipWithError("not every plan line shown");
         state.counters["gridRows"] = double(gridRows);
     }

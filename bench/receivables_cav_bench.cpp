@@ -10,6 +10,7 @@
 #include "K8_Util_Receivables_CAVCtrls.h"
 #include "platform/data/tablelabel.h"
 #include "platform/testing/fixture.h"
+#include "BenchCAV.h"
 
 using namespace platform;
 namespace rj = platform::receivables_jobs;
@@ -118,15 +119,9 @@ void BM_EngineMatch100kBillsWith100kReceipts(benchmark::State& state) {
         s.Reset();
         state.ResumeTiming();
         TCAVDataAccess access;
-        for (int side = 0; side < 2; ++side) {
-            auto& rows = side == 0 ? s.bills : s.receipts;
-            auto& list = side == 0 ? access.GetPrincipalList() : access.GetSubordinateList();
-            for (int i = 0; i < kBills; ++i) {
-                TCAVData& d = access.NewCAVData();
-                d.BindData(&rows.ItemAs<TK8CacheItem>(i), side == 0 ? 45 : 80, side == 0 ? 46 : 117, 38);
-                list.Add(&d);
-            }
-        }
+        const auto side = [](TQELCollection& rows) { return [&rows](int i) { return &rows.ItemAs<TK8CacheItem>(i); }; };
+        bench::AddCAVSide(access, access.GetPrincipalList(), kBills, side(s.bills), {45, 46, 38});
+        bench::AddCAVSide(access, access.GetSubordinateList(), kBills, side(s.receipts), {80, 117, 38});
         CustomerCollator collator;
         collator.Collate(access);
         CountListener listener;

@@ -16,6 +16,7 @@
 #include "platform/analysis/fixqalys.h"
 #include "platform/jobs/receivables_jobs.h"
 #include "platform/testing/fixture.h"
+#include "BenchQueryScreen.h"
 
 using namespace receivables_client;
 
@@ -97,14 +98,7 @@ std::unique_ptr<TKHYEQueryFilter> BalanceCondition() {
 
 // Opens a result screen with a given condition; answers the rows its data set held.
 int RunScreen(platform::ClassID id, std::unique_ptr<platform::TAbsFixFilterBase> condition) {
-    int rows = 0;
-    Data().session.User().ExpectModalFrame(id, [&rows](platform::TQELClientBaseFrame& f) {
-        auto& q = dynamic_cast<platform::TK8AbsFixQAlysBaseFrame&>(f);
-        rows = q.DataSet() ? q.DataSet()->RecordCount() : 0;
-        f.SetModalResult(platform::mrCancel);
-    });
-    platform::ShowFixQueryFrame(nullptr, 4, id, std::move(condition));
-    return rows;
+    return bench::RunQueryScreen(Data().session.User(), id, std::move(condition));
 }
 
 void StepRaw(benchmark::State& state, const std::string& sql, int expected) {
