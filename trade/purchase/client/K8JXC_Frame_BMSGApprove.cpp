@@ -4,6 +4,7 @@
 
 #include "K8JXC_Job_SGProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
+#include "K8JXC_Util_CGUICommon.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/data/optstore.h"
 #include "platform/core/format.h"
@@ -122,13 +123,8 @@ void TFrmBMSGApprove::LoadSGData() {
     auto& job = request.Add<purchase_jobs::TSGBillApproveJob>(purchase_jobs::jm_sgba_LoadSGBill);
     job.Data.LoadKind = CbbAppType.ItemIndex() == 1 ? 1 : 0;
     request.Execute();
-    lines_.Clear();
     // The answered lines, last first; every opinion starts as "采购".
-    while (!job.IsEmpty()) {
-        auto line = job.Extract(job.Count() - 1);
-        if (auto* row = dynamic_cast<TK8CacheItem*>(line.get())) row->FieldByColumnID(sqbPipeState).SetAsInteger(2);
-        lines_.Add(std::move(line));
-    }
+    TakeApprovalLines(job, lines_, sqbPipeState, 2);
     ShowLines();
     GvApprove.FocusCell(bmaApprvQty, 1);
 }
@@ -197,22 +193,14 @@ void TFrmBMSGApprove::SaveApproveData(bool all) {
     if (!all && !current) return;
     auto request = platform::NewRequestFor(PurchaseServiceID);
     auto& job = request.Add<purchase_jobs::TSGBillApproveJob>(purchase_jobs::jm_sgba_SaveApprove);
-    const auto& label = platform::TableLabelByID(tbl_JXC_SQDB);
-    if (all) {
-        for (int i = 0; i < lines_.Count(); ++i) label.CreateEmptyCacheItem(job).Assign(lines_.ItemAs<TK8CacheItem>(i));
-    } else {
-        label.CreateEmptyCacheItem(job).Assign(*current);
-    }
+    CopyApprovalLines(platform::TableLabelByID(tbl_JXC_SQDB), job, lines_, current, all);
     for (int i = 0; i < job.Count(); ++i) {
         auto& line = job.ItemAs<TK8CacheItem>(i);
         line.FieldByColumnID(sqbApprvDate).SetAsFloat(DpeApproveDate.Date());
         line.FieldByColumnID(sqbApprover).SetAsString(EdtApproveMan.Text());
     }
     request.Execute();
-    if (all)
-        lines_.Clear();
-    else
-        lines_.Delete(GvApprove.Row() - 1);
+    DropApprovalLines(lines_, all, GvApprove.Row() - 1);
     ShowLines();
 }
 

@@ -4,6 +4,7 @@
 
 #include "K8JXC_Job_UrgentProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
+#include "K8JXC_Util_CGUICommon.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -129,13 +130,8 @@ void TFrmUrgentApprove::LoadData() {
     auto& job = request.Add<purchase_jobs::TUrgentApproveJob>(purchase_jobs::jm_ua_LoadSGBill);
     job.Data.Level = level_;
     request.Execute();
-    lines_.Clear();
     // The answered lines, last first; every opinion starts as "采购".
-    while (!job.IsEmpty()) {
-        auto line = job.Extract(job.Count() - 1);
-        if (auto* row = dynamic_cast<TK8CacheItem*>(line.get())) row->FieldByColumnID(jjbPipeState).SetAsInteger(1);
-        lines_.Add(std::move(line));
-    }
+    TakeApprovalLines(job, lines_, jjbPipeState, 1);
     ShowLines();
     GvApprove.FocusCell(uaOpinion, 1);
 }
@@ -195,12 +191,7 @@ void TFrmUrgentApprove::SaveApprove(bool all) {
         if (auto* form = EdtApproveMan.ParentForm()) platform::SetActiveControl(*form, &EdtApproveMan);
     auto request = platform::NewRequestFor(platform::purchase_tables::PurchaseServiceID);
     auto& job = request.Add<purchase_jobs::TUrgentApproveJob>(purchase_jobs::jm_ua_SaveApprove);
-    const auto& label = platform::TableLabelByID(tbl_JXC_JJSQDB);
-    if (all) {
-        for (int i = 0; i < lines_.Count(); ++i) label.CreateEmptyCacheItem(job).Assign(lines_.ItemAs<TK8CacheItem>(i));
-    } else {
-        label.CreateEmptyCacheItem(job).Assign(*current);
-    }
+    CopyApprovalLines(platform::TableLabelByID(tbl_JXC_JJSQDB), job, lines_, current, all);
     // Every state is worked out before anything is sent.
     for (int i = 0; i < job.Count(); ++i) {
         auto& line = job.ItemAs<TK8CacheItem>(i);
@@ -209,10 +200,7 @@ void TFrmUrgentApprove::SaveApprove(bool all) {
         line.FieldByColumnID(jjbApprover).SetAsString(EdtApproveMan.Text());
     }
     request.Execute();
-    if (all)
-        lines_.Clear();
-    else
-        lines_.Delete(GvApprove.Row() - 1);
+    DropApprovalLines(lines_, all, GvApprove.Row() - 1);
     ShowLines();
 }
 

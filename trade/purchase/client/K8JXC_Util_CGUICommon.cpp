@@ -6,6 +6,7 @@
 #include "K8JXC_Util_CreatePzIntf.h"
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
+#include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/ledgerops/audit.h"
 
@@ -107,6 +108,34 @@ void PrepareStringsForPrint(std::vector<std::string>& texts) {
     for (const std::string& s : texts) longest = std::max(longest, bytes(s));
     for (std::string& s : texts)
         if (const size_t n = bytes(s); n < longest) s.append(longest - n, ' ');
+}
+
+void TakeApprovalLines(platform::TQELCollection& answer, platform::TQELCollection& lines, int16_t opinionColumn,
+                       int32_t preset) {
+    lines.Clear();
+    while (!answer.IsEmpty()) {
+        auto line = answer.Extract(answer.Count() - 1);
+        if (auto* row = dynamic_cast<platform::TK8CacheItem*>(line.get()))
+            row->FieldByColumnID(opinionColumn).SetAsInteger(preset);
+        lines.Add(std::move(line));
+    }
+}
+
+void CopyApprovalLines(const platform::TQELDBTableLabel& label, platform::TQELCollection& job,
+                       const platform::TQELCollection& lines, const platform::TK8CacheItem* current, bool all) {
+    if (!all) {
+        if (current) label.CreateEmptyCacheItem(job).Assign(*current);
+        return;
+    }
+    for (int i = 0; i < lines.Count(); ++i)
+        label.CreateEmptyCacheItem(job).Assign(lines.ItemAs<platform::TK8CacheItem>(i));
+}
+
+void DropApprovalLines(platform::TQELCollection& lines, bool all, int currentIndex) {
+    if (all)
+        lines.Clear();
+    else
+        lines.Delete(currentIndex);
 }
 
 }  // namespace purchase_client

@@ -21,6 +21,7 @@
 
 namespace platform {
 class TK8CacheItem;
+class TQELDBTableLabel;
 }
 
 namespace purchase_client {
@@ -128,5 +129,15 @@ public:
 // Pads every text shorter than the longest on the right with blanks to the
 // longest length, lengths counted in bytes of the system's code page.
 void PrepareStringsForPrint(std::vector<std::string>& texts);
+
+// The lines of the requisition approval screens. The service's answer is
+// taken over last first, each line's opinion column preset; a confirmation
+// sends copies of the current line or of all lines, and the sent lines
+// leave the screen once the service has taken them.
+void TakeApprovalLines(platform::TQELCollection& answer, platform::TQELCollection& lines, int16_t opinionColumn,
+                       int32_t preset);
+void CopyApprovalLines(const platform::TQELDBTableLabel& label, platform::TQELCollection& job,
+                       const platform::TQELCollection& lines, const platform::TK8CacheItem* current, bool all);
+void DropApprovalLines(platform::TQELCollection& lines, bool all, int currentIndex);
 
 }  // namespace purchase_client
