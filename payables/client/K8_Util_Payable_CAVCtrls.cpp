@@ -162,41 +162,14 @@ void TPybCAVListener::PreCAVPayableProcess(TK8CacheItem& course, const platform:
 
 // ---- the data access
 
-void TPybCAVDataAccess::SetPrincipalCache(const std::vector<TK8CacheItem*>& rows) {
-    if (&rows != &principalRows_) principalRows_ = rows;
-    principalBuilt_ = false;
-}
-
-void TPybCAVDataAccess::SetSubordinateCache(const std::vector<TK8CacheItem*>& rows) {
-    if (&rows != &subordinateRows_) subordinateRows_ = rows;
-    subordinateBuilt_ = false;
-}
-
-void TPybCAVDataAccess::Build(platform::TCAVList& list, const std::vector<TK8CacheItem*>& rows, bool principal) {
-    list.Clear();
+void TPybCAVDataAccess::BindItem(TCAVData& item, TK8CacheItem& row, bool principal) {
     const auto column = [&](size_t i) -> int16_t {
         if (i >= pj::CR_Money_Payable.size()) return 0;
         return principal ? pj::CR_Money_Payable[i].First : pj::CR_Money_Payable[i].Second;
     };
-    for (TK8CacheItem* row : rows) {
-        TCAVData& item = NewCAVData();
-        item.BindData(row, column(0), column(1), column(2));
-        item.BillType = RowInt(*row, "BillType");
-        item.RowID = RowInt(*row, "RwID");
-        list.Add(&item);
-    }
-}
-
-platform::TCAVList& TPybCAVDataAccess::GetPrincipalList() {
-    if (!principalBuilt_) Build(principals_, principalRows_, true);
-    principalBuilt_ = true;
-    return principals_;
-}
-
-platform::TCAVList& TPybCAVDataAccess::GetSubordinateList() {
-    if (!subordinateBuilt_) Build(subordinates_, subordinateRows_, false);
-    subordinateBuilt_ = true;
-    return subordinates_;
+    item.BindData(&row, column(0), column(1), column(2));
+    item.BillType = RowInt(row, "BillType");
+    item.RowID = RowInt(row, "RwID");
 }
 
 // ---- the comparer

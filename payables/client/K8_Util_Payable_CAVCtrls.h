@@ -90,22 +90,11 @@ private:
 
 // ---- the engine's hooks
 
-class TPybCAVDataAccess : public platform::TCAVDataAccess {
-public:
-    // The selected rows of each side (not owned); the side's list is built
-    // again on its next request.
-    void SetPrincipalCache(const std::vector<platform::TK8CacheItem*>& rows);
-    void SetSubordinateCache(const std::vector<platform::TK8CacheItem*>& rows);
-    std::vector<platform::TK8CacheItem*>& PrincipalRows() { return principalRows_; }
-    std::vector<platform::TK8CacheItem*>& SubordinateRows() { return subordinateRows_; }
-    // Each data item takes its bill type from its row's BillType.
-    platform::TCAVList& GetPrincipalList() override;
-    platform::TCAVList& GetSubordinateList() override;
-
-private:
-    void Build(platform::TCAVList& list, const std::vector<platform::TK8CacheItem*>& rows, bool principal);
-    std::vector<platform::TK8CacheItem*> principalRows_, subordinateRows_;
-    bool principalBuilt_ = false, subordinateBuilt_ = false;
+// The selected rows of each side (not owned); each data item takes its
+// bill type from its row's BillType.
+class TPybCAVDataAccess : public platform::TCAVRowsDataAccess {
+protected:
+    void BindItem(platform::TCAVData& item, platform::TK8CacheItem& row, bool principal) override;
 };
 
 class TPybCAVComparer : public platform::TCAVComparer {

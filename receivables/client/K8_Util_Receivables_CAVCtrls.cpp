@@ -173,41 +173,14 @@ void TReceivablesCAVListener::AdvCAVRCVProcess(TK8CacheItem& course, const platf
 
 // ---- the data access
 
-void TReceivablesCAVDataAccess::SetPrincipalCache(const std::vector<TK8CacheItem*>& rows) {
-    if (&rows != &principalRows_) principalRows_ = rows;
-    principalBuilt_ = false;
-}
-
-void TReceivablesCAVDataAccess::SetSubordinateCache(const std::vector<TK8CacheItem*>& rows) {
-    if (&rows != &subordinateRows_) subordinateRows_ = rows;
-    subordinateBuilt_ = false;
-}
-
-void TReceivablesCAVDataAccess::Build(platform::TCAVList& list, const std::vector<TK8CacheItem*>& rows, bool principal) {
-    list.Clear();
+void TReceivablesCAVDataAccess::BindItem(TCAVData& item, TK8CacheItem& row, bool principal) {
     const auto column = [&](size_t i) -> int16_t {
         if (i >= kind_.Money.size()) return 0;
         return principal ? kind_.Money[i].First : kind_.Money[i].Second;
     };
-    for (TK8CacheItem* row : rows) {
-        TCAVData& item = NewCAVData();
-        item.BindData(row, column(0), column(1), column(2));
-        item.BillType = principal ? kind_.PrincipalType : kind_.SubordinateType;
-        item.RowID = Int(*row, "RwID");
-        list.Add(&item);
-    }
-}
-
-platform::TCAVList& TReceivablesCAVDataAccess::GetPrincipalList() {
-    if (!principalBuilt_) Build(principals_, principalRows_, true);
-    principalBuilt_ = true;
-    return principals_;
-}
-
-platform::TCAVList& TReceivablesCAVDataAccess::GetSubordinateList() {
-    if (!subordinateBuilt_) Build(subordinates_, subordinateRows_, false);
-    subordinateBuilt_ = true;
-    return subordinates_;
+    item.BindData(&row, column(0), column(1), column(2));
+    item.BillType = principal ? kind_.PrincipalType : kind_.SubordinateType;
+    item.RowID = Int(row, "RwID");
 }
 
 // ---- the comparer

@@ -111,24 +111,18 @@ private:
 
 // ---- the engine's hooks
 
-class TReceivablesCAVDataAccess : public platform::TCAVDataAccess {
+// The selected rows of each side (not owned); each data item takes the
+// kind's bill type of its side.
+class TReceivablesCAVDataAccess : public platform::TCAVRowsDataAccess {
 public:
     explicit TReceivablesCAVDataAccess(const TRcvCAVKind& kind = ReceivablesWithReceived()) : kind_(kind) {}
-    // The selected rows of each side (not owned); the side's list is built
-    // again on its next request.
-    void SetPrincipalCache(const std::vector<platform::TK8CacheItem*>& rows);
-    void SetSubordinateCache(const std::vector<platform::TK8CacheItem*>& rows);
-    std::vector<platform::TK8CacheItem*>& PrincipalRows() { return principalRows_; }
-    std::vector<platform::TK8CacheItem*>& SubordinateRows() { return subordinateRows_; }
-    platform::TCAVList& GetPrincipalList() override;
-    platform::TCAVList& GetSubordinateList() override;
     const TRcvCAVKind& Kind() const { return kind_; }
 
+protected:
+    void BindItem(platform::TCAVData& item, platform::TK8CacheItem& row, bool principal) override;
+
 private:
-    void Build(platform::TCAVList& list, const std::vector<platform::TK8CacheItem*>& rows, bool principal);
     const TRcvCAVKind& kind_;
-    std::vector<platform::TK8CacheItem*> principalRows_, subordinateRows_;
-    bool principalBuilt_ = false, subordinateBuilt_ = false;
 };
 
 class TReceivablesCAVComparer : public platform::TCAVComparer {

@@ -154,4 +154,35 @@ void CAVAddChangedItems(TCAVDataAccess& access, TQELCollection& result) {
     }
 }
 
+void TCAVRowsDataAccess::SetPrincipalCache(const std::vector<TK8CacheItem*>& rows) {
+    if (&rows != &principalRows_) principalRows_ = rows;
+    principalBuilt_ = false;
+}
+
+void TCAVRowsDataAccess::SetSubordinateCache(const std::vector<TK8CacheItem*>& rows) {
+    if (&rows != &subordinateRows_) subordinateRows_ = rows;
+    subordinateBuilt_ = false;
+}
+
+void TCAVRowsDataAccess::Build(TCAVList& list, const std::vector<TK8CacheItem*>& rows, bool principal) {
+    list.Clear();
+    for (TK8CacheItem* row : rows) {
+        TCAVData& item = NewCAVData();
+        BindItem(item, *row, principal);
+        list.Add(&item);
+    }
+}
+
+TCAVList& TCAVRowsDataAccess::GetPrincipalList() {
+    if (!principalBuilt_) Build(principals_, principalRows_, true);
+    principalBuilt_ = true;
+    return principals_;
+}
+
+TCAVList& TCAVRowsDataAccess::GetSubordinateList() {
+    if (!subordinateBuilt_) Build(subordinates_, subordinateRows_, false);
+    subordinateBuilt_ = true;
+    return subordinates_;
+}
+
 }  // namespace platform

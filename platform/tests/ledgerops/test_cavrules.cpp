@@ -2,6 +2,7 @@
 // values and keys, and the negative-bill patterns of a hand run.
 #include <gtest/gtest.h>
 
+#include "cav_fixture.h"
 #include "platform/ledgerops/cavrules.h"
 
 namespace test_cavrules {
@@ -70,6 +71,46 @@ TEST(CAVRules, AccountsOfAHandRun) {
         EXPECT_EQ(r.SinglePair, c.Single) << c.Principals.size() << "/" << c.Subordinates.size();
         EXPECT_EQ(r.Refused, c.Refused) << c.Principals.size() << "/" << c.Subordinates.size();
     }
+}
+
+// A console's access over the rows of a run: each side's list is made from
+// its rows on its first request and made again only after new rows are set.
+class RowsAccess : public TCAVRowsDataAccess {
+public:
+    int Bound = 0;
+
+protected:
+    void BindItem(TCAVData& item, TK8CacheItem& row, bool principal) override {
+        ++Bound;
+        item.BindData(&row, cavtest::colBalance, cavtest::colBase, cavtest::colRate);
+        item.BillType = principal ? 37 : 39;
+        item.RowID = row.FieldByColumnID(cavtest::colRwID).AsInteger();
+    }
+};
+
+TEST(CAVRules, RowsAccessBuildsASidesListFromItsRowsOncePerSetting) {
+    TTableCatalogueRegistrar registrar(cavtest::kCavTables, 1, 0);
+    TQELCollection rows;
+    std::vector<TK8CacheItem*> bills, payments;
+    for (int id = 1; id <= 3; ++id) {
+        TK8CacheItem& row = TableLabelByID(0x7D100).CreateEmptyCacheItem(rows);
+        row.FieldByColumnID(cavtest::colRwID).SetAsInteger(id);
+        (id == 3 ? payments : bills).push_back(&row);
+    }
+    RowsAccess access;
+    access.SetPrincipalCache(bills);
+    access.SetSubordinateCache(payments);
+    ASSERT_EQ(access.GetPrincipalList().Count(), 2);
+    EXPECT_EQ(access.GetPrincipalList().Items()[1]->RowID, 2);
+    EXPECT_EQ(access.GetPrincipalList().Items()[1]->BillType, 37);
+    ASSERT_EQ(access.GetSubordinateList().Count(), 1);
+    EXPECT_EQ(access.GetSubordinateList().Items()[0]->BillType, 39);
+    EXPECT_EQ(access.Bound, 3);
+    // New rows of one side: that side alone is made again.
+    access.SetPrincipalCache({bills[0]});
+    EXPECT_EQ(access.GetPrincipalList().Count(), 1);
+    EXPECT_EQ(access.GetSubordinateList().Count(), 1);
+    EXPECT_EQ(access.Bound, 4);
 }
 
 }  // namespace test_cavrules

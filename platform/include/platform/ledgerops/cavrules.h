@@ -95,4 +95,26 @@ std::vector<TK8CacheItem*> CAVRunRows(TRecordSetCache& cache, const std::vector<
 // Adds to a save job a copy of every item the run changed, the last first.
 void CAVAddChangedItems(TCAVDataAccess& access, TQELCollection& result);
 
+// A console's data access over the rows of a run: the selected rows of each
+// side (not owned); a side's list is built again on its first request after
+// its rows were set, one item per row bound by BindItem.
+class TCAVRowsDataAccess : public TCAVDataAccess {
+public:
+    void SetPrincipalCache(const std::vector<TK8CacheItem*>& rows);
+    void SetSubordinateCache(const std::vector<TK8CacheItem*>& rows);
+    std::vector<TK8CacheItem*>& PrincipalRows() { return principalRows_; }
+    std::vector<TK8CacheItem*>& SubordinateRows() { return subordinateRows_; }
+    TCAVList& GetPrincipalList() override;
+    TCAVList& GetSubordinateList() override;
+
+protected:
+    // Binds the item of a row of one side: its money columns, bill type and row ID.
+    virtual void BindItem(TCAVData& item, TK8CacheItem& row, bool principal) = 0;
+
+private:
+    void Build(TCAVList& list, const std::vector<TK8CacheItem*>& rows, bool principal);
+    std::vector<TK8CacheItem*> principalRows_, subordinateRows_;
+    bool principalBuilt_ = false, subordinateBuilt_ = false;
+};
+
 }  // namespace platform
