@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <iterator>
 #include <streambuf>
@@ -18,6 +20,7 @@
 #include <fmt/format.h>
 
 #include "platform/analysis/fixqalys.h"
+#include "platform/billdesign/bizmodel.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/setuphint.h"
@@ -39,6 +42,7 @@
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/local/basedatapicker.h"
+#include "platform/local/setupfile.h"
 #include "platform/local/basedataservice.h"
 #include "platform/screens/clientsession.h"
 #include "platform/remote/fixtureservice.h"
@@ -304,6 +308,76 @@ std::string FrameCommandDone(const std::string& caption, bool stillOpen, const s
     return {};
 }
 
+// The bills a window shows (a bill window's, or those on its pages).
+std::vector<platform::TBizModel*> WindowBills(platform::TForm& form) {
+    std::vector<platform::TBizModel*> bills;
+    form.ForEachControl([&](platform::TControl& c) {
+        if (auto* view = dynamic_cast<platform::TBillView*>(&c); view && view->Model()) bills.push_back(view->Model());
+    });
+    return bills;
+}
+
+bool BillUnsaved(const platform::TBizModel& m) { return m.IsEditing() && m.DataIsChanged(); }
+
+// Whether the window holds a bill with changes not saved.
+bool WindowUnsaved(platform::TForm& form) {
+    const auto bills = WindowBills(form);
+    return std::any_of(bills.begin(), bills.end(), [](const platform::TBizModel* m) { return BillUnsaved(*m); });
+}
+
+// Watches one frame command that runs an action or presses a button: the
+// action failed when it showed a refusal (an error, or a warning with only
+// OK to press), or when it was the save of a bill being edited and the bill
+// still holds unsaved changes afterwards (a model refusing without a word).
+class TActionWatch {
+public:
+    TActionWatch(platform::TForm& form, const std::string& line) : form_(&form) {
+        std::vector<std::string> w;
+        try {
+            w = platform::SplitCommandLine(line);
+        } catch (const EQELException&) {
+        }
+        if (w.size() < 2) return;
+        const std::string cmd = platform::LowerCase(w[0]);
+        action_ = cmd == "exec" || cmd == "click" || cmd == "x";
+        if (!action_) return;
+        what_ = w[1];
+        for (size_t i = 2; i < w.size(); ++i) what_ += " " + w[i];
+        if (what_ == "保存" || platform::SameText(what_, "Ctrl+S"))
+            for (auto* m : WindowBills(form))
+                if (m->IsEditing()) saving_.push_back(m);
+    }
+    bool IsAction() const { return action_; }
+    const std::string& What() const { return what_; }
+    // The failure, or empty when the action did its work; refusals: the
+    // boxes of refusal it showed.
+    std::string Failure(const std::vector<std::string>& refusals) const {
+        if (!action_) return {};
+        if (!refusals.empty()) {
+            std::string text;
+            for (const auto& r : refusals) text += (text.empty() ? "" : " ") + r;
+            return text;
+        }
+        const auto forms = platform::OpenForms();
+        if (saving_.empty() || std::find(forms.begin(), forms.end(), form_) == forms.end()) return {};
+        const auto now = WindowBills(*form_);
+        for (auto* m : saving_)
+            if (std::find(now.begin(), now.end(), m) != now.end() && BillUnsaved(*m)) return "单据没有保存。";
+        return {};
+    }
+
+private:
+    platform::TForm* form_;
+    bool action_ = false;
+    std::string what_;
+    std::vector<platform::TBizModel*> saving_;
+};
+
+// The line that says an action failed.
+std::string ActionFailedLine(const std::string& what, const std::string& failure, bool boxShown) {
+    return "“" + what + "”没有完成" + (boxShown ? "。" : "：" + failure) + "\n";
+}
+
 // The console user of the shell. Reading a script (or commands given on the
 // command line) an error is a failure: an error a step shows, or one met in
 // a modal window's lines, stops the run with its plain message. At the
@@ -318,6 +392,8 @@ public:
 
     int MessageBox(const platform::TMessageBoxInfo& box) override {
         shown_ += "[" + box.Caption + "] " + box.Text + "\n";
+        if ((box.Type == platform::mtError || box.Type == platform::mtWarning) && box.Buttons == platform::mbOK)
+            Refusals.push_back(box.Text);
         if (stopOnError_ && box.Function == "ShowException") {
             out_ << "[" << box.Caption << "] " << box.Text << "\n";
             throw platform::EUIScriptFailure(box.Text);
@@ -347,7 +423,17 @@ public:
                 if (shell == TShellLine::Done) continue;
                 std::ostringstream said;
                 const std::string caption = form.Caption();
+                Refusals.clear();
+                const TActionWatch watch(form, line);
                 platform::ExecuteFormCommand(form, line, said);
+                const std::string failure = watch.Failure(Refusals);
+                if (!failure.empty()) {
+                    said << ActionFailedLine(watch.What(), failure, !Refusals.empty());
+                    out_ << said.str();
+                    ModalText += said.str();
+                    if (stopOnError_) throw platform::EUIScriptFailure("“" + watch.What() + "”没有完成：" + failure);
+                    continue;
+                }
                 // The modal window is held by this loop: asking it is safe.
                 if (said.str().empty()) said << FrameCommandDone(caption, form.IsOpen(), line);
                 out_ << said.str();
@@ -362,6 +448,8 @@ public:
     // What the modal windows of the current command showed (navigate and
     // open add it to their output, so expect can check it).
     std::string ModalText;
+    // The texts of the refusals shown (errors, warnings with only OK) since cleared.
+    std::vector<std::string> Refusals;
     // Runs a modal window's line that is one of the shell's own commands
     // (quit, sql, requests, help), which work in every window.
     std::function<TShellLine(const std::string&)> ShellLine;
@@ -480,7 +568,7 @@ void TK8Shell::DefineCommands() {
     Define("help", "help [命令]", "列出命令，或显示一个命令的用法。", [this](const Args& a) { CmdHelp(a); });
     Define("packages", "packages", "列出已加载的程序包。", [this](const Args& a) { CmdPackages(a); });
     Define("classes", "classes [base|frames|datamodules|models|billmodels] [名称片段] | classes check",
-           "列出注册的类（类标识、类名）；框架带导航项的标题，单据模型按单据模型号（十进制）；check 检查各程序包注册的类是否每个只有一个定义。",
+           "列出注册的类（类标识、类名）；框架带导航项的标题，单据模型按单据模型号（十进制）带标题和单据格式（名称片段也按标题和单据格式查找）；check 检查各程序包注册的类是否每个只有一个定义。",
            [this](const Args& a) { CmdClasses(a); });
     Define("tables", "tables [名称片段] [@服务标识]", "列出注册的数据表（表标识、表名、标题、列数）。",
            [this](const Args& a) { CmdTables(a); });
@@ -759,7 +847,21 @@ void TK8Shell::Execute(std::string_view line) {
     // Every command but "expect" replaces what "expect" looks at.
     if (it->first != "expect" && it->first != "expectnot") lastOutput_.clear();
     shownBoxes_.clear();
-    it->second.Run(args);
+    // A pick answers the selection of the next command only: one that
+    // command did not take never answers a later selection.
+    const bool picking = it->first == "pick" || it->first == "expect" || it->first == "expectnot" || it->first == "echo";
+    const int queuedBefore = picker_ && !picking ? picker_->QueuedCount() : 0;
+    try {
+        it->second.Run(args);
+    } catch (...) {
+        if (queuedBefore > 0) picker_->ClearQueue();
+        throw;
+    }
+    if (queuedBefore > 0 && picker_->QueuedCount() > 0) {
+        picker_->ClearQueue();
+        lastOutput_ += shownBoxes_;
+        throw EQELException("pick 给出的选择没有被用上（命令 " + word + " 没有打开基础数据选择），已丢弃。");
+    }
     // The boxes the command showed count as its output too.
     lastOutput_ += shownBoxes_;
 }
@@ -769,32 +871,68 @@ int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceN
     TLineCounter counter(in.rdbuf());
     std::istream lines(&counter);
     UseUser(lines, !interactive);
+    interactive_ = interactive;
+    failedAction_.clear();
     std::string line;
     int failed = 0;
+    int failedLine = 0;  // the line of an action that failed, until an expect looks at it
+    auto fail = [&](int at, const std::string& why) {
+        out_ << (sourceName.empty() ? std::string("第") : sourceName + " 第") << at << " 行失败：" << why << "\n";
+        UseConsoleUser(noInput_);  // the script's stream goes away
+        interactive_ = false;
+        return 1;
+    };
     while (!quit_) {
         if (interactive) out_ << "k8> " << std::flush;
         if (!std::getline(lines, line)) break;
+        if (!interactive && !failedAction_.empty()) {
+            // A failed action stops the script unless the next command
+            // looks at what it said.
+            const std::string t = platform::Trim(line);
+            if (t.empty() || t[0] == '#') continue;
+            const std::string word = platform::LowerCase(t.substr(0, t.find_first_of(" \t")));
+            if (word != "expect") return fail(failedLine, failedAction_);
+            failedAction_.clear();
+        }
         try {
             Execute(line);
         } catch (const std::exception& e) {
             ++failed;
+            failedAction_.clear();
             if (interactive) {
                 out_ << "错误：" << e.what() << "\n";
                 continue;
             }
             // The line that failed: a modal window's line when it failed there.
-            out_ << (sourceName.empty() ? std::string("第") : sourceName + " 第") << counter.Lines()
-                 << " 行失败：" << e.what() << "\n";
-            UseConsoleUser(noInput_);  // the script's stream goes away
-            return 1;
+            return fail(counter.Lines(), e.what());
+        }
+        if (!failedAction_.empty()) {
+            failedLine = counter.Lines();
+            if (interactive) {
+                ++failed;
+                failedAction_.clear();
+            }
         }
     }
+    if (!failedAction_.empty()) return fail(failedLine, failedAction_);
+    if (!quit_)
+        if (platform::TForm* unsaved = UnsavedWindow()) {
+            // End of input: nobody is left to answer the bill's question.
+            out_ << (interactive ? std::string("输入已结束") : sourceName.empty() ? std::string("脚本已结束") : "脚本 " + sourceName + " 已结束")
+                 << "：窗口“" << unsaved->Caption() << "”有未保存的单据修改，没有保存。\n";
+            UseConsoleUser(noInput_);
+            interactive_ = false;
+            return 1;
+        }
     UseConsoleUser(noInput_);
+    interactive_ = false;
     return failed ? 1 : 0;
 }
 
 int TK8Shell::RunCommands(const std::vector<std::string>& commands) {
     UseUser(noInput_, true);
+    interactive_ = false;
+    failedAction_.clear();
     for (const auto& c : commands) {
         try {
             Execute(c);
@@ -802,9 +940,41 @@ int TK8Shell::RunCommands(const std::vector<std::string>& commands) {
             out_ << "命令 \"" << c << "\" 失败：" << e.what() << "\n";
             return 1;
         }
+        if (!failedAction_.empty()) {
+            out_ << "命令 \"" << c << "\" 失败：" << failedAction_ << "\n";
+            return 1;
+        }
         if (quit_) break;
     }
+    if (!quit_)
+        if (platform::TForm* unsaved = UnsavedWindow()) {
+            out_ << "命令已执行完：窗口“" << unsaved->Caption() << "”有未保存的单据修改，没有保存。\n";
+            return 1;
+        }
     return 0;
+}
+
+platform::TForm* TK8Shell::UnsavedWindow() const {
+    for (platform::TForm* form : platform::OpenForms())
+        if (WindowUnsaved(*form)) return form;
+    return nullptr;
+}
+
+bool TK8Shell::AskToKeepBills(platform::TForm& form) {
+    bool keep = true;
+    platform::RunUserStep([&] {
+        for (platform::TBizModel* m : WindowBills(form)) {
+            if (!BillUnsaved(*m)) continue;
+            if (auto* bill = dynamic_cast<platform::TAbstractBillBusinessModel*>(m)) {
+                keep = bill->BillIsCanChanged(true);
+            } else {
+                const int answer = platform::K8MsgQuery("单据数据已经改变，是否保存？");
+                keep = answer == platform::mrNo || (answer == platform::mrYes && m->Save());
+            }
+            if (!keep) return;
+        }
+    });
+    return keep;
 }
 
 // ---------------------------------------------------------------- commands
@@ -917,6 +1087,17 @@ void TK8Shell::RaiseUnknownCommand(const std::string& word) const {
 }
 
 void TK8Shell::CmdQuit() {
+    // Unsaved bills are not thrown away unasked: a script fails naming the
+    // window; at the terminal each bill asks its close question.
+    for (platform::TForm* form : platform::OpenForms()) {
+        if (!WindowUnsaved(*form)) continue;
+        if (!interactive_)
+            throw EQELException("窗口“" + form->Caption() + "”有未保存的单据修改，没有退出：先 exec 保存，或 exec 关闭 放弃修改。");
+        if (!AskToKeepBills(*form)) {
+            Print("窗口“" + form->Caption() + "”没有关闭，没有退出。\n");
+            return;
+        }
+    }
     // The windows close first (a modal window the line came from is closed
     // by its reader); then the shell stops reading.
     const size_t open = platform::OpenForms().size();
@@ -983,8 +1164,11 @@ void TK8Shell::CmdClasses(const Args& a) {
     else if (which == "models") reg = &platform::ModelRegistry();
     else if (which == "billmodels") reg = &platform::BillModelRegistry();
     else throw EQELException("未知的注册表 \"" + a[0] + "\"（base、frames、datamodules、models、billmodels）。");
-    // Frames show the caption their menu entries give them; bill models
-    // their number in decimal, as "bill open" reads it.
+    if (which == "billmodels") {
+        ListBillModels(pattern);
+        return;
+    }
+    // Frames show the caption their menu entries give them.
     std::map<uint32_t, std::string> captions;
     if (which == "frames")
         for (const auto& e : MenuEntries())
@@ -994,12 +1178,37 @@ void TK8Shell::CmdClasses(const Args& a) {
         const auto caption = captions.find(e.Key);
         const std::string title = caption == captions.end() ? std::string() : caption->second;
         if (!Matches(e.Info.Name, pattern) && !(which == "frames" && Matches(title, pattern))) continue;
-        if (which == "billmodels") rows.push_back({std::to_string(e.Key), e.Info.Name});
-        else if (which == "frames") rows.push_back({Hex(e.Key), e.Info.Name, title});
+        if (which == "frames") rows.push_back({Hex(e.Key), e.Info.Name, title});
         else rows.push_back({Hex(e.Key), e.Info.Name});
     }
     if (which == "frames") lastOutput_ = FormatTextTable({"类标识", "类名", "标题"}, rows);
-    else lastOutput_ = FormatTextTable({which == "billmodels" ? "单据模型号" : "类标识", "类名"}, rows);
+    else lastOutput_ = FormatTextTable({"类标识", "类名"}, rows);
+    lastOutput_ += std::to_string(rows.size()) + " 个类\n";
+    out_ << lastOutput_;
+}
+
+void TK8Shell::ListBillModels(const std::string& pattern) {
+    // Each bill model by its number in decimal (as "bill open" reads it), its
+    // caption and the bill formats of that number (what "open <标题>" opens);
+    // the text is looked for in the class name, the caption and the formats.
+    auto* ctx = platform::FindCurrentUIContext();
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& e : platform::BillModelRegistry().Entries()) {
+        std::string caption;
+        if (auto model = platform::ModelRegistry().TryCreateAs<platform::TAbstractBusinessModel>(e.Info.ID))
+            caption = model->ModelDescription();
+        std::string formats;
+        bool formatMatches = false;
+        if (ctx)
+            for (const auto& f : platform::BillFormatsOfModel(int32_t(e.Key))) {
+                if (f.ModelClassID && f.ModelClassID != e.Info.ID) continue;
+                formats += (formats.empty() ? "" : "、") + f.BillName;
+                formatMatches = formatMatches || Matches(f.BillName, pattern);
+            }
+        if (!Matches(e.Info.Name, pattern) && !Matches(caption, pattern) && !formatMatches) continue;
+        rows.push_back({std::to_string(e.Key), e.Info.Name, caption, formats});
+    }
+    lastOutput_ = FormatTextTable({"单据模型号", "类名", "标题", "单据格式"}, rows);
     lastOutput_ += std::to_string(rows.size()) + " 个类\n";
     out_ << lastOutput_;
 }
@@ -1141,28 +1350,86 @@ std::string FrameName(platform::ClassID id) {
 
 }  // namespace
 
+std::vector<TMenuLine> TK8Shell::MenuLines() const {
+    const auto entries = MenuEntries();
+    // The modules in the order of their packages (loaded in name order), so
+    // that a module's entries appearing or going never renumber another's.
+    std::vector<std::string> order;
+    for (const auto& p : packages_) order.push_back(p.Name);
+    std::map<std::string, std::vector<const platform::TQELUINvgtRegFilterAtom::Entry*>> byModule;
+    for (const auto& e : entries) {
+        const std::string module = MenuModule(e);
+        if (std::find(order.begin(), order.end(), module) == order.end()) order.push_back(module);
+        byModule[module].push_back(&e);
+    }
+    // A module's title: the caption of the service its entries name most,
+    // else the caption of its setup file, else its package's name.
+    std::map<std::string, std::string> setupCaptions;
+    {
+        std::set<std::string> folders;
+        for (const auto& p : packages_) folders.insert(std::filesystem::path(p.Path).parent_path().string());
+        for (const auto& folder : folders) try {
+                for (const auto& f : platform::FindSetupFiles(folder)) setupCaptions.emplace(f.Module, f.Caption);
+            } catch (const EQELException&) {
+                // an unreadable setup file gives no title; "setup" names it
+            }
+    }
+    std::vector<TMenuLine> lines;
+    int block = 0;
+    for (const auto& module : order) {
+        ++block;
+        const auto found = byModule.find(module);
+        if (found == byModule.end()) continue;
+        std::map<std::string, int> votes;
+        for (const auto* e : found->second) {
+            const std::string caption = e->Info.ServiceID ? platform::ServiceCaption(e->Info.ServiceID) : std::string();
+            if (!caption.empty() && caption.rfind("0x", 0) != 0) ++votes[caption];
+        }
+        std::string title;
+        int most = 0;
+        for (const auto& [caption, n] : votes)
+            if (n > most) title = caption, most = n;
+        if (title.empty()) {
+            std::string stem = module;
+            for (const char* suffix : {"_client", "_models", "_jobs"})
+                if (stem.size() > std::strlen(suffix) && stem.compare(stem.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+                    stem.erase(stem.size() - std::strlen(suffix));
+            if (auto c = setupCaptions.find(stem); c != setupCaptions.end()) title = c->second;
+        }
+        if (title.empty()) title = module;
+        int k = 0;
+        for (const auto* e : found->second) {
+            TMenuLine line;
+            line.Number = block * kMenuBlock + ++k;
+            // Under the title of the entry's own service (a package may hold
+            // several modules: budget, payments, plans), else the package's.
+            const std::string service = e->Info.ServiceID ? platform::ServiceCaption(e->Info.ServiceID) : std::string();
+            line.Module = !service.empty() && service.rfind("0x", 0) != 0 ? service : title;
+            line.Group = e->Info.Group;
+            line.Caption = e->Info.Caption;
+            line.Entry = *e;
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
 void TK8Shell::CmdMenu(const Args& a) {
     RequireLogin();
     const std::string pattern = a.empty() ? "" : a[0];
-    // Grouped by module, in the order the modules registered their entries;
-    // the numbers are those navigate takes.
+    // Grouped by module, each under its title; the numbers are those
+    // navigate takes.
     std::vector<std::string> modules;
     std::map<std::string, std::vector<std::vector<std::string>>> rows;
-    std::map<std::string, std::string> captions;
-    int n = 0;
-    for (const auto& e : MenuEntries()) {
-        ++n;
-        const std::string module = MenuModule(e);
-        if (!Matches(e.Info.Group, pattern) && !Matches(e.Info.Caption, pattern) && !Matches(module, pattern)) continue;
-        if (!rows.count(module)) modules.push_back(module);
-        const std::string service = e.Info.ServiceID ? platform::ServiceCaption(e.Info.ServiceID) : std::string();
-        if (!service.empty() && service.rfind("0x", 0) != 0) captions.emplace(module, service);
-        rows[module].push_back({std::to_string(n), e.Info.Group, e.Info.Caption, Hex(uint32_t(e.Info.FrameClassID))});
+    for (const auto& line : MenuLines()) {
+        if (!Matches(line.Group, pattern) && !Matches(line.Caption, pattern) && !Matches(line.Module, pattern)) continue;
+        if (!rows.count(line.Module)) modules.push_back(line.Module);
+        rows[line.Module].push_back({std::to_string(line.Number), line.Group, line.Caption,
+                                     Hex(uint32_t(line.Entry.Info.FrameClassID))});
     }
     std::string text;
     for (const auto& module : modules) {
-        const auto caption = captions.find(module);
-        text += "【" + (caption == captions.end() ? module : caption->second + "（" + module + "）") + "】\n";
+        text += "【" + module + "】\n";
         text += FormatTextTable({"序号", "分组", "标题", "框架"}, rows[module]);
     }
     if (modules.empty()) text = pattern.empty() ? "没有导航项。\n" : "没有含“" + pattern + "”的导航项。\n";
@@ -1176,19 +1443,15 @@ void TK8Shell::CmdNavigate(const Args& a) {
 }
 
 void TK8Shell::NavigateToEntry(const std::string& which) {
-    const auto entries = MenuEntries();
+    const auto lines = MenuLines();
     const platform::TQELUINvgtRegFilterAtom::Entry* chosen = nullptr;
-    if (!which.empty() &&
-        std::all_of(which.begin(), which.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-        const size_t i = std::stoul(which);
-        if (i >= 1 && i <= entries.size()) chosen = &entries[i - 1];
-    } else {
-        for (const auto& e : entries)
-            if (e.Info.Caption == which) {
-                chosen = &e;
-                break;
-            }
-    }
+    const bool number = !which.empty() && which.size() < 9 &&
+        std::all_of(which.begin(), which.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    for (const auto& line : lines)
+        if (number ? line.Number == std::stoi(which) : line.Caption == which) {
+            chosen = &line.Entry;
+            break;
+        }
     if (!chosen) throw EQELException("导航项 \"" + which + "\" 不存在；menu 列出导航项。");
     const platform::TQELUINvgtRegFilterAtom::Entry entry = *chosen;
     bool handled = false;
@@ -1200,6 +1463,9 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
     current_ = nullptr;
     std::string said;
     auto* form = platform::ActiveForm();
+    // A window whose frame gave it no title carries the entry's caption.
+    if (platform::OpenForms().size() > before && form && platform::Trim(form->Caption()).empty())
+        form->SetCaption(entry.Info.Caption);
     if (platform::OpenForms().size() > before && form)
         // The window's own title, or its frame when it carries the entry's caption.
         said = "已打开“" + entry.Info.Caption + "”：" +
@@ -1230,7 +1496,22 @@ void TK8Shell::CmdOpen(const Args& a) {
             Print("已打开单据“" + a[0] + "”\n" + *bill);
             return;
         }
-        throw EQELException("没有标题为“" + a[0] + "”的导航项或单据格式；menu 列出导航项，classes frames 列出框架。");
+        // What carries the text in its caption, for the person to choose.
+        std::vector<std::string> near;
+        auto offer = [&](const std::string& caption) {
+            if (caption.find(a[0]) != std::string::npos && std::find(near.begin(), near.end(), caption) == near.end())
+                near.push_back(caption);
+        };
+        for (const auto& e : entries) offer(e.Info.Caption);
+        if (auto* ctx = platform::FindCurrentUIContext()) {
+            auto rs = ctx->Database().Query("select BillName from jc_billformat order by RwID");
+            for (rs->First(); !rs->Eof(); rs->Next()) offer(rs->Fields(0).AsString());
+        }
+        std::string list;
+        for (size_t i = 0; i < near.size() && i < 12; ++i) list += (i ? "、" : "") + near[i];
+        throw EQELException("没有标题为“" + a[0] + "”的导航项、单据格式或单据模型；" +
+                            (list.empty() ? std::string() : "标题含“" + a[0] + "”的有：" + list + "；") +
+                            "menu 列出导航项，classes billmodels 列出单据模型和单据格式。");
     }
     const platform::ClassID id = ParseNumber(a[0], "类标识");
     if (!platform::FrameRegistry().Contains(id)) throw EQELException("框架类 " + Hex(id) + " 没有注册。");
@@ -1363,7 +1644,29 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
     if (shellUser) shellUser->ModalText.clear();
     const std::string line = word + (rest_.empty() ? "" : " " + rest_);
     const std::string caption = form.Caption();
+    if (word == "close" && WindowUnsaved(form)) {
+        // Edits are not thrown away unasked: a script says what to do with
+        // them first; at the terminal the bill asks its own question.
+        if (!interactive_)
+            throw EQELException("窗口“" + caption + "”有未保存的单据修改，没有关闭：先 exec 保存，或 exec 关闭 放弃修改。");
+        if (!AskToKeepBills(form)) {
+            Print("窗口“" + caption + "”没有关闭。\n");
+            return;
+        }
+    }
+    if (shellUser) shellUser->Refusals.clear();
+    const TActionWatch watch(form, line);
     platform::ExecuteFormCommand(form, line, s);
+    const std::string failure = watch.Failure(shellUser ? shellUser->Refusals : std::vector<std::string>{});
+    if (!failure.empty()) {
+        const bool boxShown = shellUser && !shellUser->Refusals.empty();
+        s << ActionFailedLine(watch.What(), failure, boxShown);
+        lastOutput_ = s.str();
+        out_ << lastOutput_;
+        if (shellUser) lastOutput_ += shellUser->ModalText;
+        failedAction_ = "“" + watch.What() + "”没有完成：" + failure;
+        return;
+    }
     if (s.str().empty() && (!shellUser || shellUser->ModalText.empty())) {
         // Asked by address among the open windows: a closed one may be freed.
         const auto forms = platform::OpenForms();

@@ -20,6 +20,7 @@
 #include "platform/local/localservice.h"
 #include "platform/sheet/printjob.h"
 #include "platform/screens/msgbox.h"
+#include "platform/screens/navatoms.h"
 
 namespace platform {
 class TForm;
@@ -90,6 +91,20 @@ std::string FileText(const std::string& path);
 // text with every ${K8_TEMP} replaced by the folder's path.
 std::string ExpandScriptFolders(const std::string& text, TScriptTempFolder& folder);
 
+// A menu entry as "menu" lists it and "navigate" takes it: its number,
+// stable while the same packages are loaded (each module numbers its
+// entries in a block of its own: the module's place among the loaded
+// packages times kMenuBlock, plus the entry's place in the module), and its
+// module's title.
+struct TMenuLine {
+    int Number = 0;
+    std::string Module;  // the module's title
+    std::string Group;
+    std::string Caption;
+    platform::TQELUINvgtRegFilterAtom::Entry Entry;
+};
+inline constexpr int kMenuBlock = 100;
+
 class TK8Shell {
 public:
     explicit TK8Shell(std::ostream& out);
@@ -132,6 +147,9 @@ public:
     // message and answers 1; 0 when all succeeded.
     int RunCommands(const std::vector<std::string>& commands);
     bool QuitRequested() const { return quit_; }
+    // The menu entries of the loaded modules after login, in menu order
+    // (empty before a login).
+    std::vector<TMenuLine> MenuLines() const;
 
 private:
     using Args = std::vector<std::string>;
@@ -156,6 +174,8 @@ private:
     bool RunInModalWindow(const std::string& line);
     void CmdPackages(const Args& a);
     void CmdClasses(const Args& a);
+    // classes billmodels: the bill models with their captions and formats.
+    void ListBillModels(const std::string& pattern);
     void CmdTables(const Args& a);
     void CmdColumns(const Args& a);
     void CmdSql(const Args& a);
@@ -205,6 +225,15 @@ private:
     std::string shownBoxes_;  // the message boxes the running command showed (also for "expect")
     std::istringstream noInput_;  // what a user reads when no lines are left
     bool quit_ = false;
+    bool interactive_ = false;  // a person at the terminal answers questions (Run)
+    // The failure of the last action a frame command ran (empty: none); a
+    // script must look at it with "expect" on its next line.
+    std::string failedAction_;
+    // Asks the close question of each bill with unsaved changes in the
+    // window (save, discard, cancel); answers false when one stays open.
+    bool AskToKeepBills(platform::TForm& form);
+    // The first window holding a bill with unsaved changes; nullptr when none.
+    platform::TForm* UnsavedWindow() const;
     std::unique_ptr<TShellBills> bills_;
     std::vector<std::unique_ptr<platform::TFixtureService>> fixtures_;
     std::unique_ptr<platform::TBaseDataPicker> picker_;

@@ -148,6 +148,56 @@ platform::TBillView* CurrentBillView(platform::TForm* current) {
     return shown;
 }
 
+// A field as messages name it: its caption and its code ("科目代码(KMCode)").
+std::string FieldTitle(const platform::TK8CtrlColumnSet& cs) {
+    const std::string caption = platform::Trim(cs.ColumnLabel().Caption());
+    return caption.empty() || caption == cs.FieldName() ? std::string(cs.FieldName())
+                                                        : caption + "(" + cs.FieldName() + ")";
+}
+
+// The field a person names: by its code (the column's name, as stored), else
+// by its caption as the bill shows it. A caption several shown fields carry
+// is refused naming their codes.
+platform::TK8CtrlColumnSet& BillField(platform::TK8CtrlColumnSets& sets, const std::string& field) {
+    if (platform::TK8CtrlColumnSet* cs = sets.FindColumnSet(field)) return *cs;
+    const std::string wanted = platform::Trim(field);
+    std::vector<platform::TK8CtrlColumnSet*> shown, hidden;
+    for (int i = 0; i < sets.Count(); ++i) {
+        platform::TK8CtrlColumnSet& cs = sets.Items(i);
+        if (wanted.empty() || platform::Trim(cs.ColumnLabel().Caption()) != wanted) continue;
+        ((cs.Options() & platform::ccoHidden) ? hidden : shown).push_back(&cs);
+    }
+    const auto& found = shown.empty() ? hidden : shown;
+    if (found.size() == 1) return *found.front();
+    if (found.empty())
+        throw EQELException(fmt::format("表 {} 没有字段 {}（字段代码或标题；bill show 列出字段）。",
+                                        sets.TableLabel().TableName(), field));
+    std::string codes;
+    for (const auto* cs : found) codes += (codes.empty() ? "" : "、") + std::string(cs->FieldName());
+    throw EQELException(fmt::format("表 {} 有多个标题为“{}”的字段（{}），请用字段代码。", sets.TableLabel().TableName(),
+                                    field, codes));
+}
+
+// Why the lookup of a reference did not offer the row of that code: no such
+// row, a category, a row set not selectable or not in use, goods without a
+// unit, else the bill's own conditions.
+std::string WhyNotOffered(uint32_t table, const std::string& code) {
+    platform::TBaseDataProvider& provider = platform::CurrentUIContext().GetBaseDataProvider(table);
+    const std::string what = provider.Label().Caption();
+    platform::TK8CacheItem* row = provider.FindByColumn(platform::bcCode, platform::Variant(code));
+    if (!row) return fmt::format("{}中没有编码为“{}”的项目", what, code);
+    auto flagOff = [&](const char* name) {
+        auto f = row->FindField(name);
+        return f.Item() && !f.IsNull() && !f.AsBoolean();
+    };
+    if (provider.IsCategory(*row)) return fmt::format("“{}”是{}的类别，只能选择明细项目", code, what);
+    if (flagOff("IsSelectable")) return fmt::format("“{}”设为不可选", code);
+    if (flagOff("StartFlag")) return fmt::format("“{}”没有启用", code);
+    if (auto unit = row->FindField("JLDWID"); unit.Item() && (unit.IsNull() || unit.AsInt64() == 0))
+        return fmt::format("“{}”没有计量单位", code);
+    return fmt::format("“{}”不符合单据对{}的限定条件", code, what);
+}
+
 // A lookup on a head field or on a field of a detail row, as a person runs
 // it from the cell: the offered rows are the referenced table's, the model's
 // handlers filter them or answer the lookup themselves.
@@ -158,9 +208,9 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
     if (args.size() > 1 && !args[0].empty() && std::isdigit(static_cast<unsigned char>(args[0][0])))
         row = int(ParseBillNumber(args[at++], "明细行号"));
     platform::TK8CtrlColumnSets& sets = row > 0 ? m.GetDetailCtrlColumnSets() : m.GetMasterCtrlColumnSets();
-    const std::string& field = args[at++];
-    platform::TK8CtrlColumnSet* cs = sets.FindColumnSet(field);
-    if (!cs) throw EQELException(fmt::format("表 {} 没有字段 {}。", sets.TableLabel().TableName(), field));
+    const std::string& typed = args[at++];
+    platform::TK8CtrlColumnSet* cs = &BillField(sets, typed);
+    const std::string field = FieldTitle(*cs);
     if (cs->RefTableID() == 0) throw EQELException(fmt::format("字段 {} 不参照基础数据。", field));
     if (!m.IsEditing()) throw EQELException("单据不在编辑状态；先 exec 新增 或 exec 修改。");
     const bool list = at < args.size() && platform::LowerCase(args[at]) == "list";
@@ -169,7 +219,7 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
     std::vector<platform::TK8CacheItem*> offered;
     const platform::TQELCollection& rows = platform::CurrentUIContext().GetBaseDataProvider(cs->RefTableID()).Rows();
     for (int i = 0; i < rows.Count(); ++i) offered.push_back(&rows.ItemAs<platform::TK8CacheItem>(i));
-    std::string missing;
+    std::string missing, reasons;
     auto picker = [&](const std::vector<platform::TK8CacheItem*>& candidates) {
         std::vector<platform::TK8CacheItem*> picked;
         for (const auto& code : codes) {
@@ -180,7 +230,10 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
                     found = true;
                     break;
                 }
-            if (!found) missing += (missing.empty() ? "" : "、") + code;
+            if (!found) {
+                missing += (missing.empty() ? "" : "、") + code;
+                reasons += (reasons.empty() ? "" : "；") + WhyNotOffered(cs->RefTableID(), code);
+            }
             if (!list && !picked.empty()) break;
         }
         return picked;
@@ -192,9 +245,9 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
     });
     view.RefreshGrid();
     std::string out;
-    if (!missing.empty()) out += "不在可选范围的编码：" + missing + "\n";
+    if (!missing.empty()) out += "不在可选范围的编码：" + missing + "（" + reasons + "）\n";
     // A lookup the model answers itself (a list lookup inserting rows) has no designer's pick.
-    out += "参照 " + field + (picked ? "：已选中" : "") + "\n";
+    out += "参照 " + std::string(cs->FieldName()) + (picked ? "：已选中" : "") + "\n";
     return out + view.DumpBill();
 }
 
@@ -219,13 +272,39 @@ std::string ShowBill(platform::TBillReferenceFilterAtom& atom, const std::string
 
 }  // namespace
 
+bool BillCaptionMatches(const std::string& description, const std::string& name) {
+    if (name.empty()) return false;
+    if (description == name) return true;
+    // "进销存采购-验收单": the module's prefix before a dash.
+    for (const char* dash : {"-", "－", "—"}) {
+        const std::string tail = dash + name;
+        if (description.size() > tail.size() && description.compare(description.size() - tail.size(), tail.size(), tail) == 0)
+            return true;
+    }
+    return false;
+}
+
 std::optional<std::string> OpenBillByFormatName(const std::string& name, platform::TForm*& current) {
     const platform::Variant id = platform::CurrentUIContext().Database().QueryValue(
         "select min(RwID) from jc_billformat where BillName = ?", {platform::Variant(name)});
-    if (id.IsNull()) return std::nullopt;
     platform::TBillReferenceFilterAtom atom;
-    atom.Data.FormatID = int32_t(id.AsInt64());
-    return ShowBill(atom, std::string(), current);
+    if (!id.IsNull()) {
+        atom.Data.FormatID = int32_t(id.AsInt64());
+        return ShowBill(atom, std::string(), current);
+    }
+    // A bill model of that caption: its first format, else the model alone.
+    for (const auto& e : platform::BillModelRegistry().Entries()) {
+        auto model = platform::ModelRegistry().TryCreateAs<platform::TAbstractBusinessModel>(e.Info.ID);
+        if (!model || !BillCaptionMatches(model->ModelDescription(), name)) continue;
+        for (const auto& f : platform::BillFormatsOfModel(int32_t(e.Key)))
+            if (!f.ModelClassID || f.ModelClassID == e.Info.ID) {
+                atom.Data.FormatID = f.RwID;
+                break;
+            }
+        if (!atom.Data.FormatID) atom.Data.ModelClassID = e.Info.ID;
+        return ShowBill(atom, std::string(), current);
+    }
+    return std::nullopt;
 }
 
 std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a, platform::TForm*& current,
@@ -266,8 +345,7 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
         platform::TK8CtrlColumnSets& sets = detail ? m.GetDetailCtrlColumnSets() : m.GetMasterCtrlColumnSets();
         const std::string& field = detail ? a[2] : a[1];
         const std::string& value = detail ? a[3] : a[2];
-        platform::TK8CtrlColumnSet* cs = sets.FindColumnSet(field);
-        if (!cs) throw EQELException(fmt::format("表 {} 没有字段 {}。", sets.TableLabel().TableName(), field));
+        platform::TK8CtrlColumnSet* cs = &BillField(sets, field);
         if (!m.IsEditing()) throw EQELException("单据不在编辑状态；先 exec 新增 或 exec 修改。");
         // A code typed into a column of a base-data code is looked up as the
         // cell's lookup does: the model hears the pick (and fetches what
@@ -279,8 +357,14 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
             words.push_back(field);
             words.push_back(value);
             const std::string shown = LookupBillField(*view, words);
-            if (shown.rfind("不在可选范围的编码：", 0) == 0)
-                throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"：不在可选范围。", field, value));
+            if (shown.rfind("不在可选范围的编码：", 0) == 0) {
+                const size_t open = shown.find("（"), close = shown.find("）\n");
+                const std::string why = open != std::string::npos && close != std::string::npos && close > open
+                                            ? shown.substr(open + 3, close - open - 3)
+                                            : std::string();
+                throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"：不在可选范围{}。", FieldTitle(*cs), value,
+                                                why.empty() ? "" : "（" + why + "）"));
+            }
             return shown;
         }
         bool taken = false;
@@ -292,7 +376,7 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
             taken = cs->SetValueText(value);
         });
         view->RefreshGrid();
-        if (!taken) throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"。", field, value));
+        if (!taken) throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"。", FieldTitle(*cs), value));
         s << field << " = " << cs->DisplayText() << "\n";
     } else if (sub == "lookup") {
         if (a.size() < 2) throw EQELException("用法：" + usage);

@@ -41,16 +41,22 @@ private:
 extern const char* const kBillCommandUsage;
 extern const char* const kBillCommandHelp;
 
+// Opens a new bill of the format with that name (jc_billformat.BillName,
+// the first by row ID), else of the bill model of that caption (its
+// description, or the part after the module's prefix and a dash), in a bill
+// view window as "bill open" does and answers the bill as shown; nothing
+// when no format or model has that name.
+std::optional<std::string> OpenBillByFormatName(const std::string& name, platform::TForm*& current);
+
+// Whether a bill model's caption (description) names the bill name: the
+// same text, or the text after the module's prefix ("进销存采购-验收单").
+bool BillCaptionMatches(const std::string& description, const std::string& name);
+
 // Runs the "bill" command on its words (a, after "bill") and answers what
 // it prints; raises platform::EQELException when it fails (usage: the line
 // quoted for a malformed command). bills: those of the open database,
 // nullptr when none is open. current: the window the frame commands act on
 // (nullptr: the active one); opening a bill sets it to nullptr.
-// Opens a new bill of the format with that name (jc_billformat.BillName,
-// the first by row ID) in a bill view window as "bill open" does and
-// answers the bill as shown; nothing when no format has that name.
-std::optional<std::string> OpenBillByFormatName(const std::string& name, platform::TForm*& current);
-
 std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a, platform::TForm*& current,
                            const std::string& usage);
 

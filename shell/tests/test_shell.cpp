@@ -3,8 +3,10 @@
 #include <sstream>
 
 #include "K8Shell.h"
+#include "K8ShellBills.h"
 #include "platform/core/errors.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/framemgr.h"
 #include "platform/screens/mainform.h"
 #include "platform/screens/progress.h"
 #include "platform/data/uicontext.h"
@@ -175,10 +177,180 @@ TEST_F(ShellSession, BillLookupIsRefusedWithAReason) {
     EXPECT_EQ(refusal("bill lookup 1 KMCode"), "当前窗口不是单据；bill open 打开单据。");
     shell.Execute("bill sample");
     shell.Execute("bill open 9901");
-    EXPECT_EQ(refusal("bill lookup NoSuchField"), "表 BD_SampleHead 没有字段 NoSuchField。");
-    EXPECT_EQ(refusal("bill lookup Remark"), "字段 Remark 不参照基础数据。");
+    EXPECT_EQ(refusal("bill lookup NoSuchField"),
+              "表 BD_SampleHead 没有字段 NoSuchField（字段代码或标题；bill show 列出字段）。");
+    EXPECT_EQ(refusal("bill lookup Remark"), "字段 摘要(Remark) 不参照基础数据。");
+    EXPECT_EQ(refusal("bill lookup 摘要"), "字段 摘要(Remark) 不参照基础数据。");
     EXPECT_EQ(refusal("bill lookup"), refusal("bill"));
     // The bill window stays open: the shell closes it when it ends.
+}
+
+// A field is named by its caption as well as by its code; the bill shows both.
+TEST_F(ShellSession, BillFieldsAreNamedByCaptionOrCode) {
+    shell.Execute("bill sample");
+    shell.Execute("bill open 9901");
+    shell.Execute("exec 新增");
+    for (const char* line : {"bill set 单据号 S-9", "bill set 摘要 出差", "exec 增行", "bill set 1 类别 差旅",
+                             "bill set 1 金额 12.5", "bill set 1 Amount 13"})
+        EXPECT_NO_THROW(shell.Execute(line)) << line;
+    out.str("");
+    shell.Execute("bill show");
+    const std::string shown = out.str();
+    for (const char* text : {"单据号(BillCode) = S-9", "摘要(Remark) = 出差", "类别(Kind)", "金额(Amount)", "| 差旅 |",
+                             "13.00"})
+        EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
+    try {
+        shell.Execute("bill set 1 数量 2");
+        ADD_FAILURE() << "a caption no field has was taken";
+    } catch (const platform::EQELException& e) {
+        EXPECT_EQ(e.Message(), "表 BD_SampleItem 没有字段 数量（字段代码或标题；bill show 列出字段）。");
+    }
+}
+
+// Bill models are found by their captions and their formats' names.
+TEST_F(ShellSession, BillModelsAreListedWithCaptionsAndFormats) {
+    shell.Execute("bill sample");
+    out.str("");
+    shell.Execute("classes billmodels 示例单据");
+    EXPECT_NE(out.str().find("9901"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("TShellSampleBillModel  示例单据  示例单据"), std::string::npos) << out.str();
+    out.str("");
+    shell.Execute("classes billmodels 没有这种单据");
+    EXPECT_NE(out.str().find("0 个类"), std::string::npos) << out.str();
+}
+
+TEST(ShellBillCaptions, ModelCaptionsMatchWithOrWithoutTheModulePrefix) {
+    struct Case {
+        const char* description;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"示例单据", "示例单据", true},          {"进销存采购-验收单", "验收单", true},
+        {"项目资金管理－付款合同", "付款合同", true}, {"进销存采购-采购订单审批", "采购订单", false},
+        {"进销存采购-验收单", "", false},         {"验收单", "进销存采购-验收单", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BillCaptionMatches(c.description, c.name), c.matches) << c.description << " / " << c.name;
+}
+
+// A shell of its own on a fresh database, logged in; the context goes with it.
+struct TOwnShell {
+    explicit TOwnShell(std::ostream& out) : Shell(out) {
+        Shell.OpenDatabase(":memory:");
+        Shell.Login("2026-03-31", "");
+        Shell.Execute("bill sample");
+    }
+    ~TOwnShell() {
+        platform::GetFrameMgr().CloseAll();
+        platform::SetCurrentUIContext(nullptr);
+    }
+    TK8Shell Shell;
+};
+
+// A refused save reads as a failure only, and a script meeting it fails
+// unless its next line looks at what the save said.
+TEST(ShellRun, ARefusedSaveIsAFailureNotASuccess) {
+    struct Case {
+        const char* script;
+        int code;
+        const char* said;
+    };
+    const Case cases[] = {
+        // Refused (no code): the script stops at the save, naming its line.
+        {"bill sample\nbill open 9901\nexec 新增\nexec 保存\nbill show\n", 1, "第4 行失败：“保存”没有完成：单据号不能为空。"},
+        // The next line looks at the refusal: the script goes on.
+        {"bill sample\nbill open 9901\nexec 新增\nexec 保存\nexpect 单据号不能为空\nexec 关闭\n", 0, ""},
+        // Saved: it says so.
+        {"bill sample\nbill open 9901\nexec 新增\nbill set 单据号 S-1\nexec 保存\nexpect 已执行“保存”。\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream said;
+        TOwnShell own(said);
+        TK8Shell& script = own.Shell;
+        std::istringstream in(c.script);
+        EXPECT_EQ(script.Run(in, false), c.code) << c.script << said.str();
+        EXPECT_NE(said.str().find(c.said), std::string::npos) << said.str();
+        if (c.code) {
+            EXPECT_EQ(said.str().find("已执行“保存”"), std::string::npos) << said.str();
+        }
+    }
+}
+
+// Unsaved changes are not thrown away unasked: a script that closes, quits
+// or ends with them fails naming the window and saves nothing.
+TEST(ShellRun, UnsavedBillsStopCloseQuitAndTheEndOfAScript) {
+    const std::string fill = "bill sample\nbill open 9901\nexec 新增\nbill set 单据号 S-7\n";
+    struct Case {
+        std::string script;
+        const char* said;
+    };
+    const Case cases[] = {
+        {fill + "close\n", "第5 行失败：窗口“示例单据”有未保存的单据修改，没有关闭"},
+        {fill + "quit\n", "第5 行失败：窗口“示例单据”有未保存的单据修改，没有退出"},
+        {fill, "脚本已结束：窗口“示例单据”有未保存的单据修改，没有保存。"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream said;
+        TOwnShell own(said);
+        TK8Shell& script = own.Shell;
+        std::istringstream in(c.script);
+        EXPECT_EQ(script.Run(in, false), 1) << c.script;
+        EXPECT_NE(said.str().find(c.said), std::string::npos) << said.str();
+        EXPECT_EQ(platform::CurrentUIContext().Database().QueryValue("select count(*) from BD_SampleHead").AsInt64(), 0);
+    }
+}
+
+// At the terminal the bill asks its own question: cancel keeps the window,
+// no drops the changes, yes saves them.
+TEST(ShellRun, AtTheTerminalClosingAChangedBillAsksWhatToDo) {
+    struct Case {
+        const char* answer;
+        int64_t saved;
+        bool stillOpen;
+    };
+    const Case cases[] = {{"取消", 0, true}, {"否", 0, false}, {"是", 1, false}};
+    for (const auto& c : cases) {
+        std::ostringstream said;
+        TOwnShell own(said);
+        TK8Shell& person = own.Shell;
+        std::istringstream in(std::string("bill sample\nbill open 9901\nexec 新增\nbill set 单据号 S-8\nclose\n") +
+                              c.answer + "\nwindows\n" + (c.stillOpen ? "exec 关闭\n" : ""));
+        person.Run(in, true);
+        EXPECT_NE(said.str().find("单据数据已经改变，是否保存？"), std::string::npos) << said.str();
+        EXPECT_EQ(platform::CurrentUIContext().Database().QueryValue("select count(*) from BD_SampleHead").AsInt64(),
+                  c.saved)
+            << c.answer;
+        EXPECT_EQ(said.str().find("没有关闭") != std::string::npos, c.stillOpen) << said.str();
+    }
+}
+
+// Typed values are checked in the system's words: numbers and dates in
+// Chinese, a text longer than its column by its length in bytes.
+TEST_F(ShellSession, TypedValuesAreRefusedInTheSystemsWords) {
+    std::string chinese;  // sixteen Chinese characters: 32 bytes as the database stores them
+    for (int i = 0; i < 16; ++i) chinese += "票";
+    struct Case {
+        std::string line;
+        const char* said;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {"bill set 1 金额 abc", "'abc' 不是有效的浮点数值"},
+        {"bill set 单据号 " + std::string(31, 'A'), "“单据号”最多 30 个字节（一个汉字 2 个字节），输入的内容有 31 个字节。"},
+        {"bill set 单据号 " + std::string(30, 'A'), nullptr},
+        {"bill set 单据号 " + chinese, "“单据号”最多 30 个字节（一个汉字 2 个字节），输入的内容有 32 个字节。"},
+    };
+    shell.Execute("bill sample");
+    for (const auto& c : cases) {
+        out.str("");
+        const int code = shell.RunCommands({"bill open 9901", "exec 新增", "exec 增行", c.line, "exec 关闭", "close"});
+        EXPECT_EQ(code, c.said ? 1 : 0) << c.line << "\n" << out.str();
+        if (c.said) {
+            EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
+        }
+        EXPECT_EQ(out.str().find("is not a valid"), std::string::npos) << out.str();
+        platform::GetFrameMgr().CloseAll();
+    }
 }
 
 }  // namespace test_shell

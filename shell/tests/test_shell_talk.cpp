@@ -120,7 +120,7 @@ TEST_F(ShellTalk, MenuShowsTheModulesEntriesWithCaptionsAndOpensByCaption) {
     EXPECT_EQ(Said("open 谈话录入"), "已打开“谈话录入”：谈话窗口\n");
     EXPECT_EQ(OpenForms().size(), 1u);
     EXPECT_EQ(ErrorOf(shell, "open 没有的标题"),
-              "没有标题为“没有的标题”的导航项或单据格式；menu 列出导航项，classes frames 列出框架。");
+              "没有标题为“没有的标题”的导航项、单据格式或单据模型；menu 列出导航项，classes billmodels 列出单据模型和单据格式。");
     EXPECT_NE(ErrorOf(shell, "open 谈话录入 modal").find("按标题打开"), std::string::npos);
 
     // The frame's row carries the caption of its menu entry.
@@ -142,7 +142,7 @@ TEST_F(ShellTalk, AnAmountBeyondTheRangeIsSaidToBeTooLarge) {
     EXPECT_EQ(shell.RunCommands({"bill sample", "bill open 9901", "exec 新增", "bill set Total 99999999999999999"}), 1);
     EXPECT_NE(out.str().find("失败：表 BD_SampleHead 的字段 Total：'99999999999999999' 超出金额的范围"), std::string::npos)
         << out.str();
-    EXPECT_EQ(out.str().find("is not a valid floating point value"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("不是有效的浮点数值"), std::string::npos) << out.str();
 }
 
 TEST_F(ShellTalk, HelpFitsEightyColumnsAndEveryCommandHasUsageAndExample) {

@@ -172,6 +172,15 @@ bool TK8CtrlColumnSet::SetValueText(std::string text) {
     if ((dataType_ == dtFloat || dataType_ == dtCurrency) && column_->Decimals() > 0 && IsValidNumberStr(text) &&
         TryStrToFloat(FormatFloatStr(text), typed) && std::fabs(typed) < 1e15)
         text = FormatNumStrValue(text, column_->Decimals());
+    // A text longer than its column is refused as typed, naming the length
+    // the column holds (bytes as the database stores them: GBK).
+    if ((dataType_ == dtString || dataType_ == dtFixedString) && column_->Length() > 0) {
+        const size_t bytes = gbkLength(text);
+        if (bytes > size_t(column_->Length()))
+            throw EQELException(fmt::format("“{}”最多 {} 个字节（一个汉字 2 个字节），输入的内容有 {} 个字节。",
+                                            *column_->Caption() ? column_->Caption() : column_->Name(),
+                                            column_->Length(), bytes));
+    }
     bool refuse = false;
     if (m) m->CCSValueChangingEvent(owner_->TableID(), *this, text, refuse);
     if (refuse) return false;
@@ -330,6 +339,28 @@ TK8CtrlColumnSet* TK8CtrlColumnSets::NamePart(uint8_t linkGroup) {
     return nullptr;
 }
 
+// The columns a pick on cs fills: cs and the columns of its reference
+// group (same link group, same referenced table, a referenced column). A
+// column outside any group is grouped with the other ungrouped columns
+// referring to the same table, when no other ungrouped column refers to the
+// same column of it (one reference of the table in the row: its ID, code and
+// name columns).
+namespace {
+bool InReferenceGroup(TK8CtrlColumnSets& sets, const TK8CtrlColumnSet& cs, const TK8CtrlColumnSet& s) {
+    if (&s == &cs) return true;
+    if (cs.RefTableID() == 0 || s.RefTableID() != cs.RefTableID() || s.RefColumnID() == 0) return false;
+    if (cs.LinkGroup() != 0) return s.LinkGroup() == cs.LinkGroup();
+    if (s.LinkGroup() != 0) return false;
+    for (int i = 0; i < sets.Count(); ++i) {
+        const TK8CtrlColumnSet& other = sets.Items(i);
+        if (&other != &cs && other.LinkGroup() == 0 && other.RefTableID() == cs.RefTableID() &&
+            other.RefColumnID() == cs.RefColumnID())
+            return false;  // two references of the table: which one is not known
+    }
+    return true;
+}
+}  // namespace
+
 bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheItem*> offered, const Picker& picker,
                                      bool listLookup) {
     TBaseDataVisualAtom atom(cs.RefTableID());
@@ -349,8 +380,19 @@ bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheI
             if (row) atom.AddRow(*row);
         atom.ResultCode = atom.RowCount() > 0 ? brConfirmed : brCancelled;
         if (atom.ResultCode == brConfirmed && cs.RefColumnID() != 0) {
-            auto f = atom.CacheItem()->FindFieldByColumnID(cs.RefColumnID());
+            TK8CacheItem* row = atom.CacheItem();
+            auto f = row->FindFieldByColumnID(cs.RefColumnID());
             if (f.Item()) cs.SetValue(f.AsVariant());
+            // The pick fills every column of the reference (its ID, code and
+            // name) that the row carries and that the model left empty.
+            for (auto& s : sets_) {
+                if (s.get() == &cs || !InReferenceGroup(*this, cs, *s)) continue;
+                auto value = row->FindFieldByColumnID(s->RefColumnID());
+                if (!value.Item() || value.IsNull()) continue;
+                const Variant now = s->Value();
+                const bool empty = now.IsNull() || Trim(now.AsString()).empty() || now.AsString() == "0";
+                if (empty) s->SetValue(value.AsVariant());
+            }
         }
     }
     if (model_) model_->CCSAfterQueryRefData(TableID(), cs, atom);
@@ -407,11 +449,10 @@ void TK8CtrlColumnSets::LoadBoundControls() {
     }
 }
 
+
 void TK8CtrlColumnSets::FillReference(TK8CtrlColumnSet& cs, TK8CacheItem* row) {
     for (auto& s : sets_) {
-        const bool member = s.get() == &cs || (cs.LinkGroup() != 0 && s->LinkGroup() == cs.LinkGroup() &&
-                                               s->RefTableID() == cs.RefTableID() && s->RefColumnID() != 0);
-        if (!member) continue;
+        if (!InReferenceGroup(*this, cs, *s)) continue;
         Variant value;
         if (row) {
             auto f = row->FindFieldByColumnID(s->RefColumnID());

@@ -236,6 +236,9 @@ std::string TBillView::DumpBill() {
             std::vector<std::string> line;
             for (int c = 0; c < g.ColCount(); ++c) {
                 std::string text = g.Cells(c, r);
+                // The header names each field by caption and code, as "bill set" takes either.
+                if (r == 0 && g.FixedRows() > 0 && c >= 1 && size_t(c - 1) < cols.size() && text != cols[size_t(c - 1)]->FieldName())
+                    text += "(" + std::string(cols[size_t(c - 1)]->FieldName()) + ")";
                 if (decimals[size_t(c)] >= 0 && r >= g.FixedRows()) text = FormatOperationStr(text, decimals[size_t(c)]);
                 if (decimals[size_t(c)] >= 0 && r >= g.FixedRows()) widths[size_t(c)] = std::max(widths[size_t(c)], text.size());
                 line.push_back(std::move(text));
@@ -519,7 +522,10 @@ void TBillViewFrame::CustomizeFrame() {
         return;
     }
     if (!view_) throw EQELException("单据视图框架需要一个单据引用。");
-    SetCaption(Model()->GetName().empty() ? Model()->ClassName() : Model()->GetName());
+    // The title a person reads: the format's name, else the model's caption;
+    // never the class name.
+    const std::string name = Model()->GetName().empty() ? Model()->ModelDescription() : Model()->GetName();
+    SetCaption(name.empty() ? "单据" : name);
     BuildActions();
 }
 

@@ -63,6 +63,71 @@ void TNullBillLog::LogMsg(int kind, const std::string& text, bool& flag) {
 // ---- formats ----------------------------------------------------------------------------
 
 namespace {
+// The fields a bill format makes required (jc_billformatfield): a field
+// named there is required (Required 1) or not (0) in the head and in the
+// detail rows, whichever of the bill's tables has it; what the column's own
+// flag says holds for the fields the format does not name.
+void ApplyFormatFields(int32_t formatID, TK8CtrlColumnSets& head, TK8CtrlColumnSets* detail) {
+    auto* ctx = FindCurrentUIContext();
+    if (!formatID || !ctx || !ctx->Database().TableExists("jc_billformatfield")) return;
+    auto rs = ctx->Database().Query("select FieldName, Required from jc_billformatfield where FormatID = ?",
+                                    {Variant(formatID)});
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        const std::string name = Trim(rs->Fields(0).AsString());
+        const bool required = rs->Fields(1).AsInteger() != 0;
+        bool found = false;
+        for (TK8CtrlColumnSets* sets : {&head, detail})
+            if (TK8CtrlColumnSet* cs = sets ? sets->FindColumnSet(name) : nullptr) {
+                cs->SetRequired(required);
+                found = true;
+            }
+        if (!found)
+            throw EQELException(fmt::format("单据格式 {} 的必填字段 {} 不是单据的字段（jc_billformatfield）。", formatID, name));
+    }
+}
+
+// Whether a bill field holds no value: null, a blank text, or with
+// zeroIsEmpty a number left at 0 (a reference's ID 0 chooses nothing; a
+// required amount or quantity is not 0).
+bool EmptyBillValue(TK8CacheItem& row, const TK8CtrlColumnSet& cs, bool zeroIsEmpty) {
+    const int at = row.IndexOfColumnID(cs.ColumnID());
+    if (at < 0 || row.IsNull(at)) return true;
+    const TQELDataType t = cs.ColumnLabel().DataType();
+    if (t == dtString || t == dtFixedString || t == dtMemo || t == dtWideMemo)
+        return Trim(row.GetValue(at).AsString()).empty();
+    if (zeroIsEmpty && (t == dtInteger || t == dtFloat || t == dtCurrency)) return row.GetValue(at).AsDouble() == 0;
+    return false;
+}
+
+// The empty fields a bill format makes required (jc_billformatfield,
+// Required 1): "“供应商”不能为空。" for the head, "第 2 行“数量”不能为空。"
+// for a detail row.
+std::vector<std::string> FormatRequiredProblems(int32_t formatID, TBizData& data, TK8CtrlColumnSets* head,
+                                                TK8CtrlColumnSets* detail) {
+    std::vector<std::string> problems;
+    auto* ctx = FindCurrentUIContext();
+    if (!formatID || !ctx || !head || !ctx->Database().TableExists("jc_billformatfield")) return problems;
+    std::vector<std::string> names;
+    auto rs = ctx->Database().Query(
+        "select FieldName from jc_billformatfield where FormatID = ? and Required <> 0",
+        {Variant(formatID)});
+    for (rs->First(); !rs->Eof(); rs->Next()) names.push_back(Trim(rs->Fields(0).AsString()));
+    auto title = [](const TK8CtrlColumnSet& cs) {
+        const std::string caption = cs.ColumnLabel().Caption();
+        return caption.empty() ? std::string(cs.FieldName()) : caption;
+    };
+    if (TK8CacheItem* row = data.GetMasterCacheItem())
+        for (const auto& name : names)
+            if (TK8CtrlColumnSet* cs = head->FindColumnSet(name); cs && EmptyBillValue(*row, *cs, true))
+                problems.push_back(fmt::format("“{}”不能为空。", title(*cs)));
+    if (detail)
+        for (int r = 0; r < data.DetailCount(); ++r)
+            for (const auto& name : names)
+                if (TK8CtrlColumnSet* cs = detail->FindColumnSet(name); cs && EmptyBillValue(data.DetailItem(r), *cs, true))
+                    problems.push_back(fmt::format("第 {} 行“{}”不能为空。", r + 1, title(*cs)));
+    return problems;
+}
+
 TBillFormat FormatFromRecord(const TQELRecordSet& rs) {
     TBillFormat f;
     f.RwID = int32_t(rs.FieldByName("RwID").AsInteger());
@@ -289,6 +354,7 @@ void TBizModel::BuildColumnSets() {
     masterSets_ = std::make_unique<TK8CtrlColumnSets>(this, 0, *ml);
     if (dl) detailSets_ = std::make_unique<TK8CtrlColumnSets>(this, 1, *dl);
     if (al) assistSets_ = std::make_unique<TK8CtrlColumnSets>(this, 2, *al);
+    ApplyFormatFields(format_.RwID, *masterSets_, detailSets_.get());
     RefreshCtrlColumnSets();
 }
 
@@ -560,6 +626,13 @@ bool TBizModel::RunSave(IQELRequest* given) {
         for (int i = head->Count() - 1; i >= 0; --i)
             if (!IsValidItem(0, i)) head->Delete(i);
     RefreshCtrlColumnSets();
+    // A field the format makes required refuses the save while empty,
+    // naming the row and the field.
+    if (const auto problems = FormatRequiredProblems(format_.RwID, data_, masterSets_.get(), detailSets_.get());
+        !problems.empty()) {
+        for (const auto& p : problems) MsgLog().LogMsg(2, p);
+        return false;
+    }
     IQELRequest own(BillStoreServiceID);
     IQELRequest& request = given ? *given : own;
     const int firstOwn = request.JobCount();
@@ -1121,13 +1194,7 @@ void TBizModel::DeleteDraft() {
 
 std::vector<std::string> TBizModel::InvalidData() {
     std::vector<std::string> problems;
-    auto empty = [](TK8CacheItem& row, const TK8CtrlColumnSet& cs) {
-        const int at = row.IndexOfColumnID(cs.ColumnID());
-        if (at < 0 || row.IsNull(at)) return true;
-        const TQELDataType t = cs.ColumnLabel().DataType();
-        return (t == dtString || t == dtFixedString || t == dtMemo || t == dtWideMemo) &&
-               Trim(row.GetValue(at).AsString()).empty();
-    };
+    auto empty = [](TK8CacheItem& row, const TK8CtrlColumnSet& cs) { return EmptyBillValue(row, cs, false); };
     if (TK8CacheItem* head = data_.GetMasterCacheItem())
         for (int i = 0; i < masterSets_->Count(); ++i) {
             TK8CtrlColumnSet& cs = masterSets_->Items(i);

@@ -44,7 +44,7 @@ int64_t rawFrom(long double scaled) {
 }
 
 [[noreturn]] void invalidCurrency(const std::string& text) {
-    throw EConvertError(fmt::format("'{}' is not a valid floating point value", text));
+    throw EConvertError(fmt::format("'{}' 不是有效的浮点数值", text));
 }
 
 [[noreturn]] void currencyTooLarge(const std::string& text) {

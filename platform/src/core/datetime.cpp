@@ -73,7 +73,7 @@ TDateTime compose(int64_t day, int64_t ms) {
 
 Split validSplit(TDateTime dt) {
     const Split s = split(dt);
-    if (!s.valid) throw EConvertError(fmt::format("{} is not a valid date value", dt));
+    if (!s.valid) throw EConvertError(fmt::format("{} 不是有效的日期值", dt));
     return s;
 }
 
@@ -286,7 +286,7 @@ bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 4
 
 int DaysInAMonth(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12) throw EConvertError(fmt::format("{} is not a valid month", month));
+    if (month < 1 || month > 12) throw EConvertError(fmt::format("{} 不是有效的月份", month));
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
 }
 
@@ -440,13 +440,13 @@ bool TryStrToDateTime(const std::string& text, TDateTime& out) {
 
 TDateTime StrToDate(const std::string& text) {
     TDateTime d;
-    if (!TryStrToDate(text, d)) throw EConvertError(fmt::format("'{}' is not a valid date", text));
+    if (!TryStrToDate(text, d)) throw EConvertError(fmt::format("'{}' 不是有效的日期", text));
     return d;
 }
 
 TDateTime StrToDateTime(const std::string& text) {
     TDateTime d;
-    if (!TryStrToDateTime(text, d)) throw EConvertError(fmt::format("'{}' is not a valid date and time", text));
+    if (!TryStrToDateTime(text, d)) throw EConvertError(fmt::format("'{}' 不是有效的日期时间", text));
     return d;
 }
 

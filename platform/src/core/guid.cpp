@@ -31,7 +31,7 @@ bool readHex(std::string_view s, std::size_t pos, std::size_t digits, uint64_t& 
 }
 
 [[noreturn]] void invalidGuid(const std::string& text) {
-    throw EConvertError(fmt::format("'{}' is not a valid GUID value", text));
+    throw EConvertError(fmt::format("'{}' 不是有效的 GUID 值", text));
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ int valInteger(std::string_view s, int bits, std::int64_t& value) {
 }
 
 [[noreturn]] void invalidInteger(std::string_view text) {
-    throw EConvertError(fmt::format("'{}' is not a valid integer value", text));
+    throw EConvertError(fmt::format("'{}' 不是有效的整数值", text));
 }
 
 std::string hexDigits(std::uint64_t v, int digits) {
@@ -595,7 +595,7 @@ double StrToFloat(const std::string& text) {
             throw EConvertError(fmt::format("'{}' 超出数值的范围：数值的绝对值最大约为 1.7976931348623157E308", text));
         case TFloatText::Invalid: break;
     }
-    throw EConvertError(fmt::format("'{}' is not a valid floating point value", text));
+    throw EConvertError(fmt::format("'{}' 不是有效的浮点数值", text));
 }
 
 double StrToFloatDef(const std::string& text, double defaultValue) {

@@ -83,7 +83,7 @@ bool Variant::AsBoolean() const {
             if (SameText(t, "false")) return false;
             double d = 0;
             if (TryStrToFloat(t, d)) return d != 0;
-            throw EConvertError("'" + std::get<std::string>(v_) + "' is not a valid Boolean value");
+            throw EConvertError("'" + std::get<std::string>(v_) + "' 不是有效的布尔值");
         }
         case VarType::Currency: return std::get<Currency>(v_).Value != 0;
         default: return AsDouble() != 0;
@@ -105,7 +105,7 @@ int64_t Variant::AsInt64() const {
             if (TryStrToInt64(s, i)) return i;
             double d = 0;
             if (TryStrToFloat(s, d)) return RoundToInt64(d, *this);
-            throw EConvertError("'" + s + "' is not a valid integer value");
+            throw EConvertError("'" + s + "' 不是有效的整数值");
         }
     }
     return 0;
@@ -131,7 +131,7 @@ double Variant::AsDouble() const {
             const std::string& s = std::get<std::string>(v_);
             double d = 0;
             if (TryStrToFloat(s, d)) return d;
-            throw EConvertError("'" + s + "' is not a valid floating point value");
+            throw EConvertError("'" + s + "' 不是有效的浮点数值");
         }
     }
     return 0;

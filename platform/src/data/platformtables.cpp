@@ -130,6 +130,19 @@ create table if not exists jc_billformat (
   SvcID INTEGER NOT NULL DEFAULT 0                -- default service of the model
 );
 
+-- The fields a bill format makes required: a bill of the format is not
+-- saved while a field named here (a column of its head or detail table) is
+-- empty, and the refusal names the row and the field. Required 0 lifts the
+-- column's own required flag for the format. A module's setup file fills it:
+--   {"table": "jc_billformatfield", "columns": ["FormatID", "FieldName"],
+--    "rows": [[4389, "KHID"], [4389, "WPID"]]}
+create table if not exists jc_billformatfield (
+  FormatID INTEGER NOT NULL,                      -- jc_billformat.RwID
+  FieldName VARCHAR(60) NOT NULL,                 -- column name in the bill's head or detail table
+  Required INTEGER NOT NULL DEFAULT 1,            -- 1: a value is required; 0: not required
+  primary key (FormatID, FieldName)
+);
+
 -- The operation log (LogMsg): who did what, when, in which unit.
 create table if not exists Sys_OperationLog (
   RwID INTEGER PRIMARY KEY,

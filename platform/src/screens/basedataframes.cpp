@@ -218,11 +218,16 @@ TFrmDetailsComplexBase::TFrmDetailsComplexBase() : tsBase(pcDetails.AddPage("基
 void TFrmDetailsComplexBase::CustomizeFrame() {
     TFrmDetailsFormBase::CustomizeFrame();
     if (!AutoBindColumns()) return;
+    // The columns a person fills, each edit titled with its caption; the
+    // row's bookkeeping (row ID and version, parent code, unit, year,
+    // object, expiry, row GUID) is the system's and not shown.
+    static constexpr int16_t kInternal[] = {kRwID, 3, 4, 5, 7, 11, 17, -1};
     for (const auto& column : CurrentItem()->TableLabel().GetColumns()) {
         const auto& d = column.Data();
-        if (d.ColumnID == kRwID) continue;
+        if (std::find(std::begin(kInternal), std::end(kInternal), d.ColumnID) != std::end(kInternal)) continue;
         auto& edit = tsBase.Create<TEdit>(fmt::format("Edt{}", d.Name));
         edit.Hint = d.Caption ? d.Caption : "";
+        edit.SetCaption(edit.Hint);
         BaseDataBindColumnSet(edit, d.ColumnID);
     }
 }

@@ -23,12 +23,12 @@ namespace sqlvalue {
 namespace {
 
 [[noreturn]] void NotA(const TSqlValueRef& v, const char* what) {
-    throw EConvertError(fmt::format("'{}' is not a valid {} value", AsString(v), what));
+    throw EConvertError(fmt::format("'{}' 不是有效的{}", AsString(v), what));
 }
 
 int64_t RoundToInt64(double d, const TSqlValueRef& v) {
     // Half away from zero; beyond the 64-bit range is not an integer.
-    if (!std::isfinite(d) || d >= 9.2233720368547758e18 || d < -9.2233720368547758e18) NotA(v, "integer");
+    if (!std::isfinite(d) || d >= 9.2233720368547758e18 || d < -9.2233720368547758e18) NotA(v, "整数值");
     return std::llround(d);
 }
 
@@ -78,12 +78,12 @@ int64_t AsInt64(const TSqlValueRef& v) {
         }
         case TSqlValueKind::Blob: break;
     }
-    NotA(v, "integer");
+    NotA(v, "整数值");
 }
 
 int32_t AsInteger(const TSqlValueRef& v) {
     int64_t i = AsInt64(v);
-    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) NotA(v, "integer");
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) NotA(v, "整数值");
     return static_cast<int32_t>(i);
 }
 
@@ -95,7 +95,7 @@ double AsFloat(const TSqlValueRef& v) {
         case TSqlValueKind::Text: return StrToFloat(std::string(v.Bytes));
         case TSqlValueKind::Blob: break;
     }
-    NotA(v, "floating point");
+    NotA(v, "浮点数值");
 }
 
 Currency AsCurrency(const TSqlValueRef& v) {
@@ -106,7 +106,7 @@ Currency AsCurrency(const TSqlValueRef& v) {
         case TSqlValueKind::Text: return StrToCurr(std::string(v.Bytes));
         case TSqlValueKind::Blob: break;
     }
-    NotA(v, "currency");
+    NotA(v, "货币值");
 }
 
 TDateTime AsDateTime(const TSqlValueRef& v) {
@@ -117,7 +117,7 @@ TDateTime AsDateTime(const TSqlValueRef& v) {
         case TSqlValueKind::Text: return StrToDateTime(std::string(v.Bytes));
         case TSqlValueKind::Blob: break;
     }
-    NotA(v, "date and time");
+    NotA(v, "日期时间");
 }
 
 bool AsBoolean(const TSqlValueRef& v) {
@@ -130,7 +130,7 @@ bool AsBoolean(const TSqlValueRef& v) {
             break;
         case TSqlValueKind::Blob: break;
     }
-    NotA(v, "Boolean");
+    NotA(v, "布尔值");
 }
 
 TGUID AsGUID(const TSqlValueRef& v) {
@@ -147,7 +147,7 @@ TGUID AsGUID(const TSqlValueRef& v) {
             break;
         default: break;
     }
-    NotA(v, "GUID");
+    NotA(v, "GUID 值");
 }
 
 Variant AsVariant(const TSqlValueRef& v, TQELDataType declared) {

@@ -68,7 +68,7 @@ TEST(CurrencyText, StrToCurrReadsExactlyAndRoundsHalfToEven) {
             StrToCurr(text);
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid floating point value");
+            EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' 不是有效的浮点数值");
         }
     }
     // Well-formed amounts beyond the range say that they are too large.

@@ -270,7 +270,7 @@ TEST(DateTimeText, RejectsWhatIsNotADate) {
             StrToDate(text);
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid date");
+            EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' 不是有效的日期");
         }
     }
     const char* badDateTimes[] = {"2026-12-13 25:00", "2026-12-13 08:60", "2026-12-13 08", "2026-12-13 08:05:",
@@ -284,7 +284,7 @@ TEST(DateTimeText, RejectsWhatIsNotADate) {
     try {
         StrToDateTime("bad");
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'bad' is not a valid date and time");
+        EXPECT_STREQ(e.what(), "'bad' 不是有效的日期时间");
     }
 }
 

@@ -64,7 +64,7 @@ TEST(GuidText, RejectsMalformedTexts) {
             StringToGUID(text);
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' is not a valid GUID value");
+            EXPECT_EQ(std::string(e.what()), std::string("'") + text + "' 不是有效的 GUID 值");
         }
     }
     EXPECT_THROW(Hex32ToGUID("FF19966F868B11D0B42D00C04FC964F"), EConvertError);    // 31 digits

@@ -267,7 +267,7 @@ TEST(TextStrToInt, RejectsEverythingElseWithTheRunTimeMessage) {
                          "$", "0x", "$1FFFFFFFF", "１２"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(ErrorOf([&] { StrToInt(text); }), std::string("'") + text + "' is not a valid integer value");
+        EXPECT_EQ(ErrorOf([&] { StrToInt(text); }), std::string("'") + text + "' 不是有效的整数值");
         int v = 5;
         EXPECT_FALSE(TryStrToInt(text, v));
         EXPECT_EQ(v, 5);  // untouched on failure
@@ -301,7 +301,7 @@ TEST(TextLeadingDigitsToInt, ConvertsTheLeadingDigitsOfTheTrimmedText) {
     EXPECT_EQ(LeadingDigitsToInt("  12abc "), 12);
     EXPECT_EQ(LeadingDigitsToInt("7,8"), 7);
     EXPECT_EQ(LeadingDigitsToInt("0042|x"), 42);
-    EXPECT_EQ(ErrorOf([] { LeadingDigitsToInt("  abc "); }), "'abc' is not a valid integer value");
+    EXPECT_EQ(ErrorOf([] { LeadingDigitsToInt("  abc "); }), "'abc' 不是有效的整数值");
     EXPECT_THROW(LeadingDigitsToInt(""), EConvertError);
     EXPECT_THROW(LeadingDigitsToInt("-5"), EConvertError);  // a sign is not a digit
     EXPECT_THROW(LeadingDigitsToInt("99999999999"), EConvertError);
@@ -330,7 +330,7 @@ TEST(TextStrToFloat, ReadsPlainAndScientificNumbers) {
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ErrorOf([&] { StrToFloat(text); }),
-                  std::string("'") + text + "' is not a valid floating point value");
+                  std::string("'") + text + "' 不是有效的浮点数值");
         EXPECT_EQ(StrToFloatDef(text, 7.5), 7.5);
     }
     // A well-formed number beyond the range says that it is too large.

@@ -338,7 +338,7 @@ TEST_F(RcvBadDebtZLTest, AccrualConvertsForDisplayAndRefusesLongPercents) {
     EXPECT_EQ(receivables_testkit::RcvErrorOf([&] { z.GvZLAlys.UserEditCell(4, 2, "12.5"); }),
               "您输入的数字超过系统允许的长度，请重新输入!");
     EXPECT_EQ(receivables_testkit::RcvErrorOf([&] { z.GvZLAlys.UserEditCell(3, 2, "abc"); }),
-              "'abc' is not a valid floating point value");
+              "'abc' 不是有效的浮点数值");
     EXPECT_EQ(z.GvZLAlys.Cells(3, 2), "500.00");
     EXPECT_EQ(z.GvZLAlys.Cells(4, 2), "10");
     z.GvZLAlys.UserEditCell(4, 2, "20");

@@ -41,6 +41,8 @@ public:
     // The next selection is cancelled.
     void QueueCancel() { queue_.push_back(std::nullopt); }
     int QueuedCount() const { return int(queue_.size()); }
+    // Drops what is queued (a pick that no selection took).
+    void ClearQueue() { queue_.clear(); }
 
     // The rows an atom may offer: the table's rows (a dictionary kind keeps
     // its kind, boOnlyDetail only rows without subordinates, a visual pick

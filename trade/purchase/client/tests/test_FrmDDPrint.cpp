@@ -343,7 +343,7 @@ TEST_F(DDPrintTest, ARwIDThatIsNoIntegerMarksNothing) {
     f.BueGYS.ButtonClick();
     f.Execute("ActChoose");
     f.GvCheckList.PutCell(ddpRwID, 2, "9x");
-    user.ExpectError("'9x' is not a valid integer value");
+    user.ExpectError("'9x' 不是有效的整数值");
     f.Execute("ActPrintbyGYS");
     user.Verify();
     EXPECT_TRUE(Sent(purchase_jobs::dpt_Update).empty());
