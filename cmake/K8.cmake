@@ -100,12 +100,42 @@ function(k8_warnings target)
   endif()
 endfunction()
 
-# k8_tests(<deliverable> [LINKS libs...])
+# Test executables are split into GoogleTest shards, each its own CTest
+# test, so that "ctest -j" spreads a long executable over every core
+# instead of waiting for it at the end.
+set(K8_TEST_SHARDS 4 CACHE STRING "CTest shards of each test executable")
+# Executables whose cases run longest (under the sanitizers above all) get more.
+set(K8_SHARDS_assets_client 12)
+set(K8_SHARDS_treasury_client 8)
+set(K8_SHARDS_purchase_client 6)
+
+# k8_add_sharded_test(<executable> [shards]): registers <executable> with
+# CTest as <executable>_<i> for i in 0..shards-1 (one test, named as the
+# executable, when shards is 1).
+function(k8_add_sharded_test exe)
+  set(shards ${K8_TEST_SHARDS})
+  if(ARGC GREATER 1)
+    set(shards ${ARGV1})
+  endif()
+  if(shards LESS_EQUAL 1)
+    add_test(NAME ${exe} COMMAND ${exe})
+    set_tests_properties(${exe} PROPERTIES TIMEOUT 900)
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${exe}_${i} COMMAND ${exe})
+    set_tests_properties(${exe}_${i} PROPERTIES TIMEOUT 900
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+endfunction()
+
+# k8_tests(<deliverable> [SHARDS n] [LINKS libs...])
 # Builds <deliverable>_tests from tests/*.cpp of the calling folder and
-# registers it with CTest as one test. Every test executable links the test
-# kit (platform_testkit).
+# registers it with CTest in shards (k8_add_sharded_test). Every test
+# executable links the test kit (platform_testkit).
 function(k8_tests name)
-  cmake_parse_arguments(A "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "LINKS" ${ARGN})
   file(GLOB_RECURSE test_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT test_srcs)
     return()
@@ -118,8 +148,14 @@ function(k8_tests name)
   target_compile_definitions(${name}_tests PRIVATE K8_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
   k8_warnings(${name}_tests)
   k8_use_pch(${name}_tests test)
-  add_test(NAME ${name}_tests COMMAND ${name}_tests)
-  set_tests_properties(${name}_tests PROPERTIES TIMEOUT 900)
+  if(NOT A_SHARDS AND DEFINED K8_SHARDS_${name})
+    set(A_SHARDS ${K8_SHARDS_${name}})
+  endif()
+  if(A_SHARDS)
+    k8_add_sharded_test(${name}_tests ${A_SHARDS})
+  else()
+    k8_add_sharded_test(${name}_tests)
+  endif()
 endfunction()
 
 # k8_deliverable(<name> [DIRS dir...] [LINKS libs...])
