@@ -176,6 +176,7 @@ void TYVSvrWatcher::ServiceExecute(const std::vector<std::string>& args, int sig
         HostNotify(w, host, error, kind);
     };
     watcher.OnLog = [this](TEventType type, const std::string& text) { WriteHostEvent(MakeEvent(type, text)); };
+    watcher.TellHosts = true;
     WriteHostEvent(MakeEvent(TEventType::Information, std::string("服务 ") + kServiceName + " 已启动，配置文件: \"" +
                                                           watcher.ConfigPath() + "\"" +
                                                           (noWait ? "" : "，等待数据库服务 " + DatabaseUnit())));

@@ -548,6 +548,17 @@ TQELYVHostInfo::~TQELYVHostInfo() {
 }
 
 void TQELYVHostInfo::ApplySettings(const std::vector<std::string>* section) {
+    // A change of the settings tries a host that failed to start again at
+    // once (the new path may be the right one).
+    struct ChangeWatch {
+        TQELYVHostInfo& Host;
+        bool Before;
+        ~ChangeWatch() {
+            if (Host.Changed) Host.StartFailed = false;
+            Host.Changed = Host.Changed || Before;
+        }
+    } watch{*this, Changed};
+    Changed = false;
     std::vector<std::string> list = section ? *section : std::vector<std::string>{};
     auto ReadSetting = [&list](std::string_view key) {
         for (auto it = list.begin(); it != list.end(); ++it) {
@@ -584,6 +595,7 @@ void TQELYVHostInfo::ApplySettings(const std::vector<std::string>* section) {
     Restart = schedule;
 
     std::string enabled = ReadSetting("YVS_Enabled");
+    EnabledSetting = enabled;
     if (IsDefault()) {
         if (!Enabled) {
             Enabled = true;
@@ -692,6 +704,7 @@ int TQELYVHostInfo::GetStatus() const {
 bool TQELYVHostInfo::NeedStart() {
     FTick = Owner->System().TickCount();
     const uint32_t elapsed = FTick - LastStartTick;
+    if (StartFailed) return elapsed > StartBackOff(StartCount);
     if (State == hsReset || State == hsRestart) return true;
     switch (GetStatus()) {
         case 1: return elapsed > StartBackOff(StartCount);
@@ -738,6 +751,7 @@ void TQELYVHostInfo::Tick(TDateTime now) {
     if (State == hsStopped || State == hsRemoved) {
         StopHost();
         StartCount = 0;
+        StartFailed = false;
         LastStartTick = 0;
     } else if ((State == hsReset || State == hsRestart || State == hsRun) && NeedStart()) {
         RestartReason = ReasonToRestart();
@@ -746,9 +760,11 @@ void TQELYVHostInfo::Tick(TDateTime now) {
         // failing host shows no boxes; processes here show none anyway.
         try {
             Process = Owner->System().StartProcess(*this);
+            StartFailed = false;
             SetReport(hrStarted, 0);
             Notify(1, nullptr);
         } catch (const std::exception& e) {
+            StartFailed = true;
             const std::string error = e.what();
             Notify(1, &error);
         }
@@ -1032,6 +1048,7 @@ void TQELYVHostInfos::ReloadIfChanged() {
             Log(TEventType::Information, "配置文件不存在: \"" + FConfigPath + "\"，只运行默认宿主");
         Rebuild(nullptr);
         FFileState = TFileState::Absent;
+        if (TellHosts) Log(TEventType::Information, HostsSummary());
     };
     int fd = open(FConfigPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return NoFile(errno);
@@ -1099,6 +1116,30 @@ void TQELYVHostInfos::ReloadIfChanged() {
     });
     for (const auto& p : problems) Log(TEventType::Warning, "配置文件 \"" + FConfigPath + "\" " + p);
     Rebuild(&ini);
+    if (TellHosts) Log(TEventType::Information, HostsSummary());
+}
+
+std::string TQELYVHostInfos::HostsSummary() const {
+    int running = 0;
+    std::string lines;
+    for (const auto& h : FHosts) {
+        const std::string name = h->IsDefault()                ? std::string("<默认>")
+                                 : !h->Label.empty()          ? h->Label
+                                 : !h->DisplayName.empty()    ? h->DisplayName
+                                                              : GUIDToText(h->GUID);
+        lines += "\r\n  " + name + ": ";
+        if (h->Enabled) {
+            ++running;
+            lines += "运行 \"" + h->ApplicationName + "\"";
+            if (access(h->ApplicationName.c_str(), X_OK) != 0)
+                lines += errno == ENOENT || errno == ENOTDIR ? "（程序文件不存在）" : "（程序文件不能执行）";
+        } else if (h->EnabledSetting.empty()) {
+            lines += "不运行：没有 YVS_Enabled（除默认宿主外，宿主写 YVS_Enabled=1 才运行）";
+        } else {
+            lines += "不运行：YVS_Enabled=" + h->EnabledSetting + "（1 或 true 才运行）";
+        }
+    }
+    return "宿主 " + std::to_string(FHosts.size()) + " 个，运行 " + std::to_string(running) + " 个:" + lines;
 }
 
 void TQELYVHostInfos::Rebuild(const TQELMemIniFile* ini) {

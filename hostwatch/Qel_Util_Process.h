@@ -197,6 +197,10 @@ public:
     uint32_t Generation = 0;
     bool Enabled = false;
     bool Changed = false;
+    // The last start failed (no process): the next one waits the back-off
+    // of StartCount, until a start succeeds or the settings change.
+    bool StartFailed = false;
+    std::string EnabledSetting;  // YVS_Enabled as written ("" when absent)
     int State = -1;  // undecided until the first tick
     int LastReport = 0;
     TDateTime NextRestart = 0;
@@ -221,7 +225,8 @@ private:
     uint32_t FTick = 0;  // tick count read by NeedStart
 };
 
-// Back-off before a host without a window is started again.
+// Back-off before a host without a window, or whose start failed, is
+// started again.
 uint32_t StartBackOff(int startCount);
 
 // ------------------------------------------------------------------ caller
@@ -322,9 +327,14 @@ public:
     const std::vector<std::unique_ptr<TQELYVHostInfo>>& Hosts() const { return FHosts; }
     uint32_t CurrentGeneration() const { return FGeneration; }
     const std::string& ConfigPath() const { return FConfigPath; }
+    // The hosts as the file gives them, one a line: which run (with their
+    // program, and when it is not there, so), which do not and why.
+    std::string HostsSummary() const;
 
     TNotifyEvent OnNotify;
     TLogEvent OnLog;
+    // Log HostsSummary after each reading of the file (the service does).
+    bool TellHosts = false;
     bool Enabled = false;
     bool SqlSeen = false;
     bool NoWait = false;

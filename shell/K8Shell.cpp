@@ -772,10 +772,13 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vec
     }
     settings.Set("SQLType", std::to_string(sqlType));
     auto ctx = std::make_unique<platform::TK8UIContext>(db, settings);
-    // The rights interface of the login context, when asked for ("Rights.AuthCert=1"):
-    // the access entries of Sys_AccessEntry; with "Rights.Administrator=1" the user
-    // who logs in holds every right.
-    if (ctx->Settings().GetBool("Rights.AuthCert"))
+    // The rights interface of the login context: the access entries of
+    // Sys_AccessEntry ("Rights.AuthCert=0": none). The user who logs in is the
+    // unit's administrator and holds every right the modules ask for
+    // ("Rights.Administrator=0": only the rights the entries grant).
+    // (A database opened read-only gets it only when it holds the table.)
+    const bool readOnly = notice.find("只读") != std::string::npos;
+    if (ctx->Settings().GetBool("Rights.AuthCert", true) && (!readOnly || db->TableExists("Sys_AccessEntry")))
         ctx->Interfaces().Register<platform::rightskit::TAuthCert>(platform::rightskit::IID_AuthCert(),
                                                                   std::make_shared<platform::rightskit::TAuthCert>(db));
     const auto units = db->QueryValue("select count(*) from Sys_OrgUnit");
@@ -805,7 +808,7 @@ void TK8Shell::Login(const std::string& date, const std::string& orgCode) {
         id = ctx.Database().QueryValue("select RwID from Sys_OrgUnit where StdCode = ?", {platform::Variant(orgCode)});
     if (id.IsNull()) throw EQELException("组织单位 \"" + orgCode + "\" 不存在。");
     ctx.Login(when, int32_t(id.AsInt64()));
-    if (auto* cert = platform::rightskit::FindAuthCert(ctx); cert && ctx.Settings().GetBool("Rights.Administrator"))
+    if (auto* cert = platform::rightskit::FindAuthCert(ctx); cert && ctx.Settings().GetBool("Rights.Administrator", true))
         cert->SetAdministrator(ctx.GetCurrUserGUID());
     platform::NotifyAfterLogin();  // the data modules' after-login work
 }

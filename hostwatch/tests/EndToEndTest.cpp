@@ -309,16 +309,24 @@ TEST_F(LiveWatcher, FloodsAndMalformedMessagesLeaveTheWatcherWorking) {
     EXPECT_EQ(Starts("Flood").size(), 2u);
 }
 
-TEST_F(LiveWatcher, MissingHostProgramIsAnErrorEverySecond) {
+// A host program that is not there is told at start and when its start
+// fails, and then tried again only after the back-off (7 s), not every second.
+TEST_F(LiveWatcher, MissingHostProgramIsAnErrorThenBacksOff) {
     Config("[6AC38416-F835-4A6A-87F1-549EB036D318]\nYVS_WorkingPath=" + dir.Path() + "\nYVS_HostFile=missing.yve\n");
     StartService();
-    ASSERT_TRUE(WaitFor([&] { return log.Matching("错误: \"").size() >= 2; }, 6s));
-    for (auto& e : log.Matching("错误: \"")) {
-        EXPECT_EQ(e.Type, TEventType::Error);
-        EXPECT_EQ(e.EventID, 0xC0020101u);
-        EXPECT_EQ(e.Message, "错误: * 重置YV服务器应用程序 *\r\n宿主: \"" + dir / "missing.yve" +
-                                 "\"\r\n进程: [0]\r\nSAID: <默认>\r\n错误: \"No such file or directory\"\r\n");
-    }
+    ASSERT_TRUE(WaitFor([&] { return log.Matching("错误: \"").size() >= 1; }, 6s));
+    const auto summary = log.Matching("宿主 1 个，运行 1 个");
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_NE(summary[0].Message.find("<默认>: 运行 \"" + dir / "missing.yve" + "\"（程序文件不存在）"),
+              std::string::npos)
+        << summary[0].Message;
+    std::this_thread::sleep_for(4s);
+    const auto errors = log.Matching("错误: \"");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].Type, TEventType::Error);
+    EXPECT_EQ(errors[0].EventID, 0xC0020101u);
+    EXPECT_EQ(errors[0].Message, "错误: * 重置YV服务器应用程序 *\r\n宿主: \"" + dir / "missing.yve" +
+                                     "\"\r\n进程: [0]\r\nSAID: <默认>\r\n错误: \"No such file or directory\"\r\n");
 }
 
 // The program itself, copied so that its directory is ours: without a

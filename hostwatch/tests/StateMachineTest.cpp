@@ -339,19 +339,37 @@ TEST_F(StateMachine, ChangedScheduleAppliesToTheRunningHost) {
     EXPECT_NE(a.GetProcessID(), first);
 }
 
-TEST_F(StateMachine, FailedStartIsLoggedWithTheErrorEveryTick) {
+// A host whose program cannot be started is tried again after the back-off
+// of a host without a window, not every second; a change of its settings
+// tries it at once.
+TEST_F(StateMachine, FailedStartIsLoggedWithTheErrorAndBacksOff) {
     system.StartError = "No such file or directory";
     Load(kOneHost);
-    Tick();
-    Tick();
-    Tick();
-    ASSERT_EQ(Count("HostA", 1), 3);
+    std::vector<uint32_t> attempts;
+    uint32_t elapsed = 0;
+    for (int i = 0; i < 130; ++i) {
+        const int before = Count("HostA", 1);
+        Tick();
+        elapsed += 1000;
+        if (Count("HostA", 1) > before) attempts.push_back(elapsed);
+    }
+    std::vector<uint32_t> gaps;
+    for (size_t i = 1; i < attempts.size(); ++i) gaps.push_back(attempts[i] - attempts[i - 1]);
+    EXPECT_EQ(gaps, (std::vector<uint32_t>{8000, 16000, 31000, 61000}));
     for (auto& n : notes) {
         EXPECT_EQ(n.Error, "No such file or directory");
         EXPECT_EQ(n.Pid, 0);
     }
     EXPECT_TRUE(Host("HostA").Changed);
-    EXPECT_EQ(Host("HostA").StartCount, 3);
+    EXPECT_EQ(Host("HostA").StartCount, 5);
+
+    // The path put right: started on the next tick, and the failure forgotten.
+    system.StartError.clear();
+    Load(std::string(kOneHost) + "YVS_HostFile=other.yve\n");
+    Tick();
+    EXPECT_EQ(Count("HostA", 1), 6);
+    EXPECT_NE(Host("HostA").GetProcessID(), 0);
+    EXPECT_FALSE(Host("HostA").StartFailed);
 }
 
 TEST_F(StateMachine, StopSendsTheCloseRequestToTheHostWindow) {

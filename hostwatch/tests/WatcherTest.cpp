@@ -65,6 +65,28 @@ TEST_F(ConfigFile, WithoutFileOnlyTheDefaultHostRuns) {
     EXPECT_EQ(logged[0].second, "配置文件不存在: \"" + path + "\"，只运行默认宿主");
 }
 
+// Told after each reading of the file: which hosts run and why the others do not.
+TEST_F(ConfigFile, EachReadingTellsWhichHostsRunAndWhyOthersDoNot) {
+    watcher.TellHosts = true;
+    WriteFile(dir / "ok.yve", "");
+    chmod((dir / "ok.yve").c_str(), 0755);
+    Write("[6AC38416-F835-4A6A-87F1-549EB036D318]\nYVS_WorkingPath=" + dir.Path() + "\n"
+          "[财务]\nYVS_Name=财务服务\nYVS_WorkingPath=" + dir.Path() + "\n"
+          "[HostB]\nYVS_Enabled=0\n"
+          "[HostC]\nYVS_Enabled=true\nYVS_WorkingPath=" + dir.Path() + "\nYVS_HostFile=ok.yve\n");
+    Timer();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].first, TEventType::Information);
+    EXPECT_EQ(logged[0].second,
+              "宿主 4 个，运行 2 个:\r\n"
+              "  <默认>: 运行 \"" + dir / "YVSvcHost.yve" + "\"（程序文件不存在）\r\n"
+              "  财务: 不运行：没有 YVS_Enabled（除默认宿主外，宿主写 YVS_Enabled=1 才运行）\r\n"
+              "  HostB: 不运行：YVS_Enabled=0（1 或 true 才运行）\r\n"
+              "  HostC: 运行 \"" + dir / "ok.yve" + "\"");
+    Timer();
+    EXPECT_EQ(logged.size(), 1u);  // nothing read again, nothing told again
+}
+
 TEST_F(ConfigFile, DefaultPathIsBesideTheProgram) {
     TQELYVHostInfos plain(system, true);
     EXPECT_EQ(plain.ConfigPath(), GetAppPath() + "yvhosts.cfg");

@@ -12,6 +12,7 @@
 #include "platform/core/errors.h"
 #include "platform/data/uicontext.h"
 #include "platform/remote/service.h"
+#include "platform/rightskit/authcert.h"
 #include "platform/testing/tempdir.h"
 
 namespace test_shell_setup_services {
@@ -115,6 +116,38 @@ TEST_F(ShellSetupServices, AFixtureThatCannotBeReadStopsTheSetupBeforeAnythingIs
     auto& store = platform::CurrentUIContext().GetAppOptInfoProvider();
     EXPECT_FALSE(store.FindItem(9201, "DemoLevel"));
     EXPECT_EQ(platform::FindService(kDemoService), nullptr);
+}
+
+// The person who logs in holds the rights the modules ask for (the wage
+// items of the pay-off, the units of the personnel lists) without settings;
+// the settings can still withdraw them.
+TEST(ShellRights, TheLoggedInUserIsTheAdministratorUnlessTheSettingsSayOtherwise) {
+    namespace rk = platform::rightskit;
+    const rk::TAuthObject wageItem = rk::CriterionObject("CGZXMGUID", rk::WageItemCriterionValue(7));
+    struct Case {
+        std::vector<std::string> Settings;
+        bool HasCert;
+        bool HoldsRight;
+    };
+    const Case cases[] = {
+        {{}, true, true},
+        {{"Rights.Administrator=0"}, true, false},
+        {{"Rights.AuthCert=0"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Settings.empty() ? std::string("no settings") : c.Settings[0]);
+        std::ostringstream out;
+        TK8Shell shell(out);
+        shell.OpenDatabase(":memory:", 1, c.Settings);
+        shell.Login("2026-03-31", "");
+        auto& ctx = platform::CurrentUIContext();
+        rk::TAuthCert* cert = rk::FindAuthCert(ctx);
+        EXPECT_EQ(cert != nullptr, c.HasCert);
+        if (cert) {
+            EXPECT_EQ(cert->HasRight(ctx.GetCurrUserGUID(), wageItem, 16), c.HoldsRight);
+        }
+        platform::SetCurrentUIContext(nullptr);
+    }
 }
 
 }  // namespace test_shell_setup_services
