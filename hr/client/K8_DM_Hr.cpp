@@ -2,7 +2,9 @@
 
 #include "K8_Frame_Details_Area.h"
 #include "K8_Frame_Details_PostTitle.h"
+#include "platform/data/columnlist.h"
 #include "platform/data/platformtables.h"
+#include "platform/data/tablelabel.h"
 #include "platform/jobs/hr_tables.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/errors.h"
@@ -51,6 +53,18 @@ constexpr THrNavEntry kHrMenu[] = {
 constexpr THrNavEntry kHrOtherTargets[] = {
     {"人事档案", "信息查询", 0, 0, 0, platform::omNonModal, K::Frame},
 };
+
+// The code tables of the menu's base data that only the personnel module
+// keeps: the duty series and the kinds of work (positions).
+constexpr platform::TQELTableLabelData kHrDutySeriesTable = {"Hr_DutySeries", "职务序列", 0x11813, 0, 0, 0x12761001,
+                                                             0, platform::tkCode, 4, 0};
+constexpr platform::TQELTableLabelData kHrJobKindTable = {"Hr_JobKind", "工种(职位)", 0x11814, 0, 0, 0x12761003, 0,
+                                                          platform::tkCode, 4, 0};
+constinit const platform::TQELTableDef kHrMenuTables[] = {
+    {&kHrDutySeriesTable, platform::StdCodeColumns},
+    {&kHrJobKindTable, platform::StdCodeColumns},
+};
+const platform::TTableCatalogueRegistrar kHrMenuCatalogue(kHrMenuTables, 0, platform::hr_jobs::HrServiceID);
 
 const THrNavEntry* FindHrNavEntry(std::string_view group, std::string_view caption) {
     auto same = [&](const THrNavEntry& e) {

@@ -8,6 +8,8 @@
 #include "platform/data/uicontext.h"
 #include "platform/jobs/payroll_jobs.h"
 #include "platform/remote/request.h"
+#include "platform/remote/service.h"
+#include "platform/screens/framemgr.h"
 #include "platform/screens/basedataframes.h"
 
 namespace payroll_client {
@@ -19,6 +21,48 @@ namespace {
 
 // The name column of a referenced base-data table, shown for the reference.
 constexpr int32_t kGzRefShowColumnID = 8;
+
+// The payroll menu, in registration order: the screens the console opens by
+// class identifier, each under the caption its window shows, and the tax
+// rates' base data. The month-end wizard's creating code chooses the month
+// end (0) or the year end (1).
+struct TGzNavEntry {
+    const char* Group;
+    const char* Caption;
+    uint32_t ClassID;  // the frame; the table for the base data
+    int32_t Code;
+    bool BaseData;
+};
+
+constexpr TGzNavEntry kGzMenu[] = {
+    {"设置", "工资类别", 0x12420014, 0, false},
+    {"设置", "设置当前工资类别", 0x12420011, 0, false},
+    {"设置", "工资项目设置", 0x12420016, 0, false},
+    {"设置", "工资税率", GzTaxRateBaseDataID, 0, true},
+    {"日常业务", "员工信息录入", 0x12420012, 0, false},
+    {"日常业务", "工资发放", 0x12420017, 0, false},
+    {"日常业务", "工资凭证", 0x12420044, 0, false},
+    {"日常业务", "月末结账", 0x12420024, 0, false},
+    {"日常业务", "年末结账", 0x12420024, 1, false},
+    {"日常业务", "反月结", 0x12420036, 0, false},
+    {"工资查询", "工资发放表", 0x12420027, 0, false},
+    {"工资查询", "工资自定义汇总表", 0x12420021, 0, false},
+    {"工资查询", "工资月度发放表", 0x12420028, 0, false},
+    {"工资查询", "工资年度汇总表", 0x12420029, 0, false},
+    {"工资查询", "工资部门汇总表", 0x12420032, 0, false},
+    {"工资查询", "个人所得税", 0x12420030, 0, false},
+    {"工资查询", "银行代发", 0x12420031, 0, false},
+    {"工资查询", "个人台帐", 0x12420051, 0, false},
+};
+
+const TGzNavEntry* FindGzNavEntry(std::string_view caption) {
+    for (const auto& entry : kGzMenu)
+        if (platform::SameText(entry.Caption, caption)) return &entry;
+    return nullptr;
+}
+
+// The module's title, which the console shows above its entries.
+const platform::TServiceCaption kGzServiceCaption(pj::GzServiceID, "工资管理");
 
 }  // namespace
 
@@ -248,23 +292,37 @@ void TK8GzDm::FilterGetCurrGzLb(TQELFilterEvent& e, platform::TGzGetCurrGzLbAtom
 
 void TK8GzDm::FilterNvgtReg(TQELFilterEvent& e, platform::TQELUINvgtRegFilterAtom& atom) {
     if (e.Mode != 3) return;
-    platform::TQELUINvgtInfoRec rec;
-    rec.Group = "设置";
-    rec.Caption = "工资税率";
-    rec.FrameClassID = int32_t(GzTaxRateBaseDataID);
-    rec.Flags = 1;
-    rec.ServiceID = pj::GzServiceID;
-    rec.Param = 773;
-    atom.RegNvgtInfo(rec, this, 1);
+    int16_t order = 0;
+    for (const auto& entry : kGzMenu) {
+        platform::TQELUINvgtInfoRec rec;
+        rec.Group = entry.Group;
+        rec.Caption = entry.Caption;
+        rec.FrameClassID = int32_t(entry.ClassID);
+        rec.ServiceID = pj::GzServiceID;
+        rec.Order = ++order;
+        if (entry.BaseData) {
+            rec.Flags = 1;
+            rec.Param = 773;
+        } else {
+            rec.Param = entry.Code;
+        }
+        atom.RegNvgtInfo(rec, this, 1);
+    }
 }
 
 void TK8GzDm::FilterNvgtNotify(TQELFilterEvent& e, platform::TQELUINvgtNotifyFilterAtom& atom) {
-    if (e.Mode != 5 || atom.Owner != this || !platform::SameText(atom.Caption, "工资税率")) return;
-    platform::TBaseDataMaintainAtom maintain;
-    maintain.Data.TableID = GzTaxRateBaseDataID;
-    // Where no one answers the request, the platform's maintenance list opens.
-    if (!DoFilterObject(maintain, 1).Handled)
-        GetUIMgr().OpenFrame(this, platform::omNonModal, platform::TFrmComplexSupply::K8ClassID, &maintain, 0);
+    if (e.Mode != 5 || atom.Owner != this) return;
+    const TGzNavEntry* entry = FindGzNavEntry(atom.Caption);
+    if (!entry) return;
+    if (entry->BaseData) {
+        platform::TBaseDataMaintainAtom maintain;
+        maintain.Data.TableID = entry->ClassID;
+        // Where no one answers the request, the platform's maintenance list opens.
+        if (!DoFilterObject(maintain, 1).Handled)
+            GetUIMgr().OpenFrame(this, platform::omNonModal, platform::TFrmComplexSupply::K8ClassID, &maintain, 0);
+    } else {
+        GetUIMgr().OpenFrame(this, platform::omNonModal, entry->ClassID, nullptr, entry->Code);
+    }
     e.Result = true;
     e.Handled = true;
 }

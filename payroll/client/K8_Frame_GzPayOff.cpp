@@ -148,6 +148,17 @@ void TK8FrmGzPayOff::CustomizeFrame() {
     }
     FillSerialNoCmb();
     ShowAuditState();
+    TellLockedItems();
+}
+
+// The wage items whose cells stay locked and empty for want of the user's
+// right, named once when the screen opens.
+void TK8FrmGzPayOff::TellLockedItems() {
+    const auto& locked = DataQuery().LockedItems();
+    if (locked.empty()) return;
+    std::string names;
+    for (const std::string& caption : locked) names += (names.empty() ? "" : "、") + caption;
+    platform::K8MsgHint(platform::Format("您没有工资项目[%s]的权限，这些项目的数据不能查看和录入。", {names}));
 }
 
 void TK8FrmGzPayOff::FrameCloseQuery(bool& canClose) {

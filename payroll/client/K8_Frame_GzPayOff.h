@@ -57,6 +57,7 @@ public:
     bool NewPayOff();
     // The confirmation item of the category's period (made and stored with 0 when there is none).
     void InitialSysoption();
+    void TellLockedItems();
     void FillSerialNoCmb();
     void SerialNoCmbChange();
     // Asks "是否保存当前信息?" when something changed; the flag is cleared either way.

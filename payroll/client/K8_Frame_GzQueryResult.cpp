@@ -1,6 +1,9 @@
 #include "K8_Frame_GzQueryResult.h"
 
 #include <algorithm>
+#include <any>
+#include <filesystem>
+#include <vector>
 
 #include "K8_Util_GzCommFunc.h"
 #include "platform/core/errors.h"
@@ -13,11 +16,57 @@
 #include "platform/screens/msgbox.h"
 #include "platform/sheet/cwprinter.h"
 #include "platform/sheet/gridsheet.h"
+#include "platform/sheet/workbook.h"
+#include "platform/core/text.h"
+#include "platform/screens/gridview.h"
 
 namespace payroll_client {
 
 namespace pj = platform::payroll_jobs;
 using platform::TComponent;
+
+namespace {
+
+// The number format a payroll column shows its numbers in ("" for texts).
+std::string GzExportFormat(platform::TK8GridView& grid, int col) {
+    if (col == 1) return "0";  // 行号
+    const auto* field = std::any_cast<TSelFieldItem*>(&grid.CellObject(col, GzHeadRow));
+    if (!field || !*field) return "";
+    switch ((*field)->Data.DataType) {
+    case 4:
+    case 5: return "0";
+    case 7:
+    case 8: return "#,##0.00";
+    default: return "";
+    }
+}
+
+// The grid as the screen shows it: its visible rows and columns from the
+// left, numbers of the number columns as numbers in their column's format.
+platform::TSheetData GzGridToSheet(platform::TK8GridView& grid) {
+    platform::TSheetData sheet;
+    std::vector<int> cols;
+    for (int col = 0; col < grid.ColCount(); ++col)
+        if (grid.Columns(col).Visible) cols.push_back(col);
+    for (int col : cols) sheet.ColFormats.push_back(GzExportFormat(grid, col));
+    int outRow = 0;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        if (!grid.RowVisible(row)) continue;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            const std::string text = grid.Cells(cols[i], row);
+            double number = 0;
+            if (row >= GzFirstDataRow && !sheet.ColFormats[i].empty() &&
+                platform::TryStrToFloat(platform::StringReplace(text, ",", "", platform::rfReplaceAll), number))
+                sheet.SetNumber(int(i), outRow, number);
+            else
+                sheet.SetText(int(i), outRow, text);
+        }
+        ++outRow;
+    }
+    return sheet;
+}
+
+}  // namespace
 
 TK8FrmQueryResult::TK8FrmQueryResult() {
     SetAlign(platform::alClient);
@@ -196,7 +245,11 @@ void TK8FrmQueryResult::ExportGrid() {
     dialog.DefaultExt = "xls";
     dialog.Options = platform::ofPathMustExist;
     if (!dialog.Execute()) return;
-    platform::SaveGridToXls(GvResult, dialog.FileName);
+    const platform::TSheetData sheet = GzGridToSheet(GvResult);
+    if (platform::SameText(std::filesystem::path(dialog.FileName).extension().string(), ".csv"))
+        platform::WriteCsvFile(sheet, dialog.FileName);
+    else
+        platform::SaveToXls(sheet, dialog.FileName);
 }
 
 void TK8FrmQueryResult::PreparePrint(platform::TCWPrinter& printer) {

@@ -1088,6 +1088,7 @@ void TGzPayOffMng::SetGridProp() {
         itemIDs[platform::UpperCase(items->Fields(1).AsString())] = items->Fields(0).AsInteger();
     platform::TK8GridView& grid = CheckGrid();
     const platform::TGUID& user = context_->GetCurrUserGUID();
+    lockedItems_.clear();
     for (int i = 0; i < GetSelFields().Count(); ++i) {
         const TSelFieldItem& field = GetSelFields().GetSelField(i);
         const int col = field.Sel.GridColumn;
@@ -1098,6 +1099,7 @@ void TGzPayOffMng::SetGridProp() {
                 locked = !cert.HasAnyRight(
                     user, platform::rightskit::CriterionObject("CGZXMGUID", platform::rightskit::WageItemCriterionValue(it->second)),
                     {16, 19});
+        if (locked) lockedItems_.push_back(field.Data.Caption);
         if (field.GetCanEdit() && !locked) continue;
         for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
             platform::TGridCell& cell = grid.Cell(col, row);

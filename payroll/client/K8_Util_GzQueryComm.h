@@ -377,6 +377,12 @@ public:
                              int32_t srcYear, int32_t srcPeriod, int32_t srcSerialNo);
     // Whether the pay-off shown is the category's current one.
     bool IsCurrentPayOff() const;
+    // The captions of the wage items the user holds no right on, as the
+    // last grid showed them (their cells locked and empty).
+    const std::vector<std::string>& LockedItems() const { return lockedItems_; }
+
+private:
+    std::vector<std::string> lockedItems_;
 };
 
 }  // namespace payroll_client

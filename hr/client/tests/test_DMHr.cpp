@@ -12,6 +12,7 @@
 #include "K8_DM_Hr.h"
 #include "platform/billdesign/billview.h"
 #include "platform/data/basedataatoms.h"
+#include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/rightskit/authcert.h"
 #include "platform/screens/navatoms.h"
@@ -157,6 +158,16 @@ TEST(HrDataModule, MenuInRegistrationOrderWithTheVisitRecordsOnlyUnderTheSwitch)
     const auto withVisits = f.Menu();
     ASSERT_EQ(withVisits.size(), 19u);
     EXPECT_EQ(withVisits[6], "访谈管理/访问记录 20 0x12770029 r0x30337");
+}
+
+// Every base-data list of the menu maintains a table the product registers.
+TEST(HrDataModule, EveryBaseDataEntryNamesARegisteredTable) {
+    for (const THrNavEntry& entry : HrMenuEntries(true)) {
+        if (entry.Kind != THrNavKind::BaseData) continue;
+        EXPECT_NO_THROW(platform::TableLabelByID(entry.ClassID)) << entry.Caption;
+    }
+    EXPECT_STREQ(platform::TableLabelByID(0x11813).Caption(), "职务序列");
+    EXPECT_STREQ(platform::TableLabelByID(0x11814).Caption(), "工种(职位)");
 }
 
 TEST(HrDataModule, EachEntryOpensItsFrameWithOrWithoutTheRangeOrPostsItsRequest) {

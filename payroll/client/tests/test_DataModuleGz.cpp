@@ -5,6 +5,8 @@
 #include "GzFixture.h"
 #include "K8_Util_GzCommFunc.h"
 #include "platform/data/cacheitem.h"
+#include "platform/core/registry.h"
+#include "platform/remote/service.h"
 #include "platform/screens/controls.h"
 
 namespace test_DataModuleGz {
@@ -194,6 +196,29 @@ TEST(GzDataModule, TaxRateEntryOpensItsMaintenance) {
     listener.RegisterObjFilter();
     EXPECT_TRUE(platform::NavigateTo(*taxRate));
     EXPECT_EQ(asked, 66091u);
+}
+
+// The console reaches every payroll screen through the module's menu, each
+// under the caption its window shows, below the module's title.
+TEST(GzDataModule, MenuListsEveryPayrollScreenUnderTheModuleTitle) {
+    TGzFixture f;
+    f.Dm();
+    std::vector<std::string> captions;
+    for (const auto& entry : platform::CollectNavigation()) {
+        if (entry.Info.ServiceID != pj::GzServiceID) continue;
+        captions.push_back(entry.Info.Group + "/" + entry.Info.Caption);
+        if (entry.Info.Caption == "工资税率") continue;
+        EXPECT_FALSE(platform::FrameRegistry().NameOf(platform::ClassID(entry.Info.FrameClassID)).empty())
+            << entry.Info.Caption;
+    }
+    const std::vector<std::string> expected = {
+        "设置/工资类别",         "设置/设置当前工资类别",   "设置/工资项目设置",       "设置/工资税率",
+        "日常业务/员工信息录入", "日常业务/工资发放",       "日常业务/工资凭证",       "日常业务/月末结账",
+        "日常业务/年末结账",     "日常业务/反月结",         "工资查询/工资发放表",     "工资查询/工资自定义汇总表",
+        "工资查询/工资月度发放表", "工资查询/工资年度汇总表", "工资查询/工资部门汇总表", "工资查询/个人所得税",
+        "工资查询/银行代发",     "工资查询/个人台帐"};
+    EXPECT_EQ(captions, expected);
+    EXPECT_EQ(platform::ServiceCaption(pj::GzServiceID), "工资管理");
 }
 
 TEST(GzCommFunc, YearsPeriodsAndTheDepartmentTree) {

@@ -3,6 +3,8 @@
 // evaluation, calculation, copying and the question on leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 #include "GzFixture.h"
@@ -29,6 +31,8 @@ namespace {
 // 基本工资 and 奖金. A fake payroll service makes new pay-offs (the rows of
 // the category's employees, the category's number, the record) and
 // calculates; loads, saves and copies run on the database.
+const char* const kLockedHint = "您没有工资项目[代扣税]的权限，这些项目的数据不能查看和录入。";
+
 struct TGzPayOffFixture : TGzFixture {
     std::shared_ptr<rk::TAuthCert> cert;
 
@@ -61,7 +65,9 @@ struct TGzPayOffFixture : TGzFixture {
         Dm();
     }
 
-    TK8FrmGzPayOff& Open() {
+    // In 在职人员 代扣税 is not the user's: the screen says so once it shows the rows.
+    TK8FrmGzPayOff& Open(bool taxLocked = true) {
+        if (taxLocked) session.User().ExpectHint(kLockedHint);
         platform::GetUIMgr().OpenFrame(nullptr, platform::omNonModal, TK8FrmGzPayOff::K8ClassID);
         auto* frame = dynamic_cast<TK8FrmGzPayOff*>(platform::ActiveForm()->HostedFrame());
         if (!frame) throw platform::EQELException("工资发放界面没有打开。");
@@ -154,7 +160,7 @@ TEST(GzPayOff, PayOffNumbersOfThePeriodAndTheNextPayOff) {
     TGzSetCurrGzLbAtom choose;
     choose.Data.GzLbID = 2;
     platform::DoFilterObject(choose, 0);
-    TK8FrmGzPayOff& frame = f.Open();
+    TK8FrmGzPayOff& frame = f.Open(false);
     EXPECT_TRUE(frame.Act_NewPayOff.Visible());
     EXPECT_EQ(Items(frame.SerialNoCmb), (std::vector<std::string>{"2", "1"}));
     const int daily = Col(frame, "F1");
@@ -190,6 +196,18 @@ TEST(GzPayOff, PayOffNumbersOfThePeriodAndTheNextPayOff) {
     frame.Execute("新发");
     EXPECT_EQ(f.service.Calls<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_New), 1);
     f.session.User().Verify();
+    platform::ActiveForm()->Close(true);
+}
+
+// A wage item the user holds no right on is named once, not at every reload.
+TEST(GzPayOff, TheWageItemsWithoutTheUsersRightAreNamedOnce) {
+    TGzPayOffFixture f;
+    TK8FrmGzPayOff& frame = f.Open();
+    frame.Select("TvBmInfo", "所有部门");
+    f.session.User().Verify();
+    const auto& history = f.session.User().History();
+    EXPECT_EQ(std::count(history.begin(), history.end(), std::string("K8MsgHint: ") + kLockedHint), 1);
+    EXPECT_EQ(frame.DataQuery().LockedItems(), std::vector<std::string>{"代扣税"});
     platform::ActiveForm()->Close(true);
 }
 

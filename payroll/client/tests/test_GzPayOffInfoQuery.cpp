@@ -2,6 +2,8 @@
 // payslips through their own column scheme, and a category without pay-offs.
 #include <gtest/gtest.h>
 
+#include "platform/sheet/workbook.h"
+
 #include "GzFixture.h"
 #include "K8_Frame_GzPayOffInfoQuery.h"
 #include "K8_Frame_GzSelCondiSet.h"
@@ -152,6 +154,27 @@ TEST(GzPayOffInfoQuery, TextExportCaptionsTheColumnsWithTheirFieldAliases) {
     EXPECT_EQ(captions.find("员工姓名"), std::string::npos) << captions;
     EXPECT_NE(text.find("1\t"), std::string::npos);
     EXPECT_NE(text.find("张三"), std::string::npos);
+    platform::ActiveForm()->Close(true);
+}
+
+// The workbook holds what the screen shows: "行号" in column A, no hidden
+// column before it, and the amounts as numbers.
+TEST(GzPayOffInfoQuery, ExportWritesTheShownColumnsWithNumbersAsNumbers) {
+    TGzPfInfoFixture f;
+    platform::testing::TTempDir dir("gz_pfinfo_xls");
+    TK8FrmPfInfo* frame = f.Open();
+    ASSERT_NE(frame, nullptr);
+    const std::string file = (dir.path / "pay.xlsx").string();
+    f.session.User().ExpectSaveFile(file);
+    frame->Execute("导出");
+    f.session.User().Verify();
+    const platform::TSheetData sheet = platform::ReadWorkbookSheet(file, 0);
+    EXPECT_EQ(sheet.CellText(0, 0), "行号");
+    ASSERT_GE(sheet.RowCount(), 2);
+    EXPECT_TRUE(sheet.Cell(0, 1).IsNumber());
+    int numbers = 0;
+    for (int col = 1; col < sheet.ColCount(); ++col) numbers += sheet.Cell(col, 1).IsNumber() ? 1 : 0;
+    EXPECT_GT(numbers, 0) << "the amounts of the first data row";
     platform::ActiveForm()->Close(true);
 }
 
