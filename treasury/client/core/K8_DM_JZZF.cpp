@@ -51,6 +51,7 @@ constexpr TJZZFMenuEntry kJZZFMenu[] = {
     {"部门预算", "结余汇总", 0x13220078, platform::omNonModal},
     {"部门预算", "结余审核", 0x1322010f, platform::omNonModal},
     {"部门预算", "批次结转", 0x13220067, platform::omNonModal},
+    {"部门预算", "最终预算数查询", 0x13220052, platform::omNonModal},
     {"系统功能", "系统配置", 0x13220035, platform::omModal},
     {"系统功能", "数据同步", 0x13220001, platform::omNonModal},
 };
