@@ -139,13 +139,6 @@ void TASSERTBusinessModel::AfterAdd() {
     platform::TQELPrmtrObjFld* period = HeadField(*this, "Period");
     platform::TQELPrmtrObjFld* date = HeadField(*this, int16_t(platform::bcBillDate));
     platform::TK8UIContext* context = platform::FindCurrentUIContext();
-    // The year a new bill is booked in is the login's accounting year: the
-    // queries and lists go by year and period.
-    if (platform::TQELPrmtrObjFld* year = HeadField(*this, int16_t(platform::bcYear));
-        year && context && context->GetCurrYear() > 0 && (year->IsNull() || year->AsInteger() == 0)) {
-        year->SetAsInteger(context->GetCurrYear());
-        RefreshCtrlColumnSets(GetMasterCtrlColumnSets().TableID());
-    }
     if (period && date && context) {
         if (date->IsNull()) date->SetAsDateTime(context->GetCurrLoginDate());
         int p = context->PeriodOfDate(date->AsDateTime());
