@@ -401,10 +401,13 @@ public:
         AddColumns(q, R"(ExptMonth|使用寿命（月）|4|
 UsedMonth1|已使用月数|4|)");
         AddColumns(q, CardDepreciationColumns);
+        // The card's stored count is the months already depreciated; the
+        // months since the use date above carry the caption 已使用月数, so
+        // the two headings (and an export's header row) stay apart.
         AddColumns(q, R"(Remark|备注|10|
 Period|录入期间|4|
 ZTYear|录入年度|4|
-UsedMonth|已使用月数|4|
+UsedMonth|已计提月数|4|
 OrgID|组织ID|4|H)");
     }
 };

@@ -1,5 +1,5 @@
 // The tables the asset queries read: the grouping base data (asset types,
-// storage places, sources, decrease ways) as catalogue tables the condition
+// storage places, sources, decrease ways, accessory equipment) as catalogue tables the condition
 // screens choose from, and the monthly balances and bill tables with the
 // columns the query texts name. A table or column another package already
 // provides is left as it is; what is missing is added.
@@ -37,11 +37,16 @@ constexpr TQELTableLabelData kSrcTable = {"JC_AssetSrc", "资产来源", 0x11402
 constexpr TQELTableLabelData kDeTypeTable = {"JC_AssetDeType", "减少方式", 0x11403, 0, 0, RowClassOf(3), 0,
                                              platform::tkCode, 4, 0};
 
+// The accessory equipment a card may list (the base-data list 附属设备).
+constexpr TQELTableLabelData kAccessoryTable = {"JC_AssetAccessory", "附属设备", 0x11404, 0, 0, RowClassOf(4), 0,
+                                                platform::tkCode, 4, 0};
+
 constexpr TQELTableDef kBaseTables[] = {
     {&kTypeTable, kCodeColumns},
     {&kPlaceTable, kCodeColumns},
     {&kSrcTable, kCodeColumns},
     {&kDeTypeTable, kCodeColumns},
+    {&kAccessoryTable, kCodeColumns},
 };
 
 // Registers the grouping tables no other package registered.

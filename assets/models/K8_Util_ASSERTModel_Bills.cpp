@@ -109,6 +109,13 @@ void TASSERTBsnsModel_Card::AfterAdd() {
     TASSERTBusinessModel::AfterAdd();
     platform::TK8CtrlColumnSets& head = GetMasterCtrlColumnSets();
     if (platform::TQELPrmtrObjFld* f = head.FindField(int16_t(card_IsNewCard))) f->SetAsBoolean(true);
+    // A new card is booked in the login's accounting year: the asset query
+    // and the bill lists select cards by year and period.
+    if (platform::TQELPrmtrObjFld* year = head.FindField(int16_t(card_ZTYear)); year && (year->IsNull() || year->AsInteger() == 0))
+        if (platform::TK8UIContext* context = platform::FindCurrentUIContext(); context && context->GetCurrYear() > 0) {
+            year->SetAsInteger(context->GetCurrYear());
+            RefreshCtrlColumnSets(head.TableID());
+        }
     if (platform::TK8CtrlColumnSet* init = head.FindColumnSet(int16_t(card_InitFlag))) {
         init->SetValue(platform::Variant(true));
         init->SetValue(platform::Variant(false));

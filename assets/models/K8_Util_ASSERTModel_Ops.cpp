@@ -568,7 +568,8 @@ bool TASSERTBusinessModel::DoVlidtd(bool flag) {
     platform::TQELPrmtrObjFld* id = HeadField(*this, int16_t(platform::bcRwID));
     rec.BillIDs = {id ? id->AsInteger() : 0};
     rec.UserName = context.GetCurrUser();
-    rec.ConfirmDate = platform::Date();
+    // The bill is confirmed on the working date of the login, not the machine's.
+    rec.ConfirmDate = context.GetCurrLoginDate();
     rec.UnConfirm = false;
     rec.SingleBill = true;
     rec.ConfirmText1 = billCfg_.Data.ConfirmText1;

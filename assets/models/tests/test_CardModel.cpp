@@ -181,6 +181,22 @@ TEST_F(CardModelTest, DuplicateCodeRefusesTheSave) {
     EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H where StdName = '打印机' and DPRCTValue = 0"), 1);
 }
 
+// A new card is booked in the login's year and period (login 2026-03-31),
+// and the stored card keeps them: the asset query selects by them.
+TEST_F(CardModelTest, NewCardTakesTheLoginYearAndPeriod) {
+    Open();
+    ASSERT_TRUE(card->AddBill());
+    EXPECT_EQ(Head().FieldByName("ZTYear").AsInteger(), 2026);
+    EXPECT_EQ(Head().FieldByName("Period").AsInteger(), 3);
+    FillNewCard(*this, Head());
+    Head().FieldByName("BillTag").SetAsInteger(f.cardFormat.RwID);
+    Head().FieldByName("BillCode").SetAsString("0010000002026000042");
+    ASSERT_TRUE(card->SaveBill());
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H where BillCode = '0010000002026000042' and ZTYear = 2026 "
+                      "and Period = 3"),
+              1);
+}
+
 // Confirmation against the fake module service: the record as the contract
 // gives it, and the head taking the answer.
 TEST_F(CardModelTest, ConfirmSendsTheCallAndTakesTheAnswer) {
@@ -198,6 +214,8 @@ TEST_F(CardModelTest, ConfirmSendsTheCallAndTakesTheAnswer) {
     EXPECT_EQ(sent[0].ModelID, 176);
     EXPECT_EQ(sent[0].BillIDs, (std::vector<int32_t>{3}));
     EXPECT_EQ(sent[0].UserName, "admin");
+    // The confirmation date is the login's working date, not the machine's.
+    EXPECT_EQ(sent[0].ConfirmDate, platform::EncodeDate(2026, 3, 31));
     EXPECT_FALSE(sent[0].UnConfirm);
     EXPECT_TRUE(sent[0].SingleBill);
     EXPECT_EQ(sent[0].ConfirmText1, "确认一");

@@ -1177,8 +1177,19 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
                     *standIn, e,
                     [&](const std::string& name, Variant& value) {
                         const FieldDesc* f = type ? type->Desc->FindField(name) : nullptr;
-                        if (!f || !IsScalarKind(f->Type->Kind)) return false;
-                        value = ValueToVariant(static_cast<char*>(rec.get()) + f->Offset, *f->Type);
+                        if (!f) return false;
+                        void* at = static_cast<char*>(rec.get()) + f->Offset;
+                        // A list of values (the row IDs of the bills) binds as
+                        // their text joined by commas: "1,2".
+                        if (f->Type->Kind == FieldKind::Array && IsScalarKind(f->Type->Element->Kind)) {
+                            std::string text;
+                            for (size_t i = 0; i < f->Type->Length(at); ++i)
+                                text += (i ? "," : "") + ValueToVariant(f->Type->At(at, i), *f->Type->Element).AsString();
+                            value = Variant(text);
+                            return true;
+                        }
+                        if (!IsScalarKind(f->Type->Kind)) return false;
+                        value = ValueToVariant(at, *f->Type);
                         return true;
                     },
                     {});
