@@ -1,5 +1,6 @@
 #include "K8_BillModel_JXC.h"
 
+#include "platform/billdesign/billdata.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/msgbox.h"
 
@@ -47,6 +48,18 @@ bool TK8JXCBillModel::BeforeAdd() {
 
 void TK8JXCBillModel::AfterAdd() {
     platform::TAllFunctionBillBusinessModel::AfterAdd();
+    // A new bill is dated on the login date and booked in the login year,
+    // unless the engine already gave it one.
+    auto& head = GetMasterCtrlColumnSets();
+    if (head.CurrentItem()) {
+        auto& context = GetK8Context();
+        platform::TK8CtrlColumnSet* date = head.FindColumnSet("BillDate");
+        if (date && (date->Value().IsNull() || date->Value().AsDouble() == 0) && context.GetCurrLoginDate() > 0)
+            date->SetValue(platform::Variant::FromDateTime(context.GetCurrLoginDate()));
+        platform::TK8CtrlColumnSet* year = head.FindColumnSet("ZTYear");
+        if (year && (year->Value().IsNull() || year->Value().AsInteger() == 0) && context.GetCurrYear() > 0)
+            year->SetValue(platform::Variant(context.GetCurrYear()));
+    }
     if (helper_) helper_->AfterBillAdd();
 }
 

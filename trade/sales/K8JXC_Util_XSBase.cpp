@@ -173,9 +173,16 @@ int TK8JXCXSBillModel::InsertLinesAtCurrent(int n) {
 
 void TK8JXCXSBillModel::FillUnitOfPickedGoods(uint32_t table, platform::TK8CtrlColumnSet& cs,
                                               platform::TBaseDataVisualAtom& atom, int16_t unitColumn) {
-    (void)atom;
     if (table != DetailTableID() || cs.ColumnID() != kGoodsLookupColumn) return;
     if (TK8CacheItem* line = GetDetailCtrlColumnSets().CurrentItem()) {
+        // The goods picked by its code: the line takes its identifier, code
+        // and name, whichever way the pick came.
+        if (atom.ResultCode == platform::brConfirmed && atom.CacheItem()) {
+            TK8CacheItem& goods = *atom.CacheItem();
+            line->FieldByColumnID(kGoodsIDColumn).SetAsInteger(IntOf(goods, platform::bcRwID));
+            line->FieldByColumnID(kGoodsLookupColumn).SetAsString(TextOf(goods, platform::bcCode));
+            line->FieldByColumnID(platform::sales_jobs::lnWPName).SetAsString(TextOf(goods, platform::bcName));
+        }
         auto rs = GetK8Context().OpenRecordSet(
             "select w.JLDWID, d.StdCode, d.StdName from JC_WP w left join JC_JLDW d on d.RwID = w.JLDWID "
             "where w.RwID = ?",

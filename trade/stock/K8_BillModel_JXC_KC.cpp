@@ -301,11 +301,28 @@ bool TK8JXCKCBillHelper::KeeperRowPasses(TK8CacheItem& row) const {
 }
 
 bool TK8JXCKCBillHelper::WPRowPasses(TK8CacheItem& row) const {
+    std::string reason = WPRefusalReason(row);
+    if (reason.empty()) return true;
+    if (refusedWPs_.size() < 20)
+        refusedWPs_.push_back("“" + TextOf(row, platform::bcCode) + " " + TextOf(row, platform::bcName) + "”" + reason);
+    return false;
+}
+
+std::string TK8JXCKCBillHelper::WPRefusalReason(TK8CacheItem& row) const {
+    auto selectable = row.FindFieldByColumnID(platform::wpSelectable);
+    if (selectable.Item() && !selectable.IsNull() && selectable.AsInteger() == 0) {
+        if (Context().GetBaseDataProvider(platform::tbl_Goods).IsCategory(row))
+            return "是物品类别，只能选择其下的物品";
+        return "不可选（物品的“可选”为否）";
+    }
     for (const auto& slot : StoreInfos) {
         if (slot.StoreID == 0 || slot.OtherKind) continue;
-        if (IntOf(row, platform::wpStore) != slot.StoreID || TextOf(row, platform::wpABCClass) != "A") return false;
+        const std::string store = "“" + slot.StoreCode + " " + slot.Text1 + "”";
+        if (IntOf(row, platform::wpStore) != slot.StoreID) return "不属于仓库" + store + "（物品的仓库不同或为空）";
+        if (TextOf(row, platform::wpABCClass) != "A") return "不是仓库" + store + "保管的物品（ABC分类不为 A）";
     }
-    return true;
+    if (IntOf(row, platform::wpUnit) == 0) return "没有计量单位";
+    return {};
 }
 
 bool TK8JXCKCBillHelper::DoSetHeadBDFilter(TK8CtrlColumnSets& visitor, TK8CtrlColumnSet& field,
@@ -332,6 +349,7 @@ bool TK8JXCKCBillHelper::DoSetBodyBDFilter(TK8CtrlColumnSets& visitor, TK8CtrlCo
                                            platform::TBaseDataAtom& atom, bool& accept) {
     if (TK8JXCWPBillHelper::DoSetBodyBDFilter(visitor, field, atom, accept)) return true;
     if (field.RefTableID() == platform::tbl_Goods) {
+        ClearRefusedWPs();
         if (!GetFilterWP()) return false;
         atom.SetUserDynamicFilter([this](platform::TBaseDataAtom&, TK8CacheItem& row) { return WPRowPasses(row); }, this);
         return true;
@@ -697,6 +715,18 @@ bool TK8JXCKCBillModel::CheckBillBodyItem() {
         if (!CheckDetailFieldRequired(f.ColumnID, f.Msg, f.Ignorable)) return false;
     }
     return !(Helper() && Helper()->TryHintWPDump(GetDetailCtrlColumnSets(), true));
+}
+
+void TK8JXCKCBillModel::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
+                                             platform::TBaseDataVisualAtom& atom) {
+    TK8JXCBillModel::CCSAfterQueryRefData(table, cs, atom);
+    if (!Helper() || cs.RefTableID() != platform::tbl_Goods || cs.Owner().TableIndex() != 1) return;
+    const auto refused = KCHelper().RefusedWPs();
+    KCHelper().ClearRefusedWPs();
+    if (atom.ResultCode == platform::brConfirmed || refused.empty()) return;
+    std::string text = "以下物品不能用在本单据上：";
+    for (const auto& r : refused) text += "\n" + r;
+    platform::K8MsgHint(text);
 }
 
 bool TK8JXCKCBillModel::BeforeSave() {

@@ -356,6 +356,14 @@ public:
     bool StoreRowPasses(platform::TK8CacheItem& row, int mode);
     bool KeeperRowPasses(platform::TK8CacheItem& row) const;
     bool WPRowPasses(platform::TK8CacheItem& row) const;
+    // Why a goods row is not offered on this bill's lines (empty when it
+    // is): a category, not selectable, no unit, another store or not kept
+    // in the store ("A").
+    std::string WPRefusalReason(platform::TK8CacheItem& row) const;
+    // The goods the last line lookup did not offer, "code name: reason",
+    // in base-data order.
+    const std::vector<std::string>& RefusedWPs() const { return refusedWPs_; }
+    void ClearRefusedWPs() { refusedWPs_.clear(); }
 
 protected:
     bool TryHintFirstSelectValue() override;
@@ -374,6 +382,7 @@ private:
     void ClearWPFields(platform::TK8CtrlColumnSets& visitor);
     uint8_t trying_ = 0;
     uint8_t filterWP_ = 0;  // 0 not asked, 1 filter, 255 do not
+    mutable std::vector<std::string> refusedWPs_;
 };
 
 // ---- what the stock bills' helpers share
@@ -482,6 +491,9 @@ public:
     int GetHelpContext() const override;
     uint32_t GetDefaultSvcID() const override { return platform::stock_jobs::StockServiceID; }
     bool BeforeSave() override;
+    // A goods lookup on a line that took nothing says which goods were not
+    // offered and why.
+    void CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom) override;
     void AfterFind(int32_t rowID) override { TK8JXCBillModel::AfterFind(rowID); }
     bool BillCanModify() override;
     bool BillCanDelete() override;

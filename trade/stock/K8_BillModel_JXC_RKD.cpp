@@ -2,6 +2,7 @@
 
 #include "K8JXC_Util_KCProcessors.h"
 #include "platform/billdesign/billdata.h"
+#include "platform/core/format.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
@@ -335,6 +336,17 @@ void TK8JXCRKDModel::DefineObjFilter(platform::TQELObjFilterDefiner& definer) {
         if (mode != 2 || !Helper() || RKDHelper().HintFirst()) return;
         RKDHelper().TKSelectCKData();
     });
+}
+
+bool TK8JXCRKDModel::CheckBillBodyItem() {
+    if (!TK8JXCKCBillModel::CheckBillBodyItem()) return false;
+    if (ModelId() == 0x1105) return true;
+    auto& lines = GetDetailCtrlColumnSets();
+    TK8CtrlColumnSet* qty = lines.FindColumnSet("Qty");
+    if (!qty || qty->Value().IsNull() || qty->Value().AsDouble() >= 0) return true;
+    qty->SetFocus();
+    platform::K8MsgHint(platform::Format("第%d行：入库数量不能小于零！", {lines.CurrentIndex() + 1}));
+    return false;
 }
 
 void TK8JXCRKDModel::AfterPaste() {

@@ -130,6 +130,9 @@ public:
     void CreateBillProcessor(std::unique_ptr<TK8JXCKCBillProcessor>& processor) override;
     void InitRqrdFields(TK8JXCKCBillRqrdFields& head, TK8JXCKCBillRqrdFields& body) override;
     void AfterPaste() override;
+    // The required fields, then the quantity: nothing comes into stock
+    // with a quantity below zero (the amount adjustment has none).
+    bool CheckBillBodyItem() override;
 
 protected:
     std::unique_ptr<trade_common_client::TK8JXCWPBillHelper> CreateBillHelper() override;

@@ -289,11 +289,15 @@ TEST_F(KCBillModelTest, GoodsLookupsKeepToTheStoresGoodsUnlessTheOptionSaysNo) {
                        });
         return seen;
     };
+    // Nothing taken: the goods not offered are named with the reason.
+    const std::string why = "以下物品不能用在本单据上：\n“0102 牛奶”不是仓库“01 主仓库”保管的物品（ABC分类不为 A）";
+    user.ExpectHint(why);
     EXPECT_EQ(offeredGoods(), (std::vector<int32_t>{10}));
     auto& store = session.Context().GetAppOptInfoProvider();
     auto item = store.GetOrCreateItem(trade_common_client::JXCOptionInfoType, "SFWP");
     item.IntValue = 1;
     store.SaveItem(item);
+    user.ExpectHint(why);
     EXPECT_EQ(offeredGoods(), (std::vector<int32_t>{10}));  // asked once per load
     m->KCHelper().AfterBillLoad();
     EXPECT_EQ(offeredGoods(), (std::vector<int32_t>{10, 11}));

@@ -413,4 +413,64 @@ TEST_F(RKDBillModelsTest, TheInspectorLookupOffersInspectors) {
     EXPECT_EQ(seen, (std::vector<int32_t>{1}));
 }
 
+TEST_F(RKDBillModelsTest, ANegativeQuantityNeverComesIntoStock) {
+    // A purchase stock-in with a supplier and a keeper, so that only the lines decide.
+    db->Execute("insert into JC_GYS (RwID, StdCode, StdName, Level) values (1, '01', '粮油公司', 1)");
+    session.Context().ResetBaseData(tbl_Supplier);
+    struct Case {
+        double Qty;
+        bool Saved;
+    };
+    for (const Case c : {Case{-3, false}, Case{0, true}, Case{5, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.Qty);
+        auto m = NewBill(0x1100, {10, 11});
+        auto& h = m->GetMasterCtrlColumnSets();
+        h.FindColumnSet(rkdhSupplier)->SetValue(Variant(1));
+        h.FindColumnSet(rkdhKeeper)->SetValue(Variant(2));
+        h.FindColumnSet(rkdhInspector)->SetValue(Variant(1));
+        auto& d = m->GetDetailCtrlColumnSets();
+        d.SetIndexSilently(0);
+        d.FindColumnSet(rkdbQty)->SetValue(Variant(2.0));
+        d.SetIndexSilently(1);
+        d.FindColumnSet(rkdbQty)->SetValue(Variant(c.Qty));
+        if (!c.Saved) user.ExpectHint("第2行：入库数量不能小于零！");
+        EXPECT_EQ(m->SaveBill(), c.Saved);
+        user.Verify();
+        if (!c.Saved) {
+            EXPECT_EQ(d.CurrentIndex(), 1);
+        }
+    }
+    // The amount adjustment carries no quantities of its own.
+    auto adjust = NewBill(0x1105, {10});
+    adjust->GetDetailCtrlColumnSets().FindColumnSet(rkdbQty)->SetValue(Variant(-1.0));
+    EXPECT_TRUE(adjust->CheckBillBodyItem());
+}
+
+TEST_F(RKDBillModelsTest, AGoodsLookupThatTakesNothingSaysWhyGoodsWereNotOffered) {
+    db->Execute("update JC_WP set StoreID = 1, ABCClass = 'A' where RwID = 10");
+    db->Execute("insert into JC_WP (RwID, StdCode, StdName, Level, JLDWID, IsSelectable, StoreID, ABCClass) values "
+                "(12, '0103', '面粉', 2, 0, 1, 1, 'A'), (13, '0104', '盐', 2, 1, 0, 1, 'A'), "
+                "(14, '0105', '糖', 2, 1, 1, 1, 'B')");
+    session.Context().ResetBaseData(tbl_Goods);
+    auto m = NewBill(0x1100, {0});
+    auto& d = m->GetDetailCtrlColumnSets();
+    auto& goods = session.Context().GetBaseDataProvider(tbl_Goods);
+    std::vector<TK8CacheItem*> all;
+    for (int id : {9, 10, 11, 12, 13, 14}) all.push_back(goods.FindByRwID(id));
+    std::vector<int32_t> kept;
+    user.ExpectHint("以下物品不能用在本单据上：\n“01 食品”是物品类别，只能选择其下的物品\n"
+                    "“0102 牛奶”不属于仓库“01 主仓库”（物品的仓库不同或为空）\n“0103 面粉”没有计量单位\n"
+                    "“0104 盐”不可选（物品的“可选”为否）\n“0105 糖”不是仓库“01 主仓库”保管的物品（ABC分类不为 A）");
+    EXPECT_FALSE(d.QueryRefData(*d.FindColumnSet(int16_t(rkdbWP + 1)), all, [&](const std::vector<TK8CacheItem*>& rows) {
+        for (auto* r : rows) kept.push_back(KCIntOf(*r, bcRwID));
+        return std::vector<TK8CacheItem*>{};
+    }));
+    user.Verify();
+    EXPECT_EQ(kept, (std::vector<int32_t>{10}));
+    // A lookup that takes the goods says nothing.
+    EXPECT_TRUE(d.QueryRefData(*d.FindColumnSet(int16_t(rkdbWP + 1)), all,
+                               [&](const std::vector<TK8CacheItem*>& rows) { return rows; }));
+    EXPECT_EQ(KCIntOf(Line(*m, 0), rkdbWP), 10);
+}
+
 }  // namespace test_RKDBillModels
