@@ -7,6 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/remote/request.h"
+#include "platform/remote/service.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 
@@ -17,6 +18,9 @@ using platform::TQELUINvgtInfoRec;
 K8_REGISTER_DATAMODULES(TPayableDataModule);
 
 namespace {
+// The module's title where its service is named (the console's menu).
+const platform::TServiceCaption kPybServiceCaption(PayablesServiceID, "应付管理");
+
 
 struct TPybEntryRow {
     const char* Group;
@@ -104,6 +108,8 @@ std::vector<TQELUINvgtInfoRec> TPayableDataModule::NavigationEntries() {
     platform::DoFilterObject(bills, 0);
     for (int i = 0; i < bills.Items.Count(); ++i) {
         const platform::TBillPropData& bill = bills.Items.Items(i).Data;
+        // The system bills' own formats have their entries above.
+        if (BillModelIDOfBillType(bill.ModelID) != -1) continue;
         TQELUINvgtInfoRec rec = EntryOf({"单据录入", "", pbeUserBill, 0, 0x0303, 2100}, false);
         rec.Caption = bill.BillName;
         rec.ModelClassID = uint32_t(bill.BillType);
@@ -182,11 +188,17 @@ void TPayableDataModule::Dispatch(const platform::TQELUINvgtNotifyFilterAtom& at
 }
 
 void TPayableDataModule::OpenBillView(uint32_t model, bool asBillType, bool asModel) {
-    platform::TBillReferenceFilterAtom ref;
-    ref.Sender = this;
-    if (asBillType) ref.Data.BillType = int32_t(model);
-    if (asModel) ref.Data.ModelClassID = model;
-    platform::DoFilterObject(ref, 0);
+    auto ref = std::make_unique<platform::TBillReferenceFilterAtom>();
+    ref->Sender = this;
+    if (asBillType) ref->Data.BillType = int32_t(model);
+    if (asModel) ref->Data.ModelClassID = model;
+    if (platform::DoFilterObject(*ref, 0)) return;
+    // No bill designer answered: the bill opens in the platform's bill
+    // window, which keeps the reference while it is open.
+    ref->Owner = this;
+    ref->Data.RefKind = 255;
+    GetUIMgr().OpenFrame(this, platform::omNonModal, platform::TBillViewFrame::K8ClassID, ref.get(), 0);
+    openedBills_.push_back(std::move(ref));
 }
 
 void TPayableDataModule::FilterPayableBillEditAtom(platform::TQELFilterEvent& e, platform::TYFPayableBillEditAtom& atom) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "K8_Util_Payable_Organize.h"
+#include "platform/billdesign/billview.h"
 #include "platform/jobs/bizatoms.h"
 #include "platform/screens/consoleatoms.h"
 #include "platform/screens/datamodule.h"
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<TBaseSetupManager> baseSetup_;
     std::unique_ptr<TPybActivateSystemManager> activate_;
     std::unique_ptr<TPybEOMManager> eom_;
+    std::vector<std::unique_ptr<platform::TBillReferenceFilterAtom>> openedBills_;  // the bill windows' references
 };
 
 }  // namespace payables_client

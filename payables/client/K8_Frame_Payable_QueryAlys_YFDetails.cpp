@@ -64,6 +64,20 @@ void TFrmYFDetailsQuery::Put(const char* field, int row, std::string text) {
     GetGridView().SetCells(ColByColumnName(field), row, std::move(text));
 }
 
+// An amount: its text with two decimals, its value a number (exported as one).
+void TFrmYFDetailsQuery::PutAmount(const char* field, int row, double value) {
+    Put(field, row, FormatFloatValue(value, 2));
+    GetGridView().Cell(ColByColumnName(field), row).Value = platform::Variant(value);
+}
+
+void TFrmYFDetailsQuery::CopyCell(const char* field, int from, int to) {
+    TK8GridView& g = GetGridView();
+    const int col = ColByColumnName(field);
+    const platform::Variant value = g.CellValue(col, from);
+    Put(field, to, g.Cells(col, from));
+    g.Cell(col, to).Value = value;
+}
+
 void TFrmYFDetailsQuery::BeforeFill() {
     TK8AbsFixQAlysBaseFrame::BeforeFill();
     sumYFOrgn_ = sumYFNtrl_ = sumSHOrgn_ = sumSHNtrl_ = 0;
@@ -76,10 +90,10 @@ void TFrmYFDetailsQuery::BeforeAppendRow(TQELQueryFiller& filler, int level, int
     if (row < kFirstRow + 1 || TQELQueryFiller::LevelOfRow(GetGridView(), row - 1) != 1) return;
     const int above = row - 1;
     Put("BillCode", above, "合 计");
-    Put("YFOrgn", above, FormatFloatValue(sumYFOrgn_, 2));
-    Put("YFNtrl", above, FormatFloatValue(sumYFNtrl_, 2));
-    Put("SHOrgn", above, FormatFloatValue(sumSHOrgn_, 2));
-    Put("SHNtrl", above, FormatFloatValue(sumSHNtrl_, 2));
+    PutAmount("YFOrgn", above, sumYFOrgn_);
+    PutAmount("YFNtrl", above, sumYFNtrl_);
+    PutAmount("SHOrgn", above, sumSHOrgn_);
+    PutAmount("SHNtrl", above, sumSHNtrl_);
     sumYFOrgn_ = sumYFNtrl_ = sumSHOrgn_ = sumSHNtrl_ = 0;
 }
 
@@ -87,8 +101,8 @@ void TFrmYFDetailsQuery::AfterAppendRow(TQELQueryFiller& filler, int level, int&
     TK8AbsFixQAlysBaseFrame::AfterAppendRow(filler, level, row);
     TK8GridView& g = GetGridView();
     if (level > 0) {
-        Put("YEOrgn", row, Text("YEOrgn", row - 1));
-        Put("YENtrl", row, Text("YENtrl", row - 1));
+        CopyCell("YEOrgn", row - 1, row);
+        CopyCell("YENtrl", row - 1, row);
     }
     if (level < 0) {
         // The first row of a supplier is its opening row, which keeps the
@@ -104,7 +118,7 @@ void TFrmYFDetailsQuery::AfterAppendRow(TQELQueryFiller& filler, int level, int&
                 const double s = CellDataAsFloat(Text(c[2], row));
                 double b = std::nearbyint(y * 10000 + std::nearbyint(p * 10000) - s * 10000);
                 if (std::fabs(b / 10000) < 0.01) b = 0;
-                Put(c[0], row, FormatFloatValue(b / 10000, 2));
+                PutAmount(c[0], row, b / 10000);
             }
         }
         sumYFOrgn_ += CellDataAsFloat(Text("YFOrgn", row));

@@ -48,6 +48,8 @@ protected:
 
 private:
     void Put(const char* field, int row, std::string text);
+    void PutAmount(const char* field, int row, double value);
+    void CopyCell(const char* field, int from, int to);
     // The supplier's sums: payable and paid, transaction and base currency.
     double sumYFOrgn_ = 0, sumYFNtrl_ = 0, sumSHOrgn_ = 0, sumSHNtrl_ = 0;
 };

@@ -202,6 +202,7 @@ bool TPayableBusinessModel::SpecialAuditBill(bool audit, int32_t auditType) {
     symbol.Operation.UserName = ctx.GetCurrUser();
     symbol.Operation.LoginDate = ctx.GetCurrLoginDate();
     symbol.Operation.Direction = AuditDirection[audit ? 1 : 0];
+    symbol.Data.Direction = symbol.Operation.Direction;  // the symbol's own audit direction
     symbol.AuditType = auditType;
     request.Execute();
     return FindBill(rowID);

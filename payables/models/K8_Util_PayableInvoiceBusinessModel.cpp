@@ -1,5 +1,6 @@
 #include "K8_Util_PayableInvoiceBusinessModel.h"
 
+#include "platform/core/currency.h"
 #include "platform/core/datetime.h"
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
@@ -26,6 +27,23 @@ constexpr platform::ClassID kBillOriginFrame = 0x11c20019;
 }  // namespace
 
 // ---- what both bills share
+
+void TPayableBillModelBase::AfterAdd() {
+    TPayableBusinessModel::AfterAdd();
+    const platform::TDateTime login = PybContext().GetCurrLoginDate();
+    for (int16_t c : {ycBillDate, ycYwDate})
+        if (HeadField(c).IsNull() || HeadField(c).AsDateTime() == 0) HeadField(c).SetAsDateTime(login);
+    RefreshCtrlColumnSets();
+}
+
+void TPayableBillModelBase::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) {
+    TPayableBusinessModel::CCSValueChangeEvent(table, cs);
+    if (Reinited() || table != tbl_YF_Yfk1 || (cs.ColumnID() != ycMoney && cs.ColumnID() != ycRate)) return;
+    const double rate = HeadField(ycRate).AsFloat();
+    const double local = HeadField(ycMoney).AsFloat() * (rate > 0 ? rate : 1);
+    HeadField(ycLocalMoney).SetAsCurrency(platform::Currency::FromDouble(local));
+    RefreshCtrlColumnSets();
+}
 
 void TPayableBillModelBase::Notify(int code) {
     TPayableBusinessModel::Notify(code);

@@ -19,6 +19,7 @@ enum TYfk1Column : int16_t {
     ycYear = 4,
     ycBillCode = 6,
     ycBillDate = 15,
+    ycRate = 44,
     ycMoney = 48,
     ycLocalMoney = 49,
     ycSecondBalance = 50,
@@ -65,6 +66,11 @@ inline constexpr int32_t kAuditOtherPayableBill = 0x1f70000;
 class TPayableBillModelBase : public TPayableBusinessModel {
 public:
     void Notify(int code) override;
+    // A new bill is dated by the login (bill date and business date).
+    void AfterAdd() override;
+    // The amount in local currency follows the amount and the rate (a rate
+    // of 0: the base currency, 1).
+    void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
     bool CheckIsAudit(bool) override { return HeadField(ycIsAudit).AsBoolean(); }
     bool CheckIsRed() override { return HeadField(ycRedBlueFlag).AsInteger() == 1; }
     bool CheckIsCanRed() override;

@@ -7,6 +7,7 @@
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/remote/request.h"
+#include "platform/remote/service.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 
@@ -19,6 +20,9 @@ using platform::receivables_jobs::TReceivalbesBillEditJob;
 K8_REGISTER_DATAMODULES(TRCVBaseSetupDataModule);
 
 namespace {
+// The module's title where its service is named (the console's menu).
+const platform::TServiceCaption kRcvServiceCaption(RcvServiceID, "应收管理");
+
 
 struct TRcvEntryRow {
     const char* Group;
@@ -118,6 +122,7 @@ void TRCVBaseSetupDataModule::FilterAffairFromMainConsole(platform::TQELFilterEv
 // model; the screens check the historical year themselves.
 void TRCVBaseSetupDataModule::OpenRegisteredEntry(const platform::TQELUINvgtNotifyFilterAtom& atom) {
     if (atom.Entry.SubGroup == rekBill) {
+        if (!RcvSame(atom.Entry.Group, "初始") && RefusedBeforeStartOfUse()) return;
         OpenBillView(atom.Entry.ModelClassID, false);
         return;
     }
@@ -142,9 +147,11 @@ void TRCVBaseSetupDataModule::DispatchAffair(const platform::TQELUINvgtNotifyFil
         }
     } else if (RcvSame(group, "单据录入")) {
         CheckCurrYear("单据录入");
+        if (RefusedBeforeStartOfUse()) return;
         OpenBillView(atom.Entry.ModelClassID, atom.ClassID != 0);
     } else if (RcvSame(group, "票据管理")) {
         CheckCurrYear("票据处理");
+        if (RefusedBeforeStartOfUse()) return;
         OpenBillView(atom.Entry.ModelClassID, false);
     } else if (RcvSame(group, "单据处理")) {
         if (!billProcess_) {
@@ -193,13 +200,27 @@ void TRCVBaseSetupDataModule::OpenEntryFrame(const platform::TQELUINvgtNotifyFil
 }
 
 void TRCVBaseSetupDataModule::OpenBillView(uint32_t modelClassID, bool asBillType) {
-    platform::TBillReferenceFilterAtom ref;
-    ref.Sender = this;
+    auto ref = std::make_unique<platform::TBillReferenceFilterAtom>();
+    ref->Sender = this;
     if (asBillType)
-        ref.Data.BillType = int32_t(modelClassID);
+        ref->Data.BillType = int32_t(modelClassID);
     else
-        ref.Data.ModelClassID = modelClassID;
-    platform::DoFilterObject(ref, 0);
+        ref->Data.ModelClassID = modelClassID;
+    if (platform::DoFilterObject(*ref, 0)) return;
+    // No bill designer answered: the bill opens in the platform's bill
+    // window, which keeps the reference while it is open.
+    ref->Owner = this;
+    ref->Data.RefKind = 255;
+    GetUIMgr().OpenFrame(this, platform::omNonModal, platform::TBillViewFrame::K8ClassID, ref.get(), 0);
+    openedBills_.push_back(std::move(ref));
+}
+
+// Bills are entered once the module is started for use (初始's opening
+// bills before it): before that the entry says so and opens nothing.
+bool TRCVBaseSetupDataModule::RefusedBeforeStartOfUse() {
+    if (RcvModuleContext().IsSvcStarted()) return false;
+    platform::K8MsgHint("应收系统还没有启用,不能执行单据录入的相关操作!");
+    return true;
 }
 
 void TRCVBaseSetupDataModule::FilterCRWarningFilterAtom(platform::TQELFilterEvent& e,

@@ -10,6 +10,7 @@
 
 #include "K8_Util_Receivables_Organize.h"
 #include "K8_Util_Receivables_Query.h"
+#include "platform/billdesign/billview.h"
 #include "platform/jobs/receivables_jobs.h"
 #include "platform/screens/consoleatoms.h"
 #include "platform/screens/datamodule.h"
@@ -64,11 +65,13 @@ private:
     void OpenRegisteredEntry(const platform::TQELUINvgtNotifyFilterAtom& atom);
     void OpenEntryFrame(const platform::TQELUINvgtNotifyFilterAtom& atom, platform::TQELBase* filter = nullptr);
     void OpenBillView(uint32_t modelClassID, bool asBillType);
+    bool RefusedBeforeStartOfUse();
 
     std::unique_ptr<TBillProcessManager> billProcess_;
     std::unique_ptr<TBaseSetupManager> baseSetup_;
     std::unique_ptr<TClientManager> client_;
     int preWarnings_ = 0;
+    std::vector<std::unique_ptr<platform::TBillReferenceFilterAtom>> openedBills_;  // the bill windows' references
     std::unique_ptr<TCRQueryFilter> warningFilter_;  // the credit-rights frame's input
 };
 

@@ -114,8 +114,18 @@ void TFrmYSDetailsQuery::Put(const char* field, int row, std::string text) {
     GetGridView().SetCells(ColByColumnName(field), row, std::move(text));
 }
 
+// An amount: its text with two decimals, its value a number (exported as one).
 void TFrmYSDetailsQuery::PutAmount(const char* field, int row, double value) {
     Put(field, row, FormatFloatValue(value, 2));
+    GetGridView().Cell(ColByColumnName(field), row).Value = platform::Variant(value);
+}
+
+void TFrmYSDetailsQuery::CopyCell(const char* field, int from, int to) {
+    TK8GridView& g = GetGridView();
+    const int col = ColByColumnName(field);
+    const platform::Variant value = g.CellValue(col, from);
+    Put(field, to, g.Cells(col, from));
+    g.Cell(col, to).Value = value;
 }
 
 void TFrmYSDetailsQuery::BeforeAppendRow(TQELQueryFiller& filler, int level, int& row) {
@@ -149,8 +159,8 @@ void TFrmYSDetailsQuery::BeforeAppendRow(TQELQueryFiller& filler, int level, int
         PutAmount("YSNtrl", row, sumYSNtrl_);
         PutAmount("SHOrgn", row, sumSHOrgn_);
         PutAmount("SHNtrl", row, sumSHNtrl_);
-        Put("YEOrgn", row, Text("YEOrgn", above));
-        Put("YENtrl", row, Text("YENtrl", above));
+        CopyCell("YEOrgn", above, row);
+        CopyCell("YENtrl", above, row);
         if (!opening && month == 12) sumYSOrgn_ = sumYSNtrl_ = sumSHOrgn_ = sumSHNtrl_ = 0;
         row = row + 1;
     }
@@ -171,8 +181,8 @@ void TFrmYSDetailsQuery::AfterAppendRow(TQELQueryFiller& filler, int level, int&
             PutAmount(c[0], row, b / 10000);
         }
     } else if (level > 0) {
-        Put("YEOrgn", row, Text("YEOrgn", row - 1));
-        Put("YENtrl", row, Text("YENtrl", row - 1));
+        CopyCell("YEOrgn", row - 1, row);
+        CopyCell("YENtrl", row - 1, row);
     }
 }
 

@@ -59,6 +59,7 @@ private:
     std::string Text(const char* field, int row);
     void Put(const char* field, int row, std::string text);
     void PutAmount(const char* field, int row, double value);
+    void CopyCell(const char* field, int from, int to);
 
     std::unique_ptr<platform::TQELBase> opening_;  // the kept item of the balance job
     double openingOrgn_ = 0;

@@ -50,6 +50,18 @@ void TReceInvoiceBusinessModel::Notify(int code) {
     FindRedFlagColumnSet(rcRedBlueFlag);
 }
 
+void TReceInvoiceBusinessModel::AfterAdd() {
+    TReceivablesBusinessModel::AfterAdd();
+    FillLoginDates({platform::bcBillDate, rcBusinessDate});
+}
+
+void TReceInvoiceBusinessModel::FieldValueChangedEvent(platform::TK8CtrlColumnSets& sets,
+                                                       platform::TK8CtrlColumnSet& field) {
+    TReceivablesBusinessModel::FieldValueChangedEvent(sets, field);
+    if (Reinited() || sets.TableIndex() != 0) return;
+    if (field.ColumnID() == rcMoney || field.ColumnID() == rcRate) KeepLocalAmount(rcMoney, rcRate, rcLocalMoney);
+}
+
 bool TReceInvoiceBusinessModel::BeforeSave() {
     CheckHistoricalYear("历史年度不能进行单据录入！");
     if (!TReceivablesBusinessModel::BeforeSave()) return false;

@@ -16,6 +16,7 @@ enum TReceAccoColumn : int16_t {
     rcRedBlueFlag = 32,   // 0 ordinary, 1 red bill, 2 reversed
     rcRedSource = 33,     // the bill a red bill reverses
     rcCustomerText = 34,
+    rcRate = 38,
     rcMoney = 44,
     rcBalance = 45,
     rcLocalBalance = 46,
@@ -50,6 +51,10 @@ public:
     void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
     void Notify(int code) override;
 
+    // A new bill is dated by the login (bill date and business date).
+    void AfterAdd() override;
+    // The amount in local currency follows the amount and the rate.
+    void FieldValueChangedEvent(platform::TK8CtrlColumnSets& sets, platform::TK8CtrlColumnSet& field) override;
     bool BeforeSave() override;
     bool CheckIsAudit(bool all) override;
     bool CheckIsCanCancelAudit() override;

@@ -1,5 +1,6 @@
 #include "K8_Util_ReceivablesBusinessModel.h"
 
+#include "platform/core/currency.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/uicontext.h"
@@ -78,6 +79,19 @@ bool TReceivablesBusinessModel::RefusedAfterStartOfUse(const std::string& messag
     if (!RcvContext().IsSvcStarted()) return false;
     platform::K8MsgHint(message);
     return true;
+}
+
+void TReceivablesBusinessModel::FillLoginDates(std::initializer_list<int16_t> columns) {
+    const platform::TDateTime login = GetK8Context().GetCurrLoginDate();
+    for (int16_t c : columns)
+        if (HeadField(c).IsNull() || HeadField(c).AsDateTime() == 0) HeadField(c).SetAsDateTime(login);
+    RefreshCtrlColumnSets();
+}
+
+void TReceivablesBusinessModel::KeepLocalAmount(int16_t money, int16_t rate, int16_t local) {
+    const double r = HeadField(rate).AsFloat();
+    HeadField(local).SetAsCurrency(platform::Currency::FromDouble(HeadField(money).AsFloat() * (r > 0 ? r : 1)));
+    RefreshCtrlColumnSets();
 }
 
 bool TReceivablesBusinessModel::CheckAccountsCurrency(std::initializer_list<int16_t> columns) {

@@ -100,6 +100,11 @@ protected:
     // another field than "RedBlueBillFlag" raises the format's fault.
     void FindRedFlagColumnSet(int16_t columnID);
     platform::TK8CtrlColumnSet* RedFlagColumnSet() const { return redFlagSet_; }
+    // Head dates left empty take the login date.
+    void FillLoginDates(std::initializer_list<int16_t> columns);
+    // The head's local amount := amount x rate (a rate of 0: the base
+    // currency, 1).
+    void KeepLocalAmount(int16_t money, int16_t rate, int16_t local);
     // Empties the detail rows (the grid's extra data, the cursor, the rows).
     void ClearDetailRows();
     // An audit-step action: enabled while the step can be done or undone,

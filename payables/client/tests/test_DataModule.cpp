@@ -36,6 +36,13 @@ public:
             item.Data.BillType = number;
             item.Data.BillName = name;
         }
+        // The formats of the system bills (the module's setup installs them).
+        for (const auto& [number, model] : SystemFormats) {
+            auto& item = atom.Items.Add();
+            item.Data.BillType = number;
+            item.Data.BillName = "系统单据格式";
+            item.Data.ModelID = model;
+        }
         e.Handled = true;
     }
     void Seen(platform::TQELFilterEvent& e, platform::TBillReferenceFilterAtom& atom) {
@@ -44,6 +51,7 @@ public:
         e.Handled = true;
     }
     std::vector<std::pair<int32_t, std::string>> UserBills;
+    std::vector<std::pair<int32_t, int32_t>> SystemFormats;  // format number, bill-model number
     std::vector<uint32_t> Models;
     std::vector<int32_t> Types;
 };
@@ -76,6 +84,8 @@ protected:
 
 TEST_F(PybDataModuleTest, TheEntriesInRegistrationOrderWithTheUserBills) {
     listener.UserBills = {{1201, "采购付款单"}, {1202, "零星付款单"}};
+    // The system bills' own formats are no user bills: no second entry.
+    listener.SystemFormats = {{5601, 56}, {5701, 57}, {50301, 503}, {50401, 504}};
     struct Row {
         const char* Group;
         const char* Caption;

@@ -182,6 +182,7 @@ TEST(PybAudit, TheBillGoesToTheFinanceEnginesAuditWithItsAuditType) {
         EXPECT_EQ(sent.Data.RedBlue, c.Other ? 0 : 1);  // the other payables bill sends no red flag
         EXPECT_FALSE(sent.Data.HasDetail);
         EXPECT_EQ(sent.Operation.Direction, c.Direction);
+        EXPECT_EQ(sent.Data.Direction, c.Direction);  // the symbol's own direction, as the service reads it
         EXPECT_EQ(sent.Operation.UserName, "admin");
     }
 }

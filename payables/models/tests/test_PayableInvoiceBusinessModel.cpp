@@ -428,4 +428,43 @@ TEST(PybOpeningPayable, BeforeTheCurrentYearWhenStartedEarlier) {
     EXPECT_EQ(model->Head().FieldByColumnID(ycAccPeriod).AsInteger(), 12);
 }
 
+// A person types the amount only: the new bill is dated by the login and
+// its local amount follows amount x rate.
+TEST(PybPayableEntry, DatedByTheLoginWithTheLocalAmountOfTheAmountTyped) {
+    TPybModelFixture f;
+    auto model = f.Open<TPayableInvoiceBusinessModel>();
+    ASSERT_TRUE(model->AddBill());
+    auto& h = model->GetMasterCtrlColumnSets();
+    const platform::TDateTime login = f.session.Context().GetCurrLoginDate();
+    EXPECT_EQ(h.FieldByColumnID(ycBillDate).AsDateTime(), login);
+    EXPECT_EQ(h.FieldByColumnID(ycYwDate).AsDateTime(), login);
+    ASSERT_TRUE(h.FindColumnSet(ycMoney)->SetValueText("800.25"));
+    EXPECT_DOUBLE_EQ(h.FieldByColumnID(ycLocalMoney).AsFloat(), 800.25);
+    ASSERT_TRUE(h.FindColumnSet(ycRate)->SetValueText("2"));
+    EXPECT_DOUBLE_EQ(h.FieldByColumnID(ycLocalMoney).AsFloat(), 1600.5);
+}
+
+// The supplier's ID, code and name are one reference (so are each
+// account's); department, salesman and currency look up their base data.
+TEST(PybPayableEntry, TheHeadsReferenceFieldsLookUpTheirBaseData) {
+    TPybModelFixture f;
+    auto model = f.Open<TPayableInvoiceBusinessModel>();
+    auto& h = model->GetMasterCtrlColumnSets();
+    const struct {
+        int16_t Column;
+        uint32_t Table;
+        int16_t RefColumn;
+    } cases[] = {{32, 0x10217, 1}, {33, 0x10217, 6}, {34, 0x10217, 8}, {35, 0x10202, 1}, {38, 0x10203, 1},
+                 {41, 0x10204, 1}, {55, 0x10205, 1}, {56, 0x10205, 6}, {57, 0x10205, 8}};
+    for (const auto& c : cases) {
+        const platform::TK8CtrlColumnSet* cs = h.FindColumnSet(c.Column);
+        ASSERT_NE(cs, nullptr) << c.Column;
+        EXPECT_EQ(cs->RefTableID(), c.Table) << c.Column;
+        EXPECT_EQ(cs->RefColumnID(), c.RefColumn) << c.Column;
+    }
+    EXPECT_EQ(h.FindColumnSet(32)->LinkGroup(), h.FindColumnSet(34)->LinkGroup());
+    EXPECT_EQ(h.FindColumnSet(55)->LinkGroup(), h.FindColumnSet(57)->LinkGroup());
+    EXPECT_NE(h.FindColumnSet(55)->LinkGroup(), h.FindColumnSet(61)->LinkGroup());
+}
+
 }  // namespace test_PayableInvoiceBusinessModel

@@ -36,6 +36,15 @@ constexpr TQELColumnLabelData BoolColumn(int16_t id, const char* name, const cha
 constexpr TQELColumnLabelData DateColumn(int16_t id, const char* name, const char* caption) {
     return ColumnOf(id, name, caption, dtDateTime);
 }
+// A column of a reference: filled from the referenced table's column when a
+// row of it is chosen; the columns of one group (ID, code, name) are filled
+// together.
+constexpr TQELColumnLabelData RefOf(TQELColumnLabelData c, uint32_t table, uint16_t column, uint8_t group) {
+    c.RefTableID = table;
+    c.RefColumnID = column;
+    c.LinkGroup = group;
+    return c;
+}
 constexpr TQELTableLabelData BillTableOf(const char* name, const char* caption, uint32_t id, uint32_t rowClass) {
     return {name, caption, id, 0, 0, rowClass, 0, tkBill, 4, 0};
 }

@@ -153,7 +153,11 @@ TEST_F(RcvDataModuleTest, DispatchByOwnerModeFlagAndCaption) {
         if (c.BillProcess && std::string(c.Caption) == "审核")
             f.User().ExpectHint("应收系统还没有启用,不能执行单据处理的相关操作!");
         if (c.Client) f.User().ExpectHint("应收系统还没有启用,不能执行客户管理的相关操作!");
+        // Bills are entered once the module is started for use.
+        const bool entry = std::string(c.Group) == "单据录入" || std::string(c.Group) == "票据管理";
+        f.SetStarted(entry);
         platform::RunUserStep([&] { platform::DoFilterObject(n, c.Mode); });
+        f.SetStarted(false);
         f.User().Verify();
         EXPECT_EQ(module.BillProcessManager() != nullptr, c.BillProcess) << c.Name;
         EXPECT_EQ(module.BaseSetupManager() != nullptr, c.BaseSetup) << c.Name;
@@ -162,6 +166,34 @@ TEST_F(RcvDataModuleTest, DispatchByOwnerModeFlagAndCaption) {
         EXPECT_EQ(views.Models, asked ? std::vector<uint32_t>{c.Model} : std::vector<uint32_t>{}) << c.Name;
         EXPECT_EQ(views.Types, asked ? std::vector<int32_t>{c.Type} : std::vector<int32_t>{}) << c.Name;
         platform::GetFrameMgr().CloseAll();
+    }
+}
+
+TEST_F(RcvDataModuleTest, BillEntriesBeforeTheStartOfUseSaySoInOneNoticeAndOpenNothing) {
+    struct Case {
+        const char* Group;
+        const char* Caption;
+        uint8_t Flag;
+        uint32_t Model;
+        bool Refused;
+    };
+    const Case cases[] = {
+        {"单据录入", "应收款单", 1, 0x11830038, true},
+        {"单据录入", "收款单", 0, 0x1183003a, true},
+        {"票据管理", "应收票据", 1, 0x1183003d, true},
+        {"初始", "应收款单", 1, 0x1183003e, false},  // opening bills come before the start of use
+        {"初始", "应收款单", 0, 0x1183003e, false},
+    };
+    for (const Case& c : cases) {
+        TRcvBillViewListener views;
+        platform::TQELUINvgtNotifyFilterAtom n;
+        Fill(n, c.Group, c.Caption, c.Flag, 0, c.Model);
+        n.Entry.SubGroup = 2;  // a bill entry
+        if (c.Refused) f.User().ExpectHint("应收系统还没有启用,不能执行单据录入的相关操作!");
+        platform::RunUserStep([&] { platform::DoFilterObject(n, 5); });
+        f.User().Verify();
+        EXPECT_EQ(views.Models, c.Refused ? std::vector<uint32_t>{} : std::vector<uint32_t>{c.Model})
+            << c.Group << c.Caption << int(c.Flag);
     }
 }
 

@@ -120,6 +120,26 @@ TEST_F(YSDetailsFrameTest, HeadOpeningRowBalancesAndMonthRows) {
     EXPECT_EQ(g.Cell(1, TFrmYSDetailsQuery::kFirstRow).Color, platform::TColor(12632256));
 }
 
+// The balances are numbers (an export writes them as numbers), whatever
+// row they are on: opening, bill, month and cumulative rows.
+TEST_F(YSDetailsFrameTest, TheBalanceColumnsHoldNumbers) {
+    TFrmYSDetailsQuery* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    auto& g = frame->GetGridView();
+    int checked = 0;
+    for (int r = TFrmYSDetailsQuery::kFirstRow; r < g.RowCount(); ++r) {
+        if (!g.RowVisible(r)) continue;
+        for (const char* c : {"YEOrgn", "YENtrl"}) {
+            const int col = frame->ColByColumnName(c);
+            const platform::Variant v = g.CellValue(col, r);
+            ASSERT_TRUE(v.IsNumeric()) << c << " row " << r << " \"" << g.Cells(col, r) << "\"";
+            EXPECT_DOUBLE_EQ(v.AsDouble(), platform::TK8AbsFixQAlysBaseFrame::CellDataAsFloat(g.Cells(col, r))) << c << " row " << r;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 28);
+}
+
 TEST_F(YSDetailsFrameTest, OpeningBillsNeverReset) {
     f.session.Database()->ExecScript(
         "insert into YS_ReceAcco1 (RwID, BillCode, BillFlag, KHID, CurrencyID, YSMoney, BWBYSMoney, YWDate, AccYear,"

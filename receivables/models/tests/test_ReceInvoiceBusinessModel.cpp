@@ -325,4 +325,48 @@ TEST(RcvReceivablesModels, RegisteredAndDescribed) {
     EXPECT_EQ(TReceInitOtherBusinessModel().ModelDescription(), "应收－期初其他应收款业务模型");
 }
 
+// A person types the amount only: the new bill is dated by the login, the
+// local amount follows amount x rate, and the saved bill lies in the
+// login's month with its amount, as the detail ledger reads it.
+TEST(RcvReceivablesEntry, DatedByTheLoginWithTheLocalAmountOfTheAmountTyped) {
+    TRcvModelFixture f;
+    auto model = f.Open<TReceAffirmBusinessModel>();
+    ASSERT_TRUE(model->AddBill());
+    auto& h = model->GetMasterCtrlColumnSets();
+    EXPECT_EQ(h.FieldByColumnID(15).AsDateTime(), EncodeDate(2026, 3, 15));
+    EXPECT_EQ(h.FieldByColumnID(74).AsDateTime(), EncodeDate(2026, 3, 15));
+    h.FieldByColumnID(56).SetAsInteger(1);
+    ASSERT_TRUE(h.FindColumnSet(44)->SetValueText("12000.50"));
+    EXPECT_DOUBLE_EQ(h.FieldByColumnID(71).AsFloat(), 12000.5);
+    ASSERT_TRUE(h.FindColumnSet(38)->SetValueText("2"));  // a foreign currency at 2
+    EXPECT_DOUBLE_EQ(h.FieldByColumnID(71).AsFloat(), 24001);
+    ASSERT_TRUE(h.FindColumnSet(38)->SetValueText("1"));
+    ASSERT_TRUE(model->SaveBill());
+    EXPECT_EQ(f.Count("select count(*) from YS_ReceAcco1 where AccYear = 2026 and AccPeriod = 3 and "
+                      "BWBYSMoney = 12000.5 and YSMoney = 12000.5"),
+              1);
+}
+
+// The customer, department, salesman, currency and accounts of the head
+// look up their base data; the customer's ID and name are one reference.
+TEST(RcvReceivablesEntry, TheHeadsReferenceFieldsLookUpTheirBaseData) {
+    TRcvModelFixture f;
+    auto model = f.Open<TReceAffirmBusinessModel>();
+    auto& h = model->GetMasterCtrlColumnSets();
+    const struct {
+        int16_t Column;
+        uint32_t Table;
+        int16_t RefColumn;
+    } cases[] = {{56, 0x10206, 1}, {34, 0x10206, 8}, {35, 0x10202, 1}, {36, 0x10203, 1},
+                 {37, 0x10204, 1}, {80, 0x10205, 1}, {92, 0x10205, 1}, {95, 0x10205, 1}, {98, 0x10205, 1}};
+    for (const auto& c : cases) {
+        const platform::TK8CtrlColumnSet* cs = h.FindColumnSet(c.Column);
+        ASSERT_NE(cs, nullptr) << c.Column;
+        EXPECT_EQ(cs->RefTableID(), c.Table) << c.Column;
+        EXPECT_EQ(cs->RefColumnID(), c.RefColumn) << c.Column;
+    }
+    EXPECT_EQ(h.FindColumnSet(56)->LinkGroup(), h.FindColumnSet(34)->LinkGroup());
+    EXPECT_NE(h.FindColumnSet(56)->LinkGroup(), h.FindColumnSet(80)->LinkGroup());
+}
+
 }  // namespace test_ReceInvoiceBusinessModel
