@@ -704,6 +704,7 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vec
     platform::SetCurrentUIContext(std::move(ctx));
     OpenBillServices(db);
     if (!notice.empty()) out_ << notice << "\n";
+    InstallSetUpServices();
 }
 
 void TK8Shell::Login(const std::string& date, const std::string& orgCode) {

@@ -178,6 +178,13 @@ private:
     void DefineConsoleCommands();
     // The modules' setup files (K8ShellSetup.cpp).
     void DefineSetupCommands();
+    // Installs the fixtures that stand for the servers of the modules set up
+    // on the open database (each once; one that fails is told, not raised).
+    void InstallSetUpServices();
+    // Installs a fixture service, strict; an installed fixture of the same
+    // service gives way to it. Answers the notice of the replacement ("" when
+    // it replaced none) (K8ShellServices.cpp).
+    std::string InstallFixture(std::unique_ptr<platform::TFixtureService> fixture);
     // The window the frame commands act on; raises when none is open.
     platform::TForm& CurrentForm();
     // Prints text as the command's output (what "expect" looks at).

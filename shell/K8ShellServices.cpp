@@ -1,6 +1,7 @@
 // Shell commands for services answered from fixtures, the SQL call record,
 // base data, context menus, the mouse and keys on controls, and the client
 // session's requests.
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -104,6 +105,30 @@ std::string FileText(const std::string& path) {
            shown;
 }
 
+std::string TK8Shell::InstallFixture(std::unique_ptr<platform::TFixtureService> fixture) {
+    fixture->SetStrict(true);
+    const auto old = std::find_if(fixtures_.begin(), fixtures_.end(), [&](const auto& f) {
+        return f->Installed() && f->ServiceID() == fixture->ServiceID();
+    });
+    std::string notice;
+    if (old == fixtures_.end()) {
+        fixture->Install();  // a built-in service of the same identifier refuses it
+    } else {
+        (*old)->Uninstall();
+        try {
+            fixture->Install();
+        } catch (...) {
+            (*old)->Install();
+            throw;
+        }
+        notice = fmt::format("夹具 {} 替换了服务 {} 原来的夹具 {}。\n", fixture->Source(),
+                             platform::ServiceIDToStr(fixture->ServiceID()), (*old)->Source());
+        fixtures_.erase(old);
+    }
+    fixtures_.push_back(std::move(fixture));
+    return notice;
+}
+
 void TK8Shell::DefineClientCommands() {
     // The platform's own answerers are installed with the shell, explicitly.
     picker_ = std::make_unique<platform::TBaseDataPicker>();
@@ -116,18 +141,17 @@ void TK8Shell::DefineClientCommands() {
         if (session_->EndRequested()) quit_ = true;
     };
 
-    Define("service", "service <夹具文件> [服务标识]", "按夹具文件（JSON）安装一个服务，回答作业和调用。",
+    Define("service", "service <夹具文件> [服务标识]", "按夹具文件（JSON）安装一个服务，回答作业和调用；服务已由另一个夹具回答时，换成这个夹具。",
            [this](const Args& a) {
                if (a.empty()) throw EQELException("用法：" + commands_["service"].Usage);
                std::error_code ec;
                if (std::filesystem::is_directory(a[0], ec))
                    throw EQELException("夹具“" + a[0] + "”是一个文件夹，不是夹具文件（JSON）。");
                auto fixture = platform::TFixtureService::FromFile(a[0], a.size() > 1 ? ParseID(a[1], "服务标识") : 0);
-               fixture->SetStrict(true);
-               fixture->Install();
-               lastOutput_ = "已安装服务 " + platform::ServiceIDToStr(fixture->ServiceID()) + "（" + a[0] + "）\n";
+               const std::string id = platform::ServiceIDToStr(fixture->ServiceID());
+               const std::string replaced = InstallFixture(std::move(fixture));
+               lastOutput_ = replaced + "已安装服务 " + id + "（" + a[0] + "）\n";
                out_ << lastOutput_;
-               fixtures_.push_back(std::move(fixture));
            });
     Define("workflow", "workflow <工作流文件>", "按工作流文件（JSON）定义并启动工作流；流程只在界面或脚本推动时前进。",
            [this](const Args& a) {

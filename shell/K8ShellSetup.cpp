@@ -1,7 +1,9 @@
 // The "setup" command: the modules' setup files (default bill formats and
 // the base data their screens need) installed into the open database, and
 // the hint that names the command where a screen finds them missing.
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include "K8Shell.h"
@@ -10,6 +12,8 @@
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/local/setupfile.h"
+#include "platform/remote/fixtureservice.h"
+#include "platform/remote/service.h"
 
 namespace k8shell {
 
@@ -27,20 +31,75 @@ std::vector<platform::TSetupFile> ShellSetupFiles(const std::vector<TLoadedPacka
     return files;
 }
 
+// The fixtures the files name, each once, read before anything is installed.
+std::vector<std::unique_ptr<platform::TFixtureService>> ShellSetupServices(
+    const std::vector<const platform::TSetupFile*>& files) {
+    std::vector<std::unique_ptr<platform::TFixtureService>> services;
+    std::set<std::string> seen;
+    for (const auto* f : files) {
+        if (f->Service.empty()) continue;
+        std::error_code ec;
+        const auto canonical = std::filesystem::weakly_canonical(f->Service, ec);
+        if (!seen.insert(ec ? f->Service : canonical.string()).second) continue;
+        services.push_back(platform::TFixtureService::FromFile(f->Service));
+    }
+    return services;
+}
+
+// Whether a fixture from the same file answers the same service already.
+bool ShellServiceInstalled(const std::vector<std::unique_ptr<platform::TFixtureService>>& installed,
+                           const platform::TFixtureService& fixture) {
+    std::error_code ec;
+    for (const auto& f : installed)
+        if (f->Installed() && f->ServiceID() == fixture.ServiceID() &&
+            std::filesystem::equivalent(f->Source(), fixture.Source(), ec))
+            return true;
+    return false;
+}
+
+std::string ShellServiceLine(const platform::TFixtureService& fixture) {
+    const std::string caption = platform::ServiceCaption(fixture.ServiceID());
+    return "服务 " + platform::ServiceIDToStr(fixture.ServiceID()) + (caption.empty() ? "" : " " + caption) +
+           " 由夹具 " + std::filesystem::path(fixture.Source()).filename().string() + " 回答" +
+           (fixture.StandIn().empty() ? "" : "（" + fixture.StandIn() + "）") + "。\n";
+}
+
 }  // namespace
+
+void TK8Shell::InstallSetUpServices() {
+    auto* ctx = platform::FindCurrentUIContext();
+    if (!ctx) return;
+    try {
+        const auto modules = platform::SetUpModules(ctx->GetAppOptInfoProvider());
+        if (modules.empty()) return;
+        const auto files = ShellSetupFiles(packages_);
+        std::vector<const platform::TSetupFile*> chosen;
+        for (const auto& f : files)
+            if (std::find(modules.begin(), modules.end(), f.Module) != modules.end()) chosen.push_back(&f);
+        for (auto& fixture : ShellSetupServices(chosen)) {
+            if (ShellServiceInstalled(fixtures_, *fixture)) continue;
+            const std::string line = ShellServiceLine(*fixture);
+            out_ << InstallFixture(std::move(fixture)) << line;
+        }
+    } catch (const EQELException& e) {
+        out_ << "已安装模块的服务夹具未能装上：" << e.what() << "\n";
+    }
+}
 
 void TK8Shell::DefineSetupCommands() {
     Define("setup", "setup [模块|all]",
-           "把模块的安装文件（缺省单据格式和界面所需的基础数据）装入打开的数据库（一个事务，不覆盖已有的行）；"
-           "不带参数时列出可安装的模块。例：setup all",
+           "把模块的安装文件（缺省单据格式、界面所需的基础数据和选项）装入打开的数据库（一个事务，不覆盖已有的行），"
+           "并装上代替该模块服务器的夹具（以后打开这个数据库时也自动装上）；不带参数时列出可安装的模块。例：setup all",
            [this](const Args& a) {
                auto* ctx = platform::FindCurrentUIContext();
                if (!ctx) throw EQELException("没有打开的数据库。");
                const auto files = ShellSetupFiles(packages_);
                if (a.empty()) {
                    std::vector<std::vector<std::string>> rows;
-                   for (const auto& f : files) rows.push_back({f.Module, f.Caption, f.Source});
-                   Print(FormatTextTable({"模块", "标题", "安装文件"}, rows));
+                   for (const auto& f : files)
+                       rows.push_back({f.Module, f.Caption, f.Source,
+                                       f.Service.empty() ? "" : std::filesystem::path(f.Service).filename().string()});
+                   Print(FormatTextTable({"模块", "标题", "安装文件", "服务夹具"}, rows));
                    return;
                }
                const std::string wanted = platform::LowerCase(a[0]);
@@ -58,8 +117,24 @@ void TK8Shell::DefineSetupCommands() {
                                        (known.empty() ? std::string("（没有找到任何安装文件）。")
                                                       : "（可安装：" + known + "、all）。"));
                }
-               const int written = platform::InstallSetupFiles(ctx->Database(), chosen);
-               Print("已安装 " + names + "：" + std::to_string(written) + " 行\n");
+               // A fixture that cannot be read stops the setup before anything is written.
+               auto services = ShellSetupServices(chosen);
+               for (const auto& fixture : services)
+                   if (platform::FindService(fixture->ServiceID()) &&
+                       std::none_of(fixtures_.begin(), fixtures_.end(), [&](const auto& f) {
+                           return f->Installed() && f->ServiceID() == fixture->ServiceID();
+                       }))
+                       throw EQELException("setup " + a[0] + " 未安装：服务 " +
+                                           platform::ServiceIDToStr(fixture->ServiceID()) + " 已经存在，夹具 " +
+                                           fixture->Source() + " 不能替换它。");
+               const int written = platform::InstallSetupFiles(ctx->Database(), chosen, &ctx->GetAppOptInfoProvider());
+               std::string text = "已安装 " + names + "：" + std::to_string(written) + " 行\n";
+               for (auto& fixture : services) {
+                   const std::string line = ShellServiceLine(*fixture);
+                   if (!ShellServiceInstalled(fixtures_, *fixture)) text += InstallFixture(std::move(fixture));
+                   text += line;
+               }
+               Print(text);
            });
     commands_["setup"].MaxArgs = 1;
     // Messages about a missing bill format or base-data table name the command

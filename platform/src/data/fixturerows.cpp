@@ -30,8 +30,17 @@ bool DescribeRow(TQELBase& object, const std::string& indent, std::string& out) 
     return true;
 }
 
+bool GetRowField(TQELBase& object, const std::string& name, Variant& value) {
+    auto* row = dynamic_cast<TQELCacheItem*>(&object);
+    if (!row) return false;
+    const int column = row->IndexOfName(name);
+    if (column < 0) return false;
+    value = row->GetValue(column);
+    return true;
+}
+
 [[maybe_unused]] const bool kInstalled = [] {
-    SetFixtureRowFields(TFixtureRowFields{&SetRowFields, &DescribeRow});
+    SetFixtureRowFields(TFixtureRowFields{&SetRowFields, &DescribeRow, &GetRowField});
     return true;
 }();
 

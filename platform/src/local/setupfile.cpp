@@ -11,6 +11,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/sysfile.h"
 #include "platform/core/text.h"
+#include "platform/data/optstore.h"
 #include "platform/sql/sqldb.h"
 
 namespace platform {
@@ -67,10 +68,47 @@ TSetupFile ParseSetupFile(std::string_view text, const std::string& sourceName) 
     TSetupFile file;
     file.Source = sourceName;
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "module" && it.key() != "caption" && it.key() != "tables")
+        if (it.key() != "module" && it.key() != "caption" && it.key() != "tables" && it.key() != "service" &&
+            it.key() != "options")
             SetupFileFail(sourceName, fmt::format("“{}”", it.key()), "未知的字段。");
     file.Module = LowerCase(SetupText(root, "module", sourceName, true));
     file.Caption = SetupText(root, "caption", sourceName, false);
+    if (const std::string service = SetupText(root, "service", sourceName, false); !service.empty()) {
+        const std::filesystem::path named(service);
+        file.Service = named.is_absolute() ? service
+                                           : (std::filesystem::path(sourceName).parent_path() / named).string();
+    }
+    if (const auto options = root.find("options"); options != root.end()) {
+        if (!options->is_array()) SetupFileFail(sourceName, "“options”", "应为选项的数组。");
+        for (size_t i = 0; i < options->size(); ++i) {
+            const setup_json& o = (*options)[i];
+            const std::string at = fmt::format("第 {} 个选项", i + 1);
+            if (!o.is_object()) SetupFileFail(sourceName, at, "应为对象（type、key、caption、text、int）。");
+            TSetupOption option;
+            for (auto it = o.begin(); it != o.end(); ++it) {
+                const std::string& k = it.key();
+                if (k == "type" || k == "int") {
+                    if (!it->is_number_integer()) SetupFileFail(sourceName, fmt::format("{}“{}”", at, k), "应为整数。");
+                    if (k == "type") {
+                        const int64_t type = it->get<int64_t>();
+                        if (type < 1 || type > INT32_MAX)
+                            SetupFileFail(sourceName, fmt::format("{}“type”", at), "应为正整数。");
+                        option.InfoType = int32_t(type);
+                    } else {
+                        option.IntValue = it->get<int64_t>();
+                    }
+                } else if (k == "key" || k == "caption" || k == "text") {
+                    if (!it->is_string()) SetupFileFail(sourceName, fmt::format("{}“{}”", at, k), "应为文本。");
+                    (k == "key" ? option.Key : k == "caption" ? option.Caption : option.Text) = it->get<std::string>();
+                } else {
+                    SetupFileFail(sourceName, fmt::format("{}“{}”", at, k), "未知的字段。");
+                }
+            }
+            if (option.InfoType == 0) SetupFileFail(sourceName, at, "缺少信息类型“type”。");
+            if (Trim(option.Key).empty()) SetupFileFail(sourceName, at, "缺少键“key”。");
+            file.Options.push_back(std::move(option));
+        }
+    }
     const auto tables = root.find("tables");
     if (tables == root.end() || !tables->is_array()) SetupFileFail(sourceName, "", "缺少表的数组“tables”。");
     for (size_t i = 0; i < tables->size(); ++i) {
@@ -143,7 +181,7 @@ std::vector<TSetupFile> FindSetupFiles(const std::string& folder) {
     return files;
 }
 
-int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& files) {
+int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& files, IQELAppOptInfoProvider* options) {
     // Everything is checked before anything is written: the tables and
     // columns are the database's own (names from a file go into SQL only
     // once they are known), and no key is there yet.
@@ -180,8 +218,32 @@ int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& fi
                 ++written;
             }
         }
+    if (options) {
+        for (const TSetupFile* f : files) {
+            for (const TSetupOption& o : f->Options) {
+                if (options->FindItem(o.InfoType, o.Key)) continue;  // a value chosen already stays
+                TQELAppOptInfoItem item = options->GetOrCreateItem(o.InfoType, o.Key);
+                item.Caption = o.Caption;
+                item.Text = o.Text;
+                item.IntValue = o.IntValue;
+                options->SaveItem(item);
+            }
+            TQELAppOptInfoItem done = options->GetOrCreateItem(kSetupModuleOptionType, f->Module);
+            done.Caption = f->Caption;
+            done.Text = std::filesystem::path(f->Source).filename().string();
+            options->SaveItem(done);
+        }
+    }
     tx.Commit();
     return written;
+}
+
+std::vector<std::string> SetUpModules(IQELAppOptInfoProvider& options) {
+    std::vector<std::string> modules;
+    for (const auto& item : options.ItemsOfType(kSetupModuleOptionType)) modules.push_back(item.Key);
+    std::sort(modules.begin(), modules.end());
+    modules.erase(std::unique(modules.begin(), modules.end()), modules.end());
+    return modules;
 }
 
 }  // namespace platform

@@ -23,6 +23,9 @@ struct TFixtureRowFields {
     // When object is a table row, sets out to its columns holding a value,
     // one "name=value" a line after indent, and answers true.
     bool (*Describe)(TQELBase& object, const std::string& indent, std::string& out) = nullptr;
+    // When object is a table row with the named column, sets value to the
+    // column's value and answers true.
+    bool (*GetField)(TQELBase& object, const std::string& name, Variant& value) = nullptr;
 };
 
 // The installed access (none installed: nothing is a table row).

@@ -10,12 +10,15 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/errors.h"
 #include "platform/core/sysfile.h"
 #include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
+#include "platform/data/uicontext.h"
+#include "platform/sql/sqldb.h"
 #include "platform/remote/builtinanswer.h"
 #include "platform/remote/nestedrows.h"
 #include "platform/remote/request.h"
@@ -145,9 +148,15 @@ struct Document {
     json Root;
     LineMap Lines;
 
-    int LineOf(const std::string& pointer) const {
-        auto it = Lines.find(pointer);
-        return it == Lines.end() ? 0 : it->second;
+    // The line of the value, or of the nearest object holding it (a field
+    // that is missing is named at its entry).
+    int LineOf(std::string pointer) const {
+        for (;;) {
+            if (auto it = Lines.find(pointer); it != Lines.end()) return it->second;
+            const size_t cut = pointer.rfind('/');
+            if (cut == std::string::npos) return 0;
+            pointer.erase(cut);
+        }
     }
     [[noreturn]] void Fail(const std::string& pointer, const std::string& what) const {
         const size_t cut = pointer.rfind('/');
@@ -301,7 +310,21 @@ struct TFixtureService::Entry {
     };
     bool HasItems = false;
     std::vector<Item> Items;
+    // Record sets answered as listed; a null one is answered by its query
+    // (RecordSetSql, by position).
     std::vector<IQELRecordSet> RecordSets;
+    // The server's stand-in: SQL on the login context's database.
+    struct Sql {
+        std::string Text;
+        bool ForEachItem = false;  // effects: once per item the job was sent with
+        int Line = 0;
+    };
+    std::string StandIn;
+    std::vector<Sql> Effects;
+    std::optional<Sql> FieldsSql;
+    std::optional<Sql> ItemsSql;
+    std::vector<std::pair<size_t, Sql>> RecordSetSql;
+    bool UsesSql() const { return !Effects.empty() || FieldsSql || ItemsSql || !RecordSetSql.empty(); }
     int Line = 0;
     int Times = 0;         // > 0: answers that many jobs, then gives way to the next entry
     mutable int Used = 0;
@@ -369,6 +392,34 @@ IQELRecordSet ReadRecordSetOf(const Document& doc, const json& rs, const std::st
         set->AppendRow(values);
     }
     return set;
+}
+
+// A SQL text of a stand-in entry: "text", or {"sql": "text"} (with
+// "forEachItem": true where the entry allows it).
+Entry::Sql FixtureSqlOf(const Document& doc, const json& v, const std::string& at, bool allowForEach) {
+    Entry::Sql sql;
+    sql.Line = doc.LineOf(at);
+    if (v.is_string()) {
+        sql.Text = v.get<std::string>();
+    } else if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            const std::string kat = at + "/" + it.key();
+            if (it.key() == "sql") {
+                if (!it.value().is_string()) doc.Fail(kat, "SQL 应为文本。");
+                sql.Text = it.value().get<std::string>();
+            } else if (it.key() == "forEachItem" && allowForEach) {
+                if (!it.value().is_boolean()) doc.Fail(kat, "应为 true 或 false。");
+                sql.ForEachItem = it.value().get<bool>();
+            } else {
+                doc.Fail(kat, "未知的字段。");
+            }
+        }
+        if (!v.contains("sql")) doc.Fail(at + "/sql", "缺少 SQL（sql）。");
+    } else {
+        doc.Fail(at, allowForEach ? "应为 SQL 文本，或含 sql（和 forEachItem）的对象。" : "应为 SQL 文本。");
+    }
+    if (Trim(sql.Text).empty()) doc.Fail(v.is_object() ? at + "/sql" : at, "SQL 不能为空。");
+    return sql;
 }
 
 }  // namespace
@@ -565,12 +616,36 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
             entry->Items = ReadItems(doc, it.value(), kat);
         } else if (key == "recordSets") {
             if (!it.value().is_array()) doc.Fail(kat, "记录集应为数组。");
+            for (size_t i = 0; i < it.value().size(); ++i) {
+                const json& rs = it.value()[i];
+                const std::string rat = kat + "/" + std::to_string(i);
+                if (rs.is_object() && rs.contains("sql")) {
+                    // A record set answered by a query: {"sql": "select ..."}.
+                    entry->RecordSetSql.emplace_back(entry->RecordSets.size(), FixtureSqlOf(doc, rs, rat, false));
+                    entry->RecordSets.push_back(nullptr);
+                } else {
+                    entry->RecordSets.push_back(ReadRecordSetOf(doc, rs, rat));
+                }
+            }
+        } else if (key == "standIn") {
+            if (!it.value().is_string() || Trim(it.value().get<std::string>()).empty())
+                doc.Fail(kat, "应为非空文本（说明这里代替服务器做什么）。");
+            entry->StandIn = it.value().get<std::string>();
+        } else if (key == "effect") {
+            if (!it.value().is_array() || it.value().empty()) doc.Fail(kat, "应为 SQL 语句的非空数组。");
             for (size_t i = 0; i < it.value().size(); ++i)
-                entry->RecordSets.push_back(ReadRecordSetOf(doc, it.value()[i], kat + "/" + std::to_string(i)));
+                entry->Effects.push_back(FixtureSqlOf(doc, it.value()[i], kat + "/" + std::to_string(i), job));
+        } else if (key == "fieldsSql") {
+            entry->FieldsSql = FixtureSqlOf(doc, it.value(), kat, false);
+        } else if (key == "itemsSql" && job) {
+            entry->ItemsSql = FixtureSqlOf(doc, it.value(), kat, false);
         } else {
             doc.Fail(kat, "未知的字段。");
         }
     }
+    if (entry->UsesSql() && entry->StandIn.empty())
+        doc.Fail(at + "/standIn", "带 SQL（effect、fieldsSql、itemsSql 或 sql 记录集）的条目必须用 standIn 说明它代替服务器做什么。");
+    if (entry->HasItems && entry->ItemsSql) doc.Fail(at + "/itemsSql", "items 和 itemsSql 只能给出一个。");
     if (job) {
         // The fields must be fields of the job's record.
         auto sample = BaseRegistry().TryCreateAs<TQELJob>(entry->Class);
@@ -722,6 +797,143 @@ void AddFixtureItem(TQELCollection& owner, const Entry::Item& item, const std::s
 
 }  // namespace
 
+// ---------------------------------------------------------------- the server's stand-in
+
+namespace {
+
+// Where a named parameter of a stand-in's SQL finds its value: answers false
+// when the name is none of its.
+using FixtureParamSource = std::function<bool(const std::string& name, Variant& value)>;
+
+// A field of a job, an item or a table row by name.
+bool FixtureObjectField(TQELBase& object, const std::string& name, Variant& value) {
+    if (const auto& rows = FixtureRowFields(); rows.GetField && rows.GetField(object, name, value)) return true;
+    auto* obj = dynamic_cast<TQELParameterObj*>(&object);
+    if (!obj || !obj->HasField(name)) return false;
+    value = obj->GetFieldValue(name);
+    return true;
+}
+
+// The login's values: LoginYear, LoginPeriod, LoginDate, LoginOrgID,
+// LoginOrgCode, LoginUser.
+bool FixtureLoginValue(const TK8UIContext& ctx, const std::string& name, Variant& value) {
+    static const char* const kNames[] = {"LoginYear", "LoginPeriod", "LoginDate",
+                                         "LoginOrgID", "LoginOrgCode", "LoginUser"};
+    if (std::find_if(std::begin(kNames), std::end(kNames), [&](const char* n) { return name == n; }) ==
+        std::end(kNames))
+        return false;
+    if (!ctx.IsLoggedIn()) throw EQELException("参数 :" + name + " 取登录的值，但还没有登录。");
+    if (name == "LoginYear") value = Variant(int32_t(ctx.GetCurrYear()));
+    else if (name == "LoginPeriod") value = Variant(int32_t(ctx.GetCurrPeriod()));
+    else if (name == "LoginDate") value = Variant(DateToStr(ctx.GetCurrLoginDate()));
+    else if (name == "LoginOrgID") value = Variant(int32_t(ctx.GetOrgRwID()));
+    else if (name == "LoginOrgCode") value = Variant(ctx.GetOrgCode());
+    else value = Variant(ctx.GetCurrUser());
+    return true;
+}
+
+// The SQL of one entry, run on the login context's database in one
+// transaction, committed only when the whole answer is given.
+class FixtureStandInRun {
+public:
+    explicit FixtureStandInRun(TK8UIContext& ctx) : ctx_(ctx), tx_(ctx.Database()) {}
+
+    // Runs the text's statements in the connection's dialect, each
+    // parameter (":Name") bound from the first source that knows it; the
+    // rows of the last statement when wantRows.
+    IQELRecordSet Run(const Entry::Sql& sql, const std::vector<FixtureParamSource>& sources, bool wantRows) {
+        const std::vector<std::string> statements = SqlToSQLite(sql.Text, ctx_.GetSqlType());
+        if (statements.empty()) throw ESqlError("SQL 文本中没有语句。\nSQL: " + sql.Text);
+        IQELRecordSet rows;
+        for (size_t i = 0; i < statements.size(); ++i) {
+            TSqlStatement statement = ctx_.Database().Prepare(statements[i]);
+            TSqlParams params;
+            for (int p = 1; p <= statement.ParameterCount(); ++p) {
+                const std::string written = statement.ParameterName(p);
+                if (written.size() < 2 || written[0] != ':')
+                    throw EQELException(fmt::format("SQL 的参数应写作 :名称（第 {} 个参数是“{}”）。\nSQL: {}", p,
+                                                    written.empty() ? "?" : written, sql.Text));
+                params.push_back(Value(written.substr(1), sources, sql.Text));
+            }
+            if (wantRows && i + 1 == statements.size()) {
+                if (statement.ColumnCount() == 0)
+                    throw ESqlError("SQL 文本的最后一条语句不返回记录。\nSQL: " + sql.Text);
+                rows = statement.Query(params);
+            } else {
+                statement.Execute(params);
+            }
+        }
+        return rows;
+    }
+    void Commit() { tx_.Commit(); }
+
+private:
+    Variant Value(const std::string& name, const std::vector<FixtureParamSource>& sources, const std::string& text) {
+        Variant value;
+        for (const auto& source : sources)
+            if (source(name, value)) return value;
+        if (FixtureLoginValue(ctx_, name, value)) return value;
+        throw EQELException(fmt::format("参数 :{} 没有值：请求中没有这个字段。\nSQL: {}", name, text));
+    }
+
+    TK8UIContext& ctx_;
+    TSqlDatabase::Transaction tx_;
+};
+
+TK8UIContext& FixtureStandInContext() {
+    TK8UIContext* ctx = FindCurrentUIContext();
+    if (!ctx) throw EQELException("没有打开的数据库，代替服务器的 SQL 不能执行。");
+    return ctx->LoginContext();
+}
+
+// The columns of a row as field values.
+std::vector<std::pair<std::string, Variant>> FixtureRowValues(const IQELRecordSet& rows, int row) {
+    std::vector<std::pair<std::string, Variant>> out;
+    for (int c = 0; c < rows->FieldCount(); ++c)
+        out.emplace_back(rows->FieldName(c), sqlvalue::AsVariant(rows->Cell(row, c), rows->FieldType(c)));
+    return out;
+}
+
+// What an entry's SQL answers: the fields of the first row of fieldsSql,
+// the rows of itemsSql, the record sets by query (by position).
+struct FixtureStandInAnswer {
+    std::optional<std::vector<std::pair<std::string, Variant>>> Fields;
+    IQELRecordSet Items;
+    std::map<size_t, IQELRecordSet> RecordSets;
+};
+
+// Runs the effects (once, or once per item sent), then the reads.
+FixtureStandInAnswer RunFixtureStandIn(FixtureStandInRun& run, const Entry& e, const FixtureParamSource& record,
+                                       const std::vector<TQELBase*>& itemsSent) {
+    FixtureStandInAnswer answer;
+    for (const Entry::Sql& effect : e.Effects) {
+        if (!effect.ForEachItem) {
+            run.Run(effect, {record}, false);
+            continue;
+        }
+        for (TQELBase* item : itemsSent)
+            run.Run(effect,
+                    {[item](const std::string& name, Variant& value) { return FixtureObjectField(*item, name, value); },
+                     record},
+                    false);
+    }
+    if (e.FieldsSql) {
+        IQELRecordSet rows = run.Run(*e.FieldsSql, {record}, true);
+        if (rows && rows->RecordCount() > 0) answer.Fields = FixtureRowValues(rows, 0);
+    }
+    if (e.ItemsSql) answer.Items = run.Run(*e.ItemsSql, {record}, true);
+    for (const auto& [at, sql] : e.RecordSetSql) answer.RecordSets[at] = run.Run(sql, {record}, true);
+    return answer;
+}
+
+// The entry as named in messages.
+std::string FixtureEntryName(const Entry& e, bool job) {
+    if (!job) return "调用 " + e.ClassName;
+    return e.AnyMethod ? "作业 " + e.ClassName : fmt::format("作业 {} 方法 {}", e.ClassName, e.Method);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- the service
 
 TFixtureService::TFixtureService() = default;
@@ -752,6 +964,11 @@ std::unique_ptr<TFixtureService> TFixtureService::FromText(std::string_view text
                 s->defaultJob_->Fails = true;
                 s->defaultJob_->Message = d.value().get<std::string>();
             }
+        } else if (it.key() == "standIn") {
+            // The file as a whole says that it stands for the server.
+            if (!it.value().is_string() || Trim(it.value().get<std::string>()).empty())
+                doc.Fail(at, "应为非空文本（说明这个文件代替哪个服务器）。");
+            s->standIn_ = it.value().get<std::string>();
         } else if (it.key() == "tables") {
             s->standIns_ = std::make_shared<StandInTables>();
             ReadStandInTables(doc, it.value(), at, *s->standIns_);
@@ -853,7 +1070,25 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
     const std::string where = fmt::format("夹具文件 {} 第 {} 行", source_, e->Line);
     RunLogged([&] {
         if (e->Fails) throw EQELException(e->Message);
+        // The server's stand-in: its SQL reads the job as sent, and all of
+        // it is undone when any part of the answer fails.
+        std::optional<FixtureStandInRun> standIn;
+        FixtureStandInAnswer fromSql;
+        if (e->UsesSql()) {
+            try {
+                standIn.emplace(FixtureStandInContext());
+                std::vector<TQELBase*> sent;
+                for (int i = 0; i < job.Count(); ++i) sent.push_back(job.Items(i));
+                fromSql = RunFixtureStandIn(
+                    *standIn, *e,
+                    [&job](const std::string& name, Variant& value) { return FixtureObjectField(job, name, value); },
+                    sent);
+            } catch (const std::exception& ex) {
+                throw EQELException(fmt::format("{}（{}）：{}", where, FixtureEntryName(*e, true), ex.what()));
+            }
+        }
         SetObjectFields(job, e->Fields, where);
+        if (fromSql.Fields) SetObjectFields(job, *fromSql.Fields, where);
         for (const auto& [name, values] : e->ArrayFields) {
             auto* obj = dynamic_cast<TQELParameterObj*>(&job);
             if (!obj || !obj->HasField(name))
@@ -878,13 +1113,20 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
         if (e->HasItems) {
             job.Clear();
             for (const auto& item : e->Items) AddFixtureItem(job, item, where);
+        } else if (fromSql.Items) {
+            job.Clear();
+            for (int r = 0; r < fromSql.Items->RecordCount(); ++r)
+                SetObjectFields(job.Add(), FixtureRowValues(fromSql.Items, r), where);
         }
         if (!e->RecordSets.empty()) {
             auto* rsJob = dynamic_cast<TQELRecordSetJob*>(&job);
             if (!rsJob) throw EQELException(where + "：作业 " + log.Class + " 不带记录集。");
             rsJob->ClearRecordSets();
-            for (const auto& rs : e->RecordSets) rsJob->AddRecordSet(std::make_shared<TQELRecordSet>(*rs));
+            for (size_t i = 0; i < e->RecordSets.size(); ++i)
+                rsJob->AddRecordSet(e->RecordSets[i] ? std::make_shared<TQELRecordSet>(*e->RecordSets[i])
+                                                     : fromSql.RecordSets.at(i));
         }
+        if (standIn) standIn->Commit();
     });
 }
 
@@ -926,7 +1168,25 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
     const std::string where = fmt::format("夹具文件 {} 第 {} 行", source_, e.Line);
     RunLogged([&] {
         if (e.Fails) throw EQELException(e.Message);
-        if (!e.Fields.empty() || !e.ArrayFields.empty() || !e.RecordArrayFields.empty()) {
+        std::optional<FixtureStandInRun> standIn;
+        FixtureStandInAnswer fromSql;
+        if (e.UsesSql()) {
+            try {
+                standIn.emplace(FixtureStandInContext());
+                fromSql = RunFixtureStandIn(
+                    *standIn, e,
+                    [&](const std::string& name, Variant& value) {
+                        const FieldDesc* f = type ? type->Desc->FindField(name) : nullptr;
+                        if (!f || !IsScalarKind(f->Type->Kind)) return false;
+                        value = ValueToVariant(static_cast<char*>(rec.get()) + f->Offset, *f->Type);
+                        return true;
+                    },
+                    {});
+            } catch (const std::exception& ex) {
+                throw EQELException(fmt::format("{}（{}）：{}", where, FixtureEntryName(e, false), ex.what()));
+            }
+        }
+        if (!e.Fields.empty() || !e.ArrayFields.empty() || !e.RecordArrayFields.empty() || fromSql.Fields) {
             if (!type) throw EQELException(where + "：调用记录类型 " + call.RecordType() + " 未知。");
             auto field = [&](const std::string& name) -> const FieldDesc& {
                 const FieldDesc* f = type->Desc->FindField(name);
@@ -965,9 +1225,17 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
                         element.SetValue(arrayType->At(array, i), fieldName, value);
                     }
             }
+            if (fromSql.Fields)
+                for (const auto& [name, value] : *fromSql.Fields) {
+                    field(name);
+                    type->Desc->SetValue(rec.get(), name, value);
+                }
             call.WriteRecordBytes(rec.get(), *type->Type);
         }
-        for (const auto& rs : e.RecordSets) call.AddRecordSet(std::make_shared<TQELRecordSet>(*rs));
+        for (size_t i = 0; i < e.RecordSets.size(); ++i)
+            call.AddRecordSet(e.RecordSets[i] ? std::make_shared<TQELRecordSet>(*e.RecordSets[i])
+                                              : fromSql.RecordSets.at(i));
+        if (standIn) standIn->Commit();
     });
 }
 

@@ -240,6 +240,11 @@ void TSqlStatement::raise(int rc) const { RaiseEngineError(db_->Handle(), rc, sq
 
 int TSqlStatement::ParameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
 
+std::string TSqlStatement::ParameterName(int index) const {
+    const char* name = sqlite3_bind_parameter_name(stmt_, index);
+    return name ? name : "";
+}
+
 void TSqlStatement::BindAll(const TSqlParams& params) {
     Reset();
     CheckParameterCount(stmt_, params.size(), sql_);

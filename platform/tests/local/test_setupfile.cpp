@@ -10,6 +10,7 @@
 #include "test_util.h"
 #include "platform/core/errors.h"
 #include "platform/core/setuphint.h"
+#include "platform/data/optstore.h"
 #include "platform/local/setupfile.h"
 #include "platform/sql/sqldb.h"
 #include "platform/testing/fixture.h"
@@ -105,6 +106,13 @@ TEST_F(SetupFileTest, MalformedFilesAndUnknownNamesAreRefusedWithTheirPlace) {
         {R"({"module": "m", "tables": [{"table": "t", "columns": ["a"], "rows": [[{"x": 1}]]}]})",
          "值应为文本、数字、布尔值或 null。"},
         {R"({"module": "m", "tables": [{"columns": ["a"], "rows": []}]})", "第 1 个表：缺少表名“table”。"},
+        {R"({"module": "m", "tables": [], "service": ""})", "“service”：应为非空文本。"},
+        {R"({"module": "m", "tables": [], "options": {}})", "“options”：应为选项的数组。"},
+        {R"({"module": "m", "tables": [], "options": [{"key": "k"}]})", "第 1 个选项：缺少信息类型“type”。"},
+        {R"({"module": "m", "tables": [], "options": [{"type": 9201, "key": " "}]})", "第 1 个选项：缺少键“key”。"},
+        {R"({"module": "m", "tables": [], "options": [{"type": 9201, "key": "k", "int": "3"}]})", "第 1 个选项“int”：应为整数。"},
+        {R"({"module": "m", "tables": [], "options": [{"type": 0, "key": "k"}]})", "第 1 个选项“type”：应为正整数。"},
+        {R"({"module": "m", "tables": [], "options": [{"type": 9201, "key": "k", "value": 1}]})", "第 1 个选项“value”：未知的字段。"},
     };
     for (const auto& c : parsed) {
         const std::string err = ErrorOf([&] { ParseSetupFile(c.Text, "x.json"); });
@@ -147,6 +155,39 @@ TEST_F(SetupFileTest, FolderFilesAndTheHintOfAMissingRow) {
     EXPECT_EQ(SetupHint("jc_billformat", "RwID", "99"), "");
     SetSetupHintFinder(nullptr);
     EXPECT_EQ(SetupHint("jc_billformat", "RwID", "1"), "");
+}
+
+// The fixture a setup file names is found beside it; its options are stored
+// when absent (a value stored already stays) and the module is recorded as
+// set up, in the install's transaction.
+TEST_F(SetupFileTest, ServiceBesideTheFileOptionsAndTheModulesSetUp) {
+    const char* text = R"({"module": "budget", "caption": "部门预算", "tables": [], "service": "budget.service.json",
+        "options": [{"type": 9201, "key": "OrgLevel", "caption": "发起单位级次", "int": 3},
+                    {"type": 9201, "key": "Mode", "text": "new"}]})";
+    const TSetupFile file = ParseSetupFile(text, "/opt/k8/lib/budget.setup.json");
+    EXPECT_EQ(file.Service, "/opt/k8/lib/budget.service.json");
+    EXPECT_EQ(ParseSetupFile(text, "budget.setup.json").Service, "budget.service.json");
+    ASSERT_EQ(file.Options.size(), 2u);
+
+    auto& store = session.Context().GetAppOptInfoProvider();
+    EXPECT_TRUE(SetUpModules(store).empty());
+    TQELAppOptInfoItem chosen = store.GetOrCreateItem(9201, "Mode");
+    chosen.Text = "old";
+    store.SaveItem(chosen);
+    EXPECT_EQ(InstallSetupFiles(*session.Database(), {&file}, &store), 0);
+    EXPECT_EQ(store.FindItem(9201, "OrgLevel")->IntValue, 3);
+    EXPECT_EQ(store.FindItem(9201, "OrgLevel")->Caption, "发起单位级次");
+    EXPECT_EQ(store.FindItem(9201, "Mode")->Text, "old");
+    EXPECT_EQ(SetUpModules(store), std::vector<std::string>{"budget"});
+
+    // A refused install records nothing.
+    const TSetupFile assets = ParseSetupFile(
+        R"({"module": "assets", "tables": [{"table": "jc_billformat", "columns": ["RwID"], "rows": [[1], [1]]}],
+            "options": [{"type": 9201, "key": "Depreciation", "int": 1}]})",
+        "assets.setup.json");
+    EXPECT_FALSE(ErrorOf([&] { InstallSetupFiles(*session.Database(), {&assets}, &store); }).empty());
+    EXPECT_FALSE(store.FindItem(9201, "Depreciation"));
+    EXPECT_EQ(SetUpModules(store), std::vector<std::string>{"budget"});
 }
 
 }  // namespace test_setupfile

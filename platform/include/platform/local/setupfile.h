@@ -14,10 +14,28 @@
 //     }
 //
 // The first column of a table is its key: a row whose key exists in the
-// database is never overwritten. A malformed file raises EQELException
-// naming the file and the place.
+// database is never overwritten.
+//
+// Two more keys, both optional:
+//
+//     "service": "treasury.service.json",
+//     "options": [{"type": 9201, "key": "OrgLevel", "caption": "发起单位级次",
+//                  "text": "", "int": 3}]
+//
+// "service" names the fixture file (remote/fixtureservice.h) that stands
+// for the module's server, relative to the setup file's folder; several
+// setup files may name the same one. Installing the module installs it
+// (the shell does, once, and again whenever it opens a database on which
+// the module was set up). "options" are items of the application-option
+// store (data/optstore.h) the module's screens read, shared by all users:
+// "type" and "key" name the item ("key" non-empty), "caption", "text" and
+// "int" are its caption, text and number (absent: empty, 0). An item that is
+// stored already keeps its value.
+//
+// A malformed file raises EQELException naming the file and the place.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +45,19 @@
 namespace platform {
 
 class TSqlDatabase;
+class IQELAppOptInfoProvider;
+
+// The option items (of this type, keyed by module) that record the modules
+// set up on a database.
+inline constexpr int32_t kSetupModuleOptionType = 9100;
+
+struct TSetupOption {
+    int32_t InfoType = 0;
+    std::string Key;
+    std::string Caption;
+    std::string Text;
+    int64_t IntValue = 0;
+};
 
 struct TSetupTable {
     std::string Table;
@@ -39,6 +70,10 @@ struct TSetupFile {
     std::string Caption;
     std::string Source;   // the file, for messages
     std::vector<TSetupTable> Tables;
+    // The fixture standing for the module's server: the path of "service",
+    // joined to the setup file's folder ("" when none).
+    std::string Service;
+    std::vector<TSetupOption> Options;
 
     // Whether a row of table (any case) has value in column; an empty column
     // asks for any row of the table.
@@ -55,8 +90,14 @@ std::vector<TSetupFile> FindSetupFiles(const std::string& folder);
 // Installs the rows of files into db in one transaction. Every table and
 // column must be one of the database's; a row whose key exists (in the
 // database, or earlier in files) refuses the whole install, naming the
-// module, the table and the key, and nothing is written. Answers the number
-// of rows written.
-int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& files);
+// module, the table and the key, and nothing is written. Given the option
+// store of the same database, the files' options absent from it are stored
+// and each module is recorded as set up (SetUpModules), in the same
+// transaction. Answers the number of rows written.
+int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& files,
+                      IQELAppOptInfoProvider* options = nullptr);
+
+// The modules recorded as set up on the store's database, in name order.
+std::vector<std::string> SetUpModules(IQELAppOptInfoProvider& options);
 
 }  // namespace platform

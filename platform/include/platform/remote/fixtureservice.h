@@ -62,6 +62,38 @@
 //                 "columns": [{"id": 1, "name": "RwID", "type": "integer"},
 //                             {"id": 36, "name": "XM_NCYE", "type": "float", "caption": "年初余额"}]}]
 //
+// An entry may stand for the server, answering from the database the
+// person works on and carrying what the server does there. It says so in
+// "standIn" (required with any of the keys below; the file may carry a
+// "standIn" of its own too, saying which server it stands for):
+//
+//     {"class": "TYKJHJob", "method": 1,
+//      "standIn": "服务器保存计划并记入余额",
+//      "effect": ["delete from YS_YSYE where JHID = :JHID",
+//                 {"sql": "insert into YS_YSYE (JHID, Kmbm, Je) values (:JHID, :Kmbm, :Je)",
+//                  "forEachItem": true}],
+//      "fieldsSql": "select count(*) as JHCount from YS_YSYE where ND = :LoginYear",
+//      "itemsSql": "select Kmbm, Je from YS_YSYE where JHID = :JHID",
+//      "recordSets": [{"sql": "select Kmbm, sum(Je) as Je from YS_YSYE group by Kmbm"}]}
+//
+//   - "effect": statements run in order; one given as {"sql": ...,
+//     "forEachItem": true} runs once for each item the job was sent with;
+//   - "fieldsSql": the first row's columns set the fields of the same names
+//     of the job (or call record); no row sets none;
+//   - "itemsSql" (jobs): each row becomes one item of the answer, its
+//     columns setting the item's fields (a table row's columns) by name;
+//   - a record set {"sql": ...} answers the query's columns and rows.
+// Parameters ":Name" take the job's (call record's) field Name (for an
+// effect run per item, the item's field first); ":LoginYear",
+// ":LoginPeriod", ":LoginDate" ("YYYY-MM-DD"), ":LoginOrgID",
+// ":LoginOrgCode" and ":LoginUser" take the login's. Values are bound,
+// never written into the text. The SQL is in the connection's dialect and
+// runs through its compatibility layer (sql/sqlcompat.h) on the login
+// context's database. All of an entry's effects and reads, and the answer
+// given from them, are one transaction: when a statement fails (or the
+// answer cannot be set) nothing stays written and the job fails with
+// "夹具文件 <file> 第 <line> 行（作业 <class> 方法 <n>）：<message>".
+//
 // A malformed fixture raises EQELException naming the file, the line and
 // the field.
 #pragma once
@@ -92,6 +124,8 @@ public:
     void SetStrict(bool strict) { strict_ = strict; }
     bool Strict() const { return strict_; }
     const std::string& Source() const { return source_; }
+    // The file's "standIn" ("" when it has none).
+    const std::string& StandIn() const { return standIn_; }
 
     // Registers the service under its identifier. Raises EQELException when
     // another service (a built-in one, or another fixture) holds it: a
@@ -129,6 +163,7 @@ private:
 
     uint32_t id_ = 0;
     std::string source_;
+    std::string standIn_;
     std::vector<std::unique_ptr<Entry>> jobs_;
     std::vector<std::unique_ptr<Entry>> calls_;
     std::unique_ptr<Entry> defaultJob_;  // "default": the answer of jobs no entry lists

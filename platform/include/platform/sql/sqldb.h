@@ -62,6 +62,8 @@ public:
 
     const std::string& Sql() const { return sql_; }
     int ParameterCount() const;
+    // The name of parameter index (1-based) as written (":Name"); "" for "?".
+    std::string ParameterName(int index) const;
     // Resets the statement and binds the values to parameters 1..n; raises
     // when n differs from ParameterCount().
     void BindAll(const TSqlParams& params);

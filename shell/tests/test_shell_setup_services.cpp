@@ -1,0 +1,120 @@
+// Setup installs the fixture that stands for a module's server, once, and
+// the shell installs it again on a database where the module was set up;
+// "service" replaces the fixture of a service with a notice.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "K8Shell.h"
+#include "K8ShellPackages.h"
+#include "platform/core/errors.h"
+#include "platform/data/uicontext.h"
+#include "platform/remote/service.h"
+#include "platform/testing/tempdir.h"
+
+namespace test_shell_setup_services {
+
+using namespace k8shell;
+
+namespace {
+
+constexpr uint32_t kDemoService = 0x7FEE2310;
+
+struct SetupFolder {
+    platform::testing::TTempDir dir{"k8shellsetup"};
+    SetupFolder() {
+        std::ofstream(dir.path / "demo.setup.json")
+            << R"({"module": "demo", "caption": "演示", "tables": [], "service": "demo.service.json",
+                   "options": [{"type": 9201, "key": "DemoLevel", "int": 3}]})";
+        std::ofstream(dir.path / "demo2.setup.json")
+            << R"({"module": "demo2", "caption": "演示二", "tables": [], "service": "demo.service.json"})";
+        std::ofstream(dir.path / "demo.service.json")
+            << R"({"service": "0x7FEE2310", "standIn": "演示服务器", "jobs": []})";
+        std::ofstream(dir.path / "other.service.json") << R"({"service": "0x7FEE2310", "jobs": []})";
+    }
+    std::vector<TLoadedPackage> Packages() const { return {{"demo", (dir.path / "libdemo.so").string()}}; }
+    std::string Path(const char* name) const { return (dir.path / name).string(); }
+};
+
+struct ShellSetupServices : ::testing::Test {
+    SetupFolder folder;
+    void TearDown() override { platform::SetCurrentUIContext(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(ShellSetupServices, SetupInstallsTheNamedFixtureOnceAndTellsWhichServiceItAnswers) {
+    std::ostringstream out;
+    {
+        TK8Shell shell(out);
+        shell.SetPackages(folder.Packages());
+        shell.OpenDatabase(":memory:");
+        shell.Login("2026-03-31", "");
+        shell.Execute("setup");
+        EXPECT_NE(out.str().find("demo.service.json"), std::string::npos) << out.str();
+        out.str("");
+        shell.Execute("setup all");
+        const std::string text = out.str();
+        EXPECT_NE(text.find("已安装 demo、demo2：0 行\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("服务 0x7FEE2310 由夹具 demo.service.json 回答（演示服务器）。"), std::string::npos) << text;
+        EXPECT_EQ(text.find("替换"), std::string::npos) << text;  // named twice, installed once
+        EXPECT_NE(platform::FindService(kDemoService), nullptr);
+        auto& store = platform::CurrentUIContext().GetAppOptInfoProvider();
+        EXPECT_EQ(store.FindItem(9201, "DemoLevel")->IntValue, 3);
+
+        // Another fixture of the same service takes its place with a notice.
+        out.str("");
+        shell.Execute("service " + folder.Path("other.service.json"));
+        EXPECT_NE(out.str().find("替换了服务 0x7FEE2310 原来的夹具"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("已安装服务 0x7FEE2310"), std::string::npos) << out.str();
+        EXPECT_NE(platform::FindService(kDemoService), nullptr);
+    }
+    EXPECT_EQ(platform::FindService(kDemoService), nullptr);
+}
+
+TEST_F(ShellSetupServices, OpeningADatabaseWhereTheModuleWasSetUpInstallsItsFixtureAgain) {
+    const std::string db = folder.Path("k8.db");
+    std::ostringstream out;
+    {
+        TK8Shell shell(out);
+        shell.SetPackages(folder.Packages());
+        shell.OpenDatabase(db);
+        shell.Login("2026-03-31", "");
+        shell.Execute("setup demo");
+    }
+    platform::SetCurrentUIContext(nullptr);
+    ASSERT_EQ(platform::FindService(kDemoService), nullptr);
+    out.str("");
+    TK8Shell again(out);
+    again.SetPackages(folder.Packages());
+    again.OpenDatabase(db);
+    EXPECT_NE(out.str().find("服务 0x7FEE2310 由夹具 demo.service.json 回答"), std::string::npos) << out.str();
+    EXPECT_NE(platform::FindService(kDemoService), nullptr);
+
+    // A database where nothing was set up installs nothing.
+    out.str("");
+    again.OpenDatabase(":memory:");
+    EXPECT_EQ(out.str().find("由夹具"), std::string::npos) << out.str();
+}
+
+TEST_F(ShellSetupServices, AFixtureThatCannotBeReadStopsTheSetupBeforeAnythingIsWritten) {
+    std::ofstream(folder.dir.path / "demo.service.json") << R"({"service": "0x7FEE2310", "jobs": [{"class": "Nope"}]})";
+    std::ostringstream out;
+    TK8Shell shell(out);
+    shell.SetPackages(folder.Packages());
+    shell.OpenDatabase(":memory:");
+    shell.Login("2026-03-31", "");
+    try {
+        shell.Execute("setup demo");
+        ADD_FAILURE() << "no failure";
+    } catch (const platform::EQELException& e) {
+        EXPECT_NE(std::string(e.what()).find("demo.service.json"), std::string::npos) << e.what();
+    }
+    auto& store = platform::CurrentUIContext().GetAppOptInfoProvider();
+    EXPECT_FALSE(store.FindItem(9201, "DemoLevel"));
+    EXPECT_EQ(platform::FindService(kDemoService), nullptr);
+}
+
+}  // namespace test_shell_setup_services
