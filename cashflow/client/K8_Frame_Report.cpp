@@ -73,7 +73,7 @@ TK8_Report_Frame::TK8_Report_Frame() {
     ActionExit.OnExecute = [this](platform::TComponent&) { CloseParentForm(); };
     K8ReportGridView.OnSelectCell = [this](platform::TK8GridView&, int col, int row, bool&) { AfterSelectCell(col, row); };
     K8SumLevelCmbBox.OnChange = [this](platform::TComponent&) { AnalSrcPZItemSum(); };
-    SaveDialog.Filter = "*.xls";
+    SaveDialog.Filter = "Excel文件|*.xls|CSV文件|*.csv|所有文件|*.*";
     SaveDialog.DefaultExt = ".xls";
 }
 
@@ -536,7 +536,11 @@ void TK8_Report_Frame::ExportStatement() {
     const std::string& name = SaveDialog.FileName;
     std::error_code ec;
     if (std::filesystem::exists(name, ec) && !platform::K8MsgAsk("文件" + name + "已经存在，是否要替换？", false)) return;
-    ExportGridToXls(K8ReportGridView, name);
+    // As shown: item name, line number and the data columns under the
+    // statement's title row; line numbers and amounts as numbers.
+    std::map<int, std::string> numbers{{2, ""}};
+    for (int c = kFixedCols; c < K8ReportGridView.ColCount(); ++c) numbers[c] = "#,##0.00";
+    ExportGridToXls(K8ReportGridView, name, 1, numbers);
 }
 
 }  // namespace cashflow_client

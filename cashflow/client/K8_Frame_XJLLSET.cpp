@@ -64,7 +64,7 @@ TK8_Xjllset_Frame::TK8_Xjllset_Frame() {
     ActExit.OnExecute = [this](platform::TComponent&) { CloseParentForm(); };
     K8GridView1.OnSelectCell = [this](platform::TK8GridView&, int, int row, bool&) { AfterSelectCell(row); };
     K8GridView1.ReadOnly = true;
-    SaveDialog.Filter = "Excel文件|*.xls|所有文件|*.*";
+    SaveDialog.Filter = "Excel文件|*.xls|CSV文件|*.csv|所有文件|*.*";
     SaveDialog.DefaultExt = "xls";
     SaveDialog.Options = platform::ofPathMustExist;
 }
@@ -395,7 +395,7 @@ void TK8_Xjllset_Frame::Preview() {
 
 void TK8_Xjllset_Frame::Export() {
     if (!SaveDialog.Execute() || platform::Trim(SaveDialog.FileName).empty()) return;
-    ExportGridToXls(K8GridView1, SaveDialog.FileName);
+    ExportGridToXls(K8GridView1, SaveDialog.FileName, 1, {{kcNo, ""}});
 }
 
 }  // namespace cashflow_client

@@ -2,9 +2,14 @@
 
 #include "CommonFunc.h"
 #include "platform/screens/controls.h"
-#include "platform/sheet/gridsheet.h"
+#include "platform/core/text.h"
+#include "platform/screens/gridview.h"
+#include "platform/sheet/workbook.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace cashflow_client {
 
@@ -98,18 +103,77 @@ void UpdateFilterStatus(const TPZFilterRec& filter, platform::TTabSet& tabs) {
     else if (filter.Has(pfcStatus)) tabs.SetTabIndex(filter.Status ? 1 : 2);
 }
 
-void ExportGridToXls(const platform::TK8GridView& grid, const std::string& file) {
-    const std::filesystem::path target(file);
-    const std::filesystem::path temp = target.parent_path() / ("~" + target.filename().string());
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    try {
-        platform::SaveGridToXls(grid, temp.string());
-        std::filesystem::rename(temp, target);
-    } catch (...) {
-        std::filesystem::remove(temp, ec);
-        throw;
+namespace {
+
+// A cell text as a number: digits with an optional sign, decimal point and
+// thousand separators, nothing else.
+bool CfExportNumber(const std::string& text, double& value) {
+    std::string plain;
+    for (char ch : platform::Trim(text))
+        if (ch != ',') plain += ch;
+    if (plain.empty()) return false;
+    bool digit = false;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        const char ch = plain[i];
+        if (ch >= '0' && ch <= '9') digit = true;
+        else if (!(ch == '.' || ((ch == '-' || ch == '+') && i == 0))) return false;
     }
+    if (!digit) return false;
+    char* end = nullptr;
+    value = std::strtod(plain.c_str(), &end);
+    return end == plain.c_str() + plain.size() && std::isfinite(value);
+}
+
+std::string CfExportText(std::string text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\t') out += "    ";
+        else if (ch == '\r' || ch == '\n') out += ' ';
+        else out += ch;
+    }
+    return platform::TrimRight(out);
+}
+
+}  // namespace
+
+platform::TSheetData ShownGridSheet(const platform::TK8GridView& grid, int headRow,
+                                    const std::map<int, std::string>& numberColumns) {
+    platform::TSheetData sheet;
+    std::vector<int> columns;
+    for (int c = 0; c < grid.ColCount(); ++c)
+        if (grid.Columns(c).Visible && grid.Columns(c).Width > 0) columns.push_back(c);
+    for (int c : columns) {
+        sheet.Captions.push_back(headRow >= 0 && headRow < grid.RowCount() ? CfExportText(grid.Cells(c, headRow)) : "");
+        sheet.ColWidths.push_back(grid.Columns(c).Width / 7.0);
+        const auto format = numberColumns.find(c);
+        sheet.ColFormats.push_back(format == numberColumns.end() ? std::string() : format->second);
+    }
+    int out = 0;
+    for (int r = headRow + 1; r < grid.RowCount(); ++r) {
+        if (!grid.RowVisible(r)) continue;
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const int c = columns[k];
+            const std::string text = CfExportText(grid.Cells(c, r));
+            double value = 0;
+            if (numberColumns.count(c) && CfExportNumber(text, value))
+                sheet.SetNumber(int(k), out, value);
+            else
+                sheet.SetText(int(k), out, text);
+        }
+        ++out;
+    }
+    sheet.SetSize(out, int(columns.size()));
+    return sheet;
+}
+
+void ExportGridToXls(const platform::TK8GridView& grid, const std::string& file, int headRow,
+                     const std::map<int, std::string>& numberColumns) {
+    // Both writers write beside the file and rename into place.
+    platform::TSheetData sheet = ShownGridSheet(grid, headRow, numberColumns);
+    if (platform::LowerCase(std::filesystem::path(file).extension().string()) == ".csv")
+        platform::WriteCsvFile(sheet, file);
+    else
+        platform::WriteWorkbook(file, {std::move(sheet)});
 }
 
 }  // namespace cashflow_client

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "platform/core/datetime.h"
+#include "platform/sheet/sheet.h"
 
 namespace platform {
 class TK8GridView;
@@ -137,9 +139,19 @@ void InitListViewHead(platform::TListView& list, const std::array<const char*, N
 void InitPZFilterTabCtrl(platform::TTabSet& tabs, TFuncModule module);
 // No criteria: tab 0; with the status criterion tab 1 (wanted true) or 2.
 void UpdateFilterStatus(const TPZFilterRec& filter, platform::TTabSet& tabs);
-// Writes the grid as a new workbook in place of the file: written under a
-// temporary name beside it and renamed into place, so an existing file is
-// replaced whole, never added to or left half-written.
-void ExportGridToXls(const platform::TK8GridView& grid, const std::string& file);
+// The grid as a person sees it, as an export sheet: the shown columns only
+// (hidden and zero-width ones left out), the row headRow as the captions and
+// the shown rows below it as the cells; tabs of a text (the indentation of
+// item names) become blanks. The cells of numberColumns (grid column ->
+// number format, "" for general) that read as a number are numbers in that
+// format; every other cell is a text.
+platform::TSheetData ShownGridSheet(const platform::TK8GridView& grid, int headRow,
+                                    const std::map<int, std::string>& numberColumns);
+// Writes the sheet of ShownGridSheet in the format the file name asks for:
+// CSV text when it ends in ".csv" (any case), otherwise a workbook. The file
+// is written under a temporary name beside it and renamed into place, so an
+// existing file is replaced whole, never added to or left half-written.
+void ExportGridToXls(const platform::TK8GridView& grid, const std::string& file, int headRow,
+                     const std::map<int, std::string>& numberColumns);
 
 }  // namespace cashflow_client

@@ -3,6 +3,7 @@
 #include "K8_TBLB_XMZJBills.h"
 
 #include <deque>
+#include <string_view>
 #include <vector>
 
 #include "K8_Const_XMZJ.h"
@@ -27,7 +28,7 @@ struct Col {
     uint8_t Decimals = 0;
 };
 
-TQELColumnLabelData Column(const Col& c) {
+TQELColumnLabelData Column(const Col& c, bool referencing) {
     TQELColumnLabelData d{};
     d.Name = c.Name;
     d.Caption = c.Caption;
@@ -47,6 +48,28 @@ TQELColumnLabelData Column(const Col& c) {
         d.RefTableID = tbl_OrgUnit;
         d.RefColumnID = 1;
     }
+    // The project and the contractor a bill names: identifier, code and name
+    // of one row, looked up and filled together (link groups 1 and 2).
+    struct Reference {
+        const char* Name;
+        uint32_t Table;
+        uint16_t Column;
+        uint8_t Group;
+    };
+    static constexpr Reference kReferences[] = {
+        {"ProjID", projfund_jobs::tbl_JC_Project, 1, 1},      {"ProjCode", projfund_jobs::tbl_JC_Project, 6, 1},
+        {"ProjName", projfund_jobs::tbl_JC_Project, 8, 1},    {"ProjectID", projfund_jobs::tbl_JC_Project, 1, 1},
+        {"ProjectCode", projfund_jobs::tbl_JC_Project, 6, 1}, {"ProjectName", projfund_jobs::tbl_JC_Project, 8, 1},
+        {"UnitID", projfund_jobs::tbl_JC_WLUnit, 1, 2},       {"UnitCode", projfund_jobs::tbl_JC_WLUnit, 6, 2},
+        {"UnitName", projfund_jobs::tbl_JC_WLUnit, 8, 2},
+    };
+    if (referencing)
+        for (const Reference& r : kReferences)
+            if (std::string_view(c.Name) == r.Name) {
+                d.RefTableID = r.Table;
+                d.RefColumnID = r.Column;
+                d.LinkGroup = r.Group;
+            }
     return d;
 }
 
@@ -283,7 +306,7 @@ public:
             {tbl_JJ_RepPayRoll, "JJ_RepPayRoll", "垫付款台账", tkOther,
              {I(1, "RwID", "行ID"), I(32, "ProjID", "项目ID"), I(33, "UnitID", "乙方单位ID"), I(34, "OrgID", "单位ID"),
               F(35, "TotalMoney", "垫付金额"), F(36, "PayMoney", "已付金额"), F(37, "UnPayMoney", "未付金额")}},
-            {tbl_JC_PayContent, "JC_PayContent", "付款内容", tkCode,
+            {tbl_JC_PayContent, "JC_PayContent", "项目内容", tkCode,
              {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称"), I(9, "Level", "级次")}},
             {tbl_JJ_TgtProjIvstPlan_H, "JJ_TgtProjIvstPlan_H", "项目投资计划(财政)", tkBill,
              Join(Head("Year"), {I(32, "TgtProjID", "指标项目ID"), S(34, "TgtProjCode", "指标项目编码"),
@@ -342,6 +365,10 @@ public:
             {tbl_JC_ProjWay, "JC_ProjWay", "所属行业", tkCode, CodeTable()},
             {tbl_JC_BuildArea, "JC_BuildArea", "建设地市", tkCode, CodeTable()},
             {tbl_JC_PayType, "JC_PayType", "项目用途", tkCode, CodeTable()},
+            {tbl_JC_MoneyUse, "JC_MoneyUse", "基建支出", tkCode, CodeTable()},
+            {tbl_JC_PayWay, "JC_PayWay", "收付款方式", tkCode, CodeTable()},
+            {tbl_JC_PayPeriod, "JC_PayPeriod", "付款期间", tkCode, CodeTable()},
+            {tbl_JC_InviteType, "JC_InviteType", "招标类型", tkCode, CodeTable()},
             {tbl_PactRoll, "JJ_PactRoll", "合同付款条款", tkOther,
              {I(1, "RwID", "行ID"), I(32, "PactID", "合同ID"), S(33, "PactCode", "合同编码"), S(34, "PactName", "合同名称"),
               I(35, "ProjectID", "项目ID"), S(36, "ProjectCode", "项目编码"), S(37, "ProjectName", "项目名称"),
@@ -401,7 +428,7 @@ public:
             t.Word8 = 4;
             tables_.push_back(t);
             auto& columns = columns_.emplace_back();
-            for (const Col& c : def.Columns) columns.push_back(Column(c));
+            for (const Col& c : def.Columns) columns.push_back(Column(c, def.Kind == tkBill));
         }
         for (size_t i = 0; i < tables_.size(); ++i)
             defs_.push_back(TQELTableDef{&tables_[i], std::span<const TQELColumnLabelData>(columns_[i])});

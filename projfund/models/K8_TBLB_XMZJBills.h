@@ -46,7 +46,8 @@ inline constexpr uint32_t tbl_JJ_Contract_I = 70453;
 inline constexpr uint32_t tbl_JJ_Pay_H = 70456;
 inline constexpr uint32_t tbl_JJ_Pay_I = 70457;
 inline constexpr uint32_t tbl_JJ_RepPayRoll = 70460;
-inline constexpr uint32_t tbl_JC_PayContent = 70461;
+// The project contents ("项目内容") the payment lines and budgets name.
+inline constexpr uint32_t tbl_JC_PayContent = 70451;
 inline constexpr uint32_t tbl_JJ_ProjAudit_I = 70468;
 // The payment terms of contracts the contract reviews and progress-payment
 // approvals take (the grouped term pick), and the payment roll of the terms.
@@ -88,7 +89,14 @@ inline constexpr uint32_t tbl_JJ_ProjPay_H = 70423;
 inline constexpr uint32_t tbl_JJ_ProjPay_I = 70424;
 // The contract types, and the contracts of the edition that pays by supply
 // contract (their terms and goods lines), which the contract queries join.
-inline constexpr uint32_t tbl_JC_PactType = 70482;
+inline constexpr uint32_t tbl_JC_PactType = 70410;
+// Code tables kept in the master data and picked by the query conditions:
+// construction expenditure items, ways of receiving and paying, payment
+// periods and kinds of tender.
+inline constexpr uint32_t tbl_JC_MoneyUse = 70411;
+inline constexpr uint32_t tbl_JC_PayWay = 70413;
+inline constexpr uint32_t tbl_JC_PayPeriod = 70465;
+inline constexpr uint32_t tbl_JC_InviteType = 70467;
 inline constexpr uint32_t tbl_JJ_PayPact_H = 70483;
 inline constexpr uint32_t tbl_JJ_PayPact_I = 70484;
 inline constexpr uint32_t tbl_JJ_StockPact_I = 70485;

@@ -577,6 +577,30 @@ void TXMZJBusinessModel::AfterAdd() {
             RefreshDataObj(GetMasterCtrlColumnSets().TableID());
         }
     }
+    // A new bill is the login unit's, dated on the login date in the login
+    // year, unless something set them already.
+    if (head) {
+        platform::TK8UIContext& ctx = GetK8Context();
+        bool changed = false;
+        TQELPrmtrObjFld date = head->FindFieldByColumnID(platform::bcBillDate);
+        if (HasXMZJField(date) && (date.IsNull() || date.AsDateTime() == 0)) {
+            date.SetAsDateTime(ctx.GetCurrLoginDate());
+            changed = true;
+        }
+        TQELPrmtrObjFld year = head->FindFieldByColumnID(platform::bcYear);
+        if (HasXMZJField(year) && HasXMZJField(date) && (year.IsNull() || year.AsInteger() == 0)) {
+            year.SetAsInteger(platform::YearOf(date.AsDateTime()));
+            changed = true;
+        }
+        TQELPrmtrObjFld org = head->FindField("OrgID");
+        if (HasXMZJField(org) && (org.IsNull() || org.AsInteger() == 0) && ctx.GetOrgRwID() > 0) {
+            org.SetAsInteger(ctx.GetOrgRwID());
+            if (TQELPrmtrObjFld f = head->FindField("OrgCode"); HasXMZJField(f)) f.SetAsString(ctx.GetOrgCode());
+            if (TQELPrmtrObjFld f = head->FindField("OrgName"); HasXMZJField(f)) f.SetAsString(ctx.GetOrgName());
+            changed = true;
+        }
+        if (changed) RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+    }
     if (HasDetailLayout()) RefreshDataObj(GetDetailCtrlColumnSets().TableID());
     TAllFunctionBillBusinessModel::AfterAdd();
 }

@@ -4,6 +4,8 @@
 // checks and its cancel.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "K8_Frame_Report.h"
@@ -11,7 +13,9 @@
 #include "k8_xjll_infofrom.h"
 #include <filesystem>
 
+#include "platform/core/text.h"
 #include "platform/screens/framemgr.h"
+#include "platform/sheet/workbook.h"
 #include "platform/testing/tempdir.h"
 #include "statement_fixture.h"
 
@@ -21,6 +25,11 @@ using namespace cashflow_client;
 using cashflow_test::TStatementSession;
 
 namespace {
+
+std::string FileText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // The grid row of a line number (-1 when none).
 int GridRow(TK8_Report_Frame& frame, const std::string& line) {
@@ -165,6 +174,53 @@ TEST(ReportFrame, ExportWritesAWorkbookAndReplacesOnlyAfterYes) {
         f.session.User().ExpectSaveFile(file).ExpectAsk("文件" + file + "已经存在，是否要替换？", true);
         frame.ExportToExcel.Execute();
         EXPECT_EQ(std::filesystem::file_size(file), size);
+    });
+    f.session.User().Verify();
+}
+
+// What a person opens: the columns the screen shows under the statement's
+// title row, no internal ids, no tabs, line numbers and amounts as numbers
+// in their format, and the format the file name asks for.
+TEST(ReportFrame, ExportWritesTheShownStatementWithNumbersInTheFormatTheNameAsks) {
+    TStatementSession f;
+    platform::testing::TTempDir folder("cashflow_export_");
+    const std::string xls = (folder.path / "cf.xls").string(), csv = (folder.path / "cf.CSV").string();
+    OpenAuto(f, TStatementSession::Months(3, 3), [&](TK8_Report_Frame& frame) {
+        const int line21 = GridRow(frame, "21");
+        ASSERT_GT(line21, 1);
+        const std::string name21 = platform::Trim(frame.K8ReportGridView.Cells(1, line21));
+        f.session.User().ExpectSaveFile(xls);
+        frame.ExportToExcel.Execute();
+        f.session.User().ExpectSaveFile(csv);
+        frame.ExportToExcel.Execute();
+
+        const platform::TSheetData sheet = platform::ReadWorkbookSheet(xls, 0, true);
+        ASSERT_EQ(sheet.Captions.size(), 4u);
+        EXPECT_EQ(sheet.Captions[1], "行号");
+        EXPECT_EQ(sheet.Captions[2], "本期数");
+        EXPECT_EQ(sheet.Captions[3], "累计数");
+        EXPECT_EQ(sheet.RowCount(), frame.K8ReportGridView.RowCount() - 2);
+        int found = -1;
+        for (int r = 0; r < sheet.RowCount(); ++r) {
+            EXPECT_FALSE(sheet.Cell(0, r).IsNumber()) << "row " << r;  // no ids in column A
+            EXPECT_EQ(sheet.CellText(0, r).find('\t'), std::string::npos) << sheet.CellText(0, r);
+            if (sheet.Cell(1, r).IsNumber() && sheet.Cell(1, r).Number == 21) found = r;
+        }
+        ASSERT_GE(found, 0);
+        EXPECT_EQ(platform::Trim(sheet.CellText(0, found)), name21);
+        ASSERT_TRUE(sheet.Cell(2, found).IsNumber());
+        EXPECT_EQ(sheet.Cell(2, found).Number, 120);
+        const auto formats = platform::WorkbookNumberFormats(xls, 0);
+        const auto format = formats.find("C" + std::to_string(found + 2));
+        ASSERT_NE(format, formats.end());
+        EXPECT_EQ(format->second, "#,##0.00");
+
+        const std::string text = FileText(csv);
+        EXPECT_EQ(text.rfind("\xEF\xBB\xBF", 0), 0u);  // CSV text, not a zipped workbook
+        EXPECT_EQ(text.find("PK"), std::string::npos);
+        EXPECT_EQ(text.find('\t'), std::string::npos);
+        EXPECT_NE(text.find(",行号,本期数,累计数\r\n"), std::string::npos);
+        EXPECT_NE(text.find(name21 + ",21,120.00,"), std::string::npos) << text;
     });
     f.session.User().Verify();
 }

@@ -25,6 +25,17 @@ K8_REGISTER_FRAMES(TBillViewFrame, TBillViewColumnFrame);
 TBillView::TBillView(TComponent* parent, std::string name) : TPanel(parent, std::move(name)) {
     grid_ = &Create<TK8GridView>("grid");
     grid_->SetDataEvent(this);
+    // Down on the last detail row (or in an empty detail) of a bill being
+    // edited appends a row, as a person adds lines in the bill's grid.
+    grid_->OnKeyDown = [this](TComponent&, uint16_t& key, TShiftState) {
+        if (key != VK_DOWN || !model_ || !model_->IsEditing() || !model_->HasDetail()) return;
+        const int rows = model_->GetDetailCtrlColumnSets().RowCount();
+        if (rows > 0 && grid_->Row() < rows) return;
+        if (!model_->InsertItem(0, -1, 1)) return;
+        key = 0;
+        RefreshGrid();
+        grid_->FocusCell(std::max(1, grid_->Col()), grid_->RowCount() - 1);
+    };
 }
 
 TBillView::~TBillView() {

@@ -7,6 +7,7 @@
 
 #include "K8_Util_XMZJModel_NewBills.h"
 #include "XMZJBillFixture.h"
+#include "platform/billdesign/billview.h"
 
 namespace test_XMZJContract {
 
@@ -190,6 +191,25 @@ TEST_F(XMZJContractEditionA, TextsOfTheSupplement) {
     ASSERT_TRUE(m->SaveBill());
     const int32_t id = H(*m, "RwID").AsInteger();
     EXPECT_EQ(x.f.Text(fmt::format("select PactNo from JJ_Contract_H where RwID = {}", id)), "HT01-1");
+}
+
+// A person adds the contract's terms in its grid: Down in an empty detail or
+// on the last row appends a row while the bill is edited, elsewhere it moves.
+TEST_F(XMZJContractTest, DownOnTheLastTermAddsATerm) {
+    platform::TBillView view;
+    auto model = x.Open<TK8XMZJPayContractModel>();
+    TK8XMZJPayContractModel& m = *model;
+    view.SetModel(std::move(model));
+    ASSERT_TRUE(m.AddBill());
+    platform::TK8GridView& grid = view.Grid();
+    grid.UserKey(platform::VK_DOWN);
+    EXPECT_EQ(m.BillDataObj().DetailCount(), 1);
+    grid.UserKey(platform::VK_DOWN);
+    EXPECT_EQ(m.BillDataObj().DetailCount(), 2);
+    ASSERT_TRUE(grid.FocusCell(1, 1));
+    grid.UserKey(platform::VK_DOWN);
+    EXPECT_EQ(m.BillDataObj().DetailCount(), 2);
+    EXPECT_EQ(grid.Row(), 2);
 }
 
 }  // namespace test_XMZJContract

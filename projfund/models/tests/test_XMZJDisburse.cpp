@@ -68,9 +68,10 @@ protected:
 
 TEST_F(XMZJDisburseNoEdition, NoSilentFetchWithoutEditionC) {
     auto m = New();
-    ASSERT_TRUE(m->GetMasterCtrlColumnSets().FindColumnSet(platform::bcBillDate)->SetValueText("2026-05-01"));
+    const int32_t year = H(*m, "ZTYear").AsInteger();  // the login year of a new bill
+    ASSERT_TRUE(m->GetMasterCtrlColumnSets().FindColumnSet(platform::bcBillDate)->SetValueText("2025-05-01"));
     EXPECT_TRUE(x.Fetches.empty());
-    EXPECT_EQ(H(*m, "ZTYear").AsInteger(), 0);
+    EXPECT_EQ(H(*m, "ZTYear").AsInteger(), year);
 }
 
 // Targets of directly managed target projects only; the rows carry the target's subjects.

@@ -345,7 +345,9 @@ TEST_F(XMZJMoneyApplyTest, FollowUpBills) {
           " (1, 1, 4, 2026, 3, 500, 200, 80), (2, 1, 1, 2026, 3, 1000, 600, 20)");
     auto self = x.Added<TK8XMZJSelfMoneyModel>();
     self->XMZJSelectMoneyApply(false, "");
-    EXPECT_EQ(x.Fetches[x.Fetches.size() - 2], " and ApplyFlag = 1 and ConfirmFlag = 1 and SelfFlag = 0  and OrgID = 1 |");
+    // A new bill carries the login year, so the applications of that year are offered.
+    EXPECT_EQ(x.Fetches[x.Fetches.size() - 2],
+              " and ApplyFlag = 1 and ConfirmFlag = 1 and SelfFlag = 0  and OrgID = 1  and Year = 2026|");
     EXPECT_EQ(H(*self, "ApplyID").AsInteger(), 50);
     EXPECT_EQ(H(*self, "AccountNo").AsString(), "6222");
     ASSERT_EQ(self->BillDataObj().DetailCount(), 1);  // the self-raised source only

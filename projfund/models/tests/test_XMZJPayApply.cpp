@@ -38,6 +38,26 @@ protected:
     TXMZJBillFixture x;
 };
 
+// A new application is the login unit's, dated on the login date in the
+// login year; the project and the contractor look up their base data.
+TEST_F(XMZJPayApplyTest, NewBillTakesTheLoginAndLooksUpItsReferences) {
+    auto m = x.Open<TK8XMZJPayApplyModel>();
+    ASSERT_TRUE(m->AddBill());
+    platform::TK8UIContext& ctx = x.Ctx();
+    EXPECT_EQ(H(*m, "BillDate").AsDateTime(), ctx.GetCurrLoginDate());
+    EXPECT_EQ(H(*m, "ZTYear").AsInteger(), platform::YearOf(ctx.GetCurrLoginDate()));
+    EXPECT_EQ(H(*m, "OrgID").AsInteger(), ctx.GetOrgRwID());
+    EXPECT_EQ(H(*m, "OrgCode").AsString(), ctx.GetOrgCode());
+    auto& head = m->GetMasterCtrlColumnSets();
+    for (const auto& [field, table] : {std::pair<const char*, uint32_t>{"ProjCode", 70414}, {"ProjName", 70414},
+                                       {"UnitCode", 70434}, {"UnitName", 70434}}) {
+        platform::TK8CtrlColumnSet* cs = head.FindColumnSet(field);
+        ASSERT_NE(cs, nullptr) << field;
+        EXPECT_EQ(cs->RefTableID(), table) << field;
+        EXPECT_EQ(cs->LinkGroup(), head.FindColumnSet(table == 70414 ? "ProjID" : "UnitID")->LinkGroup()) << field;
+    }
+}
+
 // Typing the contract code takes the contract, its first term and the
 // amounts over silently; the typed code goes in quoted.
 TEST_F(XMZJPayApplyTest, ContractTakenOverByTypedCode) {

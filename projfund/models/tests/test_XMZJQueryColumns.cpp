@@ -24,6 +24,28 @@ namespace test_XMZJQueryColumns {
 
 using projfund_models::testkit::TXMZJBillFixture;
 
+// Every master-data entry of the menu opens the list of a registered table:
+// the thirty tables of "基础数据维护" by their identifiers, each with the
+// code-table columns the list shows.
+TEST(XMZJQueryColumns, EveryMasterDataEntryHasItsTable) {
+    TXMZJBillFixture x;
+    const std::pair<uint32_t, const char*> entries[] = {
+        {70400, "建设单位"}, {70401, "项目性质"}, {70402, "计划类别"},   {70403, "隶属关系"},   {70404, "项目规模"},
+        {70405, "项目类型"}, {70406, "项目用途"}, {70407, "重点标识"},   {70408, "跨区标识"},   {70431, "所属行业"},
+        {70409, "建设状态"}, {70432, "批准单位"}, {70433, "建设地市"},   {70434, "乙方单位"},   {70410, "合同类型"},
+        {70412, "资金来源"}, {70413, "收付款方式"}, {70450, "合同条款"}, {70451, "项目内容"},   {70462, "指标项目"},
+        {70465, "付款期间"}, {70466, "票据类型"}, {70467, "招标类型"},   {70470, "预算科目"},   {70479, "新预算科目"},
+        {70411, "基建支出"}, {70478, "计划批次"}, {70480, "功能科目"},   {70481, "经济科目"},   {70414, "基建项目"},
+    };
+    for (const auto& [id, caption] : entries) {
+        const platform::TQELDBTableLabel* label = platform::TableLabelOfID(id);
+        ASSERT_NE(label, nullptr) << caption << " " << id;
+        EXPECT_NE(label->FindColumnLabelByName("StdCode"), nullptr) << caption;
+        EXPECT_NE(label->FindColumnLabelByName("StdName"), nullptr) << caption;
+        x.Sql(std::string("insert into ") + label->TableName() + " (RwID, StdCode, StdName) values (900, 'Z9', '新')");
+    }
+}
+
 TEST(XMZJQueryColumns, RegisteredTablesCarryWhatTheQueriesRead) {
     TXMZJBillFixture x;
     x.Sql("insert into JC_ProjWay (RwID, StdCode, StdName, Level) values (1, 'W1', '交通', -1)");
