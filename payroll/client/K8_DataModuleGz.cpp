@@ -9,6 +9,7 @@
 #include "platform/jobs/payroll_jobs.h"
 #include "platform/remote/request.h"
 #include "platform/remote/service.h"
+#include "platform/screens/msgbox.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/basedataframes.h"
 
@@ -32,6 +33,7 @@ struct TGzNavEntry {
     uint32_t ClassID;  // the frame; the table for the base data
     int32_t Code;
     bool BaseData;
+    bool NeedsCategory = false;  // works on the current wage category
 };
 
 constexpr TGzNavEntry kGzMenu[] = {
@@ -39,9 +41,9 @@ constexpr TGzNavEntry kGzMenu[] = {
     {"设置", "设置当前工资类别", 0x12420011, 0, false},
     {"设置", "工资项目设置", 0x12420016, 0, false},
     {"设置", "工资税率", GzTaxRateBaseDataID, 0, true},
-    {"日常业务", "员工信息录入", 0x12420012, 0, false},
-    {"日常业务", "工资发放", 0x12420017, 0, false},
-    {"日常业务", "工资凭证", 0x12420044, 0, false},
+    {"日常业务", "员工信息录入", 0x12420012, 0, false, true},
+    {"日常业务", "工资发放", 0x12420017, 0, false, true},
+    {"日常业务", "工资凭证", 0x12420044, 0, false, true},
     {"日常业务", "月末结账", 0x12420024, 0, false},
     {"日常业务", "年末结账", 0x12420024, 1, false},
     {"日常业务", "反月结", 0x12420036, 0, false},
@@ -320,6 +322,9 @@ void TK8GzDm::FilterNvgtNotify(TQELFilterEvent& e, platform::TQELUINvgtNotifyFil
         // Where no one answers the request, the platform's maintenance list opens.
         if (!DoFilterObject(maintain, 1).Handled)
             GetUIMgr().OpenFrame(this, platform::omNonModal, platform::TFrmComplexSupply::K8ClassID, &maintain, 0);
+    } else if (entry->NeedsCategory && !CurrGzLb()) {
+        // Nothing to show before the first wage category: say so, open nothing.
+        platform::K8MsgHint("尚未设置工资类别，请先在“工资类别”中增加工资类别。");
     } else {
         GetUIMgr().OpenFrame(this, platform::omNonModal, entry->ClassID, nullptr, entry->Code);
     }

@@ -8,6 +8,7 @@
 #include "platform/core/registry.h"
 #include "platform/remote/service.h"
 #include "platform/screens/controls.h"
+#include "platform/screens/framemgr.h"
 
 namespace test_DataModuleGz {
 
@@ -219,6 +220,25 @@ TEST(GzDataModule, MenuListsEveryPayrollScreenUnderTheModuleTitle) {
         "工资查询/银行代发",     "工资查询/个人台帐"};
     EXPECT_EQ(captions, expected);
     EXPECT_EQ(platform::ServiceCaption(pj::GzServiceID), "工资管理");
+}
+
+// Before the first wage category the screens that work on one say so in a
+// notice and open nothing; the category list itself still opens.
+TEST(GzDataModule, ScreensOfACategorySayThereIsNoneYetAndOpenNothing) {
+    TGzFixture f;
+    f.session.Database()->ExecScript("delete from Gz_GzLB;");
+    f.Dm();
+    for (const char* caption : {"员工信息录入", "工资发放", "工资凭证"}) {
+        const platform::TQELUINvgtRegFilterAtom::Entry* found = nullptr;
+        const auto entries = platform::CollectNavigation();
+        for (const auto& entry : entries)
+            if (entry.Info.ServiceID == pj::GzServiceID && entry.Info.Caption == caption) found = &entry;
+        ASSERT_NE(found, nullptr) << caption;
+        f.session.User().ExpectHint("尚未设置工资类别，请先在“工资类别”中增加工资类别。");
+        EXPECT_TRUE(platform::NavigateTo(*found)) << caption;
+        f.session.User().Verify();
+        EXPECT_TRUE(platform::GetFrameMgr().FrameWindows().empty()) << caption;
+    }
 }
 
 TEST(GzCommFunc, YearsPeriodsAndTheDepartmentTree) {
