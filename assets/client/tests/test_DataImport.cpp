@@ -210,6 +210,10 @@ TEST(AssetWorkbookImport, SplitsByQuantityAndKeepsSingleCardTypesWhole) {
     // The quantity-0 card is not saved at all.
     EXPECT_EQ(cards, (std::vector<std::string>{"打印机 1.00 33.33", "打印机 1.00 33.33", "打印机 1.00 33.34",
                                                "宿舍楼 3.00 900.00"}));
+    // Cards the sheet gives no year or period are entered in the login's (2026-03-31).
+    EXPECT_EQ(t.Count("select count(*) from GD_AssetCard_H where Manufactory = 'Excel' and ZTYear = 2026 and Period = 3 "
+                      "and BillDate is not null"),
+              4);
     // Each tab's saved cards were confirmed in one call.
     ASSERT_EQ(t.calls.size(), 2u);
     EXPECT_EQ(t.calls[0].BillIDs.size(), 3u);
