@@ -186,6 +186,7 @@ TEST_F(CardModelTest, DuplicateCodeRefusesTheSave) {
 // The card format's required fields as the module's setup ships them: a
 // card without a name, a year or a depreciation method is refused at save,
 // each empty field named, and nothing is stored; filled, the card saves.
+// The code is not required: cards imported from a workbook are coded later.
 TEST_F(CardModelTest, ShippedRequiredFieldsRefuseAnIncompleteCard) {
     const platform::TSetupFile shipped = platform::ReadSetupFile(K8_TESTS_DIR "/../../client/setup/assets.setup.json");
     platform::TSetupFile required;
@@ -198,7 +199,6 @@ TEST_F(CardModelTest, ShippedRequiredFieldsRefuseAnIncompleteCard) {
     Open();
     ASSERT_TRUE(card->AddBill());
     Head().FieldByName("BillTag").SetAsInteger(f.cardFormat.RwID);
-    Head().FieldByName("BillCode").SetAsString("0010000002026000042");
     Head().FieldByName("ZTYear").SetAsInteger(0);
     f.session.User()
         .ExpectMessage("“折旧方法”不能为空。")
@@ -208,6 +208,7 @@ TEST_F(CardModelTest, ShippedRequiredFieldsRefuseAnIncompleteCard) {
     f.session.User().Verify();
     EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H"), 3);
     FillNewCard(*this, Head());
+    Head().FieldByName("BillCode").SetAsString("0010000002026000042");
     Head().FieldByName("ZTYear").SetAsInteger(2026);
     EXPECT_TRUE(card->SaveBill());
     EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H where BillCode = '0010000002026000042'"), 1);
