@@ -26,8 +26,6 @@ namespace {
 // modules' own work empties the list.
 const std::set<std::string> kKnownFailures = {
     "固定资产管理/凭证模板",
-    "现金流量表/科目信息设置",
-    "人力资源管理/查询管理",
     "项目资金管理/接收",
     "项目资金管理/导出",
     "采购管理/凭证模板",
