@@ -193,14 +193,42 @@ int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& fi
             for (const auto& c : t.Columns)
                 if (!db.ColumnExists(t.Table, c))
                     throw EQELException(fmt::format("安装文件 {}：表 {} 没有列 {}。", f->Source, t.Table, c));
-            const std::string probe =
-                fmt::format("select count(*) from \"{}\" where \"{}\" = ?", t.Table, t.Columns.front());
+            // A row's key is the first column, or the table's primary key
+            // of several columns when the file gives all of them
+            // (jc_billformatfield: format and field).
+            std::vector<size_t> keyAt{0};
+            {
+                std::vector<size_t> pk;
+                auto rs = db.Query("select name from pragma_table_info(?) where pk > 0 order by pk", {t.Table});
+                for (rs->First(); !rs->Eof(); rs->Next()) {
+                    const std::string name = rs->Fields(0).AsString();
+                    const auto at = std::find_if(t.Columns.begin(), t.Columns.end(),
+                                                 [&](const std::string& c) { return SameText(c, name); });
+                    if (at == t.Columns.end()) {
+                        pk.clear();
+                        break;
+                    }
+                    pk.push_back(size_t(at - t.Columns.begin()));
+                }
+                if (pk.size() > 1) keyAt = pk;
+            }
+            std::string where, keyNames;
+            for (size_t k : keyAt) {
+                where += fmt::format("{}\"{}\" = ?", where.empty() ? "" : " and ", t.Columns[k]);
+                keyNames += (keyNames.empty() ? "" : ",") + t.Columns[k];
+            }
+            const std::string probe = fmt::format("select count(*) from \"{}\" where {}", t.Table, where);
             for (const auto& row : t.Rows) {
-                const std::string key = SetupKeyText(row.front());
-                const bool there = db.QueryValue(probe, {row.front()}).AsInt64() > 0;
+                std::vector<Variant> values;
+                std::string key;
+                for (size_t k : keyAt) {
+                    values.push_back(row[k]);
+                    key += (key.empty() ? "" : ",") + SetupKeyText(row[k]);
+                }
+                const bool there = db.QueryValue(probe, values).AsInt64() > 0;
                 if (there || !planned.emplace(LowerCase(t.Table), key).second)
                     throw EQELException(fmt::format("setup {} 未安装：表 {} 已有 {}={} 的行，不覆盖已有的行。", f->Module,
-                                                    t.Table, t.Columns.front(), key));
+                                                    t.Table, keyNames, key));
             }
         }
     TSqlDatabase::Transaction tx(db);
