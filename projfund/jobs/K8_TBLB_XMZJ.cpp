@@ -87,6 +87,9 @@ constexpr TQELColumnLabelData kProjectColumns[] = {
     {"ActStartDate", "实际开工日期", "", "", 0, 0, 0, 96, 0, 0, 0, dtDateTime, 0x10, {}},
     {"UnitPerson", "单位负责人", "''", "", 0, 0, 0, 97, 50, 0, 0, dtString, 0x10, {}},
     {"CWPerson", "财务负责人", "''", "", 0, 0, 0, 98, 50, 0, 0, dtString, 0x10, {}},
+    {"Phone", "联系电话", "''", "", 0, 0, 0, 99, 50, 0, 0, dtString, 0x10, {}},
+    // The target project of the finance edition (JC_TargetProj).
+    {"TargetProjID", "指标项目ID", "0", "", 0, 0, 0, 106, 0, 0, 0, dtInteger, 0x11, {}},
     {"ProjPropID", "项目性质ID", "0", "", 0, 0, 0, prj_ProjPropID, 0, 0, 0, dtInteger, 0x11, {}},
     {"PlanTypeID", "计划类别ID", "0", "", 0, 0, 0, prj_PlanTypeID, 0, 0, 0, dtInteger, 0x11, {}},
     {"ProjScaleID", "项目规模ID", "0", "", 0, 0, 0, prj_ProjScaleID, 0, 0, 0, dtInteger, 0x11, {}},
