@@ -193,14 +193,40 @@ int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& fi
             for (const auto& c : t.Columns)
                 if (!db.ColumnExists(t.Table, c))
                     throw EQELException(fmt::format("安装文件 {}：表 {} 没有列 {}。", f->Source, t.Table, c));
-            const std::string probe =
-                fmt::format("select count(*) from \"{}\" where \"{}\" = ?", t.Table, t.Columns.front());
+            // A row's key: the first column, or every column of a primary
+            // key of several columns when the file gives them all (the
+            // required fields of a bill format: format and field).
+            std::vector<size_t> keyAt{0};
+            {
+                std::vector<size_t> pk;
+                auto rs = db.Query("select name from pragma_table_xinfo(?) where pk > 0 order by pk", {t.Table});
+                bool all = true;
+                for (rs->First(); !rs->Eof(); rs->Next()) {
+                    const std::string name = LowerCase(rs->Fields(0).AsString());
+                    size_t at = 0;
+                    while (at < t.Columns.size() && LowerCase(t.Columns[at]) != name) ++at;
+                    if (at == t.Columns.size()) all = false;
+                    pk.push_back(at);
+                }
+                if (all && pk.size() > 1) keyAt = pk;
+            }
+            std::string probe, keyNames;
+            for (size_t at : keyAt) {
+                probe += fmt::format("{}\"{}\" = ?", probe.empty() ? "" : " and ", t.Columns[at]);
+                keyNames += (keyNames.empty() ? "" : ",") + t.Columns[at];
+            }
+            probe = fmt::format("select count(*) from \"{}\" where {}", t.Table, probe);
             for (const auto& row : t.Rows) {
-                const std::string key = SetupKeyText(row.front());
-                const bool there = db.QueryValue(probe, {row.front()}).AsInt64() > 0;
+                std::string key;
+                TSqlParams params;
+                for (size_t at : keyAt) {
+                    key += (key.empty() ? "" : ",") + SetupKeyText(row[at]);
+                    params.push_back(row[at]);
+                }
+                const bool there = db.QueryValue(probe, params).AsInt64() > 0;
                 if (there || !planned.emplace(LowerCase(t.Table), key).second)
                     throw EQELException(fmt::format("setup {} 未安装：表 {} 已有 {}={} 的行，不覆盖已有的行。", f->Module,
-                                                    t.Table, t.Columns.front(), key));
+                                                    t.Table, keyNames, key));
             }
         }
     TSqlDatabase::Transaction tx(db);
