@@ -90,6 +90,7 @@ constexpr TQELColumnLabelData kCardColumns[] = {
     {"RwVrsn", "行版本", "0", "", 0, 0, 0, card_RwVrsn, 0, 0, 0, dtInteger, 0x11, {}},
     {"EndueDate", "赋码日期", "", "", 0, 0, 0, card_EndueDate, 0, 0, 0, dtDateTime, 0x10, {}},
     {"Manufactory", "生产厂家", "''", "", 0, 0, 0, card_Manufactory, 100, 0, 0, dtString, 0x10, {}},
+    {"QingCXTZCBH", "清查系统卡片编号", "''", "", 0, 0, 0, card_QingCXTZCBH, 60, 0, 0, dtString, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kCardItemTable = {"GD_AssetCard_I", "卡片附属设备", tbl_GD_AssetCard_I, 0, 0,

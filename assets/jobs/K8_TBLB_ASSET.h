@@ -98,6 +98,7 @@ enum TAssetCardColumn : int16_t {
     card_RwVrsn = 102,       // row version, raised by every change of the row
     card_EndueDate = 103,    // when the card got its asset code
     card_Manufactory = 104,  // where the card came from ("Excel": a workbook import)
+    card_QingCXTZCBH = 105,  // the card's number in the census database it was imported from
 };
 
 // Column IDs of GD_AssetCard_I, the card's equipment rows.

@@ -125,7 +125,7 @@ const char* const kScript =
     " case when DeptID = 71 then '|71|' else '|71|72|' end PrntCode from @ZCX_Dept order by DeptID\r\n</ExportBMZCX>\r\n"
     "<ExportZYZCX>\r\nselect z.ZYID RwID, z.ZYName StdName, t.rwid BMID, '|' + cast(z.ZYID as varchar) + '|' PrntCode"
     " from ZY z left join TestDpt t on t.OldRwID = z.DeptID order by z.ZYID\r\n</ExportZYZCX>\r\n"
-    "<ExportCardZCX>\r\nselect s.AssetName StdName, s.Qty QTY, s.AssetsPrice OrgnValue, s.CatalogCode, s.BillTag,"
+    "<ExportCardZCX>\r\nselect s.CardNo QingCXTZCBH, s.AssetName StdName, s.Qty QTY, s.AssetsPrice OrgnValue, s.CatalogCode, s.BillTag,"
     " 'QC' Manufactory, s.BuyDate BillDate, :CaiZXJFLY + 0 DPRCTTotal from Cards s where s.PY <= :IncludePYFlag"
     " order by s.CardNo\r\n</ExportCardZCX>\r\n"
     "<ExportHLZCX>\r\nselect AssetName StdName, 'QC' Manufactory, 7 BillTag from @ZCX_HackLends\r\n</ExportHLZCX>\r\n"
@@ -253,6 +253,10 @@ TEST(CensusImport, StepsPlaceholdersBaseDataAndCards) {
                       "and length(BillCode) = 18 and BillCode like '110000001%' and OrgID = 1"),
               4);
     EXPECT_EQ(t.Text("select BillDate from GD_AssetCard_H where StdName = '土地'"), "2023-01-01");
+    // Each card keeps its census number, the split ones the number they came from.
+    EXPECT_EQ(t.Text("select group_concat(QingCXTZCBH, ' ') from (select QingCXTZCBH from GD_AssetCard_H "
+                     "where Manufactory = 'QC' order by RwID)"),
+              "Q1 Q1 Q1 Q2");
     // All empty funding: the script's :CaiZXJFLY became 0.
     EXPECT_EQ(t.Count("select count(*) from GD_AssetCard_H where Manufactory = 'QC' and DPRCTTotal <> 0"), 0);
 

@@ -22,7 +22,7 @@
    fetch next from Cursor_CHG into @CHGCode, @BeforeValue, @AfterValue, @sColDataType
    while @@FETCH_STATUS = 0
    begin
-     if not (@CHGCode in ('RwID','BillCode','StdName','QTY','Price','DPRCTWayID','OrgnValue','DeValue','ExptMonth','UsedMonth','RMValueRate','RMValue','DPRCTRate','DPRCTValue','DPRCTTotal','CurrValue','ExptLoad','CmpltLoad','DeNetValue','UseState','IsFuture','G_id','ZTYear','OrgID','ConfirmFlag','BillTag','Period','BillDate','Confirmer','ConfirmDate','BillGUID','PipeNo','CodeSerial','IsUsedAsChild','StartDate','DPRCTState','AssertAttrID','CatalogID','TypeID','TypeCode','TypeName','QTYUnit','BillStdCode','DPRCTAdjust','InitFlag','IsNewCard','IsCreatePZ','DeptID','DeptCode','DeptName','AddDate','Place','Spec','LoadUnit','ZGFlag','WeiCZ','IsUsed','RwVrsn','EndueDate','Manufactory'))
+     if not (@CHGCode in ('RwID','BillCode','StdName','QTY','Price','DPRCTWayID','OrgnValue','DeValue','ExptMonth','UsedMonth','RMValueRate','RMValue','DPRCTRate','DPRCTValue','DPRCTTotal','CurrValue','ExptLoad','CmpltLoad','DeNetValue','UseState','IsFuture','G_id','ZTYear','OrgID','ConfirmFlag','BillTag','Period','BillDate','Confirmer','ConfirmDate','BillGUID','PipeNo','CodeSerial','IsUsedAsChild','StartDate','DPRCTState','AssertAttrID','CatalogID','TypeID','TypeCode','TypeName','QTYUnit','BillStdCode','DPRCTAdjust','InitFlag','IsNewCard','IsCreatePZ','DeptID','DeptCode','DeptName','AddDate','Place','Spec','LoadUnit','ZGFlag','WeiCZ','IsUsed','RwVrsn','EndueDate','Manufactory','QingCXTZCBH'))
        insert into #HistErr (CardID, ColName, Msg) values (@CardID, @CHGCode, '不是卡片的列')
      else if (@sColDataType in (3,4,5,7,8))
      begin
