@@ -41,6 +41,24 @@ std::string SetupText(const setup_json& object, const char* key, const std::stri
 
 std::string SetupKeyText(const Variant& v) { return v.IsNull() ? std::string("null") : v.AsString(); }
 
+// The columns of a file's table that tell its rows apart: the table's
+// primary key when it has several columns and the file gives all of them
+// (such as a format's required fields, keyed by format and field), else the
+// file's first column.
+std::vector<size_t> SetupKeyColumns(TSqlDatabase& db, const TSetupTable& t) {
+    std::vector<size_t> keys;
+    auto rs = db.Query("select name from pragma_table_info(?) where pk > 0 order by pk", {Variant(t.Table)});
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        const std::string name = rs->Fields(0).AsString();
+        const auto at = std::find_if(t.Columns.begin(), t.Columns.end(),
+                                     [&](const std::string& c) { return SameText(c, name); });
+        if (at == t.Columns.end()) return {0};
+        keys.push_back(size_t(at - t.Columns.begin()));
+    }
+    if (keys.size() < 2) return {0};
+    return keys;
+}
+
 }  // namespace
 
 bool TSetupFile::Holds(std::string_view table, std::string_view column, const std::string& value) const {
@@ -193,37 +211,20 @@ int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& fi
             for (const auto& c : t.Columns)
                 if (!db.ColumnExists(t.Table, c))
                     throw EQELException(fmt::format("安装文件 {}：表 {} 没有列 {}。", f->Source, t.Table, c));
-            // A row's key: the first column, or every column of a primary
-            // key of several columns when the file gives them all (the
-            // required fields of a bill format: format and field).
-            std::vector<size_t> keyAt{0};
-            {
-                std::vector<size_t> pk;
-                auto rs = db.Query("select name from pragma_table_xinfo(?) where pk > 0 order by pk", {t.Table});
-                bool all = true;
-                for (rs->First(); !rs->Eof(); rs->Next()) {
-                    const std::string name = LowerCase(rs->Fields(0).AsString());
-                    size_t at = 0;
-                    while (at < t.Columns.size() && LowerCase(t.Columns[at]) != name) ++at;
-                    if (at == t.Columns.size()) all = false;
-                    pk.push_back(at);
-                }
-                if (all && pk.size() > 1) keyAt = pk;
+            const std::vector<size_t> keyColumns = SetupKeyColumns(db, t);
+            std::string probe = fmt::format("select count(*) from \"{}\" where ", t.Table), keyNames;
+            for (size_t k = 0; k < keyColumns.size(); ++k) {
+                probe += fmt::format("{}\"{}\" = ?", k ? " and " : "", t.Columns[keyColumns[k]]);
+                keyNames += (k ? "," : "") + t.Columns[keyColumns[k]];
             }
-            std::string probe, keyNames;
-            for (size_t at : keyAt) {
-                probe += fmt::format("{}\"{}\" = ?", probe.empty() ? "" : " and ", t.Columns[at]);
-                keyNames += (keyNames.empty() ? "" : ",") + t.Columns[at];
-            }
-            probe = fmt::format("select count(*) from \"{}\" where {}", t.Table, probe);
             for (const auto& row : t.Rows) {
                 std::string key;
-                TSqlParams params;
-                for (size_t at : keyAt) {
-                    key += (key.empty() ? "" : ",") + SetupKeyText(row[at]);
-                    params.push_back(row[at]);
+                TSqlParams values;
+                for (size_t k = 0; k < keyColumns.size(); ++k) {
+                    key += (k ? "," : "") + SetupKeyText(row[keyColumns[k]]);
+                    values.push_back(row[keyColumns[k]]);
                 }
-                const bool there = db.QueryValue(probe, params).AsInt64() > 0;
+                const bool there = db.QueryValue(probe, values).AsInt64() > 0;
                 if (there || !planned.emplace(LowerCase(t.Table), key).second)
                     throw EQELException(fmt::format("setup {} 未安装：表 {} 已有 {}={} 的行，不覆盖已有的行。", f->Module,
                                                     t.Table, keyNames, key));
