@@ -588,7 +588,7 @@ void TK8Shell::DefineCommands() {
                    throw EQELException("上一条命令的输出中不应有 \"" + rest_ + "\"。");
            }, true);
     Define("menu", "menu [文本]", "按模块列出各模块数据模块登记的导航项（序号、分组、标题、框架）。", [this](const Args& a) { CmdMenu(a); });
-    Define("navigate", "navigate <序号|标题>", "打开一个导航项（如主控台的菜单）。",
+    Define("navigate", "navigate <序号|标题|模块/标题>", "打开一个导航项（如主控台的菜单；几个模块有同一标题时用 模块/标题）。",
            [this](const Args& a) { CmdNavigate(a); });
     Define("open", "open <类标识|标题> [modal] [code <数>]",
            "按类标识打开框架（缺省为非模式窗口，modal 为模式窗口；code 为打开参数，如批处理窗口的处理器类标识），或按标题打开导航项（如主控台的菜单）。",
@@ -1451,8 +1451,11 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
     const platform::TQELUINvgtRegFilterAtom::Entry* chosen = nullptr;
     const bool number = !which.empty() && which.size() < 9 &&
         std::all_of(which.begin(), which.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    // "模块/标题" names the entry of that module where several modules carry
+    // the caption (生成凭证 of purchasing, sales, assets).
     for (const auto& line : lines)
-        if (number ? line.Number == std::stoi(which) : line.Caption == which) {
+        if (number ? line.Number == std::stoi(which)
+                   : line.Caption == which || line.Module + "/" + line.Caption == which) {
             chosen = &line.Entry;
             break;
         }

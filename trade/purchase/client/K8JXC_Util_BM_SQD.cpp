@@ -317,6 +317,13 @@ void TK8JXCBM_SQD::CCSAfterQueryRefData(uint32_t table, TK8CtrlColumnSet& cs, pl
     TK8JXCBM_BaseD::CCSAfterQueryRefData(table, cs, atom);
     if (table != tbl_JXC_SQDB || cs.ColumnID() != sqbWPCode) return;
     if (TK8CacheItem* line = GetDetailCtrlColumnSets().CurrentItem()) {
+        // The goods picked bring their unit's name, as the line shows it.
+        auto& context = GetK8Context();
+        if (TK8CacheItem* wp = context.GetBaseDataProvider(platform::tbl_Goods).FindByRwID(IntOf(*line, sqbWP))) {
+            TK8CacheItem* unit =
+                context.GetBaseDataProvider(platform::tbl_MeasureUnit).FindByRwID(IntOf(*wp, platform::wpUnit));
+            line->FieldByColumnID(sqbUnitName).SetAsString(unit ? TextOf(*unit, 8) : std::string());
+        }
         line->FieldByColumnID(sqbLastPrice).SetAsFloat(GetLastPrice(IntOf(*line, sqbWP)));
         RefreshCtrlColumnSets(tbl_JXC_SQDB);
     }

@@ -4,6 +4,8 @@
 // template.
 #include <gtest/gtest.h>
 
+#include "platform/data/basedataatoms.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -174,6 +176,19 @@ TEST_F(SQDTest, MoneyFollowsPriceAndQuantity) {
                 "(1, 10, 5, 1, 4.5, 6), (2, 10, 5, 1, 5.25, 6), (3, 10, 5, 1, 9, 5)");
     EXPECT_DOUBLE_EQ(m->GetLastPrice(10), 5.25);  // the latest confirmed acceptance
     EXPECT_DOUBLE_EQ(m->GetLastPrice(11), 0);
+}
+
+// The goods picked on a line bring the name of their unit and their last price.
+TEST_F(SQDTest, PickedGoodsBringTheirUnitName) {
+    auto m = NewSQD<TK8JXCBM_SQD_BM>({{10, 4}, {11, 2}});
+    auto& sets = m->GetDetailCtrlColumnSets();
+    for (int i : {0, 1}) {
+        sets.LocateIndex(i);
+        TBaseDataVisualAtom atom(tbl_Goods);
+        m->CCSAfterQueryRefData(tbl_JXC_SQDB, *sets.FindColumnSet(sqbWPCode), atom);
+    }
+    EXPECT_EQ(m->BillDataObj().DetailItem(0).FieldByColumnID(sqbUnitName).AsString(), "个");
+    EXPECT_EQ(m->BillDataObj().DetailItem(1).FieldByColumnID(sqbUnitName).AsString(), "个");
 }
 
 TEST_F(SQDTest, WorkflowScriptsCompleteAndCancel) {
