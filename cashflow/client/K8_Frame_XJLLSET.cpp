@@ -35,6 +35,13 @@ std::string TextOf(const platform::TK8CacheItem& row, const char* name) {
     return const_cast<platform::TK8CacheItem&>(row).FieldByName(name).AsString();
 }
 bool IsDetail(const platform::TK8CacheItem& row) { return IntOf(row, "Level") < 0; }
+// The key of an account in the tree and the ancestor paths: its object
+// identifier; an account kept without one (0) is told apart by its row
+// identifier, negated so that it meets no object identifier.
+int AccountKeyOf(const platform::TK8CacheItem& row) {
+    const int objID = IntOf(row, "ObjID");
+    return objID != 0 ? objID : -IntOf(row, "RwID");
+}
 
 }  // namespace
 
@@ -52,6 +59,13 @@ TK8_Xjllset_Frame::TK8_Xjllset_Frame() {
     BueJFXM.OnButtonClick = [this](platform::TComponent&) { ChooseItem(BueJFXM, false); };
     BueDFXM.OnButtonClick = [this](platform::TComponent&) { ChooseItem(BueDFXM, false); };
     BueTSXM.OnButtonClick = [this](platform::TComponent&) { ChooseItem(BueTSXM, true); };
+    // A double-click or Enter on an item edit chooses as its button does.
+    for (platform::TButtonEdit* edit : {&BueJFXM, &BueDFXM, &BueTSXM}) {
+        edit->OnDblClick = [edit](platform::TComponent&) { edit->ButtonClick(); };
+        edit->OnKeyDown = [edit](platform::TComponent&, uint16_t& key, platform::TShiftState) {
+            if (key == 13) edit->ButtonClick();
+        };
+    }
     ActSave.OnExecute = [this](platform::TComponent&) { Save(); };
     ActCancel.OnExecute = [this](platform::TComponent&) { LoadEditor(K8GridView1.Row()); };
     SaveButton.OnClick = [this](platform::TComponent&) { ActSave.Execute(); };
@@ -143,7 +157,7 @@ std::string TK8_Xjllset_Frame::AncestorPath(const platform::TK8CacheItem& accoun
     std::vector<std::string> ids;
     const platform::TK8CacheItem* current = &account;
     for (int guard = 0; current && guard < 32; ++guard) {
-        ids.push_back(std::to_string(IntOf(*current, "ObjID")));
+        ids.push_back(std::to_string(AccountKeyOf(*current)));
         const std::string parent = TextOf(*current, "PrntCode");
         const platform::TK8CacheItem* next = nullptr;
         for (int i = 0; !parent.empty() && i < accounts_.Count() && !next; ++i)
@@ -165,7 +179,7 @@ void TK8_Xjllset_Frame::CreateKMTree() {
         const int level = IntOf(account, "Level");
         if (level != 1 && level != -1) continue;
         platform::TTreeNode& node =
-            K8TreeView1.AddChild(&root, TextOf(account, "StdCode") + " " + TextOf(account, "StdName"), IntOf(account, "ObjID"));
+            K8TreeView1.AddChild(&root, TextOf(account, "StdCode") + " " + TextOf(account, "StdName"), AccountKeyOf(account));
         node.ImageIndex = node.SelectedIndex = 9;
         if (!IsDetail(account)) AddChildren(node, account);
     }
@@ -173,12 +187,12 @@ void TK8_Xjllset_Frame::CreateKMTree() {
 
 void TK8_Xjllset_Frame::AddChildren(platform::TTreeNode& parent, const platform::TK8CacheItem& account) {
     const int level = std::abs(IntOf(account, "Level")) + 1;
-    const std::string key = "|" + std::to_string(IntOf(account, "ObjID")) + "|";
+    const std::string key = "|" + std::to_string(AccountKeyOf(account)) + "|";
     for (int i = 0; i < accounts_.Count(); ++i) {
         const auto& child = accounts_.ItemAs<platform::TK8CacheItem>(i);
         if (std::abs(IntOf(child, "Level")) != level || paths_[size_t(i)].find(key) == std::string::npos) continue;
         platform::TTreeNode& node =
-            K8TreeView1.AddChild(&parent, TextOf(child, "StdCode") + " " + TextOf(child, "StdName"), IntOf(child, "ObjID"));
+            K8TreeView1.AddChild(&parent, TextOf(child, "StdCode") + " " + TextOf(child, "StdName"), AccountKeyOf(child));
         node.ImageIndex = node.SelectedIndex = 9;
         if (!IsDetail(child)) AddChildren(node, child);
     }
@@ -221,7 +235,7 @@ void TK8_Xjllset_Frame::FillGrid(platform::TTreeNode* node) {
         grid.SetCells(kcSpecial, r, ItemName(IntOf(account, "TSXJXMID")));
         grid.SetCells(kcRemark, r, TextOf(account, "Remark"));
         grid.SetCells(kcKMID, r, std::to_string(IntOf(account, "RwID")));
-        grid.SetCells(kcObjID, r, std::to_string(IntOf(account, "ObjID")));
+        grid.SetCells(kcObjID, r, std::to_string(AccountKeyOf(account)));
         platform::TGridCellProp prop = grid.CellProp(kcName, r);
         prop.Color = IsDetail(account) ? platform::TColor(0xFFFFFF) : platform::TColor(12632256);
         for (int c = kcNo; c < kcCount; ++c) grid.SetCellProp(c, r, prop);
@@ -338,7 +352,7 @@ void TK8_Xjllset_Frame::Save() {
     request.Execute();
 
     if (K8CheckBox1.Checked()) {
-        const std::string key = "|" + std::to_string(IntOf(*account, "ObjID")) + "|";
+        const std::string key = "|" + std::to_string(AccountKeyOf(*account)) + "|";
         for (int i = 0; i < accounts_.Count(); ++i) {
             if (paths_[size_t(i)].find(key) == std::string::npos) continue;
             auto& below = accounts_.ItemAs<platform::TK8CacheItem>(i);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/tabledesc.h"
@@ -58,7 +59,8 @@ int KindOfType(int type) {
 // engine reports the types of computed values by what they hold: every
 // whole number as a large integer, every text as a string, and a date as
 // the text it is kept as; so types are compared by family (whole numbers,
-// fractions, texts, dates), a text result counting as a date.
+// fractions, texts, dates), a text result counting as a date (its values
+// are then read as dates).
 bool SameTypeFamily(int result, int column) {
     auto family = [](int t) {
         switch (t) {
@@ -326,11 +328,25 @@ bool TK8HrEmpBatchFormulaFrame::CheckDataType(const std::string& expr) {
         if (!job.Data.Success) return false;
         auto rs = job.RecordSet();
         if (!rs || rs->FieldCount() == 0) return false;
-        if (SameTypeFamily(int(rs->FieldType(0)), int(filter_->Data.DataType))) return true;
-        // Only nulls (or no row): the engine cannot tell their type.
-        bool anyValue = false;
-        for (rs->First(); !rs->Eof() && !anyValue; rs->Next()) anyValue = !rs->Fields(0).IsNull();
-        if (!anyValue) return true;
+        const bool dateColumn = int(filter_->Data.DataType) == 6;
+        const bool textResult = int(rs->FieldType(0)) != 6;
+        if (SameTypeFamily(int(rs->FieldType(0)), int(filter_->Data.DataType))) {
+            // A date column takes a text result only when every value reads as a date.
+            if (!dateColumn || !textResult) return true;
+            bool allDates = true;
+            for (rs->First(); !rs->Eof() && allDates; rs->Next()) {
+                if (rs->Fields(0).IsNull()) continue;
+                platform::TDateTime when;
+                const std::string text = platform::Trim(rs->Fields(0).AsString());
+                allDates = platform::TryStrToDate(text, when) || platform::TryStrToDateTime(text, when);
+            }
+            if (allDates) return true;
+        } else {
+            // Only nulls (or no row): the engine cannot tell their type.
+            bool anyValue = false;
+            for (rs->First(); !rs->Eof() && !anyValue; rs->Next()) anyValue = !rs->Fields(0).IsNull();
+            if (!anyValue) return true;
+        }
         platform::K8MsgHint("条件表达式组合正确，但将要更新得数据\r\n\"" + Qualified() + "\" 之数据类型与条件\r\n" +
                             "表达式数据类型不符，请检查！");
         return false;

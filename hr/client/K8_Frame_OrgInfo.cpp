@@ -489,11 +489,11 @@ std::string TK8HrOrgInfoFrame::FriendGuids(platform::TTreeNode* node) const {
 bool TK8HrOrgInfoFrame::CheckBeforeSave() {
     const std::string code = edCode.Text();
     if (code.empty() || edName.Text().empty()) {
-        platform::K8MsgHint("机构编号与机构名称为必填项!");
+        platform::K8MsgWarnEx("机构编号与机构名称为必填项!");
         return false;
     }
     if (CurrentNodeType() == HrCorpNodeType && cbEcoType.ItemIndex() < 0) {
-        platform::K8MsgHint("经济类型为必填项!");
+        platform::K8MsgWarnEx("经济类型为必填项!");
         return false;
     }
     if (platform::Trim(code).empty()) {
@@ -501,18 +501,18 @@ bool TK8HrOrgInfoFrame::CheckBeforeSave() {
         return false;
     }
     if (code.find(' ') != std::string::npos) {
-        platform::K8MsgHint("机构编码设置了级次管理，所以代码中不允许有空格，请检查!");
+        platform::K8MsgWarnEx("机构编码设置了级次管理，所以代码中不允许有空格，请检查!");
         return false;
     }
     if (!platform::IsLettersAndDigits(code)) {
-        platform::K8MsgHint("基础数据的代码只能由数字和英文字母组成，请重新录入!");
+        platform::K8MsgWarnEx("基础数据的代码只能由数字和英文字母组成，请重新录入!");
         return false;
     }
     std::string levels;
     try {
         levels = platform::CodeStructureText(GetK8Context().GetBaseDataProvider(kOrgTableID));
     } catch (const platform::EQELException&) {
-        platform::K8MsgHint("代码级次设置错误，请重新设置!");
+        platform::K8MsgWarnEx("代码级次设置错误，请重新设置!");
         return false;
     }
     platform::TTreeNode* node = tvOrg.Selected();
@@ -520,7 +520,7 @@ bool TK8HrOrgInfoFrame::CheckBeforeSave() {
     const std::string parentCode = parentNode ? CodeOfCaption(parentNode->Text) : std::string();
     if (!levels.empty()) {
         if (!parentCode.empty() && code == parentCode) {
-            platform::K8MsgHint("代码级次设置错误，请重新设置!");
+            platform::K8MsgWarnEx("代码级次设置错误，请重新设置!");
             return false;
         }
         size_t length = 0;
@@ -530,7 +530,7 @@ bool TK8HrOrgInfoFrame::CheckBeforeSave() {
             if (code.size() == length) fits = true;
         }
         if (!fits) {
-            platform::K8MsgHint("机构代码级次与设置不符，应为" + levels + ",请重新输入!");
+            platform::K8MsgWarnEx("机构代码级次与设置不符，应为" + levels + ",请重新输入!");
             return false;
         }
         const std::string wanted = platform::GetPrntStdCodeByCurCode(code, levels);
@@ -544,7 +544,7 @@ bool TK8HrOrgInfoFrame::CheckBeforeSave() {
                     actual = rs->Fields(0).AsString();
                 }
             if (actual != wanted) {
-                platform::K8MsgHint("此代码不存在父代码，请重新输入!");
+                platform::K8MsgWarnEx("此代码不存在父代码，请重新输入!");
                 return false;
             }
         }
@@ -554,7 +554,7 @@ bool TK8HrOrgInfoFrame::CheckBeforeSave() {
     if (!rs) return false;
     rs->First();
     if (!rs->Eof() && rs->Fields(0).AsInteger() > 0) {
-        platform::K8MsgHint("组织机构编号不能重复");
+        platform::K8MsgWarnEx("组织机构编号不能重复");
         return false;
     }
     return true;
@@ -910,12 +910,18 @@ void TK8HrOrgInfoFrame::DoReceiveData() {
     platform::K8MsgHint("数据导入成功！");
 }
 
-void TK8HrOrgInfoFrame::DoExit() {
+void TK8HrOrgInfoFrame::DoExit() { CloseParentForm(); }
+
+void TK8HrOrgInfoFrame::FrameCloseQuery(bool& canClose) {
+    TK8ClientBaseFrame::FrameCloseQuery(canClose);
+    if (!canClose || remembered_) return;
+    // The tree goes to the store and the range is computed again, so that
+    // the other personnel screens see the units made here.
+    remembered_ = true;
     if (orgStore_) orgStore_->SaveOrgStrucToRam(tvOrg);
     hr_models::TRefreshOrgRangeFilter refresh;
     DoFilterObject(refresh, hr_models::TRefreshOrgRangeFilter::DispatchMode);
     if (refresh.Data.Answered) orgRange_ = refresh.Data.OrgRange;
-    CloseParentForm();
 }
 
 K8_REGISTER_FRAMES(TK8HrOrgInfoFrame);

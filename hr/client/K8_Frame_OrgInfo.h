@@ -100,6 +100,8 @@ public:
     void CreateNotify(platform::TQELBase* object, int code) override;
     void CustomizeFrame() override;
     void FinalFrame() override;
+    // Closing by the window's close box keeps the organisation as 退出 does.
+    void FrameCloseQuery(bool& canClose) override;
     uint32_t GetDefaultSvcID() const override;
 
     // ---- state, for tests
@@ -156,6 +158,7 @@ private:
     int16_t proposedType_ = HrCorpNodeType;
     bool tracking_ = false;
     platform::TTreeNode* shown_ = nullptr;  // the node shown (the selection may still be changing to it)
+    bool remembered_ = false;  // the tree went to the store when the window closed
     std::string unitGuid_, parentGuid_;
     int16_t parentType_ = HrCorpNodeType;
     std::vector<TOrgChoice> nodeTypes_, scales_, workExps_, areas_, ecoCodes_, ecoTypes_, industries_;

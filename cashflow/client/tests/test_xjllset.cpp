@@ -127,6 +127,21 @@ TEST(AccountSettings, PassDownChangesExactlyTheBranch) {
     EXPECT_EQ(provider.FindByRwID(1)->FieldByName("XJLLSX").AsInteger(), 0);
 }
 
+TEST(AccountSettings, AccountsKeptWithoutObjectIdentifiersAreToldApartByTheirRows) {
+    // Accounts kept in the base-data maintenance carry no object identifier.
+    SettingsFixture s;
+    s.f.Db().ExecScript("update JC_KM set ObjID = 0");
+    s.Open([](TK8_Xjllset_Frame& frame) {
+        frame.K8GridView1.UserSelect("2," + std::to_string(GridRowOf(frame, "6001")));
+        frame.CbbXJSX.UserSelect("投资活动");
+        frame.SaveButton.UserClick();
+        EXPECT_EQ(frame.K8GridView1.Cells(4, GridRowOf(frame, "6001")), "投资");
+        for (const char* code : {"1001", "1122", "112201"})
+            EXPECT_NE(frame.K8GridView1.Cells(4, GridRowOf(frame, code)), "投资") << code;
+        EXPECT_NE(frame.K8TreeView1.FindNode("1122 应收账款"), nullptr);
+    });
+}
+
 TEST(AccountSettings, FlowItemChoiceOffersTheKindsOfTheAttribute) {
     SettingsFixture s;
     s.Open([&s](TK8_Xjllset_Frame& frame) {
@@ -152,6 +167,20 @@ TEST(AccountSettings, FlowItemChoiceOffersTheKindsOfTheAttribute) {
     });
     ASSERT_EQ(s.saved.size(), 1u);
     EXPECT_EQ(s.saved[0], "32|2|0|12|31||0|2026");
+}
+
+TEST(AccountSettings, ADoubleClickOrEnterOnAnItemEditChoosesAsItsButtonDoes) {
+    SettingsFixture s;
+    s.Open([&s](TK8_Xjllset_Frame& frame) {
+        frame.K8GridView1.UserSelect("2," + std::to_string(GridRowOf(frame, "112202")));
+        s.f.picker.QueuePick({"03"});
+        frame.BueJFXM.UserDblClick();
+        EXPECT_EQ(frame.BueJFXM.Text(), "收到的其他与经营活动有关的现金");
+        s.f.picker.QueuePick({"61"});
+        uint16_t enter = 13;
+        frame.BueTSXM.OnKeyDown(frame.BueTSXM, enter, {});
+        EXPECT_EQ(frame.BueTSXM.Text(), "经营性应收项目的减少");
+    });
 }
 
 TEST(AccountSettings, CheckReportListsIncompleteAccounts) {

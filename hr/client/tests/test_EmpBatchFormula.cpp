@@ -172,6 +172,30 @@ TEST(EmpBatchFormula, TheChecksAndTheResult) {
     f.session.User().Verify();
 }
 
+TEST(EmpBatchFormula, ADateColumnTakesOnlyTextsThatReadAsDates) {
+    FormulaFixture f;
+    f.filter.Data.DataType = platform::dtDateTime;
+    f.filter.Data.ColumnName = "Birthday";
+    f.filter.Data.ColumnCaption = "出生日期";
+    auto& frame = f.Open();
+    struct TCase {
+        const char* Text;
+        bool Passes;
+    };
+    for (const TCase& c : {TCase{"取字段本身(姓名)", false}, TCase{"'2001-02-03'", true}, TCase{"'2001-02-30'", false},
+                           TCase{"取字段本身(出生日期)", true}}) {
+        frame.meExpr.SetText(c.Text);
+        if (!c.Passes)
+            f.session.User().ExpectHint("条件表达式组合正确，但将要更新得数据\r\n\"Hr_EmpBaseInfo.出生日期\" "
+                                        "之数据类型与条件\r\n表达式数据类型不符，请检查！");
+        EXPECT_EQ(frame.ExpressionCheck(), c.Passes) << c.Text;
+        f.session.User().Verify();
+    }
+    EXPECT_EQ(f.session.Database()->QueryValue("select group_concat(EmpName, ',') from Hr_EmpBaseInfo where "
+                                               "Birthday in ('1980-03-04', '1990-05-06')").AsString(),
+              "甲,乙");
+}
+
 TEST(EmpBatchFormula, StatementsCommentsAndUnknownTextAreRefusedBeforeAnyRequest) {
     FormulaFixture f;
     auto& frame = f.Open();

@@ -87,15 +87,15 @@ TEST(OrgInfo, ANewDepartmentIsCheckedSentAndPlacedAndTheNextOneProposed) {
     // Length 5 fits no level of "2|2|2".
     frame.SetValue("edCode", "01031");
     frame.SetValue("edName", "审计科");
-    f.session.User().ExpectHint("机构代码级次与设置不符，应为2|2|2,请重新输入!");
+    f.session.User().ExpectWarning("机构代码级次与设置不符，应为2|2|2,请重新输入!");
     frame.Execute("保存");
     // A code another unit holds.
     frame.SetValue("edCode", "0102");
-    f.session.User().ExpectHint("组织机构编号不能重复");
+    f.session.User().ExpectWarning("组织机构编号不能重复");
     frame.Execute("保存");
     // A code whose parent is not the chosen parent.
     frame.SetValue("edCode", "0201");
-    f.session.User().ExpectHint("此代码不存在父代码，请重新输入!");
+    f.session.User().ExpectWarning("此代码不存在父代码，请重新输入!");
     frame.Execute("保存");
     f.session.User().Verify();
     EXPECT_TRUE(f.Saved.empty());
@@ -108,6 +108,22 @@ TEST(OrgInfo, ANewDepartmentIsCheckedSentAndPlacedAndTheNextOneProposed) {
     EXPECT_NE(frame.tvOrg.FindNode("(0103)审计科"), nullptr);
     EXPECT_EQ(frame.EditState(), hr_models::ssNew) << "the next unit is proposed at once";
     EXPECT_EQ(frame.edCode.Text(), "0104");
+}
+
+TEST(OrgInfo, TheCloseBoxKeepsTheNewUnitsForTheOtherScreensAsExitDoes) {
+    OrgFixture f;
+    auto& frame = f.Open();
+    frame.Select("tvOrg", "(01)总公司");
+    frame.Execute("新增");
+    frame.Select("cbNodeType", "部门");
+    frame.SetValue("edName", "审计科");
+    frame.Execute("保存");
+    frame.Execute("取消");
+    ASSERT_EQ(f.Saved.size(), 1u);
+    frame.CloseParentForm();
+    bool kept = false;
+    for (const auto& d : f.dm.OrgStruct().TreeDataList()) kept = kept || d->StdName == "审计科";
+    EXPECT_TRUE(kept) << "the personnel screens opened next build their tree from the kept units";
 }
 
 TEST(OrgInfo, AUnitWithChildrenOrADepartmentWithEmployeesOnDutyIsNotDeleted) {

@@ -221,6 +221,33 @@ TEST(GzQueries, TaxAssistantShowsRatesInPerCent) {
     EXPECT_EQ(f.grid.Cells(2, 2), "张三");
 }
 
+TEST(GzQueries, TaxAssistantReadsTheTaxViewOfTheProduct) {
+    TGzQueriesFixture f;
+    f.session.Database()->ExecScript(
+        "update Gz_GzLB set DkMoney = 5000 where RwID = 1;"
+        "delete from Gz_EmployeeInfo;"
+        "insert into Gz_EmployeeInfo (RwID, GzLbID, EmployeeCode, EmployeeName, IDCardNum) values"
+        " (1, 1, '0001', '张三', '110105198704010039');"
+        "insert into Gz_SalarySum (RwID, GzLbID, EmployeeID, GzYear, GzPeriod, GzSerialNo, SumOfShouldPayOff,"
+        " ShouldTaxIncome, TaxRate, Tax) values (1, 1, 1, 2026, 3, 0, 9000, 4000, 0.1, 190),"
+        " (2, 1, 1, 2026, 2, 0, 8000, 3000, 0.1, 90)");
+    f.service.Answer<pj::TGzQueryJob>(pj::jm_GzQuery_Open, [&f](pj::TGzQueryJob& job) {
+        job.AddRecordSet(f.session.Database()->Query(job.Data.SqlText));
+    });
+    TGzTaxAsstQuery query;
+    f.Prepare(query);
+    query.GzLbID = 1;
+    query.GzYear = 2026;
+    query.GzPeriod = 3;
+    query.Refresh();
+    EXPECT_EQ(f.grid.Cells(2, 2), "张三");
+    std::string line;
+    for (int c = 1; c < f.grid.ColCount(); ++c) line += f.grid.Cells(c, 2) + "|";
+    EXPECT_NE(line.find("110105198704010039|"), std::string::npos) << line;
+    EXPECT_NE(line.find("2026-03|"), std::string::npos) << line;
+    EXPECT_NE(line.find("9000.00|5000.00|4000.00|10.00|190.00|"), std::string::npos) << line;
+}
+
 TEST(GzQueries, EmployeeListNeedsItsCategory) {
     TGzQueriesFixture f;
     f.service.Answer<pj::TGetEmployeeInfoJob>(pj::jm_GetEmployeeInfo_List, [&f](pj::TGetEmployeeInfoJob& job) {

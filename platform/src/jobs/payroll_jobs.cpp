@@ -244,6 +244,13 @@ const TTableCatalogueRegistrar kPayrollCatalogue(kPayrollTables, 0, GzServiceID)
 const TSchemaContributorRegistrar kPayrollViews("payroll views", [](TSqlDatabase& db) {
     db.ExecScript("create view if not exists Gz_EmView as select E.*, B.StdCode as BmCode, B.StdName as BmName, "
                   "B.PrntCode as BmPrntCode from Gz_EmployeeInfo E left join JC_BM B on B.RwID = E.BMID");
+    // The income tax of a category's period per employee, as the tax
+    // assistant lists it: the period's sums, the category's deduction.
+    db.ExecScript("create view if not exists gz_taxInfoView as select S.GzLbID as Gzlbid, S.GzYear, S.GzPeriod, "
+                  "E.EmployeeName, E.IDCardNum, '工资、薪金所得' as XmTitle, "
+                  "printf('%04d-%02d', S.GzYear, S.GzPeriod) as PfPeriod, S.SumOfShouldPayOff as sumofShouldpayoff, "
+                  "coalesce(L.DkMoney, 0) as DkMoney, S.ShouldTaxIncome, S.TaxRate, S.Tax from Gz_SalarySum S "
+                  "join Gz_EmployeeInfo E on E.RwID = S.EmployeeID left join Gz_GzLB L on L.RwID = S.GzLbID");
 });
 
 // The value of a category column as text for SQL (null reads as 0).

@@ -199,7 +199,8 @@ enum TGzCreatePzItemColumn : int16_t {
 // templates Gz_CreatePzMain and their lines Gz_CreatePzItem and the
 // base data Gz_TaxRate (tax rates) and Gz_CertType (kinds of identity papers). Every database also gets the view Gz_EmView: the
 // employees with their department's code (BmCode), name (BmName) and code
-// path (BmPrntCode).
+// path (BmPrntCode); and gz_taxInfoView: the income tax of each employee's
+// period sums (Gz_SalarySum) with the category's deduction amount.
 std::span<const TQELTableDef> PayrollTables();
 
 // ---- system values of payroll SQL -----------------------------------------------------------
