@@ -3,6 +3,9 @@
 #include "K8_Frame_XMZJ_Project.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include <fmt/format.h>
 
 #include "platform/core/errors.h"
 #include "platform/ctlpack/pinyin.h"
@@ -13,6 +16,7 @@
 #include "platform/screens/activecontrol.h"
 #include "platform/screens/basedatasync.h"
 #include "platform/screens/msgbox.h"
+#include "platform/sql/sqldb.h"
 
 namespace projfund_client {
 
@@ -21,6 +25,35 @@ using namespace platform;
 namespace {
 
 constexpr int16_t kMnemonicColumn = 10;
+
+// The target project's "项目属性": the attribute boxes (code table and the
+// prefix of the row's ID/Code/Name columns) and the plain fields.
+struct TTargetPropBox {
+    const char* Name;
+    const char* Caption;
+    const char* Table;
+    const char* Prefix;
+};
+constexpr TTargetPropBox kTargetPropBoxes[] = {
+    {"LbeBudgetKM", "预算科目:", "JC_BudgetKM", "KM"},        {"lbeBuildUnit", "建设单位:", "JC_BuildUnit", "BuildUnit"},
+    {"lbeXMType", "项目类型:", "JC_ProjectType", "ProjType"}, {"lbeXMProp", "项目性质:", "JC_ProjectProp", "ProjProp"},
+    {"lbePlanType", "计划类别:", "JC_PlanType", "PlanType"},  {"lbeXMSize", "项目规模:", "JC_ProjectScale", "ProjScale"},
+    {"lbeXMUsage", "项目用途:", "JC_ProjectUse", "ProjUse"},  {"lbeMainXMFlag", "重点项目标识:", "JC_ProjectPivot", "ProjPivot"},
+};
+struct TTargetPropField {
+    const char* Name;
+    const char* Caption;
+    const char* Column;
+    char Kind;  // 'm' amount, else text (dates as the project screen takes them)
+};
+constexpr TTargetPropField kTargetPropFields[] = {
+    {"DpeStartDate", "开工日期:", "StartDate", 'd'},        {"DpeEndDate", "竣工日期:", "EndDate", 'd'},
+    {"EdtConstrutThing", "主要建设内容:", "BuildCtnt", 't'}, {"EdtBuildAddress", "建设地址:", "BuildAddress", 't'},
+    {"EdtXMNo", "立项批复文号:", "CfrmMark", 't'},           {"EdtApproveNo", "概算批准文号:", "BDETMTMark", 't'},
+    {"EdtMainMan", "项目负责人:", "JurdclPerson", 't'},      {"EdtUnitPerson", "单位负责人:", "UnitPerson", 't'},
+    {"EdtCWPerson", "财务负责人:", "CWPerson", 't'},         {"EdtConstructUnit", "施工单位:", "CstUnit", 't'},
+    {"LceTotalMoney", "总投资额:", "TotalMoney", 'm'},
+};
 constexpr int64_t kTargetPropertyRight = 0x7033;
 
 // Shows page and puts the focus on control (when the screen is in a window).
@@ -74,6 +107,69 @@ void TFrmXMZJMasterDataSet::BindByName(TControl& control, const char* column, co
     const int16_t shownID = shown ? ColumnOf(shown) : int16_t(-1);
     if (shownID > 0) BaseDataBindColumnSet(control, id, shownID, option);
     else BaseDataBindColumnSet(control, id, option);
+}
+
+void TFrmXMZJMasterDataSet::BindPicker(TButtonEdit& box, const char* table, const char* prefix, uint32_t option) {
+    const std::string id = std::string(prefix) + "ID", code = std::string(prefix) + "Code",
+                      name = std::string(prefix) + "Name";
+    if (ColumnOf(id.c_str()) < 0 || !GetK8Context().Database().TableExists(table)) {
+        BindByName(box, code.c_str(), name.c_str(), option);
+        return;
+    }
+    pickers_.push_back({&box, table, id, code, name});
+    LoadPicker(pickers_.back());
+    box.OnChange = [this, &box](TComponent&) { PickerChanged(box); };
+}
+
+void TFrmXMZJMasterDataSet::LoadPicker(const TCodePicker& p) {
+    TK8CacheItem* row = CurrentItem();
+    if (!row) return;
+    const auto text = [&](const std::string& column) {
+        return row->IndexOfName(column) >= 0 ? row->FieldByName(column).AsString() : std::string();
+    };
+    std::string code = text(p.Code), name = text(p.Name);
+    if (const int32_t id = row->FieldByName(p.ID).AsInteger(); id > 0) {
+        auto rs = GetK8Context().Database().Query(fmt::format("select StdCode, StdName from {} where RwID = ?", p.Table),
+                                                  {Variant(id)});
+        if (!rs->Eof()) {
+            code = rs->Fields(0).AsString();
+            name = rs->Fields(1).AsString();
+        }
+    }
+    ++pickerLoading_;
+    p.Box->SetText(code);
+    p.Box->SetCaption(name);
+    --pickerLoading_;
+}
+
+void TFrmXMZJMasterDataSet::PickerChanged(TButtonEdit& box) {
+    TK8CacheItem* row = CurrentItem();
+    if (pickerLoading_ > 0 || !row) return;
+    const auto it = std::find_if(pickers_.begin(), pickers_.end(), [&](const TCodePicker& p) { return p.Box == &box; });
+    if (it == pickers_.end()) return;
+    const std::string code = Trim(box.Text());
+    int32_t id = 0;
+    std::string name, shown;
+    if (!code.empty()) {
+        auto rs = GetK8Context().Database().Query(fmt::format("select RwID, StdName from {} where StdCode = ?", it->Table),
+                                                  {Variant(code)});
+        if (!rs->Eof()) {
+            id = int32_t(rs->Fields(0).AsInteger());
+            name = shown = rs->Fields(1).AsString();
+        } else {
+            shown = "（没有编码为" + code + "的项）";
+        }
+    }
+    row->FieldByName(it->ID).SetAsInteger(id);
+    if (row->IndexOfName(it->Code) >= 0) row->FieldByName(it->Code).SetAsString(id > 0 ? code : std::string());
+    if (row->IndexOfName(it->Name) >= 0) row->FieldByName(it->Name).SetAsString(name);
+    box.SetCaption(shown);
+    FieldValueChanged(box, ColumnOf(it->ID.c_str()));
+}
+
+void TFrmXMZJMasterDataSet::ReloadData() {
+    TFrmDetailsComplexBase::ReloadData();
+    for (const TCodePicker& p : pickers_) LoadPicker(p);
 }
 
 void TFrmXMZJMasterDataSet::EdtNameChange() {
@@ -131,7 +227,17 @@ TFrmTargetProjSet::TFrmTargetProjSet()
     XMZJAddCaption(tsBase, EdtMemo, "备注:");
     XMZJAddCaption(tsBase, LbeProjWay, "所属行业:");
     XMZJAddCaption(tsBase, LbeArea, "所属地区:");
+    XMZJAddCaption(tsBase, LbeFuncKM, "功能科目:");
+    XMZJAddCaption(tsBase, LbeEconomicKM, "经济科目:");
+    for (const TTargetPropBox& b : kTargetPropBoxes) XMZJAddCaption(tsProp, tsProp.Create<TButtonEdit>(b.Name), b.Caption);
+    for (const TTargetPropField& f : kTargetPropFields) {
+        TControl* c = nullptr;
+        if (f.Kind == 'm') c = &tsProp.Create<TAmountEdit>(f.Name);
+        else c = &tsProp.Create<TEdit>(f.Name);
+        XMZJAddCaption(tsProp, *c, f.Caption);
+    }
     XMZJAddCaption(tsProp, EdtBidNO, "中标编号:");
+    XMZJAddCaption(tsProp, LceBidMoney, "中标金额:");
     CkbBidFlag.OnClick = [this](TComponent&) { UpdateBidControls(); };
     pmSync.AddItem("N1", "将直属指标项目手工同步到基建项目").OnClick = [this](TComponent&) { SyncDirectManually(); };
     pmSync.AddItem("N2", "将直属指标项目自动同步到基建项目").OnClick = [this](TComponent&) { SyncDirectAutomatically(); };
@@ -148,10 +254,19 @@ void TFrmTargetProjSet::BindColumns() {
     BindByName(EdtZJM, "ShrtName");
     BindByName(CkbState, "StartFlag");
     BindByName(EdtMemo, "Remark");
-    BindByName(LbeProjWay, "WayCode", "WayName", 272);
-    BindByName(LbeArea, "AreaCode", "AreaName", 272);
+    BindPicker(LbeProjWay, "JC_ProjWay", "Way", 272);
+    BindPicker(LbeArea, "JC_BuildArea", "Area", 272);
     BindByName(CkbDirect, "IsDirect");
+    BindPicker(LbeFuncKM, "JC_FuncKM", "FuncKM");
+    BindPicker(LbeEconomicKM, "JC_EconomicKM", "EconomicKM");
     BindByName(CkbAudit, "IsAudit");
+    for (const TTargetPropBox& b : kTargetPropBoxes)
+        if (auto* box = dynamic_cast<TButtonEdit*>(tsProp.FindComponent(b.Name))) {
+            BindPicker(*box, b.Table, b.Prefix);
+            if (std::string_view(b.Prefix) == "KM") box->SetVisible(false);
+        }
+    for (const TTargetPropField& f : kTargetPropFields)
+        if (auto* c = dynamic_cast<TControl*>(tsProp.FindComponent(f.Name))) BindByName(*c, f.Column);
     BindByName(CkbBidFlag, "BidFlag");
     BindByName(EdtBidNO, "BidNO");
     BindByName(LceBidMoney, "BidMoney");

@@ -53,6 +53,24 @@ protected:
     int16_t ColumnOf(const char* name) const;
     void BindByName(platform::TControl& control, const char* column, const char* shown = nullptr,
                     uint32_t option = 0);
+    // A box picking a row of a code table by its code: the row keeps the
+    // picked row's identifier, code and name (columns <prefix>ID, Code and
+    // Name) and the box shows the name beside the code. Without the
+    // identifier column or the code table the box is bound by code and name.
+    void BindPicker(platform::TButtonEdit& box, const char* table, const char* prefix, uint32_t option = 16);
+
+public:
+    void ReloadData() override;
+
+private:
+    struct TCodePicker {
+        platform::TButtonEdit* Box;
+        std::string Table, ID, Code, Name;
+    };
+    void LoadPicker(const TCodePicker& p);
+    void PickerChanged(platform::TButtonEdit& box);
+    std::vector<TCodePicker> pickers_;
+    int pickerLoading_ = 0;
 };
 
 class TFrmWLUnitSet : public TFrmXMZJMasterDataSet {
@@ -82,6 +100,8 @@ public:
     platform::TButtonEdit LbeArea{&tsBase, "LbeArea"};
     platform::TCheckBox CkbDirect{&tsBase, "CkbDirect", "是"};
     platform::TCheckBox CkbAudit{&tsBase, "CkbAudit", "参与"};
+    platform::TButtonEdit LbeFuncKM{&tsBase, "LbeFuncKM"};
+    platform::TButtonEdit LbeEconomicKM{&tsBase, "LbeEconomicKM"};
     platform::TTabSheet& tsProp;
     platform::TCheckBox CkbBidFlag;
     platform::TEdit EdtBidNO;

@@ -129,6 +129,24 @@ std::vector<Col> SubjectRefs() {
             S(47, "WayName", "行业"),            I(48, "AreaID", "地区ID"),     S(49, "AreaCode", "地区编码"),
             S(50, "AreaName", "地区")};
 }
+// What a target project records of the project it stands for (its
+// "项目属性"): attributes by row identifier, code and name, dates, document
+// numbers, the people in charge, the bid and the total investment.
+std::vector<Col> TargetProjProps() {
+    return {
+        I(61, "BuildUnitID", "建设单位ID"), S(62, "BuildUnitCode", "建设单位编码"), S(63, "BuildUnitName", "建设单位"),
+        I(64, "ProjTypeID", "项目类型ID"), S(65, "ProjTypeCode", "项目类型编码"), S(66, "ProjTypeName", "项目类型"),
+        I(67, "ProjPropID", "项目性质ID"), S(68, "ProjPropCode", "项目性质编码"), S(69, "ProjPropName", "项目性质"),
+        I(70, "PlanTypeID", "计划类别ID"), S(71, "PlanTypeCode", "计划类别编码"), S(72, "PlanTypeName", "计划类别"),
+        I(73, "ProjScaleID", "项目规模ID"), S(74, "ProjScaleCode", "项目规模编码"), S(75, "ProjScaleName", "项目规模"),
+        I(76, "ProjUseID", "项目用途ID"), S(77, "ProjUseCode", "项目用途编码"), S(78, "ProjUseName", "项目用途"),
+        I(79, "ProjPivotID", "重点项目标识ID"), S(80, "ProjPivotCode", "重点项目标识编码"), S(81, "ProjPivotName", "重点项目标识"),
+        D(82, "StartDate", "开工日期"),      D(83, "EndDate", "竣工日期"),       S(84, "BuildCtnt", "主要建设内容"),
+        S(85, "BuildAddress", "建设地址"),   S(86, "CfrmMark", "立项批复文号"),   S(87, "BDETMTMark", "概算批准文号"),
+        S(88, "JurdclPerson", "项目负责人"), S(89, "UnitPerson", "单位负责人"),   S(90, "CWPerson", "财务负责人"),
+        B(91, "BidFlag", "是否招标"),        S(92, "BidNO", "中标编号"),          F(93, "BidMoney", "中标金额"),
+        S(94, "CstUnit", "施工单位"),        F(95, "TotalMoney", "总投资额")};
+}
 // A head of the sector edition's money bills: the project at 32 to 34.
 std::vector<Col> EditionHead() {
     return Join(Head(), {I(32, "ProjID", "项目ID"), S(33, "ProjCode", "项目编码"), S(34, "ProjName", "项目名称")});
@@ -320,8 +338,11 @@ public:
               F(40, "APRTMoney", "已拨金额"), F(41, "UnAPRTMoney", "未拨金额"), I(42, "NewBudKMID", "新预算科目ID")}},
             {tbl_JC_TargetProj, "JC_TargetProj", "指标项目", tkCode,
              Join({I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称"), I(9, "Level", "级次"),
-                   I(32, "KMID", "预算科目ID"), S(35, "KMName", "预算科目")},
-                  Join(SubjectRefs(), {B(58, "IsDirect", "直管"), B(59, "IsUsed", "启用"), B(60, "IsAudit", "评审")}))},
+                   S(10, "ShrtName", "助记码"), B(12, "StartFlag", "启用"), S(18, "Remark", "备注"),
+                   I(32, "KMID", "预算科目ID"), S(33, "KMCode", "预算科目编码"), S(35, "KMName", "预算科目")},
+                  Join(SubjectRefs(),
+                       Join({B(58, "IsDirect", "直管"), B(59, "IsUsed", "启用"), B(60, "IsAudit", "评审")},
+                            TargetProjProps())))},
             {tbl_JJ_MoneyApply_H, "JJ_MoneyApply_H", "用款申请", tkBill,
              {I(1, "RwID", "行ID"), I(4, "Year", "年度"), S(6, "BillCode", "单据编号"), I(11, "OrgID", "单位ID"),
               I(13, "BillTag", "单据格式"), D(15, "BillDate", "单据日期"), I(32, "ProjID", "项目ID"),
