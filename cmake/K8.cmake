@@ -53,6 +53,17 @@ set(K8_PCH_LIB_HEADERS ${K8_PCH_STD_HEADERS}
 set(K8_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${K8_PCH_LIB_HEADERS}
   <platform/testing/testkit.h>)
 
+# Test code is compiled for what it is: lightly optimised, still with line
+# tables for backtraces, while the libraries and programs it tests keep the
+# build type's optimiser. (In optimised build types only; -Og compiles test
+# batches about a third faster than -O2 and keeps them debuggable.)
+set(K8_TEST_OPT "-Og" CACHE STRING "Optimisation flags of test code in optimised build types")
+function(k8_test_flags target)
+  if(K8_TEST_OPT)
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${K8_TEST_OPT}>")
+  endif()
+endfunction()
+
 # k8_pch_targets(): the two targets that build the shared precompiled
 # headers; called once the platform's folders are known. Their flags are
 # those of the targets that reuse them (position-independent code for
@@ -68,15 +79,26 @@ function(k8_pch_targets)
   target_link_libraries(k8_pch_lib PRIVATE fmt::fmt)
   target_precompile_headers(k8_pch_lib PRIVATE ${K8_PCH_LIB_HEADERS})
   k8_warnings(k8_pch_lib)
-  add_executable(k8_pch_test ${stub})
-  target_include_directories(k8_pch_test PRIVATE ${PROJECT_SOURCE_DIR}/platform/include
-                                                 ${PROJECT_SOURCE_DIR}/platform/testing/include)
-  target_link_libraries(k8_pch_test PRIVATE fmt::fmt GTest::gtest GTest::gmock)
-  target_precompile_headers(k8_pch_test PRIVATE ${K8_PCH_TEST_HEADERS})
-  k8_warnings(k8_pch_test)
+  k8_pch_executable(k8_pch_test)
+  k8_test_flags(k8_pch_test)
 endfunction()
 
-# k8_use_pch(<target> lib|test): compiles <target> against the shared
+# k8_pch_executable(<target>): a precompiled header of the test headers for
+# executables: k8_pch_test for tests (with their light optimiser),
+# k8_pch_bench for benchmarks, which measure the product as it ships.
+function(k8_pch_executable target)
+  if(NOT K8_PCH)
+    return()
+  endif()
+  add_executable(${target} ${CMAKE_BINARY_DIR}/k8_pch_stub.cpp)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/include
+                                                 ${PROJECT_SOURCE_DIR}/platform/testing/include)
+  target_link_libraries(${target} PRIVATE fmt::fmt GTest::gtest GTest::gmock)
+  target_precompile_headers(${target} PRIVATE ${K8_PCH_TEST_HEADERS})
+  k8_warnings(${target})
+endfunction()
+
+# k8_use_pch(<target> lib|test|bench): compiles <target> against the shared
 # precompiled header of its kind.
 function(k8_use_pch target kind)
   if(K8_PCH AND TARGET k8_pch_${kind})
@@ -147,6 +169,7 @@ function(k8_tests name)
   # the build folder, where __FILE__ may be a relative path).
   target_compile_definitions(${name}_tests PRIVATE K8_TESTS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests")
   k8_warnings(${name}_tests)
+  k8_test_flags(${name}_tests)
   k8_use_pch(${name}_tests test)
   if(NOT A_SHARDS AND DEFINED K8_SHARDS_${name})
     set(A_SHARDS ${K8_SHARDS_${name}})

@@ -96,7 +96,9 @@ const std::vector<TWorkTable>& WorkTables() {
           "PQL VARCHAR(30)", "ChuChangJiQiHao VARCHAR(60)", "PinPai VARCHAR(60)", "JianZhuJieGouId INTEGER",
           "JianXZhuMianJi", "ShiYongMianJi", "DiXiaMianJi", "FangWuChanQuanZhengHao VARCHAR(60)",
           "ChanQuanBm INTEGER", "TuDiMianJi", "TuDiZhengHao VARCHAR(60)", "DiHao VARCHAR(60)", "UsedWay INTEGER",
-          "JingFeiLaiYuanID INTEGER"}},
+          "JingFeiLaiYuanID INTEGER",
+          // the card's number in the census database it was imported from
+          "QingCXTZCBH VARCHAR(60)"}},
         {"GD_AssetDtl",
          {"AssetID INTEGER", "ZTYear INTEGER", "Period INTEGER", "OrgID INTEGER", "BMID INTEGER", "PlaceID INTEGER",
           "DPRCTWayID INTEGER", "OrgnValue", "DeValue", "ExptMonth", "UsedMonth", "RMValueRate", "RMValue",
@@ -163,7 +165,35 @@ std::string ColumnName(const char* column) {
     return s.substr(0, s.find(' '));
 }
 
+// Columns of the platform's tables that the asset import reads: the unit's
+// code, which prefixes the codes of cards imported from the census, and the
+// unit a dictionary entry belongs to (0: every unit).
+const std::vector<TWorkTable>& PlatformTableColumns() {
+    static const std::vector<TWorkTable> tables = {
+        {"Sys_OrgUnit", {"OrgUnitCode VARCHAR(50) NOT NULL DEFAULT ''"}},
+        {"JC_EnumDict", {"OrgID INTEGER NOT NULL DEFAULT 0"}},
+    };
+    return tables;
+}
+
+// The cards imported from the census database (marked "QC"), as the census
+// import screen lists them: row ID and card type first (a double-click opens
+// the card by them), the IDs the screen hides, then what it shows and
+// searches by (census number, code, name, catalogue code, build date).
+const char* const kCensusCardView =
+    "create view if not exists VIEW_AssetHZQuery as "
+    "select H.RwID, H.BillTag, H.OrgID, H.CatalogID, H.TypeID, H.BMID, H.PlaceID, H.ConfirmFlag, "
+    "H.QingCXTZCBH, H.BillStdCode, H.BillCode, H.StdName, C.StdCode CatalogCode, C.StdName CatalogName, "
+    "H.BuildDate, H.QTY, H.OrgnValue "
+    "from GD_AssetCard_H H left outer join JC_AssetCatalog C on C.RwID = H.CatalogID "
+    "where H.Manufactory = 'QC'";
+
 void EnsureQueryTables(platform::TSqlDatabase& db) {
+    for (const TWorkTable& t : PlatformTableColumns())
+        if (db.TableExists(t.Name))
+            for (const char* c : t.Columns)
+                if (!db.ColumnExists(t.Name, ColumnName(c)))
+                    db.ExecScript(std::string("alter table ") + t.Name + " add column " + ColumnSql(c));
     for (const TWorkTable& t : WorkTables()) {
         if (!db.TableExists(t.Name)) {
             std::string sql = std::string("create table if not exists ") + t.Name + " (RwID INTEGER PRIMARY KEY";
@@ -175,6 +205,7 @@ void EnsureQueryTables(platform::TSqlDatabase& db) {
             if (!db.ColumnExists(t.Name, ColumnName(c)))
                 db.ExecScript(std::string("alter table ") + t.Name + " add column " + ColumnSql(c));
     }
+    if (db.TableExists("GD_AssetCard_H") && db.TableExists("JC_AssetCatalog")) db.ExecScript(kCensusCardView);
 }
 
 const platform::TSchemaContributorRegistrar kQueryTables("assets.querytables", EnsureQueryTables);

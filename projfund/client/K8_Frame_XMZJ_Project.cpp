@@ -1,5 +1,7 @@
 #include "K8_Frame_XMZJ_Project.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "K8_Const_XMZJ.h"
@@ -17,6 +19,7 @@
 #include "platform/screens/basedatasync.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
+#include "platform/sql/sqldb.h"
 
 namespace projfund_client {
 
@@ -63,25 +66,26 @@ struct TAttributeBox {
     const char* Shown;
     uint32_t Option;
     uint8_t Tabs;
+    const char* Table = nullptr;  // the code table a box kept by row identifier picks from
 };
 constexpr TAttributeBox kAttributeBoxes[] = {
     {"LbeBuildUnit", "建设单位:", "BuildUnitCode", "BuildUnitName", 0, tabFour},
-    {"LbeProjType", "项目类型:", "ProjTypeID", nullptr, 16, tabFive},
-    {"LbeProjProp", "项目性质:", "ProjPropID", nullptr, 16, tabFive},
-    {"LbePlanType", "计划类别:", "PlanTypeID", nullptr, 16, tabThree},
-    {"LbeProjScale", "项目规模:", "ProjScaleID", nullptr, 16, tabFive},
-    {"LbeProjUse", "项目用途:", "ProjUseID", nullptr, 16, tabFive},
-    {"LbeProjPivot", "重点项目标识:", "ProjPivotID", nullptr, 0, tabFive},
-    {"LbeProjArea", "跨区项目标识:", "ProjAreaID", nullptr, 16, tabFour},
-    {"LbeMngRelat", "隶属关系:", "MngRelatID", nullptr, 0, tabFour},
-    {"LbeBuildStat", "建设状态:", "BuildStatID", nullptr, 16, tabFour},
+    {"LbeProjType", "项目类型:", "ProjTypeID", nullptr, 16, tabFive, "JC_ProjectType"},
+    {"LbeProjProp", "项目性质:", "ProjPropID", nullptr, 16, tabFive, "JC_ProjectProp"},
+    {"LbePlanType", "计划类别:", "PlanTypeID", nullptr, 16, tabThree, "JC_PlanType"},
+    {"LbeProjScale", "项目规模:", "ProjScaleID", nullptr, 16, tabFive, "JC_ProjectScale"},
+    {"LbeProjUse", "项目用途:", "ProjUseID", nullptr, 16, tabFive, "JC_ProjectUse"},
+    {"LbeProjPivot", "重点项目标识:", "ProjPivotID", nullptr, 0, tabFive, "JC_ProjectPivot"},
+    {"LbeProjArea", "跨区项目标识:", "ProjAreaID", nullptr, 16, tabFour, "JC_ProjSpanArea"},
+    {"LbeMngRelat", "隶属关系:", "MngRelatID", nullptr, 0, tabFour, "JC_MngRelat"},
+    {"LbeBuildStat", "建设状态:", "BuildStatID", nullptr, 16, tabFour, "JC_BuildState"},
     {"LbeAccount", "项目账户:", "AccountID", nullptr, 16, tabFour},
-    {"LbeProjWay", "所属行业:", "ProjWayID", nullptr, 16, tabFour},
-    {"LbeBuildArea", "建设地市:", "BuildAreaID", nullptr, 0, tabThree},
-    {"LbeCfmUnit", "批准单位:", "CfmUnitID", nullptr, 0, tabFour},
-    {"LbeWLUnit", "乙方单位:", "WLUnitID", nullptr, 0, tabFour},
-    {"LbeTargetProj", "指标项目:", "TargetProjID", nullptr, 16, tabCZ},
-    {"LbeBudgetSubj", "预算科目:", "BudgetSubjID", nullptr, 16, tabCZ},
+    {"LbeProjWay", "所属行业:", "ProjWayID", nullptr, 16, tabFour, "JC_ProjWay"},
+    {"LbeBuildArea", "建设地市:", "BuildAreaID", nullptr, 0, tabThree, "JC_BuildArea"},
+    {"LbeCfmUnit", "批准单位:", "CfmUnitID", nullptr, 0, tabFour, "JC_ConfirmUnit"},
+    {"LbeWLUnit", "乙方单位:", "WLUnitID", nullptr, 0, tabFour, "JC_WLUnit"},
+    {"LbeTargetProj", "指标项目:", "TargetProjID", nullptr, 16, tabCZ, "JC_TargetProj"},
+    {"LbeBudgetSubj", "预算科目:", "KMID", nullptr, 16, tabCZ, "JC_BudgetKM"},
     {"LbeOrgUnit", "组织机构:", "OrgID", nullptr, 16, tabUV},
 };
 
@@ -213,10 +217,58 @@ void TFrmJJXMSet::BindAttributeBoxes(TTabSheet& tab) {
             box.SetVisible(false);  // a reference the table does not keep
             continue;
         }
+        if (b.Table && GetK8Context().Database().TableExists(b.Table)) {
+            // Kept by row identifier, shown and typed by code with the name
+            // beside it, as the other pickers.
+            pickers_.push_back({&box, column, b.Table});
+            LoadPicker(pickers_.back());
+            box.OnChange = [this, &box](TComponent&) { PickerChanged(box); };
+            continue;
+        }
         const int16_t shown = b.Shown ? ColumnOf(b.Shown) : int16_t(-1);
         if (shown > 0) BaseDataBindColumnSet(box, column, shown, b.Option);
         else BaseDataBindColumnSet(box, column, b.Option);
     }
+}
+
+void TFrmJJXMSet::LoadPicker(const TPicker& p) {
+    if (!CurrentItem()) return;
+    const int32_t id = CurrentItem()->FieldByColumnID(p.Column).AsInteger();
+    std::string code, name;
+    if (id > 0) {
+        auto rs = GetK8Context().Database().Query(fmt::format("select StdCode, StdName from {} where RwID = ?", p.Table),
+                                                  {platform::Variant(id)});
+        if (!rs->Eof()) {
+            code = rs->Fields(0).AsString();
+            name = rs->Fields(1).AsString();
+        }
+    }
+    ++pickerLoading_;
+    p.Box->SetText(code);
+    p.Box->SetCaption(name);
+    --pickerLoading_;
+}
+
+void TFrmJJXMSet::PickerChanged(TButtonEdit& box) {
+    if (pickerLoading_ > 0 || !CurrentItem()) return;
+    const auto it = std::find_if(pickers_.begin(), pickers_.end(), [&](const TPicker& p) { return p.Box == &box; });
+    if (it == pickers_.end()) return;
+    const std::string code = Trim(box.Text());
+    int32_t id = 0;
+    std::string name;
+    if (!code.empty()) {
+        auto rs = GetK8Context().Database().Query(
+            fmt::format("select RwID, StdName from {} where StdCode = ?", it->Table), {platform::Variant(code)});
+        if (!rs->Eof()) {
+            id = int32_t(rs->Fields(0).AsInteger());
+            name = rs->Fields(1).AsString();
+        } else {
+            name = "（没有编码为" + code + "的项）";
+        }
+    }
+    CurrentItem()->FieldByColumnID(it->Column).SetAsInteger(id);
+    box.SetCaption(name);
+    Modified = true;
 }
 
 TButtonEdit* TFrmJJXMSet::IndustryBoxOf(const TTabSheet& tab) const {
@@ -225,6 +277,7 @@ TButtonEdit* TFrmJJXMSet::IndustryBoxOf(const TTabSheet& tab) const {
 
 void TFrmJJXMSet::ReloadData() {
     TFrmDetailsComplexBase::ReloadData();
+    for (const TPicker& p : pickers_) LoadPicker(p);
     K8CheckBox_BidFlagClick();
 }
 

@@ -81,6 +81,18 @@ private:
     void BindEditionTab(platform::TTabSheet& tab);
     void BindAttributeBoxes(platform::TTabSheet& tab);
     int16_t ColumnOf(const char* name) const;
+
+    // An attribute box kept by row identifier in the project and picked by
+    // code from its code table, the name shown as its caption.
+    struct TPicker {
+        platform::TButtonEdit* Box;
+        int16_t Column;
+        const char* Table;
+    };
+    void LoadPicker(const TPicker& p);
+    void PickerChanged(platform::TButtonEdit& box);
+    std::vector<TPicker> pickers_;
+    int pickerLoading_ = 0;
 };
 
 // The project list: the tree by levels, the selected project listed with the

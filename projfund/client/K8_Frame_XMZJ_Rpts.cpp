@@ -3,6 +3,7 @@
 #include "platform/remote/request.h"
 #include "platform/remote/sqlcallinfo.h"
 #include "platform/sql/recordset.h"
+#include "K8_Const_XMZJ.h"
 
 namespace projfund_client {
 
@@ -34,12 +35,14 @@ void TRptsFrameBase::InitFrame() {
     InitRptList();
 }
 
+uint32_t TRptsFrameBase::GetDefaultSvcID() const { return projfund_jobs::XMZJServiceID; }
+
 void TRptsFrameBase::InitRptList() {
     K8ListView_InstList.Clear();
     platform::TK8SQLRSSmplCallInfo call;
     call.SQL = "select rep_name,rep_title from sys_blobreport order by rep_name";
     call.NeedRecordSet = true;
-    auto sets = platform::SimpleCall(call, 0, 0, {}, {0, 1, 3});
+    auto sets = platform::SimpleCall(call, 0, GetDefaultSvcID(), {}, {0, 1, 3});
     if (!call.Msg.empty()) platform::RaiseMsgToUI(call.Msg);
     if (sets.empty() || !sets.front()) return;
     platform::TQELRecordSet& rs = *sets.front();

@@ -18,6 +18,9 @@ public:
     TRptsFrameBase(const char* fileColumn, const char* caption);
 
     void InitFrame() override;
+    // The report list is read through the project-funds service, like the
+    // module's other screens.
+    uint32_t GetDefaultSvcID() const override;
     // The stored reports, one row each (name, title, no file yet).
     void InitRptList();
     void SelectItems(bool tick);

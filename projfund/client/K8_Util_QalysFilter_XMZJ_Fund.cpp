@@ -357,8 +357,8 @@ std::string TQalysTZJHSB::PlanCond() const {
     if (Data.StrYear != 0) cond += fmt::format(" and H.[year] = '{}' ", Data.StrYear);
     cond += ListCond("P.StdName", Data.ProjNames, true);
     cond += ListCond("O.StdCode", Data.OrgCodes);
-    // The batches always as one prefix, whatever was picked.
-    if (!Data.PlanNumCodes.empty()) cond += " and N.StdCode like " + LikePrefix(BatchBelow()) + " ";
+    // Picked batches as a list (every one of them), typed text as a prefix.
+    cond += ListCond("N.StdCode", Data.PlanNumCodes);
     return cond + LoginOrgCond();
 }
 
@@ -402,7 +402,11 @@ std::string TQalysTZJHSB::KindLines(const std::string& kind, const std::string& 
 }
 
 std::string TQalysTZJHSB::Answer(const std::string& lines, const std::string& srcCond, const std::string& batchBelow) {
-    const std::string below = batchBelow.empty() ? "" : " and N.StdCode<" + platform::QuotedStr(batchBelow);
+    // Earlier requests: below the chosen batch; with several batches picked,
+    // below the batch of the row itself.
+    const std::string below = batchBelow.empty()                           ? ""
+                              : batchBelow.find(',') != std::string::npos ? " and N.StdCode<FN.StdCode"
+                                                                          : " and N.StdCode<" + platform::QuotedStr(batchBelow);
     return FundFill(
         " select T.[year],FO.StdCode OrgCode,FO.StdName OrgName,FP.StdCode ProjCode,FP.StdName ProjName,\r\n"
         "        FN.StdCode PlanNoCode,FN.StdName PlanNoName,FS.StdCode SrcCode,FS.StdName SrcName,"

@@ -1,5 +1,7 @@
 #include "K8_Util_XMZJ_ImportGX.h"
 
+#include "K8_Const_XMZJ.h"
+
 #include <fmt/format.h>
 
 #include "platform/core/datetime.h"
@@ -124,7 +126,7 @@ int32_t TXMZJGXImport::Batch(const std::string& sql, bool result) {
     platform::TK8SQLRSSmplCallInfo call;
     call.SQL = sql;
     call.NeedRecordSet = result;
-    auto sets = platform::SimpleCall(call, 0, 0, {}, {0, 1, 3});
+    auto sets = platform::SimpleCall(call, 0, projfund_jobs::XMZJServiceID, {}, {0, 1, 3});
     if (!call.Msg.empty()) throw platform::EQELException(call.Msg);
     if (!result || sets.empty() || !sets.front()) return 0;
     platform::TQELRecordSet& rs = *sets.front();

@@ -3,6 +3,8 @@
 
 #include "K8_TBLB_XMZJ.h"
 
+#include <memory>
+
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/remote/service.h"
@@ -85,6 +87,9 @@ constexpr TQELColumnLabelData kProjectColumns[] = {
     {"ActStartDate", "实际开工日期", "", "", 0, 0, 0, 96, 0, 0, 0, dtDateTime, 0x10, {}},
     {"UnitPerson", "单位负责人", "''", "", 0, 0, 0, 97, 50, 0, 0, dtString, 0x10, {}},
     {"CWPerson", "财务负责人", "''", "", 0, 0, 0, 98, 50, 0, 0, dtString, 0x10, {}},
+    {"Phone", "联系电话", "''", "", 0, 0, 0, 99, 50, 0, 0, dtString, 0x10, {}},
+    // The target project of the finance edition (JC_TargetProj).
+    {"TargetProjID", "指标项目ID", "0", "", 0, 0, 0, 106, 0, 0, 0, dtInteger, 0x11, {}},
     {"ProjPropID", "项目性质ID", "0", "", 0, 0, 0, prj_ProjPropID, 0, 0, 0, dtInteger, 0x11, {}},
     {"PlanTypeID", "计划类别ID", "0", "", 0, 0, 0, prj_PlanTypeID, 0, 0, 0, dtInteger, 0x11, {}},
     {"ProjScaleID", "项目规模ID", "0", "", 0, 0, 0, prj_ProjScaleID, 0, 0, 0, dtInteger, 0x11, {}},
@@ -200,6 +205,26 @@ constexpr TQELColumnLabelData kCodeJCSetColumns[] = {
     {"JCRelation", "编码结构", "''", "", 0, 0, 0, 33, 100, 0, 0, dtString, 0x10, {}},
 };
 
+// The bank roll of the projects: a row per project and year with its
+// opening, received, paid and current money, kept by the service.
+constexpr TQELTableLabelData kBankRollTable = {"JJ_BankRoll", "项目资金", tbl_JJ_BankRoll, 0, 0,
+                                               XMZJRowClassOf(10), 0, platform::tkOther, 4, 0};
+constexpr TQELColumnLabelData kBankRollColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"ZtYear", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ProjectID", "项目ID", "0", "", 0, 0, 0, 32, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ProjectCode", "项目编码", "''", "", 0, 0, 0, 33, 60, 0, 0, dtString, 0x10, {}},
+    {"ProjectName", "项目名称", "''", "", 0, 0, 0, 34, 200, 0, 0, dtString, 0x10, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, 35, 250, 0, 0, dtString, 0x10, {}},
+    {"XM_NCYE", "年初余额", "0", "", 0, 0, 0, 36, 0, 2, 0, dtFloat, 0x10, {}},
+    {"XM_NCSK", "年初收款", "0", "", 0, 0, 0, 37, 0, 2, 0, dtFloat, 0x10, {}},
+    {"XM_NCFK", "年初付款", "0", "", 0, 0, 0, 38, 0, 2, 0, dtFloat, 0x10, {}},
+    {"XM_JF", "累计收款", "0", "", 0, 0, 0, 39, 0, 2, 0, dtFloat, 0x10, {}},
+    {"XM_DF", "累计付款", "0", "", 0, 0, 0, 40, 0, 2, 0, dtFloat, 0x10, {}},
+    {"XM_YE", "当前余额", "0", "", 0, 0, 0, 41, 0, 2, 0, dtFloat, 0x10, {}},
+    {"XM_Other", "其他", "0", "", 0, 0, 0, 42, 0, 2, 0, dtFloat, 0x10, {}},
+};
+
 constexpr TQELTableDef kXMZJTables[] = {
     {&kProjectTable, kProjectColumns},
     {&kPlanHeadTable, kPlanHeadColumns},
@@ -212,8 +237,15 @@ constexpr TQELTableDef kXMZJTables[] = {
     {&kWLUnitTable, kWLUnitColumns},
     {&kCodeJCSetTable, kCodeJCSetColumns},
 };
+constexpr TQELTableDef kBankRollTables[] = {{&kBankRollTable, kBankRollColumns}};
+
+std::unique_ptr<platform::TTableCatalogueRegistrar>& BankRollRegistrar() {
+    static std::unique_ptr<platform::TTableCatalogueRegistrar> registrar;
+    return registrar;
+}
 
 const platform::TTableCatalogueRegistrar kXMZJCatalogue(kXMZJTables, XMZJTblbStructVrsn, XMZJServiceID);
+const bool kXMZJBankRoll = (XMZJBankRollRegistered(true), true);
 const platform::TServiceCaption kXMZJServiceCaption(XMZJServiceID, "项目资金管理");
 
 // Indexes of the look-ups the imports run once a row: codes of the code
@@ -253,5 +285,12 @@ const platform::TSchemaContributorRegistrar kXMZJIndexes("projfund.indexes", [](
 }  // namespace
 
 std::span<const platform::TQELTableDef> XMZJTableDefs() { return kXMZJTables; }
+
+void XMZJBankRollRegistered(bool on) {
+    auto& registrar = BankRollRegistrar();
+    if (!on) registrar.reset();
+    else if (!registrar)
+        registrar = std::make_unique<platform::TTableCatalogueRegistrar>(kBankRollTables, XMZJTblbStructVrsn, XMZJServiceID);
+}
 
 }  // namespace projfund_jobs

@@ -100,5 +100,9 @@ enum TXMZJAcsrisColumn : int16_t {
 
 // The catalogue, in registration order.
 std::span<const platform::TQELTableDef> XMZJTableDefs();
+// The projects' bank roll (JJ_BankRoll), kept by the service: registered
+// while the package is loaded; false withdraws it, as when the service's
+// tables are not there, and true brings it back.
+void XMZJBankRollRegistered(bool on);
 
 }  // namespace projfund_jobs

@@ -393,13 +393,14 @@ bool TK8XMZJMoneyApplyModel::BeforeSave() {
     return CheckMoneyOver();
 }
 
-void TK8XMZJMoneyApplyModel::AfterSave() {
-    TXMZJUVMember::AfterSave();
+bool TK8XMZJMoneyApplyModel::CheckSavedBill() {
+    if (!TXMZJUVMember::CheckSavedBill()) return false;
     const int32_t id = XMZJHead(*this, "RwID").AsInteger();
-    if (id < 1 || XMZJHead(*this, "ApplyID").AsInteger() == id) return;
+    if (id < 1 || XMZJHead(*this, "ApplyID").AsInteger() == id) return true;
     OpenRecordSet(fmt::format(" update JJ_MoneyApply_H set ApplyID = {0} where RwID = {0}", id), false);
     XMZJHead(*this, "ApplyID").SetAsInteger(id);
     RefreshDataObj(GetMasterCtrlColumnSets().TableID());
+    return true;
 }
 
 bool TK8XMZJMoneyApplyModel::CheckMoneyOver() {

@@ -115,8 +115,9 @@ public:
     void DoProjInvestPlanSelecting(projfund_jobs::TK8XMZJProjInvestPlanFilter& f, bool& cont) override;
     void DoProjInvestPlanSelected(projfund_jobs::TK8XMZJProjInvestPlanFilter& f) override;
     bool BeforeSave() override;
-    // A new application gets its row identifier only when stored: ApplyID follows it then.
-    void AfterSave() override;
+    // A new application gets its row identifier only when stored: ApplyID
+    // follows it in the same save, so a failure there stores nothing.
+    bool CheckSavedBill() override;
     bool CanVlidtd() override;
     bool CanUnVlidtd() override;
     bool CanAudit() override;

@@ -150,8 +150,9 @@ void Tk8JXCXS2YS::DoUpdateXS2YS(platform::IQELRequest& request, TK8CacheItem& he
 
 bool Tk8JXCXS2YS::SaveData() {
     auto& context = GetK8Context();
+    // The login's month, year and month both of the login date.
     DateTo = context.GetCurrLoginDate();
-    DateFrom = FirstDayOfLoginMonth(DateTo);
+    DateFrom = platform::EncodeDate(platform::YearOf(DateTo), platform::MonthOf(DateTo), 1);
     YsDate = DateTo;
     if (!DoShowXS2YSCondi(context, this, DateFrom, DateTo, YsDate, CustomerFrom, CustomerTo, SalesmanID)) return false;
     if (!SelectDataOK()) return false;

@@ -414,6 +414,13 @@ bool TK8AssetDataImport::CopyToCacheItem(TK8ImportSheet& sheet, int row, std::ve
     if (auto tag = card.FindFieldByColumnID(13); tag.Item() && sheet.Layout.CardType != 0 && tag.AsInteger() == 0)
         tag.SetAsInteger(sheet.Layout.CardType);
     card.FindFieldByColumnID(11).SetAsInteger(context_.GetOrgRwID());
+    // A card the sheet gives no year, period or date is entered on the login
+    // date, as a card made on the card screen is.
+    const platform::TDateTime login = context_.GetCurrLoginDate();
+    const platform::DateParts day = platform::DecodeDate(login);
+    if (auto year = card.FindField("ZTYear"); year.Item() && year.AsInteger() <= 0) year.SetAsInteger(day.Year);
+    if (auto period = card.FindField("Period"); period.Item() && period.AsInteger() <= 0) period.SetAsInteger(day.Month);
+    if (auto date = card.FindField("BillDate"); date.Item() && date.IsNull()) date.SetAsDateTime(login);
     auto usedState = card.FindField("UsedStateBDID");
     auto isUsed = card.FindField("IsUsed");
     if (usedState.Item() && isUsed.Item()) isUsed.SetAsBoolean(usedState.AsInteger() != 1);

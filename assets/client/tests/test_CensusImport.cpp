@@ -137,7 +137,6 @@ struct TCensusFixture {
         WriteScript(kScript);
         FillCensus(census);
         auto& db = *f.session.Database();
-        db.Execute("alter table Sys_OrgUnit add column OrgUnitCode VARCHAR(50) NOT NULL DEFAULT ''");
         db.Execute("update Sys_OrgUnit set OrgUnitCode = '110000001' where RwID = 1");
         db.Execute("insert into JC_AssetCatalog (RwID, StdCode, StdName) values (21, '020101', '打印设备')");
         // 后勤处 is in the business department table already, and 张三 of 后勤处 in the staff table.

@@ -210,6 +210,10 @@ TEST(AssetWorkbookImport, SplitsByQuantityAndKeepsSingleCardTypesWhole) {
     // The quantity-0 card is not saved at all.
     EXPECT_EQ(cards, (std::vector<std::string>{"打印机 1.00 33.33", "打印机 1.00 33.33", "打印机 1.00 33.34",
                                                "宿舍楼 3.00 900.00"}));
+    // Cards the sheet gives no year or period are entered in the login's (2026-03-31).
+    EXPECT_EQ(t.Count("select count(*) from GD_AssetCard_H where Manufactory = 'Excel' and ZTYear = 2026 and Period = 3 "
+                      "and BillDate is not null"),
+              4);
     // Each tab's saved cards were confirmed in one call.
     ASSERT_EQ(t.calls.size(), 2u);
     EXPECT_EQ(t.calls[0].BillIDs.size(), 3u);
@@ -408,6 +412,70 @@ TEST(AssetImportScreen, CensusModeQueryQuotesTheTypedTexts) {
     EXPECT_NE(sql.find("StdName like '%O''Brien%' or 'O''Brien' = ''"), std::string::npos) << sql;
     EXPECT_NE(sql.find("OrgID = 1"), std::string::npos);
     screen.CloseParentForm();
+}
+
+// The census-mode query runs on the product's schema, in both SQL dialects:
+// the census cards of the login unit (marked "QC") by their census number,
+// code, name, catalogue and build date; a workbook card and another unit's
+// census card are never listed; blank fields list every census card.
+TEST(AssetImportScreen, CensusModeQueryListsTheUnitsCensusCards) {
+    for (const char* sqlType : {"1", "2"}) {
+        SCOPED_TRACE(sqlType);
+        platform::testing::TTempDir dir{"k8_asset_census_"};
+        std::ofstream(dir.path / AssetBillCfgFileName, std::ios::binary) << "[BillCfg]\r\nCount=0\r\n";
+        assets_jobs::testkit::TAssetFixture f(
+            platform::TAppSettings{{"ClientDataFolder", dir.path.string()}, {"SQLType", sqlType}});
+        f.session.Database()->Execute(
+            "insert into GD_AssetCard_H (RwID, BillCode, StdName, OrgID, BillTag, Manufactory, QingCXTZCBH, "
+            "BillStdCode, CatalogID, BuildDate) values "
+            "(11, '110000001000000021', '打印机', 1, 1, 'QC', 'QC-2026-0001', '000000021', 2, '2025-06-01'), "
+            "(12, '110000001000000022', '轿车', 1, 1, 'QC', 'QC-2026-0002', '000000022', 3, '2024-01-10'), "
+            "(13, '110000001000000023', '打印机', 2, 1, 'QC', 'QC-2026-0003', '000000023', 2, '2025-06-01'), "
+            "(14, '', '打印机', 1, 1, 'Excel', '', '', 2, '2025-06-01')");
+        TK8_Frame_DataImport& screen = OpenScreen(false);
+        auto listed = [&] {
+            screen.Search();
+            std::vector<std::string> numbers;
+            for (int r = 1; r < screen.ResultGrid.RowCount(); ++r)
+                for (int c = 1; c < screen.ResultGrid.ColCount(); ++c)
+                    if (screen.ResultGrid.Cells(c, 0) == "QingCXTZCBH" && !screen.ResultGrid.Cells(c, r).empty())
+                        numbers.push_back(screen.ResultGrid.Cells(c, r));
+            return numbers;
+        };
+        EXPECT_EQ(listed(), (std::vector<std::string>{"QC-2026-0001", "QC-2026-0002"}));
+        EXPECT_FALSE(screen.ResultGrid.Columns(1).Visible);
+        EXPECT_EQ(screen.ResultGrid.Cells(1, 1), "11");
+        screen.EditCensusNo.SetText("0002");
+        EXPECT_EQ(listed(), (std::vector<std::string>{"QC-2026-0002"}));
+        screen.EditCensusNo.SetText("");
+        screen.EditCatalog.SetText("02");
+        EXPECT_EQ(listed(), (std::vector<std::string>{"QC-2026-0001"}));
+        screen.EditCatalog.SetText("");
+        screen.EditName.SetText("轿");
+        EXPECT_EQ(listed(), (std::vector<std::string>{"QC-2026-0002"}));
+        screen.EditName.SetText("");
+        screen.CheckDate.SetChecked(true);
+        screen.DateFrom.SetDate(platform::EncodeDate(2025, 1, 1));
+        screen.DateTo.SetDate(platform::EncodeDate(2025, 12, 31));
+        EXPECT_EQ(listed(), (std::vector<std::string>{"QC-2026-0001"}));
+        screen.CloseParentForm();
+    }
+}
+
+// The dictionary drop-down of the workbook import reads the entries of the
+// login unit and those of every unit (OrgID 0) on the product's schema.
+TEST(AssetImportScreen, DictionaryEntriesOfTheUnitAndOfEveryUnit) {
+    TImportFixture t;
+    auto& db = *t.f.session.Database();
+    db.Execute("insert into JC_EnumDict (EnumID, EnumCode, EnumValue, EnumFamily) values (195, '195', '平均年限法', 38)");
+    db.Execute("insert into JC_EnumDict (EnumID, EnumCode, EnumValue, EnumFamily, OrgID) values "
+               "(9001, '9001', '本单位方法', 38, 1), (9002, '9002', '他单位方法', 38, 2)");
+    auto rs = t.f.session.Context().OpenRecordSet(
+        " select EnumValue, EnumID from jc_enumdict where (OrgID = ? or OrgID = 0) and EnumFamily = ? order by EnumID",
+        {platform::Variant(1), platform::Variant(38)});
+    std::vector<std::string> names;
+    for (rs->First(); !rs->Eof(); rs->Next()) names.push_back(rs->Fields(0).AsString());
+    EXPECT_EQ(names, (std::vector<std::string>{"平均年限法", "本单位方法"}));
 }
 
 TEST(AssetImportScreen, ModeFrameOpensTheImportScreenInItsMode) {

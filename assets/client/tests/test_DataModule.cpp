@@ -263,10 +263,12 @@ TEST(DataModuleScreens, EntriesOfScreensTheSystemLacksSayNotAvailable) {
         const auto entries = platform::CollectNavigation();
         auto entry = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.Info.Caption == c.caption; });
         ASSERT_NE(entry, entries.end());
+        // Windows an earlier test of the run left open are not this entry's.
+        const size_t open = platform::GetFrameMgr().FrameWindows().size();
         f.session.User().ExpectMessage(c.message);
         EXPECT_NO_THROW(platform::NavigateTo(*entry));
         f.session.User().Verify();
-        EXPECT_TRUE(platform::GetFrameMgr().FrameWindows().empty());
+        EXPECT_EQ(platform::GetFrameMgr().FrameWindows().size(), open);
     }
 }
 

@@ -43,8 +43,7 @@ namespace {
 struct TCodingFixture {
     explicit TCodingFixture(const std::string& prefix = "11") {
         auto& db = *f.session.Database();
-        // The server's unit table carries the code prefix of the unit's assets.
-        db.Execute("alter table Sys_OrgUnit add column OrgUnitCode VARCHAR(50) NOT NULL DEFAULT ''");
+        // The unit table carries the code prefix of the unit's assets.
         db.Execute("update Sys_OrgUnit set OrgUnitCode = ? where RwID = 1", {platform::Variant(prefix)});
         db.Execute("delete from Sys_Accounts");
         db.Execute("insert into Sys_Accounts (ZtYear, ZTCurrPeriod, ZtOrgid, ZtUnitName) values (2026, 3, 1, '本单位')");

@@ -9,6 +9,8 @@
 #include "K8_Job_ASSERT.h"
 #include "K8_Util_ASSERTModel_Bills.h"
 #include "platform/billdesign/bizmodel.h"
+#include "platform/core/text.h"
+#include "platform/local/setupfile.h"
 
 using namespace assets_models;
 using namespace assets_jobs;
@@ -179,6 +181,37 @@ TEST_F(CardModelTest, DuplicateCodeRefusesTheSave) {
     Head().FieldByName("BillCode").SetAsString("0010000002026000042");
     EXPECT_TRUE(card->SaveBill());
     EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H where StdName = '打印机' and DPRCTValue = 0"), 1);
+}
+
+// The card format's required fields as the module's setup ships them: a
+// card without a name, a year or a depreciation method is refused at save,
+// each empty field named, and nothing is stored; filled, the card saves.
+// The code is not required: cards imported from a workbook are coded later.
+TEST_F(CardModelTest, ShippedRequiredFieldsRefuseAnIncompleteCard) {
+    const platform::TSetupFile shipped = platform::ReadSetupFile(K8_TESTS_DIR "/../../client/setup/assets.setup.json");
+    platform::TSetupFile required;
+    required.Module = shipped.Module;
+    for (const auto& t : shipped.Tables)
+        if (platform::SameText(t.Table, "jc_billformatfield")) required.Tables.push_back(t);
+    ASSERT_EQ(required.Tables.size(), 1u);
+    ASSERT_EQ(f.cardFormat.RwID, 1);  // the shipped card format's ID
+    platform::InstallSetupFiles(*f.session.Database(), {&required});
+    Open();
+    ASSERT_TRUE(card->AddBill());
+    Head().FieldByName("BillTag").SetAsInteger(f.cardFormat.RwID);
+    Head().FieldByName("ZTYear").SetAsInteger(0);
+    f.session.User()
+        .ExpectMessage("“折旧方法”不能为空。")
+        .ExpectMessage("“资产名称”不能为空。")
+        .ExpectMessage("“年度”不能为空。");
+    EXPECT_FALSE(card->SaveBill());
+    f.session.User().Verify();
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H"), 3);
+    FillNewCard(*this, Head());
+    Head().FieldByName("BillCode").SetAsString("0010000002026000042");
+    Head().FieldByName("ZTYear").SetAsInteger(2026);
+    EXPECT_TRUE(card->SaveBill());
+    EXPECT_EQ(f.Count("select count(*) from GD_AssetCard_H where BillCode = '0010000002026000042'"), 1);
 }
 
 // A new card is booked in the login's year and period (login 2026-03-31),

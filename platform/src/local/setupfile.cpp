@@ -41,6 +41,24 @@ std::string SetupText(const setup_json& object, const char* key, const std::stri
 
 std::string SetupKeyText(const Variant& v) { return v.IsNull() ? std::string("null") : v.AsString(); }
 
+// The columns of a file's table that tell its rows apart: the table's
+// primary key when it has several columns and the file gives all of them
+// (such as a format's required fields, keyed by format and field), else the
+// file's first column.
+std::vector<size_t> SetupKeyColumns(TSqlDatabase& db, const TSetupTable& t) {
+    std::vector<size_t> keys;
+    auto rs = db.Query("select name from pragma_table_info(?) where pk > 0 order by pk", {Variant(t.Table)});
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        const std::string name = rs->Fields(0).AsString();
+        const auto at = std::find_if(t.Columns.begin(), t.Columns.end(),
+                                     [&](const std::string& c) { return SameText(c, name); });
+        if (at == t.Columns.end()) return {0};
+        keys.push_back(size_t(at - t.Columns.begin()));
+    }
+    if (keys.size() < 2) return {0};
+    return keys;
+}
+
 }  // namespace
 
 bool TSetupFile::Holds(std::string_view table, std::string_view column, const std::string& value) const {
@@ -193,14 +211,23 @@ int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& fi
             for (const auto& c : t.Columns)
                 if (!db.ColumnExists(t.Table, c))
                     throw EQELException(fmt::format("安装文件 {}：表 {} 没有列 {}。", f->Source, t.Table, c));
-            const std::string probe =
-                fmt::format("select count(*) from \"{}\" where \"{}\" = ?", t.Table, t.Columns.front());
+            const std::vector<size_t> keyColumns = SetupKeyColumns(db, t);
+            std::string probe = fmt::format("select count(*) from \"{}\" where ", t.Table), keyNames;
+            for (size_t k = 0; k < keyColumns.size(); ++k) {
+                probe += fmt::format("{}\"{}\" = ?", k ? " and " : "", t.Columns[keyColumns[k]]);
+                keyNames += (k ? "," : "") + t.Columns[keyColumns[k]];
+            }
             for (const auto& row : t.Rows) {
-                const std::string key = SetupKeyText(row.front());
-                const bool there = db.QueryValue(probe, {row.front()}).AsInt64() > 0;
+                std::string key;
+                TSqlParams values;
+                for (size_t k = 0; k < keyColumns.size(); ++k) {
+                    key += (k ? "," : "") + SetupKeyText(row[keyColumns[k]]);
+                    values.push_back(row[keyColumns[k]]);
+                }
+                const bool there = db.QueryValue(probe, values).AsInt64() > 0;
                 if (there || !planned.emplace(LowerCase(t.Table), key).second)
                     throw EQELException(fmt::format("setup {} 未安装：表 {} 已有 {}={} 的行，不覆盖已有的行。", f->Module,
-                                                    t.Table, t.Columns.front(), key));
+                                                    t.Table, keyNames, key));
             }
         }
     TSqlDatabase::Transaction tx(db);

@@ -323,6 +323,7 @@ struct TFixtureService::Entry {
     std::vector<Sql> Effects;
     std::optional<Sql> FieldsSql;
     std::optional<Sql> ItemsSql;
+    uint32_t ItemClass = 0;  // the class of the items itemsSql answers (0: the job's own)
     std::vector<std::pair<size_t, Sql>> RecordSetSql;
     bool UsesSql() const { return !Effects.empty() || FieldsSql || ItemsSql || !RecordSetSql.empty(); }
     int Line = 0;
@@ -639,6 +640,16 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
             entry->FieldsSql = FixtureSqlOf(doc, it.value(), kat, false);
         } else if (key == "itemsSql" && job) {
             entry->ItemsSql = FixtureSqlOf(doc, it.value(), kat, false);
+        } else if (key == "itemClass" && job) {
+            // The rows of itemsSql as items of this class (a table's row
+            // class, by name or identifier), for jobs whose items are rows
+            // of several tables.
+            if (it.value().is_string())
+                if (auto info = BaseRegistry().FindByName(it.value().get<std::string>())) entry->ItemClass = info->ID;
+            if (!entry->ItemClass) entry->ItemClass = IdentifierOf(doc, it.value(), kat, "明细类");
+            if (!entry->ItemClass || !BaseRegistry().TryCreate(entry->ItemClass))
+                doc.Fail(kat, "明细类“" + (it.value().is_string() ? it.value().get<std::string>() : it.value().dump()) +
+                                  "”没有注册。");
         } else {
             doc.Fail(kat, "未知的字段。");
         }
@@ -1116,7 +1127,8 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
         } else if (fromSql.Items) {
             job.Clear();
             for (int r = 0; r < fromSql.Items->RecordCount(); ++r)
-                SetObjectFields(job.Add(), FixtureRowValues(fromSql.Items, r), where);
+                SetObjectFields(e->ItemClass ? job.Add(BaseRegistry().TryCreate(e->ItemClass)) : job.Add(),
+                                FixtureRowValues(fromSql.Items, r), where);
         }
         if (!e->RecordSets.empty()) {
             auto* rsJob = dynamic_cast<TQELRecordSetJob*>(&job);

@@ -89,6 +89,22 @@ TEST_F(SetupFileTest, RefusesToOverwriteAndWritesNothing) {
     EXPECT_EQ(Count("jc_billformat"), 0);
 }
 
+// A table keyed by several columns (a format's required fields, by format
+// and field) takes several rows of one format; the same pair twice is
+// refused, naming both key columns.
+TEST_F(SetupFileTest, TablesKeyedBySeveralColumnsTakeRowsSharingTheFirst) {
+    const TSetupFile fields = ParseSetupFile(R"({"module": "assets", "tables": [
+        {"table": "jc_billformatfield", "columns": ["FormatID", "FieldName", "Required"],
+         "rows": [[1, "StdName", 1], [1, "DPRCTWayID", 1], [2, "StdName", 0]]}]})",
+                                             "assets.setup.json");
+    auto& db = *session.Database();
+    EXPECT_EQ(InstallSetupFiles(db, {&fields}), 3);
+    EXPECT_EQ(db.QueryValue("select count(*) from jc_billformatfield where FormatID = 1").AsInt64(), 2);
+    EXPECT_EQ(ErrorOf([&] { InstallSetupFiles(db, {&fields}); }),
+              "setup assets 未安装：表 jc_billformatfield 已有 FormatID,FieldName=1,StdName 的行，不覆盖已有的行。");
+    EXPECT_EQ(Count("jc_billformatfield"), 3);
+}
+
 struct BadCase {
     const char* Text;
     const char* Expected;  // part of the message

@@ -61,7 +61,25 @@ struct TSiCall {
 K8_RECORD(TSiCall, Code, Count);
 K8_RECORDS_DEFINE(TSiCall);
 
-K8_REGISTER_CLASSES(TSiItem, TSiJob);
+// Rows of another kind that a job of the same class may answer.
+struct TSiOtherData {
+    std::string Name;
+};
+K8_RECORD(TSiOtherData, Name);
+K8_RECORDS_DEFINE(TSiOtherData);
+
+class TSiOtherItem : public TQELRecordObj<TQELCollectionItem, TSiOtherData> {
+public:
+    K8_CLASS(TSiOtherItem, 0x7FEE2203);
+};
+
+// A job whose items are rows of several kinds declares no item class.
+class TSiRowsJob : public TQELJob {
+public:
+    K8_JOB(TSiRowsJob, 0x7FEE2204, TSiMethod);
+};
+
+K8_REGISTER_CLASSES(TSiItem, TSiJob, TSiOtherItem, TSiRowsJob);
 
 std::string Log(TK8UIContext& ctx) {
     std::string out;
@@ -187,6 +205,36 @@ TEST(FixtureStandIn, EntriesAnswerFromTheDatabaseAndWriteInOneTransaction) {
         EXPECT_FALSE(ctx.Database().InTransaction());
         EXPECT_EQ(Log(ctx), c.LogAfter);
     }
+}
+
+// A job whose answers are rows of several kinds names the items' class.
+TEST(FixtureStandIn, ItemsOfANamedClass) {
+    TTestSession session;
+    session.Database()->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, LEVEL) values (1, '001', '本单位', 1)");
+    session.Login(EncodeDate(2026, 3, 15));
+    session.Context().Database().Execute(
+        "insert into Sys_OperationLog (LogTime, Caption) values ('2026-01-01', '甲'), ('2026-01-02', '乙')");
+    for (const char* itemClass : {"\"TSiOtherItem\"", "\"0x7FEE2203\""}) {
+        SCOPED_TRACE(itemClass);
+        auto fixture = TFixtureService::FromText(
+            std::string(R"J({"service": "0x7FEE2210", "jobs": [{"class": "TSiRowsJob", "standIn": "服务器列出名称",
+                "itemsSql": "select Caption as Name from Sys_OperationLog order by RwID", "itemClass": )J") +
+                itemClass + "}]}",
+            "other.json");
+        fixture->Install();
+        IQELRequest request(kService);
+        auto& job = request.Add<TSiRowsJob>(jm_SiLoad);
+        ASSERT_NO_THROW(request.Execute());
+        ASSERT_EQ(job.Count(), 2);
+        EXPECT_EQ(job.ItemAs<TSiOtherItem>(0).Data.Name, "甲");
+        EXPECT_EQ(job.ItemAs<TSiOtherItem>(1).Data.Name, "乙");
+    }
+    const std::string error = ErrorOf([] {
+        TFixtureService::FromText(R"J({"service": "0x7FEE2210", "jobs": [{"class": "TSiJob", "standIn": "x",
+            "itemsSql": "select 1 from dual", "itemClass": "TNoSuchRow"}]})J",
+                                  "bad.json");
+    });
+    EXPECT_NE(error.find("字段“itemClass”：明细类“TNoSuchRow”没有注册。"), std::string::npos) << error;
 }
 
 TEST(FixtureStandIn, CallRecordsTakeFieldsFromAQuery) {

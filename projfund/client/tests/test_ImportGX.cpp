@@ -80,7 +80,6 @@ TRow Project(const std::string& code, const std::string& name, const std::string
 class ImportGXTest : public ::testing::Test {
 protected:
     ImportGXTest() {
-        f.session.Service(0);  // the platform's default service answers the SQL call on the database
         // The plan tables belong to the bill models, which the client does not load.
         f.session.Context().ExecuteSQL(
             "create table JJ_ProjIvstPlan_H (RwID integer primary key, RwVrsn int, BillTag int, ModelID int,"

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "K8_Frame_XMZJ_Init.h"
+#include "K8_TBLB_XMZJ.h"
 #include "XMZJFixture.h"
 #include "XMZJTestTables.h"
 #include "platform/core/errors.h"
@@ -202,7 +203,11 @@ TEST_F(InitFrameTest, PrintAddsTheFourLinesEveryRunAndExportWritesTheWorkbook) {
 }
 
 TEST(InitFrameWithoutBankRoll, OpeningAsksForTheProjectFundsService) {
-    testkit::TXMZJFixture f;  // no bank-roll table registered
+    projfund_jobs::XMZJBankRollRegistered(false);  // the service's bank roll is not there
+    struct Restore {
+        ~Restore() { projfund_jobs::XMZJBankRollRegistered(true); }
+    } restore;
+    testkit::TXMZJFixture f;
     f.session.User().ExpectError("请加载项目资金服务");
     EXPECT_EQ(platform::GetFrameMgr().ShowFrame(nullptr, nullptr, 0x1259001A), nullptr);
     f.session.User().Verify();

@@ -82,7 +82,7 @@ TEST(QalysFundCond, PlanReportConditions) {
         {[](TCondicXMSFKZZ& d) { d.StrYear = 2026; }, " and H.[year] = '2026' ", "1=1", ""},
         {[](TCondicXMSFKZZ& d) { d.ProjNames = "'甲','乙'"; }, " and P.StdName in ('甲','乙') ", "1=1", ""},
         {[](TCondicXMSFKZZ& d) { d.OrgCodes = "00'1"; }, " and O.StdCode like '001%' ", "1=1", ""},
-        {[](TCondicXMSFKZZ& d) { d.PlanNumCodes = "'001','002'"; }, " and N.StdCode like '001,002%' ", "1=1",
+        {[](TCondicXMSFKZZ& d) { d.PlanNumCodes = "'001','002'"; }, " and N.StdCode in ('001','002') ", "1=1",
          "001,002"},
         {[](TCondicXMSFKZZ& d) { d.PlanNumCodes = "0[1"; }, " and N.StdCode like '0[[]1%' ", "1=1", "0[1"},
         {[](TCondicXMSFKZZ& d) { d.MoneySrcCodes = "'02','03'"; }, "", "1=1 and S.StdCode in ('02','03') ", ""},
@@ -378,6 +378,12 @@ TEST_F(QalysFundStatusTest, PlanReportByKind) {
     b->Data.PlanNumCodes = "'002'";
     EXPECT_NE(b->BuildSQL().find(" and N.StdCode like '002%' "), std::string::npos);
     EXPECT_EQ(Exec(b->ProcedureCall(), report), std::vector<std::string>{"001 02 002 02 12  15"});
+    // Two batches picked: the bills of both, each row's earlier requests
+    // below its own batch.
+    b->Data.PlanNumCodes = "'001','002'";
+    EXPECT_EQ(Exec(b->ProcedureCall(), report),
+              (std::vector<std::string>{"001 01 001 02 30 550 ", "001 02 002 02 12  15"}));
+    EXPECT_NE(b->BuildSQL().find(" and N.StdCode<FN.StdCode\r\n"), std::string::npos);
     b->Data.PlanNumCodes.clear();
     b->Data.MoneySrcCodes = "'02','03'";
     EXPECT_EQ(Exec(b->ProcedureCall(), report),

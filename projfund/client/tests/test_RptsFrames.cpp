@@ -13,8 +13,6 @@ using namespace projfund_client;
 
 class RptsFramesTest : public ::testing::Test {
 protected:
-    // The platform's default service answers the SQL call on the database.
-    RptsFramesTest() { f.session.Service(0); }
     template <class F>
     F& Open(platform::ClassID id) {
         return dynamic_cast<F&>(*platform::GetFrameMgr().ShowFrame(nullptr, nullptr, id));

@@ -18,11 +18,6 @@ class Catalogue {
 public:
     Catalogue() {
         using namespace projfund_jobs;
-        Table(tbl_JJ_BankRoll, "JJ_BankRoll",
-              {Int(1, "RwID", cfRowID | cfKey), Int(4, "ZtYear"), Int(32, "ProjectID"), Text(33, "ProjectCode"),
-               Text(34, "ProjectName"), Text(35, "Remark"), Float(36, "XM_NCYE"), Float(37, "XM_NCSK"),
-               Float(38, "XM_NCFK"), Float(39, "XM_JF"), Float(40, "XM_DF"), Float(41, "XM_YE"),
-               Float(42, "XM_Other")});
         const struct {
             uint32_t ID;
             const char* Name;

@@ -2,9 +2,6 @@
 // beside the package's own catalogue (K8_TBLB_XMZJ.h: JC_Project and the
 // estimate bill), and small builders of rows and record sets.
 //
-// JJ_BankRoll (70425): RwID, ZtYear, ProjectID, ProjectCode, ProjectName,
-//   then the six amounts XM_NCYE, XM_NCSK, XM_NCFK, XM_JF, XM_DF, XM_YE
-//   (columns 36 to 41) and one more float column after them.
 // Every upstream table of the selection filters: RwID (1), MstrID (2),
 //   Year (4), BillCode (6), BillDate (15), OwnerID (32, integer) and the
 //   columns 33 to 64 (C33 ... C64, floats).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "K8_Job_XMZJBill.h"
+#include "K8_TBLB_XMZJ.h"
 #include "XMZJTestTables.h"
 #include "platform/core/errors.h"
 
@@ -197,6 +198,10 @@ TEST_F(XMZJInitJobTest, CloneKeepsTheBankRollAmounts) {
 }
 
 TEST(XMZJInitJobWithoutTables, CreatingAProjectAsksForTheProjectFundsService) {
+    XMZJBankRollRegistered(false);
+    struct Restore {
+        ~Restore() { XMZJBankRollRegistered(true); }
+    } restore;
     TK8XMZJInitJob job;
     try {
         job.Add();

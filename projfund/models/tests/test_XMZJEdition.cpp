@@ -221,6 +221,26 @@ TEST_F(XMZJMoneyApplyTest, ApprovedSumsWithinThePlan) {
     x.f.session.User().Verify();
 }
 
+// ApplyID is written in the save itself: when writing it fails, the
+// application is not stored at all (no row left with ApplyID 0).
+TEST_F(XMZJMoneyApplyTest, ApplyIDFailureStoresNothing) {
+    x.f.session.Database()->Execute("create trigger xmzj_test_applyid before update of ApplyID on JJ_MoneyApply_H"
+                                    " begin select raise(abort, '用款申请ID写入失败'); end");
+    auto m = New();
+    m->XMZJSelectProjInvestPlan(false, "");
+    m->BillDataObj().DetailItem(0).FieldByName("AuditMoney").SetAsFloat(40);
+    bool saved = true;
+    try {
+        saved = m->SaveBill();
+    } catch (const platform::EQELException& e) {
+        saved = false;
+        EXPECT_NE(std::string(e.what()).find("用款申请ID写入失败"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(x.f.Count("select count(*) from JJ_MoneyApply_H"), 0);
+    EXPECT_EQ(x.f.Count("select count(*) from JJ_MoneyApply_I"), 0);
+}
+
 // "拨款" needs the plan's "到账"; a plan that no longer exists refuses too.
 TEST_F(XMZJMoneyApplyTest, AppropriationAfterArrival) {
     auto m = New();

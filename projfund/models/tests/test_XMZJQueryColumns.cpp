@@ -18,7 +18,6 @@
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
 #include "XMZJBillFixture.h"
 #include "platform/core/datetime.h"
-#include "platform/remote/fixtureservice.h"
 
 namespace test_XMZJQueryColumns {
 
@@ -61,6 +60,14 @@ TEST(XMZJQueryColumns, RegisteredTablesCarryWhatTheQueriesRead) {
                       " inner join JC_BudgetKM KM on P.KMID = KM.RwID where P.RwID = 1"),
               -2);
     EXPECT_EQ(x.Value("select BillTypeID from JJ_Pay_H where SGCode = 'PJ-1'"), 2);
+    // A receipt carries its ticket number and type like a payment; a target
+    // project its level in the tree; the bank roll is the product's table.
+    x.Sql("insert into JJ_ProjRcv_H (RwID, SGCode, BillTypeID) values (1, 'SK-1', 3)");
+    EXPECT_EQ(x.Value("select BillTypeID from JJ_ProjRcv_H where SGCode = 'SK-1'"), 3);
+    x.Sql("insert into JC_TargetProj (RwID, StdCode, StdName, Level) values (1, 'T1', '指标一', -2)");
+    EXPECT_EQ(x.Value("select abs(Level) from JC_TargetProj where StdCode = 'T1'"), 2);
+    x.Sql("insert into JJ_BankRoll (RwID, ZtYear, ProjectID, XM_NCYE, XM_JF, XM_DF, XM_YE) values (1, 2026, 1, 5, 150, 50, 105)");
+    EXPECT_EQ(x.Value("select XM_NCYE + XM_JF - XM_DF - XM_YE from JJ_BankRoll where ProjectID = 1"), 0);
 }
 
 TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
@@ -220,11 +227,6 @@ TEST(XMZJQueryColumns, ProjectQueriesRunOverTheRegisteredTables) {
 // the bank roll the project-funds service keeps (a stand-in here, as in the
 // shell's fixture).
 TEST(XMZJQueryColumns, ContractAndExecutionQueriesRunOverTheRegisteredTables) {
-    auto service = platform::TFixtureService::FromText(R"({"service": "0x7F5800F0", "tables": [
-        {"id": 70425, "name": "JJ_BankRoll", "caption": "项目资金", "columns": [{"id": 1, "name": "RwID"},
-         {"id": 4, "name": "ZtYear"}, {"id": 32, "name": "ProjectID"}, {"id": 39, "name": "XM_JF", "type": "float"},
-         {"id": 40, "name": "XM_DF", "type": "float"}]}]})", "bankroll");
-    service->Install();
     TXMZJBillFixture x;
     const std::string code = x.Ctx().OpenValue("select StdCode from JC_Project where RwID = 1").AsString();
     x.Sql("insert into JC_PactType (RwID, StdCode, StdName, Level) values (3, 'T1', '施工', -1)");
@@ -299,15 +301,9 @@ std::string RunQuery(TXMZJBillFixture& x) {
     }
 }
 
-// Every project query's statement runs on the registered tables (the bank
-// roll the service's stand-in); the three fund-status reports are T-SQL
+// Every project query's statement runs on the registered tables; the three fund-status reports are T-SQL
 // scripts, which the embedded database refuses with its own message.
 TEST(XMZJQueryColumns, EveryQueryRunsOnTheRegisteredTables) {
-    auto service = platform::TFixtureService::FromText(R"({"service": "0x7F5800F0", "tables": [
-        {"id": 70425, "name": "JJ_BankRoll", "caption": "项目资金", "columns": [{"id": 1, "name": "RwID"},
-         {"id": 4, "name": "ZtYear"}, {"id": 32, "name": "ProjectID"}, {"id": 39, "name": "XM_JF", "type": "float"},
-         {"id": 40, "name": "XM_DF", "type": "float"}]}]})", "bankroll");
-    service->Install();
     TXMZJBillFixture x;
     using namespace projfund_client;
     const std::pair<const char*, std::string> runs[] = {

@@ -25,10 +25,7 @@ namespace {
 // Entries that fail today, by module title and caption ("模块/标题"); the
 // modules' own work empties the list.
 const std::set<std::string> kKnownFailures = {
-    "固定资产管理/工作量录入",
     "固定资产管理/凭证模板",
-    "项目资金管理/接收",
-    "项目资金管理/导出",
     "采购管理/凭证模板",
     "应收管理/对账",
     "销售管理/凭证模板",

@@ -42,8 +42,10 @@ int32_t PlanInt(TK8CacheItem& line, int16_t column) { return line.FieldByColumnI
 double PlanFloat(TK8CacheItem& line, int16_t column) { return line.FieldByColumnID(column).AsFloat(); }
 
 // A confirmed line that cannot be sent: no supplier or no price.
+// A line of the screen holds its decision in the pipe-state column until
+// it is sent: confirmed, it cannot go without a supplier and a price.
 bool ConfirmedWithoutSupplier(TK8CacheItem& line) {
-    return PlanInt(line, jhbPipeState) == 4 && (PlanInt(line, jhxGYS) == 0 || PlanFloat(line, jhxPrice) == 0);
+    return PlanInt(line, jhbPipeState) == jhdConfirm && (PlanInt(line, jhxGYS) == 0 || PlanFloat(line, jhxPrice) == 0);
 }
 
 }  // namespace
@@ -229,23 +231,28 @@ bool TK8JXC_Frame_CGJH::ProcessBeforeSaveData() {
         platform::K8MsgWarnEx("没有需要保存的数据。");
         return false;
     }
-    const std::string maker = platform::Trim(edtZDR.Text());
-    if (maker.empty()) {
+    if (platform::Trim(edtZDR.Text()).empty()) {
         platform::K8MsgWarnEx("请输入制单人。");
         if (auto* form = dynamic_cast<platform::TForm*>(Parent())) platform::SetActiveControl(*form, &edtZDR);
         return false;
     }
-    auto& context = GetK8Context();
-    for (int i = 0; i < lines_.Count(); ++i) {
-        auto& line = lines_.ItemAs<TK8CacheItem>(i);
-        line.FieldByColumnID(jhxMoney).SetAsFloat(PlanFloat(line, jhxPrice) * PlanFloat(line, jhbRealQty));
-        line.FieldByColumnID(jhxMaker).SetAsString(maker);
-        line.FieldByColumnID(jhxMakeDate).SetAsFloat(dtpZDRQ.Date());
-        line.FieldByColumnID(jhbPipeState).SetAsInteger(SupplierDecisionPipeState(PlanInt(line, jhbPipeState)));
-        line.FieldByColumnID(jhbYear).SetAsInteger(context.GetCurrYear());
-        line.FieldByColumnID(jhbOrg).SetAsInteger(context.GetOrgRwID());
-    }
     return true;
+}
+
+// The line as it is sent: a copy with its amount, maker, make date, the
+// pipe state of its decision, year and organisation. The screen's own
+// line keeps its decision, so a save tried again after a failed request
+// sends the same.
+void TK8JXC_Frame_CGJH::AddPreparedLine(platform::TQELCollection& job, TK8CacheItem& line) {
+    auto& context = GetK8Context();
+    TK8CacheItem& sent = platform::TableLabelByID(tbl_JXC_CGJHDB).CreateEmptyCacheItem(job);
+    sent.Assign(line);
+    sent.FieldByColumnID(jhxMoney).SetAsFloat(PlanFloat(line, jhxPrice) * PlanFloat(line, jhbRealQty));
+    sent.FieldByColumnID(jhxMaker).SetAsString(platform::Trim(edtZDR.Text()));
+    sent.FieldByColumnID(jhxMakeDate).SetAsFloat(dtpZDRQ.Date());
+    sent.FieldByColumnID(jhbPipeState).SetAsInteger(SupplierDecisionPipeState(PlanInt(line, jhbPipeState)));
+    sent.FieldByColumnID(jhbYear).SetAsInteger(context.GetCurrYear());
+    sent.FieldByColumnID(jhbOrg).SetAsInteger(context.GetOrgRwID());
 }
 
 // Sends the lines left after dropping those that may not go; only >= 0
@@ -262,8 +269,7 @@ void TK8JXC_Frame_CGJH::SendLines(bool keepMultiGYS, int only) {
         if (drop) lines_.Delete(i);
     }
     ShowLines();
-    const auto& label = platform::TableLabelByID(tbl_JXC_CGJHDB);
-    for (int i = 0; i < lines_.Count(); ++i) label.CreateEmptyCacheItem(job).Assign(lines_.ItemAs<TK8CacheItem>(i));
+    for (int i = 0; i < lines_.Count(); ++i) AddPreparedLine(job, lines_.ItemAs<TK8CacheItem>(i));
     if (!lines_.IsEmpty()) request.Execute();
 }
 

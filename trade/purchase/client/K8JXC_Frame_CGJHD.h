@@ -96,6 +96,7 @@ private:
     void BeforeDataChange(platform::TK8GridView& sender, int col, int row, std::string& text, bool& accept) override;
     void AfterDataChange(platform::TK8GridView& sender, int col, int row) override;
     void SendLines(bool keepMultiGYS, int only);
+    void AddPreparedLine(platform::TQELCollection& job, platform::TK8CacheItem& line);
     platform::TQELCollection lines_;
     int32_t buyer_ = 0;
     std::string buyerName_;

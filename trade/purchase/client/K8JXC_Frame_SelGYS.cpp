@@ -309,29 +309,34 @@ bool TTK8JXCFrmSelGYS::ProcessBeforeSaveData() {
         platform::K8MsgWarnEx("没有需要保存的数据。");
         return false;
     }
-    const std::string maker = platform::Trim(ZDREdt.Text());
-    if (maker.empty()) {
+    if (platform::Trim(ZDREdt.Text()).empty()) {
         platform::K8MsgWarnEx("请输入制单人。");
         if (auto* form = ParentForm()) platform::SetActiveControl(*form, &ZDREdt);
         return false;
     }
-    auto& context = GetK8Context();
-    for (int i = 0; i < rows_.Count(); ++i) {
-        auto& r = rows_.ItemAs<TK8CacheItem>(i);
-        const int32_t decision = SGInt(r, jhbPipeState);
-        r.FieldByColumnID(jhxMoney).SetAsFloat(SGFloat(r, jhxPrice) * SGFloat(r, jhbRealQty));
-        r.FieldByColumnID(jhxMaker).SetAsString(maker);
-        r.FieldByColumnID(jhxMakeDate).SetAsFloat(ZDRQDP.Date());
-        r.FieldByColumnID(jhbPipeState).SetAsInteger(SupplierDecisionPipeState(decision));
-        if (decision == jhdCancel)
-            r.FieldByColumnID(jhbApproveRemark)
-                .SetAsString(SGText(r, jhbApproveRemark) + " 被" + context.GetCurrUser() + "在询价环节取消");
-        else if (decision == jhdReassign)
-            r.FieldByColumnID(jhbApproveRemark).SetAsString(SGText(r, jhbApproveRemark) + " 重新分配采购员");
-        r.FieldByColumnID(jhbYear).SetAsInteger(context.GetCurrYear());
-        r.FieldByColumnID(jhbOrg).SetAsInteger(context.GetOrgRwID());
-    }
     return true;
+}
+
+// The row as it is sent: a copy with its amount, maker, make date, the pipe
+// state of its decision (a cancel or a reassignment noted in the approval
+// remark), year and organisation. The screen's own row keeps its decision
+// and remark, so a save tried again after a failed request sends the same.
+void TTK8JXCFrmSelGYS::AddPreparedRow(platform::TQELCollection& job, TK8CacheItem& r) {
+    auto& context = GetK8Context();
+    TK8CacheItem& sent = platform::TableLabelByID(tbl_JXC_CGJHDB).CreateEmptyCacheItem(job);
+    sent.Assign(r);
+    const int32_t decision = SGInt(r, jhbPipeState);
+    sent.FieldByColumnID(jhxMoney).SetAsFloat(SGFloat(r, jhxPrice) * SGFloat(r, jhbRealQty));
+    sent.FieldByColumnID(jhxMaker).SetAsString(platform::Trim(ZDREdt.Text()));
+    sent.FieldByColumnID(jhxMakeDate).SetAsFloat(ZDRQDP.Date());
+    sent.FieldByColumnID(jhbPipeState).SetAsInteger(SupplierDecisionPipeState(decision));
+    if (decision == jhdCancel)
+        sent.FieldByColumnID(jhbApproveRemark)
+            .SetAsString(SGText(r, jhbApproveRemark) + " 被" + context.GetCurrUser() + "在询价环节取消");
+    else if (decision == jhdReassign)
+        sent.FieldByColumnID(jhbApproveRemark).SetAsString(SGText(r, jhbApproveRemark) + " 重新分配采购员");
+    sent.FieldByColumnID(jhbYear).SetAsInteger(context.GetCurrYear());
+    sent.FieldByColumnID(jhbOrg).SetAsInteger(context.GetOrgRwID());
 }
 
 // Sends the detail rows first..last that may go: a row with an identifier,
@@ -342,12 +347,11 @@ void TTK8JXCFrmSelGYS::Send(int first, int last) {
     job.Data.CGYID = buyer_;
     job.Data.Date = std::floor(platform::Now());
     job.Data.GoOnToOrder = CBGotoDDNotify.Checked();
-    const auto& label = platform::TableLabelByID(tbl_JXC_CGJHDB);
     for (int i = first; i <= last; ++i) {
         auto& r = rows_.ItemAs<TK8CacheItem>(i);
         if (IsGroup(r)) continue;
         const bool supplied = SGInt(r, 1) != 0 && SGFloat(r, jhxPrice) != 0 && SGInt(r, jhxGYS) != 0;
-        if (supplied || SGInt(r, jhbPipeState) != 4) label.CreateEmptyCacheItem(job).Assign(r);
+        if (supplied || SGInt(r, jhbPipeState) != jhdConfirm) AddPreparedRow(job, r);
     }
     request.Execute();
     LoadToDoTasks(buyer_);

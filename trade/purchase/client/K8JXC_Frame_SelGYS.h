@@ -98,6 +98,7 @@ private:
     void ShowRow(int index);
     void Print();
     void Send(int first, int last);
+    void AddPreparedRow(platform::TQELCollection& job, platform::TK8CacheItem& row);
     void BeforeDataChange(platform::TK8GridView& sender, int col, int row, std::string& text, bool& accept) override;
     void AfterDataChange(platform::TK8GridView& sender, int col, int row) override;
     platform::TQELCollection rows_;

@@ -1,5 +1,9 @@
 #include "K8JXC_Util_BM_JJSQD.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "K8JXC_Util_BudgetFA.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/core/text.h"
@@ -105,12 +109,42 @@ bool TK8JXCBM_JJSQD::BillCanDelete() {
 
 bool TK8JXCBM_JJSQD::CheckIsAudit(bool) { return IsSubmitted(); }
 
+// Saves the bill with its submission flags (and line states) changed; when
+// the save fails or is refused, the flags and states go back to what they
+// were, so the bill never shows a submission that was not stored.
+bool TK8JXCBM_JJSQD::SaveSubmission(const std::function<void()>& change) {
+    auto& data = BillDataObj();
+    const int32_t headFlag = UrgentInt(*GetMasterCacheItem(), jjhSubmitted);
+    std::vector<std::pair<int32_t, int32_t>> lines;
+    for (int i = 0; i < data.DetailCount(); ++i)
+        lines.emplace_back(UrgentInt(data.DetailItem(i), jjbSubmitted), UrgentInt(data.DetailItem(i), jjbPipeState));
+    auto restore = [&] {
+        if (TK8CacheItem* head = GetMasterCacheItem()) head->FieldByColumnID(jjhSubmitted).SetAsInteger(headFlag);
+        for (int i = 0; i < data.DetailCount() && i < int(lines.size()); ++i) {
+            data.DetailItem(i).FieldByColumnID(jjbSubmitted).SetAsInteger(lines[size_t(i)].first);
+            data.DetailItem(i).FieldByColumnID(jjbPipeState).SetAsInteger(lines[size_t(i)].second);
+        }
+        RefreshCtrlColumnSets();
+    };
+    change();
+    bool saved = false;
+    try {
+        saved = ForcibleSaveBill();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    if (!saved) restore();
+    return saved;
+}
+
 bool TK8JXCBM_JJSQD::Submit() {
     if (!platform::K8MsgAsk(kUrgentSubmitQuestion)) return false;
-    GetMasterCacheItem()->FieldByColumnID(jjhSubmitted).SetAsInteger(1);
-    auto& data = BillDataObj();
-    for (int i = 0; i < data.DetailCount(); ++i) data.DetailItem(i).FieldByColumnID(jjbSubmitted).SetAsInteger(1);
-    return ForcibleSaveBill();
+    return SaveSubmission([this] {
+        GetMasterCacheItem()->FieldByColumnID(jjhSubmitted).SetAsInteger(1);
+        auto& data = BillDataObj();
+        for (int i = 0; i < data.DetailCount(); ++i) data.DetailItem(i).FieldByColumnID(jjbSubmitted).SetAsInteger(1);
+    });
 }
 
 bool TK8JXCBM_JJSQD::AuditBill(bool audit) {
@@ -118,14 +152,15 @@ bool TK8JXCBM_JJSQD::AuditBill(bool audit) {
     // Cancelling a submission reopens the bill: the flags back to 0 and the
     // lines back to new.
     if (!platform::K8MsgAsk(kUrgentUnsubmitQuestion)) return false;
-    GetMasterCacheItem()->FieldByColumnID(jjhSubmitted).SetAsInteger(0);
-    auto& data = BillDataObj();
-    for (int i = 0; i < data.DetailCount(); ++i) {
-        TK8CacheItem& line = data.DetailItem(i);
-        line.FieldByColumnID(jjbSubmitted).SetAsInteger(0);
-        if (UrgentInt(line, jjbPipeState) == 1) line.FieldByColumnID(jjbPipeState).SetAsInteger(0);
-    }
-    return ForcibleSaveBill();
+    return SaveSubmission([this] {
+        GetMasterCacheItem()->FieldByColumnID(jjhSubmitted).SetAsInteger(0);
+        auto& data = BillDataObj();
+        for (int i = 0; i < data.DetailCount(); ++i) {
+            TK8CacheItem& line = data.DetailItem(i);
+            line.FieldByColumnID(jjbSubmitted).SetAsInteger(0);
+            if (UrgentInt(line, jjbPipeState) == 1) line.FieldByColumnID(jjbPipeState).SetAsInteger(0);
+        }
+    });
 }
 
 TK8CacheItem* TK8JXCBM_JJSQD::CurrentLine() {

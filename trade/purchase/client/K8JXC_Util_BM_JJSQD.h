@@ -11,6 +11,8 @@
 //     m.AuditBill(true);                  // asks, then submits: lines in state 1
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 
@@ -39,6 +41,7 @@ public:
 private:
     bool IsSubmitted() const;
     bool Submit();
+    bool SaveSubmission(const std::function<void()>& change);
     platform::TK8CacheItem* CurrentLine();
 };
 

@@ -83,7 +83,7 @@ TEST_F(XS2YSTest, ReturnHeadBecomesABillWithItsPlanRowAndIsMarked) {
     EXPECT_EQ(query.Data.KHCodeFrom, "01");
     EXPECT_EQ(query.Data.KHCodeTo, "01");  // the empty last customer takes the first
     EXPECT_EQ(query.Data.YWYID, 0);
-    EXPECT_EQ(query.Data.DateFrom, DateToStr(EncodeDate(YearOf(Date()), 3, 1)));
+    EXPECT_EQ(query.Data.DateFrom, DateToStr(EncodeDate(2026, 3, 1)));
     EXPECT_EQ(query.Data.DateTo, DateToStr(EncodeDate(2026, 3, 15)));
     ASSERT_EQ(Bills(), 1);
     auto rs = session.Context().OpenRecordSet(
@@ -102,6 +102,21 @@ TEST_F(XS2YSTest, ReturnHeadBecomesABillWithItsPlanRowAndIsMarked) {
     const auto& mark = sales.LastSent<Tk8JXC_XS_XS2ysJob>(jm_XS2YS_Mark);
     EXPECT_EQ(mark.Data.HeadRwIDText, "101");
     EXPECT_EQ(mark.Data.YSBillID, billID);
+    User().Verify();
+}
+
+// Logged in on a date of another year than the clock's: the condition
+// offers the login's month, not a range that ends before it starts.
+TEST_F(XS2YSTest, ConditionOffersTheLoginMonthOfAnotherYear) {
+    session.Login(EncodeDate(2019, 12, 20));
+    User().ExpectModalForm("销售传应收条件", [](TForm& f) {
+        auto& c = dynamic_cast<TK8FrmXS2YsCondi&>(f);
+        EXPECT_EQ(c.FromDateDP.Date(), EncodeDate(2019, 12, 1));
+        EXPECT_EQ(c.EndDateDP.Date(), EncodeDate(2019, 12, 20));
+        EXPECT_EQ(c.YsDateDP.Date(), EncodeDate(2019, 12, 20));
+        c.Execute("CancelBt");
+    });
+    EXPECT_FALSE(JXC_ExportXS2YSData(nullptr, nullptr));
     User().Verify();
 }
 

@@ -278,6 +278,29 @@ TEST_F(XSBillModelsTest, PickedGoodsTakesItsBaseUnit) {
     EXPECT_EQ(TextOf(line, lnDWName), "个");
 }
 
+// A line whose goods code was typed: the goods the lookup confirmed fill
+// the line's goods identifier, code and name, and its base unit.
+TEST_F(XSBillModelsTest, GoodsPickedByCodeFillTheLine) {
+    auto m = Open<Tk8JXC_XSDD2>();
+    ASSERT_TRUE(m->AddBill());
+    m->InsertItem(0, -1, 1);
+    auto* code = m->GetDetailCtrlColumnSets().FindColumnSet(lnWPCode);
+    // A lookup left without a choice changes nothing.
+    TBaseDataVisualAtom cancelled(tbl_Goods);
+    cancelled.ResultCode = brCancelled;
+    m->CCSAfterQueryRefData(tbl_XS_DDB, *code, cancelled);
+    EXPECT_EQ(IntOf(m->BillDataObj().DetailItem(0), lnWP), 0);
+    TBaseDataVisualAtom atom(tbl_Goods);
+    atom.AddRow(*RowOf(tbl_Goods, {{bcRwID, Variant(11)}, {bcCode, Variant("0102")}, {bcName, Variant("牛奶")}}));
+    atom.ResultCode = brConfirmed;
+    m->CCSAfterQueryRefData(tbl_XS_DDB, *code, atom);
+    const auto& line = m->BillDataObj().DetailItem(0);
+    EXPECT_EQ(IntOf(line, lnWP), 11);
+    EXPECT_EQ(TextOf(line, lnWPCode), "0102");
+    EXPECT_EQ(TextOf(line, lnWPName), "牛奶");
+    EXPECT_EQ(TextOf(line, lnDWName), "个");
+}
+
 TEST_F(XSBillModelsTest, DeliveryFromTwoOrdersHoldsBothFirstOrderFirst) {
     AnswerOrders();
     auto m = Open<TK8JXC_XSCHD>(1);

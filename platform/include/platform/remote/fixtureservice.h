@@ -82,6 +82,8 @@
 //     of the job (or call record); no row sets none;
 //   - "itemsSql" (jobs): each row becomes one item of the answer, its
 //     columns setting the item's fields (a table row's columns) by name;
+//     "itemClass" names the items' class (a table's row class, by name or
+//     "0x..." identifier) when the job's items are rows of several tables;
 //   - a record set {"sql": ...} answers the query's columns and rows.
 // Parameters ":Name" take the job's (call record's) field Name (for an
 // effect run per item, the item's field first); ":LoginYear",

@@ -139,6 +139,29 @@ TEST_F(JJSQDTest, SubmitIsForSavedOpenBillsAndLocksThem) {
     EXPECT_EQ(Value("select count(*) from jxc_jjsqdh where RwID = " + id), 1);
 }
 
+// A submission whose save is refused (here the format makes an empty head
+// field required) leaves the bill open: neither the head nor the lines
+// show it submitted, and it can be submitted again.
+TEST_F(JJSQDTest, ARefusedSubmitLeavesTheBillOpen) {
+    auto m = NewBill({{10, 2}, {11, 3}});
+    ASSERT_TRUE(m->SaveBill());
+    const std::string id = std::to_string(m->LoadedRowID());
+    db->Execute("insert into jc_billformatfield (FormatID, FieldName) values (" + std::to_string(format.RwID) +
+                ", 'KindName')");
+    user.ExpectAsk("请确认是否要提交单据审批？\r\n注:提交后将不能再修改本单据。", true)
+        .ExpectWarning("“申购类别”不能为空。");
+    m->ExecuteAction(cgaConfirm);
+    user.Verify();
+    auto& data = m->BillDataObj();
+    EXPECT_EQ(data.GetMasterCacheItem()->FieldByColumnID(jjhSubmitted).AsInteger(), 0);
+    for (int i = 0; i < data.DetailCount(); ++i)
+        EXPECT_EQ(data.DetailItem(i).FieldByColumnID(jjbSubmitted).AsInteger(), 0) << i;
+    EXPECT_FALSE(m->CheckIsAudit(true));
+    EXPECT_EQ(Value("select IsSubmit from jxc_jjsqdh where RwID = " + id), 0);
+    m->UpdateActions();
+    EXPECT_TRUE(m->FindAction(cgaConfirm)->Enabled);
+}
+
 TEST_F(JJSQDTest, TheEditRightGuardsAddModifyAndDelete) {
     auto m = NewBill({{10, 2}});
     ASSERT_TRUE(m->SaveBill());

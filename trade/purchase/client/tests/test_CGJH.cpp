@@ -3,6 +3,8 @@
 // history, requisition lines of a plan line and the close question.
 #include <gtest/gtest.h>
 
+#include "platform/core/errors.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -123,6 +125,24 @@ TEST_F(CGJHTest, LinesStartConfirmedAndASaveLeavesOutWhatMayNotGo) {
     f.SaveAction.Execute();
     user.Verify();
     EXPECT_EQ(service.Calls<TCGSelectGYSJob>(purchase_jobs::jm_cgsg_SaveSelResult), 2);
+}
+
+// A save whose request failed, tried again: the lines keep their
+// decisions, so a deferred line goes as deferred (3), not as confirmed.
+TEST_F(CGJHTest, ASaveTriedAgainAfterAFailedRequestSendsTheSame) {
+    auto& f = Open();
+    f.K8GridView.UserEditCell(jhDecision, 1, "暂缓采购");  // 0101
+    f.K8GridView.FocusCell(jhDecision, 1);
+    service.Fail<TCGSelectGYSJob>(purchase_jobs::jm_cgsg_SaveSelResult, "保存失败。");
+    user.ExpectAsk("请确认是否要保存询价计划结果？", true);
+    EXPECT_THROW(f.SaveOneAction.Execute(), EQELException);
+    user.Verify();
+    EXPECT_EQ(f.K8GridView.Cells(jhDecision, 1), "暂缓采购");
+    service.Answer<TCGSelectGYSJob>(purchase_jobs::jm_cgsg_SaveSelResult, [](TCGSelectGYSJob&) {});
+    user.ExpectAsk("请确认是否要保存询价计划结果？", true);
+    f.SaveOneAction.Execute();
+    user.Verify();
+    EXPECT_EQ(Sent(), (std::map<int, int>{{10, 3}}));
 }
 
 TEST_F(CGJHTest, SingleSaveSendsTheCurrentLineOnly) {

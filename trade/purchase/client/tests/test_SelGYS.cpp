@@ -3,6 +3,8 @@
 // the rows a save sends, single save, the inquiry print and the export.
 #include <gtest/gtest.h>
 
+#include "platform/core/errors.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -111,6 +113,27 @@ TEST_F(SelGYSTest, AGroupsDecisionReachesItsOwnDetailsOnly) {
     auto& job = const_cast<TCGSelectGYSJob&>(service.LastSent<TCGSelectGYSJob>(purchase_jobs::jm_cgsg_SaveSelGYSData));
     EXPECT_EQ(job.ItemAs<TK8CacheItem>(0).FieldByColumnID(jhbApproveRemark).AsString(), " 被admin在询价环节取消");
     EXPECT_EQ(job.Data.CGYID, 7);
+}
+
+// A save whose request failed, tried again: the rows keep their decisions,
+// so a deferred row goes as deferred (3) both times and a cancelled row's
+// remark is noted once.
+TEST_F(SelGYSTest, ASaveTriedAgainAfterAFailedRequestSendsTheSame) {
+    auto& f = Open();
+    f.K8GridView.UserEditCell(sgDecision, 1, "暂缓采购");
+    f.K8GridView.UserEditCell(sgDecision, 4, "取消采购");
+    service.Fail<TCGSelectGYSJob>(purchase_jobs::jm_cgsg_SaveSelGYSData, "保存失败。");
+    user.ExpectAsk("请确认是否要保存询价计划结果？", true);
+    EXPECT_THROW(f.Act_Save.Execute(), EQELException);
+    user.Verify();
+    EXPECT_EQ(f.K8GridView.Cells(sgDecision, 1), "暂缓采购");
+    service.Answer<TCGSelectGYSJob>(purchase_jobs::jm_cgsg_SaveSelGYSData, [](TCGSelectGYSJob&) {});
+    user.ExpectAsk("请确认是否要保存询价计划结果？", true);
+    f.Act_Save.Execute();
+    user.Verify();
+    EXPECT_EQ(Sent(), (std::map<int, int>{{1, 3}, {4, -1}}));
+    auto& job = const_cast<TCGSelectGYSJob&>(service.LastSent<TCGSelectGYSJob>(purchase_jobs::jm_cgsg_SaveSelGYSData));
+    EXPECT_EQ(job.ItemAs<TK8CacheItem>(1).FieldByColumnID(jhbApproveRemark).AsString(), " 被admin在询价环节取消");
 }
 
 TEST_F(SelGYSTest, ASupplierFromTheHistoryAndSingleSaveOfADetail) {
