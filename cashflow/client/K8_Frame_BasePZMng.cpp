@@ -109,7 +109,11 @@ void TK8_BasePZMng_Frame::FillPZListView(const std::function<bool(TBaseCashPZ&)>
         PZListView.AddItem(std::to_string(voucher.GetPeriod()),
                            {platform::DateToStr(voucher.GetDate()), voucher.GetGroupNumber()}, &voucher);
     }
-    SelectPZ(keep);
+    StatusLabel.SetCaption(" 列表中共有" + std::to_string(PZListView.Items.size()) + "张凭证");
+    // The voucher shown before stays selected; else the first one is.
+    for (const auto& row : PZListView.Items)
+        if (keep && std::any_cast<TBaseCashPZ*>(row.Data) == keep) return SelectPZ(keep);
+    SelectPZ(PZListView.Items.empty() ? nullptr : std::any_cast<TBaseCashPZ*>(PZListView.Items.front().Data));
 }
 
 void TK8_BasePZMng_Frame::SelectPZ(TBaseCashPZ* voucher) {

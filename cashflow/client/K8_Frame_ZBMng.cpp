@@ -90,9 +90,11 @@ void TK8_ZBMng_Frame::RefreshPZList() {
         PZListView.AddItem(std::to_string(voucher.GetPeriod()),
                            {platform::DateToStr(voucher.GetDate()), voucher.GetGroupNumber()}, &voucher);
     }
+    StatusLabel.SetCaption(" 列表中共有" + std::to_string(list_->GetCount()) + "张凭证");
+    // The first voucher is selected, or the "全部" row when there is none.
+    PZListView.SetItemIndex(PZListView.Items.size() >= 2 ? 1 : 0);
     current_ = nullptr;
-    allRow_ = false;
-    RefreshPZItems();
+    PZListSelected();
 }
 
 void TK8_ZBMng_Frame::PZListSelected() {

@@ -34,6 +34,7 @@ public:
     platform::TAction ActExit{&ActionList, "ActExit", "退出"};
 
     platform::TTabSet StatusTabs{this, "StatusTabs"};
+    platform::TLabel StatusLabel{this, "lbStatus"};
     platform::TListView PZListView{this, "PZListView"};
     platform::TLabel ItemLabel{this, "lbItems"};
     platform::TListView ItemListView{this, "ItemListView"};

@@ -137,8 +137,13 @@ void TK8HrEmpTranslateFrame::Confirm() {
             oldPosition = rs->Fields(3).AsInteger();
         }
     t.Confirmed = UpdateEmpInfo();
+    if (!t.Confirmed) {
+        // The person is told why, and the dialog stays open to try again or cancel.
+        platform::K8MsgWarnEx("人员调配没有保存" + (saveFailure_.empty() ? std::string("。") : "：" + saveFailure_));
+        return;
+    }
     // The move is recorded only once the bill holds it.
-    if (t.Confirmed) {
+    {
         auto request = NewRequest();
         if (cbWorkExp.Checked()) {
             auto& leave = request.Add<hj::TInsertEmpWorkExpJob>(hj::jm_InsertEmpWorkExp_LeaveCompany);
@@ -163,17 +168,25 @@ bool TK8HrEmpTranslateFrame::UpdateEmpInfo() {
     const auto& t = translate_->Data;
     auto& context = GetK8Context();
     platform::TSilentBizDialog log;
-    std::string reason;
+    saveFailure_.clear();
+    const auto fail = [&](std::string reason) {
+        const std::string logged = log.Text();
+        saveFailure_ = logged.empty() ? std::move(reason) : logged;
+        return false;
+    };
     try {
         const int32_t rwid = context.Database()
                                  .QueryValue("select rwid from Hr_empbaseinfo where empguid= " +
                                              platform::QuotedStr(t.EmpGuid))
                                  .AsInteger();
-        if (rwid == 0) return false;
+        if (rwid == 0) return fail("没有找到这个员工。");
         auto model = platform::GetBillware().CreateModelOfBill(EmpBaseInfoBillTag, 2, this);
-        if (!model) return false;
+        if (!model) return fail("没有人事基本信息单据。");
         model->SetMsgLog(&log);
-        if (!model->Load(rwid) || !model->Edit()) return false;
+        if (!model->Load(rwid) || !model->Edit()) {
+            model->SetMsgLog(nullptr);
+            return fail("员工的人事基本信息不能修改。");
+        }
         model->BeginUpdate();
         platform::TK8CacheItem* master = model->GetMasterCacheItem();
         if (master) {
@@ -199,9 +212,9 @@ bool TK8HrEmpTranslateFrame::UpdateEmpInfo() {
         model->EndUpdate();
         const bool saved = model->Save();
         model->SetMsgLog(nullptr);
-        return saved;
-    } catch (const std::exception&) {
-        return false;
+        return saved || fail("员工的人事基本信息没有保存。");
+    } catch (const std::exception& e) {
+        return fail(e.what());
     }
 }
 

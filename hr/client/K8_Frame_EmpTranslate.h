@@ -51,7 +51,8 @@ public:
     // when nothing is left or the user declines.
     bool CheckCanOk();
     void Confirm();
-    // Saves the employee's basic-information bill with the new values.
+    // Saves the employee's basic-information bill with the new values; a
+    // failure keeps its reason (the bill's messages first) for the person.
     bool UpdateEmpInfo();
     const std::string& NewDeptGuid() const { return newDeptGuid_; }
     const std::string& CurrentDeptGuid() const { return curDeptGuid_; }
@@ -64,6 +65,7 @@ private:
 
     std::string curDeptGuid_, curDuty_, curPosition_, curType_;
     std::string newDeptGuid_;
+    std::string saveFailure_;
     std::vector<THrChoice> positions_;
     std::unique_ptr<THrRefPicker> newType_;
 };

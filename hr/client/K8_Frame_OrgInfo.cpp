@@ -914,10 +914,9 @@ void TK8HrOrgInfoFrame::DoExit() { CloseParentForm(); }
 
 void TK8HrOrgInfoFrame::FrameCloseQuery(bool& canClose) {
     TK8ClientBaseFrame::FrameCloseQuery(canClose);
-    if (!canClose || remembered_) return;
+    if (!canClose) return;
     // The tree goes to the store and the range is computed again, so that
     // the other personnel screens see the units made here.
-    remembered_ = true;
     if (orgStore_) orgStore_->SaveOrgStrucToRam(tvOrg);
     hr_models::TRefreshOrgRangeFilter refresh;
     DoFilterObject(refresh, hr_models::TRefreshOrgRangeFilter::DispatchMode);

@@ -158,7 +158,6 @@ private:
     int16_t proposedType_ = HrCorpNodeType;
     bool tracking_ = false;
     platform::TTreeNode* shown_ = nullptr;  // the node shown (the selection may still be changing to it)
-    bool remembered_ = false;  // the tree went to the store when the window closed
     std::string unitGuid_, parentGuid_;
     int16_t parentType_ = HrCorpNodeType;
     std::vector<TOrgChoice> nodeTypes_, scales_, workExps_, areas_, ecoCodes_, ecoTypes_, industries_;

@@ -138,6 +138,31 @@ TEST(TSMngFrame, NonOperatingEntriesAreRefused) {
     EXPECT_EQ(m.f.Count("XJLL_TSVchrItem where SplitMark = 1 and KMCode = '1601'"), 0);
 }
 
+TEST(PZMngFrames, TheListCountsItsVouchersAndARefreshSelectsOne) {
+    MngFixture m;
+    m.Open<TK8_DJDDMng_Frame>("", [](TK8_DJDDMng_Frame& frame) {
+        const size_t shown = frame.PZListView.Items.size();
+        ASSERT_GT(shown, 0u);
+        EXPECT_EQ(frame.StatusLabel.Caption(), " 列表中共有" + std::to_string(shown) + "张凭证");
+        EXPECT_EQ(frame.PZListView.ItemIndex(), 0) << "the first voucher is selected";
+        EXPECT_NE(frame.CurrentPZ(), nullptr);
+    });
+    m.Open<TK8_TSMng_Frame>("", [](TK8_TSMng_Frame& frame) {
+        EXPECT_EQ(frame.StatusLabel.Caption(), " 列表中共有" + std::to_string(frame.PZListView.Items.size()) + "张凭证");
+        if (!frame.PZListView.Items.empty()) {
+            EXPECT_EQ(frame.PZListView.ItemIndex(), 0);
+        }
+    });
+    m.Open<TK8_ZBMng_Frame>("", [](TK8_ZBMng_Frame& frame) {
+        const size_t vouchers = frame.PZListView.Items.size() - 1;  // the "全部" row is not counted
+        ASSERT_GT(vouchers, 0u);
+        EXPECT_EQ(frame.StatusLabel.Caption(), " 列表中共有" + std::to_string(vouchers) + "张凭证");
+        EXPECT_EQ(frame.PZListView.ItemIndex(), 1) << "the first voucher, after the row of all vouchers";
+        EXPECT_NE(frame.CurrentPZ(), nullptr);
+        EXPECT_FALSE(frame.ItemListView.Items.empty());
+    });
+}
+
 TEST(ZBMngFrame, TheRowOfAllVouchersListsEveryEntryThatPasses) {
     MngFixture m;
     m.Open<TK8_ZBMng_Frame>("", [&m](TK8_ZBMng_Frame& frame) {

@@ -139,7 +139,7 @@ TEST(EmpTranslate, TheBillIsSavedThenTheFormerValuesAreRecorded) {
         << "the values read before the save, sent after it";
 }
 
-TEST(EmpTranslate, AFailedSaveRecordsNoMoveAndUnreadFormerValuesAreMinusOne) {
+TEST(EmpTranslate, AFailedSaveIsToldKeepsTheDialogAndRecordsNoMoveAndUnreadFormerValuesAreMinusOne) {
     {
         RedeployFixture f;
         f.session.Database()->Execute("delete from jc_billformat where RwID = 601");
@@ -147,9 +147,10 @@ TEST(EmpTranslate, AFailedSaveRecordsNoMoveAndUnreadFormerValuesAreMinusOne) {
         auto& frame = f.Open(t);
         frame.SetValue("edNewDuty", "会计");
         f.session.User().ExpectAsk("确定要进行人员调配么？", true);
+        f.session.User().ExpectWarning("人员调配没有保存：单据格式 601 不存在。");
         frame.Execute("确定");
         f.session.User().Verify();
-        EXPECT_EQ(frame.GetModalResult(), platform::mrOk);
+        EXPECT_EQ(frame.GetModalResult(), 0) << "the dialog stays open after a failed save";
         EXPECT_FALSE(t.Data.Confirmed);
         EXPECT_TRUE(f.Jobs.empty()) << "no work experience for a move the bill does not hold";
         EXPECT_EQ(f.Employee(), std::string(kDept0102) + " 出纳 32 23");
