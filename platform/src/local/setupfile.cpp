@@ -193,14 +193,41 @@ int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& fi
             for (const auto& c : t.Columns)
                 if (!db.ColumnExists(t.Table, c))
                     throw EQELException(fmt::format("安装文件 {}：表 {} 没有列 {}。", f->Source, t.Table, c));
-            const std::string probe =
-                fmt::format("select count(*) from \"{}\" where \"{}\" = ?", t.Table, t.Columns.front());
+            // A row is known by its first column, or by the table's primary
+            // key where that has several columns the file gives (a bill
+            // format's required fields: format and field).
+            std::vector<size_t> keyAt{0};
+            {
+                std::vector<size_t> composite;
+                auto pk = db.Query("select name from pragma_table_xinfo(?) where pk > 0 order by pk", {t.Table});
+                for (pk->First(); !pk->Eof(); pk->Next()) {
+                    const std::string name = LowerCase(pk->Fields(0).AsString());
+                    size_t at = t.Columns.size();
+                    for (size_t i = 0; i < t.Columns.size(); ++i)
+                        if (LowerCase(t.Columns[i]) == name) at = i;
+                    composite.push_back(at);
+                }
+                if (composite.size() > 1 &&
+                    std::all_of(composite.begin(), composite.end(), [&](size_t at) { return at < t.Columns.size(); }))
+                    keyAt = composite;
+            }
+            std::string where, keyNames;
+            for (size_t at : keyAt) {
+                where += fmt::format("{}\"{}\" = ?", where.empty() ? "" : " and ", t.Columns[at]);
+                keyNames += (keyNames.empty() ? "" : ",") + t.Columns[at];
+            }
+            const std::string probe = fmt::format("select count(*) from \"{}\" where {}", t.Table, where);
             for (const auto& row : t.Rows) {
-                const std::string key = SetupKeyText(row.front());
-                const bool there = db.QueryValue(probe, {row.front()}).AsInt64() > 0;
+                std::string key;
+                std::vector<Variant> values;
+                for (size_t at : keyAt) {
+                    key += (key.empty() ? "" : ",") + SetupKeyText(row[at]);
+                    values.push_back(row[at]);
+                }
+                const bool there = db.QueryValue(probe, values).AsInt64() > 0;
                 if (there || !planned.emplace(LowerCase(t.Table), key).second)
                     throw EQELException(fmt::format("setup {} 未安装：表 {} 已有 {}={} 的行，不覆盖已有的行。", f->Module,
-                                                    t.Table, t.Columns.front(), key));
+                                                    t.Table, keyNames, key));
             }
         }
     TSqlDatabase::Transaction tx(db);

@@ -26,15 +26,10 @@ namespace {
 // modules' own work empties the list.
 const std::set<std::string> kKnownFailures = {
     "固定资产管理/工作量录入",
-    "固定资产管理/凭证模板",
     "现金流量表/科目信息设置",
     "人力资源管理/查询管理",
     "项目资金管理/接收",
     "项目资金管理/导出",
-    "采购管理/凭证模板",
-    "应收管理/对账",
-    "销售管理/凭证模板",
-    "库存管理/凭证模板",
 };
 
 // The person in front of the sweep: notices and hints are read, errors and
