@@ -73,8 +73,8 @@ TEST(PayablesTables, ThePaymentPlanQueryReadsTheBillsPlan) {
     rs->First();
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->FieldByName("BillCode").AsString(), "YF-1");
-    EXPECT_DOUBLE_EQ(rs->FieldByName("PlanFkMoney").AsDouble(), 30);
-    EXPECT_DOUBLE_EQ(rs->FieldByName("PlanFkYe").AsDouble(), 50);
+    EXPECT_DOUBLE_EQ(rs->FieldByName("PlanFkMoney").AsFloat(), 30);
+    EXPECT_DOUBLE_EQ(rs->FieldByName("PlanFkYe").AsFloat(), 50);
     EXPECT_TRUE(rs->FieldByName("IsPlanFkAll").AsBoolean());
 }
 
