@@ -588,7 +588,7 @@ void TK8Shell::DefineCommands() {
                    throw EQELException("上一条命令的输出中不应有 \"" + rest_ + "\"。");
            }, true);
     Define("menu", "menu [文本]", "按模块列出各模块数据模块登记的导航项（序号、分组、标题、框架）。", [this](const Args& a) { CmdMenu(a); });
-    Define("navigate", "navigate <序号|标题|模块/标题>", "打开一个导航项（如主控台的菜单；几个模块有同一标题时用 模块/标题）。",
+    Define("navigate", "navigate <序号|标题|分组/标题>", "打开一个导航项（如主控台的菜单）；标题不止一个时用“分组/标题”或“模块/标题”。",
            [this](const Args& a) { CmdNavigate(a); });
     Define("open", "open <类标识|标题> [modal] [code <数>]",
            "按类标识打开框架（缺省为非模式窗口，modal 为模式窗口；code 为打开参数，如批处理窗口的处理器类标识），或按标题打开导航项（如主控台的菜单）。",
@@ -1451,15 +1451,25 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
     const platform::TQELUINvgtRegFilterAtom::Entry* chosen = nullptr;
     const bool number = !which.empty() && which.size() < 9 &&
         std::all_of(which.begin(), which.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    // "模块/标题" names the entry of that module where several modules carry
-    // the caption (生成凭证 of purchasing, sales, assets).
+    // By number, by caption, or by group and caption ("单据录入/应收款单")
+    // or module and caption ("应收管理/启用") where a caption is not alone.
+    std::vector<const TMenuLine*> matching;
     for (const auto& line : lines)
         if (number ? line.Number == std::stoi(which)
-                   : line.Caption == which || line.Module + "/" + line.Caption == which) {
-            chosen = &line.Entry;
-            break;
-        }
+                   : line.Caption == which || line.Group + "/" + line.Caption == which ||
+                         line.Module + "/" + line.Caption == which ||
+                         line.Module + "/" + line.Group + "/" + line.Caption == which)
+            matching.push_back(&line);
+    if (!matching.empty()) chosen = &matching.front()->Entry;
     if (!chosen) throw EQELException("导航项 \"" + which + "\" 不存在；menu 列出导航项。");
+    std::string others;
+    for (size_t i = 1; i < matching.size(); ++i)
+        others += "、" + std::to_string(matching[i]->Number) + " " + matching[i]->Module + "/" + matching[i]->Group + "/" +
+                  matching[i]->Caption;
+    if (!others.empty())
+        Print("（标题为“" + which + "”的导航项不止一个，打开的是 " + std::to_string(matching.front()->Number) + " " +
+              matching.front()->Module + "/" + matching.front()->Group + "/" + matching.front()->Caption + "；另有" +
+              others.substr(3) + "：用序号或“分组/标题”选择。）\n");
     const platform::TQELUINvgtRegFilterAtom::Entry entry = *chosen;
     bool handled = false;
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
@@ -1494,7 +1504,9 @@ void TK8Shell::CmdOpen(const Args& a) {
         if (a.size() > 1)
             throw EQELException("按标题打开时窗口按导航项打开，不能加 \"" + a[1] + "\"；用类标识打开模式窗口。");
         const auto entries = MenuEntries();
-        if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.Info.Caption == a[0]; })) {
+        const size_t slash = a[0].rfind('/');
+        const std::string caption = slash == std::string::npos ? a[0] : a[0].substr(slash + 1);
+        if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.Info.Caption == caption; })) {
             NavigateToEntry(a[0]);
             return;
         }

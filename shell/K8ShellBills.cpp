@@ -101,7 +101,11 @@ private:
 TShellBills::TShellBills(std::shared_ptr<platform::TSqlDatabase> db)
     : db_(std::move(db)),
       references_(std::make_unique<platform::TBillReferenceHandler>()),
-      drillDown_(std::make_unique<platform::TQalysRefBillHandler>()) {}
+      drillDown_(std::make_unique<platform::TQalysRefBillHandler>()) {
+    // A module's bill entry (and a drill-down to a bill) opens the bill in
+    // its own window, as at the console.
+    references_->OpenInWindows = true;
+}
 
 TShellBills::~TShellBills() = default;
 

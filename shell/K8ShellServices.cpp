@@ -9,6 +9,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
+#include "platform/ledgerops/condition.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/local/basedataservice.h"
 #include "platform/maintenance/diagnose.h"
@@ -47,6 +48,21 @@ const platform::TQELDBTableLabel& LabelOfArg(const std::string& arg) {
     const platform::TQELDBTableLabel* label = platform::TableLabelOfName(arg);
     if (!label && !arg.empty() && std::isdigit(static_cast<unsigned char>(arg[0])))
         label = platform::TableLabelOfID(ParseID(arg, "表标识"));
+    if (!label) {
+        // A table as a person names it: by its caption (客户, 供应商), when
+        // one table carries it.
+        std::vector<const platform::TQELTableLabelData*> named;
+        for (const auto& t : platform::RegisteredTables())
+            if (t.Table->Caption && arg == t.Table->Caption &&
+                std::none_of(named.begin(), named.end(), [&](const auto* n) { return n->TableID == t.Table->TableID; }))
+                named.push_back(t.Table);
+        if (named.size() > 1) {
+            std::string names;
+            for (const auto* n : named) names += (names.empty() ? "" : "、") + std::string(n->TableName);
+            throw EQELException("标题为“" + arg + "”的表不止一个（" + names + "），请用表名。");
+        }
+        if (named.size() == 1) label = platform::TableLabelOfID(named.front()->TableID);
+    }
     if (!label) throw EQELException("表 \"" + arg + "\" 不存在。");
     return *label;
 }
@@ -112,6 +128,13 @@ std::string TK8Shell::InstallFixture(std::unique_ptr<platform::TFixtureService> 
     });
     std::string notice;
     if (old == fixtures_.end()) {
+        // A built-in service that only stands for part of a server (the
+        // voucher templates) gives way to a fixture of its identifier.
+        if (local_ && local_->Installed(fixture->ServiceID()) && fixture->ServiceID() == platform::VoucherServiceID) {
+            local_->Uninstall(fixture->ServiceID());
+            notice = fmt::format("夹具 {} 替换了内置的服务 {}。\n", fixture->Source(),
+                                 platform::ServiceIDToStr(fixture->ServiceID()));
+        }
         fixture->Install();  // a built-in service of the same identifier refuses it
     } else {
         (*old)->Uninstall();
@@ -302,7 +325,7 @@ void TK8Shell::DefineClientCommands() {
                out_ << lastOutput_;
                lastOutput_ = offered + lastOutput_;
            });
-    Define("maintain", "maintain <表名|表标识> [明细框架类标识]", "打开基础数据表的维护列表。", [this](const Args& a) {
+    Define("maintain", "maintain <表名|表标题|表标识> [明细框架类标识]", "打开基础数据表的维护列表。", [this](const Args& a) {
         RequireLogin();
         if (a.empty()) throw EQELException("用法：" + commands_["maintain"].Usage);
         const platform::TQELDBTableLabel* label = &LabelOfArg(a[0]);

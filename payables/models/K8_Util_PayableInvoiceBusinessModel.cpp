@@ -1,5 +1,6 @@
 #include "K8_Util_PayableInvoiceBusinessModel.h"
 
+#include "platform/billdesign/billactions.h"
 #include "platform/core/currency.h"
 #include "platform/core/datetime.h"
 #include "platform/core/text.h"
@@ -100,6 +101,17 @@ void TPayableBillModelBase::HangToAccount() {
 }
 
 void TPayableBillModelBase::BindRedAndHang() {
+    // The audit button audits a stored bill, or takes its audit back.
+    BindPybAction(platform::baAudit, [this](platform::TQELUIActionInfo& info, int mode) {
+        const bool audited = HeadField(ycIsAudit).AsBoolean();
+        if (mode == 1) {
+            info.Enabled = GetBillState() == platform::bsBrowsing && BillRowID() > 0 &&
+                           (!audited || CheckIsCanCancelAudit());
+            info.Checked = audited;
+        } else if (mode == 2) {
+            AuditBill(!audited);
+        }
+    });
     BindPybAction(paRedPayable, [this](platform::TQELUIActionInfo& info, int mode) {
         if (mode == 1) {
             info.Enabled = GetBillState() == platform::bsBrowsing;

@@ -185,6 +185,28 @@ TEST_F(ShellSession, BillLookupIsRefusedWithAReason) {
     // The bill window stays open: the shell closes it when it ends.
 }
 
+// A pick answers the selection of the next command only: one that command
+// did not take is dropped with an error and never answers a later lookup.
+TEST_F(ShellSession, APickNoCommandTookAnswersNoLaterLookup) {
+    shell.Execute("sql insert into JC_KH (RwID, StdCode, StdName, LEVEL) values (1, '01', '甲公司', -1)");
+    shell.Execute("pick 01");
+    try {
+        shell.Execute("status");
+        ADD_FAILURE() << "a pick no command took was kept";
+    } catch (const platform::EQELException& e) {
+        EXPECT_EQ(e.Message(), "pick 给出的选择没有被用上（命令 status 没有打开基础数据选择），已丢弃。");
+    }
+    out.str("");
+    shell.Execute("lookup JC_KH");
+    EXPECT_NE(out.str().find("没有选择。"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("甲公司"), std::string::npos) << out.str();
+    // Taken by the command that follows it, it answers that command.
+    shell.Execute("pick 01");
+    out.str("");
+    shell.Execute("lookup JC_KH");
+    EXPECT_NE(out.str().find("已选择"), std::string::npos) << out.str();
+}
+
 // A field is named by its caption as well as by its code; the bill shows both.
 TEST_F(ShellSession, BillFieldsAreNamedByCaptionOrCode) {
     shell.Execute("bill sample");

@@ -412,19 +412,26 @@ namespace {
 // and column 0 left out, and the columns not shown (hidden, inner) too.
 TSheetData ShownSheet(const TK8GridView& grid, const std::string& name) {
     TSheetData sheet(name);
+    // The rows the screen shows (a ledger hides its year and grand-total
+    // rows), each at its place in the sheet.
+    std::vector<int> sheetRow(size_t(std::max(0, grid.RowCount())), -1);
+    int outRows = 0;
+    for (int r = 1; r < grid.RowCount(); ++r)
+        if (grid.RowVisible(r)) sheetRow[size_t(r)] = outRows++;
     int outCol = 0;
     for (int c = 1; c < grid.ColCount(); ++c) {
         if (!grid.Columns(c).Visible) continue;
         for (int r = 1; r < grid.RowCount(); ++r) {
+            if (sheetRow[size_t(r)] < 0) continue;
             Variant value = grid.CellValue(c, r);
             if (value.IsNumeric() && value.Type() != VarType::DateTime)
-                sheet.SetNumber(outCol, r - 1, value.AsDouble());
+                sheet.SetNumber(outCol, sheetRow[size_t(r)], value.AsDouble());
             else
-                sheet.SetText(outCol, r - 1, grid.Cells(c, r));
+                sheet.SetText(outCol, sheetRow[size_t(r)], grid.Cells(c, r));
         }
         ++outCol;
     }
-    sheet.SetSize(std::max(0, grid.RowCount() - 1), outCol);
+    sheet.SetSize(outRows, outCol);
     std::vector<int> sheetCol(size_t(grid.ColCount()), -1);
     for (int c = 1, k = 0; c < grid.ColCount(); ++c)
         if (grid.Columns(c).Visible) {
@@ -440,7 +447,14 @@ TSheetData ShownSheet(const TK8GridView& grid, const std::string& name) {
                 right = sheetCol[size_t(c)];
             }
         if (left < 0 || m.Bottom < 1) continue;
-        sheet.Merges.push_back({left, std::max(1, m.Top) - 1, right, m.Bottom - 1});
+        int top = -1, bottom = -1;
+        for (int r = std::max(1, m.Top); r <= m.Bottom && r < grid.RowCount(); ++r)
+            if (sheetRow[size_t(r)] >= 0) {
+                if (top < 0) top = sheetRow[size_t(r)];
+                bottom = sheetRow[size_t(r)];
+            }
+        if (top < 0) continue;
+        sheet.Merges.push_back({left, top, right, bottom});
     }
     return sheet;
 }

@@ -349,6 +349,22 @@ void TBillReferenceHandler::FilterDefineBills(TQELFilterEvent& e, TAcquireDefine
 
 void TBillReferenceHandler::FilterReference(TQELFilterEvent& e, TBillReferenceFilterAtom& atom) {
     if (e.Mode != 0 || e.Handled) return;
+    if (OpenInWindows && !atom.Parent) {
+        // The window keeps a reference of its own: the asker's may be gone
+        // as soon as it has been answered.
+        auto kept = std::make_unique<TBillReferenceFilterAtom>();
+        kept->Data = atom.Data;
+        kept->Sender = atom.Sender;
+        kept->Owner = atom.Owner ? atom.Owner : e.Sender;
+        auto* frame = dynamic_cast<TBillViewFrame*>(
+            GetFrameMgr().ShowFrame(kept->Owner, nullptr, TBillViewFrame::K8ClassID, kept.get()));
+        if (!frame) throw EQELException("单据没有打开。");
+        atom.View = frame->View();
+        atom.Model = frame->Model();
+        windowReferences_.push_back(std::move(kept));
+        e.Handled = true;
+        return;
+    }
     OpenBillReference(atom, atom.Owner ? atom.Owner : e.Sender, this);
     e.Handled = true;
 }

@@ -11,6 +11,7 @@
 // own unit stands for (Sys_OrgUnit.Orgid).
 
 #include "platform/data/columnlist.h"
+#include "platform/data/enumlist.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/sql/sqldb.h"
@@ -183,6 +184,10 @@ constexpr auto kCurrencyColumns = Append(StdCodeColumns, {
     {"IsFixHL",   "固定汇率",    "0",    "",   0,       0,     0,   hbFixedRate,   0, 0, 0, dtBoolean, 0x10, {}},
     {"IsBWB",     "本位币",      "0",    "",   0,       0,     0,   hbHome,        0, 0, 0, dtBoolean, 0x10, {}},
 });
+
+// The conversion methods a currency's 折算方式 holds: the items of
+// enumeration family 3.
+const TEnumItemsRegistrar kCurrencyConvertModes({{"乘汇率", 5, 3}, {"除汇率", 6, 3}});
 
 constinit const TQELTableDef kSystemTables[] = {
     {&kDeptTable, kDeptColumns},

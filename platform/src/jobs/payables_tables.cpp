@@ -65,6 +65,10 @@ constexpr TQELColumnLabelData kYfk1Columns[] = {
     IntColumn(89, "AccPeriod", "会计期间"),
     IntColumn(90, "AccYear", "会计年度"),
     BoolColumn(94, "HangAccountStatus", "挂账"),
+    // The payment plan of the bill: the amount planned and whether the
+    // plan pays the bill in full.
+    MoneyColumn(95, "PlanFkMoney", "计划付款金额"),
+    BoolColumn(96, "IsPlanFkAll", "付清"),
 };
 
 // Payables bill detail: the payment dates and amounts of a payables bill.

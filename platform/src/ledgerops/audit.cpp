@@ -10,6 +10,7 @@
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
 #include "platform/ledgerops/condition.h"
+#include "platform/local/localservice.h"
 #include "platform/remote/request.h"
 #include "platform/sql/sqldb.h"
 
@@ -178,7 +179,29 @@ void AddKmGroupThings(std::vector<TThingRecord>& list) {
     }
 }
 
+// The voucher service as far as the voucher-template console asks it on
+// the embedded database: the stored templates of an object and the account
+// groups. No template and no account group is kept here, so both lists are
+// empty and the console shows its objects with "[没有科目组]". A fixture of
+// the same service replaces it where a scenario needs more.
+namespace {
+class TVoucherTemplateListService : public TLocalService {
+public:
+    static constexpr uint32_t ServiceID = VoucherServiceID;
+    using TLocalService::TLocalService;
+    void ExecuteJob(TQELJob& job, const TQELRequestInfo&) override {
+        if (dynamic_cast<TPzTemplateJob*>(&job) && job.Method() == ptmList) return;
+        if (dynamic_cast<TKmGroupJob*>(&job) && job.Method() == kgmList) return;
+        throw EQELException(fmt::format("凭证服务不处理作业 {}（方法 {}）。", job.ClassName(), job.Method()));
+    }
+    void ExecuteSimpleCall(TQELSimpleCallContext& call) override {
+        throw EQELException(fmt::format("凭证服务不处理调用 {}。", call.RecordType()));
+    }
+};
+}  // namespace
+
 K8_REGISTER_CLASSES(TAuditBillJob, TCAVResultJob, TPzTemplate, TPzTemplateJob, TKmGroup, TKmGroupJob);
+K8_LOCAL_SERVICE(TVoucherTemplateListService);
 
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TBillAuditFieldInformation, TProcessConditionRec, TBalanceTableFieldInformation,

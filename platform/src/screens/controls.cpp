@@ -273,6 +273,25 @@ TControl* TControl::FindControl(std::string_view nameOrCaption) const {
         if (SameText(c->Name, nameOrCaption)) return c;
     for (TControl* c : all)
         if (CaptionMatches(c->Caption(), nameOrCaption)) return c;
+    // A field without a caption of its own is named by the label before it
+    // ("客户:" before the customer's edit), as a person reads the form.
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!dynamic_cast<TLabel*>(all[i])) continue;
+        std::string label = all[i]->Caption();
+        for (std::string_view colon : {":", "："}) {
+            if (label.size() > colon.size() && label.substr(label.size() - colon.size()) == colon) {
+                label = label.substr(0, label.size() - colon.size());
+                break;
+            }
+        }
+        label = Trim(label);
+        if (!CaptionMatches(label, nameOrCaption)) continue;
+        for (size_t j = i + 1; j < all.size() && all[j]->Parent() == all[i]->Parent(); ++j) {
+            if (dynamic_cast<TLabel*>(all[j])) break;
+            if (all[j]->Caption().empty()) return all[j];
+            break;
+        }
+    }
     return nullptr;
 }
 

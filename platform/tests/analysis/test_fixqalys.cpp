@@ -391,6 +391,28 @@ TEST_F(FixQAlysTest, ExportReplacesTheFileAsWorkbookOrCsv) {
     EXPECT_NE(text.find(",36.35\r\n"), std::string::npos) << text;
 }
 
+// A row the screen hides (a ledger's year and grand-total rows) is not
+// exported; the rows shown follow one another.
+TEST_F(FixQAlysTest, ExportLeavesOutTheRowsTheScreenHides) {
+    TTestQueryAtom given;
+    given.SetGivenObject(true);
+    TTestQueryFrame* frame = Open(&given);
+    ASSERT_NE(frame, nullptr);
+    TK8GridView& g = frame->Grid();
+    const int last = g.RowCount() - 1;
+    ASSERT_GE(last, 3);
+    const std::string shownBefore = g.Cells(2, last - 1);
+    g.SetRowVisible(last, false);
+    platform::testing::TTempDir dir("k8_fixqalys_hidden_");
+    const std::string book = (dir.path / "明细.xlsx").string();
+    frame->ExportShown(book);
+    auto sheets = ReadWorkbook(book);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].RowCount(), last - 1);  // the title row and the shown rows but the last
+    EXPECT_EQ(sheets[0].CellText(1, sheets[0].RowCount() - 1), shownBefore);
+    for (int r = 0; r < sheets[0].RowCount(); ++r) EXPECT_NE(sheets[0].CellText(2, r), "36.35") << r;
+}
+
 TEST(SheetCsv, FieldsAreQuotedAsTheFormatRequires) {
     TSheetData sheet("s");
     sheet.Captions = {"名称", "金额"};

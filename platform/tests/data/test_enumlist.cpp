@@ -24,7 +24,9 @@ TEST(EnumList, DefaultsAndDictionaryRowsOfEveryKind) {
     EXPECT_EQ(K8EnumItems(session.Context(), 38),
               (std::vector<TK8EnumItem>{{"平均年限法", 195, 38}, {"工作量法（按小时）", 196, 38}, {"双倍余额递减法", 197, 38}}));
     EXPECT_EQ(K8EnumItems(session.Context(), 900), (std::vector<TK8EnumItem>{{"自定义甲", 9001, 900}}));
-    EXPECT_EQ(K8EnumList(session.Context()).size(), 5u);
+    // With the product's two currency conversion methods (family 3).
+    EXPECT_EQ(K8EnumList(session.Context()).size(), 7u);
+    EXPECT_EQ(K8EnumItems(session.Context(), 3), (std::vector<TK8EnumItem>{{"乘汇率", 5, 3}, {"除汇率", 6, 3}}));
     EXPECT_THROW(TEnumItemsRegistrar({{"重复", 195, 38}}), EQELException);
 }
 

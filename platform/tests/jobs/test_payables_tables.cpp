@@ -55,6 +55,29 @@ TEST(PayablesTables, RegisteredForTheServiceWithTheirRowClassesAndCreated) {
     EXPECT_EQ(other.FindColumnLabel(43)->Name(), std::string("BwbMoney"));
 }
 
+// The payment plan reads each bill's planned amount and whether it pays the
+// bill in full from the bill itself.
+TEST(PayablesTables, ThePaymentPlanQueryReadsTheBillsPlan) {
+    platform::testing::TTestSession session;
+    session.Database()->Execute(
+        "insert into YF_Yfk1 (RwID, BillCode, AllYfMoney, VirYfYe, PlanFkMoney, IsPlanFkAll) values (1, 'YF-1', 100, 80, 30, 1)");
+    auto rs = session.Database()->Query(
+        "select a.StdName as KMName,b.StdName as GYSName,t.BillDate,t.BillCode,t.Remark,c.StdName as BMName,"
+        "d.StdName as ZYName,e.StdName as HBName,t.AllYfMoney,(select Sum(f1.DisMoney) from Yf_Fk2 f1 where "
+        "f1.YfRwID=t.RwID) as DisMoney,(select Sum(f2.MlMoney) from Yf_fk2 F2 where F2.YfRwID=t.RwID) as MlMoney,"
+        "t.AllYfMoney-t.VirYfYe as YfMoney,t.VirYfYe as WfMoney,t.DisTypeID as ZKID,f.StdName As ZKName,0 As ZKMoney,"
+        "t.VirYfYe As JWfMoney,t.PlanFkMoney,t.VirYfYe-t.PlanFkMoney as PlanFkYe,t.IsPlanFkAll from yf_yfk1 t left "
+        "outer join jc_km a on a.RwID=t.CreditKMID left outer join jc_GYS b on b.RwID=t.GYSID left outer join jc_BM c "
+        "on c.RwID=t.DeptID left outer join jc_ZY d on d.RwID=t.ManID left outer join jc_HB e on e.RwID=t.CurrencyID "
+        "left outer join jc_ZkMode f on f.RwID=t.DisTypeID");
+    rs->First();
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->FieldByName("BillCode").AsString(), "YF-1");
+    EXPECT_DOUBLE_EQ(rs->FieldByName("PlanFkMoney").AsFloat(), 30);
+    EXPECT_DOUBLE_EQ(rs->FieldByName("PlanFkYe").AsFloat(), 50);
+    EXPECT_TRUE(rs->FieldByName("IsPlanFkAll").AsBoolean());
+}
+
 // The supplier ledgers read the opening balances by supplier, in the bill's
 // currency for every currency but the local one, and in local currency.
 TEST(PayablesTables, BalancesSumBySupplierAsTheLedgersReadThem) {

@@ -317,8 +317,8 @@ TEST_F(RcvBadDebtZLTest, BadBoundsAndPercentsAreRefused) {
 }
 
 TEST_F(RcvBadDebtZLTest, AccrualConvertsForDisplayAndRefusesLongPercents) {
-    // The currency conversion methods of the base data's enumeration.
-    const platform::TEnumItemsRegistrar methods({{"乘汇率", 5, 3}, {"除汇率", 6, 3}});
+    // The currency conversion methods (5 multiply, 6 divide) are the
+    // product's items of enumeration family 3.
     StoreZL({30, 60});
     TFrmBDPrepareMain* s = Open(2);
     ASSERT_NE(s, nullptr);

@@ -25,11 +25,6 @@ namespace {
 // Entries that fail today, by module title and caption ("模块/标题"); the
 // modules' own work empties the list.
 const std::set<std::string> kKnownFailures = {
-    "固定资产管理/凭证模板",
-    "采购管理/凭证模板",
-    "应收管理/对账",
-    "销售管理/凭证模板",
-    "库存管理/凭证模板",
 };
 
 // The person in front of the sweep: notices and hints are read, errors and

@@ -149,8 +149,14 @@ public:
     void DefineObjFilter(TQELObjFilterDefiner& definer) override;
     // Views opened without a parent control.
     std::vector<TBillView*> HeldViews() const;
+    // Whether a bill asked for with no control to hold it (a menu's bill
+    // entry, a ledger's drill-down) opens in a bill window of its own, as
+    // at the console, instead of being held without a window.
+    bool OpenInWindows = false;
 
 private:
+    // The references of the bills opened in windows, kept while the handler lives.
+    std::vector<std::unique_ptr<TBillReferenceFilterAtom>> windowReferences_;
     void FilterReference(TQELFilterEvent& e, TBillReferenceFilterAtom& atom);
     void FilterDefaultBills(TQELFilterEvent& e, TAcquireDefaultBillFilterAtom& atom);
     void FilterDefineBills(TQELFilterEvent& e, TAcquireDefineBillFilterAtom& atom);
