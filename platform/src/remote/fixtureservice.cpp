@@ -317,6 +317,7 @@ struct TFixtureService::Entry {
     struct Sql {
         std::string Text;
         bool ForEachItem = false;  // effects: once per item the job was sent with
+        std::string ForEachElement;  // effects: once per element of this array-of-records field of the job
         int Line = 0;
     };
     std::string StandIn;
@@ -411,11 +412,17 @@ Entry::Sql FixtureSqlOf(const Document& doc, const json& v, const std::string& a
             } else if (it.key() == "forEachItem" && allowForEach) {
                 if (!it.value().is_boolean()) doc.Fail(kat, "应为 true 或 false。");
                 sql.ForEachItem = it.value().get<bool>();
+            } else if (it.key() == "forEachElement" && allowForEach) {
+                if (!it.value().is_string() || Trim(it.value().get<std::string>()).empty())
+                    doc.Fail(kat, "应为作业中记录数组字段的名称。");
+                sql.ForEachElement = it.value().get<std::string>();
             } else {
                 doc.Fail(kat, "未知的字段。");
             }
         }
         if (!v.contains("sql")) doc.Fail(at + "/sql", "缺少 SQL（sql）。");
+        if (sql.ForEachItem && !sql.ForEachElement.empty())
+            doc.Fail(at + "/forEachElement", "forEachItem 和 forEachElement 只能给出一个。");
     } else {
         doc.Fail(at, allowForEach ? "应为 SQL 文本，或含 sql（和 forEachItem）的对象。" : "应为 SQL 文本。");
     }
@@ -915,9 +922,30 @@ struct FixtureStandInAnswer {
 
 // Runs the effects (once, or once per item sent), then the reads.
 FixtureStandInAnswer RunFixtureStandIn(FixtureStandInRun& run, const Entry& e, const FixtureParamSource& record,
-                                       const std::vector<TQELBase*>& itemsSent) {
+                                       const std::vector<TQELBase*>& itemsSent, TQELBase* job = nullptr) {
     FixtureStandInAnswer answer;
     for (const Entry::Sql& effect : e.Effects) {
+        if (!effect.ForEachElement.empty()) {
+            // Once per element of an array of records the job was sent
+            // with: the element's fields first, then the job's.
+            RecordArrayFinder finder(effect.ForEachElement);
+            if (auto* obj = dynamic_cast<TQELParameterObj*>(job)) obj->DefineNamedFields(finder);
+            if (!finder.Array)
+                throw EQELException(fmt::format("作业没有记录数组字段“{}”。", effect.ForEachElement));
+            const RecordDesc& element = finder.Type->Element->Record();
+            for (size_t i = 0; i < finder.Type->Length(finder.Array); ++i) {
+                const void* at = finder.Type->At(finder.Array, i);
+                run.Run(effect,
+                        {[&element, at](const std::string& name, Variant& value) {
+                             if (!element.FindField(name)) return false;
+                             value = element.GetValue(at, name);
+                             return true;
+                         },
+                         record},
+                        false);
+            }
+            continue;
+        }
         if (!effect.ForEachItem) {
             run.Run(effect, {record}, false);
             continue;
@@ -1093,7 +1121,7 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
                 fromSql = RunFixtureStandIn(
                     *standIn, *e,
                     [&job](const std::string& name, Variant& value) { return FixtureObjectField(job, name, value); },
-                    sent);
+                    sent, &job);
             } catch (const std::exception& ex) {
                 throw EQELException(fmt::format("{}（{}）：{}", where, FixtureEntryName(*e, true), ex.what()));
             }

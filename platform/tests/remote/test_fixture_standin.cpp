@@ -79,7 +79,25 @@ public:
     K8_JOB(TSiRowsJob, 0x7FEE2204, TSiMethod);
 };
 
-K8_REGISTER_CLASSES(TSiItem, TSiJob, TSiOtherItem, TSiRowsJob);
+// A job that sends its lines as an array of records in its own record.
+struct TSiLinesData {
+    std::string Number;
+    std::vector<TSiCall> Lines;
+};
+K8_RECORD(TSiLinesData, Number, Lines);
+K8_RECORDS_DEFINE(TSiLinesData);
+
+class TSiLinesJob : public TQELJob {
+public:
+    K8_JOB(TSiLinesJob, 0x7FEE2205, TSiMethod);
+    TSiLinesData Data;
+    void DefineRecord(IQELFilter& f) override {
+        TQELJob::DefineRecord(f);
+        f.DefineRecordData(Data);
+    }
+};
+
+K8_REGISTER_CLASSES(TSiItem, TSiJob, TSiOtherItem, TSiRowsJob, TSiLinesJob);
 
 std::string Log(TK8UIContext& ctx) {
     std::string out;
@@ -286,6 +304,52 @@ TEST(FixtureStandIn, MalformedKeysAreRefusedNamingTheLineAndField) {
                                   "bad.json");
     });
     EXPECT_NE(error.find("字段“forEachItem”：未知的字段"), std::string::npos) << error;
+}
+
+// An effect runs once per element of an array of records the job was sent
+// with, the element's fields binding before the job's; an array the job
+// lacks fails the job and writes nothing.
+TEST(FixtureStandIn, EffectPerElementOfARecordArray) {
+    struct Case {
+        const char* Field;
+        const char* Error;
+        std::string LogAfter;
+    } const cases[] = {
+        {"Lines", nullptr, "old|before;a|P9;b|P9"},
+        {"Nope", "没有记录数组字段“Nope”", "old|before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Field);
+        TTestSession session;
+        session.Database()->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, LEVEL) values (1, '001', '本单位', 1)");
+        session.Login(EncodeDate(2026, 3, 15));
+        TK8UIContext& ctx = session.Context();
+        ctx.Database().Execute("insert into Sys_OperationLog (LogTime, Caption, LogText) values ('2026-01-01', 'old', 'before')");
+        auto fixture = TFixtureService::FromText(
+            std::string(R"J({"service": "0x7FEE2210", "jobs": [{"class": "TSiLinesJob", "standIn": "服务器逐行记下",
+                "effect": [{"sql": "insert into Sys_OperationLog (LogTime, Caption, LogText) values (:LoginDate, :Code, :Number)", "forEachElement": ")J") +
+                c.Field + R"J("}]}]})J",
+            "lines.json");
+        fixture->Install();
+        IQELRequest request(kService);
+        auto& job = request.Add<TSiLinesJob>(jm_SiSave);
+        job.Data.Number = "P9";
+        job.Data.Lines = {{"a", 1}, {"b", 2}};
+        if (c.Error) {
+            const std::string error = ErrorOf([&] { request.Execute(); });
+            EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+        } else {
+            ASSERT_NO_THROW(request.Execute());
+        }
+        EXPECT_FALSE(ctx.Database().InTransaction());
+        std::string log;
+        auto rs = ctx.Database().Query("select Caption, LogText from Sys_OperationLog order by RwID");
+        for (int r = 0; r < rs->RecordCount(); ++r) {
+            rs->MoveTo(r);
+            log += (r ? ";" : "") + rs->Fields(0).AsString() + "|" + rs->Fields(1).AsString();
+        }
+        EXPECT_EQ(log, c.LogAfter);
+    }
 }
 
 }  // namespace test_fixture_standin

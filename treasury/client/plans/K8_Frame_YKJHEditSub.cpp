@@ -358,6 +358,13 @@ bool TK8YKJHEditSubFrame::CheckCanOk() {
     return Filter().Data.EditKind == TYKJHEditKind::yekCreateNew ? CreateNewJH() : InsertYKJH();
 }
 
+namespace {
+// The service's reason for a refusal; one that gives none is named as such.
+std::string YKJHEditFailureReason(const std::string& errMsg) {
+    return Trim(errMsg).empty() ? std::string("服务没有给出原因。") : errMsg;
+}
+}  // namespace
+
 bool TK8YKJHEditSubFrame::CreateNewJH() {
     std::vector<std::string> units;
     if (onBehalf_) {
@@ -386,7 +393,7 @@ bool TK8YKJHEditSubFrame::CreateNewJH() {
             Filter().Data.JHLXDM = GetCode(cbJHLX);
             result = true;
         } else {
-            errors += name + "新增失败，原因为" + job.ErrMsg + "\r\n";
+            errors += name + "新增失败，原因为" + YKJHEditFailureReason(job.ErrMsg) + "\r\n";
         }
     }
     K8MsgHint(errors.empty() ? std::string("新增成功。") : errors);
@@ -402,7 +409,7 @@ bool TK8YKJHEditSubFrame::InsertYKJH() {
     job.SetJHZYBH(Filter().Data.JHZYBH);
     request.Execute();
     if (!job.IsSucceed) {
-        K8MsgHint("添行失败，原因为" + job.ErrMsg + "\r\n");
+        K8MsgHint("添行失败，原因为" + YKJHEditFailureReason(job.ErrMsg) + "\r\n");
         return false;
     }
     K8MsgHint("添行成功。");

@@ -97,6 +97,46 @@ TEST(NewPlanDialog, CreatesPlansForTwoUnitsWhereOneFails) {
     EXPECT_EQ(frame.PlanFilter().Data.JHZYBH, "P9");
 }
 
+// A unit the service refuses without a reason is still told that it failed
+// and why it cannot know more.
+TEST(NewPlanDialog, RefusalWithoutAReasonSaysSo) {
+    PlanScreenFixture f;
+    auto& db = *f.session.Database();
+    for (const char* t : {"JC_JHXZ", "JC_JHLX", "JC_SBLX", "JZZF_ZFZBLJ", "JC_YSZB"})
+        db.ExecScript(CreateTableSql(*FindTreasuryTableByName(t)));
+    db.Execute("update Sys_OrgUnit set OrgParent = '{00000000-0000-0000-0000-000000000001}', "
+               "OrgGuid = '{00000000-0000-0000-0000-000000000002}' where RwID = 2");
+    db.Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", OrgParent, OrgGuid) values (3, '001002', "
+               "'单位二', -3, '{00000000-0000-0000-0000-000000000001}', '{00000000-0000-0000-0000-000000000003}')");
+    db.Execute("insert into JC_JHXZ (RwID, StdCode, StdName) values (1, '01', '正计划'), (2, '02', '负计划')");
+    db.Execute("insert into JC_SBLX (RwID, StdCode, StdName) values (1, '01', '正式上报'), (2, '02', '额度调拨'), "
+               "(3, '03', '预上报')");
+    db.Execute("insert into JC_JHLX (RwID, StdCode, StdName) values (1, '125', '季度基本支出直接支付')");
+    db.Execute("insert into JC_YSZB (SJWYBH, YSZBBH, ZCLX_DM) values ('S1', 'ZB1', '11')");
+    for (int unit : {2, 3})
+        db.Execute("insert into JZZF_ZFZBLJ (RwID, DWBH, ND, ZFFS_DM, YSZBBH, ZJXZID, ZFJE) values (?, ?, 2026, '10', "
+                   "'ZB1', 7, 100)",
+                   {unit, "{00000000-0000-0000-0000-00000000000" + std::to_string(unit) + "}"});
+    f.service.AnswerCall<TK8JZZF_SysOpt>([](TK8JZZF_SysOpt& rec) { rec.Enabled = rec.OptKey == "FJHQYZT"; });
+    f.service.Answer<TZFXMJob>(jm_ZFXM_Load, [](TZFXMJob& job) {
+        auto& it = job.Add<TZFXMJobItem>();
+        it.Data = {"办公费", "2010101", "", "", "印刷", "XM01", "K1", "K2"};
+    });
+    f.service.Answer<TZFXMJob>(jm_ZFXM_New, [](TZFXMJob& job) { job.IsSucceed = false; });
+    auto& frame = f.Open<TK8FrmYKJHEdit>();
+    f.session.User()
+        .ExpectModalFrame(YKJHEditSubFrameID,
+                          [&](TQELClientBaseFrame& d) {
+                              d.Select("K8TVOrg", "单位二");
+                              d.Select("K8TVXM", "全部");
+                              d.Execute("K8Button_Ok");
+                              d.Execute("K8Button_Cancel");
+                          })
+        .ExpectHint("单位二新增失败，原因为服务没有给出原因。\r\n");
+    frame.Execute("新增");
+    f.session.User().Verify();
+}
+
 TEST(NewPlanDialog, NoUnitTickedIsRefusedAndClosingAnswersCancel) {
     PlanScreenFixture f;
     auto& db = *f.session.Database();
