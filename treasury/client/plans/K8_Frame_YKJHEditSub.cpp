@@ -396,7 +396,11 @@ bool TK8YKJHEditSubFrame::CreateNewJH() {
             errors += name + "新增失败，原因为" + YKJHEditFailureReason(job.ErrMsg) + "\r\n";
         }
     }
-    K8MsgHint(errors.empty() ? std::string("新增成功。") : errors);
+    // A dialog where no unit got its plan has failed: the person is warned,
+    // not merely told, so no caller reads the step as done.
+    if (errors.empty()) K8MsgHint("新增成功。");
+    else if (result) K8MsgHint(errors);
+    else K8MsgWarnEx(errors);
     return result;
 }
 
@@ -409,7 +413,7 @@ bool TK8YKJHEditSubFrame::InsertYKJH() {
     job.SetJHZYBH(Filter().Data.JHZYBH);
     request.Execute();
     if (!job.IsSucceed) {
-        K8MsgHint("添行失败，原因为" + YKJHEditFailureReason(job.ErrMsg) + "\r\n");
+        K8MsgWarnEx("添行失败，原因为" + YKJHEditFailureReason(job.ErrMsg) + "\r\n");
         return false;
     }
     K8MsgHint("添行成功。");

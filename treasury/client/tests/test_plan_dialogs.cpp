@@ -132,7 +132,7 @@ TEST(NewPlanDialog, RefusalWithoutAReasonSaysSo) {
                               d.Execute("K8Button_Ok");
                               d.Execute("K8Button_Cancel");
                           })
-        .ExpectHint("单位二新增失败，原因为服务没有给出原因。\r\n");
+        .ExpectWarning("单位二新增失败，原因为服务没有给出原因。\r\n");
     frame.Execute("新增");
     f.session.User().Verify();
 }
