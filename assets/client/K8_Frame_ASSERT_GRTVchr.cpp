@@ -97,7 +97,7 @@ void TK8ASSERTGenerateVchr::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
 }
 
 void TK8ASSERTGenerateVchr::FilterBillMng(platform::TQELFilterEvent& e, assets_jobs::TK8AssetBillMngFilter& msg) {
-    if (e.Mode == 6) msg_ = &msg;
+    if (e.Mode == 6) mngType_ = msg.BillMngType;
 }
 
 void TK8ASSERTGenerateVchr::CustomizeFrame() {

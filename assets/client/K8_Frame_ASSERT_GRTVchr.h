@@ -55,7 +55,7 @@ public:
 
     TK8ASSERTGRTVchrUtil* List() const { return list_.get(); }
     TK8GRTVChrDispUtil* Disp() const { return disp_.get(); }
-    assets_jobs::TBillMngType MngType() const { return msg_ ? msg_->BillMngType : assets_jobs::btNone; }
+    assets_jobs::TBillMngType MngType() const { return mngType_; }
     // The row shown in grid row (1-based), nullptr when none.
     platform::TK8CacheItem* RowAt(int gridRow) const;
 
@@ -70,7 +70,9 @@ private:
     bool Confirm(bool confirm);
     void ShowMessageText(const std::string& text);
 
-    assets_jobs::TK8AssetBillMngFilter* msg_ = nullptr;
+    // The type the opening message gave: the message itself lives only while
+    // it is broadcast, so its type is kept, not the message.
+    assets_jobs::TBillMngType mngType_ = assets_jobs::btNone;
     std::unique_ptr<TK8ASSERTGRTVchrUtil> list_;
     std::unique_ptr<TK8GRTVChrDispUtil> disp_;
     std::vector<platform::TK8CacheItem*> rows_;
