@@ -35,6 +35,14 @@ struct TGzQueriesFixture : TGzFixture {
     void SetSqlType(int sqlType) {
         session.Context().Connection().SetSQLType(sqlType);
     }
+    // The tax assistant of category 1 for March 2026, refreshed.
+    void RefreshTaxAssistant(TGzTaxAsstQuery& query) {
+        Prepare(query);
+        query.GzLbID = 1;
+        query.GzYear = 2026;
+        query.GzPeriod = 3;
+        query.Refresh();
+    }
 };
 
 // The pay-off table's scheme of the texts below: code (descending), the
@@ -209,11 +217,7 @@ TEST(GzQueries, TaxAssistantShowsRatesInPerCent) {
                       platform::Variant(4000.0), platform::Variant(0.2), platform::Variant(555.0)});
     });
     TGzTaxAsstQuery query;
-    f.Prepare(query);
-    query.GzLbID = 1;
-    query.GzYear = 2026;
-    query.GzPeriod = 3;
-    query.Refresh();
+    f.RefreshTaxAssistant(query);
     const int rateColumn = query.GetSelFields().FieldByName("TaxRate") ? 
         static_cast<TSelFieldItem*>(query.GetSelFields().FieldByName("TaxRate"))->Sel.GridColumn : -1;
     ASSERT_GT(rateColumn, 0);
@@ -235,11 +239,7 @@ TEST(GzQueries, TaxAssistantReadsTheTaxViewOfTheProduct) {
         job.AddRecordSet(f.session.Database()->Query(job.Data.SqlText));
     });
     TGzTaxAsstQuery query;
-    f.Prepare(query);
-    query.GzLbID = 1;
-    query.GzYear = 2026;
-    query.GzPeriod = 3;
-    query.Refresh();
+    f.RefreshTaxAssistant(query);
     EXPECT_EQ(f.grid.Cells(2, 2), "张三");
     std::string line;
     for (int c = 1; c < f.grid.ColCount(); ++c) line += f.grid.Cells(c, 2) + "|";
