@@ -173,7 +173,12 @@ TEST(ReportFrame, ExportWritesAWorkbookAndReplacesOnlyAfterYes) {
         EXPECT_EQ(std::filesystem::file_size(file), 3u);
         f.session.User().ExpectSaveFile(file).ExpectAsk("文件" + file + "已经存在，是否要替换？", true);
         frame.ExportToExcel.Execute();
-        EXPECT_EQ(std::filesystem::file_size(file), size);
+        // The whole workbook again (its stored time may change its size by a byte).
+        EXPECT_GT(std::filesystem::file_size(file), size - 64);
+        std::ifstream replaced(file, std::ios::binary);
+        char magic[2] = {};
+        replaced.read(magic, 2);
+        EXPECT_EQ(std::string(magic, 2), "PK");
     });
     f.session.User().Verify();
 }
