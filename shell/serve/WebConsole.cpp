@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 
+#include "WebEvents.h"
 #include "WebRender.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/billdesign/billview.h"
@@ -85,7 +86,7 @@ std::string SafeFileName(const std::string& proposed, const std::string& default
 
 struct TDialog {
     int Id = 0;
-    std::string Kind;  // "box", "input", "open"
+    std::string Kind;  // "box", "input", "open", "save"
     platform::TMessageBoxInfo Box;
     std::string Caption, Prompt, Text, Filter;
     bool Answered = false;
@@ -94,7 +95,7 @@ struct TDialog {
     std::string Path;
 };
 
-class TSession : public TRenderIds {
+class TSession : public TControlIds {
 public:
     std::string Token;
     std::string Date, Org;
@@ -111,35 +112,9 @@ public:
     std::vector<std::string> Notices;  // what navigating printed
     int Uploads = 0;
 
-    int Id(const platform::TComponent& c) override {
-        auto [it, added] = ids_.emplace(&c, 0);
-        if (added) {
-            it->second = ++next_;
-            byId_[it->second] = &c;
-        }
-        return it->second;
-    }
     int GridTop(const platform::TK8GridView& grid) override {
         auto it = GridTops.find(Id(grid));
         return it == GridTops.end() ? 0 : it->second;
-    }
-    // The control of that number inside the window; nullptr when none is.
-    platform::TControl* ControlOf(platform::TForm& form, int id) {
-        auto it = byId_.find(id);
-        if (it == byId_.end()) return nullptr;
-        platform::TControl* found = nullptr;
-        form.ForEachControl([&](platform::TControl& c) {
-            if (!found && &c == it->second) found = &c;
-        });
-        return found;
-    }
-    platform::TAction* ActionOf(platform::TForm& form, int id) {
-        auto it = byId_.find(id);
-        if (it == byId_.end()) return nullptr;
-        for (platform::TActionList* list : form.ActionLists())
-            for (platform::TAction* a : list->Actions())
-                if (a == it->second) return a;
-        return nullptr;
     }
     platform::TForm* Window(int number) {
         auto it = Windows.find(number);
@@ -147,18 +122,6 @@ public:
         const auto open = platform::OpenForms();
         return std::find(open.begin(), open.end(), it->second) != open.end() ? it->second : nullptr;
     }
-    // Forgets the numbers of controls when they grow many (a long session
-    // of rebuilt screens); the page gets new ones with the next render.
-    void TrimIds() {
-        if (ids_.size() < 200000) return;
-        ids_.clear();
-        byId_.clear();
-    }
-
-private:
-    std::map<const platform::TComponent*, int> ids_;
-    std::map<int, const platform::TComponent*> byId_;
-    int next_ = 0;
 };
 
 struct TWebConsole::TPending {
@@ -209,11 +172,21 @@ public:
         auto s = console_.active_;
         if (!s || s->Ended) return false;
         if (dialog.Save) {
-            // Saved into the session's folder; the page downloads it.
-            const std::string path = s->Folder.Path() + "/" + SafeFileName(dialog.FileName, dialog.DefaultExt);
-            dialog.FileName = path;
-            dialog.Files = {path};
-            return true;
+            // The person names the file (a name, no folder); it is written
+            // into the session's folder and the page downloads it.
+            auto& d = Open(*s, "save");
+            d.Caption = dialog.Title.empty() ? "另存为" : dialog.Title;
+            d.Text = SafeFileName(dialog.FileName, dialog.DefaultExt);
+            d.Filter = dialog.Filter;
+            Wait(s);
+            const bool ok = s->Dialog && s->Dialog->Answered && s->Dialog->Ok;
+            if (ok) {
+                const std::string path = s->Folder.Path() + "/" + SafeFileName(s->Dialog->Text, dialog.DefaultExt);
+                dialog.FileName = path;
+                dialog.Files = {path};
+            }
+            s->Dialog.reset();
+            return ok;
         }
         auto& d = Open(*s, "open");
         d.Caption = dialog.Title.empty() ? "打开" : dialog.Title;
@@ -567,36 +540,6 @@ void TWebConsole::OpMenu(TPending& p) {
     p.Answer(JsonReply(200, json{{"modules", modules}}));
 }
 
-namespace {
-
-// text as one word of a shell command line (SplitCommandLine reads it back).
-std::string QuoteWord(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        if (c != '\n' && c != '\r') quoted += c;
-    }
-    return quoted + "\"";
-}
-
-// The detail field a bill's grid shows in column col: the bill view's
-// columns are its shown detail column sets in order, after the fixed ones.
-// nullptr when the column is none of them.
-platform::TK8CtrlColumnSet* BillGridField(platform::TBillView& view, platform::TK8GridView& grid, int col) {
-    platform::TBizModel* m = view.Model();
-    if (!m || col < grid.FixedCols()) return nullptr;
-    platform::TK8CtrlColumnSets& sets = m->GetDetailCtrlColumnSets();
-    int at = grid.FixedCols();
-    for (int i = 0; i < sets.Count(); ++i) {
-        platform::TK8CtrlColumnSet& cs = sets.Items(i);
-        if (cs.Options() & platform::ccoHidden) continue;
-        if (at++ == col) return &cs;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void TWebConsole::BillSet(platform::TForm& form, const std::string& words) {
     // The shell's "bill set" on this window: a code looked up as the field's
     // lookup does, a value the field refuses told in its words.
@@ -638,93 +581,8 @@ void TWebConsole::OpEvent(TPending& p, const json& body) {
         s.ActiveWindow = win;
         return;
     }
-    if (ev == "close") {
-        platform::RunUserStep([form] { form->UserClose(); });
-        return;
-    }
-    if (body.contains("act")) {
-        platform::TAction* a = s.ActionOf(*form, body.value("act", 0));
-        if (!a) {
-            p.Answer(Refused(403, "窗口中没有这个操作。"));
-            return;
-        }
-        a->Update();
-        if (!a->Enabled()) throw EQELException("“" + a->Caption() + "”当前不可用。");
-        platform::RunUserStep([a] { a->Execute(); });
-        return;
-    }
-    platform::TControl* c = s.ControlOf(*form, body.value("ctl", 0));
-    if (!c) {
-        p.Answer(Refused(403, "窗口中没有这个控件。"));
-        return;
-    }
-    const std::string value = body.value("value", "");
-    const std::string item = body.value("item", "");
-    if (ev == "billset") {
-        auto* view = dynamic_cast<platform::TBillView*>(c);
-        if (!view) throw EQELException("控件“" + c->Name + "”不是单据。");
-        c->CheckUsable();
-        BillSet(*form, QuoteWord(body.value("field", "")) + " " + QuoteWord(value));
-        return;
-    }
-    if (ev == "popup") {
-        platform::PopupItem(*c, item, body.value("cell", ""));
-        return;
-    }
-    c->CheckUsable();
-    if (ev == "click") {
-        platform::RunUserStep([c] { c->UserClick(); });
-    } else if (ev == "dblclick") {
-        platform::RunUserStep([c] { c->UserDblClick(); });
-    } else if (ev == "set") {
-        platform::RunUserStep([c, &value] { c->UserSetValue(value); });
-    } else if (ev == "select") {
-        platform::RunUserStep([c, &item] { c->UserSelect(item); });
-    } else if (ev == "key") {
-        const int key = body.value("key", 0);
-        const int shift = body.value("shift", 0);
-        if (key <= 0 || key > 0xFFFF) throw EQELException("按键代码不对。");
-        platform::RunUserStep([c, key, shift] { c->UserKey(uint16_t(key), platform::TShiftState(shift)); });
-    } else if (ev == "check") {
-        if (auto* l = dynamic_cast<platform::TListBox*>(c)) platform::RunUserStep([l, &item] { l->UserCheck(item); });
-        else if (auto* v = dynamic_cast<platform::TListView*>(c)) platform::RunUserStep([v, &item] { v->UserCheck(item); });
-        else throw EQELException("控件“" + c->Name + "”没有可勾选的项。");
-    } else if (ev == "expand" || ev == "collapse") {
-        auto* t = dynamic_cast<platform::TTreeView*>(c);
-        if (!t) throw EQELException("控件“" + c->Name + "”不是树。");
-        const bool expand = ev == "expand";
-        platform::RunUserStep([t, &item, expand] { t->UserExpand(item, expand); });
-    } else if (ev == "cell" || ev == "cellselect" || ev == "drag" || ev == "cellclick") {
-        auto* g = dynamic_cast<platform::TK8GridView*>(c);
-        if (!g) throw EQELException("控件“" + c->Name + "”不是表格。");
-        const int col = body.value("col", -1), row = body.value("row", -1);
-        const std::string ref = std::to_string(col) + "," + std::to_string(row);
-        if (ev == "drag") {
-            const std::string to = std::to_string(body.value("toCol", -1)) + "," + std::to_string(body.value("toRow", -1));
-            platform::RunUserStep([g, &ref, &to] { g->UserDrag(ref, to); });
-            return;
-        }
-        if (ev == "cellclick") {
-            const bool right = body.value("button", 0) == 2;
-            platform::RunUserStep([g, &ref, right] {
-                g->UserMouseClick(ref, right ? platform::TK8GridView::mbRight : platform::TK8GridView::mbLeft);
-            });
-            return;
-        }
-        if (auto* view = dynamic_cast<platform::TBillView*>(g->Parent()); view && ev == "cell")
-            if (platform::TK8CtrlColumnSet* cs = BillGridField(*view, *g, col)) {
-                // A bill's cell: typed as the field of that detail row.
-                if (!g->CanEdit(col, row)) throw EQELException("这个单元格不能编辑。");
-                BillSet(*form, std::to_string(row - g->FixedRows() + 1) + " " + QuoteWord(cs->FieldName()) + " " +
-                                   QuoteWord(value));
-                return;
-            }
-        if (g->Col() != col || g->Row() != row) platform::RunUserStep([g, &ref] { g->UserSelect(ref); });
-        if (ev == "cell" && g->Col() == col && g->Row() == row && !s.Dialog)
-            platform::RunUserStep([g, &value] { g->UserSetValue(value); });
-    } else {
-        p.Answer(Refused(400, "不认识的事件“" + ev + "”。"));
-    }
+    const TEventOutcome outcome = ApplyEvent(*form, s, body, [&](const std::string& words) { BillSet(*form, words); });
+    if (outcome.Status != 200) p.Answer(Refused(outcome.Status, outcome.Refusal));
 }
 
 void TWebConsole::OpAnswer(TPending& p, const json& body) {
@@ -748,6 +606,12 @@ void TWebConsole::OpAnswer(TPending& p, const json& body) {
             return;
         }
         d.Text = body.value("text", "");
+        if (d.Kind == "save" && d.Ok &&
+            (d.Text.find_first_of("/\\") != std::string::npos || d.Text.find("..") != std::string::npos ||
+             platform::Trim(d.Text).empty())) {
+            p.Answer(Refused(400, "文件名“" + d.Text + "”不能为空，也不能含有路径。"));
+            return;
+        }
     }
     d.Answered = true;
 }

@@ -226,12 +226,14 @@ function showDialog(d) {
       const el = button(b.caption, () => answer({ result: b.result }), b.default);
       el.dataset.result = b.result;
     }
-  } else if (d.kind === 'input') {
+  } else if (d.kind === 'input' || d.kind === 'save') {
     const t = document.createElement('input');
     t.type = 'text';
     t.value = d.text || '';
+    t.id = 'dialogTextInput';
     input.appendChild(t);
-    button('确定', () => answer({ ok: true, text: t.value }), false);
+    if (d.kind === 'save') $('dialogText').textContent = '文件名（保存后下载）：';
+    button(d.kind === 'save' ? '保存' : '确定', () => answer({ ok: true, text: t.value }), false);
     button('取消', () => answer({ ok: false }), false);
     setTimeout(() => t.focus(), 0);
   } else if (d.kind === 'open') {
@@ -251,7 +253,8 @@ function answer(body) {
   queue(async () => {
     body.dialog = id;
     const r = await api('answer', body);
-    if (r.status === 200) show(r.data); else showError(r.data.error);
+    if (r.status === 200) show(r.data);
+    else { showError(r.data.error); showDialog(K8.state && K8.state.dialog); }
   });
 }
 
