@@ -581,6 +581,9 @@ void TWebConsole::OpEvent(TPending& p, const json& body) {
         s.ActiveWindow = win;
         return;
     }
+    // The close box of a window with unsaved bills asks what to do with
+    // them first, as the shell does at the terminal.
+    if (ev == "close" && TK8Shell::HasUnsavedBills(*form) && !shell_.AskToKeepBills(*form)) return;
     const TEventOutcome outcome = ApplyEvent(*form, s, body, [&](const std::string& words) { BillSet(*form, words); });
     if (outcome.Status != 200) p.Answer(Refused(outcome.Status, outcome.Refusal));
 }
