@@ -337,6 +337,32 @@ class ConsoleInBrowser(unittest.TestCase):
                         b.press('否' if '否' in b.dialog()['buttons'] else b.dialog()['buttons'][-1])
 
 
+    def test_6_import_reads_the_uploaded_file(self):
+        b = self.b
+        b.open_menu('授权明细导入')
+        box = b.dialog()
+        self.assertIsNotNone(box, 'the import asks for a file')
+        chooser = b.d.find_element(By.CSS_SELECTOR, '#dialogInput input[type=file]')
+        self.assertEqual(chooser.get_attribute('accept'), '.xls')
+        # Another window's events wait until the chooser is answered.
+        s, data = request('POST', '/api/open', {'caption': '预算录入'},
+                          {'X-K8-Token': b.d.execute_script('return K8.token')})
+        self.assertEqual(s, 409)
+        self.assertIn('请先回答对话框', data['error'])
+        # Not a file of the layout the import reads: the screen says so,
+        # which it can only after reading what was uploaded.
+        path = os.path.join(self.downloads, '授权明细.xls')
+        with open(path, 'wb') as f:
+            f.write(b'not a workbook')
+        chooser.send_keys(path)
+        b.press('上传')
+        box = b.dialog()
+        self.assertIsNotNone(box)
+        self.assertEqual(box['text'], '格式不对!')
+        b.press('确定')
+        self.assertIsNone(b.dialog())
+
+
 class RequestsRefused(unittest.TestCase):
     """What another site, another session or a forger sends gets nothing."""
 
