@@ -977,6 +977,8 @@ platform::TForm* TK8Shell::UnsavedWindow() const {
     return nullptr;
 }
 
+bool TK8Shell::HasUnsavedBills(platform::TForm& form) { return WindowUnsaved(form); }
+
 bool TK8Shell::AskToKeepBills(platform::TForm& form) {
     bool keep = true;
     platform::RunUserStep([&] {

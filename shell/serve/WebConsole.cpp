@@ -263,7 +263,11 @@ void TWebConsole::Start() {
     timer_ = std::thread([this] {
         std::unique_lock lock(mutex_);
         while (!stopping_) {
-            timerCv_.wait_for(lock, std::chrono::seconds(5));
+            // Idle sessions are looked for a few times within their limit.
+            const auto period = std::clamp<std::chrono::milliseconds>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(limits_.IdleTimeout) / 4,
+                std::chrono::milliseconds(200), std::chrono::milliseconds(5000));
+            timerCv_.wait_for(lock, period);
             if (stopping_) break;
             queue_.push_back([this] { EndIdleSessions(); });
             cv_.notify_all();
@@ -477,6 +481,23 @@ TReply TWebConsole::Call(const std::string& token, const std::string& op, const 
     if (token.empty()) return Refused(401, "请求没有会话令牌，请先登录。");
     return Submit(token, [this, op, body](TPending& p) {
         if (op == "state") return;
+        // A question or a modal window waits: the session's other windows
+        // take nothing until it is answered or closed (as behind a modal
+        // window), so that nothing its waiting code holds goes away.
+        if (op == "open" || op == "event") {
+            TSession& s = *p.Session;
+            if (s.Dialog && !s.Dialog->Answered) {
+                p.Answer(Refused(409, "请先回答对话框“" + (s.Dialog->Caption.empty() ? s.Dialog->Box.Caption : s.Dialog->Caption) + "”。"));
+                return;
+            }
+            int modal = 0;
+            for (auto& [number, f] : s.Windows)
+                if (platform::TForm* form = s.Window(number); form && form->IsModal()) modal = number;
+            if (modal && (op == "open" || body.value("win", 0) != modal)) {
+                p.Answer(Refused(409, "请先关闭模式窗口“" + s.Windows[modal]->Caption() + "”。"));
+                return;
+            }
+        }
         if (op == "menu") return OpMenu(p);
         if (op == "open") return OpOpen(p, body);
         if (op == "event") return OpEvent(p, body);
@@ -581,6 +602,9 @@ void TWebConsole::OpEvent(TPending& p, const json& body) {
         s.ActiveWindow = win;
         return;
     }
+    // The close box of a window with unsaved bills asks what to do with
+    // them first, as the shell does at the terminal.
+    if (ev == "close" && TK8Shell::HasUnsavedBills(*form) && !shell_.AskToKeepBills(*form)) return;
     const TEventOutcome outcome = ApplyEvent(*form, s, body, [&](const std::string& words) { BillSet(*form, words); });
     if (outcome.Status != 200) p.Answer(Refused(outcome.Status, outcome.Refusal));
 }

@@ -252,10 +252,6 @@ int ServeMain(int argc, char** argv) {
             SendError(res, 403, "拒绝来自其他网站的请求。");
             return httplib::Server::HandlerResponse::Handled;
         }
-        if (req.path != "/api/upload" && req.body.size() > kMaxJsonBody) {
-            SendError(res, 413, "请求内容过大，未处理。");
-            return httplib::Server::HandlerResponse::Handled;
-        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     auto page = [](const httplib::Request& req, httplib::Response& res) {
@@ -269,6 +265,11 @@ int ServeMain(int argc, char** argv) {
     server.Get("/console.css", page);
     server.Get("/api/units", [&](const httplib::Request&, httplib::Response& res) { Send(res, console.Units()); });
     auto parse = [](const httplib::Request& req, json& body, httplib::Response& res) {
+        // (the body is read after the pre-routing handler: its size is looked at here)
+        if (req.body.size() > kMaxJsonBody) {
+            SendError(res, 413, "请求内容过大，未处理。");
+            return false;
+        }
         body = json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
         if (body.is_discarded() || !body.is_object()) {
             SendError(res, 400, "请求内容不是 JSON 对象。");

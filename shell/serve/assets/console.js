@@ -412,7 +412,8 @@ function loadRows(g) {
   const shownTop = Number(g.dataset.top);
   const shown = g.querySelectorAll('.k8-gb tbody tr').length;
   const inView = Math.ceil(vp.clientHeight / rowh);
-  if (first >= shownTop && first + inView <= shownTop + shown) return;
+  const total = Number(g.dataset.rows);
+  if (first >= shownTop && (first + inView <= shownTop + shown || shownTop + shown >= total)) return;
   const want = Math.max(0, first - 10);
   const win = winOf(g);
   fetch('/api/rows', {
