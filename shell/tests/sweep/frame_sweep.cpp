@@ -10,6 +10,9 @@
 // condition, a row) is counted, not failed: the menu sweep covers how a
 // person opens it.
 //
+// The detail frames are opened once more under each edition flag whose
+// screens bind fields of their own.
+//
 // Usage: k8shell_frame_sweep <package folder>
 #include <algorithm>
 #include <iostream>
@@ -77,55 +80,59 @@ void CheckAndCloseAll(platform::TBindCheck& check) {
     platform::RunUserStep([] { platform::GetFrameMgr().CloseAll(); });
 }
 
-}  // namespace
+// Editions whose screens bind fields of their own: the detail frames of the
+// base-data lists are opened once more under each.
+const std::vector<std::vector<std::string>> kEditions = {
+    {"AppVer_GXJJXM=1"}, {"AppVer_CZJJXM=1"},  {"AppVer_XMZJA=1"},      {"AppVer_UVJJXM=1"},
+    {"AppVer_XMZJF=1"},  {"AppVer_QVJZZF=1"},  {"AppVer_ZCGL_KVD=1"},
+};
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "用法：k8shell_frame_sweep <程序包目录>\n";
-        return 2;
-    }
+struct TSweepCounts {
+    int Registered = 0, Opened = 0, WithoutInput = 0, Details = 0;
+};
+
+// One fresh database of the edition after "setup all": every registered
+// frame on its own (when asked), then the detail frames of the menu's lists.
+bool SweepEdition(const std::vector<k8shell::TLoadedPackage>& packages, const std::vector<std::string>& settings,
+                  bool everyFrame, TFrameSweepUser& user, platform::TBindCheck& check, TSweepCounts& counts) {
     std::ostringstream said;  // what the shell prints; not shown
     k8shell::TK8Shell shell(said);
-    TFrameSweepUser user;
-    platform::TBindCheck check;
-    user.Check = &check;
     std::vector<k8shell::TMenuLine> lines;
     try {
-        shell.SetPackages(k8shell::LoadPackages(argv[1]));
+        shell.SetPackages(packages);
         platform::SetCurrentUser(&user);
-        shell.OpenDatabase(":memory:");
+        shell.OpenDatabase(":memory:", 1, settings);
         shell.Login("", "");
         shell.Execute("setup all");
         lines = shell.MenuLines();
     } catch (const std::exception& e) {
         std::cerr << "准备失败：" << e.what() << "\n" << said.str();
-        return 2;
+        return false;
     }
 
     // Every registered frame on its own (detail frames need their row: they
     // are opened from their lists below).
-    int opened = 0, withoutInput = 0, registered = 0;
-    for (const platform::RegistryEntry& entry : platform::FrameRegistry().Entries()) {
-        if (platform::FrameRegistry().InheritsFrom(entry.Key, typeid(platform::TFrmDetailsFormBase))) continue;
-        ++registered;
-        bool shown = false;
-        try {
-            platform::RunUserStep([&] {
-                shown = platform::GetFrameMgr().ShowFrame(nullptr, nullptr, entry.Key) != nullptr;
-            });
-        } catch (const std::exception&) {
-            shown = false;
+    if (everyFrame)
+        for (const platform::RegistryEntry& entry : platform::FrameRegistry().Entries()) {
+            if (platform::FrameRegistry().InheritsFrom(entry.Key, typeid(platform::TFrmDetailsFormBase))) continue;
+            ++counts.Registered;
+            bool shown = false;
+            try {
+                platform::RunUserStep([&] {
+                    shown = platform::GetFrameMgr().ShowFrame(nullptr, nullptr, entry.Key) != nullptr;
+                });
+            } catch (const std::exception&) {
+                shown = false;
+            }
+            if (shown) ++counts.Opened;
+            else if (user.ModalFramesOpened == 0) ++counts.WithoutInput;
+            counts.Opened += user.ModalFramesOpened;
+            user.ModalFramesOpened = 0;
+            CheckAndCloseAll(check);
         }
-        if (shown) ++opened;
-        else if (user.ModalFramesOpened == 0) ++withoutInput;
-        opened += user.ModalFramesOpened;
-        user.ModalFramesOpened = 0;
-        CheckAndCloseAll(check);
-    }
 
     // The detail frame of every base-data list of the menu: a new row, and
     // the first row listed.
-    int details = 0;
     for (const auto& line : lines) {
         try {
             shell.Execute("navigate " + std::to_string(line.Number));
@@ -145,13 +152,37 @@ int main(int argc, char** argv) {
                     });
                 } catch (const std::exception&) {
                 }
-                details += user.ModalFramesOpened;
+                counts.Details += user.ModalFramesOpened;
                 user.ModalFramesOpened = 0;
             }
         }
         CheckAndCloseAll(check);
     }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "用法：k8shell_frame_sweep <程序包目录>\n";
+        return 2;
+    }
+    TFrameSweepUser user;
+    platform::TBindCheck check;
+    user.Check = &check;
+    TSweepCounts counts;
+    std::vector<k8shell::TLoadedPackage> packages;
+    try {
+        packages = k8shell::LoadPackages(argv[1]);
+    } catch (const std::exception& e) {
+        std::cerr << "准备失败：" << e.what() << "\n";
+        return 2;
+    }
+    bool ready = SweepEdition(packages, {}, true, user, check, counts);
+    for (const auto& edition : kEditions) ready = ready && SweepEdition(packages, edition, false, user, check, counts);
     platform::SetCurrentUser(nullptr);
+    if (!ready) return 2;
 
     int failed = 0, allowed = 0;
     for (const platform::TBindProblem& p : check.Problems()) {
@@ -162,9 +193,9 @@ int main(int argc, char** argv) {
         ++failed;
         std::cout << "失败：" << p.Text() << "\n";
     }
-    std::cout << "注册框架 " << registered << " 个（明细框架另计）：打开 " << opened << " 个框架，" << withoutInput
-              << " 个需由打开者给出输入；从基础数据列表打开明细框架 " << details << " 次；绑定到不存在的列的控件 "
-              << failed << " 个";
+    std::cout << "注册框架 " << counts.Registered << " 个（明细框架另计）：打开 " << counts.Opened << " 个框架，"
+              << counts.WithoutInput << " 个需由打开者给出输入；从基础数据列表打开明细框架 " << counts.Details
+              << " 次（" << kEditions.size() + 1 << " 个版本）；绑定到不存在的列的控件 " << failed << " 个";
     if (allowed) std::cout << "，版本专有字段 " << allowed << " 个";
     std::cout << "\n";
     return failed ? 1 : 0;
