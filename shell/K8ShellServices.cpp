@@ -339,7 +339,7 @@ void TK8Shell::DefineClientCommands() {
         lastOutput_ = std::string("已打开 ") + label->Caption() + " 的维护列表\n";
         out_ << lastOutput_;
     });
-    Define("popup", "popup <控件> <菜单项> [单元格]", "在控件（表格的单元格）上打开右键菜单并选择一项。",
+    Define("popup", "popup <控件> <菜单项> [单元格或项]", "在控件（表格的单元格、列表或树的一项，右击先选中它）上打开右键菜单并选择一项。",
            [this](const Args& a) {
                if (a.size() < 2) throw EQELException("用法：" + commands_["popup"].Usage);
                platform::TForm& form = CurrentForm();
@@ -347,14 +347,74 @@ void TK8Shell::DefineClientCommands() {
                if (!c) throw EQELException("找不到控件“" + a[0] + "”。");
                platform::PopupItem(*c, a[1], a.size() > 2 ? a[2] : "");
            });
-    Define("drag", "drag <表格> <起始单元格> <目标单元格>", "在表格上按住鼠标从一个单元格拖到另一个。",
+    Define("drag", "drag <控件> <起始项> [<目标控件>] <目标项>",
+           "按住鼠标从控件的一项（表格单元格 B3、树节点 a/b、列表项；- 表示控件本身）拖到同一控件或另一控件的一项上放下；"
+           "不能拖放的表格上是按住鼠标选择或移动。",
            [this](const Args& a) {
-               if (a.size() < 3) throw EQELException("用法：" + commands_["drag"].Usage);
-               auto* grid = dynamic_cast<platform::TK8GridView*>(CurrentForm().FindControl(a[0]));
-               if (!grid) throw EQELException("找不到表格“" + a[0] + "”。");
-               platform::RunUserStep([&] { grid->UserDrag(a[1], a[2]); });
+               if (a.size() != 3 && a.size() != 4) throw EQELException("用法：" + commands_["drag"].Usage);
+               platform::TForm& form = CurrentForm();
+               platform::TControl* source = form.FindControl(a[0]);
+               if (!source) throw EQELException("找不到控件“" + a[0] + "”。");
+               platform::TControl* target = a.size() == 4 ? form.FindControl(a[2]) : source;
+               if (!target) throw EQELException("找不到控件“" + a[2] + "”。");
+               const std::string& targetItem = a.back();
+               auto* grid = dynamic_cast<platform::TK8GridView*>(source);
+               if (grid && target == source && source->DragMode != platform::TControl::dmAutomatic) {
+                   grid->CheckUsable();
+                   platform::RunUserStep([&] { grid->UserDrag(a[1], targetItem); });
+                   return;
+               }
+               const bool dropped = platform::UserDragDrop(*source, a[1], *target, targetItem);
+               Print(dropped ? "已把“" + a[1] + "”拖放到“" + target->Name + "”的“" + targetItem + "”。\n"
+                             : "“" + target->Name + "”没有接受拖放。\n");
            });
-    Define("key", "key <控件> <按键>", "在控件上按键（如 Up、Ctrl+S、Delete）。", [this](const Args& a) {
+    Define("dropdown", "dropdown <控件> [项]", "打开下拉框或按钮编辑框的下拉列表并列出各项（禁用的项标明）；给出项时选中它。",
+           [this](const Args& a) {
+               if (a.empty()) throw EQELException("用法：" + commands_["dropdown"].Usage);
+               platform::TForm& form = CurrentForm();
+               platform::TControl* c = form.FindControl(a[0]);
+               auto* combo = dynamic_cast<platform::TComboBox*>(c);
+               auto* edit = dynamic_cast<platform::TButtonEdit*>(c);
+               if (!combo && !edit) throw EQELException("找不到下拉框“" + a[0] + "”。");
+               c->CheckUsable();
+               const std::string item = a.size() > 1 ? platform::Trim(rest_.substr(rest_.find(a[0]) + a[0].size())) : "";
+               if (item.empty()) {
+                   platform::RunUserStep([&] {
+                       if (combo) combo->UserDropDown();
+                       else edit->UserDropDown();
+                   });
+                   const auto& items = combo ? combo->ItemList() : edit->Items;
+                   std::string s = "“" + a[0] + "”的下拉列表：\n";
+                   for (const auto& i : items) s += "  " + i.Text + (i.Enabled ? "" : "（禁用）") + "\n";
+                   Print(s);
+                   return;
+               }
+               if (combo) form.Select(a[0], item);
+               else platform::RunUserStep([&] { edit->UserPick(item); });
+               Print("已从“" + a[0] + "”的下拉列表选择“" + item + "”。\n");
+           });
+    Define("focus", "focus [控件]", "显示当前窗口中有焦点的控件；给出控件时像人点进它一样把焦点移过去（先离开原控件）。",
+           [this](const Args& a) {
+               platform::TForm& form = CurrentForm();
+               if (!a.empty()) {
+                   platform::TControl* c = form.FindControl(a[0]);
+                   if (!c) throw EQELException("找不到控件“" + a[0] + "”。");
+                   c->CheckUsable();
+                   platform::RunUserStep([c] { c->SetFocus(); });
+               }
+               platform::TControl* f = platform::FocusedControl(form);
+               Print(f ? "焦点在“" + platform::screens::ControlTitle(*f) + "”。\n" : "没有控件有焦点。\n");
+           });
+    Define("resize", "resize <宽> <高>", "像人拖动窗口边框一样改变当前窗口的大小。", [this](const Args& a) {
+        if (a.size() != 2) throw EQELException("用法：" + commands_["resize"].Usage);
+        platform::TForm& form = CurrentForm();
+        const int w = int(ParseID(a[0], "宽度")), h = int(ParseID(a[1], "高度"));
+        platform::RunUserStep([&] { form.UserResize(w, h); });
+        Print("窗口大小：" + std::to_string(form.Width()) + " x " + std::to_string(form.Height()) + "\n");
+    });
+    Define("key", "key <控件> <按键>",
+           "在控件上按键（如 Up、Ctrl+S、Delete、F4）：窗口中有此快捷键的动作先执行；Tab、Shift+Tab 移动焦点，"
+           "界面允许时 Enter 也移到下一项。", [this](const Args& a) {
         if (a.size() < 2) throw EQELException("用法：" + commands_["key"].Usage);
         const platform::TShortCut sc = platform::TextToShortCut(a[1]);
         if (sc == 0) throw EQELException("不认识的按键“" + a[1] + "”。");

@@ -105,7 +105,7 @@ void TK8_Xjllset_Frame::CustomizeFrame() {
     } catch (const std::exception& e) {
         accounts_.Clear();
         paths_.clear();
-        throw platform::EQELException(platform::Format("读取科目信息时出错,详细信息:%s", {std::string(e.what())}));
+        RaiseFrameError(1587, platform::Format("读取科目信息时出错,详细信息:%s", {std::string(e.what())}));
     }
     loading_ = true;
     CreateKMTree();

@@ -6,6 +6,7 @@
 #include "platform/jobs/hr_jobs.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
+#include "platform/screens/progress.h"
 
 namespace hr_client {
 
@@ -22,6 +23,7 @@ TK8HrDataTransferOutFrame::TK8HrDataTransferOutFrame() {
     clbContent.SetCaption("传出内容");
     for (const char* item : {"组织机构数据", "人事档案数据", "是否传出员工照片"}) clbContent.AddItem(item);
     clbContent.SetChecked(kOrgItem, true);
+    clbContent.SetItemEnabled(kOrgItem, false);  // the organisation always goes
     for (const char* column : {"员工编号", "姓名", "部门", "人员类别"}) lvEmp.Columns.push_back({column});
     edFile.ReadOnly = true;
     clbContent.OnClickCheck = [this](platform::TComponent&) { ContentChecked(); };
@@ -58,9 +60,12 @@ void TK8HrDataTransferOutFrame::CustomizeFrame() {
 }
 
 void TK8HrDataTransferOutFrame::ContentChecked() {
-    // The organisation always goes; photos go only with the personnel files.
+    // The organisation always goes; photos go only with the personnel files, which cannot be
+    // unticked while the photos are.
     clbContent.SetChecked(kOrgItem, true);
-    if (clbContent.Checked(kPhotoItem)) clbContent.SetChecked(kFileItem, true);
+    const bool photos = clbContent.Checked(kPhotoItem);
+    if (photos) clbContent.SetChecked(kFileItem, true);
+    clbContent.SetItemEnabled(kFileItem, !photos);
 }
 
 void TK8HrDataTransferOutFrame::OrderBy(int column) {
@@ -121,6 +126,7 @@ void TK8HrDataTransferOutFrame::WritePackage() {
     }
     auto request = NewRequest();
     try {
+        const platform::TBusyCursor busy;
         TDataTransfer(request, edFile.Text(), tables, clbContent.Checked(kPhotoItem)).ExcuteExport();
     } catch (const platform::EQELException& e) {
         platform::K8MsgHint(std::string("数据上报文件生成失败！") + e.what());

@@ -76,6 +76,8 @@ void TK8HrEmpBillsFrame::BuildActions() {
     tvOrg.OnChanging = [this](platform::TTreeView&, platform::TTreeNode*, bool& allow) { allow = !Editing(); };
     tvOrg.OnChange = [this](platform::TTreeView&, platform::TTreeNode*) { TreeChange(); };
     K8PageControl_Left.OnChanging = [this](platform::TPageControl&, bool& allow) { allow = !Editing(); };
+    for (platform::TListView* list : {&lvEmp, &lvSelected})
+        list->OnChanging = [this](platform::TListView&, int, bool& allow) { allow = !Editing(); };
     // A list's selection does not reach the bills while one is edited.
     lvEmp.OnSelectItem = [this](platform::TListView&, int, bool selected) {
         if (selected && !Editing()) NotifyEmplChanged();

@@ -247,6 +247,17 @@ void TK8HrEmpInfoFrame::BuildActions() {
         list->OnColumnClick = [this, list](platform::TListView&, int column) { ListColumnClick(*list, column); };
     }
     lvEmp.OnDblClick = [this](TComponent&) { EmpListDblClick(); };
+    // While a bill is added or changed, a click on the lists does not move away from its employee.
+    for (platform::TListView* list : {&lvEmp, &lvSelected})
+        list->OnChanging = [this](platform::TListView&, int, bool& allow) { allow = !Editing(); };
+    // Ordering inside a department: an employee dragged over another in lvEmp.
+    lvEmp.DragMode = platform::TControl::dmAutomatic;
+    lvEmp.OnDragOver = [this](platform::TControl&, platform::TDragDrop& drag, bool& accept) {
+        accept = drag.Source == &lvEmp && CanDragOver(drag.TargetIndex);
+    };
+    lvEmp.OnDragDrop = [this](platform::TControl&, platform::TDragDrop& drag) {
+        DropEmployee(drag.SourceIndex, drag.TargetIndex);
+    };
     BillViewGrid.OnDblClick = [this](TComponent&) { GridDblClick(BillViewGrid.Row()); };
 }
 

@@ -125,9 +125,9 @@ void HrEmpListTypeAhead(platform::TListView& list, uint16_t key) {
     const int count = int(list.Items.size());
     auto matches = [&](int i) { return hr_models::TComFunc::GetPYIndexChar(list.CellText(i, 1)) == wanted; };
     for (int i = current + 1; i < count; ++i)
-        if (matches(i)) return list.SetItemIndex(i);
+        if (matches(i)) return void(list.SetItemIndex(i));
     for (int i = 0; i <= current && i < count; ++i)
-        if (matches(i)) return list.SetItemIndex(i);
+        if (matches(i)) return void(list.SetItemIndex(i));
 }
 
 namespace {

@@ -274,7 +274,10 @@ void TK8FrmQueryResult::PrintGrid(bool preview) {
 }
 
 void TK8FrmQueryResult::FreezeAtCurrentCell() {
-    if (GvResult.Row() > 0) GvResult.FrozenCol = GvResult.Col();
+    // The panes freeze at the current cell: the rows above it and the columns left of it.
+    if (!GvResult.Focused() || GvResult.Row() <= 0) return;
+    GvResult.FrozenCol = GvResult.Col();
+    GvResult.FrozenRow = GvResult.Row();
 }
 
 void TK8FrmQueryResult::ToggleRowHeightFit() {

@@ -203,7 +203,7 @@ TEST(AccountSettings, CheckReportListsIncompleteAccounts) {
 
 TEST(AccountSettings, ALoadAnswerWithoutAccountsIsToldAndShowsNothing) {
     SettingsFixture s(false);
-    s.f.session.User().ExpectError("读取科目信息时出错,详细信息:服务没有返回科目数据。");
+    s.f.session.User().ExpectError("错误 1587：读取科目信息时出错,详细信息:服务没有返回科目数据。");
     EXPECT_EQ(platform::GetFrameMgr().ShowModalFrame(nullptr, TK8_Xjllset_Frame::K8ClassID), 0);
     s.f.session.User().Verify();
     EXPECT_TRUE(s.saved.empty());

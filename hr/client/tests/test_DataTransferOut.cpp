@@ -115,6 +115,14 @@ TEST(DataTransferOut, TheChosenEmployeesGoWithTheirPhotos) {
     EXPECT_EQ(frame.lbCount.Caption(), "已选择员工人数：2");
     frame.clbContent.UserCheck("是否传出员工照片");
     EXPECT_TRUE(frame.clbContent.Checked(1)) << "photos take the personnel files with them";
+    // Neither the organisation nor, while photos go, the personnel files can be unticked.
+    for (const char* item : {"组织机构数据", "人事档案数据"}) {
+        EXPECT_THROW(frame.clbContent.UserCheck(item), platform::EQELException) << item;
+        EXPECT_TRUE(frame.clbContent.Checked(frame.clbContent.Items[0].Text == item ? 0 : 1)) << item;
+    }
+    frame.clbContent.UserCheck("是否传出员工照片");
+    EXPECT_TRUE(frame.clbContent.ItemEnabled(1)) << "without photos the personnel files may be left out";
+    frame.clbContent.UserCheck("是否传出员工照片");
     frame.edFile.SetText(f.File("two.mdb"));
     f.session.User().ExpectHint("数据上报文件生成成功！");
     frame.Execute("确定");

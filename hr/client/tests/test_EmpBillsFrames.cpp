@@ -50,6 +50,7 @@ public:
         d.Define<TEmplInfoBillOpNotifyFilter>([this](TQELFilterEvent&, TEmplInfoBillOpNotifyFilter& m) {
             Ops.push_back(m.Data.OpType);
             m.Data.Success = Succeed;
+            if (Succeed && m.Data.OpType == eibotSave) State = 0;  // a saved bill is browsed again
         });
         d.Define<TEmplInfoBillStateGetterFilter>(
             [this](TQELFilterEvent&, TEmplInfoBillStateGetterFilter& m) { m.Data.BillState = State; });

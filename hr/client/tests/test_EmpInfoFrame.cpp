@@ -53,6 +53,7 @@ public:
         d.Define<TEmplInfoBillOpNotifyFilter>([this](TQELFilterEvent&, TEmplInfoBillOpNotifyFilter& m) {
             Ops.push_back(m.Data.OpType);
             m.Data.Success = Succeed;
+            if (Succeed && m.Data.OpType == eibotSave) State = 0;  // a saved bill is browsed again
             if (m.Data.OpType == eibotAdd) m.Data.EmpGuid = kNew;
         });
         d.Define<TEmplInfoBillStateGetterFilter>(
@@ -195,9 +196,31 @@ TEST(EmpInfoFrame, DraggingAnEmployeeStoresItsNewOrderInTheDepartment) {
     frame.DropEmployee(1, 0);
     EXPECT_EQ(FileFixture::Names(frame.lvEmp), (std::vector<std::string>{"张三", "李四"}));
     EXPECT_EQ(f.Scalar("select EmpOrderInDept from Hr_EmpBaseInfo where EmpGuid = '" + kEmp1 + "'"), "1");
+    // A person's drag of 张三 onto 李四 does the same.
+    EXPECT_TRUE(platform::UserDragDrop(frame.lvEmp, "0", frame.lvEmp, "1"));
+    EXPECT_EQ(FileFixture::Names(frame.lvEmp), (std::vector<std::string>{"李四", "张三"}));
     // Not while a bill is edited.
     frame.Execute("增加");
     EXPECT_FALSE(frame.CanDragOver(1));
+    EXPECT_FALSE(platform::UserDragDrop(frame.lvEmp, "1", frame.lvEmp, "0"));
+    EXPECT_EQ(FileFixture::Names(frame.lvEmp), (std::vector<std::string>{"李四", "张三"}));
+}
+
+TEST(EmpInfoFrame, WhileABillIsEditedAClickOnTheListKeepsItsEmployee) {
+    FileFixture f;
+    f.StoreBillList({{"基本信息", 601}});
+    auto& frame = f.OpenOnDept();
+    struct Case {
+        int state;
+        int index;
+    };
+    for (const Case& c : {Case{1, 0}, Case{2, 0}, Case{0, 1}}) {
+        ASSERT_TRUE(frame.lvEmp.SetItemIndex(0));
+        f.watcher.State = c.state;
+        frame.Select("lvEmp", "1");  // 李四
+        EXPECT_EQ(frame.lvEmp.ItemIndex(), c.index) << c.state;
+        f.watcher.State = 0;
+    }
 }
 
 TEST(EmpInfoFrame, PayrollHearsOfAChangeOnlyWithASynchronisationOption) {

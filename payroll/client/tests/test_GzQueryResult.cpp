@@ -73,6 +73,26 @@ TEST(GzQueryResult, ShowsTheQueryAndFiltersByDepartment) {
     platform::ActiveForm()->Close(true);
 }
 
+// "固定" freezes rows and columns at the current cell, and only while the grid has the focus.
+TEST(GzQueryResult, FreezeTakesRowsAndColumnsAtTheCurrentCellWhileTheGridHasTheFocus) {
+    TGzResultFixture f;
+    TGzTestResultFrame& frame = f.Open();
+    struct Case {
+        bool gridFocused;
+        int frozenCol, frozenRow;
+    };
+    for (const Case& c : {Case{false, 0, 0}, Case{true, 3, GzFirstDataRow + 1}}) {
+        frame.GvResult.FrozenCol = frame.GvResult.FrozenRow = 0;
+        ASSERT_TRUE(frame.GvResult.FocusCell(3, GzFirstDataRow + 1));
+        if (c.gridFocused) frame.GvResult.SetFocus();
+        else frame.TvBmInfo.SetFocus();
+        frame.Execute("固定");
+        EXPECT_EQ(frame.GvResult.FrozenCol, c.frozenCol) << c.gridFocused;
+        EXPECT_EQ(frame.GvResult.FrozenRow, c.frozenRow) << c.gridFocused;
+    }
+    platform::ActiveForm()->Close(true);
+}
+
 TEST(GzQueryResult, ScreensCloseWhenTheCategoryChanges) {
     TGzResultFixture f;
     TGzTestResultFrame& frame = f.Open();

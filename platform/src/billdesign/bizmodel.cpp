@@ -1,5 +1,7 @@
 #include "platform/billdesign/bizmodel.h"
 
+#include "platform/screens/frames.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -1436,6 +1438,12 @@ std::unique_ptr<TBizModel> CreateBillModel(ClassID classID, TQELFilterParticipan
     if (!model) throw EQELException(fmt::format("单据模型类 {} 没有注册。", ClassIDToStr(classID)));
     model->Initialize(owner, format, creator, param);
     return model;
+}
+
+TQELClientBaseFrame* TBizModel::GetParentFrame() const {
+    for (TControl* c = view_; c; c = c->Parent())
+        if (auto* frame = dynamic_cast<TQELClientBaseFrame*>(c)) return frame;
+    return nullptr;
 }
 
 }  // namespace platform

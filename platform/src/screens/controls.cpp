@@ -203,6 +203,12 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     if (sized) Realign();
     if (align_ != alNone)
         if (TControl* p = Parent(); p && !p->aligning_) p->Realign();
+    if (sized && OnResize) OnResize(*this);
+}
+
+void TControl::UserResize(int width, int height) {
+    if (width <= 0 || height <= 0) RaiseControlInput(*this, "的大小必须大于 0");
+    SetBounds(left_, top_, width, height);
 }
 
 void TControl::SetAlign(TAlign align) {
@@ -252,11 +258,13 @@ void TControl::UserKey(uint16_t key, TShiftState shift) {
     uint16_t k = key;
     if (OnKeyDown) OnKeyDown(*this, k, shift);
     if (k == 0) return;  // the handler took the key
-    if (OnKeyPress && k >= 32 && k < 127) {
+    if (OnKeyPress && ((k >= 32 && k < 127) || k == VK_RETURN)) {
         char ch = char(k);
         OnKeyPress(*this, ch);
+        if (ch == 0) return;
     }
     if (OnKeyUp) OnKeyUp(*this, k, shift);
+    screens::MoveFocusByKey(*this, k, shift);
 }
 
 void TControl::ForEachControl(const std::function<void(TControl&)>& fn) {
@@ -455,7 +463,37 @@ void TButtonEdit::ButtonClick() {
     if (OnButtonClick) OnButtonClick(*this);
 }
 
-void TButtonEdit::UserClick() { ButtonClick(); }
+bool TButtonEdit::ButtonVisible() const { return !ButtonOnlyWhenEditable || (Enabled() && !ReadOnly); }
+
+void TButtonEdit::DropDown() {
+    if (OnDropDown) OnDropDown(*this);
+}
+
+void TButtonEdit::UserClick() {
+    if (!ButtonVisible()) RaiseControlInput(*this, "的按钮没有显示");
+    ButtonClick();
+}
+
+void TButtonEdit::UserDropDown() {
+    if (ReadOnly) RaiseControlInput(*this, "是只读的");
+    DropDown();
+}
+
+void TButtonEdit::UserPick(const std::string& item) {
+    UserDropDown();
+    const int i = FindItemIndex(Items, item);
+    if (i < 0) RaiseControlInput(*this, "的列表中没有“" + item + "”");
+    if (!Items[size_t(i)].Enabled) RaiseControlInput(*this, "的“" + Items[size_t(i)].Text + "”不可选");
+    UserSetValue(Items[size_t(i)].Text);
+}
+
+std::string TButtonEdit::DumpFacts() const {
+    return ButtonVisible() ? std::string() : std::string("按钮隐藏");
+}
+
+void TButtonEdit::DumpDetails(std::vector<std::string>& lines) const {
+    for (const auto& item : Items) lines.push_back("  " + item.Text + (item.Enabled ? "" : " (禁用)"));
+}
 
 void TButtonEdit::UserSetValue(const std::string& text) {
     if (!OnTextEntered) {
@@ -688,9 +726,24 @@ void TComboBox::SetValueText(const std::string& text) {
         RaiseControlInput(*this, "中没有“" + text + "”");
 }
 
+void TComboBox::DropDown() {
+    if (OnDropDown) OnDropDown(*this);
+}
+
+void TComboBox::UserSelect(const std::string& item) {
+    DropDown();
+    Pick(item);
+}
+
 void TComboBox::UserSetValue(const std::string& text) {
+    if (Style == csDropDownList) DropDown();
+    Pick(text);
+}
+
+void TComboBox::Pick(const std::string& text) {
     int i = FindItemIndex(items_, text);
     if (i >= 0) {
+        if (!items_[size_t(i)].Enabled) RaiseControlInput(*this, "的“" + items_[size_t(i)].Text + "”不可选");
         SetItemIndex(i);
         if (OnChange) OnChange(*this);
         Click();
@@ -704,7 +757,7 @@ void TComboBox::UserSetValue(const std::string& text) {
 
 void TComboBox::DumpDetails(std::vector<std::string>& lines) const {
     for (size_t i = 0; i < items_.size(); ++i)
-        lines.push_back((int(i) == itemIndex_ ? "> " : "  ") + items_[i].Text);
+        lines.push_back((int(i) == itemIndex_ ? "> " : "  ") + items_[i].Text + (items_[i].Enabled ? "" : " (禁用)"));
 }
 
 // ---- list boxes --------------------------------------------------------------------
@@ -740,6 +793,16 @@ void TListBox::SetChecked(int index, bool checked) {
     Items[index].Checked = checked;
 }
 
+bool TListBox::ItemEnabled(int index) const {
+    CheckIndex(*this, index, int(Items.size()), false);
+    return Items[index].Enabled;
+}
+
+void TListBox::SetItemEnabled(int index, bool enabled) {
+    CheckIndex(*this, index, int(Items.size()), false);
+    Items[index].Enabled = enabled;
+}
+
 std::string TListBox::ValueText() const {
     return itemIndex_ >= 0 && itemIndex_ < int(Items.size()) ? Items[itemIndex_].Text : std::string();
 }
@@ -751,6 +814,8 @@ void TListBox::SetValueText(const std::string& text) {
 }
 
 void TListBox::UserSelect(const std::string& item) {
+    const int i = FindItemIndex(Items, item);
+    if (i >= 0 && !Items[size_t(i)].Enabled) RaiseControlInput(*this, "的“" + Items[size_t(i)].Text + "”不可用");
     SetValueText(item);
     Click();
 }
@@ -778,7 +843,7 @@ void TListBox::DumpDetails(std::vector<std::string>& lines) const {
     for (size_t i = 0; i < Items.size(); ++i) {
         std::string line = int(i) == itemIndex_ ? "> " : "  ";
         if (checkBoxes_) line += Items[i].Checked ? "[x] " : "[ ] ";
-        lines.push_back(line + Items[i].Text);
+        lines.push_back(line + Items[i].Text + (Items[i].Enabled ? "" : " (禁用)"));
     }
 }
 
@@ -800,15 +865,21 @@ void TListView::Clear() {
     itemIndex_ = -1;
 }
 
-void TListView::SetItemIndex(int index) {
+bool TListView::SetItemIndex(int index) {
     CheckIndex(*this, index, int(Items.size()));
-    if (index == itemIndex_) return;
+    if (index == itemIndex_) return true;
+    if (OnChanging) {
+        bool allow = true;
+        OnChanging(*this, index, allow);
+        if (!allow) return false;
+    }
     int old = itemIndex_;
     itemIndex_ = index;
     if (OnSelectItem) {
         if (old >= 0) OnSelectItem(*this, old, false);
         if (index >= 0) OnSelectItem(*this, index, true);
     }
+    return true;
 }
 
 std::string TListView::CellText(int item, int column) const {
@@ -838,13 +909,17 @@ void TListView::SetValueText(const std::string& text) {
 }
 
 void TListView::UserSelect(const std::string& item) {
-    SetValueText(item);
+    const int i = FindItem(item);
+    if (i < 0) RaiseControlInput(*this, "中没有“" + item + "”");
+    if (!SetItemIndex(i)) return;  // refused: the person's click leaves the list as it was
     Click();
 }
 
 void TListView::UserCheck(const std::string& item) {
     if (!CheckBoxes) RaiseControlInput(*this, "没有复选框");
+    const int i = FindItem(item);
     UserSelect(item);
+    if (itemIndex_ != i) return;  // the change was refused
     Items[itemIndex_].Checked = !Items[itemIndex_].Checked;
     if (OnItemChecked) OnItemChecked(*this, itemIndex_);
 }

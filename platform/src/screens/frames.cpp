@@ -410,31 +410,65 @@ void TControl::Execute(std::string_view actionOrControl) {
     }
     TControl& c = Need(*this, actionOrControl);
     c.CheckUsable();
-    RunUserStep([&c] { c.UserClick(); });
+    RunUserStep([&c] {
+        screens::FocusByPerson(c);
+        c.UserClick();
+    });
 }
 
 void TControl::SetValue(std::string_view control, const std::string& text) {
     TControl& c = Need(*this, control);
     c.CheckUsable();
-    RunUserStep([&c, &text] { c.UserSetValue(text); });
+    RunUserStep([&c, &text] {
+        screens::FocusByPerson(c);
+        c.UserSetValue(text);
+    });
 }
 
 void TControl::Select(std::string_view control, const std::string& item) {
     TControl& c = Need(*this, control);
     c.CheckUsable();
-    RunUserStep([&c, &item] { c.UserSelect(item); });
+    RunUserStep([&c, &item] {
+        screens::FocusByPerson(c);
+        c.UserSelect(item);
+    });
 }
 
 void TControl::DoubleClick(std::string_view control) {
     TControl& c = Need(*this, control);
     c.CheckUsable();
-    RunUserStep([&c] { c.UserDblClick(); });
+    RunUserStep([&c] {
+        screens::FocusByPerson(c);
+        c.UserDblClick();
+    });
 }
 
 void TControl::PressKey(std::string_view control, uint16_t key, TShiftState shift) {
     TControl& c = Need(*this, control);
     c.CheckUsable();
-    RunUserStep([&c, key, shift] { c.UserKey(key, shift); });
+    // A shortcut of an enabled action of the window goes to the action before the control sees
+    // the key (hidden actions too: a shortcut needs no button).
+    TShortCut sc = key;
+    if (shift & ssShift) sc |= scShift;
+    if (shift & ssCtrl) sc |= scCtrl;
+    if (shift & ssAlt) sc |= scAlt;
+    TControl* top = &c;
+    while (top->Parent()) top = top->Parent();
+    for (TActionList* list : top->ActionLists())
+        for (TAction* a : list->Actions())
+            if (a->ShortCut() == sc) {
+                a->Update();
+                if (!a->Enabled()) continue;
+                RunUserStep([&c, a] {
+                    screens::FocusByPerson(c);
+                    a->Execute();
+                });
+                return;
+            }
+    RunUserStep([&c, key, shift] {
+        screens::FocusByPerson(c);
+        c.UserKey(key, shift);
+    });
 }
 
 // ---- text commands -----------------------------------------------------------------

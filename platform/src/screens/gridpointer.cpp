@@ -6,6 +6,7 @@
 #include "platform/screens/frames.h"
 #include "platform/screens/gridview.h"
 #include "platform/screens/grideditors.h"
+#include "screens/screens_internal.h"
 
 namespace platform {
 
@@ -32,7 +33,7 @@ TGridCoord TK8GridView::MouseToCell(int x, int y) const {
     int row = -1;
     int top = 0;
     for (int r = 0; r < rows_ && row < 0; ++r) {
-        if (r >= fixedRows_ && r < TopRow()) continue;  // scrolled away
+        if (r >= ScrollFirstRow() && r < TopRow()) continue;  // scrolled away
         if (!rowVisible_[size_t(r)]) continue;
         const int h = rowHeights_[size_t(r)];
         if (y >= top && y < top + h) row = r;
@@ -44,14 +45,14 @@ TGridCoord TK8GridView::MouseToCell(int x, int y) const {
 
 TGridRect TK8GridView::CellRect(int col, int row) const {
     CheckCell(col, row);
-    if (!columns_[size_t(col)].Visible || !rowVisible_[size_t(row)] || (row >= fixedRows_ && row < TopRow()))
+    if (!columns_[size_t(col)].Visible || !rowVisible_[size_t(row)] || (row >= ScrollFirstRow() && row < TopRow()))
         return {};
     int left = 0;
     for (int c = 0; c < col; ++c)
         if (columns_[size_t(c)].Visible) left += columns_[size_t(c)].Width;
     int top = 0;
     for (int r = 0; r < row; ++r)
-        if (rowVisible_[size_t(r)] && !(r >= fixedRows_ && r < TopRow())) top += rowHeights_[size_t(r)];
+        if (rowVisible_[size_t(r)] && !(r >= ScrollFirstRow() && r < TopRow())) top += rowHeights_[size_t(r)];
     return {left, top, left + columns_[size_t(col)].Width - 1, top + rowHeights_[size_t(row)] - 1};
 }
 
@@ -115,11 +116,22 @@ void TK8GridView::UserKey(uint16_t key, TShiftState shift) {
     uint16_t k = key;
     KeyDown(k, shift);
     if (k == 0) return;
-    if (OnKeyPress && k >= 32 && k < 127) {
+    if (OnKeyPress && ((k >= 32 && k < 127) || k == VK_RETURN)) {
         char ch = char(k);
         OnKeyPress(*this, ch);
+        if (ch == 0) return;
     }
     if (OnKeyUp) OnKeyUp(*this, k, shift);
+    // Tab moves among the cells where the grid takes it, else leaves the grid.
+    if (k == VK_TAB && (Options & goTabs)) {
+        const bool back = shift & ssShift;
+        int col = col_ + (back ? -1 : 1), row = row_;
+        if (col >= cols_) col = fixedCols_, ++row;
+        if (col < fixedCols_) col = cols_ - 1, --row;
+        if (row >= fixedRows_ && row < rows_) FocusCell(col, row);
+        return;
+    }
+    screens::MoveFocusByKey(*this, k, shift);
 }
 
 void TK8GridView::DrawFocusRect(const TGridRect& rect) {

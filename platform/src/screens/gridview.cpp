@@ -504,6 +504,7 @@ void TK8GridView::InsertRows(int index, int count) {
     ShiftAll(merges_, [](TGridRect& r) -> TGridRect& { return r; }, true, index, count);
     ShiftAll(marks_, [](TGridRangeMark& m) -> TGridRect& { return m.Range; }, true, index, count);
     if (row_ >= index) row_ += count;
+    if (FrozenRow > index) FrozenRow += count;
     selection_.assign(1, TGridRect{col_, row_, col_, row_});
 }
 
@@ -547,6 +548,7 @@ void TK8GridView::DeleteRows(int index, int count) {
         row_ -= count;
     else if (row_ >= index)
         row_ = std::min(index, std::max(0, rows_ - 1));
+    if (FrozenRow > index) FrozenRow = std::max(index, FrozenRow - count);
     selection_.assign(1, TGridRect{col_, row_, col_, row_});
 }
 
@@ -734,6 +736,7 @@ std::string TK8GridView::DumpFacts() const {
                     " fixed=" + std::to_string(fixedCols_) + "," + std::to_string(fixedRows_) +
                     " cell=" + std::to_string(col_) + "," + std::to_string(row_);
     if (FrozenCol) s += " frozen=" + std::to_string(FrozenCol);
+    if (FrozenRow) s += " frozenrows=" + std::to_string(FrozenRow);
     for (const TGridRangeMark& m : marks_)
         s += " mark:" + m.Name + "=" + std::to_string(m.Range.Left) + "," + std::to_string(m.Range.Top) + "-" +
              std::to_string(m.Range.Right) + "," + std::to_string(m.Range.Bottom);

@@ -66,9 +66,21 @@ void PopupItem(TControl& control, std::string_view itemText, const std::string& 
     TPopupMenu* menu = control.PopupMenu;
     if (!menu) throw EQELException("“" + control.Name + "”没有右键菜单。");
     int x = control.Width() / 2, y = control.Height() / 2;
-    if (!cell.empty()) {
+    // On a list or a tree the right click selects the item under it first.
+    auto* listView = dynamic_cast<TListView*>(&control);
+    auto* listBox = dynamic_cast<TListBox*>(&control);
+    auto* tree = dynamic_cast<TTreeView*>(&control);
+    if (!cell.empty() && (listView || listBox || tree)) {
+        TDragDrop at;
+        control.LocateDragItem(cell, true, at);
+        RunUserStep([&] {
+            if (listView) listView->SetItemIndex(at.SourceIndex);
+            if (listBox) listBox->SetItemIndex(at.SourceIndex);
+            if (tree) tree->SetSelected(at.SourceNode);
+        });
+    } else if (!cell.empty()) {
         auto* grid = dynamic_cast<TK8GridView*>(&control);
-        if (!grid) throw EQELException("“" + control.Name + "”不是表格，不能按单元格打开菜单。");
+        if (!grid) throw EQELException("“" + control.Name + "”不是表格或列表，不能按单元格或项打开菜单。");
         const TGridCoord c = TK8GridView::ParseCellRef(cell);
         const TGridRect r = grid->CellRect(c.X, c.Y);
         x = (r.Left + r.Right) / 2;

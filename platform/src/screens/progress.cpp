@@ -16,4 +16,17 @@ int K8Progress(const std::string& text, int action) {
 
 bool ProgressShowing() { return showing; }
 
+namespace {
+thread_local bool busyCursorSet = false;
+thread_local int busyScopes = 0;
+}  // namespace
+
+void SetBusy(bool busy) { busyCursorSet = busy; }
+
+bool IsBusy() { return busyCursorSet || busyScopes > 0; }
+
+TBusyCursor::TBusyCursor() { ++busyScopes; }
+
+TBusyCursor::~TBusyCursor() { --busyScopes; }
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Shared internals of the screen layer (not a public header).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ void RemoveOpenForm(TForm* form);
 // Frees the non-modal frame windows that closed (framemgr.cpp); only when
 // no user step runs.
 void ReleaseClosedWindows();
+// After a person's key the control's handlers left: Tab (and Enter where EnterMovesFocus holds
+// on the control or a parent) moves the focus to the next tab stop (interaction.cpp).
+void MoveFocusByKey(TControl& control, uint16_t key, uint8_t shift);
+// A person's step on a control moves the focus there first when the control takes it.
+void FocusByPerson(TControl& control);
 
 }  // namespace screens
 }  // namespace platform

@@ -19,11 +19,12 @@ K8_REGISTER_DATAMODULES(TK8DataModuleCG);
 
 namespace {
 
+// The entry values of the two notices: the notice of an entry is told apart by its value.
+constexpr int32_t kVoucherEntry = 0x10000, kKitchenEntry = 0x20000;
+
 // A navigation entry: group, caption, 0, 0x40001, -1, 0, 0, 0, entry
-// value, the purchasing service, right. The entry values (0x10000 and
-// 0x20000) do not fit the platform's 16-bit order field; the notices are
-// told apart by group and caption.
-platform::TQELUINvgtInfoRec NavigationEntry(const char* caption, int32_t right) {
+// value, the purchasing service, right.
+platform::TQELUINvgtInfoRec NavigationEntry(const char* caption, int32_t entry, int32_t right) {
     platform::TQELUINvgtInfoRec rec;
     rec.Group = "基础设置";
     rec.Caption = caption;
@@ -32,7 +33,7 @@ platform::TQELUINvgtInfoRec NavigationEntry(const char* caption, int32_t right) 
     rec.Param = -1;
     rec.SubGroup = 0;
     rec.Flags = 0;
-    rec.Order = 0;
+    rec.Order = entry;
     rec.ServiceID = kCGServiceID;
     rec.RightID = right;
     return rec;
@@ -59,8 +60,8 @@ void TK8DataModuleCG::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
 
 void TK8DataModuleCG::FilterNvgtReg(platform::TQELFilterEvent&, platform::TQELUINvgtRegFilterAtom& atom) {
     if (!GetK8Context().GetAppOptInfoProvider().FindItem(-1, "BASE"))
-        atom.RegNvgtInfo(NavigationEntry("厨房模板", 0), this, 1);
-    atom.RegNvgtInfo(NavigationEntry("凭证模板", 0x6043), this, 1);
+        atom.RegNvgtInfo(NavigationEntry("厨房模板", kKitchenEntry, 0), this, 1);
+    atom.RegNvgtInfo(NavigationEntry("凭证模板", kVoucherEntry, 0x6043), this, 1);
 }
 
 void TK8DataModuleCG::DoFilterNvgtNotifyFA(platform::TQELFilterEvent& e, platform::TQELUINvgtNotifyFilterAtom& atom) {
@@ -73,11 +74,15 @@ void TK8DataModuleCG::DoFilterNvgtNotifyFA(platform::TQELFilterEvent& e, platfor
         e.Handled = e.Result = answered;
     }
     if (e.Mode != 5 || atom.Owner != this || !platform::SameText(atom.Group, "基础设置")) return;
-    if (platform::SameText(atom.Caption, "凭证模板")) {
+    // By the entry's value; a notice made without an entry (value 0) names it by caption.
+    int32_t entry = atom.Entry.Order;
+    if (entry == 0 && platform::SameText(atom.Caption, "凭证模板")) entry = kVoucherEntry;
+    if (entry == 0 && platform::SameText(atom.Caption, "厨房模板")) entry = kKitchenEntry;
+    if (entry == kVoucherEntry) {
         if (!console_) console_ = std::make_unique<TBaseSetupManager>(nullptr);
         console_->Login(0, CR_JXC_CG_Thing_PzTemplate);
         e.Handled = e.Result = true;
-    } else if (platform::SameText(atom.Caption, "厨房模板")) {
+    } else if (entry == kKitchenEntry) {
         platform::GetUIMgr().OpenFrame(this, platform::omNonModal, cls_CFTemplateFrame, nullptr, 0);
         e.Handled = e.Result = true;
     }

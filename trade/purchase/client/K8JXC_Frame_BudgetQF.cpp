@@ -23,6 +23,7 @@ std::string BaseDataName(platform::TK8UIContext& context, uint32_t table, int32_
 TK8JXC_Frame_BudgetQ::TK8JXC_Frame_BudgetQ() {
     cedtYE.ReadOnly = true;
     edtBM.ReadOnly = edtWP.ReadOnly = true;
+    edtBM.ButtonOnlyWhenEditable = true;  // the department's lookup button shows only while it may be changed
     btnClose.Default = true;
     btnClose.Cancel = true;
     btnClose.ModalResult = platform::mrOk;

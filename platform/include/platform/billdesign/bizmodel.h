@@ -40,6 +40,7 @@
 namespace platform {
 
 class TK8UIContext;
+class TQELClientBaseFrame;
 class TBizModel;
 class TFunctions;
 class TBillView;
@@ -532,6 +533,9 @@ public:
     TBillView* View() const { return view_; }
     void SetView(TBillView* view) { view_ = view; }
     TQELFilterParticipant* GetOwnerFrame() const { return ownerFrame_; }
+    // The frame of the window hosting the model's bill (the one holding its bill view); nullptr
+    // when the bill shows nowhere. A frame the model opens over the bill disables it through this.
+    TQELClientBaseFrame* GetParentFrame() const;
     int32_t LoadedRowID() const;
 
     // IBillStyle

@@ -80,6 +80,8 @@ enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 class TComponent;
 class TControl;
+struct TDragDrop;
+class TTreeNode;
 class TForm;
 class TAction;
 class TActionList;
@@ -205,6 +207,38 @@ public:
     TKeyPressEvent OnKeyPress;
     // The context menu (menus.h); nullptr when none.
     TPopupMenu* PopupMenu = nullptr;
+    // After the control's width or height changed, by code, alignment or a person (UserResize).
+    TNotifyEvent OnResize;
+
+    // ---- focus: one focused control per top control (window or free frame)
+    // Whether Tab and Enter stop here: by default controls holding a value and buttons.
+    bool TabStop() const;
+    void SetTabStop(bool tabStop) { tabStop_ = tabStop ? 1 : 0; }
+    // Place among its siblings in the Tab order (lower first; equal ones in creation order).
+    int TabOrder = 0;
+    // Moves the focus here (OnExit of the focused control, then OnEnter of this one, also from code);
+    // raises EQELException when the control is hidden or disabled.
+    void SetFocus();
+    bool Focused() const;
+    // A person's Tab (Shift+Tab: backwards) and, where EnterMovesFocus holds, Enter move the focus
+    // to the next usable tab stop of the top control, wrapping round (see SelectNext).
+    bool EnterMovesFocus = false;
+
+    // ---- drag and drop (see TDragDrop below)
+    enum TDragMode : uint8_t { dmManual, dmAutomatic };
+    // dmAutomatic: a person may start a drag here.
+    TDragMode DragMode = dmManual;
+    // On the source when a person starts the drag; allow false refuses it.
+    std::function<void(TControl& sender, TDragDrop& drag, bool& allow)> OnStartDrag;
+    // On the control under the mouse; accept starts true; a control without the handler refuses.
+    std::function<void(TControl& sender, TDragDrop& drag, bool& accept)> OnDragOver;
+    // On the target after it accepted.
+    std::function<void(TControl& sender, TDragDrop& drag)> OnDragDrop;
+    // On the source at the end, dropped or not.
+    std::function<void(TControl& sender, TDragDrop& drag, bool dropped)> OnEndDrag;
+    // Fills drag's point on this control from an item a person names (a grid cell "B3", a tree
+    // node's path, a list item); "" or "-": the control itself. Raises EQELException when absent.
+    virtual void LocateDragItem(const std::string& item, bool source, TDragDrop& drag) const;
 
     // Docking (dock.h): before the control leaves for a dock host, and after
     // it arrived in target (nullptr: it floats).
@@ -268,6 +302,8 @@ public:
 
     // Lays out the aligned children again (called by the setters).
     void Realign();
+    // A person drags the control's (window's) edge to the new size: OnResize follows.
+    void UserResize(int width, int height);
 
 protected:
     // Whether this control itself shows (tab sheets: only the active one).
@@ -288,7 +324,34 @@ private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     TAlign align_ = alNone;
     bool aligning_ = false;
+    int8_t tabStop_ = -1;  // -1: by kind
 };
+
+// A drag from a source control to a target, as its events see it. Points name what is under the
+// mouse: the item text as given, and for grids the cell, for trees the node, for lists the index.
+struct TDragDrop {
+    TControl* Source = nullptr;
+    TControl* Target = nullptr;
+    std::string SourceItem, TargetItem;
+    int SourceCol = -1, SourceRow = -1, TargetCol = -1, TargetRow = -1;  // grids
+    TTreeNode* SourceNode = nullptr;  // trees
+    TTreeNode* TargetNode = nullptr;
+    int SourceIndex = -1, TargetIndex = -1;  // list views, list boxes
+    std::any Data;                          // what the source's OnStartDrag hands over
+};
+
+// A person's drag from sourceItem on source to targetItem on target (the same control for a drag
+// within it), one user step: OnStartDrag, OnDragOver, OnDragDrop when accepted, OnEndDrag. Answers
+// whether it was dropped; raises EQELException when a control is not usable, the source does not
+// drag (DragMode) or an item is absent.
+bool UserDragDrop(TControl& source, const std::string& sourceItem, TControl& target, const std::string& targetItem);
+
+// The next usable tab stop after from (nullptr: the first) under root, in Tab order; nullptr when none.
+TControl* FindNextTabStop(TControl& root, TControl* from, bool forward = true);
+// The focused control under root (the top control: a window or a frame in none); nullptr when none.
+TControl* FocusedControl(const TControl& root);
+// Moves the focus to the next tab stop after the focused control (the run time's SelectNext).
+void SelectNext(TControl& root, bool forward = true);
 
 // Raises EQELException: the control takes no such input.
 [[noreturn]] void RaiseControlInput(const TControl& control, const std::string& what);
@@ -403,6 +466,14 @@ private:
     int position_ = 0;
 };
 
+// Items of a list-like control: text and an object.
+struct TListItemData {
+    std::string Text;
+    std::any Object;
+    bool Checked = false;  // check list boxes
+    bool Enabled = true;   // a disabled item shows but a person cannot pick or tick it
+};
+
 // ---- edits -----------------------------------------------------------------------------
 
 // One-line text. SetText fires OnChange when the text changes (as the run
@@ -455,11 +526,25 @@ public:
     const char* Kind() const override { return "ButtonEdit"; }
     TNotifyEvent OnButtonClick;
     std::function<void(TButtonEdit& sender, const std::string& text)> OnTextEntered;
+    // When the drop-down list opens (from code by DropDown, or a person's UserDropDown / UserPick), before a pick.
+    TNotifyEvent OnDropDown;
+    // The drop-down list; a picked item goes in as its text typed.
+    std::vector<TListItemData> Items;
+    // The button shows only while the edit is editable (enabled and not read-only).
+    bool ButtonOnlyWhenEditable = false;
+    bool ButtonVisible() const;
 
     // Presses the button (the run time's ButtonClick from code).
     void ButtonClick();
+    // Opens the list: OnDropDown.
+    void DropDown();
     void UserClick() override;
     void UserSetValue(const std::string& text) override;
+    // A person opens the list and picks an item (FindItemIndex): a disabled or absent one is refused.
+    void UserDropDown();
+    void UserPick(const std::string& item);
+    std::string DumpFacts() const override;
+    void DumpDetails(std::vector<std::string>& lines) const override;
 };
 using TK8ButtonEdit = TButtonEdit;
 
@@ -562,12 +647,6 @@ private:
     bool checked_ = false;
 };
 
-// Items of a list-like control: text and an object.
-struct TListItemData {
-    std::string Text;
-    std::any Object;
-    bool Checked = false;  // check list boxes
-};
 
 // Finds an item: by its exact text, else "#n" (the item n, from 0), else
 // the first item whose text starts with text; -1 when none. Every list-like
@@ -606,6 +685,9 @@ public:
     const char* Kind() const override { return "ComboBox"; }
     TComboBoxStyle Style = csDropDown;
     TNotifyEvent OnChange;
+    // When the list opens (DropDown from code; a person's pick opens it first), so it can fill then.
+    TNotifyEvent OnDropDown;
+    void DropDown();
 
     int Count() const { return int(items_.size()); }
     void AddItem(std::string text, std::any object = {});
@@ -626,10 +708,13 @@ public:
     std::string ValueText() const override { return text_; }
     void SetValueText(const std::string& text) override;
     void UserSetValue(const std::string& text) override;
-    void UserSelect(const std::string& item) override { UserSetValue(item); }
+    // Opens the list and picks the item (a csDropDownList combo's UserSetValue does the same).
+    void UserSelect(const std::string& item) override;
+    void UserDropDown() { DropDown(); }
     void DumpDetails(std::vector<std::string>& lines) const override;
 
 private:
+    void Pick(const std::string& text);
     std::vector<TListItemData> items_;
     int itemIndex_ = -1;
     std::string text_;
@@ -651,6 +736,9 @@ public:
     void Clear();
     bool Checked(int index) const;
     void SetChecked(int index, bool checked);
+    // A disabled item stays listed; a person can neither select nor tick it.
+    bool ItemEnabled(int index) const;
+    void SetItemEnabled(int index, bool enabled);
     // Selects the item and toggles its tick (check list boxes).
     void UserCheck(const std::string& item);
     bool HasValue() const override { return true; }
@@ -661,6 +749,7 @@ public:
     void UserSetValue(const std::string& text) override;
     void UserSelect(const std::string& item) override;
     void DumpDetails(std::vector<std::string>& lines) const override;
+    void LocateDragItem(const std::string& item, bool source, TDragDrop& drag) const override;
 
 protected:
     bool checkBoxes_ = false;
@@ -780,6 +869,7 @@ public:
     // Expands or collapses the node (by FindNode).
     void UserExpand(const std::string& item, bool expand = true);
     void DumpDetails(std::vector<std::string>& lines) const override;
+    void LocateDragItem(const std::string& item, bool source, TDragDrop& drag) const override;
 
 private:
     friend class TTreeNode;
@@ -927,6 +1017,8 @@ public:
     bool RowSelect = true;
     bool ReadOnly = true;
     bool MultiSelect = false;
+    // Before the current item changes (code or person): allowChange false keeps it.
+    std::function<void(TListView&, int item, bool& allowChange)> OnChanging;
     std::function<void(TListView&, int item, bool selected)> OnSelectItem;
     std::function<void(TListView&, int column)> OnColumnClick;
     std::function<void(TListView&, int item)> OnItemChecked;
@@ -934,7 +1026,8 @@ public:
     TListViewItem& AddItem(std::string caption, std::vector<std::string> subItems = {}, std::any data = {});
     void Clear();  // items only; no selection afterwards
     int ItemIndex() const { return itemIndex_; }
-    void SetItemIndex(int index);  // -1 .. size-1, else EQELException
+    // -1 .. size-1, else EQELException; OnChanging first: answers whether index is now current.
+    bool SetItemIndex(int index);
     // The text in a column: 0 the caption, 1.. the sub-items ("" when absent).
     std::string CellText(int item, int column) const;
     // By caption, else by number ("3").
@@ -947,6 +1040,7 @@ public:
     void UserSelect(const std::string& item) override;
     void UserSetValue(const std::string& text) override { UserSelect(text); }
     void DumpDetails(std::vector<std::string>& lines) const override;
+    void LocateDragItem(const std::string& item, bool source, TDragDrop& drag) const override;
 
 private:
     int itemIndex_ = -1;

@@ -208,6 +208,11 @@ public:
     // Runs the handler of the message's number; answers false when the frame has none.
     bool DispatchFrameMessage(TFrameMessage& message);
 
+    // Raises the frame's numbered error (EK8NumberedError): shown as "错误 n：text".
+    [[noreturn]] void RaiseFrameError(int number, const std::string& text) const {
+        throw EK8NumberedError(number, text);
+    }
+
     // The frame's service for NewRequest (0: the platform's default).
     virtual uint32_t GetDefaultSvcID() const { return 0; }
     // A request for the frame's service (mode 0, hints 3).

@@ -273,6 +273,8 @@ public:
     void AddSelection(const TGridRect& range);  // another range (goMultiRange)
     // Columns left of this one stay in place while scrolling (0: none).
     int FrozenCol = 0;
+    // Rows above this one stay in place while scrolling, under the fixed rows (0: none).
+    int FrozenRow = 0;
     void SetRangeMark(const std::string& name, const TGridRect& range, TColor color);
     void RemoveRangeMark(const std::string& name);
     const std::vector<TGridRangeMark>& RangeMarks() const { return marks_; }
@@ -321,7 +323,9 @@ public:
     enum TCursor : int8_t { crDefault = 0, crDrag = -12, crNoDrop = -13 };
     TCursor Cursor = crDefault;
     // The first scrollable row shown under the fixed rows.
-    int TopRow() const { return topRow_ < fixedRows_ ? fixedRows_ : topRow_; }
+    // Frozen rows never scroll away: the scrolling starts below them.
+    int TopRow() const { return topRow_ < ScrollFirstRow() ? ScrollFirstRow() : topRow_; }
+    int ScrollFirstRow() const { return FrozenRow > fixedRows_ ? FrozenRow : fixedRows_; }
     void SetTopRow(int row) { topRow_ = row; }
     // The cell under a position; {-1, -1} outside every cell.
     TGridCoord MouseToCell(int x, int y) const;
@@ -352,7 +356,10 @@ public:
     // cell to another (down on the first, moves, up on the last), a key.
     void UserMouseClick(const std::string& cell, TMouseButton button = mbLeft);
     void UserDrag(const std::string& from, const std::string& to);
+    // Tab moves to the next cell with goTabs, else to the next control.
     void UserKey(uint16_t key, TShiftState shift = 0) override;
+    // A drag point is a cell ("B3" or "col,row").
+    void LocateDragItem(const std::string& item, bool source, TDragDrop& drag) const override;
 
 private:
     size_t At(int col, int row) const;

@@ -69,7 +69,8 @@ private:
 };
 
 // A person's right click on control at (x, y) (a grid cell's middle when
-// cell is given, e.g. "B3") and the choice of item, as one user step.
+// cell is given, e.g. "B3"; on a list view, list box or tree the item named
+// by cell, which the click selects first) and the choice of item, as one user step.
 // Raises EQELException when the control has no menu or the item is absent,
 // hidden or disabled.
 void PopupItem(TControl& control, std::string_view item, const std::string& cell = {});

@@ -116,6 +116,19 @@ public:
     using std::logic_error::logic_error;
 };
 
+// An error with the number a screen gives it: its message is "错误 1587：text", shown as any error.
+class EK8NumberedError : public EQELException {
+public:
+    EK8NumberedError(int number, const std::string& text)
+        : EQELException("错误 " + std::to_string(number) + "：" + text), number_(number), text_(text) {}
+    int Number() const { return number_; }
+    const std::string& Text() const { return text_; }
+
+private:
+    int number_;
+    std::string text_;
+};
+
 // The silent stop: the operation ends and nothing is shown.
 class EAbort : public EQELException {
 public:

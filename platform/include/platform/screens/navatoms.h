@@ -31,7 +31,7 @@ struct TQELUINvgtInfoRec {
     int32_t Param = 0;         // parameter passed on
     uint8_t SubGroup = 0;
     uint8_t Flags = 0;
-    int16_t Order = 0;
+    int32_t Order = 0;         // place in the menu; 32 bits (0x10000, 0x20000 are used)
     uint32_t ServiceID = 0;
     int32_t RightID = 0;       // right resource identifier
     uint32_t ModelClassID = 0; // the bill model a bill entry opens; 0 otherwise

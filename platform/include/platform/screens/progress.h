@@ -30,4 +30,17 @@ int K8Progress(const std::string& text, int action);
 // Whether the display is showing (between ppaOpen / ppaBegin and ppaClose).
 bool ProgressShowing();
 
+// The hourglass (busy) cursor a long operation sets and clears: SetBusy(true) / SetBusy(false) as
+// the run time's screen cursor; a TBusyCursor shows it while it lives (nested ones count, and an
+// exception leaving the scope clears it).
+void SetBusy(bool busy);
+bool IsBusy();
+class TBusyCursor {
+public:
+    TBusyCursor();
+    ~TBusyCursor();
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
 }  // namespace platform

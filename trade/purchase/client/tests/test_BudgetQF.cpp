@@ -54,6 +54,7 @@ TEST_F(BudgetQFTest, ShowsDepartmentGoodsAndTheRemainingBudgetPerType) {
             EXPECT_EQ(d.cedtYE.Text(), c.balance);
             EXPECT_TRUE(d.cedtYE.ReadOnly);
             EXPECT_EQ(d.edtBM.ReadOnly, c.deptReadOnly);
+            EXPECT_EQ(d.edtBM.ButtonVisible(), !c.deptReadOnly);
             EXPECT_EQ(d.edtWP.ReadOnly, c.goodsReadOnly);
             d.Execute("btnClose");
         });

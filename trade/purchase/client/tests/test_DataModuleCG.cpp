@@ -114,6 +114,8 @@ TEST_F(DataModuleCGTest, NavigationWithAndWithoutTheBaseItem) {
     EXPECT_EQ(own[0]->Info.RightID, 0);
     EXPECT_EQ(own[1]->Info.Caption, "凭证模板");
     EXPECT_EQ(own[1]->Info.RightID, 0x6043);
+    EXPECT_EQ(own[0]->Info.Order, 0x20000);
+    EXPECT_EQ(own[1]->Info.Order, 0x10000);
     for (const auto* e : own) {
         EXPECT_EQ(e->Info.Group, "基础设置");
         EXPECT_EQ(e->Info.FrameClassID, 0x40001);
@@ -179,6 +181,27 @@ TEST_F(DataModuleCGTest, TheKitchenTemplateEntryOpensItsScreen) {
     EXPECT_FALSE(DoFilterObject(other, 5).Handled);
     EXPECT_TRUE(DoFilterObject(notice, 5).Handled);
     EXPECT_EQ(kitchenScreens(), 1);
+    GetFrameMgr().CloseAll();
+}
+
+// A notice built from a registered entry is told apart by the entry's value, not by its caption.
+TEST_F(DataModuleCGTest, AnEntrysNoticeOpensWhatItsValueNames) {
+    auto kitchenScreens = [] {
+        int n = 0;
+        for (TForm* form : OpenForms()) n += form->Caption() == "厨房申购模板设置";
+        return n;
+    };
+    for (const auto& entry : CollectNavigation()) {
+        if (entry.Owner != &dm || entry.Info.Order != 0x20000) continue;
+        TQELUINvgtRegFilterAtom::Entry renamed = entry;
+        renamed.Info.Caption = "申购模板";
+        TQELUINvgtNotifyFilterAtom notice;
+        TQELUINvgtNotifyFilterAtom::FromEntry(renamed, notice);
+        notice.Owner = &dm;
+        EXPECT_TRUE(DoFilterObject(notice, 5).Handled);
+    }
+    EXPECT_EQ(kitchenScreens(), 1);
+    EXPECT_EQ(dm.Console(), nullptr);
     GetFrameMgr().CloseAll();
 }
 
