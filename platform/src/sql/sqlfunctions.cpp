@@ -181,10 +181,19 @@ __int128 RoundInteger(int64_t v, int64_t places, bool cut) {
     return q * m;
 }
 
+// An integer result beyond 64 bits is answered exactly, as the digits of
+// Oracle's number (SQL Server's bigint overflows: k8_msround fails).
 void ResultWideInteger(sqlite3_context* c, __int128 v) {
     if (v >= std::numeric_limits<int64_t>::min() && v <= std::numeric_limits<int64_t>::max())
         return sqlite3_result_int64(c, static_cast<int64_t>(v));
-    sqlite3_result_double(c, static_cast<double>(v));
+    const bool negative = v < 0;
+    unsigned __int128 u = negative ? static_cast<unsigned __int128>(-(v + 1)) + 1 : static_cast<unsigned __int128>(v);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(u % 10)));
+        u /= 10;
+    } while (u != 0);
+    ResultText(c, (negative ? "-" : "") + digits);
 }
 
 // A number as the server's to_char writes it: no exponent, no trailing zeros,
@@ -333,9 +342,32 @@ TDateTime RoundDate(TDateTime dt, std::string_view unit, std::string_view fn) {
 
 using Fn = void (*)(sqlite3_context*, int, Arg*);
 
-void FnNvl(sqlite3_context* c, int, Arg* a) { sqlite3_result_value(c, (a[0].IsNull() ? a[1] : a[0]).v); }
+// Oracle holds no empty text: '' is null to nvl, nvl2 and length (SQL type
+// 1's length becomes k8_olength); SQL Server's isnull keeps ''.
+bool OracleNull(const Arg& a) { return a.IsNull() || (a.Type() == SQLITE_TEXT && a.Text().empty()); }
 
-void FnNvl2(sqlite3_context* c, int, Arg* a) { sqlite3_result_value(c, (a[0].IsNull() ? a[2] : a[1]).v); }
+void FnNvl(sqlite3_context* c, int, Arg* a) {
+    if (!OracleNull(a[0])) return sqlite3_result_value(c, a[0].v);
+    if (OracleNull(a[1])) return sqlite3_result_null(c);
+    sqlite3_result_value(c, a[1].v);
+}
+
+void FnIsNull(sqlite3_context* c, int, Arg* a) { sqlite3_result_value(c, (a[0].IsNull() ? a[1] : a[0]).v); }
+
+void FnNvl2(sqlite3_context* c, int, Arg* a) {
+    const Arg& r = OracleNull(a[0]) ? a[2] : a[1];
+    if (OracleNull(r)) return sqlite3_result_null(c);
+    sqlite3_result_value(c, r.v);
+}
+
+// k8_olength(x): Oracle's length: characters of a text, null for ''.
+void FnOracleLength(sqlite3_context* c, int, Arg* a) {
+    if (OracleNull(a[0])) return sqlite3_result_null(c);
+    if (a[0].Type() == SQLITE_BLOB) return sqlite3_result_int64(c, int64_t(a[0].Bytes().size()));
+    int64_t n = 0;
+    for (const unsigned char ch : a[0].Text()) n += (ch & 0xC0) != 0x80;
+    sqlite3_result_int64(c, n);
+}
 
 bool DecodeEqual(const Arg& x, const Arg& y) {
     if (x.IsNull() || y.IsNull()) return x.IsNull() && y.IsNull();
@@ -497,6 +529,19 @@ void RoundOrTrunc(sqlite3_context* c, int n, Arg* a, bool cut) {
 void FnTrunc(sqlite3_context* c, int n, Arg* a) { RoundOrTrunc(c, n, a, true); }
 void FnRound(sqlite3_context* c, int n, Arg* a) { RoundOrTrunc(c, n, a, false); }
 
+// k8_msround(x, digits [, cut]): SQL Server's round; a third argument other
+// than 0 cuts instead of rounding. An integer rounded beyond the range of
+// bigint overflows, as on the server.
+void FnMsRound(sqlite3_context* c, int n, Arg* a) {
+    const bool cut = n > 2 && !a[2].IsNull() && IntArg(a[2], "round") != 0;
+    if (!a[0].IsNull() && !a[1].IsNull() && a[0].Type() == SQLITE_INTEGER) {
+        const __int128 r = RoundInteger(a[0].Int(), std::clamp<int64_t>(IntArg(a[1], "round"), -400, 400), cut);
+        if (r < std::numeric_limits<int64_t>::min() || r > std::numeric_limits<int64_t>::max())
+            Fail("round", "算术溢出，结果超出 BIGINT 的范围");
+    }
+    RoundOrTrunc(c, 2, a, cut);
+}
+
 // to_char(x [, format]): numbers as the server writes them, dates by format.
 void FnToChar(sqlite3_context* c, int n, Arg* a) {
     if (a[0].IsNull() || (n > 1 && a[1].IsNull())) return sqlite3_result_null(c);
@@ -560,7 +605,10 @@ void FnToDate(sqlite3_context* c, int n, Arg* a) {
 void FnDateCast(sqlite3_context* c, int, Arg* a) {
     std::optional<TDateTime> dt = DateWithoutFormat(a[0], "cast");
     if (!dt) return sqlite3_result_null(c);
-    if (UpperCase(a[1].Text()) == "DATE") return ResultText(c, DateToStr(*dt));
+    const std::string type = UpperCase(a[1].Text());
+    if (type == "DATE") return ResultText(c, DateToStr(*dt));
+    // Oracle's DATE holds a time: kept, and a date without one stays so
+    if (type == "ODATE" && TimeOf(*dt) == 0) return ResultText(c, DateToStr(*dt));
     ResultDate(c, *dt);
 }
 
@@ -839,6 +887,41 @@ void FnDay(sqlite3_context* c, int, Arg* a) {
     sqlite3_result_int(c, DecodeDate(DateArg(a[0], "day")).Day);
 }
 
+// add_months(date, n), Oracle: the same day n months on; the month's last
+// day when the date is the last day of its month or the day is beyond the
+// later month's end. The time stays.
+void FnAddMonths(sqlite3_context* c, int, Arg* a) {
+    if (OracleNull(a[0]) || a[1].IsNull()) return sqlite3_result_null(c);
+    Operand o = ReadOperand(a[0]);
+    if (o.K != Operand::Date) Fail("add_months", fmt::format("无效的日期 '{}'", a[0].Text()));
+    const int64_t n = IntArg(a[1], "add_months");
+    if (n > 120000 || n < -120000) Fail("add_months", "月数超出日期范围");
+    const TDateTime time = TimeOf(o.Dt);
+    const TDateTime day = o.Dt - time;
+    TDateTime moved = IncMonth(day, static_cast<int>(n));
+    if (DecodeDate(day + 1).Day == 1) {  // the last day of its month
+        TDateTime next = IncMonth(moved - (DecodeDate(moved).Day - 1), 1);
+        moved = next - 1;
+    }
+    ResultDateLike(c, moved + time, o.DateOnly);
+}
+
+// k8_extract(part, date): Oracle's extract(part from date).
+void FnExtract(sqlite3_context* c, int, Arg* a) {
+    if (OracleNull(a[1])) return sqlite3_result_null(c);
+    const std::string part = UpperCase(a[0].Text());
+    const TDateTime dt = DateArg(a[1], "extract");
+    const auto d = DecodeDate(dt);
+    const int64_t seconds = std::llround(TimeOf(dt) * 86400.0);
+    if (part == "YEAR") return sqlite3_result_int(c, d.Year);
+    if (part == "MONTH") return sqlite3_result_int(c, d.Month);
+    if (part == "DAY") return sqlite3_result_int(c, d.Day);
+    if (part == "HOUR") return sqlite3_result_int64(c, seconds / 3600);
+    if (part == "MINUTE") return sqlite3_result_int64(c, seconds / 60 % 60);
+    if (part == "SECOND") return sqlite3_result_int64(c, seconds % 60);
+    Fail("extract", fmt::format("不支持的部分 '{}'", a[0].Text()));
+}
+
 // ---- convert(type, value[, style]), SQL Server ---------------------------------------
 
 std::string DateByStyle(TDateTime dt, int64_t style) {
@@ -1020,6 +1103,16 @@ void CheckDivisor(const Arg& a) {
 
 void FnDivisor(sqlite3_context* c, int, Arg* a) {
     CheckDivisor(a[0]);
+    sqlite3_result_value(c, a[0].v);
+}
+
+// k8_moddivisor(b): the right operand of "%", which fails on zero on the
+// server as "/" does.
+void FnModDivisor(sqlite3_context* c, int, Arg* a) {
+    if (!a[0].IsNull()) {
+        Operand o = ReadOperand(a[0]);
+        if (IsNumber(o) && o.D == 0) Fail("%", "除数为零");
+    }
     sqlite3_result_value(c, a[0].v);
 }
 
@@ -1308,7 +1401,13 @@ struct Registration {
 
 const Registration kFunctions[] = {
     {"nvl", 2, Call<FnNvl>, true},
-    {"isnull", 2, Call<FnNvl>, true},
+    {"isnull", 2, Call<FnIsNull>, true},
+    {"k8_olength", 1, Call<FnOracleLength>, true},
+    {"add_months", 2, Call<FnAddMonths>, true},
+    {"k8_extract", 2, Call<FnExtract>, true},
+    {"k8_msround", 2, Call<FnMsRound>, true},
+    {"k8_msround", 3, Call<FnMsRound>, true},
+    {"k8_moddivisor", 1, Call<FnModDivisor>, true},
     {"nvl2", 3, Call<FnNvl2>, true},
     {"decode", -1, Call<FnDecode>, true},
     {"rawtohex", 1, Call<FnRawToHex>, true},
@@ -1357,6 +1456,58 @@ const Registration kFunctions[] = {
     {"day", 1, Call<FnDay>, true},
 };
 
+// k8_msavg(x): SQL Server's avg: of integers an integer, the quotient cut
+// towards zero (avg of 1 and 2 is 1); of any other number the mean.
+// (The engine hands the state over zero-filled.)
+struct MsAvgState {
+    __int128 IntSum;
+    double FloatSum;
+    int64_t Count;
+    bool SawFraction;
+};
+
+void MsAvgStep(sqlite3_context* c, int, sqlite3_value** v) {
+    auto* state = static_cast<MsAvgState*>(sqlite3_aggregate_context(c, sizeof(MsAvgState)));
+    if (!state) return sqlite3_result_error_nomem(c);
+    const Arg a{v[0]};
+    if (a.IsNull()) return;
+    try {
+        const Num n = NumberArg(a, "avg");
+        if (n.IsInt && a.Type() == SQLITE_INTEGER) {
+            state->IntSum += n.I;
+        } else {
+            state->SawFraction = true;
+            state->FloatSum += n.D;
+        }
+        ++state->Count;
+    } catch (const std::exception& e) {
+        sqlite3_result_error(c, e.what(), -1);
+    }
+}
+
+// A row leaving a window's frame.
+void MsAvgInverse(sqlite3_context* c, int, sqlite3_value** v) {
+    auto* state = static_cast<MsAvgState*>(sqlite3_aggregate_context(c, sizeof(MsAvgState)));
+    if (!state) return sqlite3_result_error_nomem(c);
+    const Arg a{v[0]};
+    if (a.IsNull()) return;
+    try {
+        const Num n = NumberArg(a, "avg");
+        if (n.IsInt && a.Type() == SQLITE_INTEGER) state->IntSum -= n.I;
+        else state->FloatSum -= n.D;
+        --state->Count;
+    } catch (const std::exception& e) {
+        sqlite3_result_error(c, e.what(), -1);
+    }
+}
+
+void MsAvgFinal(sqlite3_context* c) {
+    auto* state = static_cast<MsAvgState*>(sqlite3_aggregate_context(c, 0));
+    if (!state || state->Count == 0) return sqlite3_result_null(c);
+    if (!state->SawFraction) return sqlite3_result_int64(c, static_cast<int64_t>(state->IntSum / state->Count));
+    sqlite3_result_double(c, (static_cast<double>(state->IntSum) + state->FloatSum) / double(state->Count));
+}
+
 }  // namespace
 
 void InstallCompatibility(sqlite3* db) {
@@ -1366,7 +1517,10 @@ void InstallCompatibility(sqlite3* db) {
         if (rc != SQLITE_OK)
             throw ESqlError(fmt::format("注册数据库函数 {} 失败：{}", r.Name, sqlite3_errmsg(db)));
     }
-    int rc = sqlite3_create_collation_v2(db, "k8date", SQLITE_UTF8, nullptr, CompareDates, nullptr);
+    int rc = sqlite3_create_window_function(db, "k8_msavg", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC,
+                                            nullptr, MsAvgStep, MsAvgFinal, MsAvgFinal, MsAvgInverse, nullptr);
+    if (rc != SQLITE_OK) throw ESqlError(fmt::format("注册数据库函数 k8_msavg 失败：{}", sqlite3_errmsg(db)));
+    rc = sqlite3_create_collation_v2(db, "k8date", SQLITE_UTF8, nullptr, CompareDates, nullptr);
     if (rc != SQLITE_OK) throw ESqlError(fmt::format("注册日期排序规则失败：{}", sqlite3_errmsg(db)));
     // "dual", and the row source of "select rownum n from all_objects where
     // rownum < k" (numbered rows; the view answers 100000 of them).

@@ -339,6 +339,8 @@ void Casts(Tokens& t, int sqlType) {
         size_t exprEnd = as;
         while (exprEnd > open + 1 && !t[exprEnd - 1].Significant()) --exprEnd;
         t.erase(t.begin() + static_cast<ptrdiff_t>(exprEnd), t.begin() + static_cast<ptrdiff_t>(close));
+        // Oracle's DATE holds a time, which a cast keeps
+        if (date && sqlType == stOracle && typeName == "DATE") typeName = "ODATE";
         Tokens args{Op(","), Space(), Token{TokKind::String, QuotedStrOf(typeName)}};
         if (number) {
             args.push_back(Op(","));
@@ -347,6 +349,33 @@ void Casts(Tokens& t, int sqlType) {
         }
         t.insert(t.begin() + static_cast<ptrdiff_t>(exprEnd), args.begin(), args.end());
         t[i].Text = date ? "k8_datecast" : "k8_numcast";
+    }
+}
+
+// Calls that mean another thing on each server: SQL type 1's length reads
+// '' as null (k8_olength); SQL type 2's avg of integers is an integer
+// (k8_msavg) and its round overflows bigint (k8_msround); extract(part FROM
+// x) -> k8_extract('PART', x).
+void DialectCalls(Tokens& t, int sqlType) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].Kind != TokKind::Word || SigIsOp(t, PrevSig(t, i), ".")) continue;
+        const size_t open = NextSig(t, i);
+        if (!SigIsOp(t, open, "(")) continue;
+        if (sqlType == stOracle && t[i].IsWord("LENGTH")) {
+            t[i].Text = "k8_olength";
+        } else if (sqlType == stSQLServer && t[i].IsWord("ROUND")) {
+            t[i].Text = "k8_msround";
+        } else if (sqlType == stSQLServer && t[i].IsWord("AVG")) {
+            t[i].Text = "k8_msavg";
+        } else if (t[i].IsWord("EXTRACT")) {
+            const size_t part = NextSig(t, open);
+            const size_t from = NextSig(t, part);
+            if (part >= t.size() || t[part].Kind != TokKind::Word || !SigIsWord(t, from, "FROM")) continue;
+            const std::string name = UpperCase(t[part].Text);
+            t.erase(t.begin() + static_cast<ptrdiff_t>(part), t.begin() + static_cast<ptrdiff_t>(from) + 1);
+            t.insert(t.begin() + static_cast<ptrdiff_t>(part), {Token{TokKind::String, QuotedStrOf(name)}, Op(","), Space()});
+            t[i].Text = "k8_extract";
+        }
     }
 }
 
@@ -1323,6 +1352,58 @@ std::vector<std::string> CreateTableColumns(Tokens& t) {
     return triggers;
 }
 
+// ALTER TABLE t ADD [COLUMN] c type ..., and Oracle's ADD (c type, ...): a
+// column added gets what CREATE TABLE gives it (dates: TEXT affinity, the
+// date collation and the two triggers; decimals with places: REAL). Several
+// columns in parentheses become one statement each. Answers the statements
+// that follow this one.
+std::vector<std::string> AlterTableAdd(Tokens& t) {
+    size_t f = FirstSig(t);
+    if (f >= t.size() || !t[f].IsWord("ALTER")) return {};
+    size_t k = NextSig(t, f);
+    if (!SigIsWord(t, k, "TABLE")) return {};
+    size_t name = NextSig(t, k);
+    if (name >= t.size() || (t[name].Kind != TokKind::Word && t[name].Kind != TokKind::QuotedIdent)) return {};
+    size_t add = NextSig(t, name);
+    if (!SigIsWord(t, add, "ADD")) return {};
+    size_t c = NextSig(t, add);
+    if (SigIsWord(t, c, "COLUMN")) c = NextSig(t, c);
+    if (c >= t.size()) return {};
+    const auto textOf = [&](size_t b, size_t e) {
+        std::string text;
+        for (size_t i = b; i < e; ++i)
+            if (t[i].Kind != TokKind::Comment && !t[i].IsOp(";")) text += t[i].Text;
+        return std::string(Trim(text));
+    };
+    std::vector<std::string> defs;
+    if (t[c].IsOp("(")) {
+        const size_t close = MatchClose(t, c);
+        if (close == npos) return {};
+        for (const Range& r : SplitCommas(t, c + 1, close)) defs.push_back(textOf(r.first, r.second));
+    } else {
+        defs.push_back(textOf(c, t.size()));
+    }
+    std::vector<std::string> follow, triggers;
+    for (size_t d = 0; d < defs.size(); ++d) {
+        Tokens def = Tokenize(defs[d]);
+        const size_t first = FirstSig(def);
+        if (first >= def.size() || IsOneOf(def[first], {"CONSTRAINT", "PRIMARY", "UNIQUE", "FOREIGN", "CHECK"})) return {};
+        Tokens created = Tokenize("CREATE TABLE " + t[name].Text + " (" + defs[d] + ")");
+        for (std::string& trigger : CreateTableColumns(created)) triggers.push_back(std::move(trigger));
+        size_t open = 0;
+        while (open < created.size() && !created[open].IsOp("(")) ++open;
+        const size_t close = MatchClose(created, open);
+        if (close == npos) return {};
+        std::string column;
+        for (size_t i = open + 1; i < close; ++i) column += created[i].Text;
+        const std::string statement = "ALTER TABLE " + t[name].Text + " ADD COLUMN " + column;
+        if (d == 0) t = Tokenize(statement);
+        else follow.push_back(statement);
+    }
+    follow.insert(follow.end(), triggers.begin(), triggers.end());
+    return follow;
+}
+
 // ---- GROUP BY ROLLUP ----------------------------------------------------------
 //
 // SELECT list FROM ... GROUP BY p, ROLLUP(e1, ..., en) [HAVING h] [ORDER BY o]
@@ -1871,11 +1952,12 @@ bool IsStatementOf(const Tokens& t, std::initializer_list<std::string_view> word
 void Divisions(Tokens& t, int sqlType, std::string_view sql) {
     if (IsStatementOf(t, {"CREATE", "ALTER", "DROP", "PRAGMA"})) return;
     for (size_t i = 0; i < t.size(); ++i) {
-        if (!t[i].IsOp("/")) continue;
+        if (!t[i].IsOp("/") && !t[i].IsOp("%")) continue;
+        const bool modulo = t[i].IsOp("%");
         size_t b = NextSig(t, i);
         size_t e = PrimaryEnd(t, b);
         if (e == npos) RaiseUnsupported("除法 (除数须是一项：数、列、函数或括号中的式子)", sql);
-        WrapCall(t, b, e, sqlType == stOracle ? "k8_odivisor" : "k8_divisor");
+        WrapCall(t, b, e, modulo ? "k8_moddivisor" : sqlType == stOracle ? "k8_odivisor" : "k8_divisor");
     }
 }
 
@@ -1888,12 +1970,84 @@ bool IsArithOp(const Token& tok) {
            tok.IsOp(".");
 }
 
+// The "=" of an UPDATE's SET list (assignments, not comparisons).
+std::vector<bool> Assignments(const Tokens& t) {
+    std::vector<bool> marks(t.size(), false);
+    if (!IsStatementOf(t, {"UPDATE"})) return marks;
+    bool inSet = false;
+    int depth = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].IsOp("(")) ++depth;
+        else if (t[i].IsOp(")")) --depth;
+        if (depth != 0) continue;
+        if (t[i].IsWord("SET")) inSet = true;
+        else if (IsOneOf(t[i], {"WHERE", "FROM", "RETURNING"})) inSet = false;
+        else if (inSet && t[i].IsOp("=")) marks[i] = true;
+    }
+    return marks;
+}
+
+// x [NOT] IN (n1, n2, ...) with number literals only: the engine would
+// compare a text column's '0101' with the text of 101 (the list takes the
+// column's affinity). It becomes [NOT] (x = n1 OR x = n2 ...), whose
+// numbers then compare as numbers (below); a list of more than 64 items is
+// left as it is.
+void NumericInLists(Tokens& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].IsWord("IN")) continue;
+        const size_t open = NextSig(t, i);
+        if (!SigIsOp(t, open, "(")) continue;
+        const size_t close = MatchClose(t, open);
+        if (close == npos) return;
+        std::vector<Tokens> items;
+        bool numbers = true;
+        for (const Range& r : SplitCommas(t, open + 1, close)) {
+            Tokens item;
+            for (size_t k = r.first; k < r.second; ++k)
+                if (t[k].Significant()) item.push_back(t[k]);
+            const bool literal = (item.size() == 1 && item[0].Kind == TokKind::Number) ||
+                                 (item.size() == 2 && item[0].IsOp("-") && item[1].Kind == TokKind::Number);
+            if (!literal) numbers = false;
+            items.push_back(std::move(item));
+        }
+        if (!numbers || items.empty() || items.size() > 64) continue;
+        size_t lhsEnd = PrevSig(t, i);
+        const bool negated = SigIsWord(t, lhsEnd, "NOT");
+        if (negated) lhsEnd = PrevSig(t, lhsEnd);
+        if (lhsEnd == npos) continue;
+        const size_t lhsStart = OperandStart(t, lhsEnd);
+        if (lhsStart == npos) continue;
+        // an operand of a longer expression ("1 + z in (4)") is left as it is
+        const size_t before = PrevSig(t, lhsStart);
+        if (before != npos && (IsArithOp(t[before]) || IsComparison(t[before]) || t[before].IsOp("=") ||
+                               t[before].IsOp("<>") || t[before].IsOp("!=") || t[before].IsOp("~")))
+            continue;
+        const Tokens lhs(t.begin() + static_cast<ptrdiff_t>(lhsStart), t.begin() + static_cast<ptrdiff_t>(lhsEnd) + 1);
+        Tokens repl;
+        if (negated) repl.insert(repl.end(), {Word("NOT"), Space()});
+        repl.push_back(Op("("));
+        for (size_t k = 0; k < items.size(); ++k) {
+            if (k) repl.insert(repl.end(), {Space(), Word("OR"), Space()});
+            repl.insert(repl.end(), lhs.begin(), lhs.end());
+            repl.insert(repl.end(), {Space(), Op("="), Space()});
+            repl.insert(repl.end(), items[k].begin(), items[k].end());
+        }
+        repl.push_back(Op(")"));
+        t.erase(t.begin() + static_cast<ptrdiff_t>(lhsStart), t.begin() + static_cast<ptrdiff_t>(close) + 1);
+        t.insert(t.begin() + static_cast<ptrdiff_t>(lhsStart), repl.begin(), repl.end());
+        i = lhsStart + repl.size() - 1;
+    }
+}
+
 // A number literal compared with a text (a text column holding '12' against
-// 9) is compared as a number by both servers; the engine would compare texts.
-// Such a literal becomes CAST(n AS NUMERIC), which makes the engine convert
-// the other side. Equality compares alike either way and stays.
+// 9, '0101' against 101, '12' against 12.0) is compared as a number by both
+// servers; the engine would compare texts. Such a literal (of <, <=, >, >=,
+// BETWEEN, =, <>, !=) becomes CAST(n AS NUMERIC), which makes
+// the engine convert the other side.
 void NumericComparisons(Tokens& t) {
     if (IsStatementOf(t, {"CREATE", "ALTER", "DROP", "PRAGMA"})) return;
+    NumericInLists(t);
+    const std::vector<bool> assignment = Assignments(t);
     std::vector<std::pair<size_t, size_t>> literals;
     auto literalAt = [&](size_t b) -> size_t {  // end of a (signed) number literal at b standing alone
         if (b >= t.size()) return npos;
@@ -1904,7 +2058,8 @@ void NumericComparisons(Tokens& t) {
         return n;
     };
     for (size_t i = 0; i < t.size(); ++i) {
-        if (IsComparison(t[i])) {
+        if (IsComparison(t[i]) ||
+            ((t[i].IsOp("=") || t[i].IsOp("==") || t[i].IsOp("<>") || t[i].IsOp("!=")) && !assignment[i])) {
             size_t b = NextSig(t, i);
             if (size_t e = literalAt(b); e != npos) literals.push_back({b, e});
             size_t p = PrevSig(t, i);
@@ -1991,6 +2146,31 @@ void DateComparisons(Tokens& t) {
                         (SigIsWord(t, next, "NOT") && NextSig(t, next) < t.size() &&
                          IsOneOf(t[NextSig(t, next)], {"BETWEEN", "IN"}));
         if (!compared) continue;
+        t.insert(t.begin() + static_cast<ptrdiff_t>(close) + 1, {Space(), Word("COLLATE"), Space(), Word("k8date")});
+    }
+}
+
+// SQL type 2: max(d) / min(d) as a column of a select answers the date
+// column's value, which the server compares as a date wherever the column
+// is read (a derived table's "x.m >= '20240703'"). Such a column compares
+// under the date collation, which leaves texts that are no dates as they are.
+void SelectedDateAggregates(Tokens& t) {
+    if (IsStatementOf(t, {"CREATE", "ALTER", "DROP", "PRAGMA"})) return;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!IsOneOf(t[i], {"MAX", "MIN"}) || SigIsOp(t, PrevSig(t, i), ".")) continue;
+        const size_t open = NextSig(t, i);
+        if (!SigIsOp(t, open, "(")) continue;
+        const size_t close = MatchClose(t, open);
+        if (close == npos) return;
+        const size_t prev = PrevSig(t, i);
+        if (prev == npos || !(IsOneOf(t[prev], {"SELECT", "DISTINCT", "ALL"}) || t[prev].IsOp(","))) continue;
+        const size_t next = NextSig(t, close);
+        const bool item = next >= t.size() || t[next].IsOp(",") || t[next].IsOp(")") || t[next].IsOp(";") ||
+                          IsOneOf(t[next], {"FROM", "AS"}) ||
+                          (t[next].Kind == TokKind::QuotedIdent ||
+                           (t[next].Kind == TokKind::Word && !IsKeyword(t[next]) &&
+                            !IsOneOf(t[next], {"OVER", "FILTER", "COLLATE", "WITHIN", "KEEP"})));
+        if (!item) continue;
         t.insert(t.begin() + static_cast<ptrdiff_t>(close) + 1, {Space(), Word("COLLATE"), Space(), Word("k8date")});
     }
 }
@@ -2191,8 +2371,10 @@ std::vector<std::string> SqlToSQLite(std::string_view sql, int sqlType) {
         OldOuterJoins(st, sqlType, sql);
         SimpleCalls(st);
         Casts(st, sqlType);
+        DialectCalls(st, sqlType);
         HexLiterals(st);
         std::vector<std::string> triggers = CreateTableColumns(st);
+        if (triggers.empty()) triggers = AlterTableAdd(st);
         SelectAliases(st);
         AliasAs(st);
         UpdateStatement(st, sql);
@@ -2204,6 +2386,7 @@ std::vector<std::string> SqlToSQLite(std::string_view sql, int sqlType) {
         NumericComparisons(st);
         if (sqlType == stOracle) OracleLike(st, sql);
         DateComparisons(st);
+        if (sqlType == stSQLServer) SelectedDateAggregates(st);
         if (sqlType == stOracle) OracleNullOrder(st);
         out.push_back(Render(st));
         out.insert(out.end(), triggers.begin(), triggers.end());

@@ -218,7 +218,9 @@ TEST_F(SqlDates, CastAsDateReadsTheTextAsToDateDoes) {
                          {"cast('2026-03-01' as datetime)", "2026-03-01 00:00:00"},
                          {"CAST('2026/3/1 08:30' AS SMALLDATETIME)", "2026-03-01 08:30:00"},
                          {"cast('20260301' as datetime)", "2026-03-01 00:00:00"},
-                         {"cast('2026-03-01 13:05:09' as date)", "2026-03-01"},
+                         // Oracle's DATE keeps the time, SQL Server's date drops it
+                         {"cast('2026-03-01 13:05:09' as date)",
+                          conn->SQLType() == stOracle ? "2026-03-01 13:05:09" : "2026-03-01"},
                          {"cast(' 2026-03-01 ' as datetime)", "2026-03-01 00:00:00"},
                          {"cast(null as datetime)", kNull},
                          {"cast('' as datetime)", kNull},

@@ -49,7 +49,7 @@ TEST_F(SqlFunctions, NullHandling) {
         {"nvl(null, 5)", "5"},
         {"nvl(3, 5)", "3"},
         {"nvl(null, null)", kNull},
-        {"nvl('', 'x')", ""},  // an empty text is a value here, not null
+        {"nvl('', 'x')", "x"},  // Oracle holds no empty text: '' is null
         {"isnull(null, 'a')", "a"},
         {"IsNull(1, 2)", "1"},
         {"ISNULL(null, null)", kNull},

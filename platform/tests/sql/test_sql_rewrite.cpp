@@ -28,25 +28,25 @@ TEST(SqlRewrite, RendersEachConstructForTheEngine) {
         {"select isnull(a, 0) from t", "select ifnull(a, 0) from t"},
         {"select IsNull (a,0) from t where b isnull", "select ifnull (a,0) from t where b isnull"},
         // UPDATE / DELETE with an alias
-        {"update JC_YSXM a set a.x = 1 where a.id = 2", "update JC_YSXM AS a set x = 1 where a.id = 2"},
+        {"update JC_YSXM a set a.x = 1 where a.id = 2", "update JC_YSXM AS a set x = 1 where a.id = CAST(2 AS NUMERIC)"},
         {"UPDATE dbo.T1 t SET t.x = 1", "UPDATE T1 AS t SET x = 1"},
         {"update t set x = 1", "update t set x = 1"},
-        {"delete from t a where a.x = 1", "delete from t AS a where a.x = 1"},
-        {"delete from t where x = 1", "delete from t where x = 1"},
+        {"delete from t a where a.x = 1", "delete from t AS a where a.x = CAST(1 AS NUMERIC)"},
+        {"delete from t where x = 1", "delete from t where x = CAST(1 AS NUMERIC)"},
         // sysdate
         {"select sysdate from dual", "select sysdate() from dual"},
         {"select t.sysdate, sysdate() from t", "select t.sysdate, sysdate() from t"},
         // TOP
         {"select Top 1 UnitPrice from Jxc_shdb where wpid= 5 order by Rwid  desc ",
-         "select UnitPrice from Jxc_shdb where wpid= 5 order by Rwid  desc NULLS FIRST LIMIT 1"},
+         "select UnitPrice from Jxc_shdb where wpid= CAST(5 AS NUMERIC) order by Rwid  desc NULLS FIRST LIMIT 1"},
         {"select top (3) a from t", "select a from t LIMIT 3"},
         {"select distinct top 2 a from t", "select distinct a from t LIMIT 2"},
         {"update JC_ZY set BMID = (select top 1 rwid from jc_bm where stdcode ='01') where RwID=5",
-         "update JC_ZY set BMID = (select rwid from jc_bm where stdcode ='01' LIMIT 1) where RwID=5"},
+         "update JC_ZY set BMID = (select rwid from jc_bm where stdcode ='01' LIMIT 1) where RwID=CAST(5 AS NUMERIC)"},
         // ROWNUM limits and ROWNUM as a value
         {"select a from t where x = 1 and rownum <= 5 order by a",
-         "WITH k8_rows AS MATERIALIZED (select a from t where x = 1 LIMIT 5) SELECT * FROM k8_rows ORDER BY a NULLS LAST"},
-        {"select a from t where rownum < 4 and x = 1", "select a from t where x = 1 LIMIT 3"},
+         "WITH k8_rows AS MATERIALIZED (select a from t where x = CAST(1 AS NUMERIC) LIMIT 5) SELECT * FROM k8_rows ORDER BY a NULLS LAST"},
+        {"select a from t where rownum < 4 and x = 1", "select a from t where x = CAST(1 AS NUMERIC) LIMIT 3"},
         {"select a from t Where  ROWNUM = 1", "select a from t LIMIT 1"},
         {"select a from t where 10 >= rownum", "select a from t LIMIT 10"},
         {"select * from (select a from t where rownum <= 2) v", "select * from (select a from t LIMIT 2) v"},
@@ -60,7 +60,7 @@ TEST(SqlRewrite, RendersEachConstructForTheEngine) {
          "select k8_add(k8_add((select max(x) from u), 1), (row_number() over ())) n from t"},
         {"select to_char(100 + rownum) n from t", "select to_char(k8_add(100, (row_number() over ()))) n from t"},
         // dbo. prefixes, brackets, hexadecimal literals
-        {"select a from dbo.t join [dbo].u on 1=1", "select a from t join u on 1=1"},
+        {"select a from dbo.t join [dbo].u on 1=1", "select a from t join u on CAST(1 AS NUMERIC)=CAST(1 AS NUMERIC)"},
         {"select [year] from [JC_BM]", "select [year] from [JC_BM]"},
         {"select 0x0AFF, 0xabc", "select X'0AFF', X'0ABC'"},
         // date parts of datediff
@@ -89,7 +89,7 @@ TEST(SqlRewrite, RendersEachConstructForTheEngine) {
 TEST(SqlRewrite, SplitsBlocksAndStatementLists) {
     const RewriteCase cases[] = {
         {"begin\r\n delete from a where x = 1;\r\n update b set y = 2;\r\nend;",
-         "delete from a where x = 1 ;; update b set y = 2"},
+         "delete from a where x = CAST(1 AS NUMERIC) ;; update b set y = 2"},
         {"BEGIN\r\nUpdate GD_BillAudit_H set AuditState=1 where BillGUID = 'x';\r\n"
          "Update GD_BillAudit_H set AuditState=1 where BillGUID = 'y';END;",
          "Update GD_BillAudit_H set AuditState=1 where BillGUID = 'x' ;; "
@@ -97,8 +97,8 @@ TEST(SqlRewrite, SplitsBlocksAndStatementLists) {
         // statements joined without a separator
         {" update jxc_cgjhdb set pipestate=8 where Pubrelation in ( 1) update jxc_cgjhdb set pipestate=8 where "
          "Pubrelation in ( 2) delete from jxc_shdb where rwid = 3 ",
-         "update jxc_cgjhdb set pipestate=8 where Pubrelation in ( 1) ;; update jxc_cgjhdb set pipestate=8 where "
-         "Pubrelation in ( 2) ;; delete from jxc_shdb where rwid = 3"},
+         "update jxc_cgjhdb set pipestate=8 where (Pubrelation = CAST(1 AS NUMERIC)) ;; update jxc_cgjhdb set "
+         "pipestate=8 where (Pubrelation = CAST(2 AS NUMERIC)) ;; delete from jxc_shdb where rwid = CAST(3 AS NUMERIC)"},
         {"BEGIN\r\nupdate a set x = 1\r\nupdate b set y = 2\r\nEND", "update a set x = 1 ;; update b set y = 2"},
         {"update t set a = 1 select * from t", "update t set a = 1 ;; select * from t"},
         // one statement each
@@ -170,7 +170,7 @@ TEST(SqlRewrite, RefusesWhatTheEngineCannotRun) {
 TEST(SqlRewrite, OldOuterJoinsBecomeLeftJoins) {
     const RewriteCase cases[] = {
         {"select * from a, b where a.id *= b.id and b.k = 1 and a.x = 2 order by a.id",
-         "select * from a LEFT JOIN b ON a.id = b.id AND b.k = 1 WHERE a.x = 2 order by a.id"},
+         "select * from a LEFT JOIN b ON a.id = b.id AND b.k = CAST(1 AS NUMERIC) WHERE a.x = CAST(2 AS NUMERIC) order by a.id"},
         {"select * from t1 x, dbo.t2 as y where y.id =* x.id", "select * from t1 x LEFT JOIN t2 as y ON y.id = x.id"},
         {"select n from (select a.n from a, b where a.id *= b.id) v where v.n between 1 and 2",
          "select n from (select a.n from a LEFT JOIN b ON a.id = b.id) v where v.n between CAST(1 AS NUMERIC) and "

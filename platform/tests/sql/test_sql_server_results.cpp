@@ -168,12 +168,95 @@ TEST_F(SqlServerResults, ComparisonsAndOperatorsAsTheServerReadsThem) {
          stOracle, "1|0|1"},
         // || binds as + and - in Oracle, after * and /
         {"select 1 + 2 || 3, 2 * 3 || 4, 1 || 2 + 3 from dual", stOracle, "33|64|15"},
-        {"select round(9223372036854775807, -1), round(-9223372036854775807, -1) from dual", kBoth,
-         "9.22337203685478E18|-9.22337203685478E18"},
+        // Oracle's numbers hold the rounded value exactly; SQL Server's bigint overflows
+        {"select round(9223372036854775807, -1), round(-9223372036854775807, -1) from dual", stOracle,
+         "9223372036854775810|-9223372036854775810"},
+        {"select round(9223372036854775807, -1) from dual", stSQLServer, "!超出 BIGINT 的范围"},
+        {"select round(9223372036854775807, -2, 1), round(1234, -2), round(1250, -2) from dual", stSQLServer,
+         "9223372036854775800|1200|1300"},
         {"select round(9223372036854775807, -2), trunc(9223372036854775807, -1) from dual", kBoth,
          "9223372036854775800|9223372036854775800"},
         {"select count(*) over () + 1, 1 + count(*) over (order by RwID) from zc_card where RwID < 3 order by RwID",
          kBoth, "3|2;3|3"},
+    });
+}
+
+TEST_F(SqlServerResults, TextColumnsEqualNumbersAsNumbers) {
+    Run({
+        {"select RwID from zc_card where n = 12.0", kBoth, "1"},
+        {"select RwID from zc_card where 12.0 = n", kBoth, "1"},
+        {"select RwID from zc_card where n <> 12.0 order by RwID", kBoth, "2;3"},
+        {"select RwID from zc_card where n != 9.0 order by RwID", kBoth, "1;3"},
+        {"select RwID from zc_card where n = 12", kBoth, "1"},
+        {"update zc_card set n = '0101' where RwID = 3; select RwID from zc_card where n in (101)", kBoth, "3"},
+        {"update zc_card set n = '0101' where RwID = 3; select RwID from zc_card where n = 101", kBoth, "3"},
+        {"select RwID from zc_card where n not in (9, 12.0) order by RwID", kBoth, "3"},
+        {"select RwID from zc_card where n in ('9', '12') order by RwID", kBoth, "1;2"},
+        // an assignment is no comparison: the number is written as it is
+        {"update zc_card set a = 12.5 where RwID = 4; select a from zc_card where RwID = 4", kBoth, "12.5"},
+    });
+}
+
+TEST_F(SqlServerResults, AggregatesAsEachServerAnswersThem) {
+    Run({
+        // a derived table's max of a date column is a date to the server
+        {"select x.m from (select max(d) as m from zc_card) x where x.m >= '20240702'", stSQLServer, "2024-07-02"},
+        {"select x.m from (select max(d) m from zc_card) x where x.m > '2024-7-1'", stSQLServer, "2024-07-02"},
+        {"select x.m from (select max(d) m from zc_card) x where x.m = '2024-7-2'", stSQLServer, "2024-07-02"},
+        {"select x.m from (select min(d) m, max(name) t from zc_card) x where x.m < '20240701' and x.t = 'abc'",
+         stSQLServer, "2024-06-30"},
+        // SQL Server's avg of integers is an integer, cut towards zero
+        {"select avg(RwID), avg(-RwID) from zc_card where RwID < 3", stSQLServer, "1|-1"},
+        {"select avg(RwID) from zc_card where RwID < 3", stOracle, "1.5"},
+        {"select avg(a), avg(distinct RwID) from zc_card where RwID < 3", stOracle, "4.25|1.5"},
+        {"select avg(a), avg(distinct RwID) from zc_card where RwID < 3", stSQLServer, "4.25|1"},
+        {"select avg(RwID) over () from zc_card where RwID < 3", stOracle, "1.5;1.5"},
+        {"select avg(RwID) over (order by RwID rows between 1 preceding and current row) from zc_card"
+         " where RwID < 4 order by RwID",
+         stSQLServer, "1;1;2"},
+        {"select avg(RwID) from zc_card where RwID > 9", kBoth, "-"},
+    });
+}
+
+TEST_F(SqlServerResults, OracleDatesAndEmptyTexts) {
+    Run({
+        // Oracle's DATE keeps its time through a cast; SQL Server's date drops it
+        {"update zc_card set d = '2024-07-03 08:30:00' where RwID = 4; select cast(d as date) from zc_card where RwID = 4",
+         stOracle, "2024-07-03 08:30:00"},
+        {"update zc_card set d = '2024-07-03 08:30:00' where RwID = 4; select cast(d as date) from zc_card where RwID = 4",
+         stSQLServer, "2024-07-03"},
+        {"select cast(d as date) from zc_card where RwID = 1", kBoth, "2024-06-30"},
+        // add_months: the month's last day stays the last day
+        {"select add_months(d, 1), add_months(d, -4) from zc_card where RwID = 1", stOracle, "2024-07-31|2024-02-29"},
+        {"select add_months(d, 1), add_months(d, -1) from zc_card where RwID = 2", stOracle, "2024-08-02|2024-06-02"},
+        {"select add_months(to_date('2024-01-31', 'YYYY-MM-DD'), 1) from dual", stOracle, "2024-02-29 00:00:00"},
+        {"update zc_card set d = '2024-07-03 08:30:00' where RwID = 4; select add_months(d, 12) from zc_card where RwID = 4",
+         stOracle, "2025-07-03 08:30:00"},
+        {"select add_months(d, 1) from zc_card where RwID = 4", stOracle, "-"},
+        {"select extract(year from d), extract(MONTH from d), extract(day from d) from zc_card where RwID = 2", stOracle,
+         "2024|7|2"},
+        {"select RwID from zc_card where extract(month from d) = 7 order by RwID", stOracle, "2;3"},
+        // Oracle holds no empty text: '' is null
+        {"select nvl('', 'x'), length(''), length('ab'), nvl2('', 1, 2), nvl(name, '') from zc_card where RwID = 4",
+         stOracle, "x|-|2|2|-"},
+        {"select isnull('', 'x'), len('') from dual", stSQLServer, "|0"},
+    });
+}
+
+TEST_F(SqlServerResults, ModuloByZeroAndColumnsAddedLater) {
+    Run({
+        {"select 7 % 2, -7 % 2, RwID % 2 from zc_card where RwID = 3", stSQLServer, "1|-1|1"},
+        {"select RwID % 0 from zc_card", stSQLServer, "!除数为零"},
+        {"select 7 % (RwID - 1) from zc_card where RwID = 1", stSQLServer, "!除数为零"},
+        // a date column added later keeps the date rules of one created with the table
+        {"alter table zc_card add d2 date; update zc_card set d2 = '2024/7/3' where RwID = 1;"
+         " select d2 from zc_card where d2 = '20240703'",
+         kBoth, "2024-07-03"},
+        {"alter table zc_card add column d2 datetime; update zc_card set d2 = 'abc' where RwID = 1", kBoth,
+         "!'abc' 不是日期，不能写入日期列"},
+        {"alter table zc_card add (d3 date, c decimal(18,2)); update zc_card set d3 = '20240705', c = 7.00 where RwID = 2;"
+         " select d3, c from zc_card where d3 > '2024-7-4'",
+         stOracle, "2024-07-05|7"},
     });
 }
 
