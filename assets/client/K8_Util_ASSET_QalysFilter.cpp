@@ -649,8 +649,8 @@ std::string TQalysASSERT_CardHistory::BuildSQLFor(int sqlType) {
         "         insert into #HistErr (CardID, ColName, Msg) values (@CardID, @CHGCode, '不是数字')",
         "       else",
         "       begin",
-        "         set @UpdateSQL = N'update #Card set ' + quotename(@CHGCode) + N' = try_convert(decimal(19,6), @v) "
-        "where RwID = @id'",
+        ("         set @UpdateSQL = N'update #Card set ' + quotename(@CHGCode) + N' = try_convert(decimal(19,6), @v) "
+         "where RwID = @id'"),
         "         exec sp_executesql @UpdateSQL, N'@v varchar(500), @id int', @BeforeValue, @CardID",
         "       end",
         "     end",

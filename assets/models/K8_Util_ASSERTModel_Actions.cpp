@@ -237,7 +237,7 @@ void TASSERTBusinessModel::ModifyDetail() {
 void TASSERTBusinessModel::ApprovalStart() {
     if (!ModBill()) return;
     platform::TK8CtrlColumnSets& head = GetMasterCtrlColumnSets();
-    auto readOnly = [this](platform::TK8CtrlColumnSets& sets) {
+    auto readOnly = [](platform::TK8CtrlColumnSets& sets) {
         for (int k = 0; k < sets.Count(); ++k) {
             platform::TK8CtrlColumnSet& cs = sets.Items(k);
             cs.SetOptions(cs.Options() | platform::ccoReadOnly);

@@ -442,7 +442,7 @@ void TASSERTBsnsModel_MultiCHG::CCSAfterQueryRefData(uint32_t table, platform::T
                                                      platform::TBaseDataVisualAtom& atom) {
     TASSERTBusinessModel::CCSAfterQueryRefData(table, cs, atom);
     if (Reinited() || cs.ColumnID() != 42 || table != GetMasterCtrlColumnSets().TableID()) return;
-    if (atom.ResultCode == 2 && !atom.RowCount() == 0 && atom.CacheItem()) ChangeAfterValues(atom.CacheItem());
+    if (atom.ResultCode == 2 && atom.RowCount() != 0 && atom.CacheItem()) ChangeAfterValues(atom.CacheItem());
 }
 
 bool TASSERTBsnsModel_MultiCHG::ASSERTsSelectting() {

@@ -136,7 +136,7 @@ const char* const K8FldFlg_KMZD_NumGain[6] = {"KM_C", "Sum(KM_JF)", "Sum(KM_DF)"
 
 namespace {
 
-constexpr TXJLLSqlText kXJLLSqlTexts[] = {
+const TXJLLSqlText kXJLLSqlTexts[] = {
     {"_ZW_QueryAllPZIDs", _ZW_QueryAllPZIDs},
     {"_ZW_QueryAllPZIDs_PLSQL", _ZW_QueryAllPZIDs_PLSQL},
     {"_ZW_QueryAllPZIDs_IncludeNoPosted", _ZW_QueryAllPZIDs_IncludeNoPosted},

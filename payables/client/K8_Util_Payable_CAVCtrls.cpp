@@ -473,7 +473,7 @@ void TPybCavManager::CreateActionData(platform::TCommandDataList& list) {
 
 void TPybCavManager::DefineCommands(std::map<int32_t, TCommandHandler>& h) {
     using namespace platform;
-    const auto command = [this](std::function<bool()> enabled, std::function<void()> run) {
+    const auto command = [](std::function<bool()> enabled, std::function<void()> run) {
         return [enabled, run](int mode, TAction& a) {
             if (mode == 1) a.SetEnabled(enabled());
             if (mode == 2) run();

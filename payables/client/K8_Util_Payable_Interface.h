@@ -114,7 +114,7 @@ public:
     static int32_t TransformAuditObjectToBillData(const TAuditObject& object) { return object.ID; }
 
 private:
-    platform::TK8UIContext* context_;
+    [[maybe_unused]] platform::TK8UIContext* context_;
     TPybBillMetadataProvider bills_;
     std::vector<TAuditObject> objects_;
 };

@@ -247,8 +247,10 @@ std::string TPayableBusinessModel::GetBrowseBillFilter(const std::string& alias,
 
 // GCC 12 takes the text alternative of the filter's variant, which an
 // integer filter never holds, for read uninitialised when it inlines the copy.
+#if defined(__GNUC__) && !defined(__clang__)  // a warning of GCC only
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace {
 
@@ -299,6 +301,8 @@ void TPayableBusinessModel::CCSBeforeQueryRefData(uint32_t table, platform::TK8C
         return;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 }  // namespace payables_models

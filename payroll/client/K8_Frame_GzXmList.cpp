@@ -31,7 +31,7 @@ constexpr int16_t kGzFormulaColumns[5] = {pj::gzfsFieldCaption, pj::gzfsFormula,
                                           pj::gzfsConditionSql};
 
 bool GzNeedsQuotes(const std::string& field) {
-    return field.find(';') != std::string::npos || (!field.empty() && field.front() == '"');
+    return field.find_first_of(";\r\n") != std::string::npos || (!field.empty() && field.front() == '"');
 }
 
 }  // namespace
@@ -83,6 +83,52 @@ TGzFormulaFields GzSplitFormulaLine(const std::string& line) {
         pos = semi + 1;
     }
     return fields;
+}
+
+std::vector<std::string> GzSplitFormulaText(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool quoted = false;     // inside a quoted field
+    bool fieldStart = true;  // at the first character of a field
+    size_t lineStart = 0;    // where the line began in text
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"') {
+                    line += "\"\"";
+                    ++i;
+                    continue;
+                }
+                quoted = false;
+            }
+            line += c;
+            continue;
+        }
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(std::move(line));
+            line.clear();
+            fieldStart = true;
+            lineStart = i + 1;
+            continue;
+        }
+        if (c == '"' && fieldStart) quoted = true;
+        fieldStart = c == ';';
+        line += c;
+    }
+    if (quoted) {
+        // The quote never closed: the rest is read as lines, as it stands.
+        for (std::string rest : platform::SplitString(text.substr(lineStart), '\n')) {
+            if (!rest.empty() && rest.back() == '\r') rest.pop_back();
+            lines.push_back(std::move(rest));
+        }
+        if (!lines.empty() && lines.back().empty()) lines.pop_back();
+        return lines;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
 }
 
 TK8FrmGzXmList::TK8FrmGzXmList() {
@@ -350,12 +396,7 @@ void TK8FrmGzXmList::ImportFormulas(const std::string& file) {
     if (!in) throw platform::EQELException(kGzImportError);
     std::stringstream buffer;
     buffer << in.rdbuf();
-    std::vector<std::string> lines;
-    for (std::string line : platform::SplitString(platform::fromGbk(buffer.str()), '\n')) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-    }
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    const std::vector<std::string> lines = GzSplitFormulaText(platform::fromGbk(buffer.str()));
     const std::string fileCategory = lines.empty() ? std::string() : platform::Trim(lines[0].substr(0, lines[0].find(';')));
     platform::TK8CacheItem* category = GetCurrGzLb();
     const std::string current = category ? category->FieldByColumnID(pj::gzlbStdName).AsString() : std::string();

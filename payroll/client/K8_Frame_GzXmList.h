@@ -35,6 +35,9 @@ std::string GzFormulaLine(const TGzFormulaFields& fields);
 // The fields of an item line: each the text before the next ";" (a quoted
 // field read whole); the fields after the last ";" are empty.
 TGzFormulaFields GzSplitFormulaLine(const std::string& line);
+// The lines of a formula file's text (line ends CR LF or LF): a line break
+// inside a quoted field belongs to the field, not to the next line.
+std::vector<std::string> GzSplitFormulaText(const std::string& text);
 
 class TK8FrmGzXmList : public TK8GzBaseFrame {
 public:

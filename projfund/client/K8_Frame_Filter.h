@@ -73,7 +73,7 @@ public:
     static void SetTicked(platform::TK8GridView& grid, int row, bool ticked);
 
 private:
-    platform::TK8UIContext* context_;
+    [[maybe_unused]] platform::TK8UIContext* context_;
     std::vector<std::pair<int, double>> sums_;
     std::vector<THit> hits_;
 };

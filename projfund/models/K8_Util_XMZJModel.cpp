@@ -150,7 +150,8 @@ void TXMZJBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
     };
     for (const auto& [id, routine] : selections) {
         const bool unconfirmed = id == xaProjInvestPlanSelect;
-        BindAction(id, [this, routine, unconfirmed](platform::TBizModel&, platform::TQELUIActionInfo& info, int mode) {
+        BindAction(id, [this, routine = routine, unconfirmed](platform::TBizModel&, platform::TQELUIActionInfo& info,
+                                                              int mode) {
             OnSelectActionExecute(info, mode, routine, unconfirmed);
         });
     }

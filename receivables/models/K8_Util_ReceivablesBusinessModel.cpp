@@ -366,8 +366,10 @@ const TRcvRefFilter kRcvRefFilters[] = {
 
 // GCC 12 takes the text alternative of the filter's variant, which an
 // integer filter never holds, for read uninitialised when it inlines the copy.
+#if defined(__GNUC__) && !defined(__clang__)  // a warning of GCC only
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 void TReceivablesBusinessModel::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs,
                                                       platform::TBaseDataVisualAtom& atom, bool& accept) {
     TAllFunctionBillBusinessModel::CCSBeforeQueryRefData(table, cs, atom, accept);
@@ -383,7 +385,9 @@ void TReceivablesBusinessModel::CCSBeforeQueryRefData(uint32_t table, platform::
         return;
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 bool TReceivablesBusinessModel::IsKmHBSame(platform::TK8UIContext& context, const std::vector<int32_t>& accountIDs,
                                            int high) {

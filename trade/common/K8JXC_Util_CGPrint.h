@@ -52,7 +52,7 @@ public:
 private:
     void DoExpandExpr(const std::string& expr, std::string& value, bool& handled);
     void DoGetComponentData(platform::TPrintElement& element);
-    platform::TQELClientBaseFrame& frame_;
+    [[maybe_unused]] platform::TQELClientBaseFrame& frame_;
     int32_t templateID_;
     std::string templateName_;
     platform::TQELCacheItemVisitor* master_ = nullptr;
@@ -91,7 +91,7 @@ protected:
 private:
     void DoPrinterloadScheme(const std::string& name, std::string& data);
     void DoPrinterSaveScheme(const std::string& name, const std::string& data);
-    platform::TQELClientBaseFrame& owner_;
+    [[maybe_unused]] platform::TQELClientBaseFrame& owner_;
     uint32_t key_ = 0;
     platform::TSheetData data_;
     TCGGridPrintInfo info_;

@@ -51,6 +51,7 @@ class TJXCCreatePzDataProvider : public platform::TCreatePzObjectProvider {
 public:
     explicit TJXCCreatePzDataProvider(TJXCPzBillType type) : bills_(std::move(type)) {}
 
+    using platform::TCreatePzObjectProvider::GetBillMetadata;
     // The metadata of the bill type; nullptr when it has none.
     platform::TBillMetaData* GetBillMetadata(const platform::TBillType& billType) {
         return bills_.FindBillMetadata(billType);

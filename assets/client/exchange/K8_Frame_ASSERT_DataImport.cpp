@@ -132,10 +132,18 @@ const TK8AssetFieldCfgItem* TK8AssetBillCfg::FindField(const std::string& name) 
     return found;
 }
 
-std::vector<TK8AssetBillCfg> ParseAssetBillCfg(const std::string& text) {
+std::vector<TK8AssetBillCfg> ParseAssetBillCfg(const std::string& text, const std::string& fileName) {
     const TIniSections ini = ParseIni(text);
+    // A count says how many entries follow; it never exceeds what the file holds.
+    const auto refuse = [&](const std::string& section, const char* key, int count, size_t held) {
+        throw platform::EQELException(
+            Format("导入配置文件%0:s有误：[%1:s]的%2:s为%3:d，而文件中只有%4:d项，未读取。",
+                   {fileName, section, std::string(key), count, int64_t(held)}));
+    };
     std::vector<TK8AssetBillCfg> layouts;
     const int count = IniInt(ini, "BillCfg", "Count");
+    const size_t layoutsHeld = ini.size() - ini.count("billcfg");
+    if (count > 0 && size_t(count) > layoutsHeld) refuse("BillCfg", "Count", count, layoutsHeld);
     for (int n = 1; n <= count; ++n) {
         const std::string section = "Bill" + std::to_string(n);
         TK8AssetBillCfg cfg;
@@ -143,6 +151,9 @@ std::vector<TK8AssetBillCfg> ParseAssetBillCfg(const std::string& text) {
         cfg.KeyWord = IniValue(ini, section, "KeyWord");
         cfg.CardType = IniInt(ini, section, "BillTag");
         const int fields = IniInt(ini, section, "FieldCount");
+        const auto held = ini.find(Lower(section));
+        const size_t entriesHeld = held == ini.end() ? 0 : held->second.size();
+        if (fields > 0 && size_t(fields) > entriesHeld) refuse(section, "FieldCount", fields, entriesHeld);
         for (int j = 1; j <= fields; ++j) {
             const std::string k = std::to_string(j);
             TK8AssetFieldCfgItem item{IniValue(ini, section, "FieldName" + k), IniValue(ini, section, "FieldDefault" + k),
@@ -202,7 +213,7 @@ TK8AssetDataImport::TK8AssetDataImport(platform::TK8UIContext& context)
     : context_(context), card_(platform::TableLabelByID(assets_jobs::tbl_GD_AssetCard_H)) {
     const std::string file = GetFileName();
     if (file.empty()) platform::RaiseMsgToUI("无法查找到EXCEL导入配置文件");
-    layouts_ = ParseAssetBillCfg(ReadClientTextFile(file));
+    layouts_ = ParseAssetBillCfg(ReadClientTextFile(file), file);
 }
 
 TK8AssetDataImport::~TK8AssetDataImport() = default;

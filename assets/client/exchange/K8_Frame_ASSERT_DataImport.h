@@ -57,8 +57,11 @@ struct TK8AssetBillCfg {
     const TK8AssetFieldCfgItem* FindField(const std::string& name) const;
 };
 
-// The layouts of a layout file's text (UTF-8), in file order.
-std::vector<TK8AssetBillCfg> ParseAssetBillCfg(const std::string& text);
+// The layouts of a layout file's text (UTF-8), in file order. A Count or
+// FieldCount above the sections or entries the text holds is refused with
+// EQELException naming fileName.
+std::vector<TK8AssetBillCfg> ParseAssetBillCfg(const std::string& text,
+                                               const std::string& fileName = AssetBillCfgFileName);
 // The layout for a workbook file name or sheet name: the first whose name
 // equals it exactly, else the last whose non-empty key word occurs in it.
 const TK8AssetBillCfg* FindAssetBillCfg(const std::vector<TK8AssetBillCfg>& layouts, const std::string& name);

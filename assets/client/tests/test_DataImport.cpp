@@ -312,6 +312,41 @@ TEST(AssetWorkbookImport, BadFilesGiveClearErrors) {
     EXPECT_EQ(ErrorOf([&] { TK8AssetDataImport none(t.f.session.Context()); }), "无法查找到EXCEL导入配置文件");
 }
 
+// The counts of a layout file never exceed what the file holds: a count above
+// it is refused naming the file (no loop to the count, no layouts read).
+TEST(AssetWorkbookImport, LayoutFileCountsBeyondWhatTheFileHoldsAreRefused) {
+    struct Case {
+        const char* count;
+        const char* fieldCount;
+        const char* refused;  // "" read
+    } const cases[] = {
+        {"1", "2", ""},
+        {"0", "2", ""},
+        {"-5", "-5", ""},
+        {"1", "0", ""},
+        {"99999999", "2", "[BillCfg]的Count为99999999，而文件中只有1项"},
+        {"2147483647", "2", "[BillCfg]的Count为2147483647"},
+        {"2", "2", "[BillCfg]的Count为2，而文件中只有1项"},
+        {"1", "2147483647", "[Bill1]的FieldCount为2147483647，而文件中只有"},
+        {"1", "99999999", "[Bill1]的FieldCount为99999999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.count) + " " + c.fieldCount);
+        TImportFixture t;
+        t.WriteLayout(std::string("[BillCfg]\r\nCount=") + c.count + "\r\n[Bill1]\r\nBillName=通用设备\r\nKeyWord=设备\r\n" +
+                      "FieldCount=" + c.fieldCount + "\r\nFieldName1=Place\r\nFieldLabel1=存放地点\r\n" +
+                      "FieldName2=OrgnValue\r\nFieldLabel2=价值\r\n");
+        const std::string error = ErrorOf([&] { TK8AssetDataImport engine(t.f.session.Context()); });
+        if (*c.refused) {
+            const std::string file = (t.dir.path / AssetBillCfgFileName).string();
+            EXPECT_EQ(error.rfind("导入配置文件" + file + "有误：", 0), 0u) << error;
+            EXPECT_NE(error.find(c.refused), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(error, "(no error)");
+        }
+    }
+}
+
 TEST(AssetWorkbookImport, SheetsChosenByName) {
     TImportFixture t;
     TK8AssetDataImport engine(t.f.session.Context());

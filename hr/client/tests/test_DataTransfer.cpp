@@ -169,6 +169,32 @@ TEST(DataTransfer, BadValuesAndFilesAreRefusedWithAMessageAndChangeNothing) {
     EXPECT_EQ(f.Value("select count(*) from Hr_AllTypes"), "2");
     EXPECT_EQ(f.Value("select count(*) from JC_BM"), "6");
 
+    // A small package whose key column makes a value of 600 MB, or whose copied
+    // column makes 17 values of 32 MB each (544 MB): refused before a row is read.
+    const struct {
+        const char* column;
+        int rows;
+        const char* refused;
+    } hostile[] = {
+        {"[EmpGuid] BLOB GENERATED ALWAYS AS (zeroblob(6e8)) VIRTUAL", 1, "中有超过 32 MB 的值，未读取。"},
+        {"[EmpGuid] Char(38), [EmpName] BLOB GENERATED ALWAYS AS (zeroblob(33554432)) VIRTUAL", 17,
+         "的数据超过 256 MB，未读取。"},
+    };
+    for (const auto& h : hostile) {
+        const std::string big = f.File("big.mdb");
+        {
+            auto pkg = platform::TPackageFile::Create(big);
+            pkg->ExecScript(std::string("CREATE TABLE Hr_EmpBaseInfo([RwID] FLOAT, ") + h.column + ")");
+            for (int r = 1; r <= h.rows; ++r)
+                pkg->ExecScript(fmt::format("insert into Hr_EmpBaseInfo (RwID) values ({})", r));
+            pkg->Commit();
+        }
+        TTransferTables keyed = {{"Hr_EmpBaseInfo", {"", "EmpGuid"}}};
+        EXPECT_EQ(MessageOf([&] { TDataTransfer(f.request, big, keyed, false).ExcuteImport(); }),
+                  "数据包文件“" + big + "”" + h.refused);
+        EXPECT_EQ(f.Value("select count(*) from Hr_EmpBaseInfo"), "2");
+    }
+
     // A file that is no package.
     const std::string text = f.File("notes.mdb");
     std::ofstream(text) << "just some notes";

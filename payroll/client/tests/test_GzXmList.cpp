@@ -162,4 +162,64 @@ TEST(GzXmList, FormulaFileRoundTripsAndAShortFileStops) {
     f.session.User().Verify();
 }
 
+// Formulas with line breaks (and the quotes and separators around them) come
+// back from the file as they went out, and every later item keeps its own line.
+TEST(GzXmList, FormulaFileRoundTripsFormulasWithLineBreaks) {
+    const char* const cases[] = {
+        "[基本工资]\r\n*0.1",
+        "[基本工资]\n*0.1",
+        "\n",
+        "\"a\"\r\n;b",
+        "iif([奖金]>0;\r\n[奖金];0)\r\n",
+        "'x\"\"\ny'",
+    };
+    for (const char* formula : cases) {
+        SCOPED_TRACE(formula);
+        TGzXmFixture f;
+        TK8FrmGzXmList screen;
+        screen.InitFrame();
+        screen.ItemOfRow(2)->FieldByColumnID(pj::gzfsFormula).SetAsString(formula);
+        screen.ItemOfRow(3)->FieldByColumnID(pj::gzfsCondition).SetAsString(formula);
+        screen.ItemOfRow(4)->FieldByColumnID(pj::gzfsFormula).SetAsString("[应发合计]-[扣款]");
+        std::vector<TGzFormulaFields> before;
+        for (int r = 1; r <= 5; ++r) {
+            TGzFormulaFields fields;
+            for (size_t i = 0; i < fields.size(); ++i)
+                fields[i] = screen.ItemOfRow(r)->FieldByColumnID(
+                    std::array{pj::gzfsFieldCaption, pj::gzfsFormula, pj::gzfsFormulaSql, pj::gzfsCondition,
+                               pj::gzfsConditionSql}[i]).AsString();
+            before.push_back(fields);
+        }
+        screen.ExportFormulas(f.File("gz.txt"));
+        for (int r = 1; r <= 5; ++r)
+            for (auto column : {pj::gzfsFormula, pj::gzfsCondition, pj::gzfsFormulaSql, pj::gzfsConditionSql})
+                screen.ItemOfRow(r)->FieldByColumnID(column).SetAsString("");
+        screen.ImportFormulas(f.File("gz.txt"));
+        for (int r = 1; r <= 5; ++r) {
+            TGzFormulaFields fields;
+            for (size_t i = 0; i < fields.size(); ++i)
+                fields[i] = screen.ItemOfRow(r)->FieldByColumnID(
+                    std::array{pj::gzfsFieldCaption, pj::gzfsFormula, pj::gzfsFormulaSql, pj::gzfsCondition,
+                               pj::gzfsConditionSql}[i]).AsString();
+            EXPECT_EQ(fields, before[size_t(r - 1)]) << "item " << r;
+        }
+    }
+}
+
+TEST(GzXmList, FormulaTextSplitsIntoLinesOutsideQuotedFields) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    } const cases[] = {
+        {"a;b\r\nc;d\r\n", {"a;b", "c;d"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a;\"x\r\ny\";\r\nc", {"a;\"x\r\ny\";", "c"}},
+        {"a;b\"c\nd\"\n", {"a;b\"c", "d\""}},        // a quote inside a field opens nothing
+        {"a;\"\"\"x\ny\";\n", {"a;\"\"\"x\ny\";"}},  // doubled quotes stay inside the field
+        {"h\r\na;\"open\r\nb;c\r\n", {"h", "a;\"open", "b;c"}},  // a quote never closed
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GzSplitFormulaText(c.text), c.lines) << c.text;
+}
+
 }  // namespace test_GzXmList

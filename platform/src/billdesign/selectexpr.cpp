@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -108,6 +109,9 @@ private:
             n->kind = Node::Int;
             n->text = std::string(s_.substr(p_, e - p_));
             if (n->text == "-") Bad("数字有误");
+            int64_t value = 0;
+            const auto [end, ec] = std::from_chars(n->text.data(), n->text.data() + n->text.size(), value);
+            if (ec != std::errc() || end != n->text.data() + n->text.size()) Bad("数字 " + n->text + " 超出整数范围");
             p_ = e;
             return n;
         }
@@ -168,10 +172,14 @@ struct SqlWriter {
                 out.Params.push_back(c >= 0 ? head->GetValue(c) : Variant());
                 break;
             }
-            case Node::Int:
+            case Node::Int: {
+                // In range: the parser refused any other number.
+                int64_t value = 0;
+                std::from_chars(n.text.data(), n.text.data() + n.text.size(), value);
                 out.Sql += '?';
-                out.Params.push_back(Variant(int64_t(std::stoll(n.text))));
+                out.Params.push_back(Variant(value));
                 break;
+            }
             case Node::Text:
                 out.Sql += '?';
                 out.Params.push_back(Variant(n.text));

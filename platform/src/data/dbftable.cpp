@@ -95,7 +95,8 @@ Variant ReadValue(DBFInfo* h, int record, int index, const TDbfTable::TField& f)
             return Variant(v);
         }
         case 'L':
-            return Variant(raw == "T" || raw == "t" || raw == "Y" || raw == "y");
+            // The first character tells; a field wider than one byte pads after it.
+            return Variant(!raw.empty() && (raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y'));
         case 'D': {
             if (raw.empty() || raw == "00000000") return Variant();
             TDateTime date = 0;
@@ -280,9 +281,13 @@ void TDbfTable::ApplyUpdates() {
                     case 'F':
                         ok = DBFWriteDoubleAttribute(h.get(), record, index, value.AsDouble());
                         break;
-                    case 'L':
-                        ok = DBFWriteLogicalAttribute(h.get(), record, index, value.AsBoolean() ? 'T' : 'F');
+                    case 'L': {
+                        // The whole width: "T" or "F" padded with blanks (the logical writer
+                        // sets only the first byte and leaves a null field's "?" after it).
+                        char flag[2] = {value.AsBoolean() ? 'T' : 'F', '\0'};
+                        ok = DBFWriteAttributeDirectly(h.get(), record, index, flag);
                         break;
+                    }
                     case 'D': {
                         // shapelib writes dates as numbers through its typed
                         // writers: the eight digits go in as they are.

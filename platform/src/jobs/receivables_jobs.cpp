@@ -466,17 +466,17 @@ const TTableCatalogueRegistrar kReceivablesCatalogue(kReceivablesTables, 0, RcvS
 
 // ---- default views
 
-constexpr TFieldData kSFReceivables[] = {{1, "RwID"}, {3, "RwVrsn"}};
-constexpr TFieldData kNFReceivables[] = {{5, "BillCode"}, {34, "KHName"}};
-constexpr TFieldData kCFReceivables[] = {
+const TFieldData kSFReceivables[] = {{1, "RwID"}, {3, "RwVrsn"}};
+const TFieldData kNFReceivables[] = {{5, "BillCode"}, {34, "KHName"}};
+const TFieldData kCFReceivables[] = {
     {15, "BillDate"},   {74, "YWDate"},       {35, "DeptID"},     {36, "ManID"},       {37, "CurrencyID"},
     {38, "ExchangeRate"}, {44, "YSMoney"},    {71, "BWBYSMoney"}, {45, "YSYE"},        {46, "BWBYSYE"},
     {40, "Remark"},     {47, "IsAudit"},      {48, "AuditMan"},   {104, "AuditDate"},  {49, "Operator"},
     {80, "DebitKMID"},  {102, "AccYear"},     {101, "AccPeriod"}, {105, "IsCreatePz"}, {32, "RedBlueBillFlag"},
 };
-constexpr TFieldData kSFReceived[] = {{1, "RwID"}, {3, "RwVrsn"}};
-constexpr TFieldData kNFReceived[] = {{5, "BillCode"}, {34, "KHName"}};
-constexpr TFieldData kCFReceived[] = {
+const TFieldData kSFReceived[] = {{1, "RwID"}, {3, "RwVrsn"}};
+const TFieldData kNFReceived[] = {{5, "BillCode"}, {34, "KHName"}};
+const TFieldData kCFReceived[] = {
     {15, "BillDate"},  {61, "SKDate"},        {35, "DeptID"},        {36, "ManID"},        {37, "HBName"},
     {38, "ExchangeRate"}, {42, "SKMoney"},    {77, "BWBSKMoney"},    {41, "DisMoney"},     {93, "BWBDisMoney"},
     {94, "FeeMoney"},  {95, "BWBFeeMoney"},   {96, "AllSKMoney"},    {97, "BWBAllSKMoney"}, {80, "SKYE"},
@@ -484,9 +484,9 @@ constexpr TFieldData kCFReceived[] = {
     {45, "Operator"},  {39, "CreditKMName"},  {112, "AccYear"},      {111, "AccPeriod"},   {114, "IsCreatePz"},
     {32, "RedBlueBillFlag"},
 };
-constexpr TFieldData kSFRefundment[] = {{1, "RwID"}};
-constexpr TFieldData kNFRefundment[] = {{5, "BillCode"}, {34, "KHName"}};
-constexpr TFieldData kCFRefundment[] = {
+const TFieldData kSFRefundment[] = {{1, "RwID"}};
+const TFieldData kNFRefundment[] = {{5, "BillCode"}, {34, "KHName"}};
+const TFieldData kCFRefundment[] = {
     {15, "BillDate"},   {35, "DeptID"},     {36, "ManID"},       {37, "CurrencyID"}, {38, "ExchangeRate"},
     {45, "TKMoney"},    {46, "BWBTKMoney"}, {40, "Remark"},      {61, "KJIsAudit"},  {64, "CNIsAudit"},
     {67, "ZGIsAudit"},  {49, "Operator"},   {54, "KMName"},      {76, "BankKMName"}, {86, "AccYear"},
@@ -499,20 +499,20 @@ struct TRcvBillColumns {
     std::vector<const char*> AuditFlags;
 };
 // The matching views.
-constexpr TFieldData kCAVSFReceivables[] = {{1, "RwID"}, {3, "RwVrsn"}};
-constexpr TFieldData kCAVNFReceivables[] = {{5, "BillCode"}, {34, "KHName"}};
-constexpr TFieldData kCAVCFReceivables[] = {
+const TFieldData kCAVSFReceivables[] = {{1, "RwID"}, {3, "RwVrsn"}};
+const TFieldData kCAVNFReceivables[] = {{5, "BillCode"}, {34, "KHName"}};
+const TFieldData kCAVCFReceivables[] = {
     {15, "BillDate"}, {74, "YWDate"}, {37, "CurrencyID"}, {44, "YSMoney"},
     {45, "YSYE"},     {72, "VirYSYE"}, {80, "DebitKMID"}, {40, "Remark"},
 };
-constexpr TFieldData kCAVSFReceived[] = {{1, "RwID"}, {3, "RwVrsn"}};
-constexpr TFieldData kCAVNFReceived[] = {{5, "BillCode"}, {34, "KHName"}};
-constexpr TFieldData kCAVCFReceived[] = {
+const TFieldData kCAVSFReceived[] = {{1, "RwID"}, {3, "RwVrsn"}};
+const TFieldData kCAVNFReceived[] = {{5, "BillCode"}, {34, "KHName"}};
+const TFieldData kCAVCFReceived[] = {
     {15, "BillDate"}, {61, "SKDate"}, {37, "HBName"}, {96, "AllSKMoney"}, {80, "SKYE"}, {39, "CreditKMName"}, {40, "Remark"},
 };
-constexpr TFieldData kCAVSFRefundment[] = {{1, "RwID"}};
-constexpr TFieldData kCAVNFRefundment[] = {{5, "BillCode"}, {34, "KHName"}};
-constexpr TFieldData kCAVCFRefundment[] = {
+const TFieldData kCAVSFRefundment[] = {{1, "RwID"}};
+const TFieldData kCAVNFRefundment[] = {{5, "BillCode"}, {34, "KHName"}};
+const TFieldData kCAVCFRefundment[] = {
     {15, "BillDate"}, {44, "TKDate"}, {45, "TKMoney"}, {78, "TKYE"}, {54, "KMName"}, {40, "Remark"},
 };
 

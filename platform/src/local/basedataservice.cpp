@@ -102,8 +102,10 @@ void RenewCodeLevels(TSqlDatabase& db, const TQELDBTableLabel& label, const std:
             if (it != idOfCode.end()) ancestors += std::to_string(it->second) + "|";
         }
         ancestors += std::to_string(id) + "|";
+        const std::string& code = c;  // a lambda takes a variable, not a structured binding
         const bool hasRowsBelow = std::any_of(rows.begin(), rows.end(), [&](const auto& other) {
-            return other.second.size() > c.size() && other.second.compare(0, c.size(), c) == 0 && levelOf(other.second);
+            return other.second.size() > code.size() && other.second.compare(0, code.size(), code) == 0 &&
+                   levelOf(other.second);
         });
         db.Execute(fmt::format("update {} set \"{}\" = ?, {} = ? where {} = ?", table, level->Data().Name,
                                path->Data().Name, idName),

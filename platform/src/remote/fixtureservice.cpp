@@ -799,7 +799,8 @@ void AddFixtureItem(TQELCollection& owner, const Entry::Item& item, const std::s
         auto* nested = dynamic_cast<INestedRows*>(added);
         const auto rows = nested ? nested->NestedRows() : std::vector<std::pair<std::string, TQELBase*>>{};
         for (const auto& [name, fields] : item.Nested) {
-            const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == name; });
+            const std::string& rowName = name;  // a lambda takes a variable, not a structured binding
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == rowName; });
             if (row == rows.end() || !row->second)
                 throw EQELException(fmt::format("{}：{} 没有名为“{}”的行。", where, added->ClassName(), name));
             SetObjectFields(*row->second, fields, where);

@@ -36,6 +36,65 @@ std::string TempNameFor(const std::string& path) {
     return fmt::format("{}.{:08x}.tmp", path, rd());
 }
 
+int MegaBytes(int64_t bytes) { return int(bytes >> 20); }
+
+[[noreturn]] void RaiseValueTooLarge(const std::string& path) {
+    throw EQELException(fmt::format("数据包文件“{}”中有超过 {} MB 的值，未读取。", path,
+                                    MegaBytes(TPackageFile::ValueLimit)));
+}
+
+[[noreturn]] void RaisePackageTooLarge(const std::string& path) {
+    throw EQELException(
+        fmt::format("数据包文件“{}”的数据超过 {} MB，未读取。", path, MegaBytes(TPackageFile::DataLimit)));
+}
+
+// No value larger than the limit is made or read on this connection.
+void LimitValues(TSqlDatabase& db) { sqlite3_limit(db.Handle(), SQLITE_LIMIT_LENGTH, int(TPackageFile::ValueLimit)); }
+
+bool TooBig(TSqlDatabase& db) { return (sqlite3_extended_errcode(db.Handle()) & 0xff) == SQLITE_TOOBIG; }
+
+// Every value of every table, generated columns too, measured once: a value
+// beyond the value limit or a sum beyond the package limit refuses the file.
+void CheckPackageHolds(TSqlDatabase& db, const std::string& path) {
+    std::vector<std::string> tables;
+    {
+        auto rs = db.Query("select name from sqlite_master where type = 'table' and name not like 'sqlite_%'");
+        for (rs->First(); !rs->Eof(); rs->Next()) tables.push_back(rs->Fields(0).AsString());
+    }
+    int64_t total = 0;
+    for (const std::string& table : tables) {
+        std::string lengths;
+        {
+            auto rs = db.Query("select name from pragma_table_xinfo(?) order by cid", {Variant(table)});
+            for (rs->First(); !rs->Eof(); rs->Next())
+                lengths += (lengths.empty() ? "" : "+") + fmt::format("coalesce(length(cast(\"{}\" as blob)),0)",
+                                                                       StringReplace(rs->Fields(0).AsString(), "\"",
+                                                                                     "\"\"", rfReplaceAll));
+        }
+        if (lengths.empty()) continue;
+        const std::string sql = fmt::format("select {} from \"{}\"", lengths,
+                                            StringReplace(table, "\"", "\"\"", rfReplaceAll));
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db.Handle(), sql.c_str(), int(sql.size()), &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            if (rc == SQLITE_TOOBIG) RaiseValueTooLarge(path);
+            throw EQELException(fmt::format("数据包文件“{}”无法读取：{}", path, sqlite3_errmsg(db.Handle())));
+        }
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            total += sqlite3_column_int64(stmt, 0);
+            if (total > TPackageFile::DataLimit) {
+                sqlite3_finalize(stmt);
+                RaisePackageTooLarge(path);
+            }
+        }
+        const std::string error = sqlite3_errmsg(db.Handle());
+        sqlite3_finalize(stmt);
+        if (rc == SQLITE_TOOBIG) RaiseValueTooLarge(path);
+        if (rc != SQLITE_DONE) throw EQELException(fmt::format("数据包文件“{}”无法读取：{}", path, error));
+    }
+}
+
 #ifdef K8_HAVE_MDBTOOLS
 // The declared type of a Jet column in the copy held in memory.
 std::string DeclaredTypeOfJet(const MdbColumn& col) {
@@ -208,19 +267,31 @@ std::unique_ptr<TPackageFile> TPackageFile::Create(const std::string& path) {
 std::unique_ptr<TPackageFile> TPackageFile::Open(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw EQELException(fmt::format("数据包文件“{}”不存在。", path));
+    const uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > uintmax_t(DataLimit)) RaisePackageTooLarge(path);
     if (IsSQLiteFile(path)) {
+        std::shared_ptr<TSqlDatabase> db;
         try {
-            auto db = TSqlDatabase::Open(path, {.RunSchemaContributors = false, .ReadOnly = true});
+            db = TSqlDatabase::Open(path, {.RunSchemaContributors = false, .ReadOnly = true});
+            LimitValues(*db);
             db->QueryValue("select count(*) from sqlite_master");
-            return std::unique_ptr<TPackageFile>(new TPackageFile(path, {}, db, TPackageFormat::SQLite));
         } catch (const std::exception& e) {
             throw EQELException(fmt::format("数据包文件“{}”无法读取：{}", path, e.what()));
         }
+        CheckPackageHolds(*db, path);
+        return std::unique_ptr<TPackageFile>(new TPackageFile(path, {}, db, TPackageFormat::SQLite));
     }
     if (IsJetFile(path)) {
 #ifdef K8_HAVE_MDBTOOLS
         auto db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
-        CopyJetTables(path, *db);
+        LimitValues(*db);
+        try {
+            CopyJetTables(path, *db);
+        } catch (const ESqlError&) {
+            if (TooBig(*db)) RaiseValueTooLarge(path);
+            throw;
+        }
+        CheckPackageHolds(*db, path);
         return std::unique_ptr<TPackageFile>(new TPackageFile(path, {}, db, TPackageFormat::Jet));
 #else
         throw EQELException(fmt::format("数据包文件“{}”是 Jet 数据库，本系统不能读取。", path));
@@ -233,9 +304,23 @@ void TPackageFile::ExecScript(std::string_view sql) { db_->ExecScript(sql); }
 
 TPackageInsert TPackageFile::PrepareInsert(std::string_view sql) { return TPackageInsert(*db_, sql); }
 
-IQELRecordSet TPackageFile::Query(std::string_view sql) { return db_->Query(sql); }
+IQELRecordSet TPackageFile::Query(std::string_view sql) {
+    try {
+        return db_->Query(sql);
+    } catch (const ESqlError&) {
+        if (Writing() || !TooBig(*db_)) throw;
+        RaiseValueTooLarge(path_);
+    }
+}
 
-Variant TPackageFile::QueryValue(std::string_view sql) { return db_->QueryValue(sql); }
+Variant TPackageFile::QueryValue(std::string_view sql) {
+    try {
+        return db_->QueryValue(sql);
+    } catch (const ESqlError&) {
+        if (Writing() || !TooBig(*db_)) throw;
+        RaiseValueTooLarge(path_);
+    }
+}
 
 std::vector<std::string> TPackageFile::TableNames() {
     std::vector<std::string> names;

@@ -117,6 +117,8 @@ TTransScheme TTransScheme::Parse(std::string_view text) {
             s.Engine = Trim(value);
         } else if (SameText(key, "Delimiter")) {
             s.Delimiter = SameText(value, "TAB") ? "\t" : value;
+            // A quote or line break in the delimiter would let a value's own quotes end the field.
+            if (s.Delimiter.find_first_of("\"\r\n") != std::string::npos) badScheme(lineNo, "分隔符不能含有引号或换行符");
         } else if (SameText(key, "CaptionLine")) {
             const std::string v = Trim(value);
             if (v != "0" && v != "1") badScheme(lineNo, "CaptionLine 应为 0 或 1");
@@ -135,7 +137,9 @@ TTransScheme TTransScheme::Parse(std::string_view text) {
             const std::string align = UpperCase(Trim(parts[3]));
             if (align != "L" && align != "R") badScheme(lineNo, "对齐应为 L 或 R");
             f.Align = align[0];
-            if (parts[4].size() > 1) badScheme(lineNo, "填充应为一个字符");
+            // One printable ASCII character: a line break or a byte of a wider character would break the line.
+            if (parts[4].size() > 1 || (parts[4].size() == 1 && (uint8_t(parts[4][0]) < 0x20 || uint8_t(parts[4][0]) > 0x7e)))
+                badScheme(lineNo, "填充应为一个字符");
             f.Pad = parts[4].empty() ? ' ' : parts[4][0];
             if (f.Source.empty()) badScheme(lineNo, "缺少源字段");
             s.Fields.push_back(std::move(f));
@@ -182,10 +186,19 @@ std::string encode(const TTransScheme& s, const std::string& text) {
 std::string fitted(const TTransScheme& s, const TTransSchemeField& f, const std::string& text, int record) {
     std::string bytes = encode(s, text);
     if (!s.Delimiter.empty()) {
-        if (bytes.find_first_of(s.Delimiter + "\"\r\n") != std::string::npos)
+        // Looked for in the file's code page (a GBK value holds the GBK delimiter),
+        // also where the value's ends and the delimiters around it overlap.
+        const std::string delimiter = encode(s, s.Delimiter);
+        const std::string between = delimiter + bytes + delimiter;
+        if (between.find(delimiter, 1) != delimiter.size() + bytes.size() ||
+            bytes.find_first_of("\"\r\n") != std::string::npos)
             bytes = "\"" + StringReplace(bytes, "\"", "\"\"", rfReplaceAll) + "\"";
         return bytes;
     }
+    // A fixed-width line has no quotes: a line break would start another record.
+    if (bytes.find_first_of("\r\n") != std::string::npos)
+        throw EQELException(fmt::format("第{}条记录的字段“{}”的内容“{}”含有换行符，无法写入定长格式的文件。", record,
+                                        f.Source, text));
     if (f.Width == 0) return bytes;
     const auto width = static_cast<std::size_t>(f.Width);
     if (bytes.size() > width)

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/errors.h"
@@ -24,6 +25,12 @@ int32_t IntAt(const Json& obj, const char* key, const std::string& where, bool r
         return fallback;
     }
     if (!it->is_number_integer()) throw EQELException(fmt::format("{}的“{}”不是整数。", where, key));
+    // Checked before narrowing: a larger number would wrap onto another id.
+    const bool fits = it->is_number_unsigned()
+                          ? it->get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                          : it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                it->get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    if (!fits) throw EQELException(fmt::format("{}的“{}”{}超出整数范围。", where, key, it->dump()));
     return it->get<int32_t>();
 }
 

@@ -373,7 +373,9 @@ TEST_F(BizModelTest, HeadLinkedExpressionLoadsTheHeadsDetails) {
 }
 
 TEST(BillSelectExpression, MalformedTextsAreRefusedWithAClearMessage) {
-    for (const char* bad : {"", "单据.Field.", "(单据.Details.A=1", "单据.Details.A=1 or", "单据.Other.A=1", "A=1"}) {
+    for (const char* bad : {"", "单据.Field.", "(单据.Details.A=1", "单据.Details.A=1 or", "单据.Other.A=1", "A=1",
+                            "单据.Details.A=9223372036854775808", "单据.Details.A=-9223372036854775809",
+                            "单据.Details.A=99999999999999999999999"}) {
         SCOPED_TRACE(bad);
         try {
             TBillSelectExpression e(bad);
@@ -382,6 +384,9 @@ TEST(BillSelectExpression, MalformedTextsAreRefusedWithAClearMessage) {
             EXPECT_EQ(std::string(e.what()).rfind("选择表达式有误：", 0), 0u) << e.what();
         }
     }
+    // The largest whole numbers are taken.
+    for (const char* good : {"单据.Details.A=9223372036854775807", "单据.Details.A=-9223372036854775808"})
+        EXPECT_NO_THROW(TBillSelectExpression{good}) << good;
 }
 
 TEST_F(BizModelTest, RegistryListsSeveralClassesUnderOneNumber) {

@@ -200,4 +200,34 @@ TEST_F(DbfTableTest, DamagedHeadersAndBadValuesAreReportedByFileFieldAndRecord) 
 
 }  // namespace
 
+// A logical field of any width: what is written reads back, over a field that
+// held a null ("?" in every byte) or the other value before.
+TEST_F(DbfTableTest, LogicalFieldsOfAnyWidthReadBackWhatWasWritten) {
+    struct Case {
+        int width;
+        bool value;
+    } const cases[] = {{1, true}, {1, false}, {2, true}, {2, false}, {3, true}, {5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "width " << c.width << " value " << c.value);
+        const fs::path templ = dir_ / ("flag" + std::to_string(c.width) + (c.value ? "t" : "f") + ".dbf");
+        DBFHandle h = DBFCreate(templ.c_str());
+        ASSERT_NE(h, nullptr);
+        DBFAddNativeFieldType(h, "SBBZ", 'L', c.width, 0);
+        DBFAddField(h, "DWDM", FTString, 10, 0);
+        DBFWriteNULLAttribute(h, 0, 0);
+        DBFWriteLogicalAttribute(h, 1, 0, c.value ? 'F' : 'T');
+        DBFClose(h);
+        const fs::path target = dir_ / ("out" + templ.filename().string());
+        auto table = TDbfTable::CopyFromTemplate(templ, target);
+        table.SetValue(0, "SBBZ", c.value);
+        table.SetValue(1, "SBBZ", c.value);
+        table.ApplyUpdates();
+        const auto back = TDbfTable::Load(target);
+        for (int r = 0; r < 2; ++r) {
+            ASSERT_FALSE(back.Value(r, "SBBZ").IsNull()) << r;
+            EXPECT_EQ(back.Value(r, "SBBZ").AsBoolean(), c.value) << r;
+        }
+    }
+}
+
 }  // namespace test_dbftable

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "platform/core/errors.h"
 #include "platform/sql/packagefile.h"
 #include "platform/testing/tempdir.h"
@@ -101,6 +103,50 @@ TEST(PackageFile, AFileThatIsNoPackageIsRefusedByName) {
     const std::string message = MessageOf([&] { TPackageFile::Open(jet); });
     EXPECT_NE(message, "(no error)");
     EXPECT_NE(message.find(jet), std::string::npos) << message;
+}
+
+// A package holds at most ValueLimit in one value and DataLimit in all: a
+// generated column or a stored value beyond either refuses the file by name
+// when it is opened, before any row is read.
+TEST(PackageFile, APackageBeyondItsLimitsIsRefusedWhenOpened) {
+    const int64_t value = TPackageFile::ValueLimit;
+    struct Case {
+        const char* name;
+        std::string column;  // the declaration of column K
+        int rows;
+        bool stored;  // K is a stored value of the generated one's size
+        const char* refused;  // "" opened
+    } const cases[] = {
+        {"fits", fmt::format("K BLOB GENERATED ALWAYS AS (zeroblob({})) VIRTUAL", value), 1, false, ""},
+        {"seven", fmt::format("K BLOB GENERATED ALWAYS AS (zeroblob({})) VIRTUAL", value), 7, false, ""},
+        {"oneover", fmt::format("K BLOB GENERATED ALWAYS AS (zeroblob({})) VIRTUAL", value + 1), 1, false, "超过 32 MB 的值"},
+        {"huge", "K BLOB GENERATED ALWAYS AS (zeroblob(600000000)) VIRTUAL", 1, false, "超过 32 MB 的值"},
+        {"text", fmt::format("K TEXT GENERATED ALWAYS AS (substr(hex(zeroblob({})), 1)) VIRTUAL", value / 2 + 1), 1,
+         false, "超过 32 MB 的值"},
+        {"nine", fmt::format("K BLOB GENERATED ALWAYS AS (zeroblob({})) VIRTUAL", value), 9, false,
+         "的数据超过 256 MB"},
+        {"storedover", "K BLOB", 1, true, "超过 32 MB 的值"},
+    };
+    platform::testing::TTempDir dir("k8_pkgfile_");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir.path / (std::string(c.name) + ".mdb")).string();
+        {
+            auto pkg = TPackageFile::Create(path);
+            pkg->ExecScript("CREATE TABLE Hr_EmpBaseInfo([RwID] FLOAT, " + c.column + ")");
+            for (int r = 0; r < c.rows; ++r)
+                pkg->ExecScript(c.stored ? fmt::format("insert into Hr_EmpBaseInfo values ({}, zeroblob({}))", r, value + 1)
+                                         : fmt::format("insert into Hr_EmpBaseInfo (RwID) values ({})", r));
+            pkg->Commit();
+        }
+        const std::string message = MessageOf([&] { TPackageFile::Open(path); });
+        if (*c.refused) {
+            EXPECT_EQ(message.rfind("数据包文件“" + path + "”", 0), 0u) << message;
+            EXPECT_NE(message.find(c.refused), std::string::npos) << message;
+        } else {
+            EXPECT_EQ(message, "(no error)");
+        }
+    }
 }
 
 }  // namespace test_packagefile

@@ -3,6 +3,7 @@
 #include "test_util.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,6 +132,98 @@ TEST(TransEngine, DelimitedFilesQuoteWhatWouldBreakThem) {
     EXPECT_EQ(ReadFile(dir.path / "x.csv"), "名称,备注\r\n\"a,b\",\"说\"\"明\"\r\n");
 }
 
+// Byte by byte, as a bank's reader takes the file: records at CR LF, fields at
+// the delimiter's bytes, a quoted field read whole.
+std::vector<std::vector<std::string>> ReadDelimited(const std::string& bytes, const std::string& delimiter) {
+    std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::string& field = records.back().back();
+        if (quoted) {
+            if (bytes[i] == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (bytes[i] == '"') {
+                quoted = false;
+            } else {
+                field += bytes[i];
+            }
+        } else if (bytes[i] == '"' && field.empty()) {
+            quoted = true;
+        } else if (bytes.compare(i, 2, "\r\n") == 0) {
+            records.emplace_back(1);
+            ++i;
+        } else if (bytes.compare(i, delimiter.size(), delimiter) == 0) {
+            records.back().emplace_back();
+            i += delimiter.size() - 1;
+        } else {
+            field += bytes[i];
+        }
+    }
+    records.pop_back();  // after the last CR LF
+    return records;
+}
+
+// A payee name never splits a record or a field: delimited files quote what
+// holds the delimiter (in the file's code page) or a line break, fixed-width
+// files refuse a line break.
+TEST(TransEngine, AValueNeverSplitsARecordOrAField) {
+    LoadEngineFromDir("");
+    const std::string names[] = {"一，二", "张\r\n三", "李\n四", "王|五", "a\tb", "秥", "赵,六", "a,", "普通"};
+    const struct {
+        const char* delimiter;
+        const char* encoding;
+    } schemes[] = {{"，", "GBK"}, {"，", "UTF-8"}, {"|", "GBK"}, {"TAB", "GBK"}, {",", "GBK"}, {"|", "UTF-8"}, {",,", "UTF-8"}};
+    for (const auto& scheme : schemes) {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(std::string(scheme.delimiter) + " " + scheme.encoding + " " + name);
+            TempDir dir;
+            TSheetData grid;
+            grid.Captions = {"姓名", "账号"};
+            grid.AppendRow({TSheetCell::MakeText(name), TSheetCell::MakeText("6222001")});
+            grid.AppendRow({TSheetCell::MakeText("后一条"), TSheetCell::MakeText("6222002")});
+            TTransFrame frame;
+            TSheetSourceEngine source(grid);
+            frame.SetImportEngine(&source, false);
+            frame.SetScheme(TTransScheme::Parse(std::string("Engine=TextFile\nDelimiter=") + scheme.delimiter +
+                                                "\nEncoding=" + scheme.encoding +
+                                                "\nField=姓名|户名|0|L|\nField=账号|账号|0|L|\n"));
+            frame.AddParam("文件名=" + (dir.path / "pay.txt").string());
+            ASSERT_EQ(frame.Transport(), 2);
+            const bool gbk = std::string(scheme.encoding) == "GBK";
+            const std::string delimiter = std::string(scheme.delimiter) == "TAB" ? "\t" : scheme.delimiter;
+            const auto records = ReadDelimited(ReadFile(dir.path / "pay.txt"), gbk ? toGbk(delimiter) : delimiter);
+            const std::vector<std::vector<std::string>> expected = {{gbk ? toGbk(name) : name, "6222001"},
+                                                                    {gbk ? toGbk("后一条") : "后一条", "6222002"}};
+            EXPECT_EQ(records, expected);
+        }
+    }
+    // Fixed width: a line break is refused naming the record and field, and no file is written.
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        TSheetData grid;
+        grid.Captions = {"姓名", "账号"};
+        grid.AppendRow({TSheetCell::MakeText("后一条"), TSheetCell::MakeText("6222002")});
+        grid.AppendRow({TSheetCell::MakeText(name), TSheetCell::MakeText("6222001")});
+        TTransFrame frame;
+        TSheetSourceEngine source(grid);
+        frame.SetImportEngine(&source, false);
+        frame.SetScheme(TTransScheme::Parse("Engine=TextFile\nEncoding=GBK\nField=姓名|户名|10|L|\nField=账号|账号|8|L|\n"));
+        const fs::path file = dir.path / "pay.txt";
+        frame.AddParam("文件名=" + file.string());
+        if (name.find_first_of("\r\n") == std::string::npos) {
+            EXPECT_EQ(frame.Transport(), 2);
+            const std::string text = fromGbk(ReadFile(file));
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+        } else {
+            EXPECT_EQ(ErrorOf([&] { frame.Transport(); }),
+                      "第2条记录的字段“姓名”的内容“" + name + "”含有换行符，无法写入定长格式的文件。");
+            EXPECT_FALSE(fs::exists(file));
+        }
+    }
+}
+
 TEST(TransEngine, FaultsAreReportedAndLeaveNoFile) {
     TempDir dir;
     TSheetData grid = PayGrid();
@@ -160,6 +253,12 @@ TEST(TransEngine, FaultsAreReportedAndLeaveNoFile) {
         {"Engine=TextFile\nColour=red\n", "传输方案第2行有误：未知的设置“Colour”"},
         {"Engine=TextFile\nEncoding=Big5\n", "传输方案第2行有误：不支持的编码“Big5”"},
         {"just text", "传输方案第1行有误：缺少“=”"},
+        {"Engine=TextFile\nDelimiter=\"\nField=a|b|1|L|\n", "传输方案第2行有误：分隔符不能含有引号或换行符"},
+        {"Engine=TextFile\nDelimiter=,\"\nField=a|b|1|L|\n", "传输方案第2行有误：分隔符不能含有引号或换行符"},
+        {"Engine=TextFile\nDelimiter=,\r\r\nField=a|b|1|L|\n", "传输方案第2行有误：分隔符不能含有引号或换行符"},
+        {"Engine=TextFile\nField=a|b|1|L|\r\r\n", "传输方案第2行有误：填充应为一个字符"},
+        {"Engine=TextFile\nField=a|b|1|L|\t\n", "传输方案第2行有误：填充应为一个字符"},
+        {"Engine=TextFile\nField=a|b|1|L|\xa3\n", "传输方案第2行有误：填充应为一个字符"},
     };
     for (const auto& b : bad) EXPECT_EQ(ErrorOf([&] { TTransScheme::Parse(b.text); }), b.error) << b.text;
 }

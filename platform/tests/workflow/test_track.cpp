@@ -194,6 +194,14 @@ TEST(TrackFileTest, BadFilesAreNamedWithWhatIsWrong) {
         {R"({"workflows": [{"id": 1, "bill": -1, "nodes": [{"id": "a"}]}]})", "不是整数"},
         {R"({"workflows": [{"id": 1, "bill": -1, "nodes": [{"id": 1}], "lines": [{"id": 5, "from": 1, "to": 7}]}]})",
          "连线 5"},
+        // Numbers beyond 32 bits would wrap onto other nodes, lines and workflows.
+        {R"({"workflows": [{"id": 1, "bill": -1, "nodes": [{"id": 1}, {"id": 4294967297}]}]})", "“id”4294967297超出整数范围"},
+        {R"({"workflows": [{"id": 1, "bill": -1, "nodes": [{"id": 1}, {"id": 2}],
+            "lines": [{"id": 5, "from": 1, "to": 4294967298}]}]})", "“to”4294967298超出整数范围"},
+        {R"({"workflows": [{"id": 1, "bill": -1, "nodes": [{"id": 1, "actions": [{"id": 1, "line": -4294967291}]}]}]})",
+         "“line”-4294967291超出整数范围"},
+        {R"({"workflows": [{"id": 2147483648, "bill": -1, "nodes": [{"id": 1}]}]})", "“id”2147483648超出整数范围"},
+        {R"({"workflows": [{"id": 1, "bill": 18446744073709551615, "nodes": [{"id": 1}]}]})", "超出整数范围"},
     };
     for (auto [text, expected] : cases) {
         try {
@@ -205,6 +213,13 @@ TEST(TrackFileTest, BadFilesAreNamedWithWhatIsWrong) {
         }
     }
     EXPECT_THROW(WorkflowsFromFile("/nonexistent/w.json"), EQELException);
+    // The ends of the range are ids like any other.
+    const auto ends = WorkflowsFromText(R"({"workflows": [{"id": 2147483647, "bill": -2147483648,
+        "nodes": [{"id": 2147483647}, {"id": -2147483648}], "lines": [{"id": 1, "from": 2147483647, "to": -2147483648}]}]})",
+                                        "w.json");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].Lines[0].FromNode, 2147483647);
+    EXPECT_EQ(ends[0].Lines[0].ToNode, -2147483648);
 }
 
 }  // namespace test_track

@@ -81,7 +81,7 @@ TFrmCheckConfirm::TFrmCheckConfirm() {
     ActPreview.OnExecute = [this](platform::TComponent&) { PrintRows(true); };
     ActPrint.OnExecute = [this](platform::TComponent&) { PrintRows(false); };
     ActClose.OnExecute = [this](platform::TComponent&) { CloseParentForm(); };
-    ActRecalc.OnExecute = [this](platform::TComponent&) {
+    ActRecalc.OnExecute = [](platform::TComponent&) {
         auto request = platform::NewRequestFor(PurchaseServiceID);
         request.Add<purchase_jobs::TSHInputJob>(purchase_jobs::jm_shi_RestoreYF);
         request.Execute();

@@ -100,10 +100,20 @@ bool TFileEncrypt::decryptFile(const std::string& source, const std::string& tar
 }
 
 std::string JoinDaLine(const std::vector<std::string>& fields) {
+    // A field the reader would take otherwise is quoted: one that holds the
+    // separator, starts with a quote or with or ends in blanks, and the only
+    // field of a record when it is empty (an empty line holds no field).
+    const auto needsQuotes = [&](const std::string& f) {
+        if (f.empty()) return fields.size() == 1;
+        return f.find('@') != std::string::npos || f.front() == '"' || IsBlank(f.front()) || IsBlank(f.back());
+    };
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i) line += '@';
-        line += fields[i];
+        if (needsQuotes(fields[i]))
+            line += '"' + platform::StringReplace(fields[i], "\"", "\"\"", platform::rfReplaceAll) + '"';
+        else
+            line += fields[i];
     }
     return line;
 }

@@ -128,6 +128,26 @@ TEST_F(ExchangeFileTest, DaFileRoundTripInGbk) {
     EXPECT_EQ(ReadDaFile(F("PLAN2.DA_"), 4), rows);
 }
 
+// Each record reads back as written: the file holds one record of one field
+// as well as fields with the separator, a leading quote or blanks at an end.
+TEST_F(ExchangeFileTest, DaFileRecordsReadBackWhateverTheirFieldsHold) {
+    const std::vector<std::vector<std::string>> cases[] = {
+        {{""}},
+        {{""}, {""}},
+        {{"a@b"}},
+        {{"\"x\"y"}},
+        {{" 前后空格 "}, {"\t"}},
+        {{"", ""}},
+        {{"001", "a@b", "", "\"引号\"", " 1 "}},
+    };
+    int n = 0;
+    for (const auto& rows : cases) {
+        const std::string name = "case" + std::to_string(++n);
+        ASSERT_TRUE(WriteDaFile(dir.Path(), name, rows)) << name;
+        EXPECT_EQ(ReadDaFile(dir.Path() / (name + ".da_"), int(rows.front().size())), rows) << name;
+    }
+}
+
 TEST_F(ExchangeFileTest, DaFileRejections) {
     ASSERT_TRUE(WriteDaFile(dir.Path(), "plan", {{"a", "b"}, {"c", "d"}}));
     fs::copy_file(F("plan.da_"), F("plan.txt"));

@@ -23,6 +23,7 @@
 //     auto rs = in->Query("select * from JC_BM");
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,11 +56,17 @@ private:
 
 class TPackageFile {
 public:
+    // What a package read here may hold: one value (text, blob or row) and all
+    // its tables' values together. Opening a package beyond either is refused.
+    static constexpr int64_t ValueLimit = int64_t(32) << 20;
+    static constexpr int64_t DataLimit = int64_t(256) << 20;
+
     // An empty package being written for path; raises EQELException ("数据包文件…无法创建") when
     // the folder cannot take it.
     static std::unique_ptr<TPackageFile> Create(const std::string& path);
     // An existing package, for reading; raises EQELException when the file is
-    // missing, is neither an SQLite nor a Jet file, or cannot be read.
+    // missing, is neither an SQLite nor a Jet file, cannot be read, or holds
+    // more than the limits above.
     static std::unique_ptr<TPackageFile> Open(const std::string& path);
     // Whether the file begins as an SQLite or a Jet database does.
     static bool IsSQLiteFile(const std::string& path);
