@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -175,6 +177,25 @@ TEST_F(RcvCAVTest, ANegativeOffsetMovesBothBalancesTowardZero) {
     EXPECT_EQ(row.FieldByName("MainBillID").AsInteger(), access.PrincipalRows()[0]->FieldByName("RwID").AsInteger());
     EXPECT_EQ(row.FieldByName("SubBillID").AsInteger(), access.PrincipalRows()[1]->FieldByName("RwID").AsInteger());
     EXPECT_DOUBLE_EQ(row.FieldByName("CAVMoney").AsFloat(), 10);
+}
+
+// The course rows of a run take their row identifiers together, one block
+// of the course table's counter: consecutive, each once, and the counter
+// moves by exactly as many.
+TEST_F(RcvCAVTest, TheCourseRowsOfARunTakeOneBlockOfIdentifiers) {
+    TReceivablesCAVDataAccess access;
+    TReceivablesCAVProcessor processor(f.Module());
+    const auto& label = processor.Listener().CourseLabel();
+    const int32_t before = f.Module().NewRowID(label);
+    Select(access, {{30, 5, 1}, {20, 5, 2}, {50, 5, 1}}, {{40, 5, 1}, {25, 5, 2}, {45, 5, 1}});
+    ASSERT_TRUE(processor.Process(access, 1));
+    auto& rows = processor.Listener().CourseRows;
+    ASSERT_EQ(rows.Count(), 4);  // customer 1: 30+40→(30, 10), 50 with 30 and 45; customer 2: 20 with 25
+    std::vector<int32_t> ids;
+    for (int i = 0; i < rows.Count(); ++i) ids.push_back(dynamic_cast<TK8CacheItem&>(*rows.Items(i)).FieldByName("RwID").AsInteger());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int32_t>{before + 1, before + 2, before + 3, before + 4}));
+    EXPECT_EQ(f.Module().NewRowID(label), before + 5);
 }
 
 TEST_F(RcvCAVTest, BillsThatMayNotTakePartAreRemoved) {
