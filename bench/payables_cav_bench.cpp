@@ -2,7 +2,8 @@
 // and 100,000 payments of 1,000 suppliers (pretreatment, grouping by
 // supplier, currency and account, ordering by business date, one course row
 // per matched pair), beside the bare engine over the same rows (bound,
-// grouped by supplier, executed with a listener that only counts): the
+// grouped by supplier in business-date order, executed with a listener
+// that only counts): the
 // ratio is the console's cost over the engine's.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "K8_Util_Payable_Interface.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/ledgerops/cavrules.h"
 #include "platform/testing/fixture.h"
 #include "BenchCAV.h"
 
@@ -67,17 +69,26 @@ Rows& Data() {
     return rows;
 }
 
+// Grouped by supplier and, inside a supplier, in business-date order (the
+// bills' and the payments' own date columns), as the console orders them:
+// both sides then pair the same bills with the same payments.
 class SupplierComparer : public TCAVComparer {
 public:
     bool IsSameGroup(TCAVData& a, TCAVData& b) override { return a.FieldByID(32).AsInteger() == b.FieldByID(32).AsInteger(); }
     int IsSameOrder(TCAVData& a, TCAVData& b) override {
         const int x = a.FieldByID(32).AsInteger(), y = b.FieldByID(32).AsInteger();
-        return x > y ? 1 : (x < y ? -1 : 0);
+        if (x != y) return x > y ? 1 : -1;
+        return CAVCompareValues(a.FieldByID(DateColumn()), b.FieldByID(DateColumn()));
     }
     bool OrderKey(TCAVData& item, TCAVOrderKey& key) override {
+        CAVOrderKeyOfValue(item.FieldByID(DateColumn()), key);
+        key.Values[1] = key.Values[0];
         key.Values[0] = item.FieldByID(32).AsInteger();
         return true;
     }
+
+private:
+    int16_t DateColumn() const { return ListIndicator() == 0 ? 80 : 79; }
 };
 class Collator : public TCAVCollator {
 public:

@@ -9,6 +9,7 @@
 
 #include "K8_Util_Receivables_CAVCtrls.h"
 #include "platform/data/tablelabel.h"
+#include "platform/ledgerops/cavrules.h"
 #include "platform/testing/fixture.h"
 #include "BenchCAV.h"
 
@@ -89,19 +90,29 @@ void BM_ModuleMatch100kBillsWith100kReceipts(benchmark::State& state) {
     state.counters["bills/s"] = benchmark::Counter(double(kBills), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The engine alone on the same rows, as the platform's own run: ordered and
-// grouped by customer, executed.
+// The engine alone on the same rows, as the platform's own run: grouped by
+// customer and, inside a customer, in date order (the bills' business date,
+// the receipts' receipt date), as the module orders them, so that both
+// sides pair the same bills with the same receipts; executed.
 class CustomerComparer : public TCAVComparer {
 public:
-    bool IsSameGroup(TCAVData& a, TCAVData& b) override { return a.FieldByCode("KHID").AsInteger() == b.FieldByCode("KHID").AsInteger(); }
+    static constexpr int16_t kCustomer = 56;  // KHID on both sides
+    bool IsSameGroup(TCAVData& a, TCAVData& b) override { return a.FieldByID(kCustomer).AsInteger() == b.FieldByID(kCustomer).AsInteger(); }
     int IsSameOrder(TCAVData& a, TCAVData& b) override {
-        const int x = a.FieldByCode("KHID").AsInteger(), y = b.FieldByCode("KHID").AsInteger();
-        return x > y ? 1 : (x < y ? -1 : 0);
+        const int x = a.FieldByID(kCustomer).AsInteger(), y = b.FieldByID(kCustomer).AsInteger();
+        if (x != y) return x > y ? 1 : -1;
+        return CAVCompareValues(a.FieldByID(DateColumn()), b.FieldByID(DateColumn()));
     }
     bool OrderKey(TCAVData& item, TCAVOrderKey& key) override {
-        key.Values[0] = item.FieldByCode("KHID").AsInteger();
+        CAVOrderKeyOfValue(item.FieldByID(DateColumn()), key);
+        key.Values[1] = key.Values[0];
+        key.Values[0] = item.FieldByID(kCustomer).AsInteger();
         return true;
     }
+
+private:
+    // The bills' business date (YWDate), the receipts' receipt date (SKDate).
+    int16_t DateColumn() const { return ListIndicator() == 0 ? 74 : 61; }
 };
 class CustomerCollator : public TCAVCollator {
     std::unique_ptr<TCAVComparer> CreateComparer() override { return std::make_unique<CustomerComparer>(); }

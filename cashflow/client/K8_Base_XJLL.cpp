@@ -294,30 +294,91 @@ void TPZManager::GetPZMainIDList(int groupID, int fromNum, int toNum, platform::
     QueryIDs(head, true, groupID, fromNum, toNum, list);
 }
 
-void TPZManager::LoadOnePZ(int vchrID) {
-    auto rs = SendRequestForOneSQL(FormatXJLLSQL(SQLOf(_ZW_QueryOnePZInfo, _ZW_QueryOnePZInfo_PLSQL), {vchrID}))
+namespace {
+
+// The columns of a voucher query, found once per record set.
+struct TPZInfoColumns {
+    int Period, VchrDate, PzGroupID, RwID, StdCode, StdName, Digest, Debit, Credit, XJLLSX;
+    explicit TPZInfoColumns(platform::TQELRecordSet& rs)
+        : Period(rs.FieldByName("Period").Index()), VchrDate(rs.FieldByName("VchrDate").Index()),
+          PzGroupID(rs.FieldByName("PzGroupID").Index()), RwID(rs.FieldByName("RwID").Index()),
+          StdCode(rs.FieldByName("StdCode").Index()), StdName(rs.FieldByName("StdName").Index()),
+          Digest(rs.FieldByName("Digest").Index()), Debit(rs.FieldByName("Debit").Index()),
+          Credit(rs.FieldByName("Credit").Index()), XJLLSX(rs.FieldByName("XJLLSX").Index()) {}
+
+    void ReadHead(platform::TQELRecordSet& rs, TSinglePZRec& head) const {
+        head.Period = rs.Fields(Period).AsInteger();
+        head.FDate = rs.Fields(VchrDate).AsDateTime();
+        head.FGroup = rs.Fields(PzGroupID).AsString();
+        head.Num = rs.Fields(3).AsInteger();
+    }
+    // Account names and summaries keep every character: the texts reach
+    // SQL quoted (FormatXJLLSQL).
+    void ReadItem(platform::TQELRecordSet& rs, TBaseCashPZItemRec& rec) const {
+        rec.VChrItemID = rs.Fields(RwID).AsInteger();
+        rec.KMCode = rs.Fields(StdCode).AsString();
+        rec.KMName = rs.Fields(StdName).AsString();
+        rec.Digest = rs.Fields(Digest).AsString();
+        rec.Debit = rs.Fields(Debit).AsFloat();
+        rec.Credit = rs.Fields(Credit).AsFloat();
+        rec.XJLLSX = rs.Fields(XJLLSX).AsInteger();
+    }
+};
+
+}  // namespace
+
+void TPZManager::PrefetchPZs(const std::vector<std::string>& ids, size_t from, size_t count) {
+    prefetched_.clear();
+    std::string list;
+    std::vector<int> wanted;
+    for (size_t i = from; i < ids.size() && i < from + count; ++i) {
+        const int id = platform::StrToInt(ids[i]);
+        if (!list.empty()) list += ", ";
+        list += std::to_string(id);
+        wanted.push_back(id);
+    }
+    if (wanted.empty()) return;
+    auto rs = SendRequestForOneSQL(FormatXJLLSQL(SQLOf(_ZW_QueryPZInfoOfList, _ZW_QueryPZInfoOfList_PLSQL), {list}))
                   .RecordSet();
+    // A voucher without entries is read too: it has none.
+    for (const int id : wanted) prefetched_[id].Head.VchrID = id;
+    if (!rs) return;
+    const TPZInfoColumns columns(*rs);
+    const int voucherColumn = rs->FieldByName("VchrID").Index();
+    TReadVoucher* voucher = nullptr;
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        const int id = rs->Fields(voucherColumn).AsInteger();
+        if (!voucher || voucher->Head.VchrID != id) {
+            voucher = &prefetched_[id];
+            voucher->Head.VchrID = id;
+            columns.ReadHead(*rs, voucher->Head);
+        }
+        columns.ReadItem(*rs, voucher->Items.emplace_back());
+    }
+}
+
+void TPZManager::LoadOnePZ(int vchrID) {
     items_.clear();
     Head = TSinglePZRec{};
     Head.VchrID = vchrID;
-    if (!rs) return;
-    for (rs->First(); !rs->Eof(); rs->Next()) {
-        if (rs->RecNo() == 0) {
-            Head.Period = rs->FieldByName("Period").AsInteger();
-            Head.FDate = rs->FieldByName("VchrDate").AsDateTime();
-            Head.FGroup = rs->FieldByName("PzGroupID").AsString();
-            Head.Num = rs->Fields(3).AsInteger();
+    if (auto read = prefetched_.find(vchrID); read != prefetched_.end()) {
+        Head = std::move(read->second.Head);
+        for (TBaseCashPZItemRec& rec : read->second.Items) {
+            TPZItem& item = AddItem();
+            item.Rec = std::move(rec);
+            item.DeriveOrientAndPrice();
         }
+        prefetched_.erase(read);
+        return;
+    }
+    auto rs = SendRequestForOneSQL(FormatXJLLSQL(SQLOf(_ZW_QueryOnePZInfo, _ZW_QueryOnePZInfo_PLSQL), {vchrID}))
+                  .RecordSet();
+    if (!rs) return;
+    const TPZInfoColumns columns(*rs);
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        if (rs->RecNo() == 0) columns.ReadHead(*rs, Head);
         TPZItem& item = AddItem();
-        item.Rec.VChrItemID = rs->FieldByName("RwID").AsInteger();
-        // Account names and summaries keep every character: the texts reach
-        // SQL quoted (FormatXJLLSQL).
-        item.Rec.KMCode = rs->FieldByName("StdCode").AsString();
-        item.Rec.KMName = rs->FieldByName("StdName").AsString();
-        item.Rec.Digest = rs->FieldByName("Digest").AsString();
-        item.Rec.Debit = rs->FieldByName("Debit").AsFloat();
-        item.Rec.Credit = rs->FieldByName("Credit").AsFloat();
-        item.Rec.XJLLSX = rs->FieldByName("XJLLSX").AsInteger();
+        columns.ReadItem(*rs, item.Rec);
         item.DeriveOrientAndPrice();
     }
 }
@@ -1361,6 +1422,11 @@ bool TPZReader::ExecSQLToFinishRead() {
     return true;
 }
 
+namespace {
+// Vouchers read with one request.
+constexpr int kVouchersPerRequest = 500;
+}  // namespace
+
 bool TPZReader::Read() {
     mainInserts_.clear();
     multiInserts_.clear();
@@ -1388,6 +1454,8 @@ bool TPZReader::Read() {
             mainPZ_.reset();
             return false;
         }
+        // The entries of the vouchers are read a batch at a time.
+        if (done % kVouchersPerRequest == 0) manager_->PrefetchPZs(ids, size_t(done), size_t(kVouchersPerRequest));
         manager_->LoadOnePZ(platform::StrToInt(ids[size_t(done)]));
         if (manager_->GetIncludeCash()) ReadCash();
         else mainPZ_->Clear();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "K8_XJLLUI_Common.h"
@@ -214,6 +215,9 @@ public:
     void GetPZMainIDList(int groupID, int fromNum, int toNum, platform::TDateTime fromDate, platform::TDateTime toDate,
                          std::vector<std::string>& list, bool includeUnposted);
     void LoadOnePZ(int vchrID);
+    // Reads the entries of ids[from .. from + count) with one request; each
+    // of them is then taken by LoadOnePZ without a request of its own.
+    void PrefetchPZs(const std::vector<std::string>& ids, size_t from, size_t count);
 
     int GetCount() const { return int(items_.size()); }
     TPZItem& GetItem(int index) { return *items_.at(size_t(index)); }
@@ -239,6 +243,11 @@ public:
 private:
     void QueryIDs(std::string sql, bool withGroup, int groupID, int fromNum, int toNum, std::vector<std::string>& list);
     std::vector<std::unique_ptr<TPZItem>> items_;
+    struct TReadVoucher {
+        TSinglePZRec Head;
+        std::vector<TBaseCashPZItemRec> Items;
+    };
+    std::unordered_map<int, TReadVoucher> prefetched_;
 };
 
 // ---- the work-table family: items, vouchers, voucher lists

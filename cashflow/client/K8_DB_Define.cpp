@@ -31,6 +31,10 @@ const char* const _ZW_QueryOnePZInfo =
     "Select A.Period, A.VchrDate, C.PzGroupID, A.Number, B.RwID, D.StdCode, D.StdName, B.Digest, B.Debit, B.Credit, D.XJLLSX From ZW_AcctVchr A INNER JOIN ZW_AcctVchrItem B ON A.RwID = B.MstrID INNER JOIN JC_PzGroup C ON A.PzGroupID = C.RwID INNER JOIN JC_KM D ON B.KMID = D.RwID Where A.RwID = %d ORDER BY ABS(B.Credit), B.OrderID";
 const char* const _ZW_QueryOnePZInfo_PLSQL =
     "Select A.Period, A.VchrDate, C.PzGroupID, A.\"number\", B.RwID, D.StdCode, D.StdName, B.Digest, B.Debit, B.Credit, D.XJLLSX From ZW_AcctVchr A INNER JOIN ZW_AcctVchrItem B ON A.RwID = B.MstrID INNER JOIN JC_PzGroup C ON A.PzGroupID = C.RwID INNER JOIN JC_KM D ON B.KMID = D.RwID Where A.RwID = %d ORDER BY ABS(B.Credit), B.OrderID";
+const char* const _ZW_QueryPZInfoOfList =
+    "Select A.Period, A.VchrDate, C.PzGroupID, A.Number, B.RwID, D.StdCode, D.StdName, B.Digest, B.Debit, B.Credit, D.XJLLSX, A.RwID As VchrID From ZW_AcctVchr A INNER JOIN ZW_AcctVchrItem B ON A.RwID = B.MstrID INNER JOIN JC_PzGroup C ON A.PzGroupID = C.RwID INNER JOIN JC_KM D ON B.KMID = D.RwID Where A.RwID In (%s) ORDER BY A.RwID, ABS(B.Credit), B.OrderID";
+const char* const _ZW_QueryPZInfoOfList_PLSQL =
+    "Select A.Period, A.VchrDate, C.PzGroupID, A.\"number\", B.RwID, D.StdCode, D.StdName, B.Digest, B.Debit, B.Credit, D.XJLLSX, A.RwID As VchrID From ZW_AcctVchr A INNER JOIN ZW_AcctVchrItem B ON A.RwID = B.MstrID INNER JOIN JC_PzGroup C ON A.PzGroupID = C.RwID INNER JOIN JC_KM D ON B.KMID = D.RwID Where A.RwID In (%s) ORDER BY A.RwID, ABS(B.Credit), B.OrderID";
 const char* const _ZBVchrItem_AddOneREC =
     "Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(%d, %d, %d, %d, %d, %d, %d, '%s', '%s', %d, '%s', '%s', %d, '%s', %f, %d, %d, %d, %d, %f, ";
 const char* const _DJDDVchrItem_AddOneREC =

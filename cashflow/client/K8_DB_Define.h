@@ -34,6 +34,9 @@ extern const char* const _ZW_QueryAllPZIDs_Order;
 extern const char* const _ZW_QueryAllPZIDs_Order_PLSQL;
 extern const char* const _ZW_QueryOnePZInfo;
 extern const char* const _ZW_QueryOnePZInfo_PLSQL;
+// The same entries for a list of vouchers ("1, 2, 3"), voucher by voucher.
+extern const char* const _ZW_QueryPZInfoOfList;
+extern const char* const _ZW_QueryPZInfoOfList_PLSQL;
 extern const char* const _ZBVchrItem_AddOneREC;
 extern const char* const _DJDDVchrItem_AddOneREC;
 extern const char* const _TSVchrItem_AddOneREC;

@@ -11,6 +11,7 @@
 #include "K8_Util_Payable_Message.h"
 #include "K8_Util_Payable_QueryAnalyzeCtrls.h"
 #include "platform/analysis/gridtools.h"
+#include "platform/ledgerops/cavgroups.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/data/platformtables.h"
@@ -97,34 +98,34 @@ TPybCAVListener::~TPybCAVListener() = default;
 void TPybCAVListener::Clear() {
     CourseRows.Clear();
     TransferItems.Clear();
+    unnumbered_.clear();
+}
+
+const platform::TCAVCourseRows& TPybCAVListener::Courses() {
+    if (!courses_) courses_ = std::make_unique<platform::TCAVCourseRows>(*context_.TableLabelOfID(pt::tbl_YF_CAVCourse, true));
+    return *courses_;
 }
 
 void TPybCAVListener::AddCourse(const platform::TCAVCourseParameter& p) {
-    const auto& label = *context_.TableLabelOfID(pt::tbl_YF_CAVCourse, true);
-    TK8CacheItem& row = label.CreateEmptyCacheItem(CourseRows);
+    TK8CacheItem* row = nullptr;
     try {
         // The later of the two business dates, as a whole day.
         const platform::Variant a = p.Principal->FieldByCode("YwDate");
         const platform::Variant b = p.Subordinate->FieldByCode("YwDate");
         const double date = std::max(a.IsNull() ? 0.0 : a.AsDateTime(), b.IsNull() ? 0.0 : b.AsDateTime());
-        row.FieldByName("CAVMoney").SetAsFloat(p.Amount);
-        row.FieldByName("CAVDate").SetAsDateTime(std::floor(date));
-        row.FieldByName("RwID").SetAsInteger(context_.NewRowID(label, 1));
-        row.FieldByName("MainBillID").SetAsInteger(p.Principal->RowID);
-        row.FieldByName("MainBillType").SetAsInteger(p.Principal->BillType);
-        row.FieldByName("AdvFlag").SetAsInteger(0);
-        row.FieldByName("Value1").SetAsInteger(p.Value1);
-        row.FieldByName("Value2").SetAsInteger(p.Value2);
-        row.FieldByName("RefID").SetAsInteger(-1);
-        row.FieldByName("Value3").SetAsInteger(p.Value3);
-        row.FieldByName("SubBillType").SetAsInteger(p.Subordinate->BillType);
-        row.FieldByName("SubBillID").SetAsInteger(p.Subordinate->RowID);
+        row = &Courses().Add(CourseRows, p, std::floor(date));
     } catch (const std::exception&) {
-        CourseRows.Delete(CourseRows.Count() - 1);
         return;
     }
     if (TransferSwitch && ItemInt(*p.Principal, "CreditKmID") != ItemInt(*p.Subordinate, "DebitKmID"))
-        PreCAVPayableProcess(row, p);
+        PreCAVPayableProcess(*row, p);
+}
+
+void TPybCAVListener::NumberCourses() {
+    if (CourseRows.Count() == 0) return;
+    Courses().Number(context_, CourseRows);
+    for (auto& [item, course] : unnumbered_) item->Course->Assign(*course);
+    unnumbered_.clear();
 }
 
 void TPybCAVListener::PreCAVPayableProcess(TK8CacheItem& course, const platform::TCAVCourseParameter& p) {
@@ -157,6 +158,7 @@ void TPybCAVListener::PreCAVPayableProcess(TK8CacheItem& course, const platform:
     auto courseCopy = context_.TableLabelOfID(pt::tbl_YF_CAVCourse, true)->CreateEmptyCacheItem();
     courseCopy->Assign(course);
     item->Course = std::move(courseCopy);
+    unnumbered_.emplace_back(item.get(), &course);
     TransferItems.TQELCollection::Add(std::move(item));
 }
 
@@ -318,13 +320,21 @@ bool TPybCAVProcessor::Process(TPybCAVDataAccess& access, int mode) {
     pretreatment_.Listener = &listener_;
     bool proceed = false;
     const bool ok = mode == 1 ? (proceed = pretreatment_.AutoCAVProcess(access)) : pretreatment_.HandCAVProcess(access, proceed);
+    listener_.NumberCourses();  // negative bills offset in the pretreatment
     if (!ok) {
         if (!pretreatment_.Message.empty()) platform::K8MsgHint(pretreatment_.Message);
         return false;
     }
     if (!proceed) return false;
-    Collate(access);
+    // The groups by key: supplier, currency and account are integers; a bill
+    // of neither a payable nor a payment type has no key (the groups are
+    // then tried in turn).
+    platform::CAVCollateByKey(*this, access, [this](TCAVData& item, platform::TCAVOrderKey& key) {
+        if (!IsPayableType(item.BillType) && !IsPaymentType(item.BillType)) return false;
+        return platform::CAVIntegerGroupKey(item, PybComparer().Pairs, IsPayableType(item.BillType), key);
+    });
     for (auto& group : Groups()) executor_.Execute(group, &listener_);
+    listener_.NumberCourses();
     return true;
 }
 
@@ -549,6 +559,7 @@ void TPybCavManager::Save() {
     auto& result = request.Add<pj::TCAVResultJob>(pj::jmcrSave);
     platform::CAVAddChangedItems(access_, result);
     auto& courses = request.Add<pj::TCAVCourseJob>(pj::jmccSave);
+    processor_.Listener().NumberCourses();
     auto& rows = processor_.Listener().CourseRows;
     for (int i = rows.Count(); i-- > 0;) courses.Add(rows.Extract(i));
     request.Execute();

@@ -78,6 +78,9 @@ public:
     void PreCAVPayableProcess(platform::TK8CacheItem& course, const platform::TCAVCourseParameter& parameter);
     // Forgets the course rows and transfer items of the last run.
     void Clear();
+    // Gives the course rows of the run their row identifiers (one block from
+    // the counter), the transfer items' copies of them too.
+    void NumberCourses();
 
     bool TransferSwitch = true;
     platform::TQELCollection CourseRows;                          // rows of YF_CAVCourse
@@ -85,7 +88,11 @@ public:
     payables_jobs::TPreCAVPaymentBillCreator Creator;
 
 private:
+    const platform::TCAVCourseRows& Courses();
     platform::TK8UIContext& context_;
+    std::unique_ptr<platform::TCAVCourseRows> courses_;
+    // Transfer items whose course copies wait for the course row's identifier.
+    std::vector<std::pair<TPybPreCAVPaymentItem*, platform::TK8CacheItem*>> unnumbered_;
 };
 
 // ---- the engine's hooks

@@ -13,6 +13,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/ledgerops/audit.h"
+#include "platform/ledgerops/cavgroups.h"
 #include "platform/ledgerops/cavrules.h"
 #include "platform/ledgerops/condition.h"
 #include "platform/remote/request.h"
@@ -119,27 +120,21 @@ const platform::TQELDBTableLabel& TReceivablesCAVListener::CourseLabel() const {
 void TReceivablesCAVListener::Clear() {
     CourseRows.Clear();
     TransferItems.Clear();
+    unnumbered_.clear();
+}
+
+const platform::TCAVCourseRows& TReceivablesCAVListener::Courses() {
+    if (!courses_) courses_ = std::make_unique<platform::TCAVCourseRows>(CourseLabel());
+    return *courses_;
 }
 
 void TReceivablesCAVListener::AddCourse(const platform::TCAVCourseParameter& p) {
-    const auto& label = CourseLabel();
-    TK8CacheItem& row = label.CreateEmptyCacheItem(CourseRows);
+    TK8CacheItem* row = nullptr;
     try {
-        row.FieldByName("CAVMoney").SetAsFloat(p.Amount);
-        row.FieldByName("CAVDate").SetAsDateTime(
-            kind_.CourseDateNow ? platform::Now() : std::floor(p.Subordinate->FieldByCode("BillDate").AsDateTime()));
-        row.FieldByName("RwID").SetAsInteger(context_.NewRowID(label, 1));
-        row.FieldByName("MainBillID").SetAsInteger(p.Principal->RowID);
-        row.FieldByName("MainBillType").SetAsInteger(p.Principal->BillType);
-        row.FieldByName("AdvFlag").SetAsInteger(0);
-        row.FieldByName("Value1").SetAsInteger(p.Value1);
-        row.FieldByName("Value2").SetAsInteger(p.Value2);
-        row.FieldByName("RefID").SetAsInteger(-1);
-        row.FieldByName("Value3").SetAsInteger(p.Value3);
-        row.FieldByName("SubBillType").SetAsInteger(p.Subordinate->BillType);
-        row.FieldByName("SubBillID").SetAsInteger(p.Subordinate->RowID);
+        const double date =
+            kind_.CourseDateNow ? platform::Now() : std::floor(p.Subordinate->FieldByCode("BillDate").AsDateTime());
+        row = &Courses().Add(CourseRows, p, date);
     } catch (const std::exception&) {
-        CourseRows.Delete(CourseRows.Count() - 1);
         return;
     }
     if (!kind_.Transfer || !TransferSwitch) return;
@@ -147,7 +142,14 @@ void TReceivablesCAVListener::AddCourse(const platform::TCAVCourseParameter& p) 
     const platform::Variant b = p.Subordinate->FieldByCode(kind_.SubordinateAccount);
     const int32_t debit = a.IsNull() ? 0 : a.AsInteger();
     const int32_t credit = b.IsNull() ? 0 : b.AsInteger();
-    if (debit != credit) AdvCAVRCVProcess(row, p);
+    if (debit != credit) AdvCAVRCVProcess(*row, p);
+}
+
+void TReceivablesCAVListener::NumberCourses() {
+    if (CourseRows.Count() == 0) return;
+    Courses().Number(context_, CourseRows);
+    for (auto& [item, course] : unnumbered_) item->CourseID = Courses().RowID(*course);
+    unnumbered_.clear();
 }
 
 void TReceivablesCAVListener::AdvCAVRCVProcess(TK8CacheItem& course, const platform::TCAVCourseParameter& p) {
@@ -166,7 +168,7 @@ void TReceivablesCAVListener::AdvCAVRCVProcess(TK8CacheItem& course, const platf
     Creator.PeriodEnd = context_.DateRangeOfPeriod(Creator.Year, Creator.Period).second;
     auto destination = std::make_unique<TAdvCAVReceivedDestination>();
     if (!Creator.CreateBill(*billCopy, *receiptCopy, course, *currency, *destination)) return;
-    destination->CourseID = Int(course, "RwID");
+    unnumbered_.emplace_back(destination.get(), &course);
     TransferItems.TQELCollection::Add(std::move(destination));
     course.FieldByName("AdvFlag").SetAsInteger(4);
 }
@@ -404,11 +406,19 @@ bool TReceivablesCAVProcessor::Process(TReceivablesCAVDataAccess& access, int mo
     pretreatment_->Listener = &listener_;
     const bool ok = mode == 1 ? pretreatment_->AutoCAVProcess(access) : pretreatment_->HandCAVProcess(access);
     if (!ok) {
+        listener_.NumberCourses();  // negative bills offset in the pretreatment
         if (!pretreatment_->Message.empty()) platform::K8MsgHint(pretreatment_->Message);
         return false;
     }
-    Collate(access);
+    // The groups by key: customer, currency and account are integers; a bill
+    // of neither side's type has no key (the groups are then tried in turn).
+    platform::CAVCollateByKey(*this, access, [this](TCAVData& item, platform::TCAVOrderKey& key) {
+        if (kind_.PrincipalType == kind_.SubordinateType) return false;
+        if (item.BillType != kind_.PrincipalType && item.BillType != kind_.SubordinateType) return false;
+        return platform::CAVIntegerGroupKey(item, RcvComparer().Pairs, item.BillType == kind_.PrincipalType, key);
+    });
     for (auto& group : Groups()) executor_.Execute(group, &listener_);
+    listener_.NumberCourses();
     return true;
 }
 
@@ -590,6 +600,7 @@ void TCAVManager::Save() {
     auto& result = request.Add<platform::TCAVResultJob>(platform::cavrSave);
     platform::CAVAddChangedItems(access_, result);
     auto& courses = request.Add<rj::TCAVCourseJob>(rj::jm_CAVCourse_Save);
+    processor_->Listener().NumberCourses();
     auto& rows = processor_->Listener().CourseRows;
     for (int i = rows.Count(); i-- > 0;) courses.Add(rows.Extract(i));
     request.Execute();

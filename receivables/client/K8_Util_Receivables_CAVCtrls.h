@@ -95,6 +95,9 @@ public:
     void AddCourse(const platform::TCAVCourseParameter& parameter) override;
     // Forgets the course rows and transfer items of the last run.
     void Clear();
+    // Gives the course rows of the run their row identifiers (one block from
+    // the counter) and the transfer items the identifiers of their courses.
+    void NumberCourses();
 
     bool TransferSwitch = true;
     platform::TQELCollection CourseRows;                         // rows of YS_CAVCourse
@@ -105,8 +108,12 @@ public:
 
 private:
     void AdvCAVRCVProcess(platform::TK8CacheItem& course, const platform::TCAVCourseParameter& parameter);
+    const platform::TCAVCourseRows& Courses();
     platform::TK8UIContext& context_;
     const TRcvCAVKind& kind_;
+    std::unique_ptr<platform::TCAVCourseRows> courses_;
+    // Transfer items waiting for the identifier of their course row.
+    std::vector<std::pair<TAdvCAVReceivedDestination*, platform::TK8CacheItem*>> unnumbered_;
 };
 
 // ---- the engine's hooks

@@ -8,7 +8,9 @@
 
 #include "K8_Base_XJLL.h"
 #include "cashflow_fixture.h"
+#include "platform/core/datetime.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 
 namespace test_k8_base_xjll_env {
 
@@ -61,6 +63,54 @@ TEST(VoucherManager, LoadsAVoucherWithItsEntriesDebitsFirstAndKeepsTheirTexts) {
     EXPECT_DOUBLE_EQ(manager.GetItem(1).Rec.Price, -20);
     EXPECT_EQ(manager.GetCashKind(), ckOneDebitNotCash);
     EXPECT_DOUBLE_EQ(manager.GetSumCashNumber(), 120);
+}
+
+// A loaded voucher as text: head, then each entry.
+std::string VoucherText(const TPZManager& m) {
+    std::string out = std::to_string(m.Head.VchrID) + ":" + std::to_string(m.Head.Period) + "/" +
+                      platform::DateToStr(m.Head.FDate) + "/" + m.Head.FGroup + std::to_string(m.Head.Num);
+    for (int i = 0; i < m.GetCount(); ++i) {
+        const TBaseCashPZItemRec& r = m.GetItem(i).Rec;
+        out += ";" + std::to_string(r.VChrItemID) + "," + r.KMCode + "," + r.KMName + "," + r.Digest + "," +
+               std::to_string(r.KMOrient) + "," + platform::FloatToStr(r.Price) + "," + std::to_string(r.XJLLSX);
+    }
+    return out;
+}
+
+// Vouchers read a batch at a time with one request are the vouchers read one
+// by one (a voucher without entries, an identifier of none, included), and
+// what was read is taken without asking again.
+TEST(VoucherManager, VouchersReadInABatchAreTheVouchersReadOneByOne) {
+    for (int sqlType : {1, 2}) {
+        SCOPED_TRACE(sqlType);
+        TCashFlowSession f(sqlType);
+        f.SeedLedger();
+        f.Db().ExecScript("insert into ZW_AcctVchr (RwID, ZTYear, Period, VchrDate, PzGroupID, Number, PostMask)"
+                          " values (7, 2026, 3, '2026-03-21', 2, 2, 1)");
+        const std::vector<std::string> ids{"6", "1", "2", "3", "4", "5", "7", "99"};
+        TPZManager single;
+        GiveEnv(single, f);
+        std::vector<std::string> expected;
+        for (const std::string& id : ids) {
+            single.LoadOnePZ(std::stoi(id));
+            expected.push_back(VoucherText(single));
+        }
+        EXPECT_EQ(expected[2], "2:3/2026-03-05/记2;21,6602,管理费用,付费用,1,100,1;23,2241,其他应付款'100%,冲'账 5%,-1,-20,1;"
+                               "22,1001,库存现金,付费用,-1,120,0");
+        EXPECT_EQ(expected[6], "7:0/1899-12-30/0");  // no entries: nothing of its head is read
+        EXPECT_EQ(expected[7], "99:0/1899-12-30/0");
+
+        TPZManager batch;
+        GiveEnv(batch, f);
+        batch.PrefetchPZs(ids, 1, 6);   // 1..7: one request
+        f.Db().ExecScript("delete from ZW_AcctVchrItem; delete from ZW_AcctVchr");
+        for (size_t i = 1; i < 7; ++i) {
+            batch.LoadOnePZ(std::stoi(ids[i]));
+            EXPECT_EQ(VoucherText(batch), expected[i]) << ids[i];
+        }
+        batch.LoadOnePZ(6);  // not in the batch: read by itself, now gone
+        EXPECT_EQ(VoucherText(batch), "6:0/1899-12-30/0");
+    }
 }
 
 // A voucher by its entries: side ('D' or 'C'), attribute and amount.

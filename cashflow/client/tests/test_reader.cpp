@@ -114,7 +114,7 @@ TEST(Reader, ACancelStopsAtTheNextVoucherAndSendsNothing) {
     r.f.CancelAt(3, r.reader.Cancel);  // after the second voucher
     EXPECT_FALSE(r.reader.Read());
     EXPECT_EQ(r.reader.Message, "读取过程被您取消。");
-    EXPECT_EQ(r.f.Sent(), sent + 3);  // the identifiers and the two vouchers read, nothing written
+    EXPECT_EQ(r.f.Sent(), sent + 2);  // the identifiers and one request for the vouchers' entries, nothing written
     EXPECT_EQ(status.Caption(), "正在读取凭证，已经完成40%");
     EXPECT_EQ(r.f.Count("XJLL_ZBVchrItem"), 0);
     r.f.session.User().Verify();

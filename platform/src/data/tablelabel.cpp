@@ -278,6 +278,11 @@ int32_t TQELDBTableLabel::NewRowID(int count) const {
     return NewRowID(ctx->Connection().Database(), count);
 }
 
+// The connection keeps what it knows of the counter (sqldb.h): whether the
+// table is there (the query of its highest identifier), and inside one
+// transaction the counter's value, so that rows given identifiers one after
+// another cost one look at the table's highest identifier and one update
+// of the counter each, not a look at the schema.
 int32_t TQELDBTableLabel::NewRowID(TSqlDatabase& db, int count) const {
     if (count < 1) throw EQELException(fmt::format("表 {} 取新行ID：个数 {} 无效。", TableName(), count));
     const TQELTableInfo& t = Info();
@@ -286,23 +291,39 @@ int32_t TQELDBTableLabel::NewRowID(TSqlDatabase& db, int count) const {
     const int idIndex = t.RowIDColumn >= 0 ? t.RowIDColumn : t.IndexOfName("RwID");
     const std::string idColumn = idIndex >= 0 ? UpperCase(t.Column(idIndex).Name) : std::string("RWID");
 
-    TSqlDatabase::Transaction tx(db);
-    const Variant stored = db.QueryValue("select id from qel_ids where TableName = ? and IDColumn = ?", {table, idColumn});
-    int64_t last = stored.IsNull() ? 0 : stored.AsInt64();
+    // One statement inside an open transaction needs no savepoint of its own.
+    std::optional<TSqlDatabase::Transaction> tx;
+    if (!db.InTransaction()) tx.emplace(db);
+    TSqlDatabase::TRowIDCounter& known = db.RowIDCounter(table + "." + idColumn);
+    int64_t stored = known.Value;
+    if (stored < 0) {
+        const Variant value = db.QueryValue("select id from qel_ids where TableName = ? and IDColumn = ?", {table, idColumn});
+        stored = value.IsNull() ? 0 : value.AsInt64();
+        if (value.IsNull())
+            db.Execute("insert into qel_ids (TableName, IDColumn, id) values (?, ?, 0)", {table, idColumn});
+    }
+    int64_t last = stored;
     // Rows written with max(RwID) + 1 by other code must not be handed out again.
-    if (idIndex >= 0 && db.TableExists(TableName())) {
-        const Variant top = db.QueryValue(fmt::format("select max({}) from {}", SqlName(t.Column(idIndex).Name),
-                                                      SqlName(TableName())));
-        if (!top.IsNull()) last = std::max(last, top.AsInt64());
+    if (idIndex >= 0) {
+        if (known.TopSql.empty() && db.TableExists(TableName()))
+            known.TopSql = fmt::format("select max({}) from {}", SqlName(t.Column(idIndex).Name), SqlName(TableName()));
+        if (!known.TopSql.empty()) {
+            Variant top;
+            try {
+                top = db.QueryValue(known.TopSql);
+            } catch (const ESqlError&) {
+                known.TopSql.clear();  // the table is gone
+                if (db.TableExists(TableName())) throw;
+            }
+            if (!top.IsNull()) last = std::max(last, top.AsInt64());
+        }
     }
     const int64_t next = last + count;
     if (next > std::numeric_limits<int32_t>::max())
         throw EQELException(fmt::format("表 {} 的行ID已用完。", TableName()));
-    if (stored.IsNull())
-        db.Execute("insert into qel_ids (TableName, IDColumn, id) values (?, ?, ?)", {table, idColumn, next});
-    else
-        db.Execute("update qel_ids set id = ? where TableName = ? and IDColumn = ?", {next, table, idColumn});
-    tx.Commit();
+    db.Execute("update qel_ids set id = ? where TableName = ? and IDColumn = ?", {next, table, idColumn});
+    known.Value = next;
+    if (tx) tx->Commit();
     return int32_t(last + 1);
 }
 

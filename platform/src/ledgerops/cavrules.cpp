@@ -1,5 +1,10 @@
 #include "platform/ledgerops/cavrules.h"
 
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/ledgerops/cavgroups.h"
+
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -9,6 +14,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
+#include "platform/data/uicontext.h"
 #include "platform/remote/request.h"
 
 namespace platform {
@@ -183,6 +189,137 @@ TCAVList& TCAVRowsDataAccess::GetSubordinateList() {
     if (!subordinateBuilt_) Build(subordinates_, subordinateRows_, false);
     subordinateBuilt_ = true;
     return subordinates_;
+}
+
+// ---- course rows
+
+namespace {
+
+int CourseColumn(const TQELDBTableLabel& label, const char* name) {
+    const TQELDBColumnLabel* column = label.FindColumnLabelByName(name);
+    if (!column) throw EQELException(fmt::format("表 {} 没有核销过程列 {}。", label.TableName(), name));
+    return column->Index();
+}
+
+}  // namespace
+
+TCAVCourseRows::TCAVCourseRows(const TQELDBTableLabel& label)
+    : label_(&label), rwID_(CourseColumn(label, "RwID")), money_(CourseColumn(label, "CAVMoney")),
+      date_(CourseColumn(label, "CAVDate")), mainID_(CourseColumn(label, "MainBillID")),
+      mainType_(CourseColumn(label, "MainBillType")), advFlag_(CourseColumn(label, "AdvFlag")),
+      value1_(CourseColumn(label, "Value1")), value2_(CourseColumn(label, "Value2")),
+      refID_(CourseColumn(label, "RefID")), value3_(CourseColumn(label, "Value3")),
+      subType_(CourseColumn(label, "SubBillType")), subID_(CourseColumn(label, "SubBillID")) {}
+
+TK8CacheItem& TCAVCourseRows::Add(TQELCollection& rows, const TCAVCourseParameter& p, TDateTime date) const {
+    TK8CacheItem& row = label_->CreateEmptyCacheItem(rows);
+    row.SetValue(money_, Variant(p.Amount));
+    row.SetValue(date_, Variant::FromDateTime(date));
+    row.SetValue(mainID_, Variant(int32_t(p.Principal->RowID)));
+    row.SetValue(mainType_, Variant(int32_t(p.Principal->BillType)));
+    row.SetValue(advFlag_, Variant(int32_t(0)));
+    row.SetValue(value1_, Variant(int32_t(p.Value1)));
+    row.SetValue(value2_, Variant(int32_t(p.Value2)));
+    row.SetValue(refID_, Variant(int32_t(-1)));
+    row.SetValue(value3_, Variant(int32_t(p.Value3)));
+    row.SetValue(subType_, Variant(int32_t(p.Subordinate->BillType)));
+    row.SetValue(subID_, Variant(int32_t(p.Subordinate->RowID)));
+    return row;
+}
+
+void TCAVCourseRows::Number(TK8UIContext& context, TQELCollection& rows) const {
+    std::vector<TK8CacheItem*> fresh;
+    for (int i = 0; i < rows.Count(); ++i) {
+        auto& row = rows.ItemAs<TK8CacheItem>(i);
+        if (row.GetValue(rwID_).IsNull()) fresh.push_back(&row);
+    }
+    if (fresh.empty()) return;
+    int32_t next = context.NewRowID(*label_, int(fresh.size()));
+    for (TK8CacheItem* row : fresh) row->SetValue(rwID_, Variant(next++));
+}
+
+int32_t TCAVCourseRows::RowID(const TK8CacheItem& row) const {
+    const Variant id = row.GetValue(rwID_);
+    return id.IsNull() ? 0 : int32_t(id.AsInt64());
+}
+
+// ---- groups by key
+
+namespace {
+
+// A list in the comparer's order, as the collator orders it: by the order
+// keys when every item has one, else by IsSameOrder; stable either way.
+void CAVOrderListAsCollated(TCAVComparer& c, TCAVList& list, int indicator) {
+    c.SetListIndicator(indicator);
+    auto& items = list.Items();
+    if (items.size() < 2) return;
+    std::vector<TCAVOrderKey> keys(items.size());
+    bool keyed = c.OrderKey(*items[0], keys[0]);
+    for (size_t i = 1; keyed && i < items.size(); ++i) keyed = c.OrderKey(*items[i], keys[i]);
+    if (!keyed) {
+        std::stable_sort(items.begin(), items.end(), [&c](TCAVData* a, TCAVData* b) { return c.IsSameOrder(*a, *b) < 0; });
+        return;
+    }
+    std::vector<uint32_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = uint32_t(i);
+    std::stable_sort(order.begin(), order.end(), [&keys](uint32_t a, uint32_t b) {
+        const TCAVOrderKey& x = keys[a];
+        const TCAVOrderKey& y = keys[b];
+        for (int k = 0; k < 4; ++k)
+            if (x.Values[k] != y.Values[k]) return x.Values[k] < y.Values[k];
+        return x.Text < y.Text;
+    });
+    std::vector<TCAVData*> sorted(items.size());
+    for (size_t i = 0; i < order.size(); ++i) sorted[i] = items[order[i]];
+    items.swap(sorted);
+}
+
+struct CAVGroupKeyHash {
+    size_t operator()(const TCAVOrderKey& k) const noexcept {
+        size_t h = std::hash<std::string>{}(k.Text);
+        for (const int64_t v : k.Values) h = h * 1000003u ^ std::hash<int64_t>{}(v);
+        return h;
+    }
+};
+struct CAVGroupKeyEqual {
+    bool operator()(const TCAVOrderKey& a, const TCAVOrderKey& b) const noexcept {
+        return std::equal(std::begin(a.Values), std::end(a.Values), std::begin(b.Values)) && a.Text == b.Text;
+    }
+};
+
+}  // namespace
+
+void CAVCollateByKey(TCAVCollator& collator, TCAVDataAccess& access, const TCAVGroupKeyOf& keyOf) {
+    TCAVList& principals = access.GetPrincipalList();
+    TCAVList& subordinates = access.GetSubordinateList();
+    std::vector<TCAVOrderKey> principalKeys(size_t(principals.Count())), subordinateKeys(size_t(subordinates.Count()));
+    bool keyed = true;
+    // Keys are read after ordering: read them in list order then.
+    TCAVComparer& c = collator.Comparer();
+    CAVOrderListAsCollated(c, principals, 0);
+    CAVOrderListAsCollated(c, subordinates, 1);
+    for (size_t i = 0; keyed && i < principalKeys.size(); ++i) keyed = keyOf(*principals.Items()[i], principalKeys[i]);
+    for (size_t i = 0; keyed && i < subordinateKeys.size(); ++i) keyed = keyOf(*subordinates.Items()[i], subordinateKeys[i]);
+    if (!keyed) {
+        collator.Collate(access);  // orders again (stable: the same order) and tries the groups in turn
+        return;
+    }
+    std::vector<TCAVGroup>& groups = collator.Groups();
+    groups.clear();
+    std::unordered_map<TCAVOrderKey, int, CAVGroupKeyHash, CAVGroupKeyEqual> groupOf;
+    for (size_t i = 0; i < principalKeys.size(); ++i) {
+        auto [it, fresh] = groupOf.try_emplace(std::move(principalKeys[i]), int(groups.size()));
+        if (fresh) {
+            TCAVGroup group;
+            group.Number = int(groups.size()) + 1;
+            groups.push_back(std::move(group));
+        }
+        groups[size_t(it->second)].Principals.push_back(principals.Items()[i]);
+    }
+    for (size_t i = 0; i < subordinateKeys.size(); ++i) {
+        const auto it = groupOf.find(subordinateKeys[i]);
+        if (it != groupOf.end()) groups[size_t(it->second)].Subordinates.push_back(subordinates.Items()[i]);
+    }
 }
 
 }  // namespace platform

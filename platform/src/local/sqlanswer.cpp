@@ -1,6 +1,8 @@
 #include "platform/local/sqlanswer.h"
 
 #include <cctype>
+#include <map>
+#include <optional>
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -57,15 +59,54 @@ bool SqlTextReads(std::string_view text, int sqlType) {
     return head == "SELECT" || head == "WITH" || head == "VALUES";
 }
 
-// A new row identifier of the table an insert names.
-int32_t NewRowIDForInsert(TK8UIContext& context, std::string_view sql) {
-    const std::string table = InsertTargetTable(sql);
-    if (table.empty())
-        throw EQELException("只有插入语句可以用“%d”取新行ID：" + std::string(sql));
-    if (const TQELDBTableLabel* label = TableLabelOfName(table)) return label->NewRowID(context.Database());
-    // A table outside the catalogue: one above its highest row identifier
-    // (the name is made only of name characters, see InsertTargetTable).
-    return int32_t(context.Database().QueryValue("select ifnull(max(RwID), 0) + 1 from " + table).AsInt64());
+// New row identifiers for the inserts of one answer: the identifiers of a
+// registered table are taken from its counter at once for every insert of
+// the list into it, then handed out in order.
+class TNewRowIDs {
+public:
+    TNewRowIDs(TK8UIContext& context, const std::vector<std::string>& texts) : context_(context) {
+        for (const std::string& text : texts)
+            if (HasRwIDPlaceholder(text)) {
+                const std::string table = UpperCase(InsertTargetTable(text));
+                if (!table.empty() && TableLabelOfName(table)) ++wanted_[table];
+            }
+    }
+
+    // A new row identifier of the table an insert names.
+    int32_t For(std::string_view sql) {
+        const std::string table = InsertTargetTable(sql);
+        if (table.empty()) throw EQELException("只有插入语句可以用“%d”取新行ID：" + std::string(sql));
+        if (const TQELDBTableLabel* label = TableLabelOfName(table)) {
+            const std::string key = UpperCase(table);
+            auto [it, fresh] = given_.try_emplace(key, std::pair<int32_t, int>{0, 0});
+            auto& [next, left] = it->second;
+            if (left == 0) {
+                const auto wanted = wanted_.find(key);
+                left = wanted != wanted_.end() && wanted->second > 0 ? wanted->second : 1;
+                if (wanted != wanted_.end()) wanted->second = 0;
+                next = label->NewRowID(context_.Database(), left);
+            }
+            --left;
+            return next++;
+        }
+        // A table outside the catalogue: one above its highest row identifier
+        // (the name is made only of name characters, see InsertTargetTable).
+        return int32_t(context_.Database().QueryValue("select ifnull(max(RwID), 0) + 1 from " + table).AsInt64());
+    }
+
+private:
+    TK8UIContext& context_;
+    std::map<std::string, int> wanted_;                     // inserts per registered table
+    std::map<std::string, std::pair<int32_t, int>> given_;  // next identifier, how many are left
+};
+
+// Whether a text may call a procedure or be a check rolled back (every
+// such text starts with IF, EXEC, CALL or BEGIN): such texts are run as
+// the procedure layer reads them.
+bool MayRunProcedure(std::string_view sql) {
+    size_t pos = 0;
+    const std::string head = UpperCase(NextSqlWord(sql, pos));
+    return head == "IF" || head.starts_with("EXEC") || head == "CALL" || head == "BEGIN";
 }
 
 void CheckSqlOnly(TK8UIContext& context, const std::vector<std::string>& texts) {
@@ -147,17 +188,27 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
     }
     TSqlConnection& conn = context.Connection();
     TSqlDatabase::Transaction tx(context.Database());
+    std::optional<TNewRowIDs> ids;
+    if (options.NewRowIDs) ids.emplace(context, texts);
+    std::string replaced;
     for (const std::string& given : texts) {
-        std::string text = given;
-        if (options.NewRowIDs && HasRwIDPlaceholder(text)) {
-            const int32_t id = NewRowIDForInsert(context, text);
-            text = ReplaceRwIDPlaceholder(text, id);
+        std::string_view text = given;
+        if (ids && HasRwIDPlaceholder(text)) {
+            const int32_t id = ids->For(text);
+            replaced = ReplaceRwIDPlaceholder(text, id);
+            text = replaced;
             answer.NewRowIDs.push_back(id);
         }
-        if (SqlTextReads(text, conn.SQLType()))
-            answer.RecordSets.push_back(conn.OpenRecordSet(text));
-        else
-            answer.Changes += conn.ExecuteSQL(text);
+        if (MayRunProcedure(text)) {
+            if (SqlTextReads(text, conn.SQLType()))
+                answer.RecordSets.push_back(conn.OpenRecordSet(text));
+            else
+                answer.Changes += conn.ExecuteSQL(text);
+            continue;
+        }
+        TSqlConnection::TRunResult ran = conn.Run(text);
+        if (ran.Rows) answer.RecordSets.push_back(std::move(ran.Rows));
+        else answer.Changes += ran.Changes;
     }
     tx.Commit();
     return answer;

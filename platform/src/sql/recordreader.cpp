@@ -150,7 +150,8 @@ TQELRecordReaderField TQELRecordReader::FieldByName(std::string_view name) const
 // ---- opening -------------------------------------------------------------------------------
 
 TQELRecordReader TSqlConnection::OpenReader(std::string_view sql, const TSqlParams& params) {
-    const std::vector<std::string> statements = db_->rendered(sql, sqlType_);
+    const auto kept = db_->rendered(sql, sqlType_);
+    const std::vector<std::string>& statements = *kept;
     if (statements.size() != 1) return TQELRecordReader(OpenRecordSet(sql, params));
     const std::string& text = statements.front();
     sqlite3_stmt* stmt = nullptr;

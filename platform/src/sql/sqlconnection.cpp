@@ -2,6 +2,8 @@
 // type, and the declared column types of the embedded database.
 #include <sqlite3.h>
 
+#include <cctype>
+#include <charconv>
 #include <optional>
 
 #include <fmt/format.h>
@@ -145,26 +147,236 @@ void TSqlConnection::SetSQLType(int sqlType) {
     sqlType_ = sqlType;
 }
 
+namespace {
+
+bool IsSqlBlankChar(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsSqlWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' || c == '@' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether the word of sql at pos is word (ASCII, any case) and ends there.
+bool SqlWordAt(std::string_view sql, size_t pos, std::string_view upperWord) {
+    if (sql.size() - pos < upperWord.size()) return false;
+    for (size_t k = 0; k < upperWord.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(sql[pos + k])) != upperWord[k]) return false;
+    return pos + upperWord.size() == sql.size() || !IsSqlWordChar(sql[pos + upperWord.size()]);
+}
+
+// A value of a VALUES list that is a lone literal: a text ('...', quotes
+// doubled inside; not empty, which some dialects read as null) or a decimal
+// number with an optional sign. Answers false for anything else.
+bool LiteralValue(std::string_view item, Variant& value) {
+    if (item.size() >= 3 && item.front() == '\'' && item.back() == '\'') {
+        std::string text;
+        text.reserve(item.size() - 2);
+        for (size_t i = 1; i + 1 < item.size(); ++i) {
+            if (item[i] == '\'') {
+                if (item[i + 1] != '\'' || i + 2 >= item.size()) return false;
+                ++i;
+            }
+            text += item[i];
+        }
+        value = Variant(std::move(text));
+        return true;
+    }
+    size_t i = 0;
+    if (i < item.size() && (item[i] == '-' || item[i] == '+')) ++i;
+    const size_t digits = i;
+    bool point = false, exponent = false, anyDigit = false;
+    for (; i < item.size(); ++i) {
+        const char c = item[i];
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+        } else if (c == '.' && !point && !exponent) {
+            point = true;
+        } else if ((c == 'e' || c == 'E') && anyDigit && !exponent) {
+            exponent = true;
+            if (i + 1 < item.size() && (item[i + 1] == '-' || item[i + 1] == '+')) ++i;
+            if (i + 1 >= item.size()) return false;
+        } else {
+            return false;
+        }
+    }
+    if (!anyDigit) return false;
+    const bool negative = item[0] == '-';
+    const char* first = item.data() + digits;
+    const char* last = item.data() + item.size();
+    if (!point && !exponent) {
+        int64_t n = 0;
+        const auto [end, ec] = std::from_chars(first, last, n);
+        if (ec != std::errc() || end != last) return false;  // beyond 64 bits: the engine's own reading
+        value = Variant(negative ? -n : n);
+        return true;
+    }
+    if (*first == '.') return false;  // the standard reading wants a digit first
+    double d = 0;
+    const auto [end, ec] = std::from_chars(first, last, d);
+    if (ec != std::errc() || end != last) return false;
+    value = Variant(negative ? -d : d);
+    return true;
+}
+
+// A single "insert into T (...) values (...)" whose values include lone
+// literals: shape is the same text with those literals as parameters, and
+// values their values in order. Rows of one table written one text each
+// then share one rendering and one prepared statement. Answers false for
+// any other text (parameters of its own, comments, several statements, a
+// values list of several rows).
+bool InsertLiteralsAsParameters(std::string_view sql, std::string& shape, TSqlParams& values) {
+    size_t i = 0;
+    const size_t n = sql.size();
+    while (i < n && IsSqlBlankChar(sql[i])) ++i;
+    if (!SqlWordAt(sql, i, "INSERT")) return false;
+    // Up to the VALUES keyword outside brackets and quotes.
+    int depth = 0;
+    size_t valuesAt = std::string_view::npos;
+    for (; i < n; ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '?' || c == ':' || c == ';' || c == '`') return false;
+        if (c == '-' && i + 1 < n && sql[i + 1] == '-') return false;
+        if (c == '/' && i + 1 < n && sql[i + 1] == '*') return false;
+        if (c == '"' || c == '[') {
+            const size_t close = sql.find(c == '[' ? ']' : '"', i + 1);
+            if (close == std::string_view::npos) return false;
+            i = close;
+            continue;
+        }
+        if (c == '(') ++depth;
+        else if (c == ')') --depth;
+        else if (depth == 0 && (c == 'v' || c == 'V') && !IsSqlWordChar(sql[i - 1]) && SqlWordAt(sql, i, "VALUES")) {
+            valuesAt = i;
+            break;
+        }
+    }
+    if (valuesAt == std::string_view::npos) return false;
+    i = valuesAt + 6;
+    while (i < n && IsSqlBlankChar(sql[i])) ++i;
+    if (i >= n || sql[i] != '(') return false;
+    shape.clear();
+    shape.reserve(n);
+    shape.append(sql.substr(0, i + 1));
+    values.clear();
+    ++i;
+    // The items of the list, each up to a comma or the closing bracket at its level.
+    bool closed = false;
+    while (i < n && !closed) {
+        size_t start = i;
+        depth = 0;
+        for (; i < n; ++i) {
+            const char c = sql[i];
+            if (c == '\'') {
+                for (++i; i < n; ++i)
+                    if (sql[i] == '\'') {
+                        if (i + 1 < n && sql[i + 1] == '\'') ++i;
+                        else break;
+                    }
+                if (i >= n) return false;
+                continue;
+            }
+            if (c == '"') {
+                const size_t close = sql.find('"', i + 1);
+                if (close == std::string_view::npos) return false;
+                i = close;
+                continue;
+            }
+            if (c == '?' || c == ':' || c == ';' || c == '[' || c == '`') return false;
+            if (c == '-' && i + 1 < n && sql[i + 1] == '-') return false;
+            if (c == '/' && i + 1 < n && sql[i + 1] == '*') return false;
+            if (c == '(') ++depth;
+            else if (c == ')' && depth > 0) --depth;
+            else if (depth == 0 && (c == ',' || c == ')')) break;
+        }
+        if (i >= n) return false;
+        size_t b = start, e = i;
+        while (b < e && IsSqlBlankChar(sql[b])) ++b;
+        while (e > b && IsSqlBlankChar(sql[e - 1])) --e;
+        Variant value;
+        if (LiteralValue(sql.substr(b, e - b), value)) {
+            shape.append(sql.substr(start, b - start));
+            shape += '?';
+            shape.append(sql.substr(e, i - e));
+            values.push_back(std::move(value));
+        } else {
+            shape.append(sql.substr(start, i - start));
+        }
+        shape += sql[i];
+        closed = sql[i] == ')';
+        ++i;
+    }
+    if (!closed || values.empty()) return false;
+    for (size_t k = i; k < n; ++k)
+        if (!IsSqlBlankChar(sql[k])) return false;
+    return true;
+}
+
+// Whether a text may call a procedure (storedproc.h): every such text
+// starts with IF, EXEC, CALL or BEGIN.
+bool MayCallProcedure(std::string_view sql) {
+    size_t i = 0;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    if (sql.size() - i < 2) return false;
+    const char a = char(std::toupper(static_cast<unsigned char>(sql[i])));
+    const char b = char(std::toupper(static_cast<unsigned char>(sql[i + 1])));
+    return (a == 'I' && b == 'F') || (a == 'E' && b == 'X') || (a == 'C' && b == 'A') || (a == 'B' && b == 'E');
+}
+
+// Whether a text may be a check rolled back ("Begin Tran ... RollBack"):
+// it starts with BEGIN, or with a comment.
+bool MayBeRolledBack(std::string_view sql) {
+    size_t i = 0;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    if (sql.size() - i < 2) return false;
+    const std::string_view head = sql.substr(i, 2);
+    if (head == "--" || head == "/*") return true;
+    return std::toupper(static_cast<unsigned char>(head[0])) == 'B' && std::toupper(static_cast<unsigned char>(head[1])) == 'E';
+}
+
+// Whether a statement of the engine reads: it starts with SELECT, WITH or VALUES.
+bool StatementReads(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (IsSqlBlankChar(text[i]) || text[i] == '(')) ++i;
+    return SqlWordAt(text, i, "SELECT") || SqlWordAt(text, i, "WITH") || SqlWordAt(text, i, "VALUES");
+}
+
+}  // namespace
+
 TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlParams& params, Want want) {
+    // An insert of literal values runs as its shape with the values bound;
+    // should that fail, the text runs as given and fails with its own words
+    // (a failed statement leaves nothing behind).
+    if (params.empty() && want != Want::Rows && want != Want::Value) {
+        std::string shape;
+        TSqlParams values;
+        if (InsertLiteralsAsParameters(sql, shape, values)) {
+            try {
+                return run(shape, values, want);
+            } catch (const ESqlError&) {
+            }
+        }
+    }
+    // Run: a text of no rows is no error.
+    const bool quiet = want == Want::Nothing || want == Want::RowsIfReading;
     // Procedures a module supplies in C++ (storedproc.h).
-    if (auto call = sqlimpl::CallStoredProcedure(*this, sql, params)) {
+    if (!MayCallProcedure(sql)) {
+    } else if (auto call = sqlimpl::CallStoredProcedure(*this, sql, params)) {
         if (!call->Called) {
             if (call->Otherwise.empty()) {
-                if (want != Want::Nothing) throw ESqlError(fmt::format("存储过程不存在，没有记录。\nSQL: {}", sql));
+                if (!quiet) throw ESqlError(fmt::format("存储过程不存在，没有记录。\nSQL: {}", sql));
                 return Outcome();
             }
             return run(call->Otherwise, {}, want);
         }
-        if (want != Want::Nothing && !call->Rows)
-            throw ESqlError(fmt::format("存储过程没有返回记录。\nSQL: {}", sql));
+        if (!quiet && !call->Rows) throw ESqlError(fmt::format("存储过程没有返回记录。\nSQL: {}", sql));
         Outcome out;
-        out.Rows = std::move(call->Rows);
+        if (want != Want::Nothing) out.Rows = std::move(call->Rows);
         return out;
     }
-    if (sqlType_ == stSQLServer) {
+    if (sqlType_ == stSQLServer && MayBeRolledBack(sql)) {
         if (std::optional<std::string> body = sqlimpl::RolledBackBody(sql)) {
             // A check: the statements run and are undone.
-            if (want != Want::Nothing)
+            if (!quiet)
                 throw ESqlError(fmt::format("回滚的事务 (Begin Tran … RollBack) 不返回记录。\nSQL: {}",
                                             sqlimpl::SqlForMessage(sql)));
             TSqlDatabase::Transaction tx(*db_);
@@ -173,10 +385,11 @@ TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlPara
             return out;
         }
     }
-    const std::vector<std::string> statements = db_->rendered(sql, sqlType_);
+    const auto kept = db_->rendered(sql, sqlType_);
+    const std::vector<std::string>& statements = *kept;
     Outcome out;
     if (statements.empty()) {
-        if (want != Want::Nothing || !params.empty())
+        if (!quiet || !params.empty())
             throw ESqlError(fmt::format("SQL 文本中没有语句。\nSQL: {}", sql));
         return out;
     }
@@ -196,7 +409,7 @@ TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlPara
         if (last && used != params.size())
             throw ESqlError(fmt::format("给出的参数比 SQL 语句需要的多（需要 {} 个，给出 {} 个）。\nSQL: {}", used,
                                         params.size(), sql));
-        if (last && want != Want::Nothing) {
+        if (last && (want == Want::Rows || want == Want::Value || (want == Want::RowsIfReading && StatementReads(text)))) {
             if (sqlite3_column_count(lease.get()) == 0)
                 throw ESqlError(fmt::format("SQL 文本的最后一条语句不返回记录。\nSQL: {}", sql));
             out.Rows = sqlimpl::ReadRows(h, lease.get(), text, want == Want::Value ? 1 : -1);
@@ -217,6 +430,11 @@ IQELRecordSet TSqlConnection::OpenRecordSet(std::string_view sql, const TSqlPara
 
 int64_t TSqlConnection::ExecuteSQL(std::string_view sql, const TSqlParams& params) {
     return run(sql, params, Want::Nothing).Changes;
+}
+
+TSqlConnection::TRunResult TSqlConnection::Run(std::string_view sql, const TSqlParams& params) {
+    Outcome out = run(sql, params, Want::RowsIfReading);
+    return {out.Changes, std::move(out.Rows)};
 }
 
 Variant TSqlConnection::OpenValue(std::string_view sql, const TSqlParams& params) {

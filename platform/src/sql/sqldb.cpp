@@ -148,12 +148,24 @@ using namespace sqlimpl;
 // and kept, idle, keyed by their text. A statement in use is taken out of the
 // cache, so running the same text again while it runs prepares a second one.
 
+namespace {
+
+// Text keys looked up without making a string of the text first.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
+}  // namespace
+
 struct TSqlDatabase::StatementCache {
     static constexpr size_t kMaxIdle = 64;
     static constexpr size_t kMaxRendered = 256;
-    std::unordered_multimap<std::string, sqlite3_stmt*> idle;
+    std::unordered_multimap<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> idle;
     std::deque<sqlite3_stmt*> order;  // oldest first
-    std::unordered_map<std::string, std::vector<std::string>> rendered;
+    // The rendered texts, one map per SQL type (1 and 2).
+    std::unordered_map<std::string, std::shared_ptr<const std::vector<std::string>>, TextHash, std::equal_to<>>
+        rendered[2];
 
     ~StatementCache() {
         for (auto& [sql, stmt] : idle) sqlite3_finalize(stmt);
@@ -161,7 +173,7 @@ struct TSqlDatabase::StatementCache {
 };
 
 sqlite3_stmt* TSqlDatabase::acquire(std::string_view sql) {
-    auto it = cache_->idle.find(std::string(sql));
+    auto it = cache_->idle.find(sql);
     if (it != cache_->idle.end()) {
         sqlite3_stmt* stmt = it->second;
         cache_->idle.erase(it);
@@ -204,15 +216,50 @@ void TSqlDatabase::release(std::string_view sql, sqlite3_stmt* stmt) {
     }
 }
 
-std::vector<std::string> TSqlDatabase::rendered(std::string_view sql, int sqlType) {
-    std::string key = std::to_string(sqlType) + ":" + std::string(sql);
-    auto it = cache_->rendered.find(key);
-    if (it != cache_->rendered.end()) return it->second;
-    std::vector<std::string> texts = SqlToSQLite(sql, sqlType);
-    if (cache_->rendered.size() >= StatementCache::kMaxRendered) cache_->rendered.clear();
-    cache_->rendered.emplace(std::move(key), texts);
+std::shared_ptr<const std::vector<std::string>> TSqlDatabase::rendered(std::string_view sql, int sqlType) {
+    if (sqlType != stOracle && sqlType != stSQLServer) RaiseUnknownSqlType(sqlType);
+    auto& kept = cache_->rendered[sqlType == stOracle ? 0 : 1];
+    auto it = kept.find(sql);
+    if (it != kept.end()) return it->second;
+    auto texts = std::make_shared<const std::vector<std::string>>(SqlToSQLite(sql, sqlType));
+    if (kept.size() >= StatementCache::kMaxRendered) kept.clear();
+    kept.emplace(std::string(sql), texts);
     return texts;
 }
+
+// ---- what the connection knows of row-identifier counters --------------------------------
+//
+// The engine tells of every commit and every rollback of a whole
+// transaction; a savepoint rolled back through Transaction says so itself.
+// Each ends what is known of the counters' values.
+
+struct TSqlDatabase::RowIDCounters {
+    struct Kept {
+        TRowIDCounter Counter;
+        uint64_t Transaction = 0;
+    };
+    std::unordered_map<std::string, Kept, TextHash, std::equal_to<>> counters;
+    uint64_t transaction = 1;
+
+    static int OnCommit(void* self) {
+        ++static_cast<RowIDCounters*>(self)->transaction;
+        return 0;  // the commit goes ahead
+    }
+    static void OnRollback(void* self) { ++static_cast<RowIDCounters*>(self)->transaction; }
+};
+
+TSqlDatabase::TRowIDCounter& TSqlDatabase::RowIDCounter(std::string_view key) {
+    auto it = rowIDs_->counters.find(key);
+    if (it == rowIDs_->counters.end()) it = rowIDs_->counters.emplace(std::string(key), RowIDCounters::Kept{}).first;
+    RowIDCounters::Kept& kept = it->second;
+    if (kept.Transaction != rowIDs_->transaction || !InTransaction()) {
+        kept.Counter.Value = -1;
+        kept.Transaction = rowIDs_->transaction;
+    }
+    return kept.Counter;
+}
+
+void TSqlDatabase::endRowIDTransaction() { ++rowIDs_->transaction; }
 
 // ---- TSqlStatement --------------------------------------------------------------------
 
@@ -292,10 +339,16 @@ IQELRecordSet TSqlStatement::Query(const TSqlParams& params) {
 // ---- TSqlDatabase ---------------------------------------------------------------------
 
 TSqlDatabase::TSqlDatabase(std::string path, sqlite3* db)
-    : path_(std::move(path)), db_(db), cache_(std::make_unique<StatementCache>()) {}
+    : path_(std::move(path)), db_(db), cache_(std::make_unique<StatementCache>()),
+      rowIDs_(std::make_unique<RowIDCounters>()) {
+    sqlite3_commit_hook(db_, &RowIDCounters::OnCommit, rowIDs_.get());
+    sqlite3_rollback_hook(db_, &RowIDCounters::OnRollback, rowIDs_.get());
+}
 
 TSqlDatabase::~TSqlDatabase() {
     cache_.reset();  // finalizes the kept statements first
+    sqlite3_commit_hook(db_, nullptr, nullptr);
+    sqlite3_rollback_hook(db_, nullptr, nullptr);
     sqlite3_close_v2(db_);
 }
 
@@ -446,8 +499,12 @@ void TSqlDatabase::Transaction::Rollback() {
     if (!open_) return;
     open_ = false;
     if (!db_.InTransaction()) return;
-    if (savepoint_.empty()) db_.ExecScript("ROLLBACK");
-    else db_.ExecScript(fmt::format("ROLLBACK TO {0}; RELEASE {0}", savepoint_));
+    if (savepoint_.empty()) {
+        db_.ExecScript("ROLLBACK");
+    } else {
+        db_.endRowIDTransaction();  // the engine tells of no savepoint rolled back
+        db_.ExecScript(fmt::format("ROLLBACK TO {0}; RELEASE {0}", savepoint_));
+    }
 }
 
 // ---- schema contributors ----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/testing/headdetail.h"
+#include "platform/testing/tempdir.h"
 
 namespace test_tablelabel {
 
@@ -389,6 +390,59 @@ TEST_F(TableLabelTest, NewRowIDCountsInQelIdsAndStaysAboveExistingRows) {
     EXPECT_EQ(db->QueryValue("select id from qel_ids where TableName = 'TL_ITEM' and IDColumn = 'RwID'").AsInt64(), 41);
     EXPECT_EQ(db->QueryValue("select count(*) from qel_ids where TableName = 'tl_item'").AsInt64(), 1);
     EXPECT_THROW(label.NewRowID(*db, 0), EQELException);
+}
+
+// Two connections on one file hand out identifiers from one counter: what a
+// connection knows of the counter inside a transaction is forgotten when the
+// transaction ends, so the other's identifiers are never given again; a
+// transaction rolled back gives its identifiers back.
+TEST_F(TableLabelTest, NewRowIDsStayUniqueAcrossConnectionsAndTransactions) {
+    platform::testing::TTempDir dir("k8_rowids_");
+    const std::string file = (dir.path / "ids.db").string();
+    auto a = TSqlDatabase::Open(file);
+    auto b = TSqlDatabase::Open(file);
+    const auto& label = *TableLabelOfID(0x7E001);
+    std::vector<int32_t> given;
+    given.push_back(label.NewRowID(*a));  // 1
+    given.push_back(label.NewRowID(*b));  // 2
+    {
+        TSqlDatabase::Transaction tx(*a);
+        for (int i = 0; i < 3; ++i) given.push_back(label.NewRowID(*a));  // 3, 4, 5 inside one transaction
+        given.push_back(label.NewRowID(*a, 4));                          // 6..9
+        tx.Commit();
+    }
+    given.push_back(label.NewRowID(*b));  // 10: b saw a's commit
+    {
+        TSqlDatabase::Transaction tx(*a);
+        given.push_back(label.NewRowID(*a));  // 11, not what a knew before b took 10
+        tx.Commit();
+    }
+    {
+        TSqlDatabase::Transaction tx(*b);
+        EXPECT_EQ(label.NewRowID(*b), 12);
+        tx.Rollback();  // 12 was never given
+    }
+    {
+        TSqlDatabase::Transaction tx(*b);
+        TSqlDatabase::Transaction inner(*b);
+        EXPECT_EQ(label.NewRowID(*b), 12);
+        inner.Rollback();
+        given.push_back(label.NewRowID(*b));  // 12 again: the savepoint gave it back
+        tx.Commit();
+    }
+    given.push_back(label.NewRowID(*a));  // 13
+    EXPECT_EQ(given, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 10, 11, 12, 13}));
+    EXPECT_EQ(a->QueryValue("select id from qel_ids where TableName = 'TL_ITEM'").AsInt64(), 13);
+    // Rows another connection wrote inside the same run are not handed out again.
+    {
+        TSqlDatabase::Transaction tx(*a);
+        EXPECT_EQ(label.NewRowID(*a), 14);
+        a->Execute("insert into TL_Item (RwID, Name) values (20, 'x')");
+        EXPECT_EQ(label.NewRowID(*a), 21);
+        tx.Commit();
+    }
+    b->Execute("insert into TL_Item (RwID, Name) values (30, 'y')");
+    EXPECT_EQ(label.NewRowID(*a), 31);
 }
 
 TEST_F(TableLabelTest, PlatformTablesAreRegisteredAndCreated) {

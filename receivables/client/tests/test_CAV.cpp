@@ -4,6 +4,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -175,6 +177,84 @@ TEST_F(RcvCAVTest, ANegativeOffsetMovesBothBalancesTowardZero) {
     EXPECT_EQ(row.FieldByName("MainBillID").AsInteger(), access.PrincipalRows()[0]->FieldByName("RwID").AsInteger());
     EXPECT_EQ(row.FieldByName("SubBillID").AsInteger(), access.PrincipalRows()[1]->FieldByName("RwID").AsInteger());
     EXPECT_DOUBLE_EQ(row.FieldByName("CAVMoney").AsFloat(), 10);
+}
+
+// The course rows of a run take their row identifiers together, one block
+// of the course table's counter: consecutive, each once, and the counter
+// moves by exactly as many.
+TEST_F(RcvCAVTest, TheCourseRowsOfARunTakeOneBlockOfIdentifiers) {
+    TReceivablesCAVDataAccess access;
+    TReceivablesCAVProcessor processor(f.Module());
+    const auto& label = processor.Listener().CourseLabel();
+    const int32_t before = f.Module().NewRowID(label);
+    Select(access, {{30, 5, 1}, {20, 5, 2}, {50, 5, 1}}, {{40, 5, 1}, {25, 5, 2}, {45, 5, 1}});
+    ASSERT_TRUE(processor.Process(access, 1));
+    auto& rows = processor.Listener().CourseRows;
+    ASSERT_EQ(rows.Count(), 4);  // customer 1: 30+40→(30, 10), 50 with 30 and 45; customer 2: 20 with 25
+    std::vector<int32_t> ids;
+    for (int i = 0; i < rows.Count(); ++i) ids.push_back(dynamic_cast<TK8CacheItem&>(*rows.Items(i)).FieldByName("RwID").AsInteger());
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<int32_t>{before + 1, before + 2, before + 3, before + 4}));
+    EXPECT_EQ(f.Module().NewRowID(label), before + 5);
+}
+
+// The run puts bills in their groups by key; the groups, and so the pairs,
+// are those the engine's first-fit collation forms with the same comparer
+// (bills of several customers in date order; one receipt without a customer
+// makes the keys incomplete, and the run then tries the groups in turn).
+TEST_F(RcvCAVTest, GroupsByKeyPairAsTheEnginesCollation) {
+    class Recorder : public platform::TCAVListener {
+    public:
+        void AddCourse(const platform::TCAVCourseParameter& p) override {
+            pairs.push_back(fmt::format("{}-{}:{}", p.Principal->RowID, p.Subordinate->RowID, p.Money.ToDouble()));
+        }
+        std::vector<std::string> pairs;
+    };
+    class Collator : public platform::TCAVCollator {
+        std::unique_ptr<platform::TCAVComparer> CreateComparer() override {
+            auto c = std::make_unique<TReceivablesCAVComparer>(ReceivablesWithReceived());
+            c->SetCAVMode(1);
+            return c;
+        }
+    };
+    for (const bool withoutCustomer : {false, true}) {
+        SCOPED_TRACE(withoutCustomer);
+        std::vector<std::string> runs[2];
+        for (int run = 0; run < 2; ++run) {
+            rows_.clear();
+            TReceivablesCAVDataAccess access;
+            std::vector<TBill> bills, receipts;
+            for (int i = 0; i < 24; ++i) {
+                bills.push_back({double(10 + (i * 37) % 50), 5, 1 + (i * 7) % 4});
+                receipts.push_back({double(15 + (i * 23) % 40), 5, 1 + (i * 5) % 4});
+            }
+            Select(access, bills, receipts);
+            for (size_t i = 0; i < access.PrincipalRows().size(); ++i)
+                access.PrincipalRows()[i]->FieldByName("YWDate").SetAsDateTime(platform::EncodeDate(2026, 3, 1) + double((i * 11) % 17));
+            for (size_t i = 0; i < access.SubordinateRows().size(); ++i)
+                access.SubordinateRows()[i]->FieldByName("SKDate").SetAsDateTime(platform::EncodeDate(2026, 3, 1) + double((i * 13) % 19));
+            if (withoutCustomer) access.SubordinateRows()[3]->FieldByName("KHID").Clear();
+            if (run == 0) {
+                TReceivablesCAVProcessor processor(f.Module());
+                ASSERT_TRUE(processor.Process(access, 1));
+                auto& rows = processor.Listener().CourseRows;
+                for (int i = 0; i < rows.Count(); ++i) {
+                    auto& row = dynamic_cast<TK8CacheItem&>(*rows.Items(i));
+                    runs[0].push_back(fmt::format("{}-{}:{}", row.FieldByName("MainBillID").AsInteger(),
+                                                  row.FieldByName("SubBillID").AsInteger(), row.FieldByName("CAVMoney").AsFloat()));
+                }
+            } else {
+                Collator collator;
+                collator.Collate(access);
+                Recorder recorder;
+                platform::TCAVExecutor executor;
+                for (auto& group : collator.Groups()) executor.Execute(group, &recorder);
+                runs[1] = recorder.pairs;
+            }
+        }
+        EXPECT_GT(runs[0].size(), 20u);
+        EXPECT_EQ(runs[0], runs[1]);
+    }
 }
 
 TEST_F(RcvCAVTest, BillsThatMayNotTakePartAreRemoved) {

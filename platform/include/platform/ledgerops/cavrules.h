@@ -95,6 +95,30 @@ std::vector<TK8CacheItem*> CAVRunRows(TRecordSetCache& cache, const std::vector<
 // Adds to a save job a copy of every item the run changed, the last first.
 void CAVAddChangedItems(TCAVDataAccess& access, TQELCollection& result);
 
+// The course rows of a run, one per matched pair, in a course table whose
+// columns both consoles share (RwID, CAVMoney, CAVDate, MainBillID,
+// MainBillType, SubBillID, SubBillType, AdvFlag, RefID, Value1..3): the
+// columns are found by name once per table, and the rows of a run get their
+// row identifiers together, one block from the table's counter, when the
+// run is done (Number), instead of one request to the counter per pair.
+class TCAVCourseRows {
+public:
+    explicit TCAVCourseRows(const TQELDBTableLabel& label);
+    const TQELDBTableLabel& Label() const { return *label_; }
+    // A new row at the end of rows for the pair, dated date, without a row
+    // identifier yet; raises (leaving no row) when the table lacks a column.
+    TK8CacheItem& Add(TQELCollection& rows, const TCAVCourseParameter& pair, TDateTime date) const;
+    // Gives every row of rows without a row identifier one, in order, from
+    // one block of the table's counter (on the context's database).
+    void Number(TK8UIContext& context, TQELCollection& rows) const;
+    // The row identifier of a row (0 before Number).
+    int32_t RowID(const TK8CacheItem& row) const;
+
+private:
+    const TQELDBTableLabel* label_;
+    int rwID_, money_, date_, mainID_, mainType_, advFlag_, value1_, value2_, refID_, value3_, subType_, subID_;
+};
+
 // A console's data access over the rows of a run: the selected rows of each
 // side (not owned); a side's list is built again on its first request after
 // its rows were set, one item per row bound by BindItem.

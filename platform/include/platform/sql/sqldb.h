@@ -156,19 +156,38 @@ public:
     // Raises ESqlError with the engine's message for result code rc and the SQL.
     [[noreturn]] void RaiseError(int rc, std::string_view sql) const;
 
+    // ---- what this connection knows of a row-identifier counter
+    //
+    // Kept per key by the caller (the table labels): the counter's value as
+    // this connection last read or wrote it, known only inside the
+    // transaction that did so (after a commit another connection may write
+    // it; after a rollback, of the transaction or of a savepoint in it, the
+    // value is gone), and the query of the table's highest identifier, kept
+    // while the database is open.
+    struct TRowIDCounter {
+        int64_t Value = -1;  // -1: not known in this transaction
+        std::string TopSql;  // empty: not known
+    };
+    // The entry of key (created empty), valid until the next call.
+    TRowIDCounter& RowIDCounter(std::string_view key);
+
 private:
     struct StatementCache;
+    struct RowIDCounters;
     class Lease;
     TSqlDatabase(std::string path, sqlite3* db);
     sqlite3_stmt* acquire(std::string_view sql);
     void release(std::string_view sql, sqlite3_stmt* stmt);
-    std::vector<std::string> rendered(std::string_view sql, int sqlType);  // the connection's texts, cached
+    // The connection's texts rendered for the engine, kept per distinct text.
+    std::shared_ptr<const std::vector<std::string>> rendered(std::string_view sql, int sqlType);
+    void endRowIDTransaction();
     friend class TSqlStatement;
     friend class TSqlConnection;
 
     std::string path_;
     sqlite3* db_;
     std::unique_ptr<StatementCache> cache_;
+    std::unique_ptr<RowIDCounters> rowIDs_;
     int savepointSeq_ = 0;
 };
 
@@ -219,6 +238,14 @@ public:
     // First column of the first row of the text's last statement; null when
     // no row comes back.
     Variant OpenValue(std::string_view sql, const TSqlParams& params = {});
+    // Runs the text: when its last statement reads (select, with, values)
+    // its rows come back in Rows, otherwise Rows is empty and Changes counts
+    // the rows changed.
+    struct TRunResult {
+        int64_t Changes = 0;
+        IQELRecordSet Rows;
+    };
+    TRunResult Run(std::string_view sql, const TSqlParams& params = {});
 
     std::string GUIDToSqlStr(const TGUID& guid) const { return platform::GUIDToSqlStr(sqlType_, guid); }
     std::string ChangeGuidToStr(const TGUID& guid) const { return platform::ChangeGuidToStr(sqlType_, guid); }
@@ -230,7 +257,7 @@ public:
     const std::shared_ptr<TSqlDatabase>& DatabasePtr() const { return db_; }
 
 private:
-    enum class Want { Nothing, Rows, Value };
+    enum class Want { Nothing, Rows, Value, RowsIfReading };
     struct Outcome {
         int64_t Changes = 0;
         IQELRecordSet Rows;

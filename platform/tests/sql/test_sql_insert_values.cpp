@@ -1,0 +1,115 @@
+// Inserts whose values are written into the text: rows of one table written
+// one text each store exactly what each text says (the values of one text
+// never leak into the next), in both dialects, and a failing insert is
+// reported with its own text.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sql/sqldb.h"
+
+namespace test_sql_insert_values {
+
+using namespace platform;
+
+namespace {
+
+class InsertValues : public ::testing::Test {
+protected:
+    std::shared_ptr<TSqlDatabase> db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+    TSqlConnection ora{db, stOracle};
+    TSqlConnection mss{db, stSQLServer};
+
+    void SetUp() override {
+        // V has no declared type: it keeps each value as the text gives it.
+        db->ExecScript(
+            "create table iv_row (RwID integer primary key, V, Code varchar(20), Amount CURRENCY REAL, Made DATETIME);");
+    }
+
+    // Every value of row id with its type, as the database holds it.
+    std::string Stored(int id) {
+        auto rs = db->Query(
+            "select typeof(V) || ':' || ifnull(quote(V), '') || '|' || typeof(Code) || ':' || ifnull(quote(Code), '') ||"
+            " '|' || typeof(Amount) || ':' || ifnull(quote(Amount), '') || '|' || typeof(Made) || ':' ||"
+            " ifnull(quote(Made), '') from iv_row where RwID = ?",
+            {Variant(id)});
+        return rs->RecordCount() ? rs->Fields(0).AsString() : "<no row>";
+    }
+};
+
+}  // namespace
+
+// Rows written one text each, the values as literals: each row holds what
+// the same text holds when run as given (the comment after it keeps it as
+// it is), row after row of the same shape, in both dialects.
+TEST_F(InsertValues, EachRowStoresWhatItsTextSays) {
+    const char* const values[] = {
+        "1, 'a', 12.5, '2026-03-01'",
+        "-20, 12, '7', '2026-03-01 10:20:30'",
+        "+7, '0012', -3, null",
+        "0, 1.5, '1e2', ''",
+        "100.000000, 'O''Brien', -20.500000, '2026-03-31'",
+        "1e3, '%d', 1, 2",
+        "2.5E-2, 'it''s ''quoted''', 0, 0",
+        "12345678901234, '中文 摘要', 9223372036854775807, 1",
+        "9223372036854775808, '?', -9223372036854775808, 3",
+        "'text', ':Name', 1.0, 'x'",
+        "'', ' , ) ', null, null",
+        "null, '', 0.000000, '2026-02-30'",
+        "'-5', '+5', '5.', 4",
+    };
+    for (TSqlConnection* conn : {&ora, &mss}) {
+        db->ExecScript("delete from iv_row");
+        int id = 0;
+        for (const char* v : values) {
+            SCOPED_TRACE(std::string(conn == &ora ? "Oracle: " : "SQL Server: ") + v);
+            ++id;
+            const std::string head = "insert into iv_row (RwID, V, Code, Amount, Made) values (";
+            EXPECT_EQ(conn->ExecuteSQL(head + std::to_string(id) + ", " + v + ")"), 1);
+            EXPECT_EQ(conn->ExecuteSQL(head + std::to_string(1000 + id) + ", " + v + ") /* as given */"), 1);
+            EXPECT_EQ(Stored(id), Stored(1000 + id));
+        }
+        EXPECT_EQ(Stored(1), "integer:1|text:'a'|real:12.5|text:'2026-03-01'");
+        EXPECT_EQ(Stored(5).substr(0, 37), "real:100.0|text:'O''Brien'|real:-20.5");
+    }
+}
+
+// A failing insert tells its own values, and nothing of it stays.
+TEST_F(InsertValues, AFailingInsertIsReportedWithItsOwnText) {
+    ora.ExecuteSQL("insert into iv_row (RwID, V) values (1, 'first')");
+    try {
+        ora.ExecuteSQL("insert into iv_row (RwID, V) values (1, 'second')");
+        ADD_FAILURE() << "no failure";
+    } catch (const ESqlError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("UNIQUE"), std::string::npos) << message;
+        EXPECT_NE(message.find("values (1, 'second')"), std::string::npos) << message;
+    }
+    try {
+        ora.ExecuteSQL("insert into iv_row (RwID, Nope) values (2, 'x')");
+        ADD_FAILURE() << "no failure";
+    } catch (const ESqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("values (2, 'x')"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(db->QueryValue("select count(*) from iv_row").AsInt64(), 1);
+    EXPECT_EQ(db->QueryValue("select V from iv_row").AsString(), "first");
+}
+
+// Texts that are not a single row of lone literals keep running as given:
+// expressions, several rows, parameters of their own, a select, names in
+// brackets.
+TEST_F(InsertValues, OtherInsertsRunAsGiven) {
+    ora.ExecuteSQL("insert into iv_row (RwID, V) values (1, 2 * 3)");
+    ora.ExecuteSQL("insert into iv_row (RwID, V) values (2, upper('ab') || 'c')");
+    ora.ExecuteSQL("insert into iv_row (RwID, V) values (3, 'a'), (4, 'b')");
+    ora.ExecuteSQL("insert into iv_row (RwID, V) values (?, ?)", {Variant(5), Variant("p")});
+    ora.ExecuteSQL("insert into iv_row (RwID, V) select 6, V || '!' from iv_row where RwID = 5");
+    mss.ExecuteSQL("insert into [iv_row] ([RwID], [V])values(7, '宽')");
+    const char* const expected[] = {"integer:6", "text:'ABc'", "text:'a'", "text:'b'", "text:'p'", "text:'p!'", "text:'宽'"};
+    for (int id = 1; id <= 7; ++id) {
+        const std::string stored = Stored(id);
+        EXPECT_EQ(stored.substr(0, stored.find('|')), expected[id - 1]) << id;
+    }
+}
+
+}  // namespace test_sql_insert_values
