@@ -58,9 +58,17 @@ set(K8_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> ${K8_PCH_LIB_HEADERS}
 # build type's optimiser. (In optimised build types only; -Og compiles test
 # batches about a third faster than -O2 and keeps them debuggable.)
 set(K8_TEST_OPT "-Og" CACHE STRING "Optimisation flags of test code in optimised build types")
+# Under the sanitizers the product is instrumented and the test code is
+# not (K8_TEST_SANITIZE OFF): the tests still run every product path under
+# AddressSanitizer and UBSan, and their own code, about half of what the
+# sanitizer build compiles, compiles in about 60 % of the time.
+option(K8_TEST_SANITIZE "Instrument test code too when the build sanitizes" ON)
 function(k8_test_flags target)
   if(K8_TEST_OPT)
     target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${K8_TEST_OPT}>")
+  endif()
+  if(NOT K8_TEST_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=all)
   endif()
 endfunction()
 

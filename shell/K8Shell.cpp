@@ -37,6 +37,7 @@
 #include "platform/platscreens.h"
 #include "platform/screens/consoleuser.h"
 #include "platform/screens/mainform.h"
+#include "platform/sql/schemaupgrade.h"
 #include "platform/sql/sqldb.h"
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
@@ -642,24 +643,22 @@ std::string NotWritableReason(const std::filesystem::path& file) {
     return {};
 }
 
-// What a SQLite file holds besides this system's catalogue, for refusing it:
-// empty when the file holds every table of the platform's catalogue
-// (PlatformTables(): the units, the enumeration dictionary, ...) with its
-// columns, which every database of the system gets first. Another program's
-// file, or one that merely has a table of the same name, lacks some of them.
+// What a SQLite file holds besides this system's tables, for refusing it:
+// empty when the file holds the tables every build of the system has made
+// first (the enumeration dictionary and the units of PlatformTables()).
+// Another program's file lacks them. What else an earlier build's file lacks
+// is added when it is opened (schemaupgrade.h).
 std::string ShellForeignSchema(platform::TSqlDatabase& probe) {
     std::string missing;
     bool anyOurs = false;
     for (const platform::TQELTableDef& def : platform::PlatformTables()) {
         const char* table = def.Table->TableName;
+        const bool identifying = def.Table->TableID == platform::tbl_EnumDict || def.Table->TableID == platform::tbl_OrgUnit;
         if (!probe.TableExists(table)) {
-            if (missing.empty()) missing = std::string("缺少本系统的表 ") + table;
+            if (missing.empty() && identifying) missing = std::string("缺少本系统的表 ") + table;
             continue;
         }
         anyOurs = true;
-        for (const auto& column : def.Columns)
-            if (missing.empty() && !probe.ColumnExists(table, column.Name))
-                missing = std::string("本系统的表 ") + table + " 缺少列 " + column.Name;
     }
     if (missing.empty()) return {};
     if (!anyOurs) missing = "没有本系统的表";
@@ -745,12 +744,25 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vec
                 if (objects > 0)
                     if (const std::string foreign = ShellForeignSchema(*probe); !foreign.empty())
                         throw EQELException("数据库文件“" + path + "”不是本系统的数据库（" + foreign + "），未打开。");
+                // An earlier build's file gets what this build's schema adds.
+                platform::TSchemaUpgradePlan plan;
+                if (objects > 0 && !platform::HasCurrentSchemaVersion(*probe)) plan = platform::PlanSchemaUpgrade(*probe);
+                if (!plan.Conflict.empty())
+                    throw EQELException("数据库文件“" + path + "”与本系统的数据库结构不一致（" + plan.Conflict + "），未打开。");
                 const std::string reason = NotWritableReason(path);
+                if (reason.empty() && plan.Needed()) {
+                    probe.reset();
+                    platform::TSchemaUpgradeResult upgraded = platform::UpgradeSchema(path, plan);
+                    db = upgraded.Database;
+                    notice = "数据库文件“" + path + "”由本系统较早的版本建立，已升级：" + plan.Describe() +
+                             "；升级前的文件已另存为“" + upgraded.Copy + "”。";
+                }
                 if (!reason.empty()) {
                     if (objects == 0)
                         throw EQELException("数据库文件“" + path + "”是空的，且不能写入（" + reason + "），无法建立数据库。");
                     db = probe;
                     notice = "数据库文件“" + path + "”不能写入（" + reason + "），以只读方式打开：不能保存修改。";
+                    if (plan.Needed()) notice += "它由本系统较早的版本建立，未能升级，有的功能可能无法使用。";
                 }
             }
         }
@@ -760,6 +772,7 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vec
             if (const std::string problem = ShellFolderProblem(path); !problem.empty())
                 throw EQELException("无法建立数据库文件“" + path + "”：" + problem + "。");
         db = OpenExplained(path, {});
+        if (!db->IsMemory() && !platform::HasCurrentSchemaVersion(*db)) platform::RecordSchemaVersion(*db);
     }
     platform::TAppSettings settings;
     for (const auto& item : items) {
@@ -963,6 +976,8 @@ platform::TForm* TK8Shell::UnsavedWindow() const {
         if (WindowUnsaved(*form)) return form;
     return nullptr;
 }
+
+bool TK8Shell::HasUnsavedBills(platform::TForm& form) { return WindowUnsaved(form); }
 
 bool TK8Shell::AskToKeepBills(platform::TForm& form) {
     bool keep = true;

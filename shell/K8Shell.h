@@ -150,6 +150,11 @@ public:
     // The menu entries of the loaded modules after login, in menu order
     // (empty before a login).
     std::vector<TMenuLine> MenuLines() const;
+    // Whether the window holds a bill with unsaved changes.
+    static bool HasUnsavedBills(platform::TForm& form);
+    // Asks the close question of each bill with unsaved changes in the
+    // window (save, discard, cancel); answers false when one stays open.
+    bool AskToKeepBills(platform::TForm& form);
 
 private:
     using Args = std::vector<std::string>;
@@ -236,9 +241,6 @@ private:
     // The failure of the last action a frame command ran (empty: none); a
     // script must look at it with "expect" on its next line.
     std::string failedAction_;
-    // Asks the close question of each bill with unsaved changes in the
-    // window (save, discard, cancel); answers false when one stays open.
-    bool AskToKeepBills(platform::TForm& form);
     // The first window holding a bill with unsaved changes; nullptr when none.
     platform::TForm* UnsavedWindow() const;
     std::unique_ptr<TShellBills> bills_;

@@ -4,16 +4,20 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 #include <unistd.h>
 
 #include "K8Shell.h"
 #include "K8ShellPackages.h"
+#include "Serve.h"
 #include "platform/core/heap.h"
 
 int main(int argc, char** argv) {
     // The shell runs for long and reads the same jobs and record sets again and
     // again: keep freed memory in the process instead of faulting it in anew.
     platform::KeepFreedMemory();
+    // "k8shell serve ...": the browser console.
+    if (argc > 1 && std::string_view(argv[1]) == "serve") return k8shell::serve::ServeMain(argc - 1, argv + 1);
     CLI::App app{"k8shell：平台主控台（命令行）"};
     std::string database = "k8.db";
     std::string script;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/screens/bindcheck.h"
 #include "platform/core/errors.h"
 #include "platform/ctlpack/pinyin.h"
 #include "platform/data/platformtables.h"
@@ -101,7 +102,8 @@ int16_t TFrmXMZJMasterDataSet::ColumnOf(const char* name) const {
 void TFrmXMZJMasterDataSet::BindByName(TControl& control, const char* column, const char* shown, uint32_t option) {
     const int16_t id = ColumnOf(column);
     if (id < 0) {
-        control.SetVisible(false);  // the table keeps no such column
+        if (CurrentItem()) ReportMissingColumn(control, CurrentItem()->TableLabel(), column);
+        control.SetVisible(false);
         return;
     }
     const int16_t shownID = shown ? ColumnOf(shown) : int16_t(-1);

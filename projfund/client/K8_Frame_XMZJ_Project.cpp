@@ -17,6 +17,7 @@
 #include "platform/remote/request.h"
 #include "platform/screens/activecontrol.h"
 #include "platform/screens/basedatasync.h"
+#include "platform/screens/bindcheck.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
 #include "platform/sql/sqldb.h"
@@ -30,30 +31,72 @@ namespace {
 constexpr uint32_t kLedgerProjects = 66048;
 constexpr int64_t kMoneyCtrlRight = 0x7030;
 constexpr uint32_t kMoneyCtrlFrame = 0x12590065;
+constexpr int16_t prjName = 8;
+constexpr int16_t prjMnemonic = 10;
 
-// A plain field of an attribute tab: caption and column.
+// A plain field of an attribute tab: the control's name, caption, the
+// column (by the name the table keeps it under) and the kind of control.
+enum TPlainKind : uint8_t { pkEdit, pkAmount, pkCheck, pkUnbound };
 struct TPlainField {
     const char* Name;
     const char* Caption;
-    int16_t Column;
+    const char* Column;
+    TPlainKind Kind = pkEdit;
 };
-constexpr TPlainField kFieldsAll[] = {{"EdtFloor", "层数:", 90},        {"EdtStruct", "结构形式:", 91},
-                                      {"EdtDesign", "设计单位名称:", 92}, {"EdtCstUnit", "施工单位名称:", 93},
-                                      {"EdtJLUnit", "监理单位:", 94},     {"EdtPactArea", "合同面积:", 95},
-                                      {"EdtActStart", "实际开工日期:", 96}};
-constexpr TPlainField kFieldsVT[] = {{"EdtFloor", "层数:", 90}, {"EdtCstUnit", "施工单位名称:", 93},
-                                     {"EdtPactArea", "建筑面积:", 95}};
-constexpr TPlainField kFieldsCZ[] = {{"EdtPhone", "联系电话:", 99}};
-constexpr TPlainField kFieldsUV[] = {{"EdtGovBuy", "是否政府采购:", 111}, {"EdtFinished", "项目是否完结:", 114},
-                                     {"EdtDaoZhang", "到帐", 135},          {"EdtBudget", "预算数:", 136}};
+constexpr TPlainField kFieldsAll[] = {
+    {"EdtFloor", "层数:", "FloorCount"},          {"EdtStruct", "结构形式:", "StructType"},
+    {"EdtDesign", "设计单位名称:", "DesignUnit"},  {"EdtCstUnit", "施工单位名称:", "CstUnit"},
+    {"EdtJLUnit", "监理单位:", "JLUnit"},          {"EdtPactArea", "合同面积:", "PactArea", pkAmount},
+    {"EdtActStart", "实际开工日期:", "ActStartDate"}};
+constexpr TPlainField kFieldsVT[] = {{"EdtFloor", "层数:", "FloorCount"},
+                                     {"EdtCstUnit", "施工单位名称:", "CstUnit"},
+                                     {"EdtPactArea", "建筑面积:", "PactArea", pkAmount}};
+constexpr TPlainField kFieldsCZ[] = {{"EdtPhone", "联系电话:", "Phone"}};
+constexpr TPlainField kFieldsUV[] = {{"EdtGovBuy", "是否政府采购:", "IsGovBuy"},
+                                     {"EdtFinished", "项目是否完结:", "IsFinished"},
+                                     {"EdtDaoZhang", "到帐", "DaoZhangFlag"},
+                                     {"EdtBudget", "预算数:", "BudgetMoney", pkAmount}};
 constexpr TPlainField kFieldsPW[] = {
-    {"EdtPWCode", "项目代码:", 6},         {"EdtPWName", "项目名称:", 8},           {"EdtPWZJM", "助记码:", 10},
-    {"EdtPWSGNo", "手工编号:", 33},        {"EdtPWAddress", "建设地址:", 59},      {"EdtPWThing", "建设主要内容:", 58},
-    {"EdtPWDesign", "主要设计单位:", 92},  {"EdtPWCstUnit", "主要施工企业:", 93},  {"EdtPWXMNo", "立项批准文号:", 65},
-    {"EdtPWApprove", "初步设计批准文号:", 66}, {"EdtPWBidNO", "中标编号:", 75},    {"EdtPWFloor", "层数:", 90},
-    {"EdtPWStart", "开工日期:", 63},       {"EdtPWEnd", "竣工日期:", 64},           {"EdtPWJLUnit", "监理单位:", 94},
-    {"EdtPWMainMan", "项目负责人:", 73},   {"EdtPWUnitPerson", "单位负责人:", 97}, {"EdtPWCWPerson", "财务负责人:", 98},
-    {"EdtPWMemo", "备注:", 18}};
+    {"EdtPWCode", "项目代码:", "StdCode"},
+    {"EdtPWName", "项目名称:", "StdName"},
+    {"EdtPWZJM", "助记码:", "ShrtName"},
+    {"CkbPWState", "启用", "StartFlag", pkCheck},
+    {"CkbPWAudit", "参与", "IsAudit", pkCheck},
+    {"EdtPWSGNo", "手工编号:", "SGCode"},
+    {"EdtPWAddress", "建设地址:", "BuildAddress"},
+    {"EdtPWThing", "建设主要内容:", "BuildCtnt"},
+    {"EdtPWDesign", "主要设计单位:", "DesignUnit"},
+    {"EdtPWCstUnit", "主要施工企业:", "CstUnit"},
+    {"EdtPWXMNo", "立项批准文号:", "CfrmMark"},
+    {"EdtPWApprove", "初步设计批准文号:", "BDETMTMark"},
+    {"CkbPWBidFlag", "是否招标", "BidFlag", pkCheck},
+    {"EdtPWBidNO", "中标编号:", "BidNO"},
+    {"EdtPWBidMoney", "中标金额:", "BidMoney", pkAmount},
+    {"EdtPWZDArea", "实际征地面积:", "ZDArea", pkAmount},
+    {"EdtPWZDMoney", "实际征地费用:", "ZDMoney", pkAmount},
+    {"EdtPWFloorArea", "一层占地面积:", "FloorArea", pkAmount},
+    {"EdtPWHeight", "建筑高度:", "BuildHeight", pkAmount},
+    {"EdtPWFloor", "层数:", "FloorCount"},
+    {"EdtPWFloorHeight", "层高:", "FloorHeight", pkAmount},
+    {"EdtPWStart", "开工日期:", "StartDate"},
+    {"EdtPWEnd", "竣工日期:", "EndDate"},
+    {"EdtPWJLUnit", "监理单位:", "JLUnit"},
+    {"EdtPWPriceAudit", "审价机构:", "PriceAuditOrg"},
+    {"EdtPWLegalPerson", "法定代表人:", "LegalPerson"},
+    {"EdtPWMainMan", "项目负责人:", "JurdclPerson"},
+    {"EdtPWUnitPerson", "单位负责人:", "UnitPerson"},
+    {"EdtPWCWPerson", "财务负责人:", "CWPerson"},
+    {"EdtPWCheckDate", "验收日期:", "CheckDate"},
+    {"EdtPWCheckResult", "验收情况:", "CheckResult"},
+    {"EdtPWTotalMoney", "总投资额:", "TotalMoney", pkAmount},
+    {"EdtPWMemo", "备注:", "Remark"},
+    // Further amounts of the form, not kept with the project.
+    {"EdtPWKWScale", "库务用房批准建设规模:", nullptr, pkUnbound},
+    {"EdtPWKFScale", "库房批准建设规模:", nullptr, pkUnbound},
+    {"EdtPWZDMu", "可用征地亩数:", nullptr, pkUnbound},
+    {"EdtPWZDTotal", "可用地投资总额:", nullptr, pkUnbound},
+    {"EdtPWDZDMu", "待征地亩数:", nullptr, pkUnbound},
+    {"EdtPWDZDTotal", "待征地投资总额:", nullptr, pkUnbound}};
 
 // A base-data box of the attribute tabs: caption, the column it keeps
 // (by the name the table keeps it under), the column shown, the option and
@@ -62,31 +105,34 @@ enum : uint8_t { tabAll = 1, tabGX = 2, tabCZ = 4, tabVT = 8, tabUV = 16, tabFiv
 struct TAttributeBox {
     const char* Name;
     const char* Caption;
-    const char* Column;
-    const char* Shown;
+    const char* Column;  // the row identifier kept
     uint32_t Option;
     uint8_t Tabs;
-    const char* Table = nullptr;  // the code table a box kept by row identifier picks from
+    const char* Table;   // the code table picked from
+    // The code and name kept beside the identifier (nullptr when not kept).
+    const char* CodeColumn = nullptr;
+    const char* NameColumn = nullptr;
 };
 constexpr TAttributeBox kAttributeBoxes[] = {
-    {"LbeBuildUnit", "建设单位:", "BuildUnitCode", "BuildUnitName", 0, tabFour},
-    {"LbeProjType", "项目类型:", "ProjTypeID", nullptr, 16, tabFive, "JC_ProjectType"},
-    {"LbeProjProp", "项目性质:", "ProjPropID", nullptr, 16, tabFive, "JC_ProjectProp"},
-    {"LbePlanType", "计划类别:", "PlanTypeID", nullptr, 16, tabThree, "JC_PlanType"},
-    {"LbeProjScale", "项目规模:", "ProjScaleID", nullptr, 16, tabFive, "JC_ProjectScale"},
-    {"LbeProjUse", "项目用途:", "ProjUseID", nullptr, 16, tabFive, "JC_ProjectUse"},
-    {"LbeProjPivot", "重点项目标识:", "ProjPivotID", nullptr, 0, tabFive, "JC_ProjectPivot"},
-    {"LbeProjArea", "跨区项目标识:", "ProjAreaID", nullptr, 16, tabFour, "JC_ProjSpanArea"},
-    {"LbeMngRelat", "隶属关系:", "MngRelatID", nullptr, 0, tabFour, "JC_MngRelat"},
-    {"LbeBuildStat", "建设状态:", "BuildStatID", nullptr, 16, tabFour, "JC_BuildState"},
-    {"LbeAccount", "项目账户:", "AccountID", nullptr, 16, tabFour},
-    {"LbeProjWay", "所属行业:", "ProjWayID", nullptr, 16, tabFour, "JC_ProjWay"},
-    {"LbeBuildArea", "建设地市:", "BuildAreaID", nullptr, 0, tabThree, "JC_BuildArea"},
-    {"LbeCfmUnit", "批准单位:", "CfmUnitID", nullptr, 0, tabFour, "JC_ConfirmUnit"},
-    {"LbeWLUnit", "乙方单位:", "WLUnitID", nullptr, 0, tabFour, "JC_WLUnit"},
-    {"LbeTargetProj", "指标项目:", "TargetProjID", nullptr, 16, tabCZ, "JC_TargetProj"},
-    {"LbeBudgetSubj", "预算科目:", "KMID", nullptr, 16, tabCZ, "JC_BudgetKM"},
-    {"LbeOrgUnit", "组织机构:", "OrgID", nullptr, 16, tabUV},
+    {"LbeBuildUnit", "建设单位:", "BuildUnitID", 0, tabFour, "JC_BuildUnit", "BuildUnitCode", "BuildUnitName"},
+    {"LbeProjType", "项目类型:", "ProjTypeID", 16, tabFive, "JC_ProjectType"},
+    {"LbeProjProp", "项目性质:", "ProjPropID", 16, tabFive, "JC_ProjectProp"},
+    {"LbePlanType", "计划类别:", "PlanTypeID", 16, tabThree, "JC_PlanType"},
+    {"LbeProjScale", "项目规模:", "ProjScaleID", 16, tabFive, "JC_ProjectScale"},
+    {"LbeProjUse", "项目用途:", "ProjUseID", 16, tabFive, "JC_ProjectUse"},
+    {"LbeProjPivot", "重点项目标识:", "ProjPivotID", 0, tabFive, "JC_ProjectPivot"},
+    {"LbeProjArea", "跨区项目标识:", "ProjAreaID", 16, tabFour, "JC_ProjSpanArea"},
+    {"LbeMngRelat", "隶属关系:", "MngRelatID", 0, tabFour, "JC_MngRelat"},
+    {"LbeBuildStat", "建设状态:", "BuildStatID", 16, tabFour, "JC_BuildState"},
+    // The project's account among the ledger's accounts.
+    {"LbeAccount", "项目账户:", "AccountID", 16, tabFour, "JC_KM"},
+    {"LbeProjWay", "所属行业:", "ProjWayID", 16, tabFour, "JC_ProjWay"},
+    {"LbeBuildArea", "建设地市:", "BuildAreaID", 0, tabThree, "JC_BuildArea"},
+    {"LbeCfmUnit", "批准单位:", "CfmUnitID", 0, tabFour, "JC_ConfirmUnit"},
+    {"LbeWLUnit", "乙方单位:", "WLUnitID", 0, tabFour, "JC_WLUnit"},
+    {"LbeTargetProj", "指标项目:", "TargetProjID", 16, tabCZ, "JC_TargetProj"},
+    {"LbeBudgetSubj", "预算科目:", "KMID", 16, tabCZ, "JC_BudgetKM"},
+    {"LbeOrgUnit", "组织机构:", "OrgID", 16, tabUV, "Sys_OrgUnit"},
 };
 
 }  // namespace
@@ -189,16 +235,56 @@ void TFrmJJXMSet::BindEditionTab(TTabSheet& tab) {
     else if (&tab == &tsUV) fields = kFieldsUV;
     else fields = kFieldsPW;
     for (const TPlainField& f : fields) {
-        if (CurrentItem()->IndexOfColumnID(f.Column) < 0) continue;  // a column the table does not keep
-        auto& edit = tab.Create<TEdit>(f.Name);
-        XMZJAddCaption(tab, edit, f.Caption);
-        BaseDataBindColumnSet(edit, f.Column);
-        if (f.Column == 8) edit.OnChange = [this, &edit](TComponent&) {
-            if (CurrentItem()) CurrentItem()->FieldByColumnID(10).SetAsString(ctlpack::MnemonicOf(edit.Text()));
-            if (auto* zjm = dynamic_cast<TEdit*>(tsPW.FindComponent("EdtPWZJM")))
-                zjm->SetText(ctlpack::MnemonicOf(edit.Text()));
-        };
+        TControl* control = nullptr;
+        switch (f.Kind) {
+            case pkCheck: control = &tab.Create<TCheckBox>(f.Name, f.Caption); break;
+            case pkAmount:
+            case pkUnbound: {
+                auto& amount = tab.Create<TAmountEdit>(f.Name, 2);
+                XMZJAddCaption(tab, amount, f.Caption);
+                control = &amount;
+                break;
+            }
+            default: {
+                auto& edit = tab.Create<TEdit>(f.Name);
+                XMZJAddCaption(tab, edit, f.Caption);
+                control = &edit;
+            }
+        }
+        if (!f.Column) continue;  // on the form only
+        const int16_t column = ColumnOf(f.Column);
+        if (column < 0) {
+            ReportMissingColumn(*control, CurrentItem()->TableLabel(), f.Column);
+            control->SetVisible(false);
+            continue;
+        }
+        BaseDataBindColumnSet(*control, column);
+        if (column == prjName)
+            if (auto* edit = dynamic_cast<TEdit*>(control))
+                edit->OnChange = [this, edit](TComponent&) {
+                    const std::string mnemonic = ctlpack::MnemonicOf(edit->Text());
+                    if (CurrentItem()) CurrentItem()->FieldByColumnID(prjMnemonic).SetAsString(mnemonic);
+                    if (auto* zjm = dynamic_cast<TEdit*>(tsPW.FindComponent("EdtPWZJM"))) zjm->SetText(mnemonic);
+                    Modified = true;
+                };
     }
+    if (&tab == &tsPW) {
+        // The bid number and amount of the tab follow its own bid box.
+        auto* bid = dynamic_cast<TCheckBox*>(tsPW.FindComponent("CkbPWBidFlag"));
+        if (bid) {
+            const auto follow = [this, bid] {
+                for (const char* name : {"EdtPWBidNO", "EdtPWBidMoney"})
+                    if (auto* c = dynamic_cast<TControl*>(tsPW.FindComponent(name))) c->SetEnabled(bid->Checked());
+            };
+            bid->OnClick = [this, follow](TComponent&) {
+                follow();
+                Modified = true;
+            };
+            follow();
+        }
+    }
+    if (&tab == &tsUV)
+        if (auto* budget = dynamic_cast<TControl*>(tsUV.FindComponent("EdtBudget"))) budget->SetVisible(false);
 }
 
 int16_t TFrmJJXMSet::ColumnOf(const char* name) const {
@@ -214,34 +300,41 @@ void TFrmJJXMSet::BindAttributeBoxes(TTabSheet& tab) {
         XMZJAddCaption(tab, box, b.Caption);
         const int16_t column = ColumnOf(b.Column);
         if (column < 0) {
-            box.SetVisible(false);  // a reference the table does not keep
+            ReportMissingColumn(box, CurrentItem()->TableLabel(), b.Column);
+            box.SetVisible(false);
             continue;
         }
-        if (b.Table && GetK8Context().Database().TableExists(b.Table)) {
-            // Kept by row identifier, shown and typed by code with the name
-            // beside it, as the other pickers.
-            pickers_.push_back({&box, column, b.Table});
-            LoadPicker(pickers_.back());
-            box.OnChange = [this, &box](TComponent&) { PickerChanged(box); };
-            continue;
-        }
-        const int16_t shown = b.Shown ? ColumnOf(b.Shown) : int16_t(-1);
-        if (shown > 0) BaseDataBindColumnSet(box, column, shown, b.Option);
-        else BaseDataBindColumnSet(box, column, b.Option);
+        // Kept by row identifier, shown and typed by code with the name
+        // beside it.
+        pickers_.push_back({&box, column, b.Table, b.CodeColumn ? ColumnOf(b.CodeColumn) : int16_t(-1),
+                            b.NameColumn ? ColumnOf(b.NameColumn) : int16_t(-1)});
+        LoadPicker(pickers_.back());
+        box.OnChange = [this, &box](TComponent&) { PickerChanged(box); };
     }
+}
+
+// The code and name of a row of the picker's table (empty when none).
+bool TFrmJJXMSet::LookUp(const TPicker& p, const char* where, const Variant& key, int32_t& id, std::string& code,
+                         std::string& name) const {
+    auto& db = GetK8Context().Database();
+    if (!db.TableExists(p.Table)) return false;
+    auto rs = db.Query(fmt::format("select RwID, StdCode, StdName from {} where {} = ?", p.Table, where), {key});
+    if (rs->Eof()) return false;
+    id = int32_t(rs->Fields(0).AsInteger());
+    code = rs->Fields(1).AsString();
+    name = rs->Fields(2).AsString();
+    return true;
 }
 
 void TFrmJJXMSet::LoadPicker(const TPicker& p) {
     if (!CurrentItem()) return;
     const int32_t id = CurrentItem()->FieldByColumnID(p.Column).AsInteger();
+    int32_t found = 0;
     std::string code, name;
-    if (id > 0) {
-        auto rs = GetK8Context().Database().Query(fmt::format("select StdCode, StdName from {} where RwID = ?", p.Table),
-                                                  {platform::Variant(id)});
-        if (!rs->Eof()) {
-            code = rs->Fields(0).AsString();
-            name = rs->Fields(1).AsString();
-        }
+    if (id > 0 && !LookUp(p, "RwID", Variant(id), found, code, name) && p.CodeColumn > 0) {
+        // A row the table no longer has: what the project kept of it.
+        code = CurrentItem()->FieldByColumnID(p.CodeColumn).AsString();
+        if (p.NameColumn > 0) name = CurrentItem()->FieldByColumnID(p.NameColumn).AsString();
     }
     ++pickerLoading_;
     p.Box->SetText(code);
@@ -253,20 +346,17 @@ void TFrmJJXMSet::PickerChanged(TButtonEdit& box) {
     if (pickerLoading_ > 0 || !CurrentItem()) return;
     const auto it = std::find_if(pickers_.begin(), pickers_.end(), [&](const TPicker& p) { return p.Box == &box; });
     if (it == pickers_.end()) return;
-    const std::string code = Trim(box.Text());
+    const std::string typed = Trim(box.Text());
     int32_t id = 0;
-    std::string name;
-    if (!code.empty()) {
-        auto rs = GetK8Context().Database().Query(
-            fmt::format("select RwID, StdName from {} where StdCode = ?", it->Table), {platform::Variant(code)});
-        if (!rs->Eof()) {
-            id = int32_t(rs->Fields(0).AsInteger());
-            name = rs->Fields(1).AsString();
-        } else {
-            name = "（没有编码为" + code + "的项）";
-        }
+    std::string code, name;
+    if (!typed.empty() && !LookUp(*it, "StdCode", Variant(typed), id, code, name)) {
+        code.clear();
+        name = "（没有编码为" + typed + "的项）";
     }
-    CurrentItem()->FieldByColumnID(it->Column).SetAsInteger(id);
+    TK8CacheItem& row = *CurrentItem();
+    row.FieldByColumnID(it->Column).SetAsInteger(id);
+    if (it->CodeColumn > 0) row.FieldByColumnID(it->CodeColumn).SetAsString(code);
+    if (it->NameColumn > 0) row.FieldByColumnID(it->NameColumn).SetAsString(id > 0 ? name : std::string());
     box.SetCaption(name);
     Modified = true;
 }

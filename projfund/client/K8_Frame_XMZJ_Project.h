@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/screens/basedataframes.h"
+#include "platform/core/variant.h"
 #include "platform/screens/menus.h"
 
 namespace projfund_client {
@@ -83,12 +84,17 @@ private:
     int16_t ColumnOf(const char* name) const;
 
     // An attribute box kept by row identifier in the project and picked by
-    // code from its code table, the name shown as its caption.
+    // code from its code table, the name shown as its caption; the code and
+    // name kept beside the identifier where the project keeps them.
     struct TPicker {
         platform::TButtonEdit* Box;
         int16_t Column;
         const char* Table;
+        int16_t CodeColumn;
+        int16_t NameColumn;
     };
+    bool LookUp(const TPicker& p, const char* where, const platform::Variant& key, int32_t& id, std::string& code,
+                std::string& name) const;
     void LoadPicker(const TPicker& p);
     void PickerChanged(platform::TButtonEdit& box);
     std::vector<TPicker> pickers_;

@@ -88,6 +88,21 @@ constexpr TQELColumnLabelData kProjectColumns[] = {
     {"UnitPerson", "单位负责人", "''", "", 0, 0, 0, 97, 50, 0, 0, dtString, 0x10, {}},
     {"CWPerson", "财务负责人", "''", "", 0, 0, 0, 98, 50, 0, 0, dtString, 0x10, {}},
     {"Phone", "联系电话", "''", "", 0, 0, 0, 99, 50, 0, 0, dtString, 0x10, {}},
+    // The fields of the editions that show them: the government purchase and
+    // completion marks and the budget of one edition, the land, building and
+    // acceptance data of another.
+    {"IsGovBuy", "是否政府采购", "''", "", 0, 0, 0, 111, 20, 0, 0, dtString, 0x10, {}},
+    {"IsFinished", "项目是否完结", "''", "", 0, 0, 0, 114, 20, 0, 0, dtString, 0x10, {}},
+    {"ZDArea", "实际征地面积", "0", "", 0, 0, 0, 126, 0, 2, 0, dtFloat, 0x10, {}},
+    {"ZDMoney", "实际征地费用", "0", "", 0, 0, 0, 127, 0, 2, 0, dtFloat, 0x10, {}},
+    {"FloorArea", "一层占地面积", "0", "", 0, 0, 0, 128, 0, 2, 0, dtFloat, 0x10, {}},
+    {"BuildHeight", "建筑高度", "0", "", 0, 0, 0, 129, 0, 2, 0, dtFloat, 0x10, {}},
+    {"FloorHeight", "层高", "0", "", 0, 0, 0, 130, 0, 2, 0, dtFloat, 0x10, {}},
+    {"LegalPerson", "法定代表人", "''", "", 0, 0, 0, 131, 50, 0, 0, dtString, 0x10, {}},
+    {"CheckDate", "验收日期", "", "", 0, 0, 0, 132, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"CheckResult", "验收情况", "''", "", 0, 0, 0, 133, 250, 0, 0, dtString, 0x10, {}},
+    {"PriceAuditOrg", "审价机构", "''", "", 0, 0, 0, 134, 200, 0, 0, dtString, 0x10, {}},
+    {"BudgetMoney", "预算数", "0", "", 0, 0, 0, 136, 0, 2, 0, dtFloat, 0x10, {}},
     // The target project of the finance edition (JC_TargetProj).
     {"TargetProjID", "指标项目ID", "0", "", 0, 0, 0, 106, 0, 0, 0, dtInteger, 0x11, {}},
     {"ProjPropID", "项目性质ID", "0", "", 0, 0, 0, prj_ProjPropID, 0, 0, 0, dtInteger, 0x11, {}},

@@ -81,7 +81,7 @@ Col D(int16_t id, const char* name, const char* caption) { return {id, name, cap
 
 // The standard head columns; year is "Year" where the table names it so.
 std::vector<Col> Head(const char* year = "ZTYear") {
-    return {I(1, "RwID", "行ID"),          I(4, year, "年度"),
+    return {I(1, "RwID", "行ID"),          I(3, "RwVrsn", "行版本"),  I(4, year, "年度"),
             S(6, "BillCode", "单据编号"),  I(11, "OrgID", "单位ID"),
             I(13, "BillTag", "单据格式"),  D(15, "BillDate", "单据日期"),
             S(100, "OrgCode", "单位编码"), S(101, "OrgName", "单位名称"),
@@ -147,6 +147,8 @@ std::vector<Col> TargetProjProps() {
         B(91, "BidFlag", "是否招标"),        S(92, "BidNO", "中标编号"),          F(93, "BidMoney", "中标金额"),
         S(94, "CstUnit", "施工单位"),        F(95, "TotalMoney", "总投资额")};
 }
+// The mark of a bill the voucher screens have made a voucher of.
+Col Vouchered() { return B(110, "IsCreatePZ", "已生成凭证"); }
 // A head of the sector edition's money bills: the project at 32 to 34.
 std::vector<Col> EditionHead() {
     return Join(Head(), {I(32, "ProjID", "项目ID"), S(33, "ProjCode", "项目编码"), S(34, "ProjName", "项目名称")});
@@ -213,7 +215,8 @@ public:
             {tbl_JJ_ProjBudget_I_Src, "JJ_ProjBudget_I_Src", "年度预算来源明细", tkBill,
              Join(budgetItem, {I(40, "MoneySrcID", "资金来源ID")})},
             {tbl_JJ_ProjRcv_H, "JJ_ProjRcv_H", "上级拨款", tkBill,
-             Join(ProjectHead(), {I(48, "KHID", "拨款单位ID"), S(62, "SGCode", "票据号"), I(63, "BillTypeID", "票据类型ID")})},
+             Join(ProjectHead(), {I(48, "KHID", "拨款单位ID"), S(62, "SGCode", "票据号"), I(63, "BillTypeID", "票据类型ID"),
+                                  Vouchered()})},
             {tbl_JJ_ProjRcv_I, "JJ_ProjRcv_I", "上级拨款明细", tkBill,
              Join(ProjectItem(), {I(40, "MoneySrcID", "资金来源ID")})},
             {tbl_JJ_ProjBdgtPay_H, "JJ_ProjBdgtPay_H", "预算资金拨付", tkBill,
@@ -223,7 +226,7 @@ public:
                            S(62, "TgtProjName", "指标项目"), S(63, "ZIRFileCode", "中发文号"),
                            S(64, "FGWFileCode", "发改委文号"), S(65, "TgtFileCode", "指标文号"),
                            S(66, "CZJFileCode", "财政文号"), F(46, "TotalMoney", "金额"),
-                           I(67, "ProjectID", "项目ID"), I(68, "Year", "年度")})},
+                           I(67, "ProjectID", "项目ID"), I(68, "Year", "年度"), Vouchered()})},
             {tbl_JJ_ProjBdgtPay_I, "JJ_ProjBdgtPay_I", "预算资金拨付明细", tkBill,
              Join({I(1, "RwID", "行ID"), I(2, "MstrID", "主单ID"), I(32, "ProjID", "项目ID"), S(33, "ProjCode", "项目编码"),
                    S(34, "ProjName", "项目名称"), S(35, "ProjFullName", "项目全称"), I(36, "IvstPlanID", "来源明细ID"),
@@ -241,7 +244,7 @@ public:
                                         S(57, "BuildUnitName", "建设单位"), I(58, "ProjOrgID", "项目单位ID"),
                                         S(59, "ProjFullName", "项目全称"),
                                         // the plans of a year the dBASE import writes
-                                        I(3, "RwVrsn", "行版本"), I(60, "ZTYear", "账套年度"),
+                                        I(60, "ZTYear", "账套年度"),
                                         I(61, "ModelID", "模型ID"), S(62, "SGCode", "手工编号"),
                                         S(63, "Operator", "制单人"), S(64, "FileCode", "文号"),
                                         S(65, "SupFileCode", "上级文号"), F(66, "NCTotalMoney", "新建合计"),
@@ -306,7 +309,7 @@ public:
             {tbl_JJ_PayApply_I, "JJ_PayApply_I", "付款申请明细", tkBill,
              Join(lines, {F(45, "ApplyMoney", "请款金额"), F(46, "ApplyPayMoney", "已付金额"),
                           F(47, "ApplyUnPayMoney", "未付金额")})},
-            {tbl_JJ_Pay_H, "JJ_Pay_H", "项目付款", tkBill, pay},
+            {tbl_JJ_Pay_H, "JJ_Pay_H", "项目付款", tkBill, Join(pay, {Vouchered()})},
             {tbl_JJ_Pay_I, "JJ_Pay_I", "项目付款明细", tkBill, Join(lines, {F(38, "Money", "付款金额"), F(39, "PayMoney", "已付金额")})},
             {tbl_JJ_ContractRoll_H, "JJ_ContractRoll_H", "合同台账", tkOther,
              {I(1, "RwID", "行ID"), I(32, "ProjID", "项目ID"), I(33, "UnitID", "乙方单位ID"), I(34, "OrgID", "单位ID"),
@@ -365,7 +368,8 @@ public:
               F(38, "LJQKMoney", "累计请款"), F(39, "PayMoney", "到位金额"), F(40, "UnPlanMoney", "未计划金额")}},
             {tbl_JC_FinacSrc, "JC_FinacSrc", "资金来源", tkCode,
              {I(1, "RwID", "行ID"), S(6, "StdCode", "编码"), S(8, "StdName", "名称"), I(9, "Level", "级次"),
-              I(11, "OrgID", "单位ID"), I(32, "SrcTypeID", "来源类型")}},
+              S(10, "ShrtName", "助记码"), I(11, "OrgID", "单位ID"), B(12, "StartFlag", "启用"), S(18, "Remark", "备注"),
+              I(32, "SrcTypeID", "来源类型")}},
             {tbl_JJ_MoneyUse_H, "JJ_MoneyUse_H", "资金使用", tkBill,
              Join(EditionHead(), {I(41, "ApplyID", "用款申请ID"), F(46, "TotalMoney", "金额")})},
             {tbl_JJ_MoneyUse_I, "JJ_MoneyUse_I", "资金使用明细", tkBill,

@@ -15,7 +15,9 @@
 #include "K8_Util_QalysFilter_XMZJ.h"
 #include "XMZJFixture.h"
 #include "platform/core/text.h"
+#include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/testing/schemacheck.h"
 
 namespace xmzjquerytest {
 
@@ -194,9 +196,31 @@ protected:
         CreateQueryTables(f.session.Context());
         f.session.Login(platform::EncodeDate(2026, 1, 15));
     }
+    // A builder whose last text is prepared on the product's schema when it
+    // goes (where the test loads the bill models, whose tables the queries
+    // read): a text naming a table or column the product lacks fails.
+    template <class B>
+    class TCheckedBuilder final : public B {
+    public:
+        explicit TCheckedBuilder(int sqlType) : sqlType_(sqlType) {}
+        ~TCheckedBuilder() override {
+            if (!platform::TableLabelOfName("JJ_ProjIvstPlan_H")) return;  // the bill models are not loaded
+            std::string sql;
+            try {
+                sql = this->BuildSQL();
+            } catch (const std::exception&) {
+                return;  // conditions the test left incomplete
+            }
+            const std::string problem = platform::testing::PrepareOnProductSchema(sql, sqlType_);
+            EXPECT_EQ(problem, "") << this->Caption();
+        }
+
+    private:
+        int sqlType_;
+    };
     template <class B>
     std::unique_ptr<B> Builder() {
-        auto b = std::make_unique<B>();
+        std::unique_ptr<B> b(new TCheckedBuilder<B>(f.session.Context().GetSqlType()));
         b->SetUIContext(&f.session.Context());
         return b;
     }

@@ -53,7 +53,6 @@ protected:
         return out;
     }
 
-    xmzjtest::XMZJTables tables;
     testkit::TXMZJFixture f;
     std::string failure;
     int loads = 0;

@@ -11,6 +11,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/local/basedataservice.h"
+#include "platform/screens/bindcheck.h"
 #include "platform/screens/framemgr.h"
 
 namespace test_MasterDataSet {
@@ -21,32 +22,6 @@ class MasterDataSetTest : public ::testing::Test {
 protected:
     explicit MasterDataSetTest(platform::TAppSettings settings = {}) : f(std::move(settings)) {}
 
-    // The target projects and money sources are the bill models' tables,
-    // which the client does not load: registered here with the columns the
-    // screens use, for the test's database only.
-    static constexpr platform::TQELTableLabelData kTargetTable = {"JC_TargetProj", "指标项目", tbl_XMZJ_TargetProj, 0, 0,
-                                                                  0x12601F01, 0, platform::tkCode, 4, 0};
-    static constexpr platform::TQELTableLabelData kSourceTable = {"JC_FinacSrc", "资金来源", tbl_XMZJ_FinacSrc, 0, 0,
-                                                                  0x12601F03, 0, platform::tkCode, 4, 0};
-    static constexpr platform::TQELColumnLabelData kTargetColumns[] = {
-        {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, platform::dtInteger, 0x1b, {}},
-        {"StdCode", "编码", "''", "", 0, 0, 0, 6, 50, 0, 0, platform::dtString, 0x16, {}},
-        {"StdName", "名称", "''", "", 0, 0, 0, 8, 200, 0, 0, platform::dtString, 0x12, {}},
-        {"WayID", "行业ID", "0", "", 0, 0, 0, 45, 0, 0, 0, platform::dtInteger, 0x11, {}},
-        {"AreaID", "地区ID", "0", "", 0, 0, 0, 48, 0, 0, 0, platform::dtInteger, 0x11, {}},
-        {"IsDirect", "直管", "0", "", 0, 0, 0, 58, 0, 0, 0, platform::dtBoolean, 0x11, {}},
-        {"IsAudit", "参与评审", "0", "", 0, 0, 0, 59, 0, 0, 0, platform::dtBoolean, 0x11, {}},
-        {"BidFlag", "是否招标", "0", "", 0, 0, 0, 60, 0, 0, 0, platform::dtBoolean, 0x11, {}},
-        {"BidNO", "中标编号", "''", "", 0, 0, 0, 61, 50, 0, 0, platform::dtString, 0x10, {}},
-    };
-    static constexpr platform::TQELColumnLabelData kSourceColumns[] = {
-        {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, platform::dtInteger, 0x1b, {}},
-        {"StdCode", "编码", "''", "", 0, 0, 0, 6, 50, 0, 0, platform::dtString, 0x16, {}},
-        {"StdName", "名称", "''", "", 0, 0, 0, 8, 200, 0, 0, platform::dtString, 0x12, {}},
-        {"SrcTypeID", "来源类型", "0", "", 0, 0, 0, 32, 0, 0, 0, platform::dtInteger, 0x11, {}},
-    };
-    static constexpr platform::TQELTableDef kTables[] = {{&kTargetTable, kTargetColumns}, {&kSourceTable, kSourceColumns}};
-    platform::TTableCatalogueRegistrar tables{kTables, 1, 0};
 
     platform::TK8CacheItem& NewRow(uint32_t table) { return platform::TableLabelByID(table).CreateEmptyCacheItem(rows); }
     // Opens the screen on row and acts in it.
@@ -220,6 +195,26 @@ TEST_F(MasterDataSetTest, ManualSynchronisationOffersEveryDirectTargetProject) {
         d.SyncDirectManually();
         d.Execute("取消");
     });
+}
+
+// A money source keeps its mnemonic, enabled state and remark: every box of
+// the screen is bound to a column the table keeps.
+TEST_F(MasterDataSetTest, MoneySourceKeepsMnemonicStateAndRemark) {
+    platform::TBaseDataService service;
+    auto& row = NewRow(tbl_XMZJ_FinacSrc);
+    platform::TBindCheck check;
+    Open<TFrmMoneySrcSet>(row, true, [&](TFrmMoneySrcSet& d) {
+        EXPECT_TRUE(check.Problems().empty()) << check.Problems().front().Text();
+        EXPECT_TRUE(d.CkbState.Visible());
+        EXPECT_TRUE(d.EdtMemo.Visible());
+        d.SetValue("EdtCode", "09");
+        d.SetValue("CkbState", "1");
+        d.SetValue("EdtName", "其他资金");
+        d.SetValue("EdtMemo", "年中追加");
+        d.Execute("保存");
+    });
+    EXPECT_EQ(f.Text("select ShrtName || '/' || StartFlag || '/' || Remark from JC_FinacSrc where StdCode = '09'"),
+              "QTZJ/1/年中追加");
 }
 
 class MoneySourceEditionTest : public MasterDataSetTest {

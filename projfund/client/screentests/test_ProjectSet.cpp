@@ -11,6 +11,7 @@
 #include "platform/data/xmzjctrlitem.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/local/basedataservice.h"
+#include "platform/screens/bindcheck.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/navatoms.h"
 
@@ -126,6 +127,7 @@ TEST(ProjectSet, IndustryRequiredAndBidControls) {
     platform::TXmZjCtrlItem options(s.f.session.Context());
     options.Data.IndustryRequired = true;
     options.Save();
+    s.f.session.Context().ExecuteSQL("insert into JC_ProjWay (RwID, StdCode, StdName) values (5, '05', '房屋建筑')");
     auto& row = s.Row(3);
     s.Open(row, [&](TFrmJJXMSet& d) {
         EXPECT_FALSE(d.K8LabeledEdit_BidNO.Enabled());
@@ -137,7 +139,8 @@ TEST(ProjectSet, IndustryRequiredAndBidControls) {
         EXPECT_EQ(d.pcDetails.ActivePage(), &d.tsAll);
         auto* industry = d.IndustryBoxOf(d.tsAll);
         ASSERT_NE(industry, nullptr);
-        industry->SetText("5");
+        industry->SetText("05");
+        EXPECT_EQ(industry->Caption(), "房屋建筑");
         d.Execute("保存");
     });
     EXPECT_EQ(s.f.Count("select ProjWayID * 10 + BidFlag from JC_Project where RwID = 3"), 51);
@@ -211,6 +214,9 @@ TEST(ProjectSet, ListAndTheNewCopyOfTheSelectedProject) {
     platform::GetFrameMgr().CloseAll();
 }
 
+// The attribute boxes are kept by row identifier and show the code with the
+// name beside it; a typed code keeps its row's identifier (and, for the
+// build unit, the code and name the project keeps beside it).
 TEST(ProjectSet, AttributeBoxesOfTheEditionTab) {
     struct Case {
         const char* flag;
@@ -218,7 +224,7 @@ TEST(ProjectSet, AttributeBoxesOfTheEditionTab) {
         std::vector<const char*> shown, absent;
     };
     const Case cases[] = {
-        {nullptr, "tsAll", {"LbeBuildUnit", "LbePlanType", "LbeProjWay", "LbeBuildArea"}, {"LbeOrgUnit"}},
+        {nullptr, "tsAll", {"LbeBuildUnit", "LbePlanType", "LbeProjWay", "LbeBuildArea", "LbeAccount"}, {"LbeOrgUnit"}},
         {"AppVer_XMZJA", "tsVT", {"LbeBuildUnit", "LbeProjWay", "LbeWLUnit"}, {"LbePlanType", "LbeBuildArea"}},
         {"AppVer_UVJJXM", "tsUV", {"LbeProjType", "LbeOrgUnit"}, {"LbeBuildUnit", "LbeProjWay"}},
     };
@@ -226,8 +232,11 @@ TEST(ProjectSet, AttributeBoxesOfTheEditionTab) {
         platform::TAppSettings settings;
         if (c.flag) settings.Set(c.flag, "1");
         TProjectScreen s(settings);
-        s.f.session.Context().ExecuteSQL("update JC_Project set BuildUnitCode = 'B1', BuildUnitName = '建设处', "
-                                         "ProjTypeID = 4 where RwID = 1");
+        auto& ctx = s.f.session.Context();
+        ctx.ExecuteSQL("insert into JC_ProjectType (RwID, StdCode, StdName) values (4, 'T4', '土建'), (7, 'T7', '安装')");
+        ctx.ExecuteSQL("insert into JC_BuildUnit (RwID, StdCode, StdName) values (2, 'B1', '建设处'), (3, 'B2', '后勤处')");
+        ctx.ExecuteSQL("update JC_Project set BuildUnitID = 2, BuildUnitCode = 'B1', BuildUnitName = '建设处', "
+                       "ProjTypeID = 4 where RwID = 1");
         auto& row = s.Row(1);
         s.Open(row, [&](TFrmJJXMSet& d) {
             auto* tab = dynamic_cast<platform::TTabSheet*>(d.pcDetails.FindComponent(c.tab));
@@ -236,16 +245,103 @@ TEST(ProjectSet, AttributeBoxesOfTheEditionTab) {
             for (const char* name : c.absent) EXPECT_EQ(tab->FindComponent(name), nullptr) << c.tab << name;
             auto* type = dynamic_cast<platform::TButtonEdit*>(tab->FindComponent("LbeProjType"));
             ASSERT_NE(type, nullptr);
-            EXPECT_EQ(type->Text(), "4");
+            EXPECT_EQ(type->Text(), "T4");
+            EXPECT_EQ(type->Caption(), "土建");
             if (auto* unit = dynamic_cast<platform::TButtonEdit*>(tab->FindComponent("LbeBuildUnit"))) {
                 EXPECT_EQ(unit->Text(), "B1");
-                EXPECT_EQ(d.BoundDisplayColumnOf(*unit), projfund_jobs::prj_BuildUnitName);
+                EXPECT_EQ(unit->Caption(), "建设处");
+                unit->SetText("B2");
+                EXPECT_EQ(unit->Caption(), "后勤处");
             }
-            type->SetText("7");
+            type->SetText("T7");
+            EXPECT_EQ(type->Caption(), "安装");
             d.Execute("保存");
         });
         EXPECT_EQ(s.f.Count("select ProjTypeID from JC_Project where RwID = 1"), 7) << c.tab;
+        if (std::string(c.tab) != "tsUV") {
+            EXPECT_EQ(s.f.Text("select BuildUnitID || BuildUnitCode || BuildUnitName from JC_Project where RwID = 1"),
+                      "3B2后勤处")
+                << c.tab;
+        }
     }
+}
+
+
+// Every edition's tab binds its fields to columns the project keeps: nothing
+// is left unbound, and what a person types there is saved with the project.
+TEST(ProjectSet, EditionFieldsAreKeptWithTheProject) {
+    struct Case {
+        const char* flag;
+        const char* control;
+        const char* typed;
+        const char* stored;  // SQL of the saved value
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, "EdtPactArea", "1,234.5", "PactArea", "1234.5"},
+        {"AppVer_GXJJXM", "EdtStruct", "框架", "StructType", "框架"},
+        {"AppVer_CZJJXM", "EdtPhone", "0571-88001234", "Phone", "0571-88001234"},
+        {"AppVer_XMZJA", "EdtPactArea", "88", "PactArea", "88"},
+        {"AppVer_UVJJXM", "EdtGovBuy", "是", "IsGovBuy", "是"},
+        {"AppVer_UVJJXM", "EdtFinished", "否", "IsFinished", "否"},
+        {"AppVer_XMZJF", "EdtPWLegalPerson", "王五", "LegalPerson", "王五"},
+        {"AppVer_XMZJF", "EdtPWCheckDate", "2026-05-01", "substr(CheckDate, 1, 10)", "2026-05-01"},
+        {"AppVer_XMZJF", "EdtPWZDMoney", "12,345.678", "ZDMoney", "12345.68"},
+        {"AppVer_XMZJF", "EdtPWPriceAudit", "审价所", "PriceAuditOrg", "审价所"},
+        {"AppVer_XMZJF", "EdtPWTotalMoney", "500", "TotalMoney", "500"},
+    };
+    for (const Case& c : cases) {
+        platform::TAppSettings settings;
+        if (c.flag) settings.Set(c.flag, "1");
+        TProjectScreen s(settings);
+        auto& row = s.Row(1);
+        platform::TBindCheck check;
+        s.Open(row, [&](TFrmJJXMSet& d) {
+            EXPECT_TRUE(check.Problems().empty()) << c.control << ": " << check.Problems().front().Text();
+            EXPECT_TRUE(platform::CheckFrameBindings(d).empty()) << c.control;
+            auto* control = dynamic_cast<platform::TControl*>(d.EditionTab().FindComponent(c.control));
+            ASSERT_NE(control, nullptr) << c.control;
+            EXPECT_NE(d.BoundColumnOf(*control), -1) << c.control;
+            d.pcDetails.SetActivePage(&d.EditionTab());
+            d.SetValue(c.control, c.typed);
+            d.Execute("保存");
+        });
+        EXPECT_EQ(s.f.Text(std::string("select ") + c.stored + " from JC_Project where RwID = 1"), c.expected)
+            << c.control;
+    }
+}
+
+// The amounts of the form tab show two decimals; its bid box enables its
+// bid number and amount; the budget figure of its edition is kept hidden.
+TEST(ProjectSet, EditionTabAmountsAndBidBox) {
+    {
+        platform::TAppSettings settings;
+        settings.Set("AppVer_XMZJF", "1");
+        TProjectScreen s(settings);
+        s.f.session.Context().ExecuteSQL("update JC_Project set ZDArea = 12.5, BidFlag = 0 where RwID = 1");
+        auto& row = s.Row(1);
+        s.Open(row, [&](TFrmJJXMSet& d) {
+            auto& area = dynamic_cast<platform::TAmountEdit&>(*d.tsPW.FindComponent("EdtPWZDArea"));
+            EXPECT_EQ(area.ValueText(), "12.50");
+            auto& bid = dynamic_cast<platform::TCheckBox&>(*d.tsPW.FindComponent("CkbPWBidFlag"));
+            auto& bidNo = dynamic_cast<platform::TControl&>(*d.tsPW.FindComponent("EdtPWBidNO"));
+            EXPECT_FALSE(bidNo.Enabled());
+            bid.UserClick();
+            EXPECT_TRUE(bidNo.Enabled());
+            d.Execute("取消");
+        });
+    }
+    platform::TAppSettings settings;
+    settings.Set("AppVer_UVJJXM", "1");
+    TProjectScreen s(settings);
+    auto& row = s.Row(1);
+    s.Open(row, [&](TFrmJJXMSet& d) {
+        auto* budget = dynamic_cast<platform::TControl*>(d.tsUV.FindComponent("EdtBudget"));
+        ASSERT_NE(budget, nullptr);
+        EXPECT_FALSE(budget->Visible());
+        EXPECT_NE(d.BoundColumnOf(*budget), -1);
+        d.Execute("取消");
+    });
 }
 
 }  // namespace test_ProjectSet

@@ -10,7 +10,6 @@
 #include "K8_DM_XMZJ.h"
 #include "K8_Frame_Filter.h"
 #include "XMZJFixture.h"
-#include "XMZJTestTables.h"
 #include "platform/screens/framemgr.h"
 
 namespace test_FilterFrame {
@@ -23,9 +22,10 @@ protected:
     FilterFrameTest() {
         auto& ctx = f.session.Context();
         // Three payment applications (row 3 of the same key as none); lines of 1 and 2.
-        ctx.ExecuteSQL("insert into JJ_PayApply_H (RwID, BillCode, C57) values (1, 'SQ01', 100), (2, 'SQ02', 200),"
+        ctx.ExecuteSQL("insert into JJ_PayApply_H (RwID, BillCode, ApplyMoney) values (1, 'SQ01', 100), (2, 'SQ02', 200),"
                        " (3, 'SQ03', 300)");
-        ctx.ExecuteSQL("insert into JJ_PayApply_I (RwID, MstrID, BillCode, C45, C46) values (11, 1, 'L11', 10, 1),"
+        ctx.ExecuteSQL("insert into JJ_PayApply_I (RwID, MstrID, ContentCode, ApplyMoney, ApplyPayMoney) values"
+                       " (11, 1, 'L11', 10, 1),"
                        " (12, 1, 'L12', 20, 2), (21, 2, 'L21', 5, 3)");
         f.service.AnswerCall<TK8FilterItemData>([this](TK8FilterItemData& rec, platform::TQELSimpleCallContext& call) {
             sent.push_back(fmt::format("{}{}", rec.TableID, rec.LinkCondition));
@@ -41,13 +41,16 @@ protected:
         });
         return platform::GetFrameMgr().ShowModalFrame(nullptr, TFilterFrame::K8ClassID, &request);
     }
+    // The codes of the chosen rows: a bill's code, a line's content code.
     static std::vector<std::string> Codes(projfund_jobs::TK8XMZJFilterItem& list) {
         std::vector<std::string> out;
-        for (int i = 0; i < list.Count(); ++i) out.push_back(list.GetDatas(i).FieldByName("BillCode").AsString());
+        for (int i = 0; i < list.Count(); ++i) {
+            auto& row = list.GetDatas(i);
+            out.push_back(row.FieldByName(row.IndexOfName("BillCode") >= 0 ? "BillCode" : "ContentCode").AsString());
+        }
         return out;
     }
 
-    xmzjtest::XMZJTables tables;
     projfund_jobs::testkit::TXMZJFixture f;
     projfund_jobs::TK8XMZJPayApplyFilter request;
     std::vector<std::string> sent;
@@ -108,7 +111,7 @@ TEST_F(FilterFrameTest, LinkedItemsFollowTheHeaderRow) {
 // The search finds rows by the text in the chosen column; "下一条" moves on.
 TEST_F(FilterFrameTest, Search) {
     Open([&](TFilterFrame& fr) {
-        fr.FindColumn.UserSelect("C57");  // a shown column: amounts as "100.00"
+        fr.FindColumn.UserSelect("请款金额");  // a shown column: amounts as "100.00"
         fr.FindText.SetText(".00");
         char enter = 13;
         fr.FindText.OnKeyPress(fr.FindText, enter);

@@ -19,50 +19,6 @@ namespace test_GRTVchr {
 using namespace projfund_client;
 using namespace platform;
 
-// The three voucher bill heads as the module catalogue describes the
-// columns these lists read.
-class VoucherTables {
-public:
-    VoucherTables() {
-        const std::pair<uint32_t, const char*> heads[] = {
-            {70421, "JJ_ProjRcv_H"}, {70456, "JJ_Pay_H"}, {70426, "JJ_ProjBdgtPay_H"}};
-        for (auto [id, name] : heads) {
-            TQELTableLabelData t{};
-            t.TableName = name;
-            t.Caption = name;
-            t.TableID = id;
-            t.RowClassID = 0x7F5A0001 + 2 * uint32_t(tables_.size());
-            t.Kind = tkBill;
-            tables_.push_back(t);
-            columns_.push_back({Col(1, "RwID", dtInteger, cfRowID | cfKey), Col(3, "RowVersion", dtInteger),
-                                Col(6, "BillCode", dtString), Col(13, "BillTag", dtInteger),
-                                Col(15, "BillDate", dtDateTime), Col(20, "Remark", dtString),
-                                Col(33, "Money", dtFloat, cfReferenced), Col(40, "ConfirmFlag", dtInteger),
-                                Col(41, "IsCreatePZ", dtInteger)});
-        }
-        for (size_t i = 0; i < tables_.size(); ++i) defs_.push_back({&tables_[i], columns_[i]});
-        registrar_ = std::make_unique<TTableCatalogueRegistrar>(defs_, 1);
-    }
-
-private:
-    static TQELColumnLabelData Col(int16_t id, const char* name, uint8_t type, uint8_t flags = 0) {
-        TQELColumnLabelData c{};
-        c.Name = name;
-        c.Caption = name;
-        c.DefaultValue = "";
-        c.Text4 = "";
-        c.ColumnID = id;
-        c.Length = type == dtString ? 30 : 8;
-        c.DataType = type;
-        c.Flags = uint8_t(flags | cfStored);
-        return c;
-    }
-    std::deque<TQELTableLabelData> tables_;
-    std::deque<std::vector<TQELColumnLabelData>> columns_;
-    std::vector<TQELTableDef> defs_;
-    std::unique_ptr<TTableCatalogueRegistrar> registrar_;
-};
-
 struct Bill {
     int32_t RwID;
     const char* Code;
@@ -104,7 +60,6 @@ protected:
         return f.session.Service(0x12510001).LastSent<TCreatePzJob>(m);
     }
 
-    VoucherTables tables;
     projfund_jobs::testkit::TXMZJFixture f;
     std::vector<Bill> bills = {{1, "SK01", 0, 0}, {2, "SK02", 1, 0}, {3, "SK03", 1, 0}, {4, "SK04", 1, 1}};
     std::string refusal;
@@ -172,12 +127,11 @@ TEST_F(GRTVchrTest, ScreenListsTicksGeneratesAndCancels) {
 
     fr.KindCombo.UserSelect("上级拨款单");
     auto& g = fr.Grid;
-    // 选择, then the code, the date and the referenced amount of length 8.
-    ASSERT_EQ(g.ColCount(), 5);
+    // 选择, then the code and the date of the receipt's head.
+    ASSERT_EQ(g.ColCount(), 4);
     EXPECT_EQ(g.Cells(1, 0), "选择");
-    EXPECT_EQ(g.Cells(2, 0), "BillCode");
-    EXPECT_EQ(g.Cells(3, 0), "BillDate");
-    EXPECT_EQ(g.Cells(4, 0), "Money");
+    EXPECT_EQ(g.Cells(2, 0), "单据编号");
+    EXPECT_EQ(g.Cells(3, 0), "单据日期");
     ASSERT_EQ(g.RowCount(), 3);
     EXPECT_EQ(g.Cells(2, 1), "SK02");
     EXPECT_EQ(g.Cells(2, 2), "SK03");

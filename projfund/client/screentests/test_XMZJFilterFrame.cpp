@@ -10,7 +10,6 @@
 #include "K8_DM_XMZJ.h"
 #include "K8_Frame_XMZJ_Filter.h"
 #include "XMZJFixture.h"
-#include "XMZJTestTables.h"
 #include "platform/screens/basedatafilter.h"
 #include "platform/screens/framemgr.h"
 
@@ -19,23 +18,24 @@ namespace test_XMZJFilterFrame {
 using namespace projfund_client;
 using projfund_jobs::TXMZJFilterData;
 
-// Grouped by the bill code (a text): letter case makes a new group.
+// Grouped by the payment type code (a text): letter case makes a new group.
 class TByCodeFilter : public projfund_jobs::TXMZJFilter {
 public:
     TByCodeFilter() { Data.TableID = int32_t(projfund_jobs::tbl_PactRoll); }
     bool CheckColumnGathered(const platform::TQELDBColumnLabel& c, bool& addUp) const override {
         addUp = true;
-        return c.ColumnID() == 44;
+        return c.ColumnID() == 44;  // the term amount
     }
-    void DefineGroupedCol(projfund_jobs::TXMZJColumnIDs& columns) const override { columns.assign({6}); }
+    void DefineGroupedCol(projfund_jobs::TXMZJColumnIDs& columns) const override { columns.assign({42}); }
 };
 
 class XMZJFilterFrameTest : public ::testing::Test {
 protected:
     XMZJFilterFrameTest() {
-        // Three terms of contract 7, two of contract 8.
+        // Three terms of contract 7, two of contract 8: payment type code,
+        // submitted amount, term amount and paid amount.
         f.session.Context().ExecuteSQL(
-            "insert into JJ_PactRoll (RwID, BillCode, OwnerID, C33, C44, C45) values"
+            "insert into JJ_PactRoll (RwID, FKLXCode, PactID, SubMoney, Money, PayMoney) values"
             " (1, 'T1', 7, 1, 10, 1), (2, 'T2', 7, 2, 20, 1), (3, 't2', 7, 3, 30, 1),"
             " (4, 'T4', 8, 4, 40, 1), (5, 'T5', 8, 5, 50, 1)");
         f.service.AnswerCall<TXMZJFilterData>([this](TXMZJFilterData& rec, platform::TQELSimpleCallContext& call) {
@@ -61,7 +61,7 @@ protected:
     }
     static std::vector<std::string> Codes(projfund_jobs::TXMZJFilter& request) {
         std::vector<std::string> out;
-        for (int i = 0; i < request.Count(); ++i) out.push_back(request.GetItems(i).FieldByName("BillCode").AsString());
+        for (int i = 0; i < request.Count(); ++i) out.push_back(request.GetItems(i).FieldByName("FKLXCode").AsString());
         return out;
     }
     // The grid column of a column caption (-1 when not shown).
@@ -71,14 +71,13 @@ protected:
         return -1;
     }
 
-    xmzjtest::XMZJTables tables;
     projfund_jobs::testkit::TXMZJFixture f;
     std::vector<std::string> sent;
     bool fail = false;
 };
 
-// Contract terms: a sum row after each contract (C44 and C45 added up,
-// C33 the group's last value); the dialog starts folded to the sum rows
+// Contract terms: a sum row after each contract (term and paid amounts
+// added up, the submitted amount the group's last value); the dialog starts folded to the sum rows
 // and the summed columns; ticking a sum row ticks its group, and OK
 // returns that group's terms.
 TEST_F(XMZJFilterFrameTest, GroupSumsFoldingAndTickingAGroup) {
@@ -86,13 +85,13 @@ TEST_F(XMZJFilterFrameTest, GroupSumsFoldingAndTickingAGroup) {
     EXPECT_EQ(Open(request,
                    [&](TXMZJFilterFrame& fr) {
                        EXPECT_EQ(fr.Caption(), "数据选择");
-                       EXPECT_EQ(request.Data.OrderText, "OwnerID");
+                       EXPECT_EQ(request.Data.OrderText, "PactID");
                        EXPECT_TRUE(fr.FoldAllButton.Visible());
                        ASSERT_EQ(fr.Grid.RowCount(), 8);  // titles, 3 terms, sum, 2 terms, sum
                        EXPECT_EQ(fr.Grid.Cells(1, 0), "选择");
-                       const int c33 = ColOf(fr, "C33"), c44 = ColOf(fr, "C44"), c45 = ColOf(fr, "C45");
+                       const int c33 = ColOf(fr, "送审金额"), c44 = ColOf(fr, "条款金额"), c45 = ColOf(fr, "已付金额");
                        ASSERT_GT(c33, 0);
-                       EXPECT_EQ(ColOf(fr, "BillCode"), -1);  // not shown by the request
+                       EXPECT_EQ(ColOf(fr, "付款类型编码"), -1);  // not shown by the request
                        const struct {
                            int Row;
                            const char *Head, *C33, *C44, *C45;
@@ -107,11 +106,11 @@ TEST_F(XMZJFilterFrameTest, GroupSumsFoldingAndTickingAGroup) {
                        EXPECT_EQ(fr.Grid.Cell(c44, 4).Color, 0xC0C0C0);
                        EXPECT_EQ(fr.Grid.Cell(c44, 2).Color, 0xFFFFFF);
                        EXPECT_EQ(VisibleRows(fr), (std::vector<int>{4, 7}));
-                       EXPECT_TRUE(fr.Grid.Columns(ColOf(fr, "C37")).Visible);   // summed: shown
-                       EXPECT_FALSE(fr.Grid.Columns(ColOf(fr, "C43")).Visible);            // not summed: folded
+                       EXPECT_TRUE(fr.Grid.Columns(ColOf(fr, "项目名称")).Visible);   // summed: shown
+                       EXPECT_FALSE(fr.Grid.Columns(ColOf(fr, "付款类型")).Visible);            // not summed: folded
                        fr.UnfoldAllButton.UserClick();
                        EXPECT_EQ(VisibleRows(fr).size(), 7u);
-                       EXPECT_TRUE(fr.Grid.Columns(ColOf(fr, "C43")).Visible);
+                       EXPECT_TRUE(fr.Grid.Columns(ColOf(fr, "付款类型")).Visible);
                        fr.Grid.UserEditCell(1, 4, "1");
                        for (int r : {1, 2, 3}) EXPECT_TRUE(fr.IsTicked(r)) << r;
                        for (int r : {5, 6}) EXPECT_FALSE(fr.IsTicked(r)) << r;
@@ -131,7 +130,7 @@ TEST_F(XMZJFilterFrameTest, DoubleClickOpensAndClosesAGroup) {
     projfund_jobs::TXMZJPactRollFilter request;
     request.Data.StartFolded = false;
     Open(request, [&](TXMZJFilterFrame& fr) {
-        const int c43 = ColOf(fr, "C43");
+        const int c43 = ColOf(fr, "付款类型");
         fr.Grid.FocusCell(1, 2);  // the tick column
         fr.Grid.UserDblClick();
         EXPECT_EQ(VisibleRows(fr).size(), 7u);
@@ -158,8 +157,8 @@ TEST_F(XMZJFilterFrameTest, GroupValuesDifferingInCaseAreTwoGroups) {
     request.Data.Condition = " and RwID in (2, 3)";
     Open(request, [&](TXMZJFilterFrame& fr) {
         ASSERT_EQ(fr.Grid.RowCount(), 5);  // T2, sum, t2, sum
-        EXPECT_EQ(fr.Grid.Cells(ColOf(fr, "C44"), 2), "20.00");
-        EXPECT_EQ(fr.Grid.Cells(ColOf(fr, "C44"), 4), "30.00");
+        EXPECT_EQ(fr.Grid.Cells(ColOf(fr, "条款金额"), 2), "20.00");
+        EXPECT_EQ(fr.Grid.Cells(ColOf(fr, "条款金额"), 4), "30.00");
         fr.CancelButton.UserClick();
     });
 }
@@ -204,11 +203,11 @@ TEST_F(XMZJFilterFrameTest, RefusedSelectionKeepsTheDialogOpen) {
 // filter's text, and the request's condition is what it brought.
 TEST_F(XMZJFilterFrameTest, NarrowingAppliesToOneFilling) {
     projfund_jobs::TXMZJPactRollFilter request;
-    request.Data.Condition = " and OwnerID > 0";
+    request.Data.Condition = " and PactID > 0";
     auto narrow = [&](const char* low) {
         f.session.User().ExpectModalFrame(0x1132002e, [low](platform::TQELClientBaseFrame& base) {
             auto& dlg = dynamic_cast<platform::TBaseDataFilterFrame&>(base);
-            dlg.cbColumn.UserSelect("C44");
+            dlg.cbColumn.UserSelect("条款金额");
             dlg.edLow.SetText(low);
             dlg.btnAdd.UserClick();
             dlg.btnOk.UserClick();
@@ -218,16 +217,16 @@ TEST_F(XMZJFilterFrameTest, NarrowingAppliesToOneFilling) {
         narrow("30");
         fr.FilterButton.UserClick();
         EXPECT_EQ(fr.Grid.RowCount(), 6);  // t2, sum, T4, T5, sum
-        EXPECT_EQ(request.Data.Condition, " and OwnerID > 0");
+        EXPECT_EQ(request.Data.Condition, " and PactID > 0");
         narrow("50");
         fr.FilterButton.UserClick();
         EXPECT_EQ(fr.Grid.RowCount(), 3);
         fr.CancelButton.UserClick();
     });
     ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[0], " and OwnerID > 0");
-    EXPECT_EQ(sent[1].rfind(" and OwnerID > 0 and (", 0), 0u) << sent[1];
-    EXPECT_NE(sent[1].find("C44"), std::string::npos);
+    EXPECT_EQ(sent[0], " and PactID > 0");
+    EXPECT_EQ(sent[1].rfind(" and PactID > 0 and (", 0), 0u) << sent[1];
+    EXPECT_NE(sent[1].find("Money"), std::string::npos);
     EXPECT_EQ(sent[2].find("30"), std::string::npos) << sent[2];
     f.session.User().Verify();
 }
@@ -240,7 +239,7 @@ TEST_F(XMZJFilterFrameTest, FailedFetchKeepsTheGrid) {
         fr.Grid.UserEditCell(1, 4, "1");
         f.session.User().ExpectModalFrame(0x1132002e, [](platform::TQELClientBaseFrame& base) {
             auto& dlg = dynamic_cast<platform::TBaseDataFilterFrame&>(base);
-            dlg.cbColumn.UserSelect("C44");
+            dlg.cbColumn.UserSelect("条款金额");
             dlg.edLow.SetText("1");
             dlg.btnAdd.UserClick();
             dlg.btnOk.UserClick();

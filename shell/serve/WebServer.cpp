@@ -1,0 +1,313 @@
+// `k8shell serve`: the HTTP side of the browser console, and --check-frames.
+#include <CLI/CLI.hpp>
+#include <httplib.h>
+
+#include <csignal>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "K8Shell.h"
+#include "K8ShellPackages.h"
+#include "Serve.h"
+#include "WebConsole.h"
+#include "WebRender.h"
+#include "platform/core/errors.h"
+#include "platform/core/registry.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/frames.h"
+#include "platform/screens/msgbox.h"
+
+namespace k8shell::serve {
+
+using json = nlohmann::json;
+
+namespace {
+
+// Request bodies other than uploads are small JSON texts.
+constexpr size_t kMaxJsonBody = size_t(1) << 20;
+
+std::string PercentEncode(const std::string& s) {
+    std::string out;
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : s)
+        if (std::isalnum(c) || c == '.' || c == '-' || c == '_') out += char(c);
+        else out += '%', out += hex[c >> 4], out += hex[c & 15];
+    return out;
+}
+
+void Send(httplib::Response& res, const TReply& r) {
+    res.status = r.Status;
+    if (!r.FileName.empty())
+        res.set_header("Content-Disposition", "attachment; filename*=UTF-8''" + PercentEncode(r.FileName));
+    res.set_content(r.Body, r.ContentType.c_str());
+}
+
+void SendError(httplib::Response& res, int status, const std::string& message) {
+    res.status = status;
+    res.set_content(json{{"error", message}}.dump(), "application/json; charset=utf-8");
+}
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+// The person in front of --check-frames: every box is noted and answered
+// with its cancel (else its default), modal windows are rendered and closed.
+class TCheckUser : public platform::IK8UserInteraction {
+public:
+    std::vector<std::string> Boxes;
+    std::function<void(platform::TForm&)> OnModal;
+    int MessageBox(const platform::TMessageBoxInfo& box) override {
+        Boxes.push_back(box.Text);
+        if (platform::ResultInButtons(platform::mrCancel, box.Buttons)) return platform::mrCancel;
+        if (platform::ResultInButtons(platform::mrNo, box.Buttons)) return platform::mrNo;
+        return box.DefaultResult;
+    }
+    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+    bool FileDialog(platform::TFileDialogInfo&) override { return false; }
+    bool SelectDirectory(const std::string&, const std::string&, std::string&) override { return false; }
+    void ActOnModalForm(platform::TForm& form) override {
+        if (OnModal) OnModal(form);
+        form.Close(true);
+    }
+};
+
+class TCountingIds : public TRenderIds {
+public:
+    int Id(const platform::TComponent&) override { return ++n_; }
+
+private:
+    int n_ = 0;
+};
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+std::string HexId(uint32_t v) {
+    std::ostringstream s;
+    s << "0x" << std::hex << v;
+    return s.str();
+}
+
+}  // namespace
+
+int CheckFrames(const std::string& packageFolder, std::ostream& out) {
+    std::ostringstream said;
+    TK8Shell shell(said);
+    TCheckUser user;
+    try {
+        shell.SetPackages(LoadPackages(packageFolder));
+        platform::SetCurrentUser(&user);
+        shell.OpenDatabase(":memory:");
+        shell.Login("", "");
+        shell.Execute("setup all");
+    } catch (const std::exception& e) {
+        platform::SetCurrentUser(nullptr);
+        out << "准备失败：" << e.what() << "\n";
+        return 1;
+    }
+    int frames = 0, failed = 0, alone = 0, placeholders = 0, skipped = 0;
+    std::set<uint32_t> seen;
+    for (const auto& entry : platform::FrameRegistry().Entries()) {
+        if (!seen.insert(entry.Key).second) continue;
+        if (!entry.Info.Create) {
+            ++skipped;  // an abstract base: nothing to open
+            continue;
+        }
+        ++frames;
+        user.Boxes.clear();
+        std::vector<std::string> lines;
+        bool renderFailed = false;
+        auto render = [&](platform::TForm& form, const char* how) {
+            try {
+                TCountingIds ids;
+                TRendered r = RenderForm(form, ids);
+                std::string line = std::string(how) + "“" + form.Caption() + "”（" + std::to_string(r.Html.size()) + " 字节）";
+                if (!r.Placeholders.empty()) {
+                    placeholders += int(r.Placeholders.size());
+                    line += " 占位：";
+                    for (size_t i = 0; i < r.Placeholders.size(); ++i) line += (i ? "、" : "") + r.Placeholders[i];
+                }
+                lines.push_back(line);
+            } catch (const std::exception& e) {
+                renderFailed = true;
+                lines.push_back(std::string("显示失败：") + e.what());
+            }
+        };
+        user.OnModal = [&](platform::TForm& form) { render(form, "模式窗口"); };
+        std::string error;  // what escaped the kit: a failure
+        const size_t before = platform::OpenForms().size();
+        try {
+            platform::RunUserStep([&] { platform::GetUIMgr().OpenFrame(nullptr, platform::omNonModal, entry.Key); });
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        const auto open = platform::OpenForms();
+        for (size_t i = before; i < open.size(); ++i) render(*open[i], "窗口");
+        try {
+            platform::RunUserStep([] { platform::GetFrameMgr().CloseAll(); });
+        } catch (const std::exception& e) {
+            if (error.empty()) error = std::string("关闭失败：") + e.what();
+        }
+        const bool bad = !error.empty() || renderFailed;
+        // A frame that ends its own opening (it needs what its caller hands
+        // it) is told with its words; nothing failed in the console.
+        const bool declined = !bad && lines.empty();
+        if (bad) ++failed;
+        if (declined) ++alone;
+        out << (bad ? "失败 " : declined ? "未单独打开 " : "") << HexId(entry.Key) << " " << entry.Info.Name;
+        for (const auto& l : lines) out << " " << l;
+        if (!error.empty()) out << " 错误：" << OneLine(error);
+        else if (!user.Boxes.empty()) out << (declined ? " 框架的提示：" : " 提示：") << OneLine(user.Boxes.front());
+        else if (declined) out << " 框架结束了打开，没有提示";
+        out << "\n";
+    }
+    platform::SetCurrentUser(nullptr);
+    out << "框架 " << frames << " 个：" << frames - failed - alone << " 个打开并显示，" << alone
+        << " 个不能单独打开（需要调用方给的对象），" << failed << " 个失败；占位控件 " << placeholders << " 个";
+    if (skipped) out << "（另有 " << skipped << " 个抽象框架类不能打开）";
+    out << "\n";
+    return failed ? 1 : 0;
+}
+
+int ServeMain(int argc, char** argv) {
+    CLI::App app{"k8shell serve：在浏览器中使用平台的各个界面"};
+    std::string database = "k8.db";
+    std::string packageFolder = DefaultPackageFolder();
+    std::string address = "127.0.0.1";
+    int port = 8270;
+    int sqlType = 1;
+    std::vector<std::string> settings;
+    int idleMinutes = 30;
+    int maxUploadMB = 20;
+    bool checkFrames = false;
+    app.add_option("-d,--database", database, "数据库文件")->capture_default_str();
+    app.add_option("--packages", packageFolder, "程序包所在目录")->capture_default_str();
+    app.add_option("--sql-type", sqlType, "SQL 类型：1 Oracle，2 SQL Server")->check(CLI::IsMember({1, 2}));
+    app.add_option("--set", settings, "安装设置 名称=值（可重复）");
+    app.add_option("--address", address, "监听地址（缺省只接受本机访问）")->capture_default_str();
+    app.add_option("--port", port, "端口（0：任选一个空闲端口）")->capture_default_str()->check(CLI::Range(0, 65535));
+    app.add_option("--idle-minutes", idleMinutes, "会话空闲多少分钟后结束")->capture_default_str()->check(CLI::Range(1, 24 * 60));
+    app.add_option("--max-upload-mb", maxUploadMB, "上传文件的大小上限（MB）")->capture_default_str()->check(CLI::Range(1, 1024));
+    app.add_flag("--check-frames", checkFrames, "在新建的内存库上执行 setup all 后逐个打开并显示所有注册的框架，然后退出");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+    if (checkFrames) return CheckFrames(packageFolder, std::cout);
+
+    std::ostringstream said;
+    TK8Shell shell(said);
+    try {
+        shell.SetPackages(LoadPackages(packageFolder));
+        shell.OpenDatabase(database, sqlType, settings);
+        shell.Login("", "");
+    } catch (const std::exception& e) {
+        std::cerr << "k8shell：" << e.what() << "\n";
+        return 2;
+    }
+    if (!said.str().empty()) std::cout << said.str();
+    said.str("");
+
+    TConsoleLimits limits;
+    limits.IdleTimeout = std::chrono::minutes(idleMinutes);
+    limits.MaxUpload = size_t(maxUploadMB) << 20;
+    TWebConsole console(shell, said, limits);
+
+    httplib::Server server;
+    server.set_payload_max_length(limits.MaxUpload + (size_t(1) << 20));
+    int bound = port == 0 ? server.bind_to_any_port(address) : (server.bind_to_port(address, port) ? port : -1);
+    if (bound <= 0) {
+        std::cerr << "k8shell：无法在 " << address << ":" << port << " 上监听。\n";
+        return 2;
+    }
+    const std::string hostPort = (address.find(':') != std::string::npos ? "[" + address + "]" : address) + ":" +
+                                 std::to_string(bound);
+    // The page's own origins: the address it was opened at (localhost too for a loopback address).
+    std::set<std::string> hosts = {hostPort};
+    if (address == "127.0.0.1" || address == "::1") hosts.insert("localhost:" + std::to_string(bound));
+
+    server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Cache-Control", "no-store");
+        res.set_header("X-Content-Type-Options", "nosniff");
+        res.set_header("X-Frame-Options", "DENY");
+        res.set_header("Content-Security-Policy",
+                       "default-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; frame-ancestors 'none'");
+        // A page of another site (or another name for this machine) gets nothing.
+        const std::string host = req.get_header_value("Host");
+        if (!host.empty() && !hosts.count(host)) {
+            SendError(res, 403, "拒绝访问：请求的主机名“" + host + "”不是本主控台的地址。");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        const std::string origin = req.get_header_value("Origin");
+        if (!origin.empty() && !hosts.count(origin.rfind("http://", 0) == 0 ? origin.substr(7) : origin)) {
+            SendError(res, 403, "拒绝来自其他来源（" + origin + "）的请求。");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (req.get_header_value("Sec-Fetch-Site") == "cross-site") {
+            SendError(res, 403, "拒绝来自其他网站的请求。");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    auto page = [](const httplib::Request& req, httplib::Response& res) {
+        std::string body, type;
+        if (!StaticAsset(req.path, body, type)) return SendError(res, 404, "没有这个页面。");
+        res.set_content(body, type.c_str());
+    };
+    server.Get("/", page);
+    server.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    server.Get("/console.js", page);
+    server.Get("/console.css", page);
+    server.Get("/api/units", [&](const httplib::Request&, httplib::Response& res) { Send(res, console.Units()); });
+    auto parse = [](const httplib::Request& req, json& body, httplib::Response& res) {
+        // (the body is read after the pre-routing handler: its size is looked at here)
+        if (req.body.size() > kMaxJsonBody) {
+            SendError(res, 413, "请求内容过大，未处理。");
+            return false;
+        }
+        body = json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object()) {
+            SendError(res, 400, "请求内容不是 JSON 对象。");
+            return false;
+        }
+        return true;
+    };
+    server.Post("/api/login", [&](const httplib::Request& req, httplib::Response& res) {
+        json body;
+        if (!parse(req, body, res)) return;
+        Send(res, console.Login(body.value("date", ""), body.value("org", "")));
+    });
+    server.Post("/api/upload", [&](const httplib::Request& req, httplib::Response& res) {
+        Send(res, console.Upload(req.get_header_value("X-K8-Token"), req.get_param_value("name"), req.body));
+    });
+    server.Post(R"(/api/(\w+))", [&](const httplib::Request& req, httplib::Response& res) {
+        json body;
+        if (!parse(req, body, res)) return;
+        Send(res, console.Call(req.get_header_value("X-K8-Token"), req.matches[1], body));
+    });
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+        SendError(res, 500, "主控台处理请求时出错。");
+    });
+
+    console.Start();
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::thread watcher([&] {
+        while (!g_stop && server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        server.stop();
+    });
+    std::cout << "k8shell 主控台已启动：http://" << hostPort << "/（按 Ctrl+C 结束）" << std::endl;
+    server.listen_after_bind();
+    g_stop = 1;
+    watcher.join();
+    console.Stop();
+    std::cout << "k8shell 主控台已结束。" << std::endl;
+    return 0;
+}
+
+}  // namespace k8shell::serve

@@ -1,0 +1,202 @@
+// The frame sweep: on a fresh database after "setup all", every registered
+// frame of every module is opened on its own, and the detail frame of every
+// base-data list of the menu is opened for a new row and for the first row
+// listed. Each frame opened is looked over for controls bound to a column
+// their table lacks (bindcheck.h): such a control shows nothing, or is
+// hidden without a word, on a person's database. The run fails on any such
+// control the short list of edition-only fields below does not name.
+//
+// A frame that cannot open without the input its opener gives (a bill, a
+// condition, a row) is counted, not failed: the menu sweep covers how a
+// person opens it.
+//
+// The detail frames are opened once more under each edition flag whose
+// screens bind fields of their own.
+//
+// Usage: k8shell_frame_sweep <package folder>
+#include <algorithm>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "K8Shell.h"
+#include "K8ShellPackages.h"
+#include "platform/core/errors.h"
+#include "platform/core/registry.h"
+#include "platform/data/uicontext.h"
+#include "platform/screens/basedataframes.h"
+#include "platform/screens/bindcheck.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/frames.h"
+#include "platform/screens/msgbox.h"
+
+namespace {
+
+// Fields shown only in one edition of a screen, whose column the other
+// editions' tables need not keep: "框架类/控件".
+const std::set<std::string> kEditionOnly = {
+};
+
+// The person in front of the sweep: boxes are answered no or cancel,
+// every modal window is looked over and closed.
+class TFrameSweepUser : public platform::IK8UserInteraction {
+public:
+    platform::TBindCheck* Check = nullptr;
+    int ModalFramesOpened = 0;
+
+    int MessageBox(const platform::TMessageBoxInfo& box) override {
+        if (box.Buttons == platform::mbOK) return platform::mrOk;
+        return platform::ResultInButtons(platform::mrCancel, box.Buttons) ? platform::mrCancel : platform::mrNo;
+    }
+    bool InputQuery(const std::string&, const std::string&, std::string&) override { return false; }
+    bool FileDialog(platform::TFileDialogInfo&) override { return false; }
+    bool SelectDirectory(const std::string&, const std::string&, std::string&) override { return false; }
+    void ActOnModalForm(platform::TForm& form) override {
+        if (HoldsFrame(form)) ++ModalFramesOpened;
+        if (Check) Check->Add(platform::CheckFrameBindings(form));
+        form.Close(true);
+    }
+
+    static bool HoldsFrame(const platform::TComponent& c) {
+        if (dynamic_cast<const platform::TQELClientBaseFrame*>(&c)) return true;
+        return std::any_of(c.Components().begin(), c.Components().end(),
+                           [](const platform::TComponent* child) { return HoldsFrame(*child); });
+    }
+};
+
+template <class T>
+T* FindUnder(platform::TComponent& c) {
+    if (auto* found = dynamic_cast<T*>(&c)) return found;
+    for (platform::TComponent* child : c.Components())
+        if (T* found = FindUnder<T>(*child)) return found;
+    return nullptr;
+}
+
+// Looks over every window open, then closes them all.
+void CheckAndCloseAll(platform::TBindCheck& check) {
+    for (platform::TForm* form : platform::GetFrameMgr().FrameWindows()) check.Add(platform::CheckFrameBindings(*form));
+    platform::RunUserStep([] { platform::GetFrameMgr().CloseAll(); });
+}
+
+// Editions whose screens bind fields of their own: the detail frames of the
+// base-data lists are opened once more under each.
+const std::vector<std::vector<std::string>> kEditions = {
+    {"AppVer_GXJJXM=1"}, {"AppVer_CZJJXM=1"},  {"AppVer_XMZJA=1"},      {"AppVer_UVJJXM=1"},
+    {"AppVer_XMZJF=1"},  {"AppVer_QVJZZF=1"},  {"AppVer_ZCGL_KVD=1"},
+};
+
+struct TSweepCounts {
+    int Registered = 0, Opened = 0, WithoutInput = 0, Details = 0;
+};
+
+// One fresh database of the edition after "setup all": every registered
+// frame on its own (when asked), then the detail frames of the menu's lists.
+bool SweepEdition(const std::vector<k8shell::TLoadedPackage>& packages, const std::vector<std::string>& settings,
+                  bool everyFrame, TFrameSweepUser& user, platform::TBindCheck& check, TSweepCounts& counts) {
+    std::ostringstream said;  // what the shell prints; not shown
+    k8shell::TK8Shell shell(said);
+    std::vector<k8shell::TMenuLine> lines;
+    try {
+        shell.SetPackages(packages);
+        platform::SetCurrentUser(&user);
+        shell.OpenDatabase(":memory:", 1, settings);
+        shell.Login("", "");
+        shell.Execute("setup all");
+        lines = shell.MenuLines();
+    } catch (const std::exception& e) {
+        std::cerr << "准备失败：" << e.what() << "\n" << said.str();
+        return false;
+    }
+
+    // Every registered frame on its own (detail frames need their row: they
+    // are opened from their lists below).
+    if (everyFrame)
+        for (const platform::RegistryEntry& entry : platform::FrameRegistry().Entries()) {
+            if (platform::FrameRegistry().InheritsFrom(entry.Key, typeid(platform::TFrmDetailsFormBase))) continue;
+            ++counts.Registered;
+            bool shown = false;
+            try {
+                platform::RunUserStep([&] {
+                    shown = platform::GetFrameMgr().ShowFrame(nullptr, nullptr, entry.Key) != nullptr;
+                });
+            } catch (const std::exception&) {
+                shown = false;
+            }
+            if (shown) ++counts.Opened;
+            else if (user.ModalFramesOpened == 0) ++counts.WithoutInput;
+            counts.Opened += user.ModalFramesOpened;
+            user.ModalFramesOpened = 0;
+            CheckAndCloseAll(check);
+        }
+
+    // The detail frame of every base-data list of the menu: a new row, and
+    // the first row listed.
+    for (const auto& line : lines) {
+        try {
+            shell.Execute("navigate " + std::to_string(line.Number));
+        } catch (const std::exception&) {
+            CheckAndCloseAll(check);
+            continue;
+        }
+        platform::TFrmComplexSupply* list = nullptr;
+        for (platform::TForm* form : platform::GetFrameMgr().FrameWindows())
+            if ((list = FindUnder<platform::TFrmComplexSupply>(*form))) break;
+        if (list && list->ListMode == 0) {
+            for (bool existing : {false, true}) {
+                try {
+                    platform::RunUserStep([&] {
+                        if (!existing) list->ActAddItemExecute();
+                        else if (list->CurrentRow()) list->ActEditItemExecute();
+                    });
+                } catch (const std::exception&) {
+                }
+                counts.Details += user.ModalFramesOpened;
+                user.ModalFramesOpened = 0;
+            }
+        }
+        CheckAndCloseAll(check);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "用法：k8shell_frame_sweep <程序包目录>\n";
+        return 2;
+    }
+    TFrameSweepUser user;
+    platform::TBindCheck check;
+    user.Check = &check;
+    TSweepCounts counts;
+    std::vector<k8shell::TLoadedPackage> packages;
+    try {
+        packages = k8shell::LoadPackages(argv[1]);
+    } catch (const std::exception& e) {
+        std::cerr << "准备失败：" << e.what() << "\n";
+        return 2;
+    }
+    bool ready = SweepEdition(packages, {}, true, user, check, counts);
+    for (const auto& edition : kEditions) ready = ready && SweepEdition(packages, edition, false, user, check, counts);
+    platform::SetCurrentUser(nullptr);
+    if (!ready) return 2;
+
+    int failed = 0, allowed = 0;
+    for (const platform::TBindProblem& p : check.Problems()) {
+        if (kEditionOnly.count(p.Frame + "/" + p.Control)) {
+            ++allowed;
+            continue;
+        }
+        ++failed;
+        std::cout << "失败：" << p.Text() << "\n";
+    }
+    std::cout << "注册框架 " << counts.Registered << " 个（明细框架另计）：打开 " << counts.Opened << " 个框架，"
+              << counts.WithoutInput << " 个需由打开者给出输入；从基础数据列表打开明细框架 " << counts.Details
+              << " 次（" << kEditions.size() + 1 << " 个版本）；绑定到不存在的列的控件 " << failed << " 个";
+    if (allowed) std::cout << "，版本专有字段 " << allowed << " 个";
+    std::cout << "\n";
+    return failed ? 1 : 0;
+}
