@@ -2,7 +2,11 @@
 // two group levels (department path and department) and their subtotals;
 // every wage-item cell edited and the save batch built by the pay-off
 // manager; beside a hand-written loop that makes the same update texts
-// from the same values (the limit).
+// from the same values (the limit). And the pay-off calculated: loaded,
+// every wage item after the first worked out from the items before it by
+// its formula, in item order, row by row as the pay-off screen's
+// evaluation does, and the save batch built; beside a hand-written loop
+// doing the same arithmetic on the same rows and making the same texts.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +15,8 @@
 #include <fmt/format.h>
 
 #include "K8_Util_GzQueryComm.h"
+#include "K8_Util_QuickEvaluate.h"
+#include "platform/core/text.h"
 #include "platform/core/format.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/payroll_jobs.h"
@@ -152,8 +158,78 @@ void BM_HandWrittenUpdateLoop(benchmark::State& state) {
     state.counters["batch bytes"] = double(bytes);
 }
 
+// The formula of wage item i (2..40): the item before it plus a tenth, and
+// the first item.
+std::string ItemFormula(int i) {
+    return fmt::format("GzValues(\"工资项{}\")*1.1+GzValues(\"工资项1\")", i - 1);
+}
+
+// Load, every item's formula in order on every pay-off row, save batch.
+void BM_PayOffCalculation(benchmark::State& state) {
+    TPayOffBench bench;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        platform::TK8GridView grid;
+        TGzPayOffMng mng;
+        bench.Prepare(mng, grid);
+        mng.Refresh();
+        TGzFuncListener listener(&grid);
+        TGzCalculateExpr expr(listener);
+        platform::exprparse::TCommonData value;
+        for (int i = 2; i <= kItems; ++i) {
+            const int col = 5 + i;  // after the row number and the four employee columns
+            const std::string text = ItemFormula(i);
+            for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
+                if (grid.CellTag(0, row) != GzDataRowTag) continue;
+                const std::string rowText =
+                    platform::StringReplace(text, "\")", "\"," + std::to_string(row) + ")", platform::rfReplaceAll);
+                value.Clear();
+                expr.Calculate(rowText, value);
+                grid.SetCells(col, row, platform::CurrToStr(platform::Currency::FromDouble(value.AsFloat())));
+                grid.PutCellTag(col, row, GzEditedCellTag);
+            }
+        }
+        bytes = mng.BuildSaveBatch().size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(kEmployees) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["batch bytes"] = double(bytes);
+}
+
+// The limit: the same arithmetic on the same rows and the same update texts.
+void BM_HandWrittenCalculation(benchmark::State& state) {
+    const platform::IQELRecordSet rows = PayOffRows();
+    const int first = rows->FindField("F1"), rwid = rows->FindField("Rwid");
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string batch;
+        double f[kItems + 1];
+        for (int e = 0; e < rows->RecordCount(); ++e) {
+            for (int i = 1; i <= kItems; ++i) {
+                const platform::TSqlValueRef v = rows->Cell(e, first + i - 1);
+                f[i] = v.Kind == platform::TSqlValueKind::Integer ? double(v.Int) : v.Float;
+            }
+            std::string statement;
+            for (int i = 2; i <= kItems; ++i) {
+                const auto two = [](double x) { return platform::exprparse::TSyntaxParser::RoundValue(x, 2); };
+                f[i] = platform::Currency::FromDouble(two(f[i - 1]) * 1.1 + two(f[1])).ToDouble();
+                const platform::Currency amount = platform::RoundCurr(platform::Currency::FromDouble(f[i]), 2);
+                statement += (statement.empty() ? " update Gz_SalaryDetail set " : ",") + ("F" + std::to_string(i)) +
+                             "=" + platform::CurrToStr(amount);
+            }
+            batch += statement + " where Rwid=" + std::to_string(rows->Cell(e, rwid).Int) + ";\r\n";
+        }
+        bytes = batch.size();
+        benchmark::DoNotOptimize(batch);
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(kEmployees) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["batch bytes"] = double(bytes);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PayOffCalculation)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HandWrittenCalculation)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadTwoGroupLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EditAllAndBuildBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HandWrittenUpdateLoop)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -28,7 +28,7 @@ constexpr const char* kDirections[] = {"向左", "向上", "向右", "向下"}; 
 
 // Whether the grid row is a pay-off row (not the head, not an empty filler row).
 bool GzIsDataRow(const platform::TK8GridView& grid, int row) {
-    return row >= GzFirstDataRow && row < grid.RowCount() && grid.Cell(0, row).Tag == GzDataRowTag;
+    return row >= GzFirstDataRow && row < grid.RowCount() && grid.CellTag(0, row) == GzDataRowTag;
 }
 
 // The pay-off field a grid column shows; nullptr for the others.
@@ -408,7 +408,7 @@ void TK8FrmGzPayOff::AfterDataChange(platform::TK8GridView&, int col, int row) {
 }
 
 void TK8FrmGzPayOff::MarkChanged(int col, int row) {
-    GvResult.Cell(col, row).Tag = GzEditedCellTag;
+    GvResult.PutCellTag(col, row, GzEditedCellTag);
     dataChanged_ = true;
 }
 

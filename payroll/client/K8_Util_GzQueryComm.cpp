@@ -268,7 +268,7 @@ void TGzQueryBase::DrawGridHead() {
 
 int TGzQueryBase::DataRowCount() const {
     int n = 0;
-    for (int r = GzFirstDataRow; r < grid_->RowCount(); ++r) n += grid_->Cell(0, r).Tag == GzDataRowTag ? 1 : 0;
+    for (int r = GzFirstDataRow; r < grid_->RowCount(); ++r) n += grid_->CellTag(0, r) == GzDataRowTag ? 1 : 0;
     return n;
 }
 
@@ -291,7 +291,7 @@ void TGzQueryBase::ShowResult() {
         DoAfterAppendAllRows(row);
         AfterShowResult(row);
         for (int r = GzFirstDataRow; r < grid.RowCount(); ++r)
-            for (int c = 2; c < grid.ColCount(); ++c) grid.Cell(c, r).Color = kGzDataCellColor;
+            for (int c = 2; c < grid.ColCount(); ++c) grid.PutCellColor(c, r, kGzDataCellColor);
         SetGridProp();
         if (grid.RowCount() > GzFirstDataRow && grid.ColCount() > 2) grid.FocusCell(2, GzFirstDataRow);
     });
@@ -310,7 +310,7 @@ void TGzQueryBase::AppendRow(int& row) {
                       GzIsAmountType(field.Data.DataType) ? GzAmountText(value)
                                                           : (value.IsNull() ? std::string() : value.AsString()));
     }
-    grid.Cell(0, row).Tag = GzDataRowTag;
+    grid.PutCellTag(0, row, GzDataRowTag);
     grid.CellObject(0, row) = row - 1;
     if (rowBookmarks_.size() <= size_t(row - 1)) rowBookmarks_.resize(size_t(row));
     rowBookmarks_[size_t(row - 1)] = ds_.GetBookmark();
@@ -448,7 +448,7 @@ void TAggQuery::AppendAggregateRow(int& row, int level) {
     if (ds_.AggregateCount() == 0) return;
     platform::TK8GridView& grid = CheckGrid();
     GzAddAggGridRow(grid, row, GzRowsLeft(ds_));
-    grid.Cell(0, row).Tag = level;
+    grid.PutCellTag(0, row, level);
     grid.CellObject(0, row).reset();
     for (int a = 0; a < ds_.AggregateCount(); ++a) {
         if (a % (GroupDepth + 1) != level) continue;  // the aggregates of that level
@@ -470,7 +470,7 @@ void TAggQuery::AppendAggregateRow(int& row, int level) {
 void TAggQuery::AppendAvgRow(int& row, int level) {
     platform::TK8GridView& grid = CheckGrid();
     GzAddAggGridRow(grid, row, GzRowsLeft(ds_));
-    grid.Cell(0, row).Tag = -level;
+    grid.PutCellTag(0, row, -level);
     grid.CellObject(0, row).reset();
     const int count = level > 0 ? row - LastAggRow - 2 : (ds_.Active() ? ds_.RecordCount() : 0);
     for (int a = 0; a < ds_.AggregateCount(); ++a) {
@@ -522,7 +522,7 @@ void TAggQuery::MergeLevel(int row, int level) {
     // Up to the last aggregate row of this level or a higher one.
     int top = GzHeadRow;
     for (int r = row - 1; r >= GzFirstDataRow; --r) {
-        const int tag = grid_->Cell(0, r).Tag;
+        const int tag = grid_->CellTag(0, r);
         if (tag != GzDataRowTag && tag != 0 && std::abs(tag) <= level) {
             top = r;
             break;
@@ -1102,13 +1102,11 @@ void TGzPayOffMng::SetGridProp() {
         if (locked) lockedItems_.push_back(field.Data.Caption);
         if (field.GetCanEdit() && !locked) continue;
         for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
-            platform::TGridCell& cell = grid.Cell(col, row);
-            cell.ReadOnly = true;
-            if (!field.GetCanEdit()) cell.Color = kGzReadOnlyColor;
-            if (locked) {
-                cell.Text.clear();
-                cell.Value = platform::Variant();
-            }
+            platform::TGridCellProp prop = grid.CellProp(col, row);
+            prop.ReadOnly = true;
+            if (!field.GetCanEdit()) prop.Color = kGzReadOnlyColor;
+            grid.PutCellProp(col, row, prop);
+            if (locked) grid.PutCell(col, row, std::string());
         }
     }
 }
@@ -1126,17 +1124,16 @@ std::string TGzPayOffMng::BuildSaveBatch() {
     const int rwidField = ds_.Active() ? ds_.FindField("Rwid") : -1;
     for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
         const auto* recNo = std::any_cast<int>(&grid.CellObject(0, row));
-        if (grid.Cell(0, row).Tag != GzDataRowTag || !recNo || size_t(*recNo) >= rowBookmarks_.size()) continue;
+        if (grid.CellTag(0, row) != GzDataRowTag || !recNo || size_t(*recNo) >= rowBookmarks_.size()) continue;
         std::string statement;
         TGzRowWrite rowWrite{rowBookmarks_[size_t(*recNo)], {}};
         for (int i = 0; i < GetSelFields().Count(); ++i) {
             const TSelFieldItem& field = GetSelFields().GetSelField(i);
             if (field.Data.TableLabel != GzLabelSalaryDetail || field.Sel.ResultIndex < 0 || field.Sel.GridColumn < 0)
                 continue;
-            const platform::TGridCell& cell = grid.Cell(field.Sel.GridColumn, row);
-            if (cell.Tag != GzEditedCellTag) continue;
+            if (grid.CellTag(field.Sel.GridColumn, row) != GzEditedCellTag) continue;
             platform::Variant value;
-            const std::string sqlValue = GzCellSqlValue(field, cell.Text, row, value);
+            const std::string sqlValue = GzCellSqlValue(field, grid.Cells(field.Sel.GridColumn, row), row, value);
             if (sqlValue.empty()) continue;
             rowWrite.Values.emplace_back(field.Sel.ResultIndex, value);
             statement += (statement.empty() ? " update Gz_SalaryDetail set " : ",") + field.Data.FieldName + "=" + sqlValue;

@@ -368,9 +368,10 @@ void TK8_Frame_Qalys_Base::AfterAppendRow(platform::TQELQueryFiller& filler, int
     platform::TK8GridView& grid = filler.Grid();
     const int col = filler.GridColOfColumn(0);
     if (row < 0 || row >= grid.RowCount() || col < 0 || col >= grid.ColCount()) return;
-    grid.Cell(col, row).Color = level == -1 ? K8GridView_Rsut.Color
-                                : level == 0 ? platform::TColor(0x808080)
-                                             : platform::TColor(0xC0C0C0);
+    grid.PutCellColor(col, row,
+                      level == -1 ? K8GridView_Rsut.Color
+                      : level == 0 ? platform::TColor(0x808080)
+                                   : platform::TColor(0xC0C0C0));
 }
 
 std::string TK8_Frame_Qalys_Base::CurRowKey(const char* field) { return XMZJRowText(*this, field); }

@@ -320,7 +320,7 @@ void TQELQueryFiller::AppendRow(int level, const std::vector<Variant>& values, I
     if (level < 0 && query_.ShowRowNumber) grid_.PutCell(1, row, std::to_string(++dataNumber_));
     TColor color = level == 0 ? query_.TRColor : level > 0 ? query_.SubTRColor : clDefault;
     if (color != clDefault)
-        for (int c = 1; c < grid_.ColCount(); ++c) grid_.Cell(c, row).Color = color;
+        for (int c = 1; c < grid_.ColCount(); ++c) grid_.PutCellColor(c, row, color);
     if (hooks) hooks->AfterAppendRow(*this, level, row);
     row_ = std::max(row_, row + 1);
     lastRow_ = std::max(lastRow_, row);

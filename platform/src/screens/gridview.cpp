@@ -62,14 +62,101 @@ void TK8GridView::TTextArena::Clear() {
     live_ = garbage_ = 0;
 }
 
-std::string TK8GridView::SlotText(const TCellSlot& slot) const {
-    if (slot.Flags & sfWhole) return full_[slot.Ref - 1].Text;
-    if (slot.Flags & sfFormat) return formats_[slot.Format].second(SlotValue(slot));
-    return std::string(texts_.At(slot.Ref));
+// ---- the parts of the cells
+
+uint8_t TK8GridView::ShapeOf(int col, int row) const {
+    const auto& v = colCells_[size_t(col)].Shape;
+    return v.empty() ? kPlainShape : v[size_t(row)];
 }
 
-void TK8GridView::DropText(TCellSlot& slot) const {
-    if (!(slot.Flags & (sfWhole | sfFormat))) texts_.Drop(slot.Ref);
+uint32_t TK8GridView::RefOf(int col, int row) const {
+    const auto& v = colCells_[size_t(col)].Ref;
+    return v.empty() ? 0 : v[size_t(row)];
+}
+
+int64_t TK8GridView::BitsOf(int col, int row) const {
+    const auto& v = colCells_[size_t(col)].Bits;
+    return v.empty() ? 0 : v[size_t(row)];
+}
+
+uint16_t TK8GridView::StyleOf(int col, int row) const {
+    const auto& v = colCells_[size_t(col)].Style;
+    return v.empty() ? 0 : v[size_t(row)];
+}
+
+namespace {
+
+// A column's part gets its rows the first time a cell needs it.
+template <class T>
+void SetPart(std::vector<T>& part, int row, T x, int rows) {
+    if (part.empty()) {
+        if (x == T{}) return;
+        part.resize(size_t(rows));
+    }
+    part[size_t(row)] = x;
+}
+
+}  // namespace
+
+void TK8GridView::SetShape(int col, int row, uint8_t shape) const { SetPart(colCells_[size_t(col)].Shape, row, shape, rows_); }
+void TK8GridView::SetRef(int col, int row, uint32_t ref) const { SetPart(colCells_[size_t(col)].Ref, row, ref, rows_); }
+void TK8GridView::SetBits(int col, int row, int64_t bits) const { SetPart(colCells_[size_t(col)].Bits, row, bits, rows_); }
+void TK8GridView::SetStyle(int col, int row, uint16_t style) const {
+    SetPart(colCells_[size_t(col)].Style, row, style, rows_);
+}
+void TK8GridView::SetTag(int col, int row, int32_t tag) const { SetPart(colCells_[size_t(col)].Tag, row, tag, rows_); }
+
+int32_t TK8GridView::CellTag(int col, int row) const {
+    CheckCell(col, row);
+    if (ShapeOf(col, row) == kWholeShape) return full_[RefOf(col, row) - 1].Tag;
+    const auto& v = colCells_[size_t(col)].Tag;
+    return v.empty() ? 0 : v[size_t(row)];
+}
+
+void TK8GridView::PutCellTag(int col, int row, int32_t tag) {
+    CheckCell(col, row);
+    if (ShapeOf(col, row) == kWholeShape)
+        full_[RefOf(col, row) - 1].Tag = tag;
+    else
+        SetTag(col, row, tag);
+}
+
+// The index of the shape, added when new; kNoShape when the table is full.
+int TK8GridView::ShapeIndex(VarType kind, uint8_t flags, uint16_t format) const {
+    const TCellShape shape{kind, flags, format};
+    for (size_t i = 0; i < shapes_.size(); ++i)
+        if (shapes_[i] == shape && i != kWholeShape) return int(i);
+    if (shapes_.size() > UINT8_MAX) return kNoShape;
+    shapes_.push_back(shape);
+    return int(shapes_.size() - 1);
+}
+
+// The index of the style, added when new; -1 when there are too many.
+int TK8GridView::StyleIndex(const TGridCellProp& p) {
+    std::string key;
+    key.reserve(24 + p.FontName.size());
+    for (int64_t x : {int64_t(p.Color), int64_t(p.FontColor), int64_t(p.FontSize), int64_t(p.Alignment),
+                      int64_t(p.Bold) | int64_t(p.Italic) << 1 | int64_t(p.Underline) << 2 | int64_t(p.ReadOnly) << 3})
+        key.append(reinterpret_cast<const char*>(&x), sizeof x);
+    key += p.FontName;
+    auto it = styleIndex_.find(key);
+    if (it != styleIndex_.end()) return it->second;
+    if (styles_.size() >= UINT16_MAX) return -1;
+    styles_.push_back(p);
+    styleIndex_.emplace(std::move(key), uint16_t(styles_.size() - 1));
+    return int(styles_.size() - 1);
+}
+
+std::string TK8GridView::SlotText(int col, int row) const {
+    const uint8_t shape = ShapeOf(col, row);
+    if (shape == kWholeShape) return full_[RefOf(col, row) - 1].Text;
+    if (shapes_[shape].Flags & sfFormat) return formats_[shapes_[shape].Format].second(SlotValue(col, row));
+    return std::string(texts_.At(RefOf(col, row)));
+}
+
+void TK8GridView::DropText(int col, int row) const {
+    const uint8_t shape = ShapeOf(col, row);
+    if (shape != kWholeShape && !(shapes_[shape].Flags & sfFormat)) texts_.Drop(RefOf(col, row));
 }
 
 // Rewriting cells leaves their old texts behind: when those are most of
@@ -77,22 +164,27 @@ void TK8GridView::DropText(TCellSlot& slot) const {
 void TK8GridView::CompactTexts() {
     if (texts_.Garbage() < (size_t(1) << 20) || texts_.Garbage() < texts_.Live()) return;
     TTextArena fresh;
-    for (TCellSlot& slot : cells_)
-        if (!(slot.Flags & (sfWhole | sfFormat)) && slot.Ref) slot.Ref = fresh.Add(texts_.At(slot.Ref));
+    for (int c = 0; c < cols_; ++c) {
+        TColumnCells& cells = colCells_[size_t(c)];
+        for (size_t r = 0; r < cells.Ref.size(); ++r) {
+            const uint8_t shape = cells.Shape.empty() ? kPlainShape : cells.Shape[r];
+            if (cells.Ref[r] && shape != kWholeShape) cells.Ref[r] = fresh.Add(texts_.At(cells.Ref[r]));
+        }
+    }
     texts_ = std::move(fresh);
 }
 
-TGridCell& TK8GridView::Whole(TCellSlot& slot) const {
-    if (slot.Flags & sfWhole) return full_[slot.Ref - 1];
-    std::string text = SlotText(slot);
-    Variant value = SlotValue(slot);
-    StoreWhole(slot, std::move(text), value);
-    return full_[slot.Ref - 1];
+TGridCell& TK8GridView::Whole(int col, int row) const {
+    if (ShapeOf(col, row) == kWholeShape) return full_[RefOf(col, row) - 1];
+    std::string text = SlotText(col, row);
+    Variant value = SlotValue(col, row);
+    StoreWhole(col, row, std::move(text), value);
+    return full_[RefOf(col, row) - 1];
 }
 
-// The slot becomes a whole cell holding text and value.
-void TK8GridView::StoreWhole(TCellSlot& slot, std::string text, const Variant& value) const {
-    DropText(slot);
+// The cell becomes a whole cell holding text and value, and its style.
+void TK8GridView::StoreWhole(int col, int row, std::string text, const Variant& value) const {
+    DropText(col, row);
     uint32_t index;
     if (!freeFull_.empty()) {
         index = freeFull_.back();
@@ -104,104 +196,144 @@ void TK8GridView::StoreWhole(TCellSlot& slot, std::string text, const Variant& v
     TGridCell& cell = full_[index];
     cell.Text = std::move(text);
     cell.Value = value;
-    slot = TCellSlot{};
-    slot.Flags = sfWhole;
-    slot.Ref = index + 1;
-}
-
-void TK8GridView::Release(TCellSlot& slot) {
-    if (slot.Flags & sfWhole) {
-        full_[slot.Ref - 1] = TGridCell{};
-        freeFull_.push_back(slot.Ref - 1);
-    } else {
-        DropText(slot);
+    if (const uint16_t style = StyleOf(col, row)) {
+        const TGridCellProp& p = styles_[style - 1];
+        cell.Color = p.Color;
+        cell.FontColor = p.FontColor;
+        cell.FontName = p.FontName;
+        cell.FontSize = p.FontSize;
+        cell.Bold = p.Bold;
+        cell.Italic = p.Italic;
+        cell.Underline = p.Underline;
+        cell.Alignment = p.Alignment;
+        cell.ReadOnly = p.ReadOnly;
+        SetStyle(col, row, 0);
     }
-    slot = TCellSlot{};
+    if (const auto& tags = colCells_[size_t(col)].Tag; !tags.empty() && tags[size_t(row)]) {
+        cell.Tag = tags[size_t(row)];
+        SetTag(col, row, 0);
+    }
+    SetShape(col, row, kWholeShape);
+    SetRef(col, row, index + 1);
+    SetBits(col, row, 0);
 }
 
-void TK8GridView::ReleaseRange(size_t first, size_t last) {
-    for (size_t i = first; i < last; ++i) Release(cells_[i]);
+void TK8GridView::Release(int col, int row) {
+    if (ShapeOf(col, row) == kWholeShape) {
+        const uint32_t index = RefOf(col, row) - 1;
+        full_[index] = TGridCell{};
+        freeFull_.push_back(index);
+    } else {
+        DropText(col, row);
+    }
+    SetShape(col, row, kPlainShape);
+    SetRef(col, row, 0);
+    SetBits(col, row, 0);
+    SetStyle(col, row, 0);
+    SetTag(col, row, 0);
 }
 
-Variant TK8GridView::SlotValue(const TCellSlot& slot) const {
-    switch (slot.Kind) {
+void TK8GridView::ReleaseRows(int first, int last) {
+    for (int c = 0; c < cols_; ++c) {
+        const TColumnCells& cells = colCells_[size_t(c)];
+        if (cells.Ref.empty()) continue;  // only texts and whole cells are given back
+        for (int r = first; r < last; ++r) Release(c, r);
+    }
+}
+
+Variant TK8GridView::SlotValue(int col, int row) const {
+    const uint8_t shape = ShapeOf(col, row);
+    if (shape == kWholeShape) return full_[RefOf(col, row) - 1].Value;
+    const int64_t bits = BitsOf(col, row);
+    switch (shapes_[shape].Kind) {
         case VarType::Null: return {};
-        case VarType::Boolean: return Variant(slot.Bits != 0);
-        case VarType::Integer: return Variant(int32_t(slot.Bits));
-        case VarType::Int64: return Variant(slot.Bits);
-        case VarType::Currency: return Variant(Currency::FromRaw(slot.Bits));
+        case VarType::Boolean: return Variant(bits != 0);
+        case VarType::Integer: return Variant(int32_t(bits));
+        case VarType::Int64: return Variant(bits);
+        case VarType::Currency: return Variant(Currency::FromRaw(bits));
         case VarType::Double:
         case VarType::DateTime: {
             double d;
-            std::memcpy(&d, &slot.Bits, sizeof d);
-            return slot.Kind == VarType::Double ? Variant(d) : Variant::FromDateTime(d);
+            std::memcpy(&d, &bits, sizeof d);
+            return shapes_[shape].Kind == VarType::Double ? Variant(d) : Variant::FromDateTime(d);
         }
-        case VarType::Text: return Variant(std::string(texts_.At(slot.Ref)));
+        case VarType::Text: return Variant(std::string(texts_.At(RefOf(col, row))));
     }
     return {};
 }
 
-// The value's kind and bits (a text value's text is stored by the caller).
-void TK8GridView::SetSlotValue(TCellSlot& slot, const Variant& value) const {
-    slot.Bits = 0;
+// The bits a value of eight bytes at most is kept in (a text value's text
+// is the cell's text).
+int64_t TK8GridView::ValueBits(const Variant& value) {
+    int64_t bits = 0;
     switch (value.Type()) {
-        case VarType::Boolean: slot.Bits = value.AsBoolean(); break;
+        case VarType::Boolean: bits = value.AsBoolean(); break;
         case VarType::Integer:
-        case VarType::Int64: slot.Bits = value.AsInt64(); break;
-        case VarType::Currency: slot.Bits = value.AsCurrency().Value; break;
+        case VarType::Int64: bits = value.AsInt64(); break;
+        case VarType::Currency: bits = value.AsCurrency().Value; break;
         case VarType::Double:
         case VarType::DateTime: {
             double d = value.Type() == VarType::DateTime ? double(value.AsDateTime()) : value.AsDouble();
-            std::memcpy(&slot.Bits, &d, sizeof d);
+            std::memcpy(&bits, &d, sizeof d);
             break;
         }
         case VarType::Text:
         case VarType::Null: break;
     }
-    slot.Kind = value.Type();
+    return bits;
 }
 
-void TK8GridView::StoreCell(TCellSlot& slot, std::string text, const Variant& value) {
-    if (slot.Flags & sfWhole) {
-        TGridCell& cell = full_[slot.Ref - 1];
+void TK8GridView::StoreCell(int col, int row, std::string text, const Variant& value) {
+    if (ShapeOf(col, row) == kWholeShape) {
+        TGridCell& cell = full_[RefOf(col, row) - 1];
         cell.Text = std::move(text);
         cell.Value = value;
         return;
     }
-    if (value.Type() == VarType::Text && value.AsString() != text) {
+    const int shape = ShapeIndex(value.Type(), 0, 0);
+    if (shape == kNoShape || (value.Type() == VarType::Text && value.AsString() != text)) {
         // a text value of its own: the cell is kept whole
-        StoreWhole(slot, std::move(text), value);
+        StoreWhole(col, row, std::move(text), value);
         return;
     }
-    DropText(slot);
-    slot.Flags = 0;
-    slot.Format = 0;
-    SetSlotValue(slot, value);
-    slot.Ref = text.empty() ? 0 : texts_.Add(text);
-    if (!text.empty() && !slot.Ref) {
-        StoreWhole(slot, std::move(text), value);  // a text too long for the arena
+    const uint32_t ref = text.empty() ? 0 : texts_.Add(text);
+    if (!text.empty() && !ref) {
+        StoreWhole(col, row, std::move(text), value);  // a text too long for the arena
         return;
     }
+    DropText(col, row);
+    SetShape(col, row, uint8_t(shape));
+    SetRef(col, row, ref);
+    SetBits(col, row, ValueBits(value));
     CompactTexts();
 }
 
 void TK8GridView::Resize(int cols, int rows) {
-    if (cols == cols_ && cells_.size() == size_t(cols_) * size_t(rows_)) {
-        // Rows only: the row-major cells grow or shrink at the end, so a grid
-        // grown a block of rows at a time costs amortised constant time a row.
-        if (size_t(cols) * size_t(rows) < cells_.size()) ReleaseRange(size_t(cols) * size_t(rows), cells_.size());
-        cells_.resize(size_t(cols) * size_t(rows));
-    } else {
-        std::vector<TCellSlot> cells(size_t(cols) * size_t(rows));
-        int keepC = std::min(cols, cols_), keepR = std::min(rows, rows_);
-        if (!cells_.empty())
-            for (int r = 0; r < rows_; ++r)
-                for (int c = 0; c < cols_; ++c) {
-                    if (r < keepR && c < keepC) cells[size_t(r) * cols + c] = std::move(cells_[At(c, r)]);
-                    else Release(cells_[At(c, r)]);
-                }
-        cells_ = std::move(cells);
+    const int keepC = std::min(cols, cols_);
+    if (rows < rows_) {
+        const int oldCols = cols_;
+        cols_ = keepC;
+        ReleaseRows(rows, rows_);
+        cols_ = oldCols;
     }
+    for (int c = cols; c < cols_; ++c) {
+        const TColumnCells& cells = colCells_[size_t(c)];
+        if (!cells.Ref.empty())
+            for (int r = 0; r < rows_; ++r) Release(c, r);
+    }
+    colCells_.resize(size_t(cols));
+    if (rows != rows_)
+        for (TColumnCells& cells : colCells_) {
+            // Rows only grow or shrink the parts a column has at their end,
+            // so a grid grown a block of rows at a time costs amortised
+            // constant time a row.
+            if (!cells.Shape.empty()) cells.Shape.resize(size_t(rows));
+            if (!cells.Ref.empty()) cells.Ref.resize(size_t(rows));
+            if (!cells.Bits.empty()) cells.Bits.resize(size_t(rows));
+            if (!cells.Style.empty()) cells.Style.resize(size_t(rows));
+            if (!cells.Tag.empty()) cells.Tag.resize(size_t(rows));
+        }
+    if (shapes_.empty()) shapes_ = {TCellShape{}, TCellShape{VarType::Null, sfWhole, 0}};
     columns_.resize(size_t(cols));
     for (int c = cols_; c < cols; ++c) columns_[c].Width = DefaultColWidth;
     rowHeights_.resize(size_t(rows), DefaultRowHeight);
@@ -241,8 +373,6 @@ void TK8GridView::SetFixedRows(int count) {
     fixedRows_ = count;
 }
 
-size_t TK8GridView::At(int col, int row) const { return size_t(row) * size_t(cols_) + size_t(col); }
-
 void TK8GridView::CheckCol(int col) const {
     if (col < 0 || col >= cols_) throw EQELException("表格“" + Name + "”没有第 " + std::to_string(col) + " 列。");
 }
@@ -258,28 +388,77 @@ void TK8GridView::CheckCell(int col, int row) const {
 
 std::string TK8GridView::Cells(int col, int row) const {
     CheckCell(col, row);
-    return SlotText(cells_[At(col, row)]);
+    return SlotText(col, row);
 }
 
 void TK8GridView::PutCell(int col, int row, std::string text, const Variant& value) {
     CheckCell(col, row);
-    StoreCell(cells_[At(col, row)], std::move(text), value);
+    StoreCell(col, row, std::move(text), value);
 }
 
 void TK8GridView::PutValue(int col, int row, const Variant& value, int format) {
     CheckCell(col, row);
     if (format < 0 || size_t(format) >= formats_.size())
         throw EQELException("表格“" + Name + "”没有第 " + std::to_string(format) + " 种文本格式。");
-    TCellSlot& slot = cells_[At(col, row)];
-    if (value.IsNull() || value.Type() == VarType::Text || (slot.Flags & sfWhole)) {
-        StoreCell(slot, formats_[size_t(format)].second(value), value);
+    const int shape = value.IsNull() || value.Type() == VarType::Text || ShapeOf(col, row) == kWholeShape
+                          ? kNoShape
+                          : ShapeIndex(value.Type(), sfFormat, uint16_t(format));
+    if (shape == kNoShape) {
+        StoreCell(col, row, formats_[size_t(format)].second(value), value);
         return;
     }
-    DropText(slot);
-    SetSlotValue(slot, value);
-    slot.Ref = 0;
-    slot.Flags = sfFormat;
-    slot.Format = uint16_t(format);
+    DropText(col, row);
+    SetShape(col, row, uint8_t(shape));
+    SetRef(col, row, 0);
+    SetBits(col, row, ValueBits(value));
+}
+
+// A cell not whole takes the style shared; false when there are too many.
+bool TK8GridView::PutStyle(int col, int row, const TGridCellProp& prop) {
+    if (ShapeOf(col, row) == kWholeShape) return false;
+    if (prop == TGridCellProp{}) {
+        SetStyle(col, row, 0);
+        return true;
+    }
+    const int style = StyleIndex(prop);
+    if (style < 0) return false;
+    SetStyle(col, row, uint16_t(style + 1));
+    return true;
+}
+
+void TK8GridView::PutCellProp(int col, int row, const TGridCellProp& prop) {
+    CheckCell(col, row);
+    if (prop.FontSize < 0) throw EQELException("字号不能小于零：" + std::to_string(prop.FontSize));
+    if (PutStyle(col, row, prop)) return;
+    TGridCell& c = Whole(col, row);
+    c.Color = prop.Color;
+    c.FontColor = prop.FontColor;
+    c.FontName = prop.FontName;
+    c.FontSize = prop.FontSize;
+    c.Bold = prop.Bold;
+    c.Italic = prop.Italic;
+    c.Underline = prop.Underline;
+    c.Alignment = prop.Alignment;
+    c.ReadOnly = prop.ReadOnly;
+}
+
+void TK8GridView::PutCellColor(int col, int row, TColor color) {
+    CheckCell(col, row);
+    if (ShapeOf(col, row) != kWholeShape) {
+        // Rows coloured alike ask for the same style again and again.
+        const uint16_t from = StyleOf(col, row);
+        if (from == colorFrom_ && color == colorOf_) {
+            SetStyle(col, row, colorTo_);
+            return;
+        }
+        TGridCellProp prop = CellProp(col, row);
+        prop.Color = color;
+        if (PutStyle(col, row, prop)) {
+            colorFrom_ = from, colorOf_ = color, colorTo_ = StyleOf(col, row);
+            return;
+        }
+    }
+    Whole(col, row).Color = color;
 }
 
 int TK8GridView::TextFormat(const std::string& key, std::function<std::string(const Variant&)> format) {
@@ -298,9 +477,9 @@ bool TK8GridView::WriteText(int col, int row, std::string text, const Variant* v
         listener_->ConvertData(*this, col, row, text);
         if (text != incoming) value = nullptr;
     }
-    if (text == SlotText(cells_[At(col, row)])) {
+    if (text == SlotText(col, row)) {
         std::string same = std::move(text);
-        StoreCell(cells_[At(col, row)], std::move(same), value ? *value : Variant());
+        StoreCell(col, row, std::move(same), value ? *value : Variant());
         return true;
     }
     if (listener_) {
@@ -311,21 +490,20 @@ bool TK8GridView::WriteText(int col, int row, std::string text, const Variant* v
         bool same = proposed == text;
         text = std::move(proposed);
         CheckCell(col, row);  // the listener may have changed the grid
-        TCellSlot& slot = cells_[At(col, row)];
-        std::string oldText = SlotText(slot);
-        Variant oldValue = slot.Flags & sfWhole ? full_[slot.Ref - 1].Value : SlotValue(slot);
-        StoreCell(slot, std::move(text), value && same ? *value : Variant());
+        std::string oldText = SlotText(col, row);
+        Variant oldValue = SlotValue(col, row);
+        StoreCell(col, row, std::move(text), value && same ? *value : Variant());
         try {
             listener_->AfterDataChange(*this, col, row);
         } catch (...) {
             // A value the listener could not take (too large to add up, say)
             // is refused: the cell shows what it held before.
-            if (col < cols_ && row < rows_) StoreCell(cells_[At(col, row)], std::move(oldText), oldValue);
+            if (col < cols_ && row < rows_) StoreCell(col, row, std::move(oldText), oldValue);
             throw;
         }
         return true;
     }
-    StoreCell(cells_[At(col, row)], std::move(text), value ? *value : Variant());
+    StoreCell(col, row, std::move(text), value ? *value : Variant());
     return true;
 }
 
@@ -333,12 +511,12 @@ bool TK8GridView::SetCells(int col, int row, std::string text) { return WriteTex
 
 Variant TK8GridView::CellValue(int col, int row) const {
     CheckCell(col, row);
-    const TCellSlot& slot = cells_[At(col, row)];
-    if (slot.Flags & sfWhole) {
-        const TGridCell& cell = full_[slot.Ref - 1];
+    const uint8_t shape = ShapeOf(col, row);
+    if (shape == kWholeShape) {
+        const TGridCell& cell = full_[RefOf(col, row) - 1];
         return cell.Value.IsNull() ? Variant(cell.Text) : cell.Value;
     }
-    return slot.Kind == VarType::Null ? Variant(SlotText(slot)) : SlotValue(slot);
+    return shapes_[shape].Kind == VarType::Null ? Variant(SlotText(col, row)) : SlotValue(col, row);
 }
 
 bool TK8GridView::SetCellValue(int col, int row, const Variant& value) {
@@ -353,12 +531,12 @@ bool TK8GridView::SetCellValue(int col, int row, const Variant& value) {
 
 TGridCell& TK8GridView::Cell(int col, int row) {
     CheckCell(col, row);
-    return Whole(cells_[At(col, row)]);
+    return Whole(col, row);
 }
 
 const TGridCell& TK8GridView::Cell(int col, int row) const {
     CheckCell(col, row);
-    return Whole(cells_[At(col, row)]);
+    return Whole(col, row);
 }
 
 bool TK8GridView::CanEdit(int col, int row) const {
@@ -366,22 +544,29 @@ bool TK8GridView::CanEdit(int col, int row) const {
     if (ReadOnly || !(Options & goEditing)) return false;
     if (col < fixedCols_ || row < fixedRows_) return false;
     if (columns_[col].ReadOnly || !columns_[col].Visible || !rowVisible_[row]) return false;
-    const TCellSlot& slot = cells_[At(col, row)];
-    return !(slot.Flags & sfWhole) || !full_[slot.Ref - 1].ReadOnly;
+    if (ShapeOf(col, row) == kWholeShape) return !full_[RefOf(col, row) - 1].ReadOnly;
+    const uint16_t style = StyleOf(col, row);
+    return !style || !styles_[style - 1].ReadOnly;
 }
 
 void TK8GridView::ClearCells() {
-    for (TCellSlot& c : cells_) c = TCellSlot{};
+    colCells_.assign(size_t(cols_), TColumnCells{});
     texts_.Clear();
+    styles_.clear();
+    styleIndex_.clear();
+    colorFrom_ = colorTo_ = 0;
+    colorOf_ = clDefault;
     full_.clear();
     freeFull_.clear();
 }
 
 TGridCellProp TK8GridView::CellProp(int col, int row) const {
     CheckCell(col, row);
-    const TCellSlot& slot = cells_[At(col, row)];
-    if (!(slot.Flags & sfWhole)) return {};
-    const TGridCell& c = full_[slot.Ref - 1];
+    if (ShapeOf(col, row) != kWholeShape) {
+        const uint16_t style = StyleOf(col, row);
+        return style ? styles_[style - 1] : TGridCellProp{};
+    }
+    const TGridCell& c = full_[RefOf(col, row) - 1];
     return {c.Color, c.FontColor, c.FontName, c.FontSize, c.Bold, c.Italic, c.Underline, c.Alignment, c.ReadOnly};
 }
 
@@ -396,7 +581,14 @@ bool TK8GridView::SetCellProp(int col, int row, const TGridCellProp& prop) {
         listener_->BeforePropChange(*this, col, row, next, accept);
         if (!accept) return false;
     }
-    TGridCell& c = Whole(cells_[At(col, row)]);
+    if (ShapeOf(col, row) != kWholeShape) {
+        // A cell's style alone is shared with the cells of the same style.
+        if (PutStyle(col, row, next)) {
+            if (listener_) listener_->AfterPropChange(*this, col, row);
+            return true;
+        }
+    }
+    TGridCell& c = Whole(col, row);
     c.Color = next.Color;
     c.FontColor = next.FontColor;
     c.FontName = std::move(next.FontName);
@@ -434,7 +626,7 @@ const TGridColumn& TK8GridView::Columns(int col) const {
 std::string TK8GridView::ColumnCaption(int col) const {
     const TGridColumn& c = Columns(col);
     if (!c.Caption.empty() || fixedRows_ == 0) return c.Caption;
-    return SlotText(cells_[At(col, fixedRows_ - 1)]);
+    return SlotText(col, fixedRows_ - 1);
 }
 
 int TK8GridView::RowHeight(int row) const {
@@ -495,9 +687,12 @@ void TK8GridView::InsertRows(int index, int count) {
     if (index < 0 || index > rows_ || count < 0)
         throw EQELException("表格“" + Name + "”的插入行位置越界：" + std::to_string(index) + "。");
     if (count == 0) return;
-    std::vector<TCellSlot> rowsCells(size_t(count) * size_t(cols_));
-    cells_.insert(cells_.begin() + long(size_t(index) * size_t(cols_)), std::make_move_iterator(rowsCells.begin()),
-                  std::make_move_iterator(rowsCells.end()));
+    for (TColumnCells& cells : colCells_) {
+        auto insert = [&](auto& part) {
+            if (!part.empty()) part.insert(part.begin() + index, size_t(count), {});
+        };
+        insert(cells.Shape), insert(cells.Ref), insert(cells.Bits), insert(cells.Style), insert(cells.Tag);
+    }
     rowHeights_.insert(rowHeights_.begin() + index, size_t(count), DefaultRowHeight);
     rowVisible_.insert(rowVisible_.begin() + index, size_t(count), true);
     rows_ += count;
@@ -521,7 +716,12 @@ void TK8GridView::MoveRows(int from, int count, int to) {
         auto middle = from < to ? v.begin() + long(size_t(from + count) * width) : v.begin() + long(size_t(from) * width);
         std::rotate(first, middle, last);
     };
-    rotateRows(cells_, size_t(cols_));
+    for (TColumnCells& cells : colCells_) {
+        auto rotate = [&](auto& part) {
+            if (!part.empty()) rotateRows(part, 1);
+        };
+        rotate(cells.Shape), rotate(cells.Ref), rotate(cells.Bits), rotate(cells.Style), rotate(cells.Tag);
+    }
     rotateRows(rowHeights_, 1);
     rotateRows(rowVisible_, 1);
     if (row_ >= from && row_ < from + count)
@@ -535,9 +735,13 @@ void TK8GridView::DeleteRows(int index, int count) {
     if (index < 0 || count < 0 || index + count > rows_)
         throw EQELException("表格“" + Name + "”的删除行越界：" + std::to_string(index) + "。");
     if (count == 0) return;
-    ReleaseRange(size_t(index) * size_t(cols_), size_t(index + count) * size_t(cols_));
-    cells_.erase(cells_.begin() + long(size_t(index) * size_t(cols_)),
-                 cells_.begin() + long(size_t(index + count) * size_t(cols_)));
+    ReleaseRows(index, index + count);
+    for (TColumnCells& cells : colCells_) {
+        auto erase = [&](auto& part) {
+            if (!part.empty()) part.erase(part.begin() + index, part.begin() + index + count);
+        };
+        erase(cells.Shape), erase(cells.Ref), erase(cells.Bits), erase(cells.Style), erase(cells.Tag);
+    }
     rowHeights_.erase(rowHeights_.begin() + index, rowHeights_.begin() + index + count);
     rowVisible_.erase(rowVisible_.begin() + index, rowVisible_.begin() + index + count);
     rows_ -= count;
@@ -556,11 +760,7 @@ void TK8GridView::InsertCols(int index, int count) {
     if (index < 0 || index > cols_ || count < 0)
         throw EQELException("表格“" + Name + "”的插入列位置越界：" + std::to_string(index) + "。");
     if (count == 0) return;
-    std::vector<TCellSlot> cells(size_t(cols_ + count) * size_t(rows_));
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < cols_; ++c)
-            cells[size_t(r) * size_t(cols_ + count) + size_t(c < index ? c : c + count)] = std::move(cells_[At(c, r)]);
-    cells_ = std::move(cells);
+    colCells_.insert(colCells_.begin() + index, size_t(count), TColumnCells{});
     TGridColumn blank;
     blank.Width = DefaultColWidth;
     columns_.insert(columns_.begin() + index, size_t(count), blank);
@@ -577,16 +777,9 @@ void TK8GridView::DeleteCols(int index, int count) {
         throw EQELException("表格“" + Name + "”的删除列越界：" + std::to_string(index) + "。");
     if (count == 0) return;
     int newCols = cols_ - count;
-    std::vector<TCellSlot> cells(size_t(newCols) * size_t(rows_));
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < cols_; ++c) {
-            if (c >= index && c < index + count) {
-                Release(cells_[At(c, r)]);
-                continue;
-            }
-            cells[size_t(r) * size_t(newCols) + size_t(c < index ? c : c - count)] = std::move(cells_[At(c, r)]);
-        }
-    cells_ = std::move(cells);
+    for (int c = index; c < index + count; ++c)
+        for (int r = 0; r < rows_; ++r) Release(c, r);
+    colCells_.erase(colCells_.begin() + index, colCells_.begin() + index + count);
     columns_.erase(columns_.begin() + index, columns_.begin() + index + count);
     cols_ = newCols;
     fixedCols_ = std::min(fixedCols_, cols_);
@@ -728,7 +921,7 @@ void TK8GridView::UserEditCell(int col, int row, const std::string& text) {
 }
 
 std::string TK8GridView::ValueText() const {
-    return col_ < cols_ && row_ < rows_ ? SlotText(cells_[At(col_, row_)]) : std::string();
+    return col_ < cols_ && row_ < rows_ ? SlotText(col_, row_) : std::string();
 }
 
 std::string TK8GridView::DumpFacts() const {
@@ -762,7 +955,7 @@ void TK8GridView::DumpDetails(std::vector<std::string>& lines) const {
         for (int c : cols) {
             auto m = MergeAt(c, r);
             bool hidden = m && (m->Left != c || m->Top != r);
-            std::string text = hidden ? std::string() : SlotText(cells_[At(c, r)]);
+            std::string text = hidden ? std::string() : SlotText(c, r);
             if (c == col_ && r == row_) text = "*" + text;
             line.push_back(std::move(text));
         }

@@ -30,6 +30,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/screens/controls.h"
@@ -199,6 +200,15 @@ public:
     // each time it is read. A null or text value is written with its text
     // made at once.
     void PutValue(int col, int row, const Variant& value, int format);
+    // The cell's style (or only its colour) as it is, without the prop
+    // callbacks: for code that builds a grid's rows. Cells of one style
+    // share it; the cell stays as compact as it was.
+    void PutCellProp(int col, int row, const TGridCellProp& prop);
+    void PutCellColor(int col, int row, TColor color);
+    // The cell's tag (TGridCell::Tag) read and written without making the
+    // cell whole.
+    int32_t CellTag(int col, int row) const;
+    void PutCellTag(int col, int row, int32_t tag);
     // The text format under key, registered with `format` the first time the
     // key is used; the same key answers the same index for the grid's life.
     int TextFormat(const std::string& key, std::function<std::string(const Variant&)> format);
@@ -362,7 +372,6 @@ public:
     void LocateDragItem(const std::string& item, bool source, TDragDrop& drag) const override;
 
 private:
-    size_t At(int col, int row) const;
     void CheckCell(int col, int row) const;
     void CheckCol(int col) const;
     void CheckRow(int row) const;
@@ -391,33 +400,61 @@ private:
         uint32_t used_ = kChunkUnits;  // units used in the last chunk
         size_t live_ = 0, garbage_ = 0;  // bytes
     };
-    // A cell as most are, in 16 bytes: a typed value of eight bytes at most
-    // and its text in the arena (a text value is the cell's own text), or
-    // the value alone with its text made by a text format when read. A cell
-    // asked for whole (style, object, tag, a text value of its own) lives in
-    // full_ and its slot points there.
+    // Cells are kept by column, and a column keeps only what its cells
+    // hold: a row's entry in a part exists once some cell of the column
+    // needs that part (a text column keeps 4 bytes a row, a column of
+    // amounts made into text when read 9, an empty column nothing). A cell's
+    // shape says what it holds: the kind of its typed value of eight bytes
+    // at most, whether its text is made by a text format, or that it is a
+    // whole cell (style of its own too many to share, object, tag, a text
+    // value of its own) living in full_. Styles are shared between cells.
     enum : uint8_t { sfWhole = 1, sfFormat = 2 };
-    struct TCellSlot {
-        int64_t Bits = 0;  // the value: integer, Boolean, currency units or a double's bits
-        uint32_t Ref = 0;  // the text's place in texts_, or (sfWhole) 1 + the index in full_
+    struct TCellShape {
         VarType Kind = VarType::Null;
         uint8_t Flags = 0;
         uint16_t Format = 0;  // sfFormat: the index of the text format
+        friend bool operator==(const TCellShape&, const TCellShape&) = default;
     };
-    static_assert(sizeof(TCellSlot) == 16);
-    TGridCell& Whole(TCellSlot& slot) const;
-    void Release(TCellSlot& slot);
-    void ReleaseRange(size_t first, size_t last);
-    Variant SlotValue(const TCellSlot& slot) const;
-    void SetSlotValue(TCellSlot& slot, const Variant& value) const;
-    void StoreCell(TCellSlot& slot, std::string text, const Variant& value);
-    void StoreWhole(TCellSlot& slot, std::string text, const Variant& value) const;
-    void DropText(TCellSlot& slot) const;
+    static constexpr uint8_t kPlainShape = 0;  // a text (or nothing) and no value
+    static constexpr uint8_t kWholeShape = 1;
+    static constexpr int kNoShape = -1;
+    struct TColumnCells {
+        std::vector<uint8_t> Shape;   // index in shapes_
+        std::vector<uint32_t> Ref;    // the text's place in texts_, or (whole) 1 + the index in full_
+        std::vector<int64_t> Bits;    // the value: integer, Boolean, currency units or a double's bits
+        std::vector<uint16_t> Style;  // 1 + the index in styles_; 0 the grid's style
+        std::vector<int32_t> Tag;
+    };
+    uint8_t ShapeOf(int col, int row) const;
+    uint32_t RefOf(int col, int row) const;
+    int64_t BitsOf(int col, int row) const;
+    uint16_t StyleOf(int col, int row) const;
+    void SetShape(int col, int row, uint8_t shape) const;
+    void SetRef(int col, int row, uint32_t ref) const;
+    void SetBits(int col, int row, int64_t bits) const;
+    void SetStyle(int col, int row, uint16_t style) const;
+    void SetTag(int col, int row, int32_t tag) const;
+    int ShapeIndex(VarType kind, uint8_t flags, uint16_t format) const;
+    int StyleIndex(const TGridCellProp& prop);
+    bool PutStyle(int col, int row, const TGridCellProp& prop);
+    uint16_t colorFrom_ = 0, colorTo_ = 0;  // the last style PutCellColor made and the one it made it from
+    TColor colorOf_ = clDefault;
+    TGridCell& Whole(int col, int row) const;
+    void Release(int col, int row);
+    void ReleaseRows(int first, int last);  // rows [first, last) of every column
+    Variant SlotValue(int col, int row) const;
+    static int64_t ValueBits(const Variant& value);
+    void StoreCell(int col, int row, std::string text, const Variant& value);
+    void StoreWhole(int col, int row, std::string text, const Variant& value) const;
+    void DropText(int col, int row) const;
     void CompactTexts();
-    std::string SlotText(const TCellSlot& slot) const;
-    mutable std::vector<TCellSlot> cells_;  // row-major
+    std::string SlotText(int col, int row) const;
+    mutable std::vector<TColumnCells> colCells_;
+    mutable std::vector<TCellShape> shapes_;
     mutable TTextArena texts_;
     std::vector<std::pair<std::string, std::function<std::string(const Variant&)>>> formats_;
+    std::vector<TGridCellProp> styles_;
+    std::unordered_map<std::string, uint16_t> styleIndex_;
     mutable std::deque<TGridCell> full_;
     mutable std::vector<uint32_t> freeFull_;  // indexes in full_ free for reuse
     std::vector<TGridColumn> columns_;

@@ -1,0 +1,175 @@
+// The grid's cells as kept: styles shared between compact cells, cells of
+// many shapes and styles, and cells moving with their rows and columns.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/screens/gridview.h"
+
+namespace test_gridcells {
+
+using namespace platform;
+
+namespace {
+
+class TPropLog : public IGridDataEvent {
+public:
+    int props = 0;
+    void BeforeDataChange(TK8GridView&, int, int, std::string&, bool&) override {}
+    void AfterDataChange(TK8GridView&, int, int) override {}
+    void BeforePropChange(TK8GridView&, int, int, const TGridCellProp&, bool& accept) override {
+        ++props;
+        accept = refuse == 0;
+    }
+    int refuse = 0;
+};
+
+// A coloured cell keeps its text, value and text format; its style shows in
+// CellProp, goes with it when asked for whole, and moves with its row and
+// column; a cell whose row is deleted leaves no style behind.
+TEST(GridCells, StylesPutOnCompactCellsStayWithTheirCells) {
+    TK8GridView g(nullptr, "g");
+    g.SetColCount(4);
+    g.SetRowCount(6);
+    const int money = g.TextFormat("money", [](const Variant& v) { return "¥" + v.AsString(); });
+    for (int r = 1; r < 6; ++r) {
+        g.PutValue(1, r, Variant(Currency::FromInt(r)), money);
+        g.PutCell(2, r, "行" + std::to_string(r), Variant(int32_t(r)));
+        g.PutCellColor(1, r, r % 2 ? clRed : clSilver);
+        g.PutCellColor(2, r, r % 2 ? clRed : clSilver);
+    }
+    TPropLog log;
+    g.SetDataEvent(&log);
+    for (int r = 1; r < 6; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(g.Cells(1, r), "¥" + std::to_string(r));
+        EXPECT_EQ(g.CellValue(1, r), Variant(Currency::FromInt(r)));
+        EXPECT_EQ(g.CellValue(2, r), Variant(int32_t(r)));
+        EXPECT_EQ(g.CellProp(1, r).Color, r % 2 ? clRed : clSilver);
+        EXPECT_EQ(g.CellProp(2, r).Color, r % 2 ? clRed : clSilver);
+        EXPECT_EQ(g.CellProp(3, r), TGridCellProp{});
+    }
+    EXPECT_EQ(log.props, 0);  // put without the callbacks
+
+    // Bold too, through the callbacks: only that cell changes.
+    TGridCellProp bold = g.CellProp(1, 3);
+    bold.Bold = true;
+    EXPECT_TRUE(g.SetCellProp(1, 3, bold));
+    EXPECT_EQ(log.props, 1);
+    EXPECT_TRUE(g.CellProp(1, 3).Bold);
+    EXPECT_FALSE(g.CellProp(1, 5).Bold);
+    log.refuse = 1;
+    EXPECT_FALSE(g.SetCellProp(1, 5, bold));
+    EXPECT_FALSE(g.CellProp(1, 5).Bold);
+    g.SetDataEvent(nullptr);
+
+    // Asked for whole, the cell keeps the style it had.
+    EXPECT_EQ(g.Cell(1, 3).Color, clRed);
+    EXPECT_TRUE(g.Cell(1, 3).Bold);
+    EXPECT_EQ(g.Cells(1, 3), "¥3");
+    g.PutCellColor(1, 3, clGreen);
+    EXPECT_EQ(g.CellProp(1, 3).Color, clGreen);
+
+    g.InsertRows(1, 1);
+    g.InsertCols(0, 1);
+    EXPECT_EQ(g.CellProp(2, 3).Color, clSilver);  // was (1, 2)
+    EXPECT_EQ(g.Cells(3, 3), "行2");
+    g.MoveRows(2, 1, 5);  // the row of (1, 1) goes below the rows of (1, 2) .. (1, 4)
+    EXPECT_EQ(g.Cells(2, 5), "¥1");
+    EXPECT_EQ(g.CellProp(2, 5).Color, clRed);
+    EXPECT_EQ(g.Cells(2, 2), "¥2");
+    EXPECT_EQ(g.CellProp(2, 2).Color, clSilver);
+    EXPECT_EQ(g.Cells(2, 6), "¥5");
+    g.DeleteRows(2, 5);
+    g.InsertRows(2, 5);
+    for (int r = 2; r < 7; ++r) {
+        EXPECT_EQ(g.CellProp(2, r), TGridCellProp{});
+        EXPECT_EQ(g.Cells(2, r), "");
+    }
+    g.DeleteCols(1, 1);
+    g.PutCellColor(1, 1, clRed);
+    g.ClearCells();
+    EXPECT_EQ(g.CellProp(1, 1), TGridCellProp{});
+    g.PutCellColor(1, 1, clRed);  // after clearing, the colour is made again
+    EXPECT_EQ(g.CellProp(1, 1).Color, clRed);
+}
+
+// A read-only style stops a person's edit as a read-only whole cell does.
+TEST(GridCells, ReadOnlyStyleStopsEditing) {
+    TK8GridView g(nullptr, "g");
+    g.Options |= goEditing;
+    TGridCellProp locked;
+    locked.ReadOnly = true;
+    g.PutCellProp(2, 2, locked);
+    EXPECT_FALSE(g.CanEdit(2, 2));
+    EXPECT_THROW(g.UserEditCell(2, 2, "1"), EQELException);
+    EXPECT_TRUE(g.CanEdit(2, 3));
+    g.PutCellProp(2, 2, TGridCellProp{});
+    g.UserEditCell(2, 2, "1");
+    EXPECT_EQ(g.Cells(2, 2), "1");
+    TGridCellProp bad;
+    bad.FontSize = -1;
+    EXPECT_THROW(g.PutCellProp(2, 2, bad), EQELException);
+}
+
+// More distinct styles, and more kinds of cells (value kinds by text
+// formats), than a compact cell can name still read back right.
+TEST(GridCells, ManyStylesAndShapesReadBack) {
+    TK8GridView g(nullptr, "g");
+    const int rows = 70000;
+    g.SetColCount(3);
+    g.SetRowCount(rows);
+    for (int r = 0; r < rows; ++r) g.PutCellColor(1, r, TColor(r + 1));
+    std::vector<int> formats;
+    for (int f = 0; f < 300; ++f)
+        formats.push_back(g.TextFormat("f" + std::to_string(f), [f](const Variant& v) {
+            return std::to_string(f) + ":" + v.AsString();
+        }));
+    for (int f = 0; f < 300; ++f) {
+        g.PutValue(2, f, Variant(int32_t(f)), formats[size_t(f)]);
+        g.PutValue(2, 300 + f, Variant(double(f) + 0.5), formats[size_t(f)]);
+    }
+    for (int r = 0; r < rows; ++r)
+        if (g.CellProp(1, r).Color != TColor(r + 1)) FAIL() << r;
+    for (int f = 0; f < 300; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(g.Cells(2, f), std::to_string(f) + ":" + std::to_string(f));
+        EXPECT_EQ(g.CellValue(2, f), Variant(int32_t(f)));
+        EXPECT_EQ(g.CellValue(2, 300 + f), Variant(double(f) + 0.5));
+    }
+    g.SetRowCount(10);
+    g.SetRowCount(rows);
+    EXPECT_EQ(g.CellProp(1, rows - 1), TGridCellProp{});
+    EXPECT_EQ(g.Cells(2, 400), "");
+}
+
+// A column given up and taken again, and a grid shrunk in both directions
+// at once, start with plain cells.
+TEST(GridCells, ColumnsAndRowsCutOffStartPlain) {
+    TK8GridView g(nullptr, "g");
+    g.SetColCount(4);
+    g.SetRowCount(4);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            g.PutCell(c, r, std::to_string(c) + "," + std::to_string(r), Variant(int32_t(c * 10 + r)));
+            g.Cell(c, r).Tag = c * 10 + r;
+        }
+    g.SetColCount(2);
+    g.SetRowCount(2);
+    g.SetColCount(4);
+    g.SetRowCount(4);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r));
+            const bool kept = c < 2 && r < 2;
+            EXPECT_EQ(g.Cells(c, r), kept ? std::to_string(c) + "," + std::to_string(r) : "");
+            EXPECT_EQ(g.CellValue(c, r), kept ? Variant(int32_t(c * 10 + r)) : Variant(""));
+            EXPECT_EQ(g.Cell(c, r).Tag, kept ? c * 10 + r : 0);
+        }
+}
+
+}  // namespace
+
+}  // namespace test_gridcells
