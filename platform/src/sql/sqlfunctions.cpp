@@ -346,19 +346,13 @@ using Fn = void (*)(sqlite3_context*, int, Arg*);
 // 1's length becomes k8_olength); SQL Server's isnull keeps ''.
 bool OracleNull(const Arg& a) { return a.IsNull() || (a.Type() == SQLITE_TEXT && a.Text().empty()); }
 
-void FnNvl(sqlite3_context* c, int, Arg* a) {
-    if (!OracleNull(a[0])) return sqlite3_result_value(c, a[0].v);
-    if (OracleNull(a[1])) return sqlite3_result_null(c);
-    sqlite3_result_value(c, a[1].v);
-}
+// (The second value is answered as it is: the engine's own SQL joins
+// nvl(x, '') with || and relies on its text.)
+void FnNvl(sqlite3_context* c, int, Arg* a) { sqlite3_result_value(c, (OracleNull(a[0]) ? a[1] : a[0]).v); }
 
 void FnIsNull(sqlite3_context* c, int, Arg* a) { sqlite3_result_value(c, (a[0].IsNull() ? a[1] : a[0]).v); }
 
-void FnNvl2(sqlite3_context* c, int, Arg* a) {
-    const Arg& r = OracleNull(a[0]) ? a[2] : a[1];
-    if (OracleNull(r)) return sqlite3_result_null(c);
-    sqlite3_result_value(c, r.v);
-}
+void FnNvl2(sqlite3_context* c, int, Arg* a) { sqlite3_result_value(c, (OracleNull(a[0]) ? a[2] : a[1]).v); }
 
 // k8_olength(x): Oracle's length: characters of a text, null for ''.
 void FnOracleLength(sqlite3_context* c, int, Arg* a) {

@@ -238,7 +238,7 @@ TEST_F(SqlServerResults, OracleDatesAndEmptyTexts) {
         {"select RwID from zc_card where extract(month from d) = 7 order by RwID", stOracle, "2;3"},
         // Oracle holds no empty text: '' is null
         {"select nvl('', 'x'), length(''), length('ab'), nvl2('', 1, 2), nvl(name, '') from zc_card where RwID = 4",
-         stOracle, "x|-|2|2|-"},
+         stOracle, "x|-|2|2|"},
         {"select isnull('', 'x'), len('') from dual", stSQLServer, "|0"},
     });
 }

@@ -105,7 +105,7 @@ TEST_F(MoneyCtrlFrameTest, FailedSaveKeepsTheScreenOpen) {
         sent.Data.ProjectID = 1;
         sent.Data.Ctrl(projfund_jobs::mtYSLGS).InCtrl = true;
         f.session.User().ExpectError("数据库操作失败：磁盘已满\nSQL: UpDate JC_Project set MoneyCtrls = X'" +
-                                     platform::BlobToHexStr(platform::SaveObjectToBlob(sent)) + "' where RwID = 1");
+                                     platform::BlobToHexStr(platform::SaveObjectToBlob(sent)) + "' where RwID = CAST(1 AS NUMERIC)");
         platform::RunUserStep([&] { fr.OKButton.UserClick(); });
         EXPECT_TRUE(fr.Modified());
         EXPECT_TRUE(fr.Setting(0).InCtrl);

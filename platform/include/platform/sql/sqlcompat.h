@@ -61,9 +61,36 @@
 //     with "/: 除数为零", as on both servers, where the engine would answer
 //     null. A divisor must be one term (number, column, call, parenthesised
 //     expression, CASE), else the text is refused;
-//   - a number literal compared (<, <=, >, >=, BETWEEN) with something
-//     becomes CAST(n AS NUMERIC), so that a text column holding '12' is
-//     compared as the number 12, as both servers convert it;
+//   - a number literal compared (<, <=, >, >=, BETWEEN, =, <>, !=; not the
+//     "=" of an UPDATE's SET) with something becomes CAST(n AS NUMERIC), so
+//     that a text column holding '12' is compared as the number 12 (and
+//     equals 12.0; '0101' equals 101), as both servers convert it; x [NOT]
+//     IN (n1, n2, ...) of number literals alone (at most 64) becomes
+//     [NOT] (x = n1 OR x = n2 ...), since the list would take the text
+//     column's affinity;
+//   - % : its right operand goes through k8_moddivisor, which fails on zero
+//     with "%: 除数为零" as SQL Server does;
+//   - SQL type 2: avg(x) -> k8_msavg(x) (also over a window): of integers an
+//     integer, cut towards zero (avg of 1 and 2 is 1), else the mean;
+//     round(x, n[, f]) -> k8_msround: a third argument other than 0 cuts,
+//     an integer rounded beyond bigint fails ("超出 BIGINT 的范围"); a
+//     max(...) or min(...) standing as a column of a select gets the date
+//     collation, so that a derived table's max(d) compares with '20240703'
+//     or '2024-7-3' as a date (texts that are no date compare as before);
+//   - SQL type 1: length(x) -> k8_olength(x) (null for ''); nvl and nvl2
+//     read '' as null (SQL Server's isnull keeps ''); cast(x AS date) keeps
+//     the time of a date that has one (Oracle's DATE holds it); add_months(d,
+//     n) keeps the day, or gives the later month's last day when d is the
+//     last day of its month or the day is past that month's end;
+//   - extract(part FROM x) -> k8_extract('PART', x) (YEAR, MONTH, DAY,
+//     HOUR, MINUTE, SECOND);
+//   - round / trunc of an integer whose result lies beyond 64 bits answer
+//     its exact digits as a text (round(9223372036854775807, -1) is
+//     9223372036854775810), as Oracle's numbers hold it;
+//   - ALTER TABLE t ADD [COLUMN] c type, and Oracle's ADD (c type, ...):
+//     the column gets what it would get in CREATE TABLE (below: dates their
+//     affinity, collation and triggers; decimals with places REAL); several
+//     columns in parentheses become one statement each;
 //   - SQL type 1: x [NOT] LIKE p [ESCAPE e] -> x [NOT] GLOB
 //     k8_likeglob(p[, e]): Oracle compares the pattern case-sensitively
 //     (SQL type 2 keeps LIKE, which ignores ASCII case as the server's
@@ -114,7 +141,8 @@
 // database (MASTER..SYSDATABASES) and transaction statements inside a text
 // raise ESqlError naming the construct and quoting the SQL.
 //
-// Not rewritten: Oracle's reading of '' as null.
+// Not rewritten: Oracle's reading of '' as null beyond nvl, nvl2 and length
+// (a stored '' stays a text; "x = ''" compares texts).
 #pragma once
 
 #include <string>
