@@ -174,7 +174,7 @@ TEST_F(BillCfgFrameTest, MappingGridEdits) {
     cfg.Data.SrcTableID = 0;
     cfg.Data.Items = {{assets_jobs::tbl_GD_AssetDec_H, 6, assets_jobs::tbl_GD_AssetCard_H, 6}};
     msg.DetailLabels.push_back(&platform::TableLabelByID(assets_jobs::tbl_GD_AssetCard_I));
-    Open([this](TK8_Frame_AssetBillCfg& dlg) {
+    Open([](TK8_Frame_AssetBillCfg& dlg) {
         auto& g = dlg.MapGrid;
         EXPECT_EQ(g.Cells(1, 0), "目标表");
         EXPECT_EQ(g.Cells(1, 1), "资产减少单");

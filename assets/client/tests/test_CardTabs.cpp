@@ -345,7 +345,7 @@ public:
 
 TEST_F(TabPropTest, NewTabTitleDeleteLastAndSwitchingTypesStores) {
     Open();
-    Edit([this](TK8_Frame_AssetTabProp& e) {
+    Edit([](TK8_Frame_AssetTabProp& e) {
         EXPECT_EQ(e.TabsK8ListBox.Items.size(), 2u);
         EXPECT_EQ(e.TitleK8Edit.Text(), "卡片");
         e.Execute("新增");

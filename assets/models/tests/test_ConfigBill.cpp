@@ -69,7 +69,7 @@ protected:
     }
     // The main card picked in the frame.
     void PickMain(int32_t id) {
-        f.session.User().ExpectModalFrame(FrameAssetSelect, [this, id](platform::TQELClientBaseFrame& frame) {
+        f.session.User().ExpectModalFrame(FrameAssetSelect, [id](platform::TQELClientBaseFrame& frame) {
             auto& picker = dynamic_cast<TPickerStandIn&>(frame);
             EXPECT_FALSE(picker.Msg->MultiSel);
             EXPECT_EQ(picker.Msg->ShowCardID, 0);

@@ -507,7 +507,7 @@ TEST_F(SplitModelsTest, OperationRefusals) {
              SetHead(m, "KMID", Variant(int32_t(0)));
          },
          true, {"数据已修改是否保存下达?"}, "保存失败,无法进行下达操作!", 0},
-        {"already issued", saDownKnown, [this](TYSCFModel& m) { m.DownKnownStatus = 1; }, true, {},
+        {"already issued", saDownKnown, [](TYSCFModel& m) { m.DownKnownStatus = 1; }, true, {},
          "单据已为下达状态或者没有用于下达的数据，下达操作失败!", 0},
         {"no to the question sends nothing", saDownKnown, [](TYSCFModel&) {}, false,
          {"数据下达后，拆分数据将无法修改\r\n是否继续?"}, "", 0},
