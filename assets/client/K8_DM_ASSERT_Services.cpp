@@ -16,6 +16,7 @@
 #include "K8_Util_ASSERT_DataPackage.h"
 #include "K8_Util_ASSERT_Interface.h"
 #include "exchange/K8_Util_BillAuditProc.h"
+#include "platform/core/money.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/guid.h"
@@ -103,8 +104,9 @@ void TK8DMASSERT::FilterMonthStkAB(platform::TQELFilterEvent& e, platform::TK8Ot
         if (!sql.empty()) {
             auto values = ctx.OpenRecordSet(sql);
             if (!values->Eof()) {
-                item.Data.AssetValue = std::round(values->Fields(0).AsFloat() * 100) / 100;
-                item.Data.GLValue = std::round(values->Fields(1).AsFloat() * 100) / 100;
+                // both sides to the cent as money, so that equal balances compare equal
+                item.Data.AssetValue = platform::RoundMoney(platform::MoneyOf(values->Fields(0).AsFloat())).ToDouble();
+                item.Data.GLValue = platform::RoundMoney(platform::MoneyOf(values->Fields(1).AsFloat())).ToDouble();
             }
         }
         if (item.Data.AssetValue != item.Data.GLValue) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "K8_Util_ASSERT_DPRCT.h"
+#include "platform/core/money.h"
 #include "platform/core/format.h"
 #include "platform/sql/sqlcompat.h"
 #include "platform/core/text.h"
@@ -118,7 +119,9 @@ double GetSpilitValue(double Value, int Index, int Count) {
     if (Count < 1) platform::RaiseMsgToUI(platform::Format("拆分份数[%d]无效，份数至少为1！", {Count}));
     if (Count == 1) return Value;
     const double part = RoundValue(Value / Count);
-    return Index == Count ? Value - (Count - 1) * part : part;
+    if (Index != Count) return part;
+    // the last part takes the rest, worked as money so that it is the exact cents left
+    return (platform::MoneyOf(Value) - platform::MoneyOf(part) * int64_t{Count - 1}).ToDouble();
 }
 
 // The records declared in the header, instantiated here once.

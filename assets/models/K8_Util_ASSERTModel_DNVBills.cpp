@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "K8_Util_ASSERT_DataPackage.h"
+#include "platform/core/money.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/tabledesc.h"
@@ -318,7 +319,9 @@ bool TASSERTDNVDisposeModel::CheckIsOverStand() {
             TAuditItem* standard = FindAuditValue(IntOf(card->FindField("CatalogID")));
             if (!standard) continue;
             auto value = card->FindField("OrgnValue");
-            standard->OrgnValueTotal += value.Item() && !value.IsNull() ? value.AsFloat() : 0.0;
+            standard->OrgnValueTotal =
+                platform::SumMoney({standard->OrgnValueTotal, value.Item() && !value.IsNull() ? value.AsFloat() : 0.0})
+                    .ToDouble();
             const std::string name = TextOf(card->FindField("StdName"));
             standard->AssetNames += (standard->AssetNames.empty() ? "" : "、") + name;
         }
@@ -326,7 +329,7 @@ bool TASSERTDNVDisposeModel::CheckIsOverStand() {
     std::string text;
     for (int i = 0; i < StandardList().Count(); ++i) {
         const TAuditItem& s = StandardList().Item(i);
-        if (s.OrgnValueTotal > 0 && s.OrgnValueTotal > s.StandardValue)
+        if (s.OrgnValueTotal > 0 && !platform::WithinLimit(s.OrgnValueTotal, s.StandardValue))
             text = fmt::format("{0}\r\n【{1}】类资产原值合计超出审批标准金额，请填写资产处置审批单！资产如下：\r\n    {2}", text,
                                s.ItemCatalogName, s.AssetNames);
     }

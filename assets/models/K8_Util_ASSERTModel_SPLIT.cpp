@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "K8_Util_ASSERTModel_Bills.h"
+#include "platform/core/money.h"
 #include "platform/billdesign/billformula.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/datetime.h"
@@ -164,9 +165,9 @@ void TASSERTBsnsModel_SPLIT::BalanceRow(int index, bool last, double value) {
     platform::TK8CacheItem& row = BillDataObj().DetailItem(index);
     platform::TK8CacheItem& head = *GetMasterCacheItem();
     auto sumBefore = [this, index](const char* name) {
-        double sum = 0;
-        for (int i = 0; i < index; ++i) sum += FieldFloat(BillDataObj().DetailItem(i), name);
-        return R2(sum);
+        platform::Currency sum;
+        for (int i = 0; i < index; ++i) sum += platform::MoneyOf(FieldFloat(BillDataObj().DetailItem(i), name));
+        return R2(sum.ToDouble());
     };
     double ratio = 0;
     const bool byValue = SPLITType() == SplitByValue;
@@ -196,10 +197,11 @@ void TASSERTBsnsModel_SPLIT::AutoBalanceSPLITValues() {
     const int current = CurrentRow();
     const int count = BillDataObj().DetailCount();
     if (current < 0 || current >= count) return;
-    double sum = GetSPLITValue(current);
-    const double total = GetOrgnSPLITValue();
+    // the rows' values (or quantities) summed exactly, to see when they reach the card's
+    platform::Currency sum = platform::MoneyOf(GetSPLITValue(current));
+    const platform::Currency total = platform::MoneyOf(GetOrgnSPLITValue());
     if (sum >= total) return;
-    BalanceRow(current, false, sum);
+    BalanceRow(current, false, sum.ToDouble());
     bool passed = false, done = false;
     for (int i = 0; i < count; ++i) {
         if (i == current) {
@@ -211,7 +213,7 @@ void TASSERTBsnsModel_SPLIT::AutoBalanceSPLITValues() {
             continue;
         }
         const double v = GetSPLITValue(i);
-        sum += v;
+        sum += platform::MoneyOf(v);
         BalanceRow(i, false, v);
         const bool lastRow = i == count - 1 || (i == count - 2 && current == count - 1);
         if (sum >= total || lastRow) {
@@ -219,7 +221,7 @@ void TASSERTBsnsModel_SPLIT::AutoBalanceSPLITValues() {
             // The remainder goes to this row when it carries its name, else to the one before.
             const int target =
                 !BillDataObj().DetailItem(i).FieldByName("AssetName").AsString().empty() || i == 0 ? i : i - 1;
-            BalanceRow(target, true, total - (sum - GetSPLITValue(target)));
+            BalanceRow(target, true, (total - (sum - platform::MoneyOf(GetSPLITValue(target)))).ToDouble());
         }
     }
     RefreshCtrlColumnSets(GetDetailCtrlColumnSets().TableID());
@@ -248,11 +250,12 @@ void TASSERTBsnsModel_SPLIT::CCSValueChangeEvent(uint32_t table, platform::TK8Ct
 
 bool TASSERTBsnsModel_SPLIT::BeforeSave() {
     if (DefineSaveResID() != 0 && !CheckRight(DefineSaveResID())) return false;
-    double orgn = 0, qty = 0;
+    platform::Currency orgnSum, qtySum;
     for (int i = 0; i < BillDataObj().DetailCount(); ++i) {
-        orgn += FieldFloat(BillDataObj().DetailItem(i), "OrgnValue");
-        qty += FieldFloat(BillDataObj().DetailItem(i), "QTY");
+        orgnSum += platform::MoneyOf(FieldFloat(BillDataObj().DetailItem(i), "OrgnValue"));
+        qtySum += platform::MoneyOf(FieldFloat(BillDataObj().DetailItem(i), "QTY"));
     }
+    const double orgn = orgnSum.ToDouble(), qty = qtySum.ToDouble();
     platform::TK8CacheItem& head = *GetMasterCacheItem();
     // Sums count as equal when their shortest texts are.
     if (platform::FloatToStr(orgn) != platform::FloatToStr(FieldFloat(head, "OrgnValue"))) {

@@ -9,6 +9,7 @@
 #include "K8_DB_Define.h"
 #include "DateManager.h"
 #include "K8_TBLB_XJLL.h"
+#include "platform/core/money.h"
 #include "platform/core/errors.h"
 #include "platform/core/filter.h"
 #include "platform/core/tempfile.h"
@@ -222,15 +223,15 @@ TMinorItem2KM* TMinorItem2KMs::FindByRowID(int rwID) {
 }
 
 double TMinorItem2KMs::CalcOneXMResult(int period) {
-    double sum = 0;
-    for (auto& rule : rules_) sum += rule->CalcMoneyNum(period, IncludeUnposted, true);
-    return sum;
+    platform::Currency sum;
+    for (auto& rule : rules_) sum += platform::MoneyOf(rule->CalcMoneyNum(period, IncludeUnposted, true));
+    return sum.ToDouble();
 }
 
 double TMinorItem2KMs::CalcNCResult(int period) {
-    double sum = 0;
-    for (auto& rule : rules_) sum += rule->CalcNCMoneyNum(period, IncludeUnposted);
-    return sum;
+    platform::Currency sum;
+    for (auto& rule : rules_) sum += platform::MoneyOf(rule->CalcNCMoneyNum(period, IncludeUnposted));
+    return sum.ToDouble();
 }
 
 void TMinorItem2KMsAll::Load() {
@@ -406,10 +407,10 @@ int TPZManager::GetCountOfProp(int prop) const {
 bool TPZManager::GetIncludeCash() const { return GetCountOfProp(0) > 0; }
 
 double TPZManager::GetSumCashNumber() const {
-    double sum = 0;
+    platform::Currency sum;
     for (const auto& i : items_)
-        if (i->GetIsCash()) sum += i->Rec.Price;
-    return sum;
+        if (i->GetIsCash()) sum += platform::MoneyOf(i->Rec.Price);
+    return sum.ToDouble();
 }
 
 bool TPZManager::AllCashInOneOrient(TPZItemOrient side) const {
@@ -501,10 +502,10 @@ void TBaseCashPZ::AssisnByDataSet(platform::TQELRecordSet& rs) {
 }
 
 double TBaseCashPZ::GetNumOfOrient(TPZItemOrient side) const {
-    double sum = 0;
+    platform::Currency sum;
     for (const auto& item : items_)
-        if (item->GetItemOrient() == side) sum += item->Rec.Price;
-    return sum;
+        if (item->GetItemOrient() == side) sum += platform::MoneyOf(item->Rec.Price);
+    return sum.ToDouble();
 }
 
 bool TBaseCashPZ::GetIsCash() const {
@@ -752,14 +753,14 @@ bool TMainTabPZs::UndoAll() {
 }
 
 double TMainTabPZs::SumAnalysed(int itemID, int direction, const std::function<bool(const TMainTabPZ&)>& take) const {
-    double sum = 0;
+    platform::Currency sum;
     for (int v = 0; v < GetCount(); ++v) {
         const TMainTabPZ& pz = GetItem(v);
         if (!take(pz)) continue;
         for (int i = 0; i < pz.GetCount(); ++i)
-            if (pz.GetItem(i).XJXMID == itemID) sum += pz.GetItem(i).AnalPrice;
+            if (pz.GetItem(i).XJXMID == itemID) sum += platform::MoneyOf(pz.GetItem(i).AnalPrice);
     }
-    return direction == -1 ? -sum : sum;
+    return (direction == -1 ? -sum : sum).ToDouble();
 }
 
 double TMainTabPZs::MoneyNumOfItem(int itemID, int direction, int period) const {
@@ -790,11 +791,12 @@ void XJLLRecursiveSplit(const std::vector<TXJLLSplitSlot>& slots) {
         const auto aSide = std::find_if(slots.begin(), slots.end(), [a](const auto& s) { return s.Amount == a; })->Side;
         double* b = smallest(aSide == pdDebit ? pdCredit : pdDebit);
         if (!b) return;
-        if (*a > *b) {
-            *a -= *b;
+        // netted as money: what is left of the larger side is exact cents
+        if (platform::MoneyOf(*a) > platform::MoneyOf(*b)) {
+            *a = (platform::MoneyOf(*a) - platform::MoneyOf(*b)).ToDouble();
             *b = 0;
         } else {
-            *b -= *a;
+            *b = (platform::MoneyOf(*b) - platform::MoneyOf(*a)).ToDouble();
             *a = 0;
         }
     }
@@ -1051,15 +1053,16 @@ bool TSpecialPZ::SplitTwo(TSpecialPZItem& first, TSpecialPZItem& second) {
 }
 
 std::string TSpecialPZ::StatInfectResult() const {
-    double debit = 0, credit = 0;
+    platform::Currency debitSum, creditSum;
     for (int i = 0; i < GetCount(); ++i) {
         const TSpecialPZItem& item = GetItem(i);
         if (!item.IsInfected) continue;
-        (item.GetItemOrient() == pdDebit ? debit : credit) += item.InfectPrice;
+        (item.GetItemOrient() == pdDebit ? debitSum : creditSum) += platform::MoneyOf(item.InfectPrice);
     }
-    std::string side = credit < debit ? "借" : (credit > debit ? "贷" : "");
-    return "借方：" + FloatToStrEx(debit) + " " + "贷方：" + FloatToStrEx(credit) + " " + "余额：" + side +
-           FloatToStrEx(std::fabs(debit - credit));
+    std::string side = creditSum < debitSum ? "借" : (creditSum > debitSum ? "贷" : "");
+    const platform::Currency balance = debitSum > creditSum ? debitSum - creditSum : creditSum - debitSum;
+    return "借方：" + FloatToStrEx(debitSum.ToDouble()) + " " + "贷方：" + FloatToStrEx(creditSum.ToDouble()) + " " +
+           "余额：" + side + FloatToStrEx(balance.ToDouble());
 }
 
 void TSpecialPZ::BackupAnalData() {
@@ -1195,18 +1198,18 @@ bool TSpecialPZs::DeletePZ(TSpecialPZ& voucher) {
 }
 
 double TSpecialPZs::MoneyNumOfItem(int itemID, int period, std::vector<TSpecialPZItem*>* list) const {
-    double sum = 0;
+    platform::Currency sum;
     for (int v = 0; v < GetCount(); ++v) {
         const TSpecialPZ& pz = GetItem(v);
         if (pz.Head.Period != period) continue;
         for (int i = 0; i < pz.GetCount(); ++i) {
             TSpecialPZItem& item = pz.GetItem(i);
             if (!item.IsInfected || item.FBXJXMID != itemID) continue;
-            sum += item.GetItemOrient() == pdDebit ? item.InfectPrice : -item.InfectPrice;
+            sum += platform::MoneyOf(item.GetItemOrient() == pdDebit ? item.InfectPrice : -item.InfectPrice);
             if (list) list->push_back(&item);
         }
     }
-    return sum;
+    return sum.ToDouble();
 }
 
 // ---- the voucher reader
@@ -1298,7 +1301,7 @@ void TPZReader::ReadCash() {
     TMultiPZ multiPZ;
     multiPZ.SetK8EnvObject(GetFrameUtil(), &GetK8Context());
     multiPZ.Head = manager_->Head;
-    double moved = 0;
+    platform::Currency moved;  // what the split has given out so far
     const auto report = [this](const std::string& text) {
         if (IsReport) AddReadRecord(text, rkMain);
     };
@@ -1328,11 +1331,11 @@ void TPZReader::ReadCash() {
                 TMainTabPZItem& item = newItem(e);
                 item.SetMoneyNum(-e.Rec.Price);
                 item.SetOrient(1);
-                moved += item.GetMoneyNum();
+                moved += platform::MoneyOf(item.GetMoneyNum());
                 debitLine(e, item.GetMoneyNum());
             } else if (e.GetOrient() == pdDebit) {
                 TMainTabPZItem& item = newItem(e);
-                item.SetMoneyNum(manager_->GetSumCashNumber() - moved);
+                item.SetMoneyNum((platform::MoneyOf(manager_->GetSumCashNumber()) - moved).ToDouble());
                 debitLine(e, item.GetMoneyNum());
             }
         }
@@ -1345,11 +1348,11 @@ void TPZReader::ReadCash() {
                 TMainTabPZItem& item = newItem(e);
                 item.SetMoneyNum(-e.Rec.Price);
                 item.SetOrient(-1);
-                moved += item.GetMoneyNum();
+                moved += platform::MoneyOf(item.GetMoneyNum());
                 creditLine(e, item.GetMoneyNum());
             } else if (e.GetOrient() == pdCredit) {
                 TMainTabPZItem& item = newItem(e);
-                item.SetMoneyNum(manager_->GetSumCashNumber() - moved);
+                item.SetMoneyNum((platform::MoneyOf(manager_->GetSumCashNumber()) - moved).ToDouble());
                 creditLine(e, item.GetMoneyNum());
             }
         }
@@ -1815,7 +1818,7 @@ void TReportBuilder::SetQueryValues(TReportData& row, int itemID) {
 }
 
 double TReportBuilder::MinorCashQC(int period) {
-    double sum = 0;
+    platform::Currency sum;
     for (std::string_view line : GetLineNo2MinorCash_QC()) {
         int lineNo = 0;
         platform::TryStrToInt(std::string(line), lineNo);
@@ -1823,9 +1826,9 @@ double TReportBuilder::MinorCashQC(int period) {
         TMinorItem2KMs* rules = item && minorItems_ ? minorItems_->ItemByXMID(item->ID) : nullptr;
         if (!rules) continue;
         rules->IncludeUnposted = selection_.IncludeUnposted;
-        sum += rules->CalcNCResult(period);
+        sum += platform::MoneyOf(rules->CalcNCResult(period));
     }
-    return sum;
+    return sum.ToDouble();
 }
 
 void TReportBuilder::DealOneMainItem(const TXJXMRow& item, const std::string& title) {
@@ -2063,9 +2066,9 @@ void TReportCalculator::CalcOneSum(std::string_view fromLine, std::string_view t
     const int to = ItemIndexByLineNo(toLine);
     if (from < 0 || to < 0) return;
     for (int c = 0; c < builder_.GetDataCount(); ++c) {
-        double sum = 0;
-        for (int r = from; r < to; ++r) sum += ValueAt(r, c);
-        SetValueAt(to, c, sum);
+        platform::Currency sum;
+        for (int r = from; r < to; ++r) sum += platform::MoneyOf(ValueAt(r, c));
+        SetValueAt(to, c, sum.ToDouble());
     }
 }
 
@@ -2100,9 +2103,9 @@ void TReportCalculator::CalcSumColumn() {
     }
     for (int r = 1; r <= last; ++r) {
         if (rows.GetItems(r).GetIsEmptyLine()) continue;
-        double sum = 0;
-        for (int c = 0; c < n - 1; ++c) sum += ValueAt(r, c);
-        SetValueAt(r, n - 1, sum);
+        platform::Currency sum;
+        for (int c = 0; c < n - 1; ++c) sum += platform::MoneyOf(ValueAt(r, c));
+        SetValueAt(r, n - 1, sum.ToDouble());
     }
 }
 
@@ -2115,18 +2118,21 @@ void TReportCalculator::CalcMainTable() {
         const int net = ItemIndexByLineNo(lines[5 * a + 4]);
         if (net < 0) continue;
         for (int c = 0; c < n; ++c)
-            SetValueAt(net, c, MoneyNumByLineNo(lines[5 * a + 1], c) - MoneyNumByLineNo(lines[5 * a + 3], c));
+            SetValueAt(net, c, (platform::MoneyOf(MoneyNumByLineNo(lines[5 * a + 1], c)) -
+                                platform::MoneyOf(MoneyNumByLineNo(lines[5 * a + 3], c)))
+                                   .ToDouble());
     }
     const auto& total = GetLineNo2MainTotal();
     const int increase = ItemIndexByLineNo(total[4]);
     if (increase < 0) return;
     for (int c = 0; c < n; ++c) {
-        double sum = 0;
-        for (size_t t = 0; t < 4; ++t) sum += MoneyNumByLineNo(total[t], c);
-        SetValueAt(increase, c, sum);
+        platform::Currency sum;
+        for (size_t t = 0; t < 4; ++t) sum += platform::MoneyOf(MoneyNumByLineNo(total[t], c));
+        SetValueAt(increase, c, sum.ToDouble());
     }
     if (!IsNewXJLLReport || increase + 2 >= builder_.GetDatas().GetCount()) return;
-    for (int c = 0; c < n; ++c) SetValueAt(increase + 2, c, ValueAt(increase, c) + ValueAt(increase + 1, c));
+    for (int c = 0; c < n; ++c)
+        SetValueAt(increase + 2, c, platform::SumMoney({ValueAt(increase, c), ValueAt(increase + 1, c)}).ToDouble());
 }
 
 void TReportCalculator::CalcProfit() {

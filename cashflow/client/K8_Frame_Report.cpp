@@ -6,6 +6,7 @@
 #include "K8_XJLLUI_Common.h"
 #include "ReportSelect.h"
 #include "k8_xjll_infofrom.h"
+#include "platform/core/money.h"
 #include "platform/core/currency.h"
 #include "platform/core/text.h"
 #include "platform/data/basedataatoms.h"
@@ -452,7 +453,8 @@ void TK8_Report_Frame::AnalSrcPZItemSum() {
         const std::string code = item->Rec.KMCode.substr(0, prefix);
         auto at = std::find_if(groups.begin(), groups.end(), [&code](const TGroup& g) { return g.Code == code; });
         if (at == groups.end()) at = groups.insert(groups.end(), TGroup{code});
-        (item->GetItemOrient() == pdDebit ? at->Debit : at->Credit) += item->AnalPrice;
+        double& side = item->GetItemOrient() == pdDebit ? at->Debit : at->Credit;
+        side = platform::SumMoney({side, item->AnalPrice}).ToDouble();
     }
     InitAnalGrid(K8SumGridView, Rep_SrcSum_Heads, Rep_SrcSum_HeadWidths);
     platform::TBaseDataGetGivenDataFilterAtom accounts(platform::tbl_Account);
@@ -475,16 +477,17 @@ void TK8_Report_Frame::AnalFmlList(const TReportData& row, int column) {
     const TReportSelectRec& s = *selection_;
     const TColumnRange range = RangeOfColumn(column);
     TMinorItem2KMs* rules = minorCache_->ItemByXMID(row.ID);
-    double total = 0, special = 0;
+    platform::Currency sum, special;
     std::vector<TSpecialPZItem*> specials;
     for (int p = range.FromPeriod; p <= range.ToPeriod; ++p) {
         if (rules) {
             rules->IncludeUnposted = s.IncludeUnposted;
-            total += rules->CalcOneXMResult(p);
+            sum += platform::MoneyOf(rules->CalcOneXMResult(p));
         }
-        if (s.ConsiderSpecial && specialCache_) special += specialCache_->MoneyNumOfItem(row.ID, p, &specials);
+        if (s.ConsiderSpecial && specialCache_)
+            special += platform::MoneyOf(specialCache_->MoneyNumOfItem(row.ID, p, &specials));
     }
-    total += special;
+    const double total = (sum + special).ToDouble();
     const auto line = [](const std::string& head, double amount) {
         const std::string part = "（" + FloatToStrEx(amount) + "）";
         return head + SuffixStrFixedWidth(part, int(head.size()), 80) + "\n";
@@ -495,8 +498,10 @@ void TK8_Report_Frame::AnalFmlList(const TReportData& row, int column) {
     if (rules)
         for (int i = 0; i < rules->GetCount(); ++i) {
             TMinorItem2KM& rule = rules->GetItem(i);
-            double amount = 0;
-            for (int p = range.FromPeriod; p <= range.ToPeriod; ++p) amount += rule.CalcMoneyNum(p, s.IncludeUnposted, true);
+            platform::Currency ruleSum;
+            for (int p = range.FromPeriod; p <= range.ToPeriod; ++p)
+                ruleSum += platform::MoneyOf(rule.CalcMoneyNum(p, s.IncludeUnposted, true));
+            const double amount = ruleSum.ToDouble();
             const char* direction = MinorItemGainDireName[size_t(rule.GetNumDire())];
             const char* type = MinorItemGainTypeName[size_t(rule.GetGainType())];
             AddAnalRow(K8FmlListGridView, {rule.StdCode, rule.StdName, direction, type, FloatToStrEx(amount)}, used);

@@ -7,6 +7,7 @@
 #include "K8_Util_Payable_Interface.h"
 #include "K8_Util_Payable_PlanCAV.h"
 #include "K8_Util_Payable_PlanGrid.h"
+#include "platform/core/money.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
@@ -166,8 +167,8 @@ void TPaymentPlanFrame::RefreshData() {
         for (int col = 0; col < ppcColCount; ++col) g.PutCell(col, row, "");
     ResizePlanGrid(g, rs->RecordCount() + 3);
     saveJob_->Clear();
-    double sums[ppcColCount] = {};
-    double planSum = 0;
+    platform::Currency sums[ppcColCount] = {};
+    platform::Currency planSum;
     int row = 2;
     for (rs->First(); !rs->Eof(); rs->Next(), ++row) {
         for (int col = 0; col < ppcSelect; ++col) {
@@ -180,7 +181,7 @@ void TPaymentPlanFrame::RefreshData() {
             else if (def.Amount) {
                 const double value = f.AsFloat();
                 g.PutCell(col, row, PlanAmountText(value));
-                sums[col] += value;
+                sums[col] += platform::MoneyOf(value);
             } else
                 g.PutCell(col, row, DetailText(f));
         }
@@ -193,21 +194,24 @@ void TPaymentPlanFrame::RefreshData() {
         item.Data.IsPlanPayAll = fields[ppcIsPlanFkAll].AsBoolean();
         item.BillFlag = billFlagIndex >= 0 ? rs->Fields(billFlagIndex).AsInteger() : 0;
         item.SetChanged(false);
-        planSum += fields[ppcPlanFkMoney].AsFloat();
+        planSum += platform::MoneyOf(fields[ppcPlanFkMoney].AsFloat());
     }
-    const double total = ApportaionPPM(planSum);
+    const double total = ApportaionPPM(planSum.ToDouble());
     atom_->Amount = total;
     const int totals = TotalRow();
     g.PutCell(ppcYwDate, totals, "合  计");
-    for (int col : kDetailSummed) g.PutCell(col, totals, PlanAmountText(sums[col]));
+    for (int col : kDetailSummed) g.PutCell(col, totals, PlanAmountText(sums[col].ToDouble()));
     g.PutCell(ppcPlanFkMoney, totals, PlanAmountText(total));
-    g.PutCell(ppcPlanFkYe, totals, PlanAmountText(PlanRound2(sums[ppcJWfMoney] - total)));
+    g.PutCell(ppcPlanFkYe, totals, PlanAmountText(PlanRound2((sums[ppcJWfMoney] - platform::MoneyOf(total)).ToDouble())));
     for (int col = 0; col < ppcColCount; ++col) g.Cell(col, totals).ReadOnly = true;
 }
 
 double TPaymentPlanFrame::ApportaionPPM(double stored) {
     const double amount = atom_ ? atom_->Amount : 0;
-    if (std::fabs(amount - stored) <= 0.009) return stored;
+    const platform::Currency cent = platform::StrToCurr("0.01");
+    const platform::Currency gap = platform::MoneyOf(amount) - platform::MoneyOf(stored);
+    const platform::Currency tolerance = platform::StrToCurr("0.009");
+    if (gap <= tolerance && -gap <= tolerance) return stored;
     auto& g = PlanGridView;
     const int first = FirstDataRow(), last = LastDataRow();
     if (amount <= 0) {
@@ -217,7 +221,7 @@ double TPaymentPlanFrame::ApportaionPPM(double stored) {
         }
         return 0;
     }
-    double remaining = amount;
+    platform::Currency remaining = platform::MoneyOf(amount);
     for (int row = first; row <= last; ++row) {
         if (!PlanCellIsNumber(g, ppcJWfMoney, row)) continue;
         const double f = PlanCellValue(g, ppcJWfMoney, row);
@@ -225,24 +229,24 @@ double TPaymentPlanFrame::ApportaionPPM(double stored) {
         g.SetCells(ppcPlanFkMoney, row, PlanAmountText(f));
         g.SetCells(ppcPlanFkYe, row, PlanAmountText(0));
         SetPlanCellChecked(g, ppcIsPlanFkAll, row, true);
-        remaining -= f;
+        remaining -= platform::MoneyOf(f);
     }
     const bool lifo = atom_->Rule == payables_jobs::pparLIFO;
     for (int i = 0; i <= last - first; ++i) {
         const int row = lifo ? last - i : first + i;
-        const double q = PlanCellValue(g, ppcJWfMoney, row);
-        if (q < 0) continue;
-        double alloc;
-        if (remaining - q < 0.01) {
+        const platform::Currency q = platform::MoneyOf(PlanCellValue(g, ppcJWfMoney, row));
+        if (q < platform::Currency()) continue;
+        platform::Currency alloc;
+        if (remaining - q < cent) {
             alloc = remaining;
-            remaining = 0;
+            remaining = platform::Currency();
         } else {
             alloc = q;
             remaining -= q;
         }
-        g.SetCells(ppcPlanFkMoney, row, PlanAmountText(alloc));
-        g.SetCells(ppcPlanFkYe, row, PlanAmountText(PlanRound2(q - alloc)));
-        SetPlanCellChecked(g, ppcIsPlanFkAll, row, q - alloc < 0.01);
+        g.SetCells(ppcPlanFkMoney, row, PlanAmountText(alloc.ToDouble()));
+        g.SetCells(ppcPlanFkYe, row, PlanAmountText(PlanRound2((q - alloc).ToDouble())));
+        SetPlanCellChecked(g, ppcIsPlanFkAll, row, q - alloc < cent);
     }
     return amount;
 }
@@ -266,10 +270,10 @@ void TPaymentPlanFrame::AfterDataChange(platform::TK8GridView& sender, int col, 
         if (PlanCellIsNumber(sender, ppcPlanFkMoney, row))
             sender.SetCells(ppcPlanFkMoney, row, PlanAmountText(PlanCellValue(sender, ppcPlanFkMoney, row)));
         plan = PlanCellValue(sender, ppcPlanFkMoney, row);
-        SetPlanCellChecked(sender, ppcIsPlanFkAll, row, plan == u);
+        SetPlanCellChecked(sender, ppcIsPlanFkAll, row, platform::SameMoney(plan, u));
         sender.Cell(ppcPlanFkMoney, row).ReadOnly = false;
     }
-    sender.SetCells(ppcPlanFkYe, row, PlanAmountText(u - plan));
+    sender.SetCells(ppcPlanFkYe, row, PlanAmountText((platform::MoneyOf(u) - platform::MoneyOf(plan)).ToDouble()));
     if (!deferTotals_) WriteTotals();
 }
 
@@ -307,7 +311,7 @@ bool TPaymentPlanFrame::CheckData() {
         return false;
     }
     auto& g = PlanGridView;
-    double sum = 0;
+    platform::Currency sum;
     bool someNonZero = false;
     for (int row = FirstDataRow(); row <= LastDataRow(); ++row) {
         const double b = PlanCellValue(g, ppcWfMoney, row);
@@ -318,11 +322,11 @@ bool TPaymentPlanFrame::CheckData() {
             FocusPlanCell(row);
             return false;
         }
-        sum += c;
+        sum += platform::MoneyOf(c);
         someNonZero = someNonZero || c != 0;
     }
-    if (sum < 0 || (std::fabs(sum) < 0.000001 && someNonZero)) {
-        platform::K8MsgHint(sum < 0 ? "本次付款金额合计不能小于0！" : "付款计划不正确，付款金额合计需大于0！");
+    if (sum < platform::Currency() || (sum == platform::Currency() && someNonZero)) {
+        platform::K8MsgHint(sum < platform::Currency() ? "本次付款金额合计不能小于0！" : "付款计划不正确，付款金额合计需大于0！");
         if (auto* form = ParentForm()) platform::SetActiveControl(*form, &PlanGridView);
         return false;
     }
@@ -366,7 +370,7 @@ bool TPaymentPlanFrame::ContentChanged() const {
     const auto& g = PlanGridView;
     for (int row = FirstDataRow(); row <= LastDataRow() && row - 2 < saveJob_->Count(); ++row) {
         const TPaymentPlanDataItem& item = saveJob_->GetPaymentPlanDataItem(row - 2);
-        if (std::fabs(PlanCellValue(g, ppcPlanFkMoney, row) - item.CurrPlanMoney()) >= 0.01) return true;
+        if (PlanAmountsDiffer(PlanCellValue(g, ppcPlanFkMoney, row), item.CurrPlanMoney())) return true;
         if (PlanCellChecked(g, ppcIsPlanFkAll, row) != item.IsPlanPayAll()) return true;
     }
     return false;

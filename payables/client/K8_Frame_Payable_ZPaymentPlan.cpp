@@ -8,6 +8,7 @@
 #include "K8_Frame_Payable_ZPaymentPlanFindCon.h"
 #include "K8_Util_Payable_Interface.h"
 #include "K8_Util_Payable_PlanGrid.h"
+#include "platform/core/money.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -186,7 +187,7 @@ void TZPaymentPlanFrame::RefreshData() {
         for (int col = 0; col < zpcColCount; ++col) g.PutCell(col, row, "");
     saveJob_->Clear();
     ResizePlanGrid(g, rs->RecordCount() + 3);
-    double sums[zpcColCount] = {};
+    platform::Currency sums[zpcColCount] = {};
     int row = 2;
     for (rs->First(); !rs->Eof(); rs->Next(), ++row) {
         g.PutCell(zpcNo, row, std::to_string(row - 1));
@@ -195,10 +196,10 @@ void TZPaymentPlanFrame::RefreshData() {
         for (int col = zpcYingFuM; col <= zpcPFYM; ++col) {
             const double value = fields[size_t(col)]->AsFloat();
             g.PutCell(col, row, PlanAmountText(value));
-            sums[col] += value;
+            sums[col] += platform::MoneyOf(value);
         }
         const double open = fields[zpcWFM]->AsFloat(), plan = fields[zpcPFM]->AsFloat();
-        g.PutCell(zpcIsAll, row, open != 0 && std::fabs(plan - open) < 0.01 ? kPlanTick : "");
+        g.PutCell(zpcIsAll, row, open != 0 && !PlanAmountsDiffer(plan, open) ? kPlanTick : "");
         g.Cell(zpcPFM, row).Color = kPlanCellColor;
         auto& item = saveJob_->Add<TPaymentPlanDataItem>();
         item.SetKey(gysID.AsInteger());
@@ -208,7 +209,7 @@ void TZPaymentPlanFrame::RefreshData() {
     if (rs->RecordCount() > 0) {
         const int totals = TotalRow();
         g.PutCell(zpcGysCode, totals, "合  计");
-        for (int col = zpcYingFuM; col <= zpcPFYM; ++col) g.PutCell(col, totals, PlanAmountText(sums[col]));
+        for (int col = zpcYingFuM; col <= zpcPFYM; ++col) g.PutCell(col, totals, PlanAmountText(sums[col].ToDouble()));
     }
     for (int col = 0; col < zpcColCount; ++col) g.Cell(col, TotalRow()).ReadOnly = true;
     g.TailRowCount = 1;
@@ -224,8 +225,8 @@ void TZPaymentPlanFrame::AfterDataChange(platform::TK8GridView& sender, int col,
     TPlanFlagScope updating(updating_);
     // A text that is no number stays as typed, for the check to name its row.
     if (isNumber) sender.SetCells(zpcPFM, row, PlanAmountText(plan));
-    sender.SetCells(zpcPFYM, row, PlanAmountText(u - plan));
-    SetPlanCellChecked(sender, zpcIsAll, row, std::fabs(u - plan) < 0.01 && u != 0);
+    sender.SetCells(zpcPFYM, row, PlanAmountText((platform::MoneyOf(u) - platform::MoneyOf(plan)).ToDouble()));
+    SetPlanCellChecked(sender, zpcIsAll, row, !PlanAmountsDiffer(u, plan) && u != 0);
     if (!deferTotals_) WriteTotals();
 }
 
@@ -307,8 +308,7 @@ bool TZPaymentPlanFrame::SaveData() {
 bool TZPaymentPlanFrame::ContentChanged() const {
     if (!saveJob_ || saveJob_->Count() == 0) return false;
     for (int i = 0; i < saveJob_->Count() && i + 2 <= LastDataRow(); ++i)
-        if (std::fabs(PlanCellValue(PlanGridView, zpcPFM, i + 2) - saveJob_->GetPaymentPlanDataItem(i).CurrPlanMoney()) >=
-            0.01)
+        if (PlanAmountsDiffer(PlanCellValue(PlanGridView, zpcPFM, i + 2), saveJob_->GetPaymentPlanDataItem(i).CurrPlanMoney()))
             return true;
     return false;
 }
@@ -452,10 +452,12 @@ bool TZPaymentPlanFrame::CreateBill(platform::TAbstractBillBusinessModel& model,
             rate = gys->FieldByName("DiscountRate").AsFloat();
         double net = amount;
         if (discountKm > 0 && rate > 0) {
-            const double discount = PlanRound2(amount * rate / 100);
+            // the discount is the rate's percentage of the amount, to the cent half to even
+            const platform::Currency discount = platform::ConvertMoney(
+                platform::MoneyOf(amount), rate / 100, platform::TRateMode::Multiply, 2, platform::TMoneyRounding::HalfToEven);
             set(fkDiscountKm).SetAsInteger(discountKm);
-            set(fkDiscount).SetAsFloat(discount);
-            net = amount - discount;
+            set(fkDiscount).SetAsFloat(discount.ToDouble());
+            net = (platform::MoneyOf(amount) - discount).ToDouble();
         }
         set(fkCurrency).SetAsInteger(1);
         set(fkRate).SetAsFloat(1.0);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/money.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/core/errors.h"
 #include "platform/data/uicontext.h"
@@ -37,9 +38,14 @@ void SetPlanCellChecked(platform::TK8GridView& grid, int col, int row, bool chec
 }
 
 double SumPlanColumn(const platform::TK8GridView& grid, int col, int first, int last) {
-    double sum = 0;
-    for (int row = first; row <= last; ++row) sum += PlanCellValue(grid, col, row);
-    return sum;
+    platform::Currency sum;
+    for (int row = first; row <= last; ++row) sum += platform::MoneyOf(PlanCellValue(grid, col, row));
+    return sum.ToDouble();
+}
+
+bool PlanAmountsDiffer(double a, double b) {
+    const platform::Currency gap = platform::MoneyOf(a) - platform::MoneyOf(b), cent = platform::StrToCurr("0.01");
+    return gap >= cent || -gap >= cent;
 }
 
 double PlanRound2(double value) { return platform::RoundTo(value, -2); }

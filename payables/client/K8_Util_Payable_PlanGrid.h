@@ -36,6 +36,8 @@ bool PlanCellChecked(const platform::TK8GridView& grid, int col, int row);
 void SetPlanCellChecked(platform::TK8GridView& grid, int col, int row, bool checked);
 // The sum of the valid numbers of the column over rows first..last.
 double SumPlanColumn(const platform::TK8GridView& grid, int col, int first, int last);
+// Whether two amounts differ by a cent or more, as money.
+bool PlanAmountsDiffer(double a, double b);
 
 // The value rounded to two decimals (half to even, as the run time rounds).
 double PlanRound2(double value);

@@ -1,5 +1,6 @@
 #include "K8_Util_PayableInvoiceBusinessModel.h"
 
+#include "platform/core/money.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/core/currency.h"
 #include "platform/core/datetime.h"
@@ -41,8 +42,10 @@ void TPayableBillModelBase::CCSValueChangeEvent(uint32_t table, platform::TK8Ctr
     TPayableBusinessModel::CCSValueChangeEvent(table, cs);
     if (Reinited() || table != tbl_YF_Yfk1 || (cs.ColumnID() != ycMoney && cs.ColumnID() != ycRate)) return;
     const double rate = HeadField(ycRate).AsFloat();
-    const double local = HeadField(ycMoney).AsFloat() * (rate > 0 ? rate : 1);
-    HeadField(ycLocalMoney).SetAsCurrency(platform::Currency::FromDouble(local));
+    // the base amount: the amount times the rate, exactly, in the money type's rounding
+    HeadField(ycLocalMoney).SetAsCurrency(platform::ConvertMoney(platform::MoneyOf(HeadField(ycMoney).AsFloat()),
+                                                                 rate > 0 ? rate : 1, platform::TRateMode::Multiply, 4,
+                                                                 platform::TMoneyRounding::HalfToEven));
     RefreshCtrlColumnSets();
 }
 

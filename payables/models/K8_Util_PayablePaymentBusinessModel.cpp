@@ -4,6 +4,7 @@
 
 #include "K8_Job_PayableBill.h"
 #include "K8_Job_Payable_BillProcess.h"
+#include "platform/core/money.h"
 #include "platform/core/currency.h"
 #include "platform/core/datetime.h"
 #include "platform/core/text.h"
@@ -31,8 +32,13 @@ constexpr int16_t kHeadLocals[] = {fcLocalPreMoney, fcLocalMoney, fcLocalDiscoun
 constexpr int16_t kRowAmounts[] = {fdPaid, fdDiscount, fdMlMoney, fdMatched};
 
 Currency Convert(double amount, int method, double rate) {
-    if (method == 5) return Currency::FromDouble(amount * rate);
-    if (method == 6 && rate != 0) return Currency::FromDouble(amount / rate);
+    // the amount multiplied or divided by the rate exactly, in the money type's rounding
+    if (method == 5)
+        return platform::ConvertMoney(platform::MoneyOf(amount), rate, platform::TRateMode::Multiply, 4,
+                                      platform::TMoneyRounding::HalfToEven);
+    if (method == 6 && rate != 0)
+        return platform::ConvertMoney(platform::MoneyOf(amount), rate, platform::TRateMode::Divide, 4,
+                                      platform::TMoneyRounding::HalfToEven);
     return Currency();
 }
 
@@ -342,7 +348,8 @@ void TAPPaymentBusinessModel::CalculateDiscount(platform::TDateTime date) {
         platform::TK8CacheItem& row = BillDataObj().DetailItem(i);
         const double rate = discounts_->FindDisRate(row.FieldByColumnID(fdBill).AsInteger(), date);
         row.FieldByColumnID(fdDiscount).SetAsCurrency(
-            Currency::FromDouble(row.FieldByColumnID(fdSettled).AsFloat() * rate / 100));
+            platform::ConvertMoney(platform::MoneyOf(row.FieldByColumnID(fdSettled).AsFloat()), rate / 100,
+                                   platform::TRateMode::Multiply, 4, platform::TMoneyRounding::HalfToEven));
     }
     details.Refresh();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "K8_Util_GzCommFunc.h"
+#include "platform/core/money.h"
 #include "platform/core/datetime.h"
 #include "platform/core/format.h"
 #include "platform/core/tempfile.h"
@@ -149,7 +150,7 @@ void TFrmPersonalIncomeTax::Export() {
     if (rows) {
         for (rows->First(); !rows->Eof(); rows->Next()) {
             const platform::Variant tax = rows->Fields(rows->FieldCount() - 1).Value();
-            head.TaxPaid += tax.IsNull() ? 0 : tax.AsDouble();
+            head.TaxPaid = platform::SumMoney({head.TaxPaid, tax.IsNull() ? 0 : tax.AsDouble()}).ToDouble();
             for (int f = 0; f < rows->FieldCount(); ++f) {
                 const platform::Variant value = rows->Fields(f).Value();
                 lines += (value.IsNull() ? std::string() : value.AsString()) + ",";

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "K8_Util_GzCommFunc.h"
+#include "platform/core/money.h"
 #include "platform/core/currency.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -262,11 +263,13 @@ std::unique_ptr<TK8CacheItem> TGzPzTemplates::BuildVoucher(TK8CacheItem& head, c
     for (int side : {psDebit, psCredit})
         for (const auto& line : lines) {
             if (line.Side != side) continue;
-            const double amount = platform::SimpleRoundTo(line.Amount * line.Rate, -2);
-            if (std::fabs(amount) < 0.0001) continue;  // rounds to zero
+            // the amount times the rate, exactly, to the cent half away from zero
+            const platform::Currency amount =
+                platform::ConvertMoney(platform::MoneyOf(line.Amount), line.Rate, platform::TRateMode::Multiply, 2);
+            if (amount == platform::Currency()) continue;  // rounds to zero
             // A negative amount is booked on the other side.
-            const bool onDebit = (side == psDebit) == (amount > 0);
-            const platform::Currency value = platform::Currency::FromDouble(std::fabs(amount));
+            const bool onDebit = (side == psDebit) == (amount > platform::Currency());
+            const platform::Currency value = amount < platform::Currency() ? -amount : amount;
             TK8CacheItem& item = itemLabel.CreateEmptyCacheItem(*voucher);
             item.FieldByColumnID(platform::aviDigest).SetAsString(line.Summary);
             item.FieldByColumnID(platform::aviKMID).SetAsInteger(line.AccountID);

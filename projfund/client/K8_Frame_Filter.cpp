@@ -4,6 +4,7 @@
 
 #include "K8_Const_XMZJ.h"
 #include "platform/core/format.h"
+#include "platform/core/money.h"
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
@@ -102,7 +103,7 @@ void TK8FilterUtil::ClearGridDatas(TK8GridView& grid) {
 void TK8FilterUtil::AddSumValue(int col, double value) {
     for (auto& [c, sum] : sums_)
         if (c == col) {
-            sum += value;
+            sum = platform::SumMoney({sum, value}).ToDouble();  // a column of amounts sums exactly
             return;
         }
     sums_.emplace_back(col, value);

@@ -6,6 +6,7 @@
 #include "K8_Util_XMZJ_UI.h"
 #include "K8_Util_XMZJ_Filter.h"
 #include "platform/core/errors.h"
+#include "platform/core/money.h"
 #include "platform/core/text.h"
 #include "platform/billdesign/billview.h"
 #include "platform/data/basedataatoms.h"
@@ -328,27 +329,37 @@ bool TXMZJBusinessModel::CheckMoneyOver(int32_t project, double amount, projfund
     if (!ctrl.InCtrl) return false;
     allowOver = ctrl.OnlyHint;
     const bool editionA = GetK8Context().GetAppFlag(projfund_jobs::AppVer_XMZJA);
-    double used = 0, limit = 0;
+    platform::Currency used, limit;  // the amounts as money, so that a sum at the limit is within it
     std::string text;
     switch (kind) {
     case projfund_jobs::mtYSLGS:
-        used = GetProjBudgtMoney(project, 0) + amount;
-        limit = GetProjPlanMoney(project);
+        used = platform::SumMoney({GetProjBudgtMoney(project, 0), amount});
+        limit = platform::MoneyOf(GetProjPlanMoney(project));
         text = editionA ? "预算总和超出了总投资额，请确认" : "预算总和超出了概算，请确认";
         break;
     case projfund_jobs::mtHTLGS:
-        used = GetProjPactMoney(project) + amount;
-        limit = GetProjPlanMoney(project);
+        used = platform::SumMoney({GetProjPactMoney(project), amount});
+        limit = platform::MoneyOf(GetProjPlanMoney(project));
         text = editionA ? "合同总和超出了总投资额，请确认" : "合同总和超出了概算，请确认";
         break;
     case projfund_jobs::mtFKLYS:
-        used = GetProjPayMoney(project, year, false) + amount;
-        limit = GetProjBudgtMoney(project, year);
+        used = platform::SumMoney({GetProjPayMoney(project, year, false), amount});
+        limit = platform::MoneyOf(GetProjBudgtMoney(project, year));
         text = "付款总和超出了预算金额，请确认";
         break;
     }
+    // Over by more than p percent of the limit: (used - limit) x 100 / limit > p, worked without a division.
     const double p = ctrl.OverRatio;
-    const bool exceeded = limit == 0 || (p == 0 ? used > limit : (used - limit) * 100 / limit > p);
+    bool exceeded = true;
+    if (limit != platform::Currency()) {
+        if (p == 0) {
+            exceeded = !platform::WithinLimit(used, limit);
+        } else {
+            const platform::Currency over = (used - limit) * int64_t{100};
+            const platform::Currency allowed = platform::ConvertMoney(limit, p, platform::TRateMode::Multiply, 4);
+            exceeded = limit > platform::Currency() ? over > allowed : over < allowed;
+        }
+    }
     if (!exceeded) return false;
     GetK8Context().LogMsg("检查控制", text);
     return true;

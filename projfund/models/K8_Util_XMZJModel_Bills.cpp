@@ -5,6 +5,7 @@
 #include "K8_TBLB_XMZJ.h"
 #include "K8_TBLB_XMZJBills.h"
 #include "K8_Util_XMZJModel_Share.h"
+#include "platform/core/money.h"
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/uicontext.h"
@@ -47,13 +48,13 @@ bool DetailsUnlessEditionA(const TXMZJBusinessModel& m) {
 // The detail amounts with rows of mode 159 negative, into the head total.
 void CountTotalMoneyOf(TXMZJBusinessModel& m, const char* mode) {
     if (!m.HasDetail() || m.BillDataObj().DetailCount() == 0) return;
-    double total = 0;
+    platform::Currency total;
     for (int i = 0; i < m.BillDataObj().DetailCount(); ++i) {
         platform::TK8CacheItem& row = m.BillDataObj().DetailItem(i);
-        const double money = row.FieldByName("Money").AsFloat();
+        const platform::Currency money = platform::MoneyOf(row.FieldByName("Money").AsFloat());
         total += row.FieldByName(mode).AsInteger() == kModeReducing ? -money : money;
     }
-    XMZJHead(m, "TotalMoney").SetAsFloat(total);
+    XMZJHead(m, "TotalMoney").SetAsFloat(total.ToDouble());
     m.RefreshDataObj(m.GetMasterCtrlColumnSets().TableID());
 }
 
@@ -85,7 +86,7 @@ bool BudgetCheckOverGS(TXMZJBusinessModel& m) {
     if (auto saved = XMZJOpenValue(m, fmt::format("select (case when BudgetMode=159 then -TotalMoney else TotalMoney "
                                                   "end) Money from JJ_ProjBudget_H where RwID={}",
                                                   XMZJHead(m, "RwID").AsInteger())))
-        amount -= *saved;
+        amount = (platform::MoneyOf(amount) - platform::MoneyOf(*saved)).ToDouble();
     return XMZJLimitRefused(m, XMZJHead(m, "ProjectID").AsInteger(), amount, projfund_jobs::mtYSLGS, 0,
                             "预算总和已经超出了概算金额，请确认");
 }
@@ -549,7 +550,7 @@ void TXMZJPayAuditYXRModel::DoPactRollSelected(projfund_jobs::TXMZJPactRollFilte
     TXMZJPayAuditModel::DoPactRollSelected(f);
     if (f.Count() == 0) return;
     platform::TK8CacheItem& head = *GetMasterCacheItem();
-    double request = 0;
+    platform::Currency request;
     for (int i = 0; i < f.Count(); ++i) {
         platform::TK8CacheItem& term = f.GetPactRolls(i);
         XMZJSetReference(head, {"PactID", "PactCode", "PactName"}, term, {"PactID", "PactCode", "PactName"});
@@ -558,9 +559,9 @@ void TXMZJPayAuditYXRModel::DoPactRollSelected(projfund_jobs::TXMZJPactRollFilte
         XMZJSetReference(head, {"CstUnitID", "CstUnitCode", "CstUnitName"}, term,
                          {"CstUnitID", "CstUnitCode", "CstUnitName"});
         head.FieldByName("PactMoney").SetAsFloat(term.FieldByName("TotalMoney").AsFloat());
-        request += term.FieldByName("PayMoney").AsFloat();
-        head.FieldByName("CurMoney").SetAsFloat(request);
-        head.FieldByName("AddMoney").SetAsFloat(request);
+        request += platform::MoneyOf(term.FieldByName("PayMoney").AsFloat());
+        head.FieldByName("CurMoney").SetAsFloat(request.ToDouble());
+        head.FieldByName("AddMoney").SetAsFloat(request.ToDouble());
     }
     RefreshDataObj(GetMasterCtrlColumnSets().TableID());
 }

@@ -4,6 +4,7 @@
 
 #include "K8_TBLB_XMZJBills.h"
 #include "K8_Util_XMZJModel_Share.h"
+#include "platform/core/money.h"
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/uicontext.h"
@@ -55,6 +56,15 @@ double RowF(const platform::IQELRecordSet& rs, const char* name) {
     auto f = rs->FieldByName(name);
     return f.IsNull() ? 0 : f.AsFloat();
 }
+
+// Amounts worked as money: a - b - c, a + b, and an amount over its limit.
+double PayNet(double a, double b, double c = 0) {
+    return (platform::MoneyOf(a) - platform::MoneyOf(b) - platform::MoneyOf(c)).ToDouble();
+}
+double PayPlus(double a, double b) { return platform::SumMoney({a, b}).ToDouble(); }
+bool PayOver(platform::Currency amount, double limit) { return !platform::WithinLimit(amount, platform::MoneyOf(limit)); }
+bool PayOver(double amount, double limit) { return !platform::WithinLimit(amount, limit); }
+bool PayOverTogether(double a, double b, double limit) { return PayOver(platform::SumMoney({a, b}), limit); }
 
 bool Refuse(const char* message) {
     platform::K8MsgHint(message);
@@ -160,7 +170,7 @@ bool TK8XMZJPayContractModel::CheckOverGS() {
     const THead h(*this);
     double amount = h.F("TotalMoney");
     if (auto saved = XMZJOpenValue(*this, fmt::format("select TotalMoney from JJ_Contract_H where RwID={}", h.I("RwID"))))
-        amount -= *saved;
+        amount = PayNet(amount, *saved);
     return XMZJLimitRefused(*this, h.I("ProjID"), amount, projfund_jobs::mtHTLGS, 0, "合同总价总和已经超出了概算金额，请确认");
 }
 
@@ -252,17 +262,17 @@ void TK8XMZJPayApplyModel::AfterDefineAction(platform::TActionCollectionItem& it
 
 void TK8XMZJPayApplyModel::RecalcDerived() {
     const THead h(*this);
-    h.Set("PactPaidMoney", h.F("PactPayMoney") + h.F("ApplyMoney"));
-    h.Set("ApplyActMoney", h.F("ApplyMoney") - h.F("OffsetMoney") - h.F("OffRepMoney"));
+    h.Set("PactPaidMoney", PayPlus(h.F("PactPayMoney"), h.F("ApplyMoney")));
+    h.Set("ApplyActMoney", PayNet(h.F("ApplyMoney"), h.F("OffsetMoney"), h.F("OffRepMoney")));
 }
 
 bool TK8XMZJPayApplyModel::BeforeSave() {
     return CheckThen([this] { return TXMZJBusinessModel::BeforeSave() && CheckContractItem() && CheckApplyMoneyOver(); },
                      [this] {
                          const THead h(*this);
-                         h.Set("UnPayMoney", h.F("ApplyMoney") - h.F("PayMoney"));
-                         h.Set("OffsetUnPay", h.F("OffsetMoney") - h.F("OffsetPay"));
-                         h.Set("OffRepUnPay", h.F("OffRepMoney") - h.F("OffRepPay"));
+                         h.Set("UnPayMoney", PayNet(h.F("ApplyMoney"), h.F("PayMoney")));
+                         h.Set("OffsetUnPay", PayNet(h.F("OffsetMoney"), h.F("OffsetPay")));
+                         h.Set("OffRepUnPay", PayNet(h.F("OffRepMoney"), h.F("OffRepPay")));
                      });
 }
 
@@ -302,13 +312,13 @@ void TK8XMZJPayApplyModel::DoContractRollSelected(TK8XMZJContractFilter& f) {
         const double prePaid = roll.FieldByName("PrePayMoney").AsFloat();
         auto s1 = XMZJOpenValue(*this, fmt::format(" select sum(OffsetMoney) from JJ_PayApply_H  where RwID <> {0} and "
                                                    "MstrID = {1} and IsPrePay = 0 ", id, contract));
-        h.Set("OffsetMoney", s1 ? prePaid - *s1 : prePaid);
+        h.Set("OffsetMoney", s1 ? PayNet(prePaid, *s1) : prePaid);
         const double s2 = OtherSum(*this, fmt::format(" select sum(OffRepMoney) from JJ_PayApply_H  where RwID <> {0} and "
                                                       "ProjID = {1} and UnitID = {2} and IsPrePay = 0 ",
                                                       id, h.I("ProjID"), h.I("UnitID")));
         if (auto t = AdvancesPaid(*this, " select sum(TotalMoney) from JJ_RepPayRoll  where ProjID = {0} and UnitID = {1} "
                                          "and OrgID = {2} ", h.I("ProjID"), h.I("UnitID")))
-            h.Set("OffRepMoney", *t - s2);
+            h.Set("OffRepMoney", PayNet(*t, s2));
         auto& terms = f.GetContractRollI();
         if (terms.Count() == 0) {
             h.SetI("ItemID", 0);
@@ -321,14 +331,14 @@ void TK8XMZJPayApplyModel::DoContractRollSelected(TK8XMZJContractFilter& f) {
             auto s3 = XMZJOpenValue(*this, fmt::format(" select sum(ApplyMoney) from JJ_PayApply_H  where RwID <> {0} and "
                                                        "MstrID = {1} and ItemID = {2} and IsPrePay = 0 ",
                                                        id, contract, h.I("ItemID")));
-            h.Set("ApplyMoney", s3 ? term.FieldByName("ItemMoney").AsFloat() - *s3
+            h.Set("ApplyMoney", s3 ? PayNet(term.FieldByName("ItemMoney").AsFloat(), *s3)
                                    : term.FieldByName("UnPayMoney").AsFloat());
         }
         RecalcDerived();
     } else if (ModelId() == 233) {
         auto s4 = XMZJOpenValue(*this, fmt::format(" select sum(ApplyMoney) from JJ_PayApply_H  where RwID <> {0} and "
                                                    "MstrID = {1} and IsPrePay = 1 ", id, contract));
-        h.Set("ApplyMoney", s4 ? roll.FieldByName("PreMoney").AsFloat() - *s4
+        h.Set("ApplyMoney", s4 ? PayNet(roll.FieldByName("PreMoney").AsFloat(), *s4)
                                : roll.FieldByName("PreUnPayMoney").AsFloat());
     }
     h.Refresh();
@@ -343,7 +353,7 @@ void TK8XMZJPayApplyModel::ContractItemChanged(int32_t rowID, int32_t contract, 
     h.Set("ApplyMoney", 0);
     RecalcDerived();
     if (r) {
-        h.Set("ApplyMoney", s != 0 ? RowF(r, "ItemMoney") - s : RowF(r, "UnPayMoney"));
+        h.Set("ApplyMoney", s != 0 ? PayNet(RowF(r, "ItemMoney"), s) : RowF(r, "UnPayMoney"));
         RecalcDerived();
     }
     h.Refresh();
@@ -366,8 +376,8 @@ bool TK8XMZJPayApplyModel::CheckApplyMoneyOver() {
                                                   "MstrID = {1} and ItemID = {2} and IsPrePay = 0 ", id, contract, item));
         if (auto term = XMZJTryOpenRow(*this, fmt::format(" select * from JJ_ContractRoll_I where MstrID = {0} and "
                                                           "ItemID = {1}", contract, item))) {
-            if (RowF(term, "UnPayMoney") < apply) return Refuse("当前单据请款金额超出了条款未付金额，请确认！");
-            if (s && *s + apply > RowF(term, "ItemMoney")) return Refuse("当前单据请款金额超出了条款未请金额，请确认！");
+            if (PayOver(apply, RowF(term, "UnPayMoney"))) return Refuse("当前单据请款金额超出了条款未付金额，请确认！");
+            if (s && PayOverTogether(*s, apply, RowF(term, "ItemMoney"))) return Refuse("当前单据请款金额超出了条款未请金额，请确认！");
         }
     }
     auto s5 = OpenRecordSet(fmt::format(" select sum(ApplyMoney),sum(OffsetMoney) from JJ_PayApply_H  where RwID <> {0} "
@@ -378,17 +388,17 @@ bool TK8XMZJPayApplyModel::CheckApplyMoneyOver() {
         otherOffset = s5->Fields(1).IsNull() ? 0 : s5->Fields(1).AsFloat();
     }
     if (auto roll = XMZJTryOpenRow(*this, fmt::format(" select * from JJ_ContractRoll_H where MstrID = {}", contract))) {
-        if (RowF(roll, "UnPayMoney") < apply) return Refuse("当前单据请款金额超出了合同未付金额，请确认！");
-        if (h.F("OffsetMoney") + otherOffset > RowF(roll, "PrePayMoney"))
+        if (PayOver(apply, RowF(roll, "UnPayMoney"))) return Refuse("当前单据请款金额超出了合同未付金额，请确认！");
+        if (PayOverTogether(h.F("OffsetMoney"), otherOffset, RowF(roll, "PrePayMoney")))
             return Refuse("当前单据应扣预付款金额超出了合同已付预付款，请确认！");
-        if (apply + otherApply > RowF(roll, "TotalMoney")) return Refuse("当前单据请款金额超出了合同未请金额，请确认！");
+        if (PayOverTogether(apply, otherApply, RowF(roll, "TotalMoney"))) return Refuse("当前单据请款金额超出了合同未请金额，请确认！");
     }
     const double s2 = OtherSum(*this, fmt::format(" select sum(OffRepMoney) from JJ_PayApply_H  where RwID <> {0} and "
                                                   "ProjID = {1} and UnitID = {2} and IsPrePay = 0 ",
                                                   id, h.I("ProjID"), h.I("UnitID")));
     if (auto t = AdvancesPaid(*this, " select sum(TotalMoney) from JJ_RepPayRoll  where ProjID = {0} and UnitID = {1} "
                                      "and OrgID = {2} ", h.I("ProjID"), h.I("UnitID")))
-        if (s2 + h.F("OffRepMoney") > *t) return Refuse("当前单据应扣垫付款金额超出已付的垫付款金额，请确认！");
+        if (PayOverTogether(s2, h.F("OffRepMoney"), *t)) return Refuse("当前单据应扣垫付款金额超出已付的垫付款金额，请确认！");
     return true;
 }
 
@@ -407,8 +417,8 @@ bool TK8XMZJPrePayApplyModel::CheckApplyMoneyOver() {
     auto s4 = XMZJOpenValue(*this, fmt::format(" select sum(ApplyMoney) from JJ_PayApply_H  where RwID <> {0} and "
                                                "MstrID = {1} and IsPrePay = 1 ", h.I("RwID"), h.I("MstrID")));
     if (auto roll = XMZJTryOpenRow(*this, fmt::format(" select * from JJ_ContractRoll_H where MstrID = {}", h.I("MstrID")))) {
-        if (RowF(roll, "PreUnPayMoney") < apply) return Refuse("当前单据申请预付款金额超出了合同未付预付款，请确认！");
-        if (s4 && *s4 + apply > RowF(roll, "PreMoney"))
+        if (PayOver(apply, RowF(roll, "PreUnPayMoney"))) return Refuse("当前单据申请预付款金额超出了合同未付预付款，请确认！");
+        if (s4 && PayOverTogether(*s4, apply, RowF(roll, "PreMoney")))
             return Refuse("当前单据申请预付款金额超出了合同未请预付款，请确认！");
     }
     return true;
@@ -426,7 +436,7 @@ void TK8XMZJProjPayModel::AfterDefineAction(platform::TActionCollectionItem& ite
 
 void TK8XMZJProjPayModel::RecalcNet() {
     const THead h(*this);
-    h.Set("NetMoney", h.F("PayMoney") - h.F("OffsetMoney") - h.F("OffRepMoney"));
+    h.Set("NetMoney", PayNet(h.F("PayMoney"), h.F("OffsetMoney"), h.F("OffRepMoney")));
 }
 
 bool TK8XMZJProjPayModel::BeforeSave() {
@@ -449,9 +459,9 @@ bool TK8XMZJProjPayModel::CheckMoneyOver() {
 
 bool TK8XMZJProjPayModel::CheckOverYS() {
     const THead h(*this);
-    double amount = h.F("PayMoney") - h.F("OffsetMoney");
-    amount -= OtherSum(*this, fmt::format("select isnull(PayMoney,0)-isnull(OffsetMoney,0) from JJ_Pay_H where RwID={}",
-                                          h.I("RwID")));
+    double amount = PayNet(h.F("PayMoney"), h.F("OffsetMoney"));
+    amount = PayNet(amount, OtherSum(*this, fmt::format("select isnull(PayMoney,0)-isnull(OffsetMoney,0) from JJ_Pay_H where RwID={}",
+                                          h.I("RwID"))));
     const int32_t year = EditionA(*this) ? GetMasterCacheItem()->FieldByColumnID(platform::bcYear).AsInteger() : 0;
     return XMZJLimitRefused(*this, h.I("ProjID"), amount, projfund_jobs::mtFKLYS, year, "本次付款和已经超出了年度预算，请确认");
 }
@@ -524,7 +534,7 @@ void TK8XMZJProjPayModel::DoPayApplySelected(TK8XMZJPayApplyFilter& f) {
         h.Set("PayMoney", unpaid);
         h.Set("OffsetMoney", offset);
         h.Set("OffRepMoney", offRep);
-        h.Set("NetMoney", unpaid - offset - offRep);
+        h.Set("NetMoney", PayNet(unpaid, offset, offRep));
         h.Refresh();
     }
     auto& lines = f.GetPayApplyI();
@@ -560,13 +570,13 @@ void TK8XMZJProjPayModel::DoContractRollSelected(TK8XMZJContractFilter& f) {
         const double prePaid = roll.FieldByName("PrePayMoney").AsFloat();
         auto s1 = XMZJOpenValue(*this, fmt::format(" select sum(OffsetMoney) from JJ_Pay_H  where RwID <> {0} and "
                                                    "MstrID = {1} and IsPrePay = 0 ", id, contract));
-        h.Set("OffsetMoney", s1 ? prePaid - *s1 : prePaid);
+        h.Set("OffsetMoney", s1 ? PayNet(prePaid, *s1) : prePaid);
         if (auto t = AdvancesPaid(*this, " select sum(TotalMoney) from JJ_RepPayRoll  where ProjID = {0} and UnitID = {1} "
                                          "and OrgID = {2} ", h.I("ProjID"), h.I("UnitID"))) {
             const double s2 = OtherSum(*this, fmt::format(" select sum(OffRepMoney) from JJ_Pay_H  where RwID <> {0} and "
                                                           "ProjID = {1} and UnitID = {2} and IsPrePay = 0 ",
                                                           id, h.I("ProjID"), h.I("UnitID")));
-            h.Set("OffRepMoney", *t - s2);
+            h.Set("OffRepMoney", PayNet(*t, s2));
         }
         auto& terms = f.GetContractRollI();
         if (terms.Count() == 0) {
@@ -580,13 +590,13 @@ void TK8XMZJProjPayModel::DoContractRollSelected(TK8XMZJContractFilter& f) {
             auto s = XMZJOpenValue(*this, fmt::format(" select sum(PayMoney) from JJ_Pay_H  where RwID <> {0} and "
                                                       "MstrID = {1} and ItemID = {2} and IsPrePay = 0 ",
                                                       id, contract, h.I("ItemID")));
-            h.Set("PayMoney", s ? term.FieldByName("ItemMoney").AsFloat() - *s : term.FieldByName("UnPayMoney").AsFloat());
+            h.Set("PayMoney", s ? PayNet(term.FieldByName("ItemMoney").AsFloat(), *s) : term.FieldByName("UnPayMoney").AsFloat());
         }
         RecalcNet();
     } else if (ModelId() == 235) {
         auto s = XMZJOpenValue(*this, fmt::format(" select sum(PayMoney) from JJ_Pay_H  where RwID <> {0} and "
                                                   "MstrID = {1} and IsPrePay = 1 ", id, contract));
-        h.Set("PayMoney", s ? roll.FieldByName("PreMoney").AsFloat() - *s : roll.FieldByName("PreUnPayMoney").AsFloat());
+        h.Set("PayMoney", s ? PayNet(roll.FieldByName("PreMoney").AsFloat(), *s) : roll.FieldByName("PreUnPayMoney").AsFloat());
     }
     h.Refresh();
 }
@@ -598,15 +608,15 @@ bool TK8XMZJProjPayModel::CheckRollMoneyOver() {
     if (h.I("ItemID") > 0)
         if (auto term = XMZJTryOpenRow(*this, fmt::format(" select * from JJ_ContractRoll_I where MstrID = {0} and "
                                                           "ItemID = {1}", contract, h.I("ItemID"))))
-            if (RowF(term, "UnPayMoney") < pay) return Refuse("当前单据本次付款金额超出了条款未付金额，请确认！");
+            if (PayOver(pay, RowF(term, "UnPayMoney"))) return Refuse("当前单据本次付款金额超出了条款未付金额，请确认！");
     auto roll = XMZJTryOpenRow(*this, fmt::format(" select * from JJ_ContractRoll_H where MstrID = {}", contract));
-    if (roll && RowF(roll, "UnPayMoney") < pay) return Refuse("当前单据本次付款金额超出了合同未付金额，请确认！");
+    if (roll && PayOver(pay, RowF(roll, "UnPayMoney"))) return Refuse("当前单据本次付款金额超出了合同未付金额，请确认！");
     const double s1 = OtherSum(*this, fmt::format("select sum(OffsetMoney) from JJ_Pay_H\r\nwhere RwID <> {0} and "
                                                   "MstrID = {1} and IsPrePay = 0", id, contract));
     if (roll) {
-        if (offset + s1 > RowF(roll, "PrePayMoney")) return Refuse("当前单据本次扣预付款金额超出了合同已付预付款，请确认！");
-        if (GetBillState() == platform::bsBrowsing && RowF(roll, "UnPayMoney") == pay &&
-            RowF(roll, "UnOffsetMoney") != offset)
+        if (PayOverTogether(offset, s1, RowF(roll, "PrePayMoney"))) return Refuse("当前单据本次扣预付款金额超出了合同已付预付款，请确认！");
+        if (GetBillState() == platform::bsBrowsing && platform::SameMoney(RowF(roll, "UnPayMoney"), pay) &&
+            !platform::SameMoney(RowF(roll, "UnOffsetMoney"), offset))
             return Refuse("本次付款会付清合同，但已付预付款未抵扣完，请确认！");
     }
     const double s2 = OtherSum(*this, fmt::format("select sum(OffRepMoney) from JJ_Pay_H\r\nwhere RwID <> {} and "
@@ -614,7 +624,7 @@ bool TK8XMZJProjPayModel::CheckRollMoneyOver() {
                                                   id, h.I("ProjID"), h.I("UnitID")));
     if (auto t = AdvancesPaid(*this, "select sum(TotalMoney) from JJ_RepPayRoll\r\nwhere ProjID = {} and UnitID = {} "
                                      "and OrgID = {}", h.I("ProjID"), h.I("UnitID")))
-        if (h.F("OffRepMoney") + s2 > *t) return Refuse("当前单据本次扣垫付款金额超出已付的垫付款金额，请确认！");
+        if (PayOverTogether(h.F("OffRepMoney"), s2, *t)) return Refuse("当前单据本次扣垫付款金额超出已付的垫付款金额，请确认！");
     return true;
 }
 
@@ -625,10 +635,10 @@ bool TK8XMZJProjPayModel::CheckApplyMoneyOver() {
                            "from JJ_PayApply_H H left outer join JJ_PayApply_I I on I.MstrID = H.RwID left outer join "
                            "JC_PayContent C on C.RwID = I.ContentID where H.RwID = {}", h.I("PayApplyID")));
     if (!rs) return true;
-    if (RowF(rs, "UnPayMoney") < h.F("PayMoney")) return Refuse("本次付款超出付款申请的未付金额，请确认！");
-    if (RowF(rs, "OffsetUnPay") < h.F("OffsetMoney"))
+    if (PayOver(h.F("PayMoney"), RowF(rs, "UnPayMoney"))) return Refuse("本次付款超出付款申请的未付金额，请确认！");
+    if (PayOver(h.F("OffsetMoney"), RowF(rs, "OffsetUnPay")))
         return Refuse("本次抵扣预付款超出了付款申请的应扣预付款未扣金额，请确认！");
-    if (RowF(rs, "OffRepUnPay") < h.F("OffRepMoney"))
+    if (PayOver(h.F("OffRepMoney"), RowF(rs, "OffRepUnPay")))
         return Refuse("本次抵扣垫付款超出了付款申请的应扣垫付款未扣金额，请确认！");
     if (!HasDetail()) return true;
     for (int i = 0; i < BillDataObj().DetailCount(); ++i) {
@@ -636,7 +646,7 @@ bool TK8XMZJProjPayModel::CheckApplyMoneyOver() {
         const int32_t content = row.FieldByName("ContentID").AsInteger();
         for (rs->First(); !rs->Eof(); rs->Next()) {
             if (rs->FieldByName("ContentID").IsNull() || rs->FieldByName("ContentID").AsInteger() != content) continue;
-            if (RowF(rs, "ApplyUnPayMoney") < row.FieldByName("Money").AsFloat()) {
+            if (PayOver(row.FieldByName("Money").AsFloat(), RowF(rs, "ApplyUnPayMoney"))) {
                 platform::K8MsgHint(fmt::format("付款内容〖{}〗的付款金额超出付款申请相应的未付金额，请确认！",
                                                 rs->FieldByName("StdName").AsString()));
                 return false;
@@ -659,14 +669,14 @@ bool TK8XMZJPreProjPayModel::CheckApplyMoneyOver() {
     const THead h(*this);
     auto unpaid = XMZJTryOpenValue(*this, fmt::format(" select UnPayMoney from JJ_PayApply_H where RwID = {}",
                                                       h.I("PayApplyID")));
-    if (unpaid && *unpaid < h.F("PayMoney")) return Refuse("本次预付款超出付款申请的未付金额，请确认！");
+    if (unpaid && PayOver(h.F("PayMoney"), *unpaid)) return Refuse("本次预付款超出付款申请的未付金额，请确认！");
     return true;
 }
 
 bool TK8XMZJPreProjPayModel::CheckRollMoneyOver() {
     const THead h(*this);
     auto roll = XMZJTryOpenRow(*this, fmt::format(" select * from JJ_ContractRoll_H where MstrID = {}", h.I("MstrID")));
-    if (roll && RowF(roll, "PreUnPayMoney") < h.F("PayMoney"))
+    if (roll && PayOver(h.F("PayMoney"), RowF(roll, "PreUnPayMoney")))
         return Refuse("当前单据本次预付款超出了合同未付预付款金额，请确认！");
     return true;
 }

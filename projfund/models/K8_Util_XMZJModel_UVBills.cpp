@@ -7,6 +7,7 @@
 #include "platform/data/cacheitem.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
+#include "platform/core/money.h"
 #include "platform/remote/request.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
@@ -105,12 +106,8 @@ void TK8XMZJInvestPlanModel::AfterDefineAction(platform::TActionCollectionItem& 
 
 namespace {
 
-// Amounts summed as currency: in units of 1/10000, rounded after each addition.
-struct TCurrencySum {
-    double units = 0;
-    void Add(double value) { units = std::round(units + value * 10000); }
-    double Value() const { return units / 10000; }
-};
+using platform::Currency;
+using platform::MoneyOf;
 
 bool RequestedSource(const std::string& code) { return code == "01" || code == "02" || code == "03"; }
 
@@ -146,17 +143,17 @@ void TK8XMZJTotalInvestModel::TotalInvestToDetail() {
     const int rows = sources ? sources->RecordCount() : 0;
     if (rows > 0) {
         sources->First();
-        TCurrencySum total;
+        Currency total;
         XMZJRefillDetails(*this, false, rows, [&](platform::TK8CacheItem& row, int) {
             row.FieldByName("SrcID").SetAsInteger(sources->FieldByName("SrcID").AsInteger());
             row.FieldByName("SrcCode").SetAsString(sources->FieldByName("SrcCode").AsString());
             row.FieldByName("SrcName").SetAsString(sources->FieldByName("SrcName").AsString());
             const double money = sources->FieldByName("TotalMoney").AsFloat();
             row.FieldByName("Money").SetAsFloat(money);
-            total.Add(money);
+            total += MoneyOf(money);
             sources->Next();
         });
-        XMZJHead(*this, "TotalMoney").SetAsFloat(total.Value());
+        XMZJHead(*this, "TotalMoney").SetAsFloat(total.ToDouble());
         RefreshDataObj(GetMasterCtrlColumnSets().TableID());
     }
     RefreshDataObj(GetDetailCtrlColumnSets().TableID());
@@ -214,12 +211,12 @@ void TK8XMZJInvestPlanModel::CCSValueChangeEvent(uint32_t table, platform::TK8Ct
     TXMZJUVMember::CCSValueChangeEvent(table, cs);
     if (cs.ColumnID() != 53 || !HasDetail() || &cs.Owner() != &GetDetailCtrlColumnSets()) return;
     BeginUpdate();
-    TCurrencySum requested;
+    Currency requested;
     for (int i = 0; i < BillDataObj().DetailCount(); ++i) {
         platform::TK8CacheItem& row = BillDataObj().DetailItem(i);
-        if (RequestedSource(row.FieldByName("MoneySrcCode").AsString())) requested.Add(row.FieldByName("BCQKMoney").AsFloat());
+        if (RequestedSource(row.FieldByName("MoneySrcCode").AsString())) requested += MoneyOf(row.FieldByName("BCQKMoney").AsFloat());
     }
-    XMZJHead(*this, "QKTotalMoney").SetAsFloat(requested.Value());
+    XMZJHead(*this, "QKTotalMoney").SetAsFloat(requested.ToDouble());
     EndUpdate();
     RefreshDataObj(GetMasterCtrlColumnSets().TableID());
 }
@@ -244,10 +241,10 @@ void TK8XMZJInvestPlanModel::FetchMoneySrcToDetail() {
         row.FieldByName("TotalMoney").SetAsFloat(money("TotalMoney"));
         row.FieldByName("PlanMoney").SetAsFloat(money("PlanMoney"));
         row.FieldByName("LJPlanMoney").SetAsFloat(money("LJPlanMoney"));
-        row.FieldByName("RestPlanMoney").SetAsFloat(money("TotalMoney") - money("PlanMoney"));
+        row.FieldByName("RestPlanMoney").SetAsFloat((MoneyOf(money("TotalMoney")) - MoneyOf(money("PlanMoney"))).ToDouble());
         row.FieldByName("LJQKMoney").SetAsFloat(money("LJQKMoney"));
         row.FieldByName("BPQKLJMoney").SetAsFloat(money("BPQKLJMoney"));
-        row.FieldByName("RestQKMoney").SetAsFloat(money("LJPlanMoney") - money("BPQKLJMoney"));
+        row.FieldByName("RestQKMoney").SetAsFloat((MoneyOf(money("LJPlanMoney")) - MoneyOf(money("BPQKLJMoney"))).ToDouble());
         rs->Next();
     });
 }
@@ -275,7 +272,7 @@ bool TK8XMZJInvestPlanModel::CheckMoneyOver() {
             " select sum(isnull(TotalMoney,0))\r\n from JJ_MoneySrcRoll\r\n where ProjID = {} and SrcID = {} and PlanNoID "
             "={} and nd={} ", project, src, XMZJHead(*this, "PlanNoID").AsInteger(),
             XMZJHead(*this, "Year").AsInteger())).value_or(0);
-        if (row.FieldByName("Money").AsFloat() + other > total) {
+        if (!platform::WithinLimit(platform::SumMoney({row.FieldByName("Money").AsFloat(), other}), MoneyOf(total))) {
             platform::K8MsgHint(fmt::format("[ {} ]的计划金额合计超过总投资额，请确认！", row.FieldByName("MoneySrcName").AsString()));
             return false;
         }
@@ -361,22 +358,23 @@ void TK8XMZJMoneyApplyModel::DoProjInvestPlanSelected(projfund_jobs::TK8XMZJProj
     XMZJSetReference(head, project, plan, planProject);
     XMZJSetReference(head, batch, plan, batch);
     auto& lines = f.GetInvestPlanI();
-    double total = 0;
+    Currency total;
     XMZJRefillDetails(*this, BillDataObj().DetailCount() > 0, lines.Count(), [&](platform::TK8CacheItem& row, int i) {
         platform::TK8CacheItem& line = lines.GetInvestPlanIs(i);
         row.FieldByName("IvstPlanID").SetAsInteger(line.FieldByName("RwID").AsInteger());
         XMZJSetReference(row, {"SrcID", "SrcCode", "SrcName"}, line, {"MoneySrcID", "MoneySrcCode", "MoneySrcName"});
         row.FieldByName("SrcTotalMoney").SetAsFloat(line.FieldByName("TotalMoney").AsFloat());
         row.FieldByName("LJApplyMoney")
-            .SetAsFloat(line.FieldByName("BPQKLJMoney").AsFloat() + line.FieldByName("BPQKMoney").AsFloat());
+            .SetAsFloat(platform::SumMoney({line.FieldByName("BPQKLJMoney").AsFloat(), line.FieldByName("BPQKMoney").AsFloat()})
+                            .ToDouble());
         const std::string src = line.FieldByName("MoneySrcCode").AsString();
         const double asked = (src == "01" || src == "02" || src == "03") ? line.FieldByName("BCQKMoney").AsFloat() : 0;
         row.FieldByName("ApplyMoney").SetAsFloat(asked);
         row.FieldByName("AuditMoney").SetAsFloat(asked);
-        total += asked;
+        total += MoneyOf(asked);
     });
     XMZJSetReference(head, project, plan, planProject);
-    head.FieldByName("ApplyTotalMoney").SetAsFloat(total);
+    head.FieldByName("ApplyTotalMoney").SetAsFloat(total.ToDouble());
     RefreshDataObj(GetMasterCtrlColumnSets().TableID());
     RefreshDataObj(GetDetailCtrlColumnSets().TableID());
 }
@@ -417,7 +415,7 @@ bool TK8XMZJMoneyApplyModel::CheckMoneyOver() {
                                              "JJ_MoneyApply_H H on H.RwID = I.MstrID\r\nwhere H.RwID <> {} and "
                                              "H.IvstPlanID = {} and I.IvstPlanID = {} and I.SrcID = {}",
                                              id, plan, line, src)).value_or(0);
-        if (others + d.FieldByName("AuditMoney").AsFloat() > planned) {
+        if (!platform::WithinLimit(platform::SumMoney({others, d.FieldByName("AuditMoney").AsFloat()}), MoneyOf(planned))) {
             platform::K8MsgHint(fmt::format("[ {} ]的批复金额合计超过了投资计划金额，请确认！",
                                             d.FieldByName("SrcName").AsString()));
             return false;
@@ -447,14 +445,14 @@ bool TK8XMZJMoneyApplyModel::CanAudit() {
 }
 
 bool TK8XMZJMoneyApplyModel::CheckPercent() {
-    double fiscalArrived = 0, fiscalTotal = 0, selfArrived = 0, selfTotal = 0;
+    Currency fiscalArrived, fiscalTotal, selfArrived, selfTotal;
     auto approved = OpenRecordSet(fmt::format(
         " select M.SrcTypeID,sum(isnull(I.AuditMoney,0))\r\n from JJ_MoneyApply_I I\r\n inner join JJ_MoneyApply_H H on "
         "H.RwID = I.MstrID\r\n inner join JC_FinacSrc M on I.SrcID=M.RwID\r\n where H.RwID = {} and H.OrgID = {}\r\n "
         "group by M.SrcTypeID", XMZJHead(*this, "RwID").AsInteger(), XMZJHead(*this, "OrgID").AsInteger()));
     for (approved && (approved->First(), true); approved && !approved->Eof(); approved->Next()) {
         const int type = approved->Fields(0).AsInteger();
-        const double sum = approved->Fields(1).IsNull() ? 0 : approved->Fields(1).AsFloat();
+        const Currency sum = MoneyOf(approved->Fields(1).IsNull() ? 0 : approved->Fields(1).AsFloat());
         if (type == kFiscalSource) fiscalArrived += sum;
         else if (type == kSelfRaisedSource) selfArrived += sum;
     }
@@ -464,8 +462,8 @@ bool TK8XMZJMoneyApplyModel::CheckPercent() {
         XMZJHead(*this, "ProjID").AsInteger()));
     for (roll && (roll->First(), true); roll && !roll->Eof(); roll->Next()) {
         const int type = roll->Fields(0).AsInteger();
-        const double total = roll->Fields(1).IsNull() ? 0 : roll->Fields(1).AsFloat();
-        const double paid = roll->Fields(2).IsNull() ? 0 : roll->Fields(2).AsFloat();
+        const Currency total = MoneyOf(roll->Fields(1).IsNull() ? 0 : roll->Fields(1).AsFloat());
+        const Currency paid = MoneyOf(roll->Fields(2).IsNull() ? 0 : roll->Fields(2).AsFloat());
         if (type == kFiscalSource) {
             fiscalTotal += total;
             fiscalArrived += paid;
@@ -474,8 +472,11 @@ bool TK8XMZJMoneyApplyModel::CheckPercent() {
             selfArrived += paid;
         }
     }
-    const double selfRatio = selfTotal != 0 ? selfArrived * 100 / selfTotal : 0;
-    const double fiscalRatio = fiscalTotal != 0 ? fiscalArrived * 100 / fiscalTotal : 0;
+    // the ratios compared exactly: self / selfTotal < fiscal / fiscalTotal, a missing total giving 0
+    auto ratio = [](Currency arrived, Currency total) {
+        return total == Currency() ? 0.0L : static_cast<long double>(arrived.Value) / static_cast<long double>(total.Value);
+    };
+    const long double selfRatio = ratio(selfArrived, selfTotal), fiscalRatio = ratio(fiscalArrived, fiscalTotal);
     if (selfRatio < fiscalRatio) {
         platform::K8MsgHint("自筹资金到位比例小于财政性资金到位比例！");
         return false;
@@ -678,13 +679,13 @@ bool TK8XMZJMoneyUseModel::CheckMoneyOver() {
         "JJ_MoneyUse_H H\r\n            inner join JJ_MoneyUse_I I on I.MstrID = H.RwID\r\n       where H.ProjID = "
         "{0} and H.RwID <> {1}\r\n       group by H.ProjID\r\n     ) U on U.ProjID = R.ProjID",
         XMZJHead(*this, "ProjID").AsInteger(), XMZJHead(*this, "RwID").AsInteger()));
-    double arrived = 0, used = 0;
+    Currency arrived, used;
     if (rs && !rs->Eof()) {
-        arrived = rs->FieldByName("PayMoney").IsNull() ? 0 : rs->FieldByName("PayMoney").AsFloat();
-        used = rs->FieldByName("UseMoney").IsNull() ? 0 : rs->FieldByName("UseMoney").AsFloat();
+        arrived = MoneyOf(rs->FieldByName("PayMoney").IsNull() ? 0 : rs->FieldByName("PayMoney").AsFloat());
+        used = MoneyOf(rs->FieldByName("UseMoney").IsNull() ? 0 : rs->FieldByName("UseMoney").AsFloat());
     }
-    for (int i = 0; i < BillDataObj().DetailCount(); ++i) used += BillDataObj().DetailItem(i).FieldByName("Money").AsFloat();
-    if (arrived < used) {
+    for (int i = 0; i < BillDataObj().DetailCount(); ++i) used += MoneyOf(BillDataObj().DetailItem(i).FieldByName("Money").AsFloat());
+    if (!platform::WithinLimit(used, arrived)) {
         platform::K8MsgHint("该项目使用金额超出已到位金额，请确认！");
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/money.h"
 #include "platform/core/datetime.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -45,7 +46,7 @@ void TNoteDiscountFrame::CalculateDiscount() {
     const double exact = value - value * (n - 1) / 360 * rate / 100;
     const double proceeds = platform::StrToFloat(platform::FormatFloat("0.00", exact));
     Field(dcValue).SetAsFloat(proceeds);
-    Field(dcCharge).SetAsFloat(value - proceeds);
+    Field(dcCharge).SetAsFloat((platform::MoneyOf(value) - platform::MoneyOf(proceeds)).ToDouble());  // the exact cents
     LoadControls();
 }
 

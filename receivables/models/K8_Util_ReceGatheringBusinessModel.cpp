@@ -1,5 +1,6 @@
 #include "K8_Util_ReceGatheringBusinessModel.h"
 
+#include "platform/core/money.h"
 #include "platform/core/currency.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/platformtables.h"
@@ -156,9 +157,10 @@ void TRecePrepGatheringBusinessModel::CCSValueChangeEvent(uint32_t table, platfo
     const int16_t column = cs.ColumnID();
     if (column != gcDiscount && column != gcMoney && column != gcFee) return;
     platform::TK8CacheItem& head = Head();
-    head.FieldByColumnID(gcTotal).SetAsFloat(
-        head.FieldByColumnID(gcFee).AsFloat() +
-        (head.FieldByColumnID(gcDiscount).AsFloat() + head.FieldByColumnID(gcMoney).AsFloat()));
+    head.FieldByColumnID(gcTotal).SetAsFloat(platform::SumMoney({head.FieldByColumnID(gcFee).AsFloat(),
+                                                                 head.FieldByColumnID(gcDiscount).AsFloat(),
+                                                                 head.FieldByColumnID(gcMoney).AsFloat()})
+                                                 .ToDouble());
 }
 
 // ---- TReceGatheringBusinessModel
@@ -281,7 +283,8 @@ void TReceGatheringBusinessModel::CalculateDiscount(platform::TDateTime date) {
         platform::TK8CacheItem& row = BillDataObj().DetailItem(i);
         const double rate = discounts_->FindDisRate(row.FieldByColumnID(gdBill).AsInteger(), date);
         row.FieldByColumnID(gdDiscount).SetAsCurrency(
-            Currency::FromDouble(row.FieldByColumnID(gdSettled).AsFloat() * rate / 100));
+            platform::ConvertMoney(platform::MoneyOf(row.FieldByColumnID(gdSettled).AsFloat()), rate / 100,
+                                   platform::TRateMode::Multiply, 4, platform::TMoneyRounding::HalfToEven));
     }
     details.Refresh();
 }

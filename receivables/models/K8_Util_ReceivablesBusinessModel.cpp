@@ -1,5 +1,6 @@
 #include "K8_Util_ReceivablesBusinessModel.h"
 
+#include "platform/core/money.h"
 #include "platform/core/currency.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/cacheitem.h"
@@ -90,7 +91,10 @@ void TReceivablesBusinessModel::FillLoginDates(std::initializer_list<int16_t> co
 
 void TReceivablesBusinessModel::KeepLocalAmount(int16_t money, int16_t rate, int16_t local) {
     const double r = HeadField(rate).AsFloat();
-    HeadField(local).SetAsCurrency(platform::Currency::FromDouble(HeadField(money).AsFloat() * (r > 0 ? r : 1)));
+    // the base amount: the amount times the rate, exactly, in the money type's rounding
+    HeadField(local).SetAsCurrency(platform::ConvertMoney(platform::MoneyOf(HeadField(money).AsFloat()), r > 0 ? r : 1,
+                                                          platform::TRateMode::Multiply, 4,
+                                                          platform::TMoneyRounding::HalfToEven));
     RefreshCtrlColumnSets();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/core/money.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/data/platformtables.h"
@@ -262,7 +263,8 @@ bool TK8JXCWPBillHelper::TryCalcMoney(TK8CtrlColumnSet& field) {
     auto* money = DetailSet(MoneyColumnID);
     if (!price || !qty || !money) return false;
     TTryingScope trying(*this, tTryCalcMoney);
-    money->SetValue(Variant(qty->Field().AsFloat() * price->Field().AsFloat()));
+    // quantity x price, as money (the money type's four decimals)
+    money->SetValue(Variant(platform::MoneyOf(qty->Field().AsFloat() * price->Field().AsFloat()).ToDouble()));
     return true;
 }
 
@@ -284,7 +286,7 @@ bool TK8JXCWPBillHelper::TryCalcPrice(TK8CtrlColumnSet& field) {
         price->SetValue(Variant(m / q));
         return true;
     }
-    field.SetValue(Variant(q * price->Field().AsFloat()));
+    field.SetValue(Variant(platform::MoneyOf(q * price->Field().AsFloat()).ToDouble()));
     return false;
 }
 

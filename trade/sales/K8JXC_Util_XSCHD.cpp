@@ -1,5 +1,6 @@
 #include "K8JXC_Util_XSCHD.h"
 
+#include "platform/core/money.h"
 #include "platform/billdesign/billview.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -13,7 +14,7 @@ using namespace platform::sales_jobs;
 
 std::unique_ptr<TK8CacheItem> BuildXS2YSRecord(const TK8CacheItem& bill, const TXS2YSHeadColumns& c, bool isReturn) {
     std::unique_ptr<TK8CacheItem> head;
-    double amount = 0;
+    platform::Currency amount;
     bool anyLine = false;
     for (int i = 0; i < bill.Count(); ++i) {
         const auto* line = dynamic_cast<const TK8CacheItem*>(bill.Items(i));
@@ -49,10 +50,10 @@ std::unique_ptr<TK8CacheItem> BuildXS2YSRecord(const TK8CacheItem& bill, const T
         CopyValue(bill, c.BM, *row, ysbBM);
         CopyValue(bill, c.YWY, *row, ysbYWY);
         CopyValue(bill, 15, *row, ysbDate);
-        amount += isReturn ? -money : money;
+        amount += platform::MoneyOf(isReturn ? -money : money);
         head->Add(std::unique_ptr<platform::TQELBase>(row.release()));
     }
-    if (head) head->FieldByColumnID(ysMoney).SetAsFloat(amount);
+    if (head) head->FieldByColumnID(ysMoney).SetAsFloat(amount.ToDouble());
     if (!isReturn && !anyLine) return nullptr;
     return head;
 }

@@ -1,6 +1,7 @@
 #include "K8JXC_Util_XSHT.h"
 
 #include "K8JXC_Util_XSDD.h"
+#include "platform/core/money.h"
 #include "platform/data/uicontext.h"
 
 namespace sales_client {
@@ -58,9 +59,9 @@ void Tk8JXC_XSHT2::CCSAfterQueryRefData(uint32_t table, platform::TK8CtrlColumnS
 bool Tk8JXC_XSHT2::BeforeSave() {
     CopyHeadValuesToLines(*this);
     auto& data = BillDataObj();
-    double total = 0;
-    for (int i = 0; i < data.DetailCount(); ++i) total += FloatOf(data.DetailItem(i), htbMoney);
-    Head().FieldByColumnID(hthMoney).SetAsFloat(total);
+    platform::Currency total;
+    for (int i = 0; i < data.DetailCount(); ++i) total += platform::MoneyOf(FloatOf(data.DetailItem(i), htbMoney));
+    Head().FieldByColumnID(hthMoney).SetAsFloat(total.ToDouble());
     const platform::TDateTime login = GetK8Context().GetCurrLoginDate();
     auto& terms = data.GetAssistCacheItems();
     for (int i = 0; i < terms.Count(); ++i)

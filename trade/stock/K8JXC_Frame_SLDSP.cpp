@@ -4,6 +4,7 @@
 
 #include "K8_BillModel_JXC_KC.h"
 #include "K8_BillModel_JXC_SLD.h"
+#include "platform/core/money.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -423,17 +424,17 @@ void TK8SLDSPFrame::UpdateCurrSLDQtyMode() {
     if (inBillMode_) return;
     inBillMode_ = true;
     bool any = false, zero = true, full = true;
-    double total = 0;
+    platform::Currency total;
     for (int row = 1; row < grdItems.RowCount(); ++row) {
         if (!LineOfRow(row)) continue;
         any = true;
         const double qty = CellNumber(grdItems, sicQty, row);
         if (qty > 0) zero = false;
         if (qty < CellNumber(grdItems, sicRqrQty, row)) full = false;
-        total += CellNumber(grdItems, sicValue, row);
+        total += platform::MoneyOf(CellNumber(grdItems, sicValue, row));
     }
     billMode_ = ModeOf(any, zero, full);
-    if (billMode_ != sldqmNone) grdItems.SetCells(sicValue, grdItems.RowCount() - 1, Num(total, 2));
+    if (billMode_ != sldqmNone) grdItems.SetCells(sicValue, grdItems.RowCount() - 1, Num(total.ToDouble(), 2));
     inBillMode_ = false;
 }
 
@@ -475,7 +476,7 @@ void TK8SLDSPFrame::UpdateCurrSLDItemAction() {
 
 void TK8SLDSPFrame::UpdateFullBillQty(bool deny) {
     Suspended(itemSuspended_, [&] {
-        double total = 0;
+        platform::Currency total;
         bool any = false;
         for (int row = 1; row < grdItems.RowCount(); ++row) {
             if (!LineOfRow(row)) continue;
@@ -488,13 +489,13 @@ void TK8SLDSPFrame::UpdateFullBillQty(bool deny) {
                 const double value = rqr * CellNumber(grdItems, sicPrice, row);
                 grdItems.SetCells(sicQty, row, grdItems.Cells(sicRqrQty, row));
                 grdItems.SetCells(sicValue, row, Num(value, 2));
-                total += value;
+                total += platform::MoneyOf(value);
             }
         }
         billMode_ = deny ? sldqmZeroQty : sldqmFullQty;
         const int row = grdItems.Row();
         edtQty.SetValue(LineOfRow(row) ? CellNumber(grdItems, sicQty, row) : 0);
-        if (any) grdItems.SetCells(sicValue, grdItems.RowCount() - 1, deny ? "0.00" : Num(total, 2));
+        if (any) grdItems.SetCells(sicValue, grdItems.RowCount() - 1, deny ? "0.00" : Num(total.ToDouble(), 2));
     });
     modified_ = true;
     UpdateCurrSLDItemQtyMode();

@@ -6,6 +6,7 @@
 #include "K8_Util_DZModelSupport.h"
 #include "K8_Util_YSEntrySteps.h"
 #include "K8_job_JZZF.h"
+#include "platform/core/money.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/currency.h"
 #include "platform/core/format.h"
@@ -92,7 +93,7 @@ bool TCZDZBillFunctions::DoGetCZDZValue(int method, const std::string& kind, dou
     int k = kind == "CZ" ? 0 : kind == "DW" ? 1 : kind == "CY" ? 2 : -1;
     if (k < 0) return false;
     ComputeSums();
-    value = method == 2 ? sums_[0][k] + sums_[1][k] : sums_[method][k];
+    value = method == 2 ? SumMoney({sums_[0][k], sums_[1][k]}).ToDouble() : sums_[method][k];
     return true;
 }
 

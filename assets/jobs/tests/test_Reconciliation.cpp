@@ -7,6 +7,7 @@
 
 #include "AssetsTestKit.h"
 #include "K8_Job_ASSERT.h"
+#include "platform/core/money.h"
 #include "platform/sql/sqldb.h"
 
 namespace assets_jobs::test_Reconciliation {
@@ -175,6 +176,14 @@ TEST(AmountSplitting, PartsAlwaysSumToTheWhole) {
             EXPECT_NEAR(sum, value, 1e-9) << value << " in " << count;
         }
     }
+}
+
+// The last part is the exact cents left, as a value typed in would be: the
+// parts of a split compare equal to what they are shown as.
+TEST(AmountSplitting, TheLastPartIsExactCents) {
+    struct Case { double value; int count; double last; };
+    const Case cases[] = {{0.05, 2, 0.02}, {100, 3, 33.34}, {-10, 3, -3.34}, {0.3, 3, 0.1}, {1, 7, 0.16}, {1234.56, 9, 137.2}};
+    for (const Case& c : cases) EXPECT_EQ(GetSpilitValue(c.value, c.count, c.count), c.last) << c.value << " in " << c.count;
 }
 
 TEST(AmountSplitting, NoPartsIsRefused) {

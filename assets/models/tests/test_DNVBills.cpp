@@ -189,6 +189,17 @@ TEST_F(DNVBillsTest, OverStandardCases) {
     }
 }
 
+// Original values with cents that together reach the standard exactly are within it.
+TEST_F(DNVBillsTest, CardsReachingTheStandardInCentsPass) {
+    f.session.Context().ExecuteSQL("insert into GD_AssetCard_H (RwID, BillCode, StdName, OrgID, ConfirmFlag, OrgnValue, "
+                                   "CatalogID) values (25, 'K25', '戊', 1, 1, 0.1, 13), (26, 'K26', '己', 1, 1, 0.2, 13)");
+    Standard("G-E", 13, 0.3);
+    auto m = OpenNew<TASSERTDNVDisposeModel>();
+    AddRows(*m, {{25, ""}, {26, ""}});
+    EXPECT_FALSE(m->CheckIsOverStand());
+    f.session.User().Verify();
+}
+
 TEST_F(DNVBillsTest, BillKindsWithoutTheCheck) {
     Standard("G-A", 10, 100000);
     for (int32_t kind : {DisposeKindNoCheck1, DisposeKindNoCheck2}) {

@@ -222,6 +222,18 @@ TEST_F(PybPaymentPlanTest, TheEditRuleFollowsTheCells) {
     }
 }
 
+// A plan raised by a cent is a change to save, whatever its binary difference.
+TEST_F(PybPaymentPlanTest, ACentMoreIsAChange) {
+    AnswerBills(f, {{100, 0.29}});
+    atom.Amount = 0.29;
+    Open([&](TPaymentPlanFrame& d) {
+        EXPECT_FALSE(d.ContentChanged());
+        d.PlanGridView.UserEditCell(ppcPlanFkMoney, 2, "0.3");
+        EXPECT_TRUE(d.ContentChanged());
+        d.SetModalResult(2);
+    });
+}
+
 TEST_F(PybPaymentPlanTest, UncheckingClearsThePlanAndSelectAllPlansEveryBill) {
     AnswerBills(f, {{100, 0}, {50, 50, true}, {-20, -20, true}});
     atom.Amount = 30;

@@ -144,6 +144,30 @@ TEST_F(XMZJInvestPlanTest, PlanWithinTheTotalInvestment) {
     }
 }
 
+// Plans with cents that together reach the total exactly are within it.
+TEST_F(XMZJInvestPlanTest, PlanWithCentsReachingTheTotalPasses) {
+    x.Sql("insert into JJ_MoneySrcRoll (RwID, ProjID, SrcID, nd, PlanNoID, TotalMoney) values (1, 1, 1, 2026, 2, 0.3)");
+    x.Sql("insert into JJ_ProjIvstPlan_H (RwID, ProjectID, PlanNoID, Year) values (30, 1, 1, 2025)");
+    x.Sql("insert into JJ_ProjIvstPlan_I (RwID, MstrID, MoneySrcID, Money) values (31, 30, 1, 0.1)");
+    for (double money : {0.2, 0.21}) {
+        auto m = x.Added<TK8XMZJInvestPlanModel>();
+        H(*m, "ProjectID").SetAsInteger(1);
+        H(*m, "PlanNoID").SetAsInteger(2);
+        H(*m, "Year").SetAsInteger(2026);
+        ASSERT_TRUE(m->InsertItem(0, -1));
+        auto& d = m->GetDetailCtrlColumnSets();
+        d.FieldByName("MoneySrcID").SetAsInteger(1);
+        d.FieldByName("MoneySrcName").SetAsString("财政拨款");
+        d.FieldByName("Money").SetAsFloat(money);
+        auto& user = x.f.session.User();
+        const bool over = money > 0.2;
+        if (over) user.ExpectHint("[ 财政拨款 ]的计划金额合计超过总投资额，请确认！");
+        EXPECT_EQ(m->CanVlidtd(), !over) << money;
+        user.Verify();
+        user.Reset();
+    }
+}
+
 // A second plan of the project and batch asks first; no keeps it unsaved.
 TEST_F(XMZJInvestPlanTest, SecondPlanOfTheBatchAsks) {
     x.Sql("insert into JJ_ProjIvstPlan_H (RwID, ProjectID, PlanNoID, Year) values (30, 1, 2, 2026)");

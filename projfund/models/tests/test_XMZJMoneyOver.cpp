@@ -84,6 +84,29 @@ TEST_F(XMZJMoneyOverTest, ToleranceOfTheBudgetControl) {
     EXPECT_EQ(Logged("预算总和超出了概算，请确认"), 3);
 }
 
+// Amounts with cents that reach the limit exactly are within it, with or without a tolerance.
+TEST_F(XMZJMoneyOverTest, CentsThatReachTheLimitAreWithinIt) {
+    auto& ctx = f.session.Context();
+    ctx.ExecuteSQL("insert into JC_Project (RwID, StdCode, PrntCode, StdName, Level, OrgID) values "
+                   "(4, '03', '03', '门卫室', 1, 1), (5, '04', '04', '围墙', 1, 1)");
+    ctx.ExecuteSQL("insert into JJ_ProjPlan_H (RwID, ProjectID, TotalMoney) values (11, 4, 0.3), (12, 5, 3)");
+    ctx.ExecuteSQL("insert into JJ_ProjBudget_H (RwID, ProjectID, Year, BudgetMode, TotalMoney) values"
+                   " (11, 4, 2010, 157, 0.1), (12, 5, 2010, 157, 1.1)");
+    struct Case { int32_t project; double ratio; double amount; bool exceeded; };
+    const Case cases[] = {
+        {4, 0, 0.2, false},    // 0.1 + 0.2 of 0.3
+        {4, 0, 0.2001, true},
+        {5, 10, 2.2, false},   // 1.1 + 2.2 of 3: the 10 % allowed
+        {5, 10, 2.21, true},
+    };
+    for (const Case& c : cases) {
+        Control(c.project, projfund_jobs::mtYSLGS, true, c.ratio);
+        bool allow = false;
+        EXPECT_EQ(model->CheckMoneyOver(c.project, c.amount, projfund_jobs::mtYSLGS, allow, 0), c.exceeded)
+            << c.project << " " << c.amount;
+    }
+}
+
 TEST_F(XMZJMoneyOverTest, ControlOffAndLimitZero) {
     bool allow = false;
     EXPECT_FALSE(model->CheckMoneyOver(1, 1e9, projfund_jobs::mtHTLGS, allow, 0));  // nothing stored: off

@@ -222,6 +222,21 @@ TEST_F(XMZJPayApplyTest, SavingRecomputesTheUnpaidAmounts) {
     x.f.session.User().Verify();
 }
 
+// The unpaid amounts are exact cents, so that paying them later is within them.
+TEST_F(XMZJPayApplyTest, UnpaidAmountsAreExactCents) {
+    auto m = New();
+    H(*m, "MstrID").SetAsInteger(10);
+    H(*m, "ApplyMoney").SetAsFloat(100.3);
+    H(*m, "PayMoney").SetAsFloat(100);
+    H(*m, "OffsetMoney").SetAsFloat(0.3);
+    H(*m, "OffsetPay").SetAsFloat(0.1);
+    x.f.session.User().ExpectHint("该合同不存在所录入的合同条款，请确认！");
+    EXPECT_FALSE(m->SaveBill());
+    x.f.session.User().Verify();
+    EXPECT_EQ(H(*m, "UnPayMoney").AsFloat(), 0.3);
+    EXPECT_EQ(H(*m, "OffsetUnPay").AsFloat(), 0.2);
+}
+
 // An application drawn on by a payment cannot be unconfirmed.
 TEST_F(XMZJPayApplyTest, UnconfirmRefusedOncePaid) {
     auto m = New();

@@ -150,6 +150,17 @@ TEST_F(NoteFramesTest, DiscountOnTheFiguresOfTheNote) {
     EXPECT_EQ(catcher.Answers, (std::vector<bool>{false, false, false}));
 }
 
+// The charge is the cents between the note's value and the proceeds, exactly.
+TEST_F(NoteFramesTest, DiscountChargeIsTheExactCentsLeft) {
+    head().FieldByColumnID(40).SetAsFloat(1234.56);
+    auto& frame = Open<TNoteDiscountFrame>();
+    frame.deDate.UserSetValue(platform::DateToStr(EncodeDate(2026, 4, 10)));
+    frame.edRate.UserSetValue("6");
+    EXPECT_EQ(head().FieldByColumnID(75).AsFloat(), 1216.04);
+    EXPECT_EQ(head().FieldByColumnID(76).AsFloat(), 18.52);
+    frame.CloseAction.Execute();
+}
+
 TEST_F(NoteFramesTest, DiscountNeedsBankAndAccountAndUndoClearsIt) {
     auto& frame = Open<TNoteDiscountFrame>();
     EXPECT_EQ(frame.Caption(), "应收票据贴现");

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "K8JXC_Job_CGPlanProcess.h"
+#include "platform/core/money.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -121,8 +122,9 @@ void TK8JXC_Frame_CGDD::LoadSupplierRows(int32_t supplierID) {
         TK8CacheItem& row = *shown.back();
         row.FieldByColumnID(jhbRealQty).SetAsFloat(row.FieldByColumnID(jhbRealQty).AsFloat() +
                                                    line.FieldByColumnID(jhbRealQty).AsFloat());
-        row.FieldByColumnID(jhbMoney).SetAsFloat(row.FieldByColumnID(jhbMoney).AsFloat() +
-                                                 line.FieldByColumnID(jhbMoney).AsFloat());
+        row.FieldByColumnID(jhbMoney).SetAsFloat(
+            platform::SumMoney({row.FieldByColumnID(jhbMoney).AsFloat(), line.FieldByColumnID(jhbMoney).AsFloat()})
+                .ToDouble());
         if (line.FieldByColumnID(jhbMark).AsInteger() == -1) row.FieldByColumnID(jhbMark).SetAsInteger(-1);
     }
     std::vector<TK8CacheItem*> rows;

@@ -7,6 +7,7 @@
 #include "K8JXC_Job_UrgentProcess.h"
 #include "K8JXC_Util_CGPrint.h"
 #include "K8JXC_Util_CGUICommon.h"
+#include "platform/core/money.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -171,7 +172,8 @@ void TK8JXC_Frame_JJDD::FetchDataCollection(platform::TQELCollection& collection
         const std::string lineCode = line.FieldByColumnID(jjbSQCode).AsString();
         const double limit = line.FieldByColumnID(jjbMaxMoney).AsFloat();
         if (row && lineCode == code) {
-            row->FieldByColumnID(jjbMaxMoney).SetAsFloat(row->FieldByColumnID(jjbMaxMoney).AsFloat() + limit);
+            row->FieldByColumnID(jjbMaxMoney)
+                .SetAsFloat(platform::SumMoney({row->FieldByColumnID(jjbMaxMoney).AsFloat(), limit}).ToDouble());
             continue;
         }
         row = &label.CreateEmptyCacheItem(collection);

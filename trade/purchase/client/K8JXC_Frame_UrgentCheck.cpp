@@ -12,6 +12,7 @@
 #include "K8JXC_Util_CGUICommon.h"
 #include "K8JXC_Util_CheckConfirm.h"
 #include "K8JXC_Util_SHBase.h"
+#include "platform/core/money.h"
 #include "platform/analysis/gridtools.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/core/format.h"
@@ -348,7 +349,7 @@ bool TFrmUrgentCheck::SaveCurrCheckRecord() {
     if (w.FieldByColumnID(jjbPrice).AsFloat() <= 0) platform::RaiseMsgToUI("物品单价不能小于或等于零!");
     const double money = w.FieldByColumnID(jjbMoney).AsFloat();
     const double limit = w.FieldByColumnID(jjbMaxMoney).AsFloat();
-    if (limit < money &&
+    if (!platform::WithinLimit(money, limit) &&
         !platform::K8MsgAsk(platform::Format("当前物品总金额 %f 超过了最大限额 %f，确定吗?", {money, limit})))
         return false;
     int32_t type = 0;
@@ -430,12 +431,12 @@ void TFrmUrgentCheck::SaveData() {
     doc.FieldByColumnID(ysGYSName).SetAsString(ShText(first, jjbGYSText));
     doc.FieldByColumnID(ysCGY).SetAsInteger(ShInt(first, jjbCGY));
     doc.FieldByColumnID(ysDate).SetAsFloat(billDate);
-    double sum = 0;
+    platform::Currency sum;
     for (int i = 0; i < rows.Count(); ++i) {
-        sum += AddPayablesLine(doc, rows.ItemAs<TK8CacheItem>(i), PayablesKindTag(kUrgentKind));
+        sum += platform::MoneyOf(AddPayablesLine(doc, rows.ItemAs<TK8CacheItem>(i), PayablesKindTag(kUrgentKind)));
         static_cast<TK8CacheItem&>(*doc.Items(doc.Count() - 1)).FieldByColumnID(ysbDate).SetAsFloat(billDate);
     }
-    doc.FieldByColumnID(ysMoney).SetAsFloat(sum);
+    doc.FieldByColumnID(ysMoney).SetAsFloat(sum.ToDouble());
 
     // The budget booking travels in the same request.
     TBudgetRecord budget;

@@ -11,6 +11,7 @@
 #include "K8JXC_Util_BudgetFA.h"
 #include "K8JXC_Util_SHBase.h"
 #include "K8_Util_JXCUI.h"
+#include "platform/core/money.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/core/format.h"
 #include "platform/data/basedataatoms.h"
@@ -201,9 +202,8 @@ void TK8JXCBM_THDCommon::ExtRequest() {
         row.FieldByColumnID(shbMemo).SetAsString(ShText(*line, thbText));
         row.FieldByColumnID(shbMaker).SetAsString(ShText(head, thhMaker));
     }
-    double total = 0;
-    for (TK8CacheItem* line : lines) total += ShFloat(*line, thbMoney);
-    head.FieldByColumnID(thhTotal).SetAsFloat(total);
+    const platform::Currency total = platform::SumMoney(lines, [](TK8CacheItem* line) { return ShFloat(*line, thbMoney); });
+    head.FieldByColumnID(thhTotal).SetAsFloat(total.ToDouble());
 
     if (SendsPayables()) {
         auto& yf = request.AddFor<purchase_jobs::TCG2YFDataJob>(purchase_jobs::jm_jxc_cg2ys_SaveData, 0x12010000);
@@ -212,7 +212,7 @@ void TK8JXCBM_THDCommon::ExtRequest() {
         doc.FieldByColumnID(ysGYS).SetAsInteger(ShInt(head, thhGYS));
         doc.FieldByColumnID(ysGYSCode).SetAsString(ShText(head, thhGYSCode));
         doc.FieldByColumnID(ysGYSName).SetAsString(ShText(head, thhGYSName));
-        doc.FieldByColumnID(ysMoney).SetAsFloat(-total);
+        doc.FieldByColumnID(ysMoney).SetAsFloat((-total).ToDouble());
         doc.FieldByColumnID(ysCGY).SetAsInteger(ShInt(head, thhCGY));
         doc.FieldByColumnID(ysBillKind).SetAsInteger(kReturnTag);
         doc.FieldByColumnID(ysDate).SetAsFloat(ShFloat(head, thhDate));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "K8JXC_Util_SHBase.h"
+#include "platform/core/money.h"
 #include "platform/core/format.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -21,9 +22,9 @@ void AddDocument(const std::vector<TK8CacheItem*>& rows, size_t from, size_t to,
     if (ShInt(first, shbNoYF) != 0) return;
     const int32_t tag = PayablesKindTag(ShInt(first, shbKind));
     TK8CacheItem& doc = AddPayablesDocument(target, first, tag);
-    double sum = 0;
-    for (size_t i = from; i < to; ++i) sum += AddPayablesLine(doc, *rows[i], tag);
-    doc.FieldByColumnID(ysMoney).SetAsFloat(sum);
+    platform::Currency sum;
+    for (size_t i = from; i < to; ++i) sum += platform::MoneyOf(AddPayablesLine(doc, *rows[i], tag));
+    doc.FieldByColumnID(ysMoney).SetAsFloat(sum.ToDouble());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "K8JXC_Util_BudgetFA.h"
 #include "K8JXC_Util_CGPrint.h"
 #include "K8JXC_Util_CheckConfirm.h"
+#include "platform/core/money.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/billdesign/billactions.h"
 #include "platform/core/format.h"
@@ -302,10 +303,10 @@ void TK8JXC_SHBase::ExtRequest() {
         TK8CacheItem& first = Line(0);
         const int32_t tag = PayablesKindTag(ShInt(first, shbKind));
         TK8CacheItem& doc = AddPayablesDocument(yf, first, tag);
-        double sum = 0;
+        platform::Currency sum;
         for (int i = 0; i < n; ++i)
-            if (ShFloat(Line(i), shbMoney) > 0) sum += AddPayablesLine(doc, Line(i), tag);
-        doc.FieldByColumnID(ysMoney).SetAsFloat(sum);
+            if (ShFloat(Line(i), shbMoney) > 0) sum += platform::MoneyOf(AddPayablesLine(doc, Line(i), tag));
+        doc.FieldByColumnID(ysMoney).SetAsFloat(sum.ToDouble());
         if (doc.Count() == 0) yf.Clear();
     }
     TBudgetRecord budget;
@@ -406,20 +407,20 @@ void RunSelectionRows(platform::TQELCollection& lines, platform::TQELCollection&
     const auto& label = platform::TableLabelByID(table);
     std::string previous;
     TK8CacheItem* run = nullptr;
-    double sum = 0;
+    platform::Currency sum;
     for (int i = 0; i < lines.Count(); ++i) {
         auto& line = *static_cast<TK8CacheItem*>(lines.Items(i));
         const std::string code = ShText(line, codeColumn);
         if (!run || code != previous) {
-            if (run) run->FieldByColumnID(moneyColumn).SetAsFloat(sum);
+            if (run) run->FieldByColumnID(moneyColumn).SetAsFloat(sum.ToDouble());
             run = &label.CreateEmptyCacheItem(rows);
             run->Assign(line);
             previous = code;
-            sum = 0;
+            sum = platform::Currency();
         }
-        sum += ShFloat(line, moneyColumn);
+        sum += platform::MoneyOf(ShFloat(line, moneyColumn));
     }
-    if (run) run->FieldByColumnID(moneyColumn).SetAsFloat(sum);
+    if (run) run->FieldByColumnID(moneyColumn).SetAsFloat(sum.ToDouble());
 }
 
 void KeepChosenRuns(platform::TQELCollection& kept, trade_common_client::TQELList& list, int16_t codeColumn,

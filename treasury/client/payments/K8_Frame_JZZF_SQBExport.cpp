@@ -5,6 +5,7 @@
 #include "K8_Frame_JZZF_NZJYHDB.h"
 #include "K8_Frame_QryOrgInfo.h"
 #include "K8_Util_JZZFCtrl.h"
+#include "platform/core/money.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -211,7 +212,7 @@ void TFrmSQBExport::BuildUnitGrid(TK8GridView& grid, const TQELRecordSet& rows, 
     for (const TGridRect& m : result.Merges())
         if (m.Top >= 1 && m.Bottom <= 3 && m.Left >= 1) grid.MergeCells({m.Left, m.Top + 4, m.Right, m.Bottom + 4});
     // The records.
-    std::vector<double> totals(size_t(cols), 0.0);
+    std::vector<platform::Currency> totals(static_cast<size_t>(cols));
     for (int i = 0; i < records; ++i) {
         const int row = kFirstDataRow + i;
         grid.SetCells(1, row, std::to_string(i + 1));
@@ -225,7 +226,7 @@ void TFrmSQBExport::BuildUnitGrid(TK8GridView& grid, const TQELRecordSet& rows, 
             const int f = rows.FindField(field);
             const double value = f < 0 ? 0 : sqlvalue::AsFloat(rows.Cell(i, f));
             SetAmount(grid, col, row, value);
-            totals[size_t(col)] += value;
+            totals[size_t(col)] += platform::MoneyOf(value);
             ++col;
         }
     }
@@ -252,7 +253,7 @@ void TFrmSQBExport::BuildUnitGrid(TK8GridView& grid, const TQELRecordSet& rows, 
     grid.SetCells(1, total, "合计");
     Merge(grid, 1, total, 6, total);
     grid.Cell(1, total).Alignment = taCenter;
-    for (int c = kFirstAmountCol; c < last; ++c) SetAmount(grid, c, total, totals[size_t(c)]);
+    for (int c = kFirstAmountCol; c < last; ++c) SetAmount(grid, c, total, totals[size_t(c)].ToDouble());
     // Zeros stay empty; one font; widths of the result grid.
     for (int r = 0; r < grid.RowCount(); ++r)
         for (int c = 0; c < grid.ColCount(); ++c) {

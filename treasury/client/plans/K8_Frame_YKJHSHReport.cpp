@@ -5,6 +5,7 @@
 
 #include "K8_Util_YKJHCtrl.h"
 #include "K8_Util_YKJHOptions.h"
+#include "platform/core/money.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/sheet/gridsheet.h"
@@ -84,9 +85,9 @@ double TK8YKJHSHReport::GetSbsOrKzsByYF(bool reported, int month, const TYKJHJob
 }
 
 double TK8YKJHSHReport::GetSumSBSOfCurrYKJH(const TYKJHJobItem& row) const {
-    double sum = 0;
-    for (int m : filter_->YFList) sum += GetSbsOrKzsByYF(true, m, row);
-    return sum;
+    Currency sum;
+    for (int m : filter_->YFList) sum += MoneyOf(GetSbsOrKzsByYF(true, m, row));
+    return sum.ToDouble();
 }
 
 std::string TK8YKJHSHReport::FormatFloatByJEDW(const std::string& format, double value) const {
@@ -103,15 +104,17 @@ bool TK8YKJHSHReport::AudtiYKJH() {
     GvReport.BeginUpdate();
     for (int i = 0; i < job.Count(); ++i) {
         const TYKJHJobItem& row = job.GetItem(i);
-        double c = row.Data.ljsb;
-        if (ownAmountsInside) c -= GetSumSBSOfCurrYKJH(row);
+        // the cumulative amounts as money: a cent over the progress is a cent, not a hair more
+        Currency cumulated = MoneyOf(row.Data.ljsb);
+        if (ownAmountsInside) cumulated -= MoneyOf(GetSumSBSOfCurrYKJH(row));
         for (int m : filter_->YFList) {
             const double s = GetSbsOrKzsByYF(true, m, row);
-            const double l = RoundToByCut(int8_t(-decimals_), m * row.Data.kzzb / 12);
-            c += s;
-            const double r = l - c;
-            if (r >= 0 || std::fabs(r) <= 0.01) continue;
-            const double d = std::max(s + r, 0.0);
+            const Currency limit = MoneyOf(RoundToByCut(int8_t(-decimals_), m * row.Data.kzzb / 12));
+            cumulated += MoneyOf(s);
+            const Currency rest = limit - cumulated;
+            if (rest >= Currency() || -rest <= StrToCurr("0.01")) continue;
+            const double l = limit.ToDouble(), c = cumulated.ToDouble(), r = rest.ToDouble();
+            const double d = std::max((MoneyOf(s) + rest).ToDouble(), 0.0);
             ++out;
             GvReport.SetRowCount(out + 1);
             GvReport.SetCells(2, out, row.Data.Kmmc);

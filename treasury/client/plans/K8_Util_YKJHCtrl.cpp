@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/core/money.h"
 #include "platform/core/currency.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -237,10 +238,10 @@ void TYKJHLogic::ShowDataOnGrid() {
         g.SetCells(title_.XMMC.Num, row, it.Data.Zfxmmc);
         for (int c = title_.KMBM.Num; c <= title_.XMMC.Num; ++c) g.Cell(c, row).Color = clKmXm;
         if (ShowYSColumn) {
-            double jysb = CalculateCurrYFKzzb(it.Data.kzzb) - it.Data.ljsb;
+            double jysb = (MoneyOf(CalculateCurrYFKzzb(it.Data.kzzb)) - MoneyOf(it.Data.ljsb)).ToDouble();
             jysb = jysb > 0 ? RoundToByCut(static_cast<int8_t>(-Decimals), jysb) : 0;
             g.SetCells(title_.QNYS.Num, row, FormatFloatByJEDW(kAmountFormat, it.Data.kzzb));
-            g.SetCells(title_.SYYS.Num, row, FormatFloatByJEDW(kAmountFormat, it.Data.kzzb - it.Data.ljsb));
+            g.SetCells(title_.SYYS.Num, row, FormatFloatByJEDW(kAmountFormat, (MoneyOf(it.Data.kzzb) - MoneyOf(it.Data.ljsb)).ToDouble()));
             g.SetCells(title_.LJSB.Num, row, FormatFloatByJEDW(kAmountFormat, it.Data.ljsb));
             g.SetCells(title_.JYSB.Num, row, FormatFloatByJEDW(kAmountFormat, jysb));
             for (int c : {title_.QNYS.Num, title_.SYYS.Num, title_.LJSB.Num, title_.JYSB.Num})

@@ -362,6 +362,17 @@ TEST_F(UrgentCheckTest, LeavingAChangedRecordAsks) {
     EXPECT_DOUBLE_EQ(f.Line(1)->FieldByColumnID(jjbRealQty).AsFloat(), 3);
 }
 
+// Three at 0.10 against a limit of 0.30 reaches the limit without passing it: no question.
+TEST_F(UrgentCheckTest, MoneyThatReachesTheLimitInCentsIsNotAsked) {
+    source = {{102, "JD01", 10, 3, 0.1, 0.3, 3}};
+    auto& f = Extracted();
+    f.CreRealNum.UserSetValue("3");
+    f.RBOneTime.SetChecked(true);
+    f.ActConfirm.Execute();
+    user.Verify();
+    EXPECT_EQ(LineInt(f, 0, jjbChecked), 1);
+}
+
 TEST_F(UrgentCheckTest, OverTheLimitAnsweredNoNothingIsAcceptedOrSent) {
     source = {{102, "JD01", 10, 8, 10, 50, 3}};
     auto& f = Extracted();
