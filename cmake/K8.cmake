@@ -68,7 +68,9 @@ function(k8_test_flags target)
     target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${K8_TEST_OPT}>")
   endif()
   if(NOT K8_TEST_SANITIZE)
+    # The product it tests is sanitized and so pools no freed objects.
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
+    target_compile_definitions(${target} PRIVATE K8_OBJECT_POOL=0)
   endif()
 endfunction()
 
