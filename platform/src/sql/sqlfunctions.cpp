@@ -347,8 +347,17 @@ using Fn = void (*)(sqlite3_context*, int, Arg*);
 bool OracleNull(const Arg& a) { return a.IsNull() || (a.Type() == SQLITE_TEXT && a.Text().empty()); }
 
 // (The second value is answered as it is: the engine's own SQL joins
-// nvl(x, '') with || and relies on its text.)
-void FnNvl(sqlite3_context* c, int, Arg* a) { sqlite3_result_value(c, (OracleNull(a[0]) ? a[1] : a[0]).v); }
+// nvl(x, '') with || and relies on its text.) As in Oracle, the answer has
+// the type of the first value: an empty text replaced by a number answers
+// the number as text, so a text column read through nvl(c, 0) stays text.
+void FnNvl(sqlite3_context* c, int, Arg* a) {
+    if (!OracleNull(a[0])) return sqlite3_result_value(c, a[0].v);
+    if (!a[0].IsNull() && !a[1].IsNull() && a[1].Type() != SQLITE_TEXT) {
+        const std::string text(a[1].Text());
+        return sqlite3_result_text(c, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    sqlite3_result_value(c, a[1].v);
+}
 
 void FnIsNull(sqlite3_context* c, int, Arg* a) { sqlite3_result_value(c, (a[0].IsNull() ? a[1] : a[0]).v); }
 

@@ -239,6 +239,9 @@ TEST_F(SqlServerResults, OracleDatesAndEmptyTexts) {
         // Oracle holds no empty text: '' is null
         {"select nvl('', 'x'), length(''), length('ab'), nvl2('', 1, 2), nvl(name, '') from zc_card where RwID = 4",
          stOracle, "x|-|2|2|"},
+        // nvl answers in the type of its first value: a text column read as nvl(c, 0) stays text
+        {"select nvl('', 0), typeof(nvl('', 0)), typeof(nvl(null, 0)), typeof(nvl(RwID, 'x')) from zc_card where RwID = 4",
+         stOracle, "0|text|integer|integer"},
         {"select isnull('', 'x'), len('') from dual", stSQLServer, "|0"},
     });
 }
