@@ -20,7 +20,11 @@ namespace test_QalysPactScreens {
 using namespace projfund_client;
 using platform::TQELClientBaseFrame;
 
-class QalysPactScreensTest : public xmzjquerytest::TScreenTest {};
+class QalysPactScreensTest : public xmzjquerytest::TScreenTest {
+public:
+    // The cases below take the builders' addresses through this class.
+    using xmzjquerytest::TScreenTest::Given;
+};
 
 TEST_F(QalysPactScreensTest, MembersAsFilled) {
     const struct {
