@@ -1463,7 +1463,15 @@ const Registration kFunctions[] = {
 // towards zero (avg of 1 and 2 is 1); of any other number the mean.
 // (The engine hands the state over zero-filled.)
 struct MsAvgState {
-    __int128 IntSum;
+    // An __int128 kept as bytes: the engine's aggregate memory is aligned
+    // to 8 bytes only.
+    unsigned char IntSumBytes[16];
+    __int128 IntSum() const {
+        __int128 v;
+        std::memcpy(&v, IntSumBytes, sizeof v);
+        return v;
+    }
+    void SetIntSum(__int128 v) { std::memcpy(IntSumBytes, &v, sizeof v); }
     double FloatSum;
     int64_t Count;
     bool SawFraction;
@@ -1477,7 +1485,7 @@ void MsAvgStep(sqlite3_context* c, int, sqlite3_value** v) {
     try {
         const Num n = NumberArg(a, "avg");
         if (n.IsInt && a.Type() == SQLITE_INTEGER) {
-            state->IntSum += n.I;
+            state->SetIntSum(state->IntSum() + n.I);
         } else {
             state->SawFraction = true;
             state->FloatSum += n.D;
@@ -1496,7 +1504,7 @@ void MsAvgInverse(sqlite3_context* c, int, sqlite3_value** v) {
     if (a.IsNull()) return;
     try {
         const Num n = NumberArg(a, "avg");
-        if (n.IsInt && a.Type() == SQLITE_INTEGER) state->IntSum -= n.I;
+        if (n.IsInt && a.Type() == SQLITE_INTEGER) state->SetIntSum(state->IntSum() - n.I);
         else state->FloatSum -= n.D;
         --state->Count;
     } catch (const std::exception& e) {
@@ -1507,8 +1515,8 @@ void MsAvgInverse(sqlite3_context* c, int, sqlite3_value** v) {
 void MsAvgFinal(sqlite3_context* c) {
     auto* state = static_cast<MsAvgState*>(sqlite3_aggregate_context(c, 0));
     if (!state || state->Count == 0) return sqlite3_result_null(c);
-    if (!state->SawFraction) return sqlite3_result_int64(c, static_cast<int64_t>(state->IntSum / state->Count));
-    sqlite3_result_double(c, (static_cast<double>(state->IntSum) + state->FloatSum) / double(state->Count));
+    if (!state->SawFraction) return sqlite3_result_int64(c, static_cast<int64_t>(state->IntSum() / state->Count));
+    sqlite3_result_double(c, (static_cast<double>(state->IntSum()) + state->FloatSum) / double(state->Count));
 }
 
 }  // namespace
