@@ -13,8 +13,12 @@
 // The detail frames are opened once more under each edition flag whose
 // screens bind fields of their own.
 //
-// Usage: k8shell_frame_sweep <package folder>
+// Usage: k8shell_frame_sweep <package folder> [<shard> <shards>]
+// With a shard, the run takes every shards-th frame and list line starting
+// at shard, and every shards-th edition's pass, so CTest can run the sweep
+// on several cores; the shards together cover the whole.
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -91,10 +95,17 @@ struct TSweepCounts {
     int Registered = 0, Opened = 0, WithoutInput = 0, Details = 0;
 };
 
+// The part of the sweep one run takes: item n belongs to shard n % Count.
+struct TSweepShard {
+    int Index = 0, Count = 1;
+    bool Takes(std::size_t item) const { return static_cast<int>(item % static_cast<std::size_t>(Count)) == Index; }
+};
+
 // One fresh database of the edition after "setup all": every registered
 // frame on its own (when asked), then the detail frames of the menu's lists.
 bool SweepEdition(const std::vector<k8shell::TLoadedPackage>& packages, const std::vector<std::string>& settings,
-                  bool everyFrame, TFrameSweepUser& user, platform::TBindCheck& check, TSweepCounts& counts) {
+                  bool everyFrame, const TSweepShard& shard, TFrameSweepUser& user,
+                  platform::TBindCheck& check, TSweepCounts& counts) {
     std::ostringstream said;  // what the shell prints; not shown
     k8shell::TK8Shell shell(said);
     std::vector<k8shell::TMenuLine> lines;
@@ -112,10 +123,13 @@ bool SweepEdition(const std::vector<k8shell::TLoadedPackage>& packages, const st
 
     // Every registered frame on its own (detail frames need their row: they
     // are opened from their lists below).
+    std::size_t item = 0;
     if (everyFrame)
         for (const platform::RegistryEntry& entry : platform::FrameRegistry().Entries()) {
             if (platform::FrameRegistry().InheritsFrom(entry.Key, typeid(platform::TFrmDetailsFormBase))) continue;
+            if (!shard.Takes(item++)) continue;
             ++counts.Registered;
+            user.ModalFramesOpened = 0;
             bool shown = false;
             try {
                 platform::RunUserStep([&] {
@@ -134,6 +148,7 @@ bool SweepEdition(const std::vector<k8shell::TLoadedPackage>& packages, const st
     // The detail frame of every base-data list of the menu: a new row, and
     // the first row listed.
     for (const auto& line : lines) {
+        if (!shard.Takes(item++)) continue;
         try {
             shell.Execute("navigate " + std::to_string(line.Number));
         } catch (const std::exception&) {
@@ -145,6 +160,7 @@ bool SweepEdition(const std::vector<k8shell::TLoadedPackage>& packages, const st
             if ((list = FindUnder<platform::TFrmComplexSupply>(*form))) break;
         if (list && list->ListMode == 0) {
             for (bool existing : {false, true}) {
+                user.ModalFramesOpened = 0;  // count only what this open brings up
                 try {
                     platform::RunUserStep([&] {
                         if (!existing) list->ActAddItemExecute();
@@ -164,8 +180,13 @@ bool SweepEdition(const std::vector<k8shell::TLoadedPackage>& packages, const st
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "用法：k8shell_frame_sweep <程序包目录>\n";
+    TSweepShard shard;
+    if (argc == 4) {
+        shard.Index = std::atoi(argv[2]);
+        shard.Count = std::atoi(argv[3]);
+    }
+    if ((argc != 2 && argc != 4) || shard.Count < 1 || shard.Index < 0 || shard.Index >= shard.Count) {
+        std::cerr << "用法：k8shell_frame_sweep <程序包目录> [<分片> <分片数>]\n";
         return 2;
     }
     TFrameSweepUser user;
@@ -179,8 +200,12 @@ int main(int argc, char** argv) {
         std::cerr << "准备失败：" << e.what() << "\n";
         return 2;
     }
-    bool ready = SweepEdition(packages, {}, true, user, check, counts);
-    for (const auto& edition : kEditions) ready = ready && SweepEdition(packages, edition, false, user, check, counts);
+    // The default edition's frames and lines are spread over the shards; each
+    // other edition's pass is taken whole by one shard, as most of its cost
+    // is making its database.
+    bool ready = SweepEdition(packages, {}, true, shard, user, check, counts);
+    for (std::size_t e = 0; e < kEditions.size(); ++e)
+        if (shard.Takes(e + 1)) ready = ready && SweepEdition(packages, kEditions[e], false, {}, user, check, counts);
     platform::SetCurrentUser(nullptr);
     if (!ready) return 2;
 
