@@ -176,17 +176,25 @@ FactoryPool& RowPool() {
     return pool;
 }
 
-template <size_t N>
-void* CreateLabelN() {
-    const TQELTableInfo* info = LabelPool().Tables[N].load();
+// The work of a factory, done once out of line: each numbered factory below
+// is then a jump with its number, not its own copy of the constructors.
+[[gnu::noinline]] void* CreateLabelAt(size_t slot) {
+    const TQELTableInfo* info = LabelPool().Tables[slot].load();
     if (!info) return nullptr;
     return static_cast<void*>(static_cast<TQELBase*>(new TQELDBTableLabel(*info)));
 }
-template <size_t N>
-void* CreateRowN() {
-    const TQELTableInfo* info = RowPool().Tables[N].load();
+[[gnu::noinline]] void* CreateRowAt(size_t slot) {
+    const TQELTableInfo* info = RowPool().Tables[slot].load();
     if (!info) return nullptr;
     return static_cast<void*>(static_cast<TQELBase*>(new TK8CacheItem(*info)));
+}
+template <size_t N>
+void* CreateLabelN() {
+    return CreateLabelAt(N);
+}
+template <size_t N>
+void* CreateRowN() {
+    return CreateRowAt(N);
 }
 
 using Factory = void* (*)();
