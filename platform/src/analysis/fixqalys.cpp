@@ -593,4 +593,7 @@ TK8CacheItem* TK8AbsFixQAlysCondiBaseFrame::SelectBaseData(uint32_t tableID, int
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TQELSqlQueryData, TK8QalysOrgInfoData, TK8QalysRefBillData);
 
+// Destroyed here, once, rather than in every unit that destroys one.
+TK8AbsFixQAlysCondiBaseFrame::~TK8AbsFixQAlysCondiBaseFrame() = default;
+
 }  // namespace platform

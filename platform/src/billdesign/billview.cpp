@@ -808,4 +808,7 @@ TBillStorage& GetBillStorage() {
 // The records declared in the header, instantiated here once.
 K8_RECORDS_DEFINE(TBillReferenceData);
 
+// Destroyed here, once, rather than in every unit that destroys one.
+TBillReferenceFilterAtom::~TBillReferenceFilterAtom() = default;
+
 }  // namespace platform

@@ -68,4 +68,8 @@ K8_REGISTER_CLASSES(TBaseDataAtom, TBaseDataGetGivenDataFilterAtom, TBaseDataFil
 K8_RECORDS_DEFINE(TBaseDataAtomData, TBaseDataGetGivenDataData, TBaseDataListData, TBaseDataSingleData,
                   TYSPCInfoData);
 
+// Destroyed here, once, rather than in every unit that destroys one.
+TBaseDataAtom::~TBaseDataAtom() = default;
+TBaseDataVisualAtom::~TBaseDataVisualAtom() = default;
+
 }  // namespace platform

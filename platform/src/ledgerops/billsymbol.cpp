@@ -37,4 +37,7 @@ K8_REGISTER_CLASSES(TBillSymbol, TBillSymbolForAudit, TBillSymbolForCAV, TBillSy
 K8_RECORDS_DEFINE(TBillSymbolData, TOperationRecord, TBillTypeData, TBillTypeDataRec, TBillTableDataRec,
                   TCreatePzRegister, TThingRecord);
 
+// Destroyed here, once, rather than in every unit that destroys one.
+TBillMetaData::~TBillMetaData() = default;
+
 }  // namespace platform

@@ -195,4 +195,7 @@ K8_REGISTER_CLASSES(TQueryCondition, TBillHeadQueryCondition, TMiddlePzQueryCond
 // The records declared in the header, instantiated here once.
 namespace platform {
 K8_RECORDS_DEFINE(TK8ContextData, TConditionRelation, TQueryConditionData);
+// Destroyed here, once, rather than in every unit that destroys one.
+TBillHeadQueryCondition::~TBillHeadQueryCondition() = default;
+
 }  // namespace platform

@@ -191,4 +191,7 @@ void TActionList::UpdateActions() {
     for (TAction* a : Actions()) a->Update();
 }
 
+// Destroyed here, once, rather than in every unit that destroys one.
+TActionList::~TActionList() = default;
+
 }  // namespace platform

@@ -437,4 +437,7 @@ uint32_t BaseDataListFrameOf(uint32_t tableID) {
 K8_REGISTER_CLASSES(TBaseDataMaintainAtom, TBaseDataEditAtom);
 K8_REGISTER_FRAMES(TFrmDetailsFormBase, TFrmDetailsComplexBase, TFrmComplexSupply, TFrmAddiSupply);
 
+// Destroyed here, once, rather than in every unit that destroys one.
+TFrmDetailsComplexBase::~TFrmDetailsComplexBase() = default;
+
 }  // namespace platform

@@ -940,4 +940,10 @@ void TListView::DumpDetails(std::vector<std::string>& lines) const {
     for (auto& l : screens::FormatTable(rows, "")) lines.push_back(std::move(l));
 }
 
+// Destroyed here, once, rather than in every unit that destroys one.
+TComboBox::~TComboBox() = default;
+TButtonEdit::~TButtonEdit() = default;
+TEdit::~TEdit() = default;
+TMemo::~TMemo() = default;
+
 }  // namespace platform

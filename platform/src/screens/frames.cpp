@@ -560,4 +560,7 @@ void ExecuteFormCommand(TControl& root, std::string_view line, std::ostream& out
     }
 }
 
+// Destroyed here, once, rather than in every unit that destroys one.
+TK8ClientBaseFrame::~TK8ClientBaseFrame() = default;
+
 }  // namespace platform

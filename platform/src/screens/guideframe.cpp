@@ -120,4 +120,7 @@ void TGuideBaseFrame::CustomChgPgCtlsProp() {
     Button_Next.SetCaption(IsFinishPage() ? "完成(&F)" : "下一步(&N)");
 }
 
+// Destroyed here, once, rather than in every unit that destroys one.
+TGuideBaseFrame::~TGuideBaseFrame() = default;
+
 }  // namespace platform

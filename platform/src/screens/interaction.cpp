@@ -203,4 +203,8 @@ bool UserDragDrop(TControl& source, const std::string& sourceItem, TControl& tar
     return dropped;
 }
 
+// Destroyed here, once, rather than in every unit that destroys one.
+TListView::~TListView() = default;
+TListBox::~TListBox() = default;
+
 }  // namespace platform

@@ -179,4 +179,7 @@ bool TOpenDialog::Execute() {
     return true;
 }
 
+// Destroyed here, once, rather than in every unit that destroys one.
+TSaveDialog::~TSaveDialog() = default;
+
 }  // namespace platform

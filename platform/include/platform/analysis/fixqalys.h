@@ -304,6 +304,7 @@ int ShowFixQueryFrame(TQELFilterParticipant* owner, int openMode, ClassID classI
 class TK8AbsFixQAlysCondiBaseFrame : public TK8ClientBaseFrame {
 public:
     K8_CLASS(TK8AbsFixQAlysCondiBaseFrame, 0x11930011);
+    ~TK8AbsFixQAlysCondiBaseFrame() override;
     TK8AbsFixQAlysCondiBaseFrame();
 
     // The condition edited (the opening object); nullptr when opened without one.

@@ -56,6 +56,7 @@ K8_RECORD(TBillReferenceData, RefKind, Value, FormatID, ModelClassID, BillType, 
 class TBillReferenceFilterAtom : public TQELRecordObj<TQELFilterAtom, TBillReferenceData> {
 public:
     K8_CLASS(TBillReferenceFilterAtom, 0x11510201);
+    ~TBillReferenceFilterAtom() override;
     TQELBase* Sender = nullptr;               // who asks (CreateNotify's sender is the atom)
     TQELFilterParticipant* Owner = nullptr;   // the model joins the dispatch under it
     TControl* Parent = nullptr;               // where the view goes (nullptr: held by the handler)

@@ -52,6 +52,7 @@ K8_RECORD(TBaseDataAtomData, TableID, Options, Handled);
 class TBaseDataAtom : public TQELFilterAtom {
 public:
     K8_CLASS(TBaseDataAtom, 0x11720001);
+    ~TBaseDataAtom() override;
     using TRowFilter = std::function<bool(TBaseDataAtom& atom, TK8CacheItem& row)>;
 
     TBaseDataAtom() = default;
@@ -200,6 +201,7 @@ class TK8CtrlColumnSet;
 class TBaseDataVisualAtom : public TBaseDataFilterAtom {
 public:
     K8_CLASS(TBaseDataVisualAtom, 0x11720014);
+    ~TBaseDataVisualAtom() override;
     explicit TBaseDataVisualAtom(uint32_t tableID = 0) : TBaseDataFilterAtom(tableID) { IsSelect = true; }
 
     bool FiltersAreAlternatives = false;

@@ -121,6 +121,7 @@ K8_RECORD(TBillTableDataRec, Structure, HeadTableID, DetailTableID, SecondTableI
 class TBillMetaData : public TQELCollectionItem {
 public:
     K8_CLASS(TBillMetaData, 0x12500306);
+    ~TBillMetaData() override;
     TBillTypeDataRec BillTypeData;
     TBillTableDataRec BillTableData;
     void DefineRecord(IQELFilter& f) override {

@@ -106,6 +106,7 @@ protected:
 class TBillHeadQueryCondition : public TQueryCondition {
 public:
     K8_CLASS(TBillHeadQueryCondition, 0x12500202);
+    ~TBillHeadQueryCondition() override;
     using TQueryCondition::TQueryCondition;
 };
 

@@ -128,6 +128,7 @@ private:
 class TFrmDetailsComplexBase : public TFrmDetailsFormBase {
 public:
     K8_CLASS(TFrmDetailsComplexBase, 0x11720021);
+    ~TFrmDetailsComplexBase() override;
     TPageControl pcDetails{&plClient, "pcDetails"};
     TTabSheet& tsBase;
     TFrmDetailsComplexBase();

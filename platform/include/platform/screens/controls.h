@@ -481,6 +481,7 @@ struct TListItemData {
 // OnKeyUp (key 0).
 class TEdit : public TControl {
 public:
+    ~TEdit() override;
     TEdit(TComponent* parent = nullptr, std::string name = {}, std::string text = {});
     const char* Kind() const override { return "Edit"; }
     const std::string& Text() const { return text_; }
@@ -507,6 +508,7 @@ using TK8Edit = TEdit;
 // Several lines; Text() joins them with "\n".
 class TMemo : public TEdit {
 public:
+    ~TMemo() override;
     using TEdit::TEdit;
     const char* Kind() const override { return "Memo"; }
     std::vector<std::string> Lines() const;
@@ -522,6 +524,7 @@ public:
 // taken as by TEdit.
 class TButtonEdit : public TEdit {
 public:
+    ~TButtonEdit() override;
     using TEdit::TEdit;
     const char* Kind() const override { return "ButtonEdit"; }
     TNotifyEvent OnButtonClick;
@@ -681,6 +684,7 @@ enum TComboBoxStyle : uint8_t { csDropDown, csDropDownList };
 // fires OnChange.
 class TComboBox : public TControl {
 public:
+    ~TComboBox() override;
     TComboBox(TComponent* parent = nullptr, std::string name = {});
     const char* Kind() const override { return "ComboBox"; }
     TComboBoxStyle Style = csDropDown;
@@ -726,6 +730,7 @@ using TK8ComboBox = TComboBox;
 // fires OnClickCheck.
 class TListBox : public TControl {
 public:
+    ~TListBox() override;
     TListBox(TComponent* parent = nullptr, std::string name = {});
     const char* Kind() const override { return checkBoxes_ ? "CheckListBox" : "ListBox"; }
     std::vector<TListItemData> Items;
@@ -1009,6 +1014,7 @@ struct TListViewItem {
 // then fires OnClick.
 class TListView : public TControl {
 public:
+    ~TListView() override;
     TListView(TComponent* parent = nullptr, std::string name = {});
     const char* Kind() const override { return "ListView"; }
     std::vector<TListColumn> Columns;
@@ -1106,6 +1112,7 @@ private:
 // A list of actions (its components), with list-wide handlers.
 class TActionList : public TComponent {
 public:
+    ~TActionList() override;
     using TComponent::TComponent;
     const char* Kind() const override { return "ActionList"; }
     std::function<void(TAction& action, bool& handled)> OnUpdate;

@@ -239,6 +239,7 @@ private:
 // The business client frame: the frame with the login context.
 class TK8ClientBaseFrame : public TQELClientBaseFrame {
 public:
+    ~TK8ClientBaseFrame() override;
     // The current login context (EQELException when none).
     TK8UIContext& GetK8Context() const;
 };

@@ -34,6 +34,7 @@ namespace platform {
 
 class TGuideBaseFrame : public TK8ClientBaseFrame {
 public:
+    ~TGuideBaseFrame() override;
     TGuideBaseFrame();
 
     TPageControl K8PageControl_Guide{this, "K8PageControl_Guide"};

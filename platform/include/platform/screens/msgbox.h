@@ -192,6 +192,8 @@ protected:
 };
 
 class TSaveDialog : public TOpenDialog {
+public:
+    ~TSaveDialog() override;
 protected:
     bool IsSave() const override { return true; }
 };
