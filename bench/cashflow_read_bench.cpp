@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "platform/core/datetime.h"
 #include "platform/jobs/cashflow_jobs.h"
 #include "platform/local/basedatapicker.h"
+#include "platform/remote/builtinanswer.h"
+#include "platform/remote/service.h"
 #include "platform/testing/fixture.h"
 
 namespace {
@@ -49,9 +52,25 @@ const int kAutoRunVouchers = [] {
     return text ? std::max(5, std::atoi(text)) : 50000;
 }();
 
+// The cash-flow service as the server runs it: the built-in answer on the
+// login database, the request streamed there and back. (The tests' fake
+// service also keeps a copy of every job it is sent, which is no part of
+// the path measured here.)
+class TCashFlowServerStandIn : public platform::IQELService {
+public:
+    void ExecuteJob(platform::TQELJob& job, const platform::TQELRequestInfo& request) override {
+        if (!platform::AnswerBuiltIn(job, request)) throw platform::EQELException("没有这个作业的回答。");
+    }
+    void ExecuteSimpleCall(platform::TQELSimpleCallContext& call) override {
+        if (!platform::AnswerBuiltIn(call)) throw platform::EQELException("没有这个调用的回答。");
+    }
+};
+
 struct CashFlowLedger {
     platform::testing::TTestSession session;
     platform::TBaseDataPicker picker;
+    TCashFlowServerStandIn server;
+    std::optional<platform::TQELServiceRegistration> registration;
     explicit CashFlowLedger(int vouchers = kVouchers) {
         auto& db = *session.Database();
         db.ExecScript(
@@ -80,7 +99,7 @@ struct CashFlowLedger {
         }
         tx.Commit();
         session.Login(platform::EncodeDate(2026, 3, 31));
-        session.Service(platform::cashflow_jobs::XJLLServiceID);
+        registration.emplace(platform::cashflow_jobs::XJLLServiceID, server);
     }
 };
 
