@@ -18,6 +18,7 @@
 
 #include "K8_Base_XJLL.h"
 #include "platform/core/datetime.h"
+#include "platform/core/heap.h"
 #include "platform/jobs/cashflow_jobs.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/remote/builtinanswer.h"
@@ -25,6 +26,10 @@
 #include "platform/testing/fixture.h"
 
 namespace {
+
+// The allocator settings of the shell (a long-running process): freed
+// memory stays in the process for the next large request.
+[[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
 
 // CASHFLOW_BENCH_VOUCHERS sets another count (a quick look at the scaling).
 const int kVouchers = [] {
