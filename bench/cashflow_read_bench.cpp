@@ -11,17 +11,25 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "K8_Base_XJLL.h"
 #include "platform/core/datetime.h"
+#include "platform/core/heap.h"
 #include "platform/jobs/cashflow_jobs.h"
 #include "platform/local/basedatapicker.h"
+#include "platform/remote/builtinanswer.h"
+#include "platform/remote/service.h"
 #include "platform/testing/fixture.h"
 
 namespace {
+
+// The allocator settings of the shell (a long-running process): freed
+// memory stays in the process for the next large request.
+[[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
 
 // CASHFLOW_BENCH_VOUCHERS sets another count (a quick look at the scaling).
 const int kVouchers = [] {
@@ -49,9 +57,25 @@ const int kAutoRunVouchers = [] {
     return text ? std::max(5, std::atoi(text)) : 50000;
 }();
 
+// The cash-flow service as the server runs it: the built-in answer on the
+// login database, the request streamed there and back. (The tests' fake
+// service also keeps a copy of every job it is sent, which is no part of
+// the path measured here.)
+class TCashFlowServerStandIn : public platform::IQELService {
+public:
+    void ExecuteJob(platform::TQELJob& job, const platform::TQELRequestInfo& request) override {
+        if (!platform::AnswerBuiltIn(job, request)) throw platform::EQELException("没有这个作业的回答。");
+    }
+    void ExecuteSimpleCall(platform::TQELSimpleCallContext& call) override {
+        if (!platform::AnswerBuiltIn(call)) throw platform::EQELException("没有这个调用的回答。");
+    }
+};
+
 struct CashFlowLedger {
     platform::testing::TTestSession session;
     platform::TBaseDataPicker picker;
+    TCashFlowServerStandIn server;
+    std::optional<platform::TQELServiceRegistration> registration;
     explicit CashFlowLedger(int vouchers = kVouchers) {
         auto& db = *session.Database();
         db.ExecScript(
@@ -80,7 +104,7 @@ struct CashFlowLedger {
         }
         tx.Commit();
         session.Login(platform::EncodeDate(2026, 3, 31));
-        session.Service(platform::cashflow_jobs::XJLLServiceID);
+        registration.emplace(platform::cashflow_jobs::XJLLServiceID, server);
     }
 };
 

@@ -71,27 +71,34 @@ const char* TK8BaseEnv::SQLOf(const char* plain, const char* plsql) const {
     return ChooseXJLLSQL(GetSqlType(), plain, plsql);
 }
 
-TK8_XJLL_Job& TK8BaseEnv::Send(const std::vector<std::string>* list, const std::string* sql) {
+TK8_XJLL_Job& TK8BaseEnv::Send(const std::function<void(TK8_XJLL_Job&)>& fill) {
     job_ = nullptr;
     request_.reset();
     if (frameUtil_ && frameUtil_->GetDefaultSvcID() != 0) request_.emplace(frameUtil_->NewRequest());
     else request_.emplace(platform::cashflow_jobs::XJLLServiceID, 0, 3);
     auto& job = request_->Add<TK8_XJLL_Job>(platform::cashflow_jobs::jm_XJLL_Execute);
     job.ResetJobStatue();
-    if (list) {
-        job.ClearSQLList();
-        for (const auto& text : *list) job.AddOneSQL(text);
-    } else {
-        job.SetSingleSQL(*sql);
-    }
+    fill(job);
     request_->Execute();
     job_ = &job;
     return job;
 }
 
-TK8_XJLL_Job& TK8BaseEnv::SendRequestForOneSQL(const std::string& sql) { return Send(nullptr, &sql); }
+TK8_XJLL_Job& TK8BaseEnv::SendRequestForOneSQL(const std::string& sql) {
+    return Send([&sql](TK8_XJLL_Job& job) { job.SetSingleSQL(sql); });
+}
 
-void TK8BaseEnv::SendRequestForSQLList(const std::vector<std::string>& list) { Send(&list, nullptr); }
+void TK8BaseEnv::SendRequestForSQLList(const std::vector<std::string>& list) {
+    Send([&list](TK8_XJLL_Job& job) {
+        job.ClearSQLList();
+        for (const auto& text : list) job.AddOneSQL(text);
+    });
+}
+
+std::vector<std::string> TK8BaseEnv::SendRequestForSQLList(std::vector<std::string>&& list) {
+    TK8_XJLL_Job& job = Send([&list](TK8_XJLL_Job& job) { job.SetSQLList(std::move(list)); });
+    return job.TakeSQLList();
+}
 
 platform::IQELRecordSet TK8BaseEnv::LastRecordSet() const { return job_ ? job_->RecordSet() : nullptr; }
 
@@ -1412,16 +1419,17 @@ void TPZReader::ReadSpecial() {
 
 bool TPZReader::ExecSQLToFinishRead() {
     std::vector<std::string> list = deletes_;
-    list.insert(list.end(), mainInserts_.begin(), mainInserts_.end());
-    list.insert(list.end(), multiInserts_.begin(), multiInserts_.end());
-    list.insert(list.end(), specInserts_.begin(), specInserts_.end());
+    list.reserve(list.size() + mainInserts_.size() + multiInserts_.size() + specInserts_.size());
+    for (auto* texts : {&mainInserts_, &multiInserts_, &specInserts_}) {
+        std::move(texts->begin(), texts->end(), std::back_inserter(list));
+        texts->clear();
+    }
     try {
-        SendRequestForSQLList(list);
+        sent_ = SendRequestForSQLList(std::move(list));
     } catch (const std::exception& e) {
         Message = std::string("提交读取结果时发生异常：") + e.what();
         return false;
     }
-    sent_ = std::move(list);
     return true;
 }
 

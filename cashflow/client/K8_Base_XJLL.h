@@ -64,11 +64,14 @@ public:
     platform::cashflow_jobs::TK8_XJLL_Job& SendRequestForOneSQL(const std::string& sql);
     // Sends the statements in order in one request (one transaction).
     void SendRequestForSQLList(const std::vector<std::string>& list);
+    // The same, taking the texts over (a long list is not copied on its
+    // way); answers them as they were sent.
+    std::vector<std::string> SendRequestForSQLList(std::vector<std::string>&& list);
     // The rows of the last select sent (nullptr when none).
     platform::IQELRecordSet LastRecordSet() const;
 
 private:
-    platform::cashflow_jobs::TK8_XJLL_Job& Send(const std::vector<std::string>* list, const std::string* sql);
+    platform::cashflow_jobs::TK8_XJLL_Job& Send(const std::function<void(platform::cashflow_jobs::TK8_XJLL_Job&)>& fill);
 
     platform::TQELClientBaseFrame* frameUtil_ = nullptr;
     platform::TK8UIContext* context_ = nullptr;

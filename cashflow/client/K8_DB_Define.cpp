@@ -234,13 +234,18 @@ const char* ChooseXJLLSQL(int sqlType, const char* plain, const char* plsql) {
 }
 
 std::string FormatXJLLSQL(std::string_view text, std::span<const platform::FormatArg> args) {
-    std::vector<platform::FormatArg> values(args.begin(), args.end());
+    // Only a quoted text holding a quote itself changes: the arguments are
+    // copied when one does.
+    std::vector<platform::FormatArg> values;
     for (size_t index : QuotedConversions(text)) {
-        if (index >= values.size() || values[index].kind() != platform::FormatArg::Kind::Text) continue;
+        if (index >= args.size() || args[index].kind() != platform::FormatArg::Kind::Text ||
+            args[index].asText().find('\'') == std::string::npos)
+            continue;
+        if (values.empty()) values.assign(args.begin(), args.end());
         const std::string quoted = platform::QuotedStr(values[index].asText());
         values[index] = platform::FormatArg(std::string_view(quoted).substr(1, quoted.size() - 2));
     }
-    return platform::Format(text, values);
+    return platform::Format(text, values.empty() ? args : std::span<const platform::FormatArg>(values));
 }
 
 std::string FormatXJLLInsert(std::string_view text, std::initializer_list<platform::FormatArg> args) {

@@ -505,13 +505,17 @@ std::string Format(std::string_view format, std::span<const FormatArg> args) {
     };
 
     std::string out;
+    out.reserve(n + 16 * args.size());
     std::size_t i = 0;
     while (i < n) {
-        const char c = format[i++];
-        if (c != '%') {
-            out += c;
+        if (format[i] != '%') {
+            // The text up to the next conversion at once.
+            const std::size_t next = std::min(format.find('%', i), n);
+            out.append(format.substr(i, next - i));
+            i = next;
             continue;
         }
+        ++i;
         if (i >= n) throw invalid();
         if (format[i] == '%') {
             out += '%';

@@ -21,6 +21,18 @@ void TK8_XJLL_Job::AddOneSQL(std::string sql) {
     Data.SQLList.push_back(std::move(sql));
 }
 
+void TK8_XJLL_Job::SetSQLList(std::vector<std::string> list) {
+    Data.IsList = true;
+    Data.SingleSQL.clear();
+    Data.SQLList = std::move(list);
+}
+
+std::vector<std::string> TK8_XJLL_Job::TakeSQLList() {
+    std::vector<std::string> list = std::move(Data.SQLList);
+    Data.SQLList.clear();
+    return list;
+}
+
 void TK8_XJLL_Job::ResetJobStatue() {
     ClearRecordSets();
     Data.NewRwID = 0;

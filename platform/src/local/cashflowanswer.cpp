@@ -15,7 +15,10 @@ namespace {
 void AnswerXJLLJob(TQELJob& job, const TQELRequestInfo&) {
     auto& sqlJob = dynamic_cast<cashflow_jobs::TK8_XJLL_Job&>(job);
     sqlJob.ResetJobStatue();
-    TSqlAnswer answer = RunSqlAnswer(SqlAnswerContext(), sqlJob.Texts(), {.NewRowIDs = true});
+    // A list runs as the job holds it (a long one is not copied first).
+    TSqlAnswer answer = sqlJob.Data.IsList
+                            ? RunSqlAnswer(SqlAnswerContext(), sqlJob.Data.SQLList, {.NewRowIDs = true})
+                            : RunSqlAnswer(SqlAnswerContext(), sqlJob.Texts(), {.NewRowIDs = true});
     for (auto& rs : answer.RecordSets) sqlJob.AddRecordSet(std::move(rs));
     if (!sqlJob.Data.IsList && answer.NewRowIDs.size() == 1) sqlJob.Data.NewRwID = answer.NewRowIDs.front();
 }

@@ -19,9 +19,11 @@ namespace {
 // Calls fn(position) for every placeholder outside the text literals of sql.
 template <class F>
 void ForEachRwIDPlaceholder(std::string_view sql, F&& fn) {
+    static_assert(RwIDPlaceholder.front() == '%');
     bool inText = false;
     for (size_t i = 0; i < sql.size(); ++i) {
-        char c = sql[i];
+        const char c = sql[i];
+        if (c != '\'' && c != '%') continue;  // only quotes and percent signs matter
         if (c == '\'') {
             inText = !inText;  // a doubled quote closes and reopens: still inside
             continue;
@@ -68,7 +70,7 @@ public:
         for (const std::string& text : texts)
             if (HasRwIDPlaceholder(text)) {
                 const std::string table = UpperCase(InsertTargetTable(text));
-                if (!table.empty() && TableLabelOfName(table)) ++wanted_[table];
+                if (!table.empty() && LabelOf(table)) ++wanted_[table];
             }
     }
 
@@ -76,7 +78,7 @@ public:
     int32_t For(std::string_view sql) {
         const std::string table = InsertTargetTable(sql);
         if (table.empty()) throw EQELException("只有插入语句可以用“%d”取新行ID：" + std::string(sql));
-        if (const TQELDBTableLabel* label = TableLabelOfName(table)) {
+        if (const TQELDBTableLabel* label = LabelOf(table)) {
             const std::string key = UpperCase(table);
             auto [it, fresh] = given_.try_emplace(key, std::pair<int32_t, int>{0, 0});
             auto& [next, left] = it->second;
@@ -95,7 +97,15 @@ public:
     }
 
 private:
+    // The catalogue's label of a table, looked up once per name.
+    const TQELDBTableLabel* LabelOf(const std::string& table) {
+        auto [it, fresh] = labels_.try_emplace(table, nullptr);
+        if (fresh) it->second = TableLabelOfName(table);
+        return it->second;
+    }
+
     TK8UIContext& context_;
+    std::map<std::string, const TQELDBTableLabel*> labels_;  // by the name as written
     std::map<std::string, int> wanted_;                     // inserts per registered table
     std::map<std::string, std::pair<int32_t, int>> given_;  // next identifier, how many are left
 };

@@ -171,12 +171,15 @@ bool LiteralValue(std::string_view item, Variant& value) {
     if (item.size() >= 3 && item.front() == '\'' && item.back() == '\'') {
         std::string text;
         text.reserve(item.size() - 2);
-        for (size_t i = 1; i + 1 < item.size(); ++i) {
-            if (item[i] == '\'') {
-                if (item[i + 1] != '\'' || i + 2 >= item.size()) return false;
-                ++i;
-            }
-            text += item[i];
+        const std::string_view inner = item.substr(1, item.size() - 2);
+        for (size_t i = 0; i < inner.size();) {
+            // Up to the next quote at once; a quote inside must be doubled.
+            const size_t quote = std::min(inner.find('\'', i), inner.size());
+            text.append(inner.substr(i, quote - i));
+            if (quote == inner.size()) break;
+            if (quote + 1 >= inner.size() || inner[quote + 1] != '\'') return false;
+            text += '\'';
+            i = quote + 2;
         }
         value = Variant(std::move(text));
         return true;
@@ -311,6 +314,103 @@ bool InsertLiteralsAsParameters(std::string_view sql, std::string& shape, TSqlPa
     return true;
 }
 
+// A single "update T set c = n[, c = n ...] where c = n[ and c = n ...]"
+// whose values are all number literals and whose conditions' columns are
+// declared as integers or floats: shape is the same text with the numbers
+// as parameters, values their values in order. (A number compared with a
+// column of another type is compared as the compatibility layer decides,
+// which a parameter would change: such texts run as given.) Rows updated
+// one text each then share one rendering and one prepared statement.
+// Answers false for any other text.
+bool UpdateNumbersAsParameters(sqlite3* h, std::string_view sql, std::string& shape, TSqlParams& values) {
+    size_t i = 0;
+    const size_t n = sql.size();
+    const auto blanks = [&] {
+        while (i < n && IsSqlBlankChar(sql[i])) ++i;
+    };
+    const auto keyword = [&](std::string_view upperWord) {
+        blanks();
+        if (!SqlWordAt(sql, i, upperWord)) return false;
+        i += upperWord.size();
+        return true;
+    };
+    const auto name = [&](bool dotted) {
+        blanks();
+        const size_t start = i;
+        while (i < n && ((IsSqlWordChar(sql[i]) && static_cast<unsigned char>(sql[i]) < 0x80 && sql[i] != '@') ||
+                         (dotted && sql[i] == '.' && i > start)))
+            ++i;
+        return i > start && !std::isdigit(static_cast<unsigned char>(sql[start]));
+    };
+    const auto number = [&](Variant& value) {
+        blanks();
+        const size_t start = i;
+        while (i < n && (std::isdigit(static_cast<unsigned char>(sql[i])) || sql[i] == '.' || sql[i] == '-' ||
+                         sql[i] == '+' || sql[i] == 'e' || sql[i] == 'E'))
+            ++i;
+        if (i == start || (i < n && IsSqlWordChar(sql[i]))) return false;
+        return LiteralValue(sql.substr(start, i - start), value) && value.Type() != VarType::Text;
+    };
+    // The text is copied piece by piece: what stands before each number,
+    // then its parameter.
+    shape.clear();
+    shape.reserve(n + 64);
+    values.clear();
+    size_t copied = 0;
+    std::string table;
+    std::vector<std::string> conditionColumns;
+    const auto valueHere = [&](bool condition) {
+        const size_t nameAt = (blanks(), i);
+        if (!name(false)) return false;
+        if (condition) conditionColumns.emplace_back(sql.substr(nameAt, i - nameAt));
+        blanks();
+        if (i >= n || sql[i] != '=') return false;
+        ++i;
+        blanks();
+        const size_t start = i;
+        Variant value;
+        if (!number(value)) return false;
+        shape.append(sql.substr(copied, start - copied));
+        shape += '?';
+        copied = i;
+        values.push_back(std::move(value));
+        return true;
+    };
+    if (!keyword("UPDATE")) return false;
+    const size_t tableAt = (blanks(), i);
+    if (!name(true)) return false;
+    table = std::string(sql.substr(tableAt, i - tableAt));
+    if (const size_t dot = table.rfind('.'); dot != std::string::npos) table.erase(0, dot + 1);
+    if (!keyword("SET")) return false;
+    do {
+        if (!valueHere(false)) return false;
+        blanks();
+    } while (i < n && sql[i] == ',' && ++i);
+    if (!keyword("WHERE")) return false;
+    do {
+        if (!valueHere(true)) return false;
+    } while (keyword("AND"));
+    blanks();
+    if (i != n) return false;
+    // The engine's affinity of each condition's column: INTEGER ("INT" in
+    // the declared type) or REAL ("REAL", "FLOA", "DOUB", and no "CHAR",
+    // "CLOB", "TEXT" or "BLOB" before them).
+    for (const std::string& column : conditionColumns) {
+        const char* declared = nullptr;
+        if (sqlite3_table_column_metadata(h, nullptr, table.c_str(), column.c_str(), &declared, nullptr, nullptr,
+                                          nullptr, nullptr) != SQLITE_OK ||
+            !declared)
+            return false;
+        const std::string type = UpperCase(declared);
+        const auto has = [&type](const char* word) { return type.find(word) != std::string::npos; };
+        if (has("INT")) continue;
+        if (has("CHAR") || has("CLOB") || has("TEXT") || has("BLOB")) return false;
+        if (!has("REAL") && !has("FLOA") && !has("DOUB")) return false;
+    }
+    shape.append(sql.substr(copied));
+    return true;
+}
+
 // Whether a text may call a procedure (storedproc.h): every such text
 // starts with IF, EXEC, CALL or BEGIN.
 bool MayCallProcedure(std::string_view sql) {
@@ -349,7 +449,7 @@ TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlPara
     if (params.empty() && want != Want::Rows && want != Want::Value) {
         std::string shape;
         TSqlParams values;
-        if (InsertLiteralsAsParameters(sql, shape, values)) {
+        if (InsertLiteralsAsParameters(sql, shape, values) || UpdateNumbersAsParameters(db_->Handle(), sql, shape, values)) {
             try {
                 return run(shape, values, want);
             } catch (const ESqlError&) {

@@ -1,11 +1,13 @@
 // Inserts whose values are written into the text: rows of one table written
 // one text each store exactly what each text says (the values of one text
 // never leak into the next), in both dialects, and a failing insert is
-// reported with its own text.
+// reported with its own text. Updates of number values likewise change
+// exactly the rows and values their texts say.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/core/format.h"
 #include "platform/sql/sqldb.h"
 
 namespace test_sql_insert_values {
@@ -109,6 +111,46 @@ TEST_F(InsertValues, OtherInsertsRunAsGiven) {
     for (int id = 1; id <= 7; ++id) {
         const std::string stored = Stored(id);
         EXPECT_EQ(stored.substr(0, stored.find('|')), expected[id - 1]) << id;
+    }
+}
+
+// Updates whose values and conditions are number literals, one text each:
+// every text changes the same rows to the same values as the text run as
+// given (the comment after it keeps it as it is), a number compared with a
+// text column still compares as a number, in both dialects.
+TEST_F(InsertValues, EachUpdateChangesWhatItsTextSays) {
+    const char* const updates[] = {
+        "update %s set V = 5 where RwID = 1",
+        "update %s set Amount = 100.000000, V = -2.5 where Code = 12",
+        "Update %s Set V = 1e3 Where Amount = 20 And RwID = 3",
+        "update %s set V = 7 where Code = 12.0 and V = 1e3",
+        "UPDATE %s SET V = +3 WHERE RwID = -1",
+        "update %s set V = 9, Code = 44 where V = 5",
+        "update %s set Amount = 0.1 where RwID = 2 and Amount = 100",
+        "update %s set V = 1 where Code = 'x12'",
+        "update %s set V = 2 where RwID = 4 or RwID = 5",
+        "update %s set V = V + 1 where RwID = 4",
+    };
+    for (TSqlConnection* conn : {&ora, &mss}) {
+        SCOPED_TRACE(conn == &ora ? "Oracle" : "SQL Server");
+        for (const char* table : {"uv_given", "uv_each"})
+            db->ExecScript(std::string("drop table if exists ") + table + "; create table " + table +
+                           " (RwID integer primary key, V, Code varchar(20), Amount CURRENCY REAL);"
+                           "insert into " + table + " values (1, 1, '0012', 20), (2, 'a', '12', 20), (3, 2, 'x12', 20),"
+                           " (4, 4, '12.0', 1), (5, null, null, null);");
+        for (const char* text : updates) {
+            SCOPED_TRACE(text);
+            const auto format = [text](const char* table) {
+                std::string out = text;
+                out.replace(out.find("%s"), 2, table);
+                return out;
+            };
+            EXPECT_EQ(conn->ExecuteSQL(format("uv_each")), conn->ExecuteSQL(format("uv_given") + " /* as given */"));
+            const char* dump = "select group_concat(RwID || ':' || typeof(V) || ':' || ifnull(quote(V), '') || ':' ||"
+                               " ifnull(quote(Code), '') || ':' || ifnull(quote(Amount), ''), '|') from (select * from %s order by RwID)";
+            EXPECT_EQ(db->QueryValue(Format(dump, {"uv_each"})).AsString(), db->QueryValue(Format(dump, {"uv_given"})).AsString());
+        }
+        EXPECT_EQ(db->QueryValue("select V from uv_each where RwID = 2").AsString(), "-2.5");
     }
 }
 

@@ -50,6 +50,10 @@ public:
     void ClearSQLList();
     // Appends a statement to the list.
     void AddOneSQL(std::string sql);
+    // The list at once, replacing what the job held.
+    void SetSQLList(std::vector<std::string> list);
+    // Hands the list over, leaving the job's empty.
+    std::vector<std::string> TakeSQLList();
     // Forgets the answer of the previous execution (record sets, new row
     // identifier) before the job is sent again.
     void ResetJobStatue();
