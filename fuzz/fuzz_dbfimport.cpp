@@ -9,22 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzScratch.h"
 #include "platform/analysis/dbfimporter.h"
 #include "platform/core/errors.h"
 #include "platform/sql/recordset.h"
 
 namespace {
-
-const std::filesystem::path& ScratchFile() {
-    static const std::filesystem::path file = [] {
-        char name[] = "/tmp/k8fuzz-dbf-XXXXXX";
-        if (!mkdtemp(name)) std::abort();
-        return std::filesystem::path(name) / "XMJH.DBF";
-    }();
-    return file;
-}
 
 const char* const kFields[] = {"XMBH", "XMMC", "LRJH", "XXDM", "QSND", "ZZND", "SJKG", "CSHU", "ZBMJ",
                                "x1",   "x8",   "x16",  "x49",  "x64",  "DH",   "DW",   "NOSUCH"};
@@ -32,11 +23,8 @@ const char* const kFields[] = {"XMBH", "XMMC", "LRJH", "XXDM", "QSND", "ZZND", "
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    const auto& file = ScratchFile();
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(bytes, 1, size, f);
-    std::fclose(f);
+    const std::string& file = k8fuzz::ScratchFile("XMJH.DBF");
+    if (!k8fuzz::WriteScratch(file, bytes, size)) return 0;
     platform::TK8DBFImporter importer;
     importer.SetDBFFile(file);
     try {
@@ -57,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         importer.Execute();
         if (seen != records || starts != 1 || ends != 1) std::abort();
     } catch (const platform::EQELException& e) {
-        if (std::string(e.what()).find(file.string()) == std::string::npos) std::abort();
+        if (std::string(e.what()).find(file) == std::string::npos) std::abort();
     }
     return 0;
 }

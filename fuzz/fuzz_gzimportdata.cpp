@@ -8,24 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "K8_Frame_GzImportData.h"
+#include "FuzzScratch.h"
 #include "platform/core/errors.h"
 #include "platform/screens/gridview.h"
 #include "platform/sheet/gridsheet.h"
 
 namespace {
-
-const std::string& ScratchFile() {
-    static const std::string file = [] {
-        char name[] = "/tmp/k8fuzz-gzimport-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        return std::string(name);
-    }();
-    return file;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -36,11 +26,8 @@ size_t Count(const std::string& text, const std::string& what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    const std::string& file = ScratchFile();
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(bytes, 1, size, f);
-    std::fclose(f);
+    const std::string& file = k8fuzz::ScratchFile("input");
+    if (!k8fuzz::WriteScratch(file, bytes, size)) return 0;
     static payroll_client::TFrmGzImportData* screen = [] {
         auto* s = new payroll_client::TFrmGzImportData();
         s->LvItems.AddItem("基本工资", {"F1"}).Checked = true;

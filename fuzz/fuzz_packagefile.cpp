@@ -7,22 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzScratch.h"
 #include "platform/core/errors.h"
 #include "platform/sql/packagefile.h"
 
 namespace {
-
-const std::string& ScratchFile() {
-    static const std::string file = [] {
-        char name[] = "/tmp/k8fuzz-package-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        return std::string(name);
-    }();
-    return file;
-}
 
 std::string Bracketed(const std::string& name) {
     std::string out = "[";
@@ -36,11 +26,8 @@ std::string Bracketed(const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    const std::string& file = ScratchFile();
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(bytes, 1, size, f);
-    std::fclose(f);
+    const std::string& file = k8fuzz::ScratchFile("package");
+    if (!k8fuzz::WriteScratch(file, bytes, size)) return 0;
     try {
         auto package = platform::TPackageFile::Open(file);
         int64_t total = 0;

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "FuzzScratch.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/sheet/sheet.h"
@@ -23,16 +23,6 @@ namespace {
 
 using namespace platform;
 using namespace platform::sharedclient;
-
-const std::string& ScratchFile() {
-    static const std::string file = [] {
-        char name[] = "/tmp/k8fuzz-bankfile-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        return std::string(name);
-    }();
-    return file;
-}
 
 // Records at CR LF, fields at the delimiter's bytes, a quoted field read whole.
 std::vector<size_t> FieldsPerRecord(const std::string& bytes, const std::string& delimiter) {
@@ -93,14 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     TSheetSourceEngine source(grid);
     frame.SetImportEngine(&source, false);
     frame.SetScheme(scheme);
-    std::remove(ScratchFile().c_str());
-    frame.AddParam("文件名=" + ScratchFile());
+    std::remove(k8fuzz::ScratchFile("bankfile.txt").c_str());
+    frame.AddParam("文件名=" + k8fuzz::ScratchFile("bankfile.txt"));
     try {
         if (frame.Transport() != 2) std::abort();
     } catch (const EQELException&) {
         return 0;
     }
-    std::ifstream in(ScratchFile(), std::ios::binary);
+    std::ifstream in(k8fuzz::ScratchFile("bankfile.txt"), std::ios::binary);
     const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string delimiter = scheme.Delimiter;
     if (!delimiter.empty() && SameText(scheme.Encoding, "GBK")) delimiter = toGbk(delimiter);

@@ -5,31 +5,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzScratch.h"
 #include "platform/core/errors.h"
 #include "platform/sheet/workbook.h"
 
-namespace {
-
-const std::string& ScratchFile() {
-    static const std::string file = [] {
-        char name[] = "/tmp/k8fuzz-workbook-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        return std::string(name);
-    }();
-    return file;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    const std::string& file = ScratchFile();
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(bytes, 1, size, f);
-    std::fclose(f);
+    const std::string& file = k8fuzz::ScratchFile("input");
+    if (!k8fuzz::WriteScratch(file, bytes, size)) return 0;
     try {
         for (const auto& sheet : platform::ReadWorkbook(file)) {
             for (int r = 0; r < sheet.RowCount() && r < 64; ++r)

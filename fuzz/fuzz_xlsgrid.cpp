@@ -8,33 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+#include "FuzzScratch.h"
 #include "platform/core/errors.h"
 #include "platform/sheet/gridsheet.h"
 #include "platform/sheet/xlsgrid.h"
 #include "platform/screens/gridview.h"
 
-namespace {
-
-const std::string& ScratchFile() {
-    static const std::string file = [] {
-        char name[] = "/tmp/k8fuzz-xlsgrid-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        return std::string(name);
-    }();
-    return file;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
-    const std::string& file = ScratchFile();
-    FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(bytes, 1, size, f);
-    std::fclose(f);
+    const std::string& file = k8fuzz::ScratchFile("input");
+    if (!k8fuzz::WriteScratch(file, bytes, size)) return 0;
     platform::TXlsGrid xls;
     try {
         xls.Open(file);
