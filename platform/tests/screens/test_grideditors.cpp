@@ -223,6 +223,7 @@ TEST_F(EditorTest, AListEditorFillsItsListWhenItOpens) {
         EXPECT_EQ(std::any_cast<int>(g.CellObject(2, 2)), c.object) << c.what;
     }
     // Opened on a cell whose text is an item, that item is the chosen one.
+    list.ClearItems();
     g.UserSelect("B1");
     EXPECT_EQ(list.ItemIndex(), -1);  // nothing listed before the list opens
     list.DropDown();
