@@ -33,11 +33,15 @@ constexpr char kNullID[] = "NULLID";
 constexpr char kRootID[] = "ROOTID";
 
 // The complete select statement of a table, from the module service.
+// The service's full select of the table; a service that answers no
+// statement (the local stand-in) leaves the table's own rows, so that no
+// query is built around an empty one.
 std::string AllSqlOf(uint32_t tableID) {
     TK8ASSETTblbALLSQLSPCData rec;
     rec.TableID = int32_t(tableID);
     platform::SimpleCall(rec, 11, AssetServiceID);
-    return rec.AllSQL;
+    if (!platform::Trim(rec.AllSQL).empty()) return rec.AllSQL;
+    return "select * from " + std::string(platform::TableLabelByID(tableID).TableName());
 }
 
 int32_t RowID(platform::TK8CacheItem& row) {

@@ -134,8 +134,9 @@ void TK8HrEmpBatchCalculateFrame::OrderByColumn(int col) {
 
 void TK8HrEmpBatchCalculateFrame::ShowEmpInfo(const std::string& order) {
     const std::string sql = fmt::format(
-        "select e.billcode,e.empname,d.stdname,enum.ENUMVALUE,e.EmpGuid from hr_empbaseinfo e,JC_BM d,  "
-        "JC_ENUMDICT enum where e.deptguid *= d.orgguid and e.empstatusid=enum.ENUMID   {}  {}",
+        // An employee whose department is not listed still shows, without one.
+        "select e.billcode,e.empname,d.stdname,enum.ENUMVALUE,e.EmpGuid from hr_empbaseinfo e left join JC_BM d on "
+        "e.deptguid = d.orgguid inner join JC_ENUMDICT enum on e.empstatusid=enum.ENUMID where 1=1   {}  {}",
         guids_.empty() ? std::string() : " And e.EmpGuid In (" + guids_ + ")", order);
     auto request = NewRequest();
     auto& job = request.Add<hj::TExcuteSqlJob>(hj::jm_ExcuteSql_Open);

@@ -56,6 +56,12 @@ constexpr TRcvEntryRow kRcvEntries[] = {
     {"单据录入", "收款单", 0, 0, 0, cls_ReceGatheringModel, rekBill, 0x0302, 306},
     {"单据录入", "退款单", 0, 0, 0, cls_ReceRefundmentModel, rekBill, 0x0303, 307},
     {"票据管理", "应收票据", 0, 0, 0, cls_ReceNoteModel, rekBill, 0x0501, 307},
+    // Bad debts: the provision screen in its two modes (the entry's model: 1 settings, 2 accrual),
+    // handed to this data module; the write-off and recovery screens opened by the console.
+    {"坏账处理", "坏账设置", 1, 4, int32_t(cls_RcvBadDebtPrepareFrame), 1, rekFrame, 0x0701, 0},
+    {"坏账处理", "坏账计提", 1, 4, int32_t(cls_RcvBadDebtPrepareFrame), 2, rekFrame, 0x0702, 0},
+    {"坏账处理", "坏账发生", 0, 4, int32_t(cls_RcvBadDebtOccurFrame), 0, rekAffair, 0x0703, 0},
+    {"坏账处理", "坏账收回", 0, 4, int32_t(cls_RcvBadDebtRetractFrame), 0, rekAffair, 0x0704, 0},
 };
 
 bool RcvSame(const std::string& a, const char* b) { return platform::SameText(a, b); }

@@ -28,6 +28,9 @@ inline constexpr platform::ClassID cls_RcvDetailLedgerFrame = 0x11820193;
 inline constexpr platform::ClassID cls_RcvCreditRightFrame = 0x11820191;
 inline constexpr platform::ClassID cls_RcvCustomerBalanceFrame = 0x11820192;
 inline constexpr platform::ClassID cls_RcvNoteQueryFrame = 0x1182019c;
+inline constexpr platform::ClassID cls_RcvBadDebtPrepareFrame = 0x11820097;
+inline constexpr platform::ClassID cls_RcvBadDebtOccurFrame = 0x11820098;
+inline constexpr platform::ClassID cls_RcvBadDebtRetractFrame = 0x11820099;
 
 // Entry kinds (SubGroup of an entry) and the dispatch flag (Flags).
 enum : uint8_t { rekAffair = 0, rekFrame = 1, rekBill = 2 };

@@ -46,6 +46,7 @@ void TNoteHandleBaseClassFrame::DefineObjFilter(platform::TQELObjFilterDefiner& 
 void TNoteHandleBaseClassFrame::FilterNote(platform::TQELFilterEvent& e, TNoteHandleFilterAtom& atom) {
     if (e.Mode != 6) return;
     billData_ = atom.BillData;
+    billFrame_ = atom.BillFrame;
     e.Handled = true;
 }
 
@@ -65,12 +66,53 @@ void TNoteHandleBaseClassFrame::CustomizeFrame() {
     BindControls();
     LoadControls();
     alMain.UpdateActions();
+    DisableBillFrame();
+    open_ = true;
 }
 
 void TNoteHandleBaseClassFrame::FinalFrame() {
+    ReleaseBillFrame();
     if (sets_ && formatHandle_) sets_->GetDataMonitor().Unregister(formatHandle_);
     formatHandle_ = 0;
+    // Closed by the window's close box: the model hears it as a close, so
+    // that its bill is free again and the next note action opens a frame.
+    if (open_ && !answered_) Answer(false);
+    open_ = false;
     platform::TK8ClientBaseFrame::FinalFrame();
+}
+
+// While the note is handled here the bill's window takes no input: its
+// controls are disabled and every action of its lists stays disabled, so
+// nothing typed into the bill meanwhile is saved with the note's answer.
+void TNoteHandleBaseClassFrame::DisableBillFrame() {
+    if (!billFrame_ || billFrame_ == this) return;
+    for (platform::TControl* c = Parent(); c; c = c->Parent())
+        if (c == billFrame_) return;  // shown inside the bill's own frame
+    for (platform::TControl* c : billFrame_->Controls()) {
+        if (!c->Enabled()) continue;
+        c->SetEnabled(false);
+        disabled_.push_back(c);
+    }
+    for (platform::TActionList* list : billFrame_->ActionLists()) {
+        lists_.emplace_back(list, list->OnUpdate);
+        list->OnUpdate = [](platform::TAction& action, bool& handled) {
+            action.SetEnabled(false);
+            handled = true;
+        };
+    }
+    billFrame_->UpdateActions();
+}
+
+void TNoteHandleBaseClassFrame::ReleaseBillFrame() {
+    if (!billFrame_) return;
+    platform::TQELClientBaseFrame* frame = billFrame_;
+    billFrame_ = nullptr;
+    for (platform::TControl* c : disabled_) c->SetEnabled(true);
+    disabled_.clear();
+    for (auto& [list, handler] : lists_) list->OnUpdate = std::move(handler);
+    const bool restored = !lists_.empty();
+    lists_.clear();
+    if (restored) frame->UpdateActions();
 }
 
 // A zero shows as nothing; amounts show with two decimals.
@@ -107,6 +149,7 @@ void TNoteHandleBaseClassFrame::SetNoteState(int32_t state) {
 }
 
 void TNoteHandleBaseClassFrame::Answer(bool save) {
+    answered_ = true;
     TNoteFilterAtom atom;
     atom.Save = save;
     platform::DoFilterObject(atom, 1);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +43,11 @@ public:
     // Whether the input may be taken (the base: always); a refusal has
     // shown its message and focused the offending control.
     virtual bool ValidityCheckout() { return true; }
+
+    // Gives the bill's window its controls and actions back and forgets it
+    // (the model calls this before its bill's window goes).
+    void ReleaseBillFrame();
+    platform::TQELClientBaseFrame* BillFrame() const { return billFrame_; }
 
     // The caption of a note state (its default enumeration item), "" when none.
     static std::string GetNoteStateCaption(int32_t state);
@@ -90,7 +97,15 @@ private:
     void FilterNote(platform::TQELFilterEvent& e, TNoteHandleFilterAtom& atom);
     void MasterCCSValueFormatEvent(platform::TK8CtrlColumnSet& cs, std::string& text, bool& handled);
     void Answer(bool save);
+    void DisableBillFrame();
     platform::TBizData* billData_ = nullptr;
+    // The bill's window while this frame is open: the controls it disabled
+    // there and the update handlers of its action lists it replaced.
+    platform::TQELClientBaseFrame* billFrame_ = nullptr;
+    std::vector<platform::TControl*> disabled_;
+    std::vector<std::pair<platform::TActionList*, std::function<void(platform::TAction&, bool&)>>> lists_;
+    bool open_ = false;      // customized: a close owes the model an answer
+    bool answered_ = false;
     std::unique_ptr<platform::TK8CtrlColumnSets> sets_;
     int formatHandle_ = 0;
     struct TBound {

@@ -7,6 +7,7 @@
 
 namespace platform {
 class TBizData;
+class TQELClientBaseFrame;
 }
 
 namespace receivables_client {
@@ -17,6 +18,11 @@ class TNoteHandleFilterAtom : public platform::TQELFilterAtom {
 public:
     K8_CLASS(TNoteHandleFilterAtom, 0x11820203);
     platform::TBizData* BillData = nullptr;
+    // The frame of the window showing the note's bill (nullptr when the bill
+    // shows nowhere): the note frame disables its controls and actions while
+    // it is open, so the bill cannot be edited meanwhile. Not owned: the
+    // model closes the note frame before its bill's window goes.
+    platform::TQELClientBaseFrame* BillFrame = nullptr;
 };
 
 // A note frame's answer (mode 1): true after OK and undo (save the note),

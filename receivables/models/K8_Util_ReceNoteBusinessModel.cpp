@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "K8_Frame_Receivables_NoteHandleBaseClass.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/enumlist.h"
@@ -63,6 +64,18 @@ void TReceNoteBusinessModel::InitModel() {
     TReceivablesBusinessModel::InitModel();
     handling_ = false;
     saving_ = false;
+    noteFrame_ = nullptr;
+}
+
+void TReceNoteBusinessModel::FinalModel() {
+    if (handling_ && noteFrame_) {
+        platform::TQELClientBaseFrame* frame = noteFrame_;
+        handling_ = false;  // its answer is no longer this bill's
+        noteFrame_ = nullptr;
+        if (auto* note = dynamic_cast<receivables_client::TNoteHandleBaseClassFrame*>(frame)) note->ReleaseBillFrame();
+        frame->CloseParentForm(true);
+    }
+    TReceivablesBusinessModel::FinalModel();
 }
 
 int TReceNoteBusinessModel::GetNoteState() {
@@ -76,9 +89,12 @@ void TReceNoteBusinessModel::NoteHandle(uint32_t frameClassID) {
     handling_ = true;
     if (!atom_) atom_ = std::make_unique<receivables_client::TNoteHandleFilterAtom>();
     atom_->BillData = &BillDataObj();
+    atom_->BillFrame = GetParentFrame();
     try {
         // A window of its own: the frame closes its window when it answers.
-        platform::GetFrameMgr().ShowFrame(this, nullptr, frameClassID, atom_.get(), 1);
+        noteFrame_ = platform::GetFrameMgr().ShowFrame(this, nullptr, frameClassID, atom_.get(), 1);
+        // A frame that did not come up has shown why: the next action may open one.
+        if (!noteFrame_) handling_ = false;
     } catch (...) {
         handling_ = false;  // no frame came up: the next action may open one
         throw;
@@ -90,6 +106,7 @@ void TReceNoteBusinessModel::FilterNoteHandler(platform::TQELFilterEvent& e, rec
     if (e.Mode != 1 || !handling_) return;
     e.Handled = true;
     handling_ = false;
+    noteFrame_ = nullptr;
     saving_ = true;
     try {
         if (atom.Save) ForcibleSaveBill();

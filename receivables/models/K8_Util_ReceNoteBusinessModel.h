@@ -50,6 +50,8 @@ public:
     }
     void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
     void InitModel() override;
+    // A note frame still open goes with the bill (closed, nothing saved).
+    void FinalModel() override;
     void AfterAdd() override;
     bool BeforeSave() override;
     bool AuditBill(bool audit) override;
@@ -72,6 +74,7 @@ private:
     void BindNoteAction(int actionID, std::initializer_list<int> states, int64_t right, uint32_t frame);
     bool handling_ = false;
     bool saving_ = false;
+    platform::TQELClientBaseFrame* noteFrame_ = nullptr;  // the open note frame, while handling
     std::unique_ptr<receivables_client::TNoteHandleFilterAtom> atom_;
 };
 

@@ -39,7 +39,10 @@ constexpr const char* kLogColumnFields[] = {"G_Id",   "FileName", "ExcState", "A
 
 }  // namespace
 
-TK8Frame_DECLog_DataPack::TK8Frame_DECLog_DataPack() {
+TK8Frame_DECLog_DataPack::TK8Frame_DECLog_DataPack() : DeleteItem(K8PopupLog.AddItem("miDelete", "删除")) {
+    K8GV_LogDataPack.PopupMenu = &K8PopupLog;
+    DeleteItem.SetAction(&DeleteAction);
+    K8PopupLog.OnPopup = [this](platform::TComponent&) { DeleteItem.SetEnabled(CurrentRowDeletable()); };
     K8CBExcState.Style = platform::csDropDownList;
     QueryButton.OnClick = [this](platform::TComponent&) { Query(); };
     RefreshAction.OnExecute = [this](platform::TComponent&) { Query(); };
@@ -111,12 +114,17 @@ void TK8Frame_DECLog_DataPack::Query() {
     }
 }
 
+bool TK8Frame_DECLog_DataPack::CurrentRowDeletable() const {
+    const auto& g = K8GV_LogDataPack;
+    const int row = g.Row();
+    return row >= kLogFirstRow && row < g.RowCount() - 1 && !platform::Trim(g.Cells(kLogFileIDCol, row)).empty();
+}
+
 void TK8Frame_DECLog_DataPack::DeleteCurrent() {
     auto& g = K8GV_LogDataPack;
+    if (!CurrentRowDeletable()) return;
     const int row = g.Row();
-    if (row < kLogFirstRow || row >= g.RowCount() - 1) return;
     const std::string fileID = g.Cells(kLogFileIDCol, row);
-    if (platform::Trim(fileID).empty()) return;
     if (!platform::K8MsgAsk("确定要删除这一行吗？")) return;
     GetK8Context().ExecuteSQL(fmt::format("delete from DEC_LogData where FileID in ({})", platform::QuotedStr(fileID)));
     g.DeleteRows(row);

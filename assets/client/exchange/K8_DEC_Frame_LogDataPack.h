@@ -9,6 +9,7 @@
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
 #include "platform/screens/gridview.h"
+#include "platform/screens/menus.h"
 
 namespace assets_client {
 
@@ -37,6 +38,12 @@ public:
     platform::TDateEdit K8DateEnd{this, "K8DateEnd"};
     platform::TButton QueryButton{this, "K8BTQuery", "查询"};
     platform::TK8GridView K8GV_LogDataPack{this, "K8GV_LogDataPack"};
+    // The grid's pop-up menu: "删除" the row under the mouse, offered only on a listed row.
+    platform::TPopupMenu K8PopupLog{this, "K8PopupLog"};
+    platform::TMenuItem& DeleteItem;
+
+    // Whether the current row is a listed row with a file identifier (what "删除" deletes).
+    bool CurrentRowDeletable() const;
 
     // The query of the filters (address and result text quoted).
     static std::string QuerySql(const std::string& address, const std::string& result, platform::TDateTime from,

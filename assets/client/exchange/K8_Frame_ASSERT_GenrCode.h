@@ -36,6 +36,8 @@ public:
     void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
     void InitFrame() override;
     void CustomizeFrame() override;
+    // The title picture: the business shell's resource bitmap of that name, when present.
+    static const char* TitlePicture() { return "TopBarBmpRes"; }
 
     platform::TActionList Actions{this, "K8ActionList"};
     platform::TAction Action_GenrCode{&Actions, "Action_GenrCode", "赋码"};

@@ -144,20 +144,32 @@ TDBConneInfoFrame::TDBConneInfoFrame(platform::TComponent* parent, std::string n
         ChangedBeforeDatabase();
     };
     ServerBox.OnChange = [this](platform::TComponent&) { ChangedBeforeDatabase(); };
-    ServerBox.OnEnter = [this](platform::TComponent&) { DropDownServers(); };
+    // The lists fill when they are opened, while they are empty.
+    ServerBox.OnDropDown = [this](platform::TComponent&) { DropDownServers(); };
     UserEdit.OnChange = [this](platform::TComponent&) { ChangedBeforeDatabase(); };
     PasswordEdit.OnChange = [this](platform::TComponent&) { ChangedBeforeDatabase(); };
-    DatabaseBox.OnEnter = [this](platform::TComponent&) { DropDownDatabases(); };
+    DatabaseBox.OnDropDown = [this](platform::TComponent&) { DropDownDatabases(); };
     DatabaseBox.OnChange = [this](platform::TComponent&) {
         CloseConnection();
         if (!changing_ && DatabaseBox.ItemIndex() >= 0) OpenOnDatabase();
     };
-    // Enter moves on to the next field in use, the database list emptied.
-    ServerBox.OnKeyDown = [this](platform::TComponent&, uint16_t& key, platform::TShiftState) {
-        if (key == kVkReturn) DatabaseBox.Clear();
+    // The fields in the order a person fills them.
+    int order = 0;
+    for (platform::TControl* c : std::initializer_list<platform::TControl*>{&ServerBox, &LogonBox, &UserEdit,
+                                                                            &PasswordEdit, &DatabaseBox})
+        c->TabOrder = order++;
+    // Enter moves on, the database list emptied: server to the check box, the check box to the user
+    // field, the user field to the password field, each only while that field is in use.
+    const auto enterMovesTo = [this](platform::TControl& next) {
+        return [this, &next](platform::TComponent&, uint16_t& key, platform::TShiftState) {
+            if (key != kVkReturn) return;
+            DatabaseBox.Clear();
+            if (next.IsUsable()) next.SetFocus();
+        };
     };
-    LogonBox.OnKeyDown = ServerBox.OnKeyDown;
-    UserEdit.OnKeyDown = ServerBox.OnKeyDown;
+    ServerBox.OnKeyDown = enterMovesTo(LogonBox);
+    LogonBox.OnKeyDown = enterMovesTo(UserEdit);
+    UserEdit.OnKeyDown = enterMovesTo(PasswordEdit);
     DatabaseBox.OnKeyDown = [this](platform::TComponent&, uint16_t& key, platform::TShiftState) {
         if (key == kVkReturn) OpenOnDatabase();
     };

@@ -89,6 +89,17 @@ protected:
     std::filesystem::path dir_;
 };
 
+// A service that answers no statement: the tables' own rows are listed, never a query around an empty one.
+TEST_F(AssetSelectTest, AServiceWithoutAStatementListsTheTablesRows) {
+    f.service.AnswerCall<TK8ASSETTblbALLSQLSPCData>([](TK8ASSETTblbALLSQLSPCData& r) { r.AllSQL.clear(); });
+    Open([](TAssetSelectFrame& p) {
+        ASSERT_NE(p.TV_Catalog.FindNode("固定资产卡片/A/B/C"), nullptr);
+        p.TV_Catalog.UserSelect("固定资产卡片/A/B");
+        EXPECT_EQ(Names(p.CurrentList()), (std::vector<std::string>{"C卡", "B卡"}));
+        p.Act_Exit.Execute();
+    });
+}
+
 TEST_F(AssetSelectTest, CatalogueTreeAndCardsOfANode) {
     Open([](TAssetSelectFrame& p) {
         ASSERT_EQ(p.TV_Catalog.RootCount(), 2);

@@ -453,6 +453,49 @@ TEST(CensusConnection, ServerAndDatabaseLists) {
     EXPECT_EQ(panel.GetDataSource(), "db2\\qc");
 }
 
+// Enter moves on in the order a person fills the fields, only to a field in use, emptying the database
+// list; the server list fills when it is opened, not when its field is entered.
+TEST(CensusConnection, EnterMovesOnToTheNextFieldInUse) {
+    struct Case {
+        const char* what;
+        bool sqlLogon;
+        platform::TControl* (*from)(TDBConneInfoFrame&);
+        platform::TControl* (*to)(TDBConneInfoFrame&);
+    };
+    const Case cases[] = {
+        {"server to logon", false, [](TDBConneInfoFrame& p) -> platform::TControl* { return &p.ServerBox; },
+         [](TDBConneInfoFrame& p) -> platform::TControl* { return &p.LogonBox; }},
+        {"logon to user", true, [](TDBConneInfoFrame& p) -> platform::TControl* { return &p.LogonBox; },
+         [](TDBConneInfoFrame& p) -> platform::TControl* { return &p.UserEdit; }},
+        {"logon stays: user not in use", false,
+         [](TDBConneInfoFrame& p) -> platform::TControl* { return &p.LogonBox; },
+         [](TDBConneInfoFrame& p) -> platform::TControl* { return &p.LogonBox; }},
+        {"user to password", true, [](TDBConneInfoFrame& p) -> platform::TControl* { return &p.UserEdit; },
+         [](TDBConneInfoFrame& p) -> platform::TControl* { return &p.PasswordEdit; }},
+    };
+    for (const Case& c : cases) {
+        TDBConneInfoFrame panel;
+        int listed = 0;
+        panel.ListServers = [&listed] {
+            ++listed;
+            return std::vector<std::string>{"DB1"};
+        };
+        panel.LogonBox.SetChecked(c.sqlLogon);
+        c.from(panel)->SetFocus();
+        panel.DatabaseBox.AddItem("ZCQC_CARD");
+        c.from(panel)->UserKey(platform::VK_RETURN);
+        EXPECT_TRUE(c.to(panel)->Focused()) << c.what;
+        EXPECT_EQ(panel.DatabaseBox.Count(), 0) << c.what;
+        EXPECT_EQ(listed, 0) << c.what;
+    }
+    TDBConneInfoFrame panel;
+    panel.ListServers = [] { return std::vector<std::string>{"DB1", "DB2"}; };
+    panel.ServerBox.SetFocus();
+    EXPECT_EQ(panel.ServerBox.Count(), 0);
+    panel.ServerBox.UserDropDown();
+    EXPECT_EQ(panel.ServerBox.Count(), 2);
+}
+
 TEST(CensusConnection, AFailingDatabaseListShowsTheMessage) {
     assets_jobs::testkit::TAssetFixture f(platform::TAppSettings{{"CensusOdbcDriver", "K8NoSuchDriver"}});
     TDBConneInfoFrame panel;

@@ -180,6 +180,32 @@ TEST_F(DECServiceTest, DeletingAllKeepsTheRowsWithoutAFileIdentifier) {
     s.DeleteAllAction.Execute();  // an empty list asks nothing
 }
 
+// The grid's pop-up menu offers "删除" only on a listed row with a file identifier, and deletes that row.
+TEST_F(DECServiceTest, ThePopupMenuDeletesOnlyAListedRow) {
+    f.session.Context().ExecuteSQL("insert into DEC_LogData (RwID, FileName, Logdate, FileID) values "
+                                   "(1, 'a.xml', '2026-03-31', 'F1'), (2, 'b.xml', '2026-03-31', '')");
+    auto& s = Open<TK8Frame_DECLog_DataPack>(0x12630065);
+    auto& g = s.K8GV_LogDataPack;
+    ASSERT_EQ(g.RowCount(), 5);
+    struct Case {
+        int row;
+        bool offered;
+    };
+    const Case cases[] = {{4, false} /* the empty row after the list */, {3, false} /* no identifier */};
+    for (const Case& c : cases) {
+        g.FocusCell(2, c.row);
+        EXPECT_THROW(platform::PopupItem(g, "删除"), platform::EQELException) << c.row;
+        EXPECT_FALSE(s.DeleteItem.Enabled()) << c.row;
+    }
+    g.FocusCell(2, 2);
+    f.session.User().ExpectAsk("确定要删除这一行吗？", true);
+    platform::PopupItem(g, "删除");
+    f.session.User().Verify();
+    EXPECT_EQ(f.Count("select count(*) from DEC_LogData where FileID = 'F1'"), 0);
+    EXPECT_EQ(g.RowCount(), 4);
+    EXPECT_EQ(g.Cells(2, 2), "b.xml");
+}
+
 TEST_F(DECServiceTest, DeletingOneRowByItsFileIdentifier) {
     f.session.Context().ExecuteSQL("insert into DEC_LogData (RwID, FileName, Logdate, FileID) values "
                                    "(1, 'a.xml', '2026-03-31', 'F1'), (2, 'b.xml', '2026-03-31', 'F2')");

@@ -71,6 +71,7 @@ TEST(AssetCoding, SequenceIsReadAfterAPrefixOfAnyLength) {
         auto& frame = c.Open();
         EXPECT_EQ(frame.Prefix(), prefix);
         EXPECT_EQ(frame.MaxSequence(), 41) << prefix;
+        EXPECT_STREQ(frame.TitlePicture(), "TopBarBmpRes");
         frame.CloseParentForm();
     }
 }

@@ -6,6 +6,10 @@
 // ticked, and a failing formula stopping the ones after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "HrOrgFixture.h"
@@ -41,7 +45,7 @@ std::string YearsAgo(int years, int days = 0) {
 }
 
 struct CalcFixture : THrOrgFixture {
-    CalcFixture() {
+    explicit CalcFixture(platform::TAppSettings settings = HrOrgSettings()) : THrOrgFixture(std::move(settings)) {
         session.Database()->ExecScript(fmt::format(
             "insert into JC_EnumDict (EnumID, EnumValue, EnumFamily) values (23, '在职', 20), (24, '退休', 20);"
             "insert into Hr_EmpBaseInfo (RwID, BillTag, BillCode, EmpGuid, EmpName, DeptGuid, EmpStatusID, IdCard,"
@@ -169,6 +173,25 @@ TEST(EmpBatchCalculate, OnlyTheChosenEmployees) {
     EXPECT_EQ(f.Value("IdCard", kEmpB), "123456780101001");
     EXPECT_EQ(f.Value("Age", kEmpE), "30");
     EXPECT_EQ(f.Value("Age", kEmpD), "0");
+}
+
+// The chosen employees are listed on either kind of connection, one whose department is not listed
+// among them (without a department).
+TEST(EmpBatchCalculate, TheChosenEmployeesListedOnEitherConnection) {
+    for (const char* sqlType : {"2", "1"}) {
+        CalcFixture f(platform::TAppSettings{{"SQLType", sqlType}, {"AppVer_HrAllOrg", "1"}});
+        auto& frame = dynamic_cast<TSelectingCalcFrame&>(
+            *platform::GetFrameMgr().ShowFrame(nullptr, nullptr, TSelectingCalcFrame::K8ClassID, &f.translate));
+        frame.Answer = fmt::format("'{}','{}'", kEmpA, kEmpE);
+        frame.SelectEmployees();
+        EXPECT_EQ(frame.lbEmpCount.Caption(), "已选择员工人数：2") << sqlType;
+        std::vector<std::pair<std::string, std::string>> rows;  // name, department
+        for (int r = 2; r < frame.grdEmp.RowCount(); ++r) rows.emplace_back(frame.grdEmp.Cells(2, r), frame.grdEmp.Cells(3, r));
+        std::sort(rows.begin(), rows.end());
+        const std::vector<std::pair<std::string, std::string>> expected = {{"戊", ""}, {"甲", "人事科"}};
+        EXPECT_EQ(rows, expected) << sqlType;
+        platform::GetFrameMgr().CloseAll();
+    }
 }
 
 TEST(EmpBatchCalculate, NothingTickedAndAFailingFormula) {

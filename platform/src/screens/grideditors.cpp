@@ -70,17 +70,29 @@ void TGridDropDownListbox::AddItem(std::string text, std::any object) {
     items_.push_back({std::move(text), std::move(object)});
 }
 
-void TGridDropDownListbox::DoBeginEdit() {
-    index_ = -1;
+int TGridDropDownListbox::IndexOfText(const std::string& text) const {
     for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].Text == EditText()) {
-            index_ = int(i);
-            break;
-        }
+        if (items_[i].Text == text) return int(i);
+    return -1;
+}
+
+void TGridDropDownListbox::DoBeginEdit() {
+    dropped_ = false;
+    index_ = IndexOfText(EditText());
+}
+
+void TGridDropDownListbox::DropDown() {
+    CheckEditing();
+    dropped_ = true;
+    if (OnDropDown) OnDropDown(*this);
+    // The handler may have filled the list anew.
+    if (index_ < 0 || index_ >= int(items_.size()) || items_[size_t(index_)].Text != EditText())
+        index_ = IndexOfText(EditText());
 }
 
 void TGridDropDownListbox::Choose(int index) {
     CheckEditing();
+    if (!dropped_) DropDown();
     if (index < 0 || index >= int(items_.size()))
         throw EQELException("下拉列表没有第" + std::to_string(index) + "项。");
     index_ = index;
@@ -89,12 +101,11 @@ void TGridDropDownListbox::Choose(int index) {
 
 bool TGridDropDownListbox::ChooseText(const std::string& text) {
     CheckEditing();
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].Text == text) {
-            Choose(int(i));
-            return true;
-        }
-    return false;
+    if (!dropped_) DropDown();
+    const int index = IndexOfText(text);
+    if (index < 0) return false;
+    Choose(index);
+    return true;
 }
 
 void TGridDropDownListbox::DoCommit(int col, int row) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,61 @@ TEST_F(EditorTest, AListEditorStartsOnSelectionCommitsThroughTheGridAndCarriesTh
     EXPECT_EQ(g.Cells(2, 3), "财务处");
     EXPECT_EQ(std::any_cast<int>(g.CellObject(2, 3)), 12);
     EXPECT_THROW(list.Choose(0), EQELException);  // not editing
+}
+
+// A list that fills when it opens: the handler runs when the list is opened, by code or by a person's
+// pick, once per edit for picks; what it put in is chosen from.
+TEST_F(EditorTest, AListEditorFillsItsListWhenItOpens) {
+    TGridDropDownListbox list(g);
+    list.AddRange({2, 1, 2, 3});
+    std::vector<std::string> opened;  // the edit text each time the list opened
+    list.OnDropDown = [&](TGridDropDownListbox& sender) {
+        opened.push_back(sender.EditText());
+        sender.ClearItems();
+        sender.AddItem("同意", 7);
+        sender.AddItem("退回", 9);
+    };
+    g.SetCells(2, 1, "退回");
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        std::string cell;
+        int object;
+        size_t opens;
+    };
+    const std::vector<Case> cases = {
+        {"chosen by text", [&] { EXPECT_TRUE(list.ChooseText("同意")); }, "同意", 7, 1},
+        {"chosen by index", [&] { list.Choose(1); }, "退回", 9, 1},
+        {"opened, then chosen", [&] { list.DropDown(); list.DropDown(); list.Choose(0); }, "同意", 7, 2},
+        {"a person's value", [&] { g.UserSetValue("退回"); }, "退回", 9, 1},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        g.UserSelect("A1");
+        g.SetCells(2, 2, "");
+        g.UserSelect("B2");
+        ASSERT_TRUE(list.Editing()) << c.what;
+        EXPECT_TRUE(opened.empty()) << c.what;  // selecting the cell opens no list
+        EXPECT_FALSE(list.DroppedDown()) << c.what;
+        c.step();
+        list.Commit();
+        EXPECT_EQ(opened.size(), c.opens) << c.what;
+        EXPECT_EQ(g.Cells(2, 2), c.cell) << c.what;
+        EXPECT_EQ(std::any_cast<int>(g.CellObject(2, 2)), c.object) << c.what;
+    }
+    // Opened on a cell whose text is an item, that item is the chosen one.
+    list.ClearItems();
+    g.UserSelect("B1");
+    EXPECT_EQ(list.ItemIndex(), -1);  // nothing listed before the list opens
+    list.DropDown();
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(opened.back(), "退回");
+    list.Cancel();
+    EXPECT_THROW(list.DropDown(), EQELException);  // not editing
+    // A text the opened list does not hold is typed as it is.
+    g.UserSelect("B3");
+    EXPECT_FALSE(list.ChooseText("没有"));
+    EXPECT_EQ(list.ItemIndex(), -1);
 }
 
 TEST_F(EditorTest, ReadOnlyCellsDoNotEditAndARefusedCommitKeepsTheCell) {

@@ -88,6 +88,11 @@ TEST_F(RcvDataModuleTest, TheEntriesInRegistrationOrder) {
         {"单据录入", "收款单", 0, 0, 0, 0x1183003a, 2, 0x0302, 306},
         {"单据录入", "退款单", 0, 0, 0, 0x1183003c, 2, 0x0303, 307},
         {"票据管理", "应收票据", 0, 0, 0, 0x1183003d, 2, 0x0501, 307},
+        // The bad-debt screens, by menu rather than by class identifier only.
+        {"坏账处理", "坏账设置", 1, 4, 0x11820097, 1, 1, 0x0701, 0},
+        {"坏账处理", "坏账计提", 1, 4, 0x11820097, 2, 1, 0x0702, 0},
+        {"坏账处理", "坏账发生", 0, 4, 0x11820098, 0, 0, 0x0703, 0},
+        {"坏账处理", "坏账收回", 0, 4, 0x11820099, 0, 0, 0x0704, 0},
     };
     std::vector<platform::TQELUINvgtRegFilterAtom::Entry> mine;
     for (const auto& e : platform::CollectNavigation())

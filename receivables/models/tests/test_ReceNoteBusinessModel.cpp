@@ -10,6 +10,7 @@
 #include "K8_Util_ReceNoteBusinessModel.h"
 #include "K8_Util_ReceRefundmentModel.h"
 #include "RcvModelFixture.h"
+#include "platform/billdesign/billview.h"
 #include "platform/data/tablelabel.h"
 #include "platform/local/basedatapicker.h"
 #include "platform/screens/framemgr.h"
@@ -150,6 +151,80 @@ TEST_F(NoteModelTest, AFailedSaveAfterTheAnswerLeavesTheNoteReadyForAnotherFrame
     platform::GetFrameMgr().CloseAll();
     ASSERT_TRUE(model->ExecuteAction(2054));
     EXPECT_TRUE(model->Handling());
+}
+
+// The saved note shown in a bill window of its own, as a person opens it.
+class NoteWindowTest : public NoteModelTest {
+protected:
+    NoteWindowTest() {
+        f.session.Context().GetAthrztnProvider();
+        auto saved = SavedNote();
+        platform::TBillReferenceFilterAtom ref;
+        ref.Data.FormatID = saved->GetFormatID();
+        ref.Data.BillIDs = {saved->BillRowID()};
+        saved.reset();
+        bill = dynamic_cast<platform::TBillViewFrame*>(
+            platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TBillViewFrame::K8ClassID, &ref));
+        if (bill) model = dynamic_cast<TReceNoteBusinessModel*>(bill->Model());
+    }
+    platform::TForm& NoteWindow() const { return *platform::GetFrameMgr().FrameWindows().back(); }
+    receivables_client::TNoteHandleBaseClassFrame* Note() const {
+        return dynamic_cast<receivables_client::TNoteHandleBaseClassFrame*>(NoteWindow().HostedFrame());
+    }
+    // Whether the bill window takes a person's input: its view, and its modify action.
+    bool BillTakesInput() const {
+        bill->ParentForm()->UpdateActions();
+        return bill->View()->IsUsable() && bill->FindAction("修改")->Enabled();
+    }
+    platform::TBillViewFrame* bill = nullptr;
+    TReceNoteBusinessModel* model = nullptr;
+};
+
+TEST_F(NoteWindowTest, TheBillTakesNoInputWhileItsNoteFrameIsOpen) {
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetParentFrame(), bill);
+    ASSERT_TRUE(BillTakesInput());
+    bill->Execute("act2050");
+    auto* note = dynamic_cast<receivables_client::TNoteEndorsementFrame*>(Note());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->BillFrame(), bill);
+    EXPECT_FALSE(BillTakesInput());
+    // A person trying to change the note's bill meanwhile is refused.
+    EXPECT_NE(RcvErrorOf([&] { bill->Execute("修改"); }).find("当前不可用"), std::string::npos);
+    EXPECT_FALSE(model->IsEditing());
+    note->deDate.UserSetValue("2026-03-01");
+    note->beUnit.UserSetValue("02");
+    note->beKM.UserSetValue("1002");
+    note->Execute("OkAction");
+    EXPECT_FALSE(model->Handling());
+    EXPECT_EQ(f.Count("select NoteState from YS_Note"), 23);
+    EXPECT_FALSE(NoteWindow().IsOpen() && NoteWindow().HostedFrame() != bill);
+    EXPECT_TRUE(BillTakesInput());
+}
+
+TEST_F(NoteWindowTest, TheCloseBoxOfTheNoteWindowFreesTheBill) {
+    ASSERT_NE(model, nullptr);
+    bill->Execute("act2051");
+    ASSERT_NE(Note(), nullptr);
+    Note()->Sets().FieldByColumnID(74).SetAsFloat(6);
+    NoteWindow().UserClose();
+    EXPECT_FALSE(model->Handling());
+    EXPECT_TRUE(BillTakesInput());
+    EXPECT_EQ(f.Count("select count(*) from YS_Note where TXRate = 6"), 0);
+    bill->Execute("act2052");  // the next note action opens its frame
+    EXPECT_TRUE(model->Handling());
+    EXPECT_NE(Note(), nullptr);
+}
+
+TEST_F(NoteWindowTest, ClosingTheBillWindowClosesItsNoteFrame) {
+    ASSERT_NE(model, nullptr);
+    bill->Execute("act2054");
+    ASSERT_NE(Note(), nullptr);
+    platform::TForm* window = bill->ParentForm();
+    window->UserClose();
+    EXPECT_FALSE(window->IsOpen());
+    for (platform::TForm* w : platform::GetFrameMgr().FrameWindows()) EXPECT_FALSE(w->IsOpen());
+    EXPECT_EQ(f.store.Calls(platform::bsmSave), 1);  // the note's first save only
 }
 
 TEST_F(NoteModelTest, AnAnswerWithNoFrameOpenIsNotThisNotes) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "K8JXC_Job_CGPlanProcess.h"
+#include "K8JXC_Util_CGUICommon.h"
 #include "platform/core/money.h"
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
@@ -28,6 +29,9 @@ const platform::TQELDBTableLabel& CgddLabel() { return platform::TableLabelByID(
 }  // namespace
 
 TK8JXC_Frame_CGDD::TK8JXC_Frame_CGDD() {
+    // The centre panel at its designed size, centred in the frame as the frame's size changes.
+    CenterPanel.SetBounds(1, 1, 760, 440);
+    KeepPanelCentred(*this, CenterPanel);
     TDAction.SetShortCut("Ctrl+T");
     TDSetAction.SetShortCut("Ctrl+D");
     Act_EnableStdcode.SetShortCut("Ctrl+E");

@@ -1,4 +1,5 @@
 #include "K8JXC_Frame_CGJHD.h"
+#include "K8JXC_Util_CGUICommon.h"
 
 #include <algorithm>
 #include <vector>
@@ -59,6 +60,9 @@ int32_t SupplierDecisionPipeState(int32_t decision) {
 }
 
 TK8JXC_Frame_CGJH::TK8JXC_Frame_CGJH() {
+    // The centre panel at its designed size, centred in the frame as the frame's size changes.
+    CenterPanel.SetBounds(1, 1, 661 - 8, 428 - 40);
+    KeepPanelCentred(*this, CenterPanel);
     edtZDR.ReadOnly = true;
     edtCGY.Hint = "按Ctrl键点击显示所有职员";
     SaveOneAction.SetShortCut("Ctrl+S");

@@ -45,12 +45,14 @@ public:
     void FrameCloseQuery(bool& canClose) override;
     int GetHelpContext() const { return 10030200; }
 
-    platform::TLabel K8LabelTitle{this, "K8LabelTitle", "询价计划单"};
-    platform::TDateEdit dtpZDRQ{this, "dtpZDRQ"};
-    platform::TButtonEdit edtCGY{this, "edtCGY"};
-    platform::TComboBox cbWPLX{this, "cbWPLX"};
-    platform::TK8GridView K8GridView{this, "K8GridView"};
-    platform::TEdit edtZDR{this, "edtZDR"};
+    // The centre panel, kept centred in the frame.
+    platform::TPanel CenterPanel{this, "CenterPanel"};
+    platform::TLabel K8LabelTitle{&CenterPanel, "K8LabelTitle", "询价计划单"};
+    platform::TDateEdit dtpZDRQ{&CenterPanel, "dtpZDRQ"};
+    platform::TButtonEdit edtCGY{&CenterPanel, "edtCGY"};
+    platform::TComboBox cbWPLX{&CenterPanel, "cbWPLX"};
+    platform::TK8GridView K8GridView{&CenterPanel, "K8GridView"};
+    platform::TEdit edtZDR{&CenterPanel, "edtZDR"};
     platform::TActionList Actions{this, "Actions"};
     platform::TAction SaveOneAction{&Actions, "SaveOneAction", "单条保存"};
     platform::TAction SaveAction{&Actions, "SaveAction", "保 存"};

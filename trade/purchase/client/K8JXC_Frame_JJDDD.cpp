@@ -65,6 +65,9 @@ std::string UrgentOrderLineFault(const TK8CacheItem& line) {
 }
 
 TK8JXC_Frame_JJDD::TK8JXC_Frame_JJDD() {
+    // The centre panel at its designed size, centred in the frame as the frame's size changes.
+    CenterPanel.SetBounds(1, 1, 760, 440);
+    KeepPanelCentred(*this, CenterPanel);
     edtZDR.ReadOnly = true;
     GetAction.OnExecute = [this](platform::TComponent&) { GetData(); };
     SaveAction.OnExecute = [this](platform::TComponent&) { SaveOrder(); };

@@ -1,4 +1,5 @@
 #include "K8JXC_Frame_SelGYS.h"
+#include "K8JXC_Util_CGUICommon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,9 @@ int32_t SGRefID(platform::TK8RefTableLabel* ref) {
 }  // namespace
 
 TTK8JXCFrmSelGYS::TTK8JXCFrmSelGYS() {
+    // The centre panel at its designed size, centred in the frame as the frame's size changes.
+    CenterPanel.SetBounds(1, 1, 750 - 8, 459 - 40);
+    KeepPanelCentred(*this, CenterPanel);
     ZDREdt.ReadOnly = true;
     Act_SaveOne.OnExecute = [this](platform::TComponent&) { SaveOne(); };
     Act_Save.OnExecute = [this](platform::TComponent&) { Save(); };

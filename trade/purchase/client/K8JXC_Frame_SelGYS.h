@@ -41,18 +41,20 @@ public:
     void FinalFrame() override;
     int GetHelpContext() const { return 10030200; }
 
-    platform::TLabel TitleLabel{this, "TitleLabel", "询 价 计 划 单"};
-    platform::TDateEdit ZDRQDP{this, "ZDRQDP"};
-    platform::TButtonEdit CGYEdtB{this, "CGYEdtB"};
-    platform::TCheckBox CBGotoDDNotify{this, "CBGotoDDNotify", "转到订单通知"};
-    platform::TButtonEdit LbEdtWP{this, "LbEdtWP"};
-    platform::TButtonEdit LBedtBM{this, "LBedtBM"};
-    platform::TButtonEdit LBEdtStore{this, "LBEdtStore"};
-    platform::TRadioButton RBShowAll{this, "RBShowAll", "全部显示"};
-    platform::TRadioButton RBShownoGYS{this, "RBShownoGYS", "只显示未询价"};
-    platform::TRadioButton RBShowHasGYS{this, "RBShowHasGYS", "只显示已询价"};
-    platform::TK8GridView K8GridView{this, "K8GridView"};
-    platform::TEdit ZDREdt{this, "ZDREdt"};
+    // The centre panel, kept centred in the frame.
+    platform::TPanel CenterPanel{this, "CenterPanel"};
+    platform::TLabel TitleLabel{&CenterPanel, "TitleLabel", "询 价 计 划 单"};
+    platform::TDateEdit ZDRQDP{&CenterPanel, "ZDRQDP"};
+    platform::TButtonEdit CGYEdtB{&CenterPanel, "CGYEdtB"};
+    platform::TCheckBox CBGotoDDNotify{&CenterPanel, "CBGotoDDNotify", "转到订单通知"};
+    platform::TButtonEdit LbEdtWP{&CenterPanel, "LbEdtWP"};
+    platform::TButtonEdit LBedtBM{&CenterPanel, "LBedtBM"};
+    platform::TButtonEdit LBEdtStore{&CenterPanel, "LBEdtStore"};
+    platform::TRadioButton RBShowAll{&CenterPanel, "RBShowAll", "全部显示"};
+    platform::TRadioButton RBShownoGYS{&CenterPanel, "RBShownoGYS", "只显示未询价"};
+    platform::TRadioButton RBShowHasGYS{&CenterPanel, "RBShowHasGYS", "只显示已询价"};
+    platform::TK8GridView K8GridView{&CenterPanel, "K8GridView"};
+    platform::TEdit ZDREdt{&CenterPanel, "ZDREdt"};
     platform::TLabel SGLabel{this, "SGLabel", "申购日期"};
     platform::TDateEdit StartDateDP{this, "StartDateDP"};
     platform::TDateEdit EndDateDP{this, "EndDateDP"};

@@ -84,6 +84,15 @@ TFrmXJBillApprove::TFrmXJBillApprove() {
         if (row - 1 != current_) MoveToLine(row - 1);
     };
     GvGYSSel.OnDblClick = [this](platform::TComponent&) { ChooseSupplier(); };
+    OpinionList.OnDropDown = [this](platform::TGridDropDownListbox& list) {
+        list.ClearItems();
+        if (!actor_) {
+            list.AddItem("通过", int32_t(1));
+            list.AddItem("不通过", int32_t(0));
+            return;
+        }
+        for (const auto& action : actor_->EnumActions().Items) list.AddItem(action.Caption, action.ID);
+    };
     EdtApproveMan.ReadOnly = true;
     EdtLowest.ReadOnly = EdtHighest.ReadOnly = EdtAverage.ReadOnly = true;
 }
@@ -262,6 +271,8 @@ void TFrmXJBillApprove::ShowLines() {
     GvApprove.SetRowCount(std::max(lines_.Count() + 1, 2));
     for (int c = 1; c < xaColCount; ++c) GvApprove.SetCells(c, 1, "");
     GvApprove.SetDataEvent(keep);
+    OpinionList.ClearRanges();
+    if (!lines_.IsEmpty()) OpinionList.AddRange({xaOpinion, 1, xaOpinion, lines_.Count()});
     for (int i = 0; i < lines_.Count(); ++i) ShowLine(i);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/collection.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/grideditors.h"
 #include "platform/screens/gridview.h"
 #include "platform/workflow/trackcenter.h"
 
@@ -52,6 +53,9 @@ public:
     platform::TEdit EdtApproveMan{this, "EdtApproveMan"};
     platform::TButtonEdit CGYBEdt{this, "CGYBEdt"};
     platform::TK8GridView GvApprove{this, "GvApprove"};
+    // The opinion column's drop-down list, filled when it opens: "通过" and
+    // "不通过", or at a workflow node the captions of the node's actions.
+    platform::TGridDropDownListbox OpinionList{GvApprove};
     platform::TGroupBox GroupBox1{this, "GroupBox1", "可选供应商列表:"};
     platform::TK8GridView GvGYSSel{&GroupBox1, "GvGYSSel"};
     platform::TCheckBox CbHistory{this, "CbHistory", "历史价格"};

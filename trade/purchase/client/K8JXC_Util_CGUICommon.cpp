@@ -9,6 +9,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/ledgerops/audit.h"
+#include "platform/screens/controls.h"
 
 namespace purchase_client {
 
@@ -136,6 +137,15 @@ void DropApprovalLines(platform::TQELCollection& lines, bool all, int currentInd
         lines.Clear();
     else
         lines.Delete(currentIndex);
+}
+
+void KeepPanelCentred(platform::TControl& host, platform::TControl& panel) {
+    const auto centre = [&host, &panel] {
+        panel.SetBounds(std::max(1, (host.Width() - panel.Width()) / 2), std::max(1, (host.Height() - panel.Height()) / 2),
+                        panel.Width(), panel.Height());
+    };
+    host.OnResize = [centre](platform::TComponent&) { centre(); };
+    centre();
 }
 
 }  // namespace purchase_client

@@ -20,6 +20,7 @@
 #include "platform/remote/request.h"
 
 namespace platform {
+class TControl;
 class TK8CacheItem;
 class TQELDBTableLabel;
 }
@@ -139,5 +140,9 @@ void TakeApprovalLines(platform::TQELCollection& answer, platform::TQELCollectio
 void CopyApprovalLines(const platform::TQELDBTableLabel& label, platform::TQELCollection& job,
                        const platform::TQELCollection& lines, const platform::TK8CacheItem* current, bool all);
 void DropApprovalLines(platform::TQELCollection& lines, bool all, int currentIndex);
+
+// Keeps panel centred in host from now on (host's OnResize): left and top half of the free space, at
+// least 1.
+void KeepPanelCentred(platform::TControl& host, platform::TControl& panel);
 
 }  // namespace purchase_client

@@ -7,7 +7,7 @@
 // A person's selection of a covered cell that may be edited starts the
 // editor with the cell's text, all of it selected; moving to another cell
 // commits what was typed. A drop-down list editor offers texts (each with
-// an object); a drop-down tree editor offers the nodes of a tree, and its
+// an object), and may fill them when its list opens (OnDropDown); a drop-down tree editor offers the nodes of a tree, and its
 // OnEditorChanging may refuse a node (only leaves, say).
 //
 //     platform::TGridDropDownTreeView editor(grid);
@@ -100,12 +100,19 @@ public:
     };
     void AddItem(std::string text, std::any object = {});
     void ClearItems() { items_.clear(); index_ = -1; }
+    // When the list opens in an edit (DropDown from code; a person's pick opens it first), before a pick.
+    std::function<void(TGridDropDownListbox& sender)> OnDropDown;
+    // Opens the list: OnDropDown, then the item of the edit text is chosen unless one is. Raises EQELException
+    // when not editing.
+    void DropDown();
+    // The list was opened in this edit.
+    bool DroppedDown() const { return dropped_; }
     const std::vector<TItem>& Items() const { return items_; }
     // The item chosen in this edit (at the start, the first item of the
     // cell's text); -1 when none.
     int ItemIndex() const { return index_; }
     const TItem* ChosenItem() const { return index_ < 0 ? nullptr : &items_[size_t(index_)]; }
-    // The person picks an item: it becomes the edit text. Raises
+    // The person picks an item (the list opened first unless it is): it becomes the edit text. Raises
     // EQELException when not editing or outside the items.
     void Choose(int index);
     // Picks the first item of that text; answers false (nothing changed)
@@ -121,8 +128,10 @@ protected:
     void DoCommit(int col, int row) override;
 
 private:
+    int IndexOfText(const std::string& text) const;
     std::vector<TItem> items_;
     int index_ = -1;
+    bool dropped_ = false;
 };
 
 // The drop-down tree editor: the nodes of Tree to choose from.

@@ -4,6 +4,9 @@
 // batch printing, closing with suppliers left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -70,6 +73,26 @@ TEST_F(CGDDTest, OpensWithMakerDateRangeAndAFreshOrderNumber) {
     EXPECT_TRUE(f.edtStdCode.Enabled());
     f.edtStdCode.UserSetValue("DD-HAND");
     EXPECT_EQ(f.Head().FieldByColumnID(jhbOrderCode).AsString(), "DD-HAND");
+}
+
+// The centre panel keeps its size and stays centred as a person sizes the window; left and top at
+// least 1 in a window smaller than the panel.
+TEST_F(CGDDTest, TheCentrePanelStaysCentredAsTheWindowIsSized) {
+    auto& f = Open();
+    const int width = f.CenterPanel.Width(), height = f.CenterPanel.Height();
+    ASSERT_GT(width, 0);
+    for (const auto& [w, h] : {std::pair{1400, 900}, std::pair{1000, 700}, std::pair{400, 300}}) {
+        f.ParentForm()->UserResize(w, h);
+        EXPECT_EQ(f.CenterPanel.Left(), std::max(1, (f.Width() - width) / 2)) << w;
+        EXPECT_EQ(f.CenterPanel.Top(), std::max(1, (f.Height() - height) / 2)) << w;
+        EXPECT_EQ(f.CenterPanel.Width(), width) << w;
+        if (w == 1400) {
+            EXPECT_GT(f.CenterPanel.Left(), 1);
+        }
+        if (w == 400) {
+            EXPECT_EQ(f.CenterPanel.Left(), 1);
+        }
+    }
 }
 
 TEST_F(CGDDTest, TheOrderFieldListIsOfferedWhileTheScreenIsOpen) {

@@ -293,6 +293,36 @@ TEST_F(XJApproveWorkflowTest, TheNodesLinesMoveAlongThePickedActions) {
     EXPECT_EQ(f.Lines().Count(), 0);
 }
 
+// The opinion cell's drop-down list, filled as it opens: the node's action captions at a workflow node,
+// "通过" / "不通过" by level; the person's pick is stored as the line's action or level opinion.
+TEST_F(XJApproveWorkflowTest, TheOpinionListOffersTheNodesActions) {
+    struct Case {
+        bool workflow;
+        std::vector<std::string> items;
+        const char* pick;
+        int16_t column;
+        int32_t stored;
+    };
+    const Case cases[] = {{true, {"同意", "退回"}, "退回", xjpAction, 12},
+                          {false, {"通过", "不通过"}, "不通过", xjpApproveResult, 0}};
+    for (const Case& c : cases) {
+        workflow::TTrackParameter at(5, 1);
+        auto& f = c.workflow ? OpenAt(at) : Open(1);
+        ASSERT_EQ(f.Lines().Count(), 2);
+        f.Select("GvApprove", "9,2");  // the opinion of the second line
+        ASSERT_TRUE(f.OpinionList.Editing());
+        EXPECT_TRUE(f.OpinionList.Items().empty());  // filled when it opens
+        f.OpinionList.DropDown();
+        std::vector<std::string> items;
+        for (const auto& item : f.OpinionList.Items()) items.push_back(item.Text);
+        EXPECT_EQ(items, c.items);
+        f.SetValue("GvApprove", c.pick);
+        EXPECT_EQ(f.GvApprove.Cells(xaOpinion, 2), c.pick);
+        EXPECT_EQ(f.Lines().ItemAs<TK8CacheItem>(1).FieldByColumnID(c.column).AsInteger(), c.stored);
+        GetFrameMgr().CloseAll();
+    }
+}
+
 TEST_F(XJApproveWorkflowTest, ConfirmSendsTheLineWithItsQuotesAndMovesIt) {
     workflow::TTrackParameter at(5, 1);
     auto& f = OpenAt(at);
