@@ -1,6 +1,7 @@
 #include "K8_Util_DataTransfer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "platform/core/errors.h"
@@ -64,6 +65,32 @@ void AppendHex(std::string& out, std::string_view bytes) {
         *d++ = kDigits[c >> 4];
         *d++ = kDigits[c & 15];
     }
+}
+
+// A value as the engine's grouping tells values apart: every NULL alike,
+// numbers by their value (an integral float is the integer), texts and
+// blobs by their bytes.
+std::string KeyOfValue(const platform::TSqlValueRef& cell) {
+    std::string key;
+    const auto putBits = [&key](char tag, const void* bits) {
+        key += tag;
+        key.append(static_cast<const char*>(bits), 8);
+    };
+    switch (cell.Kind) {
+        case TSqlValueKind::Null: key = "N"; break;
+        case TSqlValueKind::Integer: putBits('I', &cell.Int); break;
+        case TSqlValueKind::Float:
+            if (cell.Float >= -9.2e18 && cell.Float <= 9.2e18 && std::trunc(cell.Float) == cell.Float) {
+                const int64_t whole = int64_t(cell.Float);
+                putBits('I', &whole);
+            } else {
+                putBits('R', &cell.Float);
+            }
+            break;
+        case TSqlValueKind::Text: key = 'T'; key.append(cell.Bytes); break;
+        case TSqlValueKind::Blob: key = 'B'; key.append(cell.Bytes); break;
+    }
+    return key;
 }
 
 [[noreturn]] void RaiseBadValue(const std::string& table, const std::string& column, std::string_view value,
@@ -246,12 +273,21 @@ void TDataTransfer::ExcuteExport() {
 
 std::string TDataTransfer::GetCondition(const std::string& table, const std::string& keyColumn) {
     if (keyColumn.empty() || !PackageHasTable(table)) return {};
-    auto rs = Package().Query("select " + Bracketed(keyColumn) + " from " + Bracketed(table) + " group by " +
-                              Bracketed(keyColumn) + " order by min(rowid)");
+    // Each key once, in the order the package first holds it: the rows are
+    // read in their order and a key already seen is left out (what grouping
+    // by the key in the order of each group's first row gives, without the
+    // engine sorting the rows twice).
+    auto rs = Package().Query("select " + Bracketed(keyColumn) + " from " + Bracketed(table) + " order by rowid");
     if (rs->RecordCount() == 0) return {};
+    std::unordered_set<std::string> seen;
     std::string list;
-    for (rs->First(); !rs->Eof(); rs->Next())
-        list += (list.empty() ? "" : ",") + platform::QuotedStr(rs->Fields(0).AsString());
+    for (int row = 0; row < rs->RecordCount(); ++row) {
+        const platform::TSqlValueRef cell = rs->Cell(row, 0);
+        if (!seen.insert(KeyOfValue(cell)).second) continue;
+        if (!list.empty()) list += ',';
+        if (cell.Kind == TSqlValueKind::Text) AppendQuoted(list, cell.Bytes);
+        else AppendQuoted(list, platform::sqlvalue::AsString(cell));
+    }
     return " where " + keyColumn + " in (" + list + ")";
 }
 
