@@ -2,11 +2,6 @@
 // personnel tables written to a package and read back (replacing the same
 // employees) through TDataTransfer, beside raw SQLite copies of the same
 // rows between the database and an attached package file (the limit).
-//
-// The personnel service is a plain stand-in of the server: each request goes
-// through the request stream both ways and its jobs are answered as the
-// fake and fixture services answer them (the built-in answers), without a
-// test double's copy of every job it was sent.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,11 +10,8 @@
 #include <fmt/format.h>
 
 #include "K8_Util_DataTransfer.h"
-#include "platform/core/errors.h"
 #include "platform/core/heap.h"
 #include "platform/jobs/hr_jobs.h"
-#include "platform/remote/builtinanswer.h"
-#include "platform/remote/service.h"
 #include "platform/sql/sqldb.h"
 #include "platform/testing/fixture.h"
 #include "platform/testing/tempdir.h"
@@ -32,23 +24,9 @@ constexpr int kEmployees = 10000;
 
 std::string EmpGuidOf(int e) { return fmt::format("{{0E000000-0000-0000-0000-{:012}}}", e + 1); }
 
-class TServerStandIn : public platform::IQELService {
-public:
-    explicit TServerStandIn(uint32_t serviceID) : registration_(serviceID, *this) {}
-    void ExecuteJob(platform::TQELJob& job, const platform::TQELRequestInfo& request) override {
-        if (!platform::AnswerBuiltIn(job, request)) throw platform::EQELException("没有这个作业的回答。");
-    }
-    void ExecuteSimpleCall(platform::TQELSimpleCallContext& call) override {
-        if (!platform::AnswerBuiltIn(call)) throw platform::EQELException("没有这个调用的回答。");
-    }
-
-private:
-    platform::TQELServiceRegistration registration_;
-};
-
 struct TTransferBench {
     platform::testing::TTestSession session{platform::TAppSettings{{"SQLType", "2"}}};
-    TServerStandIn service{hj::HrServiceID};
+    platform::TFakeService service{hj::HrServiceID};
     platform::testing::TTempDir dir{"k8_hr_transfer_bench_"};
     hr_client::TTransferTables exportTables, importTables;
     int64_t rows = 0;
@@ -123,6 +101,7 @@ void BM_TransferImport(benchmark::State& state) {
     platform::IQELRequest request(hj::HrServiceID);
     hr_client::TDataTransfer(request, b.File("in.mdb"), b.exportTables, false).ExcuteExport();
     for (auto _ : state) hr_client::TDataTransfer(request, b.File("in.mdb"), b.importTables, false).ExcuteImport();
+    b.service.ClearCalls();  // the fake's copies of the jobs sent are not carried into the next repetition
     Report(state, b.rows);
 }
 
