@@ -280,15 +280,18 @@ std::string TDataTransfer::GetCondition(const std::string& table, const std::str
     auto rs = Package().Query("select " + Bracketed(keyColumn) + " from " + Bracketed(table) + " order by rowid");
     if (rs->RecordCount() == 0) return {};
     std::unordered_set<std::string> seen;
-    std::string list;
+    seen.reserve(size_t(rs->RecordCount()));
+    std::string condition = " where " + keyColumn + " in (";
+    const size_t listAt = condition.size();
     for (int row = 0; row < rs->RecordCount(); ++row) {
         const platform::TSqlValueRef cell = rs->Cell(row, 0);
         if (!seen.insert(KeyOfValue(cell)).second) continue;
-        if (!list.empty()) list += ',';
-        if (cell.Kind == TSqlValueKind::Text) AppendQuoted(list, cell.Bytes);
-        else AppendQuoted(list, platform::sqlvalue::AsString(cell));
+        if (condition.size() > listAt) condition += ',';
+        if (cell.Kind == TSqlValueKind::Text) AppendQuoted(condition, cell.Bytes);
+        else AppendQuoted(condition, platform::sqlvalue::AsString(cell));
     }
-    return " where " + keyColumn + " in (" + list + ")";
+    condition += ')';
+    return condition;
 }
 
 std::string TDataTransfer::GetField(const std::string& table, const std::string& column, const std::string& extra) {
