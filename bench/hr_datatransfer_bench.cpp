@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "K8_Util_DataTransfer.h"
+#include "platform/core/heap.h"
 #include "platform/jobs/hr_jobs.h"
 #include "platform/sql/sqldb.h"
 #include "platform/testing/fixture.h"
@@ -100,6 +101,7 @@ void BM_TransferImport(benchmark::State& state) {
     platform::IQELRequest request(hj::HrServiceID);
     hr_client::TDataTransfer(request, b.File("in.mdb"), b.exportTables, false).ExcuteExport();
     for (auto _ : state) hr_client::TDataTransfer(request, b.File("in.mdb"), b.importTables, false).ExcuteImport();
+    b.service.ClearCalls();  // the fake's copies of the jobs sent are not carried into the next repetition
     Report(state, b.rows);
 }
 
@@ -126,6 +128,9 @@ void BM_RawImport(benchmark::State& state) {
     }
     Report(state, b.rows);
 }
+
+// Measured as the long-running processes run (the shell keeps freed memory).
+[[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
 
 }  // namespace
 

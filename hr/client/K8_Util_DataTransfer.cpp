@@ -1,6 +1,7 @@
 #include "K8_Util_DataTransfer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "platform/core/errors.h"
@@ -19,56 +20,15 @@ namespace {
 
 std::string Bracketed(const std::string& name) { return "[" + name + "]"; }
 
-std::string HexOf(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex = "0x";
-    hex.reserve(2 + bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        hex += kDigits[c >> 4];
-        hex += kDigits[c & 15];
-    }
-    return hex;
+// The text without the blanks (control characters and spaces) at its ends.
+std::string_view TrimmedView(std::string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+    return text.substr(b, e - b);
 }
 
-[[noreturn]] void RaiseBadValue(const std::string& table, const std::string& column, const std::string& value,
-                                const char* what) {
-    throw platform::EQELException("数据包表" + table + "中" + column + "的值“" + value + "”不是" + what + "。");
-}
-
-// The SQL value of one package cell for a server column of type dataType.
-std::string InsertValue(const std::string& table, const std::string& column, int dataType,
-                        const platform::TSqlValueRef& cell) {
-    switch (dataType) {
-        case platform::dtInteger:
-        case platform::dtFloat:
-        case platform::dtCurrency: {
-            const std::string text = platform::Trim(platform::sqlvalue::AsString(cell));
-            if (text.empty()) return "-1";
-            double number = 0;
-            if (!platform::TryStrToFloat(text, number)) RaiseBadValue(table, column, text, "数值");
-            return text;
-        }
-        case platform::dtMemo:  // a blob: its bytes as a hexadecimal literal; none stays empty
-            if (cell.Kind == TSqlValueKind::Null || cell.Bytes.empty()) return "NULL";
-            return cell.Kind == TSqlValueKind::Blob || cell.Kind == TSqlValueKind::Text
-                       ? HexOf(cell.Bytes)
-                       : HexOf(platform::sqlvalue::AsString(cell));
-        case platform::dtGuidText: {
-            const std::string text = platform::Trim(platform::sqlvalue::AsString(cell));
-            if (text.empty()) return platform::QuotedStr(hj::EmptyGuidStr);
-            if (!IsGuidText(text)) RaiseBadValue(table, column, text, "GUID");
-            return platform::QuotedStr(text);
-        }
-        case platform::dtBoolean:
-            if (cell.Kind == TSqlValueKind::Null) return "0";
-            return platform::sqlvalue::AsBoolean(cell) ? "-1" : "0";
-        default: return platform::QuotedStr(platform::sqlvalue::AsString(cell));
-    }
-}
-
-}  // namespace
-
-bool IsGuidText(const std::string& text) {
+bool IsGuidView(std::string_view text) {
     // 38 characters: braces around hexadecimal digits in the groups 8-4-4-4-12.
     if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
     for (size_t i = 1; i < 37; ++i) {
@@ -77,6 +37,124 @@ bool IsGuidText(const std::string& text) {
     }
     return true;
 }
+
+// text in single quotes, a quote inside doubled (QuotedStr), appended to out.
+void AppendQuoted(std::string& out, std::string_view text) {
+    out += '\'';
+    for (size_t done = 0;;) {
+        const size_t quote = text.find('\'', done);
+        if (quote == std::string_view::npos) {
+            out.append(text.substr(done));
+            break;
+        }
+        out.append(text.substr(done, quote + 1 - done));
+        out += '\'';
+        done = quote + 1;
+    }
+    out += '\'';
+}
+
+void AppendHex(std::string& out, std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    const size_t at = out.size();
+    out.resize(at + 2 + bytes.size() * 2);
+    char* d = out.data() + at;
+    *d++ = '0';
+    *d++ = 'x';
+    for (unsigned char c : bytes) {
+        *d++ = kDigits[c >> 4];
+        *d++ = kDigits[c & 15];
+    }
+}
+
+// A value as the engine's grouping tells values apart: every NULL alike,
+// numbers by their value (an integral float is the integer), texts and
+// blobs by their bytes.
+std::string KeyOfValue(const platform::TSqlValueRef& cell) {
+    std::string key;
+    const auto putBits = [&key](char tag, const void* bits) {
+        key += tag;
+        key.append(static_cast<const char*>(bits), 8);
+    };
+    switch (cell.Kind) {
+        case TSqlValueKind::Null: key = "N"; break;
+        case TSqlValueKind::Integer: putBits('I', &cell.Int); break;
+        case TSqlValueKind::Float:
+            if (cell.Float >= -9.2e18 && cell.Float <= 9.2e18 && std::trunc(cell.Float) == cell.Float) {
+                const int64_t whole = int64_t(cell.Float);
+                putBits('I', &whole);
+            } else {
+                putBits('R', &cell.Float);
+            }
+            break;
+        case TSqlValueKind::Text: key = 'T'; key.append(cell.Bytes); break;
+        case TSqlValueKind::Blob: key = 'B'; key.append(cell.Bytes); break;
+    }
+    return key;
+}
+
+[[noreturn]] void RaiseBadValue(const std::string& table, const std::string& column, std::string_view value,
+                                const char* what) {
+    throw platform::EQELException("数据包表" + table + "中" + column + "的值“" + std::string(value) + "”不是" +
+                                  what + "。");
+}
+
+// Appends the SQL value of one package cell for a server column of type
+// dataType to out. A text cell is read where it lies; other cells are
+// written as their text first.
+void AppendInsertValue(std::string& out, const std::string& table, const std::string& column, int dataType,
+                       const platform::TSqlValueRef& cell) {
+    const bool isText = cell.Kind == TSqlValueKind::Text || cell.Kind == TSqlValueKind::Blob;
+    std::string converted;
+    const auto textOf = [&]() -> std::string_view {
+        if (isText) return cell.Bytes;
+        converted = platform::sqlvalue::AsString(cell);
+        return converted;
+    };
+    switch (dataType) {
+        case platform::dtInteger:
+        case platform::dtFloat:
+        case platform::dtCurrency: {
+            const std::string_view text = TrimmedView(textOf());
+            if (text.empty()) {
+                out += "-1";
+                return;
+            }
+            // An integer cell is written as its digits; anything else is read as a number first.
+            double number = 0;
+            if (cell.Kind != TSqlValueKind::Integer && !platform::TryStrToFloat(std::string(text), number))
+                RaiseBadValue(table, column, text, "数值");
+            out.append(text);
+            return;
+        }
+        case platform::dtMemo:  // a blob: its bytes as a hexadecimal literal; none stays empty
+            if (cell.Kind == TSqlValueKind::Null || cell.Bytes.empty()) {
+                out += "NULL";
+                return;
+            }
+            AppendHex(out, textOf());
+            return;
+        case platform::dtGuidText: {
+            const std::string_view text = TrimmedView(textOf());
+            if (text.empty()) {
+                AppendQuoted(out, hj::EmptyGuidStr);
+                return;
+            }
+            if (!IsGuidView(text)) RaiseBadValue(table, column, text, "GUID");
+            AppendQuoted(out, text);
+            return;
+        }
+        case platform::dtBoolean:
+            if (cell.Kind == TSqlValueKind::Null) out += "0";
+            else out += platform::sqlvalue::AsBoolean(cell) ? "-1" : "0";
+            return;
+        default: AppendQuoted(out, textOf()); return;
+    }
+}
+
+}  // namespace
+
+bool IsGuidText(const std::string& text) { return IsGuidView(text); }
 
 std::vector<std::string> HrPersonnelTables() {
     std::vector<std::string> names;
@@ -195,13 +273,25 @@ void TDataTransfer::ExcuteExport() {
 
 std::string TDataTransfer::GetCondition(const std::string& table, const std::string& keyColumn) {
     if (keyColumn.empty() || !PackageHasTable(table)) return {};
-    auto rs = Package().Query("select " + Bracketed(keyColumn) + " from " + Bracketed(table) + " group by " +
-                              Bracketed(keyColumn) + " order by min(rowid)");
+    // Each key once, in the order the package first holds it: the rows are
+    // read in their order and a key already seen is left out (what grouping
+    // by the key in the order of each group's first row gives, without the
+    // engine sorting the rows twice).
+    auto rs = Package().Query("select " + Bracketed(keyColumn) + " from " + Bracketed(table) + " order by rowid");
     if (rs->RecordCount() == 0) return {};
-    std::string list;
-    for (rs->First(); !rs->Eof(); rs->Next())
-        list += (list.empty() ? "" : ",") + platform::QuotedStr(rs->Fields(0).AsString());
-    return " where " + keyColumn + " in (" + list + ")";
+    std::unordered_set<std::string> seen;
+    seen.reserve(size_t(rs->RecordCount()));
+    std::string condition = " where " + keyColumn + " in (";
+    const size_t listAt = condition.size();
+    for (int row = 0; row < rs->RecordCount(); ++row) {
+        const platform::TSqlValueRef cell = rs->Cell(row, 0);
+        if (!seen.insert(KeyOfValue(cell)).second) continue;
+        if (condition.size() > listAt) condition += ',';
+        if (cell.Kind == TSqlValueKind::Text) AppendQuoted(condition, cell.Bytes);
+        else AppendQuoted(condition, platform::sqlvalue::AsString(cell));
+    }
+    condition += ')';
+    return condition;
 }
 
 std::string TDataTransfer::GetField(const std::string& table, const std::string& column, const std::string& extra) {
@@ -251,15 +341,21 @@ std::vector<std::string> TDataTransfer::ImportStatements() {
         for (const auto& n : names) columns += (columns.empty() ? "" : ",") + Bracketed(n);
         auto rows = Package().Query("SELECT " + columns + " FROM " + Bracketed(entry.Name));
         const std::string head = "Insert into " + entry.Name + "(" + columns + ")" + "Values" + "(";
-        for (int row = 0; row < rows->RecordCount(); ++row) {
-            std::string values;
+        std::vector<bool> rowID(names.size());
+        for (size_t col = 0; col < names.size(); ++col) rowID[col] = platform::UpperCase(names[col]) == "RWID";
+        const int count = rows->RecordCount();
+        statements.reserve(statements.size() + size_t(count));
+        // Each statement is written into one buffer and kept at its exact size.
+        std::string sql;
+        for (int row = 0; row < count; ++row) {
+            sql.assign(head);
             for (size_t col = 0; col < names.size(); ++col) {
-                values += col ? "," : "";
-                values += platform::UpperCase(names[col]) == "RWID"
-                              ? "%d"
-                              : InsertValue(entry.Name, names[col], types[col], rows->Cell(row, int(col)));
+                if (col) sql += ',';
+                if (rowID[col]) sql += "%d";
+                else AppendInsertValue(sql, entry.Name, names[col], types[col], rows->Cell(row, int(col)));
             }
-            statements.push_back(head + values + ")");
+            sql += ')';
+            statements.emplace_back(sql);
         }
     }
     return statements;
@@ -267,14 +363,14 @@ std::vector<std::string> TDataTransfer::ImportStatements() {
 
 void TDataTransfer::ExcuteImport(const std::vector<std::string>& before, const std::vector<std::string>& after) {
     if (fileName_.empty()) return;
-    std::vector<std::string> statements = before;
-    for (auto& s : ImportStatements()) statements.push_back(std::move(s));
-    statements.insert(statements.end(), after.begin(), after.end());
-    if (statements.empty()) return;
+    std::vector<std::string> statements = ImportStatements();
+    if (before.empty() && after.empty() && statements.empty()) return;
     request_.Reset();
     auto& job = request_.Add<hj::TExcuteSqlJob>(hj::jm_ExcuteSql_Insert);
     job.Data.TableName = tables_.empty() ? std::string() : tables_.front().Name;
+    for (const auto& s : before) job.AddSql(s);
     for (auto& s : statements) job.AddSql(std::move(s));
+    for (const auto& s : after) job.AddSql(s);
     request_.Execute();
     if (!job.Data.Success) throw platform::EQELException("数据包“" + fileName_ + "”导入失败。");
 }

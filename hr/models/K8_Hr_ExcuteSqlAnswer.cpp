@@ -41,9 +41,21 @@ void AnswerHrSqlOpen(platform::TQELJob& job, const platform::TQELRequestInfo&) {
 
 void AnswerHrSqlInsert(platform::TQELJob& job, const platform::TQELRequestInfo&) {
     auto& sqlJob = HrSqlJobOf(job);
-    std::vector<std::string> texts;
-    for (int i = 0; i < sqlJob.Count(); ++i) texts.push_back(sqlJob.ItemAs<platform::hr_jobs::TSqlsJobItem>(i).Sql());
-    platform::RunSqlAnswer(platform::SqlAnswerContext(), texts, {.NewRowIDs = true});
+    // The texts are lent to the run and handed back to their items after it
+    // (the job goes back as it came): a large import is not copied again.
+    std::vector<std::string> texts(size_t(sqlJob.Count()));
+    const auto handBack = [&] {
+        for (int i = 0; i < sqlJob.Count(); ++i)
+            std::swap(texts[size_t(i)], sqlJob.ItemAs<platform::hr_jobs::TSqlsJobItem>(i).Data.Sql);
+    };
+    handBack();
+    try {
+        platform::RunSqlAnswer(platform::SqlAnswerContext(), texts, {.NewRowIDs = true});
+    } catch (...) {
+        handBack();
+        throw;
+    }
+    handBack();
     sqlJob.Data.Success = true;
 }
 

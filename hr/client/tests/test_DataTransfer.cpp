@@ -131,6 +131,49 @@ TEST(DataTransfer, AnImportReplacesTheKeyedRowsWithNewRowIdentifiersAndTheEmptyR
     EXPECT_EQ(f.Value("select count(*) from Hr_AllTypes where RwID = 8 and Pic is null"), "1");
 }
 
+// The statements of an import are the texts of the package's rows, value by
+// value: blanks around numbers and GUIDs dropped, quotes doubled, empty
+// values by the rules, blobs in hexadecimal, and the replacing delete of each
+// key once (NULL too) in the order the package first holds it.
+TEST(DataTransfer, TheImportStatementsWriteEachValueByItsServerType) {
+    TransferFixture f;
+    const std::string file = f.File("texts.mdb");
+    {
+        auto pkg = platform::TPackageFile::Create(file);
+        pkg->ExecScript(
+            "CREATE TABLE Hr_AllTypes([RwID] FLOAT,[Flag] BIT,[Amount] FLOAT,[Num] varchar(200),[Born] DATETIME,"
+            "[Guid] Char(38),[Name] varchar(200),[Note] TEXT,[Pic] IMAGE)");
+        pkg->ExecScript(fmt::format(
+            "insert into Hr_AllTypes values (1, 1, 2.5, ' 12 ', '2020-01-02 00:00:00', ' {} ', 'O''Brien', 'a%db',"
+            " X'00FF'), (2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+            " (3, 0, -7, ' -4 ', '', '{{0e000000-0000-0000-0000-00000000000a}}', '  ', X'41', '')",
+            kEmp1));
+        pkg->ExecScript("CREATE TABLE Hr_EmpWorkExperience([RwID] FLOAT,[EmpGuid] Char(38),[CompanyName] varchar(200))");
+        pkg->ExecScript(fmt::format("insert into Hr_EmpWorkExperience values (1, '{1}', 'x'), (2, '{0}', 'y'),"
+                                    " (3, '{1}', NULL), (4, NULL, 'z'), (5, NULL, 'w')",
+                                    kEmp1, kEmp2));
+        pkg->Commit();
+    }
+    TTransferTables in = {{"Hr_EmpWorkExperience", {"", "EmpGuid"}}, {"Hr_AllTypes", {}}};
+    const std::vector<std::string> statements = TDataTransfer(f.request, file, in, false).ImportStatements();
+    ASSERT_EQ(statements.size(), 9u);
+    EXPECT_EQ(statements[0],
+              fmt::format("DELETE FROM Hr_EmpWorkExperience  where EmpGuid in ('{}','{}','')", kEmp2, kEmp1));
+    const std::string head =
+        "Insert into Hr_AllTypes([RwID],[Flag],[Amount],[Num],[Born],[Guid],[Name],[Note],[Pic])Values(";
+    EXPECT_EQ(statements[6], head + "%d,-1,2.5,12,'2020-01-02 00:00:00','" + kEmp1 + "','O''Brien','a%db',0x00FF)");
+    EXPECT_EQ(statements[7], head + "%d,0,-1,-1,'','" + hj::EmptyGuidStr + "','','',NULL)");
+    EXPECT_EQ(statements[8], head + "%d,0,-7,-4,'','{0e000000-0000-0000-0000-00000000000a}','  ','A',NULL)");
+    // Imported, the rows read back as written.
+    TDataTransfer(f.request, file, in, false).ExcuteImport();
+    EXPECT_EQ(f.Value("select group_concat(Name || '/' || Num || '/' || Note, '|') from"
+                      " (select * from Hr_AllTypes where RwID > 6 order by RwID)"),
+              "O'Brien/12/a%db|/-1/|  /-4/A");
+    EXPECT_EQ(f.Value("select group_concat(ifnull(CompanyName, '-'), '|') from"
+                      " (select CompanyName from Hr_EmpWorkExperience order by RwID)"),
+              "x|y||z|w");
+}
+
 TEST(DataTransfer, AFailureInTheMiddleOfAnImportLeavesTheDatabaseUnchanged) {
     TransferFixture f;
     const std::string file = f.File("emp.mdb");

@@ -42,9 +42,19 @@ void TQELWriter::Flush() {
     cap_ = pos_;
 }
 
+// The string is sized (its new bytes cleared) only a step ahead of the
+// writing: room reserved at once for a large write (Reserve) is touched as
+// it is written, and room reckoned too large is never touched at all.
+constexpr size_t kWriterSizedAhead = size_t(256) << 10;
+
 void TQELWriter::Grow(size_t need) {
     // Grow into the string's spare capacity first (a reused blob keeps it).
-    Resize(std::max({cap_ * 2, pos_ + need, size_t(256), out_->capacity()}));
+    Resize(pos_ + need > out_->capacity() ? std::max({out_->capacity() * 2, pos_ + need, size_t(256)}) : pos_ + need);
+    if (need > cap_ - pos_) {
+        out_->resize(pos_ + need);
+        buf_ = out_->data();
+        cap_ = pos_ + need;
+    }
 }
 
 void TQELWriter::Resize(size_t cap) {
@@ -55,9 +65,10 @@ void TQELWriter::Resize(size_t cap) {
         out_->reserve(cap);
         AskForLargePages(out_->data() + pos_, cap - pos_);
     }
-    out_->resize(cap);
+    const size_t sized = std::min(out_->capacity(), std::max(out_->size(), pos_ + kWriterSizedAhead));
+    out_->resize(sized);
     buf_ = out_->data();
-    cap_ = cap;
+    cap_ = sized;
 }
 
 void TQELWriter::RaiseTooLong(size_t n) {

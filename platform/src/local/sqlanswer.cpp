@@ -16,23 +16,43 @@ namespace platform {
 
 namespace {
 
+// The first placeholder outside the text literals of sql from position
+// from on (which lies outside a literal); npos when there is none. A doubled
+// quote closes one literal and opens the next: still inside.
+size_t NextRwIDPlaceholder(std::string_view sql, size_t from) {
+    const size_t n = sql.size();
+    for (size_t i = from; i < n; ++i) {
+        const char c = sql[i];
+        if (c == '\'') {
+            i = sql.find('\'', i + 1);
+            if (i == std::string_view::npos) break;  // an open literal runs to the end
+        } else if (c == RwIDPlaceholder[0] && sql.compare(i, RwIDPlaceholder.size(), RwIDPlaceholder) == 0) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // Calls fn(position) for every placeholder outside the text literals of sql.
 template <class F>
 void ForEachRwIDPlaceholder(std::string_view sql, F&& fn) {
-    static_assert(RwIDPlaceholder.front() == '%');
-    bool inText = false;
-    for (size_t i = 0; i < sql.size(); ++i) {
-        const char c = sql[i];
-        if (c != '\'' && c != '%') continue;  // only quotes and percent signs matter
-        if (c == '\'') {
-            inText = !inText;  // a doubled quote closes and reopens: still inside
-            continue;
-        }
-        if (!inText && sql.compare(i, RwIDPlaceholder.size(), RwIDPlaceholder) == 0) {
-            fn(i);
-            i += RwIDPlaceholder.size() - 1;
-        }
-    }
+    for (size_t at = NextRwIDPlaceholder(sql, 0); at != std::string_view::npos;
+         at = NextRwIDPlaceholder(sql, at + RwIDPlaceholder.size()))
+        fn(at);
+}
+
+// sql with its placeholders replaced by rwID, written into out.
+void ReplaceRwIDPlaceholderInto(std::string& out, std::string_view sql, int32_t rwID) {
+    out.clear();
+    out.reserve(sql.size() + 8);
+    const std::string id = IntToStr(rwID);
+    size_t done = 0;
+    ForEachRwIDPlaceholder(sql, [&](size_t pos) {
+        out.append(sql.substr(done, pos - done));
+        out += id;
+        done = pos + RwIDPlaceholder.size();
+    });
+    out.append(sql.substr(done));
 }
 
 bool IsSqlNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; }
@@ -61,6 +81,25 @@ bool SqlTextReads(std::string_view text, int sqlType) {
     return head == "SELECT" || head == "WITH" || head == "VALUES";
 }
 
+// The table an insert names, as it stands in the text; empty when sql is
+// no insert.
+std::string_view InsertTargetView(std::string_view sql) {
+    size_t pos = 0;
+    if (UpperCase(NextSqlWord(sql, pos)) != "INSERT") return {};
+    size_t at = pos;
+    std::string_view word = NextSqlWord(sql, at);
+    if (UpperCase(word) == "INTO") {
+        pos = at;
+        word = NextSqlWord(sql, at);
+    }
+    // An owner prefix ("dbo.") drops, as the compatibility layer drops it.
+    while (at < sql.size() && sql[at] == '.' && !word.empty()) {
+        ++at;
+        word = NextSqlWord(sql, at);
+    }
+    return word;
+}
+
 // New row identifiers for the inserts of one answer: the identifiers of a
 // registered table are taken from its counter at once for every insert of
 // the list into it, then handed out in order.
@@ -69,45 +108,64 @@ public:
     TNewRowIDs(TK8UIContext& context, const std::vector<std::string>& texts) : context_(context) {
         for (const std::string& text : texts)
             if (HasRwIDPlaceholder(text)) {
-                const std::string table = UpperCase(InsertTargetTable(text));
-                if (!table.empty() && LabelOf(table)) ++wanted_[table];
+                const std::string_view table = InsertTargetView(text);
+                if (table.empty()) continue;
+                TTarget& target = targetOf(table);
+                if (target.Label) ++target.Wanted;
             }
     }
 
     // A new row identifier of the table an insert names.
     int32_t For(std::string_view sql) {
-        const std::string table = InsertTargetTable(sql);
+        const std::string_view table = InsertTargetView(sql);
         if (table.empty()) throw EQELException("只有插入语句可以用“%d”取新行ID：" + std::string(sql));
-        if (const TQELDBTableLabel* label = LabelOf(table)) {
-            const std::string key = UpperCase(table);
-            auto [it, fresh] = given_.try_emplace(key, std::pair<int32_t, int>{0, 0});
-            auto& [next, left] = it->second;
-            if (left == 0) {
-                const auto wanted = wanted_.find(key);
-                left = wanted != wanted_.end() && wanted->second > 0 ? wanted->second : 1;
-                if (wanted != wanted_.end()) wanted->second = 0;
-                next = label->NewRowID(context_.Database(), left);
+        TTarget& target = targetOf(table);
+        if (const TQELDBTableLabel* label = target.Label) {
+            if (target.Left == 0) {
+                target.Left = target.Wanted > 0 ? target.Wanted : 1;
+                target.Wanted = 0;
+                target.Next = label->NewRowID(context_.Database(), target.Left);
             }
-            --left;
-            return next++;
+            --target.Left;
+            return target.Next++;
         }
         // A table outside the catalogue: one above its highest row identifier
         // (the name is made only of name characters, see InsertTargetTable).
-        return int32_t(context_.Database().QueryValue("select ifnull(max(RwID), 0) + 1 from " + table).AsInt64());
+        return int32_t(
+            context_.Database().QueryValue("select ifnull(max(RwID), 0) + 1 from " + std::string(table)).AsInt64());
     }
 
 private:
-    // The catalogue's label of a table, looked up once per name.
-    const TQELDBTableLabel* LabelOf(const std::string& table) {
-        auto [it, fresh] = labels_.try_emplace(table, nullptr);
-        if (fresh) it->second = TableLabelOfName(table);
-        return it->second;
+    // A registered table's identifiers: wanted by the inserts not yet given
+    // one, taken from the counter and not yet handed out.
+    struct TTarget {
+        const TQELDBTableLabel* Label = nullptr;
+        int Wanted = 0;
+        int32_t Next = 0;
+        int Left = 0;
+    };
+
+    // The table of a name as an insert writes it; every spelling of one
+    // table's name shares the table's entry.
+    TTarget& targetOf(std::string_view name) {
+        if (last_ && lastName_ == name) return *last_;
+        auto spelt = bySpelling_.find(name);
+        if (spelt == bySpelling_.end()) {
+            const std::string key = UpperCase(name);
+            auto [it, fresh] = byTable_.try_emplace(key);
+            if (fresh) it->second.Label = TableLabelOfName(name);
+            spelt = bySpelling_.emplace(std::string(name), &it->second).first;
+        }
+        lastName_ = spelt->first;
+        last_ = spelt->second;
+        return *last_;
     }
 
     TK8UIContext& context_;
-    std::map<std::string, const TQELDBTableLabel*> labels_;  // by the name as written
-    std::map<std::string, int> wanted_;                     // inserts per registered table
-    std::map<std::string, std::pair<int32_t, int>> given_;  // next identifier, how many are left
+    std::map<std::string, TTarget> byTable_;                   // by the name in capitals
+    std::map<std::string, TTarget*, std::less<>> bySpelling_;  // by the name as written
+    std::string lastName_;
+    TTarget* last_ = nullptr;
 };
 
 // Whether a text may call a procedure or be a check rolled back (every
@@ -146,42 +204,15 @@ const TBuiltInAnswerRegistrar kSqlCallRecordAnswer =
 
 }  // namespace
 
-bool HasRwIDPlaceholder(std::string_view sql) {
-    bool found = false;
-    ForEachRwIDPlaceholder(sql, [&](size_t) { found = true; });
-    return found;
-}
+bool HasRwIDPlaceholder(std::string_view sql) { return NextRwIDPlaceholder(sql, 0) != std::string_view::npos; }
 
 std::string ReplaceRwIDPlaceholder(std::string_view sql, int32_t rwID) {
     std::string out;
-    out.reserve(sql.size() + 8);
-    const std::string id = IntToStr(rwID);
-    size_t done = 0;
-    ForEachRwIDPlaceholder(sql, [&](size_t pos) {
-        out.append(sql.substr(done, pos - done));
-        out += id;
-        done = pos + RwIDPlaceholder.size();
-    });
-    out.append(sql.substr(done));
+    ReplaceRwIDPlaceholderInto(out, sql, rwID);
     return out;
 }
 
-std::string InsertTargetTable(std::string_view sql) {
-    size_t pos = 0;
-    if (UpperCase(NextSqlWord(sql, pos)) != "INSERT") return {};
-    size_t at = pos;
-    std::string_view word = NextSqlWord(sql, at);
-    if (UpperCase(word) == "INTO") {
-        pos = at;
-        word = NextSqlWord(sql, at);
-    }
-    // An owner prefix ("dbo.") drops, as the compatibility layer drops it.
-    while (at < sql.size() && sql[at] == '.' && !word.empty()) {
-        ++at;
-        word = NextSqlWord(sql, at);
-    }
-    return std::string(word);
-}
+std::string InsertTargetTable(std::string_view sql) { return std::string(InsertTargetView(sql)); }
 
 TK8UIContext& SqlAnswerContext() {
     TK8UIContext* context = FindCurrentUIContext();
@@ -205,7 +236,7 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
         std::string_view text = given;
         if (ids && HasRwIDPlaceholder(text)) {
             const int32_t id = ids->For(text);
-            replaced = ReplaceRwIDPlaceholder(text, id);
+            ReplaceRwIDPlaceholderInto(replaced, text, id);
             text = replaced;
             answer.NewRowIDs.push_back(id);
         }

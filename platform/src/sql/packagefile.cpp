@@ -55,6 +55,8 @@ bool TooBig(TSqlDatabase& db) { return (sqlite3_extended_errcode(db.Handle()) & 
 
 // Every value of every table, generated columns too, measured once: a value
 // beyond the value limit or a sum beyond the package limit refuses the file.
+// A number counts the 8 bytes it takes (written out as text first it would
+// cost a conversion per value and measure the same within a few bytes).
 void CheckPackageHolds(TSqlDatabase& db, const std::string& path) {
     std::vector<std::string> tables;
     {
@@ -67,9 +69,10 @@ void CheckPackageHolds(TSqlDatabase& db, const std::string& path) {
         {
             auto rs = db.Query("select name from pragma_table_xinfo(?) order by cid", {Variant(table)});
             for (rs->First(); !rs->Eof(); rs->Next())
-                lengths += (lengths.empty() ? "" : "+") + fmt::format("coalesce(length(cast(\"{}\" as blob)),0)",
-                                                                       StringReplace(rs->Fields(0).AsString(), "\"",
-                                                                                     "\"\"", rfReplaceAll));
+                lengths += (lengths.empty() ? "" : "+") +
+                           fmt::format("(case typeof(\"{0}\") when 'integer' then 8 when 'real' then 8"
+                                       " else coalesce(length(cast(\"{0}\" as blob)),0) end)",
+                                       StringReplace(rs->Fields(0).AsString(), "\"", "\"\"", rfReplaceAll));
         }
         if (lengths.empty()) continue;
         const std::string sql = fmt::format("select {} from \"{}\"", lengths,

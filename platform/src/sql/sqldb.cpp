@@ -150,10 +150,14 @@ using namespace sqlimpl;
 
 namespace {
 
-// Text keys looked up without making a string of the text first.
+// Text keys looked up without making a string of the text first. The maps
+// keep each key's hash beside it (the standard library keeps it for a hash
+// that may throw, hence no noexcept): walking a bucket then compares stored
+// hashes, where it would hash every key it passes again, a kept statement
+// of a few hundred kilobytes (a long IN list) on every lookup.
 struct TextHash {
     using is_transparent = void;
-    size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
 }  // namespace

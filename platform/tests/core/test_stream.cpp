@@ -120,6 +120,35 @@ TEST(StreamPrimitives, CollectionsWriteTheSameBytesWhateverRoomTheyReckon) {
     }
 }
 
+// Room made at once and then written in pieces smaller and larger than the
+// writer's step: the bytes are the ones written, the room beyond them never
+// shows, and a blob reused with spare room keeps its prefix.
+TEST(StreamPrimitives, RoomMadeAheadHoldsExactlyWhatIsWritten) {
+    for (const size_t reserved : {size_t(0), size_t(100), size_t(3) << 20}) {
+        SCOPED_TRACE(reserved);
+        TQELBlob blob = "head";
+        blob.reserve(size_t(1) << 20);
+        const std::string big(size_t(700) << 10, 'b');
+        {
+            TQELWriter w(blob);
+            w.Reserve(reserved);
+            for (int i = 0; i < 3; ++i) {
+                w.WriteString(big);
+                for (int k = 0; k < 1000; ++k) w.WriteInteger(k);
+            }
+            EXPECT_EQ(w.Position(), 3 * (4 + big.size() + 4000));
+        }
+        ASSERT_EQ(blob.size(), 4 + 3 * (4 + big.size() + 4000));
+        EXPECT_EQ(blob.substr(0, 4), "head");
+        TQELReader r(std::string_view(blob).substr(4));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(r.ReadString(), big);
+            for (int k = 0; k < 1000; ++k) ASSERT_EQ(r.ReadInteger(), k);
+        }
+        EXPECT_TRUE(r.AtEnd());
+    }
+}
+
 TEST(StreamErrors, ReadingPastTheEndRaisesWithThePosition) {
     const std::string data("\x01\x02", 2);
     TQELReader r(data);

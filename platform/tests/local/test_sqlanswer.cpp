@@ -3,6 +3,8 @@
 // and the SQL call record answered inside fake and fixture services.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -121,6 +123,26 @@ TEST(SqlAnswer, NewRowIdentifiersOfACatalogueTableComeFromItsCounter) {
     EXPECT_EQ(answer.NewRowIDs, (std::vector<int32_t>{next + 1, next + 2}));
     EXPECT_EQ(RowsText(ctx.OpenRecordSet("select RwID from Sys_OrgUnit where StdCode in ('901', '902') order by RwID")),
               std::to_string(next + 1) + ";" + std::to_string(next + 2));
+}
+
+// The inserts of one list into one table share its counter however they
+// spell its name; a placeholder inside a literal (quotes doubled in it) is data.
+TEST(SqlAnswer, NewRowIdentifiersOfATableWhateverItsSpelling) {
+    TTestSession session;
+    TK8UIContext& ctx = session.Context();
+    SeedTable(ctx);
+    const int32_t next = TableLabelOfName("Sys_OrgUnit")->NewRowID(ctx.Database());
+    const TSqlAnswer answer = RunSqlAnswer(
+        ctx, {"insert into Sys_OrgUnit (RwID, StdCode, StdName) values (%d, '901', 'it''s %d')",
+              "insert into XM_Pay (RwID, Code, Amt) values (%d, '%d''', 7)",
+              "INSERT INTO SYS_ORGUNIT (RwID, StdCode, StdName) values (%d, '902', 'b')",
+              "insert into dbo.sys_orgunit(RwID,StdCode,StdName)values(%d,'903','''%d''')"},
+        {.NewRowIDs = true});
+    EXPECT_EQ(answer.NewRowIDs, (std::vector<int32_t>{next + 1, 3, next + 2, next + 3}));
+    EXPECT_EQ(RowsText(ctx.OpenRecordSet("select RwID, StdName from Sys_OrgUnit where StdCode in ('901', '902', '903')"
+                                         " order by RwID")),
+              fmt::format("{}|it's %d;{}|b;{}|'%d'", next + 1, next + 2, next + 3));
+    EXPECT_EQ(RowsText(ctx.OpenRecordSet("select Code from XM_Pay where RwID = 3")), "%d'");
 }
 
 TEST(SqlAnswer, InsertTargetTableIsTheTableAnInsertNames) {
