@@ -9,6 +9,7 @@
 #include "K8_Util_GzCommFunc.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
+#include "platform/core/money.h"
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
@@ -24,6 +25,8 @@ namespace payroll_client {
 
 namespace pj = platform::payroll_jobs;
 using platform::EQELException;
+
+bool GzFitsMoney(double value) { return std::isfinite(value) && std::fabs(value) < 9.2e14; }
 
 namespace {
 
@@ -983,7 +986,10 @@ std::string GzCellSqlValue(const TSelFieldItem& field, const std::string& text, 
     case 8: {
         double d = 0;
         if (!trimmed.empty() && !platform::TryStrToFloat(trimmed, d)) return notANumber();
-        const platform::Currency amount = platform::RoundCurr(platform::Currency::FromDouble(d), 2);
+        if (!GzFitsMoney(d))
+            throw EQELException(platform::Format("第%d行[%s]的值“%s”超出金额范围。", {row - 1, field.Data.Caption, text}));
+        // Rounded once, from the decimal typed to cents ("1.00495" is 1.00, not 1.0050 and then 1.01).
+        const platform::Currency amount = platform::MoneyOf(platform::SimpleRoundTo(d, -2));
         value = platform::Variant(amount.ToDouble());
         return platform::CurrToStr(amount);
     }

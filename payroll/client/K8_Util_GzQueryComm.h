@@ -37,6 +37,10 @@ inline constexpr int32_t GzDataRowTag = -100;
 inline constexpr int GzHeadRow = 1;
 inline constexpr int GzFirstDataRow = 2;
 
+// Whether a number can be an amount of the pay-off (money of four decimals
+// holds less than 922337203685477.5807 either way).
+bool GzFitsMoney(double value);
+
 struct TGzQueryBaseData {
     std::string QueryCaption;
     int32_t QueryType = 0;
