@@ -1120,41 +1120,65 @@ void TGzPayOffMng::SetGridProp() {
 std::string TGzPayOffMng::BuildSaveBatch() {
     platform::TK8GridView& grid = CheckGrid();
     const bool server = SqlType() == 2;
-    // The values of each edited row, written into the dataset once every cell proved valid.
+    // The pay-off columns the grid shows, found once for all rows.
+    struct TGzSaveColumn {
+        const TSelFieldItem* Field;
+        int Col;
+    };
+    std::vector<TGzSaveColumn> columns;
+    for (int i = 0; i < GetSelFields().Count(); ++i) {
+        const TSelFieldItem& field = GetSelFields().GetSelField(i);
+        if (field.Data.TableLabel == GzLabelSalaryDetail && field.Sel.ResultIndex >= 0 && field.Sel.GridColumn >= 0)
+            columns.push_back({&field, field.Sel.GridColumn});
+    }
+    // The values of each edited row (a run of `amounts` and one of `others`),
+    // written into the dataset once every cell proved valid. Amounts, nearly
+    // every value, are kept as the doubles the dataset takes.
     struct TGzRowWrite {
         platform::TBookmark Row;
-        std::vector<std::pair<int, platform::Variant>> Values;
+        size_t Amounts, AmountEnd, Others, OtherEnd;
     };
     std::vector<TGzRowWrite> writes;
-    std::string batch;
+    std::vector<std::pair<int, double>> amounts;
+    std::vector<std::pair<int, platform::Variant>> others;
+    std::string batch, statement;
     const int rwidField = ds_.Active() ? ds_.FindField("Rwid") : -1;
     for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
         const auto* recNo = std::any_cast<int>(&grid.CellObject(0, row));
         if (grid.CellTag(0, row) != GzDataRowTag || !recNo || size_t(*recNo) >= rowBookmarks_.size()) continue;
-        std::string statement;
-        TGzRowWrite rowWrite{rowBookmarks_[size_t(*recNo)], {}};
-        for (int i = 0; i < GetSelFields().Count(); ++i) {
-            const TSelFieldItem& field = GetSelFields().GetSelField(i);
-            if (field.Data.TableLabel != GzLabelSalaryDetail || field.Sel.ResultIndex < 0 || field.Sel.GridColumn < 0)
-                continue;
-            if (grid.CellTag(field.Sel.GridColumn, row) != GzEditedCellTag) continue;
+        statement.clear();
+        const size_t firstAmount = amounts.size(), firstOther = others.size();
+        for (const TGzSaveColumn& column : columns) {
+            if (grid.CellTag(column.Col, row) != GzEditedCellTag) continue;
             platform::Variant value;
-            const std::string sqlValue = GzCellSqlValue(field, grid.Cells(field.Sel.GridColumn, row), row, value);
+            const std::string sqlValue = GzCellSqlValue(*column.Field, grid.Cells(column.Col, row), row, value);
             if (sqlValue.empty()) continue;
-            rowWrite.Values.emplace_back(field.Sel.ResultIndex, value);
-            statement += (statement.empty() ? " update Gz_SalaryDetail set " : ",") + field.Data.FieldName + "=" + sqlValue;
+            if (value.Type() == platform::VarType::Double)
+                amounts.emplace_back(column.Field->Sel.ResultIndex, value.AsDouble());
+            else
+                others.emplace_back(column.Field->Sel.ResultIndex, std::move(value));
+            statement += statement.empty() ? " update Gz_SalaryDetail set " : ",";
+            statement += column.Field->Data.FieldName;
+            statement += '=';
+            statement += sqlValue;
         }
         if (statement.empty()) continue;
         if (rwidField < 0) throw EQELException("发放数据中没有行ID，无法保存。");
-        ds_.GotoBookmark(rowWrite.Row);
-        batch += statement + " where Rwid=" + ds_.Fields(rwidField).AsString() + (server ? "\r\n" : ";\r\n");
-        writes.push_back(std::move(rowWrite));
+        const platform::TBookmark bookmark = rowBookmarks_[size_t(*recNo)];
+        ds_.GotoBookmark(bookmark);
+        batch += statement;
+        batch += " where Rwid=";
+        batch += ds_.Fields(rwidField).AsString();
+        batch += server ? "\r\n" : ";\r\n";
+        writes.push_back({bookmark, firstAmount, amounts.size(), firstOther, others.size()});
     }
     // Every cell held a value of its type: the dataset takes them, one post a row.
     for (const TGzRowWrite& w : writes) {
         ds_.GotoBookmark(w.Row);
         ds_.Edit();
-        for (const auto& [field, value] : w.Values) ds_.Fields(field).SetValue(value);
+        for (size_t k = w.Amounts; k < w.AmountEnd; ++k)
+            ds_.Fields(amounts[k].first).SetValue(platform::Variant(amounts[k].second));
+        for (size_t k = w.Others; k < w.OtherEnd; ++k) ds_.Fields(others[k].first).SetValue(others[k].second);
         ds_.Post();
     }
     return batch;

@@ -17,7 +17,10 @@ constexpr int kGzHeadRow = 1;
 
 // A cell's text as a number: an empty cell is 0.
 double GzCellNumber(const platform::TK8GridView& grid, int col, int row) {
-    const std::string text = platform::Trim(grid.Cells(col, row));
+    std::string text = grid.Cells(col, row);
+    // Trimmed only when there is a blank (or control character) at either end.
+    if (!text.empty() && (static_cast<unsigned char>(text.front()) <= ' ' || static_cast<unsigned char>(text.back()) <= ' '))
+        text = platform::Trim(text);
     if (text.empty()) return 0;
     double value = 0;
     if (!platform::TryStrToFloat(text, value))
