@@ -377,6 +377,9 @@ void TAggQuery::BeforeShowResult() {
     LastAggRow = GzHeadRow;
     GroupDepth = std::max(0, std::min(GroupDepth, GetSelFields().GetGroupFieldCount()));
     aggColumns_.clear();
+    sumFields_.clear();
+    sums_.clear();
+    summed_.clear();
     if (!ds_.Active()) return;
     ds_.AggregatesActive = false;
     ds_.ClearAggregates();
@@ -408,18 +411,50 @@ void TAggQuery::BeforeShowResult() {
             ds_.AddAggregate(fmt::format("Sum({})", field.GetAliasName()), kGzIndexName, level);
             aggColumns_.push_back(i);
         }
+        sumFields_.push_back(ds_.FindField(field.GetAliasName()));
     }
+    sums_.assign(aggColumns_.size(), platform::Currency());
+    summed_.assign(aggColumns_.size(), 0);
     ds_.SetIndexName(kGzIndexName);
     ds_.AggregatesActive = true;
 }
 
+void TAggQuery::AddToGroupSums() {
+    const size_t levels = size_t(GroupDepth) + 1;
+    for (size_t p = 0; p < sumFields_.size(); ++p) {
+        if (sumFields_[p] < 0) continue;
+        const platform::Variant value = ds_.Fields(sumFields_[p]).Value();
+        if (value.IsNull()) continue;
+        const platform::Currency amount = value.AsCurrency();
+        for (size_t a = p * levels; a < (p + 1) * levels && a < sums_.size(); ++a) {
+            sums_[a] += amount;
+            summed_[a] = 1;
+        }
+    }
+}
+
+void TAggQuery::ResetGroupSums(int level) {
+    for (size_t a = size_t(level); a < sums_.size(); a += size_t(GroupDepth) + 1) {
+        sums_[a] = platform::Currency();
+        summed_[a] = 0;
+    }
+}
+
+platform::Variant TAggQuery::GroupSum(int a) const {
+    if (a < 0 || size_t(a) >= sums_.size() || !summed_[size_t(a)]) return {};
+    return platform::Variant(sums_[size_t(a)]);
+}
+
 void TAggQuery::DoAfterAppendRow(int& row) {
+    AddToGroupSums();
     for (int level = GroupDepth; level >= 1; --level) {
         if (!ds_.IsLastOfGroup(level)) continue;
-        if (!SubTotalRows && !AvgRows) continue;
-        MergeLevel(row, level);
-        AppendAggregateRow(row, level);
-        if (AvgRows) AppendAvgRow(row, level);
+        if (SubTotalRows || AvgRows) {
+            MergeLevel(row, level);
+            AppendAggregateRow(row, level);
+            if (AvgRows) AppendAvgRow(row, level);
+        }
+        ResetGroupSums(level);
     }
 }
 
@@ -457,7 +492,7 @@ void TAggQuery::AppendAggregateRow(int& row, int level) {
         if (a % (GroupDepth + 1) != level) continue;  // the aggregates of that level
         const TSelFieldItem& field = GetSelFields().GetSelField(aggColumns_[size_t(a)]);
         if (!field.Sel.Visible || field.Sel.GridColumn < 0) continue;
-        grid.SetCells(field.Sel.GridColumn, row, FormatValue(ds_.AggregateValue(a), field.Data.DataType));
+        grid.SetCells(field.Sel.GridColumn, row, FormatValue(GroupSum(a), field.Data.DataType));
     }
     if (level > 0)
         grid.SetCells(1, row, fmt::format("小计[{}]", row - LastAggRow - 1));
@@ -481,7 +516,7 @@ void TAggQuery::AppendAvgRow(int& row, int level) {
         const TSelFieldItem& field = GetSelFields().GetSelField(aggColumns_[size_t(a)]);
         if (!field.Sel.Visible || field.Sel.GridColumn < 0) continue;
         if (field.Data.DataType != 8 && !platform::SameText(field.Data.FieldName, "EmployeeNum")) continue;
-        const platform::Variant sum = ds_.AggregateValue(a);
+        const platform::Variant sum = GroupSum(a);
         const double value = count > 0 && !sum.IsNull() ? sum.AsDouble() / count : 0;
         grid.SetCells(field.Sel.GridColumn, row, GzTwoDecimals(value));
     }
