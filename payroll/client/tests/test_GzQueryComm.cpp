@@ -99,6 +99,29 @@ TEST(GzQuery, SubtotalsAveragesAndMergedDepartments) {
     EXPECT_EQ(f.grid.Merges()[0], (platform::TGridRect{2, 2, 2, 3}));
 }
 
+// Two group levels: each subtotal sums the rows of its own group exactly
+// (0.1 + 0.2 is 0.3) and an empty value counts nothing.
+TEST(GzQuery, SubtotalsOfTwoGroupLevels) {
+    TGzQueryFixture f;
+    f.session.Database()->ExecScript(
+        "insert into Gz_SalaryDetail (RwID, GzLbID, EmployeeID, GzYear, GzPeriod, GzSerialNo, F1, F2) values "
+        "(5, 1, 1, 2026, 3, 1, 0.1, null), (6, 1, 1, 2026, 3, 2, 0.2, null)");
+    f.query.GetSelFields().GetSelField(1).Sel.State = ssGrouped;  // 姓名 under 部门
+    f.query.GroupDepth = 2;
+    f.query.SubTotalRows = true;
+    f.query.Refresh();
+    // 张三's three rows, his subtotal, 王五, his subtotal, 办公室's; 李四, his, 财务处's; the total.
+    EXPECT_EQ(f.Column(3), (Texts{"张三", "张三", "张三", "张三", "王五", "王五", "", "李四", "李四", "", ""}));
+    EXPECT_EQ(f.Column(4), (Texts{"3000.00", "0.10", "0.20", "3000.30", "1000.56", "1000.56", "4000.86", "4000.00",
+                                  "4000.00", "4000.00", "8000.86"}));
+    EXPECT_EQ(f.Column(5),
+              (Texts{"100.00", "", "", "100.00", "0.00", "0.00", "100.00", "200.00", "200.00", "200.00", "300.00"}));
+    std::vector<int> tags;
+    for (int r = GzFirstDataRow; r < f.grid.RowCount(); ++r) tags.push_back(f.grid.CellTag(0, r));
+    const int d = GzDataRowTag;
+    EXPECT_EQ(tags, (std::vector<int>{d, d, d, 2, d, 2, 1, d, 2, 1, 0}));
+}
+
 TEST(GzQuery, MergeAloneMergesNothingAndAnEmptyResultShowsTheTotal) {
     TGzQueryFixture f;
     f.query.MergeTexts = true;
