@@ -35,9 +35,19 @@ constexpr platform::TColor kGzDataCellColor = 0xFFFFFF;
 
 bool GzIsAmountType(uint8_t dataType) { return dataType == 7 || dataType == 8; }
 
-// Two decimals of the amount as it shows (currency rounding: 12.345 gives 12.35).
+// Two decimals of the amount as it shows (currency rounding: 12.345 gives
+// 12.35), as FormatCurr("0.00", ...) writes them: written from the exact
+// cents, as every cell of a query is.
 std::string GzTwoDecimals(double value) {
-    return platform::FormatCurr("0.00", platform::RoundCurr(platform::Currency::FromDouble(value), 2));
+    const platform::Currency amount = platform::RoundCurr(platform::Currency::FromDouble(value), 2);
+    const uint64_t magnitude = amount.Value < 0 ? 0 - uint64_t(amount.Value) : uint64_t(amount.Value);
+    const uint64_t cents = magnitude / 100;  // exact: rounded to cents
+    std::string text = amount.Value < 0 && cents != 0 ? "-" : "";
+    text += std::to_string(cents / 100);
+    text += '.';
+    text += char('0' + cents % 100 / 10);
+    text += char('0' + cents % 10);
+    return text;
 }
 
 std::string GzAmountText(const platform::Variant& value) {

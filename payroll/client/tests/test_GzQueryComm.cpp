@@ -4,6 +4,7 @@
 
 #include "GzFixture.h"
 #include "K8_Util_GzQueryComm.h"
+#include "platform/core/format.h"
 #include "platform/screens/gridview.h"
 
 namespace test_GzQueryComm {
@@ -120,6 +121,16 @@ TEST(GzQuery, SubtotalsOfTwoGroupLevels) {
     for (int r = GzFirstDataRow; r < f.grid.RowCount(); ++r) tags.push_back(f.grid.CellTag(0, r));
     const int d = GzDataRowTag;
     EXPECT_EQ(tags, (std::vector<int>{d, d, d, 2, d, 2, 1, d, 2, 1, 0}));
+}
+
+TEST(GzQuery, AmountsShowTwoDecimalsAsTheCurrencyFormatWritesThem) {
+    for (double v : {0.0, -0.0, 0.001, -0.001, -0.005, 0.005, 12.345, -1.5, 0.1 + 0.2, 1234567.891, -1234567.896,
+                     999999999999.995, 100.0, -100.0, 2.675})
+        EXPECT_EQ(TGzQueryBase::FormatValue(platform::Variant(v), 8),
+                  platform::FormatCurr("0.00", platform::RoundCurr(platform::Currency::FromDouble(v), 2)))
+            << v;
+    EXPECT_EQ(TGzQueryBase::FormatValue(platform::Variant(-1.5), 7), "-1.50");
+    EXPECT_EQ(TGzQueryBase::FormatValue(platform::Variant(), 8), "0.00");
 }
 
 TEST(GzQuery, MergeAloneMergesNothingAndAnEmptyResultShowsTheTotal) {
