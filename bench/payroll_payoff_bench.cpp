@@ -4,8 +4,8 @@
 // manager; beside a hand-written loop that makes the same update texts
 // from the same values (the limit). And the pay-off calculated: loaded,
 // every wage item after the first worked out from the items before it by
-// its formula, in item order, row by row as the pay-off screen's
-// evaluation does, and the save batch built; beside a hand-written loop
+// its formula, in item order, on every row as the pay-off screen's
+// evaluation does (each formula compiled once), and the save batch built; beside a hand-written loop
 // doing the same arithmetic on the same rows and making the same texts.
 #include <benchmark/benchmark.h>
 
@@ -173,21 +173,9 @@ void BM_PayOffCalculation(benchmark::State& state) {
         TGzPayOffMng mng;
         bench.Prepare(mng, grid);
         mng.Refresh();
-        TGzFuncListener listener(&grid);
-        TGzCalculateExpr expr(listener);
-        platform::exprparse::TCommonData value;
         for (int i = 2; i <= kItems; ++i) {
             const int col = 5 + i;  // after the row number and the four employee columns
-            const std::string text = ItemFormula(i);
-            for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
-                if (grid.CellTag(0, row) != GzDataRowTag) continue;
-                const std::string rowText =
-                    platform::StringReplace(text, "\")", "\"," + std::to_string(row) + ")", platform::rfReplaceAll);
-                value.Clear();
-                expr.Calculate(rowText, value);
-                grid.SetCells(col, row, platform::CurrToStr(platform::Currency::FromDouble(value.AsFloat())));
-                grid.PutCellTag(col, row, GzEditedCellTag);
-            }
+            GzCalculateColumn(grid, col, ItemFormula(i));
         }
         bytes = mng.BuildSaveBatch().size();
         benchmark::DoNotOptimize(bytes);

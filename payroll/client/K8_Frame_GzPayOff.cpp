@@ -1,8 +1,5 @@
 #include "K8_Frame_GzPayOff.h"
 
-#include <cmath>
-#include <limits>
-
 #include "K8_Frame_GzSelCondiSet.h"
 #include "K8_Util_GzCommFunc.h"
 #include "K8_Util_GzQueryComm.h"
@@ -35,13 +32,6 @@ bool GzIsDataRow(const platform::TK8GridView& grid, int row) {
 const TSelFieldItem* GzColumnField(const platform::TK8GridView& grid, int col) {
     auto* const* field = std::any_cast<TSelFieldItem*>(&grid.Cell(col, GzHeadRow).Object);
     return field ? *field : nullptr;
-}
-
-// The expression's value as a currency of four decimals (ten-thousandths rounded to the nearest).
-platform::Currency GzFourDecimals(double value) {
-    const double scaled = std::round(value * 10000.0);
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) throw platform::EQELException("表达式的值超出金额范围。");
-    return platform::Currency::FromRaw(static_cast<int64_t>(scaled));
 }
 
 }  // namespace
@@ -345,9 +335,6 @@ void TK8FrmGzPayOff::Act_RepaidSetValueExecute() {
 void TK8FrmGzPayOff::Act_EvaluateByCondiExecute() {
     TGzQuickEvaluateAtom atom;
     atom.Grid = &GvResult;
-    TGzFuncListener listener(&GvResult);
-    TGzCalculateExpr expr(listener);
-    platform::exprparse::TCommonData value;
     if (platform::GetUIMgr().OpenFrame(this, platform::omModal, GzQuickEvaluateFrameID, &atom) != platform::mrOk)
         return;
     try {
@@ -358,17 +345,8 @@ void TK8FrmGzPayOff::Act_EvaluateByCondiExecute() {
         const int col = GvResult.Col();
         dataChanged_ = true;
         if (col >= 0 && GzTakesDirectInput(GvResult, col)) {
-            const std::string text = platform::Trim(atom.Expression);
-            for (int row = GzFirstDataRow; row < GvResult.RowCount(); ++row) {
-                if (!GzIsDataRow(GvResult, row)) continue;
-                // Each GzValues("<column>") of the editor reads the row at hand.
-                const std::string rowText =
-                    platform::StringReplace(text, "\")", "\"," + std::to_string(row) + ")", platform::rfReplaceAll);
-                value.Clear();
-                expr.Calculate(rowText, value);
-                GvResult.SetCells(col, row, platform::CurrToStr(GzFourDecimals(value.AsFloat())));
-                MarkChanged(col, row);
-            }
+            // Each GzValues("<column>") of the editor reads the row at hand; the cells written are marked for the save.
+            GzCalculateColumn(GvResult, col, platform::Trim(atom.Expression));
         } else if (col < 0) {
             platform::K8MsgHint("您没有选择任何列，请重新选择列！");
         } else {
@@ -396,8 +374,9 @@ void TK8FrmGzPayOff::Act_CloseExecute() { CloseParentForm(); }
 void TK8FrmGzPayOff::BeforeDataChange(platform::TK8GridView&, int, int row, std::string& text, bool& accept) {
     if (row < GzFirstDataRow) return;
     try {
+        // A number that no amount can hold is refused here, not at the save.
         double number = 0;
-        accept = platform::TryStrToFloat(platform::Trim(text), number);
+        accept = platform::TryStrToFloat(platform::Trim(text), number) && GzFitsMoney(number);
     } catch (const std::exception&) {
         accept = false;
     }

@@ -9,6 +9,7 @@
 #include "K8_Util_GzCommFunc.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
+#include "platform/core/money.h"
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
@@ -25,6 +26,8 @@ namespace payroll_client {
 namespace pj = platform::payroll_jobs;
 using platform::EQELException;
 
+bool GzFitsMoney(double value) { return std::isfinite(value) && std::fabs(value) < 9.2e14; }
+
 namespace {
 
 constexpr const char* kGzIndexName = "GzIndex";
@@ -32,9 +35,19 @@ constexpr platform::TColor kGzDataCellColor = 0xFFFFFF;
 
 bool GzIsAmountType(uint8_t dataType) { return dataType == 7 || dataType == 8; }
 
-// Two decimals of the amount as it shows (currency rounding: 12.345 gives 12.35).
+// Two decimals of the amount as it shows (currency rounding: 12.345 gives
+// 12.35), as FormatCurr("0.00", ...) writes them: written from the exact
+// cents, as every cell of a query is.
 std::string GzTwoDecimals(double value) {
-    return platform::FormatCurr("0.00", platform::RoundCurr(platform::Currency::FromDouble(value), 2));
+    const platform::Currency amount = platform::RoundCurr(platform::Currency::FromDouble(value), 2);
+    const uint64_t magnitude = amount.Value < 0 ? 0 - uint64_t(amount.Value) : uint64_t(amount.Value);
+    const uint64_t cents = magnitude / 100;  // exact: rounded to cents
+    std::string text = amount.Value < 0 && cents != 0 ? "-" : "";
+    text += std::to_string(cents / 100);
+    text += '.';
+    text += char('0' + cents % 100 / 10);
+    text += char('0' + cents % 10);
+    return text;
 }
 
 std::string GzAmountText(const platform::Variant& value) {
@@ -374,6 +387,9 @@ void TAggQuery::BeforeShowResult() {
     LastAggRow = GzHeadRow;
     GroupDepth = std::max(0, std::min(GroupDepth, GetSelFields().GetGroupFieldCount()));
     aggColumns_.clear();
+    sumFields_.clear();
+    sums_.clear();
+    summed_.clear();
     if (!ds_.Active()) return;
     ds_.AggregatesActive = false;
     ds_.ClearAggregates();
@@ -405,18 +421,50 @@ void TAggQuery::BeforeShowResult() {
             ds_.AddAggregate(fmt::format("Sum({})", field.GetAliasName()), kGzIndexName, level);
             aggColumns_.push_back(i);
         }
+        sumFields_.push_back(ds_.FindField(field.GetAliasName()));
     }
+    sums_.assign(aggColumns_.size(), platform::Currency());
+    summed_.assign(aggColumns_.size(), 0);
     ds_.SetIndexName(kGzIndexName);
     ds_.AggregatesActive = true;
 }
 
+void TAggQuery::AddToGroupSums() {
+    const size_t levels = size_t(GroupDepth) + 1;
+    for (size_t p = 0; p < sumFields_.size(); ++p) {
+        if (sumFields_[p] < 0) continue;
+        const platform::Variant value = ds_.Fields(sumFields_[p]).Value();
+        if (value.IsNull()) continue;
+        const platform::Currency amount = value.AsCurrency();
+        for (size_t a = p * levels; a < (p + 1) * levels && a < sums_.size(); ++a) {
+            sums_[a] += amount;
+            summed_[a] = 1;
+        }
+    }
+}
+
+void TAggQuery::ResetGroupSums(int level) {
+    for (size_t a = size_t(level); a < sums_.size(); a += size_t(GroupDepth) + 1) {
+        sums_[a] = platform::Currency();
+        summed_[a] = 0;
+    }
+}
+
+platform::Variant TAggQuery::GroupSum(int a) const {
+    if (a < 0 || size_t(a) >= sums_.size() || !summed_[size_t(a)]) return {};
+    return platform::Variant(sums_[size_t(a)]);
+}
+
 void TAggQuery::DoAfterAppendRow(int& row) {
+    AddToGroupSums();
     for (int level = GroupDepth; level >= 1; --level) {
         if (!ds_.IsLastOfGroup(level)) continue;
-        if (!SubTotalRows && !AvgRows) continue;
-        MergeLevel(row, level);
-        AppendAggregateRow(row, level);
-        if (AvgRows) AppendAvgRow(row, level);
+        if (SubTotalRows || AvgRows) {
+            MergeLevel(row, level);
+            AppendAggregateRow(row, level);
+            if (AvgRows) AppendAvgRow(row, level);
+        }
+        ResetGroupSums(level);
     }
 }
 
@@ -454,7 +502,7 @@ void TAggQuery::AppendAggregateRow(int& row, int level) {
         if (a % (GroupDepth + 1) != level) continue;  // the aggregates of that level
         const TSelFieldItem& field = GetSelFields().GetSelField(aggColumns_[size_t(a)]);
         if (!field.Sel.Visible || field.Sel.GridColumn < 0) continue;
-        grid.SetCells(field.Sel.GridColumn, row, FormatValue(ds_.AggregateValue(a), field.Data.DataType));
+        grid.SetCells(field.Sel.GridColumn, row, FormatValue(GroupSum(a), field.Data.DataType));
     }
     if (level > 0)
         grid.SetCells(1, row, fmt::format("小计[{}]", row - LastAggRow - 1));
@@ -478,7 +526,7 @@ void TAggQuery::AppendAvgRow(int& row, int level) {
         const TSelFieldItem& field = GetSelFields().GetSelField(aggColumns_[size_t(a)]);
         if (!field.Sel.Visible || field.Sel.GridColumn < 0) continue;
         if (field.Data.DataType != 8 && !platform::SameText(field.Data.FieldName, "EmployeeNum")) continue;
-        const platform::Variant sum = ds_.AggregateValue(a);
+        const platform::Variant sum = GroupSum(a);
         const double value = count > 0 && !sum.IsNull() ? sum.AsDouble() / count : 0;
         grid.SetCells(field.Sel.GridColumn, row, GzTwoDecimals(value));
     }
@@ -983,7 +1031,10 @@ std::string GzCellSqlValue(const TSelFieldItem& field, const std::string& text, 
     case 8: {
         double d = 0;
         if (!trimmed.empty() && !platform::TryStrToFloat(trimmed, d)) return notANumber();
-        const platform::Currency amount = platform::RoundCurr(platform::Currency::FromDouble(d), 2);
+        if (!GzFitsMoney(d))
+            throw EQELException(platform::Format("第%d行[%s]的值“%s”超出金额范围。", {row - 1, field.Data.Caption, text}));
+        // Rounded once, from the decimal typed to cents ("1.00495" is 1.00, not 1.0050 and then 1.01).
+        const platform::Currency amount = platform::MoneyOf(platform::SimpleRoundTo(d, -2));
         value = platform::Variant(amount.ToDouble());
         return platform::CurrToStr(amount);
     }
@@ -1114,41 +1165,65 @@ void TGzPayOffMng::SetGridProp() {
 std::string TGzPayOffMng::BuildSaveBatch() {
     platform::TK8GridView& grid = CheckGrid();
     const bool server = SqlType() == 2;
-    // The values of each edited row, written into the dataset once every cell proved valid.
+    // The pay-off columns the grid shows, found once for all rows.
+    struct TGzSaveColumn {
+        const TSelFieldItem* Field;
+        int Col;
+    };
+    std::vector<TGzSaveColumn> columns;
+    for (int i = 0; i < GetSelFields().Count(); ++i) {
+        const TSelFieldItem& field = GetSelFields().GetSelField(i);
+        if (field.Data.TableLabel == GzLabelSalaryDetail && field.Sel.ResultIndex >= 0 && field.Sel.GridColumn >= 0)
+            columns.push_back({&field, field.Sel.GridColumn});
+    }
+    // The values of each edited row (a run of `amounts` and one of `others`),
+    // written into the dataset once every cell proved valid. Amounts, nearly
+    // every value, are kept as the doubles the dataset takes.
     struct TGzRowWrite {
         platform::TBookmark Row;
-        std::vector<std::pair<int, platform::Variant>> Values;
+        size_t Amounts, AmountEnd, Others, OtherEnd;
     };
     std::vector<TGzRowWrite> writes;
-    std::string batch;
+    std::vector<std::pair<int, double>> amounts;
+    std::vector<std::pair<int, platform::Variant>> others;
+    std::string batch, statement;
     const int rwidField = ds_.Active() ? ds_.FindField("Rwid") : -1;
     for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
         const auto* recNo = std::any_cast<int>(&grid.CellObject(0, row));
         if (grid.CellTag(0, row) != GzDataRowTag || !recNo || size_t(*recNo) >= rowBookmarks_.size()) continue;
-        std::string statement;
-        TGzRowWrite rowWrite{rowBookmarks_[size_t(*recNo)], {}};
-        for (int i = 0; i < GetSelFields().Count(); ++i) {
-            const TSelFieldItem& field = GetSelFields().GetSelField(i);
-            if (field.Data.TableLabel != GzLabelSalaryDetail || field.Sel.ResultIndex < 0 || field.Sel.GridColumn < 0)
-                continue;
-            if (grid.CellTag(field.Sel.GridColumn, row) != GzEditedCellTag) continue;
+        statement.clear();
+        const size_t firstAmount = amounts.size(), firstOther = others.size();
+        for (const TGzSaveColumn& column : columns) {
+            if (grid.CellTag(column.Col, row) != GzEditedCellTag) continue;
             platform::Variant value;
-            const std::string sqlValue = GzCellSqlValue(field, grid.Cells(field.Sel.GridColumn, row), row, value);
+            const std::string sqlValue = GzCellSqlValue(*column.Field, grid.Cells(column.Col, row), row, value);
             if (sqlValue.empty()) continue;
-            rowWrite.Values.emplace_back(field.Sel.ResultIndex, value);
-            statement += (statement.empty() ? " update Gz_SalaryDetail set " : ",") + field.Data.FieldName + "=" + sqlValue;
+            if (value.Type() == platform::VarType::Double)
+                amounts.emplace_back(column.Field->Sel.ResultIndex, value.AsDouble());
+            else
+                others.emplace_back(column.Field->Sel.ResultIndex, std::move(value));
+            statement += statement.empty() ? " update Gz_SalaryDetail set " : ",";
+            statement += column.Field->Data.FieldName;
+            statement += '=';
+            statement += sqlValue;
         }
         if (statement.empty()) continue;
         if (rwidField < 0) throw EQELException("发放数据中没有行ID，无法保存。");
-        ds_.GotoBookmark(rowWrite.Row);
-        batch += statement + " where Rwid=" + ds_.Fields(rwidField).AsString() + (server ? "\r\n" : ";\r\n");
-        writes.push_back(std::move(rowWrite));
+        const platform::TBookmark bookmark = rowBookmarks_[size_t(*recNo)];
+        ds_.GotoBookmark(bookmark);
+        batch += statement;
+        batch += " where Rwid=";
+        batch += ds_.Fields(rwidField).AsString();
+        batch += server ? "\r\n" : ";\r\n";
+        writes.push_back({bookmark, firstAmount, amounts.size(), firstOther, others.size()});
     }
     // Every cell held a value of its type: the dataset takes them, one post a row.
     for (const TGzRowWrite& w : writes) {
         ds_.GotoBookmark(w.Row);
         ds_.Edit();
-        for (const auto& [field, value] : w.Values) ds_.Fields(field).SetValue(value);
+        for (size_t k = w.Amounts; k < w.AmountEnd; ++k)
+            ds_.Fields(amounts[k].first).SetValue(platform::Variant(amounts[k].second));
+        for (size_t k = w.Others; k < w.OtherEnd; ++k) ds_.Fields(others[k].first).SetValue(others[k].second);
         ds_.Post();
     }
     return batch;

@@ -37,6 +37,10 @@ inline constexpr int32_t GzDataRowTag = -100;
 inline constexpr int GzHeadRow = 1;
 inline constexpr int GzFirstDataRow = 2;
 
+// Whether a number can be an amount of the pay-off (money of four decimals
+// holds less than 922337203685477.5807 either way).
+bool GzFitsMoney(double value);
+
 struct TGzQueryBaseData {
     std::string QueryCaption;
     int32_t QueryType = 0;
@@ -172,6 +176,18 @@ protected:
     virtual std::string GroupValueText(const TSelFieldItem& field);
     void MergeLevel(int row, int level);
     void WriteGroupValues(int row, int level);
+    // The sum of aggregate a (the dataset's aggregate of that index) over
+    // the rows shown since its group began; null when none had a value. Kept
+    // while the rows are appended, not summed again over every row of the
+    // dataset for each group row.
+    platform::Variant GroupSum(int a) const;
+
+private:
+    void AddToGroupSums();
+    void ResetGroupSums(int level);
+    std::vector<int> sumFields_;            // dataset field of each summed column
+    std::vector<platform::Currency> sums_;  // by aggregate index
+    std::vector<char> summed_;
 };
 
 

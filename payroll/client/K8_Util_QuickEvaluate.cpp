@@ -1,6 +1,9 @@
 #include "K8_Util_QuickEvaluate.h"
 
+#include "K8_Util_GzQueryComm.h"
 #include "platform/core/errors.h"
+#include "platform/core/format.h"
+#include "platform/core/money.h"
 #include "platform/core/text.h"
 #include "platform/screens/gridview.h"
 
@@ -14,7 +17,10 @@ constexpr int kGzHeadRow = 1;
 
 // A cell's text as a number: an empty cell is 0.
 double GzCellNumber(const platform::TK8GridView& grid, int col, int row) {
-    const std::string text = platform::Trim(grid.Cells(col, row));
+    std::string text = grid.Cells(col, row);
+    // Trimmed only when there is a blank (or control character) at either end.
+    if (!text.empty() && (static_cast<unsigned char>(text.front()) <= ' ' || static_cast<unsigned char>(text.back()) <= ' '))
+        text = platform::Trim(text);
     if (text.empty()) return 0;
     double value = 0;
     if (!platform::TryStrToFloat(text, value))
@@ -40,22 +46,99 @@ int TGzFuncListener::CallFunction(const std::string& name, const ep::TSyntaxPara
     if (name != "GzValues") return ep::SYNTAX_OK;
     if (params.size() < 2) return ep::SYNTAX_TOOFEWPARAMS;
     if (!grid_) return ep::SYNTAX_OK;
-    const std::string header = params[0].AsString();
     const int row = params[1].AsInteger();
-    // Every column is looked at: of two with the same header the later one counts.
-    for (int col = 1; col < grid_->ColCount(); ++col) {
-        if (grid_->Cells(col, kGzHeadRow) != header) continue;
-        result.Kind = ep::cdkFloat;
-        result.Flag = 0;
-        result.FloatValue = ep::TSyntaxParser::RoundValue(GzCellNumber(*grid_, col, row), 2);
+    int found = -1;
+    if (resolved_) {
+        const auto it = params[0].Kind == ep::cdkString ? columns_.find(params[0].StrValue)
+                                                         : columns_.find(params[0].AsString());
+        if (it != columns_.end()) found = it->second;
+    } else {
+        const std::string header = params[0].AsString();
+        // Every column is looked at: of two with the same header the later one counts.
+        for (int col = 1; col < grid_->ColCount(); ++col)
+            if (grid_->Cells(col, kGzHeadRow) == header) found = col;
     }
+    if (found < 0) return ep::SYNTAX_OK;
+    result.Kind = ep::cdkFloat;
+    result.Flag = 0;
+    result.FloatValue = ep::TSyntaxParser::RoundValue(GzCellNumber(*grid_, found, row), 2);
     return ep::SYNTAX_OK;
+}
+
+void TGzFuncListener::ResolveColumns() {
+    columns_.clear();
+    if (grid_ && grid_->RowCount() > kGzHeadRow)
+        for (int col = 1; col < grid_->ColCount(); ++col) columns_[grid_->Cells(col, kGzHeadRow)] = col;  // the later wins
+    resolved_ = true;
+}
+
+void TGzFuncListener::ForgetColumns() {
+    columns_.clear();
+    resolved_ = false;
 }
 
 TGzCalculateExpr::TGzCalculateExpr(TGzFuncListener& listener) { parser_.AddListener(&listener); }
 
 void TGzCalculateExpr::Calculate(const std::string& text, ep::TCommonData& result) const {
     parser_.Evaluate(text, result);
+}
+
+// ---- the compiled formula ---------------------------------------------------------------------
+
+namespace {
+
+// The function that stands for the row at hand in a compiled formula.
+constexpr const char* kGzRowFunction = "GzCurrentRow";
+
+}  // namespace
+
+class TGzRowFormula::TRowListener : public ep::TCustomSyntaxFunctionListener {
+public:
+    TRowListener() { DeclareFunction(kGzRowFunction, "当前行", {}); }
+    int CallFunction(const std::string& name, const ep::TSyntaxParams&, ep::TCommonData& result) override {
+        if (name == kGzRowFunction) result.SetFloat(Row);
+        return ep::SYNTAX_OK;
+    }
+    int Row = 0;
+};
+
+TGzRowFormula::TGzRowFormula(platform::TK8GridView& grid, const std::string& text)
+    : rowListener_(std::make_unique<TRowListener>()), listener_(std::make_unique<TGzFuncListener>(&grid)) {
+    parser_.AddListener(listener_.get());
+    parser_.AddListener(rowListener_.get());
+    // The text as quick evaluation reads it row by row, the row as a call.
+    const std::string rowText =
+        platform::StringReplace(text, "\")", std::string("\",") + kGzRowFunction + "())", platform::rfReplaceAll);
+    expression_ = parser_.Compile(rowText);
+    listener_->ResolveColumns();
+}
+
+TGzRowFormula::~TGzRowFormula() = default;
+
+void TGzRowFormula::Evaluate(int row, ep::TCommonData& result) const {
+    rowListener_->Row = row;
+    parser_.Evaluate(expression_, result);
+}
+
+platform::Currency GzFourDecimals(double value) {
+    if (!GzFitsMoney(value)) throw platform::EQELException("表达式的值超出金额范围。");
+    // Half away from zero on the decimal shown, as std::round on the scaled value meant to (Currency's own
+    // conversion would take a tie to the even ten-thousandth).
+    return platform::MoneyOf(platform::SimpleRoundTo(value, -4));
+}
+
+int GzCalculateColumn(platform::TK8GridView& grid, int col, const std::string& formula) {
+    const TGzRowFormula compiled(grid, formula);
+    ep::TCommonData value;
+    int written = 0;
+    for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
+        if (grid.CellTag(0, row) != GzDataRowTag) continue;
+        compiled.Evaluate(row, value);
+        grid.SetCells(col, row, platform::CurrToStr(GzFourDecimals(value.AsFloat())));
+        grid.PutCellTag(col, row, GzEditedCellTag);
+        ++written;
+    }
+    return written;
 }
 
 }  // namespace payroll_client

@@ -6,10 +6,20 @@
 //     TGzCalculateExpr expr(listener);
 //     platform::exprparse::TCommonData value;
 //     expr.Calculate("GzValues(\"基本工资\",2)*0.1", value);   // a tenth of row 2's 基本工资
+//
+// A formula worked out on every pay-off row is compiled once and its
+// columns found once, not parsed again for every row:
+//
+//     TGzRowFormula formula(grid, "GzValues(\"基本工资\")*0.1");
+//     formula.Evaluate(2, value);                    // the same as above
+//     GzCalculateColumn(grid, col, "GzValues(\"基本工资\")*0.1");   // every pay-off row's cell of col
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 
+#include "platform/core/currency.h"
 #include "platform/exprparse/syntaxparser.h"
 
 namespace platform {
@@ -29,8 +39,16 @@ public:
                      platform::exprparse::TCommonData& result) override;
     platform::TK8GridView* Grid() const { return grid_; }
 
+    // Reads the column headers now and keeps them (header -> the right-most
+    // column) until ForgetColumns, instead of looking at every column on
+    // every call: for a calculation over many rows while the headers stay.
+    void ResolveColumns();
+    void ForgetColumns();
+
 private:
     platform::TK8GridView* grid_;
+    bool resolved_ = false;
+    std::unordered_map<std::string, int> columns_;  // header -> column, when resolved
 };
 
 // Whether a column of the pay-off grid takes values directly: its first
@@ -47,5 +65,38 @@ public:
 private:
     platform::exprparse::TSyntaxParser parser_;
 };
+
+// A formula of the pay-off screen's calculation, compiled once for all the
+// rows it is worked out on. Every GzValues("<column>") in it reads the row
+// given to Evaluate: the text means what it means with ",<row>" put before
+// each `")` (as quick evaluation has always read it row by row), and the
+// columns are found once, when the formula is made. Make it again after
+// the grid's headers change. Errors of the text raise from the constructor,
+// errors of a row's values from Evaluate.
+class TGzRowFormula {
+public:
+    TGzRowFormula(platform::TK8GridView& grid, const std::string& text);
+    ~TGzRowFormula();
+    void Evaluate(int row, platform::exprparse::TCommonData& result) const;
+
+private:
+    class TRowListener;
+    std::unique_ptr<TRowListener> rowListener_;
+    std::unique_ptr<TGzFuncListener> listener_;
+    platform::exprparse::TSyntaxParser parser_;
+    platform::exprparse::TSyntaxExpression expression_;
+};
+
+// An expression's value as the pay-off stores it: money of four decimals,
+// the decimal the value shows rounded half away from zero (1.00005 ->
+// 1.0001); raises "表达式的值超出金额范围。" for a value no amount can hold.
+platform::Currency GzFourDecimals(double value);
+
+// Works the formula out on every pay-off row of the grid (rows tagged as
+// data rows) and writes its value, as GzFourDecimals gives it, into column
+// col, tagging each cell written as edited (GzEditedCellTag). A bad text
+// raises before any cell is written; a row whose value cannot be had raises
+// with the rows before it written. Answers the count of rows written.
+int GzCalculateColumn(platform::TK8GridView& grid, int col, const std::string& formula);
 
 }  // namespace payroll_client

@@ -301,6 +301,22 @@ TEST(GzPayOff, TypedAmountsAreCheckedMarkedAndSaved) {
     platform::ActiveForm()->Close(true);
 }
 
+// A number that no amount can hold is refused at entry, as a text that is no number.
+TEST(GzPayOff, TypedNumbersBeyondMoneyAreRefused) {
+    TGzPayOffFixture f;
+    TK8FrmGzPayOff& frame = f.Open();
+    const int basic = Col(frame, "F1");
+    for (const char* typed : {"1e20", "-9.3e14", "1e400"}) {
+        frame.GvResult.UserEditCell(basic, 2, typed);
+        EXPECT_EQ(frame.GvResult.Cells(basic, 2), "3333.33") << typed;
+        EXPECT_FALSE(frame.DataChanged()) << typed;
+    }
+    frame.GvResult.UserEditCell(basic, 2, "919999999999999");
+    EXPECT_EQ(frame.GvResult.Cells(basic, 2), "919999999999999");
+    EXPECT_TRUE(frame.DataChanged());
+    platform::ActiveForm()->Close(true);
+}
+
 TEST(GzPayOff, QuickAssignmentWritesEditableAmountsOnly) {
     TGzPayOffFixture f;
     TK8FrmGzPayOff& frame = f.Open();

@@ -122,6 +122,43 @@ TEST(GzPayOffMng, ATypedCellThatIsNoNumberStopsTheWholeSave) {
     EXPECT_DOUBLE_EQ(f.Amount(11, "F1"), 3000);
 }
 
+// An amount typed with more decimals is rounded once, from what was typed,
+// to cents; a number no amount can hold stops the save in our words.
+TEST(GzPayOffMng, TypedAmountsAreRoundedOnceAndMustFitMoney) {
+    struct Case {
+        const char* typed;
+        const char* saved;  // the update's value; nullptr: refused
+    };
+    const Case cases[] = {
+        {"1.00495", "1"},       // not 1.005 first and then 1.01
+        {"-1.00495", "-1"},
+        {"2.675", "2.68"},      // half away from zero on the digits typed
+        {"-0.005", "-0.01"},
+        {" 0.30000000000000004 ", "0.3"},
+        {"919999999999.995", "920000000000"},
+        {"1e20", nullptr},
+        {"-9.3e14", nullptr},
+    };
+    for (const Case& c : cases) {
+        TGzPayOffFixture f;
+        f.mng.Refresh();
+        f.Type("F1", 2, c.typed);
+        if (c.saved) {
+            EXPECT_EQ(f.mng.BuildSaveBatch(),
+                      std::string(" update Gz_SalaryDetail set F1=") + c.saved + " where Rwid=11;\r\n")
+                << c.typed;
+            continue;
+        }
+        try {
+            f.mng.SaveInfo();
+            ADD_FAILURE() << c.typed;
+        } catch (const platform::EQELException& e) {
+            EXPECT_EQ(e.Message(), std::string("第1行[基本工资]的值“") + c.typed + "”超出金额范围。");
+        }
+        EXPECT_EQ(f.service.Calls<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save), 0);
+    }
+}
+
 TEST(GzPayOffMng, TextCellsAreQuotedAndAnEarlierPayOffIsToldAbout) {
     TGzPayOffFixture f;
     f.service.Answer<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save, [](pj::TGzPayOffMngJob&) {});

@@ -4,6 +4,7 @@
 
 #include "GzFixture.h"
 #include "K8_Util_GzQueryComm.h"
+#include "platform/core/format.h"
 #include "platform/screens/gridview.h"
 
 namespace test_GzQueryComm {
@@ -97,6 +98,39 @@ TEST(GzQuery, SubtotalsAveragesAndMergedDepartments) {
     EXPECT_EQ(f.grid.TailRowCount, 2);
     ASSERT_EQ(f.grid.Merges().size(), 1u);  // the two 办公室 rows
     EXPECT_EQ(f.grid.Merges()[0], (platform::TGridRect{2, 2, 2, 3}));
+}
+
+// Two group levels: each subtotal sums the rows of its own group exactly
+// (0.1 + 0.2 is 0.3) and an empty value counts nothing.
+TEST(GzQuery, SubtotalsOfTwoGroupLevels) {
+    TGzQueryFixture f;
+    f.session.Database()->ExecScript(
+        "insert into Gz_SalaryDetail (RwID, GzLbID, EmployeeID, GzYear, GzPeriod, GzSerialNo, F1, F2) values "
+        "(5, 1, 1, 2026, 3, 1, 0.1, null), (6, 1, 1, 2026, 3, 2, 0.2, null)");
+    f.query.GetSelFields().GetSelField(1).Sel.State = ssGrouped;  // 姓名 under 部门
+    f.query.GroupDepth = 2;
+    f.query.SubTotalRows = true;
+    f.query.Refresh();
+    // 张三's three rows, his subtotal, 王五, his subtotal, 办公室's; 李四, his, 财务处's; the total.
+    EXPECT_EQ(f.Column(3), (Texts{"张三", "张三", "张三", "张三", "王五", "王五", "", "李四", "李四", "", ""}));
+    EXPECT_EQ(f.Column(4), (Texts{"3000.00", "0.10", "0.20", "3000.30", "1000.56", "1000.56", "4000.86", "4000.00",
+                                  "4000.00", "4000.00", "8000.86"}));
+    EXPECT_EQ(f.Column(5),
+              (Texts{"100.00", "", "", "100.00", "0.00", "0.00", "100.00", "200.00", "200.00", "200.00", "300.00"}));
+    std::vector<int> tags;
+    for (int r = GzFirstDataRow; r < f.grid.RowCount(); ++r) tags.push_back(f.grid.CellTag(0, r));
+    const int d = GzDataRowTag;
+    EXPECT_EQ(tags, (std::vector<int>{d, d, d, 2, d, 2, 1, d, 2, 1, 0}));
+}
+
+TEST(GzQuery, AmountsShowTwoDecimalsAsTheCurrencyFormatWritesThem) {
+    for (double v : {0.0, -0.0, 0.001, -0.001, -0.005, 0.005, 12.345, -1.5, 0.1 + 0.2, 1234567.891, -1234567.896,
+                     999999999999.995, 100.0, -100.0, 2.675})
+        EXPECT_EQ(TGzQueryBase::FormatValue(platform::Variant(v), 8),
+                  platform::FormatCurr("0.00", platform::RoundCurr(platform::Currency::FromDouble(v), 2)))
+            << v;
+    EXPECT_EQ(TGzQueryBase::FormatValue(platform::Variant(-1.5), 7), "-1.50");
+    EXPECT_EQ(TGzQueryBase::FormatValue(platform::Variant(), 8), "0.00");
 }
 
 TEST(GzQuery, MergeAloneMergesNothingAndAnEmptyResultShowsTheTotal) {

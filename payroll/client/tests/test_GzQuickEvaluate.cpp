@@ -1,9 +1,16 @@
 // Quick evaluation: the grid function GzValues and the expression editor.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+#include <limits>
+
 #include "GzFixture.h"
 #include "K8_Frame_GzQuickEvaluate.h"
+#include "K8_Util_GzQueryComm.h"
 #include "K8_Util_QuickEvaluate.h"
+#include "platform/core/format.h"
+#include "platform/core/text.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/gridview.h"
 
@@ -141,6 +148,167 @@ TEST(GzQuickEvaluate, InsertionKeepsAtMostAThousandCharactersAfterTheCaret) {
     dlg.SetCaret(2);
     dlg.InsertAtCaret("-");
     EXPECT_EQ(dlg.MemExpr.Text(), "汉字-99999");
+}
+
+namespace {
+
+// A pay-off of six employees and a subtotal row between them: row 1 the
+// heads, 奖金 twice (columns 3 and 8, the later counts), data rows tagged
+// as the pay-off manager tags them.
+struct TGzPayOffGrid {
+    platform::TK8GridView grid;
+    static constexpr int kCols = 9;
+    TGzPayOffGrid() {
+        const char* rows[][kCols] = {
+            {"", "行号", "基本工资", "奖金", "津贴", "扣款", "实发", "备注", "奖金"},
+            {"", "1", "3000.555", "100", "", "", "", "甲", "7.125"},
+            {"", "2", "", "200", "", "", "", "乙", "0.2"},
+            {"", "小计", "3000.555", "300", "", "", "", "", "7.325"},  // not a data row
+            {"", "3", "2999.995", "-50", "", "", "", "丙", "-0.005"},
+            {"", "4", "0.1", "0.3", "", "", "", "丁", "0.2"},
+            {"", "5", "-1234.5678", "0", "", "", "", "戊", "1.45"},
+            {"", "6", "100000", "12.345", "", "", "", "己", "0"},
+        };
+        const int count = int(std::size(rows));
+        grid.SetColCount(kCols);
+        grid.SetRowCount(count + 1);
+        grid.SetFixedRows(2);
+        grid.SetFixedCols(2);
+        for (int r = 0; r < count; ++r) {
+            for (int c = 0; c < kCols; ++c) grid.SetCells(c, r + 1, rows[r][c]);
+            if (r > 0) grid.PutCellTag(0, r + 1, std::string(rows[r][1]) == "小计" ? 1 : GzDataRowTag);
+        }
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (int r = 0; r < grid.RowCount(); ++r)
+            for (int c = 0; c < kCols; ++c) texts.push_back(grid.Cells(c, r) + "|" + std::to_string(grid.CellTag(c, r)));
+        return texts;
+    }
+};
+
+// The formula worked out as quick evaluation did it before formulas were
+// compiled: the text made again for every row, parsed and evaluated.
+void GzCalculateRowByRow(platform::TK8GridView& grid, int col, const std::string& text) {
+    TGzFuncListener listener(&grid);
+    TGzCalculateExpr expr(listener);
+    ep::TCommonData value;
+    for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
+        if (grid.CellTag(0, row) != GzDataRowTag) continue;
+        const std::string rowText =
+            platform::StringReplace(text, "\")", "\"," + std::to_string(row) + ")", platform::rfReplaceAll);
+        value.Clear();
+        expr.Calculate(rowText, value);
+        grid.SetCells(col, row, platform::CurrToStr(GzFourDecimals(value.AsFloat())));
+        grid.PutCellTag(col, row, GzEditedCellTag);
+    }
+}
+
+}  // namespace
+
+// A calculation of several items in their order, each item reading the
+// ones worked out before it, gives with compiled formulas exactly what the
+// row-by-row evaluation gives, cell for cell.
+TEST(GzQuickEvaluate, CompiledCalculationEqualsRowByRowEvaluation) {
+    struct Item {
+        int col;
+        const char* formula;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Item> items;
+    };
+    const Case cases[] = {
+        {"items reading items worked out before",
+         {{4, "GzValues(\"基本工资\")*0.1+GzValues(\"奖金\")"},
+          {5, "Round(GzValues(\"津贴\")*0.035,2)"},
+          {6, "GzValues(\"基本工资\")+GzValues(\"津贴\")-GzValues(\"扣款\")"}}},
+        {"conditions",
+         {{4, "(GzValues(\"基本工资\")>=3000)*200+(GzValues(\"基本工资\")<3000 and GzValues(\"奖金\")>0)*100"},
+          {5, "(not (GzValues(\"津贴\")=0) or GzValues(\"基本工资\")<0)*GzValues(\"基本工资\")/3"},
+          {6, "(GzValues(\"基本工资\")=3000.56)+(\"a\"<\"b\" )"}}},
+        {"rounding, signs, tenths that drift in binary",
+         {{4, "GzValues(\"基本工资\")+GzValues(\"奖金\")"},
+          {5, "-GzValues(\"奖金\")*0.001"},
+          {6, "Round(GzValues(\"基本工资\")/7,3)-Round(-GzValues(\"奖金\"),1)"}}},
+        {"a fixed row and the right-most of two heads",
+         {{4, "GzValues(\"奖金\",2)*0.5"}, {5, "GzValues(\"奖金\")+GzValues(\"津贴\",6)"}}},
+    };
+    for (const Case& c : cases) {
+        TGzPayOffGrid rowByRow, compiled;
+        for (const Item& item : c.items) {
+            GzCalculateRowByRow(rowByRow.grid, item.col, item.formula);
+            EXPECT_EQ(GzCalculateColumn(compiled.grid, item.col, item.formula), 6) << c.what;
+        }
+        EXPECT_EQ(compiled.Texts(), rowByRow.Texts()) << c.what;
+    }
+
+    // Some of the values, worked out by hand.
+    TGzPayOffGrid g;
+    for (const Item& item : cases[0].items) GzCalculateColumn(g.grid, item.col, item.formula);
+    EXPECT_EQ(g.grid.Cells(4, 2), "307.186");  // 3000.56 * 0.1 + 7.13 (the later 奖金)
+    EXPECT_EQ(g.grid.Cells(5, 2), "10.75");    // 307.19 * 0.035 = 10.75165
+    EXPECT_EQ(g.grid.Cells(6, 2), "3297");     // 3000.56 + 307.19 - 10.75
+    EXPECT_EQ(g.grid.Cells(4, 4), "");         // the subtotal row is left
+    EXPECT_EQ(g.grid.CellTag(4, 4), 0);
+    EXPECT_EQ(g.grid.Cells(4, 6), "0.21");     // 0.1 * 0.1 + 0.2
+}
+
+// A bad text raises before any cell is written; a row whose value cannot
+// be had raises with the rows before it written, as row by row.
+TEST(GzQuickEvaluate, CompiledCalculationFailsWhereRowByRowFails) {
+    for (const char* bad : {"GzValues(\"基本工资\")*", "GzValues(\"实发额\")", "Nothing(1)", "GzValues(\"基本工资\"))",
+                            "(\"a\"<\"b\")"}) {  // a text before a parenthesis reads as a column's
+        TGzPayOffGrid g;
+        const auto before = g.Texts();
+        EXPECT_THROW(GzCalculateColumn(g.grid, 4, bad), platform::EQELException) << bad;
+        EXPECT_EQ(g.Texts(), before) << bad;
+    }
+    TGzPayOffGrid rowByRow, compiled;
+    const char* formula = "GzValues(\"奖金\",3)+GzValues(\"奖金\")";  // the later 奖金 (column 8)
+    rowByRow.grid.SetCells(8, 5, "x");
+    compiled.grid.SetCells(8, 5, "x");
+    EXPECT_THROW(GzCalculateRowByRow(rowByRow.grid, 4, formula), platform::EQELException);
+    EXPECT_THROW(GzCalculateColumn(compiled.grid, 4, formula), platform::EQELException);
+    EXPECT_EQ(compiled.Texts(), rowByRow.Texts());
+    EXPECT_EQ(compiled.grid.Cells(4, 3), "0.4");  // written before the failing row
+    EXPECT_EQ(compiled.grid.Cells(4, 6), "");
+}
+
+// Expression values become money of four decimals on the decimal they
+// show, half away from zero: ties a binary product or sum misses.
+TEST(GzQuickEvaluate, ValuesBecomeFourDecimalMoneyOnTheirDecimals) {
+    struct Case {
+        double value;
+        const char* money;
+    };
+    const Case cases[] = {
+        {0.00015, "0.0002"},    // 1.4999999999999998 ten-thousandths in binary
+        {0.00145, "0.0015"},
+        {-0.00145, "-0.0015"},  // negative: away from zero too
+        {1.45 * 0.001, "0.0015"},
+        {0.1 + 0.2, "0.3"},
+        {1.00005, "1.0001"},
+        {-2999.99995, "-3000"},
+        {100000000000000.5, "100000000000000.5"},
+        {0.00025, "0.0003"},    // a tie goes away from zero, not to the even ten-thousandth
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::CurrToStr(GzFourDecimals(c.value)), c.money) << c.value;
+    for (double bad : {9.2e14, -1e15, 1e300, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        try {
+            GzFourDecimals(bad);
+            ADD_FAILURE() << bad;
+        } catch (const platform::EQELException& e) {
+            EXPECT_EQ(e.Message(), "表达式的值超出金额范围。");
+        }
+    }
+    // Through a formula: a thousandth of 1.45 in the cell is 0.0015.
+    TGzPayOffGrid g;
+    GzCalculateColumn(g.grid, 4, "GzValues(\"奖金\")*0.001");
+    EXPECT_EQ(g.grid.Cells(4, 7), "0.0015");
+    GzCalculateColumn(g.grid, 5, "GzValues(\"基本工资\")+GzValues(\"奖金\")");  // 0.1 + 0.2 in the fourth row
+    EXPECT_EQ(g.grid.Cells(5, 6), "0.3");
 }
 
 }  // namespace test_GzQuickEvaluate

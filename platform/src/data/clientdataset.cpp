@@ -675,6 +675,14 @@ void TClientDataSet::Post() {
         if (defs_[i].Required && buffer_.Values[i].IsNull())
             throw EQELException(fmt::format("字段 {} 必须有值。", defs_[i].Name));
     if (filter_) filter_->CheckRow(buffer_.Values, caseInsensitive_, 0);  // the row stays in edit
+    if (state_ == dsEdit && index_.empty()) {
+        // Without an index an edited row keeps its place.
+        *rows_[size_t(cur_)] = std::move(buffer_);
+        buffer_ = Row{};
+        state_ = dsBrowse;
+        SettleAfterChange(cur_);
+        return;
+    }
     auto row = std::make_unique<Row>(std::move(buffer_));
     buffer_ = Row{};
     if (state_ == dsEdit) rows_.erase(rows_.begin() + cur_);
@@ -906,6 +914,11 @@ bool TClientDataSet::IsLastOfGroup(int level) const {
 // ---- bookmarks --------------------------------------------------------------------------------
 
 int TClientDataSet::FindRow(TBookmark id) const {
+    // Rows appended and not sorted since hold their ids in sequence: looked at there first.
+    if (!rows_.empty()) {
+        const TBookmark guess = id - rows_.front()->ID;
+        if (guess >= 0 && guess < TBookmark(rows_.size()) && rows_[size_t(guess)]->ID == id) return int(guess);
+    }
     for (size_t i = 0; i < rows_.size(); ++i)
         if (rows_[i]->ID == id) return int(i);
     return -1;

@@ -331,6 +331,22 @@ TEST(ClientDataSet, DeleteMovesToTheNextRowAndEndsALoop) {
     EXPECT_EQ(ds.RecordCount(), 0);
 }
 
+TEST(ClientDataSet, AnEditedRowWithoutAnIndexKeepsItsPlace) {
+    TClientDataSet ds;
+    Fill(ds, kUnits);
+    ds.First();
+    ds.Next();  // "01"
+    const TBookmark mark = ds.GetBookmark();
+    ds.Edit();
+    ds.FieldByName("Name").SetValue("changed");
+    ds.Post();
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(Codes(ds), (Codes_t{"03", "01", "0201", "02"}));
+    ds.Last();
+    ds.GotoBookmark(mark);
+    EXPECT_EQ(ds.FieldByName("Name").AsString(), "changed");
+}
+
 TEST(ClientDataSet, BookmarksFindTheirRowWhileItExistsAndShows) {
     TClientDataSet ds;
     Fill(ds, kUnits);
