@@ -147,6 +147,8 @@ constexpr TQELColumnLabelData kPlanHeadColumns[] = {
     {"PPModeCode", "方式", "157", "", 0, 0, 0, bh_PPModeCode, 0, 0, 0, dtInteger, 0x10, {}},
     {"Remark", "备注", "''", "", 0, 0, 0, bh_Remark, 200, 0, 0, dtString, 0x10, {}},
     {"ProjFullName", "项目全称", "''", "", 0, 0, 0, bh_ProjFullName, 200, 0, 0, dtString, 0x10, {}},
+    {"PlanNoID", "计划批次ID", "0", "", 0, 0, 0, bh_PlanNoID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"yss", "预算数", "0", "", 0, 0, 0, bh_YSS, 0, 2, 0, dtFloat, 0x10, {}},
 };
 
 constexpr TQELTableLabelData kPlanItemTable = {"JJ_ProjPlan_I", "项目概算明细", tbl_JJ_ProjPlan_I, 0, 0,

@@ -71,6 +71,8 @@ enum TXMZJBillHeadColumn : int16_t {
     bh_PPModeCode = 47,
     bh_Remark = 48,
     bh_AuditFlag = 49,
+    bh_PlanNoID = 50,  // the estimate's plan batch (JC_PlanNum)
+    bh_YSS = 51,       // the estimate's budget of the year, read by the fund status report
 };
 
 // Column IDs of a project-funds bill detail (JJ_ProjPlan_I) beyond RwID 1

@@ -9,6 +9,7 @@
 #include "AssetFixture.h"
 #include "K8_Job_ASSERT.h"
 #include "platform/analysis/fixqalys.h"
+#include "platform/testing/schemacheck.h"
 
 namespace assets_client::testkit {
 
@@ -16,6 +17,9 @@ struct TQalysFixture : assets_jobs::testkit::TAssetFixture {
     explicit TQalysFixture(platform::TAppSettings settings = {})
         : TAssetFixture(std::move(settings)) {
         auto& db = *session.Database();
+        // The dictionary entries the product ships (use, depreciation and
+        // split states and the depreciation methods).
+        platform::testing::InstallShippedRows(db, K8_TESTS_DIR "/../setup/assets.setup.json", {"JC_EnumDict"});
         db.ExecScript(R"SQL(
 insert into JC_AssetType (RwID, StdCode, PrntCode, StdName, "LEVEL") values
   (1, '01', '|1|', '房屋及构筑物', 1), (2, '0101', '|1|2|', '办公用房', -2),
@@ -29,10 +33,7 @@ update JC_BM set "LEVEL" = 1, PrntCode = '|' || RwID || '|';
 insert into JC_BM (RwID, StdCode, StdName, OrgGuid, "LEVEL", PrntCode) values
   (3, '0101', '综合科', 'G1', -2, '|1|3|'), (4, '0301', '后勤组', 'G1', -2, '|99|4|');
 update JC_AssetCatalog set "LEVEL" = -1, PrntCode = '|' || RwID || '|';
-insert or replace into JC_EnumDict (EnumID, EnumCode, EnumValue, EnumFamily) values
-  (185, '185', '正常使用', 35), (189, '189', '已减少', 35), (182, '182', '正常计提', 34),
-  (183, '183', '不计提', 34), (184, '184', '已提足', 34), (195, '195', '平均年限法', 38),
-  (190, '190', '正常折旧', 36), (193, '193', '按价值拆分', 37), (420, '420', '出租', 42);
+insert into JC_EnumDict (EnumID, EnumCode, EnumValue, EnumFamily) values (420, '420', '出租', 42);
 update GD_AssetCard_H set TypeID = 2, BMID = 1, PlaceID = 2, SrcID = 1, ZTYear = 2026, Period = 1,
   DPRCTState = 182, UseDate = '2025-01-15', CurrValue = 900000, RMValue = 50000, DPRCTValue = 1000,
   DPRCTTotal = 100000, Operator = '张三', Remark = '主楼' where RwID = 1;

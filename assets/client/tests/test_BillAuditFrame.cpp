@@ -11,6 +11,7 @@
 #include "K8_Util_ASSERTModel.h"
 #include "exchange/K8_Frame_Asset_BillAudit.h"
 #include "platform/screens/framemgr.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_BillAuditFrame {
 
@@ -92,6 +93,7 @@ TEST_F(BillAuditFrameTest, StepsByDateThenUnitCode) {
               "select AuditOrgName as 审批单位名, AuditUserName as 审批用户名, AuditType as 审批状态, Remark as "
               "审批意见, AuditCode as 审批文号, AuditDate as 审批日期 from GD_BillAudit_I where MstrIdent = 'A''1' "
               "order by AuditDate, AuditOrgCode");
+    platform::testing::ExpectOnProductSchema(TK8_Frame_AssetBillAudit::StepSql("A'1"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "exchange/K8_DEC_Frame_ParameInfo.h"
 #include "exchange/K8_Util_BillAuditProc.h"
 #include "platform/screens/framemgr.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_DECServiceScreens {
 
@@ -148,6 +149,8 @@ TEST(DECLogQuery, FiltersAreQuoted) {
     EXPECT_EQ(TK8Frame_DECLog_DataPack::QuerySql("x' or '1'='1", "", d, d),
               "select * from DEC_LogData where 1=1  and SvrIP = 'x'' or ''1''=''1' and LogDate >= '2026-03-31' and "
               "LogDate <= '2026-03-31' ");
+    for (const char* ip : {"", "10.0.0.8"})
+        platform::testing::ExpectOnProductSchema(TK8Frame_DECLog_DataPack::QuerySql(ip, "处理失败", d, d));
 }
 
 TEST_F(DECServiceTest, DeletingAllKeepsTheRowsWithoutAFileIdentifier) {

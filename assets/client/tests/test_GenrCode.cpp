@@ -12,6 +12,7 @@
 #include "platform/datapack/dpkengine.h"
 #include "platform/screens/framemgr.h"
 #include "platform/testing/tempdir.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_GenrCode {
 
@@ -155,6 +156,7 @@ TEST(AssetCoding, TheExportOnlyEntryHidesCodingAndSaving) {
     frame.K8CheckBox_UseDate.UserClick();
     EXPECT_TRUE(frame.K8DatePickEdit_EDE.Enabled());
     EXPECT_NE(frame.CardsSql().find(" and EndueDate >= '"), std::string::npos);
+    platform::testing::ExpectOnProductSchema(frame.CardsSql(), c.f.session.Context().GetSqlType());
 }
 
 TEST(AssetCoding, ShowingARowWithoutBillFactsSaysSo) {

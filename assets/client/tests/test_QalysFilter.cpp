@@ -12,9 +12,11 @@
 #include <functional>
 #include <sstream>
 
+#include "K8_ASSET_ModelRules.h"
 #include "K8_Util_ASSET_QalysFilter.h"
 #include "QalysFixture.h"
 #include "platform/core/datetime.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_QalysFilter {
 
@@ -178,8 +180,12 @@ TEST(QalysGolden, EveryKindInBothDialects) {
             q->SetUIContext(&f.session.Context());
             if (std::string(c.Name).find("_all") != std::string::npos || std::string(c.Name) == "treecard") FillAll(*q);
             std::string text = q->BuildSQL();
-            if (auto* t = dynamic_cast<TQalysASSERT_TreeCard*>(q.get()))
+            platform::testing::ExpectOnProductSchema(text, dialect);
+            if (auto* t = dynamic_cast<TQalysASSERT_TreeCard*>(q.get())) {
+                platform::testing::ExpectOnProductSchema(t->BuildCatalogSQL(), dialect);
+                platform::testing::ExpectOnProductSchema(t->BuildSingleSQL("0101"), dialect);
                 text += "\n--\n" + t->BuildCatalogSQL() + "\n--\n" + t->BuildSingleSQL("0101");
+            }
             CompareGolden(std::string(c.Name) + "." + std::to_string(dialect), text);
         }
         TQalysASSERT_ForceCast fc;
@@ -187,13 +193,33 @@ TEST(QalysGolden, EveryKindInBothDialects) {
         fc.Own.ForeCastCount = 2;
         CompareGolden("forecast.1", fc.BuildSQLFor(1));
         CompareGolden("forecast.2", fc.BuildSQLFor(2));
+        platform::testing::ExpectOnProductSchema(fc.BuildSQLFor(dialect), dialect);
         TQalysASSERT_CardHistory h;
         h.SetUIContext(&f.session.Context());
         h.Own.BillTag = 3;
         h.Own.CardCode = "001";
         CompareGolden("history.1", h.BuildSQLFor(1));
         CompareGolden("history.2", h.BuildSQLFor(2));
+        platform::testing::ExpectOnProductSchema(h.BuildSQLFor(dialect), dialect);
         EXPECT_EQ(h.BuildSQLFor(3), "");
+    }
+}
+
+// Texts of the asset models and jobs that read tables of the screens'
+// package (the monthly balances, the unit's own code column) prepare on the
+// schema the packages make together.
+TEST(QalysGolden, ModelAndLedgerTextsPrepareBesideTheScreens) {
+    assets_models::TAssetEditions ed;
+    ed.SupOrgDownToUp = true;
+    ASSERT_EQ(assets_models::OrgCodeColumn(3, ed), "OrgUnitCode");
+    platform::testing::ExpectOnProductSchema(assets_models::OrgCodeSql(assets_models::OrgCodeColumn(3, ed), 3),
+                                             platform::stOracle);
+    for (int sqlType : {platform::stOracle, platform::stSQLServer}) {
+        assets_jobs::TK8AssetChkBlnc chk;
+        chk.GetItems(0).SetKMID(1601);
+        chk.GetItems(1).SetKMID(1602);
+        for (int i = 0; i < chk.Count(); ++i)
+            platform::testing::ExpectOnProductSchema(chk.GetItems(i).BuildSQL(2026, 3, sqlType), sqlType);
     }
 }
 
@@ -327,6 +353,7 @@ TEST_F(QalysFilterTest, TermRules) {
     };
     for (const Case& c : cases) {
         const std::string text = c.Build(*this);
+        platform::testing::ExpectOnProductSchema(text, Ctx().GetSqlType());
         if (*c.Contains) {
             EXPECT_NE(text.find(c.Contains), std::string::npos) << c.What << "\n" << text;
         }
@@ -383,7 +410,7 @@ TEST_F(QalysFilterTest, ContextFillsOnlyOnceAndAssignCopiesOwnFields) {
 
 TEST_F(QalysFilterTest, AssetQueryRowsAndUsedMonths) {
     auto& q = Make<TQalysASSERT_Card>();
-    auto rs = Ctx().OpenRecordSet(q.BuildSQL());
+    auto rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(q.BuildSQL(), Ctx().GetSqlType()));
     // Cards 1 and 2 of unit 1 in 2026-01..03; 3 decreased, 4 of last year, 5 of unit 2.
     EXPECT_EQ(Ints(rs, "RwID"), (std::vector<int64_t>{1, 2}));
     EXPECT_DOUBLE_EQ(Sum(rs, "OrgnValue"), 1060000);
@@ -393,14 +420,14 @@ TEST_F(QalysFilterTest, AssetQueryRowsAndUsedMonths) {
     EXPECT_EQ(rs->FieldByName("UsedMonth1").AsInteger(), 14);
     EXPECT_EQ(rs->FieldByName("DPRCTWayName").AsString(), "平均年限法");
     q.Data.IcldDECed = true;
-    EXPECT_EQ(Ints(Ctx().OpenRecordSet(q.BuildSQL()), "RwID"), (std::vector<int64_t>{1, 2, 3}));
+    EXPECT_EQ(Ints(Ctx().OpenRecordSet(platform::testing::CheckedSql(q.BuildSQL(), Ctx().GetSqlType())), "RwID"), (std::vector<int64_t>{1, 2, 3}));
     q.Data.AssertCode = "张";  // the maker
-    EXPECT_EQ(Ints(Ctx().OpenRecordSet(q.BuildSQL()), "RwID"), (std::vector<int64_t>{1, 3}));
+    EXPECT_EQ(Ints(Ctx().OpenRecordSet(platform::testing::CheckedSql(q.BuildSQL(), Ctx().GetSqlType())), "RwID"), (std::vector<int64_t>{1, 3}));
 }
 
 TEST_F(QalysFilterTest, DepreciationQueryMonths) {
     auto& q = Make<TQalysASSERT_DPRCT>();
-    auto rs = Ctx().OpenRecordSet(q.BuildSQL());
+    auto rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(q.BuildSQL(), Ctx().GetSqlType()));
     ASSERT_EQ(Ints(rs, "RwID"), (std::vector<int64_t>{1, 2, 3}));
     rs->First();
     EXPECT_DOUBLE_EQ(rs->FieldByName("DPRCT1").AsFloat(), 1000);
@@ -412,20 +439,20 @@ TEST_F(QalysFilterTest, DepreciationQueryMonths) {
 TEST_F(QalysFilterTest, DetailQueryShowsADecreaseAsZeros) {
     auto& q = Make<TQalysASSERT_Dtl>();
     q.Data.SCardID = 3;
-    auto rs = Ctx().OpenRecordSet(q.BuildSQL());
+    auto rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(q.BuildSQL(), Ctx().GetSqlType()));
     ASSERT_EQ(rs->RecordCount(), 1);
     rs->First();
     EXPECT_EQ(rs->FieldByName("UseStateName").AsString(), "本期减少");
     EXPECT_DOUBLE_EQ(rs->FieldByName("OrgnValue").AsFloat(), 0);
     q.Data.SCardID = 0;
     q.Data.SPeriod = 1;
-    rs = Ctx().OpenRecordSet(q.BuildSQL());
+    rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(q.BuildSQL(), Ctx().GetSqlType()));
     EXPECT_EQ(rs->RecordCount(), 6);
     // Card 2 was decreased in period 3 too (a bill made from another bill).
     EXPECT_DOUBLE_EQ(Sum(rs, "CurrValue"), 902000 + 901000 + 900000 + 1050);
     // The catalogue of a gather drill-down.
     q.Data.StrCatalogCode = "02";
-    EXPECT_EQ(Ints(Ctx().OpenRecordSet(q.BuildSQL()), "AssetID"), (std::vector<int64_t>{2, 2}));
+    EXPECT_EQ(Ints(Ctx().OpenRecordSet(platform::testing::CheckedSql(q.BuildSQL(), Ctx().GetSqlType())), "AssetID"), (std::vector<int64_t>{2, 2}));
 }
 
 TEST_F(QalysFilterTest, BillQueriesRun) {
@@ -474,7 +501,7 @@ TEST_F(QalysFilterTest, BillQueriesRun) {
          1, "RwID", 2},
     };
     for (const Case& c : cases) {
-        auto rs = Ctx().OpenRecordSet(c.Build(*this));
+        auto rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(c.Build(*this), Ctx().GetSqlType()));
         EXPECT_EQ(rs->RecordCount(), c.Rows) << c.What;
         EXPECT_DOUBLE_EQ(Sum(rs, c.SumField), c.Total) << c.What;
     }
@@ -482,7 +509,7 @@ TEST_F(QalysFilterTest, BillQueriesRun) {
 
 TEST_F(QalysFilterTest, OccupationSharesDivideByTheSameUnits) {
     auto& q = Make<TQalysASSERT_BMUsed>();
-    auto rs = Ctx().OpenRecordSet(q.BuildSQL());
+    auto rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(q.BuildSQL(), Ctx().GetSqlType()));
     // Unit 1 in 2026-03: 办公室 1,000,000 (card 1), 综合科 60,000 (card 2), 财务处 200,000 (card 3).
     std::map<std::string, double> rate;
     for (rs->First(); !rs->Eof(); rs->Next()) rate[rs->FieldByName("BMName").AsString()] = rs->FieldByName("OrgnRate").AsFloat();
@@ -492,22 +519,22 @@ TEST_F(QalysFilterTest, OccupationSharesDivideByTheSameUnits) {
     EXPECT_DOUBLE_EQ(rate["财务处"], 16);
     rs->First();
     auto& t = Make<TQalysASSERT_TypeUsed>();
-    EXPECT_DOUBLE_EQ(Sum(Ctx().OpenRecordSet(t.BuildSQL()), "OrgnValue"), 1260000);
+    EXPECT_DOUBLE_EQ(Sum(Ctx().OpenRecordSet(platform::testing::CheckedSql(t.BuildSQL(), Ctx().GetSqlType())), "OrgnValue"), 1260000);
     auto& s = Make<TQalysASSERT_SrcUsed>();
-    EXPECT_DOUBLE_EQ(Sum(Ctx().OpenRecordSet(s.BuildSQL()), "NOrgnValue"), 200000);  // card 3 built in period 3
+    EXPECT_DOUBLE_EQ(Sum(Ctx().OpenRecordSet(platform::testing::CheckedSql(s.BuildSQL(), Ctx().GetSqlType())), "NOrgnValue"), 200000);  // card 3 built in period 3
     auto& u = Make<TQalysASSERT_UseStateUsed>();
     u.SetOrgID(0);  // every unit
-    EXPECT_DOUBLE_EQ(Sum(Ctx().OpenRecordSet(u.BuildSQL()), "OrgnRate"), 100);
+    EXPECT_DOUBLE_EQ(Sum(Ctx().OpenRecordSet(platform::testing::CheckedSql(u.BuildSQL(), Ctx().GetSqlType())), "OrgnRate"), 100);
     // An empty period shares 0, no division error.
     auto& e = Make<TQalysASSERT_BMUsed>();
     e.Data.SYear = 2020;
-    EXPECT_EQ(Ctx().OpenRecordSet(e.BuildSQL())->RecordCount(), 0);
+    EXPECT_EQ(Ctx().OpenRecordSet(platform::testing::CheckedSql(e.BuildSQL(), Ctx().GetSqlType()))->RecordCount(), 0);
 }
 
 TEST_F(QalysFilterTest, GatherAnalysisByTypeAndDepartment) {
     auto& q = Make<TQalysASSERT_GatherAlys>();
     q.Own.GroupLevel = 2;
-    auto rs = Ctx().OpenRecordSet(q.BuildSQL());
+    auto rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(q.BuildSQL(), Ctx().GetSqlType()));
     std::map<std::string, double> orgn, dprct;
     for (rs->First(); !rs->Eof(); rs->Next()) {
         orgn[rs->FieldByName("StdCode").AsString()] = rs->FieldByName("OrgnValue").AsFloat();
@@ -529,16 +556,16 @@ TEST_F(QalysFilterTest, GatherAnalysisByTypeAndDepartment) {
 TEST_F(QalysFilterTest, LayeredAndEditionCardTexts) {
     auto& t = Make<TQalysASSERT_TreeCard>();
     t.Own.TreeCardType = tctBM;
-    EXPECT_EQ(Ctx().OpenRecordSet(t.BuildSQL())->RecordCount(), 0);
-    EXPECT_EQ(Ctx().OpenRecordSet(t.BuildCatalogSQL())->RecordCount(), 4);
+    EXPECT_EQ(Ctx().OpenRecordSet(platform::testing::CheckedSql(t.BuildSQL(), Ctx().GetSqlType()))->RecordCount(), 0);
+    EXPECT_EQ(Ctx().OpenRecordSet(platform::testing::CheckedSql(t.BuildCatalogSQL(), Ctx().GetSqlType()))->RecordCount(), 4);
     EXPECT_EQ(Ints(Ctx().OpenRecordSet(t.BuildSingleSQL("01")), "RwID"), (std::vector<int64_t>{1, 2}));
     EXPECT_EQ(Ints(Ctx().OpenRecordSet(t.BuildSingleSQL("0101")), "RwID"), (std::vector<int64_t>{2}));
 
     auto& w = Make<TQalysASSERT_WUFCardQAlys>();
-    auto rs = Ctx().OpenRecordSet(w.BuildSQL());
+    auto rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(w.BuildSQL(), Ctx().GetSqlType()));
     EXPECT_EQ(rs->RecordCount(), 5);  // unit 1 and the unit below it
     w.Own.BMID = 1;
-    EXPECT_EQ(Ints(Ctx().OpenRecordSet(w.BuildSQL()), "RwID"), (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(Ints(Ctx().OpenRecordSet(platform::testing::CheckedSql(w.BuildSQL(), Ctx().GetSqlType())), "RwID"), (std::vector<int64_t>{1, 2}));
 }
 
 TEST_F(QalysFilterTest, ForecastMonthsAndTheServicePath) {
@@ -551,7 +578,7 @@ TEST_F(QalysFilterTest, ForecastMonthsAndTheServicePath) {
     q.Own.ForeCastType = 7;
     EXPECT_EQ(q.ForecastMonths(), 0);
     // The embedded engine takes the card columns whatever the dialect.
-    auto rs = Ctx().OpenRecordSet(q.BuildSQL());
+    auto rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(q.BuildSQL(), Ctx().GetSqlType()));
     EXPECT_EQ(rs->RecordCount(), 5);
     EXPECT_EQ(q.Own.OrgID, 1);
     EXPECT_NO_THROW(rs->FieldByName("FCOldRatio"));
@@ -561,7 +588,7 @@ TEST_F(QalysFilterTest, CardHistoryOracleTextAndFallback) {
     auto& h = Make<TQalysASSERT_CardHistory>();
     EXPECT_EQ(h.BuildSQLFor(1), "select * from GD_AssetCard_H where 1=0 ");
     EXPECT_EQ(h.SourceSQL, "select * from GD_AssetCard_H");
-    EXPECT_EQ(Ctx().OpenRecordSet(h.BuildSQL())->RecordCount(), 0);
+    EXPECT_EQ(Ctx().OpenRecordSet(platform::testing::CheckedSql(h.BuildSQL(), Ctx().GetSqlType()))->RecordCount(), 0);
     f.service.FailCall<assets_jobs::TK8ASSETTblbALLSQLSPCData>("服务不可用");
     EXPECT_EQ(h.BuildSQLFor(1), "select * from GD_AssetCard_H");
     const std::string ss = h.BuildSQLFor(2);

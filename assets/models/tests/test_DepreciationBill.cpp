@@ -6,6 +6,7 @@
 
 #include "AssetBillTestKit.h"
 #include "platform/core/datetime.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_DepreciationBill {
 
@@ -191,6 +192,7 @@ TEST_F(DepreciationBillTest, WorkloadAmountOfTheBillsPeriod) {
     EXPECT_EQ(Numbers(*m, "OrgnDPRCTValue"), std::vector<double>({20}));
     EXPECT_EQ(Numbers(*m, "CurrDPRCTValue"), std::vector<double>({20}));
     EXPECT_NE(m->LoadAmountSQL(3).find("nvl(H.DPRCTRate*I.CurrLoad,0)"), std::string::npos);
+    platform::testing::ExpectOnProductSchema(m->LoadAmountSQL(3), platform::stOracle);
 }
 
 // Opened from a card page, the bill holds that card.
@@ -240,6 +242,7 @@ TEST(DepreciationWorkloadDialect, SqlServer) {
     EXPECT_NE(sql.find("sum(isnull(H.DPRCTRate*I.CurrLoad,0))"), std::string::npos);
     EXPECT_NE(sql.find("H.RwID=3 and LH.ZTYear=2026 and LH.Period = 4"), std::string::npos);
     EXPECT_NO_THROW(f.session.Context().OpenValue(sql));
+    platform::testing::ExpectOnProductSchema(sql, platform::stSQLServer);
 }
 
 }  // namespace

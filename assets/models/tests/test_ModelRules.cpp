@@ -11,6 +11,7 @@
 #include "platform/sql/sqlcompat.h"
 #include "platform/sql/sqldb.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_ModelRules {
 
@@ -177,6 +178,18 @@ TEST(CardCodeSql, BothDialectsExact) {
     EXPECT_EQ(OrgCodeColumn(3, Ed({&TAssetEditions::SupOrgDownToUp})), "OrgUnitCode");
     EXPECT_EQ(OrgCodeColumn(3, Ed({})), "StdCode");
     EXPECT_EQ(NextPipeNoSql(176, "GD_AssetCard_H"), "Select Isnull(Max(PipeNo),0)+1 from GD_AssetCard_H where BillTag=176");
+    // Each text prepares on the product's tables, in its own dialect, with the
+    // card head's code column (column 6) as the card model passes it. (The
+    // unit column OrgUnitCode comes with the asset screens' package: that text
+    // is checked among the screens' tests.)
+    const std::pair<std::string, int> texts[] = {
+        {MaxSerialSql(platform::stSQLServer, info, "GD_AssetCard_H", "BillCode"), platform::stSQLServer},
+        {MaxSerialSql(platform::stOracle, info, "GD_AssetCard_H", "BillCode"), platform::stOracle},
+        {OrgCodeSql("StdCode", 3), platform::stOracle},
+        {NextPipeNoSql(176, "GD_AssetCard_H"), platform::stSQLServer},
+        {ChildOrgCountSql(1), platform::stOracle},
+    };
+    for (const auto& [sql, sqlType] : texts) platform::testing::ExpectOnProductSchema(sql, sqlType);
 }
 
 // The search covers every code with that year part, whatever its unit part.

@@ -13,6 +13,7 @@
 #include "HrOrgFixture.h"
 #include "K8_Frame_OrgInfo.h"
 #include "K8_Util_DataTransfer.h"
+#include "platform/testing/schemacheck.h"
 #include "platform/testing/tempdir.h"
 #include <fstream>
 #include "platform/data/uicontext.h"
@@ -34,8 +35,10 @@ platform::TAppSettings LevelSettings() {
 
 struct OrgFixture : THrOrgFixture {
     explicit OrgFixture(platform::TAppSettings settings = LevelSettings()) : THrOrgFixture(std::move(settings)) {
+        // The node types (company 4062, department 4063) as the product ships them.
+        platform::testing::InstallShippedRows(*session.Database(), K8_TESTS_DIR "/../setup/personnel.setup.json",
+                                              {"JC_EnumDict"});
         session.Database()->ExecScript(fmt::format(
-            "insert into JC_EnumDict (EnumID, EnumValue, EnumFamily) values (4062, '单位', 89), (4063, '部门', 89);"
             "insert into Jc_CorpType (RwID, StdCode, StdName) values (1, '01', '国有');"
             "insert into Hr_EmpBaseInfo (RwID, EmpGuid, EmpName, DeptGuid, EmpStatusID) values"
             " (1, '{{0E000000-0000-0000-0000-000000000001}}', '张三', '{0}', 23),"

@@ -16,6 +16,7 @@
 #include "platform/local/billstoreservice.h"
 #include "platform/sql/sqldb.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/schemacheck.h"
 #include "platform/testing/testkit.h"
 
 namespace test_EmpContract {
@@ -139,6 +140,8 @@ TEST(EmpContractModel, TheEmployeesGuidIsCheckedBeforeItReachesSql) {
     EXPECT_EQ(TEmpContractModel::LatestContractSql(2, "2027-06-29", kGuid),
               "Update Hr_empBaseinfo Set LaborContractTypeID=2,ContractEndTime = '2027-06-29' Where EmpGuid='" + kGuid +
                   "'");
+    platform::testing::ExpectOnProductSchema(TEmpContractModel::LatestContractSql(2, "2027-06-29", kGuid));
+    platform::testing::ExpectOnProductSchema(TEmpContractModel::EmpBaseInfoSql(kGuid));
 }
 
 TEST(EmpContractBaseModel, SavesDirectlyWithoutConfigurationOrCompany) {

@@ -14,6 +14,7 @@
 #include "platform/local/billstoreservice.h"
 #include "platform/sql/sqldb.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/schemacheck.h"
 #include "platform/testing/testkit.h"
 
 namespace test_EmpInfo {
@@ -100,6 +101,8 @@ TEST(ResidentIdNumber, TheDuplicateSearchQuotesItsValuesAndRefusesAGuidThatIsNoG
     EXPECT_EQ(IdCardDuplicateSql("110", kStoredGuid),
               "Select Rwid From Hr_empBaseinfo where IdCard = '110' And EmpGuid <>'" + kStoredGuid + "'");
     EXPECT_THROW(IdCardDuplicateSql("110", "x' or '1'='1"), platform::EQELException);
+    platform::testing::ExpectOnProductSchema(IdCardDuplicateSql("11'0", ""));
+    platform::testing::ExpectOnProductSchema(IdCardDuplicateSql("110", kStoredGuid));
 }
 
 TEST(EmpInfoModels, RegisteredInTheOrderOfThePersonnelFileWithTheirTables) {

@@ -11,6 +11,7 @@
 #include "K8_Util_EmployeeBillModel.h"
 #include "platform/local/billstoreservice.h"
 #include "platform/sql/sqlcompat.h"
+#include "platform/testing/schemacheck.h"
 #include "platform/testing/scripteduser.h"
 
 namespace test_EmployeeBillModel {
@@ -88,6 +89,8 @@ TEST(EmployeeBillModel, SaveTextPerSqlType) {
     EXPECT_EQ(TEmployeeInfoModel::MoveSalaryRowsSql(platform::stSQLServer, 3, 7, 2026, 3),
               " update Gz_salarydetail set Bmid = 3 where EmployeeId=7 and GzYear=2026 and GzPeriod=3 "
               " update Gz_salarySum set Bmid = 3 where EmployeeId=7 and GzYear=2026 and GzPeriod=3 ");
+    for (int sqlType : {platform::stOracle, platform::stSQLServer})
+        platform::testing::ExpectOnProductSchema(TEmployeeInfoModel::MoveSalaryRowsSql(sqlType, 3, 7, 2026, 3), sqlType);
 }
 
 TEST(EmployeeBillModel, AddUnderADepartmentFillsItAndAddWithoutOneLeavesTheColumnsEmpty) {

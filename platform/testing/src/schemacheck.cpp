@@ -1,11 +1,15 @@
 #include "platform/testing/schemacheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "platform/core/text.h"
+#include "platform/local/setupfile.h"
 #include "platform/sql/sqlcompat.h"
 #include "platform/sql/sqldb.h"
 
@@ -60,6 +64,60 @@ std::string PrepareOnProductSchema(std::string_view sql, int sqlType) {
         }
     }
     return {};
+}
+
+void InstallShippedRows(TSqlDatabase& db, const std::string& setupPath, std::initializer_list<std::string_view> tables) {
+    const TSetupFile shipped = ReadSetupFile(setupPath);
+    TSetupFile chosen;
+    chosen.Module = shipped.Module;
+    chosen.Source = shipped.Source;
+    for (std::string_view table : tables) {
+        bool found = false;
+        for (const TSetupTable& t : shipped.Tables)
+            if (SameText(t.Table, table)) {
+                chosen.Tables.push_back(t);
+                found = true;
+            }
+        EXPECT_TRUE(found) << setupPath << " gives no rows of " << table;
+    }
+    InstallSetupFiles(db, {&chosen});
+}
+
+bool IsServerScript(std::string_view sql) {
+    // A '#' before a name, outside quoted text, names a temporary table.
+    char quote = 0;
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+            continue;
+        }
+        if (c == '\'' || c == '"') quote = c;
+        // The old outer joins of SQL Server ("a *= b", "a =* b").
+        else if ((c == '*' && i + 1 < sql.size() && sql[i + 1] == '=') ||
+                 (c == '=' && i + 1 < sql.size() && sql[i + 1] == '*'))
+            return true;
+        else if (c == '#' && i + 1 < sql.size() &&
+                 (std::isalpha(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_' || sql[i + 1] == '#'))
+            return true;
+    }
+    std::string head = LowerCase(Trim(std::string(sql.substr(0, 60))));
+    for (char& c : head)
+        if (c == '\r' || c == '\n' || c == '\t' || c == '(') c = ' ';
+    for (const char* opening : {"declare ", "begin ", "begin", "if ", "while ", "exec ", "execute ", "set "})
+        if (head.rfind(opening, 0) == 0 && (head.size() == std::string_view(opening).size() ||
+                                            std::string_view(opening).back() == ' '))
+            return true;
+    for (const char* made : {"create procedure", "create proc ", "create function", "create trigger",
+                             "create or replace"})
+        if (head.rfind(made, 0) == 0) return true;
+    return false;
+}
+
+bool ExpectOnProductSchema(std::string_view sql, int sqlType) {
+    if (IsServerScript(sql)) return false;
+    EXPECT_EQ(PrepareOnProductSchema(sql, sqlType), "") << sql;
+    return true;
 }
 
 }  // namespace platform::testing

@@ -37,4 +37,31 @@ TEST(SchemaCheck, TextsAgainstTheRegisteredTables) {
     EXPECT_NE(PrepareOnProductSchema("select a from T_Scratch", 1), "");
 }
 
+// Texts for the server's engine are told by a rule: temporary tables and
+// procedural openings; a '#' inside quoted text or a name is none of them.
+TEST(SchemaCheck, ServerScriptsAreToldByRule) {
+    using platform::testing::IsServerScript;
+    const std::pair<const char*, bool> cases[] = {
+        {"select * into #T from JC_BM", true},
+        {"insert into ##Work select 1", true},
+        {"declare @n int\nselect @n = 1", true},
+        {"begin\n update JC_BM set StdName = '' ; end;", true},
+        {"If exists (select 1 from JC_BM) delete from JC_BM", true},
+        {"exec sp_who", true},
+        {"SET NOCOUNT ON select 1", true},
+        {"create procedure P as select 1", true},
+        {"select e.a, d.b from T e, D d where e.x *= d.y", true},
+        {"select count(*) from JC_BM where RwID=2", false},
+        {"select StdName from JC_BM where StdCode = '#1'", false},
+        {"select StdCode from JC_BM", false},
+        {"  Select Isnull(Max(RwID),0) from JC_BM", false},
+        {"update JC_BM set StdName = 'x'", false},
+        {"select * from JC_BM where StdName = 'a''#b'", false},
+    };
+    for (const auto& [sql, server] : cases) EXPECT_EQ(IsServerScript(sql), server) << sql;
+    // The check skips a server script and prepares anything else.
+    EXPECT_FALSE(platform::testing::ExpectOnProductSchema("select * into #T from JC_BM", 2));
+    EXPECT_TRUE(platform::testing::ExpectOnProductSchema("select StdCode from JC_BM", 1));
+}
+
 }  // namespace test_schemacheck

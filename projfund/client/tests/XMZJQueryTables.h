@@ -1,5 +1,5 @@
-// The tables the project-funds queries read, made on a test's embedded
-// database with a few rows each: projects 01 (unit 1) and 02, money
+// Rows in the tables the project-funds queries read (the product's
+// registered tables of a test's embedded database), a few each: projects 01 (unit 1) and 02, money
 // sources 01 > 0101 and 02, contractors W1 and W2, contracts, payments,
 // receipts, applications, purchase contracts and project attributes.
 #pragma once
@@ -86,27 +86,10 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
                              "JC_ProjectUse", "JC_ProjectPivot", "JC_ProjSpanArea", "JC_BuildState", "JC_ProjWay",
                              "JC_ConfirmUnit", "JC_BuildArea", "JC_BudgetKM"})
         tables[attr] = "RwID, StdCode, StdName, Level";
-    // A table the catalogues already made gets the columns it lacks.
-    for (const auto& [name, columns] : tables) {
-        try {
-            ctx.ExecuteSQL(std::string("create table ") + name + " (" + columns + ")");
-        } catch (const std::exception&) {
-            for (const std::string& column : platform::SplitString(columns, ',')) try {
-                    ctx.ExecuteSQL(std::string("alter table ") + name + " add column " + platform::Trim(column));
-                } catch (const std::exception&) {
-                }
-        }
-    }
-    for (const char* column : {"BuildUnitID", "ProjTypeID", "ProjPropID", "PlanTypeID", "ProjScaleID", "ProjUseID",
-                               "ProjPivotID", "ProjAreaID", "MngRelatID", "BuildStatID", "ProjWayID", "CfmUnitID",
-                               "BuildAreaID", "KMID", "StartDate", "EndDate", "BuildAddress", "TotalGS", "TotalBudget", "TotalRcv",
-                               "TotalPay"})
-        if (!ctx.OpenRecordSet(std::string("select 1 from pragma_table_info('JC_Project') where name = '") + column +
-                               "'")
-                 ->Eof())
-            continue;  // the catalogue has it already
-        else
-            ctx.ExecuteSQL(std::string("alter table JC_Project add column ") + column);
+    // Every table is the product's own (registered, made with the database):
+    // the test adds rows only, so a column the product lacks fails here.
+    // The mode names (157 正常, 159 调减) are the ones the product ships.
+    platform::testing::InstallShippedRows(ctx.Database(), K8_TESTS_DIR "/../setup/projfund.setup.json", {"JC_EnumDict"});
 
     const char* rows[] = {
         // Leaf money sources carry a negative level.
@@ -147,7 +130,6 @@ inline void CreateQueryTables(platform::TK8UIContext& ctx) {
         "insert into JJ_ProjPay_H values (1, 2, 1, 3, 2026, 1)",
         "insert into JJ_Pay_I values (1, 1, 50), (3, 3, 70)",
         "insert into JC_PayContent values (1, '01', '土建', 1), (4, '02', '安装', 1)",
-        "insert into JC_EnumDict values (159, '调减')",
         // The 2026 budget of project 01: 200 by use less a reduction of 50; 300 by source.
         "insert into JJ_ProjBudget_H values (1, 270, 2026, 1, 1, 1, 0, 200, 0, '年度预算')",
         "insert into JJ_ProjBudget_I values (1, 1, 1, 200, 0, 4), (2, 1, 1, 50, 159, 1)",
@@ -197,20 +179,19 @@ protected:
         f.session.Login(platform::EncodeDate(2026, 1, 15));
     }
     // A builder whose last text is prepared on the product's schema when it
-    // goes (where the test loads the bill models, whose tables the queries
-    // read): a text naming a table or column the product lacks fails.
+    // goes: a text naming a table or column the product lacks fails.
     template <class B>
     class TCheckedBuilder final : public B {
     public:
         explicit TCheckedBuilder(int sqlType) : sqlType_(sqlType) {}
         ~TCheckedBuilder() override {
-            if (!platform::TableLabelOfName("JJ_ProjIvstPlan_H")) return;  // the bill models are not loaded
             std::string sql;
             try {
                 sql = this->BuildSQL();
             } catch (const std::exception&) {
                 return;  // conditions the test left incomplete
             }
+            if (platform::testing::IsServerScript(sql)) return;  // the server's engine runs it
             const std::string problem = platform::testing::PrepareOnProductSchema(sql, sqlType_);
             EXPECT_EQ(problem, "") << this->Caption();
         }

@@ -12,37 +12,9 @@ namespace test_MoneyState {
 
 using namespace projfund_client;
 
-// The tables the module service keeps for these bills (the catalogue of the
-// business server), with the columns the screen reads.
-void CreateMoneyStateTables(platform::TK8UIContext& ctx) {
-    for (const char* sql : {
-             "create table JC_PlanNum (RwID int, StdName varchar(60))",
-             "create table JC_FinacSrc (RwID int, StdName varchar(60), SrcTypeID int)",
-             "create table JC_PayType (RwID int, StdName varchar(60))",
-             "create table JJ_MoneyApply_H (RwID int, BillDate datetime, BillCode varchar(30), ProjID int, Year int,"
-             " PlanNoID int, BankName varchar(60), AccountName varchar(60), AccountNo varchar(30), Remark varchar(60),"
-             " ApplyFlag int, ConfirmFlag int, ApplyID int)",
-             "create table JJ_MoneyApply_I (RwID int, MstrID int, SrcID int, SrcTotalMoney float, AuditMoney float,"
-             " ApplyMoney float)",
-             "create table JJ_MoneyUse_H (RwID int, BillDate datetime, BillCode varchar(30), ProjID int, ZtYear int,"
-             " Remark varchar(60), ConfirmFlag int, ApplyID int)",
-             "create table JJ_MoneyUse_I (RwID int, MstrID int, UseID int, FilledMoney float, Money float,"
-             " TotalMoney float)",
-             "create table JJ_ProjSchedule_H (RwID int, BillDate datetime, BillCode varchar(30), ProjID int,"
-             " ZtYear int, Remark varchar(60), ConfirmFlag int, ApplyID int)",
-             "create table JJ_ProjSchedule_I (RwID int, MstrID int, ScheduleName varchar(60), Measure varchar(20),"
-             " TotalAmount float, CompAmount float, CompPercent float, StartDate datetime, EndDate datetime,"
-             " DayNo int, DatePercent float)",
-             "create table JJ_MoneySrcRoll (RwID int, ProjID int, nd int, PlanNoID int, SrcID int,"
-             " TotalMoney float, PayMoney float)",
-         })
-        ctx.ExecuteSQL(sql);
-}
-
 class MoneyStateTest : public ::testing::Test {
 protected:
     MoneyStateTest() {
-        CreateMoneyStateTables(f.session.Context());
         filter.MoneyApplyID = 10;
         filter.ProjectID = 1;
     }
@@ -65,15 +37,20 @@ protected:
 
 TEST_F(MoneyStateTest, GridsOfTheLinkedBillsAndArrival) {
     auto& ctx = f.session.Context();
-    ctx.ExecuteSQL("insert into JC_FinacSrc values (1, '财政拨款', 296), (2, '单位自筹', 297), (3, '其他', 300)");
-    ctx.ExecuteSQL("insert into JC_PlanNum values (1, '第一批')");
-    ctx.ExecuteSQL("insert into JC_PayType values (1, '材料费')");
-    ctx.ExecuteSQL("insert into JJ_MoneyApply_H values (20, '2026-03-01', 'ZC01', 1, 2026, 1, '工行', '本单位', '001', '首笔',"
+    ctx.ExecuteSQL("insert into JC_FinacSrc (RwID, StdName, SrcTypeID)"
+                   " values (1, '财政拨款', 296), (2, '单位自筹', 297), (3, '其他', 300)");
+    ctx.ExecuteSQL("insert into JC_PlanNum (RwID, StdName) values (1, '第一批')");
+    ctx.ExecuteSQL("insert into JC_PayType (RwID, StdName) values (1, '材料费')");
+    ctx.ExecuteSQL("insert into JJ_MoneyApply_H (RwID, BillDate, BillCode, ProjID, Year, PlanNoID, BankName, AccountName, AccountNo, Remark, ApplyFlag, ConfirmFlag, ApplyID)"
+                   " values (20, '2026-03-01', 'ZC01', 1, 2026, 1, '工行', '本单位', '001', '首笔',"
                    " 0, 1, 10), (21, '2026-03-02', 'ZC02', 1, 2026, 1, '', '', '', '未确认', 0, 0, 10),"
                    " (22, '2026-03-03', 'ZC03', 1, 2026, 1, '', '', '', '别的申请', 0, 1, 11)");
-    ctx.ExecuteSQL("insert into JJ_MoneyApply_I values (1, 20, 2, 100, 80, 50)");
-    ctx.ExecuteSQL("insert into JJ_MoneyUse_H values (30, '2026-03-05', 'SY01', 1, 2026, '无明细', 1, 10)");
-    ctx.ExecuteSQL("insert into JJ_MoneySrcRoll values (1, 1, 2025, 9, 1, 999, 999), (2, 1, 2026, 1, 1, 500, 100),"
+    ctx.ExecuteSQL("insert into JJ_MoneyApply_I (RwID, MstrID, SrcID, SrcTotalMoney, AuditMoney, ApplyMoney)"
+                   " values (1, 20, 2, 100, 80, 50)");
+    ctx.ExecuteSQL("insert into JJ_MoneyUse_H (RwID, BillDate, BillCode, ProjID, ZtYear, Remark, ConfirmFlag, ApplyID)"
+                   " values (30, '2026-03-05', 'SY01', 1, 2026, '无明细', 1, 10)");
+    ctx.ExecuteSQL("insert into JJ_MoneySrcRoll (RwID, ProjID, nd, PlanNoID, SrcID, TotalMoney, PayMoney)"
+                   " values (1, 1, 2025, 9, 1, 999, 999), (2, 1, 2026, 1, 1, 500, 100),"
                    " (3, 1, 2026, 2, 1, 1000, 300), (4, 1, 2026, 2, 2, 200, 50), (5, 1, 2026, 2, 3, 70, 70)");
     Open([](TK8MoneyStateFrame& fr) {
         EXPECT_EQ(fr.Caption(), "资金情况");

@@ -136,18 +136,18 @@ class PaymentStatisticsTest : public ::testing::Test {
 protected:
     PaymentStatisticsTest() {
         auto& ctx = f.session.Context();
-        ctx.ExecuteSQL("create table JC_PayContent (RwID integer, StdCode varchar(40), StdName varchar(60), Level integer)");
-        ctx.ExecuteSQL("create table JJ_ContentRoll (RwID integer, ProjID integer, ContentID integer, OrgID integer,"
-                       " DsgnMoney decimal(19,6), PayMoney decimal(19,6), UnPayMoney decimal(19,6))");
-        ctx.ExecuteSQL("insert into JC_PayContent values (1, '01', '土建', 1), (2, '0101', '基础', 2),"
+        ctx.ExecuteSQL("insert into JC_PayContent (RwID, StdCode, StdName, Level)"
+                       " values (1, '01', '土建', 1), (2, '0101', '基础', 2),"
                        " (3, '010101', '桩基', 3), (4, '02', '安装', 1)");
         // Project 01: 100 on 010101, 50 on 0101, 30 on 02; project 02: 7 on 02 of unit 4.
-        ctx.ExecuteSQL("insert into JJ_ContentRoll values (1, 1, 3, 1, 0, 100, 0), (2, 1, 2, 1, 0, 50, 0),"
+        ctx.ExecuteSQL("insert into JJ_ContentRoll (RwID, ProjID, ContentID, OrgID, DsgnMoney, PayMoney, UnPayMoney)"
+                       " values (1, 1, 3, 1, 0, 100, 0), (2, 1, 2, 1, 0, 50, 0),"
                        " (3, 1, 4, 1, 0, 30, 0), (4, 3, 4, 4, 0, 7, 0)");
         // Special codes: a project whose code holds a bracket and one with a quote.
         ctx.ExecuteSQL("insert into JC_Project (RwID, StdCode, PrntCode, StdName, Level, OrgID) values "
                        "(8, 'A[1]', 'A[1]', '括号', 1, 1), (9, 'A1', 'A1', '无括号', 1, 1), (10, 'O''N', 'O''N', '引号', 1, 1)");
-        ctx.ExecuteSQL("insert into JJ_ContentRoll values (5, 8, 4, 1, 0, 1, 0), (6, 9, 4, 1, 0, 2, 0), (7, 10, 4, 1, 0, 4, 0)");
+        ctx.ExecuteSQL("insert into JJ_ContentRoll (RwID, ProjID, ContentID, OrgID, DsgnMoney, PayMoney, UnPayMoney)"
+                       " values (5, 8, 4, 1, 0, 1, 0), (6, 9, 4, 1, 0, 2, 0), (7, 10, 4, 1, 0, 4, 0)");
         q.SetUIContext(&ctx);
     }
     // "ProjCode PCCode PCName PayMoney" per row, in code order.

@@ -104,19 +104,19 @@ class QalysFundTest : public xmzjquerytest::TQueryTest {
 protected:
     QalysFundTest() {
         auto& ctx = f.session.Context();
-        ctx.ExecuteSQL("create table JJ_MoneySrcRoll (RwID int, nd int, ProjID int, SrcID, PlanNoID, TotalMoney, PayMoney)");
-        ctx.ExecuteSQL("create table JJ_MoneyUse_H (RwID int, ZTYear int, ProjID int, ConfirmFlag int)");
-        ctx.ExecuteSQL("create table JJ_MoneyUse_I (RwID, MstrID, Money)");
         // Project 04 belongs to the outside unit 002.
         ctx.ExecuteSQL("insert into JC_Project (RwID, StdCode, PrntCode, StdName, Level, OrgID) values "
                        "(4, '04', '04', '外单位工程', 1, 4)");
         // Project 01 in 2026: two batches paid 90 in all, the later batch totals 150.
-        ctx.ExecuteSQL("insert into JJ_MoneySrcRoll values (1, 2026, 1, 2, 1, 100, 60), (2, 2026, 1, 3, 1, 50, 20),"
+        ctx.ExecuteSQL("insert into JJ_MoneySrcRoll (RwID, nd, ProjID, SrcID, PlanNoID, TotalMoney, PayMoney)"
+                       " values (1, 2026, 1, 2, 1, 100, 60), (2, 2026, 1, 3, 1, 50, 20),"
                        " (3, 2026, 1, 2, 2, 150, 10), (4, 2026, 3, 2, 1, 40, 40), (5, 2026, 4, 2, 1, 70, 70),"
                        " (6, 2025, 1, 2, 1, 30, 30)");
         // Bill 2 is not confirmed.
-        ctx.ExecuteSQL("insert into JJ_MoneyUse_H values (1, 2026, 1, 1), (2, 2026, 1, 0), (3, 2026, 3, 1)");
-        ctx.ExecuteSQL("insert into JJ_MoneyUse_I values (1, 1, 25), (2, 1, 5), (3, 2, 99), (4, 3, 10)");
+        ctx.ExecuteSQL("insert into JJ_MoneyUse_H (RwID, ZTYear, ProjID, ConfirmFlag)"
+                       " values (1, 2026, 1, 1), (2, 2026, 1, 0), (3, 2026, 3, 1)");
+        ctx.ExecuteSQL("insert into JJ_MoneyUse_I (RwID, MstrID, Money)"
+                       " values (1, 1, 25), (2, 1, 5), (3, 2, 99), (4, 3, 10)");
     }
     const std::vector<const char*> cols{"OrgCode", "ProjCode", "PayMoney", "UnPayMoney", "UseMoney", "UnUseMoney"};
 };
@@ -167,20 +167,7 @@ class QalysFundStatusTest : public QalysFundTest {
 protected:
     QalysFundStatusTest() {
         auto& ctx = f.session.Context();
-        auto add = [&](const char* table, const char* columns) {
-            for (const std::string& c : platform::SplitString(columns, ',')) try {
-                    ctx.ExecuteSQL(std::string("alter table ") + table + " add column " + platform::Trim(c));
-                } catch (const std::exception&) {
-                }
-        };
-        add("JJ_ProjIvstPlan_H", "year int, PlanNoID int, AuditFlag int");
-        add("JJ_ProjIvstPlan_I", "BCQKMoney");
-        add("JJ_ProjPlan_H", "yss, BillDate date, PlanNoID int");
-        ctx.ExecuteSQL("create table JC_PlanNum (RwID int, StdCode varchar(60), StdName varchar(60))");
-        ctx.ExecuteSQL("create table JJ_MoneyApply_H (RwID int, Year int, ProjID int, PlanNoID int, ApplyFlag int,"
-                       " AuditFlag int, OrgID int)");
-        ctx.ExecuteSQL("create table JJ_MoneyApply_I (RwID int, MstrID int, SrcID int, AuditMoney)");
-        ctx.ExecuteSQL("insert into JC_PlanNum values (2, '002', '第二批'), (1, '001', '第一批')");
+        ctx.ExecuteSQL("insert into JC_PlanNum (RwID, StdCode, StdName) values (2, '002', '第二批'), (1, '001', '第一批')");
         ctx.ExecuteSQL("insert into JC_FinacSrc (RwID, StdCode, StdName, Level, OrgID) values (4, '03', '预算内', 1, 1)");
         // Project 05 belongs to the unit 00101 at level 2.
         ctx.ExecuteSQL("insert into JC_Project (RwID, StdCode, PrntCode, StdName, Level, OrgID) values "
@@ -197,9 +184,11 @@ protected:
                        " (3, 2, 2, 20, 20), (4, 3, 2, 5, 5), (5, 4, 2, 100, 80), (6, 5, 3, 15, 15), (7, 5, 4, 25, 25),"
                        " (8, 6, 3, 12, 12)");
         // Applications: approved and appropriated 45 (01) and 70 (05); one not appropriated.
-        ctx.ExecuteSQL("insert into JJ_MoneyApply_H values (1, 2026, 1, 1, 1, 1, 1), (2, 2026, 5, 1, 1, 1, 2),"
+        ctx.ExecuteSQL("insert into JJ_MoneyApply_H (RwID, Year, ProjID, PlanNoID, ApplyFlag, AuditFlag, OrgID)"
+                       " values (1, 2026, 1, 1, 1, 1, 1), (2, 2026, 5, 1, 1, 1, 2),"
                        " (3, 2026, 1, 1, 1, 0, 1)");
-        ctx.ExecuteSQL("insert into JJ_MoneyApply_I values (1, 1, 2, 45), (2, 2, 2, 70), (3, 3, 2, 99)");
+        ctx.ExecuteSQL("insert into JJ_MoneyApply_I (RwID, MstrID, SrcID, AuditMoney)"
+                       " values (1, 1, 2, 45), (2, 2, 2, 70), (3, 3, 2, 99)");
         // Estimates of 01 in batch 001: the later one counts.
         ctx.ExecuteSQL("update JJ_ProjPlan_H set yss = 500, BillDate = '2026-02-01', PlanNoID = 1 where RwID = 1");
         ctx.ExecuteSQL("insert into JJ_ProjPlan_H (RwID, ProjectID, OrgID, yss, BillDate, PlanNoID) values"
@@ -331,7 +320,7 @@ TEST_F(QalysFundStatusTest, NoBatchGivesOneEmptyRow) {
               std::vector<std::string>{"   0 0"});
     EXPECT_EQ(Exec(r->ProcedureCall(), {"year", "ProjCode", "PlanPayMoney", "AuditMoney"}),
               std::vector<std::string>{"  0 0"});
-    f.session.Context().ExecuteSQL("insert into JC_PlanNum values (1, '001', '第一批')");
+    f.session.Context().ExecuteSQL("insert into JC_PlanNum (RwID, StdCode, StdName) values (1, '001', '第一批')");
     f.session.Login(platform::EncodeDate(2026, 1, 15), 4);
     auto outside = Builder<TQalysUVZJFundStatus>();
     EXPECT_EQ(Exec(outside->ProcedureCall(), {"OrgCode", "TotalMoney1"}), std::vector<std::string>{" 0"});

@@ -24,8 +24,9 @@ protected:
         // A third payment type; contract HT-01 has all three, the paid-off
         // HT-02 only the first.
         auto& ctx = f.session.Context();
-        ctx.ExecuteSQL("insert into JC_ContractItem values (4, 'C3', '监理费', -1)");
-        ctx.ExecuteSQL("insert into JJ_ContractRoll_I values (3, 1, 4, 100, 0, 100), (4, 2, 1, 300, 300, 0)");
+        ctx.ExecuteSQL("insert into JC_ContractItem (RwID, StdCode, StdName, Level) values (4, 'C3', '监理费', -1)");
+        ctx.ExecuteSQL("insert into JJ_ContractRoll_I (RwID, MstrID, ItemID, ItemMoney, PayMoney, UnPayMoney)"
+                       " values (3, 1, 4, 100, 0, 100), (4, 2, 1, 300, 300, 0)");
     }
     ~QalysPactPreViewTest() override { platform::GetFrameMgr().CloseAll(); }
 

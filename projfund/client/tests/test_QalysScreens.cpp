@@ -33,11 +33,10 @@ protected:
         // A project of another unit (00101, row 2).
         ctx.ExecuteSQL("insert into JC_Project (RwID, StdCode, PrntCode, StdName, Level, OrgID) values "
                        "(4, '03', '03', '下属工程', 1, 2)");
-        ctx.ExecuteSQL("create table JC_PayContent (RwID integer, StdCode varchar(40), StdName varchar(60), Level integer)");
-        ctx.ExecuteSQL("create table JJ_ContentRoll (RwID integer, ProjID integer, ContentID integer, OrgID integer,"
-                       " DsgnMoney decimal(19,6), PayMoney decimal(19,6), UnPayMoney decimal(19,6))");
-        ctx.ExecuteSQL("insert into JC_PayContent values (1, '01', '土建', 1), (2, '0101', '基础', 2), (4, '02', '安装', 1)");
-        ctx.ExecuteSQL("insert into JJ_ContentRoll values (1, 1, 2, 1, 0, 100, 0), (2, 1, 4, 1, 0, 30, 0),"
+        ctx.ExecuteSQL("insert into JC_PayContent (RwID, StdCode, StdName, Level)"
+                       " values (1, '01', '土建', 1), (2, '0101', '基础', 2), (4, '02', '安装', 1)");
+        ctx.ExecuteSQL("insert into JJ_ContentRoll (RwID, ProjID, ContentID, OrgID, DsgnMoney, PayMoney, UnPayMoney)"
+                       " values (1, 1, 2, 1, 0, 100, 0), (2, 1, 4, 1, 0, 30, 0),"
                        " (3, 3, 4, 1, 0, 7, 0)");
     }
     ~QalysScreensTest() override { platform::GetFrameMgr().CloseAll(); }

@@ -7,6 +7,7 @@
 #include "K8JXC_Frame_SLDProcessFilterCondi.h"
 #include "K8_BillModel_JXC_SLD.h"
 #include "platform/data/platformtables.h"
+#include "platform/testing/schemacheck.h"
 #include "platform/screens/framemgr.h"
 #include "tradefixture.h"
 
@@ -137,6 +138,7 @@ TEST_F(SLDBillModelTest, ChangeOfDateNumberAndRemark) {
     EXPECT_EQ(SLDDateModiSQL(2, EncodeDate(2026, 3, 12), "A'1", "x", 5),
               "update jxc_sldh set\r\nbilldate = " + DateTimeToSqlStr(2, EncodeDate(2026, 3, 12), false) +
                   ",\r\nMNum = 'A''1',\r\nRemark = 'x'\r\nwhere RWID = 5");
+    platform::testing::ExpectOnProductSchema(SLDDateModiSQL(2, EncodeDate(2026, 3, 12), "A'1", "x", 5), 2);
     // New and closed bills refuse.
     for (auto [status, msg] : {std::pair{0, "请直接修改单据"}, std::pair{48, "单据已经关闭"}}) {
         auto m = Stored(status, 0);

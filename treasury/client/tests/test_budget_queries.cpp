@@ -11,6 +11,7 @@
 #include "platform/local/basedatapicker.h"
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_budget_queries {
 
@@ -101,7 +102,7 @@ TEST_F(BudgetQueryTest, FinalBudgetPercentages) {
     atom.SetUIContext(&Ctx());
     atom.SetOrgID(1);
     atom.Data.YSYear = 2026;
-    auto rs = Ctx().OpenRecordSet(atom.BuildSQL());
+    auto rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(atom.BuildSQL()));
     EXPECT_EQ(atom.Data.YSPCID, 4);
     EXPECT_EQ(atom.Data.YSPCName, "二下");
     std::vector<std::string> p;
@@ -112,7 +113,7 @@ TEST_F(BudgetQueryTest, FinalBudgetPercentages) {
 
     // A unit missing from the organisation table matches nothing.
     atom.SetOrgID(77);
-    EXPECT_EQ(Ctx().OpenRecordSet(atom.BuildSQL())->RecordCount(), 0);
+    EXPECT_EQ(Ctx().OpenRecordSet(platform::testing::CheckedSql(atom.BuildSQL()))->RecordCount(), 0);
 }
 
 class FinalBudgetDetailTest : public BudgetQueryTest {
@@ -139,7 +140,7 @@ protected:
         atom.OrgRowID = 2;
         atom.KMID = 1;
         atom.XMID = xmid;
-        auto rs = Ctx().OpenRecordSet(atom.BuildSQL());
+        auto rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(atom.BuildSQL()));
         std::vector<std::string> out;
         for (rs->First(); !rs->Eof(); rs->Next())
             out.push_back(rs->FieldByName("DataSourceType").AsString() + " " + rs->FieldByName("JBRY").AsString());
@@ -265,7 +266,7 @@ TEST_F(BudgetQueryTest, SplitDetailRowsOfTheBatchOrOfTheAdjustmentWithTheEndDate
     // "二下" without adjustment: the split rows of the batch, the end date's day included.
     atom.Data.StartDate = EncodeDate(2026, 3, 1);
     atom.Data.EndDate = EncodeDate(2026, 3, 31);
-    EXPECT_EQ(Column(Ctx().OpenRecordSet(atom.BuildSQL()), "JBRY"), (std::vector<std::string>{"10"}));
+    EXPECT_EQ(Column(Ctx().OpenRecordSet(platform::testing::CheckedSql(atom.BuildSQL())), "JBRY"), (std::vector<std::string>{"10"}));
     // With the second adjustment: the rows of that adjustment.
     atom.Data.StartDate = atom.Data.EndDate = 0;
     atom.Data.TZCount = 2;
@@ -292,7 +293,11 @@ protected:
                    "(1, 2026, 2, 2, 1, 1, 100, 0, 0, 0, 1, 0), (2, 2026, 3, 2, 1, 1, 60, 0, 0, 0, 2, 0), "
                    "(3, 2026, 3, 2, 1, 1, 40, 0, 0, 0, 2, 0), (4, 2026, 4, 2, 1, 1, 80, 0, 0, 0, 1, 0)");
     }
-    IQELRecordSet Run(TYSCFInvalidQueryAtom& atom) { return Ctx().OpenRecordSet(atom.BuildSQL()); }
+    IQELRecordSet Run(TYSCFInvalidQueryAtom& atom) {
+        const std::string sql = atom.BuildSQL();
+        platform::testing::ExpectOnProductSchema(sql);
+        return Ctx().OpenRecordSet(sql);
+    }
 };
 
 TEST_F(SplitTrackingTest, ASplitUnitIsDoneAndAUnitWithoutChildrenIsNot) {
@@ -342,7 +347,7 @@ TEST_F(SplitTrackingTest, DetailListsTheUnitAndItsDirectChildrenOnly) {
     atom.OrgRowID = 2;
     atom.KMID = 1;
     atom.ZJXZID = 1;
-    auto rs = Ctx().OpenRecordSet(atom.BuildSQL());
+    auto rs = Ctx().OpenRecordSet(platform::testing::CheckedSql(atom.BuildSQL()));
     EXPECT_EQ(Column(rs, "OrgCode"), (std::vector<std::string>{"001001", "001001001", "001001001"}));
     EXPECT_EQ(Column(rs, "DownKnown"), (std::vector<std::string>{"未下达      ", "已下达      ", "已下达      "}));
 }

@@ -20,6 +20,7 @@
 #include "platform/sheet/workbook.h"
 #include "platform/testing/fixture.h"
 #include "platform/testing/testkit.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_budget_reports {
 
@@ -391,6 +392,7 @@ TEST_F(SZYSZBTest, SumsOfTheOwnEntryOrOfTheSummarizedEntries) {
     EXPECT_EQ(SZYSZBSumSql("SYMB", 7, 3, 2026, false),
               "select nvl(sum(SYMB), 0.00) from YSLR01_SR \r where MstrID in (select RWID from yslr_zy where OrgID = 7 "
               "and YSPCID = 3 and YSYear = 2026)");
+    for (bool detail : {false, true}) platform::testing::ExpectOnProductSchema(SZYSZBSumSql("SYMB", 7, 3, 2026, detail));
 }
 
 TEST_F(SZYSZBTest, SummaryRowsAndNumberedExpenseItems) {

@@ -9,6 +9,7 @@
 #include "budget_screen_fixture.h"
 #include "platform/core/text.h"
 #include "platform/screens/clientsession.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_cleanup_import {
 
@@ -223,6 +224,8 @@ TEST(CleanupImport, StatementsAreWrittenLineByLineAsTheServerExpects) {
                            0),
               0u);
     EXPECT_NE(insert.find(",\r'HZ''1',\r'汇总一',\r-1,\r2009,\r31,\r61,\r5,\r1);"), std::string::npos);
+    platform::testing::ExpectOnProductSchema(f.frame->BuildHZMarkImpSQL(mark, true));
+    platform::testing::ExpectOnProductSchema(insert);
 
     std::vector<std::string> project(33);
     project[0] = "2009", project[1] = "XM1", project[2] = "2050201", project[3] = "甲";

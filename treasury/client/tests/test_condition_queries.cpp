@@ -16,6 +16,7 @@
 #include "platform/screens/framemgr.h"
 #include "platform/sql/sqlcompat.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_condition_queries {
 
@@ -142,7 +143,7 @@ TEST_F(QuotaQueryTest, ConditionSqlQuotesTheUnitAndRefusesAnEmptyOne) {
     EXPECT_NE(sql.find("V.DWBM = '001'' or ''1''=''1' and V.ND = '2026'"), std::string::npos) << sql;
     EXPECT_EQ(session.Context().OpenRecordSet(sql)->RecordCount(), 0);
     c.DWBM = "001";
-    auto rs = session.Context().OpenRecordSet(c.BuildSQL());
+    auto rs = session.Context().OpenRecordSet(platform::testing::CheckedSql(c.BuildSQL()));
     EXPECT_EQ(rs->RecordCount(), 3);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/screens/framemgr.h"
 #include "platform/sql/sqlcompat.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_data_module {
 
@@ -107,6 +108,8 @@ TEST(DataModule, BatchQueryTexts) {
     EXPECT_EQ(ss.rfind("Select Top 1 \r\n    pc.ysnd,", 0), 0u);
     EXPECT_EQ(ss.find("Where"), std::string::npos);
     EXPECT_TRUE(ss.ends_with("left join jc_yspc fw on fw.rwid = pc.fwhfpcid "));
+    platform::testing::ExpectOnProductSchema(TJZZFDataModule::BatchSql(stOracle), stOracle);
+    platform::testing::ExpectOnProductSchema(ss, stSQLServer);
 }
 
 TEST(DataModule, AdjustmentCountRule) {

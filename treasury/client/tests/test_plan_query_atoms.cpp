@@ -11,6 +11,7 @@
 #include "K8_Util_YKJHFilter.h"
 #include "platform/data/tablelabel.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_plan_query_atoms {
 
@@ -27,6 +28,7 @@ void ExpectGolden(const std::string& name, const std::string& sql) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(sql + "\n", text.str()) << name;
+    platform::testing::ExpectOnProductSchema(sql);
 }
 
 // Unit 1 (G1) has plan JH1 with three lines of indicator ZB1 (months 1, 2
@@ -78,6 +80,7 @@ protected:
     // Every row of the statement as "name=value" texts of the columns asked for.
     std::vector<std::string> Rows(const std::string& sql, const std::vector<std::string>& fields) {
         std::vector<std::string> out;
+        platform::testing::ExpectOnProductSchema(sql);
         auto rs = session.Context().OpenRecordSet(sql);
         for (; !rs->Eof(); rs->Next()) {
             std::string row;

@@ -17,6 +17,7 @@
 #include "platform/analysis/fixfilter.h"
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_scope_division_queries {
 
@@ -34,6 +35,7 @@ void ExpectGolden(const std::string& name, const std::string& sql) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(sql + "\n", text.str()) << name;
+    platform::testing::ExpectOnProductSchema(sql);
 }
 
 class ScopeDivisionQueries : public ::testing::Test {
@@ -84,6 +86,7 @@ protected:
     }
     // The rows as "unit|project|direct|authorized|batch" lines.
     std::string Run(const std::string& sql) {
+        platform::testing::ExpectOnProductSchema(sql);
         auto rs = session.Context().OpenRecordSet(sql);
         std::string out;
         for (rs->First(); !rs->Eof(); rs->Next())
@@ -95,6 +98,7 @@ protected:
     // The ranked report's rows as "seq|top|level|unit|name|project|total|direct|authorized|project direct|
     // project authorized" lines, "-" for null.
     std::string Ranked(const std::string& sql) {
+        platform::testing::ExpectOnProductSchema(sql);
         auto rs = session.Context().OpenRecordSet(sql);
         std::string out;
         for (rs->First(); !rs->Eof(); rs->Next()) {

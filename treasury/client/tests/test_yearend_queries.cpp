@@ -14,6 +14,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/sheet/printjob.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_yearend_queries {
 
@@ -38,7 +39,10 @@ protected:
         session.Login(EncodeDate(2025, 12, 31), 1);
     }
     void Exec(const std::string& sql) { session.Database()->Execute(sql); }
-    IQELRecordSet Run(const std::string& sql) { return session.Context().OpenRecordSet(sql); }
+    IQELRecordSet Run(const std::string& sql) {
+        platform::testing::ExpectOnProductSchema(sql);
+        return session.Context().OpenRecordSet(sql);
+    }
 
     platform::testing::TTestSession session;
 };

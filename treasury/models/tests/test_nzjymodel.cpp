@@ -11,6 +11,7 @@
 #include "K8_TBLB_JZZF.h"
 #include "K8_Util_NZJYModel.h"
 #include "K8_job_DataExport.h"
+#include "platform/testing/schemacheck.h"
 #include "platform/local/billstoreservice.h"
 #include "platform/core/guid.h"
 #include "platform/data/uicontext.h"
@@ -261,9 +262,9 @@ TEST_F(YearEndTest, BalanceCheckJoinsTheFinanceRowsToTheUnitsOwnRows) {
     EXPECT_DOUBLE_EQ(rs->FieldByName("CZSNJYJE").AsFloat(), -30);
     EXPECT_DOUBLE_EQ(rs->FieldByName("BNSQCY").AsFloat(), 0);
     EXPECT_DOUBLE_EQ(rs->FieldByName("CZBNSQED").AsFloat(), 30);
-    EXPECT_EQ(session.Context().OpenRecordSet(NZJYBalanceCheckSQL("2025", Hex(kSub)))->RecordCount(), 0);
+    EXPECT_EQ(session.Context().OpenRecordSet(platform::testing::CheckedSql(NZJYBalanceCheckSQL("2025", Hex(kSub))))->RecordCount(), 0);
     // Outside text is quoted.
-    EXPECT_EQ(session.Context().OpenRecordSet(NZJYBalanceCheckSQL("2025", "x' or '1'='1"))->RecordCount(), 0);
+    EXPECT_EQ(session.Context().OpenRecordSet(platform::testing::CheckedSql(NZJYBalanceCheckSQL("2025", "x' or '1'='1")))->RecordCount(), 0);
 }
 
 TEST_F(YearEndTest, ReceivedAmountOfTheCurrentRowFromApprovedPlans) {

@@ -13,13 +13,43 @@
 // text prepared is added to it, one line each (to count the texts checked).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+namespace platform {
+class TSqlDatabase;
+}
 
 namespace platform::testing {
 
 // "" when every statement of the text prepares; otherwise the engine's
 // message with the statement that failed.
 std::string PrepareOnProductSchema(std::string_view sql, int sqlType = 1);
+
+// Whether the text is a script for the server's engine that the embedded
+// engine does not run: it names a SQL Server temporary table ("#T", outside
+// quotes), joins with the old outer-join operators ("*=", "=*") or is procedural (it opens with declare, begin, if, while, exec,
+// set, or makes a procedure, function or trigger). Such texts are not
+// prepared by ExpectOnProductSchema.
+bool IsServerScript(std::string_view sql);
+
+// The check a module's tests run over a SQL text the client runs or builds:
+// a server script (above) is skipped, any other text must prepare on the
+// product's schema. Answers whether it was prepared.
+bool ExpectOnProductSchema(std::string_view sql, int sqlType = 1);
+
+// The text itself, checked as above: `OpenRecordSet(CheckedSql(atom.BuildSQL()))`.
+inline std::string CheckedSql(std::string sql, int sqlType = 1) {
+    ExpectOnProductSchema(sql, sqlType);
+    return sql;
+}
+
+// Base data as the product ships it: installs into db the rows that the
+// module's setup file (path) gives for the tables named (any case), and
+// nothing else of the file, so that a test reads the rows a person's
+// database gets from "setup <module>" instead of rows of its own. A table
+// the file does not give fails the test.
+void InstallShippedRows(TSqlDatabase& db, const std::string& setupPath, std::initializer_list<std::string_view> tables);
 
 }  // namespace platform::testing
