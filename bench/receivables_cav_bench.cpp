@@ -1,8 +1,8 @@
 // Matching 100,000 receivables bills with 100,000 receipts of 1,000
 // customers through the module (pretreatment, collation by customer,
 // currency and account, execution, course rows, the save request to a fake
-// receivables service), beside the engine alone on the same rows (binding,
-// collation by customer, execution).
+// receivables service; and the same without the save), beside the engine
+// alone on the same rows (binding, collation by customer, execution).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -71,24 +71,30 @@ Session& Shared() {
     return s;
 }
 
-// The module: pretreatment, collation, execution, course rows, the save request.
-void BM_ModuleMatch100kBillsWith100kReceipts(benchmark::State& state) {
+// The module: pretreatment, collation, execution, course rows and, with
+// save, the save request. The fake service keeps a copy of every job it
+// is sent; the copies of the last run are let go before the next one.
+void ModuleMatch(benchmark::State& state, bool save) {
     Session& s = Shared();
     const auto bills = s.Rows(s.bills), receipts = s.Rows(s.receipts);
     for (auto _ : state) {
         state.PauseTiming();
         s.Reset();
+        s.rcv.ClearCalls();
         receivables_client::TCAVManager manager;
         state.ResumeTiming();
         manager.DataAccess().SetPrincipalCache(bills);
         manager.DataAccess().SetSubordinateCache(receipts);
         manager.Processor().Process(manager.DataAccess(), 1);
         const int courses = manager.Processor().Listener().CourseRows.Count();
-        manager.Save();
+        if (save) manager.Save();
         state.counters["pairs"] = double(courses);
     }
     state.counters["bills/s"] = benchmark::Counter(double(kBills), benchmark::Counter::kIsIterationInvariantRate);
 }
+void BM_ModuleMatch100kBillsWith100kReceipts(benchmark::State& state) { ModuleMatch(state, true); }
+// The same run without the save request (as the payables bench times its console).
+void BM_ModuleMatchNoSave100kBillsWith100kReceipts(benchmark::State& state) { ModuleMatch(state, false); }
 
 // The engine alone on the same rows, as the platform's own run: grouped by
 // customer and, inside a customer, in date order (the bills' business date,
@@ -145,6 +151,7 @@ void BM_EngineMatch100kBillsWith100kReceipts(benchmark::State& state) {
 
 BENCHMARK(BM_EngineMatch100kBillsWith100kReceipts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModuleMatch100kBillsWith100kReceipts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModuleMatchNoSave100kBillsWith100kReceipts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

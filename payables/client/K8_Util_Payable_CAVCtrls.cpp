@@ -555,14 +555,8 @@ void TPybCavManager::RunCAV(int mode) {
 }
 
 void TPybCavManager::Save() {
-    auto request = platform::NewRequestFor(PayablesServiceID, 0, 3);
-    auto& result = request.Add<pj::TCAVResultJob>(pj::jmcrSave);
-    platform::CAVAddChangedItems(access_, result);
-    auto& courses = request.Add<pj::TCAVCourseJob>(pj::jmccSave);
-    processor_.Listener().NumberCourses();
-    auto& rows = processor_.Listener().CourseRows;
-    for (int i = rows.Count(); i-- > 0;) courses.Add(rows.Extract(i));
-    request.Execute();
+    platform::CAVSaveRun<pj::TCAVResultJob, pj::TCAVCourseJob>(PayablesServiceID, pj::jmcrSave, pj::jmccSave, access_,
+                                                              processor_.Listener());
     if (processor_.Listener().TransferItems.Count() > 0) SavePreCAVPayable();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/ledgerops/cavrules.h"
 #include "platform/remote/request.h"
 #include "platform/screens/msgbox.h"
 
@@ -138,10 +139,7 @@ bool TPlanCAVAction::CreatePrePayWithPayableBill(Currency matched, platform::TDa
     // The base amount by the currency's conversion: 5 multiplies by the rate,
     // any other divides; an unknown currency keeps the new bill's value.
     if (TK8CacheItem* currency = context_.LookUpBaseData(platform::tbl_HB, 1, RowInt(payable, "CurrencyID"))) {
-        const double amount = matched.ToDouble();
-        const bool multiply = currency->FieldByName("ZSFS").AsInteger() == 5;
-        if (!multiply && rate == 0) throw platform::EQELException("汇率为零，不能折算本位币金额。");
-        field("BWBAllFkMoney").SetAsCurrency(Currency::FromDouble(multiply ? amount * rate : amount / rate));
+        field("BWBAllFkMoney").SetAsCurrency(platform::CAVBaseMoney(matched, rate, currency->FieldByName("ZSFS").AsInteger()));
     }
     field("FkMoney").SetAsCurrency(matched);
     field("BwbFkMoney").SetAsCurrency(field("BWBAllFkMoney").AsCurrency());

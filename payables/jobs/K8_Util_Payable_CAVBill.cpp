@@ -6,14 +6,13 @@
 #include "platform/core/errors.h"
 #include "platform/data/tablelabel.h"
 #include "platform/jobs/payables_tables.h"
+#include "platform/ledgerops/cavrules.h"
 
 namespace payables_jobs {
 
 namespace pt = platform::payables_tables;
 
 namespace {
-
-constexpr int32_t kMultiplyMode = 5;
 
 const platform::TQELDBTableLabel& Label(uint32_t table) {
     const platform::TQELDBTableLabel* label = platform::TableLabelOfID(table);
@@ -24,7 +23,7 @@ const platform::TQELDBTableLabel& Label(uint32_t table) {
 // A detail row for one bill of the pair: its row ID, type, code, amount
 // pair and date, and the matched amount.
 void AddDetailRow(platform::TBizData& bill, platform::TK8CacheItem& source, const char* money,
-                  const char* bwbMoney, const char* date, double amount) {
+                  const char* bwbMoney, const char* date, platform::Currency amount) {
     const platform::TQELDBTableLabel& label = Label(pt::tbl_YF_Fk2);
     platform::TK8CacheItem& row = label.CreateEmptyCacheItem(*bill.GetDetailCacheItems());
     row.FieldByName("RwID").SetAsInteger(-1);
@@ -32,10 +31,10 @@ void AddDetailRow(platform::TBizData& bill, platform::TK8CacheItem& source, cons
     row.FieldByName("YfRwID").SetAsInteger(source.FieldByName("RwID").AsInteger());
     row.FieldByName("SrcBillType").SetAsInteger(source.FieldByName("BillType").AsInteger());
     row.FieldByName("SrcBillCode").SetAsString(source.FieldByName("BillCode").AsString());
-    row.FieldByName("SrcMoney").SetAsFloat(source.FieldByName(money).AsFloat());
-    row.FieldByName("SrcBwbMoney").SetAsFloat(source.FieldByName(bwbMoney).AsFloat());
+    row.FieldByName("SrcMoney").SetAsCurrency(source.FieldByName(money).AsCurrency());
+    row.FieldByName("SrcBwbMoney").SetAsCurrency(source.FieldByName(bwbMoney).AsCurrency());
     row.FieldByName("SrcDate").SetAsVariant(source.FieldByName(date).AsVariant());
-    row.FieldByName("ZFKMoney").SetAsFloat(amount);
+    row.FieldByName("ZFKMoney").SetAsCurrency(amount);
 }
 
 }  // namespace
@@ -56,21 +55,20 @@ bool TPreCAVPaymentBillCreator::CreateBill(const TPreCAVPaymentSourceData& sourc
         head->Assign(*payment);
         auto field = [&head](const char* name) { return head->FieldByName(name); };
 
-        const double amount = source.Course->FieldByName("CAVMoney").AsFloat();
+        const platform::Currency amount = source.Course->FieldByName("CAVMoney").AsCurrency();
         const double rate = payable->FieldByName("ExchangeRate").AsFloat();
-        const bool multiply = currency->FieldByName("ZSFS").AsInteger() == kMultiplyMode;
-        if (!multiply && rate == 0) throw platform::EQELException("汇率为零，不能折算本位币金额。");
-        const double base = multiply ? amount * rate : amount / rate;
+        const platform::Currency base =
+            platform::CAVBaseMoney(amount, rate, currency->FieldByName("ZSFS").AsInteger());
 
         field("BillType").SetAsInteger(pbtPrePayWithPayableBill);
         field("Remark").SetAsString("系统自动生成单据.");
         field("RwID").SetAsInteger(-1);
         field("CreateDateTime").SetAsDateTime(platform::Now());
         field("ExchangeRate").SetAsFloat(rate);
-        field("AllFkMoney").SetAsFloat(amount);
-        field("BWBAllFkMoney").SetAsFloat(base);
-        field("FkYe").SetAsFloat(amount);
-        field("VirFkYe").SetAsFloat(base);
+        field("AllFkMoney").SetAsCurrency(amount);
+        field("BWBAllFkMoney").SetAsCurrency(base);
+        field("FkYe").SetAsCurrency(amount);
+        field("VirFkYe").SetAsCurrency(base);
         field("ZtYear").SetAsInteger(Year);
         field("AccYear").SetAsInteger(Year2);
         field("AccPeriod").SetAsInteger(Period);

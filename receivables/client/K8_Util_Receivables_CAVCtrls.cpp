@@ -66,10 +66,11 @@ bool TAdvCAVReceivabledBillCreator::CreateBill(TK8CacheItem& bill, TK8CacheItem&
         platform::TK8UIContext& ctx = RcvModuleContext();
         const auto* refundLabel = ctx.TableLabelOfID(rj::tbl_YS_TK1, true);
         const auto* receiptLabel = ctx.TableLabelOfID(rj::tbl_YS_GatheringBill1, true);
-        const double amount = course.FieldByName("CAVMoney").AsFloat();
+        const Currency amount = course.FieldByName("CAVMoney").AsCurrency();
         const double rate = receipt.FieldByName("ExchangeRate").AsFloat();
-        const bool multiply = currency.FieldByName("ZSFS").AsInteger() == 5;
-        const double base = multiply ? amount * rate : (rate != 0 ? amount / rate : amount);
+        const int32_t mode = currency.FieldByName("ZSFS").AsInteger();
+        // A rate of zero to divide by leaves the amount as it is.
+        const Currency base = mode != 5 && rate == 0 ? amount : platform::CAVBaseMoney(amount, rate, mode);
         auto refund = refundLabel->CreateEmptyCacheItem();
         refund->FieldByName("RwID").SetAsInteger(ctx.NewRowID(*refundLabel));
         refund->FieldByName("ZTYear").SetAsInteger(Year);
@@ -81,8 +82,8 @@ bool TAdvCAVReceivabledBillCreator::CreateBill(TK8CacheItem& bill, TK8CacheItem&
         refund->FieldByName("CurrencyID").SetAsInteger(Int(receipt, "CurrencyID"));
         refund->FieldByName("ExchangeRate").SetAsFloat(rate);
         refund->FieldByName("DebitKMID").SetAsInteger(Int(receipt, "CreditKMID"));
-        refund->FieldByName("TKMoney").SetAsFloat(amount);
-        refund->FieldByName("BWBTKMoney").SetAsFloat(base);
+        refund->FieldByName("TKMoney").SetAsCurrency(amount);
+        refund->FieldByName("BWBTKMoney").SetAsCurrency(base);
         refund->FieldByName("Remark").SetAsString("核销结转");
         auto newReceipt = receiptLabel->CreateEmptyCacheItem();
         newReceipt->FieldByName("RwID").SetAsInteger(ctx.NewRowID(*receiptLabel));
@@ -95,8 +96,8 @@ bool TAdvCAVReceivabledBillCreator::CreateBill(TK8CacheItem& bill, TK8CacheItem&
         newReceipt->FieldByName("CurrencyID").SetAsInteger(Int(receipt, "CurrencyID"));
         newReceipt->FieldByName("ExchangeRate").SetAsFloat(rate);
         newReceipt->FieldByName("CreditKMID").SetAsInteger(Int(bill, "DebitKMID"));
-        newReceipt->FieldByName("AllSKMoney").SetAsFloat(amount);
-        newReceipt->FieldByName("BWBAllSKMoney").SetAsFloat(base);
+        newReceipt->FieldByName("AllSKMoney").SetAsCurrency(amount);
+        newReceipt->FieldByName("BWBAllSKMoney").SetAsCurrency(base);
         newReceipt->FieldByName("Remark").SetAsString("核销结转");
         destination.Refund = std::move(refund);
         destination.Receipt = std::move(newReceipt);
@@ -224,8 +225,7 @@ bool TReceivablesCAVComparer::OrderKey(TCAVData& item, platform::TCAVOrderKey& k
 void TReceivablesCAVPretreatment::RemoveJustInCAVBill(TReceivablesCAVDataAccess& access) {
     if (kind_.PrincipalVirBalance) {
         platform::CAVRemoveRows(access.PrincipalRows(), [this](TK8CacheItem& row) {
-            if (platform::IsDoubleEqual(row.FieldByName(kind_.PrincipalVirBalance).AsFloat(),
-                                        row.FieldByName(kind_.PrincipalBalance).AsFloat()))
+            if (Money(row, kind_.PrincipalVirBalance) == Money(row, kind_.PrincipalBalance))
                 return false;
             platform::K8MsgHint(fmt::format("单据编号为 \"{}\" 的{}被{}引用，不能核销。",
                                             row.FieldByName("BillCode").AsString(), kind_.PrincipalCaption,
@@ -596,14 +596,8 @@ void TCAVManager::RunCAV(int mode) {
 }
 
 void TCAVManager::Save() {
-    auto request = platform::NewRequestFor(RcvServiceID, 0, 3);
-    auto& result = request.Add<platform::TCAVResultJob>(platform::cavrSave);
-    platform::CAVAddChangedItems(access_, result);
-    auto& courses = request.Add<rj::TCAVCourseJob>(rj::jm_CAVCourse_Save);
-    processor_->Listener().NumberCourses();
-    auto& rows = processor_->Listener().CourseRows;
-    for (int i = rows.Count(); i-- > 0;) courses.Add(rows.Extract(i));
-    request.Execute();
+    platform::CAVSaveRun<platform::TCAVResultJob, rj::TCAVCourseJob>(RcvServiceID, platform::cavrSave,
+                                                                    rj::jm_CAVCourse_Save, access_, processor_->Listener());
     if (processor_->Listener().TransferItems.Count() > 0) SaveAdvCAVRCV();
 }
 
@@ -667,7 +661,7 @@ void TCAVManager::SaveAdvCAVRCV() {
             row.FieldByName("MainBillType").SetAsInteger(rj::rbtRefundment);
             row.FieldByName("SubBillID").SetAsInteger(receipt);
             row.FieldByName("SubBillType").SetAsInteger(rj::rbtGathering);
-            row.FieldByName("CAVMoney").SetAsFloat(item.Refund->FieldByName("TKMoney").AsFloat());
+            row.FieldByName("CAVMoney").SetAsCurrency(Money(*item.Refund, "TKMoney"));
             row.FieldByName("CAVDate").SetAsDateTime(platform::Now());
             row.FieldByName("RefID").SetAsInteger(-1);
         }

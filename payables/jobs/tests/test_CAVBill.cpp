@@ -143,4 +143,31 @@ TEST_F(PayablesCAVBillTest, TheBaseAmountFollowsTheConversionMethodAndAFailureBu
     EXPECT_DOUBLE_EQ(out.Bill->GetMasterCacheItem()->FieldByName("BWBAllFkMoney").AsFloat(), 0);
 }
 
+TEST_F(PayablesCAVBillTest, BaseAmountsAreMoneyInCentsAtEveryRate) {
+    struct Case {
+        int32_t Currency;  // 1 multiplies, 2 divides
+        double Rate;
+        const char* Amount;
+        const char* Base;
+    };
+    const Case cases[] = {
+        {2, 6.8, "100", "14.71"},     // a rate that divides: 14.705882..., not 14.7059
+        {2, 3, "0.1", "0.03"},
+        {2, 3, "-100", "-33.33"},
+        {1, 1.23456, "100", "123.46"},
+        {1, 0.1, "0.3", "0.03"},      // 0.3 x 0.1 as a double is 0.030000000000000002
+        {2, 0.7, "0.07", "0.1"},      // 0.07 / 0.7 as a double is 0.10000000000000002
+    };
+    for (const Case& c : cases) {
+        payable.GetMasterCacheItem()->FieldByName("ExchangeRate").SetAsFloat(c.Rate);
+        course->FieldByName("CAVMoney").SetAsCurrency(platform::StrToCurr(c.Amount));
+        TPreCAVPaymentDestination out;
+        ASSERT_TRUE(creator.CreateBill({&payable, &payment, course.get()}, Currency(c.Currency), out)) << c.Amount;
+        platform::TK8CacheItem& head = *out.Bill->GetMasterCacheItem();
+        EXPECT_EQ(head.FieldByName("BWBAllFkMoney").AsCurrency(), platform::StrToCurr(c.Base)) << c.Amount << " @ " << c.Rate;
+        EXPECT_EQ(head.FieldByName("VirFkYe").AsCurrency(), platform::StrToCurr(c.Base));
+        EXPECT_EQ(head.FieldByName("AllFkMoney").AsCurrency(), platform::StrToCurr(c.Amount));
+    }
+}
+
 }  // namespace test_CAVBill

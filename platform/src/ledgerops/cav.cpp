@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/errors.h"
+#include "platform/core/money.h"
 #include "platform/data/cacheitem.h"
 
 namespace platform {
@@ -35,7 +36,7 @@ Currency Abs(Currency c) { return c.Value < 0 ? -c : c; }
 bool IsDoubleEqual(double a, double b) {
     if (a == b) return true;
     if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > 9e14 || std::fabs(b) > 9e14) return false;
-    return Currency::FromDouble(a) == Currency::FromDouble(b);
+    return SameMoney(a, b);
 }
 
 // ---- TCAVData
@@ -116,7 +117,10 @@ void TCAVData::SaveOrLoad(TQELArchive& s) {
         row.release();
         return;
     }
-    std::unique_ptr<TQELBase> row;
+    // A row of its own is read into again where the stream holds a row of
+    // the same table (an answer read into the request's items); a row the
+    // item only points to is never written over.
+    std::unique_ptr<TQELBase> row = std::move(ownedRow_);
     s.Object(row);
     ownedRow_ = std::move(row);
     row_ = dynamic_cast<TQELCacheItem*>(ownedRow_.get());
@@ -141,6 +145,21 @@ void TCAVData::Assign(const TQELBase& source) {
     balance_ = from->balance_;
     baseBalance_ = from->baseBalance_;
     rate_ = from->rate_;
+}
+
+std::unique_ptr<TCAVData> TCAVData::CopyOnSameRow() const {
+    auto copy = std::make_unique<TCAVData>();
+    copy->BillType = BillType;
+    copy->RowID = RowID;
+    copy->Changed = Changed;
+    copy->row_ = row_;
+    copy->balanceIdx_ = balanceIdx_;
+    copy->baseIdx_ = baseIdx_;
+    copy->rateIdx_ = rateIdx_;
+    copy->balance_ = balance_;
+    copy->baseBalance_ = baseBalance_;
+    copy->rate_ = rate_;
+    return copy;
 }
 
 // ---- lists and access

@@ -6,12 +6,14 @@
 #include "platform/ledgerops/cavgroups.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
 #include <fmt/format.h>
 
 #include "platform/core/errors.h"
+#include "platform/core/money.h"
 #include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
@@ -28,6 +30,18 @@ int64_t OrderedBits(double value) {
     return int64_t(bits & 0x8000000000000000ull ? ~bits : bits | 0x8000000000000000ull) ^ int64_t(0x8000000000000000ull);
 }
 
+// A number as the amount it shows (four decimals), where it is one: a
+// value beyond money's range or not finite stays as it is.
+double AsMoneyValue(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > 9e14) return value;
+    return MoneyOf(value).ToDouble();
+}
+
+template <class T>
+int Compare3(T x, T y) {
+    return x > y ? 1 : x == y ? 0 : -1;
+}
+
 }  // namespace
 
 bool CAVSameValue(const Variant& a, const Variant& b) {
@@ -35,6 +49,10 @@ bool CAVSameValue(const Variant& a, const Variant& b) {
     case VarType::Integer: return !b.IsNull() && b.IsNumeric() && a.AsInteger() == b.AsInteger();
     case VarType::Double:
     case VarType::DateTime: return !b.IsNull() && IsDoubleEqual(a.AsDouble(), b.AsDouble());
+    case VarType::Currency:
+        if (b.IsNull() || !b.IsNumeric()) return false;
+        if (b.Type() == VarType::Currency) return a.AsCurrency() == b.AsCurrency();
+        return IsDoubleEqual(a.AsCurrency().ToDouble(), b.AsDouble());
     case VarType::Text: return SameText(a.AsString(), b.IsNull() ? "" : b.AsString());
     default: return true;
     }
@@ -42,15 +60,13 @@ bool CAVSameValue(const Variant& a, const Variant& b) {
 
 int CAVCompareValues(const Variant& a, const Variant& b) {
     switch (a.Type()) {
-    case VarType::Integer: {
-        const int32_t x = a.AsInteger(), y = b.IsNull() ? 0 : b.AsInteger();
-        return x > y ? 1 : x == y ? 0 : -1;
-    }
-    case VarType::Double:
-    case VarType::DateTime: {
-        const double x = a.AsDouble(), y = b.IsNull() ? 0 : b.AsDouble();
-        return x > y ? 1 : x == y ? 0 : -1;
-    }
+    case VarType::Integer: return Compare3(a.AsInteger(), b.IsNull() ? 0 : b.AsInteger());
+    case VarType::Double: return Compare3(AsMoneyValue(a.AsDouble()), b.IsNull() ? 0.0 : AsMoneyValue(b.AsDouble()));
+    case VarType::DateTime: return Compare3(a.AsDouble(), b.IsNull() ? 0.0 : b.AsDouble());
+    case VarType::Currency:
+        if (b.IsNull()) return Compare3(a.AsCurrency(), Currency());
+        if (b.Type() == VarType::Currency) return Compare3(a.AsCurrency(), b.AsCurrency());
+        return Compare3(a.AsCurrency().ToDouble(), AsMoneyValue(b.AsDouble()));
     default: return 0;
     }
 }
@@ -58,11 +74,18 @@ int CAVCompareValues(const Variant& a, const Variant& b) {
 void CAVOrderKeyOfValue(const Variant& v, TCAVOrderKey& key) {
     switch (v.Type()) {
     case VarType::Integer:
-    case VarType::Double:
     case VarType::DateTime: key.Values[0] = OrderedBits(v.AsDouble()); break;
+    case VarType::Double: key.Values[0] = OrderedBits(AsMoneyValue(v.AsDouble())); break;
+    case VarType::Currency: key.Values[0] = OrderedBits(v.AsCurrency().ToDouble()); break;
     case VarType::Null: key.Values[0] = OrderedBits(0); break;
     default: key.Values[0] = 0; break;
     }
+}
+
+Currency CAVBaseMoney(Currency amount, double rate, int32_t conversionMode) {
+    constexpr int32_t kMultiply = 5;
+    if (conversionMode != kMultiply && rate == 0) throw EQELException("汇率为零，不能折算本位币金额。");
+    return ConvertMoney(amount, rate, conversionMode == kMultiply ? TRateMode::Multiply : TRateMode::Divide);
 }
 
 TCAVNegativeCheck CAVNegativePattern(int pp, int pn, int sp, int sn) {
@@ -154,9 +177,7 @@ void CAVAddChangedItems(TCAVDataAccess& access, TQELCollection& result) {
     for (int i = access.Count(); i-- > 0;) {
         TCAVData& item = access.Items(i);
         if (!item.Changed) continue;
-        auto copy = std::make_unique<TCAVData>();
-        copy->Assign(item);
-        result.Add(std::move(copy));
+        result.Add(item.CopyOnSameRow());
     }
 }
 

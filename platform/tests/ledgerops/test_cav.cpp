@@ -296,6 +296,31 @@ TEST_F(CavTest, DataItemStreamsBillTypeRowIDAndRow) {
     EXPECT_TRUE(back.FieldByID(999).IsNull());
 }
 
+// A save request's copy of an item sends what a full copy sends without
+// copying the row; an answer read into it gives it a row of its own and
+// leaves the run's row as it was, and a second answer reuses that row.
+TEST_F(CavTest, ACopyOnTheSameRowSendsTheItemAndNeverWritesOverTheRow) {
+    auto& d = Item(0, 42, 7, "12.34", 3);
+    d.Changed = true;
+    TCAVData full;
+    full.Assign(d);
+    const auto lent = d.CopyOnSameRow();
+    EXPECT_EQ(lent->Row(), d.Row());
+    EXPECT_EQ(lent->Balance(), d.Balance());
+    EXPECT_EQ(SaveObjectToBlob(*lent), SaveObjectToBlob(full));
+
+    dynamic_cast<TK8CacheItem*>(full.Row())->FieldByColumnID(colBalance).SetAsCurrency(C("0.5"));
+    LoadObjectFromBlob(SaveObjectToBlob(full), *lent);
+    ASSERT_NE(lent->Row(), nullptr);
+    EXPECT_NE(lent->Row(), d.Row());
+    EXPECT_EQ(lent->FieldByID(colBalance).AsCurrency(), C("0.5"));
+    EXPECT_EQ(d.FieldByID(colBalance).AsCurrency(), C("12.34"));
+    const TQELCacheItem* own = lent->Row();
+    LoadObjectFromBlob(SaveObjectToBlob(d), *lent);
+    EXPECT_EQ(lent->Row(), own);
+    EXPECT_EQ(lent->FieldByID(colBalance).AsCurrency(), C("12.34"));
+}
+
 TEST_F(CavTest, BindingAMissingMoneyColumnNamesTheTable) {
     TK8CacheItem& row = TableLabelByID(0x7D100).CreateEmptyCacheItem(rows_);
     TCAVData d;

@@ -34,6 +34,60 @@ TEST(CAVRules, OrderKeysAgreeWithTheComparison) {
     EXPECT_EQ(CAVCompareValues(Variant(std::string("b")), Variant(std::string("a"))), 0);
 }
 
+// Amounts compare as money: sums of doubles that show the same amount are
+// the same, and money values match, order and key by their value.
+TEST(CAVRules, AmountsCompareAsMoney) {
+    const Currency one = StrToCurr("1"), two = StrToCurr("2"), tenth = StrToCurr("0.1");
+    struct Case {
+        Variant A, B;
+        bool Same;
+        int Order;
+    };
+    const Case cases[] = {
+        {Variant(0.1 + 0.2), Variant(0.3), true, 0},
+        {Variant(0.3), Variant(0.1 + 0.2), true, 0},
+        {Variant(1e11 + 0.01), Variant(1e11 + 0.02), false, -1},
+        {Variant(one), Variant(two), false, -1},
+        {Variant(two), Variant(one), false, 1},
+        {Variant(one), Variant(one), true, 0},
+        {Variant(tenth), Variant(0.1), true, 0},
+        {Variant(-tenth), Variant(), false, -1},
+        {Variant(tenth), Variant(), false, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CAVSameValue(c.A, c.B), c.Same) << c.A.AsString() << " / " << c.B.AsString();
+        EXPECT_EQ(CAVCompareValues(c.A, c.B), c.Order) << c.A.AsString() << " / " << c.B.AsString();
+        if (c.B.IsNull() || c.A.Type() != c.B.Type()) continue;
+        TCAVOrderKey ka, kb;
+        CAVOrderKeyOfValue(c.A, ka);
+        CAVOrderKeyOfValue(c.B, kb);
+        EXPECT_EQ(ka.Values[0] < kb.Values[0] ? -1 : ka.Values[0] > kb.Values[0] ? 1 : 0, c.Order);
+    }
+}
+
+TEST(CAVRules, BaseAmountsAreMoneyInCents) {
+    struct Case {
+        const char* Amount;
+        double Rate;
+        int32_t Mode;  // 5 multiplies, any other divides
+        const char* Base;
+    };
+    const Case cases[] = {
+        {"100", 6.8, 6, "14.71"},  {"100", 3, 6, "33.33"},     {"-100", 3, 6, "-33.33"},
+        {"0.07", 0.7, 6, "0.1"},   {"0.3", 0.1, 5, "0.03"},     {"100", 1.23456, 5, "123.46"},
+        {"0.01", 0.5, 5, "0.01"},  {"999999999999.99", 1, 5, "999999999999.99"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CAVBaseMoney(StrToCurr(c.Amount), c.Rate, c.Mode), StrToCurr(c.Base)) << c.Amount << " @ " << c.Rate;
+    try {
+        CAVBaseMoney(StrToCurr("100"), 0, 6);
+        ADD_FAILURE() << "a zero rate to divide by was taken";
+    } catch (const EQELException& e) {
+        EXPECT_STREQ(e.what(), "汇率为零，不能折算本位币金额。");
+    }
+    EXPECT_EQ(CAVBaseMoney(StrToCurr("100"), 0, 5), Currency());
+}
+
 TEST(CAVRules, NegativePatternsOfAHandRun) {
     struct Case {
         int Pp, Pn, Sp, Sn;

@@ -198,6 +198,57 @@ TEST_F(RcvCAVTest, TheCourseRowsOfARunTakeOneBlockOfIdentifiers) {
     EXPECT_EQ(f.Module().NewRowID(label), before + 5);
 }
 
+// Amounts are matched as money: tenths that add up to a receipt close it
+// and every bill, with nothing left open by a drift of the sums.
+TEST_F(RcvCAVTest, TenthsMatchedAgainstTheirSumLeaveNothingOpen) {
+    TReceivablesCAVDataAccess access;
+    TReceivablesCAVProcessor processor(f.Module());
+    Select(access, {{0.1}, {0.1}, {0.1}}, {{0.3}});
+    ASSERT_TRUE(processor.Process(access, 1));
+    EXPECT_EQ(processor.Listener().CourseRows.Count(), 3);
+    for (TK8CacheItem* row : access.PrincipalRows()) EXPECT_EQ(row->FieldByName("YSYE").AsCurrency(), platform::Currency());
+    EXPECT_EQ(access.SubordinateRows()[0]->FieldByName("SKYE").AsCurrency(), platform::Currency());
+}
+
+// The transfer bills of a pair on two accounts carry the matched amount and
+// its base amount by the currency's conversion, in cents; a zero rate to
+// divide by leaves the amount as it is.
+TEST_F(RcvCAVTest, TransferBillsTakeTheirBaseAmountInCents) {
+    f.session.Database()->ExecScript(
+        "insert into JC_HB (RwID, StdCode, StdName, LEVEL, ZSFS, HL, IsBWB) values (2, 'USD', '美元', -1, 6, 6.8, 0);");
+    f.session.Context().ResetBaseData(0x10204);
+    struct Case {
+        int32_t Currency;  // 1 multiplies, 2 divides
+        double Rate;
+        const char* Amount;
+        const char* Base;
+    };
+    const Case cases[] = {
+        {2, 6.8, "100", "14.71"},    // 14.705882..., not 14.7059
+        {2, 0.7, "0.07", "0.1"},     // 0.07 / 0.7 as a double is 0.10000000000000002
+        {2, 3, "-100", "-33.33"},
+        {2, 0, "100", "100"},
+        {1, 1.23456, "100", "123.46"},
+    };
+    auto course = f.Module().TableLabelOfID(rj::tbl_YS_CAVCourse, true)->CreateEmptyCacheItem();
+    for (const Case& c : cases) {
+        TK8CacheItem& bill = Bill({100, 5});
+        TK8CacheItem& receipt = Receipt({100, 9});
+        receipt.FieldByName("ExchangeRate").SetAsFloat(c.Rate);
+        receipt.FieldByName("CurrencyID").SetAsInteger(c.Currency);
+        course->FieldByName("CAVMoney").SetAsCurrency(platform::StrToCurr(c.Amount));
+        TK8CacheItem* currency = f.Module().LookUpBaseData(0x10204, 1, c.Currency);
+        ASSERT_NE(currency, nullptr);
+        TAdvCAVReceivabledBillCreator creator;
+        TAdvCAVReceivedDestination out;
+        ASSERT_TRUE(creator.CreateBill(bill, receipt, *course, *currency, out)) << c.Amount;
+        EXPECT_EQ(out.Refund->FieldByName("TKMoney").AsCurrency(), platform::StrToCurr(c.Amount));
+        EXPECT_EQ(out.Refund->FieldByName("BWBTKMoney").AsCurrency(), platform::StrToCurr(c.Base)) << c.Amount << " @ " << c.Rate;
+        EXPECT_EQ(out.Receipt->FieldByName("AllSKMoney").AsCurrency(), platform::StrToCurr(c.Amount));
+        EXPECT_EQ(out.Receipt->FieldByName("BWBAllSKMoney").AsCurrency(), platform::StrToCurr(c.Base));
+    }
+}
+
 // The run puts bills in their groups by key; the groups, and so the pairs,
 // are those the engine's first-fit collation forms with the same comparer
 // (bills of several customers in date order; one receipt without a customer

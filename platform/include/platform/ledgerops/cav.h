@@ -91,6 +91,10 @@ public:
     // Copies the bill type, row ID, flag, balances and a copy of the bound
     // row (owned by the item, bound to the same money columns).
     void Assign(const TQELBase& source) override;
+    // A copy of the item bound to the same row (not owned, so the row must
+    // outlive the copy): what a save request sends of the item without a
+    // copy of its row. Reading a stream into it gives it a row of its own.
+    std::unique_ptr<TCAVData> CopyOnSameRow() const;
 
 private:
     int ColumnIndex(int16_t columnID) const;  // position in the bound row, cached; -1 when absent

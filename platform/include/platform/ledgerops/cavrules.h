@@ -16,22 +16,32 @@
 #include "platform/ledgerops/cav.h"
 #include "platform/ledgerops/condition.h"
 #include "platform/ledgerops/views.h"
+#include "platform/remote/request.h"
 #include "platform/sql/recordset.h"
 
 namespace platform {
 
 // Whether two column values may be matched, by the first value's kind:
-// integers equal, numbers and dates equal to the ten-thousandth, texts equal
-// without case (a null second text reads as ""); a null second value never
-// matches a number; any other kind always matches.
+// integers equal, amounts (money, and numbers taken as money) and dates
+// equal to the ten-thousandth, texts equal without case (a null second text
+// reads as ""); a null second value never matches a number or an amount;
+// any other kind always matches.
 bool CAVSameValue(const Variant& first, const Variant& second);
-// -1, 0 or 1 as first orders before, with or after second: integers,
-// numbers and dates by value (a null second as 0); any other kind 0.
+// -1, 0 or 1 as first orders before, with or after second: integers, dates,
+// amounts and numbers as money (0.1 + 0.2 with 0.3) by value (a null second
+// as 0); any other kind 0.
 int CAVCompareValues(const Variant& first, const Variant& second);
 // The order key of a value (Values[0]), agreeing with CAVCompareValues for
-// the values of one column: numbers and dates by value, null as 0, any other
-// kind equal.
+// the values of one column: numbers, amounts and dates by value, null as 0,
+// any other kind equal.
 void CAVOrderKeyOfValue(const Variant& value, TCAVOrderKey& key);
+
+// The base-currency amount of an amount at a bill's exchange rate: the
+// currency's conversion mode 5 multiplies by the rate, any other divides;
+// worked as money and rounded to cents, as the engine keeps base balances.
+// Raises EQELException("汇率为零，不能折算本位币金额。") when it would divide
+// by a zero rate.
+Currency CAVBaseMoney(Currency amount, double rate, int32_t conversionMode);
 
 // The outcome of the negative check of a hand run: offset mode 0 two
 // principals, 1 two subordinates, 2 one of each.
@@ -92,8 +102,24 @@ void CAVFetchBothSides(TCAVFetchSide (&sides)[2],
 // (the automatic run), else the selected ones, given as 1-based row numbers
 // in text; numbers outside the list are passed over.
 std::vector<TK8CacheItem*> CAVRunRows(TRecordSetCache& cache, const std::vector<std::string>* selected);
-// Adds to a save job a copy of every item the run changed, the last first.
+// Adds to a save job a copy of every item the run changed, the last first,
+// each on the run's own row (CopyOnSameRow): the rows must outlive the job.
 void CAVAddChangedItems(TCAVDataAccess& access, TQELCollection& result);
+
+// Saves a run in one request to the module's service: a result job with
+// the changed items (CAVAddChangedItems), then a course job to which the
+// listener's course rows move, numbered first, the last first.
+template <class ResultJob, class CourseJob, class Listener>
+void CAVSaveRun(uint32_t serviceID, typename ResultJob::MethodType resultMethod,
+                typename CourseJob::MethodType courseMethod, TCAVDataAccess& access, Listener& listener) {
+    auto request = NewRequestFor(serviceID, 0, 3);
+    CAVAddChangedItems(access, request.template Add<ResultJob>(resultMethod));
+    auto& courses = request.template Add<CourseJob>(courseMethod);
+    listener.NumberCourses();
+    auto& rows = listener.CourseRows;
+    for (int i = rows.Count(); i-- > 0;) courses.Add(rows.Extract(i));
+    request.Execute();
+}
 
 // The course rows of a run, one per matched pair, in a course table whose
 // columns both consoles share (RwID, CAVMoney, CAVDate, MainBillID,
