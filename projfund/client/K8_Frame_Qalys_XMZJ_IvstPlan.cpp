@@ -106,6 +106,10 @@ void TK8_Frame_Qalys_IvstPlan::BeforeFill() {
     money_ = ColByColumnName("Money");
     paid_ = ColByColumnName("APRTMoney");
     ratio_ = ColByColumnName("APRTRatio");
+    // The ratio's text is made from the quotient when the cell is read.
+    ratioFormat_ = GetGridView().TextFormat("ivst:ratio", [](const platform::Variant& v) {
+        return platform::Format("%.2n", {v.AsDouble()});
+    });
 }
 
 void TK8_Frame_Qalys_IvstPlan::AfterAppendRow(platform::TQELQueryFiller& filler, int level, int& row) {
@@ -117,7 +121,15 @@ void TK8_Frame_Qalys_IvstPlan::AfterAppendRow(platform::TQELQueryFiller& filler,
         const platform::Variant v = grid.CellValue(col, row);
         return v.IsNumeric() ? v.AsDouble() : CellDataAsFloat(v.IsNull() ? std::string() : v.AsString());
     };
-    grid.SetCells(ratio_, row, RatioText(number(money_), number(paid_)));
+    const double planned = number(money_), disbursed = number(paid_);
+    if (grid.DataEvent() || &grid != &GetGridView() || ratioFormat_ < 0) {
+        grid.SetCells(ratio_, row, RatioText(planned, disbursed));
+    } else if (planned == 0) {
+        grid.PutText(ratio_, row, {});
+    } else {
+        // Without a listener SetCells puts the text: the same text, made when read.
+        grid.PutTextOf(ratio_, row, platform::Variant(disbursed / planned * 100), ratioFormat_);
+    }
 }
 
 }  // namespace projfund_client

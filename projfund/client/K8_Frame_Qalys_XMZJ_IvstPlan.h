@@ -26,6 +26,7 @@ private:
     // The grid columns of the planned and disbursed money and of the ratio,
     // found once a fill (-1: none).
     int money_ = -1, paid_ = -1, ratio_ = -1;
+    int ratioFormat_ = -1;  // the grid's text format of the ratio
 };
 
 }  // namespace projfund_client

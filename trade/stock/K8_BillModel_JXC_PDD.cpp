@@ -1,5 +1,7 @@
 #include "K8_BillModel_JXC_PDD.h"
 
+#include <algorithm>
+
 #include "K8JXC_Util_KCProcess.h"
 
 #include "platform/billdesign/billdata.h"
@@ -59,12 +61,19 @@ bool TK8JXCPDDBillHelper::PDWPExists(TK8CacheItem& head, int32_t goodsID, int& e
 
 namespace {
 
-// The goods on a bill: a flat open-addressed set of goods IDs (0, never a
-// goods, marks a free slot), sized once so that adding many goods neither
-// allocates per goods nor searches the lines.
+// The goods on a bill: a bit for each goods ID from 1 to the largest ID of
+// the goods pasted when those are dense enough (a few kilobytes that stay in
+// the cache however the goods are ordered), else and for the IDs beyond a
+// flat open-addressed set (0, never a goods, marks a free slot). Sized once,
+// so adding many goods neither allocates per goods nor searches the lines.
 class TPDGoodsSet {
 public:
-    explicit TPDGoodsSet(size_t expected) {
+    // maxID: the largest ID expected (0: none known).
+    TPDGoodsSet(size_t expected, int32_t maxID) {
+        if (maxID > 0 && uint64_t(maxID) <= 32 * uint64_t(expected) + 4096) {
+            bits_.assign(size_t(maxID) / 64 + 1, 0);
+            maxBit_ = maxID;
+        }
         size_t size = 16;
         while (size < expected + expected / 4) size *= 2;
         slots_.assign(size, 0);
@@ -72,6 +81,13 @@ public:
     }
     // False when the goods is there already.
     bool Insert(int32_t id) {
+        if (id > 0 && id <= maxBit_) {
+            uint64_t& word = bits_[size_t(id) / 64];
+            const uint64_t bit = uint64_t(1) << (id % 64);
+            if (word & bit) return false;
+            word |= bit;
+            return true;
+        }
         size_t i = (uint32_t(id) * 2654435761u) & mask_;
         while (slots_[i] != 0) {
             if (slots_[i] == id) return false;
@@ -82,6 +98,8 @@ public:
     }
 
 private:
+    std::vector<uint64_t> bits_;
+    int32_t maxBit_ = 0;
     std::vector<int32_t> slots_;
     size_t mask_ = 0;
 };
@@ -90,8 +108,10 @@ private:
 // empty lines, the last one taken first. One pass over the lines.
 class TPDLineSlots {
 public:
-    // adding: the number of goods that may be added.
-    TPDLineSlots(TK8CacheItem& head, int16_t wpColumn, size_t adding) : goods_(size_t(head.Count()) + adding) {
+    // adding: the number of goods that may be added, maxID the largest of
+    // their IDs (0: not known).
+    TPDLineSlots(TK8CacheItem& head, int16_t wpColumn, size_t adding, int32_t maxID = 0)
+        : goods_(size_t(head.Count()) + adding, maxID) {
         // Every line is a row of the same table: the goods' place is read once.
         const int at = head.Count() > 0 ? head.ItemAs<TK8CacheItem>(0).IndexOfColumnID(wpColumn) : -1;
         for (int i = 0; i < head.Count() && at >= 0; ++i) {
@@ -189,7 +209,9 @@ void TK8JXCPDDBillHelper::DoMultiAddWP2(const TK8JXCWPSmplRecArray& records, boo
     if (!head) return;
     {
         TPDUpdate update(model);
-        TPDLineSlots slots(*head, WPColumnID, records.size());
+        int32_t maxID = 0;
+        for (const auto& rec : records) maxID = std::max(maxID, rec.WPID);
+        TPDLineSlots slots(*head, WPColumnID, records.size(), maxID);
         int places[9] = {-2};
         for (const auto& rec : records) {
             int index = -1;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <numeric>
+#include <string_view>
 
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -309,14 +310,79 @@ void TQELQueryFiller::WriteCell(int row, int queryCol, const Variant& value) {
     grid_.PutValue(col, row, typed, format);
 }
 
-void TQELQueryFiller::AppendRow(int level, const std::vector<Variant>& values, IQELQueryFillHooks* hooks) {
+namespace {
+
+// Values whose texts a column keeps, at most.
+constexpr size_t kMemoTexts = 4096;
+
+std::string MemoKey(const TSqlValueRef& v) {
+    std::string key(1, char(v.Kind));
+    switch (v.Kind) {
+        case TSqlValueKind::Integer: key.append(reinterpret_cast<const char*>(&v.Int), sizeof v.Int); break;
+        case TSqlValueKind::Float: key.append(reinterpret_cast<const char*>(&v.Float), sizeof v.Float); break;
+        case TSqlValueKind::Text:
+        case TSqlValueKind::Blob: key.append(v.Bytes); break;
+        case TSqlValueKind::Null: break;
+    }
+    return key;
+}
+
+}  // namespace
+
+void TQELQueryFiller::WriteField(int row, int queryCol, const TQELRecordSet& rs, int record) {
+    TWritePlan& plan = plans_[size_t(queryCol)];
+    if (plan.Field < 0) {
+        grid_.PutText(GridColOfColumn(queryCol), row, {});  // a null value shows empty
+        return;
+    }
+    const TSqlValueRef v = rs.Cell(record, plan.Field);
+    if (v.Kind == TSqlValueKind::Null) {
+        grid_.PutText(GridColOfColumn(queryCol), row, {});
+        return;
+    }
+    switch (plan.Way) {
+        case TWritePlan::wText:
+            // A text read as a text value shows as it is.
+            if (v.Kind == TSqlValueKind::Text) {
+                grid_.PutText(GridColOfColumn(queryCol), row, v.Bytes);
+                return;
+            }
+            break;
+        case TWritePlan::wMemo: {
+            std::string key = MemoKey(v);
+            auto it = plan.Texts.find(key);
+            if (it == plan.Texts.end()) {
+                const TQELQueryColumn& c = query_.QueryColumns().Items(queryCol);
+                std::string text = DisplayText(sqlvalue::AsVariant(v, plan.Declared), c.ColumnType, c.Decimals);
+                if (plan.Texts.size() >= kMemoTexts) {
+                    grid_.PutText(GridColOfColumn(queryCol), row, text);
+                    return;
+                }
+                it = plan.Texts.emplace(std::move(key), std::move(text)).first;
+            }
+            grid_.PutText(GridColOfColumn(queryCol), row, it->second);
+            return;
+        }
+        case TWritePlan::wField: break;
+    }
+    WriteCell(row, queryCol, sqlvalue::AsVariant(v, plan.Declared));
+}
+
+void TQELQueryFiller::AppendRow(int level, const std::vector<Variant>* values, const TQELRecordSet* rs, int record,
+                                IQELQueryFillHooks* hooks) {
     int row = row_;
     EnsureRow(row);
     if (hooks) hooks->BeforeAppendRow(*this, level, row);
     if (row < row_) row = row_;  // a hook moves the row forward only
     EnsureRow(row);
-    for (int i = 0; i < int(values.size()); ++i) WriteCell(row, i, values[size_t(i)]);
-    SetLevelOfRow(grid_, row, level);
+    if (values)
+        for (int i = 0; i < int(values->size()); ++i) WriteCell(row, i, (*values)[size_t(i)]);
+    else
+        for (int i = 0; i < int(plans_.size()); ++i) WriteField(row, i, *rs, record);
+    // The level as SetLevelOfRow keeps it, its text made when read.
+    if (levelFormat_ < 0)
+        levelFormat_ = grid_.TextFormat("query:level", [](const Variant& v) { return std::to_string(v.AsInteger()); });
+    grid_.PutValue(0, row, Variant(int32_t(level)), levelFormat_);
     if (level < 0 && query_.ShowRowNumber) grid_.PutCell(1, row, std::to_string(++dataNumber_));
     TColor color = level == 0 ? query_.TRColor : level > 0 ? query_.SubTRColor : clDefault;
     if (color != clDefault)
@@ -328,15 +394,32 @@ void TQELQueryFiller::AppendRow(int level, const std::vector<Variant>& values, I
 
 void TQELQueryFiller::Fill(const TQELRecordSet& rs, IQELQueryFillHooks* hooks) {
     textFormats_.clear();  // the columns may have been defined again
+    levelFormat_ = -1;     // and the grid cleared
     const TQELQueryColumns& cols = query_.QueryColumns();
     const int n = cols.Count();
     std::vector<int> field(static_cast<size_t>(n));
     std::vector<int> grouped, gathered;
+    plans_.assign(size_t(n), TWritePlan{});
     for (int i = 0; i < n; ++i) {
         const TQELQueryColumn& c = cols.Items(i);
         field[size_t(i)] = rs.FindField(c.FieldName);
         if (c.Grouped) grouped.push_back(i);
         if (c.Gathered) gathered.push_back(i);
+        TWritePlan& plan = plans_[size_t(i)];
+        plan.Field = field[size_t(i)];
+        if (plan.Field < 0) continue;
+        plan.Declared = rs.FieldType(plan.Field);
+        switch (c.ColumnType) {
+            case qctAmount:
+            case qctQuantity:
+            case qctInteger: break;  // typed values
+            case qctDateTime:
+            case qctBoolean: plan.Way = TWritePlan::wMemo; break;
+            default:
+                // Only flags and dates turn a text read into another value.
+                if (plan.Declared != dtBoolean && plan.Declared != dtDateTime) plan.Way = TWritePlan::wText;
+                break;
+        }
     }
     // Sort keys: grouped columns, then the orders.
     struct Key {
@@ -431,7 +514,7 @@ void TQELQueryFiller::Fill(const TQELRecordSet& rs, IQELQueryFillHooks* hooks) {
                     break;
                 }
         }
-        AppendRow(level, values, hooks);
+        AppendRow(level, &values, nullptr, -1, hooks);
         std::fill(sums[size_t(level)].begin(), sums[size_t(level)].end(), Currency());
     };
 
@@ -445,14 +528,13 @@ void TQELQueryFiller::Fill(const TQELRecordSet& rs, IQELQueryFillHooks* hooks) {
             if (broken)
                 for (int l = depth; l >= broken; --l) writeTotal(l, prev);
         }
-        for (int i = 0; i < n; ++i) values[size_t(i)] = ValueOf(rs, r, field[size_t(i)]);
         for (size_t g = 0; g < gathered.size(); ++g) {
             int f = field[size_t(gathered[g])];
             if (f < 0) continue;
             Currency v = SumValue(rs.Cell(r, f));
             for (int l = 0; l <= depth; ++l) sums[size_t(l)][g] += v;
         }
-        AppendRow(-1, values, hooks);
+        AppendRow(-1, nullptr, &rs, r, hooks);
     }
     if (!order.empty())
         for (int l = depth; l >= 1; --l) writeTotal(l, order.back());

@@ -64,36 +64,43 @@ void TK8GridView::TTextArena::Clear() {
 
 // ---- the parts of the cells
 
-uint8_t TK8GridView::ShapeOf(int col, int row) const {
-    const auto& v = colCells_[size_t(col)].Shape;
-    return v.empty() ? kPlainShape : v[size_t(row)];
-}
-
-uint32_t TK8GridView::RefOf(int col, int row) const {
-    const auto& v = colCells_[size_t(col)].Ref;
-    return v.empty() ? 0 : v[size_t(row)];
-}
-
-int64_t TK8GridView::BitsOf(int col, int row) const {
-    const auto& v = colCells_[size_t(col)].Bits;
-    return v.empty() ? 0 : v[size_t(row)];
-}
-
-uint16_t TK8GridView::StyleOf(int col, int row) const {
-    const auto& v = colCells_[size_t(col)].Style;
-    return v.empty() ? 0 : v[size_t(row)];
-}
-
 namespace {
 
-// A column's part gets its rows the first time a cell needs it.
-template <class T>
-void SetPart(std::vector<T>& part, int row, T x, int rows) {
-    if (part.empty()) {
+// A column's part reaches a row the first time that row holds something
+// there; its memory is reserved for the grid's rows at once (it comes
+// zeroed, so only the pages written are ever touched).
+template <class Part, class T>
+void SetPart(Part& part, int row, T x, int rows) {
+    if (size_t(row) >= part.size()) {
         if (x == T{}) return;
-        part.resize(size_t(rows));
+        if (part.capacity() <= size_t(row)) part.reserve(std::max(size_t(rows), part.capacity() * 2));
+        part.resize(size_t(row) + 1);  // the new rows are zero already
     }
     part[size_t(row)] = x;
+}
+
+// The part ends at row n; the rows it drops are zeroed first (rows past
+// a part's end stay zero).
+template <class Part>
+void TruncatePart(Part& part, size_t n) {
+    if (part.size() <= n) return;
+    std::fill(part.begin() + long(n), part.end(), 0);
+    part.resize(n);
+}
+
+// Rows [index, index + count) taken out, the rows below moving up.
+template <class Part>
+void ErasePart(Part& part, int index, int count) {
+    if (size_t(index) >= part.size()) return;
+    const size_t end = std::min(part.size(), size_t(index) + size_t(count));
+    std::move(part.begin() + long(end), part.end(), part.begin() + index);
+    TruncatePart(part, part.size() - (end - size_t(index)));
+}
+
+// count empty rows before index.
+template <class Part>
+void InsertPart(Part& part, int index, int count) {
+    if (size_t(index) < part.size()) part.insert(part.begin() + index, size_t(count), 0);
 }
 
 }  // namespace
@@ -109,8 +116,7 @@ void TK8GridView::SetTag(int col, int row, int32_t tag) const { SetPart(colCells
 int32_t TK8GridView::CellTag(int col, int row) const {
     CheckCell(col, row);
     if (ShapeOf(col, row) == kWholeShape) return full_[RefOf(col, row) - 1].Tag;
-    const auto& v = colCells_[size_t(col)].Tag;
-    return v.empty() ? 0 : v[size_t(row)];
+    return PartAt(colCells_[size_t(col)].Tag, row);
 }
 
 void TK8GridView::PutCellTag(int col, int row, int32_t tag) {
@@ -123,6 +129,7 @@ void TK8GridView::PutCellTag(int col, int row, int32_t tag) {
 
 // The index of the shape, added when new; kNoShape when the table is full.
 int TK8GridView::ShapeIndex(VarType kind, uint8_t flags, uint16_t format) const {
+    if (kind == VarType::Null && flags == 0) return kPlainShape;
     const TCellShape shape{kind, flags, format};
     for (size_t i = 0; i < shapes_.size(); ++i)
         if (shapes_[i] == shape && i != kWholeShape) return int(i);
@@ -167,7 +174,7 @@ void TK8GridView::CompactTexts() {
     for (int c = 0; c < cols_; ++c) {
         TColumnCells& cells = colCells_[size_t(c)];
         for (size_t r = 0; r < cells.Ref.size(); ++r) {
-            const uint8_t shape = cells.Shape.empty() ? kPlainShape : cells.Shape[r];
+            const uint8_t shape = PartAt(cells.Shape, int(r));
             if (cells.Ref[r] && shape != kWholeShape) cells.Ref[r] = fresh.Add(texts_.At(cells.Ref[r]));
         }
     }
@@ -177,7 +184,7 @@ void TK8GridView::CompactTexts() {
 TGridCell& TK8GridView::Whole(int col, int row) const {
     if (ShapeOf(col, row) == kWholeShape) return full_[RefOf(col, row) - 1];
     std::string text = SlotText(col, row);
-    Variant value = SlotValue(col, row);
+    Variant value = KeptValue(col, row);
     StoreWhole(col, row, std::move(text), value);
     return full_[RefOf(col, row) - 1];
 }
@@ -209,8 +216,8 @@ void TK8GridView::StoreWhole(int col, int row, std::string text, const Variant& 
         cell.ReadOnly = p.ReadOnly;
         SetStyle(col, row, 0);
     }
-    if (const auto& tags = colCells_[size_t(col)].Tag; !tags.empty() && tags[size_t(row)]) {
-        cell.Tag = tags[size_t(row)];
+    if (const int32_t tag = PartAt(colCells_[size_t(col)].Tag, row)) {
+        cell.Tag = tag;
         SetTag(col, row, 0);
     }
     SetShape(col, row, kWholeShape);
@@ -235,10 +242,18 @@ void TK8GridView::Release(int col, int row) {
 
 void TK8GridView::ReleaseRows(int first, int last) {
     for (int c = 0; c < cols_; ++c) {
-        const TColumnCells& cells = colCells_[size_t(c)];
-        if (cells.Ref.empty()) continue;  // only texts and whole cells are given back
-        for (int r = first; r < last; ++r) Release(c, r);
+        // only texts and whole cells are given back; rows past the end of
+        // the column's references hold neither
+        const int end = std::min(last, int(colCells_[size_t(c)].Ref.size()));
+        for (int r = first; r < end; ++r) Release(c, r);
     }
+}
+
+// The typed value the cell keeps: null for a text cell whose text a text
+// format makes (PutTextOf).
+Variant TK8GridView::KeptValue(int col, int row) const {
+    const uint8_t shape = ShapeOf(col, row);
+    return shape != kWholeShape && (shapes_[shape].Flags & sfText) ? Variant() : SlotValue(col, row);
 }
 
 Variant TK8GridView::SlotValue(int col, int row) const {
@@ -283,7 +298,35 @@ int64_t TK8GridView::ValueBits(const Variant& value) {
     return bits;
 }
 
+// A plain text cell (no typed value): the text in the arena, or nothing.
+void TK8GridView::StoreText(int col, int row, std::string_view text) {
+    TColumnCells& cells = colCells_[size_t(col)];
+    const uint8_t old = PartAt(cells.Shape, row);
+    if (old == kWholeShape) {
+        TGridCell& cell = full_[cells.Ref[size_t(row)] - 1];
+        cell.Text.assign(text);
+        cell.Value = Variant();
+        return;
+    }
+    const uint32_t oldRef = PartAt(cells.Ref, row);
+    if (text.empty() && old == kPlainShape && oldRef == 0) return;  // holds nothing, stays so
+    uint32_t ref = 0;
+    if (!text.empty() && !(ref = texts_.Add(text))) {
+        StoreWhole(col, row, std::string(text), Variant());  // a text too long for the arena
+        return;
+    }
+    if (oldRef && !(shapes_[old].Flags & sfFormat)) texts_.Drop(oldRef);
+    SetPart(cells.Shape, row, kPlainShape, rows_);
+    SetPart(cells.Ref, row, ref, rows_);
+    SetPart(cells.Bits, row, int64_t(0), rows_);
+    if (oldRef) CompactTexts();
+}
+
 void TK8GridView::StoreCell(int col, int row, std::string text, const Variant& value) {
+    if (value.IsNull()) {
+        StoreText(col, row, text);
+        return;
+    }
     if (ShapeOf(col, row) == kWholeShape) {
         TGridCell& cell = full_[RefOf(col, row) - 1];
         cell.Text = std::move(text);
@@ -316,22 +359,18 @@ void TK8GridView::Resize(int cols, int rows) {
         ReleaseRows(rows, rows_);
         cols_ = oldCols;
     }
-    for (int c = cols; c < cols_; ++c) {
-        const TColumnCells& cells = colCells_[size_t(c)];
-        if (!cells.Ref.empty())
-            for (int r = 0; r < rows_; ++r) Release(c, r);
-    }
+    for (int c = cols; c < cols_; ++c)
+        for (int r = 0, end = int(colCells_[size_t(c)].Ref.size()); r < end; ++r) Release(c, r);
     colCells_.resize(size_t(cols));
-    if (rows != rows_)
+    if (rows < rows_)
         for (TColumnCells& cells : colCells_) {
-            // Rows only grow or shrink the parts a column has at their end,
-            // so a grid grown a block of rows at a time costs amortised
-            // constant time a row.
-            if (!cells.Shape.empty()) cells.Shape.resize(size_t(rows));
-            if (!cells.Ref.empty()) cells.Ref.resize(size_t(rows));
-            if (!cells.Bits.empty()) cells.Bits.resize(size_t(rows));
-            if (!cells.Style.empty()) cells.Style.resize(size_t(rows));
-            if (!cells.Tag.empty()) cells.Tag.resize(size_t(rows));
+            // New rows hold nothing and cost nothing: the parts only lose
+            // the rows dropped.
+            TruncatePart(cells.Shape, size_t(rows));
+            TruncatePart(cells.Ref, size_t(rows));
+            TruncatePart(cells.Bits, size_t(rows));
+            TruncatePart(cells.Style, size_t(rows));
+            TruncatePart(cells.Tag, size_t(rows));
         }
     if (shapes_.empty()) shapes_ = {TCellShape{}, TCellShape{VarType::Null, sfWhole, 0}};
     columns_.resize(size_t(cols));
@@ -381,9 +420,8 @@ void TK8GridView::CheckRow(int row) const {
     if (row < 0 || row >= rows_) throw EQELException("表格“" + Name + "”没有第 " + std::to_string(row) + " 行。");
 }
 
-void TK8GridView::CheckCell(int col, int row) const {
-    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
-        throw EQELException("表格“" + Name + "”没有单元格（" + std::to_string(col) + "，" + std::to_string(row) + "）。");
+void TK8GridView::NoCell(int col, int row) const {
+    throw EQELException("表格“" + Name + "”没有单元格（" + std::to_string(col) + "，" + std::to_string(row) + "）。");
 }
 
 std::string TK8GridView::Cells(int col, int row) const {
@@ -396,21 +434,33 @@ void TK8GridView::PutCell(int col, int row, std::string text, const Variant& val
     StoreCell(col, row, std::move(text), value);
 }
 
-void TK8GridView::PutValue(int col, int row, const Variant& value, int format) {
+void TK8GridView::PutText(int col, int row, std::string_view text) {
+    CheckCell(col, row);
+    StoreText(col, row, text);
+}
+
+void TK8GridView::PutValue(int col, int row, const Variant& value, int format) { PutFormatted(col, row, value, format, 0); }
+
+void TK8GridView::PutTextOf(int col, int row, const Variant& value, int format) {
+    PutFormatted(col, row, value, format, sfText);
+}
+
+void TK8GridView::PutFormatted(int col, int row, const Variant& value, int format, uint8_t flags) {
     CheckCell(col, row);
     if (format < 0 || size_t(format) >= formats_.size())
         throw EQELException("表格“" + Name + "”没有第 " + std::to_string(format) + " 种文本格式。");
     const int shape = value.IsNull() || value.Type() == VarType::Text || ShapeOf(col, row) == kWholeShape
                           ? kNoShape
-                          : ShapeIndex(value.Type(), sfFormat, uint16_t(format));
+                          : ShapeIndex(value.Type(), uint8_t(sfFormat | flags), uint16_t(format));
     if (shape == kNoShape) {
-        StoreCell(col, row, formats_[size_t(format)].second(value), value);
+        StoreCell(col, row, formats_[size_t(format)].second(value), flags & sfText ? Variant() : value);
         return;
     }
     DropText(col, row);
-    SetShape(col, row, uint8_t(shape));
-    SetRef(col, row, 0);
-    SetBits(col, row, ValueBits(value));
+    TColumnCells& cells = colCells_[size_t(col)];
+    SetPart(cells.Shape, row, uint8_t(shape), rows_);
+    SetPart(cells.Ref, row, uint32_t(0), rows_);
+    SetPart(cells.Bits, row, ValueBits(value), rows_);
 }
 
 // A cell not whole takes the style shared; false when there are too many.
@@ -491,7 +541,7 @@ bool TK8GridView::WriteText(int col, int row, std::string text, const Variant* v
         text = std::move(proposed);
         CheckCell(col, row);  // the listener may have changed the grid
         std::string oldText = SlotText(col, row);
-        Variant oldValue = SlotValue(col, row);
+        Variant oldValue = KeptValue(col, row);
         StoreCell(col, row, std::move(text), value && same ? *value : Variant());
         try {
             listener_->AfterDataChange(*this, col, row);
@@ -516,7 +566,8 @@ Variant TK8GridView::CellValue(int col, int row) const {
         const TGridCell& cell = full_[RefOf(col, row) - 1];
         return cell.Value.IsNull() ? Variant(cell.Text) : cell.Value;
     }
-    return shapes_[shape].Kind == VarType::Null ? Variant(SlotText(col, row)) : SlotValue(col, row);
+    return shapes_[shape].Kind == VarType::Null || (shapes_[shape].Flags & sfText) ? Variant(SlotText(col, row))
+                                                                                   : SlotValue(col, row);
 }
 
 bool TK8GridView::SetCellValue(int col, int row, const Variant& value) {
@@ -688,10 +739,9 @@ void TK8GridView::InsertRows(int index, int count) {
         throw EQELException("表格“" + Name + "”的插入行位置越界：" + std::to_string(index) + "。");
     if (count == 0) return;
     for (TColumnCells& cells : colCells_) {
-        auto insert = [&](auto& part) {
-            if (!part.empty()) part.insert(part.begin() + index, size_t(count), {});
-        };
-        insert(cells.Shape), insert(cells.Ref), insert(cells.Bits), insert(cells.Style), insert(cells.Tag);
+        InsertPart(cells.Shape, index, count), InsertPart(cells.Ref, index, count);
+        InsertPart(cells.Bits, index, count), InsertPart(cells.Style, index, count);
+        InsertPart(cells.Tag, index, count);
     }
     rowHeights_.insert(rowHeights_.begin() + index, size_t(count), DefaultRowHeight);
     rowVisible_.insert(rowVisible_.begin() + index, size_t(count), true);
@@ -718,7 +768,9 @@ void TK8GridView::MoveRows(int from, int count, int to) {
     };
     for (TColumnCells& cells : colCells_) {
         auto rotate = [&](auto& part) {
-            if (!part.empty()) rotateRows(part, 1);
+            if (part.size() <= size_t(lo)) return;  // nothing in the rows that move
+            if (part.size() <= size_t(hi)) part.resize(size_t(hi) + 1);
+            rotateRows(part, 1);
         };
         rotate(cells.Shape), rotate(cells.Ref), rotate(cells.Bits), rotate(cells.Style), rotate(cells.Tag);
     }
@@ -737,10 +789,9 @@ void TK8GridView::DeleteRows(int index, int count) {
     if (count == 0) return;
     ReleaseRows(index, index + count);
     for (TColumnCells& cells : colCells_) {
-        auto erase = [&](auto& part) {
-            if (!part.empty()) part.erase(part.begin() + index, part.begin() + index + count);
-        };
-        erase(cells.Shape), erase(cells.Ref), erase(cells.Bits), erase(cells.Style), erase(cells.Tag);
+        ErasePart(cells.Shape, index, count), ErasePart(cells.Ref, index, count);
+        ErasePart(cells.Bits, index, count), ErasePart(cells.Style, index, count);
+        ErasePart(cells.Tag, index, count);
     }
     rowHeights_.erase(rowHeights_.begin() + index, rowHeights_.begin() + index + count);
     rowVisible_.erase(rowVisible_.begin() + index, rowVisible_.begin() + index + count);
@@ -778,7 +829,7 @@ void TK8GridView::DeleteCols(int index, int count) {
     if (count == 0) return;
     int newCols = cols_ - count;
     for (int c = index; c < index + count; ++c)
-        for (int r = 0; r < rows_; ++r) Release(c, r);
+        for (int r = 0, end = int(colCells_[size_t(c)].Ref.size()); r < end; ++r) Release(c, r);
     colCells_.erase(colCells_.begin() + index, colCells_.begin() + index + count);
     columns_.erase(columns_.begin() + index, columns_.begin() + index + count);
     cols_ = newCols;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/format.h"
 #include "platform/screens/gridview.h"
 
 namespace test_gridcells {
@@ -168,6 +169,95 @@ TEST(GridCells, ColumnsAndRowsCutOffStartPlain) {
             EXPECT_EQ(g.CellValue(c, r), kept ? Variant(int32_t(c * 10 + r)) : Variant(""));
             EXPECT_EQ(g.Cell(c, r).Tag, kept ? c * 10 + r : 0);
         }
+}
+
+// Rows written far down, then dropped, moved, deleted and inserted: every
+// cell reads as a plain model of the grid says, whatever the column's parts
+// held in those rows before (rows that come back come back empty).
+TEST(GridCells, RowsDroppedAndAddedComeBackEmpty) {
+    TK8GridView g(nullptr, "g");
+    g.SetColCount(3);
+    g.SetRowCount(12);
+    std::vector<std::vector<std::string>> model(12, std::vector<std::string>(3));
+    auto put = [&](int c, int r, const std::string& text) {
+        g.PutCellColor(c, r, 0x123456);
+        g.PutCellTag(c, r, r + 1);
+        if (c == 2)
+            g.PutCell(c, r, text, Variant(int32_t(r)));
+        else
+            g.PutText(c, r, text);
+        model[size_t(r)][size_t(c)] = text;
+    };
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(g.RowCount(), int(model.size()));
+        for (int r = 0; r < g.RowCount(); ++r)
+            for (int c = 0; c < 3; ++c) {
+                const std::string& text = model[size_t(r)][size_t(c)];
+                EXPECT_EQ(g.Cells(c, r), text) << c << "," << r;
+                EXPECT_EQ(g.CellProp(c, r).Color, text.empty() ? clDefault : TColor(0x123456)) << c << "," << r;
+                EXPECT_EQ(g.CellTag(c, r) != 0, !text.empty()) << c << "," << r;
+                if (c == 2 && !text.empty()) {
+                    EXPECT_EQ(g.CellValue(c, r).Type(), VarType::Integer);
+                }
+            }
+    };
+    for (int r : {1, 7, 9, 11})
+        for (int c = 0; c < 3; ++c) put(c, r, "r" + std::to_string(r) + "c" + std::to_string(c));
+    check("written");
+    g.SetRowCount(8);  // rows 9 and 11 dropped
+    model.resize(8);
+    g.SetRowCount(12);
+    model.resize(12, std::vector<std::string>(3));
+    check("dropped and added again");
+    g.DeleteRows(2, 3);
+    model.erase(model.begin() + 2, model.begin() + 5);
+    g.SetRowCount(12);
+    model.resize(12, std::vector<std::string>(3));
+    check("deleted");
+    g.InsertRows(3, 2);
+    model.insert(model.begin() + 3, 2, std::vector<std::string>(3));
+    check("inserted");
+    g.MoveRows(6, 1, 10);  // a written row to where nothing was written yet
+    auto moved = model[6];
+    model.erase(model.begin() + 6);
+    model.insert(model.begin() + 10, moved);
+    check("moved down");
+    put(1, 0, "top");
+    g.MoveRows(0, 2, 9);
+    std::vector<std::vector<std::string>> block(model.begin(), model.begin() + 2);
+    model.erase(model.begin(), model.begin() + 2);
+    model.insert(model.begin() + 9, block.begin(), block.end());
+    check("moved block");
+}
+
+// A text made from a number when read (PutTextOf) is a plain text cell to
+// every reader, like the same text put; the text is made only when read.
+TEST(GridCells, TextMadeWhenReadIsAPlainText) {
+    TK8GridView g(nullptr, "g");
+    g.SetColCount(3);
+    g.SetRowCount(3);
+    int made = 0;
+    const int format = g.TextFormat("test:percent", [&made](const Variant& v) {
+        ++made;
+        return Format("%.2n", {v.AsDouble()});
+    });
+    g.PutTextOf(1, 1, Variant(1234.5678), format);
+    g.PutText(2, 1, "1,234.57");
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(g.Cells(1, 1), "1,234.57");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(g.CellValue(1, 1), g.CellValue(2, 1));
+    EXPECT_EQ(g.CellValue(1, 1), Variant("1,234.57"));
+    // A null value's text is made at once; a typed value put over it is typed.
+    g.PutTextOf(1, 2, Variant(), format);
+    EXPECT_EQ(g.CellValue(1, 2), Variant("0.00"));
+    g.PutValue(1, 2, Variant(2.5), format);
+    EXPECT_EQ(g.CellValue(1, 2), Variant(2.5));
+    // Asked for whole, the cell holds the text and no value.
+    EXPECT_EQ(g.Cell(1, 1).Text, "1,234.57");
+    EXPECT_TRUE(g.Cell(1, 1).Value.IsNull());
+    EXPECT_EQ(g.CellValue(1, 1), Variant("1,234.57"));
 }
 
 }  // namespace

@@ -204,6 +204,33 @@ TEST_F(PDDBillModelTest, PasteSkipsGoodsOnTheBillAndFillsEmptyLinesFirst) {
     user.Verify();
 }
 
+TEST_F(PDDBillModelTest, PasteFindsGoodsOnTheBillWhateverTheirIDs) {
+    auto m = NewModel();
+    ASSERT_TRUE(m->AddBill());
+    // Goods 9000 on the bill, far beyond the pasted goods; then an empty line.
+    m->InsertItem(0, -1, 2);
+    KCSetField(Line(*m, 0), pddbWP, Variant(9000));
+    auto goods = [](std::initializer_list<int32_t> ids) {
+        TK8JXCWPSmplRecArray list;
+        for (int32_t id : ids) {
+            TK8JXCWPSmplRec rec;
+            rec.WPID = id;
+            rec.WPName = "物品" + std::to_string(id);
+            list.push_back(rec);
+        }
+        return list;
+    };
+    auto& helper = m->PDDHelper();
+    // Twice-listed goods and goods 0 are skipped; 63 and 64 are neighbours
+    // that must not be taken for each other.
+    helper.DoMultiAddWP2(goods({64, 3, 64, 63, 0, 4000}), false);
+    EXPECT_EQ(Goods(*m), (std::vector<int32_t>{9000, 64, 3, 63, 4000}));
+    EXPECT_EQ(KCTextOf(Line(*m, 1), int16_t(pddbWP + 2)), "物品64");
+    // Goods on the bill, small or large, are found again.
+    helper.DoMultiAddWP2(goods({9000, 4000, 65, 63, 1}), false);
+    EXPECT_EQ(Goods(*m), (std::vector<int32_t>{9000, 64, 3, 63, 4000, 65, 1}));
+}
+
 TEST_F(PDDBillModelTest, PasteActionAsksForTheStoreFirst) {
     auto m = NewModel();
     ASSERT_TRUE(m->AddBill());

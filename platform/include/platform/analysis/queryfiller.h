@@ -26,7 +26,9 @@
 // AfterAppendRow(filler, level, row) sees the row written.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/analysis/querydef.h"
@@ -79,8 +81,12 @@ public:
 
 private:
     void EnsureRow(int row);
-    void AppendRow(int level, const std::vector<Variant>& values, IQELQueryFillHooks* hooks);
+    // The row's cells come from values, or (values null) from the record's
+    // fields as the columns' write plans say.
+    void AppendRow(int level, const std::vector<Variant>* values, const TQELRecordSet* rs, int record,
+                   IQELQueryFillHooks* hooks);
     void WriteCell(int row, int queryCol, const Variant& value);
+    void WriteField(int row, int queryCol, const TQELRecordSet& rs, int record);
     void MergeSameTexts(int firstRow, int lastRow);
 
     TQELQueryDef& query_;
@@ -91,6 +97,17 @@ private:
     int lastRow_ = 1;
     int dataNumber_ = 0;
     std::vector<int> textFormats_;  // the grid's text format of each query column, -1 unknown yet
+    int levelFormat_ = -1;          // the grid's text format of the level column
+    // How a data cell of each query column is written from its field: as
+    // WriteCell writes the field's value (wField), the text as it is
+    // (wText), the text made once for each distinct value (wMemo).
+    struct TWritePlan {
+        enum TWay : uint8_t { wField, wText, wMemo } Way = wField;
+        int Field = -1;
+        TQELDataType Declared = dtString;
+        std::unordered_map<std::string, std::string> Texts;  // wMemo: keyed by the value's kind and bytes
+    };
+    std::vector<TWritePlan> plans_;
 };
 
 }  // namespace platform

@@ -24,13 +24,16 @@
 
 #include <any>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/screens/controls.h"
@@ -195,11 +198,17 @@ public:
     // are, without the change callbacks: for code that builds a grid's rows
     // (fillers); the cell keeps its style.
     void PutCell(int col, int row, std::string text, const Variant& value = Variant());
+    // PutCell of a text without a typed value, the text copied once.
+    void PutText(int col, int row, std::string_view text);
     // As PutCell with the text left to the text format `format` (an index
     // TextFormat answered): the grid keeps only the value and makes the text
     // each time it is read. A null or text value is written with its text
     // made at once.
     void PutValue(int col, int row, const Variant& value, int format);
+    // As PutValue, but the cell is a plain text cell of the text made (its
+    // CellValue that text, as after PutText of it): a text shown from a
+    // number, made only when it is read.
+    void PutTextOf(int col, int row, const Variant& value, int format);
     // The cell's style (or only its colour) as it is, without the prop
     // callbacks: for code that builds a grid's rows. Cells of one style
     // share it; the cell stays as compact as it was.
@@ -372,7 +381,10 @@ public:
     void LocateDragItem(const std::string& item, bool source, TDragDrop& drag) const override;
 
 private:
-    void CheckCell(int col, int row) const;
+    void CheckCell(int col, int row) const {
+        if (unsigned(col) >= unsigned(cols_) || unsigned(row) >= unsigned(rows_)) NoCell(col, row);
+    }
+    [[noreturn]] void NoCell(int col, int row) const;
     void CheckCol(int col) const;
     void CheckRow(int row) const;
     bool WriteText(int col, int row, std::string text, const Variant* value);
@@ -408,7 +420,7 @@ private:
     // at most, whether its text is made by a text format, or that it is a
     // whole cell (style of its own too many to share, object, tag, a text
     // value of its own) living in full_. Styles are shared between cells.
-    enum : uint8_t { sfWhole = 1, sfFormat = 2 };
+    enum : uint8_t { sfWhole = 1, sfFormat = 2, sfText = 4 };  // sfText: with sfFormat, the text is the value
     struct TCellShape {
         VarType Kind = VarType::Null;
         uint8_t Flags = 0;
@@ -418,17 +430,47 @@ private:
     static constexpr uint8_t kPlainShape = 0;  // a text (or nothing) and no value
     static constexpr uint8_t kWholeShape = 1;
     static constexpr int kNoShape = -1;
-    struct TColumnCells {
-        std::vector<uint8_t> Shape;   // index in shapes_
-        std::vector<uint32_t> Ref;    // the text's place in texts_, or (whole) 1 + the index in full_
-        std::vector<int64_t> Bits;    // the value: integer, Boolean, currency units or a double's bits
-        std::vector<uint16_t> Style;  // 1 + the index in styles_; 0 the grid's style
-        std::vector<int32_t> Tag;
+    // A part's memory comes zeroed and its rows past its end stay zero, so
+    // a part grows without writing its new rows, and pages of rows nobody
+    // wrote are never touched.
+    template <class T>
+    struct TZeroAlloc {
+        using value_type = T;
+        TZeroAlloc() = default;
+        template <class U>
+        TZeroAlloc(const TZeroAlloc<U>&) {}
+        T* allocate(size_t n) {
+            if (void* p = std::calloc(n ? n : 1, sizeof(T))) return static_cast<T*>(p);
+            throw std::bad_alloc();
+        }
+        void deallocate(T* p, size_t) { std::free(p); }
+        template <class U>
+        void construct(U*) {}  // zero already
+        template <class U, class... A>
+        void construct(U* p, A&&... a) {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        }
+        friend bool operator==(const TZeroAlloc&, const TZeroAlloc&) { return true; }
     };
-    uint8_t ShapeOf(int col, int row) const;
-    uint32_t RefOf(int col, int row) const;
-    int64_t BitsOf(int col, int row) const;
-    uint16_t StyleOf(int col, int row) const;
+    template <class T>
+    using TPart = std::vector<T, TZeroAlloc<T>>;
+    // A part covers the rows from 0 to the last one that held something;
+    // the rows after its end hold nothing (0).
+    struct TColumnCells {
+        TPart<uint8_t> Shape;   // index in shapes_
+        TPart<uint32_t> Ref;    // the text's place in texts_, or (whole) 1 + the index in full_
+        TPart<int64_t> Bits;    // the value: integer, Boolean, currency units or a double's bits
+        TPart<uint16_t> Style;  // 1 + the index in styles_; 0 the grid's style
+        TPart<int32_t> Tag;
+    };
+    template <class T>
+    static T PartAt(const TPart<T>& part, int row) {
+        return size_t(row) < part.size() ? part[size_t(row)] : T{};
+    }
+    uint8_t ShapeOf(int col, int row) const { return PartAt(colCells_[size_t(col)].Shape, row); }
+    uint32_t RefOf(int col, int row) const { return PartAt(colCells_[size_t(col)].Ref, row); }
+    int64_t BitsOf(int col, int row) const { return PartAt(colCells_[size_t(col)].Bits, row); }
+    uint16_t StyleOf(int col, int row) const { return PartAt(colCells_[size_t(col)].Style, row); }
     void SetShape(int col, int row, uint8_t shape) const;
     void SetRef(int col, int row, uint32_t ref) const;
     void SetBits(int col, int row, int64_t bits) const;
@@ -443,8 +485,11 @@ private:
     void Release(int col, int row);
     void ReleaseRows(int first, int last);  // rows [first, last) of every column
     Variant SlotValue(int col, int row) const;
+    Variant KeptValue(int col, int row) const;
+    void PutFormatted(int col, int row, const Variant& value, int format, uint8_t flags);
     static int64_t ValueBits(const Variant& value);
     void StoreCell(int col, int row, std::string text, const Variant& value);
+    void StoreText(int col, int row, std::string_view text);
     void StoreWhole(int col, int row, std::string text, const Variant& value) const;
     void DropText(int col, int row) const;
     void CompactTexts();
