@@ -601,7 +601,10 @@ bool TK8GridView::CanEdit(int col, int row) const {
 }
 
 void TK8GridView::ClearCells() {
-    colCells_.assign(size_t(cols_), TColumnCells{});
+    // Fresh parts, not parts assigned empty: an assigned part keeps its
+    // memory with the old rows in it, which must read as zero past its end.
+    colCells_.clear();
+    colCells_.resize(size_t(cols_));
     texts_.Clear();
     styles_.clear();
     styleIndex_.clear();

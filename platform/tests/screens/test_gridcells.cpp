@@ -229,6 +229,13 @@ TEST(GridCells, RowsDroppedAndAddedComeBackEmpty) {
     model.erase(model.begin(), model.begin() + 2);
     model.insert(model.begin() + 9, block.begin(), block.end());
     check("moved block");
+    // Cleared, then one cell written below the others: the rows between
+    // hold nothing, not what they held before the clear.
+    g.ClearCells();
+    for (auto& row : model) row.assign(3, "");
+    check("cleared");
+    put(0, 11, "after");
+    check("written after the clear");
 }
 
 // A text made from a number when read (PutTextOf) is a plain text cell to
