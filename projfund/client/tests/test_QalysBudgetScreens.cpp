@@ -27,6 +27,10 @@ using namespace projfund_client;
 using platform::TQELClientBaseFrame;
 
 class QalysBudgetScreensTest : public xmzjquerytest::TScreenTest {
+public:
+    // The cases below take the builders' addresses through this class.
+    using xmzjquerytest::TScreenTest::Given;
+
 protected:
     explicit QalysBudgetScreensTest(platform::TAppSettings settings = {}) : TScreenTest(std::move(settings)) {}
 
