@@ -90,7 +90,7 @@ TEST(AccountSettings, TreeAndGridOfTheLoadedAccounts) {
 
 TEST(AccountSettings, CashAttributeEmptiesTheItemsAndSavesThemAsNotSet) {
     SettingsFixture s;
-    s.Open([&s](TK8_Xjllset_Frame& frame) {
+    s.Open([](TK8_Xjllset_Frame& frame) {
         frame.K8GridView1.UserSelect("2," + std::to_string(GridRowOf(frame, "1122")));
         EXPECT_EQ(frame.BueTSXM.Text(), "经营性应收项目的减少");
         frame.CbbXJSX.UserSelect("投资活动");  // operating -> investing keeps the special item
@@ -109,7 +109,7 @@ TEST(AccountSettings, CashAttributeEmptiesTheItemsAndSavesThemAsNotSet) {
 
 TEST(AccountSettings, PassDownChangesExactlyTheBranch) {
     SettingsFixture s;
-    s.Open([&s](TK8_Xjllset_Frame& frame) {
+    s.Open([](TK8_Xjllset_Frame& frame) {
         frame.K8GridView1.UserSelect("2," + std::to_string(GridRowOf(frame, "1122")));
         frame.CbbXJSX.UserSelect("投资活动");
         frame.EdtRemark.SetText("往来");

@@ -45,7 +45,7 @@ public:
                 default: break;
             }
         });
-        d.Define<TEmplInfoBillOpNotifyFilter>([this](TQELFilterEvent&, TEmplInfoBillOpNotifyFilter& m) {
+        d.Define<TEmplInfoBillOpNotifyFilter>([](TQELFilterEvent&, TEmplInfoBillOpNotifyFilter& m) {
             m.Data.Success = true;
             if (m.Data.OpType == eibotAdd) m.Data.EmpGuid = "{NEW}";
         });
