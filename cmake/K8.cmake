@@ -3,7 +3,7 @@
 # Build cost: every library and test executable is compiled in unity
 # batches (K8_UNITY, K8_UNITY_BATCH sources a unit) over one shared
 # precompiled header (K8_PCH): k8_pch_lib for the libraries, k8_pch_test
-# for the test executables and benchmarks. A source that cannot join a
+# for the test executables (benchmarks go without one: bench/CMakeLists.txt). A source that cannot join a
 # batch is marked in its folder's CMakeLists.txt with
 # k8_unity_exclude(<file> "<why, in one line>").
 
@@ -94,8 +94,7 @@ function(k8_pch_targets)
 endfunction()
 
 # k8_pch_executable(<target>): a precompiled header of the test headers for
-# executables: k8_pch_test for tests (with their light optimiser),
-# k8_pch_bench for benchmarks, which measure the product as it ships.
+# executables: k8_pch_test for tests (with their light optimiser).
 function(k8_pch_executable target)
   if(NOT K8_PCH)
     return()
@@ -108,7 +107,7 @@ function(k8_pch_executable target)
   k8_warnings(${target})
 endfunction()
 
-# k8_use_pch(<target> lib|test|bench): compiles <target> against the shared
+# k8_use_pch(<target> lib|test): compiles <target> against the shared
 # precompiled header of its kind.
 function(k8_use_pch target kind)
   if(K8_PCH AND TARGET k8_pch_${kind})

@@ -10,6 +10,7 @@
 
 namespace platform {
 class TK8UIContext;
+class TQELRecordSet;
 }
 
 namespace projfund_client {
