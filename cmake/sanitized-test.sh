@@ -6,6 +6,16 @@
 # second time; a leak, any other sanitizer finding and any test failure
 # fail at once.
 set -uo pipefail
+# Freed memory waits in a quarantine of 64 MB instead of the default 256 MB
+# before AddressSanitizer hands it out again. A use after free of any block
+# among the last 64 MB freed is still caught (a test's stale pointer is almost
+# always to something freed moments before); a freed block older than that
+# may be handed out again, so a use after free of it reads the new block
+# unnoticed. In return a test reuses its pages instead of faulting in some
+# hundred MB of fresh ones (a scenario script: 850 MB resident down to
+# 550 MB). Options given in ASAN_OPTIONS (the test preset's) come after this
+# one and win.
+export ASAN_OPTIONS="quarantine_size_mb=64${ASAN_OPTIONS:+:${ASAN_OPTIONS}}"
 out="$(mktemp)"
 trap 'rm -f "$out"' EXIT
 "$@" 2>&1 | tee "$out"
