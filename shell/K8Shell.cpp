@@ -1502,11 +1502,11 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
     if (platform::OpenForms().size() > before && form && platform::Trim(form->Caption()).empty())
         form->SetCaption(entry.Info.Caption);
     if (platform::OpenForms().size() > before && form)
-        // The window's own title, or its frame when it carries the entry's caption.
-        said = "已打开“" + entry.Info.Caption + "”：" +
-               ((form->Caption().empty() || form->Caption() == entry.Info.Caption) && form->HostedFrame()
-                    ? FrameName(form->HostedFrame()->DefineClassID())
-                    : form->Caption()) +
+        // The entry's caption, and the window's own title where it says more
+        // (a class name is for "windows" and "classes", not for this line).
+        said = "已打开“" + entry.Info.Caption + "”" +
+               (form->Caption().empty() || form->Caption() == entry.Info.Caption ? std::string("。")
+                                                                                 : "：" + form->Caption()) +
                "\n";
     else
         said = "已执行导航项“" + entry.Info.Caption + "”。\n";

@@ -242,6 +242,91 @@ constexpr TQELColumnLabelData kBankRollColumns[] = {
     {"XM_Other", "其他", "0", "", 0, 0, 0, 42, 0, 2, 0, dtFloat, 0x10, {}},
 };
 
+// The investment plans of the projects: the bill models keep them, the
+// dBASE import of the projects writes a year's plan of each project.
+constexpr TQELTableLabelData kIvstPlanHeadTable = {"JJ_ProjIvstPlan_H", "项目投资计划", tbl_JJ_ProjIvstPlan_H, 0, 0,
+                                                   XMZJRowClassOf(11), 0, platform::tkBill, 4, 0};
+constexpr TQELColumnLabelData kIvstPlanHeadColumns[] = {
+    {"RwID", "行ID", "0", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "行版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    {"Year", "年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillCode", "单据编号", "''", "", 0, 0, 0, 6, 200, 0, 0, dtString, 0x10, {}},
+    {"OrgID", "单位ID", "0", "", platform::tbl_OrgUnit, 1, 0, 11, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillTag", "单据格式", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillDate", "单据日期", "", "", 0, 0, 0, 15, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"OrgCode", "单位编码", "''", "", 0, 0, 0, 100, 200, 0, 0, dtString, 0x10, {}},
+    {"OrgName", "单位名称", "''", "", 0, 0, 0, 101, 200, 0, 0, dtString, 0x10, {}},
+    {"ConfirmFlag", "确认标志", "0", "", 0, 0, 0, 102, 0, 0, 0, dtBoolean, 0x11, {}},
+    {"Confirmer", "确认人", "''", "", 0, 0, 0, 103, 200, 0, 0, dtString, 0x10, {}},
+    {"ConfirmDate", "确认日期", "", "", 0, 0, 0, 104, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"AuditFlag", "审批标志", "0", "", 0, 0, 0, 105, 0, 0, 0, dtBoolean, 0x11, {}},
+    {"Auditor", "审批人", "''", "", 0, 0, 0, 106, 200, 0, 0, dtString, 0x10, {}},
+    {"AuditDate", "审批日期", "", "", 0, 0, 0, 107, 0, 0, 0, dtDateTime, 0x10, {}},
+    {"AcrisFlag", "附件标志", "0", "", 0, 0, 0, 108, 0, 0, 0, dtBoolean, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, 109, 200, 0, 0, dtString, 0x10, {}},
+    {"ProjectID", "项目ID", "0", "", tbl_JC_Project, 1, 0, 32, 0, 0, 1, dtInteger, 0x11, {}},
+    {"ProjectCode", "项目编码", "''", "", tbl_JC_Project, 6, 0, 34, 200, 0, 1, dtString, 0x10, {}},
+    {"ProjectName", "项目名称", "''", "", tbl_JC_Project, 8, 0, 35, 200, 0, 1, dtString, 0x10, {}},
+    {"TotalMoney", "金额", "0", "", 0, 0, 0, 46, 0, 2, 0, dtFloat, 0x10, {}},
+    {"PPModeCode", "方式", "0", "", 0, 0, 0, 47, 0, 0, 0, dtInteger, 0x11, {}},
+    {"PlanNoID", "计划批次ID", "0", "", 0, 0, 0, 48, 0, 0, 0, dtInteger, 0x11, {}},
+    {"PlanNoCode", "计划批次编码", "''", "", 0, 0, 0, 56, 200, 0, 0, dtString, 0x10, {}},
+    {"PlanNoName", "计划批次", "''", "", 0, 0, 0, 50, 200, 0, 0, dtString, 0x10, {}},
+    {"UnApplyMoney", "未申请金额", "0", "", 0, 0, 0, 51, 0, 2, 0, dtFloat, 0x10, {}},
+    {"QKTotalMoney", "请款合计", "0", "", 0, 0, 0, 52, 0, 2, 0, dtFloat, 0x10, {}},
+    {"QKSavedMoney", "已存请款合计", "0", "", 0, 0, 0, 53, 0, 2, 0, dtFloat, 0x10, {}},
+    {"BuildUnitID", "建设单位ID", "0", "", 0, 0, 0, 54, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BuildUnitCode", "建设单位编码", "''", "", 0, 0, 0, 55, 200, 0, 0, dtString, 0x10, {}},
+    {"BuildUnitName", "建设单位", "''", "", 0, 0, 0, 57, 200, 0, 0, dtString, 0x10, {}},
+    {"ProjOrgID", "项目单位ID", "0", "", 0, 0, 0, 58, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ProjFullName", "项目全称", "''", "", 0, 0, 0, 59, 200, 0, 0, dtString, 0x10, {}},
+    {"ZTYear", "账套年度", "0", "", 0, 0, 0, 60, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ModelID", "模型ID", "0", "", 0, 0, 0, 61, 0, 0, 0, dtInteger, 0x11, {}},
+    {"SGCode", "手工编号", "''", "", 0, 0, 0, 62, 200, 0, 0, dtString, 0x10, {}},
+    {"Operator", "制单人", "''", "", 0, 0, 0, 63, 200, 0, 0, dtString, 0x10, {}},
+    {"FileCode", "文号", "''", "", 0, 0, 0, 64, 200, 0, 0, dtString, 0x10, {}},
+    {"SupFileCode", "上级文号", "''", "", 0, 0, 0, 65, 200, 0, 0, dtString, 0x10, {}},
+    {"NCTotalMoney", "新建合计", "0", "", 0, 0, 0, 66, 0, 2, 0, dtFloat, 0x10, {}},
+    {"CHGTotalMoney", "调整合计", "0", "", 0, 0, 0, 67, 0, 2, 0, dtFloat, 0x10, {}},
+    {"TNCTotalMoney", "本年合计", "0", "", 0, 0, 0, 68, 0, 2, 0, dtFloat, 0x10, {}},
+    {"TCHGTotalMoney", "本年调整合计", "0", "", 0, 0, 0, 69, 0, 2, 0, dtFloat, 0x10, {}},
+};
+constexpr TQELTableLabelData kIvstPlanItemTable = {"JJ_ProjIvstPlan_I", "项目投资计划明细", tbl_JJ_ProjIvstPlan_I, 0, 0,
+                                                   XMZJRowClassOf(12), 0, platform::tkBill, 4, 0};
+constexpr TQELColumnLabelData kIvstPlanItemColumns[] = {
+    {"RwID", "行ID", "0", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "主单ID", "0", "", 0, 0, 0, 2, 0, 0, 0, dtInteger, 0x11, {}},
+    {"IProjectID", "项目ID", "0", "", 0, 0, 0, 32, 0, 0, 0, dtInteger, 0x11, {}},
+    {"IProjectCode", "项目编码", "''", "", 0, 0, 0, 33, 200, 0, 0, dtString, 0x10, {}},
+    {"IProjectName", "项目名称", "''", "", 0, 0, 0, 34, 200, 0, 0, dtString, 0x10, {}},
+    {"Money", "金额", "0", "", 0, 0, 0, 35, 0, 2, 0, dtFloat, 0x10, {}},
+    {"PPModeCode", "方式", "0", "", 0, 0, 0, 36, 0, 0, 0, dtInteger, 0x11, {}},
+    {"Remark", "备注", "''", "", 0, 0, 0, 37, 200, 0, 0, dtString, 0x10, {}},
+    {"MoneySrcID", "资金来源ID", "0", "", 0, 0, 0, 40, 0, 0, 0, dtInteger, 0x11, {}},
+    {"MoneySrcCode", "资金来源编码", "''", "", 0, 0, 0, 41, 200, 0, 0, dtString, 0x10, {}},
+    {"MoneySrcName", "资金来源", "''", "", 0, 0, 0, 42, 200, 0, 0, dtString, 0x10, {}},
+    {"TotalMoney", "总投资", "0", "", 0, 0, 0, 43, 0, 2, 0, dtFloat, 0x10, {}},
+    {"BPQKLJMoney", "以前批次累计请款", "0", "", 0, 0, 0, 44, 0, 2, 0, dtFloat, 0x10, {}},
+    {"BPQKMoney", "本批次已请款", "0", "", 0, 0, 0, 45, 0, 2, 0, dtFloat, 0x10, {}},
+    {"BCQKMoney", "本次请款", "0", "", 0, 0, 0, 53, 0, 2, 0, dtFloat, 0x10, {}},
+    {"UnApplyMoney", "未申请金额", "0", "", 0, 0, 0, 47, 0, 2, 0, dtFloat, 0x10, {}},
+    {"PlanMoney", "累计计划", "0", "", 0, 0, 0, 48, 0, 2, 0, dtFloat, 0x10, {}},
+    {"RestPlanMoney", "未计划金额", "0", "", 0, 0, 0, 49, 0, 2, 0, dtFloat, 0x10, {}},
+    {"LJPlanMoney", "本批次计划", "0", "", 0, 0, 0, 50, 0, 2, 0, dtFloat, 0x10, {}},
+    {"LJQKMoney", "其他批次累计请款", "0", "", 0, 0, 0, 51, 0, 2, 0, dtFloat, 0x10, {}},
+    {"RestQKMoney", "未请款金额", "0", "", 0, 0, 0, 52, 0, 2, 0, dtFloat, 0x10, {}},
+    {"RwVrsn", "行版本", "0", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    {"ZtYear", "账套年度", "0", "", 0, 0, 0, 4, 0, 0, 0, dtInteger, 0x11, {}},
+    {"OrgID", "单位ID", "0", "", platform::tbl_OrgUnit, 1, 0, 11, 0, 0, 0, dtInteger, 0x11, {}},
+    {"PlanYear", "计划年度", "0", "", 0, 0, 0, 54, 0, 0, 0, dtInteger, 0x11, {}},
+    {"APRTMoney", "已拨金额", "0", "", 0, 0, 0, 55, 0, 2, 0, dtFloat, 0x10, {}},
+    {"UnAPRTMoney", "未拨金额", "0", "", 0, 0, 0, 56, 0, 2, 0, dtFloat, 0x10, {}},
+    {"HBID", "合并ID", "0", "", 0, 0, 0, 57, 0, 0, 0, dtInteger, 0x11, {}},
+    {"CHGMoney", "调整金额", "0", "", 0, 0, 0, 58, 0, 2, 0, dtFloat, 0x10, {}},
+    {"TNCMoney", "本年金额", "0", "", 0, 0, 0, 59, 0, 2, 0, dtFloat, 0x10, {}},
+    {"TCHGMoney", "本年调整金额", "0", "", 0, 0, 0, 60, 0, 2, 0, dtFloat, 0x10, {}},
+};
+
 constexpr TQELTableDef kXMZJTables[] = {
     {&kProjectTable, kProjectColumns},
     {&kPlanHeadTable, kPlanHeadColumns},
@@ -253,6 +338,8 @@ constexpr TQELTableDef kXMZJTables[] = {
     {&kProjectUseTable, kCodeTableColumns},
     {&kWLUnitTable, kWLUnitColumns},
     {&kCodeJCSetTable, kCodeJCSetColumns},
+    {&kIvstPlanHeadTable, kIvstPlanHeadColumns},
+    {&kIvstPlanItemTable, kIvstPlanItemColumns},
 };
 constexpr TQELTableDef kBankRollTables[] = {{&kBankRollTable, kBankRollColumns}};
 
@@ -267,7 +354,7 @@ const platform::TServiceCaption kXMZJServiceCaption(XMZJServiceID, "项目资金
 
 // Indexes of the look-ups the imports run once a row: codes of the code
 // tables and projects, a project's plan of a year, the lines of a plan
-// (each only where the table is there: the plan tables are the bill models').
+// (each only where the table and column are there).
 const platform::TSchemaContributorRegistrar kXMZJIndexes("projfund.indexes", [](platform::TSqlDatabase& db) {
     struct Index {
         const char* Name;

@@ -236,32 +236,11 @@ public:
                    F(72, "Money3", "未拨金额"), F(73, "Money", "本次拨付"), S(74, "BuildState", "项目建设情况"),
                    S(75, "BaseInfo", "基本资料"), I(76, "NewBudKMID", "新预算科目ID")},
                   SubjectRefs())},
-            {tbl_JJ_ProjIvstPlan_H, "JJ_ProjIvstPlan_H", "项目投资计划", tkBill,
-             Join(ProjectHead("Year"), {I(48, "PlanNoID", "计划批次ID"), S(56, "PlanNoCode", "计划批次编码"),
-                                        S(50, "PlanNoName", "计划批次"), F(51, "UnApplyMoney", "未申请金额"),
-                                        F(52, "QKTotalMoney", "请款合计"), F(53, "QKSavedMoney", "已存请款合计"),
-                                        I(54, "BuildUnitID", "建设单位ID"), S(55, "BuildUnitCode", "建设单位编码"),
-                                        S(57, "BuildUnitName", "建设单位"), I(58, "ProjOrgID", "项目单位ID"),
-                                        S(59, "ProjFullName", "项目全称"),
-                                        // the plans of a year the dBASE import writes
-                                        I(60, "ZTYear", "账套年度"),
-                                        I(61, "ModelID", "模型ID"), S(62, "SGCode", "手工编号"),
-                                        S(63, "Operator", "制单人"), S(64, "FileCode", "文号"),
-                                        S(65, "SupFileCode", "上级文号"), F(66, "NCTotalMoney", "新建合计"),
-                                        F(67, "CHGTotalMoney", "调整合计"), F(68, "TNCTotalMoney", "本年合计"),
-                                        F(69, "TCHGTotalMoney", "本年调整合计")})},
-            {tbl_JJ_ProjIvstPlan_I, "JJ_ProjIvstPlan_I", "项目投资计划明细", tkBill,
-             Join(ProjectItem(), {I(40, "MoneySrcID", "资金来源ID"), S(41, "MoneySrcCode", "资金来源编码"),
-                                  S(42, "MoneySrcName", "资金来源"), F(43, "TotalMoney", "总投资"),
-                                  F(44, "BPQKLJMoney", "以前批次累计请款"), F(45, "BPQKMoney", "本批次已请款"),
-                                  F(53, "BCQKMoney", "本次请款"), F(47, "UnApplyMoney", "未申请金额"),
-                                  F(48, "PlanMoney", "累计计划"), F(49, "RestPlanMoney", "未计划金额"),
-                                  F(50, "LJPlanMoney", "本批次计划"), F(51, "LJQKMoney", "其他批次累计请款"),
-                                  F(52, "RestQKMoney", "未请款金额"), I(3, "RwVrsn", "行版本"),
-                                  I(4, "ZtYear", "账套年度"), I(11, "OrgID", "单位ID"), I(54, "PlanYear", "计划年度"),
-                                  F(55, "APRTMoney", "已拨金额"), F(56, "UnAPRTMoney", "未拨金额"),
-                                  I(57, "HBID", "合并ID"), F(58, "CHGMoney", "调整金额"),
-                                  F(59, "TNCMoney", "本年金额"), F(60, "TCHGMoney", "本年调整金额")})},
+            // The investment plans (registered with the module's jobs, which the
+            // project import writes them from) keep their places here, so the
+            // row classes of the tables after them stay as they were.
+            {0, nullptr, nullptr, tkBill, {}},
+            {0, nullptr, nullptr, tkBill, {}},
             {tbl_JJ_ProjAudit_H, "JJ_ProjAudit_H", "项目评审", tkBill,
              Join(ProjectHead(), {I(64, "TgtProjID", "指标项目ID"), S(65, "TgtProjCode", "指标项目编码"),
                                   S(66, "TgtProjName", "指标项目"), S(67, "AuditOrg", "评审机构名称"),
@@ -443,12 +422,15 @@ public:
               F(34, "PlanMoney", "计划金额"), F(35, "RcvMoney", "到位金额"), F(36, "PayMoney", "已付金额"),
               F(37, "UnPayMoney", "未付金额")}},
         };
+        uint32_t place = 0;
         for (const TableDef& def : tables) {
+            const uint32_t n = place++;
+            if (def.ID == 0) continue;
             TQELTableLabelData t{};
             t.TableName = def.Name;
             t.Caption = def.Caption;
             t.TableID = def.ID;
-            t.RowClassID = kFirstLabelClass + 2 * uint32_t(tables_.size()) + 1;
+            t.RowClassID = kFirstLabelClass + 2 * n + 1;
             t.Kind = def.Kind;
             t.Word8 = 4;
             tables_.push_back(t);

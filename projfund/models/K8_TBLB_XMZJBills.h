@@ -1,6 +1,6 @@
 // The tables of the project-funds bills beyond the estimate (K8_TBLB_XMZJ.h):
-// the heads and details of budgets, receipts, disbursements, investment
-// plans, reviews, targets, contracts, payment applications and payments,
+// the heads and details of budgets, receipts, disbursements (the investment
+// plans are the module's jobs' tables), reviews, targets, contracts, payment applications and payments,
 // and the rolls the module service keeps (contract roll, advances) with the
 // payment contents. Registered while the bill models are loaded; every
 // database opened meanwhile gets the tables.

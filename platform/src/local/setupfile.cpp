@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include <fmt/format.h>
@@ -145,6 +146,9 @@ TSetupFile ParseSetupFile(std::string_view text, const std::string& sourceName) 
                         SetupFileFail(sourceName, at, "列应为非空的文本数组。");
                     table.Columns.push_back(c.get<std::string>());
                 }
+            } else if (it.key() == "shared") {
+                if (!it->is_boolean()) SetupFileFail(sourceName, fmt::format("{}“shared”", at), "应为 true 或 false。");
+                table.Shared = it->get<bool>();
             } else if (it.key() == "rows") {
                 if (!it->is_array()) SetupFileFail(sourceName, at, "行应为数组。");
                 for (const auto& r : *it) {
@@ -202,8 +206,11 @@ std::vector<TSetupFile> FindSetupFiles(const std::string& folder) {
 int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& files, IQELAppOptInfoProvider* options) {
     // Everything is checked before anything is written: the tables and
     // columns are the database's own (names from a file go into SQL only
-    // once they are known), and no key is there yet.
-    std::set<std::pair<std::string, std::string>> planned;  // (table, key) of rows to write
+    // once they are known), and no key is there yet. Base data that several
+    // modules ship alike (a shared table) is written once: its row equal in
+    // every column to one that is there or planned is skipped.
+    std::map<std::pair<std::string, std::string>, const std::vector<Variant>*> planned;  // (table, key) -> row
+    std::set<const std::vector<Variant>*> skipped;
     for (const TSetupFile* f : files)
         for (const TSetupTable& t : f->Tables) {
             if (!db.TableExists(t.Table))
@@ -217,6 +224,9 @@ int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& fi
                 probe += fmt::format("{}\"{}\" = ?", k ? " and " : "", t.Columns[keyColumns[k]]);
                 keyNames += (k ? "," : "") + t.Columns[keyColumns[k]];
             }
+            std::string same = fmt::format("select count(*) from \"{}\" where ", t.Table);
+            for (size_t c = 0; c < t.Columns.size(); ++c)
+                same += fmt::format("{}\"{}\" is ?", c ? " and " : "", t.Columns[c]);
             for (const auto& row : t.Rows) {
                 std::string key;
                 TSqlParams values;
@@ -224,8 +234,17 @@ int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& fi
                     key += (k ? "," : "") + SetupKeyText(row[keyColumns[k]]);
                     values.push_back(row[keyColumns[k]]);
                 }
+                const auto [at, fresh] = planned.emplace(std::make_pair(LowerCase(t.Table), key), &row);
+                if (!fresh && t.Shared && *at->second == row) {
+                    skipped.insert(&row);
+                    continue;
+                }
                 const bool there = db.QueryValue(probe, values).AsInt64() > 0;
-                if (there || !planned.emplace(LowerCase(t.Table), key).second)
+                if (there && fresh && t.Shared && db.QueryValue(same, TSqlParams(row.begin(), row.end())).AsInt64() > 0) {
+                    skipped.insert(&row);
+                    continue;
+                }
+                if (there || !fresh)
                     throw EQELException(fmt::format("setup {} 未安装：表 {} 已有 {}={} 的行，不覆盖已有的行。", f->Module,
                                                     t.Table, keyNames, key));
             }
@@ -241,6 +260,7 @@ int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& fi
             }
             const std::string insert = fmt::format("insert into \"{}\" ({}) values ({})", t.Table, names, marks);
             for (const auto& row : t.Rows) {
+                if (skipped.count(&row)) continue;
                 db.Execute(insert, row);
                 ++written;
             }

@@ -318,6 +318,7 @@ struct TFixtureService::Entry {
         std::string Text;
         bool ForEachItem = false;  // effects: once per item the job was sent with
         std::string ForEachElement;  // effects: once per element of this array-of-records field of the job
+        bool ForEachSubItem = false;  // effects: once per sub-item (detail row) of each item sent
         int Line = 0;
     };
     std::string StandIn;
@@ -412,6 +413,9 @@ Entry::Sql FixtureSqlOf(const Document& doc, const json& v, const std::string& a
             } else if (it.key() == "forEachItem" && allowForEach) {
                 if (!it.value().is_boolean()) doc.Fail(kat, "应为 true 或 false。");
                 sql.ForEachItem = it.value().get<bool>();
+            } else if (it.key() == "forEachSubItem" && allowForEach) {
+                if (!it.value().is_boolean()) doc.Fail(kat, "应为 true 或 false。");
+                sql.ForEachSubItem = it.value().get<bool>();
             } else if (it.key() == "forEachElement" && allowForEach) {
                 if (!it.value().is_string() || Trim(it.value().get<std::string>()).empty())
                     doc.Fail(kat, "应为作业中记录数组字段的名称。");
@@ -421,8 +425,8 @@ Entry::Sql FixtureSqlOf(const Document& doc, const json& v, const std::string& a
             }
         }
         if (!v.contains("sql")) doc.Fail(at + "/sql", "缺少 SQL（sql）。");
-        if (sql.ForEachItem && !sql.ForEachElement.empty())
-            doc.Fail(at + "/forEachElement", "forEachItem 和 forEachElement 只能给出一个。");
+        if (int(sql.ForEachItem) + int(sql.ForEachSubItem) + int(!sql.ForEachElement.empty()) > 1)
+            doc.Fail(at, "forEachItem、forEachSubItem 和 forEachElement 只能给出一个。");
     } else {
         doc.Fail(at, allowForEach ? "应为 SQL 文本，或含 sql（和 forEachItem）的对象。" : "应为 SQL 文本。");
     }
@@ -944,6 +948,27 @@ FixtureStandInAnswer RunFixtureStandIn(FixtureStandInRun& run, const Entry& e, c
                          },
                          record},
                         false);
+            }
+            continue;
+        }
+        if (effect.ForEachSubItem) {
+            // Once per detail row an item sent carries as its own items:
+            // the row's fields first, then its item's, then the job's.
+            for (TQELBase* item : itemsSent) {
+                auto* rows = dynamic_cast<TQELCollection*>(item);
+                if (!rows) continue;
+                const FixtureParamSource parent = [item](const std::string& name, Variant& value) {
+                    return FixtureObjectField(*item, name, value);
+                };
+                for (int i = 0; i < rows->Count(); ++i) {
+                    TQELBase* row = rows->Items(i);
+                    run.Run(effect,
+                            {[row](const std::string& name, Variant& value) {
+                                 return FixtureObjectField(*row, name, value);
+                             },
+                             parent, record},
+                            false);
+                }
             }
             continue;
         }

@@ -3,6 +3,8 @@
 // overwrites a row, and the hint that names the command installing them.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -103,6 +105,40 @@ TEST_F(SetupFileTest, TablesKeyedBySeveralColumnsTakeRowsSharingTheFirst) {
     EXPECT_EQ(ErrorOf([&] { InstallSetupFiles(db, {&fields}); }),
               "setup assets 未安装：表 jc_billformatfield 已有 FormatID,FieldName=1,StdName 的行，不覆盖已有的行。");
     EXPECT_EQ(Count("jc_billformatfield"), 3);
+}
+
+// Base data several modules ship alike (a shared table) is written once,
+// whether the modules are set up together or one after another; a row of
+// the same key that differs still refuses the install, and a table not
+// marked shared keeps refusing an equal row.
+TEST_F(SetupFileTest, SharedRowsAreWrittenOnce) {
+    auto file = [](const char* module, const char* name, bool shared) {
+        return ParseSetupFile(fmt::format(R"({{"module": "{}", "tables": [
+            {{"table": "JC_PzGroup", "shared": {}, "columns": ["RwID", "PzGroupID", "PzGroupName", "ViewOrder"],
+             "rows": [[1, "记", "{}", 1]]}}]}})",
+                                          module, shared ? "true" : "false", name),
+                              std::string(module) + ".setup.json");
+    };
+    const TSetupFile receivables = file("receivables", "记账凭证", true);
+    const TSetupFile payables = file("payables", "记账凭证", true);
+    const TSetupFile payroll = file("payroll", "记账凭证", true);
+    const TSetupFile other = file("cashflow", "转账凭证", true);
+    const TSetupFile plain = file("assets", "记账凭证", false);
+    auto& db = *session.Database();
+    EXPECT_EQ(InstallSetupFiles(db, {&receivables, &payables}), 1);
+    EXPECT_EQ(InstallSetupFiles(db, {&payroll}), 0);
+    EXPECT_EQ(Count("JC_PzGroup"), 1);
+    EXPECT_EQ(ErrorOf([&] { InstallSetupFiles(db, {&other}); }),
+              "setup cashflow 未安装：表 JC_PzGroup 已有 RwID=1 的行，不覆盖已有的行。");
+    EXPECT_EQ(ErrorOf([&] { InstallSetupFiles(db, {&plain}); }),
+              "setup assets 未安装：表 JC_PzGroup 已有 RwID=1 的行，不覆盖已有的行。");
+    db.Execute("delete from JC_PzGroup");
+    EXPECT_FALSE(ErrorOf([&] { InstallSetupFiles(db, {&receivables, &other}); }).empty());
+    EXPECT_EQ(Count("JC_PzGroup"), 0);
+    EXPECT_NE(ErrorOf([] { ParseSetupFile(R"({"module": "x", "tables": [{"table": "T", "shared": 1, "columns": ["A"]}]})",
+                                          "x.setup.json"); })
+                  .find("“shared”"),
+              std::string::npos);
 }
 
 struct BadCase {

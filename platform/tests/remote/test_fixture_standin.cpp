@@ -97,7 +97,23 @@ public:
     }
 };
 
-K8_REGISTER_CLASSES(TSiItem, TSiJob, TSiOtherItem, TSiRowsJob, TSiLinesJob);
+// A bill head sent as an item, its lines as the head's own items.
+class TSiHead : public TQELRecordObj<TQELCollection, TSiData> {
+public:
+    K8_CLASS(TSiHead, 0x7FEE2206);
+};
+
+class TSiHeadsJob : public TQELJob {
+public:
+    K8_JOB(TSiHeadsJob, 0x7FEE2207, TSiMethod, TSiHead);
+    TSiData Data;
+    void DefineRecord(IQELFilter& f) override {
+        TQELJob::DefineRecord(f);
+        f.DefineRecordData(Data);
+    }
+};
+
+K8_REGISTER_CLASSES(TSiItem, TSiJob, TSiOtherItem, TSiRowsJob, TSiLinesJob, TSiHead, TSiHeadsJob);
 
 std::string Log(TK8UIContext& ctx) {
     std::string out;
@@ -349,6 +365,44 @@ TEST(FixtureStandIn, EffectPerElementOfARecordArray) {
             log += (r ? ";" : "") + rs->Fields(0).AsString() + "|" + rs->Fields(1).AsString();
         }
         EXPECT_EQ(log, c.LogAfter);
+    }
+}
+
+// An effect runs once per line each head sent carries: the line's fields
+// bind first, then its head's, then the job's; a head without lines runs
+// it never. The key goes with effects only, and with no other "forEach".
+TEST(FixtureStandIn, EffectPerLineOfTheItemsSent) {
+    TTestSession session;
+    session.Database()->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, LEVEL) values (1, '001', '本单位', 1)");
+    session.Login(EncodeDate(2026, 3, 15));
+    TK8UIContext& ctx = session.Context();
+    auto fixture = TFixtureService::FromText(
+        R"J({"service": "0x7FEE2210", "jobs": [{"class": "TSiHeadsJob", "standIn": "服务器逐行记下单据明细",
+            "effect": [{"sql": "insert into Sys_OperationLog (LogTime, Caption, LogText, UserName) values (:LoginDate, :Code, :Number, :Text)", "forEachSubItem": true}]}]})J",
+        "heads.json");
+    fixture->Install();
+    IQELRequest request(kService);
+    auto& job = request.Add<TSiHeadsJob>(jm_SiSave);
+    job.Data.Text = "整单";
+    auto& first = job.Add<TSiHead>();
+    first.Data.Number = "H1";
+    first.Data.Text = "头一";
+    first.Add<TSiItem>().Data.Code = "a";
+    first.Add<TSiItem>().Data.Code = "b";
+    job.Add<TSiHead>().Data.Number = "H2";  // no lines
+    auto& third = job.Add<TSiHead>();
+    third.Data.Number = "H3";
+    third.Add<TSiItem>().Data.Code = "c";
+    ASSERT_NO_THROW(request.Execute());
+    EXPECT_EQ(Log(ctx), "a|H1|头一|0|2026-03-15;b|H1|头一|0|2026-03-15;c|H3||0|2026-03-15");
+
+    for (const char* bad : {R"J("forEachSubItem": true, "forEachItem": true)J", R"J("forEachSubItem": 1)J"}) {
+        const std::string error = ErrorOf([&] {
+            TFixtureService::FromText(std::string(R"J({"service": "0x7FEE2210", "jobs": [{"class": "TSiHeadsJob", "standIn": "x",
+                "effect": [{"sql": "delete from T", )J") + bad + "}]}]}",
+                                      "bad.json");
+        });
+        EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
     }
 }
 

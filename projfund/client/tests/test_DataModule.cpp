@@ -287,16 +287,16 @@ TEST_F(XMZJDataModuleTest, EntriesOfOthersArePassedOver) {
     EXPECT_TRUE(seen.Seen.empty());
 }
 
-// Backup and restore: the module's tables by kind (the bank roll among
-// them), the projects and the
+// Backup and restore: the module's tables by kind (the investment plans
+// and the bank roll among them), the projects and the
 // fixed tables that are registered (66067, the kinds of identity papers,
 // is the platform's; 66068 is not registered).
 TEST_F(XMZJDataModuleTest, BackupAndRestoreTables) {
     dm.RecordBackups = false;
     EXPECT_EQ(Pick("系统功能", "接收数据"),
-              std::vector<std::string>{"bakrstr 1 1 org 1 mode 0: 70415 70416 70495 70498 70425 70414 66050 66051 66067"});
+              std::vector<std::string>{"bakrstr 1 1 org 1 mode 0: 70415 70416 70495 70498 70429 70430 70425 70414 66050 66051 66067"});
     EXPECT_EQ(Pick("系统功能", "传出数据"),
-              std::vector<std::string>{"bakrstr 0 1 org 1 mode 0: 70415 70416 70495 70498 70425 70414 66050 66051 66067"});
+              std::vector<std::string>{"bakrstr 0 1 org 1 mode 0: 70415 70416 70495 70498 70429 70430 70425 70414 66050 66051 66067"});
     EXPECT_EQ(Pick("系统功能", "传出基础数据"), std::vector<std::string>{"bakrstr 0 1 org 1 mode 0: 70414b 70400b 70401b 70402b 70499b 70434b"});
 }
 

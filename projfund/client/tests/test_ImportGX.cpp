@@ -79,21 +79,6 @@ TRow Project(const std::string& code, const std::string& name, const std::string
 
 class ImportGXTest : public ::testing::Test {
 protected:
-    ImportGXTest() {
-        // The plan tables belong to the bill models, which the client does not load.
-        f.session.Context().ExecuteSQL(
-            "create table JJ_ProjIvstPlan_H (RwID integer primary key, RwVrsn int, BillTag int, ModelID int,"
-            " BillCode varchar(50), BillDate datetime, ConfirmDate datetime, SGCode varchar(50), Remark varchar(200),"
-            " ConfirmFlag int, Confirmer varchar(50), Operator varchar(50), OrgID int, ZTYear int, ProjectID int,"
-            " FileCode varchar(50), SupFileCode varchar(50), CHGTotalMoney decimal(18,2), NCTotalMoney decimal(18,2),"
-            " TNCTotalMoney decimal(18,2), TCHGTotalMoney decimal(18,2))");
-        f.session.Context().ExecuteSQL(
-            "create table JJ_ProjIvstPlan_I (RwID integer primary key, MstrID int, IProjectID int, MoneySrcID int,"
-            " PlanYear int, Money decimal(18,2), APRTMoney decimal(18,2), UnAPRTMoney decimal(18,2), HBID int,"
-            " RwVrsn int, OrgID int, Remark varchar(200), ZtYear int, CHGMoney decimal(18,2), TNCMoney decimal(18,2),"
-            " TCHGMoney decimal(18,2))");
-    }
-
     fs::path ProjectFile(const std::vector<TRow>& rows, const std::string& name = "XMJH.DBF") {
         return WriteDbf(dir.path / name, kProjectTexts, AmountFields(), rows);
     }

@@ -31,8 +31,6 @@ public:
             {tbl_JJ_PayApply_I, "JJ_PayApply_I"},
             {tbl_JJ_TgtProjIvstPlan_H, "JJ_TgtProjIvstPlan_H"},
             {tbl_JJ_TgtProjIvstPlan_I, "JJ_TgtProjIvstPlan_I"},
-            {tbl_JJ_ProjIvstPlan_H, "JJ_ProjIvstPlan_H"},
-            {tbl_JJ_ProjIvstPlan_I, "JJ_ProjIvstPlan_I"},
             {tbl_JJ_MoneyApply_H, "JJ_MoneyApply_H"},
             {tbl_JJ_MoneyApply_I, "JJ_MoneyApply_I"},
             {tbl_JJ_ProjTgt_H, "JJ_ProjTgt_H"},

@@ -9,6 +9,7 @@
 #include "K8_Util_SynchronousData.h"
 #include "plan_screen_fixture.h"
 #include "platform/core/errors.h"
+#include "platform/testing/schemacheck.h"
 
 namespace test_plan_finance_files {
 
@@ -32,7 +33,7 @@ struct FinanceFixture : PlanScreenFixture {
         db.Execute("update Sys_OrgUnit set OrgGuid = 'G1', QinglanCode = 'Q1' where RwID = 1");
         db.Execute("update Sys_OrgUnit set OrgGuid = 'G2', QinglanCode = 'Q2' where RwID = 2");
         db.Execute("insert into JC_JHLX (RwID, StdCode, StdName) values (1, '101', '2026年上半年基本支出')");
-        db.Execute("insert into JC_JHZT (RwID, StdCode, StdName) values (1, '04', '上报'), (2, '03', '驳回')");
+        platform::testing::InstallShippedRows(db, K8_TESTS_DIR "/../setup/treasury.setup.json", {"JC_JHZT"});
         db.Execute("insert into JC_YSKM (RwID, YSKMBH, StdCode, StdName) values (1, 'K1', '2010101', '行政运行')");
         db.Execute("insert into JC_YSXM (RwID, YSXMBH, StdCode, StdName) values (1, 'X1', 'XM01', '办公')");
         db.Execute("insert into JC_YSZB (RwID, YSZBBH, YSKMBH, YSXMBH, ZCLX_DM) values (1, 'ZB1', 'K1', 'X1', '11')");

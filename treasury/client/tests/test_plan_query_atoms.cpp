@@ -44,9 +44,7 @@ protected:
         Exec("insert into Sys_OrgUnit (RwID, StdCode, StdName, \"LEVEL\", OrgGuid) values (1, '001', '主管局', 1, 'G1'),"
              " (2, '002', '分局', -2, 'G2')");
         Exec("insert into JC_ZJXZ (RwID, StdCode, StdName) values (7, '11', '一般预算'), (8, '12', '基金预算')");
-        Exec("insert into JC_ZFFS (RwID, StdCode, StdName) values (1, '10', '财政直接支付'), (2, '20', '财政授权支付')");
-        Exec("insert into JC_ZCLX (RwID, StdCode, StdName) values (1, '11', '基本支出'), (2, '12', '项目支出')");
-        Exec("insert into JC_JHZT (RwID, StdCode, StdName) values (1, '01', '编辑'), (5, '05', '已批复')");
+        platform::testing::InstallShippedRows(db, K8_TESTS_DIR "/../setup/treasury.setup.json", {"JC_ZCLX", "JC_ZFFS", "JC_JHZT"});
         Exec("insert into JC_SBLX (RwID, StdCode, StdName) values (1, '01', '正式上报')");
         Exec("insert into JC_JHLX (RwID, StdCode, StdName) values (1, '101', '月度计划')");
         Exec("insert into JC_YSKM (RwID, YSKMBH, StdCode, StdName) values (1, 'K1', '2010101', '行政运行'),"

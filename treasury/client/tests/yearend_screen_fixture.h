@@ -12,6 +12,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/screens/framemgr.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/schemacheck.h"
 
 namespace yearendtest {
 
@@ -37,11 +38,10 @@ struct YearEndFixture {
         Exec("insert into jc_xtpz (RwID, StdCode, StdName, PZCS, QY_BZ) values "
              "(1, 'YBYSORGLEVEL', '一般预算起始级次', '3', 'Y')");
         Exec("insert into jc_dqyspc (RwID, StdCode, StdName, YSND, ZJND) values (1, '1', '当前', '2025', '2025')");
-        Exec("insert into jc_dzsbzt (RwID, StdCode, StdName) values (1, '01', '未上报'), (2, '03', '已上报')");
         Exec("insert into jc_yskm (RwID, StdCode, StdName, \"LEVEL\") values (1, '2010101', '行政运行', -3), "
              "(2, '2010102', '一般行政', -3), (3, '20101', '行政类', 2)");
-        Exec("insert into jc_zclx (RwID, StdCode, StdName) values (1, '11', '基本支出'), (2, '12', '项目支出')");
-        Exec("insert into jc_zffs (RwID, StdCode, StdName) values (1, '10', '直接支付'), (2, '20', '授权支付')");
+        platform::testing::InstallShippedRows(*session.Database(), K8_TESTS_DIR "/../setup/treasury.setup.json",
+                                              {"JC_ZCLX", "JC_ZFFS", "JC_DZSBZT"});
     }
 
     ~YearEndFixture() { GetFrameMgr().CloseAll(); }

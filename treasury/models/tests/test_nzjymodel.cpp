@@ -38,10 +38,8 @@ protected:
         Exec("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL, OrgGuid, OrgParent) values "
              "(2, '001001', '下属分局', '|1|2|', -2, '" + GUIDToHex32(kSub) + "', '" + GUIDToHex32(kOwn) + "')");
         Exec("insert into jc_yskm (RwID, StdCode, StdName) values (1, '2010101', '行政运行')");
-        Exec("insert into jc_zclx (RwID, StdCode, StdName) values (1, '11', '基本支出')");
-        Exec("insert into jc_zclx (RwID, StdCode, StdName) values (2, '12', '项目支出')");
-        Exec("insert into jc_zffs (RwID, StdCode, StdName) values (1, '10', '直接支付')");
-        Exec("insert into jc_zffs (RwID, StdCode, StdName) values (2, '20', '授权支付')");
+        platform::testing::InstallShippedRows(*session.Database(),
+                                              K8_TESTS_DIR "/../../client/setup/treasury.setup.json", {"JC_ZCLX", "JC_ZFFS"});
         session.Login(EncodeDate(2025, 12, 20), 1);
         session.Local().Install<TK8BillStoreService>();
         host.RegisterObjFilter(nullptr);
@@ -248,7 +246,7 @@ TEST_F(YearEndTest, BalanceCheckJoinsTheFinanceRowsToTheUnitsOwnRows) {
     auto rs = session.Context().OpenRecordSet(NZJYBalanceCheckSQL("2025", Hex(kOwn)));
     ASSERT_EQ(rs->RecordCount(), 2);
     rs->First();
-    EXPECT_EQ(rs->FieldByName("ZFFSMC").AsString(), "直接支付");
+    EXPECT_EQ(rs->FieldByName("ZFFSMC").AsString(), "财政直接支付");
     EXPECT_EQ(rs->FieldByName("ZCLXMC").AsString(), "基本支出");
     EXPECT_DOUBLE_EQ(rs->FieldByName("QVJYJE").AsFloat(), 15);
     EXPECT_DOUBLE_EQ(rs->FieldByName("CZSNJYJE").AsFloat(), 0);

@@ -16,6 +16,12 @@
 // The first column of a table is its key: a row whose key exists in the
 // database is never overwritten.
 //
+// A table given with "shared": true holds base data that several modules
+// ship alike (such as the voucher group 记 of every module that makes
+// vouchers): a row equal in every column to one already there, or to one
+// another file of the same install gives, is written once and refuses
+// nothing; a row of that key that differs still refuses the install.
+//
 // Two more keys, both optional:
 //
 //     "service": "treasury.service.json",
@@ -63,6 +69,7 @@ struct TSetupTable {
     std::string Table;
     std::vector<std::string> Columns;  // the first one is the key
     std::vector<std::vector<Variant>> Rows;
+    bool Shared = false;  // "shared": equal rows shipped by several modules are written once
 };
 
 struct TSetupFile {

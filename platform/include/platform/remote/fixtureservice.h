@@ -80,7 +80,11 @@
 //     "forEachItem": true} runs once for each item the job was sent with;
 //     one given as {"sql": ..., "forEachElement": "Field"} runs once for
 //     each element of the job's array-of-records field Field (the
-//     element's fields bind first, then the job's);
+//     element's fields bind first, then the job's); one given as
+//     {"sql": ..., "forEachSubItem": true} runs once for each detail row
+//     an item sent carries as its own items, such as a bill's lines under
+//     its head (the row's fields bind first, then its item's, then the
+//     job's);
 //   - "fieldsSql": the first row's columns set the fields of the same names
 //     of the job (or call record); no row sets none;
 //   - "itemsSql" (jobs): each row becomes one item of the answer, its
