@@ -5,6 +5,7 @@
 #include "platform/screens/activecontrol.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/grideditors.h"
 #include "platform/screens/gridview.h"
 #include "screens/screens_internal.h"
 
@@ -62,7 +63,11 @@ void CollectTabStops(const TControl& parent, const TControl& root, std::vector<T
 void MoveFocusTo(TControl& top, TControl* control) {
     TControl* old = FocusedControl(top);
     if (old == control) return;
-    // An exit handler that raises keeps the focus where it was.
+    // A grid left ends its cell editor with what the person typed, as the run time's grid hides
+    // its editor on exit; a text the grid refuses by raising keeps the focus where it was, as does
+    // an exit handler that raises.
+    if (auto* grid = dynamic_cast<TK8GridView*>(old))
+        if (TGridInplaceEditor* editor = grid->ActiveEditor()) editor->Commit();
     if (old && old->OnExit) old->OnExit(*old);
     EnsureFocusHolder(top).Control = control;
     if (control)

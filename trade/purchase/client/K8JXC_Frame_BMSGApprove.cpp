@@ -1,6 +1,7 @@
 #include "K8JXC_Frame_BMSGApprove.h"
 
 #include <cmath>
+#include <limits>
 
 #include "K8JXC_Job_SGProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
@@ -64,6 +65,20 @@ TFrmBMSGApprove::TFrmBMSGApprove() {
     ActBudget.OnExecute = [this](platform::TComponent&) { BudgetOrStock(); };
     ActRefresh.OnExecute = [this](platform::TComponent&) { LoadSGData(); };
     ActClose.OnExecute = [this](platform::TComponent&) { CloseParentForm(); };
+    BtnConfirm.SetAction(&ActConfirm);
+    BtnAllConfirm.SetAction(&ActAllConfirm);
+    BtnBudget.SetAction(&ActBudget);
+    BtnRefresh.SetAction(&ActRefresh);
+    BtnClose.SetAction(&ActClose);
+    ToolBar.SetAlign(platform::alTop);
+    ToolBar.ShowCaptions = true;
+    // Tab goes date, approver, kind, grid.
+    DpeApproveDate.TabOrder = 0;
+    EdtApproveMan.TabOrder = 1;
+    CbbAppType.TabOrder = 2;
+    GvApprove.TabOrder = 3;
+    OpinionEditor.AddItem(kPurchase);
+    OpinionEditor.AddItem(kNoPurchase);
 }
 
 TFrmBMSGApprove::~TFrmBMSGApprove() { GvApprove.SetDataEvent(nullptr); }
@@ -92,6 +107,10 @@ void TFrmBMSGApprove::CustomizeFrame() {
         GvApprove.Columns(c).ReadOnly = c != bmaApprvQty && c != bmaOpinion && c != bmaRemark;
         GvApprove.SetCells(c, 0, titles[c - 1]);
     }
+    const int lastRow = std::numeric_limits<int>::max() / 2;  // however many lines come
+    TextEditor.AddRange({bmaApprvQty, 1, bmaApprvQty, lastRow});
+    TextEditor.AddRange({bmaRemark, 1, bmaRemark, lastRow});
+    OpinionEditor.AddRange({bmaOpinion, 1, bmaOpinion, lastRow});
     GvApprove.SetDataEvent(this);
     CbbAppType.SetItemIndex(0);
     LoadSGData();
@@ -130,6 +149,8 @@ void TFrmBMSGApprove::LoadSGData() {
 }
 
 void TFrmBMSGApprove::ShowLines() {
+    // The rows are written anew: a cell edit still running belonged to the rows before.
+    if (auto* editor = GvApprove.ActiveEditor()) editor->Cancel();
     GvApprove.SetDataEvent(nullptr);
     GvApprove.BeginUpdate();
     GvApprove.SetRowCount(std::max(lines_.Count() + 1, 2));
@@ -189,6 +210,7 @@ void TFrmBMSGApprove::AfterDataChange(platform::TK8GridView&, int col, int row) 
 }
 
 void TFrmBMSGApprove::SaveApproveData(bool all) {
+    if (GvApprove.Focused() && ToolBar.IsUsable()) ToolBar.SetFocus();
     TK8CacheItem* current = CurrentLine();
     if (!all && !current) return;
     auto request = platform::NewRequestFor(PurchaseServiceID);

@@ -11,6 +11,7 @@
 #include "platform/core/collection.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/grideditors.h"
 #include "platform/screens/gridview.h"
 
 namespace purchase_client {
@@ -35,6 +36,12 @@ public:
     void FrameCloseQuery(bool& canClose) override;
     int GetHelpContext() const { return 10010300; }
 
+    platform::TToolBar ToolBar{this, "ToolBar"};
+    platform::TToolButton BtnConfirm{&ToolBar, "BtnConfirm"};
+    platform::TToolButton BtnAllConfirm{&ToolBar, "BtnAllConfirm"};
+    platform::TToolButton BtnBudget{&ToolBar, "BtnBudget"};
+    platform::TToolButton BtnRefresh{&ToolBar, "BtnRefresh"};
+    platform::TToolButton BtnClose{&ToolBar, "BtnClose"};
     platform::TLabel TitleLabel{this, "TitleLabel", "申购审批"};
     platform::TLabel LblDate{this, "LblDate", "审批日期:"};
     platform::TDateEdit DpeApproveDate{this, "DpeApproveDate"};
@@ -43,6 +50,9 @@ public:
     platform::TLabel LblType{this, "LblType", "物品类型:"};
     platform::TComboBox CbbAppType{this, "CbbAppType"};
     platform::TK8GridView GvApprove{this, "GvApprove"};
+    // The cells a person edits: approved quantity and remark typed, the opinion picked from its list.
+    platform::TGridInplaceEditor TextEditor{GvApprove};
+    platform::TGridDropDownListbox OpinionEditor{GvApprove};
     platform::TActionList Actions{this, "Actions"};
     platform::TAction ActConfirm{&Actions, "ActConfirm", "确认"};
     platform::TAction ActAllConfirm{&Actions, "ActAllConfirm", "全部确认"};
@@ -55,7 +65,9 @@ public:
     // The line of the current grid row; nullptr when none.
     platform::TK8CacheItem* CurrentLine();
     void LoadSGData();
-    // Sends the current line, or all lines, to be recorded.
+    // Sends the current line, or all lines, to be recorded. The focus leaves the grid first
+    // (for the tool bar), so a cell being edited takes what was typed; a text its entry check
+    // refuses stops the confirmation there, with the focus kept in the grid.
     void SaveApproveData(bool all);
     void BudgetOrStock();
 

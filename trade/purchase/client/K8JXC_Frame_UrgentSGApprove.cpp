@@ -1,6 +1,7 @@
 #include "K8JXC_Frame_UrgentSGApprove.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "K8JXC_Job_UrgentProcess.h"
 #include "K8JXC_Util_BudgetFA.h"
@@ -13,7 +14,6 @@
 #include "platform/data/uicontext.h"
 #include "platform/jobs/purchase_tables.h"
 #include "platform/jobs/urgent_tables.h"
-#include "platform/screens/activecontrol.h"
 #include "platform/screens/msgbox.h"
 
 namespace purchase_client {
@@ -56,7 +56,11 @@ TFrmUrgentApprove::TFrmUrgentApprove() {
     Action2.SetVisible(false);
     ActConfirm.OnUpdate = [this](platform::TComponent&) { ActConfirm.SetEnabled(CurrentLine() != nullptr); };
     ActAllConfirm.OnUpdate = [this](platform::TComponent&) { ActAllConfirm.SetEnabled(CurrentLine() != nullptr); };
-    ActConfirm.OnExecute = [this](platform::TComponent&) { SaveApprove(false); };
+    ActConfirm.OnExecute = [this](platform::TComponent&) {
+        // The focus goes to the tool bar first, out of the grid.
+        if (ToolBar.IsUsable()) ToolBar.SetFocus();
+        SaveApprove(false);
+    };
     ActAllConfirm.OnExecute = [this](platform::TComponent&) { SaveApprove(true); };
     ActRefresh.OnExecute = [this](platform::TComponent&) { LoadData(); };
     ActBudget.OnExecute = [this](platform::TComponent&) { Budget(); };
@@ -69,6 +73,18 @@ TFrmUrgentApprove::TFrmUrgentApprove() {
         level_ = 2;
         LoadData();
     };
+    BtnConfirm.SetAction(&ActConfirm);
+    BtnAllConfirm.SetAction(&ActAllConfirm);
+    BtnRefresh.SetAction(&ActRefresh);
+    BtnClose.SetAction(&ActClose);
+    ToolBar.SetAlign(platform::alTop);
+    ToolBar.ShowCaptions = true;
+    // Tab goes date, approver, grid.
+    DpeApproveDate.TabOrder = 0;
+    EdtApproveMan.TabOrder = 1;
+    GvApprove.TabOrder = 2;
+    OpinionEditor.AddItem(kUrgentBuy);
+    OpinionEditor.AddItem(kUrgentNoBuy);
 }
 
 TFrmUrgentApprove::~TFrmUrgentApprove() { GvApprove.SetDataEvent(nullptr); }
@@ -102,6 +118,9 @@ void TFrmUrgentApprove::CustomizeFrame() {
         GvApprove.Columns(c).ReadOnly = c != uaOpinion && c != uaRemark;
         GvApprove.SetCells(c, 0, titles[c - 1]);
     }
+    const int lastRow = std::numeric_limits<int>::max() / 2;  // however many lines come
+    OpinionEditor.AddRange({uaOpinion, 1, uaOpinion, lastRow});
+    RemarkEditor.AddRange({uaRemark, 1, uaRemark, lastRow});
     GvApprove.SetDataEvent(this);
     LoadData();
     platform::GridInfoStorage(LayoutKey(), context.GetAppOptInfoProvider()).LoadFromStore(GvApprove);
@@ -137,6 +156,8 @@ void TFrmUrgentApprove::LoadData() {
 }
 
 void TFrmUrgentApprove::ShowLines() {
+    // The rows are written anew: a cell edit still running belonged to the rows before.
+    if (auto* editor = GvApprove.ActiveEditor()) editor->Cancel();
     GvApprove.SetDataEvent(nullptr);
     GvApprove.BeginUpdate();
     GvApprove.SetRowCount(std::max(lines_.Count() + 1, 2));
@@ -187,8 +208,7 @@ void TFrmUrgentApprove::AfterDataChange(platform::TK8GridView&, int col, int row
 void TFrmUrgentApprove::SaveApprove(bool all) {
     TK8CacheItem* current = CurrentLine();
     if (!all && !current) return;
-    if (EdtApproveMan.Enabled())
-        if (auto* form = EdtApproveMan.ParentForm()) platform::SetActiveControl(*form, &EdtApproveMan);
+    if (EdtApproveMan.IsUsable()) EdtApproveMan.SetFocus();
     auto request = platform::NewRequestFor(platform::purchase_tables::PurchaseServiceID);
     auto& job = request.Add<purchase_jobs::TUrgentApproveJob>(purchase_jobs::jm_ua_SaveApprove);
     CopyApprovalLines(platform::TableLabelByID(tbl_JXC_JJSQDB), job, lines_, current, all);

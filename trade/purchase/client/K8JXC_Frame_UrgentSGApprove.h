@@ -11,6 +11,7 @@
 #include "platform/core/collection.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/grideditors.h"
 #include "platform/screens/gridview.h"
 
 namespace purchase_client {
@@ -40,12 +41,20 @@ public:
     void FinalFrame() override;
     void FrameCloseQuery(bool& canClose) override;
 
+    platform::TToolBar ToolBar{this, "ToolBar"};
+    platform::TToolButton BtnConfirm{&ToolBar, "BtnConfirm"};
+    platform::TToolButton BtnAllConfirm{&ToolBar, "BtnAllConfirm"};
+    platform::TToolButton BtnRefresh{&ToolBar, "BtnRefresh"};
+    platform::TToolButton BtnClose{&ToolBar, "BtnClose"};
     platform::TLabel TitleLabel{this, "TitleLabel", "紧急申购审批"};
     platform::TLabel LblDate{this, "LblDate", "审批日期:"};
     platform::TDateEdit DpeApproveDate{this, "DpeApproveDate"};
     platform::TLabel LblMan{this, "LblMan", "审批人:"};
     platform::TEdit EdtApproveMan{this, "EdtApproveMan"};
     platform::TK8GridView GvApprove{this, "GvApprove"};
+    // The cells a person edits: the opinion picked from its list, the remark typed.
+    platform::TGridDropDownListbox OpinionEditor{GvApprove};
+    platform::TGridInplaceEditor RemarkEditor{GvApprove};
     platform::TActionList Actions{this, "Actions"};
     platform::TAction ActConfirm{&Actions, "ActConfirm", "确认"};
     platform::TAction ActAllConfirm{&Actions, "ActAllConfirm", "全部确认"};
@@ -61,7 +70,8 @@ public:
     // The line of the current grid row; nullptr when none.
     platform::TK8CacheItem* CurrentLine();
     void LoadData();
-    // Sends the current line, or all lines, with their states, then drops them.
+    // Sends the current line, or all lines, with their states, then drops them. The approver
+    // edit takes the focus first (when enabled), so a cell being edited takes what was typed.
     void SaveApprove(bool all);
     void Budget();
     std::string LayoutKey() const { return "JXCCG" + TitleLabel.Caption(); }

@@ -5,8 +5,8 @@
 // text). Nothing is drawn: the editor is its state.
 //
 // A person's selection of a covered cell that may be edited starts the
-// editor with the cell's text, all of it selected; moving to another cell
-// commits what was typed. A drop-down list editor offers texts (each with
+// editor with the cell's text, all of it selected; moving to another cell,
+// or the focus leaving the grid, commits what was typed. A drop-down list editor offers texts (each with
 // an object), and may fill them when its list opens (OnDropDown); a drop-down tree editor offers the nodes of a tree, and its
 // OnEditorChanging may refuse a node (only leaves, say).
 //

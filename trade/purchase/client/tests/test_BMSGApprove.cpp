@@ -165,4 +165,80 @@ TEST_F(BMSGApproveTest, StockOfAStockRequisitionLineWithoutAStore) {
     EXPECT_EQ(sent.Data.WPID, 10);
 }
 
+// The names of the controls the focus visits, pressing Tab from the date on.
+std::vector<std::string> TabWalk(TControl& frame, const char* from, int presses) {
+    std::vector<std::string> names;
+    frame.FindControl(from)->SetFocus();
+    for (int i = 0; i < presses; ++i) {
+        frame.PressKey(FocusedControl(frame)->Name, VK_TAB);
+        names.push_back(FocusedControl(frame)->Name);
+    }
+    return names;
+}
+
+TEST_F(BMSGApproveTest, TabGoesDateApproverKindGridAndRoundAgain) {
+    auto& f = Open();
+    EXPECT_EQ(TabWalk(f, "DpeApproveDate", 4),
+              (std::vector<std::string>{"EdtApproveMan", "CbbAppType", "GvApprove", "DpeApproveDate"}));
+}
+
+TEST_F(BMSGApproveTest, ConfirmTakesTheCellBeingEditedAsTheFocusLeavesTheGrid) {
+    auto& f = Open();
+    // The approved quantity of the second row typed, not yet entered: Ctrl+S in the grid sends it.
+    f.Select("GvApprove", std::to_string(bmaApprvQty) + ",2");
+    ASSERT_TRUE(f.TextEditor.Editing());
+    f.TextEditor.SetEditText("6");
+    f.PressKey("GvApprove", 'S', ssCtrl);
+    auto sent = service.Sent<TSGBillApproveJob>(purchase_jobs::jm_sgba_SaveApprove);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]->ItemAs<TK8CacheItem>(0).FieldByColumnID(1).AsInteger(), 101);
+    EXPECT_DOUBLE_EQ(sent[0]->ItemAs<TK8CacheItem>(0).FieldByColumnID(sqbApprvQty).AsFloat(), 6);
+    EXPECT_TRUE(f.ToolBar.Focused());
+    // The opinion picked from its list and not yet entered: "全部确认" from the tool bar sends it.
+    f.Select("GvApprove", std::to_string(bmaOpinion) + ",1");
+    ASSERT_TRUE(f.OpinionEditor.Editing());
+    ASSERT_TRUE(f.OpinionEditor.ChooseText("不采购"));
+    f.Execute("BtnAllConfirm");
+    sent = service.Sent<TSGBillApproveJob>(purchase_jobs::jm_sgba_SaveApprove);
+    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent[1]->Count(), 2);
+    EXPECT_EQ(sent[1]->ItemAs<TK8CacheItem>(0).FieldByColumnID(sqbPipeState).AsInteger(), -1);
+    EXPECT_EQ(sent[1]->ItemAs<TK8CacheItem>(1).FieldByColumnID(sqbPipeState).AsInteger(), 2);
+    EXPECT_TRUE(f.Lines().IsEmpty());
+    user.Verify();
+}
+
+TEST_F(BMSGApproveTest, AQuantityRefusedAsTheFocusLeavesStopsTheConfirmationInTheGrid) {
+    auto& f = Open();
+    struct Case {
+        const char* typed;
+        const char* error;
+    };
+    const Case cases[] = {{"0", "您所设定的批准数量必须大于0!"}, {"9", "您所设定的批准数量9.00不得大于8.00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.Select("GvApprove", std::to_string(bmaApprvQty) + ",1");
+        f.TextEditor.SetEditText(c.typed);
+        user.ExpectMessage(c.error);
+        f.Execute("确认");
+        user.Verify();
+        EXPECT_TRUE(service.Sent<TSGBillApproveJob>(purchase_jobs::jm_sgba_SaveApprove).empty());
+        EXPECT_TRUE(f.GvApprove.Focused());  // the person corrects the cell where it is
+        EXPECT_EQ(f.GvApprove.Row(), 1);
+        EXPECT_EQ(f.GvApprove.Cells(bmaApprvQty, 1), "5");
+        EXPECT_DOUBLE_EQ(f.Lines().ItemAs<TK8CacheItem>(0).FieldByColumnID(sqbApprvQty).AsFloat(), 5);
+        EXPECT_EQ(f.Lines().Count(), 3);
+    }
+}
+
+TEST_F(BMSGApproveTest, ARefreshDropsTheCellBeingEdited) {
+    auto& f = Open();
+    f.Select("GvApprove", std::to_string(bmaRemark) + ",1");
+    f.TextEditor.SetEditText("旧行的备注");
+    f.Execute("刷新");
+    EXPECT_FALSE(f.TextEditor.Editing());
+    f.DpeApproveDate.SetFocus();
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(f.GvApprove.Cells(bmaRemark, r), "");
+}
+
 }  // namespace test_BMSGApprove

@@ -128,4 +128,62 @@ TEST_F(UrgentApproveTest, AtLevelThreePurchaseSendsNothingAndNoPurchaseStillGoes
     user.Verify();
 }
 
+TEST_F(UrgentApproveTest, TabGoesDateApproverGridAndRoundAgain) {
+    auto& f = Open(1);
+    f.DpeApproveDate.SetFocus();
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        f.PressKey(FocusedControl(f)->Name, VK_TAB);
+        names.push_back(FocusedControl(f)->Name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"EdtApproveMan", "GvApprove", "DpeApproveDate"}));
+}
+
+TEST_F(UrgentApproveTest, SavingMovesTheFocusToTheApproverAndTakesTheCellBeingEdited) {
+    auto& f = Open(1);
+    // "不采购" picked from the opinion list of the first row, not yet entered.
+    f.Select("GvApprove", std::to_string(uaOpinion) + ",1");
+    ASSERT_TRUE(f.OpinionEditor.ChooseText("不采购"));
+    f.Execute("确认");
+    const auto& sent = service.LastSent<TUrgentApproveJob>(purchase_jobs::jm_ua_SaveApprove);
+    EXPECT_EQ(sent.ItemAs<TK8CacheItem>(0).FieldByColumnID(1).AsInteger(), 102);
+    EXPECT_EQ(sent.ItemAs<TK8CacheItem>(0).FieldByColumnID(jjbPipeState).AsInteger(), -1);
+    EXPECT_TRUE(f.EdtApproveMan.Focused());
+    // A remark typed and not entered goes with "全部确认".
+    f.Select("GvApprove", std::to_string(uaRemark) + ",2");
+    f.RemarkEditor.SetEditText("尽快");
+    f.Execute("全部确认");
+    const auto& all = service.LastSent<TUrgentApproveJob>(purchase_jobs::jm_ua_SaveApprove);
+    ASSERT_EQ(all.Count(), 2);
+    EXPECT_EQ(all.ItemAs<TK8CacheItem>(1).FieldByColumnID(jjbApproveRemark).AsString(), "尽快");
+    EXPECT_TRUE(f.EdtApproveMan.Focused());
+    user.Verify();
+}
+
+TEST_F(UrgentApproveTest, AfterAStateThatCannotBeWorkedOutTheFocusIsOnTheApprover) {
+    auto& f = Open(3);
+    f.Select("GvApprove", std::to_string(uaRemark) + ",1");
+    f.RemarkEditor.SetEditText("三级");
+    user.ExpectMessage("SetPipeState");
+    f.Execute("确认");
+    user.Verify();
+    EXPECT_TRUE(service.Sent<TUrgentApproveJob>(purchase_jobs::jm_ua_SaveApprove).empty());
+    EXPECT_TRUE(f.EdtApproveMan.Focused());
+    // The remark was taken into the line, which stays.
+    EXPECT_EQ(f.Lines().ItemAs<TK8CacheItem>(0).FieldByColumnID(jjbApproveRemark).AsString(), "三级");
+    EXPECT_EQ(f.Lines().Count(), 3);
+}
+
+TEST_F(UrgentApproveTest, WithTheApproverDisabledConfirmLeavesTheFocusOnTheToolBar) {
+    auto& f = Open(1);
+    f.EdtApproveMan.SetEnabled(false);
+    f.Select("GvApprove", std::to_string(uaRemark) + ",1");
+    f.RemarkEditor.SetEditText("先买");
+    f.Execute("确认");
+    EXPECT_TRUE(f.ToolBar.Focused());
+    EXPECT_EQ(service.LastSent<TUrgentApproveJob>(purchase_jobs::jm_ua_SaveApprove)
+                  .ItemAs<TK8CacheItem>(0).FieldByColumnID(jjbApproveRemark).AsString(),
+              "先买");
+}
+
 }  // namespace test_UrgentApprove
