@@ -326,8 +326,10 @@ struct TFixtureService::Entry {
     std::optional<Sql> FieldsSql;
     std::optional<Sql> ItemsSql;
     uint32_t ItemClass = 0;  // the class of the items itemsSql answers (0: the job's own)
+    std::optional<Sql> SubItemsSql;  // per item itemsSql answers: its detail rows
+    uint32_t SubItemClass = 0;       // their class
     std::vector<std::pair<size_t, Sql>> RecordSetSql;
-    bool UsesSql() const { return !Effects.empty() || FieldsSql || ItemsSql || !RecordSetSql.empty(); }
+    bool UsesSql() const { return !Effects.empty() || FieldsSql || ItemsSql || SubItemsSql || !RecordSetSql.empty(); }
     int Line = 0;
     int Times = 0;         // > 0: answers that many jobs, then gives way to the next entry
     mutable int Used = 0;
@@ -651,14 +653,17 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
             entry->FieldsSql = FixtureSqlOf(doc, it.value(), kat, false);
         } else if (key == "itemsSql" && job) {
             entry->ItemsSql = FixtureSqlOf(doc, it.value(), kat, false);
-        } else if (key == "itemClass" && job) {
+        } else if (key == "subItemsSql" && job) {
+            entry->SubItemsSql = FixtureSqlOf(doc, it.value(), kat, false);
+        } else if ((key == "itemClass" || key == "subItemClass") && job) {
+            uint32_t& itemClass = key == "itemClass" ? entry->ItemClass : entry->SubItemClass;
             // The rows of itemsSql as items of this class (a table's row
             // class, by name or identifier), for jobs whose items are rows
             // of several tables.
             if (it.value().is_string())
-                if (auto info = BaseRegistry().FindByName(it.value().get<std::string>())) entry->ItemClass = info->ID;
-            if (!entry->ItemClass) entry->ItemClass = IdentifierOf(doc, it.value(), kat, "明细类");
-            if (!entry->ItemClass || !BaseRegistry().TryCreate(entry->ItemClass))
+                if (auto info = BaseRegistry().FindByName(it.value().get<std::string>())) itemClass = info->ID;
+            if (!itemClass) itemClass = IdentifierOf(doc, it.value(), kat, "明细类");
+            if (!itemClass || !BaseRegistry().TryCreate(itemClass))
                 doc.Fail(kat, "明细类“" + (it.value().is_string() ? it.value().get<std::string>() : it.value().dump()) +
                                   "”没有注册。");
         } else {
@@ -668,6 +673,8 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
     if (entry->UsesSql() && entry->StandIn.empty())
         doc.Fail(at + "/standIn", "带 SQL（effect、fieldsSql、itemsSql 或 sql 记录集）的条目必须用 standIn 说明它代替服务器做什么。");
     if (entry->HasItems && entry->ItemsSql) doc.Fail(at + "/itemsSql", "items 和 itemsSql 只能给出一个。");
+    if (entry->SubItemsSql && (!entry->ItemsSql || !entry->SubItemClass))
+        doc.Fail(at + "/subItemsSql", "subItemsSql 要与 itemsSql 和 subItemClass 一起给出。");
     if (job) {
         // The fields must be fields of the job's record.
         auto sample = BaseRegistry().TryCreateAs<TQELJob>(entry->Class);
@@ -1180,9 +1187,26 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
             for (const auto& item : e->Items) AddFixtureItem(job, item, where);
         } else if (fromSql.Items) {
             job.Clear();
-            for (int r = 0; r < fromSql.Items->RecordCount(); ++r)
-                SetObjectFields(e->ItemClass ? job.Add(BaseRegistry().TryCreate(e->ItemClass)) : job.Add(),
-                                FixtureRowValues(fromSql.Items, r), where);
+            for (int r = 0; r < fromSql.Items->RecordCount(); ++r) {
+                TQELBase& item = e->ItemClass ? job.Add(BaseRegistry().TryCreate(e->ItemClass)) : job.Add();
+                SetObjectFields(item, FixtureRowValues(fromSql.Items, r), where);
+                // The item's detail rows, read with its fields bound first.
+                auto* rows = dynamic_cast<TQELCollection*>(&item);
+                if (!e->SubItemsSql || !rows) continue;
+                IQELRecordSet details;
+                try {
+                    details = standIn->Run(
+                        *e->SubItemsSql,
+                        {[&item](const std::string& name, Variant& value) { return FixtureObjectField(item, name, value); },
+                         [&job](const std::string& name, Variant& value) { return FixtureObjectField(job, name, value); }},
+                        true);
+                } catch (const std::exception& ex) {
+                    throw EQELException(fmt::format("{}（{}）：{}", where, FixtureEntryName(*e, true), ex.what()));
+                }
+                for (int d = 0; d < details->RecordCount(); ++d)
+                    SetObjectFields(rows->Add(BaseRegistry().TryCreate(e->SubItemClass)), FixtureRowValues(details, d),
+                                    where);
+            }
         }
         if (!e->RecordSets.empty()) {
             auto* rsJob = dynamic_cast<TQELRecordSetJob*>(&job);

@@ -406,4 +406,37 @@ TEST(FixtureStandIn, EffectPerLineOfTheItemsSent) {
     }
 }
 
+// The items read back carry their detail rows: the rows of subItemsSql,
+// run once per item with the item's fields bound, as the item's own items.
+TEST(FixtureStandIn, ItemsReadBackWithTheirLines) {
+    TTestSession session;
+    session.Database()->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, LEVEL) values (1, '001', '本单位', 1)");
+    session.Login(EncodeDate(2026, 3, 15));
+    session.Database()->Execute("insert into Sys_OperationLog (LogTime, Caption, LogText) values "
+                                "('2026-01-01', 'a', 'H1'), ('2026-01-01', 'b', 'H1'), ('2026-01-01', 'c', 'H3')");
+    auto fixture = TFixtureService::FromText(
+        R"J({"service": "0x7FEE2210", "jobs": [{"class": "TSiHeadsJob", "standIn": "服务器列出单据及其明细",
+            "itemsSql": "select 'H' || RwID as Number from Sys_OrgUnit union all select 'H3' from dual order by 1",
+            "subItemClass": "TSiItem",
+            "subItemsSql": "select Caption as Code from Sys_OperationLog where LogText = :Number order by RwID"}]})J",
+        "heads.json");
+    fixture->Install();
+    IQELRequest request(kService);
+    auto& job = request.Add<TSiHeadsJob>(jm_SiLoad);
+    ASSERT_NO_THROW(request.Execute());
+    std::string got;
+    for (int i = 0; i < job.Count(); ++i) {
+        auto& head = job.ItemAs<TSiHead>(i);
+        got += (i ? ";" : "") + head.Data.Number + ":";
+        for (int l = 0; l < head.Count(); ++l) got += head.ItemAs<TSiItem>(l).Data.Code;
+    }
+    EXPECT_EQ(got, "H1:ab;H3:c");
+    EXPECT_NE(ErrorOf([] {
+                  TFixtureService::FromText(R"J({"service": "0x7FEE2210", "jobs": [{"class": "TSiHeadsJob", "standIn": "x",
+                      "subItemsSql": "select 1 from dual"}]})J",
+                                            "bad.json");
+              }).find("subItemsSql"),
+              std::string::npos);
+}
+
 }  // namespace test_fixture_standin

@@ -91,6 +91,10 @@
 //     columns setting the item's fields (a table row's columns) by name;
 //     "itemClass" names the items' class (a table's row class, by name or
 //     "0x..." identifier) when the job's items are rows of several tables;
+//   - "subItemsSql" with "subItemClass" (jobs, beside itemsSql): run once
+//     for each item itemsSql answers (its fields bound first, then the
+//     job's), each row becomes one of that item's own items (a bill's
+//     detail rows under its head) of class subItemClass;
 //   - a record set {"sql": ...} answers the query's columns and rows.
 // Parameters ":Name" take the job's (call record's) field Name (for an
 // effect run per item, the item's field first); ":LoginYear",
