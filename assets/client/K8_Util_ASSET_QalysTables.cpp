@@ -4,8 +4,11 @@
 // columns the query texts name. A table or column another package already
 // provides is left as it is; what is missing is added.
 
+#include <cctype>
+
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
+#include "platform/sql/recordset.h"
 #include "platform/sql/sqldb.h"
 
 namespace assets_client {
@@ -188,12 +191,64 @@ const char* const kCensusCardView =
     "from GD_AssetCard_H H left outer join JC_AssetCatalog C on C.RwID = H.CatalogID "
     "where H.Manufactory = 'QC'";
 
+// The text of the statement that made a table, its indexes and triggers.
+struct TQueryTableMake {
+    std::string Table;
+    std::vector<std::string> Others;
+};
+
+// Whether the table holds no row and never handed out an AUTOINCREMENT key
+// (so that making it again loses nothing and gives no key out twice), and
+// then how it was made.
+bool EmptyTableMake(platform::TSqlDatabase& db, const char* table, TQueryTableMake& make) {
+    if (db.QueryValue(std::string("select exists (select 1 from \"") + table + "\")").AsInteger() != 0) return false;
+    if (db.TableExists("sqlite_sequence") &&
+        db.QueryValue("select count(*) from sqlite_sequence where name = ?1 collate nocase", {platform::Variant(table)})
+                .AsInteger() != 0)
+        return false;
+    auto st = db.Prepare("select type, sql from sqlite_master where tbl_name = ?1 collate nocase and sql is not null");
+    st.Bind(1, platform::Variant(table));
+    while (st.Step()) {
+        const std::string type = platform::sqlvalue::AsString(st.Column(0));
+        std::string sql = platform::sqlvalue::AsString(st.Column(1));
+        if (type == "table")
+            make.Table = std::move(sql);
+        else if (type == "index" || type == "trigger")
+            make.Others.push_back(std::move(sql));
+        else
+            return false;
+    }
+    while (!make.Table.empty() && std::isspace(static_cast<unsigned char>(make.Table.back()))) make.Table.pop_back();
+    // "... WITHOUT ROWID", "... STRICT" and virtual tables are added to column by column.
+    return make.Table.rfind("CREATE TABLE ", 0) == 0 && !make.Table.empty() && make.Table.back() == ')';
+}
+
+// Adds the columns a table lacks. SQLite reads its whole schema again after
+// each "alter table ... add column" (hundreds of tables and their triggers
+// here), so a table still empty, as every one is in a database being made,
+// is made again at once with every column, its indexes and triggers as they
+// were; a table holding rows gets the columns one by one.
+void AddQueryColumns(platform::TSqlDatabase& db, const char* table, const std::vector<const char*>& columns) {
+    std::vector<const char*> missing;
+    for (const char* c : columns)
+        if (!db.ColumnExists(table, ColumnName(c))) missing.push_back(c);
+    if (missing.empty()) return;
+    TQueryTableMake make;
+    if (EmptyTableMake(db, table, make)) {
+        make.Table.pop_back();
+        for (const char* c : missing) make.Table += ", " + ColumnSql(c);
+        make.Table += ")";
+        db.ExecScript(std::string("drop table \"") + table + "\"");
+        db.ExecScript(make.Table);
+        for (const std::string& sql : make.Others) db.ExecScript(sql);
+        return;
+    }
+    for (const char* c : missing) db.ExecScript(std::string("alter table ") + table + " add column " + ColumnSql(c));
+}
+
 void EnsureQueryTables(platform::TSqlDatabase& db) {
     for (const TWorkTable& t : PlatformTableColumns())
-        if (db.TableExists(t.Name))
-            for (const char* c : t.Columns)
-                if (!db.ColumnExists(t.Name, ColumnName(c)))
-                    db.ExecScript(std::string("alter table ") + t.Name + " add column " + ColumnSql(c));
+        if (db.TableExists(t.Name)) AddQueryColumns(db, t.Name, t.Columns);
     for (const TWorkTable& t : WorkTables()) {
         if (!db.TableExists(t.Name)) {
             std::string sql = std::string("create table if not exists ") + t.Name + " (RwID INTEGER PRIMARY KEY";
@@ -201,9 +256,7 @@ void EnsureQueryTables(platform::TSqlDatabase& db) {
             db.ExecScript(sql + ")");
             continue;
         }
-        for (const char* c : t.Columns)
-            if (!db.ColumnExists(t.Name, ColumnName(c)))
-                db.ExecScript(std::string("alter table ") + t.Name + " add column " + ColumnSql(c));
+        AddQueryColumns(db, t.Name, t.Columns);
     }
     if (db.TableExists("GD_AssetCard_H") && db.TableExists("JC_AssetCatalog")) db.ExecScript(kCensusCardView);
 }
