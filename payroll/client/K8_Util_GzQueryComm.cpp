@@ -1007,25 +1007,28 @@ namespace {
 
 constexpr platform::TColor kGzReadOnlyColor = 0xC0C0C0;
 
-// The SQL value of an edited cell of the column's type; raises the message
-// exception for a cell that holds no value of that type.
-std::string GzCellSqlValue(const TSelFieldItem& field, const std::string& text, int row, platform::Variant& value) {
-    const std::string trimmed = platform::Trim(text);
-    auto notANumber = [&]() -> std::string {
+// The value of an edited cell of the column's type (false: a type the
+// save leaves out); raises the message exception for a cell that holds no
+// value of that type.
+bool GzCellValue(const TSelFieldItem& field, const std::string& text, int row, platform::Variant& value) {
+    auto notANumber = [&]() -> bool {
         throw EQELException(platform::Format("第%d行[%s]的值“%s”不是有效的数字。", {row - 1, field.Data.Caption, text}));
     };
+    // Trimmed only when there is a blank (or control character) at either end.
+    const bool blanks = !text.empty() && (static_cast<unsigned char>(text.front()) <= ' ' ||
+                                          static_cast<unsigned char>(text.back()) <= ' ');
+    const std::string trimmedCopy = blanks ? platform::Trim(text) : std::string();
+    const std::string& trimmed = blanks ? trimmedCopy : text;
     switch (field.Data.DataType) {
-    case 0: {
-        const bool on = trimmed == "是" || trimmed == "1" || platform::SameText(trimmed, "true");
-        value = platform::Variant(on);
-        return on ? "1" : "0";
-    }
+    case 0:
+        value = platform::Variant(trimmed == "是" || trimmed == "1" || platform::SameText(trimmed, "true"));
+        return true;
     case 4:
     case 5: {
         int n = 0;
         if (!trimmed.empty() && !platform::TryStrToInt(trimmed, n)) return notANumber();
         value = platform::Variant(int32_t(n));
-        return std::to_string(n);
+        return true;
     }
     case 7:
     case 8: {
@@ -1034,15 +1037,26 @@ std::string GzCellSqlValue(const TSelFieldItem& field, const std::string& text, 
         if (!GzFitsMoney(d))
             throw EQELException(platform::Format("第%d行[%s]的值“%s”超出金额范围。", {row - 1, field.Data.Caption, text}));
         // Rounded once, from the decimal typed to cents ("1.00495" is 1.00, not 1.0050 and then 1.01).
-        const platform::Currency amount = platform::MoneyOf(platform::SimpleRoundTo(d, -2));
-        value = platform::Variant(amount.ToDouble());
-        return platform::CurrToStr(amount);
+        value = platform::Variant(platform::MoneyOf(platform::SimpleRoundTo(d, -2)).ToDouble());
+        return true;
     }
     case 6:
-    case 10:
-        value = platform::Variant(text);
-        return platform::QuotedStr(text);
-    default: return {};
+    case 10: value = platform::Variant(text); return true;
+    default: return false;
+    }
+}
+
+// The SQL value of an edited cell of the column's type (empty: left out),
+// its value in `value`; raises as GzCellValue.
+std::string GzCellSqlValue(const TSelFieldItem& field, const std::string& text, int row, platform::Variant& value) {
+    if (!GzCellValue(field, text, row, value)) return {};
+    switch (field.Data.DataType) {
+    case 0: return value.AsBoolean() ? "1" : "0";
+    case 4:
+    case 5: return std::to_string(value.AsInteger());
+    case 7:
+    case 8: return platform::CurrToStr(platform::MoneyOf(value.AsDouble()));
+    default: return platform::QuotedStr(text);
     }
 }
 
@@ -1176,32 +1190,28 @@ std::string TGzPayOffMng::BuildSaveBatch() {
         if (field.Data.TableLabel == GzLabelSalaryDetail && field.Sel.ResultIndex >= 0 && field.Sel.GridColumn >= 0)
             columns.push_back({&field, field.Sel.GridColumn});
     }
-    // The values of each edited row (a run of `amounts` and one of `others`),
-    // written into the dataset once every cell proved valid. Amounts, nearly
-    // every value, are kept as the doubles the dataset takes.
+    // The edited rows: every cell is proved valid and the batch made first;
+    // then the dataset takes the rows' values, read from the same cells
+    // again (cheaper than keeping a value of every cell of a large pay-off
+    // in fresh memory between the two).
     struct TGzRowWrite {
+        int GridRow;
         platform::TBookmark Row;
-        size_t Amounts, AmountEnd, Others, OtherEnd;
     };
     std::vector<TGzRowWrite> writes;
-    std::vector<std::pair<int, double>> amounts;
-    std::vector<std::pair<int, platform::Variant>> others;
     std::string batch, statement;
     const int rwidField = ds_.Active() ? ds_.FindField("Rwid") : -1;
+    writes.reserve(size_t(std::max(0, grid.RowCount() - GzFirstDataRow)));
+    size_t batchGuess = 0;  // the first statement's length, known after the first row
+    platform::Variant value;
     for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
         const auto* recNo = std::any_cast<int>(&grid.CellObject(0, row));
         if (grid.CellTag(0, row) != GzDataRowTag || !recNo || size_t(*recNo) >= rowBookmarks_.size()) continue;
         statement.clear();
-        const size_t firstAmount = amounts.size(), firstOther = others.size();
         for (const TGzSaveColumn& column : columns) {
             if (grid.CellTag(column.Col, row) != GzEditedCellTag) continue;
-            platform::Variant value;
             const std::string sqlValue = GzCellSqlValue(*column.Field, grid.Cells(column.Col, row), row, value);
             if (sqlValue.empty()) continue;
-            if (value.Type() == platform::VarType::Double)
-                amounts.emplace_back(column.Field->Sel.ResultIndex, value.AsDouble());
-            else
-                others.emplace_back(column.Field->Sel.ResultIndex, std::move(value));
             statement += statement.empty() ? " update Gz_SalaryDetail set " : ",";
             statement += column.Field->Data.FieldName;
             statement += '=';
@@ -1215,15 +1225,23 @@ std::string TGzPayOffMng::BuildSaveBatch() {
         batch += " where Rwid=";
         batch += ds_.Fields(rwidField).AsString();
         batch += server ? "\r\n" : ";\r\n";
-        writes.push_back({bookmark, firstAmount, amounts.size(), firstOther, others.size()});
+        if (!batchGuess) {
+            // Rows are alike: room for every row a little longer than the
+            // first, so the batch is not copied again as it grows.
+            batchGuess = batch.size() + batch.size() / 4 + 16;
+            batch.reserve(batchGuess * size_t(grid.RowCount() - row));
+        }
+        writes.push_back({row, bookmark});
     }
     // Every cell held a value of its type: the dataset takes them, one post a row.
     for (const TGzRowWrite& w : writes) {
         ds_.GotoBookmark(w.Row);
         ds_.Edit();
-        for (size_t k = w.Amounts; k < w.AmountEnd; ++k)
-            ds_.Fields(amounts[k].first).SetValue(platform::Variant(amounts[k].second));
-        for (size_t k = w.Others; k < w.OtherEnd; ++k) ds_.Fields(others[k].first).SetValue(others[k].second);
+        for (const TGzSaveColumn& column : columns) {
+            if (grid.CellTag(column.Col, w.GridRow) != GzEditedCellTag) continue;
+            if (GzCellValue(*column.Field, grid.Cells(column.Col, w.GridRow), w.GridRow, value))
+                ds_.Fields(column.Field->Sel.ResultIndex).SetValue(value);
+        }
         ds_.Post();
     }
     return batch;

@@ -122,6 +122,30 @@ TEST(GzPayOffMng, ATypedCellThatIsNoNumberStopsTheWholeSave) {
     EXPECT_DOUBLE_EQ(f.Amount(11, "F1"), 3000);
 }
 
+// The dataset takes the values of a save only once every edited cell
+// proved valid, and then the values of every edited cell of every row.
+TEST(GzPayOffMng, TheDatasetTakesTheEditedValuesOnlyWhenEveryCellIsValid) {
+    TGzPayOffFixture f;
+    f.mng.Refresh();
+    auto& ds = f.mng.DataSet();
+    ds.First();
+    const double firstF1 = ds.FieldByName("F1").AsFloat();
+    f.Type("F1", 2, " 3100.555 ");
+    f.Type("F2", 3, "12a");
+    EXPECT_THROW(f.mng.BuildSaveBatch(), platform::EQELException);
+    ds.First();
+    EXPECT_DOUBLE_EQ(ds.FieldByName("F1").AsFloat(), firstF1);
+    f.Type("F2", 3, "7.005");
+    f.Type("F1", 3, "-2");
+    EXPECT_EQ(f.mng.BuildSaveBatch(), " update Gz_SalaryDetail set F1=3100.56 where Rwid=11;\r\n"
+                                      " update Gz_SalaryDetail set F1=-2,F2=7.01 where Rwid=12;\r\n");
+    ds.First();
+    EXPECT_DOUBLE_EQ(ds.FieldByName("F1").AsFloat(), 3100.56);
+    ds.Next();
+    EXPECT_DOUBLE_EQ(ds.FieldByName("F1").AsFloat(), -2);
+    EXPECT_DOUBLE_EQ(ds.FieldByName("F2").AsFloat(), 7.01);
+}
+
 // An amount typed with more decimals is rounded once, from what was typed,
 // to cents; a number no amount can hold stops the save in our words.
 TEST(GzPayOffMng, TypedAmountsAreRoundedOnceAndMustFitMoney) {

@@ -477,6 +477,36 @@ void convertArgument(const Node& arg, TSyntaxParamKind kind, TCommonData& v) {
     }
 }
 
+// The arguments of a call, in a list kept from an earlier call of the
+// thread (a formula worked out on many rows makes its calls without
+// allocating them); calls made while one runs take lists of their own.
+struct TParamsLease {
+    explicit TParamsLease(std::size_t count) {
+        std::vector<TSyntaxParams>& spare = Spare();
+        if (!spare.empty()) {
+            Params = std::move(spare.back());
+            spare.pop_back();
+        }
+        Params.resize(count);
+    }
+    ~TParamsLease() {
+        std::vector<TSyntaxParams>& spare = Spare();
+        if (Params.capacity() == 0 || spare.size() >= 16) return;
+        Params.clear();
+        try {
+            spare.push_back(std::move(Params));
+        } catch (...) {  // not kept: the list is freed
+        }
+    }
+    TParamsLease(const TParamsLease&) = delete;
+    TParamsLease& operator=(const TParamsLease&) = delete;
+    static std::vector<TSyntaxParams>& Spare() {
+        thread_local std::vector<TSyntaxParams> spare;
+        return spare;
+    }
+    TSyntaxParams Params;
+};
+
 void setLogic(TCommonData& out, bool v) {
     out.Clear();
     out.Kind = cdkInteger;
@@ -586,7 +616,8 @@ void evaluate(const Node& n, TCommonData& out) {
         return;
     }
     case NodeKind::Call: {
-        TSyntaxParams params(n.Args.size());
+        TParamsLease lease(n.Args.size());
+        TSyntaxParams& params = lease.Params;
         for (std::size_t k = 0; k < n.Args.size(); ++k) convertArgument(n.Args[k], n.ParamKinds[k], params[k]);
         out.Clear();
         const int code = n.Listener->CallFunction(n.Text, params, out);

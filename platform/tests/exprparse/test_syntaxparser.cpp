@@ -241,6 +241,40 @@ TEST(SyntaxParser, ACompiledTextIsEvaluatedAgainWithoutParsing) {
     EXPECT_EQ(values.calls, 2);
 }
 
+TEST(SyntaxParser, CallsInsideCallsAndEvaluationsInsideCallsKeepTheirOwnParameters) {
+    // Pair(a, b) answers a * 100 + b; Again(text) works the text out with the
+    // same parser while its own call is under way.
+    struct TNested : TCustomSyntaxFunctionListener {
+        TNested() {
+            DeclareFunction("Pair", "", {{"A", "", TSyntaxParamKind::Float}, {"B", "", TSyntaxParamKind::Float}});
+            DeclareFunction("Again", "", {{"T", "", TSyntaxParamKind::String}});
+        }
+        int CallFunction(const std::string& n, const TSyntaxParams& p, TCommonData& r) override {
+            if (n == "Pair") {
+                r.SetFloat(p[0].FloatValue * 100 + p[1].FloatValue);
+            } else {
+                const std::string text = p[0].StrValue;
+                TCommonData inner;
+                parser->Evaluate(text, inner);
+                EXPECT_EQ(p[0].StrValue, text);  // the inner calls left this call's parameters alone
+                r.SetFloat(inner.FloatValue);
+            }
+            return SYNTAX_OK;
+        }
+        TSyntaxParser* parser = nullptr;
+    } nested;
+    TSyntaxParser parser({&nested});
+    nested.parser = &parser;
+    const TSyntaxExpression e = parser.Compile("Pair(Pair(1, 2), Again(\"Pair(3, Pair(4, 5))\")) + Pair(6, 7)");
+    for (int round = 0; round < 3; ++round) {
+        TCommonData v;
+        parser.Evaluate(e, v);
+        EXPECT_DOUBLE_EQ(v.FloatValue, 102 * 100 + 705 + 607) << round;
+        // A call whose argument fails midway leaves nothing behind for the next one.
+        EXPECT_THROW(parser.Evaluate("Pair(1, 1/0)", v), ESyntaxError);
+    }
+}
+
 TEST(SyntaxParser, RoundingIsHalfAwayFromZeroOnTheShortestText) {
     const struct { double value; int decimals; double expected; } cases[] = {
         {2.675, 2, 2.68}, {-2.675, 2, -2.68}, {1.005, 2, 1.01}, {2.665, 2, 2.67},
