@@ -20,6 +20,7 @@ class TASSERTChkBlncFrame : public platform::TK8ClientBaseFrame {
 public:
     K8_CLASS(TASSERTChkBlncFrame, 0x12630028);
     TASSERTChkBlncFrame();
+    int GetHelpContext() const { return 9020900; }
 
     void InitFrame() override;
 

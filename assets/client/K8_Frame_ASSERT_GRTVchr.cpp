@@ -91,6 +91,15 @@ TK8ASSERTGenerateVchr::TK8ASSERTGenerateVchr() {
 
 TK8ASSERTGenerateVchr::~TK8ASSERTGenerateVchr() { UnregisterObjFilter(); }
 
+int TK8ASSERTGenerateVchr::GetHelpContext() const {
+    switch (mngType_) {
+    case assets_jobs::btBillMng: return 9030100;
+    case assets_jobs::btGRTVchr: return 9040200;
+    case assets_jobs::btBillDel: return 9030200;
+    default: return 0;
+    }
+}
+
 void TK8ASSERTGenerateVchr::DefineObjFilter(platform::TQELObjFilterDefiner& d) {
     TK8ClientBaseFrame::DefineObjFilter(d);
     d.Define(this, &TK8ASSERTGenerateVchr::FilterBillMng, 1);

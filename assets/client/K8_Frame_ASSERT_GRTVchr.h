@@ -19,6 +19,11 @@ public:
     K8_CLASS(TK8ASSERTGenerateVchr, 0x12630014);
     TK8ASSERTGenerateVchr();
     ~TK8ASSERTGenerateVchr() override;
+    // The help context of the screen's kind: bill management 9030100, voucher generation 9040200,
+    // batch delete 9030200 (0 before the opening message gave the kind).
+    int GetHelpContext() const;
+    // The title bitmap (a bitmap resource of the platform).
+    static const char* TitlePicture() { return "TopBarBmpRes"; }
 
     void DefineObjFilter(platform::TQELObjFilterDefiner& d) override;
     void CustomizeFrame() override;

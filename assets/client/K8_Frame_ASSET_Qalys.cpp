@@ -27,6 +27,23 @@ int32_t TrimmedTextToInt(const std::string& text) {
 
 }  // namespace
 
+int QalysHelpContext(platform::ClassID screen) {
+    // Result screen, condition screen, help context.
+    static constexpr struct {
+        platform::ClassID Result, Condition;
+        int Help;
+    } kinds[] = {
+        {0x12630018, 0x12630017, 9050100}, {0x1263001a, 0x12630019, 9060100}, {0x1263001c, 0x1263001b, 9060200},
+        {0x1263001e, 0x1263001d, 9060300}, {0x12630020, 0x1263001f, 9050200}, {0x12630022, 0x12630021, 9060400},
+        {0x12630024, 0x12630023, 9050300}, {0x12630026, 0x12630025, 9050400}, {0x1263002a, 0x12630029, 9070100},
+        {0x1263002c, 0x1263002b, 9070200}, {0x1263002e, 0x1263002d, 9070300}, {0x12630030, 0x1263002f, 9070400},
+        {0x12630032, 0x12630031, 9020800}, {0x12630053, 0x12630052, 9070500},
+    };
+    for (const auto& k : kinds)
+        if (k.Result == screen || k.Condition == screen) return k.Help;
+    return 0;
+}
+
 double ReadCostText(const std::string& text) {
     const std::string t = platform::Trim(text);
     if (t.empty()) return 0;

@@ -26,10 +26,16 @@ public:
 
 // ---- the condition screen base -------------------------------------------------------
 
+// The help context of a query kind, by its result or condition screen's class identifier;
+// 0 for a kind without one (and for other screens).
+int QalysHelpContext(platform::ClassID screen);
+
 class TK8_Frame_Condic_ASSERT_Base : public platform::TK8AbsFixQAlysCondiBaseFrame {
 public:
     K8_CLASS(TK8_Frame_Condic_ASSERT_Base, 0x12630015);
     TK8_Frame_Condic_ASSERT_Base();
+    // The help context of the query kind (QalysHelpContext).
+    int GetHelpContext() const { return QalysHelpContext(DefineClassID()); }
 
     void FillCtlsValue() override;
     void CtlsChangeValue(platform::TControl& control) override;
@@ -94,6 +100,8 @@ class TK8_Frame_Qalys_ASSERT_Base : public platform::TK8AbsFixQAlysBaseFrame {
 public:
     K8_CLASS(TK8_Frame_Qalys_ASSERT_Base, 0x12630016);
     TK8_Frame_Qalys_ASSERT_Base();
+    // The help context of the query kind (QalysHelpContext).
+    int GetHelpContext() const { return QalysHelpContext(DefineClassID()); }
 
     std::unique_ptr<platform::TAbsFixFilterBase> DefineAbsFixFilterClass() override {
         return std::make_unique<TQalysASSERT_Base>();

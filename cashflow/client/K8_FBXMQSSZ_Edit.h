@@ -13,6 +13,7 @@ class TK8_FBXMQSSZ_Frame;
 class TFBXMQSSZEditForm : public platform::TForm {
 public:
     TFBXMQSSZEditForm(bool modify, TK8_FBXMQSSZ_Frame* frame, TMinorItem2KM* rule, TMinorItem2KMs& rules);
+    int GetHelpContext() const { return 7030300; }
 
     platform::TLabel KMCodeLabel{this, "lbKMCode", "科目代码："};
     platform::TButtonEdit KMCodeEdit{this, "KMCodeEdit"};

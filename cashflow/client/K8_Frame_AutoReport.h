@@ -19,6 +19,9 @@ enum TDealingStep { dsNone, dsRead, dsSplit, dsAnalMain, dsAnalSpec, dsReport };
 class TK8_AutoReport_Frame : public platform::TK8ClientBaseFrame {
 public:
     K8_CLASS(TK8_AutoReport_Frame, 0x11e20018);
+    int GetHelpContext() const { return 7050200; }
+    // The banner picture at the top (a bitmap resource of the platform's resource module).
+    static const char* TitlePicture() { return "WizardBmpRes"; }
     TK8_AutoReport_Frame();
     ~TK8_AutoReport_Frame() override;
 

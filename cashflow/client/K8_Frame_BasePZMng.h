@@ -17,6 +17,8 @@ class TK8_BasePZMng_Frame : public platform::TK8ClientBaseFrame {
 public:
     TK8_BasePZMng_Frame();
     ~TK8_BasePZMng_Frame() override;
+    // The voucher management screens' help context.
+    int GetHelpContext() const { return 7040200; }
 
     uint32_t GetDefaultSvcID() const override { return platform::cashflow_jobs::XJLLServiceID; }
     void CustomizeFrame() override;

@@ -17,6 +17,7 @@ namespace cashflow_client {
 class TK8_FBXMQSSZ_Frame : public platform::TK8ClientBaseFrame {
 public:
     K8_CLASS(TK8_FBXMQSSZ_Frame, 0x11e20012);
+    int GetHelpContext() const { return 7030300; }
     TK8_FBXMQSSZ_Frame();
     ~TK8_FBXMQSSZ_Frame() override;
 

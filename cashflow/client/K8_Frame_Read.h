@@ -15,6 +15,9 @@ namespace cashflow_client {
 class TK8_Read_Frame : public platform::TK8ClientBaseFrame {
 public:
     K8_CLASS(TK8_Read_Frame, 0x11e20013);
+    int GetHelpContext() const { return 7040100; }
+    // The banner picture at the top (a bitmap resource of the platform's resource module).
+    static const char* TitlePicture() { return "WizardBmpRes"; }
     TK8_Read_Frame();
     ~TK8_Read_Frame() override;
 

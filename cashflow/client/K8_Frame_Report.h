@@ -20,6 +20,7 @@ namespace cashflow_client {
 class TK8_Report_Frame : public platform::TK8ClientBaseFrame, private platform::IGridDataEvent {
 public:
     K8_CLASS(TK8_Report_Frame, 0x11e20017);
+    int GetHelpContext() const { return 7050000; }
     TK8_Report_Frame();
     ~TK8_Report_Frame() override;
 

@@ -27,6 +27,7 @@ namespace cashflow_client {
 class TK8_Xjllset_Frame : public platform::TK8ClientBaseFrame {
 public:
     K8_CLASS(TK8_Xjllset_Frame, 0x11e20020);
+    int GetHelpContext() const { return 7030200; }
     TK8_Xjllset_Frame();
     ~TK8_Xjllset_Frame() override;
 

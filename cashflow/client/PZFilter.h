@@ -12,6 +12,9 @@ namespace cashflow_client {
 class TPZFilterForm : public platform::TForm {
 public:
     TPZFilterForm(platform::TComponent* owner, TFuncModule module, platform::TQELClientBaseFrame* frame);
+    int GetHelpContext() const { return 7010000; }
+    // The banner picture at the top (a bitmap resource of the platform's resource module).
+    static const char* TitlePicture() { return "WizardBmpRes"; }
 
     platform::TLabel TitleLabel{this, "lbTitle", "请设置过滤条件："};
     platform::TLabel PeriodLabel{this, "lbPeriod", "会计期间："};

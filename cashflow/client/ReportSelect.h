@@ -11,6 +11,9 @@ namespace cashflow_client {
 class TReportSelectForm : public platform::TForm {
 public:
     TReportSelectForm();
+    int GetHelpContext() const { return 7050100; }
+    // The banner picture at the top (a bitmap resource of the platform's resource module).
+    static const char* TitlePicture() { return "WizardBmpRes"; }
 
     platform::TPageControl PageControl{this, "PageControl"};
     platform::TTabSheet MonthSheet{&PageControl, "MonthSheet", "月流量表"};

@@ -16,6 +16,7 @@ class TFrmPybAuditQryCnd : public platform::TConditionFrame {
 public:
     K8_CLASS(TFrmPybAuditQryCnd, cls_FrmPybAuditQryCnd);
     TFrmPybAuditQryCnd();
+    int GetHelpContext() const { return 6030100; }
 
     void InitFrame() override;
     void FinalFrame() override;

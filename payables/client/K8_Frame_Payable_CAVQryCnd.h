@@ -14,6 +14,8 @@ class TFrmPybCAVQueryCondition : public platform::TConditionFrame {
 public:
     K8_CLASS(TFrmPybCAVQueryCondition, cls_FrmPybCAVQueryCondition);
     TFrmPybCAVQueryCondition();
+    // The help context of the dialog's main panel.
+    int GetHelpContext() const { return 6030300; }
 
     void InitFrame() override;
     void FinalFrame() override;

@@ -33,6 +33,8 @@ class TPaymentPlanFrame : public platform::TK8ClientBaseFrame, public platform::
 public:
     K8_CLASS(TPaymentPlanFrame, cls_PaymentPlanFrame);
     TPaymentPlanFrame();
+    // The banner picture at the top of the screen (a bitmap resource of the platform).
+    static const char* TitlePicture() { return "TopBarBmpRes"; }
 
     uint32_t GetDefaultSvcID() const override;
     // Keeps the plan atom it is handed.

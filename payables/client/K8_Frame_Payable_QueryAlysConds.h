@@ -47,6 +47,7 @@ class TFrmYFDetailsQueryFilter : public TPybPeriodCondFrame {
 public:
     K8_CLASS(TFrmYFDetailsQueryFilter, 0x11c20016);
     TFrmYFDetailsQueryFilter();
+    int GetHelpContext() const { return 6050100; }
     void InitFrame() override;
     void CustomizeFrame() override;
     void FillCtlsValue() override;
@@ -83,6 +84,7 @@ class TFrmQueryGYSYESet : public TPybPeriodCondFrame {
 public:
     K8_CLASS(TFrmQueryGYSYESet, 0x11c20018);
     TFrmQueryGYSYESet();
+    int GetHelpContext() const { return 6050300; }
     void InitFrame() override;
     void FillCtlsValue() override;
     void K8Button_OkClick() override;
@@ -119,6 +121,7 @@ class TFrmPayableCollectCnd : public platform::TK8AbsFixQAlysCondiBaseFrame {
 public:
     K8_CLASS(TFrmPayableCollectCnd, 0x11c20106);
     TFrmPayableCollectCnd();
+    int GetHelpContext() const { return 6050200; }
     void InitFrame() override;
     void FinalFrame() override;
     void FillCtlsValue() override;

@@ -16,6 +16,7 @@ class TTFrmQueryGYSYE : public platform::TK8AbsFixQAlysBaseFrame {
 public:
     K8_CLASS(TTFrmQueryGYSYE, 0x11c20017);
     TTFrmQueryGYSYE();
+    int GetHelpContext() const { return 6050300; }
 
     std::unique_ptr<platform::TAbsFixFilterBase> DefineAbsFixFilterClass() override {
         return std::make_unique<TGYSYEQueryFilter>();

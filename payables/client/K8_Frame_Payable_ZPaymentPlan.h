@@ -46,6 +46,9 @@ class TZPaymentPlanFrame : public platform::TK8ClientBaseFrame, public platform:
 public:
     K8_CLASS(TZPaymentPlanFrame, cls_ZPaymentPlanFrame);
     TZPaymentPlanFrame();
+    int GetHelpContext() const { return 6020400; }
+    // The banner picture at the top of the screen (a bitmap resource of the platform).
+    static const char* TitlePicture() { return "TopBarBmpRes"; }
 
     uint32_t GetDefaultSvcID() const override;
     // A plan atom handed over at creation gives its condition.

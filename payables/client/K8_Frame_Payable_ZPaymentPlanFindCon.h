@@ -17,6 +17,7 @@ class TPZPlFdCdiFrame : public platform::TK8ClientBaseFrame {
 public:
     K8_CLASS(TPZPlFdCdiFrame, cls_PZPlFdCdiFrame);
     TPZPlFdCdiFrame();
+    int GetHelpContext() const { return 6020400; }
 
     // Keeps the plan atom it is handed and shows its condition.
     void CreateNotify(platform::TQELBase* object, int code) override;

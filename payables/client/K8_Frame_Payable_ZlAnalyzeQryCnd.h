@@ -14,6 +14,7 @@ class TFrmZlAnalyzeQryCnd : public platform::TConditionFrame {
 public:
     K8_CLASS(TFrmZlAnalyzeQryCnd, cls_FrmPybZlAnalyzeQryCnd);
     TFrmZlAnalyzeQryCnd();
+    int GetHelpContext() const { return 6030400; }
 
     void InitFrame() override;
     void FinalFrame() override;

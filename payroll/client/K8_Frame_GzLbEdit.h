@@ -20,6 +20,7 @@ class TK8FrmGzLbEdit : public TK8GzBaseFrame {
 public:
     K8_CLASS(TK8FrmGzLbEdit, 0x12420015);
     TK8FrmGzLbEdit();
+    static constexpr int HelpContext = 8020100;
     void CreateNotify(platform::TQELBase* object, int code) override;
 
     // The controls into the row, the row to the service; false (and a hint) for an empty name.

@@ -16,6 +16,7 @@ class TK8FrmGzlbList : public TK8GzBaseFrame {
 public:
     K8_CLASS(TK8FrmGzlbList, 0x12420014);
     TK8FrmGzlbList();
+    static constexpr int HelpContext = 8020100;
     void InitFrame() override;
 
     void DrawGrid();
@@ -41,6 +42,7 @@ class TK8FrmGzLbSelect : public TK8GzBaseFrame {
 public:
     K8_CLASS(TK8FrmGzLbSelect, 0x12420011);
     TK8FrmGzLbSelect();
+    static constexpr int HelpContext = 8020300;
     void InitFrame() override;
     // The category of the current row becomes the user's current one.
     void Choose();

@@ -30,6 +30,8 @@ public:
     K8_CLASS(TK8FrmQueryResult, 0x12420141);
     TK8FrmQueryResult();
     ~TK8FrmQueryResult() override;
+    // The top bar picture of every query result screen (a bitmap resource of the platform).
+    static const char* TitlePicture() { return "TopBarBmpRes"; }
 
     void InitFrame() override;
     void CustomizeFrame() override;

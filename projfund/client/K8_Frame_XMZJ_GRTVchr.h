@@ -18,6 +18,8 @@ public:
     K8_CLASS(TK8XMZJGenerateVchr, 0x1259001D);
     TK8XMZJGenerateVchr();
     ~TK8XMZJGenerateVchr() override;
+    // The title bar picture (a bitmap resource of the platform's resource data module).
+    static const char* TitlePicture() { return "TopBarBmpRes"; }
 
     void InitFrame() override;
     void FinalFrame() override;

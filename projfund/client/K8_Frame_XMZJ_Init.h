@@ -24,6 +24,8 @@ public:
     K8_CLASS(TK8XMZJInitFrame, 0x1259001A);
     TK8XMZJInitFrame();
     ~TK8XMZJInitFrame() override;
+    // The title bar picture (a bitmap resource of the platform's resource data module).
+    static const char* TitlePicture() { return "TopBarBmpRes"; }
 
     uint32_t GetDefaultSvcID() const override;
     void InitFrame() override;

@@ -49,6 +49,7 @@ protected:
 TEST_F(ChkBlncTest, OneAccountComputedAndStored) {
     EXPECT_EQ(Open([this](TASSERTChkBlncFrame& dlg) {
                   EXPECT_EQ(dlg.Caption(), "固定资产对帐检查");
+                  EXPECT_EQ(dlg.GetHelpContext(), 9020900);
                   ASSERT_EQ(dlg.KMEdits.size(), 2u);
                   EXPECT_EQ(dlg.KMEdits[0]->Text(), "");
                   EXPECT_TRUE(Sent.empty());  // no account: nothing computed

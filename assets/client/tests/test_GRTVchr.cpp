@@ -325,6 +325,22 @@ TEST_F(GRTVchrTest, ScreenConfirmsTheTickedCard) {
     platform::GetFrameMgr().CloseAll();
 }
 
+TEST_F(GRTVchrTest, HelpContextAndTitleBitmapPerManagementType) {
+    const struct {
+        TBillMngType type;
+        int help;
+    } cases[] = {{btBillMng, 9030100}, {btGRTVchr, 9040200}, {btBillDel, 9030200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        TK8AssetBillMngFilter msg(c.type);
+        auto* frame = dynamic_cast<TK8ASSERTGenerateVchr*>(platform::GetFrameMgr().ShowFrame(nullptr, nullptr, 0x12630014, &msg));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetHelpContext(), c.help);
+        EXPECT_STREQ(frame->TitlePicture(), "TopBarBmpRes");
+        platform::GetFrameMgr().CloseAll();
+    }
+}
+
 TEST_F(GRTVchrTest, ScreenPerManagementType) {
     TK8AssetBillMngFilter del(btBillDel);
     auto* frame = dynamic_cast<TK8ASSERTGenerateVchr*>(platform::GetFrameMgr().ShowFrame(nullptr, nullptr, 0x12630014, &del));

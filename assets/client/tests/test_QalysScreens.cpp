@@ -102,6 +102,29 @@ TEST_F(QalysScreenTest, EveryKindOpensByItsClassAndRuns) {
                 f.session.User().History().back().find("K8MsgHint") == std::string::npos);
 }
 
+TEST_F(QalysScreenTest, EachKindsScreensCarryItsHelpContext) {
+    const struct {
+        platform::ClassID result, condi;
+        int help;
+    } kinds[] = {
+        {0x12630018, 0x12630017, 9050100}, {0x1263001a, 0x12630019, 9060100}, {0x1263001c, 0x1263001b, 9060200},
+        {0x1263001e, 0x1263001d, 9060300}, {0x12630020, 0x1263001f, 9050200}, {0x12630022, 0x12630021, 9060400},
+        {0x12630024, 0x12630023, 9050300}, {0x12630026, 0x12630025, 9050400}, {0x1263002a, 0x12630029, 9070100},
+        {0x1263002c, 0x1263002b, 9070200}, {0x1263002e, 0x1263002d, 9070300}, {0x12630030, 0x1263002f, 9070400},
+        {0x12630032, 0x12630031, 9020800}, {0x12630053, 0x12630052, 9070500},
+        {0x12630034, 0x12630033, 0},       {0x12630056, 0x12630055, 0},  // kinds without one
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(platform::ClassIDToStr(k.result));
+        int condiHelp = -1;
+        auto* q = Open(k.result, k.condi, [&condiHelp](TK8_Frame_Condic_ASSERT_Base& c) { condiHelp = c.GetHelpContext(); });
+        ASSERT_NE(q, nullptr);
+        EXPECT_EQ(condiHelp, k.help);
+        EXPECT_EQ(q->GetHelpContext(), k.help);
+        platform::GetFrameMgr().CloseAll();
+    }
+}
+
 TEST_F(QalysScreenTest, AssetQueryConditionRowsAndTotal) {
     auto* q = Open(QalysCardFrameID, 0x12630017, [](TK8_Frame_Condic_ASSERT_Base& c) {
         EXPECT_EQ(c.K8Label1.Caption(), "建卡期间");

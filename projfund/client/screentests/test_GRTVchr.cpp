@@ -115,6 +115,7 @@ TEST_F(GRTVchrTest, FetchRecordAsSentAndARefusalShown) {
 TEST_F(GRTVchrTest, ScreenListsTicksGeneratesAndCancels) {
     auto& fr = Open();
     EXPECT_EQ(fr.Caption(), "凭证生成");
+    EXPECT_STREQ(fr.TitlePicture(), "TopBarBmpRes");  // the title bar picture
     EXPECT_EQ(fr.KindCombo.ItemIndex(), 0);
     EXPECT_EQ(fr.StateGroup.ValueText(), "未生成凭证");
     EXPECT_EQ(fr.DateFrom.Date(), EncodeDate(2026, 3, 1));

@@ -62,6 +62,7 @@ TEST_F(InitFrameTest, TreeLaidOutWithTitlesLeafRulesAndHiddenCumulativeColumns) 
     auto& fr = Open();
     auto& g = fr.Grid;
     EXPECT_EQ(fr.Caption(), "项目资金初始");
+    EXPECT_STREQ(fr.TitlePicture(), "TopBarBmpRes");  // the title bar picture
     const auto& sent = f.service.LastSent<TK8XMZJInitJob>(jm_it_GetDBDatas);
     EXPECT_EQ(sent.Data.Year, 2026);
     EXPECT_EQ(sent.Data.Period, 3);
