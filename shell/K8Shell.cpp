@@ -46,6 +46,7 @@
 #include "platform/local/setupfile.h"
 #include "platform/local/basedataservice.h"
 #include "platform/screens/clientsession.h"
+#include "platform/ledgerops/condition.h"
 #include "platform/remote/fixtureservice.h"
 #include "platform/screens/consoleatoms.h"
 #include "platform/screens/sysoptions.h"
@@ -804,7 +805,21 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vec
     }
     local_.reset();
     local_ = std::make_unique<platform::TLocalServices>(db);
-    local_->InstallAll();
+    {
+        // A fixture that took the place of a built-in service keeps it on
+        // the database opened now.
+        std::vector<platform::TFixtureService*> standing;
+        for (const auto& f : fixtures_)
+            if (f->Installed() && f->ServiceID() == platform::VoucherServiceID) {
+                f->Uninstall();
+                standing.push_back(f.get());
+            }
+        local_->InstallAll();
+        for (auto* f : standing) {
+            local_->Uninstall(f->ServiceID());
+            f->Install();
+        }
+    }
     platform::SetCurrentUIContext(std::move(ctx));
     OpenBillServices(db);
     if (!notice.empty()) out_ << notice << "\n";

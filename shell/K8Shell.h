@@ -210,6 +210,9 @@ private:
     // service gives way to it. Answers the notice of the replacement ("" when
     // it replaced none) (K8ShellServices.cpp).
     std::string InstallFixture(std::unique_ptr<platform::TFixtureService> fixture);
+    // Whether the built-in service of this identifier stands for only part
+    // of a server (the voucher templates) and gives way to a fixture.
+    bool BuiltInGivesWay(uint32_t serviceID) const;
     // The window the frame commands act on; raises when none is open.
     platform::TForm& CurrentForm();
     // Prints text as the command's output (what "expect" looks at).

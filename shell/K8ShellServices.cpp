@@ -121,6 +121,10 @@ std::string FileText(const std::string& path) {
            shown;
 }
 
+bool TK8Shell::BuiltInGivesWay(uint32_t serviceID) const {
+    return local_ && local_->Installed(serviceID) && serviceID == platform::VoucherServiceID;
+}
+
 std::string TK8Shell::InstallFixture(std::unique_ptr<platform::TFixtureService> fixture) {
     fixture->SetStrict(true);
     const auto old = std::find_if(fixtures_.begin(), fixtures_.end(), [&](const auto& f) {
@@ -130,7 +134,7 @@ std::string TK8Shell::InstallFixture(std::unique_ptr<platform::TFixtureService> 
     if (old == fixtures_.end()) {
         // A built-in service that only stands for part of a server (the
         // voucher templates) gives way to a fixture of its identifier.
-        if (local_ && local_->Installed(fixture->ServiceID()) && fixture->ServiceID() == platform::VoucherServiceID) {
+        if (BuiltInGivesWay(fixture->ServiceID())) {
             local_->Uninstall(fixture->ServiceID());
             notice = fmt::format("夹具 {} 替换了内置的服务 {}。\n", fixture->Source(),
                                  platform::ServiceIDToStr(fixture->ServiceID()));

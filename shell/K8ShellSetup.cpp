@@ -36,13 +36,13 @@ std::vector<std::unique_ptr<platform::TFixtureService>> ShellSetupServices(
     const std::vector<const platform::TSetupFile*>& files) {
     std::vector<std::unique_ptr<platform::TFixtureService>> services;
     std::set<std::string> seen;
-    for (const auto* f : files) {
-        if (f->Service.empty()) continue;
-        std::error_code ec;
-        const auto canonical = std::filesystem::weakly_canonical(f->Service, ec);
-        if (!seen.insert(ec ? f->Service : canonical.string()).second) continue;
-        services.push_back(platform::TFixtureService::FromFile(f->Service));
-    }
+    for (const auto* f : files)
+        for (const std::string& service : f->Services) {
+            std::error_code ec;
+            const auto canonical = std::filesystem::weakly_canonical(service, ec);
+            if (!seen.insert(ec ? service : canonical.string()).second) continue;
+            services.push_back(platform::TFixtureService::FromFile(service));
+        }
     return services;
 }
 
@@ -96,9 +96,12 @@ void TK8Shell::DefineSetupCommands() {
                const auto files = ShellSetupFiles(packages_);
                if (a.empty()) {
                    std::vector<std::vector<std::string>> rows;
-                   for (const auto& f : files)
-                       rows.push_back({f.Module, f.Caption, f.Source,
-                                       f.Service.empty() ? "" : std::filesystem::path(f.Service).filename().string()});
+                   for (const auto& f : files) {
+                       std::string named;
+                       for (const auto& service : f.Services)
+                           named += (named.empty() ? "" : "、") + std::filesystem::path(service).filename().string();
+                       rows.push_back({f.Module, f.Caption, f.Source, named});
+                   }
                    Print(FormatTextTable({"模块", "标题", "安装文件", "服务夹具"}, rows));
                    return;
                }
@@ -120,7 +123,7 @@ void TK8Shell::DefineSetupCommands() {
                // A fixture that cannot be read stops the setup before anything is written.
                auto services = ShellSetupServices(chosen);
                for (const auto& fixture : services)
-                   if (platform::FindService(fixture->ServiceID()) &&
+                   if (platform::FindService(fixture->ServiceID()) && !BuiltInGivesWay(fixture->ServiceID()) &&
                        std::none_of(fixtures_.begin(), fixtures_.end(), [&](const auto& f) {
                            return f->Installed() && f->ServiceID() == fixture->ServiceID();
                        }))

@@ -100,6 +100,65 @@ TEST_F(ShellSetupServices, OpeningADatabaseWhereTheModuleWasSetUpInstallsItsFixt
     EXPECT_EQ(out.str().find("由夹具"), std::string::npos) << out.str();
 }
 
+// A setup file may name several fixtures: setup installs each, and opening
+// the database again installs each again.
+TEST_F(ShellSetupServices, ASetupFileNamingSeveralFixturesInstallsEachAndAgainOnReopening) {
+    constexpr uint32_t kSecondService = 0x7FEE2311;
+    std::ofstream(folder.dir.path / "demo.setup.json")
+        << R"({"module": "demo", "tables": [], "service": ["demo.service.json", "second.service.json"]})";
+    std::ofstream(folder.dir.path / "second.service.json")
+        << R"({"service": "0x7FEE2311", "standIn": "第二个服务器", "jobs": []})";
+    const std::string db = folder.Path("k8.db");
+    std::ostringstream out;
+    {
+        TK8Shell shell(out);
+        shell.SetPackages(folder.Packages());
+        shell.OpenDatabase(db);
+        shell.Login("2026-03-31", "");
+        shell.Execute("setup");
+        EXPECT_NE(out.str().find("demo.service.json、second.service.json"), std::string::npos) << out.str();
+        out.str("");
+        shell.Execute("setup demo");
+        EXPECT_NE(out.str().find("服务 0x7FEE2310 由夹具 demo.service.json 回答"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("服务 0x7FEE2311 由夹具 second.service.json 回答（第二个服务器）。"),
+                  std::string::npos)
+            << out.str();
+        EXPECT_NE(platform::FindService(kDemoService), nullptr);
+        EXPECT_NE(platform::FindService(kSecondService), nullptr);
+    }
+    platform::SetCurrentUIContext(nullptr);
+    ASSERT_EQ(platform::FindService(kSecondService), nullptr);
+    out.str("");
+    TK8Shell again(out);
+    again.SetPackages(folder.Packages());
+    again.OpenDatabase(db);
+    EXPECT_NE(out.str().find("由夹具 demo.service.json 回答"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("由夹具 second.service.json 回答"), std::string::npos) << out.str();
+    EXPECT_NE(platform::FindService(kDemoService), nullptr);
+    EXPECT_NE(platform::FindService(kSecondService), nullptr);
+}
+
+// The built-in voucher service gives way to a fixture a setup file names,
+// at setup and on every database opened after it.
+TEST_F(ShellSetupServices, AVoucherFixtureTakesTheBuiltInServicesPlaceAndKeepsItOnTheNextDatabase) {
+    std::ofstream(folder.dir.path / "demo.setup.json")
+        << R"({"module": "demo", "tables": [], "service": ["demo.service.json", "voucher.service.json"]})";
+    std::ofstream(folder.dir.path / "voucher.service.json") << R"({"service": "0x12510001", "jobs": []})";
+    std::ostringstream out;
+    TK8Shell shell(out);
+    shell.SetPackages(folder.Packages());
+    shell.OpenDatabase(":memory:");
+    ASSERT_NE(platform::FindService(0x12510001), nullptr);
+    const platform::IQELService* builtIn = platform::FindService(0x12510001);
+    shell.Login("2026-03-31", "");
+    shell.Execute("setup demo");
+    EXPECT_NE(out.str().find("由夹具 voucher.service.json 回答"), std::string::npos) << out.str();
+    const platform::IQELService* fixture = platform::FindService(0x12510001);
+    EXPECT_NE(fixture, builtIn);
+    shell.OpenDatabase(":memory:");
+    EXPECT_EQ(platform::FindService(0x12510001), fixture);
+}
+
 TEST_F(ShellSetupServices, AFixtureThatCannotBeReadStopsTheSetupBeforeAnythingIsWritten) {
     std::ofstream(folder.dir.path / "demo.service.json") << R"({"service": "0x7FEE2310", "jobs": [{"class": "Nope"}]})";
     std::ostringstream out;

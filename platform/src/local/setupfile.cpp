@@ -92,10 +92,28 @@ TSetupFile ParseSetupFile(std::string_view text, const std::string& sourceName) 
             SetupFileFail(sourceName, fmt::format("“{}”", it.key()), "未知的字段。");
     file.Module = LowerCase(SetupText(root, "module", sourceName, true));
     file.Caption = SetupText(root, "caption", sourceName, false);
-    if (const std::string service = SetupText(root, "service", sourceName, false); !service.empty()) {
-        const std::filesystem::path named(service);
-        file.Service = named.is_absolute() ? service
-                                           : (std::filesystem::path(sourceName).parent_path() / named).string();
+    if (const auto service = root.find("service"); service != root.end()) {
+        // One fixture file, or an array of them when the module's road needs
+        // several services answered.
+        std::vector<std::string> names;
+        if (service->is_array()) {
+            if (service->empty()) SetupFileFail(sourceName, "“service”", "应为夹具文件名或其非空数组。");
+            for (size_t i = 0; i < service->size(); ++i) {
+                const setup_json& n = (*service)[i];
+                if (!n.is_string() || Trim(n.get<std::string>()).empty())
+                    SetupFileFail(sourceName, fmt::format("“service”第 {} 项", i + 1), "应为非空文本。");
+                names.push_back(Trim(n.get<std::string>()));
+            }
+        } else {
+            names.push_back(SetupText(root, "service", sourceName, true));
+        }
+        for (const std::string& name : names) {
+            const std::filesystem::path named(name);
+            const std::string path =
+                named.is_absolute() ? name : (std::filesystem::path(sourceName).parent_path() / named).string();
+            if (std::find(file.Services.begin(), file.Services.end(), path) == file.Services.end())
+                file.Services.push_back(path);
+        }
     }
     if (const auto options = root.find("options"); options != root.end()) {
         if (!options->is_array()) SetupFileFail(sourceName, "“options”", "应为选项的数组。");

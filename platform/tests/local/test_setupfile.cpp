@@ -159,6 +159,9 @@ TEST_F(SetupFileTest, MalformedFilesAndUnknownNamesAreRefusedWithTheirPlace) {
          "值应为文本、数字、布尔值或 null。"},
         {R"({"module": "m", "tables": [{"columns": ["a"], "rows": []}]})", "第 1 个表：缺少表名“table”。"},
         {R"({"module": "m", "tables": [], "service": ""})", "“service”：应为非空文本。"},
+        {R"({"module": "m", "tables": [], "service": []})", "“service”：应为夹具文件名或其非空数组。"},
+        {R"({"module": "m", "tables": [], "service": ["a.json", 3]})", "“service”第 2 项：应为非空文本。"},
+        {R"({"module": "m", "tables": [], "service": ["a.json", " "]})", "“service”第 2 项：应为非空文本。"},
         {R"({"module": "m", "tables": [], "options": {}})", "“options”：应为选项的数组。"},
         {R"({"module": "m", "tables": [], "options": [{"key": "k"}]})", "第 1 个选项：缺少信息类型“type”。"},
         {R"({"module": "m", "tables": [], "options": [{"type": 9201, "key": " "}]})", "第 1 个选项：缺少键“key”。"},
@@ -217,8 +220,15 @@ TEST_F(SetupFileTest, ServiceBesideTheFileOptionsAndTheModulesSetUp) {
         "options": [{"type": 9201, "key": "OrgLevel", "caption": "发起单位级次", "int": 3},
                     {"type": 9201, "key": "Mode", "text": "new"}]})";
     const TSetupFile file = ParseSetupFile(text, "/opt/k8/lib/budget.setup.json");
-    EXPECT_EQ(file.Service, "/opt/k8/lib/budget.service.json");
-    EXPECT_EQ(ParseSetupFile(text, "budget.setup.json").Service, "budget.service.json");
+    EXPECT_EQ(file.Services, std::vector<std::string>{"/opt/k8/lib/budget.service.json"});
+    EXPECT_EQ(ParseSetupFile(text, "budget.setup.json").Services, std::vector<std::string>{"budget.service.json"});
+    // Several fixtures, each found beside the file, each once, in order.
+    EXPECT_EQ(ParseSetupFile(R"({"module": "m", "tables": [],
+                  "service": ["m.service.json", "/srv/voucher.service.json", "m.service.json"]})",
+                             "/opt/k8/lib/m.setup.json")
+                  .Services,
+              (std::vector<std::string>{"/opt/k8/lib/m.service.json", "/srv/voucher.service.json"}));
+    EXPECT_TRUE(ParseSetupFile(R"({"module": "m", "tables": []})", "m.setup.json").Services.empty());
     ASSERT_EQ(file.Options.size(), 2u);
 
     auto& store = session.Context().GetAppOptInfoProvider();

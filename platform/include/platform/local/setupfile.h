@@ -29,7 +29,9 @@
 //                  "text": "", "int": 3}]
 //
 // "service" names the fixture file (remote/fixtureservice.h) that stands
-// for the module's server, relative to the setup file's folder; several
+// for the module's server, relative to the setup file's folder, or an array
+// of such files where the module's road reaches several services ("service":
+// ["receivables.service.json", "receivables.voucher.service.json"]); several
 // setup files may name the same one. Installing the module installs it
 // (the shell does, once, and again whenever it opens a database on which
 // the module was set up). "options" are items of the application-option
@@ -77,9 +79,9 @@ struct TSetupFile {
     std::string Caption;
     std::string Source;   // the file, for messages
     std::vector<TSetupTable> Tables;
-    // The fixture standing for the module's server: the path of "service",
-    // joined to the setup file's folder ("" when none).
-    std::string Service;
+    // The fixtures standing for the module's servers: the paths "service"
+    // names, joined to the setup file's folder (none when absent).
+    std::vector<std::string> Services;
     std::vector<TSetupOption> Options;
 
     // Whether a row of table (any case) has value in column; an empty column
