@@ -595,7 +595,8 @@ void TK8Shell::DefineCommands() {
     Define("open", "open <类标识|标题> [modal] [code <数>]",
            "按类标识打开框架（缺省为非模式窗口，modal 为模式窗口；code 为打开参数，如批处理窗口的处理器类标识），或按标题打开导航项（如主控台的菜单）。",
            [this](const Args& a) { CmdOpen(a); });
-    Define("options", "options <类标识> [类标识...]", "打开系统选项对话框，显示这些选项页（模式窗口）。",
+    Define("options", "options [选项页名称或类标识...]",
+           "打开系统选项对话框，显示这些选项页（模式窗口）；不给出时显示已装入模块的全部选项页。",
            [this](const Args& a) { CmdOptions(a); });
     Define("windows", "windows", "列出打开的窗口。", [this](const Args& a) { CmdWindows(a); });
     Define("window", "window <序号>", "之后的框架命令作用于该窗口（缺省为活动窗口）。",
@@ -1033,7 +1034,7 @@ const std::map<std::string, std::string>& CommandExamples() {
         {"navigate", "navigate 预算录入"},
         {"notice", "notice 0 0 0 0 0 核算 生成应收 0x12310001"},
         {"open", "open 预算录入"},
-        {"options", "options 0x13220035"},
+        {"options", "options 应收系统选项"},
         {"windows", "windows"},
         {"window", "window 2"},
         {"print", "print"},
@@ -1600,12 +1601,35 @@ void TK8Shell::CmdOpen(const Args& a) {
 
 void TK8Shell::CmdOptions(const Args& a) {
     RequireLogin();
-    if (a.empty()) throw EQELException("用法：" + commands_["options"].Usage);
+    // The pages of the modules loaded, by caption; a word names a page by its
+    // caption (or the caption's beginning, as 应收) or by class identifier.
+    std::vector<platform::TSysOptPageInfo> offered;
+    for (const auto& page : platform::SysOptPages())
+        if (platform::FrameRegistry().Contains(page.Page)) offered.push_back(page);
     std::vector<platform::ClassID> pages;
+    if (a.empty()) {
+        for (const auto& page : offered) pages.push_back(page.Page);
+        if (pages.empty()) throw EQELException("已装入的模块没有选项页。");
+    }
     for (const auto& word : a) {
-        const platform::ClassID id = ParseNumber(word, "类标识");
-        if (!platform::FrameRegistry().Contains(id)) throw EQELException("选项页 " + Hex(id) + " 没有注册。");
-        pages.push_back(id);
+        if (!word.empty() && std::isdigit(static_cast<unsigned char>(word[0]))) {
+            const platform::ClassID id = ParseNumber(word, "类标识");
+            if (!platform::FrameRegistry().Contains(id)) throw EQELException("选项页 " + Hex(id) + " 没有注册。");
+            pages.push_back(id);
+            continue;
+        }
+        const platform::TSysOptPageInfo* found = nullptr;
+        for (const auto& page : offered)
+            if (platform::SameText(page.Caption, word)) found = &page;
+        for (const auto& page : offered)
+            if (!found && page.Caption.rfind(word, 0) == 0) found = &page;
+        if (!found) {
+            std::string names;
+            for (const auto& page : offered) names += (names.empty() ? "" : "、") + page.Caption;
+            throw EQELException("没有名为“" + word + "”的选项页" +
+                                (names.empty() ? std::string("。") : "；可选：" + names + "。"));
+        }
+        pages.push_back(found->Page);
     }
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
     if (shellUser) shellUser->ModalText.clear();

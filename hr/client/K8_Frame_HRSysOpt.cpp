@@ -84,5 +84,6 @@ void THRSysOptFrame::SaveHRSysOption() {
 }
 
 K8_REGISTER_FRAMES(THRSysOptFrame);
+K8_REGISTER_SYSOPT_PAGE(THRSysOptFrame, "人力资源系统选项");
 
 }  // namespace hr_client

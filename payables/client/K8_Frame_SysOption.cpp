@@ -9,6 +9,7 @@ namespace payables_client {
 using payables_jobs::TPayableSystemInfo;
 
 K8_REGISTER_FRAMES(TAPSysOptionFrame);
+K8_REGISTER_SYSOPT_PAGE(TAPSysOptionFrame, "应付系统选项");
 
 TAPSysOptionFrame::TAPSysOptionFrame() {
     lbApportion.SetVisible(false);

@@ -9,6 +9,7 @@ namespace receivables_client {
 using namespace platform::receivables_jobs;
 
 K8_REGISTER_FRAMES(TFrmRCVSystemInfo);
+K8_REGISTER_SYSOPT_PAGE(TFrmRCVSystemInfo, "应收系统选项");
 
 TFrmRCVSystemInfo::TFrmRCVSystemInfo() {
     cbPeriodSync.SetEnabled(false);

@@ -107,4 +107,21 @@ int ShowSysOptionsDialog(const std::vector<ClassID>& pages, TQELFilterParticipan
     return GetFrameMgr().ShowModalFrame(owner, TFrmSysOptions::K8ClassID, &atom);
 }
 
+namespace {
+std::vector<TSysOptPageInfo>& SysOptPageList() {
+    static std::vector<TSysOptPageInfo> pages;
+    return pages;
+}
+}  // namespace
+
+bool RegisterSysOptPage(ClassID page, std::string caption) {
+    auto& pages = SysOptPageList();
+    for (const auto& p : pages)
+        if (p.Page == page) return true;
+    pages.push_back({page, std::move(caption)});
+    return true;
+}
+
+std::vector<TSysOptPageInfo> SysOptPages() { return SysOptPageList(); }
+
 }  // namespace platform

@@ -26,7 +26,9 @@
 //     void DataChanged() { changed_ = true; platform::BroadcastSysOptChangeState(1); }
 //
 // Opening it: ShowSysOptionsDialog({0x11c20022}) (modal; a navigation entry
-// names the page), the shell's `options <class ID>...`.
+// names the page), the shell's `options [page caption or class ID...]`.
+// A module makes its page known to the system options by caption with
+// K8_REGISTER_SYSOPT_PAGE(TFrame, "caption").
 #pragma once
 
 #include <cstdint>
@@ -103,5 +105,20 @@ private:
 // 2 cancelled, 0 not opened). Raises EQELException when no page is given or
 // a class identifier is no registered frame.
 int ShowSysOptionsDialog(const std::vector<ClassID>& pages, TQELFilterParticipant* owner = nullptr);
+
+// The option pages the loaded modules offer, by caption, in the order they
+// registered (a page registered twice is kept once).
+struct TSysOptPageInfo {
+    ClassID Page = 0;
+    std::string Caption;
+};
+bool RegisterSysOptPage(ClassID page, std::string caption);
+std::vector<TSysOptPageInfo> SysOptPages();
+
+#define K8_SYSOPT_CAT2(a, b) a##b
+#define K8_SYSOPT_CAT(a, b) K8_SYSOPT_CAT2(a, b)
+#define K8_REGISTER_SYSOPT_PAGE(T, CAPTION)                                                   \
+    [[maybe_unused]] static const bool K8_SYSOPT_CAT(k8SysOptPageRegistered_, __LINE__) = \
+        ::platform::RegisterSysOptPage(T::K8ClassID, CAPTION)
 
 }  // namespace platform
