@@ -219,19 +219,24 @@ platform::IQELRecordSet TDataTransfer::OpenServer(const std::string& sql, bool r
 }
 
 platform::TPackageFile& TDataTransfer::Package() {
-    if (!package_) package_ = platform::TPackageFile::Open(fileName_);
+    if (!package_) {
+        package_ = platform::TPackageFile::Open(fileName_);
+        packageTables_ = package_->TableNames();
+    }
     return *package_;
 }
 
 bool TDataTransfer::PackageHasTable(const std::string& table) {
-    const auto names = Package().TableNames();
-    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return platform::SameText(n, table); });
+    Package();
+    return std::any_of(packageTables_.begin(), packageTables_.end(),
+                       [&](const std::string& n) { return platform::SameText(n, table); });
 }
 
 // ---- export -----------------------------------------------------------------------------------------
 
 void TDataTransfer::ExcuteExport() {
     package_.reset();
+    packageTables_.clear();
     auto pkg = platform::TPackageFile::Create(fileName_);
     // The tables, each with the server's columns that a package can hold.
     for (const auto& entry : tables_) {
@@ -344,7 +349,10 @@ std::vector<std::string> TDataTransfer::ImportStatements() {
         std::vector<bool> rowID(names.size());
         for (size_t col = 0; col < names.size(); ++col) rowID[col] = platform::UpperCase(names[col]) == "RWID";
         const int count = rows->RecordCount();
-        statements.reserve(statements.size() + size_t(count));
+        // Grown by doubling across the tables, so the texts of the earlier
+        // tables are not moved once for every table after them.
+        if (statements.capacity() < statements.size() + size_t(count))
+            statements.reserve(std::max(statements.size() + size_t(count), statements.capacity() * 2));
         // Each statement is written into one buffer and kept at its exact size.
         std::string sql;
         for (int row = 0; row < count; ++row) {

@@ -98,6 +98,7 @@ private:
     platform::IQELRequest& request_;
     bool withBlobs_;
     std::unique_ptr<platform::TPackageFile> package_;
+    std::vector<std::string> packageTables_;  // the open package's tables, read once
 };
 
 }  // namespace hr_client

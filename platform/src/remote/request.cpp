@@ -1,4 +1,5 @@
 #include "platform/remote/request.h"
+#include "platform/remote/sentjob.h"
 
 #include <algorithm>
 #include <map>
@@ -7,7 +8,61 @@
 
 #include <fmt/format.h>
 
+#include "spareblob.h"
+
 namespace platform {
+
+namespace remote_detail {
+
+namespace {
+
+// A request's stream and its answer: the two largest buffers given back.
+constexpr size_t kSpareBlobs = 2;
+constexpr size_t kLargestSpareBlob = size_t(256) << 20;
+// Blobs below this size are cheap to make afresh and not worth keeping.
+constexpr size_t kSmallestSpareBlob = size_t(64) << 10;
+
+// Set once the thread's spares are gone (a share let go of by an object
+// destroyed after them, at the end of the thread or of the process).
+thread_local bool tSpareBlobsGone = false;
+
+struct SpareBlobs {
+    TQELBlob Blobs[kSpareBlobs];
+    SpareBlobs() = default;
+    SpareBlobs(const SpareBlobs&) = delete;
+    SpareBlobs& operator=(const SpareBlobs&) = delete;
+    ~SpareBlobs() { tSpareBlobsGone = true; }
+};
+
+SpareBlobs& ThreadSpareBlobs() {
+    thread_local SpareBlobs spares;
+    return spares;
+}
+
+}  // namespace
+
+TQELBlob TakeSpareBlob() {
+    if (tSpareBlobsGone) return TQELBlob();
+    SpareBlobs& spares = ThreadSpareBlobs();
+    TQELBlob* largest = &spares.Blobs[0];
+    for (TQELBlob& b : spares.Blobs)
+        if (b.capacity() > largest->capacity()) largest = &b;
+    TQELBlob blob = std::move(*largest);
+    *largest = TQELBlob();
+    blob.clear();
+    return blob;
+}
+
+void GiveBackSpareBlob(TQELBlob&& blob) noexcept {
+    if (tSpareBlobsGone || blob.capacity() < kSmallestSpareBlob || blob.capacity() > kLargestSpareBlob) return;
+    SpareBlobs& spares = ThreadSpareBlobs();
+    TQELBlob* smallest = &spares.Blobs[0];
+    for (TQELBlob& b : spares.Blobs)
+        if (b.capacity() < smallest->capacity()) smallest = &b;
+    if (blob.capacity() > smallest->capacity()) std::swap(*smallest, blob);
+}
+
+}  // namespace remote_detail
 
 namespace {
 
@@ -178,15 +233,30 @@ void IQELRequest::Execute() {
         return;
     }
 
-    TQELBlob stream;
+    // The request stream is shared with the services that keep a record of
+    // what they were sent (the test kit's fakes), so nothing is copied for them.
+    // Whoever lets go of it last (this request, or a fake service clearing
+    // its records) gives its buffer back to that thread's spares.
+    std::shared_ptr<TQELBlob> stream(new TQELBlob(remote_detail::TakeSpareBlob()), [](TQELBlob* blob) {
+        remote_detail::GiveBackSpareBlob(std::move(*blob));
+        delete blob;
+    });
+    // The answer's buffer goes back to the spares too.
+    struct GiveBack {
+        TQELBlob& Answer;
+        ~GiveBack() { remote_detail::GiveBackSpareBlob(std::move(Answer)); }
+    };
+    std::vector<std::pair<size_t, size_t>> sentFrames(jobs_.size());  // each job's frame: start, length
     {
-        TQELWriter w(stream);
+        TQELWriter w(*stream);
         w.WriteInteger(mode_);
         w.WriteCardinal(hints_);
         w.WriteCount(jobs_.size());
-        for (const Entry& e : jobs_) {
-            w.WriteCardinal(e.Service);
-            WriteObjectFrame(w, *e.Job);
+        for (size_t i = 0; i < jobs_.size(); ++i) {
+            w.WriteCardinal(jobs_[i].Service);
+            const size_t start = w.Position();
+            WriteObjectFrame(w, *jobs_[i].Job);
+            sentFrames[i] = {start, w.Position() - start};
         }
     }
 
@@ -206,6 +276,7 @@ void IQELRequest::Execute() {
 
     state_ = rsExecuting;
     TQELBlob answer;
+    const GiveBack giveBack{answer};
     struct Outcome {
         TQELJobState State = jsNone;
         std::string Message;
@@ -213,11 +284,12 @@ void IQELRequest::Execute() {
     };
     std::vector<Outcome> outcomes(jobs_.size());
     try {
-        answer = remote_ ? RemoteTransport()(remoteHost_, remotePort_, stream)
-                         : ExecuteRequestStream(stream, unregistered);
+        answer = remote_ ? RemoteTransport()(remoteHost_, remotePort_, *stream)
+                         : ExecuteRequestStream(std::shared_ptr<const TQELBlob>(stream), unregistered,
+                                                [](uint32_t id) { return FindService(id); });
 
-        // Read the answer completely before any caller object changes: a
-        // malformed answer changes nothing.
+        // The answer's outline (states, messages, the extent of each frame)
+        // is read before any caller object changes.
         TQELReader r(answer);
         if (r.ReadCount(5) != jobs_.size()) r.Corrupt("应答的作业数与请求不符");
         for (size_t i = 0; i < jobs_.size(); ++i) {
@@ -228,11 +300,7 @@ void IQELRequest::Execute() {
             r.ReadString(o.Message);
             if (o.State != jsSucceeded) continue;
             const size_t start = r.Position();
-            std::unique_ptr<TQELBase> scratch = jobs_[i].Job->NewInstance();
-            if (scratch)
-                ReadObjectFrame(r, *scratch);
-            else
-                ReadObjectFrameWith(r, [](const TQELObjectHeader&) -> TQELBase* { return nullptr; });
+            ReadObjectFrameWith(r, [](const TQELObjectHeader&) -> TQELBase* { return nullptr; });
             o.Frame = std::string_view(answer).substr(start, r.Position() - start);
         }
         if (!r.AtEnd()) r.Corrupt("应答之后还有多余的数据");
@@ -241,22 +309,36 @@ void IQELRequest::Execute() {
         throw;
     }
 
+    // Each answered job is read once, straight into the caller's job. When
+    // an answer's content turns out malformed, every job read so far is put
+    // back from the frame it was sent with, so a malformed answer leaves the
+    // caller's jobs as they were sent.
     const std::string* failure = nullptr;
+    size_t reading = 0;
     try {
-        for (size_t i = 0; i < jobs_.size(); ++i) {
-            TQELJob& job = *jobs_[i].Job;
-            const Outcome& o = outcomes[i];
+        for (; reading < jobs_.size(); ++reading) {
+            TQELJob& job = *jobs_[reading].Job;
+            const Outcome& o = outcomes[reading];
             if (o.State == jsSucceeded) {
                 TQELReader frame(o.Frame);
                 ReadObjectFrame(frame, job);
-            } else {
-                job.SetJobState(o.State, o.Message);
-                if (o.State == jsFailed && !failure) failure = &o.Message;
+                if (!frame.AtEnd()) frame.Corrupt("应答的作业之后还有多余的数据");
             }
         }
     } catch (...) {
         state_ = rsFailed;
+        for (size_t i = 0; i <= reading && i < jobs_.size(); ++i) {
+            if (outcomes[i].State != jsSucceeded) continue;
+            TQELReader sent(std::string_view(*stream).substr(sentFrames[i].first, sentFrames[i].second));
+            ReadObjectFrame(sent, *jobs_[i].Job);
+        }
         throw;
+    }
+    for (size_t i = 0; i < jobs_.size(); ++i) {
+        const Outcome& o = outcomes[i];
+        if (o.State == jsSucceeded) continue;
+        jobs_[i].Job->SetJobState(o.State, o.Message);
+        if (o.State == jsFailed && !failure) failure = &o.Message;
     }
     if (failure) {
         state_ = rsFailed;

@@ -1,9 +1,12 @@
 #include "platform/remote/service.h"
+#include "platform/remote/sentjob.h"
 
 #include <map>
 #include <mutex>
 
 #include <fmt/format.h>
+
+#include "spareblob.h"
 
 namespace platform {
 
@@ -170,11 +173,28 @@ TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolv
     return ExecuteRequestStream(request, unregistered, [](uint32_t id) { return FindService(id); });
 }
 
-TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolver& unregistered,
-                              const TQELServiceFinder& findService) {
+namespace {
+
+thread_local const TQELSentJob* tCurrentSentJob = nullptr;
+
+// Names the job being run for its service (CurrentSentJob) for a scope.
+class TSentJobScope {
+public:
+    explicit TSentJobScope(const TQELSentJob& job) : previous_(tCurrentSentJob) { tCurrentSentJob = &job; }
+    ~TSentJobScope() { tCurrentSentJob = previous_; }
+    TSentJobScope(const TSentJobScope&) = delete;
+    TSentJobScope& operator=(const TSentJobScope&) = delete;
+
+private:
+    const TQELSentJob* previous_;
+};
+
+TQELBlob RunRequestStream(std::string_view request, const std::shared_ptr<const std::string>& owner,
+                          const TQELJobClassResolver& unregistered, const TQELServiceFinder& findService) {
     struct Entry {
         uint32_t Service;
         std::unique_ptr<TQELJob> Job;
+        std::string_view Frame;  // the bytes the job was read from
     };
     TQELRequestInfo info;
     std::vector<Entry> jobs;
@@ -186,7 +206,8 @@ TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolv
     const size_t count = reader.ReadCount(16);
     jobs.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        Entry entry{reader.ReadCardinal(), nullptr};
+        Entry entry{reader.ReadCardinal(), nullptr, {}};
+        const size_t frameStart = reader.Position();
         ReadObjectFrameWith(reader, [&](const TQELObjectHeader& header) -> TQELBase* {
             if (auto created = BaseRegistry().TryCreateAs<TQELJob>(header.ID))
                 entry.Job = std::move(created);
@@ -196,6 +217,7 @@ TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolv
                 reader.Corrupt(fmt::format("请求中的作业类 {} 不能创建", ClassIDToStr(header.ID)));
             return entry.Job.get();
         });
+        entry.Frame = request.substr(frameStart, reader.Position() - frameStart);
         jobs.push_back(std::move(entry));
     }
     if (!reader.AtEnd()) reader.Corrupt("请求之后还有多余的数据");
@@ -218,12 +240,17 @@ TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolv
         }
         TQELRequestInfo jobInfo = info;
         jobInfo.ServiceID = jobs[i].Service;
+        const TQELSentJob sent{jobs[i].Frame, owner};
+        const TSentJobScope scope(sent);
         failed = !RunServiceJob(*services[i], job, jobInfo);
     }
 
-    TQELBlob answer;
+    TQELBlob answer = remote_detail::TakeSpareBlob();
     {
         TQELWriter w(answer);
+        // An answer is mostly the jobs as they came: room for that at once
+        // (only what is written is touched).
+        w.Reserve(request.size());
         w.WriteCount(jobs.size());
         for (const auto& e : jobs) {
             w.WriteByte(e.Job->JobState());
@@ -232,6 +259,21 @@ TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolv
         }
     }
     return answer;
+}
+
+}  // namespace
+
+const TQELSentJob* CurrentSentJob() { return tCurrentSentJob; }
+
+TQELBlob ExecuteRequestStream(std::string_view request, const TQELJobClassResolver& unregistered,
+                              const TQELServiceFinder& findService) {
+    return RunRequestStream(request, nullptr, unregistered, findService);
+}
+
+TQELBlob ExecuteRequestStream(std::shared_ptr<const std::string> request, const TQELJobClassResolver& unregistered,
+                              const TQELServiceFinder& findService) {
+    CheckObjNotNil(request.get(), "请求数据流");
+    return RunRequestStream(*request, request, unregistered, findService);
 }
 
 TQELBlob ExecuteSimpleCallStream(std::string_view call) {

@@ -1,6 +1,9 @@
 #include "platform/testing/testkit.h"
 
 #include "platform/remote/builtinanswer.h"
+#include "platform/remote/sentjob.h"
+
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -76,9 +79,49 @@ void TFakeService::ClearCalls() {
     calls_.clear();
 }
 
+const std::shared_ptr<const TQELJob>& TFakeService::CopyOf(const JobRecord& record) {
+    if (!record.Copy) {
+        TQELReader reader(record.Frame);
+        ReadObjectFrame(reader, *record.Blank);
+        record.Copy = std::shared_ptr<const TQELJob>(std::move(record.Blank));
+    }
+    return record.Copy;
+}
+
 void TFakeService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
     const ClassID id = job.DefineClassID();
-    jobs_.push_back(JobRecord{id, job.Method(), request, CopyAsSent(job)});
+    // A streamed job is recorded by the bytes it came in (shared with the
+    // request, or copied when the stream is not shared); a blank job of its
+    // class is read from them when a test asks. Anything else is copied now.
+    JobRecord record{id, job.Method(), request, {}, nullptr, nullptr, nullptr};
+    const TQELSentJob* sent = CurrentSentJob();
+    // The bytes are this job's (a frame starts with its class identifier).
+    const bool streamed = sent && sent->Frame.size() >= sizeof(ClassID) &&
+                          [&] {
+                              ClassID framed = 0;
+                              std::memcpy(&framed, sent->Frame.data(), sizeof framed);
+                              return framed == id;
+                          }();
+    std::unique_ptr<TQELBase> blank = streamed ? job.NewInstance() : nullptr;
+    if (auto* blankJob = dynamic_cast<TQELJob*>(blank.get())) {
+        blank.release();
+        record.Blank.reset(blankJob);
+        // A small job is copied, so that it does not hold a large stream
+        // buffer (which the request would otherwise reuse) until the
+        // records are cleared.
+        constexpr size_t kSharedFrom = size_t(64) << 10;
+        if (!sent->Stream || sent->Frame.size() < kSharedFrom) {
+            auto bytes = std::make_shared<const std::string>(sent->Frame);
+            record.Frame = *bytes;
+            record.Bytes = std::move(bytes);
+        } else {
+            record.Frame = sent->Frame;
+            record.Bytes = sent->Stream;
+        }
+    } else {
+        record.Copy = CopyAsSent(job);
+    }
+    jobs_.push_back(std::move(record));
 
     auto it = jobHandlers_.find({id, job.Method()});
     if (it == jobHandlers_.end()) it = jobHandlers_.find({id, kAnyMethod});

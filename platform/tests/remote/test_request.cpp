@@ -1,6 +1,7 @@
 // Requests, jobs, typed calls and the fake-service kit.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -620,6 +621,54 @@ TEST(RemoteRequest, UnreachableServerIsRefusedNamingItAndChangesNothing) {
     IQELRequest other = NewSingleRequestFor("10.9.9.9", 9750, kOtherService);
     other.Add<TPlanJob>(jm_Load);
     EXPECT_THROW(other.Execute(), EQELException);
+}
+
+// An answer whose outline is sound but whose second job holds a text
+// running past its frame: the first job has been read by then, and both
+// are put back as they were sent; the server's record of what it was sent
+// is as sent, read from the request's bytes after the request is gone.
+TEST(RemoteRequest, AnAnswerMalformedInsideAJobLeavesEveryJobAsItWasSent) {
+    TFakeService service(kService);
+    service.AnswerAll<TPlanJob>([](TPlanJob& job) {
+        job.Data.Text = job.Method() == jm_Load ? "改过" : "坏的文本";
+        job.Data.Year = 2030;
+        job.Add<TPlanItem>().Data.Code = "新";
+    });
+    InstallRemoteServerTransport([](const std::string&, int, std::string_view request) {
+        TQELBlob answer = ExecuteRequestStream(request);
+        const std::string marker = "坏的文本";
+        const size_t at = answer.find(marker);
+        if (at == std::string::npos || at < 4) throw EQELException("no marker");
+        const uint32_t tooLong = 0x7FFFFFF0u;
+        std::memcpy(answer.data() + at - 4, &tooLong, 4);
+        return answer;
+    });
+    struct Uninstall {
+        ~Uninstall() { InstallRemoteServerTransport({}); }
+    } uninstall;
+    IQELRequest request = NewSingleRequestFor("h", 1, kService);
+    auto& first = request.Add<TPlanJob>(jm_Load);
+    first.Data.Text = "原样";
+    first.Data.Year = 2026;
+    first.Add<TPlanItem>().Data.Code = "A1";
+    auto& second = request.Add<TPlanJob>(jm_Save);
+    second.Data.Text = "第二";
+    EXPECT_THROW(request.Execute(), EStreamError);
+    EXPECT_EQ(request.State(), rsFailed);
+    for (auto* job : {&first, &second}) {
+        EXPECT_EQ(job->JobState(), jsNone);
+        EXPECT_EQ(job->Data.Year, job == &first ? 2026 : 0);
+    }
+    EXPECT_EQ(first.Data.Text, "原样");
+    ASSERT_EQ(first.Count(), 1);
+    EXPECT_EQ(first.Item(0).Data.Code, "A1");
+    EXPECT_EQ(second.Data.Text, "第二");
+    EXPECT_EQ(second.Count(), 0);
+    const TPlanJob& sent = service.LastSent<TPlanJob>(jm_Load);
+    EXPECT_EQ(sent.Data.Text, "原样");
+    ASSERT_EQ(sent.Count(), 1);
+    EXPECT_EQ(sent.Item(0).Data.Code, "A1");
+    EXPECT_EQ(service.LastSent<TPlanJob>(jm_Save).Data.Text, "第二");
 }
 
 TEST(RemoteRequest, AFailedRemoteJobRaisesItsMessage) {

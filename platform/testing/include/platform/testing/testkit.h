@@ -27,8 +27,10 @@
 // Record sets of a record-set job are added to the job itself
 // (TQELRecordSetJob::AddRecordSet).
 //
-// Every job and call is recorded with a copy of what was sent (taken from
-// its stream, before the handler ran), in the order received.
+// Every job and call is recorded with what was sent (before the handler
+// ran), in the order received: a streamed job keeps a share of the bytes it
+// was read from and is read from them again only when a test asks for it
+// (Sent, LastSent); a job handed over in place is copied.
 #pragma once
 
 #include <cstdint>
@@ -111,7 +113,7 @@ public:
         std::vector<std::shared_ptr<const Job>> out;
         for (const auto& r : jobs_)
             if (r.Class == Job::K8ClassID && r.Method == int32_t(method))
-                out.push_back(std::dynamic_pointer_cast<const Job>(r.Copy));
+                out.push_back(std::dynamic_pointer_cast<const Job>(CopyOf(r)));
         return out;
     }
     // The last one; raises EQELException when none was sent.
@@ -160,8 +162,15 @@ private:
         ClassID Class;
         int32_t Method;
         TQELRequestInfo Info;
-        std::shared_ptr<const TQELJob> Copy;
+        // The bytes the job was sent in (a share of the request stream, or a
+        // copy of the job's frame): read into Blank on first use.
+        std::string_view Frame;
+        std::shared_ptr<const std::string> Bytes;
+        mutable std::shared_ptr<const TQELJob> Copy;
+        mutable std::unique_ptr<TQELJob> Blank;
     };
+    // The job of the record as it was sent.
+    static const std::shared_ptr<const TQELJob>& CopyOf(const JobRecord& record);
     using CallRecord = TQELSimpleCallContext;  // as received, before the handler ran
 
     template <class Job, class F>
@@ -195,7 +204,7 @@ private:
     int CountJobs(ClassID id, int32_t method) const;
     int CountCalls(const std::string& type) const;
     const JobRecord& LastJobRecord(ClassID id, int32_t method) const;
-    const TQELJob& LastJob(ClassID id, int32_t method) const { return *LastJobRecord(id, method).Copy; }
+    const TQELJob& LastJob(ClassID id, int32_t method) const { return *CopyOf(LastJobRecord(id, method)); }
     const CallRecord& LastCallRecord(const std::string& type) const;
 
     uint32_t id_;
