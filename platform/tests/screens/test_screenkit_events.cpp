@@ -12,6 +12,7 @@
 #include "platform/core/errors.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/grideditors.h"
 #include "platform/screens/gridview.h"
 #include "platform/screens/menus.h"
 #include "platform/screens/navatoms.h"
@@ -269,6 +270,48 @@ TEST(ScreenKitFocus, APersonsStepFocusesTheControlAndARefusingExitKeepsTheFocus)
     EXPECT_EQ(FocusedControl(form), &a);
     b.SetVisible(false);
     EXPECT_THROW(b.SetFocus(), EQELException);
+}
+
+TEST(ScreenKitFocus, LeavingAGridTakesTheCellBeingEditedOrKeepsTheFocusWhenItIsRefused) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool refused;
+        const char* cell;     // the cell's text afterwards
+        const char* focused;  // the control holding the focus afterwards
+    };
+    const Case cases[] = {
+        {"a typed text is taken as the focus leaves", "12", false, "12", "edtNext"},
+        // The edit handler runs once the cell holds the text; its refusal keeps the focus in the
+        // grid, on the cell, for the person to put right.
+        {"a text the edit handler refuses keeps the focus in the grid", "x", true, "x", "grid"},
+    };
+    for (const Case& c : cases) {
+        TForm form(nullptr, "Form1");
+        form.Show();
+        auto& grid = form.Create<TK8GridView>("grid");
+        auto& next = form.Create<TEdit>("edtNext");
+        grid.SetColCount(3);
+        grid.SetRowCount(3);
+        grid.Options |= goEditing;
+        grid.SetCells(1, 1, "5");
+        grid.OnSetEditText = [](TK8GridView&, int, int, const std::string& text) {
+            if (text == "x") throw EQELException("数量应为数字。");
+        };
+        TGridInplaceEditor editor(grid);
+        editor.AddRange({1, 1, 2, 2});
+        grid.SetFocus();
+        ASSERT_TRUE(editor.BeginEdit(1, 1)) << c.name;
+        editor.SetEditText(c.typed);
+        if (c.refused)
+            EXPECT_THROW(next.SetFocus(), EQELException) << c.name;
+        else
+            next.SetFocus();
+        EXPECT_EQ(grid.Cells(1, 1), c.cell) << c.name;
+        ASSERT_NE(FocusedControl(form), nullptr) << c.name;
+        EXPECT_EQ(FocusedControl(form)->Name, c.focused) << c.name;
+        EXPECT_FALSE(editor.Editing() && !c.refused) << c.name;
+    }
 }
 
 TEST(ScreenKitFocus, EachFrameKeepsItsCurrentControl) {
