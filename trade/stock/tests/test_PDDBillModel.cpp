@@ -303,6 +303,31 @@ TEST_F(PDDBillModelTest, PasteIntoBillsOfManyLinesFillsWhatAPlainWalkFills) {
     }
 }
 
+TEST_F(PDDBillModelTest, ChosenGoodsFillTheLastEmptyLineThenNewLines) {
+    auto* rice = session.Context().LookUpBaseData(tbl_Goods, bcRwID, Variant(10));
+    auto* milk = session.Context().LookUpBaseData(tbl_Goods, bcRwID, Variant(11));
+    ASSERT_TRUE(rice && milk);
+    TK8MultiWPSelectFA atom;
+    atom.ForAdd = true;
+    atom.WPs = {milk, rice, nullptr, milk, rice};
+    // Goods 10, then two empty lines: milk takes the last one.
+    auto m = NewModel();
+    ASSERT_TRUE(m->AddBill());
+    m->InsertItem(0, -1, 3);
+    KCSetField(Line(*m, 0), pddbWP, Variant(10));
+    m->PDDHelper().DoMultiAddWP(atom);
+    EXPECT_EQ(Goods(*m), (std::vector<int32_t>{10, 0, 11}));
+    EXPECT_EQ(KCTextOf(Line(*m, 2), int16_t(pddbWP + 2)), "牛奶");
+    EXPECT_EQ(KCTextOf(Line(*m, 2), int16_t(pddbUnit + 2)), "个");
+    // One empty line: milk takes it, rice gets a new line.
+    auto n = NewModel();
+    ASSERT_TRUE(n->AddBill());
+    n->InsertItem(0, -1, 1);
+    n->PDDHelper().DoMultiAddWP(atom);
+    EXPECT_EQ(Goods(*n), (std::vector<int32_t>{11, 10}));
+    EXPECT_EQ(KCTextOf(Line(*n, 1), int16_t(pddbWP + 2)), "大米");
+}
+
 TEST_F(PDDBillModelTest, PasteActionAsksForTheStoreFirst) {
     auto m = NewModel();
     ASSERT_TRUE(m->AddBill());
