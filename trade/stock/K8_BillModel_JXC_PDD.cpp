@@ -123,6 +123,8 @@ public:
         const int at = count > 0 ? head.ItemAs<TK8CacheItem>(0).IndexOfColumnID(wpColumn) : -1;
         if (at < 0) return;
         const int columns[] = {at};
+        // An integer column (as goods columns are) is read straight from its slot.
+        const platform::TQELNumericSlot slot = head.ItemAs<TK8CacheItem>(0).NumericSlot(at, platform::dtInteger);
         const auto rows = head.begin();
         // The lines kAhead places on, already asked for.
         TK8CacheItem* ahead[kAhead] = {};
@@ -137,8 +139,13 @@ public:
                 ahead[i % kAhead] = &head.ItemAs<TK8CacheItem>(i + kAhead);
                 platform::PrefetchRowColumns(*ahead[i % kAhead], columns, false);
             }
-            const Variant v = line.GetValue(at);
-            const int32_t id = v.IsNull() ? 0 : int32_t(v.AsInt64());
+            int32_t id = 0;
+            if (slot) {
+                id = line.SlotInteger(slot);
+            } else {
+                const Variant v = line.GetValue(at);
+                id = v.IsNull() ? 0 : int32_t(v.AsInt64());
+            }
             if (id == 0)
                 empty_.push_back(&line);
             else
