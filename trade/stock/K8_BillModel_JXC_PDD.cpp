@@ -63,32 +63,32 @@ bool TK8JXCPDDBillHelper::PDWPExists(TK8CacheItem& head, int32_t goodsID, int& e
 
 namespace {
 
-// The goods on a bill: a bit for each goods ID from 1 to the largest ID of
-// the goods pasted when those are dense enough (a few kilobytes that stay in
-// the cache however the goods are ordered), else and for the IDs beyond a
-// flat open-addressed set (0, never a goods, marks a free slot). Sized once,
-// so adding many goods neither allocates per goods nor searches the lines.
+// The goods on a bill: a bit for each goods ID from 1 up to a bound that
+// keeps the bits dense for the number of goods expected (a few kilobytes
+// that stay in the cache however the goods are ordered; grown to the
+// largest ID met), and for the IDs beyond that bound a flat open-addressed
+// set (0, never a goods, marks a free slot) made on first use. Nothing is
+// allocated per goods (the bits grow by doubling) nor are the lines searched;
+// the goods pasted need no pass of their own before.
 class TPDGoodsSet {
 public:
-    // maxID: the largest ID expected (0: none known).
-    TPDGoodsSet(size_t expected, int32_t maxID) {
-        if (maxID > 0 && uint64_t(maxID) <= 32 * uint64_t(expected) + 4096) {
-            bits_.assign(size_t(maxID) / 64 + 1, 0);
-            maxBit_ = maxID;
-        }
-        size_t size = 16;
-        while (size < expected + expected / 4) size *= 2;
-        slots_.assign(size, 0);
-        mask_ = size - 1;
-    }
+    explicit TPDGoodsSet(size_t expected)
+        : bitBound_(int64_t(32 * uint64_t(expected) + 4096)), expected_(expected) {}
     // False when the goods is there already.
     bool Insert(int32_t id) {
-        if (id > 0 && id <= maxBit_) {
+        if (id > 0 && id <= bitBound_) {
+            if (size_t(id) / 64 >= bits_.size()) bits_.resize(std::max(size_t(id) / 64 + 1, bits_.size() * 2), 0);
             uint64_t& word = bits_[size_t(id) / 64];
             const uint64_t bit = uint64_t(1) << (id % 64);
             if (word & bit) return false;
             word |= bit;
             return true;
+        }
+        if (slots_.empty()) {
+            size_t size = 16;
+            while (size < expected_ + expected_ / 4) size *= 2;
+            slots_.assign(size, 0);
+            mask_ = size - 1;
         }
         size_t i = (uint32_t(id) * 2654435761u) & mask_;
         while (slots_[i] != 0) {
@@ -101,7 +101,8 @@ public:
 
 private:
     std::vector<uint64_t> bits_;
-    int32_t maxBit_ = 0;
+    int64_t bitBound_;
+    size_t expected_;
     std::vector<int32_t> slots_;
     size_t mask_ = 0;
 };
@@ -114,10 +115,8 @@ class TPDLineSlots {
 public:
     static constexpr int kAhead = 8;
 
-    // adding: the number of goods that may be added, maxID the largest of
-    // their IDs (0: not known).
-    TPDLineSlots(TK8CacheItem& head, int16_t wpColumn, size_t adding, int32_t maxID = 0)
-        : goods_(size_t(head.Count()) + adding, maxID) {
+    // adding: the number of goods that may be added.
+    TPDLineSlots(TK8CacheItem& head, int16_t wpColumn, size_t adding) : goods_(size_t(head.Count()) + adding) {
         const int count = head.Count();
         // Every line is a row of the same table: the goods' place is read once.
         const int at = count > 0 ? head.ItemAs<TK8CacheItem>(0).IndexOfColumnID(wpColumn) : -1;
@@ -247,9 +246,7 @@ void TK8JXCPDDBillHelper::DoMultiAddWP2(const TK8JXCWPSmplRecArray& records, boo
     if (!head) return;
     {
         TPDUpdate update(model);
-        int32_t maxID = 0;
-        for (const auto& rec : records) maxID = std::max(maxID, rec.WPID);
-        TPDLineSlots slots(*head, WPColumnID, records.size(), maxID);
+        TPDLineSlots slots(*head, WPColumnID, records.size());
         // Every line is a row of the same table: the places are found once,
         // on the first line there is or is added.
         const int16_t columns[] = {WPColumnID,        int16_t(WPColumnID + 1), int16_t(WPColumnID + 2),
