@@ -1,6 +1,7 @@
 #include "K8_Base_XJLL.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -493,11 +494,19 @@ void TBaseCashPZItem::AssisnByDataSet(platform::TQELRecordSet& rs) {
     Rec.HasAnaled = rs.FieldByName("HasAnaled").AsBoolean();
 }
 
-std::vector<platform::FormatArg> TBaseCashPZItem::SharedInsertValues() const {
+std::string TBaseCashPZItem::InsertSQLWith(std::string_view text, std::initializer_list<TXJLLValue> own) const {
     const TSinglePZRec& head = Owner->Head;
-    return {platform::YearOf(head.FDate), 0, 0, 0, head.VchrID, Rec.VChrItemID, head.Period,
-            platform::DateToStr(head.FDate), head.FGroup, head.Num, Rec.KMCode, Rec.KMName, Rec.KMOrient,
-            Rec.Digest, Rec.Price, Rec.XJLLSX, BooleanToInteger(Rec.HasAnaled)};
+    const std::string date = platform::DateToStr(head.FDate);
+    constexpr size_t kShared = 17;
+    std::array<TXJLLValue, kShared + 8> values = {
+        platform::YearOf(head.FDate), 0, 0, 0, head.VchrID, Rec.VChrItemID, head.Period, date, head.FGroup, head.Num,
+        Rec.KMCode, Rec.KMName, Rec.KMOrient, Rec.Digest, Rec.Price, Rec.XJLLSX, BooleanToInteger(Rec.HasAnaled)};
+    if (own.size() > values.size() - kShared) throw platform::EQELException("插入语句的值过多。");
+    std::copy(own.begin(), own.end(), values.begin() + kShared);
+    std::string sql;
+    FormatXJLLValues(sql, text, std::span<const TXJLLValue>(values.data(), kShared + own.size()));
+    sql += "%d)";
+    return sql;
 }
 
 void TBaseCashPZ::AssisnByDataSet(platform::TQELRecordSet& rs) {
@@ -628,9 +637,7 @@ bool TMainTabPZItem::Check(const TPZFilterRec& filter) const {
 }
 
 std::string TMainTabPZItem::BuildInsertSQL() const {
-    std::vector<platform::FormatArg> values = SharedInsertValues();
-    values.insert(values.end(), {BooleanToInteger(IsDJDD), XJXMID, AnalPrice});
-    return FormatXJLLSQL(_ZBVchrItem_AddOneREC, values) + "%d)";
+    return InsertSQLWith(_ZBVchrItem_AddOneREC, {BooleanToInteger(IsDJDD), XJXMID, AnalPrice});
 }
 
 void TMainTabPZItem::SetAnalResult(int itemID, double price, bool analysed, std::vector<std::string>& list) {
@@ -815,9 +822,7 @@ std::pair<double, double> XJLLSplitTwo(double first, double second) {
 }
 
 std::string TMultiPZItem::BuildInsertSQL() const {
-    std::vector<platform::FormatArg> values = SharedInsertValues();
-    values.emplace_back(BooleanToInteger(SplitMark));
-    return FormatXJLLSQL(_DJDDVchrItem_AddOneREC, values) + "%d)";
+    return InsertSQLWith(_DJDDVchrItem_AddOneREC, {BooleanToInteger(SplitMark)});
 }
 
 bool TMultiPZItem::SwitchMark() {
@@ -969,9 +974,8 @@ bool TSpecialPZItem::Check(const TPZFilterRec& filter) const {
 }
 
 std::string TSpecialPZItem::BuildInsertSQL() const {
-    std::vector<platform::FormatArg> values = SharedInsertValues();
-    values.insert(values.end(), {FBXJXMID, SplitPrice, BooleanToInteger(IsInfected), InfectPrice, BooleanToInteger(SplitMark)});
-    return FormatXJLLSQL(_TSVchrItem_AddOneREC, values) + "%d)";
+    return InsertSQLWith(_TSVchrItem_AddOneREC,
+                         {FBXJXMID, SplitPrice, BooleanToInteger(IsInfected), InfectPrice, BooleanToInteger(SplitMark)});
 }
 
 void TSpecialPZItem::AddAnalResultSQL(std::vector<std::string>& list, bool analysed) const {
