@@ -643,7 +643,7 @@ std::string TMainTabPZItem::BuildInsertSQL() const {
 void TMainTabPZItem::SetAnalResult(int itemID, double price, bool analysed, std::vector<std::string>& list) {
     XJXMID = itemID;
     AnalPrice = price;
-    list.push_back(FormatXJLLSQL(_ZBVchrItem_UpdateAnalResult,
+    list.push_back(FormatXJLLRow(_ZBVchrItem_UpdateAnalResult,
                                  {itemID, price, BooleanToInteger(analysed), Owner->Head.VchrID, Rec.VChrItemID}));
 }
 
@@ -836,8 +836,8 @@ bool TMultiPZItem::SwitchMark() {
 }
 
 void TMultiPZItem::AddRemainderSQL(std::vector<std::string>& list) const {
-    list.push_back(FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInZB, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
-    list.push_back(FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInTS, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
+    list.push_back(FormatXJLLRow(_DJDDVchrItem_UpdateSplitNumInZB, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
+    list.push_back(FormatXJLLRow(_DJDDVchrItem_UpdateSplitNumInTS, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
 }
 
 bool TMultiPZ::GetHasSplit() const {
@@ -864,7 +864,7 @@ void TMultiPZ::RecursiveSplit() {
 void TMultiPZ::Split(std::vector<std::string>& list) {
     RecursiveSplit();
     for (int i = 0; i < GetCount(); ++i) GetItem(i).AddRemainderSQL(list);
-    list.push_back(FormatXJLLSQL(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 1, Head.VchrID}));
+    list.push_back(FormatXJLLRow(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 1, Head.VchrID}));
 }
 
 void TMultiPZ::Undo(std::vector<std::string>& list) {
@@ -872,7 +872,7 @@ void TMultiPZ::Undo(std::vector<std::string>& list) {
         GetItem(i).SplitNum = GetItem(i).Rec.Price;
         GetItem(i).AddRemainderSQL(list);
     }
-    list.push_back(FormatXJLLSQL(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 0, Head.VchrID}));
+    list.push_back(FormatXJLLRow(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 0, Head.VchrID}));
 }
 
 bool TMultiPZ::SplitTwo(TMultiPZItem& first, TMultiPZItem& second) {
@@ -979,13 +979,13 @@ std::string TSpecialPZItem::BuildInsertSQL() const {
 }
 
 void TSpecialPZItem::AddAnalResultSQL(std::vector<std::string>& list, bool analysed) const {
-    list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateAnalResult, {BooleanToInteger(IsInfected), InfectPrice, FBXJXMID,
+    list.push_back(FormatXJLLRow(_TSVchrItem_UpdateAnalResult, {BooleanToInteger(IsInfected), InfectPrice, FBXJXMID,
                                                                BooleanToInteger(analysed), Owner->Head.VchrID,
                                                                Rec.VChrItemID}));
 }
 
 void TSpecialPZItem::ManualAnal(int itemID, std::vector<std::string>& list) const {
-    list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateAnalResult,
+    list.push_back(FormatXJLLRow(_TSVchrItem_UpdateAnalResult,
                                  {1, InfectPrice, itemID, 1, Owner->Head.VchrID, Rec.VChrItemID}));
 }
 
@@ -1021,7 +1021,7 @@ void TSpecialPZ::UnAnal(std::vector<std::string>& list) {
             item.InfectPrice = 0;
             item.FBXJXMID = 0;
         }
-        list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateAnalResult,
+        list.push_back(FormatXJLLRow(_TSVchrItem_UpdateAnalResult,
                                      {0, item.InfectPrice, item.FBXJXMID, 0, Head.VchrID, item.Rec.VChrItemID}));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/text.h"
@@ -258,6 +259,29 @@ platform::FormatArg TXJLLValue::ToFormatArg() const {
     return platform::FormatArg(s_);
 }
 
+namespace {
+
+// An amount that is a whole number of cents, as %f shows it: the double
+// nearest to n / 100 shows n / 100 (fewer than 15 digits), so its two
+// decimals need no rounding. False for any other amount.
+bool AppendCents(std::string& out, double v) {
+    if (!(std::fabs(v) < 1e12)) return false;
+    const double cents = std::nearbyint(v * 100);
+    if (cents / 100 != v) return false;
+    const int64_t n = static_cast<int64_t>(cents);
+    const uint64_t magnitude = n < 0 ? uint64_t(-n) : uint64_t(n);
+    if (n < 0) out += '-';
+    char digits[24];
+    const auto done = std::to_chars(digits, digits + sizeof digits, magnitude / 100);
+    out.append(digits, done.ptr);
+    out += '.';
+    out += char('0' + magnitude % 100 / 10);
+    out += char('0' + magnitude % 10);
+    return true;
+}
+
+}  // namespace
+
 void FormatXJLLValues(std::string& out, std::string_view text, std::span<const TXJLLValue> values) {
     out.clear();
     out.reserve(text.size() + 16 * values.size());
@@ -281,7 +305,8 @@ void FormatXJLLValues(std::string& out, std::string_view text, std::span<const T
             const auto done = std::to_chars(digits, digits + sizeof digits, value->asInt());
             out.append(digits, done.ptr);
         } else if (value && type == 'f' && value->kind() != TXJLLValue::Kind::Text) {
-            out += platform::Format("%f", {value->ToFormatArg()});
+            if (value->kind() != TXJLLValue::Kind::Float || !AppendCents(out, value->asFloat()))
+                out += platform::Format("%f", {value->ToFormatArg()});
         } else if (value && type == 's' && value->kind() == TXJLLValue::Kind::Text) {
             const std::string_view s = value->asText();
             if (at > 0 && text[at - 1] == '\'') {
@@ -308,6 +333,12 @@ void FormatXJLLValues(std::string& out, std::string_view text, std::span<const T
             return;
         }
     }
+}
+
+std::string FormatXJLLRow(std::string_view text, std::initializer_list<TXJLLValue> values) {
+    std::string out;
+    FormatXJLLValues(out, text, std::span<const TXJLLValue>(values.begin(), values.size()));
+    return out;
 }
 
 std::string FormatXJLLInsert(std::string_view text, std::initializer_list<platform::FormatArg> args) {

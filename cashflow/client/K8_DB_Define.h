@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -151,5 +152,7 @@ private:
 // a long list are written. Conversions other than a plain %d, %f or %s, or a
 // value of another kind, are left to FormatXJLLSQL.
 void FormatXJLLValues(std::string& out, std::string_view text, std::span<const TXJLLValue> values);
+// The same, answered.
+std::string FormatXJLLRow(std::string_view text, std::initializer_list<TXJLLValue> values);
 
 }  // namespace cashflow_client
