@@ -131,6 +131,10 @@ public:
         return ForTable(table);
     }
 
+    // Whether the table's identifiers come from its counter (not from the
+    // rows it holds).
+    bool Counted(std::string_view table) { return targetOf(table).Label != nullptr; }
+
     // A new row identifier of the table of that name (as an insert writes it).
     int32_t ForTable(std::string_view table) {
         TTarget& target = targetOf(table);
@@ -259,6 +263,7 @@ struct TShapedRow {
     TSqlParams Values;           // the parameters' values; 0 where an identifier goes
     std::vector<size_t> NewIDs;  // the parameters that take the new row identifier
     std::vector<std::string_view> Conditions;  // an update's condition columns
+    size_t TupleAt = 0;                        // an insert's "(" of its values in Shape
 };
 
 // Reads sql as "update T set c = n[, c = n ...] where c = n[ and c = n ...]"
@@ -393,6 +398,7 @@ bool ReadShapedRow(std::string_view sql, bool placeholders, TShapedRow& row) {
     ++i;
     row.Update = false;
     row.Shape.assign(sql.substr(0, i));
+    row.TupleAt = i - 1;
     row.Values.clear();
     row.NewIDs.clear();
     row.Conditions.clear();
@@ -450,52 +456,149 @@ bool ReadShapedRow(std::string_view sql, bool placeholders, TShapedRow& row) {
 
 // The statements of the shapes of one list: a shape is prepared when it
 // comes a second time (a text met once runs as the connection runs it, with
-// the statements it keeps), and not again.
+// the statements it keeps), and not again. Inserts of one shape that follow
+// one another are written kBatchRows at a time by one statement of that
+// many rows: nothing else runs between them, so what they write is what
+// they write one by one; when such a statement fails, its rows run one by
+// one as given, and the failing text fails with its own words.
 class TRowShapes {
 public:
-    explicit TRowShapes(TK8UIContext& context) : context_(context) {}
+    TRowShapes(TK8UIContext& context, std::string& replaced) : context_(context), replaced_(replaced) {}
 
-    // Runs the row as its shape; false when the shape cannot be run so (the
-    // text is then run as given). Adds the rows written to changes.
-    bool Run(const TShapedRow& row, int64_t& changes) {
+    // Runs the row (with the text it was read from, and the new row
+    // identifier its placeholders take, if any) as its shape, or keeps it
+    // to be written with the rows of its shape that follow; false when the
+    // shape cannot run it (every row kept before has then been written; the
+    // text is to be run as given). Adds the rows written to changes.
+    bool Run(const TShapedRow& row, std::string_view text, std::optional<int32_t> id, int64_t& changes) {
         TShape* shape = last_ && lastShape_ == row.Shape ? last_ : nullptr;
         if (!shape) {
+            Flush(changes);
             auto [it, fresh] = shapes_.try_emplace(row.Shape);
             shape = &it->second;
             last_ = shape;
             lastShape_ = row.Shape;
             if (fresh) return false;  // first seen: run as given
         }
-        if (shape->Failed) return false;
-        if (!shape->Statement) {
-            try {
-                if (row.Update && !ConditionsAreNumbers(context_.Database().Handle(), row)) throw ESqlError("");
-                const std::vector<std::string> statements = SqlToSQLite(row.Shape, context_.GetSqlType());
-                if (statements.size() != 1) throw ESqlError("");
-                shape->Statement.emplace(context_.Database().Prepare(statements.front()));
-            } catch (const std::exception&) {
-                shape->Failed = true;
-                return false;
+        if (shape->Failed || (!shape->Statement && !prepare(*shape, row))) {
+            Flush(changes);
+            return false;
+        }
+        if (row.Update) {
+            Flush(changes);
+            return runOne(*shape, row.Values, changes);
+        }
+        if (pending_ != shape) {
+            Flush(changes);
+            pending_ = shape;
+        }
+        pendingValues_.insert(pendingValues_.end(), row.Values.begin(), row.Values.end());
+        pendingTexts_.push_back({text, id});
+        if (pendingTexts_.size() == kBatchRows) Flush(changes);
+        return true;
+    }
+
+    // Writes the rows kept.
+    void Flush(int64_t& changes) {
+        if (pendingTexts_.empty()) return;
+        TShape& shape = *pending_;
+        const size_t perRow = pendingValues_.size() / pendingTexts_.size();
+        bool written = false;
+        if (pendingTexts_.size() == kBatchRows && !shape.BatchFailed) {
+            if (!shape.Batch) {
+                try {
+                    // The shape's row of values, repeated.
+                    const std::string& one = *shape.Key;
+                    std::string many = one;
+                    const std::string_view tuple = std::string_view(one).substr(shape.TupleAt);
+                    for (size_t k = 1; k < kBatchRows; ++k) {
+                        many += ", ";
+                        many.append(tuple);
+                    }
+                    const std::vector<std::string> statements = SqlToSQLite(many, context_.GetSqlType());
+                    if (statements.size() != 1) throw ESqlError("");
+                    shape.Batch.emplace(context_.Database().Prepare(statements.front()));
+                } catch (const std::exception&) {
+                    shape.BatchFailed = true;
+                }
+            }
+            if (shape.Batch) {
+                try {
+                    if (shape.Batch->Execute(pendingValues_) != 0)
+                        changes += sqlite3_changes64(context_.Database().Handle());
+                    written = true;
+                } catch (const ESqlError&) {
+                }
             }
         }
+        if (!written) {
+            // One by one: a row its shape cannot write runs as given.
+            TSqlParams one;
+            for (size_t r = 0; r < pendingTexts_.size(); ++r) {
+                const auto first = pendingValues_.begin() + std::ptrdiff_t(r * perRow);
+                one.assign(first, first + std::ptrdiff_t(perRow));
+                if (runOne(shape, one, changes)) continue;
+                std::string_view text = pendingTexts_[r].Text;
+                if (pendingTexts_[r].NewID) {
+                    ReplaceRwIDPlaceholderInto(replaced_, text, *pendingTexts_[r].NewID);
+                    text = replaced_;
+                }
+                changes += context_.Connection().ExecuteSQL(text);
+            }
+        }
+        pendingTexts_.clear();
+        pendingValues_.clear();
+        pending_ = nullptr;
+    }
+
+private:
+    static constexpr size_t kBatchRows = 32;
+    struct TShape {
+        std::optional<TSqlStatement> Statement;
+        std::optional<TSqlStatement> Batch;  // kBatchRows rows of an insert
+        bool Failed = false;
+        bool BatchFailed = false;
+        size_t TupleAt = 0;
+        const std::string* Key = nullptr;
+    };
+    struct TPendingText {
+        std::string_view Text;
+        std::optional<int32_t> NewID;
+    };
+
+    bool prepare(TShape& shape, const TShapedRow& row) {
         try {
-            const int64_t written = shape->Statement->Execute(row.Values);
-            if (written != 0) changes += sqlite3_changes64(context_.Database().Handle());
+            if (row.Update && !ConditionsAreNumbers(context_.Database().Handle(), row)) throw ESqlError("");
+            const std::vector<std::string> statements = SqlToSQLite(row.Shape, context_.GetSqlType());
+            if (statements.size() != 1) throw ESqlError("");
+            shape.Statement.emplace(context_.Database().Prepare(statements.front()));
+        } catch (const std::exception&) {
+            shape.Failed = true;
+            return false;
+        }
+        shape.TupleAt = row.TupleAt;
+        shape.Key = &shapes_.find(row.Shape)->first;
+        return true;
+    }
+
+    bool runOne(TShape& shape, const TSqlParams& values, int64_t& changes) {
+        try {
+            if (shape.Statement->Execute(values) != 0) changes += sqlite3_changes64(context_.Database().Handle());
         } catch (const ESqlError&) {
             return false;  // the text as given fails with its own words, or runs
         }
         return true;
     }
 
-private:
-    struct TShape {
-        std::optional<TSqlStatement> Statement;
-        bool Failed = false;
-    };
     TK8UIContext& context_;
+    std::string& replaced_;
     std::unordered_map<std::string, TShape> shapes_;
     std::string lastShape_;
     TShape* last_ = nullptr;
+    // Rows of one insert shape not yet written.
+    TShape* pending_ = nullptr;
+    TSqlParams pendingValues_;
+    std::vector<TPendingText> pendingTexts_;
 };
 
 // Whether a text may call a procedure or be a check rolled back (every
@@ -561,25 +664,29 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
     TSqlDatabase::Transaction tx(context.Database());
     std::optional<TNewRowIDs> ids;
     if (options.NewRowIDs) ids.emplace(context, texts);
-    TRowShapes shapes(context);
-    TShapedRow row;
     std::string replaced;
+    TRowShapes shapes(context, replaced);
+    TShapedRow row;
     for (const std::string& given : texts) {
         std::string_view text = given;
         if (ReadShapedRow(text, ids.has_value(), row)) {
+            std::optional<int32_t> id;
             if (!row.NewIDs.empty()) {
-                const int32_t id = ids->ForTable(row.Table);
-                for (size_t at : row.NewIDs) row.Values[at] = Variant(int64_t(id));
-                answer.NewRowIDs.push_back(id);
-                if (shapes.Run(row, answer.Changes)) continue;
-                ReplaceRwIDPlaceholderInto(replaced, text, id);
+                // A table outside the catalogue counts its rows written so far.
+                if (!ids->Counted(row.Table)) shapes.Flush(answer.Changes);
+                id = ids->ForTable(row.Table);
+                for (size_t at : row.NewIDs) row.Values[at] = Variant(int64_t(*id));
+                answer.NewRowIDs.push_back(*id);
+            }
+            if (shapes.Run(row, text, id, answer.Changes)) continue;
+            if (id) {
+                ReplaceRwIDPlaceholderInto(replaced, text, *id);
                 text = replaced;
-            } else if (shapes.Run(row, answer.Changes)) {
-                continue;
             }
             answer.Changes += conn.ExecuteSQL(text);
             continue;
         }
+        shapes.Flush(answer.Changes);
         if (ids && HasRwIDPlaceholder(text)) {
             const int32_t id = ids->For(text);
             ReplaceRwIDPlaceholderInto(replaced, text, id);
@@ -597,6 +704,7 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
         if (ran.Rows) answer.RecordSets.push_back(std::move(ran.Rows));
         else answer.Changes += ran.Changes;
     }
+    shapes.Flush(answer.Changes);
     tx.Commit();
     return answer;
 }

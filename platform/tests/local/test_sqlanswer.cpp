@@ -196,6 +196,45 @@ TEST(SqlAnswer, RowsOfOneShapeWriteWhatTheirTextsWriteOneByOne) {
     EXPECT_NE(oneByOne.find("1|2026-03-01|1|text|0|real|20"), std::string::npos) << oneByOne;
 }
 
+// Rows of one insert shape that follow one another are written many at a
+// time: the rows, their identifiers (from a table's counter, or one above
+// the rows a table holds) and the count of rows written are those of the
+// texts run one by one, across the blocks and their ends.
+TEST(SqlAnswer, ManyRowsOfOneShapeWriteWhatTheirTextsWriteOneByOne) {
+    std::vector<std::string> texts;
+    for (int k = 1; k <= 70; ++k)
+        texts.push_back(fmt::format("insert into Sys_OrgUnit (RwID, StdCode, StdName) values (%d, 'U{:02}', 'n''{}')", k, k));
+    for (int k = 1; k <= 40; ++k)
+        texts.push_back(fmt::format("insert into XM_Pay (RwID, Code, Amt) values (%d, 'P{}', {})", k, k));
+    texts.push_back("update XM_Pay set Amt = 0 where Amt = 7");
+    for (int k = 71; k <= 73; ++k)
+        texts.push_back(fmt::format("insert into Sys_OrgUnit (RwID, StdCode, StdName) values (%d, 'U{:02}', '')", k));
+    const auto run = [&](bool oneList) {
+        TTestSession session;
+        TK8UIContext& ctx = session.Context();
+        SeedTable(ctx);
+        TSqlAnswer answer;
+        if (oneList) {
+            answer = RunSqlAnswer(ctx, texts, {.NewRowIDs = true});
+        } else {
+            for (const std::string& text : texts) {
+                TSqlAnswer one = RunSqlAnswer(ctx, {text}, {.NewRowIDs = true});
+                answer.Changes += one.Changes;
+                answer.NewRowIDs.insert(answer.NewRowIDs.end(), one.NewRowIDs.begin(), one.NewRowIDs.end());
+            }
+        }
+        return fmt::format("{} changes, ids {}: {} / {}", answer.Changes, fmt::join(answer.NewRowIDs, ","),
+                           RowsText(ctx.Database().Query(
+                               "select RwID, StdCode, StdName from Sys_OrgUnit where StdCode like 'U%' order by RwID")),
+                           RowsText(ctx.Database().Query("select RwID, Code, Amt from XM_Pay order by RwID")));
+    };
+    const std::string oneByOne = run(false);
+    EXPECT_EQ(run(true), oneByOne);
+    EXPECT_NE(oneByOne.find("114 changes"), std::string::npos) << oneByOne;
+    EXPECT_NE(oneByOne.find("|U33|n'33;"), std::string::npos) << oneByOne;
+    EXPECT_NE(oneByOne.find(";42|P40|40"), std::string::npos) << oneByOne;
+}
+
 // A row of a repeated shape that fails fails the list with the engine's
 // words, and nothing of the list stays.
 TEST(SqlAnswer, AFailingRowOfARepeatedShapeUndoesTheList) {
@@ -203,14 +242,16 @@ TEST(SqlAnswer, AFailingRowOfARepeatedShapeUndoesTheList) {
     TK8UIContext& ctx = session.Context();
     SeedTable(ctx);
     std::vector<std::string> texts;
-    for (int i = 3; i <= 6; ++i) texts.push_back(fmt::format("insert into XM_Pay (RwID, Code, Amt) values ({}, 'c', 1)", i));
+    // The failing row stands inside the second block of rows written at once.
+    for (int i = 3; i <= 42; ++i) texts.push_back(fmt::format("insert into XM_Pay (RwID, Code, Amt) values ({}, 'c', 1)", i));
     texts.push_back("insert into XM_Pay (RwID, Code, Amt) values (2, 'dup', 1)");
-    texts.push_back("insert into XM_Pay (RwID, Code, Amt) values (7, 'c', 1)");
+    for (int i = 43; i <= 80; ++i) texts.push_back(fmt::format("insert into XM_Pay (RwID, Code, Amt) values ({}, 'c', 1)", i));
     try {
         RunSqlAnswer(ctx, texts);
         ADD_FAILURE() << "no failure";
     } catch (const EQELException& e) {
         EXPECT_NE(std::string(e.what()).find("UNIQUE constraint failed"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("values (2, 'dup', 1)"), std::string::npos) << e.what();
     }
     EXPECT_FALSE(ctx.Database().InTransaction());
     EXPECT_EQ(RowsText(ctx.Database().Query("select count(*), sum(Amt) from XM_Pay")), "2|30");
