@@ -1313,8 +1313,8 @@ void TPZReader::ReadCash() {
     multiPZ.SetK8EnvObject(GetFrameUtil(), &GetK8Context());
     multiPZ.Head = manager_->Head;
     platform::Currency moved;  // what the split has given out so far
-    const auto report = [this](const std::string& text) {
-        if (IsReport) AddReadRecord(text, rkMain);
+    const auto report = [this](std::string_view text) {
+        if (IsReport) AddReadRecord(std::string(text), rkMain);
     };
     const auto pad = [](const TPZItem& entry) { return FillFixedLengthWithSpace(entry.GetKMCodeName(), 50); };
     const auto newItem = [this](const TPZItem& entry) -> TMainTabPZItem& {
@@ -1322,11 +1322,12 @@ void TPZReader::ReadCash() {
         item.CopyFrom(entry.Rec);
         return item;
     };
+    // The report's lines are written only when a report is kept.
     const auto debitLine = [&](const TPZItem& e, double amount) {
-        report("借：" + pad(e) + "贷：" + kCashLine + FloatToStrEx(amount));
+        if (IsReport) report("借：" + pad(e) + "贷：" + kCashLine + FloatToStrEx(amount));
     };
     const auto creditLine = [&](const TPZItem& e, double amount) {
-        report(std::string("借：") + kCashLine + "贷：" + pad(e) + FloatToStrEx(amount));
+        if (IsReport) report(std::string("借：") + kCashLine + "贷：" + pad(e) + FloatToStrEx(amount));
     };
     const int count = manager_->GetCount();
     switch (manager_->GetCashKind()) {
