@@ -131,9 +131,13 @@ public:
         return ForTable(table);
     }
 
-    // Whether the table's identifiers come from its counter (not from the
-    // rows it holds).
-    bool Counted(std::string_view table) { return targetOf(table).Label != nullptr; }
+    // Whether the table's next identifier looks at the rows it holds (one
+    // above the highest, or a new block of its counter, which skips rows
+    // written by other code).
+    bool ReadsRows(std::string_view table) {
+        const TTarget& target = targetOf(table);
+        return !target.Label || target.Left == 0;
+    }
 
     // A new row identifier of the table of that name (as an insert writes it).
     int32_t ForTable(std::string_view table) {
@@ -672,8 +676,8 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
         if (ReadShapedRow(text, ids.has_value(), row)) {
             std::optional<int32_t> id;
             if (!row.NewIDs.empty()) {
-                // A table outside the catalogue counts its rows written so far.
-                if (!ids->Counted(row.Table)) shapes.Flush(answer.Changes);
+                // The rows kept are written before the table's rows are looked at.
+                if (ids->ReadsRows(row.Table)) shapes.Flush(answer.Changes);
                 id = ids->ForTable(row.Table);
                 for (size_t at : row.NewIDs) row.Values[at] = Variant(int64_t(*id));
                 answer.NewRowIDs.push_back(*id);
