@@ -49,6 +49,10 @@ double TCommonData::AsFloat() const {
 }
 
 int32_t TCommonData::AsInteger() const {
+    // A whole number of the range is itself under any rounding.
+    if ((Kind == cdkFloat || Kind == cdkInteger) && FloatValue >= -2147483648.0 && FloatValue <= 2147483647.0 &&
+        FloatValue == std::trunc(FloatValue))
+        return static_cast<int32_t>(FloatValue);
     return Variant(AsFloat()).AsInteger();
 }
 
@@ -507,10 +511,25 @@ struct TParamsLease {
     TSyntaxParams Params;
 };
 
+// The prepared result (Clear), keeping the text's memory.
+void reset(TCommonData& out) {
+    out.Kind = cdkNone;
+    out.Flag = 0;
+    out.StrValue.clear();
+    out.FloatValue = 0;
+}
+
 void setLogic(TCommonData& out, bool v) {
-    out.Clear();
+    reset(out);
     out.Kind = cdkInteger;
     out.FloatValue = v ? 1 : 0;
+}
+
+void setText(TCommonData& out, const std::string& text) {
+    out.Kind = cdkString;
+    out.Flag = 0;
+    out.StrValue.assign(text);
+    out.FloatValue = 0;
 }
 
 // A comparison's operand as a number: a text that reads as one counts.
@@ -557,7 +576,7 @@ bool truthOf(const Node& n) {
 void evaluate(const Node& n, TCommonData& out) {
     switch (n.Kind) {
     case NodeKind::Number: out.SetFloat(n.Number); return;
-    case NodeKind::Text: out.SetString(n.Text); return;
+    case NodeKind::Text: setText(out, n.Text); return;
     case NodeKind::Logic: setLogic(out, n.Number != 0); return;
     case NodeKind::Negate: out.SetFloat(-numberOf(n.Args[0])); return;
     case NodeKind::Add: {
@@ -590,7 +609,7 @@ void evaluate(const Node& n, TCommonData& out) {
         return;
     }
     case NodeKind::Value: {
-        out.Clear();
+        reset(out);
         if (!n.Listener->FindValue(n.Text, &out)) fail(n.Pos, fmt::format("未知的名称“{}”", n.Text));
         if (out.Kind == cdkNone) fail(n.Pos, fmt::format("“{}”没有值", n.Text));
         if (out.Kind == cdkFloat || out.Kind == cdkInteger) checked(n, out.FloatValue);
@@ -616,11 +635,18 @@ void evaluate(const Node& n, TCommonData& out) {
         return;
     }
     case NodeKind::Call: {
-        TParamsLease lease(n.Args.size());
-        TSyntaxParams& params = lease.Params;
-        for (std::size_t k = 0; k < n.Args.size(); ++k) convertArgument(n.Args[k], n.ParamKinds[k], params[k]);
-        out.Clear();
-        const int code = n.Listener->CallFunction(n.Text, params, out);
+        int code;
+        if (n.Args.empty()) {
+            static const TSyntaxParams none;
+            reset(out);
+            code = n.Listener->CallFunction(n.Text, none, out);
+        } else {
+            TParamsLease lease(n.Args.size());
+            TSyntaxParams& params = lease.Params;
+            for (std::size_t k = 0; k < n.Args.size(); ++k) convertArgument(n.Args[k], n.ParamKinds[k], params[k]);
+            reset(out);
+            code = n.Listener->CallFunction(n.Text, params, out);
+        }
         if (code == SYNTAX_TOOFEWPARAMS) fail(n.Pos, fmt::format("函数“{}”的参数不足", n.Text));
         if (code != SYNTAX_OK) fail(n.Pos, fmt::format("函数“{}”执行失败（错误码{}）", n.Text, code));
         if (out.Kind == cdkFloat || out.Kind == cdkInteger) checked(n, out.FloatValue);
