@@ -1210,7 +1210,10 @@ std::string TGzPayOffMng::BuildSaveBatch() {
         platform::TBookmark Row;
     };
     std::vector<TGzRowWrite> writes;
-    std::vector<double>& amounts = saveAmounts_;
+    // The amounts' memory is kept from save to save (a large pay-off's
+    // fresh pages cost more than reading its cells).
+    thread_local std::vector<double> kept;
+    std::vector<double>& amounts = kept;
     amounts.clear();
     std::string batch;
     const int rwidField = ds_.Active() ? ds_.FindField("Rwid") : -1;
@@ -1221,7 +1224,7 @@ std::string TGzPayOffMng::BuildSaveBatch() {
     for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
         const auto* recNo = std::any_cast<int>(&grid.CellObject(0, row));
         if (grid.CellTag(0, row) != GzDataRowTag || !recNo || size_t(*recNo) >= rowBookmarks_.size()) continue;
-        // The statement is written into the batch at once and taken back when the row sets nothing.
+        // The statement goes straight into the batch, from the first cell that sets a value.
         const size_t statementStart = batch.size();
         const size_t amountsStart = amounts.size();
         bool any = false;
@@ -1279,6 +1282,7 @@ std::string TGzPayOffMng::BuildSaveBatch() {
         ds_.Post();
     }
     amounts.clear();
+    if (amounts.capacity() > (size_t(1) << 22)) amounts = std::vector<double>();  // more than 32 MB: given back
     return batch;
 }
 

@@ -399,9 +399,6 @@ public:
 
 private:
     std::vector<std::string> lockedItems_;
-    // The amounts of a save between the batch and the dataset; its memory
-    // is kept for the next save.
-    std::vector<double> saveAmounts_;
 };
 
 }  // namespace payroll_client

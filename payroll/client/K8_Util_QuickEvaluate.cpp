@@ -44,7 +44,7 @@ TGzFuncListener::TGzFuncListener(platform::TK8GridView* grid) : grid_(grid) {
 }
 
 int TGzFuncListener::CallFunction(const std::string& name, const ep::TSyntaxParams& params, ep::TCommonData& result) {
-    if (name != "GzValues") return ep::SYNTAX_OK;
+    if (name != std::string_view("GzValues")) return ep::SYNTAX_OK;
     if (params.size() < 2) return ep::SYNTAX_TOOFEWPARAMS;
     if (!grid_) return ep::SYNTAX_OK;
     const int row = params[1].AsInteger();
@@ -101,7 +101,7 @@ void TGzCalculateExpr::Calculate(const std::string& text, ep::TCommonData& resul
 namespace {
 
 // The function that stands for the row at hand in a compiled formula.
-constexpr const char* kGzRowFunction = "GzCurrentRow";
+constexpr const char kGzRowFunction[] = "GzCurrentRow";
 
 }  // namespace
 
@@ -109,7 +109,7 @@ class TGzRowFormula::TRowListener : public ep::TCustomSyntaxFunctionListener {
 public:
     TRowListener() { DeclareFunction(kGzRowFunction, "当前行", {}); }
     int CallFunction(const std::string& name, const ep::TSyntaxParams&, ep::TCommonData& result) override {
-        if (name == kGzRowFunction) result.SetFloat(Row);
+        if (name == std::string_view(kGzRowFunction)) result.SetFloat(Row);
         return ep::SYNTAX_OK;
     }
     int Row = 0;

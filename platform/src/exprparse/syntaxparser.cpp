@@ -485,8 +485,8 @@ void convertArgument(const Node& arg, TSyntaxParamKind kind, TCommonData& v) {
 // thread (a formula worked out on many rows makes its calls without
 // allocating them); calls made while one runs take lists of their own.
 struct TParamsLease {
-    explicit TParamsLease(std::size_t count) {
-        std::vector<TSyntaxParams>& spare = Spare();
+    explicit TParamsLease(std::size_t count) : spare_(Spare()) {
+        std::vector<TSyntaxParams>& spare = spare_;
         if (!spare.empty()) {
             Params = std::move(spare.back());
             spare.pop_back();
@@ -494,7 +494,7 @@ struct TParamsLease {
         Params.resize(count);
     }
     ~TParamsLease() {
-        std::vector<TSyntaxParams>& spare = Spare();
+        std::vector<TSyntaxParams>& spare = spare_;
         if (Params.capacity() == 0 || spare.size() >= 16) return;
         Params.clear();
         try {
@@ -508,6 +508,7 @@ struct TParamsLease {
         thread_local std::vector<TSyntaxParams> spare;
         return spare;
     }
+    std::vector<TSyntaxParams>& spare_;  // the thread's, looked up once
     TSyntaxParams Params;
 };
 
