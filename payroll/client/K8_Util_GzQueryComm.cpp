@@ -1007,22 +1007,30 @@ namespace {
 constexpr platform::TColor kGzReadOnlyColor = 0xC0C0C0;
 
 // The amount of an edited cell of an amount column, rounded once from the
-// decimal typed to cents ("1.00495" is 1.00, not 1.0050 and then 1.01);
-// raises the message exception for a cell that holds no amount.
-double GzCellAmount(const TSelFieldItem& field, const std::string& text, int row) {
+// decimal typed to cents ("1.00495" is 1.00, not 1.0050 and then 1.01),
+// and (when asked) its money, MoneyOf the amount; raises the message
+// exception for a cell that holds no amount.
+double GzCellAmount(const TSelFieldItem& field, const std::string& text, int row, platform::Currency* money = nullptr) {
     // Trimmed only when there is a blank (or control character) at either end.
     const bool blanks = !text.empty() && (static_cast<unsigned char>(text.front()) <= ' ' ||
                                           static_cast<unsigned char>(text.back()) <= ' ');
     const std::string trimmedCopy = blanks ? platform::Trim(text) : std::string();
     const std::string& trimmed = blanks ? trimmedCopy : text;
-    // Below 10^10: the hundredths of the digits typed are the amount's.
-    if (TGzPlainDecimal plain; GzReadPlainDecimal(trimmed, plain)) return double(GzDecimalUnits(plain, 2)) / 100;
+    // Below 10^10: the hundredths of the digits typed are the amount's, and
+    // its money holds them exactly.
+    if (TGzPlainDecimal plain; GzReadPlainDecimal(trimmed, plain)) {
+        const int64_t cents = GzDecimalUnits(plain, 2);
+        if (money) *money = platform::Currency::FromRaw(cents * 100);
+        return double(cents) / 100;
+    }
     double d = 0;
     if (!trimmed.empty() && !platform::TryStrToFloat(trimmed, d))
         throw EQELException(platform::Format("第%d行[%s]的值“%s”不是有效的数字。", {row - 1, field.Data.Caption, text}));
     if (!GzFitsMoney(d))
         throw EQELException(platform::Format("第%d行[%s]的值“%s”超出金额范围。", {row - 1, field.Data.Caption, text}));
-    return platform::MoneyOf(platform::SimpleRoundTo(d, -2)).ToDouble();
+    const double amount = platform::MoneyOf(platform::SimpleRoundTo(d, -2)).ToDouble();
+    if (money) *money = platform::MoneyOf(amount);
+    return amount;
 }
 
 // The value of an edited cell of the column's type (false: a type the
@@ -1194,17 +1202,21 @@ std::string TGzPayOffMng::BuildSaveBatch() {
         const TSelFieldItem* Field;
         int Col;
         bool Amount;
+        bool Kept;  // an amount into a money field of the dataset: its money kept from the batch
     };
     std::vector<TGzSaveColumn> columns;
     for (int i = 0; i < GetSelFields().Count(); ++i) {
         const TSelFieldItem& field = GetSelFields().GetSelField(i);
-        if (field.Data.TableLabel == GzLabelSalaryDetail && field.Sel.ResultIndex >= 0 && field.Sel.GridColumn >= 0)
-            columns.push_back({&field, field.Sel.GridColumn, GzIsAmountType(field.Data.DataType)});
+        if (field.Data.TableLabel == GzLabelSalaryDetail && field.Sel.ResultIndex >= 0 && field.Sel.GridColumn >= 0) {
+            const bool amount = GzIsAmountType(field.Data.DataType);
+            columns.push_back({&field, field.Sel.GridColumn, amount,
+                               amount && ds_.FieldDefs(field.Sel.ResultIndex).DataType == platform::ftCurrency});
+        }
     }
     // The edited rows: every cell is proved valid and the batch made first;
-    // then the dataset takes the rows' values: the amounts as they were
-    // read for the batch (kept in order, eight bytes each), the cells of
-    // other types read again.
+    // then the dataset takes the rows' values: the money of the amounts as
+    // it was read for the batch (kept in order, eight bytes each), what the
+    // money field makes of the amount; the other cells read again.
     struct TGzRowWrite {
         int GridRow;
         platform::TBookmark Row;
@@ -1212,8 +1224,8 @@ std::string TGzPayOffMng::BuildSaveBatch() {
     std::vector<TGzRowWrite> writes;
     // The amounts' memory is kept from save to save (a large pay-off's
     // fresh pages cost more than reading its cells).
-    thread_local std::vector<double> kept;
-    std::vector<double>& amounts = kept;
+    thread_local std::vector<platform::Currency> kept;
+    std::vector<platform::Currency>& amounts = kept;
     amounts.clear();
     std::string batch;
     const int rwidField = ds_.Active() ? ds_.FindField("Rwid") : -1;
@@ -1232,12 +1244,13 @@ std::string TGzPayOffMng::BuildSaveBatch() {
             if (grid.CellTag(column.Col, row) != GzEditedCellTag) continue;
             text = grid.Cells(column.Col, row);
             if (column.Amount) {
-                const double amount = GzCellAmount(*column.Field, text, row);
-                amounts.push_back(amount);
+                platform::Currency money;
+                GzCellAmount(*column.Field, text, row, &money);
+                if (column.Kept) amounts.push_back(money);
                 batch += any ? "," : " update Gz_SalaryDetail set ";
                 batch += column.Field->Data.FieldName;
                 batch += '=';
-                GzAppendMoneyText(batch, platform::MoneyOf(amount));
+                GzAppendMoneyText(batch, money);
             } else {
                 const std::string sqlValue = GzCellSqlValue(*column.Field, text, row, value);
                 if (sqlValue.empty()) continue;
@@ -1274,7 +1287,7 @@ std::string TGzPayOffMng::BuildSaveBatch() {
         ds_.Edit();
         for (const TGzSaveColumn& column : columns) {
             if (grid.CellTag(column.Col, w.GridRow) != GzEditedCellTag) continue;
-            if (column.Amount)
+            if (column.Kept)
                 ds_.Fields(column.Field->Sel.ResultIndex).SetValue(platform::Variant(amounts[next++]));
             else if (GzCellValue(*column.Field, grid.Cells(column.Col, w.GridRow), w.GridRow, value))
                 ds_.Fields(column.Field->Sel.ResultIndex).SetValue(value);
@@ -1282,7 +1295,7 @@ std::string TGzPayOffMng::BuildSaveBatch() {
         ds_.Post();
     }
     amounts.clear();
-    if (amounts.capacity() > (size_t(1) << 22)) amounts = std::vector<double>();  // more than 32 MB: given back
+    if (amounts.capacity() > (size_t(1) << 22)) amounts = std::vector<platform::Currency>();  // more than 32 MB: given back
     return batch;
 }
 
