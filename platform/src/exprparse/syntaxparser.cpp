@@ -50,9 +50,10 @@ double TCommonData::AsFloat() const {
 
 int32_t TCommonData::AsInteger() const {
     // A whole number of the range is itself under any rounding.
-    if ((Kind == cdkFloat || Kind == cdkInteger) && FloatValue >= -2147483648.0 && FloatValue <= 2147483647.0 &&
-        FloatValue == std::trunc(FloatValue))
-        return static_cast<int32_t>(FloatValue);
+    if ((Kind == cdkFloat || Kind == cdkInteger) && FloatValue >= -2147483648.0 && FloatValue <= 2147483647.0) {
+        const auto whole = static_cast<int32_t>(FloatValue);
+        if (static_cast<double>(whole) == FloatValue) return whole;
+    }
     return Variant(AsFloat()).AsInteger();
 }
 
