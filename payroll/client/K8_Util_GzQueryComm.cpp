@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "K8_Util_GzAmountText.h"
 #include "K8_Util_GzCommFunc.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -35,23 +36,20 @@ constexpr platform::TColor kGzDataCellColor = 0xFFFFFF;
 
 bool GzIsAmountType(uint8_t dataType) { return dataType == 7 || dataType == 8; }
 
+constexpr int64_t kGzExactCurrency = 1000000000000000;  // 10^15 ten-thousandths
+
 // Two decimals of the amount as it shows (currency rounding: 12.345 gives
 // 12.35), as FormatCurr("0.00", ...) writes them: written from the exact
 // cents, as every cell of a query is.
-std::string GzTwoDecimals(double value) {
-    const platform::Currency amount = platform::RoundCurr(platform::Currency::FromDouble(value), 2);
-    const uint64_t magnitude = amount.Value < 0 ? 0 - uint64_t(amount.Value) : uint64_t(amount.Value);
-    const uint64_t cents = magnitude / 100;  // exact: rounded to cents
-    std::string text = amount.Value < 0 && cents != 0 ? "-" : "";
-    text += std::to_string(cents / 100);
-    text += '.';
-    text += char('0' + cents % 100 / 10);
-    text += char('0' + cents % 10);
-    return text;
-}
+std::string GzTwoDecimals(double value) { return GzCentsText(platform::Currency::FromDouble(value)); }
 
 std::string GzAmountText(const platform::Variant& value) {
     if (value.IsNull()) return {};
+    // An amount of fifteen digits at most comes back from its double unchanged.
+    if (value.Type() == platform::VarType::Currency) {
+        const platform::Currency amount = value.AsCurrency();
+        if (amount.Value > -kGzExactCurrency && amount.Value < kGzExactCurrency) return GzCentsText(amount);
+    }
     return GzTwoDecimals(value.AsDouble());
 }
 
@@ -319,9 +317,10 @@ void TGzQueryBase::AppendRow(int& row) {
         if (field.Sel.ResultIndex < 0)
             throw EQELException(fmt::format("查询结果中没有字段[{}]。", field.Data.Caption));
         const platform::Variant value = ds_.Fields(field.Sel.ResultIndex).Value();
-        grid.SetCells(field.Sel.GridColumn, row,
-                      GzIsAmountType(field.Data.DataType) ? GzAmountText(value)
-                                                          : (value.IsNull() ? std::string() : value.AsString()));
+        // The grid is being written (no listener): the text goes in as it is.
+        grid.PutText(field.Sel.GridColumn, row,
+                     GzIsAmountType(field.Data.DataType) ? GzAmountText(value)
+                                                         : (value.IsNull() ? std::string() : value.AsString()));
     }
     grid.PutCellTag(0, row, GzDataRowTag);
     grid.CellObject(0, row) = row - 1;
@@ -1007,6 +1006,33 @@ namespace {
 
 constexpr platform::TColor kGzReadOnlyColor = 0xC0C0C0;
 
+// The amount of an edited cell of an amount column, rounded once from the
+// decimal typed to cents ("1.00495" is 1.00, not 1.0050 and then 1.01),
+// and (when asked) its money, MoneyOf the amount; raises the message
+// exception for a cell that holds no amount.
+double GzCellAmount(const TSelFieldItem& field, const std::string& text, int row, platform::Currency* money = nullptr) {
+    // Trimmed only when there is a blank (or control character) at either end.
+    const bool blanks = !text.empty() && (static_cast<unsigned char>(text.front()) <= ' ' ||
+                                          static_cast<unsigned char>(text.back()) <= ' ');
+    const std::string trimmedCopy = blanks ? platform::Trim(text) : std::string();
+    const std::string& trimmed = blanks ? trimmedCopy : text;
+    // Below 10^10: the hundredths of the digits typed are the amount's, and
+    // its money holds them exactly.
+    if (TGzPlainDecimal plain; GzReadPlainDecimal(trimmed, plain)) {
+        const int64_t cents = GzDecimalUnits(plain, 2);
+        if (money) *money = platform::Currency::FromRaw(cents * 100);
+        return double(cents) / 100;
+    }
+    double d = 0;
+    if (!trimmed.empty() && !platform::TryStrToFloat(trimmed, d))
+        throw EQELException(platform::Format("第%d行[%s]的值“%s”不是有效的数字。", {row - 1, field.Data.Caption, text}));
+    if (!GzFitsMoney(d))
+        throw EQELException(platform::Format("第%d行[%s]的值“%s”超出金额范围。", {row - 1, field.Data.Caption, text}));
+    const double amount = platform::MoneyOf(platform::SimpleRoundTo(d, -2)).ToDouble();
+    if (money) *money = platform::MoneyOf(amount);
+    return amount;
+}
+
 // The value of an edited cell of the column's type (false: a type the
 // save leaves out); raises the message exception for a cell that holds no
 // value of that type.
@@ -1031,15 +1057,7 @@ bool GzCellValue(const TSelFieldItem& field, const std::string& text, int row, p
         return true;
     }
     case 7:
-    case 8: {
-        double d = 0;
-        if (!trimmed.empty() && !platform::TryStrToFloat(trimmed, d)) return notANumber();
-        if (!GzFitsMoney(d))
-            throw EQELException(platform::Format("第%d行[%s]的值“%s”超出金额范围。", {row - 1, field.Data.Caption, text}));
-        // Rounded once, from the decimal typed to cents ("1.00495" is 1.00, not 1.0050 and then 1.01).
-        value = platform::Variant(platform::MoneyOf(platform::SimpleRoundTo(d, -2)).ToDouble());
-        return true;
-    }
+    case 8: value = platform::Variant(GzCellAmount(field, text, row)); return true;
     case 6:
     case 10: value = platform::Variant(text); return true;
     default: return false;
@@ -1055,7 +1073,7 @@ std::string GzCellSqlValue(const TSelFieldItem& field, const std::string& text, 
     case 4:
     case 5: return std::to_string(value.AsInteger());
     case 7:
-    case 8: return platform::CurrToStr(platform::MoneyOf(value.AsDouble()));
+    case 8: return GzMoneyText(platform::MoneyOf(value.AsDouble()));
     default: return platform::QuotedStr(text);
     }
 }
@@ -1183,67 +1201,101 @@ std::string TGzPayOffMng::BuildSaveBatch() {
     struct TGzSaveColumn {
         const TSelFieldItem* Field;
         int Col;
+        bool Amount;
+        bool Kept;  // an amount into a money field of the dataset: its money kept from the batch
     };
     std::vector<TGzSaveColumn> columns;
     for (int i = 0; i < GetSelFields().Count(); ++i) {
         const TSelFieldItem& field = GetSelFields().GetSelField(i);
-        if (field.Data.TableLabel == GzLabelSalaryDetail && field.Sel.ResultIndex >= 0 && field.Sel.GridColumn >= 0)
-            columns.push_back({&field, field.Sel.GridColumn});
+        if (field.Data.TableLabel == GzLabelSalaryDetail && field.Sel.ResultIndex >= 0 && field.Sel.GridColumn >= 0) {
+            const bool amount = GzIsAmountType(field.Data.DataType);
+            columns.push_back({&field, field.Sel.GridColumn, amount,
+                               amount && ds_.FieldDefs(field.Sel.ResultIndex).DataType == platform::ftCurrency});
+        }
     }
     // The edited rows: every cell is proved valid and the batch made first;
-    // then the dataset takes the rows' values, read from the same cells
-    // again (cheaper than keeping a value of every cell of a large pay-off
-    // in fresh memory between the two).
+    // then the dataset takes the rows' values: the money of the amounts as
+    // it was read for the batch (kept in order, eight bytes each), what the
+    // money field makes of the amount; the other cells read again.
     struct TGzRowWrite {
         int GridRow;
         platform::TBookmark Row;
     };
     std::vector<TGzRowWrite> writes;
-    std::string batch, statement;
+    // The amounts' memory is kept from save to save (a large pay-off's
+    // fresh pages cost more than reading its cells).
+    thread_local std::vector<platform::Currency> kept;
+    std::vector<platform::Currency>& amounts = kept;
+    amounts.clear();
+    std::string batch;
     const int rwidField = ds_.Active() ? ds_.FindField("Rwid") : -1;
     writes.reserve(size_t(std::max(0, grid.RowCount() - GzFirstDataRow)));
     size_t batchGuess = 0;  // the first statement's length, known after the first row
     platform::Variant value;
+    std::string text;
     for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
         const auto* recNo = std::any_cast<int>(&grid.CellObject(0, row));
         if (grid.CellTag(0, row) != GzDataRowTag || !recNo || size_t(*recNo) >= rowBookmarks_.size()) continue;
-        statement.clear();
+        // The statement goes straight into the batch, from the first cell that sets a value.
+        const size_t statementStart = batch.size();
+        const size_t amountsStart = amounts.size();
+        bool any = false;
         for (const TGzSaveColumn& column : columns) {
             if (grid.CellTag(column.Col, row) != GzEditedCellTag) continue;
-            const std::string sqlValue = GzCellSqlValue(*column.Field, grid.Cells(column.Col, row), row, value);
-            if (sqlValue.empty()) continue;
-            statement += statement.empty() ? " update Gz_SalaryDetail set " : ",";
-            statement += column.Field->Data.FieldName;
-            statement += '=';
-            statement += sqlValue;
+            text = grid.Cells(column.Col, row);
+            if (column.Amount) {
+                platform::Currency money;
+                GzCellAmount(*column.Field, text, row, &money);
+                if (column.Kept) amounts.push_back(money);
+                batch += any ? "," : " update Gz_SalaryDetail set ";
+                batch += column.Field->Data.FieldName;
+                batch += '=';
+                GzAppendMoneyText(batch, money);
+            } else {
+                const std::string sqlValue = GzCellSqlValue(*column.Field, text, row, value);
+                if (sqlValue.empty()) continue;
+                batch += any ? "," : " update Gz_SalaryDetail set ";
+                batch += column.Field->Data.FieldName;
+                batch += '=';
+                batch += sqlValue;
+            }
+            any = true;
         }
-        if (statement.empty()) continue;
+        if (!any) continue;
         if (rwidField < 0) throw EQELException("发放数据中没有行ID，无法保存。");
         const platform::TBookmark bookmark = rowBookmarks_[size_t(*recNo)];
         ds_.GotoBookmark(bookmark);
-        batch += statement;
         batch += " where Rwid=";
         batch += ds_.Fields(rwidField).AsString();
         batch += server ? "\r\n" : ";\r\n";
         if (!batchGuess) {
-            // Rows are alike: room for every row a little longer than the
-            // first, so the batch is not copied again as it grows.
-            batchGuess = batch.size() + batch.size() / 4 + 16;
-            batch.reserve(batchGuess * size_t(grid.RowCount() - row));
+            // Rows are alike: room for every row twice as long as the first
+            // (amounts of later rows may be longer), so the batch is not
+            // copied again as it grows; pages of the room left unused are
+            // never touched. The amounts likewise.
+            const size_t first = batch.size() - statementStart;
+            batchGuess = 2 * first + 16;
+            batch.reserve(batch.size() + batchGuess * size_t(grid.RowCount() - row));
+            amounts.reserve(amounts.size() + (amounts.size() - amountsStart) * size_t(grid.RowCount() - row));
         }
         writes.push_back({row, bookmark});
     }
     // Every cell held a value of its type: the dataset takes them, one post a row.
+    size_t next = 0;
     for (const TGzRowWrite& w : writes) {
         ds_.GotoBookmark(w.Row);
         ds_.Edit();
         for (const TGzSaveColumn& column : columns) {
             if (grid.CellTag(column.Col, w.GridRow) != GzEditedCellTag) continue;
-            if (GzCellValue(*column.Field, grid.Cells(column.Col, w.GridRow), w.GridRow, value))
+            if (column.Kept)
+                ds_.Fields(column.Field->Sel.ResultIndex).SetValue(platform::Variant(amounts[next++]));
+            else if (GzCellValue(*column.Field, grid.Cells(column.Col, w.GridRow), w.GridRow, value))
                 ds_.Fields(column.Field->Sel.ResultIndex).SetValue(value);
         }
         ds_.Post();
     }
+    amounts.clear();
+    if (amounts.capacity() > (size_t(1) << 22)) amounts = std::vector<platform::Currency>();  // more than 32 MB: given back
     return batch;
 }
 

@@ -1,5 +1,6 @@
 #include "K8_Util_QuickEvaluate.h"
 
+#include "K8_Util_GzAmountText.h"
 #include "K8_Util_GzQueryComm.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kGzHeadRow = 1;
 
-// A cell's text as a number: an empty cell is 0.
+// A cell's text as a number rounded to two decimals: an empty cell is 0.
 double GzCellNumber(const platform::TK8GridView& grid, int col, int row) {
     std::string text = grid.Cells(col, row);
     // Trimmed only when there is a blank (or control character) at either end.
@@ -23,7 +24,7 @@ double GzCellNumber(const platform::TK8GridView& grid, int col, int row) {
         text = platform::Trim(text);
     if (text.empty()) return 0;
     double value = 0;
-    if (!platform::TryStrToFloat(text, value))
+    if (!GzReadRounded(text, 2, value))
         throw platform::EQELException("第" + std::to_string(row - 1) + "行[" + grid.Cells(col, kGzHeadRow) +
                                       "]的值“" + text + "”不是数字。");
     return value;
@@ -43,15 +44,13 @@ TGzFuncListener::TGzFuncListener(platform::TK8GridView* grid) : grid_(grid) {
 }
 
 int TGzFuncListener::CallFunction(const std::string& name, const ep::TSyntaxParams& params, ep::TCommonData& result) {
-    if (name != "GzValues") return ep::SYNTAX_OK;
+    if (name != std::string_view("GzValues")) return ep::SYNTAX_OK;
     if (params.size() < 2) return ep::SYNTAX_TOOFEWPARAMS;
     if (!grid_) return ep::SYNTAX_OK;
     const int row = params[1].AsInteger();
     int found = -1;
     if (resolved_) {
-        const auto it = params[0].Kind == ep::cdkString ? columns_.find(params[0].StrValue)
-                                                         : columns_.find(params[0].AsString());
-        if (it != columns_.end()) found = it->second;
+        found = params[0].Kind == ep::cdkString ? ResolvedColumn(params[0].StrValue) : ResolvedColumn(params[0].AsString());
     } else {
         const std::string header = params[0].AsString();
         // Every column is looked at: of two with the same header the later one counts.
@@ -61,11 +60,24 @@ int TGzFuncListener::CallFunction(const std::string& name, const ep::TSyntaxPara
     if (found < 0) return ep::SYNTAX_OK;
     result.Kind = ep::cdkFloat;
     result.Flag = 0;
-    result.FloatValue = ep::TSyntaxParser::RoundValue(GzCellNumber(*grid_, found, row), 2);
+    result.FloatValue = GzCellNumber(*grid_, found, row);
     return ep::SYNTAX_OK;
 }
 
+int TGzFuncListener::ResolvedColumn(const std::string& header) {
+    for (const TRecentColumn& recent : recent_)
+        if (recent.Col >= 0 && recent.Header == header) return recent.Col;
+    const auto it = columns_.find(header);
+    if (it == columns_.end()) return -1;
+    TRecentColumn& slot = recent_[recentNext_];
+    recentNext_ = (recentNext_ + 1) % kRecentColumns;
+    slot.Header = header;
+    slot.Col = it->second;
+    return it->second;
+}
+
 void TGzFuncListener::ResolveColumns() {
+    for (TRecentColumn& recent : recent_) recent.Col = -1;
     columns_.clear();
     if (grid_ && grid_->RowCount() > kGzHeadRow)
         for (int col = 1; col < grid_->ColCount(); ++col) columns_[grid_->Cells(col, kGzHeadRow)] = col;  // the later wins
@@ -73,6 +85,7 @@ void TGzFuncListener::ResolveColumns() {
 }
 
 void TGzFuncListener::ForgetColumns() {
+    for (TRecentColumn& recent : recent_) recent.Col = -1;
     columns_.clear();
     resolved_ = false;
 }
@@ -88,7 +101,7 @@ void TGzCalculateExpr::Calculate(const std::string& text, ep::TCommonData& resul
 namespace {
 
 // The function that stands for the row at hand in a compiled formula.
-constexpr const char* kGzRowFunction = "GzCurrentRow";
+constexpr const char kGzRowFunction[] = "GzCurrentRow";
 
 }  // namespace
 
@@ -96,7 +109,7 @@ class TGzRowFormula::TRowListener : public ep::TCustomSyntaxFunctionListener {
 public:
     TRowListener() { DeclareFunction(kGzRowFunction, "当前行", {}); }
     int CallFunction(const std::string& name, const ep::TSyntaxParams&, ep::TCommonData& result) override {
-        if (name == kGzRowFunction) result.SetFloat(Row);
+        if (name == std::string_view(kGzRowFunction)) result.SetFloat(Row);
         return ep::SYNTAX_OK;
     }
     int Row = 0;
@@ -122,6 +135,9 @@ void TGzRowFormula::Evaluate(int row, ep::TCommonData& result) const {
 
 platform::Currency GzFourDecimals(double value) {
     if (!GzFitsMoney(value)) throw platform::EQELException("表达式的值超出金额范围。");
+    // Clear of a half the whole number nearest to the scaled value is what
+    // rounding on the decimal shown keeps.
+    if (int64_t units = 0; platform::RoundedUnitsQuick(value, 4, units)) return platform::Currency::FromRaw(units);
     // Half away from zero on the decimal shown, as std::round on the scaled value meant to (Currency's own
     // conversion would take a tie to the even ten-thousandth).
     return platform::MoneyOf(platform::SimpleRoundTo(value, -4));
@@ -134,7 +150,7 @@ int GzCalculateColumn(platform::TK8GridView& grid, int col, const std::string& f
     for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
         if (grid.CellTag(0, row) != GzDataRowTag) continue;
         compiled.Evaluate(row, value);
-        grid.SetCells(col, row, platform::CurrToStr(GzFourDecimals(value.AsFloat())));
+        grid.SetCells(col, row, GzMoneyText(GzFourDecimals(value.AsFloat())));
         grid.PutCellTag(col, row, GzEditedCellTag);
         ++written;
     }

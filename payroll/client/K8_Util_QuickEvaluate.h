@@ -46,9 +46,19 @@ public:
     void ForgetColumns();
 
 private:
+    int ResolvedColumn(const std::string& header);
     platform::TK8GridView* grid_;
     bool resolved_ = false;
     std::unordered_map<std::string, int> columns_;  // header -> column, when resolved
+    // The headers a formula asked for last, and their columns: a formula
+    // names few columns and asks for them on every row.
+    struct TRecentColumn {
+        std::string Header;
+        int Col = -1;
+    };
+    static constexpr size_t kRecentColumns = 4;
+    TRecentColumn recent_[kRecentColumns];
+    size_t recentNext_ = 0;
 };
 
 // Whether a column of the pay-off grid takes values directly: its first

@@ -6,6 +6,8 @@
 
 #include "GzFixture.h"
 #include "K8_Util_GzQueryComm.h"
+#include "platform/core/money.h"
+#include "platform/local/sqlanswer.h"
 #include "platform/rightskit/authcert.h"
 #include "platform/screens/gridview.h"
 
@@ -235,6 +237,51 @@ TEST(GzPayOffMng, CopyTextsInBothDialects) {
               "p1.gzyear=2026 and p1.gzperiod=4 and p1.gzserialno=0 and p1.gzlbid=1 ");
     EXPECT_EQ(f.mng.BuildCopyStr("复制方案", 2026, 4, 0, 0, 0, 0), "");
     EXPECT_EQ(f.mng.BuildCopyStr("无金额", 2026, 4, 0, 2026, 3, 0), "");
+}
+
+// The payroll server answers the amounts as money: the dataset's money
+// fields take the money of what the batch sends, as from the amounts
+// answered as numbers by the embedded database.
+TEST(GzPayOffMng, MoneyFieldsTakeTheAmountsTheBatchSends) {
+    std::string batches[2];
+    std::vector<platform::Variant> kept[2];  // F1 and F2 of both rows after the save
+    for (int asMoney = 0; asMoney < 2; ++asMoney) {
+        TGzPayOffFixture f;
+        if (asMoney)
+            f.service.Answer<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Load, [](pj::TGzPayOffMngJob& job) {
+                const platform::IQELRecordSet rows =
+                    platform::RunSqlAnswer(platform::SqlAnswerContext(), {job.Data.SqlText}).RecordSets.at(0);
+                auto money = std::make_shared<platform::TQELRecordSet>();
+                for (int i = 0; i < rows->FieldCount(); ++i)
+                    money->AddField(rows->FieldName(i),
+                                    rows->FieldName(i)[0] == 'F' ? platform::dtCurrency : rows->FieldType(i),
+                                    rows->FieldSize(i));
+                for (int r = 0; r < rows->RecordCount(); ++r) {
+                    std::vector<platform::Variant> values;
+                    for (int i = 0; i < rows->FieldCount(); ++i)
+                        values.push_back(platform::sqlvalue::AsVariant(rows->Cell(r, i), money->FieldType(i)));
+                    money->AppendRow(values);
+                }
+                job.AddRecordSet(platform::IQELRecordSet(money));
+            });
+        f.mng.Refresh();
+        f.Type("F1", 2, "3100.555");
+        f.Type("F2", 2, " 1e3 ");  // read by the general reader
+        f.Type("F1", 3, "-0.005");
+        f.Type("F2", 3, "919999999999.995");
+        batches[asMoney] = f.mng.BuildSaveBatch();
+        auto& ds = f.mng.DataSet();
+        EXPECT_EQ(ds.FieldDefs(ds.FindField("F1")).DataType, asMoney ? platform::ftCurrency : platform::ftFloat);
+        for (ds.First(); !ds.Eof(); ds.Next())
+            for (const char* name : {"F1", "F2"}) kept[asMoney].push_back(ds.FieldByName(name).Value());
+    }
+    EXPECT_EQ(batches[0], " update Gz_SalaryDetail set F1=3100.56,F2=1000 where Rwid=11;\r\n"
+                          " update Gz_SalaryDetail set F1=-0.01,F2=920000000000 where Rwid=12;\r\n");
+    EXPECT_EQ(batches[1], batches[0]);
+    ASSERT_EQ(kept[0].size(), 4u);
+    ASSERT_EQ(kept[1].size(), 4u);
+    EXPECT_EQ(kept[1][0], platform::Variant(platform::Currency::FromRaw(31005600)));
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(kept[1][i], platform::Variant(platform::MoneyOf(kept[0][i].AsDouble()))) << i;
 }
 
 TEST(GzPayOffMng, NewPayOffCarriesTheCopyAndBecomesTheManagersOwn) {

@@ -93,6 +93,34 @@ TEST(GzQuickEvaluate, ListenerAnswersOnlyItsOwnFunction) {
     EXPECT_FALSE(result.HasValue());  // left as prepared
 }
 
+// Columns read once keep answering until they are read again; forgotten,
+// every call looks at the headers as they are.
+TEST(GzQuickEvaluate, ResolvedColumnsAreTheHeadersAsLastRead) {
+    TGzGrid g;
+    TGzFuncListener listener(&g.grid);
+    listener.ResolveColumns();
+    ep::TCommonData head, row;
+    head.SetString("奖金");
+    row.SetFloat(2);
+    auto value = [&] {
+        ep::TCommonData result;
+        EXPECT_EQ(listener.CallFunction("GzValues", {head, row}, result), ep::SYNTAX_OK);
+        return result.HasValue() ? result.FloatValue : -1;
+    };
+    EXPECT_DOUBLE_EQ(value(), 7.13);  // the later 奖金
+    g.grid.SetCells(5, 1, "津贴");
+    EXPECT_DOUBLE_EQ(value(), 7.13);  // as read
+    listener.ResolveColumns();
+    EXPECT_DOUBLE_EQ(value(), 100);   // the one 奖金 left
+    head.SetString("津贴");
+    EXPECT_DOUBLE_EQ(value(), 7.13);
+    listener.ForgetColumns();
+    g.grid.SetCells(5, 1, "扣款");
+    EXPECT_DOUBLE_EQ(value(), -1);    // no such head: the result is left
+    head.SetString("奖金");
+    EXPECT_DOUBLE_EQ(value(), 100);
+}
+
 TEST(GzQuickEvaluate, EditorOffersInputColumnsAndInsertsAtTheCaret) {
     testkit::TGzFixture f;
     TGzGrid g;
@@ -233,12 +261,18 @@ TEST(GzQuickEvaluate, CompiledCalculationEqualsRowByRowEvaluation) {
           {6, "Round(GzValues(\"基本工资\")/7,3)-Round(-GzValues(\"奖金\"),1)"}}},
         {"a fixed row and the right-most of two heads",
          {{4, "GzValues(\"奖金\",2)*0.5"}, {5, "GzValues(\"奖金\")+GzValues(\"津贴\",6)"}}},
+        {"more columns in one formula than are kept at hand, asked for in turn",
+         {{4, "GzValues(\"基本工资\")*0.3"},
+          {5, "GzValues(\"奖金\")-GzValues(\"津贴\")"},
+          {6, "GzValues(\"基本工资\")+GzValues(\"奖金\")*2+GzValues(\"津贴\")*3+GzValues(\"扣款\")*4+GzValues(\"实发\")*5"
+              "-GzValues(\"扣款\")+GzValues(\"基本工资\")-GzValues(\"奖金\")"}}},
     };
     for (const Case& c : cases) {
         TGzPayOffGrid rowByRow, compiled;
         for (const Item& item : c.items) {
             GzCalculateRowByRow(rowByRow.grid, item.col, item.formula);
             EXPECT_EQ(GzCalculateColumn(compiled.grid, item.col, item.formula), 6) << c.what;
+            EXPECT_EQ(compiled.Texts(), rowByRow.Texts()) << c.what << " " << item.formula;
         }
         EXPECT_EQ(compiled.Texts(), rowByRow.Texts()) << c.what;
     }

@@ -534,7 +534,7 @@ void TClientDataSet::Close() {
 
 TClientDataSetField TClientDataSet::Fields(int index) {
     CheckActive();
-    FieldDefs(index);  // range check
+    if (index < 0 || index >= int(defs_.size())) FieldDefs(index);  // raises
     return TClientDataSetField(*this, index);
 }
 
@@ -664,7 +664,7 @@ void TClientDataSet::Append() {
 void TClientDataSet::Edit() {
     CheckBrowse("修改记录");
     if (cur_ < 0) throw EQELException("数据集为空，不能修改记录。");
-    buffer_ = *rows_[size_t(cur_)];
+    buffer_ = *rows_[size_t(cur_)];  // into the buffer's memory of the last edit
     state_ = dsEdit;
 }
 
@@ -676,9 +676,9 @@ void TClientDataSet::Post() {
             throw EQELException(fmt::format("字段 {} 必须有值。", defs_[i].Name));
     if (filter_) filter_->CheckRow(buffer_.Values, caseInsensitive_, 0);  // the row stays in edit
     if (state_ == dsEdit && index_.empty()) {
-        // Without an index an edited row keeps its place.
-        *rows_[size_t(cur_)] = std::move(buffer_);
-        buffer_ = Row{};
+        // Without an index an edited row keeps its place; the buffer keeps
+        // the row's old memory for the next edit.
+        std::swap(*rows_[size_t(cur_)], buffer_);
         state_ = dsBrowse;
         SettleAfterChange(cur_);
         return;

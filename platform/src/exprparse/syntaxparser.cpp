@@ -49,6 +49,11 @@ double TCommonData::AsFloat() const {
 }
 
 int32_t TCommonData::AsInteger() const {
+    // A whole number of the range is itself under any rounding.
+    if ((Kind == cdkFloat || Kind == cdkInteger) && FloatValue >= -2147483648.0 && FloatValue <= 2147483647.0) {
+        const auto whole = static_cast<int32_t>(FloatValue);
+        if (static_cast<double>(whole) == FloatValue) return whole;
+    }
     return Variant(AsFloat()).AsInteger();
 }
 
@@ -481,8 +486,8 @@ void convertArgument(const Node& arg, TSyntaxParamKind kind, TCommonData& v) {
 // thread (a formula worked out on many rows makes its calls without
 // allocating them); calls made while one runs take lists of their own.
 struct TParamsLease {
-    explicit TParamsLease(std::size_t count) {
-        std::vector<TSyntaxParams>& spare = Spare();
+    explicit TParamsLease(std::size_t count) : spare_(Spare()) {
+        std::vector<TSyntaxParams>& spare = spare_;
         if (!spare.empty()) {
             Params = std::move(spare.back());
             spare.pop_back();
@@ -490,7 +495,7 @@ struct TParamsLease {
         Params.resize(count);
     }
     ~TParamsLease() {
-        std::vector<TSyntaxParams>& spare = Spare();
+        std::vector<TSyntaxParams>& spare = spare_;
         if (Params.capacity() == 0 || spare.size() >= 16) return;
         Params.clear();
         try {
@@ -504,13 +509,29 @@ struct TParamsLease {
         thread_local std::vector<TSyntaxParams> spare;
         return spare;
     }
+    std::vector<TSyntaxParams>& spare_;  // the thread's, looked up once
     TSyntaxParams Params;
 };
 
+// The prepared result (Clear), keeping the text's memory.
+void reset(TCommonData& out) {
+    out.Kind = cdkNone;
+    out.Flag = 0;
+    out.StrValue.clear();
+    out.FloatValue = 0;
+}
+
 void setLogic(TCommonData& out, bool v) {
-    out.Clear();
+    reset(out);
     out.Kind = cdkInteger;
     out.FloatValue = v ? 1 : 0;
+}
+
+void setText(TCommonData& out, const std::string& text) {
+    out.Kind = cdkString;
+    out.Flag = 0;
+    out.StrValue.assign(text);
+    out.FloatValue = 0;
 }
 
 // A comparison's operand as a number: a text that reads as one counts.
@@ -557,7 +578,7 @@ bool truthOf(const Node& n) {
 void evaluate(const Node& n, TCommonData& out) {
     switch (n.Kind) {
     case NodeKind::Number: out.SetFloat(n.Number); return;
-    case NodeKind::Text: out.SetString(n.Text); return;
+    case NodeKind::Text: setText(out, n.Text); return;
     case NodeKind::Logic: setLogic(out, n.Number != 0); return;
     case NodeKind::Negate: out.SetFloat(-numberOf(n.Args[0])); return;
     case NodeKind::Add: {
@@ -590,7 +611,7 @@ void evaluate(const Node& n, TCommonData& out) {
         return;
     }
     case NodeKind::Value: {
-        out.Clear();
+        reset(out);
         if (!n.Listener->FindValue(n.Text, &out)) fail(n.Pos, fmt::format("未知的名称“{}”", n.Text));
         if (out.Kind == cdkNone) fail(n.Pos, fmt::format("“{}”没有值", n.Text));
         if (out.Kind == cdkFloat || out.Kind == cdkInteger) checked(n, out.FloatValue);
@@ -616,11 +637,18 @@ void evaluate(const Node& n, TCommonData& out) {
         return;
     }
     case NodeKind::Call: {
-        TParamsLease lease(n.Args.size());
-        TSyntaxParams& params = lease.Params;
-        for (std::size_t k = 0; k < n.Args.size(); ++k) convertArgument(n.Args[k], n.ParamKinds[k], params[k]);
-        out.Clear();
-        const int code = n.Listener->CallFunction(n.Text, params, out);
+        int code;
+        if (n.Args.empty()) {
+            static const TSyntaxParams none;
+            reset(out);
+            code = n.Listener->CallFunction(n.Text, none, out);
+        } else {
+            TParamsLease lease(n.Args.size());
+            TSyntaxParams& params = lease.Params;
+            for (std::size_t k = 0; k < n.Args.size(); ++k) convertArgument(n.Args[k], n.ParamKinds[k], params[k]);
+            reset(out);
+            code = n.Listener->CallFunction(n.Text, params, out);
+        }
         if (code == SYNTAX_TOOFEWPARAMS) fail(n.Pos, fmt::format("函数“{}”的参数不足", n.Text));
         if (code != SYNTAX_OK) fail(n.Pos, fmt::format("函数“{}”执行失败（错误码{}）", n.Text, code));
         if (out.Kind == cdkFloat || out.Kind == cdkInteger) checked(n, out.FloatValue);

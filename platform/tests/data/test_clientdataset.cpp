@@ -104,6 +104,42 @@ TEST(ClientDataSet, ValuesTakeTheirFieldTypeAndNeedEditMode) {
     EXPECT_EQ(ds.RecordCount(), 1);
 }
 
+// Edits one after another, each posted or cancelled, change only their
+// own row: nothing of an earlier edit reaches the next row.
+TEST(ClientDataSet, EditsOneAfterAnotherChangeOnlyTheirOwnRows) {
+    TClientDataSet ds;
+    Fill(ds, {{"01", nullptr, Variant(1), true, "一个很长很长很长很长很长的名称"},
+              {"02", "{G}", Variant(2), false, "短"},
+              {"03", nullptr, Variant(), true, ""}});
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("Name").SetValue("改过的第一行的名称，也很长很长很长");
+    ds.FieldByName("Num").Clear();
+    ds.Post();
+    ds.Next();
+    ds.Edit();
+    ds.FieldByName("Num").SetValue(20);
+    ds.Cancel();
+    ds.Edit();
+    ds.FieldByName("Code").SetValue("02b");
+    ds.Post();
+    ds.Next();
+    ds.Edit();
+    ds.Post();
+    std::vector<std::vector<Variant>> rows;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        rows.emplace_back();
+        for (int i = 0; i < ds.FieldCount(); ++i) rows.back().push_back(ds.Fields(i).Value());
+    }
+    const std::vector<std::vector<Variant>> expected = {
+        {Variant("01"), Variant(), Variant(), Variant(true), Variant("改过的第一行的名称，也很长很长很长")},
+        {Variant("02b"), Variant("{G}"), Variant(2), Variant(false), Variant("短")},
+        {Variant("03"), Variant(), Variant(), Variant(true), Variant("")}};
+    EXPECT_EQ(rows, expected);
+    EXPECT_THROW(ds.Fields(5), EQELException);
+    EXPECT_THROW(ds.Fields(-1), EQELException);
+}
+
 struct FilterCase {
     const char* Expression;
     bool CaseInsensitive;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,66 @@ TEST(SyntaxParser, FunctionsAreCalledWithTheDeclaredSpellingAndConvertedParamete
     EXPECT_EQ(recorder.params[2].FloatValue, 3);
     EXPECT_EQ(v.Kind, cdkString);
     EXPECT_EQ(v.StrValue, "text");
+}
+
+// A value becomes a whole number as the platform's values do (half away
+// from zero, an error out of range), whole numbers quickest.
+TEST(SyntaxParser, IntegerParametersAreWholeNumbersOfTheValue) {
+    const struct {
+        double value;
+        int32_t expected;
+    } cases[] = {{3, 3},   {-0.0, 0},  {2.5, 3},  {-2.5, -3}, {7.4999, 7}, {2147483647, 2147483647},
+                 {-2147483648.0, std::numeric_limits<int32_t>::min()}, {2147483646.6, 2147483647}};
+    for (const auto& c : cases) {
+        TCommonData v;
+        v.SetFloat(c.value);
+        EXPECT_EQ(v.AsInteger(), c.expected) << c.value;
+        EXPECT_EQ(v.AsInteger(), Variant(c.value).AsInteger()) << c.value;
+    }
+    for (double bad : {2147483648.0, -2147483649.0, 1e300, std::nan("")}) {
+        TCommonData v;
+        v.SetFloat(bad);
+        EXPECT_THROW(v.AsInteger(), EConvertError) << bad;
+    }
+    TCommonData text;
+    text.SetString(" 12 ");
+    EXPECT_EQ(text.AsInteger(), 12);
+    text.SetString("x");
+    EXPECT_THROW(text.AsInteger(), EConvertError);
+}
+
+// A function without arguments is called with none and a prepared result
+// on every evaluation, also after a call that answered a text.
+TEST(SyntaxParser, CallsWithoutArgumentsStartFromAPreparedResult) {
+    struct TCounter : TCustomSyntaxFunctionListener {
+        TCounter() {
+            DeclareFunction("Next", "", {});
+            DeclareFunction("Word", "", {});
+            DeclareFunction("Nothing", "", {});
+        }
+        int CallFunction(const std::string& n, const TSyntaxParams& p, TCommonData& r) override {
+            EXPECT_TRUE(p.empty()) << n;
+            EXPECT_EQ(r.Kind, cdkNone) << n;
+            EXPECT_EQ(r.StrValue, "") << n;
+            EXPECT_EQ(r.FloatValue, 0) << n;
+            if (n == "Next") r.SetFloat(++count);
+            if (n == "Word") r.SetString("abc");
+            return SYNTAX_OK;
+        }
+        int count = 0;
+    } counter;
+    TSyntaxParser parser({&counter});
+    const TSyntaxExpression e = parser.Compile("Next() * 10 + Next()");
+    TCommonData v;
+    parser.Evaluate(e, v);
+    EXPECT_DOUBLE_EQ(v.FloatValue, 12);
+    parser.Evaluate("Word()", v);
+    EXPECT_EQ(v.StrValue, "abc");
+    parser.Evaluate(e, v);
+    EXPECT_DOUBLE_EQ(v.FloatValue, 34);
+    EXPECT_EQ(v.Kind, cdkFloat);
+    EXPECT_EQ(v.StrValue, "");
+    EXPECT_EQ(ErrorOf([&] { parser.Evaluate("Nothing() + 1", v); }), "表达式错误（第1个字符）：函数“Nothing”没有返回值");
 }
 
 TEST(SyntaxParser, QuickEvaluationReadsTheGridAsThePayOffScreenDoes) {
