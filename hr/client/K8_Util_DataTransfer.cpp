@@ -282,19 +282,20 @@ std::string TDataTransfer::GetCondition(const std::string& table, const std::str
     // read in their order and a key already seen is left out (what grouping
     // by the key in the order of each group's first row gives, without the
     // engine sorting the rows twice).
-    auto rs = Package().Query("select " + Bracketed(keyColumn) + " from " + Bracketed(table) + " order by rowid");
-    if (rs->RecordCount() == 0) return {};
     std::unordered_set<std::string> seen;
-    seen.reserve(size_t(rs->RecordCount()));
     std::string condition = " where " + keyColumn + " in (";
     const size_t listAt = condition.size();
-    for (int row = 0; row < rs->RecordCount(); ++row) {
-        const platform::TSqlValueRef cell = rs->Cell(row, 0);
-        if (!seen.insert(KeyOfValue(cell)).second) continue;
-        if (condition.size() > listAt) condition += ',';
-        if (cell.Kind == TSqlValueKind::Text) AppendQuoted(condition, cell.Bytes);
-        else AppendQuoted(condition, platform::sqlvalue::AsString(cell));
-    }
+    bool any = false;
+    Package().ForEachRow("select " + Bracketed(keyColumn) + " from " + Bracketed(table) + " order by rowid",
+                         [&](const std::vector<platform::TSqlValueRef>& row) {
+                             any = true;
+                             const platform::TSqlValueRef& cell = row[0];
+                             if (!seen.insert(KeyOfValue(cell)).second) return;
+                             if (condition.size() > listAt) condition += ',';
+                             if (cell.Kind == TSqlValueKind::Text) AppendQuoted(condition, cell.Bytes);
+                             else AppendQuoted(condition, platform::sqlvalue::AsString(cell));
+                         });
+    if (!any) return {};
     condition += ')';
     return condition;
 }
@@ -344,27 +345,23 @@ std::vector<std::string> TDataTransfer::ImportStatements() {
         if (names.empty()) continue;
         std::string columns;
         for (const auto& n : names) columns += (columns.empty() ? "" : ",") + Bracketed(n);
-        auto rows = Package().Query("SELECT " + columns + " FROM " + Bracketed(entry.Name));
         const std::string head = "Insert into " + entry.Name + "(" + columns + ")" + "Values" + "(";
         std::vector<bool> rowID(names.size());
         for (size_t col = 0; col < names.size(); ++col) rowID[col] = platform::UpperCase(names[col]) == "RWID";
-        const int count = rows->RecordCount();
-        // Grown by doubling across the tables, so the texts of the earlier
-        // tables are not moved once for every table after them.
-        if (statements.capacity() < statements.size() + size_t(count))
-            statements.reserve(std::max(statements.size() + size_t(count), statements.capacity() * 2));
-        // Each statement is written into one buffer and kept at its exact size.
+        // The rows are read one at a time as their statements are written;
+        // each statement is written into one buffer and kept at its exact size.
         std::string sql;
-        for (int row = 0; row < count; ++row) {
-            sql.assign(head);
-            for (size_t col = 0; col < names.size(); ++col) {
-                if (col) sql += ',';
-                if (rowID[col]) sql += "%d";
-                else AppendInsertValue(sql, entry.Name, names[col], types[col], rows->Cell(row, int(col)));
-            }
-            sql += ')';
-            statements.emplace_back(sql);
-        }
+        Package().ForEachRow("SELECT " + columns + " FROM " + Bracketed(entry.Name),
+                             [&](const std::vector<platform::TSqlValueRef>& row) {
+                                 sql.assign(head);
+                                 for (size_t col = 0; col < names.size(); ++col) {
+                                     if (col) sql += ',';
+                                     if (rowID[col]) sql += "%d";
+                                     else AppendInsertValue(sql, entry.Name, names[col], types[col], row[col]);
+                                 }
+                                 sql += ')';
+                                 statements.emplace_back(sql);
+                             });
     }
     return statements;
 }

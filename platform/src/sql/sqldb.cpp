@@ -167,6 +167,10 @@ struct TSqlDatabase::StatementCache {
     static constexpr size_t kMaxRendered = 256;
     std::unordered_multimap<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> idle;
     std::deque<sqlite3_stmt*> order;  // oldest first
+    // Entries taken out of idle by acquire, kept to hold the next released
+    // statement: a statement run row after row is then put back without
+    // copying its text into a new key each time.
+    std::vector<decltype(idle)::node_type> spare;
     // The rendered texts, one map per SQL type (1 and 2).
     std::unordered_map<std::string, std::shared_ptr<const std::vector<std::string>>, TextHash, std::equal_to<>>
         rendered[2];
@@ -180,7 +184,8 @@ sqlite3_stmt* TSqlDatabase::acquire(std::string_view sql) {
     auto it = cache_->idle.find(sql);
     if (it != cache_->idle.end()) {
         sqlite3_stmt* stmt = it->second;
-        cache_->idle.erase(it);
+        auto node = cache_->idle.extract(it);
+        if (cache_->spare.size() < 4) cache_->spare.push_back(std::move(node));
         cache_->order.erase(std::find(cache_->order.begin(), cache_->order.end(), stmt));
         return stmt;
     }
@@ -206,7 +211,15 @@ sqlite3_stmt* TSqlDatabase::acquire(std::string_view sql) {
 void TSqlDatabase::release(std::string_view sql, sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    cache_->idle.emplace(std::string(sql), stmt);
+    if (cache_->spare.empty()) {
+        cache_->idle.emplace(std::string(sql), stmt);
+    } else {
+        auto node = std::move(cache_->spare.back());
+        cache_->spare.pop_back();
+        node.key().assign(sql);
+        node.mapped() = stmt;
+        cache_->idle.insert(std::move(node));
+    }
     cache_->order.push_back(stmt);
     while (cache_->order.size() > StatementCache::kMaxIdle) {
         sqlite3_stmt* old = cache_->order.front();
