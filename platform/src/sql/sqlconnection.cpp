@@ -271,15 +271,11 @@ bool BindLiteral(sqlite3_stmt* stmt, int index, const TSqlLiteral& literal) {
     }
 }
 
-// A single "insert into T (...) values (...)" whose values include lone
-// literals: shape is the same text with those literals as parameters, and
-// values their values in order. Rows of one table written one text each
-// then share one rendering and one prepared statement. Answers false for
-// any other text (parameters of its own, comments, several statements, a
-// values list of several rows).
-bool InsertLiteralsAsParameters(std::string_view sql, std::string& shape, std::vector<TSqlLiteral>& values) {
-    size_t i = 0;
+// The head of a single "insert into T (...) values (": i is set to its
+// opening bracket of the values. Answers false for any other text.
+bool InsertHead(std::string_view sql, size_t& i) {
     const size_t n = sql.size();
+    i = 0;
     while (i < n && IsSqlBlankChar(sql[i])) ++i;
     if (!SqlWordAt(sql, i, "INSERT")) return false;
     // Up to the VALUES keyword outside brackets and quotes.
@@ -307,25 +303,52 @@ bool InsertLiteralsAsParameters(std::string_view sql, std::string& shape, std::v
     i = valuesAt + 6;
     while (i < n && IsSqlBlankChar(sql[i])) ++i;
     if (i >= n || sql[i] != '(') return false;
+    return true;
+}
+
+// A single "insert into T (...) values (...)" whose values include lone
+// literals: shape is the same text with those literals as parameters, and
+// values their values in order. Rows of one table written one text each
+// then share one rendering and one prepared statement. head holds the head
+// of the last insert read ("insert into T (...) values ("), which the next
+// row of the table repeats. Answers false for any other text (parameters of
+// its own, comments, several statements, a values list of several rows).
+bool InsertLiteralsAsParameters(std::string_view sql, std::string& head, std::string& shape,
+                                std::vector<TSqlLiteral>& values) {
+    size_t i = 0;
+    const size_t n = sql.size();
+    if (!head.empty() && sql.starts_with(head)) {
+        // The head of the previous insert (rows of one table): read already.
+        i = head.size() - 1;
+    } else if (!InsertHead(sql, i)) {
+        return false;
+    } else {
+        head.assign(sql.substr(0, i + 1));
+    }
     shape.clear();
     shape.reserve(n);
-    shape.append(sql.substr(0, i + 1));
+    shape.append(head);
     values.clear();
     ++i;
     // The items of the list, each up to a comma or the closing bracket at its level.
     bool closed = false;
     while (i < n && !closed) {
         size_t start = i;
-        depth = 0;
+        int depth = 0;
         for (; i < n; ++i) {
             const char c = sql[i];
             if (c == '\'') {
-                for (++i; i < n; ++i)
-                    if (sql[i] == '\'') {
-                        if (i + 1 < n && sql[i + 1] == '\'') ++i;
-                        else break;
+                // To the closing quote; a doubled quote goes on.
+                for (;;) {
+                    const size_t close = sql.find('\'', i + 1);
+                    if (close == std::string_view::npos) return false;
+                    i = close;
+                    if (i + 1 < n && sql[i + 1] == '\'') {
+                        ++i;
+                        continue;
                     }
-                if (i >= n) return false;
+                    break;
+                }
                 continue;
             }
             if (c == '"') {
@@ -604,6 +627,7 @@ namespace {
 // The shape and literals of the insert being run, kept from one insert to
 // the next; an insert run while another is (a procedure's) takes its own.
 struct TInsertScratch {
+    std::string Head;
     std::string Shape;
     std::vector<TSqlLiteral> Literals;
     bool Busy = false;
@@ -624,7 +648,7 @@ TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlPara
             TInsertScratch& s;
             ~TDone() { s.Busy = false; }
         } done{scratch};
-        if (!InsertLiteralsAsParameters(sql, scratch.Shape, scratch.Literals)) return std::nullopt;
+        if (!InsertLiteralsAsParameters(sql, scratch.Head, scratch.Shape, scratch.Literals)) return std::nullopt;
         try {
             const auto kept = db_->rendered(scratch.Shape, sqlType_);
             if (kept->size() != 1) {
