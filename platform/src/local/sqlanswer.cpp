@@ -20,38 +20,37 @@ namespace {
 // from on (which lies outside a literal); npos when there is none. A doubled
 // quote closes one literal and opens the next: still inside.
 size_t NextRwIDPlaceholder(std::string_view sql, size_t from) {
-    const size_t n = sql.size();
-    for (size_t i = from; i < n; ++i) {
-        const char c = sql[i];
-        if (c == '\'') {
-            i = sql.find('\'', i + 1);
-            if (i == std::string_view::npos) break;  // an open literal runs to the end
-        } else if (c == RwIDPlaceholder[0] && sql.compare(i, RwIDPlaceholder.size(), RwIDPlaceholder) == 0) {
-            return i;
+    const size_t npos = std::string_view::npos;
+    size_t mark = sql.find(RwIDPlaceholder[0], from);
+    size_t quote = sql.find('\'', from);
+    while (mark != npos) {
+        if (quote == npos || mark < quote) {
+            if (sql.compare(mark, RwIDPlaceholder.size(), RwIDPlaceholder) == 0) return mark;
+            mark = sql.find(RwIDPlaceholder[0], mark + 1);
+            continue;
         }
+        // A literal from quote on: what lies inside is data.
+        const size_t close = sql.find('\'', quote + 1);
+        if (close == npos) break;  // an open literal runs to the end
+        if (mark < close) mark = sql.find(RwIDPlaceholder[0], close + 1);
+        quote = sql.find('\'', close + 1);
     }
-    return std::string_view::npos;
+    return npos;
 }
 
-// Calls fn(position) for every placeholder outside the text literals of sql.
-template <class F>
-void ForEachRwIDPlaceholder(std::string_view sql, F&& fn) {
-    for (size_t at = NextRwIDPlaceholder(sql, 0); at != std::string_view::npos;
-         at = NextRwIDPlaceholder(sql, at + RwIDPlaceholder.size()))
-        fn(at);
-}
-
-// sql with its placeholders replaced by rwID, written into out.
-void ReplaceRwIDPlaceholderInto(std::string& out, std::string_view sql, int32_t rwID) {
+// sql with its placeholders, the first at first, replaced by rwID, written into out.
+void ReplaceRwIDPlaceholderInto(std::string& out, std::string_view sql, int32_t rwID,
+                                size_t first = std::string_view::npos) {
     out.clear();
     out.reserve(sql.size() + 8);
     const std::string id = IntToStr(rwID);
     size_t done = 0;
-    ForEachRwIDPlaceholder(sql, [&](size_t pos) {
+    for (size_t pos = first == std::string_view::npos ? NextRwIDPlaceholder(sql, 0) : first;
+         pos != std::string_view::npos; pos = NextRwIDPlaceholder(sql, pos + RwIDPlaceholder.size())) {
         out.append(sql.substr(done, pos - done));
         out += id;
         done = pos + RwIDPlaceholder.size();
-    });
+    }
     out.append(sql.substr(done));
 }
 
@@ -234,9 +233,10 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
     std::string replaced;
     for (const std::string& given : texts) {
         std::string_view text = given;
-        if (ids && HasRwIDPlaceholder(text)) {
+        const size_t mark = ids ? NextRwIDPlaceholder(text, 0) : std::string_view::npos;
+        if (mark != std::string_view::npos) {
             const int32_t id = ids->For(text);
-            ReplaceRwIDPlaceholderInto(replaced, text, id);
+            ReplaceRwIDPlaceholderInto(replaced, text, id, mark);
             text = replaced;
             answer.NewRowIDs.push_back(id);
         }

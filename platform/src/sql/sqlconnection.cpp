@@ -264,9 +264,10 @@ bool BindLiteral(sqlite3_stmt* stmt, int index, const TSqlLiteral& literal) {
         case TSqlValueKind::Integer: return sqlite3_bind_int64(stmt, index, literal.Int) == SQLITE_OK;
         case TSqlValueKind::Float: return sqlite3_bind_double(stmt, index, literal.Float) == SQLITE_OK;
         default: {
+            // The text outlives the binding: the statement is cleared before
+            // the text it was read from goes.
             const std::string_view text = literal.TextView();
-            return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) ==
-                   SQLITE_OK;
+            return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
         }
     }
 }
