@@ -94,6 +94,10 @@ void KeyOfValue(const platform::TSqlValueRef& cell, std::string& key) {
 // The keys seen so far, their bytes kept one after another in one text.
 class TSeenKeys {
 public:
+    void Reserve(size_t keys, size_t bytes) {
+        set_.reserve(keys);
+        bytes_.reserve(bytes);
+    }
     // Whether key was not seen before (it is kept then).
     bool Insert(std::string_view key) {
         const size_t at = bytes_.size();
@@ -316,11 +320,17 @@ std::string TDataTransfer::GetCondition(const std::string& table, const std::str
     std::string condition = " where " + keyColumn + " in (";
     const size_t listAt = condition.size();
     bool any = false;
+    const size_t rows = size_t(Package().QueryValue("select count(*) from " + Bracketed(table)).AsInt64());
     Package().ForEachRow("select " + Bracketed(keyColumn) + " from " + Bracketed(table) + " order by rowid",
                          [&](const std::vector<platform::TSqlValueRef>& row) {
-                             any = true;
                              const platform::TSqlValueRef& cell = row[0];
                              KeyOfValue(cell, key);
+                             if (!any) {
+                                 // Room for as many keys as long as the first (keys are mostly alike).
+                                 seen.Reserve(rows, rows * key.size());
+                                 condition.reserve(listAt + rows * (key.size() + 2) + 1);
+                                 any = true;
+                             }
                              if (!seen.Insert(key)) return;
                              if (condition.size() > listAt) condition += ',';
                              if (cell.Kind == TSqlValueKind::Text) AppendQuoted(condition, cell.Bytes);
