@@ -63,15 +63,76 @@ set(K8_TEST_OPT "-Og" CACHE STRING "Optimisation flags of test code in optimised
 # AddressSanitizer and UBSan, and their own code, about half of what the
 # sanitizer build compiles, compiles in about 60 % of the time.
 option(K8_TEST_SANITIZE "Instrument test code too when the build sanitizes" ON)
+# Uninstrumented test code compiles to the same objects in the default and
+# the sanitizer build (test code keeps its frame pointers in both, for the
+# sanitizer's fast unwinder): a sanitizer build given the folder of a
+# default build of the same sources (K8_TEST_OBJECTS_FROM, as .ci/run does)
+# links that build's test objects against its own instrumented libraries
+# instead of compiling the tests a second time. A test executable whose
+# compile definitions name something of its own build folder is compiled.
+set(K8_TEST_OBJECTS_FROM "" CACHE PATH "Build folder whose test objects a sanitizer build links instead of compiling its own")
+if(K8_TEST_OBJECTS_FROM AND K8_TEST_SANITIZE)
+  message(FATAL_ERROR "K8_TEST_OBJECTS_FROM needs K8_TEST_SANITIZE OFF: instrumented test objects differ from the default build's")
+endif()
 function(k8_test_flags target)
   if(K8_TEST_OPT)
     target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:${K8_TEST_OPT}>")
   endif()
+  target_compile_options(${target} PRIVATE -fno-omit-frame-pointer)
   if(NOT K8_TEST_SANITIZE)
-    # The product it tests is sanitized and so pools no freed objects.
+    # The product it tests is sanitized; the object pool's switch is read by
+    # the product's sources only, so the test objects stay those of the
+    # default build.
     target_compile_options(${target} PRIVATE -fno-sanitize=all)
-    target_compile_definitions(${target} PRIVATE K8_OBJECT_POOL=0)
   endif()
+  if(K8_TEST_OBJECTS_FROM AND NOT target STREQUAL "k8_pch_test")
+    set_property(GLOBAL APPEND PROPERTY K8_SHARED_TEST_TARGETS ${target})
+  endif()
+endfunction()
+
+# k8_share_test_objects(): called once every target is known; gives each
+# test executable registered above the objects the build in
+# K8_TEST_OBJECTS_FROM links it from (read from that build's ninja file).
+function(k8_share_test_objects)
+  if(NOT K8_TEST_OBJECTS_FROM)
+    return()
+  endif()
+  set(ninja_file ${K8_TEST_OBJECTS_FROM}/build.ninja)
+  if(NOT EXISTS ${ninja_file})
+    message(FATAL_ERROR "K8_TEST_OBJECTS_FROM: ${ninja_file} not found (build that folder first)")
+  endif()
+  file(STRINGS ${ninja_file} link_lines REGEX "^build [^ :]+: CXX_EXECUTABLE_LINKER__")
+  get_property(targets GLOBAL PROPERTY K8_SHARED_TEST_TARGETS)
+  get_property(pch_targets GLOBAL PROPERTY K8_TEST_PCH_TARGETS)
+  set(shared 0)
+  foreach(target IN LISTS targets)
+    get_target_property(defs ${target} COMPILE_DEFINITIONS)
+    if(defs AND (defs MATCHES "\\$<" OR defs MATCHES "${CMAKE_BINARY_DIR}"))
+      if(K8_PCH AND target IN_LIST pch_targets)
+        set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM k8_pch_test)
+      endif()
+      continue()
+    endif()
+    set(objects)
+    foreach(line IN LISTS link_lines)
+      if(line MATCHES "^build [^ :]+: CXX_EXECUTABLE_LINKER__${target}_[A-Za-z]+ ([^|]*)")
+        separate_arguments(inputs UNIX_COMMAND "${CMAKE_MATCH_1}")
+        foreach(input IN LISTS inputs)
+          if(input MATCHES "/CMakeFiles/${target}\\.dir/")
+            list(APPEND objects ${K8_TEST_OBJECTS_FROM}/${input})
+          endif()
+        endforeach()
+        break()
+      endif()
+    endforeach()
+    if(NOT objects)
+      message(FATAL_ERROR "K8_TEST_OBJECTS_FROM: ${target} is not linked in ${ninja_file}")
+    endif()
+    set_source_files_properties(${objects} TARGET_DIRECTORY ${target} PROPERTIES EXTERNAL_OBJECT ON GENERATED ON)
+    set_property(TARGET ${target} PROPERTY SOURCES ${objects})
+    math(EXPR shared "${shared} + 1")
+  endforeach()
+  message(STATUS "Test executables linked from ${K8_TEST_OBJECTS_FROM}'s objects: ${shared}")
 endfunction()
 
 # k8_pch_targets(): the two targets that build the shared precompiled
@@ -91,6 +152,10 @@ function(k8_pch_targets)
   k8_warnings(k8_pch_lib)
   k8_pch_executable(k8_pch_test)
   k8_test_flags(k8_pch_test)
+  if(K8_TEST_OBJECTS_FROM)
+    # Built only if a test executable still compiles its own objects.
+    set_target_properties(k8_pch_test PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
 endfunction()
 
 # k8_pch_executable(<target>): a precompiled header of the test headers for
@@ -110,6 +175,12 @@ endfunction()
 # k8_use_pch(<target> lib|test): compiles <target> against the shared
 # precompiled header of its kind.
 function(k8_use_pch target kind)
+  if(kind STREQUAL "test" AND K8_TEST_OBJECTS_FROM)
+    # Decided by k8_share_test_objects(): an executable linked from the
+    # other build's objects compiles nothing and needs no header.
+    set_property(GLOBAL APPEND PROPERTY K8_TEST_PCH_TARGETS ${target})
+    return()
+  endif()
   if(K8_PCH AND TARGET k8_pch_${kind})
     target_precompile_headers(${target} REUSE_FROM k8_pch_${kind})
   endif()

@@ -1,6 +1,7 @@
 #include "K8_Base_XJLL.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -493,11 +494,19 @@ void TBaseCashPZItem::AssisnByDataSet(platform::TQELRecordSet& rs) {
     Rec.HasAnaled = rs.FieldByName("HasAnaled").AsBoolean();
 }
 
-std::vector<platform::FormatArg> TBaseCashPZItem::SharedInsertValues() const {
+std::string TBaseCashPZItem::InsertSQLWith(std::string_view text, std::initializer_list<TXJLLValue> own) const {
     const TSinglePZRec& head = Owner->Head;
-    return {platform::YearOf(head.FDate), 0, 0, 0, head.VchrID, Rec.VChrItemID, head.Period,
-            platform::DateToStr(head.FDate), head.FGroup, head.Num, Rec.KMCode, Rec.KMName, Rec.KMOrient,
-            Rec.Digest, Rec.Price, Rec.XJLLSX, BooleanToInteger(Rec.HasAnaled)};
+    const std::string date = platform::DateToStr(head.FDate);
+    constexpr size_t kShared = 17;
+    std::array<TXJLLValue, kShared + 8> values = {
+        platform::YearOf(head.FDate), 0, 0, 0, head.VchrID, Rec.VChrItemID, head.Period, date, head.FGroup, head.Num,
+        Rec.KMCode, Rec.KMName, Rec.KMOrient, Rec.Digest, Rec.Price, Rec.XJLLSX, BooleanToInteger(Rec.HasAnaled)};
+    if (own.size() > values.size() - kShared) throw platform::EQELException("插入语句的值过多。");
+    std::copy(own.begin(), own.end(), values.begin() + kShared);
+    std::string sql;
+    FormatXJLLValues(sql, text, std::span<const TXJLLValue>(values.data(), kShared + own.size()));
+    sql += "%d)";
+    return sql;
 }
 
 void TBaseCashPZ::AssisnByDataSet(platform::TQELRecordSet& rs) {
@@ -628,15 +637,13 @@ bool TMainTabPZItem::Check(const TPZFilterRec& filter) const {
 }
 
 std::string TMainTabPZItem::BuildInsertSQL() const {
-    std::vector<platform::FormatArg> values = SharedInsertValues();
-    values.insert(values.end(), {BooleanToInteger(IsDJDD), XJXMID, AnalPrice});
-    return FormatXJLLSQL(_ZBVchrItem_AddOneREC, values) + "%d)";
+    return InsertSQLWith(_ZBVchrItem_AddOneREC, {BooleanToInteger(IsDJDD), XJXMID, AnalPrice});
 }
 
 void TMainTabPZItem::SetAnalResult(int itemID, double price, bool analysed, std::vector<std::string>& list) {
     XJXMID = itemID;
     AnalPrice = price;
-    list.push_back(FormatXJLLSQL(_ZBVchrItem_UpdateAnalResult,
+    list.push_back(FormatXJLLRow(_ZBVchrItem_UpdateAnalResult,
                                  {itemID, price, BooleanToInteger(analysed), Owner->Head.VchrID, Rec.VChrItemID}));
 }
 
@@ -815,9 +822,7 @@ std::pair<double, double> XJLLSplitTwo(double first, double second) {
 }
 
 std::string TMultiPZItem::BuildInsertSQL() const {
-    std::vector<platform::FormatArg> values = SharedInsertValues();
-    values.emplace_back(BooleanToInteger(SplitMark));
-    return FormatXJLLSQL(_DJDDVchrItem_AddOneREC, values) + "%d)";
+    return InsertSQLWith(_DJDDVchrItem_AddOneREC, {BooleanToInteger(SplitMark)});
 }
 
 bool TMultiPZItem::SwitchMark() {
@@ -831,8 +836,8 @@ bool TMultiPZItem::SwitchMark() {
 }
 
 void TMultiPZItem::AddRemainderSQL(std::vector<std::string>& list) const {
-    list.push_back(FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInZB, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
-    list.push_back(FormatXJLLSQL(_DJDDVchrItem_UpdateSplitNumInTS, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
+    list.push_back(FormatXJLLRow(_DJDDVchrItem_UpdateSplitNumInZB, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
+    list.push_back(FormatXJLLRow(_DJDDVchrItem_UpdateSplitNumInTS, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
 }
 
 bool TMultiPZ::GetHasSplit() const {
@@ -859,7 +864,7 @@ void TMultiPZ::RecursiveSplit() {
 void TMultiPZ::Split(std::vector<std::string>& list) {
     RecursiveSplit();
     for (int i = 0; i < GetCount(); ++i) GetItem(i).AddRemainderSQL(list);
-    list.push_back(FormatXJLLSQL(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 1, Head.VchrID}));
+    list.push_back(FormatXJLLRow(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 1, Head.VchrID}));
 }
 
 void TMultiPZ::Undo(std::vector<std::string>& list) {
@@ -867,7 +872,7 @@ void TMultiPZ::Undo(std::vector<std::string>& list) {
         GetItem(i).SplitNum = GetItem(i).Rec.Price;
         GetItem(i).AddRemainderSQL(list);
     }
-    list.push_back(FormatXJLLSQL(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 0, Head.VchrID}));
+    list.push_back(FormatXJLLRow(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 0, Head.VchrID}));
 }
 
 bool TMultiPZ::SplitTwo(TMultiPZItem& first, TMultiPZItem& second) {
@@ -969,19 +974,18 @@ bool TSpecialPZItem::Check(const TPZFilterRec& filter) const {
 }
 
 std::string TSpecialPZItem::BuildInsertSQL() const {
-    std::vector<platform::FormatArg> values = SharedInsertValues();
-    values.insert(values.end(), {FBXJXMID, SplitPrice, BooleanToInteger(IsInfected), InfectPrice, BooleanToInteger(SplitMark)});
-    return FormatXJLLSQL(_TSVchrItem_AddOneREC, values) + "%d)";
+    return InsertSQLWith(_TSVchrItem_AddOneREC,
+                         {FBXJXMID, SplitPrice, BooleanToInteger(IsInfected), InfectPrice, BooleanToInteger(SplitMark)});
 }
 
 void TSpecialPZItem::AddAnalResultSQL(std::vector<std::string>& list, bool analysed) const {
-    list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateAnalResult, {BooleanToInteger(IsInfected), InfectPrice, FBXJXMID,
+    list.push_back(FormatXJLLRow(_TSVchrItem_UpdateAnalResult, {BooleanToInteger(IsInfected), InfectPrice, FBXJXMID,
                                                                BooleanToInteger(analysed), Owner->Head.VchrID,
                                                                Rec.VChrItemID}));
 }
 
 void TSpecialPZItem::ManualAnal(int itemID, std::vector<std::string>& list) const {
-    list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateAnalResult,
+    list.push_back(FormatXJLLRow(_TSVchrItem_UpdateAnalResult,
                                  {1, InfectPrice, itemID, 1, Owner->Head.VchrID, Rec.VChrItemID}));
 }
 
@@ -1017,7 +1021,7 @@ void TSpecialPZ::UnAnal(std::vector<std::string>& list) {
             item.InfectPrice = 0;
             item.FBXJXMID = 0;
         }
-        list.push_back(FormatXJLLSQL(_TSVchrItem_UpdateAnalResult,
+        list.push_back(FormatXJLLRow(_TSVchrItem_UpdateAnalResult,
                                      {0, item.InfectPrice, item.FBXJXMID, 0, Head.VchrID, item.Rec.VChrItemID}));
     }
 }
@@ -1309,8 +1313,8 @@ void TPZReader::ReadCash() {
     multiPZ.SetK8EnvObject(GetFrameUtil(), &GetK8Context());
     multiPZ.Head = manager_->Head;
     platform::Currency moved;  // what the split has given out so far
-    const auto report = [this](const std::string& text) {
-        if (IsReport) AddReadRecord(text, rkMain);
+    const auto report = [this](std::string_view text) {
+        if (IsReport) AddReadRecord(std::string(text), rkMain);
     };
     const auto pad = [](const TPZItem& entry) { return FillFixedLengthWithSpace(entry.GetKMCodeName(), 50); };
     const auto newItem = [this](const TPZItem& entry) -> TMainTabPZItem& {
@@ -1318,11 +1322,12 @@ void TPZReader::ReadCash() {
         item.CopyFrom(entry.Rec);
         return item;
     };
+    // The report's lines are written only when a report is kept.
     const auto debitLine = [&](const TPZItem& e, double amount) {
-        report("借：" + pad(e) + "贷：" + kCashLine + FloatToStrEx(amount));
+        if (IsReport) report("借：" + pad(e) + "贷：" + kCashLine + FloatToStrEx(amount));
     };
     const auto creditLine = [&](const TPZItem& e, double amount) {
-        report(std::string("借：") + kCashLine + "贷：" + pad(e) + FloatToStrEx(amount));
+        if (IsReport) report(std::string("借：") + kCashLine + "贷：" + pad(e) + FloatToStrEx(amount));
     };
     const int count = manager_->GetCount();
     switch (manager_->GetCashKind()) {

@@ -14,12 +14,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "K8_DB_Define.h"
 #include "K8_XJLLUI_Common.h"
 #include "platform/core/datetime.h"
 #include "platform/core/format.h"
@@ -305,8 +307,9 @@ public:
     TBaseCashPZItemRec Rec;
 
 protected:
-    // The 17 shared values of an insert, in the order of the work tables.
-    std::vector<platform::FormatArg> SharedInsertValues() const;
+    // The insert of the item's table: the 17 shared values, in the order of
+    // the work tables, then the table's own, then the placeholder.
+    std::string InsertSQLWith(std::string_view text, std::initializer_list<TXJLLValue> own) const;
 };
 
 // The rows of one voucher of a work table.

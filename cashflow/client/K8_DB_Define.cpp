@@ -1,6 +1,8 @@
 #include "K8_DB_Define.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/text.h"
@@ -246,6 +248,97 @@ std::string FormatXJLLSQL(std::string_view text, std::span<const platform::Forma
         values[index] = platform::FormatArg(std::string_view(quoted).substr(1, quoted.size() - 2));
     }
     return platform::Format(text, values.empty() ? args : std::span<const platform::FormatArg>(values));
+}
+
+platform::FormatArg TXJLLValue::ToFormatArg() const {
+    switch (kind_) {
+    case Kind::Int: return platform::FormatArg(static_cast<long long>(i_));
+    case Kind::Float: return platform::FormatArg(f_);
+    case Kind::Text: break;
+    }
+    return platform::FormatArg(s_);
+}
+
+namespace {
+
+// An amount that is a whole number of cents, as %f shows it: the double
+// nearest to n / 100 shows n / 100 (fewer than 15 digits), so its two
+// decimals need no rounding. False for any other amount.
+bool AppendCents(std::string& out, double v) {
+    if (!(std::fabs(v) < 1e12)) return false;
+    const double cents = std::nearbyint(v * 100);
+    if (cents / 100 != v) return false;
+    const int64_t n = static_cast<int64_t>(cents);
+    const uint64_t magnitude = n < 0 ? uint64_t(-n) : uint64_t(n);
+    if (n < 0) out += '-';
+    char digits[24];
+    const auto done = std::to_chars(digits, digits + sizeof digits, magnitude / 100);
+    out.append(digits, done.ptr);
+    out += '.';
+    out += char('0' + magnitude % 100 / 10);
+    out += char('0' + magnitude % 10);
+    return true;
+}
+
+}  // namespace
+
+void FormatXJLLValues(std::string& out, std::string_view text, std::span<const TXJLLValue> values) {
+    out.clear();
+    out.reserve(text.size() + 16 * values.size());
+    size_t next = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = text.find('%', i);
+        if (at == std::string_view::npos) {
+            out.append(text.substr(i));
+            break;
+        }
+        out.append(text.substr(i, at - i));
+        const char type = at + 1 < text.size() ? text[at + 1] : '\0';
+        i = at + 2;
+        if (type == '%') {
+            out += '%';
+            continue;
+        }
+        const TXJLLValue* value = next < values.size() ? &values[next++] : nullptr;
+        if (value && type == 'd' && value->kind() == TXJLLValue::Kind::Int) {
+            char digits[24];
+            const auto done = std::to_chars(digits, digits + sizeof digits, value->asInt());
+            out.append(digits, done.ptr);
+        } else if (value && type == 'f' && value->kind() != TXJLLValue::Kind::Text) {
+            if (value->kind() != TXJLLValue::Kind::Float || !AppendCents(out, value->asFloat()))
+                out += platform::Format("%f", {value->ToFormatArg()});
+        } else if (value && type == 's' && value->kind() == TXJLLValue::Kind::Text) {
+            const std::string_view s = value->asText();
+            if (at > 0 && text[at - 1] == '\'') {
+                for (size_t from = 0;;) {
+                    const size_t quote = s.find('\'', from);
+                    if (quote == std::string_view::npos) {
+                        out.append(s.substr(from));
+                        break;
+                    }
+                    out.append(s.substr(from, quote + 1 - from));
+                    out += '\'';
+                    from = quote + 1;
+                }
+            } else {
+                out.append(s);
+            }
+        } else {
+            // Widths, precisions, argument indexes, other types, a value
+            // missing or of another kind: the run-time's reading.
+            std::vector<platform::FormatArg> args;
+            args.reserve(values.size());
+            for (const TXJLLValue& v : values) args.push_back(v.ToFormatArg());
+            out = FormatXJLLSQL(text, args);
+            return;
+        }
+    }
+}
+
+std::string FormatXJLLRow(std::string_view text, std::initializer_list<TXJLLValue> values) {
+    std::string out;
+    FormatXJLLValues(out, text, std::span<const TXJLLValue>(values.begin(), values.size()));
+    return out;
 }
 
 std::string FormatXJLLInsert(std::string_view text, std::initializer_list<platform::FormatArg> args) {

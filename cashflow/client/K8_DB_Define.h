@@ -12,6 +12,8 @@
 // ISO texts (DateToStr: "YYYY-MM-DD").
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -117,5 +119,40 @@ inline std::string FormatXJLLSQL(std::string_view text, std::initializer_list<pl
 // An insert text with its values and the row-identifier placeholder: the
 // formatted text followed by "%d)".
 std::string FormatXJLLInsert(std::string_view text, std::initializer_list<platform::FormatArg> args);
+
+// A value of a text filled by FormatXJLLValues: an integer, an amount or a
+// text read where it lies (the text must outlive the call).
+class TXJLLValue {
+public:
+    enum class Kind : unsigned char { Int, Float, Text };
+    TXJLLValue() : kind_(Kind::Int) {}
+    TXJLLValue(int v) : kind_(Kind::Int), i_(v) {}
+    TXJLLValue(int64_t v) : kind_(Kind::Int), i_(v) {}
+    TXJLLValue(double v) : kind_(Kind::Float), f_(v) {}
+    TXJLLValue(std::string_view s) : kind_(Kind::Text), s_(s) {}
+    TXJLLValue(const std::string& s) : kind_(Kind::Text), s_(s) {}
+    TXJLLValue(const char* s) : kind_(Kind::Text), s_(s ? s : "") {}
+    TXJLLValue(bool) = delete;
+
+    Kind kind() const { return kind_; }
+    int64_t asInt() const { return i_; }
+    double asFloat() const { return f_; }
+    std::string_view asText() const { return s_; }
+    platform::FormatArg ToFormatArg() const;
+
+private:
+    Kind kind_;
+    int64_t i_ = 0;
+    double f_ = 0;
+    std::string_view s_;
+};
+
+// The same text FormatXJLLSQL gives for the same values, written into out
+// (replacing what it held) without a copy of the values: the way the rows of
+// a long list are written. Conversions other than a plain %d, %f or %s, or a
+// value of another kind, are left to FormatXJLLSQL.
+void FormatXJLLValues(std::string& out, std::string_view text, std::span<const TXJLLValue> values);
+// The same, answered.
+std::string FormatXJLLRow(std::string_view text, std::initializer_list<TXJLLValue> values);
 
 }  // namespace cashflow_client

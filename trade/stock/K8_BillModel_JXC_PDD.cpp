@@ -1,12 +1,14 @@
 #include "K8_BillModel_JXC_PDD.h"
 
 #include <algorithm>
+#include <span>
 
 #include "K8JXC_Util_KCProcess.h"
 
 #include "platform/billdesign/billdata.h"
 #include "platform/core/errors.h"
 #include "platform/data/platformtables.h"
+#include "platform/data/rowprefetch.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/remote/request.h"
@@ -61,32 +63,32 @@ bool TK8JXCPDDBillHelper::PDWPExists(TK8CacheItem& head, int32_t goodsID, int& e
 
 namespace {
 
-// The goods on a bill: a bit for each goods ID from 1 to the largest ID of
-// the goods pasted when those are dense enough (a few kilobytes that stay in
-// the cache however the goods are ordered), else and for the IDs beyond a
-// flat open-addressed set (0, never a goods, marks a free slot). Sized once,
-// so adding many goods neither allocates per goods nor searches the lines.
+// The goods on a bill: a bit for each goods ID from 1 up to a bound that
+// keeps the bits dense for the number of goods expected (a few kilobytes
+// that stay in the cache however the goods are ordered; grown to the
+// largest ID met), and for the IDs beyond that bound a flat open-addressed
+// set (0, never a goods, marks a free slot) made on first use. Nothing is
+// allocated per goods (the bits grow by doubling) nor are the lines searched;
+// the goods pasted need no pass of their own before.
 class TPDGoodsSet {
 public:
-    // maxID: the largest ID expected (0: none known).
-    TPDGoodsSet(size_t expected, int32_t maxID) {
-        if (maxID > 0 && uint64_t(maxID) <= 32 * uint64_t(expected) + 4096) {
-            bits_.assign(size_t(maxID) / 64 + 1, 0);
-            maxBit_ = maxID;
-        }
-        size_t size = 16;
-        while (size < expected + expected / 4) size *= 2;
-        slots_.assign(size, 0);
-        mask_ = size - 1;
-    }
+    explicit TPDGoodsSet(size_t expected)
+        : bitBound_(int64_t(32 * uint64_t(expected) + 4096)), expected_(expected) {}
     // False when the goods is there already.
     bool Insert(int32_t id) {
-        if (id > 0 && id <= maxBit_) {
+        if (id > 0 && id <= bitBound_) {
+            if (size_t(id) / 64 >= bits_.size()) bits_.resize(std::max(size_t(id) / 64 + 1, bits_.size() * 2), 0);
             uint64_t& word = bits_[size_t(id) / 64];
             const uint64_t bit = uint64_t(1) << (id % 64);
             if (word & bit) return false;
             word |= bit;
             return true;
+        }
+        if (slots_.empty()) {
+            size_t size = 16;
+            while (size < expected_ + expected_ / 4) size *= 2;
+            slots_.assign(size, 0);
+            mask_ = size - 1;
         }
         size_t i = (uint32_t(id) * 2654435761u) & mask_;
         while (slots_[i] != 0) {
@@ -99,53 +101,88 @@ public:
 
 private:
     std::vector<uint64_t> bits_;
-    int32_t maxBit_ = 0;
+    int64_t bitBound_;
+    size_t expected_;
     std::vector<int32_t> slots_;
     size_t mask_ = 0;
 };
 
 // The lines of a bill as goods are added: the goods already there and the
-// empty lines, the last one taken first. One pass over the lines.
+// empty lines, the last one taken first. One pass over the lines. A bill of
+// many lines no longer fits in the processor's cache: each pass asks for the
+// lines it is about to read or write some places ahead (rowprefetch.h).
 class TPDLineSlots {
 public:
-    // adding: the number of goods that may be added, maxID the largest of
-    // their IDs (0: not known).
-    TPDLineSlots(TK8CacheItem& head, int16_t wpColumn, size_t adding, int32_t maxID = 0)
-        : goods_(size_t(head.Count()) + adding, maxID) {
+    static constexpr int kAhead = 8;
+
+    // adding: the number of goods that may be added.
+    TPDLineSlots(TK8CacheItem& head, int16_t wpColumn, size_t adding) : goods_(size_t(head.Count()) + adding) {
+        const int count = head.Count();
         // Every line is a row of the same table: the goods' place is read once.
-        const int at = head.Count() > 0 ? head.ItemAs<TK8CacheItem>(0).IndexOfColumnID(wpColumn) : -1;
-        for (int i = 0; i < head.Count() && at >= 0; ++i) {
-            const Variant v = head.ItemAs<TK8CacheItem>(i).GetValue(at);
-            const int32_t id = v.IsNull() ? 0 : int32_t(v.AsInt64());
+        const int at = count > 0 ? head.ItemAs<TK8CacheItem>(0).IndexOfColumnID(wpColumn) : -1;
+        if (at < 0) return;
+        const int columns[] = {at};
+        // An integer column (as goods columns are) is read straight from its slot.
+        const platform::TQELNumericSlot slot = head.ItemAs<TK8CacheItem>(0).NumericSlot(at, platform::dtInteger);
+        const auto rows = head.begin();
+        // The lines kAhead places on, already asked for.
+        TK8CacheItem* ahead[kAhead] = {};
+        for (int i = 0; i < std::min(count, kAhead); ++i) {
+            ahead[i] = &head.ItemAs<TK8CacheItem>(i);
+            platform::PrefetchRowColumns(*ahead[i], columns, false);
+        }
+        for (int i = 0; i < count; ++i) {
+            if (i + 2 * kAhead < count) platform::PrefetchRow(rows[i + 2 * kAhead]);
+            TK8CacheItem& line = *ahead[i % kAhead];
+            if (i + kAhead < count) {
+                ahead[i % kAhead] = &head.ItemAs<TK8CacheItem>(i + kAhead);
+                platform::PrefetchRowColumns(*ahead[i % kAhead], columns, false);
+            }
+            int32_t id = 0;
+            if (slot) {
+                id = line.SlotInteger(slot);
+            } else {
+                const Variant v = line.GetValue(at);
+                id = v.IsNull() ? 0 : int32_t(v.AsInt64());
+            }
             if (id == 0)
-                empty_.push_back(i);
+                empty_.push_back(&line);
             else
                 goods_.Insert(id);
         }
     }
+    // The places of the columns each line taken is written in (positions in
+    // column order), asked for ahead of the writing.
+    void WillWrite(std::span<const int> places) { places_ = places; }
     // False when the goods is on the bill (or 0); else the line it takes:
-    // the last empty one, -1 for a new line.
-    bool Take(int32_t goodsID, int& line) {
+    // the last empty one, nullptr for a new line.
+    bool Take(int32_t goodsID, TK8CacheItem*& line) {
         if (goodsID == 0 || !goods_.Insert(goodsID)) return false;
-        line = -1;
+        line = nullptr;
         if (!empty_.empty()) {
+            const size_t last = empty_.size() - 1;
+            if (last >= 2 * kAhead) platform::PrefetchRow(empty_[last - 2 * kAhead]);
+            if (last >= kAhead && !places_.empty())
+                platform::PrefetchRowColumns(*empty_[last - kAhead], places_, true);
             line = empty_.back();
             empty_.pop_back();
         }
         return true;
     }
+    bool HasEmptyLine() const { return !empty_.empty(); }
+    TK8CacheItem& AnyEmptyLine() const { return *empty_.front(); }
 
 private:
     TPDGoodsSet goods_;
-    std::vector<int> empty_;
+    std::vector<TK8CacheItem*> empty_;
+    std::span<const int> places_;
 };
 
-TK8CacheItem* PDLine(platform::TAbstractBillBusinessModel& model, int index) {
-    if (index < 0) {
-        if (!model.InsertItem(0, -1, 1)) return nullptr;
-        index = model.GetBillDetailCount() - 1;
-    }
-    return &model.GetDetailCacheItems()->ItemAs<TK8CacheItem>(index);
+// The line a goods takes: the empty line given, else a new line at the end.
+TK8CacheItem* PDLine(platform::TAbstractBillBusinessModel& model, TK8CacheItem* line) {
+    if (line) return line;
+    if (!model.InsertItem(0, -1, 1)) return nullptr;
+    return &model.GetDetailCacheItems()->ItemAs<TK8CacheItem>(model.GetBillDetailCount() - 1);
 }
 
 // Keeps the model's redraws and undo steps together while many lines change.
@@ -171,9 +208,9 @@ void TK8JXCPDDBillHelper::DoMultiAddWP(TK8MultiWPSelectFA& atom) {
         TPDUpdate update(model);
         TPDLineSlots slots(*head, WPColumnID, atom.WPs.size());
         for (auto* goods : atom.WPs) {
-            int index = -1;
-            if (!goods || !slots.Take(KCIntOf(*goods, platform::bcRwID), index)) continue;
-            if (auto* line = PDLine(model, index)) KCFillWPColumns(*this, *line, *goods, pddbWPModel);
+            TK8CacheItem* taken = nullptr;
+            if (!goods || !slots.Take(KCIntOf(*goods, platform::bcRwID), taken)) continue;
+            if (auto* line = PDLine(model, taken)) KCFillWPColumns(*this, *line, *goods, pddbWPModel);
         }
     }
     RefreshBill();
@@ -209,23 +246,29 @@ void TK8JXCPDDBillHelper::DoMultiAddWP2(const TK8JXCWPSmplRecArray& records, boo
     if (!head) return;
     {
         TPDUpdate update(model);
-        int32_t maxID = 0;
-        for (const auto& rec : records) maxID = std::max(maxID, rec.WPID);
-        TPDLineSlots slots(*head, WPColumnID, records.size(), maxID);
-        int places[9] = {-2};
+        TPDLineSlots slots(*head, WPColumnID, records.size());
+        // Every line is a row of the same table: the places are found once,
+        // on the first line there is or is added.
+        const int16_t columns[] = {WPColumnID,        int16_t(WPColumnID + 1), int16_t(WPColumnID + 2),
+                                   pddbWPModel,       DWColumnID,              int16_t(DWColumnID + 1),
+                                   int16_t(DWColumnID + 2), BZLColumnID,       pddbStore};
+        int places[std::size(columns)];
+        bool placed = false;
+        auto findPlaces = [&](const TK8CacheItem& line) {
+            for (size_t k = 0; k < std::size(columns); ++k)
+                places[k] = columns[k] ? line.IndexOfColumnID(columns[k]) : -1;
+            placed = true;
+        };
+        if (slots.HasEmptyLine()) {
+            findPlaces(slots.AnyEmptyLine());
+            slots.WillWrite(places);
+        }
         for (const auto& rec : records) {
-            int index = -1;
-            if (!slots.Take(rec.WPID, index)) continue;
-            auto* line = PDLine(model, index);
+            TK8CacheItem* taken = nullptr;
+            if (!slots.Take(rec.WPID, taken)) continue;
+            auto* line = PDLine(model, taken);
             if (!line) continue;
-            if (places[0] == -2) {
-                // Every line is a row of the same table: the places are found once.
-                const int16_t columns[] = {WPColumnID,        int16_t(WPColumnID + 1), int16_t(WPColumnID + 2),
-                                           pddbWPModel,       DWColumnID,              int16_t(DWColumnID + 1),
-                                           int16_t(DWColumnID + 2), BZLColumnID,       pddbStore};
-                for (size_t k = 0; k < std::size(columns); ++k)
-                    places[k] = columns[k] ? line->IndexOfColumnID(columns[k]) : -1;
-            }
+            if (!placed) findPlaces(*line);
             const Variant values[] = {Variant(rec.WPID),   Variant(rec.WPCode), Variant(rec.WPName),
                                       Variant(rec.WPModel), Variant(rec.DWID),   Variant(rec.DWCode),
                                       Variant(rec.DWName), Variant(rec.BZL),    Variant(rec.ExtID)};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "K8_DB_Define.h"
+#include "platform/core/errors.h"
 #include "cashflow_fixture.h"
 #include "platform/jobs/cashflow_jobs.h"
 #include "platform/remote/request.h"
@@ -326,6 +327,43 @@ TEST(XJLLSqlTexts, TextsGoInQuotedAsTheyAreAndNumbersInTheirForms) {
     EXPECT_EQ(FormatXJLLSQL("Update T Set A = '%s', B = %f, C = %d Where N = %s", {"O'Brien 100%", -3.456, 7, "X"}),
               "Update T Set A = 'O''Brien 100%', B = -3.46, C = 7 Where N = X");
     EXPECT_EQ(FormatXJLLInsert("Insert Into T(A, RwID) Values('%s', ", {"a'b"}), "Insert Into T(A, RwID) Values('a''b', %d)");
+}
+
+// The rows of a long list are written without copies of their values: the
+// texts are those FormatXJLLSQL gives for the same values, whatever the
+// values hold, and a conversion the plain writer does not read is left to it.
+TEST(XJLLSqlTexts, ValuesWrittenInPlaceGiveTheFormattedTexts) {
+    struct Case {
+        const char* Name;
+        std::string_view Text;
+        std::vector<TXJLLValue> Values;
+        std::vector<platform::FormatArg> Args;
+    };
+    const std::string quotes = "it's 'x'''";
+    const std::vector<Case> cases = {
+        {"quotes doubled only between quotes", "Update %s Set A = '%s', B = '%s' Where C = %s",
+         {"XJLL_TSVchrItem", quotes, "", "O'K"}, {"XJLL_TSVchrItem", quotes, "", "O'K"}},
+        {"integers and amounts", "Values(%d, %d, %f, %f, %f, %f, ",
+         {-7, int64_t(1) << 40, 2.675, -0.001, 1e15, 12}, {-7, (long long)(int64_t(1) << 40), 2.675, -0.001, 1e15, 12}},
+        {"whole cents and the amounts around them", "Values(%f, %f, %f, %f, %f, %f, %f, %f, %f, %f)",
+         {-0.0, 0.05, -12.5, 100.0, 0.1 + 0.2, 999999999999.99, -1e12, 1e12 - 0.01, 0.005, -0.07},
+         {-0.0, 0.05, -12.5, 100.0, 0.1 + 0.2, 999999999999.99, -1e12, 1e12 - 0.01, 0.005, -0.07}},
+        {"per-cent signs and a trailing text", "Where A Like '%%%s%%' And B = %d -- 100%%",
+         {"a'b", 5}, {"a'b", 5}},
+        {"a width is the run-time's", "Values(%5d, '%-4s', %.3f)", {7, "ab", 1.0005}, {7, "ab", 1.0005}},
+        {"more values than conversions", "Values(%d)", {1, 2}, {1, 2}},
+        {"no conversion", "Select 1 From dual", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string written = "left over";
+        FormatXJLLValues(written, c.Text, c.Values);
+        EXPECT_EQ(written, FormatXJLLSQL(c.Text, c.Args));
+    }
+    // A value of the wrong kind fails as the run-time fails.
+    std::string out;
+    EXPECT_THROW(FormatXJLLValues(out, "Values(%d)", std::vector<TXJLLValue>{1.5}), platform::EConvertError);
+    EXPECT_THROW(FormatXJLLValues(out, "Values(%d, %d)", std::vector<TXJLLValue>{1}), platform::EConvertError);
 }
 
 // Every text, in the form of each SQL type, runs on the embedded engine

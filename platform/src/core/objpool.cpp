@@ -27,6 +27,8 @@
 
 namespace platform::detail {
 
+bool ObjectPoolOn() noexcept { return K8_OBJECT_POOL; }
+
 #if K8_OBJECT_POOL
 
 namespace {

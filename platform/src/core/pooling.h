@@ -1,7 +1,8 @@
 // Whether freed objects are pooled and kept for reuse (objpool.cpp,
 // keptitems.cpp): not under the address sanitizer, so that it still sees
 // each object's own block and lifetime. Test code built without the
-// sanitizer for a sanitized product is told so with K8_OBJECT_POOL=0.
+// sanitizer for a sanitized product asks ObjectPoolOn(), which answers
+// for the product as it was built.
 #pragma once
 
 #if defined(K8_OBJECT_POOL)
@@ -15,3 +16,9 @@
 #ifndef K8_OBJECT_POOL
 #define K8_OBJECT_POOL 1
 #endif
+
+namespace platform::detail {
+// Whether the product pools freed objects (K8_OBJECT_POOL as the product
+// was compiled).
+bool ObjectPoolOn() noexcept;
+}  // namespace platform::detail

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "data/tableinfo.h"
+#include "platform/data/rowprefetch.h"
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
 
@@ -228,6 +229,31 @@ void TQELCacheItem::copyValuesFrom(const TQELCacheItem& source) {
     if (&source == this) return;
     std::memcpy(num_.get(), source.num_.get(), (size_t(table_->NumCount) + table_->MaskWords) * sizeof(uint64_t));
     for (uint16_t i = 0; i < table_->StrCount; ++i) str_[i] = source.str_[i];
+}
+
+// ---- prefetching ------------------------------------------------------------------
+
+void PrefetchRowColumns(const TQELCacheItem& row, std::span<const int> columns, bool forWrite) {
+    const TQELTableInfo& t = row.TableInfo();
+    const uint64_t* num = TQELRowAccess::Num(row);
+    const std::string* str = TQELRowAccess::Str(row);
+    for (const int column : columns) {
+        if (column < 0 || size_t(column) >= t.Columns.size()) continue;
+        const TQELColumnSlot& c = t.Columns[size_t(column)];
+        const void* mark = num + t.NumCount + column / 64;
+        const void* value = c.Text ? static_cast<const void*>(str + c.Slot) : static_cast<const void*>(num + c.Slot);
+        // A text slot may straddle two lines: its last byte too.
+        const void* end = static_cast<const char*>(value) + (c.Text ? sizeof(std::string) : sizeof(uint64_t)) - 1;
+        if (forWrite) {
+            __builtin_prefetch(mark, 1, 3);
+            __builtin_prefetch(value, 1, 3);
+            __builtin_prefetch(end, 1, 3);
+        } else {
+            __builtin_prefetch(mark, 0, 3);
+            __builtin_prefetch(value, 0, 3);
+            __builtin_prefetch(end, 0, 3);
+        }
+    }
 }
 
 // ---- TK8CacheItem ---------------------------------------------------------------

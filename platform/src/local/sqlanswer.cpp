@@ -1,8 +1,12 @@
 #include "platform/local/sqlanswer.h"
 
 #include <cctype>
+#include <charconv>
 #include <map>
 #include <optional>
+#include <unordered_map>
+
+#include <sqlite3.h>
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -20,37 +24,43 @@ namespace {
 // from on (which lies outside a literal); npos when there is none. A doubled
 // quote closes one literal and opens the next: still inside.
 size_t NextRwIDPlaceholder(std::string_view sql, size_t from) {
-    const size_t npos = std::string_view::npos;
-    size_t mark = sql.find(RwIDPlaceholder[0], from);
+    // The next quote and the next per-cent sign are looked for apart (a
+    // long text is mostly neither); a literal skipped may hold signs.
     size_t quote = sql.find('\'', from);
-    while (mark != npos) {
-        if (quote == npos || mark < quote) {
-            if (sql.compare(mark, RwIDPlaceholder.size(), RwIDPlaceholder) == 0) return mark;
-            mark = sql.find(RwIDPlaceholder[0], mark + 1);
+    size_t sign = sql.find(RwIDPlaceholder[0], from);
+    while (sign != std::string_view::npos) {
+        if (quote < sign) {
+            const size_t close = sql.find('\'', quote + 1);
+            if (close == std::string_view::npos) break;  // an open literal runs to the end
+            quote = sql.find('\'', close + 1);
+            if (sign < close) sign = sql.find(RwIDPlaceholder[0], close + 1);
             continue;
         }
-        // A literal from quote on: what lies inside is data.
-        const size_t close = sql.find('\'', quote + 1);
-        if (close == npos) break;  // an open literal runs to the end
-        if (mark < close) mark = sql.find(RwIDPlaceholder[0], close + 1);
-        quote = sql.find('\'', close + 1);
+        if (sql.compare(sign, RwIDPlaceholder.size(), RwIDPlaceholder) == 0) return sign;
+        sign = sql.find(RwIDPlaceholder[0], sign + 1);
     }
-    return npos;
+    return std::string_view::npos;
 }
 
-// sql with its placeholders, the first at first, replaced by rwID, written into out.
-void ReplaceRwIDPlaceholderInto(std::string& out, std::string_view sql, int32_t rwID,
-                                size_t first = std::string_view::npos) {
+// Calls fn(position) for every placeholder outside the text literals of sql.
+template <class F>
+void ForEachRwIDPlaceholder(std::string_view sql, F&& fn) {
+    for (size_t at = NextRwIDPlaceholder(sql, 0); at != std::string_view::npos;
+         at = NextRwIDPlaceholder(sql, at + RwIDPlaceholder.size()))
+        fn(at);
+}
+
+// sql with its placeholders replaced by rwID, written into out.
+void ReplaceRwIDPlaceholderInto(std::string& out, std::string_view sql, int32_t rwID) {
     out.clear();
     out.reserve(sql.size() + 8);
     const std::string id = IntToStr(rwID);
     size_t done = 0;
-    for (size_t pos = first == std::string_view::npos ? NextRwIDPlaceholder(sql, 0) : first;
-         pos != std::string_view::npos; pos = NextRwIDPlaceholder(sql, pos + RwIDPlaceholder.size())) {
+    ForEachRwIDPlaceholder(sql, [&](size_t pos) {
         out.append(sql.substr(done, pos - done));
         out += id;
         done = pos + RwIDPlaceholder.size();
-    }
+    });
     out.append(sql.substr(done));
 }
 
@@ -118,6 +128,19 @@ public:
     int32_t For(std::string_view sql) {
         const std::string_view table = InsertTargetView(sql);
         if (table.empty()) throw EQELException("只有插入语句可以用“%d”取新行ID：" + std::string(sql));
+        return ForTable(table);
+    }
+
+    // Whether the table's next identifier looks at the rows it holds (one
+    // above the highest, or a new block of its counter, which skips rows
+    // written by other code).
+    bool ReadsRows(std::string_view table) {
+        const TTarget& target = targetOf(table);
+        return !target.Label || target.Left == 0;
+    }
+
+    // A new row identifier of the table of that name (as an insert writes it).
+    int32_t ForTable(std::string_view table) {
         TTarget& target = targetOf(table);
         if (const TQELDBTableLabel* label = target.Label) {
             if (target.Left == 0) {
@@ -165,6 +188,421 @@ private:
     std::map<std::string, TTarget*, std::less<>> bySpelling_;  // by the name as written
     std::string lastName_;
     TTarget* last_ = nullptr;
+};
+
+// ---- rows of one shape
+//
+// A long list of inserts and updates mostly repeats a few texts with other
+// values. Two forms run as their shape, the same text with its values as
+// parameters, prepared once per shape and list:
+//   - an insert of one row whose values are all lone literals (a text that
+//     is not empty, a decimal number) or the row-identifier placeholder;
+//   - "update T set c = n, ... where c = n and ..." with numbers for values,
+//     whose conditions' columns are declared integers or floats (a number
+//     compared with a column of another type is compared as the
+//     compatibility layer decides, which a parameter would change).
+// The values bound are the values the literals name, as the connection binds
+// such texts' literals itself; a text of any other form, or a shape that
+// cannot be prepared or run, runs as given.
+
+bool IsInsertBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsInsertNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+}
+
+// Whether the word at pos of sql is word (capitals; any case in sql) and ends there.
+bool InsertWordAt(std::string_view sql, size_t pos, std::string_view word) {
+    if (sql.size() - pos < word.size()) return false;
+    for (size_t k = 0; k < word.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(sql[pos + k])) != word[k]) return false;
+    return pos + word.size() == sql.size() || !IsInsertNameChar(sql[pos + word.size()]);
+}
+
+// A decimal number as the connection reads a lone literal: an optional sign,
+// digits with at most one point (a digit first) and an exponent; an integer
+// within 64 bits, or a float.
+bool InsertNumberValue(std::string_view item, Variant& value) {
+    size_t i = 0;
+    if (i < item.size() && (item[i] == '-' || item[i] == '+')) ++i;
+    const size_t digits = i;
+    bool point = false, exponent = false, anyDigit = false;
+    for (; i < item.size(); ++i) {
+        const char c = item[i];
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+        } else if (c == '.' && !point && !exponent) {
+            point = true;
+        } else if ((c == 'e' || c == 'E') && anyDigit && !exponent) {
+            exponent = true;
+            if (i + 1 < item.size() && (item[i + 1] == '-' || item[i + 1] == '+')) ++i;
+            if (i + 1 >= item.size()) return false;
+        } else {
+            return false;
+        }
+    }
+    if (!anyDigit || item[digits] == '.') return false;
+    const bool negative = item[0] == '-';
+    const char* first = item.data() + digits;
+    const char* last = item.data() + item.size();
+    if (!point && !exponent) {
+        int64_t n = 0;
+        const auto [end, ec] = std::from_chars(first, last, n);
+        if (ec != std::errc() || end != last) return false;
+        value = Variant(negative ? -n : n);
+        return true;
+    }
+    double d = 0;
+    const auto [end, ec] = std::from_chars(first, last, d);
+    if (ec != std::errc() || end != last) return false;
+    value = Variant(negative ? -d : d);
+    return true;
+}
+
+// One row of an insert or update read as its shape.
+struct TShapedRow {
+    bool Update = false;
+    std::string_view Table;      // as the text names it, owner prefix dropped
+    std::string Shape;           // the text with its values as parameters
+    TSqlParams Values;           // the parameters' values; 0 where an identifier goes
+    std::vector<size_t> NewIDs;  // the parameters that take the new row identifier
+    std::vector<std::string_view> Conditions;  // an update's condition columns
+    size_t TupleAt = 0;                        // an insert's "(" of its values in Shape
+};
+
+// Reads sql as "update T set c = n[, c = n ...] where c = n[ and c = n ...]"
+// with numbers for values; false for anything else.
+bool ReadShapedUpdate(std::string_view sql, TShapedRow& row) {
+    const size_t n = sql.size();
+    size_t i = 0;
+    const auto blanks = [&] {
+        while (i < n && IsInsertBlank(sql[i])) ++i;
+    };
+    const auto keyword = [&](std::string_view word) {
+        blanks();
+        if (!InsertWordAt(sql, i, word)) return false;
+        i += word.size();
+        return true;
+    };
+    const auto name = [&]() -> std::string_view {
+        blanks();
+        const size_t start = i;
+        while (i < n && IsInsertNameChar(sql[i])) ++i;
+        if (i == start || (sql[start] >= '0' && sql[start] <= '9')) return {};
+        return sql.substr(start, i - start);
+    };
+    size_t copied = 0;
+    const auto valueHere = [&](bool condition) {
+        const std::string_view column = name();
+        if (column.empty()) return false;
+        if (condition) row.Conditions.push_back(column);
+        blanks();
+        if (i >= n || sql[i] != '=') return false;
+        ++i;
+        blanks();
+        const size_t start = i;
+        while (i < n && ((sql[i] >= '0' && sql[i] <= '9') || sql[i] == '.' || sql[i] == '-' || sql[i] == '+' ||
+                         sql[i] == 'e' || sql[i] == 'E'))
+            ++i;
+        if (i == start || (i < n && IsInsertNameChar(sql[i]))) return false;
+        Variant value;
+        if (!InsertNumberValue(sql.substr(start, i - start), value)) return false;
+        row.Shape.append(sql.substr(copied, start - copied));
+        row.Shape += '?';
+        copied = i;
+        row.Values.push_back(std::move(value));
+        return true;
+    };
+    if (!keyword("UPDATE")) return false;
+    row.Table = name();
+    while (!row.Table.empty() && i < n && sql[i] == '.') {
+        ++i;
+        row.Table = name();
+    }
+    if (row.Table.empty() || !keyword("SET")) return false;
+    row.Update = true;
+    row.Shape.clear();
+    row.Values.clear();
+    row.NewIDs.clear();
+    row.Conditions.clear();
+    do {
+        if (!valueHere(false)) return false;
+        blanks();
+    } while (i < n && sql[i] == ',' && ++i);
+    if (!keyword("WHERE")) return false;
+    do {
+        if (!valueHere(true)) return false;
+    } while (keyword("AND"));
+    blanks();
+    if (i != n) return false;
+    row.Shape.append(sql.substr(copied));
+    return true;
+}
+
+// Whether every condition column of an update shape is declared an integer
+// or a float (the engine's INTEGER or REAL affinity).
+bool ConditionsAreNumbers(sqlite3* h, const TShapedRow& row) {
+    const std::string table(row.Table);
+    for (std::string_view column : row.Conditions) {
+        const char* declared = nullptr;
+        if (sqlite3_table_column_metadata(h, nullptr, table.c_str(), std::string(column).c_str(), &declared, nullptr,
+                                          nullptr, nullptr, nullptr) != SQLITE_OK ||
+            !declared)
+            return false;
+        const std::string type = UpperCase(declared);
+        const auto has = [&type](const char* word) { return type.find(word) != std::string::npos; };
+        if (has("INT")) continue;
+        if (has("CHAR") || has("CLOB") || has("TEXT") || has("BLOB")) return false;
+        if (!has("REAL") && !has("FLOA") && !has("DOUB")) return false;
+    }
+    return true;
+}
+
+// Reads sql as "insert into T (c, ...) values (v, ...)" with lone literals
+// (and, with placeholders, "%d") for values, or as an update of numbers
+// (ReadShapedUpdate); false for anything else. An empty text literal of an
+// insert stays in the shape as it stands.
+bool ReadShapedRow(std::string_view sql, bool placeholders, TShapedRow& row) {
+    const size_t n = sql.size();
+    size_t i = 0;
+    while (i < n && IsInsertBlank(sql[i])) ++i;
+    if (InsertWordAt(sql, i, "UPDATE")) return ReadShapedUpdate(sql, row);
+    const auto blanks = [&] {
+        while (i < n && IsInsertBlank(sql[i])) ++i;
+    };
+    const auto keyword = [&](std::string_view word) {
+        blanks();
+        if (!InsertWordAt(sql, i, word)) return false;
+        i += word.size();
+        return true;
+    };
+    if (!keyword("INSERT") || !keyword("INTO")) return false;
+    blanks();
+    size_t nameAt = i;
+    for (;;) {
+        const size_t start = i;
+        while (i < n && IsInsertNameChar(sql[i])) ++i;
+        if (i == start) return false;
+        if (i < n && sql[i] == '.') {
+            nameAt = ++i;
+            continue;
+        }
+        break;
+    }
+    row.Table = sql.substr(nameAt, i - nameAt);
+    blanks();
+    if (i >= n || sql[i] != '(') return false;
+    for (++i; i < n && sql[i] != ')'; ++i)
+        if (!IsInsertNameChar(sql[i]) && !IsInsertBlank(sql[i]) && sql[i] != ',') return false;
+    if (i >= n) return false;
+    ++i;
+    if (!keyword("VALUES")) return false;
+    blanks();
+    if (i >= n || sql[i] != '(') return false;
+    ++i;
+    row.Update = false;
+    row.Shape.assign(sql.substr(0, i));
+    row.TupleAt = i - 1;
+    row.Values.clear();
+    row.NewIDs.clear();
+    row.Conditions.clear();
+    for (;;) {
+        blanks();
+        if (i >= n) return false;
+        if (sql[i] == '\'') {
+            const size_t open = i;
+            std::string text;
+            for (++i;; ++i) {
+                const size_t quote = sql.find('\'', i);
+                if (quote == std::string_view::npos) return false;
+                text.append(sql.substr(i, quote - i));
+                if (quote + 1 < n && sql[quote + 1] == '\'') {
+                    text += '\'';
+                    i = quote + 1;
+                    continue;
+                }
+                i = quote + 1;
+                break;
+            }
+            if (i - open == 2) {
+                row.Shape += "''";
+            } else {
+                row.Shape += '?';
+                row.Values.emplace_back(std::move(text));
+            }
+        } else if (placeholders && sql.compare(i, RwIDPlaceholder.size(), RwIDPlaceholder) == 0) {
+            i += RwIDPlaceholder.size();
+            row.Shape += '?';
+            row.NewIDs.push_back(row.Values.size());
+            row.Values.emplace_back(int64_t(0));
+        } else {
+            const size_t start = i;
+            while (i < n && !IsInsertBlank(sql[i]) && sql[i] != ',' && sql[i] != ')') ++i;
+            Variant value;
+            if (!InsertNumberValue(sql.substr(start, i - start), value)) return false;
+            row.Shape += '?';
+            row.Values.push_back(std::move(value));
+        }
+        blanks();
+        if (i >= n) return false;
+        if (sql[i] == ')') {
+            row.Shape += ')';
+            ++i;
+            break;
+        }
+        if (sql[i] != ',') return false;
+        row.Shape += ", ";
+        ++i;
+    }
+    blanks();
+    return i == n && !row.Values.empty();
+}
+
+// The statements of the shapes of one list: a shape is prepared when it
+// comes a second time (a text met once runs as the connection runs it, with
+// the statements it keeps), and not again. Inserts of one shape that follow
+// one another are written kBatchRows at a time by one statement of that
+// many rows: nothing else runs between them, so what they write is what
+// they write one by one; when such a statement fails, its rows run one by
+// one as given, and the failing text fails with its own words.
+class TRowShapes {
+public:
+    TRowShapes(TK8UIContext& context, std::string& replaced) : context_(context), replaced_(replaced) {}
+
+    // Runs the row (with the text it was read from, and the new row
+    // identifier its placeholders take, if any) as its shape, or keeps it
+    // to be written with the rows of its shape that follow; false when the
+    // shape cannot run it (every row kept before has then been written; the
+    // text is to be run as given). Adds the rows written to changes.
+    bool Run(const TShapedRow& row, std::string_view text, std::optional<int32_t> id, int64_t& changes) {
+        TShape* shape = last_ && lastShape_ == row.Shape ? last_ : nullptr;
+        if (!shape) {
+            Flush(changes);
+            auto [it, fresh] = shapes_.try_emplace(row.Shape);
+            shape = &it->second;
+            last_ = shape;
+            lastShape_ = row.Shape;
+            if (fresh) return false;  // first seen: run as given
+        }
+        if (shape->Failed || (!shape->Statement && !prepare(*shape, row))) {
+            Flush(changes);
+            return false;
+        }
+        if (row.Update) {
+            Flush(changes);
+            return runOne(*shape, row.Values, changes);
+        }
+        if (pending_ != shape) {
+            Flush(changes);
+            pending_ = shape;
+        }
+        pendingValues_.insert(pendingValues_.end(), row.Values.begin(), row.Values.end());
+        pendingTexts_.push_back({text, id});
+        if (pendingTexts_.size() == kBatchRows) Flush(changes);
+        return true;
+    }
+
+    // Writes the rows kept.
+    void Flush(int64_t& changes) {
+        if (pendingTexts_.empty()) return;
+        TShape& shape = *pending_;
+        const size_t perRow = pendingValues_.size() / pendingTexts_.size();
+        bool written = false;
+        if (pendingTexts_.size() == kBatchRows && !shape.BatchFailed) {
+            if (!shape.Batch) {
+                try {
+                    // The shape's row of values, repeated.
+                    const std::string& one = *shape.Key;
+                    std::string many = one;
+                    const std::string_view tuple = std::string_view(one).substr(shape.TupleAt);
+                    for (size_t k = 1; k < kBatchRows; ++k) {
+                        many += ", ";
+                        many.append(tuple);
+                    }
+                    const std::vector<std::string> statements = SqlToSQLite(many, context_.GetSqlType());
+                    if (statements.size() != 1) throw ESqlError("");
+                    shape.Batch.emplace(context_.Database().Prepare(statements.front()));
+                } catch (const std::exception&) {
+                    shape.BatchFailed = true;
+                }
+            }
+            if (shape.Batch) {
+                try {
+                    if (shape.Batch->Execute(pendingValues_) != 0)
+                        changes += sqlite3_changes64(context_.Database().Handle());
+                    written = true;
+                } catch (const ESqlError&) {
+                }
+            }
+        }
+        if (!written) {
+            // One by one: a row its shape cannot write runs as given.
+            TSqlParams one;
+            for (size_t r = 0; r < pendingTexts_.size(); ++r) {
+                const auto first = pendingValues_.begin() + std::ptrdiff_t(r * perRow);
+                one.assign(first, first + std::ptrdiff_t(perRow));
+                if (runOne(shape, one, changes)) continue;
+                std::string_view text = pendingTexts_[r].Text;
+                if (pendingTexts_[r].NewID) {
+                    ReplaceRwIDPlaceholderInto(replaced_, text, *pendingTexts_[r].NewID);
+                    text = replaced_;
+                }
+                changes += context_.Connection().ExecuteSQL(text);
+            }
+        }
+        pendingTexts_.clear();
+        pendingValues_.clear();
+        pending_ = nullptr;
+    }
+
+private:
+    static constexpr size_t kBatchRows = 32;
+    struct TShape {
+        std::optional<TSqlStatement> Statement;
+        std::optional<TSqlStatement> Batch;  // kBatchRows rows of an insert
+        bool Failed = false;
+        bool BatchFailed = false;
+        size_t TupleAt = 0;
+        const std::string* Key = nullptr;
+    };
+    struct TPendingText {
+        std::string_view Text;
+        std::optional<int32_t> NewID;
+    };
+
+    bool prepare(TShape& shape, const TShapedRow& row) {
+        try {
+            if (row.Update && !ConditionsAreNumbers(context_.Database().Handle(), row)) throw ESqlError("");
+            const std::vector<std::string> statements = SqlToSQLite(row.Shape, context_.GetSqlType());
+            if (statements.size() != 1) throw ESqlError("");
+            shape.Statement.emplace(context_.Database().Prepare(statements.front()));
+        } catch (const std::exception&) {
+            shape.Failed = true;
+            return false;
+        }
+        shape.TupleAt = row.TupleAt;
+        shape.Key = &shapes_.find(row.Shape)->first;
+        return true;
+    }
+
+    bool runOne(TShape& shape, const TSqlParams& values, int64_t& changes) {
+        try {
+            if (shape.Statement->Execute(values) != 0) changes += sqlite3_changes64(context_.Database().Handle());
+        } catch (const ESqlError&) {
+            return false;  // the text as given fails with its own words, or runs
+        }
+        return true;
+    }
+
+    TK8UIContext& context_;
+    std::string& replaced_;
+    std::unordered_map<std::string, TShape> shapes_;
+    std::string lastShape_;
+    TShape* last_ = nullptr;
+    // Rows of one insert shape not yet written.
+    TShape* pending_ = nullptr;
+    TSqlParams pendingValues_;
+    std::vector<TPendingText> pendingTexts_;
 };
 
 // Whether a text may call a procedure or be a check rolled back (every
@@ -231,12 +669,31 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
     std::optional<TNewRowIDs> ids;
     if (options.NewRowIDs) ids.emplace(context, texts);
     std::string replaced;
+    TRowShapes shapes(context, replaced);
+    TShapedRow row;
     for (const std::string& given : texts) {
         std::string_view text = given;
-        const size_t mark = ids ? NextRwIDPlaceholder(text, 0) : std::string_view::npos;
-        if (mark != std::string_view::npos) {
+        if (ReadShapedRow(text, ids.has_value(), row)) {
+            std::optional<int32_t> id;
+            if (!row.NewIDs.empty()) {
+                // The rows kept are written before the table's rows are looked at.
+                if (ids->ReadsRows(row.Table)) shapes.Flush(answer.Changes);
+                id = ids->ForTable(row.Table);
+                for (size_t at : row.NewIDs) row.Values[at] = Variant(int64_t(*id));
+                answer.NewRowIDs.push_back(*id);
+            }
+            if (shapes.Run(row, text, id, answer.Changes)) continue;
+            if (id) {
+                ReplaceRwIDPlaceholderInto(replaced, text, *id);
+                text = replaced;
+            }
+            answer.Changes += conn.ExecuteSQL(text);
+            continue;
+        }
+        shapes.Flush(answer.Changes);
+        if (ids && HasRwIDPlaceholder(text)) {
             const int32_t id = ids->For(text);
-            ReplaceRwIDPlaceholderInto(replaced, text, id, mark);
+            ReplaceRwIDPlaceholderInto(replaced, text, id);
             text = replaced;
             answer.NewRowIDs.push_back(id);
         }
@@ -251,6 +708,7 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
         if (ran.Rows) answer.RecordSets.push_back(std::move(ran.Rows));
         else answer.Changes += ran.Changes;
     }
+    shapes.Flush(answer.Changes);
     tx.Commit();
     return answer;
 }

@@ -103,7 +103,7 @@ public:
 
 // Kept items exist only in builds with the object pool (not under the
 // address sanitizer, where every item is deleted).
-constexpr bool kKept = K8_OBJECT_POOL;
+const bool kKept = platform::detail::ObjectPoolOn();
 
 // Keeps freed items for the test's length.
 struct KeepingItems {

@@ -35,8 +35,10 @@ TEST(LargeBlocks, AlignedRoundedUpAndToldApartFromOtherAddresses) {
     EXPECT_TRUE(FreeLargeBlock(large));
 }
 
-#if K8_OBJECT_POOL
+// Freed blocks are kept only where the product pools (not under the
+// address sanitizer).
 TEST(LargeBlocks, KeptBlocksGoToTheNextStoreOfTheirSizeOnce) {
+    if (!detail::ObjectPoolOn()) GTEST_SKIP() << "freed blocks are not kept under the address sanitizer";
     KeepFreedMemory();
     KeepFreedItems(false);  // only the blocks matter here
 
@@ -56,6 +58,7 @@ TEST(LargeBlocks, KeptBlocksGoToTheNextStoreOfTheirSizeOnce) {
 }
 
 TEST(LargeBlocks, ARecordSetReadAfterAFreedOneHoldsOnlyItsOwnValues) {
+    if (!detail::ObjectPoolOn()) GTEST_SKIP() << "freed blocks are not kept under the address sanitizer";
     KeepFreedMemory();
     KeepFreedItems(false);
     auto fill = [](TQELRecordSet& rs, int rows, int64_t base) {
@@ -73,6 +76,5 @@ TEST(LargeBlocks, ARecordSetReadAfterAFreedOneHoldsOnlyItsOwnValues) {
         EXPECT_EQ(std::string(second.Cell(r, 1).Bytes), std::string(r % 7 == 0 ? "" : "text") + std::to_string(r));
     }
 }
-#endif
 
 }  // namespace test_largeblocks

@@ -54,7 +54,7 @@ TEST(ObjectPool, BlocksOfLiveObjectsNeverOverlap) {
 }
 
 // With the address sanitizer every object has a block of its own.
-constexpr bool kPooled = K8_OBJECT_POOL;
+const bool kPooled = platform::detail::ObjectPoolOn();
 
 TEST(ObjectPool, FreedBlockServesTheNextObjectOfItsSize) {
     if (!kPooled) GTEST_SKIP() << "objects are not pooled under the address sanitizer";

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/core/collection.h"
+#include "platform/data/rowprefetch.h"
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
 
@@ -353,6 +354,22 @@ TEST_F(CacheItemTest, ValuesZeroLeavesOutTheRowIdentifierAndTheHeadLink) {
         EXPECT_EQ(row->GetOrgValuesZero(), c.OrgValuesZero) << c.What;
         EXPECT_EQ(row->ValuesZero(), c.OrgValuesZero) << c.What;
     }
+}
+
+TEST_F(CacheItemTest, AskingForColumnsAheadChangesNothingAndPassesOverBadPositions) {
+    auto row = Code().CreateEmptyCacheItem();
+    row->FieldByName("StdName").SetAsString("一个相当长的名称，放不进短文本的位置里");
+    row->FieldByName("Price").SetAsCurrency(Currency::FromRaw(12345));
+    auto copy = Code().CreateEmptyCacheItem();
+    copy->Assign(*row);
+    const int columns[] = {-1, 0, 1, 3, 6, row->ColumnCount(), 1000};
+    for (const bool forWrite : {false, true}) {
+        PrefetchRow(row.get());
+        PrefetchRowColumns(*row, columns, forWrite);
+        PrefetchRowColumns(*row, {}, forWrite);
+    }
+    EXPECT_TRUE(row->SameValues(*copy));
+    EXPECT_TRUE(row->IsNull(6));
 }
 
 }  // namespace test_cacheitem

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <string>
 #include <vector>
@@ -143,6 +144,117 @@ TEST(SqlAnswer, NewRowIdentifiersOfATableWhateverItsSpelling) {
                                          " order by RwID")),
               fmt::format("{}|it's %d;{}|b;{}|'%d'", next + 1, next + 2, next + 3));
     EXPECT_EQ(RowsText(ctx.OpenRecordSet("select Code from XM_Pay where RwID = 3")), "%d'");
+}
+
+// A long list repeats a few texts with other values; such rows run as one
+// prepared statement per shape. What they write is what the same texts
+// write one list each, where no shape comes twice: dates in their stored
+// form, quotes doubled, empty texts, signs, decimals, a number compared with
+// a text column, texts of other forms between them.
+TEST(SqlAnswer, RowsOfOneShapeWriteWhatTheirTextsWriteOneByOne) {
+    const std::vector<std::string> texts = {
+        "insert into XM_Vchr (RwID, VDate, Memo, Amt, Kind) values (%d, '2026-3-5', 'it''s', -12.50, 1)",
+        "insert into XM_Vchr (RwID, VDate, Memo, Amt, Kind) values (%d, '2026-03-06', '', 7, -2)",
+        "insert into XM_Vchr (RwID, VDate, Memo, Amt, Kind) values (%d, '2026-03-07 00:00:00', '%d', +3.25, 3)",
+        "insert into XM_Vchr (RwID, VDate, Memo, Amt, Kind) values (%d, '2026-03-08', 'a''''b', 0.005, 4)",
+        "INSERT INTO XM_Vchr (RwID, VDate, Memo, Amt, Kind) VALUES (%d, '2026-03-09', 'x', 1e2, 5)",
+        "insert into XM_Vchr (RwID, VDate, Memo, Amt, Kind) values (%d, '2026-03-10', 'n' || 'm', 1, 6)",
+        "insert into XM_Vchr (RwID, VDate, Memo, Amt, Kind) values (%d, '2026-03-11', 'y', 2, 7)",
+        "insert into XM_Vchr (RwID, VDate, Memo, Amt, Kind) values (%d, '2026-03-12', 'z', 3, 8)",
+        "insert into XM_Vchr (RwID, VDate, Memo, Amt, Kind) values (100, '2026-03-13', 'fixed', 4, 9)",
+        "update XM_Vchr set Amt = 11.5, Kind = 10 where Kind = 1",
+        "update XM_Vchr set Amt = -1 where Kind = 5 and Amt = 100",
+        "update XM_Vchr set Amt = 2 where Kind = 3 And RwID = 99",
+        "update XM_Vchr set Kind = 20 where Memo = 1",
+        "update XM_Vchr set Kind = 21 where Memo = 2",
+        "update XM_Vchr set Amt = 9 where Kind = 8",
+    };
+    const auto run = [&](bool oneList) {
+        TTestSession session;
+        TK8UIContext& ctx = session.Context();
+        ctx.Connection().ExecuteSQL(
+            "create table XM_Vchr (RwID integer primary key, VDate date, Memo varchar(20), Amt decimal(18,2), Kind integer)");
+        ctx.Connection().ExecuteSQL("insert into XM_Vchr (RwID, VDate, Memo, Amt, Kind) values (1, '2026-03-01', '1', 0, 0)");
+        TSqlAnswer answer;
+        if (oneList) {
+            answer = RunSqlAnswer(ctx, texts, {.NewRowIDs = true});
+        } else {
+            for (const std::string& text : texts) {
+                TSqlAnswer one = RunSqlAnswer(ctx, {text}, {.NewRowIDs = true});
+                answer.Changes += one.Changes;
+                answer.NewRowIDs.insert(answer.NewRowIDs.end(), one.NewRowIDs.begin(), one.NewRowIDs.end());
+            }
+        }
+        return fmt::format("{} changes, ids {}: {}", answer.Changes, fmt::join(answer.NewRowIDs, ","),
+                           RowsText(ctx.Database().Query("select RwID, VDate, Memo, typeof(Memo), Amt, typeof(Amt),"
+                                                         " Kind from XM_Vchr order by RwID")));
+    };
+    const std::string oneByOne = run(false);
+    EXPECT_EQ(run(true), oneByOne);
+    EXPECT_NE(oneByOne.find("2|2026-03-05|it's|text|11.5|real|10"), std::string::npos) << oneByOne;
+    EXPECT_NE(oneByOne.find("3|2026-03-06||text|7|real|-2"), std::string::npos) << oneByOne;
+    EXPECT_NE(oneByOne.find("1|2026-03-01|1|text|0|real|20"), std::string::npos) << oneByOne;
+}
+
+// Rows of one insert shape that follow one another are written many at a
+// time: the rows, their identifiers (from a table's counter, or one above
+// the rows a table holds) and the count of rows written are those of the
+// texts run one by one, across the blocks and their ends.
+TEST(SqlAnswer, ManyRowsOfOneShapeWriteWhatTheirTextsWriteOneByOne) {
+    std::vector<std::string> texts;
+    for (int k = 1; k <= 70; ++k)
+        texts.push_back(fmt::format("insert into Sys_OrgUnit (RwID, StdCode, StdName) values (%d, 'U{:02}', 'n''{}')", k, k));
+    for (int k = 1; k <= 40; ++k)
+        texts.push_back(fmt::format("insert into XM_Pay (RwID, Code, Amt) values (%d, 'P{}', {})", k, k));
+    texts.push_back("update XM_Pay set Amt = 0 where Amt = 7");
+    for (int k = 71; k <= 73; ++k)
+        texts.push_back(fmt::format("insert into Sys_OrgUnit (RwID, StdCode, StdName) values (%d, 'U{:02}', '')", k));
+    const auto run = [&](bool oneList) {
+        TTestSession session;
+        TK8UIContext& ctx = session.Context();
+        SeedTable(ctx);
+        TSqlAnswer answer;
+        if (oneList) {
+            answer = RunSqlAnswer(ctx, texts, {.NewRowIDs = true});
+        } else {
+            for (const std::string& text : texts) {
+                TSqlAnswer one = RunSqlAnswer(ctx, {text}, {.NewRowIDs = true});
+                answer.Changes += one.Changes;
+                answer.NewRowIDs.insert(answer.NewRowIDs.end(), one.NewRowIDs.begin(), one.NewRowIDs.end());
+            }
+        }
+        return fmt::format("{} changes, ids {}: {} / {}", answer.Changes, fmt::join(answer.NewRowIDs, ","),
+                           RowsText(ctx.Database().Query(
+                               "select RwID, StdCode, StdName from Sys_OrgUnit where StdCode like 'U%' order by RwID")),
+                           RowsText(ctx.Database().Query("select RwID, Code, Amt from XM_Pay order by RwID")));
+    };
+    const std::string oneByOne = run(false);
+    EXPECT_EQ(run(true), oneByOne);
+    EXPECT_NE(oneByOne.find("114 changes"), std::string::npos) << oneByOne;
+    EXPECT_NE(oneByOne.find("|U33|n'33;"), std::string::npos) << oneByOne;
+    EXPECT_NE(oneByOne.find(";42|P40|40"), std::string::npos) << oneByOne;
+}
+
+// A row of a repeated shape that fails fails the list with the engine's
+// words, and nothing of the list stays.
+TEST(SqlAnswer, AFailingRowOfARepeatedShapeUndoesTheList) {
+    TTestSession session;
+    TK8UIContext& ctx = session.Context();
+    SeedTable(ctx);
+    std::vector<std::string> texts;
+    // The failing row stands inside the second block of rows written at once.
+    for (int i = 3; i <= 42; ++i) texts.push_back(fmt::format("insert into XM_Pay (RwID, Code, Amt) values ({}, 'c', 1)", i));
+    texts.push_back("insert into XM_Pay (RwID, Code, Amt) values (2, 'dup', 1)");
+    for (int i = 43; i <= 80; ++i) texts.push_back(fmt::format("insert into XM_Pay (RwID, Code, Amt) values ({}, 'c', 1)", i));
+    try {
+        RunSqlAnswer(ctx, texts);
+        ADD_FAILURE() << "no failure";
+    } catch (const EQELException& e) {
+        EXPECT_NE(std::string(e.what()).find("UNIQUE constraint failed"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("values (2, 'dup', 1)"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(ctx.Database().InTransaction());
+    EXPECT_EQ(RowsText(ctx.Database().Query("select count(*), sum(Amt) from XM_Pay")), "2|30");
 }
 
 TEST(SqlAnswer, InsertTargetTableIsTheTableAnInsertNames) {

@@ -3,6 +3,8 @@
 // screens, the processor's indexes and its condition screen opened by the
 // batch frame.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "K8JXC_Frame_BillProcess.h"
@@ -229,6 +231,101 @@ TEST_F(PDDBillModelTest, PasteFindsGoodsOnTheBillWhateverTheirIDs) {
     // Goods on the bill, small or large, are found again.
     helper.DoMultiAddWP2(goods({9000, 4000, 65, 63, 1}), false);
     EXPECT_EQ(Goods(*m), (std::vector<int32_t>{9000, 64, 3, 63, 4000, 65, 1}));
+}
+
+// Bills of many lines are pasted into in one pass that asks for the lines
+// some places ahead: every size around those distances gives the lines a
+// plain walk gives (goods on the bill kept with their texts, repeated goods
+// and goods 0 skipped, empty lines filled from the last one back, then new
+// lines at the end).
+TEST_F(PDDBillModelTest, PasteIntoBillsOfManyLinesFillsWhatAPlainWalkFills) {
+    for (const int lines : {0, 1, 7, 8, 9, 16, 17, 40}) {
+        SCOPED_TRACE(lines);
+        auto m = NewModel();
+        ASSERT_TRUE(m->AddBill());
+        m->InsertItem(0, -1, lines);
+        // Every third line holds goods 1000 + its number, with its texts.
+        std::vector<int32_t> expected(size_t(lines), 0);
+        std::vector<int> empty;
+        for (int i = 0; i < lines; ++i) {
+            if (i % 3 == 0) {
+                expected[size_t(i)] = 1000 + i;
+                KCSetField(Line(*m, i), pddbWP, Variant(1000 + i));
+                KCSetField(Line(*m, i), int16_t(pddbWP + 2), Variant("原有" + std::to_string(i)));
+            } else {
+                empty.push_back(i);
+            }
+        }
+        // Goods on the bill, new goods (twice-listed and 0 among them), more
+        // new goods than empty lines.
+        TK8JXCWPSmplRecArray list;
+        auto add = [&](int32_t id) {
+            TK8JXCWPSmplRec rec;
+            rec.WPID = id;
+            rec.DWID = 1;
+            rec.WPCode = "C" + std::to_string(id);
+            rec.WPName = "物品" + std::to_string(id);
+            rec.DWName = rec.DWName2 = "个";
+            rec.BZL = 2;
+            list.push_back(rec);
+        };
+        for (int i = 0; i < lines + 5; ++i) {
+            add(1 + i);
+            if (i % 4 == 0) add(1000 + i);  // on the bill when i % 3 == 0
+            if (i % 5 == 0) add(1 + i);
+            if (i % 6 == 0) add(0);
+        }
+        // The plain walk.
+        std::vector<int32_t> seen(expected.begin(), expected.end());
+        for (const auto& rec : list) {
+            if (rec.WPID == 0 || std::find(seen.begin(), seen.end(), rec.WPID) != seen.end()) continue;
+            seen.push_back(rec.WPID);
+            if (!empty.empty()) {
+                expected[size_t(empty.back())] = rec.WPID;
+                empty.pop_back();
+            } else {
+                expected.push_back(rec.WPID);
+            }
+        }
+        m->PDDHelper().DoMultiAddWP2(list, false);
+        ASSERT_EQ(Goods(*m), expected);
+        for (int i = 0; i < m->GetBillDetailCount(); ++i) {
+            const int32_t id = expected[size_t(i)];
+            const bool kept = i < lines && i % 3 == 0;
+            EXPECT_EQ(KCTextOf(Line(*m, i), int16_t(pddbWP + 2)),
+                      kept ? "原有" + std::to_string(i) : "物品" + std::to_string(id));
+            EXPECT_EQ(KCTextOf(Line(*m, i), int16_t(pddbWP + 1)), kept ? "" : "C" + std::to_string(id));
+            EXPECT_EQ(KCTextOf(Line(*m, i), int16_t(pddbUnit + 2)), kept ? "" : "个");
+            if (!kept) {
+                EXPECT_DOUBLE_EQ(KCFloatOf(Line(*m, i), pddbBZL), 2);
+            }
+        }
+    }
+}
+
+TEST_F(PDDBillModelTest, ChosenGoodsFillTheLastEmptyLineThenNewLines) {
+    auto* rice = session.Context().LookUpBaseData(tbl_Goods, bcRwID, Variant(10));
+    auto* milk = session.Context().LookUpBaseData(tbl_Goods, bcRwID, Variant(11));
+    ASSERT_TRUE(rice && milk);
+    TK8MultiWPSelectFA atom;
+    atom.ForAdd = true;
+    atom.WPs = {milk, rice, nullptr, milk, rice};
+    // Goods 10, then two empty lines: milk takes the last one.
+    auto m = NewModel();
+    ASSERT_TRUE(m->AddBill());
+    m->InsertItem(0, -1, 3);
+    KCSetField(Line(*m, 0), pddbWP, Variant(10));
+    m->PDDHelper().DoMultiAddWP(atom);
+    EXPECT_EQ(Goods(*m), (std::vector<int32_t>{10, 0, 11}));
+    EXPECT_EQ(KCTextOf(Line(*m, 2), int16_t(pddbWP + 2)), "牛奶");
+    EXPECT_EQ(KCTextOf(Line(*m, 2), int16_t(pddbUnit + 2)), "个");
+    // One empty line: milk takes it, rice gets a new line.
+    auto n = NewModel();
+    ASSERT_TRUE(n->AddBill());
+    n->InsertItem(0, -1, 1);
+    n->PDDHelper().DoMultiAddWP(atom);
+    EXPECT_EQ(Goods(*n), (std::vector<int32_t>{11, 10}));
+    EXPECT_EQ(KCTextOf(Line(*n, 1), int16_t(pddbWP + 2)), "大米");
 }
 
 TEST_F(PDDBillModelTest, PasteActionAsksForTheStoreFirst) {

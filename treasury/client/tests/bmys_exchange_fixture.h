@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "test_coder_path.h"
 #include "K8_Util_BMYSExchange.h"
 #include "K8_Util_SynchronousData.h"
 #include "platform/data/uicontext.h"

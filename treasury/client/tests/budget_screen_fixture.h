@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "test_coder_path.h"
 #include "K8_Frame_YS_Base.h"
 #include "K8_TBLB_JZZF.h"
 #include "K8_job_JYLR.h"

@@ -3,6 +3,7 @@
 // the start.
 #include <gtest/gtest.h>
 
+#include "test_coder_path.h"
 #include "K8_Frame_JYSH.h"
 #include "K8_TBLB_JZZF.h"
 #include "platform/screens/framemgr.h"
