@@ -67,13 +67,12 @@ void AppendHex(std::string& out, std::string_view bytes) {
     }
 }
 
-// A value as the engine's grouping tells values apart: every NULL alike,
-// numbers by their value (an integral float is the integer), texts and
-// blobs by their bytes.
-std::string KeyOfValue(const platform::TSqlValueRef& cell) {
-    std::string key;
+// A value as the engine's grouping tells values apart, written into key:
+// every NULL alike, numbers by their value (an integral float is the
+// integer), texts and blobs by their bytes.
+void KeyOfValue(const platform::TSqlValueRef& cell, std::string& key) {
     const auto putBits = [&key](char tag, const void* bits) {
-        key += tag;
+        key = tag;
         key.append(static_cast<const char*>(bits), 8);
     };
     switch (cell.Kind) {
@@ -90,8 +89,42 @@ std::string KeyOfValue(const platform::TSqlValueRef& cell) {
         case TSqlValueKind::Text: key = 'T'; key.append(cell.Bytes); break;
         case TSqlValueKind::Blob: key = 'B'; key.append(cell.Bytes); break;
     }
-    return key;
 }
+
+// The keys seen so far, their bytes kept one after another in one text.
+class TSeenKeys {
+public:
+    void Reserve(size_t keys, size_t bytes) {
+        set_.reserve(keys);
+        bytes_.reserve(bytes);
+    }
+    // Whether key was not seen before (it is kept then).
+    bool Insert(std::string_view key) {
+        const size_t at = bytes_.size();
+        bytes_.append(key);
+        if (set_.insert({at, key.size()}).second) return true;
+        bytes_.resize(at);
+        return false;
+    }
+
+private:
+    struct TSpan {
+        size_t At, Size;
+    };
+    struct THash {
+        const std::string* Bytes;
+        size_t operator()(TSpan s) const { return std::hash<std::string_view>{}(std::string_view(*Bytes).substr(s.At, s.Size)); }
+    };
+    struct TSame {
+        const std::string* Bytes;
+        bool operator()(TSpan a, TSpan b) const {
+            const std::string_view all(*Bytes);
+            return all.substr(a.At, a.Size) == all.substr(b.At, b.Size);
+        }
+    };
+    std::string bytes_;
+    std::unordered_set<TSpan, THash, TSame> set_{16, THash{&bytes_}, TSame{&bytes_}};
+};
 
 [[noreturn]] void RaiseBadValue(const std::string& table, const std::string& column, std::string_view value,
                                 const char* what) {
@@ -282,19 +315,28 @@ std::string TDataTransfer::GetCondition(const std::string& table, const std::str
     // read in their order and a key already seen is left out (what grouping
     // by the key in the order of each group's first row gives, without the
     // engine sorting the rows twice).
-    auto rs = Package().Query("select " + Bracketed(keyColumn) + " from " + Bracketed(table) + " order by rowid");
-    if (rs->RecordCount() == 0) return {};
-    std::unordered_set<std::string> seen;
-    seen.reserve(size_t(rs->RecordCount()));
+    TSeenKeys seen;
+    std::string key;
     std::string condition = " where " + keyColumn + " in (";
     const size_t listAt = condition.size();
-    for (int row = 0; row < rs->RecordCount(); ++row) {
-        const platform::TSqlValueRef cell = rs->Cell(row, 0);
-        if (!seen.insert(KeyOfValue(cell)).second) continue;
-        if (condition.size() > listAt) condition += ',';
-        if (cell.Kind == TSqlValueKind::Text) AppendQuoted(condition, cell.Bytes);
-        else AppendQuoted(condition, platform::sqlvalue::AsString(cell));
-    }
+    bool any = false;
+    const size_t rows = size_t(Package().QueryValue("select count(*) from " + Bracketed(table)).AsInt64());
+    Package().ForEachRow("select " + Bracketed(keyColumn) + " from " + Bracketed(table) + " order by rowid",
+                         [&](const std::vector<platform::TSqlValueRef>& row) {
+                             const platform::TSqlValueRef& cell = row[0];
+                             KeyOfValue(cell, key);
+                             if (!any) {
+                                 // Room for as many keys as long as the first (keys are mostly alike).
+                                 seen.Reserve(rows, rows * key.size());
+                                 condition.reserve(listAt + rows * (key.size() + 2) + 1);
+                                 any = true;
+                             }
+                             if (!seen.Insert(key)) return;
+                             if (condition.size() > listAt) condition += ',';
+                             if (cell.Kind == TSqlValueKind::Text) AppendQuoted(condition, cell.Bytes);
+                             else AppendQuoted(condition, platform::sqlvalue::AsString(cell));
+                         });
+    if (!any) return {};
     condition += ')';
     return condition;
 }
@@ -344,27 +386,28 @@ std::vector<std::string> TDataTransfer::ImportStatements() {
         if (names.empty()) continue;
         std::string columns;
         for (const auto& n : names) columns += (columns.empty() ? "" : ",") + Bracketed(n);
-        auto rows = Package().Query("SELECT " + columns + " FROM " + Bracketed(entry.Name));
         const std::string head = "Insert into " + entry.Name + "(" + columns + ")" + "Values" + "(";
         std::vector<bool> rowID(names.size());
         for (size_t col = 0; col < names.size(); ++col) rowID[col] = platform::UpperCase(names[col]) == "RWID";
-        const int count = rows->RecordCount();
+        // The rows are read one at a time as their statements are written;
+        // each statement is written into one buffer and kept at its exact size.
         // Grown by doubling across the tables, so the texts of the earlier
         // tables are not moved once for every table after them.
-        if (statements.capacity() < statements.size() + size_t(count))
-            statements.reserve(std::max(statements.size() + size_t(count), statements.capacity() * 2));
-        // Each statement is written into one buffer and kept at its exact size.
+        const size_t count = size_t(Package().QueryValue("select count(*) from " + Bracketed(entry.Name)).AsInt64());
+        if (statements.capacity() < statements.size() + count)
+            statements.reserve(std::max(statements.size() + count, statements.capacity() * 2));
         std::string sql;
-        for (int row = 0; row < count; ++row) {
-            sql.assign(head);
-            for (size_t col = 0; col < names.size(); ++col) {
-                if (col) sql += ',';
-                if (rowID[col]) sql += "%d";
-                else AppendInsertValue(sql, entry.Name, names[col], types[col], rows->Cell(row, int(col)));
-            }
-            sql += ')';
-            statements.emplace_back(sql);
-        }
+        Package().ForEachRow("SELECT " + columns + " FROM " + Bracketed(entry.Name),
+                             [&](const std::vector<platform::TSqlValueRef>& row) {
+                                 sql.assign(head);
+                                 for (size_t col = 0; col < names.size(); ++col) {
+                                     if (col) sql += ',';
+                                     if (rowID[col]) sql += "%d";
+                                     else AppendInsertValue(sql, entry.Name, names[col], types[col], row[col]);
+                                 }
+                                 sql += ')';
+                                 statements.emplace_back(sql);
+                             });
     }
     return statements;
 }

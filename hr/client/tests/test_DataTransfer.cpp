@@ -250,4 +250,37 @@ TEST(DataTransfer, BadValuesAndFilesAreRefusedWithAMessageAndChangeNothing) {
     EXPECT_EQ(message.rfind("数据包文件“" + blocked + "”无法创建", 0), 0u) << message;
 }
 
+// A package of many employees (their keys a long list): each packaged
+// employee's rows are replaced, an employee outside the package keeps his,
+// and an employee of the package with no row here gets the package's.
+TEST(DataTransfer, APackageOfManyEmployeesReplacesExactlyTheirRows) {
+    TransferFixture f;
+    const auto guid = [](int e) { return fmt::format("{{0E000000-0000-0000-0000-{:012}}}", 100 + e); };
+    constexpr int kMany = 150;
+    std::string rows;
+    for (int e = 0; e < kMany; ++e)
+        rows += fmt::format("{}(1{}, '{}', '旧{}')", e ? "," : "", e, guid(e), e);
+    f.Db().ExecScript("insert into Hr_EmpWorkExperience (RwID, EmpGuid, CompanyName) values " + rows);
+    const std::string file = f.File("many.mdb");
+    TTransferTables out = {{"Hr_EmpWorkExperience", {"", "WHERE CompanyName like '旧%'"}}};
+    TDataTransfer(f.request, file, out, false).ExcuteExport();
+    // Here the packaged rows change, one packaged employee loses his row, and kEmp1's rows stay outside.
+    f.Db().ExecScript(fmt::format("update Hr_EmpWorkExperience set CompanyName = '改' where CompanyName like '旧%';"
+                                  "delete from Hr_EmpWorkExperience where EmpGuid = '{}';",
+                                  guid(7)));
+    TTransferTables in = {{"Hr_EmpWorkExperience", {"", "EmpGuid"}}};
+    TDataTransfer(f.request, file, in, false).ExcuteImport();
+    EXPECT_EQ(f.Value("select count(*) from Hr_EmpWorkExperience where CompanyName = '改'"), "0");
+    EXPECT_EQ(f.Value("select count(*) from Hr_EmpWorkExperience where CompanyName like '旧%'"),
+              std::to_string(kMany));
+    EXPECT_EQ(f.Value(fmt::format("select CompanyName from Hr_EmpWorkExperience where EmpGuid = '{}'", guid(7))),
+              "旧7");
+    EXPECT_EQ(f.Value(fmt::format("select group_concat(CompanyName, '|') from (select CompanyName from"
+                                  " Hr_EmpWorkExperience where EmpGuid in ('{}', '{}') order by RwID)",
+                                  kEmp1, kEmp2)),
+              "甲公司|乙公司|丙公司");
+    EXPECT_EQ(f.Value("select count(distinct RwID) from Hr_EmpWorkExperience"),
+              f.Value("select count(*) from Hr_EmpWorkExperience"));
+}
+
 }  // namespace test_DataTransfer

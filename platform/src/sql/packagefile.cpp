@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -12,6 +13,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "sql/sql_internal.h"
 
 #ifdef K8_HAVE_MDBTOOLS
 #include <mdbtools.h>
@@ -53,30 +55,66 @@ void LimitValues(TSqlDatabase& db) { sqlite3_limit(db.Handle(), SQLITE_LIMIT_LEN
 
 bool TooBig(TSqlDatabase& db) { return (sqlite3_extended_errcode(db.Handle()) & 0xff) == SQLITE_TOOBIG; }
 
-// Every value of every table, generated columns too, measured once: a value
+// The size of the file at path and of the write-ahead log beside it (the
+// rows a reader sees are in one or the other).
+int64_t StoredBytes(const std::string& path) {
+    int64_t bytes = 0;
+    for (const char* suffix : {"", "-wal"}) {
+        std::error_code ec;
+        const uintmax_t size = fs::file_size(path + suffix, ec);
+        if (!ec) bytes += int64_t(size);
+    }
+    return bytes;
+}
+
+// Every value of every table, generated columns too, measured: a value
 // beyond the value limit or a sum beyond the package limit refuses the file.
 // A number counts the 8 bytes it takes (written out as text first it would
 // cost a conversion per value and measure the same within a few bytes).
-void CheckPackageHolds(TSqlDatabase& db, const std::string& path) {
+// storedBytes, when known, is what the file holding the values takes: a
+// stored value takes at least its bytes there (a number at least one, a
+// text in another encoding than UTF-8 at least two thirds of them), so a
+// small file of stored columns only cannot pass the limits and is not read
+// through. Tables of a module and generated columns compute their values:
+// theirs are always measured.
+void CheckPackageHolds(TSqlDatabase& db, const std::string& path, std::optional<int64_t> storedBytes = {}) {
     std::vector<std::string> tables;
+    bool computed = false;
     {
-        auto rs = db.Query("select name from sqlite_master where type = 'table' and name not like 'sqlite_%'");
-        for (rs->First(); !rs->Eof(); rs->Next()) tables.push_back(rs->Fields(0).AsString());
+        auto rs = db.Query("select name, sql from sqlite_master where type = 'table' and name not like 'sqlite_%'");
+        for (rs->First(); !rs->Eof(); rs->Next()) {
+            tables.push_back(rs->Fields(0).AsString());
+            if (UpperCase(TrimLeft(rs->Fields(1).AsString())).starts_with("CREATE VIRTUAL")) computed = true;
+        }
     }
-    int64_t total = 0;
+    std::vector<std::string> sums;
     for (const std::string& table : tables) {
         std::string lengths;
         {
-            auto rs = db.Query("select name from pragma_table_xinfo(?) order by cid", {Variant(table)});
-            for (rs->First(); !rs->Eof(); rs->Next())
+            auto rs = db.Query("select name, hidden from pragma_table_xinfo(?) order by cid", {Variant(table)});
+            for (rs->First(); !rs->Eof(); rs->Next()) {
+                if (rs->Fields(1).AsInteger() != 0) computed = true;
                 lengths += (lengths.empty() ? "" : "+") +
                            fmt::format("(case typeof(\"{0}\") when 'integer' then 8 when 'real' then 8"
                                        " else coalesce(length(cast(\"{0}\" as blob)),0) end)",
                                        StringReplace(rs->Fields(0).AsString(), "\"", "\"\"", rfReplaceAll));
+            }
         }
-        if (lengths.empty()) continue;
-        const std::string sql = fmt::format("select {} from \"{}\"", lengths,
-                                            StringReplace(table, "\"", "\"\"", rfReplaceAll));
+        sums.push_back(lengths.empty() ? std::string()
+                                       : fmt::format("select {} from \"{}\"", lengths,
+                                                     StringReplace(table, "\"", "\"\"", rfReplaceAll)));
+    }
+    if (storedBytes && !computed) {
+        int64_t bound = TPackageFile::DataLimit / 8;
+        if (!SameText(db.QueryValue("PRAGMA encoding").AsString(), "UTF-8"))
+            bound = std::min(bound, TPackageFile::ValueLimit * 2 / 3);
+        else
+            bound = std::min(bound, TPackageFile::ValueLimit);
+        if (*storedBytes <= bound) return;
+    }
+    int64_t total = 0;
+    for (const std::string& sql : sums) {
+        if (sql.empty()) continue;
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db.Handle(), sql.c_str(), int(sql.size()), &stmt, nullptr);
         if (rc != SQLITE_OK) {
@@ -281,7 +319,7 @@ std::unique_ptr<TPackageFile> TPackageFile::Open(const std::string& path) {
         } catch (const std::exception& e) {
             throw EQELException(fmt::format("数据包文件“{}”无法读取：{}", path, e.what()));
         }
-        CheckPackageHolds(*db, path);
+        CheckPackageHolds(*db, path, StoredBytes(path));
         return std::unique_ptr<TPackageFile>(new TPackageFile(path, {}, db, TPackageFormat::SQLite));
     }
     if (IsJetFile(path)) {
@@ -314,6 +352,25 @@ IQELRecordSet TPackageFile::Query(std::string_view sql) {
         if (Writing() || !TooBig(*db_)) throw;
         RaiseValueTooLarge(path_);
     }
+}
+
+void TPackageFile::ForEachRow(std::string_view sql,
+                              const std::function<void(const std::vector<TSqlValueRef>&)>& row) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_->Handle(), sql.data(), int(sql.size()), &stmt, nullptr);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(stmt, sqlite3_finalize);
+    const auto raise = [&](int code) {
+        if (!Writing() && (code & 0xff) == SQLITE_TOOBIG) RaiseValueTooLarge(path_);
+        sqlimpl::RaiseEngineError(db_->Handle(), code, sql);
+    };
+    if (rc != SQLITE_OK) raise(rc);
+    if (!stmt) return;
+    std::vector<TSqlValueRef> values(size_t(sqlite3_column_count(stmt)));
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (size_t col = 0; col < values.size(); ++col) values[col] = sqlimpl::ColumnRef(stmt, int(col));
+        row(values);
+    }
+    if (rc != SQLITE_DONE) raise(rc);
 }
 
 Variant TPackageFile::QueryValue(std::string_view sql) {

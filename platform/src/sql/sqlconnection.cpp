@@ -164,24 +164,52 @@ bool SqlWordAt(std::string_view sql, size_t pos, std::string_view upperWord) {
     return pos + upperWord.size() == sql.size() || !IsSqlWordChar(sql[pos + upperWord.size()]);
 }
 
+// A lone literal of a VALUES list as read from the text: a whole number, a
+// float or a text. A text lies in the statement's text (Text) unless it had
+// doubled quotes, which are undoubled into Undoubled.
+struct TSqlLiteral {
+    TSqlValueKind Kind = TSqlValueKind::Null;
+    int64_t Int = 0;
+    double Float = 0;
+    std::string_view Text;
+    bool Owned = false;
+    std::string Undoubled;
+
+    std::string_view TextView() const { return Owned ? std::string_view(Undoubled) : Text; }
+    Variant AsVariant() const {
+        switch (Kind) {
+            case TSqlValueKind::Integer: return Variant(Int);
+            case TSqlValueKind::Float: return Variant(Float);
+            default: return Variant(std::string(TextView()));
+        }
+    }
+};
+
 // A value of a VALUES list that is a lone literal: a text ('...', quotes
 // doubled inside; not empty, which some dialects read as null) or a decimal
 // number with an optional sign. Answers false for anything else.
-bool LiteralValue(std::string_view item, Variant& value) {
+bool ReadLiteral(std::string_view item, TSqlLiteral& literal) {
     if (item.size() >= 3 && item.front() == '\'' && item.back() == '\'') {
-        std::string text;
-        text.reserve(item.size() - 2);
         const std::string_view inner = item.substr(1, item.size() - 2);
+        literal.Kind = TSqlValueKind::Text;
+        size_t quote = inner.find('\'');
+        if (quote == std::string_view::npos) {
+            literal.Text = inner;
+            literal.Owned = false;
+            return true;
+        }
+        std::string& text = literal.Undoubled;
+        text.clear();
         for (size_t i = 0; i < inner.size();) {
             // Up to the next quote at once; a quote inside must be doubled.
-            const size_t quote = std::min(inner.find('\'', i), inner.size());
+            quote = std::min(inner.find('\'', i), inner.size());
             text.append(inner.substr(i, quote - i));
             if (quote == inner.size()) break;
             if (quote + 1 >= inner.size() || inner[quote + 1] != '\'') return false;
             text += '\'';
             i = quote + 2;
         }
-        value = Variant(std::move(text));
+        literal.Owned = true;
         return true;
     }
     size_t i = 0;
@@ -210,26 +238,45 @@ bool LiteralValue(std::string_view item, Variant& value) {
         int64_t n = 0;
         const auto [end, ec] = std::from_chars(first, last, n);
         if (ec != std::errc() || end != last) return false;  // beyond 64 bits: the engine's own reading
-        value = Variant(negative ? -n : n);
+        literal.Kind = TSqlValueKind::Integer;
+        literal.Int = negative ? -n : n;
         return true;
     }
     if (*first == '.') return false;  // the standard reading wants a digit first
     double d = 0;
     const auto [end, ec] = std::from_chars(first, last, d);
     if (ec != std::errc() || end != last) return false;
-    value = Variant(negative ? -d : d);
+    literal.Kind = TSqlValueKind::Float;
+    literal.Float = negative ? -d : d;
     return true;
 }
 
-// A single "insert into T (...) values (...)" whose values include lone
-// literals: shape is the same text with those literals as parameters, and
-// values their values in order. Rows of one table written one text each
-// then share one rendering and one prepared statement. Answers false for
-// any other text (parameters of its own, comments, several statements, a
-// values list of several rows).
-bool InsertLiteralsAsParameters(std::string_view sql, std::string& shape, TSqlParams& values) {
-    size_t i = 0;
+bool LiteralValue(std::string_view item, Variant& value) {
+    TSqlLiteral literal;
+    if (!ReadLiteral(item, literal)) return false;
+    value = literal.AsVariant();
+    return true;
+}
+
+// Binds a literal as the parameter index of stmt; false when the engine refuses.
+bool BindLiteral(sqlite3_stmt* stmt, int index, const TSqlLiteral& literal) {
+    switch (literal.Kind) {
+        case TSqlValueKind::Integer: return sqlite3_bind_int64(stmt, index, literal.Int) == SQLITE_OK;
+        case TSqlValueKind::Float: return sqlite3_bind_double(stmt, index, literal.Float) == SQLITE_OK;
+        default: {
+            // The text outlives the binding: the statement is cleared before
+            // the text it was read from goes.
+            const std::string_view text = literal.TextView();
+            return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+        }
+    }
+}
+
+// The head of a single "insert into T (...) values (": i is set to its
+// opening bracket of the values. Answers false for any other text.
+bool InsertHead(std::string_view sql, size_t& i) {
     const size_t n = sql.size();
+    i = 0;
     while (i < n && IsSqlBlankChar(sql[i])) ++i;
     if (!SqlWordAt(sql, i, "INSERT")) return false;
     // Up to the VALUES keyword outside brackets and quotes.
@@ -257,25 +304,52 @@ bool InsertLiteralsAsParameters(std::string_view sql, std::string& shape, TSqlPa
     i = valuesAt + 6;
     while (i < n && IsSqlBlankChar(sql[i])) ++i;
     if (i >= n || sql[i] != '(') return false;
+    return true;
+}
+
+// A single "insert into T (...) values (...)" whose values include lone
+// literals: shape is the same text with those literals as parameters, and
+// values their values in order. Rows of one table written one text each
+// then share one rendering and one prepared statement. head holds the head
+// of the last insert read ("insert into T (...) values ("), which the next
+// row of the table repeats. Answers false for any other text (parameters of
+// its own, comments, several statements, a values list of several rows).
+bool InsertLiteralsAsParameters(std::string_view sql, std::string& head, std::string& shape,
+                                std::vector<TSqlLiteral>& values) {
+    size_t i = 0;
+    const size_t n = sql.size();
+    if (!head.empty() && sql.starts_with(head)) {
+        // The head of the previous insert (rows of one table): read already.
+        i = head.size() - 1;
+    } else if (!InsertHead(sql, i)) {
+        return false;
+    } else {
+        head.assign(sql.substr(0, i + 1));
+    }
     shape.clear();
     shape.reserve(n);
-    shape.append(sql.substr(0, i + 1));
+    shape.append(head);
     values.clear();
     ++i;
     // The items of the list, each up to a comma or the closing bracket at its level.
     bool closed = false;
     while (i < n && !closed) {
         size_t start = i;
-        depth = 0;
+        int depth = 0;
         for (; i < n; ++i) {
             const char c = sql[i];
             if (c == '\'') {
-                for (++i; i < n; ++i)
-                    if (sql[i] == '\'') {
-                        if (i + 1 < n && sql[i + 1] == '\'') ++i;
-                        else break;
+                // To the closing quote; a doubled quote goes on.
+                for (;;) {
+                    const size_t close = sql.find('\'', i + 1);
+                    if (close == std::string_view::npos) return false;
+                    i = close;
+                    if (i + 1 < n && sql[i + 1] == '\'') {
+                        ++i;
+                        continue;
                     }
-                if (i >= n) return false;
+                    break;
+                }
                 continue;
             }
             if (c == '"') {
@@ -295,13 +369,13 @@ bool InsertLiteralsAsParameters(std::string_view sql, std::string& shape, TSqlPa
         size_t b = start, e = i;
         while (b < e && IsSqlBlankChar(sql[b])) ++b;
         while (e > b && IsSqlBlankChar(sql[e - 1])) --e;
-        Variant value;
-        if (LiteralValue(sql.substr(b, e - b), value)) {
+        if (values.size() == values.capacity()) values.reserve(values.size() * 2 + 16);
+        if (ReadLiteral(sql.substr(b, e - b), values.emplace_back())) {
             shape.append(sql.substr(start, b - start));
             shape += '?';
             shape.append(sql.substr(e, i - e));
-            values.push_back(std::move(value));
         } else {
+            values.pop_back();
             shape.append(sql.substr(start, i - start));
         }
         shape += sql[i];
@@ -411,6 +485,113 @@ bool UpdateNumbersAsParameters(sqlite3* h, std::string_view sql, std::string& sh
     return true;
 }
 
+// From this many items on, an IN list of literals is bound as one value.
+constexpr size_t kBoundInListItems = 64;
+
+// The items of the IN list whose opening bracket is at open, as a JSON
+// array appended to json; end is set past the closing bracket. Answers
+// false unless every item is a lone text literal (no control characters)
+// or a whole number.
+bool InListAsJson(std::string_view sql, size_t open, std::string& json, size_t& items, size_t& end) {
+    const size_t n = sql.size();
+    size_t i = open + 1;
+    items = 0;
+    json = '[';
+    for (;;) {
+        while (i < n && IsSqlBlankChar(sql[i])) ++i;
+        if (i >= n) return false;
+        if (items) json += ',';
+        if (sql[i] == '\'') {
+            json += '"';
+            size_t k = i + 1;
+            for (;; ++k) {
+                if (k >= n) return false;
+                const char c = sql[k];
+                if (c == '\'') {
+                    if (k + 1 < n && sql[k + 1] == '\'') {
+                        json += '\'';
+                        ++k;
+                        continue;
+                    }
+                    break;
+                }
+                if (static_cast<unsigned char>(c) < 0x20) return false;
+                if (c == '"' || c == '\\') json += '\\';
+                json += c;
+            }
+            if (k == i + 1) return false;  // '' is null in one of the dialects
+            json += '"';
+            i = k + 1;
+        } else {
+            const size_t start = i;
+            if (sql[i] == '-' || sql[i] == '+') ++i;
+            const size_t digits = i;
+            while (i < n && sql[i] >= '0' && sql[i] <= '9') ++i;
+            if (i == digits || i - digits > 18 || (i < n && (IsSqlWordChar(sql[i]) || sql[i] == '.'))) return false;
+            // Leading zeros are no JSON number, nor is -0 the engine's 0.
+            size_t first = digits;
+            while (first + 1 < i && sql[first] == '0') ++first;
+            if (sql[start] == '-' && !(i - first == 1 && sql[first] == '0')) json += '-';
+            json.append(sql.substr(first, i - first));
+        }
+        ++items;
+        while (i < n && IsSqlBlankChar(sql[i])) ++i;
+        if (i >= n) return false;
+        if (sql[i] == ')') break;
+        if (sql[i] != ',') return false;
+        ++i;
+    }
+    json += ']';
+    end = i + 1;
+    return true;
+}
+
+// A single statement with an IN list of many literal values (the keys of
+// rows to delete or read, written into the text): shape is the same text
+// with each such list as "(select value from json_each(?))" and values the
+// lists as JSON arrays, in order. The engine then prepares a short text
+// once, where it would write an instruction for every item of every list
+// at each preparation. Answers false for any other text (parameters of its
+// own, comments, several statements, no such list).
+bool InListsAsParameters(std::string_view sql, std::string& shape, TSqlParams& values) {
+    const size_t n = sql.size();
+    if (n < 4 * kBoundInListItems) return false;
+    shape.clear();
+    values.clear();
+    size_t copied = 0;
+    std::string json;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = sql[i];
+        if (c == '?' || c == ':' || c == ';' || c == '`') return false;
+        if (c == '-' && i + 1 < n && sql[i + 1] == '-') return false;
+        if (c == '/' && i + 1 < n && sql[i + 1] == '*') return false;
+        if (c == '\'' || c == '"' || c == '[') {
+            const size_t close = sql.find(c == '[' ? ']' : c, i + 1);
+            if (close == std::string_view::npos) return false;
+            i = close;  // a doubled quote closes and opens again
+            continue;
+        }
+        if ((c != 'i' && c != 'I') || (i > 0 && IsSqlWordChar(sql[i - 1])) || !SqlWordAt(sql, i, "IN")) continue;
+        size_t open = i + 2;
+        while (open < n && IsSqlBlankChar(sql[open])) ++open;
+        size_t items = 0, end = 0;
+        if (open >= n || sql[open] != '(' || !InListAsJson(sql, open, json, items, end)) continue;
+        if (items < kBoundInListItems) {
+            i = end - 1;
+            continue;
+        }
+        if (shape.empty()) shape.reserve(n / 8 + 64);
+        shape.append(sql.substr(copied, open - copied));
+        shape += "(select value from json_each(?))";
+        values.emplace_back(std::move(json));
+        copied = end;
+        i = end - 1;
+    }
+    if (values.empty()) return false;
+    shape.append(sql.substr(copied));
+    return true;
+}
+
 // Whether a text may call a procedure (storedproc.h): every such text
 // starts with IF, EXEC, CALL or BEGIN.
 bool MayCallProcedure(std::string_view sql) {
@@ -442,14 +623,78 @@ bool StatementReads(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// The shape and literals of the insert being run, kept from one insert to
+// the next; an insert run while another is (a procedure's) takes its own.
+struct TInsertScratch {
+    std::string Head;
+    std::string Shape;
+    std::vector<TSqlLiteral> Literals;
+    bool Busy = false;
+};
+
+thread_local TInsertScratch tInsertScratch;
+
+}  // namespace
+
 TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlParams& params, Want want) {
+    // A single insert of literal values runs as its shape with the values
+    // bound; nothing when the text is no such insert or that fails.
+    const auto insertOfLiterals = [&]() -> std::optional<Outcome> {
+        TInsertScratch local;
+        TInsertScratch& scratch = tInsertScratch.Busy ? local : tInsertScratch;
+        scratch.Busy = true;
+        struct TDone {
+            TInsertScratch& s;
+            ~TDone() { s.Busy = false; }
+        } done{scratch};
+        if (!InsertLiteralsAsParameters(sql, scratch.Head, scratch.Shape, scratch.Literals)) return std::nullopt;
+        try {
+            const auto kept = db_->rendered(scratch.Shape, sqlType_);
+            if (kept->size() != 1) {
+                TSqlParams values;
+                values.reserve(scratch.Literals.size());
+                for (const TSqlLiteral& literal : scratch.Literals) values.push_back(literal.AsVariant());
+                return run(scratch.Shape, values, want);
+            }
+            // One statement: the literals are bound where they lie in the text.
+            const std::string& text = kept->front();
+            TSqlDatabase::Lease lease(*db_, text);
+            sqlite3_stmt* stmt = lease.get();
+            if (size_t(sqlite3_bind_parameter_count(stmt)) != scratch.Literals.size()) return std::nullopt;
+            for (size_t i = 0; i < scratch.Literals.size(); ++i)
+                if (!BindLiteral(stmt, int(i) + 1, scratch.Literals[i])) return std::nullopt;
+            sqlite3* h = db_->Handle();
+            const int64_t before = sqlite3_total_changes64(h);
+            sqlimpl::StepToEnd(h, stmt, text);
+            Outcome out;
+            if (sqlite3_total_changes64(h) != before) out.Changes = sqlite3_changes64(h);
+            return out;
+        } catch (const ESqlError&) {
+            return std::nullopt;  // the text runs as given and fails with its own words
+        }
+    };
+
     // An insert of literal values runs as its shape with the values bound;
     // should that fail, the text runs as given and fails with its own words
     // (a failed statement leaves nothing behind).
     if (params.empty() && want != Want::Rows && want != Want::Value) {
+        if (std::optional<Outcome> out = insertOfLiterals()) return std::move(*out);
         std::string shape;
         TSqlParams values;
-        if (InsertLiteralsAsParameters(sql, shape, values) || UpdateNumbersAsParameters(db_->Handle(), sql, shape, values)) {
+        if (UpdateNumbersAsParameters(db_->Handle(), sql, shape, values)) {
+            try {
+                return run(shape, values, want);
+            } catch (const ESqlError&) {
+            }
+        }
+    }
+    // Long IN lists of literals run as one bound value each, likewise.
+    if (params.empty()) {
+        std::string shape;
+        TSqlParams values;
+        if (InListsAsParameters(sql, shape, values)) {
             try {
                 return run(shape, values, want);
             } catch (const ESqlError&) {

@@ -167,20 +167,54 @@ struct TSqlDatabase::StatementCache {
     static constexpr size_t kMaxRendered = 256;
     std::unordered_multimap<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> idle;
     std::deque<sqlite3_stmt*> order;  // oldest first
+    // Entries taken out of idle by acquire, kept to hold the next statement
+    // put back: its text is copied into a key already allocated.
+    std::vector<decltype(idle)::node_type> spare;
+    // The statement released last, outside idle: the next run of the same
+    // text (the next row) takes it back by one comparison of texts.
+    std::string hotText;
+    sqlite3_stmt* hot = nullptr;
     // The rendered texts, one map per SQL type (1 and 2).
     std::unordered_map<std::string, std::shared_ptr<const std::vector<std::string>>, TextHash, std::equal_to<>>
         rendered[2];
 
     ~StatementCache() {
         for (auto& [sql, stmt] : idle) sqlite3_finalize(stmt);
+        sqlite3_finalize(hot);
+    }
+
+    // Keeps an idle statement, the oldest finalized beyond kMaxIdle.
+    void keep(std::string_view sql, sqlite3_stmt* stmt) {
+        if (spare.empty()) {
+            idle.emplace(std::string(sql), stmt);
+        } else {
+            auto node = std::move(spare.back());
+            spare.pop_back();
+            node.key().assign(sql);
+            node.mapped() = stmt;
+            idle.insert(std::move(node));
+        }
+        order.push_back(stmt);
+        while (order.size() > kMaxIdle) {
+            sqlite3_stmt* old = order.front();
+            order.pop_front();
+            for (auto it = idle.begin(); it != idle.end(); ++it)
+                if (it->second == old) {
+                    idle.erase(it);
+                    break;
+                }
+            sqlite3_finalize(old);
+        }
     }
 };
 
 sqlite3_stmt* TSqlDatabase::acquire(std::string_view sql) {
+    if (cache_->hot && cache_->hotText == sql) return std::exchange(cache_->hot, nullptr);
     auto it = cache_->idle.find(sql);
     if (it != cache_->idle.end()) {
         sqlite3_stmt* stmt = it->second;
-        cache_->idle.erase(it);
+        auto node = cache_->idle.extract(it);
+        if (cache_->spare.size() < 4) cache_->spare.push_back(std::move(node));
         cache_->order.erase(std::find(cache_->order.begin(), cache_->order.end(), stmt));
         return stmt;
     }
@@ -206,18 +240,9 @@ sqlite3_stmt* TSqlDatabase::acquire(std::string_view sql) {
 void TSqlDatabase::release(std::string_view sql, sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    cache_->idle.emplace(std::string(sql), stmt);
-    cache_->order.push_back(stmt);
-    while (cache_->order.size() > StatementCache::kMaxIdle) {
-        sqlite3_stmt* old = cache_->order.front();
-        cache_->order.pop_front();
-        for (auto it = cache_->idle.begin(); it != cache_->idle.end(); ++it)
-            if (it->second == old) {
-                cache_->idle.erase(it);
-                break;
-            }
-        sqlite3_finalize(old);
-    }
+    if (cache_->hot) cache_->keep(cache_->hotText, cache_->hot);
+    cache_->hotText.assign(sql);
+    cache_->hot = stmt;
 }
 
 std::shared_ptr<const std::vector<std::string>> TSqlDatabase::rendered(std::string_view sql, int sqlType) {

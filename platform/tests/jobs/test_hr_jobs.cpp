@@ -33,6 +33,9 @@ const PlaceholderCase kPlaceholderCases[] = {
     {"insert into T values (1, 'no placeholder')", false, "insert into T values (1, 'no placeholder')"},
     {"update T set A = 'x%' where B like '01%'", false, "update T set A = 'x%' where B like '01%'"},
     {"%d%d", true, "4242"},
+    {"insert into T values ('a%', %d, '%d''%d', %d)", true, "insert into T values ('a%', 42, '%d''%d', 42)"},
+    {"% %x'%'%d", true, "% %x'%'42"},
+    {"select 'open %d", false, "select 'open %d"},
     {"", false, ""},
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/sql/packagefile.h"
+#include "platform/sql/sqldb.h"
 #include "platform/testing/tempdir.h"
 
 namespace test_packagefile {
@@ -145,6 +146,32 @@ TEST(PackageFile, APackageBeyondItsLimitsIsRefusedWhenOpened) {
             EXPECT_NE(message.find(c.refused), std::string::npos) << message;
         } else {
             EXPECT_EQ(message, "(no error)");
+        }
+    }
+}
+
+// A package whose rows lie in the write-ahead log beside it (a writer still
+// has it open) is measured with them: a value beyond the limit there
+// refuses it, though the file itself is small; the same rows within the
+// limit open and read back.
+TEST(PackageFile, RowsInTheLogBesideThePackageAreMeasured) {
+    platform::testing::TTempDir dir("k8_pkgfile_");
+    for (const int64_t size : {TPackageFile::ValueLimit + 1, int64_t(1000)}) {
+        SCOPED_TRACE(size);
+        const std::string path = (dir.path / fmt::format("wal{}.mdb", size)).string();
+        auto writer = platform::TSqlDatabase::Open(path, {.RunSchemaContributors = false});
+        writer->ExecScript("CREATE TABLE Hr_EmpBaseInfo([RwID] FLOAT, K BLOB)");
+        writer->QueryValue("PRAGMA journal_mode=WAL");
+        writer->QueryValue("PRAGMA wal_autocheckpoint=0");
+        writer->Execute(fmt::format("insert into Hr_EmpBaseInfo values (1, zeroblob({}))", size));
+        ASSERT_LT(fs::file_size(path), uintmax_t(1) << 20);
+        std::unique_ptr<TPackageFile> pkg;
+        const std::string message = MessageOf([&] { pkg = TPackageFile::Open(path); });
+        if (size > TPackageFile::ValueLimit) {
+            EXPECT_NE(message.find("超过 32 MB 的值"), std::string::npos) << message;
+        } else {
+            ASSERT_EQ(message, "(no error)");
+            EXPECT_EQ(pkg->QueryValue("select length(K) from Hr_EmpBaseInfo").AsInt64(), size);
         }
     }
 }

@@ -5,7 +5,9 @@
 // exactly the rows and values their texts say.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/format.h"
 #include "platform/sql/sqldb.h"
@@ -151,6 +153,63 @@ TEST_F(InsertValues, EachUpdateChangesWhatItsTextSays) {
             EXPECT_EQ(db->QueryValue(Format(dump, {"uv_each"})).AsString(), db->QueryValue(Format(dump, {"uv_given"})).AsString());
         }
         EXPECT_EQ(db->QueryValue("select V from uv_each where RwID = 2").AsString(), "-2.5");
+    }
+}
+
+// Long IN lists of literal values (the keys of a package's rows): a delete
+// or a select with one removes or reads the same rows as the text run as
+// given (the comment after it keeps it as it is), whatever the column's
+// type and the items' kinds, a doubled quote and a NOT IN included, in both
+// dialects; lists of other items keep running as given.
+TEST_F(InsertValues, LongInListsChooseWhatTheirTextSays) {
+    // 64 items and more: the keys 0..n-1 in the form each case gives.
+    const auto list = [](int n, const std::function<std::string(int)>& item) {
+        std::string out;
+        for (int k = 0; k < n; ++k) out += (k ? ", " : "") + item(k);
+        return out;
+    };
+    const auto text = [](int k) { return "'" + std::string(k % 7 == 3 ? "O''B" : "") + std::to_string(k) + "'"; };
+    const auto number = [](int k) { return (k % 9 == 1 ? "+00" : k % 9 == 2 ? "-" : "") + std::to_string(k); };
+    const std::vector<std::string> conditions = {
+        "Code in (" + list(80, text) + ")",
+        "Code in (" + list(64, text) + ", '中文')",
+        "Code not in (" + list(70, text) + ")",
+        "Code IN(" + list(100, number) + ")",
+        "RwID in (" + list(90, number) + ") and V is not null",
+        "RwID in (" + list(75, text) + ")",
+        "V in (" + list(66, number) + ")",
+        "V in (" + list(66, text) + ") or V in (" + list(65, number) + ")",
+        "Amount in (" + list(70, number) + ")",
+        "Code in (" + list(63, text) + ")",
+        "Code in (" + list(70, text) + ", null)",
+        "Code not in (" + list(70, text) + ", '')",
+        "Code in (" + list(70, number) + ", 1.5)",
+    };
+    for (TSqlConnection* conn : {&ora, &mss}) {
+        SCOPED_TRACE(conn == &ora ? "Oracle" : "SQL Server");
+        int64_t removedAll = 0;
+        for (const char* table : {"il_given", "il_each"}) {
+            db->ExecScript(std::string("drop table if exists ") + table + "; create table " + table +
+                           " (RwID integer primary key, V, Code varchar(20), Amount CURRENCY REAL);");
+            for (int k = -3; k < 120; ++k)
+                db->Execute(std::string("insert into ") + table + " values (?, ?, ?, ?)",
+                            {Variant(k), k % 4 ? Variant(k % 3 ? std::to_string(k) : "O'B" + std::to_string(k)) : Variant(k),
+                             k % 5 ? Variant(k % 2 ? std::to_string(k) : "0" + std::to_string(k)) : Variant("中文"),
+                             Variant(k % 6 ? double(k) : k + 0.5)});
+        }
+        for (const std::string& condition : conditions) {
+            SCOPED_TRACE(condition.substr(0, 40));
+            const std::string dump = "select group_concat(RwID, ',') from (select RwID from %s where " + condition +
+                                     " order by RwID)";
+            const std::string read = conn->OpenValue(Format(dump, {"il_each"})).AsString();
+            EXPECT_EQ(read, conn->OpenValue(Format(dump, {"il_given"}) + " /* as given */").AsString());
+            const int64_t removed = conn->ExecuteSQL("delete from il_each where " + condition);
+            EXPECT_EQ(removed, conn->ExecuteSQL("delete from il_given where " + condition + " /* as given */"));
+            removedAll += removed;
+            EXPECT_EQ(db->QueryValue("select group_concat(RwID, ',') from il_each").AsString(),
+                      db->QueryValue("select group_concat(RwID, ',') from il_given").AsString());
+        }
+        EXPECT_GT(removedAll, 100);
     }
 }
 

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,9 @@ public:
 
     // ---- reading (and writing)
     IQELRecordSet Query(std::string_view sql);
+    // Calls row with the values of each row of the query in turn, without
+    // holding the rows (a value is valid during its call); raises as Query.
+    void ForEachRow(std::string_view sql, const std::function<void(const std::vector<TSqlValueRef>&)>& row);
     Variant QueryValue(std::string_view sql);
     std::vector<std::string> TableNames();
     // The table's column names in its order; empty when there is no such table.
