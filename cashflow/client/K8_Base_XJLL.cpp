@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -494,12 +495,35 @@ void TBaseCashPZItem::AssisnByDataSet(platform::TQELRecordSet& rs) {
     Rec.HasAnaled = rs.FieldByName("HasAnaled").AsBoolean();
 }
 
+namespace {
+
+// A voucher's date as its rows are written: the year and the text, worked
+// out once for the rows of one voucher (and of the vouchers of one day).
+struct TVoucherDay {
+    double Date = std::numeric_limits<double>::quiet_NaN();
+    int Year = 0;
+    std::string Text;
+};
+
+const TVoucherDay& VoucherDayOf(platform::TDateTime date) {
+    thread_local TVoucherDay day;
+    if (!(day.Date == date)) {
+        day.Text = platform::DateToStr(date);
+        day.Year = platform::YearOf(date);
+        day.Date = date;
+    }
+    return day;
+}
+
+}  // namespace
+
 std::string TBaseCashPZItem::InsertSQLWith(std::string_view text, std::initializer_list<TXJLLValue> own) const {
     const TSinglePZRec& head = Owner->Head;
-    const std::string date = platform::DateToStr(head.FDate);
+    const TVoucherDay& day = VoucherDayOf(head.FDate);
+    const std::string& date = day.Text;
     constexpr size_t kShared = 17;
     std::array<TXJLLValue, kShared + 8> values = {
-        platform::YearOf(head.FDate), 0, 0, 0, head.VchrID, Rec.VChrItemID, head.Period, date, head.FGroup, head.Num,
+        day.Year, 0, 0, 0, head.VchrID, Rec.VChrItemID, head.Period, date, head.FGroup, head.Num,
         Rec.KMCode, Rec.KMName, Rec.KMOrient, Rec.Digest, Rec.Price, Rec.XJLLSX, BooleanToInteger(Rec.HasAnaled)};
     if (own.size() > values.size() - kShared) throw platform::EQELException("插入语句的值过多。");
     std::copy(own.begin(), own.end(), values.begin() + kShared);
@@ -613,13 +637,13 @@ bool TBaseCashPZs::RunBulk(int count, const TXJLLBulkTexts& texts,
         }
         step(i, list);
         StepProgressBar();
-        SetStatusLblCaption(platform::Format(texts.Progress, {(i + 1) * 100 / count}) + "%");
+        if (StatusLbl) SetStatusLblCaption(platform::Format(texts.Progress, {(i + 1) * 100 / count}) + "%");
         platform::ProcessMessages();
     }
     SetStatusLblCaption(texts.Submitting);
     platform::ProcessMessages();
     try {
-        SendRequestForSQLList(list);
+        SendRequestForSQLList(std::move(list));  // the texts are not kept: not copied into the job
     } catch (const std::exception&) {
         return false;
     }
@@ -1477,7 +1501,7 @@ bool TPZReader::Read() {
         else mainPZ_->Clear();
         if (manager_->GetIsSpecial()) ReadSpecial();
         if (ProgressBar) ProgressBar->SetPosition(ProgressBar->Position() + 1);
-        SetStatus("正在读取凭证，已经完成" + std::to_string((done + 1) * 100 / count) + "%");
+        if (StatusLbl) SetStatus("正在读取凭证，已经完成" + std::to_string((done + 1) * 100 / count) + "%");
         platform::ProcessMessages();
     }
     SetStatus("正在提交读取结果，请稍候．．．");

@@ -1,7 +1,6 @@
 #include "platform/local/sqlanswer.h"
 
 #include <cctype>
-#include <charconv>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -15,6 +14,7 @@
 #include "platform/remote/builtinanswer.h"
 #include "platform/remote/sqlcallinfo.h"
 #include "platform/sql/sqldb.h"
+#include "sql/sql_internal.h"
 
 namespace platform {
 
@@ -219,43 +219,12 @@ bool InsertWordAt(std::string_view sql, size_t pos, std::string_view word) {
     return pos + word.size() == sql.size() || !IsInsertNameChar(sql[pos + word.size()]);
 }
 
-// A decimal number as the connection reads a lone literal: an optional sign,
-// digits with at most one point (a digit first) and an exponent; an integer
-// within 64 bits, or a float.
+// A decimal number as the connection reads a lone literal (an integer
+// within 64 bits, or a float).
 bool InsertNumberValue(std::string_view item, Variant& value) {
-    size_t i = 0;
-    if (i < item.size() && (item[i] == '-' || item[i] == '+')) ++i;
-    const size_t digits = i;
-    bool point = false, exponent = false, anyDigit = false;
-    for (; i < item.size(); ++i) {
-        const char c = item[i];
-        if (c >= '0' && c <= '9') {
-            anyDigit = true;
-        } else if (c == '.' && !point && !exponent) {
-            point = true;
-        } else if ((c == 'e' || c == 'E') && anyDigit && !exponent) {
-            exponent = true;
-            if (i + 1 < item.size() && (item[i + 1] == '-' || item[i + 1] == '+')) ++i;
-            if (i + 1 >= item.size()) return false;
-        } else {
-            return false;
-        }
-    }
-    if (!anyDigit || item[digits] == '.') return false;
-    const bool negative = item[0] == '-';
-    const char* first = item.data() + digits;
-    const char* last = item.data() + item.size();
-    if (!point && !exponent) {
-        int64_t n = 0;
-        const auto [end, ec] = std::from_chars(first, last, n);
-        if (ec != std::errc() || end != last) return false;
-        value = Variant(negative ? -n : n);
-        return true;
-    }
-    double d = 0;
-    const auto [end, ec] = std::from_chars(first, last, d);
-    if (ec != std::errc() || end != last) return false;
-    value = Variant(negative ? -d : d);
+    sqlimpl::TSqlNumber number;
+    if (!sqlimpl::ReadDecimalNumber(item, number)) return false;
+    value = number.IsInteger ? Variant(number.Int) : Variant(number.Float);
     return true;
 }
 

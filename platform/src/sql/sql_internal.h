@@ -61,6 +61,18 @@ std::optional<std::string> RolledBackBody(std::string_view sql);
 // Registers the compatibility functions and the "dual" view on a connection.
 void InstallCompatibility(sqlite3* db);
 
+// A decimal number as a lone literal of a statement is read: an optional
+// sign, digits with at most one point (a digit before it) and an optional
+// exponent (digits after an optional sign). A whole number within 64 bits
+// is an integer, any other a float; false for anything else (a whole number
+// beyond 64 bits too, which is left to the engine's own reading).
+struct TSqlNumber {
+    bool IsInteger = false;
+    int64_t Int = 0;
+    double Float = 0;
+};
+bool ReadDecimalNumber(std::string_view item, TSqlNumber& out);
+
 // ---- running statements (shared by the database and the connection)
 
 void BindOne(sqlite3_stmt* stmt, int index, const Variant& value, std::string_view sql);

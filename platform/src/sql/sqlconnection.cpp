@@ -212,42 +212,11 @@ bool ReadLiteral(std::string_view item, TSqlLiteral& literal) {
         literal.Owned = true;
         return true;
     }
-    size_t i = 0;
-    if (i < item.size() && (item[i] == '-' || item[i] == '+')) ++i;
-    const size_t digits = i;
-    bool point = false, exponent = false, anyDigit = false;
-    for (; i < item.size(); ++i) {
-        const char c = item[i];
-        if (c >= '0' && c <= '9') {
-            anyDigit = true;
-        } else if (c == '.' && !point && !exponent) {
-            point = true;
-        } else if ((c == 'e' || c == 'E') && anyDigit && !exponent) {
-            exponent = true;
-            if (i + 1 < item.size() && (item[i + 1] == '-' || item[i + 1] == '+')) ++i;
-            if (i + 1 >= item.size()) return false;
-        } else {
-            return false;
-        }
-    }
-    if (!anyDigit) return false;
-    const bool negative = item[0] == '-';
-    const char* first = item.data() + digits;
-    const char* last = item.data() + item.size();
-    if (!point && !exponent) {
-        int64_t n = 0;
-        const auto [end, ec] = std::from_chars(first, last, n);
-        if (ec != std::errc() || end != last) return false;  // beyond 64 bits: the engine's own reading
-        literal.Kind = TSqlValueKind::Integer;
-        literal.Int = negative ? -n : n;
-        return true;
-    }
-    if (*first == '.') return false;  // the standard reading wants a digit first
-    double d = 0;
-    const auto [end, ec] = std::from_chars(first, last, d);
-    if (ec != std::errc() || end != last) return false;
-    literal.Kind = TSqlValueKind::Float;
-    literal.Float = negative ? -d : d;
+    sqlimpl::TSqlNumber number;
+    if (!sqlimpl::ReadDecimalNumber(item, number)) return false;
+    literal.Kind = number.IsInteger ? TSqlValueKind::Integer : TSqlValueKind::Float;
+    literal.Int = number.Int;
+    literal.Float = number.Float;
     return true;
 }
 
@@ -789,3 +758,47 @@ Variant TSqlConnection::OpenValue(std::string_view sql, const TSqlParams& params
 }
 
 }  // namespace platform
+
+namespace platform::sqlimpl {
+
+bool ReadDecimalNumber(std::string_view item, TSqlNumber& out) {
+    size_t i = 0;
+    if (i < item.size() && (item[i] == '-' || item[i] == '+')) ++i;
+    const size_t digits = i;
+    bool point = false, exponent = false, anyDigit = false;
+    for (; i < item.size(); ++i) {
+        const char c = item[i];
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+        } else if (c == '.' && !point && !exponent) {
+            point = true;
+        } else if ((c == 'e' || c == 'E') && anyDigit && !exponent) {
+            exponent = true;
+            if (i + 1 < item.size() && (item[i + 1] == '-' || item[i + 1] == '+')) ++i;
+            if (i + 1 >= item.size()) return false;
+        } else {
+            return false;
+        }
+    }
+    if (!anyDigit) return false;
+    const bool negative = item[0] == '-';
+    const char* first = item.data() + digits;
+    const char* last = item.data() + item.size();
+    if (!point && !exponent) {
+        int64_t n = 0;
+        const auto [end, ec] = std::from_chars(first, last, n);
+        if (ec != std::errc() || end != last) return false;  // beyond 64 bits: the engine's own reading
+        out.IsInteger = true;
+        out.Int = negative ? -n : n;
+        return true;
+    }
+    if (*first == '.') return false;  // the standard reading wants a digit first
+    double d = 0;
+    const auto [end, ec] = std::from_chars(first, last, d);
+    if (ec != std::errc() || end != last) return false;
+    out.IsInteger = false;
+    out.Float = negative ? -d : d;
+    return true;
+}
+
+}  // namespace platform::sqlimpl

@@ -1302,11 +1302,30 @@ std::optional<std::string> StoredDateText(std::string_view text) {
     return out;
 }
 
+// Whether a text is already the stored form of a date written without a
+// time, "YYYY-MM-DD", naming a day that exists (years 1 to 9999): such a
+// text is stored as it is. Most values written come in that form, and the
+// triggers of date columns ask for every row written.
+bool IsStoredDateForm(std::string_view t) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+    const auto digits = [&t](size_t at, size_t count) {
+        int n = 0;
+        for (size_t i = at; i < at + count; ++i) {
+            if (t[i] < '0' || t[i] > '9') return -1;
+            n = n * 10 + (t[i] - '0');
+        }
+        return n;
+    };
+    const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+    return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInAMonth(year, month);
+}
+
 // k8_datestored(x, 'table.column'): x as its date column keeps it.
 void FnDateStored(sqlite3_context* c, int, Arg* a) {
     if (a[0].IsNull()) return sqlite3_result_null(c);
     std::optional<std::string> stored;
     if (a[0].Type() == SQLITE_TEXT) {
+        if (IsStoredDateForm(a[0].Text())) return sqlite3_result_value(c, a[0].v);
         if (Trim(a[0].Text()).empty()) return sqlite3_result_null(c);
         stored = StoredDateText(a[0].Text());
     } else if (a[0].Type() == SQLITE_INTEGER && a[0].Int() >= 10000101 && a[0].Int() <= 99991231) {

@@ -196,6 +196,38 @@ TEST(SqlAnswer, RowsOfOneShapeWriteWhatTheirTextsWriteOneByOne) {
     EXPECT_NE(oneByOne.find("1|2026-03-01|1|text|0|real|20"), std::string::npos) << oneByOne;
 }
 
+// The numbers of a repeated shape are the numbers their texts name, as the
+// texts run one by one store them: integers within 64 bits, floats, the
+// forms the shape leaves to the engine (no digit before the point, a whole
+// number beyond 64 bits), in inserts and in updates.
+TEST(SqlAnswer, NumbersOfARepeatedShapeAreTheNumbersOfTheirTexts) {
+    const char* const forms[] = {"12", "-12", "+7", "0012", "-0", "1.5", "5.", ".5", "-.5", "+.5", "1e3", "2.5E-2",
+                                 "-1E+2", "9223372036854775807", "9223372036854775808", "-9223372036854775808",
+                                 "0.000000", "100.000000"};
+    std::vector<std::string> texts;
+    int id = 0;
+    for (const char* form : forms) {
+        texts.push_back(fmt::format("insert into XM_Num (RwID, V, Amt) values ({}, {}, 1)", ++id, form));
+        texts.push_back(fmt::format("update XM_Num set Amt = {} where RwID = {}", form, id));
+    }
+    const auto run = [&](bool oneList) {
+        TTestSession session;
+        TK8UIContext& ctx = session.Context();
+        ctx.Connection().ExecuteSQL("create table XM_Num (RwID integer primary key, V, Amt decimal(18,2))");
+        if (oneList) {
+            RunSqlAnswer(ctx, texts);
+        } else {
+            for (const std::string& text : texts) RunSqlAnswer(ctx, {text});
+        }
+        return RowsText(ctx.Database().Query("select RwID, typeof(V), V, typeof(Amt), Amt from XM_Num order by RwID"));
+    };
+    const std::string oneByOne = run(false);
+    EXPECT_EQ(run(true), oneByOne);
+    EXPECT_NE(oneByOne.find("1|integer|12|real|12"), std::string::npos) << oneByOne;
+    EXPECT_NE(oneByOne.find("8|real|0.5|real|0.5"), std::string::npos) << oneByOne;
+    EXPECT_NE(oneByOne.find("15|real|"), std::string::npos) << oneByOne;
+}
+
 // Rows of one insert shape that follow one another are written many at a
 // time: the rows, their identifiers (from a table's counter, or one above
 // the rows a table holds) and the count of rows written are those of the

@@ -263,6 +263,42 @@ TEST_F(SqlServerResults, ModuloByZeroAndColumnsAddedLater) {
     });
 }
 
+// A date column keeps a text already in its stored form as it is, and
+// refuses one that names no day, as it does every other form: each value
+// written as given and after a blank (the long way) is stored alike, or
+// refused alike.
+TEST_F(SqlServerResults, DatesInTheirStoredFormAreKeptAsTheOtherFormsAre) {
+    MakeFixture();
+    TSqlConnection mss(db, stSQLServer);
+    const char* const forms[] = {"2024-06-30", "2024-02-29", "2023-02-28", "2000-02-29", "0001-01-01", "9999-12-31",
+                                 "1999-12-31", "0999-05-04", "2024-6-30",  "2024-06-30 08:00:00",
+                                 // no day, or no date at all
+                                 "2023-02-29", "1900-02-29", "2024-04-31", "2024-13-01", "2024-00-10", "2024-01-00",
+                                 "0000-01-01", "2024-01-32", "2024-1a-01", "2024/06/30", "20240630", "2024-06-3 ",
+                                 "-024-06-30", "2024-06-30x"};
+    int id = 100;
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        std::string stored[2];
+        for (int way = 0; way < 2; ++way) {
+            const std::string value = (way ? " " : "") + std::string(form);
+            try {
+                mss.ExecuteSQL("insert into zc_card (RwID, d) values (" + std::to_string(++id) + ", '" + value + "')");
+                stored[way] = mss.OpenValue("select d from zc_card where RwID = " + std::to_string(id)).AsString();
+                mss.ExecuteSQL("update zc_card set d = '" + value + "' where RwID = 1");
+                EXPECT_EQ(mss.OpenValue("select d from zc_card where RwID = 1").AsString(), stored[way]);
+            } catch (const ESqlError& e) {
+                const std::string message = e.what();  // the value's words, without the text run
+                stored[way] = "!" + message.substr(message.find("不是日期"), message.find('\n') - message.find("不是日期"));
+            }
+        }
+        EXPECT_EQ(stored[0], stored[1]);
+    }
+    EXPECT_EQ(mss.OpenValue("select d from zc_card where RwID = 101").AsString(), "2024-06-30");
+    // the first ten forms, "2024/06/30", "20240630" and "2024-06-3 ", each written both ways
+    EXPECT_EQ(mss.OpenValue("select count(*) from zc_card where RwID > 100").AsInteger(), 26);
+}
+
 TEST_F(SqlServerResults, WrittenRowsAreCountedOnce) {
     MakeFixture();
     TSqlConnection mss(db, stSQLServer);
