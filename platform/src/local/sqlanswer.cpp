@@ -1,6 +1,8 @@
 #include "platform/local/sqlanswer.h"
 
 #include <cctype>
+#include <deque>
+#include <memory>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -219,12 +221,25 @@ bool InsertWordAt(std::string_view sql, size_t pos, std::string_view word) {
     return pos + word.size() == sql.size() || !IsInsertNameChar(sql[pos + word.size()]);
 }
 
+// A value of a row read as its shape: a number, or a text that lies in the
+// row's text (or, when its quotes were doubled there, in the list's own
+// copy), bound where it lies.
+struct TShapeValue {
+    enum TKind : uint8_t { Integer, Real, Text };
+    TKind Kind = Integer;
+    int64_t Int = 0;
+    double Float = 0;
+    std::string_view Bytes;
+};
+
 // A decimal number as the connection reads a lone literal (an integer
 // within 64 bits, or a float).
-bool InsertNumberValue(std::string_view item, Variant& value) {
+bool InsertNumberValue(std::string_view item, TShapeValue& value) {
     sqlimpl::TSqlNumber number;
     if (!sqlimpl::ReadDecimalNumber(item, number)) return false;
-    value = number.IsInteger ? Variant(number.Int) : Variant(number.Float);
+    value.Kind = number.IsInteger ? TShapeValue::Integer : TShapeValue::Real;
+    value.Int = number.Int;
+    value.Float = number.Float;
     return true;
 }
 
@@ -233,7 +248,7 @@ struct TShapedRow {
     bool Update = false;
     std::string_view Table;      // as the text names it, owner prefix dropped
     std::string Shape;           // the text with its values as parameters
-    TSqlParams Values;           // the parameters' values; 0 where an identifier goes
+    std::vector<TShapeValue> Values;  // the parameters' values; 0 where an identifier goes
     std::vector<size_t> NewIDs;  // the parameters that take the new row identifier
     std::vector<std::string_view> Conditions;  // an update's condition columns
     size_t TupleAt = 0;                        // an insert's "(" of its values in Shape
@@ -274,12 +289,12 @@ bool ReadShapedUpdate(std::string_view sql, TShapedRow& row) {
                          sql[i] == 'e' || sql[i] == 'E'))
             ++i;
         if (i == start || (i < n && IsInsertNameChar(sql[i]))) return false;
-        Variant value;
+        TShapeValue value;
         if (!InsertNumberValue(sql.substr(start, i - start), value)) return false;
         row.Shape.append(sql.substr(copied, start - copied));
         row.Shape += '?';
         copied = i;
-        row.Values.push_back(std::move(value));
+        row.Values.push_back(value);
         return true;
     };
     if (!keyword("UPDATE")) return false;
@@ -330,8 +345,9 @@ bool ConditionsAreNumbers(sqlite3* h, const TShapedRow& row) {
 // Reads sql as "insert into T (c, ...) values (v, ...)" with lone literals
 // (and, with placeholders, "%d") for values, or as an update of numbers
 // (ReadShapedUpdate); false for anything else. An empty text literal of an
-// insert stays in the shape as it stands.
-bool ReadShapedRow(std::string_view sql, bool placeholders, TShapedRow& row) {
+// insert stays in the shape as it stands; a text whose quotes are doubled
+// is kept undoubled in undoubled (which keeps what it holds in place).
+bool ReadShapedRow(std::string_view sql, bool placeholders, TShapedRow& row, std::deque<std::string>& undoubled) {
     const size_t n = sql.size();
     size_t i = 0;
     while (i < n && IsInsertBlank(sql[i])) ++i;
@@ -379,38 +395,47 @@ bool ReadShapedRow(std::string_view sql, bool placeholders, TShapedRow& row) {
         blanks();
         if (i >= n) return false;
         if (sql[i] == '\'') {
-            const size_t open = i;
-            std::string text;
-            for (++i;; ++i) {
+            const size_t open = ++i;
+            bool doubled = false;
+            for (;; ++i) {
                 const size_t quote = sql.find('\'', i);
                 if (quote == std::string_view::npos) return false;
-                text.append(sql.substr(i, quote - i));
-                if (quote + 1 < n && sql[quote + 1] == '\'') {
-                    text += '\'';
-                    i = quote + 1;
+                i = quote + 1;
+                if (i < n && sql[i] == '\'') {
+                    doubled = true;
                     continue;
                 }
-                i = quote + 1;
                 break;
             }
-            if (i - open == 2) {
+            const std::string_view inner = sql.substr(open, i - 1 - open);
+            if (inner.empty()) {
                 row.Shape += "''";
             } else {
                 row.Shape += '?';
-                row.Values.emplace_back(std::move(text));
+                TShapeValue& value = row.Values.emplace_back();
+                value.Kind = TShapeValue::Text;
+                value.Bytes = inner;
+                if (doubled) {
+                    std::string& text = undoubled.emplace_back();
+                    for (size_t k = 0; k < inner.size(); ++k) {
+                        text += inner[k];
+                        if (inner[k] == '\'') ++k;
+                    }
+                    value.Bytes = text;
+                }
             }
         } else if (placeholders && sql.compare(i, RwIDPlaceholder.size(), RwIDPlaceholder) == 0) {
             i += RwIDPlaceholder.size();
             row.Shape += '?';
             row.NewIDs.push_back(row.Values.size());
-            row.Values.emplace_back(int64_t(0));
+            row.Values.emplace_back();
         } else {
             const size_t start = i;
             while (i < n && !IsInsertBlank(sql[i]) && sql[i] != ',' && sql[i] != ')') ++i;
-            Variant value;
+            TShapeValue value;
             if (!InsertNumberValue(sql.substr(start, i - start), value)) return false;
             row.Shape += '?';
-            row.Values.push_back(std::move(value));
+            row.Values.push_back(value);
         }
         blanks();
         if (i >= n) return false;
@@ -434,9 +459,58 @@ bool ReadShapedRow(std::string_view sql, bool placeholders, TShapedRow& row) {
 // many rows: nothing else runs between them, so what they write is what
 // they write one by one; when such a statement fails, its rows run one by
 // one as given, and the failing text fails with its own words.
+// A statement of a shape, prepared on the list's database; values are
+// bound where they lie (the list's texts outlive its statements), every one
+// of them again before each run.
+struct TShapeStatementDeleter {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using TShapeStatement = std::unique_ptr<sqlite3_stmt, TShapeStatementDeleter>;
+
+// Runs stmt with values to its end; false (the statement's own changes
+// undone by the engine) when the engine refuses a value or the run. Adds
+// the rows the statement itself wrote to changes.
+bool RunShapeStatement(sqlite3* h, sqlite3_stmt* stmt, const TShapeValue* values, size_t count, int64_t& changes) {
+    if (size_t(sqlite3_bind_parameter_count(stmt)) != count) return false;
+    for (size_t k = 0; k < count; ++k) {
+        const TShapeValue& v = values[k];
+        const int index = int(k) + 1;
+        int rc = SQLITE_OK;
+        switch (v.Kind) {
+            case TShapeValue::Integer: rc = sqlite3_bind_int64(stmt, index, v.Int); break;
+            case TShapeValue::Real: rc = sqlite3_bind_double(stmt, index, v.Float); break;
+            case TShapeValue::Text:
+                rc = sqlite3_bind_text64(stmt, index, v.Bytes.data(), v.Bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
+                break;
+        }
+        if (rc != SQLITE_OK) return false;
+    }
+    const int64_t before = sqlite3_total_changes64(h);
+    int rc = sqlite3_step(stmt);
+    while (rc == SQLITE_ROW) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE && sqlite3_total_changes64(h) != before) changes += sqlite3_changes64(h);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+}
+
+// The one statement of text, prepared to be kept; null when the engine
+// refuses it or it holds more than one statement.
+TShapeStatement PrepareShape(sqlite3* h, const std::string& text) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(h, text.c_str(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) != SQLITE_OK)
+        return nullptr;
+    TShapeStatement kept(stmt);
+    if (tail)
+        for (; *tail; ++tail)
+            if (!IsInsertBlank(*tail) && *tail != ';') return nullptr;
+    return kept;
+}
+
 class TRowShapes {
 public:
-    TRowShapes(TK8UIContext& context, std::string& replaced) : context_(context), replaced_(replaced) {}
+    TRowShapes(TK8UIContext& context, std::string& replaced)
+        : context_(context), h_(context.Database().Handle()), replaced_(replaced) {}
 
     // Runs the row (with the text it was read from, and the new row
     // identifier its placeholders take, if any) as its shape, or keeps it
@@ -459,7 +533,7 @@ public:
         }
         if (row.Update) {
             Flush(changes);
-            return runOne(*shape, row.Values, changes);
+            return RunShapeStatement(h_, shape->Statement.get(), row.Values.data(), row.Values.size(), changes);
         }
         if (pending_ != shape) {
             Flush(changes);
@@ -489,28 +563,19 @@ public:
                         many.append(tuple);
                     }
                     const std::vector<std::string> statements = SqlToSQLite(many, context_.GetSqlType());
-                    if (statements.size() != 1) throw ESqlError("");
-                    shape.Batch.emplace(context_.Database().Prepare(statements.front()));
+                    if (statements.size() == 1) shape.Batch = PrepareShape(h_, statements.front());
                 } catch (const std::exception&) {
-                    shape.BatchFailed = true;
                 }
+                shape.BatchFailed = !shape.Batch;
             }
-            if (shape.Batch) {
-                try {
-                    if (shape.Batch->Execute(pendingValues_) != 0)
-                        changes += sqlite3_changes64(context_.Database().Handle());
-                    written = true;
-                } catch (const ESqlError&) {
-                }
-            }
+            if (shape.Batch)
+                written = RunShapeStatement(h_, shape.Batch.get(), pendingValues_.data(), pendingValues_.size(), changes);
         }
         if (!written) {
             // One by one: a row its shape cannot write runs as given.
-            TSqlParams one;
             for (size_t r = 0; r < pendingTexts_.size(); ++r) {
-                const auto first = pendingValues_.begin() + std::ptrdiff_t(r * perRow);
-                one.assign(first, first + std::ptrdiff_t(perRow));
-                if (runOne(shape, one, changes)) continue;
+                if (RunShapeStatement(h_, shape.Statement.get(), pendingValues_.data() + r * perRow, perRow, changes))
+                    continue;
                 std::string_view text = pendingTexts_[r].Text;
                 if (pendingTexts_[r].NewID) {
                     ReplaceRwIDPlaceholderInto(replaced_, text, *pendingTexts_[r].NewID);
@@ -527,8 +592,8 @@ public:
 private:
     static constexpr size_t kBatchRows = 32;
     struct TShape {
-        std::optional<TSqlStatement> Statement;
-        std::optional<TSqlStatement> Batch;  // kBatchRows rows of an insert
+        TShapeStatement Statement;
+        TShapeStatement Batch;  // kBatchRows rows of an insert
         bool Failed = false;
         bool BatchFailed = false;
         size_t TupleAt = 0;
@@ -541,11 +606,13 @@ private:
 
     bool prepare(TShape& shape, const TShapedRow& row) {
         try {
-            if (row.Update && !ConditionsAreNumbers(context_.Database().Handle(), row)) throw ESqlError("");
-            const std::vector<std::string> statements = SqlToSQLite(row.Shape, context_.GetSqlType());
-            if (statements.size() != 1) throw ESqlError("");
-            shape.Statement.emplace(context_.Database().Prepare(statements.front()));
+            if (!row.Update || ConditionsAreNumbers(h_, row)) {
+                const std::vector<std::string> statements = SqlToSQLite(row.Shape, context_.GetSqlType());
+                if (statements.size() == 1) shape.Statement = PrepareShape(h_, statements.front());
+            }
         } catch (const std::exception&) {
+        }
+        if (!shape.Statement) {
             shape.Failed = true;
             return false;
         }
@@ -554,23 +621,15 @@ private:
         return true;
     }
 
-    bool runOne(TShape& shape, const TSqlParams& values, int64_t& changes) {
-        try {
-            if (shape.Statement->Execute(values) != 0) changes += sqlite3_changes64(context_.Database().Handle());
-        } catch (const ESqlError&) {
-            return false;  // the text as given fails with its own words, or runs
-        }
-        return true;
-    }
-
     TK8UIContext& context_;
+    sqlite3* h_;
     std::string& replaced_;
     std::unordered_map<std::string, TShape> shapes_;
     std::string lastShape_;
     TShape* last_ = nullptr;
     // Rows of one insert shape not yet written.
     TShape* pending_ = nullptr;
-    TSqlParams pendingValues_;
+    std::vector<TShapeValue> pendingValues_;
     std::vector<TPendingText> pendingTexts_;
 };
 
@@ -638,17 +697,20 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
     std::optional<TNewRowIDs> ids;
     if (options.NewRowIDs) ids.emplace(context, texts);
     std::string replaced;
+    // Texts of the rows whose quotes were doubled: the shapes' statements
+    // bind them where they lie, so they outlive the statements.
+    std::deque<std::string> undoubled;
     TRowShapes shapes(context, replaced);
     TShapedRow row;
     for (const std::string& given : texts) {
         std::string_view text = given;
-        if (ReadShapedRow(text, ids.has_value(), row)) {
+        if (ReadShapedRow(text, ids.has_value(), row, undoubled)) {
             std::optional<int32_t> id;
             if (!row.NewIDs.empty()) {
                 // The rows kept are written before the table's rows are looked at.
                 if (ids->ReadsRows(row.Table)) shapes.Flush(answer.Changes);
                 id = ids->ForTable(row.Table);
-                for (size_t at : row.NewIDs) row.Values[at] = Variant(int64_t(*id));
+                for (size_t at : row.NewIDs) row.Values[at].Int = *id;
                 answer.NewRowIDs.push_back(*id);
             }
             if (shapes.Run(row, text, id, answer.Changes)) continue;
