@@ -518,13 +518,20 @@ public:
     // shape cannot run it (every row kept before has then been written; the
     // text is to be run as given). Adds the rows written to changes.
     bool Run(const TShapedRow& row, std::string_view text, std::optional<int32_t> id, int64_t& changes) {
-        TShape* shape = last_ && lastShape_ == row.Shape ? last_ : nullptr;
+        // The few shapes met last are looked at first (a list mostly takes
+        // turns among a few texts).
+        TShape* shape = nullptr;
+        for (const TRecent& recent : recent_)
+            if (recent.Shape && *recent.Key == row.Shape) {
+                shape = recent.Shape;
+                break;
+            }
         if (!shape) {
             Flush(changes);
             auto [it, fresh] = shapes_.try_emplace(row.Shape);
             shape = &it->second;
-            last_ = shape;
-            lastShape_ = row.Shape;
+            recent_[nextRecent_] = {&it->first, shape};
+            nextRecent_ = (nextRecent_ + 1) % kRecentShapes;
             if (fresh) return false;  // first seen: run as given
         }
         if (shape->Failed || (!shape->Statement && !prepare(*shape, row))) {
@@ -625,8 +632,13 @@ private:
     sqlite3* h_;
     std::string& replaced_;
     std::unordered_map<std::string, TShape> shapes_;
-    std::string lastShape_;
-    TShape* last_ = nullptr;
+    struct TRecent {
+        const std::string* Key = nullptr;
+        TShape* Shape = nullptr;
+    };
+    static constexpr size_t kRecentShapes = 4;
+    TRecent recent_[kRecentShapes];
+    size_t nextRecent_ = 0;
     // Rows of one insert shape not yet written.
     TShape* pending_ = nullptr;
     std::vector<TShapeValue> pendingValues_;
