@@ -252,6 +252,10 @@ struct TShapedRow {
     std::vector<size_t> NewIDs;  // the parameters that take the new row identifier
     std::vector<std::string_view> Conditions;  // an update's condition columns
     size_t TupleAt = 0;                        // an insert's "(" of its values in Shape
+    // The insert read last: Shape begins with its text up to its values
+    // (HeadSize bytes; 0 when Shape holds no such head), its table at TableAt.
+    size_t HeadSize = 0;
+    size_t TableAt = 0;
 };
 
 // Reads sql as "update T set c = n[, c = n ...] where c = n[ and c = n ...]"
@@ -342,6 +346,9 @@ bool ConditionsAreNumbers(sqlite3* h, const TShapedRow& row) {
     return true;
 }
 
+bool ReadShapedValues(std::string_view sql, size_t i, bool placeholders, TShapedRow& row,
+                      std::deque<std::string>& undoubled);
+
 // Reads sql as "insert into T (c, ...) values (v, ...)" with lone literals
 // (and, with placeholders, "%d") for values, or as an update of numbers
 // (ReadShapedUpdate); false for anything else. An empty text literal of an
@@ -350,11 +357,20 @@ bool ConditionsAreNumbers(sqlite3* h, const TShapedRow& row) {
 bool ReadShapedRow(std::string_view sql, bool placeholders, TShapedRow& row, std::deque<std::string>& undoubled) {
     const size_t n = sql.size();
     size_t i = 0;
-    while (i < n && IsInsertBlank(sql[i])) ++i;
-    if (InsertWordAt(sql, i, "UPDATE")) return ReadShapedUpdate(sql, row);
     const auto blanks = [&] {
         while (i < n && IsInsertBlank(sql[i])) ++i;
     };
+    // An insert whose text up to its values is the text of the insert read
+    // last reads as that one did up to there.
+    if (row.HeadSize > 0 && n > row.HeadSize && sql.compare(0, row.HeadSize, row.Shape, 0, row.HeadSize) == 0) {
+        i = row.HeadSize;
+        row.Table = sql.substr(row.TableAt, row.Table.size());
+        row.Shape.resize(i);
+        return ReadShapedValues(sql, i, placeholders, row, undoubled);
+    }
+    row.HeadSize = 0;
+    while (i < n && IsInsertBlank(sql[i])) ++i;
+    if (InsertWordAt(sql, i, "UPDATE")) return ReadShapedUpdate(sql, row);
     const auto keyword = [&](std::string_view word) {
         blanks();
         if (!InsertWordAt(sql, i, word)) return false;
@@ -385,8 +401,21 @@ bool ReadShapedRow(std::string_view sql, bool placeholders, TShapedRow& row, std
     blanks();
     if (i >= n || sql[i] != '(') return false;
     ++i;
-    row.Update = false;
     row.Shape.assign(sql.substr(0, i));
+    row.HeadSize = i;
+    row.TableAt = nameAt;
+    return ReadShapedValues(sql, i, placeholders, row, undoubled);
+}
+
+// Reads the values of an insert from i on (past the "(" that opens them)
+// into row, whose Shape holds the text up to there.
+bool ReadShapedValues(std::string_view sql, size_t i, bool placeholders, TShapedRow& row,
+                      std::deque<std::string>& undoubled) {
+    const size_t n = sql.size();
+    const auto blanks = [&] {
+        while (i < n && IsInsertBlank(sql[i])) ++i;
+    };
+    row.Update = false;
     row.TupleAt = i - 1;
     row.Values.clear();
     row.NewIDs.clear();
