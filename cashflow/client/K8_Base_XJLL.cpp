@@ -1464,7 +1464,7 @@ bool TPZReader::ExecSQLToFinishRead() {
 
 namespace {
 // Vouchers read with one request.
-constexpr int kVouchersPerRequest = 500;
+constexpr int kVouchersPerRequest = 2000;
 }  // namespace
 
 bool TPZReader::Read() {
