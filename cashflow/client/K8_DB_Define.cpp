@@ -284,7 +284,15 @@ bool AppendCents(std::string& out, double v) {
 
 void FormatXJLLValues(std::string& out, std::string_view text, std::span<const TXJLLValue> values) {
     out.clear();
-    out.reserve(text.size() + 16 * values.size());
+    // Room for what the values usually take (and the "%d)" an insert's text
+    // gets after them): a long list keeps every text, so none is made much
+    // larger than it is.
+    size_t room = text.size() + 3;
+    for (const TXJLLValue& value : values)
+        room += value.kind() == TXJLLValue::Kind::Text ? value.asText().size() + 2
+                : value.kind() == TXJLLValue::Kind::Int ? 11
+                                                        : 16;
+    out.reserve(room);
     size_t next = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t at = text.find('%', i);
