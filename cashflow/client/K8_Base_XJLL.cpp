@@ -483,16 +483,30 @@ const TXJLLAccountRow* FindXJLLAccountRow(const std::vector<TXJLLAccountRow>& ro
 
 // ---- items and vouchers of the work tables
 
+namespace {
+
+// A column of a work-table record set by name: the index it had in the
+// record set read before at the same place (last) is tried first, else the
+// record set finds it. The work tables' queries name each column once.
+platform::TQELRecordSetField WorkColumn(const platform::TQELRecordSet& rs, std::string_view name, int& last) {
+    if (last < 0 || last >= rs.FieldCount() || !platform::SameText(rs.FieldName(last), name))
+        last = rs.FieldByName(name).Index();
+    return rs.Fields(last);
+}
+
+}  // namespace
+
 void TBaseCashPZItem::AssisnByDataSet(platform::TQELRecordSet& rs) {
-    Rec.RwID = rs.FieldByName("RwID").AsInteger();
-    Rec.VChrItemID = rs.FieldByName("VChrItemID").AsInteger();
-    Rec.KMCode = rs.FieldByName("KMCode").AsString();
-    Rec.KMName = rs.FieldByName("KMName").AsString();
-    Rec.KMOrient = rs.FieldByName("KMOrient").AsInteger();
-    Rec.Digest = rs.FieldByName("Digest").AsString();
-    Rec.Price = rs.FieldByName("Price").AsFloat();
-    Rec.XJLLSX = rs.FieldByName("XJLLSX").AsInteger();
-    Rec.HasAnaled = rs.FieldByName("HasAnaled").AsBoolean();
+    thread_local int columns[9] = {};  // where the columns were for the rows before
+    Rec.RwID = WorkColumn(rs, "RwID", columns[0]).AsInteger();
+    Rec.VChrItemID = WorkColumn(rs, "VChrItemID", columns[1]).AsInteger();
+    Rec.KMCode = WorkColumn(rs, "KMCode", columns[2]).AsString();
+    Rec.KMName = WorkColumn(rs, "KMName", columns[3]).AsString();
+    Rec.KMOrient = WorkColumn(rs, "KMOrient", columns[4]).AsInteger();
+    Rec.Digest = WorkColumn(rs, "Digest", columns[5]).AsString();
+    Rec.Price = WorkColumn(rs, "Price", columns[6]).AsFloat();
+    Rec.XJLLSX = WorkColumn(rs, "XJLLSX", columns[7]).AsInteger();
+    Rec.HasAnaled = WorkColumn(rs, "HasAnaled", columns[8]).AsBoolean();
 }
 
 namespace {
@@ -534,11 +548,12 @@ std::string TBaseCashPZItem::InsertSQLWith(std::string_view text, std::initializ
 }
 
 void TBaseCashPZ::AssisnByDataSet(platform::TQELRecordSet& rs) {
-    Head.VchrID = rs.FieldByName("VchrID").AsInteger();
-    Head.Period = rs.FieldByName("Period").AsInteger();
-    Head.FDate = rs.FieldByName("FDate").AsDateTime();
-    Head.FGroup = rs.FieldByName("FGroup").AsString();
-    Head.Num = rs.FieldByName("Num").AsInteger();
+    thread_local int columns[5] = {};  // where the columns were for the rows before
+    Head.VchrID = WorkColumn(rs, "VchrID", columns[0]).AsInteger();
+    Head.Period = WorkColumn(rs, "Period", columns[1]).AsInteger();
+    Head.FDate = WorkColumn(rs, "FDate", columns[2]).AsDateTime();
+    Head.FGroup = WorkColumn(rs, "FGroup", columns[3]).AsString();
+    Head.Num = WorkColumn(rs, "Num", columns[4]).AsInteger();
 }
 
 double TBaseCashPZ::GetNumOfOrient(TPZItemOrient side) const {
@@ -590,7 +605,8 @@ void TBaseCashPZs::DoLoad(const std::string& sql, const std::function<std::uniqu
     if (!rs) return;
     TBaseCashPZ* current = nullptr;
     for (rs->First(); !rs->Eof(); rs->Next()) {
-        if (!current || rs->FieldByName("VchrID").AsInteger() != current->Head.VchrID) {
+        thread_local int columns[1] = {};  // where the columns were for the rows before
+        if (!current || WorkColumn(*rs, "VchrID", columns[0]).AsInteger() != current->Head.VchrID) {
             auto pz = newPZ();
             pz->Owner = this;
             pz->SetK8EnvObject(GetFrameUtil(), &GetK8Context());
@@ -691,9 +707,10 @@ void TMainTabPZs::DoLoadMain(const std::string& sql) {
            [](TBaseCashPZ& pz, platform::TQELRecordSet& rs) {
                TMainTabPZItem& item = static_cast<TMainTabPZ&>(pz).Add();
                item.AssisnByDataSet(rs);
-               item.IsDJDD = rs.FieldByName("IsDJDD").AsBoolean();
-               item.XJXMID = rs.FieldByName("XJXMID").AsInteger();
-               item.AnalPrice = rs.FieldByName("AnalPrice").AsFloat();
+               thread_local int columns[3] = {};  // where the columns were for the rows before
+               item.IsDJDD = WorkColumn(rs, "IsDJDD", columns[0]).AsBoolean();
+               item.XJXMID = WorkColumn(rs, "XJXMID", columns[1]).AsInteger();
+               item.AnalPrice = WorkColumn(rs, "AnalPrice", columns[2]).AsFloat();
            });
 }
 
@@ -959,8 +976,9 @@ void TMultiPZs::LoadPZListBySQL(const std::string& sql) {
            [](TBaseCashPZ& pz, platform::TQELRecordSet& rs) {
                TMultiPZItem& item = static_cast<TMultiPZ&>(pz).Add();
                item.AssisnByDataSet(rs);
-               item.SplitMark = rs.FieldByName("SplitMark").AsBoolean();
-               item.SplitNum = rs.FieldByName("SplitNum").AsFloat();
+               thread_local int columns[2] = {};  // where the columns were for the rows before
+               item.SplitMark = WorkColumn(rs, "SplitMark", columns[0]).AsBoolean();
+               item.SplitNum = WorkColumn(rs, "SplitNum", columns[1]).AsFloat();
            });
 }
 
@@ -1138,11 +1156,12 @@ void TSpecialPZs::LoadPZListBySQL(const std::string& sql) {
            [](TBaseCashPZ& pz, platform::TQELRecordSet& rs) {
                TSpecialPZItem& item = static_cast<TSpecialPZ&>(pz).Add();
                item.AssisnByDataSet(rs);
-               item.FBXJXMID = rs.FieldByName("FBXJXMID").AsInteger();
-               item.SplitPrice = rs.FieldByName("SplitPrice").AsFloat();
-               item.IsInfected = rs.FieldByName("IsInfected").AsBoolean();
-               item.InfectPrice = rs.FieldByName("InfectPrice").AsFloat();
-               item.SplitMark = rs.FieldByName("SplitMark").AsBoolean();
+               thread_local int columns[5] = {};  // where the columns were for the rows before
+               item.FBXJXMID = WorkColumn(rs, "FBXJXMID", columns[0]).AsInteger();
+               item.SplitPrice = WorkColumn(rs, "SplitPrice", columns[1]).AsFloat();
+               item.IsInfected = WorkColumn(rs, "IsInfected", columns[2]).AsBoolean();
+               item.InfectPrice = WorkColumn(rs, "InfectPrice", columns[3]).AsFloat();
+               item.SplitMark = WorkColumn(rs, "SplitMark", columns[4]).AsBoolean();
            });
 }
 
