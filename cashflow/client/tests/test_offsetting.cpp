@@ -129,4 +129,35 @@ TEST(Offsetting, ACancelSendsNothingAndAFailureRestoresTheAmounts) {
     EXPECT_EQ(o.MainPrices(), "50.0,120.0,30.0");
 }
 
+// The lists of the main and offset tables read their rows' columns by name
+// whichever table's list was read before: read in turns, each keeps its
+// rows' identifiers, marks and amounts.
+TEST(Offsetting, ListsOfTheMainAndOffsetTablesReadInTurnsKeepTheirColumns) {
+    OffsetFixture o;
+    o.f.Db().ExecScript("update XJLL_DJDDVchrItem set RwID = RwID + 10, SplitMark = 0 where VChrItemID = 33");
+    TMainTabPZs main;
+    main.SetK8EnvObject(nullptr, &o.f.session.Context());
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn);
+        main.LoadPZList(3, 3);
+        ASSERT_EQ(main.GetCount(), 1);
+        std::string rows;
+        for (int i = 0; i < main.GetItem(0).GetCount(); ++i) {
+            const TMainTabPZItem& item = main.GetItem(0).GetItem(i);
+            rows += std::to_string(item.Rec.RwID) + "/" + std::to_string(item.Rec.VChrItemID) + "/" +
+                    std::to_string(int(item.Rec.Price)) + "/" + (item.IsDJDD ? "D" : "-") + " ";
+        }
+        EXPECT_EQ(rows, "1/31/50/D 2/33/120/D 3/34/30/D ");
+        o.list.LoadPZList(3, 3);
+        ASSERT_EQ(o.list.GetCount(), 1);
+        rows.clear();
+        for (int i = 0; i < o.list.GetItem(0).GetCount(); ++i) {
+            const TMultiPZItem& item = o.list.GetItem(0).GetItem(i);
+            rows += std::to_string(item.Rec.RwID) + "/" + std::to_string(item.Rec.VChrItemID) + "/" +
+                    std::to_string(int(item.SplitNum)) + "/" + (item.SplitMark ? "M" : "-") + " ";
+        }
+        EXPECT_EQ(rows, "1/31/50/M 12/33/120/- 3/34/30/M ");
+    }
+}
+
 }  // namespace test_offsetting
