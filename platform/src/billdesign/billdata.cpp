@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <fmt/format.h>
 
@@ -68,7 +69,51 @@ void TBizData::Assign(const TK8CacheItem& sourceHead) {
     head_->AssignSelfAndSub(sourceHead);
 }
 
-void TBizData::CleanOriginalData() { original_ = CloneHead(); }
+namespace {
+
+// Brings a snapshot of a bill up to date in place: the head and each line
+// take the values of the bill's (lines added or dropped as the count
+// changed), so saving or reloading a large bill does not allocate and free
+// a second copy of every line. False, with the snapshot half done, where a
+// line holds lines of its own or is of another class or table than the
+// snapshot's: the caller then takes a full copy.
+bool RefreshSnapshot(TK8CacheItem& snapshot, const TK8CacheItem& head) {
+    if (typeid(snapshot) != typeid(head) || &snapshot.TableInfo() != &head.TableInfo()) return false;
+    const auto plainLine = [](const TQELBase* item) {
+        const auto* line = dynamic_cast<const TQELCacheItem*>(item);
+        return line && line->IsEmpty() ? line : nullptr;
+    };
+    for (const TQELBase* item : head)
+        if (!plainLine(item)) return false;
+    for (const TQELBase* item : snapshot)
+        if (!plainLine(item)) return false;
+    snapshot.Assign(head);
+    const int shared = std::min(snapshot.Count(), head.Count());
+    for (int i = 0; i < shared; ++i) {
+        TQELBase& to = *snapshot.Items(i);
+        const TQELBase& from = *head.Items(i);
+        if (typeid(to) != typeid(from) ||
+            &static_cast<const TQELCacheItem&>(to).TableInfo() != &static_cast<const TQELCacheItem&>(from).TableInfo())
+            return false;
+        to.Assign(from);
+    }
+    while (snapshot.Count() > head.Count()) snapshot.Delete(snapshot.Count() - 1);
+    for (int i = shared; i < head.Count(); ++i) snapshot.Add(head.Items(i)->Clone());
+    return true;
+}
+
+}  // namespace
+
+void TBizData::CleanOriginalData() {
+    try {
+        if (head_ && original_ && RefreshSnapshot(*original_, *head_)) return;
+    } catch (...) {
+        // Out of memory half way: no snapshot rather than a wrong one (the
+        // bill then counts as changed), and the full copy tried below.
+        original_.reset();
+    }
+    original_ = CloneHead();
+}
 
 bool TBizData::DataIsChanged() const {
     if (!head_) return false;

@@ -121,6 +121,49 @@ TEST_F(BizModelTest, LoadAddInsertSaveCallTheHooksInOrder) {
     EXPECT_FALSE(m->DataIsChanged());
 }
 
+// The snapshot a bill is compared with to tell whether it was changed
+// follows each load and save, whether the next bill has more lines, fewer
+// or as many: it is brought up to date in place, line by line.
+TEST_F(BizModelTest, TheSnapshotFollowsEachLoadAndSaveWhateverTheLineCount) {
+    const auto sameAsBill = [](const TBizData& data) {
+        const TK8CacheItem* head = data.GetMasterCacheItem();
+        const TK8CacheItem* original = data.OriginalHead();
+        if (!head || !original || !original->SameValues(*head) || original->Count() != head->Count()) return false;
+        for (int i = 0; i < head->Count(); ++i)
+            if (!original->ItemAs<TQELCacheItem>(i).SameValues(head->ItemAs<TQELCacheItem>(i))) return false;
+        return true;
+    };
+    const int32_t three = StoreBill("T3", {{"T3", 2026, 1, "a", 1}, {"T3", 2026, 2, "b", 2}, {"T3", 2026, 3, "c", 3}});
+    const int32_t one = StoreBill("T1", {{"T1", 2025, 9, "z", 9}});
+    const int32_t five = StoreBill("T5", {{"T5", 2026, 1, "a", 1}, {"T5", 2026, 2, "b", 2}, {"T5", 2026, 3, "c", 3},
+                                          {"T5", 2026, 4, "d", 4}, {"T5", 2026, 5, "e", 5}});
+    const int32_t none = StoreBill("T0", {});
+    auto m = Create<TTraceModel>();
+    for (const int32_t id : {three, one, five, five, none, three}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(m->Load(id));
+        EXPECT_FALSE(m->DataIsChanged());
+        EXPECT_TRUE(sameAsBill(m->BillDataObj()));
+    }
+    // An edit of a line shows against the snapshot; saving takes it in.
+    ASSERT_TRUE(m->Load(five));
+    ASSERT_TRUE(m->Edit());
+    m->GetDetailCtrlColumnSets().LocateIndex(4);
+    m->GetDetailCtrlColumnSets().FieldByName("Amount").SetAsFloat(50);
+    EXPECT_TRUE(m->DataIsChanged());
+    ASSERT_TRUE(m->Save());
+    EXPECT_FALSE(m->DataIsChanged());
+    EXPECT_TRUE(sameAsBill(m->BillDataObj()));
+    EXPECT_EQ(m->BillDataObj().OriginalHead()->ItemAs<TK8CacheItem>(4).FieldByName("Amount").AsFloat(), 50);
+    // A line taken away after the save shows too.
+    ASSERT_TRUE(m->Edit());
+    ASSERT_TRUE(m->DeleteItem(0, 0, 1));
+    EXPECT_TRUE(m->DataIsChanged());
+    ASSERT_TRUE(m->Save());
+    EXPECT_FALSE(m->DataIsChanged());
+    EXPECT_EQ(m->BillDataObj().OriginalHead()->Count(), 4);
+}
+
 TEST_F(BizModelTest, SavedBillReloadsAndEditsInPlace) {
     auto m = Create<TAFModel>();
     ASSERT_TRUE(m->AddBill());
