@@ -241,8 +241,20 @@ inline void ReadOne(TQELReader& r, void* value, const TypeOps& type) {
             }
             // Grow as the elements are actually read, so a corrupt count
             // cannot make the array much larger than the data behind it.
-            type.SetLength(value, 0);
+            // Elements of a single value (texts above all) that are already
+            // there are read into in place: an array read back over itself
+            // (a job's answer echoing what it was sent) keeps its texts'
+            // buffers instead of freeing them all and allocating them again.
+            // Records and nested arrays start afresh, as a new element would.
             size_t done = 0;
+            if (IsScalarKind(e.Kind)) {
+                const size_t had = type.Length(value);
+                done = std::min(had, n);
+                for (size_t i = 0; i < done; ++i) ReadOne(r, type.At(value, i), e);
+                if (had > n) type.SetLength(value, n);
+            } else {
+                type.SetLength(value, 0);
+            }
             while (done < n) {
                 size_t next = std::min(n, std::max<size_t>(done * 2, 64));
                 type.SetLength(value, next);

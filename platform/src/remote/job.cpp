@@ -110,9 +110,10 @@ void WriteRecordSet(TQELWriter& w, const TQELRecordSet& rs) {
     }
     const int rows = fields == 0 ? 0 : rs.RecordCount();
     w.WriteCount(size_t(rows));
+    std::vector<TSqlValueRef> cells(static_cast<size_t>(fields));
     for (int row = 0; row < rows; ++row) {
-        for (int f = 0; f < fields; ++f) {
-            const TSqlValueRef v = rs.Cell(row, f);
+        rs.RowCells(row, cells);
+        for (const TSqlValueRef& v : cells) {
             w.WriteByte(uint8_t(v.Kind));
             switch (v.Kind) {
                 case TSqlValueKind::Null: break;
@@ -139,8 +140,8 @@ IQELRecordSet ReadRecordSet(TQELReader& r) {
     const size_t rows = r.ReadCount(fields == 0 ? 1 : fields);
     if (fields == 0 && rows != 0) r.Corrupt("没有字段的记录集带有记录");
     rs->Reserve(int(rows));
+    // Texts are read as views of the stream and copied once, into the record set.
     std::vector<TSqlValueRef> cells(fields);
-    std::vector<std::string> bytes(fields);
     for (size_t row = 0; row < rows; ++row) {
         for (size_t f = 0; f < fields; ++f) {
             TSqlValueRef& v = cells[f];
@@ -152,8 +153,7 @@ IQELRecordSet ReadRecordSet(TQELReader& r) {
                 case TSqlValueKind::Float: v.Float = r.ReadDouble(); break;
                 case TSqlValueKind::Text:
                 case TSqlValueKind::Blob:
-                    r.ReadString(bytes[f]);
-                    v.Bytes = bytes[f];
+                    v.Bytes = r.ReadStringView();
                     break;
                 default: r.Corrupt(fmt::format("记录集的值类型 {} 无效", kind));
             }

@@ -52,6 +52,32 @@ std::optional<bool> BooleanOfText(std::string_view text) {
     return std::nullopt;
 }
 
+// The form dates are stored in, "YYYY-MM-DD HH:MM:SS", read without making a
+// string of it; false for any other text (read then by TryStrToDateTime,
+// which gives the same value for this form).
+bool StoredDateTime(std::string_view s, TDateTime& out) {
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != ' ' || s[13] != ':' || s[16] != ':') return false;
+    auto number = [&](size_t at, size_t n, int& value) {
+        value = 0;
+        for (size_t i = at; i < at + n; ++i) {
+            const unsigned digit = static_cast<unsigned char>(s[i]) - unsigned('0');
+            if (digit > 9) return false;
+            value = value * 10 + int(digit);
+        }
+        return true;
+    };
+    int y, m, d, h, n, sec;
+    if (!number(0, 4, y) || !number(5, 2, m) || !number(8, 2, d) || !number(11, 2, h) || !number(14, 2, n) ||
+        !number(17, 2, sec))
+        return false;
+    if (h > 23 || n > 59 || sec > 59) return false;
+    TDateTime date;
+    if (!TryEncodeDate(y, m, d, date)) return false;
+    const double t = static_cast<double>(((h * 60 + n) * 60 + sec) * int64_t(1000)) / 86400000.0;
+    out = date >= 0 ? date + t : date - t;
+    return true;
+}
+
 }  // namespace
 
 std::string AsString(const TSqlValueRef& v) {
@@ -114,7 +140,11 @@ TDateTime AsDateTime(const TSqlValueRef& v) {
         case TSqlValueKind::Null: return 0;
         case TSqlValueKind::Integer: return static_cast<double>(v.Int);
         case TSqlValueKind::Float: return v.Float;
-        case TSqlValueKind::Text: return StrToDateTime(std::string(v.Bytes));
+        case TSqlValueKind::Text: {
+            TDateTime dt;
+            if (StoredDateTime(v.Bytes, dt)) return dt;
+            return StrToDateTime(std::string(v.Bytes));
+        }
         case TSqlValueKind::Blob: break;
     }
     NotA(v, "日期时间");
@@ -173,7 +203,7 @@ Variant AsVariant(const TSqlValueRef& v, TQELDataType declared) {
         case dtDateTime: {
             TDateTime dt;
             if (number) return Variant::FromDateTime(AsFloat(v));
-            if (v.Kind == TSqlValueKind::Text && TryStrToDateTime(std::string(v.Bytes), dt))
+            if (v.Kind == TSqlValueKind::Text && (StoredDateTime(v.Bytes, dt) || TryStrToDateTime(std::string(v.Bytes), dt)))
                 return Variant::FromDateTime(dt);
             break;
         }
@@ -209,11 +239,6 @@ int TSqlFieldList::FindField(std::string_view name) const {
     for (size_t i = 0; i < fields_.size(); ++i)
         if (SameText(fields_[i].Name, name)) return static_cast<int>(i);
     return -1;
-}
-
-TQELRecordSetField TQELRecordSet::Fields(int index) const {
-    field(index);  // checks the index
-    return TQELRecordSetField(*this, index);
 }
 
 TQELRecordSetField TQELRecordSet::FieldByName(std::string_view name) const {
@@ -274,22 +299,17 @@ void* TQELRecordSet::allocate(size_t size) {
     return p;
 }
 
-TSqlValueRef TQELRecordSet::Cell(int row, int col) const {
-    if (row < 0 || row >= rows_)
-        throw EQELException(row == rows_ ? std::string("记录集没有当前记录（已到末尾）。")
-                                         : fmt::format("记录号 {} 超出记录集范围（共 {} 条记录）。", row, rows_));
-    if (col < 0 || col >= FieldCount()) field(col);
-    size_t b, o;
-    Locate(static_cast<size_t>(row) * fields_.size() + static_cast<size_t>(col), b, o);
-    const CellBlock& block = blocks_[b];
+namespace {
+
+inline TSqlValueRef StoredCell(const uint64_t* payload, const TSqlValueKind* kind, size_t o) {
     TSqlValueRef v;
-    v.Kind = block.Kind[o];
+    v.Kind = kind[o];
     switch (v.Kind) {
-        case TSqlValueKind::Integer: v.Int = static_cast<int64_t>(block.Payload[o]); break;
-        case TSqlValueKind::Float: v.Float = std::bit_cast<double>(block.Payload[o]); break;
+        case TSqlValueKind::Integer: v.Int = static_cast<int64_t>(payload[o]); break;
+        case TSqlValueKind::Float: v.Float = std::bit_cast<double>(payload[o]); break;
         case TSqlValueKind::Text:
         case TSqlValueKind::Blob: {
-            const char* p = reinterpret_cast<const char*>(static_cast<uintptr_t>(block.Payload[o]));
+            const char* p = reinterpret_cast<const char*>(static_cast<uintptr_t>(payload[o]));
             uint32_t n;
             std::memcpy(&n, p, sizeof n);
             v.Bytes = std::string_view(p + sizeof n, n);
@@ -298,6 +318,43 @@ TSqlValueRef TQELRecordSet::Cell(int row, int col) const {
         case TSqlValueKind::Null: break;
     }
     return v;
+}
+
+}  // namespace
+
+void TQELRecordSet::checkRow(int row) const {
+    if (row < 0 || row >= rows_)
+        throw EQELException(row == rows_ ? std::string("记录集没有当前记录（已到末尾）。")
+                                         : fmt::format("记录号 {} 超出记录集范围（共 {} 条记录）。", row, rows_));
+}
+
+TSqlValueRef TQELRecordSet::Cell(int row, int col) const {
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(rows_)) checkRow(row);
+    if (static_cast<size_t>(col) >= fields_.size()) field(col);
+    size_t b, o;
+    Locate(static_cast<size_t>(row) * fields_.size() + static_cast<size_t>(col), b, o);
+    const CellBlock& block = blocks_[b];
+    return StoredCell(block.Payload, block.Kind, o);
+}
+
+void TQELRecordSet::RowCells(int row, std::span<TSqlValueRef> cells) const {
+    checkRow(row);
+    const size_t n = fields_.size();
+    if (cells.size() != n)
+        throw EQELException(fmt::format("记录集的一行有 {} 个值，给出的位置是 {} 个。", n, cells.size()));
+    if (n == 0) return;
+    size_t b, o;
+    const size_t first = static_cast<size_t>(row) * n;
+    Locate(first, b, o);
+    if (n <= BlockCells(b) - o) {
+        const CellBlock& block = blocks_[b];
+        for (size_t i = 0; i < n; ++i) cells[i] = StoredCell(block.Payload, block.Kind, o + i);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Locate(first + i, b, o);
+        cells[i] = StoredCell(blocks_[b].Payload, blocks_[b].Kind, o);
+    }
 }
 
 int TQELRecordSet::AddField(std::string name, TQELDataType type, int size) {
@@ -324,9 +381,7 @@ const char* TQELRecordSet::storeBytes(std::string_view bytes) {
     return p;
 }
 
-void TQELRecordSet::appendCell(const TSqlValueRef& v) {
-    size_t b, o;
-    Locate(cells_, b, o);
+TQELRecordSet::CellBlock& TQELRecordSet::blockFor(size_t b) {
     if (b == blocks_.size()) {
         const size_t count = BlockCells(b);
         CellBlock block;
@@ -334,7 +389,10 @@ void TQELRecordSet::appendCell(const TSqlValueRef& v) {
         block.Kind = static_cast<TSqlValueKind*>(allocate(count));
         blocks_.push_back(block);
     }
-    const CellBlock& block = blocks_[b];
+    return blocks_[b];
+}
+
+inline void TQELRecordSet::storeCell(const CellBlock& block, size_t o, const TSqlValueRef& v) {
     uint64_t payload = 0;
     switch (v.Kind) {
         case TSqlValueKind::Integer: payload = static_cast<uint64_t>(v.Int); break;
@@ -345,16 +403,33 @@ void TQELRecordSet::appendCell(const TSqlValueRef& v) {
     }
     block.Payload[o] = payload;
     block.Kind[o] = v.Kind;
+}
+
+void TQELRecordSet::appendCell(const TSqlValueRef& v) {
+    size_t b, o;
+    Locate(cells_, b, o);
+    storeCell(blockFor(b), o, v);
     ++cells_;
 }
 
 void TQELRecordSet::AppendRow(std::span<const TSqlValueRef> values) {
-    if (values.size() != fields_.size())
+    const size_t n = fields_.size();
+    if (values.size() != n)
         throw EQELException(
-            fmt::format("记录集的一行须有 {} 个值，给出了 {} 个。", fields_.size(), values.size()));
+            fmt::format("记录集的一行须有 {} 个值，给出了 {} 个。", n, values.size()));
     const size_t start = cells_;
     try {
-        for (const TSqlValueRef& v : values) appendCell(v);
+        // A row that fits in its block is stored cell after cell with no
+        // look-up per cell; one that runs over a block's end, cell by cell.
+        size_t b, o;
+        Locate(cells_, b, o);
+        if (n != 0 && n <= BlockCells(b) - o) {
+            const CellBlock& block = blockFor(b);
+            for (size_t i = 0; i < n; ++i) storeCell(block, o + i, values[i]);
+            cells_ += n;
+        } else {
+            for (const TSqlValueRef& v : values) appendCell(v);
+        }
     } catch (...) {
         cells_ = start;  // no half row
         throw;
@@ -429,7 +504,7 @@ TQELRecordSet& TQELRecordSet::operator=(const TQELRecordSet& other) {
     fields_ = other.fields_;
     std::vector<TSqlValueRef> row(fields_.size());
     for (int r = 0; r < other.rows_; ++r) {
-        for (size_t c = 0; c < row.size(); ++c) row[c] = other.Cell(r, static_cast<int>(c));
+        other.RowCells(r, row);
         AppendRow(std::span<const TSqlValueRef>(row));
     }
     cur_ = other.cur_;

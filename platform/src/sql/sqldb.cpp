@@ -62,33 +62,43 @@ void CheckParameterCount(sqlite3_stmt* stmt, size_t given, std::string_view sql)
         throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}", wanted, given, SqlForMessage(sql)));
 }
 
-TSqlValueRef ColumnRef(sqlite3_stmt* stmt, int col) {
+namespace {
+
+// The value of a column of the current row. The column's value is taken
+// once and read through the value functions: each column function would look
+// the column up (and check the statement) again.
+inline TSqlValueRef ColumnValueRef(sqlite3_stmt* stmt, int col) {
+    sqlite3_value* value = sqlite3_column_value(stmt, col);
     TSqlValueRef v;
-    switch (sqlite3_column_type(stmt, col)) {
+    switch (sqlite3_value_type(value)) {
         case SQLITE_INTEGER:
             v.Kind = TSqlValueKind::Integer;
-            v.Int = sqlite3_column_int64(stmt, col);
+            v.Int = sqlite3_value_int64(value);
             break;
         case SQLITE_FLOAT:
             v.Kind = TSqlValueKind::Float;
-            v.Float = sqlite3_column_double(stmt, col);
+            v.Float = sqlite3_value_double(value);
             break;
         case SQLITE_TEXT: {
-            auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+            auto p = reinterpret_cast<const char*>(sqlite3_value_text(value));
             v.Kind = TSqlValueKind::Text;
-            v.Bytes = std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+            v.Bytes = std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(value)));
             break;
         }
         case SQLITE_BLOB: {
-            auto p = static_cast<const char*>(sqlite3_column_blob(stmt, col));
+            auto p = static_cast<const char*>(sqlite3_value_blob(value));
             v.Kind = TSqlValueKind::Blob;
-            v.Bytes = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+            v.Bytes = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(value)));
             break;
         }
         default: break;
     }
     return v;
 }
+
+}  // namespace
+
+TSqlValueRef ColumnRef(sqlite3_stmt* stmt, int col) { return ColumnValueRef(stmt, col); }
 
 void StepToEnd(sqlite3* db, sqlite3_stmt* stmt, std::string_view sql) {
     for (;;) {
@@ -130,7 +140,7 @@ IQELRecordSet ReadRows(sqlite3* db, sqlite3_stmt* stmt, std::string_view sql, in
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) RaiseEngineError(db, rc, sql);
         if (!shaped) shape(true);
-        for (int c = 0; c < cols; ++c) row[static_cast<size_t>(c)] = ColumnRef(stmt, c);
+        for (int c = 0; c < cols; ++c) row[static_cast<size_t>(c)] = ColumnValueRef(stmt, c);
         rs->AppendRow(std::span<const TSqlValueRef>(row));
         ++count;
     }

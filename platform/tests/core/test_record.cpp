@@ -109,6 +109,45 @@ TEST(RecordStream, VariantOfEveryKindRoundTrips) {
     }
 }
 
+// A record read into again (a job's answer read over the job that was sent)
+// reads its arrays' texts into the elements already there: whatever the
+// arrays held before, longer, shorter or empty, with texts of other lengths,
+// the result is what a read into a new record gives.
+TEST(RecordStream, ReadingIntoAFilledRecordEqualsAFreshRead) {
+    auto texts = [](size_t n, const std::string& stem) {
+        std::vector<std::string> v;
+        for (size_t i = 0; i < n; ++i) v.push_back(stem + std::string(i % 40, char('a' + i % 26)));
+        return v;
+    };
+    std::vector<TAllRec> shapes(6);
+    shapes[0] = FilledAllRec();
+    shapes[1].Texts = texts(300, "第一批");               // more, and past the first growth step
+    shapes[2].Texts = texts(300, "x");                    // as many, every text of another length
+    shapes[3].Texts = texts(3, "长一些的文本，超过短文本的长度");  // fewer
+    shapes[4] = FilledAllRec();                           // back to a few, plus records and nested arrays
+    shapes[4].Subs = {{9, "九"}};
+    shapes[4].Grid = {{"a"}, {"b", "c", "d"}};
+    // shapes[5]: every array empty
+    for (auto& shape : shapes) shape.Var = Variant(int32_t(shape.Texts.size()));
+    TAllRec reused = FilledAllRec();
+    reused.Grid = {{"old", "old", "old"}, {"old"}, {}, {"old"}};
+    for (size_t k = 0; k < shapes.size(); ++k) {
+        SCOPED_TRACE(k);
+        const TQELBlob blob = Bytes(shapes[k]);
+        TQELReader r(blob);
+        ReadRecord(r, reused);
+        EXPECT_TRUE(r.AtEnd());
+        EXPECT_TRUE(RecordEquals(reused, shapes[k]));
+        EXPECT_EQ(reused.Texts, shapes[k].Texts);
+        EXPECT_EQ(reused.Grid, shapes[k].Grid);
+        EXPECT_EQ(Bytes(reused), blob);
+    }
+    // A stream cut short inside the texts fails.
+    const TQELBlob blob = Bytes(shapes[1]);
+    TQELReader cut(std::string_view(blob).substr(0, blob.size() / 2));
+    EXPECT_THROW(ReadRecord(cut, reused), EStreamError);
+}
+
 // The byte layout is the stored format: pin it on a small record.
 struct TWireRec {
     int32_t ND = 0;

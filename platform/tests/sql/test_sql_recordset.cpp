@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
+#include "platform/core/format.h"
 #include "platform/sql/sqldb.h"
 
 namespace test_sql_recordset {
@@ -205,6 +207,129 @@ TEST_F(SqlRecordSet, BuiltRecordSetsHoldEveryVariantKind) {
     rs->Clear();
     EXPECT_EQ(rs->FieldCount(), 0);
     EXPECT_EQ(rs->RecordCount(), 0);
+}
+
+// Rows of seven cells run over the ends of the record set's blocks (which
+// hold a power of two cells): every cell reads back as it was given, by
+// Cell, by RowCells and through a copy, whether its row lies in one block or
+// across two; a record set without fields counts its rows.
+TEST(SqlRecordSetRows, RowsAcrossBlockEndsReadBackCellForCell) {
+    constexpr int kCols = 7;
+    constexpr int kRows = 60000;  // 420,000 cells: the growing blocks and two of the largest
+    TQELRecordSet rs;
+    for (int c = 0; c < kCols; ++c) rs.AddField("f" + std::to_string(c), dtString);
+    auto text = [](int r, int c) { return std::string(size_t((r + c) % 23), char('a' + (r * 7 + c) % 26)) + "文"; };
+    auto expected = [&](int r, int c, std::string& bytes) {
+        TSqlValueRef v;
+        switch ((r + c) % 5) {
+            case 0: v.Kind = TSqlValueKind::Integer; v.Int = int64_t(r) * 1000003 - c; break;
+            case 1: v.Kind = TSqlValueKind::Float; v.Float = r + c / 8.0; break;
+            case 2: bytes = text(r, c); v.Kind = TSqlValueKind::Text; v.Bytes = bytes; break;
+            case 3: bytes = std::string(size_t(c), char(r)); v.Kind = TSqlValueKind::Blob; v.Bytes = bytes; break;
+            default: break;  // null
+        }
+        return v;
+    };
+    std::vector<std::string> bytes(kCols);
+    std::vector<TSqlValueRef> row(kCols);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) row[size_t(c)] = expected(r, c, bytes[size_t(c)]);
+        rs.AppendRow(row);
+    }
+    ASSERT_EQ(rs.RecordCount(), kRows);
+    const TQELRecordSet copy(rs);
+    std::vector<TSqlValueRef> cells(kCols);
+    std::string want;
+    for (int r = 0; r < kRows; ++r) {
+        rs.RowCells(r, cells);
+        for (int c = 0; c < kCols; ++c) {
+            const TSqlValueRef e = expected(r, c, want);
+            for (const TSqlValueRef& got : {rs.Cell(r, c), cells[size_t(c)], copy.Cell(r, c)}) {
+                ASSERT_EQ(got.Kind, e.Kind) << r << "," << c;
+                ASSERT_EQ(got.Int, e.Int) << r << "," << c;
+                ASSERT_EQ(got.Float, e.Float) << r << "," << c;
+                ASSERT_EQ(got.Bytes, e.Bytes) << r << "," << c;
+            }
+        }
+    }
+    EXPECT_THROW(rs.RowCells(kRows, cells), EQELException);
+    EXPECT_THROW(rs.RowCells(0, std::span<TSqlValueRef>(cells).first(3)), EQELException);
+    EXPECT_THROW(rs.Cell(0, kCols), EQELException);
+    EXPECT_THROW(rs.Cell(-1, 0), EQELException);
+
+    TQELRecordSet bare;
+    bare.AppendRow(std::span<const TSqlValueRef>());
+    bare.AppendRow(std::span<const TSqlValueRef>());
+    EXPECT_EQ(bare.RecordCount(), 2);
+    bare.RowCells(1, {});
+    EXPECT_THROW(bare.Cell(0, 0), EQELException);
+}
+
+// Dates are stored as "YYYY-MM-DD HH:MM:SS"; that form is read without the
+// general date parser and must give exactly its value, and every other text
+// is read as before.
+TEST(SqlRecordSetRows, DateTextsReadAsTheDateParserReadsThem) {
+    const char* texts[] = {"2026-03-05 00:00:00", "2024-02-29 23:59:59", "1899-12-30 12:00:00",
+                           "1899-12-29 06:30:15", "0001-01-01 00:00:01", "9999-12-31 23:59:59",
+                           "2026-03-05", "2026-03-05 7:05", "2026-3-5 00:00:00", " 2026-03-05 00:00:00",
+                           "2026-03-05T10:11:12", "2026/03/05 10:11:12", "2026-03-05 10:11:12.5",
+                           "2026-03-05 00:00:0", "2026-03-05 00:00:00 "};
+    const char* bad[] = {"2023-02-29 00:00:00", "2026-13-01 00:00:00", "2026-03-05 24:00:00",
+                         "2026-03-05 10:60:00", "2026-03-05 10:00:60", "0000-01-01 00:00:00",
+                         "2026-03-0x 00:00:00", "2026-03-05 00:00:00x", "abc"};
+    TQELRecordSet rs;
+    rs.AddField("d", dtDateTime);
+    for (const char* t : texts) rs.AppendRow(std::vector<Variant>{t});
+    for (const char* t : bad) rs.AppendRow(std::vector<Variant>{t});
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        const TDateTime want = StrToDateTime(t);
+        const TDateTime got = rs.Fields(0).AsDateTime();
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " " << want;
+        const Variant v = rs.Fields(0).Value();
+        EXPECT_EQ(v.Type(), VarType::DateTime);
+        EXPECT_EQ(v.AsDateTime(), want);
+        rs.Next();
+    }
+    for (const char* t : bad) {
+        SCOPED_TRACE(t);
+        EXPECT_THROW(rs.Fields(0).AsDateTime(), EConvertError);
+        EXPECT_EQ(rs.Fields(0).Value(), Variant(std::string(t)));
+        rs.Next();
+    }
+}
+
+// The readers answer the common kinds directly; the conversions stay those
+// of sqlvalue.
+TEST(SqlRecordSetRows, ReadersOfTheCommonKinds) {
+    TQELRecordSet rs;
+    rs.AddField("v", dtString);
+    for (const Variant& v : {Variant(int64_t(12)), Variant(int64_t(1) << 40), Variant(-2.5), Variant("7"), Variant()})
+        rs.AppendRow(std::vector<Variant>{v});
+    const TQELRecordSetField f = rs.Fields(0);
+    EXPECT_EQ(f.AsInteger(), 12);
+    EXPECT_EQ(f.AsString(), "12");
+    EXPECT_EQ(f.AsFloat(), 12.0);
+    rs.Next();
+    EXPECT_THROW(f.AsInteger(), EConvertError);
+    EXPECT_EQ(f.AsInt64(), int64_t(1) << 40);
+    rs.Next();
+    EXPECT_EQ(f.AsInteger(), -3);
+    EXPECT_EQ(f.AsFloat(), -2.5);
+    EXPECT_EQ(f.AsString(), FloatToStr(-2.5));
+    rs.Next();
+    EXPECT_EQ(f.AsInteger(), 7);
+    EXPECT_EQ(f.AsInt64(), 7);
+    EXPECT_EQ(f.AsFloat(), 7.0);
+    EXPECT_EQ(f.AsString(), "7");
+    rs.Next();
+    EXPECT_EQ(f.AsInteger(), 0);
+    EXPECT_EQ(f.AsFloat(), 0.0);
+    EXPECT_EQ(f.AsString(), "");
+    rs.Next();
+    EXPECT_THROW(f.AsInteger(), EQELException);
+    EXPECT_THROW(rs.Fields(1), EQELException);
+    EXPECT_THROW(rs.Fields(-1), EQELException);
 }
 
 TEST(SqlDeclTypes, EveryTypeReadsBackFromItsDeclaration) {

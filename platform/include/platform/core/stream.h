@@ -179,6 +179,15 @@ public:
             into.assign(reinterpret_cast<const char*>(cur_), n);
         cur_ += n;
     }
+    // The next text as a view of the bytes read (valid while they are):
+    // for a reader that copies the text on into its own storage.
+    std::string_view ReadStringView() {
+        uint32_t n = ReadCardinal();
+        if (n > Remaining()) BadCount(n, 4);
+        std::string_view s(reinterpret_cast<const char*>(cur_), n);
+        cur_ += n;
+        return s;
+    }
     Variant ReadVariant();
     // A count of elements each taking at least minElementBytes on the wire
     // (taken as 1 when 0); raises EStreamError when the rest cannot hold them.

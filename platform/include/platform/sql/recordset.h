@@ -70,10 +70,28 @@ template <class Field>
 class TSqlFieldReaders {
 public:
     bool IsNull() const { return ref().Kind == TSqlValueKind::Null; }
-    std::string AsString() const { return sqlvalue::AsString(ref()); }
-    int32_t AsInteger() const { return sqlvalue::AsInteger(ref()); }
-    int64_t AsInt64() const { return sqlvalue::AsInt64(ref()); }
-    double AsFloat() const { return sqlvalue::AsFloat(ref()); }
+    // The kinds a field mostly holds are read here; the others (and every
+    // conversion that can fail) by the readers of sqlvalue.
+    std::string AsString() const {
+        const TSqlValueRef v = ref();
+        if (v.Kind == TSqlValueKind::Text || v.Kind == TSqlValueKind::Blob) return std::string(v.Bytes);
+        return sqlvalue::AsString(v);
+    }
+    int32_t AsInteger() const {
+        const TSqlValueRef v = ref();
+        if (v.Kind == TSqlValueKind::Integer && v.Int == static_cast<int32_t>(v.Int)) return static_cast<int32_t>(v.Int);
+        return sqlvalue::AsInteger(v);
+    }
+    int64_t AsInt64() const {
+        const TSqlValueRef v = ref();
+        return v.Kind == TSqlValueKind::Integer ? v.Int : sqlvalue::AsInt64(v);
+    }
+    double AsFloat() const {
+        const TSqlValueRef v = ref();
+        if (v.Kind == TSqlValueKind::Float) return v.Float;
+        if (v.Kind == TSqlValueKind::Integer) return static_cast<double>(v.Int);
+        return sqlvalue::AsFloat(v);
+    }
     Currency AsCurrency() const { return sqlvalue::AsCurrency(ref()); }
     TDateTime AsDateTime() const { return sqlvalue::AsDateTime(ref()); }
     bool AsBoolean() const { return sqlvalue::AsBoolean(ref()); }
@@ -133,7 +151,10 @@ public:
     static IQELRecordSet Create() { return std::make_shared<TQELRecordSet>(); }
 
     // ---- shape
-    TQELRecordSetField Fields(int index) const;                     // raises on a bad index
+    TQELRecordSetField Fields(int index) const {                    // raises on a bad index
+        if (static_cast<size_t>(index) >= fields_.size()) field(index);
+        return TQELRecordSetField(*this, index);
+    }
     TQELRecordSetField FieldByName(std::string_view name) const;    // raises when absent
 
     // ---- cursor
@@ -148,6 +169,9 @@ public:
 
     // ---- values by position, independent of the cursor; raises outside
     TSqlValueRef Cell(int row, int col) const;
+    // The values of a row in field order into cells (FieldCount() of them);
+    // the same as Cell for each field, with one look-up for the row.
+    void RowCells(int row, std::span<TSqlValueRef> cells) const;
 
     // ---- building (the engine, services and tests fill record sets this way)
     int AddField(std::string name, TQELDataType type, int size = 0);
@@ -171,7 +195,10 @@ private:
     struct FreeDeleter {
         void operator()(void* p) const noexcept;
     };
+    void checkRow(int row) const;  // raises outside 0..RecordCount()-1
     void appendCell(const TSqlValueRef& v);
+    CellBlock& blockFor(size_t block);  // makes the block when it is the next one
+    void storeCell(const CellBlock& block, size_t offset, const TSqlValueRef& v);
     const char* storeBytes(std::string_view bytes);
     void* allocate(size_t size);
 
