@@ -260,26 +260,8 @@ void TQELRecordSet::MoveTo(int recNo) {
 
 namespace {
 
-constexpr size_t kFirstCells = 1024;
-constexpr int kDoublings = 8;
-constexpr size_t kMaxCells = kFirstCells << kDoublings;
-constexpr size_t kDoublingEnd = kFirstCells * ((size_t(1) << kDoublings) - 1);  // cells in the growing blocks
 constexpr size_t kFirstChunk = size_t(16) << 10;
 constexpr size_t kHugePage = size_t(2) << 20;
-
-// Block and offset of cell i.
-inline void Locate(size_t i, size_t& block, size_t& offset) {
-    if (i < kDoublingEnd) {
-        block = static_cast<size_t>(std::bit_width(i / kFirstCells + 1)) - 1;
-        offset = i - kFirstCells * ((size_t(1) << block) - 1);
-    } else {
-        const size_t r = i - kDoublingEnd;
-        block = kDoublings + r / kMaxCells;
-        offset = r % kMaxCells;
-    }
-}
-
-size_t BlockCells(size_t block) { return block < kDoublings ? kFirstCells << block : kMaxCells; }
 
 }  // namespace
 
@@ -299,42 +281,10 @@ void* TQELRecordSet::allocate(size_t size) {
     return p;
 }
 
-namespace {
-
-inline TSqlValueRef StoredCell(const uint64_t* payload, const TSqlValueKind* kind, size_t o) {
-    TSqlValueRef v;
-    v.Kind = kind[o];
-    switch (v.Kind) {
-        case TSqlValueKind::Integer: v.Int = static_cast<int64_t>(payload[o]); break;
-        case TSqlValueKind::Float: v.Float = std::bit_cast<double>(payload[o]); break;
-        case TSqlValueKind::Text:
-        case TSqlValueKind::Blob: {
-            const char* p = reinterpret_cast<const char*>(static_cast<uintptr_t>(payload[o]));
-            uint32_t n;
-            std::memcpy(&n, p, sizeof n);
-            v.Bytes = std::string_view(p + sizeof n, n);
-            break;
-        }
-        case TSqlValueKind::Null: break;
-    }
-    return v;
-}
-
-}  // namespace
-
 void TQELRecordSet::checkRow(int row) const {
     if (row < 0 || row >= rows_)
         throw EQELException(row == rows_ ? std::string("记录集没有当前记录（已到末尾）。")
                                          : fmt::format("记录号 {} 超出记录集范围（共 {} 条记录）。", row, rows_));
-}
-
-TSqlValueRef TQELRecordSet::Cell(int row, int col) const {
-    if (static_cast<unsigned>(row) >= static_cast<unsigned>(rows_)) checkRow(row);
-    if (static_cast<size_t>(col) >= fields_.size()) field(col);
-    size_t b, o;
-    Locate(static_cast<size_t>(row) * fields_.size() + static_cast<size_t>(col), b, o);
-    const CellBlock& block = blocks_[b];
-    return StoredCell(block.Payload, block.Kind, o);
 }
 
 void TQELRecordSet::RowCells(int row, std::span<TSqlValueRef> cells) const {
@@ -348,12 +298,12 @@ void TQELRecordSet::RowCells(int row, std::span<TSqlValueRef> cells) const {
     Locate(first, b, o);
     if (n <= BlockCells(b) - o) {
         const CellBlock& block = blocks_[b];
-        for (size_t i = 0; i < n; ++i) cells[i] = StoredCell(block.Payload, block.Kind, o + i);
+        for (size_t i = 0; i < n; ++i) cells[i] = StoredCell(block, o + i);
         return;
     }
     for (size_t i = 0; i < n; ++i) {
         Locate(first + i, b, o);
-        cells[i] = StoredCell(blocks_[b].Payload, blocks_[b].Kind, o);
+        cells[i] = StoredCell(blocks_[b], o);
     }
 }
 

@@ -20,7 +20,9 @@
 //   - a GUID reads its braced or plain text, its 32-hex-digit raw form, or 16 bytes.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -192,6 +194,42 @@ private:
         uint64_t* Payload;
         TSqlValueKind* Kind;
     };
+    // Cell blocks double from 1,024 cells to 262,144 cells (2 MB of
+    // payload), then stay at that size.
+    static constexpr size_t kFirstCells = 1024;
+    static constexpr int kDoublings = 8;
+    static constexpr size_t kMaxCells = kFirstCells << kDoublings;
+    static constexpr size_t kDoublingEnd = kFirstCells * ((size_t(1) << kDoublings) - 1);  // cells in the growing blocks
+    // Block and offset of cell i.
+    static void Locate(size_t i, size_t& block, size_t& offset) {
+        if (i < kDoublingEnd) {
+            block = static_cast<size_t>(std::bit_width(i / kFirstCells + 1)) - 1;
+            offset = i - kFirstCells * ((size_t(1) << block) - 1);
+        } else {
+            const size_t r = i - kDoublingEnd;
+            block = kDoublings + r / kMaxCells;
+            offset = r % kMaxCells;
+        }
+    }
+    static size_t BlockCells(size_t block) { return block < kDoublings ? kFirstCells << block : kMaxCells; }
+    static TSqlValueRef StoredCell(const CellBlock& block, size_t o) {
+        TSqlValueRef v;
+        v.Kind = block.Kind[o];
+        switch (v.Kind) {
+            case TSqlValueKind::Integer: v.Int = static_cast<int64_t>(block.Payload[o]); break;
+            case TSqlValueKind::Float: v.Float = std::bit_cast<double>(block.Payload[o]); break;
+            case TSqlValueKind::Text:
+            case TSqlValueKind::Blob: {
+                const char* p = reinterpret_cast<const char*>(static_cast<uintptr_t>(block.Payload[o]));
+                uint32_t n;
+                std::memcpy(&n, p, sizeof n);
+                v.Bytes = std::string_view(p + sizeof n, n);
+                break;
+            }
+            case TSqlValueKind::Null: break;
+        }
+        return v;
+    }
     struct FreeDeleter {
         void operator()(void* p) const noexcept;
     };
@@ -213,6 +251,14 @@ private:
 
     friend class TQELRecordSetField;
 };
+
+inline TSqlValueRef TQELRecordSet::Cell(int row, int col) const {
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(rows_)) checkRow(row);
+    if (static_cast<size_t>(col) >= fields_.size()) field(col);
+    size_t b, o;
+    Locate(static_cast<size_t>(row) * fields_.size() + static_cast<size_t>(col), b, o);
+    return StoredCell(blocks_[b], o);
+}
 
 inline TSqlValueRef TQELRecordSetField::ValueRef() const { return rs_->Cell(rs_->cur_, index_); }
 
