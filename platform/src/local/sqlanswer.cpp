@@ -96,10 +96,10 @@ bool SqlTextReads(std::string_view text, int sqlType) {
 // no insert.
 std::string_view InsertTargetView(std::string_view sql) {
     size_t pos = 0;
-    if (UpperCase(NextSqlWord(sql, pos)) != "INSERT") return {};
+    if (!SameText(NextSqlWord(sql, pos), "INSERT")) return {};
     size_t at = pos;
     std::string_view word = NextSqlWord(sql, at);
-    if (UpperCase(word) == "INTO") {
+    if (SameText(word, "INTO")) {
         pos = at;
         word = NextSqlWord(sql, at);
     }
@@ -117,13 +117,14 @@ std::string_view InsertTargetView(std::string_view sql) {
 class TNewRowIDs {
 public:
     TNewRowIDs(TK8UIContext& context, const std::vector<std::string>& texts) : context_(context) {
-        for (const std::string& text : texts)
-            if (HasRwIDPlaceholder(text)) {
-                const std::string_view table = InsertTargetView(text);
-                if (table.empty()) continue;
-                TTarget& target = targetOf(table);
-                if (target.Label) ++target.Wanted;
-            }
+        for (const std::string& text : texts) {
+            // Only an insert takes an identifier here; its name is read
+            // before the whole text is searched for a placeholder.
+            const std::string_view table = InsertTargetView(text);
+            if (table.empty() || !HasRwIDPlaceholder(text)) continue;
+            TTarget& target = targetOf(table);
+            if (target.Label) ++target.Wanted;
+        }
     }
 
     // A new row identifier of the table an insert names.
@@ -536,10 +537,151 @@ TShapeStatement PrepareShape(sqlite3* h, const std::string& text) {
     return kept;
 }
 
+// ---- inserts that need no trigger
+//
+// A trigger costs the run of its program for every row written, even when
+// it does nothing. The only triggers of most tables are the ones the
+// compatibility layer gives their date columns (DateColumnTriggersSql),
+// and those leave a row as it is when the date it holds is already in the
+// form the column keeps. Rows of one insert shape whose dates are all in
+// that form are written with the connection's triggers off, when every
+// trigger of their table is such a date column's trigger.
+
+// The text the engine keeps for a trigger made by text: "CREATE TRIGGER"
+// and what follows its name (no "TEMP", no "IF NOT EXISTS").
+std::string KeptTriggerText(std::string_view made) {
+    for (const std::string_view head : {std::string_view("CREATE TRIGGER IF NOT EXISTS "),
+                                        std::string_view("CREATE TEMP TRIGGER IF NOT EXISTS ")})
+        if (made.starts_with(head)) return "CREATE TRIGGER " + std::string(made.substr(head.size()));
+    return std::string(made);
+}
+
+// The part of text between the first `from` and the `to` after it; empty
+// when either is missing.
+std::string_view TextBetween(std::string_view text, std::string_view from, std::string_view to) {
+    const size_t start = text.find(from);
+    if (start == std::string_view::npos) return {};
+    const size_t end = text.find(to, start + from.size());
+    if (end == std::string_view::npos) return {};
+    return text.substr(start + from.size(), end - start - from.size());
+}
+
+// A name as written in SQL, double quotes taken off.
+std::string BareSqlName(std::string_view name) {
+    if (name.size() < 2 || name.front() != '"' || name.back() != '"') return std::string(name);
+    std::string out;
+    for (size_t i = 1; i + 1 < name.size(); ++i) {
+        out += name[i];
+        if (name[i] == '"') ++i;
+    }
+    return out;
+}
+
+// The date columns whose insert triggers a table has, when every trigger
+// of the table is a trigger of a date column; nullopt when it has any other.
+std::optional<std::vector<std::string>> OnlyDateTriggers(TSqlDatabase& db, std::string_view table) {
+    std::vector<std::string> columns;
+    IQELRecordSet rs = db.Query(
+        "select sql from sqlite_master where type = 'trigger' and tbl_name = ?1 collate nocase union all "
+        "select sql from sqlite_temp_master where type = 'trigger' and tbl_name = ?1 collate nocase",
+        {Variant(std::string(table))});
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        const std::string kept = rs->Fields(0).AsString();
+        // Made for which table and column, as the trigger names them; then
+        // it must be, to the byte, what is made for them.
+        const std::string_view on = TextBetween(kept, " ON ", " WHEN NEW.");
+        const std::string_view column = TextBetween(kept, " WHEN NEW.", " COLLATE BINARY IS NOT ");
+        if (on.empty() || column.empty()) return std::nullopt;
+        bool known = false;
+        for (const bool temp : {false, true})
+            for (const bool keepNumbers : {false, true}) {
+                const std::vector<std::string> made = DateColumnTriggersSql(on, column, temp, keepNumbers);
+                if (made.size() != 2) continue;
+                if (kept == KeptTriggerText(made[0])) {
+                    columns.push_back(BareSqlName(column));
+                    known = true;
+                } else if (kept == KeptTriggerText(made[1])) {
+                    known = true;
+                }
+            }
+        if (!known) return std::nullopt;
+    }
+    return columns;
+}
+
+// Which values of an insert shape ("insert into T (c, ...) values (?, '', ...)",
+// its values' "(" at tupleAt) go into the given columns: their places among
+// the shape's parameters. nullopt when a column is not written by a
+// parameter (left out, or an empty text).
+std::optional<std::vector<size_t>> ParametersOfColumns(std::string_view shape, size_t tupleAt,
+                                                       const std::vector<std::string>& columns) {
+    const size_t open = shape.find('(');
+    const size_t close = shape.find(')', open);
+    if (open == std::string_view::npos || close == std::string_view::npos || close > tupleAt) return std::nullopt;
+    std::vector<std::string_view> names;
+    for (size_t i = open + 1; i < close;) {
+        while (i < close && !IsInsertNameChar(shape[i])) ++i;
+        const size_t start = i;
+        while (i < close && IsInsertNameChar(shape[i])) ++i;
+        if (i > start) names.push_back(shape.substr(start, i - start));
+    }
+    // The values: "?" a parameter, "''" an empty text, ", " between.
+    std::vector<int> parameterOf;
+    int parameters = 0;
+    for (size_t i = tupleAt + 1; i < shape.size() && shape[i] != ')';) {
+        if (shape[i] == '?') {
+            parameterOf.push_back(parameters++);
+            ++i;
+        } else if (shape.compare(i, 2, "''") == 0) {
+            parameterOf.push_back(-1);
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+        if (shape.compare(i, 2, ", ") == 0) i += 2;
+    }
+    if (parameterOf.size() != names.size()) return std::nullopt;
+    std::vector<size_t> places;
+    for (const std::string& column : columns) {
+        bool found = false;
+        for (size_t k = 0; k < names.size() && !found; ++k)
+            if (SameText(names[k], column)) {
+                if (parameterOf[k] < 0) return std::nullopt;
+                places.push_back(size_t(parameterOf[k]));
+                found = true;
+            }
+        if (!found) return std::nullopt;
+    }
+    return places;
+}
+
+// Whether any statement of the connection is in the middle of a run.
+bool AnyStatementBusy(sqlite3* h) {
+    for (sqlite3_stmt* stmt = sqlite3_next_stmt(h, nullptr); stmt; stmt = sqlite3_next_stmt(h, stmt))
+        if (sqlite3_stmt_busy(stmt)) return true;
+    return false;
+}
+
 class TRowShapes {
 public:
     TRowShapes(TK8UIContext& context, std::string& replaced)
         : context_(context), h_(context.Database().Handle()), replaced_(replaced) {}
+    ~TRowShapes() { TriggersOn(); }
+    TRowShapes(const TRowShapes&) = delete;
+    TRowShapes& operator=(const TRowShapes&) = delete;
+
+    // Turns the connection's triggers on again, if rows were being written
+    // without them: before anything else runs.
+    void TriggersOn() noexcept {
+        if (!triggersOff_) return;
+        int on = 0;
+        sqlite3_db_config(h_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &on);
+        triggersOff_ = false;
+    }
+
+    // A text other than the shapes' ran: the tables' triggers are looked at
+    // again before rows are written without them.
+    void SchemaMayHaveChanged() { ++schemaRound_; }
 
     // Runs the row (with the text it was read from, and the new row
     // identifier its placeholders take, if any) as its shape, or keeps it
@@ -569,6 +711,7 @@ public:
         }
         if (row.Update) {
             Flush(changes);
+            TriggersOn();
             return RunShapeStatement(h_, shape->Statement.get(), row.Values.data(), row.Values.size(), changes);
         }
         if (pending_ != shape) {
@@ -586,6 +729,7 @@ public:
         if (pendingTexts_.empty()) return;
         TShape& shape = *pending_;
         const size_t perRow = pendingValues_.size() / pendingTexts_.size();
+        if (!untriggered(shape, perRow)) TriggersOn();
         bool written = false;
         if (pendingTexts_.size() == kBatchRows && !shape.BatchFailed) {
             if (!shape.Batch) {
@@ -612,6 +756,7 @@ public:
             for (size_t r = 0; r < pendingTexts_.size(); ++r) {
                 if (RunShapeStatement(h_, shape.Statement.get(), pendingValues_.data() + r * perRow, perRow, changes))
                     continue;
+                TriggersOn();
                 std::string_view text = pendingTexts_[r].Text;
                 if (pendingTexts_[r].NewID) {
                     ReplaceRwIDPlaceholderInto(replaced_, text, *pendingTexts_[r].NewID);
@@ -634,7 +779,49 @@ private:
         bool BatchFailed = false;
         size_t TupleAt = 0;
         const std::string* Key = nullptr;
+        // Whether the shape's table has only date triggers, as last looked
+        // at (in round DatesRound; 0: not yet), and which of its values go
+        // into the columns those triggers watch.
+        uint64_t DatesRound = 0;
+        bool OnlyDateTriggers = false;
+        std::vector<size_t> DateValues;
     };
+
+    // Whether the rows kept are to be written with the triggers off (and
+    // they are off): every trigger of their table is a date column's, every
+    // date they write is in the form its column keeps, and no statement of
+    // the connection is running. They are turned off for a full block of
+    // rows, and stay off for the rows that follow while those qualify.
+    bool untriggered(TShape& shape, size_t perRow) {
+        if (shape.DatesRound != schemaRound_) {
+            shape.DatesRound = schemaRound_;
+            shape.OnlyDateTriggers = false;
+            const std::string_view table = InsertTargetView(*shape.Key);
+            if (table.empty()) return false;
+            // (A table without insert triggers has nothing to spare.)
+            const auto columns = OnlyDateTriggers(context_.Database(), table);
+            if (!columns || columns->empty()) return false;
+            const auto places = ParametersOfColumns(*shape.Key, shape.TupleAt, *columns);
+            if (!places) return false;
+            shape.DateValues = *places;
+            shape.OnlyDateTriggers = true;
+        }
+        if (!shape.OnlyDateTriggers) return false;
+        for (size_t r = 0; r < pendingTexts_.size(); ++r)
+            for (const size_t k : shape.DateValues) {
+                if (k >= perRow) return false;
+                const TShapeValue& value = pendingValues_[r * perRow + k];
+                if (value.Kind != TShapeValue::Text || !sqlimpl::IsStoredDate(value.Bytes)) return false;
+            }
+        if (triggersOff_) return true;
+        if (pendingTexts_.size() < kBatchRows) return false;
+        int on = 0;
+        if (sqlite3_db_config(h_, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &on) != SQLITE_OK || !on) return false;
+        if (AnyStatementBusy(h_)) return false;
+        if (sqlite3_db_config(h_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &on) != SQLITE_OK) return false;
+        triggersOff_ = true;
+        return true;
+    }
     struct TPendingText {
         std::string_view Text;
         std::optional<int32_t> NewID;
@@ -668,6 +855,8 @@ private:
     static constexpr size_t kRecentShapes = 4;
     TRecent recent_[kRecentShapes];
     size_t nextRecent_ = 0;
+    bool triggersOff_ = false;
+    uint64_t schemaRound_ = 1;
     // Rows of one insert shape not yet written.
     TShape* pending_ = nullptr;
     std::vector<TShapeValue> pendingValues_;
@@ -749,12 +938,16 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
             std::optional<int32_t> id;
             if (!row.NewIDs.empty()) {
                 // The rows kept are written before the table's rows are looked at.
-                if (ids->ReadsRows(row.Table)) shapes.Flush(answer.Changes);
+                if (ids->ReadsRows(row.Table)) {
+                    shapes.Flush(answer.Changes);
+                    shapes.TriggersOn();
+                }
                 id = ids->ForTable(row.Table);
                 for (size_t at : row.NewIDs) row.Values[at].Int = *id;
                 answer.NewRowIDs.push_back(*id);
             }
             if (shapes.Run(row, text, id, answer.Changes)) continue;
+            shapes.TriggersOn();
             if (id) {
                 ReplaceRwIDPlaceholderInto(replaced, text, *id);
                 text = replaced;
@@ -763,6 +956,8 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
             continue;
         }
         shapes.Flush(answer.Changes);
+        shapes.TriggersOn();
+        shapes.SchemaMayHaveChanged();
         if (ids && HasRwIDPlaceholder(text)) {
             const int32_t id = ids->For(text);
             ReplaceRwIDPlaceholderInto(replaced, text, id);
@@ -781,6 +976,7 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
         else answer.Changes += ran.Changes;
     }
     shapes.Flush(answer.Changes);
+    shapes.TriggersOn();
     tx.Commit();
     return answer;
 }
