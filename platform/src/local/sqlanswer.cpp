@@ -1,6 +1,7 @@
 #include "platform/local/sqlanswer.h"
 
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <map>
@@ -66,11 +67,15 @@ void ReplaceRwIDPlaceholderInto(std::string& out, std::string_view sql, int32_t 
     out.append(sql.substr(done));
 }
 
-bool IsSqlNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; }
+bool IsSqlNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+}
+
+bool IsSqlBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The next word of sql from pos on (blanks skipped), moving pos past it.
 std::string_view NextSqlWord(std::string_view sql, size_t& pos) {
-    while (pos < sql.size() && std::isspace(static_cast<unsigned char>(sql[pos]))) ++pos;
+    while (pos < sql.size() && IsSqlBlank(sql[pos])) ++pos;
     const size_t start = pos;
     while (pos < sql.size() && IsSqlNameChar(sql[pos])) ++pos;
     return sql.substr(start, pos - start);
@@ -218,7 +223,7 @@ bool IsInsertNameChar(char c) {
 bool InsertWordAt(std::string_view sql, size_t pos, std::string_view word) {
     if (sql.size() - pos < word.size()) return false;
     for (size_t k = 0; k < word.size(); ++k)
-        if (std::toupper(static_cast<unsigned char>(sql[pos + k])) != word[k]) return false;
+        if ((sql[pos + k] & ~0x20) != word[k]) return false;  // word: capital letters
     return pos + word.size() == sql.size() || !IsInsertNameChar(sql[pos + word.size()]);
 }
 
@@ -500,10 +505,29 @@ using TShapeStatement = std::unique_ptr<sqlite3_stmt, TShapeStatementDeleter>;
 // Runs stmt with values to its end; false (the statement's own changes
 // undone by the engine) when the engine refuses a value or the run. Adds
 // the rows the statement itself wrote to changes.
-bool RunShapeStatement(sqlite3* h, sqlite3_stmt* stmt, const TShapeValue* values, size_t count, int64_t& changes) {
+// Whether two values bind alike: the same kind, the same number (to the
+// bit) or the same bytes.
+bool SameShapeValue(const TShapeValue& a, const TShapeValue& b) {
+    if (a.Kind != b.Kind) return false;
+    switch (a.Kind) {
+        case TShapeValue::Integer: return a.Int == b.Int;
+        case TShapeValue::Real: return std::memcmp(&a.Float, &b.Float, sizeof a.Float) == 0;
+        case TShapeValue::Text: return a.Bytes == b.Bytes;
+    }
+    return false;
+}
+
+// bound: the values the statement holds from its last run, when they are
+// known (a statement keeps its values from one run to the next, and a text
+// it holds lies in the list, which outlives it): a value equal to the one
+// held is not bound again.
+bool RunShapeStatement(sqlite3* h, sqlite3_stmt* stmt, const TShapeValue* values, size_t count, int64_t& changes,
+                       const std::vector<TShapeValue>* bound = nullptr) {
     if (size_t(sqlite3_bind_parameter_count(stmt)) != count) return false;
+    if (bound && bound->size() != count) bound = nullptr;
     for (size_t k = 0; k < count; ++k) {
         const TShapeValue& v = values[k];
+        if (bound && SameShapeValue(v, (*bound)[k])) continue;
         const int index = int(k) + 1;
         int rc = SQLITE_OK;
         switch (v.Kind) {
@@ -748,8 +772,13 @@ public:
                 }
                 shape.BatchFailed = !shape.Batch;
             }
-            if (shape.Batch)
-                written = RunShapeStatement(h_, shape.Batch.get(), pendingValues_.data(), pendingValues_.size(), changes);
+            if (shape.Batch) {
+                written = RunShapeStatement(h_, shape.Batch.get(), pendingValues_.data(), pendingValues_.size(), changes,
+                                            &shape.BatchBound);
+                // What the statement holds now (unknown after a failure).
+                if (written) std::swap(shape.BatchBound, pendingValues_);
+                else shape.BatchBound.clear();
+            }
         }
         if (!written) {
             // One by one: a row its shape cannot write runs as given.
@@ -775,6 +804,7 @@ private:
     struct TShape {
         TShapeStatement Statement;
         TShapeStatement Batch;  // kBatchRows rows of an insert
+        std::vector<TShapeValue> BatchBound;  // the values Batch holds from its last run
         bool Failed = false;
         bool BatchFailed = false;
         size_t TupleAt = 0;

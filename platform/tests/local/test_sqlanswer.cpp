@@ -268,6 +268,37 @@ TEST(SqlAnswer, ManyRowsOfOneShapeWriteWhatTheirTextsWriteOneByOne) {
     EXPECT_NE(oneByOne.find(";42|P40|40"), std::string::npos) << oneByOne;
 }
 
+// Blocks of rows one after another hold the same values at some places and
+// others at the rest: each row holds its own, whether a value repeats the
+// one at its place in the block before (integers, floats, -0 and 0, 1 and
+// 1.0, texts with quotes doubled or not) or not.
+TEST(SqlAnswer, BlocksOfRowsHoldTheirOwnValuesWhereTheBlockBeforeHadTheSame) {
+    const char* const texts[] = {"'a'", "'a'", "'it''s'", "'b'"};
+    const char* const numbers[] = {"1", "1.0", "-0.0", "0.0", "2.5"};
+    std::vector<std::string> list;
+    for (int k = 0; k < 101; ++k)
+        list.push_back(fmt::format("insert into XM_Rows (RwID, Same, Block, Odd, Text, Num) values ({}, 7, {}, {}, {}, {})", k,
+                                   k % 32, k % 31, texts[(k / 32 + k) % 4], numbers[(k / 32) % 5]));
+    const auto run = [&](bool oneList) {
+        TTestSession session;
+        TK8UIContext& ctx = session.Context();
+        ctx.Connection().ExecuteSQL(
+            "create table XM_Rows (RwID integer primary key, Same integer, Block integer, Odd integer, Text varchar(10), Num)");
+        if (oneList) {
+            RunSqlAnswer(ctx, list);
+        } else {
+            for (const std::string& text : list) RunSqlAnswer(ctx, {text});
+        }
+        return RowsText(ctx.Database().Query(
+            "select RwID, Same, Block, Odd, Text, typeof(Num), Num, 1 / Num from XM_Rows order by RwID"));
+    };
+    const std::string oneByOne = run(false);
+    EXPECT_EQ(run(true), oneByOne);
+    EXPECT_NE(oneByOne.find(";31|7|31|0|b|integer|1|1;32|7|0|1|a|real|1|1;33|7|1|2|it's|real|1|1;"), std::string::npos)
+        << oneByOne;
+    EXPECT_NE(oneByOne.find(";64|7|0|2|it's|real|0|;"), std::string::npos) << oneByOne;
+}
+
 // A row of a repeated shape that fails fails the list with the engine's
 // words, and nothing of the list stays.
 TEST(SqlAnswer, AFailingRowOfARepeatedShapeUndoesTheList) {
