@@ -108,6 +108,37 @@ TEST(Offsetting, TheWholeListWritesTheRemaindersAndUndoPutsThemBack) {
     EXPECT_EQ(o.f.Rows("select SplitMark from XJLL_DJDDVchrItem where VChrItemID = 33"), "0");
 }
 
+// The statements of offsetting the whole list and of undoing it, byte for byte.
+TEST(Offsetting, TheStatementsSentAreTheseTexts) {
+    OffsetFixture o;
+    const auto texts = [&o] {
+        std::string out;
+        for (const std::string& text : o.f.session.Service(platform::cashflow_jobs::XJLLServiceID)
+                                           .LastSent<platform::cashflow_jobs::TK8_XJLL_Job>(platform::cashflow_jobs::jm_XJLL_Execute)
+                                           .Texts())
+            out += text + "\n";
+        return out;
+    };
+    ASSERT_TRUE(o.list.SplitAll());
+    EXPECT_EQ(texts(), R"TXT(Update XJLL_ZBVchrItem Set Price = 0.00 Where VchrID = 3 And VChrItemID = 31
+Update XJLL_TSVchrItem Set SplitPrice = 0.00 Where VchrID = 3 And VChrItemID = 31
+Update XJLL_ZBVchrItem Set Price = 100.00 Where VchrID = 3 And VChrItemID = 33
+Update XJLL_TSVchrItem Set SplitPrice = 100.00 Where VchrID = 3 And VChrItemID = 33
+Update XJLL_ZBVchrItem Set Price = 0.00 Where VchrID = 3 And VChrItemID = 34
+Update XJLL_TSVchrItem Set SplitPrice = 0.00 Where VchrID = 3 And VChrItemID = 34
+Update XJLL_DJDDVchrItem Set HasAnaled = 1 Where VchrID = 3
+)TXT");
+    ASSERT_TRUE(o.list.UndoAll());
+    EXPECT_EQ(texts(), R"TXT(Update XJLL_ZBVchrItem Set Price = 50.00 Where VchrID = 3 And VChrItemID = 31
+Update XJLL_TSVchrItem Set SplitPrice = 50.00 Where VchrID = 3 And VChrItemID = 31
+Update XJLL_ZBVchrItem Set Price = 120.00 Where VchrID = 3 And VChrItemID = 33
+Update XJLL_TSVchrItem Set SplitPrice = 120.00 Where VchrID = 3 And VChrItemID = 33
+Update XJLL_ZBVchrItem Set Price = 30.00 Where VchrID = 3 And VChrItemID = 34
+Update XJLL_TSVchrItem Set SplitPrice = 30.00 Where VchrID = 3 And VChrItemID = 34
+Update XJLL_DJDDVchrItem Set HasAnaled = 0 Where VchrID = 3
+)TXT");
+}
+
 TEST(Offsetting, ACancelSendsNothingAndAFailureRestoresTheAmounts) {
     OffsetFixture o;
     const int sent = o.f.Sent();

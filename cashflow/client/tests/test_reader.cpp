@@ -54,6 +54,38 @@ TEST(Reader, SplitsEveryCashKind) {
     EXPECT_EQ(r.reader.SentStatements()[0], "Delete From XJLL_ZBVchrItem Where ZTYear = 2026 And Period Between 3 And 3");
 }
 
+// The statements of a reading, byte for byte: the deletes, then the inserts
+// of the main, offset and special tables in the vouchers' order, each with
+// its values written in (texts quoted with their quotes doubled, amounts in
+// cents, the dates of each voucher) and the placeholder of the new row.
+TEST(Reader, TheStatementsSentAreTheseTexts) {
+    ReaderFixture r;
+    ASSERT_TRUE(r.reader.Read()) << r.reader.Message;
+    std::string sent;
+    for (const std::string& text : r.reader.SentStatements()) sent += text + "\n";
+    EXPECT_EQ(sent, R"TXT(Delete From XJLL_ZBVchrItem Where ZTYear = 2026 And Period Between 3 And 3
+Delete From XJLL_DJDDVchrItem Where ZTYear = 2026 And Period Between 3 And 3
+Delete From XJLL_TSVchrItem Where ZTYear = 2026 And Period Between 3 And 3
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 2, 23, 3, '2026-03-05', '记', 2, '2241', '其他应付款''100%', 1, '冲''账 5%', 20.00, 1, 0, 0, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 2, 21, 3, '2026-03-05', '记', 2, '6602', '管理费用', 1, '付费用', 100.00, 1, 0, 0, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 3, 31, 3, '2026-03-10', '记', 3, '1122', '应收账款', 1, '销售', 50.00, 1, 0, 1, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 3, 34, 3, '2026-03-10', '记', 3, '2221', '应交税费', -1, '销售', 30.00, 1, 0, 1, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 3, 33, 3, '2026-03-10', '记', 3, '6001', '主营业务收入', -1, '销售', 120.00, 1, 0, 1, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 5, 51, 3, '2026-03-15', '记', 5, '1601', '固定资产', 1, '以物易物', 80.00, 2, 0, 1, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 5, 53, 3, '2026-03-15', '记', 5, '6001', '主营业务收入', -1, '以物易物', 60.00, 1, 0, 1, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 6, 62, 3, '2026-03-20', '收', 1, '1122', '应收账款', -1, '收款', 30.00, 1, 0, 0, 0, 0.00, %d)
+Insert Into XJLL_DJDDVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, SplitMark, RwID) Values(2026, 0, 0, 0, 3, 31, 3, '2026-03-10', '记', 3, '1122', '应收账款', 1, '销售', 50.00, 1, 0, 1, %d)
+Insert Into XJLL_DJDDVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, SplitMark, RwID) Values(2026, 0, 0, 0, 3, 34, 3, '2026-03-10', '记', 3, '2221', '应交税费', -1, '销售', 30.00, 1, 0, 1, %d)
+Insert Into XJLL_DJDDVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, SplitMark, RwID) Values(2026, 0, 0, 0, 3, 33, 3, '2026-03-10', '记', 3, '6001', '主营业务收入', -1, '销售', 120.00, 1, 0, 1, %d)
+Insert Into XJLL_DJDDVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, SplitMark, RwID) Values(2026, 0, 0, 0, 5, 51, 3, '2026-03-15', '记', 5, '1601', '固定资产', 1, '以物易物', 80.00, 2, 0, 1, %d)
+Insert Into XJLL_DJDDVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, SplitMark, RwID) Values(2026, 0, 0, 0, 5, 53, 3, '2026-03-15', '记', 5, '6001', '主营业务收入', -1, '以物易物', 60.00, 1, 0, 1, %d)
+Insert Into XJLL_TSVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, FBXJXMID, SplitPrice, IsInfected, InfectPrice, SplitMark, RwID) Values(2026, 0, 0, 0, 5, 51, 3, '2026-03-15', '记', 5, '1601', '固定资产', 1, '以物易物', 80.00, 2, 0, 0, 80.00, 0, 0.00, 0, %d)
+Insert Into XJLL_TSVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, FBXJXMID, SplitPrice, IsInfected, InfectPrice, SplitMark, RwID) Values(2026, 0, 0, 0, 5, 52, 3, '2026-03-15', '记', 5, '1001', '库存现金', 1, '以物易物', 20.00, 0, 0, 0, 20.00, 0, 0.00, 0, %d)
+Insert Into XJLL_TSVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, FBXJXMID, SplitPrice, IsInfected, InfectPrice, SplitMark, RwID) Values(2026, 0, 0, 0, 5, 54, 3, '2026-03-15', '记', 5, '1002', '银行存款', -1, '以物易物', 40.00, 0, 0, 0, 40.00, 0, 0.00, 0, %d)
+Insert Into XJLL_TSVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, FBXJXMID, SplitPrice, IsInfected, InfectPrice, SplitMark, RwID) Values(2026, 0, 0, 0, 5, 53, 3, '2026-03-15', '记', 5, '6001', '主营业务收入', -1, '以物易物', 60.00, 1, 0, 0, 60.00, 0, 0.00, 1, %d)
+)TXT");
+}
+
 TEST(Reader, ReadingAgainReplacesTheRangeAndUnpostedIsReadOnRequest) {
     ReaderFixture r;
     ASSERT_TRUE(r.reader.Read());
