@@ -282,17 +282,66 @@ bool AppendCents(std::string& out, double v) {
 
 }  // namespace
 
-void FormatXJLLValues(std::string& out, std::string_view text, std::span<const TXJLLValue> values) {
-    out.clear();
-    // Room for what the values usually take (and the "%d)" an insert's text
-    // gets after them): a long list keeps every text, so none is made much
-    // larger than it is.
-    size_t room = text.size() + 3;
+namespace {
+
+// Room for what the values usually take (and the "%d)" an insert's text gets
+// after them): a long list keeps every text, so none is made much larger
+// than it is.
+size_t XJLLValuesRoom(size_t textSize, std::span<const TXJLLValue> values) {
+    size_t room = textSize + 3;
     for (const TXJLLValue& value : values)
         room += value.kind() == TXJLLValue::Kind::Text ? value.asText().size() + 2
                 : value.kind() == TXJLLValue::Kind::Int ? 11
                                                         : 16;
-    out.reserve(room);
+    return room;
+}
+
+// Writes one value of a plain conversion (type 'd', 'f' or 's'; quoted: the
+// '%s' stands after a single quote); false when the value is missing or of
+// another kind, left to the run-time's reading.
+bool AppendXJLLValue(std::string& out, char type, bool quoted, const TXJLLValue* value) {
+    if (value && type == 'd' && value->kind() == TXJLLValue::Kind::Int) {
+        char digits[24];
+        const auto done = std::to_chars(digits, digits + sizeof digits, value->asInt());
+        out.append(digits, done.ptr);
+    } else if (value && type == 'f' && value->kind() != TXJLLValue::Kind::Text) {
+        if (value->kind() != TXJLLValue::Kind::Float || !AppendCents(out, value->asFloat()))
+            out += platform::Format("%f", {value->ToFormatArg()});
+    } else if (value && type == 's' && value->kind() == TXJLLValue::Kind::Text) {
+        const std::string_view s = value->asText();
+        if (!quoted) {
+            out.append(s);
+            return true;
+        }
+        for (size_t from = 0;;) {
+            const size_t quote = s.find('\'', from);
+            if (quote == std::string_view::npos) {
+                out.append(s.substr(from));
+                break;
+            }
+            out.append(s.substr(from, quote + 1 - from));
+            out += '\'';
+            from = quote + 1;
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The run-time's reading of the text with the values.
+void FormatXJLLByRunTime(std::string& out, std::string_view text, std::span<const TXJLLValue> values) {
+    std::vector<platform::FormatArg> args;
+    args.reserve(values.size());
+    for (const TXJLLValue& v : values) args.push_back(v.ToFormatArg());
+    out = FormatXJLLSQL(text, args);
+}
+
+}  // namespace
+
+void FormatXJLLValues(std::string& out, std::string_view text, std::span<const TXJLLValue> values) {
+    out.clear();
+    out.reserve(XJLLValuesRoom(text.size(), values));
     size_t next = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t at = text.find('%', i);
@@ -307,37 +356,11 @@ void FormatXJLLValues(std::string& out, std::string_view text, std::span<const T
             out += '%';
             continue;
         }
+        // Widths, precisions, argument indexes, other types, a value missing
+        // or of another kind: the run-time's reading.
         const TXJLLValue* value = next < values.size() ? &values[next++] : nullptr;
-        if (value && type == 'd' && value->kind() == TXJLLValue::Kind::Int) {
-            char digits[24];
-            const auto done = std::to_chars(digits, digits + sizeof digits, value->asInt());
-            out.append(digits, done.ptr);
-        } else if (value && type == 'f' && value->kind() != TXJLLValue::Kind::Text) {
-            if (value->kind() != TXJLLValue::Kind::Float || !AppendCents(out, value->asFloat()))
-                out += platform::Format("%f", {value->ToFormatArg()});
-        } else if (value && type == 's' && value->kind() == TXJLLValue::Kind::Text) {
-            const std::string_view s = value->asText();
-            if (at > 0 && text[at - 1] == '\'') {
-                for (size_t from = 0;;) {
-                    const size_t quote = s.find('\'', from);
-                    if (quote == std::string_view::npos) {
-                        out.append(s.substr(from));
-                        break;
-                    }
-                    out.append(s.substr(from, quote + 1 - from));
-                    out += '\'';
-                    from = quote + 1;
-                }
-            } else {
-                out.append(s);
-            }
-        } else {
-            // Widths, precisions, argument indexes, other types, a value
-            // missing or of another kind: the run-time's reading.
-            std::vector<platform::FormatArg> args;
-            args.reserve(values.size());
-            for (const TXJLLValue& v : values) args.push_back(v.ToFormatArg());
-            out = FormatXJLLSQL(text, args);
+        if (!AppendXJLLValue(out, type, at > 0 && text[at - 1] == '\'', value)) {
+            FormatXJLLByRunTime(out, text, values);
             return;
         }
     }
@@ -346,6 +369,53 @@ void FormatXJLLValues(std::string& out, std::string_view text, std::span<const T
 std::string FormatXJLLRow(std::string_view text, std::initializer_list<TXJLLValue> values) {
     std::string out;
     FormatXJLLValues(out, text, std::span<const TXJLLValue>(values.begin(), values.size()));
+    return out;
+}
+
+TXJLLTextShape::TXJLLTextShape(std::string_view text) : text_(text) {
+    size_t from = 0;  // where the current plain piece starts in plain_
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = text.find('%', i);
+        if (at == std::string_view::npos) {
+            plain_.append(text.substr(i));
+            break;
+        }
+        plain_.append(text.substr(i, at - i));
+        const char type = at + 1 < text.size() ? text[at + 1] : '\0';
+        i = at + 2;
+        if (type == '%') {
+            plain_ += '%';
+            continue;
+        }
+        if (type != 'd' && type != 'f' && type != 's') simple_ = false;
+        pieces_.push_back({from, plain_.size() - from, type, at > 0 && text[at - 1] == '\''});
+        from = plain_.size();
+        ++conversions_;
+    }
+    pieces_.push_back({from, plain_.size() - from, '\0', false});
+}
+
+void TXJLLTextShape::Write(std::string& out, std::span<const TXJLLValue> values) const {
+    if (!simple_ || values.size() < conversions_) {
+        FormatXJLLValues(out, text_, values);
+        return;
+    }
+    out.clear();
+    out.reserve(XJLLValuesRoom(plain_.size(), values));
+    const TXJLLValue* value = values.data();
+    for (const TPiece& piece : pieces_) {
+        out.append(plain_, piece.From, piece.Size);
+        if (piece.Type == '\0') break;
+        if (!AppendXJLLValue(out, piece.Type, piece.Quoted, value++)) {
+            FormatXJLLByRunTime(out, text_, values);
+            return;
+        }
+    }
+}
+
+std::string TXJLLTextShape::Row(std::initializer_list<TXJLLValue> values) const {
+    std::string out;
+    Write(out, std::span<const TXJLLValue>(values.begin(), values.size()));
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/format.h"
 
@@ -154,5 +155,31 @@ private:
 void FormatXJLLValues(std::string& out, std::string_view text, std::span<const TXJLLValue> values);
 // The same, answered.
 std::string FormatXJLLRow(std::string_view text, std::initializer_list<TXJLLValue> values);
+
+// A text read once for the many rows written with it: its plain pieces and
+// its conversions. Write gives what FormatXJLLValues gives for the same
+// values without searching the text again for every row.
+class TXJLLTextShape {
+public:
+    explicit TXJLLTextShape(std::string_view text);
+    const std::string& Text() const { return text_; }
+    void Write(std::string& out, std::span<const TXJLLValue> values) const;
+    std::string Row(std::initializer_list<TXJLLValue> values) const;
+
+private:
+    // The plain text before a conversion (of Type: 'd', 'f' or 's'; '\0'
+    // for the text after the last one); Quoted when '%s' stands between
+    // single quotes.
+    struct TPiece {
+        size_t From, Size;
+        char Type;
+        bool Quoted;
+    };
+    std::string text_;
+    std::string plain_;  // the plain pieces one after the other ("%%" read as "%")
+    std::vector<TPiece> pieces_;
+    size_t conversions_ = 0;
+    bool simple_ = true;  // only plain %d, %f and %s: else FormatXJLLValues reads the text
+};
 
 }  // namespace cashflow_client
