@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/text.h"
@@ -261,28 +262,53 @@ platform::FormatArg TXJLLValue::ToFormatArg() const {
 
 namespace {
 
+// What a plain conversion does not write itself.
+constexpr size_t kNotPlain = size_t(-1);
+
 // An amount that is a whole number of cents, as %f shows it: the double
 // nearest to n / 100 shows n / 100 (fewer than 15 digits), so its two
-// decimals need no rounding. False for any other amount.
-bool AppendCents(std::string& out, double v) {
-    if (!(std::fabs(v) < 1e12)) return false;
-    const double cents = std::nearbyint(v * 100);
-    if (cents / 100 != v) return false;
-    const int64_t n = static_cast<int64_t>(cents);
-    const uint64_t magnitude = n < 0 ? uint64_t(-n) : uint64_t(n);
-    if (n < 0) out += '-';
-    char digits[24];
-    const auto done = std::to_chars(digits, digits + sizeof digits, magnitude / 100);
-    out.append(digits, done.ptr);
-    out += '.';
-    out += char('0' + magnitude % 100 / 10);
-    out += char('0' + magnitude % 10);
-    return true;
+// decimals need no rounding.
+bool IsWholeCents(double v) { return std::fabs(v) < 1e12 && std::nearbyint(v * 100) / 100 == v; }
+
+// The most one value of a plain conversion (type 'd', 'f' or 's'; quoted:
+// the '%s' stands after a single quote) takes written; kNotPlain for a value
+// of another kind or an amount that is not a whole number of cents.
+size_t PlainValueBound(char type, bool quoted, const TXJLLValue& value) {
+    switch (value.kind()) {
+    case TXJLLValue::Kind::Int: return type == 'd' ? 20 : kNotPlain;
+    case TXJLLValue::Kind::Float: return type == 'f' && IsWholeCents(value.asFloat()) ? 17 : kNotPlain;
+    case TXJLLValue::Kind::Text: return type == 's' ? value.asText().size() * (quoted ? 2 : 1) : kNotPlain;
+    }
+    return kNotPlain;
 }
 
-}  // namespace
-
-namespace {
+// Writes a value PlainValueBound has room for at p; answers the end.
+char* WritePlainValue(char* p, bool quoted, const TXJLLValue& value) {
+    switch (value.kind()) {
+    case TXJLLValue::Kind::Int: return std::to_chars(p, p + 20, value.asInt()).ptr;
+    case TXJLLValue::Kind::Float: {
+        const int64_t n = static_cast<int64_t>(std::nearbyint(value.asFloat() * 100));
+        const uint64_t magnitude = n < 0 ? uint64_t(-n) : uint64_t(n);
+        if (n < 0) *p++ = '-';
+        p = std::to_chars(p, p + 16, magnitude / 100).ptr;
+        *p++ = '.';
+        *p++ = char('0' + magnitude % 100 / 10);
+        *p++ = char('0' + magnitude % 10);
+        return p;
+    }
+    case TXJLLValue::Kind::Text: break;
+    }
+    const std::string_view s = value.asText();
+    for (size_t from = 0; from < s.size();) {
+        const size_t quote = quoted ? s.find('\'', from) : std::string_view::npos;
+        const size_t end = quote == std::string_view::npos ? s.size() : quote + 1;
+        std::memcpy(p, s.data() + from, end - from);
+        p += end - from;
+        if (quote != std::string_view::npos) *p++ = '\'';
+        from = end;
+    }
+    return p;
+}
 
 // Room for what the values usually take (and the "%d)" an insert's text gets
 // after them): a long list keeps every text, so none is made much larger
@@ -296,36 +322,19 @@ size_t XJLLValuesRoom(size_t textSize, std::span<const TXJLLValue> values) {
     return room;
 }
 
-// Writes one value of a plain conversion (type 'd', 'f' or 's'; quoted: the
-// '%s' stands after a single quote); false when the value is missing or of
-// another kind, left to the run-time's reading.
+// Writes one value of a plain conversion; false when the value is missing
+// or of another kind, left to the run-time's reading.
 bool AppendXJLLValue(std::string& out, char type, bool quoted, const TXJLLValue* value) {
-    if (value && type == 'd' && value->kind() == TXJLLValue::Kind::Int) {
-        char digits[24];
-        const auto done = std::to_chars(digits, digits + sizeof digits, value->asInt());
-        out.append(digits, done.ptr);
-    } else if (value && type == 'f' && value->kind() != TXJLLValue::Kind::Text) {
-        if (value->kind() != TXJLLValue::Kind::Float || !AppendCents(out, value->asFloat()))
-            out += platform::Format("%f", {value->ToFormatArg()});
-    } else if (value && type == 's' && value->kind() == TXJLLValue::Kind::Text) {
-        const std::string_view s = value->asText();
-        if (!quoted) {
-            out.append(s);
-            return true;
-        }
-        for (size_t from = 0;;) {
-            const size_t quote = s.find('\'', from);
-            if (quote == std::string_view::npos) {
-                out.append(s.substr(from));
-                break;
-            }
-            out.append(s.substr(from, quote + 1 - from));
-            out += '\'';
-            from = quote + 1;
-        }
-    } else {
-        return false;
+    if (!value) return false;
+    const size_t bound = PlainValueBound(type, quoted, *value);
+    if (bound == kNotPlain) {
+        if (type != 'f' || value->kind() == TXJLLValue::Kind::Text) return false;
+        out += platform::Format("%f", {value->ToFormatArg()});
+        return true;
     }
+    const size_t size = out.size();
+    out.resize(size + bound);
+    out.resize(size_t(WritePlainValue(out.data() + size, quoted, *value) - out.data()));
     return true;
 }
 
@@ -396,21 +405,32 @@ TXJLLTextShape::TXJLLTextShape(std::string_view text) : text_(text) {
 }
 
 void TXJLLTextShape::Write(std::string& out, std::span<const TXJLLValue> values) const {
-    if (!simple_ || values.size() < conversions_) {
-        FormatXJLLValues(out, text_, values);
-        return;
-    }
-    out.clear();
-    out.reserve(XJLLValuesRoom(plain_.size(), values));
-    const TXJLLValue* value = values.data();
-    for (const TPiece& piece : pieces_) {
-        out.append(plain_, piece.From, piece.Size);
-        if (piece.Type == '\0') break;
-        if (!AppendXJLLValue(out, piece.Type, piece.Quoted, value++)) {
-            FormatXJLLByRunTime(out, text_, values);
+    // The most the row takes: written at once where every value is plain,
+    // else value by value.
+    size_t bound = plain_.size() + 3;
+    for (size_t i = 0; simple_ && i < values.size() && i < conversions_; ++i) {
+        const size_t room = PlainValueBound(pieces_[i].Type, pieces_[i].Quoted, values[i]);
+        if (room == kNotPlain) break;
+        bound += room;
+        if (i + 1 == conversions_) {
+            out.clear();
+            out.resize(bound);
+            char* p = out.data();
+            const TXJLLValue* value = values.data();
+            for (const TPiece& piece : pieces_) {
+                std::memcpy(p, plain_.data() + piece.From, piece.Size);
+                p += piece.Size;
+                if (piece.Type != '\0') p = WritePlainValue(p, piece.Quoted, *value++);
+            }
+            out.resize(size_t(p - out.data()));
             return;
         }
     }
+    if (conversions_ == 0 && simple_) {
+        out.assign(plain_);
+        return;
+    }
+    FormatXJLLValues(out, text_, values);
 }
 
 std::string TXJLLTextShape::Row(std::initializer_list<TXJLLValue> values) const {

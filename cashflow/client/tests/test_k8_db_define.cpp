@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -353,6 +354,10 @@ TEST(XJLLSqlTexts, ValuesWrittenInPlaceGiveTheFormattedTexts) {
         {"a width is the run-time's", "Values(%5d, '%-4s', %.3f)", {7, "ab", 1.0005}, {7, "ab", 1.0005}},
         {"more values than conversions", "Values(%d)", {1, 2}, {1, 2}},
         {"no conversion", "Select 1 From dual", {}, {}},
+        {"quotes only, the largest numbers, an amount of no whole cents", "Values('%s', %d, %d, %f, %f, '%s', %s)",
+         {"''''", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), -999999999999.99, 1.005, "'", "'"},
+         {"''''", (long long)std::numeric_limits<int64_t>::min(), (long long)std::numeric_limits<int64_t>::max(),
+          -999999999999.99, 1.005, "'", "'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
