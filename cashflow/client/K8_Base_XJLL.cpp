@@ -688,6 +688,8 @@ bool TBaseCashPZs::RunBulk(int count, const TXJLLBulkTexts& texts,
             return false;
         }
         step(i, list);
+        // Room for the list at the first step's rate, at most 8 texts a step.
+        if (i == 0) list.reserve(size_t(count) * std::min<size_t>(list.size(), 8));
         StepProgressBar();
         if (StatusLbl) SetStatusLblCaption(platform::Format(texts.Progress, {(i + 1) * 100 / count}) + "%");
         platform::ProcessMessages();
@@ -930,7 +932,8 @@ bool TMultiPZ::Check(const TPZFilterRec& filter) const {
 }
 
 void TMultiPZ::RecursiveSplit() {
-    std::vector<TXJLLSplitSlot> slots;
+    thread_local std::vector<TXJLLSplitSlot> slots;  // kept for the next voucher
+    slots.clear();
     for (int i = 0; i < GetCount(); ++i)
         if (GetItem(i).SplitMark) slots.push_back({&GetItem(i).SplitNum, GetItem(i).GetItemOrient()});
     XJLLRecursiveSplit(slots);
