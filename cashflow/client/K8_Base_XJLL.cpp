@@ -682,6 +682,7 @@ bool TBaseCashPZs::RunBulk(int count, const TXJLLBulkTexts& texts,
     SetStatusLblCaption(platform::Format(texts.Progress, {0}) + "%");
     platform::ProcessMessages();
     std::vector<std::string> list;
+    int shown = 0;  // the per cent the status shows
     for (int i = 0; i < count; ++i) {
         if (Cancel) {
             Message = texts.Cancelled;
@@ -691,7 +692,10 @@ bool TBaseCashPZs::RunBulk(int count, const TXJLLBulkTexts& texts,
         // Room for the list at the first step's rate, at most 8 texts a step.
         if (i == 0) list.reserve(size_t(count) * std::min<size_t>(list.size(), 8));
         StepProgressBar();
-        if (StatusLbl) SetStatusLblCaption(platform::Format(texts.Progress, {(i + 1) * 100 / count}) + "%");
+        if (const int done = (i + 1) * 100 / count; StatusLbl && done != shown) {
+            SetStatusLblCaption(platform::Format(texts.Progress, {done}) + "%");
+            shown = done;
+        }
         platform::ProcessMessages();
     }
     SetStatusLblCaption(texts.Submitting);
@@ -1540,6 +1544,7 @@ bool TPZReader::Read() {
     }
     SetStatus("正在读取凭证，已经完成0%");
     platform::ProcessMessages();
+    int shown = 0;  // the per cent the status shows
     for (int done = 0; done < count; ++done) {
         if (Cancel) {
             Message = "读取过程被您取消。";
@@ -1553,7 +1558,10 @@ bool TPZReader::Read() {
         else mainPZ_->Clear();
         if (manager_->GetIsSpecial()) ReadSpecial();
         if (ProgressBar) ProgressBar->SetPosition(ProgressBar->Position() + 1);
-        if (StatusLbl) SetStatus("正在读取凭证，已经完成" + std::to_string((done + 1) * 100 / count) + "%");
+        if (const int percent = (done + 1) * 100 / count; StatusLbl && percent != shown) {
+            SetStatus("正在读取凭证，已经完成" + std::to_string(percent) + "%");
+            shown = percent;
+        }
         platform::ProcessMessages();
     }
     SetStatus("正在提交读取结果，请稍候．．．");

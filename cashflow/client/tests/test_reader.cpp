@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "K8_Base_XJLL.h"
 #include "cashflow_fixture.h"
@@ -150,6 +151,32 @@ TEST(Reader, ACancelStopsAtTheNextVoucherAndSendsNothing) {
     EXPECT_EQ(status.Caption(), "正在读取凭证，已经完成40%");
     EXPECT_EQ(r.f.Count("XJLL_ZBVchrItem"), 0);
     r.f.session.User().Verify();
+}
+
+// The status shows the per cent of the vouchers read after each of them,
+// also when there are more vouchers than per cents.
+TEST(Reader, TheStatusFollowsEveryVoucher) {
+    ReaderFixture r;
+    r.f.Db().ExecScript(
+        "with recursive n(i) as (select 100 union all select i + 1 from n where i < 349)"
+        " insert into ZW_AcctVchr (RwID, ZTYear, Period, VchrDate, PzGroupID, Number, PostMask)"
+        " select i, 2026, 3, '2026-03-25', 2, i, 1 from n;"
+        "insert into ZW_AcctVchrItem (RwID, MstrID, KMID, Digest, Debit, Credit, OrderID)"
+        " select RwID * 10, RwID, 1, '收款', 30, 0, 1 from ZW_AcctVchr where RwID >= 100;"
+        "insert into ZW_AcctVchrItem (RwID, MstrID, KMID, Digest, Debit, Credit, OrderID)"
+        " select RwID * 10 + 1, RwID, 3, '收款', 0, 30, 2 from ZW_AcctVchr where RwID >= 100;");
+    platform::TLabel status;
+    r.reader.StatusLbl = &status;
+    const int count = 255;  // 5 of the ledger and 250 more
+    std::vector<std::string> shown;
+    r.f.session.User().OnProcessMessages([&](int) { shown.push_back(status.Caption()); });
+    ASSERT_TRUE(r.reader.Read()) << r.reader.Message;
+    ASSERT_EQ(shown.size(), size_t(count + 2));
+    EXPECT_EQ(shown.front(), "正在读取凭证，已经完成0%");
+    for (int done = 1; done <= count; ++done)
+        EXPECT_EQ(shown[size_t(done)], "正在读取凭证，已经完成" + std::to_string(done * 100 / count) + "%") << done;
+    EXPECT_EQ(shown.back(), "正在提交读取结果，请稍候．．．");
+    EXPECT_EQ(r.f.Count("XJLL_ZBVchrItem"), 8 + 250);  // one main item for each voucher added
 }
 
 TEST(Reader, AFailingRequestLeavesTheWorkTablesAsTheyWere) {
