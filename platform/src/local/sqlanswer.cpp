@@ -1,6 +1,7 @@
 #include "platform/local/sqlanswer.h"
 
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <map>
@@ -66,11 +67,15 @@ void ReplaceRwIDPlaceholderInto(std::string& out, std::string_view sql, int32_t 
     out.append(sql.substr(done));
 }
 
-bool IsSqlNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#'; }
+bool IsSqlNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+}
+
+bool IsSqlBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The next word of sql from pos on (blanks skipped), moving pos past it.
 std::string_view NextSqlWord(std::string_view sql, size_t& pos) {
-    while (pos < sql.size() && std::isspace(static_cast<unsigned char>(sql[pos]))) ++pos;
+    while (pos < sql.size() && IsSqlBlank(sql[pos])) ++pos;
     const size_t start = pos;
     while (pos < sql.size() && IsSqlNameChar(sql[pos])) ++pos;
     return sql.substr(start, pos - start);
@@ -96,10 +101,10 @@ bool SqlTextReads(std::string_view text, int sqlType) {
 // no insert.
 std::string_view InsertTargetView(std::string_view sql) {
     size_t pos = 0;
-    if (UpperCase(NextSqlWord(sql, pos)) != "INSERT") return {};
+    if (!SameText(NextSqlWord(sql, pos), "INSERT")) return {};
     size_t at = pos;
     std::string_view word = NextSqlWord(sql, at);
-    if (UpperCase(word) == "INTO") {
+    if (SameText(word, "INTO")) {
         pos = at;
         word = NextSqlWord(sql, at);
     }
@@ -117,13 +122,14 @@ std::string_view InsertTargetView(std::string_view sql) {
 class TNewRowIDs {
 public:
     TNewRowIDs(TK8UIContext& context, const std::vector<std::string>& texts) : context_(context) {
-        for (const std::string& text : texts)
-            if (HasRwIDPlaceholder(text)) {
-                const std::string_view table = InsertTargetView(text);
-                if (table.empty()) continue;
-                TTarget& target = targetOf(table);
-                if (target.Label) ++target.Wanted;
-            }
+        for (const std::string& text : texts) {
+            // Only an insert takes an identifier here; its name is read
+            // before the whole text is searched for a placeholder.
+            const std::string_view table = InsertTargetView(text);
+            if (table.empty() || !HasRwIDPlaceholder(text)) continue;
+            TTarget& target = targetOf(table);
+            if (target.Label) ++target.Wanted;
+        }
     }
 
     // A new row identifier of the table an insert names.
@@ -217,7 +223,7 @@ bool IsInsertNameChar(char c) {
 bool InsertWordAt(std::string_view sql, size_t pos, std::string_view word) {
     if (sql.size() - pos < word.size()) return false;
     for (size_t k = 0; k < word.size(); ++k)
-        if (std::toupper(static_cast<unsigned char>(sql[pos + k])) != word[k]) return false;
+        if ((sql[pos + k] & ~0x20) != word[k]) return false;  // word: capital letters
     return pos + word.size() == sql.size() || !IsInsertNameChar(sql[pos + word.size()]);
 }
 
@@ -499,10 +505,29 @@ using TShapeStatement = std::unique_ptr<sqlite3_stmt, TShapeStatementDeleter>;
 // Runs stmt with values to its end; false (the statement's own changes
 // undone by the engine) when the engine refuses a value or the run. Adds
 // the rows the statement itself wrote to changes.
-bool RunShapeStatement(sqlite3* h, sqlite3_stmt* stmt, const TShapeValue* values, size_t count, int64_t& changes) {
+// Whether two values bind alike: the same kind, the same number (to the
+// bit) or the same bytes.
+bool SameShapeValue(const TShapeValue& a, const TShapeValue& b) {
+    if (a.Kind != b.Kind) return false;
+    switch (a.Kind) {
+        case TShapeValue::Integer: return a.Int == b.Int;
+        case TShapeValue::Real: return std::memcmp(&a.Float, &b.Float, sizeof a.Float) == 0;
+        case TShapeValue::Text: return a.Bytes == b.Bytes;
+    }
+    return false;
+}
+
+// bound: the values the statement holds from its last run, when they are
+// known (a statement keeps its values from one run to the next, and a text
+// it holds lies in the list, which outlives it): a value equal to the one
+// held is not bound again.
+bool RunShapeStatement(sqlite3* h, sqlite3_stmt* stmt, const TShapeValue* values, size_t count, int64_t& changes,
+                       const std::vector<TShapeValue>* bound = nullptr) {
     if (size_t(sqlite3_bind_parameter_count(stmt)) != count) return false;
+    if (bound && bound->size() != count) bound = nullptr;
     for (size_t k = 0; k < count; ++k) {
         const TShapeValue& v = values[k];
+        if (bound && SameShapeValue(v, (*bound)[k])) continue;
         const int index = int(k) + 1;
         int rc = SQLITE_OK;
         switch (v.Kind) {
@@ -536,10 +561,151 @@ TShapeStatement PrepareShape(sqlite3* h, const std::string& text) {
     return kept;
 }
 
+// ---- inserts that need no trigger
+//
+// A trigger costs the run of its program for every row written, even when
+// it does nothing. The only triggers of most tables are the ones the
+// compatibility layer gives their date columns (DateColumnTriggersSql),
+// and those leave a row as it is when the date it holds is already in the
+// form the column keeps. Rows of one insert shape whose dates are all in
+// that form are written with the connection's triggers off, when every
+// trigger of their table is such a date column's trigger.
+
+// The text the engine keeps for a trigger made by text: "CREATE TRIGGER"
+// and what follows its name (no "TEMP", no "IF NOT EXISTS").
+std::string KeptTriggerText(std::string_view made) {
+    for (const std::string_view head : {std::string_view("CREATE TRIGGER IF NOT EXISTS "),
+                                        std::string_view("CREATE TEMP TRIGGER IF NOT EXISTS ")})
+        if (made.starts_with(head)) return "CREATE TRIGGER " + std::string(made.substr(head.size()));
+    return std::string(made);
+}
+
+// The part of text between the first `from` and the `to` after it; empty
+// when either is missing.
+std::string_view TextBetween(std::string_view text, std::string_view from, std::string_view to) {
+    const size_t start = text.find(from);
+    if (start == std::string_view::npos) return {};
+    const size_t end = text.find(to, start + from.size());
+    if (end == std::string_view::npos) return {};
+    return text.substr(start + from.size(), end - start - from.size());
+}
+
+// A name as written in SQL, double quotes taken off.
+std::string BareSqlName(std::string_view name) {
+    if (name.size() < 2 || name.front() != '"' || name.back() != '"') return std::string(name);
+    std::string out;
+    for (size_t i = 1; i + 1 < name.size(); ++i) {
+        out += name[i];
+        if (name[i] == '"') ++i;
+    }
+    return out;
+}
+
+// The date columns whose insert triggers a table has, when every trigger
+// of the table is a trigger of a date column; nullopt when it has any other.
+std::optional<std::vector<std::string>> OnlyDateTriggers(TSqlDatabase& db, std::string_view table) {
+    std::vector<std::string> columns;
+    IQELRecordSet rs = db.Query(
+        "select sql from sqlite_master where type = 'trigger' and tbl_name = ?1 collate nocase union all "
+        "select sql from sqlite_temp_master where type = 'trigger' and tbl_name = ?1 collate nocase",
+        {Variant(std::string(table))});
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        const std::string kept = rs->Fields(0).AsString();
+        // Made for which table and column, as the trigger names them; then
+        // it must be, to the byte, what is made for them.
+        const std::string_view on = TextBetween(kept, " ON ", " WHEN NEW.");
+        const std::string_view column = TextBetween(kept, " WHEN NEW.", " COLLATE BINARY IS NOT ");
+        if (on.empty() || column.empty()) return std::nullopt;
+        bool known = false;
+        for (const bool temp : {false, true})
+            for (const bool keepNumbers : {false, true}) {
+                const std::vector<std::string> made = DateColumnTriggersSql(on, column, temp, keepNumbers);
+                if (made.size() != 2) continue;
+                if (kept == KeptTriggerText(made[0])) {
+                    columns.push_back(BareSqlName(column));
+                    known = true;
+                } else if (kept == KeptTriggerText(made[1])) {
+                    known = true;
+                }
+            }
+        if (!known) return std::nullopt;
+    }
+    return columns;
+}
+
+// Which values of an insert shape ("insert into T (c, ...) values (?, '', ...)",
+// its values' "(" at tupleAt) go into the given columns: their places among
+// the shape's parameters. nullopt when a column is not written by a
+// parameter (left out, or an empty text).
+std::optional<std::vector<size_t>> ParametersOfColumns(std::string_view shape, size_t tupleAt,
+                                                       const std::vector<std::string>& columns) {
+    const size_t open = shape.find('(');
+    const size_t close = shape.find(')', open);
+    if (open == std::string_view::npos || close == std::string_view::npos || close > tupleAt) return std::nullopt;
+    std::vector<std::string_view> names;
+    for (size_t i = open + 1; i < close;) {
+        while (i < close && !IsInsertNameChar(shape[i])) ++i;
+        const size_t start = i;
+        while (i < close && IsInsertNameChar(shape[i])) ++i;
+        if (i > start) names.push_back(shape.substr(start, i - start));
+    }
+    // The values: "?" a parameter, "''" an empty text, ", " between.
+    std::vector<int> parameterOf;
+    int parameters = 0;
+    for (size_t i = tupleAt + 1; i < shape.size() && shape[i] != ')';) {
+        if (shape[i] == '?') {
+            parameterOf.push_back(parameters++);
+            ++i;
+        } else if (shape.compare(i, 2, "''") == 0) {
+            parameterOf.push_back(-1);
+            i += 2;
+        } else {
+            return std::nullopt;
+        }
+        if (shape.compare(i, 2, ", ") == 0) i += 2;
+    }
+    if (parameterOf.size() != names.size()) return std::nullopt;
+    std::vector<size_t> places;
+    for (const std::string& column : columns) {
+        bool found = false;
+        for (size_t k = 0; k < names.size() && !found; ++k)
+            if (SameText(names[k], column)) {
+                if (parameterOf[k] < 0) return std::nullopt;
+                places.push_back(size_t(parameterOf[k]));
+                found = true;
+            }
+        if (!found) return std::nullopt;
+    }
+    return places;
+}
+
+// Whether any statement of the connection is in the middle of a run.
+bool AnyStatementBusy(sqlite3* h) {
+    for (sqlite3_stmt* stmt = sqlite3_next_stmt(h, nullptr); stmt; stmt = sqlite3_next_stmt(h, stmt))
+        if (sqlite3_stmt_busy(stmt)) return true;
+    return false;
+}
+
 class TRowShapes {
 public:
     TRowShapes(TK8UIContext& context, std::string& replaced)
         : context_(context), h_(context.Database().Handle()), replaced_(replaced) {}
+    ~TRowShapes() { TriggersOn(); }
+    TRowShapes(const TRowShapes&) = delete;
+    TRowShapes& operator=(const TRowShapes&) = delete;
+
+    // Turns the connection's triggers on again, if rows were being written
+    // without them: before anything else runs.
+    void TriggersOn() noexcept {
+        if (!triggersOff_) return;
+        int on = 0;
+        sqlite3_db_config(h_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &on);
+        triggersOff_ = false;
+    }
+
+    // A text other than the shapes' ran: the tables' triggers are looked at
+    // again before rows are written without them.
+    void SchemaMayHaveChanged() { ++schemaRound_; }
 
     // Runs the row (with the text it was read from, and the new row
     // identifier its placeholders take, if any) as its shape, or keeps it
@@ -569,6 +735,7 @@ public:
         }
         if (row.Update) {
             Flush(changes);
+            TriggersOn();
             return RunShapeStatement(h_, shape->Statement.get(), row.Values.data(), row.Values.size(), changes);
         }
         if (pending_ != shape) {
@@ -586,6 +753,7 @@ public:
         if (pendingTexts_.empty()) return;
         TShape& shape = *pending_;
         const size_t perRow = pendingValues_.size() / pendingTexts_.size();
+        if (!untriggered(shape, perRow)) TriggersOn();
         bool written = false;
         if (pendingTexts_.size() == kBatchRows && !shape.BatchFailed) {
             if (!shape.Batch) {
@@ -604,14 +772,20 @@ public:
                 }
                 shape.BatchFailed = !shape.Batch;
             }
-            if (shape.Batch)
-                written = RunShapeStatement(h_, shape.Batch.get(), pendingValues_.data(), pendingValues_.size(), changes);
+            if (shape.Batch) {
+                written = RunShapeStatement(h_, shape.Batch.get(), pendingValues_.data(), pendingValues_.size(), changes,
+                                            &shape.BatchBound);
+                // What the statement holds now (unknown after a failure).
+                if (written) std::swap(shape.BatchBound, pendingValues_);
+                else shape.BatchBound.clear();
+            }
         }
         if (!written) {
             // One by one: a row its shape cannot write runs as given.
             for (size_t r = 0; r < pendingTexts_.size(); ++r) {
                 if (RunShapeStatement(h_, shape.Statement.get(), pendingValues_.data() + r * perRow, perRow, changes))
                     continue;
+                TriggersOn();
                 std::string_view text = pendingTexts_[r].Text;
                 if (pendingTexts_[r].NewID) {
                     ReplaceRwIDPlaceholderInto(replaced_, text, *pendingTexts_[r].NewID);
@@ -630,11 +804,54 @@ private:
     struct TShape {
         TShapeStatement Statement;
         TShapeStatement Batch;  // kBatchRows rows of an insert
+        std::vector<TShapeValue> BatchBound;  // the values Batch holds from its last run
         bool Failed = false;
         bool BatchFailed = false;
         size_t TupleAt = 0;
         const std::string* Key = nullptr;
+        // Whether the shape's table has only date triggers, as last looked
+        // at (in round DatesRound; 0: not yet), and which of its values go
+        // into the columns those triggers watch.
+        uint64_t DatesRound = 0;
+        bool OnlyDateTriggers = false;
+        std::vector<size_t> DateValues;
     };
+
+    // Whether the rows kept are to be written with the triggers off (and
+    // they are off): every trigger of their table is a date column's, every
+    // date they write is in the form its column keeps, and no statement of
+    // the connection is running. They are turned off for a full block of
+    // rows, and stay off for the rows that follow while those qualify.
+    bool untriggered(TShape& shape, size_t perRow) {
+        if (shape.DatesRound != schemaRound_) {
+            shape.DatesRound = schemaRound_;
+            shape.OnlyDateTriggers = false;
+            const std::string_view table = InsertTargetView(*shape.Key);
+            if (table.empty()) return false;
+            // (A table without insert triggers has nothing to spare.)
+            const auto columns = OnlyDateTriggers(context_.Database(), table);
+            if (!columns || columns->empty()) return false;
+            const auto places = ParametersOfColumns(*shape.Key, shape.TupleAt, *columns);
+            if (!places) return false;
+            shape.DateValues = *places;
+            shape.OnlyDateTriggers = true;
+        }
+        if (!shape.OnlyDateTriggers) return false;
+        for (size_t r = 0; r < pendingTexts_.size(); ++r)
+            for (const size_t k : shape.DateValues) {
+                if (k >= perRow) return false;
+                const TShapeValue& value = pendingValues_[r * perRow + k];
+                if (value.Kind != TShapeValue::Text || !sqlimpl::IsStoredDate(value.Bytes)) return false;
+            }
+        if (triggersOff_) return true;
+        if (pendingTexts_.size() < kBatchRows) return false;
+        int on = 0;
+        if (sqlite3_db_config(h_, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &on) != SQLITE_OK || !on) return false;
+        if (AnyStatementBusy(h_)) return false;
+        if (sqlite3_db_config(h_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &on) != SQLITE_OK) return false;
+        triggersOff_ = true;
+        return true;
+    }
     struct TPendingText {
         std::string_view Text;
         std::optional<int32_t> NewID;
@@ -668,6 +885,8 @@ private:
     static constexpr size_t kRecentShapes = 4;
     TRecent recent_[kRecentShapes];
     size_t nextRecent_ = 0;
+    bool triggersOff_ = false;
+    uint64_t schemaRound_ = 1;
     // Rows of one insert shape not yet written.
     TShape* pending_ = nullptr;
     std::vector<TShapeValue> pendingValues_;
@@ -749,12 +968,16 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
             std::optional<int32_t> id;
             if (!row.NewIDs.empty()) {
                 // The rows kept are written before the table's rows are looked at.
-                if (ids->ReadsRows(row.Table)) shapes.Flush(answer.Changes);
+                if (ids->ReadsRows(row.Table)) {
+                    shapes.Flush(answer.Changes);
+                    shapes.TriggersOn();
+                }
                 id = ids->ForTable(row.Table);
                 for (size_t at : row.NewIDs) row.Values[at].Int = *id;
                 answer.NewRowIDs.push_back(*id);
             }
             if (shapes.Run(row, text, id, answer.Changes)) continue;
+            shapes.TriggersOn();
             if (id) {
                 ReplaceRwIDPlaceholderInto(replaced, text, *id);
                 text = replaced;
@@ -763,6 +986,8 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
             continue;
         }
         shapes.Flush(answer.Changes);
+        shapes.TriggersOn();
+        shapes.SchemaMayHaveChanged();
         if (ids && HasRwIDPlaceholder(text)) {
             const int32_t id = ids->For(text);
             ReplaceRwIDPlaceholderInto(replaced, text, id);
@@ -781,6 +1006,7 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
         else answer.Changes += ran.Changes;
     }
     shapes.Flush(answer.Changes);
+    shapes.TriggersOn();
     tx.Commit();
     return answer;
 }

@@ -73,6 +73,11 @@ struct TSqlNumber {
 };
 bool ReadDecimalNumber(std::string_view item, TSqlNumber& out);
 
+// Whether a text is a date in the form a date column keeps, "YYYY-MM-DD"
+// naming a day that exists: the date columns' triggers store such a text
+// as it is.
+bool IsStoredDate(std::string_view text);
+
 // ---- running statements (shared by the database and the connection)
 
 void BindOne(sqlite3_stmt* stmt, int index, const Variant& value, std::string_view sql);

@@ -1540,6 +1540,8 @@ void MsAvgFinal(sqlite3_context* c) {
 
 }  // namespace
 
+bool IsStoredDate(std::string_view text) { return IsStoredDateForm(text); }
+
 void InstallCompatibility(sqlite3* db) {
     for (const Registration& r : kFunctions) {
         int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (r.Deterministic ? SQLITE_DETERMINISTIC : 0);

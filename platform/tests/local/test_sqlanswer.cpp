@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -267,6 +268,37 @@ TEST(SqlAnswer, ManyRowsOfOneShapeWriteWhatTheirTextsWriteOneByOne) {
     EXPECT_NE(oneByOne.find(";42|P40|40"), std::string::npos) << oneByOne;
 }
 
+// Blocks of rows one after another hold the same values at some places and
+// others at the rest: each row holds its own, whether a value repeats the
+// one at its place in the block before (integers, floats, -0 and 0, 1 and
+// 1.0, texts with quotes doubled or not) or not.
+TEST(SqlAnswer, BlocksOfRowsHoldTheirOwnValuesWhereTheBlockBeforeHadTheSame) {
+    const char* const texts[] = {"'a'", "'a'", "'it''s'", "'b'"};
+    const char* const numbers[] = {"1", "1.0", "-0.0", "0.0", "2.5"};
+    std::vector<std::string> list;
+    for (int k = 0; k < 101; ++k)
+        list.push_back(fmt::format("insert into XM_Rows (RwID, Same, Block, Odd, Text, Num) values ({}, 7, {}, {}, {}, {})", k,
+                                   k % 32, k % 31, texts[(k / 32 + k) % 4], numbers[(k / 32) % 5]));
+    const auto run = [&](bool oneList) {
+        TTestSession session;
+        TK8UIContext& ctx = session.Context();
+        ctx.Connection().ExecuteSQL(
+            "create table XM_Rows (RwID integer primary key, Same integer, Block integer, Odd integer, Text varchar(10), Num)");
+        if (oneList) {
+            RunSqlAnswer(ctx, list);
+        } else {
+            for (const std::string& text : list) RunSqlAnswer(ctx, {text});
+        }
+        return RowsText(ctx.Database().Query(
+            "select RwID, Same, Block, Odd, Text, typeof(Num), Num, 1 / Num from XM_Rows order by RwID"));
+    };
+    const std::string oneByOne = run(false);
+    EXPECT_EQ(run(true), oneByOne);
+    EXPECT_NE(oneByOne.find(";31|7|31|0|b|integer|1|1;32|7|0|1|a|real|1|1;33|7|1|2|it's|real|1|1;"), std::string::npos)
+        << oneByOne;
+    EXPECT_NE(oneByOne.find(";64|7|0|2|it's|real|0|;"), std::string::npos) << oneByOne;
+}
+
 // A row of a repeated shape that fails fails the list with the engine's
 // words, and nothing of the list stays.
 TEST(SqlAnswer, AFailingRowOfARepeatedShapeUndoesTheList) {
@@ -287,6 +319,122 @@ TEST(SqlAnswer, AFailingRowOfARepeatedShapeUndoesTheList) {
     }
     EXPECT_FALSE(ctx.Database().InTransaction());
     EXPECT_EQ(RowsText(ctx.Database().Query("select count(*), sum(Amt) from XM_Pay")), "2|30");
+}
+
+namespace {
+
+// Whether the connection runs triggers.
+bool TriggersOn(TK8UIContext& ctx) {
+    int on = 0;
+    sqlite3_db_config(ctx.Database().Handle(), SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &on);
+    return on != 0;
+}
+
+// Inserts of many rows with a date each into a table the program registers
+// and into one made by SQL, k from first to last; some dates come in other
+// forms than the one the columns keep.
+std::vector<std::string> DatedInserts(int first, int last) {
+    std::vector<std::string> texts;
+    const auto date = [](int k) {
+        return k == 40 ? std::string("2026-3-5") : k == 77 ? std::string("20260306")
+               : k == 90 ? std::string("2026/03/07 08:30") : fmt::format("2026-03-{:02}", k % 28 + 1);
+    };
+    for (int k = first; k <= last; ++k)
+        texts.push_back(fmt::format("insert into ZW_AcctVchr (RwID, ZTYear, Period, VchrDate, PzGroupID, Number)"
+                                    " values (%d, 2026, 3, '{}', 1, {})", date(k), k));
+    for (int k = first; k <= last; ++k)
+        texts.push_back(fmt::format("insert into XM_Vchr (RwID, VDate, Memo) values ({}, '{}', 'm{}')", k, date(k), k));
+    return texts;
+}
+
+void MakeDatedTable(TK8UIContext& ctx) {
+    ctx.Connection().ExecuteSQL("create table XM_Vchr (RwID integer primary key, VDate date, Memo varchar(20))");
+}
+
+}  // namespace
+
+// Rows of one shape whose dates are all in the form their column keeps are
+// written without the date columns' triggers (which would leave them as
+// they are); a list still writes what its texts write one by one: a date of
+// another form inside a block of rows is put in the kept form, in a table
+// the program registers and in one made by SQL, and the triggers run again
+// for what follows the list.
+TEST(SqlAnswer, DatesOfManyRowsAreWhatTheirColumnsTriggersMakeThem) {
+    const std::vector<std::string> texts = DatedInserts(1, 100);
+    const auto run = [&](bool oneList) {
+        TTestSession session;
+        TK8UIContext& ctx = session.Context();
+        MakeDatedTable(ctx);
+        TSqlAnswer answer;
+        if (oneList) {
+            answer = RunSqlAnswer(ctx, texts, {.NewRowIDs = true});
+        } else {
+            for (const std::string& text : texts) answer.Changes += RunSqlAnswer(ctx, {text}, {.NewRowIDs = true}).Changes;
+        }
+        EXPECT_TRUE(TriggersOn(ctx));
+        RunSqlAnswer(ctx, {"insert into XM_Vchr (RwID, VDate, Memo) values (999, '2026-4-1', 'after')"});
+        return fmt::format("{} changes: {} / {}", answer.Changes,
+                           RowsText(ctx.Database().Query(
+                               "select Number, VchrDate from ZW_AcctVchr where Period = 3 order by Number")),
+                           RowsText(ctx.Database().Query("select RwID, VDate, Memo from XM_Vchr order by RwID")));
+    };
+    const std::string oneByOne = run(false);
+    EXPECT_EQ(run(true), oneByOne);
+    for (const char* row : {"200 changes", ";39|2026-03-12;40|2026-03-05;41|2026-03-14;", ";77|2026-03-06;",
+                            ";90|2026-03-07 08:30:00;", ";40|2026-03-05|m40;", ";999|2026-04-01|after"})
+        EXPECT_NE(oneByOne.find(row), std::string::npos) << row << " in " << oneByOne;
+}
+
+// A value no date column takes fails the list with the column's words among
+// rows written without triggers; nothing of the list stays and the triggers
+// run again.
+TEST(SqlAnswer, ANonDateAmongManyDatedRowsUndoesTheList) {
+    TTestSession session;
+    TK8UIContext& ctx = session.Context();
+    MakeDatedTable(ctx);
+    std::vector<std::string> texts;
+    for (int k = 1; k <= 80; ++k)
+        texts.push_back(fmt::format("insert into XM_Vchr (RwID, VDate, Memo) values ({}, '{}', 'm')", k,
+                                    k == 70 ? "yesterday" : "2026-03-01"));
+    try {
+        RunSqlAnswer(ctx, texts);
+        ADD_FAILURE() << "no failure";
+    } catch (const EQELException& e) {
+        EXPECT_NE(std::string(e.what()).find("'yesterday' 不是日期，不能写入日期列"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(TriggersOn(ctx));
+    EXPECT_FALSE(ctx.Database().InTransaction());
+    EXPECT_EQ(RowsText(ctx.Database().Query("select count(*) from XM_Vchr")), "0");
+}
+
+// A table with a trigger of its own besides its date columns' has every
+// trigger run for every row; a statement running while a list is answered
+// runs on to its end.
+TEST(SqlAnswer, ATableWithATriggerOfItsOwnRunsItForEveryRow) {
+    TTestSession session;
+    TK8UIContext& ctx = session.Context();
+    MakeDatedTable(ctx);
+    SeedTable(ctx);
+    ctx.Database().ExecScript(
+        "create table XM_Log (RwID integer);"
+        "create trigger XM_Vchr_Log after insert on XM_Vchr begin insert into XM_Log values (NEW.RwID); end;");
+    sqlite3_stmt* outer = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(ctx.Database().Handle(), "select Code from XM_Pay order by RwID", -1, &outer, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(outer), SQLITE_ROW);
+    std::vector<std::string> texts;
+    for (int k = 1; k <= 70; ++k)
+        texts.push_back(fmt::format("insert into XM_Vchr (RwID, VDate, Memo) values ({}, '2026-03-01', 'm')", k));
+    RunSqlAnswer(ctx, texts);
+    EXPECT_EQ(sqlite3_step(outer), SQLITE_ROW);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(outer, 0))), "02");
+    EXPECT_EQ(sqlite3_step(outer), SQLITE_DONE);
+    sqlite3_finalize(outer);
+    EXPECT_EQ(RowsText(ctx.Database().Query("select count(*), sum(RwID) from XM_Log")), "70|2485");
+    // The same rows once the outer statement is done: the other trigger still runs.
+    for (std::string& text : texts) text.replace(text.find("values ("), 8, "values (1000 + ");
+    RunSqlAnswer(ctx, texts);
+    EXPECT_EQ(RowsText(ctx.Database().Query("select count(*) from XM_Log")), "140");
 }
 
 TEST(SqlAnswer, InsertTargetTableIsTheTableAnInsertNames) {
