@@ -349,30 +349,7 @@ void FormatXJLLByRunTime(std::string& out, std::string_view text, std::span<cons
 }  // namespace
 
 void FormatXJLLValues(std::string& out, std::string_view text, std::span<const TXJLLValue> values) {
-    out.clear();
-    out.reserve(XJLLValuesRoom(text.size(), values));
-    size_t next = 0;
-    for (size_t i = 0; i < text.size();) {
-        const size_t at = text.find('%', i);
-        if (at == std::string_view::npos) {
-            out.append(text.substr(i));
-            break;
-        }
-        out.append(text.substr(i, at - i));
-        const char type = at + 1 < text.size() ? text[at + 1] : '\0';
-        i = at + 2;
-        if (type == '%') {
-            out += '%';
-            continue;
-        }
-        // Widths, precisions, argument indexes, other types, a value missing
-        // or of another kind: the run-time's reading.
-        const TXJLLValue* value = next < values.size() ? &values[next++] : nullptr;
-        if (!AppendXJLLValue(out, type, at > 0 && text[at - 1] == '\'', value)) {
-            FormatXJLLByRunTime(out, text, values);
-            return;
-        }
-    }
+    TXJLLTextShape(text).Write(out, values);
 }
 
 std::string FormatXJLLRow(std::string_view text, std::initializer_list<TXJLLValue> values) {
@@ -426,11 +403,18 @@ void TXJLLTextShape::Write(std::string& out, std::span<const TXJLLValue> values)
             return;
         }
     }
-    if (conversions_ == 0 && simple_) {
-        out.assign(plain_);
-        return;
+    // Value by value; widths, precisions, argument indexes, other types, a
+    // value missing or of another kind: the run-time's reading.
+    out.clear();
+    out.reserve(XJLLValuesRoom(plain_.size(), values));
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        out.append(plain_, pieces_[i].From, pieces_[i].Size);
+        if (i + 1 == pieces_.size()) break;  // the text after the last conversion
+        if (!AppendXJLLValue(out, pieces_[i].Type, pieces_[i].Quoted, i < values.size() ? &values[i] : nullptr)) {
+            FormatXJLLByRunTime(out, text_, values);
+            return;
+        }
     }
-    FormatXJLLValues(out, text_, values);
 }
 
 std::string TXJLLTextShape::Row(std::initializer_list<TXJLLValue> values) const {

@@ -149,9 +149,9 @@ private:
 };
 
 // The same text FormatXJLLSQL gives for the same values, written into out
-// (replacing what it held) without a copy of the values: the way the rows of
-// a long list are written. Conversions other than a plain %d, %f or %s, or a
-// value of another kind, are left to FormatXJLLSQL.
+// (replacing what it held) without a copy of the values. Conversions other
+// than a plain %d, %f or %s, or a value of another kind, are left to
+// FormatXJLLSQL. The rows of a long list are written with TXJLLTextShape.
 void FormatXJLLValues(std::string& out, std::string_view text, std::span<const TXJLLValue> values);
 // The same, answered.
 std::string FormatXJLLRow(std::string_view text, std::initializer_list<TXJLLValue> values);
@@ -179,7 +179,7 @@ private:
     std::string plain_;  // the plain pieces one after the other ("%%" read as "%")
     std::vector<TPiece> pieces_;
     size_t conversions_ = 0;
-    bool simple_ = true;  // only plain %d, %f and %s: else FormatXJLLValues reads the text
+    bool simple_ = true;  // only plain %d, %f and %s: else written value by value
 };
 
 }  // namespace cashflow_client
