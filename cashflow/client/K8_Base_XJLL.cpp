@@ -354,6 +354,7 @@ void TPZManager::PrefetchPZs(const std::vector<std::string>& ids, size_t from, s
         list += std::to_string(id);
         prefetched_.emplace_back().Head.VchrID = id;  // a voucher without entries is read too: it has none
     }
+    lastFound_ = size_t(-1);  // the first voucher is tried first
     if (prefetched_.empty()) return;
     std::sort(prefetched_.begin(), prefetched_.end(),
               [](const TReadVoucher& a, const TReadVoucher& b) { return a.Head.VchrID < b.Head.VchrID; });
@@ -385,12 +386,19 @@ void TPZManager::PrefetchPZs(const std::vector<std::string>& ids, size_t from, s
         columns.ReadItem(*rs, prefetchedItems_.emplace_back());
     }
     if (voucher) voucher->To = prefetchedItems_.size();
+    lastFound_ = size_t(-1);
 }
 
 TPZManager::TReadVoucher* TPZManager::FindPrefetched(int vchrID) {
+    // Vouchers are mostly asked for in the order of their identifiers: the
+    // one after the voucher found before is tried first.
+    if (lastFound_ + 1 < prefetched_.size() && prefetched_[lastFound_ + 1].Head.VchrID == vchrID)
+        return &prefetched_[++lastFound_];
     const auto at = std::lower_bound(prefetched_.begin(), prefetched_.end(), vchrID,
                                      [](const TReadVoucher& v, int id) { return v.Head.VchrID < id; });
-    return at != prefetched_.end() && at->Head.VchrID == vchrID ? &*at : nullptr;
+    if (at == prefetched_.end() || at->Head.VchrID != vchrID) return nullptr;
+    lastFound_ = size_t(at - prefetched_.begin());
+    return &*at;
 }
 
 void TPZManager::LoadOnePZ(int vchrID) {

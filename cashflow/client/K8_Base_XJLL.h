@@ -261,6 +261,7 @@ private:
     };
     std::vector<TReadVoucher> prefetched_;
     std::vector<TBaseCashPZItemRec> prefetchedItems_;
+    size_t lastFound_ = size_t(-1);  // where FindPrefetched found the voucher before
 };
 
 // ---- the work-table family: items, vouchers, voucher lists
