@@ -126,7 +126,7 @@ std::string FormatXJLLInsert(std::string_view text, std::initializer_list<platfo
 class TXJLLValue {
 public:
     enum class Kind : unsigned char { Int, Float, Text };
-    TXJLLValue() : kind_(Kind::Int) {}
+    TXJLLValue() : kind_(Kind::Int), i_(0) {}
     TXJLLValue(int v) : kind_(Kind::Int), i_(v) {}
     TXJLLValue(int64_t v) : kind_(Kind::Int), i_(v) {}
     TXJLLValue(double v) : kind_(Kind::Float), f_(v) {}
@@ -136,6 +136,7 @@ public:
     TXJLLValue(bool) = delete;
 
     Kind kind() const { return kind_; }
+    // The value of the value's kind.
     int64_t asInt() const { return i_; }
     double asFloat() const { return f_; }
     std::string_view asText() const { return s_; }
@@ -143,9 +144,11 @@ public:
 
 private:
     Kind kind_;
-    int64_t i_ = 0;
-    double f_ = 0;
-    std::string_view s_;
+    union {  // the one of the kind
+        int64_t i_;
+        double f_;
+        std::string_view s_;
+    };
 };
 
 // The same text FormatXJLLSQL gives for the same values, written into out
