@@ -119,24 +119,20 @@ TEST(Offsetting, TheStatementsSentAreTheseTexts) {
             out += text + "\n";
         return out;
     };
+    // The remainders of entries 31, 33 and 34 in the main and special tables,
+    // then the voucher's status.
+    const auto expected = [](const char* a31, const char* a33, const char* a34, int status) {
+        std::string out;
+        for (const auto& [id, amount] : std::initializer_list<std::pair<int, const char*>>{{31, a31}, {33, a33}, {34, a34}}) {
+            const std::string where = std::string(amount) + " Where VchrID = 3 And VChrItemID = " + std::to_string(id) + "\n";
+            out += "Update XJLL_ZBVchrItem Set Price = " + where + "Update XJLL_TSVchrItem Set SplitPrice = " + where;
+        }
+        return out + "Update XJLL_DJDDVchrItem Set HasAnaled = " + std::to_string(status) + " Where VchrID = 3\n";
+    };
     ASSERT_TRUE(o.list.SplitAll());
-    EXPECT_EQ(texts(), R"TXT(Update XJLL_ZBVchrItem Set Price = 0.00 Where VchrID = 3 And VChrItemID = 31
-Update XJLL_TSVchrItem Set SplitPrice = 0.00 Where VchrID = 3 And VChrItemID = 31
-Update XJLL_ZBVchrItem Set Price = 100.00 Where VchrID = 3 And VChrItemID = 33
-Update XJLL_TSVchrItem Set SplitPrice = 100.00 Where VchrID = 3 And VChrItemID = 33
-Update XJLL_ZBVchrItem Set Price = 0.00 Where VchrID = 3 And VChrItemID = 34
-Update XJLL_TSVchrItem Set SplitPrice = 0.00 Where VchrID = 3 And VChrItemID = 34
-Update XJLL_DJDDVchrItem Set HasAnaled = 1 Where VchrID = 3
-)TXT");
+    EXPECT_EQ(texts(), expected("0.00", "100.00", "0.00", 1));
     ASSERT_TRUE(o.list.UndoAll());
-    EXPECT_EQ(texts(), R"TXT(Update XJLL_ZBVchrItem Set Price = 50.00 Where VchrID = 3 And VChrItemID = 31
-Update XJLL_TSVchrItem Set SplitPrice = 50.00 Where VchrID = 3 And VChrItemID = 31
-Update XJLL_ZBVchrItem Set Price = 120.00 Where VchrID = 3 And VChrItemID = 33
-Update XJLL_TSVchrItem Set SplitPrice = 120.00 Where VchrID = 3 And VChrItemID = 33
-Update XJLL_ZBVchrItem Set Price = 30.00 Where VchrID = 3 And VChrItemID = 34
-Update XJLL_TSVchrItem Set SplitPrice = 30.00 Where VchrID = 3 And VChrItemID = 34
-Update XJLL_DJDDVchrItem Set HasAnaled = 0 Where VchrID = 3
-)TXT");
+    EXPECT_EQ(texts(), expected("50.00", "120.00", "30.00", 0));
 }
 
 TEST(Offsetting, ACancelSendsNothingAndAFailureRestoresTheAmounts) {
