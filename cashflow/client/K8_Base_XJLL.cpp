@@ -733,7 +733,8 @@ std::string TMainTabPZItem::BuildInsertSQL() const {
 void TMainTabPZItem::SetAnalResult(int itemID, double price, bool analysed, std::vector<std::string>& list) {
     XJXMID = itemID;
     AnalPrice = price;
-    list.push_back(XJLLShapeOf<_ZBVchrItem_UpdateAnalResult>().Row({itemID, price, BooleanToInteger(analysed), Owner->Head.VchrID, Rec.VChrItemID}));
+    list.push_back(XJLLShapeOf<_ZBVchrItem_UpdateAnalResult>().Row(
+        {itemID, price, BooleanToInteger(analysed), Owner->Head.VchrID, Rec.VChrItemID}));
 }
 
 void TMainTabPZItem::AutoAnal(const std::vector<TXJLLAccountRow>& accounts, std::vector<std::string>& list) {
@@ -1064,17 +1065,19 @@ bool TSpecialPZItem::Check(const TPZFilterRec& filter) const {
 }
 
 std::string TSpecialPZItem::BuildInsertSQL() const {
-    return InsertSQLWith(XJLLShapeOf<_TSVchrItem_AddOneREC>(), {FBXJXMID, SplitPrice, BooleanToInteger(IsInfected), InfectPrice, BooleanToInteger(SplitMark)});
+    return InsertSQLWith(XJLLShapeOf<_TSVchrItem_AddOneREC>(),
+                         {FBXJXMID, SplitPrice, BooleanToInteger(IsInfected), InfectPrice, BooleanToInteger(SplitMark)});
 }
 
 void TSpecialPZItem::AddAnalResultSQL(std::vector<std::string>& list, bool analysed) const {
-    list.push_back(XJLLShapeOf<_TSVchrItem_UpdateAnalResult>().Row({BooleanToInteger(IsInfected), InfectPrice, FBXJXMID,
-                                                               BooleanToInteger(analysed), Owner->Head.VchrID,
-                                                               Rec.VChrItemID}));
+    list.push_back(XJLLShapeOf<_TSVchrItem_UpdateAnalResult>().Row(
+        {BooleanToInteger(IsInfected), InfectPrice, FBXJXMID, BooleanToInteger(analysed), Owner->Head.VchrID,
+         Rec.VChrItemID}));
 }
 
 void TSpecialPZItem::ManualAnal(int itemID, std::vector<std::string>& list) const {
-    list.push_back(XJLLShapeOf<_TSVchrItem_UpdateAnalResult>().Row({1, InfectPrice, itemID, 1, Owner->Head.VchrID, Rec.VChrItemID}));
+    list.push_back(XJLLShapeOf<_TSVchrItem_UpdateAnalResult>().Row(
+        {1, InfectPrice, itemID, 1, Owner->Head.VchrID, Rec.VChrItemID}));
 }
 
 bool TSpecialPZItem::SwitchMark() {
@@ -1109,7 +1112,8 @@ void TSpecialPZ::UnAnal(std::vector<std::string>& list) {
             item.InfectPrice = 0;
             item.FBXJXMID = 0;
         }
-        list.push_back(XJLLShapeOf<_TSVchrItem_UpdateAnalResult>().Row({0, item.InfectPrice, item.FBXJXMID, 0, Head.VchrID, item.Rec.VChrItemID}));
+        list.push_back(XJLLShapeOf<_TSVchrItem_UpdateAnalResult>().Row(
+            {0, item.InfectPrice, item.FBXJXMID, 0, Head.VchrID, item.Rec.VChrItemID}));
     }
 }
 
