@@ -444,7 +444,7 @@ bool ReadShapedValues(std::string_view sql, size_t i, bool placeholders, TShaped
             }
             const std::string_view inner = sql.substr(open, i - 1 - open);
             if (inner.empty()) {
-                row.Shape += "''";
+                row.Shape.append("''", 2);
             } else {
                 row.Shape += '?';
                 TShapeValue& value = row.Values.emplace_back();
@@ -480,7 +480,7 @@ bool ReadShapedValues(std::string_view sql, size_t i, bool placeholders, TShaped
             break;
         }
         if (sql[i] != ',') return false;
-        row.Shape += ", ";
+        row.Shape.append(", ", 2);
         ++i;
     }
     blanks();

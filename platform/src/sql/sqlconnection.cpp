@@ -784,6 +784,33 @@ bool ReadDecimalNumber(std::string_view item, TSqlNumber& out) {
     const bool negative = item[0] == '-';
     const char* first = item.data() + digits;
     const char* last = item.data() + item.size();
+    // Up to 15 digits, without an exponent, and with a digit on each side of
+    // a point, are read directly: the digits make an exact whole number m
+    // (below 2^53), and m divided by the power of ten of the places is the
+    // double nearest to the decimal, as the standard reading gives it (both
+    // are exact and a division rounds correctly).
+    if (!exponent && size_t(last - first) <= (point ? 16u : 15u) && first < last && *first != '.' && last[-1] != '.') {
+        int64_t m = 0;
+        int places = -1;
+        for (const char* p = first; p < last; ++p) {
+            if (*p == '.') {
+                places = 0;
+                continue;
+            }
+            m = m * 10 + (*p - '0');
+            if (places >= 0) ++places;
+        }
+        if (places < 0) {
+            out.IsInteger = true;
+            out.Int = negative ? -m : m;
+            return true;
+        }
+        static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const double d = double(m) / kTens[places];
+        out.IsInteger = false;
+        out.Float = negative ? -d : d;
+        return true;
+    }
     if (!point && !exponent) {
         int64_t n = 0;
         const auto [end, ec] = std::from_chars(first, last, n);

@@ -229,6 +229,45 @@ TEST(SqlAnswer, NumbersOfARepeatedShapeAreTheNumbersOfTheirTexts) {
     EXPECT_NE(oneByOne.find("15|real|"), std::string::npos) << oneByOne;
 }
 
+// A number a list's rows write is the number the engine reads from the same
+// literal, to the bit: whole numbers and decimals of up to 15 digits (read
+// by the shapes directly) and longer ones, signs, zeros, a fixed-seed sweep.
+TEST(SqlAnswer, NumbersOfManyRowsAreTheNumbersTheEngineReads) {
+    std::vector<std::string> forms = {"0",      "-0",        "0.0",        "-0.0",     "0.000000",       "100.000000",
+                                      "0.1",    "0.3",       "2.675",      "1.005",    "999999999999999", "9999999999999999",
+                                      "123456789012.345", "1234567890.123456", "00012.50", "5.", "-7", "+7.25",
+                                      "4503599627370497.5", "0.000000000000001", "12345.678901234"};
+    uint64_t seed = 20261216;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return seed >> 33;
+    };
+    for (int k = 0; k < 3000; ++k) {
+        const int places = int(next() % 10);
+        std::string digits = std::to_string(next() % 1000000000ull) + std::to_string(next() % 1000000);
+        digits = digits.substr(0, 1 + next() % digits.size());
+        if (places > 0) digits += "." + std::to_string(1000000000ull + next() % 1000000000ull).substr(1, size_t(places));
+        forms.push_back((next() % 3 == 0 ? "-" : "") + digits);
+    }
+    TTestSession session;
+    TK8UIContext& ctx = session.Context();
+    ctx.Database().ExecScript("create table XM_Num (RwID integer primary key, V); create table XM_Num2 (RwID integer primary key, V)");
+    std::vector<std::string> texts;
+    std::string script;
+    for (size_t k = 0; k < forms.size(); ++k) {
+        texts.push_back(fmt::format("insert into XM_Num2 (RwID, V) values ({}, {})", k, forms[k]));
+        script += fmt::format("insert into XM_Num (RwID, V) values ({}, {});", k, forms[k]);
+    }
+    ctx.Database().ExecScript(script);  // the engine's own reading
+    RunSqlAnswer(ctx, texts);
+    EXPECT_EQ(RowsText(ctx.Database().Query("select count(*) from XM_Num a join XM_Num2 b using (RwID)")),
+              std::to_string(forms.size()));
+    EXPECT_EQ(RowsText(ctx.Database().Query(
+                  "select group_concat(a.RwID) from XM_Num a join XM_Num2 b using (RwID)"
+                  " where typeof(a.V) <> typeof(b.V) or a.V <> b.V or printf('%!.20e', a.V) <> printf('%!.20e', b.V)")),
+              "");
+}
+
 // Rows of one insert shape that follow one another are written many at a
 // time: the rows, their identifiers (from a table's counter, or one above
 // the rows a table holds) and the count of rows written are those of the
