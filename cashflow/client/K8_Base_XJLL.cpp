@@ -45,6 +45,13 @@ std::unique_ptr<platform::TBaseDataGetGivenDataFilterAtom> FetchXJLLBaseRows(
     return atom;
 }
 
+// The shape of one of the engine's texts, read the first time it is written.
+template <const char* const& Text>
+const TXJLLTextShape& XJLLShapeOf() {
+    static const TXJLLTextShape shape(Text);
+    return shape;
+}
+
 // The first value of the answer's first row as a number; 0 without a row.
 double FirstNumberOf(const platform::IQELRecordSet& rs) {
     if (!rs || rs->RecordCount() == 0 || rs->FieldCount() == 0) return 0;
@@ -339,46 +346,73 @@ struct TPZInfoColumns {
 
 void TPZManager::PrefetchPZs(const std::vector<std::string>& ids, size_t from, size_t count) {
     prefetched_.clear();
+    prefetchedItems_.clear();
     std::string list;
-    std::vector<int> wanted;
     for (size_t i = from; i < ids.size() && i < from + count; ++i) {
         const int id = platform::StrToInt(ids[i]);
         if (!list.empty()) list += ", ";
         list += std::to_string(id);
-        wanted.push_back(id);
+        prefetched_.emplace_back().Head.VchrID = id;  // a voucher without entries is read too: it has none
     }
-    if (wanted.empty()) return;
+    lastFound_ = size_t(-1);  // the first voucher is tried first
+    if (prefetched_.empty()) return;
+    std::sort(prefetched_.begin(), prefetched_.end(),
+              [](const TReadVoucher& a, const TReadVoucher& b) { return a.Head.VchrID < b.Head.VchrID; });
+    prefetched_.erase(std::unique(prefetched_.begin(), prefetched_.end(),
+                                  [](const TReadVoucher& a, const TReadVoucher& b) { return a.Head.VchrID == b.Head.VchrID; }),
+                      prefetched_.end());
     auto rs = SendRequestForOneSQL(FormatXJLLSQL(SQLOf(_ZW_QueryPZInfoOfList, _ZW_QueryPZInfoOfList_PLSQL), {list}))
                   .RecordSet();
-    // A voucher without entries is read too: it has none.
-    for (const int id : wanted) prefetched_[id].Head.VchrID = id;
     if (!rs) return;
     const TPZInfoColumns columns(*rs);
     const int voucherColumn = rs->FieldByName("VchrID").Index();
+    prefetchedItems_.reserve(size_t(rs->RecordCount()));
     TReadVoucher* voucher = nullptr;
     for (rs->First(); !rs->Eof(); rs->Next()) {
         const int id = rs->Fields(voucherColumn).AsInteger();
         if (!voucher || voucher->Head.VchrID != id) {
-            voucher = &prefetched_[id];
-            voucher->Head.VchrID = id;
+            if (voucher) voucher->To = prefetchedItems_.size();
+            voucher = FindPrefetched(id);
+            if (!voucher) continue;  // not asked for
+            if (voucher->To != 0) {
+                // Its entries came apart: it is read again by itself.
+                voucher->Taken = true;
+                voucher = nullptr;
+                continue;
+            }
+            voucher->From = prefetchedItems_.size();
             columns.ReadHead(*rs, voucher->Head);
         }
-        columns.ReadItem(*rs, voucher->Items.emplace_back());
+        columns.ReadItem(*rs, prefetchedItems_.emplace_back());
     }
+    if (voucher) voucher->To = prefetchedItems_.size();
+    lastFound_ = size_t(-1);
+}
+
+TPZManager::TReadVoucher* TPZManager::FindPrefetched(int vchrID) {
+    // Vouchers are mostly asked for in the order of their identifiers: the
+    // one after the voucher found before is tried first.
+    if (lastFound_ + 1 < prefetched_.size() && prefetched_[lastFound_ + 1].Head.VchrID == vchrID)
+        return &prefetched_[++lastFound_];
+    const auto at = std::lower_bound(prefetched_.begin(), prefetched_.end(), vchrID,
+                                     [](const TReadVoucher& v, int id) { return v.Head.VchrID < id; });
+    if (at == prefetched_.end() || at->Head.VchrID != vchrID) return nullptr;
+    lastFound_ = size_t(at - prefetched_.begin());
+    return &*at;
 }
 
 void TPZManager::LoadOnePZ(int vchrID) {
-    items_.clear();
+    ClearItems();
     Head = TSinglePZRec{};
     Head.VchrID = vchrID;
-    if (auto read = prefetched_.find(vchrID); read != prefetched_.end()) {
-        Head = std::move(read->second.Head);
-        for (TBaseCashPZItemRec& rec : read->second.Items) {
+    if (TReadVoucher* read = FindPrefetched(vchrID); read && !read->Taken) {
+        read->Taken = true;
+        Head = std::move(read->Head);
+        for (size_t i = read->From; i < read->To; ++i) {
             TPZItem& item = AddItem();
-            item.Rec = std::move(rec);
+            item.Rec = std::move(prefetchedItems_[i]);
             item.DeriveOrientAndPrice();
         }
-        prefetched_.erase(read);
         return;
     }
     auto rs = SendRequestForOneSQL(FormatXJLLSQL(SQLOf(_ZW_QueryOnePZInfo, _ZW_QueryOnePZInfo_PLSQL), {vchrID}))
@@ -394,8 +428,19 @@ void TPZManager::LoadOnePZ(int vchrID) {
 }
 
 TPZItem& TPZManager::AddItem() {
-    items_.push_back(std::make_unique<TPZItem>(this));
+    if (spareItems_.empty()) {
+        items_.push_back(std::make_unique<TPZItem>(this));
+    } else {
+        items_.push_back(std::move(spareItems_.back()));
+        spareItems_.pop_back();
+        items_.back()->Rec = TBaseCashPZItemRec{};
+    }
     return *items_.back();
+}
+
+void TPZManager::ClearItems() {
+    for (auto& item : items_) spareItems_.push_back(std::move(item));
+    items_.clear();
 }
 
 int TPZManager::GetDebitCount() const {
@@ -483,30 +528,29 @@ const TXJLLAccountRow* FindXJLLAccountRow(const std::vector<TXJLLAccountRow>& ro
 
 // ---- items and vouchers of the work tables
 
-namespace {
-
-// A column of a work-table record set by name: the index it had in the
-// record set read before at the same place (last) is tried first, else the
-// record set finds it. The work tables' queries name each column once.
-platform::TQELRecordSetField WorkColumn(const platform::TQELRecordSet& rs, std::string_view name, int& last) {
-    if (last < 0 || last >= rs.FieldCount() || !platform::SameText(rs.FieldName(last), name))
-        last = rs.FieldByName(name).Index();
-    return rs.Fields(last);
+TXJLLWorkColumns::TXJLLWorkColumns(const platform::TQELRecordSet& rs, std::initializer_list<std::string_view> own)
+    : VchrID(rs.FieldByName("VchrID").Index()), Period(rs.FieldByName("Period").Index()),
+      FDate(rs.FieldByName("FDate").Index()), FGroup(rs.FieldByName("FGroup").Index()),
+      Num(rs.FieldByName("Num").Index()), RwID(rs.FieldByName("RwID").Index()),
+      VChrItemID(rs.FieldByName("VChrItemID").Index()), KMCode(rs.FieldByName("KMCode").Index()),
+      KMName(rs.FieldByName("KMName").Index()), KMOrient(rs.FieldByName("KMOrient").Index()),
+      Digest(rs.FieldByName("Digest").Index()), Price(rs.FieldByName("Price").Index()),
+      XJLLSX(rs.FieldByName("XJLLSX").Index()), HasAnaled(rs.FieldByName("HasAnaled").Index()) {
+    if (own.size() > Own.size()) throw platform::EQELException("工作表的列过多。");
+    size_t i = 0;
+    for (std::string_view name : own) Own[i++] = rs.FieldByName(name).Index();
 }
 
-}  // namespace
-
-void TBaseCashPZItem::AssisnByDataSet(platform::TQELRecordSet& rs) {
-    thread_local int columns[9] = {};  // where the columns were for the rows before
-    Rec.RwID = WorkColumn(rs, "RwID", columns[0]).AsInteger();
-    Rec.VChrItemID = WorkColumn(rs, "VChrItemID", columns[1]).AsInteger();
-    Rec.KMCode = WorkColumn(rs, "KMCode", columns[2]).AsString();
-    Rec.KMName = WorkColumn(rs, "KMName", columns[3]).AsString();
-    Rec.KMOrient = WorkColumn(rs, "KMOrient", columns[4]).AsInteger();
-    Rec.Digest = WorkColumn(rs, "Digest", columns[5]).AsString();
-    Rec.Price = WorkColumn(rs, "Price", columns[6]).AsFloat();
-    Rec.XJLLSX = WorkColumn(rs, "XJLLSX", columns[7]).AsInteger();
-    Rec.HasAnaled = WorkColumn(rs, "HasAnaled", columns[8]).AsBoolean();
+void TBaseCashPZItem::AssisnByDataSet(const platform::TQELRecordSet& rs, const TXJLLWorkColumns& columns) {
+    Rec.RwID = rs.Fields(columns.RwID).AsInteger();
+    Rec.VChrItemID = rs.Fields(columns.VChrItemID).AsInteger();
+    Rec.KMCode = rs.Fields(columns.KMCode).AsString();
+    Rec.KMName = rs.Fields(columns.KMName).AsString();
+    Rec.KMOrient = rs.Fields(columns.KMOrient).AsInteger();
+    Rec.Digest = rs.Fields(columns.Digest).AsString();
+    Rec.Price = rs.Fields(columns.Price).AsFloat();
+    Rec.XJLLSX = rs.Fields(columns.XJLLSX).AsInteger();
+    Rec.HasAnaled = rs.Fields(columns.HasAnaled).AsBoolean();
 }
 
 namespace {
@@ -531,7 +575,7 @@ const TVoucherDay& VoucherDayOf(platform::TDateTime date) {
 
 }  // namespace
 
-std::string TBaseCashPZItem::InsertSQLWith(std::string_view text, std::initializer_list<TXJLLValue> own) const {
+std::string TBaseCashPZItem::InsertSQLWith(const TXJLLTextShape& text, std::initializer_list<TXJLLValue> own) const {
     const TSinglePZRec& head = Owner->Head;
     const TVoucherDay& day = VoucherDayOf(head.FDate);
     const std::string& date = day.Text;
@@ -542,18 +586,17 @@ std::string TBaseCashPZItem::InsertSQLWith(std::string_view text, std::initializ
     if (own.size() > values.size() - kShared) throw platform::EQELException("插入语句的值过多。");
     std::copy(own.begin(), own.end(), values.begin() + kShared);
     std::string sql;
-    FormatXJLLValues(sql, text, std::span<const TXJLLValue>(values.data(), kShared + own.size()));
+    text.Write(sql, std::span<const TXJLLValue>(values.data(), kShared + own.size()));
     sql += "%d)";
     return sql;
 }
 
-void TBaseCashPZ::AssisnByDataSet(platform::TQELRecordSet& rs) {
-    thread_local int columns[5] = {};  // where the columns were for the rows before
-    Head.VchrID = WorkColumn(rs, "VchrID", columns[0]).AsInteger();
-    Head.Period = WorkColumn(rs, "Period", columns[1]).AsInteger();
-    Head.FDate = WorkColumn(rs, "FDate", columns[2]).AsDateTime();
-    Head.FGroup = WorkColumn(rs, "FGroup", columns[3]).AsString();
-    Head.Num = WorkColumn(rs, "Num", columns[4]).AsInteger();
+void TBaseCashPZ::AssisnByDataSet(const platform::TQELRecordSet& rs, const TXJLLWorkColumns& columns) {
+    Head.VchrID = rs.Fields(columns.VchrID).AsInteger();
+    Head.Period = rs.Fields(columns.Period).AsInteger();
+    Head.FDate = rs.Fields(columns.FDate).AsDateTime();
+    Head.FGroup = rs.Fields(columns.FGroup).AsString();
+    Head.Num = rs.Fields(columns.Num).AsInteger();
 }
 
 double TBaseCashPZ::GetNumOfOrient(TPZItemOrient side) const {
@@ -598,23 +641,24 @@ void TBaseCashPZs::SetStatusLblCaption(const std::string& text) {
     if (StatusLbl) StatusLbl->SetCaption(text);
 }
 
-void TBaseCashPZs::DoLoad(const std::string& sql, const std::function<std::unique_ptr<TBaseCashPZ>()>& newPZ,
-                          const std::function<void(TBaseCashPZ&, platform::TQELRecordSet&)>& addItem) {
+void TBaseCashPZs::DoLoad(const std::string& sql, std::initializer_list<std::string_view> own,
+                          const std::function<std::unique_ptr<TBaseCashPZ>()>& newPZ,
+                          const std::function<void(TBaseCashPZ&, platform::TQELRecordSet&, const TXJLLWorkColumns&)>& addItem) {
     auto rs = SendRequestForOneSQL(sql).RecordSet();
     vouchers_.clear();
     if (!rs) return;
+    const TXJLLWorkColumns columns(*rs, own);
     TBaseCashPZ* current = nullptr;
     for (rs->First(); !rs->Eof(); rs->Next()) {
-        thread_local int columns[1] = {};  // where the columns were for the rows before
-        if (!current || WorkColumn(*rs, "VchrID", columns[0]).AsInteger() != current->Head.VchrID) {
+        if (!current || rs->Fields(columns.VchrID).AsInteger() != current->Head.VchrID) {
             auto pz = newPZ();
             pz->Owner = this;
             pz->SetK8EnvObject(GetFrameUtil(), &GetK8Context());
-            pz->AssisnByDataSet(*rs);
+            pz->AssisnByDataSet(*rs, columns);
             current = pz.get();
             vouchers_.push_back(std::move(pz));
         }
-        addItem(*current, *rs);
+        addItem(*current, *rs, columns);
     }
 }
 
@@ -646,14 +690,20 @@ bool TBaseCashPZs::RunBulk(int count, const TXJLLBulkTexts& texts,
     SetStatusLblCaption(platform::Format(texts.Progress, {0}) + "%");
     platform::ProcessMessages();
     std::vector<std::string> list;
+    int shown = 0;  // the per cent the status shows
     for (int i = 0; i < count; ++i) {
         if (Cancel) {
             Message = texts.Cancelled;
             return false;
         }
         step(i, list);
+        // Room for the list at the first step's rate, at most 8 texts a step.
+        if (i == 0) list.reserve(size_t(count) * std::min<size_t>(list.size(), 8));
         StepProgressBar();
-        if (StatusLbl) SetStatusLblCaption(platform::Format(texts.Progress, {(i + 1) * 100 / count}) + "%");
+        if (const int done = (i + 1) * 100 / count; StatusLbl && done != shown) {
+            SetStatusLblCaption(platform::Format(texts.Progress, {done}) + "%");
+            shown = done;
+        }
         platform::ProcessMessages();
     }
     SetStatusLblCaption(texts.Submitting);
@@ -677,14 +727,14 @@ bool TMainTabPZItem::Check(const TPZFilterRec& filter) const {
 }
 
 std::string TMainTabPZItem::BuildInsertSQL() const {
-    return InsertSQLWith(_ZBVchrItem_AddOneREC, {BooleanToInteger(IsDJDD), XJXMID, AnalPrice});
+    return InsertSQLWith(XJLLShapeOf<_ZBVchrItem_AddOneREC>(), {BooleanToInteger(IsDJDD), XJXMID, AnalPrice});
 }
 
 void TMainTabPZItem::SetAnalResult(int itemID, double price, bool analysed, std::vector<std::string>& list) {
     XJXMID = itemID;
     AnalPrice = price;
-    list.push_back(FormatXJLLRow(_ZBVchrItem_UpdateAnalResult,
-                                 {itemID, price, BooleanToInteger(analysed), Owner->Head.VchrID, Rec.VChrItemID}));
+    list.push_back(XJLLShapeOf<_ZBVchrItem_UpdateAnalResult>().Row(
+        {itemID, price, BooleanToInteger(analysed), Owner->Head.VchrID, Rec.VChrItemID}));
 }
 
 void TMainTabPZItem::AutoAnal(const std::vector<TXJLLAccountRow>& accounts, std::vector<std::string>& list) {
@@ -703,14 +753,13 @@ void TMainTabPZItem::ManualAnal(int itemID, std::vector<std::string>& list) {
 void TMainTabPZItem::Undo(std::vector<std::string>& list) { SetAnalResult(0, 0, false, list); }
 
 void TMainTabPZs::DoLoadMain(const std::string& sql) {
-    DoLoad(sql, [] { return std::make_unique<TMainTabPZ>(); },
-           [](TBaseCashPZ& pz, platform::TQELRecordSet& rs) {
+    DoLoad(sql, {"IsDJDD", "XJXMID", "AnalPrice"}, [] { return std::make_unique<TMainTabPZ>(); },
+           [](TBaseCashPZ& pz, platform::TQELRecordSet& rs, const TXJLLWorkColumns& columns) {
                TMainTabPZItem& item = static_cast<TMainTabPZ&>(pz).Add();
-               item.AssisnByDataSet(rs);
-               thread_local int columns[3] = {};  // where the columns were for the rows before
-               item.IsDJDD = WorkColumn(rs, "IsDJDD", columns[0]).AsBoolean();
-               item.XJXMID = WorkColumn(rs, "XJXMID", columns[1]).AsInteger();
-               item.AnalPrice = WorkColumn(rs, "AnalPrice", columns[2]).AsFloat();
+               item.AssisnByDataSet(rs, columns);
+               item.IsDJDD = rs.Fields(columns.Own[0]).AsBoolean();
+               item.XJXMID = rs.Fields(columns.Own[1]).AsInteger();
+               item.AnalPrice = rs.Fields(columns.Own[2]).AsFloat();
            });
 }
 
@@ -863,7 +912,7 @@ std::pair<double, double> XJLLSplitTwo(double first, double second) {
 }
 
 std::string TMultiPZItem::BuildInsertSQL() const {
-    return InsertSQLWith(_DJDDVchrItem_AddOneREC, {BooleanToInteger(SplitMark)});
+    return InsertSQLWith(XJLLShapeOf<_DJDDVchrItem_AddOneREC>(), {BooleanToInteger(SplitMark)});
 }
 
 bool TMultiPZItem::SwitchMark() {
@@ -877,8 +926,8 @@ bool TMultiPZItem::SwitchMark() {
 }
 
 void TMultiPZItem::AddRemainderSQL(std::vector<std::string>& list) const {
-    list.push_back(FormatXJLLRow(_DJDDVchrItem_UpdateSplitNumInZB, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
-    list.push_back(FormatXJLLRow(_DJDDVchrItem_UpdateSplitNumInTS, {SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
+    list.push_back(XJLLShapeOf<_DJDDVchrItem_UpdateSplitNumInZB>().Row({SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
+    list.push_back(XJLLShapeOf<_DJDDVchrItem_UpdateSplitNumInTS>().Row({SplitNum, Owner->Head.VchrID, Rec.VChrItemID}));
 }
 
 bool TMultiPZ::GetHasSplit() const {
@@ -896,7 +945,8 @@ bool TMultiPZ::Check(const TPZFilterRec& filter) const {
 }
 
 void TMultiPZ::RecursiveSplit() {
-    std::vector<TXJLLSplitSlot> slots;
+    thread_local std::vector<TXJLLSplitSlot> slots;  // kept for the next voucher
+    slots.clear();
     for (int i = 0; i < GetCount(); ++i)
         if (GetItem(i).SplitMark) slots.push_back({&GetItem(i).SplitNum, GetItem(i).GetItemOrient()});
     XJLLRecursiveSplit(slots);
@@ -905,7 +955,7 @@ void TMultiPZ::RecursiveSplit() {
 void TMultiPZ::Split(std::vector<std::string>& list) {
     RecursiveSplit();
     for (int i = 0; i < GetCount(); ++i) GetItem(i).AddRemainderSQL(list);
-    list.push_back(FormatXJLLRow(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 1, Head.VchrID}));
+    list.push_back(XJLLShapeOf<_Vchr_UpdateAnalStatus>().Row({XJLL_DJDDVchrItem, 1, Head.VchrID}));
 }
 
 void TMultiPZ::Undo(std::vector<std::string>& list) {
@@ -913,7 +963,7 @@ void TMultiPZ::Undo(std::vector<std::string>& list) {
         GetItem(i).SplitNum = GetItem(i).Rec.Price;
         GetItem(i).AddRemainderSQL(list);
     }
-    list.push_back(FormatXJLLRow(_Vchr_UpdateAnalStatus, {XJLL_DJDDVchrItem, 0, Head.VchrID}));
+    list.push_back(XJLLShapeOf<_Vchr_UpdateAnalStatus>().Row({XJLL_DJDDVchrItem, 0, Head.VchrID}));
 }
 
 bool TMultiPZ::SplitTwo(TMultiPZItem& first, TMultiPZItem& second) {
@@ -972,13 +1022,12 @@ void TMultiPZs::LoadPZListByDateFltrByGroup(platform::TDateTime fromDate, platfo
 }
 
 void TMultiPZs::LoadPZListBySQL(const std::string& sql) {
-    DoLoad(sql, [] { return std::make_unique<TMultiPZ>(); },
-           [](TBaseCashPZ& pz, platform::TQELRecordSet& rs) {
+    DoLoad(sql, {"SplitMark", "SplitNum"}, [] { return std::make_unique<TMultiPZ>(); },
+           [](TBaseCashPZ& pz, platform::TQELRecordSet& rs, const TXJLLWorkColumns& columns) {
                TMultiPZItem& item = static_cast<TMultiPZ&>(pz).Add();
-               item.AssisnByDataSet(rs);
-               thread_local int columns[2] = {};  // where the columns were for the rows before
-               item.SplitMark = WorkColumn(rs, "SplitMark", columns[0]).AsBoolean();
-               item.SplitNum = WorkColumn(rs, "SplitNum", columns[1]).AsFloat();
+               item.AssisnByDataSet(rs, columns);
+               item.SplitMark = rs.Fields(columns.Own[0]).AsBoolean();
+               item.SplitNum = rs.Fields(columns.Own[1]).AsFloat();
            });
 }
 
@@ -1016,19 +1065,19 @@ bool TSpecialPZItem::Check(const TPZFilterRec& filter) const {
 }
 
 std::string TSpecialPZItem::BuildInsertSQL() const {
-    return InsertSQLWith(_TSVchrItem_AddOneREC,
+    return InsertSQLWith(XJLLShapeOf<_TSVchrItem_AddOneREC>(),
                          {FBXJXMID, SplitPrice, BooleanToInteger(IsInfected), InfectPrice, BooleanToInteger(SplitMark)});
 }
 
 void TSpecialPZItem::AddAnalResultSQL(std::vector<std::string>& list, bool analysed) const {
-    list.push_back(FormatXJLLRow(_TSVchrItem_UpdateAnalResult, {BooleanToInteger(IsInfected), InfectPrice, FBXJXMID,
-                                                               BooleanToInteger(analysed), Owner->Head.VchrID,
-                                                               Rec.VChrItemID}));
+    list.push_back(XJLLShapeOf<_TSVchrItem_UpdateAnalResult>().Row(
+        {BooleanToInteger(IsInfected), InfectPrice, FBXJXMID, BooleanToInteger(analysed), Owner->Head.VchrID,
+         Rec.VChrItemID}));
 }
 
 void TSpecialPZItem::ManualAnal(int itemID, std::vector<std::string>& list) const {
-    list.push_back(FormatXJLLRow(_TSVchrItem_UpdateAnalResult,
-                                 {1, InfectPrice, itemID, 1, Owner->Head.VchrID, Rec.VChrItemID}));
+    list.push_back(XJLLShapeOf<_TSVchrItem_UpdateAnalResult>().Row(
+        {1, InfectPrice, itemID, 1, Owner->Head.VchrID, Rec.VChrItemID}));
 }
 
 bool TSpecialPZItem::SwitchMark() {
@@ -1063,8 +1112,8 @@ void TSpecialPZ::UnAnal(std::vector<std::string>& list) {
             item.InfectPrice = 0;
             item.FBXJXMID = 0;
         }
-        list.push_back(FormatXJLLRow(_TSVchrItem_UpdateAnalResult,
-                                     {0, item.InfectPrice, item.FBXJXMID, 0, Head.VchrID, item.Rec.VChrItemID}));
+        list.push_back(XJLLShapeOf<_TSVchrItem_UpdateAnalResult>().Row(
+            {0, item.InfectPrice, item.FBXJXMID, 0, Head.VchrID, item.Rec.VChrItemID}));
     }
 }
 
@@ -1152,16 +1201,16 @@ void TSpecialPZs::LoadPZListByDateFltrByGroup(platform::TDateTime fromDate, plat
 }
 
 void TSpecialPZs::LoadPZListBySQL(const std::string& sql) {
-    DoLoad(sql, [] { return std::make_unique<TSpecialPZ>(); },
-           [](TBaseCashPZ& pz, platform::TQELRecordSet& rs) {
+    DoLoad(sql, {"FBXJXMID", "SplitPrice", "IsInfected", "InfectPrice", "SplitMark"},
+           [] { return std::make_unique<TSpecialPZ>(); },
+           [](TBaseCashPZ& pz, platform::TQELRecordSet& rs, const TXJLLWorkColumns& columns) {
                TSpecialPZItem& item = static_cast<TSpecialPZ&>(pz).Add();
-               item.AssisnByDataSet(rs);
-               thread_local int columns[5] = {};  // where the columns were for the rows before
-               item.FBXJXMID = WorkColumn(rs, "FBXJXMID", columns[0]).AsInteger();
-               item.SplitPrice = WorkColumn(rs, "SplitPrice", columns[1]).AsFloat();
-               item.IsInfected = WorkColumn(rs, "IsInfected", columns[2]).AsBoolean();
-               item.InfectPrice = WorkColumn(rs, "InfectPrice", columns[3]).AsFloat();
-               item.SplitMark = WorkColumn(rs, "SplitMark", columns[4]).AsBoolean();
+               item.AssisnByDataSet(rs, columns);
+               item.FBXJXMID = rs.Fields(columns.Own[0]).AsInteger();
+               item.SplitPrice = rs.Fields(columns.Own[1]).AsFloat();
+               item.IsInfected = rs.Fields(columns.Own[2]).AsBoolean();
+               item.InfectPrice = rs.Fields(columns.Own[3]).AsFloat();
+               item.SplitMark = rs.Fields(columns.Own[4]).AsBoolean();
            });
 }
 
@@ -1507,6 +1556,7 @@ bool TPZReader::Read() {
     }
     SetStatus("正在读取凭证，已经完成0%");
     platform::ProcessMessages();
+    int shown = 0;  // the per cent the status shows
     for (int done = 0; done < count; ++done) {
         if (Cancel) {
             Message = "读取过程被您取消。";
@@ -1520,7 +1570,10 @@ bool TPZReader::Read() {
         else mainPZ_->Clear();
         if (manager_->GetIsSpecial()) ReadSpecial();
         if (ProgressBar) ProgressBar->SetPosition(ProgressBar->Position() + 1);
-        if (StatusLbl) SetStatus("正在读取凭证，已经完成" + std::to_string((done + 1) * 100 / count) + "%");
+        if (const int percent = (done + 1) * 100 / count; StatusLbl && percent != shown) {
+            SetStatus("正在读取凭证，已经完成" + std::to_string(percent) + "%");
+            shown = percent;
+        }
         platform::ProcessMessages();
     }
     SetStatus("正在提交读取结果，请稍候．．．");

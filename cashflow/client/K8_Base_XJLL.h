@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -243,16 +244,24 @@ public:
 
     // Replaces the entries (the reader's tests and fixtures build vouchers so).
     TPZItem& AddItem();
-    void ClearItems() { items_.clear(); }
+    void ClearItems();
 
 private:
     void QueryIDs(std::string sql, bool withGroup, int groupID, int fromNum, int toNum, std::vector<std::string>& list);
+    struct TReadVoucher;
+    TReadVoucher* FindPrefetched(int vchrID);
     std::vector<std::unique_ptr<TPZItem>> items_;
+    std::vector<std::unique_ptr<TPZItem>> spareItems_;  // entries of the voucher before, used again
+    // The vouchers of the last batch read, by identifier, with their entries
+    // (From .. To of prefetchedItems_); Taken once LoadOnePZ has taken it.
     struct TReadVoucher {
         TSinglePZRec Head;
-        std::vector<TBaseCashPZItemRec> Items;
+        size_t From = 0, To = 0;
+        bool Taken = false;
     };
-    std::unordered_map<int, TReadVoucher> prefetched_;
+    std::vector<TReadVoucher> prefetched_;
+    std::vector<TBaseCashPZItemRec> prefetchedItems_;
+    size_t lastFound_ = size_t(-1);  // where FindPrefetched found the voucher before
 };
 
 // ---- the work-table family: items, vouchers, voucher lists
@@ -272,6 +281,15 @@ const TXJLLAccountRow* FindXJLLAccountRow(const std::vector<TXJLLAccountRow>& ro
 class TBaseCashPZ;
 class TBaseCashPZs;
 
+// The columns of a work-table query, found once per record set: the head's,
+// the item's, and the table's own in the order the loader names them.
+struct TXJLLWorkColumns {
+    TXJLLWorkColumns(const platform::TQELRecordSet& rs, std::initializer_list<std::string_view> own);
+    int VchrID, Period, FDate, FGroup, Num;
+    int RwID, VChrItemID, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled;
+    std::array<int, 5> Own{};
+};
+
 // One row of a work table.
 class TBaseCashPZItem {
 public:
@@ -286,7 +304,7 @@ public:
     virtual std::string BuildInsertSQL() const = 0;
 
     // The record from the current row of a work-table query.
-    void AssisnByDataSet(platform::TQELRecordSet& rs);
+    void AssisnByDataSet(const platform::TQELRecordSet& rs, const TXJLLWorkColumns& columns);
 
     int GetItemID() const { return Rec.VChrItemID; }
     std::string GetKMCodeName() const { return Rec.KMCode + Rec.KMName; }
@@ -309,7 +327,7 @@ public:
 protected:
     // The insert of the item's table: the 17 shared values, in the order of
     // the work tables, then the table's own, then the placeholder.
-    std::string InsertSQLWith(std::string_view text, std::initializer_list<TXJLLValue> own) const;
+    std::string InsertSQLWith(const TXJLLTextShape& text, std::initializer_list<TXJLLValue> own) const;
 };
 
 // The rows of one voucher of a work table.
@@ -320,7 +338,7 @@ public:
     TBaseCashPZs* Owner;
 
     // The head from the current row of a work-table query.
-    void AssisnByDataSet(platform::TQELRecordSet& rs);
+    void AssisnByDataSet(const platform::TQELRecordSet& rs, const TXJLLWorkColumns& columns);
     void Clear() { items_.clear(); }
     int GetCount() const { return int(items_.size()); }
     TBaseCashPZItem& GetBaseItem(int index) const { return *items_.at(size_t(index)); }
@@ -400,9 +418,11 @@ public:
 
 protected:
     // Runs the query and rebuilds the list: a new voucher (made by newPZ) at
-    // every change of VchrID, then addItem for the row.
-    void DoLoad(const std::string& sql, const std::function<std::unique_ptr<TBaseCashPZ>()>& newPZ,
-                const std::function<void(TBaseCashPZ&, platform::TQELRecordSet&)>& addItem);
+    // every change of VchrID, then addItem for the row; the columns (with
+    // the table's own, named by own) are found once.
+    void DoLoad(const std::string& sql, std::initializer_list<std::string_view> own,
+                const std::function<std::unique_ptr<TBaseCashPZ>()>& newPZ,
+                const std::function<void(TBaseCashPZ&, platform::TQELRecordSet&, const TXJLLWorkColumns&)>& addItem);
     // A bulk operation over count steps: progress, pending messages after
     // each step, the cancel flag before each, and one request at the end.
     // False after a cancel (Message set, nothing sent) or a failed request.

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/text.h"
@@ -261,91 +262,164 @@ platform::FormatArg TXJLLValue::ToFormatArg() const {
 
 namespace {
 
+// What a plain conversion does not write itself.
+constexpr size_t kNotPlain = size_t(-1);
+
 // An amount that is a whole number of cents, as %f shows it: the double
 // nearest to n / 100 shows n / 100 (fewer than 15 digits), so its two
-// decimals need no rounding. False for any other amount.
-bool AppendCents(std::string& out, double v) {
-    if (!(std::fabs(v) < 1e12)) return false;
-    const double cents = std::nearbyint(v * 100);
-    if (cents / 100 != v) return false;
-    const int64_t n = static_cast<int64_t>(cents);
-    const uint64_t magnitude = n < 0 ? uint64_t(-n) : uint64_t(n);
-    if (n < 0) out += '-';
-    char digits[24];
-    const auto done = std::to_chars(digits, digits + sizeof digits, magnitude / 100);
-    out.append(digits, done.ptr);
-    out += '.';
-    out += char('0' + magnitude % 100 / 10);
-    out += char('0' + magnitude % 10);
+// decimals need no rounding.
+bool IsWholeCents(double v) { return std::fabs(v) < 1e12 && std::nearbyint(v * 100) / 100 == v; }
+
+// The most one value of a plain conversion (type 'd', 'f' or 's'; quoted:
+// the '%s' stands after a single quote) takes written; kNotPlain for a value
+// of another kind or an amount that is not a whole number of cents.
+size_t PlainValueBound(char type, bool quoted, const TXJLLValue& value) {
+    switch (value.kind()) {
+    case TXJLLValue::Kind::Int: return type == 'd' ? 20 : kNotPlain;
+    case TXJLLValue::Kind::Float: return type == 'f' && IsWholeCents(value.asFloat()) ? 17 : kNotPlain;
+    case TXJLLValue::Kind::Text: return type == 's' ? value.asText().size() * (quoted ? 2 : 1) : kNotPlain;
+    }
+    return kNotPlain;
+}
+
+// Writes a value PlainValueBound has room for at p; answers the end.
+char* WritePlainValue(char* p, bool quoted, const TXJLLValue& value) {
+    switch (value.kind()) {
+    case TXJLLValue::Kind::Int: return std::to_chars(p, p + 20, value.asInt()).ptr;
+    case TXJLLValue::Kind::Float: {
+        const int64_t n = static_cast<int64_t>(std::nearbyint(value.asFloat() * 100));
+        const uint64_t magnitude = n < 0 ? uint64_t(-n) : uint64_t(n);
+        if (n < 0) *p++ = '-';
+        p = std::to_chars(p, p + 16, magnitude / 100).ptr;
+        *p++ = '.';
+        *p++ = char('0' + magnitude % 100 / 10);
+        *p++ = char('0' + magnitude % 10);
+        return p;
+    }
+    case TXJLLValue::Kind::Text: break;
+    }
+    const std::string_view s = value.asText();
+    for (size_t from = 0; from < s.size();) {
+        const size_t quote = quoted ? s.find('\'', from) : std::string_view::npos;
+        const size_t end = quote == std::string_view::npos ? s.size() : quote + 1;
+        std::memcpy(p, s.data() + from, end - from);
+        p += end - from;
+        if (quote != std::string_view::npos) *p++ = '\'';
+        from = end;
+    }
+    return p;
+}
+
+// Room for what the values usually take (and the "%d)" an insert's text gets
+// after them): a long list keeps every text, so none is made much larger
+// than it is.
+size_t XJLLValuesRoom(size_t textSize, std::span<const TXJLLValue> values) {
+    size_t room = textSize + 3;
+    for (const TXJLLValue& value : values)
+        room += value.kind() == TXJLLValue::Kind::Text ? value.asText().size() + 2
+                : value.kind() == TXJLLValue::Kind::Int ? 11
+                                                        : 16;
+    return room;
+}
+
+// Writes one value of a plain conversion; false when the value is missing
+// or of another kind, left to the run-time's reading.
+bool AppendXJLLValue(std::string& out, char type, bool quoted, const TXJLLValue* value) {
+    if (!value) return false;
+    const size_t bound = PlainValueBound(type, quoted, *value);
+    if (bound == kNotPlain) {
+        if (type != 'f' || value->kind() == TXJLLValue::Kind::Text) return false;
+        out += platform::Format("%f", {value->ToFormatArg()});
+        return true;
+    }
+    const size_t size = out.size();
+    out.resize(size + bound);
+    out.resize(size_t(WritePlainValue(out.data() + size, quoted, *value) - out.data()));
     return true;
+}
+
+// The run-time's reading of the text with the values.
+void FormatXJLLByRunTime(std::string& out, std::string_view text, std::span<const TXJLLValue> values) {
+    std::vector<platform::FormatArg> args;
+    args.reserve(values.size());
+    for (const TXJLLValue& v : values) args.push_back(v.ToFormatArg());
+    out = FormatXJLLSQL(text, args);
 }
 
 }  // namespace
 
 void FormatXJLLValues(std::string& out, std::string_view text, std::span<const TXJLLValue> values) {
-    out.clear();
-    // Room for what the values usually take (and the "%d)" an insert's text
-    // gets after them): a long list keeps every text, so none is made much
-    // larger than it is.
-    size_t room = text.size() + 3;
-    for (const TXJLLValue& value : values)
-        room += value.kind() == TXJLLValue::Kind::Text ? value.asText().size() + 2
-                : value.kind() == TXJLLValue::Kind::Int ? 11
-                                                        : 16;
-    out.reserve(room);
-    size_t next = 0;
-    for (size_t i = 0; i < text.size();) {
-        const size_t at = text.find('%', i);
-        if (at == std::string_view::npos) {
-            out.append(text.substr(i));
-            break;
-        }
-        out.append(text.substr(i, at - i));
-        const char type = at + 1 < text.size() ? text[at + 1] : '\0';
-        i = at + 2;
-        if (type == '%') {
-            out += '%';
-            continue;
-        }
-        const TXJLLValue* value = next < values.size() ? &values[next++] : nullptr;
-        if (value && type == 'd' && value->kind() == TXJLLValue::Kind::Int) {
-            char digits[24];
-            const auto done = std::to_chars(digits, digits + sizeof digits, value->asInt());
-            out.append(digits, done.ptr);
-        } else if (value && type == 'f' && value->kind() != TXJLLValue::Kind::Text) {
-            if (value->kind() != TXJLLValue::Kind::Float || !AppendCents(out, value->asFloat()))
-                out += platform::Format("%f", {value->ToFormatArg()});
-        } else if (value && type == 's' && value->kind() == TXJLLValue::Kind::Text) {
-            const std::string_view s = value->asText();
-            if (at > 0 && text[at - 1] == '\'') {
-                for (size_t from = 0;;) {
-                    const size_t quote = s.find('\'', from);
-                    if (quote == std::string_view::npos) {
-                        out.append(s.substr(from));
-                        break;
-                    }
-                    out.append(s.substr(from, quote + 1 - from));
-                    out += '\'';
-                    from = quote + 1;
-                }
-            } else {
-                out.append(s);
-            }
-        } else {
-            // Widths, precisions, argument indexes, other types, a value
-            // missing or of another kind: the run-time's reading.
-            std::vector<platform::FormatArg> args;
-            args.reserve(values.size());
-            for (const TXJLLValue& v : values) args.push_back(v.ToFormatArg());
-            out = FormatXJLLSQL(text, args);
-            return;
-        }
-    }
+    TXJLLTextShape(text).Write(out, values);
 }
 
 std::string FormatXJLLRow(std::string_view text, std::initializer_list<TXJLLValue> values) {
     std::string out;
     FormatXJLLValues(out, text, std::span<const TXJLLValue>(values.begin(), values.size()));
+    return out;
+}
+
+TXJLLTextShape::TXJLLTextShape(std::string_view text) : text_(text) {
+    size_t from = 0;  // where the current plain piece starts in plain_
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = text.find('%', i);
+        if (at == std::string_view::npos) {
+            plain_.append(text.substr(i));
+            break;
+        }
+        plain_.append(text.substr(i, at - i));
+        const char type = at + 1 < text.size() ? text[at + 1] : '\0';
+        i = at + 2;
+        if (type == '%') {
+            plain_ += '%';
+            continue;
+        }
+        if (type != 'd' && type != 'f' && type != 's') simple_ = false;
+        pieces_.push_back({from, plain_.size() - from, type, at > 0 && text[at - 1] == '\''});
+        from = plain_.size();
+        ++conversions_;
+    }
+    pieces_.push_back({from, plain_.size() - from, '\0', false});
+}
+
+void TXJLLTextShape::Write(std::string& out, std::span<const TXJLLValue> values) const {
+    // The most the row takes: written at once where every value is plain,
+    // else value by value.
+    size_t bound = plain_.size() + 3;
+    for (size_t i = 0; simple_ && i < values.size() && i < conversions_; ++i) {
+        const size_t room = PlainValueBound(pieces_[i].Type, pieces_[i].Quoted, values[i]);
+        if (room == kNotPlain) break;
+        bound += room;
+        if (i + 1 == conversions_) {
+            out.clear();
+            out.resize(bound);
+            char* p = out.data();
+            const TXJLLValue* value = values.data();
+            for (const TPiece& piece : pieces_) {
+                std::memcpy(p, plain_.data() + piece.From, piece.Size);
+                p += piece.Size;
+                if (piece.Type != '\0') p = WritePlainValue(p, piece.Quoted, *value++);
+            }
+            out.resize(size_t(p - out.data()));
+            return;
+        }
+    }
+    // Value by value; widths, precisions, argument indexes, other types, a
+    // value missing or of another kind: the run-time's reading.
+    out.clear();
+    out.reserve(XJLLValuesRoom(plain_.size(), values));
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        out.append(plain_, pieces_[i].From, pieces_[i].Size);
+        if (i + 1 == pieces_.size()) break;  // the text after the last conversion
+        if (!AppendXJLLValue(out, pieces_[i].Type, pieces_[i].Quoted, i < values.size() ? &values[i] : nullptr)) {
+            FormatXJLLByRunTime(out, text_, values);
+            return;
+        }
+    }
+}
+
+std::string TXJLLTextShape::Row(std::initializer_list<TXJLLValue> values) const {
+    std::string out;
+    Write(out, std::span<const TXJLLValue>(values.begin(), values.size()));
     return out;
 }
 

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/format.h"
 
@@ -125,7 +126,7 @@ std::string FormatXJLLInsert(std::string_view text, std::initializer_list<platfo
 class TXJLLValue {
 public:
     enum class Kind : unsigned char { Int, Float, Text };
-    TXJLLValue() : kind_(Kind::Int) {}
+    TXJLLValue() : kind_(Kind::Int), i_(0) {}
     TXJLLValue(int v) : kind_(Kind::Int), i_(v) {}
     TXJLLValue(int64_t v) : kind_(Kind::Int), i_(v) {}
     TXJLLValue(double v) : kind_(Kind::Float), f_(v) {}
@@ -135,6 +136,7 @@ public:
     TXJLLValue(bool) = delete;
 
     Kind kind() const { return kind_; }
+    // The value of the value's kind.
     int64_t asInt() const { return i_; }
     double asFloat() const { return f_; }
     std::string_view asText() const { return s_; }
@@ -142,17 +144,45 @@ public:
 
 private:
     Kind kind_;
-    int64_t i_ = 0;
-    double f_ = 0;
-    std::string_view s_;
+    union {  // the one of the kind
+        int64_t i_;
+        double f_;
+        std::string_view s_;
+    };
 };
 
 // The same text FormatXJLLSQL gives for the same values, written into out
-// (replacing what it held) without a copy of the values: the way the rows of
-// a long list are written. Conversions other than a plain %d, %f or %s, or a
-// value of another kind, are left to FormatXJLLSQL.
+// (replacing what it held) without a copy of the values. Conversions other
+// than a plain %d, %f or %s, or a value of another kind, are left to
+// FormatXJLLSQL. The rows of a long list are written with TXJLLTextShape.
 void FormatXJLLValues(std::string& out, std::string_view text, std::span<const TXJLLValue> values);
 // The same, answered.
 std::string FormatXJLLRow(std::string_view text, std::initializer_list<TXJLLValue> values);
+
+// A text read once for the many rows written with it: its plain pieces and
+// its conversions. Write gives what FormatXJLLValues gives for the same
+// values without searching the text again for every row.
+class TXJLLTextShape {
+public:
+    explicit TXJLLTextShape(std::string_view text);
+    const std::string& Text() const { return text_; }
+    void Write(std::string& out, std::span<const TXJLLValue> values) const;
+    std::string Row(std::initializer_list<TXJLLValue> values) const;
+
+private:
+    // The plain text before a conversion (of Type: 'd', 'f' or 's'; '\0'
+    // for the text after the last one); Quoted when '%s' stands between
+    // single quotes.
+    struct TPiece {
+        size_t From, Size;
+        char Type;
+        bool Quoted;
+    };
+    std::string text_;
+    std::string plain_;  // the plain pieces one after the other ("%%" read as "%")
+    std::vector<TPiece> pieces_;
+    size_t conversions_ = 0;
+    bool simple_ = true;  // only plain %d, %f and %s: else written value by value
+};
 
 }  // namespace cashflow_client

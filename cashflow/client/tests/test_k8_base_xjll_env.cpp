@@ -110,6 +110,33 @@ TEST(VoucherManager, VouchersReadInABatchAreTheVouchersReadOneByOne) {
         }
         batch.LoadOnePZ(6);  // not in the batch: read by itself, now gone
         EXPECT_EQ(VoucherText(batch), "6:0/1899-12-30/0");
+        batch.LoadOnePZ(2);  // taken once: read again by itself, now gone
+        EXPECT_EQ(VoucherText(batch), "2:0/1899-12-30/0");
+    }
+}
+
+// A batch naming a voucher twice reads it once; the entries of the voucher
+// read before are not left in the next one, however many each has.
+TEST(VoucherManager, ABatchNamingAVoucherTwiceAndVouchersOfFewerEntries) {
+    TCashFlowSession f;
+    f.SeedLedger();
+    TPZManager single;
+    GiveEnv(single, f);
+    std::vector<std::string> expected;
+    for (const int id : {3, 1, 2}) {
+        single.LoadOnePZ(id);
+        expected.push_back(VoucherText(single));
+    }
+    TPZManager batch;
+    GiveEnv(batch, f);
+    const std::vector<std::string> ids{"3", "1", "3", "2"};
+    batch.PrefetchPZs(ids, 0, ids.size());
+    f.Db().ExecScript("delete from ZW_AcctVchrItem; delete from ZW_AcctVchr");
+    const int loaded[] = {3, 1, 2};  // 4 entries, then 2, then 3
+    for (size_t i = 0; i < expected.size(); ++i) {
+        batch.LoadOnePZ(loaded[i]);
+        EXPECT_EQ(VoucherText(batch), expected[i]);
+        for (int e = 0; e < batch.GetCount(); ++e) EXPECT_EQ(batch.GetItem(e).Rec.RwID, 0);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -353,17 +354,34 @@ TEST(XJLLSqlTexts, ValuesWrittenInPlaceGiveTheFormattedTexts) {
         {"a width is the run-time's", "Values(%5d, '%-4s', %.3f)", {7, "ab", 1.0005}, {7, "ab", 1.0005}},
         {"more values than conversions", "Values(%d)", {1, 2}, {1, 2}},
         {"no conversion", "Select 1 From dual", {}, {}},
+        {"quotes only, the largest numbers, an amount of no whole cents", "Values('%s', %d, %d, %f, %f, '%s', %s)",
+         {"''''", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), -999999999999.99, 1.005, "'", "'"},
+         {"''''", (long long)std::numeric_limits<int64_t>::min(), (long long)std::numeric_limits<int64_t>::max(),
+          -999999999999.99, 1.005, "'", "'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::string written = "left over";
         FormatXJLLValues(written, c.Text, c.Values);
         EXPECT_EQ(written, FormatXJLLSQL(c.Text, c.Args));
+        // The same text read once and written again.
+        const TXJLLTextShape shape(c.Text);
+        for (int twice = 0; twice < 2; ++twice) {
+            written = "left over";
+            shape.Write(written, c.Values);
+            EXPECT_EQ(written, FormatXJLLSQL(c.Text, c.Args));
+        }
     }
     // A value of the wrong kind fails as the run-time fails.
     std::string out;
     EXPECT_THROW(FormatXJLLValues(out, "Values(%d)", std::vector<TXJLLValue>{1.5}), platform::EConvertError);
     EXPECT_THROW(FormatXJLLValues(out, "Values(%d, %d)", std::vector<TXJLLValue>{1}), platform::EConvertError);
+    EXPECT_THROW(TXJLLTextShape("Values(%d)").Write(out, std::vector<TXJLLValue>{1.5}), platform::EConvertError);
+    EXPECT_THROW(TXJLLTextShape("Values(%d, %d)").Write(out, std::vector<TXJLLValue>{1}), platform::EConvertError);
+    EXPECT_THROW(TXJLLTextShape("Values('%s', %d)").Write(out, std::vector<TXJLLValue>{"a", "b"}), platform::EConvertError);
+    // A text ending in a lone per-cent sign fails as the run-time fails.
+    EXPECT_THROW(FormatXJLLSQL("Values(%d) 5%", {7}), platform::EConvertError);
+    EXPECT_THROW(TXJLLTextShape("Values(%d) 5%").Row({7}), platform::EConvertError);
 }
 
 // Every text, in the form of each SQL type, runs on the embedded engine

@@ -108,6 +108,33 @@ TEST(Offsetting, TheWholeListWritesTheRemaindersAndUndoPutsThemBack) {
     EXPECT_EQ(o.f.Rows("select SplitMark from XJLL_DJDDVchrItem where VChrItemID = 33"), "0");
 }
 
+// The statements of offsetting the whole list and of undoing it, byte for byte.
+TEST(Offsetting, TheStatementsSentAreTheseTexts) {
+    OffsetFixture o;
+    const auto texts = [&o] {
+        std::string out;
+        for (const std::string& text : o.f.session.Service(platform::cashflow_jobs::XJLLServiceID)
+                                           .LastSent<platform::cashflow_jobs::TK8_XJLL_Job>(platform::cashflow_jobs::jm_XJLL_Execute)
+                                           .Texts())
+            out += text + "\n";
+        return out;
+    };
+    // The remainders of entries 31, 33 and 34 in the main and special tables,
+    // then the voucher's status.
+    const auto expected = [](const char* a31, const char* a33, const char* a34, int status) {
+        std::string out;
+        for (const auto& [id, amount] : std::initializer_list<std::pair<int, const char*>>{{31, a31}, {33, a33}, {34, a34}}) {
+            const std::string where = std::string(amount) + " Where VchrID = 3 And VChrItemID = " + std::to_string(id) + "\n";
+            out += "Update XJLL_ZBVchrItem Set Price = " + where + "Update XJLL_TSVchrItem Set SplitPrice = " + where;
+        }
+        return out + "Update XJLL_DJDDVchrItem Set HasAnaled = " + std::to_string(status) + " Where VchrID = 3\n";
+    };
+    ASSERT_TRUE(o.list.SplitAll());
+    EXPECT_EQ(texts(), expected("0.00", "100.00", "0.00", 1));
+    ASSERT_TRUE(o.list.UndoAll());
+    EXPECT_EQ(texts(), expected("50.00", "120.00", "30.00", 0));
+}
+
 TEST(Offsetting, ACancelSendsNothingAndAFailureRestoresTheAmounts) {
     OffsetFixture o;
     const int sent = o.f.Sent();

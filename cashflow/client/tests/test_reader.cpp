@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "K8_Base_XJLL.h"
 #include "cashflow_fixture.h"
@@ -52,6 +53,38 @@ TEST(Reader, SplitsEveryCashKind) {
     // Deletes of the range first, then the inserts, in one request.
     ASSERT_GE(r.reader.SentStatements().size(), 3u);
     EXPECT_EQ(r.reader.SentStatements()[0], "Delete From XJLL_ZBVchrItem Where ZTYear = 2026 And Period Between 3 And 3");
+}
+
+// The statements of a reading, byte for byte: the deletes, then the inserts
+// of the main, offset and special tables in the vouchers' order, each with
+// its values written in (texts quoted with their quotes doubled, amounts in
+// cents, the dates of each voucher) and the placeholder of the new row.
+TEST(Reader, TheStatementsSentAreTheseTexts) {
+    ReaderFixture r;
+    ASSERT_TRUE(r.reader.Read()) << r.reader.Message;
+    std::string sent;
+    for (const std::string& text : r.reader.SentStatements()) sent += text + "\n";
+    EXPECT_EQ(sent, R"TXT(Delete From XJLL_ZBVchrItem Where ZTYear = 2026 And Period Between 3 And 3
+Delete From XJLL_DJDDVchrItem Where ZTYear = 2026 And Period Between 3 And 3
+Delete From XJLL_TSVchrItem Where ZTYear = 2026 And Period Between 3 And 3
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 2, 23, 3, '2026-03-05', '记', 2, '2241', '其他应付款''100%', 1, '冲''账 5%', 20.00, 1, 0, 0, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 2, 21, 3, '2026-03-05', '记', 2, '6602', '管理费用', 1, '付费用', 100.00, 1, 0, 0, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 3, 31, 3, '2026-03-10', '记', 3, '1122', '应收账款', 1, '销售', 50.00, 1, 0, 1, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 3, 34, 3, '2026-03-10', '记', 3, '2221', '应交税费', -1, '销售', 30.00, 1, 0, 1, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 3, 33, 3, '2026-03-10', '记', 3, '6001', '主营业务收入', -1, '销售', 120.00, 1, 0, 1, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 5, 51, 3, '2026-03-15', '记', 5, '1601', '固定资产', 1, '以物易物', 80.00, 2, 0, 1, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 5, 53, 3, '2026-03-15', '记', 5, '6001', '主营业务收入', -1, '以物易物', 60.00, 1, 0, 1, 0, 0.00, %d)
+Insert Into XJLL_ZBVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, IsDJDD, XJXMID, AnalPrice, RwID) Values(2026, 0, 0, 0, 6, 62, 3, '2026-03-20', '收', 1, '1122', '应收账款', -1, '收款', 30.00, 1, 0, 0, 0, 0.00, %d)
+Insert Into XJLL_DJDDVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, SplitMark, RwID) Values(2026, 0, 0, 0, 3, 31, 3, '2026-03-10', '记', 3, '1122', '应收账款', 1, '销售', 50.00, 1, 0, 1, %d)
+Insert Into XJLL_DJDDVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, SplitMark, RwID) Values(2026, 0, 0, 0, 3, 34, 3, '2026-03-10', '记', 3, '2221', '应交税费', -1, '销售', 30.00, 1, 0, 1, %d)
+Insert Into XJLL_DJDDVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, SplitMark, RwID) Values(2026, 0, 0, 0, 3, 33, 3, '2026-03-10', '记', 3, '6001', '主营业务收入', -1, '销售', 120.00, 1, 0, 1, %d)
+Insert Into XJLL_DJDDVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, SplitMark, RwID) Values(2026, 0, 0, 0, 5, 51, 3, '2026-03-15', '记', 5, '1601', '固定资产', 1, '以物易物', 80.00, 2, 0, 1, %d)
+Insert Into XJLL_DJDDVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, SplitMark, RwID) Values(2026, 0, 0, 0, 5, 53, 3, '2026-03-15', '记', 5, '6001', '主营业务收入', -1, '以物易物', 60.00, 1, 0, 1, %d)
+Insert Into XJLL_TSVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, FBXJXMID, SplitPrice, IsInfected, InfectPrice, SplitMark, RwID) Values(2026, 0, 0, 0, 5, 51, 3, '2026-03-15', '记', 5, '1601', '固定资产', 1, '以物易物', 80.00, 2, 0, 0, 80.00, 0, 0.00, 0, %d)
+Insert Into XJLL_TSVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, FBXJXMID, SplitPrice, IsInfected, InfectPrice, SplitMark, RwID) Values(2026, 0, 0, 0, 5, 52, 3, '2026-03-15', '记', 5, '1001', '库存现金', 1, '以物易物', 20.00, 0, 0, 0, 20.00, 0, 0.00, 0, %d)
+Insert Into XJLL_TSVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, FBXJXMID, SplitPrice, IsInfected, InfectPrice, SplitMark, RwID) Values(2026, 0, 0, 0, 5, 54, 3, '2026-03-15', '记', 5, '1002', '银行存款', -1, '以物易物', 40.00, 0, 0, 0, 40.00, 0, 0.00, 0, %d)
+Insert Into XJLL_TSVchrItem(ZTYear, OrgID, HsCombID, TrgtOrgID, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX, HasAnaled, FBXJXMID, SplitPrice, IsInfected, InfectPrice, SplitMark, RwID) Values(2026, 0, 0, 0, 5, 53, 3, '2026-03-15', '记', 5, '6001', '主营业务收入', -1, '以物易物', 60.00, 1, 0, 0, 60.00, 0, 0.00, 1, %d)
+)TXT");
 }
 
 TEST(Reader, ReadingAgainReplacesTheRangeAndUnpostedIsReadOnRequest) {
@@ -118,6 +151,32 @@ TEST(Reader, ACancelStopsAtTheNextVoucherAndSendsNothing) {
     EXPECT_EQ(status.Caption(), "正在读取凭证，已经完成40%");
     EXPECT_EQ(r.f.Count("XJLL_ZBVchrItem"), 0);
     r.f.session.User().Verify();
+}
+
+// The status shows the per cent of the vouchers read after each of them,
+// also when there are more vouchers than per cents.
+TEST(Reader, TheStatusFollowsEveryVoucher) {
+    ReaderFixture r;
+    r.f.Db().ExecScript(
+        "with recursive n(i) as (select 100 union all select i + 1 from n where i < 349)"
+        " insert into ZW_AcctVchr (RwID, ZTYear, Period, VchrDate, PzGroupID, Number, PostMask)"
+        " select i, 2026, 3, '2026-03-25', 2, i, 1 from n;"
+        "insert into ZW_AcctVchrItem (RwID, MstrID, KMID, Digest, Debit, Credit, OrderID)"
+        " select RwID * 10, RwID, 1, '收款', 30, 0, 1 from ZW_AcctVchr where RwID >= 100;"
+        "insert into ZW_AcctVchrItem (RwID, MstrID, KMID, Digest, Debit, Credit, OrderID)"
+        " select RwID * 10 + 1, RwID, 3, '收款', 0, 30, 2 from ZW_AcctVchr where RwID >= 100;");
+    platform::TLabel status;
+    r.reader.StatusLbl = &status;
+    const int count = 255;  // 5 of the ledger and 250 more
+    std::vector<std::string> shown;
+    r.f.session.User().OnProcessMessages([&](int) { shown.push_back(status.Caption()); });
+    ASSERT_TRUE(r.reader.Read()) << r.reader.Message;
+    ASSERT_EQ(shown.size(), size_t(count + 2));
+    EXPECT_EQ(shown.front(), "正在读取凭证，已经完成0%");
+    for (int done = 1; done <= count; ++done)
+        EXPECT_EQ(shown[size_t(done)], "正在读取凭证，已经完成" + std::to_string(done * 100 / count) + "%") << done;
+    EXPECT_EQ(shown.back(), "正在提交读取结果，请稍候．．．");
+    EXPECT_EQ(r.f.Count("XJLL_ZBVchrItem"), 8 + 250);  // one main item for each voucher added
 }
 
 TEST(Reader, AFailingRequestLeavesTheWorkTablesAsTheyWere) {
