@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "platform/formkit.h"
+#include "platform/core/heap.h"
 #include "platform/local/billstoreservice.h"
 #include "platform/data/uicontext.h"
 #include "platform/sql/sqldb.h"
@@ -19,6 +20,9 @@
 using namespace platform;
 
 namespace {
+
+// Measured as the long-running processes run (the shell keeps freed memory).
+[[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
 
 constexpr int kExprRows = 100000;
 

@@ -11,11 +11,15 @@
 #include "K8_Util_QalysFilter_XMZJ_Ivst.h"
 #include "platform/analysis/fixqalys.h"
 #include "platform/core/datetime.h"
+#include "platform/core/heap.h"
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 #include "BenchQueryScreen.h"
 
 namespace {
+
+// Measured as the long-running processes run (the shell keeps freed memory).
+[[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
 
 constexpr int kLines = 100000;
 

@@ -8,11 +8,15 @@
 #include "K8_Util_QalysFilter_XMZJ_Pay.h"
 #include "platform/analysis/queryfiller.h"
 #include "platform/core/datetime.h"
+#include "platform/core/heap.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/gridview.h"
 #include "platform/testing/fixture.h"
 
 namespace {
+
+// Measured as the long-running processes run (the shell keeps freed memory).
+[[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
 
 constexpr int kBills = 100000;
 
