@@ -337,18 +337,8 @@ bool ReadShapedUpdate(std::string_view sql, TShapedRow& row) {
 // or a float (the engine's INTEGER or REAL affinity).
 bool ConditionsAreNumbers(sqlite3* h, const TShapedRow& row) {
     const std::string table(row.Table);
-    for (std::string_view column : row.Conditions) {
-        const char* declared = nullptr;
-        if (sqlite3_table_column_metadata(h, nullptr, table.c_str(), std::string(column).c_str(), &declared, nullptr,
-                                          nullptr, nullptr, nullptr) != SQLITE_OK ||
-            !declared)
-            return false;
-        const std::string type = UpperCase(declared);
-        const auto has = [&type](const char* word) { return type.find(word) != std::string::npos; };
-        if (has("INT")) continue;
-        if (has("CHAR") || has("CLOB") || has("TEXT") || has("BLOB")) return false;
-        if (!has("REAL") && !has("FLOA") && !has("DOUB")) return false;
-    }
+    for (std::string_view column : row.Conditions)
+        if (!sqlimpl::ColumnDeclaredNumber(h, table, std::string(column))) return false;
     return true;
 }
 

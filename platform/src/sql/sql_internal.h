@@ -73,6 +73,10 @@ struct TSqlNumber {
 };
 bool ReadDecimalNumber(std::string_view item, TSqlNumber& out);
 
+// Whether a table's column is declared an integer or a float (the engine's
+// INTEGER or REAL affinity); false when there is no such column.
+bool ColumnDeclaredNumber(sqlite3* h, const std::string& table, const std::string& column);
+
 // Whether a text is a date in the form a date column keeps, "YYYY-MM-DD"
 // naming a day that exists: the date columns' triggers store such a text
 // as it is.

@@ -435,21 +435,8 @@ bool UpdateNumbersAsParameters(sqlite3* h, std::string_view sql, std::string& sh
     } while (keyword("AND"));
     blanks();
     if (i != n) return false;
-    // The engine's affinity of each condition's column: INTEGER ("INT" in
-    // the declared type) or REAL ("REAL", "FLOA", "DOUB", and no "CHAR",
-    // "CLOB", "TEXT" or "BLOB" before them).
-    for (const std::string& column : conditionColumns) {
-        const char* declared = nullptr;
-        if (sqlite3_table_column_metadata(h, nullptr, table.c_str(), column.c_str(), &declared, nullptr, nullptr,
-                                          nullptr, nullptr) != SQLITE_OK ||
-            !declared)
-            return false;
-        const std::string type = UpperCase(declared);
-        const auto has = [&type](const char* word) { return type.find(word) != std::string::npos; };
-        if (has("INT")) continue;
-        if (has("CHAR") || has("CLOB") || has("TEXT") || has("BLOB")) return false;
-        if (!has("REAL") && !has("FLOA") && !has("DOUB")) return false;
-    }
+    for (const std::string& column : conditionColumns)
+        if (!sqlimpl::ColumnDeclaredNumber(h, table, column)) return false;
     shape.append(sql.substr(copied));
     return true;
 }
@@ -760,6 +747,21 @@ Variant TSqlConnection::OpenValue(std::string_view sql, const TSqlParams& params
 }  // namespace platform
 
 namespace platform::sqlimpl {
+
+bool ColumnDeclaredNumber(sqlite3* h, const std::string& table, const std::string& column) {
+    // The engine's affinity: INTEGER ("INT" in the declared type) or REAL
+    // ("REAL", "FLOA", "DOUB", and no "CHAR", "CLOB", "TEXT" or "BLOB").
+    const char* declared = nullptr;
+    if (sqlite3_table_column_metadata(h, nullptr, table.c_str(), column.c_str(), &declared, nullptr, nullptr, nullptr,
+                                      nullptr) != SQLITE_OK ||
+        !declared)
+        return false;
+    const std::string type = UpperCase(declared);
+    const auto has = [&type](const char* word) { return type.find(word) != std::string::npos; };
+    if (has("INT")) return true;
+    if (has("CHAR") || has("CLOB") || has("TEXT") || has("BLOB")) return false;
+    return has("REAL") || has("FLOA") || has("DOUB");
+}
 
 bool ReadDecimalNumber(std::string_view item, TSqlNumber& out) {
     size_t i = 0;
