@@ -80,7 +80,7 @@ namespace {
 bool RefreshSnapshot(TK8CacheItem& snapshot, const TK8CacheItem& head) {
     if (typeid(snapshot) != typeid(head) || &snapshot.TableInfo() != &head.TableInfo()) return false;
     const auto plainLine = [](const TQELBase* item) {
-        const auto* line = dynamic_cast<const TQELCacheItem*>(item);
+        const auto* line = AsCacheItem(item);
         return line && line->IsEmpty() ? line : nullptr;
     };
     for (const TQELBase* item : head)
@@ -113,6 +113,12 @@ void TBizData::CleanOriginalData() {
         original_.reset();
     }
     original_ = CloneHead();
+}
+
+void TBizData::CleanOriginalData(std::unique_ptr<TK8CacheItem> replaced) {
+    if (replaced && head_ && replaced->Count() == head_->Count() && (!original_ || original_->Count() != head_->Count()))
+        original_ = std::move(replaced);
+    CleanOriginalData();
 }
 
 bool TBizData::DataIsChanged() const {

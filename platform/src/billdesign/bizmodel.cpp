@@ -676,7 +676,7 @@ bool TBizModel::RunSave(IQELRequest* given) {
         if (HandleSavedException(e.what())) return false;
         throw;
     }
-    data_.CleanOriginalData();
+    data_.CleanOriginalData(std::move(before));
     ClearUndo();
     ChangeState(bmsBrowsing);
     DoSaved();

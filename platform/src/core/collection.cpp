@@ -156,7 +156,9 @@ std::unique_ptr<TQELBase> TQELCollection::NewItemForFrame(const TQELObjectHeader
 
 void TQELCollection::AssignSelfAndSub(const TQELBase& source) {
     Assign(source);
-    auto* from = dynamic_cast<const TQELCollection*>(&source);
+    // A source of this very class needs no run-time cast.
+    auto* from = typeid(source) == typeid(*this) ? static_cast<const TQELCollection*>(&source)
+                                                 : dynamic_cast<const TQELCollection*>(&source);
     if (!from || from == this) return;
     // Copies first, so that a failure leaves the items as they were.
     std::vector<std::unique_ptr<TQELBase>> copies;

@@ -174,6 +174,8 @@ TQELBase* TakeKeptItem(ClassID id, int32_t version) noexcept {
 
 void ForgetKeptItems() noexcept { gKeptGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
+bool FreedItemsKept() noexcept { return gKeepItems.load(std::memory_order_relaxed); }
+
 }  // namespace detail
 
 #else
@@ -184,6 +186,7 @@ namespace detail {
 void FreeItem(TQELBase* item) noexcept { delete item; }
 TQELBase* TakeKeptItem(ClassID, int32_t) noexcept { return nullptr; }
 void ForgetKeptItems() noexcept {}
+bool FreedItemsKept() noexcept { return false; }
 }  // namespace detail
 
 #endif

@@ -21,4 +21,6 @@ namespace platform::detail {
 // Whether the product pools freed objects (K8_OBJECT_POOL as the product
 // was compiled).
 bool ObjectPoolOn() noexcept;
+// Whether freed items are kept for reuse (KeepFreedItems, heap.h).
+bool FreedItemsKept() noexcept;
 }  // namespace platform::detail

@@ -2,12 +2,16 @@
 
 #include "platform/data/cacheitem.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include <fmt/format.h>
 
+#include "core/pooling.h"
 #include "data/tableinfo.h"
 #include "platform/data/rowprefetch.h"
 #include "platform/data/tablelabel.h"
@@ -41,14 +45,174 @@ std::string ColumnWhere(const TQELTableInfo& info, int column) {
     return fmt::format("表 {} 的字段 {}", info.TableName(), info.Column(column).Name);
 }
 
+// ---- value blocks -------------------------------------------------------------------
+//
+// A row keeps its values in one block: a header of its shape (the numeric
+// and mark words, the texts), the words, then the texts. The shape in the
+// block lets a row be freed without its table.
+//
+// While freed items are kept (KeepFreedItems, heap.h), the blocks of freed
+// rows go on a shelf of the thread, by shape, texts and their buffers
+// included, and new rows of that shape take them, cleared: a bill reloaded,
+// copied or saved again then allocates nothing for its lines, nor for texts
+// that fit in the buffers of the lines it freed. A block holds no trace of
+// its table, so rows of every table of one shape share them. The shelf holds
+// at most kKeptBlockBytes a thread (blocks and text buffers), of at most
+// kBlockShapes shapes; beyond that blocks are freed as before. It lives in
+// plain thread-locals, usable while its thread ends, and a thread that ends
+// frees its kept blocks.
+namespace {
+
+struct TBlockHead {
+    uint32_t Words;
+    uint32_t Texts;
+    uint64_t Kept;  // bytes it stands for while on the shelf
+};
+static_assert(sizeof(TBlockHead) % alignof(std::string) == 0);
+
+size_t BlockBytes(uint32_t words, uint32_t texts) {
+    return sizeof(TBlockHead) + size_t(words) * sizeof(uint64_t) + size_t(texts) * sizeof(std::string);
+}
+TBlockHead* HeadOf(uint64_t* num) { return reinterpret_cast<TBlockHead*>(num) - 1; }
+uint64_t* WordsOf(TBlockHead* head) { return reinterpret_cast<uint64_t*>(head + 1); }
+std::string* TextsOf(TBlockHead* head) { return reinterpret_cast<std::string*>(WordsOf(head) + head->Words); }
+
+void FreeBlock(TBlockHead* head) noexcept {
+    std::destroy_n(TextsOf(head), head->Texts);
+    ::operator delete(head);
+}
+
+#if K8_OBJECT_POOL
+
+constexpr size_t kKeptBlockBytes = size_t(64) << 20;
+constexpr size_t kBlockShapes = 32;
+
+// Bytes a kept block stands for: itself and the buffers of its texts.
+size_t KeptBytes(TBlockHead* head) {
+    size_t bytes = BlockBytes(head->Words, head->Texts);
+    const std::string* texts = TextsOf(head);
+    for (uint32_t i = 0; i < head->Texts; ++i)
+        if (texts[i].capacity() > std::string().capacity()) bytes += texts[i].capacity() + 1;
+    return bytes;
+}
+
+struct TBlockList {
+    uint32_t Words;
+    uint32_t Texts;
+    TBlockHead** Blocks;
+    size_t Count;
+    size_t Capacity;
+};
+
+struct TBlockShelf {
+    TBlockList Lists[kBlockShapes];
+    size_t Shapes;
+    size_t Bytes;
+    size_t Last;  // the list used last
+    bool Ended;
+
+    void Drop() noexcept {
+        for (size_t i = 0; i < Shapes; ++i) {
+            for (size_t b = 0; b < Lists[i].Count; ++b) FreeBlock(Lists[i].Blocks[b]);
+            std::free(Lists[i].Blocks);
+            Lists[i] = TBlockList{};
+        }
+        Shapes = Bytes = Last = 0;
+    }
+
+    TBlockList* Find(uint32_t words, uint32_t texts) noexcept {
+        if (Last < Shapes && Lists[Last].Words == words && Lists[Last].Texts == texts) return &Lists[Last];
+        for (size_t i = 0; i < Shapes; ++i)
+            if (Lists[i].Words == words && Lists[i].Texts == texts) {
+                Last = i;
+                return &Lists[i];
+            }
+        return nullptr;
+    }
+};
+
+thread_local TBlockShelf tBlocks;
+
+struct TBlockShelfEnd {
+    ~TBlockShelfEnd() {
+        tBlocks.Ended = true;
+        tBlocks.Drop();
+    }
+};
+
+[[gnu::noinline]] void DropBlocksAtThreadEnd() {
+    static thread_local TBlockShelfEnd end;
+    (void)end;
+}
+
+bool KeepBlock(TBlockHead* head) noexcept {
+    TBlockShelf& shelf = tBlocks;
+    if (shelf.Ended || !detail::FreedItemsKept()) return false;
+    const size_t bytes = KeptBytes(head);
+    if (bytes > kKeptBlockBytes - shelf.Bytes) return false;
+    head->Kept = bytes;
+    TBlockList* l = shelf.Find(head->Words, head->Texts);
+    if (!l) {
+        if (shelf.Shapes == kBlockShapes) return false;
+        DropBlocksAtThreadEnd();
+        shelf.Last = shelf.Shapes++;
+        l = &shelf.Lists[shelf.Last];
+        *l = TBlockList{head->Words, head->Texts, nullptr, 0, 0};
+    }
+    if (l->Count == l->Capacity) {
+        const size_t capacity = std::max<size_t>(64, l->Capacity * 2);
+        auto* grown = static_cast<TBlockHead**>(std::realloc(l->Blocks, capacity * sizeof(TBlockHead*)));
+        if (!grown) return false;
+        l->Blocks = grown;
+        l->Capacity = capacity;
+    }
+    l->Blocks[l->Count++] = head;
+    shelf.Bytes += bytes;
+    return true;
+}
+
+TBlockHead* TakeBlock(uint32_t words, uint32_t texts) noexcept {
+    TBlockShelf& shelf = tBlocks;
+    if (shelf.Shapes == 0) return nullptr;
+    TBlockList* l = shelf.Find(words, texts);
+    if (!l || l->Count == 0) return nullptr;
+    TBlockHead* head = l->Blocks[--l->Count];
+    shelf.Bytes -= head->Kept;
+    return head;
+}
+
+#else
+
+bool KeepBlock(TBlockHead*) noexcept { return false; }
+TBlockHead* TakeBlock(uint32_t, uint32_t) noexcept { return nullptr; }
+
+#endif
+
+}  // namespace
+
 // ---- TQELCacheItem -------------------------------------------------------------
 
-TQELCacheItem::TQELCacheItem(const TQELTableInfo& table)
-    : table_(&table),
-      num_(new uint64_t[size_t(table.NumCount) + table.MaskWords]()),
-      str_(table.StrCount ? new std::string[table.StrCount] : nullptr) {}
+TQELCacheItem::TQELCacheItem(const TQELTableInfo& table) : table_(&table) {
+    const uint32_t words = uint32_t(table.NumCount) + table.MaskWords;
+    const uint32_t texts = table.StrCount;
+    TBlockHead* head = TakeBlock(words, texts);
+    if (head) {
+        std::string* kept = TextsOf(head);
+        for (uint32_t i = 0; i < texts; ++i) kept[i].clear();
+    } else {
+        head = static_cast<TBlockHead*>(::operator new(BlockBytes(words, texts)));
+        *head = TBlockHead{words, texts, 0};
+        std::uninitialized_default_construct_n(TextsOf(head), texts);
+    }
+    num_ = WordsOf(head);
+    str_ = TextsOf(head);
+    std::memset(num_, 0, size_t(words) * sizeof(uint64_t));
+}
 
-TQELCacheItem::~TQELCacheItem() = default;
+TQELCacheItem::~TQELCacheItem() {
+    TBlockHead* head = HeadOf(num_);
+    if (!KeepBlock(head)) FreeBlock(head);
+}
 
 const TQELDBTableLabel& TQELCacheItem::TableLabel() const { return LabelOfInfo(*table_); }
 
@@ -71,7 +235,7 @@ void TQELCacheItem::Assign(const TQELBase& source) {
 void TQELCacheItem::DefineRecord(IQELFilter& filter) {
     TQELCollection::DefineRecord(filter);
     const size_t words = size_t(table_->NumCount) + table_->MaskWords;
-    if (words) filter.DefineData(num_.get(), words * sizeof(uint64_t));
+    if (words) filter.DefineData(num_, words * sizeof(uint64_t));
     for (uint16_t i = 0; i < table_->StrCount; ++i) filter.DefineValue(&str_[i], TypeOpsOf<std::string>());
 }
 
@@ -83,13 +247,11 @@ void TQELCacheItem::SaveOrLoad(TQELArchive& archive) {
     TQELCollection::SaveOrLoad(archive);
 }
 
-bool TQELCacheItem::ValidateItem(const TQELBase& item) const {
-    return dynamic_cast<const TQELCacheItem*>(&item) != nullptr;
-}
+bool TQELCacheItem::ValidateItem(const TQELBase& item) const { return AsCacheItem(&item) != nullptr; }
 
 bool TQELCacheItem::IsNull(int column) const {
     if (column < 0 || column >= ColumnCount()) raiseNoColumn(fmt::format("位置 {}", column));
-    return !IsPresent(num_.get(), *table_, column);
+    return !IsPresent(num_, *table_, column);
 }
 
 Variant TQELCacheItem::GetValue(int column) const {
@@ -123,7 +285,7 @@ void TQELCacheItem::SetNull(int column) {
         str_[c.Slot].clear();
     else
         num_[c.Slot] = 0;
-    SetPresent(num_.get(), *table_, column, false);
+    SetPresent(num_, *table_, column, false);
 }
 
 void TQELCacheItem::SetValue(int column, const Variant& value) {
@@ -152,7 +314,7 @@ void TQELCacheItem::SetValue(int column, const Variant& value) {
         if (std::string_view(e.what()).starts_with(where)) throw;
         throw EConvertError(fmt::format("{}：{}", where, e.what()));
     }
-    SetPresent(num_.get(), *table_, column, true);
+    SetPresent(num_, *table_, column, true);
 }
 
 int TQELCacheItem::IndexOfColumnID(int16_t columnID) const { return table_->IndexOfColumnID(columnID); }
@@ -198,7 +360,7 @@ bool TQELCacheItem::GetValuesZero() const {
     const int masterLink = table_->HasMaster ? table_->IndexOfColumnID(2) : -1;
     for (int column = 0; column < ColumnCount(); ++column) {
         if (column == table_->RowIDColumn || column == masterLink) continue;
-        if (!IsPresent(num_.get(), *table_, column)) continue;
+        if (!IsPresent(num_, *table_, column)) continue;
         const TQELColumnSlot& c = table_->Columns[size_t(column)];
         if (c.Text) {
             if (!str_[c.Slot].empty()) return false;
@@ -212,14 +374,14 @@ bool TQELCacheItem::GetValuesZero() const {
 }
 
 void TQELCacheItem::ClearValues() {
-    std::memset(num_.get(), 0, (size_t(table_->NumCount) + table_->MaskWords) * sizeof(uint64_t));
+    std::memset(num_, 0, (size_t(table_->NumCount) + table_->MaskWords) * sizeof(uint64_t));
     for (uint16_t i = 0; i < table_->StrCount; ++i) std::string().swap(str_[i]);
 }
 
 bool TQELCacheItem::SameValues(const TQELCacheItem& other) const {
     if (other.table_ != table_) return false;
     const size_t words = size_t(table_->NumCount) + table_->MaskWords;
-    if (std::memcmp(num_.get(), other.num_.get(), words * sizeof(uint64_t)) != 0) return false;
+    if (std::memcmp(num_, other.num_, words * sizeof(uint64_t)) != 0) return false;
     for (uint16_t i = 0; i < table_->StrCount; ++i)
         if (str_[i] != other.str_[i]) return false;
     return true;
@@ -227,7 +389,7 @@ bool TQELCacheItem::SameValues(const TQELCacheItem& other) const {
 
 void TQELCacheItem::copyValuesFrom(const TQELCacheItem& source) {
     if (&source == this) return;
-    std::memcpy(num_.get(), source.num_.get(), (size_t(table_->NumCount) + table_->MaskWords) * sizeof(uint64_t));
+    std::memcpy(num_, source.num_, (size_t(table_->NumCount) + table_->MaskWords) * sizeof(uint64_t));
     for (uint16_t i = 0; i < table_->StrCount; ++i) str_[i] = source.str_[i];
 }
 
@@ -259,7 +421,7 @@ void PrefetchRowColumns(const TQELCacheItem& row, std::span<const int> columns, 
 // ---- TK8CacheItem ---------------------------------------------------------------
 
 void TK8CacheItem::Assign(const TQELBase& source) {
-    if (const auto* row = dynamic_cast<const TQELCacheItem*>(&source); row && &row->TableInfo() == &TableInfo())
+    if (const auto* row = AsCacheItem(&source); row && &row->TableInfo() == &TableInfo())
         TQELCacheItem::copyValuesFrom(*row);
     TQELCacheItem::Assign(source);
 }

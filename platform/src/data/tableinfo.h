@@ -57,10 +57,10 @@ const TQELDBTableLabel& LabelOfInfo(const TQELTableInfo& info);
 
 // Internal access to a row's value storage (cacheitem.cpp, tablelabel.cpp).
 struct TQELRowAccess {
-    static uint64_t* Num(TQELCacheItem& row) { return row.num_.get(); }
-    static const uint64_t* Num(const TQELCacheItem& row) { return row.num_.get(); }
-    static std::string* Str(TQELCacheItem& row) { return row.str_.get(); }
-    static const std::string* Str(const TQELCacheItem& row) { return row.str_.get(); }
+    static uint64_t* Num(TQELCacheItem& row) { return row.num_; }
+    static const uint64_t* Num(const TQELCacheItem& row) { return row.num_; }
+    static std::string* Str(TQELCacheItem& row) { return row.str_; }
+    static const std::string* Str(const TQELCacheItem& row) { return row.str_; }
 };
 
 // "表 <table> 的字段 <column>" for messages.

@@ -78,6 +78,7 @@ TQELFieldsInfoCache TQELTableLabel::BuildFieldsInfoCache(const TQELRecordSet& rs
 
 int TQELTableLabel::LoadCacheItems(const TQELRecordSet& rs, TQELCollection& owner) const {
     const TQELFieldsInfoCache cache(*table_, rs);
+    owner.Reserve(owner.Count() + rs.RecordCount());
     for (int r = 0; r < rs.RecordCount(); ++r) cache.LoadCacheItem(rs, r, CreateEmptyCacheItem(owner));
     return rs.RecordCount();
 }
@@ -89,7 +90,25 @@ int TQELTableLabel::LoadCacheItems(TQELRecordReader& rd, TQELCollection& owner) 
     return n;
 }
 
+int TQELTableLabel::LoadCacheItems(TSqlStatement& query, TQELCollection& owner) const {
+    const TQELFieldsInfoCache cache(*table_, query);
+    int n = 0;
+    for (; query.Step(); ++n) cache.LoadCacheItem(query, CreateEmptyCacheItem(owner));
+    return n;
+}
+
 // ---- record sets into rows ----------------------------------------------------------
+
+namespace {
+
+// The columns of a prepared query, as the field matching reads them.
+struct TQueryFields {
+    const TSqlStatement& Query;
+    int FieldCount() const { return Query.ColumnCount(); }
+    std::string FieldName(int field) const { return Query.ColumnName(field); }
+};
+
+}  // namespace
 
 template <class Source>
 void TQELFieldsInfoCache::match(const Source& rs) {
@@ -108,6 +127,10 @@ TQELFieldsInfoCache::TQELFieldsInfoCache(const TQELTableInfo& table, const TQELR
 
 TQELFieldsInfoCache::TQELFieldsInfoCache(const TQELTableInfo& table, const TQELRecordReader& rd) : table_(&table) {
     match(rd);
+}
+
+TQELFieldsInfoCache::TQELFieldsInfoCache(const TQELTableInfo& table, const TSqlStatement& query) : table_(&table) {
+    match(TQueryFields{query});
 }
 
 void TQELFieldsInfoCache::LoadCacheItem(const TQELRecordSet& rs, TQELCacheItem& row) const {
@@ -133,6 +156,12 @@ void TQELFieldsInfoCache::LoadCacheItem(const TQELRecordReader& rd, TQELCacheIte
     checkRow(row);
     if (rd.Eof()) throw EQELException(fmt::format("表 {} 的数据行装入：记录读取已到末尾。", table_->TableName()));
     load(row, [&](int field) { return rd.Cell(field); });
+}
+
+void TQELFieldsInfoCache::LoadCacheItem(const TSqlStatement& query, TQELCacheItem& row) const {
+    if (!table_) return;
+    checkRow(row);
+    load(row, [&](int field) { return query.Column(field); });
 }
 
 template <class CellOf>
@@ -390,8 +419,16 @@ TQELRowInserter::TShape& TQELRowInserter::ShapeOf(const TQELCacheItem& row) {
 
 void TQELRowInserter::Bind(TShape& shape, const TQELCacheItem& row) {
     shape.Insert.Reset();
+    const TQELTableInfo& t = row.TableInfo();
+    const std::string* texts = TQELRowAccess::Str(row);
     int index = 0;
     for (int i : shape.Columns) {
+        // A text is bound where the row keeps it: the row stays as it is
+        // while the insert runs, and every text is bound again for the next.
+        if (const TQELColumnSlot& c = t.Columns[size_t(i)]; c.Text) {
+            shape.Insert.BindKeptText(++index, texts[c.Slot]);
+            continue;
+        }
         const Variant v = row.GetValue(i);
         if (v.Type() == VarType::Boolean)
             shape.Insert.Bind(++index, Variant(int32_t(v.AsBoolean() ? 1 : 0)));

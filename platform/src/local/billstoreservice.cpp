@@ -184,19 +184,21 @@ void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
     if (!detail.FindColumnLabel(bcMstrID)) return;
     const TQELDBColumnLabel& link = ColumnOf(detail, bcMstrID);
     EnsureLinkIndex(detail);
-    auto drs = Database().Query(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link.Name())) + " order by A." +
-                              ColumnOf(detail, bcRwID).Name(),
-                          {Variant(job.Data.RwID)});
-    detail.LoadCacheItems(*drs, job.ItemAs<TK8CacheItem>(0));
+    // Read straight into the head's lines: a bill of many lines is not held
+    // a second time as a record set.
+    TSqlStatement details = Database().Prepare(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link.Name())) +
+                                               " order by A." + ColumnOf(detail, bcRwID).Name());
+    details.BindAll({Variant(job.Data.RwID)});
+    detail.LoadCacheItems(details, job.ItemAs<TK8CacheItem>(0));
 }
 
 void TK8BillStoreService::LoadDetails(TBillInputDataAccessJob& job) {
     job.Clear();
     const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
-    auto rs = Database().Query(BuildSelectAllSql(detail, "A", job.Data.Condition) + " order by A." +
-                             ColumnOf(detail, bcRwID).Name(),
-                         ParamsOf(job.Data.Params));
-    detail.LoadCacheItems(*rs, job);
+    TSqlStatement details =
+        Database().Prepare(BuildSelectAllSql(detail, "A", job.Data.Condition) + " order by A." + ColumnOf(detail, bcRwID).Name());
+    details.BindAll(ParamsOf(job.Data.Params));
+    detail.LoadCacheItems(details, job);
     job.Data.Success = true;
 }
 

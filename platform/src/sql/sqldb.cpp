@@ -343,6 +343,13 @@ void TSqlStatement::Bind(int index, const Variant& value) {
     BindOne(stmt_, index, value, sql_);
 }
 
+void TSqlStatement::BindKeptText(int index, std::string_view text) {
+    if (index < 1 || index > ParameterCount())
+        throw ESqlError(fmt::format("SQL 语句没有第 {} 个参数。\nSQL: {}", index, sql_));
+    const int rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK) raise(rc);
+}
+
 bool TSqlStatement::Step() {
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;

@@ -162,6 +162,33 @@ TEST_F(BizModelTest, TheSnapshotFollowsEachLoadAndSaveWhateverTheLineCount) {
     ASSERT_TRUE(m->Save());
     EXPECT_FALSE(m->DataIsChanged());
     EXPECT_EQ(m->BillDataObj().OriginalHead()->Count(), 4);
+    // A new bill's first save: the snapshot holds the lines as stored, with
+    // the row IDs the store gave, and stays apart from the bill.
+    ASSERT_TRUE(m->Add());
+    ASSERT_TRUE(m->InsertItem(0, -1, 3));
+    for (int i = 0; i < 3; ++i) {
+        m->GetDetailCtrlColumnSets().LocateIndex(i);
+        m->GetDetailCtrlColumnSets().FieldByName("Amount").SetAsFloat(i + 0.5);
+    }
+    EXPECT_EQ(m->BillDataObj().OriginalHead()->Count(), 0);
+    ASSERT_TRUE(m->Save());
+    EXPECT_FALSE(m->DataIsChanged());
+    EXPECT_TRUE(sameAsBill(m->BillDataObj()));
+    const TK8CacheItem* snapshot = m->BillDataObj().OriginalHead();
+    ASSERT_NE(snapshot, m->BillDataObj().GetMasterCacheItem());
+    for (int i = 0; i < 3; ++i) {
+        auto& line = snapshot->ItemAs<TK8CacheItem>(i);
+        EXPECT_GT(line.FieldByName("RwID").AsInteger(), 0) << i;
+        EXPECT_EQ(line.FieldByName("MstrID").AsInteger(), m->LoadedRowID()) << i;
+        EXPECT_EQ(&line, &m->BillDataObj().OriginalHead()->ItemAs<TK8CacheItem>(i));
+    }
+    ASSERT_TRUE(m->Edit());
+    m->GetDetailCtrlColumnSets().LocateIndex(2);
+    m->GetDetailCtrlColumnSets().FieldByName("Amount").SetAsFloat(9);
+    EXPECT_TRUE(m->DataIsChanged());
+    EXPECT_EQ(snapshot->ItemAs<TK8CacheItem>(2).FieldByName("Amount").AsFloat(), 2.5);
+    m->GetDetailCtrlColumnSets().FieldByName("Amount").SetAsFloat(2.5);
+    EXPECT_FALSE(m->DataIsChanged());
 }
 
 TEST_F(BizModelTest, SavedBillReloadsAndEditsInPlace) {

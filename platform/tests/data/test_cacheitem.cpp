@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
+#include "core/pooling.h"
+#include "data/tableinfo.h"
 #include "platform/core/collection.h"
+#include "platform/core/heap.h"
 #include "platform/data/rowprefetch.h"
 #include "platform/data/tablelabel.h"
 #include "platform/core/text.h"
@@ -42,13 +46,22 @@ constexpr TQELColumnLabelData kSubColumns[] = {
     {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
     {"MasterID", "主表ID", "", "", 0, 0, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
 };
-constexpr TQELTableDef kTables[] = {{&kCode, kCodeColumns}, {&kDetail, kDetailColumns}, {&kSub, kSubColumns}};
+// A table whose rows have the shape of the detail table's (two numbers and a text).
+constexpr TQELTableLabelData kTwin = {"CI_Twin", "同形表", 0x7E103, 0, 0, 0x7E110007, 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kTwinColumns[] = {
+    {"RwID", "行ID", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"Title", "标题", "", "", 0, 0, 0, 8, 60, 0, 0, dtString, 0x10, {}},
+    {"Qty", "数量", "", "", 0, 0, 0, 9, 0, 0, 0, dtInteger, 0x10, {}},
+};
+constexpr TQELTableDef kTables[] = {
+    {&kCode, kCodeColumns}, {&kDetail, kDetailColumns}, {&kSub, kSubColumns}, {&kTwin, kTwinColumns}};
 
 class CacheItemTest : public ::testing::Test {
 protected:
     CacheItemTest() : registrar_(kTables, 1) {}
     const TQELDBTableLabel& Code() { return TableLabelByID(0x7E100); }
     const TQELDBTableLabel& Detail() { return TableLabelByID(0x7E101); }
+    const TQELDBTableLabel& Twin() { return TableLabelByID(0x7E103); }
     TTableCatalogueRegistrar registrar_;
 };
 
@@ -67,6 +80,67 @@ TEST_F(CacheItemTest, FreshRowIsAllZeroUntilAValueIsSet) {
     row->FieldByColumnID(9).SetAsInteger(0);
     EXPECT_TRUE(row->GetOrgValuesZero());
     EXPECT_FALSE(row->FieldByColumnID(9).IsNull());
+}
+
+// While freed items are kept, a freed row leaves its values' block, texts
+// and their buffers included, to the next row of the same shape, of any
+// table: every row made so starts as empty as a fresh one.
+TEST_F(CacheItemTest, RowsMadeAfterOthersWereFreedStartEmpty) {
+    KeepFreedItems(true);
+    struct Restore {
+        ~Restore() { KeepFreedItems(false); }
+    } restore;
+    const std::string longText(300, 'x');
+    const auto fillDetail = [&](TK8CacheItem& row, int i) {
+        row.FieldByName("RwID").SetAsInteger(i + 1);
+        row.FieldByName("MstrID").SetAsInteger(-7);
+        row.FieldByName("Name").SetAsString(longText + std::to_string(i));
+    };
+    const auto expectEmpty = [](const TK8CacheItem& row, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(row.GetOrgValuesZero());
+        for (int c = 0; c < row.ColumnCount(); ++c) EXPECT_TRUE(row.IsNull(c)) << c;
+        const std::string* texts = TQELRowAccess::Str(row);
+        for (uint16_t t = 0; t < row.TableInfo().StrCount; ++t) EXPECT_TRUE(texts[t].empty()) << t;
+    };
+    const bool kept = detail::ObjectPoolOn();
+
+    // One row freed: the next of its table takes its block, the text's buffer with it.
+    auto row = Detail().CreateEmptyCacheItem();
+    fillDetail(*row, 0);
+    row.reset();
+    auto again = Detail().CreateEmptyCacheItem();
+    expectEmpty(*again, "same table");
+    if (kept) {
+        EXPECT_GE(TQELRowAccess::Str(*again)[0].capacity(), longText.size());
+    }
+    again->FieldByName("Name").SetAsString("短");
+    EXPECT_EQ(again->FieldByName("Name").AsString(), "短");
+    EXPECT_TRUE(again->FieldByName("RwID").IsNull());
+
+    // A row of another table of the same shape.
+    fillDetail(*again, 1);
+    again.reset();
+    auto twin = Twin().CreateEmptyCacheItem();
+    expectEmpty(*twin, "other table");
+    twin->FieldByName("Qty").SetAsInteger(3);
+    EXPECT_EQ(twin->FieldByName("Title").AsString(), "");
+    EXPECT_EQ(twin->FieldByName("Qty").AsInteger(), 3);
+
+    // Lines freed with their head, and rows freed by another thread that has
+    // ended since, leave nothing of their values either.
+    {
+        auto head = Code().CreateEmptyCacheItem();
+        for (int i = 0; i < 100; ++i) fillDetail(Detail().CreateEmptyCacheItem(*head), i);
+    }
+    auto elsewhere = Detail().CreateEmptyCacheItem();
+    fillDetail(*elsewhere, 5);
+    std::thread([&] { elsewhere.reset(); }).join();
+    TQELCollection lines;
+    for (int i = 0; i < 101; ++i) expectEmpty(Detail().CreateEmptyCacheItem(lines), "line");
+    // A row of another shape takes none of them.
+    auto code = Code().CreateEmptyCacheItem();
+    expectEmpty(*code, "other shape");
 }
 
 TEST_F(CacheItemTest, TypedAccessConvertsBetweenColumnTypes) {

@@ -113,18 +113,42 @@ TEST_F(SqlRecordReader, ReadersMoveAndTheMovedFromReaderIsAtItsEnd) {
     EXPECT_EQ(a.Fields(0).AsInteger(), 5);
 }
 
-TEST_F(SqlRecordReader, TableRowsLoadFromAReaderAsFromARecordSet) {
+TEST_F(SqlRecordReader, TableRowsLoadFromAReaderAndAQueryAsFromARecordSet) {
+    // An empty text in a number column reads as null; an empty name stays a value.
+    conn.ExecuteSQL("insert into RR_Rows (RwID, Name, Amount, Flag) values (6, '', '', '1')");
     const auto& label = TableLabelByID(0x7E0F0);
     const std::string sql = BuildSelectAllSql(label, "A", "") + " order by A.RwID";
-    TQELCollection fromSet, fromReader;
+    TQELCollection fromSet, fromReader, fromQuery;
     label.LoadCacheItems(*conn.OpenRecordSet(sql), fromSet);
     TQELRecordReader rd = conn.OpenReader(sql);
-    EXPECT_EQ(label.LoadCacheItems(rd, fromReader), 5);
+    EXPECT_EQ(label.LoadCacheItems(rd, fromReader), 6);
     EXPECT_TRUE(rd.Eof());
+    TSqlStatement query = db->Prepare(BuildSelectAllSql(label, "A", "A.RwID >= ?") + " order by A.RwID");
+    query.BindAll({1});
+    EXPECT_EQ(label.LoadCacheItems(query, fromQuery), 6);
+    ASSERT_EQ(fromSet.Count(), 6);
     ASSERT_EQ(fromReader.Count(), fromSet.Count());
-    for (int i = 0; i < fromSet.Count(); ++i)
+    ASSERT_EQ(fromQuery.Count(), fromSet.Count());
+    for (int i = 0; i < fromSet.Count(); ++i) {
         EXPECT_TRUE(fromReader.ItemAs<TK8CacheItem>(i).SameValues(fromSet.ItemAs<TK8CacheItem>(i))) << i;
+        EXPECT_TRUE(fromQuery.ItemAs<TK8CacheItem>(i).SameValues(fromSet.ItemAs<TK8CacheItem>(i))) << i;
+    }
     EXPECT_TRUE(fromReader.ItemAs<TK8CacheItem>(2).FieldByName("Name").IsNull());
+    auto& last = fromQuery.ItemAs<TK8CacheItem>(5);
+    EXPECT_TRUE(last.FieldByName("Amount").IsNull());
+    EXPECT_FALSE(last.FieldByName("Name").IsNull());
+    EXPECT_TRUE(last.FieldByName("Flag").AsBoolean());
+    EXPECT_DOUBLE_EQ(fromQuery.ItemAs<TK8CacheItem>(3).FieldByName("Amount").AsFloat(), 41.0);
+    // A value the column cannot take stops the load naming table and column.
+    conn.ExecuteSQL("update RR_Rows set Amount = 'abc' where RwID = 4");
+    query.BindAll({1});
+    TQELCollection bad;
+    try {
+        label.LoadCacheItems(query, bad);
+        ADD_FAILURE() << "loaded";
+    } catch (const EConvertError& e) {
+        EXPECT_NE(std::string(e.what()).find("表 RR_Rows 的字段 Amount"), std::string::npos) << e.what();
+    }
     // A record at the end loads nothing: it raises.
     const TQELFieldsInfoCache cache(label.Info(), rd);
     EXPECT_THROW(cache.LoadCacheItem(rd, label.CreateEmptyCacheItem(fromReader)), EQELException);

@@ -97,6 +97,11 @@ public:
 
     // The snapshot: the bill as it was last loaded or saved.
     void CleanOriginalData();
+    // The same, given the head the bill held before a save put the saved
+    // copy in its place: with as many lines as the bill, it becomes the
+    // snapshot, brought up to date in place, where the snapshot had another
+    // count of lines (a new bill's), so that the lines are not copied anew.
+    void CleanOriginalData(std::unique_ptr<TK8CacheItem> replaced);
     const TK8CacheItem* OriginalHead() const { return original_.get(); }
     // Whether head or detail rows differ from the snapshot (rows added or removed count).
     bool DataIsChanged() const;

@@ -90,6 +90,11 @@ public:
         Add(std::unique_ptr<TQELBase>(item.release()));
         return ref;
     }
+    // Room for count items in all, so that adding up to that many does not
+    // move the list again.
+    void Reserve(int count) {
+        if (count > 0) items_.reserve(size_t(count));
+    }
     // Frees the item at index; raises EQELException when out of range.
     void Delete(int index);
     // Frees item when it belongs to this collection; answers whether it did.
@@ -142,6 +147,9 @@ private:
 template <class T>
 T& TQELCollection::ItemAs(int index) const {
     TQELBase* item = Items(index);
+    // An item of exactly the class asked for (the common case) needs no
+    // run-time cast.
+    if (typeid(*item) == typeid(T)) return static_cast<T&>(*item);
     if (auto* t = dynamic_cast<T*>(item)) return *t;
     RaiseNotItemOf(index, typeid(T));
 }

@@ -34,6 +34,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/collection.h"
@@ -214,8 +215,10 @@ private:
     [[noreturn]] void raiseNoColumn(std::string_view what) const;
 
     const TQELTableInfo* table_;
-    std::unique_ptr<uint64_t[]> num_;     // numeric slots, then the non-null marks (bit per column)
-    std::unique_ptr<std::string[]> str_;  // text slots
+    // One block: the numeric slots, then the non-null marks (bit per
+    // column), then the text slots (str_ points into it).
+    uint64_t* num_;
+    std::string* str_;
 };
 
 // A row of a table of a catalogue: what a row class answers.
@@ -240,6 +243,16 @@ public:
     // whose column 2 refers to a master table; nullptr otherwise.
     TK8CacheItem* GetMasterCacheItem() const;
 };
+
+// item as a row, or nullptr when it is none: at once for a plain row, the
+// item of every table's rows, without the run-time cast other classes take.
+inline const TQELCacheItem* AsCacheItem(const TQELBase* item) {
+    if (item && typeid(*item) == typeid(TK8CacheItem)) return static_cast<const TK8CacheItem*>(item);
+    return dynamic_cast<const TQELCacheItem*>(item);
+}
+inline TQELCacheItem* AsCacheItem(TQELBase* item) {
+    return const_cast<TQELCacheItem*>(AsCacheItem(static_cast<const TQELBase*>(item)));
+}
 
 // A cursor over rows of one table: fields by column identifier or name for
 // the row set with SetOrgItem. The field pointers it answers stay valid for

@@ -40,6 +40,7 @@
 namespace platform {
 
 class TSqlDatabase;
+class TSqlStatement;
 class TQELFieldsInfoCache;
 
 // A column label: the values of one column descriptor.
@@ -129,6 +130,10 @@ public:
     // Every record left in rd (read to the end) as a new row at the end of
     // owner; answers the count. The rows are not held twice.
     int LoadCacheItems(TQELRecordReader& rd, TQELCollection& owner) const;
+    // Every row query (a select with its values bound) gives, run to its
+    // end, as a new row at the end of owner; answers the count. The rows
+    // are not held twice.
+    int LoadCacheItems(TSqlStatement& query, TQELCollection& owner) const;
 
     const TQELTableInfo& Info() const { return *table_; }
 
@@ -195,6 +200,8 @@ public:
     TQELFieldsInfoCache() = default;
     TQELFieldsInfoCache(const TQELTableInfo& table, const TQELRecordSet& rs);
     TQELFieldsInfoCache(const TQELTableInfo& table, const TQELRecordReader& rd);
+    // The columns of a prepared query.
+    TQELFieldsInfoCache(const TQELTableInfo& table, const TSqlStatement& query);
 
     int MatchedCount() const { return int(map_.size()); }
     // Loads the record set's current record / record recNo into row, which
@@ -204,6 +211,8 @@ public:
     void LoadCacheItem(const TQELRecordSet& rs, int recNo, TQELCacheItem& row) const;
     // The reader's current record (raises at its end).
     void LoadCacheItem(const TQELRecordReader& rd, TQELCacheItem& row) const;
+    // The query's current row (after a Step that answered true).
+    void LoadCacheItem(const TSqlStatement& query, TQELCacheItem& row) const;
 
 private:
     template <class Source>

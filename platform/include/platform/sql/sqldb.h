@@ -68,6 +68,9 @@ public:
     // when n differs from ParameterCount().
     void BindAll(const TSqlParams& params);
     void Bind(int index, const Variant& value);  // 1-based
+    // Binds text as Bind does a text value, without a copy: text must stay
+    // as it is until it is bound again or the statement is freed.
+    void BindKeptText(int index, std::string_view text);
 
     bool Step();  // true when a row is ready; raises on failure
     int ColumnCount() const;
