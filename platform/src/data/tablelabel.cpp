@@ -407,7 +407,7 @@ TQELRowInserter::TShape& TQELRowInserter::ShapeOf(const TQELCacheItem& row) {
         marks += '?';
     }
     const std::string table = SqlName(label_.TableName());
-    auto shape = std::make_unique<TShape>(db_.Prepare(
+    auto shape = std::make_unique<TShape>(db_.PrepareKept(
         columns.empty() ? fmt::format("insert into {} default values", table)
                         : fmt::format("insert into {} ({}) values ({})", table, names, marks)));
     shape->Filled = std::move(filled);
@@ -452,7 +452,7 @@ void TQELRowInserter::InsertReadingDefaults(TQELCacheItem& row) {
         // Quoted: a column may bear a keyword's name ("Select").
         for (int i : shape.Empty)
             selected += (selected.empty() ? "\"" : ", \"") + std::string(label_.Info().Column(i).Name) + "\"";
-        shape.Select.emplace(db_.Prepare(
+        shape.Select.emplace(db_.PrepareKept(
             fmt::format("select {} from {} where {} = ?", selected, SqlName(label_.TableName()), SqlName(id->Name()))));
     }
     const IQELRecordSet rs = shape.Select->Query({row.GetValue(id->Index())});

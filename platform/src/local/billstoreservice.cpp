@@ -186,7 +186,7 @@ void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
     EnsureLinkIndex(detail);
     // Read straight into the head's lines: a bill of many lines is not held
     // a second time as a record set.
-    TSqlStatement details = Database().Prepare(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link.Name())) +
+    TSqlStatement details = Database().PrepareKept(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link.Name())) +
                                                " order by A." + ColumnOf(detail, bcRwID).Name());
     details.BindAll({Variant(job.Data.RwID)});
     detail.LoadCacheItems(details, job.ItemAs<TK8CacheItem>(0));
@@ -196,7 +196,7 @@ void TK8BillStoreService::LoadDetails(TBillInputDataAccessJob& job) {
     job.Clear();
     const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
     TSqlStatement details =
-        Database().Prepare(BuildSelectAllSql(detail, "A", job.Data.Condition) + " order by A." + ColumnOf(detail, bcRwID).Name());
+        Database().PrepareKept(BuildSelectAllSql(detail, "A", job.Data.Condition) + " order by A." + ColumnOf(detail, bcRwID).Name());
     details.BindAll(ParamsOf(job.Data.Params));
     detail.LoadCacheItems(details, job);
     job.Data.Success = true;

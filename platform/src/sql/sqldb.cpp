@@ -305,14 +305,33 @@ void TSqlDatabase::endRowIDTransaction() { ++rowIDs_->transaction; }
 TSqlStatement::TSqlStatement(TSqlDatabase& db, sqlite3_stmt* stmt, std::string sql)
     : db_(&db), stmt_(stmt), sql_(std::move(sql)) {}
 
-TSqlStatement::TSqlStatement(TSqlStatement&& o) noexcept : db_(o.db_), stmt_(o.stmt_), sql_(std::move(o.sql_)) {
+TSqlStatement::TSqlStatement(TSqlStatement&& o) noexcept
+    : db_(o.db_), home_(std::move(o.home_)), stmt_(o.stmt_), sql_(std::move(o.sql_)) {
     o.stmt_ = nullptr;
+}
+
+// The statement let go: a kept one back among the database's kept
+// statements (reset, values unbound), so that the next PrepareKept of its
+// text takes it again; any other, or one whose database is gone, finalized.
+void TSqlStatement::letGo() noexcept {
+    if (!stmt_) return;
+    if (const auto db = home_.lock()) {
+        try {
+            db->release(sql_, stmt_);
+            stmt_ = nullptr;
+            return;
+        } catch (...) {
+        }
+    }
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
 }
 
 TSqlStatement& TSqlStatement::operator=(TSqlStatement&& o) noexcept {
     if (this != &o) {
-        sqlite3_finalize(stmt_);
+        letGo();
         db_ = o.db_;
+        home_ = std::move(o.home_);
         stmt_ = o.stmt_;
         sql_ = std::move(o.sql_);
         o.stmt_ = nullptr;
@@ -320,7 +339,7 @@ TSqlStatement& TSqlStatement::operator=(TSqlStatement&& o) noexcept {
     return *this;
 }
 
-TSqlStatement::~TSqlStatement() { sqlite3_finalize(stmt_); }
+TSqlStatement::~TSqlStatement() { letGo(); }
 
 void TSqlStatement::raise(int rc) const { RaiseEngineError(db_->Handle(), rc, sql_); }
 
@@ -501,8 +520,21 @@ TSqlStatement TSqlDatabase::Prepare(std::string_view sql) {
     return TSqlStatement(*this, stmt, text ? text : std::string(sql));
 }
 
+TSqlStatement TSqlDatabase::PrepareKept(std::string_view sql) {
+    TSqlStatement statement(*this, acquire(sql), std::string(sql));
+    statement.home_ = weak_from_this();
+    return statement;
+}
+
 bool TSqlDatabase::TableExists(std::string_view name) {
-    return !QueryValue("SELECT 1 FROM pragma_table_list WHERE name = ? COLLATE NOCASE", {std::string(name)}).IsNull();
+    // A table is found in the schema the engine holds, of any attached
+    // database, the name compared without regard to ASCII case, without
+    // compiling a statement; anything else (a view) by the list of tables.
+    const std::string table(name);
+    if (sqlite3_table_column_metadata(db_, nullptr, table.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK)
+        return true;
+    return !QueryValue("SELECT 1 FROM pragma_table_list WHERE name = ? COLLATE NOCASE", {table}).IsNull();
 }
 
 bool TSqlDatabase::ColumnExists(std::string_view table, std::string_view column) {

@@ -105,6 +105,39 @@ TEST(SqlDatabase, StatementsScriptsAndPreparedStatements) {
     EXPECT_NE(msg.find("select * from nowhere"), std::string::npos) << msg;
 }
 
+// A kept statement freed goes back to its database, its values unbound, and
+// the next PrepareKept of its text takes it (a run after the schema
+// changed tells as any run does); one that outlives its database is
+// finalized.
+TEST(SqlDatabase, KeptStatementsComeBackUnboundAndOutliveTheirDatabase) {
+    auto db = TSqlDatabase::Open(":memory:", kBare);
+    db->ExecScript("create table t (id integer primary key, name varchar(20))");
+    const char* insert = "insert into t (id, name) values (?, ?)";
+    {
+        TSqlStatement st = db->PrepareKept(insert);
+        st.BindAll({1, "一"});
+        EXPECT_FALSE(st.Step());
+        TSqlStatement moved = std::move(st);
+        moved.BindAll({2, "二"});
+        EXPECT_FALSE(moved.Step());
+    }
+    {
+        TSqlStatement again = db->PrepareKept(insert);
+        again.Bind(1, Variant(3));  // the name left unbound: null, not the last run's
+        EXPECT_FALSE(again.Step());
+    }
+    EXPECT_EQ(db->QueryValue("select group_concat(coalesce(name, '-'), ',') from t").AsString(), "一,二,-");
+    {
+        TSqlStatement scratch = db->PrepareKept("select id from t");
+        ASSERT_TRUE(scratch.Step());
+    }
+    db->Execute("drop table t");
+    EXPECT_THROW(db->PrepareKept("select id from t").Step(), ESqlError);
+    TSqlStatement late = db->PrepareKept("select 1");
+    db.reset();
+    EXPECT_TRUE(late.Step());
+}
+
 TEST(SqlDatabase, TransactionsNestAsSavepoints) {
     auto db = TSqlDatabase::Open(":memory:", kBare);
     db->ExecScript("create table t (a integer)");

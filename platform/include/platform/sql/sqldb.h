@@ -90,8 +90,10 @@ private:
     friend class TSqlDatabase;
     TSqlStatement(TSqlDatabase& db, sqlite3_stmt* stmt, std::string sql);
     [[noreturn]] void raise(int rc) const;
+    void letGo() noexcept;
 
     TSqlDatabase* db_;
+    std::weak_ptr<TSqlDatabase> home_;  // of a kept statement: takes it back when it is freed, while it lives
     sqlite3_stmt* stmt_;
     std::string sql_;
 };
@@ -105,7 +107,7 @@ struct TSqlOpenOptions {
     bool ReadOnly = false;
 };
 
-class TSqlDatabase {
+class TSqlDatabase : public std::enable_shared_from_this<TSqlDatabase> {
 public:
     // Opens (creating when absent) a database file, or ":memory:". A file
     // gets WAL journaling. The compatibility functions and "dual" are set up,
@@ -127,6 +129,11 @@ public:
     // First column of the first row; null when no row comes back.
     Variant QueryValue(std::string_view sql, const TSqlParams& params = {});
     TSqlStatement Prepare(std::string_view sql);
+    // As Prepare, for a text run again and again (rows of a table inserted,
+    // lines of a bill read): the statement goes back among the database's
+    // kept statements when it is freed, and the next PrepareKept of its text
+    // takes it without compiling it again.
+    TSqlStatement PrepareKept(std::string_view sql);
 
     bool TableExists(std::string_view name);
     bool ColumnExists(std::string_view table, std::string_view column);
