@@ -3,6 +3,7 @@
 #include "platform/data/tablelabel.h"
 
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -366,9 +367,9 @@ void TQELDBTableLabel::InsertCacheItem(TSqlDatabase& db, const TQELCacheItem& ro
 // of the columns left empty by the row identifier (when the defaults are
 // read back).
 struct TQELRowInserter::TShape {
-    std::vector<uint8_t> Filled;  // per column: 1 when the row gives a value
-    std::vector<int> Columns;     // the filled columns, in order
-    std::vector<int> Empty;       // the columns left empty, in order
+    std::vector<uint64_t> Filled;  // the non-null marks of the rows of this shape
+    std::vector<int> Columns;      // the filled columns, in order
+    std::vector<int> Empty;        // the columns left empty, in order
     TSqlStatement Insert;
     std::optional<TSqlStatement> Select;
 
@@ -383,13 +384,14 @@ TQELRowInserter::TShape& TQELRowInserter::ShapeOf(const TQELCacheItem& row) {
     if (&row.TableInfo() != &label_.Info())
         throw EQELException(
             fmt::format("表 {} 不能保存表 {} 的数据行。", label_.TableName(), row.TableInfo().TableName()));
+    // A row's shape is its non-null marks.
+    const TQELTableInfo& t = row.TableInfo();
+    const uint64_t* present = TQELRowAccess::Num(row) + t.NumCount;
+    const size_t presentBytes = size_t(t.MaskWords) * sizeof(uint64_t);
+    for (auto& shape : shapes_)
+        if (std::memcmp(shape->Filled.data(), present, presentBytes) == 0) return *shape;
     const int n = row.ColumnCount();
-    for (auto& shape : shapes_) {
-        bool same = true;
-        for (int i = 0; i < n && same; ++i) same = shape->Filled[size_t(i)] == (row.IsNull(i) ? 0 : 1);
-        if (same) return *shape;
-    }
-    std::vector<uint8_t> filled(static_cast<size_t>(n));
+    std::vector<uint64_t> filled(present, present + t.MaskWords);
     std::vector<int> columns, empty;
     std::string names, marks;
     for (int i = 0; i < n; ++i) {
@@ -397,7 +399,6 @@ TQELRowInserter::TShape& TQELRowInserter::ShapeOf(const TQELCacheItem& row) {
             empty.push_back(i);
             continue;
         }
-        filled[size_t(i)] = 1;
         if (!columns.empty()) {
             names += ", ";
             marks += ", ";
@@ -420,20 +421,29 @@ TQELRowInserter::TShape& TQELRowInserter::ShapeOf(const TQELCacheItem& row) {
 void TQELRowInserter::Bind(TShape& shape, const TQELCacheItem& row) {
     shape.Insert.Reset();
     const TQELTableInfo& t = row.TableInfo();
+    const uint64_t* num = TQELRowAccess::Num(row);
     const std::string* texts = TQELRowAccess::Str(row);
     int index = 0;
+    // Each value is bound from where the row keeps it, as Bind binds the
+    // value the row gives: a text in place (the row stays as it is while the
+    // insert runs, and every text is bound again for the next row).
     for (int i : shape.Columns) {
-        // A text is bound where the row keeps it: the row stays as it is
-        // while the insert runs, and every text is bound again for the next.
-        if (const TQELColumnSlot& c = t.Columns[size_t(i)]; c.Text) {
-            shape.Insert.BindKeptText(++index, texts[c.Slot]);
+        const TQELColumnSlot& c = t.Columns[size_t(i)];
+        ++index;
+        if (c.Text) {
+            shape.Insert.BindKeptText(index, texts[c.Slot]);
             continue;
         }
-        const Variant v = row.GetValue(i);
-        if (v.Type() == VarType::Boolean)
-            shape.Insert.Bind(++index, Variant(int32_t(v.AsBoolean() ? 1 : 0)));
-        else
-            shape.Insert.Bind(++index, v);
+        const uint64_t raw = num[c.Slot];
+        switch (c.DataType) {
+            case dtBoolean: shape.Insert.BindInteger(index, raw != 0 ? 1 : 0); break;
+            case dtSmallInt:
+            case dtInteger: shape.Insert.BindInteger(index, int32_t(int64_t(raw))); break;
+            case dtFloat: shape.Insert.BindFloat(index, std::bit_cast<double>(raw)); break;
+            case dtCurrency: shape.Insert.BindFloat(index, double(int64_t(raw)) / Currency::Scale); break;
+            case dtDateTime: shape.Insert.Bind(index, row.GetValue(i)); break;
+            default: shape.Insert.BindInteger(index, int64_t(raw)); break;
+        }
     }
     while (shape.Insert.Step()) {
     }

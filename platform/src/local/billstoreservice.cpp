@@ -128,8 +128,10 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
         master.UpdateCacheItem(Database(), head);
     }
     if (head.Count() > 0 || job.Data.DetailTableID) {
-        const TQELDBTableLabel& detail =
-            head.Count() > 0 ? head.ItemAs<TK8CacheItem>(0).TableLabel() : TableLabelByID(job.Data.DetailTableID);
+        std::vector<TK8CacheItem*> lines;
+        lines.reserve(size_t(head.Count()));
+        for (int i = 0; i < head.Count(); ++i) lines.push_back(&head.ItemAs<TK8CacheItem>(i));
+        const TQELDBTableLabel& detail = !lines.empty() ? lines[0]->TableLabel() : TableLabelByID(job.Data.DetailTableID);
         // A detail table without a head link (column 2) keeps its rows by
         // their own row IDs: they are inserted or updated, and the model that
         // uses such a table removes the rows it dropped.
@@ -139,8 +141,8 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
             EnsureLinkIndex(detail);
             // The details are stored as they stand: rows no longer in the bill go.
             std::string keep;
-            for (int i = 0; i < head.Count(); ++i) {
-                auto& row = head.ItemAs<TK8CacheItem>(i);
+            for (TK8CacheItem* line : lines) {
+                auto& row = *line;
                 row.SetValue(link->Index(), Variant(id));
                 if (!row.IsNull(did.Index()) && row.GetValue(did.Index()).AsInteger() > 0)
                     keep += (keep.empty() ? "" : ",") + std::to_string(row.GetValue(did.Index()).AsInteger());
@@ -150,14 +152,12 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
                                {Variant(id)});
         }
         int fresh = 0;
-        for (int i = 0; i < head.Count(); ++i) {
-            auto& row = head.ItemAs<TK8CacheItem>(i);
-            if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) ++fresh;
-        }
+        for (TK8CacheItem* line : lines)
+            if (line->IsNull(did.Index()) || line->GetValue(did.Index()).AsInteger() <= 0) ++fresh;
         int32_t next = fresh ? detail.NewRowID(Database(), fresh) : 0;
         TQELRowInserter inserter(Database(), detail);
-        for (int i = 0; i < head.Count(); ++i) {
-            auto& row = head.ItemAs<TK8CacheItem>(i);
+        for (TK8CacheItem* line : lines) {
+            auto& row = *line;
             if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) {
                 row.SetValue(did.Index(), Variant(next++));
                 inserter.InsertReadingDefaults(row);

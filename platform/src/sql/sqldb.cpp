@@ -362,12 +362,21 @@ void TSqlStatement::Bind(int index, const Variant& value) {
     BindOne(stmt_, index, value, sql_);
 }
 
-void TSqlStatement::BindKeptText(int index, std::string_view text) {
-    if (index < 1 || index > ParameterCount())
-        throw ESqlError(fmt::format("SQL 语句没有第 {} 个参数。\nSQL: {}", index, sql_));
-    const int rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc != SQLITE_OK) raise(rc);
+void TSqlStatement::checkBound(int index, int rc) const {
+    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_RANGE) throw ESqlError(fmt::format("SQL 语句没有第 {} 个参数。\nSQL: {}", index, sql_));
+    raise(rc);
 }
+
+void TSqlStatement::BindKeptText(int index, std::string_view text) {
+    checkBound(index, sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
+}
+
+void TSqlStatement::BindInteger(int index, int64_t value) {
+    checkBound(index, sqlite3_bind_int64(stmt_, index, value));
+}
+
+void TSqlStatement::BindFloat(int index, double value) { checkBound(index, sqlite3_bind_double(stmt_, index, value)); }
 
 bool TSqlStatement::Step() {
     int rc = sqlite3_step(stmt_);

@@ -71,6 +71,9 @@ public:
     // Binds text as Bind does a text value, without a copy: text must stay
     // as it is until it is bound again or the statement is freed.
     void BindKeptText(int index, std::string_view text);
+    // Bind a whole number / a floating value as Bind does.
+    void BindInteger(int index, int64_t value);
+    void BindFloat(int index, double value);
 
     bool Step();  // true when a row is ready; raises on failure
     int ColumnCount() const;
@@ -91,6 +94,7 @@ private:
     TSqlStatement(TSqlDatabase& db, sqlite3_stmt* stmt, std::string sql);
     [[noreturn]] void raise(int rc) const;
     void letGo() noexcept;
+    void checkBound(int index, int rc) const;  // raises for a failed bind
 
     TSqlDatabase* db_;
     std::weak_ptr<TSqlDatabase> home_;  // of a kept statement: takes it back when it is freed, while it lives
