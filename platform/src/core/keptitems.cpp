@@ -130,13 +130,7 @@ bool Shelf::Keep(TQELBase* item, size_t size) noexcept {
         *l = KeptList{id, &typeid(*item), item->ClassVersion(), uint32_t(size), nullptr, 0, 0};
     }
     if (*l->Type != typeid(*item) || l->Version != item->ClassVersion() || l->Size != size) return false;
-    if (l->Count == l->Capacity) {
-        const size_t capacity = std::max<size_t>(64, l->Capacity * 2);
-        auto* grown = static_cast<TQELBase**>(std::realloc(l->Items, capacity * sizeof(TQELBase*)));
-        if (!grown) return false;
-        l->Items = grown;
-        l->Capacity = capacity;
-    }
+    if (!detail::RoomForOneMore(l->Items, l->Count, l->Capacity)) return false;
     l->Items[l->Count++] = item;
     Bytes += size;
     return true;

@@ -17,7 +17,25 @@
 #define K8_OBJECT_POOL 1
 #endif
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace platform::detail {
+
+// Room for one more in a list of kept things held with realloc (the
+// shelves live in plain thread-locals, usable while their thread ends):
+// doubled, from 64, when full; false when memory is short.
+template <class T>
+bool RoomForOneMore(T**& items, size_t count, size_t& capacity) noexcept {
+    if (count < capacity) return true;
+    const size_t grown = std::max<size_t>(64, capacity * 2);
+    auto* larger = static_cast<T**>(std::realloc(items, grown * sizeof(T*)));
+    if (!larger) return false;
+    items = larger;
+    capacity = grown;
+    return true;
+}
+
 // Whether the product pools freed objects (K8_OBJECT_POOL as the product
 // was compiled).
 bool ObjectPoolOn() noexcept;

@@ -159,13 +159,7 @@ bool KeepBlock(TBlockHead* head) noexcept {
         l = &shelf.Lists[shelf.Last];
         *l = TBlockList{head->Words, head->Texts, nullptr, 0, 0};
     }
-    if (l->Count == l->Capacity) {
-        const size_t capacity = std::max<size_t>(64, l->Capacity * 2);
-        auto* grown = static_cast<TBlockHead**>(std::realloc(l->Blocks, capacity * sizeof(TBlockHead*)));
-        if (!grown) return false;
-        l->Blocks = grown;
-        l->Capacity = capacity;
-    }
+    if (!detail::RoomForOneMore(l->Blocks, l->Count, l->Capacity)) return false;
     l->Blocks[l->Count++] = head;
     shelf.Bytes += bytes;
     return true;
