@@ -2,7 +2,6 @@
 
 #include "platform/data/cacheitem.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>

@@ -204,17 +204,27 @@ struct TSqlDatabase::StatementCache {
             node.mapped() = stmt;
             idle.insert(std::move(node));
         }
-        order.push_back(stmt);
+        try {
+            order.push_back(stmt);
+        } catch (...) {
+            forget(stmt);  // kept nowhere then: the caller still holds it
+            throw;
+        }
         while (order.size() > kMaxIdle) {
             sqlite3_stmt* old = order.front();
             order.pop_front();
-            for (auto it = idle.begin(); it != idle.end(); ++it)
-                if (it->second == old) {
-                    idle.erase(it);
-                    break;
-                }
+            forget(old);
             sqlite3_finalize(old);
         }
+    }
+
+    // Takes an idle statement out of the map (not out of order).
+    void forget(sqlite3_stmt* stmt) noexcept {
+        for (auto it = idle.begin(); it != idle.end(); ++it)
+            if (it->second == stmt) {
+                idle.erase(it);
+                return;
+            }
     }
 };
 
@@ -250,7 +260,17 @@ sqlite3_stmt* TSqlDatabase::acquire(std::string_view sql) {
 void TSqlDatabase::release(std::string_view sql, sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (cache_->hot) cache_->keep(cache_->hotText, cache_->hot);
+    // The statement released before goes among the idle ones; should that
+    // or the text fail, no statement is held twice: the caller finalizes
+    // stmt, and the one before is in one place or finalized.
+    if (sqlite3_stmt* before = std::exchange(cache_->hot, nullptr)) {
+        try {
+            cache_->keep(cache_->hotText, before);
+        } catch (...) {
+            sqlite3_finalize(before);
+            throw;
+        }
+    }
     cache_->hotText.assign(sql);
     cache_->hot = stmt;
 }

@@ -85,6 +85,21 @@ const SqlCase kCases[] = {
     {"SQL type 2 text in type 1", 1, {"select Code + 'x' from XM_Pay where RwID = 1"}, {}, {}, "'x' 不是数字", "2|30"},
 };
 
+// The answer to texts run as one list, or to each text run as a list of its
+// own (changes and new row identifiers added up): what a list writes is
+// what its texts write one by one.
+TSqlAnswer RunAsOneListOrEach(TK8UIContext& ctx, const std::vector<std::string>& texts, bool oneList,
+                              const TSqlAnswerOptions& options = {}) {
+    if (oneList) return RunSqlAnswer(ctx, texts, options);
+    TSqlAnswer answer;
+    for (const std::string& text : texts) {
+        TSqlAnswer one = RunSqlAnswer(ctx, {text}, options);
+        answer.Changes += one.Changes;
+        answer.NewRowIDs.insert(answer.NewRowIDs.end(), one.NewRowIDs.begin(), one.NewRowIDs.end());
+    }
+    return answer;
+}
+
 }  // namespace
 
 TEST(SqlAnswer, TextsRunInOneTransactionAndAnswerTheirRows) {
@@ -176,16 +191,7 @@ TEST(SqlAnswer, RowsOfOneShapeWriteWhatTheirTextsWriteOneByOne) {
         ctx.Connection().ExecuteSQL(
             "create table XM_Vchr (RwID integer primary key, VDate date, Memo varchar(20), Amt decimal(18,2), Kind integer)");
         ctx.Connection().ExecuteSQL("insert into XM_Vchr (RwID, VDate, Memo, Amt, Kind) values (1, '2026-03-01', '1', 0, 0)");
-        TSqlAnswer answer;
-        if (oneList) {
-            answer = RunSqlAnswer(ctx, texts, {.NewRowIDs = true});
-        } else {
-            for (const std::string& text : texts) {
-                TSqlAnswer one = RunSqlAnswer(ctx, {text}, {.NewRowIDs = true});
-                answer.Changes += one.Changes;
-                answer.NewRowIDs.insert(answer.NewRowIDs.end(), one.NewRowIDs.begin(), one.NewRowIDs.end());
-            }
-        }
+        const TSqlAnswer answer = RunAsOneListOrEach(ctx, texts, oneList, {.NewRowIDs = true});
         return fmt::format("{} changes, ids {}: {}", answer.Changes, fmt::join(answer.NewRowIDs, ","),
                            RowsText(ctx.Database().Query("select RwID, VDate, Memo, typeof(Memo), Amt, typeof(Amt),"
                                                          " Kind from XM_Vchr order by RwID")));
@@ -215,11 +221,7 @@ TEST(SqlAnswer, NumbersOfARepeatedShapeAreTheNumbersOfTheirTexts) {
         TTestSession session;
         TK8UIContext& ctx = session.Context();
         ctx.Connection().ExecuteSQL("create table XM_Num (RwID integer primary key, V, Amt decimal(18,2))");
-        if (oneList) {
-            RunSqlAnswer(ctx, texts);
-        } else {
-            for (const std::string& text : texts) RunSqlAnswer(ctx, {text});
-        }
+        RunAsOneListOrEach(ctx, texts, oneList);
         return RowsText(ctx.Database().Query("select RwID, typeof(V), V, typeof(Amt), Amt from XM_Num order by RwID"));
     };
     const std::string oneByOne = run(false);
@@ -285,16 +287,7 @@ TEST(SqlAnswer, ManyRowsOfOneShapeWriteWhatTheirTextsWriteOneByOne) {
         TTestSession session;
         TK8UIContext& ctx = session.Context();
         SeedTable(ctx);
-        TSqlAnswer answer;
-        if (oneList) {
-            answer = RunSqlAnswer(ctx, texts, {.NewRowIDs = true});
-        } else {
-            for (const std::string& text : texts) {
-                TSqlAnswer one = RunSqlAnswer(ctx, {text}, {.NewRowIDs = true});
-                answer.Changes += one.Changes;
-                answer.NewRowIDs.insert(answer.NewRowIDs.end(), one.NewRowIDs.begin(), one.NewRowIDs.end());
-            }
-        }
+        const TSqlAnswer answer = RunAsOneListOrEach(ctx, texts, oneList, {.NewRowIDs = true});
         return fmt::format("{} changes, ids {}: {} / {}", answer.Changes, fmt::join(answer.NewRowIDs, ","),
                            RowsText(ctx.Database().Query(
                                "select RwID, StdCode, StdName from Sys_OrgUnit where StdCode like 'U%' order by RwID")),
@@ -323,11 +316,7 @@ TEST(SqlAnswer, BlocksOfRowsHoldTheirOwnValuesWhereTheBlockBeforeHadTheSame) {
         TK8UIContext& ctx = session.Context();
         ctx.Connection().ExecuteSQL(
             "create table XM_Rows (RwID integer primary key, Same integer, Block integer, Odd integer, Text varchar(10), Num)");
-        if (oneList) {
-            RunSqlAnswer(ctx, list);
-        } else {
-            for (const std::string& text : list) RunSqlAnswer(ctx, {text});
-        }
+        RunAsOneListOrEach(ctx, list, oneList);
         return RowsText(ctx.Database().Query(
             "select RwID, Same, Block, Odd, Text, typeof(Num), Num, 1 / Num from XM_Rows order by RwID"));
     };
@@ -404,12 +393,7 @@ TEST(SqlAnswer, DatesOfManyRowsAreWhatTheirColumnsTriggersMakeThem) {
         TTestSession session;
         TK8UIContext& ctx = session.Context();
         MakeDatedTable(ctx);
-        TSqlAnswer answer;
-        if (oneList) {
-            answer = RunSqlAnswer(ctx, texts, {.NewRowIDs = true});
-        } else {
-            for (const std::string& text : texts) answer.Changes += RunSqlAnswer(ctx, {text}, {.NewRowIDs = true}).Changes;
-        }
+        const TSqlAnswer answer = RunAsOneListOrEach(ctx, texts, oneList, {.NewRowIDs = true});
         EXPECT_TRUE(TriggersOn(ctx));
         RunSqlAnswer(ctx, {"insert into XM_Vchr (RwID, VDate, Memo) values (999, '2026-4-1', 'after')"});
         return fmt::format("{} changes: {} / {}", answer.Changes,

@@ -22,7 +22,11 @@ void KeepFreedMemory();
 // thread and class (at most 256 MB of items a thread), and read the next
 // frames of that class into them instead of new items: a job read afresh
 // again and again then allocates nothing for its items and their texts.
-// Off by default; turning it off deletes the calling thread's kept items.
+// Table rows freed meanwhile likewise leave their value blocks, texts'
+// buffers included, to the next rows of the same shape (at most 64 MB a
+// thread, freed when the thread ends; cacheitem.cpp).
+// Off by default; turning it off deletes the calling thread's kept items
+// (kept value blocks stay for the thread's next rows).
 void KeepFreedItems(bool keep) noexcept;
 
 // Blocks of whole huge pages (2 MB) for stores that grow by large blocks and
