@@ -344,6 +344,7 @@ protected:
 struct JoinCase {
     std::string Sql;
     std::vector<std::string> Expected;
+    std::vector<std::string> OracleExpected = {};  // where Oracle orders otherwise (nulls last)
 };
 
 TEST_F(SqlOuterJoins, PersonnelStatementsKeepTheRowsWithoutTheirOptionalRows) {
@@ -400,7 +401,8 @@ TEST_F(SqlOuterJoins, PersonnelStatementsKeepTheRowsWithoutTheirOptionalRows) {
         {"select e.billcode,e.empname,d.stdname,enum.ENUMVALUE,e.EmpGuid from hr_empbaseinfo e,JC_BM d,  "
          "JC_ENUMDICT enum where e.deptguid *= d.orgguid and e.empstatusid=enum.ENUMID    And e.EmpGuid In "
          "('{E1}','{E4}')  Order By StdName,EmpName",
-         {"004|赵六|-|男|{E4}", "001|张三|财务科|男|{E1}"}},
+         {"004|赵六|-|男|{E4}", "001|张三|财务科|男|{E1}"},
+         {"001|张三|财务科|男|{E1}", "004|赵六|-|男|{E4}"}},
         // a chain: the position is optional towards the employee, its type towards the position
         {"select e.BillCode, d.EnumValue, t.StdName from hr_empbaseinfo e, jc_enumdict d, Hr_EmpType t "
          "where e.PositionId *= d.EnumID and d.EnumFamily = 78 and d.EnumID - 40 *= t.RwID order by e.BillCode",
@@ -411,7 +413,8 @@ TEST_F(SqlOuterJoins, PersonnelStatementsKeepTheRowsWithoutTheirOptionalRows) {
     for (TSqlConnection* conn : {&mss, &ora})
         for (const JoinCase& c : cases) {
             SCOPED_TRACE(c.Sql + (conn == &ora ? " (Oracle)" : ""));
-            EXPECT_EQ(Rows(conn->OpenRecordSet(c.Sql)), c.Expected);
+            EXPECT_EQ(Rows(conn->OpenRecordSet(c.Sql)),
+                      conn == &ora && !c.OracleExpected.empty() ? c.OracleExpected : c.Expected);
         }
 }
 
