@@ -23,6 +23,7 @@
 
 #include "K8_Util_GzComm.h"
 #include "platform/data/clientdataset.h"
+#include "platform/sql/recordset.h"
 
 namespace platform {
 class TK8GridView;
