@@ -33,8 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     } catch (const platform::EQELException&) {
         return 0;
     }
-    std::ostringstream out;
-    k8shell::TK8Shell shell(out);
+    // One shell on an in-memory database for every input (as the shell runs a
+    // script after opening its database).
+    static std::ostringstream out;
+    static k8shell::TK8Shell& shell = [] () -> k8shell::TK8Shell& {
+        static k8shell::TK8Shell made(out);
+        made.OpenDatabase(":memory:");
+        return made;
+    }();
+    out.str("");
     std::istringstream lines(expanded);
     std::string line;
     while (std::getline(lines, line)) {
