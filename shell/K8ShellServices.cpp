@@ -340,8 +340,7 @@ void TK8Shell::DefineClientCommands() {
             platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TFrmComplexSupply::K8ClassID, &atom);
         });
         current_ = nullptr;
-        lastOutput_ = std::string("已打开 ") + label->Caption() + " 的维护列表\n";
-        out_ << lastOutput_;
+        Print(std::string("已打开 ") + label->Caption() + " 的维护列表\n");
     });
     Define("popup", "popup <控件> <菜单项> [单元格或项]", "在控件（表格的单元格、列表或树的一项，右击先选中它）上打开右键菜单并选择一项。",
            [this](const Args& a) {
