@@ -1613,6 +1613,7 @@ void TK8Shell::CmdStatus(const Args& a) {
         if (!modules.empty())
             s << "模块上下文：\n"
               << FormatTextTable({"服务标识", "标题", "模块期间", "启用期间", "状态", "本位币"}, modules);
+        if (!standIns_.empty()) s << "服务器替身：\n" << standIns_;
     }
     lastOutput_ = s.str();
     out_ << lastOutput_;
@@ -1773,6 +1774,7 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
         if (!chosen) throw EQELException("“" + answer + "”不是上面列出的序号。");
     }
     const platform::TQELUINvgtRegFilterAtom::Entry entry = *chosen;
+    Print(SetupHintFor(entry));
     bool handled = false;
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
     if (shellUser) shellUser->ModalText.clear();
@@ -1811,6 +1813,31 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
     }
     Print(said);
     if (shellUser) lastOutput_ += shellUser->ModalText;
+}
+
+std::string TK8Shell::SetupHintFor(const platform::TQELUINvgtRegFilterAtom::Entry& entry) {
+    // The module's package ("payables_client") names its setup file ("payables").
+    std::string stem = MenuModule(entry);
+    for (const char* suffix : {"_client", "_models", "_jobs"})
+        if (stem.size() > std::strlen(suffix) && stem.compare(stem.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+            stem.erase(stem.size() - std::strlen(suffix));
+    auto* ctx = platform::FindCurrentUIContext();
+    if (!ctx || stem.empty() || hinted_.count(stem)) return {};
+    try {
+        const auto modules = platform::SetUpModules(ctx->GetAppOptInfoProvider());
+        if (std::find(modules.begin(), modules.end(), stem) != modules.end()) return {};
+        std::set<std::string> folders;
+        for (const auto& p : packages_) folders.insert(std::filesystem::path(p.Path).parent_path().string());
+        for (const auto& folder : folders)
+            for (const auto& f : platform::FindSetupFiles(folder))
+                if (f.Module == stem) {
+                    hinted_.insert(stem);
+                    return "（这个数据库还没有装上“" + f.Caption + "”的缺省单据格式、基础数据和服务器替身，界面可能缺少数据：先运行 setup all。）\n";
+                }
+    } catch (const EQELException&) {
+        // a setup file that cannot be read gives no hint; "setup" names it
+    }
+    return {};
 }
 
 void TK8Shell::CmdOpen(const Args& a) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <memory>
@@ -224,6 +225,10 @@ private:
     void CmdOpen(const Args& a);
     // Opens the menu entry of that number or caption as the console does.
     void NavigateToEntry(const std::string& which);
+    // The hint to run "setup all" before the first use of a module whose
+    // setup file is not installed in the open database ("" when none).
+    std::string SetupHintFor(const platform::TQELUINvgtRegFilterAtom::Entry& entry);
+    std::set<std::string> hinted_;  // the modules hinted at
     void CmdOptions(const Args& a);
     void CmdWindows(const Args& a);
     void CmdWindow(const Args& a);
@@ -287,6 +292,7 @@ private:
     platform::TForm* UnsavedWindow() const;
     std::unique_ptr<TShellBills> bills_;
     std::vector<std::unique_ptr<platform::TFixtureService>> fixtures_;
+    std::string standIns_;  // the lines of the fixtures installed at the start (status shows them)
     std::unique_ptr<platform::TBaseDataPicker> picker_;
     std::unique_ptr<platform::TBaseDataService> baseData_;
     std::unique_ptr<platform::TClientSession> session_;
