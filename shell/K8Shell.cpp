@@ -2028,14 +2028,21 @@ bool TK8Shell::CommandRefused() const {
 }
 
 int64_t TK8Shell::EffectCount() const {
-    int64_t n = 0;
-    for (const auto& f : fixtures_) n += int64_t(f->Requests().size());
+    uint64_t n = 0;  // wraps: only whether it moved matters
+    // A fixture keeps its last requests only: the last one's place and text
+    // move with every request also when the count stands still.
+    for (const auto& f : fixtures_) {
+        const auto& requests = f->Requests();
+        n += requests.size();
+        if (!requests.empty())
+            n += reinterpret_cast<uintptr_t>(&requests.back()) ^ std::hash<std::string>{}(requests.back().Sent);
+    }
     if (auto* ctx = platform::FindCurrentUIContext()) try {
-            n += ctx->Database().QueryValue("select total_changes()").AsInt64();
+            n += uint64_t(ctx->Database().QueryValue("select total_changes()").AsInt64());
         } catch (const std::exception&) {
             // a database that does not count its changes: the requests only
         }
-    return n;
+    return int64_t(n);
 }
 
 void TK8Shell::CmdFormCommand(const std::string& word) {
