@@ -207,7 +207,7 @@ void TK8Shell::DefineClientCommands() {
                }
                out_ << lastOutput_;
            });
-    Define("requests", "requests [服务标识] [all]", "显示夹具服务收到的最后一个请求（all：收到的全部请求）。",
+    Define("requests", "requests [服务标识] [all]", "显示夹具服务收到的最后一个请求（all：最近收到的请求，至多 200 个，每个只记下前 16 KB）。",
            [this](const Args& a) {
         const bool all = !a.empty() && platform::LowerCase(a.back()) == "all";
         const size_t given = a.size() - (all ? 1 : 0);
