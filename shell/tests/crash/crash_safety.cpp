@@ -37,7 +37,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sql/schemaupgrade.h"
 #include "platform/sql/sqldb.h"
 
 extern char** environ;
@@ -191,6 +190,13 @@ TTableRows ReadFile(const fs::path& db, bool readOnly = false) {
     return ReadTables(*open);
 }
 
+// The schema version a file records (the shell's, with its packages; this
+// program has none of their tables).
+int64_t VersionOf(const fs::path& db) {
+    auto open = platform::TSqlDatabase::Open(db.string(), {.RunSchemaContributors = false, .ReadOnly = true});
+    return open->QueryValue("PRAGMA user_version").AsInt64();
+}
+
 // A table's rows over the columns kept, sorted: the same whatever the order.
 std::vector<std::string> Signature(const std::pair<std::vector<std::string>, std::vector<std::vector<std::string>>>& table,
                                    const std::set<std::string>& volatileColumns) {
@@ -255,6 +261,7 @@ TChange RunStep(const TStep& step, const fs::path& start, int kills, std::mt1993
     const fs::path db = gWork / (step.Name + ".db");
     // Two whole runs: the state after the step and the time it takes.
     TTableRows after[2];
+    int64_t upgradedVersion = 0;  // the schema version the shell records
     double seconds = 0;
     for (int i = 0; i < 2; ++i) {
         RemoveDatabase(db);
@@ -271,6 +278,7 @@ TChange RunStep(const TStep& step, const fs::path& start, int kills, std::mt1993
             return change;
         }
         after[i] = ReadFile(db);
+        upgradedVersion = VersionOf(db);
     }
     const TTableRows before = ReadFile(start, true);
     // The tables the step changes, and what they read before and after.
@@ -306,7 +314,9 @@ TChange RunStep(const TStep& step, const fs::path& start, int kills, std::mt1993
     bool stop = false;
     const auto killer = [&](int slot, unsigned seedValue) {
         std::mt19937 own(seedValue);
-        std::uniform_real_distribution<double> moment(0, seconds * 1.05);
+        // The upgrade comes after the packages are loaded: its kills fall in
+        // the second half of the shell's run (four shells at a time run slower than one).
+        std::uniform_real_distribution<double> moment(step.Upgrade ? seconds * 0.5 : 0, seconds * (step.Upgrade ? 2.0 : 1.05));
         const fs::path mine = gWork / (step.Name + std::to_string(slot) + ".db");
         for (;;) {
             int k;
@@ -355,8 +365,7 @@ TChange RunStep(const TStep& step, const fs::path& start, int kills, std::mt1993
                           (between.empty() ? std::string("部分表已改变") : "表" + between);
             if (problem.empty() && step.Upgrade) {
                 // An upgrade is whole with its copy, or not begun.
-                auto open = platform::TSqlDatabase::Open(mine.string(), {.RunSchemaContributors = false, .ReadOnly = true});
-                const bool upgraded = platform::HasCurrentSchemaVersion(*open);
+                const bool upgraded = VersionOf(mine) == upgradedVersion && upgradedVersion != VersionOf(start);
                 bool copy = false;
                 for (const auto& e : fs::directory_iterator(gWork))
                     if (e.path().filename().string().starts_with(mine.filename().string() + ".") &&
@@ -364,7 +373,9 @@ TChange RunStep(const TStep& step, const fs::path& start, int kills, std::mt1993
                         copy = true;
                         if (ReadFile(e.path(), true).size() != before.size()) problem = "副本不是升级前的文件";
                     }
-                if (upgraded != done) problem = "版本号与表不一致";
+                if (upgraded != done)
+                    problem = std::string("版本号与表不一致（") + (upgraded ? "已记下新版本" : "未记下新版本") +
+                              (done ? "，表已升级）" : "，表未升级）") + "\n" + text;
                 if (upgraded && !copy) problem = "升级了，却没有副本";
             }
             std::lock_guard guard(lock);
