@@ -47,7 +47,7 @@
 #include "platform/local/basedataservice.h"
 #include "platform/screens/clientsession.h"
 #include "platform/ledgerops/condition.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/screens/consoleatoms.h"
 #include "platform/screens/sysoptions.h"
 

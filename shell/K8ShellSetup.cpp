@@ -12,7 +12,7 @@
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/local/setupfile.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/remote/service.h"
 
 namespace k8shell {

@@ -8,7 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/jobs/hr_jobs.h"
 #include "platform/remote/builtinanswer.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/remote/request.h"
 #include "platform/testing/testkit.h"
 
