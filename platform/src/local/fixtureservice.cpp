@@ -1012,12 +1012,19 @@ FixtureStandInAnswer RunFixtureStandIn(FixtureStandInRun& run, const Entry& e, c
                      record},
                     false);
     }
+    // The reads see the job's fields, then those of the first item it was
+    // sent with (the bill a submit hands over).
+    std::vector<FixtureParamSource> readSources{record};
+    if (!itemsSent.empty() && itemsSent.front())
+        readSources.push_back([first = itemsSent.front()](const std::string& name, Variant& value) {
+            return FixtureObjectField(*first, name, value);
+        });
     if (e.FieldsSql) {
-        IQELRecordSet rows = run.Run(*e.FieldsSql, {record}, true);
+        IQELRecordSet rows = run.Run(*e.FieldsSql, readSources, true);
         if (rows && rows->RecordCount() > 0) answer.Fields = FixtureRowValues(rows, 0);
     }
-    if (e.ItemsSql) answer.Items = run.Run(*e.ItemsSql, {record}, true);
-    for (const auto& [at, sql] : e.RecordSetSql) answer.RecordSets[at] = run.Run(sql, {record}, true);
+    if (e.ItemsSql) answer.Items = run.Run(*e.ItemsSql, readSources, true);
+    for (const auto& [at, sql] : e.RecordSetSql) answer.RecordSets[at] = run.Run(sql, readSources, true);
     return answer;
 }
 
