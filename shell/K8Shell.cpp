@@ -1389,9 +1389,15 @@ void TK8Shell::CmdQuit() {
 bool TK8Shell::RunInModalWindow(const std::string& line) {
     const std::string trimmed = platform::Trim(line);
     const std::string word = platform::LowerCase(trimmed.substr(0, trimmed.find_first_of(" \t")));
-    static const char* const kEverywhere[] = {"quit", "exit", "sql", "requests", "help"};
+    // The shell's own commands, and those that act on the window in front
+    // (keys, context menus, drop-downs, drags, focus), which then act on the
+    // modal window itself.
+    static const char* const kEverywhere[] = {"quit", "exit",     "sql",  "requests", "help", "windows",
+                                              "key",  "dropdown", "popup", "drag",    "focus"};
     if (std::none_of(std::begin(kEverywhere), std::end(kEverywhere), [&](const char* w) { return word == w; }))
         return false;
+    platform::TForm* const window = current_;
+    if (auto* modal = platform::ActiveForm()) current_ = modal;
     // The command the window belongs to goes on afterwards with what it had.
     const std::string rest = rest_, output = lastOutput_, boxes = shownBoxes_;
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
@@ -1402,11 +1408,14 @@ bool TK8Shell::RunInModalWindow(const std::string& line) {
         const std::vector<std::string>& refusals;
         std::string& failedAction;
         const std::string& failed;
+        platform::TForm*& current;
+        platform::TForm* window;
         ~TKeep() {
             if (u) u->Refusals = refusals;
             failedAction = failed;
+            current = window;
         }
-    } keep{shellUser, refusals, failedAction_, failed};
+    } keep{shellUser, refusals, failedAction_, failed, current_, window};
     try {
         if (word == "quit" || word == "exit") {
             quit_ = true;  // the window closes as the reader leaves it; the others go at the end

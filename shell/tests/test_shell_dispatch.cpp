@@ -236,4 +236,13 @@ TEST_F(ShellDispatch, CommandsGivenOneByOneDriveAModalWindow) {
     EXPECT_TRUE(OpenForms().empty());
 }
 
+// The commands that act on the window in front (drop-downs, keys, context
+// menus, drags, focus) act on a modal window as they do on any other.
+TEST_F(ShellDispatch, WindowCommandsActOnTheModalWindowInFront) {
+    EXPECT_EQ(Run("open 0x7F1E0301 modal\ndropdown cbKind\nfocus edCode\nclose\n", false), 0) << out.str();
+    EXPECT_NE(out.str().find("“cbKind”的下拉列表"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("常用类"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("未知命令"), std::string::npos) << out.str();
+}
+
 }  // namespace test_shell_dispatch
