@@ -836,9 +836,14 @@ void TK8Shell::Login(const std::string& date, const std::string& orgCode) {
     else
         id = ctx.Database().QueryValue("select RwID from Sys_OrgUnit where StdCode = ?", {platform::Variant(orgCode)});
     if (id.IsNull()) throw EQELException("组织单位 \"" + orgCode + "\" 不存在。");
-    ctx.Login(when, int32_t(id.AsInt64()));
-    if (auto* cert = platform::rightskit::FindAuthCert(ctx); cert && ctx.Settings().GetBool("Rights.Administrator", true))
-        cert->SetAdministrator(ctx.GetCurrUserGUID());
+    if (loginUser_) {
+        ctx.Login(when, int32_t(id.AsInt64()), loginUser_->Name, loginUser_->Guid);
+        platform::rightskit::ApplyUserRights(ctx, *loginUser_);
+    } else {
+        ctx.Login(when, int32_t(id.AsInt64()));
+        if (auto* cert = platform::rightskit::FindAuthCert(ctx); cert && ctx.Settings().GetBool("Rights.Administrator", true))
+            cert->SetAdministrator(ctx.GetCurrUserGUID());
+    }
     platform::NotifyAfterLogin();  // the data modules' after-login work
 }
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "K8Shell.h"
+#include "K8ShellUsers.h"
 #include "platform/core/errors.h"
 #include "platform/core/setuphint.h"
 #include "platform/core/text.h"
@@ -137,6 +138,7 @@ void TK8Shell::DefineSetupCommands() {
                    if (!ShellServiceInstalled(fixtures_, *fixture)) text += InstallFixture(std::move(fixture));
                    text += line;
                }
+               if (wanted == "all") text += CreateFirstAdministrator(ctx->Database());
                Print(text);
            });
     commands_["setup"].MaxArgs = 1;

@@ -9,8 +9,10 @@
 
 #include "K8Shell.h"
 #include "K8ShellPackages.h"
+#include "K8ShellUsers.h"
 #include "Serve.h"
 #include "platform/core/heap.h"
+#include "platform/data/uicontext.h"
 
 int main(int argc, char** argv) {
     // The shell runs for long and reads the same jobs and record sets again and
@@ -18,12 +20,15 @@ int main(int argc, char** argv) {
     platform::KeepFreedMemory();
     // "k8shell serve ...": the browser console.
     if (argc > 1 && std::string_view(argv[1]) == "serve") return k8shell::serve::ServeMain(argc - 1, argv + 1);
+    // "k8shell users ...": the people who log in.
+    if (argc > 1 && std::string_view(argv[1]) == "users") return k8shell::UsersMain(argc - 1, argv + 1, std::cout, std::cerr);
     CLI::App app{"k8shell：平台主控台（命令行）"};
     std::string database = "k8.db";
     std::string script;
     std::vector<std::string> commands;
     std::string date;
     std::string org;
+    std::string user;
     std::string packageFolder = k8shell::DefaultPackageFolder();
     int sqlType = 1;
     std::vector<std::string> settings;
@@ -32,6 +37,7 @@ int main(int argc, char** argv) {
     app.add_option("-c,--command", commands, "执行命令（可重复）");
     app.add_option("--date", date, "登录日期 YYYY-MM-DD（缺省为今天）");
     app.add_option("--org", org, "登录单位代码（缺省为第一个顶级单位）");
+    app.add_option("--user", user, "以此用户登录（密码从终端或环境变量 K8_PASSWORD 读入）");
     app.add_option("--packages", packageFolder, "程序包所在目录")->capture_default_str();
     app.add_option("--sql-type", sqlType, "SQL 类型：1 Oracle，2 SQL Server")->check(CLI::IsMember({1, 2}));
     app.add_option("--set", settings, "安装设置 名称=值（版本与模式标志，如 AppVer_QVJZZF=1；可重复）");
@@ -46,6 +52,8 @@ int main(int argc, char** argv) {
     try {
         shell.SetPackages(k8shell::LoadPackages(packageFolder));
         shell.OpenDatabase(database, sqlType, settings);
+        if (!user.empty())
+            shell.SetUser(k8shell::AuthenticateShellUser(platform::CurrentUIContext().Database(), user));
         shell.Login(date, org);
     } catch (const std::exception& e) {
         std::cerr << "k8shell：" << e.what() << "\n";
