@@ -1,7 +1,8 @@
 // What the payroll service does with the texts the payroll client hands
 // it, done on the embedded database where no service answers the job
 // itself: a query's select, a formula check (prepared, never run), and the
-// pay-off's select, update batch and copy text, and the statements of a
+// pay-off's select, update statements (bound to the rows sent beside them)
+// and copy text, and the statements of a
 // category change (one transaction: all or nothing).
 
 #include "platform/core/errors.h"
@@ -43,6 +44,17 @@ void AnswerGzPayOffText(platform::TQELJob& job, const platform::TQELRequestInfo&
     GzAddRows(payOff, sql);
 }
 
+// The save: its statements bound to the rows the job carries beside them
+// (the rows are not sent back); a plain text runs as it is.
+void AnswerGzPayOffSave(platform::TQELJob& job, const platform::TQELRequestInfo& info) {
+    auto& payOff = dynamic_cast<pj::TGzPayOffMngJob&>(job);
+    if (payOff.RecordSetCount() == 0) return AnswerGzPayOffText(job, info);
+    std::vector<platform::IQELRecordSet> rows;
+    for (int i = 0; i < payOff.RecordSetCount(); ++i) rows.push_back(payOff.RecordSets(i));
+    payOff.ClearRecordSets();
+    platform::RunSqlAnswerRows(platform::SqlAnswerContext(), payOff.Data.SqlText, rows);
+}
+
 void AnswerGzLbChange(platform::TQELJob& job, const platform::TQELRequestInfo&) {
     auto& change = dynamic_cast<pj::TGzGzLbChangeJob&>(job);
     if (change.Data.SqlText.find_first_not_of(" \t\r\n") == std::string::npos) return;
@@ -55,7 +67,7 @@ const platform::TBuiltInAnswerRegistrar kGzFmCheckAnswer(pj::TGzFmCheckJob::K8Cl
 const platform::TBuiltInAnswerRegistrar kGzPayOffLoadAnswer(pj::TGzPayOffMngJob::K8ClassID, pj::jm_GzPayOff_Load,
                                                             AnswerGzPayOffText);
 const platform::TBuiltInAnswerRegistrar kGzPayOffSaveAnswer(pj::TGzPayOffMngJob::K8ClassID, pj::jm_GzPayOff_Save,
-                                                            AnswerGzPayOffText);
+                                                            AnswerGzPayOffSave);
 const platform::TBuiltInAnswerRegistrar kGzPayOffCopyAnswer(pj::TGzPayOffMngJob::K8ClassID, pj::jm_GzPayOff_Copy,
                                                             AnswerGzPayOffText);
 const platform::TBuiltInAnswerRegistrar kGzLbChangeAnswer(pj::TGzGzLbChangeJob::K8ClassID, pj::jm_GzGzLbChange,
