@@ -594,13 +594,15 @@ void TWebConsole::SessionLogin(TPending& p) {
         p.Answer(Refused(400, std::string("登录失败：") + e.what()));
         return;
     }
-    platform::NotifyAfterLogin();  // the data modules' after-login work
     p.Answer(JsonReply(200, json{{"token", s.Token},
                                  {"login",
                                   {{"date", platform::DateToStr(ctx.GetCurrLoginDate())},
                                    {"org", ctx.GetOrgCode()},
                                    {"orgName", ctx.GetOrgName()},
                                    {"user", ctx.GetCurrUser()}}}}));
+    // The data modules' after-login work; a window it shows waits in the
+    // session's first state (the login is answered already).
+    platform::NotifyAfterLogin();
 }
 
 TReply TWebConsole::Call(const std::string& token, const std::string& op, const json& body) {

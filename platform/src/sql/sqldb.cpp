@@ -25,6 +25,9 @@ namespace sqlimpl {
 void RaiseEngineError(sqlite3* db, int rc, std::string_view sql) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (msg.empty() || msg == "not an error") msg = sqlite3_errstr(rc);
+    // Another writer held the file longer than the busy timeout.
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        msg = "数据库正被另一个用户或程序写入，等待超时；本次操作没有完成，请稍后再试";
     throw ESqlError(fmt::format("数据库操作失败：{}\nSQL: {}", msg, SqlForMessage(sql)));
 }
 
