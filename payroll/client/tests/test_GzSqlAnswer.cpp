@@ -83,6 +83,48 @@ TEST(GzSqlAnswer, PayOffSavesItsOracleBlockInOneGo) {
     EXPECT_DOUBLE_EQ(db.QueryValue("select F1 from Gz_SalaryDetail where RwID = 3").AsDouble(), 2900);
 }
 
+// A voucher line's amount: the summed item of the category's pay-offs of the
+// period, over the employees the range keeps.
+TEST(GzSqlAnswer, VoucherLineAmountSumsTheItemOfThePeriodWithinTheRange) {
+    TGzFixture f;
+    AddGzPayOffRows(f);
+    struct Case {
+        int Period;
+        std::string Condition, SumItem;
+        double Expected;
+    };
+    const Case cases[] = {
+        {3, "", "P.F1", 7000},
+        {3, "E.EmployeeName = '张三'", "P.F1", 3000},
+        {3, "  ", "P.F2", 300},
+        {2, "", "P.F1 + P.F2", 2950},
+        {4, "", "P.F1", 0},  // a period without pay-offs gives 0, not nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Condition + " " + c.SumItem);
+        platform::IQELRequest request(pj::GzServiceID);
+        auto& job = request.Add<pj::TGzGetPzItemQuantityJob>(pj::jm_GzGetPzItemQuantity);
+        job.Data.GzLbID = 1;
+        job.Data.GzYear = 2026;
+        job.Data.GzPeriod = c.Period;
+        job.Data.Condition = c.Condition;
+        job.Data.SumItem = c.SumItem;
+        request.Execute();
+        ASSERT_TRUE(job.RecordSet());
+        ASSERT_FALSE(job.RecordSet()->Eof());
+        EXPECT_DOUBLE_EQ(job.RecordSet()->Fields(0).AsFloat(), c.Expected);
+    }
+    // a range naming no column fails with the engine's words
+    platform::IQELRequest request(pj::GzServiceID);
+    auto& job = request.Add<pj::TGzGetPzItemQuantityJob>(pj::jm_GzGetPzItemQuantity);
+    job.Data.GzLbID = 1;
+    job.Data.GzYear = 2026;
+    job.Data.GzPeriod = 3;
+    job.Data.Condition = "E.NoSuchColumn = 1";
+    job.Data.SumItem = "P.F1";
+    EXPECT_THROW(request.Execute(), platform::EQELException);
+}
+
 // The save's statements run once for each row sent beside them, the values
 // bound by name (a text value is a value, never SQL); statements and row
 // sets that do not pair, a parameter without a column and a row that fails
