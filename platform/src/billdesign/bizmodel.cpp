@@ -713,11 +713,6 @@ void TBizModel::HandleDelete() {
     job.Data.MasterTableID = format_.MasterTableID;
     job.Data.DetailTableID = format_.DetialTableID;
     job.Data.RwID = LoadedRowID();
-    // The row version read with the bill: the store refuses to delete a bill changed since.
-    if (const TK8CacheItem* head = data_.GetMasterCacheItem()) {
-        const int c = head->IndexOfColumnID(bcRwVrsn);
-        if (c >= 0 && !head->IsNull(c)) job.Data.Params = {head->GetValue(c).AsString()};
-    }
     request.Execute();
 }
 

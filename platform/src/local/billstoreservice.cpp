@@ -102,39 +102,6 @@ void TK8BillStoreService::EnsureLinkIndex(const TQELDBTableLabel& detail) {
     Database().Execute(fmt::format("create index if not exists {0}_{1} on {0} ({1})", detail.TableName(), link));
 }
 
-std::string TK8BillStoreService::BillName(const TQELDBTableLabel& master, const TK8CacheItem& head, int32_t id) {
-    // The bill's number where the head has one (the code column), else its row ID.
-    if (const int c = head.IndexOfColumnID(6); c >= 0 && !head.IsNull(c) && !head.GetValue(c).AsString().empty())
-        return "“" + head.GetValue(c).AsString() + "”";
-    (void)master;
-    return fmt::format("（ID {}）", id);
-}
-
-void TK8BillStoreService::CheckRowVersion(const TQELDBTableLabel& master, TK8CacheItem& head, int32_t id,
-                                          const char* what) {
-    // Optimistic check: the head's row version must be the stored one (the
-    // bill as this user read it); the saved row gets the next version.
-    // Every other change of the row (an audit's update, say) moves the
-    // version too, by the table's trigger.
-    auto f = head.FindFieldByColumnID(bcRwVrsn);
-    if (!f.Item()) return;
-    const char* vcol = ColumnOf(master, bcRwVrsn).Name();
-    const char* idcol = ColumnOf(master, bcRwID).Name();
-    if (versioned_.insert(master.TableID()).second)
-        Database().Execute(fmt::format(
-            "create trigger if not exists {0}_RwVrsn after update on {0} for each row "
-            "when new.{1} is old.{1} begin update {0} set {1} = coalesce(old.{1}, 0) + 1 where {2} = new.{2}; end",
-            master.TableName(), vcol, idcol));
-    const Variant stored = Database().QueryValue(fmt::format("select {} from {} where {} = ?", vcol, master.TableName(), idcol),
-                                                 {Variant(id)});
-    const int64_t mine = f.IsNull() ? 0 : f.AsInteger();
-    const int64_t theirs = stored.IsNull() ? 0 : stored.AsInt64();
-    if (mine != theirs)
-        throw EQELException(fmt::format("单据{}已被其他用户修改，不能{}；请把修改记下，重新打开单据后再改。",
-                                        BillName(master, head, id), what));
-    f.SetAsInteger(int32_t(theirs + 1));
-}
-
 void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
     if (job.Count() != 1) throw EQELException("保存单据：作业中应有一个表头行。");
     auto& head = job.ItemAs<TK8CacheItem>(0);
@@ -151,10 +118,6 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
                                                    {Variant(id)})
                                        .IsNull();
     if (!stored) {
-        // A bill read from the store (it has a row version) whose row is gone
-        // was deleted by another user meanwhile: it is not written again.
-        if (auto f = head.FindFieldByColumnID(bcRwVrsn); id > 0 && f.Item() && !f.IsNull() && f.AsInteger() > 0)
-            throw EQELException(fmt::format("单据{}已被其他用户删除，不能保存。", BillName(master, head, id)));
         if (id <= 0) id = master.NewRowID(Database());
         head.SetValue(idCol, Variant(id));
         if (auto f = head.FindFieldByColumnID(bcRwVrsn); f.Item() && f.IsNull()) f.SetAsInteger(1);
@@ -162,7 +125,6 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
         // them too, or its next update would write the empty values back.
         TQELRowInserter(Database(), master).InsertReadingDefaults(head);
     } else {
-        CheckRowVersion(master, head, id, "保存");
         master.UpdateCacheItem(Database(), head);
     }
     if (head.Count() > 0 || job.Data.DetailTableID) {
@@ -253,14 +215,6 @@ void TK8BillStoreService::FindHead(TBillInputDataAccessJob& job) {
 void TK8BillStoreService::Delete(TBillInputDataAccessJob& job) {
     const TQELDBTableLabel& master = TableLabelByID(job.Data.MasterTableID);
     TSqlDatabase::Transaction tx(Database());
-    // The row version the deleting user read: a bill changed since is not deleted.
-    if (job.Data.Params.size() == 1 && master.FindColumnLabel(bcRwVrsn)) {
-        const Variant now = Database().QueryValue(fmt::format("select {} from {} where {} = ?", ColumnOf(master, bcRwVrsn).Name(),
-                                                              master.TableName(), ColumnOf(master, bcRwID).Name()),
-                                                  {Variant(job.Data.RwID)});
-        if (!now.IsNull() && now.AsString() != job.Data.Params[0])
-            throw EQELException(fmt::format("单据（ID {}）已被其他用户修改，不能删除；请重新打开单据后再操作。", job.Data.RwID));
-    }
     if (job.Data.DetailTableID) {
         const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
         EnsureLinkIndex(detail);

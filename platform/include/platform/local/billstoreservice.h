@@ -53,14 +53,11 @@ private:
     void Delete(TBillInputDataAccessJob& job);
     void ReadCodeRule(TBillCodeRuleReadJob& job);
     void EnsureLinkIndex(const TQELDBTableLabel& detail);
-    static std::string BillName(const TQELDBTableLabel& master, const TK8CacheItem& head, int32_t id);
-    void CheckRowVersion(const TQELDBTableLabel& master, TK8CacheItem& head, int32_t id, const char* what);
 
     int failMethod_ = -1;
     std::string failMessage_;
     int calls_[5] = {};
     std::set<uint32_t> indexed_;  // detail tables whose link column has its index
-    std::set<uint32_t> versioned_;  // head tables whose row version moves with every update
 };
 
 }  // namespace platform
