@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     std::string packageFolder = k8shell::DefaultPackageFolder();
     int sqlType = 1;
     std::vector<std::string> settings;
-    app.add_option("-d,--database", database, "数据库文件（:memory: 为内存库）")->capture_default_str();
+    app.add_option("-d,--database", database, "数据库文件（:memory: 为内存库），或数据库服务器 postgresql://用户@主机:端口/库名")->capture_default_str();
     app.add_option("-s,--script", script, "按行执行脚本文件中的命令，第一条失败即停止");
     app.add_option("-c,--command", commands, "执行命令（可重复）");
     app.add_option("--date", date, "登录日期 YYYY-MM-DD（缺省为今天）");
