@@ -2666,7 +2666,7 @@ std::vector<std::string> SqlToPostgreSQL(std::string_view sql, int sqlType) {
         CheckSupported(st, sql, true);
         DropDbo(st);
         PgTempTables(st);
-        OldOuterJoins(st, sqlType, sql);
+        OldOuterJoins(st, sql);
         PgSysdateCalls(st);
         DateArithmetic(st, sql);
         PgCalls(st, sqlType);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sql/copydb.h"
 #include "platform/sql/sqldb.h"
 #include "platform/testing/postgres.h"
 
@@ -345,6 +346,33 @@ TEST(PgWriters, ConflictingVersionChangesNothing) {
     EXPECT_EQ(b->Execute("update V set Name = 'b', RwVrsn = RwVrsn + 1 where RwID = 1 and RwVrsn = 0"), 0);
     tb.Rollback();
     EXPECT_EQ(a->QueryValue("select Name from V").AsString(), "a");
+}
+
+// ---- an embedded database's data onto the server -----------------------------------------
+
+TEST(PgCopy, EveryTableRowsAndRowIdsKeptAndChecked) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    auto file = TSqlDatabase::Open(":memory:");
+    file->ExecScript(
+        "create table Cp_Bill (RwID integer primary key, BillCode varchar(20), Amount CURRENCY REAL, BillDate DATETIME, "
+        "Flag BOOLEAN);"
+        "insert into Cp_Bill values (7, 'A', 10.25, '2024-06-30', 1);"
+        "insert into Cp_Bill values (9, 'B', 0.1, 0, 0);"
+        "insert into Cp_Bill values (12, '单据', 1234567.89, '2024-07-01 08:30:00', 1);"
+        "insert into Sys_OrgUnit (RwID, StdCode, StdName) values (1, '001', '本单位');");
+    auto server = TSqlDatabase::Open(pg.Url());
+    const platform::TCopyDatabaseResult copied = platform::CopyDatabase(*file, *server);
+    EXPECT_GE(copied.Tables, 2);
+    EXPECT_EQ(server->QueryValue("select count(*) from Cp_Bill").AsInt64(), 3);
+    EXPECT_EQ(server->QueryValue("select CAST(sum(Amount) AS text) from Cp_Bill").AsString(), "1234578.2400");
+    EXPECT_EQ(server->QueryValue("select BillCode from Cp_Bill where RwID = 12").AsString(), "单据");
+    EXPECT_EQ(server->QueryValue("select BillDate from Cp_Bill where RwID = 7").AsString(), "2024-06-30");
+    EXPECT_TRUE(server->QueryValue("select BillDate from Cp_Bill where RwID = 9").IsNull());  // 0: no date
+    EXPECT_EQ(server->QueryValue("select StdName from Sys_OrgUnit where RwID = 1").AsString(), "本单位");
+    // A second copy onto tables holding rows is refused, and changes nothing.
+    EXPECT_THROW(platform::CopyDatabase(*file, *server), ESqlError);
+    EXPECT_EQ(server->QueryValue("select count(*) from Cp_Bill").AsInt64(), 3);
 }
 
 }  // namespace test_pg_engine
