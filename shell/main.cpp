@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
             return copy.exit(e) == 0 ? 0 : 2;
         }
         try {
-            if (!platform::IsServerDatabase(to)) throw EQELException("复制的目标须是数据库服务器（postgresql://…）。");
-            if (!std::filesystem::exists(from)) throw EQELException("数据库文件“" + from + "”不存在。");
+            if (!platform::IsServerDatabase(to)) throw platform::EQELException("复制的目标须是数据库服务器（postgresql://…）。");
+            if (!std::filesystem::exists(from)) throw platform::EQELException("数据库文件“" + from + "”不存在。");
             k8shell::TK8Shell shell(std::cout);
             shell.SetPackages(k8shell::LoadPackages(folder));  // the packages' tables are made on the server
             auto file = platform::TSqlDatabase::Open(from, {.RunSchemaContributors = false, .ReadOnly = true});
