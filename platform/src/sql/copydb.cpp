@@ -114,11 +114,13 @@ TCopyDatabaseResult CopyDatabase(TSqlDatabase& file, TSqlDatabase& target) {
                                             c.Name, a, b));
         }
         // A numbered key goes on after the highest copied one.
-        for (const TCopyColumn& c : columns)
+        for (const TCopyColumn& c : columns) {
+            if (!c.Number) continue;
             target.QueryValue(fmt::format(
-                "select setval(pg_get_serial_sequence({0}, {1}), (select max({2}) from {3})) "
+                "select setval(CAST(pg_get_serial_sequence({0}, {1}) AS regclass), CAST((select max({2}) from {3}) AS bigint)) "
                 "where pg_get_serial_sequence({0}, {1}) is not null and (select max({2}) from {3}) is not null",
                 QuotedStr(CopyName(table)), QuotedStr(LowerCase(c.Name)), CopyName(c.Name), CopyName(table)));
+        }
         ++result.Tables;
         result.Rows += rows;
     }
