@@ -47,7 +47,7 @@
 #include "platform/local/basedataservice.h"
 #include "platform/screens/clientsession.h"
 #include "platform/ledgerops/condition.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/screens/consoleatoms.h"
 #include "platform/screens/sysoptions.h"
 
@@ -1777,7 +1777,8 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
         if (!chosen) throw EQELException("“" + answer + "”不是上面列出的序号。");
     }
     const platform::TQELUINvgtRegFilterAtom::Entry entry = *chosen;
-    Print(SetupHintFor(entry));
+    const std::string hint = SetupHintFor(entry);
+    Print(hint);
     bool handled = false;
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
     if (shellUser) shellUser->ModalText.clear();
@@ -1815,6 +1816,7 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
         said = "已执行导航项“" + entry.Info.Caption + "”。\n";
     }
     Print(said);
+    if (!CommandRefused()) lastOutput_.insert(0, hint);
     if (shellUser) lastOutput_ += shellUser->ModalText;
 }
 

@@ -15,7 +15,7 @@
 #include "platform/maintenance/diagnose.h"
 #include "platform/screens/clientsession.h"
 #include "platform/data/uicontext.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/remote/sqlcallinfo.h"
 #include "platform/screens/basedataframes.h"
 #include "platform/screens/framemgr.h"

@@ -12,7 +12,7 @@
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/local/setupfile.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/remote/service.h"
 
 namespace k8shell {
@@ -160,6 +160,16 @@ void TK8Shell::DefineSetupCommands() {
     // that installs it, from the setup files found when they are asked for.
     platform::SetSetupHintFinder([this](std::string_view table, std::string_view column, const std::string& value) {
         try {
+            if (table.empty() && column == "service") {
+                // A missing server: the stand-ins come with the modules' setup.
+                auto* ctx = platform::FindCurrentUIContext();
+                if (!ctx) return std::string();
+                const auto done = platform::SetUpModules(ctx->GetAppOptInfoProvider());
+                for (const auto& f : ShellSetupFiles(packages_))
+                    if (!f.Services.empty() && std::find(done.begin(), done.end(), f.Module) == done.end())
+                        return std::string("setup all");
+                return std::string();
+            }
             for (const auto& f : ShellSetupFiles(packages_))
                 if (f.Holds(table, column, value)) return "setup " + f.Module;
         } catch (const EQELException&) {
