@@ -45,7 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     std::istringstream lines(expanded);
     std::string line;
     while (std::getline(lines, line)) {
-        (void)platform::SplitCommandLine(line);
+        try {
+            (void)platform::SplitCommandLine(line);
+        } catch (const platform::EQELException&) {
+            continue;  // a quote not closed is refused by name: fine
+        }
         const std::string trimmed = platform::Trim(line);
         const std::string word = platform::LowerCase(trimmed.substr(0, trimmed.find_first_of(" \t")));
         if (word != "echo" && word != "expect" && word != "expectnot" && word != "help" && word != "status") continue;
