@@ -43,7 +43,9 @@ void TAutoInput::CustomizeFrame() {
     if (!sets_) RaiseMsgToUI("表格录入没有连接明细。");
     for (int i = 0; i < sets_->Count(); ++i) {
         TK8CtrlColumnSet& cs = sets_->Items(i);
-        if (cs.Options() & ccoHidden || cs.ColumnID() == bcRwID || cs.ColumnID() == bcMstrID) continue;
+        if (cs.Options() & ccoHidden || cs.ColumnID() == bcRwID ||
+            &cs.ColumnLabel() == HeadLinkOf(sets_->TableLabel()))
+            continue;
         Create<TLabel>(std::string("lbl") + cs.FieldName(), cs.ColumnLabel().Caption());
         TEdit& edit = Create<TEdit>(std::string("edt") + cs.FieldName());
         edit.ReadOnly = cs.ReadOnly();

@@ -16,6 +16,13 @@
 
 namespace platform {
 
+const TQELDBColumnLabel* HeadLinkOf(const TQELDBTableLabel& detail) {
+    for (const TQELDBColumnLabel& c : detail.GetColumns())
+        if (c.HasFlag(cfHeadLink)) return &c;
+    return detail.FindColumnLabel(bcMstrID);
+}
+
+
 // ---- TBizData -------------------------------------------------------------------------
 
 TBizData::TBizData(const TQELDBTableLabel* master, const TQELDBTableLabel* detail, const TQELDBTableLabel* assist)
@@ -152,7 +159,7 @@ TK8CtrlColumnSet::TK8CtrlColumnSet(TK8CtrlColumnSets& owner, const TQELDBColumnL
       dataType_(column.DataType()) {
     MaxLength = column.DataType() == dtString || column.DataType() == dtFixedString ? column.Length() : 0;
     required_ = column.HasFlag(cfRequired) && !column.HasFlag(cfRowID) && column.ColumnID() != bcRwID &&
-                column.ColumnID() != bcMstrID;
+                column.ColumnID() != bcMstrID && !column.HasFlag(cfHeadLink);
 }
 
 void TK8CtrlColumnSet::SetOptions(uint32_t options) {
@@ -216,6 +223,10 @@ bool TK8CtrlColumnSet::SetValueText(std::string text) {
     bool handled = false;
     if (m) m->CCSValueFormatEvent(owner_->TableID(), *this, 1, text, handled);
     if (!handled) owner_->GetDataMonitor().RunFormat(*this, text, true);
+    // A number is typed as bills show numbers: thousands separators go.
+    if (dataType_ == dtFloat || dataType_ == dtCurrency || dataType_ == dtInteger || dataType_ == dtSmallInt ||
+        dataType_ == dtLargeInt)
+        text = StringReplace(Trim(text), ",", "", rfReplaceAll);
     // An amount keeps the decimals of its column, rounded as the grids' amount texts are.
     // A value past the range that prints exactly (1e15) goes on as typed, so
     // that its conversion says it is too large.

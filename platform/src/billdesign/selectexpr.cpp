@@ -233,4 +233,38 @@ std::vector<std::string> TBillSelectExpression::HeadColumns() const {
 
 bool TBillSelectExpression::LinksHead() const { return Links(*root_); }
 
+namespace {
+void CollectDetailLinks(const Node& n, std::vector<TBillSelectExpression::TDetailLink>& out) {
+    if (n.kind == Node::And) {
+        CollectDetailLinks(*n.left, out);
+        CollectDetailLinks(*n.right, out);
+        return;
+    }
+    if (n.kind != Node::Compare || n.text != "=") return;
+    const Node* detail = n.left->kind == Node::Detail ? n.left.get() : n.right->kind == Node::Detail ? n.right.get() : nullptr;
+    const Node* other = detail == n.left.get() ? n.right.get() : n.left.get();
+    if (!detail || other->kind == Node::Detail) return;
+    TBillSelectExpression::TDetailLink link;
+    link.DetailColumn = detail->text;
+    if (other->kind == Node::Head) {
+        link.HeadColumn = other->text;
+    } else if (other->kind == Node::Int) {
+        int64_t value = 0;
+        std::from_chars(other->text.data(), other->text.data() + other->text.size(), value);
+        link.Value = Variant(value);
+    } else if (other->kind == Node::Text) {
+        link.Value = Variant(other->text);
+    } else {
+        return;
+    }
+    out.push_back(std::move(link));
+}
+}  // namespace
+
+std::vector<TBillSelectExpression::TDetailLink> TBillSelectExpression::DetailLinks() const {
+    std::vector<TDetailLink> out;
+    CollectDetailLinks(*root_, out);
+    return out;
+}
+
 }  // namespace platform

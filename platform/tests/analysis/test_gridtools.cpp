@@ -51,7 +51,10 @@ TEST(GridChanges, NotifiesChangesOnly) {
         l.refuse = c.refuse;
         l.rewrite = c.rewrite;
         grid.SetDataEvent(&l);
-        if (c.user)
+        // A person whose text is refused is told so; the cell stays.
+        if (c.user && c.refuse)
+            EXPECT_THROW(grid.UserEditCell(1, 1, c.text), EQELException);
+        else if (c.user)
             grid.UserEditCell(1, 1, c.text);
         else
             grid.SetCells(1, 1, c.text);
