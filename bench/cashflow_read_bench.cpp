@@ -2,14 +2,18 @@
 // cash, one non-cash debit, several entries on both sides, special, one
 // non-cash credit) into the cash-flow work tables through the cash-flow SQL
 // job, beside raw SQLite inserts (prepared statements, one transaction) of
-// the same work-table rows in the same run; and the automatic run over
-// 50,000 of them end to end (read, offset, main-table analysis, special
-// vouchers analysed and offset, the statement); reports vouchers per second.
+// the same work-table rows in the same run; the same at 1,000 vouchers and
+// at a month of 1,000,000 voucher lines (333,334 vouchers), with the cost
+// per voucher and the process's peak memory while reading; and the
+// automatic run over 50,000 of them end to end (read, offset, main-table
+// analysis, special vouchers analysed and offset, the statement); reports
+// vouchers per second.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <fmt/format.h>
 #include <optional>
 #include <stdexcept>
@@ -36,6 +40,18 @@ const int kVouchers = [] {
     const char* text = std::getenv("CASHFLOW_BENCH_VOUCHERS");
     return text ? std::max(5, std::atoi(text)) : 100000;
 }();
+
+// The month of 1,000,000 voucher lines (three lines a voucher on average).
+constexpr int kMonthVouchers = 333334;
+
+// The process's peak resident memory in MB since the last reset.
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double PeakMemoryMB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+    return 0;
+}
 
 struct BenchEntry {
     int KMID;
@@ -109,8 +125,11 @@ struct CashFlowLedger {
 };
 
 void BM_ReadAndOffsetVouchers(benchmark::State& state) {
-    CashFlowLedger ledger;
+    const int vouchers = int(state.range(0));
+    CashFlowLedger ledger(vouchers);
+    double peak = 0;
     for (auto _ : state) {
+        ResetPeakMemory();
         cashflow_client::TPZReader reader;
         reader.SetK8EnvObject(nullptr, &ledger.session.Context());
         reader.IsByPeriod = true;
@@ -121,14 +140,19 @@ void BM_ReadAndOffsetVouchers(benchmark::State& state) {
         multi.LoadPZList(3, 3);
         if (!multi.SplitAll()) throw std::runtime_error("抵减失败");
         benchmark::DoNotOptimize(multi.GetCount());
+        peak = std::max(peak, PeakMemoryMB());
     }
-    state.counters["vouchers/s"] = benchmark::Counter(double(state.iterations()) * kVouchers, benchmark::Counter::kIsRate);
+    state.counters["vouchers/s"] = benchmark::Counter(double(state.iterations()) * vouchers, benchmark::Counter::kIsRate);
+    state.counters["s/voucher"] =
+        benchmark::Counter(double(state.iterations()) * vouchers, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["peak MB"] = peak;
 }
-BENCHMARK(BM_ReadAndOffsetVouchers)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadAndOffsetVouchers)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(1000)->Arg(kVouchers)->Arg(kMonthVouchers);
 
 // The same work-table rows written with prepared statements in one
 // transaction: 8 main rows, 5 offset rows and 4 special rows per 5 vouchers.
 void BM_RawSqliteInsertsOfTheSameRows(benchmark::State& state) {
+    const int vouchers = int(state.range(0));
     const char* kColumns = "ZTYear, VchrID, VChrItemID, Period, FDate, FGroup, Num, KMCode, KMName, KMOrient, Digest, Price, XJLLSX";
     for (auto _ : state) {
         sqlite3* db = nullptr;
@@ -145,7 +169,7 @@ void BM_RawSqliteInsertsOfTheSameRows(benchmark::State& state) {
             stmts.push_back(stmt);
         }
         static const int kRowsPerKind[5][3] = {{0, 0, 0}, {2, 0, 0}, {3, 3, 0}, {2, 2, 4}, {1, 0, 0}};
-        for (int v = 1; v <= kVouchers; ++v) {
+        for (int v = 1; v <= vouchers; ++v) {
             const std::string date = fmt::format("2026-03-{:02}", v % 28 + 1);
             for (int t = 0; t < 3; ++t)
                 for (int r = 0; r < kRowsPerKind[v % 5][t]; ++r) {
@@ -166,16 +190,21 @@ void BM_RawSqliteInsertsOfTheSameRows(benchmark::State& state) {
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-    state.counters["vouchers/s"] = benchmark::Counter(double(state.iterations()) * kVouchers, benchmark::Counter::kIsRate);
+    state.counters["vouchers/s"] = benchmark::Counter(double(state.iterations()) * vouchers, benchmark::Counter::kIsRate);
+    state.counters["s/voucher"] =
+        benchmark::Counter(double(state.iterations()) * vouchers, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RawSqliteInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RawSqliteInsertsOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(1000)->Arg(kVouchers)->Arg(kMonthVouchers);
 
 // The automatic run's five steps, as the screen chains them, over a fresh
 // ledger each time (the steps change the work tables).
 void BM_AutomaticRunEndToEnd(benchmark::State& state) {
-    CashFlowLedger ledger(kAutoRunVouchers);
+    const int vouchers = int(state.range(0));
+    CashFlowLedger ledger(vouchers);
+    double peak = 0;
     platform::TK8UIContext* context = &ledger.session.Context();
     for (auto _ : state) {
+        ResetPeakMemory();
         cashflow_client::TPZReader reader;
         reader.SetK8EnvObject(nullptr, context);
         reader.IsByPeriod = true;
@@ -199,10 +228,12 @@ void BM_AutomaticRunEndToEnd(benchmark::State& state) {
         cashflow_client::InitReportSelectInfo(2026, 3, selection);
         builder.BuildData(selection, nullptr);
         benchmark::DoNotOptimize(builder.GetDatas().GetCount());
+        peak = std::max(peak, PeakMemoryMB());
     }
-    state.counters["vouchers/s"] = benchmark::Counter(double(state.iterations()) * kAutoRunVouchers, benchmark::Counter::kIsRate);
+    state.counters["vouchers/s"] = benchmark::Counter(double(state.iterations()) * vouchers, benchmark::Counter::kIsRate);
+    state.counters["peak MB"] = peak;
 }
-BENCHMARK(BM_AutomaticRunEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutomaticRunEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(kAutoRunVouchers)->Arg(kMonthVouchers);
 
 }  // namespace
 

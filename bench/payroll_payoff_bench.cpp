@@ -7,10 +7,15 @@
 // its formula, in item order, on every row as the pay-off screen's
 // evaluation does (each formula compiled once), and the save batch built; beside a hand-written loop
 // doing the same arithmetic on the same rows and making the same texts.
+// And the save of every edited cell through the payroll service's job
+// (the statements bound to the rows, run on the embedded database), beside
+// the same rows bound raw to one prepared update in one transaction.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -73,6 +78,11 @@ struct TPayOffBench {
         cert->SetAdministrator(session.Context().GetCurrUserGUID());
         session.Context().Interfaces().Register<platform::rightskit::TAuthCert>(platform::rightskit::IID_AuthCert(), cert);
         service.Answer<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Load, [](pj::TGzPayOffMngJob& job) { job.AddRecordSet(PayOffRows()); });
+        // The pay-off rows the save updates.
+        session.Database()->ExecScript(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < " + std::to_string(kEmployees) +
+            ") insert into Gz_SalaryDetail (RwID, GzLbID, EmployeeID, GzYear, GzPeriod, GzSerialNo) "
+            "select i, 1, i, 2026, 3, 0 from n");
         service.Answer<pj::TGzQueryJob>(pj::jm_GzQuery_Open, [](pj::TGzQueryJob& job) { job.AddRecordSet(PayOffRows()); });
     }
     template <class Q>
@@ -129,11 +139,10 @@ void BM_EditAllAndBuildBatch(benchmark::State& state) {
                 grid.SetCells(col, row, NewAmount(row - GzFirstDataRow, i));
                 grid.Cell(col, row).Tag = GzEditedCellTag;
             }
-        bytes = mng.BuildSaveBatch().size();
+        bytes = size_t(mng.BuildSaveBatch().Rows.at(0)->RecordCount());
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["rows/s"] = benchmark::Counter(double(kEmployees) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["batch bytes"] = double(bytes);
 }
 
 // The limit: the same update texts from the same values in a plain loop.
@@ -158,6 +167,54 @@ void BM_HandWrittenUpdateLoop(benchmark::State& state) {
     state.counters["batch bytes"] = double(bytes);
 }
 
+// The save of every wage-item cell edited: the job's statements and rows
+// built from the cells, sent, and run bound on the embedded database.
+void BM_SaveEditedPayOff(benchmark::State& state) {
+    TPayOffBench bench;
+    platform::TK8GridView grid;
+    TGzPayOffMng mng;
+    bench.Prepare(mng, grid);
+    mng.Refresh();
+    for (int row = GzFirstDataRow; row < grid.RowCount(); ++row)
+        for (int i = 1; i <= kItems; ++i) {
+            grid.SetCells(5 + i, row, NewAmount(row - GzFirstDataRow, i));
+            grid.Cell(5 + i, row).Tag = GzEditedCellTag;
+        }
+    for (auto _ : state) mng.SaveInfo();
+    state.counters["rows/s"] = benchmark::Counter(double(kEmployees) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The limit: the cells' texts read as cents and bound raw to one prepared
+// update of the same table, one transaction.
+void BM_RawBindingOfTheSameRows(benchmark::State& state) {
+    TPayOffBench bench;
+    sqlite3* db = bench.session.Database()->Handle();
+    std::vector<std::string> texts;
+    for (int e = 0; e < kEmployees; ++e)
+        for (int i = 1; i <= kItems; ++i) texts.push_back(NewAmount(e, i));
+    std::string sql = "update Gz_SalaryDetail set ";
+    for (int i = 1; i <= kItems; ++i) sql += (i > 1 ? ",F" : "F") + std::to_string(i) + "=?";
+    sql += " where Rwid=?";
+    for (auto _ : state) {
+        sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+        for (int e = 0; e < kEmployees; ++e) {
+            for (int i = 1; i <= kItems; ++i) {
+                const platform::Currency amount = platform::RoundCurr(
+                    platform::Currency::FromDouble(platform::StrToFloat(texts[size_t(e * kItems + i - 1)])), 2);
+                sqlite3_bind_double(st, i, amount.ToDouble());
+            }
+            sqlite3_bind_int(st, kItems + 1, e + 1);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(kEmployees) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // The formula of wage item i (2..40): the item before it plus a tenth, and
 // the first item.
 std::string ItemFormula(int i) {
@@ -177,11 +234,10 @@ void BM_PayOffCalculation(benchmark::State& state) {
             const int col = 5 + i;  // after the row number and the four employee columns
             GzCalculateColumn(grid, col, ItemFormula(i));
         }
-        bytes = mng.BuildSaveBatch().size();
+        bytes = size_t(mng.BuildSaveBatch().Rows.at(0)->RecordCount());
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["rows/s"] = benchmark::Counter(double(kEmployees) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["batch bytes"] = double(bytes);
 }
 
 // The limit: the same arithmetic on the same rows and the same update texts.
@@ -221,4 +277,6 @@ BENCHMARK(BM_HandWrittenCalculation)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_LoadTwoGroupLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EditAllAndBuildBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HandWrittenUpdateLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveEditedPayOff)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawBindingOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

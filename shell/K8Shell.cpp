@@ -1691,6 +1691,20 @@ void TK8Shell::CmdPreview(const Args& a) {
         s << FormatTextTable(header, rows);
         for (size_t i = 0; i < page.Texts.size() && i < job.Lines.size(); ++i)
             if (job.Lines[i].Placement >= 6) s << page.Texts[i] << "\n";
+        // a designed report's page: its texts as resolved, its grids cell by cell
+        for (const platform::TPrintElement& e : page.Elements) {
+            if (e.Kind == platform::TPrintElementKind::Text && !e.Text.empty()) s << e.Text << "\n";
+            if (e.Kind != platform::TPrintElementKind::Grid || e.Cells.RowCount() == 0) continue;
+            std::vector<std::string> head;
+            for (int c = 0; c < e.Cells.ColCount(); ++c) head.push_back(e.Cells.CellText(c, 0));
+            std::vector<std::vector<std::string>> cells;
+            for (int r = 1; r < e.Cells.RowCount(); ++r) {
+                std::vector<std::string> row;
+                for (int c = 0; c < e.Cells.ColCount(); ++c) row.push_back(e.Cells.CellText(c, r));
+                cells.push_back(std::move(row));
+            }
+            s << FormatTextTable(head, cells);
+        }
     }
     lastOutput_ = s.str();
     out_ << lastOutput_;

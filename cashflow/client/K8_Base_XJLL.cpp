@@ -684,12 +684,30 @@ std::string TBaseCashPZs::QueryByDateGroup(const TXJLLQueryTexts& texts, platfor
 }
 
 bool TBaseCashPZs::RunBulk(int count, const TXJLLBulkTexts& texts,
-                           const std::function<void(int step, std::vector<std::string>& list)>& step) {
+                           const std::function<void(int step, std::vector<std::string>& list)>& step, int* stored) {
+    int done = 0;  // steps whose texts were stored
+    if (stored) *stored = 0;
     SetProgressBarMax(count);
     SetProgressPosition(0);
     SetStatusLblCaption(platform::Format(texts.Progress, {0}) + "%");
     platform::ProcessMessages();
     std::vector<std::string> list;
+    // The texts of the steps so far go out as one request.
+    const auto send = [&](int upTo) {
+        if (list.empty()) {
+            done = upTo;
+            return true;
+        }
+        try {
+            list = SendRequestForSQLList(std::move(list));  // not copied into the job; the room is kept
+        } catch (const std::exception&) {
+            return false;
+        }
+        list.clear();
+        done = upTo;
+        if (stored) *stored = done;
+        return true;
+    };
     int shown = 0;  // the per cent the status shows
     for (int i = 0; i < count; ++i) {
         if (Cancel) {
@@ -697,22 +715,20 @@ bool TBaseCashPZs::RunBulk(int count, const TXJLLBulkTexts& texts,
             return false;
         }
         step(i, list);
-        // Room for the list at the first step's rate, at most 8 texts a step.
-        if (i == 0) list.reserve(size_t(count) * std::min<size_t>(list.size(), 8));
+        // A long run is stored a batch of texts at a time, so that its
+        // memory stays the same whatever its length.
+        if (list.size() >= kXJLLTextsPerRequest && !send(i + 1)) return false;
         StepProgressBar();
-        if (const int done = (i + 1) * 100 / count; StatusLbl && done != shown) {
-            SetStatusLblCaption(platform::Format(texts.Progress, {done}) + "%");
-            shown = done;
+        if (const int percent = (i + 1) * 100 / count; StatusLbl && percent != shown) {
+            SetStatusLblCaption(platform::Format(texts.Progress, {percent}) + "%");
+            shown = percent;
         }
         platform::ProcessMessages();
     }
     SetStatusLblCaption(texts.Submitting);
     platform::ProcessMessages();
-    try {
-        SendRequestForSQLList(std::move(list));  // the texts are not kept: not copied into the job
-    } catch (const std::exception&) {
-        return false;
-    }
+    if (!send(count)) return false;
+    if (stored) *stored = count;
     return true;
 }
 
@@ -822,9 +838,11 @@ bool TMainTabPZs::AutoAnalAll(platform::TQELClientBaseFrame* frame) {
     const auto accounts = FetchXJLLAccountRows(frame);
     const std::vector<TMainTabPZItem*> items = AllItems();
     for (auto* item : items) item->BackupAnalData();
-    const bool sent = RunBulk(int(items.size()), kAnalTexts,
-                              [&](int step, std::vector<std::string>& list) { items[size_t(step)]->AutoAnal(accounts, list); });
-    for (auto* item : items) sent ? item->SetHasAnaled(true) : item->ResumeAnalData();
+    int stored = 0;
+    const bool sent = RunBulk(
+        int(items.size()), kAnalTexts,
+        [&](int step, std::vector<std::string>& list) { items[size_t(step)]->AutoAnal(accounts, list); }, &stored);
+    for (size_t i = 0; i < items.size(); ++i) int(i) < stored ? items[i]->SetHasAnaled(true) : items[i]->ResumeAnalData();
     return sent;
 }
 
@@ -850,9 +868,11 @@ bool TMainTabPZs::Undo(TMainTabPZ& voucher) {
 bool TMainTabPZs::UndoAll() {
     const std::vector<TMainTabPZItem*> items = AllItems();
     for (auto* item : items) item->BackupAnalData();
-    const bool sent = RunBulk(int(items.size()), kUndoTexts,
-                              [&](int step, std::vector<std::string>& list) { items[size_t(step)]->Undo(list); });
-    for (auto* item : items) sent ? item->SetHasAnaled(false) : item->ResumeAnalData();
+    int stored = 0;
+    const bool sent = RunBulk(
+        int(items.size()), kUndoTexts, [&](int step, std::vector<std::string>& list) { items[size_t(step)]->Undo(list); },
+        &stored);
+    for (size_t i = 0; i < items.size(); ++i) int(i) < stored ? items[i]->SetHasAnaled(false) : items[i]->ResumeAnalData();
     return sent;
 }
 
@@ -1047,10 +1067,12 @@ bool TMultiPZs::SplitOrUndo(TMultiPZ& voucher, bool split) {
 
 bool TMultiPZs::SplitOrUndoAll(bool split) {
     for (int v = 0; v < GetCount(); ++v) GetItem(v).BackupSplittedNum();
-    const bool sent = RunBulk(GetCount(), split ? kSplitTexts : kUndoTexts, [&](int step, std::vector<std::string>& list) {
-        split ? GetItem(step).Split(list) : GetItem(step).Undo(list);
-    });
-    for (int v = 0; v < GetCount(); ++v) sent ? GetItem(v).SetHasSplit(split) : GetItem(v).ResumeSplittedNum();
+    int stored = 0;
+    const bool sent = RunBulk(
+        GetCount(), split ? kSplitTexts : kUndoTexts,
+        [&](int step, std::vector<std::string>& list) { split ? GetItem(step).Split(list) : GetItem(step).Undo(list); },
+        &stored);
+    for (int v = 0; v < GetCount(); ++v) v < stored ? GetItem(v).SetHasSplit(split) : GetItem(v).ResumeSplittedNum();
     return sent;
 }
 
@@ -1229,18 +1251,21 @@ bool TSpecialPZs::AnalOrUndo(const std::vector<TSpecialPZ*>& vouchers, bool anal
         anal ? vouchers[size_t(index)]->Anal(accounts, list) : vouchers[size_t(index)]->UnAnal(list);
     };
     bool sent = false;
+    int stored = 0;
     if (bulk) {
-        sent = RunBulk(int(vouchers.size()), anal ? kAnalTexts : kUndoTexts, step);
+        sent = RunBulk(int(vouchers.size()), anal ? kAnalTexts : kUndoTexts, step, &stored);
     } else {
         std::vector<std::string> list;
         for (size_t i = 0; i < vouchers.size(); ++i) step(int(i), list);
         try {
             SendRequestForSQLList(list);
             sent = true;
+            stored = int(vouchers.size());
         } catch (const std::exception&) {
         }
     }
-    for (auto* pz : vouchers) sent ? pz->SetAllAnalysed(anal) : pz->ResumeAnalData();
+    for (size_t i = 0; i < vouchers.size(); ++i)
+        int(i) < stored ? vouchers[i]->SetAllAnalysed(anal) : vouchers[i]->ResumeAnalData();
     return sent;
 }
 
@@ -1266,11 +1291,12 @@ bool TSpecialPZs::SplitOrUndo(TSpecialPZ& voucher, bool split) {
 
 bool TSpecialPZs::SplitOrUndoAll(bool split) {
     for (int v = 0; v < GetCount(); ++v) GetItem(v).BackupSplittedInfectNum();
-    const bool sent = RunBulk(GetCount(), split ? kSplitTexts : kUndoTexts, [&](int step, std::vector<std::string>& list) {
-        split ? GetItem(step).Split(list) : GetItem(step).Undo(list);
-    });
-    if (!sent)
-        for (int v = 0; v < GetCount(); ++v) GetItem(v).ResumeSplittedInfectNum();
+    int stored = 0;
+    const bool sent = RunBulk(
+        GetCount(), split ? kSplitTexts : kUndoTexts,
+        [&](int step, std::vector<std::string>& list) { split ? GetItem(step).Split(list) : GetItem(step).Undo(list); },
+        &stored);
+    for (int v = stored; v < GetCount(); ++v) GetItem(v).ResumeSplittedInfectNum();
     return sent;
 }
 
@@ -1514,8 +1540,34 @@ void TPZReader::ReadSpecial() {
     for (int i = 0; i < special.GetCount(); ++i) specInserts_.push_back(special.GetItem(i).BuildInsertSQL());
 }
 
-bool TPZReader::ExecSQLToFinishRead() {
-    std::vector<std::string> list = deletes_;
+namespace {
+// Vouchers read with one request for their entries, and stored with one
+// request of inserts.
+constexpr int kVouchersPerRequest = 2000;
+// The work tables a reading writes, in the order of its deletes.
+constexpr std::array<const char*, 3> kReadTables = {XJLL_ZBVchrItem, XJLL_DJDDVchrItem, XJLL_TSVchrItem};
+}  // namespace
+
+bool TPZReader::SendReadBatch(bool last) {
+    std::vector<std::string> list;
+    if (last && !batched_) {
+        list = deletes_;  // a short reading: the deletes and the inserts in one request
+    } else if (last) {
+        // The rows this reading replaces are those that were there before its first batch.
+        for (size_t t = 0; t < deletes_.size(); ++t) list.push_back(deletes_[t] + " And RwID <= " + std::to_string(tops_[t]));
+    } else if (!batched_) {
+        // Before the first batch: the highest row of each table, which tells
+        // the rows of this reading (given identifiers above it) from the old.
+        try {
+            for (size_t t = 0; t < kReadTables.size(); ++t)
+                tops_[t] = int64_t(FirstNumberOf(
+                    SendRequestForOneSQL(std::string("Select Max(RwID) From ") + kReadTables[t]).RecordSet()));
+        } catch (const std::exception& e) {
+            Message = std::string("提交读取结果时发生异常：") + e.what();
+            return false;
+        }
+        batched_ = true;
+    }
     list.reserve(list.size() + mainInserts_.size() + multiInserts_.size() + specInserts_.size());
     for (auto* texts : {&mainInserts_, &multiInserts_, &specInserts_}) {
         std::move(texts->begin(), texts->end(), std::back_inserter(list));
@@ -1525,21 +1577,30 @@ bool TPZReader::ExecSQLToFinishRead() {
         sent_ = SendRequestForSQLList(std::move(list));
     } catch (const std::exception& e) {
         Message = std::string("提交读取结果时发生异常：") + e.what();
+        DropStoredBatches();
         return false;
     }
     return true;
 }
 
-namespace {
-// Vouchers read with one request.
-constexpr int kVouchersPerRequest = 2000;
-}  // namespace
+void TPZReader::DropStoredBatches() {
+    if (!batched_) return;
+    std::vector<std::string> list;
+    for (size_t t = 0; t < deletes_.size(); ++t) list.push_back(deletes_[t] + " And RwID > " + std::to_string(tops_[t]));
+    try {
+        SendRequestForSQLList(list);
+    } catch (const std::exception&) {
+        Message += "已提交的部分未能撤回，请重新读取凭证。";
+    }
+    batched_ = false;
+}
 
 bool TPZReader::Read() {
     mainInserts_.clear();
     multiInserts_.clear();
     specInserts_.clear();
     sent_.clear();
+    batched_ = false;
     AddPrepareSQLStrs();
     if (IsReport) AddReadReportTitle();
     mainPZ_ = std::make_unique<TMainTabPZ>();
@@ -1560,10 +1621,16 @@ bool TPZReader::Read() {
     for (int done = 0; done < count; ++done) {
         if (Cancel) {
             Message = "读取过程被您取消。";
+            DropStoredBatches();
             mainPZ_.reset();
             return false;
         }
-        // The entries of the vouchers are read a batch at a time.
+        // The entries of the vouchers are read a batch at a time, and the
+        // inserts of a batch stored before the next is read.
+        if (done > 0 && done % kVouchersPerRequest == 0 && !SendReadBatch(false)) {
+            mainPZ_.reset();
+            return false;
+        }
         if (done % kVouchersPerRequest == 0) manager_->PrefetchPZs(ids, size_t(done), size_t(kVouchersPerRequest));
         manager_->LoadOnePZ(platform::StrToInt(ids[size_t(done)]));
         if (manager_->GetIncludeCash()) ReadCash();
@@ -1578,7 +1645,7 @@ bool TPZReader::Read() {
     }
     SetStatus("正在提交读取结果，请稍候．．．");
     platform::ProcessMessages();
-    const bool stored = ExecSQLToFinishRead();
+    const bool stored = SendReadBatch(true);
     mainPZ_.reset();
     return stored;
 }

@@ -368,6 +368,9 @@ struct TXJLLBulkTexts {
     const char* Cancelled;
     const char* Submitting;
 };
+// The texts a long run stores with one request: enough for the request's
+// own cost to vanish, few enough that its memory stays small.
+inline constexpr size_t kXJLLTextsPerRequest = 4096;
 inline constexpr TXJLLBulkTexts kAnalTexts = {"正在分析凭证，已经完成%d", "分析过程被您取消。", "正在提交分析结果，请稍候．．．"};
 inline constexpr TXJLLBulkTexts kUndoTexts = {"正在撤销凭证，已经完成%d", "撤销过程被您取消。", "正在提交撤销结果，请稍候．．．"};
 inline constexpr TXJLLBulkTexts kSplitTexts = {"正在抵减凭证，已经完成%d", "抵减过程被您取消。", "正在提交抵减结果，请稍候．．．"};
@@ -424,10 +427,14 @@ protected:
                 const std::function<std::unique_ptr<TBaseCashPZ>()>& newPZ,
                 const std::function<void(TBaseCashPZ&, platform::TQELRecordSet&, const TXJLLWorkColumns&)>& addItem);
     // A bulk operation over count steps: progress, pending messages after
-    // each step, the cancel flag before each, and one request at the end.
-    // False after a cancel (Message set, nothing sent) or a failed request.
+    // each step, the cancel flag before each. The texts go out a batch at a
+    // time (kXJLLTextsPerRequest, after the step that fills it; one request
+    // at the end for a short run), each batch its own transaction. False
+    // after a cancel (Message set) or a failed request: the steps before the
+    // batch not stored stay stored, and stored (when given) tells how many
+    // they are.
     bool RunBulk(int count, const TXJLLBulkTexts& texts,
-                 const std::function<void(int step, std::vector<std::string>& list)>& step);
+                 const std::function<void(int step, std::vector<std::string>& list)>& step, int* stored = nullptr);
     std::string QueryByPeriod(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod) const;
     std::string QueryByPeriodGroup(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod, const std::string& group,
                                    int fromNum, int toNum) const;
@@ -656,8 +663,12 @@ private:
 enum TReadRecordKind { rkMain, rkSpec, rkBoth };
 
 // Reads the ledger vouchers of a period or date range into the three work
-// tables: the deletes of the range and every insert go in one request at
-// the end, so a cancelled or failed reading leaves the tables as they were.
+// tables. A reading of up to 2,000 vouchers sends the deletes of the range
+// and its inserts in one request at the end; a longer one stores its inserts
+// 2,000 vouchers at a time and deletes the rows it replaces (those there
+// before its first batch) with its last, so that its memory stays the same
+// whatever the month's size. A cancelled or failed reading removes what it
+// stored and leaves the tables as they were.
 class TPZReader : public TK8BaseEnv {
 public:
     TPZReader();
@@ -696,7 +707,8 @@ public:
     void SaveReadReport() {}
     void AddReadRecord(const std::string& text, TReadRecordKind kind);
 
-    // The statements of the last reading, in the order sent.
+    // The statements of the last request of the last reading, in the order
+    // sent (a short reading's whole).
     const std::vector<std::string>& SentStatements() const { return sent_; }
 
 private:
@@ -706,9 +718,16 @@ private:
     void ReadCash();
     void ReadSpecial();
     void SetStatus(const std::string& text);
-    bool ExecSQLToFinishRead();
+    // Stores the inserts read since the last batch; the last batch carries
+    // the deletes of the rows the reading replaces. False with Message set
+    // when the request fails, after the batches stored before are dropped.
+    bool SendReadBatch(bool last);
+    // Removes the rows of the batches stored so far (a cancel or a failure).
+    void DropStoredBatches();
 
     std::vector<std::string> deletes_, mainInserts_, multiInserts_, specInserts_, sent_;
+    bool batched_ = false;            // batches were stored before the last
+    std::array<int64_t, 3> tops_{};   // the highest row of each table before them
     std::unique_ptr<TPZManager> manager_;
     std::unique_ptr<TMainTabPZ> mainPZ_;
 };

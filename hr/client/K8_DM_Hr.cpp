@@ -106,6 +106,22 @@ std::string WithHrGuid(const char* sql, const std::string& quotedGuid) {
     return text.replace(at, 4, quotedGuid);
 }
 
+// One select of the register: a select the service refuses is told to the
+// person (the register is never printed blank for it).
+platform::IQELRecordSet RegisterRows(const std::string& sql) {
+    std::string message;
+    try {
+        platform::IQELRequest request(platform::hr_jobs::HrServiceID);
+        auto& job = request.Add<platform::hr_jobs::TExcuteSqlJob>(platform::hr_jobs::jm_ExcuteSql_Open);
+        job.Data.SqlText = sql;
+        request.Execute();
+        if (job.Data.Success) return job.RecordSet();
+    } catch (const platform::EQELException& e) {
+        message = e.what();
+    }
+    platform::RaiseMsgToUI("读取员工登记表数据失败" + (message.empty() ? std::string("。") : "：" + message));
+}
+
 // One register record per row: the columns into the second and later
 // texts, keyed by the first column.
 void ReadRegisterRows(const platform::IQELRecordSet& rs, TEmpRegisterList& list) {
@@ -239,7 +255,7 @@ void TK8DMHr::FillRegisterInfo(TEmpRegisterInfo& info) {
     if (info.EmpGuid.empty()) return;
     info.Clear();
     const THrRegisterSelects selects = HrRegisterSelects(info.EmpGuid);
-    if (auto rs = HrOpenSql(selects.Fields); rs && !rs->Eof()) {
+    if (auto rs = RegisterRows(selects.Fields); rs && !rs->Eof()) {
         rs->First();
         for (int c = 0; c < rs->FieldCount(); ++c) {
             TEmpRegisterEntry entry;
@@ -249,9 +265,9 @@ void TK8DMHr::FillRegisterInfo(TEmpRegisterInfo& info) {
             info.Fields.push_back(std::move(entry));
         }
     }
-    ReadRegisterRows(HrOpenSql(selects.Education), info.EduRows);
-    ReadRegisterRows(HrOpenSql(selects.Work), info.WorkRows);
-    ReadRegisterRows(HrOpenSql(selects.Family), info.FamilyRows);
+    ReadRegisterRows(RegisterRows(selects.Education), info.EduRows);
+    ReadRegisterRows(RegisterRows(selects.Work), info.WorkRows);
+    ReadRegisterRows(RegisterRows(selects.Family), info.FamilyRows);
 }
 
 void TK8DMHr::FilterRefreshOrgRange(TQELFilterEvent& e, hr_models::TRefreshOrgRangeFilter& msg) {

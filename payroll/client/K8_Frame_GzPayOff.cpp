@@ -345,8 +345,9 @@ void TK8FrmGzPayOff::Act_EvaluateByCondiExecute() {
         const int col = GvResult.Col();
         dataChanged_ = true;
         if (col >= 0 && GzTakesDirectInput(GvResult, col)) {
-            // Each GzValues("<column>") of the editor reads the row at hand; the cells written are marked for the save.
-            GzCalculateColumn(GvResult, col, platform::Trim(atom.Expression));
+            // Each GzValues("<column>") of the editor reads the row at hand; the cells written are marked for the
+            // save and show the amount it stores, in cents.
+            GzCalculateColumn(GvResult, col, platform::Trim(atom.Expression), 2);
         } else if (col < 0) {
             platform::K8MsgHint("您没有选择任何列，请重新选择列！");
         } else {

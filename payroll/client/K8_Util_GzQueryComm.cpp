@@ -1064,20 +1064,6 @@ bool GzCellValue(const TSelFieldItem& field, const std::string& text, int row, p
     }
 }
 
-// The SQL value of an edited cell of the column's type (empty: left out),
-// its value in `value`; raises as GzCellValue.
-std::string GzCellSqlValue(const TSelFieldItem& field, const std::string& text, int row, platform::Variant& value) {
-    if (!GzCellValue(field, text, row, value)) return {};
-    switch (field.Data.DataType) {
-    case 0: return value.AsBoolean() ? "1" : "0";
-    case 4:
-    case 5: return std::to_string(value.AsInteger());
-    case 7:
-    case 8: return GzMoneyText(platform::MoneyOf(value.AsDouble()));
-    default: return platform::QuotedStr(text);
-    }
-}
-
 }  // namespace
 
 TGzPayOffMng::TGzPayOffMng() {
@@ -1194,9 +1180,17 @@ void TGzPayOffMng::SetGridProp() {
     }
 }
 
-std::string TGzPayOffMng::BuildSaveBatch() {
+std::string TGzSaveBatch::Text(bool server) const {
+    std::string text;
+    for (const std::string& statement : Statements) {
+        text += statement;
+        text += server ? "\r\n" : ";\r\n";
+    }
+    return text;
+}
+
+TGzSaveBatch TGzPayOffMng::BuildSaveBatch() {
     platform::TK8GridView& grid = CheckGrid();
-    const bool server = SqlType() == 2;
     // The pay-off columns the grid shows, found once for all rows.
     struct TGzSaveColumn {
         const TSelFieldItem* Field;
@@ -1227,57 +1221,79 @@ std::string TGzPayOffMng::BuildSaveBatch() {
     thread_local std::vector<platform::Currency> kept;
     std::vector<platform::Currency>& amounts = kept;
     amounts.clear();
-    std::string batch;
+    TGzSaveBatch batch;
+    // The rows that set the same columns share one statement: the marks of
+    // the columns a row sets, and the statement they name.
+    std::map<std::string, size_t> statementOf;
+    std::string marks;
+    std::vector<platform::TSqlValueRef> cells;
+    std::vector<std::string> texts(columns.size());  // the texts of a row's cells, while the row is appended
     const int rwidField = ds_.Active() ? ds_.FindField("Rwid") : -1;
     writes.reserve(size_t(std::max(0, grid.RowCount() - GzFirstDataRow)));
-    size_t batchGuess = 0;  // the first statement's length, known after the first row
     platform::Variant value;
     std::string text;
     for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
         const auto* recNo = std::any_cast<int>(&grid.CellObject(0, row));
         if (grid.CellTag(0, row) != GzDataRowTag || !recNo || size_t(*recNo) >= rowBookmarks_.size()) continue;
-        // The statement goes straight into the batch, from the first cell that sets a value.
-        const size_t statementStart = batch.size();
-        const size_t amountsStart = amounts.size();
-        bool any = false;
-        for (const TGzSaveColumn& column : columns) {
+        marks.assign(columns.size(), '0');
+        cells.clear();
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const TGzSaveColumn& column = columns[c];
             if (grid.CellTag(column.Col, row) != GzEditedCellTag) continue;
             text = grid.Cells(column.Col, row);
+            platform::TSqlValueRef cell;
             if (column.Amount) {
                 platform::Currency money;
                 GzCellAmount(*column.Field, text, row, &money);
                 if (column.Kept) amounts.push_back(money);
-                batch += any ? "," : " update Gz_SalaryDetail set ";
-                batch += column.Field->Data.FieldName;
-                batch += '=';
-                GzAppendMoneyText(batch, money);
+                cell.Kind = platform::TSqlValueKind::Float;
+                cell.Float = money.ToDouble();
             } else {
-                const std::string sqlValue = GzCellSqlValue(*column.Field, text, row, value);
-                if (sqlValue.empty()) continue;
-                batch += any ? "," : " update Gz_SalaryDetail set ";
-                batch += column.Field->Data.FieldName;
-                batch += '=';
-                batch += sqlValue;
+                if (!GzCellValue(*column.Field, text, row, value)) continue;
+                switch (column.Field->Data.DataType) {
+                case 0:
+                case 4:
+                case 5:
+                    cell.Kind = platform::TSqlValueKind::Integer;
+                    cell.Int = column.Field->Data.DataType == 0 ? (value.AsBoolean() ? 1 : 0) : value.AsInteger();
+                    break;
+                default:
+                    texts[c] = text;
+                    cell.Kind = platform::TSqlValueKind::Text;
+                    cell.Bytes = texts[c];
+                    break;
+                }
             }
-            any = true;
+            marks[c] = '1';
+            cells.push_back(cell);
         }
-        if (!any) continue;
+        if (cells.empty()) continue;
         if (rwidField < 0) throw EQELException("发放数据中没有行ID，无法保存。");
         const platform::TBookmark bookmark = rowBookmarks_[size_t(*recNo)];
         ds_.GotoBookmark(bookmark);
-        batch += " where Rwid=";
-        batch += ds_.Fields(rwidField).AsString();
-        batch += server ? "\r\n" : ";\r\n";
-        if (!batchGuess) {
-            // Rows are alike: room for every row twice as long as the first
-            // (amounts of later rows may be longer), so the batch is not
-            // copied again as it grows; pages of the room left unused are
-            // never touched. The amounts likewise.
-            const size_t first = batch.size() - statementStart;
-            batchGuess = 2 * first + 16;
-            batch.reserve(batch.size() + batchGuess * size_t(grid.RowCount() - row));
-            amounts.reserve(amounts.size() + (amounts.size() - amountsStart) * size_t(grid.RowCount() - row));
+        platform::TSqlValueRef rwid;
+        rwid.Kind = platform::TSqlValueKind::Integer;
+        rwid.Int = ds_.Fields(rwidField).AsInteger();
+        cells.push_back(rwid);
+        auto [at, added] = statementOf.try_emplace(marks, batch.Statements.size());
+        if (added) {
+            std::string statement;
+            auto rows = std::make_shared<platform::TQELRecordSet>();
+            for (size_t c = 0; c < columns.size(); ++c) {
+                if (marks[c] != '1') continue;
+                const std::string& name = columns[c].Field->Data.FieldName;
+                statement += statement.empty() ? " update Gz_SalaryDetail set " : ",";
+                statement += name + "=:" + name;
+                rows->AddField(name, cells[rows->FieldCount()].Kind == platform::TSqlValueKind::Text ? platform::dtString
+                                     : columns[c].Amount                                             ? platform::dtCurrency
+                                                                                                     : platform::dtInteger);
+            }
+            statement += " where Rwid=:Rwid";
+            rows->AddField("Rwid", platform::dtInteger);
+            batch.Statements.push_back(std::move(statement));
+            batch.Rows.push_back(platform::IQELRecordSet(rows));
         }
+        batch.Rows[at->second]->AppendRow(std::span<const platform::TSqlValueRef>(cells));
         writes.push_back({row, bookmark});
     }
     // Every cell held a value of its type: the dataset takes them, one post a row.
@@ -1309,7 +1325,7 @@ bool TGzPayOffMng::IsCurrentPayOff() const {
 }
 
 void TGzPayOffMng::SaveInfo() {
-    std::string batch = BuildSaveBatch();
+    TGzSaveBatch batch = BuildSaveBatch();
     if (platform::TK8CacheItem* category = GetCurrGzLb(); category && !IsCurrentPayOff()) {
         auto value = [category](int16_t column) { return category->FieldByColumnID(column).AsInteger(); };
         if (category->FieldByColumnID(pj::gzlbIsMultiPay).AsBoolean())
@@ -1322,15 +1338,16 @@ void TGzPayOffMng::SaveInfo() {
                 "当前已经是[%d年%d月]了,修改了[%d年%d月]数据后，需要对以后的每月发放重新进行计算！",
                 {value(pj::gzlbGzYear), value(pj::gzlbGzPeriod), GzYear, GzPeriod}));
     }
-    if (platform::Trim(batch).empty()) return;
-    if (SqlType() != 2) batch = " begin " + batch + " end; ";
+    if (batch.Empty()) return;
     platform::IQELRequest request(pj::GzServiceID);
     auto& job = request.Add<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save);
     job.Data.GzLbID = GzLbID;
     job.Data.GzYear = GzYear;
     job.Data.GzPeriod = GzPeriod;
     job.Data.GzSerialNo = GzSerialNo;
-    job.Data.SqlText = batch;
+    // The statements with their values as parameters; the rows go beside them.
+    job.Data.SqlText = batch.Text(SqlType() == 2);
+    for (platform::IQELRecordSet& rows : batch.Rows) job.AddRecordSet(std::move(rows));
     request.Execute();
 }
 

@@ -23,6 +23,7 @@
 
 #include "K8_Util_GzComm.h"
 #include "platform/data/clientdataset.h"
+#include "platform/sql/recordset.h"
 
 namespace platform {
 class TK8GridView;
@@ -356,6 +357,20 @@ inline constexpr int32_t GzEditedCellTag = 1;
 // The information type of the copy schemes.
 inline constexpr int32_t GzCopySchemeInfoType = 568;
 
+// A pay-off save: the update of each set of columns edited together, its
+// values as parameters (" update Gz_SalaryDetail set F1=:F1,F2=:F2 where
+// Rwid=:Rwid"), with the rows it runs for (Rows[i] for Statements[i]: one
+// column a parameter, named as it; amounts in cents, texts as typed).
+struct TGzSaveBatch {
+    std::vector<std::string> Statements;
+    std::vector<platform::IQELRecordSet> Rows;
+    bool Empty() const { return Statements.empty(); }
+    // The statements as the job carries them: one a line, each ended as the
+    // connection's SQL type ends a statement of a batch.
+    std::string Text(bool server) const;
+};
+
+
 class TGzPayOffMng : public TGzQueryBase {
 public:
     int32_t GzLbID = 0, GzYear = 0, GzPeriod = 0, GzSerialNo = 0;
@@ -374,10 +389,10 @@ public:
     void LoadInfo() override;
     void SetGridProp() override;
 
-    // The update batch of the edited cells (empty when none), written into
-    // the dataset as well; a cell that does not hold a value of its column's
+    // The save of the edited cells (empty when none), written into the
+    // dataset as well; a cell that does not hold a value of its column's
     // type raises the message exception before anything is written.
-    std::string BuildSaveBatch();
+    TGzSaveBatch BuildSaveBatch();
     // Sends the batch (nothing when it is empty); tells first when the
     // pay-off is not the category's current one.
     void SaveInfo();

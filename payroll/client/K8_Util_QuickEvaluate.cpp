@@ -143,14 +143,15 @@ platform::Currency GzFourDecimals(double value) {
     return platform::MoneyOf(platform::SimpleRoundTo(value, -4));
 }
 
-int GzCalculateColumn(platform::TK8GridView& grid, int col, const std::string& formula) {
+int GzCalculateColumn(platform::TK8GridView& grid, int col, const std::string& formula, int decimals) {
     const TGzRowFormula compiled(grid, formula);
     ep::TCommonData value;
     int written = 0;
     for (int row = GzFirstDataRow; row < grid.RowCount(); ++row) {
         if (grid.CellTag(0, row) != GzDataRowTag) continue;
         compiled.Evaluate(row, value);
-        grid.SetCells(col, row, GzMoneyText(GzFourDecimals(value.AsFloat())));
+        const platform::Currency money = GzFourDecimals(value.AsFloat());
+        grid.SetCells(col, row, GzMoneyText(decimals < 4 ? platform::RoundCurr(money, decimals) : money));
         grid.PutCellTag(col, row, GzEditedCellTag);
         ++written;
     }

@@ -103,10 +103,11 @@ private:
 platform::Currency GzFourDecimals(double value);
 
 // Works the formula out on every pay-off row of the grid (rows tagged as
-// data rows) and writes its value, as GzFourDecimals gives it, into column
-// col, tagging each cell written as edited (GzEditedCellTag). A bad text
+// data rows) and writes its value, as GzFourDecimals gives it (with fewer
+// decimals, rounded from there half away from zero: 2 writes the amount a
+// save stores), into column col, tagging each cell written as edited (GzEditedCellTag). A bad text
 // raises before any cell is written; a row whose value cannot be had raises
 // with the rows before it written. Answers the count of rows written.
-int GzCalculateColumn(platform::TK8GridView& grid, int col, const std::string& formula);
+int GzCalculateColumn(platform::TK8GridView& grid, int col, const std::string& formula, int decimals = 4);
 
 }  // namespace payroll_client

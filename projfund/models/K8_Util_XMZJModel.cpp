@@ -449,13 +449,21 @@ void TXMZJBusinessModel::ConfirmOrUndo(bool undo) {
         rec.UserName = GetK8Context().GetCurrUser();
         rec.OpDate = platform::Date();
         if (ModelId() == 8000) {
-            // The total investment: its project and the two integer columns after it.
+            // The total investment: its project and the first two integer
+            // columns after it (the project's code and name between are texts).
             platform::TQELCacheItemVisitor fields = head.CreateCacheItemVisitor();
             const int at = head.IndexOfName("ProjectID");
             if (at >= 0) {
                 rec.ProjectID = fields.Fields(at).AsInteger();
-                if (at + 1 < fields.FieldCount()) rec.ExtValue1 = fields.Fields(at + 1).AsInteger();
-                if (at + 2 < fields.FieldCount()) rec.ExtValue2 = fields.Fields(at + 2).AsInteger();
+                int32_t* values[] = {&rec.ExtValue1, &rec.ExtValue2};
+                size_t found = 0;
+                for (int i = at + 1; i < fields.FieldCount() && found < 2; ++i) {
+                    platform::TQELPrmtrObjFld& field = fields.Fields(i);
+                    const platform::TQELDataType type = field.DataType();
+                    if (type != platform::dtSmallInt && type != platform::dtInteger && type != platform::dtLargeInt)
+                        continue;
+                    *values[found++] = field.IsNull() ? 0 : field.AsInteger();
+                }
             }
         }
     } else {

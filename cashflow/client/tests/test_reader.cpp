@@ -190,4 +190,57 @@ TEST(Reader, AFailingRequestLeavesTheWorkTablesAsTheyWere) {
     EXPECT_EQ(r.Main(4), "");
 }
 
+// A month longer than one request: its inserts are stored a batch at a
+// time and the rows of the reading before are deleted with the last batch,
+// so that reading it again replaces every row once; a failure in a later
+// batch and a cancel after a batch was stored leave the tables as they were.
+TEST(Reader, ALongMonthIsStoredInBatchesAndReplacedWhole) {
+    enum TEnd { Stored, Failed, Cancelled };
+    for (TEnd end : {Stored, Failed, Cancelled}) {
+        ReaderFixture r;
+        r.f.Db().ExecScript(
+            "with recursive n(i) as (select 100 union all select i + 1 from n where i < 4599)"
+            " insert into ZW_AcctVchr (RwID, ZTYear, Period, VchrDate, PzGroupID, Number, PostMask)"
+            " select i, 2026, 3, '2026-03-25', 2, i, 1 from n;"
+            "insert into ZW_AcctVchrItem (RwID, MstrID, KMID, Digest, Debit, Credit, OrderID)"
+            " select RwID * 10, RwID, 1, '收款', 30, 0, 1 from ZW_AcctVchr where RwID >= 100;"
+            "insert into ZW_AcctVchrItem (RwID, MstrID, KMID, Digest, Debit, Credit, OrderID)"
+            " select RwID * 10 + 1, RwID, 3, '收款', 0, 30, 2 from ZW_AcctVchr where RwID >= 100;");
+        ASSERT_TRUE(r.reader.Read()) << r.reader.Message;
+        // The rows of the main table told by their count, identifiers and vouchers.
+        const auto mainRows = [&r] {
+            return r.f.Rows("select count(*), min(RwID), max(RwID), sum(VchrID), sum(RwID * VchrID) from XJLL_ZBVchrItem");
+        };
+        const std::string before = mainRows();
+        ASSERT_EQ(r.f.Count("XJLL_ZBVchrItem"), 8 + 4500);
+        if (end == Failed)  // the third batch fails
+            r.f.Db().ExecScript("create trigger refuse_late before insert on XJLL_ZBVchrItem when new.VchrID = 4400"
+                                " begin select raise(abort, '拒绝插入'); end;");
+        int calls = 0;
+        if (end == Cancelled) {  // after the first batch was stored
+            r.f.session.User().OnProcessMessages([&](int) {
+                if (++calls == 2 + 2500 && platform::K8MsgAsk("您真的要取消当前操作吗？", false)) r.reader.Cancel = true;
+            });
+            r.f.session.User().ExpectAsk("您真的要取消当前操作吗？", true);
+        }
+        const bool read = r.reader.Read();
+        EXPECT_EQ(read, end == Stored) << r.reader.Message;
+        EXPECT_EQ(r.f.Count("XJLL_ZBVchrItem"), 8 + 4500) << end;
+        EXPECT_EQ(r.f.Count("XJLL_DJDDVchrItem"), 5) << end;
+        EXPECT_EQ(r.f.Count("XJLL_TSVchrItem"), 4) << end;
+        EXPECT_EQ(r.f.Rows("select count(distinct VchrID) from XJLL_ZBVchrItem where VchrID >= 100"), "4500") << end;
+        if (end == Stored) {
+            EXPECT_NE(mainRows(), before);
+            EXPECT_EQ(r.reader.SentStatements()[0].rfind("Delete From XJLL_ZBVchrItem Where ZTYear = 2026 And Period Between 3 And 3 And RwID <= ", 0), 0u);
+        } else {
+            EXPECT_EQ(mainRows(), before) << end;
+        }
+        if (end == Failed) {
+            EXPECT_EQ(r.reader.Message.rfind("提交读取结果时发生异常：", 0), 0u) << r.reader.Message;
+        } else if (end == Cancelled) {
+            EXPECT_EQ(r.reader.Message, "读取过程被您取消。");
+        }
+    }
+}
+
 }  // namespace test_reader

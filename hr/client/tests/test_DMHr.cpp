@@ -67,7 +67,8 @@ public:
 };
 
 struct DMHrFixture {
-    DMHrFixture() {
+    // The session's SQL type: "1" (Oracle, the shell's default) or "2".
+    explicit DMHrFixture(const char* sqlType = "2") : session{platform::TAppSettings{{"SQLType", sqlType}}} {
         auto& db = session.Context().Database();
         db.ExecScript(fmt::format(
             "insert into JC_BM (RwID, StdCode, StdName, OrgGuid) values (1, '01', '总公司', '{0}'),"
@@ -228,7 +229,10 @@ TEST(HrDataModule, TheRangeHoldsTheUnitsTheUserMaySeeElseTheEmptyGuid) {
 }
 
 TEST(HrDataModule, RegisterDataKeepsEmployeesWithoutTheirOptionalRows) {
-    DMHrFixture f;
+  // the register's texts are written for SQL Server; both SQL types read them
+  for (const char* sqlType : {"2", "1"}) {
+    SCOPED_TRACE(std::string("SQL type ") + sqlType);
+    DMHrFixture f(sqlType);
     TEmpRegisterInfo full;
     full.EmpGuid = kEmp1;
     EXPECT_TRUE(platform::DoFilterObject(full, 1).Handled);
@@ -258,6 +262,26 @@ TEST(HrDataModule, RegisterDataKeepsEmployeesWithoutTheirOptionalRows) {
     EXPECT_EQ(field(bare, "现名"), "李四");
     EXPECT_EQ(field(bare, "专业技术职称"), "");
     EXPECT_TRUE(bare.EduRows.empty());
+  }
+}
+
+// A select of the register the service refuses is told, with the service's
+// words; the register is not printed blank.
+TEST(HrDataModule, ARefusedRegisterSelectIsToldNotPrintedBlank) {
+    DMHrFixture f;
+    f.service.Answer<platform::hr_jobs::TExcuteSqlJob>(platform::hr_jobs::jm_ExcuteSql_Open,
+                                                       [](platform::hr_jobs::TExcuteSqlJob&) {
+                                                           throw platform::EQELException("字段“evername”不存在");
+                                                       });
+    TEmpRegisterInfo info;
+    info.EmpGuid = kEmp1;
+    try {
+        platform::DoFilterObject(info, 1);
+        FAIL() << "a refused select was swallowed";
+    } catch (const platform::EQELException& e) {
+        EXPECT_STREQ(e.what(), "读取员工登记表数据失败：字段“evername”不存在");
+    }
+    EXPECT_THROW(EmpRegisterPrint(&f.dm, {kEmp1}), platform::EQELException);
 }
 
 TEST(HrDataModule, RegisterPrintOfThreeEmployeesPrintsEightOfElevenEducationRows) {

@@ -286,8 +286,10 @@ TEST(GzPayOff, TypedAmountsAreCheckedMarkedAndSaved) {
     EXPECT_EQ(frame.GvResult.Cell(basic, 3).Tag, GzEditedCellTag);
     EXPECT_EQ(frame.GvResult.Row(), 3);  // the last row: the entry stays (down by default)
     frame.Execute("Ctrl+S");
-    EXPECT_EQ(f.service.LastSent<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save).Data.SqlText,
-              " begin  update Gz_SalaryDetail set F1=4100.5 where Rwid=12;\r\n end; ");
+    const auto& saved = f.service.LastSent<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save);
+    EXPECT_EQ(saved.Data.SqlText, " update Gz_SalaryDetail set F1=:F1 where Rwid=:Rwid;\r\n");
+    ASSERT_EQ(saved.RecordSetCount(), 1);
+    EXPECT_EQ(saved.RecordSets(0)->RecordCount(), 1);
     EXPECT_DOUBLE_EQ(f.Amount(12, "F1"), 4100.5);
     EXPECT_FALSE(frame.DataChanged());
     EXPECT_FALSE(Enabled(frame.Act_Save));
@@ -348,9 +350,12 @@ TEST(GzPayOff, QuickAssignmentWritesEditableAmountsOnly) {
     EXPECT_EQ(frame.GvResult.Cells(tax, 3), "");  // locked, and not the user's to see
     EXPECT_TRUE(frame.DataChanged());
     frame.Execute("Act_Save");
-    EXPECT_EQ(f.service.LastSent<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save).Data.SqlText,
-              " begin  update Gz_SalaryDetail set F1=500,F2=500 where Rwid=11;\r\n"
-              " update Gz_SalaryDetail set F1=500,F2=500 where Rwid=12;\r\n end; ");
+    const auto& saved = f.service.LastSent<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save);
+    EXPECT_EQ(saved.Data.SqlText, " update Gz_SalaryDetail set F1=:F1,F2=:F2 where Rwid=:Rwid;\r\n");
+    ASSERT_EQ(saved.RecordSetCount(), 1);
+    EXPECT_EQ(saved.RecordSets(0)->RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(f.Amount(11, "F2"), 500);
+    EXPECT_DOUBLE_EQ(f.Amount(12, "F1"), 500);
     EXPECT_DOUBLE_EQ(f.Amount(11, "F3"), 10);
     platform::ActiveForm()->Close(true);
 }
@@ -369,8 +374,8 @@ TEST(GzPayOff, QuickEvaluationWritesATenthOfAnotherColumn) {
     };
     frame.GvResult.FocusCell(bonus, 2);
     evaluate("GzValues(\"基本工资\")*0.1");
-    // 3333.33 read with two decimals, a tenth as four-decimal currency.
-    EXPECT_EQ(frame.GvResult.Cells(bonus, 2), "333.333");
+    // 3333.33 read with two decimals, a tenth shown in cents as it is saved.
+    EXPECT_EQ(frame.GvResult.Cells(bonus, 2), "333.33");
     EXPECT_EQ(frame.GvResult.Cells(bonus, 3), "400");
     EXPECT_EQ(frame.GvResult.Cell(bonus, 3).Tag, GzEditedCellTag);
     frame.Execute("Act_Save");
@@ -394,8 +399,42 @@ TEST(GzPayOff, QuickEvaluationWritesATenthOfAnotherColumn) {
         evaluate(c.expression, c.message);
         f.session.User().Verify();
     }
-    EXPECT_EQ(frame.GvResult.Cells(bonus, 2), "333.333");
+    EXPECT_EQ(frame.GvResult.Cells(bonus, 2), "333.33");
     platform::ActiveForm()->Close(true);
+}
+
+// What an evaluation writes into a money column is what the save stores:
+// the value in cents, half away from zero on its four-decimal digits.
+TEST(GzPayOff, QuickEvaluationShowsTheAmountTheSaveStores) {
+    struct Case {
+        const char* expression;
+        const char* shown;
+        double saved;
+    };
+    const Case cases[] = {
+        {"12.578", "12.58", 12.58},
+        {"12.574", "12.57", 12.57},
+        {"-1.005", "-1.01", -1.01},
+        {"2.00495", "2.01", 2.01},  // 2.005 in four decimals, then cents
+        {"7", "7", 7},
+    };
+    for (const Case& c : cases) {
+        TGzPayOffFixture f;
+        TK8FrmGzPayOff& frame = f.Open();
+        const int bonus = Col(frame, "F2");
+        frame.GvResult.FocusCell(bonus, 2);
+        f.session.User().ExpectModalFrame(TK8QuickEvaluateFrm::K8ClassID, [&c](platform::TQELClientBaseFrame& dlg) {
+            dlg.SetValue("MemExpr", c.expression);
+            dlg.Execute("BtnOK");
+        });
+        frame.Execute("按条件赋值");
+        EXPECT_EQ(frame.GvResult.Cells(bonus, 2), c.shown) << c.expression;
+        EXPECT_EQ(frame.GvResult.Cells(bonus, 3), c.shown) << c.expression;
+        frame.Execute("Act_Save");
+        EXPECT_DOUBLE_EQ(f.Amount(11, "F2"), c.saved) << c.expression;
+        EXPECT_DOUBLE_EQ(f.Amount(12, "F2"), c.saved) << c.expression;
+        platform::ActiveForm()->Close(true);
+    }
 }
 
 TEST(GzPayOff, QuickEvaluationWithoutRowsOnlyMarksTheScreenChanged) {

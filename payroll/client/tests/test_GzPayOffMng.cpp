@@ -59,6 +59,26 @@ struct TGzPayOffFixture : TGzFixture {
     }
 };
 
+// The rows bound to the statements: each set's rows, "value|value", a row
+// a line, the sets apart by "--".
+std::string BoundRows(const std::vector<platform::IQELRecordSet>& sets) {
+    std::string out;
+    for (size_t i = 0; i < sets.size(); ++i) {
+        if (i) out += "--\n";
+        for (int r = 0; r < sets[i]->RecordCount(); ++r) {
+            for (int c = 0; c < sets[i]->FieldCount(); ++c)
+                out += (c ? "|" : "") + platform::sqlvalue::AsString(sets[i]->Cell(r, c));
+            out += "\n";
+        }
+    }
+    return out;
+}
+std::string BoundRows(const pj::TGzPayOffMngJob& job) {
+    std::vector<platform::IQELRecordSet> sets;
+    for (int i = 0; i < job.RecordSetCount(); ++i) sets.push_back(job.RecordSets(i));
+    return BoundRows(sets);
+}
+
 }  // namespace
 
 TEST(GzPayOffMng, LoadsThePayOffAndLocksWhatMayNotBeSeenOrChanged) {
@@ -84,7 +104,9 @@ TEST(GzPayOffMng, LoadsThePayOffAndLocksWhatMayNotBeSeenOrChanged) {
     }
 }
 
-TEST(GzPayOffMng, SaveSendsOnlyEditedCellsAsOneBlock) {
+// The save sends each set of columns edited together as one statement
+// with its values as parameters, and the rows it runs for beside it.
+TEST(GzPayOffMng, SaveSendsOnlyEditedCellsBoundToTheirStatements) {
     TGzPayOffFixture f;
     f.mng.Refresh();
     f.mng.SaveInfo();
@@ -93,9 +115,11 @@ TEST(GzPayOffMng, SaveSendsOnlyEditedCellsAsOneBlock) {
     f.Type("F1", 2, "3100.555");
     f.Type("F2", 3, "0");
     f.mng.SaveInfo();
-    const auto& sent = f.service.LastSent<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save).Data;
-    EXPECT_EQ(sent.SqlText, " begin  update Gz_SalaryDetail set F1=3100.56 where Rwid=11;\r\n"
-                            " update Gz_SalaryDetail set F2=0 where Rwid=12;\r\n end; ");
+    const auto& job = f.service.LastSent<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save);
+    const auto& sent = job.Data;
+    EXPECT_EQ(sent.SqlText, " update Gz_SalaryDetail set F1=:F1 where Rwid=:Rwid;\r\n"
+                            " update Gz_SalaryDetail set F2=:F2 where Rwid=:Rwid;\r\n");
+    EXPECT_EQ(BoundRows(job), "3100.56|11\n--\n0|12\n");
     EXPECT_EQ(sent.GzLbID, 1);
     EXPECT_EQ(sent.GzPeriod, 3);
     EXPECT_DOUBLE_EQ(f.Amount(11, "F1"), 3100.56);
@@ -104,9 +128,14 @@ TEST(GzPayOffMng, SaveSendsOnlyEditedCellsAsOneBlock) {
     f.mng.DataSet().First();
     EXPECT_DOUBLE_EQ(f.mng.DataSet().FieldByName("F1").AsFloat(), 3100.56);
 
-    f.session.Context().Connection().SetSQLType(2);
-    EXPECT_EQ(f.mng.BuildSaveBatch(), " update Gz_SalaryDetail set F1=3100.56 where Rwid=11\r\n"
-                                      " update Gz_SalaryDetail set F2=0 where Rwid=12\r\n");
+    // Rows that set the same columns share their statement; the server's
+    // batch ends its statements with the line only.
+    f.Type("F1", 2, "3100.56");
+    f.Type("F1", 3, "7");
+    const TGzSaveBatch batch = f.mng.BuildSaveBatch();
+    EXPECT_EQ(batch.Text(true), " update Gz_SalaryDetail set F1=:F1 where Rwid=:Rwid\r\n"
+                                " update Gz_SalaryDetail set F1=:F1,F2=:F2 where Rwid=:Rwid\r\n");
+    EXPECT_EQ(BoundRows(batch.Rows), "3100.56|11\n--\n7|0|12\n");
 }
 
 TEST(GzPayOffMng, ATypedCellThatIsNoNumberStopsTheWholeSave) {
@@ -139,8 +168,10 @@ TEST(GzPayOffMng, TheDatasetTakesTheEditedValuesOnlyWhenEveryCellIsValid) {
     EXPECT_DOUBLE_EQ(ds.FieldByName("F1").AsFloat(), firstF1);
     f.Type("F2", 3, "7.005");
     f.Type("F1", 3, "-2");
-    EXPECT_EQ(f.mng.BuildSaveBatch(), " update Gz_SalaryDetail set F1=3100.56 where Rwid=11;\r\n"
-                                      " update Gz_SalaryDetail set F1=-2,F2=7.01 where Rwid=12;\r\n");
+    const TGzSaveBatch batch = f.mng.BuildSaveBatch();
+    EXPECT_EQ(batch.Text(false), " update Gz_SalaryDetail set F1=:F1 where Rwid=:Rwid;\r\n"
+                                 " update Gz_SalaryDetail set F1=:F1,F2=:F2 where Rwid=:Rwid;\r\n");
+    EXPECT_EQ(BoundRows(batch.Rows), "3100.56|11\n--\n-2|7.01|12\n");
     ds.First();
     EXPECT_DOUBLE_EQ(ds.FieldByName("F1").AsFloat(), 3100.56);
     ds.Next();
@@ -170,9 +201,7 @@ TEST(GzPayOffMng, TypedAmountsAreRoundedOnceAndMustFitMoney) {
         f.mng.Refresh();
         f.Type("F1", 2, c.typed);
         if (c.saved) {
-            EXPECT_EQ(f.mng.BuildSaveBatch(),
-                      std::string(" update Gz_SalaryDetail set F1=") + c.saved + " where Rwid=11;\r\n")
-                << c.typed;
+            EXPECT_EQ(BoundRows(f.mng.BuildSaveBatch().Rows), std::string(c.saved) + "|11\n") << c.typed;
             continue;
         }
         try {
@@ -196,9 +225,9 @@ TEST(GzPayOffMng, TextCellsAreQuotedAndAnEarlierPayOffIsToldAbout) {
     f.session.User().ExpectHint("当前已经是[2026年3月]了,修改了[2026年2月]数据后，需要对以后的每月发放重新进行计算！");
     f.mng.SaveInfo();
     f.session.User().Verify();
-    EXPECT_EQ(f.service.LastSent<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save).Data.SqlText,
-              " begin  update Gz_SalaryDetail set Remark='O''Brien''; delete from Gz_SalaryDetail --' where "
-              "Rwid=13;\r\n end; ");
+    const auto& job = f.service.LastSent<pj::TGzPayOffMngJob>(pj::jm_GzPayOff_Save);
+    EXPECT_EQ(job.Data.SqlText, " update Gz_SalaryDetail set Remark=:Remark where Rwid=:Rwid;\r\n");
+    EXPECT_EQ(BoundRows(job), "O'Brien'; delete from Gz_SalaryDetail --|13\n");
 }
 
 TEST(GzPayOffMng, CurrentPayOffOfACategoryPayingOnceAMonth) {
@@ -269,14 +298,15 @@ TEST(GzPayOffMng, MoneyFieldsTakeTheAmountsTheBatchSends) {
         f.Type("F2", 2, " 1e3 ");  // read by the general reader
         f.Type("F1", 3, "-0.005");
         f.Type("F2", 3, "919999999999.995");
-        batches[asMoney] = f.mng.BuildSaveBatch();
+        const TGzSaveBatch batch = f.mng.BuildSaveBatch();
+        batches[asMoney] = batch.Text(false) + BoundRows(batch.Rows);
         auto& ds = f.mng.DataSet();
         EXPECT_EQ(ds.FieldDefs(ds.FindField("F1")).DataType, asMoney ? platform::ftCurrency : platform::ftFloat);
         for (ds.First(); !ds.Eof(); ds.Next())
             for (const char* name : {"F1", "F2"}) kept[asMoney].push_back(ds.FieldByName(name).Value());
     }
-    EXPECT_EQ(batches[0], " update Gz_SalaryDetail set F1=3100.56,F2=1000 where Rwid=11;\r\n"
-                          " update Gz_SalaryDetail set F1=-0.01,F2=920000000000 where Rwid=12;\r\n");
+    EXPECT_EQ(batches[0], " update Gz_SalaryDetail set F1=:F1,F2=:F2 where Rwid=:Rwid;\r\n"
+                          "3100.56|1000|11\n-0.01|920000000000|12\n");
     EXPECT_EQ(batches[1], batches[0]);
     ASSERT_EQ(kept[0].size(), 4u);
     ASSERT_EQ(kept[1].size(), 4u);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include "platform/core/errors.h"
@@ -999,6 +1000,48 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
     shapes.TriggersOn();
     tx.Commit();
     return answer;
+}
+
+int64_t RunSqlAnswerRows(TK8UIContext& context, std::string_view text, const std::vector<IQELRecordSet>& rows) {
+    const std::vector<std::string> statements = SqlToSQLite(text, context.GetSqlType());
+    if (statements.size() != rows.size())
+        throw EQELException(fmt::format("有 {} 条语句，却有 {} 组数据行：每条语句应有它的一组。", statements.size(), rows.size()));
+    TSqlDatabase& db = context.Database();
+    TSqlDatabase::Transaction tx(db);
+    const int64_t before = sqlite3_total_changes64(db.Handle());
+    std::vector<int> columns;  // the column of each parameter
+    for (size_t i = 0; i < statements.size(); ++i) {
+        if (!rows[i]) throw EQELException("第 " + std::to_string(i + 1) + " 条语句没有数据行。");
+        const TQELRecordSet& set = *rows[i];
+        TSqlStatement statement = db.Prepare(statements[i]);
+        columns.clear();
+        for (int p = 1; p <= statement.ParameterCount(); ++p) {
+            const std::string written = statement.ParameterName(p);
+            const int col = written.size() > 1 && written[0] == ':' ? set.FindField(written.substr(1)) : -1;
+            if (col < 0)
+                throw EQELException(fmt::format("参数“{}”在数据行中没有对应的列。\nSQL: {}", written.empty() ? "?" : written,
+                                                statements[i]));
+            columns.push_back(col);
+        }
+        for (int r = 0; r < set.RecordCount(); ++r) {
+            statement.Reset();
+            for (size_t p = 0; p < columns.size(); ++p) {
+                const TSqlValueRef v = set.Cell(r, columns[p]);
+                const int index = int(p) + 1;
+                switch (v.Kind) {
+                case TSqlValueKind::Integer: statement.BindInteger(index, v.Int); break;
+                case TSqlValueKind::Float: statement.BindFloat(index, v.Float); break;
+                case TSqlValueKind::Text: statement.BindKeptText(index, v.Bytes); break;
+                default: statement.Bind(index, sqlvalue::AsVariant(v, set.FieldType(columns[p]))); break;
+                }
+            }
+            while (statement.Step()) {
+            }
+        }
+    }
+    const int64_t changes = sqlite3_total_changes64(db.Handle()) - before;
+    tx.Commit();
+    return changes;
 }
 
 }  // namespace platform

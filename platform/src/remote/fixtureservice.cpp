@@ -725,11 +725,14 @@ private:
 
 class FieldLister final : public IQELFilter {
 public:
-    FieldLister(std::string indent, std::string& out) : indent_(std::move(indent)), out_(out) {}
+    // limit: the length of out after which no more is written (Cut tells).
+    FieldLister(std::string indent, std::string& out, size_t limit = std::string::npos)
+        : indent_(std::move(indent)), out_(out), limit_(limit) {}
     int32_t StoredVersion() const override { return 0; }
     void DefineValue(void* value, const TypeOps& type) override { List("", value, type); }
     void DefineData(void*, size_t) override {}
     void DefineObject(TQELBase&) override {}
+    bool Cut() const { return cut_; }
 
 private:
     void List(const std::string& prefix, void* value, const TypeOps& type) {
@@ -742,6 +745,10 @@ private:
         }
     }
     void Field(const std::string& name, void* value, const TypeOps& type) {
+        if (out_.size() >= limit_) {
+            cut_ = true;
+            return;
+        }
         if (type.Kind == FieldKind::Record) {
             List(name + ".", value, type);
         } else if (type.Kind == FieldKind::Array) {
@@ -753,6 +760,11 @@ private:
                     text = fmt::format("[{} 项]", n);
                     break;
                 }
+                if (limit_ != std::string::npos && out_.size() + text.size() >= limit_) {
+                    text += fmt::format(",…（共 {} 项）", n);
+                    cut_ = true;
+                    break;
+                }
                 text += (i ? "," : "") + ValueToVariant(type.At(value, i), el).AsString();
             }
             out_ += indent_ + name + "=[" + text + "]\n";
@@ -762,6 +774,8 @@ private:
     }
     std::string indent_;
     std::string& out_;
+    size_t limit_;
+    bool cut_ = false;
 };
 
 }  // namespace
@@ -790,6 +804,43 @@ std::string DescribeItem(TQELParameterObj& item, const std::string& indent, cons
                 const std::string n = number + "." + std::to_string(i + 1);
                 out += indent + "明细 " + n + "：\n" + DescribeItem(*child, indent + "  ", n);
             }
+    return out;
+}
+
+// What a job brought, as the log keeps it: its fields, its items and the
+// record sets sent with it, cut after about kSentBytes with a note.
+std::string DescribeSentJob(TQELJob& job) {
+    constexpr size_t limit = TFixtureService::kSentBytes;
+    std::string out;
+    FieldLister lister("  ", out, limit);
+    job.DefineNamedFields(lister);
+    bool cut = lister.Cut();
+    for (int i = 0; i < job.Count(); ++i) {
+        if (out.size() >= limit) {
+            cut = true;
+            break;
+        }
+        if (auto* item = dynamic_cast<TQELParameterObj*>(job.Items(i)))
+            out += fmt::format("  明细 {}：\n", i + 1) + DescribeItem(*item, "    ", std::to_string(i + 1));
+    }
+    if (auto* rsJob = dynamic_cast<TQELRecordSetJob*>(&job))
+        for (int i = 0; i < rsJob->RecordSetCount() && !cut; ++i) {
+            const IQELRecordSet& rs = rsJob->RecordSets(i);
+            if (!rs) continue;
+            out += fmt::format("  记录集 {}（{} 行）：\n    ", i + 1, rs->RecordCount());
+            for (int c = 0; c < rs->FieldCount(); ++c) out += (c ? "|" : "") + rs->FieldName(c);
+            out += "\n";
+            for (int r = 0; r < rs->RecordCount(); ++r) {
+                if (out.size() >= limit) {
+                    cut = true;
+                    break;
+                }
+                out += "    ";
+                for (int c = 0; c < rs->FieldCount(); ++c) out += (c ? "|" : "") + sqlvalue::AsString(rs->Cell(r, c));
+                out += "\n";
+            }
+        }
+    if (cut) out += "  ……（请求较长，其余部分没有记下）\n";
     return out;
 }
 
@@ -1093,6 +1144,11 @@ std::string TFixtureService::LastRequestText() const {
     return s;
 }
 
+void TFixtureService::Log(TRequestLog log) {
+    if (log_.size() >= kKeptRequests) log_.pop_front();
+    log_.push_back(std::move(log));
+}
+
 void TFixtureService::RunLogged(const std::function<void()>& answer) {
     try {
         answer();
@@ -1119,11 +1175,8 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
     log.Kind = "job";
     log.Class = job.ClassName();
     log.Method = job.Method();
-    log.Sent = DescribeDeclaredFields(job, "  ");
-    for (int i = 0; i < job.Count(); ++i)
-        if (auto* item = dynamic_cast<TQELParameterObj*>(job.Items(i)))
-            log.Sent += fmt::format("  明细 {}：\n", i + 1) + DescribeItem(*item, "    ", std::to_string(i + 1));
-    log_.push_back(log);
+    log.Sent = DescribeSentJob(job);
+    Log(log);
     const Entry* e = FindJobEntry(job);
     if (!e) {
         RunLogged([&] {
@@ -1244,7 +1297,7 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
         }
         log.Sent = sent;
     }
-    log_.push_back(log);
+    Log(log);
     // Like jobs, a call entry with "times" gives way to the next one when used up.
     const auto it = std::find_if(calls_.begin(), calls_.end(), [&](const auto& e) {
         return e->ClassName == call.RecordType() && (e->Times == 0 || e->Used < e->Times);

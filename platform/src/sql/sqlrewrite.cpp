@@ -1113,14 +1113,15 @@ bool OuterJoinsAt(Tokens& t, size_t op) {
 
 // Every old outer join of a SQL Server text, query by query, the innermost
 // sub-query first.
-void OldOuterJoins(Tokens& t, int sqlType, std::string_view sql) {
+void OldOuterJoins(Tokens& t, std::string_view sql) {
     for (;;) {
         const std::vector<int> dep = Depths(t);
         size_t op = npos;
         for (size_t i = 0; i < t.size(); ++i)
             if (IsOuterOp(t[i]) && (op == npos || dep[i] > dep[op])) op = i;
         if (op == npos) return;
-        if (sqlType != stSQLServer || !OuterJoinsAt(t, op)) RaiseUnsupported(kOldOuterJoin, sql);
+        // no Oracle text holds "*=" or "=*": a SQL Server text run under Oracle keeps its meaning
+        if (!OuterJoinsAt(t, op)) RaiseUnsupported(kOldOuterJoin, sql);
     }
 }
 
@@ -1712,16 +1713,33 @@ struct ArithUnit {
     enum Kind { Space, Operand, Glue, Plus, Minus, Concat, Boundary } K;
     Tokens Toks;
     bool NumberLiteral = false;
+    bool WordLiteral = false;  // a text literal that reads as neither number nor date ('%', '、')
 };
+
+// A text literal no server reads as a number or a date: "a + '%'" can only
+// be SQL Server's join of texts (Oracle would refuse the number).
+bool IsWordLiteral(const Token& tok) {
+    if (tok.Kind != TokKind::String || tok.Text.size() < 2 || tok.Text.front() != '\'') return false;
+    const std::string inner = Trim(std::string_view(tok.Text).substr(1, tok.Text.size() - 2));
+    if (inner.empty()) return false;
+    int64_t i;
+    double d;
+    if (TryStrToInt64(inner, i) || TryStrToFloat(inner, d)) return false;
+    const bool dateLike = inner.size() >= 8 && std::all_of(inner.begin(), inner.begin() + 4, [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    }) && (inner[4] == '-' || inner[4] == '/');
+    return !dateLike;
+}
 
 Tokens ArithRange(const Tokens& t, size_t b, size_t e, int sqlType);
 
 void FlushChain(std::vector<ArithUnit>& chain, Tokens& out, int sqlType) {
-    bool hasOp = false, allNumbers = true, hasConcat = false;
+    bool hasOp = false, allNumbers = true, hasConcat = false, joinsWords = false;
     for (const ArithUnit& u : chain) {
         if (u.K == ArithUnit::Plus || u.K == ArithUnit::Minus || u.K == ArithUnit::Concat) hasOp = true;
         if (u.K == ArithUnit::Concat) hasConcat = true;
         if (u.K == ArithUnit::Operand && !u.NumberLiteral) allNumbers = false;
+        if (u.K == ArithUnit::Operand && u.WordLiteral) joinsWords = true;
     }
     if (!hasOp || (allNumbers && !hasConcat)) {
         for (ArithUnit& u : chain) out.insert(out.end(), u.Toks.begin(), u.Toks.end());
@@ -1754,7 +1772,8 @@ void FlushChain(std::vector<ArithUnit>& chain, Tokens& out, int sqlType) {
     };
     Tokens acc = terms[0];
     trim(acc);
-    const char* addName = sqlType == stSQLServer ? "k8_plus" : "k8_add";
+    // a SQL Server text run under Oracle: a chain adding a word literal joins texts
+    const char* addName = sqlType == stSQLServer || joinsWords ? "k8_plus" : "k8_add";
     for (size_t k = 0; k < ops.size(); ++k) {
         Tokens next = terms[k + 1];
         trim(next);
@@ -1844,6 +1863,7 @@ Tokens ArithRange(const Tokens& t, size_t b, size_t e, int sqlType) {
             u.K = ArithUnit::Operand;
             u.Toks.push_back(tok);
             u.NumberLiteral = tok.Kind == TokKind::Number;
+            u.WordLiteral = IsWordLiteral(tok);
         } else {
             u.K = ArithUnit::Boundary;
             u.Toks.push_back(tok);
@@ -2368,7 +2388,7 @@ std::vector<std::string> SqlToSQLite(std::string_view sql, int sqlType) {
     for (Tokens& st : SplitStatements(t, sql)) {
         CheckSupported(st, sql);
         DropDbo(st);
-        OldOuterJoins(st, sqlType, sql);
+        OldOuterJoins(st, sql);
         SimpleCalls(st);
         Casts(st, sqlType);
         DialectCalls(st, sqlType);

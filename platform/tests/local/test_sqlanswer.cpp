@@ -82,7 +82,12 @@ const SqlCase kCases[] = {
     {"check of a bad query", 1, {"select Nope from XM_Pay"}, {.CheckOnly = true}, {}, "no such column: Nope", "2|30"},
     {"SQL type 1", 1, {"select Code || null from XM_Pay where RwID = 1"}, {}, {"01"}, nullptr, "2|30"},
     {"SQL type 2", 2, {"select top 1 Code + 'x' from XM_Pay order by Code desc"}, {}, {"02x"}, nullptr, "2|30"},
-    {"SQL type 2 text in type 1", 1, {"select Code + 'x' from XM_Pay where RwID = 1"}, {}, {}, "'x' 不是数字", "2|30"},
+    // Oracle reads texts that read as numbers as numbers; a word added to a
+    // text can only be SQL Server's join, and joins
+    {"SQL type 2 text in type 1", 1, {"select Code + Code from XM_Pay where RwID = 1"}, {}, {"2"}, nullptr, "2|30"},
+    {"SQL type 2 join in type 1", 1, {"select Code + 'x' from XM_Pay where RwID = 1"}, {}, {"01x"}, nullptr, "2|30"},
+    {"a number added to a word in type 1", 1, {"select Amt + 'x' from XM_Pay where RwID = 1"}, {}, {},
+     "'x' 不是数字", "2|30"},
 };
 
 // The answer to texts run as one list, or to each text run as a list of its

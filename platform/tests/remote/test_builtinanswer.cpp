@@ -2,10 +2,13 @@
 // answer first, then the built-in one, then strict mode or the unchanged job.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/jobs/cashflow_jobs.h"
 #include "platform/jobs/hr_jobs.h"
 #include "platform/remote/builtinanswer.h"
 #include "platform/remote/fixtureservice.h"
@@ -127,6 +130,51 @@ TEST(BuiltInAnswer, FixtureAnswersArraysOfCallRecords) {
         EXPECT_NE(std::string(e.what()).find("不是这样的数组"), std::string::npos) << e.what();
     }
     EXPECT_EQ(rec.Msg, "一张未审核");  // a failed call leaves the record
+}
+
+// A fixture keeps a bounded record of what it was sent: the last requests,
+// each described up to a length with a note where it was cut, the rows of
+// the record sets sent with a job among what it shows.
+TEST(BuiltInAnswer, FixtureKeepsABoundedRecordOfWhatItWasSent) {
+    using platform::cashflow_jobs::TK8_XJLL_Job;
+    auto fixture = TFixtureService::FromText(R"({"service": "0x7E510005",
+        "jobs": [{"class": "TK8_XJLL_Job", "fields": {}}]})", "bounded.json");
+    fixture->Install();
+    const auto send = [](const std::function<void(TK8_XJLL_Job&)>& fill) {
+        IQELRequest request(0x7E510005);
+        fill(request.Add<TK8_XJLL_Job>(platform::cashflow_jobs::jm_XJLL_Execute));
+        request.Execute();
+    };
+    const size_t sent = TFixtureService::kKeptRequests + 50;
+    for (size_t i = 1; i <= sent; ++i) send([i](TK8_XJLL_Job& job) { job.SetSingleSQL("select " + std::to_string(i)); });
+    ASSERT_EQ(fixture->Requests().size(), TFixtureService::kKeptRequests);
+    EXPECT_NE(fixture->Requests().front().Sent.find("SingleSQL=select 51\n"), std::string::npos);
+    EXPECT_NE(fixture->LastRequestText().find("SingleSQL=select " + std::to_string(sent) + "\n"), std::string::npos);
+
+    // A list of 20,000 statements: the beginning and the count, not the whole.
+    send([](TK8_XJLL_Job& job) {
+        std::vector<std::string> list(20000, "insert into T (A) values ('一段不短的文字')");
+        job.SetSQLList(std::move(list));
+    });
+    const std::string& cut = fixture->Requests().back().Sent;
+    EXPECT_LT(cut.size(), TFixtureService::kSentBytes + 1024);
+    EXPECT_NE(cut.find("SQLList=[insert into T (A) values ('一段不短的文字'),insert"), std::string::npos);
+    EXPECT_NE(cut.find(",…（共 20000 项）]"), std::string::npos);
+    EXPECT_EQ(cut.substr(cut.size() - 40), std::string("  ……（请求较长，其余部分没有记下）\n").substr(
+                                               std::string("  ……（请求较长，其余部分没有记下）\n").size() - 40));
+
+    // The rows sent with a job are shown.
+    send([](TK8_XJLL_Job& job) {
+        auto rows = std::make_shared<TQELRecordSet>();
+        rows->AddField("F1", dtCurrency);
+        rows->AddField("Rwid", dtInteger);
+        rows->AppendRow({Variant(3100.5), Variant(int32_t(1))});
+        rows->AppendRow({Variant(-2.0), Variant(int32_t(2))});
+        job.SetSingleSQL("update T set F1=:F1 where Rwid=:Rwid");
+        job.AddRecordSet(IQELRecordSet(rows));
+    });
+    EXPECT_NE(fixture->LastRequestText().find("  记录集 1（2 行）：\n    F1|Rwid\n    3100.5|1\n    -2|2\n"), std::string::npos)
+        << fixture->LastRequestText();
 }
 
 }  // namespace test_builtinanswer

@@ -97,16 +97,30 @@ TEST_F(SqlDialects, PlusOnTextsIsNeverASilentNumberInOracle) {
                    {"1 + 2", "3"},
                    {"'abc' + 1", kError},
                    {"'a' || 'b'", "ab"},
+                   {"1 + '%'", kError},
+                   {"'2024-06-30' + 1", "2024-07-01"},
                });
     Check(ora, {{"StdCode + 1", "2"}, {"StdName + 1", kError}, {"Qty - 1", "1"}}, " from jc_zc where RwID = 1");
+    // a text written for SQL Server that adds a word to a text (which Oracle
+    // would refuse as a number) joins the texts, never gives a number
+    Check(ora, {{"StdCode + '%'", "001%"},
+                {"StdName + '、' + StdCode + '、' + StdName", "电脑、001、电脑"},
+                {"'%' + StdCode", "%001"},
+                {"StdCode + '1'", "2"},
+                {"Qty + '、'", kError}},
+          " from jc_zc where RwID = 1");
+    EXPECT_EQ(ora.OpenValue("select count(*) from jc_zc p, jc_zc c where c.StdCode like p.StdCode + '%'").AsInteger(), 2);
 }
 
 TEST_F(SqlDialects, UpdateThatAppendsToANameKeepsTheName) {
     EXPECT_EQ(mss.ExecuteSQL("update jc_zc set StdName = StdName + '（旧）' where RwID = 1"), 1);
     EXPECT_EQ(mss.OpenValue("select StdName from jc_zc where RwID = 1").AsString(), "电脑（旧）");
-    // Oracle reads the same text as arithmetic: refused, nothing changed
-    EXPECT_THROW(ora.ExecuteSQL("update jc_zc set StdName = StdName + '（旧）' where RwID = 2"), ESqlError);
-    EXPECT_EQ(ora.OpenValue("select StdName from jc_zc where RwID = 2").AsString(), "打印机");
+    // the same text run under Oracle appends the word too
+    EXPECT_EQ(ora.ExecuteSQL("update jc_zc set StdName = StdName + '（旧）' where RwID = 2"), 1);
+    EXPECT_EQ(ora.OpenValue("select StdName from jc_zc where RwID = 2").AsString(), "打印机（旧）");
+    // a number added to a name stays refused, nothing changed
+    EXPECT_THROW(ora.ExecuteSQL("update jc_zc set StdName = StdName + 1 where RwID = 2"), ESqlError);
+    EXPECT_EQ(ora.OpenValue("select StdName from jc_zc where RwID = 2").AsString(), "打印机（旧）");
 }
 
 // ---- dates written in any accepted form -------------------------------------------------
@@ -330,6 +344,7 @@ protected:
 struct JoinCase {
     std::string Sql;
     std::vector<std::string> Expected;
+    std::vector<std::string> OracleExpected = {};  // where Oracle orders otherwise (nulls last)
 };
 
 TEST_F(SqlOuterJoins, PersonnelStatementsKeepTheRowsWithoutTheirOptionalRows) {
@@ -386,16 +401,21 @@ TEST_F(SqlOuterJoins, PersonnelStatementsKeepTheRowsWithoutTheirOptionalRows) {
         {"select e.billcode,e.empname,d.stdname,enum.ENUMVALUE,e.EmpGuid from hr_empbaseinfo e,JC_BM d,  "
          "JC_ENUMDICT enum where e.deptguid *= d.orgguid and e.empstatusid=enum.ENUMID    And e.EmpGuid In "
          "('{E1}','{E4}')  Order By StdName,EmpName",
-         {"004|赵六|-|男|{E4}", "001|张三|财务科|男|{E1}"}},
+         {"004|赵六|-|男|{E4}", "001|张三|财务科|男|{E1}"},
+         {"001|张三|财务科|男|{E1}", "004|赵六|-|男|{E4}"}},
         // a chain: the position is optional towards the employee, its type towards the position
         {"select e.BillCode, d.EnumValue, t.StdName from hr_empbaseinfo e, jc_enumdict d, Hr_EmpType t "
          "where e.PositionId *= d.EnumID and d.EnumFamily = 78 and d.EnumID - 40 *= t.RwID order by e.BillCode",
          {"001|科长|在职", "002|-|-", "003|-|-", "004|科员|退休"}},
     };
-    for (const JoinCase& c : cases) {
-        SCOPED_TRACE(c.Sql);
-        EXPECT_EQ(Rows(mss.OpenRecordSet(c.Sql)), c.Expected);
-    }
+    // the personnel texts are written for SQL Server; on a connection of the
+    // other SQL type they answer the same rows
+    for (TSqlConnection* conn : {&mss, &ora})
+        for (const JoinCase& c : cases) {
+            SCOPED_TRACE(c.Sql + (conn == &ora ? " (Oracle)" : ""));
+            EXPECT_EQ(Rows(conn->OpenRecordSet(c.Sql)),
+                      conn == &ora && !c.OracleExpected.empty() ? c.OracleExpected : c.Expected);
+        }
 }
 
 // ---- statements of another meaning ------------------------------------------------------

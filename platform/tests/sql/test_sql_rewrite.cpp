@@ -128,8 +128,6 @@ TEST(SqlRewrite, RefusesWhatTheEngineCannotRun) {
         {"select a, sum(b) from t group by rollup(a) union select 1, 2 from u", "ROLLUP"},
         {"select a, grouping_id(a) from t group by rollup(a)", "GROUPING_ID"},
         {"select a from t group by grouping sets ((a), ())", "GROUPING SETS"},
-        {"select * from a, b where a.id *= b.id", "*="},
-        {"select * from a, b where a.id =* b.id", "=*"},
         {"select * from a, b where a.id = b.id(+)", "(+)"},
         {"select * into #tmp from t", "INTO"},
         {"insert into #TZJHSB select * from t", "#TZJHSB"},
@@ -185,6 +183,8 @@ TEST(SqlRewrite, OldOuterJoinsBecomeLeftJoins) {
     for (const RewriteCase& c : cases) {
         SCOPED_TRACE(c.Input);
         EXPECT_EQ(Joined(SqlToSQLite(c.Input, stSQLServer)), c.Expected);
+        // a SQL Server text run under Oracle joins the same way
+        EXPECT_NE(Joined(SqlToSQLite(c.Input, stOracle)).find("LEFT JOIN"), std::string::npos);
     }
     for (const char* sql : {
              "select * from a, b where a.id *= b.id or a.x = 1",                            // under OR
@@ -197,9 +197,9 @@ TEST(SqlRewrite, OldOuterJoinsBecomeLeftJoins) {
              "update a set x = 1 from a, b where a.id *= b.id",             // not a query
              "select a.k from a, b where a.id = 1 group by a.k having max(a.x) *= max(b.x)",
          }) {
-        SCOPED_TRACE(sql);
-        try {
-            SqlToSQLite(sql, stSQLServer);
+        for (int sqlType : {stSQLServer, stOracle}) try {
+            SCOPED_TRACE(std::string(sql) + " " + std::to_string(sqlType));
+            SqlToSQLite(sql, sqlType);
             ADD_FAILURE() << "accepted";
         } catch (const ESqlError& e) {
             std::string text = e.what();

@@ -124,6 +124,35 @@ TEST(XMZJEdition, OrganisationLevelsOfTheStateChecks) {
     }
 }
 
+// The total investment's confirmation carries its project and the first two
+// integer columns after it; the project's code and name between them are
+// texts and are not read as numbers.
+TEST(XMZJEdition, TotalInvestmentConfirmCarriesItsProjectAndIntegerColumns) {
+    TXMZJBillFixture x;
+    auto base = platform::CreateBillModel(0x1260002D);
+    auto& m = dynamic_cast<TK8XMZJUVBaseModel&>(*base);
+    ASSERT_TRUE(m.AddBill());
+    auto& h = m.GetMasterCtrlColumnSets();
+    h.FieldByName("OrgID").SetAsInteger(1);
+    h.FieldByName("ProjectID").SetAsInteger(1);
+    h.FieldByName("ProjectCode").SetAsString("01");
+    h.FieldByName("ProjectName").SetAsString("主楼工程");
+    h.FieldByName("MstrID").SetAsInteger(9);
+    h.FieldByName("PPModeCode").SetAsInteger(157);
+    ASSERT_TRUE(m.InsertItem(0, -1));
+    m.GetDetailCtrlColumnSets().FieldByName("Money").SetAsFloat(5);
+    ASSERT_TRUE(m.SaveBill());
+    ASSERT_TRUE(m.FindBill(h.FieldByName("RwID").AsInteger()));
+    x.f.session.User().ExpectAsk(MsgVerifyAsk, true);
+    ASSERT_TRUE(m.ExecuteAction(xaVlidtd));
+    ASSERT_EQ(x.Confirms.size(), 1u);
+    EXPECT_EQ(x.Confirms[0].BillType, 8000);
+    EXPECT_EQ(x.Confirms[0].ProjectID, 1);
+    EXPECT_EQ(x.Confirms[0].ExtValue1, 9);
+    EXPECT_EQ(x.Confirms[0].ExtValue2, 157);
+    x.f.session.User().Verify();
+}
+
 // The login unit 001 is offered its own projects and those below it; the
 // review bill any unit's project that takes part in reviews.
 TEST(XMZJEdition, ProjectsOffered) {

@@ -57,6 +57,44 @@ void TYSLRBillLstSettingFrame::InitFrame() {
     billIDs_.clear();
 }
 
+namespace {
+
+// The formats of the treasury bill models derived from modelClass, by bill
+// type in storage order.
+std::vector<TBillFormatInfo> BillListCandidates(const std::type_info& modelClass) {
+    std::vector<int32_t> models;
+    for (const auto& model : GetAllModel())
+        if (model.DefaultSvcID == treasury_jobs::JZZFServiceID && model.InheritsFrom(modelClass))
+            models.push_back(model.ModelId);
+    std::vector<TBillFormatInfo> formats;
+    for (const auto& type : GetBillStorage().BillTypes())
+        if (std::find(models.begin(), models.end(), type.ModelID) != models.end())
+            for (const auto& format : GetBillStorage().Formats(type.TypeID)) formats.push_back(format);
+    return formats;
+}
+
+std::string DetailTableNameOf(TK8UIContext& context, int32_t formatRwID) {
+    auto rs = context.OpenRecordSet(Format("select detialtableid from jc_billformat where rwid=%d", {formatRwID}));
+    if (rs->Eof() || rs->Fields(0).IsNull()) return {};
+    const int64_t tableID = rs->Fields(0).AsInt64();
+    if (tableID <= 0) return {};
+    const TQELDBTableLabel* label = context.TableLabelOfID(uint32_t(tableID));
+    return label ? label->TableName() : std::string();
+}
+
+}  // namespace
+
+void FillDefaultBillList(TK8UIContext& context, TYSLRBillInfoItems& list, const std::type_info& modelClass) {
+    for (const TBillFormatInfo& format : BillListCandidates(modelClass)) {
+        if (list.FindItemByBillId(format.FormatID) >= 0) continue;
+        auto& item = list.Add<TYSLRBillInfoItem>();
+        item.Data.BillID = format.FormatID;
+        item.Data.BillCode = format.NumberText;
+        item.Data.BillName = format.Name;
+        item.Data.TableName = DetailTableNameOf(context, format.RwID);
+    }
+}
+
 void TYSLRBillLstSettingFrame::CreateNotify(TQELBase* object, int code) {
     TK8ClientBaseFrame::CreateNotify(object, code);
     list_ = dynamic_cast<TYSLRBillInfoItems*>(object);
@@ -77,13 +115,7 @@ void TYSLRBillLstSettingFrame::DoAddBill(const TBillFormatInfo& format) {
 }
 
 std::string TYSLRBillLstSettingFrame::GetBillDetailTableName(int32_t formatRwID) {
-    auto& context = GetK8Context();
-    auto rs = context.OpenRecordSet(Format("select detialtableid from jc_billformat where rwid=%d", {formatRwID}));
-    if (rs->Eof() || rs->Fields(0).IsNull()) return {};
-    const int64_t tableID = rs->Fields(0).AsInt64();
-    if (tableID <= 0) return {};
-    const TQELDBTableLabel* label = context.TableLabelOfID(uint32_t(tableID));
-    return label ? label->TableName() : std::string();
+    return DetailTableNameOf(GetK8Context(), formatRwID);
 }
 
 void TYSLRBillLstSettingFrame::CustomizeFrame() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "K8_Util_YSLRBillUICtrl.h"
@@ -12,6 +13,11 @@
 #include "platform/screens/frames.h"
 
 namespace treasury_client {
+
+// The list a unit gets before anyone chose one: every format of the bill
+// models of the treasury service derived from modelClass, as the settings
+// offer them, appended to list.
+void FillDefaultBillList(platform::TK8UIContext& context, TYSLRBillInfoItems& list, const std::type_info& modelClass);
 
 class TYSLRBillLstSettingFrame : public platform::TK8ClientBaseFrame {
 public:

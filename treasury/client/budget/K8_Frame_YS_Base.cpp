@@ -1,8 +1,13 @@
 #include "K8_Frame_YS_Base.h"
+#include "K8_Frame_YSLRBillLstSetting.h"
+#include "K8_Util_JYLRBaseModel.h"
+#include "K8_Util_YSLRBaseModel.h"
 #include "platform/core/color.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
+#include <typeinfo>
 
 #include "K8_job_JYLR.h"
 #include "K8_job_YSLR.h"
@@ -336,7 +341,14 @@ void TK8FrmYSBase::LoadBillList(const char* optionKey) {
     auto& ctx = GetK8Context();
     billInfos_->Clear();
     auto item = ctx.GetAppOptInfoProvider().FindItem(kBillListOptionType, optionKey, ctx.GetCurrUserGUID());
-    if (item && item->HasObject()) item->LoadObject(*billInfos_);
+    if (item && item->HasObject()) {
+        item->LoadObject(*billInfos_);
+    } else {
+        // before the user chose a list: every bill of the screen's kind
+        const bool balance = std::string_view(optionKey) == "1907";
+        FillDefaultBillList(ctx, *billInfos_,
+                            balance ? typeid(treasury_models::TJYLRBaseModel) : typeid(treasury_models::TYSLRBaseModel));
+    }
     K8LVRpt.Clear();
     for (int i = 0; i < billInfos_->Count(); ++i) {
         const auto& d = billInfos_->GetYSLRBillInfoItem(i).Data;

@@ -56,6 +56,20 @@ struct TSqlAnswer {
 TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& texts,
                         const TSqlAnswerOptions& options = {});
 
+// Statements bound to rows: the statements of text (in the context's SQL
+// type), the i-th prepared once and run for each row of rows[i], each of its
+// parameters ":Name" bound to the row's value of column Name; all in one
+// transaction (nothing stays when one fails). A statement's text never
+// holds a value. Raises EQELException when the statements and the row sets
+// are not as many, or a parameter has no column; answers the rows changed.
+//
+//     auto rows = std::make_shared<platform::TQELRecordSet>();
+//     rows->AddField("F1", platform::dtCurrency);
+//     rows->AddField("Rwid", platform::dtInteger);
+//     ... AppendRow for each row ...
+//     platform::RunSqlAnswerRows(ctx, "update T set F1=:F1 where Rwid=:Rwid", {rows});
+int64_t RunSqlAnswerRows(TK8UIContext& context, std::string_view text, const std::vector<IQELRecordSet>& rows);
+
 // The login context statements run on; raises EQELException when there is none.
 TK8UIContext& SqlAnswerContext();
 

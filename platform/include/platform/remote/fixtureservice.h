@@ -45,8 +45,9 @@
 // of its class and method (answers that change as a scenario goes on); a
 // call entry with "times" gives way in the same way.
 //
-// Everything received is logged (class, method, the record's fields and the
-// items as sent, and the outcome); LastRequestText shows the last one.
+// What was received is logged (class, method, the record's fields, the items
+// and the record sets as sent, and the outcome): the last requests, each
+// described up to a length (Requests); LastRequestText shows the last one.
 //
 // An item may carry rows of its own by name and items of its own (a
 // project with its bank-roll row and its child projects), filled the same
@@ -112,6 +113,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,7 +158,12 @@ public:
         bool Failed = false;
         std::string Message;
     };
-    const std::vector<TRequestLog>& Requests() const { return log_; }
+    // The last kKeptRequests requests, the oldest first; each one's Sent
+    // describes at most kSentBytes of what came (a longer request says where
+    // it was cut), so that a long-running console keeps a bounded record.
+    static constexpr size_t kKeptRequests = 200;
+    static constexpr size_t kSentBytes = 16 * 1024;
+    const std::deque<TRequestLog>& Requests() const { return log_; }
     // The last request as text ("" when none).
     std::string LastRequestText() const;
     void ClearRequests() { log_.clear(); }
@@ -182,7 +189,8 @@ private:
     std::unique_ptr<Entry> defaultJob_;  // "default": the answer of jobs no entry lists
     bool strict_ = false;
     std::shared_ptr<StandInTables> standIns_;  // "tables": registered while installed
-    std::vector<TRequestLog> log_;
+    void Log(TRequestLog log);
+    std::deque<TRequestLog> log_;
     bool installed_ = false;
 };
 
