@@ -384,6 +384,8 @@ void TK8FrmGzPayOff::BeforeDataChange(platform::TK8GridView&, int, int row, std:
     } catch (const std::exception&) {
         accept = false;
     }
+    // Refused aloud: the person is told the cell kept its amount.
+    if (!accept) throw platform::EQELException("“" + text + "”不是有效的金额，单元格没有改变。");
 }
 
 void TK8FrmGzPayOff::AfterDataChange(platform::TK8GridView&, int col, int row) {

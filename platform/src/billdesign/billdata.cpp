@@ -1,5 +1,7 @@
 #include "platform/billdesign/billdata.h"
 
+#include "billdesign/headlink.h"
+
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -16,9 +18,10 @@
 
 namespace platform {
 
-const TQELDBColumnLabel* HeadLinkOf(const TQELDBTableLabel& detail) {
-    for (const TQELDBColumnLabel& c : detail.GetColumns())
-        if (c.HasFlag(cfHeadLink)) return &c;
+const TQELDBColumnLabel* HeadLinkOf(const TQELDBTableLabel& detail, const TQELDBTableLabel* head) {
+    if (head)
+        for (const TQELDBColumnLabel& c : detail.GetColumns())
+            if (c.RefTableID() == head->TableID() && c.RefColumnID() == bcRwID && c.ColumnID() != bcRwID) return &c;
     return detail.FindColumnLabel(bcMstrID);
 }
 
@@ -159,7 +162,7 @@ TK8CtrlColumnSet::TK8CtrlColumnSet(TK8CtrlColumnSets& owner, const TQELDBColumnL
       dataType_(column.DataType()) {
     MaxLength = column.DataType() == dtString || column.DataType() == dtFixedString ? column.Length() : 0;
     required_ = column.HasFlag(cfRequired) && !column.HasFlag(cfRowID) && column.ColumnID() != bcRwID &&
-                column.ColumnID() != bcMstrID && !column.HasFlag(cfHeadLink);
+                column.ColumnID() != bcMstrID;
 }
 
 void TK8CtrlColumnSet::SetOptions(uint32_t options) {

@@ -1,5 +1,6 @@
 #include "platform/billdesign/bizmodel.h"
 
+#include "billdesign/headlink.h"
 #include "platform/screens/frames.h"
 
 #include <algorithm>
@@ -94,11 +95,12 @@ void ApplyFormatFields(int32_t formatID, TK8CtrlColumnSets& head, TK8CtrlColumnS
 // anything: row ID, row version, format tag, head link, organisation and
 // object IDs, GUIDs, spare columns, and the ID behind a code or a name of
 // the same reference.
-bool InternalBillColumn(TK8CtrlColumnSets& sets, const TK8CtrlColumnSet& cs) {
+bool InternalBillColumn(TK8CtrlColumnSets& sets, const TK8CtrlColumnSet& cs, const TQELDBTableLabel* head) {
     const TQELDBColumnLabel& c = cs.ColumnLabel();
     const int16_t id = c.ColumnID();
-    if (id == bcRwID || id == bcRwVrsn || id == bcBillTag || c.HasFlag(cfRowID) || c.HasFlag(cfHeadLink)) return true;
-    if (sets.TableIndex() != 0 && &c == HeadLinkOf(sets.TableLabel())) return true;
+    if (id == bcRwID || (id == bcRwVrsn && SameText(c.Name(), "RwVrsn")) || (id == bcBillTag && SameText(c.Name(), "BillTag")))
+        return true;
+    if (sets.TableIndex() != 0 && &c == HeadLinkOf(sets.TableLabel(), head)) return true;
     const std::string name = LowerCase(c.Name());
     const std::string caption = Trim(c.Caption());
     if (name == "orgid" || name == "objid" || name == "g_id" || c.DataType() == dtGuidText) return true;
@@ -116,7 +118,7 @@ bool InternalBillColumn(TK8CtrlColumnSets& sets, const TK8CtrlColumnSet& cs) {
 }
 
 // Hides the internal columns of a bill's table, save those the format names.
-void HideInternalColumns(int32_t formatID, TK8CtrlColumnSets* sets) {
+void HideInternalColumns(int32_t formatID, TK8CtrlColumnSets* sets, const TQELDBTableLabel* head) {
     if (!sets) return;
     std::set<std::string> named;
     auto* ctx = FindCurrentUIContext();
@@ -126,7 +128,7 @@ void HideInternalColumns(int32_t formatID, TK8CtrlColumnSets* sets) {
     }
     for (int i = 0; i < sets->Count(); ++i) {
         TK8CtrlColumnSet& cs = sets->Items(i);
-        if (!named.count(LowerCase(cs.FieldName())) && InternalBillColumn(*sets, cs)) cs.SetVisible(false);
+        if (!named.count(LowerCase(cs.FieldName())) && InternalBillColumn(*sets, cs, head)) cs.SetVisible(false);
     }
 }
 
@@ -400,7 +402,7 @@ void TBizModel::BuildColumnSets() {
     if (al) assistSets_ = std::make_unique<TK8CtrlColumnSets>(this, 2, *al);
     ApplyFormatFields(format_.RwID, *masterSets_, detailSets_.get());
     for (TK8CtrlColumnSets* sets : {masterSets_.get(), detailSets_.get(), assistSets_.get()})
-        HideInternalColumns(format_.RwID, sets);
+        HideInternalColumns(format_.RwID, sets, ml);
     RefreshCtrlColumnSets();
 }
 
@@ -526,9 +528,9 @@ double NumberOrNaN(const Variant& v) {
 
 // A line holding nothing but its keys: every other value empty, zero or as
 // a new line has it.
-bool BlankLine(const TK8CacheItem& row) {
+bool BlankLine(const TK8CacheItem& row, const TQELDBTableLabel* head) {
     const TQELDBTableLabel& label = row.TableLabel();
-    const TQELDBColumnLabel* link = HeadLinkOf(label);
+    const TQELDBColumnLabel* link = HeadLinkOf(label, head);
     auto fresh = label.CreateEmptyCacheItem();
     for (int c = 0; c < label.ColumnCount(); ++c) {
         const TQELDBColumnLabel& col = label.Columns(c);
@@ -560,8 +562,8 @@ bool BlankLine(const TK8CacheItem& row) {
 
 namespace {
 // Sets a detail row's head link (clears it for id 0 when asked).
-void SetHeadLinkOf(TK8CacheItem& row, int32_t id, bool clear = false) {
-    const TQELDBColumnLabel* link = HeadLinkOf(row.TableLabel());
+void SetHeadLinkOf(TK8CacheItem& row, const TQELDBTableLabel* head, int32_t id, bool clear = false) {
+    const TQELDBColumnLabel* link = HeadLinkOf(row.TableLabel(), head);
     if (!link) return;
     if (clear) row.SetValue(link->Index(), Variant());
     else row.SetValue(link->Index(), Variant(id));
@@ -592,7 +594,7 @@ void TBizModel::LoadDetailsBySelectExpression(int32_t headID) {
         job.Data.Condition = cond.Sql;
         for (const auto& p : cond.Params) job.Data.Params.push_back(p.IsNull() ? std::string("\x01null") : p.AsString());
     } else {
-        const TQELDBColumnLabel* link = HeadLinkOf(detail);
+        const TQELDBColumnLabel* link = HeadLinkOf(detail, data_.MasterLabel());
         job.Data.Condition = "A." + std::string(detail.Columns(link ? link->Index() : 0).Name()) + " = ?";
         job.Data.Params.push_back(std::to_string(headID));
     }
@@ -618,13 +620,11 @@ bool TBizModel::Load(int32_t rowID) {
                 job.Data.BillTag = format_.RwID;
                 job.Data.MasterTableID = format_.MasterTableID;
                 job.Data.DetailTableID = format_.DetialTableID;
-                job.Data.AssistTableID = format_.AssistTableID;
                 job.Data.RwID = rowID;
                 request.Execute();
                 if (job.Data.Success && job.Count() > 0) {
                     auto row = job.Extract(0);
                     data_.SetHead(std::unique_ptr<TK8CacheItem>(static_cast<TK8CacheItem*>(row.release())));
-                    while (job.Count() > 0) data_.GetAssistCacheItems().Add(job.Extract(0));
                     found = true;
                 }
                 if (found && !query_.SelectExpression().empty()) LoadDetailsBySelectExpression(rowID);
@@ -726,30 +726,11 @@ bool TBizModel::RunSave(IQELRequest* given) {
     // nobody filled at all (a line added and left empty).
     if (TK8CacheItem* head = data_.GetMasterCacheItem())
         for (int i = head->Count() - 1; i >= 0; --i)
-            if (!IsValidItem(0, i) || BlankLine(head->ItemAs<TK8CacheItem>(i))) head->Delete(i);
+            if (!IsValidItem(0, i) || BlankLine(head->ItemAs<TK8CacheItem>(i), data_.MasterLabel())) head->Delete(i);
     // Lines found through the bill's select expression hold what it looks
-    // them up by (the head's key, a constant), or they would be saved where
-    // the bill never finds them again.
+    // them up by, or they would be saved where the bill never finds them.
     if (TK8CacheItem* head = data_.GetMasterCacheItem(); head && head->Count() > 0 && !query_.SelectExpression().empty())
-        for (const auto& link : TBillSelectExpression(query_.SelectExpression()).DetailLinks()) {
-            Variant value = link.Value;
-            if (!link.HeadColumn.empty()) {
-                const int at = head->IndexOfName(link.HeadColumn);
-                if (at < 0 || head->IsNull(at)) continue;
-                value = head->GetValue(at);
-            }
-            for (int i = 0; i < head->Count(); ++i) {
-                auto& line = head->ItemAs<TK8CacheItem>(i);
-                const int to = line.IndexOfName(link.DetailColumn);
-                // A line's own row ID stays; the store keeps head links itself.
-                if (to < 0 || SameText(link.DetailColumn, "RwID")) continue;
-                if (line.TableLabel().Columns(to).ColumnID() == bcRwID) continue;
-                if (!link.HeadColumn.empty() && SameText(link.HeadColumn, "RwID")) continue;
-                if (line.IsNull(to) || Trim(line.GetValue(to).AsString()).empty() ||
-                    line.GetValue(to).AsString() != value.AsString())
-                    line.SetValue(to, value);
-            }
-        }
+        TakeSelectExpressionKeys(query_.SelectExpression(), *head);
     RefreshCtrlColumnSets();
     // A field the format makes required refuses the save while empty,
     // naming the row and the field.
@@ -781,12 +762,6 @@ bool TBizModel::RunSave(IQELRequest* given) {
             // The saved head with the row IDs the store gave.
             auto saved = saveJob->Extract(0);
             before = data_.ReplaceHead(std::unique_ptr<TK8CacheItem>(static_cast<TK8CacheItem*>(saved.release())));
-            // The assist rows with the row IDs the store gave.
-            if (saveJob->Data.AssistTableID) {
-                TQELCollection& assist = data_.GetAssistCacheItems();
-                for (int i = 0; i < saveJob->Count() && i < assist.Count(); ++i)
-                    assist.ItemAs<TK8CacheItem>(i).Assign(saveJob->ItemAs<TK8CacheItem>(i));
-            }
             RefreshCtrlColumnSets();
         }
         if (!CheckSavedBill()) {
@@ -818,16 +793,7 @@ void TBizModel::ExtSavedRequest(IQELRequest& request) {
     job.Data.ModelID = format_.ModelID;
     job.Data.MasterTableID = format_.MasterTableID;
     job.Data.DetailTableID = format_.DetialTableID;
-    job.Data.AssistTableID = data_.AssistLabel() ? format_.AssistTableID : 0;
     job.Add(data_.CloneHead());
-    if (job.Data.AssistTableID) {
-        TQELCollection& assist = data_.GetAssistCacheItems();
-        for (int i = 0; i < assist.Count(); ++i) {
-            auto copy = data_.AssistLabel()->CreateEmptyCacheItem();
-            copy->Assign(assist.ItemAs<TK8CacheItem>(i));
-            job.Add(std::move(copy));
-        }
-    }
 }
 
 bool TBizModel::Reset(int flag) {
@@ -850,7 +816,6 @@ void TBizModel::HandleDelete() {
     job.Data.BillTag = format_.RwID;
     job.Data.MasterTableID = format_.MasterTableID;
     job.Data.DetailTableID = format_.DetialTableID;
-    job.Data.AssistTableID = format_.AssistTableID;
     job.Data.RwID = LoadedRowID();
     request.Execute();
 }
@@ -890,7 +855,7 @@ bool TBizModel::InsertItem(int table, int position, int count) {
         if (!CanAddItem(0, at)) break;
         if (!any) RecordUndoStep();
         auto row = data_.DetailLabel()->CreateEmptyCacheItem();
-        SetHeadLinkOf(*row, LoadedRowID());
+        SetHeadLinkOf(*row, data_.MasterLabel(), LoadedRowID());
         head->Insert(at, std::move(row));
         detailSets_->Bind(head);
         detailSets_->SetIndexSilently(at);
@@ -1264,7 +1229,7 @@ void TBizModel::TakeBillValues(const TK8CacheItem& source) {
                 }
             }
             if (auto f = row->FindFieldByColumnID(bcRwID); f.Item()) f.Clear();
-            SetHeadLinkOf(*row, id);
+            SetHeadLinkOf(*row, data_.MasterLabel(), id);
             head->Add(std::move(row));
         }
     }
@@ -1415,7 +1380,7 @@ bool TBizModel::Liquidate() {
         throw EQELException(fmt::format("引用的单据格式 {} 没有明细表。", liquidateSource_.FormatID));
     const TQELDBTableLabel& sourceHead = TableLabelByID(source->MasterTableID);
     const TQELDBTableLabel& sourceDetail = TableLabelByID(source->DetialTableID);
-    const TQELDBColumnLabel* link = HeadLinkOf(sourceDetail);
+    const TQELDBColumnLabel* link = HeadLinkOf(sourceDetail, &sourceHead);
     const TQELDBColumnLabel* headID = sourceHead.FindColumnLabel(bcRwID);
     const TQELDBColumnLabel* tag = sourceHead.FindColumnLabel(bcBillTag);
     if (!link || !headID) throw EQELException(fmt::format("表 {} 不是单据明细表。", sourceDetail.TableName()));
@@ -1440,7 +1405,7 @@ bool TBizModel::Liquidate() {
     BeginUpdate(1);
     try {
         RecordUndoStep();
-        const TQELDBColumnLabel* targetLink = HeadLinkOf(target);
+        const TQELDBColumnLabel* targetLink = HeadLinkOf(target, data_.MasterLabel());
         for (TK8CacheItem* from : chosen) {
             auto row = target.CreateEmptyCacheItem();
             for (const TQELDBColumnLabel& c : target.GetColumns()) {
@@ -1448,7 +1413,7 @@ bool TBizModel::Liquidate() {
                 const int at = from->IndexOfName(c.Name());
                 if (at >= 0 && !from->IsNull(at)) row->SetValue(c.Index(), from->GetValue(at));
             }
-            SetHeadLinkOf(*row, LoadedRowID());
+            SetHeadLinkOf(*row, data_.MasterLabel(), LoadedRowID());
             head->Add(std::move(row));
         }
         detailSets_->Bind(head);
@@ -1559,7 +1524,7 @@ bool TAbstractBillBusinessModel::RedLiquidate() {
             auto row = BillDataObj().DetailLabel()->CreateEmptyCacheItem();
             row->Assign(source->ItemAs<TK8CacheItem>(i));
             if (auto f = row->FindFieldByColumnID(bcRwID); f.Item()) f.Clear();
-            SetHeadLinkOf(*row, 0, true);
+            SetHeadLinkOf(*row, BillDataObj().MasterLabel(), 0, true);
             negate(*row, detail);
             head->Add(std::move(row));
         }

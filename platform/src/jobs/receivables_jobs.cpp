@@ -23,12 +23,12 @@ constexpr TQELColumnLabelData kContract1Columns[] = {
 };
 constexpr TQELTableLabelData kContract2 = BillTableOf("YS_Contract2", "应收合同明细", tbl_YS_Contract2, 0x11811004);
 constexpr TQELColumnLabelData kContract2Columns[] = {
-    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), HeadLinkColumn(5, "MainRwID", "合同ID"), StrColumn(32, "GoodsName", "货物名称"),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), HeadLinkColumn(5, "MainRwID", "合同ID", tbl_YS_Contract1), StrColumn(32, "GoodsName", "货物名称"),
     MoneyColumn(33, "Money", "金额"),
 };
 constexpr TQELTableLabelData kContract3 = BillTableOf("YS_Contract3", "应收合同收款条件", tbl_YS_Contract3, 0x11811006);
 constexpr TQELColumnLabelData kContract3Columns[] = {
-    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), HeadLinkColumn(5, "MainRwID", "合同ID"), DateColumn(32, "YSDate", "收款日期"),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), HeadLinkColumn(5, "MainRwID", "合同ID", tbl_YS_Contract1), DateColumn(32, "YSDate", "收款日期"),
     MoneyColumn(33, "YSMoney", "收款金额"),
 };
 
@@ -78,14 +78,14 @@ constexpr TQELColumnLabelData kReceAcco1Columns[] = {
 };
 constexpr TQELTableLabelData kReceAcco2 = BillTableOf("YS_ReceAcco2", "应收款单明细", tbl_YS_ReceAcco2, 0x1181100a);
 constexpr TQELColumnLabelData kReceAcco2Columns[] = {
-    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), HeadLinkColumn(5, "MainRwID", "单据ID"), StrColumn(32, "Summary", "摘要", 200),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), HeadLinkColumn(5, "MainRwID", "单据ID", tbl_YS_ReceAcco1), StrColumn(32, "Summary", "摘要", 200),
     MoneyColumn(33, "Money", "金额"),
 };
 constexpr TQELTableLabelData kReceAcco3 = BillTableOf("YS_ReceAcco3", "应收款单收款计划", tbl_YS_ReceAcco3, 0x1181100c);
 constexpr TQELColumnLabelData kReceAcco3Columns[] = {
     RowIDColumn(),
     IntColumn(3, "RwVrsn", "行版本"),
-    HeadLinkColumn(5, "MainRwID", "单据ID"),
+    HeadLinkColumn(5, "MainRwID", "单据ID", tbl_YS_ReceAcco1),
     DateColumn(32, "YSDate", "计划收款日期"),
     MoneyColumn(33, "YSMoney", "计划收款金额"),
     MoneyColumn(34, "SKMoney", "已收金额"),
@@ -156,7 +156,7 @@ constexpr TQELTableLabelData kGathering2 = BillTableOf("YS_GatheringBill2", "收
 constexpr TQELColumnLabelData kGathering2Columns[] = {
     RowIDColumn(),
     IntColumn(3, "RwVrsn", "行版本"),
-    HeadLinkColumn(5, "MainRwID", "单据ID"),
+    HeadLinkColumn(5, "MainRwID", "单据ID", tbl_YS_GatheringBill1),
     StrColumn(32, "YSBillCode", "应收单号", 30),
     MoneyColumn(33, "YSYE", "应收余额"),
     MoneyColumn(34, "SKMoney", "本次收款"),
@@ -235,7 +235,7 @@ constexpr TQELColumnLabelData kTK1Columns[] = {
 };
 constexpr TQELTableLabelData kTK2 = BillTableOf("YS_TK2", "退款单明细", tbl_YS_TK2, 0x11811016);
 constexpr TQELColumnLabelData kTK2Columns[] = {
-    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), HeadLinkColumn(5, "MainRwID", "单据ID"), IntColumn(32, "SKRwID", "收款单ID"),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), HeadLinkColumn(5, "MainRwID", "单据ID", tbl_YS_TK1), IntColumn(32, "SKRwID", "收款单ID"),
     MoneyColumn(33, "TKMoney", "退款金额"),
 };
 
@@ -408,7 +408,7 @@ constexpr TQELTableLabelData kBadDebtDetail =
     BillTableOf("YS_BadDebtBalanceDetail", "坏账准备设置明细", tbl_YS_BadDebtBalanceDetail, 0x11811022);
 constexpr TQELColumnLabelData kBadDebtDetailColumns[] = {
     RowIDColumn(),
-    HeadLinkColumn(5, "MainRwID", "设置ID"),
+    IntColumn(5, "MainRwID", "设置ID"),
     IntColumn(32, "FetchType", "取数类型"),
     IntColumn(33, "Bound", "账龄上限"),
     MoneyColumn(34, "Percent", "计提百分比"),

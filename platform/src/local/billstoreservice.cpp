@@ -1,5 +1,9 @@
 #include "platform/local/billstoreservice.h"
 
+#include "billdesign/headlink.h"
+
+#include <set>
+
 #include <fmt/format.h>
 
 #include "platform/billdesign/billcode.h"
@@ -92,58 +96,21 @@ TSqlParams ParamsOf(const std::vector<std::string>& texts) {
     for (const auto& t : texts) p.push_back(t == "\x01null" ? Variant() : Variant(t));
     return p;
 }
+// Details are read and replaced by their head: without an index on the
+// head link every bill would read the whole detail table.
+void IndexHeadLink(TSqlDatabase& db, std::set<uint32_t>& indexed, const TQELDBTableLabel& detail,
+                   const TQELDBColumnLabel& link) {
+    if (!indexed.insert(detail.TableID()).second) return;
+    db.Execute(fmt::format("create index if not exists {0}_{1} on {0} ({1})", detail.TableName(), link.Name()));
+}
 }  // namespace
 
 void TK8BillStoreService::EnsureLinkIndex(const TQELDBTableLabel& detail) {
-    // Details are read and replaced by their head: without an index every
-    // bill would read the whole detail table.
-    if (!indexed_.insert(detail.TableID()).second) return;
-    const TQELDBColumnLabel* linkColumn = HeadLinkOf(detail);
-    if (!linkColumn) return;
-    const char* link = linkColumn->Name();
-    Database().Execute(fmt::format("create index if not exists {0}_{1} on {0} ({1})", detail.TableName(), link));
-}
-
-void TK8BillStoreService::SaveLines(const TQELDBTableLabel& detail, const std::vector<TK8CacheItem*>& lines,
-                                    int32_t headID) {
-    // A detail table without a head link keeps its rows by their own row
-    // IDs: they are inserted or updated, and the model that uses such a
-    // table removes the rows it dropped.
-    const TQELDBColumnLabel* link = HeadLinkOf(detail);
-    const TQELDBColumnLabel& did = ColumnOf(detail, bcRwID);
-    if (link) {
-        EnsureLinkIndex(detail);
-        // The details are stored as they stand: rows no longer in the bill go.
-        std::string keep;
-        for (TK8CacheItem* line : lines) {
-            auto& row = *line;
-            row.SetValue(link->Index(), Variant(headID));
-            if (!row.IsNull(did.Index()) && row.GetValue(did.Index()).AsInteger() > 0)
-                keep += (keep.empty() ? "" : ",") + std::to_string(row.GetValue(did.Index()).AsInteger());
-        }
-        Database().Execute(fmt::format("delete from {} where {} = ?{}", detail.TableName(), link->Name(),
-                                       keep.empty() ? "" : fmt::format(" and {} not in ({})", did.Name(), keep)),
-                           {Variant(headID)});
-    }
-    int fresh = 0;
-    for (TK8CacheItem* line : lines)
-        if (line->IsNull(did.Index()) || line->GetValue(did.Index()).AsInteger() <= 0) ++fresh;
-    int32_t next = fresh ? detail.NewRowID(Database(), fresh) : 0;
-    TQELRowInserter inserter(Database(), detail);
-    for (TK8CacheItem* line : lines) {
-        auto& row = *line;
-        if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) {
-            row.SetValue(did.Index(), Variant(next++));
-            inserter.InsertReadingDefaults(row);
-        } else {
-            detail.UpdateCacheItem(Database(), row);
-        }
-    }
+    if (const TQELDBColumnLabel* link = HeadLinkOf(detail)) IndexHeadLink(Database(), indexed_, detail, *link);
 }
 
 void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
-    if (job.Count() < 1 || (job.Count() > 1 && !job.Data.AssistTableID))
-        throw EQELException("保存单据：作业中应有一个表头行。");
+    if (job.Count() != 1) throw EQELException("保存单据：作业中应有一个表头行。");
     auto& head = job.ItemAs<TK8CacheItem>(0);
     const TQELDBTableLabel& master = head.TableLabel();
     const int idCol = master.FindColumnLabel(bcRwID) ? master.FindColumnLabel(bcRwID)->Index() : -1;
@@ -171,12 +138,42 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
         std::vector<TK8CacheItem*> lines;
         lines.reserve(size_t(head.Count()));
         for (int i = 0; i < head.Count(); ++i) lines.push_back(&head.ItemAs<TK8CacheItem>(i));
-        SaveLines(!lines.empty() ? lines[0]->TableLabel() : TableLabelByID(job.Data.DetailTableID), lines, id);
-    }
-    if (job.Data.AssistTableID) {
-        std::vector<TK8CacheItem*> rows;
-        for (int i = 1; i < job.Count(); ++i) rows.push_back(&job.ItemAs<TK8CacheItem>(i));
-        SaveLines(TableLabelByID(job.Data.AssistTableID), rows, id);
+        const TQELDBTableLabel& detail = !lines.empty() ? lines[0]->TableLabel() : TableLabelByID(job.Data.DetailTableID);
+        // The head link is the column the detail table declares (one that
+        // refers to the head's row ID), else column 2. A detail table
+        // without one keeps its rows by their own row IDs: they are
+        // inserted or updated, and the model that uses such a table removes
+        // the rows it dropped.
+        const TQELDBColumnLabel* link = HeadLinkOf(detail, &master);
+        const TQELDBColumnLabel& did = ColumnOf(detail, bcRwID);
+        if (link) {
+            IndexHeadLink(Database(), indexed_, detail, *link);
+            // The details are stored as they stand: rows no longer in the bill go.
+            std::string keep;
+            for (TK8CacheItem* line : lines) {
+                auto& row = *line;
+                row.SetValue(link->Index(), Variant(id));
+                if (!row.IsNull(did.Index()) && row.GetValue(did.Index()).AsInteger() > 0)
+                    keep += (keep.empty() ? "" : ",") + std::to_string(row.GetValue(did.Index()).AsInteger());
+            }
+            Database().Execute(fmt::format("delete from {} where {} = ?{}", detail.TableName(), link->Name(),
+                                           keep.empty() ? "" : fmt::format(" and {} not in ({})", did.Name(), keep)),
+                               {Variant(id)});
+        }
+        int fresh = 0;
+        for (TK8CacheItem* line : lines)
+            if (line->IsNull(did.Index()) || line->GetValue(did.Index()).AsInteger() <= 0) ++fresh;
+        int32_t next = fresh ? detail.NewRowID(Database(), fresh) : 0;
+        TQELRowInserter inserter(Database(), detail);
+        for (TK8CacheItem* line : lines) {
+            auto& row = *line;
+            if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) {
+                row.SetValue(did.Index(), Variant(next++));
+                inserter.InsertReadingDefaults(row);
+            } else {
+                detail.UpdateCacheItem(Database(), row);
+            }
+        }
     }
     tx.Commit();
     job.Data.RwID = id;
@@ -190,27 +187,15 @@ void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
     auto rs = Database().Query(BuildSelectAllSql(master, "A", fmt::format("A.{} = ?", id.Name())), {Variant(job.Data.RwID)});
     const int n = master.LoadCacheItems(*rs, job);
     job.Data.Success = n > 0;
-    if (n == 0) return;
-    if (job.Data.AssistTableID) {
-        const TQELDBTableLabel& assist = TableLabelByID(job.Data.AssistTableID);
-        if (const TQELDBColumnLabel* link = HeadLinkOf(assist)) {
-            EnsureLinkIndex(assist);
-            auto rows = Database().Query(BuildSelectAllSql(assist, "A", fmt::format("A.{} = ?", link->Name())) +
-                                             " order by A." + ColumnOf(assist, bcRwID).Name(),
-                                         {Variant(job.Data.RwID)});
-            assist.LoadCacheItems(*rows, job);
-        }
-    }
-    if (!job.Data.DetailTableID) return;
+    if (n == 0 || !job.Data.DetailTableID) return;
     const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
     // Without a head link the model finds the rows itself.
-    const TQELDBColumnLabel* linkColumn = HeadLinkOf(detail);
-    if (!linkColumn) return;
-    const TQELDBColumnLabel& link = *linkColumn;
-    EnsureLinkIndex(detail);
+    const TQELDBColumnLabel* link = HeadLinkOf(detail, &master);
+    if (!link) return;
+    IndexHeadLink(Database(), indexed_, detail, *link);
     // Read straight into the head's lines: a bill of many lines is not held
     // a second time as a record set.
-    TSqlStatement details = Database().PrepareKept(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link.Name())) +
+    TSqlStatement details = Database().PrepareKept(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link->Name())) +
                                                " order by A." + ColumnOf(detail, bcRwID).Name());
     details.BindAll({Variant(job.Data.RwID)});
     detail.LoadCacheItems(details, job.ItemAs<TK8CacheItem>(0));
@@ -242,16 +227,9 @@ void TK8BillStoreService::Delete(TBillInputDataAccessJob& job) {
     if (job.Data.DetailTableID) {
         const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
         // Rows without a head link are the model's to remove.
-        if (const TQELDBColumnLabel* link = HeadLinkOf(detail)) {
-            EnsureLinkIndex(detail);
-            detail.DeleteCacheItems(Database(), link->ColumnID(), job.Data.RwID);
-        }
-    }
-    if (job.Data.AssistTableID) {
-        const TQELDBTableLabel& assist = TableLabelByID(job.Data.AssistTableID);
-        if (const TQELDBColumnLabel* link = HeadLinkOf(assist)) {
-            EnsureLinkIndex(assist);
-            assist.DeleteCacheItems(Database(), link->ColumnID(), job.Data.RwID);
+        if (const TQELDBColumnLabel* link = HeadLinkOf(detail, &master)) {
+            IndexHeadLink(Database(), indexed_, detail, *link);
+            detail.DeleteCacheItems(Database(), link->ColumnID(), Variant(job.Data.RwID));
         }
     }
     const int64_t n = master.DeleteCacheItems(Database(), bcRwID, job.Data.RwID);

@@ -971,12 +971,7 @@ void TK8GridView::UserEditCell(int col, int row, const std::string& text) {
         throw EQELException("表格“" + Name + "”的单元格（" + std::to_string(col) + "，" + std::to_string(row) +
                             "）不能编辑。");
     if (!FocusCell(col, row)) return;
-    // A text the grid's listener refuses leaves the cell as it was: the
-    // person is told, rather than left to think it was taken.
-    if (!SetCells(col, row, text))
-        throw EQELException("表格“" + Name + "”的单元格（" + std::to_string(col) + "，" + std::to_string(row) +
-                            "）不接受“" + text + "”，单元格没有改变。");
-    if (OnSetEditText) OnSetEditText(*this, col, row, Cells(col, row));
+    if (SetCells(col, row, text) && OnSetEditText) OnSetEditText(*this, col, row, Cells(col, row));
 }
 
 std::string TK8GridView::ValueText() const {

@@ -72,11 +72,7 @@ TEST(GridCellListener, DataCallbacksPerWrite) {
         l.log.clear();
         g.SetCells(1, 2, c.before);
         l.log.clear();
-        // A refused edit is told to the person.
-        if (c.taken)
-            g.UserEditCell(1, 2, c.write);
-        else
-            EXPECT_THROW(g.UserEditCell(1, 2, c.write), EQELException) << c.what;
+        g.UserEditCell(1, 2, c.write);
         EXPECT_EQ(l.log, c.calls) << c.what << " (edit)";
         EXPECT_EQ(g.Cells(1, 2), c.after) << c.what << " (edit)";
     }

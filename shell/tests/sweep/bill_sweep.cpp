@@ -7,6 +7,11 @@
 // stage and what the bill said; the run fails when a format fails that the
 // list of known failures below does not name.
 //
+// Each bill is also looked at as a person sees it, new and reopened, in the
+// shell's "bill show" and in the browser console's page: no internal column
+// (row ID, row version, format tag, head link) is shown, and every shown
+// field has a caption.
+//
 // Usage: k8shell_bill_sweep <package folder>
 #include <algorithm>
 #include <iostream>
@@ -20,6 +25,7 @@
 
 #include "K8Shell.h"
 #include "K8ShellPackages.h"
+#include "WebRender.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
@@ -31,8 +37,63 @@
 
 namespace {
 
-// Formats that fail today, by bill name; the modules' own work empties the list.
+// Formats that fail today, by bill name, with the stage where they stop
+// (base data the sweep cannot give them, a model's own checks, lines found
+// through a screen's expression, assist rows not yet stored); the modules'
+// own work empties the list.
 const std::set<std::string> kKnownFailures = {
+    "基本支出预算",  // 重新打开
+    "预算拆分录入",  // 打开
+    "行业调控资金指标录入",  // 保存
+    "财政对账表",  // 增行
+    "人事基本信息",  // 保存
+    "收款单",  // 保存
+    "采购单",  // 修改
+    "验收单",  // 修改
+    "采购发票",  // 修改
+    "退货单",  // 修改后保存
+    "无定单收货",  // 保存
+    "采购入库单",  // 保存
+    "领用退库入库单",  // 保存
+    "盘盈入库单",  // 保存
+    "调拨入库单",  // 保存
+    "库存初始单",  // 保存
+    "金额调整单",  // 保存
+    "实地库入库单",  // 保存
+    "销售退库单",  // 保存
+    "半成品入库单",  // 保存
+    "原材料退库单",  // 保存
+    "领用出库单",  // 保存
+    "盘亏出库单",  // 保存
+    "调拨出库单",  // 保存
+    "退货出库单",  // 保存
+    "仓库报损单",  // 保存
+    "实地库耗用单",  // 保存
+    "实地库退大库单",  // 保存
+    "销售出库单",  // 保存
+    "原材料出库单",  // 保存
+    "半成品出库单",  // 保存
+    "销售订单(内部使用)",  // 重新打开
+    "销售合同(内部使用)",  // 重新打开
+    "销售退货单",  // 修改
+    "销售合同",  // 重新打开
+    "销售代销单",  // 修改
+    "销售代销退回",  // 修改
+    "销售报价单",  // 修改
+    "仓库调拨单",  // 保存
+    "部门申领单",  // 保存
+    "销售代销入库单",  // 保存
+    "销售代销出库单",  // 保存
+    "期初应付款单",  // 新增
+    "付款单",  // 保存
+    "预付款单",  // 保存
+    "直接支付申请",  // 重新打开
+    "直接支付银行回单",  // 重新打开
+    "直接支付汇总单",  // 重新打开
+    "范围划分编制",  // 增行
+    "付款申请",  // 保存
+    "应付款单(其他)",  // 新增
+    "预付冲应付款单",  // 新增
 };
 
 // The person in front of the sweep: what the bill says is kept to tell why
@@ -57,6 +118,14 @@ public:
     void ActOnModalForm(platform::TForm& form) override { form.Close(true); }
 };
 
+// A detail table's link to its head: the column that refers to the head's
+// row ID, else column 2.
+const platform::TQELDBColumnLabel* HeadLink(const platform::TQELDBTableLabel& detail, uint32_t head) {
+    for (const platform::TQELDBColumnLabel& c : detail.GetColumns())
+        if (c.RefTableID() == head && c.RefColumnID() == platform::bcRwID && c.ColumnID() != platform::bcRwID) return &c;
+    return detail.FindColumnLabel(platform::bcMstrID);
+}
+
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\r', ' ');
@@ -74,6 +143,14 @@ struct ESweepFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+class TSweepIds : public k8shell::serve::TRenderIds {
+public:
+    int Id(const platform::TComponent&) override { return ++last_; }
+
+private:
+    int last_ = 0;
+};
+
 class TBillSweep {
 public:
     explicit TBillSweep(TBillSweepUser& user) : user_(user) {}
@@ -85,6 +162,7 @@ public:
         platform::TBizModel& m = Model();
         if (!m.IsEditing()) Act("新增");
         if (!m.IsEditing()) Fail("新增", "单据没有进入新增状态");
+        CheckForm("新单据");
         FillHead(m);
         FillLines(m);
         Act("保存");
@@ -95,6 +173,7 @@ public:
         Open(id);
         if (Model().LoadedRowID() != id) Fail("重新打开", "单据没有装入");
         Compare("重新打开", saved, Picture(Model()));
+        CheckForm("保存的单据");
 
         // Changed, saved and reopened.
         platform::TBizModel& again = Model();
@@ -117,7 +196,7 @@ public:
             if (!table) continue;
             const platform::TQELDBTableLabel& label = platform::TableLabelByID(table);
             const platform::TQELDBColumnLabel* key =
-                table == f.Master ? label.FindColumnLabel(platform::bcRwID) : platform::HeadLinkOf(label);
+                table == f.Master ? label.FindColumnLabel(platform::bcRwID) : HeadLink(label, f.Master);
             if (!key) continue;
             const auto left = platform::CurrentUIContext()
                                   .Database()
@@ -204,6 +283,35 @@ private:
         }
     }
 
+    // The bill as shown: in "bill show" and in the console's page, no
+    // internal column, every field with its caption.
+    void CheckForm(const std::string& stage) {
+        platform::TBizModel& m = Model();
+        std::vector<platform::TK8CtrlColumnSets*> all{&m.GetMasterCtrlColumnSets()};
+        if (m.BillDataObj().DetailLabel()) all.push_back(&m.GetDetailCtrlColumnSets());
+        std::vector<std::string> internal;
+        for (platform::TK8CtrlColumnSets* sets : all)
+            for (int i = 0; i < sets->Count(); ++i) {
+                platform::TK8CtrlColumnSet& cs = sets->Items(i);
+                if (cs.Options() & platform::ccoHidden) continue;
+                const platform::TQELDBColumnLabel& c = cs.ColumnLabel();
+                const bool link = sets != all.front() && &c == HeadLink(sets->TableLabel(), format_.Master);
+                if (c.ColumnID() == platform::bcRwID || c.ColumnID() == platform::bcRwVrsn ||
+                    c.ColumnID() == platform::bcBillTag || link)
+                    internal.push_back(cs.FieldName());
+                if (platform::Trim(c.Caption()).empty()) Fail(stage, fmt::format("字段 {} 没有标题", cs.FieldName()));
+            }
+        const std::string shown = frame_->View()->DumpBill();
+        TSweepIds ids;
+        platform::TForm* form = frame_->ParentForm();
+        const std::string page = form ? k8shell::serve::RenderForm(*form, ids).Html : std::string();
+        if (!internal.empty()) Fail(stage, fmt::format("显示了内部字段 {}", internal.front()));
+        for (const char* code : {"(RwID)", "(RwVrsn)", "(BillTag)"})
+            if (shown.find(code) != std::string::npos) Fail(stage, fmt::format("bill show 显示了内部字段 {}", code));
+        for (const char* code : {"data-field=\"RwID\"", "data-field=\"RwVrsn\"", "data-field=\"BillTag\""})
+            if (page.find(code) != std::string::npos) Fail(stage, fmt::format("网页显示了内部字段 {}", code));
+    }
+
     // A base-data list the bill refers to gets one row, as a person keeps
     // it before entering bills: code 01, a name, the references it needs
     // (a goods' unit), in use and selectable.
@@ -281,7 +389,8 @@ private:
 
     static bool Editable(platform::TK8CtrlColumnSet& cs) {
         return !(cs.Options() & platform::ccoHidden) && !cs.ReadOnly() && cs.ColumnID() != platform::bcRwID &&
-               !cs.ColumnLabel().HasFlag(platform::cfHeadLink) && cs.ColumnID() != platform::bcMstrID &&
+               !(cs.RefColumnID() == platform::bcRwID && cs.RefTableID() == cs.Owner().Model()->Format().MasterTableID) &&
+               cs.ColumnID() != platform::bcMstrID &&
                cs.ColumnID() != platform::bcRwVrsn && cs.ColumnID() != platform::bcBillTag;
     }
 

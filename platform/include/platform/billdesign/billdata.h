@@ -50,11 +50,6 @@ enum TBillColumnID : int16_t {
     bcRowGuid = -1,  // G_id
 };
 
-// The column of a detail table holding its head row's ID: the column the
-// table marks as its head link, else the standard column 2; nullptr when the
-// table has neither (its rows are kept by their own row IDs).
-const TQELDBColumnLabel* HeadLinkOf(const TQELDBTableLabel& detail);
-
 // Option bits of a column set.
 enum TCtrlColumnOption : uint32_t {
     ccoReadOnly = 0x1,

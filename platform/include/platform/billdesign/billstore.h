@@ -23,16 +23,14 @@ struct TBillInputDataAccessData {
     int32_t ModelID = 0;
     uint32_t MasterTableID = 0;
     uint32_t DetailTableID = 0;
-    uint32_t AssistTableID = 0;  // a second grid's table: its rows follow the head among the items
     int32_t RwID = 0;           // head row ID (load, delete; answer of save)
     std::string Condition;      // load details / find head: condition on alias A (parameters as "?")
     std::vector<std::string> Params;  // its values, in order
     bool Success = false;
 };
-K8_RECORD(TBillInputDataAccessData, BillTag, ModelID, MasterTableID, DetailTableID, AssistTableID, RwID, Condition, Params, Success);
+K8_RECORD(TBillInputDataAccessData, BillTag, ModelID, MasterTableID, DetailTableID, RwID, Condition, Params, Success);
 
-// Items: the head row (details under it), then the rows of the assist
-// table, for save and in the answers of load.
+// Items: the head row (details under it) for save and the answers of load.
 class TBillInputDataAccessJob : public TQELRecordObj<TQELJob, TBillInputDataAccessData> {
 public:
     K8_JOB(TBillInputDataAccessJob, 0x11510101, TBillStoreMethod);

@@ -47,15 +47,6 @@ public:
     // Whether a head term is compared with a detail term (the head is then
     // the details' owner).
     bool LinksHead() const;
-    // What every line of the bill must hold to be found again: the detail
-    // columns the expression sets equal, in its top-level "and" terms, to a
-    // head column (HeadColumn) or to a constant (Value).
-    struct TDetailLink {
-        std::string DetailColumn;
-        std::string HeadColumn;  // empty: Value
-        Variant Value;
-    };
-    std::vector<TDetailLink> DetailLinks() const;
 
     struct Node;
 

@@ -21,7 +21,6 @@ enum TQELColumnFlag : uint8_t {
     cfRowID = 0x08,       // the row identifier
     cfStored = 0x10,      // an ordinary stored column
     cfReferenced = 0x20,  // value taken over from the referenced row of its link group
-    cfHeadLink = 0x40,    // a detail row's link to its head row (the head's row ID)
 };
 
 // One column. Field order follows the descriptor's words: name, caption,

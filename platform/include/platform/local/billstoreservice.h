@@ -16,13 +16,10 @@
 // that the bill holds what is stored.
 #pragma once
 
-#include <vector>
-
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "platform/billdesign/billstore.h"
 #include "platform/local/localservice.h"
@@ -32,7 +29,6 @@ namespace platform {
 class TBillCodeRuleReadJob;
 class TBillViewSetJob;
 class TQELDBTableLabel;
-class TK8CacheItem;
 
 class TK8BillStoreService : public TLocalService {
 public:
@@ -51,8 +47,6 @@ public:
 
 private:
     void Save(TBillInputDataAccessJob& job);
-    // Stores the rows of a detail (or assist) table under the head headID.
-    void SaveLines(const TQELDBTableLabel& detail, const std::vector<TK8CacheItem*>& lines, int32_t headID);
     void Load(TBillInputDataAccessJob& job);
     void LoadDetails(TBillInputDataAccessJob& job);
     void FindHead(TBillInputDataAccessJob& job);
