@@ -913,7 +913,8 @@ std::shared_ptr<platform::TSqlDatabase> OpenExplained(const std::string& path, c
     try {
         return platform::TSqlDatabase::Open(path, options);
     } catch (const EQELException& e) {
-        const std::string problem = path == ":memory:" ? std::string() : ShellFolderProblem(path);
+        const std::string problem =
+            path == ":memory:" || platform::IsServerDatabase(path) ? std::string() : ShellFolderProblem(path);
         if (problem.empty()) throw;
         throw EQELException(std::string(e.what()) + "（" + problem + "）");
     }
@@ -927,7 +928,9 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vec
     std::shared_ptr<platform::TSqlDatabase> db;
     std::string notice;
     bool creating = false;  // no file yet: the engine makes it
-    if (path != ":memory:") {
+    // A database on a server ("postgresql://…") is opened as it is: the
+    // server tells what is wrong with it.
+    if (path != ":memory:" && !platform::IsServerDatabase(path)) {
         std::error_code ec;
         const auto status = fs::status(path, ec);
         if (fs::is_directory(status))

@@ -1,6 +1,7 @@
 // k8shell: opens the embedded database, logs in and runs console commands.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "K8ShellPackages.h"
 #include "Serve.h"
 #include "platform/core/heap.h"
+#include "platform/sql/copydb.h"
 
 int main(int argc, char** argv) {
     // The shell runs for long and reads the same jobs and record sets again and
@@ -18,6 +20,32 @@ int main(int argc, char** argv) {
     platform::KeepFreedMemory();
     // "k8shell serve ...": the browser console.
     if (argc > 1 && std::string_view(argv[1]) == "serve") return k8shell::serve::ServeMain(argc - 1, argv + 1);
+    // "k8shell copy-db file.db postgresql://…": an embedded database's data onto a server.
+    if (argc > 1 && std::string_view(argv[1]) == "copy-db") {
+        CLI::App copy{"k8shell copy-db：把数据库文件的全部表和行复制到数据库服务器"};
+        std::string from, to, folder = k8shell::DefaultPackageFolder();
+        copy.add_option("file", from, "数据库文件")->required();
+        copy.add_option("server", to, "数据库服务器 postgresql://用户@主机:端口/库名")->required();
+        copy.add_option("--packages", folder, "程序包所在目录")->capture_default_str();
+        try {
+            copy.parse(argc - 1, argv + 1);
+        } catch (const CLI::ParseError& e) {
+            return copy.exit(e) == 0 ? 0 : 2;
+        }
+        try {
+            if (!platform::IsServerDatabase(to)) throw platform::EQELException("复制的目标须是数据库服务器（postgresql://…）。");
+            if (!std::filesystem::exists(from)) throw platform::EQELException("数据库文件“" + from + "”不存在。");
+            k8shell::TK8Shell shell(std::cout);
+            shell.SetPackages(k8shell::LoadPackages(folder));  // the packages' tables are made on the server
+            auto file = platform::TSqlDatabase::Open(from, {.RunSchemaContributors = false, .ReadOnly = true});
+            auto server = platform::TSqlDatabase::Open(to);
+            std::cout << platform::CopyDatabase(*file, *server).Summary << "\n";
+            return 0;
+        } catch (const std::exception& e) {
+            std::cerr << "k8shell：" << e.what() << "\n";
+            return 2;
+        }
+    }
     CLI::App app{"k8shell：平台主控台（命令行）"};
     std::string database = "k8.db";
     std::string script;
@@ -27,7 +55,7 @@ int main(int argc, char** argv) {
     std::string packageFolder = k8shell::DefaultPackageFolder();
     int sqlType = 1;
     std::vector<std::string> settings;
-    app.add_option("-d,--database", database, "数据库文件（:memory: 为内存库）")->capture_default_str();
+    app.add_option("-d,--database", database, "数据库文件（:memory: 为内存库），或数据库服务器 postgresql://用户@主机:端口/库名")->capture_default_str();
     app.add_option("-s,--script", script, "按行执行脚本文件中的命令，第一条失败即停止");
     app.add_option("-c,--command", commands, "执行命令（可重复）");
     app.add_option("--date", date, "登录日期 YYYY-MM-DD（缺省为今天）");
