@@ -914,7 +914,8 @@ std::shared_ptr<platform::TSqlDatabase> OpenExplained(const std::string& path, c
     try {
         return platform::TSqlDatabase::Open(path, options);
     } catch (const EQELException& e) {
-        const std::string problem = path == ":memory:" ? std::string() : ShellFolderProblem(path);
+        const std::string problem =
+            path == ":memory:" || platform::IsServerDatabase(path) ? std::string() : ShellFolderProblem(path);
         if (problem.empty()) throw;
         throw EQELException(std::string(e.what()) + "（" + problem + "）");
     }
@@ -928,7 +929,9 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vec
     std::shared_ptr<platform::TSqlDatabase> db;
     std::string notice;
     bool creating = false;  // no file yet: the engine makes it
-    if (path != ":memory:") {
+    // A database on a server ("postgresql://…") is opened as it is: the
+    // server tells what is wrong with it.
+    if (path != ":memory:" && !platform::IsServerDatabase(path)) {
         std::error_code ec;
         const auto status = fs::status(path, ec);
         if (fs::is_directory(status))
@@ -1053,9 +1056,14 @@ void TK8Shell::Login(const std::string& date, const std::string& orgCode) {
     else
         id = ctx.Database().QueryValue("select RwID from Sys_OrgUnit where StdCode = ?", {platform::Variant(orgCode)});
     if (id.IsNull()) throw EQELException("组织单位 \"" + orgCode + "\" 不存在。");
-    ctx.Login(when, int32_t(id.AsInt64()));
-    if (auto* cert = platform::rightskit::FindAuthCert(ctx); cert && ctx.Settings().GetBool("Rights.Administrator", true))
-        cert->SetAdministrator(ctx.GetCurrUserGUID());
+    if (loginUser_) {
+        ctx.Login(when, int32_t(id.AsInt64()), loginUser_->Name, loginUser_->Guid);
+        platform::rightskit::ApplyUserRights(ctx, *loginUser_);
+    } else {
+        ctx.Login(when, int32_t(id.AsInt64()));
+        if (auto* cert = platform::rightskit::FindAuthCert(ctx); cert && ctx.Settings().GetBool("Rights.Administrator", true))
+            cert->SetAdministrator(ctx.GetCurrUserGUID());
+    }
     platform::NotifyAfterLogin();  // the data modules' after-login work
 }
 
