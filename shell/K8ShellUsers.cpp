@@ -125,7 +125,7 @@ int UsersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e, out, err) == 0 ? 0 : 2;
     }
-    if (database != ":memory:" && !std::filesystem::exists(database)) {
+    if (database != ":memory:" && !platform::IsServerDatabase(database) && !std::filesystem::exists(database)) {
         err << "k8shell：数据库文件“" << database << "”不存在。\n";
         return 2;
     }

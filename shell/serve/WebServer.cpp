@@ -204,7 +204,7 @@ int ServeMain(int argc, char** argv) {
     int maxSessions = 64;
     int maxPerUser = 8;
     bool checkFrames = false;
-    app.add_option("-d,--database", database, "数据库文件")->capture_default_str();
+    app.add_option("-d,--database", database, "数据库文件，或数据库服务器 postgresql://用户@主机:端口/库名")->capture_default_str();
     app.add_option("--packages", packageFolder, "程序包所在目录")->capture_default_str();
     app.add_option("--sql-type", sqlType, "SQL 类型：1 Oracle，2 SQL Server")->check(CLI::IsMember({1, 2}));
     app.add_option("--set", settings, "安装设置 名称=值（可重复）");

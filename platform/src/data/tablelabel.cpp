@@ -327,10 +327,25 @@ int32_t TQELDBTableLabel::NewRowID(TSqlDatabase& db, int count) const {
     TSqlDatabase::TRowIDCounter& known = db.RowIDCounter(table + "." + idColumn);
     int64_t stored = known.Value;
     if (stored < 0) {
-        const Variant value = db.QueryValue("select id from qel_ids where TableName = ? and IDColumn = ?", {table, idColumn});
-        stored = value.IsNull() ? 0 : value.AsInt64();
-        if (value.IsNull())
-            db.Execute("insert into qel_ids (TableName, IDColumn, id) values (?, ?, 0)", {table, idColumn});
+        if (db.IsServer()) {
+            // On a server other writers take identifiers at the same moment:
+            // the counter's row is locked until this transaction ends, so the
+            // next writer reads it (and the table's highest identifier) only
+            // after this one's rows are there.
+            static constexpr const char* kLocked = "select id from qel_ids where TableName = ? and IDColumn = ? for update";
+            Variant value = db.QueryValue(kLocked, {table, idColumn});
+            if (value.IsNull()) {
+                db.Execute("insert into qel_ids (TableName, IDColumn, id) values (?, ?, 0) on conflict do nothing",
+                           {table, idColumn});
+                value = db.QueryValue(kLocked, {table, idColumn});
+            }
+            stored = value.IsNull() ? 0 : value.AsInt64();
+        } else {
+            const Variant value = db.QueryValue("select id from qel_ids where TableName = ? and IDColumn = ?", {table, idColumn});
+            stored = value.IsNull() ? 0 : value.AsInt64();
+            if (value.IsNull())
+                db.Execute("insert into qel_ids (TableName, IDColumn, id) values (?, ?, 0)", {table, idColumn});
+        }
     }
     int64_t last = stored;
     // Rows written with max(RwID) + 1 by other code must not be handed out again.

@@ -21,6 +21,7 @@
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/sql/sqldb.h"
+#include "platform/sql/sqlrender.h"
 #include "platform/remote/builtinanswer.h"
 #include "platform/remote/nestedrows.h"
 #include "platform/remote/request.h"
@@ -953,7 +954,7 @@ public:
     // parameter (":Name") bound from the first source that knows it; the
     // rows of the last statement when wantRows.
     IQELRecordSet Run(const Entry::Sql& sql, const std::vector<FixtureParamSource>& sources, bool wantRows) {
-        const std::vector<std::string> statements = SqlToSQLite(sql.Text, ctx_.GetSqlType());
+        const std::vector<std::string> statements = SqlForDatabase(ctx_.Database(), sql.Text, ctx_.GetSqlType());
         if (statements.empty()) throw ESqlError("SQL 文本中没有语句。\nSQL: " + sql.Text);
         IQELRecordSet rows;
         for (size_t i = 0; i < statements.size(); ++i) {

@@ -18,6 +18,7 @@
 #include "platform/remote/builtinanswer.h"
 #include "platform/remote/sqlcallinfo.h"
 #include "platform/sql/sqldb.h"
+#include "platform/sql/sqlrender.h"
 #include "sql/sql_internal.h"
 
 namespace platform {
@@ -704,6 +705,7 @@ public:
     // shape cannot run it (every row kept before has then been written; the
     // text is to be run as given). Adds the rows written to changes.
     bool Run(const TShapedRow& row, std::string_view text, std::optional<int32_t> id, int64_t& changes) {
+        if (!h_) return false;  // a server's database: every text runs as given
         // The few shapes met last are looked at first (a list mostly takes
         // turns among a few texts).
         TShape* shape = nullptr;
@@ -896,7 +898,7 @@ bool MayRunProcedure(std::string_view sql) {
 void CheckSqlOnly(TK8UIContext& context, const std::vector<std::string>& texts) {
     static const char* const kOneQuery = "只检查不执行时，只能给出一条查询语句。";
     if (texts.size() != 1) throw EQELException(kOneQuery);
-    const std::vector<std::string> statements = SqlToSQLite(texts[0], context.GetSqlType());
+    const std::vector<std::string> statements = SqlForDatabase(context.Database(), texts[0], context.GetSqlType());
     if (statements.size() != 1) throw EQELException(kOneQuery);
     TSqlStatement statement = context.Database().Prepare(statements[0]);  // the engine's message on an error
     if (!statement.IsReadOnly() || statement.ColumnCount() == 0)
@@ -1003,12 +1005,17 @@ TSqlAnswer RunSqlAnswer(TK8UIContext& context, const std::vector<std::string>& t
 }
 
 int64_t RunSqlAnswerRows(TK8UIContext& context, std::string_view text, const std::vector<IQELRecordSet>& rows) {
-    const std::vector<std::string> statements = SqlToSQLite(text, context.GetSqlType());
+    const std::vector<std::string> statements = SqlForDatabase(context.Database(), text, context.GetSqlType());
     if (statements.size() != rows.size())
         throw EQELException(fmt::format("有 {} 条语句，却有 {} 组数据行：每条语句应有它的一组。", statements.size(), rows.size()));
     TSqlDatabase& db = context.Database();
     TSqlDatabase::Transaction tx(db);
-    const int64_t before = sqlite3_total_changes64(db.Handle());
+    // The server's engine tells the rows each run changed; the embedded one
+    // counts them for the whole connection.
+    const bool server = db.IsServer();
+    const int64_t before = server ? 0 : sqlite3_total_changes64(db.Handle());
+    int64_t serverChanges = 0;
+    TSqlParams params;
     std::vector<int> columns;  // the column of each parameter
     for (size_t i = 0; i < statements.size(); ++i) {
         if (!rows[i]) throw EQELException("第 " + std::to_string(i + 1) + " 条语句没有数据行。");
@@ -1024,6 +1031,12 @@ int64_t RunSqlAnswerRows(TK8UIContext& context, std::string_view text, const std
             columns.push_back(col);
         }
         for (int r = 0; r < set.RecordCount(); ++r) {
+            if (server) {
+                params.clear();
+                for (int col : columns) params.push_back(sqlvalue::AsVariant(set.Cell(r, col), set.FieldType(col)));
+                serverChanges += statement.Execute(params);
+                continue;
+            }
             statement.Reset();
             for (size_t p = 0; p < columns.size(); ++p) {
                 const TSqlValueRef v = set.Cell(r, columns[p]);
@@ -1039,7 +1052,7 @@ int64_t RunSqlAnswerRows(TK8UIContext& context, std::string_view text, const std
             }
         }
     }
-    const int64_t changes = sqlite3_total_changes64(db.Handle()) - before;
+    const int64_t changes = server ? serverChanges : sqlite3_total_changes64(db.Handle()) - before;
     tx.Commit();
     return changes;
 }

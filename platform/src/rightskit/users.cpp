@@ -87,7 +87,7 @@ void CheckNewPassword(std::string_view password) {
 TUserStore::TUserStore(std::shared_ptr<TSqlDatabase> db, Clock clock) : db_(std::move(db)), clock_(std::move(clock)) {
     CheckObjNotNil(db_.get(), "数据库");
     if (!db_->TableExists("Sys_User") || !db_->TableExists("Sys_UserRight")) {
-        if (sqlite3_db_readonly(db_->Handle(), "main") == 1) throw EQELException("数据库以只读方式打开，其中没有用户表 Sys_User。");
+        if (db_->Handle() && sqlite3_db_readonly(db_->Handle(), "main") == 1) throw EQELException("数据库以只读方式打开，其中没有用户表 Sys_User。");
         db_->ExecScript(kCreateUsers);
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/sql/copydb.h"
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -45,6 +46,32 @@ Variant CopyDateValue(const Variant& v) {
     return Variant(DateTimeToIso(TDateTime(n)));
 }
 
+// The target's columns, by table (lower case): name, data type, and
+// whether a sequence numbers it.
+struct TTargetColumn {
+    std::string Type;
+    bool Serial = false;
+};
+using TTargetColumns = std::map<std::string, std::map<std::string, TTargetColumn>>;
+
+void ReadTargetColumns(TSqlDatabase& target, TTargetColumns& into, const std::string& onlyTable = std::string()) {
+    std::string sql =
+        "select lower(table_name), lower(column_name), data_type, coalesce(column_default, '') from information_schema.columns"
+        " where table_schema = ANY (current_schemas(false))";
+    TSqlParams params;
+    if (!onlyTable.empty()) {
+        sql += " and lower(table_name) = ?";
+        params.push_back(Variant(LowerCase(onlyTable)));
+        into.erase(LowerCase(onlyTable));
+    }
+    IQELRecordSet rs = target.Query(sql, params);
+    for (rs->First(); !rs->Eof(); rs->Next()) {
+        TTargetColumn& c = into[rs->Fields(0).AsString()][rs->Fields(1).AsString()];
+        c.Type = rs->Fields(2).AsString();
+        c.Serial = rs->Fields(3).AsString().starts_with("nextval(");
+    }
+}
+
 }  // namespace
 
 TCopyDatabaseResult CopyDatabase(TSqlDatabase& file, TSqlDatabase& target) {
@@ -53,32 +80,43 @@ TCopyDatabaseResult CopyDatabase(TSqlDatabase& file, TSqlDatabase& target) {
     IQELRecordSet tables = file.Query(
         "select name, sql from sqlite_master where type = 'table' and name not like 'sqlite_%' order by name");
     TSqlDatabase::Transaction tx(target);
-    std::vector<std::string> checks;
+    // What the target holds, read once (and again for a table made or changed here).
+    TTargetColumns targetColumns;
+    ReadTargetColumns(target, targetColumns);
     for (tables->First(); !tables->Eof(); tables->Next()) {
         const std::string table = tables->FieldByName("name").AsString();
-        if (!target.TableExists(table)) target.ExecScript(tables->FieldByName("sql").AsString());
+        const std::string key = LowerCase(table);
+        if (!targetColumns.count(key)) {
+            target.ExecScript(tables->FieldByName("sql").AsString());
+            ReadTargetColumns(target, targetColumns, table);
+        }
         std::vector<TCopyColumn> columns;
+        bool added = false;
         IQELRecordSet info = file.Query("select name, type from pragma_table_info(?) order by cid", {Variant(table)});
         for (info->First(); !info->Eof(); info->Next()) {
             TCopyColumn c;
             c.Name = info->FieldByName("name").AsString();
             const std::string declared = info->FieldByName("type").AsString();
-            if (!target.ColumnExists(table, c.Name))
+            if (!targetColumns[key].count(LowerCase(c.Name))) {
                 target.ExecScript(fmt::format("alter table {} add column {} {}", CopyName(table), CopyName(c.Name),
                                               declared.empty() ? "TEXT" : declared));
-            const std::string type =
-                target.QueryValue("select data_type from information_schema.columns where lower(table_name) = lower(?) "
-                                  "and lower(column_name) = lower(?) and table_schema = ANY (current_schemas(false))",
-                                  {Variant(table), Variant(c.Name)})
-                    .AsString();
+                added = true;
+            }
+            columns.push_back(std::move(c));
+        }
+        if (added) ReadTargetColumns(target, targetColumns, table);
+        if (columns.empty()) continue;
+        for (TCopyColumn& c : columns) {
+            const std::string& type = targetColumns[key][LowerCase(c.Name)].Type;
             c.Dated = type.starts_with("timestamp") || type == "date";
             c.Number = type == "numeric" || type == "double precision" || type == "bigint" || type == "integer" ||
                        type == "smallint" || type == "real";
-            columns.push_back(std::move(c));
         }
-        if (columns.empty()) continue;
         if (target.QueryValue(fmt::format("select count(*) from {}", CopyName(table))).AsInt64() != 0)
             throw ESqlError(fmt::format("目标数据库的表 {} 已有数据，没有复制任何表。", table));
+        const int64_t held = file.QueryValue(fmt::format("select count(*) from {}", FileName(table))).AsInt64();
+        ++result.Tables;
+        if (held == 0) continue;
         std::string names, marks;
         for (const TCopyColumn& c : columns) {
             names += (names.empty() ? "" : ", ") + CopyName(c.Name);
@@ -98,30 +136,38 @@ TCopyDatabaseResult CopyDatabase(TSqlDatabase& file, TSqlDatabase& target) {
             insert.Execute(values);
             ++rows;
         }
-        // The check: rows and every number column's sum alike on both sides.
-        const int64_t copied = target.QueryValue(fmt::format("select count(*) from {}", CopyName(table))).AsInt64();
-        const int64_t held = file.QueryValue(fmt::format("select count(*) from {}", FileName(table))).AsInt64();
-        if (copied != held || copied != rows)
-            throw ESqlError(fmt::format("复制表 {} 后行数不一致（文件 {} 行，服务器 {} 行），没有复制任何表。", table, held, copied));
+        // The check: rows and every number column's sum alike on both sides,
+        // one query on each.
+        std::string fileSums = "select count(*)", targetSums = "select count(*)";
         for (const TCopyColumn& c : columns) {
             if (!c.Number) continue;
-            const double a = file.QueryValue(fmt::format("select total({}) from {}", FileName(c.Name), FileName(table))).AsDouble();
-            const double b =
-                target.QueryValue(fmt::format("select coalesce(sum({}), 0) from {}", CopyName(c.Name), CopyName(table)))
-                    .AsDouble();
+            fileSums += fmt::format(", total({})", FileName(c.Name));
+            targetSums += fmt::format(", CAST(coalesce(sum({}), 0) AS double precision)", CopyName(c.Name));
+        }
+        IQELRecordSet mine = file.Query(fileSums + " from " + FileName(table));
+        IQELRecordSet theirs = target.Query(targetSums + " from " + CopyName(table));
+        mine->First();
+        theirs->First();
+        const int64_t copied = theirs->Fields(0).AsInt64();
+        if (copied != held || copied != rows || mine->Fields(0).AsInt64() != held)
+            throw ESqlError(fmt::format("复制表 {} 后行数不一致（文件 {} 行，服务器 {} 行），没有复制任何表。", table, held, copied));
+        int field = 1;
+        for (const TCopyColumn& c : columns) {
+            if (!c.Number) continue;
+            const double a = mine->Fields(field).AsFloat(), b = theirs->Fields(field).AsFloat();
+            ++field;
             if (std::fabs(a - b) > 1e-6 * std::max(1.0, std::fabs(a)))
                 throw ESqlError(fmt::format("复制表 {} 后列 {} 的合计不一致（文件 {}，服务器 {}），没有复制任何表。", table,
                                             c.Name, a, b));
         }
         // A numbered key goes on after the highest copied one.
         for (const TCopyColumn& c : columns) {
-            if (!c.Number) continue;
+            if (!targetColumns[key][LowerCase(c.Name)].Serial) continue;
             target.QueryValue(fmt::format(
                 "select setval(CAST(pg_get_serial_sequence({0}, {1}) AS regclass), CAST((select max({2}) from {3}) AS bigint)) "
                 "where pg_get_serial_sequence({0}, {1}) is not null and (select max({2}) from {3}) is not null",
                 QuotedStr(CopyName(table)), QuotedStr(LowerCase(c.Name)), CopyName(c.Name), CopyName(table)));
         }
-        ++result.Tables;
         result.Rows += rows;
     }
     tx.Commit();

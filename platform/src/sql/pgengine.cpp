@@ -65,6 +65,23 @@ std::string PgUrlForMessage(std::string_view url) {
     if (code == "23505")
         throw ESqlError(fmt::format("数据库操作失败：违反唯一约束（{}）\nSQL: {}", PgErrorText(conn, result),
                                     SqlForMessage(sql)));
+    // A value that is no date, or no number of the type cast to: said as
+    // the embedded engine says it, with the value.
+    if (code == "22007" || code == "22008" || code == "22P02") {
+        const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        const std::string text = primary ? primary : "";
+        const size_t open = text.find('"'), close = text.rfind('"');
+        const std::string value = open != std::string::npos && close > open ? text.substr(open + 1, close - open - 1) : std::string();
+        const size_t typeAt = text.find("for type ");
+        std::string type = typeAt == std::string::npos ? std::string() : text.substr(typeAt + 9);
+        if (const size_t colon = type.find(':'); colon != std::string::npos) type.resize(colon);
+        if (code != "22P02" || type.starts_with("timestamp") || type == "date")
+            throw ESqlError(fmt::format("'{}' 不是日期，不能写入日期列\nSQL: {}", value, SqlForMessage(sql)));
+        if (type == "integer" || type == "bigint" || type == "smallint" || type == "numeric" || type == "double precision")
+            throw ESqlError(fmt::format("cast: '{}' 不能转换为 {}\nSQL: {}", value,
+                                        type == "numeric" ? "DECIMAL" : type == "double precision" ? "FLOAT" : UpperCase(type),
+                                        SqlForMessage(sql)));
+    }
     if (!conn || PQstatus(conn) != CONNECTION_OK)
         throw ESqlError(fmt::format("数据库服务器的连接已断开：{}\nSQL: {}", PgErrorText(conn, result), SqlForMessage(sql)));
     throw ESqlError(fmt::format("数据库操作失败：{}\nSQL: {}", PgErrorText(conn, result), SqlForMessage(sql)));
@@ -628,7 +645,7 @@ std::vector<std::string> PgScriptStatements(std::string_view script) {
 
 namespace {
 
-constexpr int kPgCompatVersion = 3;
+constexpr int kPgCompatVersion = 4;
 
 constexpr std::string_view kPgCompat = R"SQL(
 CREATE OR REPLACE VIEW dual AS SELECT CAST('X' AS varchar(1)) AS dummy;
@@ -778,6 +795,11 @@ ORDER BY c.ordinal_position $$;
 CREATE OR REPLACE FUNCTION k8_concat(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$ SELECT CASE WHEN a IS NULL AND b IS NULL THEN NULL ELSE concat(a, b) END $$;
 CREATE OR REPLACE FUNCTION instr(s text, t text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT strpos(s, t) $$;
+CREATE OR REPLACE FUNCTION round(n double precision, d integer) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+  $$ SELECT round(CAST(n AS numeric), d) $$;
+CREATE OR REPLACE FUNCTION to_char(n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(trim_scale(n) AS text) $$;
+CREATE OR REPLACE FUNCTION to_char(n double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(n AS text) $$;
+CREATE OR REPLACE FUNCTION to_char(n bigint) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(n AS text) $$;
 CREATE OR REPLACE FUNCTION len(s text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT length(rtrim(s, ' ')) $$;
 CREATE OR REPLACE FUNCTION space(n integer) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT repeat(' ', n) $$;
 CREATE OR REPLACE FUNCTION hextoraw(s text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT upper(s) $$;

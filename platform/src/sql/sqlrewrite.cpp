@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/text.h"
+#include "platform/sql/sqlrender.h"
 #include "sql/pg_internal.h"
 #include "sql/sql_internal.h"
 
@@ -2691,6 +2692,14 @@ std::vector<std::string> SqlToPostgreSQL(std::string_view sql, int sqlType) {
         }
     }
     return out;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::vector<std::string> SqlForDatabase(const TSqlDatabase& db, std::string_view sql, int sqlType) {
+    return db.IsServer() ? SqlToPostgreSQL(sql, sqlType) : SqlToSQLite(sql, sqlType);
 }
 
 }  // namespace platform

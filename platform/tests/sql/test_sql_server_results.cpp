@@ -3,13 +3,18 @@
 // comparisons of texts with numbers, Oracle's LIKE and ||, rounding at the
 // edge of 64 bits, windows in arithmetic. Each statement runs on a fresh
 // fixture and answers the server's rows, or is refused with a message
-// naming the construct.
+// naming the construct. The same tables run on a PostgreSQL server
+// (test_pg_server_results.cpp) and answer alike there.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/sql/sqldb.h"
+#ifdef K8_SERVER_RESULTS_ON_POSTGRES
+#include "platform/testing/postgres.h"
+#define SqlServerResults PgServerResults
+#endif
 
 namespace test_sql_server_results {
 
@@ -25,9 +30,50 @@ struct StatementCase {
     const char* Expected;  // rows joined by ";", fields by "|", null as "-"; or the error's words after "!"
 };
 
+#ifdef K8_SERVER_RESULTS_ON_POSTGRES
+// The statements the PostgreSQL server still answers otherwise than the
+// database servers the texts are written for, each with its SQL type: open
+// work of the compatibility layer, listed so that nothing else slips and
+// each is taken off once it answers alike.
+struct OpenCase {
+    const char* Sql;
+    int SqlType;
+};
+const OpenCase kOpenOnServer[] = {
+    {"", 0},
+};
+
+bool OpenOnServer(const char* sql, int type) {
+    for (const OpenCase& c : kOpenOnServer)
+        if (c.SqlType == type && std::string_view(c.Sql) == sql) return true;
+    return false;
+}
+#endif
+
 class SqlServerResults : public ::testing::Test {
 protected:
-    std::shared_ptr<TSqlDatabase> db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+    std::shared_ptr<TSqlDatabase> db;
+
+#ifdef K8_SERVER_RESULTS_ON_POSTGRES
+    // One scratch database on the server; each case starts on the fixture
+    // made afresh in it.
+    platform::testing::TPostgresScratch pg;
+    std::shared_ptr<TSqlDatabase> server;
+    std::shared_ptr<TSqlDatabase> Fresh() {
+        if (!server) server = TSqlDatabase::Open(pg.Url(), {.RunSchemaContributors = false});
+        server->Execute("drop table if exists zc_card");
+        return server;
+    }
+    void SetUp() override {
+        if (!pg.Available()) GTEST_SKIP() << pg.Absent();
+        db = Fresh();
+    }
+#else
+    static std::shared_ptr<TSqlDatabase> Fresh() {
+        return TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+    }
+    void SetUp() override { db = Fresh(); }
+#endif
 
     // A table as a module creates it: a text column holding numbers, a date
     // column, two decimal columns; dates written in several forms.
@@ -54,31 +100,53 @@ protected:
         return out;
     }
 
+    // What a case answers otherwise than the servers; empty when it answers as they do.
+    std::string Difference(TSqlConnection& conn, const StatementCase& c) {
+        const std::string expected = c.Expected;
+        try {
+            if (expected.starts_with("!")) {
+                try {
+                    conn.ExecuteSQL(c.Sql);
+                    return "accepted";
+                } catch (const ESqlError& e) {
+                    if (std::string(e.what()).find(expected.substr(1)) == std::string::npos) return e.what();
+                }
+                // nothing of a refused statement stays
+                const std::string kept = Rows(conn.OpenRecordSet("select RwID, n, d, a from zc_card order by RwID"));
+                if (kept != "1|12|2024-06-30|7;2|9|2024-07-02|1.5;3|100|2024-07-01|10;4|-|-|-") return "kept: " + kept;
+                return {};
+            }
+            const std::string rows = Rows(conn.OpenRecordSet(c.Sql));
+            return rows == expected ? std::string() : "answered \"" + rows + "\"";
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    }
+
     void Run(std::initializer_list<StatementCase> cases) {
         for (const StatementCase& c : cases) {
             for (int type : {stOracle, stSQLServer}) {
                 if (c.SqlType != kBoth && c.SqlType != type) continue;
                 SCOPED_TRACE(std::string(c.Sql) + " / SQL type " + std::to_string(type));
-                db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+                db = Fresh();
                 MakeFixture();
                 TSqlConnection conn(db, type);
-                const std::string expected = c.Expected;
-                if (expected.starts_with("!")) {
-                    try {
-                        conn.ExecuteSQL(c.Sql);
-                        ADD_FAILURE() << "accepted";
-                    } catch (const ESqlError& e) {
-                        EXPECT_NE(std::string(e.what()).find(expected.substr(1)), std::string::npos) << e.what();
-                    }
-                    // nothing of a refused statement stays
-                    EXPECT_EQ(Rows(conn.OpenRecordSet("select RwID, n, d, a from zc_card order by RwID")),
-                              "1|12|2024-06-30|7;2|9|2024-07-02|1.5;3|100|2024-07-01|10;4|-|-|-");
-                } else {
-                    EXPECT_EQ(Rows(conn.OpenRecordSet(c.Sql)), expected);
+                const std::string difference = Difference(conn, c);
+#ifdef K8_SERVER_RESULTS_ON_POSTGRES
+                // The cases the server still answers otherwise are listed
+                // (kOpenOnServer): any other difference fails, and a listed
+                // case that answers as the servers do must leave the list.
+                if (OpenOnServer(c.Sql, type)) {
+                    EXPECT_FALSE(difference.empty()) << "answers as the servers now: take it off kOpenOnServer";
+                    if (!difference.empty()) ++openCases;
+                    continue;
                 }
+#endif
+                EXPECT_TRUE(difference.empty()) << "expected \"" << c.Expected << "\": " << difference;
             }
         }
     }
+    int openCases = 0;
 };
 
 TEST_F(SqlServerResults, DatesAreOneDateInEveryForm) {

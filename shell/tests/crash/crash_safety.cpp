@@ -3,7 +3,12 @@
 // a bill's save, a month end, a batch import, the upgrade of an earlier
 // build's file.
 //
-//   k8shell_crash_safety <k8shell> <make_database> <source folder> [kills per step]
+//   k8shell_crash_safety <k8shell> <make_database> <source folder> [kills per step] [--postgresql]
+//
+// With --postgresql the bill's save runs on databases of the PostgreSQL
+// server named by K8_TEST_POSTGRES_URL (each copy made from the starting
+// database as a template); without a server it exits 77 (skipped), or
+// fails under CI=true.
 //
 // Each step runs once to its end from the same starting file, twice, which
 // gives the state after it (columns that differ between the two runs, such
@@ -47,6 +52,30 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 std::string gShell, gMake, gSource;
+// The PostgreSQL server's URL when the databases are on it; empty for files.
+std::string gServer;
+
+bool OnServer() { return !gServer.empty(); }
+
+// The server's database standing for a file name of the run (ASCII, its own per run).
+std::string ServerName(const fs::path& db) {
+    return "k8x_" + std::to_string(::getpid()) + "_" + std::to_string(std::hash<std::string>()(db.filename().string()) % 1000000007);
+}
+
+std::string ServerUrl(const fs::path& db) {
+    const size_t slash = gServer.find('/', gServer.find("://") + 3);
+    const size_t query = gServer.find('?', slash);
+    return gServer.substr(0, slash + 1) + ServerName(db) + (query == std::string::npos ? std::string() : gServer.substr(query));
+}
+
+// The database as the shell is given it.
+std::string DatabaseArg(const fs::path& db) { return OnServer() ? ServerUrl(db) : db.string(); }
+
+// Runs one statement on the server's own database.
+void OnServerDatabase(const std::string& sql) {
+    auto admin = platform::TSqlDatabase::Open(gServer, {.RunSchemaContributors = false});
+    admin->ExecScript(sql);
+}
 
 // The stock module set up and its base data entered: where the business
 // steps start.
@@ -77,7 +106,7 @@ struct TShellRun {
 // Starts the shell on the database, its commands read from a pipe and its
 // output line-buffered into another (a line is seen when the shell has
 // written it).
-TShellRun StartShell(const fs::path& db) {
+TShellRun StartShell(const fs::path& db, const std::vector<std::string>& extraArgs = {}) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
@@ -86,7 +115,8 @@ TShellRun StartShell(const fs::path& db) {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, out[1], 2);
     posix_spawn_file_actions_addchdir_np(&actions, gWork.c_str());
-    std::vector<std::string> args = {"/usr/bin/stdbuf", "-oL", "-eL", gShell, "--database", db.string()};
+    std::vector<std::string> args = {"/usr/bin/stdbuf", "-oL", "-eL", gShell, "--database", DatabaseArg(db)};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -146,6 +176,14 @@ int Finish(TShellRun& run, std::string& text) {
 }
 
 void CopyDatabase(const fs::path& from, const fs::path& to) {
+    if (OnServer()) {
+        // One copy of the template at a time: the server refuses a template another copy is reading.
+        static std::mutex copying;
+        std::lock_guard guard(copying);
+        OnServerDatabase("DROP DATABASE IF EXISTS " + ServerName(to) + " WITH (FORCE)");
+        OnServerDatabase("CREATE DATABASE " + ServerName(to) + " TEMPLATE " + ServerName(from));
+        return;
+    }
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         std::error_code ec;
         fs::remove(to.string() + suffix, ec);
@@ -154,6 +192,10 @@ void CopyDatabase(const fs::path& from, const fs::path& to) {
 }
 
 void RemoveDatabase(const fs::path& db) {
+    if (OnServer()) {
+        OnServerDatabase("DROP DATABASE IF EXISTS " + ServerName(db) + " WITH (FORCE)");
+        return;
+    }
     std::error_code ec;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(db.string() + suffix, ec);
     for (const auto& e : fs::directory_iterator(db.parent_path(), ec))
@@ -167,7 +209,9 @@ using TTableRows = std::map<std::string, std::pair<std::vector<std::string>, std
 TTableRows ReadTables(platform::TSqlDatabase& db) {
     TTableRows tables;
     std::vector<std::string> names;
-    auto rs = db.Query("select name from sqlite_master where type = 'table' and name not like 'sqlite_%'");
+    auto rs = db.IsServer() ? db.Query("select table_name from information_schema.tables where table_schema = 'public'"
+                                       " and table_type = 'BASE TABLE'")
+                            : db.Query("select name from sqlite_master where type = 'table' and name not like 'sqlite_%'");
     for (rs->First(); !rs->Eof(); rs->Next()) names.push_back(rs->Fields(0).AsString());
     for (const std::string& name : names) {
         auto rows = db.Query("select * from \"" + name + "\"");
@@ -184,6 +228,10 @@ TTableRows ReadTables(platform::TSqlDatabase& db) {
 }
 
 TTableRows ReadFile(const fs::path& db, bool readOnly = false) {
+    if (OnServer()) {
+        auto open = platform::TSqlDatabase::Open(ServerUrl(db), {.RunSchemaContributors = false});
+        return ReadTables(*open);
+    }
     auto open = platform::TSqlDatabase::Open(db.string(), {.RunSchemaContributors = false, .ReadOnly = readOnly});
     const std::string check = open->QueryValue("PRAGMA integrity_check").AsString();
     if (check != "ok") Fail(db.string() + " 不完整：" + check);
@@ -193,6 +241,7 @@ TTableRows ReadFile(const fs::path& db, bool readOnly = false) {
 // The schema version a file records (the shell's, with its packages; this
 // program has none of their tables).
 int64_t VersionOf(const fs::path& db) {
+    if (OnServer()) return 0;  // the upgrade of a file is the embedded engine's
     auto open = platform::TSqlDatabase::Open(db.string(), {.RunSchemaContributors = false, .ReadOnly = true});
     return open->QueryValue("PRAGMA user_version").AsInt64();
 }
@@ -230,13 +279,14 @@ struct TStep {
     std::string Before;    // the commands that lead to the step
     std::string Step;      // the step itself
     bool Upgrade = false;  // the step is the opening of an earlier build's file
+    std::vector<std::string> Args = {};  // the shell's options for the step
 };
 
 const std::string kMarkerLine = "echo 步骤开始\n";
 
 // Starts the shell and brings it to the step: the moment the step begins.
 TShellRun StartAtStep(const TStep& step, const fs::path& db, std::string& text, bool& reached) {
-    TShellRun run = StartShell(db);
+    TShellRun run = StartShell(db, step.Args);
     if (step.Upgrade) {
         Feed(run, step.Before + step.Step, true);
         reached = true;
@@ -481,6 +531,15 @@ int main(int argc, char** argv) {
     gMake = fs::absolute(argv[2]).string();
     gSource = fs::absolute(argv[3]).string();
     const int kills = argc > 4 ? std::atoi(argv[4]) : 50;
+    if (argc > 5 && std::string_view(argv[5]) == "--postgresql") {
+        const char* url = std::getenv("K8_TEST_POSTGRES_URL");
+        gServer = url ? url : "";
+        if (gServer.empty()) {
+            std::cout << "没有 PostgreSQL 服务器（K8_TEST_POSTGRES_URL 未设置）。" << std::endl;
+            const char* ci = std::getenv("CI");
+            return ci && (std::string_view(ci) == "true" || std::string_view(ci) == "1") ? 1 : 77;
+        }
+    }
     char folder[] = "/tmp/k8crash-XXXXXX";
     if (!mkdtemp(folder)) return 2;
     gWork = folder;
@@ -492,6 +551,7 @@ int main(int argc, char** argv) {
         // The starting file of the business steps: the stock module set up,
         // its base data entered.
         const fs::path start = gWork / "start.db";
+        if (OnServer()) OnServerDatabase("CREATE DATABASE " + ServerName(start) + " TEMPLATE template0 ENCODING 'UTF8'");
         {
             TShellRun run = StartShell(start);
             Feed(run, kPrepare, true);
@@ -508,14 +568,38 @@ int main(int argc, char** argv) {
                          "bill set BMID 1\nbill set ZYID 1\n" + lines,
                          "exec 保存\nbill show\nexpect 状态=浏览\n"};
         const TChange saved = RunStep(save, start, kills, random);
-        if (!saved.Expected.empty()) {
+        // Full disks, read-only files and the upgrade of an earlier file are
+        // the embedded engine's; on the server the bill's save is the step.
+        if (!saved.Expected.empty() && !OnServer()) {
             DiskStep(save, start, saved, true);
             DiskStep(save, start, saved, false);
         }
 
+        // A batch import: the asset cards of a workbook (four cards, one of
+        // them of quantity three split in three) imported at once.
+        if (!OnServer()) {
+            const std::vector<std::string> args = {"--set", "AppVer_ZCGL=1", "--set",
+                                                   "ClientDataFolder=" + gSource + "/shell/tests/fixtures/asset_import"};
+            const fs::path assets = gWork / "assets.db";
+            {
+                TShellRun run = StartShell(assets, args);
+                Feed(run, "setup assets\nsql insert into JC_BM (RwID, StdCode, StdName, OrgGuid) values (1, '01', '办公室', '')\n",
+                     true);
+                std::string text;
+                const int status = Finish(run, text);
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("准备资产数据库失败：\n" + text);
+            }
+            RunStep({"批量导入",
+                     "service " + gSource + "/shell/tests/fixtures/assets_service.json\nlogin 2026-03-15 001\nnavigate 数据导入\n"
+                     "exec 确定\n" + gSource + "/shell/tests/fixtures/asset_import/设备清单.xlsx\nexec 审核\n",
+                     "exec 执行导入\nexec 确定\nsql select count(*) from GD_AssetCard_H where Manufactory = 'Excel'\nexpect 4\n",
+                     false, args},
+                    assets, kills, random);
+        }
+
         // An earlier build's file, opened: upgraded whole, or not at all.
         const fs::path earlier = gWork / "earlier.db";
-        {
+        if (!OnServer()) {
             std::vector<std::string> args = {gMake, earlier.string(), gSource + "/platform/tests/sql/fixtures/earlier_build.sql"};
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
@@ -525,10 +609,16 @@ int main(int argc, char** argv) {
             int status = 0;
             waitpid(pid, &status, 0);
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("不能建立较早版本的数据库");
+            RunStep({"数据库升级", "", "status\n", true}, earlier, kills, random);
         }
-        RunStep({"数据库升级", "", "status\n", true}, earlier, kills, random);
     } catch (const std::exception& e) {
         Fail(e.what());
+    }
+    if (OnServer()) {
+        try {
+            RemoveDatabase(gWork / "start.db");
+        } catch (const std::exception&) {
+        }
     }
     std::error_code ec;
     fs::remove_all(gWork, ec);

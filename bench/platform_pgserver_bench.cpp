@@ -1,0 +1,415 @@
+// The system on a PostgreSQL server beside the embedded engine, each beside
+// a plain loop of its own client library doing the same work (the limit):
+//   - a bill of 1,000 detail rows saved through a bill model (request,
+//     stream, bill store, table labels, row-identifier counter) and loaded
+//     back, beside prepared inserts of the same head and rows in one
+//     transaction and a select of them read into values;
+//   - 100,000 query rows read through the remote context and filled into a
+//     grid with two grouping levels, beside a select of the same rows read
+//     into values.
+// Arguments: engine 0 the embedded engine (a file in a temporary folder),
+// 1 PostgreSQL (a fresh database on the server named by
+// K8_TEST_POSTGRES_URL, dropped at the end). The server does part of the
+// work in its own process: its figures are real time (the client's CPU time
+// alone would leave the server's out); the embedded engine's are CPU time.
+//
+//   nice -n 5 taskset -c 3 build/bin/platform_pgserver_bench --benchmark_repetitions=5 \
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "platform/analysis/queryfiller.h"
+#include "platform/core/heap.h"
+#include "platform/data/uicontext.h"
+#include "platform/formkit.h"
+#include "platform/local/billstoreservice.h"
+#include "platform/screens/gridview.h"
+#include "platform/sql/sqldb.h"
+
+using namespace platform;
+
+namespace {
+
+[[maybe_unused]] const bool kHeapKept = (platform::KeepFreedMemory(), true);
+
+constexpr int kDetails = 1000;
+constexpr int kQueryRows = 100000;
+
+constexpr uint32_t tblHead = 0x7D100;
+constexpr uint32_t tblItem = 0x7D101;
+constexpr TQELTableLabelData kHead = {"BB_Head", "表头", tblHead, 0, 0, 0x7D110001, 0, tkBill, 4, 0};
+constexpr TQELColumnLabelData kHeadColumns[] = {
+    {"RwID", "", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"RwVrsn", "", "", "", 0, 0, 0, 3, 0, 0, 0, dtInteger, 0x11, {}},
+    {"BillCode", "", "''", "", 0, 0, 0, 6, 30, 0, 0, dtString, 0x14, {}},
+    {"BillTag", "", "0", "", 0, 0, 0, 13, 0, 0, 0, dtInteger, 0x11, {}},
+    {"Remark", "", "''", "", 0, 0, 0, 20, 100, 0, 0, dtString, 0x10, {}},
+};
+constexpr TQELTableLabelData kItem = {"BB_Item", "明细", tblItem, 0, 0, 0x7D110003, 0, tkOther, 4, 0};
+constexpr TQELColumnLabelData kItemColumns[] = {
+    {"RwID", "", "", "", 0, 0, 0, 1, 0, 0, 0, dtInteger, 0x1b, {}},
+    {"MstrID", "", "0", "", tblHead, 1, 0, 2, 0, 0, 0, dtInteger, 0x13, {}},
+    {"YSYear", "", "0", "", 0, 0, 0, 20, 0, 0, 0, dtInteger, 0x10, {}},
+    {"BJDWID", "", "0", "", 0, 0, 0, 21, 0, 0, 0, dtInteger, 0x10, {}},
+    {"Kind", "", "''", "", 0, 0, 0, 22, 20, 0, 0, dtString, 0x10, {}},
+    {"Summary", "", "''", "", 0, 0, 0, 23, 60, 0, 0, dtString, 0x10, {}},
+    {"Amount", "", "0", "", 0, 0, 0, 24, 0, 2, 0, dtCurrency, 0x10, {}},
+};
+constexpr TQELTableDef kDefs[] = {{&kHead, kHeadColumns}, {&kItem, kItemColumns}};
+const TTableCatalogueRegistrar kRegistrar(kDefs, 1);
+
+class TBenchBill : public TBillBusinessModel {
+public:
+    K8_BILLMODEL(TBenchBill, 0x7D120001, 9801);
+};
+
+// Runs one statement on the server's own database.
+void OnServer(const std::string& url, const std::string& sql) {
+    PGconn* c = PQconnectdb(url.c_str());
+    PQclear(PQexec(c, sql.c_str()));
+    PQfinish(c);
+}
+
+std::string WithDatabase(const std::string& url, const std::string& name) {
+    const size_t slash = url.find('/', url.find("://") + 3);
+    return url.substr(0, slash + 1) + name;
+}
+
+// One database of each engine, logged in, with the bill store and the
+// query rows.
+struct TEngine {
+    std::string Url;  // the server's database, or the file
+    std::shared_ptr<TSqlDatabase> Db;
+    std::unique_ptr<TLocalServices> Store;
+    TBillFormat Format;
+    bool FormatSaved = false;
+};
+
+struct TEngines {
+    std::string Server;  // the test server, "" when none
+    std::string ServerDb;
+    std::filesystem::path Folder;
+    std::map<int, TEngine> Open;
+
+    TEngines() {
+        const char* url = std::getenv("K8_TEST_POSTGRES_URL");
+        Server = url ? url : "";
+        char folder[] = "/tmp/k8pgbench-XXXXXX";
+        Folder = mkdtemp(folder);
+    }
+    ~TEngines() {
+        Open.clear();
+        if (!ServerDb.empty()) OnServer(Server, "DROP DATABASE IF EXISTS " + ServerDb + " WITH (FORCE)");
+        std::error_code ec;
+        std::filesystem::remove_all(Folder, ec);
+    }
+
+    TEngine* Get(int engine) {
+        auto it = Open.find(engine);
+        if (it != Open.end()) return &it->second;
+        TEngine e;
+        if (engine == 1) {
+            if (Server.empty()) return nullptr;
+            ServerDb = fmt::format("k8bench_{}", ::getpid());
+            OnServer(Server, "CREATE DATABASE " + ServerDb + " TEMPLATE template0 ENCODING 'UTF8'");
+            e.Url = WithDatabase(Server, ServerDb);
+        } else {
+            e.Url = (Folder / "bench.db").string();
+        }
+        e.Db = TSqlDatabase::Open(e.Url);
+        e.Db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1)");
+        e.Db->ExecScript("create table q_rows (Year INTEGER, Dept VARCHAR(10), Code VARCHAR(20), BillDate DATETIME, "
+                         "Amount CURRENCY REAL, Qty REAL)");
+        {
+            TSqlDatabase::Transaction tx(*e.Db);
+            TSqlStatement st = e.Db->Prepare("insert into q_rows values (?, ?, ?, ?, ?, ?)");
+            TSqlParams values(6);
+            uint32_t seed = 12345;
+            for (int i = 0; i < kQueryRows; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                values[0] = Variant(int32_t(2020 + int(seed >> 16) % 5));
+                values[1] = Variant("D" + std::to_string((seed >> 8) % 40));
+                values[2] = Variant("B" + std::to_string(i));
+                values[3] = Variant(fmt::format("2024-05-{:02} 00:00:00", 10 + i % 18));
+                values[4] = Variant(double(seed % 10000000) / 100);
+                values[5] = Variant(double(i % 97) / 4);
+                st.Execute(values);
+            }
+            tx.Commit();
+        }
+        return &Open.emplace(engine, std::move(e)).first->second;
+    }
+};
+
+TEngines& Engines() {
+    static TEngines engines;
+    return engines;
+}
+
+// The engine's database made the current login's, with its bill store.
+TEngine* LogIn(benchmark::State& state) {
+    TEngine* e = Engines().Get(int(state.range(0)));
+    if (!e) {
+        state.SkipWithError("没有 PostgreSQL 服务器（K8_TEST_POSTGRES_URL 未设置）");
+        return nullptr;
+    }
+    SetCurrentUIContext(std::make_unique<TK8UIContext>(e->Db))->Login(EncodeDate(2026, 3, 15), 1);
+    e->Store = std::make_unique<TLocalServices>(e->Db);
+    e->Store->Install<TK8BillStoreService>();
+    e->Format.StdCode = "01";
+    e->Format.BillName = "性能";
+    e->Format.ModelID = 9801;
+    e->Format.MasterTableID = tblHead;
+    e->Format.DetialTableID = tblItem;
+    e->Format.TableRelation = 1;
+    if (!e->FormatSaved) SaveBillFormat(e->Format);
+    e->FormatSaved = true;
+    return e;
+}
+
+void FillBill(TBizModel& m, int details) {
+    m.Add();
+    m.GetMasterCtrlColumnSets().FieldByName("Remark").SetAsString("性能测试单据");
+    m.BeginUpdate();
+    m.InsertItem(0, -1, details);
+    m.EndUpdate();
+    for (int i = 0; i < details; ++i) {
+        auto& row = m.BillDataObj().DetailItem(i);
+        row.FieldByName("YSYear").SetAsInteger(2026);
+        row.FieldByName("BJDWID").SetAsInteger(i % 50);
+        row.FieldByName("Kind").SetAsString(i % 2 ? "a" : "b");
+        row.FieldByName("Summary").SetAsString(fmt::format("第 {} 行的摘要", i));
+        row.FieldByName("Amount").SetAsFloat(i * 1.25);
+    }
+}
+
+void BM_BillSaveAndReload(benchmark::State& state) {
+    TEngine* e = LogIn(state);
+    if (!e) return;
+    auto m = CreateBillModel(TBenchBill::K8ClassID, nullptr, &e->Format);
+    for (auto _ : state) {
+        state.PauseTiming();
+        FillBill(*m, kDetails);
+        state.ResumeTiming();
+        if (!m->Save()) state.SkipWithError("save failed");
+        const int32_t id = m->LoadedRowID();
+        if (!m->Load(id) || m->BillDataObj().DetailCount() != kDetails) state.SkipWithError("reload failed");
+    }
+    state.SetItemsProcessed(state.iterations() * kDetails);
+}
+
+// ---- the plain loops -----------------------------------------------------------------------
+
+void Check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+void CheckPg(PGresult* r, PGconn* c) {
+    const ExecStatusType s = PQresultStatus(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
+        const std::string message = PQerrorMessage(c);
+        PQclear(r);
+        throw std::runtime_error(message);
+    }
+}
+
+constexpr const char* kRawTables =
+    "create table RB_Head (RwID integer primary key, RwVrsn integer, BillCode varchar(30), BillTag integer, Remark varchar(100));"
+    "create table RB_Item (RwID integer primary key, MstrID integer, YSYear integer, BJDWID integer, Kind varchar(20), "
+    "Summary varchar(60), Amount numeric(19,4));"
+    "create index RB_Item_M on RB_Item (MstrID);";
+
+// The same head and rows: prepared inserts in one transaction, then the
+// rows selected back into values.
+void BM_RawInsertAndSelect(benchmark::State& state) {
+    TEngine* e = Engines().Get(int(state.range(0)));
+    if (!e) {
+        state.SkipWithError("没有 PostgreSQL 服务器（K8_TEST_POSTGRES_URL 未设置）");
+        return;
+    }
+    static int next = 1;
+    if (state.range(0) == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(e->Url.c_str(), &db);
+        sqlite3_exec(db, "drop table if exists RB_Head; drop table if exists RB_Item;", nullptr, nullptr, nullptr);
+        Check(sqlite3_exec(db, kRawTables, nullptr, nullptr, nullptr), db);
+        sqlite3_stmt *head = nullptr, *item = nullptr, *sel = nullptr;
+        sqlite3_prepare_v2(db, "insert into RB_Head values (?, 1, '', 1, ?)", -1, &head, nullptr);
+        sqlite3_prepare_v2(db, "insert into RB_Item values (?, ?, ?, ?, ?, ?, ?)", -1, &item, nullptr);
+        sqlite3_prepare_v2(db, "select RwID, MstrID, YSYear, BJDWID, Kind, Summary, Amount from RB_Item where MstrID = ?", -1,
+                           &sel, nullptr);
+        for (auto _ : state) {
+            const int headID = next++;
+            sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+            sqlite3_bind_int(head, 1, headID);
+            sqlite3_bind_text(head, 2, "性能测试单据", -1, SQLITE_STATIC);
+            Check(sqlite3_step(head), db);
+            sqlite3_reset(head);
+            for (int i = 0; i < kDetails; ++i) {
+                const std::string summary = fmt::format("第 {} 行的摘要", i);
+                sqlite3_bind_int(item, 1, headID * kDetails + i);
+                sqlite3_bind_int(item, 2, headID);
+                sqlite3_bind_int(item, 3, 2026);
+                sqlite3_bind_int(item, 4, i % 50);
+                sqlite3_bind_text(item, 5, i % 2 ? "a" : "b", -1, SQLITE_STATIC);
+                sqlite3_bind_text(item, 6, summary.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(item, 7, i * 1.25);
+                Check(sqlite3_step(item), db);
+                sqlite3_reset(item);
+            }
+            Check(sqlite3_exec(db, "commit", nullptr, nullptr, nullptr), db);
+            sqlite3_bind_int(sel, 1, headID);
+            int64_t sum = 0;
+            std::string text;
+            while (sqlite3_step(sel) == SQLITE_ROW) {
+                sum += sqlite3_column_int(sel, 0) + sqlite3_column_int(sel, 3);
+                text.assign(reinterpret_cast<const char*>(sqlite3_column_text(sel, 5)));
+                benchmark::DoNotOptimize(sqlite3_column_double(sel, 6));
+            }
+            sqlite3_reset(sel);
+            benchmark::DoNotOptimize(sum);
+        }
+        sqlite3_finalize(head);
+        sqlite3_finalize(item);
+        sqlite3_finalize(sel);
+        sqlite3_close(db);
+    } else {
+        PGconn* c = PQconnectdb(e->Url.c_str());
+        CheckPg(PQexec(c, "drop table if exists RB_Head; drop table if exists RB_Item;"), c);
+        CheckPg(PQexec(c, kRawTables), c);
+        CheckPg(PQprepare(c, "h", "insert into RB_Head values ($1, 1, '', 1, $2)", 2, nullptr), c);
+        CheckPg(PQprepare(c, "i", "insert into RB_Item values ($1, $2, $3, $4, $5, $6, $7)", 7, nullptr), c);
+        CheckPg(PQprepare(c, "s", "select RwID, MstrID, YSYear, BJDWID, Kind, Summary, Amount from RB_Item where MstrID = $1",
+                          1, nullptr),
+                c);
+        for (auto _ : state) {
+            const int headID = next++;
+            CheckPg(PQexec(c, "begin"), c);
+            const std::string id = std::to_string(headID);
+            const char* hv[] = {id.c_str(), "性能测试单据"};
+            CheckPg(PQexecPrepared(c, "h", 2, hv, nullptr, nullptr, 0), c);
+            for (int i = 0; i < kDetails; ++i) {
+                const std::string rid = std::to_string(headID * kDetails + i), bj = std::to_string(i % 50),
+                                  summary = fmt::format("第 {} 行的摘要", i), amount = fmt::format("{}", i * 1.25);
+                const char* v[] = {rid.c_str(), id.c_str(), "2026", bj.c_str(), i % 2 ? "a" : "b", summary.c_str(),
+                                   amount.c_str()};
+                CheckPg(PQexecPrepared(c, "i", 7, v, nullptr, nullptr, 0), c);
+            }
+            CheckPg(PQexec(c, "commit"), c);
+            const char* sv[] = {id.c_str()};
+            PGresult* r = PQexecPrepared(c, "s", 1, sv, nullptr, nullptr, 0);
+            CheckPg(r, c);
+            int64_t sum = 0;
+            std::string text;
+            for (int row = 0; row < PQntuples(r); ++row) {
+                sum += std::atoi(PQgetvalue(r, row, 0)) + std::atoi(PQgetvalue(r, row, 3));
+                text.assign(PQgetvalue(r, row, 5));
+                benchmark::DoNotOptimize(std::atof(PQgetvalue(r, row, 6)));
+            }
+            PQclear(r);
+            benchmark::DoNotOptimize(sum);
+        }
+        PQfinish(c);
+    }
+    state.SetItemsProcessed(state.iterations() * kDetails);
+}
+
+// The query rows read through the remote context and filled into a grid:
+// sort, subtotals of both levels and the grand total, cell texts.
+void BM_QueryFill(benchmark::State& state) {
+    TEngine* e = LogIn(state);
+    if (!e) return;
+    TSqlConnection conn(e->Db);
+    for (auto _ : state) {
+        IQELRecordSet rs = conn.OpenRecordSet("select * from q_rows");
+        TQELQueryDef q;
+        q.CreateColumn("年度", "Year", qctInteger).SetGrouped(true);
+        q.CreateColumn("部门", "Dept", qctString).SetGrouped(true);
+        q.CreateColumn("单据", "Code", qctString);
+        q.CreateColumn("日期", "BillDate", qctDateTime);
+        q.CreateColumn("金额", "Amount", qctAmount).SetGathered(true);
+        q.CreateColumn("数量", "Qty", qctQuantity).SetGathered(true);
+        q.QueryOrders().AddOrderByColumn("BillDate");
+        TK8GridView grid;
+        TQELQueryFiller filler(q, grid);
+        filler.DefineGridHead();
+        filler.Fill(*rs, nullptr);
+        benchmark::DoNotOptimize(grid.RowCount());
+    }
+    state.SetItemsProcessed(state.iterations() * kQueryRows);
+}
+
+// The same rows selected and read into values with the client library.
+void BM_RawQueryRead(benchmark::State& state) {
+    TEngine* e = Engines().Get(int(state.range(0)));
+    if (!e) {
+        state.SkipWithError("没有 PostgreSQL 服务器（K8_TEST_POSTGRES_URL 未设置）");
+        return;
+    }
+    const char* sql = "select Year, Dept, Code, BillDate, Amount, Qty from q_rows";
+    if (state.range(0) == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(e->Url.c_str(), &db);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        for (auto _ : state) {
+            double total = 0;
+            std::string text;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                total += sqlite3_column_int(st, 0) + sqlite3_column_double(st, 4) + sqlite3_column_double(st, 5);
+                text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+                text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+                text.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+            }
+            sqlite3_reset(st);
+            benchmark::DoNotOptimize(total);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    } else {
+        PGconn* c = PQconnectdb(e->Url.c_str());
+        for (auto _ : state) {
+            PGresult* r = PQexec(c, sql);
+            CheckPg(r, c);
+            double total = 0;
+            std::string text;
+            for (int row = 0; row < PQntuples(r); ++row) {
+                total += std::atoi(PQgetvalue(r, row, 0)) + std::atof(PQgetvalue(r, row, 4)) + std::atof(PQgetvalue(r, row, 5));
+                text.assign(PQgetvalue(r, row, 1));
+                text.assign(PQgetvalue(r, row, 2));
+                text.assign(PQgetvalue(r, row, 3));
+            }
+            PQclear(r);
+            benchmark::DoNotOptimize(total);
+        }
+        PQfinish(c);
+    }
+    state.SetItemsProcessed(state.iterations() * kQueryRows);
+}
+
+// The embedded engine in CPU time; the server in real time (its own
+// process does part of the work).
+void Embedded(benchmark::internal::Benchmark* b) { b->ArgName("engine")->Arg(0); }
+void Server(benchmark::internal::Benchmark* b) { b->ArgName("engine")->Arg(1)->UseRealTime(); }
+BENCHMARK(BM_BillSaveAndReload)->Apply(Embedded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawInsertAndSelect)->Apply(Embedded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryFill)->Apply(Embedded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawQueryRead)->Apply(Embedded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillSaveAndReload)->Apply(Server)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawInsertAndSelect)->Apply(Server)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryFill)->Apply(Server)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawQueryRead)->Apply(Server)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
