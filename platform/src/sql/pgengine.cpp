@@ -797,6 +797,10 @@ $$ SELECT CASE WHEN a IS NULL AND b IS NULL THEN NULL ELSE concat(a, b) END $$;
 CREATE OR REPLACE FUNCTION instr(s text, t text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT strpos(s, t) $$;
 CREATE OR REPLACE FUNCTION round(n double precision, d integer) RETURNS numeric LANGUAGE sql IMMUTABLE AS
   $$ SELECT round(CAST(n AS numeric), d) $$;
+CREATE OR REPLACE FUNCTION substr(d timestamp, f integer, n integer) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT substr(to_char(d, 'YYYY-MM-DD HH24:MI:SS'), f, n) $$;
+CREATE OR REPLACE FUNCTION substr(d timestamp, f integer) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT substr(to_char(d, 'YYYY-MM-DD HH24:MI:SS'), f) $$;
 CREATE OR REPLACE FUNCTION to_char(n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(trim_scale(n) AS text) $$;
 CREATE OR REPLACE FUNCTION to_char(n double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(n AS text) $$;
 CREATE OR REPLACE FUNCTION to_char(n bigint) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(n AS text) $$;
