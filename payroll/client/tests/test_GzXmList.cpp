@@ -136,11 +136,12 @@ TEST(GzXmList, AFormulaTypedIntoItsCellIsCheckedAndSaved) {
     ASSERT_TRUE(screen.SaveGzXmInfo());
     const auto& sent = f.service.LastSent<pj::TGzXmSetJob>(pj::jm_GzXmSet_Save);
     const auto& item = sent.ItemAs<platform::TK8CacheItem>(1);
-    EXPECT_EQ(item.FieldByColumnID(pj::gzfsFormula).AsString(), "[基本工资]*0.2");
-    EXPECT_EQ(item.FieldByColumnID(pj::gzfsFormulaSql).AsString(), "P.F1*0.2");
-    EXPECT_EQ(item.FieldByColumnID(pj::gzfsCondition).AsString(), "[基本工资]>0");
-    EXPECT_EQ(item.FieldByColumnID(pj::gzfsConditionSql).AsString(), "P.F1>0");
-    EXPECT_TRUE(item.FieldByColumnID(pj::gzfsHasFormula).AsBoolean());
+    const auto value = [&](int16_t column) { return item.GetValue(item.IndexOfColumnID(column)); };
+    EXPECT_EQ(value(pj::gzfsFormula).AsString(), "[基本工资]*0.2");
+    EXPECT_EQ(value(pj::gzfsFormulaSql).AsString(), "P.F1*0.2");
+    EXPECT_EQ(value(pj::gzfsCondition).AsString(), "[基本工资]>0");
+    EXPECT_EQ(value(pj::gzfsConditionSql).AsString(), "P.F1>0");
+    EXPECT_TRUE(value(pj::gzfsHasFormula).AsBoolean());
     EXPECT_EQ(f.service.Calls<pj::TGzFmCheckJob>(), 2);
 
     // A formula naming an item the category does not have keeps the list unsaved.

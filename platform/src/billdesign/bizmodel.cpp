@@ -518,49 +518,6 @@ void TBizModel::ClearBill() {
 }
 
 namespace {
-double NumberOrNaN(const Variant& v) {
-    try {
-        return v.AsDouble();
-    } catch (const std::exception&) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-}
-
-// A line holding nothing but its keys: every other value empty, zero or as
-// a new line has it.
-bool BlankLine(const TK8CacheItem& row, const TQELDBTableLabel* head) {
-    const TQELDBTableLabel& label = row.TableLabel();
-    const TQELDBColumnLabel* link = HeadLinkOf(label, head);
-    auto fresh = label.CreateEmptyCacheItem();
-    for (int c = 0; c < label.ColumnCount(); ++c) {
-        const TQELDBColumnLabel& col = label.Columns(c);
-        if (col.ColumnID() == bcRwID || col.ColumnID() == bcRwVrsn || col.ColumnID() == bcBillTag || &col == link)
-            continue;
-        if (row.IsNull(c)) continue;
-        const Variant v = row.GetValue(c);
-        if (!fresh->IsNull(c) && fresh->GetValue(c).AsString() == v.AsString()) continue;
-        switch (col.DataType()) {
-            case dtString:
-            case dtFixedString:
-            case dtMemo:
-            case dtWideMemo:
-                if (Trim(v.AsString()).empty()) continue;
-                return false;
-            case dtInteger:
-            case dtFloat:
-            case dtCurrency:
-            case dtBoolean:
-            case dtDateTime:
-                if (NumberOrNaN(v) == 0) continue;
-                return false;
-            default: return false;
-        }
-    }
-    return true;
-}
-}  // namespace
-
-namespace {
 // Sets a detail row's head link (clears it for id 0 when asked).
 void SetHeadLinkOf(TK8CacheItem& row, const TQELDBTableLabel* head, int32_t id, bool clear = false) {
     const TQELDBColumnLabel* link = HeadLinkOf(row.TableLabel(), head);
@@ -722,11 +679,10 @@ bool TBizModel::ForcibleSave(IQELRequest* request) { return RunSave(request); }
 
 bool TBizModel::RunSave(IQELRequest* given) {
     if (!CanSave()) return false;
-    // Rows the model does not count as filled are dropped, and so are rows
-    // nobody filled at all (a line added and left empty).
+    // Rows the model does not count as filled are dropped.
     if (TK8CacheItem* head = data_.GetMasterCacheItem())
         for (int i = head->Count() - 1; i >= 0; --i)
-            if (!IsValidItem(0, i) || BlankLine(head->ItemAs<TK8CacheItem>(i), data_.MasterLabel())) head->Delete(i);
+            if (!IsValidItem(0, i)) head->Delete(i);
     // Lines found through the bill's select expression hold what it looks
     // them up by, or they would be saved where the bill never finds them.
     if (TK8CacheItem* head = data_.GetMasterCacheItem(); head && head->Count() > 0 && !query_.SelectExpression().empty())

@@ -288,7 +288,12 @@ void TakeSelectExpressionKeys(const std::string& expression, TK8CacheItem& head)
             auto& line = head.ItemAs<TK8CacheItem>(i);
             const int to = line.IndexOfName(link.DetailColumn);
             if (to < 0 || line.TableLabel().Columns(to).ColumnID() == 1) continue;
-            if (line.IsNull(to) || line.GetValue(to).AsString() != value.AsString()) line.SetValue(to, value);
+            // A constant of the expression fills a line that has no value
+            // there; a value the line was given (a state a step moved on)
+            // stays. A head's column is the line's key and follows the head.
+            const bool empty = line.IsNull(to) || Trim(line.GetValue(to).AsString()).empty();
+            if (link.HeadColumn.empty() && !empty) continue;
+            if (empty || line.GetValue(to).AsString() != value.AsString()) line.SetValue(to, value);
         }
     }
 }

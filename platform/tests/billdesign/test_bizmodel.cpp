@@ -212,19 +212,6 @@ TEST_F(BizModelTest, ANewBillWithTheModelsDefaultsIsUnchanged) {
     EXPECT_TRUE(m->DataIsChanged());
 }
 
-// A line added and left empty is no line: the save drops it, a filled one stays.
-TEST_F(BizModelTest, ALineNobodyFilledIsNotSaved) {
-    auto m = Create<TTraceModel>();
-    ASSERT_TRUE(m->Add());
-    ASSERT_TRUE(m->InsertItem(0, -1, 2));
-    m->GetDetailCtrlColumnSets().LocateIndex(1);
-    m->GetDetailCtrlColumnSets().FieldByName("Kind").SetAsString("办公");
-    ASSERT_TRUE(m->Save());
-    EXPECT_EQ(m->BillDataObj().DetailCount(), 1);
-    EXPECT_EQ(db->QueryValue("select count(*) from BD_Item").AsInteger(), 1);
-    EXPECT_EQ(db->QueryValue("select Kind from BD_Item").AsString(), "办公");
-}
-
 TEST_F(BizModelTest, SavedBillReloadsAndEditsInPlace) {
     auto m = Create<TAFModel>();
     ASSERT_TRUE(m->AddBill());

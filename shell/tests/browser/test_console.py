@@ -218,7 +218,7 @@ class Browser:
         raise AssertionError('no window ' + caption)
 
 
-SUBJECT, CLASS, TOTAL = 5, 11, 13   # the budget bill's columns: subject code, expenditure class code, total
+SUBJECT, CLASS, TOTAL = 3, 7, 9   # the budget bill's columns: subject code, expenditure class code, total
 
 
 class ConsoleInBrowser(unittest.TestCase):
