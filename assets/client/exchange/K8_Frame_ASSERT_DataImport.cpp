@@ -730,17 +730,10 @@ void TK8AssetDataImport::DoImport(TK8ImportSheet& sheet) {
     struct TDone {
         ~TDone() { platform::K8Progress("", platform::ppaClose); }
     } done;
-    // The sheet's cards are imported whole or not at all: every card's save
-    // (and the clearing and confirming around them) in one transaction.
-    platform::TSqlDatabase::Transaction tx(context_.Database());
-    const bool clearing = ClearBeforeAdd && firstClearing_;
-    if (clearing) ClearEarlierImports();
+    if (ClearBeforeAdd && firstClearing_) ClearEarlierImports();
     confirmIDs_.clear();
     DoAudit(sheet, true, nullptr);
-    if (!sheet.Messages.empty()) {
-        firstClearing_ = firstClearing_ || clearing;  // the clearing was undone with the rest
-        return;
-    }
+    if (!sheet.Messages.empty()) return;
     DoAudit(sheet, false, &TK8AssetDataImport::OnAuditedImp);
     if (ConfirmAfterImport) {
         platform::K8Progress("正在入账清查数据，请稍候...", platform::ppaStep);
@@ -753,7 +746,6 @@ void TK8AssetDataImport::DoImport(TK8ImportSheet& sheet) {
         }
     }
     confirmIDs_.clear();
-    tx.Commit();
     sheet.Grid.SetRowCount(2);
     for (int c = 1; c < sheet.Grid.ColCount(); ++c) sheet.Grid.SetCells(c, 1, "");
     sheet.Rows.clear();
