@@ -13,7 +13,7 @@
 // work in its own process: its figures are real time (the client's CPU time
 // alone would leave the server's out); the embedded engine's are CPU time.
 //
-//   nice -n 5 taskset -c 3 build/bin/platform_pgserver_bench --benchmark_repetitions=5 \
+//   nice -n 5 taskset -c 3 build/bin/platform_pgserver_bench --benchmark_repetitions=5
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
