@@ -78,8 +78,8 @@ def main():
                 s, st = request(port, '/api/open', {'caption': caption}, token)
                 assert s == 200 and 'error' not in st and st.get('window') and not st.get('dialog'), st
         # The users are kept on the server: a third shell lists them.
-        check = subprocess.run([k8shell, 'users', '-d', url, 'list'], capture_output=True, text=True, timeout=120,
-                               stdin=subprocess.DEVNULL)
+        check = subprocess.run([k8shell, 'users', '-d', url, '--user', 'admin', 'list'], capture_output=True, text=True,
+                               timeout=120, stdin=subprocess.DEVNULL, env=dict(os.environ, K8_PASSWORD=ADMIN_PASSWORD))
         assert 'admin' in check.stdout, check.stdout + check.stderr
         for port, token in zip(ports, tokens):
             s, data = request(port, '/api/logout', {}, token)
