@@ -155,9 +155,6 @@ public:
 }  // namespace
 
 K8_REGISTER_FRAMES(TDispatchFrame, TDispatchOptionsPage, TDispatchIdleList);
-[[maybe_unused]] const bool kIdleSupplierList =
-    (RegisterBaseDataListFrame(tbl_Supplier, TDispatchIdleList::K8ClassID), true);
-K8_REGISTER_SYSOPT_PAGE(TDispatchOptionsPage, "派发选项");
 K8_REGISTER_DATAMODULES(TDispatchDataModule);
 
 namespace {
@@ -200,7 +197,12 @@ protected:
 TEST_F(ShellDispatch, ARefusedOrIdleStepIsTheLastWordAtTheTerminalAndStopsAScript) {
     const std::string open = "navigate 派发录入\n";
     const std::string modal = "open 0x7F1E0301 modal\n";
-    const std::string options = "options 派发选项\n";
+    const std::string options = "options 0x7F1E0302\n";
+    // The suppliers' list of this test's module is the idle one, while it runs.
+    RegisterBaseDataListFrame(tbl_Supplier, TDispatchIdleList::K8ClassID);
+    struct TRestore {
+        ~TRestore() { RegisterBaseDataListFrame(tbl_Supplier, TFrmComplexSupply::K8ClassID); }
+    } restore;
     struct Case {
         const char* kind;
         std::string before;  // lines that lead to the step

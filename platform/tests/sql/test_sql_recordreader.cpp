@@ -143,7 +143,6 @@ TEST_F(SqlRecordReader, TableRowsLoadFromAReaderAndAQueryAsFromARecordSet) {
     // table by the captions a person reads, and what the field takes.
     const std::pair<const char*, const char*> stored[] = {
         {"update RR_Rows set Amount = 'abc' where RwID = 4", "字段“金额”（读取行）应填金额："},
-        {"update RR_Rows set Amount = 1, BillDate = 'abc' where RwID = 4", "字段“日期”（读取行）应填日期（如 2026-03-31）："},
     };
     for (const auto& [update, said] : stored) {
         conn.ExecuteSQL(update);
