@@ -412,4 +412,6 @@ BENCHMARK(BM_RawQueryRead)->Apply(Server)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+K8_REGISTER_BILLMODELS(TBenchBill);
+
 BENCHMARK_MAIN();
