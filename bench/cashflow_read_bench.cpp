@@ -44,7 +44,10 @@ const int kVouchers = [] {
 // The month of 1,000,000 voucher lines (three lines a voucher on average).
 constexpr int kMonthVouchers = 333334;
 
-// The process's peak resident memory in MB since the last reset.
+// The process's peak resident memory in MB since the last reset: the
+// ledger's database and what earlier runs left in the process included, so
+// that the month's own figure is taken from a run of it alone
+// (--benchmark_filter=ReadAndOffsetVouchers/333334).
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 double PeakMemoryMB() {
     std::ifstream status("/proc/self/status");

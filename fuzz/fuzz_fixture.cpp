@@ -9,7 +9,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/platcore.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/remote/request.h"
 
 namespace fuzz {

@@ -47,7 +47,7 @@
 #include "platform/local/basedataservice.h"
 #include "platform/screens/clientsession.h"
 #include "platform/ledgerops/condition.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/screens/consoleatoms.h"
 #include "platform/screens/sysoptions.h"
 
@@ -327,13 +327,60 @@ bool WindowUnsaved(platform::TForm& form) {
     return std::any_of(bills.begin(), bills.end(), [](const platform::TBizModel* m) { return BillUnsaved(*m); });
 }
 
+// Whether an information box with only OK tells that a step did not do its
+// work ("编码不能为空。", "名称“…”已经存在。") rather than what it did
+// ("保存成功。"): by the words such a refusal is said with.
+bool HintRefuses(const std::string& text) {
+    const bool done = text.find("成功") != std::string::npos ||
+                      (text.find("完成") != std::string::npos && text.find("没有完成") == std::string::npos &&
+                       text.find("未完成") == std::string::npos && text.find("不能完成") == std::string::npos);
+    if (done) return false;
+    static const char* const kWords[] = {
+        "不能", "不可", "不允许", "不得", "不存在", "已经存在", "已存在", "没有", "无权", "权限", "请先", "请选择",
+        "请输入", "请录入", "请填写", "请指定", "必须", "失败", "错误", "无法", "不足", "超过", "不是", "未设置",
+        "未选", "尚未", "为空", "不正确", "不合法", "不一致", "不符", "重复", "不再", "不需要"};
+    return std::any_of(std::begin(kWords), std::end(kWords),
+                       [&](const char* w) { return text.find(w) != std::string::npos; });
+}
+
+// Whether a box is a refusal: an error or a warning with only OK to press,
+// or a hint with only OK that reads as one (HintRefuses).
+bool BoxRefuses(const platform::TMessageBoxInfo& box) {
+    if (box.Buttons != platform::mbOK) return false;
+    if (box.Type == platform::mtError || box.Type == platform::mtWarning) return true;
+    return box.Type == platform::mtInformation && HintRefuses(box.Text);
+}
+
+// The action words whose work is a change of data (a bill audited, a plan
+// submitted): such an action that changed no data, no window and said
+// nothing did nothing.
+bool ChangesData(const std::string& what) {
+    static const char* const kWords[] = {"审核", "提交", "弃审", "消审", "反审", "记账", "上报", "作废", "过账",
+                                         "结账", "复核", "审批", "签章", "确认", "退回", "核销"};
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) {
+        const std::string word = w;
+        return what.size() >= word.size() && what.compare(what.size() - word.size(), word.size(), word) == 0;
+    });
+}
+
+// The action words that close the window they are in.
+bool ClosesWindow(const std::string& what) {
+    static const char* const kWords[] = {"关闭", "退出", "确定", "返回"};
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return what == w; });
+}
+
 // Watches one frame command that runs an action or presses a button: the
-// action failed when it showed a refusal (an error, or a warning with only
-// OK to press), or when it was the save of a bill being edited and the bill
-// still holds unsaved changes afterwards (a model refusing without a word).
+// action failed when it showed a refusal (BoxRefuses), when it was the save
+// of a bill being edited and the bill still holds unsaved changes afterwards
+// (a model refusing without a word), and it did nothing when an action that
+// closes its window left it open, or one that changes data changed none,
+// with neither the window nor the data changed and nothing said.
 class TActionWatch {
 public:
-    TActionWatch(platform::TForm& form, const std::string& line) : form_(&form) {
+    // effects: a count that moves with every change of data and request to a
+    // service (nullptr: not known).
+    TActionWatch(platform::TForm& form, const std::string& line, const std::function<int64_t()>* effects)
+        : form_(&form) {
         std::vector<std::string> w;
         try {
             w = platform::SplitCommandLine(line);
@@ -342,18 +389,53 @@ public:
         if (w.size() < 2) return;
         const std::string cmd = platform::LowerCase(w[0]);
         action_ = cmd == "exec" || cmd == "click" || cmd == "x";
-        if (!action_) return;
+        if (!action_) {
+            // set, select and check: the control's value before.
+            const bool set = cmd == "set", select = cmd == "select" || cmd == "sel", check = cmd == "check";
+            if (!set && !select && !check) return;
+            if (w.size() < 3 && !set) return;
+            control_ = form.FindControl(w[1]);
+            // Controls holding one value a person types or picks; a grid's,
+            // a tree's or a list's value is where its cursor stands.
+            static const std::set<std::string> kOneValue = {"Edit", "Memo", "AmountEdit", "CheckBox", "ComboBox",
+                                                            "RadioGroup", "SpinEdit"};
+            const bool oneValue = control_ && (check ? dynamic_cast<platform::TListBox*>(control_) != nullptr
+                                                     : kOneValue.count(control_->Kind()) > 0);
+            if (!oneValue || !control_->HasValue()) {
+                control_ = nullptr;
+                return;
+            }
+            what_ = w[1];
+            for (size_t i = 2; i < w.size(); ++i) value_ += (i > 2 ? " " : "") + w[i];
+            checking_ = check;
+            valueBefore_ = check ? CheckState() : control_->ValueText();
+            return;
+        }
         what_ = w[1];
         for (size_t i = 2; i < w.size(); ++i) what_ += " " + w[i];
         if (what_ == "保存" || platform::SameText(what_, "Ctrl+S"))
             for (auto* m : WindowBills(form))
                 if (m->IsEditing()) saving_.push_back(m);
+        // The caption a button or action shows: "exec btnAudit" is judged by its words too.
+        std::string shown = what_;
+        if (auto* a = form.FindAction(what_)) shown = a->Caption();
+        else if (auto* c = form.FindControl(what_)) shown = c->Caption().empty() ? what_ : c->Caption();
+        shown = platform::Trim(shown);
+        closing_ = ClosesWindow(shown);
+        changing_ = ChangesData(shown);
+        if ((closing_ || changing_) && effects && *effects) {
+            effects_ = effects;
+            effectsBefore_ = (*effects)();
+            dumpBefore_ = form.Dump();
+            formsBefore_ = platform::OpenForms();
+        }
     }
     bool IsAction() const { return action_; }
     const std::string& What() const { return what_; }
     // The failure, or empty when the action did its work; refusals: the
-    // boxes of refusal it showed.
-    std::string Failure(const std::vector<std::string>& refusals) const {
+    // boxes of refusal it showed; quiet: it showed no box and printed nothing.
+    std::string Failure(const std::vector<std::string>& refusals, bool quiet) const {
+        if (control_ && refusals.empty()) return ValueFailure();
         if (!action_) return {};
         if (!refusals.empty()) {
             std::string text;
@@ -361,61 +443,167 @@ public:
             return text;
         }
         const auto forms = platform::OpenForms();
-        if (saving_.empty() || std::find(forms.begin(), forms.end(), form_) == forms.end()) return {};
-        const auto now = WindowBills(*form_);
-        for (auto* m : saving_)
-            if (std::find(now.begin(), now.end(), m) != now.end() && BillUnsaved(*m)) return "单据没有保存。";
-        return {};
+        if (std::find(forms.begin(), forms.end(), form_) == forms.end()) return {};
+        if (!saving_.empty()) {
+            const auto now = WindowBills(*form_);
+            for (auto* m : saving_)
+                if (std::find(now.begin(), now.end(), m) != now.end() && BillUnsaved(*m)) return "单据没有保存。";
+        }
+        if (!effects_ || !quiet || forms != formsBefore_ || (*effects_)() != effectsBefore_ ||
+            form_->Dump() != dumpBefore_)
+            return {};
+        if (closing_) return "窗口“" + form_->Caption() + "”没有关闭。";
+        return "没有处理任何数据：没有选中的单据，或选中的单据不能这样处理。";
     }
 
 private:
+    // A set, select or check that left the control as it was: the value
+    // did not take (a screen putting it back, or no such item).
+    std::string ValueFailure() const {
+        const auto forms = platform::OpenForms();
+        if (std::find(forms.begin(), forms.end(), form_) == forms.end()) return {};
+        bool alive = false;
+        form_->ForEachControl([&](platform::TControl& c) { alive = alive || &c == control_; });
+        if (!alive) return {};
+        const std::string now = checking_ ? CheckState() : control_->ValueText();
+        if (now != valueBefore_) return {};
+        if (checking_) return "“" + what_ + "”的“" + value_ + "”没有勾选或取消。";
+        // Already so: setting a value a control holds changes nothing and is no failure.
+        auto plain = [](std::string text) {
+            std::erase_if(text, [](char c) { return c == ',' || c == ' ' || c == '\t'; });
+            return platform::LowerCase(text);
+        };
+        const std::string typed = plain(value_), held = plain(now);
+        if (held == typed || (!typed.empty() && held.find(typed) != std::string::npos)) return {};
+        double a = 0, b = 0;
+        if (platform::TryStrToFloat(typed, a) && platform::TryStrToFloat(held, b) && a == b) return {};
+        return "“" + what_ + "”的值没有改变，仍是“" + now + "”。";
+    }
+
+    // Whether the item a check names is ticked ("" when it names none).
+    std::string CheckState() const {
+        auto* list = dynamic_cast<platform::TListBox*>(control_);
+        if (!list) return control_->Dump();
+        const int i = platform::FindItemIndex(list->Items, value_);
+        return i < 0 ? std::string() : list->Checked(i) ? "1" : "0";
+    }
+
     platform::TForm* form_;
+    platform::TControl* control_ = nullptr;
+    bool checking_ = false;
+    std::string value_;
+    std::string valueBefore_;
     bool action_ = false;
+    bool closing_ = false;
+    bool changing_ = false;
     std::string what_;
     std::vector<platform::TBizModel*> saving_;
+    const std::function<int64_t()>* effects_ = nullptr;
+    int64_t effectsBefore_ = 0;
+    std::string dumpBefore_;
+    std::vector<platform::TForm*> formsBefore_;
 };
 
-// The line that says an action failed.
-std::string ActionFailedLine(const std::string& what, const std::string& failure, bool boxShown) {
-    return "“" + what + "”没有完成" + (boxShown ? "。" : "：" + failure) + "\n";
+// The line that says an action failed: the refusal is its last word.
+std::string ActionFailedLine(const TActionWatch& watch, const std::string& failure) {
+    return watch.IsAction() ? "“" + watch.What() + "”没有完成：" + failure + "\n" : failure + "\n";
 }
+
+// A modal window's failed line that the next line did not look at: raised
+// when that line is read, it names the failed line (linesBack before).
+class EUnlookedFailure : public platform::EUIScriptFailure {
+public:
+    EUnlookedFailure(const std::string& text, int linesBack) : EUIScriptFailure(text), LinesBack(linesBack) {}
+    int LinesBack;
+};
 
 // The console user of the shell. Reading a script (or commands given on the
 // command line) an error is a failure: an error a step shows, or one met in
 // a modal window's lines, stops the run with its plain message. At the
 // terminal the error is shown and the window reads its next line.
+//
+// Every box it shows is noted: the shell's dispatcher judges a command by
+// the refusals (BoxRefuses) shown while it ran.
 class TShellUser : public platform::TConsoleUser {
 public:
     // What the shell makes of a modal window's line it runs itself.
     enum class TShellLine { NotShell, Done, Quit };
 
-    TShellUser(std::istream& in, std::ostream& out, bool stopOnError, std::string& shown)
-        : TConsoleUser(in, out), in_(in), out_(out), stopOnError_(stopOnError), shown_(shown) {}
+    TShellUser(std::istream& in, std::ostream& out, const TCountingBuf& counted, bool stopOnError, std::string& shown)
+        : TConsoleUser(in, out), in_(in), out_(out), counted_(counted), stopOnError_(stopOnError), shown_(shown) {}
 
     int MessageBox(const platform::TMessageBoxInfo& box) override {
-        shown_ += "[" + box.Caption + "] " + box.Text + "\n";
-        if ((box.Type == platform::mtError || box.Type == platform::mtWarning) && box.Buttons == platform::mbOK)
+        const std::string line = "[" + box.Caption + "] " + box.Text + "\n";
+        shown_ += line;
+        ++BoxesShown;
+        const bool refusal = BoxRefuses(box);
+        if (refusal) {
             Refusals.push_back(box.Text);
+            RefusalLine = line;
+        }
         if (stopOnError_ && box.Function == "ShowException") {
-            out_ << "[" << box.Caption << "] " << box.Text << "\n";
+            out_ << line;
             throw platform::EUIScriptFailure(box.Text);
         }
-        return TConsoleUser::MessageBox(box);
+        const int result = TConsoleUser::MessageBox(box);
+        if (refusal) RefusalEnd = counted_.Count();
+        return result;
     }
 
     void ActOnModalForm(platform::TForm& form) override {
+        // The lines of the window are judged each on its own; the command
+        // that opened the window keeps what it had met before.
+        std::vector<std::string> outer = std::move(Refusals);
+        Refusals.clear();
+        const std::string outerLine = RefusalLine;
+        const uint64_t outerEnd = RefusalEnd;
+        struct TRestore {
+            TShellUser& u;
+            std::vector<std::string>& outer;
+            const std::string& line;
+            uint64_t end;
+            ~TRestore() {
+                u.Refusals = std::move(outer);
+                u.RefusalLine = line;
+                u.RefusalEnd = end;
+            }
+        } restore{*this, outer, outerLine, outerEnd};
         out_ << form.Dump();
         ModalText += form.Dump();
+        std::string pending;   // a failed line not yet looked at (scripts)
+        std::string lastSaid;  // what the last line said
+        int readSince = 0;     // the lines read since the pending failure
         while (form.IsOpen()) {
             out_ << "(" << form.Caption() << ")> " << std::flush;
             std::string line;
             if (!std::getline(in_, line)) {
+                if (!pending.empty()) throw EUnlookedFailure(pending, readSince);
                 form.UserClose();  // end of input: the close box
                 if (form.IsOpen())
                     throw platform::EUIScriptFailure("输入已结束，窗口“" + form.Caption() + "”拒绝关闭。");
                 return;
             }
             if (!line.empty() && line.back() == '\r') line.pop_back();
+            {
+                // "expect <text>" looks at what the window's last line said
+                // (its boxes included); a failed line in a script must be
+                // looked at so on the next line, or the script stops.
+                const std::string t = platform::Trim(line);
+                const bool expect = platform::LowerCase(t.substr(0, t.find_first_of(" \t"))) == "expect";
+                if (!pending.empty()) ++readSince;
+                if (!pending.empty() && !expect && !t.empty() && t[0] != '#') throw EUnlookedFailure(pending, readSince);
+                if (expect) {
+                    const std::string text = platform::Trim(t.substr(6));
+                    pending.clear();
+                    if (text.empty() || lastSaid.find(text) == std::string::npos) {
+                        const std::string why = "上一条命令的输出中没有 \"" + text + "\"。";
+                        out_ << "错误：" << why << "\n";
+                        if (stopOnError_) throw platform::EUIScriptFailure(why);
+                    }
+                    continue;
+                }
+            }
+            const size_t shownBefore = shown_.size();
             try {
                 const TShellLine shell = ShellLine ? ShellLine(line) : TShellLine::NotShell;
                 if (shell == TShellLine::Quit) {
@@ -426,39 +614,66 @@ public:
                 std::ostringstream said;
                 const std::string caption = form.Caption();
                 Refusals.clear();
-                const TActionWatch watch(form, line);
+                const uint64_t before = counted_.Count();
+                const int boxes = BoxesShown;
+                const TActionWatch watch(form, line, &Effects);
                 platform::ExecuteFormCommand(form, line, said);
-                const std::string failure = watch.Failure(Refusals);
+                const bool quiet = said.str().empty() && boxes == BoxesShown && counted_.Count() == before;
+                const std::string failure = watch.Failure(Refusals, quiet);
                 if (!failure.empty()) {
-                    said << ActionFailedLine(watch.What(), failure, !Refusals.empty());
+                    said << ActionFailedLine(watch, failure);
                     out_ << said.str();
                     ModalText += said.str();
-                    if (stopOnError_) throw platform::EUIScriptFailure("“" + watch.What() + "”没有完成：" + failure);
+                    lastSaid = shown_.substr(std::min(shownBefore, shown_.size())) + said.str();
+                    if (stopOnError_) {
+                        pending = ActionFailedLine(watch, failure);
+                        pending.pop_back();
+                        readSince = 0;
+                    }
+                    continue;
+                }
+                if (!Refusals.empty()) {
+                    // A refused set or select: the refusal is the last word.
+                    out_ << said.str();
+                    if (counted_.Count() != RefusalEnd) out_ << RefusalLine;
+                    lastSaid = shown_.substr(std::min(shownBefore, shown_.size())) + said.str();
+                    if (stopOnError_) pending = Refusals.back(), readSince = 0;
                     continue;
                 }
                 // The modal window is held by this loop: asking it is safe.
                 if (said.str().empty()) said << FrameCommandDone(caption, form.IsOpen(), line);
                 out_ << said.str();
                 ModalText += said.str();
+                lastSaid = shown_.substr(std::min(shownBefore, shown_.size())) + said.str();
             } catch (const EQELException& e) {
+                lastSaid = shown_.substr(std::min(shownBefore, shown_.size())) + "错误：" + e.Message() + "\n";
                 out_ << "错误：" << e.Message() << "\n";
                 if (stopOnError_) throw platform::EUIScriptFailure(e.Message());
             }
         }
+        if (!pending.empty()) throw EUnlookedFailure(pending, 0);
     }
 
     // What the modal windows of the current command showed (navigate and
     // open add it to their output, so expect can check it).
     std::string ModalText;
-    // The texts of the refusals shown (errors, warnings with only OK) since cleared.
+    // The texts of the refusals shown since cleared, the line of the last
+    // one and where the output stood after it.
     std::vector<std::string> Refusals;
+    std::string RefusalLine;
+    uint64_t RefusalEnd = 0;
+    // The boxes shown so far.
+    int BoxesShown = 0;
     // Runs a modal window's line that is one of the shell's own commands
     // (quit, sql, requests, help), which work in every window.
     std::function<TShellLine(const std::string&)> ShellLine;
+    // A count that moves with every change of data and request to a service.
+    std::function<int64_t()> Effects;
 
 private:
     std::istream& in_;
     std::ostream& out_;
+    const TCountingBuf& counted_;
     bool stopOnError_;
     std::string& shown_;
 };
@@ -535,7 +750,7 @@ std::string ReadScript(const std::string& path) {
 
 // ---------------------------------------------------------------- the shell
 
-TK8Shell::TK8Shell(std::ostream& out) : out_(out) { DefineCommands(); }
+TK8Shell::TK8Shell(std::ostream& out) : counted_(out.rdbuf()), out_(&counted_) { DefineCommands(); }
 
 TK8Shell::~TK8Shell() {
     // The windows of a session end with it: they hold the shell's services
@@ -549,7 +764,8 @@ TK8Shell::~TK8Shell() {
 void TK8Shell::UseConsoleUser(std::istream& in) { UseUser(in, false); }
 
 void TK8Shell::UseUser(std::istream& in, bool stopOnError) {
-    auto user = std::make_unique<TShellUser>(in, out_, stopOnError, shownBoxes_);
+    auto user = std::make_unique<TShellUser>(in, out_, counted_, stopOnError, shownBoxes_);
+    user->Effects = [this] { return EffectCount(); };
     user->ShellLine = [this](const std::string& line) {
         using Line = TShellUser::TShellLine;
         return RunInModalWindow(line) ? (quit_ ? Line::Quit : Line::Done) : Line::NotShell;
@@ -859,8 +1075,7 @@ void TK8Shell::DefineBillCommands() {
 
 void TK8Shell::CmdBill(const Args& a) {
     RequireLogin();
-    lastOutput_ = RunBillCommand(bills_.get(), a, current_, commands_["bill"].Usage);
-    out_ << lastOutput_;
+    Print(RunBillCommand(bills_.get(), a, current_, commands_["bill"].Usage));
 }
 
 void TK8Shell::Execute(std::string_view line) {
@@ -884,11 +1099,37 @@ void TK8Shell::Execute(std::string_view line) {
     // command did not take never answers a later selection.
     const bool picking = it->first == "pick" || it->first == "expect" || it->first == "expectnot" || it->first == "echo";
     const int queuedBefore = picker_ && !picking ? picker_->QueuedCount() : 0;
+    // The refusals the command's steps show are its last word (JudgeCommand).
+    auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
+    const bool judged = shellUser && it->first != "expect" && it->first != "expectnot" && it->first != "echo";
+    if (judged) shellUser->Refusals.clear();
     try {
         it->second.Run(args);
+    } catch (const EQELException& e) {
+        if (queuedBefore > 0) picker_->ClearQueue();
+        // An error after a refusal the step showed ends with the refusal.
+        if (judged && !shellUser->Refusals.empty()) {
+            const std::string& refusal = shellUser->Refusals.back();
+            std::string text = e.what();
+            if (text.find(refusal) == std::string::npos) {
+                if (text.size() >= 3 && text.compare(text.size() - 3, 3, "。") == 0) text.erase(text.size() - 3);
+                throw EQELException(text + "：" + refusal);
+            }
+        }
+        throw;
     } catch (...) {
         if (queuedBefore > 0) picker_->ClearQueue();
         throw;
+    }
+    if (judged && !shellUser->Refusals.empty()) {
+        // Refused: no success line was printed (Print); the refusal is the
+        // last line, and a script stops here unless it looks at it.
+        if (counted_.Count() != shellUser->RefusalEnd && failedAction_.empty()) out_ << shellUser->RefusalLine;
+        if (failedAction_.empty()) {
+            std::string text;
+            for (const auto& r : shellUser->Refusals) text += (text.empty() ? "" : " ") + r;
+            failedAction_ = text;
+        }
     }
     if (queuedBefore > 0 && picker_->QueuedCount() > 0) {
         picker_->ClearQueue();
@@ -900,6 +1141,30 @@ void TK8Shell::Execute(std::string_view line) {
 }
 
 int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceName) {
+    const std::string prefix = sourceName.empty() ? std::string("第") : sourceName + " 第";
+    const std::string ended = interactive            ? std::string("输入已结束")
+                              : sourceName.empty() ? std::string("脚本已结束")
+                                                   : "脚本 " + sourceName + " 已结束";
+    return RunLines(in, interactive, [&](int at) { return prefix + std::to_string(at) + " 行"; }, ended);
+}
+
+int TK8Shell::RunCommands(const std::vector<std::string>& commands) {
+    // One command a line, read as a script is: a modal window a command opens
+    // reads the commands after it, as a box reads its answer.
+    std::string text;
+    for (const auto& c : commands) text += c + "\n";
+    std::istringstream in(text);
+    return RunLines(
+        in, false,
+        [&](int at) {
+            return at >= 1 && size_t(at) <= commands.size() ? "命令 \"" + commands[size_t(at - 1)] + "\" "
+                                                             : "第 " + std::to_string(at) + " 条命令";
+        },
+        "命令已执行完");
+}
+
+int TK8Shell::RunLines(std::istream& in, bool interactive, const std::function<std::string(int)>& where,
+                       const std::string& ended) {
     // Boxes and modal windows read their answers from the same lines.
     TLineCounter counter(in.rdbuf());
     std::istream lines(&counter);
@@ -910,7 +1175,7 @@ int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceN
     int failed = 0;
     int failedLine = 0;  // the line of an action that failed, until an expect looks at it
     auto fail = [&](int at, const std::string& why) {
-        out_ << (sourceName.empty() ? std::string("第") : sourceName + " 第") << at << " 行失败：" << why << "\n";
+        out_ << where(at) << "失败：" << why << "\n";
         UseConsoleUser(noInput_);  // the script's stream goes away
         interactive_ = false;
         return 1;
@@ -937,7 +1202,8 @@ int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceN
                 continue;
             }
             // The line that failed: a modal window's line when it failed there.
-            return fail(counter.Lines(), e.what());
+            const auto* unlooked = dynamic_cast<const EUnlookedFailure*>(&e);
+            return fail(counter.Lines() - (unlooked ? unlooked->LinesBack : 0), e.what());
         }
         if (!failedAction_.empty()) {
             failedLine = counter.Lines();
@@ -951,8 +1217,7 @@ int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceN
     if (!quit_)
         if (platform::TForm* unsaved = UnsavedWindow()) {
             // End of input: nobody is left to answer the bill's question.
-            out_ << (interactive ? std::string("输入已结束") : sourceName.empty() ? std::string("脚本已结束") : "脚本 " + sourceName + " 已结束")
-                 << "：窗口“" << unsaved->Caption() << "”有未保存的单据修改，没有保存。\n";
+            out_ << ended << "：窗口“" << unsaved->Caption() << "”有未保存的单据修改，没有保存。\n";
             UseConsoleUser(noInput_);
             interactive_ = false;
             return 1;
@@ -960,31 +1225,6 @@ int TK8Shell::Run(std::istream& in, bool interactive, const std::string& sourceN
     UseConsoleUser(noInput_);
     interactive_ = false;
     return failed ? 1 : 0;
-}
-
-int TK8Shell::RunCommands(const std::vector<std::string>& commands) {
-    UseUser(noInput_, true);
-    interactive_ = false;
-    failedAction_.clear();
-    for (const auto& c : commands) {
-        try {
-            Execute(c);
-        } catch (const std::exception& e) {
-            out_ << "命令 \"" << c << "\" 失败：" << e.what() << "\n";
-            return 1;
-        }
-        if (!failedAction_.empty()) {
-            out_ << "命令 \"" << c << "\" 失败：" << failedAction_ << "\n";
-            return 1;
-        }
-        if (quit_) break;
-    }
-    if (!quit_)
-        if (platform::TForm* unsaved = UnsavedWindow()) {
-            out_ << "命令已执行完：窗口“" << unsaved->Caption() << "”有未保存的单据修改，没有保存。\n";
-            return 1;
-        }
-    return 0;
 }
 
 platform::TForm* TK8Shell::UnsavedWindow() const {
@@ -1153,6 +1393,19 @@ bool TK8Shell::RunInModalWindow(const std::string& line) {
         return false;
     // The command the window belongs to goes on afterwards with what it had.
     const std::string rest = rest_, output = lastOutput_, boxes = shownBoxes_;
+    auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
+    const std::vector<std::string> refusals = shellUser ? shellUser->Refusals : std::vector<std::string>{};
+    const std::string failed = failedAction_;
+    struct TKeep {
+        TShellUser* u;
+        const std::vector<std::string>& refusals;
+        std::string& failedAction;
+        const std::string& failed;
+        ~TKeep() {
+            if (u) u->Refusals = refusals;
+            failedAction = failed;
+        }
+    } keep{shellUser, refusals, failedAction_, failed};
     try {
         if (word == "quit" || word == "exit") {
             quit_ = true;  // the window closes as the reader leaves it; the others go at the end
@@ -1360,6 +1613,7 @@ void TK8Shell::CmdStatus(const Args& a) {
         if (!modules.empty())
             s << "模块上下文：\n"
               << FormatTextTable({"服务标识", "标题", "模块期间", "启用期间", "状态", "本位币"}, modules);
+        if (!standIns_.empty()) s << "服务器替身：\n" << standIns_;
     }
     lastOutput_ = s.str();
     out_ << lastOutput_;
@@ -1494,22 +1748,44 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
                          line.Module + "/" + line.Caption == which ||
                          line.Module + "/" + line.Group + "/" + line.Caption == which)
             matching.push_back(&line);
-    if (!matching.empty()) chosen = &matching.front()->Entry;
-    if (!chosen) throw EQELException("导航项 \"" + which + "\" 不存在；menu 列出导航项。");
-    std::string others;
-    for (size_t i = 1; i < matching.size(); ++i)
-        others += "、" + std::to_string(matching[i]->Number) + " " + matching[i]->Module + "/" + matching[i]->Group + "/" +
-                  matching[i]->Caption;
-    if (!others.empty())
-        Print("（标题为“" + which + "”的导航项不止一个，打开的是 " + std::to_string(matching.front()->Number) + " " +
-              matching.front()->Module + "/" + matching.front()->Group + "/" + matching.front()->Caption + "；另有" +
-              others.substr(3) + "：用序号或“分组/标题”选择。）\n");
+    if (matching.empty()) throw EQELException("导航项 \"" + which + "\" 不存在；menu 列出导航项。");
+    chosen = &matching.front()->Entry;
+    if (matching.size() > 1) {
+        // Several modules' entries carry the caption: the person chooses.
+        std::string list;
+        for (const TMenuLine* m : matching)
+            list += "  " + std::to_string(m->Number) + "  " + m->Module + "/" + m->Group + "/" + m->Caption + "\n";
+        if (!interactive_) {
+            std::string names;
+            for (const TMenuLine* m : matching)
+                names += (names.empty() ? "" : "、") + std::to_string(m->Number) + " " + m->Module + "/" + m->Caption;
+            throw EQELException("标题为“" + which + "”的导航项不止一个：" + names + "；用序号或“模块/标题”选择。");
+        }
+        out_ << "标题为“" + which + "”的导航项不止一个：\n" << list;
+        std::string answer;
+        if (!platform::InputQuery("导航", "打开哪一个（序号）", answer) || platform::Trim(answer).empty()) {
+            Print("没有打开导航项。\n");
+            return;
+        }
+        answer = platform::Trim(answer);
+        chosen = nullptr;
+        for (const TMenuLine* m : matching)
+            if (std::to_string(m->Number) == answer || m->Module + "/" + m->Caption == answer) chosen = &m->Entry;
+        if (!chosen) throw EQELException("“" + answer + "”不是上面列出的序号。");
+    }
     const platform::TQELUINvgtRegFilterAtom::Entry entry = *chosen;
+    const std::string hint = SetupHintFor(entry);
+    Print(hint);
     bool handled = false;
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
     if (shellUser) shellUser->ModalText.clear();
     const size_t before = platform::OpenForms().size();
+    const auto formsBefore = platform::OpenForms();
+    const int64_t effects = EffectCount();
+    const uint64_t printed = counted_.Count();
+    const int boxes = shellUser ? shellUser->BoxesShown : 0;
     platform::RunUserStep([&] { handled = platform::NavigateTo(entry); });
+    if (CommandRefused()) return;  // the refusal is the last word
     if (!handled) throw EQELException("没有数据模块处理导航项 \"" + entry.Info.Caption + "\"。");
     current_ = nullptr;
     std::string said;
@@ -1524,10 +1800,46 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
                (form->Caption().empty() || form->Caption() == entry.Info.Caption ? std::string("。")
                                                                                  : "：" + form->Caption()) +
                "\n";
-    else
+    else if (form && form->HostedFrame() && entry.Info.FrameClassID &&
+             form->HostedFrame()->DefineClassID() == platform::ClassID(entry.Info.FrameClassID))
+        said = "“" + entry.Info.Caption + "”已经打开。\n";
+    else if (platform::OpenForms() == formsBefore && EffectCount() == effects && counted_.Count() == printed &&
+             (!shellUser || (shellUser->BoxesShown == boxes && shellUser->ModalText.empty()))) {
+        // Nothing opened, asked, said or changed: the entry did nothing.
+        failedAction_ = "导航项“" + entry.Info.Caption + "”没有打开窗口，也没有做任何事。";
+        Print(failedAction_ + "\n");
+        return;
+    } else {
         said = "已执行导航项“" + entry.Info.Caption + "”。\n";
+    }
     Print(said);
+    if (!CommandRefused()) lastOutput_.insert(0, hint);
     if (shellUser) lastOutput_ += shellUser->ModalText;
+}
+
+std::string TK8Shell::SetupHintFor(const platform::TQELUINvgtRegFilterAtom::Entry& entry) {
+    // The module's package ("payables_client") names its setup file ("payables").
+    std::string stem = MenuModule(entry);
+    for (const char* suffix : {"_client", "_models", "_jobs"})
+        if (stem.size() > std::strlen(suffix) && stem.compare(stem.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+            stem.erase(stem.size() - std::strlen(suffix));
+    auto* ctx = platform::FindCurrentUIContext();
+    if (!ctx || stem.empty() || hinted_.count(stem)) return {};
+    try {
+        const auto modules = platform::SetUpModules(ctx->GetAppOptInfoProvider());
+        if (std::find(modules.begin(), modules.end(), stem) != modules.end()) return {};
+        std::set<std::string> folders;
+        for (const auto& p : packages_) folders.insert(std::filesystem::path(p.Path).parent_path().string());
+        for (const auto& folder : folders)
+            for (const auto& f : platform::FindSetupFiles(folder))
+                if (f.Module == stem) {
+                    hinted_.insert(stem);
+                    return "（这个数据库还没有装上“" + f.Caption + "”的缺省单据格式、基础数据和服务器替身，界面可能缺少数据：先运行 setup all。）\n";
+                }
+    } catch (const EQELException&) {
+        // a setup file that cannot be read gives no hint; "setup" names it
+    }
+    return {};
 }
 
 void TK8Shell::CmdOpen(const Args& a) {
@@ -1595,8 +1907,7 @@ void TK8Shell::CmdOpen(const Args& a) {
         s << FrameName(id) << " 已关闭，模式结果 " << result << "\n";
     else if (auto* form = platform::ActiveForm())
         s << "已打开 " << FrameName(id) << "：" << form->Caption() << "\n";
-    lastOutput_ = s.str();
-    out_ << lastOutput_;
+    Print(s.str());
 }
 
 void TK8Shell::CmdOptions(const Args& a) {
@@ -1636,8 +1947,7 @@ void TK8Shell::CmdOptions(const Args& a) {
     int result = 0;
     platform::RunUserStep([&] { result = platform::ShowSysOptionsDialog(pages); });
     current_ = nullptr;
-    lastOutput_ = "系统选项已关闭，模式结果 " + std::to_string(result) + "\n";
-    out_ << lastOutput_;
+    Print("系统选项已关闭，模式结果 " + std::to_string(result) + "\n");
     if (shellUser) lastOutput_ += shellUser->ModalText;
 }
 
@@ -1722,8 +2032,33 @@ platform::TForm& TK8Shell::CurrentForm() {
 }
 
 void TK8Shell::Print(const std::string& text) {
+    // A command whose step was refused says no more than the refusal.
+    if (CommandRefused()) return;
     lastOutput_ = text;
     out_ << text;
+}
+
+bool TK8Shell::CommandRefused() const {
+    auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
+    return shellUser && !shellUser->Refusals.empty();
+}
+
+int64_t TK8Shell::EffectCount() const {
+    uint64_t n = 0;  // wraps: only whether it moved matters
+    // A fixture keeps its last requests only: the last one's place and text
+    // move with every request also when the count stands still.
+    for (const auto& f : fixtures_) {
+        const auto& requests = f->Requests();
+        n += requests.size();
+        if (!requests.empty())
+            n += reinterpret_cast<uintptr_t>(&requests.back()) ^ std::hash<std::string>{}(requests.back().Sent);
+    }
+    if (auto* ctx = platform::FindCurrentUIContext()) try {
+            n += uint64_t(ctx->Database().QueryValue("select total_changes()").AsInt64());
+        } catch (const std::exception&) {
+            // a database that does not count its changes: the requests only
+        }
+    return int64_t(n);
 }
 
 void TK8Shell::CmdFormCommand(const std::string& word) {
@@ -1745,16 +2080,19 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
         }
     }
     if (shellUser) shellUser->Refusals.clear();
-    const TActionWatch watch(form, line);
+    const uint64_t before = counted_.Count();
+    const int boxes = shellUser ? shellUser->BoxesShown : 0;
+    const TActionWatch watch(form, line, shellUser ? &shellUser->Effects : nullptr);
     platform::ExecuteFormCommand(form, line, s);
-    const std::string failure = watch.Failure(shellUser ? shellUser->Refusals : std::vector<std::string>{});
+    const bool quiet = s.str().empty() && counted_.Count() == before && (!shellUser || shellUser->BoxesShown == boxes);
+    const std::string failure = watch.Failure(shellUser ? shellUser->Refusals : std::vector<std::string>{}, quiet);
     if (!failure.empty()) {
-        const bool boxShown = shellUser && !shellUser->Refusals.empty();
-        s << ActionFailedLine(watch.What(), failure, boxShown);
+        s << ActionFailedLine(watch, failure);
         lastOutput_ = s.str();
         out_ << lastOutput_;
         if (shellUser) lastOutput_ += shellUser->ModalText;
-        failedAction_ = "“" + watch.What() + "”没有完成：" + failure;
+        failedAction_ = ActionFailedLine(watch, failure);
+        failedAction_.pop_back();
         return;
     }
     if (s.str().empty() && (!shellUser || shellUser->ModalText.empty())) {
@@ -1763,8 +2101,7 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
         const bool stillOpen = std::find(forms.begin(), forms.end(), &form) != forms.end();
         s << FrameCommandDone(caption, stillOpen, line);
     }
-    lastOutput_ = s.str();
-    out_ << lastOutput_;
+    Print(s.str());
     if (shellUser) lastOutput_ += shellUser->ModalText;
 }
 

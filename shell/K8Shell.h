@@ -7,10 +7,13 @@
 // controls and answering their message boxes. `help` lists the commands.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <sstream>
+#include <streambuf>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +39,30 @@ class TFrmK8Main;
 namespace k8shell {
 
 class TShellBills;
+
+// An output that passes every character on to another stream's buffer at
+// once and counts them, so that the shell knows what it printed after what.
+class TCountingBuf : public std::streambuf {
+public:
+    explicit TCountingBuf(std::streambuf* target) : target_(target) {}
+    uint64_t Count() const { return count_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        ++count_;
+        return target_->sputc(traits_type::to_char_type(c));
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        count_ += uint64_t(n);
+        return target_->sputn(s, n);
+    }
+    int sync() override { return target_->pubsync(); }
+
+private:
+    std::streambuf* target_;
+    uint64_t count_ = 0;
+};
 
 // Columns a text takes on a terminal: CJK and full-width characters take two.
 int DisplayWidth(std::string_view utf8);
@@ -142,10 +169,15 @@ public:
     // a modal window's lines count as failures too. Answers 0 when every
     // line succeeded, 1 otherwise.
     int Run(std::istream& in, bool interactive, const std::string& sourceName = "");
-    // Runs command lines given one by one (no further input: a question a
-    // step asks cannot be answered). Prints the first failure with its plain
-    // message and answers 1; 0 when all succeeded.
+    // Runs command lines given one by one as the lines of a script: a
+    // question or a modal window a command opens reads the commands after it.
+    // Prints the first failure with its plain message and answers 1; 0 when
+    // all succeeded.
     int RunCommands(const std::vector<std::string>& commands);
+    // Runs the lines of in (Run); where(n) names the n-th line in a failure,
+    // ended begins the line about unsaved bills left at the end.
+    int RunLines(std::istream& in, bool interactive, const std::function<std::string(int)>& where,
+                 const std::string& ended);
     bool QuitRequested() const { return quit_; }
     // The menu entries of the loaded modules after login, in menu order
     // (empty before a login).
@@ -193,6 +225,10 @@ private:
     void CmdOpen(const Args& a);
     // Opens the menu entry of that number or caption as the console does.
     void NavigateToEntry(const std::string& which);
+    // The hint to run "setup all" before the first use of a module whose
+    // setup file is not installed in the open database ("" when none).
+    std::string SetupHintFor(const platform::TQELUINvgtRegFilterAtom::Entry& entry);
+    std::set<std::string> hinted_;  // the modules hinted at
     void CmdOptions(const Args& a);
     void CmdWindows(const Args& a);
     void CmdWindow(const Args& a);
@@ -215,8 +251,15 @@ private:
     bool BuiltInGivesWay(uint32_t serviceID) const;
     // The window the frame commands act on; raises when none is open.
     platform::TForm& CurrentForm();
-    // Prints text as the command's output (what "expect" looks at).
+    // Prints text as the command's output (what "expect" looks at); a
+    // command whose step showed a refusal prints nothing more.
     void Print(const std::string& text);
+    // Whether a step of the running command showed a refusal (an error, a
+    // warning with only OK, or a hint telling that it did not do its work).
+    bool CommandRefused() const;
+    // A count that moves with every change of data and every request to a
+    // fixture service.
+    int64_t EffectCount() const;
     // Bills (K8ShellBills.h): the bill reference handler of the
     // open database, the sample bill, and the "bill" command.
     void DefineBillCommands();
@@ -226,7 +269,8 @@ private:
 
     void RequireLogin() const;
 
-    std::ostream& out_;
+    TCountingBuf counted_;
+    std::ostream out_;  // the output given, counted
     std::unique_ptr<platform::IK8UserInteraction> user_;
     platform::TScopedPrintSink printed_;  // the jobs the session's screens printed
     std::unique_ptr<platform::TLocalServices> local_;  // the built-in services, on the open database
@@ -248,6 +292,7 @@ private:
     platform::TForm* UnsavedWindow() const;
     std::unique_ptr<TShellBills> bills_;
     std::vector<std::unique_ptr<platform::TFixtureService>> fixtures_;
+    std::string standIns_;  // the lines of the fixtures installed at the start (status shows them)
     std::unique_ptr<platform::TBaseDataPicker> picker_;
     std::unique_ptr<platform::TBaseDataService> baseData_;
     std::unique_ptr<platform::TClientSession> session_;

@@ -1,5 +1,6 @@
 #include "K8ShellBills.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -345,10 +346,14 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
         if (a.size() < 3) throw EQELException("用法：" + usage);
         auto* view = CurrentBillView(current);
         platform::TBizModel& m = *view->Model();
-        const bool detail = a.size() >= 4;
+        // "set <行号> <字段> <值>" sets a line's field, "set <字段> <值>" the
+        // head's; the words after the field are the value (as "set" takes them).
+        const bool detail = a.size() >= 4 && !a[1].empty() &&
+                            std::all_of(a[1].begin(), a[1].end(), [](char c) { return c >= '0' && c <= '9'; });
         platform::TK8CtrlColumnSets& sets = detail ? m.GetDetailCtrlColumnSets() : m.GetMasterCtrlColumnSets();
         const std::string& field = detail ? a[2] : a[1];
-        const std::string& value = detail ? a[3] : a[2];
+        std::string value;
+        for (size_t i = detail ? 3 : 2; i < a.size(); ++i) value += (value.empty() && i == (detail ? 3u : 2u) ? "" : " ") + a[i];
         platform::TK8CtrlColumnSet* cs = &BillField(sets, field);
         if (!m.IsEditing()) throw EQELException("单据不在编辑状态；先 exec 新增 或 exec 修改。");
         // A code typed into a column of a base-data code is looked up as the

@@ -15,7 +15,7 @@
 #include "platform/maintenance/diagnose.h"
 #include "platform/screens/clientsession.h"
 #include "platform/data/uicontext.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/remote/sqlcallinfo.h"
 #include "platform/screens/basedataframes.h"
 #include "platform/screens/framemgr.h"
@@ -136,7 +136,7 @@ std::string TK8Shell::InstallFixture(std::unique_ptr<platform::TFixtureService> 
         // voucher templates) gives way to a fixture of its identifier.
         if (BuiltInGivesWay(fixture->ServiceID())) {
             local_->Uninstall(fixture->ServiceID());
-            notice = fmt::format("夹具 {} 替换了内置的服务 {}。\n", fixture->Source(),
+            notice = fmt::format("夹具 {} 替换了内置的服务 {}。\n", std::filesystem::path(fixture->Source()).filename().string(),
                                  platform::ServiceIDToStr(fixture->ServiceID()));
         }
         fixture->Install();  // a built-in service of the same identifier refuses it
@@ -148,8 +148,9 @@ std::string TK8Shell::InstallFixture(std::unique_ptr<platform::TFixtureService> 
             (*old)->Install();
             throw;
         }
-        notice = fmt::format("夹具 {} 替换了服务 {} 原来的夹具 {}。\n", fixture->Source(),
-                             platform::ServiceIDToStr(fixture->ServiceID()), (*old)->Source());
+        notice = fmt::format("夹具 {} 替换了服务 {} 原来的夹具 {}。\n", std::filesystem::path(fixture->Source()).filename().string(),
+                             platform::ServiceIDToStr(fixture->ServiceID()),
+                             std::filesystem::path((*old)->Source()).filename().string());
         fixtures_.erase(old);
     }
     fixtures_.push_back(std::move(fixture));
@@ -206,7 +207,7 @@ void TK8Shell::DefineClientCommands() {
                }
                out_ << lastOutput_;
            });
-    Define("requests", "requests [服务标识] [all]", "显示夹具服务收到的最后一个请求（all：收到的全部请求）。",
+    Define("requests", "requests [服务标识] [all]", "显示夹具服务收到的最后一个请求（all：最近收到的请求，至多 200 个，每个只记下前 16 KB）。",
            [this](const Args& a) {
         const bool all = !a.empty() && platform::LowerCase(a.back()) == "all";
         const size_t given = a.size() - (all ? 1 : 0);
@@ -340,8 +341,7 @@ void TK8Shell::DefineClientCommands() {
             platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TFrmComplexSupply::K8ClassID, &atom);
         });
         current_ = nullptr;
-        lastOutput_ = std::string("已打开 ") + label->Caption() + " 的维护列表\n";
-        out_ << lastOutput_;
+        Print(std::string("已打开 ") + label->Caption() + " 的维护列表\n");
     });
     Define("popup", "popup <控件> <菜单项> [单元格或项]", "在控件（表格的单元格、列表或树的一项，右击先选中它）上打开右键菜单并选择一项。",
            [this](const Args& a) {

@@ -12,7 +12,7 @@
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/local/setupfile.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/remote/service.h"
 
 namespace k8shell {
@@ -76,11 +76,18 @@ void TK8Shell::InstallSetUpServices() {
         std::vector<const platform::TSetupFile*> chosen;
         for (const auto& f : files)
             if (std::find(modules.begin(), modules.end(), f.Module) != modules.end()) chosen.push_back(&f);
+        // One line at the start; "status" lists the services and their fixtures.
+        int standing = 0;
         for (auto& fixture : ShellSetupServices(chosen)) {
             if (ShellServiceInstalled(fixtures_, *fixture)) continue;
             const std::string line = ShellServiceLine(*fixture);
-            out_ << InstallFixture(std::move(fixture)) << line;
+            standIns_ += InstallFixture(std::move(fixture)) + line;
+            ++standing;
         }
+        const auto withServices = std::count_if(chosen.begin(), chosen.end(), [](const platform::TSetupFile* f) {
+            return !f->Services.empty();
+        });
+        if (standing > 0) out_ << "服务器替身：" << withServices << " 个模块（status 列出各服务）\n";
     } catch (const EQELException& e) {
         out_ << "已安装模块的服务夹具未能装上：" << e.what() << "\n";
     }
@@ -130,12 +137,21 @@ void TK8Shell::DefineSetupCommands() {
                        throw EQELException("setup " + a[0] + " 未安装：服务 " +
                                            platform::ServiceIDToStr(fixture->ServiceID()) + " 已经存在，夹具 " +
                                            fixture->Source() + " 不能替换它。");
+               // Installed before: only what is missing is added, and it says so.
+               const auto before = platform::SetUpModules(ctx->GetAppOptInfoProvider());
+               const bool again = std::all_of(chosen.begin(), chosen.end(), [&](const platform::TSetupFile* f) {
+                   return std::find(before.begin(), before.end(), f->Module) != before.end();
+               });
                const int written = platform::InstallSetupFiles(ctx->Database(), chosen, &ctx->GetAppOptInfoProvider());
-               std::string text = "已安装 " + names + "：" + std::to_string(written) + " 行\n";
+               std::string text = !again       ? "已安装 " + names + "：" + std::to_string(written) + " 行\n"
+                                  : written > 0 ? "数据库中已经装过 " + names + "，补上了缺少的 " +
+                                                      std::to_string(written) + " 行。\n"
+                                                : "数据库中已经装有 " + names + " 的全部安装内容，没有缺少的行。\n";
                for (auto& fixture : services) {
                    const std::string line = ShellServiceLine(*fixture);
-                   if (!ShellServiceInstalled(fixtures_, *fixture)) text += InstallFixture(std::move(fixture));
-                   text += line;
+                   const bool installed = ShellServiceInstalled(fixtures_, *fixture);
+                   if (!installed) text += InstallFixture(std::move(fixture));
+                   if (!installed || !again) text += line;  // again: status lists those standing already
                }
                Print(text);
            });
@@ -144,6 +160,16 @@ void TK8Shell::DefineSetupCommands() {
     // that installs it, from the setup files found when they are asked for.
     platform::SetSetupHintFinder([this](std::string_view table, std::string_view column, const std::string& value) {
         try {
+            if (table.empty() && column == "service") {
+                // A missing server: the stand-ins come with the modules' setup.
+                auto* ctx = platform::FindCurrentUIContext();
+                if (!ctx) return std::string();
+                const auto done = platform::SetUpModules(ctx->GetAppOptInfoProvider());
+                for (const auto& f : ShellSetupFiles(packages_))
+                    if (!f.Services.empty() && std::find(done.begin(), done.end(), f.Module) == done.end())
+                        return std::string("setup all");
+                return std::string();
+            }
             for (const auto& f : ShellSetupFiles(packages_))
                 if (f.Holds(table, column, value)) return "setup " + f.Module;
         } catch (const EQELException&) {

@@ -660,6 +660,8 @@ void TBaseCashPZs::DoLoad(const std::string& sql, std::initializer_list<std::str
         }
         addItem(*current, *rs, columns);
     }
+    rs.reset();
+    ForgetAnswer();
 }
 
 std::string TBaseCashPZs::QueryByPeriod(const TXJLLQueryTexts& texts, int fromPeriod, int toPeriod) const {

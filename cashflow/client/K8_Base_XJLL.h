@@ -72,6 +72,12 @@ public:
     std::vector<std::string> SendRequestForSQLList(std::vector<std::string>&& list);
     // The rows of the last select sent (nullptr when none).
     platform::IQELRecordSet LastRecordSet() const;
+    // Lets go of the last request and its answer (a long list's rows, once
+    // read into the engine's objects, are not kept twice).
+    void ForgetAnswer() {
+        job_ = nullptr;
+        request_.reset();
+    }
 
 private:
     platform::cashflow_jobs::TK8_XJLL_Job& Send(const std::function<void(platform::cashflow_jobs::TK8_XJLL_Job&)>& fill);

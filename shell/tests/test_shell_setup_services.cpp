@@ -64,6 +64,12 @@ TEST_F(ShellSetupServices, SetupInstallsTheNamedFixtureOnceAndTellsWhichServiceI
         EXPECT_NE(platform::FindService(kDemoService), nullptr);
         auto& store = platform::CurrentUIContext().GetAppOptInfoProvider();
         EXPECT_EQ(store.FindItem(9201, "DemoLevel")->IntValue, 3);
+        // Again: it says so, and the run goes on (no failure).
+        out.str("");
+        EXPECT_EQ(shell.RunCommands({"setup all", "echo after"}), 0) << out.str();
+        EXPECT_NE(out.str().find("数据库中已经装有 demo、demo2 的全部安装内容，没有缺少的行。"), std::string::npos)
+            << out.str();
+        EXPECT_NE(out.str().find("after"), std::string::npos) << out.str();
 
         // Another fixture of the same service takes its place with a notice.
         out.str("");
@@ -91,8 +97,14 @@ TEST_F(ShellSetupServices, OpeningADatabaseWhereTheModuleWasSetUpInstallsItsFixt
     TK8Shell again(out);
     again.SetPackages(folder.Packages());
     again.OpenDatabase(db);
-    EXPECT_NE(out.str().find("服务 0x7FEE2310 由夹具 demo.service.json 回答"), std::string::npos) << out.str();
+    // One line at the start; status names the services and their fixtures.
+    EXPECT_EQ(out.str(), "服务器替身：1 个模块（status 列出各服务）\n");
     EXPECT_NE(platform::FindService(kDemoService), nullptr);
+    out.str("");
+    again.Execute("status");
+    EXPECT_NE(out.str().find("服务器替身：\n服务 0x7FEE2310 由夹具 demo.service.json 回答"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().substr(out.str().find("服务器替身：")).find(folder.dir.path.string()), std::string::npos)
+        << out.str();
 
     // A database where nothing was set up installs nothing.
     out.str("");
@@ -132,6 +144,9 @@ TEST_F(ShellSetupServices, ASetupFileNamingSeveralFixturesInstallsEachAndAgainOn
     TK8Shell again(out);
     again.SetPackages(folder.Packages());
     again.OpenDatabase(db);
+    EXPECT_EQ(out.str(), "服务器替身：1 个模块（status 列出各服务）\n");
+    out.str("");
+    again.Execute("status");
     EXPECT_NE(out.str().find("由夹具 demo.service.json 回答"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("由夹具 second.service.json 回答"), std::string::npos) << out.str();
     EXPECT_NE(platform::FindService(kDemoService), nullptr);

@@ -140,7 +140,7 @@ TEST_F(ShellTalk, BillModelNumbersArePrintedAsBillOpenReadsThem) {
 
 TEST_F(ShellTalk, AnAmountBeyondTheRangeIsSaidToBeTooLarge) {
     EXPECT_EQ(shell.RunCommands({"bill sample", "bill open 9901", "exec 新增", "bill set Total 99999999999999999"}), 1);
-    EXPECT_NE(out.str().find("失败：表 BD_SampleHead 的字段 Total：'99999999999999999' 超出金额的范围"), std::string::npos)
+    EXPECT_NE(out.str().find("失败：字段“合计”（示例单据表头）应填金额：'99999999999999999' 超出金额的范围"), std::string::npos)
         << out.str();
     EXPECT_EQ(out.str().find("不是有效的浮点数值"), std::string::npos) << out.str();
 }

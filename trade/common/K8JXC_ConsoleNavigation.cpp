@@ -51,6 +51,7 @@ void TJXCConsoleNavigation::FilterNvgtNotify(platform::TQELFilterEvent& e, platf
         platform::TBillReferenceFilterAtom bill;
         bill.Data.RefKind = 255;
         bill.Data.FormatID = atom.Entry.Param;
+        bill.Data.Value = BillOpenMode();
         platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TBillViewFrame::K8ClassID, &bill);
     } else {
         platform::GetUIMgr().OpenFrame(this, platform::omNonModal, platform::ClassID(atom.Entry.FrameClassID), nullptr,

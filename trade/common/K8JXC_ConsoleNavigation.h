@@ -32,6 +32,9 @@ public:
     virtual uint32_t ServiceID() const = 0;
     virtual std::string BillGroup() const { return "单据录入"; }
     virtual std::vector<TJXCConsoleScreen> Screens() const = 0;
+    // The mode value the console opens the module's bills with (1: for
+    // processing, where a bill offers its submit).
+    virtual int32_t BillOpenMode() const { return 0; }
 
     // The entries as registered: the bill formats of the service (by
     // format code), then the screens.

@@ -10,6 +10,8 @@ class TJXCXSConsoleNavigation : public trade_common_client::TJXCConsoleNavigatio
 public:
     K8_CLASS(TJXCXSConsoleNavigation, 0x123200b0);
     uint32_t ServiceID() const override { return platform::sales_jobs::SalesServiceID; }
+    // The console's deliveries are opened for processing: they can be submitted.
+    int32_t BillOpenMode() const override { return 1; }
     std::vector<trade_common_client::TJXCConsoleScreen> Screens() const override {
         return {
             {"核算", "生成凭证", 0x12320002, 0},

@@ -22,7 +22,8 @@ namespace sj = platform::sales_jobs;
 namespace {
 // Receivable bill head and receipt-plan columns written here.
 enum : int16_t {
-    rbYear = 4, rbFlag = 6, rbDate = 15, rbCustomerName = 34, rbDept = 35, rbMan = 36, rbRate = 38, rbRemark = 40,
+    rbYear = 4, rbFlag = 6, rbDate = 15, rbCustomerName = 34, rbDept = 35, rbMan = 36, rbCurrency = 37, rbRate = 38,
+    rbRemark = 40,
     rbMoney = 44, rbOperator = 49, rbCustomer = 56, rbLocalMoney = 71, rbOpenMoney = 72, rbBusinessDate = 74,
     rbDebitKM = 80, rbIncomeKM = 95, rbPeriod = 101, rbAccYear = 102,
     rpDate = 32, rpMoney = 33,
@@ -120,11 +121,13 @@ void Tk8JXCXS2YS::DoSaveXS2YS(TK8CacheItem& head) {
     CopyValue(head, sj::ysKHName, h, rbCustomerName);
     CopyValue(head, sj::ysBM, h, rbDept);
     CopyValue(head, sj::ysYWY, h, rbMan);
+    // In the home currency at rate 1, as the amounts are.
+    auto& context = GetK8Context();
+    if (const int32_t home = context.GetCurrBWBID(); home > 0) h.FieldByColumnID(rbCurrency).SetAsInteger(home);
     h.FieldByColumnID(rbRate).SetAsFloat(1);
     for (int16_t column : {rbMoney, rbLocalMoney, rbOpenMoney}) h.FieldByColumnID(column).SetAsFloat(amount);
     h.FieldByColumnID(rbDate).SetAsDateTime(YsDate);
     CopyValue(head, 15, h, rbBusinessDate);
-    auto& context = GetK8Context();
     h.FieldByColumnID(rbOperator).SetAsString(context.GetCurrUser());
     const int year = platform::YearOf(YsDate);
     h.FieldByColumnID(rbYear).SetAsInteger(year);

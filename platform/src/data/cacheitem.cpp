@@ -29,12 +29,38 @@ void SetPresent(uint64_t* num, const TQELTableInfo& t, int col, bool on) {
     w = on ? (w | bit) : (w & ~bit);
 }
 
+// A field as a person sees it: its caption and the table's ("字段“计量单位”
+// （物品）"); a column without a caption by its table and name.
+std::string CacheFieldWhere(const TQELTableInfo& info, int column) {
+    const auto& c = info.Column(column);
+    if (!c.Caption || !*c.Caption) return ColumnWhere(info, column);
+    const char* table = info.Def.Table->Caption;
+    return fmt::format("字段“{}”{}", c.Caption, table && *table ? fmt::format("（{}）", table) : std::string());
+}
+
+// What a field of the column takes, for a value it refused.
+std::string CacheFieldExpects(const TQELTableInfo& info, int column) {
+    const auto& c = info.Column(column);
+    if (c.RefTableID != 0 && (c.DataType == dtInteger || c.DataType == dtSmallInt))
+        return "应从列表中选择一项（不是输入名称）";
+    switch (c.DataType) {
+        case dtInteger:
+        case dtSmallInt: return "应填整数";
+        case dtFloat: return "应填数值";
+        case dtCurrency: return "应填金额";
+        case dtDateTime: return "应填日期（如 2026-03-31）";
+        case dtBoolean: return "应填是或否";
+        default: return {};
+    }
+}
+
+
 int64_t CheckedInt(const TQELTableInfo& t, int col, int64_t v) {
     const auto type = t.Columns[size_t(col)].DataType;
     if (type == dtInteger && (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()))
-        throw EConvertError(fmt::format("{}：{} 超出整数的范围。", ColumnWhere(t, col), v));
+        throw EConvertError(fmt::format("{}：{} 超出整数的范围。", CacheFieldWhere(t, col), v));
     if (type == dtSmallInt && (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()))
-        throw EConvertError(fmt::format("{}：{} 超出短整数的范围。", ColumnWhere(t, col), v));
+        throw EConvertError(fmt::format("{}：{} 超出短整数的范围。", CacheFieldWhere(t, col), v));
     return v;
 }
 
@@ -43,6 +69,7 @@ int64_t CheckedInt(const TQELTableInfo& t, int col, int64_t v) {
 std::string ColumnWhere(const TQELTableInfo& info, int column) {
     return fmt::format("表 {} 的字段 {}", info.TableName(), info.Column(column).Name);
 }
+
 
 // ---- value blocks -------------------------------------------------------------------
 //
@@ -303,9 +330,10 @@ void TQELCacheItem::SetValue(int column, const Variant& value) {
             num_[c.Slot] = raw;
         }
     } catch (const EConvertError& e) {
-        const std::string where = ColumnWhere(*table_, column);
+        const std::string where = CacheFieldWhere(*table_, column);
         if (std::string_view(e.what()).starts_with(where)) throw;
-        throw EConvertError(fmt::format("{}：{}", where, e.what()));
+        const std::string expects = CacheFieldExpects(*table_, column);
+        throw EConvertError(fmt::format("{}{}：{}", where, expects.empty() ? "" : expects, e.what()));
     }
     SetPresent(num_, *table_, column, true);
 }
@@ -501,7 +529,7 @@ TGUID TQELPrmtrObjFld::AsGUID() const {
     TGUID g;
     if (TryStringToGUID(text, g)) return g;
     if (text.size() == 32) return Hex32ToGUID(text);
-    throw EConvertError(fmt::format("{}：'{}' 不是有效的 GUID。", ColumnWhere(row().TableInfo(), column_), text));
+    throw EConvertError(fmt::format("{}：'{}' 不是有效的 GUID。", CacheFieldWhere(row().TableInfo(), column_), text));
 }
 
 void TQELPrmtrObjFld::SetAsBoolean(bool v) { row().SetValue(column_, Variant(v)); }

@@ -81,6 +81,9 @@ ClassRegistry<TOperationManager>& OperationManagerDictionary() {
 TConsoleManager::TConsoleManager() = default;
 
 TConsoleManager::~TConsoleManager() {
+    // The console window may outlive the manager: it no longer calls back.
+    for (TForm* w : GetFrameMgr().FrameWindows())
+        if (console_ && w->HostedFrame() == console_) w->OnClose = nullptr;
     EndCurrent();
     UnregisterObjFilter();
 }
@@ -99,6 +102,10 @@ TOperationManager* TConsoleManager::Login(int index, const TThingRecord& thing) 
     if (!open) {
         console_ = GetFrameMgr().ShowFrame(nullptr, nullptr, ConsoleFrameID, this);
         if (!console_) return nullptr;
+        // The work of a thing ends with the window that shows it, while its
+        // views are still there to keep their settings.
+        for (TForm* w : GetFrameMgr().FrameWindows())
+            if (w->HostedFrame() == console_) w->OnClose = [this](TComponent&) { EndCurrent(); };
     }
     things_.clear();
     CreateThingList(things_);

@@ -229,6 +229,11 @@ int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& fi
     // every column to one that is there or planned is skipped.
     std::map<std::pair<std::string, std::string>, const std::vector<Variant>*> planned;  // (table, key) -> row
     std::set<const std::vector<Variant>*> skipped;
+    // A module set up before is installed again by adding what is missing:
+    // a row whose key is there stays as it is (a person may have changed it).
+    std::set<std::string> before;
+    if (options)
+        for (const auto& m : SetUpModules(*options)) before.insert(m);
     for (const TSetupFile* f : files)
         for (const TSetupTable& t : f->Tables) {
             if (!db.TableExists(t.Table))
@@ -258,6 +263,10 @@ int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& fi
                     continue;
                 }
                 const bool there = db.QueryValue(probe, values).AsInt64() > 0;
+                if (there && fresh && before.count(f->Module)) {
+                    skipped.insert(&row);
+                    continue;
+                }
                 if (there && fresh && t.Shared && db.QueryValue(same, TSqlParams(row.begin(), row.end())).AsInt64() > 0) {
                     skipped.insert(&row);
                     continue;

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/setuphint.h"
 #include "spareblob.h"
 
 namespace platform {
@@ -13,7 +14,10 @@ namespace platform {
 std::string ServiceIDToStr(uint32_t serviceID) { return fmt::format("0x{:08X}", serviceID); }
 
 void RaiseServiceNotFound(uint32_t serviceID) {
-    throw EQELException(fmt::format("服务（{}）不存在或未启动。", ServiceIDToStr(serviceID)));
+    // Where the servers are stood in for by the modules' setup, the message
+    // names the command that installs them.
+    const std::string id = ServiceIDToStr(serviceID);
+    throw EQELException(fmt::format("服务（{}）不存在或未启动。{}", id, SetupHint("", "service", id)));
 }
 
 // ---- typed-call context -------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
@@ -34,9 +35,24 @@ std::string StripAccelerators(std::string_view s) {
 
 }  // namespace
 
+// text without its blanks (ASCII and full-width).
+std::string WithoutBlanks(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' || text[i] == '\t') continue;
+        if (text.compare(i, 3, "\xE3\x80\x80") == 0) {  // U+3000
+            i += 2;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 bool CaptionMatches(std::string_view caption, std::string_view text) {
     if (text.empty()) return false;
     if (caption == text) return true;
+    if (caption.find(' ') != std::string_view::npos && WithoutBlanks(caption) == WithoutBlanks(text)) return true;
     if (StripAccelerators(caption) == text) return true;
     // "确定(&O)" -> "确定"
     if (caption.size() >= 4 && caption.back() == ')') {
@@ -272,6 +288,67 @@ void TControl::ForEachControl(const std::function<void(TControl&)>& fn) {
     for (TControl* c : Controls()) c->ForEachControl(fn);
 }
 
+namespace {
+
+// A label's caption as a field's name: without the colon after it and the
+// mark of a required field ("*客户名称：" names 客户名称).
+std::string LabelText(const TControl& label) {
+    std::string text = Trim(label.Caption());
+    for (bool again = true; again;) {
+        again = false;
+        for (std::string_view mark : {":", "：", "*", "＊"})
+            if (text.size() > mark.size() && text.compare(text.size() - mark.size(), mark.size(), mark) == 0) {
+                text = TrimRight(text.substr(0, text.size() - mark.size()));
+                again = true;
+            }
+        for (std::string_view mark : {"*", "＊"})
+            if (text.size() > mark.size() && text.compare(0, mark.size(), mark) == 0) {
+                text = Trim(text.substr(mark.size()));
+                again = true;
+            }
+    }
+    return text;
+}
+
+// The field a label names, as a person reads the form: the control holding
+// a value nearest to its right on the same line, else the one just below
+// it; without positions, the next control after it (none when that has a
+// caption of its own).
+TControl* LabelledField(TControl& label, const std::vector<TControl*>& all) {
+    TControl* best = nullptr;
+    long bestDistance = 0;
+    const bool placed = label.Width() > 0 && label.Height() > 0;
+    if (placed)
+        for (TControl* c : all) {
+            if (c == &label || c->Parent() != label.Parent() || dynamic_cast<TLabel*>(c) || !c->HasValue()) continue;
+            const int labelMid = label.Top() + label.Height() / 2;
+            long distance = -1;
+            if (c->Top() <= labelMid && labelMid <= c->Top() + std::max(c->Height(), 1) &&
+                c->Left() >= label.Left() + label.Width() / 2)
+                distance = c->Left() - (label.Left() + label.Width());  // beside it
+            else if (c->Top() >= label.Top() + label.Height() / 2 && c->Top() - (label.Top() + label.Height()) <= 2 * label.Height() &&
+                     c->Left() <= label.Left() + label.Width() && c->Left() + c->Width() >= label.Left())
+                distance = 100000 + (c->Top() - label.Top());  // under it
+            if (distance < -8) continue;
+            if (distance >= -8 && (!best || std::labs(distance) < bestDistance)) {
+                best = c;
+                bestDistance = std::labs(distance);
+            }
+        }
+    if (best) return best;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i] != &label) continue;
+        for (size_t j = i + 1; j < all.size() && all[j]->Parent() == label.Parent(); ++j) {
+            if (dynamic_cast<TLabel*>(all[j])) break;
+            if (all[j]->Caption().empty()) return all[j];
+            break;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 TControl* TControl::FindControl(std::string_view nameOrCaption) const {
     std::vector<TControl*> all;
     const_cast<TControl*>(this)->ForEachControl([&](TControl& c) {
@@ -280,27 +357,18 @@ TControl* TControl::FindControl(std::string_view nameOrCaption) const {
     for (TControl* c : all)
         if (SameText(c->Name, nameOrCaption)) return c;
     for (TControl* c : all)
-        if (CaptionMatches(c->Caption(), nameOrCaption)) return c;
-    // A field without a caption of its own is named by the label before it
-    // ("客户:" before the customer's edit), as a person reads the form.
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (!dynamic_cast<TLabel*>(all[i])) continue;
-        std::string label = all[i]->Caption();
-        for (std::string_view colon : {":", "："}) {
-            if (label.size() > colon.size() && label.substr(label.size() - colon.size()) == colon) {
-                label = label.substr(0, label.size() - colon.size());
-                break;
-            }
-        }
-        label = Trim(label);
-        if (!CaptionMatches(label, nameOrCaption)) continue;
-        for (size_t j = i + 1; j < all.size() && all[j]->Parent() == all[i]->Parent(); ++j) {
-            if (dynamic_cast<TLabel*>(all[j])) break;
-            if (all[j]->Caption().empty()) return all[j];
-            break;
-        }
+        if (!dynamic_cast<TLabel*>(c) && CaptionMatches(c->Caption(), nameOrCaption)) return c;
+    // A field without a caption of its own is named by the label beside it
+    // ("客户:" before the customer's edit), as a person reads the form; a
+    // label naming no field is itself what was meant.
+    TControl* bareLabel = nullptr;
+    for (TControl* c : all) {
+        if (!dynamic_cast<TLabel*>(c)) continue;
+        if (!CaptionMatches(LabelText(*c), nameOrCaption) && !CaptionMatches(c->Caption(), nameOrCaption)) continue;
+        if (TControl* field = LabelledField(*c, all)) return field;
+        if (!bareLabel) bareLabel = c;
     }
-    return nullptr;
+    return bareLabel;
 }
 
 std::vector<TActionList*> TControl::ActionLists() const {
@@ -621,6 +689,11 @@ namespace {
 int FindText(const std::vector<std::string>& texts, std::string_view text) {
     for (size_t i = 0; i < texts.size(); ++i)
         if (texts[i] == text) return int(i);
+    // Blanks a screen puts between the characters of an item ("按  月") are
+    // not typed: compared without blanks.
+    if (const std::string bare = WithoutBlanks(text); !bare.empty())
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (WithoutBlanks(texts[i]) == bare) return int(i);
     if (text.size() > 1 && text[0] == '#') {
         int n = 0;
         if (TryStrToInt(std::string(text.substr(1)), n) && n >= 0 && n < int(texts.size())) return n;

@@ -170,13 +170,23 @@ TEST_F(CacheItemTest, TypedAccessConvertsBetweenColumnTypes) {
         EXPECT_EQ(f.AsString(), c.asString) << c.column << " " << c.in.Describe();
         EXPECT_NEAR(f.AsFloat(), c.asFloat, 1e-9) << c.column << " " << c.in.Describe();
     }
-    // Texts that do not read as the column's type are refused, naming table and column.
-    for (const char* column : {"RwID", "Price", "Rate", "StartFlag", "EditTime"}) {
+    // Texts that do not read as the column's type are refused, naming the
+    // field by the caption a person sees and what it takes, not by table and column.
+    const std::pair<const char*, const char*> refused[] = {
+        {"RwID", "字段“行ID”（代码表）应填整数："},
+        {"Price", "字段“单价”（代码表）应填金额："},
+        {"Rate", "字段“比率”（代码表）应填数值："},
+        {"StartFlag", "字段“是否启用”（代码表）应填是或否："},
+        {"EditTime", "字段“修改日期”（代码表）应填日期（如 2026-03-31）："},
+    };
+    for (const auto& [column, said] : refused) {
         try {
             row->FieldByName(column).SetAsString("abc");
             ADD_FAILURE() << column << " took abc";
         } catch (const EConvertError& e) {
-            EXPECT_NE(std::string(e.what()).find(column), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind(said, 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find("'abc'"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find(column), std::string::npos) << e.what();
         }
     }
     // Integers keep to 32 bits.

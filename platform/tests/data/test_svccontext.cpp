@@ -8,7 +8,7 @@
 #include "platform/data/orgchange.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/testing/fixture.h"
 
 namespace test_svccontext {

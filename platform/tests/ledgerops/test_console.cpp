@@ -60,6 +60,12 @@ public:
         list.push_back({0, 1, "查询", CR_CommandData_Common_Query});
         list.push_back({0, 1, "审核", CR_CommandData_Common_Audit});
     }
+    void EndThing() override {
+        // The views of the thing are still there while it ends.
+        const auto* frame = Console ? dynamic_cast<TConsoleFrame*>(Console->ConsoleFrame()) : nullptr;
+        Calls().push_back(frame && frame->pnContainer.Owner() ? "EndThing" : "EndThing without its window");
+        TOperationManager::EndThing();
+    }
     void DefineCommands(std::map<int32_t, TCommandHandler>& h) override {
         h[CR_CommandData_Common_Query] = [this](int mode, TAction& a) {
             if (mode == 1) a.SetEnabled(true);
@@ -296,6 +302,26 @@ TEST_F(MonthEndTest, StartOfUseSendsTheJobThenMarksTheServiceInUse) {
     TActivateSystemManager again;
     EXPECT_EQ(platform::testing::ErrorOf([&] { again.BeginThing(0, &thing_); }), "期初数据不平衡。");
     EXPECT_EQ(GetSvcStatus(ctx_->Database(), kService), 0);
+}
+
+}  // namespace test_console
+
+namespace test_console {
+
+TEST_F(ConsoleTest, ClosingTheConsoleEndsTheRunningThingWhileItsWindowIsThere) {
+    TScriptedUser user;
+    TTestConsole console;
+    const TThingRecord thing{kService, "应收款单", 37, 0, 37, 0x1801, 0, 0, 0, 0, 1, 1, {}};
+    ASSERT_NE(console.Login(0, thing), nullptr);
+    Calls().clear();
+    RunUserStep([] { GetFrameMgr().CloseAll(); });
+    EXPECT_EQ(Calls(), std::vector<std::string>{"EndThing"});
+    EXPECT_EQ(console.CurrentManager(), nullptr);
+    // Opened again, the console runs the thing afresh; the old one is not ended twice.
+    Calls().clear();
+    ASSERT_NE(console.Login(0, thing), nullptr);
+    EXPECT_EQ(Calls(), std::vector<std::string>{});
+    user.Verify();
 }
 
 }  // namespace test_console

@@ -15,7 +15,7 @@
 #include "platform/data/batchdatajob.h"
 #include "platform/local/basedataservice.h"
 #include "platform/screens/clientsession.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/remote/nestedrows.h"
 #include "platform/data/tablelabel.h"
 #include "platform/remote/request.h"

@@ -107,6 +107,25 @@ TEST_F(SetupFileTest, TablesKeyedBySeveralColumnsTakeRowsSharingTheFirst) {
     EXPECT_EQ(Count("jc_billformatfield"), 3);
 }
 
+// A module set up before is installed again by adding only what is
+// missing: the rows there stay as they are (changed ones too), a row
+// removed since comes back, and nothing is refused.
+TEST_F(SetupFileTest, InstallingAModuleAgainAddsOnlyWhatIsMissing) {
+    const TSetupFile fields = ParseSetupFile(R"({"module": "assets", "tables": [
+        {"table": "jc_billformatfield", "columns": ["FormatID", "FieldName", "Required"],
+         "rows": [[1, "StdName", 1], [1, "DPRCTWayID", 1]]}]})",
+                                             "assets.setup.json");
+    auto& db = *session.Database();
+    auto& store = session.Context().GetAppOptInfoProvider();
+    EXPECT_EQ(InstallSetupFiles(db, {&fields}, &store), 2);
+    EXPECT_EQ(InstallSetupFiles(db, {&fields}, &store), 0);
+    db.Execute("update jc_billformatfield set Required = 0 where FieldName = 'StdName'");
+    db.Execute("delete from jc_billformatfield where FieldName = 'DPRCTWayID'");
+    EXPECT_EQ(InstallSetupFiles(db, {&fields}, &store), 1);
+    EXPECT_EQ(Count("jc_billformatfield"), 2);
+    EXPECT_EQ(db.QueryValue("select Required from jc_billformatfield where FieldName = 'StdName'").AsInt64(), 0);
+}
+
 // Base data several modules ship alike (a shared table) is written once,
 // whether the modules are set up together or one after another; a row of
 // the same key that differs still refuses the install, and a table not

@@ -14,7 +14,7 @@
 #include "platform/jobs/hr_jobs.h"
 #include "platform/local/sqlanswer.h"
 #include "platform/remote/builtinanswer.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/remote/request.h"
 #include "platform/remote/sqlcallinfo.h"
 #include "platform/testing/fixture.h"

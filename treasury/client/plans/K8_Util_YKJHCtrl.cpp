@@ -121,7 +121,7 @@ void TYKJHLogic::SetupYFCanSB() {
                 if (!TryStrToInt(Trim(JHSBSJ), day)) {
                     // Without the deadline option the current month stays closed.
                     if (!deadlineAsked)
-                        K8MsgHint("未设置用款计划上报截止日（选项JHZHSBSJ），本月不能上报。");
+                        K8MsgHint("未设置用款计划上报截止日，本月不能上报：请在“系统配置”的“计划编报截止时间”中选择（选项JHZHSBSJ）。");
                     deadlineAsked = true;
                     c.CanSB = false;
                 } else {

@@ -371,7 +371,7 @@ TEST(PlanPrint, UnknownUnitIsNotPrinted) {
 
 }  // namespace
 
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 
 namespace {
 

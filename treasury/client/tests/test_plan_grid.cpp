@@ -133,7 +133,7 @@ TEST(YKJHLogic, MissingDeadlineDayNamesTheOptionAndClosesTheMonth) {
     f.logic.JHSBSJ = "";
     f.logic.LoginDate = EncodeDate(2026, 5, 3);
     f.AddRow("办公费", 1200, 0);
-    f.session.User().ExpectHint("未设置用款计划上报截止日（选项JHZHSBSJ），本月不能上报。");
+    f.session.User().ExpectHint("未设置用款计划上报截止日，本月不能上报：请在“系统配置”的“计划编报截止时间”中选择（选项JHZHSBSJ）。");
     f.Show();
     f.session.User().Verify();
     EXPECT_FALSE(f.logic.Title().YFCols[1].CanSB);

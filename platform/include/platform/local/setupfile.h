@@ -28,7 +28,7 @@
 //     "options": [{"type": 9201, "key": "OrgLevel", "caption": "发起单位级次",
 //                  "text": "", "int": 3}]
 //
-// "service" names the fixture file (remote/fixtureservice.h) that stands
+// "service" names the fixture file (local/fixtureservice.h) that stands
 // for the module's server, relative to the setup file's folder, or an array
 // of such files where the module's road reaches several services ("service":
 // ["receivables.service.json", "receivables.voucher.service.json"]); several

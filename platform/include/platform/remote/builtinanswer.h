@@ -6,7 +6,7 @@
 // the service (a statement run on the embedded database, say) cannot be a
 // service of its own next to a fixture or a fake of the same identifier.
 // It is registered here instead, by record type or by job class and method,
-// and the fixture service (fixtureservice.h) and the test kit's
+// and the fixture service (local/fixtureservice.h) and the test kit's
 // TFakeService hand it whatever they receive without an answer, on any
 // service identifier:
 //   - their own answers win (a fixture entry, a fake's Answer/AnswerCall);

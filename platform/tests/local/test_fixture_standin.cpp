@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/remote/request.h"
 #include "platform/testing/fixture.h"
 #include "test_util.h"

@@ -98,7 +98,9 @@
 //     detail rows under its head) of class subItemClass;
 //   - a record set {"sql": ...} answers the query's columns and rows.
 // Parameters ":Name" take the job's (call record's) field Name (for an
-// effect run per item, the item's field first); ":LoginYear",
+// effect run per item, the item's field first; for the reads, the first
+// item the job was sent with after the job's own fields, as a submitted
+// bill is answered from the tables); ":LoginYear",
 // ":LoginPeriod", ":LoginDate" ("YYYY-MM-DD"), ":LoginOrgID",
 // ":LoginOrgCode" and ":LoginUser" take the login's. Values are bound,
 // never written into the text. The SQL is in the connection's dialect and

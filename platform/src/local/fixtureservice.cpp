@@ -1,4 +1,4 @@
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 
 #include <fmt/format.h>
 
@@ -16,6 +16,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/sysfile.h"
 #include "platform/core/text.h"
+#include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
 #include "platform/sql/sqldb.h"
@@ -23,7 +24,6 @@
 #include "platform/remote/nestedrows.h"
 #include "platform/remote/request.h"
 #include "core/jsonvariant.h"
-#include "remote/fixture_rows.h"
 
 namespace platform {
 
@@ -33,16 +33,39 @@ using nlohmann::json;
 
 namespace {
 
-TFixtureRowFields& InstalledRowFields() {
-    static TFixtureRowFields fields;
-    return fields;
+// A table row keeps its values by column, not in a declared record: a
+// fixture sets, lists and reads its fields by column name.
+bool SetFixtureRowFields(TQELBase& object, const std::vector<std::pair<std::string, Variant>>& fields,
+                         const std::string& where) {
+    auto* row = dynamic_cast<TQELCacheItem*>(&object);
+    if (!row) return false;
+    for (const auto& [name, value] : fields) {
+        if (row->IndexOfName(name) < 0)
+            throw EQELException(fmt::format("{}：表行 {} 没有列“{}”。", where, row->ClassName(), name));
+        row->FieldByName(name).SetAsVariant(value);
+    }
+    return true;
+}
+
+bool DescribeFixtureRow(TQELBase& object, const std::string& indent, std::string& out) {
+    auto* row = dynamic_cast<TQELCacheItem*>(&object);
+    if (!row) return false;
+    for (int c = 0; c < row->ColumnCount(); ++c)
+        if (!row->IsNull(c))
+            out += indent + TQELPrmtrObjFld(row, c).FieldName() + "=" + row->GetValue(c).AsString() + "\n";
+    return true;
+}
+
+bool GetFixtureRowField(TQELBase& object, const std::string& name, Variant& value) {
+    auto* row = dynamic_cast<TQELCacheItem*>(&object);
+    if (!row) return false;
+    const int column = row->IndexOfName(name);
+    if (column < 0) return false;
+    value = row->GetValue(column);
+    return true;
 }
 
 }  // namespace
-
-const TFixtureRowFields& FixtureRowFields() { return InstalledRowFields(); }
-
-void SetFixtureRowFields(const TFixtureRowFields& fields) { InstalledRowFields() = fields; }
 
 // ---------------------------------------------------------------- reading with lines
 
@@ -690,7 +713,7 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
 
 void SetObjectFields(TQELBase& object, const std::vector<std::pair<std::string, Variant>>& fields,
                      const std::string& where) {
-    if (const auto& rows = FixtureRowFields(); rows.SetFields && rows.SetFields(object, fields, where)) return;
+    if (SetFixtureRowFields(object, fields, where)) return;
     auto* obj = dynamic_cast<TQELParameterObj*>(&object);
     if (!obj) throw EQELException(fmt::format("{}：{} 没有可设置的字段。", where, object.ClassName()));
     for (const auto& [name, value] : fields) {
@@ -782,7 +805,7 @@ private:
 
 std::string DescribeDeclaredFields(TQELParameterObj& object, const std::string& indent) {
     std::string out;
-    if (const auto& rows = FixtureRowFields(); rows.Describe && rows.Describe(object, indent, out)) return out;
+    if (DescribeFixtureRow(object, indent, out)) return out;
     FieldLister lister(indent, out);
     object.DefineNamedFields(lister);
     return out;
@@ -888,7 +911,7 @@ using FixtureParamSource = std::function<bool(const std::string& name, Variant& 
 
 // A field of a job, an item or a table row by name.
 bool FixtureObjectField(TQELBase& object, const std::string& name, Variant& value) {
-    if (const auto& rows = FixtureRowFields(); rows.GetField && rows.GetField(object, name, value)) return true;
+    if (GetFixtureRowField(object, name, value)) return true;
     auto* obj = dynamic_cast<TQELParameterObj*>(&object);
     if (!obj || !obj->HasField(name)) return false;
     value = obj->GetFieldValue(name);
@@ -1040,12 +1063,19 @@ FixtureStandInAnswer RunFixtureStandIn(FixtureStandInRun& run, const Entry& e, c
                      record},
                     false);
     }
+    // The reads see the job's fields, then those of the first item it was
+    // sent with (the bill a submit hands over).
+    std::vector<FixtureParamSource> readSources{record};
+    if (!itemsSent.empty() && itemsSent.front())
+        readSources.push_back([first = itemsSent.front()](const std::string& name, Variant& value) {
+            return FixtureObjectField(*first, name, value);
+        });
     if (e.FieldsSql) {
-        IQELRecordSet rows = run.Run(*e.FieldsSql, {record}, true);
+        IQELRecordSet rows = run.Run(*e.FieldsSql, readSources, true);
         if (rows && rows->RecordCount() > 0) answer.Fields = FixtureRowValues(rows, 0);
     }
-    if (e.ItemsSql) answer.Items = run.Run(*e.ItemsSql, {record}, true);
-    for (const auto& [at, sql] : e.RecordSetSql) answer.RecordSets[at] = run.Run(sql, {record}, true);
+    if (e.ItemsSql) answer.Items = run.Run(*e.ItemsSql, readSources, true);
+    for (const auto& [at, sql] : e.RecordSetSql) answer.RecordSets[at] = run.Run(sql, readSources, true);
     return answer;
 }
 

@@ -11,7 +11,7 @@
 #include "platform/jobs/cashflow_jobs.h"
 #include "platform/jobs/hr_jobs.h"
 #include "platform/remote/builtinanswer.h"
-#include "platform/remote/fixtureservice.h"
+#include "platform/local/fixtureservice.h"
 #include "platform/remote/request.h"
 #include "platform/testing/testkit.h"
 

@@ -1,0 +1,193 @@
+// Fields, choices and menu entries by the words on the screen: a field by
+// the caption of the label beside it, items by their captions with the
+// screen's blanks left out, the rest of a "bill set" line as the value, and
+// a menu caption two modules share asked for rather than opened at random.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "K8Shell.h"
+#include "platform/core/errors.h"
+#include "platform/data/uicontext.h"
+#include "platform/platscreens.h"
+#include "platform/screens/datamodule.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/navatoms.h"
+
+namespace test_shell_captions {
+
+using namespace k8shell;
+using namespace platform;
+
+namespace {
+
+// Fields named only by the labels beside them, as the modules' screens have them.
+class TCaptionFrame : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TCaptionFrame, 0x7F1E0401);
+    // Laid out by creation order only.
+    TLabel LblCode{this, "LblCode", "类别代码"};
+    TEdit EdtCode{this, "EdtCode"};
+    TLabel LblName{this, "LblName", "类别名称"};
+    TEdit EdtName{this, "EdtName"};
+    TLabel XJSXLabel{this, "lbXJSX", "现金流量属性"};
+    TComboBox CbbXJSX{this, "CbbXJSX"};
+    TRadioGroup RgPeriod{this, "RgPeriod", "汇总方式"};
+    // Placed: the edit beside the label, not the one under it, is its field.
+    TPanel PnlFilter{this, "PnlFilter"};
+    TEdit EdtUnder{&PnlFilter, "EdtUnder"};
+    TLabel LblCustomer{&PnlFilter, "LblCustomer", "*客户："};
+    TEdit EdtCustomer{&PnlFilter, "EdtCustomer"};
+    TCaptionFrame() {
+        SetCaption("类别设置");
+        for (const char* k : {"经营活动", "投资活动", "筹资活动"}) CbbXJSX.AddItem(k);
+        CbbXJSX.Style = csDropDownList;
+        RgPeriod.Items = {"按  月", "按  年"};
+        LblCustomer.SetBounds(8, 8, 60, 20);
+        EdtCustomer.SetBounds(72, 8, 120, 21);
+        EdtUnder.SetBounds(8, 34, 120, 21);
+    }
+};
+
+class TOtherFrame : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TOtherFrame, 0x7F1E0402);
+    TOtherFrame() { SetCaption("另一个启用"); }
+};
+
+// Two modules, each with an entry captioned 启用.
+template <uint32_t Frame>
+class TStartModule : public TK8ClientDataModule {
+public:
+    void DefineObjFilter(TQELObjFilterDefiner& d) override {
+        TK8ClientDataModule::DefineObjFilter(d);
+        d.Define<TQELUINvgtRegFilterAtom>([this](TQELFilterEvent& e, TQELUINvgtRegFilterAtom& atom) {
+            if (e.Mode != 3) return;
+            TQELUINvgtInfoRec rec;
+            rec.Group = "系统";
+            rec.Caption = "启用";
+            rec.FrameClassID = int32_t(Frame);
+            atom.RegNvgtInfo(rec, this, 1);
+        });
+        d.Define<TQELUINvgtNotifyFilterAtom>([this](TQELFilterEvent& e, TQELUINvgtNotifyFilterAtom& atom) {
+            if (e.Mode != 5 || atom.Owner != this) return;
+            GetUIMgr().OpenFrame(this, omNonModal, ClassID(atom.ClassID));
+            e.Result = e.Handled = true;
+        });
+    }
+};
+
+class TStartReceivables : public TStartModule<TCaptionFrame::K8ClassID> {
+public:
+    K8_CLASS(TStartReceivables, 0x7F1E0410);
+};
+class TStartPayables : public TStartModule<TOtherFrame::K8ClassID> {
+public:
+    K8_CLASS(TStartPayables, 0x7F1E0411);
+};
+
+}  // namespace
+
+K8_REGISTER_FRAMES(TCaptionFrame, TOtherFrame);
+K8_REGISTER_DATAMODULES(TStartReceivables, TStartPayables);
+
+namespace {
+
+class ShellCaptions : public ::testing::Test {
+protected:
+    std::ostringstream out;
+    TK8Shell shell{out};
+    void SetUp() override {
+        CreateDataModules();
+        shell.OpenDatabase(":memory:");
+        shell.Login("2026-03-31", "");
+    }
+    void TearDown() override {
+        for (auto* f : OpenForms()) f->Close(true);
+        ProcessMessages();
+        SetCurrentUIContext(nullptr);
+        DestroyDataModules();
+    }
+    int Run(const std::string& text, bool interactive) {
+        out.str("");
+        std::istringstream in(text);
+        return shell.Run(in, interactive, "t.k8s");
+    }
+};
+
+}  // namespace
+
+TEST_F(ShellCaptions, FieldsAndItemsAreNamedByTheWordsOnTheScreen) {
+    shell.Execute("open 0x7F1E0401");
+    auto* frame = dynamic_cast<TCaptionFrame*>(ActiveForm()->HostedFrame());
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        const char* line;
+        const TControl* control;
+        const char* value;
+        const char* said;
+    } cases[] = {
+        {"set 类别名称 在编 人员", &frame->EdtName, "在编 人员", "已设置“类别名称”：在编 人员"},
+        {"set 类别代码 09", &frame->EdtCode, "09", "已设置“类别代码”：09"},
+        {"select 现金流量属性 投资活动", &frame->CbbXJSX, "投资活动", "已选择“现金流量属性”的“投资活动”"},
+        {"set 客户 01", &frame->EdtCustomer, "01", "已设置“客户”：01"},
+        {"select 汇总方式 按月", &frame->RgPeriod, "按  月", "已选择“汇总方式”的“按月”"},
+        {"set 汇总方式 按 年", &frame->RgPeriod, "按  年", "已设置“汇总方式”：按 年"},
+    };
+    for (const auto& c : cases) {
+        out.str("");
+        ASSERT_NO_THROW(shell.Execute(c.line)) << c.line;
+        EXPECT_EQ(c.control->ValueText(), c.value) << c.line;
+        EXPECT_NE(out.str().find(c.said), std::string::npos) << c.line << "\n" << out.str();
+    }
+    EXPECT_EQ(frame->EdtUnder.Text(), "");
+    // A label naming no field is still found as itself: it takes no value.
+    EXPECT_THROW(shell.Execute("set 没有的字段 1"), EQELException);
+}
+
+TEST_F(ShellCaptions, ACaptionTwoModulesShareIsAskedForNotGuessed) {
+    // In a script: refused, naming the candidates; nothing opens.
+    EXPECT_EQ(Run("navigate 启用\n", false), 1);
+    EXPECT_NE(out.str().find("标题为“启用”的导航项不止一个："), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("TStartReceivables/启用"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("TStartPayables/启用"), std::string::npos) << out.str();
+    EXPECT_TRUE(OpenForms().empty());
+    // Named with its module, it opens.
+    EXPECT_EQ(Run("navigate TStartPayables/启用\n", false), 0) << out.str();
+    EXPECT_EQ(ActiveForm()->Caption(), "另一个启用");
+    for (auto* f : OpenForms()) f->Close(true);
+    ProcessMessages();
+    // At the terminal: the list, then the person's choice.
+    EXPECT_EQ(Run("navigate 启用\nTStartReceivables/启用\n", true), 0) << out.str();
+    EXPECT_NE(out.str().find("标题为“启用”的导航项不止一个：\n"), std::string::npos) << out.str();
+    ASSERT_NE(ActiveForm(), nullptr);
+    EXPECT_EQ(ActiveForm()->Caption(), "类别设置");
+}
+
+TEST_F(ShellCaptions, BillSetTakesTheRestOfTheLineAsTheValue) {
+    shell.Execute("bill sample");
+    shell.Execute("bill open 9901");
+    shell.Execute("exec 新增");
+    out.str("");
+    shell.Execute("bill set 摘要 EB-X51 3800流明");
+    EXPECT_NE(out.str().find("= EB-X51 3800流明"), std::string::npos) << out.str();
+    shell.Execute("exec 增行");
+    out.str("");
+    shell.Execute("bill set 1 类别 办公 用品");
+    EXPECT_NE(out.str().find("= 办公 用品"), std::string::npos) << out.str();
+    shell.Execute("exec 关闭");
+}
+
+// A value a field cannot take is told by the field's caption and what it
+// takes, not by table and column.
+TEST_F(ShellCaptions, AValueAFieldCannotTakeNamesTheFieldAndWhatItTakes) {
+    EXPECT_EQ(Run("bill sample\nbill open 9901\nexec 新增\nexec 增行\nbill set 1 金额 十二\n", false), 1);
+    const std::string said = out.str();
+    const std::string last = said.substr(said.rfind("t.k8s 第"));
+    EXPECT_EQ(last.rfind("t.k8s 第5 行失败：字段“金额”（示例单据明细）应填金额：'十二' 不是", 0), 0u) << said;
+    EXPECT_EQ(last.find("BD_SampleItem"), std::string::npos) << said;
+}
+
+}  // namespace test_shell_captions

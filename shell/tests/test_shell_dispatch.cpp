@@ -1,0 +1,233 @@
+// The shell's one rule for every command: a step that was refused (an
+// error, a warning, a hint telling that it did not do its work) or that did
+// nothing prints no success line, its refusal is the last word, and a script
+// stops there with a failure; at the terminal the person reads it last.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "K8Shell.h"
+#include "platform/core/errors.h"
+#include "platform/data/uicontext.h"
+#include "platform/platscreens.h"
+#include "platform/screens/datamodule.h"
+#include "platform/screens/framemgr.h"
+#include "platform/screens/navatoms.h"
+
+namespace test_shell_dispatch {
+
+using namespace k8shell;
+using namespace platform;
+
+namespace {
+
+// A window whose every control and action either refuses or does nothing.
+class TDispatchFrame : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TDispatchFrame, 0x7F1E0301);
+    TPanel plClient{this, "plClient"};
+    TEdit edCode{&plClient, "edCode"};   // refuses a code that is not a number
+    TEdit edKeep{&plClient, "edKeep"};   // puts every typed text back
+    TComboBox cbKind{&plClient, "cbKind"};  // refuses 停用类; puts 备用类 back
+    TCheckListBox lbUnits{&plClient, "lbUnits"};  // refuses to tick 001; unticks 002 at once
+    TActionList ActionList1{this, "ActionList1"};
+    TAction ActSave{&ActionList1, "ActSave", "保存"};    // a hint that ends it: no code
+    TAction ActAudit{&ActionList1, "ActAudit", "审核"};  // nothing ticked: does nothing
+    TAction ActWarn{&ActionList1, "ActWarn", "上报"};    // a warning that stops it
+    TAction ActClose{&ActionList1, "ActClose", "关闭"};  // the window stays
+    TAction ActDone{&ActionList1, "ActDone", "完成"};    // works and says so
+    TDispatchFrame() {
+        SetCaption("派发窗口");
+        edCode.OnChange = [this](TComponent&) {
+            if (edCode.Text() == "坏") RaiseMsgToUI("编码只能是数字。");
+        };
+        edKeep.OnChange = [this](TComponent&) {
+            if (!edKeep.Text().empty()) edKeep.SetText("");
+        };
+        cbKind.Style = csDropDownList;
+        for (const char* k : {"常用类", "停用类", "备用类"}) cbKind.AddItem(k);
+        cbKind.OnChange = [this](TComponent&) {
+            if (cbKind.Text() == "停用类") RaiseMsgToUI("停用的类别不能选择。");
+            if (cbKind.Text() == "备用类") cbKind.SetItemIndex(-1);
+        };
+        lbUnits.AddItem("001");
+        lbUnits.AddItem("002");
+        lbUnits.OnClickCheck = [this](TComponent&) {
+            if (lbUnits.Checked(0)) RaiseMsgToUI("单位 001 已经结账，不能选择。");
+            if (lbUnits.Checked(1)) lbUnits.SetChecked(1, false);
+        };
+        ActSave.OnExecute = [this](TComponent&) {
+            if (edCode.Text().empty()) return K8MsgHint("编码不能为空。");
+            ++Saved;
+        };
+        ActAudit.OnExecute = [](TComponent&) {};
+        ActWarn.OnExecute = [](TComponent&) { K8MsgWarnEx("上报截止日已过，不能上报。"); };
+        ActClose.OnExecute = [](TComponent&) {};
+        ActDone.OnExecute = [](TComponent&) { K8MsgHint("处理成功。"); };
+    }
+    int Saved = 0;
+};
+
+// Menu entries: one refused for want of a right, one that does nothing.
+class TDispatchDataModule : public TK8ClientDataModule {
+public:
+    K8_CLASS(TDispatchDataModule, 0x7F1E0310);
+    void DefineObjFilter(TQELObjFilterDefiner& d) override {
+        TK8ClientDataModule::DefineObjFilter(d);
+        d.Define<TQELUINvgtRegFilterAtom>([this](TQELFilterEvent& e, TQELUINvgtRegFilterAtom& atom) {
+            if (e.Mode != 3) return;
+            TQELUINvgtInfoRec rec;
+            rec.Group = "派发";
+            rec.FrameClassID = int32_t(TDispatchFrame::K8ClassID);
+            for (const char* caption : {"派发录入", "派发无权", "派发空项"}) {
+                rec.Caption = caption;
+                atom.RegNvgtInfo(rec, this, 1);
+            }
+        });
+        d.Define<TQELUINvgtNotifyFilterAtom>([this](TQELFilterEvent& e, TQELUINvgtNotifyFilterAtom& atom) {
+            if (e.Mode != 5 || atom.Owner != this) return;
+            e.Result = e.Handled = true;
+            if (atom.Caption == "派发无权") RaiseMsgToUI("没有此资金性质的编制用款计划权限。");
+            if (atom.Caption == "派发录入") GetUIMgr().OpenFrame(this, omNonModal, ClassID(atom.ClassID));
+        });
+    }
+};
+
+}  // namespace
+
+K8_REGISTER_FRAMES(TDispatchFrame);
+K8_REGISTER_DATAMODULES(TDispatchDataModule);
+
+namespace {
+
+class ShellDispatch : public ::testing::Test {
+protected:
+    std::ostringstream out;
+    TK8Shell shell{out};
+    void SetUp() override {
+        CreateDataModules();
+        shell.OpenDatabase(":memory:");
+        shell.Login("2026-03-31", "");
+    }
+    void TearDown() override {
+        for (auto* f : OpenForms()) f->Close(true);
+        ProcessMessages();
+        SetCurrentUIContext(nullptr);
+        DestroyDataModules();
+    }
+    int Run(const std::string& text, bool interactive) {
+        out.str("");
+        std::istringstream in(text);
+        return shell.Run(in, interactive, "t.k8s");
+    }
+    // The last line printed that is not a bare prompt.
+    std::string LastLine() const {
+        std::istringstream lines(out.str());
+        std::string last;
+        for (std::string line; std::getline(lines, line);) {
+            while (line.rfind("k8> ", 0) == 0) line.erase(0, 4);
+            if (line.rfind("(", 0) == 0 && line.find(")> ") != std::string::npos) line.erase(0, line.find(")> ") + 3);
+            if (!line.empty()) last = line;
+        }
+        return last;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShellDispatch, ARefusedOrIdleStepIsTheLastWordAtTheTerminalAndStopsAScript) {
+    const std::string open = "navigate 派发录入\n";
+    const std::string modal = "open 0x7F1E0301 modal\n";
+    struct Case {
+        const char* kind;
+        std::string before;  // lines that lead to the step
+        std::string step;
+        const char* said;  // the refusal or what did not happen
+    };
+    const Case cases[] = {
+        {"set refused", open, "set edCode 坏", "编码只能是数字。"},
+        {"set without effect", open, "set edKeep 张三", "“edKeep”的值没有改变"},
+        {"select refused", open, "select cbKind 停用类", "停用的类别不能选择。"},
+        {"select without effect", open, "select cbKind 备用类", "“cbKind”的值没有改变"},
+        {"check refused", open, "check lbUnits 001", "单位 001 已经结账，不能选择。"},
+        {"check without effect", open, "check lbUnits 002", "“lbUnits”的“002”没有勾选或取消。"},
+        {"exec ended by a hint", open, "exec 保存", "编码不能为空。"},
+        {"exec stopped by a warning", open, "exec 上报", "上报截止日已过，不能上报。"},
+        {"exec without effect", open, "exec 审核", "“审核”没有完成：没有处理任何数据"},
+        {"exec close that stays", open, "exec 关闭", "窗口“派发窗口”没有关闭。"},
+        {"navigate refused", "", "navigate 派发无权", "没有此资金性质的编制用款计划权限。"},
+        {"navigate without effect", "", "navigate 派发空项", "导航项“派发空项”没有打开窗口"},
+        {"bill set refused", "bill sample\nbill open 9901\nexec 新增\n", "bill set Total 99999999999999999",
+         "超出金额的范围"},
+        {"dialog refused", modal, "exec 保存", "编码不能为空。"},
+        {"dialog without effect", modal, "exec 关闭", "窗口“派发窗口”没有关闭。"},
+    };
+    static const char* const kSuccess[] = {"已设置", "已选择", "已勾选", "已执行", "已打开"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        // A script stops at the step: its failure, naming the line, is the last line.
+        const std::string tail = c.step + "\necho after\n";
+        EXPECT_EQ(Run(c.before + tail, false), 1) << out.str();
+        EXPECT_NE(LastLine().find("失败："), std::string::npos) << out.str();
+        EXPECT_NE(LastLine().find(c.said), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("after"), std::string::npos) << out.str();
+        for (auto* f : OpenForms()) f->Close(true);
+        ProcessMessages();
+        // At the terminal: the refusal is the last line of the step; no success line follows it.
+        if (c.before == modal) {
+            Run(c.before + c.step + "\nclose\n", true);
+        } else {
+            Run(c.before, true);
+            Run(c.step + "\n", true);
+        }
+        std::string said = out.str();
+        if (c.before == modal) said = said.substr(0, said.rfind("(派发窗口)> "));
+        for (const char* word : kSuccess) EXPECT_EQ(said.find(word), std::string::npos) << word << "\n" << said;
+        std::istringstream lines(said);
+        std::string last;
+        for (std::string line; std::getline(lines, line);) {
+            while (line.rfind("k8> ", 0) == 0) line.erase(0, 4);
+            if (line.rfind("(", 0) == 0 && line.find(")> ") != std::string::npos) line.erase(0, line.find(")> ") + 3);
+            if (!line.empty()) last = line;
+        }
+        EXPECT_NE(last.find(c.said), std::string::npos) << said;
+        for (auto* f : OpenForms()) f->Close(true);
+        ProcessMessages();
+    }
+}
+
+// What works still says so: a value that took, an action that did its work
+// and said so in an information box, a script that looks at a refusal.
+TEST_F(ShellDispatch, WhatWorkedStaysASuccess) {
+    EXPECT_EQ(Run("navigate 派发录入\n"
+                  "set edCode 0101\nexpect 已设置“edCode”：0101\n"
+                  "set edCode 0101\nexpect 已设置\n"
+                  "select cbKind 常用类\nexpect 已选择“cbKind”的“常用类”\n"
+                  "exec 完成\nexpect 处理成功\nexpect 已执行“完成”\n"
+                  "exec 保存\nexpect 已执行“保存”\n"
+                  "set edCode \"\"\nexec 保存\nexpect 编码不能为空\n"
+                  "echo after\n",
+                  false),
+              0)
+        << out.str();
+    EXPECT_NE(out.str().find("after"), std::string::npos);
+    auto* frame = dynamic_cast<TDispatchFrame*>(ActiveForm()->HostedFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Saved, 1);
+}
+
+// Commands given with -c run as a script's lines: a modal window a command
+// opens reads the commands after it; the first failure ends the run.
+TEST_F(ShellDispatch, CommandsGivenOneByOneDriveAModalWindow) {
+    EXPECT_EQ(shell.RunCommands({"open 0x7F1E0301 modal", "set edCode 0102", "exec 保存", "close", "echo after"}), 0)
+        << out.str();
+    EXPECT_NE(out.str().find("after"), std::string::npos) << out.str();
+    out.str("");
+    EXPECT_EQ(shell.RunCommands({"open 0x7F1E0301 modal", "exec 保存", "close", "echo after"}), 1) << out.str();
+    EXPECT_EQ(LastLine(), "命令 \"exec 保存\" 失败：“保存”没有完成：编码不能为空。") << out.str();
+    EXPECT_TRUE(OpenForms().empty());
+}
+
+}  // namespace test_shell_dispatch
