@@ -710,8 +710,25 @@ bool TQELYVHostInfo::NeedStart() {
         case 1: return elapsed > StartBackOff(StartCount);
         case 2: return elapsed > StartTimeOut;
         case 3: return false;
-        default: return true;
+        default: break;
     }
+    if (!Process || LastStartTick == 0) return true;  // never started, or ended after working
+    if (QuickExitMs == 0) {
+        // The end seen the first time: a quick one is said in the journal once.
+        QuickExitMs = std::max<uint32_t>(elapsed, 1);
+        if (QuickExitMs < kQuickExitMs) {
+            const std::string end = Process->EndText();
+            const int count = std::max(StartCount, 1);
+            Owner->Log(TEventType::Warning,
+                       "宿主 \"" + ApplicationName + "\"" + (Label.empty() ? std::string() : "（" + Label + "）") +
+                           " 的进程启动后 " + std::to_string(QuickExitMs) + " 毫秒即结束" +
+                           (end.empty() ? std::string() : "（" + end + "）") + "，已连续 " + std::to_string(count) +
+                           " 次，" + std::to_string(StartBackOff(count) / 1000) + " 秒后再启动。");
+        }
+    }
+    if (QuickExitMs < kQuickExitMs) return elapsed > StartBackOff(std::max(StartCount, 1));
+    StartCount = 0;  // it ran: the count of failed starts begins anew
+    return true;
 }
 
 std::string TQELYVHostInfo::ReasonToRestart() const {
@@ -761,6 +778,7 @@ void TQELYVHostInfo::Tick(TDateTime now) {
         try {
             Process = Owner->System().StartProcess(*this);
             StartFailed = false;
+            QuickExitMs = 0;
             SetReport(hrStarted, 0);
             Notify(1, nullptr);
         } catch (const std::exception& e) {

@@ -200,6 +200,10 @@ public:
     // The last start failed (no process): the next one waits the back-off
     // of StartCount, until a start succeeds or the settings change.
     bool StartFailed = false;
+    // How long the last process ran before it ended without having worked,
+    // once the end is seen (0 while it runs); an end within kQuickExitMs of
+    // the start waits the back-off as a failed start does.
+    uint32_t QuickExitMs = 0;
     std::string EnabledSetting;  // YVS_Enabled as written ("" when absent)
     int State = -1;  // undecided until the first tick
     int LastReport = 0;
@@ -228,6 +232,10 @@ private:
 // Back-off before a host without a window, or whose start failed, is
 // started again.
 uint32_t StartBackOff(int startCount);
+
+// A process that ends this soon after its start, before it has reported
+// working, is a start that failed.
+constexpr uint32_t kQuickExitMs = 10000;
 
 // ------------------------------------------------------------------ caller
 
@@ -344,6 +352,7 @@ protected:
     int64_t WndProc(const TQELMessage& message) override;
 
 private:
+    friend class TQELYVHostInfo;
     enum class TFileState { Unknown, Absent, Present };
     void Log(TEventType type, const std::string& text);
 

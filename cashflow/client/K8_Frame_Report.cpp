@@ -74,8 +74,8 @@ TK8_Report_Frame::TK8_Report_Frame() {
     ActionExit.OnExecute = [this](platform::TComponent&) { CloseParentForm(); };
     K8ReportGridView.OnSelectCell = [this](platform::TK8GridView&, int col, int row, bool&) { AfterSelectCell(col, row); };
     K8SumLevelCmbBox.OnChange = [this](platform::TComponent&) { AnalSrcPZItemSum(); };
-    SaveDialog.Filter = "Excel文件|*.xls|CSV文件|*.csv|所有文件|*.*";
-    SaveDialog.DefaultExt = ".xls";
+    SaveDialog.Filter = "Excel文件|*.xlsx|CSV文件|*.csv|所有文件|*.*";
+    SaveDialog.DefaultExt = ".xlsx";
 }
 
 TK8_Report_Frame::~TK8_Report_Frame() = default;

@@ -78,8 +78,8 @@ TK8_Xjllset_Frame::TK8_Xjllset_Frame() {
     ActExit.OnExecute = [this](platform::TComponent&) { CloseParentForm(); };
     K8GridView1.OnSelectCell = [this](platform::TK8GridView&, int, int row, bool&) { AfterSelectCell(row); };
     K8GridView1.ReadOnly = true;
-    SaveDialog.Filter = "Excel文件|*.xls|CSV文件|*.csv|所有文件|*.*";
-    SaveDialog.DefaultExt = "xls";
+    SaveDialog.Filter = "Excel文件|*.xlsx|CSV文件|*.csv|所有文件|*.*";
+    SaveDialog.DefaultExt = "xlsx";
     SaveDialog.Options = platform::ofPathMustExist;
 }
 

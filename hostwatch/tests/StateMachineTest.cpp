@@ -182,12 +182,12 @@ TEST_F(StateMachine, EachRestartTellsItsReason) {
              auto& p = system.Processes[a.GetProcessID()];
              p.Running = false;
              p.End = WaitStatusText(3 << 8);
-         }, 1000, "进程已结束，退出码 3"},
+         }, 8000, "进程已结束，退出码 3"},
         {"killed by a signal", [&](TQELYVHostInfo& a) {
              auto& p = system.Processes[a.GetProcessID()];
              p.Running = false;
              p.End = WaitStatusText(9);
-         }, 1000, "进程已结束，信号 9 (KILL)"},
+         }, 8000, "进程已结束，信号 9 (KILL)"},
         {"no window", [](TQELYVHostInfo&) {}, 8000, "进程在 8000 毫秒内没有建立值守窗口"},
         {"window but never working", [&](TQELYVHostInfo& a) { Report(a, 2, 777); }, 2001000,
          "进程在启动时限 2000000 毫秒内没有开始工作"},
@@ -372,6 +372,48 @@ TEST_F(StateMachine, FailedStartIsLoggedWithTheErrorAndBacksOff) {
     EXPECT_FALSE(Host("HostA").StartFailed);
 }
 
+// A host program that ends as soon as it starts is a start that failed: it
+// is started again after the same back-off, and the journal says so; one
+// that ran a while is started again on the next tick.
+TEST_F(StateMachine, QuickExitsBackOffAsFailedStartsDo) {
+    std::vector<std::string> journal;
+    watcher.OnLog = [&](TEventType type, const std::string& text) {
+        if (type == TEventType::Warning) journal.push_back(text);
+    };
+    Load(kOneHost);
+    std::vector<uint32_t> attempts;
+    uint32_t elapsed = 0;
+    for (int i = 0; i < 130; ++i) {
+        const int before = Count("HostA", 1);
+        Tick();
+        elapsed += 1000;
+        if (Count("HostA", 1) > before) {
+            attempts.push_back(elapsed);
+            auto& p = system.Processes[Host("HostA").GetProcessID()];
+            p.Running = false;  // ends at once
+            p.End = WaitStatusText(1 << 8);
+        }
+    }
+    std::vector<uint32_t> gaps;
+    for (size_t i = 1; i < attempts.size(); ++i) gaps.push_back(attempts[i] - attempts[i - 1]);
+    EXPECT_EQ(gaps, (std::vector<uint32_t>{8000, 16000, 31000, 61000}));
+    ASSERT_EQ(journal.size(), 5u);
+    EXPECT_NE(journal[0].find("的进程启动后 1000 毫秒即结束（退出码 1），已连续 1 次，7 秒后再启动。"), std::string::npos)
+        << journal[0];
+    EXPECT_NE(journal[1].find("已连续 2 次，15 秒后再启动。"), std::string::npos) << journal[1];
+
+    // One that ran longer than a quick exit: started on the next tick, the count begun anew.
+    Load(std::string(kOneHost) + "YVS_HostFile=other.yve\n");
+    Tick();
+    const int starts = Count("HostA", 1);
+    for (int i = 0; i < 11; ++i) Tick();
+    system.Processes[Host("HostA").GetProcessID()].Running = false;
+    Tick();
+    EXPECT_EQ(Count("HostA", 1), starts + 1);
+    EXPECT_EQ(Host("HostA").StartCount, 1);
+    EXPECT_EQ(journal.size(), 5u);
+}
+
 TEST_F(StateMachine, StopSendsTheCloseRequestToTheHostWindow) {
     TQELMessageWindow hostWindow;
     std::vector<TQELMessage> got;
@@ -419,6 +461,7 @@ TEST_F(StateMachine, DatabaseServiceHoldsHostsBackUntilItRuns) {
     waiting.TickHosts();
     EXPECT_EQ(system.Started.size(), 1u);
     system.Services["MSSQLSERVER"] = 1;
+    system.Advance(kQuickExitMs + 1000);  // it ran a while, then ended
     system.Processes.begin()->second.Running = false;
     waiting.TickHosts();
     EXPECT_EQ(system.Started.size(), 2u);  // seen once: not asked again

@@ -311,8 +311,8 @@ void TBatchModifyFrame::DoFilter() {
 
 void TBatchModifyFrame::DoExport() {
     platform::TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options = platform::ofPathMustExist;
     if (!dialog.Execute()) return;
     platform::SaveToXls(platform::GridToSheet(grdData), dialog.FileName);

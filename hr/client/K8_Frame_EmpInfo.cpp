@@ -837,8 +837,8 @@ void TK8HrEmpInfoFrame::DoColumnLock() {
 
 void TK8HrEmpInfoFrame::DoExport() {
     platform::TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options = platform::ofPathMustExist;
     if (!dialog.Execute()) return;
     platform::SaveToXls(platform::GridToSheet(BillViewGrid), dialog.FileName);

@@ -15,8 +15,8 @@ namespace payables_client {
 
 void ExportPybGrid(platform::TK8GridView& grid) {
     platform::TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options = platform::ofPathMustExist;
     if (dialog.Execute()) platform::SaveGridToXls(grid, dialog.FileName);
 }

@@ -115,8 +115,8 @@ void PrintPlanGrid(const platform::TK8GridView& grid, const std::string& title, 
 
 void ExportPlanGrid(const platform::TK8GridView& grid) {
     platform::TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options = platform::ofPathMustExist;
     if (!dialog.Execute()) return;
     platform::SaveToXls(platform::GridToSheet(grid), dialog.FileName);

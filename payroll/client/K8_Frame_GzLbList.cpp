@@ -84,7 +84,8 @@ platform::TK8CacheItem* TK8FrmGzlbList::CurrentRow() const { return GzLbOfRow(Gv
 
 void TK8FrmGzlbList::AddGzLb() {
     auto row = platform::TableLabelByID(pj::tbl_Gz_GzLB).CreateEmptyCacheItem();
-    const platform::TDateTime today = platform::Now();
+    // A new category starts in the login's year and period.
+    const platform::TDateTime today = GetK8Context().GetCurrLoginDate();
     const int year = platform::YearOf(today), month = platform::MonthOf(today);
     row->FieldByColumnID(pj::gzlbStdCode).SetAsString(NewGzLbCode(*list_));
     row->FieldByColumnID(pj::gzlbStartYear).SetAsInteger(year);

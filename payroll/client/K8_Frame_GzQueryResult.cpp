@@ -241,8 +241,8 @@ void TK8FrmQueryResult::ClearQueryFa() { query_->ClearQueryFA(CurrGzLbID()); }
 
 void TK8FrmQueryResult::ExportGrid() {
     platform::TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options = platform::ofPathMustExist;
     if (!dialog.Execute()) return;
     const platform::TSheetData sheet = GzGridToSheet(GvResult);

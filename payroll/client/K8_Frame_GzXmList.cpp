@@ -34,17 +34,18 @@ bool GzNeedsQuotes(const std::string& field) {
     return field.find_first_of(";\r\n") != std::string::npos || (!field.empty() && field.front() == '"');
 }
 
+// A field as the formula file writes it: quoted, its quotes doubled, when it
+// holds a separator or a line break or starts with a quote.
+std::string GzFileField(const std::string& field) {
+    if (!GzNeedsQuotes(field)) return field;
+    return "\"" + platform::StringReplace(field, "\"", "\"\"", platform::rfReplaceAll) + "\"";
+}
+
 }  // namespace
 
 std::string GzFormulaLine(const TGzFormulaFields& fields) {
     std::string line;
-    for (const std::string& field : fields) {
-        if (GzNeedsQuotes(field))
-            line += "\"" + platform::StringReplace(field, "\"", "\"\"", platform::rfReplaceAll) + "\"";
-        else
-            line += field;
-        line += ";";
-    }
+    for (const std::string& field : fields) line += GzFileField(field) + ";";
     return line;
 }
 
@@ -380,8 +381,8 @@ void TK8FrmGzXmList::SyncLabels() {
 
 void TK8FrmGzXmList::ExportFormulas(const std::string& file) {
     platform::TK8CacheItem* category = GetCurrGzLb();
-    std::string text = (category ? category->FieldByColumnID(pj::gzlbStdName).AsString() : std::string()) + ";" +
-                       platform::DateToStr(GetK8Context().GetCurrLoginDate()) + "\r\n";
+    std::string text = GzFileField(category ? category->FieldByColumnID(pj::gzlbStdName).AsString() : std::string()) +
+                       ";" + platform::DateToStr(GetK8Context().GetCurrLoginDate()) + "\r\n";
     for (platform::TQELBase* base : *items_) {
         auto& item = dynamic_cast<platform::TK8CacheItem&>(*base);
         TGzFormulaFields fields;
@@ -397,10 +398,11 @@ void TK8FrmGzXmList::ImportFormulas(const std::string& file) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::vector<std::string> lines = GzSplitFormulaText(platform::fromGbk(buffer.str()));
-    const std::string fileCategory = lines.empty() ? std::string() : platform::Trim(lines[0].substr(0, lines[0].find(';')));
+    // The first line names the category (quoted as a formula's field is).
+    const std::string fileCategory = lines.empty() ? std::string() : platform::Trim(GzSplitFormulaLine(lines[0])[0]);
     platform::TK8CacheItem* category = GetCurrGzLb();
     const std::string current = category ? category->FieldByColumnID(pj::gzlbStdName).AsString() : std::string();
-    if (fileCategory != current && !platform::K8MsgAsk("工资类别不一致，您确定要导入吗？", false)) return;
+    if (fileCategory != platform::Trim(current) && !platform::K8MsgAsk("工资类别不一致，您确定要导入吗？", false)) return;
     for (int i = 0; i < items_->Count(); ++i) {
         if (size_t(i) + 1 >= lines.size()) throw platform::EQELException(kGzImportError);
         const TGzFormulaFields fields = GzSplitFormulaLine(lines[size_t(i) + 1]);

@@ -447,7 +447,7 @@ void TXMZJBusinessModel::ConfirmOrUndo(bool undo) {
     rec.CtrlOption2 = options.Data.CtrlOption2;
     if (!undo) {
         rec.UserName = GetK8Context().GetCurrUser();
-        rec.OpDate = platform::Date();
+        rec.OpDate = platform::DateOf(GetK8Context().GetCurrLoginDate());  // the business date of the login
         if (ModelId() == 8000) {
             // The total investment: its project and the first two integer
             // columns after it (the project's code and name between are texts).
@@ -496,7 +496,7 @@ void TXMZJBusinessModel::AuditOrUndo(bool undo) {
     rec.Undo = undo;
     if (!undo) {
         rec.UserName = GetK8Context().GetCurrUser();
-        rec.OpDate = platform::Date();
+        rec.OpDate = platform::DateOf(GetK8Context().GetCurrLoginDate());  // the business date of the login
         if (TQELPrmtrObjFld batch = head.FindField("PlanNoID"); ModelId() == 8002 && HasXMZJField(batch))
             rec.PlanBatchID = batch.AsInteger();
     } else {

@@ -79,8 +79,8 @@ bool ShownFrameIsOpen(const platform::TQELClientBaseFrame* frame, platform::TCon
 
 void ExportGridToXls(platform::TK8GridView& grid) {
     platform::TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options = platform::ofPathMustExist;
     if (!dialog.Execute()) return;
     platform::SaveGridToXls(grid, dialog.FileName);

@@ -213,8 +213,8 @@ void TFWHF_BaseModel::FilterBillOpNotify(TQELFilterEvent& e, TFWHFBillOpNotifyFi
 
 void TFWHF_BaseModel::Export() {
     TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options = ofPathMustExist;
     if (!dialog.Execute()) return;
     if (std::filesystem::exists(dialog.FileName) &&

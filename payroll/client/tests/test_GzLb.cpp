@@ -97,6 +97,26 @@ TEST(GzLb, EditorSavesTheRowAndGuardsItsFields) {
     }
 }
 
+// A new category starts in the year and period of the login date, not the
+// machine's.
+TEST(GzLb, ANewCategoryStartsInTheLoginsYearAndPeriod) {
+    TGzFixture f;
+    f.Dm();
+    f.session.Login(platform::EncodeDate(2019, 11, 15));
+    f.session.User().ExpectModalFrame(TK8FrmGzLbEdit::K8ClassID, [&](platform::TQELClientBaseFrame& dlg) {
+        auto& editor = dynamic_cast<TK8FrmGzLbEdit&>(dlg);
+        EXPECT_EQ(editor.EdtStartYear.Value(), 2019);
+        EXPECT_EQ(editor.EdtStartPeriod.Value(), 11);
+        EXPECT_EQ(editor.EdtGzYear.Value(), 2019);
+        EXPECT_EQ(editor.EdtGzPeriod.Value(), 11);
+        dlg.Execute("BtnCancel");
+    });
+    TK8FrmGzlbList list;
+    list.InitFrame();
+    list.AddGzLb();
+    f.session.User().Verify();
+}
+
 TEST(GzLb, MaintenanceDeletesOnlyWhatItsConditionNamesAfterTheQuestion) {
     TGzFixture f;
     f.Dm();

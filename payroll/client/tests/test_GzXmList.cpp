@@ -11,6 +11,7 @@
 #include "platform/testing/tempdir.h"
 #include "K8_Frame_GzXmList.h"
 #include "K8_Util_GzComm.h"
+#include "K8_Util_GzCommFunc.h"
 #include "platform/core/text.h"
 #include "platform/data/cacheitem.h"
 #include "platform/screens/framemgr.h"
@@ -203,6 +204,33 @@ TEST(GzXmList, FormulaFileRoundTripsFormulasWithLineBreaks) {
                                pj::gzfsConditionSql}[i]).AsString();
             EXPECT_EQ(fields, before[size_t(r - 1)]) << "item " << r;
         }
+    }
+}
+
+// A category name holding a line break, a separator or a quote is written
+// so that the file's first line reads back as the name, and every item after
+// it from its own line (a two-line formula among them).
+TEST(GzXmList, FormulaFileKeepsACategoryNameWithLineBreaksAndQuotes) {
+    const char* const names[] = {"在职\r\n人员", "\"在职人员", "在职;\"人员", "在职\n\"人员\"", "在职;人员\""};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        TGzXmFixture f;
+        TK8FrmGzXmList screen;
+        screen.InitFrame();
+        GetCurrGzLb()->FieldByColumnID(pj::gzlbStdName).SetAsString(name);
+        screen.ItemOfRow(2)->FieldByColumnID(pj::gzfsFormula).SetAsString("[基本工资]\r\n*0.1");
+        screen.ItemOfRow(4)->FieldByColumnID(pj::gzfsCondition).SetAsString("[姓名]='王'");
+        screen.ExportFormulas(f.File("gz.txt"));
+        for (int r = 1; r <= 5; ++r)
+            for (auto column : {pj::gzfsFormula, pj::gzfsCondition, pj::gzfsFormulaSql})
+                screen.ItemOfRow(r)->FieldByColumnID(column).SetAsString("");
+        // The same category: imported without a question (the strict user would fail on one).
+        screen.ImportFormulas(f.File("gz.txt"));
+        EXPECT_EQ(screen.ItemOfRow(2)->FieldByColumnID(pj::gzfsFormula).AsString(), "[基本工资]\r\n*0.1");
+        EXPECT_EQ(screen.ItemOfRow(2)->FieldByColumnID(pj::gzfsFormulaSql).AsString(), "P.F1*0.1");
+        EXPECT_EQ(screen.ItemOfRow(4)->FieldByColumnID(pj::gzfsCondition).AsString(), "[姓名]='王'");
+        EXPECT_EQ(screen.ItemOfRow(3)->FieldByColumnID(pj::gzfsCondition).AsString(), "");
+        f.session.User().Verify();
     }
 }
 

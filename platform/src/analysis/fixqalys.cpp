@@ -112,8 +112,8 @@ TK8AbsFixQAlysBaseFrame::TK8AbsFixQAlysBaseFrame()
     Action_RefBill.OnExecute = [this](TComponent&) { QueryRefBill(); };
     Action_ExportExcel.OnExecute = [this](TComponent&) {
         TSaveDialog dialog;
-        dialog.Filter = "Excel文件|*.xls|CSV文件|*.csv|所有文件|*.*";
-        dialog.DefaultExt = "xls";
+        dialog.Filter = "Excel文件|*.xlsx|CSV文件|*.csv|所有文件|*.*";
+        dialog.DefaultExt = "xlsx";
         dialog.FileName = GetFilter().Caption();
         if (!dialog.Execute()) return;
         ExportShown(dialog.FileName);

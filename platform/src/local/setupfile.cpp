@@ -153,6 +153,8 @@ TSetupFile ParseSetupFile(std::string_view text, const std::string& sourceName) 
         const std::string at = fmt::format("第 {} 个表", i + 1);
         if (!t.is_object()) SetupFileFail(sourceName, at, "应为对象（table、columns、rows）。");
         TSetupTable table;
+        // The table's name first: the messages about its rows name it.
+        if (const auto name = t.find("table"); name != t.end() && name->is_string()) table.Table = name->get<std::string>();
         for (auto it = t.begin(); it != t.end(); ++it) {
             if (it.key() == "table") {
                 if (!it->is_string() || it->get<std::string>().empty()) SetupFileFail(sourceName, at, "表名应为文本。");
@@ -176,6 +178,11 @@ TSetupFile ParseSetupFile(std::string_view text, const std::string& sourceName) 
                     for (size_t k = 0; k < r.size(); ++k) {
                         if (r[k].is_array() || r[k].is_object())
                             SetupFileFail(sourceName, rat, "值应为文本、数字、布尔值或 null。");
+                        if (!JsonIntegerFits(r[k]))
+                            SetupFileFail(sourceName,
+                                          fmt::format("{}第 {} 列（{}）", rat, k + 1,
+                                                      k < table.Columns.size() ? table.Columns[k] : std::string("?")),
+                                          fmt::format("整数 {} 超出范围（最大 {}）。", r[k].dump(), INT64_MAX));
                         row[k] = JsonScalarToVariant(r[k]);
                     }
                     table.Rows.push_back(std::move(row));
@@ -250,12 +257,19 @@ int InstallSetupFiles(TSqlDatabase& db, const std::vector<const TSetupFile*>& fi
             std::string same = fmt::format("select count(*) from \"{}\" where ", t.Table);
             for (size_t c = 0; c < t.Columns.size(); ++c)
                 same += fmt::format("{}\"{}\" is ?", c ? " and " : "", t.Columns[c]);
-            for (const auto& row : t.Rows) {
+            for (size_t r = 0; r < t.Rows.size(); ++r) {
+                const auto& row = t.Rows[r];
                 std::string key;
                 TSqlParams values;
                 for (size_t k = 0; k < keyColumns.size(); ++k) {
-                    key += (k ? "," : "") + SetupKeyText(row[keyColumns[k]]);
-                    values.push_back(row[keyColumns[k]]);
+                    const Variant& value = row[keyColumns[k]];
+                    // A row is told apart by its key: without one it would be
+                    // written again at every install.
+                    if (value.IsNull() || (value.Type() == VarType::Text && Trim(value.AsString()).empty()))
+                        throw EQELException(fmt::format("安装文件 {}：表 {} 第 {} 行的键列 {} 没有值，未安装。", f->Source,
+                                                        t.Table, r + 1, t.Columns[keyColumns[k]]));
+                    key += (k ? "," : "") + SetupKeyText(value);
+                    values.push_back(value);
                 }
                 const auto [at, fresh] = planned.emplace(std::make_pair(LowerCase(t.Table), key), &row);
                 if (!fresh && t.Shared && *at->second == row) {

@@ -1,6 +1,9 @@
 #include "platform/sql/packagefile.h"
 
 #include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,10 +15,17 @@
 #include <sqlite3.h>
 
 #include "platform/core/errors.h"
+#include "platform/core/sysfile.h"
 #include "platform/core/text.h"
 #include "sql/sql_internal.h"
 
 #ifdef K8_HAVE_MDBTOOLS
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <mdbtools.h>
 #endif
 
@@ -162,6 +172,18 @@ struct TMdbCloser {
     void operator()(MdbHandle* h) const { mdb_close(h); }
 };
 
+// The first page of a Jet file: its version tells the page size, and the
+// file holds whole pages, at least the header page and the catalogue's.
+bool JetStructureFits(const std::string& path) {
+    const std::string head = FileHead(path, 0x20);
+    if (head.size() < 0x20) return false;
+    const unsigned char version = static_cast<unsigned char>(head[0x14]);
+    const uintmax_t page = version == 0 ? 2048 : 4096;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    return !ec && size >= 3 * page && size % page == 0;
+}
+
 // Every user table of the Jet file, copied into db.
 void CopyJetTables(const std::string& path, TSqlDatabase& db) {
     std::unique_ptr<MdbHandle, TMdbCloser> mdb(mdb_open(path.c_str(), MDB_NOFLAGS));
@@ -176,7 +198,10 @@ void CopyJetTables(const std::string& path, TSqlDatabase& db) {
         MdbTableDef* table = mdb_read_table(entry);
         if (!table) continue;
         std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> tableGuard(table, mdb_free_tabledef);
-        mdb_read_columns(table);
+        // A damaged table definition gives no columns, or fewer than it counts.
+        if (!mdb_read_columns(table) || !table->columns || table->columns->len < table->num_cols)
+            throw EQELException(fmt::format("数据包文件“{}”已损坏（表 {} 的列无法读取），未读取。", path,
+                                            entry->object_name));
         const unsigned n = table->num_cols;
         if (n == 0) continue;
         std::string create = fmt::format("CREATE TABLE [{}](", entry->object_name);
@@ -211,6 +236,120 @@ void CopyJetTables(const std::string& path, TSqlDatabase& db) {
         }
     }
     tx.Commit();
+}
+
+// The reader library does not survive every damaged file: the tables are
+// copied in a child process into a scratch database, which the caller then
+// reads. A child that dies, or runs longer than kJetReadSeconds, refuses
+// the file; the child's own refusal comes back through a pipe.
+constexpr int kJetReadSeconds = 60;
+
+void WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            return;
+        }
+        text.remove_prefix(size_t(n));
+    }
+}
+
+[[noreturn]] void CopyJetTablesInChild(const std::string& path, const std::string& scratch, int out) {
+    // A fault of the library ends this process only, as the default does.
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(sig, SIG_DFL);
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    int code = 0;
+    try {
+        auto db = TSqlDatabase::Open(scratch, {.RunSchemaContributors = false});
+        LimitValues(*db);
+        db->QueryValue("PRAGMA journal_mode=DELETE");
+        try {
+            CopyJetTables(path, *db);
+        } catch (const ESqlError&) {
+            if (TooBig(*db)) RaiseValueTooLarge(path);
+            throw;
+        }
+    } catch (const std::exception& e) {
+        WriteAll(out, e.what());
+        code = 2;
+    } catch (...) {
+        code = 3;
+    }
+    ::_exit(code);
+}
+
+std::shared_ptr<TSqlDatabase> ReadJetFile(const std::string& path) {
+    const std::string damaged = fmt::format("数据包文件“{}”已损坏，无法读取。", path);
+    if (!JetStructureFits(path)) throw EQELException(damaged);
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec);
+    if (ec) throw EQELException(fmt::format("数据包文件“{}”无法读取：没有临时文件夹。", path));
+    const std::string scratch = TempNameFor((folder / "k8jet").string());
+    struct TScratch {
+        const std::string& Path;
+        ~TScratch() {
+            std::error_code e;
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(Path + suffix, e);
+        }
+    } dropScratch{scratch};
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) throw EQELException(fmt::format("数据包文件“{}”无法读取：{}", path, SystemErrorText(errno)));
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(fds[0]);
+        ::close(fds[1]);
+        throw EQELException(fmt::format("数据包文件“{}”无法读取：{}", path, SystemErrorText(error)));
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        CopyJetTablesInChild(path, scratch, fds[1]);
+    }
+    ::close(fds[1]);
+    std::string said;
+    bool timedOut = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kJetReadSeconds);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd in{fds[0], POLLIN, 0};
+        const int ready = ::poll(&in, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        char chunk[512];
+        const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (said.size() < 4096) said.append(chunk, size_t(n));
+    }
+    ::close(fds[0]);
+    if (timedOut) ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut)
+        throw EQELException(fmt::format("数据包文件“{}”在 {} 秒内没有读完，可能已损坏，未读取。", path, kJetReadSeconds));
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2 && !said.empty()) throw EQELException(said);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw EQELException(damaged);
+    // The copy, read into memory: nothing stays in the temporary folder.
+    auto db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+    LimitValues(*db);
+    sqlite3* source = nullptr;
+    int rc = sqlite3_open_v2(scratch.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(db->Handle(), "main", source, "main");
+        rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+        if (backup) sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_close_v2(source);
+    if (rc != SQLITE_OK) throw EQELException(damaged);
+    return db;
 }
 #endif
 
@@ -324,14 +463,7 @@ std::unique_ptr<TPackageFile> TPackageFile::Open(const std::string& path) {
     }
     if (IsJetFile(path)) {
 #ifdef K8_HAVE_MDBTOOLS
-        auto db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
-        LimitValues(*db);
-        try {
-            CopyJetTables(path, *db);
-        } catch (const ESqlError&) {
-            if (TooBig(*db)) RaiseValueTooLarge(path);
-            throw;
-        }
+        auto db = ReadJetFile(path);
         CheckPackageHolds(*db, path);
         return std::unique_ptr<TPackageFile>(new TPackageFile(path, {}, db, TPackageFormat::Jet));
 #else

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/sysfile.h"
 #include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
 #include "sql/sql_internal.h"
@@ -189,8 +190,11 @@ std::string KeepCopy(const std::string& path) {
     std::error_code ec;
     for (int n = 2; fs::exists(copy, ec); ++n) copy = fmt::format("{}.{}-{}.bak", path, stamp, n);
     auto source = TSqlDatabase::Open(path, {.RunSchemaContributors = false, .ReadOnly = true});
+    // Written under another name and renamed: the copy is there whole or not at all.
+    const std::string partial = copy + ".tmp";
+    fs::remove(partial, ec);
     sqlite3* target = nullptr;
-    int rc = sqlite3_open_v2(copy.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(partial.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     std::string problem;
     if (rc == SQLITE_OK) {
         sqlite3_backup* backup = sqlite3_backup_init(target, "main", source->Handle(), "main");
@@ -205,8 +209,13 @@ std::string KeepCopy(const std::string& path) {
         problem = target ? sqlite3_errmsg(target) : sqlite3_errstr(rc);
     }
     if (sqlite3_close(target) != SQLITE_OK && problem.empty()) problem = "关闭副本失败";
+    if (problem.empty()) {
+        fs::rename(partial, copy, ec);
+        if (ec) problem = SystemErrorText(ec.value());
+    }
     if (!problem.empty()) {
-        fs::remove(copy, ec);
+        fs::remove(partial, ec);
+        fs::remove(partial + "-journal", ec);
         throw ESqlError(fmt::format("不能保存数据库文件“{}”的副本“{}”：{}", path, copy, problem));
     }
     return copy;
@@ -329,31 +338,73 @@ TSchemaUpgradePlan PlanSchemaUpgrade(TSqlDatabase& file) {
 
 TSchemaUpgradeResult UpgradeSchema(const std::string& path, const TSchemaUpgradePlan& plan,
                                    const TSqlOpenOptions& options) {
+    namespace fs = std::filesystem;
     if (!plan.Conflict.empty()) throw ESqlError(fmt::format("数据库文件“{}”不能升级：{}。", path, plan.Conflict));
+    std::error_code ec;
+    // Rows a crash left in the write-ahead log go into the file first (the
+    // file then holds what a reader sees, and nothing is left to the log).
+    if (fs::file_size(path + "-wal", ec) > 0 && !ec) {
+        TSqlOpenOptions plain;
+        plain.RunSchemaContributors = false;
+        TSqlDatabase::Open(path, plain)->QueryValue("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    // A damaged file is refused before anything is written or copied.
+    {
+        std::string problem;
+        try {
+            auto look = TSqlDatabase::Open(path, {.RunSchemaContributors = false, .ReadOnly = true});
+            problem = look->QueryValue("PRAGMA quick_check(1)").AsString();
+            if (SameText(problem, "ok")) problem.clear();
+        } catch (const std::exception& e) {
+            problem = e.what();
+        }
+        if (!problem.empty())
+            throw ESqlError(fmt::format("数据库文件“{}”已损坏（{}），未升级，文件未改动。", path, problem));
+    }
+    // The upgrade is made on a copy beside the file, which then takes the
+    // file's place in one rename: a failure or a crash before it leaves the
+    // file as it was, and no copy of an upgrade that did not happen.
     TSchemaUpgradeResult result;
     result.Copy = KeepCopy(path);
+    const std::string work = path + ".upgrading";
+    const auto dropWork = [&] {
+        std::error_code e;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(work + suffix, e);
+    };
+    const auto fail = [&](const std::string& why) {
+        dropWork();
+        std::error_code e;
+        fs::remove(result.Copy, e);
+        throw ESqlError(fmt::format("升级数据库文件“{}”失败，文件未改动：{}", path, why));
+    };
+    dropWork();
+    try {
+        fs::copy_file(result.Copy, work, fs::copy_options::overwrite_existing);
+        fs::permissions(work, fs::status(path).permissions(), fs::perm_options::replace);
+        TSqlOpenOptions bare = options;
+        bare.RunSchemaContributors = false;
+        bare.ReadOnly = false;
+        auto db = TSqlDatabase::Open(work, bare);
+        {
+            TSqlDatabase::Transaction tx(*db);
+            for (const std::string& sql : plan.Statements) db->ExecScript(sql);
+            if (options.RunSchemaContributors) db->EnsureSchema();
+            RecordSchemaVersion(*db);
+            tx.Commit();
+        }
+        // The copy whole in its one file before it moves.
+        db->QueryValue("PRAGMA wal_checkpoint(TRUNCATE)");
+        db.reset();
+    } catch (const std::exception& e) {
+        fail(e.what());
+    }
+    fs::rename(work, path, ec);
+    if (ec) fail(SystemErrorText(ec.value()));
+    for (const char* suffix : {"-wal", "-shm"}) fs::remove(path + suffix, ec);
     TSqlOpenOptions bare = options;
     bare.RunSchemaContributors = false;
     bare.ReadOnly = false;
     result.Database = TSqlDatabase::Open(path, bare);
-    TSqlDatabase& db = *result.Database;
-    {
-        TSqlDatabase::Transaction tx(db);
-        for (const std::string& sql : plan.Statements) {
-            try {
-                db.ExecScript(sql);
-            } catch (const std::exception& e) {
-                throw ESqlError(fmt::format("升级数据库文件“{}”失败，文件未改动：{}", path, e.what()));
-            }
-        }
-        try {
-            if (options.RunSchemaContributors) db.EnsureSchema();
-            RecordSchemaVersion(db);
-        } catch (const std::exception& e) {
-            throw ESqlError(fmt::format("升级数据库文件“{}”失败，文件未改动：{}", path, e.what()));
-        }
-        tx.Commit();
-    }
     return result;
 }
 

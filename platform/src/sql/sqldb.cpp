@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -22,9 +23,41 @@ namespace platform {
 
 namespace sqlimpl {
 
+// What the file or the disk under it answered, in the system's words: the
+// statement's work (its transaction's, when it ends in it) is taken back.
+const char* FileConditionText(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_FULL: return "磁盘空间已满，数据库文件不能再写入，本次修改未保存";
+        case SQLITE_READONLY: return "数据库文件是只读的，不能写入，本次修改未保存";
+        case SQLITE_IOERR: return "读写数据库文件时出错（磁盘故障或文件被移走），本次修改未保存";
+        case SQLITE_CORRUPT: return "数据库文件已损坏";
+        case SQLITE_NOTADB: return "文件不是数据库文件";
+        case SQLITE_CANTOPEN: return "数据库文件无法打开";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "数据库文件正被其他程序使用，请稍后再试";
+        default: return nullptr;
+    }
+}
+
+// An error of reading or writing told by the system's own code: a full
+// disk, or a file system or file that cannot be written.
+int FileCondition(sqlite3* db, int rc) {
+    if (!db || (rc & 0xff) != SQLITE_IOERR) return rc;
+    switch (sqlite3_system_errno(db)) {
+        case ENOSPC:
+        case EDQUOT: return SQLITE_FULL;
+        case EROFS:
+        case EACCES:
+        case EPERM: return SQLITE_READONLY;
+        default: return rc;
+    }
+}
+
 void RaiseEngineError(sqlite3* db, int rc, std::string_view sql) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (msg.empty() || msg == "not an error") msg = sqlite3_errstr(rc);
+    if (const char* condition = FileConditionText(FileCondition(db, rc)))
+        throw ESqlError(fmt::format("数据库操作失败：{}（{}）\nSQL: {}", condition, msg, SqlForMessage(sql)));
     throw ESqlError(fmt::format("数据库操作失败：{}\nSQL: {}", msg, SqlForMessage(sql)));
 }
 
@@ -514,6 +547,8 @@ void TSqlDatabase::ExecScript(std::string_view sql) {
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
+        if (const char* condition = FileConditionText(FileCondition(db_, rc)))
+            throw ESqlError(fmt::format("数据库操作失败：{}（{}）\nSQL: {}", condition, msg, text));
         throw ESqlError(fmt::format("数据库操作失败：{}\nSQL: {}", msg, text));
     }
 }

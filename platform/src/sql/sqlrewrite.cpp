@@ -339,8 +339,14 @@ void Casts(Tokens& t, int sqlType) {
         size_t exprEnd = as;
         while (exprEnd > open + 1 && !t[exprEnd - 1].Significant()) --exprEnd;
         t.erase(t.begin() + static_cast<ptrdiff_t>(exprEnd), t.begin() + static_cast<ptrdiff_t>(close));
-        // Oracle's DATE holds a time, which a cast keeps
-        if (date && sqlType == stOracle && typeName == "DATE") typeName = "ODATE";
+        // Oracle's DATE holds a time, which a cast keeps; a text cast to one
+        // is a date-time as to_date gives it (printed with its time, 00:00:00
+        // too), a date column's value keeps the form it is stored in
+        if (date && sqlType == stOracle && typeName == "DATE") {
+            const size_t only = NextSig(t, open);
+            const bool literal = only < exprEnd && t[only].Kind == TokKind::String && NextSig(t, only) >= exprEnd;
+            typeName = literal ? "DATETIME" : "ODATE";
+        }
         Tokens args{Op(","), Space(), Token{TokKind::String, QuotedStrOf(typeName)}};
         if (number) {
             args.push_back(Op(","));

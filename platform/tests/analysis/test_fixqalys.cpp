@@ -363,6 +363,21 @@ TEST_F(FixQAlysTest, ExportWritesTheShownTable) {
     EXPECT_EQ(sheets[1].CellText(2, sheets[1].RowCount() - 1), "36.35");
 }
 
+// 导出Excel proposes a workbook under the name of what it writes: a name
+// given without an extension becomes an .xlsx file.
+TEST_F(FixQAlysTest, ExportExcelNamesTheWorkbookAsWhatItIs) {
+    TTestQueryAtom given;
+    given.SetGivenObject(true);
+    TTestQueryFrame* frame = Open(&given);
+    ASSERT_NE(frame, nullptr);
+    platform::testing::TTempDir dir("k8_fixqalys_name_");
+    user_.ExpectSaveFile((dir.path / "查询结果").string());
+    frame->Action_ExportExcel.Execute();
+    user_.Verify();
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "查询结果.xlsx"));
+    EXPECT_EQ(ReadWorkbook((dir.path / "查询结果.xlsx").string()).size(), 1u);
+}
+
 // The export a person asks for replaces the file with the shown table: a
 // workbook whose amounts carry the grid's two-decimal format, or CSV.
 TEST_F(FixQAlysTest, ExportReplacesTheFileAsWorkbookOrCsv) {

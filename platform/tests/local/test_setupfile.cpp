@@ -89,6 +89,12 @@ TEST_F(SetupFileTest, RefusesToOverwriteAndWritesNothing) {
     EXPECT_EQ(ErrorOf([&] { InstallSetupFiles(db, {&budget, &budget}); }),
               "setup budget 未安装：表 jc_billformat 已有 RwID=7 的行，不覆盖已有的行。");
     EXPECT_EQ(Count("jc_billformat"), 0);
+    // the largest integer that fits is kept as written
+    const TSetupFile big = ParseSetupFile(
+        R"({"module": "m", "tables": [{"table": "jc_billformat", "columns": ["RwID", "ModelID"], "rows": [[1, 9223372036854775807]]}]})",
+        "x.json");
+    EXPECT_EQ(InstallSetupFiles(*session.Database(), {&big}), 1);
+    EXPECT_EQ(session.Database()->QueryValue("select ModelID from jc_billformat where RwID = 1").AsInt64(), INT64_MAX);
 }
 
 // A table keyed by several columns (a format's required fields, by format
@@ -177,6 +183,11 @@ TEST_F(SetupFileTest, MalformedFilesAndUnknownNamesAreRefusedWithTheirPlace) {
         {R"({"module": "m", "tables": [{"table": "t", "columns": ["a"], "rows": [[{"x": 1}]]}]})",
          "值应为文本、数字、布尔值或 null。"},
         {R"({"module": "m", "tables": [{"columns": ["a"], "rows": []}]})", "第 1 个表：缺少表名“table”。"},
+        // an integer beyond 64 bits is refused, never stored as another number
+        {R"({"module": "m", "tables": [{"rows": [[1, 9223372036854775808]], "table": "t", "columns": ["a", "b"]}]})",
+         "安装文件 x.json，第 1 个表（t）第 1 行第 2 列（b）：整数 9223372036854775808 超出范围"},
+        {R"({"module": "m", "tables": [{"table": "t", "columns": ["a"], "rows": [[1], [18446744073709551615]]}]})",
+         "第 1 个表（t）第 2 行第 1 列（a）：整数 18446744073709551615 超出范围"},
         {R"({"module": "m", "tables": [], "service": ""})", "“service”：应为非空文本。"},
         {R"({"module": "m", "tables": [], "service": []})", "“service”：应为夹具文件名或其非空数组。"},
         {R"({"module": "m", "tables": [], "service": ["a.json", 3]})", "“service”第 2 项：应为非空文本。"},
@@ -198,6 +209,11 @@ TEST_F(SetupFileTest, MalformedFilesAndUnknownNamesAreRefusedWithTheirPlace) {
          "表 jc_billformat\" (RwID) values (1); -- 不存在。"},
         {R"({"module": "m", "tables": [{"table": "jc_billformat", "columns": ["RwID", "Nope"], "rows": [[1, 2]]}]})",
          "安装文件 x.json：表 jc_billformat 没有列 Nope。"},
+        // a row without a key would be written again at every install
+        {R"({"module": "m", "tables": [{"table": "jc_billformat", "columns": ["RwID", "BillName"], "rows": [[3, "a"], [null, ""]]}]})",
+         "安装文件 x.json：表 jc_billformat 第 2 行的键列 RwID 没有值，未安装。"},
+        {R"({"module": "m", "tables": [{"table": "jc_billformat", "columns": ["RwID", "BillName"], "rows": [[" ", "a"]]}]})",
+         "安装文件 x.json：表 jc_billformat 第 1 行的键列 RwID 没有值，未安装。"},
     };
     for (const auto& c : installed) {
         const TSetupFile f = ParseSetupFile(c.Text, "x.json");

@@ -106,6 +106,44 @@ TEST(PackageFile, AFileThatIsNoPackageIsRefusedByName) {
     EXPECT_NE(message.find(jet), std::string::npos) << message;
 }
 
+// A personnel package of another installation in the Jet format is read
+// whole; one whose catalogue or table definition is damaged (the reader
+// library would end the process on the first, and give no columns on the
+// second) is refused by name, and the process goes on.
+TEST(PackageFile, DamagedJetPackagesAreRefusedWithoutEndingTheProcess) {
+    if (!TPackageFile::CanReadJet()) GTEST_SKIP() << "built without the Jet reader";
+    platform::testing::TTempDir dir("k8_pkgjet_");
+    std::ifstream in(K8_TESTS_DIR "/../../fuzz/corpus/packagefile/personnel_jet3.mdb", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(good.size(), 16384u);
+    const std::string whole = (dir.path / "whole.mdb").string();
+    WriteFile(whole, good);
+    {
+        auto pkg = TPackageFile::Open(whole);
+        EXPECT_EQ(pkg->TableNames(), (std::vector<std::string>{"Hr_EmpBaseInfo", "Hr_EmpWorkExperience"}));
+        EXPECT_GT(pkg->QueryValue("select count(*) from Hr_EmpBaseInfo").AsInt64(), 0);
+    }
+    struct Case {
+        const char* name;
+        size_t at;
+        char value;
+    } const cases[] = {{"catalogue", 4131, '\x2d'}, {"columns", 12313, '\xe8'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        bytes[c.at] = c.value;
+        const std::string path = (dir.path / (std::string(c.name) + ".mdb")).string();
+        WriteFile(path, bytes);
+        const std::string message = MessageOf([&] { TPackageFile::Open(path); });
+        EXPECT_EQ(message.rfind("数据包文件“" + path + "”已损坏", 0), 0u) << message;
+    }
+    // Cut short: not whole pages.
+    const std::string cut = (dir.path / "cut.mdb").string();
+    WriteFile(cut, good.substr(0, 5000));
+    EXPECT_EQ(MessageOf([&] { TPackageFile::Open(cut); }), "数据包文件“" + cut + "”已损坏，无法读取。");
+    EXPECT_EQ(FilesIn(dir.path), 4u) << "the files read are left as they were, nothing beside them";
+}
+
 // A package holds at most ValueLimit in one value and DataLimit in all: a
 // generated column or a stored value beyond either refuses the file by name
 // when it is opened, before any row is read.

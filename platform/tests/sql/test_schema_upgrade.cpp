@@ -222,6 +222,7 @@ TEST(SchemaUpgrade, AFailingUpgradeLeavesNothingOfItself) {
     }
     ASSERT_TRUE(plan.Needed());
     plan.Statements.push_back("ALTER TABLE YF_Yfk1 ADD COLUMN BillCode INTEGER");  // already there
+    const std::string before = ReadFile(file);
     EXPECT_NE(platform::testing::ErrorOf([&] { UpgradeSchema(file, plan); }).find("升级数据库文件“" + file + "”失败，文件未改动"),
               std::string::npos);
     auto db = TSqlDatabase::Open(file, {.RunSchemaContributors = false, .ReadOnly = true});
@@ -229,7 +230,43 @@ TEST(SchemaUpgrade, AFailingUpgradeLeavesNothingOfItself) {
     EXPECT_FALSE(db->TableExists("Jc_EmpArea"));
     EXPECT_FALSE(HasCurrentSchemaVersion(*db));
     for (const auto& [sql, rows] : kEarlierRows) EXPECT_EQ(Rows(*db, sql), Unescaped(rows)) << sql;
-    EXPECT_EQ(CopiesOf(file).size(), 1u);
+    db.reset();
+    EXPECT_TRUE(ReadFile(file) == before) << "the refused file was changed";
+    EXPECT_TRUE(CopiesOf(file).empty()) << "a copy of an upgrade that did not happen";
+    EXPECT_FALSE(fs::exists(file + "-wal") || fs::exists(file + "-journal"));
+}
+
+// A damaged file is refused before anything is written: its bytes, header
+// included, stay as they were, and no copy is left beside it.
+TEST(SchemaUpgrade, ADamagedFileIsRefusedAndStaysByteForByte) {
+    platform::testing::TTempDir dir("k8_upgrade_damaged_");
+    const std::string file = (dir.path / "old.db").string();
+    MakeFile(file, EarlierBuildSql());
+    int64_t root = 0, pageSize = 0;
+    {
+        auto db = TSqlDatabase::Open(file, {.RunSchemaContributors = false, .ReadOnly = true});
+        root = db->QueryValue("select rootpage from sqlite_master where name = 'YF_Yfk1'").AsInt64();
+        pageSize = db->QueryValue("PRAGMA page_size").AsInt64();
+    }
+    ASSERT_GT(root, 1);
+    std::string bytes = ReadFile(file);
+    bytes[size_t((root - 1) * pageSize)] = '\x01';  // no page type
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    TSchemaUpgradePlan plan;
+    {
+        auto probe = TSqlDatabase::Open(file, {.RunSchemaContributors = false, .ReadOnly = true});
+        plan = PlanSchemaUpgrade(*probe);
+    }
+    ASSERT_TRUE(plan.Needed());
+    const std::string error = platform::testing::ErrorOf([&] { UpgradeSchema(file, plan); });
+    EXPECT_EQ(error.rfind("数据库文件“" + file + "”已损坏（", 0), 0u) << error;
+    EXPECT_NE(error.find("未升级，文件未改动。"), std::string::npos) << error;
+    EXPECT_TRUE(ReadFile(file) == bytes) << "the refused file was changed";
+    EXPECT_TRUE(CopiesOf(file).empty());
+    EXPECT_FALSE(fs::exists(file + "-wal") || fs::exists(file + "-journal") || fs::exists(file + "-shm"));
 }
 
 }  // namespace test_schema_upgrade

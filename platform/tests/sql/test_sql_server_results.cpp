@@ -226,6 +226,11 @@ TEST_F(SqlServerResults, OracleDatesAndEmptyTexts) {
         {"update zc_card set d = '2024-07-03 08:30:00' where RwID = 4; select cast(d as date) from zc_card where RwID = 4",
          stSQLServer, "2024-07-03"},
         {"select cast(d as date) from zc_card where RwID = 1", kBoth, "2024-06-30"},
+        // a text cast to Oracle's DATE is a date-time, printed with its time
+        {"select cast('2024-06-30' as date) from dual", stOracle, "2024-06-30 00:00:00"},
+        {"select cast( '2024-6-30 08:05' as date ) from dual", stOracle, "2024-06-30 08:05:00"},
+        {"select cast('2024-06-30' as date) from dual", stSQLServer, "2024-06-30"},
+        {"select RwID from zc_card where d = cast('2024-06-30' as date)", kBoth, "1"},
         // add_months: the month's last day stays the last day
         {"select add_months(d, 1), add_months(d, -4) from zc_card where RwID = 1", stOracle, "2024-07-31|2024-02-29"},
         {"select add_months(d, 1), add_months(d, -1) from zc_card where RwID = 2", stOracle, "2024-08-02|2024-06-02"},

@@ -144,7 +144,7 @@ TEST_F(XMZJConfirmTest, ConfirmSendsTheRecordAndWritesTheAnswer) {
     EXPECT_EQ(r.MstrIDs, std::vector<int32_t>{77});
     EXPECT_EQ(r.LoginOrgID, 1);
     EXPECT_EQ(r.UserName, "admin");
-    EXPECT_EQ(r.OpDate, platform::Date());
+    EXPECT_EQ(r.OpDate, platform::EncodeDate(2026, 3, 31));  // the login's date, not the machine's
     EXPECT_FALSE(r.Undo);
     EXPECT_TRUE(r.PayApplyOption);
     EXPECT_EQ(r.ProjectID, 0);
@@ -202,6 +202,7 @@ TEST_F(XMZJConfirmTest, AuditAndUnaudit) {
     ASSERT_TRUE(model->ExecuteAction(xaAudit));
     ASSERT_EQ(audits.size(), 1u);
     EXPECT_EQ(audits[0].UserName, "admin");
+    EXPECT_EQ(audits[0].OpDate, platform::EncodeDate(2026, 3, 31));
     EXPECT_EQ(audits[0].PlanBatchID, 0);
     EXPECT_FALSE(audits[0].Undo);
     EXPECT_EQ(Head(), "1  - | 1 服务审批人 2026-04-03");

@@ -425,8 +425,8 @@ void TTK8JXCFrmSelGYS::XJPrint() {
 
 void TTK8JXCFrmSelGYS::Export() {
     platform::TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options = platform::ofPathMustExist;
     K8GridView.InsertRows(1);
     for (int c = 1; c < sgColCount; ++c) K8GridView.SetCells(c, 1, K8GridView.Cells(c, 0));

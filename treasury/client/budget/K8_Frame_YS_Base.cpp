@@ -471,8 +471,8 @@ void TK8FrmYSBase::ActLockExecute() { Host().BillOp(eibotLock, GetCurBillTag());
 
 void TK8FrmYSBase::ActExportSHJGExecute() {
     TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options = ofPathMustExist;
     if (!dialog.Execute()) return;
     SaveGridToXls(K8GridView_SHJG, dialog.FileName, "审核结果");

@@ -612,8 +612,8 @@ void TK8FrmJYHZ::ZK() {
 
 void TK8FrmJYHZ::ExExcel() {
     TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options = ofPathMustExist;
     if (!dialog.Execute()) return;
     if (std::filesystem::exists(dialog.FileName) &&

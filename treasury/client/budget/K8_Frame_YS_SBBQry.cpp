@@ -256,8 +256,8 @@ void TYSSBBViewBase::PreparePrint(platform::TK8QAlysPrinter& printer) {
 
 void TYSSBBViewBase::ExportExcel() {
     platform::TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     if (!dialog.Execute()) return;
     std::error_code ec;
     if (std::filesystem::exists(dialog.FileName, ec) &&

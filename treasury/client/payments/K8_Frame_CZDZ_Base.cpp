@@ -268,8 +268,8 @@ void TK8FrmCZDZBase::ActExportExecute() {
     TK8GridView* grid = billUtil_->Filter->PrintInfo.Grid;
     if (!grid) return;
     TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options = ofPathMustExist;
     if (!dialog.Execute()) return;
     if (std::filesystem::exists(dialog.FileName) &&

@@ -216,8 +216,8 @@ void TFrmFWHFJYBResult::BuildExportGrid(TK8GridView& copy) {
 
 void TFrmFWHFJYBResult::Action_ExportExcelExecute() {
     TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options = ofPathMustExist;
     if (!dialog.Execute()) return;
     if (std::filesystem::exists(dialog.FileName) &&

@@ -122,8 +122,8 @@ void TFrmHPBExport::BuildExportGrid(TK8GridView& grid) {
 
 void TFrmHPBExport::DoSBCZ() {
     TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.FileName = "核批表";
     dialog.Options |= ofPathMustExist;
     if (!dialog.Execute()) return;

@@ -135,8 +135,8 @@ void TFrmNZJYSQB::DoSBCZ() {
     const bool again = lbSBZTMC.Caption() == kReported;
     if (!K8MsgAsk(again ? "已经上报财政，还需要再次上报吗？" : "确定要上报财政吗？", true)) return;
     TSaveDialog dialog;
-    dialog.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dialog.DefaultExt = "xls";
+    dialog.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dialog.DefaultExt = "xlsx";
     dialog.Options |= ofPathMustExist;
     if (!dialog.Execute()) return;
     if (std::filesystem::exists(dialog.FileName) &&

@@ -345,8 +345,8 @@ void TK8FrmYKJHBase::ActionList1Update(TAction& action, bool& handled) {
 
 void TK8FrmYKJHBase::ActExportExecute() {
     TSaveDialog dlg;
-    dlg.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dlg.DefaultExt = "xls";
+    dlg.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dlg.DefaultExt = "xlsx";
     dlg.Options = ofPathMustExist;
     if (!dlg.Execute()) return;
     SaveToXls(GridToSheet(GvMain, true), dlg.FileName);

@@ -135,8 +135,8 @@ bool TK8YKJHSHReport::AudtiYKJH() {
 
 void TK8YKJHSHReport::MnExportExcelClick() {
     TSaveDialog dlg;
-    dlg.Filter = "Excel文件|*.xls|所有文件|*.*";
-    dlg.DefaultExt = "xls";
+    dlg.Filter = "Excel文件|*.xlsx|所有文件|*.*";
+    dlg.DefaultExt = "xlsx";
     dlg.Options = ofPathMustExist;
     if (!dlg.Execute()) return;
     if (std::filesystem::exists(dlg.FileName) &&
