@@ -338,7 +338,8 @@ bool HintRefuses(const std::string& text) {
     static const char* const kWords[] = {
         "不能", "不可", "不允许", "不得", "不存在", "已经存在", "已存在", "没有", "无权", "权限", "请先", "请选择",
         "请输入", "请录入", "请填写", "请指定", "必须", "失败", "错误", "无法", "不足", "超过", "不是", "未设置",
-        "未选", "尚未", "为空", "不正确", "不合法", "不一致", "不符", "重复", "不再", "不需要"};
+        "未选", "尚未", "为空", "不正确", "不合法", "不一致", "不符", "重复", "不再", "不需要",
+        "未通过", "未同意", "不同意", "已超", "超出", "请设置", "请检查"};
     return std::any_of(std::begin(kWords), std::end(kWords),
                        [&](const char* w) { return text.find(w) != std::string::npos; });
 }
@@ -913,7 +914,8 @@ std::shared_ptr<platform::TSqlDatabase> OpenExplained(const std::string& path, c
     try {
         return platform::TSqlDatabase::Open(path, options);
     } catch (const EQELException& e) {
-        const std::string problem = path == ":memory:" ? std::string() : ShellFolderProblem(path);
+        const std::string problem =
+            path == ":memory:" || platform::IsServerDatabase(path) ? std::string() : ShellFolderProblem(path);
         if (problem.empty()) throw;
         throw EQELException(std::string(e.what()) + "（" + problem + "）");
     }
@@ -927,7 +929,9 @@ void TK8Shell::OpenDatabase(const std::string& path, int sqlType, const std::vec
     std::shared_ptr<platform::TSqlDatabase> db;
     std::string notice;
     bool creating = false;  // no file yet: the engine makes it
-    if (path != ":memory:") {
+    // A database on a server ("postgresql://…") is opened as it is: the
+    // server tells what is wrong with it.
+    if (path != ":memory:" && !platform::IsServerDatabase(path)) {
         std::error_code ec;
         const auto status = fs::status(path, ec);
         if (fs::is_directory(status))
@@ -1052,9 +1056,14 @@ void TK8Shell::Login(const std::string& date, const std::string& orgCode) {
     else
         id = ctx.Database().QueryValue("select RwID from Sys_OrgUnit where StdCode = ?", {platform::Variant(orgCode)});
     if (id.IsNull()) throw EQELException("组织单位 \"" + orgCode + "\" 不存在。");
-    ctx.Login(when, int32_t(id.AsInt64()));
-    if (auto* cert = platform::rightskit::FindAuthCert(ctx); cert && ctx.Settings().GetBool("Rights.Administrator", true))
-        cert->SetAdministrator(ctx.GetCurrUserGUID());
+    if (loginUser_) {
+        ctx.Login(when, int32_t(id.AsInt64()), loginUser_->Name, loginUser_->Guid);
+        platform::rightskit::ApplyUserRights(ctx, *loginUser_);
+    } else {
+        ctx.Login(when, int32_t(id.AsInt64()));
+        if (auto* cert = platform::rightskit::FindAuthCert(ctx); cert && ctx.Settings().GetBool("Rights.Administrator", true))
+            cert->SetAdministrator(ctx.GetCurrUserGUID());
+    }
     platform::NotifyAfterLogin();  // the data modules' after-login work
 }
 
@@ -1388,9 +1397,15 @@ void TK8Shell::CmdQuit() {
 bool TK8Shell::RunInModalWindow(const std::string& line) {
     const std::string trimmed = platform::Trim(line);
     const std::string word = platform::LowerCase(trimmed.substr(0, trimmed.find_first_of(" \t")));
-    static const char* const kEverywhere[] = {"quit", "exit", "sql", "requests", "help"};
+    // The shell's own commands, and those that act on the window in front
+    // (keys, context menus, drop-downs, drags, focus), which then act on the
+    // modal window itself.
+    static const char* const kEverywhere[] = {"quit", "exit",     "sql",  "requests", "help", "windows",
+                                              "key",  "dropdown", "popup", "drag",    "focus"};
     if (std::none_of(std::begin(kEverywhere), std::end(kEverywhere), [&](const char* w) { return word == w; }))
         return false;
+    platform::TForm* const window = current_;
+    if (auto* modal = platform::ActiveForm()) current_ = modal;
     // The command the window belongs to goes on afterwards with what it had.
     const std::string rest = rest_, output = lastOutput_, boxes = shownBoxes_;
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
@@ -1401,11 +1416,14 @@ bool TK8Shell::RunInModalWindow(const std::string& line) {
         const std::vector<std::string>& refusals;
         std::string& failedAction;
         const std::string& failed;
+        platform::TForm*& current;
+        platform::TForm* window;
         ~TKeep() {
             if (u) u->Refusals = refusals;
             failedAction = failed;
+            current = window;
         }
-    } keep{shellUser, refusals, failedAction_, failed};
+    } keep{shellUser, refusals, failedAction_, failed, current_, window};
     try {
         if (word == "quit" || word == "exit") {
             quit_ = true;  // the window closes as the reader leaves it; the others go at the end

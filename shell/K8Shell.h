@@ -11,6 +11,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <streambuf>
@@ -21,6 +22,7 @@
 
 #include "K8ShellPackages.h"
 #include "platform/local/localservice.h"
+#include "platform/rightskit/users.h"
 #include "platform/sheet/printjob.h"
 #include "platform/screens/msgbox.h"
 #include "platform/screens/navatoms.h"
@@ -152,8 +154,11 @@ public:
     // settings: "NAME=VALUE" items (edition and mode flags, --set).
     void OpenDatabase(const std::string& path, int sqlType = 1, const std::vector<std::string>& settings = {});
     // Logs in at date ("YYYY-MM-DD"; empty: today) in the unit with that code
-    // (empty: the first top unit).
+    // (empty: the first top unit), as the user set with SetUser (none: the
+    // database's operator "admin", holding every right).
     void Login(const std::string& date, const std::string& orgCode);
+    // The user the next logins are made as, with the user's rights.
+    void SetUser(platform::rightskit::TUserInfo user) { loginUser_ = std::move(user); }
 
     // Runs one command line (blank lines and "#" comments do nothing).
     // Raises platform::EQELException when the command fails.
@@ -273,6 +278,7 @@ private:
     std::ostream out_;  // the output given, counted
     std::unique_ptr<platform::IK8UserInteraction> user_;
     platform::TScopedPrintSink printed_;  // the jobs the session's screens printed
+    std::optional<platform::rightskit::TUserInfo> loginUser_;  // the logged-in user (--user)
     std::unique_ptr<platform::TLocalServices> local_;  // the built-in services, on the open database
     // The built-in query service of fixed queries, installed with the database.
     std::unique_ptr<platform::TQELSqlQueryService> sqlQuery_;

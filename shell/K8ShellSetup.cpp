@@ -7,6 +7,7 @@
 #include <set>
 
 #include "K8Shell.h"
+#include "K8ShellUsers.h"
 #include "platform/core/errors.h"
 #include "platform/core/setuphint.h"
 #include "platform/core/text.h"
@@ -153,6 +154,7 @@ void TK8Shell::DefineSetupCommands() {
                    if (!installed) text += InstallFixture(std::move(fixture));
                    if (!installed || !again) text += line;  // again: status lists those standing already
                }
+               if (wanted == "all") text += CreateFirstAdministrator(ctx->Database());
                Print(text);
            });
     commands_["setup"].MaxArgs = 1;

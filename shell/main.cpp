@@ -1,6 +1,7 @@
 // k8shell: opens the embedded database, logs in and runs console commands.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -9,8 +10,11 @@
 
 #include "K8Shell.h"
 #include "K8ShellPackages.h"
+#include "K8ShellUsers.h"
 #include "Serve.h"
 #include "platform/core/heap.h"
+#include "platform/data/uicontext.h"
+#include "platform/sql/copydb.h"
 
 int main(int argc, char** argv) {
     // The shell runs for long and reads the same jobs and record sets again and
@@ -18,20 +22,50 @@ int main(int argc, char** argv) {
     platform::KeepFreedMemory();
     // "k8shell serve ...": the browser console.
     if (argc > 1 && std::string_view(argv[1]) == "serve") return k8shell::serve::ServeMain(argc - 1, argv + 1);
+    // "k8shell users ...": the people who log in.
+    if (argc > 1 && std::string_view(argv[1]) == "users") return k8shell::UsersMain(argc - 1, argv + 1, std::cout, std::cerr);
+    // "k8shell copy-db file.db postgresql://…": an embedded database's data onto a server.
+    if (argc > 1 && std::string_view(argv[1]) == "copy-db") {
+        CLI::App copy{"k8shell copy-db：把数据库文件的全部表和行复制到数据库服务器"};
+        std::string from, to, folder = k8shell::DefaultPackageFolder();
+        copy.add_option("file", from, "数据库文件")->required();
+        copy.add_option("server", to, "数据库服务器 postgresql://用户@主机:端口/库名")->required();
+        copy.add_option("--packages", folder, "程序包所在目录")->capture_default_str();
+        try {
+            copy.parse(argc - 1, argv + 1);
+        } catch (const CLI::ParseError& e) {
+            return copy.exit(e) == 0 ? 0 : 2;
+        }
+        try {
+            if (!platform::IsServerDatabase(to)) throw platform::EQELException("复制的目标须是数据库服务器（postgresql://…）。");
+            if (!std::filesystem::exists(from)) throw platform::EQELException("数据库文件“" + from + "”不存在。");
+            k8shell::TK8Shell shell(std::cout);
+            shell.SetPackages(k8shell::LoadPackages(folder));  // the packages' tables are made on the server
+            auto file = platform::TSqlDatabase::Open(from, {.RunSchemaContributors = false, .ReadOnly = true});
+            auto server = platform::TSqlDatabase::Open(to);
+            std::cout << platform::CopyDatabase(*file, *server).Summary << "\n";
+            return 0;
+        } catch (const std::exception& e) {
+            std::cerr << "k8shell：" << e.what() << "\n";
+            return 2;
+        }
+    }
     CLI::App app{"k8shell：平台主控台（命令行）"};
     std::string database = "k8.db";
     std::string script;
     std::vector<std::string> commands;
     std::string date;
     std::string org;
+    std::string user;
     std::string packageFolder = k8shell::DefaultPackageFolder();
     int sqlType = 1;
     std::vector<std::string> settings;
-    app.add_option("-d,--database", database, "数据库文件（:memory: 为内存库）")->capture_default_str();
+    app.add_option("-d,--database", database, "数据库文件（:memory: 为内存库），或数据库服务器 postgresql://用户@主机:端口/库名")->capture_default_str();
     app.add_option("-s,--script", script, "按行执行脚本文件中的命令，第一条失败即停止");
     app.add_option("-c,--command", commands, "执行命令（可重复）");
     app.add_option("--date", date, "登录日期 YYYY-MM-DD（缺省为今天）");
     app.add_option("--org", org, "登录单位代码（缺省为第一个顶级单位）");
+    app.add_option("--user", user, "以此用户登录（密码从终端或环境变量 K8_PASSWORD 读入）");
     app.add_option("--packages", packageFolder, "程序包所在目录")->capture_default_str();
     app.add_option("--sql-type", sqlType, "SQL 类型：1 Oracle，2 SQL Server")->check(CLI::IsMember({1, 2}));
     app.add_option("--set", settings, "安装设置 名称=值（版本与模式标志，如 AppVer_QVJZZF=1；可重复）");
@@ -46,6 +80,8 @@ int main(int argc, char** argv) {
     try {
         shell.SetPackages(k8shell::LoadPackages(packageFolder));
         shell.OpenDatabase(database, sqlType, settings);
+        if (!user.empty())
+            shell.SetUser(k8shell::AuthenticateShellUser(platform::CurrentUIContext().Database(), user));
         shell.Login(date, org);
     } catch (const std::exception& e) {
         std::cerr << "k8shell：" << e.what() << "\n";

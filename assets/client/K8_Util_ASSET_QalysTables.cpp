@@ -201,6 +201,7 @@ struct TQueryTableMake {
 // (so that making it again loses nothing and gives no key out twice), and
 // then how it was made.
 bool EmptyTableMake(platform::TSqlDatabase& db, const char* table, TQueryTableMake& make) {
+    if (db.IsServer()) return false;  // a server adds columns without reading its schema again
     if (db.QueryValue(std::string("select exists (select 1 from \"") + table + "\")").AsInteger() != 0) return false;
     if (db.TableExists("sqlite_sequence") &&
         db.QueryValue("select count(*) from sqlite_sequence where name = ?1 collate nocase", {platform::Variant(table)})

@@ -376,11 +376,16 @@ void TK8FrmGzPayOff::BeforeDataChange(platform::TK8GridView&, int, int row, std:
     if (row < GzFirstDataRow) return;
     try {
         // A number that no amount can hold is refused here, not at the save.
+        // An amount is typed as it is shown, with its thousands separators.
+        const std::string plain = platform::StringReplace(platform::Trim(text), ",", "", platform::rfReplaceAll);
         double number = 0;
-        accept = platform::TryStrToFloat(platform::Trim(text), number) && GzFitsMoney(number);
+        accept = platform::TryStrToFloat(plain, number) && GzFitsMoney(number);
+        if (accept) text = plain;
     } catch (const std::exception&) {
         accept = false;
     }
+    // Refused aloud: the person is told the cell kept its amount.
+    if (!accept) throw platform::EQELException("“" + text + "”不是有效的金额，单元格没有改变。");
 }
 
 void TK8FrmGzPayOff::AfterDataChange(platform::TK8GridView&, int col, int row) {

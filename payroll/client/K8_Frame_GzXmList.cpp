@@ -261,6 +261,29 @@ void TK8FrmGzXmList::EditFormulaCell(int col, int row) {
     modified_ = true;
 }
 
+bool TK8FrmGzXmList::TakeTypedFormula(int col, int row) {
+    platform::TK8CacheItem* item = ItemOfRow(row);
+    if (!item || item->FieldByColumnID(pj::gzfsIsSystem).AsBoolean()) return true;
+    const bool formula = col == 2;
+    const int16_t textColumn = formula ? pj::gzfsFormula : pj::gzfsCondition;
+    const std::string typed = platform::Trim(GvXm.Cells(col, row));
+    if (typed == platform::Trim(item->FieldByColumnID(textColumn).AsString())) return true;
+    TGzFmSetAtom atom;
+    atom.SetFields(unionFields_);
+    atom.Formula().OnCheckFormula = [this, formula](TFormulaBase& f, const std::string& text, bool& valid) {
+        if (formula)
+            CheckFilterSql(f, text, valid);
+        else
+            CheckCondiFilterSql(f, text, valid);
+    };
+    if (!typed.empty() && !atom.Formula().CheckFormulaCaption(typed)) return false;
+    atom.Formula().SetCaption(typed);
+    item->FieldByColumnID(textColumn).SetAsString(typed);
+    item->FieldByColumnID(formula ? pj::gzfsFormulaSql : pj::gzfsConditionSql)
+        .SetAsString(typed.empty() ? std::string() : atom.Formula().GetSqlStr());
+    return true;
+}
+
 void TK8FrmGzXmList::CheckFilterSql(TFormulaBase&, const std::string& expression, bool& valid) {
     if (platform::Trim(expression).empty()) {
         valid = true;
@@ -310,6 +333,14 @@ bool TK8FrmGzXmList::SaveGzXmInfo() {
                 return false;
             }
     }
+    // A formula or condition typed into its cell is checked and translated as
+    // the formula dialog does; a wrong one keeps the list unsaved.
+    for (int r = 1; r < GvXm.RowCount(); ++r)
+        for (int c : {2, 3})
+            if (!TakeTypedFormula(c, r)) {
+                GvXm.FocusCell(c, r);
+                return false;
+            }
     const int col = GvXm.Col(), row = GvXm.Row();
     std::vector<std::unique_ptr<platform::TQELBase>> ordered;
     for (int r = 1; r < GvXm.RowCount(); ++r) {

@@ -52,6 +52,9 @@ public:
 
     // The formula (column 2) or condition (column 3) of the row through the formula editor.
     void EditFormulaCell(int col, int row);
+    // Takes the formula (col 2) or condition (col 3) typed into a row's cell:
+    // false when it does not check.
+    bool TakeTypedFormula(int col, int row);
     void CheckFilterSql(TFormulaBase& sender, const std::string& expression, bool& valid);
     void CheckCondiFilterSql(TFormulaBase& sender, const std::string& condition, bool& valid);
     // False (and the hint) when two rows carry the same caption.

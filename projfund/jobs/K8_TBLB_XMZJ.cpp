@@ -375,13 +375,7 @@ const platform::TSchemaContributorRegistrar kXMZJIndexes("projfund.indexes", [](
     };
     for (const Index& ix : indexes) {
         const std::string table = ix.Table;
-        if (db.QueryValue("select count(*) from sqlite_master where type = 'table' and name = '" + table + "' collate nocase")
-                .AsInt64() == 0)
-            continue;
-        if (db.QueryValue("select count(*) from pragma_table_info('" + table + "') where name = '" +
-                          std::string(ix.Columns) + "' collate nocase")
-                .AsInt64() == 0)
-            continue;
+        if (!db.TableExists(table) || !db.ColumnExists(table, ix.Columns)) continue;
         db.Execute(std::string("create index if not exists ") + ix.Name + " on " + table + " (" + ix.Columns + ")");
     }
 });

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -17,11 +18,16 @@
 #include "platform/core/datetime.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/data/threadcontext.h"
 #include "platform/data/uicontext.h"
+#include "platform/screens/framemgr.h"
 #include "platform/screens/frames.h"
+#include "platform/screens/consoleatoms.h"
+#include "platform/rightskit/users.h"
 #include "platform/screens/gridview.h"
 #include "platform/screens/menus.h"
 #include "platform/screens/msgbox.h"
+#include "platform/screens/screendesk.h"
 
 namespace k8shell::serve {
 
@@ -82,6 +88,46 @@ std::string SafeFileName(const std::string& proposed, const std::string& default
 
 }  // namespace
 
+// ---------------------------------------------------------------- request bodies
+
+std::string CheckRequestBody(const json& body) {
+    if (!body.is_object()) return "请求内容不是 JSON 对象。";
+    static const std::set<std::string> numbers = {"win", "ctl", "act", "entry", "dialog", "result", "top", "key",
+                                                  "shift", "col", "row", "toCol", "toRow", "button", "id"};
+    static const std::set<std::string> texts = {"ev", "value", "item", "field", "cell", "caption",
+                                                "text", "user", "password", "date", "org"};
+    static const std::set<std::string> flags = {"ok", "discard"};
+    constexpr int64_t kLeast = -1, kMost = 1000000000;
+    for (const auto& [name, v] : body.items()) {
+        if (numbers.count(name)) {
+            bool whole = v.is_number_integer();
+            int64_t n = 0;
+            if (v.is_number_unsigned()) {
+                whole = v.get<uint64_t>() <= uint64_t(kMost);
+                if (!whole) return "请求中“" + name + "”的值超出范围（" + std::to_string(kLeast) + " 到 " + std::to_string(kMost) + "）。";
+                n = int64_t(v.get<uint64_t>());
+            } else if (v.is_number_integer()) {
+                n = v.get<int64_t>();
+            } else if (v.is_number_float()) {
+                const double d = v.get<double>();
+                if (!std::isfinite(d) || d != std::floor(d)) return "请求中“" + name + "”应为整数。";
+                if (d < double(kLeast) || d > double(kMost))
+                    return "请求中“" + name + "”的值超出范围（" + std::to_string(kLeast) + " 到 " + std::to_string(kMost) + "）。";
+                n = int64_t(d);
+                whole = true;
+            }
+            if (!v.is_number()) return "请求中“" + name + "”应为整数。";
+            if (whole && (n < kLeast || n > kMost))
+                return "请求中“" + name + "”的值超出范围（" + std::to_string(kLeast) + " 到 " + std::to_string(kMost) + "）。";
+        } else if (texts.count(name)) {
+            if (!v.is_string()) return "请求中“" + name + "”应为文字。";
+        } else if (flags.count(name)) {
+            if (!v.is_boolean()) return "请求中“" + name + "”应为 true 或 false。";
+        }
+    }
+    return {};
+}
+
 // ---------------------------------------------------------------- sessions
 
 struct TDialog {
@@ -97,13 +143,63 @@ struct TDialog {
 
 class TSession : public TControlIds {
 public:
+    using Task = std::function<void()>;
     std::string Token;
+    platform::rightskit::TUserInfo User;
     std::string Date, Org;
-    std::chrono::steady_clock::time_point LastUse = std::chrono::steady_clock::now();
-    bool Ended = false;
+    std::unique_ptr<platform::TK8UIContext> Context;  // the session's own login
+    platform::TScreenDesk Desk;                       // its windows, steps and posted messages
+    std::unique_ptr<TWebConsole::TSessionUser> Interaction;
+
+    // ---- shared with the requests' threads (under lock_)
+    // Queues a task; false when the session ended.
+    bool Push(Task task) {
+        {
+            std::lock_guard lock(lock_);
+            if (ended_) return false;
+            queue_.push_back(std::move(task));
+        }
+        wake_.notify_all();
+        return true;
+    }
+    // The next task (waiting for one); false when the session ended and
+    // nothing is queued.
+    bool Pop(Task& task) {
+        std::unique_lock lock(lock_);
+        wake_.wait(lock, [this] { return ended_ || !queue_.empty(); });
+        if (queue_.empty()) return false;
+        task = std::move(queue_.front());
+        queue_.pop_front();
+        return true;
+    }
+    void End() {
+        {
+            std::lock_guard lock(lock_);
+            ended_ = true;
+        }
+        wake_.notify_all();
+    }
+    bool Ended() const {
+        std::lock_guard lock(lock_);
+        return ended_;
+    }
+    void Touch() {
+        std::lock_guard lock(lock_);
+        lastUse_ = std::chrono::steady_clock::now();
+    }
+    std::chrono::steady_clock::time_point LastUse() const {
+        std::lock_guard lock(lock_);
+        return lastUse_;
+    }
+
+    // ---- the session's thread only
+    std::unique_lock<std::mutex>* Screens = nullptr;  // the screens' lock while held
+    std::shared_ptr<TWebConsole::TPending> Responder;
     std::map<int, platform::TForm*> Windows;  // by number
+    int NextWindow = 0;
     int ActiveWindow = 0;
     std::unique_ptr<TDialog> Dialog;
+    int Dialogs = 0;
     TScriptTempFolder Folder;
     std::map<std::string, std::pair<int64_t, uintmax_t>> Seen;  // exports: time and size last offered
     std::map<int, std::string> Downloads;                       // number -> path
@@ -122,11 +218,18 @@ public:
         const auto open = platform::OpenForms();
         return std::find(open.begin(), open.end(), it->second) != open.end() ? it->second : nullptr;
     }
+
+private:
+    mutable std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<Task> queue_;
+    bool ended_ = false;
+    std::chrono::steady_clock::time_point lastUse_ = std::chrono::steady_clock::now();
 };
 
 struct TWebConsole::TPending {
     std::promise<TReply> Promise;
-    std::shared_ptr<TSession> Session;
+    TSession* Session = nullptr;
     TReply Reply;
     bool Replied = false;  // Reply holds the answer (not the session's state)
     std::string Error;
@@ -138,97 +241,93 @@ struct TWebConsole::TPending {
 
 // ---------------------------------------------------------------- the user
 
-// What the screens show reaches the active session's page; its answer comes
-// back as a later request, which the waiting loop runs.
-class TWebConsole::TWebUser : public platform::IK8UserInteraction {
+// What the screens of a session show reaches that session's page; its
+// answer comes back as a later request of the session, which the wait runs.
+class TWebConsole::TSessionUser : public platform::IK8UserInteraction {
 public:
-    explicit TWebUser(TWebConsole& console) : console_(console) {}
+    TSessionUser(TWebConsole& console, TSession& session) : console_(console), s_(session) {}
 
     int MessageBox(const platform::TMessageBoxInfo& box) override {
-        auto s = console_.active_;
-        if (!s || s->Ended) return Fallback(box);
-        auto& d = Open(*s, "box");
+        if (Gone()) return Fallback(box);
+        auto& d = Open("box");
         d.Box = box;
-        Wait(s);
-        const bool answered = s->Dialog && s->Dialog->Answered;
-        const int result = answered ? s->Dialog->Result : Fallback(box);
-        s->Dialog.reset();
+        Wait();
+        const bool answered = s_.Dialog && s_.Dialog->Answered;
+        const int result = answered ? s_.Dialog->Result : Fallback(box);
+        s_.Dialog.reset();
         return result;
     }
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override {
-        auto s = console_.active_;
-        if (!s || s->Ended) return false;
-        auto& d = Open(*s, "input");
+        if (Gone()) return false;
+        auto& d = Open("input");
         d.Caption = caption;
         d.Prompt = prompt;
         d.Text = value;
-        Wait(s);
-        const bool ok = s->Dialog && s->Dialog->Answered && s->Dialog->Ok;
-        if (ok) value = s->Dialog->Text;
-        s->Dialog.reset();
+        Wait();
+        const bool ok = s_.Dialog && s_.Dialog->Answered && s_.Dialog->Ok;
+        if (ok) value = s_.Dialog->Text;
+        s_.Dialog.reset();
         return ok;
     }
     bool FileDialog(platform::TFileDialogInfo& dialog) override {
-        auto s = console_.active_;
-        if (!s || s->Ended) return false;
+        if (Gone()) return false;
         if (dialog.Save) {
             // The person names the file (a name, no folder); it is written
             // into the session's folder and the page downloads it.
-            auto& d = Open(*s, "save");
+            auto& d = Open("save");
             d.Caption = dialog.Title.empty() ? "另存为" : dialog.Title;
             d.Text = SafeFileName(dialog.FileName, dialog.DefaultExt);
             d.Filter = dialog.Filter;
-            Wait(s);
-            const bool ok = s->Dialog && s->Dialog->Answered && s->Dialog->Ok;
+            Wait();
+            const bool ok = s_.Dialog && s_.Dialog->Answered && s_.Dialog->Ok;
             if (ok) {
-                const std::string path = s->Folder.Path() + "/" + SafeFileName(s->Dialog->Text, dialog.DefaultExt);
+                const std::string path = s_.Folder.Path() + "/" + SafeFileName(s_.Dialog->Text, dialog.DefaultExt);
                 dialog.FileName = path;
                 dialog.Files = {path};
             }
-            s->Dialog.reset();
+            s_.Dialog.reset();
             return ok;
         }
-        auto& d = Open(*s, "open");
+        auto& d = Open("open");
         d.Caption = dialog.Title.empty() ? "打开" : dialog.Title;
         d.Filter = dialog.Filter;
-        Wait(s);
-        const bool ok = s->Dialog && s->Dialog->Answered && s->Dialog->Ok;
+        Wait();
+        const bool ok = s_.Dialog && s_.Dialog->Answered && s_.Dialog->Ok;
         if (ok) {
-            dialog.FileName = s->Dialog->Path;
-            dialog.Files = {s->Dialog->Path};
+            dialog.FileName = s_.Dialog->Path;
+            dialog.Files = {s_.Dialog->Path};
         }
-        s->Dialog.reset();
+        s_.Dialog.reset();
         return ok;
     }
     bool SelectDirectory(const std::string&, const std::string&, std::string& directory) override {
-        auto s = console_.active_;
-        if (!s || s->Ended) return false;
-        directory = s->Folder.Path();  // what is written there downloads
+        if (Gone()) return false;
+        directory = s_.Folder.Path();  // what is written there downloads
         return true;
     }
     void ActOnModalForm(platform::TForm& form) override {
-        auto s = console_.active_;
-        if (!s || s->Ended) {
+        if (Gone()) {
             form.Close(true);
             return;
         }
-        console_.AdoptWindows();
-        for (auto& [number, f] : s->Windows)
-            if (f == &form) s->ActiveWindow = number;
-        console_.WaitUntil([&] { return !form.IsOpen() || s->Ended || console_.Stopping(); });
+        console_.AdoptWindows(s_);
+        for (auto& [number, f] : s_.Windows)
+            if (f == &form) s_.ActiveWindow = number;
+        console_.WaitUntil(s_, [&] { return !form.IsOpen() || Gone(); });
         if (form.IsOpen()) form.Close(true);
     }
 
 private:
-    TDialog& Open(TSession& s, const char* kind) {
-        s.Dialog = std::make_unique<TDialog>();
-        s.Dialog->Id = ++dialogs_;
-        s.Dialog->Kind = kind;
-        return *s.Dialog;
+    bool Gone() const { return s_.Ended() || console_.Stopping(); }
+    TDialog& Open(const char* kind) {
+        s_.Dialog = std::make_unique<TDialog>();
+        s_.Dialog->Id = ++s_.Dialogs;
+        s_.Dialog->Kind = kind;
+        return *s_.Dialog;
     }
-    void Wait(const std::shared_ptr<TSession>& s) {
-        TDialog* d = s->Dialog.get();
-        console_.WaitUntil([&] { return d->Answered || s->Ended || console_.Stopping(); });
+    void Wait() {
+        TDialog* d = s_.Dialog.get();
+        console_.WaitUntil(s_, [&] { return d->Answered || Gone(); });
     }
     // The answer when nobody can give one: cancel where the box has it, else its default.
     static int Fallback(const platform::TMessageBoxInfo& box) {
@@ -237,29 +336,20 @@ private:
         return box.DefaultResult;
     }
     TWebConsole& console_;
-    int dialogs_ = 0;
+    TSession& s_;
 };
 
 // ---------------------------------------------------------------- the console
 
 TWebConsole::TWebConsole(TK8Shell& shell, std::ostringstream& shellOutput, TConsoleLimits limits)
-    : shell_(shell), shellOutput_(shellOutput), limits_(limits), user_(std::make_unique<TWebUser>(*this)) {}
+    : shell_(shell), shellOutput_(shellOutput), limits_(limits) {
+    std::lock_guard gil(screens_);
+    users_ = std::make_unique<platform::rightskit::TUserStore>(platform::CurrentUIContext().Database().shared_from_this());
+}
 
 TWebConsole::~TWebConsole() { Stop(); }
 
 void TWebConsole::Start() {
-    thread_ = std::thread([this] {
-        platform::SetCurrentUser(user_.get());
-        Loop();
-        // The sessions end with the console: their windows close.
-        for (auto& [token, s] : sessions_) {
-            s->Ended = true;
-            for (auto& [n, f] : s->Windows)
-                if (s->Window(n)) platform::RunUserStep([f = f] { f->Close(true); });
-        }
-        sessions_.clear();
-        platform::SetCurrentUser(nullptr);
-    });
     timer_ = std::thread([this] {
         std::unique_lock lock(mutex_);
         while (!stopping_) {
@@ -269,22 +359,26 @@ void TWebConsole::Start() {
                 std::chrono::milliseconds(200), std::chrono::milliseconds(5000));
             timerCv_.wait_for(lock, period);
             if (stopping_) break;
-            queue_.push_back([this] { EndIdleSessions(); });
-            cv_.notify_all();
+            lock.unlock();
+            EndIdleSessions();
+            lock.lock();
         }
     });
 }
 
 void TWebConsole::Stop() {
+    std::vector<std::shared_ptr<TSession>> all;
     {
         std::lock_guard lock(mutex_);
-        if (stopping_ && !thread_.joinable()) return;
         stopping_ = true;
+        for (auto& [token, s] : sessions_) all.push_back(s);
+        sessions_.clear();
     }
-    cv_.notify_all();
     timerCv_.notify_all();
     if (timer_.joinable()) timer_.join();
-    if (thread_.joinable()) thread_.join();
+    for (auto& s : all) s->End();
+    std::unique_lock lock(mutex_);
+    liveCv_.wait(lock, [this] { return live_ == 0; });
 }
 
 bool TWebConsole::Stopping() const {
@@ -294,191 +388,226 @@ bool TWebConsole::Stopping() const {
 
 size_t TWebConsole::SessionCount() const {
     std::lock_guard lock(mutex_);
-    return sessionCount_;
+    return sessions_.size();
 }
 
-void TWebConsole::Post(Task task) {
+std::shared_ptr<TSession> TWebConsole::Find(const std::string& token) const {
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(token);
+    return it == sessions_.end() ? nullptr : it->second;
+}
+
+void TWebConsole::SessionLoop(const std::shared_ptr<TSession>& s) {
+    // Everything of the session runs here: its login context, its user and
+    // its desk are this thread's.
+    platform::SetThreadUIContext(s->Context.get());
+    platform::SetThreadUser(s->Interaction.get());
+    {
+        platform::TUseScreenDesk desk(s->Desk);
+        TSession::Task task;
+        while (s->Pop(task)) {
+            std::unique_lock gil(screens_);
+            s->Screens = &gil;
+            RunTask(*s, task);
+            Flush(*s);
+            s->Screens = nullptr;
+        }
+        // The session ended: its windows close without questions, and its
+        // login goes.
+        std::lock_guard gil(screens_);
+        try {
+            for (platform::TForm* f : platform::OpenForms())
+                platform::RunUserStep([f] {
+                    if (f->IsOpen()) f->Close(true);
+                });
+            platform::RunUserStep([] { platform::GetFrameMgr().CloseAll(); });
+        } catch (const std::exception&) {
+            // (a window that cannot close goes with the desk)
+        }
+        s->Windows.clear();
+        platform::SetThreadUIContext(nullptr);
+        s->Context.reset();
+    }
+    platform::SetThreadUser(nullptr);
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(task));
+        --live_;
     }
-    cv_.notify_all();
+    liveCv_.notify_all();
 }
 
-bool TWebConsole::PopTask(Task& task, bool wait) {
-    std::unique_lock lock(mutex_);
-    if (wait) cv_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return false;
-    task = std::move(queue_.front());
-    queue_.pop_front();
-    return true;
-}
-
-void TWebConsole::RunTask(Task& task) {
+void TWebConsole::RunTask(TSession& s, Task& task) {
     try {
         task();
     } catch (const std::exception& e) {
-        if (responder_ && !responder_->Replied) responder_->Error = e.what();
+        if (s.Responder && !s.Responder->Replied) s.Responder->Error = e.what();
     }
 }
 
-void TWebConsole::Loop() {
-    Task task;
-    while (PopTask(task, true)) {
-        RunTask(task);
-        AdoptWindows();
-        Flush();
-        if (Stopping() && queue_.empty()) break;
-    }
-    // Requests still queued are told the console stopped.
-    while (PopTask(task, false)) RunTask(task), Flush();
-}
-
-void TWebConsole::WaitUntil(const std::function<bool()>& done) {
-    auto outer = active_;
-    AdoptWindows();
-    Flush();
-    Task task;
+void TWebConsole::WaitUntil(TSession& s, const std::function<bool()>& done) {
+    AdoptWindows(s);
+    Flush(s);
+    TSession::Task task;
     while (!done()) {
-        if (!PopTask(task, true)) break;  // stopping
-        RunTask(task);
-        active_ = outer;
-        if (outer && !outer->Ended) EnsureLogin(*outer);
-        AdoptWindows();
+        s.Screens->unlock();
+        const bool got = s.Pop(task);
+        s.Screens->lock();
+        if (!got) break;
+        RunTask(s, task);
+        AdoptWindows(s);
         if (done()) break;
-        Flush();
+        Flush(s);
     }
-    active_ = outer;
 }
 
-void TWebConsole::EnsureLogin(TSession& s) {
-    const std::string key = s.Date + "|" + s.Org;
-    if (key == loginKey_) return;
-    shell_.Login(s.Date, s.Org);
-    loginKey_ = key;
-}
-
-void TWebConsole::AdoptWindows() {
+void TWebConsole::AdoptWindows(TSession& s) {
     const auto open = platform::OpenForms();
     const std::set<platform::TForm*> isOpen(open.begin(), open.end());
     std::set<platform::TForm*> owned;
-    for (auto& [token, s] : sessions_) {
-        for (auto it = s->Windows.begin(); it != s->Windows.end();)
-            if (!isOpen.count(it->second)) it = s->Windows.erase(it);
-            else owned.insert(it->second), ++it;
-        if (!s->Windows.count(s->ActiveWindow)) s->ActiveWindow = s->Windows.empty() ? 0 : s->Windows.rbegin()->first;
-    }
-    auto s = active_ ? active_ : (responder_ ? responder_->Session : nullptr);
-    if (!s || s->Ended) return;
+    for (auto it = s.Windows.begin(); it != s.Windows.end();)
+        if (!isOpen.count(it->second)) it = s.Windows.erase(it);
+        else owned.insert(it->second), ++it;
+    if (!s.Windows.count(s.ActiveWindow)) s.ActiveWindow = s.Windows.empty() ? 0 : s.Windows.rbegin()->first;
     for (platform::TForm* f : open)
         if (!owned.count(f)) {
-            const int number = ++nextWindow_;
-            s->Windows[number] = f;
-            s->ActiveWindow = number;
+            const int number = ++s.NextWindow;
+            s.Windows[number] = f;
+            s.ActiveWindow = number;
         }
 }
 
-void TWebConsole::Flush() {
-    if (!responder_) return;
-    auto p = std::move(responder_);
-    responder_.reset();
+void TWebConsole::Flush(TSession& s) {
+    if (!s.Responder) return;
+    auto p = std::move(s.Responder);
+    s.Responder.reset();
     if (!p->Replied) {
-        if (p->Session) {
-            TReply r;
-            r.Body = StateJson(*p->Session, p->Error);
-            p->Answer(std::move(r));
-        }
-        else p->Answer(Refused(p->Error.empty() ? 500 : 400, p->Error.empty() ? "没有回答。" : p->Error));
+        AdoptWindows(s);
+        TReply r;
+        r.Body = StateJson(s, p->Error);
+        p->Answer(std::move(r));
     }
     p->Promise.set_value(std::move(p->Reply));
 }
 
-std::shared_ptr<TSession> TWebConsole::Find(const std::string& token) {
-    auto it = sessions_.find(token);
-    return it == sessions_.end() || it->second->Ended ? nullptr : it->second;
-}
-
 TReply TWebConsole::Submit(const std::string& token, std::function<void(TPending&)> work) {
+    auto s = Find(token);
+    if (!s) return Refused(401, "会话不存在或已结束，请重新登录。");
     auto p = std::make_shared<TPending>();
     auto answer = p->Promise.get_future();
-    Post([this, p, token, work = std::move(work)] {
-        std::shared_ptr<TSession> s;
-        if (!token.empty()) {
-            s = Find(token);
-            if (!s) {
-                responder_ = p;
-                p->Answer(Refused(401, "会话不存在或已结束，请重新登录。"));
-                return;
-            }
-            s->LastUse = std::chrono::steady_clock::now();
+    const bool queued = s->Push([this, p, session = s.get(), work = std::move(work)] {
+        TSession& s = *session;
+        s.Responder = p;
+        p->Session = &s;
+        if (Stopping()) {
+            p->Answer(Refused(503, "主控台正在结束。"));
+            return;
         }
-        auto outer = active_;
-        active_ = s;
-        responder_ = p;
-        p->Session = s;
-        struct Restore {
-            TWebConsole& c;
-            std::shared_ptr<TSession> outer;
-            ~Restore() { c.active_ = outer; }
-        } restore{*this, outer};
+        s.Touch();
         try {
-            if (s) EnsureLogin(*s);
             work(*p);
         } catch (const std::exception& e) {
             // Told with this request's answer, or with the session's next
             // one when a dialog answered this request meanwhile.
-            if (responder_ == p) p->Error = e.what();
-            else if (s) s->Notices.push_back(e.what());
+            if (s.Responder == p) p->Error = e.what();
+            else s.Notices.push_back(e.what());
         }
     });
+    if (!queued) return Refused(401, "会话不存在或已结束，请重新登录。");
     if (answer.wait_for(limits_.RequestWait) != std::future_status::ready)
-        return Refused(503, "主控台正忙（另一个窗口在等待回答），请稍后再试。");
+        return Refused(503, "会话正忙（上一个请求还没有做完），请稍后再试。");
     return answer.get();
 }
 
 // ---------------------------------------------------------------- requests
 
 TReply TWebConsole::Units() {
-    return Submit("", [](TPending& p) {
+    std::lock_guard gil(screens_);
+    try {
         json units = json::array();
         auto& ctx = platform::CurrentUIContext();
         auto rs = ctx.Database().Query("select StdCode, StdName from Sys_OrgUnit order by abs(LEVEL), StdCode");
         for (rs->First(); !rs->Eof(); rs->Next())
             units.push_back({{"code", rs->Fields(0).AsString()}, {"name", rs->Fields(1).AsString()}});
-        p.Answer(JsonReply(200, json{{"units", units}, {"today", platform::DateToStr(platform::Date())}}));
-    });
+        return JsonReply(200, json{{"units", units}, {"today", platform::DateToStr(platform::Date())}});
+    } catch (const std::exception& e) {
+        return Refused(500, e.what());
+    }
 }
 
-TReply TWebConsole::Login(const std::string& date, const std::string& orgCode) {
-    return Submit("", [this, date, orgCode](TPending& p) {
-        auto s = std::make_shared<TSession>();
-        s->Token = NewToken();
-        s->Date = date;
-        s->Org = orgCode;
+TReply TWebConsole::Login(const std::string& user, const std::string& password, const std::string& date,
+                          const std::string& orgCode, const std::string& address) {
+    auto capReached = [&]() -> std::string {
+        if (stopping_) return "主控台正在结束。";
+        if (sessions_.size() >= limits_.MaxSessions)
+            return "同时登录的会话已达上限（" + std::to_string(limits_.MaxSessions) + " 个），请稍后再试。";
+        size_t mine = 0;
+        for (auto& [token, s] : sessions_)
+            if (s->User.Name == user) ++mine;
+        if (mine >= limits_.MaxSessionsPerUser)
+            return "用户“" + user + "”同时登录的会话已达上限（" + std::to_string(limits_.MaxSessionsPerUser) +
+                   " 个），请先退出其他会话。";
+        return {};
+    };
+    {
+        std::lock_guard lock(mutex_);
+        if (const std::string why = capReached(); !why.empty()) return Refused(503, why);
+    }
+    auto s = std::make_shared<TSession>();
+    {
+        std::lock_guard gil(screens_);
         try {
-            if (!date.empty()) platform::StrToDate(date);  // a date that is none is refused here
-            EnsureLogin(*s);
+            if (user.empty()) throw EQELException("请输入用户名。");
+            s->User = users_->Authenticate(user, password, address);
         } catch (const std::exception& e) {
-            p.Answer(Refused(400, std::string("登录失败：") + e.what()));
-            return;
+            return Refused(401, std::string("登录失败：") + e.what());
         }
-        auto& ctx = platform::CurrentUIContext();
+        s->Context = platform::NewLoginContext(platform::CurrentUIContext());
+    }
+    s->Token = NewToken();
+    s->Date = date;
+    s->Org = orgCode;
+    s->Interaction = std::make_unique<TSessionUser>(*this, *s);
+    {
+        std::lock_guard lock(mutex_);
+        if (const std::string why = capReached(); !why.empty()) return Refused(503, why);
         sessions_[s->Token] = s;
-        {
-            std::lock_guard lock(mutex_);
-            sessionCount_ = sessions_.size();
-        }
-        p.Answer(JsonReply(200, json{{"token", s->Token},
-                                     {"login",
-                                      {{"date", platform::DateToStr(ctx.GetCurrLoginDate())},
-                                       {"org", ctx.GetOrgCode()},
-                                       {"orgName", ctx.GetOrgName()},
-                                       {"user", ctx.GetCurrUser()}}}}));
-    });
+        ++live_;
+    }
+    std::thread([this, s] { SessionLoop(s); }).detach();
+    TReply r = Submit(s->Token, [this](TPending& p) { SessionLogin(p); });
+    if (r.Status != 200) EndSession(s);
+    return r;
+}
+
+void TWebConsole::SessionLogin(TPending& p) {
+    TSession& s = *p.Session;
+    auto& ctx = platform::CurrentUIContext();  // the session's own
+    try {
+        const platform::TDateTime when = s.Date.empty() ? platform::Date() : platform::StrToDate(s.Date);
+        const platform::Variant id =
+            s.Org.empty() ? ctx.Database().QueryValue("select RwID from Sys_OrgUnit order by abs(LEVEL), StdCode limit 1")
+                          : ctx.Database().QueryValue("select RwID from Sys_OrgUnit where StdCode = ?", {platform::Variant(s.Org)});
+        if (id.IsNull()) throw EQELException("组织单位 \"" + s.Org + "\" 不存在。");
+        ctx.Login(when, int32_t(id.AsInt64()), s.User.Name, s.User.Guid);
+        platform::rightskit::ApplyUserRights(ctx, s.User);
+    } catch (const std::exception& e) {
+        p.Answer(Refused(400, std::string("登录失败：") + e.what()));
+        return;
+    }
+    p.Answer(JsonReply(200, json{{"token", s.Token},
+                                 {"login",
+                                  {{"date", platform::DateToStr(ctx.GetCurrLoginDate())},
+                                   {"org", ctx.GetOrgCode()},
+                                   {"orgName", ctx.GetOrgName()},
+                                   {"user", ctx.GetCurrUser()}}}}));
+    // The data modules' after-login work; a window it shows waits in the
+    // session's first state (the login is answered already).
+    platform::NotifyAfterLogin();
 }
 
 TReply TWebConsole::Call(const std::string& token, const std::string& op, const json& body) {
     if (token.empty()) return Refused(401, "请求没有会话令牌，请先登录。");
+    if (const std::string why = CheckRequestBody(body); !why.empty()) return Refused(400, why);
     return Submit(token, [this, op, body](TPending& p) {
         if (op == "state") return;
         // A question or a modal window waits: the session's other windows
@@ -504,11 +633,7 @@ TReply TWebConsole::Call(const std::string& token, const std::string& op, const 
         if (op == "answer") return OpAnswer(p, body);
         if (op == "rows") return OpRows(p, body);
         if (op == "download") return OpDownload(p, body);
-        if (op == "logout") {
-            EndSession(p.Session);
-            p.Answer(JsonReply(200, json{{"ended", true}}));
-            return;
-        }
+        if (op == "logout") return OpLogout(p, body);
         p.Answer(Refused(404, "没有操作“" + op + "”。"));
     });
 }
@@ -517,7 +642,7 @@ TReply TWebConsole::Upload(const std::string& token, const std::string& name, co
     if (token.empty()) return Refused(401, "请求没有会话令牌，请先登录。");
     if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos ||
         std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-        return Refused(400, "上传的文件名“" + name + "”含有路径或不允许的字符，未接收。");
+        return Refused(400, "上传的文件名含有路径或不允许的字符，未接收。");
     if (bytes.size() > limits_.MaxUpload)
         return Refused(413, "上传的文件超过 " + std::to_string(limits_.MaxUpload >> 20) + " MB，未接收。");
     return Submit(token, [name, bytes](TPending& p) {
@@ -544,6 +669,45 @@ TReply TWebConsole::Upload(const std::string& token, const std::string& name, co
         s.Dialog->Ok = true;
         s.Dialog->Answered = true;
     });
+}
+
+void TWebConsole::OpLogout(TPending& p, const json& body) {
+    TSession& s = *p.Session;
+    // Unsaved bills are asked about in the page before the session ends.
+    if (!body.value("discard", false)) {
+        json unsaved = json::array();
+        for (auto& [number, f] : s.Windows)
+            if (platform::TForm* form = s.Window(number); form && TK8Shell::HasUnsavedBills(*form))
+                unsaved.push_back(form->Caption());
+        if (!unsaved.empty()) {
+            p.Answer(JsonReply(409, json{{"error", "有未保存的单据，退出登录将放弃这些修改。"}, {"unsaved", unsaved}}));
+            return;
+        }
+    }
+    EndSession(Find(s.Token));
+    p.Answer(JsonReply(200, json{{"ended", true}}));
+}
+
+void TWebConsole::EndSession(const std::shared_ptr<TSession>& s) {
+    if (!s) return;
+    {
+        std::lock_guard lock(mutex_);
+        sessions_.erase(s->Token);
+    }
+    // Its thread closes its windows when the task running ends (a waiting
+    // dialog or modal window of the session gives up first).
+    s->End();
+}
+
+void TWebConsole::EndIdleSessions() {
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<std::shared_ptr<TSession>> idle;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [token, s] : sessions_)
+            if (now - s->LastUse() > limits_.IdleTimeout) idle.push_back(s);
+    }
+    for (auto& s : idle) EndSession(s);
 }
 
 void TWebConsole::OpMenu(TPending& p) {
@@ -665,27 +829,6 @@ void TWebConsole::OpDownload(TPending& p, const json& body) {
     p.Answer(std::move(r));
 }
 
-void TWebConsole::EndSession(const std::shared_ptr<TSession>& s) {
-    if (!s || s->Ended) return;
-    s->Ended = true;
-    // Its windows close without questions (a waiting dialog or modal window
-    // of the session gives up when its loop looks next).
-    for (auto& [n, f] : s->Windows)
-        if (platform::TForm* form = s->Window(n); form && !form->IsModal())
-            platform::RunUserStep([form] { form->Close(true); });
-    sessions_.erase(s->Token);
-    std::lock_guard lock(mutex_);
-    sessionCount_ = sessions_.size();
-}
-
-void TWebConsole::EndIdleSessions() {
-    const auto now = std::chrono::steady_clock::now();
-    std::vector<std::shared_ptr<TSession>> idle;
-    for (auto& [token, s] : sessions_)
-        if (now - s->LastUse > limits_.IdleTimeout) idle.push_back(s);
-    for (auto& s : idle) EndSession(s);
-}
-
 std::string TWebConsole::StateJson(TSession& s, const std::string& error) {
     // Exports written into the session's folder since the last look.
     std::error_code ec;
@@ -725,6 +868,10 @@ std::string TWebConsole::StateJson(TSession& s, const std::string& error) {
         TRendered r = RenderForm(form, s);
         return json{{"id", number}, {"caption", form.Caption()}, {"html", r.Html}, {"placeholders", r.Placeholders}};
     };
+    if (auto* ctx = platform::FindCurrentUIContext(); ctx && ctx->IsLoggedIn())
+        j["login"] = {{"user", ctx->GetCurrUser()},
+                      {"date", platform::DateToStr(ctx->GetCurrLoginDate())},
+                      {"org", ctx->GetOrgCode()}};
     j["active"] = base;
     j["window"] = base ? windowJson(base, *s.Window(base)) : json(nullptr);
     j["modal"] = modal ? windowJson(modalNumber, *modal) : json(nullptr);

@@ -1,20 +1,24 @@
-// The browser console's sessions and the one thread the screens run on.
+// The browser console's sessions, each with a thread and a desk of its own.
 //
-// The screens are single-threaded, as the run time's message loop is: every
-// request of every browser session becomes a task on the console's thread
-// (Submit). A task that shows a message box, a chooser or a modal window
-// waits there for the person's answer the way a modal loop does: the
-// request that caused it is answered at once with the dialog to show, and
-// later requests run inside the waiting loop until the answer comes (a
-// later request of another session included).
+// Each browser login is a session: a random token every request must
+// carry, the user who logged in with a password, a login context of its
+// own (user, date, unit, period), a desk of the screen kit of its own (its
+// windows, its user steps, the messages its frames post), its own dialogs
+// and a thread of its own on which all of that runs. A request of a session
+// becomes a task on that session's thread; the screens are
+// single-threaded, so a session thread runs only while it holds the
+// screens' lock. A task that shows a message box, a chooser or a modal
+// window waits for the person's answer on its own thread, giving the lock
+// up meanwhile: the request that caused it is answered at once with the
+// dialog to show, the session's later requests run inside the wait until
+// the answer comes, and every other session goes on as before. A window
+// belongs to the desk it was opened on, a dialog to the thread that asked,
+// so nothing of one session reaches another; an abandoned dialog costs only
+// its own session, which ends after its idle time.
 //
-// Each browser login is a session: a random token that every request must
-// carry, its own login date and unit (the console logs in again when it
-// changes sessions), the windows it opened (no other session reaches them),
-// a private temporary folder for uploads and exports (removed with the
-// session), and its idle time. Events name windows, controls and actions by
-// the numbers the renderer gave them, and arrive at the control as the
-// shell's frame commands deliver them: the same user steps.
+// Events name windows, controls and actions by the numbers the renderer
+// gave them, and arrive at the control as the shell's frame commands
+// deliver them: the same user steps.
 #pragma once
 
 #include <chrono>
@@ -34,6 +38,7 @@
 #include <nlohmann/json.hpp>
 
 #include "K8Shell.h"
+#include "platform/rightskit/users.h"
 
 namespace platform {
 class TForm;
@@ -55,95 +60,103 @@ struct TConsoleLimits {
     size_t MaxUpload = size_t(20) << 20;
     // How long a request waits for the console's thread before it is told the console is busy.
     std::chrono::seconds RequestWait{120};
+    // Sessions at once, in all and of one user.
+    size_t MaxSessions = 64;
+    size_t MaxSessionsPerUser = 8;
 };
+
+// Checks what a request body carries before anything uses it: every field
+// the console reads has its type (a number an integer within its range, a
+// text a text of bounded length, a flag true or false). Answers "" when the
+// body may be used, else the refusal in the system's words.
+std::string CheckRequestBody(const nlohmann::json& body);
 
 class TSession;
 
 class TWebConsole {
 public:
-    // shell: opened on its database (the console logs sessions in on it).
+    // shell: opened on its database (its process context is the one the
+    // sessions' login contexts are made from).
     TWebConsole(TK8Shell& shell, std::ostringstream& shellOutput, TConsoleLimits limits = {});
     ~TWebConsole();
     TWebConsole(const TWebConsole&) = delete;
     TWebConsole& operator=(const TWebConsole&) = delete;
 
-    // Starts the console's thread; Stop ends every session and the thread.
+    // Starts the idle timer; Stop ends every session and waits for their threads.
     void Start();
     void Stop();
 
-    // ---- requests (any thread; each waits for its task)
+    // ---- requests (any thread; each waits for its answer)
     // The units a person may log in to: [{code, name}].
     TReply Units();
-    // A new session logged in at date ("" today) in the unit; answers its token.
-    TReply Login(const std::string& date, const std::string& orgCode);
+    // A new session of the user, whose password is checked (address: where
+    // the request came from, for the slowing of repeated failures), logged
+    // in at date ("" today) in the unit; answers its token.
+    TReply Login(const std::string& user, const std::string& password, const std::string& date,
+                 const std::string& orgCode, const std::string& address = {});
     // The operations of a session (op: "state", "menu", "open", "event",
-    // "answer", "rows", "logout", "download", "upload"). A missing or unknown
-    // token is refused (401).
+    // "answer", "rows", "logout", "download"). A missing or unknown token is
+    // refused (401).
     TReply Call(const std::string& token, const std::string& op, const nlohmann::json& body);
     // An upload answering the session's open-file chooser: the file's name
     // as the browser gives it (only its extension is kept) and its bytes.
     TReply Upload(const std::string& token, const std::string& name, const std::string& bytes);
 
-    // Ends sessions idle longer than the limit (the console's thread runs it on a timer).
+    // Ends sessions idle longer than the limit (the timer runs it).
     void EndIdleSessions();
     size_t SessionCount() const;
     bool Stopping() const;
+    platform::rightskit::TUserStore& Users() { return *users_; }
 
-    // The user interaction the screens reach while the console runs (installed by Start).
-    class TWebUser;
+    class TSessionUser;
+    struct TPending;  // a request waiting for its session's thread
 
 private:
     using Task = std::function<void()>;
-    struct TPending;
     TReply Submit(const std::string& token, std::function<void(TPending&)> work);
-    void Post(Task task);
-    bool PopTask(Task& task, bool wait);
-    void Loop();
-    void RunTask(Task& task);
-    // Answers the request waiting for the console (renders its session).
-    void Flush();
-    // Runs later requests until done() holds: a dialog or modal window
-    // of the active session waits for its answer.
-    void WaitUntil(const std::function<bool()>& done);
-    void EnsureLogin(TSession& session);
-    void EndSession(const std::shared_ptr<TSession>& session);
-    // Windows opened since the last look belong to the active session;
-    // closed ones leave their sessions.
-    void AdoptWindows();
-    std::string StateJson(TSession& session, const std::string& error);
-    std::shared_ptr<TSession> Find(const std::string& token);
+    std::shared_ptr<TSession> Find(const std::string& token) const;
+    void SessionLoop(const std::shared_ptr<TSession>& s);
+    void RunTask(TSession& s, Task& task);
+    // Answers the request waiting for the session (renders its state).
+    void Flush(TSession& s);
+    // Runs the session's later requests until done() holds: a dialog or
+    // modal window of the session waits for its answer, the screens' lock
+    // given up while nothing of the session runs.
+    void WaitUntil(TSession& s, const std::function<bool()>& done);
+    void EndSession(const std::shared_ptr<TSession>& s);
+    // Numbers the session's windows (those of its desk).
+    void AdoptWindows(TSession& s);
+    std::string StateJson(TSession& s, const std::string& error);
 
-    // the operations (console thread)
+    // the operations (session thread)
+    void SessionLogin(TPending& p);
     void OpMenu(TPending& p);
     void OpOpen(TPending& p, const nlohmann::json& body);
     void OpEvent(TPending& p, const nlohmann::json& body);
     void OpAnswer(TPending& p, const nlohmann::json& body);
     void OpRows(TPending& p, const nlohmann::json& body);
     void OpDownload(TPending& p, const nlohmann::json& body);
+    void OpLogout(TPending& p, const nlohmann::json& body);
     // Runs the shell's "bill set <words>" on the window.
     void BillSet(platform::TForm& form, const std::string& words);
 
     TK8Shell& shell_;
     std::ostringstream& shellOutput_;
     TConsoleLimits limits_;
-    std::unique_ptr<TWebUser> user_;
+    std::unique_ptr<platform::rightskit::TUserStore> users_;
 
-    mutable std::mutex mutex_;  // the queue, and the session count
-    std::condition_variable cv_;
-    std::deque<Task> queue_;
+    // The screens' lock: the screen kit, the shell, the data modules and the
+    // database connection are one thread's at a time.
+    std::mutex screens_;
+
+    mutable std::mutex mutex_;  // sessions_, stopping_, live_
+    std::map<std::string, std::shared_ptr<TSession>> sessions_;
     bool stopping_ = false;
-    std::thread thread_;
+    int live_ = 0;  // session threads running
+    std::condition_variable liveCv_;
     std::thread timer_;
     std::condition_variable timerCv_;
-
-    // console thread only
-    std::map<std::string, std::shared_ptr<TSession>> sessions_;
-    size_t sessionCount_ = 0;  // under mutex_
-    std::shared_ptr<TPending> responder_;
-    std::shared_ptr<TSession> active_;
-    std::string loginKey_;  // the date and unit the console is logged in with
-    int nextWindow_ = 0;
-    friend class TWebUser;
+    friend class TSessionUser;
 };
 
 }  // namespace k8shell::serve

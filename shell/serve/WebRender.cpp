@@ -10,6 +10,7 @@
 #include "platform/billdesign/billview.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/datetime.h"
+#include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
@@ -215,16 +216,43 @@ private:
             for (int i = 0; i < head.Count(); ++i) {
                 platform::TK8CtrlColumnSet& cs = head.Items(i);
                 if (cs.Options() & platform::ccoHidden) continue;
-                const std::string caption = platform::Trim(cs.ColumnLabel().Caption());
-                Html("<label class=\"k8-billfield\">" + HtmlEscape(caption.empty() ? cs.FieldName() : caption) +
-                     " <input type=\"text\" data-ev=\"billset\" data-field=\"" + HtmlEscape(cs.FieldName()) +
-                     "\" value=\"" + HtmlEscape(cs.DisplayText()) + "\"" +
-                     (cs.ReadOnly() || !m->IsEditing() ? " readonly" : "") + Disabled(c) + "></label>");
+                BillField(c, *m, cs);
             }
             Html("</div>");
         }
         Children(c);
         Html("</div>");
+    }
+
+    // One head field as its kind shows: a flag as a check box (its value
+    // the state a click sets), a date with the browser's picker, an amount
+    // right-aligned with thousands separators in its column's decimals, a
+    // required field marked.
+    void BillField(const TControl& c, platform::TBizModel& m, platform::TK8CtrlColumnSet& cs) {
+        const std::string caption = platform::Trim(cs.ColumnLabel().Caption());
+        const bool locked = cs.ReadOnly() || !m.IsEditing();
+        const std::string common = " data-ev=\"billset\" data-field=\"" + HtmlEscape(cs.FieldName()) + "\"" +
+                                   (cs.Required() ? " required" : "") + Disabled(c);
+        std::string input;
+        const platform::TQELDataType type = cs.DataType();
+        if (type == platform::dtBoolean) {
+            const bool on = cs.Value().AsBoolean();
+            input = "<input type=\"checkbox\"" + common + " value=\"" + (on ? "0" : "1") + "\"" +
+                    (on ? " checked" : "") + (locked ? " disabled" : "") + ">";
+        } else if (type == platform::dtDateTime) {
+            input = "<input type=\"date\"" + common + " value=\"" + HtmlEscape(cs.DisplayText().substr(0, 10)) +
+                    "\"" + (locked ? " readonly" : "") + ">";
+        } else if ((type == platform::dtFloat || type == platform::dtCurrency) && cs.ColumnLabel().Decimals() > 0) {
+            input = "<input type=\"text\" class=\"k8-amount\" style=\"text-align:right\"" + common + " value=\"" +
+                    HtmlEscape(platform::FormatOperationStr(cs.DisplayText(), int(cs.ColumnLabel().Decimals()))) + "\"" +
+                    (locked ? " readonly" : "") + ">";
+        } else {
+            input = "<input type=\"text\"" + common + " value=\"" + HtmlEscape(cs.DisplayText()) + "\"" +
+                    (locked ? " readonly" : "") + ">";
+        }
+        Html(std::string("<label class=\"k8-billfield") + (cs.Required() ? " k8-required" : "") + "\">" +
+             HtmlEscape(caption.empty() ? cs.FieldName() : caption) + (cs.Required() ? "<b>*</b>" : "") + " " + input +
+             "</label>");
     }
 
     void GroupBox(const TControl& c) {

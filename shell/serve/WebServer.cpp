@@ -11,6 +11,7 @@
 #include "K8ShellPackages.h"
 #include "Serve.h"
 #include "WebConsole.h"
+#include "WebHttp.h"
 #include "WebRender.h"
 #include "platform/core/errors.h"
 #include "platform/core/registry.h"
@@ -26,6 +27,8 @@ namespace {
 
 // Request bodies other than uploads are small JSON texts.
 constexpr size_t kMaxJsonBody = size_t(1) << 20;
+constexpr size_t kHttpThreads = 128;
+constexpr time_t kKeepAliveSeconds = 5;
 
 std::string PercentEncode(const std::string& s) {
     std::string out;
@@ -46,6 +49,21 @@ void Send(httplib::Response& res, const TReply& r) {
 void SendError(httplib::Response& res, int status, const std::string& message) {
     res.status = status;
     res.set_content(json{{"error", message}}.dump(), "application/json; charset=utf-8");
+}
+
+// A request's JSON body: an object of at most kMaxJsonBody bytes.
+bool ParseJsonBody(const httplib::Request& req, json& body, httplib::Response& res) {
+    // (the body is read after the pre-routing handler: its size is looked at here)
+    if (req.body.size() > kMaxJsonBody) {
+        SendError(res, 413, "请求内容过大，未处理。");
+        return false;
+    }
+    body = json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        SendError(res, 400, "请求内容不是 JSON 对象。");
+        return false;
+    }
+    return true;
 }
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -183,6 +201,8 @@ int ServeMain(int argc, char** argv) {
     std::vector<std::string> settings;
     int idleMinutes = 30;
     int maxUploadMB = 20;
+    int maxSessions = 64;
+    int maxPerUser = 8;
     bool checkFrames = false;
     app.add_option("-d,--database", database, "数据库文件")->capture_default_str();
     app.add_option("--packages", packageFolder, "程序包所在目录")->capture_default_str();
@@ -192,6 +212,8 @@ int ServeMain(int argc, char** argv) {
     app.add_option("--port", port, "端口（0：任选一个空闲端口）")->capture_default_str()->check(CLI::Range(0, 65535));
     app.add_option("--idle-minutes", idleMinutes, "会话空闲多少分钟后结束")->capture_default_str()->check(CLI::Range(1, 24 * 60));
     app.add_option("--max-upload-mb", maxUploadMB, "上传文件的大小上限（MB）")->capture_default_str()->check(CLI::Range(1, 1024));
+    app.add_option("--max-sessions", maxSessions, "同时登录的会话上限")->capture_default_str()->check(CLI::Range(1, 10000));
+    app.add_option("--max-user-sessions", maxPerUser, "每个用户同时登录的会话上限")->capture_default_str()->check(CLI::Range(1, 1000));
     app.add_flag("--check-frames", checkFrames, "在新建的内存库上执行 setup all 后逐个打开并显示所有注册的框架，然后退出");
     try {
         app.parse(argc, argv);
@@ -216,28 +238,70 @@ int ServeMain(int argc, char** argv) {
     TConsoleLimits limits;
     limits.IdleTimeout = std::chrono::minutes(idleMinutes);
     limits.MaxUpload = size_t(maxUploadMB) << 20;
+    limits.MaxSessions = size_t(maxSessions);
+    limits.MaxSessionsPerUser = size_t(maxPerUser);
     TWebConsole console(shell, said, limits);
-
-    httplib::Server server;
-    server.set_payload_max_length(limits.MaxUpload + (size_t(1) << 20));
-    int bound = port == 0 ? server.bind_to_any_port(address) : (server.bind_to_port(address, port) ? port : -1);
-    if (bound <= 0) {
-        std::cerr << "k8shell：无法在 " << address << ":" << port << " 上监听。\n";
+    std::unique_ptr<TConsoleHttp> http;
+    try {
+        http = std::make_unique<TConsoleHttp>(console, address, port, limits.MaxUpload);
+    } catch (const std::exception& e) {
+        std::cerr << "k8shell：" << e.what() << "\n";
         return 2;
     }
-    const std::string hostPort = (address.find(':') != std::string::npos ? "[" + address + "]" : address) + ":" +
-                                 std::to_string(bound);
-    // The page's own origins: the address it was opened at (localhost too for a loopback address).
-    std::set<std::string> hosts = {hostPort};
-    if (address == "127.0.0.1" || address == "::1") hosts.insert("localhost:" + std::to_string(bound));
+    if (console.Users().List().empty())
+        std::cout << "数据库中还没有用户，无法登录：先运行 k8shell users add admin --admin（或设置 K8_ADMIN_PASSWORD 后 setup all）。" << std::endl;
+    console.Start();
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::thread watcher([&] {
+        while (!g_stop && http->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        http->Stop();
+    });
+    std::cout << "k8shell 主控台已启动：http://" << http->HostPort() << "/（按 Ctrl+C 结束）" << std::endl;
+    http->Run();
+    g_stop = 1;
+    watcher.join();
+    console.Stop();
+    std::cout << "k8shell 主控台已结束。" << std::endl;
+    return 0;
+}
 
-    server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+// ---------------------------------------------------------------- the HTTP server
+
+struct TConsoleHttp::TImpl {
+    httplib::Server Server;
+    std::string HostPort;
+    int Port = 0;
+    std::set<std::string> Hosts;
+};
+
+TConsoleHttp::TConsoleHttp(TWebConsole& console, const std::string& address, int port, size_t maxUpload)
+    : impl_(std::make_unique<TImpl>()) {
+    httplib::Server& server = impl_->Server;
+    // Each connection holds a thread while it is open (an idle browser's
+    // kept-alive connection too): enough of them that idle clients never
+    // keep the others waiting, and idle connections closed soon.
+    server.new_task_queue = [] { return new httplib::ThreadPool(kHttpThreads); };
+    server.set_keep_alive_timeout(kKeepAliveSeconds);
+    server.set_read_timeout(kKeepAliveSeconds, 0);
+    server.set_payload_max_length(maxUpload + (size_t(1) << 20));
+    const int bound = port == 0 ? server.bind_to_any_port(address) : (server.bind_to_port(address, port) ? port : -1);
+    if (bound <= 0) throw platform::EQELException("无法在 " + address + ":" + std::to_string(port) + " 上监听。");
+    impl_->Port = bound;
+    impl_->HostPort = (address.find(':') != std::string::npos ? "[" + address + "]" : address) + ":" + std::to_string(bound);
+    // The page's own origins: the address it was opened at (localhost too for a loopback address).
+    impl_->Hosts = {impl_->HostPort};
+    if (address == "127.0.0.1" || address == "::1") impl_->Hosts.insert("localhost:" + std::to_string(bound));
+    const std::set<std::string>* ownHosts = &impl_->Hosts;
+    TWebConsole* c = &console;
+    server.set_pre_routing_handler([ownHosts](const httplib::Request& req, httplib::Response& res) {
         res.set_header("Cache-Control", "no-store");
         res.set_header("X-Content-Type-Options", "nosniff");
         res.set_header("X-Frame-Options", "DENY");
         res.set_header("Content-Security-Policy",
                        "default-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; frame-ancestors 'none'");
         // A page of another site (or another name for this machine) gets nothing.
+        const std::set<std::string>& hosts = *ownHosts;
         const std::string host = req.get_header_value("Host");
         if (!host.empty() && !hosts.count(host)) {
             SendError(res, 403, "拒绝访问：请求的主机名“" + host + "”不是本主控台的地址。");
@@ -263,51 +327,33 @@ int ServeMain(int argc, char** argv) {
     server.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
     server.Get("/console.js", page);
     server.Get("/console.css", page);
-    server.Get("/api/units", [&](const httplib::Request&, httplib::Response& res) { Send(res, console.Units()); });
-    auto parse = [](const httplib::Request& req, json& body, httplib::Response& res) {
-        // (the body is read after the pre-routing handler: its size is looked at here)
-        if (req.body.size() > kMaxJsonBody) {
-            SendError(res, 413, "请求内容过大，未处理。");
-            return false;
-        }
-        body = json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object()) {
-            SendError(res, 400, "请求内容不是 JSON 对象。");
-            return false;
-        }
-        return true;
-    };
-    server.Post("/api/login", [&](const httplib::Request& req, httplib::Response& res) {
+    server.Get("/api/units", [c](const httplib::Request&, httplib::Response& res) { Send(res, c->Units()); });
+    server.Post("/api/login", [c](const httplib::Request& req, httplib::Response& res) {
         json body;
-        if (!parse(req, body, res)) return;
-        Send(res, console.Login(body.value("date", ""), body.value("org", "")));
+        if (!ParseJsonBody(req, body, res)) return;
+        if (const std::string why = CheckRequestBody(body); !why.empty()) return SendError(res, 400, why);
+        Send(res, c->Login(body.value("user", ""), body.value("password", ""), body.value("date", ""),
+                           body.value("org", ""), req.remote_addr));
     });
-    server.Post("/api/upload", [&](const httplib::Request& req, httplib::Response& res) {
-        Send(res, console.Upload(req.get_header_value("X-K8-Token"), req.get_param_value("name"), req.body));
+    server.Post("/api/upload", [c](const httplib::Request& req, httplib::Response& res) {
+        Send(res, c->Upload(req.get_header_value("X-K8-Token"), req.get_param_value("name"), req.body));
     });
-    server.Post(R"(/api/(\w+))", [&](const httplib::Request& req, httplib::Response& res) {
+    server.Post(R"(/api/(\w+))", [c](const httplib::Request& req, httplib::Response& res) {
         json body;
-        if (!parse(req, body, res)) return;
-        Send(res, console.Call(req.get_header_value("X-K8-Token"), req.matches[1], body));
+        if (!ParseJsonBody(req, body, res)) return;
+        Send(res, c->Call(req.get_header_value("X-K8-Token"), req.matches[1], body));
     });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
         SendError(res, 500, "主控台处理请求时出错。");
     });
 
-    console.Start();
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::thread watcher([&] {
-        while (!g_stop && server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        server.stop();
-    });
-    std::cout << "k8shell 主控台已启动：http://" << hostPort << "/（按 Ctrl+C 结束）" << std::endl;
-    server.listen_after_bind();
-    g_stop = 1;
-    watcher.join();
-    console.Stop();
-    std::cout << "k8shell 主控台已结束。" << std::endl;
-    return 0;
 }
+
+TConsoleHttp::~TConsoleHttp() { Stop(); }
+int TConsoleHttp::Port() const { return impl_->Port; }
+const std::string& TConsoleHttp::HostPort() const { return impl_->HostPort; }
+void TConsoleHttp::Run() { impl_->Server.listen_after_bind(); }
+void TConsoleHttp::Stop() { impl_->Server.stop(); }
+bool TConsoleHttp::Running() const { return impl_->Server.is_running(); }
 
 }  // namespace k8shell::serve

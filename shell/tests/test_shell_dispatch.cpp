@@ -38,6 +38,8 @@ public:
     TAction ActWarn{&ActionList1, "ActWarn", "上报"};    // a warning that stops it
     TAction ActClose{&ActionList1, "ActClose", "关闭"};  // the window stays
     TAction ActDone{&ActionList1, "ActDone", "完成"};    // works and says so
+    TAction ActSend{&ActionList1, "ActSend", "送审"};    // a hint that ends it: over the budget
+    TAction ActCheck{&ActionList1, "ActCheck", "复核"};  // a hint that ends it: the check failed
     TDispatchFrame() {
         SetCaption("派发窗口");
         edCode.OnChange = [this](TComponent&) {
@@ -66,6 +68,8 @@ public:
         ActWarn.OnExecute = [](TComponent&) { K8MsgWarnEx("上报截止日已过，不能上报。"); };
         ActClose.OnExecute = [](TComponent&) {};
         ActDone.OnExecute = [](TComponent&) { K8MsgHint("处理成功。"); };
+        ActSend.OnExecute = [](TComponent&) { K8MsgHint("[人大事务] 已超全年预算。"); };
+        ActCheck.OnExecute = [](TComponent&) { K8MsgHint("第1行,财专办未同意，审核未通过！"); };
     }
     int Saved = 0;
 };
@@ -155,6 +159,8 @@ TEST_F(ShellDispatch, ARefusedOrIdleStepIsTheLastWordAtTheTerminalAndStopsAScrip
         {"check without effect", open, "check lbUnits 002", "“lbUnits”的“002”没有勾选或取消。"},
         {"exec ended by a hint", open, "exec 保存", "编码不能为空。"},
         {"exec stopped by a warning", open, "exec 上报", "上报截止日已过，不能上报。"},
+        {"exec ended by a hint over a limit", open, "exec 送审", "已超全年预算。"},
+        {"exec ended by a hint of a failed check", open, "exec 复核", "审核未通过！"},
         {"exec without effect", open, "exec 审核", "“审核”没有完成：没有处理任何数据"},
         {"exec close that stays", open, "exec 关闭", "窗口“派发窗口”没有关闭。"},
         {"navigate refused", "", "navigate 派发无权", "没有此资金性质的编制用款计划权限。"},
@@ -228,6 +234,15 @@ TEST_F(ShellDispatch, CommandsGivenOneByOneDriveAModalWindow) {
     EXPECT_EQ(shell.RunCommands({"open 0x7F1E0301 modal", "exec 保存", "close", "echo after"}), 1) << out.str();
     EXPECT_EQ(LastLine(), "命令 \"exec 保存\" 失败：“保存”没有完成：编码不能为空。") << out.str();
     EXPECT_TRUE(OpenForms().empty());
+}
+
+// The commands that act on the window in front (drop-downs, keys, context
+// menus, drags, focus) act on a modal window as they do on any other.
+TEST_F(ShellDispatch, WindowCommandsActOnTheModalWindowInFront) {
+    EXPECT_EQ(Run("open 0x7F1E0301 modal\ndropdown cbKind\nfocus edCode\nclose\n", false), 0) << out.str();
+    EXPECT_NE(out.str().find("“cbKind”的下拉列表"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("常用类"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("未知命令"), std::string::npos) << out.str();
 }
 
 }  // namespace test_shell_dispatch

@@ -274,10 +274,13 @@ TEST(GzPayOff, TypedAmountsAreCheckedMarkedAndSaved) {
     TGzPayOffFixture f;
     TK8FrmGzPayOff& frame = f.Open();
     const int basic = Col(frame, "F1");
-    // No number: the grid keeps the old value, nothing changed.
-    frame.GvResult.UserEditCell(basic, 2, "12a");
-    EXPECT_EQ(frame.GvResult.Cells(basic, 2), "3333.33");
-    EXPECT_FALSE(frame.DataChanged());
+    // No number: refused, the grid keeps the old value, nothing changed.
+    for (const char* typed : {"12a", "abc"}) {
+        EXPECT_THROW(frame.GvResult.UserEditCell(basic, 2, typed), platform::EQELException) << typed;
+        EXPECT_EQ(frame.GvResult.Cells(basic, 2), "3333.33");
+        EXPECT_FALSE(frame.DataChanged());
+    }
+
     frame.GvResult.UserEditCell(basic, 3, "4100.5");
     EXPECT_TRUE(frame.DataChanged());
     EXPECT_EQ(frame.GvResult.Cell(basic, 3).Tag, GzEditedCellTag);
@@ -303,13 +306,26 @@ TEST(GzPayOff, TypedAmountsAreCheckedMarkedAndSaved) {
     platform::ActiveForm()->Close(true);
 }
 
+// An amount typed as the grid shows amounts, with thousands separators, is taken.
+TEST(GzPayOff, AnAmountWithThousandsSeparatorsIsTaken) {
+    TGzPayOffFixture f;
+    TK8FrmGzPayOff& frame = f.Open();
+    const int basic = Col(frame, "F1");
+    frame.GvResult.UserEditCell(basic, 2, "6,850.00");
+    EXPECT_EQ(frame.GvResult.Cells(basic, 2), "6850.00");
+    EXPECT_TRUE(frame.DataChanged());
+    frame.Execute("Ctrl+S");
+    EXPECT_DOUBLE_EQ(f.Amount(11, "F1"), 6850);
+    platform::ActiveForm()->Close(true);
+}
+
 // A number that no amount can hold is refused at entry, as a text that is no number.
 TEST(GzPayOff, TypedNumbersBeyondMoneyAreRefused) {
     TGzPayOffFixture f;
     TK8FrmGzPayOff& frame = f.Open();
     const int basic = Col(frame, "F1");
     for (const char* typed : {"1e20", "-9.3e14", "1e400"}) {
-        frame.GvResult.UserEditCell(basic, 2, typed);
+        EXPECT_THROW(frame.GvResult.UserEditCell(basic, 2, typed), platform::EQELException) << typed;
         EXPECT_EQ(frame.GvResult.Cells(basic, 2), "3333.33") << typed;
         EXPECT_FALSE(frame.DataChanged()) << typed;
     }

@@ -124,6 +124,35 @@ TEST(GzXmList, BlankFormulasPassWithoutTheServerOthersAreCompiledThere) {
     EXPECT_EQ(f.service.Calls<pj::TGzFmCheckJob>(), 2);
 }
 
+TEST(GzXmList, AFormulaTypedIntoItsCellIsCheckedAndSaved) {
+    TGzXmFixture f;
+    TK8FrmGzXmList screen;
+    screen.InitFrame();
+    f.service.Answer<pj::TGzFmCheckJob>(pj::jm_GzFmCheck_Check, [](pj::TGzFmCheckJob& job) { job.Data.Result = true; });
+    // Typed into the 公式 column of 奖金, not through the formula dialog.
+    ASSERT_EQ(screen.GvXm.Cells(1, 2), "奖金");
+    screen.GvXm.SetCells(2, 2, "[基本工资]*0.2");
+    screen.GvXm.SetCells(3, 2, "[基本工资]>0");
+    ASSERT_TRUE(screen.SaveGzXmInfo());
+    const auto& sent = f.service.LastSent<pj::TGzXmSetJob>(pj::jm_GzXmSet_Save);
+    const auto& item = sent.ItemAs<platform::TK8CacheItem>(1);
+    const auto value = [&](int16_t column) { return item.GetValue(item.IndexOfColumnID(column)); };
+    EXPECT_EQ(value(pj::gzfsFormula).AsString(), "[基本工资]*0.2");
+    EXPECT_EQ(value(pj::gzfsFormulaSql).AsString(), "P.F1*0.2");
+    EXPECT_EQ(value(pj::gzfsCondition).AsString(), "[基本工资]>0");
+    EXPECT_EQ(value(pj::gzfsConditionSql).AsString(), "P.F1>0");
+    EXPECT_TRUE(value(pj::gzfsHasFormula).AsBoolean());
+    EXPECT_EQ(f.service.Calls<pj::TGzFmCheckJob>(), 2);
+
+    // A formula naming an item the category does not have keeps the list unsaved.
+    const int saves = f.service.Calls<pj::TGzXmSetJob>(pj::jm_GzXmSet_Save);
+    screen.GvXm.SetCells(2, 2, "[没有的项目]*2");
+    f.session.User().ExpectHint("公式检查出错,详细信息:[字段[没有的项目]不存在]");
+    EXPECT_FALSE(screen.SaveGzXmInfo());
+    EXPECT_EQ(f.service.Calls<pj::TGzXmSetJob>(pj::jm_GzXmSet_Save), saves);
+    f.session.User().Verify();
+}
+
 TEST(GzXmList, FormulaFileRoundTripsAndAShortFileStops) {
     TGzXmFixture f;
     TK8FrmGzXmList screen;

@@ -1,5 +1,7 @@
 #include "platform/billdesign/autoinput.h"
 
+#include "billdesign/headlink.h"
+
 #include <fmt/format.h>
 
 #include "platform/billdesign/bizmodel.h"
@@ -41,9 +43,11 @@ void TAutoInput::CreateNotify(TQELBase* object, int code) {
 void TAutoInput::CustomizeFrame() {
     TK8ClientBaseFrame::CustomizeFrame();
     if (!sets_) RaiseMsgToUI("表格录入没有连接明细。");
+    const TQELDBColumnLabel* link =
+        HeadLinkOf(sets_->TableLabel(), sets_->Model() ? sets_->Model()->BillDataObj().MasterLabel() : nullptr);
     for (int i = 0; i < sets_->Count(); ++i) {
         TK8CtrlColumnSet& cs = sets_->Items(i);
-        if (cs.Options() & ccoHidden || cs.ColumnID() == bcRwID || cs.ColumnID() == bcMstrID) continue;
+        if (cs.Options() & ccoHidden || cs.ColumnID() == bcRwID || &cs.ColumnLabel() == link) continue;
         Create<TLabel>(std::string("lbl") + cs.FieldName(), cs.ColumnLabel().Caption());
         TEdit& edit = Create<TEdit>(std::string("edt") + cs.FieldName());
         edit.ReadOnly = cs.ReadOnly();

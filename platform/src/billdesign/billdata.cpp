@@ -1,5 +1,7 @@
 #include "platform/billdesign/billdata.h"
 
+#include "billdesign/headlink.h"
+
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
@@ -15,6 +17,14 @@
 #include "platform/screens/msgbox.h"
 
 namespace platform {
+
+const TQELDBColumnLabel* HeadLinkOf(const TQELDBTableLabel& detail, const TQELDBTableLabel* head) {
+    if (head)
+        for (const TQELDBColumnLabel& c : detail.GetColumns())
+            if (c.RefTableID() == head->TableID() && c.RefColumnID() == bcRwID && c.ColumnID() != bcRwID) return &c;
+    return detail.FindColumnLabel(bcMstrID);
+}
+
 
 // ---- TBizData -------------------------------------------------------------------------
 
@@ -216,6 +226,10 @@ bool TK8CtrlColumnSet::SetValueText(std::string text) {
     bool handled = false;
     if (m) m->CCSValueFormatEvent(owner_->TableID(), *this, 1, text, handled);
     if (!handled) owner_->GetDataMonitor().RunFormat(*this, text, true);
+    // A number is typed as bills show numbers: thousands separators go.
+    if (dataType_ == dtFloat || dataType_ == dtCurrency || dataType_ == dtInteger || dataType_ == dtSmallInt ||
+        dataType_ == dtLargeInt)
+        text = StringReplace(Trim(text), ",", "", rfReplaceAll);
     // An amount keeps the decimals of its column, rounded as the grids' amount texts are.
     // A value past the range that prints exactly (1e15) goes on as typed, so
     // that its conversion says it is too large.

@@ -1,9 +1,12 @@
 #include "platform/billdesign/bizmodel.h"
 #include "platform/screens/basedataframes.h"
 
+#include "billdesign/headlink.h"
 #include "platform/screens/frames.h"
 
 #include <algorithm>
+#include <limits>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -86,6 +89,47 @@ void ApplyFormatFields(int32_t formatID, TK8CtrlColumnSets& head, TK8CtrlColumnS
             }
         if (!found)
             throw EQELException(fmt::format("单据格式 {} 的必填字段 {} 不是单据的字段（jc_billformatfield）。", formatID, name));
+    }
+}
+
+// Whether a column keeps the bill together rather than telling a person
+// anything: row ID, row version, format tag, head link, organisation and
+// object IDs, GUIDs, spare columns, and the ID behind a code or a name of
+// the same reference.
+bool InternalBillColumn(TK8CtrlColumnSets& sets, const TK8CtrlColumnSet& cs, const TQELDBTableLabel* head) {
+    const TQELDBColumnLabel& c = cs.ColumnLabel();
+    const int16_t id = c.ColumnID();
+    if (id == bcRwID || (id == bcRwVrsn && SameText(c.Name(), "RwVrsn")) || (id == bcBillTag && SameText(c.Name(), "BillTag")))
+        return true;
+    if (sets.TableIndex() != 0 && &c == HeadLinkOf(sets.TableLabel(), head)) return true;
+    const std::string name = LowerCase(c.Name());
+    const std::string caption = Trim(c.Caption());
+    if (name == "orgid" || name == "objid" || name == "g_id" || c.DataType() == dtGuidText) return true;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, "guid") == 0) return true;
+    if (caption.rfind("备用", 0) == 0 || caption == "行版本" || caption == "单位ID" || caption == "组织ID") return true;
+    if (cs.RefTableID() && cs.RefColumnID() == bcRwID && cs.LinkGroup()) {
+        for (int i = 0; i < sets.Count(); ++i) {
+            const TK8CtrlColumnSet& other = sets.Items(i);
+            if (&other != &cs && other.LinkGroup() == cs.LinkGroup() && other.RefTableID() == cs.RefTableID() &&
+                other.RefColumnID() != bcRwID)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Hides the internal columns of a bill's table, save those the format names.
+void HideInternalColumns(int32_t formatID, TK8CtrlColumnSets* sets, const TQELDBTableLabel* head) {
+    if (!sets) return;
+    std::set<std::string> named;
+    auto* ctx = FindCurrentUIContext();
+    if (formatID && ctx && ctx->Database().TableExists("jc_billformatfield")) {
+        auto rs = ctx->Database().Query("select FieldName from jc_billformatfield where FormatID = ?", {Variant(formatID)});
+        for (rs->First(); !rs->Eof(); rs->Next()) named.insert(LowerCase(Trim(rs->Fields(0).AsString())));
+    }
+    for (int i = 0; i < sets->Count(); ++i) {
+        TK8CtrlColumnSet& cs = sets->Items(i);
+        if (!named.count(LowerCase(cs.FieldName())) && InternalBillColumn(*sets, cs, head)) cs.SetVisible(false);
     }
 }
 
@@ -377,6 +421,8 @@ void TBizModel::BuildColumnSets() {
     if (dl) detailSets_ = std::make_unique<TK8CtrlColumnSets>(this, 1, *dl);
     if (al) assistSets_ = std::make_unique<TK8CtrlColumnSets>(this, 2, *al);
     ApplyFormatFields(format_.RwID, *masterSets_, detailSets_.get());
+    for (TK8CtrlColumnSets* sets : {masterSets_.get(), detailSets_.get(), assistSets_.get()})
+        HideInternalColumns(format_.RwID, sets, ml);
     RefreshCtrlColumnSets();
 }
 
@@ -492,6 +538,16 @@ void TBizModel::ClearBill() {
 }
 
 namespace {
+// Sets a detail row's head link (clears it for id 0 when asked).
+void SetHeadLinkOf(TK8CacheItem& row, const TQELDBTableLabel* head, int32_t id, bool clear = false) {
+    const TQELDBColumnLabel* link = HeadLinkOf(row.TableLabel(), head);
+    if (!link) return;
+    if (clear) row.SetValue(link->Index(), Variant());
+    else row.SetValue(link->Index(), Variant(id));
+}
+}  // namespace
+
+namespace {
 // Sets reinited for the life of a refill.
 struct TReinitScope {
     bool& flag;
@@ -515,11 +571,8 @@ void TBizModel::LoadDetailsBySelectExpression(int32_t headID) {
         job.Data.Condition = cond.Sql;
         for (const auto& p : cond.Params) job.Data.Params.push_back(p.IsNull() ? std::string("\x01null") : p.AsString());
     } else {
-        job.Data.Condition = "A." + std::string(detail.Columns(detail.FindColumnLabel(bcMstrID)
-                                                                    ? detail.FindColumnLabel(bcMstrID)->Index()
-                                                                    : 0)
-                                                        .Name()) +
-                             " = ?";
+        const TQELDBColumnLabel* link = HeadLinkOf(detail, data_.MasterLabel());
+        job.Data.Condition = "A." + std::string(detail.Columns(link ? link->Index() : 0).Name()) + " = ?";
         job.Data.Params.push_back(std::to_string(headID));
     }
     request.Execute();
@@ -623,6 +676,9 @@ bool TBizModel::Add() {
     }
     ChangeState(bmsNew);
     DoAdded();
+    // What the model filled in is the new bill as it starts: a bill the
+    // person leaves untouched has no changes to ask about.
+    data_.CleanOriginalData();
     return true;
 }
 
@@ -647,6 +703,10 @@ bool TBizModel::RunSave(IQELRequest* given) {
     if (TK8CacheItem* head = data_.GetMasterCacheItem())
         for (int i = head->Count() - 1; i >= 0; --i)
             if (!IsValidItem(0, i)) head->Delete(i);
+    // Lines found through the bill's select expression hold what it looks
+    // them up by, or they would be saved where the bill never finds them.
+    if (TK8CacheItem* head = data_.GetMasterCacheItem(); head && head->Count() > 0 && !query_.SelectExpression().empty())
+        TakeSelectExpressionKeys(query_.SelectExpression(), *head);
     RefreshCtrlColumnSets();
     // A field the format makes required refuses the save while empty,
     // naming the row and the field.
@@ -771,7 +831,7 @@ bool TBizModel::InsertItem(int table, int position, int count) {
         if (!CanAddItem(0, at)) break;
         if (!any) RecordUndoStep();
         auto row = data_.DetailLabel()->CreateEmptyCacheItem();
-        if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.SetAsInteger(LoadedRowID());
+        SetHeadLinkOf(*row, data_.MasterLabel(), LoadedRowID());
         head->Insert(at, std::move(row));
         detailSets_->Bind(head);
         detailSets_->SetIndexSilently(at);
@@ -1145,7 +1205,7 @@ void TBizModel::TakeBillValues(const TK8CacheItem& source) {
                 }
             }
             if (auto f = row->FindFieldByColumnID(bcRwID); f.Item()) f.Clear();
-            if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.SetAsInteger(id);
+            SetHeadLinkOf(*row, data_.MasterLabel(), id);
             head->Add(std::move(row));
         }
     }
@@ -1296,7 +1356,7 @@ bool TBizModel::Liquidate() {
         throw EQELException(fmt::format("引用的单据格式 {} 没有明细表。", liquidateSource_.FormatID));
     const TQELDBTableLabel& sourceHead = TableLabelByID(source->MasterTableID);
     const TQELDBTableLabel& sourceDetail = TableLabelByID(source->DetialTableID);
-    const TQELDBColumnLabel* link = sourceDetail.FindColumnLabel(bcMstrID);
+    const TQELDBColumnLabel* link = HeadLinkOf(sourceDetail, &sourceHead);
     const TQELDBColumnLabel* headID = sourceHead.FindColumnLabel(bcRwID);
     const TQELDBColumnLabel* tag = sourceHead.FindColumnLabel(bcBillTag);
     if (!link || !headID) throw EQELException(fmt::format("表 {} 不是单据明细表。", sourceDetail.TableName()));
@@ -1321,14 +1381,15 @@ bool TBizModel::Liquidate() {
     BeginUpdate(1);
     try {
         RecordUndoStep();
+        const TQELDBColumnLabel* targetLink = HeadLinkOf(target, data_.MasterLabel());
         for (TK8CacheItem* from : chosen) {
             auto row = target.CreateEmptyCacheItem();
             for (const TQELDBColumnLabel& c : target.GetColumns()) {
-                if (c.ColumnID() == bcRwID || c.ColumnID() == bcMstrID) continue;
+                if (c.ColumnID() == bcRwID || &c == targetLink) continue;
                 const int at = from->IndexOfName(c.Name());
                 if (at >= 0 && !from->IsNull(at)) row->SetValue(c.Index(), from->GetValue(at));
             }
-            if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.SetAsInteger(LoadedRowID());
+            SetHeadLinkOf(*row, data_.MasterLabel(), LoadedRowID());
             head->Add(std::move(row));
         }
         detailSets_->Bind(head);
@@ -1439,7 +1500,7 @@ bool TAbstractBillBusinessModel::RedLiquidate() {
             auto row = BillDataObj().DetailLabel()->CreateEmptyCacheItem();
             row->Assign(source->ItemAs<TK8CacheItem>(i));
             if (auto f = row->FindFieldByColumnID(bcRwID); f.Item()) f.Clear();
-            if (auto f = row->FindFieldByColumnID(bcMstrID); f.Item()) f.Clear();
+            SetHeadLinkOf(*row, BillDataObj().MasterLabel(), 0, true);
             negate(*row, detail);
             head->Add(std::move(row));
         }

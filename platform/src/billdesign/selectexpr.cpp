@@ -1,5 +1,7 @@
 #include "platform/billdesign/selectexpr.h"
 
+#include "billdesign/headlink.h"
+
 // GCC 12 reports a false "maybe uninitialized" on moving a text Variant into a vector.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -10,6 +12,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
 
 namespace platform {
@@ -232,5 +235,67 @@ std::vector<std::string> TBillSelectExpression::HeadColumns() const {
 }
 
 bool TBillSelectExpression::LinksHead() const { return Links(*root_); }
+
+namespace {
+struct TDetailLink {
+    std::string DetailColumn;
+    std::string HeadColumn;  // empty: Value
+    Variant Value;
+};
+
+void CollectDetailLinks(const Node& n, std::vector<TDetailLink>& out) {
+    if (n.kind == Node::And) {
+        CollectDetailLinks(*n.left, out);
+        CollectDetailLinks(*n.right, out);
+        return;
+    }
+    if (n.kind != Node::Compare || n.text != "=") return;
+    const Node* detail = n.left->kind == Node::Detail ? n.left.get() : n.right->kind == Node::Detail ? n.right.get() : nullptr;
+    const Node* other = detail == n.left.get() ? n.right.get() : n.left.get();
+    if (!detail || other->kind == Node::Detail) return;
+    TDetailLink link;
+    link.DetailColumn = detail->text;
+    if (other->kind == Node::Head) {
+        link.HeadColumn = other->text;
+    } else if (other->kind == Node::Int) {
+        int64_t value = 0;
+        std::from_chars(other->text.data(), other->text.data() + other->text.size(), value);
+        link.Value = Variant(value);
+    } else if (other->kind == Node::Text) {
+        link.Value = Variant(other->text);
+    } else {
+        return;
+    }
+    out.push_back(std::move(link));
+}
+}  // namespace
+
+void TakeSelectExpressionKeys(const std::string& expression, TK8CacheItem& head) {
+    Parser parser(expression);
+    const std::unique_ptr<Node> root = parser.Parse();
+    std::vector<TDetailLink> links;
+    CollectDetailLinks(*root, links);
+    for (const TDetailLink& link : links) {
+        // A head's row ID is the store's to give; a line's own row ID stays.
+        if (SameText(link.DetailColumn, "RwID") || SameText(link.HeadColumn, "RwID")) continue;
+        Variant value = link.Value;
+        if (!link.HeadColumn.empty()) {
+            const int at = head.IndexOfName(link.HeadColumn);
+            if (at < 0 || head.IsNull(at)) continue;
+            value = head.GetValue(at);
+        }
+        for (int i = 0; i < head.Count(); ++i) {
+            auto& line = head.ItemAs<TK8CacheItem>(i);
+            const int to = line.IndexOfName(link.DetailColumn);
+            if (to < 0 || line.TableLabel().Columns(to).ColumnID() == 1) continue;
+            // A constant of the expression fills a line that has no value
+            // there; a value the line was given (a state a step moved on)
+            // stays. A head's column is the line's key and follows the head.
+            const bool empty = line.IsNull(to) || Trim(line.GetValue(to).AsString()).empty();
+            if (link.HeadColumn.empty() && !empty) continue;
+            if (empty || line.GetValue(to).AsString() != value.AsString()) line.SetValue(to, value);
+        }
+    }
+}
 
 }  // namespace platform

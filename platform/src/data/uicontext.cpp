@@ -1,6 +1,7 @@
 // The UI context: settings, rights, the login, SQL, base data and the log.
 
 #include "platform/data/uicontext.h"
+#include "platform/data/threadcontext.h"
 
 #include <fstream>
 #include <sstream>
@@ -153,6 +154,13 @@ TK8UIContext::TK8UIContext(TK8UIContext& login, uint32_t service)
 }
 
 TK8UIContext::~TK8UIContext() = default;
+
+std::unique_ptr<TK8UIContext> NewLoginContext(TK8UIContext& context) {
+    TK8UIContext& login = context.LoginContext();
+    auto next = std::make_unique<TK8UIContext>(login.Database().shared_from_this(), login.Settings());
+    next->Interfaces() = login.Interfaces();
+    return next;
+}
 
 void TK8UIContext::Login(TDateTime loginDate, int32_t orgRwID, std::string userName, const TGUID& userGUID) {
     if (login_) return login_->Login(loginDate, orgRwID, std::move(userName), userGUID);
@@ -412,7 +420,17 @@ std::unique_ptr<TK8UIContext> ExchangeCurrentUIContext(std::unique_ptr<TK8UICont
     return context;
 }
 
-TK8UIContext* FindCurrentUIContext() { return CurrentSlot().get(); }
+namespace {
+thread_local TK8UIContext* t_context = nullptr;
+}
+
+TK8UIContext* SetThreadUIContext(TK8UIContext* context) {
+    TK8UIContext* previous = t_context;
+    t_context = context;
+    return previous;
+}
+
+TK8UIContext* FindCurrentUIContext() { return t_context ? t_context : CurrentSlot().get(); }
 
 TK8UIContext& CurrentUIContext() {
     if (auto* c = FindCurrentUIContext()) return *c;

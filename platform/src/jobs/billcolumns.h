@@ -45,6 +45,14 @@ constexpr TQELColumnLabelData RefOf(TQELColumnLabelData c, uint32_t table, uint1
     c.LinkGroup = group;
     return c;
 }
+// The column of a detail row that holds its head row's ID: it refers to the
+// head table's row ID.
+constexpr TQELColumnLabelData HeadLinkColumn(int16_t id, const char* name, const char* caption, uint32_t head) {
+    TQELColumnLabelData c = IntColumn(id, name, caption);
+    c.RefTableID = head;
+    c.RefColumnID = 1;
+    return c;
+}
 constexpr TQELTableLabelData BillTableOf(const char* name, const char* caption, uint32_t id, uint32_t rowClass) {
     return {name, caption, id, 0, 0, rowClass, 0, tkBill, 4, 0};
 }

@@ -23,12 +23,12 @@ constexpr TQELColumnLabelData kContract1Columns[] = {
 };
 constexpr TQELTableLabelData kContract2 = BillTableOf("YS_Contract2", "应收合同明细", tbl_YS_Contract2, 0x11811004);
 constexpr TQELColumnLabelData kContract2Columns[] = {
-    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), IntColumn(5, "MainRwID", "合同ID"), StrColumn(32, "GoodsName", "货物名称"),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), HeadLinkColumn(5, "MainRwID", "合同ID", tbl_YS_Contract1), StrColumn(32, "GoodsName", "货物名称"),
     MoneyColumn(33, "Money", "金额"),
 };
 constexpr TQELTableLabelData kContract3 = BillTableOf("YS_Contract3", "应收合同收款条件", tbl_YS_Contract3, 0x11811006);
 constexpr TQELColumnLabelData kContract3Columns[] = {
-    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), IntColumn(5, "MainRwID", "合同ID"), DateColumn(32, "YSDate", "收款日期"),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), HeadLinkColumn(5, "MainRwID", "合同ID", tbl_YS_Contract1), DateColumn(32, "YSDate", "收款日期"),
     MoneyColumn(33, "YSMoney", "收款金额"),
 };
 
@@ -78,14 +78,14 @@ constexpr TQELColumnLabelData kReceAcco1Columns[] = {
 };
 constexpr TQELTableLabelData kReceAcco2 = BillTableOf("YS_ReceAcco2", "应收款单明细", tbl_YS_ReceAcco2, 0x1181100a);
 constexpr TQELColumnLabelData kReceAcco2Columns[] = {
-    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), IntColumn(5, "MainRwID", "单据ID"), StrColumn(32, "Summary", "摘要", 200),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), HeadLinkColumn(5, "MainRwID", "单据ID", tbl_YS_ReceAcco1), StrColumn(32, "Summary", "摘要", 200),
     MoneyColumn(33, "Money", "金额"),
 };
 constexpr TQELTableLabelData kReceAcco3 = BillTableOf("YS_ReceAcco3", "应收款单收款计划", tbl_YS_ReceAcco3, 0x1181100c);
 constexpr TQELColumnLabelData kReceAcco3Columns[] = {
     RowIDColumn(),
     IntColumn(3, "RwVrsn", "行版本"),
-    IntColumn(5, "MainRwID", "单据ID"),
+    HeadLinkColumn(5, "MainRwID", "单据ID", tbl_YS_ReceAcco1),
     DateColumn(32, "YSDate", "计划收款日期"),
     MoneyColumn(33, "YSMoney", "计划收款金额"),
     MoneyColumn(34, "SKMoney", "已收金额"),
@@ -103,12 +103,12 @@ constexpr TQELColumnLabelData kGathering1Columns[] = {
     DateColumn(15, "BillDate", "单据日期"),
     IntColumn(32, "RedBlueBillFlag", "红蓝字标志"),
     IntColumn(33, "RedBillRwID", "被冲销单据"),
-    StrColumn(34, "KHName", "客户"),
-    IntColumn(35, "DeptID", "部门"),
-    IntColumn(36, "ManID", "业务员"),
-    StrColumn(37, "HBName", "币别"),
+    RefOf(StrColumn(34, "KHName", "客户"), tbl_Customer, 8, 1),
+    RefOf(IntColumn(35, "DeptID", "部门"), tbl_Dept, 1, 2),
+    RefOf(IntColumn(36, "ManID", "业务员"), tbl_Staff, 1, 3),
+    RefOf(StrColumn(37, "HBName", "币别"), tbl_HB, 8, 4),
     ColumnOf(38, "ExchangeRate", "汇率", dtFloat, 0, 6),
-    StrColumn(39, "CreditKMName", "应收科目"),
+    RefOf(StrColumn(39, "CreditKMName", "应收科目"), tbl_Account, 8, 5),
     StrColumn(40, "Remark", "摘要", 200),
     MoneyColumn(41, "DisMoney", "折扣金额"),
     MoneyColumn(42, "SKMoney", "收款金额"),
@@ -117,9 +117,9 @@ constexpr TQELColumnLabelData kGathering1Columns[] = {
     StrColumn(45, "Operator", "制单人", 30),
     BoolColumn(46, "IsCAVLocked", "禁止反审核"),
     IntColumn(51, "SKType", "收款方式"),
-    IntColumn(56, "KHID", "客户ID"),
-    IntColumn(57, "CurrencyID", "币别ID"),
-    IntColumn(59, "CreditKMID", "应收科目ID"),
+    RefOf(IntColumn(56, "KHID", "客户ID"), tbl_Customer, 1, 1),
+    RefOf(IntColumn(57, "CurrencyID", "币别ID"), tbl_HB, 1, 4),
+    RefOf(IntColumn(59, "CreditKMID", "应收科目ID"), tbl_Account, 1, 5),
     DateColumn(61, "SKDate", "收款日期"),
     DateColumn(73, "KJAuditDate", "会计审核日期"),
     BoolColumn(74, "CNIsAudit", "出纳审核"),
@@ -136,12 +136,12 @@ constexpr TQELColumnLabelData kGathering1Columns[] = {
     MoneyColumn(97, "BWBAllSKMoney", "本位币收款总额"),
     BoolColumn(98, "IsInit", "期初"),
     BoolColumn(100, "IsHasBody", "有明细"),
-    IntColumn(101, "BankKMID", "银行科目ID"),
-    StrColumn(102, "BankKMName", "银行科目"),
-    IntColumn(104, "DisKMID", "折扣科目ID"),
-    StrColumn(105, "DisKMName", "折扣科目"),
-    IntColumn(107, "FeeKMID", "费用科目ID"),
-    StrColumn(108, "FeeKMName", "费用科目"),
+    RefOf(IntColumn(101, "BankKMID", "银行科目ID"), tbl_Account, 1, 6),
+    RefOf(StrColumn(102, "BankKMName", "银行科目"), tbl_Account, 8, 6),
+    RefOf(IntColumn(104, "DisKMID", "折扣科目ID"), tbl_Account, 1, 7),
+    RefOf(StrColumn(105, "DisKMName", "折扣科目"), tbl_Account, 8, 7),
+    RefOf(IntColumn(107, "FeeKMID", "费用科目ID"), tbl_Account, 1, 8),
+    RefOf(StrColumn(108, "FeeKMName", "费用科目"), tbl_Account, 8, 8),
     IntColumn(111, "AccPeriod", "会计期间"),
     IntColumn(112, "AccYear", "会计年度"),
     IntColumn(113, "CAVState", "核销状态"),
@@ -156,7 +156,7 @@ constexpr TQELTableLabelData kGathering2 = BillTableOf("YS_GatheringBill2", "收
 constexpr TQELColumnLabelData kGathering2Columns[] = {
     RowIDColumn(),
     IntColumn(3, "RwVrsn", "行版本"),
-    IntColumn(5, "MainRwID", "单据ID"),
+    HeadLinkColumn(5, "MainRwID", "单据ID", tbl_YS_GatheringBill1),
     StrColumn(32, "YSBillCode", "应收单号", 30),
     MoneyColumn(33, "YSYE", "应收余额"),
     MoneyColumn(34, "SKMoney", "本次收款"),
@@ -235,7 +235,7 @@ constexpr TQELColumnLabelData kTK1Columns[] = {
 };
 constexpr TQELTableLabelData kTK2 = BillTableOf("YS_TK2", "退款单明细", tbl_YS_TK2, 0x11811016);
 constexpr TQELColumnLabelData kTK2Columns[] = {
-    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), IntColumn(5, "MainRwID", "单据ID"), IntColumn(32, "SKRwID", "收款单ID"),
+    RowIDColumn(), IntColumn(3, "RwVrsn", "行版本"), HeadLinkColumn(5, "MainRwID", "单据ID", tbl_YS_TK1), IntColumn(32, "SKRwID", "收款单ID"),
     MoneyColumn(33, "TKMoney", "退款金额"),
 };
 

@@ -1,5 +1,9 @@
 #include "platform/local/billstoreservice.h"
 
+#include "billdesign/headlink.h"
+
+#include <set>
+
 #include <fmt/format.h>
 
 #include "platform/billdesign/billcode.h"
@@ -92,14 +96,17 @@ TSqlParams ParamsOf(const std::vector<std::string>& texts) {
     for (const auto& t : texts) p.push_back(t == "\x01null" ? Variant() : Variant(t));
     return p;
 }
+// Details are read and replaced by their head: without an index on the
+// head link every bill would read the whole detail table.
+void IndexHeadLink(TSqlDatabase& db, std::set<uint32_t>& indexed, const TQELDBTableLabel& detail,
+                   const TQELDBColumnLabel& link) {
+    if (!indexed.insert(detail.TableID()).second) return;
+    db.Execute(fmt::format("create index if not exists {0}_{1} on {0} ({1})", detail.TableName(), link.Name()));
+}
 }  // namespace
 
 void TK8BillStoreService::EnsureLinkIndex(const TQELDBTableLabel& detail) {
-    // Details are read and replaced by their head: without an index every
-    // bill would read the whole detail table.
-    if (!indexed_.insert(detail.TableID()).second) return;
-    const char* link = ColumnOf(detail, bcMstrID).Name();
-    Database().Execute(fmt::format("create index if not exists {0}_{1} on {0} ({1})", detail.TableName(), link));
+    if (const TQELDBColumnLabel* link = HeadLinkOf(detail)) IndexHeadLink(Database(), indexed_, detail, *link);
 }
 
 void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
@@ -132,13 +139,15 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
         lines.reserve(size_t(head.Count()));
         for (int i = 0; i < head.Count(); ++i) lines.push_back(&head.ItemAs<TK8CacheItem>(i));
         const TQELDBTableLabel& detail = !lines.empty() ? lines[0]->TableLabel() : TableLabelByID(job.Data.DetailTableID);
-        // A detail table without a head link (column 2) keeps its rows by
-        // their own row IDs: they are inserted or updated, and the model that
-        // uses such a table removes the rows it dropped.
-        const TQELDBColumnLabel* link = detail.FindColumnLabel(bcMstrID);
+        // The head link is the column the detail table declares (one that
+        // refers to the head's row ID), else column 2. A detail table
+        // without one keeps its rows by their own row IDs: they are
+        // inserted or updated, and the model that uses such a table removes
+        // the rows it dropped.
+        const TQELDBColumnLabel* link = HeadLinkOf(detail, &master);
         const TQELDBColumnLabel& did = ColumnOf(detail, bcRwID);
         if (link) {
-            EnsureLinkIndex(detail);
+            IndexHeadLink(Database(), indexed_, detail, *link);
             // The details are stored as they stand: rows no longer in the bill go.
             std::string keep;
             for (TK8CacheItem* line : lines) {
@@ -181,12 +190,12 @@ void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
     if (n == 0 || !job.Data.DetailTableID) return;
     const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
     // Without a head link the model finds the rows itself.
-    if (!detail.FindColumnLabel(bcMstrID)) return;
-    const TQELDBColumnLabel& link = ColumnOf(detail, bcMstrID);
-    EnsureLinkIndex(detail);
+    const TQELDBColumnLabel* link = HeadLinkOf(detail, &master);
+    if (!link) return;
+    IndexHeadLink(Database(), indexed_, detail, *link);
     // Read straight into the head's lines: a bill of many lines is not held
     // a second time as a record set.
-    TSqlStatement details = Database().PrepareKept(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link.Name())) +
+    TSqlStatement details = Database().PrepareKept(BuildSelectAllSql(detail, "A", fmt::format("A.{} = ?", link->Name())) +
                                                " order by A." + ColumnOf(detail, bcRwID).Name());
     details.BindAll({Variant(job.Data.RwID)});
     detail.LoadCacheItems(details, job.ItemAs<TK8CacheItem>(0));
@@ -217,8 +226,11 @@ void TK8BillStoreService::Delete(TBillInputDataAccessJob& job) {
     TSqlDatabase::Transaction tx(Database());
     if (job.Data.DetailTableID) {
         const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
-        EnsureLinkIndex(detail);
-        detail.DeleteCacheItems(Database(), bcMstrID, job.Data.RwID);
+        // Rows without a head link are the model's to remove.
+        if (const TQELDBColumnLabel* link = HeadLinkOf(detail, &master)) {
+            IndexHeadLink(Database(), indexed_, detail, *link);
+            detail.DeleteCacheItems(Database(), link->ColumnID(), Variant(job.Data.RwID));
+        }
     }
     const int64_t n = master.DeleteCacheItems(Database(), bcRwID, job.Data.RwID);
     if (n == 0) throw EQELException(fmt::format("单据 {} 不存在。", job.Data.RwID));

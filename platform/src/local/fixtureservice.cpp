@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cctype>
 #include <deque>
+#include <filesystem>
 #include <cerrno>
 #include <cstdint>
 #include <iterator>
@@ -32,6 +33,12 @@ using nlohmann::json;
 // ---------------------------------------------------------------- table rows
 
 namespace {
+
+// The fixture's file as a person names it in a message: its name, not the
+// folder it was installed in.
+std::string FixtureFileName(const std::string& source) {
+    return std::filesystem::path(source).filename().string();
+}
 
 // A table row keeps its values by column, not in a declared record: a
 // fixture sets, lists and reads its fields by column name.
@@ -1217,12 +1224,12 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
             }
             if (strict_)
                 throw EQELException(
-                    fmt::format("夹具文件 {} 中没有作业 {} 方法 {} 的回答。", source_, log_.back().Class, job.Method()));
+                    fmt::format("夹具文件 {} 中没有作业 {} 方法 {} 的回答。", FixtureFileName(source_), log_.back().Class, job.Method()));
         });
         return;
     }
     ++e->Used;
-    const std::string where = fmt::format("夹具文件 {} 第 {} 行", source_, e->Line);
+    const std::string where = fmt::format("夹具文件 {} 第 {} 行", FixtureFileName(source_), e->Line);
     RunLogged([&] {
         if (e->Fails) throw EQELException(e->Message);
         // The server's stand-in: its SQL reads the job as sent, and all of
@@ -1338,7 +1345,7 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
     }
     const Entry& e = **it;
     ++e.Used;
-    const std::string where = fmt::format("夹具文件 {} 第 {} 行", source_, e.Line);
+    const std::string where = fmt::format("夹具文件 {} 第 {} 行", FixtureFileName(source_), e.Line);
     RunLogged([&] {
         if (e.Fails) throw EQELException(e.Message);
         std::optional<FixtureStandInRun> standIn;

@@ -170,13 +170,32 @@ private:
 };
 
 namespace {
-TQELFrameMgrImpl& Impl() {
+
+TQELFrameMgrImpl& Impl() { return *screens::DeskState().Frames; }
+
+TScreenDesk& ProcessDesk() {
     // Never destroyed: windows may outlive the static objects of other units
     // at program end (CloseAll ends a session in order).
-    static auto* impl = new TQELFrameMgrImpl();
-    return *impl;
+    static auto* desk = new TScreenDesk();
+    return *desk;
 }
+
+thread_local TScreenDesk* t_desk = nullptr;
+
 }  // namespace
+
+TScreenDesk::TState::TState() : Frames(std::make_unique<TQELFrameMgrImpl>()) {}
+TScreenDesk::TState::~TState() = default;
+
+TScreenDesk::TScreenDesk() : state_(std::make_unique<TState>()) {}
+TScreenDesk::~TScreenDesk() = default;
+
+TUseScreenDesk::TUseScreenDesk(TScreenDesk& desk) : previous_(t_desk) { t_desk = &desk; }
+TUseScreenDesk::~TUseScreenDesk() { t_desk = previous_; }
+
+namespace screens {
+TScreenDesk::TState& DeskState() { return (t_desk ? *t_desk : ProcessDesk()).State(); }
+}  // namespace screens
 
 IQELFrameMgr& GetFrameMgr() { return Impl(); }
 IQELUIMgr& GetUIMgr() { return Impl(); }

@@ -15,12 +15,7 @@ namespace platform {
 
 namespace {
 
-std::vector<TForm*>& OpenList() {
-    static auto* list = new std::vector<TForm*>();  // outlives every window
-    return *list;
-}
-
-int g_stepDepth = 0;
+std::vector<TForm*>& OpenList() { return screens::DeskState().Open; }
 
 // Runs fn; an exception is shown as the run time shows it.
 template <class F>
@@ -36,15 +31,7 @@ void Guarded(F&& fn) {
 }
 
 // Messages frames posted to themselves, in posting order.
-struct TPostedFrameMessage {
-    TQELClientBaseFrame* Frame = nullptr;
-    TFrameMessage Message;
-};
-
-std::deque<TPostedFrameMessage>& PostedMessages() {
-    static auto* queue = new std::deque<TPostedFrameMessage>();  // outlives every frame
-    return *queue;
-}
+std::deque<TPostedFrameMessage>& PostedMessages() { return screens::DeskState().Posted; }
 
 void DropPostedMessages(const TQELClientBaseFrame* frame) {
     auto& queue = PostedMessages();
@@ -119,19 +106,19 @@ TForm* ActiveForm() {
     return list.empty() ? nullptr : list.back();
 }
 
-bool InUserStep() { return g_stepDepth > 0; }
+bool InUserStep() { return screens::DeskState().StepDepth > 0; }
 
 void RunUserStep(const std::function<void()>& fn) {
     struct Depth {
-        Depth() { ++g_stepDepth; }
-        ~Depth() { --g_stepDepth; }
+        Depth() { ++screens::DeskState().StepDepth; }
+        ~Depth() { --screens::DeskState().StepDepth; }
     };
     {
         Depth depth;
         Guarded(fn);
         AfterStep();
     }
-    if (g_stepDepth == 0) screens::ReleaseClosedWindows();
+    if (screens::DeskState().StepDepth == 0) screens::ReleaseClosedWindows();
 }
 
 int DeliverFrameMessages() {
@@ -146,7 +133,7 @@ size_t PendingFrameMessages() { return PostedMessages().size(); }
 void ProcessMessages() {
     DeliverFrameMessages();
     CurrentUser().ProcessMessages();
-    if (g_stepDepth == 0) screens::ReleaseClosedWindows();
+    if (screens::DeskState().StepDepth == 0) screens::ReleaseClosedWindows();
 }
 
 // ---- TForm ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Message boxes, input boxes, choosers: all through the current user.
 #include "platform/screens/msgbox.h"
+#include "platform/screens/screendesk.h"
 
 #include <filesystem>
 
@@ -34,6 +35,7 @@ TNoUser& NoUser() {
 }
 
 IK8UserInteraction* g_user = nullptr;
+thread_local IK8UserInteraction* t_user = nullptr;
 
 int Ask(const std::string& function, const std::string& text, const std::string& caption, TMsgDlgType type,
         TMsgDlgButtons buttons, int defaultResult) {
@@ -51,7 +53,13 @@ int Ask(const std::string& function, const std::string& text, const std::string&
 
 void Abort() { throw EAbort(); }
 
-IK8UserInteraction& CurrentUser() { return g_user ? *g_user : NoUser(); }
+IK8UserInteraction& CurrentUser() { return t_user ? *t_user : g_user ? *g_user : NoUser(); }
+
+IK8UserInteraction* SetThreadUser(IK8UserInteraction* user) {
+    IK8UserInteraction* previous = t_user;
+    t_user = user;
+    return previous;
+}
 
 IK8UserInteraction* SetCurrentUser(IK8UserInteraction* user) {
     IK8UserInteraction* previous = g_user;

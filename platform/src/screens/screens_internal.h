@@ -2,17 +2,42 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/screens/frames.h"
+#include "platform/screens/screendesk.h"
+
 namespace platform {
 
+class TQELFrameMgrImpl;
 class TAction;
 class TControl;
 class TForm;
 
+// A message a frame posted to itself, waiting for delivery.
+struct TPostedFrameMessage {
+    TQELClientBaseFrame* Frame = nullptr;
+    TFrameMessage Message;
+};
+
+// What one desk of the screen kit holds (see TScreenDesk).
+struct TScreenDesk::TState {
+    std::vector<TForm*> Open;                 // the open windows, in the order shown
+    int StepDepth = 0;                        // user steps running
+    std::deque<TPostedFrameMessage> Posted;   // messages frames posted to themselves
+    std::unique_ptr<TQELFrameMgrImpl> Frames; // the frame windows the frame manager keeps
+    TState();
+    ~TState();
+};
+
 namespace screens {
+
+// The calling thread's desk.
+TScreenDesk::TState& DeskState();
 
 // Columns a text takes on a terminal (East Asian wide characters count 2).
 size_t DisplayWidth(std::string_view utf8);

@@ -150,6 +150,7 @@ TQELRecordReaderField TQELRecordReader::FieldByName(std::string_view name) const
 // ---- opening -------------------------------------------------------------------------------
 
 TQELRecordReader TSqlConnection::OpenReader(std::string_view sql, const TSqlParams& params) {
+    if (db_->IsServer()) return TQELRecordReader(OpenRecordSet(sql, params));
     const auto kept = db_->rendered(sql, sqlType_);
     const std::vector<std::string>& statements = *kept;
     if (statements.size() != 1) return TQELRecordReader(OpenRecordSet(sql, params));

@@ -249,11 +249,27 @@ std::string TSchemaUpgradePlan::Describe() const {
 int32_t CurrentSchemaVersion() { return CurrentReference().Version; }
 
 bool HasCurrentSchemaVersion(TSqlDatabase& db) {
+    if (db.IsServer()) {
+        // A server's database keeps the version in a table of its own.
+        if (!db.TableExists("k8_schema_version")) return false;
+        return db.QueryValue("SELECT count(*) FROM k8_schema_version WHERE application_id = ? AND user_version = ?",
+                             {Variant(int64_t(kSchemaApplicationID)), Variant(int64_t(CurrentSchemaVersion()))})
+                   .AsInt64() > 0;
+    }
     return db.QueryValue("PRAGMA application_id").AsInt64() == kSchemaApplicationID &&
            db.QueryValue("PRAGMA user_version").AsInt64() == CurrentSchemaVersion();
 }
 
 void RecordSchemaVersion(TSqlDatabase& db) {
+    if (db.IsServer()) {
+        TSqlDatabase::Transaction tx(db);
+        db.ExecScript("CREATE TABLE IF NOT EXISTS k8_schema_version (application_id bigint NOT NULL, user_version bigint NOT NULL)");
+        db.Execute("DELETE FROM k8_schema_version");
+        db.Execute("INSERT INTO k8_schema_version (application_id, user_version) VALUES (?, ?)",
+                   {Variant(int64_t(kSchemaApplicationID)), Variant(int64_t(CurrentSchemaVersion()))});
+        tx.Commit();
+        return;
+    }
     db.ExecScript(fmt::format("PRAGMA application_id = {}; PRAGMA user_version = {}", kSchemaApplicationID,
                               CurrentSchemaVersion()));
 }

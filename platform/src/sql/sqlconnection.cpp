@@ -11,6 +11,7 @@
 #include "platform/sql/sqldb.h"
 #include "platform/sql/storedproc.h"
 #include "platform/core/text.h"
+#include "sql/pg_internal.h"
 #include "sql/sql_internal.h"
 
 namespace platform {
@@ -595,6 +596,7 @@ thread_local TInsertScratch tInsertScratch;
 }  // namespace
 
 TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlParams& params, Want want) {
+    if (db_->IsServer()) return runServer(sql, params, want);
     // A single insert of literal values runs as its shape with the values
     // bound; nothing when the text is no such insert or that fails.
     const auto insertOfLiterals = [&]() -> std::optional<Outcome> {
@@ -721,6 +723,81 @@ TSqlConnection::Outcome TSqlConnection::run(std::string_view sql, const TSqlPara
         }
     }
     out.Changes = changes;
+    if (tx) tx->Commit();
+    return out;
+}
+
+// The same on a database server: the texts rendered for it, each statement
+// prepared once and run with its values.
+TSqlConnection::Outcome TSqlConnection::runServer(std::string_view sql, const TSqlParams& params, Want want) {
+    const bool quiet = want == Want::Nothing || want == Want::RowsIfReading;
+    if (MayCallProcedure(sql)) {
+        if (auto call = sqlimpl::CallStoredProcedure(*this, sql, params)) {
+            if (!call->Called) {
+                if (call->Otherwise.empty()) {
+                    if (!quiet) throw ESqlError(fmt::format("存储过程不存在，没有记录。\nSQL: {}", sql));
+                    return Outcome();
+                }
+                return runServer(call->Otherwise, {}, want);
+            }
+            if (!quiet && !call->Rows) throw ESqlError(fmt::format("存储过程没有返回记录。\nSQL: {}", sql));
+            Outcome out;
+            if (want != Want::Nothing) out.Rows = std::move(call->Rows);
+            return out;
+        }
+    }
+    if (sqlType_ == stSQLServer && MayBeRolledBack(sql)) {
+        if (std::optional<std::string> body = sqlimpl::RolledBackBody(sql)) {
+            if (!quiet)
+                throw ESqlError(fmt::format("回滚的事务 (Begin Tran … RollBack) 不返回记录。\nSQL: {}",
+                                            sqlimpl::SqlForMessage(sql)));
+            TSqlDatabase::Transaction tx(*db_);
+            Outcome out = runServer(*body, params, Want::Nothing);
+            tx.Rollback();
+            return out;
+        }
+    }
+    const auto kept = db_->rendered(sql, sqlType_);
+    const std::vector<std::string>& statements = *kept;
+    Outcome out;
+    if (statements.empty()) {
+        if (!quiet || !params.empty()) throw ESqlError(fmt::format("SQL 文本中没有语句。\nSQL: {}", sql));
+        return out;
+    }
+    sqlimpl::PgLink& link = *db_->pg_;
+    std::optional<TSqlDatabase::Transaction> tx;
+    if (statements.size() > 1) tx.emplace(*db_);
+    size_t used = 0;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const std::string& text = statements[i];
+        const bool last = i + 1 == statements.size();
+        const std::shared_ptr<sqlimpl::PgPrepared> prepared = sqlimpl::PgPrepare(link, text);
+        const size_t n = prepared->ParamNames.size();
+        if (used + n > params.size())
+            throw ESqlError(fmt::format("SQL 语句需要的参数比给出的多（给出 {} 个）。\nSQL: {}", params.size(), text));
+        sqlimpl::PgBound bound;
+        bound.Resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            const Variant& value = params[used + k];
+            // Oracle keeps no empty text: '' is null.
+            if (sqlType_ == stOracle && value.Type() == VarType::Text && value.AsString().empty())
+                sqlimpl::PgBindValue(bound, k, Variant());
+            else
+                sqlimpl::PgBindValue(bound, k, value);
+        }
+        used += n;
+        if (last && used != params.size())
+            throw ESqlError(fmt::format("给出的参数比 SQL 语句需要的多（需要 {} 个，给出 {} 个）。\nSQL: {}", used,
+                                        params.size(), sql));
+        sqlimpl::PgResult result = sqlimpl::PgRun(link, *prepared, bound);
+        if (last && (want == Want::Rows || want == Want::Value || (want == Want::RowsIfReading && StatementReads(text)))) {
+            if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+                throw ESqlError(fmt::format("SQL 文本的最后一条语句不返回记录。\nSQL: {}", sql));
+            out.Rows = sqlimpl::PgRows(result.get(), want == Want::Value ? 1 : -1);
+        } else {
+            out.Changes += sqlimpl::PgChanges(result.get());
+        }
+    }
     if (tx) tx->Commit();
     return out;
 }

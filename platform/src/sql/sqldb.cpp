@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/text.h"
+#include "sql/pg_internal.h"
 #include "sql/sql_internal.h"
 
 namespace platform {
@@ -313,7 +314,8 @@ std::shared_ptr<const std::vector<std::string>> TSqlDatabase::rendered(std::stri
     auto& kept = cache_->rendered[sqlType == stOracle ? 0 : 1];
     auto it = kept.find(sql);
     if (it != kept.end()) return it->second;
-    auto texts = std::make_shared<const std::vector<std::string>>(SqlToSQLite(sql, sqlType));
+    auto texts = std::make_shared<const std::vector<std::string>>(pg_ ? SqlToPostgreSQL(sql, sqlType)
+                                                                      : SqlToSQLite(sql, sqlType));
     if (kept.size() >= StatementCache::kMaxRendered) kept.clear();
     kept.emplace(std::string(sql), texts);
     return texts;
@@ -358,8 +360,11 @@ void TSqlDatabase::endRowIDTransaction() { ++rowIDs_->transaction; }
 TSqlStatement::TSqlStatement(TSqlDatabase& db, sqlite3_stmt* stmt, std::string sql)
     : db_(&db), stmt_(stmt), sql_(std::move(sql)) {}
 
+TSqlStatement::TSqlStatement(TSqlDatabase& db, std::unique_ptr<PgState> pg, std::string sql)
+    : db_(&db), stmt_(nullptr), sql_(std::move(sql)), pg_(std::move(pg)) {}
+
 TSqlStatement::TSqlStatement(TSqlStatement&& o) noexcept
-    : db_(o.db_), home_(std::move(o.home_)), stmt_(o.stmt_), sql_(std::move(o.sql_)) {
+    : db_(o.db_), home_(std::move(o.home_)), stmt_(o.stmt_), sql_(std::move(o.sql_)), pg_(std::move(o.pg_)) {
     o.stmt_ = nullptr;
 }
 
@@ -367,6 +372,7 @@ TSqlStatement::TSqlStatement(TSqlStatement&& o) noexcept
 // statements (reset, values unbound), so that the next PrepareKept of its
 // text takes it again; any other, or one whose database is gone, finalized.
 void TSqlStatement::letGo() noexcept {
+    pg_.reset();  // the server keeps the prepared statement for the next one of its text
     if (!stmt_) return;
     if (const auto db = home_.lock()) {
         try {
@@ -387,6 +393,7 @@ TSqlStatement& TSqlStatement::operator=(TSqlStatement&& o) noexcept {
         home_ = std::move(o.home_);
         stmt_ = o.stmt_;
         sql_ = std::move(o.sql_);
+        pg_ = std::move(o.pg_);
         o.stmt_ = nullptr;
     }
     return *this;
@@ -396,15 +403,26 @@ TSqlStatement::~TSqlStatement() { letGo(); }
 
 void TSqlStatement::raise(int rc) const { RaiseEngineError(db_->Handle(), rc, sql_); }
 
-int TSqlStatement::ParameterCount() const { return sqlite3_bind_parameter_count(stmt_); }
+int TSqlStatement::ParameterCount() const {
+    if (pg_) return int(pg_->Prepared->ParamNames.size());
+    return sqlite3_bind_parameter_count(stmt_);
+}
 
 std::string TSqlStatement::ParameterName(int index) const {
+    if (pg_) return index >= 1 && index <= ParameterCount() ? pg_->Prepared->ParamNames[size_t(index) - 1] : "";
     const char* name = sqlite3_bind_parameter_name(stmt_, index);
     return name ? name : "";
 }
 
 void TSqlStatement::BindAll(const TSqlParams& params) {
     Reset();
+    if (pg_) {
+        if (params.size() != size_t(ParameterCount()))
+            throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}", ParameterCount(), params.size(),
+                                        SqlForMessage(sql_)));
+        for (size_t i = 0; i < params.size(); ++i) PgBindValue(pg_->Bound, i, params[i]);
+        return;
+    }
     CheckParameterCount(stmt_, params.size(), sql_);
     BindFrom(stmt_, params, 0, sql_);
 }
@@ -412,6 +430,7 @@ void TSqlStatement::BindAll(const TSqlParams& params) {
 void TSqlStatement::Bind(int index, const Variant& value) {
     if (index < 1 || index > ParameterCount())
         throw ESqlError(fmt::format("SQL 语句没有第 {} 个参数。\nSQL: {}", index, sql_));
+    if (pg_) return PgBindValue(pg_->Bound, size_t(index) - 1, value);
     BindOne(stmt_, index, value, sql_);
 }
 
@@ -422,37 +441,96 @@ void TSqlStatement::checkBound(int index, int rc) const {
 }
 
 void TSqlStatement::BindKeptText(int index, std::string_view text) {
+    if (pg_) return Bind(index, Variant(std::string(text)));
     checkBound(index, sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
 }
 
 void TSqlStatement::BindInteger(int index, int64_t value) {
+    if (pg_) return Bind(index, Variant(value));
     checkBound(index, sqlite3_bind_int64(stmt_, index, value));
 }
 
-void TSqlStatement::BindFloat(int index, double value) { checkBound(index, sqlite3_bind_double(stmt_, index, value)); }
+void TSqlStatement::BindFloat(int index, double value) {
+    if (pg_) return Bind(index, Variant(value));
+    checkBound(index, sqlite3_bind_double(stmt_, index, value)); }
 
 bool TSqlStatement::Step() {
+    if (pg_) {
+        if (!pg_->Ran) {
+            pg_->Result = PgRun(*db_->pg_, *pg_->Prepared, pg_->Bound);
+            pg_->Ran = true;
+            pg_->Row = -1;
+            pg_->Scratch.assign(size_t(PQnfields(pg_->Result.get())), std::string());
+        }
+        const int rows = PQntuples(pg_->Result.get());
+        if (pg_->Row < rows) ++pg_->Row;
+        return pg_->Row < rows;
+    }
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     raise(rc);
 }
 
-int TSqlStatement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+int TSqlStatement::ColumnCount() const {
+    if (pg_) {
+        if (pg_->Ran) return PQnfields(pg_->Result.get());
+        PgResult described(PQdescribePrepared(db_->pg_->Conn, pg_->Prepared->Name.c_str()));
+        return described ? PQnfields(described.get()) : 0;
+    }
+    return sqlite3_column_count(stmt_);
+}
 
-bool TSqlStatement::IsReadOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+bool TSqlStatement::IsReadOnly() const {
+    if (pg_) {
+        const std::vector<Token> tokens = Tokenize(sql_);
+        for (const Token& tok : tokens)
+            if (tok.Significant()) return tok.IsWord("SELECT") || tok.IsWord("VALUES") || tok.IsWord("SHOW");
+        return true;
+    }
+    return sqlite3_stmt_readonly(stmt_) != 0;
+}
 
 std::string TSqlStatement::ColumnName(int col) const {
+    if (pg_) {
+        if (!pg_->Ran) {
+            PgResult described(PQdescribePrepared(db_->pg_->Conn, pg_->Prepared->Name.c_str()));
+            const char* name = described && col >= 0 && col < PQnfields(described.get()) ? PQfname(described.get(), col) : nullptr;
+            return name ? name : "";
+        }
+        const char* name = col >= 0 && col < PQnfields(pg_->Result.get()) ? PQfname(pg_->Result.get(), col) : nullptr;
+        return name ? name : "";
+    }
     const char* name = sqlite3_column_name(stmt_, col);
     return name ? name : "";
 }
 
-TSqlValueRef TSqlStatement::Column(int col) const { return ColumnRef(stmt_, col); }
+TSqlValueRef TSqlStatement::Column(int col) const {
+    if (pg_) {
+        if (!pg_->Ran || pg_->Row < 0 || pg_->Row >= PQntuples(pg_->Result.get()) || col < 0 ||
+            col >= PQnfields(pg_->Result.get()))
+            return TSqlValueRef();
+        return PgCell(pg_->Result.get(), pg_->Row, col, pg_->Scratch[size_t(col)]);
+    }
+    return ColumnRef(stmt_, col);
+}
 
-void TSqlStatement::Reset() { sqlite3_reset(stmt_); }
+void TSqlStatement::Reset() {
+    if (pg_) {
+        pg_->Result.reset();
+        pg_->Ran = false;
+        pg_->Row = -1;
+        return;
+    }
+    sqlite3_reset(stmt_);
+}
 
 int64_t TSqlStatement::Execute(const TSqlParams& params) {
     BindAll(params);
+    if (pg_) {
+        PgResult result = PgRun(*db_->pg_, *pg_->Prepared, pg_->Bound);
+        return PgChanges(result.get());
+    }
     const int64_t before = sqlite3_total_changes64(db_->Handle());
     StepToEnd(db_->Handle(), stmt_, sql_);
     return sqlite3_total_changes64(db_->Handle()) - before;
@@ -460,6 +538,10 @@ int64_t TSqlStatement::Execute(const TSqlParams& params) {
 
 IQELRecordSet TSqlStatement::Query(const TSqlParams& params) {
     BindAll(params);
+    if (pg_) {
+        PgResult result = PgRun(*db_->pg_, *pg_->Prepared, pg_->Bound);
+        return PgRows(result.get());
+    }
     return ReadRows(db_->Handle(), stmt_, sql_);
 }
 
@@ -468,12 +550,17 @@ IQELRecordSet TSqlStatement::Query(const TSqlParams& params) {
 TSqlDatabase::TSqlDatabase(std::string path, sqlite3* db)
     : path_(std::move(path)), db_(db), cache_(std::make_unique<StatementCache>()),
       rowIDs_(std::make_unique<RowIDCounters>()) {
+    if (!db_) return;  // a server's database: its transactions tell of themselves
     sqlite3_commit_hook(db_, &RowIDCounters::OnCommit, rowIDs_.get());
     sqlite3_rollback_hook(db_, &RowIDCounters::OnRollback, rowIDs_.get());
 }
 
 TSqlDatabase::~TSqlDatabase() {
     cache_.reset();  // finalizes the kept statements first
+    if (pg_) {
+        pg_.reset();
+        return;
+    }
     sqlite3_commit_hook(db_, nullptr, nullptr);
     sqlite3_rollback_hook(db_, nullptr, nullptr);
     sqlite3_close_v2(db_);
@@ -485,6 +572,7 @@ void TSqlDatabase::RaiseError(int rc, std::string_view sql) const { RaiseEngineE
 
 std::shared_ptr<TSqlDatabase> TSqlDatabase::Open(const std::string& path, const TSqlOpenOptions& options) {
     if (path.empty()) throw ESqlError("打开数据库失败：没有给出文件名。");
+    if (IsPostgresUrl(path)) return openServer(path, options);
     const bool memory = path == ":memory:";
     std::error_code ec;
     const bool existed = memory || std::filesystem::exists(path, ec);
@@ -540,6 +628,10 @@ std::shared_ptr<TSqlDatabase> TSqlDatabase::Open(const std::string& path, const 
 }
 
 void TSqlDatabase::ExecScript(std::string_view sql) {
+    if (pg_) {
+        for (const std::string& statement : PgScriptStatements(sql)) PgExecSchemaStatement(*pg_, statement);
+        return;
+    }
     // sqlite3_exec wants a terminated text.
     std::string text(sql);
     char* err = nullptr;
@@ -554,6 +646,7 @@ void TSqlDatabase::ExecScript(std::string_view sql) {
 }
 
 int64_t TSqlDatabase::Execute(std::string_view sql, const TSqlParams& params) {
+    if (pg_) return pgExecute(sql, params);
     Lease lease(*this, sql);
     CheckParameterCount(lease.get(), params.size(), sql);
     BindFrom(lease.get(), params, 0, sql);
@@ -563,6 +656,7 @@ int64_t TSqlDatabase::Execute(std::string_view sql, const TSqlParams& params) {
 }
 
 IQELRecordSet TSqlDatabase::Query(std::string_view sql, const TSqlParams& params) {
+    if (pg_) return pgQuery(sql, params, -1);
     Lease lease(*this, sql);
     CheckParameterCount(lease.get(), params.size(), sql);
     BindFrom(lease.get(), params, 0, sql);
@@ -570,21 +664,28 @@ IQELRecordSet TSqlDatabase::Query(std::string_view sql, const TSqlParams& params
 }
 
 Variant TSqlDatabase::QueryValue(std::string_view sql, const TSqlParams& params) {
-    Lease lease(*this, sql);
-    CheckParameterCount(lease.get(), params.size(), sql);
-    BindFrom(lease.get(), params, 0, sql);
-    IQELRecordSet rs = ReadRows(db_, lease.get(), sql, 1);
+    IQELRecordSet rs;
+    if (pg_) {
+        rs = pgQuery(sql, params, 1);
+    } else {
+        Lease lease(*this, sql);
+        CheckParameterCount(lease.get(), params.size(), sql);
+        BindFrom(lease.get(), params, 0, sql);
+        rs = ReadRows(db_, lease.get(), sql, 1);
+    }
     if (rs->RecordCount() == 0 || rs->FieldCount() == 0) return Variant();
     return sqlvalue::AsVariant(rs->Cell(0, 0), rs->FieldType(0));
 }
 
 TSqlStatement TSqlDatabase::Prepare(std::string_view sql) {
+    if (pg_) return pgPrepare(sql);
     sqlite3_stmt* stmt = acquire(sql);
     const char* text = sqlite3_sql(stmt);
     return TSqlStatement(*this, stmt, text ? text : std::string(sql));
 }
 
 TSqlStatement TSqlDatabase::PrepareKept(std::string_view sql) {
+    if (pg_) return pgPrepare(sql);
     TSqlStatement statement(*this, acquire(sql), std::string(sql));
     statement.home_ = weak_from_this();
     return statement;
@@ -595,6 +696,11 @@ bool TSqlDatabase::TableExists(std::string_view name) {
     // database, the name compared without regard to ASCII case, without
     // compiling a statement; anything else (a view) by the list of tables.
     const std::string table(name);
+    if (pg_)
+        return !QueryValue("SELECT 1 FROM information_schema.tables WHERE lower(table_name) = lower(?) AND "
+                           "table_schema = ANY (current_schemas(false))",
+                           {table})
+                    .IsNull();
     if (sqlite3_table_column_metadata(db_, nullptr, table.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
                                       nullptr) == SQLITE_OK)
         return true;
@@ -602,14 +708,30 @@ bool TSqlDatabase::TableExists(std::string_view name) {
 }
 
 bool TSqlDatabase::ColumnExists(std::string_view table, std::string_view column) {
+    if (pg_)
+        return !QueryValue("SELECT 1 FROM information_schema.columns WHERE lower(table_name) = lower(?) AND "
+                           "lower(column_name) = lower(?) AND table_schema = ANY (current_schemas(false))",
+                           {std::string(table), std::string(column)})
+                    .IsNull();
     return !QueryValue("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = ? COLLATE NOCASE",
                        {std::string(table), std::string(column)})
                 .IsNull();
 }
 
-int64_t TSqlDatabase::LastInsertRowID() const { return sqlite3_last_insert_rowid(db_); }
+int64_t TSqlDatabase::LastInsertRowID() const {
+    if (pg_) {
+        // The value the server numbered last in this session (0: none).
+        PgResult r(PQexec(pg_->Conn, "SELECT k8_lastval()"));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) RaisePg(pg_->Conn, r.get(), "SELECT k8_lastval()");
+        return std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
+    }
+    return sqlite3_last_insert_rowid(db_);
+}
 
-bool TSqlDatabase::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool TSqlDatabase::InTransaction() const {
+    if (pg_) return PQtransactionStatus(pg_->Conn) != PQTRANS_IDLE;
+    return sqlite3_get_autocommit(db_) == 0;
+}
 
 // ---- transactions --------------------------------------------------------------------
 
@@ -618,7 +740,7 @@ TSqlDatabase::Transaction::Transaction(TSqlDatabase& db) : db_(db) {
         savepoint_ = fmt::format("k8_sp{}", ++db.savepointSeq_);
         db.ExecScript("SAVEPOINT " + savepoint_);
     } else {
-        db.ExecScript("BEGIN IMMEDIATE");
+        db.ExecScript(db.IsServer() ? "BEGIN" : "BEGIN IMMEDIATE");
     }
 }
 
@@ -633,6 +755,15 @@ TSqlDatabase::Transaction::~Transaction() {
 
 void TSqlDatabase::Transaction::Commit() {
     if (!open_) throw ESqlError("事务已经结束。");
+    if (db_.pg_) {
+        if (savepoint_.empty()) db_.endRowIDTransaction();
+        // A statement failed inside: the server has undone the transaction's
+        // work and takes no more; it ends here, rolled back.
+        if (PQtransactionStatus(db_.pg_->Conn) == PQTRANS_INERROR) {
+            Rollback();
+            throw ESqlError("事务中有语句执行失败，事务已全部撤销。");
+        }
+    }
     db_.ExecScript(savepoint_.empty() ? std::string("COMMIT") : "RELEASE " + savepoint_);
     open_ = false;
 }
@@ -642,6 +773,7 @@ void TSqlDatabase::Transaction::Rollback() {
     open_ = false;
     if (!db_.InTransaction()) return;
     if (savepoint_.empty()) {
+        if (db_.pg_) db_.endRowIDTransaction();
         db_.ExecScript("ROLLBACK");
     } else {
         db_.endRowIDTransaction();  // the engine tells of no savepoint rolled back
@@ -704,6 +836,8 @@ void TSqlDatabase::EnsureSchema() {
     }
     if (items.empty()) return;
     Transaction tx(*this);
+    // Two processes setting up one server database at once: one after the other.
+    if (pg_) PgExecText(*pg_, "SELECT pg_advisory_xact_lock(80808081)");
     for (const auto& [name, contribute] : items) {
         try {
             contribute(*this);
@@ -711,7 +845,67 @@ void TSqlDatabase::EnsureSchema() {
             throw ESqlError(fmt::format("建立数据库结构 '{}' 失败：{}", name, e.what()));
         }
     }
+    if (pg_) {
+        try {
+            PgMakePendingViews(*pg_);
+        } catch (const std::exception& e) {
+            pg_->PendingViews.clear();
+            throw ESqlError(fmt::format("建立数据库结构的视图失败：{}", e.what()));
+        }
+    }
     tx.Commit();
+}
+
+// ---- the server engine -------------------------------------------------------------------
+
+bool IsServerDatabase(std::string_view name) { return IsPostgresUrl(name); }
+
+std::shared_ptr<TSqlDatabase> TSqlDatabase::openServer(const std::string& url, const TSqlOpenOptions& options) {
+    std::unique_ptr<PgLink> link = PgConnect(url);
+    std::shared_ptr<TSqlDatabase> db(new TSqlDatabase(url, nullptr));
+    db->pg_ = std::move(link);
+    try {
+        if (options.ReadOnly) {
+            PgExecText(*db->pg_, "SET default_transaction_read_only = on");
+            return db;
+        }
+        PgInstallCompatibility(*db->pg_);
+        if (options.RunSchemaContributors) db->EnsureSchema();
+    } catch (const EQELException& e) {
+        throw ESqlError(fmt::format("打开数据库 '{}' 失败：{}", PgUrlForMessage(url), e.what()));
+    }
+    return db;
+}
+
+TSqlStatement TSqlDatabase::pgPrepare(std::string_view sql) {
+    auto state = std::make_unique<TSqlStatement::PgState>();
+    state->Prepared = PgPrepare(*pg_, sql);
+    state->Bound.Resize(state->Prepared->ParamNames.size());
+    return TSqlStatement(*this, std::move(state), std::string(sql));
+}
+
+IQELRecordSet TSqlDatabase::pgQuery(std::string_view sql, const TSqlParams& params, int maxRows) {
+    const std::shared_ptr<PgPrepared> prepared = PgPrepare(*pg_, sql);
+    if (prepared->ParamNames.size() != params.size())
+        throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}", prepared->ParamNames.size(),
+                                    params.size(), SqlForMessage(sql)));
+    PgBound bound;
+    bound.Resize(params.size());
+    for (size_t i = 0; i < params.size(); ++i) PgBindValue(bound, i, params[i]);
+    PgResult result = PgRun(*pg_, *prepared, bound);
+    return PgRows(result.get(), maxRows);
+}
+
+int64_t TSqlDatabase::pgExecute(std::string_view sql, const TSqlParams& params) {
+    const std::shared_ptr<PgPrepared> prepared = PgPrepare(*pg_, sql);
+    if (prepared->ParamNames.size() != params.size())
+        throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}", prepared->ParamNames.size(),
+                                    params.size(), SqlForMessage(sql)));
+    PgBound bound;
+    bound.Resize(params.size());
+    for (size_t i = 0; i < params.size(); ++i) PgBindValue(bound, i, params[i]);
+    PgResult result = PgRun(*pg_, *prepared, bound);
+    return PgChanges(result.get());
 }
 
 }  // namespace platform

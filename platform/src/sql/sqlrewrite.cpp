@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/text.h"
+#include "sql/pg_internal.h"
 #include "sql/sql_internal.h"
 
 namespace platform::sqlimpl {
@@ -195,7 +196,9 @@ std::vector<Tokens> SplitStatements(const Tokens& t, std::string_view sql) {
 }
 
 // Refuses what the engine cannot run, naming the construct.
-void CheckSupported(const Tokens& t, std::string_view sql) {
+// server: the text goes to a database server, which runs temporary tables,
+// SELECT ... INTO and every grouping itself.
+void CheckSupported(const Tokens& t, std::string_view sql, bool server = false) {
     size_t f = FirstSig(t);
     if (f >= t.size()) return;
     const Token& head = t[f];
@@ -234,10 +237,13 @@ void CheckSupported(const Tokens& t, std::string_view sql) {
                              sql);
         }
         if (tok.Kind != TokKind::Word) continue;
-        if (tok.Text[0] == '#') RaiseUnsupported(fmt::format("临时表 ({})", tok.Text), sql);
+        if (tok.Text[0] == '#' && !server) RaiseUnsupported(fmt::format("临时表 ({})", tok.Text), sql);
         if (tok.Text[0] == '@') RaiseUnsupported(fmt::format("T-SQL 变量 ({})", tok.Text), sql);
         size_t n = NextSig(t, i);
         if (tok.IsWord("CONNECT") && SigIsWord(t, n, "BY")) RaiseUnsupported("层次查询 (CONNECT BY)", sql);
+        if (tok.IsWord("CONNECT") && SigIsWord(t, n, "BY") && server) RaiseUnsupported("层次查询 (CONNECT BY)", sql);
+        if (tok.IsWord("BEGIN") && server) RaiseUnsupported("嵌套的块 (BEGIN … END)", sql);
+        if (server) continue;
         if (tok.IsWord("CUBE") && SigIsOp(t, n, "(")) RaiseUnsupported("分组汇总 (CUBE)", sql);
         if (tok.IsWord("WITH") && SigIsWord(t, n, "CUBE")) RaiseUnsupported("分组汇总 (CUBE)", sql);
         if (tok.IsWord("GROUPING_ID") && SigIsOp(t, n, "(")) RaiseUnsupported("GROUPING_ID", sql);
@@ -2451,6 +2457,240 @@ std::vector<std::string> DateColumnTriggersSql(std::string_view table, std::stri
             table, column, stored));
     }
     return triggers;
+}
+
+}  // namespace platform
+
+namespace platform::sqlimpl {
+namespace {
+
+// ---- the same texts for a database server (PostgreSQL) ----------------------------------
+//
+// The server runs most of both dialects itself; what it writes otherwise is
+// rewritten here, and the calls it lacks are SQL functions installed in the
+// database (pgengine.cpp).
+
+// A date format of convert(varchar, d, style) as the server's to_char format.
+std::string PgStyleFormat(int style) {
+    switch (style) {
+        case 23: return "YYYY-MM-DD";
+        case 120: case 20: return "YYYY-MM-DD HH24:MI:SS";
+        case 121: case 21: return "YYYY-MM-DD HH24:MI:SS.MS";
+        case 112: return "YYYYMMDD";
+        case 102: return "YYYY.MM.DD";
+        case 111: return "YYYY/MM/DD";
+        case 108: case 8: return "HH24:MI:SS";
+        case 101: return "MM/DD/YYYY";
+        case 103: return "DD/MM/YYYY";
+        default: return "";
+    }
+}
+
+// The server's type of a SQL Server / Oracle type word in a cast.
+std::string PgCastType(std::string type) {
+    const std::string upper = UpperCase(type);
+    const std::string head = upper.substr(0, upper.find('('));
+    const std::string args = upper.find('(') == std::string::npos ? "" : upper.substr(upper.find('('));
+    if (head == "DATETIME" || head == "SMALLDATETIME" || head == "DATE") return "timestamp(0)";
+    if (head == "INT" || head == "INTEGER" || head == "TINYINT") return "integer";
+    if (head == "SMALLINT") return "smallint";
+    if (head == "BIGINT") return "bigint";
+    if (head == "MONEY") return "numeric(19,4)";
+    if (head == "NUMBER" || head == "DECIMAL" || head == "NUMERIC") return "numeric" + args;
+    if (head == "FLOAT" || head == "REAL") return "double precision";
+    if (head == "VARCHAR" || head == "NVARCHAR" || head == "VARCHAR2" || head == "CHAR" || head == "NCHAR")
+        return args.empty() || args == "(MAX)" ? "text" : "varchar" + args;
+    return type;
+}
+
+// The arguments of a call whose "(" is at open: ranges between the commas at
+// its own level.
+std::vector<Range> PgCallArgs(const Tokens& t, size_t open, size_t close) { return SplitCommas(t, open + 1, close); }
+
+// The significant tokens of a range run together ("decimal(18,2)").
+std::string PgCompact(const Tokens& t, size_t b, size_t e) {
+    std::string out;
+    for (size_t i = b; i < e; ++i)
+        if (t[i].Significant()) out += t[i].Text;
+    return out;
+}
+
+void PgReplace(Tokens& t, size_t from, size_t toInclusive, const std::string& text) {
+    Tokens repl = Tokenize(text);
+    t.erase(t.begin() + static_cast<ptrdiff_t>(from), t.begin() + static_cast<ptrdiff_t>(toInclusive) + 1);
+    t.insert(t.begin() + static_cast<ptrdiff_t>(from), repl.begin(), repl.end());
+}
+
+// The calls of both dialects the server writes otherwise.
+void PgCalls(Tokens& t, int sqlType) {
+    static const std::initializer_list<std::string_view> kDateParts = {
+        "YEAR", "YY", "YYYY", "QUARTER", "QQ", "Q", "MONTH", "MM", "M", "DAYOFYEAR", "DY", "Y", "DAY", "DD", "D",
+        "WEEK", "WK", "WW", "HOUR", "HH", "MINUTE", "MI", "N", "SECOND", "SS", "S", "WEEKDAY", "DW",
+        "MILLISECOND", "MS"};
+    // Innermost calls first: a call's arguments are rewritten before it.
+    for (size_t i = t.size(); i-- > 0;) {
+        Token& tok = t[i];
+        if (tok.Kind != TokKind::Word || SigIsOp(t, PrevSig(t, i), ".")) continue;
+        const size_t open = NextSig(t, i);
+        if (tok.IsWord("SYSDATE") && !SigIsOp(t, open, "(")) {
+            PgReplace(t, i, i, "CAST(LOCALTIMESTAMP(0) AS timestamp(0))");
+            continue;
+        }
+        if (tok.IsWord("SYSDATE") && SigIsOp(t, NextSig(t, open), ")")) {
+            PgReplace(t, i, NextSig(t, open), "CAST(LOCALTIMESTAMP(0) AS timestamp(0))");
+            continue;
+        }
+        if (!SigIsOp(t, open, "(")) continue;
+        const size_t close = MatchClose(t, open);
+        if (close == npos) continue;
+        const std::vector<Range> args = PgCallArgs(t, open, close);
+        const auto arg = [&](size_t k) { return RangeText(t, args[k].first, args[k].second); };
+        if (tok.IsWord("ISNULL") && args.size() == 2) {
+            tok.Text = "coalesce";
+        } else if (tok.IsWord("IFNULL")) {
+            tok.Text = "coalesce";
+        } else if (tok.IsWord("NVL")) {
+            tok.Text = sqlType == stOracle ? "k8_nvl" : "coalesce";
+        } else if (tok.IsWord("NVL2")) {
+            tok.Text = "k8_nvl2";
+        } else if (tok.IsWord("DECODE") && args.size() >= 3) {
+            // decode(x, s1, r1, ..., [default]): null matches null.
+            std::string text = "(CASE";
+            const std::string x = arg(0);
+            size_t k = 1;
+            for (; k + 1 < args.size(); k += 2)
+                text += fmt::format(" WHEN ({}) IS NOT DISTINCT FROM ({}) THEN {}", x, arg(k), arg(k + 1));
+            if (k < args.size()) text += " ELSE " + arg(k);
+            text += " END)";
+            PgReplace(t, i, close, text);
+        } else if (tok.IsWord("TO_DATE") && args.size() == 2) {
+            PgReplace(t, i, close, fmt::format("CAST(to_timestamp({}, {}) AS timestamp(0))", arg(0), arg(1)));
+        } else if (tok.IsWord("TO_DATE") && args.size() == 1) {
+            PgReplace(t, i, close, fmt::format("CAST({} AS timestamp(0))", arg(0)));
+        } else if (tok.IsWord("CONVERT") && args.size() >= 2) {
+            const std::string type = PgCompact(t, args[0].first, args[0].second);
+            int style = 0;
+            if (args.size() == 3) style = std::atoi(arg(2).c_str());
+            const std::string format = PgStyleFormat(style);
+            const std::string pgType = PgCastType(type);
+            if (!format.empty() && (pgType == "text" || pgType.starts_with("varchar")))
+                PgReplace(t, i, close, fmt::format("CAST(to_char(CAST({} AS timestamp), '{}') AS {})", arg(1), format, pgType));
+            else
+                PgReplace(t, i, close, fmt::format("CAST({} AS {})", arg(1), pgType));
+        } else if ((tok.IsWord("DATEDIFF") || tok.IsWord("DATEPART") || tok.IsWord("DATEADD")) && !args.empty()) {
+            const size_t a = NextSig(t, open);
+            if (a < t.size() && (t[a].Kind == TokKind::Word || t[a].Kind == TokKind::QuotedIdent)) {
+                std::string part = UpperCase(Unquoted(t[a]));
+                Token probe = Word(part);
+                if (IsOneOf(probe, kDateParts)) t[a] = {TokKind::String, "'" + part + "'"};
+            }
+        } else if (tok.IsWord("CAST")) {
+            // cast(x AS type): the server's name of the type.
+            size_t as = npos;
+            for (size_t k = open + 1, depth = 0; k < close; ++k) {
+                if (t[k].IsOp("(")) ++depth;
+                else if (t[k].IsOp(")")) --depth;
+                else if (depth == 0 && t[k].IsWord("AS")) as = k;
+            }
+            if (as == npos) continue;
+            const size_t type = NextSig(t, as);
+            if (type >= close) continue;
+            const std::string pgType = PgCastType(PgCompact(t, type, close));
+            t.erase(t.begin() + static_cast<ptrdiff_t>(type), t.begin() + static_cast<ptrdiff_t>(close));
+            t.insert(t.begin() + static_cast<ptrdiff_t>(type), Word(pgType));
+        } else if (tok.IsWord("SUBSTR") && args.size() >= 2) {
+            // Oracle: position 0 is 1.
+            const std::string from = arg(1);
+            PgReplace(t, i, close,
+                      fmt::format("substr({}, CASE WHEN ({}) = 0 THEN 1 ELSE ({}) END{})", arg(0), from, from,
+                                  args.size() > 2 ? ", " + arg(2) : std::string()));
+        } else if (sqlType == stSQLServer && tok.IsWord("AVG")) {
+            tok.Text = "k8_msavg";
+        } else if (tok.IsWord("LEN")) {
+            tok.Text = "len";
+        }
+    }
+}
+
+// SQL Server's temporary tables: #t is a temporary table of the session.
+void PgTempTables(Tokens& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].Kind != TokKind::Word || t[i].Text.size() < 2 || t[i].Text[0] != '#') continue;
+        const size_t prev = PrevSig(t, i);
+        const size_t before = prev == npos ? npos : PrevSig(t, prev);
+        t[i].Text = "k8tmp_" + t[i].Text.substr(t[i].Text[1] == '#' ? 2 : 1);
+        if (prev != npos && t[prev].IsWord("TABLE") && before != npos && t[before].IsWord("CREATE"))
+            t.insert(t.begin() + static_cast<ptrdiff_t>(prev), {Word("TEMP"), Space()});
+    }
+}
+
+// A bare sysdate is written as a call, so that date arithmetic finds it.
+void PgSysdateCalls(Tokens& t) {
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].IsWord("SYSDATE") && !SigIsOp(t, NextSig(t, i), "(") && !SigIsOp(t, PrevSig(t, i), "."))
+            t.insert(t.begin() + static_cast<ptrdiff_t>(i) + 1, {Op("("), Op(")")});
+}
+
+void PgLiterals(Tokens& t, int sqlType) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        Token& tok = t[i];
+        if (tok.Kind == TokKind::Number && tok.Text.size() >= 2 && tok.Text[0] == '0' &&
+            (tok.Text[1] == 'x' || tok.Text[1] == 'X')) {
+            PgReplace(t, i, i, "CAST('\\x" + UpperCase(tok.Text.substr(2)) + "' AS bytea)");
+        } else if (sqlType == stOracle && tok.Kind == TokKind::String && tok.Text == "''") {
+            tok = Word("NULL");  // Oracle keeps no empty text: '' is null
+        } else if (sqlType == stSQLServer && tok.IsWord("LIKE")) {
+            tok.Text = "ILIKE";  // the server's default collation ignores case
+        }
+    }
+}
+
+// Oracle's quotient of two integers is exact: the divisor becomes a number.
+void PgDivisions(Tokens& t, int sqlType, std::string_view sql) {
+    if (sqlType != stOracle || IsStatementOf(t, {"CREATE", "ALTER", "DROP"})) return;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].IsOp("/")) continue;
+        size_t b = NextSig(t, i);
+        size_t e = PrimaryEnd(t, b);
+        if (e == npos) RaiseUnsupported("除法 (除数须是一项：数、列、函数或括号中的式子)", sql);
+        WrapCall(t, b, e, "k8_odivisor");
+    }
+}
+
+}  // namespace
+}  // namespace platform::sqlimpl
+
+namespace platform {
+
+std::vector<std::string> SqlToPostgreSQL(std::string_view sql, int sqlType) {
+    using namespace sqlimpl;
+    if (sqlType != stOracle && sqlType != stSQLServer) RaiseUnknownSqlType(sqlType);
+    Tokens t = Tokenize(sql);
+    StripBlock(t, sql);
+    std::vector<std::string> out;
+    for (Tokens& st : SplitStatements(t, sql)) {
+        CheckSupported(st, sql, true);
+        DropDbo(st);
+        PgTempTables(st);
+        OldOuterJoins(st, sql);
+        PgSysdateCalls(st);
+        DateArithmetic(st, sql);
+        PgCalls(st, sqlType);
+        PgLiterals(st, sqlType);
+        SelectAliases(st);
+        AliasAs(st);
+        UpdateStatement(st, sql);
+        ApplyLimits(st, sql);
+        PgDivisions(st, sqlType, sql);
+        std::string text = Render(st);
+        if (IsStatementOf(st, {"CREATE"})) {
+            std::vector<std::string> made = PgScriptStatements(text);
+            out.insert(out.end(), made.begin(), made.end());
+        } else {
+            out.push_back(std::move(text));
+        }
+    }
+    return out;
 }
 
 }  // namespace platform

@@ -87,9 +87,19 @@ public:
     }
 };
 
+// A model that fills a default on a new bill.
+class TDefaultsModel : public TBizVTBillModel {
+public:
+    K8_BILLMODEL(TDefaultsModel, 0x7E620004, 9003);
+    void DoAdded() override {
+        GetMasterCtrlColumnSets().FieldByName("SQDBH").SetAsString("默认");
+        RefreshCtrlColumnSets();
+    }
+};
+
 }  // namespace
 
-K8_REGISTER_BILLMODELS(TTraceModel, TAFModel, TDeleteModel);
+K8_REGISTER_BILLMODELS(TTraceModel, TAFModel, TDeleteModel, TDefaultsModel);
 
 namespace {
 
@@ -189,6 +199,17 @@ TEST_F(BizModelTest, TheSnapshotFollowsEachLoadAndSaveWhateverTheLineCount) {
     EXPECT_EQ(snapshot->ItemAs<TK8CacheItem>(2).FieldByName("Amount").AsFloat(), 2.5);
     m->GetDetailCtrlColumnSets().FieldByName("Amount").SetAsFloat(2.5);
     EXPECT_FALSE(m->DataIsChanged());
+}
+
+// What the model fills on a new bill is no change of the person's: closing
+// the untouched bill asks nothing; typing is a change.
+TEST_F(BizModelTest, ANewBillWithTheModelsDefaultsIsUnchanged) {
+    auto m = Create<TDefaultsModel>();
+    ASSERT_TRUE(m->Add());
+    EXPECT_EQ(m->GetMasterCtrlColumnSets().FieldByName("SQDBH").AsString(), "默认");
+    EXPECT_FALSE(m->DataIsChanged());
+    m->GetMasterCtrlColumnSets().FindColumnSet("BillCode")->SetValueText("B-1");
+    EXPECT_TRUE(m->DataIsChanged());
 }
 
 TEST_F(BizModelTest, SavedBillReloadsAndEditsInPlace) {

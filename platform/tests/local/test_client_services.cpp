@@ -333,7 +333,8 @@ TEST(FixtureService, NeverReplacesAnInstalledService) {
 
 // A strict fixture (the shell's) fails a job it holds no answer for, naming
 // the job, its method and the file; a "default" answer, or the non-strict
-// mode, lets it through; an entry's own answer wins over the default.
+// mode, lets it through; an entry's own answer wins over the default. The
+// file is named without the folder it was installed in.
 TEST(FixtureService, StrictFailsUnlistedJobsUnlessTheFixtureNamesADefault) {
     struct Case {
         const char* text;
@@ -350,7 +351,8 @@ TEST(FixtureService, StrictFailsUnlistedJobsUnlessTheFixtureNamesADefault) {
          true, "(no error)"},
     };
     for (const auto& c : cases) {
-        auto fixture = TFixtureService::FromText(c.text, "s.json");
+        // Installed from a folder of the machine; a message names the file only.
+        auto fixture = TFixtureService::FromText(c.text, "/opt/k8/lib/s.json");
         fixture->SetStrict(c.strict);
         fixture->Install();
         IQELRequest r(kService);

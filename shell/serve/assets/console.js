@@ -75,8 +75,10 @@ async function login(ev) {
   const r = await fetch('/api/login', {
     method: 'POST',
     headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ date: $('loginDate').value, org: $('loginOrg').value }),
+    body: JSON.stringify({ user: $('loginUser').value, password: $('loginPassword').value,
+                           date: $('loginDate').value, org: $('loginOrg').value }),
   });
+  $('loginPassword').value = '';
   const data = await r.json();
   if (r.status !== 200) {
     $('loginError').textContent = data.error;
@@ -524,7 +526,12 @@ function onGridKey(e) {
 document.addEventListener('DOMContentLoaded', () => {
   $('loginForm').addEventListener('submit', login);
   $('logoutButton').addEventListener('click', () => queue(async () => {
-    await api('logout');
+    let r = await api('logout');
+    // Unsaved bills are asked about here, before the session ends.
+    if (r.status === 409 && r.data.unsaved) {
+      if (!confirm(r.data.error + '\n' + r.data.unsaved.join('\n') + '\n\n仍要退出登录吗？')) return;
+      r = await api('logout', { discard: true });
+    }
     endLocal('');
   }));
   $('menu').addEventListener('click', (e) => {

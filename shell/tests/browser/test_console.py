@@ -7,9 +7,11 @@ A fresh database gets "setup all"; "k8shell serve" then listens on a free
 loopback port and Chromium (headless) works the screens as a person does:
 a budget bill typed and saved and seen again, a value the bill refuses, the
 question a window asks on closing, a fixed query filled and downloaded as a
-workbook, an asset card and a payroll screen. Requests a page of another
-site, another session or a forger would send are refused with nothing
-changed.
+workbook, an asset card and a payroll screen. Two people log in as two
+users in two browsers: while one has a question open, the other opens and
+saves a bill, and each sees only its own windows. Requests a page of
+another site, another session or a forger would send are refused with
+nothing changed.
 """
 import http.client
 import json
@@ -34,15 +36,24 @@ K8SHELL = None
 SERVER = None
 PORT = 0
 WORK = None
+ADMIN_PASSWORD = 'admin-browser-test-1'
+LI_PASSWORD = 'li-browser-test-22'
 
 
 def setUpModule():
     global SERVER, PORT, WORK
     WORK = tempfile.mkdtemp(prefix='k8-browser-')
     db = os.path.join(WORK, 'k8.db')
-    setup = subprocess.run([K8SHELL, '-d', db, '-c', 'setup all'], capture_output=True, text=True, timeout=300)
-    if setup.returncode != 0:
+    env = dict(os.environ, K8_ADMIN_PASSWORD=ADMIN_PASSWORD)
+    setup = subprocess.run([K8SHELL, '-d', db, '-c', 'setup all'], capture_output=True, text=True, timeout=300,
+                           env=env, stdin=subprocess.DEVNULL)
+    if setup.returncode != 0 or '已建立系统管理员 admin' not in setup.stdout:
         raise RuntimeError('setup all failed: ' + setup.stdout + setup.stderr)
+    add = subprocess.run([K8SHELL, 'users', '-d', db, '--user', 'admin', 'add', 'li'], capture_output=True, text=True,
+                         timeout=120, stdin=subprocess.DEVNULL,
+                         env=dict(os.environ, K8_PASSWORD=ADMIN_PASSWORD, K8_NEW_PASSWORD=LI_PASSWORD))
+    if add.returncode != 0:
+        raise RuntimeError('users add failed: ' + add.stdout + add.stderr)
     SERVER = subprocess.Popen([K8SHELL, 'serve', '-d', db, '--port', '0', '--max-upload-mb', '1'],
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     deadline = time.time() + 120
@@ -84,8 +95,8 @@ def request(method, path, body=None, headers=None, raw=None):
         return r.status, text
 
 
-def api_login():
-    status, data = request('POST', '/api/login', {'date': '2025-03-01', 'org': '001'})
+def api_login(user='admin', password=ADMIN_PASSWORD):
+    status, data = request('POST', '/api/login', {'user': user, 'password': password, 'date': '2025-03-01', 'org': '001'})
     assert status == 200, data
     return data['token']
 
@@ -121,9 +132,11 @@ class Browser:
             time.sleep(0.05)
         raise AssertionError('the console stayed busy')
 
-    def login(self):
+    def login(self, user='admin', password=ADMIN_PASSWORD, date='2025-03-01'):
         self.d.get('http://127.0.0.1:%d/' % PORT)
-        self.d.execute_script("document.getElementById('loginDate').value = '2025-03-01'")
+        self.d.find_element(By.ID, 'loginUser').send_keys(user)
+        self.d.find_element(By.ID, 'loginPassword').send_keys(password)
+        self.d.execute_script("document.getElementById('loginDate').value = arguments[0]", date)
         self.d.find_element(By.ID, 'loginButton').click()
         self.d.find_element(By.CSS_SELECTOR, '#menu details')
         self.idle()
@@ -205,7 +218,7 @@ class Browser:
         raise AssertionError('no window ' + caption)
 
 
-SUBJECT, CLASS, TOTAL = 5, 11, 13   # the budget bill's columns: subject code, expenditure class code, total
+SUBJECT, CLASS, TOTAL = 3, 7, 9   # the budget bill's columns: subject code, expenditure class code, total
 
 
 class ConsoleInBrowser(unittest.TestCase):
@@ -361,6 +374,54 @@ class ConsoleInBrowser(unittest.TestCase):
         self.assertEqual(box['text'], '格式不对!')
         b.press('确定')
         self.assertIsNone(b.dialog())
+
+
+class TwoPeopleInTwoBrowsers(unittest.TestCase):
+    """Two users at once: one holds a question open while the other saves."""
+
+    def setUp(self):
+        self.downloads = tempfile.mkdtemp(prefix='k8-downloads-')
+        self.a = Browser(self.downloads)
+        self.b = Browser(self.downloads)
+
+    def tearDown(self):
+        self.a.quit()
+        self.b.quit()
+        shutil.rmtree(self.downloads, ignore_errors=True)
+
+    def test_a_question_in_one_session_never_holds_or_reaches_the_other(self):
+        a, b = self.a, self.b
+        a.login('admin', ADMIN_PASSWORD, '2025-03-01')
+        b.login('li', LI_PASSWORD, '2025-06-30')
+        self.assertIn('li', b.d.find_element(By.ID, 'loginInfo').text)
+        # The first person leaves an unsaved bill's question open.
+        a.open_caption('基本支出预算')
+        a.act('新增')
+        a.act('增行')
+        a.type_cell(TOTAL, 1, '77')
+        a.close_tab('基本支出预算')
+        self.assertIsNotNone(a.dialog())
+        # Meanwhile the second opens a bill, types it and saves it.
+        b.open_caption('基本支出预算')
+        b.act('新增')
+        b.act('增行')
+        b.type_cell(SUBJECT, 1, '20101')
+        b.type_cell(CLASS, 1, '301')
+        b.type_cell(TOTAL, 1, '4321')
+        b.act('保存')
+        self.assertEqual(b.error(), '')
+        self.assertIsNone(b.dialog())
+        self.assertEqual(b.tabs(), ['基本支出预算'])
+        self.assertEqual(b.grid()[0][TOTAL], '4321')
+        # The first person's page still shows its own question and window only.
+        self.assertIsNotNone(a.dialog())
+        self.assertEqual(a.tabs(), ['基本支出预算'])
+        self.assertEqual(a.grid()[0][TOTAL], '77')
+        a.press('否')
+        self.assertIsNone(a.dialog())
+        self.assertEqual(a.tabs(), [])
+        self.assertEqual(b.tabs(), ['基本支出预算'])
+        b.close_tab('基本支出预算')
 
 
 class RequestsRefused(unittest.TestCase):

@@ -1,7 +1,10 @@
-// The browser console's sessions: a login answers a token every request
-// must carry; a session ends on logout and after its idle time, and its
-// token is refused from then on; a login with a date or unit that is none
-// is refused in the system's words.
+// The browser console's sessions: a login with a user name and password
+// answers a token every request must carry; a session ends on logout and
+// after its idle time, and its token is refused from then on; a login with
+// a wrong password, a disabled user, a date or unit that is none is refused
+// in the system's words; sessions are capped in all and per user; a
+// request body whose fields have the wrong type or a number out of range is
+// refused in the system's words before anything uses it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,14 +32,17 @@ struct TConsoleFixture : ::testing::Test {
         shell.Login("2025-03-01", "");
         TConsoleLimits limits;
         limits.IdleTimeout = idle;
+        limits.MaxSessions = 4;
+        limits.MaxSessionsPerUser = 3;
         console = std::make_unique<TWebConsole>(shell, said, limits);
+        console->Users().AddUser("zhang", "zhang-secret-1");
         console->Start();
     }
     void TearDown() override {
         if (console) console->Stop();
     }
     std::string Token() {
-        const TReply r = console->Login("2025-03-01", "001");
+        const TReply r = console->Login("zhang", "zhang-secret-1", "2025-03-01", "001");
         EXPECT_EQ(r.Status, 200) << r.Body;
         return json::parse(r.Body).value("token", "");
     }
@@ -80,13 +86,75 @@ TEST_F(TConsoleFixture, LoginWithADateOrUnitThatIsNoneIsRefused) {
     };
     for (const Case& c : {Case{"2025-02-30", "001", "登录失败"}, Case{"2025-03-01", "999", "组织单位 \"999\" 不存在"}}) {
         SCOPED_TRACE(c.Date);
-        const TReply r = console->Login(c.Date, c.Org);
+        const TReply r = console->Login("zhang", "zhang-secret-1", c.Date, c.Org);
         EXPECT_EQ(r.Status, 400);
         EXPECT_NE(json::parse(r.Body).value("error", "").find(c.Words), std::string::npos) << r.Body;
     }
     EXPECT_EQ(console->SessionCount(), 0u);
     const TReply units = console->Units();
     EXPECT_EQ(json::parse(units.Body)["units"][0].value("code", ""), "001");
+}
+
+TEST_F(TConsoleFixture, LoginIsRefusedForAWrongPasswordOrADisabledUser) {
+    Open(std::chrono::seconds(600));
+    console->Users().AddUser("li", "li-secret-22");
+    console->Users().SetDisabled("li", true);
+    struct Case {
+        const char* User;
+        const char* Password;
+        const char* Words;
+    };
+    for (const Case& c : {Case{"zhang", "wrong-password", "登录失败：用户名或密码不正确。"},
+                          Case{"nobody", "zhang-secret-1", "登录失败：用户名或密码不正确。"},
+                          Case{"li", "li-secret-22", "登录失败：用户“li”已被停用，不能登录。"},
+                          Case{"", "", "登录失败：请输入用户名。"}}) {
+        SCOPED_TRACE(c.User);
+        const TReply r = console->Login(c.User, c.Password, "2025-03-01", "001");
+        EXPECT_EQ(r.Status, 401);
+        EXPECT_EQ(json::parse(r.Body).value("error", ""), c.Words);
+    }
+    EXPECT_EQ(console->SessionCount(), 0u);
+    const TReply ok = console->Login("zhang", "zhang-secret-1", "2025-03-01", "001");
+    ASSERT_EQ(ok.Status, 200) << ok.Body;
+    EXPECT_EQ(json::parse(ok.Body)["login"].value("user", ""), "zhang");
+}
+
+TEST_F(TConsoleFixture, SessionsAreCappedInAllAndPerUser) {
+    Open(std::chrono::seconds(600));
+    console->Users().AddUser("li", "li-secret-22");
+    for (int i = 0; i < 3; ++i) Token();
+    const TReply fourth = console->Login("zhang", "zhang-secret-1", "2025-03-01", "001");
+    EXPECT_EQ(fourth.Status, 503);
+    EXPECT_EQ(json::parse(fourth.Body).value("error", ""), "用户“zhang”同时登录的会话已达上限（3 个），请先退出其他会话。");
+    ASSERT_EQ(console->Login("li", "li-secret-22", "2025-03-01", "001").Status, 200);
+    const TReply fifth = console->Login("li", "li-secret-22", "2025-03-01", "001");
+    EXPECT_EQ(fifth.Status, 503);
+    EXPECT_EQ(json::parse(fifth.Body).value("error", ""), "同时登录的会话已达上限（4 个），请稍后再试。");
+    EXPECT_EQ(console->SessionCount(), 4u);
+}
+
+TEST_F(TConsoleFixture, ABodyWithAWrongTypeOrANumberOutOfRangeIsRefusedInTheSystemsWords) {
+    Open(std::chrono::seconds(600));
+    const std::string a = Token();
+    struct Case {
+        const char* Body;
+        const char* Words;
+    };
+    for (const Case& c : {Case{R"({"win":1e10})", "请求中“win”的值超出范围（-1 到 1000000000）。"},
+                          Case{R"({"win":-5})", "请求中“win”的值超出范围（-1 到 1000000000）。"},
+                          Case{R"({"win":18446744073709551615})", "请求中“win”的值超出范围（-1 到 1000000000）。"},
+                          Case{R"({"win":"1"})", "请求中“win”应为整数。"},
+                          Case{R"({"win":1.5})", "请求中“win”应为整数。"},
+                          Case{R"({"ctl":[1]})", "请求中“ctl”应为整数。"},
+                          Case{R"({"ev":3})", "请求中“ev”应为文字。"},
+                          Case{R"({"ok":"yes"})", "请求中“ok”应为 true 或 false。"}}) {
+        SCOPED_TRACE(c.Body);
+        const TReply r = console->Call(a, "event", json::parse(c.Body));
+        EXPECT_EQ(r.Status, 400);
+        EXPECT_EQ(json::parse(r.Body).value("error", ""), c.Words);
+    }
+    EXPECT_EQ(console->Call(a, "event", json{{"win", 1e3}, {"ev", "activate"}}).Status, 403);  // a whole number: checked as such
+    EXPECT_EQ(console->Call(a, "state", json::object()).Status, 200);
 }
 
 }  // namespace test_serve_console

@@ -193,6 +193,15 @@ bool IsSqlIntegerList(std::string_view text);
 // ESqlError for what the engine cannot run.
 std::vector<std::string> SqlToSQLite(std::string_view sql, int sqlType = stOracle);
 
+// The same for a database server (PostgreSQL): the constructs the server
+// writes otherwise are rewritten (outer joins, TOP and ROWNUM, decode, nvl,
+// sysdate, to_date, convert with its date styles, date arithmetic, Oracle's
+// exact quotient and '' as null, SQL Server's #temporary tables and
+// case-blind LIKE), the calls it lacks are functions installed in the
+// database when it is opened (nvl, datediff, dateadd, year, month, add_months,
+// trunc of a date, "+" of two texts, SQL Server's avg, "dual").
+std::vector<std::string> SqlToPostgreSQL(std::string_view sql, int sqlType = stOracle);
+
 // Declared column types of the embedded database. SqlDeclTypeOf gives the
 // type to write in CREATE TABLE for a column kind (chosen so that the
 // engine keeps floats and amounts as floats, texts and GUID texts as text);

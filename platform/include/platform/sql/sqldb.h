@@ -45,6 +45,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace platform::sqlimpl {
+struct PgLink;
+}
+
 namespace platform {
 
 using TSqlParams = std::vector<Variant>;
@@ -91,7 +95,9 @@ public:
 
 private:
     friend class TSqlDatabase;
+    struct PgState;  // a statement of the server engine
     TSqlStatement(TSqlDatabase& db, sqlite3_stmt* stmt, std::string sql);
+    TSqlStatement(TSqlDatabase& db, std::unique_ptr<PgState> pg, std::string sql);
     [[noreturn]] void raise(int rc) const;
     void letGo() noexcept;
     void checkBound(int index, int rc) const;  // raises for a failed bind
@@ -100,7 +106,12 @@ private:
     std::weak_ptr<TSqlDatabase> home_;  // of a kept statement: takes it back when it is freed, while it lives
     sqlite3_stmt* stmt_;
     std::string sql_;
+    std::unique_ptr<PgState> pg_;
 };
+
+// Whether a database name is a server's URL ("postgresql://…",
+// "postgres://…"), not a file.
+bool IsServerDatabase(std::string_view name);
 
 struct TSqlOpenOptions {
     bool RunSchemaContributors = true;  // create the registered tables when absent
@@ -113,7 +124,11 @@ struct TSqlOpenOptions {
 
 class TSqlDatabase : public std::enable_shared_from_this<TSqlDatabase> {
 public:
-    // Opens (creating when absent) a database file, or ":memory:". A file
+    // Opens (creating when absent) a database file, or ":memory:"; or a
+    // database on a PostgreSQL server given by its URL
+    // ("postgresql://user@host:port/dbname"), which must exist: there the
+    // compatibility functions are installed in the database once, and the
+    // schema contributors' scripts run with the server's types. A file
     // gets WAL journaling. The compatibility functions and "dual" are set up,
     // then the schema contributors run (in one transaction). Raises
     // ESqlError when the file cannot be opened or set up.
@@ -124,6 +139,9 @@ public:
 
     const std::string& Path() const { return path_; }
     bool IsMemory() const;
+    // Whether this is a database on a server (PostgreSQL), not the embedded
+    // engine. The embedded engine's handle (Handle()) is null there.
+    bool IsServer() const { return pg_ != nullptr; }
 
     // Runs SQL text of any number of statements (DDL scripts); no parameters.
     void ExecScript(std::string_view sql);
@@ -203,6 +221,12 @@ private:
     std::unique_ptr<StatementCache> cache_;
     std::unique_ptr<RowIDCounters> rowIDs_;
     int savepointSeq_ = 0;
+    std::unique_ptr<sqlimpl::PgLink> pg_;
+    // The server engine's parts of the calls above.
+    static std::shared_ptr<TSqlDatabase> openServer(const std::string& url, const TSqlOpenOptions& options);
+    TSqlStatement pgPrepare(std::string_view sql);
+    IQELRecordSet pgQuery(std::string_view sql, const TSqlParams& params, int maxRows);
+    int64_t pgExecute(std::string_view sql, const TSqlParams& params);
 };
 
 // ---- Schema contributors
@@ -277,6 +301,7 @@ private:
         IQELRecordSet Rows;
     };
     Outcome run(std::string_view sql, const TSqlParams& params, Want want);
+    Outcome runServer(std::string_view sql, const TSqlParams& params, Want want);
 
     std::shared_ptr<TSqlDatabase> db_;
     int sqlType_;

@@ -1,0 +1,810 @@
+// The server engine: a PostgreSQL database through libpq. Connection,
+// prepared statements, values as text, rows read back, the embedded
+// engine's schema scripts made the server's (pg_internal.h).
+#include "sql/pg_internal.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cctype>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "platform/core/datetime.h"
+#include "platform/core/text.h"
+#include "platform/sql/sqlcompat.h"
+#include "sql/sql_internal.h"
+
+namespace platform::sqlimpl {
+
+namespace {
+
+// Type identifiers of the server's built-in types.
+enum : Oid {
+    kPgBool = 16, kPgBytea = 17, kPgInt8 = 20, kPgInt2 = 21, kPgInt4 = 23, kPgText = 25, kPgOid = 26,
+    kPgFloat4 = 700, kPgFloat8 = 701, kPgBpchar = 1042, kPgVarchar = 1043, kPgDate = 1082, kPgTime = 1083,
+    kPgTimestamp = 1114, kPgTimestampTz = 1184, kPgNumeric = 1700,
+};
+
+void PgIgnoreNotice(void*, const char*) {}
+
+std::string PgErrorText(PGconn* conn, PGresult* result) {
+    std::string msg = result ? PQresultErrorMessage(result) : std::string();
+    if (msg.empty() && conn) msg = PQerrorMessage(conn);
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    return msg;
+}
+
+}  // namespace
+
+PgLink::~PgLink() {
+    if (Conn) PQfinish(Conn);
+}
+
+bool IsPostgresUrl(std::string_view path) {
+    return path.starts_with("postgresql://") || path.starts_with("postgres://");
+}
+
+std::string PgUrlForMessage(std::string_view url) {
+    // postgresql://user:password@host/...: the password is not shown.
+    const size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) return std::string(url);
+    const size_t at = url.find('@', scheme + 3);
+    const size_t colon = url.find(':', scheme + 3);
+    if (at == std::string_view::npos || colon == std::string_view::npos || colon > at) return std::string(url);
+    return std::string(url.substr(0, colon)) + ":***" + std::string(url.substr(at));
+}
+
+[[noreturn]] void RaisePg(PGconn* conn, PGresult* result, std::string_view sql) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const std::string code = state ? state : "";
+    if (code == "22012") throw ESqlError(fmt::format("/: 除数为零\nSQL: {}", SqlForMessage(sql)));
+    if (code == "40001" || code == "40P01")
+        throw ESqlError(fmt::format("数据已被其他用户同时修改，本次操作已全部撤销，请重新读取后再试。\nSQL: {}",
+                                    SqlForMessage(sql)));
+    if (code == "23505")
+        throw ESqlError(fmt::format("数据库操作失败：违反唯一约束（{}）\nSQL: {}", PgErrorText(conn, result),
+                                    SqlForMessage(sql)));
+    if (!conn || PQstatus(conn) != CONNECTION_OK)
+        throw ESqlError(fmt::format("数据库服务器的连接已断开：{}\nSQL: {}", PgErrorText(conn, result), SqlForMessage(sql)));
+    throw ESqlError(fmt::format("数据库操作失败：{}\nSQL: {}", PgErrorText(conn, result), SqlForMessage(sql)));
+}
+
+std::unique_ptr<PgLink> PgConnect(const std::string& url) {
+    auto link = std::make_unique<PgLink>();
+    link->Url = url;
+    link->Conn = PQconnectdb(url.c_str());
+    if (!link->Conn) throw ESqlError(fmt::format("连接数据库服务器“{}”失败：内存不足。", PgUrlForMessage(url)));
+    if (PQstatus(link->Conn) != CONNECTION_OK)
+        throw ESqlError(
+            fmt::format("连接数据库服务器“{}”失败：{}", PgUrlForMessage(url), PgErrorText(link->Conn, nullptr)));
+    PQsetNoticeProcessor(link->Conn, &PgIgnoreNotice, nullptr);
+    if (PQsetClientEncoding(link->Conn, "UTF8") != 0)
+        throw ESqlError(fmt::format("数据库服务器“{}”不能使用 UTF-8 编码。", PgUrlForMessage(url)));
+    PgExecText(*link, "SET datestyle = 'ISO, YMD'; SET intervalstyle = 'sql_standard'; SET extra_float_digits = 1");
+    return link;
+}
+
+// ---- parameters ----------------------------------------------------------------------
+
+// A quoted name as the server finds the tables and columns made without
+// quotes ("Sys_OrgUnit", [Sys_OrgUnit]: "sys_orgunit"): the embedded engine
+// and both servers the texts are written for compare names without case.
+std::string PgQuotedName(const std::string& quoted) {
+    std::string out = "\"";
+    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
+        const char c = quoted[i];
+        if (c == '"') out += '"';  // a quote inside
+        if (quoted[0] == '"' && c == '"') ++i;
+        out += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out + "\"";
+}
+
+std::string PgNumberedParameters(std::string_view sql, std::vector<std::string>& names) {
+    names.clear();
+    const std::vector<Token> tokens = Tokenize(sql);
+    std::string out;
+    out.reserve(sql.size() + 16);
+    int plain = 0;  // ? taken so far
+    for (const Token& tok : tokens) {
+        if (tok.Kind == TokKind::QuotedIdent) {
+            out += PgQuotedName(tok.Text);
+            continue;
+        }
+        if (tok.Kind != TokKind::Param) {
+            out += tok.Text;
+            continue;
+        }
+        size_t index;
+        if (tok.Text[0] == ':') {
+            auto it = std::find_if(names.begin(), names.end(), [&](const std::string& n) { return SameText(n, tok.Text); });
+            index = size_t(it - names.begin());
+            if (it == names.end()) names.push_back(tok.Text);
+        } else if (tok.Text.size() > 1) {  // ?n
+            index = size_t(std::atoi(tok.Text.c_str() + 1)) - 1;
+            if (index > 999) throw ESqlError(fmt::format("SQL 语句的参数编号 {} 无效。\nSQL: {}", tok.Text, SqlForMessage(sql)));
+            while (names.size() <= index) names.emplace_back();
+        } else {
+            index = size_t(plain);
+            while (names.size() <= index) names.emplace_back();
+        }
+        plain = int(index) + 1;
+        out += fmt::format("${}", index + 1);
+    }
+    return out;
+}
+
+std::shared_ptr<PgPrepared> PgPrepare(PgLink& link, std::string_view sql) {
+    auto it = link.Prepared.find(std::string(sql));
+    if (it != link.Prepared.end()) return it->second;
+    auto prepared = std::make_shared<PgPrepared>();
+    prepared->Text = std::string(sql);
+    // The platform's own statements of the embedded engine's SQL (a table
+    // created, "insert or ignore") as the server writes them.
+    std::string source(sql);
+    {
+        const std::vector<Token> tokens = Tokenize(sql);
+        size_t f = 0;
+        while (f < tokens.size() && !tokens[f].Significant()) ++f;
+        size_t g = f + 1;
+        while (g < tokens.size() && !tokens[g].Significant()) ++g;
+        if (f < tokens.size() &&
+            (tokens[f].IsWord("CREATE") || tokens[f].IsWord("ALTER") ||
+             (tokens[f].IsWord("INSERT") && g < tokens.size() && tokens[g].IsWord("OR")))) {
+            std::vector<std::string> made = PgScriptStatements(sql);
+            if (made.size() == 1) source = std::move(made.front());
+        }
+    }
+    const std::string text = PgNumberedParameters(source, prepared->ParamNames);
+    prepared->Name = fmt::format("k8s{}", ++link.Seq);
+    PgResult r(PQprepare(link.Conn, prepared->Name.c_str(), text.c_str(), 0, nullptr));
+    if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) RaisePg(link.Conn, r.get(), sql);
+    if (link.Prepared.size() >= 512) {
+        // The oldest are not known by age here: let them all go on the server.
+        PgExecText(link, "DEALLOCATE ALL");
+        link.Prepared.clear();
+        return PgPrepare(link, sql);
+    }
+    link.Prepared.emplace(prepared->Text, prepared);
+    return prepared;
+}
+
+void PgBindValue(PgBound& bound, size_t index, const Variant& v) {
+    std::string& out = bound.Values[index];
+    bound.IsNull[index] = 0;
+    switch (v.Type()) {
+        case VarType::Null: bound.IsNull[index] = 1; out.clear(); break;
+        case VarType::Boolean: out = v.AsBoolean() ? "1" : "0"; break;
+        case VarType::Integer:
+        case VarType::Int64: out = std::to_string(v.AsInt64()); break;
+        case VarType::Double:
+        case VarType::Currency: out = fmt::format("{}", v.AsDouble()); break;
+        case VarType::DateTime: out = DateTimeToIso(v.AsDateTime()); break;
+        case VarType::Text: out = v.AsString(); break;
+    }
+}
+
+PgResult PgRun(PgLink& link, const PgPrepared& prepared, const PgBound& bound) {
+    const size_t n = bound.Values.size();
+    std::vector<const char*> values(n);
+    for (size_t i = 0; i < n; ++i) values[i] = bound.IsNull[i] ? nullptr : bound.Values[i].c_str();
+    PgResult r(PQexecPrepared(link.Conn, prepared.Name.c_str(), int(n), values.data(), nullptr, nullptr, 0));
+    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) RaisePg(link.Conn, r.get(), prepared.Text);
+    return r;
+}
+
+void PgExecText(PgLink& link, std::string_view sql) {
+    const std::string text(sql);
+    PgResult r(PQexec(link.Conn, text.c_str()));
+    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+        RaisePg(link.Conn, r.get(), sql);
+}
+
+namespace {
+
+bool PgIsView(const std::string& sql) {
+    const std::vector<Token> t = Tokenize(sql);
+    int seen = 0;
+    for (const Token& tok : t) {
+        if (!tok.Significant()) continue;
+        if (tok.IsWord("VIEW")) return true;
+        if (++seen > 4) return false;
+    }
+    return false;
+}
+
+// Runs sql inside a savepoint; false (the savepoint rolled back) when it
+// names a table not made yet.
+bool PgTryView(PgLink& link, const std::string& sql) {
+    PgExecText(link, "SAVEPOINT k8_view");
+    PgResult r(PQexec(link.Conn, sql.c_str()));
+    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK) {
+        PgExecText(link, "RELEASE k8_view");
+        return true;
+    }
+    const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+    if (state && std::string_view(state) == "42P01") {
+        PgExecText(link, "ROLLBACK TO k8_view; RELEASE k8_view");
+        return false;
+    }
+    RaisePg(link.Conn, r.get(), sql);
+}
+
+}  // namespace
+
+void PgExecSchemaStatement(PgLink& link, const std::string& sql) {
+    if (PQtransactionStatus(link.Conn) != PQTRANS_INTRANS || !PgIsView(sql)) return PgExecText(link, sql);
+    if (!PgTryView(link, sql)) link.PendingViews.push_back(sql);
+}
+
+void PgMakePendingViews(PgLink& link) {
+    while (!link.PendingViews.empty()) {
+        std::vector<std::string> waiting = std::move(link.PendingViews);
+        link.PendingViews.clear();
+        std::vector<std::string> still;
+        for (const std::string& view : waiting)
+            if (!PgTryView(link, view)) still.push_back(view);
+        if (still.size() == waiting.size()) {
+            link.PendingViews.clear();
+            PgExecText(link, still.front());  // fails with the server's words
+        }
+        link.PendingViews = std::move(still);
+    }
+}
+
+int64_t PgChanges(PGresult* result) {
+    const char* n = PQcmdTuples(result);
+    return n && *n ? std::strtoll(n, nullptr, 10) : 0;
+}
+
+// ---- values read back ---------------------------------------------------------------
+
+TQELDataType PgFieldType(PGresult* result, int col, int* size) {
+    const int mod = PQfmod(result, col);
+    if (size) *size = 0;
+    switch (PQftype(result, col)) {
+        case kPgBool: return dtBoolean;
+        case kPgInt2: return dtSmallInt;
+        case kPgInt4: return dtInteger;
+        case kPgInt8:
+        case kPgOid: return dtLargeInt;
+        case kPgFloat4:
+        case kPgFloat8: return dtFloat;
+        case kPgNumeric:
+            // numeric(19,4) is the money columns' type.
+            if (mod >= 4 && ((mod - 4) & 0xffff) == 4) return dtCurrency;
+            return dtFloat;
+        case kPgDate:
+        case kPgTime:
+        case kPgTimestamp:
+        case kPgTimestampTz: return dtDateTime;
+        case kPgBytea: return dtBytes;
+        case kPgBpchar:
+            if (size && mod > 4) *size = mod - 4;
+            return dtFixedString;
+        case kPgVarchar:
+            if (size && mod > 4) *size = mod - 4;
+            return dtString;
+        default: return dtString;
+    }
+}
+
+TSqlValueRef PgCell(PGresult* result, int row, int col, std::string& scratch) {
+    TSqlValueRef v;
+    if (PQgetisnull(result, row, col)) return v;
+    const char* p = PQgetvalue(result, row, col);
+    const size_t n = size_t(PQgetlength(result, row, col));
+    switch (PQftype(result, col)) {
+        case kPgBool:
+            v.Kind = TSqlValueKind::Integer;
+            v.Int = (n > 0 && p[0] == 't') ? 1 : 0;
+            return v;
+        case kPgInt2:
+        case kPgInt4:
+        case kPgInt8:
+        case kPgOid:
+            v.Kind = TSqlValueKind::Integer;
+            std::from_chars(p, p + n, v.Int);
+            return v;
+        case kPgNumeric:
+            // A whole number within 64 bits stays an integer (a sum of
+            // integers), any other a float.
+            if (std::memchr(p, '.', n) == nullptr && std::memchr(p, 'N', n) == nullptr) {
+                const auto [end, ec] = std::from_chars(p, p + n, v.Int);
+                if (ec == std::errc() && end == p + n) {
+                    v.Kind = TSqlValueKind::Integer;
+                    return v;
+                }
+            }
+            [[fallthrough]];
+        case kPgFloat4:
+        case kPgFloat8:
+            v.Kind = TSqlValueKind::Float;
+            v.Float = std::strtod(p, nullptr);
+            return v;
+        case kPgBytea: {
+            size_t len = 0;
+            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(p), &len);
+            scratch.assign(reinterpret_cast<const char*>(bytes ? bytes : reinterpret_cast<const unsigned char*>("")), len);
+            PQfreemem(bytes);
+            v.Kind = TSqlValueKind::Blob;
+            v.Bytes = scratch;
+            return v;
+        }
+        case kPgTimestamp:
+        case kPgDate: {
+            // "2024-06-30 00:00:00" of a date written without a time reads
+            // as the embedded engine keeps it: "2024-06-30".
+            std::string_view text(p, n);
+            if (text.size() == 19 && text.ends_with(" 00:00:00")) text = text.substr(0, 10);
+            v.Kind = TSqlValueKind::Text;
+            v.Bytes = text;
+            return v;
+        }
+        default:
+            v.Kind = TSqlValueKind::Text;
+            v.Bytes = std::string_view(p, n);
+            return v;
+    }
+}
+
+IQELRecordSet PgRows(PGresult* result, int maxRows) {
+    auto rs = TQELRecordSet::Create();
+    const int cols = PQnfields(result);
+    for (int c = 0; c < cols; ++c) {
+        int size = 0;
+        const TQELDataType type = PgFieldType(result, c, &size);
+        const char* name = PQfname(result, c);
+        rs->AddField(name ? name : "", type, size);
+    }
+    int rows = PQntuples(result);
+    if (maxRows >= 0 && rows > maxRows) rows = maxRows;
+    rs->Reserve(rows);
+    std::vector<TSqlValueRef> row(static_cast<size_t>(cols));
+    std::vector<std::string> scratch(static_cast<size_t>(cols));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) row[size_t(c)] = PgCell(result, r, c, scratch[size_t(c)]);
+        rs->AppendRow(std::span<const TSqlValueRef>(row));
+    }
+    return rs;
+}
+
+// ---- the embedded engine's schema scripts ----------------------------------------------
+
+std::string PgTypeOfDecl(std::string_view declared) {
+    const std::string d = UpperCase(Trim(declared));
+    if (d.empty()) return "text";
+    int size = 0;
+    const TQELDataType type = DataTypeOfDecl(d, &size);
+    // decimal(p,s) keeps its precision and scale.
+    const size_t open = d.find('(');
+    const std::string head = d.substr(0, d.find_first_of(" ("));
+    if ((head == "DECIMAL" || head == "NUMERIC" || head == "NUMBER") && open != std::string::npos) {
+        const size_t close = d.find(')', open);
+        std::string args = d.substr(open, close == std::string::npos ? std::string::npos : close - open + 1);
+        std::erase(args, ' ');
+        return "numeric" + args;
+    }
+    if (head == "NUMERIC" || head == "DECIMAL" || head == "NUMBER") return "numeric";
+    if (head == "TEXT") return "text";
+    if (head == "DATE" && d.find("TIME") == std::string::npos) return "timestamp(0)";
+    switch (type) {
+        case dtBoolean: return "smallint";
+        case dtFixedString: return size > 0 ? fmt::format("varchar({})", size) : "text";
+        case dtBytes: return "bytea";
+        case dtSmallInt: return "smallint";
+        case dtInteger: return "bigint";
+        case dtLargeInt: return "bigint";
+        case dtDateTime: return "timestamp(0)";
+        case dtFloat: return "double precision";
+        case dtCurrency: return "numeric(19,4)";
+        case dtGuidText: return "varchar(38)";
+        case dtString: return size > 0 ? fmt::format("varchar({})", size) : "text";
+        case dtWideMemo:
+        case dtMemo: return "text";
+    }
+    return "text";
+}
+
+namespace {
+
+using PgTokens = std::vector<Token>;
+
+size_t PgNextSig(const PgTokens& t, size_t i) {
+    for (size_t k = i + 1; k < t.size(); ++k)
+        if (t[k].Significant()) return k;
+    return t.size();
+}
+
+std::string PgRender(const PgTokens& t, size_t from = 0, size_t to = std::string::npos) {
+    std::string out;
+    for (size_t i = from; i < t.size() && i < to; ++i)
+        out += t[i].Kind == TokKind::QuotedIdent ? PgQuotedName(t[i].Text) : t[i].Text;
+    return out;
+}
+
+// The statements of a script, split at ";" outside literals, a trigger's
+// body (BEGIN ... END) kept whole.
+std::vector<PgTokens> PgSplitScript(const PgTokens& t) {
+    std::vector<PgTokens> out;
+    PgTokens cur;
+    int block = 0;
+    for (const Token& tok : t) {
+        if (tok.IsWord("BEGIN")) ++block;
+        if (tok.IsWord("END") && block > 0) --block;
+        if (tok.IsOp(";") && block == 0) {
+            out.push_back(std::move(cur));
+            cur.clear();
+            continue;
+        }
+        cur.push_back(tok);
+    }
+    out.push_back(std::move(cur));
+    std::erase_if(out, [](const PgTokens& s) {
+        return std::none_of(s.begin(), s.end(), [](const Token& k) { return k.Significant(); });
+    });
+    return out;
+}
+
+// A column definition's tokens [b, e): its type words made the server's
+// type, the embedded engine's own clauses (AUTOINCREMENT, COLLATE NOCASE,
+// the date collation) dropped, an integer primary key made an identity.
+std::string PgColumnDef(const PgTokens& t, size_t b, size_t e, bool& serial) {
+    size_t name = b;
+    while (name < e && !t[name].Significant()) ++name;
+    if (name >= e) return PgRender(t, b, e);
+    const Token& first = t[name];
+    // Table constraints stay as they are.
+    if (first.IsWord("PRIMARY") || first.IsWord("UNIQUE") || first.IsWord("CONSTRAINT") || first.IsWord("CHECK") ||
+        first.IsWord("FOREIGN"))
+        return PgRender(t, b, e);
+    // The type: words (and a parenthesised length) up to a constraint word.
+    size_t k = PgNextSig(t, name);
+    std::string declared;
+    size_t typeEnd = k;
+    for (; k < e; k = PgNextSig(t, k)) {
+        const Token& w = t[k];
+        if (w.IsWord("PRIMARY") || w.IsWord("NOT") || w.IsWord("NULL") || w.IsWord("DEFAULT") || w.IsWord("UNIQUE") ||
+            w.IsWord("CHECK") || w.IsWord("REFERENCES") || w.IsWord("COLLATE") || w.IsWord("CONSTRAINT") ||
+            w.IsWord("GENERATED") || w.IsWord("AS"))
+            break;
+        if (w.IsOp("(")) {
+            size_t depth = 0;
+            for (; k < e; ++k) {
+                declared += t[k].Text;
+                if (t[k].IsOp("(")) ++depth;
+                else if (t[k].IsOp(")") && --depth == 0) break;
+            }
+            typeEnd = k + 1;
+            continue;
+        }
+        declared += (declared.empty() ? "" : " ") + w.Text;
+        typeEnd = k + 1;
+    }
+    std::string rest;
+    bool primary = false, autoinc = false;
+    const bool dated = PgTypeOfDecl(declared).starts_with("timestamp");
+    for (size_t r = typeEnd; r < e; ++r) {
+        const Token& w = t[r];
+        if (dated && w.IsWord("DEFAULT")) {
+            // A date column's number default (0: no date) is no date on the server: null.
+            size_t v = PgNextSig(t, r);
+            if (v < e && (t[v].IsOp("-") || t[v].IsOp("+"))) v = PgNextSig(t, v);
+            if (v < e && t[v].Kind == TokKind::Number) {
+                r = v;
+                continue;
+            }
+        }
+        if (w.IsWord("AUTOINCREMENT")) {
+            autoinc = true;
+            continue;
+        }
+        if (w.IsWord("COLLATE")) {  // the engine's collations: none on the server
+            size_t c = PgNextSig(t, r);
+            r = c;
+            continue;
+        }
+        if (w.IsWord("PRIMARY")) primary = true;
+        rest += w.Text;
+    }
+    std::string type = PgTypeOfDecl(declared);
+    const std::string upper = UpperCase(declared);
+    const bool defaulted = UpperCase(rest).find("DEFAULT") != std::string::npos;
+    if (primary && !defaulted && (upper == "INTEGER" || upper == "INT" || upper == "BIGINT" || autoinc)) {
+        // The engine's row id: numbered by the server when not given.
+        serial = true;
+        return PgRender(t, name, name + 1) + " bigint GENERATED BY DEFAULT AS IDENTITY" + rest;
+    }
+    return PgRender(t, name, name + 1) + " " + type + rest;
+}
+
+std::string PgCreateTable(const PgTokens& t) {
+    // CREATE [TEMP] TABLE [IF NOT EXISTS] name ( defs ) [WITHOUT ROWID]
+    size_t open = std::string::npos;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].IsOp("(")) {
+            open = i;
+            break;
+        }
+    // CREATE TABLE x AS SELECT ...: as it is.
+    for (size_t i = 0; i < t.size() && (open == std::string::npos || i < open); ++i)
+        if (t[i].IsWord("AS")) return PgRender(t);
+    if (open == std::string::npos) return PgRender(t);
+    size_t close = open, depth = 0;
+    for (size_t i = open; i < t.size(); ++i) {
+        if (t[i].IsOp("(")) ++depth;
+        else if (t[i].IsOp(")") && --depth == 0) {
+            close = i;
+            break;
+        }
+    }
+    std::string out = PgRender(t, 0, open + 1);
+    size_t start = open + 1;
+    depth = 0;
+    bool serial = false;
+    std::vector<std::string> defs;
+    for (size_t i = open + 1; i <= close; ++i) {
+        if (t[i].IsOp("(")) ++depth;
+        else if (t[i].IsOp(")") && depth > 0) --depth;
+        else if ((t[i].IsOp(",") && depth == 0) || i == close) {
+            defs.push_back(PgColumnDef(t, start, i, serial));
+            start = i + 1;
+        }
+    }
+    for (size_t d = 0; d < defs.size(); ++d) out += (d ? "," : "") + defs[d];
+    out += ")";
+    // Nothing after the definitions but the engine's own options.
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> PgScriptStatements(std::string_view script) {
+    std::vector<std::string> out;
+    const PgTokens all = Tokenize(script);
+    for (PgTokens& st : PgSplitScript(all)) {
+        size_t f = 0;
+        while (f < st.size() && !st[f].Significant()) ++f;
+        if (f >= st.size()) continue;
+        size_t s = PgNextSig(st, f);
+        if (st[f].IsWord("PRAGMA")) continue;
+        if (st[f].IsWord("CREATE")) {
+            size_t w = s;
+            if (w < st.size() && (st[w].IsWord("TEMP") || st[w].IsWord("TEMPORARY") || st[w].IsWord("UNIQUE")))
+                w = PgNextSig(st, w);
+            if (w < st.size() && st[w].IsWord("TRIGGER")) continue;  // the date triggers: a timestamp keeps its form
+            if (w < st.size() && st[w].IsWord("TABLE")) {
+                out.push_back(PgCreateTable(st));
+                continue;
+            }
+            if (w < st.size() && st[w].IsWord("VIEW")) {
+                // CREATE VIEW IF NOT EXISTS: the server has no such clause.
+                size_t i = PgNextSig(st, w);
+                if (i < st.size() && st[i].IsWord("IF")) {
+                    size_t notw = PgNextSig(st, i), ex = PgNextSig(st, notw);
+                    st.erase(st.begin() + ptrdiff_t(i), st.begin() + ptrdiff_t(ex) + 1);
+                    st[w].Text = "VIEW";
+                    st[f].Text = "CREATE OR REPLACE";
+                }
+            }
+            out.push_back(PgRender(st));
+            continue;
+        }
+        if (st[f].IsWord("ALTER") && s < st.size() && st[s].IsWord("TABLE")) {
+            // ALTER TABLE t ADD [COLUMN] c type ...: the column as in CREATE TABLE.
+            size_t name = PgNextSig(st, s), add = PgNextSig(st, name);
+            if (add < st.size() && st[add].IsWord("ADD")) {
+                size_t c = PgNextSig(st, add);
+                if (c < st.size() && st[c].IsWord("COLUMN")) c = PgNextSig(st, c);
+                bool serial = false;
+                out.push_back(PgRender(st, 0, c) + " " + PgColumnDef(st, c, st.size(), serial));
+                continue;
+            }
+        }
+        if (st[f].IsWord("INSERT") && s < st.size() && st[s].IsWord("OR")) {
+            const size_t how = PgNextSig(st, s);
+            const bool ignore = how < st.size() && st[how].IsWord("IGNORE");
+            st.erase(st.begin() + ptrdiff_t(s), st.begin() + ptrdiff_t(how) + 1);
+            std::string text = PgRender(st);
+            if (ignore) text += " ON CONFLICT DO NOTHING";
+            out.push_back(std::move(text));
+            continue;
+        }
+        out.push_back(PgRender(st));
+    }
+    return out;
+}
+
+// ---- the compatibility layer on the server ------------------------------------------------
+//
+// SQL functions where the server has no exact equivalent of its own: the
+// Oracle and SQL Server calls the packages write, date arithmetic on
+// timestamps, "+" of two texts, the "dual" table. Installed in one
+// transaction, under a lock, and only when the installed version differs.
+
+namespace {
+
+constexpr int kPgCompatVersion = 3;
+
+constexpr std::string_view kPgCompat = R"SQL(
+CREATE OR REPLACE VIEW dual AS SELECT CAST('X' AS varchar(1)) AS dummy;
+CREATE OR REPLACE FUNCTION k8_lastval() RETURNS bigint LANGUAGE plpgsql VOLATILE AS
+$$ BEGIN RETURN lastval(); EXCEPTION WHEN others THEN RETURN 0; END $$;
+CREATE OR REPLACE FUNCTION k8_nvl(a anycompatible, b anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN a IS NULL OR CAST(a AS text) = '' THEN b ELSE a END $$;
+CREATE OR REPLACE FUNCTION k8_nvl2(a anycompatible, b anycompatible, c anycompatible) RETURNS anycompatible LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN a IS NULL OR CAST(a AS text) = '' THEN c ELSE b END $$;
+CREATE OR REPLACE FUNCTION k8_textadd(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT a || b $$;
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '+' AND oprleft = 'text'::regtype AND oprright = 'text'::regtype) THEN
+    CREATE OPERATOR + (LEFTARG = text, RIGHTARG = text, FUNCTION = k8_textadd);
+  END IF;
+END $$;
+CREATE OR REPLACE FUNCTION k8_dayadd(d timestamp, n double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$ SELECT d + n * interval '1 day' $$;
+CREATE OR REPLACE FUNCTION k8_daysub(d timestamp, n double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$ SELECT d - n * interval '1 day' $$;
+CREATE OR REPLACE FUNCTION k8_daydiff(a timestamp, b timestamp) RETURNS double precision LANGUAGE sql IMMUTABLE AS
+$$ SELECT extract(epoch FROM a - b) / 86400 $$;
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '+' AND oprleft = 'timestamp'::regtype AND oprright = 'double precision'::regtype) THEN
+    CREATE OPERATOR + (LEFTARG = timestamp, RIGHTARG = double precision, FUNCTION = k8_dayadd);
+    CREATE OPERATOR - (LEFTARG = timestamp, RIGHTARG = double precision, FUNCTION = k8_daysub);
+  END IF;
+END $$;
+CREATE OR REPLACE FUNCTION trunc(d timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc('day', d) $$;
+CREATE OR REPLACE FUNCTION trunc(d timestamp, f text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$ SELECT date_trunc(CASE upper(f) WHEN 'YYYY' THEN 'year' WHEN 'YEAR' THEN 'year' WHEN 'Y' THEN 'year'
+   WHEN 'MM' THEN 'month' WHEN 'MONTH' THEN 'month' WHEN 'Q' THEN 'quarter' WHEN 'HH' THEN 'hour' WHEN 'HH24' THEN 'hour'
+   WHEN 'MI' THEN 'minute' ELSE 'day' END, d) $$;
+CREATE OR REPLACE FUNCTION year(d timestamp) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(extract(year FROM d) AS integer) $$;
+CREATE OR REPLACE FUNCTION month(d timestamp) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(extract(month FROM d) AS integer) $$;
+CREATE OR REPLACE FUNCTION day(d timestamp) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT CAST(extract(day FROM d) AS integer) $$;
+CREATE OR REPLACE FUNCTION getdate() RETURNS timestamp LANGUAGE sql STABLE AS $$ SELECT CAST(localtimestamp(3) AS timestamp) $$;
+CREATE OR REPLACE FUNCTION add_months(d timestamp, n integer) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN d = date_trunc('month', d) + interval '1 month' - interval '1 day' + (d - date_trunc('day', d))
+          THEN date_trunc('month', d + n * interval '1 month') + interval '1 month' - interval '1 day' + (d - date_trunc('day', d))
+          ELSE d + n * interval '1 month' END $$;
+CREATE OR REPLACE FUNCTION datediff(part text, a timestamp, b timestamp) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT CAST(CASE upper(part)
+     WHEN 'YEAR' THEN extract(year FROM b) - extract(year FROM a) WHEN 'YY' THEN extract(year FROM b) - extract(year FROM a)
+     WHEN 'YYYY' THEN extract(year FROM b) - extract(year FROM a)
+     WHEN 'MONTH' THEN (extract(year FROM b) - extract(year FROM a)) * 12 + extract(month FROM b) - extract(month FROM a)
+     WHEN 'MM' THEN (extract(year FROM b) - extract(year FROM a)) * 12 + extract(month FROM b) - extract(month FROM a)
+     WHEN 'M' THEN (extract(year FROM b) - extract(year FROM a)) * 12 + extract(month FROM b) - extract(month FROM a)
+     WHEN 'HOUR' THEN floor(extract(epoch FROM date_trunc('hour', b) - date_trunc('hour', a)) / 3600)
+     WHEN 'HH' THEN floor(extract(epoch FROM date_trunc('hour', b) - date_trunc('hour', a)) / 3600)
+     WHEN 'MINUTE' THEN floor(extract(epoch FROM date_trunc('minute', b) - date_trunc('minute', a)) / 60)
+     WHEN 'MI' THEN floor(extract(epoch FROM date_trunc('minute', b) - date_trunc('minute', a)) / 60)
+     WHEN 'SECOND' THEN floor(extract(epoch FROM date_trunc('second', b) - date_trunc('second', a)))
+     WHEN 'SS' THEN floor(extract(epoch FROM date_trunc('second', b) - date_trunc('second', a)))
+     ELSE CAST(b AS date) - CAST(a AS date) END AS bigint) $$;
+CREATE OR REPLACE FUNCTION dateadd(part text, n integer, d timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$ SELECT d + n * CASE upper(part) WHEN 'YEAR' THEN interval '1 year' WHEN 'YY' THEN interval '1 year' WHEN 'YYYY' THEN interval '1 year'
+     WHEN 'MONTH' THEN interval '1 month' WHEN 'MM' THEN interval '1 month' WHEN 'M' THEN interval '1 month'
+     WHEN 'HOUR' THEN interval '1 hour' WHEN 'HH' THEN interval '1 hour' WHEN 'MINUTE' THEN interval '1 minute'
+     WHEN 'MI' THEN interval '1 minute' WHEN 'SECOND' THEN interval '1 second' WHEN 'SS' THEN interval '1 second'
+     ELSE interval '1 day' END $$;
+CREATE OR REPLACE FUNCTION k8_dateop(a timestamp, op text, b double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE op WHEN '+' THEN a + b * interval '1 day' ELSE a - b * interval '1 day' END $$;
+CREATE OR REPLACE FUNCTION k8_dateop(a double precision, op text, b timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$ SELECT b + a * interval '1 day' $$;
+CREATE OR REPLACE FUNCTION k8_dateop(a timestamp, op text, b timestamp) RETURNS double precision LANGUAGE sql IMMUTABLE AS
+$$ SELECT extract(epoch FROM a - b) / 86400 $$;
+CREATE OR REPLACE FUNCTION datepart(part text, d timestamp) RETURNS integer LANGUAGE sql IMMUTABLE AS
+$$ SELECT CAST(CASE upper(part) WHEN 'YEAR' THEN extract(year FROM d) WHEN 'YY' THEN extract(year FROM d) WHEN 'YYYY' THEN extract(year FROM d)
+     WHEN 'QUARTER' THEN extract(quarter FROM d) WHEN 'QQ' THEN extract(quarter FROM d) WHEN 'Q' THEN extract(quarter FROM d)
+     WHEN 'MONTH' THEN extract(month FROM d) WHEN 'MM' THEN extract(month FROM d) WHEN 'M' THEN extract(month FROM d)
+     WHEN 'DAYOFYEAR' THEN extract(doy FROM d) WHEN 'DY' THEN extract(doy FROM d) WHEN 'Y' THEN extract(doy FROM d)
+     WHEN 'WEEKDAY' THEN extract(dow FROM d) + 1 WHEN 'DW' THEN extract(dow FROM d) + 1
+     WHEN 'HOUR' THEN extract(hour FROM d) WHEN 'HH' THEN extract(hour FROM d)
+     WHEN 'MINUTE' THEN extract(minute FROM d) WHEN 'MI' THEN extract(minute FROM d) WHEN 'N' THEN extract(minute FROM d)
+     WHEN 'SECOND' THEN floor(extract(second FROM d)) WHEN 'SS' THEN floor(extract(second FROM d)) WHEN 'S' THEN floor(extract(second FROM d))
+     ELSE extract(day FROM d) END AS integer) $$;
+CREATE OR REPLACE FUNCTION k8_odivisor(b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT b $$;
+CREATE OR REPLACE FUNCTION k8_odivisor(b double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT b $$;
+CREATE OR REPLACE FUNCTION k8_avgint_step(s numeric[], v smallint) RETURNS numeric[] LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN v IS NULL THEN s ELSE ARRAY[s[1] + 1, s[2] + v] END $$;
+CREATE OR REPLACE FUNCTION k8_avgint_step(s numeric[], v integer) RETURNS numeric[] LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN v IS NULL THEN s ELSE ARRAY[s[1] + 1, s[2] + v] END $$;
+CREATE OR REPLACE FUNCTION k8_avgint_step(s numeric[], v bigint) RETURNS numeric[] LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN v IS NULL THEN s ELSE ARRAY[s[1] + 1, s[2] + v] END $$;
+CREATE OR REPLACE FUNCTION k8_avgint_final(s numeric[]) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN s[1] = 0 THEN NULL ELSE CAST(trunc(s[2] / s[1]) AS bigint) END $$;
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'k8_msavg') THEN
+    CREATE AGGREGATE k8_msavg(integer) (SFUNC = k8_avgint_step, STYPE = numeric[], FINALFUNC = k8_avgint_final, INITCOND = '{0,0}');
+    CREATE AGGREGATE k8_msavg(smallint) (SFUNC = k8_avgint_step, STYPE = numeric[], FINALFUNC = k8_avgint_final, INITCOND = '{0,0}');
+    CREATE AGGREGATE k8_msavg(bigint) (SFUNC = k8_avgint_step, STYPE = numeric[], FINALFUNC = k8_avgint_final, INITCOND = '{0,0}');
+    CREATE AGGREGATE k8_msavg(numeric) (SFUNC = numeric_avg_accum, STYPE = internal, FINALFUNC = numeric_avg);
+    CREATE AGGREGATE k8_msavg(double precision) (SFUNC = float8_accum, STYPE = double precision[], FINALFUNC = float8_avg, INITCOND = '{0,0,0}');
+  END IF;
+END $$;
+CREATE OR REPLACE FUNCTION k8_printf(f text, a text[], numeric_args boolean) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE out text := ''; i integer := 1; k integer := 1; c text; zero boolean; width integer; prec integer; v text; num numeric;
+BEGIN
+  IF f IS NULL THEN RETURN NULL; END IF;
+  WHILE i <= length(f) LOOP
+    c := substr(f, i, 1);
+    IF c <> '%' THEN out := out || c; i := i + 1; CONTINUE; END IF;
+    i := i + 1;
+    IF substr(f, i, 1) = '%' THEN out := out || '%'; i := i + 1; CONTINUE; END IF;
+    zero := false; width := 0; prec := -1;
+    IF substr(f, i, 1) = '0' THEN zero := true; i := i + 1; END IF;
+    WHILE substr(f, i, 1) BETWEEN '0' AND '9' AND substr(f, i, 1) <> '' LOOP width := width * 10 + CAST(substr(f, i, 1) AS integer); i := i + 1; END LOOP;
+    IF substr(f, i, 1) = '.' THEN
+      prec := 0; i := i + 1;
+      WHILE substr(f, i, 1) BETWEEN '0' AND '9' AND substr(f, i, 1) <> '' LOOP prec := prec * 10 + CAST(substr(f, i, 1) AS integer); i := i + 1; END LOOP;
+    END IF;
+    c := substr(f, i, 1); i := i + 1;
+    v := a[k]; k := k + 1;
+    IF c IN ('d', 'i') THEN
+      num := trunc(CAST(coalesce(v, '0') AS numeric)); v := CAST(abs(num) AS text);
+      IF num < 0 THEN width := width - 1; END IF;
+      IF zero AND length(v) < width THEN v := lpad(v, width, '0'); END IF;
+      IF num < 0 THEN v := '-' || v; width := width + 1; END IF;
+    ELSIF c = 'f' THEN
+      v := CAST(round(CAST(coalesce(v, '0') AS numeric), CASE WHEN prec < 0 THEN 6 ELSE prec END) AS text);
+      IF zero AND length(v) < width THEN v := lpad(v, width, '0'); END IF;
+    ELSE
+      v := coalesce(v, '');
+      IF prec >= 0 THEN v := substr(v, 1, prec); END IF;
+    END IF;
+    IF length(v) < width THEN v := lpad(v, width, ' '); END IF;
+    out := out || v;
+  END LOOP;
+  RETURN out;
+END $$;
+CREATE OR REPLACE FUNCTION printf(f text, VARIADIC a numeric[]) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$ SELECT k8_printf(f, CAST(a AS text[]), true) $$;
+CREATE OR REPLACE FUNCTION printf(f text, VARIADIC a text[]) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$ SELECT k8_printf(f, a, false) $$;
+CREATE OR REPLACE FUNCTION pragma_table_info(t text)
+RETURNS TABLE (cid integer, name text, type text, "notnull" integer, dflt_value text, pk integer) LANGUAGE sql STABLE AS $$
+SELECT CAST(c.ordinal_position - 1 AS integer), CAST(c.column_name AS text), CAST(c.data_type AS text),
+       CASE WHEN c.is_nullable = 'NO' THEN 1 ELSE 0 END, CAST(c.column_default AS text),
+       coalesce((SELECT CAST(k.ordinal_position AS integer) FROM information_schema.table_constraints tc
+                 JOIN information_schema.key_column_usage k ON k.constraint_name = tc.constraint_name
+                  AND k.table_schema = tc.table_schema AND k.table_name = tc.table_name
+                 WHERE tc.constraint_type = 'PRIMARY KEY' AND tc.table_name = c.table_name
+                   AND tc.table_schema = c.table_schema AND k.column_name = c.column_name), 0)
+FROM information_schema.columns c
+WHERE lower(c.table_name) = lower(t) AND c.table_schema = ANY (current_schemas(false))
+ORDER BY c.ordinal_position $$;
+CREATE OR REPLACE FUNCTION k8_concat(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN a IS NULL AND b IS NULL THEN NULL ELSE concat(a, b) END $$;
+CREATE OR REPLACE FUNCTION instr(s text, t text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT strpos(s, t) $$;
+CREATE OR REPLACE FUNCTION len(s text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT length(rtrim(s, ' ')) $$;
+CREATE OR REPLACE FUNCTION space(n integer) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT repeat(' ', n) $$;
+CREATE OR REPLACE FUNCTION hextoraw(s text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT upper(s) $$;
+CREATE OR REPLACE FUNCTION rawtohex(s text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT upper(s) $$;
+CREATE OR REPLACE VIEW all_objects AS SELECT g AS object_id FROM generate_series(1, 10000) AS g;
+)SQL";
+
+}  // namespace
+
+void PgInstallCompatibility(PgLink& link) {
+    PgExecText(link, "BEGIN");
+    try {
+        PgExecText(link, "SELECT pg_advisory_xact_lock(80808080)");
+        PgExecText(link, "CREATE TABLE IF NOT EXISTS k8_compat_version (version integer NOT NULL)");
+        PgResult r(PQexec(link.Conn, "SELECT max(version) FROM k8_compat_version"));
+        const bool current = r && PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 &&
+                             !PQgetisnull(r.get(), 0, 0) && std::atoi(PQgetvalue(r.get(), 0, 0)) == kPgCompatVersion;
+        if (!current) {
+            PgExecText(link, kPgCompat);
+            PgExecText(link, fmt::format("DELETE FROM k8_compat_version; INSERT INTO k8_compat_version VALUES ({})",
+                                         kPgCompatVersion));
+        }
+        PgExecText(link, "COMMIT");
+    } catch (...) {
+        PgResult(PQexec(link.Conn, "ROLLBACK"));
+        throw;
+    }
+}
+
+}  // namespace platform::sqlimpl

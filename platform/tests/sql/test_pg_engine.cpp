@@ -1,0 +1,378 @@
+// The same SQL on the embedded engine and on a PostgreSQL server: the
+// engine's calls, the compatibility layer's texts of both SQL types, the
+// schema with exact types, transactions and several writers.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/sql/copydb.h"
+#include "platform/sql/sqldb.h"
+#include "platform/testing/postgres.h"
+
+namespace test_pg_engine {
+
+using platform::ESqlError;
+using platform::IQELRecordSet;
+using platform::TSqlConnection;
+using platform::TSqlDatabase;
+using platform::Variant;
+using platform::testing::TPostgresScratch;
+
+#define K8_NEED_SERVER(pg) \
+    if (!(pg).Available()) GTEST_SKIP() << (pg).Absent()
+
+std::shared_ptr<TSqlDatabase> OpenBare(const std::string& url) {
+    return TSqlDatabase::Open(url, {.RunSchemaContributors = false});
+}
+
+// ---- the engine's own calls ------------------------------------------------------------
+
+TEST(PgEngine, ScriptTypesAreExactOnTheServer) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    auto db = OpenBare(pg.Url());
+    ASSERT_TRUE(db->IsServer());
+    db->ExecScript(
+        "create table if not exists Pg_Bill (RwID integer primary key, BillCode varchar(20) not null, "
+        "Amount CURRENCY REAL default 0, BillDate DATETIME default 0, Remark MEMO TEXT, Rate decimal(9,3) REAL);"
+        "create index if not exists ix_pg_bill on Pg_Bill (BillCode);");
+    const auto type = [&](const char* column) {
+        return db->QueryValue("SELECT data_type || coalesce('(' || character_maximum_length || ')', '') || "
+                              "coalesce('(' || numeric_precision || ',' || numeric_scale || ')', '') "
+                              "FROM information_schema.columns WHERE table_name = 'pg_bill' AND column_name = ?",
+                              {Variant(std::string(column))})
+            .AsString();
+    };
+    EXPECT_EQ(type("billcode"), "character varying(20)");
+    EXPECT_EQ(type("amount"), "numeric(19,4)");
+    EXPECT_EQ(type("billdate"), "timestamp without time zone");
+    EXPECT_EQ(type("remark"), "text");
+    EXPECT_EQ(type("rate"), "numeric(9,3)");
+    EXPECT_TRUE(db->TableExists("PG_BILL"));
+    EXPECT_TRUE(db->ColumnExists("Pg_Bill", "AMOUNT"));
+    EXPECT_FALSE(db->ColumnExists("Pg_Bill", "Nothing"));
+    // The date column's number default (no date) is null there.
+    db->Execute("insert into Pg_Bill (BillCode, Amount) values (?, ?)", {Variant(std::string("B1")), Variant(0.1)});
+    EXPECT_TRUE(db->QueryValue("select BillDate from Pg_Bill").IsNull());
+    // A money sum is exact: a thousand times 0.1 is 100.
+    for (int i = 0; i < 999; ++i)
+        db->Execute("insert into Pg_Bill (BillCode, Amount) values (:code, :amount)",
+                    {Variant(std::string("B")), Variant(0.1)});
+    EXPECT_EQ(db->QueryValue("select CAST(sum(Amount) AS text) from Pg_Bill").AsString(), "100.0000");
+    EXPECT_GT(db->LastInsertRowID(), 999);
+}
+
+TEST(PgEngine, RecordSetsPreparedAndKeptStatements) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    auto db = OpenBare(pg.Url());
+    db->ExecScript("create table T (Id integer, Name varchar(10), Amount CURRENCY REAL, D DATETIME, B BLOB)");
+    {
+        auto ins = db->PrepareKept("insert into T (Id, Name, Amount, D, B) values (?, ?, ?, ?, ?)");
+        ASSERT_EQ(ins.ParameterCount(), 5);
+        for (int i = 1; i <= 3; ++i)
+            ins.Execute({Variant(i), Variant("名" + std::to_string(i)), Variant(i * 1.25),
+                         Variant(std::string("2024-06-2") + char('0' + i)), Variant()});
+    }
+    IQELRecordSet rs = db->Query("select Id, Name, Amount, D from T where Id >= ? order by Id", {Variant(2)});
+    ASSERT_EQ(rs->RecordCount(), 2);
+    rs->First();
+    EXPECT_EQ(rs->FieldByName("id").AsInteger(), 2);
+    EXPECT_EQ(rs->FieldByName("NAME").AsString(), "名2");
+    EXPECT_DOUBLE_EQ(rs->FieldByName("Amount").AsFloat(), 2.5);
+    EXPECT_EQ(rs->FieldByName("D").AsString(), "2024-06-22");  // a date without a time reads as the embedded engine keeps it
+    auto sel = db->Prepare("select Name from T where Id = :id");
+    EXPECT_EQ(sel.ParameterName(1), ":id");
+    sel.Bind(1, Variant(3));
+    ASSERT_TRUE(sel.Step());
+    EXPECT_EQ(platform::sqlvalue::AsString(sel.Column(0)), "名3");
+    EXPECT_FALSE(sel.Step());
+    // A wrong number of values is refused, in the system's words.
+    try {
+        db->Query("select Name from T where Id = ?", {});
+        FAIL() << "no refusal";
+    } catch (const ESqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("个参数"), std::string::npos) << e.what();
+    }
+}
+
+TEST(PgEngine, TransactionsAndSavepointsAreAllOrNothing) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    auto db = OpenBare(pg.Url());
+    db->ExecScript("create table T (Id integer primary key, Name varchar(10))");
+    {
+        TSqlDatabase::Transaction tx(*db);
+        db->Execute("insert into T values (1, 'a')");
+        {
+            TSqlDatabase::Transaction inner(*db);
+            db->Execute("insert into T values (2, 'b')");
+        }  // rolled back: only the savepoint
+        tx.Commit();
+    }
+    EXPECT_EQ(db->QueryValue("select count(*) from T").AsInt64(), 1);
+    // A failed statement inside a transaction: the whole of it is undone and
+    // the commit says so.
+    {
+        TSqlDatabase::Transaction tx(*db);
+        db->Execute("insert into T values (3, 'c')");
+        EXPECT_THROW(db->Execute("insert into T values (1, 'dup')"), ESqlError);
+        EXPECT_THROW(tx.Commit(), ESqlError);
+    }
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(db->QueryValue("select count(*) from T").AsInt64(), 1);
+    // A text of several statements through the connection is one transaction.
+    TSqlConnection conn(db);
+    EXPECT_THROW(conn.ExecuteSQL("begin insert into T values (4, 'd'); insert into T values (1, 'dup'); end;"), ESqlError);
+    EXPECT_EQ(db->QueryValue("select count(*) from T").AsInt64(), 1);
+}
+
+TEST(PgEngine, BadUrlIsRefusedInTheSystemsWords) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    const std::string missing = pg.Url() + "_none";
+    try {
+        TSqlDatabase::Open(missing);
+        FAIL() << "opened";
+    } catch (const ESqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("连接数据库服务器"), std::string::npos) << e.what();
+    }
+}
+
+// ---- the texts of both SQL types on both engines ----------------------------------------
+
+struct TCase {
+    int SqlType;
+    const char* Sql;
+    const char* Text;  // the answer as text, or
+    double Number;     // the answer as a number (when Text is null)
+};
+
+const TCase kCases[] = {
+    {1, "select nvl(null, 'a') from dual", "a", 0},
+    {1, "select nvl('', 'x') from dual", "x", 0},
+    {2, "select isnull(null, 5)", nullptr, 5},
+    {1, "select decode(2, 1, 'one', 2, 'two', 'other') from dual", "two", 0},
+    {1, "select decode(null, null, 'null', 'x') from dual", "null", 0},
+    {1, "select decode(9, 1, 'one', 'other') from dual", "other", 0},
+    {2, "select top 1 n from (select 3 as n union all select 1 union all select 2) x order by n", nullptr, 1},
+    {1, "select n from (select 1 as n from dual union all select 2 from dual union all select 3 from dual) q "
+        "where n > 1 and rownum <= 1 order by n", nullptr, 2},
+    {1, "select rownum from dual", nullptr, 1},
+    {1, "select to_char(to_date('2024-02-28', 'yyyy-mm-dd') + 1, 'yyyy-mm-dd') from dual", "2024-02-29", 0},
+    {1, "select to_char(to_date('2024-03-01', 'yyyy-mm-dd') - 1, 'yyyy-mm-dd') from dual", "2024-02-29", 0},
+    {1, "select to_date('2024-03-01', 'yyyy-mm-dd') - to_date('2024-02-01', 'yyyy-mm-dd') from dual", nullptr, 29},
+    {1, "select to_char(to_date('2024-06-30 13:05:09', 'yyyy-mm-dd hh24:mi:ss'), 'yyyy-mm-dd hh24:mi:ss') from dual",
+     "2024-06-30 13:05:09", 0},
+    {2, "select convert(varchar(10), convert(datetime, '2024-06-30 08:05:00'), 23)", "2024-06-30", 0},
+    {2, "select convert(varchar(8), convert(datetime, '2024-06-30'), 112)", "20240630", 0},
+    {2, "select datediff(day, '2024-01-01', '2024-03-01')", nullptr, 60},
+    {2, "select year('2024-06-30') * 100 + month('2024-06-30')", nullptr, 202406},
+    {1, "select 7 / 2 from dual", nullptr, 3.5},
+    {2, "select 7 / 2", nullptr, 3},
+    {2, "select avg(n) from (select 1 as n union all select 2) x", nullptr, 1},
+    {1, "select avg(n) from (select 1 as n from dual union all select 2 from dual) x", nullptr, 1.5},
+    {2, "select 'a' + 'b'", "ab", 0},
+    {1, "select 'a' || 'b' from dual", "ab", 0},
+    {1, "select count(*) from dual", nullptr, 1},
+    {2, "select count(*) from Pg_L a, Pg_R b where a.n *= b.n", nullptr, 3},
+    {2, "select count(b.m) from Pg_L a, Pg_R b where a.n *= b.n", nullptr, 1},
+    {1, "select count(*) from Pg_L a left join Pg_R b on b.n = a.n where b.m is null", nullptr, 2},
+    {2, "update Pg_R set m = 'y' from Pg_R r inner join Pg_L l on l.n = r.n", nullptr, -1},
+};
+
+// The answer of a case, as the connection gives it.
+void ExpectCase(TSqlConnection& conn, const TCase& c, const std::string& engine) {
+    SCOPED_TRACE(engine + " / SQL 类型 " + std::to_string(c.SqlType) + ": " + c.Sql);
+    conn.SetSQLType(c.SqlType);
+    if (c.Number == -1) {
+        EXPECT_EQ(conn.ExecuteSQL(c.Sql), 1);
+        return;
+    }
+    Variant v;
+    try {
+        v = conn.OpenValue(c.Sql);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+        return;
+    }
+    if (c.Text) EXPECT_EQ(v.AsString(), c.Text);
+    else EXPECT_NEAR(v.AsDouble(), c.Number, 1e-9);
+}
+
+void MakeCaseTables(TSqlDatabase& db) {
+    db.ExecScript("create table Pg_L (n integer); create table Pg_R (n integer, m varchar(10));"
+                  "insert into Pg_L values (1); insert into Pg_L values (2); insert into Pg_L values (3);"
+                  "insert into Pg_R values (2, 'x');");
+}
+
+TEST(PgCompat, CasesAnswerAlikeOnTheEmbeddedEngine) {
+    auto db = TSqlDatabase::Open(":memory:", {.RunSchemaContributors = false});
+    MakeCaseTables(*db);
+    TSqlConnection conn(db);
+    for (const TCase& c : kCases) ExpectCase(conn, c, "SQLite");
+}
+
+TEST(PgCompat, CasesAnswerAlikeOnTheServer) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    auto db = OpenBare(pg.Url());
+    MakeCaseTables(*db);
+    TSqlConnection conn(db);
+    for (const TCase& c : kCases) ExpectCase(conn, c, "PostgreSQL");
+}
+
+TEST(PgCompat, ServerRunsTemporaryTablesAndSelectInto) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    auto db = OpenBare(pg.Url());
+    MakeCaseTables(*db);
+    TSqlConnection conn(db, platform::stSQLServer);
+    conn.ExecuteSQL("select n into #t from Pg_L where n > 1");
+    EXPECT_EQ(conn.OpenValue("select sum(n) from #t").AsInt64(), 5);
+    conn.ExecuteSQL("create table #u (k int)");
+    conn.ExecuteSQL("insert into #u values (7)");
+    EXPECT_EQ(conn.OpenValue("select k from #u").AsInt64(), 7);
+    // Oracle's '' is null: an empty text given as a value is stored as null.
+    conn.SetSQLType(platform::stOracle);
+    conn.ExecuteSQL("insert into Pg_R (n, m) values (?, ?)", {Variant(9), Variant(std::string())});
+    EXPECT_EQ(conn.OpenValue("select count(*) from Pg_R where n = 9 and m is null").AsInt64(), 1);
+    // A zero divisor fails as on both servers, in the system's words.
+    try {
+        conn.OpenValue("select 1 / 0 from dual");
+        FAIL() << "no failure";
+    } catch (const ESqlError& e) {
+        EXPECT_NE(std::string(e.what()).find("除数为零"), std::string::npos) << e.what();
+    }
+}
+
+// ---- the registered schema on the server ------------------------------------------------
+
+TEST(PgSchema, RegisteredSchemaIsMadeAndOpensAgain) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    auto db = TSqlDatabase::Open(pg.Url());
+    EXPECT_TRUE(db->TableExists("Sys_OrgUnit"));
+    EXPECT_TRUE(db->TableExists("qel_ids"));
+    const int64_t tables =
+        db->QueryValue("select count(*) from information_schema.tables where table_schema = 'public'").AsInt64();
+    db.reset();
+    // Opening again (a second process, an upgrade) makes nothing twice and loses nothing.
+    auto again = TSqlDatabase::Open(pg.Url());
+    EXPECT_EQ(again->QueryValue("select count(*) from information_schema.tables where table_schema = 'public'").AsInt64(),
+              tables);
+}
+
+// ---- several writers ----------------------------------------------------------------------
+
+// Writers in processes of their own, each taking row ids from the counter
+// table under its row lock and writing a head and its lines in one
+// transaction: no id twice, no line lost.
+TEST(PgWriters, SeveralProcessesTakeDistinctIdsAndLoseNoLine) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    {
+        auto db = OpenBare(pg.Url());
+        db->ExecScript("create table W_Head (RwID integer primary key, Writer integer, Total CURRENCY REAL);"
+                       "create table W_Line (RwID integer primary key, MstrID integer, Amount CURRENCY REAL);"
+                       "create table W_Ids (TableName varchar(60) primary key, id bigint not null);"
+                       "insert into W_Ids values ('W_Head', 0); insert into W_Ids values ('W_Line', 0);");
+    }
+    constexpr int kWriters = 4, kBills = 25, kLines = 4;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int code = 0;
+            try {
+                auto db = OpenBare(pg.Url());
+                const auto take = [&](const char* table, int count) {
+                    const int64_t last = db->QueryValue("select id from W_Ids where TableName = ? for update",
+                                                        {Variant(std::string(table))})
+                                             .AsInt64();
+                    db->Execute("update W_Ids set id = ? where TableName = ?",
+                                {Variant(last + count), Variant(std::string(table))});
+                    return last + 1;
+                };
+                for (int b = 0; b < kBills; ++b) {
+                    TSqlDatabase::Transaction tx(*db);
+                    const int64_t head = take("W_Head", 1);
+                    const int64_t line = take("W_Line", kLines);
+                    db->Execute("insert into W_Head values (?, ?, ?)", {Variant(head), Variant(w), Variant(10.4)});
+                    for (int l = 0; l < kLines; ++l)
+                        db->Execute("insert into W_Line values (?, ?, ?)", {Variant(line + l), Variant(head), Variant(2.6)});
+                    tx.Commit();
+                }
+            } catch (const std::exception&) {
+                code = 1;
+            }
+            ::_exit(code);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    auto db = OpenBare(pg.Url());
+    EXPECT_EQ(db->QueryValue("select count(*) from W_Head").AsInt64(), kWriters * kBills);
+    EXPECT_EQ(db->QueryValue("select count(*) from W_Line").AsInt64(), kWriters * kBills * kLines);
+    EXPECT_EQ(db->QueryValue("select count(*) from W_Line l join W_Head h on h.RwID = l.MstrID").AsInt64(),
+              kWriters * kBills * kLines);
+    EXPECT_EQ(db->QueryValue("select CAST(sum(Amount) AS text) from W_Line").AsString(), "1040.0000");
+}
+
+// Two writers change one row at once: the row-version check holds across
+// connections, the loser changes nothing.
+TEST(PgWriters, ConflictingVersionChangesNothing) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    auto a = OpenBare(pg.Url());
+    auto b = OpenBare(pg.Url());
+    a->ExecScript("create table V (RwID integer primary key, RwVrsn integer, Name varchar(10)); insert into V values (1, 0, 'x')");
+    TSqlDatabase::Transaction ta(*a);
+    EXPECT_EQ(a->Execute("update V set Name = 'a', RwVrsn = RwVrsn + 1 where RwID = 1 and RwVrsn = 0"), 1);
+    ta.Commit();
+    TSqlDatabase::Transaction tb(*b);
+    EXPECT_EQ(b->Execute("update V set Name = 'b', RwVrsn = RwVrsn + 1 where RwID = 1 and RwVrsn = 0"), 0);
+    tb.Rollback();
+    EXPECT_EQ(a->QueryValue("select Name from V").AsString(), "a");
+}
+
+// ---- an embedded database's data onto the server -----------------------------------------
+
+TEST(PgCopy, EveryTableRowsAndRowIdsKeptAndChecked) {
+    TPostgresScratch pg;
+    K8_NEED_SERVER(pg);
+    auto file = TSqlDatabase::Open(":memory:");
+    file->ExecScript(
+        "create table Cp_Bill (RwID integer primary key, BillCode varchar(20), Amount CURRENCY REAL, BillDate DATETIME, "
+        "Flag BOOLEAN);"
+        "insert into Cp_Bill values (7, 'A', 10.25, '2024-06-30', 1);"
+        "insert into Cp_Bill values (9, 'B', 0.1, 0, 0);"
+        "insert into Cp_Bill values (12, '单据', 1234567.89, '2024-07-01 08:30:00', 1);"
+        "insert into Sys_OrgUnit (RwID, StdCode, StdName) values (1, '001', '本单位');");
+    auto server = TSqlDatabase::Open(pg.Url());
+    const platform::TCopyDatabaseResult copied = platform::CopyDatabase(*file, *server);
+    EXPECT_GE(copied.Tables, 2);
+    EXPECT_EQ(server->QueryValue("select count(*) from Cp_Bill").AsInt64(), 3);
+    EXPECT_EQ(server->QueryValue("select CAST(sum(Amount) AS text) from Cp_Bill").AsString(), "1234578.2400");
+    EXPECT_EQ(server->QueryValue("select BillCode from Cp_Bill where RwID = 12").AsString(), "单据");
+    EXPECT_EQ(server->QueryValue("select BillDate from Cp_Bill where RwID = 7").AsString(), "2024-06-30");
+    EXPECT_TRUE(server->QueryValue("select BillDate from Cp_Bill where RwID = 9").IsNull());  // 0: no date
+    EXPECT_EQ(server->QueryValue("select StdName from Sys_OrgUnit where RwID = 1").AsString(), "本单位");
+    // A second copy onto tables holding rows is refused, and changes nothing.
+    EXPECT_THROW(platform::CopyDatabase(*file, *server), ESqlError);
+    EXPECT_EQ(server->QueryValue("select count(*) from Cp_Bill").AsInt64(), 3);
+}
+
+}  // namespace test_pg_engine

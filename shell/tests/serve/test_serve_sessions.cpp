@@ -1,0 +1,259 @@
+// Several people at once through the console's own HTTP interface: each
+// session opens windows, answers its questions and saves bills while
+// another session holds a question open; every session sees only its own
+// windows and its own login, and a question nobody answers delays no other
+// session. Idle connections held open never keep a request waiting.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/socket.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "K8Shell.h"
+#include "WebConsole.h"
+#include "WebHttp.h"
+#include "platform/data/uicontext.h"
+#include "platform/screens/msgbox.h"
+#include "platform/sql/sqldb.h"
+
+namespace test_serve_sessions {
+
+using namespace k8shell;
+using namespace k8shell::serve;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr const char* kPassword = "a-long-pass-1";
+
+// One browser page: its connection, its session's token, the last state.
+struct TPage {
+    explicit TPage(int port) : Cli("127.0.0.1", port) {
+        Cli.set_read_timeout(300, 0);
+        Cli.set_keep_alive(true);
+    }
+    httplib::Client Cli;
+    std::string Token;
+    json Login;
+
+    std::pair<int, json> Post(const std::string& path, const json& body) {
+        httplib::Headers headers;
+        if (!Token.empty()) headers.emplace("X-K8-Token", Token);
+        auto r = Cli.Post(path.c_str(), headers, body.dump(), "application/json");
+        if (!r) return {0, json::object()};
+        return {r->status, json::parse(r->body, nullptr, false)};
+    }
+    bool LogIn(const std::string& user, const std::string& date) {
+        auto [status, data] = Post("/api/login", json{{"user", user}, {"password", kPassword}, {"date", date}, {"org", "001"}});
+        if (status != 200) {
+            ADD_FAILURE() << user << ": " << data.dump();
+            return false;
+        }
+        Token = data.value("token", "");
+        Login = data["login"];
+        return true;
+    }
+    // An operation that must succeed; answers the session's state.
+    json Call(const std::string& op, const json& body = json::object()) {
+        auto [status, data] = Post("/api/" + op, body);
+        EXPECT_EQ(status, 200) << op << " " << body.dump() << ": " << data.dump();
+        if (data.contains("error")) ADD_FAILURE() << op << " " << body.dump() << ": " << data.dump();
+        return data;
+    }
+};
+
+int FindNumber(const std::string& html, const std::string& pattern) {
+    std::smatch m;
+    if (!std::regex_search(html, m, std::regex(pattern))) return 0;
+    return std::stoi(m[1]);
+}
+
+int ActionId(const json& state, const std::string& caption) {
+    return FindNumber(state["window"].value("html", ""), "data-act=\"(\\d+)\"[^>]*>" + caption + "</button>");
+}
+
+int BillViewId(const json& state) {
+    return FindNumber(state["window"].value("html", ""), "data-id=\"(\\d+)\"[^>]*class=\"k8-box k8-billview\"");
+}
+
+// Opens a new sample bill and types its number; answers the window's number.
+int NewBill(TPage& page, const std::string& code) {
+    json st = page.Call("open", json{{"caption", "示例单据"}});
+    const int win = st.value("active", 0);
+    EXPECT_GT(win, 0) << st.dump();
+    st = page.Call("event", json{{"win", win}, {"act", ActionId(st, "新增")}});
+    page.Call("event", json{{"win", win}, {"ctl", BillViewId(st)}, {"ev", "billset"}, {"field", "BillCode"}, {"value", code}});
+    return win;
+}
+
+// Every window the state shows holds only this session's bill numbers.
+void ExpectOnlyOwn(const json& state, const std::string& own, const std::string& othersPrefix) {
+    const std::string html = state["window"].is_null() ? "" : state["window"].value("html", "");
+    std::smatch m;
+    std::string rest = html;
+    const std::regex codes(othersPrefix + "[0-9]+");
+    while (std::regex_search(rest, m, codes)) {
+        EXPECT_EQ(m.str(), own) << "a window of another session";
+        rest = m.suffix();
+    }
+}
+
+struct TServed : ::testing::Test {
+    std::ostringstream said;
+    TK8Shell shell{said};
+    std::unique_ptr<TWebConsole> console;
+    std::unique_ptr<TConsoleHttp> http;
+    std::thread runner;
+
+    void Serve(std::vector<std::string> users) {
+        shell.OpenDatabase(":memory:");
+        shell.Login("2025-03-01", "");
+        shell.Execute("bill sample");
+        TConsoleLimits limits;
+        limits.MaxSessions = 32;
+        console = std::make_unique<TWebConsole>(shell, said, limits);
+        for (const auto& u : users) console->Users().AddUser(u, kPassword);
+        console->Start();
+        http = std::make_unique<TConsoleHttp>(*console, "127.0.0.1", 0, size_t(1) << 20);
+        runner = std::thread([this] { http->Run(); });
+        while (!http->Running()) std::this_thread::yield();
+    }
+    void TearDown() override {
+        if (http) http->Stop();
+        if (runner.joinable()) runner.join();
+        if (console) console->Stop();
+    }
+    std::vector<std::string> SavedCodes() {
+        std::vector<std::string> codes;
+        auto rs = platform::CurrentUIContext().Database().Query("select BillCode from BD_SampleHead order by BillCode");
+        for (rs->First(); !rs->Eof(); rs->Next()) codes.push_back(rs->Fields(0).AsString());
+        return codes;
+    }
+};
+
+// A question held open by the page: the close box of an unsaved bill.
+int HoldQuestion(TPage& page, int win) {
+    auto [status, st] = page.Post("/api/event", json{{"win", win}, {"ev", "close"}});
+    EXPECT_EQ(status, 200) << st.dump();
+    EXPECT_FALSE(st["dialog"].is_null()) << st.dump();
+    return st["dialog"].is_null() ? 0 : st["dialog"].value("id", 0);
+}
+
+}  // namespace
+
+TEST_F(TServed, TwoSessionsNeverCrossWhileOneHoldsAQuestion) {
+    Serve({"zhang", "li"});
+    TPage a(http->Port()), b(http->Port());
+    ASSERT_TRUE(a.LogIn("zhang", "2025-03-01"));
+    ASSERT_TRUE(b.LogIn("li", "2025-06-30"));
+    const int aWin = NewBill(a, "A1");
+    const int question = HoldQuestion(a, aWin);
+
+    // Meanwhile the other person opens, saves and closes a bill of its own.
+    const int bWin = NewBill(b, "B1");
+    json st = b.Call("state");
+    st = b.Call("event", json{{"win", bWin}, {"act", ActionId(st, "保存")}});
+    EXPECT_TRUE(st["dialog"].is_null()) << st.dump();
+    ASSERT_EQ(st["windows"].size(), 1u) << st.dump();
+    ExpectOnlyOwn(st, "B1", "[AB]");
+    EXPECT_EQ(st["login"].value("user", ""), "li");
+    EXPECT_EQ(st["login"].value("date", ""), "2025-06-30");
+    b.Call("event", json{{"win", bWin}, {"ev", "close"}});
+    EXPECT_TRUE(b.Call("state")["windows"].empty());
+
+    // The first person's question still waits, with its own window only.
+    st = a.Call("state");
+    ASSERT_EQ(st["windows"].size(), 1u) << st.dump();
+    EXPECT_EQ(st["dialog"].value("id", 0), question);
+    ExpectOnlyOwn(st, "A1", "[AB]");
+    EXPECT_EQ(st["login"].value("user", ""), "zhang");
+    EXPECT_EQ(st["login"].value("date", ""), "2025-03-01");
+    st = a.Call("answer", json{{"dialog", question}, {"result", platform::mrNo}});
+    EXPECT_TRUE(st["dialog"].is_null()) << st.dump();
+    EXPECT_TRUE(st["windows"].empty()) << st.dump();
+    EXPECT_EQ(SavedCodes(), std::vector<std::string>{"B1"});
+}
+
+TEST_F(TServed, TwentySessionsWorkWhileAQuestionIsAbandoned) {
+    std::vector<std::string> users;
+    for (int i = 0; i < 5; ++i) users.push_back("user" + std::to_string(i));
+    Serve(users);
+    // The first session leaves its question for ever.
+    TPage holder(http->Port());
+    ASSERT_TRUE(holder.LogIn("user0", "2025-01-31"));
+    HoldQuestion(holder, NewBill(holder, "S99"));
+
+    constexpr int kSessions = 20;
+    std::atomic<int> done{0};
+    std::vector<std::thread> people;
+    std::vector<std::string> failures(kSessions);
+    for (int i = 0; i < kSessions; ++i)
+        people.emplace_back([&, i] {
+            TPage page(http->Port());
+            const std::string user = users[size_t(i % 5)];
+            const std::string date = "2025-" + std::string(i % 12 < 9 ? "0" : "") + std::to_string(i % 12 + 1) + "-15";
+            if (!page.LogIn(user, date)) return;
+            const std::string code = "S" + std::to_string(i);
+            // A bill saved, then a second one whose close asks and is answered.
+            const int win = NewBill(page, code);
+            json st = page.Call("state");
+            st = page.Call("event", json{{"win", win}, {"act", ActionId(st, "保存")}});
+            ExpectOnlyOwn(st, code, "S");
+            page.Call("event", json{{"win", win}, {"ev", "close"}});
+            const int second = NewBill(page, code);
+            const int q = HoldQuestion(page, second);
+            st = page.Call("answer", json{{"dialog", q}, {"result", platform::mrNo}});
+            if (!st["windows"].empty()) failures[size_t(i)] = "window left: " + st.dump();
+            if (st["login"].value("user", "") != user || st["login"].value("date", "") != date)
+                failures[size_t(i)] = "another login: " + st["login"].dump();
+            page.Call("logout");
+            ++done;
+        });
+    for (auto& t : people) t.join();
+    EXPECT_EQ(done.load(), kSessions);
+    for (const auto& f : failures) EXPECT_EQ(f, "");
+    // The abandoned question still waits in its own session.
+    const json st = holder.Call("state");
+    EXPECT_FALSE(st["dialog"].is_null());
+    EXPECT_EQ(st["windows"].size(), 1u);
+    std::vector<std::string> expected;
+    for (int i = 0; i < kSessions; ++i) expected.push_back("S" + std::to_string(i));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(SavedCodes(), expected);
+    holder.Call("logout", json{{"discard", true}});
+}
+
+TEST_F(TServed, IdleConnectionsHeldOpenKeepNoRequestWaiting) {
+    Serve({"zhang"});
+    std::vector<int> idle;
+    for (int i = 0; i < 12; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(uint16_t(http->Port()));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        idle.push_back(fd);
+    }
+    TPage page(http->Port());
+    auto [status, data] = page.Post("/api/login", json{{"user", "zhang"}, {"password", kPassword}, {"date", "2025-03-01"}});
+    EXPECT_EQ(status, 200) << data.dump();
+    // Answered while every idle connection is still open: the request did
+    // not wait for the server to drop them.
+    for (int fd : idle) {
+        char byte = 0;
+        const ssize_t got = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+        EXPECT_TRUE(got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) << "an idle connection was closed first";
+    }
+    for (int fd : idle) ::close(fd);
+}
+
+}  // namespace test_serve_sessions
