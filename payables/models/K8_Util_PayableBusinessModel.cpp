@@ -93,6 +93,15 @@ platform::TK8CacheItem& TPayableBusinessModel::Head() {
     return *head;
 }
 
+void TPayableBusinessModel::AfterAdd() {
+    platform::TAllFunctionBillBusinessModel::AfterAdd();
+    platform::TK8CacheItem* head = BillDataObj().GetMasterCacheItem();
+    if (!head) return;
+    if (auto type = head->FindField("BillType"); type.Item() && type.AsInteger() == 0) type.SetAsInteger(ModelId());
+    if (auto year = head->FindField("ZtYear"); year.Item() && year.AsInteger() == 0)
+        year.SetAsInteger(PybContext().GetCurrYear());
+}
+
 bool TPayableBusinessModel::CheckHistoricalYear() {
     const platform::TK8UIContext& ctx = PybContext();
     if (ctx.GetCurrYear() == ctx.GetModuleYear()) return true;
