@@ -102,6 +102,6 @@ K8_REGISTER_CLASSES(TPaymentPlanCon, TPaymentPlanSaveJob, TPaymentPlanFindJob, T
                     TPaymentPlanZSaveJob);
 
 // The records declared in the header, instantiated here once.
-K8_RECORDS_DEFINE(TPaymentPlanConData, TYFBillOriginFindInfo, TFindYFdForCreaeFkdInfo);
+K8_RECORDS_DEFINE(TPaymentPlanConData, TPaymentPlanFindFields, TYFBillOriginFindInfo, TFindYFdForCreaeFkdInfo);
 
 }  // namespace payables_jobs

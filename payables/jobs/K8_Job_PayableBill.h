@@ -96,6 +96,13 @@ public:
     TPaymentPlanDataItem& GetPaymentPlanDataItem(int index) const { return ItemAs<TPaymentPlanDataItem>(index); }
 };
 
+// The find job's period and year, named for stand-ins and request logs.
+struct TPaymentPlanFindFields {
+    int32_t Period = 0;
+    int32_t Year = 0;
+};
+K8_RECORD(TPaymentPlanFindFields, Period, Year);
+
 // Streams after the job's data: the condition (a nested object), the
 // period, the year.
 class TPaymentPlanFindJob : public platform::TQELRecordSetJob {
@@ -103,8 +110,17 @@ public:
     K8_JOB(TPaymentPlanFindJob, 0x11c00012, TJobMethodPaymentPlanFind);
 
     TPaymentPlanCon Condition;  // the job's own condition
-    int32_t Period = 0;         // accounting period of the condition's date
-    int32_t Year = 0;           // current accounting year
+    // The values travel in the hand-written order above; the records only
+    // name them (the condition's fields, then period and year).
+    TPaymentPlanFindFields Fields;
+    int32_t& Period = Fields.Period;  // accounting period of the condition's date
+    int32_t& Year = Fields.Year;      // current accounting year
+
+    void DefineNamedFields(platform::IQELFilter& filter) override {
+        TQELRecordSetJob::DefineNamedFields(filter);
+        filter.DefineRecordData(Condition.Data);
+        filter.DefineRecordData(Fields);
+    }
 
     void SaveOrLoad(platform::TQELArchive& archive) override;
     void Assign(const platform::TQELBase& source) override;

@@ -93,6 +93,19 @@ platform::TK8CacheItem& TPayableBusinessModel::Head() {
     return *head;
 }
 
+void TPayableBusinessModel::AfterAdd() {
+    platform::TAllFunctionBillBusinessModel::AfterAdd();
+    platform::TK8CacheItem* head = BillDataObj().GetMasterCacheItem();
+    if (!head) return;
+    if (auto type = head->FindField("BillType"); type.Item() && type.AsInteger() == 0) type.SetAsInteger(ModelId());
+    if (auto year = head->FindField("ZtYear"); year.Item() && year.AsInteger() == 0)
+        year.SetAsInteger(PybContext().GetCurrYear());
+    // Dated, and of business on, the login date until the person says otherwise.
+    for (const char* name : {"BillDate", "YwDate"})
+        if (auto date = head->FindField(name); date.Item() && (date.IsNull() || date.AsDateTime() == 0))
+            date.SetAsDateTime(PybContext().GetCurrLoginDate());
+}
+
 bool TPayableBusinessModel::CheckHistoricalYear() {
     const platform::TK8UIContext& ctx = PybContext();
     if (ctx.GetCurrYear() == ctx.GetModuleYear()) return true;

@@ -51,6 +51,9 @@ public:
     std::string ModelDescription() const override { return "应付-应付业务模型"; }
     uint32_t GetDefaultSvcID() const override { return platform::payables_tables::PayablesServiceID; }
     bool CheckIsHaveDetail() override { return false; }
+    // A new bill is of its model's bill type and of the login's year, by
+    // which the consoles list a module's bills, and dated on the login date.
+    void AfterAdd() override;
     void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
                                bool& accept) override;
     std::string GetBrowseBillFilter(const std::string& alias, bool& flag, std::string& filter) override;

@@ -55,6 +55,11 @@ bool TRecePrepGatheringBusinessModel::HeadIsEditable() const {
     return (state == platform::bsNew || state == platform::bsEditing) && !Reinited();
 }
 
+void TRecePrepGatheringBusinessModel::AfterAdd() {
+    TReceivablesBusinessModel::AfterAdd();
+    FillLoginDates({platform::bcBillDate, gcBusinessDate});
+}
+
 bool TRecePrepGatheringBusinessModel::BeforeSave() {
     CheckHistoricalYear("历史年度不能进行单据录入！");
     if (!TReceivablesBusinessModel::BeforeSave()) return false;

@@ -106,6 +106,8 @@ public:
     void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
     void Notify(int code) override;
 
+    // A new receipt is dated, and received, on the login date.
+    void AfterAdd() override;
     bool BeforeSave() override;
     bool CheckIsAudit(bool all) override;
     bool CheckIsCanCancelAudit() override;

@@ -11,6 +11,7 @@
 
 #include "K8_Job_PayableBill.h"
 #include "K8_Job_Payable_BillProcess.h"
+#include "K8_Util_PayableInvoiceBusinessModel.h"
 #include "K8_Util_PayablePaymentBusinessModel.h"
 #include "PybModelFixture.h"
 #include "platform/ledgerops/audit.h"
@@ -501,6 +502,25 @@ TEST(PybTransferBill, AuditTypeYearAndTheUndoOfItsAudit) {
     EXPECT_EQ(model->Head().FieldByColumnID(fcYear).AsInteger(), 2025);
     EXPECT_EQ(model->Head().FieldByColumnID(fcAccYear).AsInteger(), 2025);
     EXPECT_EQ(model->Head().FieldByColumnID(fcAccPeriod).AsInteger(), 3);
+}
+
+// A new bill of every kind is of its model's bill type and of the login's
+// year, and dated on the login date: the audit console lists a module's
+// bills by type and year, and the period follows the date.
+TEST(PybNewBill, ANewBillIsOfItsTypeTheLoginsYearAndDate) {
+    auto check = [](auto model, int32_t type) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(model->AddBill());
+        auto& h = model->Head();
+        EXPECT_EQ(h.FieldByName("BillType").AsInteger(), type);
+        EXPECT_EQ(h.FieldByName("ZtYear").AsInteger(), 2025);
+        EXPECT_EQ(h.FieldByName("BillDate").AsDateTime(), EncodeDate(2025, 6, 15));
+        EXPECT_EQ(h.FieldByName("YwDate").AsDateTime(), EncodeDate(2025, 6, 15));
+    };
+    TPybModelFixture f;
+    check(f.Open<TPayableInvoiceBusinessModel>(), 56);
+    check(f.Open<TAPPaymentBusinessModel>(), 57);
+    check(f.Open<TAPPrepaymentBusinessModel>(), 58);
 }
 
 TEST(PybPaymentModels, RegisteredByClassAndNumber) {

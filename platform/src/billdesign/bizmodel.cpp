@@ -1,4 +1,5 @@
 #include "platform/billdesign/bizmodel.h"
+#include "platform/screens/basedataframes.h"
 
 #include "billdesign/headlink.h"
 #include "platform/screens/frames.h"
@@ -311,6 +312,25 @@ ClassID TBaseDataModelManager::ModelOfTable(uint32_t tableID) const {
         if (t == tableID) return c;
     return 0;
 }
+
+// A new row of a base-data detail screen goes through the base-data model
+// of its table: a model on the row's values, whose save check may refuse it
+// or fill columns, which the row then takes.
+namespace {
+bool CheckRowByBaseDataModel(TK8CacheItem& row) {
+    const ClassID modelClass = TBaseDataModelManager::Instance().ModelOfTable(row.TableLabel().TableID());
+    if (!modelClass) return true;
+    std::unique_ptr<TBizModel> model = CreateBillModel(modelClass);
+    if (!model->Add()) return false;
+    TK8CacheItem* head = model->GetMasterCacheItem();
+    if (!head || head->TableLabel().TableID() != row.TableLabel().TableID()) return true;
+    head->Assign(row);
+    if (!model->CanSave()) return false;
+    row.Assign(*head);
+    return true;
+}
+const bool kBaseDataRowCheckInstalled = (SetBaseDataRowCheck(CheckRowByBaseDataModel), true);
+}  // namespace
 
 // ---- the engine ------------------------------------------------------------------------------
 

@@ -350,8 +350,11 @@ TBaseDataProvider& TK8UIContext::GetBaseDataProvider(uint32_t tableID) {
     if (it != providers_.end()) return *it->second;
     const TQELDBTableLabel* label = platform::TableLabelOfID(tableID);
     if (!label) throw EQELException(fmt::format("基础数据表 0x{:X} 不存在。", tableID));
-    auto provider =
-        std::make_unique<TBaseDataProvider>(conn_, *label, settings_.Get(fmt::format("CodeStructure.0x{:X}", tableID)));
+    std::string structure = settings_.Get(fmt::format("CodeStructure.0x{:X}", tableID));
+    // the organisation units' codes: three characters a level unless the
+    // installation says otherwise
+    if (Trim(structure).empty() && tableID == tbl_OrgUnit) structure = "3|3|3|3|3";
+    auto provider = std::make_unique<TBaseDataProvider>(conn_, *label, structure);
     return *providers_.emplace(tableID, std::move(provider)).first->second;
 }
 

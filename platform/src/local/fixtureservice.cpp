@@ -360,7 +360,11 @@ struct TFixtureService::Entry {
     std::optional<Sql> SubItemsSql;  // per item itemsSql answers: its detail rows
     uint32_t SubItemClass = 0;       // their class
     std::vector<std::pair<size_t, Sql>> RecordSetSql;
-    bool UsesSql() const { return !Effects.empty() || FieldsSql || ItemsSql || SubItemsSql || !RecordSetSql.empty(); }
+    // Arrays of records answered by a query: each row one element.
+    std::vector<std::pair<std::string, Sql>> ElementsSql;
+    bool UsesSql() const {
+        return !Effects.empty() || FieldsSql || ItemsSql || SubItemsSql || !RecordSetSql.empty() || !ElementsSql.empty();
+    }
     int Line = 0;
     int Times = 0;         // > 0: answers that many jobs, then gives way to the next entry
     mutable int Used = 0;
@@ -684,6 +688,11 @@ std::unique_ptr<Entry> ReadEntry(const Document& doc, const json& e, const std::
             entry->FieldsSql = FixtureSqlOf(doc, it.value(), kat, false);
         } else if (key == "itemsSql" && job) {
             entry->ItemsSql = FixtureSqlOf(doc, it.value(), kat, false);
+        } else if (key == "elementsSql") {
+            // {"Field": "select ..."}: the rows fill the array of records Field.
+            if (!it.value().is_object() || it.value().empty()) doc.Fail(kat, "应为对象（记录数组字段名: SQL）。");
+            for (auto f = it.value().begin(); f != it.value().end(); ++f)
+                entry->ElementsSql.emplace_back(f.key(), FixtureSqlOf(doc, f.value(), kat + "/" + f.key(), false));
         } else if (key == "subItemsSql" && job) {
             entry->SubItemsSql = FixtureSqlOf(doc, it.value(), kat, false);
         } else if ((key == "itemClass" || key == "subItemClass") && job) {
@@ -1012,6 +1021,7 @@ struct FixtureStandInAnswer {
     std::optional<std::vector<std::pair<std::string, Variant>>> Fields;
     IQELRecordSet Items;
     std::map<size_t, IQELRecordSet> RecordSets;
+    std::vector<std::pair<std::string, IQELRecordSet>> Elements;
 };
 
 // Runs the effects (once, or once per item sent), then the reads.
@@ -1084,6 +1094,7 @@ FixtureStandInAnswer RunFixtureStandIn(FixtureStandInRun& run, const Entry& e, c
     }
     if (e.ItemsSql) answer.Items = run.Run(*e.ItemsSql, readSources, true);
     for (const auto& [at, sql] : e.RecordSetSql) answer.RecordSets[at] = run.Run(sql, readSources, true);
+    for (const auto& [name, sql] : e.ElementsSql) answer.Elements.emplace_back(name, run.Run(sql, readSources, true));
     return answer;
 }
 
@@ -1258,7 +1269,14 @@ void TFixtureService::ExecuteJob(TQELJob& job, const TQELRequestInfo& request) {
                 throw EQELException(fmt::format("{}：{} 没有字段“{}”。", where, job.ClassName(), name));
             obj->SetFieldValues(name, values);
         }
-        for (const auto& [name, elements] : e->RecordArrayFields) {
+        std::vector<std::pair<std::string, std::vector<std::vector<std::pair<std::string, Variant>>>>> arrays =
+            e->RecordArrayFields;
+        for (const auto& [name, rows] : fromSql.Elements) {
+            std::vector<std::vector<std::pair<std::string, Variant>>> elements;
+            for (int r = 0; r < rows->RecordCount(); ++r) elements.push_back(FixtureRowValues(rows, r));
+            arrays.emplace_back(name, std::move(elements));
+        }
+        for (const auto& [name, elements] : arrays) {
             auto* obj = dynamic_cast<TQELParameterObj*>(&job);
             RecordArrayFinder finder(name);
             if (obj) obj->DefineNamedFields(finder);
@@ -1378,7 +1396,14 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
                 throw EQELException(fmt::format("{}（{}）：{}", where, FixtureEntryName(e, false), ex.what()));
             }
         }
-        if (!e.Fields.empty() || !e.ArrayFields.empty() || !e.RecordArrayFields.empty() || fromSql.Fields) {
+        std::vector<std::pair<std::string, std::vector<std::vector<std::pair<std::string, Variant>>>>> recordArrays =
+            e.RecordArrayFields;
+        for (const auto& [name, rows] : fromSql.Elements) {
+            std::vector<std::vector<std::pair<std::string, Variant>>> elements;
+            for (int r = 0; r < rows->RecordCount(); ++r) elements.push_back(FixtureRowValues(rows, r));
+            recordArrays.emplace_back(name, std::move(elements));
+        }
+        if (!e.Fields.empty() || !e.ArrayFields.empty() || !recordArrays.empty() || fromSql.Fields) {
             if (!type) throw EQELException(where + "：调用记录类型 " + call.RecordType() + " 未知。");
             auto field = [&](const std::string& name) -> const FieldDesc& {
                 const FieldDesc* f = type->Desc->FindField(name);
@@ -1406,8 +1431,8 @@ void TFixtureService::ExecuteSimpleCall(TQELSimpleCallContext& call) {
                 for (size_t i = 0; i < values.size(); ++i)
                     VariantToValue(arrayType->At(array, i), *arrayType->Element, values[i]);
             }
-            for (const auto& [name, elements] : e.RecordArrayFields) {
-                auto [array, arrayType] = arrayOf(name, true);
+            for (const auto& [name, elements] : recordArrays) {
+                auto [array, arrayType] = arrayOf(name, true, elements.empty());
                 const RecordDesc& element = arrayType->Element->Record();
                 arrayType->SetLength(array, elements.size());
                 for (size_t i = 0; i < elements.size(); ++i)

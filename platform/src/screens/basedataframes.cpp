@@ -191,10 +191,20 @@ void TFrmDetailsFormBase::ReloadData() {
 
 void TFrmDetailsFormBase::InitItemBeforeSave() { StoreControlsToItem(); }
 
+namespace {
+TBaseDataRowCheck& BaseDataRowCheck() {
+    static TBaseDataRowCheck check;
+    return check;
+}
+}  // namespace
+
+void SetBaseDataRowCheck(TBaseDataRowCheck check) { BaseDataRowCheck() = std::move(check); }
+
 bool TFrmDetailsFormBase::SaveData(IQELRequest& request) {
     if (!row_) return false;
     InitItemBeforeSave();
     if (!CheckDataValid() || !CheckNameDuplicate()) return false;
+    if (isNew_ && BaseDataRowCheck() && !BaseDataRowCheck()(*row_)) return false;
     auto& job = request.Add<TBaseDataSaveJob>(jm_BaseData_Save);
     job.Data.TableID = row_->TableLabel().TableID();
     auto copy = row_->Clone();

@@ -368,6 +368,51 @@ TEST(FixtureStandIn, EffectPerElementOfARecordArray) {
     }
 }
 
+// An array of records of the job is answered by a query, one element a
+// row (the suppliers with lines to order); no row empties the array; a
+// field the job does not have is refused naming it.
+TEST(FixtureStandIn, ArrayOfRecordsAnsweredByAQuery) {
+    struct Case {
+        const char* Field;
+        const char* Number;
+        const char* Error;
+        std::string Lines;
+    } const cases[] = {
+        {"Lines", "P9", nullptr, "a=1;b=3"},
+        {"Lines", "none", nullptr, ""},
+        {"Nope", "P9", "没有记录数组字段“Nope”", "x=0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " " + c.Number);
+        TTestSession session;
+        session.Database()->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, LEVEL) values (1, '001', '本单位', 1)");
+        session.Login(EncodeDate(2026, 3, 15));
+        TK8UIContext& ctx = session.Context();
+        ctx.Database().Execute(
+            "insert into Sys_OperationLog (LogTime, Caption, LogText, OrgID) values "
+            "('2026-01-01', 'a', 'P9', 1), ('2026-01-01', 'c', 'P8', 2), ('2026-01-02', 'b', 'P9', 3)");
+        auto fixture = TFixtureService::FromText(
+            std::string(R"J({"service": "0x7FEE2210", "jobs": [{"class": "TSiLinesJob", "standIn": "服务器列出",
+                "elementsSql": {")J") +
+                c.Field + R"J(": "select Caption as Code, OrgID as Count from Sys_OperationLog where LogText = :Number order by RwID"}}]})J",
+            "lines.json");
+        fixture->Install();
+        IQELRequest request(kService);
+        auto& job = request.Add<TSiLinesJob>(jm_SiLoad);
+        job.Data.Number = c.Number;
+        job.Data.Lines = {{"x", 0}};
+        if (c.Error) {
+            const std::string error = ErrorOf([&] { request.Execute(); });
+            EXPECT_NE(error.find(c.Error), std::string::npos) << error;
+        } else {
+            ASSERT_NO_THROW(request.Execute());
+        }
+        std::string lines;
+        for (const TSiCall& line : job.Data.Lines) lines += (lines.empty() ? "" : ";") + line.Code + "=" + std::to_string(line.Count);
+        EXPECT_EQ(lines, c.Lines);
+    }
+}
+
 // An effect runs once per line each head sent carries: the line's fields
 // bind first, then its head's, then the job's; a head without lines runs
 // it never. The key goes with effects only, and with no other "forEach".

@@ -78,6 +78,26 @@ TEST(RcvReceiptSave, ConversionTotalsAndBalance) {
     }
 }
 
+// A new receipt is dated and received on the login date, so that, saved as
+// it comes, it falls in the login's period (not in December, the period of
+// day 0).
+TEST(RcvReceiptSave, ANewReceiptIsDatedAndReceivedOnTheLoginDate) {
+    TRcvModelFixture f;
+    const platform::TDateTime login = f.session.Context().GetCurrLoginDate();
+    auto model = f.Open<TReceGatheringBusinessModel>();
+    ASSERT_TRUE(model->AddBill());
+    auto& h = model->Head();
+    EXPECT_EQ(h.FieldByColumnID(15).AsDateTime(), login);
+    EXPECT_EQ(h.FieldByColumnID(61).AsDateTime(), login);
+    h.FieldByColumnID(56).SetAsInteger(1);
+    h.FieldByColumnID(57).SetAsInteger(1);
+    h.FieldByColumnID(38).SetAsFloat(1);
+    h.FieldByColumnID(42).SetAsFloat(300);
+    model->RefreshCtrlColumnSets();
+    ASSERT_TRUE(model->SaveBill());
+    EXPECT_EQ(model->Head().FieldByColumnID(111).AsInteger(), 3);  // logged in on 15 March 2026
+}
+
 TEST(RcvReceiptSave, BadInputIsRefusedAndChangesNothing) {
     struct Case {
         int Currency;

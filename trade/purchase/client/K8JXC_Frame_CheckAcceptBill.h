@@ -62,18 +62,31 @@ public:
     platform::TEdit TotalPriceCE{this, "TotalPriceCE"};
     platform::TK8GridView GvOrderDetail{this, "GvOrderDetail"};
 
+    // The line being checked, each field after its caption.
     platform::TPanel K8Panel3{this, "K8Panel3"};
+    platform::TLabel LblWp{&K8Panel3, "LblWp", "物品:"};
     platform::TButtonEdit BueWp{&K8Panel3, "BueWp"};
+    platform::TLabel LblXHGG{&K8Panel3, "LblXHGG", "型号规格:"};
     platform::TButtonEdit EdtXHGG{&K8Panel3, "EdtXHGG"};
+    platform::TLabel LblWpUnit{&K8Panel3, "LblWpUnit", "订单单位:"};
     platform::TButtonEdit EdtWpUnit{&K8Panel3, "EdtWpUnit"};
+    platform::TLabel LblSGNum{&K8Panel3, "LblSGNum", "订单数量:"};
     platform::TButtonEdit CreSGNum{&K8Panel3, "CreSGNum"};
+    platform::TLabel LblUnitPrice{&K8Panel3, "LblUnitPrice", "单价:"};
     platform::TButtonEdit CreUnitPrice{&K8Panel3, "CreUnitPrice"};
+    platform::TLabel LblCheckUnit{&K8Panel3, "LblCheckUnit", "验收单位:"};
     platform::TButtonEdit EdtCheckUnit{&K8Panel3, "EdtCheckUnit"};
+    platform::TLabel LblPlanSum{&K8Panel3, "LblPlanSum", "应收数量:"};
     platform::TButtonEdit CrePlanSum{&K8Panel3, "CrePlanSum"};
+    platform::TLabel LblRealNum{&K8Panel3, "LblRealNum", "实收数量:"};
     platform::TButtonEdit CreRealNum{&K8Panel3, "CreRealNum"};
+    platform::TLabel LblPresentNum{&K8Panel3, "LblPresentNum", "赠品数量:"};
     platform::TButtonEdit CrePresentNum{&K8Panel3, "CrePresentNum"};
+    platform::TLabel LblTotalNum{&K8Panel3, "LblTotalNum", "总数量:"};
     platform::TButtonEdit CreTotalNum{&K8Panel3, "CreTotalNum"};
+    platform::TLabel LblTotalMoney{&K8Panel3, "LblTotalMoney", "总金额:"};
     platform::TButtonEdit CreTotalMoney{&K8Panel3, "CreTotalMoney"};
+    platform::TLabel LblMemo{&K8Panel3, "LblMemo", "备注:"};
     platform::TButtonEdit EdtMemo{&K8Panel3, "EdtMemo"};
     platform::TCheckBox CkbIsComplete{&K8Panel3, "CkbIsComplete", "结束"};
     platform::TLabel LblOrderState{&K8Panel3, "LblOrderState", "订单状态:"};

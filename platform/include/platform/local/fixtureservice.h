@@ -96,7 +96,10 @@
 //     for each item itemsSql answers (its fields bound first, then the
 //     job's), each row becomes one of that item's own items (a bill's
 //     detail rows under its head) of class subItemClass;
-//   - a record set {"sql": ...} answers the query's columns and rows.
+//   - a record set {"sql": ...} answers the query's columns and rows;
+//   - "elementsSql": {"Field": "select ..."}: each row becomes one element
+//     of the array-of-records field Field, its columns setting the
+//     element's fields by name (no row: an empty array).
 // Parameters ":Name" take the job's (call record's) field Name (for an
 // effect run per item, the item's field first; for the reads, the first
 // item the job was sent with after the job's own fields, as a submitted

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,13 @@ public:
     bool IsNew = false;
     class TFrmComplexSupply* Supply = nullptr;
 };
+
+// The check a new base-data row of the detail screens passes before it is
+// saved: the base-data model of its table, when the table has one (the bill
+// designer installs it). False refuses the save; the check has told the
+// person why. It may fill columns of the row (a unit's GUIDs).
+using TBaseDataRowCheck = std::function<bool(TK8CacheItem& row)>;
+void SetBaseDataRowCheck(TBaseDataRowCheck check);
 
 class TFrmDetailsFormBase : public TK8ClientBaseFrame {
 public:
