@@ -513,6 +513,7 @@ void TBizModel::ItemsChanged() {
 }
 
 void TBizModel::ClearBill() {
+    modelLines_.clear();
     data_.Clear();
     RefreshCtrlColumnSets();
 }
@@ -569,6 +570,7 @@ bool TBizModel::Load(int32_t rowID) {
         TReinitScope scope(reinited_);
         BeginUpdate();
         try {
+            modelLines_.clear();
             data_.Clear();
             RefreshCtrlColumnSets();
             if (rowID != 0) {
@@ -647,6 +649,7 @@ bool TBizModel::Add() {
     ClearUndo();
     {
         TReinitScope scope(reinited_);
+        modelLines_.clear();
         data_.Clear();
         TK8CacheItem* head = data_.GetMasterCacheItem();
         if (auto f = head->FindFieldByColumnID(bcBillTag); f.Item()) f.SetAsInteger(format_.RwID);
@@ -655,7 +658,14 @@ bool TBizModel::Add() {
         data_.CleanOriginalData();
     }
     ChangeState(bmsNew);
-    DoAdded();
+    adding_ = true;
+    try {
+        DoAdded();
+    } catch (...) {
+        adding_ = false;
+        throw;
+    }
+    adding_ = false;
     // What the model filled in is the new bill as it starts: a bill the
     // person leaves untouched has no changes to ask about.
     data_.CleanOriginalData();
@@ -682,7 +692,10 @@ bool TBizModel::RunSave(IQELRequest* given) {
     // Rows the model does not count as filled are dropped.
     if (TK8CacheItem* head = data_.GetMasterCacheItem())
         for (int i = head->Count() - 1; i >= 0; --i)
-            if (!IsValidItem(0, i)) head->Delete(i);
+            if (!IsValidItem(0, i)) {
+                std::erase(modelLines_, static_cast<const TQELBase*>(&head->ItemAs<TK8CacheItem>(i)));
+                head->Delete(i);
+            }
     // Lines found through the bill's select expression hold what it looks
     // them up by, or they would be saved where the bill never finds them.
     if (TK8CacheItem* head = data_.GetMasterCacheItem(); head && head->Count() > 0 && !query_.SelectExpression().empty())
@@ -692,6 +705,12 @@ bool TBizModel::RunSave(IQELRequest* given) {
     // naming the row and the field.
     if (const auto problems = FormatRequiredProblems(format_.RwID, data_, masterSets_.get(), detailSets_.get());
         !problems.empty()) {
+        for (const auto& p : problems) MsgLog().LogMsg(2, p);
+        return false;
+    }
+    // A value the store cannot keep as it is (a text past its column, a
+    // number past the store's decimals) refuses the save, never cut.
+    if (const auto problems = StoredValueProblems(data_); !problems.empty()) {
         for (const auto& p : problems) MsgLog().LogMsg(2, p);
         return false;
     }
@@ -736,6 +755,7 @@ bool TBizModel::RunSave(IQELRequest* given) {
         if (HandleSavedException(e.what())) return false;
         throw;
     }
+    if (saveJob) modelLines_.clear();
     data_.CleanOriginalData(std::move(before));
     ClearUndo();
     ChangeState(bmsBrowsing);
@@ -749,7 +769,63 @@ void TBizModel::ExtSavedRequest(IQELRequest& request) {
     job.Data.ModelID = format_.ModelID;
     job.Data.MasterTableID = format_.MasterTableID;
     job.Data.DetailTableID = format_.DetialTableID;
-    job.Add(data_.CloneHead());
+    job.Add(HeadToStore());
+}
+
+namespace {
+// A line holding nothing but its keys: every other value empty, zero or as
+// a new line has it.
+bool BlankBillLine(const TK8CacheItem& row, const TQELDBTableLabel* head) {
+    const TQELDBTableLabel& label = row.TableLabel();
+    const TQELDBColumnLabel* link = HeadLinkOf(label, head);
+    auto fresh = label.CreateEmptyCacheItem();
+    for (int c = 0; c < label.ColumnCount(); ++c) {
+        const TQELDBColumnLabel& col = label.Columns(c);
+        if (col.ColumnID() == bcRwID || col.ColumnID() == bcRwVrsn || col.ColumnID() == bcBillTag || &col == link ||
+            row.IsNull(c))
+            continue;
+        const Variant v = row.GetValue(c);
+        if (!fresh->IsNull(c) && fresh->GetValue(c).AsString() == v.AsString()) continue;
+        switch (col.DataType()) {
+            case dtString:
+            case dtFixedString:
+            case dtMemo:
+            case dtWideMemo:
+                if (Trim(v.AsString()).empty()) continue;
+                return false;
+            case dtInteger:
+            case dtSmallInt:
+            case dtLargeInt:
+            case dtFloat:
+            case dtCurrency:
+            case dtBoolean:
+            case dtDateTime: {
+                double n = 0;
+                if (TryStrToFloat(v.AsString(), n) && n == 0) continue;
+                if (v.Type() != VarType::Text && v.AsDouble() == 0) continue;
+                return false;
+            }
+            default: return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+// The bill as the store keeps it: a copy without the lines the model added
+// by itself that nobody filled (the bill itself keeps them until the save
+// went through, so a failed save leaves it as it was).
+std::unique_ptr<TK8CacheItem> TBizModel::HeadToStore() const {
+    auto copy = data_.CloneHead();
+    if (modelLines_.empty() || !copy) return copy;
+    const TK8CacheItem* head = data_.GetMasterCacheItem();
+    for (int i = head->Count() - 1; i >= 0; --i) {
+        const auto& line = head->ItemAs<TK8CacheItem>(i);
+        if (std::find(modelLines_.begin(), modelLines_.end(), static_cast<const TQELBase*>(&line)) != modelLines_.end() &&
+            BlankBillLine(line, data_.MasterLabel()))
+            copy->Delete(i);
+    }
+    return copy;
 }
 
 bool TBizModel::Reset(int flag) {
@@ -812,6 +888,7 @@ bool TBizModel::InsertItem(int table, int position, int count) {
         if (!any) RecordUndoStep();
         auto row = data_.DetailLabel()->CreateEmptyCacheItem();
         SetHeadLinkOf(*row, data_.MasterLabel(), LoadedRowID());
+        if (changeDepth_ > 0 || adding_) modelLines_.push_back(row.get());
         head->Insert(at, std::move(row));
         detailSets_->Bind(head);
         detailSets_->SetIndexSilently(at);
@@ -836,6 +913,7 @@ bool TBizModel::DeleteItem(int table, int position, int count) {
         }
         if (!allow) break;
         if (!any) RecordUndoStep();
+        std::erase(modelLines_, static_cast<const TQELBase*>(&head->ItemAs<TK8CacheItem>(position)));
         head->Delete(position);
         detailSets_->Bind(head);
         detailSets_->SetIndexSilently(std::min(position, head->Count() - 1));
@@ -1133,6 +1211,7 @@ void TBizModel::StepBack(std::vector<std::unique_ptr<TK8CacheItem>>& from,
     auto step = std::move(from.back());
     from.pop_back();
     to.push_back(data_.CloneHead());
+    modelLines_.clear();
     restoring_ = true;
     try {
         AssignBillData(*step);
