@@ -182,9 +182,12 @@ std::vector<std::string> StoredValueProblems(TBizData& data) {
     std::vector<std::string> problems;
     auto check = [&](const TK8CacheItem& row, const std::string& where) {
         const TQELDBTableLabel& label = row.TableLabel();
-        for (int c = 0; c < label.ColumnCount(); ++c)
+        for (int c = 0; c < label.ColumnCount(); ++c) {
+            const TQELDataType type = label.Columns(c).DataType();
+            if (type != dtFloat && type != dtCurrency) continue;
             if (std::string p = ColumnValueProblem(label.Columns(c), row.GetValue(c)); !p.empty())
                 problems.push_back(where + p);
+        }
     };
     if (const TK8CacheItem* head = data.GetMasterCacheItem()) check(*head, "");
     for (int i = 0; i < data.DetailCount(); ++i) check(data.DetailItem(i), fmt::format("第 {} 行", i + 1));

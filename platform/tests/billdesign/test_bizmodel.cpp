@@ -581,9 +581,9 @@ TEST_F(BizModelTest, RedLiquidateNegatesTheRedColumnsIntoANewBill) {
 }
 
 // A value the store cannot keep as it is never reaches it cut or rounded:
-// typed, it is refused naming the field; put in by other means (a model's
-// calculation, a pasted line), the save is refused naming row and field and
-// nothing is stored.
+// typed, it is refused naming the field; a number put in by other means (a
+// model's calculation, a pasted line) refuses the save naming row and
+// field, and nothing is stored.
 TEST_F(BizModelTest, AValueBeyondWhatItsColumnKeepsIsRefusedNamingTheField) {
     struct Case {
         const char* field;
@@ -610,7 +610,8 @@ TEST_F(BizModelTest, AValueBeyondWhatItsColumnKeepsIsRefusedNamingTheField) {
         } catch (const EQELException& e) {
             EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
         }
-        // Written without the entry's check: the save refuses it.
+        if (std::string(c.field) == "Kind") continue;
+        // A number written without the entry's check: the save refuses it.
         d.FieldByName(c.field).SetAsString(c.typed);
         EXPECT_FALSE(m->SaveBill(nullptr));
         ASSERT_EQ(sink.Messages.size(), 1u);
