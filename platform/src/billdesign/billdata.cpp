@@ -1,6 +1,7 @@
 #include "platform/billdesign/billdata.h"
 
 #include "billdesign/headlink.h"
+#include "billdesign/storedvalues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,13 @@
 #include "platform/billdesign/bizmodel.h"
 
 #include "billdesign/headlink.h"
+#include "billdesign/storedvalues.h"
 #include "platform/screens/frames.h"
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include <fmt/format.h>
@@ -314,9 +317,52 @@ ClassID TBaseDataModelManager::ModelOfTable(uint32_t tableID) const {
 
 // ---- the engine ------------------------------------------------------------------------------
 
+namespace {
+// Lines a model added by itself (while a change of the person's ran its
+// events, or as a new bill's defaults): one left blank is no line of the
+// person's and is not stored. Kept per model while it has any.
+struct TModelLines {
+    std::vector<const TQELBase*> Lines;
+    bool Adding = false;
+};
+std::mutex& ModelLinesLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::map<const TBizModel*, TModelLines>& AllModelLines() {
+    static std::map<const TBizModel*, TModelLines> all;
+    return all;
+}
+void ClearModelLines(const TBizModel* m) {
+    std::lock_guard<std::mutex> hold(ModelLinesLock());
+    AllModelLines().erase(m);
+}
+void ForgetModelLine(const TBizModel* m, const TQELBase* line) {
+    std::lock_guard<std::mutex> hold(ModelLinesLock());
+    if (auto it = AllModelLines().find(m); it != AllModelLines().end()) std::erase(it->second.Lines, line);
+}
+void SetAddingBill(const TBizModel* m, bool adding) {
+    std::lock_guard<std::mutex> hold(ModelLinesLock());
+    if (adding) AllModelLines()[m].Adding = true;
+    else if (auto it = AllModelLines().find(m); it != AllModelLines().end()) it->second.Adding = false;
+}
+void NoteNewLine(const TBizModel* m, const TQELBase* line, bool inChange) {
+    std::lock_guard<std::mutex> hold(ModelLinesLock());
+    auto it = AllModelLines().find(m);
+    const bool adding = it != AllModelLines().end() && it->second.Adding;
+    if (inChange || adding) AllModelLines()[m].Lines.push_back(line);
+}
+std::vector<const TQELBase*> ModelLinesOf(const TBizModel* m) {
+    std::lock_guard<std::mutex> hold(ModelLinesLock());
+    auto it = AllModelLines().find(m);
+    return it == AllModelLines().end() ? std::vector<const TQELBase*>{} : it->second.Lines;
+}
+}  // namespace
+
 TBizModel::TBizModel() : tracer_(std::make_unique<TBizEventTracer>(*this)) {}
 
 TBizModel::~TBizModel() {
+    ClearModelLines(this);
     if (initialized_ && !finalized_) {
         // The derived model is gone by now: its release handlers cannot run.
         tracer_->ClearNotifies();
@@ -513,7 +559,7 @@ void TBizModel::ItemsChanged() {
 }
 
 void TBizModel::ClearBill() {
-    modelLines_.clear();
+    ClearModelLines(this);
     data_.Clear();
     RefreshCtrlColumnSets();
 }
@@ -570,7 +616,7 @@ bool TBizModel::Load(int32_t rowID) {
         TReinitScope scope(reinited_);
         BeginUpdate();
         try {
-            modelLines_.clear();
+            ClearModelLines(this);
             data_.Clear();
             RefreshCtrlColumnSets();
             if (rowID != 0) {
@@ -649,7 +695,7 @@ bool TBizModel::Add() {
     ClearUndo();
     {
         TReinitScope scope(reinited_);
-        modelLines_.clear();
+        ClearModelLines(this);
         data_.Clear();
         TK8CacheItem* head = data_.GetMasterCacheItem();
         if (auto f = head->FindFieldByColumnID(bcBillTag); f.Item()) f.SetAsInteger(format_.RwID);
@@ -658,14 +704,14 @@ bool TBizModel::Add() {
         data_.CleanOriginalData();
     }
     ChangeState(bmsNew);
-    adding_ = true;
+    SetAddingBill(this, true);
     try {
         DoAdded();
     } catch (...) {
-        adding_ = false;
+        SetAddingBill(this, false);
         throw;
     }
-    adding_ = false;
+    SetAddingBill(this, false);
     // What the model filled in is the new bill as it starts: a bill the
     // person leaves untouched has no changes to ask about.
     data_.CleanOriginalData();
@@ -693,7 +739,7 @@ bool TBizModel::RunSave(IQELRequest* given) {
     if (TK8CacheItem* head = data_.GetMasterCacheItem())
         for (int i = head->Count() - 1; i >= 0; --i)
             if (!IsValidItem(0, i)) {
-                std::erase(modelLines_, static_cast<const TQELBase*>(&head->ItemAs<TK8CacheItem>(i)));
+                ForgetModelLine(this, &head->ItemAs<TK8CacheItem>(i));
                 head->Delete(i);
             }
     // Lines found through the bill's select expression hold what it looks
@@ -755,21 +801,12 @@ bool TBizModel::RunSave(IQELRequest* given) {
         if (HandleSavedException(e.what())) return false;
         throw;
     }
-    if (saveJob) modelLines_.clear();
+    if (saveJob) ClearModelLines(this);
     data_.CleanOriginalData(std::move(before));
     ClearUndo();
     ChangeState(bmsBrowsing);
     DoSaved();
     return true;
-}
-
-void TBizModel::ExtSavedRequest(IQELRequest& request) {
-    auto& job = request.AddFor<TBillInputDataAccessJob>(bsmSave, BillStoreServiceID);
-    job.Data.BillTag = format_.RwID;
-    job.Data.ModelID = format_.ModelID;
-    job.Data.MasterTableID = format_.MasterTableID;
-    job.Data.DetailTableID = format_.DetialTableID;
-    job.Add(HeadToStore());
 }
 
 namespace {
@@ -810,23 +847,34 @@ bool BlankBillLine(const TK8CacheItem& row, const TQELDBTableLabel* head) {
     }
     return true;
 }
-}  // namespace
 
 // The bill as the store keeps it: a copy without the lines the model added
 // by itself that nobody filled (the bill itself keeps them until the save
 // went through, so a failed save leaves it as it was).
-std::unique_ptr<TK8CacheItem> TBizModel::HeadToStore() const {
-    auto copy = data_.CloneHead();
-    if (modelLines_.empty() || !copy) return copy;
-    const TK8CacheItem* head = data_.GetMasterCacheItem();
+std::unique_ptr<TK8CacheItem> HeadToStore(const TBizModel& model, const TBizData& data) {
+    auto copy = data.CloneHead();
+    const std::vector<const TQELBase*> lines = ModelLinesOf(&model);
+    if (lines.empty() || !copy) return copy;
+    const TK8CacheItem* head = data.GetMasterCacheItem();
     for (int i = head->Count() - 1; i >= 0; --i) {
         const auto& line = head->ItemAs<TK8CacheItem>(i);
-        if (std::find(modelLines_.begin(), modelLines_.end(), static_cast<const TQELBase*>(&line)) != modelLines_.end() &&
-            BlankBillLine(line, data_.MasterLabel()))
+        if (std::find(lines.begin(), lines.end(), static_cast<const TQELBase*>(&line)) != lines.end() &&
+            BlankBillLine(line, data.MasterLabel()))
             copy->Delete(i);
     }
     return copy;
 }
+}  // namespace
+
+void TBizModel::ExtSavedRequest(IQELRequest& request) {
+    auto& job = request.AddFor<TBillInputDataAccessJob>(bsmSave, BillStoreServiceID);
+    job.Data.BillTag = format_.RwID;
+    job.Data.ModelID = format_.ModelID;
+    job.Data.MasterTableID = format_.MasterTableID;
+    job.Data.DetailTableID = format_.DetialTableID;
+    job.Add(HeadToStore(*this, data_));
+}
+
 
 bool TBizModel::Reset(int flag) {
     (void)flag;
@@ -888,7 +936,7 @@ bool TBizModel::InsertItem(int table, int position, int count) {
         if (!any) RecordUndoStep();
         auto row = data_.DetailLabel()->CreateEmptyCacheItem();
         SetHeadLinkOf(*row, data_.MasterLabel(), LoadedRowID());
-        if (changeDepth_ > 0 || adding_) modelLines_.push_back(row.get());
+        NoteNewLine(this, row.get(), changeDepth_ > 0);
         head->Insert(at, std::move(row));
         detailSets_->Bind(head);
         detailSets_->SetIndexSilently(at);
@@ -913,7 +961,7 @@ bool TBizModel::DeleteItem(int table, int position, int count) {
         }
         if (!allow) break;
         if (!any) RecordUndoStep();
-        std::erase(modelLines_, static_cast<const TQELBase*>(&head->ItemAs<TK8CacheItem>(position)));
+        ForgetModelLine(this, &head->ItemAs<TK8CacheItem>(position));
         head->Delete(position);
         detailSets_->Bind(head);
         detailSets_->SetIndexSilently(std::min(position, head->Count() - 1));
@@ -1211,7 +1259,7 @@ void TBizModel::StepBack(std::vector<std::unique_ptr<TK8CacheItem>>& from,
     auto step = std::move(from.back());
     from.pop_back();
     to.push_back(data_.CloneHead());
-    modelLines_.clear();
+    ClearModelLines(this);
     restoring_ = true;
     try {
         AssignBillData(*step);

@@ -120,15 +120,6 @@ private:
     TQELCollection assist_rows_;
 };
 
-// What a column can hold as the bill store keeps it: a text within the
-// column's length (in GBK bytes, as the database stores it), an amount or
-// quantity below 10^15 in size (the store's exact decimals). Answers the
-// refusal naming the column's caption, empty when the value fits.
-std::string ColumnValueProblem(const TQELDBColumnLabel& column, const Variant& value);
-// Every value of the bill the store could not keep as it is: one refusal
-// each, a line's with its row ("第 2 行“数量”…").
-std::vector<std::string> StoredValueProblems(TBizData& data);
-
 // One column of a group, with its control facts.
 class TK8CtrlColumnSet {
 public:

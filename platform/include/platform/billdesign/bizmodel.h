@@ -692,12 +692,6 @@ private:
     std::vector<std::unique_ptr<TK8CacheItem>> undo_, redo_;
     void StepBack(std::vector<std::unique_ptr<TK8CacheItem>>& from, std::vector<std::unique_ptr<TK8CacheItem>>& to);
     int changeDepth_ = 0;
-    // Lines the model added by itself (while a change of the person's ran
-    // its events, or as a new bill's defaults): one left blank is no line
-    // of the person's and is not stored.
-    std::vector<const TQELBase*> modelLines_;
-    bool adding_ = false;
-    std::unique_ptr<TK8CacheItem> HeadToStore() const;
     bool bracketRecorded_ = false;
     bool restoring_ = false;
     TBillLiquidateSource liquidateSource_;
