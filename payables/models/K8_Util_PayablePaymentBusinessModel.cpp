@@ -72,9 +72,33 @@ void TAPPrepaymentBusinessModel::DefineObjFilter(platform::TQELObjFilterDefiner&
     BindAuditStep(paPrepayCashier, kAuditPrepayCashier, fcCNIsAudit);
 }
 
+void TAPPrepaymentBusinessModel::AfterAdd() {
+    TPayableBusinessModel::AfterAdd();
+    if (dynamic_cast<TAPPrepaymentInitBusinessModel*>(this)) return;
+    const platform::TK8UIContext& ctx = PybContext();
+    const platform::TDateTime login = ctx.GetCurrLoginDate();
+    if (login <= 0) return;
+    platform::TK8CacheItem& head = Head();
+    for (int16_t c : {fcBillDate, fcYwDate})
+        if (head.FieldByColumnID(c).IsNull() || head.FieldByColumnID(c).AsDateTime() == 0)
+            head.FieldByColumnID(c).SetAsDateTime(login);
+    head.FieldByColumnID(fcAccYear).SetAsInteger(GetYearByYwDate(fcYwDate));
+    head.FieldByColumnID(fcAccPeriod).SetAsInteger(GetPeriodByYwDate(fcYwDate));
+    RefreshCtrlColumnSets();
+}
+
 bool TAPPrepaymentBusinessModel::BeforeSave() {
     if (GetState() == platform::bmsIdle) return true;
     platform::TK8CacheItem& head = Head();
+    // A bill without 业务日期 is booked on its 单据日期, never in 1899.
+    auto empty = [&](int16_t c) { return head.FieldByColumnID(c).IsNull() || head.FieldByColumnID(c).AsDateTime() == 0; };
+    if (empty(fcYwDate)) {
+        if (empty(fcBillDate)) {
+            platform::K8MsgHint("请输入业务日期！");
+            return false;
+        }
+        head.FieldByColumnID(fcYwDate).SetAsDateTime(head.FieldByColumnID(fcBillDate).AsDateTime());
+    }
     head.FieldByColumnID(fcAccYear).SetAsInteger(GetYearByYwDate(fcYwDate));
     head.FieldByColumnID(fcAccPeriod).SetAsInteger(GetPeriodByYwDate(fcYwDate));
     if (head.FieldByColumnID(fcAccount).AsInteger() <= 0) {

@@ -96,6 +96,10 @@ public:
     }
     void DefineObjFilter(platform::TQELObjFilterDefiner& definer) override;
     void DefineActionData(platform::TActionItemDefiner& d) override { DefineYufkdActionData(d); }
+    // A new bill is dated and booked by the login: 单据日期 and 业务日期 the
+    // login date, 会计年度 and 期间 its year and period (an opening bill's
+    // dates are the person's: they lie before the first period).
+    void AfterAdd() override;
     bool BeforeSave() override;
     bool BillCanModify() override;
     bool BillCanDelete() override;

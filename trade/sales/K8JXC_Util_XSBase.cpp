@@ -4,6 +4,7 @@
 #include "K8JXC_Frame_XS_SelCondi.h"
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
+#include "platform/core/money.h"
 #include "platform/core/text.h"
 #include "platform/data/basedataatoms.h"
 #include "platform/data/platformtables.h"
@@ -120,6 +121,51 @@ void TK8JXCXSBillModel::CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlC
 bool TK8JXCXSBillModel::CanSubmit() const {
     const uint8_t state = GetBillState();
     return !IsSubmitted() && state != platform::bsNew && state != platform::bsEditing;
+}
+
+int16_t TK8JXCXSBillModel::HeadMoneyColumn() const {
+    uint32_t master = 0, detail = 0, assist = 0;
+    DefDefTable(master, detail, assist);
+    if (master == sj::tbl_XS_DDH && detail == sj::tbl_XS_DDB) return sj::ddhMoney;
+    if (master == sj::tbl_XS_CHDH && detail == sj::tbl_XS_CHDB) return sj::chdhMoney;
+    return 0;
+}
+
+void TK8JXCXSBillModel::InitBillHelper(trade_common_client::TK8JXCWPBillHelper& helper) {
+    trade_common_client::TK8JXCBillModel::InitBillHelper(helper);
+    if (HeadMoneyColumn() == 0) return;
+    helper.QtyColumnID = sj::lnQty;
+    helper.PriceColumnID = sj::lnPrice;
+    helper.MoneyColumnID = sj::lnMoney;
+}
+
+void TK8JXCXSBillModel::SumLinesIntoHead() {
+    const int16_t column = HeadMoneyColumn();
+    if (column == 0 || Reinited() || !GetMasterCacheItem() || !HasDetail()) return;
+    platform::Currency sum;
+    auto& data = BillDataObj();
+    for (int i = 0; i < data.DetailCount(); ++i) sum += platform::MoneyOf(FloatOf(data.DetailItem(i), sj::lnMoney));
+    auto field = Head().FieldByColumnID(column);
+    if (!field.IsNull() && platform::MoneyOf(field.AsFloat()) == sum) return;
+    if (platform::TK8CtrlColumnSet* cs = GetMasterCtrlColumnSets().FindColumnSet(column)) cs->SetValue(platform::Variant(sum.ToDouble()));
+    else field.SetAsFloat(sum.ToDouble());
+}
+
+void TK8JXCXSBillModel::FieldValueChangedEvent(platform::TK8CtrlColumnSets& sets, platform::TK8CtrlColumnSet& field) {
+    trade_common_client::TK8JXCBillModel::FieldValueChangedEvent(sets, field);
+    if (sets.TableIndex() == 1 && (field.ColumnID() == sj::lnMoney || field.ColumnID() == sj::lnQty ||
+                                   field.ColumnID() == sj::lnPrice))
+        SumLinesIntoHead();
+}
+
+void TK8JXCXSBillModel::DoItemsChanged() {
+    trade_common_client::TK8JXCBillModel::DoItemsChanged();
+    if (IsEditing()) SumLinesIntoHead();
+}
+
+void TK8JXCXSBillModel::ExtSavedRequest(platform::IQELRequest& request) {
+    SumLinesIntoHead();
+    trade_common_client::TK8JXCBillModel::ExtSavedRequest(request);
 }
 
 std::unique_ptr<TK8CacheItem> TK8JXCXSBillModel::CloneBill() const {

@@ -87,6 +87,15 @@ public:
     virtual bool FiltersGoods() const { return true; }
     bool IsSubmitted() const;
     platform::TK8CacheItem& Head() const { return *GetMasterCacheItem(); }
+    // Orders and deliveries: a line's 金额 is its 数量 × 单价 and the head's
+    // 金额 the sum of the lines', as they are typed, lines go and on save.
+    void InitBillHelper(trade_common_client::TK8JXCWPBillHelper& helper) override;
+    void FieldValueChangedEvent(platform::TK8CtrlColumnSets& sets, platform::TK8CtrlColumnSet& field) override;
+    void DoItemsChanged() override;
+    void ExtSavedRequest(platform::IQELRequest& request) override;
+    // The head column holding the sum of the lines' amounts (0: none).
+    int16_t HeadMoneyColumn() const;
+    void SumLinesIntoHead();
     uint32_t DetailTableID() const;
     // The row filter the goods lookup gets: false for goods in a line.
     bool FilterWPIDEvent(platform::TK8CacheItem& goods);

@@ -166,6 +166,38 @@ TEST(PybPaymentSave, AHistoricalYearRefusesPaymentsAndTransferBills) {
     EXPECT_EQ(f.Count("select count(*) from YF_Fk1"), 0);
 }
 
+// A new payment or prepayment is dated by the login and booked in its
+// year and period; one whose 业务日期 was emptied takes its 单据日期, never
+// the year 1899.
+TEST(PybPaymentSave, ANewPaymentIsDatedAndBookedByTheLogin) {
+    TPybModelFixture f;
+    for (bool prepayment : {false, true}) {
+        SCOPED_TRACE(prepayment);
+        std::unique_ptr<TAPPrepaymentBusinessModel> model;
+        if (prepayment) model = f.Open<TAPPrepaymentBusinessModel>();
+        else model = f.Open<TAPPaymentBusinessModel>();
+        ASSERT_TRUE(model->AddBill());
+        auto& h = model->GetMasterCtrlColumnSets();
+        EXPECT_EQ(h.FieldByColumnID(fcBillDate).AsDateTime(), EncodeDate(2025, 6, 15));
+        EXPECT_EQ(h.FieldByColumnID(fcYwDate).AsDateTime(), EncodeDate(2025, 6, 15));
+        EXPECT_EQ(h.FieldByColumnID(fcAccYear).AsInteger(), 2025);
+        EXPECT_FALSE(model->DataIsChanged());
+        h.FieldByColumnID(fcAccount).SetAsInteger(1);
+        h.FieldByColumnID(fcCurrency).SetAsInteger(1);
+        h.FieldByColumnID(fcRate).SetAsFloat(1);
+        h.FieldByColumnID(fcMoney).SetAsFloat(100);
+        h.FieldByColumnID(fcYwDate).Clear();
+        ASSERT_TRUE(model->SaveBill());
+        const std::string table = model->BillDataObj().MasterLabel()->TableName();
+        auto column = [&](int16_t c) {
+            return std::string(model->GetMasterCacheItem()->FieldByColumnID(c).FieldName());
+        };
+        EXPECT_EQ(f.Count("select " + column(fcAccYear) + " from " + table), 2025);
+        EXPECT_EQ(model->GetMasterCacheItem()->FieldByColumnID(fcYwDate).AsDateTime(), EncodeDate(2025, 6, 15));
+        f.session.Database()->Execute("delete from " + table);
+    }
+}
+
 TEST(PybPaymentRows, ThePrepaidAmountAndDateFillTheFirstRow) {
     TPybModelFixture f;
     auto model = NewBill<TAPPrepaymentBusinessModel>(f, 1, 1, 0);

@@ -1,6 +1,7 @@
 #include "platform/billdesign/billdata.h"
 
 #include "billdesign/headlink.h"
+#include "billdesign/storedvalues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,6 +142,62 @@ bool TBizData::DataIsChanged() const {
     return false;
 }
 
+// ---- what a column can hold ------------------------------------------------------------
+
+namespace {
+constexpr double kStoredNumberLimit = 1e15;
+
+std::string ColumnTitle(const TQELDBColumnLabel& column) {
+    return *column.Caption() ? column.Caption() : column.Name();
+}
+}  // namespace
+
+std::string ColumnValueProblem(const TQELDBColumnLabel& column, const Variant& value) {
+    if (value.IsNull()) return {};
+    switch (column.DataType()) {
+        case dtString:
+        case dtFixedString: {
+            if (column.Length() == 0) return {};
+            const size_t bytes = gbkLength(value.AsString());
+            if (bytes <= size_t(column.Length())) return {};
+            return fmt::format("“{}”最多 {} 个字节（一个汉字 2 个字节），输入的内容有 {} 个字节。", ColumnTitle(column),
+                               column.Length(), bytes);
+        }
+        case dtFloat:
+        case dtCurrency: {
+            double v = 0;
+            if (value.Type() == VarType::Text) {
+                if (!TryStrToFloat(Trim(value.AsString()), v)) return {};
+            } else {
+                v = value.AsDouble();
+            }
+            if (std::isfinite(v) && std::fabs(v) < kStoredNumberLimit) return {};
+            return fmt::format("“{}”的值 {} 超出了能保存的范围：绝对值须小于 1,000,000,000,000,000。",
+                               ColumnTitle(column), std::isfinite(v) ? fmt::format("{:.0f}", v) : value.AsString());
+        }
+        default: return {};
+    }
+}
+
+std::vector<std::string> StoredValueProblems(TBizData& data) {
+    std::vector<std::string> problems;
+    auto check = [&](const TK8CacheItem& row, const std::string& where) {
+        const TQELDBTableLabel& label = row.TableLabel();
+        for (int c = 0; c < label.ColumnCount(); ++c) {
+            const TQELDataType type = label.Columns(c).DataType();
+            if (type != dtFloat && type != dtCurrency) continue;
+            if (std::string p = ColumnValueProblem(label.Columns(c), row.GetValue(c)); !p.empty())
+                problems.push_back(where + p);
+        }
+    };
+    if (const TK8CacheItem* head = data.GetMasterCacheItem()) check(*head, "");
+    for (int i = 0; i < data.DetailCount(); ++i) check(data.DetailItem(i), fmt::format("第 {} 行", i + 1));
+    TQELCollection& assist = data.GetAssistCacheItems();
+    for (int i = 0; i < assist.Count(); ++i)
+        check(assist.ItemAs<TK8CacheItem>(i), fmt::format("第 {} 行", i + 1));
+    return problems;
+}
+
 // ---- TK8CtrlColumnSet -------------------------------------------------------------------
 
 // One change of the bill through a column set: the model records the undo
@@ -237,15 +294,12 @@ bool TK8CtrlColumnSet::SetValueText(std::string text) {
     if ((dataType_ == dtFloat || dataType_ == dtCurrency) && column_->Decimals() > 0 && IsValidNumberStr(text) &&
         TryStrToFloat(FormatFloatStr(text), typed) && std::fabs(typed) < 1e15)
         text = FormatNumStrValue(text, column_->Decimals());
-    // A text longer than its column is refused as typed, naming the length
-    // the column holds (bytes as the database stores them: GBK).
-    if ((dataType_ == dtString || dataType_ == dtFixedString) && column_->Length() > 0) {
-        const size_t bytes = gbkLength(text);
-        if (bytes > size_t(column_->Length()))
-            throw EQELException(fmt::format("“{}”最多 {} 个字节（一个汉字 2 个字节），输入的内容有 {} 个字节。",
-                                            *column_->Caption() ? column_->Caption() : column_->Name(),
-                                            column_->Length(), bytes));
-    }
+    // A text longer than its column, or a number beyond what the store
+    // keeps, is refused as typed, naming the field.
+    // (An amount past its type's range is refused by its conversion.)
+    if (dataType_ == dtString || dataType_ == dtFixedString || (dataType_ == dtFloat && IsValidNumberStr(text)))
+        if (std::string problem = ColumnValueProblem(*column_, Variant(text)); !problem.empty())
+            throw EQELException(problem);
     bool refuse = false;
     if (m) m->CCSValueChangingEvent(owner_->TableID(), *this, text, refuse);
     if (refuse) return false;

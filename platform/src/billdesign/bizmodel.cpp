@@ -2,10 +2,13 @@
 #include "platform/screens/basedataframes.h"
 
 #include "billdesign/headlink.h"
+#include "billdesign/storedvalues.h"
 #include "platform/screens/frames.h"
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include <fmt/format.h>
@@ -334,9 +337,52 @@ const bool kBaseDataRowCheckInstalled = (SetBaseDataRowCheck(CheckRowByBaseDataM
 
 // ---- the engine ------------------------------------------------------------------------------
 
+namespace {
+// Lines a model added by itself (while a change of the person's ran its
+// events, or as a new bill's defaults): one left blank is no line of the
+// person's and is not stored. Kept per model while it has any.
+struct TModelLines {
+    std::vector<const TQELBase*> Lines;
+    bool Adding = false;
+};
+std::mutex& ModelLinesLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::map<const TBizModel*, TModelLines>& AllModelLines() {
+    static std::map<const TBizModel*, TModelLines> all;
+    return all;
+}
+void ClearModelLines(const TBizModel* m) {
+    std::lock_guard<std::mutex> hold(ModelLinesLock());
+    AllModelLines().erase(m);
+}
+void ForgetModelLine(const TBizModel* m, const TQELBase* line) {
+    std::lock_guard<std::mutex> hold(ModelLinesLock());
+    if (auto it = AllModelLines().find(m); it != AllModelLines().end()) std::erase(it->second.Lines, line);
+}
+void SetAddingBill(const TBizModel* m, bool adding) {
+    std::lock_guard<std::mutex> hold(ModelLinesLock());
+    if (adding) AllModelLines()[m].Adding = true;
+    else if (auto it = AllModelLines().find(m); it != AllModelLines().end()) it->second.Adding = false;
+}
+void NoteNewLine(const TBizModel* m, const TQELBase* line, bool inChange) {
+    std::lock_guard<std::mutex> hold(ModelLinesLock());
+    auto it = AllModelLines().find(m);
+    const bool adding = it != AllModelLines().end() && it->second.Adding;
+    if (inChange || adding) AllModelLines()[m].Lines.push_back(line);
+}
+std::vector<const TQELBase*> ModelLinesOf(const TBizModel* m) {
+    std::lock_guard<std::mutex> hold(ModelLinesLock());
+    auto it = AllModelLines().find(m);
+    return it == AllModelLines().end() ? std::vector<const TQELBase*>{} : it->second.Lines;
+}
+}  // namespace
+
 TBizModel::TBizModel() : tracer_(std::make_unique<TBizEventTracer>(*this)) {}
 
 TBizModel::~TBizModel() {
+    ClearModelLines(this);
     if (initialized_ && !finalized_) {
         // The derived model is gone by now: its release handlers cannot run.
         tracer_->ClearNotifies();
@@ -533,6 +579,7 @@ void TBizModel::ItemsChanged() {
 }
 
 void TBizModel::ClearBill() {
+    ClearModelLines(this);
     data_.Clear();
     RefreshCtrlColumnSets();
 }
@@ -589,6 +636,7 @@ bool TBizModel::Load(int32_t rowID) {
         TReinitScope scope(reinited_);
         BeginUpdate();
         try {
+            ClearModelLines(this);
             data_.Clear();
             RefreshCtrlColumnSets();
             if (rowID != 0) {
@@ -667,6 +715,7 @@ bool TBizModel::Add() {
     ClearUndo();
     {
         TReinitScope scope(reinited_);
+        ClearModelLines(this);
         data_.Clear();
         TK8CacheItem* head = data_.GetMasterCacheItem();
         if (auto f = head->FindFieldByColumnID(bcBillTag); f.Item()) f.SetAsInteger(format_.RwID);
@@ -675,7 +724,14 @@ bool TBizModel::Add() {
         data_.CleanOriginalData();
     }
     ChangeState(bmsNew);
-    DoAdded();
+    SetAddingBill(this, true);
+    try {
+        DoAdded();
+    } catch (...) {
+        SetAddingBill(this, false);
+        throw;
+    }
+    SetAddingBill(this, false);
     // What the model filled in is the new bill as it starts: a bill the
     // person leaves untouched has no changes to ask about.
     data_.CleanOriginalData();
@@ -702,7 +758,10 @@ bool TBizModel::RunSave(IQELRequest* given) {
     // Rows the model does not count as filled are dropped.
     if (TK8CacheItem* head = data_.GetMasterCacheItem())
         for (int i = head->Count() - 1; i >= 0; --i)
-            if (!IsValidItem(0, i)) head->Delete(i);
+            if (!IsValidItem(0, i)) {
+                ForgetModelLine(this, &head->ItemAs<TK8CacheItem>(i));
+                head->Delete(i);
+            }
     // Lines found through the bill's select expression hold what it looks
     // them up by, or they would be saved where the bill never finds them.
     if (TK8CacheItem* head = data_.GetMasterCacheItem(); head && head->Count() > 0 && !query_.SelectExpression().empty())
@@ -712,6 +771,12 @@ bool TBizModel::RunSave(IQELRequest* given) {
     // naming the row and the field.
     if (const auto problems = FormatRequiredProblems(format_.RwID, data_, masterSets_.get(), detailSets_.get());
         !problems.empty()) {
+        for (const auto& p : problems) MsgLog().LogMsg(2, p);
+        return false;
+    }
+    // A value the store cannot keep as it is (a text past its column, a
+    // number past the store's decimals) refuses the save, never cut.
+    if (const auto problems = StoredValueProblems(data_); !problems.empty()) {
         for (const auto& p : problems) MsgLog().LogMsg(2, p);
         return false;
     }
@@ -756,6 +821,7 @@ bool TBizModel::RunSave(IQELRequest* given) {
         if (HandleSavedException(e.what())) return false;
         throw;
     }
+    if (saveJob) ClearModelLines(this);
     data_.CleanOriginalData(std::move(before));
     ClearUndo();
     ChangeState(bmsBrowsing);
@@ -763,14 +829,72 @@ bool TBizModel::RunSave(IQELRequest* given) {
     return true;
 }
 
+namespace {
+// A line holding nothing but its keys: every other value empty, zero or as
+// a new line has it.
+bool BlankBillLine(const TK8CacheItem& row, const TQELDBTableLabel* head) {
+    const TQELDBTableLabel& label = row.TableLabel();
+    const TQELDBColumnLabel* link = HeadLinkOf(label, head);
+    auto fresh = label.CreateEmptyCacheItem();
+    for (int c = 0; c < label.ColumnCount(); ++c) {
+        const TQELDBColumnLabel& col = label.Columns(c);
+        if (col.ColumnID() == bcRwID || col.ColumnID() == bcRwVrsn || col.ColumnID() == bcBillTag || &col == link ||
+            row.IsNull(c))
+            continue;
+        const Variant v = row.GetValue(c);
+        if (!fresh->IsNull(c) && fresh->GetValue(c).AsString() == v.AsString()) continue;
+        switch (col.DataType()) {
+            case dtString:
+            case dtFixedString:
+            case dtMemo:
+            case dtWideMemo:
+                if (Trim(v.AsString()).empty()) continue;
+                return false;
+            case dtInteger:
+            case dtSmallInt:
+            case dtLargeInt:
+            case dtFloat:
+            case dtCurrency:
+            case dtBoolean:
+            case dtDateTime: {
+                double n = 0;
+                if (TryStrToFloat(v.AsString(), n) && n == 0) continue;
+                if (v.Type() != VarType::Text && v.AsDouble() == 0) continue;
+                return false;
+            }
+            default: return false;
+        }
+    }
+    return true;
+}
+
+// The bill as the store keeps it: a copy without the lines the model added
+// by itself that nobody filled (the bill itself keeps them until the save
+// went through, so a failed save leaves it as it was).
+std::unique_ptr<TK8CacheItem> HeadToStore(const TBizModel& model, const TBizData& data) {
+    auto copy = data.CloneHead();
+    const std::vector<const TQELBase*> lines = ModelLinesOf(&model);
+    if (lines.empty() || !copy) return copy;
+    const TK8CacheItem* head = data.GetMasterCacheItem();
+    for (int i = head->Count() - 1; i >= 0; --i) {
+        const auto& line = head->ItemAs<TK8CacheItem>(i);
+        if (std::find(lines.begin(), lines.end(), static_cast<const TQELBase*>(&line)) != lines.end() &&
+            BlankBillLine(line, data.MasterLabel()))
+            copy->Delete(i);
+    }
+    return copy;
+}
+}  // namespace
+
 void TBizModel::ExtSavedRequest(IQELRequest& request) {
     auto& job = request.AddFor<TBillInputDataAccessJob>(bsmSave, BillStoreServiceID);
     job.Data.BillTag = format_.RwID;
     job.Data.ModelID = format_.ModelID;
     job.Data.MasterTableID = format_.MasterTableID;
     job.Data.DetailTableID = format_.DetialTableID;
-    job.Add(data_.CloneHead());
+    job.Add(HeadToStore(*this, data_));
 }
+
 
 bool TBizModel::Reset(int flag) {
     (void)flag;
@@ -832,6 +956,7 @@ bool TBizModel::InsertItem(int table, int position, int count) {
         if (!any) RecordUndoStep();
         auto row = data_.DetailLabel()->CreateEmptyCacheItem();
         SetHeadLinkOf(*row, data_.MasterLabel(), LoadedRowID());
+        NoteNewLine(this, row.get(), changeDepth_ > 0);
         head->Insert(at, std::move(row));
         detailSets_->Bind(head);
         detailSets_->SetIndexSilently(at);
@@ -856,6 +981,7 @@ bool TBizModel::DeleteItem(int table, int position, int count) {
         }
         if (!allow) break;
         if (!any) RecordUndoStep();
+        ForgetModelLine(this, &head->ItemAs<TK8CacheItem>(position));
         head->Delete(position);
         detailSets_->Bind(head);
         detailSets_->SetIndexSilently(std::min(position, head->Count() - 1));
@@ -1153,6 +1279,7 @@ void TBizModel::StepBack(std::vector<std::unique_ptr<TK8CacheItem>>& from,
     auto step = std::move(from.back());
     from.pop_back();
     to.push_back(data_.CloneHead());
+    ClearModelLines(this);
     restoring_ = true;
     try {
         AssignBillData(*step);

@@ -97,9 +97,24 @@ public:
     }
 };
 
+// A model that keeps a plan line beside the head's total, as a payable
+// keeps its payment plan: typing the total adds the line when there is
+// none and carries the total onto it.
+class TPlanLineModel : public TAllFunctionBillBusinessModel {
+public:
+    K8_BILLMODEL(TPlanLineModel, 0x7E620005, 9004);
+    void CCSValueChangeEvent(uint32_t table, TK8CtrlColumnSet& cs) override {
+        if (Reinited() || table != tblHead || SameText(cs.FieldName(), "Total") == false) return;
+        if (GetBillDetailCount() == 0) InsertItem(0, 0);
+        auto& d = GetDetailCtrlColumnSets();
+        d.LocateIndex(0);
+        d.FieldByName("Amount").SetAsCurrency(GetMasterCtrlColumnSets().FieldByName("Total").AsCurrency());
+    }
+};
+
 }  // namespace
 
-K8_REGISTER_BILLMODELS(TTraceModel, TAFModel, TDeleteModel, TDefaultsModel);
+K8_REGISTER_BILLMODELS(TTraceModel, TAFModel, TDeleteModel, TDefaultsModel, TPlanLineModel);
 
 namespace {
 
@@ -263,7 +278,7 @@ TEST_F(BizModelTest, TypedAmountsAndDatesKeepTheirColumnsForm) {
         {"Price", "12000.129", "12000.13", "12000.13"},
         {"Price", "2.675", "2.68", "2.68"},          // half away from zero, as typed
         {"Price", "-1,234.565", "-1234.57", "-1234.57"},
-        {"Price", "1e15", "1000000000000000.00", "1000000000000000.00"},
+        {"Price", "999999999999999", "999999999999999", "999999999999999"},  // the largest the store keeps
         {"Amount", "1.23456", "1.2346", "1.2346"},  // four decimals in this column
         {"PayDate", "2026-03-15", "2026-03-15", "2026-03-15"},
         {"PayDate", "", "", ""},
@@ -323,6 +338,35 @@ TEST_F(BizModelTest, SaveFailureInTheStoreLeavesNothingAndKeepsEditing) {
     EXPECT_EQ(m->GetState(), bmsNew);
     EXPECT_EQ(Count("select count(*) from BD_Head"), 0);
     EXPECT_EQ(m->GetDetailCtrlColumnSets().RowCount(), 2);
+}
+
+// A line the model added by itself and nobody filled is not stored; the
+// line it filled is; a line the person added is stored however empty; and a
+// failed save leaves the bill with every line it had.
+TEST_F(BizModelTest, ALineTheModelAddedAndNobodyFilledIsNotStored) {
+    auto count = [&](int32_t id) { return Count(fmt::format("select count(*) from BD_Item where MstrID = {}", id)); };
+    auto m = Create<TPlanLineModel>();
+    // The total typed as 0: the plan line the model added holds nothing.
+    ASSERT_TRUE(m->Add());
+    ASSERT_TRUE(m->GetMasterCtrlColumnSets().FindColumnSet("Total")->SetValueText("0"));
+    ASSERT_EQ(m->GetBillDetailCount(), 1);
+    store->FailNext(bsmSave, "磁盘已满。");
+    EXPECT_THROW(m->Save(), EQELException);
+    EXPECT_EQ(m->GetBillDetailCount(), 1);  // the bill as it was
+    ASSERT_TRUE(m->Save());
+    EXPECT_EQ(count(m->LoadedRowID()), 0);
+    EXPECT_EQ(m->GetBillDetailCount(), 0);
+    EXPECT_FALSE(m->DataIsChanged());
+    // The total typed: the plan line carries it and is stored.
+    ASSERT_TRUE(m->Add());
+    ASSERT_TRUE(m->GetMasterCtrlColumnSets().FindColumnSet("Total")->SetValueText("120.50"));
+    ASSERT_TRUE(m->Save());
+    EXPECT_EQ(count(m->LoadedRowID()), 1);
+    // A line the person added stays a line, empty or not.
+    ASSERT_TRUE(m->Add());
+    ASSERT_TRUE(m->InsertItem(0, -1, 1));
+    ASSERT_TRUE(m->Save());
+    EXPECT_EQ(count(m->LoadedRowID()), 1);
 }
 
 class TCheckedModel : public TAFModel {
@@ -534,6 +578,54 @@ TEST_F(BizModelTest, RedLiquidateNegatesTheRedColumnsIntoANewBill) {
     EXPECT_EQ(m->GetMasterCtrlColumnSets().FieldByName("SQDBH").AsString(), "R");
     ASSERT_TRUE(m->SaveBill(nullptr));
     EXPECT_NE(m->LoadedRowID(), id);
+}
+
+// A value the store cannot keep as it is never reaches it cut or rounded:
+// typed, it is refused naming the field; a number put in by other means (a
+// model's calculation, a pasted line) refuses the save naming row and
+// field, and nothing is stored.
+TEST_F(BizModelTest, AValueBeyondWhatItsColumnKeepsIsRefusedNamingTheField) {
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* said;
+    } cases[] = {
+        {"Price", "100000000000000000000", "“单价”的值 100000000000000000000 超出了能保存的范围"},
+        {"Price", "-1e15", "“单价”的值 -1000000000000000 超出了能保存的范围"},
+        {"Kind", "xxxxxxxxxxxxxxxxxxxxx", "“类别”最多 20 个字节（一个汉字 2 个字节），输入的内容有 21 个字节。"},
+        {"Kind", "一二三四五六七八九十一", "“类别”最多 20 个字节（一个汉字 2 个字节），输入的内容有 22 个字节。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto m = Create<TAFModel>();
+        TSilentBizDialog sink;
+        m->SetMsgLog(&sink);
+        ASSERT_TRUE(m->AddBill());
+        m->InsertItem(0, -1, 2);
+        auto& d = m->GetDetailCtrlColumnSets();
+        d.LocateIndex(1);
+        try {
+            d.FindColumnSet(c.field)->SetValueText(c.typed);
+            ADD_FAILURE() << "taken";
+        } catch (const EQELException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+        }
+        if (std::string(c.field) == "Kind") continue;
+        // A number written without the entry's check: the save refuses it.
+        d.FieldByName(c.field).SetAsString(c.typed);
+        EXPECT_FALSE(m->SaveBill(nullptr));
+        ASSERT_EQ(sink.Messages.size(), 1u);
+        EXPECT_NE(sink.Messages[0].Text.find(std::string("第 2 行") + c.said), std::string::npos) << sink.Messages[0].Text;
+        EXPECT_TRUE(m->IsEditing());
+        EXPECT_EQ(Count("select count(*) from BD_Head"), 0);
+    }
+    // What fits is kept.
+    auto m = Create<TAFModel>();
+    ASSERT_TRUE(m->AddBill());
+    m->InsertItem(0, -1, 1);
+    ASSERT_TRUE(m->GetDetailCtrlColumnSets().FindColumnSet("Kind")->SetValueText("一二三四五六七八九十"));
+    ASSERT_TRUE(m->GetDetailCtrlColumnSets().FindColumnSet("Price")->SetValueText("-999999999999999"));
+    EXPECT_TRUE(m->SaveBill(nullptr));
 }
 
 TEST_F(BizModelTest, HeadlessModelWithASinkAnsweringNo) {

@@ -640,4 +640,28 @@ TEST_F(XSBillModelsTest, GoodsQuantitiesOfTheStoreReplaceTheLines) {
     EXPECT_FALSE(info.Enabled);
 }
 
+// An order's and a delivery's line amount is quantity times price as they
+// are typed; the head's amount is the sum of the lines', also after a line
+// goes.
+TEST_F(XSBillModelsTest, LineAmountsAreQuantityTimesPriceAndTheHeadTheirSum) {
+    auto check = [](TK8JXCXSBillModel& m, int16_t headMoney) {
+        ASSERT_TRUE(m.AddBill());
+        ASSERT_TRUE(m.InsertItem(0, -1, 2));
+        auto& d = m.GetDetailCtrlColumnSets();
+        const char* typed[2][2] = {{"2", "3.5"}, {"3", "10"}};
+        for (int i = 0; i < 2; ++i) {
+            d.LocateIndex(i);
+            ASSERT_TRUE(d.FindColumnSet(lnQty)->SetValueText(typed[i][0]));
+            ASSERT_TRUE(d.FindColumnSet(lnPrice)->SetValueText(typed[i][1]));
+        }
+        EXPECT_DOUBLE_EQ(FloatOf(m.BillDataObj().DetailItem(0), lnMoney), 7);
+        EXPECT_DOUBLE_EQ(FloatOf(m.BillDataObj().DetailItem(1), lnMoney), 30);
+        EXPECT_DOUBLE_EQ(FloatOf(m.Head(), headMoney), 37);
+        ASSERT_TRUE(m.DeleteItem(0, 0, 1));
+        EXPECT_DOUBLE_EQ(FloatOf(m.Head(), headMoney), 30);
+    };
+    check(*Open<Tk8JXC_XSDD2>(), ddhMoney);
+    check(*Open<TK8JXC_XSCHD>(), chdhMoney);
+}
+
 }  // namespace test_XSBillModels
