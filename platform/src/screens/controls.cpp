@@ -270,6 +270,21 @@ void TControl::UserSetValue(const std::string&) { RaiseControlInput(*this, "不�
 
 void TControl::UserSelect(const std::string&) { RaiseControlInput(*this, "没有可选择的项"); }
 
+void TPanel::UserSelect(const std::string& item) {
+    TControl* list = nullptr;
+    int lists = 0;
+    for (TComponent* c : Components())
+        if (auto* control = dynamic_cast<TControl*>(c)) {
+            const std::string kind = control->Kind();
+            if (kind == "TreeView" || kind == "ListBox" || kind == "CheckListBox" || kind == "ListView") {
+                list = control;
+                ++lists;
+            }
+        }
+    if (lists != 1) return TControl::UserSelect(item);
+    list->UserSelect(item);
+}
+
 void TControl::UserKey(uint16_t key, TShiftState shift) {
     uint16_t k = key;
     if (OnKeyDown) OnKeyDown(*this, k, shift);
