@@ -362,9 +362,6 @@ class TPanel : public TControl {
 public:
     TPanel(TComponent* parent = nullptr, std::string name = {}, std::string caption = {});
     const char* Kind() const override { return "Panel"; }
-    // A panel that holds one list (a tree, a list box or a list view) picks
-    // the item in it: the panel's caption names the list ("科目树").
-    void UserSelect(const std::string& item) override;
 };
 using TK8Panel = TPanel;
 
