@@ -649,12 +649,20 @@ void TRcvBillQueryBillCondition::MakeAddition() {
     AddRange(columns.Money, cvkFloat, 4, 3, Data.MoneyFrom, Data.MoneyTo, 0.0);
     AddRange("T1.BillDate", cvkDateTime, 4, 3, Data.DateFrom, Data.DateTo, 0.0);
     if (!Trim(Data.Remark).empty()) AddAdditionByString("T1.Remark like " + QuotedStr("%" + Trim(Data.Remark) + "%"));
-    if (Data.State > 1) return;
     std::string all;
     for (const char* flag : columns.AuditFlags) {
         if (!all.empty()) all += " and ";
         all += std::string("T1.") + flag + "=1";
     }
+    // For vouchers the state is the voucher's (0 made, 1 not yet, 2 all),
+    // of fully audited bills; for the audit it is the audit's.
+    if (Cond.IsCreatePz) {
+        AddAdditionByString(all);
+        if (Data.State == 0) AddAdditionByString("T1.IsCreatePz=1");
+        if (Data.State == 1) AddAdditionByString("coalesce(T1.IsCreatePz, 0)=0");
+        return;
+    }
+    if (Data.State > 1) return;
     AddAdditionByString(Data.State == 0 ? all : "not (" + all + ")");
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/ledgerops/audit.h"
 
+#include "platform/remote/builtinanswer.h"
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -189,9 +191,12 @@ class TVoucherTemplateListService : public TLocalService {
 public:
     static constexpr uint32_t ServiceID = VoucherServiceID;
     using TLocalService::TLocalService;
-    void ExecuteJob(TQELJob& job, const TQELRequestInfo&) override {
+    void ExecuteJob(TQELJob& job, const TQELRequestInfo& request) override {
         if (dynamic_cast<TPzTemplateJob*>(&job) && job.Method() == ptmList) return;
         if (dynamic_cast<TKmGroupJob*>(&job) && job.Method() == kgmList) return;
+        // The voucher server's other work its stand-ins do (vouchers of bills,
+        // the bill-head query).
+        if (AnswerBuiltIn(job, request)) return;
         throw EQELException(fmt::format("凭证服务不处理作业 {}（方法 {}）。", job.ClassName(), job.Method()));
     }
     void ExecuteSimpleCall(TQELSimpleCallContext& call) override {

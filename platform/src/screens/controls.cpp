@@ -269,7 +269,26 @@ void TControl::UserDblClick() {
 
 void TControl::UserSetValue(const std::string&) { RaiseControlInput(*this, "不能输入"); }
 
-void TControl::UserSelect(const std::string&) { RaiseControlInput(*this, "没有可选择的项"); }
+// A panel that holds one list (a tree, a list box or a list view) picks the
+// item in it: the panel's caption names the list ("科目树").
+void TControl::UserSelect(const std::string& item) {
+    TControl* list = nullptr;
+    int lists = 0;
+    if (dynamic_cast<TPanel*>(this))
+        for (TComponent* c : Components())
+            if (auto* control = dynamic_cast<TControl*>(c)) {
+                const std::string kind = control->Kind();
+                if (kind == "TreeView" || kind == "ListBox" || kind == "CheckListBox" || kind == "ListView") {
+                    list = control;
+                    ++lists;
+                }
+            }
+    if (lists != 1) {
+        RaiseControlInput(*this, "没有可选择的项");
+        return;
+    }
+    list->UserSelect(item);
+}
 
 void TControl::UserKey(uint16_t key, TShiftState shift) {
     uint16_t k = key;

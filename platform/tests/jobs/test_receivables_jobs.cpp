@@ -112,6 +112,7 @@ struct StateCase {
     uint8_t State;
     int32_t BillType;
     const char* Codes;  // the codes answered, in order
+    bool ForVouchers = false;  // the voucher switch: the state is the voucher's
 };
 
 TEST(ReceivablesJobsCondition, StateCustomerAndSummarySelectTheBills) {
@@ -122,11 +123,14 @@ TEST(ReceivablesJobsCondition, StateCustomerAndSummarySelectTheBills) {
                    "(1, 'A1', 5, 100, 1, 'O''Brien 货款', '2026-03-01 00:00:00'), "
                    "(2, 'A2', 5, 200, 0, '货款', '2026-03-02 00:00:00'), "
                    "(3, 'A3', 6, 300, 0, '其他', '2026-03-03 00:00:00')");
-    ctx.ExecuteSQL("insert into YS_GatheringBill1 (RwID, BillCode, KHID, AllSKMoney, KJIsAudit, CNIsAudit) values "
-                   "(1, 'S1', 5, 10, 1, 1), (2, 'S2', 5, 20, 1, 0)");
+    ctx.ExecuteSQL("insert into YS_GatheringBill1 (RwID, BillCode, KHID, AllSKMoney, KJIsAudit, CNIsAudit, IsCreatePz) values "
+                   "(1, 'S1', 5, 10, 1, 1, 0), (2, 'S2', 5, 20, 1, 0, 0), (3, 'S3', 5, 30, 1, 1, 1)");
     const StateCase cases[] = {
         {0, rbtReceivables, "A1"}, {1, rbtReceivables, "A2,A3"}, {2, rbtReceivables, "A1,A2,A3"},
-        {0, rbtGathering, "S1"},   {1, rbtGathering, "S2"},
+        {0, rbtGathering, "S1,S3"}, {1, rbtGathering, "S2"},
+        // Vouchers: of fully audited bills, made (0), not yet made (1), all (2).
+        {0, rbtGathering, "S3", true}, {1, rbtGathering, "S1", true}, {2, rbtGathering, "S1,S3", true},
+        {1, rbtReceivables, "A1", true},
     };
     auto run = [&](TRcvBillQueryBillCondition& condition, uint32_t table) {
         condition.Cond.OrderList = "T1.BillCode";
@@ -141,9 +145,10 @@ TEST(ReceivablesJobsCondition, StateCustomerAndSummarySelectTheBills) {
     for (const auto& c : cases) {
         TRcvBillQueryBillCondition condition(ContextDataOf(ctx));
         condition.Cond.BillType = c.BillType;
+        condition.Cond.IsCreatePz = c.ForVouchers;
         condition.Data.State = c.State;
         EXPECT_EQ(run(condition, c.BillType == rbtGathering ? tbl_YS_GatheringBill1 : tbl_YS_ReceAcco1), c.Codes)
-            << int(c.State) << "/" << c.BillType;
+            << int(c.State) << "/" << c.BillType << (c.ForVouchers ? "/凭证" : "");
     }
     TRcvBillQueryBillCondition byCustomer(ContextDataOf(ctx));
     byCustomer.Cond.BillType = rbtReceivables;

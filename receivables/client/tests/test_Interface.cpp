@@ -13,6 +13,7 @@
 namespace test_Interface {
 
 using namespace receivables_client;
+using receivables_testkit::TRcvBillsAnswer;
 using receivables_testkit::TRcvFixture;
 
 TEST(RcvBillModels, EachBillTypeHasItsModel) {
@@ -23,46 +24,6 @@ TEST(RcvBillModels, EachBillTypeHasItsModel) {
     for (const auto& [type, model] : cases) EXPECT_EQ(BillModelIDOfBillType(type), model) << type;
     EXPECT_EQ(BillModelIDOfBillType(platform::receivables_jobs::rbtGathering), 0x1183003au);
 }
-
-// The bill designer's answer for the receivables service: the bills of the
-// models it knows.
-class TRcvBillsAnswer : public platform::TQELFilterParticipant {
-public:
-    TRcvBillsAnswer() { RegisterObjFilter(); }
-    ~TRcvBillsAnswer() override { UnregisterObjFilter(); }
-    void DefineObjFilter(platform::TQELObjFilterDefiner& d) override {
-        d.Define(this, &TRcvBillsAnswer::Answer);
-        d.Define(this, &TRcvBillsAnswer::AnswerDefined);
-    }
-    void Answer(platform::TQELFilterEvent& e, platform::TAcquireDefaultBillFilterAtom& atom) {
-        if (atom.Data.SvcID != platform::receivables_jobs::RcvServiceID) return;
-        Add(atom.Items, 36, 2, 0x10300, 0x10301, 0x10302, 0x11830034);
-        Add(atom.Items, 37, 1, 0x10303, 0x10305, 0, 0x11830038);
-        Add(atom.Items, 37, 1, 0x10303, 0x10305, 0, 0x1183003e);  // the opening variant
-        Add(atom.Items, 39, 1, 0x10306, 0x10307, 0, 0x1183003a);
-        Add(atom.Items, 99, 0, 0x10316, 0, 0, 0x12345678);        // another model answering for the service
-        Add(atom.Items, 41, 1, 0x1030d, 0x1030e, 0, 0x1183003c);
-        e.Handled = true;
-    }
-    void AnswerDefined(platform::TQELFilterEvent& e, platform::TAcquireDefineBillFilterAtom& atom) {
-        if (atom.Data.SvcID != platform::receivables_jobs::RcvServiceID) return;
-        Add(atom.Items, 1001, 0, 0x1030f, 0, 0, 0x1183003d, "自定义票据");
-        e.Handled = true;
-    }
-
-private:
-    static void Add(platform::TBillPropItems& items, int32_t type, int32_t structure, uint32_t head, uint32_t detail,
-                    uint32_t second, uint32_t model, std::string name = {}) {
-        auto& item = items.Add();
-        item.Data.BillType = type;
-        item.Data.BillName = std::move(name);
-        item.Data.BillStructure = structure;
-        item.Data.MasterTableID = head;
-        item.Data.DetailTableID = detail;
-        item.Data.AssistTableID = second;
-        item.Data.ModelClassID = model;
-    }
-};
 
 TEST(RcvMetadata, OnlyTheSystemBillsModelsGiveMetadata) {
     TRcvFixture f;

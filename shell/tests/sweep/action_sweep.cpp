@@ -54,18 +54,6 @@ struct TKnownFault {
     const char* Why;
 };
 const TKnownFault kKnownFaults[] = {
-    // The finance consoles' voucher things run managers of the voucher
-    // client, which has no stand-in yet: voucher generation (0x806),
-    // voucher templates (0x805), account attributes (0x801) and account
-    // groups (0x804).
-    {"/凭证生成/", "0x00000806 没有注册", "凭证生成的操作管理器还没有替身"},
-    {"/凭证模板/", "0x00000805 没有注册", "凭证模板的操作管理器还没有替身"},
-    {"/凭证模板/科目属性", "0x00000801 没有注册", "科目属性的操作管理器还没有替身"},
-    {"/凭证模板/科目组", "0x00000804 没有注册", "科目组的操作管理器还没有替身"},
-    // The ageing analyses' condition travels in the job's own stream, not
-    // in named fields a stand-in's SQL could read.
-    {"/账龄分析/查询", "TRCVZlAnalyzeJob", "应收账龄分析作业还没有替身"},
-    {"/账龄分析/查询", "TPybZlAnalyzeJob", "应付账龄分析作业还没有替身"},
     // Payroll's label synchronisation and tax fields (the payroll road's work).
     {"工资管理/工资项目设置/同步表标签", "TGzUpdateLabelCaptionJob", "工资服务的替身还不回答同步表标签"},
     {"工资管理/个人所得税/设置", "TGZGetTaxFieldsJob", "工资服务的替身还不回答个人所得税的字段"},
