@@ -621,6 +621,11 @@ bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheI
     TBaseDataVisualAtom atom(cs.RefTableID());
     atom.ColumnSet = &cs;
     atom.ListLookup = listLookup;
+    // A dictionary column offers the entries of its kind only.
+    if (cs.RefTableID() == tbl_EnumDict && cs.ColumnLabel().RefDictKind() != 0)
+        std::erase_if(offered, [&](TK8CacheItem* row) {
+            return !row || row->FieldByColumnID(enumFamily).AsInteger() != cs.ColumnLabel().RefDictKind();
+        });
     atom.SetOffered(std::move(offered));
     bool accept = true;
     if (model_) model_->CCSBeforeQueryRefData(TableID(), cs, atom, accept);
@@ -636,17 +641,23 @@ bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheI
         atom.ResultCode = atom.RowCount() > 0 ? brConfirmed : brCancelled;
         if (atom.ResultCode == brConfirmed && cs.RefColumnID() != 0) {
             TK8CacheItem* row = atom.CacheItem();
+            // The other columns of the reference as they were before the
+            // pick: what the model writes while hearing the pick is its own.
+            std::vector<std::pair<TK8CtrlColumnSet*, Variant>> before;
+            for (auto& s : sets_)
+                if (s.get() != &cs && InReferenceGroup(*this, cs, *s)) before.emplace_back(s.get(), s->Value());
             auto f = row->FindFieldByColumnID(cs.RefColumnID());
             if (f.Item()) cs.SetValue(f.AsVariant());
             // The pick fills every column of the reference (its ID, code and
-            // name) that the row carries and that the model left empty.
-            for (auto& s : sets_) {
-                if (s.get() == &cs || !InReferenceGroup(*this, cs, *s)) continue;
+            // name) that the row carries, where the model did not write it:
+            // an earlier pick's ID or name never stays beside the new code.
+            for (auto& [s, was] : before) {
                 auto value = row->FindFieldByColumnID(s->RefColumnID());
                 if (!value.Item() || value.IsNull()) continue;
                 const Variant now = s->Value();
                 const bool empty = now.IsNull() || Trim(now.AsString()).empty() || now.AsString() == "0";
-                if (empty) s->SetValue(value.AsVariant());
+                const bool modelWrote = !(now.AsString() == was.AsString() && now.IsNull() == was.IsNull());
+                if (empty || !modelWrote) s->SetValue(value.AsVariant());
             }
         }
     }

@@ -47,7 +47,7 @@ public:
     TK8CtrlColumnSet& Field(const char* name) { return *sets->FindColumnSet(name); }
 
     TTableCatalogueRegistrar tables_;
-    testing::TTestSession session;
+    platform::testing::TTestSession session;
     std::shared_ptr<TSqlDatabase> db;
     std::unique_ptr<TK8CacheItem> row;
     std::unique_ptr<TK8CtrlColumnSets> sets;
@@ -112,6 +112,28 @@ TEST(ColumnChoices, AStoredValueThatIsNoEntryShowsAsItIs) {
     f.Field("WayID").SetValue(Variant(int32_t(7198)));
     EXPECT_EQ(f.Field("WayID").DisplayText(), "年限总和法");
     EXPECT_TRUE(f.Field("WayID").SetValueText("年限总和法"));
+}
+
+
+// A second pick on a reference replaces what the first one filled: the ID
+// never stays an earlier row's beside the new code.
+TEST(ColumnChoices, ASecondPickFillsEveryColumnOfTheReferenceAgain) {
+    ChoiceFixture f;
+    TBaseDataProvider& units = CurrentUIContext().GetBaseDataProvider(tbl_OrgUnit);
+    auto pick = [&](const char* code) {
+        std::vector<TK8CacheItem*> offered;
+        for (int i = 0; i < units.Count(); ++i) offered.push_back(&units.Items(i));
+        return f.sets->QueryRefData(f.Field("DeptCode"), offered, [&](const std::vector<TK8CacheItem*>& rows) {
+            for (auto* r : rows)
+                if (r->FieldByColumnID(bcCode).AsString() == code) return std::vector<TK8CacheItem*>{r};
+            return std::vector<TK8CacheItem*>{};
+        });
+    };
+    ASSERT_TRUE(pick("002"));
+    EXPECT_EQ(f.Field("DeptID").Value().AsInteger(), 7);
+    ASSERT_TRUE(pick("001"));
+    EXPECT_EQ(f.Field("DeptCode").Value().AsString(), "001");
+    EXPECT_EQ(f.Field("DeptID").Value().AsInteger(), 1) << "not the first pick's row";
 }
 
 }  // namespace test_columnchoices
