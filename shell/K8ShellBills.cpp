@@ -286,22 +286,24 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
     bool picked = false;
     // "list" alone: the rows the lookup offers (after the bill's own
     // conditions), one a line, nothing picked.
+    // A model that answers a list lookup itself (its own choice dialog)
+    // does so as before.
     std::vector<platform::TK8CacheItem*> shownRows;
     const bool showOnly = list && codes.empty();
+    bool offeredToPick = false;
     platform::RunUserStep([&] {
         if (row > 0 && !sets.LocateIndex(row - 1)) throw EQELException(fmt::format("明细没有第 {} 行。", row));
-        if (showOnly)
-            sets.QueryRefData(
-                *cs, std::move(offered),
-                [&](const std::vector<platform::TK8CacheItem*>& candidates) {
-                    shownRows = candidates;
-                    return std::vector<platform::TK8CacheItem*>{};
-                },
-                false);
-        else
-            picked = sets.QueryRefData(*cs, std::move(offered), picker, list);
+        picked = sets.QueryRefData(
+            *cs, std::move(offered),
+            [&](const std::vector<platform::TK8CacheItem*>& candidates) {
+                if (!showOnly) return picker(candidates);
+                offeredToPick = true;
+                shownRows = candidates;
+                return std::vector<platform::TK8CacheItem*>{};
+            },
+            list);
     });
-    if (showOnly) return OfferedList(cs->RefTableID(), shownRows, field);
+    if (showOnly && offeredToPick) return OfferedList(cs->RefTableID(), shownRows, field);
     view.RefreshGrid();
     std::string out;
     if (!missing.empty()) out += "不在可选范围的编码：" + missing + "（" + reasons + "）\n";
