@@ -157,8 +157,13 @@ platform::TBillView* CurrentBillView(platform::TForm* current) {
 // A field as messages name it: its caption and its code ("科目代码(KMCode)").
 std::string FieldTitle(const platform::TK8CtrlColumnSet& cs) {
     const std::string caption = platform::Trim(cs.ColumnLabel().Caption());
-    return caption.empty() || caption == cs.FieldName() ? std::string(cs.FieldName())
-                                                        : caption + "(" + cs.FieldName() + ")";
+    return "“" + (caption.empty() ? std::string(cs.FieldName()) : caption) + "”";
+}
+
+// The part of a bill a field set belongs to, as a person reads it: "单据“示例单据”".
+std::string BillPartTitle(platform::TK8CtrlColumnSets& sets) {
+    const std::string caption = platform::Trim(sets.TableLabel().Caption());
+    return caption.empty() ? "单据" : "“" + caption + "”";
 }
 
 // The field a person names: by its code (the column's name, as stored), else
@@ -176,12 +181,10 @@ platform::TK8CtrlColumnSet& BillField(platform::TK8CtrlColumnSets& sets, const s
     const auto& found = shown.empty() ? hidden : shown;
     if (found.size() == 1) return *found.front();
     if (found.empty())
-        throw EQELException(fmt::format("表 {} 没有字段 {}（字段代码或标题；bill show 列出字段）。",
-                                        sets.TableLabel().TableName(), field));
+        throw EQELException(fmt::format("{}没有字段“{}”（按字段标题；bill show 列出字段）。", BillPartTitle(sets), field));
     std::string codes;
     for (const auto* cs : found) codes += (codes.empty() ? "" : "、") + std::string(cs->FieldName());
-    throw EQELException(fmt::format("表 {} 有多个标题为“{}”的字段（{}），请用字段代码。", sets.TableLabel().TableName(),
-                                    field, codes));
+    throw EQELException(fmt::format("{}有多个标题为“{}”的字段，请用字段代码：{}。", BillPartTitle(sets), field, codes));
 }
 
 // Why the lookup of a reference did not offer the row of that code: no such
@@ -204,6 +207,12 @@ std::string WhyNotOffered(uint32_t table, const std::string& code) {
     return fmt::format("“{}”不符合单据对{}的限定条件", code, what);
 }
 
+// A field's caption as a list's heading names it.
+std::string PlainCaption(const platform::TK8CtrlColumnSet& cs) {
+    const std::string caption = platform::Trim(cs.ColumnLabel().Caption());
+    return caption.empty() ? std::string(cs.FieldName()) : caption;
+}
+
 // The choices of a dictionary field, one a line: code and caption.
 std::string ChoiceList(const platform::TK8CtrlColumnSet& cs, const std::string& field) {
     const auto choices = cs.Choices();
@@ -217,8 +226,7 @@ std::string ChoiceList(const platform::TK8CtrlColumnSet& cs, const std::string& 
 std::string OfferedList(uint32_t table, const std::vector<platform::TK8CacheItem*>& rows, const std::string& field) {
     if (rows.empty()) return fmt::format("字段 {} 没有可选的项。\n", field);
     platform::TBaseDataProvider& provider = platform::CurrentUIContext().GetBaseDataProvider(table);
-    std::string out = fmt::format("{} 可选 {} 项（bill lookup {} 编码 选中）：\n", field, rows.size(),
-                                  platform::Trim(field.substr(0, field.find('('))));
+    std::string out = fmt::format("{} 可选 {} 项：\n", field, rows.size());
     auto text = [](platform::TK8CacheItem& r, int16_t column) {
         auto f = r.FindFieldByColumnID(column);
         return f.Item() && !f.IsNull() ? platform::Trim(f.AsString()) : std::string();
@@ -242,14 +250,14 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
     const std::string& typed = args[at++];
     platform::TK8CtrlColumnSet* cs = &BillField(sets, typed);
     const std::string field = FieldTitle(*cs);
-    if (cs->RefTableID() == 0) throw EQELException(fmt::format("字段 {} 不参照基础数据。", field));
+    if (cs->RefTableID() == 0) throw EQELException(fmt::format("字段{}不参照基础数据。", field));
     if (!m.IsEditing()) throw EQELException("单据不在编辑状态；先 exec 新增 或 exec 修改。");
     const bool list = at < args.size() && platform::LowerCase(args[at]) == "list";
     if (list) ++at;
     const std::vector<std::string> codes(args.begin() + long(at), args.end());
     // A dictionary's entry is chosen by its caption or code.
     if (cs->TakesChoices() && cs->RefTableID() == platform::tbl_EnumDict) {
-        if (codes.empty()) return ChoiceList(*cs, field);
+        if (codes.empty()) return ChoiceList(*cs, PlainCaption(*cs));
         std::string text;
         for (const auto& c : codes) text += (text.empty() ? "" : " ") + c;
         bool taken = false;
@@ -303,12 +311,12 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
             },
             list);
     });
-    if (showOnly && offeredToPick) return OfferedList(cs->RefTableID(), shownRows, field);
+    if (showOnly && offeredToPick) return OfferedList(cs->RefTableID(), shownRows, PlainCaption(*cs));
     view.RefreshGrid();
     std::string out;
     if (!missing.empty()) out += "不在可选范围的编码：" + missing + "（" + reasons + "）\n";
     // A lookup the model answers itself (a list lookup inserting rows) has no designer's pick.
-    out += "参照 " + std::string(cs->FieldName()) + (picked ? "：已选中" : "") + "\n";
+    out += "参照" + FieldTitle(*cs) + (picked ? "：已选中" : "") + "\n";
     return out + view.DumpBill();
 }
 
@@ -462,7 +470,7 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
                 const std::string why = open != std::string::npos && close != std::string::npos && close > open
                                             ? shown.substr(open + 3, close - open - 3)
                                             : std::string();
-                throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"：不在可选范围{}。", FieldTitle(*cs), value,
+                throw EQELException(fmt::format("字段{}没有接受值 \"{}\"：不在可选范围{}。", FieldTitle(*cs), value,
                                                 why.empty() ? "" : "（" + why + "）"));
             }
             return shown;
@@ -476,7 +484,7 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
             taken = cs->SetValueText(value);
         });
         view->RefreshGrid();
-        if (!taken) throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"。", FieldTitle(*cs), value));
+        if (!taken) throw EQELException(fmt::format("字段{}没有接受值 \"{}\"。", FieldTitle(*cs), value));
         s << field << " = " << cs->DisplayText() << "\n";
     } else if (sub == "lookup") {
         if (a.size() < 2) throw EQELException("用法：" + usage);
