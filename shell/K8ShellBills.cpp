@@ -10,6 +10,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/billdesign/qalysrefbill.h"
 #include "platform/formkit.h"
@@ -121,7 +122,7 @@ const char* const kBillCommandUsage =
     "bill show | bill sample";
 const char* const kBillCommandHelp =
     "单据：按单据模型号或模型类打开单据（缺省新增，给行ID时装入；mode 给出打开单据的模式值），以用户输入设置表头字段或第几行明细的字段，"
-    "在字段上参照基础数据（list 为多选参照；选中给出的编码，模型自己弹出的选择用 pick 回答），"
+    "在字段上参照基础数据（list 后不给编码时列出可选的项，给编码时为多选参照；选中给出的编码，模型自己弹出的选择用 pick 回答），"
     "打印表头与明细；sample 安装示例单据（模型号 9901）。保存、删除等用 exec。";
 
 namespace {
@@ -206,6 +207,36 @@ std::string WhyNotOffered(uint32_t table, const std::string& code) {
     return fmt::format("“{}”不符合单据对{}的限定条件", code, what);
 }
 
+// A field's caption as a list's heading names it.
+std::string PlainCaption(const platform::TK8CtrlColumnSet& cs) {
+    const std::string caption = platform::Trim(cs.ColumnLabel().Caption());
+    return caption.empty() ? std::string(cs.FieldName()) : caption;
+}
+
+// The choices of a dictionary field, one a line: code and caption.
+std::string ChoiceList(const platform::TK8CtrlColumnSet& cs, const std::string& field) {
+    const auto choices = cs.Choices();
+    if (choices.empty()) return fmt::format("字段 {} 没有可选的项。\n", field);
+    std::string out = fmt::format("{} 可选 {} 项：\n", field, choices.size());
+    for (const auto& c : choices) out += "  " + (c.Code.empty() || c.Code == c.Caption ? c.Caption : c.Code + " " + c.Caption) + "\n";
+    return out;
+}
+
+// The rows a lookup offers, one a line: code and name, categories marked.
+std::string OfferedList(uint32_t table, const std::vector<platform::TK8CacheItem*>& rows, const std::string& field) {
+    if (rows.empty()) return fmt::format("字段 {} 没有可选的项。\n", field);
+    platform::TBaseDataProvider& provider = platform::CurrentUIContext().GetBaseDataProvider(table);
+    std::string out = fmt::format("{} 可选 {} 项：\n", field, rows.size());
+    auto text = [](platform::TK8CacheItem& r, int16_t column) {
+        auto f = r.FindFieldByColumnID(column);
+        return f.Item() && !f.IsNull() ? platform::Trim(f.AsString()) : std::string();
+    };
+    for (auto* r : rows)
+        out += "  " + text(*r, platform::bcCode) + " " + text(*r, platform::bcName) +
+               (provider.IsCategory(*r) ? "（类别）" : "") + "\n";
+    return out;
+}
+
 // A lookup on a head field or on a field of a detail row, as a person runs
 // it from the cell: the offered rows are the referenced table's, the model's
 // handlers filter them or answer the lookup themselves.
@@ -224,6 +255,20 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
     const bool list = at < args.size() && platform::LowerCase(args[at]) == "list";
     if (list) ++at;
     const std::vector<std::string> codes(args.begin() + long(at), args.end());
+    // A dictionary's entry is chosen by its caption or code.
+    if (cs->TakesChoices() && cs->RefTableID() == platform::tbl_EnumDict) {
+        if (codes.empty()) return ChoiceList(*cs, PlainCaption(*cs));
+        std::string text;
+        for (const auto& c : codes) text += (text.empty() ? "" : " ") + c;
+        bool taken = false;
+        platform::RunUserStep([&] {
+            if (row > 0 && !sets.LocateIndex(row - 1)) throw EQELException(fmt::format("明细没有第 {} 行。", row));
+            taken = cs->SetValueText(text);
+        });
+        view.RefreshGrid();
+        if (!taken) throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"。", field, text));
+        return fmt::format("{} = {}\n", field, cs->DisplayText()) + view.DumpBill();
+    }
     std::vector<platform::TK8CacheItem*> offered;
     const platform::TQELCollection& rows = platform::CurrentUIContext().GetBaseDataProvider(cs->RefTableID()).Rows();
     for (int i = 0; i < rows.Count(); ++i) offered.push_back(&rows.ItemAs<platform::TK8CacheItem>(i));
@@ -247,10 +292,26 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
         return picked;
     };
     bool picked = false;
+    // "list" alone: the rows the lookup offers (after the bill's own
+    // conditions), one a line, nothing picked.
+    // A model that answers a list lookup itself (its own choice dialog)
+    // does so as before.
+    std::vector<platform::TK8CacheItem*> shownRows;
+    const bool showOnly = list && codes.empty();
+    bool offeredToPick = false;
     platform::RunUserStep([&] {
         if (row > 0 && !sets.LocateIndex(row - 1)) throw EQELException(fmt::format("明细没有第 {} 行。", row));
-        picked = sets.QueryRefData(*cs, std::move(offered), picker, list);
+        picked = sets.QueryRefData(
+            *cs, std::move(offered),
+            [&](const std::vector<platform::TK8CacheItem*>& candidates) {
+                if (!showOnly) return picker(candidates);
+                offeredToPick = true;
+                shownRows = candidates;
+                return std::vector<platform::TK8CacheItem*>{};
+            },
+            list);
     });
+    if (showOnly && offeredToPick) return OfferedList(cs->RefTableID(), shownRows, PlainCaption(*cs));
     view.RefreshGrid();
     std::string out;
     if (!missing.empty()) out += "不在可选范围的编码：" + missing + "（" + reasons + "）\n";
@@ -362,12 +423,47 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
         // A code typed into a column of a base-data code is looked up as the
         // cell's lookup does: the model hears the pick (and fetches what
         // depends on it), and a code the lookup does not offer is refused.
-        if (cs->RefTableID() != 0 && cs->RefColumnID() == platform::bcCode && !cs->IsPickList() &&
+        // The name of a reference is typed as a person reads it: the row of
+        // that name (or code) is looked up through the reference's code, so
+        // that ID, code and name agree; a typed code never stays a name.
+        if (cs->RefTableID() != 0 && cs->RefColumnID() == platform::bcName && !cs->IsPickList() && cs->LinkGroup() &&
+            !platform::Trim(value).empty()) {
+            platform::TK8CtrlColumnSet* codePart = sets.CodePart(cs->LinkGroup());
+            if (codePart && codePart != cs && codePart->RefTableID() == cs->RefTableID() &&
+                codePart->RefColumnID() == platform::bcCode) {
+                platform::TBaseDataProvider& provider =
+                    platform::CurrentUIContext().GetBaseDataProvider(cs->RefTableID());
+                const std::string typed = platform::Trim(value);
+                platform::TK8CacheItem* row = provider.FindByColumn(platform::bcName, platform::Variant(typed));
+                if (!row) row = provider.FindByCode(typed);
+                if (!row)
+                    throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"：{}中没有这个名称或编码的项目。",
+                                                    FieldTitle(*cs), value, provider.Label().Caption()));
+                std::vector<std::string> words;
+                if (detail) words.push_back(a[1]);
+                words.push_back(codePart->FieldName());
+                words.push_back(platform::Trim(row->FieldByColumnID(platform::bcCode).AsString()));
+                const std::string shown = LookupBillField(*view, words);
+                if (shown.rfind("不在可选范围的编码：", 0) == 0)
+                    throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"：不在可选范围。", FieldTitle(*cs), value));
+                return shown;
+            }
+        }
+        // A row of a code table the field holds by its ID alone is named by
+        // its code or name, and looked up by its code the same way.
+        std::string code = value;
+        const bool bareRow = cs->TakesChoices() && cs->RefTableID() != platform::tbl_EnumDict;
+        if (bareRow && !platform::Trim(value).empty()) {
+            const std::string id = platform::ChoiceValueOf(cs->ColumnLabel(), cs->RefTableID(), cs->RefColumnID(), value);
+            for (const auto& c : cs->Choices())
+                if (c.Value == id) code = c.Code;
+        }
+        if (cs->RefTableID() != 0 && (cs->RefColumnID() == platform::bcCode || bareRow) && !cs->IsPickList() &&
             !platform::Trim(value).empty()) {
             std::vector<std::string> words;
             if (detail) words.push_back(a[1]);
             words.push_back(field);
-            words.push_back(value);
+            words.push_back(code);
             const std::string shown = LookupBillField(*view, words);
             if (shown.rfind("不在可选范围的编码：", 0) == 0) {
                 const size_t open = shown.find("（"), close = shown.find("）\n");

@@ -35,7 +35,7 @@ constexpr TQELColumnLabelData kCardColumns[] = {
     {"StdName", "资产名称", "''", "", 0, 0, 0, card_StdName, 100, 0, 0, dtString, 0x12, {}},
     {"QTY", "数量", "1", "", 0, 0, 0, card_QTY, 0, 2, 0, dtFloat, 0x10, {}},
     {"Price", "单价", "0", "", 0, 0, 0, card_Price, 0, 2, 0, dtFloat, 0x10, {}},
-    {"DPRCTWayID", "折旧方法", "0", "", 0, 0, 0, card_DPRCTWayID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"DPRCTWayID", "折旧方法", "0", "", platform::tbl_EnumDict, 1, 38, card_DPRCTWayID, 0, 0, 0, dtInteger, 0x10, {}},
     {"OrgnValue", "资产原值", "0", "", 0, 0, 0, card_OrgnValue, 0, 2, 0, dtFloat, 0x10, {}},
     {"DeValue", "减值准备", "0", "", 0, 0, 0, card_DeValue, 0, 2, 0, dtFloat, 0x10, {}},
     {"ExptMonth", "使用寿命（月）", "0", "", 0, 0, 0, card_ExptMonth, 0, 0, 0, dtInteger, 0x10, {}},

@@ -168,7 +168,7 @@ constexpr TQELColumnLabelData kGD_AssetCHGDvc_HColumns[] = {
     {"CardID", "卡片ID", "0", "", tbl_GD_AssetCard_H, 1, 0, 32, 0, 0, 0, dtInteger, 0x10, {}},
     {"AssetCode", "资产编号", "''", "", 0, 0, 0, 33, 100, 0, 0, dtString, 0x10, {}},
     {"AssetName", "资产名称", "''", "", 0, 0, 0, 34, 100, 0, 0, dtString, 0x10, {}},
-    {"DPRCTWayID", "折旧方法", "0", "", 0, 0, 0, 35, 0, 0, 0, dtInteger, 0x10, {}},
+    {"DPRCTWayID", "折旧方法", "0", "", platform::tbl_EnumDict, 1, 38, 35, 0, 0, 0, dtInteger, 0x10, {}},
     {"DPRCTWayName", "折旧方法名称", "''", "", 0, 0, 0, 36, 100, 0, 0, dtString, 0x10, {}},
     {"OrgnValue", "资产原值", "0", "", 0, 0, 0, 37, 0, 2, 0, dtFloat, 0x10, {}},
     {"DeValue", "减值准备", "0", "", 0, 0, 0, 38, 0, 2, 0, dtFloat, 0x10, {}},

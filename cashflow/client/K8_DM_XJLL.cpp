@@ -9,8 +9,10 @@
 #include "K8_Frame_TSMng.h"
 #include "K8_Frame_Report.h"
 #include "K8_Util_Report.h"
+#include "platform/data/platformtables.h"
 #include "platform/jobs/cashflow_jobs.h"
 #include "platform/screens/framemgr.h"
+#include "platform/screens/navatoms.h"
 
 namespace cashflow_client {
 
@@ -75,5 +77,8 @@ void TXJLLDataModule::DoFilterAutoReport(platform::TQELFilterEvent& e, TK8Report
 }
 
 K8_REGISTER_DATAMODULES(TXJLLDataModule);
+
+// The base data the module's bills refer to, kept from its menu: 现金流量项目、会计科目.
+const platform::TBaseDataMenuRegistrar kTXJLLDataModuleBaseData(TXJLLDataModule::K8ClassID, {platform::tbl_CashFlowItem, platform::tbl_Account});
 
 }  // namespace cashflow_client

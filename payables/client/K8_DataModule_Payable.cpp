@@ -2,6 +2,7 @@
 
 #include "K8_Job_Payable_BillProcess.h"
 #include "K8_Util_Payable_Interface.h"
+#include "platform/data/platformtables.h"
 #include "platform/billdesign/billview.h"
 #include "platform/billdesign/billviewset.h"
 #include "platform/core/text.h"
@@ -10,12 +11,16 @@
 #include "platform/remote/service.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
+#include "platform/screens/navatoms.h"
 
 namespace payables_client {
 
 using platform::TQELUINvgtInfoRec;
 
 K8_REGISTER_DATAMODULES(TPayableDataModule);
+
+// The base data the module's bills refer to, kept from its menu: 供应商、币别、部门、职员、会计科目.
+const platform::TBaseDataMenuRegistrar kTPayableDataModuleBaseData(TPayableDataModule::K8ClassID, {platform::tbl_Supplier, platform::tbl_HB, platform::tbl_Dept, platform::tbl_Staff, platform::tbl_Account});
 
 namespace {
 // The module's title where its service is named (the console's menu).

@@ -75,6 +75,35 @@ bool IsMasterColumn(TXMZJBusinessModel& m, platform::TK8CtrlColumnSet& cs, int16
     return &cs.Owner() == &m.GetMasterCtrlColumnSets() && cs.ColumnID() == column;
 }
 
+// A contract's term typed by its code: the term of that code in the bill's
+// contract (nullptr: none, or no contract chosen).
+platform::IQELRecordSet ContractTermByCode(TXMZJBusinessModel& m, const std::string& code) {
+    const int32_t contract = XMZJHead(m, "MstrID").AsInteger();
+    if (contract == 0) return nullptr;
+    return XMZJTryOpenRow(m, fmt::format(" select ItemID, ItemCode, ItemName from JJ_ContractRoll_I where MstrID = {} "
+                                         "and ItemCode = {}", contract, platform::QuotedStr(platform::Trim(code))));
+}
+
+// A term code typed into the head is refused unless the contract holds it.
+void RefuseUnknownTerm(TXMZJBusinessModel& m, platform::TK8CtrlColumnSet& cs, const std::string& text, bool& refuse) {
+    if (!IsMasterColumn(m, cs, xc_ItemCode) || platform::Trim(text).empty()) return;
+    if (XMZJHead(m, "MstrID").AsInteger() == 0) {
+        platform::K8MsgHint("请先选择合同，再录入合同条款。");
+        refuse = true;
+    } else if (!ContractTermByCode(m, text)) {
+        platform::K8MsgHint(fmt::format("该合同不存在条款编码为“{}”的合同条款，请确认！", platform::Trim(text)));
+        refuse = true;
+    }
+}
+
+// The typed term fills the head's term: its ID and name beside the code.
+void TakeTermOfCode(TXMZJBusinessModel& m) {
+    auto term = ContractTermByCode(m, XMZJHead(m, "ItemCode").AsString());
+    if (!term) return;
+    XMZJHead(m, "ItemID").SetAsInteger(term->FieldByName("ItemID").AsInteger());
+    XMZJHead(m, "ItemName").SetAsString(term->FieldByName("ItemName").AsString());
+}
+
 bool EditionA(TXMZJBusinessModel& m) { return m.GetK8Context().GetAppFlag(projfund_jobs::AppVer_XMZJA); }
 
 bool PayApplyOption(TXMZJBusinessModel& m) {
@@ -293,8 +322,15 @@ void TK8XMZJPayApplyModel::CCSValueChangeEvent(uint32_t table, platform::TK8Ctrl
         XMZJSelectContractRoll(false, "");
     } else if (IsMasterColumn(*this, cs, xc_ItemCode)) {
         const THead h(*this);
+        TakeTermOfCode(*this);
         if (h.I("MstrID") != 0) ContractItemChanged(h.I("RwID"), h.I("MstrID"), h.I("ItemID"));
     }
+}
+
+void TK8XMZJPayApplyModel::CCSValueChangingEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, std::string& text,
+                                                 bool& refuse) {
+    TXMZJBusinessModel::CCSValueChangingEvent(table, cs, text, refuse);
+    if (!refuse) RefuseUnknownTerm(*this, cs, text, refuse);
 }
 
 void TK8XMZJPayApplyModel::DoContractRollSelecting(TK8XMZJContractFilter& f, bool& cont) {
@@ -473,11 +509,18 @@ void TK8XMZJProjPayModel::CCSValueChangeEvent(uint32_t table, platform::TK8CtrlC
     if (cs.ColumnID() == xc_MstrCode) {
         XMZJSelectContractRoll(false, "");
     } else if (cs.ColumnID() == xc_ItemCode) {
+        TakeTermOfCode(*this);
         if (h.I("MstrID") != 0) ContractItemChanged(h.I("RwID"), h.I("MstrID"), h.I("ItemID"));
     } else if (cs.ColumnID() == xc_PayMoney && HasDetail() && BillDataObj().DetailCount() == 1) {
         BillDataObj().DetailItem(0).FieldByName("Money").SetAsFloat(cs.Field().AsFloat());
         RefreshDataObj(GetDetailCtrlColumnSets().TableID());
     }
+}
+
+void TK8XMZJProjPayModel::CCSValueChangingEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, std::string& text,
+                                                bool& refuse) {
+    TXMZJBusinessModel::CCSValueChangingEvent(table, cs, text, refuse);
+    if (!refuse) RefuseUnknownTerm(*this, cs, text, refuse);
 }
 
 void TK8XMZJProjPayModel::ContractItemChanged(int32_t rowID, int32_t contract, int32_t item) {

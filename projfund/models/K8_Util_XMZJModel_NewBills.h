@@ -61,6 +61,7 @@ public:
     bool CanVlidtd() override;
     bool CanUnVlidtd() override;
     void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    void CCSValueChangingEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, std::string& text, bool& refuse) override;
     void DoContractRollSelecting(projfund_jobs::TK8XMZJContractFilter& f, bool& cont) override;
     void DoContractRollSelected(projfund_jobs::TK8XMZJContractFilter& f) override;
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
@@ -102,6 +103,7 @@ public:
     bool CanVlidtd() override;
     void AfterDefineAction(platform::TActionCollectionItem& item) override;
     void CCSValueChangeEvent(uint32_t table, platform::TK8CtrlColumnSet& cs) override;
+    void CCSValueChangingEvent(uint32_t table, platform::TK8CtrlColumnSet& cs, std::string& text, bool& refuse) override;
     void DoPayApplySelecting(projfund_jobs::TK8XMZJPayApplyFilter& f, bool& cont) override;
     void DoPayApplySelected(projfund_jobs::TK8XMZJPayApplyFilter& f) override;
     void DoSelectContractRoll(projfund_jobs::TK8XMZJPayApplyFilter& f) override;

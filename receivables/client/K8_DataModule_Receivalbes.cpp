@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "K8_Util_Receivables_Interface.h"
+#include "platform/data/platformtables.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
@@ -10,6 +11,7 @@
 #include "platform/remote/service.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
+#include "platform/screens/navatoms.h"
 
 namespace receivables_client {
 
@@ -18,6 +20,9 @@ using platform::receivables_jobs::TQueryCreditRightJob;
 using platform::receivables_jobs::TReceivalbesBillEditJob;
 
 K8_REGISTER_DATAMODULES(TRCVBaseSetupDataModule);
+
+// The base data the module's bills refer to, kept from its menu: 客户、币别、部门、职员、会计科目.
+const platform::TBaseDataMenuRegistrar kTRCVBaseSetupDataModuleBaseData(TRCVBaseSetupDataModule::K8ClassID, {platform::tbl_Customer, platform::tbl_HB, platform::tbl_Dept, platform::tbl_Staff, platform::tbl_Account});
 
 namespace {
 // The module's title where its service is named (the console's menu).

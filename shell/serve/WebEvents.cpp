@@ -5,6 +5,7 @@
 #include "platform/billdesign/billview.h"
 #include "platform/billdesign/bizmodel.h"
 #include "platform/core/errors.h"
+#include "platform/data/uicontext.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/frames.h"
 #include "platform/screens/gridview.h"
@@ -109,6 +110,43 @@ TEventOutcome ApplyEvent(platform::TForm& form, TControlIds& ids, const json& bo
         if (!view) throw EQELException("控件“" + c->Name + "”不是单据。");
         c->CheckUsable();
         billSet(QuoteWord(body.value("field", "")) + " " + QuoteWord(value));
+        return {};
+    }
+    if (ev == "billlookup") {
+        // The button beside a reference field (or F4 in it): the choice
+        // dialog of the referenced list; the pick fills the reference.
+        auto* view = dynamic_cast<platform::TBillView*>(c);
+        if (!view || !view->Model()) throw EQELException("控件“" + c->Name + "”不是单据。");
+        c->CheckUsable();
+        platform::TBizModel& m = *view->Model();
+        if (!m.IsEditing()) throw EQELException("单据不在编辑状态；先新增或修改。");
+        platform::TK8CtrlColumnSets& sets = m.GetMasterCtrlColumnSets();
+        platform::TK8CtrlColumnSet* cs = sets.FindColumnSet(body.value("field", ""));
+        if (!cs || (cs->Options() & platform::ccoHidden) || cs->ReadOnly() || cs->RefTableID() == 0)
+            throw EQELException("字段“" + body.value("field", "") + "”不参照基础数据。");
+        const uint32_t table = cs->RefTableID();
+        platform::TBaseDataProvider& provider = platform::CurrentUIContext().GetBaseDataProvider(table);
+        std::vector<platform::TK8CacheItem*> offered;
+        for (int i = 0; i < provider.Count(); ++i)
+            if (!provider.IsCategory(provider.Items(i))) offered.push_back(&provider.Items(i));
+        platform::RunUserStep([&] {
+            sets.QueryRefData(*cs, std::move(offered), [&](const std::vector<platform::TK8CacheItem*>& rows) {
+                platform::TBaseDataVisualAtom pick(table);
+                pick.ColumnSet = cs;
+                pick.SetOffered(rows);
+                platform::DoFilterObject(pick, 1);
+                std::vector<platform::TK8CacheItem*> out;
+                if (pick.ResultCode != platform::brConfirmed || !pick.CacheItem()) return out;
+                const int64_t id = pick.CacheItem()->FieldByColumnID(platform::bcRwID).AsInt64();
+                for (auto* row : rows)
+                    if (row->FieldByColumnID(platform::bcRwID).AsInt64() == id) {
+                        out.push_back(row);
+                        break;
+                    }
+                return out;
+            });
+        });
+        view->RefreshGrid();
         return {};
     }
     if (ev == "popup") {

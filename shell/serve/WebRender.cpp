@@ -239,6 +239,20 @@ private:
             const bool on = cs.Value().AsBoolean();
             input = "<input type=\"checkbox\"" + common + " value=\"" + (on ? "0" : "1") + "\"" +
                     (on ? " checked" : "") + (locked ? " disabled" : "") + ">";
+        } else if (cs.TakesChoices() && !cs.Choices().empty()) {
+            // A dictionary value or a row held by its ID: a drop-down of captions.
+            const std::string shown = cs.DisplayText();
+            bool listed = false;
+            std::string options = "<option value=\"\"" + std::string(shown.empty() ? " selected" : "") + "></option>";
+            for (const auto& choice : cs.Choices()) {
+                const bool on = !shown.empty() && choice.Caption == shown && !listed;
+                listed = listed || on;
+                options += "<option value=\"" + HtmlEscape(choice.Code.empty() ? choice.Caption : choice.Code) + "\"" +
+                           (on ? " selected" : "") + ">" + HtmlEscape(choice.Caption) + "</option>";
+            }
+            if (!shown.empty() && !listed)
+                options += "<option value=\"" + HtmlEscape(shown) + "\" selected>" + HtmlEscape(shown) + "</option>";
+            input = "<select class=\"k8-choice\"" + common + (locked ? " disabled" : "") + ">" + options + "</select>";
         } else if (type == platform::dtDateTime) {
             input = "<input type=\"date\"" + common + " value=\"" + HtmlEscape(cs.DisplayText().substr(0, 10)) +
                     "\"" + (locked ? " readonly" : "") + ">";
@@ -249,6 +263,11 @@ private:
         } else {
             input = "<input type=\"text\"" + common + " value=\"" + HtmlEscape(cs.DisplayText()) + "\"" +
                     (locked ? " readonly" : "") + ">";
+            // A reference's code: typed, or chosen in the list's dialog (the
+            // button, or F4 in the field).
+            if (cs.RefTableID() != 0 && cs.RefColumnID() == platform::bcCode && !cs.IsPickList() && !locked)
+                input += "<button class=\"k8-dots\" data-ev=\"billlookup\" data-field=\"" + HtmlEscape(cs.FieldName()) +
+                         "\" title=\"选择（F4）\"" + Disabled(c) + ">…</button>";
         }
         Html(std::string("<label class=\"k8-billfield") + (cs.Required() ? " k8-required" : "") + "\">" +
              HtmlEscape(caption.empty() ? cs.FieldName() : caption) + (cs.Required() ? "<b>*</b>" : "") + " " + input +

@@ -1,13 +1,18 @@
 #include "K8JXC_DataModule_XS.h"
 
 #include "K8JXC_Util_XS2YS.h"
+#include "platform/data/platformtables.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/text.h"
 #include "platform/jobs/sales_jobs.h"
+#include "platform/screens/navatoms.h"
 
 namespace sales_client {
 
 K8_REGISTER_DATAMODULES(TK8DataModuleXS);
+
+// The base data the module's bills refer to, kept from its menu: 客户、物品（类别与物品）、计量单位、仓库、部门、职员.
+const platform::TBaseDataMenuRegistrar kTK8DataModuleXSBaseData(TK8DataModuleXS::K8ClassID, {platform::tbl_Customer, platform::tbl_Goods, platform::tbl_MeasureUnit, platform::tbl_Store, platform::tbl_Dept, platform::tbl_Staff});
 
 TK8DataModuleXS::~TK8DataModuleXS() {
     console_.reset();

@@ -1,14 +1,19 @@
 #include "K8JXC_DataModule_KC.h"
 
+#include "platform/data/platformtables.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/jobs/stock_jobs.h"
+#include "platform/screens/navatoms.h"
 
 namespace stock_client {
 
 K8_REGISTER_DATAMODULES(TK8DataModuleKC);
+
+// The base data the module's bills refer to, kept from its menu: 物品（类别与物品）、计量单位、仓库、部门.
+const platform::TBaseDataMenuRegistrar kTK8DataModuleKCBaseData(TK8DataModuleKC::K8ClassID, {platform::tbl_Goods, platform::tbl_MeasureUnit, platform::tbl_Store, platform::tbl_Dept});
 
 namespace {
 

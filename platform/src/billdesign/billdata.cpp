@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <typeinfo>
 
 #include <fmt/format.h>
@@ -13,6 +14,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
+#include "platform/data/enumlist.h"
+#include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/controls.h"
 #include "platform/screens/msgbox.h"
@@ -198,6 +201,184 @@ std::vector<std::string> StoredValueProblems(TBizData& data) {
     return problems;
 }
 
+// ---- choices ------------------------------------------------------------------------------
+
+namespace {
+
+bool IsDictionaryReference(const TQELDBColumnLabel& column, uint32_t refTable, int16_t refColumn) {
+    return refTable == tbl_EnumDict && column.RefDictKind() != 0 && (refColumn == enumID || refColumn == enumCode);
+}
+
+// A code table's rows referred to by row ID (not the row's own unit), with no
+// column of the reference group showing the row's code or name beside it.
+bool IsBareRowReference(const TQELDBColumnLabel& column, uint32_t refTable, int16_t refColumn) {
+    if (refTable == 0 || refTable == tbl_EnumDict || refColumn != bcRwID || column.ColumnID() == bcRwID ||
+        column.ColumnID() == bcMstrID || column.ColumnID() == bcOrgID || SameText(column.Name(), "OrgID"))
+        return false;
+    const TQELDBTableLabel* table = TableLabelOfID(refTable);
+    if (!table || (table->Kind() != tkCode && table->Kind() != tkBaseDataBill)) return false;
+    if (!table->FindColumnLabel(bcCode) && !table->FindColumnLabel(bcName)) return false;
+    for (const TQELDBColumnLabel& other : column.Owner().GetColumns()) {
+        if (&other == &column || other.RefTableID() != refTable) continue;
+        if (other.RefColumnID() != bcCode && other.RefColumnID() != bcName) continue;
+        if (other.LinkGroup() == column.LinkGroup()) return false;
+    }
+    return true;
+}
+
+bool ChoiceIsNumberType(TQELDataType type) {
+    return type == dtInteger || type == dtSmallInt || type == dtLargeInt || type == dtFloat || type == dtCurrency;
+}
+
+// The stored value as the choices write it ("195", not "195.0").
+std::string ChoiceStoredText(const TQELDBColumnLabel& column, const Variant& value) {
+    if (value.IsNull()) return {};
+    if (ChoiceIsNumberType(column.DataType())) {
+        double d = 0;
+        if (TryStrToFloat(Trim(value.AsString()), d) && std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+            return std::to_string(int64_t(d));
+    }
+    return Trim(value.AsString());
+}
+
+bool ChoiceIsNoValue(const TQELDBColumnLabel& column, const std::string& stored) {
+    return stored.empty() || (ChoiceIsNumberType(column.DataType()) && stored == "0");
+}
+
+std::string ChoiceRowText(TK8CacheItem& row, int16_t column) {
+    auto f = row.FindFieldByColumnID(column);
+    return f.Item() && !f.IsNull() ? Trim(f.AsString()) : std::string();
+}
+
+bool ChoiceRowOff(TK8CacheItem& row, const char* name) {
+    auto f = row.FindField(name);
+    return f.Item() && !f.IsNull() && !f.AsBoolean();
+}
+
+std::string ChoiceFieldCaption(const TQELDBColumnLabel& column) {
+    const std::string caption = Trim(column.Caption());
+    return caption.empty() ? column.Name() : caption;
+}
+
+}  // namespace
+
+bool ColumnTakesChoices(const TQELDBColumnLabel& column, uint32_t refTable, int16_t refColumn) {
+    return IsDictionaryReference(column, refTable, refColumn) || IsBareRowReference(column, refTable, refColumn);
+}
+bool ColumnTakesChoices(const TQELDBColumnLabel& column) {
+    return ColumnTakesChoices(column, column.RefTableID(), column.RefColumnID());
+}
+
+std::vector<TColumnChoice> ColumnChoices(const TQELDBColumnLabel& column, uint32_t refTable, int16_t refColumn) {
+    std::vector<TColumnChoice> out;
+    TK8UIContext* context = FindCurrentUIContext();
+    if (!context || !ColumnTakesChoices(column, refTable, refColumn)) return out;
+    try {
+        TBaseDataProvider& provider = context->GetBaseDataProvider(refTable);
+        if (refTable == tbl_EnumDict) {
+            const int32_t kind = column.RefDictKind();
+            std::set<int64_t> listed;
+            for (int i = 0; i < provider.Count(); ++i) {
+                TK8CacheItem& row = provider.Items(i);
+                if (row.FieldByColumnID(enumFamily).AsInteger() != kind) continue;
+                const int64_t id = row.FieldByColumnID(enumID).AsInt64();
+                std::string code = ChoiceRowText(row, enumCode);
+                if (code.empty()) code = std::to_string(id);
+                listed.insert(id);
+                out.push_back({refColumn == enumID ? std::to_string(id) : code, code, ChoiceRowText(row, enumValue)});
+            }
+            // The module's own entries the installation's dictionary lacks.
+            for (const TK8EnumItem& item : DefaultEnumItems(kind))
+                if (!listed.count(item.ID) && refColumn == enumID)
+                    out.push_back({std::to_string(item.ID), std::to_string(item.ID), item.Caption});
+            return out;
+        }
+        for (int i = 0; i < provider.Count(); ++i) {
+            TK8CacheItem& row = provider.Items(i);
+            if (provider.IsCategory(row) || ChoiceRowOff(row, "StartFlag") || ChoiceRowOff(row, "IsSelectable")) continue;
+            out.push_back({std::to_string(row.FieldByColumnID(bcRwID).AsInt64()), ChoiceRowText(row, bcCode),
+                           ChoiceRowText(row, bcName)});
+        }
+    } catch (const EQELException&) {
+        out.clear();  // a table this database does not hold: no list
+    }
+    return out;
+}
+std::vector<TColumnChoice> ColumnChoices(const TQELDBColumnLabel& column) {
+    return ColumnChoices(column, column.RefTableID(), column.RefColumnID());
+}
+
+std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, uint32_t refTable, int16_t refColumn,
+                            const Variant& value) {
+    const std::string stored = ChoiceStoredText(column, value);
+    if (ChoiceIsNoValue(column, stored)) return {};
+    TK8UIContext* context = FindCurrentUIContext();
+    if (!context || !ColumnTakesChoices(column, refTable, refColumn)) return stored;
+    try {
+        TBaseDataProvider& provider = context->GetBaseDataProvider(refTable);
+        if (refTable == tbl_EnumDict) {
+            const int32_t kind = column.RefDictKind();
+            if (refColumn == enumID) {
+                int64_t id = 0;
+                if (!TryStrToInt64(stored, id)) return stored;
+                if (TK8CacheItem* row = provider.FindByRwID(id))
+                    if (row->FieldByColumnID(enumFamily).AsInteger() == kind) return ChoiceRowText(*row, enumValue);
+                if (auto item = GetDefaultEnumItemByID(int32_t(id)); item && item->Kind == kind) return item->Caption;
+                return stored;
+            }
+            for (int i = 0; i < provider.Count(); ++i) {
+                TK8CacheItem& row = provider.Items(i);
+                if (row.FieldByColumnID(enumFamily).AsInteger() == kind && ChoiceRowText(row, enumCode) == stored)
+                    return ChoiceRowText(row, enumValue);
+            }
+            return stored;
+        }
+        int64_t id = 0;
+        if (!TryStrToInt64(stored, id)) return stored;
+        if (TK8CacheItem* row = provider.FindByRwID(id)) {
+            const std::string name = ChoiceRowText(*row, bcName);
+            return name.empty() ? ChoiceRowText(*row, bcCode) : name;
+        }
+    } catch (const EQELException&) {
+    }
+    return stored;
+}
+std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, const Variant& value) {
+    return ChoiceCaptionOf(column, column.RefTableID(), column.RefColumnID(), value);
+}
+
+std::string ChoiceValueOf(const TQELDBColumnLabel& column, uint32_t refTable, int16_t refColumn,
+                          const std::string& text) {
+    const std::string typed = Trim(text);
+    if (typed.empty()) return ChoiceIsNumberType(column.DataType()) ? "0" : "";
+    const std::vector<TColumnChoice> choices = ColumnChoices(column, refTable, refColumn);
+    if (choices.empty()) return typed;  // nothing to choose from: taken as typed
+    std::vector<const TColumnChoice*> byCaption;
+    for (const TColumnChoice& c : choices) {
+        if (c.Caption == typed) byCaption.push_back(&c);
+    }
+    if (byCaption.size() == 1) return byCaption.front()->Value;
+    if (byCaption.size() > 1) {
+        std::string codes;
+        for (const auto* c : byCaption) codes += (codes.empty() ? "" : "、") + c->Code;
+        throw EQELException(fmt::format("“{}”有多项名为“{}”（编码 {}），请输入编码。", ChoiceFieldCaption(column), typed,
+                                        codes));
+    }
+    for (const TColumnChoice& c : choices)
+        if (!c.Code.empty() && c.Code == typed) return c.Value;
+    for (const TColumnChoice& c : choices)
+        if (c.Value == typed || (!c.Code.empty() && c.Code + " " + c.Caption == typed)) return c.Value;
+    std::string list;
+    const size_t shown = std::min<size_t>(choices.size(), 30);
+    for (size_t i = 0; i < shown; ++i)
+        list += (list.empty() ? "" : "、") + (choices[i].Caption.empty() ? choices[i].Code : choices[i].Caption);
+    if (choices.size() > shown) list += fmt::format(" 等 {} 项", choices.size());
+    throw EQELException(fmt::format("“{}”没有“{}”这一项；可选：{}。", ChoiceFieldCaption(column), typed, list));
+}
+std::string ChoiceValueOf(const TQELDBColumnLabel& column, const std::string& text) {
+    return ChoiceValueOf(column, column.RefTableID(), column.RefColumnID(), text);
+}
+
 // ---- TK8CtrlColumnSet -------------------------------------------------------------------
 
 // One change of the bill through a column set: the model records the undo
@@ -233,6 +414,12 @@ void TK8CtrlColumnSet::SetReference(uint32_t tableID, int16_t columnID) {
     refColumn_ = columnID;
     Rebind();
 }
+bool TK8CtrlColumnSet::TakesChoices() const {
+    return !IsPickList() && ColumnTakesChoices(*column_, refTable_, refColumn_);
+}
+std::vector<TColumnChoice> TK8CtrlColumnSet::Choices() const {
+    return IsPickList() ? std::vector<TColumnChoice>{} : ColumnChoices(*column_, refTable_, refColumn_);
+}
 void TK8CtrlColumnSet::SetDataType(TQELDataType type) {
     dataType_ = type;
     Rebind();
@@ -262,7 +449,8 @@ std::string TK8CtrlColumnSet::DisplayText() const {
         const Variant value = Field().AsVariant();
         if (value.IsNull() || (value.Type() != VarType::Text && value.AsDouble() == 0)) return {};
     }
-    std::string text = Field().AsString();
+    std::string text = TakesChoices() ? ChoiceCaptionOf(*column_, refTable_, refColumn_, Field().AsVariant())
+                                      : Field().AsString();
     // An amount too large or too small for the plain float text is shown in
     // its column's decimals, never in scientific notation ("1E15").
     if ((dataType_ == dtFloat || dataType_ == dtCurrency) && column_->Decimals() > 0 &&
@@ -283,6 +471,8 @@ bool TK8CtrlColumnSet::SetValueText(std::string text) {
     bool handled = false;
     if (m) m->CCSValueFormatEvent(owner_->TableID(), *this, 1, text, handled);
     if (!handled) owner_->GetDataMonitor().RunFormat(*this, text, true);
+    // A choice is typed by its caption or code.
+    if (TakesChoices()) text = ChoiceValueOf(*column_, refTable_, refColumn_, text);
     // A number is typed as bills show numbers: thousands separators go.
     if (dataType_ == dtFloat || dataType_ == dtCurrency || dataType_ == dtInteger || dataType_ == dtSmallInt ||
         dataType_ == dtLargeInt)
@@ -485,6 +675,11 @@ bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheI
     TBaseDataVisualAtom atom(cs.RefTableID());
     atom.ColumnSet = &cs;
     atom.ListLookup = listLookup;
+    // A dictionary column offers the entries of its kind only.
+    if (cs.RefTableID() == tbl_EnumDict && cs.ColumnLabel().RefDictKind() != 0)
+        std::erase_if(offered, [&](TK8CacheItem* row) {
+            return !row || row->FieldByColumnID(enumFamily).AsInteger() != cs.ColumnLabel().RefDictKind();
+        });
     atom.SetOffered(std::move(offered));
     bool accept = true;
     if (model_) model_->CCSBeforeQueryRefData(TableID(), cs, atom, accept);
@@ -500,17 +695,23 @@ bool TK8CtrlColumnSets::QueryRefData(TK8CtrlColumnSet& cs, std::vector<TK8CacheI
         atom.ResultCode = atom.RowCount() > 0 ? brConfirmed : brCancelled;
         if (atom.ResultCode == brConfirmed && cs.RefColumnID() != 0) {
             TK8CacheItem* row = atom.CacheItem();
+            // The other columns of the reference as they were before the
+            // pick: what the model writes while hearing the pick is its own.
+            std::vector<std::pair<TK8CtrlColumnSet*, Variant>> before;
+            for (auto& s : sets_)
+                if (s.get() != &cs && InReferenceGroup(*this, cs, *s)) before.emplace_back(s.get(), s->Value());
             auto f = row->FindFieldByColumnID(cs.RefColumnID());
             if (f.Item()) cs.SetValue(f.AsVariant());
             // The pick fills every column of the reference (its ID, code and
-            // name) that the row carries and that the model left empty.
-            for (auto& s : sets_) {
-                if (s.get() == &cs || !InReferenceGroup(*this, cs, *s)) continue;
+            // name) that the row carries, where the model did not write it:
+            // an earlier pick's ID or name never stays beside the new code.
+            for (auto& [s, was] : before) {
                 auto value = row->FindFieldByColumnID(s->RefColumnID());
                 if (!value.Item() || value.IsNull()) continue;
                 const Variant now = s->Value();
                 const bool empty = now.IsNull() || Trim(now.AsString()).empty() || now.AsString() == "0";
-                if (empty) s->SetValue(value.AsVariant());
+                const bool modelWrote = !(now.AsString() == was.AsString() && now.IsNull() == was.IsNull());
+                if (empty || !modelWrote) s->SetValue(value.AsVariant());
             }
         }
     }

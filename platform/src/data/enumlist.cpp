@@ -65,6 +65,15 @@ int32_t GetDefaultEnumFamilyByID(int32_t id) {
     return item ? item->Kind : 0;
 }
 
+std::vector<TK8EnumItem> DefaultEnumItems(int32_t kind) {
+    auto& r = TEnumRegistry::Get();
+    std::lock_guard guard(r.lock);
+    std::vector<TK8EnumItem> list;
+    for (const auto& [id, item] : r.items)
+        if (item.Kind == kind) list.push_back(item);
+    return list;
+}
+
 std::vector<TK8EnumItem> K8EnumList(TK8UIContext& context) {
     std::map<int32_t, TK8EnumItem> merged;
     {

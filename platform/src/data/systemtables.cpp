@@ -86,7 +86,8 @@ constexpr TQELTableLabelData kCashFlowItemTable = {"JC_XJXM", "现金流量项�
 constexpr auto kCashFlowItemColumns = Append(StdCodeColumns, {
     {"XMKind",    "项目类别",    "0",    "",   0,       0,     0,   xjKind, 0, 0, 0, dtInteger, 0x10, {}},
     {"ViewOrder", "行次",        "0",    "",   0,       0,     0,   xjViewOrder, 0, 0, 0, dtInteger, 0x10, {}},
-    {"Direction", "流向",        "1",    "",   0,       0,     0,   xjDirection, 0, 0, 0, dtInteger, 0x10, {}},
+    // The direction is the dictionary entry of kind 91 whose code it holds (流入 1, 流出 -1).
+    {"Direction", "流向",        "1",    "",   tbl_EnumDict, 6,     91, xjDirection, 0, 0, 0, dtInteger, 0x10, {}},
 });
 
 // Row classes of the shared base data continue from n = 10.

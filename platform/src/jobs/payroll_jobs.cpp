@@ -120,7 +120,7 @@ constexpr TQELColumnLabelData kEmployeeInfoColumns[] = {
     {"InputTime", "录入时间", "", "", 0, 0, 0, gzemInputTime, 0, 0, 0, dtDateTime, 0x10, {}},
     {"IsStopPay", "停发", "0", "", 0, 0, 0, gzemIsStopPay, 0, 0, 0, dtBoolean, 0x10, {}},
     {"IsBandH", "不参与发放", "0", "", 0, 0, 0, gzemIsBandH, 0, 0, 0, dtBoolean, 0x11, {}},
-    {"SexID", "性别", "0", "", 0, 0, 0, gzemSexID, 0, 0, 0, dtInteger, 0x10, {}},
+    {"SexID", "性别", "0", "", tbl_EnumDict, 1, 1 /* sex */, gzemSexID, 0, 0, 0, dtInteger, 0x10, {}},
     {"CertTypeID", "证件类型", "0", "", tbl_Gz_CertType, gzctRwID, 0, gzemCertTypeID, 0, 0, 0, dtInteger, 0x10, {}},
     {"CertType", "证件类型名称", "''", "", 0, 0, 0, gzemCertType, 60, 0, 0, dtString, 0x10, {}},
 };

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/core/errors.h"
+#include "platform/billdesign/billdata.h"
 #include "platform/core/text.h"
 #include "platform/data/basedatajobs.h"
 #include "platform/data/tablelabel.h"
@@ -25,10 +26,35 @@ constexpr int16_t kCode = 6;
 constexpr int16_t kName = 8;
 constexpr int16_t kStartFlag = 12;
 constexpr int16_t kRemark = 18;
+constexpr int16_t kLevel = 9;
 
 std::string ColumnText(TK8CacheItem& row, int16_t column) {
     auto f = row.FindFieldByColumnID(column);
     return f.Item() ? f.AsString() : std::string();
+}
+
+// A binding of the generic detail page whose edit offers the column's
+// choices by caption (the stored value is the choice's).
+constexpr uint32_t kBindChoice = 0x40000000;
+
+// The row's bookkeeping a person does not keep: row ID and version, year,
+// object, parent code, level, unit, expiry and row GUIDs.
+bool IsBookkeepingColumn(const TQELDBColumnLabel& c) {
+    static constexpr int16_t kInternal[] = {kRwID, 3, 4, 5, 7, 11, 17, -1};
+    if (std::find(std::begin(kInternal), std::end(kInternal), c.ColumnID()) != std::end(kInternal)) return true;
+    const std::string name = LowerCase(c.Name());
+    if (c.ColumnID() == 9 && name == "level") return true;
+    if (c.DataType() == dtGuidText || name == "g_id" || name == "objid" || name == "orgid") return true;
+    return name.size() > 4 && name.compare(name.size() - 4, 4, "guid") == 0;
+}
+
+// A value as a list shows it: a flag as 是/否, a choice by its caption.
+std::string ShownColumnText(TK8CacheItem& row, const TQELDBColumnLabel& c) {
+    auto f = row.FindFieldByColumnID(c.ColumnID());
+    if (!f.Item()) return {};
+    if (c.DataType() == dtBoolean) return f.IsNull() ? std::string() : f.AsBoolean() ? "是" : "否";
+    if (ColumnTakesChoices(c)) return ChoiceCaptionOf(c, f.AsVariant());
+    return f.AsString();
 }
 
 }  // namespace
@@ -111,7 +137,12 @@ void TFrmDetailsFormBase::LoadBinding(const Binding& b) {
         int& Count;
         ~TLoaded() { --Count; }
     } loaded{loading_};
-    b.Control->SetValueText(ColumnText(*row_, b.ColumnID));
+    if (b.Flags & kBindChoice) {
+        const TQELDBColumnLabel& c = *row_->TableLabel().FindColumnLabel(b.ColumnID);
+        b.Control->SetValueText(ChoiceCaptionOf(c, row_->FieldByColumnID(b.ColumnID).AsVariant()));
+    } else {
+        b.Control->SetValueText(ColumnText(*row_, b.ColumnID));
+    }
     if (b.DisplayColumnID) b.Control->SetCaption(ColumnText(*row_, b.DisplayColumnID));
 }
 
@@ -141,7 +172,10 @@ void TFrmDetailsFormBase::LoadItemToControls() {
 void TFrmDetailsFormBase::StoreControlsToItem() {
     if (!row_) return;
     for (const auto& b : bindings_) {
-        const std::string text = b.Control->ValueText();
+        std::string text = b.Control->ValueText();
+        // A choice is typed or picked by its caption or code; one that is
+        // none is refused naming the field and the choices.
+        if (b.Flags & kBindChoice) text = ChoiceValueOf(*row_->TableLabel().FindColumnLabel(b.ColumnID), text);
         auto f = row_->FieldByColumnID(b.ColumnID);
         if (text.empty() && f.DataType() != dtString && f.DataType() != dtFixedString) f.Clear();
         else f.SetAsString(text);
@@ -167,6 +201,71 @@ bool TFrmDetailsFormBase::CheckDataValid() {
     }
     if (row_->IndexOfColumnID(kName) >= 0 && Trim(ColumnText(*row_, kName)).empty()) {
         K8MsgHint("名称不能为空。");
+        return false;
+    }
+    return CheckCodeStructure();
+}
+
+// A level a person does not keep (the detail page shows no level): the
+// code's depth in the list, negative while no row is below it; answers the
+// parent row when it was a leaf until now (nullptr otherwise).
+TK8CacheItem* TFrmDetailsFormBase::DeriveLevel() {
+    TK8UIContext* ctx = FindCurrentUIContext();
+    const TQELDBColumnLabel* level = row_->TableLabel().FindColumnLabel(kLevel);
+    if (!ctx || !level || !SameText(level->Name(), "Level") || row_->IndexOfColumnID(kCode) < 0) return nullptr;
+    for (const auto& b : bindings_)
+        if (b.ColumnID == kLevel) return nullptr;
+    TBaseDataProvider& provider = ctx->GetBaseDataProvider(row_->TableLabel().TableID());
+    const std::string code = Trim(ColumnText(*row_, kCode));
+    const int64_t id = row_->FieldByColumnID(kRwID).AsInt64();
+    int depth = provider.CodeStructure().empty() ? 0 : provider.CodeLevelOf(code);
+    bool below = false;
+    TK8CacheItem* parent = nullptr;
+    size_t parentLength = 0;
+    int ancestors = 0;
+    for (int i = 0; i < provider.Count(); ++i) {
+        TK8CacheItem& other = provider.Items(i);
+        if (other.FieldByColumnID(kRwID).AsInt64() == id) continue;
+        const std::string c = Trim(ColumnText(other, kCode));
+        if (c.empty()) continue;
+        if (c.size() > code.size() && c.compare(0, code.size(), code) == 0) below = true;
+        if (c.size() < code.size() && code.compare(0, c.size(), c) == 0) {
+            ++ancestors;
+            if (c.size() > parentLength) {
+                parentLength = c.size();
+                parent = &other;
+            }
+        }
+    }
+    if (depth == 0) depth = ancestors + 1;
+    row_->FieldByColumnID(kLevel).SetAsInteger(below ? depth : -depth);
+    if (parent && parent->IndexOfColumnID(kLevel) >= 0 && parent->FieldByColumnID(kLevel).AsInteger() < 0) return parent;
+    return nullptr;
+}
+
+// A code follows the list's code structure: its length is that of a level,
+// and the code of its parent level is in the list.
+bool TFrmDetailsFormBase::CheckCodeStructure() {
+    TK8UIContext* ctx = FindCurrentUIContext();
+    if (!ctx || row_->IndexOfColumnID(kCode) < 0) return true;
+    TBaseDataProvider& provider = ctx->GetBaseDataProvider(row_->TableLabel().TableID());
+    const auto& levels = provider.CodeStructure();
+    if (levels.empty()) return true;
+    const std::string code = Trim(ColumnText(*row_, kCode));
+    if (provider.CodeLevelOf(code) == 0) {
+        std::string structure, lengths;
+        int total = 0;
+        for (int width : levels) {
+            total += width;
+            structure += (structure.empty() ? "" : "-") + std::to_string(width);
+            lengths += (lengths.empty() ? "" : "、") + std::to_string(total);
+        }
+        K8MsgHint(fmt::format("编码“{}”不符合编码结构 {}：编码应为 {} 位。", code, structure, lengths));
+        return false;
+    }
+    const std::string parent = provider.ParentCodeOf(code);
+    if (!parent.empty() && !provider.FindByCode(parent)) {
+        K8MsgHint(fmt::format("编码“{}”的上级编码“{}”不存在，请先增加上级。", code, parent));
         return false;
     }
     return true;
@@ -207,8 +306,17 @@ bool TFrmDetailsFormBase::SaveData(IQELRequest& request) {
     if (isNew_ && BaseDataRowCheck() && !BaseDataRowCheck()(*row_)) return false;
     auto& job = request.Add<TBaseDataSaveJob>(jm_BaseData_Save);
     job.Data.TableID = row_->TableLabel().TableID();
+    TK8CacheItem* parent = DeriveLevel();
     auto copy = row_->Clone();
     job.Add(std::move(copy));
+    // A parent that had no rows below it now has one.
+    if (parent) {
+        auto above = parent->Clone();
+        if (auto* row = dynamic_cast<TK8CacheItem*>(above.get())) {
+            row->FieldByColumnID(kLevel).SetAsInteger(std::abs(parent->FieldByColumnID(kLevel).AsInteger()));
+            job.Add(std::move(above));
+        }
+    }
     request.Execute();  // a refusal arrives as the message exception
     // The stored row, with its identifier.
     row_->Assign(*job.Items(0));
@@ -231,14 +339,29 @@ void TFrmDetailsComplexBase::CustomizeFrame() {
     // The columns a person fills, each edit titled with its caption; the
     // row's bookkeeping (row ID and version, parent code, unit, year,
     // object, expiry, row GUID) is the system's and not shown.
-    static constexpr int16_t kInternal[] = {kRwID, 3, 4, 5, 7, 11, 17, -1};
+    // A flag is a check box, a dictionary value or a row held by its ID a
+    // drop-down of captions that also takes a typed code.
     for (const auto& column : CurrentItem()->TableLabel().GetColumns()) {
         const auto& d = column.Data();
-        if (std::find(std::begin(kInternal), std::end(kInternal), d.ColumnID) != std::end(kInternal)) continue;
-        auto& edit = tsBase.Create<TEdit>(fmt::format("Edt{}", d.Name));
-        edit.Hint = d.Caption ? d.Caption : "";
-        edit.SetCaption(edit.Hint);
-        BaseDataBindColumnSet(edit, d.ColumnID);
+        if (IsBookkeepingColumn(column)) continue;
+        const std::string caption = d.Caption ? d.Caption : "";
+        if (column.DataType() == dtBoolean) {
+            auto& check = tsBase.Create<TCheckBox>(fmt::format("Chk{}", d.Name));
+            check.Hint = caption;
+            check.SetCaption(caption);
+            BaseDataBindColumnSet(check, d.ColumnID);
+        } else if (ColumnTakesChoices(column)) {
+            auto& combo = tsBase.Create<TComboBox>(fmt::format("Cmb{}", d.Name));
+            combo.Hint = caption;
+            combo.SetCaption(caption);
+            for (const auto& choice : ColumnChoices(column)) combo.AddItem(choice.Caption);
+            BaseDataBindColumnSet(combo, d.ColumnID, kBindChoice);
+        } else {
+            auto& edit = tsBase.Create<TEdit>(fmt::format("Edt{}", d.Name));
+            edit.Hint = caption;
+            edit.SetCaption(caption);
+            BaseDataBindColumnSet(edit, d.ColumnID);
+        }
     }
 }
 
@@ -325,19 +448,22 @@ void TFrmComplexSupply::FillGridWith(std::vector<TK8CacheItem*> rows) {
     if (!tableID_) return;
     FilterListBeforeFill(rows);
     listed_ = std::move(rows);
-    const auto columns = TableLabel().GetColumns();
+    // The columns a person keeps, flags as 是/否 and choices by caption.
+    std::vector<const TQELDBColumnLabel*> columns;
+    for (const auto& column : TableLabel().GetColumns())
+        if (!IsBookkeepingColumn(column)) columns.push_back(&column);
     gvList.BeginUpdate();
     gvList.SetColCount(int(columns.size()) + 1);
     gvList.SetRowCount(int(listed_.size()) + 1);
     gvList.ClearCells();
     for (size_t c = 0; c < columns.size(); ++c) {
-        const auto& d = columns[c].Data();
+        const auto& d = columns[c]->Data();
         gvList.SetCells(int(c) + 1, 0, d.Caption && *d.Caption ? d.Caption : d.Name);
     }
     for (size_t r = 0; r < listed_.size(); ++r) {
         gvList.SetCells(0, int(r) + 1, std::to_string(r + 1));
         for (size_t c = 0; c < columns.size(); ++c)
-            gvList.SetCells(int(c) + 1, int(r) + 1, ColumnText(*listed_[r], columns[c].Data().ColumnID));
+            gvList.SetCells(int(c) + 1, int(r) + 1, ShownColumnText(*listed_[r], *columns[c]));
     }
     gvList.EndUpdate();
     if (!listed_.empty()) gvList.FocusCell(1, 1);

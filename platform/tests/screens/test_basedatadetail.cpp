@@ -4,10 +4,13 @@
 // may keep columns of its own from that handling.
 #include <gtest/gtest.h>
 
+#include "platform/core/errors.h"
 #include "platform/data/platformtables.h"
+#include "platform/data/uicontext.h"
 #include "platform/data/tablelabel.h"
 #include "platform/screens/basedataframes.h"
 #include "platform/testing/fixture.h"
+#include "platform/testing/scripteduser.h"
 
 namespace test_basedatadetail {
 
@@ -67,6 +70,106 @@ TEST(BaseDataDetail, ChangesOfBoundControlsReachFieldValueChangedButLoadingDoesN
     EXPECT_FALSE(page.Modified);
     EXPECT_EQ(page.Reported.size(), 2u) << "loading reports nothing";
     page.Finalize();
+}
+
+
+// The generic page of a goods item: what a person keeps, the unit chosen by
+// its name or code, a flag as a check box; the code checked against the
+// list's code structure and its parent.
+TComponent* FindDeep(const TComponent& c, const std::string& name) {
+    for (TComponent* k : c.Components()) {
+        if (k->Name == name) return k;
+        if (TComponent* found = FindDeep(*k, name)) return found;
+    }
+    return nullptr;
+}
+
+class GoodsPage {
+public:
+    GoodsPage() : row(TableLabelByID(tbl_Goods).CreateEmptyCacheItem()) {
+        auto& db = *session.Database();
+        db.Execute("insert into JC_JLDW (RwID, StdCode, StdName, Level) values (1, '01', '箱', -1), (2, '02', '个', -1)");
+        db.Execute("insert into JC_WP (RwID, StdCode, StdName, Level) values (1, '01', '办公用品', -1)");
+        session.Context().GetBaseDataProvider(tbl_Goods).SetCodeStructure("2|2");
+        row->FieldByColumnID(1).SetAsInteger(9);
+        TBaseDataEditAtom atom;
+        atom.Row = row.get();
+        atom.IsNew = true;
+        page.CreateNotify(&atom, 0);
+        page.CustomizeFrame();
+    }
+    ~GoodsPage() { page.Finalize(); }
+    template <class T>
+    T* Control(const char* name) {
+        return dynamic_cast<T*>(FindDeep(page, name));
+    }
+
+    platform::testing::TTestSession session;
+    std::unique_ptr<TK8CacheItem> row;
+    TFrmDetailsComplexBase page;
+};
+
+TEST(BaseDataDetail, TheGenericPageShowsWhatAPersonKeeps) {
+    GoodsPage g;
+    for (const char* hidden : {"EdtRwID", "EdtPrntCode", "EdtLevel", "EdtOrgID", "EdtObjID", "EdtOverDueTime",
+                               "EdtRwVrsn", "EdtZTYear"})
+        EXPECT_EQ(FindDeep(g.page, hidden), nullptr) << hidden;
+    EXPECT_NE(g.Control<TEdit>("EdtStdCode"), nullptr);
+    EXPECT_NE(g.Control<TCheckBox>("ChkHasBZQ"), nullptr) << "a flag is a check box";
+    auto* unit = g.Control<TComboBox>("CmbJLDWID");
+    ASSERT_NE(unit, nullptr) << "the unit is chosen from the units";
+    ASSERT_EQ(unit->Count(), 2);
+    EXPECT_EQ(unit->Items(0).Text, "箱");
+}
+
+TEST(BaseDataDetail, TheUnitIsTakenByItsNameOrCodeAndAnotherIsRefused) {
+    GoodsPage g;
+    auto* unit = g.Control<TComboBox>("CmbJLDWID");
+    ASSERT_NE(unit, nullptr);
+    unit->UserSetValue("箱");
+    g.page.StoreControlsToItem();
+    EXPECT_EQ(g.row->FieldByColumnID(33).AsInteger(), 1);
+    unit->UserSetValue("02");
+    g.page.StoreControlsToItem();
+    EXPECT_EQ(g.row->FieldByColumnID(33).AsInteger(), 2);
+    g.page.LoadItemToControls();
+    EXPECT_EQ(unit->Text(), "个") << "shown by its name";
+    unit->UserSetValue("盒");
+    try {
+        g.page.StoreControlsToItem();
+        FAIL() << "refused";
+    } catch (const EQELException& e) {
+        EXPECT_STREQ(e.what(), "“计量单位”没有“盒”这一项；可选：箱、个。");
+    }
+}
+
+TEST(BaseDataDetail, ACodeFollowsTheCodeStructureAndHasItsParent) {
+    struct Case {
+        const char* Code;
+        const char* Refusal;  // "" taken
+    };
+    const Case cases[] = {
+        {"0102", ""},
+        {"03", ""},
+        {"012", "编码“012”不符合编码结构 2-2：编码应为 2、4 位。"},
+        {"010203", "编码“010203”不符合编码结构 2-2：编码应为 2、4 位。"},
+        {"0301", "编码“0301”的上级编码“03”不存在，请先增加上级。"},
+    };
+    for (const auto& c : cases) {
+        GoodsPage g;
+        g.row->FieldByColumnID(6).SetAsString(c.Code);
+        if (*c.Refusal) g.session.User().ExpectHint(c.Refusal);
+        EXPECT_EQ(g.page.CheckCodeStructure(), !*c.Refusal) << c.Code;
+    }
+}
+
+TEST(BaseDataDetail, ALevelThePageDoesNotShowFollowsTheCode) {
+    GoodsPage g;
+    g.row->FieldByColumnID(6).SetAsString("0102");
+    TK8CacheItem* parent = g.page.DeriveLevel();
+    EXPECT_EQ(g.row->FieldByColumnID(9).AsInteger(), -2) << "second level, nothing below";
+    ASSERT_NE(parent, nullptr) << "01 had nothing below it until now";
+    EXPECT_EQ(parent->FieldByColumnID(6).AsString(), "01");
 }
 
 }  // namespace test_basedatadetail

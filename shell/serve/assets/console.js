@@ -329,6 +329,7 @@ function onClick(e) {
     return;
   }
   if (evEl.tagName === 'INPUT' && (evEl.type === 'checkbox' || evEl.type === 'radio')) e.preventDefault();
+  if (ev === 'billlookup') { controlEvent(evEl, 'billlookup', { field: evEl.dataset.field }); return; }
   if (ev === 'click' || ev === 'select' || ev === 'check' || ev === 'expand' || ev === 'collapse')
     controlEvent(evEl, ev, evEl.dataset.item !== undefined ? { item: evEl.dataset.item } : {});
 }
@@ -354,6 +355,13 @@ function onKeyDown(e) {
   if (t.tagName === 'INPUT' && (t.dataset.ev === 'set' || t.dataset.ev === 'billset') && e.key === 'Enter' && t.type !== 'file') {
     e.preventDefault();
     t.blur();  // commits as change does
+    return;
+  }
+  if (e.key === 'F4' && t.dataset.ev === 'billset') {
+    // F4 in a reference field opens its choice dialog, as the button beside it does.
+    const dots = t.parentElement && t.parentElement.querySelector('[data-ev="billlookup"]');
+    e.preventDefault();
+    if (dots) controlEvent(dots, 'billlookup', { field: dots.dataset.field });
     return;
   }
   if ((e.key === 'F4' || e.key === 'Delete') && !t.closest('.k8-grid')) {

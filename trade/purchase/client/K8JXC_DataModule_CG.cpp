@@ -12,10 +12,14 @@
 #include "platform/jobs/purchase_tables.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/msgbox.h"
+#include "platform/screens/navatoms.h"
 
 namespace purchase_client {
 
 K8_REGISTER_DATAMODULES(TK8DataModuleCG);
+
+// The base data the module's bills refer to, kept from its menu: 供应商、物品（类别与物品）、计量单位、仓库、部门、职员.
+const platform::TBaseDataMenuRegistrar kTK8DataModuleCGBaseData(TK8DataModuleCG::K8ClassID, {platform::tbl_Supplier, platform::tbl_Goods, platform::tbl_MeasureUnit, platform::tbl_Store, platform::tbl_Dept, platform::tbl_Staff});
 
 namespace {
 

@@ -120,6 +120,36 @@ private:
     TQELCollection assist_rows_;
 };
 
+// A value chosen from a list by its caption. A column takes its value from
+// a list of choices when it stores what identifies a dictionary entry (it
+// refers to the dictionary's entry ID or code and names the entry kind) or
+// a row of a code table (it refers to the table's row ID, is not the row's
+// unit, and no column of its reference group carries the row's code or name).
+// Such a value is shown by its caption and set by its caption or its code
+// (the stored value itself is taken too); a text that is none of them is
+// refused naming the field and the choices. Rows that are categories or not
+// in use are not offered, but a stored one still shows its caption.
+struct TColumnChoice {
+    std::string Value;    // as stored, as text (the entry's ID or code, the row's ID)
+    std::string Code;     // the entry's or row's code
+    std::string Caption;  // what a person reads
+};
+bool ColumnTakesChoices(const TQELDBColumnLabel& column, uint32_t refTable, int16_t refColumn);
+bool ColumnTakesChoices(const TQELDBColumnLabel& column);
+// The choices offered (empty without a current context or for another column).
+std::vector<TColumnChoice> ColumnChoices(const TQELDBColumnLabel& column, uint32_t refTable, int16_t refColumn);
+std::vector<TColumnChoice> ColumnChoices(const TQELDBColumnLabel& column);
+// The caption of a stored value: "" for no value (empty, 0), the value's own
+// text when it is no entry or row.
+std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, uint32_t refTable, int16_t refColumn, const Variant& value);
+std::string ChoiceCaptionOf(const TQELDBColumnLabel& column, const Variant& value);
+// The stored value (as text) a person's entry stands for: "" (or "0" for a
+// number) for an empty entry; raises EQELException naming the field and the
+// choices for an entry that is none, or the codes for a caption several
+// choices share.
+std::string ChoiceValueOf(const TQELDBColumnLabel& column, uint32_t refTable, int16_t refColumn, const std::string& text);
+std::string ChoiceValueOf(const TQELDBColumnLabel& column, const std::string& text);
+
 // One column of a group, with its control facts.
 class TK8CtrlColumnSet {
 public:
@@ -148,6 +178,10 @@ public:
     uint8_t LinkGroup() const { return column_->LinkGroup(); }
     TQELDataType DataType() const { return dataType_; }
     void SetReference(uint32_t tableID, int16_t columnID);
+    // The value is chosen from a list shown by captions (ColumnTakesChoices
+    // for the column's reference; a pick list of the model's is not).
+    bool TakesChoices() const;
+    std::vector<TColumnChoice> Choices() const;
     void SetDataType(TQELDataType type);
     void Rebind();
     int BindCount() const { return binds_; }

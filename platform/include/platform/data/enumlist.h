@@ -51,6 +51,8 @@ std::optional<TK8EnumItem> GetDefaultEnumItemByID(int32_t id);
 std::string GetDefaultEnumNameByID(int32_t id);
 int32_t GetDefaultEnumIDByName(const std::string& caption);
 int32_t GetDefaultEnumFamilyByID(int32_t id);
+// The default entries of one kind, by ID (without the dictionary table).
+std::vector<TK8EnumItem> DefaultEnumItems(int32_t kind);
 // Defaults and JC_EnumDict rows of the context's database, by ID.
 std::vector<TK8EnumItem> K8EnumList(TK8UIContext& context);
 // The entries of one kind, by ID.

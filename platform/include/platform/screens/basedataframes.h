@@ -104,7 +104,13 @@ public:
     virtual void ReloadData();
     // Prepares the row for the save (base: the controls stored into it).
     virtual void InitItemBeforeSave();
-    virtual bool CheckDataValid();      // code and name filled
+    virtual bool CheckDataValid();      // code and name filled, the code as the code structure wants
+    // The code's length is that of a level of the list's code structure and
+    // its parent level's code is in the list (no structure: any code).
+    bool CheckCodeStructure();
+    // The level of a row whose page shows no level, from its code; answers
+    // a parent that becomes a category by it.
+    TK8CacheItem* DeriveLevel();
     virtual bool CheckNameDuplicate();  // no other row of the list with the same name
     virtual bool ValidItemBeforeSave() { return true; }
     virtual int GetFrameHeight() const { return 300; }

@@ -89,7 +89,28 @@ public:
 };
 
 
-// The console's registration round: every entry the data modules register.
+// The base-data lists a module's bills refer to, kept from its menu: for
+// the life of the object, the data module of that class (when loaded) shows
+// each table under its group "基础数据" (a table its own entries already
+// offer excepted), captioned as the table; picking one opens the table's
+// maintenance list.
+//
+//     const platform::TBaseDataMenuRegistrar menu(TPayableDataModule::K8ClassID, {tbl_Supplier, tbl_HB});
+class TBaseDataMenuRegistrar {
+public:
+    TBaseDataMenuRegistrar(uint32_t dataModuleClassID, std::vector<uint32_t> tables);
+    ~TBaseDataMenuRegistrar();
+    TBaseDataMenuRegistrar(const TBaseDataMenuRegistrar&) = delete;
+    TBaseDataMenuRegistrar& operator=(const TBaseDataMenuRegistrar&) = delete;
+
+private:
+    int handle_;
+};
+// The registration kind (Entry::NvgtType) of those entries.
+inline constexpr int kBaseDataMenuEntry = 2000;
+
+// The console's registration round: every entry the data modules register,
+// then the base-data lists of their modules.
 std::vector<TQELUINvgtRegFilterAtom::Entry> CollectNavigation();
 // The console's notice for an entry (mode 5); answers whether handled. A
 // window it opens without a title of its own takes the entry's caption.
