@@ -71,7 +71,16 @@ public:
     TTreeView TvSubjects{&GbSubjects, "K8TVXM"};
     TPanel PnlPlan{this, "PnlPlan"};
     TK8GridView GvPlan{&PnlPlan, "GvMain"};
+    // A captioned panel over a tree of units and a list of reports.
+    TPanel PnlOrg{this, "plOrg", "选择单位"};
+    TTreeView TvOrg{&PnlOrg, "K8TVOrg"};
+    TListView LvRpt{&PnlOrg, "K8LVRpt"};
+    std::string Opened;
     TGridFrame() {
+        TvOrg.AddChild(nullptr, "本单位");
+        LvRpt.AddItem("月报");
+        LvRpt.AddItem("季报");
+        LvRpt.OnDblClick = [this](TComponent&) { Opened = LvRpt.ValueText(); };
         SetCaption("计划编辑");
         auto& all = TvSubjects.AddChild(nullptr, "全部");
         TvSubjects.AddChild(&all, "20101人大事务");
@@ -252,6 +261,11 @@ TEST_F(ShellCaptions, GridCellsAndTreesAreNamedByTheCaptionsAroundThem) {
          [&] { return frame->GvPlan.Cells(3, 2); }, "8,500.25"},
         {"set GvMain 2,八月 120", "已设置“GvMain”第 2 行“八月”：120", [&] { return frame->GvPlan.Cells(4, 2); }, "120"},
         {"set GvMain 七月,2 300", "已设置“GvMain”第 2 行“七月”：300", [&] { return frame->GvPlan.Cells(3, 2); }, "300"},
+        {"select 选择单位 本单位", "已选择“选择单位”的“本单位”", [&] { return frame->TvOrg.ValueText(); }, "本单位"},
+        {"select 选择单位 月报", "已选择“选择单位”的“月报”",
+         [&] { return std::to_string(frame->LvRpt.ItemIndex()); }, "0"},
+        {"dblclick 选择单位 季报", "已双击“选择单位”的“季报”", [&] { return frame->Opened; }, "季报"},
+        {"dblclick K8LVRpt 月报", "已双击“K8LVRpt”的“月报”", [&] { return frame->Opened; }, "月报"},
         {"select GvMain 2 八月", "已选择“GvMain”的“2 八月”",
          [&] { return std::to_string(frame->GvPlan.Col()) + "," + std::to_string(frame->GvPlan.Row()); }, "4,2"},
     };
