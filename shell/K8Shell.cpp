@@ -318,6 +318,7 @@ std::string FrameCommandDone(const std::string& caption, bool stillOpen, const s
     if (cmd == "set" && w.size() > 1) return "已设置“" + w[1] + "”：" + rest(2) + "\n";
     if ((cmd == "select" || cmd == "sel") && w.size() > 2) return "已选择“" + w[1] + "”的“" + rest(2) + "”。\n";
     if (cmd == "check" && w.size() > 2) return "已勾选或取消“" + w[1] + "”的“" + rest(2) + "”。\n";
+    if (cmd == "dblclick" && w.size() > 2) return "已双击“" + w[1] + "”的“" + rest(2) + "”。\n";
     if (cmd == "dblclick") return "已双击“" + rest(1) + "”。\n";
     if (cmd == "close") return "窗口“" + caption + (stillOpen ? "”没有关闭。\n" : "”已关闭。\n");
     return {};
@@ -891,7 +892,7 @@ void TK8Shell::DefineCommands() {
     Define("select", "select <控件> <项> | select <表格> <行号> [列标题]",
            "选择树节点（a/b）、页签、列表项，或表格的一行（行号）、一个单元格（行号 列标题，或 列号,行号、B3）。树和列表也可按其外框或旁边标签的标题找。",
            [this](const Args&) { CmdFormCommand("select"); });
-    Define("dblclick", "dblclick <控件>", "双击控件。", [this](const Args&) { CmdFormCommand("dblclick"); });
+    Define("dblclick", "dblclick <控件> [行号或项]", "双击控件，或表格、列表、树中的一行（一项）。", [this](const Args&) { CmdFormCommand("dblclick"); });
     Define("check", "check <列表> <项> | check <表格> <行号> [列标题]",
            "勾选或取消勾选复选列表的一项，或表格一行的勾选格（不写列标题时为“选择”列）。", [this](const Args&) { CmdFormCommand("check"); });
     Define("close", "close", "点击当前窗口的关闭按钮。", [this](const Args&) { CmdFormCommand("close"); });

@@ -41,7 +41,15 @@ public:
     TEdit EdtUnder{&PnlFilter, "EdtUnder"};
     TLabel LblCustomer{&PnlFilter, "LblCustomer", "*客户："};
     TEdit EdtCustomer{&PnlFilter, "EdtCustomer"};
+    // Labels added after the fields they name, without places: paired by
+    // name, or by the field's hint repeating the caption.
+    TPanel PnlProject{this, "PnlProject"};
+    TEdit EdtProjCode{&PnlProject, "EdtProjCode"};
+    TEdit EdtParty{&PnlProject, "EdtParty"};
     TCaptionFrame() {
+        PnlProject.Create<TLabel>("LblEdtProjCode", "项目代码:");
+        PnlProject.Create<TLabel>("LblPartyCaption", "乙方单位代码：");
+        EdtParty.Hint = "乙方单位代码：";
         SetCaption("类别设置");
         for (const char* k : {"经营活动", "投资活动", "筹资活动"}) CbbXJSX.AddItem(k);
         CbbXJSX.Style = csDropDownList;
@@ -63,7 +71,16 @@ public:
     TTreeView TvSubjects{&GbSubjects, "K8TVXM"};
     TPanel PnlPlan{this, "PnlPlan"};
     TK8GridView GvPlan{&PnlPlan, "GvMain"};
+    // A captioned panel over a tree of units and a list of reports.
+    TPanel PnlOrg{this, "plOrg", "选择单位"};
+    TTreeView TvOrg{&PnlOrg, "K8TVOrg"};
+    TListView LvRpt{&PnlOrg, "K8LVRpt"};
+    std::string Opened;
     TGridFrame() {
+        TvOrg.AddChild(nullptr, "本单位");
+        LvRpt.AddItem("月报");
+        LvRpt.AddItem("季报");
+        LvRpt.OnDblClick = [this](TComponent&) { Opened = LvRpt.ValueText(); };
         SetCaption("计划编辑");
         auto& all = TvSubjects.AddChild(nullptr, "全部");
         TvSubjects.AddChild(&all, "20101人大事务");
@@ -197,6 +214,9 @@ TEST_F(ShellCaptions, FieldsAndItemsAreNamedByTheWordsOnTheScreen) {
         {"set 类别代码 09", &frame->EdtCode, "09", "已设置“类别代码”：09"},
         {"select 现金流量属性 投资活动", &frame->CbbXJSX, "投资活动", "已选择“现金流量属性”的“投资活动”"},
         {"set 客户 01", &frame->EdtCustomer, "01", "已设置“客户”：01"},
+        {"set 项目代码 P2026001", &frame->EdtProjCode, "P2026001", "已设置“项目代码”：P2026001"},
+        {"set 项目代码: P2026002", &frame->EdtProjCode, "P2026002", "已设置“项目代码:”：P2026002"},
+        {"set 乙方单位代码 YF01", &frame->EdtParty, "YF01", "已设置“乙方单位代码”：YF01"},
         {"select 汇总方式 按月", &frame->RgPeriod, "按  月", "已选择“汇总方式”的“按月”"},
         {"set 汇总方式 按 年", &frame->RgPeriod, "按  年", "已设置“汇总方式”：按 年"},
     };
@@ -241,6 +261,11 @@ TEST_F(ShellCaptions, GridCellsAndTreesAreNamedByTheCaptionsAroundThem) {
          [&] { return frame->GvPlan.Cells(3, 2); }, "8,500.25"},
         {"set GvMain 2,八月 120", "已设置“GvMain”第 2 行“八月”：120", [&] { return frame->GvPlan.Cells(4, 2); }, "120"},
         {"set GvMain 七月,2 300", "已设置“GvMain”第 2 行“七月”：300", [&] { return frame->GvPlan.Cells(3, 2); }, "300"},
+        {"select 选择单位 本单位", "已选择“选择单位”的“本单位”", [&] { return frame->TvOrg.ValueText(); }, "本单位"},
+        {"select 选择单位 月报", "已选择“选择单位”的“月报”",
+         [&] { return std::to_string(frame->LvRpt.ItemIndex()); }, "0"},
+        {"dblclick 选择单位 季报", "已双击“选择单位”的“季报”", [&] { return frame->Opened; }, "季报"},
+        {"dblclick K8LVRpt 月报", "已双击“K8LVRpt”的“月报”", [&] { return frame->Opened; }, "月报"},
         {"select GvMain 2 八月", "已选择“GvMain”的“2 八月”",
          [&] { return std::to_string(frame->GvPlan.Col()) + "," + std::to_string(frame->GvPlan.Row()); }, "4,2"},
     };

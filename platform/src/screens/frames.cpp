@@ -407,6 +407,20 @@ int TickColumn(const TK8GridView& grid, int row) {
                         std::to_string(row) + " <列标题>。");
 }
 
+// A panel or box by its caption holding several trees and lists ("选择单位"
+// over the units' tree and a list of reports): the shown one holding the
+// item a person names, else nullptr.
+TControl* ItemsHolderFor(TControl& around, const std::string& item) {
+    if (around.HasValue()) return nullptr;
+    TControl* found = nullptr;
+    around.ForEachControl([&](TControl& c) {
+        if (found || &c == &around || !c.IsShowing()) return;
+        if (auto* tree = dynamic_cast<TTreeView*>(&c); tree && tree->FindNode(item)) found = &c;
+        else if (auto* list = dynamic_cast<TListView*>(&c); list && list->FindItem(item) >= 0) found = &c;
+    });
+    return found;
+}
+
 }  // namespace
 
 void TControl::Execute(std::string_view actionOrControl) {
@@ -434,7 +448,10 @@ void TControl::SetValue(std::string_view control, const std::string& text) {
 }
 
 void TControl::Select(std::string_view control, const std::string& item) {
-    TControl& c = Need(*this, control, true);
+    TControl* named = &Need(*this, control, true);
+    if (!dynamic_cast<TTreeView*>(named) && !dynamic_cast<TListView*>(named))
+        if (TControl* holder = ItemsHolderFor(*named, item)) named = holder;
+    TControl& c = *named;
     c.CheckUsable();
     RunUserStep([&c, &item] {
         screens::FocusByPerson(c);
@@ -573,6 +590,24 @@ void ExecuteFormCommand(TControl& root, std::string_view line, std::ostream& out
         root.Select(w[1], rest(2));
     } else if (cmd == "dblclick") {
         need(1);
+        // A row or item of a grid, list or tree, then the double click on it:
+        // "dblclick 未上报 SQ-001", "dblclick 表格 2".
+        if (w.size() > 2 && !root.FindControl(rest(1))) {
+            TControl* named = root.FindValueControl(w[1]);
+            const std::string item = rest(2);
+            if (named && !dynamic_cast<TK8GridView*>(named) && !dynamic_cast<TTreeView*>(named) &&
+                !dynamic_cast<TListView*>(named) && !dynamic_cast<TListBox*>(named))
+                named = ItemsHolderFor(*named, item);
+            if (named) {
+                named->CheckUsable();
+                RunUserStep([named, &item] {
+                    screens::FocusByPerson(*named);
+                    named->UserSelect(item);
+                    named->UserDblClick();
+                });
+                return;
+            }
+        }
         root.DoubleClick(rest(1));
     } else if (cmd == "check") {
         need(2);
@@ -610,7 +645,7 @@ void ExecuteFormCommand(TControl& root, std::string_view line, std::ostream& out
         form->UserClose();
     } else if (cmd == "help" || cmd == "?") {
         out << "print | exec <动作或控件> | set <控件> <值> | set <表格> <行号> <列标题> <值> | select <控件> <项> | "
-               "select <表格> <行号> [列标题] | check <列表> <项> | check <表格> <行号> [列标题] | dblclick <控件> | close\n";
+               "select <表格> <行号> [列标题] | check <列表> <项> | check <表格> <行号> [列标题] | dblclick <控件> [行号或项] | close\n";
     } else {
         throw EQELException("未知命令“" + w[0] + "”。");
     }
