@@ -150,7 +150,7 @@ private:
         if (!Post("/api/" + op, body, st)) return false;
         // Only this person's login and windows.
         if (st.contains("login") && (st["login"].value("user", "") != user_ || st["login"].value("date", "") != date_)) ++f_.Crossed;
-        if (st.contains("windows"))
+        if (st.contains("windows") && op != "open")  // (an open's new window is looked at by Open)
             for (const auto& w : st["windows"])
                 if (std::find(mine_.begin(), mine_.end(), w.value("id", 0)) == mine_.end()) ++f_.Crossed;
         if (st.contains("error")) f_.Error(op + "：" + st.value("error", ""));
