@@ -209,6 +209,18 @@ TEST_F(ShellCaptions, FieldsAndItemsAreNamedByTheWordsOnTheScreen) {
     EXPECT_EQ(frame->EdtUnder.Text(), "");
     // A label naming no field is still found as itself: it takes no value.
     EXPECT_THROW(shell.Execute("set 没有的字段 1"), EQELException);
+    // Refusals name a control by the words on the screen, not by its name.
+    frame->EdtCode.SetEnabled(false);
+    const std::pair<const char*, const char*> refused[] = {
+        {"set 类别代码 10", "“类别代码”不可用。"},
+        {"set 类别设置 10", "控件“类别设置”不能输入。"},
+    };
+    for (const auto& [line, said] : refused) {
+        EXPECT_EQ(Run(std::string(line) + "\n", false), 1) << line;
+        EXPECT_NE(out.str().find(said), std::string::npos) << line << "\n" << out.str();
+        EXPECT_EQ(out.str().find("EdtCode"), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("TCaptionFrame"), std::string::npos) << out.str();
+    }
 }
 
 // Grid cells by row number and column caption, grids and trees by the

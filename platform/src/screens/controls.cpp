@@ -350,6 +350,26 @@ TControl* LabelledField(TControl& label, const std::vector<TControl*>& all) {
 
 }  // namespace
 
+// A control as a person reads it in a message: its caption, else the
+// caption of the label beside it, else (a control a person cannot name) its
+// name.
+std::string screens::ControlTitle(const TControl& control) {
+    const std::string caption = Trim(control.Caption());
+    if (!caption.empty()) return caption;
+    if (TControl* parent = control.Parent()) {
+        std::vector<TControl*> all;
+        parent->ForEachControl([&](TControl& c) {
+            if (&c != parent) all.push_back(&c);
+        });
+        for (TControl* c : all)
+            if (dynamic_cast<TLabel*>(c) && c->Parent() == parent && LabelledField(*c, all) == &control) {
+                const std::string label = LabelText(*c);
+                if (!label.empty()) return label;
+            }
+    }
+    return control.Name.empty() ? std::string(control.Kind()) : control.Name;
+}
+
 TControl* TControl::FindControl(std::string_view nameOrCaption) const {
     std::vector<TControl*> all;
     const_cast<TControl*>(this)->ForEachControl([&](TControl& c) {
