@@ -7,6 +7,8 @@
 // ratio is the console's cost over the engine's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "K8_Util_Payable_CAVCtrls.h"
@@ -21,7 +23,14 @@ using namespace platform;
 
 namespace {
 
-constexpr int kBills = 100000;
+// PAYABLES_CAV_BILLS sets another count of each side (1000000: the
+// million-by-million run); PAYABLES_CAV_EQUAL_PAIRS=1 makes every payment
+// the twin of its bill (supplier, date, amount), so that each pairs whole.
+const int kBills = [] {
+    const char* text = std::getenv("PAYABLES_CAV_BILLS");
+    return text ? std::max(10, std::atoi(text)) : 100000;
+}();
+const bool kEqualPairs = std::getenv("PAYABLES_CAV_EQUAL_PAIRS") != nullptr;
 constexpr int kSuppliers = 1000;
 
 struct Rows {
@@ -36,18 +45,23 @@ struct Rows {
         session.Login(EncodeDate(2025, 6, 15));
         std::mt19937 rng(7);
         TK8UIContext& ctx = payables_client::PybModuleContext();
+        std::vector<int> supplierOf, dateOf;
         for (int side = 0; side < 2; ++side) {
             const auto& label = *ctx.TableLabelOfID(side == 0 ? 0x10900 : 0x10902, true);
             for (int i = 0; i < kBills; ++i) {
                 TK8CacheItem& row = label.CreateEmptyCacheItem(side == 0 ? bills : payments);
-                const Currency balance = Currency::FromRaw(int64_t(1 + rng() % 1000000) * 100);
+                const bool twin = kEqualPairs && side == 1;
+                const Currency balance = twin ? billBalance[size_t(i)] : Currency::FromRaw(int64_t(1 + rng() % 1000000) * 100);
+                const int supplier = twin ? supplierOf[size_t(i)] : int(rng() % kSuppliers);
+                const int date = twin ? dateOf[size_t(i)] : int(46000 + rng() % 365);
+                if (side == 0) supplierOf.push_back(supplier), dateOf.push_back(date);
                 row.FieldByName("RwID").SetAsInteger(i + 1);
                 row.FieldByName("BillType").SetAsInteger(side == 0 ? 56 : 57);
                 row.FieldByName("BillCode").SetAsString((side == 0 ? "YF-" : "FK-") + std::to_string(i + 1));
-                row.FieldByName("GysID").SetAsInteger(int(rng() % kSuppliers));
+                row.FieldByName("GysID").SetAsInteger(supplier);
                 row.FieldByName("CurrencyID").SetAsInteger(1);
                 row.FieldByName(side == 0 ? "CreditKmID" : "DebitKmID").SetAsInteger(5);
-                row.FieldByName("YwDate").SetAsDateTime(46000 + rng() % 365);
+                row.FieldByName("YwDate").SetAsDateTime(date);
                 row.FieldByName("ExchangeRate").SetAsFloat(1);
                 (side == 0 ? billBalance : paymentBalance).push_back(balance);
                 (side == 0 ? top : bottom).push_back(&row);

@@ -125,7 +125,7 @@ void BM_AmountFromDouble(benchmark::State& state) {
 BENCHMARK(BM_AmountFromDouble<Currency::FromDouble>);
 BENCHMARK(BM_AmountFromDouble<Currency::FromDoubleOnDigits>);
 
-void QuerySizes(benchmark::internal::Benchmark* b) { b->Arg(100000)->Arg(1000000); }
+void QuerySizes(benchmark::internal::Benchmark* b) { b->Arg(10000)->Arg(100000)->Arg(1000000); }
 BENCHMARK(BM_FillGroupedQuery)->Apply(QuerySizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteGroupBy)->Apply(QuerySizes)->Unit(benchmark::kMillisecond);
 

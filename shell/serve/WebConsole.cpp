@@ -209,9 +209,9 @@ public:
     std::vector<std::string> Notices;  // what navigating printed
     int Uploads = 0;
 
-    int GridTop(const platform::TK8GridView& grid) override {
-        auto it = GridTops.find(Id(grid));
-        return it == GridTops.end() ? 0 : it->second;
+    int GridTop(const platform::TComponent& gridOrList) override {
+        auto it = GridTops.find(Id(gridOrList));
+        return it == GridTops.end() ? -1 : it->second;
     }
     platform::TForm* Window(int number) {
         auto it = Windows.find(number);
@@ -845,12 +845,16 @@ void TWebConsole::OpRows(TPending& p, const json& body) {
     TSession& s = *p.Session;
     platform::TForm* form = s.Window(body.value("win", 0));
     if (!form) return p.Answer(Refused(403, "窗口不存在或不属于本会话。"));
-    auto* g = dynamic_cast<platform::TK8GridView*>(s.ControlOf(*form, body.value("ctl", 0)));
-    if (!g) return p.Answer(Refused(403, "窗口中没有这个表格。"));
-    const int total = int(GridScrollRows(*g).size());
+    platform::TControl* control = s.ControlOf(*form, body.value("ctl", 0));
+    // A grid's visible scrolling rows, or a list's items, from the row asked for.
+    auto* g = dynamic_cast<platform::TK8GridView*>(control);
+    const int total = g ? int(GridScrollRows(*g).size()) : control ? ListRowCount(*control) : -1;
+    if (total < 0) return p.Answer(Refused(403, "窗口中没有这个表格或列表。"));
     const int top = std::clamp(body.value("top", 0), 0, std::max(0, total - 1));
-    s.GridTops[s.Id(*g)] = top;
-    p.Answer(JsonReply(200, json{{"top", top}, {"rows", total}, {"html", RenderGridRows(*g, top, kGridPageRows)}}));
+    s.GridTops[s.Id(*control)] = top;
+    p.Answer(JsonReply(200, json{{"top", top},
+                                 {"rows", total},
+                                 {"html", g ? RenderGridRows(*g, top, kGridPageRows) : RenderListRows(*control, top, kGridPageRows)}}));
 }
 
 void TWebConsole::OpDownload(TPending& p, const json& body) {

@@ -383,20 +383,32 @@ private:
         PopupMenu(c);
     }
 
+    // A list sends one window of its items, as a grid does: the page asks
+    // for the next window as it scrolls, and knows the count from data-rows.
+    int ListTop(const TControl& c, int total, int current) {
+        int top = ids_.GridTop(c);
+        // Not scrolled yet: the current item in view.
+        if (top < 0) top = current >= kGridPageRows ? current - kGridPageRows / 2 : 0;
+        return std::clamp(top, 0, std::max(0, total - 1));
+    }
+    std::string PagedAttributes(int total, int top) {
+        return " data-rows=\"" + std::to_string(total) + "\" data-top=\"" + std::to_string(top) + "\" data-rowh=\"" +
+               std::to_string(kGridRowPixels) + "\"";
+    }
+    static std::string Spacer(int total) {
+        return "<div class=\"k8-lvp\"><div class=\"k8-lsp\" style=\"height:" +
+               std::to_string(int64_t(total) * kGridRowPixels) + "px\">";
+    }
+
     void ListBox(const TControl& c) {
         const auto& l = static_cast<const platform::TListBox&>(c);
         const bool checks = std::strcmp(c.Kind(), "CheckListBox") == 0;
-        Html("<ul" + Common(c, checks ? "k8-list k8-checklist" : "k8-list") + " role=\"listbox\">");
-        for (size_t i = 0; i < l.Items.size(); ++i) {
-            const std::string item = "#" + std::to_string(i);
-            Html("<li data-ev=\"select\" data-item=\"" + item + "\"" +
-                 (int(i) == l.ItemIndex() ? " class=\"k8-cur\"" : "") + ">");
-            if (checks)
-                Html("<input type=\"checkbox\" data-ev=\"check\" data-item=\"" + item + "\"" +
-                     (l.Items[i].Checked ? " checked" : "") + Disabled(c) + "> ");
-            Html(HtmlEscape(l.Items[i].Text) + "</li>");
-        }
-        Html("</ul>");
+        const int total = int(l.Items.size());
+        const int top = ListTop(c, total, l.ItemIndex());
+        Html("<div" + Common(c, checks ? "k8-list k8-checklist k8-paged" : "k8-list k8-paged") + " role=\"listbox\"" +
+             PagedAttributes(total, top) + ">" + Spacer(total) + "<ul class=\"k8-lb\" style=\"top:" +
+             std::to_string(int64_t(top) * kGridRowPixels) + "px\">" + RenderListRows(c, top, kGridPageRows) +
+             "</ul></div></div></div>");
         PopupMenu(c);
     }
 
@@ -462,27 +474,23 @@ private:
 
     void ListView(const TControl& c) {
         const auto& l = static_cast<const platform::TListView&>(c);
-        Html("<div" + Common(c, "k8-listview") + "><table><thead><tr>");
-        for (const auto& col : l.Columns)
-            Html("<th style=\"width:" + std::to_string(col.Width) + "px\">" + HtmlEscape(col.Caption) + "</th>");
-        Html("</tr></thead><tbody>");
-        const size_t cols = std::max<size_t>(1, l.Columns.size());
-        for (size_t i = 0; i < l.Items.size(); ++i) {
-            const auto& item = l.Items[i];
-            const std::string color = CssColor(item.Color);
-            Html("<tr data-ev=\"select\" data-item=\"" + std::to_string(i) + "\"" +
-                 (int(i) == l.ItemIndex() || item.Selected ? " class=\"k8-cur\"" : "") +
-                 (color.empty() ? "" : " style=\"color:" + color + "\"") + ">");
-            for (size_t k = 0; k < cols; ++k) {
-                Html("<td>");
-                if (k == 0 && l.CheckBoxes)
-                    Html("<input type=\"checkbox\" data-ev=\"check\" data-item=\"" + std::to_string(i) + "\"" +
-                         (item.Checked ? " checked" : "") + Disabled(c) + "> ");
-                Html(HtmlEscape(l.CellText(int(i), int(k))) + "</td>");
-            }
-            Html("</tr>");
+        const int total = int(l.Items.size());
+        const int top = ListTop(c, total, l.ItemIndex());
+        std::string cols = "<colgroup>";
+        int width = 0;
+        for (const auto& col : l.Columns) {
+            const int w = std::max(16, col.Width);
+            width += w;
+            cols += "<col style=\"width:" + std::to_string(w) + "px\">";
         }
-        Html("</tbody></table></div>");
+        cols += "</colgroup>";
+        const std::string tableStyle = "width:" + std::to_string(std::max(width, 16)) + "px";
+        Html("<div" + Common(c, "k8-listview k8-paged") + PagedAttributes(total, top) + "><div class=\"k8-lh\"><table style=\"" +
+             tableStyle + "\">" + cols + "<thead><tr>");
+        for (const auto& col : l.Columns) Html("<th>" + HtmlEscape(col.Caption) + "</th>");
+        Html("</tr></thead></table></div>" + Spacer(total) + "<table class=\"k8-lb\" style=\"" + tableStyle + ";top:" +
+             std::to_string(int64_t(top) * kGridRowPixels) + "px\">" + cols + "<tbody>" + RenderListRows(c, top, kGridPageRows) +
+             "</tbody></table></div></div></div>");
         PopupMenu(c);
     }
 
@@ -490,7 +498,7 @@ private:
         const auto& g = static_cast<const platform::TK8GridView&>(c);
         const std::vector<int> rows = GridScrollRows(g);
         const int total = int(rows.size());
-        int top = std::clamp(ids_.GridTop(g), 0, std::max(0, total - 1));
+        const int top = std::clamp(ids_.GridTop(g), 0, std::max(0, total - 1));
         std::string cls = "k8-grid";
         if (g.ReadOnly || !(g.Options & platform::goEditing)) cls += " k8-ro";
         if (g.Options & platform::goRowSelect) cls += " k8-rowselect";
@@ -599,6 +607,47 @@ std::vector<int> GridScrollRows(const platform::TK8GridView& grid) {
     for (int r = grid.FixedRows(); r < grid.RowCount(); ++r)
         if (grid.RowVisible(r)) rows.push_back(r);
     return rows;
+}
+
+int ListRowCount(const platform::TControl& control) {
+    if (const auto* view = dynamic_cast<const platform::TListView*>(&control)) return int(view->Items.size());
+    if (const auto* box = dynamic_cast<const platform::TListBox*>(&control)) return int(box->Items.size());
+    return -1;
+}
+
+std::string RenderListRows(const platform::TControl& list, int first, int count) {
+    std::string s;
+    if (const auto* l = dynamic_cast<const platform::TListView*>(&list)) {
+        const size_t cols = std::max<size_t>(1, l->Columns.size());
+        const int end = int(std::min<int64_t>(int64_t(l->Items.size()), int64_t(std::max(0, first)) + std::max(0, count)));
+        for (int i = std::max(0, first); i < end; ++i) {
+            const auto& item = l->Items[size_t(i)];
+            const std::string color = CssColor(item.Color);
+            s += "<tr data-ev=\"select\" data-item=\"" + std::to_string(i) + "\"" +
+                 (i == l->ItemIndex() || item.Selected ? " class=\"k8-cur\"" : "") +
+                 (color.empty() ? "" : " style=\"color:" + color + "\"") + ">";
+            for (size_t k = 0; k < cols; ++k) {
+                s += "<td>";
+                if (k == 0 && l->CheckBoxes)
+                    s += "<input type=\"checkbox\" data-ev=\"check\" data-item=\"" + std::to_string(i) + "\"" +
+                         (item.Checked ? " checked" : "") + (l->IsUsable() ? "" : " disabled") + "> ";
+                s += HtmlEscape(l->CellText(i, int(k))) + "</td>";
+            }
+            s += "</tr>";
+        }
+    } else if (const auto* b = dynamic_cast<const platform::TListBox*>(&list)) {
+        const bool checks = std::strcmp(b->Kind(), "CheckListBox") == 0;
+        const int end = int(std::min<int64_t>(int64_t(b->Items.size()), int64_t(std::max(0, first)) + std::max(0, count)));
+        for (int i = std::max(0, first); i < end; ++i) {
+            const std::string item = "#" + std::to_string(i);
+            s += "<li data-ev=\"select\" data-item=\"" + item + "\"" + (i == b->ItemIndex() ? " class=\"k8-cur\"" : "") + ">";
+            if (checks)
+                s += "<input type=\"checkbox\" data-ev=\"check\" data-item=\"" + item + "\"" +
+                     (b->Items[size_t(i)].Checked ? " checked" : "") + (b->IsUsable() ? "" : " disabled") + "> ";
+            s += HtmlEscape(b->Items[size_t(i)].Text) + "</li>";
+        }
+    }
+    return s;
 }
 
 std::string RenderGridRows(const platform::TK8GridView& grid, int first, int count) {

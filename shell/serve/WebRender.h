@@ -20,18 +20,19 @@ class TK8GridView;
 
 namespace k8shell::serve {
 
-// Numbers the renderer gives controls and actions, and where each grid's
-// window of rows starts (among its visible scrolling rows).
+// Numbers the renderer gives controls and actions, and where each grid's or
+// list's window of rows starts (among its visible scrolling rows; -1 while
+// the page has not scrolled it: a list then shows its current item).
 class TRenderIds {
 public:
     virtual ~TRenderIds() = default;
     virtual int Id(const platform::TComponent& component) = 0;
-    virtual int GridTop(const platform::TK8GridView& grid) { (void)grid; return 0; }
+    virtual int GridTop(const platform::TComponent& gridOrList) { (void)gridOrList; return -1; }
 };
 
-// Rows of a grid sent at a time.
+// Rows of a grid or list sent at a time.
 inline constexpr int kGridPageRows = 60;
-// Pixels of a grid row in the page (the scroll height is rows times this).
+// Pixels of a grid or list row in the page (the scroll height is rows times this).
 inline constexpr int kGridRowPixels = 24;
 
 struct TRendered {
@@ -50,6 +51,12 @@ TRendered RenderControl(const platform::TControl& control, TRenderIds& ids);
 std::string RenderGridRows(const platform::TK8GridView& grid, int first, int count);
 // The grid's visible scrolling rows (not fixed, not hidden), in order.
 std::vector<int> GridScrollRows(const platform::TK8GridView& grid);
+// The items of a list (list view, list box, check list box), which the page
+// is sent a window of at a time as grids are; -1 for another control.
+int ListRowCount(const platform::TControl& control);
+// Items [first, first + count) of the list as the rows the page shows
+// (<tr>...</tr> of a list view, <li>...</li> of a list box).
+std::string RenderListRows(const platform::TControl& list, int first, int count);
 
 // Text made safe for HTML element content and attribute values.
 std::string HtmlEscape(std::string_view text);

@@ -135,8 +135,8 @@ function renderMenu(modules) {
 // ---- showing the state ------------------------------------------------------
 
 function keepScroll(root) {
-  for (const vp of root.querySelectorAll('.k8-grid .k8-gvp')) {
-    const g = vp.closest('.k8-grid');
+  for (const vp of root.querySelectorAll('.k8-grid .k8-gvp, .k8-paged .k8-lvp')) {
+    const g = vp.closest('.k8-grid, .k8-paged');
     K8.scroll[g.dataset.id] = vp.scrollTop;
   }
 }
@@ -148,7 +148,7 @@ function fillWindow(el, w) {
   const focusId = focused ? focused.dataset.id : null;
   el.innerHTML = w.html;
   el.dataset.win = w.id;
-  for (const g of el.querySelectorAll('.k8-grid')) setupGrid(g);
+  for (const g of el.querySelectorAll('.k8-grid, .k8-paged')) setupGrid(g);
   if (focusId) {
     const again = el.querySelector('[data-id="' + focusId + '"]');
     if (again) {
@@ -399,28 +399,32 @@ function onPopupClick(e) {
   send(body);
 }
 
-// ---- grids: rows in view only, editing in place ---------------------------------
+// ---- grids and lists: rows in view only, editing in place -----------------------
 
+// A grid or a long list: the page holds one window of its rows and asks for
+// the next as it scrolls; data-rows says how many there are.
 function setupGrid(g) {
-  const vp = g.querySelector('.k8-gvp');
+  const vp = g.querySelector('.k8-gvp, .k8-lvp');
   const rowh = Number(g.dataset.rowh);
   const top = Number(g.dataset.top);
   const kept = K8.scroll[g.dataset.id];
   vp.scrollTop = kept !== undefined ? kept : top * rowh;
   let timer = 0;
   vp.addEventListener('scroll', () => {
-    g.querySelector('.k8-gh').scrollLeft = vp.scrollLeft;
+    const head = g.querySelector('.k8-gh, .k8-lh');
+    if (head) head.scrollLeft = vp.scrollLeft;
     clearTimeout(timer);
     timer = setTimeout(() => loadRows(g), 40);
   });
 }
 
 function loadRows(g) {
-  const vp = g.querySelector('.k8-gvp');
+  const vp = g.querySelector('.k8-gvp, .k8-lvp');
   const rowh = Number(g.dataset.rowh);
   const first = Math.floor(vp.scrollTop / rowh);
   const shownTop = Number(g.dataset.top);
-  const shown = g.querySelectorAll('.k8-gb tbody tr').length;
+  const body = g.querySelector('.k8-gb, .k8-lb');
+  const shown = body.querySelectorAll('tr, li').length;
   const inView = Math.ceil(vp.clientHeight / rowh);
   const total = Number(g.dataset.rows);
   if (first >= shownTop && (first + inView <= shownTop + shown || shownTop + shown >= total)) return;
@@ -432,9 +436,9 @@ function loadRows(g) {
   }).then((r) => r.json()).then((d) => {
     if (d.html === undefined) { showError(d.error); return; }
     g.dataset.top = d.top;
-    const table = g.querySelector('.k8-gb');
-    table.querySelector('tbody').innerHTML = d.html;
-    table.style.top = (d.top * rowh) + 'px';
+    g.dataset.rows = d.rows;
+    (body.tagName === 'UL' ? body : body.querySelector('tbody')).innerHTML = d.html;
+    body.style.top = (d.top * rowh) + 'px';
   });
 }
 

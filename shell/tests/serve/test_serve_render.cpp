@@ -31,7 +31,7 @@ public:
         return int(seen_.size());
     }
     int Top = 0;
-    int GridTop(const TK8GridView&) override { return Top; }
+    int GridTop(const TComponent&) override { return Top; }
 
 private:
     std::vector<const TComponent*> seen_;
@@ -274,6 +274,78 @@ TEST(ServeRender, LargeGridSendsOnlyTheRowsInView) {
     EXPECT_EQ(Count(rows, "<tr "), size_t(10));
     EXPECT_NE(rows.find("行100000"), std::string::npos);
     std::cout << "100000 行表格的首屏：" << html.size() << " 字节，渲染 " << ms << " 毫秒\n";
+}
+
+// A list of 100,000 items (a department's employees, a long choice) sends
+// one window of items and their count, as a grid does; a current item far
+// down is in the first window sent; a later window is what the page asks for
+// as it scrolls.
+TEST(ServeRender, LargeListSendsOnlyTheItemsInView) {
+    constexpr int kItems = 100000;
+    struct Case {
+        const char* Name;
+        std::function<TControl&(TForm&, int current)> Build;
+        const char* Row;  // how one item starts
+    };
+    const std::vector<Case> cases = {
+        {"list view",
+         [](TForm& f, int current) -> TControl& {
+             auto& lv = f.Create<TListView>("lvEmp");
+             lv.Columns = {{"部门", 80}, {"员工姓名", 120}};
+             for (int i = 0; i < kItems; ++i) lv.AddItem("人事科", {"职员" + std::to_string(i)});
+             lv.SetItemIndex(current);
+             return lv;
+         },
+         "<tr data-ev=\"select\""},
+        {"list box",
+         [](TForm& f, int current) -> TControl& {
+             auto& l = f.Create<TListBox>("lbEmp");
+             for (int i = 0; i < kItems; ++i) l.AddItem("职员" + std::to_string(i));
+             l.SetItemIndex(current);
+             return l;
+         },
+         "<li data-ev=\"select\""},
+        {"check list box",
+         [](TForm& f, int current) -> TControl& {
+             auto& l = f.Create<TCheckListBox>("clbEmp");
+             for (int i = 0; i < kItems; ++i) l.AddItem("职员" + std::to_string(i));
+             l.SetItemIndex(current);
+             return l;
+         },
+         "<li data-ev=\"select\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        {
+            TForm form(nullptr, "frm", "窗口");
+            TControl& list = c.Build(form, 0);
+            form.Show();
+            TCountingIds ids;
+            ids.Top = -1;  // not scrolled yet
+            const std::string html = RenderForm(form, ids).Html;
+            EXPECT_EQ(Count(html, c.Row), size_t(kGridPageRows));
+            EXPECT_NE(html.find("data-rows=\"" + std::to_string(kItems) + "\""), std::string::npos);
+            EXPECT_NE(html.find("height:" + std::to_string(kItems * kGridRowPixels) + "px"), std::string::npos);
+            EXPECT_NE(html.find("职员0</"), std::string::npos);
+            EXPECT_EQ(html.find("职员" + std::to_string(kGridPageRows) + "</"), std::string::npos);
+            EXPECT_LT(html.size(), size_t(64) << 10);
+            EXPECT_EQ(ListRowCount(list), kItems);
+            const std::string rows = RenderListRows(list, kItems - 10, kGridPageRows);
+            EXPECT_EQ(Count(rows, c.Row), size_t(10));
+            EXPECT_NE(rows.find("职员" + std::to_string(kItems - 1) + "</"), std::string::npos);
+        }
+        {
+            TForm form(nullptr, "frm", "窗口");
+            c.Build(form, 70000);
+            form.Show();
+            TCountingIds ids;
+            ids.Top = -1;
+            const std::string html = RenderForm(form, ids).Html;
+            EXPECT_NE(html.find("class=\"k8-cur\""), std::string::npos);
+            EXPECT_NE(html.find("职员70000</"), std::string::npos);
+            EXPECT_EQ(Count(html, c.Row), size_t(kGridPageRows));
+        }
+    }
 }
 
 }  // namespace test_serve_render
