@@ -455,6 +455,26 @@ IBizDialog& TBizModel::MsgLog() {
     return *uiSink_;
 }
 
+void TBizModel::RememberStoredVersion(int32_t rowID) {
+    readVersion_ = {};
+    const TQELDBTableLabel* master = data_.MasterLabel();
+    const TQELDBColumnLabel* v = master ? master->FindColumnLabel(bcRwVrsn) : nullptr;
+    const TQELDBColumnLabel* id = master ? master->FindColumnLabel(bcRwID) : nullptr;
+    if (!v || !id || rowID <= 0) return;
+    auto& db = CurrentUIContext().Database();
+    if (!db.TableExists(master->TableName())) return;  // a store of its own elsewhere
+    const Variant stored = db.QueryValue(
+        fmt::format("select {} from {} where {} = ?", v->Name(), master->TableName(), id->Name()), {Variant(rowID)});
+    readVersion_ = {rowID, stored.IsNull() ? 0 : stored.AsInt64()};
+}
+
+std::vector<std::string> TBizModel::ReadVersionParams() const {
+    // A bill that was not read from the store (a new one) has no version to hold.
+    const int32_t id = LoadedRowID();
+    if (id <= 0 || readVersion_.RowID != id) return {};
+    return {std::to_string(readVersion_.Version)};
+}
+
 int32_t TBizModel::LoadedRowID() const {
     const TK8CacheItem* head = data_.GetMasterCacheItem();
     if (!head) return 0;
@@ -579,10 +599,14 @@ bool TBizModel::Load(int32_t rowID) {
                 job.Data.DetailTableID = format_.DetialTableID;
                 job.Data.RwID = rowID;
                 request.Execute();
+                readVersion_ = {};
                 if (job.Data.Success && job.Count() > 0) {
                     auto row = job.Extract(0);
                     data_.SetHead(std::unique_ptr<TK8CacheItem>(static_cast<TK8CacheItem*>(row.release())));
                     found = true;
+                    const TK8CacheItem* head = data_.GetMasterCacheItem();
+                    if (const int c = head->IndexOfColumnID(bcRwVrsn); c >= 0)
+                        readVersion_ = {rowID, head->IsNull(c) ? 0 : head->GetValue(c).AsInt64()};
                 }
                 if (found && !query_.SelectExpression().empty()) LoadDetailsBySelectExpression(rowID);
             } else {
@@ -725,6 +749,9 @@ bool TBizModel::RunSave(IQELRequest* given) {
             restore();
             return false;
         }
+        // The version as saved (services the save ran may have moved it
+        // too): this person's next save holds to it.
+        RememberStoredVersion(LoadedRowID());
         tx.Commit();
     } catch (const EBizSilentAbort&) {
         tx.Rollback();
@@ -749,6 +776,7 @@ void TBizModel::ExtSavedRequest(IQELRequest& request) {
     job.Data.ModelID = format_.ModelID;
     job.Data.MasterTableID = format_.MasterTableID;
     job.Data.DetailTableID = format_.DetialTableID;
+    job.Data.Params = ReadVersionParams();
     job.Add(data_.CloneHead());
 }
 
@@ -773,6 +801,7 @@ void TBizModel::HandleDelete() {
     job.Data.MasterTableID = format_.MasterTableID;
     job.Data.DetailTableID = format_.DetialTableID;
     job.Data.RwID = LoadedRowID();
+    job.Data.Params = ReadVersionParams();
     request.Execute();
 }
 
