@@ -460,7 +460,7 @@ void TBizModel::RememberStoredVersion(int32_t rowID) {
     const TQELDBTableLabel* master = data_.MasterLabel();
     const TQELDBColumnLabel* v = master ? master->FindColumnLabel(bcRwVrsn) : nullptr;
     const TQELDBColumnLabel* id = master ? master->FindColumnLabel(bcRwID) : nullptr;
-    if (!v || !id || rowID <= 0) return;
+    if (!v || !id || rowID <= 0 || !SameText(v->Name(), "RwVrsn")) return;
     auto& db = CurrentUIContext().Database();
     if (!db.TableExists(master->TableName())) return;  // a store of its own elsewhere
     const Variant stored = db.QueryValue(
@@ -604,8 +604,10 @@ bool TBizModel::Load(int32_t rowID) {
                     auto row = job.Extract(0);
                     data_.SetHead(std::unique_ptr<TK8CacheItem>(static_cast<TK8CacheItem*>(row.release())));
                     found = true;
+                    // Column 3 is the row version where the table names it so.
                     const TK8CacheItem* head = data_.GetMasterCacheItem();
-                    if (const int c = head->IndexOfColumnID(bcRwVrsn); c >= 0)
+                    const TQELDBColumnLabel* v = data_.MasterLabel()->FindColumnLabel(bcRwVrsn);
+                    if (const int c = head->IndexOfColumnID(bcRwVrsn); c >= 0 && v && SameText(v->Name(), "RwVrsn"))
                         readVersion_ = {rowID, head->IsNull(c) ? 0 : head->GetValue(c).AsInt64()};
                 }
                 if (found && !query_.SelectExpression().empty()) LoadDetailsBySelectExpression(rowID);
@@ -749,9 +751,6 @@ bool TBizModel::RunSave(IQELRequest* given) {
             restore();
             return false;
         }
-        // The version as saved (services the save ran may have moved it
-        // too): this person's next save holds to it.
-        RememberStoredVersion(LoadedRowID());
         tx.Commit();
     } catch (const EBizSilentAbort&) {
         tx.Rollback();
@@ -767,6 +766,10 @@ bool TBizModel::RunSave(IQELRequest* given) {
     ClearUndo();
     ChangeState(bmsBrowsing);
     DoSaved();
+    // The version as saved, and as the model's own steps after the save
+    // (services it ran, fix-ups of the stored head) left it: this person's
+    // next save holds to it.
+    RememberStoredVersion(LoadedRowID());
     return true;
 }
 

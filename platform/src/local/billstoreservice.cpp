@@ -123,6 +123,13 @@ std::optional<int64_t> VersionRead(const TBillInputDataAccessJob& job) {
     }
 }
 
+// The head's row version: column 3 where the table names it RwVrsn (some
+// tables keep something else under that number).
+const TQELDBColumnLabel* VersionColumn(const TQELDBTableLabel& master) {
+    const TQELDBColumnLabel* v = master.FindColumnLabel(bcRwVrsn);
+    return v && SameText(v->Name(), "RwVrsn") ? v : nullptr;
+}
+
 // The bill as a person knows it: its number where it has one, else its row ID.
 std::string BillNamed(const Variant& code, int32_t id) {
     if (!code.IsNull() && !Trim(code.AsString()).empty()) return "“" + Trim(code.AsString()) + "”";
@@ -132,7 +139,7 @@ std::string BillNamed(const Variant& code, int32_t id) {
 
 void TK8BillStoreService::EnsureVersionTrigger(const TQELDBTableLabel& master) {
     if (!versioned_.insert(master.TableID()).second) return;
-    const TQELDBColumnLabel* v = master.FindColumnLabel(bcRwVrsn);
+    const TQELDBColumnLabel* v = VersionColumn(master);
     const TQELDBColumnLabel* id = master.FindColumnLabel(bcRwID);
     if (!v || !id) return;
     // Every change of a head row moves its row version: a save moves it
@@ -141,11 +148,13 @@ void TK8BillStoreService::EnsureVersionTrigger(const TQELDBTableLabel& master) {
     const std::string trigger = std::string(master.TableName()) + "_RwVrsn";
     if (Database().IsServer()) {
         if (!Database().QueryValue("select 1 from pg_trigger where tgname = lower(?)", {Variant(trigger)}).IsNull()) return;
-        Database().ExecScript(fmt::format(
+        // One statement each: the function's body is a single quoted text.
+        Database().Execute(fmt::format(
             "CREATE OR REPLACE FUNCTION {0}_next() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
-            "IF NEW.{1} IS NOT DISTINCT FROM OLD.{1} THEN NEW.{1} := coalesce(OLD.{1}, 0) + 1; END IF; RETURN NEW; END $$; "
-            "CREATE OR REPLACE TRIGGER {0} BEFORE UPDATE ON {2} FOR EACH ROW EXECUTE FUNCTION {0}_next()",
-            trigger, v->Name(), master.TableName()));
+            "IF NEW.{1} IS NOT DISTINCT FROM OLD.{1} THEN NEW.{1} = coalesce(OLD.{1}, 0) + 1; END IF; RETURN NEW; END $$",
+            trigger, v->Name()));
+        Database().Execute(fmt::format("CREATE OR REPLACE TRIGGER {0} BEFORE UPDATE ON {1} FOR EACH ROW EXECUTE FUNCTION {0}_next()",
+                                       trigger, master.TableName()));
         return;
     }
     if (!Database().QueryValue("select 1 from sqlite_master where type = 'trigger' and name = ?", {Variant(trigger)}).IsNull())
@@ -163,7 +172,7 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
     const int idCol = master.FindColumnLabel(bcRwID) ? master.FindColumnLabel(bcRwID)->Index() : -1;
     if (idCol < 0) throw EQELException(fmt::format("表 {} 没有行 ID 列。", master.TableName()));
     const std::optional<int64_t> read = VersionRead(job);
-    const TQELDBColumnLabel* vcol = master.FindColumnLabel(bcRwVrsn);
+    const TQELDBColumnLabel* vcol = VersionColumn(master);
     EnsureVersionTrigger(master);
     TSqlDatabase::Transaction tx(Database());
     int32_t id = head.IsNull(idCol) ? 0 : head.GetValue(idCol).AsInteger();
@@ -303,7 +312,7 @@ void TK8BillStoreService::Delete(TBillInputDataAccessJob& job) {
     const std::optional<int64_t> read = VersionRead(job);
     EnsureVersionTrigger(master);
     TSqlDatabase::Transaction tx(Database());
-    if (const TQELDBColumnLabel* vcol = master.FindColumnLabel(bcRwVrsn); vcol && read) {
+    if (const TQELDBColumnLabel* vcol = VersionColumn(master); vcol && read) {
         // A bill changed since the person read it is not deleted.
         const TQELDBColumnLabel* codeCol = master.FindColumnLabel(6);
         auto rs = Database().Query(fmt::format("select {}, {} from {} where {} = ?", vcol->Name(),
