@@ -13,6 +13,8 @@
 #include <set>
 #include <sstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <streambuf>
 #include <utility>
 #include <unistd.h>
@@ -193,6 +195,17 @@ std::string NearestName(const std::string& word, const std::vector<std::string>&
         }
     }
     return best;
+}
+
+std::string PlainCaption(const std::string& caption) {
+    std::string text = platform::Trim(caption);
+    const size_t open = text.rfind("(&");
+    if (open != std::string::npos && open > 0 && text.back() == ')' && text.size() - open <= 5)
+        text = platform::TrimRight(text.substr(0, open));
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '&' || (i + 1 < text.size() && text[i + 1] == '&' && ++i)) plain += text[i];
+    return plain;
 }
 
 namespace {
@@ -395,7 +408,8 @@ public:
             const bool set = cmd == "set", select = cmd == "select" || cmd == "sel", check = cmd == "check";
             if (!set && !select && !check) return;
             if (w.size() < 3 && !set) return;
-            control_ = form.FindControl(w[1]);
+            control_ = form.FindValueControl(w[1]);
+            if (WatchCell(w, set, check)) return;
             // Controls holding one value a person types or picks; a grid's,
             // a tree's or a list's value is where its cursor stands.
             static const std::set<std::string> kOneValue = {"Edit", "Memo", "AmountEdit", "CheckBox", "ComboBox",
@@ -421,7 +435,7 @@ public:
         std::string shown = what_;
         if (auto* a = form.FindAction(what_)) shown = a->Caption();
         else if (auto* c = form.FindControl(what_)) shown = c->Caption().empty() ? what_ : c->Caption();
-        shown = platform::Trim(shown);
+        shown = PlainCaption(shown);
         closing_ = ClosesWindow(shown);
         changing_ = ChangesData(shown);
         if ((closing_ || changing_) && effects && *effects) {
@@ -433,6 +447,9 @@ public:
     }
     bool IsAction() const { return action_; }
     const std::string& What() const { return what_; }
+    // The line of a grid cell set or ticked by row and column caption
+    // ("已设置“用款计划编辑”第 2 行“七月”：500"); empty for other commands.
+    const std::string& CellDone() const { return cellDone_; }
     // The failure, or empty when the action did its work; refusals: the
     // boxes of refusal it showed; quiet: it showed no box and printed nothing.
     std::string Failure(const std::vector<std::string>& refusals, bool quiet) const {
@@ -458,6 +475,43 @@ public:
     }
 
 private:
+    // A grid's cell named by its row and column caption: the cell's text is
+    // what the set or check is judged by. Answers whether it names one.
+    bool WatchCell(const std::vector<std::string>& w, bool set, bool check) {
+        platform::TK8GridView* grid = dynamic_cast<platform::TK8GridView*>(control_);
+        if (auto* view = dynamic_cast<platform::TBillView*>(control_)) grid = &view->Grid();
+        if (!grid || (!set && !check)) return false;
+        platform::TGridCoord at;
+        size_t used = 0;
+        try {
+            used = grid->CellByWords(w, 2, true, at);
+            // "check <grid> <row>": the row's tick in the grid's 选择 column.
+            int row = 0;
+            if (!used && check && w.size() == 3 && platform::TryStrToInt(w[2], row) && row >= 0 &&
+                row < grid->RowCount())
+                for (const char* caption : {"选择", "选中", "勾选", "选定", "可选"})
+                    if (int col = grid->ColumnByCaption(caption, row); col >= 0) {
+                        at = {col, row};
+                        used = 1;
+                        break;
+                    }
+        } catch (const EQELException&) {
+            return false;  // the command itself says why
+        }
+        if (!used || (set && w.size() <= 2 + used) || (check && w.size() != 2 + used)) return false;
+        if (at.X < 0 || at.Y < 0 || at.X >= grid->ColCount() || at.Y >= grid->RowCount()) return false;
+        grid_ = grid;
+        cell_ = at;
+        checking_ = check;
+        for (size_t i = 2 + used; i < w.size(); ++i) value_ += (i > 2 + used ? " " : "") + w[i];
+        valueBefore_ = grid->Cells(at.X, at.Y);
+        const std::string title = grid->CellTitle(at.X, at.Y);
+        cellName_ = "“" + w[1] + "”" + title;
+        cellDone_ = check ? "已勾选或取消“" + w[1] + "”" + title + "。\n" : "已设置“" + w[1] + "”" + title + "：" + value_ + "\n";
+        control_ = grid;
+        return true;
+    }
+
     // A set, select or check that left the control as it was: the value
     // did not take (a screen putting it back, or no such item).
     std::string ValueFailure() const {
@@ -466,8 +520,9 @@ private:
         bool alive = false;
         form_->ForEachControl([&](platform::TControl& c) { alive = alive || &c == control_; });
         if (!alive) return {};
-        const std::string now = checking_ ? CheckState() : control_->ValueText();
+        const std::string now = grid_ ? grid_->Cells(cell_.X, cell_.Y) : checking_ ? CheckState() : control_->ValueText();
         if (now != valueBefore_) return {};
+        if (grid_ && checking_) return cellName_ + "没有勾选或取消。";
         if (checking_) return "“" + what_ + "”的“" + value_ + "”没有勾选或取消。";
         // Already so: setting a value a control holds changes nothing and is no failure.
         auto plain = [](std::string text) {
@@ -478,7 +533,7 @@ private:
         if (held == typed || (!typed.empty() && held.find(typed) != std::string::npos)) return {};
         double a = 0, b = 0;
         if (platform::TryStrToFloat(typed, a) && platform::TryStrToFloat(held, b) && a == b) return {};
-        return "“" + what_ + "”的值没有改变，仍是“" + now + "”。";
+        return (grid_ ? cellName_ : "“" + what_ + "”") + "的值没有改变，仍是“" + now + "”。";
     }
 
     // Whether the item a check names is ticked ("" when it names none).
@@ -491,6 +546,10 @@ private:
 
     platform::TForm* form_;
     platform::TControl* control_ = nullptr;
+    platform::TK8GridView* grid_ = nullptr;
+    platform::TGridCoord cell_;
+    std::string cellDone_;
+    std::string cellName_;
     bool checking_ = false;
     std::string value_;
     std::string valueBefore_;
@@ -569,6 +628,7 @@ public:
                 u.RefusalEnd = end;
             }
         } restore{*this, outer, outerLine, outerEnd};
+        ++ModalShown;
         out_ << form.Dump();
         ModalText += form.Dump();
         std::string pending;   // a failed line not yet looked at (scripts)
@@ -642,7 +702,8 @@ public:
                     continue;
                 }
                 // The modal window is held by this loop: asking it is safe.
-                if (said.str().empty()) said << FrameCommandDone(caption, form.IsOpen(), line);
+                if (said.str().empty())
+                    said << (watch.CellDone().empty() ? FrameCommandDone(caption, form.IsOpen(), line) : watch.CellDone());
                 out_ << said.str();
                 ModalText += said.str();
                 lastSaid = shown_.substr(std::min(shownBefore, shown_.size())) + said.str();
@@ -665,6 +726,8 @@ public:
     uint64_t RefusalEnd = 0;
     // The boxes shown so far.
     int BoxesShown = 0;
+    // The modal windows shown (TK8Shell::ModalWindowsShown).
+    int ModalShown = 0;
     // Runs a modal window's line that is one of the shell's own commands
     // (quit, sql, requests, help), which work in every window.
     std::function<TShellLine(const std::string&)> ShellLine;
@@ -822,12 +885,15 @@ void TK8Shell::DefineCommands() {
            [this](const Args&) { CmdFormCommand("print"); });
     Define("exec", "exec <动作或控件>", "执行动作（按名称、标题或快捷键）或按下按钮。",
            [this](const Args&) { CmdFormCommand("exec"); });
-    Define("set", "set <控件> <值>", "设置控件的值（行的其余部分为值）。",
+    Define("set", "set <控件> <值> | set <表格> <行号> <列标题> <值>",
+           "设置控件的值（行的其余部分为值）。控件按名称、标题或旁边标签的文字找；表格按其外框、标签或页签的标题找（窗口只有一个表格时也可用窗口标题或“表格”），单元格按打印出的行号和列标题找（也可写“行号,列标题”）。",
            [this](const Args&) { CmdFormCommand("set"); });
-    Define("select", "select <控件> <项>", "选择树节点（a/b）、页签、表格单元（列,行 或 B3）或列表项。",
+    Define("select", "select <控件> <项> | select <表格> <行号> [列标题]",
+           "选择树节点（a/b）、页签、列表项，或表格的一行（行号）、一个单元格（行号 列标题，或 列号,行号、B3）。树和列表也可按其外框或旁边标签的标题找。",
            [this](const Args&) { CmdFormCommand("select"); });
     Define("dblclick", "dblclick <控件>", "双击控件。", [this](const Args&) { CmdFormCommand("dblclick"); });
-    Define("check", "check <列表> <项>", "勾选或取消勾选复选列表的一项。", [this](const Args&) { CmdFormCommand("check"); });
+    Define("check", "check <列表> <项> | check <表格> <行号> [列标题]",
+           "勾选或取消勾选复选列表的一项，或表格一行的勾选格（不写列标题时为“选择”列）。", [this](const Args&) { CmdFormCommand("check"); });
     Define("close", "close", "点击当前窗口的关闭按钮。", [this](const Args&) { CmdFormCommand("close"); });
     Define("wrappers", "wrappers", "列出发布方法的对象类。", [this](const Args&) { Print(ListObjectWrappers()); });
     Define("call", "call <方法|常量> [参数...]", "调用当前窗口中对象发布的方法，或显示其常量。",
@@ -1288,10 +1354,10 @@ const std::map<std::string, std::string>& CommandExamples() {
         {"window", "window 2"},
         {"print", "print"},
         {"exec", "exec 保存"},
-        {"set", "set edRemark 办公用品"},
-        {"select", "select grid 2,1"},
+        {"set", "set 备注 办公用品；set 用款计划编辑 2 七月 8,500.25"},
+        {"select", "select 预算科目 20101人大事务；select 用款计划编辑 2 七月"},
         {"dblclick", "dblclick grid"},
-        {"check", "check lbUnits 001 本单位"},
+        {"check", "check lbUnits 001 本单位；check 表格 2 选择"},
         {"close", "close"},
         {"wrappers", "wrappers"},
         {"call", "call Caption"},
@@ -1965,6 +2031,11 @@ void TK8Shell::CmdOptions(const Args& a) {
     int result = 0;
     platform::RunUserStep([&] { result = platform::ShowSysOptionsDialog(pages); });
     current_ = nullptr;
+    if (result == 0 && !CommandRefused()) {
+        failedAction_ = "系统选项没有打开。";
+        Print(failedAction_ + "\n");
+        return;
+    }
     Print("系统选项已关闭，模式结果 " + std::to_string(result) + "\n");
     if (shellUser) lastOutput_ += shellUser->ModalText;
 }
@@ -2056,6 +2127,30 @@ void TK8Shell::Print(const std::string& text) {
     out_ << text;
 }
 
+std::function<std::string(bool)> TK8Shell::JudgeStep(platform::TForm& form, const std::string& line,
+                                                      const std::string& title) {
+    struct TJudged {
+        std::function<int64_t()> Effects;
+        std::optional<TActionWatch> Watch;
+    };
+    auto judged = std::make_shared<TJudged>();
+    judged->Effects = [this] { return EffectCount(); };
+    judged->Watch.emplace(form, line, &judged->Effects);
+    return [judged, title](bool shown) {
+        const std::string failure = shown ? std::string() : judged->Watch->Failure({}, true);
+        if (failure.empty() || !judged->Watch->IsAction()) return failure;
+        return "“" + (title.empty() ? judged->Watch->What() : title) + "”没有完成：" + failure;
+    };
+}
+
+int TK8Shell::ModalWindowsShown() {
+    auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
+    if (!shellUser) return 0;
+    const int shown = shellUser->ModalShown;
+    shellUser->ModalShown = 0;
+    return shown;
+}
+
 bool TK8Shell::CommandRefused() const {
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
     return shellUser && !shellUser->Refusals.empty();
@@ -2117,7 +2212,7 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
         // Asked by address among the open windows: a closed one may be freed.
         const auto forms = platform::OpenForms();
         const bool stillOpen = std::find(forms.begin(), forms.end(), &form) != forms.end();
-        s << FrameCommandDone(caption, stillOpen, line);
+        s << (watch.CellDone().empty() ? FrameCommandDone(caption, stillOpen, line) : watch.CellDone());
     }
     Print(s.str());
     if (shellUser) lastOutput_ += shellUser->ModalText;

@@ -82,6 +82,9 @@ std::vector<std::string> WrapText(const std::string& text, int width, int indent
 // is near enough.
 std::string NearestName(const std::string& word, const std::vector<std::string>& names);
 
+// A caption as a person reads it: "关闭(&C)" reads 关闭, "&Save" Save.
+std::string PlainCaption(const std::string& caption);
+
 // The rows of a record set as a text table followed by "n 行".
 std::string FormatRecordSetText(platform::TQELRecordSet& rs);
 
@@ -262,6 +265,20 @@ private:
     // Whether a step of the running command showed a refusal (an error, a
     // warning with only OK, or a hint telling that it did not do its work).
     bool CommandRefused() const;
+public:
+    // A step a person takes in a window outside the shell's commands (the
+    // browser console's events), judged as the dispatcher judges its frame
+    // commands: line is the frame command it stands for ("exec ActAudit");
+    // called before the step, the answer is called after it with whether
+    // the step showed anything (a box, a question, a window) and tells what
+    // did not happen ("“审核”没有完成：没有处理任何数据…", an action named by
+    // title when given), empty when it did its work or said so itself.
+    std::function<std::string(bool shown)> JudgeStep(platform::TForm& form, const std::string& line,
+                                                     const std::string& title = {});
+private:
+    // Counts the modal windows shown (and run to their close) from here on;
+    // answers how many were shown since the last call.
+    int ModalWindowsShown();
     // A count that moves with every change of data and every request to a
     // fixture service.
     int64_t EffectCount() const;

@@ -156,8 +156,13 @@ platform::TBillView* CurrentBillView(platform::TForm* current) {
 // A field as messages name it: its caption and its code ("科目代码(KMCode)").
 std::string FieldTitle(const platform::TK8CtrlColumnSet& cs) {
     const std::string caption = platform::Trim(cs.ColumnLabel().Caption());
-    return caption.empty() || caption == cs.FieldName() ? std::string(cs.FieldName())
-                                                        : caption + "(" + cs.FieldName() + ")";
+    return "“" + (caption.empty() ? std::string(cs.FieldName()) : caption) + "”";
+}
+
+// The part of a bill a field set belongs to, as a person reads it: "单据“示例单据”".
+std::string BillPartTitle(platform::TK8CtrlColumnSets& sets) {
+    const std::string caption = platform::Trim(sets.TableLabel().Caption());
+    return caption.empty() ? "单据" : "“" + caption + "”";
 }
 
 // The field a person names: by its code (the column's name, as stored), else
@@ -175,12 +180,10 @@ platform::TK8CtrlColumnSet& BillField(platform::TK8CtrlColumnSets& sets, const s
     const auto& found = shown.empty() ? hidden : shown;
     if (found.size() == 1) return *found.front();
     if (found.empty())
-        throw EQELException(fmt::format("表 {} 没有字段 {}（字段代码或标题；bill show 列出字段）。",
-                                        sets.TableLabel().TableName(), field));
+        throw EQELException(fmt::format("{}没有字段“{}”（按字段标题；bill show 列出字段）。", BillPartTitle(sets), field));
     std::string codes;
     for (const auto* cs : found) codes += (codes.empty() ? "" : "、") + std::string(cs->FieldName());
-    throw EQELException(fmt::format("表 {} 有多个标题为“{}”的字段（{}），请用字段代码。", sets.TableLabel().TableName(),
-                                    field, codes));
+    throw EQELException(fmt::format("{}有多个标题为“{}”的字段，请用字段代码：{}。", BillPartTitle(sets), field, codes));
 }
 
 // Why the lookup of a reference did not offer the row of that code: no such
@@ -216,7 +219,7 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
     const std::string& typed = args[at++];
     platform::TK8CtrlColumnSet* cs = &BillField(sets, typed);
     const std::string field = FieldTitle(*cs);
-    if (cs->RefTableID() == 0) throw EQELException(fmt::format("字段 {} 不参照基础数据。", field));
+    if (cs->RefTableID() == 0) throw EQELException(fmt::format("字段{}不参照基础数据。", field));
     if (!m.IsEditing()) throw EQELException("单据不在编辑状态；先 exec 新增 或 exec 修改。");
     const bool list = at < args.size() && platform::LowerCase(args[at]) == "list";
     if (list) ++at;
@@ -252,7 +255,7 @@ std::string LookupBillField(platform::TBillView& view, const std::vector<std::st
     std::string out;
     if (!missing.empty()) out += "不在可选范围的编码：" + missing + "（" + reasons + "）\n";
     // A lookup the model answers itself (a list lookup inserting rows) has no designer's pick.
-    out += "参照 " + std::string(cs->FieldName()) + (picked ? "：已选中" : "") + "\n";
+    out += "参照" + FieldTitle(*cs) + (picked ? "：已选中" : "") + "\n";
     return out + view.DumpBill();
 }
 
@@ -371,7 +374,7 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
                 const std::string why = open != std::string::npos && close != std::string::npos && close > open
                                             ? shown.substr(open + 3, close - open - 3)
                                             : std::string();
-                throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"：不在可选范围{}。", FieldTitle(*cs), value,
+                throw EQELException(fmt::format("字段{}没有接受值 \"{}\"：不在可选范围{}。", FieldTitle(*cs), value,
                                                 why.empty() ? "" : "（" + why + "）"));
             }
             return shown;
@@ -385,7 +388,7 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
             taken = cs->SetValueText(value);
         });
         view->RefreshGrid();
-        if (!taken) throw EQELException(fmt::format("字段 {} 没有接受值 \"{}\"。", FieldTitle(*cs), value));
+        if (!taken) throw EQELException(fmt::format("字段{}没有接受值 \"{}\"。", FieldTitle(*cs), value));
         s << field << " = " << cs->DisplayText() << "\n";
     } else if (sub == "lookup") {
         if (a.size() < 2) throw EQELException("用法：" + usage);

@@ -337,11 +337,27 @@ void TK8Shell::DefineClientCommands() {
         platform::TBaseDataMaintainAtom atom;
         atom.Data.TableID = label->TableID();
         atom.Data.DetailFrameID = a.size() > 1 ? ParseID(a[1], "类标识") : 0;
+        const auto before = platform::OpenForms();
+        ModalWindowsShown();
+        // As a module's base-data entry asks for it: the module's own list
+        // (or a refusal) when it has one, else the common list.
         platform::RunUserStep([&] {
-            platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TFrmComplexSupply::K8ClassID, &atom);
+            if (!platform::DoFilterObject(atom, 1))
+                platform::GetFrameMgr().ShowFrame(nullptr, nullptr, platform::TFrmComplexSupply::K8ClassID, &atom);
         });
         current_ = nullptr;
-        Print(std::string("已打开 ") + label->Caption() + " 的维护列表\n");
+        const std::string caption = *label->Caption() ? label->Caption() : label->TableName();
+        const auto after = platform::OpenForms();
+        const bool opened = ModalWindowsShown() > 0 || std::any_of(after.begin(), after.end(), [&](platform::TForm* f) {
+            return std::find(before.begin(), before.end(), f) == before.end();
+        });
+        if (!opened && !CommandRefused()) {
+            // Nothing opened and nothing said: the step did nothing.
+            failedAction_ = "“" + caption + "”的维护列表没有打开。";
+            Print(failedAction_ + "\n");
+            return;
+        }
+        Print("已打开“" + caption + "”的维护列表\n");
     });
     Define("popup", "popup <控件> <菜单项> [单元格或项]", "在控件（表格的单元格、列表或树的一项，右击先选中它）上打开右键菜单并选择一项。",
            [this](const Args& a) {

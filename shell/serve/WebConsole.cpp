@@ -200,6 +200,7 @@ public:
     int ActiveWindow = 0;
     std::unique_ptr<TDialog> Dialog;
     int Dialogs = 0;
+    int Shown = 0;  // boxes, questions and modal windows shown so far
     TScriptTempFolder Folder;
     std::map<std::string, std::pair<int64_t, uintmax_t>> Seen;  // exports: time and size last offered
     std::map<int, std::string> Downloads;                       // number -> path
@@ -310,6 +311,7 @@ public:
             form.Close(true);
             return;
         }
+        ++s_.Shown;
         console_.AdoptWindows(s_);
         for (auto& [number, f] : s_.Windows)
             if (f == &form) s_.ActiveWindow = number;
@@ -322,6 +324,7 @@ private:
     TDialog& Open(const char* kind) {
         s_.Dialog = std::make_unique<TDialog>();
         s_.Dialog->Id = ++s_.Dialogs;
+        ++s_.Shown;
         s_.Dialog->Kind = kind;
         return *s_.Dialog;
     }
@@ -769,8 +772,42 @@ void TWebConsole::OpEvent(TPending& p, const json& body) {
     // The close box of a window with unsaved bills asks what to do with
     // them first, as the shell does at the terminal.
     if (ev == "close" && TK8Shell::HasUnsavedBills(*form) && !shell_.AskToKeepBills(*form)) return;
+    // A step that ran and changed nothing is told as the shell tells it
+    // ("窗口…没有关闭。", "没有处理任何数据…"): a notice on the page.
+    std::string title;
+    const std::string line = StepWords(*form, s, body, title);
+    const auto judge = line.empty() ? std::function<std::string(bool)>() : shell_.JudgeStep(*form, line, title);
+    const int shown = s.Shown;
     const TEventOutcome outcome = ApplyEvent(*form, s, body, [&](const std::string& words) { BillSet(*form, words); });
-    if (outcome.Status != 200) p.Answer(Refused(outcome.Status, outcome.Refusal));
+    if (outcome.Status != 200) return p.Answer(Refused(outcome.Status, outcome.Refusal));
+    if (judge)
+        if (const std::string failure = judge(s.Shown != shown); !failure.empty()) s.Notices.push_back(failure);
+}
+
+std::string TWebConsole::StepWords(platform::TForm& form, TSession& s, const json& body, std::string& title) {
+    // The frame command a person's event stands for, naming the action or
+    // control by its name (title: the caption a person reads): an action, a
+    // button's click, a value or a choice.
+    if (body.contains("act")) {
+        auto* a = body["act"].is_number_integer() ? s.ActionOf(form, body["act"].get<int>()) : nullptr;
+        if (!a || a->Name.empty()) return {};
+        title = PlainCaption(a->Caption());
+        return "exec " + QuoteWord(a->Name);
+    }
+    const std::string ev = body.value("ev", "");
+    if (!body.contains("ctl") || !body["ctl"].is_number_integer()) return {};
+    const platform::TControl* c = s.ControlOf(form, body["ctl"].get<int>());
+    if (!c || c->Name.empty()) return {};
+    auto text = [&](const char* key) {
+        return body.contains(key) && body[key].is_string() ? body[key].get<std::string>() : std::string();
+    };
+    if (ev == "click" && dynamic_cast<const platform::TButton*>(c)) {
+        title = PlainCaption(c->Caption());
+        return "exec " + QuoteWord(c->Name);
+    }
+    if (ev == "set") return "set " + QuoteWord(c->Name) + " " + QuoteWord(text("value"));
+    if (ev == "select" || ev == "check") return ev + " " + QuoteWord(c->Name) + " " + QuoteWord(text("item"));
+    return {};
 }
 
 void TWebConsole::OpAnswer(TPending& p, const json& body) {

@@ -133,6 +133,8 @@ private:
     void OpMenu(TPending& p);
     void OpOpen(TPending& p, const nlohmann::json& body);
     void OpEvent(TPending& p, const nlohmann::json& body);
+    // The frame command an event stands for ("exec ActAudit"); empty for events the shell does not judge.
+    static std::string StepWords(platform::TForm& form, TSession& s, const nlohmann::json& body, std::string& title);
     void OpAnswer(TPending& p, const nlohmann::json& body);
     void OpRows(TPending& p, const nlohmann::json& body);
     void OpDownload(TPending& p, const nlohmann::json& body);

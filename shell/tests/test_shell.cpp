@@ -178,9 +178,9 @@ TEST_F(ShellSession, BillLookupIsRefusedWithAReason) {
     shell.Execute("bill sample");
     shell.Execute("bill open 9901");
     EXPECT_EQ(refusal("bill lookup NoSuchField"),
-              "表 BD_SampleHead 没有字段 NoSuchField（字段代码或标题；bill show 列出字段）。");
-    EXPECT_EQ(refusal("bill lookup Remark"), "字段 摘要(Remark) 不参照基础数据。");
-    EXPECT_EQ(refusal("bill lookup 摘要"), "字段 摘要(Remark) 不参照基础数据。");
+              "“示例单据表头”没有字段“NoSuchField”（按字段标题；bill show 列出字段）。");
+    EXPECT_EQ(refusal("bill lookup Remark"), "字段“摘要”不参照基础数据。");
+    EXPECT_EQ(refusal("bill lookup 摘要"), "字段“摘要”不参照基础数据。");
     EXPECT_EQ(refusal("bill lookup"), refusal("bill"));
     // The bill window stays open: the shell closes it when it ends.
 }
@@ -209,7 +209,8 @@ TEST_F(ShellSession, APickNoCommandTookAnswersNoLaterLookup) {
     EXPECT_NE(out.str().find("已选择"), std::string::npos) << out.str();
 }
 
-// A field is named by its caption as well as by its code; the bill shows both.
+// A field is named by its caption as well as by its code; the bill shows
+// the caption a person reads, not the code.
 TEST_F(ShellSession, BillFieldsAreNamedByCaptionOrCode) {
     shell.Execute("bill sample");
     shell.Execute("bill open 9901");
@@ -220,14 +221,14 @@ TEST_F(ShellSession, BillFieldsAreNamedByCaptionOrCode) {
     out.str("");
     shell.Execute("bill show");
     const std::string shown = out.str();
-    for (const char* text : {"单据号(BillCode) = S-9", "摘要(Remark) = 出差", "类别(Kind)", "金额(Amount)", "| 差旅 |",
-                             "13.00"})
+    for (const char* text : {"单据号 = S-9", "摘要 = 出差", "| 类别 ", "| 金额 ", "| 差旅 |", "13.00"})
         EXPECT_NE(shown.find(text), std::string::npos) << text << "\n" << shown;
+    for (const char* code : {"BillCode", "Remark", "Kind", "Amount"}) EXPECT_EQ(shown.find(code), std::string::npos) << code << "\n" << shown;
     try {
         shell.Execute("bill set 1 数量 2");
         ADD_FAILURE() << "a caption no field has was taken";
     } catch (const platform::EQELException& e) {
-        EXPECT_EQ(e.Message(), "表 BD_SampleItem 没有字段 数量（字段代码或标题；bill show 列出字段）。");
+        EXPECT_EQ(e.Message(), "“示例单据明细”没有字段“数量”（按字段标题；bill show 列出字段）。");
     }
 }
 

@@ -4,6 +4,7 @@
 // a menu caption two modules share asked for rather than opened at random.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +52,69 @@ public:
     }
 };
 
+// Grids and trees without captions of their own, named by what is around
+// them: a plan's grid showing its captions in its first row (no fixed row),
+// a list with a fixed header row and a tick column a click toggles, a tree
+// in a captioned group box.
+class TGridFrame : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TGridFrame, 0x7F1E0403);
+    TGroupBox GbSubjects{this, "K8GBXM", "预算科目"};
+    TTreeView TvSubjects{&GbSubjects, "K8TVXM"};
+    TPanel PnlPlan{this, "PnlPlan"};
+    TK8GridView GvPlan{&PnlPlan, "GvMain"};
+    TGridFrame() {
+        SetCaption("计划编辑");
+        auto& all = TvSubjects.AddChild(nullptr, "全部");
+        TvSubjects.AddChild(&all, "20101人大事务");
+        TvSubjects.AddChild(&all, "20102政协事务");
+        GvPlan.SetColCount(5);
+        GvPlan.SetRowCount(4);
+        GvPlan.SetFixedRows(0);
+        GvPlan.SetFixedCols(0);
+        GvPlan.Options |= goEditing;
+        const char* head[] = {"科目编码", "科目名称", "合计", "七月", "八月"};
+        for (int c = 0; c < 5; ++c) GvPlan.PutText(c, 1, head[c]);
+        for (int r : {2, 3}) {
+            GvPlan.PutText(0, r, r == 2 ? "20101" : "合计");
+            for (int c = 2; c < 5; ++c) GvPlan.PutText(c, r, "0.00");
+        }
+        GvPlan.Columns(0).ReadOnly = GvPlan.Columns(1).ReadOnly = GvPlan.Columns(2).ReadOnly = true;
+        // The total row takes no amounts: what is typed there is put back.
+        GvPlan.OnSetEditText = [this](TK8GridView&, int col, int row, const std::string&) {
+            if (row == 3) GvPlan.PutText(col, row, "0.00");
+        };
+    }
+};
+
+// A list of bills with a tick column a click toggles, under a label.
+class TTickFrame : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TTickFrame, 0x7F1E0404);
+    TLabel LblBills{this, "LblBills", "待审核单据"};
+    TK8GridView GvBills{this, "GvBills"};
+    TTickFrame() {
+        SetCaption("入库审核");
+        GvBills.SetColCount(3);
+        GvBills.SetRowCount(3);
+        GvBills.SetFixedRows(1);
+        GvBills.SetFixedCols(0);
+        GvBills.ReadOnly = true;
+        GvBills.SetCells(0, 0, "选择");
+        GvBills.SetCells(1, 0, "单据号");
+        GvBills.SetCells(2, 0, "金额");
+        GvBills.SetCells(1, 1, "RK-001");
+        GvBills.SetCells(1, 2, "RK-002");
+        // A click on a tick cell ticks or unticks the bill, but the second
+        // bill is locked.
+        GvBills.OnClick = [this](TComponent&) {
+            const int row = GvBills.Row();
+            if (GvBills.Col() != 0 || row < 1 || row == 2) return;
+            GvBills.SetCells(0, row, GvBills.Cells(0, row) == "√" ? "" : "√");
+        };
+    }
+};
+
 class TOtherFrame : public TK8ClientBaseFrame {
 public:
     K8_CLASS(TOtherFrame, 0x7F1E0402);
@@ -90,7 +154,7 @@ public:
 
 }  // namespace
 
-K8_REGISTER_FRAMES(TCaptionFrame, TOtherFrame);
+K8_REGISTER_FRAMES(TCaptionFrame, TOtherFrame, TGridFrame, TTickFrame);
 K8_REGISTER_DATAMODULES(TStartReceivables, TStartPayables);
 
 namespace {
@@ -145,6 +209,79 @@ TEST_F(ShellCaptions, FieldsAndItemsAreNamedByTheWordsOnTheScreen) {
     EXPECT_EQ(frame->EdtUnder.Text(), "");
     // A label naming no field is still found as itself: it takes no value.
     EXPECT_THROW(shell.Execute("set 没有的字段 1"), EQELException);
+}
+
+// Grid cells by row number and column caption, grids and trees by the
+// caption around them; a cell that refuses or puts the value back is told.
+TEST_F(ShellCaptions, GridCellsAndTreesAreNamedByTheCaptionsAroundThem) {
+    shell.Execute("open 0x7F1E0403");
+    auto* frame = dynamic_cast<TGridFrame*>(ActiveForm()->HostedFrame());
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        const char* line;
+        const char* said;
+        std::function<std::string()> value;
+        const char* expected;
+    } cases[] = {
+        {"select 预算科目 20101人大事务", "已选择“预算科目”的“20101人大事务”",
+         [&] { return frame->TvSubjects.ValueText(); }, "全部/20101人大事务"},
+        {"set 计划编辑 2 七月 8,500.25", "已设置“计划编辑”第 2 行“七月”：8,500.25",
+         [&] { return frame->GvPlan.Cells(3, 2); }, "8,500.25"},
+        {"set GvMain 2,八月 120", "已设置“GvMain”第 2 行“八月”：120", [&] { return frame->GvPlan.Cells(4, 2); }, "120"},
+        {"set GvMain 七月,2 300", "已设置“GvMain”第 2 行“七月”：300", [&] { return frame->GvPlan.Cells(3, 2); }, "300"},
+        {"select GvMain 2 八月", "已选择“GvMain”的“2 八月”",
+         [&] { return std::to_string(frame->GvPlan.Col()) + "," + std::to_string(frame->GvPlan.Row()); }, "4,2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Run(std::string(c.line) + "\n", false), 0) << out.str();
+        EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
+        EXPECT_EQ(c.value(), c.expected);
+    }
+    // Refused or put back: the refusal is the step's last word and a script stops.
+    struct Refusal {
+        const char* line;
+        const char* said;
+    } refusals[] = {
+        {"set 计划编辑 2 科目名称 人大", "第 2 行“科目名称”（单元格 1,2）不能编辑。"},
+        {"set 计划编辑 3 七月 5", "“计划编辑”第 3 行“七月”的值没有改变，仍是“0.00”。"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(Run(std::string(r.line) + "\necho after\n", false), 1) << out.str();
+        EXPECT_NE(out.str().find(r.said), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("已设置"), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("after"), std::string::npos) << out.str();
+    }
+    // A caption several columns share is refused naming them.
+    frame->GvPlan.PutText(4, 1, "七月");
+    EXPECT_EQ(Run("set GvMain 2 七月 1\n", false), 1);
+    EXPECT_NE(out.str().find("标题为“七月”的列不止一个（第 3、4 列）"), std::string::npos) << out.str();
+}
+
+// A grid's rows and tick cells by the label over the grid and the column
+// caption; a tick the screen does not take is told.
+TEST_F(ShellCaptions, GridRowsAndTicksAreNamedByTheLabelOverTheGrid) {
+    shell.Execute("open 0x7F1E0404");
+    auto* frame = dynamic_cast<TTickFrame*>(ActiveForm()->HostedFrame());
+    ASSERT_NE(frame, nullptr);
+    const std::pair<const char*, const char*> steps[] = {
+        {"select 待审核单据 2", "已选择“待审核单据”的“2”"},
+        {"check 待审核单据 1 选择", "已勾选或取消“待审核单据”第 1 行“选择”"},
+    };
+    for (const auto& [line, said] : steps) {
+        EXPECT_EQ(Run(std::string(line) + "\n", false), 0) << out.str();
+        EXPECT_NE(out.str().find(said), std::string::npos) << out.str();
+    }
+    EXPECT_EQ(frame->GvBills.Row(), 1);
+    EXPECT_EQ(frame->GvBills.Cells(0, 1), "√");
+    // The row alone ticks its 选择 cell: here it takes it away again.
+    EXPECT_EQ(Run("check 待审核单据 1\n", false), 0) << out.str();
+    EXPECT_EQ(frame->GvBills.Cells(0, 1), "");
+    // The second bill is locked: the tick does not take, and a script stops.
+    EXPECT_EQ(Run("check 待审核单据 2\necho after\n", false), 1) << out.str();
+    EXPECT_NE(out.str().find("“待审核单据”第 2 行“选择”没有勾选或取消。"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("after"), std::string::npos) << out.str();
 }
 
 TEST_F(ShellCaptions, ACaptionTwoModulesShareIsAskedForNotGuessed) {

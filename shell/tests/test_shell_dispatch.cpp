@@ -15,6 +15,9 @@
 #include "platform/screens/datamodule.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/navatoms.h"
+#include "platform/screens/sysoptions.h"
+#include "platform/data/platformtables.h"
+#include "platform/screens/basedataframes.h"
 
 namespace test_shell_dispatch {
 
@@ -74,6 +77,52 @@ public:
     int Saved = 0;
 };
 
+// An option page: a cut-off day over 28 is refused as typed, 0 is put
+// back, and the 29th is refused on save.
+class TDispatchOptionsPage : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TDispatchOptionsPage, 0x7F1E0302);
+    TLabel lbDay{this, "lbDay", "截止日"};
+    TEdit edDay{this, "edDay"};
+    TDispatchOptionsPage() {
+        SetCaption("派发选项");
+        edDay.SetText("29");  // as stored: a day no save takes
+        edDay.OnChange = [this](TComponent&) {
+            if (edDay.Text() == "31") RaiseMsgToUI("截止日不能大于28。");
+            if (edDay.Text() == "0") return edDay.SetText("29");
+            changed_ = true;
+            BroadcastSysOptChangeState(TSysOptChangeStateAtom::ssChanged);
+        };
+    }
+    void DefineObjFilter(TQELObjFilterDefiner& d) override {
+        TK8ClientBaseFrame::DefineObjFilter(d);
+        d.Define<TSysOptFilterAtom>([this](TQELFilterEvent& e, TSysOptFilterAtom& atom) {
+            if (e.Mode == 4) {
+                atom.UnChanged = !changed_;
+                atom.PageName = "派发选项";
+                e.Result = changed_;
+            } else if (e.Mode == 5 && atom.Command == TSysOptFilterAtom::cmdSave) {
+                if (edDay.Text() == "29") RaiseMsgToUI("29日不能作为截止日，请重新输入。");
+                changed_ = false;
+            }
+            e.Handled = true;
+        });
+    }
+
+private:
+    bool changed_ = true;
+};
+
+// The suppliers' list of a module that has nothing to show: it closes at once.
+class TDispatchIdleList : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TDispatchIdleList, 0x7F1E0303);
+    void CustomizeFrame() override {
+        TK8ClientBaseFrame::CustomizeFrame();
+        CloseParentForm(true);
+    }
+};
+
 // Menu entries: one refused for want of a right, one that does nothing.
 class TDispatchDataModule : public TK8ClientDataModule {
 public:
@@ -96,12 +145,16 @@ public:
             if (atom.Caption == "派发无权") RaiseMsgToUI("没有此资金性质的编制用款计划权限。");
             if (atom.Caption == "派发录入") GetUIMgr().OpenFrame(this, omNonModal, ClassID(atom.ClassID));
         });
+        // The customers' list refused for want of a right.
+        d.Define<TBaseDataMaintainAtom>([](TQELFilterEvent& e, TBaseDataMaintainAtom& atom) {
+            if (e.Mode == 1 && atom.Data.TableID == tbl_Customer) RaiseMsgToUI("没有维护客户的权限。");
+        });
     }
 };
 
 }  // namespace
 
-K8_REGISTER_FRAMES(TDispatchFrame);
+K8_REGISTER_FRAMES(TDispatchFrame, TDispatchOptionsPage, TDispatchIdleList);
 K8_REGISTER_DATAMODULES(TDispatchDataModule);
 
 namespace {
@@ -144,11 +197,18 @@ protected:
 TEST_F(ShellDispatch, ARefusedOrIdleStepIsTheLastWordAtTheTerminalAndStopsAScript) {
     const std::string open = "navigate 派发录入\n";
     const std::string modal = "open 0x7F1E0301 modal\n";
+    const std::string options = "options 0x7F1E0302\n";
+    // The suppliers' list of this test's module is the idle one, while it runs.
+    RegisterBaseDataListFrame(tbl_Supplier, TDispatchIdleList::K8ClassID);
+    struct TRestore {
+        ~TRestore() { RegisterBaseDataListFrame(tbl_Supplier, TFrmComplexSupply::K8ClassID); }
+    } restore;
     struct Case {
         const char* kind;
         std::string before;  // lines that lead to the step
         std::string step;
         const char* said;  // the refusal or what did not happen
+        const char* window = nullptr;  // the modal window the step is in
     };
     const Case cases[] = {
         {"set refused", open, "set edCode 坏", "编码只能是数字。"},
@@ -167,8 +227,13 @@ TEST_F(ShellDispatch, ARefusedOrIdleStepIsTheLastWordAtTheTerminalAndStopsAScrip
         {"navigate without effect", "", "navigate 派发空项", "导航项“派发空项”没有打开窗口"},
         {"bill set refused", "bill sample\nbill open 9901\nexec 新增\n", "bill set Total 99999999999999999",
          "超出金额的范围"},
-        {"dialog refused", modal, "exec 保存", "编码不能为空。"},
-        {"dialog without effect", modal, "exec 关闭", "窗口“派发窗口”没有关闭。"},
+        {"dialog refused", modal, "exec 保存", "编码不能为空。", "派发窗口"},
+        {"dialog without effect", modal, "exec 关闭", "窗口“派发窗口”没有关闭。", "派发窗口"},
+        {"options set refused", options, "set 截止日 31", "截止日不能大于28。", "系统选项"},
+        {"options set without effect", options, "set 截止日 0", "“截止日”的值没有改变", "系统选项"},
+        {"options save refused", options, "exec 确定", "29日不能作为截止日", "系统选项"},
+        {"maintain refused", "", "maintain 客户", "没有维护客户的权限。"},
+        {"maintain without effect", "", "maintain 供应商", "“供应商”的维护列表没有打开。"},
     };
     static const char* const kSuccess[] = {"已设置", "已选择", "已勾选", "已执行", "已打开"};
     for (const auto& c : cases) {
@@ -182,14 +247,14 @@ TEST_F(ShellDispatch, ARefusedOrIdleStepIsTheLastWordAtTheTerminalAndStopsAScrip
         for (auto* f : OpenForms()) f->Close(true);
         ProcessMessages();
         // At the terminal: the refusal is the last line of the step; no success line follows it.
-        if (c.before == modal) {
+        if (c.window) {
             Run(c.before + c.step + "\nclose\n", true);
         } else {
             Run(c.before, true);
             Run(c.step + "\n", true);
         }
         std::string said = out.str();
-        if (c.before == modal) said = said.substr(0, said.rfind("(派发窗口)> "));
+        if (c.window) said = said.substr(0, said.rfind("(" + std::string(c.window) + ")> "));
         for (const char* word : kSuccess) EXPECT_EQ(said.find(word), std::string::npos) << word << "\n" << said;
         std::istringstream lines(said);
         std::string last;

@@ -146,7 +146,7 @@ bool TJBZCModel::CanSave() {
         const bool filled = IntOf(row, "KMID") > 0 || (HasField(row, "ZCHJ") && row.FieldByName("ZCHJ").AsFloat() != 0);
         if (!filled) continue;
         const std::string subject = Trim(TextOf(row, "KMCode") + " " + TextOf(row, "KMName"));
-        throw EQELException(fmt::format("第 {} 行{}缺少支出分类（ZCFLID），单据未保存。", i + 1,
+        throw EQELException(fmt::format("第 {} 行{}缺少支出分类，单据未保存：请为该行选择支出分类。", i + 1,
                                         subject.empty() ? std::string() : "（" + subject + "）"));
     }
     return true;

@@ -230,7 +230,9 @@ std::string TBillView::DumpBill() {
         if (cs.Options() & ccoHidden) continue;
         const int decimals = BillViewAmountDecimals(cs);
         const std::string text = decimals >= 0 ? FormatOperationStr(cs.DisplayText(), decimals) : cs.DisplayText();
-        out += fmt::format("  {}({}) = {}\n", cs.ColumnLabel().Caption(), cs.FieldName(), text);
+        // A field by the caption a person reads (its code only when the format gives it none).
+        const std::string caption = Trim(cs.ColumnLabel().Caption());
+        out += fmt::format("  {} = {}\n", caption.empty() ? std::string(cs.FieldName()) : caption, text);
     }
     if (m.HasDetail()) {
         TK8GridView& g = Grid();
@@ -247,9 +249,9 @@ std::string TBillView::DumpBill() {
             std::vector<std::string> line;
             for (int c = 0; c < g.ColCount(); ++c) {
                 std::string text = g.Cells(c, r);
-                // The header names each field by caption and code, as "bill set" takes either.
-                if (r == 0 && g.FixedRows() > 0 && c >= 1 && size_t(c - 1) < cols.size() && text != cols[size_t(c - 1)]->FieldName())
-                    text += "(" + std::string(cols[size_t(c - 1)]->FieldName()) + ")";
+                // The header names each field by its caption (its code only when it has none).
+                if (r == 0 && g.FixedRows() > 0 && c >= 1 && size_t(c - 1) < cols.size() && Trim(text).empty())
+                    text = cols[size_t(c - 1)]->FieldName();
                 if (decimals[size_t(c)] >= 0 && r >= g.FixedRows()) text = FormatOperationStr(text, decimals[size_t(c)]);
                 if (decimals[size_t(c)] >= 0 && r >= g.FixedRows()) widths[size_t(c)] = std::max(widths[size_t(c)], text.size());
                 line.push_back(std::move(text));

@@ -29,31 +29,8 @@ void SetPresent(uint64_t* num, const TQELTableInfo& t, int col, bool on) {
     w = on ? (w | bit) : (w & ~bit);
 }
 
-// A field as a person sees it: its caption and the table's ("字段“计量单位”
-// （物品）"); a column without a caption by its table and name.
-std::string CacheFieldWhere(const TQELTableInfo& info, int column) {
-    const auto& c = info.Column(column);
-    if (!c.Caption || !*c.Caption) return ColumnWhere(info, column);
-    const char* table = info.Def.Table->Caption;
-    return fmt::format("字段“{}”{}", c.Caption, table && *table ? fmt::format("（{}）", table) : std::string());
-}
-
-// What a field of the column takes, for a value it refused.
-std::string CacheFieldExpects(const TQELTableInfo& info, int column) {
-    const auto& c = info.Column(column);
-    if (c.RefTableID != 0 && (c.DataType == dtInteger || c.DataType == dtSmallInt))
-        return "应从列表中选择一项（不是输入名称）";
-    switch (c.DataType) {
-        case dtInteger:
-        case dtSmallInt: return "应填整数";
-        case dtFloat: return "应填数值";
-        case dtCurrency: return "应填金额";
-        case dtDateTime: return "应填日期（如 2026-03-31）";
-        case dtBoolean: return "应填是或否";
-        default: return {};
-    }
-}
-
+std::string CacheFieldWhere(const TQELTableInfo& info, int column) { return ColumnWhere(info, column); }
+std::string CacheFieldExpects(const TQELTableInfo& info, int column) { return ColumnExpects(info, column); }
 
 int64_t CheckedInt(const TQELTableInfo& t, int col, int64_t v) {
     const auto type = t.Columns[size_t(col)].DataType;
@@ -67,7 +44,25 @@ int64_t CheckedInt(const TQELTableInfo& t, int col, int64_t v) {
 }  // namespace
 
 std::string ColumnWhere(const TQELTableInfo& info, int column) {
-    return fmt::format("表 {} 的字段 {}", info.TableName(), info.Column(column).Name);
+    const auto& c = info.Column(column);
+    const char* caption = c.Caption && *c.Caption ? c.Caption : c.Name;
+    const char* table = info.Def.Table->Caption && *info.Def.Table->Caption ? info.Def.Table->Caption : info.TableName();
+    return fmt::format("字段“{}”（{}）", caption, table);
+}
+
+std::string ColumnExpects(const TQELTableInfo& info, int column) {
+    const auto& c = info.Column(column);
+    if (c.RefTableID != 0 && (c.DataType == dtInteger || c.DataType == dtSmallInt))
+        return "应从列表中选择一项（不是输入名称）";
+    switch (c.DataType) {
+        case dtInteger:
+        case dtSmallInt: return "应填整数";
+        case dtFloat: return "应填数值";
+        case dtCurrency: return "应填金额";
+        case dtDateTime: return "应填日期（如 2026-03-31）";
+        case dtBoolean: return "应填是或否";
+        default: return {};
+    }
 }
 
 

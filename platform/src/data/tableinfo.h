@@ -63,7 +63,12 @@ struct TQELRowAccess {
     static const std::string* Str(const TQELCacheItem& row) { return row.str_; }
 };
 
-// "表 <table> 的字段 <column>" for messages.
+// A field as a person reads it in a message: its caption and its table's
+// ("字段“计量单位”（物品）"); a column or table without a caption (the
+// format's fault) by its name instead.
 std::string ColumnWhere(const TQELTableInfo& info, int column);
+// What a field of the column takes ("应填日期（如 2026-03-31）"), for a value
+// it refused; empty for texts.
+std::string ColumnExpects(const TQELTableInfo& info, int column);
 
 }  // namespace platform

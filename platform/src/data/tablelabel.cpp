@@ -217,7 +217,7 @@ void TQELFieldsInfoCache::load(TQELCacheItem& row, CellOf cellOf) const {
                 num[c.Slot] = raw;
             }
         } catch (const EConvertError& e) {
-            throw EConvertError(fmt::format("{}：{}", ColumnWhere(t, col), e.what()));
+            throw EConvertError(fmt::format("{}{}：{}", ColumnWhere(t, col), ColumnExpects(t, col), e.what()));
         }
         mark |= bit;
     }

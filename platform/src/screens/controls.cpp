@@ -8,6 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
+#include "platform/screens/gridview.h"
 #include "screens/screens_internal.h"
 
 namespace platform {
@@ -369,6 +370,60 @@ TControl* TControl::FindControl(std::string_view nameOrCaption) const {
         if (!bareLabel) bareLabel = c;
     }
     return bareLabel;
+}
+
+namespace {
+
+// A control showing a collection a person picks in: a grid, tree or list.
+bool ShowsItems(const TControl& c) {
+    return dynamic_cast<const TK8GridView*>(&c) || dynamic_cast<const TTreeView*>(&c) ||
+           dynamic_cast<const TListView*>(&c) || dynamic_cast<const TListBox*>(&c);
+}
+
+// The one grid, tree or list below a control (shown ones first), else nullptr.
+TControl* OnlyItemsControl(TControl& around, bool gridsOnly) {
+    std::vector<TControl*> shown, all;
+    around.ForEachControl([&](TControl& c) {
+        if (&c == &around || !ShowsItems(c) || (gridsOnly && !dynamic_cast<TK8GridView*>(&c))) return;
+        // A grid inside a grid's own editor is the editor's, not the window's.
+        for (TControl* p = c.Parent(); p && p != &around; p = p->Parent())
+            if (ShowsItems(*p)) return;
+        all.push_back(&c);
+        if (c.IsShowing()) shown.push_back(&c);
+    });
+    if (shown.size() == 1) return shown[0];
+    if (shown.empty() && all.size() == 1) return all[0];
+    return nullptr;
+}
+
+}  // namespace
+
+TControl* TControl::FindValueControl(std::string_view nameOrCaption) const {
+    TControl* c = FindControl(nameOrCaption);
+    if (c && !c->HasValue() && !dynamic_cast<TButton*>(c)) {
+        // A window (or its frame) by its caption: its only grid.
+        const bool window = dynamic_cast<TQELClientBaseFrame*>(c) || dynamic_cast<TForm*>(c);
+        if (TControl* inside = OnlyItemsControl(*c, window)) return inside;
+        // A title (a label or a captioned panel) over a grid, tree or list
+        // without a caption: the one that follows it in its container.
+        if (TControl* parent = c->Parent()) {
+            const auto& siblings = parent->Controls();
+            auto at = std::find(siblings.begin(), siblings.end(), c);
+            for (auto it = at == siblings.end() ? at : at + 1; it != siblings.end(); ++it) {
+                if (ShowsItems(**it)) return *it;
+                if (!(*it)->Caption().empty() || (*it)->HasValue()) break;
+                if (TControl* inside = OnlyItemsControl(**it, false)) return inside;
+            }
+        }
+    }
+    if (c) return c;
+    // The window's only grid, by the window's caption (or its frame's).
+    auto* self = const_cast<TControl*>(this);
+    bool window = SameText(std::string(nameOrCaption), "表格") || CaptionMatches(Caption(), nameOrCaption);
+    self->ForEachControl([&](TControl& f) {
+        if (!window && dynamic_cast<TQELClientBaseFrame*>(&f) && CaptionMatches(f.Caption(), nameOrCaption)) window = true;
+    });
+    return window ? OnlyItemsControl(*self, true) : nullptr;
 }
 
 std::vector<TActionList*> TControl::ActionLists() const {

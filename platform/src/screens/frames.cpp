@@ -380,10 +380,31 @@ TK8UIContext& TK8ClientBaseFrame::GetK8Context() const { return CurrentUIContext
 
 namespace {
 
-TControl& Need(const TControl& root, std::string_view name) {
-    TControl* c = root.FindControl(name);
+TControl& Need(const TControl& root, std::string_view name, bool value = false) {
+    TControl* c = value ? root.FindValueControl(name) : root.FindControl(name);
     if (!c) throw EQELException("在“" + screens::ControlTitle(root) + "”中找不到“" + std::string(name) + "”。");
     return *c;
+}
+
+// The grid a control shows its rows in: a grid's own, a bill view's detail grid.
+TK8GridView* RowsGrid(TControl* c) {
+    if (auto* g = dynamic_cast<TK8GridView*>(c)) return g;
+    if (!c) return nullptr;
+    TK8GridView* only = nullptr;
+    for (TControl* child : c->Controls())
+        if (auto* g = dynamic_cast<TK8GridView*>(child)) {
+            if (only) return nullptr;
+            only = g;
+        }
+    return c->HasValue() ? nullptr : only;
+}
+
+// The column of a grid's tick marks ("选择"), for a check naming a row only.
+int TickColumn(const TK8GridView& grid, int row) {
+    for (const char* caption : {"选择", "选中", "勾选", "选定", "可选"})
+        if (int col = grid.ColumnByCaption(caption, row); col >= 0) return col;
+    throw EQELException("表格“" + grid.Name + "”没有“选择”列：请写出要勾选的列，如 check " + grid.Name + " " +
+                        std::to_string(row) + " <列标题>。");
 }
 
 }  // namespace
@@ -404,7 +425,7 @@ void TControl::Execute(std::string_view actionOrControl) {
 }
 
 void TControl::SetValue(std::string_view control, const std::string& text) {
-    TControl& c = Need(*this, control);
+    TControl& c = Need(*this, control, true);
     c.CheckUsable();
     RunUserStep([&c, &text] {
         screens::FocusByPerson(c);
@@ -413,7 +434,7 @@ void TControl::SetValue(std::string_view control, const std::string& text) {
 }
 
 void TControl::Select(std::string_view control, const std::string& item) {
-    TControl& c = Need(*this, control);
+    TControl& c = Need(*this, control, true);
     c.CheckUsable();
     RunUserStep([&c, &item] {
         screens::FocusByPerson(c);
@@ -422,7 +443,7 @@ void TControl::Select(std::string_view control, const std::string& item) {
 }
 
 void TControl::DoubleClick(std::string_view control) {
-    TControl& c = Need(*this, control);
+    TControl& c = Need(*this, control, true);
     c.CheckUsable();
     RunUserStep([&c] {
         screens::FocusByPerson(c);
@@ -520,16 +541,64 @@ void ExecuteFormCommand(TControl& root, std::string_view line, std::ostream& out
         root.Execute(rest(1));
     } else if (cmd == "set") {
         need(1);
+        // A grid's cell named by its row and column caption, then the value:
+        // "set 用款计划 2 七月 500".
+        if (TK8GridView* grid = RowsGrid(root.FindValueControl(w[1]))) {
+            TGridCoord at;
+            const size_t used = grid->CellByWords(w, 2, true, at);
+            if (used && w.size() > 2 + used) {
+                grid->CheckUsable();
+                grid->CheckCell(at.X, at.Y);
+                const std::string text = rest(2 + used);
+                RunUserStep([grid, at, &text] {
+                    screens::FocusByPerson(*grid);
+                    grid->UserSelectCell(at.X, at.Y);
+                    if (grid->Col() == at.X && grid->Row() == at.Y) grid->UserSetValue(text);
+                });
+                return;
+            }
+        }
         root.SetValue(w[1], rest(2));
     } else if (cmd == "select" || cmd == "sel") {
         need(2);
+        if (TK8GridView* grid = RowsGrid(root.FindValueControl(w[1])); grid && grid != root.FindValueControl(w[1])) {
+            grid->CheckUsable();
+            const std::string item = rest(2);
+            RunUserStep([grid, &item] {
+                screens::FocusByPerson(*grid);
+                grid->UserSelect(item);
+            });
+            return;
+        }
         root.Select(w[1], rest(2));
     } else if (cmd == "dblclick") {
         need(1);
         root.DoubleClick(rest(1));
     } else if (cmd == "check") {
         need(2);
-        auto* list = dynamic_cast<TListBox*>(root.FindControl(w[1]));
+        TControl* named = root.FindValueControl(w[1]);
+        // A grid's tick cell: a person clicks it ("check 入库单 2 选择", or
+        // the row alone when the grid has a 选择 column).
+        if (TK8GridView* grid = RowsGrid(named)) {
+            TGridCoord at;
+            size_t used = grid->CellByWords(w, 2, true, at);
+            int row = 0;
+            if (!used && w.size() == 3 && TryStrToInt(w[2], row)) {
+                grid->CheckRow(row);
+                at = {TickColumn(*grid, row), row};
+                used = 1;
+            }
+            if (!used || w.size() != 2 + used)
+                throw EQELException("“" + w[1] + "”是表格：check " + w[1] + " <行号> <列标题>，勾选或取消那一格。");
+            grid->CheckUsable();
+            grid->CheckCell(at.X, at.Y);
+            RunUserStep([grid, at] {
+                screens::FocusByPerson(*grid);
+                grid->UserSelectCell(at.X, at.Y);
+            });
+            return;
+        }
+        auto* list = dynamic_cast<TListBox*>(named);
         if (!list) throw EQELException("找不到列表“" + w[1] + "”。");
         list->CheckUsable();
         const std::string item = rest(2);
@@ -540,8 +609,8 @@ void ExecuteFormCommand(TControl& root, std::string_view line, std::ostream& out
         if (!form) throw EQELException("“" + screens::ControlTitle(root) + "”不在窗口中。");
         form->UserClose();
     } else if (cmd == "help" || cmd == "?") {
-        out << "print | exec <动作或控件> | set <控件> <值> | select <控件> <项> | check <列表> <项> | dblclick <控件> | "
-               "close\n";
+        out << "print | exec <动作或控件> | set <控件> <值> | set <表格> <行号> <列标题> <值> | select <控件> <项> | "
+               "select <表格> <行号> [列标题] | check <列表> <项> | check <表格> <行号> [列标题] | dblclick <控件> | close\n";
     } else {
         throw EQELException("未知命令“" + w[0] + "”。");
     }

@@ -935,12 +935,104 @@ TGridCoord TK8GridView::ParseCellRef(std::string_view ref) {
     throw EQELException("“" + std::string(ref) + "”不是单元格位置（列,行 或 B3）。");
 }
 
-void TK8GridView::UserSelect(const std::string& cell) {
-    TGridCoord at = ParseCellRef(cell);
-    CheckCell(at.X, at.Y);
+int TK8GridView::ColumnByCaption(std::string_view caption, int row) const {
+    const std::string name = Trim(caption);
+    if (name.empty()) return -1;
+    auto answer = [&](const std::vector<int>& found) {
+        if (found.size() <= 1) return found.empty() ? -1 : found[0];
+        std::string list;
+        for (int c : found) list += (list.empty() ? "" : "、") + std::to_string(c);
+        throw EQELException("表格“" + Name + "”中标题为“" + name + "”的列不止一个（第 " + list +
+                            " 列）：请用列号，如 select " + Name + " " + std::to_string(found[0]) + "," +
+                            std::to_string(std::max(row, fixedRows_)) + "。");
+    };
+    std::vector<int> found;
+    for (int c = 0; c < cols_; ++c)
+        if (columns_[c].Visible && CaptionMatches(Trim(ColumnCaption(c)), name)) found.push_back(c);
+    if (!found.empty()) return answer(found);
+    // Captions written into the first rows of the grid itself.
+    const int last = row < 0 ? std::min(rows_ - 1, fixedRows_ + 2) : std::min(rows_, row) - 1;
+    for (int r = fixedRows_; r <= last; ++r) {
+        if (!rowVisible_[r]) continue;
+        for (int c = 0; c < cols_; ++c)
+            if (columns_[c].Visible && CaptionMatches(Trim(SlotText(c, r)), name)) found.push_back(c);
+        if (!found.empty()) return answer(found);
+    }
+    return -1;
+}
+
+size_t TK8GridView::CellByWords(const std::vector<std::string>& words, size_t from, bool numbersToo,
+                                TGridCoord& at) const {
+    if (from >= words.size()) return 0;
+    int row = 0;
+    // "<row> <column caption>"
+    if (from + 1 < words.size() && TryStrToInt(words[from], row) && row >= 0 && row < rows_) {
+        const int col = ColumnByCaption(words[from + 1], row);
+        if (col >= 0) {
+            at = {col, row};
+            return 2;
+        }
+    }
+    const std::string& w = words[from];
+    const size_t comma = w.find(',');
+    if (comma == std::string::npos || w.find(',', comma + 1) != std::string::npos) return 0;
+    const std::string a = Trim(w.substr(0, comma)), b = Trim(w.substr(comma + 1));
+    int na = 0, nb = 0;
+    const bool aNumber = TryStrToInt(a, na), bNumber = TryStrToInt(b, nb);
+    if (aNumber && bNumber) {
+        if (!numbersToo) return 0;
+        at = {na, nb};
+        return 1;
+    }
+    if (aNumber == bNumber) return 0;
+    row = aNumber ? na : nb;
+    if (row < 0 || row >= rows_) return 0;
+    const int col = ColumnByCaption(aNumber ? b : a, row);
+    if (col < 0) return 0;
+    at = {col, row};
+    return 1;
+}
+
+std::string TK8GridView::CellTitle(int col, int row) const {
+    std::string caption = col >= 0 && col < cols_ ? Trim(ColumnCaption(col)) : std::string();
+    // Else the header the grid shows in its first rows: the first text there that is no number.
+    for (int r = fixedRows_; caption.empty() && col >= 0 && col < cols_ && r < std::min({rows_, row, fixedRows_ + 3}); ++r) {
+        double number = 0;
+        const std::string text = Trim(SlotText(col, r));
+        if (!text.empty() && !TryStrToFloat(text, number)) caption = text;
+    }
+    return "第 " + std::to_string(row) + " 行“" + (caption.empty() ? "第 " + std::to_string(col) + " 列" : caption) + "”";
+}
+
+void TK8GridView::UserSelectCell(int col, int row) {
+    CheckCell(col, row);
+    TGridCoord at{col, row};
     if (!FocusCell(at.X, at.Y)) return;
     if (TGridInplaceEditor* editor = InplaceEditorAt(at.X, at.Y); editor && !editor->Editing()) editor->BeginEdit(at.X, at.Y);
     Click();
+}
+
+void TK8GridView::UserSelect(const std::string& cell) {
+    // A row by its number alone: the cell of the current column there (the
+    // first column a person edits when the current one is a fixed one).
+    int row = 0;
+    if (TryStrToInt(Trim(cell), row)) {
+        CheckRow(row);
+        int col = col_;
+        if (col < fixedCols_ || col >= cols_ || !columns_[col].Visible)
+            for (col = fixedCols_; col < cols_ && !columns_[col].Visible; ++col) {
+            }
+        UserSelectCell(std::min(col, cols_ - 1), row);
+        return;
+    }
+    const std::vector<std::string> words = SplitCommandLine(cell);
+    TGridCoord at;
+    if (words.size() <= 2 && CellByWords(words, 0, true, at) == words.size()) {
+        UserSelectCell(at.X, at.Y);
+        return;
+    }
+    at = ParseCellRef(cell);
+    UserSelectCell(at.X, at.Y);
 }
 
 void TK8GridView::UserSetValue(const std::string& text) {
@@ -968,8 +1060,8 @@ TGridInplaceEditor* TK8GridView::ActiveEditor() const {
 void TK8GridView::UserEditCell(int col, int row, const std::string& text) {
     CheckCell(col, row);
     if (!CanEdit(col, row))
-        throw EQELException("表格“" + Name + "”的单元格（" + std::to_string(col) + "，" + std::to_string(row) +
-                            "）不能编辑。");
+        throw EQELException("表格“" + Name + "”" + CellTitle(col, row) + "（单元格 " + std::to_string(col) + "," +
+                            std::to_string(row) + "）不能编辑。");
     if (!FocusCell(col, row)) return;
     if (SetCells(col, row, text) && OnSetEditText) OnSetEditText(*this, col, row, Cells(col, row));
 }

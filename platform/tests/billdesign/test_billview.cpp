@@ -235,7 +235,7 @@ TEST_F(BillViewTest, BillViewFrameHostsTheBillAndRunsItsActionsByCaption) {
     EXPECT_EQ(Count("select count(*) from BD_Head where SQDBH = 'F-1'"), 1);
     EXPECT_EQ(Count("select count(*) from BD_Item"), 1);
     ExecuteFormCommand(*frame, "print", out);
-    EXPECT_NE(out.str().find("申请单编号(SQDBH) = F-1"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("申请单编号 = F-1"), std::string::npos) << out.str();
     GetFrameMgr().CloseAll();
 }
 
@@ -272,7 +272,7 @@ TEST_F(BillViewTest, DumpShowsStatesByNameAndAmountsAsAccountantsReadThem) {
     EXPECT_NE(dump.find("状态=浏览"), std::string::npos) << dump;
     EXPECT_NE(dump.find("| a | 1,234,567.5000 |"), std::string::npos) << dump;
     EXPECT_NE(dump.find("| b |         2.0000 |"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("合计(Total) = "), std::string::npos) << dump;
+    EXPECT_NE(dump.find("合计 = "), std::string::npos) << dump;
 }
 
 TEST_F(BillViewTest, BillwareCreatesHeadlessModelsByClassOrBill) {

@@ -353,7 +353,8 @@ TEST_F(TableLabelTest, RowsLoadFromARecordSetByFieldName) {
     EXPECT_TRUE(first.FieldByName("MstrID").IsNull());  // no field for it
     EXPECT_TRUE(rows.ItemAs<TK8CacheItem>(1).FieldByName("Name").IsNull());
 
-    // A value that does not read as its column's type names table and column.
+    // A value that does not read as its column's type names the field and
+    // its table by their captions, and what the field takes.
     auto bad = TQELRecordSet::Create();
     bad->AddField("MstrID", dtString);
     bad->AppendRow(std::vector<Variant>{Variant("abc")});
@@ -362,8 +363,8 @@ TEST_F(TableLabelTest, RowsLoadFromARecordSetByFieldName) {
         label.BuildFieldsInfoCache(*bad).LoadCacheItem(*bad, 0, *row);
         ADD_FAILURE() << "loaded";
     } catch (const EConvertError& e) {
-        EXPECT_NE(std::string(e.what()).find("TL_Item"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("MstrID"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("字段“表头ID”（测试明细）应从列表中选择一项（不是输入名称）：", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("TL_Item"), std::string::npos) << e.what();
     }
     // An empty text in a column of another type reads as null (a '' default on a date column).
     auto empty = TQELRecordSet::Create();

@@ -139,15 +139,22 @@ TEST_F(SqlRecordReader, TableRowsLoadFromAReaderAndAQueryAsFromARecordSet) {
     EXPECT_FALSE(last.FieldByName("Name").IsNull());
     EXPECT_TRUE(last.FieldByName("Flag").AsBoolean());
     EXPECT_DOUBLE_EQ(fromQuery.ItemAs<TK8CacheItem>(3).FieldByName("Amount").AsFloat(), 41.0);
-    // A value the column cannot take stops the load naming table and column.
-    conn.ExecuteSQL("update RR_Rows set Amount = 'abc' where RwID = 4");
-    query.BindAll({1});
-    TQELCollection bad;
-    try {
-        label.LoadCacheItems(query, bad);
-        ADD_FAILURE() << "loaded";
-    } catch (const EConvertError& e) {
-        EXPECT_NE(std::string(e.what()).find("表 RR_Rows 的字段 Amount"), std::string::npos) << e.what();
+    // A value the column cannot take stops the load naming the field and its
+    // table by the captions a person reads, and what the field takes.
+    const std::pair<const char*, const char*> stored[] = {
+        {"update RR_Rows set Amount = 'abc' where RwID = 4", "字段“金额”（读取行）应填金额："},
+    };
+    for (const auto& [update, said] : stored) {
+        conn.ExecuteSQL(update);
+        query.BindAll({1});
+        TQELCollection bad;
+        try {
+            label.LoadCacheItems(query, bad);
+            ADD_FAILURE() << "loaded";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(said, 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("RR_Rows"), std::string::npos) << e.what();
+        }
     }
     // A record at the end loads nothing: it raises.
     const TQELFieldsInfoCache cache(label.Info(), rd);

@@ -22,6 +22,7 @@
 #include "WebConsole.h"
 #include "WebHttp.h"
 #include "platform/data/uicontext.h"
+#include "platform/platscreens.h"
 #include "platform/screens/msgbox.h"
 #include "platform/sql/sqldb.h"
 
@@ -107,6 +108,26 @@ void ExpectOnlyOwn(const json& state, const std::string& own, const std::string&
     }
 }
 
+// A window whose 审核 has nothing to audit, whose 关闭 keeps it open and
+// whose 完成 does its work where the window shows it.
+class TIdleFrame : public platform::TK8ClientBaseFrame {
+public:
+    K8_CLASS(TIdleFrame, 0x7F1E0501);
+    platform::TLabel lbState{this, "lbState", "未完成"};
+    platform::TActionList ActionList1{this, "ActionList1"};
+    platform::TAction ActAudit{&ActionList1, "ActAudit", "审核"};
+    platform::TAction ActClose{&ActionList1, "ActClose", "关闭"};
+    platform::TAction ActDone{&ActionList1, "ActDone", "完成"};
+    platform::TButton btnAudit{this, "btnAudit", "审核"};
+    TIdleFrame() {
+        SetCaption("空闲窗口");
+        ActAudit.OnExecute = [](platform::TComponent&) {};
+        ActClose.OnExecute = [](platform::TComponent&) {};
+        ActDone.OnExecute = [this](platform::TComponent&) { lbState.SetCaption("已完成"); };
+        btnAudit.OnClick = [](platform::TComponent&) {};
+    }
+};
+
 struct TServed : ::testing::Test {
     std::ostringstream said;
     TK8Shell shell{said};
@@ -149,6 +170,8 @@ int HoldQuestion(TPage& page, int win) {
 }
 
 }  // namespace
+
+K8_REGISTER_FRAMES(TIdleFrame);
 
 TEST_F(TServed, TwoSessionsNeverCrossWhileOneHoldsAQuestion) {
     Serve({"zhang", "li"});
@@ -346,6 +369,40 @@ TEST_F(TServed, IdleConnectionsHeldOpenKeepNoRequestWaiting) {
         EXPECT_TRUE(got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) << "an idle connection was closed first";
     }
     for (int fd : idle) ::close(fd);
+}
+
+}  // namespace test_serve_sessions
+
+namespace test_serve_sessions {
+
+// An event whose action ran and changed nothing gets the shell's judgement
+// as a notice; one that did its work gets none.
+TEST_F(TServed, AnEventThatChangedNothingIsToldAsTheShellTellsIt) {
+    Serve({"zhang"});
+    TPage page(http->Port());
+    ASSERT_TRUE(page.LogIn("zhang", "2025-03-01"));
+    json st = page.Call("open", json{{"caption", "0x7F1E0501"}});
+    const int win = st.value("active", 0);
+    ASSERT_GT(win, 0) << st.dump();
+    const int button = FindNumber(st["window"].value("html", ""), "data-id=\"(\\d+)\"[^>]*>审核</button>");
+    struct Case {
+        const char* what;
+        json event;
+        const char* notice;  // nullptr: none
+    } cases[] = {
+        {"audit", json{{"win", win}, {"act", ActionId(st, "审核")}}, "“审核”没有完成：没有处理任何数据"},
+        {"button", json{{"win", win}, {"ctl", button}, {"ev", "click"}}, "“审核”没有完成：没有处理任何数据"},
+        {"close", json{{"win", win}, {"act", ActionId(st, "关闭")}}, "“关闭”没有完成：窗口“空闲窗口”没有关闭。"},
+        {"done", json{{"win", win}, {"act", ActionId(st, "完成")}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const json after = page.Call("event", c.event);
+        std::string notices;
+        for (const auto& n : after.value("notices", json::array())) notices += n.get<std::string>() + "\n";
+        if (c.notice) EXPECT_NE(notices.find(c.notice), std::string::npos) << after.dump();
+        else EXPECT_EQ(notices, "") << after.dump();
+    }
 }
 
 }  // namespace test_serve_sessions

@@ -271,8 +271,8 @@ TEST_F(EntryModelsTest, RowWithoutClassificationRefusesTheSave) {
         const char* Expected;  // "": saved, the row dropped as empty
     };
     const Case cases[] = {
-        {0, 2000.5, "第 2 行缺少支出分类（ZCFLID），单据未保存。"},
-        {12, 0, "第 2 行（20102 政协事务）缺少支出分类（ZCFLID），单据未保存。"},
+        {0, 2000.5, "第 2 行缺少支出分类，单据未保存：请为该行选择支出分类。"},
+        {12, 0, "第 2 行（20102 政协事务）缺少支出分类，单据未保存：请为该行选择支出分类。"},
         {0, 0, ""},
     };
     for (const auto& c : cases) {

@@ -278,6 +278,12 @@ public:
     // The control with that name, else the first whose caption answers to
     // the text (CaptionMatches); nullptr when none.
     TControl* FindControl(std::string_view nameOrCaption) const;
+    // The control a person means when giving a value or choosing an item:
+    // as FindControl, but a group box, panel or page (or a label with no
+    // field beside it) found by its caption means the one grid, tree or
+    // list inside it, and the window's caption or the word "表格" means its
+    // only grid.
+    TControl* FindValueControl(std::string_view nameOrCaption) const;
     // An action of an action list below this control, by name, caption or
     // shortcut text; nullptr when none.
     TAction* FindAction(std::string_view nameOrCaption) const;

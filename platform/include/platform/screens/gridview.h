@@ -334,6 +334,20 @@ public:
     // Reads "col,row" or "B3" (column letters from A = column 1, row number
     // as shown); raises EQELException on other text.
     static TGridCoord ParseCellRef(std::string_view ref);
+    // The column a person names by its header: ColumnCaption, else the text
+    // of a header row above `row` (a grid showing its captions in its first
+    // cells); hidden columns are not named. -1 when none answers; raises
+    // EQELException when several columns answer alike.
+    int ColumnByCaption(std::string_view caption, int row = -1) const;
+    // The cell a person names by words[from...]: "<row> <column caption>",
+    // "<row>,<column caption>" or "<column caption>,<row>" (rows as numbered
+    // in the dump); with numbersToo also "<col>,<row>" by numbers. Answers
+    // how many words it took (0: the words name no cell).
+    size_t CellByWords(const std::vector<std::string>& words, size_t from, bool numbersToo, TGridCoord& at) const;
+    // A row as a person reads it with a column: "第 2 行“金额”".
+    std::string CellTitle(int col, int row) const;
+    // A person's click on a cell (UserSelect of a position).
+    void UserSelectCell(int col, int row);
 
     // ---- pointer and keys (gridpointer.cpp)
     // Positions are pixels from the grid's top left corner: columns by their
@@ -380,13 +394,15 @@ public:
     // A drag point is a cell ("B3" or "col,row").
     void LocateDragItem(const std::string& item, bool source, TDragDrop& drag) const override;
 
-private:
+    // Raise EQELException for a cell, column or row the grid does not have.
     void CheckCell(int col, int row) const {
         if (unsigned(col) >= unsigned(cols_) || unsigned(row) >= unsigned(rows_)) NoCell(col, row);
     }
-    [[noreturn]] void NoCell(int col, int row) const;
     void CheckCol(int col) const;
     void CheckRow(int row) const;
+
+private:
+    [[noreturn]] void NoCell(int col, int row) const;
     bool WriteText(int col, int row, std::string text, const Variant* value);
     void Resize(int cols, int rows);
     friend class TGridInplaceEditor;
