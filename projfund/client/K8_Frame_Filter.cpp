@@ -314,6 +314,18 @@ void TFilterFrame::CustomizeFrame() {
     FillLinkedGrids();
     for (TK8GridView* grid : {&HeadGrid, &ItemGrid, &ExtraGrid}) {
         grid->OnSelectCell = [this](TK8GridView& g, int col, int row, bool&) { CellSelected(g, col, row); };
+        // A click on a row's 选择 cell ticks or unticks it (a single choice
+        // drops the other ticks as it is selected).
+        grid->OnClick = [this, grid](platform::TComponent&) {
+            TK8XMZJFilterItem* list = grid == &HeadGrid ? request_->HeaderList()
+                                      : grid == &ItemGrid ? request_->ItemList()
+                                                          : request_->ExtraList();
+            const int row = grid->Row();
+            if (!list || !list->Data.Selectable || grid->Col() != 1 || row < TK8FilterUtil::FirstDataRow ||
+                row >= TK8FilterUtil::FirstDataRow + list->Count())
+                return;
+            TK8FilterUtil::SetTicked(*grid, row, !TK8FilterUtil::IsTicked(*grid, row));
+        };
         grid->OnDblClick = [this, grid](platform::TComponent&) {
             if (ChecksPass(false)) {
                 AcceptSelection();

@@ -41,7 +41,15 @@ public:
     TEdit EdtUnder{&PnlFilter, "EdtUnder"};
     TLabel LblCustomer{&PnlFilter, "LblCustomer", "*客户："};
     TEdit EdtCustomer{&PnlFilter, "EdtCustomer"};
+    // Labels added after the fields they name, without places: paired by
+    // name, or by the field's hint repeating the caption.
+    TPanel PnlProject{this, "PnlProject"};
+    TEdit EdtProjCode{&PnlProject, "EdtProjCode"};
+    TEdit EdtParty{&PnlProject, "EdtParty"};
     TCaptionFrame() {
+        PnlProject.Create<TLabel>("LblEdtProjCode", "项目代码:");
+        PnlProject.Create<TLabel>("LblPartyCaption", "乙方单位代码：");
+        EdtParty.Hint = "乙方单位代码：";
         SetCaption("类别设置");
         for (const char* k : {"经营活动", "投资活动", "筹资活动"}) CbbXJSX.AddItem(k);
         CbbXJSX.Style = csDropDownList;
@@ -197,6 +205,9 @@ TEST_F(ShellCaptions, FieldsAndItemsAreNamedByTheWordsOnTheScreen) {
         {"set 类别代码 09", &frame->EdtCode, "09", "已设置“类别代码”：09"},
         {"select 现金流量属性 投资活动", &frame->CbbXJSX, "投资活动", "已选择“现金流量属性”的“投资活动”"},
         {"set 客户 01", &frame->EdtCustomer, "01", "已设置“客户”：01"},
+        {"set 项目代码 P2026001", &frame->EdtProjCode, "P2026001", "已设置“项目代码”：P2026001"},
+        {"set 项目代码: P2026002", &frame->EdtProjCode, "P2026002", "已设置“项目代码:”：P2026002"},
+        {"set 乙方单位代码 YF01", &frame->EdtParty, "YF01", "已设置“乙方单位代码”：YF01"},
         {"select 汇总方式 按月", &frame->RgPeriod, "按  月", "已选择“汇总方式”的“按月”"},
         {"set 汇总方式 按 年", &frame->RgPeriod, "按  年", "已设置“汇总方式”：按 年"},
     };
@@ -209,6 +220,18 @@ TEST_F(ShellCaptions, FieldsAndItemsAreNamedByTheWordsOnTheScreen) {
     EXPECT_EQ(frame->EdtUnder.Text(), "");
     // A label naming no field is still found as itself: it takes no value.
     EXPECT_THROW(shell.Execute("set 没有的字段 1"), EQELException);
+    // Refusals name a control by the words on the screen, not by its name.
+    frame->EdtCode.SetEnabled(false);
+    const std::pair<const char*, const char*> refused[] = {
+        {"set 类别代码 10", "“类别代码”不可用。"},
+        {"set 类别设置 10", "控件“类别设置”不能输入。"},
+    };
+    for (const auto& [line, said] : refused) {
+        EXPECT_EQ(Run(std::string(line) + "\n", false), 1) << line;
+        EXPECT_NE(out.str().find(said), std::string::npos) << line << "\n" << out.str();
+        EXPECT_EQ(out.str().find("EdtCode"), std::string::npos) << out.str();
+        EXPECT_EQ(out.str().find("TCaptionFrame"), std::string::npos) << out.str();
+    }
 }
 
 // Grid cells by row number and column caption, grids and trees by the

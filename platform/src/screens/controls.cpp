@@ -293,8 +293,8 @@ namespace {
 
 // A label's caption as a field's name: without the colon after it and the
 // mark of a required field ("*客户名称：" names 客户名称).
-std::string LabelText(const TControl& label) {
-    std::string text = Trim(label.Caption());
+std::string LabelText(const TControl&, const std::string& caption) {
+    std::string text = Trim(caption);
     for (bool again = true; again;) {
         again = false;
         for (std::string_view mark : {":", "：", "*", "＊"})
@@ -310,6 +310,8 @@ std::string LabelText(const TControl& label) {
     }
     return text;
 }
+
+std::string LabelText(const TControl& label) { return LabelText(label, label.Caption()); }
 
 // The field a label names, as a person reads the form: the control holding
 // a value nearest to its right on the same line, else the one just below
@@ -345,10 +347,46 @@ TControl* LabelledField(TControl& label, const std::vector<TControl*>& all) {
             break;
         }
     }
+    // A label added after the fields it names (no place, no neighbour) is
+    // paired with its field by name ("LblEdtCode" for EdtCode) or by the
+    // field's hint repeating the label's caption.
+    const std::string labelText = LabelText(label);
+    for (TControl* c : all) {
+        if (c == &label || c->Parent() != label.Parent() || dynamic_cast<TLabel*>(c) || !c->HasValue() || c->Name.empty()) continue;
+        for (std::string_view prefix : {"Lbl", "lbl", "Lb", "lb"})
+            if (label.Name.size() > prefix.size() && label.Name.compare(0, prefix.size(), prefix) == 0 &&
+                label.Name.compare(prefix.size(), std::string::npos, c->Name) == 0)
+                return c;
+    }
+    if (!labelText.empty())
+        for (TControl* c : all)
+            if (c != &label && c->Parent() == label.Parent() && !dynamic_cast<TLabel*>(c) && c->HasValue() &&
+                c->Caption().empty() && !c->Hint.empty() && CaptionMatches(LabelText(*c, c->Hint), labelText))
+                return c;
     return nullptr;
 }
 
 }  // namespace
+
+// A control as a person reads it in a message: its caption, else the
+// caption of the label beside it, else (a control a person cannot name) its
+// name.
+std::string screens::ControlTitle(const TControl& control) {
+    const std::string caption = Trim(control.Caption());
+    if (!caption.empty()) return caption;
+    if (TControl* parent = control.Parent()) {
+        std::vector<TControl*> all;
+        parent->ForEachControl([&](TControl& c) {
+            if (&c != parent) all.push_back(&c);
+        });
+        for (TControl* c : all)
+            if (dynamic_cast<TLabel*>(c) && c->Parent() == parent && LabelledField(*c, all) == &control) {
+                const std::string label = LabelText(*c);
+                if (!label.empty()) return label;
+            }
+    }
+    return control.Name.empty() ? std::string(control.Kind()) : control.Name;
+}
 
 TControl* TControl::FindControl(std::string_view nameOrCaption) const {
     std::vector<TControl*> all;

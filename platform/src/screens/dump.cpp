@@ -97,13 +97,6 @@ std::vector<std::string> FormatTable(const std::vector<std::vector<std::string>>
     return out;
 }
 
-std::string ControlTitle(const TControl& control) {
-    std::string caption = control.Caption();
-    if (control.Name.empty()) return caption.empty() ? std::string(control.Kind()) : caption;
-    if (caption.empty() || caption == control.Name) return control.Name;
-    return control.Name + "（" + caption + "）";
-}
-
 }  // namespace screens
 
 std::string TControl::Dump() const {

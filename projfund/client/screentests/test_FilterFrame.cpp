@@ -87,6 +87,31 @@ TEST_F(FilterFrameTest, SingleAndRequiredRules) {
     f.session.User().Verify();
 }
 
+// A click on a row's 选择 cell ticks or unticks that row: one row of a
+// single-choice list, any rows of the others; the rows ticked are returned.
+TEST_F(FilterFrameTest, AClickOnTheTickCellTicksTheRow) {
+    EXPECT_EQ(Open([&](TFilterFrame& fr) {
+                  fr.HeadGrid.UserSelectCell(1, 2);
+                  EXPECT_FALSE(TK8FilterUtil::IsTicked(fr.HeadGrid, 1));
+                  EXPECT_TRUE(TK8FilterUtil::IsTicked(fr.HeadGrid, 2));
+                  fr.HeadGrid.UserSelectCell(1, 1);
+                  EXPECT_TRUE(TK8FilterUtil::IsTicked(fr.HeadGrid, 1));
+                  EXPECT_FALSE(TK8FilterUtil::IsTicked(fr.HeadGrid, 2));
+                  fr.HeadGrid.UserSelectCell(1, 1);  // again: unticked
+                  EXPECT_FALSE(TK8FilterUtil::IsTicked(fr.HeadGrid, 1));
+                  fr.HeadGrid.UserSelectCell(1, 1);
+                  fr.Pages.UserSelect("请款明细");
+                  fr.ItemGrid.UserSelectCell(1, 2);
+                  EXPECT_FALSE(TK8FilterUtil::IsTicked(fr.ItemGrid, 1));
+                  EXPECT_TRUE(TK8FilterUtil::IsTicked(fr.ItemGrid, 2));
+                  fr.OKButton.UserClick();
+              }),
+              1);
+    EXPECT_EQ(Codes(*request.HeaderList()), std::vector<std::string>{"SQ01"});
+    EXPECT_EQ(Codes(*request.ItemList()), std::vector<std::string>{"L12"});
+    f.session.User().Verify();
+}
+
 // Moving the header refetches the linked items for the new row only when
 // the link changed; the header page never shows the select-all buttons.
 TEST_F(FilterFrameTest, LinkedItemsFollowTheHeaderRow) {
