@@ -521,6 +521,26 @@ IBizDialog& TBizModel::MsgLog() {
     return *uiSink_;
 }
 
+void TBizModel::RememberStoredVersion(int32_t rowID) {
+    readVersion_ = {};
+    const TQELDBTableLabel* master = data_.MasterLabel();
+    const TQELDBColumnLabel* v = master ? master->FindColumnLabel(bcRwVrsn) : nullptr;
+    const TQELDBColumnLabel* id = master ? master->FindColumnLabel(bcRwID) : nullptr;
+    if (!v || !id || rowID <= 0 || !SameText(v->Name(), "RwVrsn")) return;
+    auto& db = CurrentUIContext().Database();
+    if (!db.TableExists(master->TableName())) return;  // a store of its own elsewhere
+    const Variant stored = db.QueryValue(
+        fmt::format("select {} from {} where {} = ?", v->Name(), master->TableName(), id->Name()), {Variant(rowID)});
+    readVersion_ = {rowID, stored.IsNull() ? 0 : stored.AsInt64()};
+}
+
+std::vector<std::string> TBizModel::ReadVersionParams() const {
+    // A bill that was not read from the store (a new one) has no version to hold.
+    const int32_t id = LoadedRowID();
+    if (id <= 0 || readVersion_.RowID != id) return {};
+    return {std::to_string(readVersion_.Version)};
+}
+
 int32_t TBizModel::LoadedRowID() const {
     const TK8CacheItem* head = data_.GetMasterCacheItem();
     if (!head) return 0;
@@ -647,10 +667,16 @@ bool TBizModel::Load(int32_t rowID) {
                 job.Data.DetailTableID = format_.DetialTableID;
                 job.Data.RwID = rowID;
                 request.Execute();
+                readVersion_ = {};
                 if (job.Data.Success && job.Count() > 0) {
                     auto row = job.Extract(0);
                     data_.SetHead(std::unique_ptr<TK8CacheItem>(static_cast<TK8CacheItem*>(row.release())));
                     found = true;
+                    // Column 3 is the row version where the table names it so.
+                    const TK8CacheItem* head = data_.GetMasterCacheItem();
+                    const TQELDBColumnLabel* v = data_.MasterLabel()->FindColumnLabel(bcRwVrsn);
+                    if (const int c = head->IndexOfColumnID(bcRwVrsn); c >= 0 && v && SameText(v->Name(), "RwVrsn"))
+                        readVersion_ = {rowID, head->IsNull(c) ? 0 : head->GetValue(c).AsInt64()};
                 }
                 if (found && !query_.SelectExpression().empty()) LoadDetailsBySelectExpression(rowID);
             } else {
@@ -826,6 +852,10 @@ bool TBizModel::RunSave(IQELRequest* given) {
     ClearUndo();
     ChangeState(bmsBrowsing);
     DoSaved();
+    // The version as saved, and as the model's own steps after the save
+    // (services it ran, fix-ups of the stored head) left it: this person's
+    // next save holds to it.
+    RememberStoredVersion(LoadedRowID());
     return true;
 }
 
@@ -892,6 +922,7 @@ void TBizModel::ExtSavedRequest(IQELRequest& request) {
     job.Data.ModelID = format_.ModelID;
     job.Data.MasterTableID = format_.MasterTableID;
     job.Data.DetailTableID = format_.DetialTableID;
+    job.Data.Params = ReadVersionParams();
     job.Add(HeadToStore(*this, data_));
 }
 
@@ -917,6 +948,7 @@ void TBizModel::HandleDelete() {
     job.Data.MasterTableID = format_.MasterTableID;
     job.Data.DetailTableID = format_.DetialTableID;
     job.Data.RwID = LoadedRowID();
+    job.Data.Params = ReadVersionParams();
     request.Execute();
 }
 

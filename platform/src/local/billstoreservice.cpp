@@ -2,6 +2,7 @@
 
 #include "billdesign/headlink.h"
 
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "platform/billdesign/billdata.h"
 #include "platform/billdesign/billviewset.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/data/tablelabel.h"
 #include "platform/sql/sqldb.h"
 
@@ -109,14 +111,73 @@ void TK8BillStoreService::EnsureLinkIndex(const TQELDBTableLabel& detail) {
     if (const TQELDBColumnLabel* link = HeadLinkOf(detail)) IndexHeadLink(Database(), indexed_, detail, *link);
 }
 
+namespace {
+// The row version a load or delete job carries: the version of the head as
+// its user read it (a bill never read from the store carries none).
+std::optional<int64_t> VersionRead(const TBillInputDataAccessJob& job) {
+    if (job.Data.Params.size() != 1 || job.Data.Params[0].empty()) return std::nullopt;
+    try {
+        return std::stoll(job.Data.Params[0]);
+    } catch (const std::exception&) {
+        throw EQELException("单据的行版本无效。");
+    }
+}
+
+// The head's row version: column 3 where the table names it RwVrsn (some
+// tables keep something else under that number).
+const TQELDBColumnLabel* VersionColumn(const TQELDBTableLabel& master) {
+    const TQELDBColumnLabel* v = master.FindColumnLabel(bcRwVrsn);
+    return v && SameText(v->Name(), "RwVrsn") ? v : nullptr;
+}
+
+// The bill as a person knows it: its number where it has one, else its row ID.
+std::string BillNamed(const Variant& code, int32_t id) {
+    if (!code.IsNull() && !Trim(code.AsString()).empty()) return "“" + Trim(code.AsString()) + "”";
+    return fmt::format("（ID {}）", id);
+}
+}  // namespace
+
+void TK8BillStoreService::EnsureVersionTrigger(const TQELDBTableLabel& master) {
+    if (!versioned_.insert(master.TableID()).second) return;
+    const TQELDBColumnLabel* v = VersionColumn(master);
+    const TQELDBColumnLabel* id = master.FindColumnLabel(bcRwID);
+    if (!v || !id) return;
+    // Every change of a head row moves its row version: a save moves it
+    // itself, anything else (an audit, a state a service sets) by the
+    // table's trigger, so a person who read the bill before is refused.
+    const std::string trigger = std::string(master.TableName()) + "_RwVrsn";
+    if (Database().IsServer()) {
+        if (!Database().QueryValue("select 1 from pg_trigger where tgname = lower(?)", {Variant(trigger)}).IsNull()) return;
+        // One statement each: the function's body is a single quoted text.
+        Database().Execute(fmt::format(
+            "CREATE OR REPLACE FUNCTION {0}_next() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF NEW.{1} IS NOT DISTINCT FROM OLD.{1} THEN NEW.{1} = coalesce(OLD.{1}, 0) + 1; END IF; RETURN NEW; END $$",
+            trigger, v->Name()));
+        Database().Execute(fmt::format("CREATE OR REPLACE TRIGGER {0} BEFORE UPDATE ON {1} FOR EACH ROW EXECUTE FUNCTION {0}_next()",
+                                       trigger, master.TableName()));
+        return;
+    }
+    if (!Database().QueryValue("select 1 from sqlite_master where type = 'trigger' and name = ?", {Variant(trigger)}).IsNull())
+        return;
+    Database().ExecScript(fmt::format(
+        "create trigger if not exists {0} after update on {1} for each row when new.{2} is old.{2} "
+        "begin update {1} set {2} = coalesce(old.{2}, 0) + 1 where {3} = new.{3}; end",
+        trigger, master.TableName(), v->Name(), id->Name()));
+}
+
 void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
     if (job.Count() != 1) throw EQELException("保存单据：作业中应有一个表头行。");
     auto& head = job.ItemAs<TK8CacheItem>(0);
     const TQELDBTableLabel& master = head.TableLabel();
     const int idCol = master.FindColumnLabel(bcRwID) ? master.FindColumnLabel(bcRwID)->Index() : -1;
     if (idCol < 0) throw EQELException(fmt::format("表 {} 没有行 ID 列。", master.TableName()));
+    const std::optional<int64_t> read = VersionRead(job);
+    const TQELDBColumnLabel* vcol = VersionColumn(master);
+    EnsureVersionTrigger(master);
     TSqlDatabase::Transaction tx(Database());
     int32_t id = head.IsNull(idCol) ? 0 : head.GetValue(idCol).AsInteger();
+    const auto codeField = head.FindFieldByColumnID(6);
+    const Variant code = codeField.Item() && !codeField.IsNull() ? codeField.AsVariant() : Variant();
     // A model may give a new head its row ID before the first save: a head
     // whose row is not stored yet is inserted under that ID.
     const bool stored = id > 0 && !Database()
@@ -124,6 +185,8 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
                                                                master.Columns(idCol).Name()),
                                                    {Variant(id)})
                                        .IsNull();
+    if (!stored && read && id > 0)
+        throw EQELException(fmt::format("单据{}已被其他用户删除，不能保存。", BillNamed(code, id)));
     if (!stored) {
         if (id <= 0) id = master.NewRowID(Database());
         head.SetValue(idCol, Variant(id));
@@ -132,6 +195,28 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
         // them too, or its next update would write the empty values back.
         TQELRowInserter(Database(), master).InsertReadingDefaults(head);
     } else {
+        if (vcol) {
+            // The first save of a bill read by two people wins: the row is
+            // taken only at the version this person read. It is marked
+            // meanwhile so that writing the head with its next version is
+            // not counted as a further change by the table's trigger.
+            const std::string idName = master.Columns(idCol).Name();
+            int64_t from = 0;
+            if (read) {
+                from = *read;
+            } else {
+                const Variant now = Database().QueryValue(
+                    fmt::format("select {} from {} where {} = ?", vcol->Name(), master.TableName(), idName), {Variant(id)});
+                from = now.IsNull() ? 0 : now.AsInt64();
+            }
+            const int64_t n = Database().Execute(fmt::format("update {0} set {1} = ? where {2} = ? and coalesce({1}, 0) = ?",
+                                                             master.TableName(), vcol->Name(), idName),
+                                                 {Variant(-from - 2), Variant(id), Variant(from)});
+            if (n == 0)
+                throw EQELException(fmt::format("单据{}已被其他用户修改，不能保存；请把修改记下，重新打开单据后再改。",
+                                                BillNamed(code, id)));
+            head.SetValue(vcol->Index(), Variant(int32_t(from + 1)));
+        }
         master.UpdateCacheItem(Database(), head);
     }
     if (head.Count() > 0 || job.Data.DetailTableID) {
@@ -184,6 +269,7 @@ void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
     job.Clear();
     const TQELDBTableLabel& master = TableLabelByID(job.Data.MasterTableID);
     const TQELDBColumnLabel& id = ColumnOf(master, bcRwID);
+    EnsureVersionTrigger(master);
     auto rs = Database().Query(BuildSelectAllSql(master, "A", fmt::format("A.{} = ?", id.Name())), {Variant(job.Data.RwID)});
     const int n = master.LoadCacheItems(*rs, job);
     job.Data.Success = n > 0;
@@ -223,7 +309,23 @@ void TK8BillStoreService::FindHead(TBillInputDataAccessJob& job) {
 
 void TK8BillStoreService::Delete(TBillInputDataAccessJob& job) {
     const TQELDBTableLabel& master = TableLabelByID(job.Data.MasterTableID);
+    const std::optional<int64_t> read = VersionRead(job);
+    EnsureVersionTrigger(master);
     TSqlDatabase::Transaction tx(Database());
+    if (const TQELDBColumnLabel* vcol = VersionColumn(master); vcol && read) {
+        // A bill changed since the person read it is not deleted.
+        const TQELDBColumnLabel* codeCol = master.FindColumnLabel(6);
+        auto rs = Database().Query(fmt::format("select {}, {} from {} where {} = ?", vcol->Name(),
+                                               codeCol ? codeCol->Name() : "null", master.TableName(),
+                                               ColumnOf(master, bcRwID).Name()),
+                                   {Variant(job.Data.RwID)});
+        if (rs->Eof())
+            throw EQELException(fmt::format("单据（ID {}）已被其他用户删除。", job.Data.RwID));
+        const auto now = rs->Fields(0);
+        if ((now.IsNull() ? 0 : now.Value().AsInt64()) != *read)
+            throw EQELException(fmt::format("单据{}已被其他用户修改，不能删除；请重新打开单据后再操作。",
+                                            BillNamed(rs->Fields(1).Value(), job.Data.RwID)));
+    }
     if (job.Data.DetailTableID) {
         const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
         // Rows without a head link are the model's to remove.

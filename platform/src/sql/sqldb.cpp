@@ -24,6 +24,9 @@ namespace platform {
 
 namespace sqlimpl {
 
+const char* const kBusyWriterText =
+    "数据库正被另一个用户或程序写入，等待超时；本次操作没有完成，所做的修改已全部撤销，请稍后再试。";
+
 // What the file or the disk under it answered, in the system's words: the
 // statement's work (its transaction's, when it ends in it) is taken back.
 const char* FileConditionText(int rc) {
@@ -57,6 +60,10 @@ int FileCondition(sqlite3* db, int rc) {
 void RaiseEngineError(sqlite3* db, int rc, std::string_view sql) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (msg.empty() || msg == "not an error") msg = sqlite3_errstr(rc);
+    // Another writer held the file longer than the busy timeout: the
+    // transaction this statement belongs to is taken back whole by its owner.
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw ESqlError(std::string(kBusyWriterText));
     if (const char* condition = FileConditionText(FileCondition(db, rc)))
         throw ESqlError(fmt::format("数据库操作失败：{}（{}）\nSQL: {}", condition, msg, SqlForMessage(sql)));
     throw ESqlError(fmt::format("数据库操作失败：{}\nSQL: {}", msg, SqlForMessage(sql)));
@@ -639,6 +646,7 @@ void TSqlDatabase::ExecScript(std::string_view sql) {
     if (rc != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) throw ESqlError(std::string(kBusyWriterText));
         if (const char* condition = FileConditionText(FileCondition(db_, rc)))
             throw ESqlError(fmt::format("数据库操作失败：{}（{}）\nSQL: {}", condition, msg, text));
         throw ESqlError(fmt::format("数据库操作失败：{}\nSQL: {}", msg, text));

@@ -44,7 +44,13 @@ inline constexpr platform::TQELTableDef kTables[] = {{&kHead, kHeadColumns}, {&k
 
 class BillFixture {
 public:
-    BillFixture() : tables_(kTables, 1), db(session.Database()), user(session.User()) {
+    BillFixture() : tables_(kTables, 1), db(session.Database()), user(session.User()) { Prepare(); }
+    // On a database of the test's own (a server's): the tables are made there.
+    explicit BillFixture(std::shared_ptr<platform::TSqlDatabase> on)
+        : tables_(kTables, 1), session((on->EnsureSchema(), on)), db(session.Database()), user(session.User()) {
+        Prepare();
+    }
+    void Prepare() {
         db->Execute("insert into Sys_OrgUnit (RwID, StdCode, StdName, PrntCode, LEVEL) values (1, '001', '本单位', '|1|', 1)");
         session.Login(platform::EncodeDate(2026, 3, 15), 1);
         store = &session.Local().Install<platform::TK8BillStoreService>();

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <chrono>
 #include <regex>
 #include <sstream>
@@ -252,6 +253,97 @@ TEST_F(TServed, TwentySessionsWorkWhileAQuestionIsAbandoned) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(SavedCodes(), expected);
     holder.Call("logout", json{{"discard", true}});
+}
+
+namespace {
+
+// Opens the latest stored sample bill (末张); answers the window.
+int OpenLatest(TPage& page) {
+    json st = page.Call("open", json{{"caption", "示例单据"}});
+    const int win = st.value("active", 0);
+    page.Call("event", json{{"win", win}, {"act", ActionId(st, "末张")}});
+    return win;
+}
+
+// Runs an action, answering its questions yes; answers the texts of the
+// other boxes it showed (each answered with its default).
+std::vector<std::string> Act(TPage& page, int win, const std::string& caption) {
+    json st = page.Call("state");
+    st = page.Call("event", json{{"win", win}, {"act", ActionId(st, caption)}});
+    std::vector<std::string> told;
+    for (int guard = 0; !st["dialog"].is_null() && guard < 5; ++guard) {
+        const json& d = st["dialog"];
+        int result = 0;
+        for (const auto& b : d["buttons"])
+            if (b.value("result", 0) == platform::mrYes || (result == 0 && b.value("default", false))) result = b.value("result", 0);
+        if (result != platform::mrYes) told.push_back(d.value("text", ""));
+        st = page.Call("answer", json{{"dialog", d.value("id", 0)}, {"result", result ? result : d["buttons"][0].value("result", 1)}});
+    }
+    return told;
+}
+
+// Changes the open bill's remark (修改 first).
+void SetRemark(TPage& page, int win, const std::string& remark) {
+    json st = page.Call("state");
+    st = page.Call("event", json{{"win", win}, {"act", ActionId(st, "修改")}});
+    page.Call("event", json{{"win", win}, {"ctl", BillViewId(st)}, {"ev", "billset"}, {"field", "Remark"}, {"value", remark}});
+}
+
+}  // namespace
+
+TEST_F(TServed, TwoPeopleOneBillTheFirstChangeWins) {
+    Serve({"zhang", "li"});
+    TPage a(http->Port()), b(http->Port());
+    ASSERT_TRUE(a.LogIn("zhang", "2025-03-01"));
+    ASSERT_TRUE(b.LogIn("li", "2025-03-01"));
+    auto& db = platform::CurrentUIContext().Database();
+    struct Case {
+        const char* Name;
+        std::function<void(int)> First;  // the first person's change, on the bill's window
+        const char* Second;              // the second person's action: 保存 or 删除
+        const char* Refusal;
+        const char* Stored;              // the bill's remark afterwards; "" when it is gone
+    };
+    const std::vector<Case> cases = {
+        {"save/save", [&](int win) { SetRemark(a, win, "甲改的"); Act(a, win, "保存"); }, "保存",
+         "单据“T0”已被其他用户修改，不能保存；请把修改记下，重新打开单据后再改。", "甲改的"},
+        {"save/delete", [&](int win) { SetRemark(a, win, "甲改的"); Act(a, win, "保存"); }, "删除",
+         "删除单据失败[单据“T1”已被其他用户修改，不能删除；请重新打开单据后再操作。]", "甲改的"},
+        // An audit is its service's update of the stored row.
+        {"audit/save", [&](int) { db.Execute("update BD_SampleHead set Remark = '已审核' where BillCode = 'T2'"); }, "保存",
+         "单据“T2”已被其他用户修改，不能保存；请把修改记下，重新打开单据后再改。", "已审核"},
+        {"audit/delete", [&](int) { db.Execute("update BD_SampleHead set Remark = '已审核' where BillCode = 'T3'"); }, "删除",
+         "删除单据失败[单据“T3”已被其他用户修改，不能删除；请重新打开单据后再操作。]", "已审核"},
+        {"delete/save", [&](int win) { Act(a, win, "删除"); }, "保存", "单据“T4”已被其他用户删除，不能保存。", ""},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.Name);
+        const std::string code = "T" + std::to_string(i);
+        const int made = NewBill(a, code);
+        Act(a, made, "保存");
+        a.Call("event", json{{"win", made}, {"ev", "close"}});
+        const int aWin = OpenLatest(a), bWin = OpenLatest(b);
+        const bool saves = std::string(c.Second) == "保存";
+        if (saves) SetRemark(b, bWin, "乙改的");
+        c.First(aWin);
+        const std::vector<std::string> told = Act(b, bWin, c.Second);
+        EXPECT_EQ(told, std::vector<std::string>{c.Refusal});
+        const platform::Variant stored = db.QueryValue("select Remark from BD_SampleHead where BillCode = ?", {platform::Variant(code)});
+        EXPECT_EQ(stored.IsNull() ? "" : stored.AsString(), c.Stored);
+        // The second person's edits stay on screen to copy or redo.
+        if (saves) {
+            EXPECT_NE(b.Call("state")["window"].value("html", "").find("乙改的"), std::string::npos);
+        }
+        for (TPage* p : {&a, &b}) {
+            const json st = p->Call("state");
+            for (const auto& w : st["windows"]) {
+                const json after = p->Call("event", json{{"win", w.value("id", 0)}, {"ev", "close"}});
+                if (!after["dialog"].is_null())
+                    p->Call("answer", json{{"dialog", after["dialog"].value("id", 0)}, {"result", platform::mrNo}});
+            }
+        }
+    }
 }
 
 TEST_F(TServed, IdleConnectionsHeldOpenKeepNoRequestWaiting) {

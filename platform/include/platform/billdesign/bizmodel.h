@@ -695,6 +695,14 @@ private:
     bool bracketRecorded_ = false;
     bool restoring_ = false;
     TBillLiquidateSource liquidateSource_;
+    // The stored row version of the bill as this model read it (or last
+    // saved it): what the store compares a save or delete against.
+    struct TReadVersion {
+        int32_t RowID = 0;
+        int64_t Version = 0;
+    } readVersion_;
+    void RememberStoredVersion(int32_t rowID);
+    std::vector<std::string> ReadVersionParams() const;
     class TBrowseFilters : public IBillBrowseFilter {
     public:
         int RegisterCaseFilter(TCaseFilter filter) override {

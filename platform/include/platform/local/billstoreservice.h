@@ -53,11 +53,13 @@ private:
     void Delete(TBillInputDataAccessJob& job);
     void ReadCodeRule(TBillCodeRuleReadJob& job);
     void EnsureLinkIndex(const TQELDBTableLabel& detail);
+    void EnsureVersionTrigger(const TQELDBTableLabel& master);
 
     int failMethod_ = -1;
     std::string failMessage_;
     int calls_[5] = {};
     std::set<uint32_t> indexed_;  // detail tables whose link column has its index
+    std::set<uint32_t> versioned_;  // head tables whose row version moves with every change
 };
 
 }  // namespace platform
