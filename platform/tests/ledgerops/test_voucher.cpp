@@ -103,6 +103,9 @@ TEST_F(VoucherTest, ProviderPacksFollowTheBillStructureAndTheObjectListIsBuiltOn
 
 TEST_F(VoucherTest, ControlsSendTheThingSymbolsAndFlagsToTheVoucherService) {
     TFakeService service(VoucherServiceID);
+    // The server takes the job; what the controls send is what is checked here.
+    service.Answer<TCreatePzJob>(cpmCreate, [](TCreatePzJob&) {});
+    service.Answer<TCreatePzJob>(cpmUnCreate, [](TCreatePzJob&) {});
     TCreatePzCtrl ctrl;
     TThingRecord thing;
     thing.Caption = "应收款单";
