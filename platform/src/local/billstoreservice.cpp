@@ -147,6 +147,10 @@ void TK8BillStoreService::EnsureVersionTrigger(const TQELDBTableLabel& master) {
     // table's trigger, so a person who read the bill before is refused.
     const std::string trigger = std::string(master.TableName()) + "_RwVrsn";
     if (Database().IsServer()) {
+        // Several processes saving their first bill at once: one makes the
+        // trigger, the others wait for it and find it made.
+        TSqlDatabase::Transaction tx(Database());
+        Database().QueryValue("select pg_advisory_xact_lock(80808082)", {});
         if (!Database().QueryValue("select 1 from pg_trigger where tgname = lower(?)", {Variant(trigger)}).IsNull()) return;
         // One statement each: the function's body is a single quoted text.
         Database().Execute(fmt::format(
@@ -155,6 +159,7 @@ void TK8BillStoreService::EnsureVersionTrigger(const TQELDBTableLabel& master) {
             trigger, v->Name()));
         Database().Execute(fmt::format("CREATE OR REPLACE TRIGGER {0} BEFORE UPDATE ON {1} FOR EACH ROW EXECUTE FUNCTION {0}_next()",
                                        trigger, master.TableName()));
+        tx.Commit();
         return;
     }
     if (!Database().QueryValue("select 1 from sqlite_master where type = 'trigger' and name = ?", {Variant(trigger)}).IsNull())
