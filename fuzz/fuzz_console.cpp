@@ -12,6 +12,7 @@
 // soak run of the console sent (k8shell_serve_soak --seeds).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -52,9 +53,16 @@ struct TConsoleUnderTest {
     const std::string& Session() {
         if (token.empty() || ++calls % 200 == 0) {
             if (!token.empty()) console->Call(token, "logout", json{{"discard", true}});
+            // The wrong passwords the login door was given slow this user
+            // down, as they should: its own login starts from none.
+            console->Users().ResetPassword(kUser, kPassword);
             const TReply r = console->Login(kUser, kPassword, "2025-03-01", "001");
             token = r.Status == 200 ? json::parse(r.Body).value("token", "") : "";
-            if (token.empty()) std::abort();
+            if (token.empty()) {
+                std::fprintf(stderr, "a fresh login was refused: %s (sessions: %zu)\n", r.Body.c_str(),
+                             console->SessionCount());
+                std::abort();
+            }
         }
         return token;
     }
@@ -96,15 +104,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The login request as the server takes it: checked, then its fields.
         if (body.is_discarded() || !body.is_object()) return 0;
         if (!CheckRequestBody(body).empty()) return 0;
-        Answered(c.console->Login(body.value("user", ""), body.value("password", ""), body.value("date", ""),
-                                  body.value("org", ""), "10.0.0." + std::to_string(size % 250)));
+        const TReply r = c.console->Login(body.value("user", ""), body.value("password", ""), body.value("date", ""),
+                                          body.value("org", ""), "10.0.0." + std::to_string(size % 250));
+        Answered(r);
+        // A login that got in is left as a person leaves: by logging out.
+        if (r.Status == 200) c.console->Call(json::parse(r.Body).value("token", ""), "logout", json{{"discard", true}});
         return 0;
     }
     static const char* ops[] = {"state", "menu", "open", "event", "answer", "rows", "download", "logout"};
     const std::string op = ops[(door - 3) % 8];
     if (body.is_discarded()) return 0;
     const std::string& token = c.Session();
-    Answered(c.console->Call(token, op, body));
-    if (op == "logout") c.token.clear();
+    const TReply r = c.console->Call(token, op, body);
+    Answered(r);
+    // A logout asked about unsaved bills leaves the session as it was.
+    if (op == "logout" && r.Status == 200) c.token.clear();
+    if (op == "logout" && r.Status != 200 && r.Status != 409 && r.Status != 503) std::abort();
     return 0;
 }

@@ -340,7 +340,13 @@ TConsoleHttp::TConsoleHttp(TWebConsole& console, const std::string& address, int
     });
     server.Post(R"(/api/(\w+))", [c](const httplib::Request& req, httplib::Response& res) {
         json body;
-        if (!ParseJsonBody(req, body, res)) return;
+        // A logout ends the session whatever its body holds.
+        if (req.matches[1] == "logout" && req.body.size() <= kMaxJsonBody) {
+            body = json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
+            if (body.is_discarded() || !body.is_object()) body = json::object();
+        } else if (!ParseJsonBody(req, body, res)) {
+            return;
+        }
         Send(res, c->Call(req.get_header_value("X-K8-Token"), req.matches[1], body));
     });
     server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
