@@ -20,6 +20,7 @@
 #include "platform/core/text.h"
 #include "platform/data/platformtables.h"
 #include "platform/data/tablelabel.h"
+#include "platform/sql/sqldb.h"
 #include "platform/data/uicontext.h"
 #include "platform/remote/request.h"
 #include "platform/screens/clientsession.h"
@@ -730,11 +731,25 @@ void TK8AssetDataImport::DoImport(TK8ImportSheet& sheet) {
     struct TDone {
         ~TDone() { platform::K8Progress("", platform::ppaClose); }
     } done;
+    // A sheet goes in whole or not at all: the earlier cards cleared, the
+    // cards saved (and their row identifiers taken) in one transaction, so a
+    // card that cannot be saved, or a process stopped in the middle, leaves
+    // the database as it was.
+    platform::TSqlDatabase::Transaction tx(context_.Database());
+    const bool firstClearing = firstClearing_;
+    auto giveUp = [&] {
+        firstClearing_ = firstClearing;
+        confirmIDs_.clear();
+    };
     if (ClearBeforeAdd && firstClearing_) ClearEarlierImports();
     confirmIDs_.clear();
     DoAudit(sheet, true, nullptr);
-    if (!sheet.Messages.empty()) return;
+    if (!sheet.Messages.empty()) return giveUp();
     DoAudit(sheet, false, &TK8AssetDataImport::OnAuditedImp);
+    if (!sheet.Messages.empty()) {
+        sheet.Messages.push_back({0, "导入没有完成：有资产卡片不能保存，本页的卡片都没有导入，数据未改动。", 0});
+        return giveUp();
+    }
     if (ConfirmAfterImport) {
         platform::K8Progress("正在入账清查数据，请稍候...", platform::ppaStep);
         if (!confirmIDs_.empty()) {
@@ -746,6 +761,7 @@ void TK8AssetDataImport::DoImport(TK8ImportSheet& sheet) {
         }
     }
     confirmIDs_.clear();
+    tx.Commit();
     sheet.Grid.SetRowCount(2);
     for (int c = 1; c < sheet.Grid.ColCount(); ++c) sheet.Grid.SetCells(c, 1, "");
     sheet.Rows.clear();

@@ -3,7 +3,7 @@
 // a bill's save, a month end, a batch import, the upgrade of an earlier
 // build's file.
 //
-//   k8shell_crash_safety <k8shell> <make_database> <source folder> [kills per step] [--postgresql | --with-import]
+//   k8shell_crash_safety <k8shell> <make_database> <source folder> [kills per step] [--postgresql]
 //
 // With --postgresql the bill's save runs on databases of the PostgreSQL
 // server named by K8_TEST_POSTGRES_URL (each copy made from the starting
@@ -531,9 +531,6 @@ int main(int argc, char** argv) {
     gMake = fs::absolute(argv[2]).string();
     gSource = fs::absolute(argv[3]).string();
     const int kills = argc > 4 ? std::atoi(argv[4]) : 50;
-    // --with-import adds the workbook import of asset cards (not yet whole:
-    // a stop in its middle leaves some cards; open work, so not in the suite).
-    const bool withImport = argc > 5 && std::string_view(argv[5]) == "--with-import";
     if (argc > 5 && std::string_view(argv[5]) == "--postgresql") {
         const char* url = std::getenv("K8_TEST_POSTGRES_URL");
         gServer = url ? url : "";
@@ -578,9 +575,29 @@ int main(int argc, char** argv) {
             DiskStep(save, start, saved, false);
         }
 
+        // A month end: payroll's two wage categories closed at once (both
+        // move to April, or neither).
+        if (!OnServer()) {
+            const fs::path payroll = gWork / "payroll.db";
+            {
+                TShellRun run = StartShell(payroll);
+                Feed(run,
+                     "setup payroll\nlogin 2026-03-15 001\nopen 工资类别\nexec 增加\nset EdtName 在职人员\nexec BtnOK\n"
+                     "exec 增加\nset EdtName 离休人员\nexec BtnOK\nclose\n",
+                     true);
+                std::string text;
+                const int status = Finish(run, text);
+                if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("准备工资数据库失败：\n" + text);
+            }
+            RunStep({"月末结账", "login 2026-03-15 001\nopen 月末结账\n",
+                     "exec 下一步(&N)\nsql select count(*) from Gz_GzLB where GzYear = 2026 and GzPeriod = 4\nexpect 2\n"},
+                    payroll, kills, random);
+            RemoveDatabase(payroll);
+        }
+
         // A batch import: the asset cards of a workbook (four cards, one of
         // them of quantity three split in three) imported at once.
-        if (!OnServer() && withImport) {
+        if (!OnServer()) {
             const std::vector<std::string> args = {"--set", "AppVer_ZCGL=1", "--set",
                                                    "ClientDataFolder=" + gSource + "/shell/tests/fixtures/asset_import"};
             const fs::path assets = gWork / "assets.db";
