@@ -36,6 +36,7 @@
 #include "platform/data/uicontext.h"
 #include "platform/remote/service.h"
 #include "platform/rightskit/authcert.h"
+#include "platform/rightskit/rightnames.h"
 #include "platform/platscreens.h"
 #include "platform/screens/consoleuser.h"
 #include "platform/screens/mainform.h"
@@ -815,7 +816,15 @@ std::string ReadScript(const std::string& path) {
 
 // ---------------------------------------------------------------- the shell
 
-TK8Shell::TK8Shell(std::ostream& out) : counted_(out.rdbuf()), out_(&counted_) { DefineCommands(); }
+TK8Shell::TK8Shell(std::ostream& out) : counted_(out.rdbuf()), out_(&counted_) {
+    DefineCommands();
+    // Rights are named by the menu entries they open.
+    platform::rightskit::SetRightNameSource([] {
+        std::vector<std::pair<int64_t, std::string>> named;
+        for (const auto& e : MenuEntries()) named.emplace_back(e.Info.RightID, e.Info.Caption);
+        return named;
+    });
+}
 
 TK8Shell::~TK8Shell() {
     // The windows of a session end with it: they hold the shell's services
@@ -824,6 +833,7 @@ TK8Shell::~TK8Shell() {
     if (user_ && &platform::CurrentUser() == user_.get()) platform::SetCurrentUser(nullptr);
     if (platform::ConsoleMainForm() == mainForm_.get()) platform::SetConsoleMainForm(nullptr);
     platform::SetSetupHintFinder(nullptr);  // it reads this shell's packages
+    platform::rightskit::SetRightNameSource(nullptr);
 }
 
 void TK8Shell::UseConsoleUser(std::istream& in) { UseUser(in, false); }

@@ -14,6 +14,7 @@
 #include "K8ShellPackages.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/rightskit/rightnames.h"
 #include "platform/data/uicontext.h"
 #include "platform/sql/sqldb.h"
 
@@ -85,7 +86,7 @@ namespace {
 std::string RightsText(const TUserInfo& u) {
     if (u.Administrator) return "全部（系统管理员）";
     std::string s;
-    for (int64_t r : u.Rights) s += (s.empty() ? "" : ",") + std::to_string(r);
+    for (int64_t r : u.Rights) s += (s.empty() ? "" : "，") + platform::rightskit::RightText(r);
     return s.empty() ? "无" : s;
 }
 
@@ -102,8 +103,9 @@ int UsersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.require_subcommand(1);
     std::string name, role, grantee;
     bool admin = false;
-    int64_t right = 0;
+    std::string right;
     auto* list = app.add_subcommand("list", "列出用户");
+    auto* rights = app.add_subcommand("rights", "列出可授予的权限（按界面和功能的名称）");
     auto* add = app.add_subcommand("add", "增加用户（密码从环境变量 K8_NEW_PASSWORD 或终端读入两次）");
     add->add_option("name", name, "用户名")->required();
     add->add_option("--role", role, "角色");
@@ -114,12 +116,12 @@ int UsersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
     enable->add_option("name", name, "用户名")->required();
     auto* reset = app.add_subcommand("reset", "重设用户的密码（从环境变量 K8_NEW_PASSWORD 或终端读入两次）");
     reset->add_option("name", name, "用户名")->required();
-    auto* grant = app.add_subcommand("grant", "把权限（编号）授予用户或角色");
+    auto* grant = app.add_subcommand("grant", "把权限授予用户或角色（权限按名称，如“组织机构·新增”，见 users rights）");
     grant->add_option("grantee", grantee, "用户名或角色")->required();
-    grant->add_option("right", right, "权限编号")->required();
+    grant->add_option("right", right, "权限的名称（或编号）")->required();
     auto* revoke = app.add_subcommand("revoke", "收回用户或角色的权限");
     revoke->add_option("grantee", grantee, "用户名或角色")->required();
-    revoke->add_option("right", right, "权限编号")->required();
+    revoke->add_option("right", right, "权限的名称（或编号）")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -149,6 +151,13 @@ int UsersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
             if (!who.Administrator)
                 throw EQELException("用户“" + who.Name + "”没有“系统管理员”权限，不能管理用户。");
         }
+        // The rights are named by the menu entries the modules register
+        // once logged in (the login is the operator's, as without --user).
+        if (rights->parsed() || grant->parsed() || revoke->parsed() || list->parsed()) try {
+                shell.Login("", "");
+            } catch (const std::exception&) {
+                // (without a unit the rights keep the names listed in the rights kit)
+            }
         if (list->parsed()) {
             for (const auto& u : users.List())
                 out << u.Name << "  " << (u.Disabled ? "停用" : "可用") << "  角色：" << (u.Role.empty() ? "无" : u.Role)
@@ -172,12 +181,16 @@ int UsersMain(int argc, char** argv, std::ostream& out, std::ostream& err) {
             users.Find(name);
             users.ResetPassword(name, NewPassword("K8_NEW_PASSWORD", name));
             out << "已重设用户“" << name << "”的密码。\n";
+        } else if (rights->parsed()) {
+            for (const auto& [id, named] : platform::rightskit::NamedRights()) out << named << "\n";
         } else if (grant->parsed()) {
-            users.Grant(grantee, right);
-            out << "已把权限 " << right << " 授予“" << grantee << "”。\n";
+            const int64_t id = platform::rightskit::FindRight(right);
+            users.Grant(grantee, id);
+            out << "已把权限“" << platform::rightskit::RightText(id) << "”授予“" << grantee << "”。\n";
         } else if (revoke->parsed()) {
-            users.Revoke(grantee, right);
-            out << "已收回“" << grantee << "”的权限 " << right << "。\n";
+            const int64_t id = platform::rightskit::FindRight(right);
+            users.Revoke(grantee, id);
+            out << "已收回“" << grantee << "”的权限“" << platform::rightskit::RightText(id) << "”。\n";
         }
     } catch (const std::exception& e) {
         err << "k8shell：" << e.what() << "\n";

@@ -1,6 +1,7 @@
 // The UI context: settings, rights, the login, SQL, base data and the log.
 
 #include "platform/data/uicontext.h"
+#include "platform/rightskit/rightnames.h"
 #include "platform/data/threadcontext.h"
 
 #include <fstream>
@@ -113,9 +114,10 @@ void TQELAthrztnProvider::Deny(int64_t resourceID) {
 }
 
 bool TQELAthrztnProvider::HasRight(int64_t athrztnID) const {
-    if (denied_.contains(athrztnID)) return false;
-    if (allowed_.contains(athrztnID)) return true;
-    return default_;
+    const bool has = !denied_.contains(athrztnID) && (allowed_.contains(athrztnID) || default_);
+    // A refusal the person may be told of names the right.
+    if (!has) rightskit::NoteRefusedRight(athrztnID);
+    return has;
 }
 
 // ---- TK8UIContext --------------------------------------------------------------------

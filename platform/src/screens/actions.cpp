@@ -3,6 +3,8 @@
 
 #include "platform/screens/controls.h"
 #include "platform/core/text.h"
+#include "platform/rightskit/rightnames.h"
+#include "platform/screens/frames.h"
 #include "screens/screens_internal.h"
 
 namespace platform {
@@ -154,6 +156,16 @@ bool TAction::Execute() {
     if (AutoCheck) SetChecked(!checked_);
     bool handled = false;
     TActionList* list = ActionList();
+    {
+        // The step is this function of this window, for a right it may lack.
+        std::string window;
+        for (TComponent* o = list ? list->Owner() : Owner(); o; o = o->Owner())
+            if (auto* c = dynamic_cast<TControl*>(o)) {
+                if (TForm* f = c->ParentForm()) window = f->Caption();
+                break;
+            }
+        rightskit::NameRightsStep(window, Caption());
+    }
     if (list && list->OnExecute) list->OnExecute(*this, handled);
     if (handled) return true;
     if (!OnExecute) return false;

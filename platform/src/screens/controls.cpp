@@ -8,6 +8,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
+#include "platform/rightskit/rightnames.h"
+#include "platform/screens/frames.h"
 #include "platform/screens/gridview.h"
 #include "screens/screens_internal.h"
 
@@ -555,7 +557,12 @@ void TButton::Click() {
         action_->Execute();
 }
 
-void TButton::UserClick() { Click(); }
+void TButton::UserClick() {
+    // The step is this button of this window, for a right it may lack.
+    const TForm* form = ParentForm();
+    rightskit::NameRightsStep(form ? form->Caption() : std::string(), Caption());
+    Click();
+}
 
 std::string TButton::DumpFacts() const {
     std::string s;

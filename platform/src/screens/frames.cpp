@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/core/text.h"
+#include "platform/rightskit/rightnames.h"
 #include "platform/data/uicontext.h"
 #include "screens/screens_internal.h"
 
@@ -109,6 +110,7 @@ TForm* ActiveForm() {
 bool InUserStep() { return screens::DeskState().StepDepth > 0; }
 
 void RunUserStep(const std::function<void()>& fn) {
+    if (screens::DeskState().StepDepth == 0) rightskit::BeginRightsStep();
     struct Depth {
         Depth() { ++screens::DeskState().StepDepth; }
         ~Depth() { --screens::DeskState().StepDepth; }
@@ -118,7 +120,10 @@ void RunUserStep(const std::function<void()>& fn) {
         Guarded(fn);
         AfterStep();
     }
-    if (screens::DeskState().StepDepth == 0) screens::ReleaseClosedWindows();
+    if (screens::DeskState().StepDepth == 0) {
+        screens::ReleaseClosedWindows();
+        rightskit::BeginRightsStep();  // nothing of the step is told after it
+    }
 }
 
 int DeliverFrameMessages() {

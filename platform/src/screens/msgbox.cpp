@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/text.h"
+#include "platform/rightskit/rightnames.h"
 
 namespace platform {
 
@@ -42,7 +43,7 @@ int Ask(const std::string& function, const std::string& text, const std::string&
     TMessageBoxInfo box;
     box.Type = type;
     box.Caption = caption;
-    box.Text = text;
+    box.Text = rightskit::NameRefusedRight(text);
     box.Buttons = buttons;
     box.DefaultResult = defaultResult;
     box.Function = function;

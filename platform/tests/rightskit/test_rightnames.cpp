@@ -1,0 +1,113 @@
+// Rights by the names a person reads: a refusal for a missing right names
+// the right (its listed name, else the window and function the person used,
+// with its number), a check outside a person's step is told to no one, and
+// the rights a person grants are chosen by their names.
+#include <gtest/gtest.h>
+
+#include "platform/core/errors.h"
+#include "platform/data/uicontext.h"
+#include "platform/rightskit/rightnames.h"
+#include "platform/screens/frames.h"
+#include "platform/screens/msgbox.h"
+#include "platform/testing/fixture.h"
+#include "platform/testing/scripteduser.h"
+
+namespace test_rightnames {
+
+using namespace platform;
+using namespace platform::rightskit;
+
+namespace {
+
+// A window whose functions check rights as the modules' screens do.
+class TRightsForm : public TForm {
+public:
+    TActionList Actions{this, "Actions"};
+    TAction Add{&Actions, "ActAdd", "新增(&N)"};
+    TAction Export{&Actions, "ActExport", "导出"};
+    TButton Undo{this, "BtnUndo", "反年结"};
+    TRightsForm() : TForm(nullptr, "TRightsForm", "年度结转") {
+        Add.OnExecute = [](TComponent&) {
+            if (!CurrentUIContext().HasResourceRight(0x30103)) K8MsgHint("没有当前操作的权限。");
+        };
+        Export.OnExecute = [](TComponent&) {
+            if (!CurrentUIContext().HasResourceRight(18437)) K8MsgHint("没有当前操作的权限！");
+        };
+        Undo.OnClick = [](TComponent&) {
+            if (!CurrentUIContext().HasResourceRight(20491)) RaiseMsgToUI("没有当前操作的权限。");
+        };
+    }
+};
+
+}  // namespace
+
+TEST(RightNames, ARefusalNamesTheRightThePersonLacks) {
+    platform::testing::TTestSession session;
+    auto& rights = session.Context().GetAthrztnProvider();
+    rights.SetDefault(false);
+    TRightsForm form;
+    auto& user = session.User();
+
+    user.ExpectHint("没有当前操作的权限。（缺少权限“组织机构·新增”）");
+    form.Execute("新增");
+    user.Verify();
+    user.ExpectHint("没有当前操作的权限！（缺少“年度结转·导出”的权限，编号 18437）");
+    form.Execute("导出");
+    user.Verify();
+    user.ExpectError("没有当前操作的权限。（缺少“年度结转·反年结”的权限，编号 20491）");
+    form.Execute("BtnUndo");
+    user.Verify();
+
+    // Granted: nothing to tell.
+    rights.Allow(0x30103);
+    form.Execute("新增");
+    user.Verify();
+
+    // A check outside a person's step (a screen choosing what to show)
+    // names nothing in a later message that speaks of rights.
+    EXPECT_FALSE(CurrentUIContext().HasResourceRight(18437));
+    user.ExpectHint("该单位不具备确认该操作权限！！");
+    K8MsgHint("该单位不具备确认该操作权限！！");
+    user.Verify();
+}
+
+TEST(RightNames, RightsAreChosenByTheirNames) {
+    struct Case {
+        const char* Text;
+        int64_t Right;
+    };
+    for (const Case& c : {Case{"组织机构·新增", 0x30103}, Case{"组织机构 新增", 0x30103}, Case{" 工资发放·确认 ", 13344},
+                          Case{"18437", 18437}, Case{"0x30103", 0x30103}}) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(FindRight(c.Text), c.Right);
+    }
+    struct Refused {
+        const char* Text;
+        const char* Words;
+    };
+    for (const Refused& c : {Refused{"组织机构·打印", "没有名为“组织机构·打印”的权限；k8shell users rights 列出各项权限。"},
+                             Refused{"数据上报", "没有名为“数据上报”的权限；是不是：组织机构·数据上报？"},
+                             Refused{"-5", "没有名为“-5”的权限；k8shell users rights 列出各项权限。"},
+                             Refused{"0x", "没有名为“0x”的权限；k8shell users rights 列出各项权限。"}}) {
+        SCOPED_TRACE(c.Text);
+        try {
+            FindRight(c.Text);
+            ADD_FAILURE() << "accepted";
+        } catch (const EQELException& e) {
+            EXPECT_EQ(std::string(e.what()), c.Words);
+        }
+    }
+    EXPECT_EQ(RightText(0x30105), "组织机构·保存");
+    EXPECT_EQ(RightText(99), "编号 99");
+
+    // The console's menu entries name the rights that open them; a name
+    // listed here keeps its right.
+    SetRightNameSource([] { return std::vector<std::pair<int64_t, std::string>>{{0x30101, "组织机构"}, {0x30103, "别名"}, {0, "无"}}; });
+    EXPECT_EQ(FindRight("组织机构"), 0x30101);
+    EXPECT_EQ(RightName(0x30103), "组织机构·新增");
+    EXPECT_THROW(FindRight("无"), EQELException);
+    SetRightNameSource(nullptr);
+    EXPECT_EQ(RightName(0x30101), "");
+}
+
+}  // namespace test_rightnames
