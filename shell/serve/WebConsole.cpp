@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -208,6 +209,25 @@ public:
     std::map<int, int> GridTops;
     std::vector<std::string> Notices;  // what navigating printed
     int Uploads = 0;
+    std::map<std::string, std::string> UploadNames;  // path in the folder -> the name the browser gave
+
+    // A text for the page: the session's folder is the server's business,
+    // so an uploaded file is named as the person named it, anything else
+    // there by its file name alone; a text of a library in English only
+    // becomes the system's words.
+    std::string ForPage(std::string text) {
+        for (const auto& [path, name] : UploadNames)
+            for (size_t at; (at = text.find(path)) != std::string::npos;) text.replace(at, path.size(), name);
+        if (Folder.Made()) {
+            const std::string folder = Folder.Path() + "/";
+            for (size_t at; (at = text.find(folder)) != std::string::npos;) text.erase(at, folder.size());
+            for (size_t at; (at = text.find(Folder.Path())) != std::string::npos;) text.replace(at, Folder.Path().size(), "会话文件夹");
+        }
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const bool words = std::any_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        if (ascii && words) return "操作没有完成：系统内部错误。";
+        return text;
+    }
 
     int GridTop(const platform::TComponent& gridOrList) override {
         auto it = GridTops.find(Id(gridOrList));
@@ -492,9 +512,21 @@ void TWebConsole::Flush(TSession& s) {
     p->Promise.set_value(std::move(p->Reply));
 }
 
+TReply TWebConsole::SessionGone(const std::string& token) const {
+    {
+        std::lock_guard lock(mutex_);
+        if (idleEnded_.count(token)) {
+            const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(limits_.IdleTimeout).count();
+            return Refused(401, minutes > 0 ? "会话空闲超过 " + std::to_string(minutes) + " 分钟，已经结束，未保存的修改没有保存；请重新登录。"
+                                            : std::string("会话空闲过久，已经结束，未保存的修改没有保存；请重新登录。"));
+        }
+    }
+    return Refused(401, "会话不存在或已结束，请重新登录。");
+}
+
 TReply TWebConsole::Submit(const std::string& token, std::function<void(TPending&)> work) {
     auto s = Find(token);
-    if (!s) return Refused(401, "会话不存在或已结束，请重新登录。");
+    if (!s) return SessionGone(token);
     auto p = std::make_shared<TPending>();
     auto answer = p->Promise.get_future();
     const bool queued = s->Push([this, p, session = s.get(), work = std::move(work)] {
@@ -515,7 +547,7 @@ TReply TWebConsole::Submit(const std::string& token, std::function<void(TPending
             else s.Notices.push_back(e.what());
         }
     });
-    if (!queued) return Refused(401, "会话不存在或已结束，请重新登录。");
+    if (!queued) return SessionGone(token);
     if (answer.wait_for(limits_.RequestWait) != std::future_status::ready)
         return Refused(503, "会话正忙（上一个请求还没有做完），请稍后再试。");
     return answer.get();
@@ -598,6 +630,7 @@ void TWebConsole::SessionLogin(TPending& p) {
         return;
     }
     p.Answer(JsonReply(200, json{{"token", s.Token},
+                                 {"idleSeconds", std::chrono::duration_cast<std::chrono::seconds>(limits_.IdleTimeout).count()},
                                  {"login",
                                   {{"date", platform::DateToStr(ctx.GetCurrLoginDate())},
                                    {"org", ctx.GetOrgCode()},
@@ -610,7 +643,10 @@ void TWebConsole::SessionLogin(TPending& p) {
 
 TReply TWebConsole::Call(const std::string& token, const std::string& op, const json& body) {
     if (token.empty()) return Refused(401, "请求没有会话令牌，请先登录。");
-    if (const std::string why = CheckRequestBody(body); !why.empty()) return Refused(400, why);
+    // A logout reads nothing but its "discard" flag: whatever else its body
+    // holds, the session ends (or is asked about its unsaved bills).
+    if (op != "logout")
+        if (const std::string why = CheckRequestBody(body); !why.empty()) return Refused(400, why);
     return Submit(token, [this, op, body](TPending& p) {
         if (op == "state") return;
         // A question or a modal window waits: the session's other windows
@@ -668,6 +704,7 @@ TReply TWebConsole::Upload(const std::string& token, const std::string& name, co
                 return;
             }
         }
+        s.UploadNames[path] = name;
         s.Dialog->Path = path;
         s.Dialog->Ok = true;
         s.Dialog->Answered = true;
@@ -677,7 +714,9 @@ TReply TWebConsole::Upload(const std::string& token, const std::string& name, co
 void TWebConsole::OpLogout(TPending& p, const json& body) {
     TSession& s = *p.Session;
     // Unsaved bills are asked about in the page before the session ends.
-    if (!body.value("discard", false)) {
+    const bool discard = body.is_object() && body.contains("discard") && body["discard"].is_boolean() &&
+                         body["discard"].get<bool>();
+    if (!discard) {
         json unsaved = json::array();
         for (auto& [number, f] : s.Windows)
             if (platform::TForm* form = s.Window(number); form && TK8Shell::HasUnsavedBills(*form))
@@ -709,6 +748,11 @@ void TWebConsole::EndIdleSessions() {
         std::lock_guard lock(mutex_);
         for (auto& [token, s] : sessions_)
             if (now - s->LastUse() > limits_.IdleTimeout) idle.push_back(s);
+        for (auto& s : idle) idleEnded_[s->Token] = now;
+        // The oldest are forgotten first.
+        while (idleEnded_.size() > 1000)
+            idleEnded_.erase(std::min_element(idleEnded_.begin(), idleEnded_.end(),
+                                              [](const auto& x, const auto& y) { return x.second < y.second; }));
     }
     for (auto& s : idle) EndSession(s);
 }
@@ -907,6 +951,11 @@ std::string TWebConsole::StateJson(TSession& s, const std::string& error) {
     }
     auto windowJson = [&](int number, platform::TForm& form) {
         TRendered r = RenderForm(form, s);
+        if (!s.UploadNames.empty() || s.Folder.Made()) {
+            // (a file name field shows the uploaded file by its own name)
+            for (const auto& [path, name] : s.UploadNames)
+                for (size_t at; (at = r.Html.find(path)) != std::string::npos;) r.Html.replace(at, path.size(), name);
+        }
         return json{{"id", number}, {"caption", form.Caption()}, {"html", r.Html}, {"placeholders", r.Placeholders}};
     };
     if (auto* ctx = platform::FindCurrentUIContext(); ctx && ctx->IsLoggedIn())
@@ -914,6 +963,13 @@ std::string TWebConsole::StateJson(TSession& s, const std::string& error) {
                       {"date", platform::DateToStr(ctx->GetCurrLoginDate())},
                       {"org", ctx->GetOrgCode()}};
     j["active"] = base;
+    // What the page warns of before the session ends idle: the time, and
+    // the windows whose bills would be given up.
+    j["idleSeconds"] = std::chrono::duration_cast<std::chrono::seconds>(limits_.IdleTimeout).count();
+    json unsaved = json::array();
+    for (auto& [number, f] : s.Windows)
+        if (platform::TForm* form = s.Window(number); form && TK8Shell::HasUnsavedBills(*form)) unsaved.push_back(form->Caption());
+    j["unsaved"] = unsaved;
     j["window"] = base ? windowJson(base, *s.Window(base)) : json(nullptr);
     j["modal"] = modal ? windowJson(modalNumber, *modal) : json(nullptr);
     if (s.Dialog && !s.Dialog->Answered) {
@@ -923,7 +979,7 @@ std::string TWebConsole::StateJson(TSession& s, const std::string& error) {
             const char* types[] = {"warning", "error", "information", "confirmation", "custom"};
             dj["type"] = types[std::min<int>(d.Box.Type, 4)];
             dj["caption"] = d.Box.Caption;
-            dj["text"] = d.Box.Text;
+            dj["text"] = s.ForPage(d.Box.Text);
             json buttons = json::array();
             for (platform::TMsgDlgButtons b : {platform::mbYes, platform::mbNo, platform::mbOK, platform::mbCancel,
                                                platform::mbAbort, platform::mbRetry, platform::mbIgnore})
@@ -950,9 +1006,11 @@ std::string TWebConsole::StateJson(TSession& s, const std::string& error) {
                              {"name", std::filesystem::path(s.Downloads[number]).filename().string()}});
     s.NewDownloads.clear();
     j["downloads"] = downloads;
-    if (!error.empty()) j["error"] = error;
+    if (!error.empty()) j["error"] = s.ForPage(error);
     if (!s.Notices.empty()) {
-        j["notices"] = s.Notices;
+        json notices = json::array();
+        for (const auto& n : s.Notices) notices.push_back(s.ForPage(n));
+        j["notices"] = notices;
         s.Notices.clear();
     }
     return j.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -153,6 +153,10 @@ private:
 
     mutable std::mutex mutex_;  // sessions_, stopping_, live_
     std::map<std::string, std::shared_ptr<TSession>> sessions_;
+    // Sessions the idle timer ended, so that their next request is told why (bounded).
+    std::map<std::string, std::chrono::steady_clock::time_point> idleEnded_;
+    // The refusal of a request whose session is gone.
+    TReply SessionGone(const std::string& token) const;
     bool stopping_ = false;
     int live_ = 0;  // session threads running
     std::condition_variable liveCv_;

@@ -23,8 +23,34 @@ async function api(op, body) {
   });
   let data;
   try { data = await r.json(); } catch (e) { data = { error: '主控台没有回答（' + r.status + '）。' }; }
-  if (r.status === 401) { endLocal(data.error); }
+  if (r.status === 401) { endLocal(data.error); } else if (K8.token) { idleFromNow(data); }
   return { status: r.status, data };
+}
+
+// ---- idle end ---------------------------------------------------------------
+// The console ends a session idle past its limit. A minute before (or at
+// four fifths of a short limit) the page asks whether to go on, naming the
+// windows whose unsaved bills would be given up; going on is a request
+// like any other, which starts the idle time again.
+
+function idleFromNow(data) {
+  if (data && typeof data.idleSeconds === 'number') K8.idleSeconds = data.idleSeconds;
+  if (data && Array.isArray(data.unsaved)) K8.unsaved = data.unsaved;
+  clearTimeout(K8.idleTimer);
+  if (!K8.idleSeconds) return;
+  const warnAfter = Math.max(K8.idleSeconds - 60, K8.idleSeconds * 0.8);
+  K8.idleTimer = setTimeout(idleWarn, warnAfter * 1000);
+}
+
+function idleWarn() {
+  if (!K8.token) return;
+  const left = Math.round(K8.idleSeconds - Math.max(K8.idleSeconds - 60, K8.idleSeconds * 0.8));
+  const unsaved = K8.unsaved || [];
+  const text = '已经很久没有操作，会话将在 ' + left + ' 秒后结束' +
+    (unsaved.length ? '，窗口' + unsaved.map((c) => '“' + c + '”').join('、') + '中未保存的单据将不会保存' : '') +
+    '。\n\n继续工作吗？';
+  // Answered too late, the request is told the session ended, and says so.
+  if (confirm(text)) queue(async () => { await api('state'); });
 }
 
 // Requests go one after another, in the order the person acted.
@@ -87,6 +113,7 @@ async function login(ev) {
   }
   K8.token = data.token;
   sessionStorage.setItem('k8token', K8.token);
+  idleFromNow(data);
   const l = data.login;
   sessionStorage.setItem('k8login', l.date + '，' + l.org + ' ' + l.orgName + (l.user ? '，' + l.user : ''));
   enter();

@@ -4,15 +4,21 @@
 // a wrong password, a disabled user, a date or unit that is none is refused
 // in the system's words; sessions are capped in all and per user; a
 // request body whose fields have the wrong type or a number out of range is
-// refused in the system's words before anything uses it.
+// refused in the system's words before anything uses it; a failed import
+// names the uploaded file as the person named it, never the server's path,
+// and a library's English text reaches the page as the system's words.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "K8Shell.h"
 #include "WebConsole.h"
+#include "platform/platscreens.h"
+#include "platform/screens/msgbox.h"
 
 namespace test_serve_console {
 
@@ -21,6 +27,32 @@ using namespace k8shell::serve;
 using json = nlohmann::json;
 
 namespace {
+
+// An import that cannot read the file it was given, and a check whose
+// library fails in English.
+class TImportFrame : public platform::TK8ClientBaseFrame {
+public:
+    K8_CLASS(TImportFrame, 0x7F1E0511);
+    platform::TActionList ActionList1{this, "ActionList1"};
+    platform::TAction ActImport{&ActionList1, "ActImport", "导入"};
+    platform::TAction ActCheck{&ActionList1, "ActCheck", "检查"};
+    TImportFrame() {
+        SetCaption("导入窗口");
+        ActImport.OnExecute = [](platform::TComponent&) {
+            platform::TOpenDialog dialog;
+            dialog.Filter = "Excel文件 (*.xls)|*.xls";
+            if (dialog.Execute()) platform::RaiseMsgToUI("文件“" + dialog.FileName + "”不是有效的工作簿。");
+        };
+        ActCheck.OnExecute = [](platform::TComponent&) { throw std::runtime_error("basic_ios::clear: iostream error"); };
+    }
+};
+
+int ActionNumber(const json& state, const std::string& caption) {
+    std::smatch m;
+    const std::string html = state["window"].is_null() ? "" : state["window"].value("html", "");
+    if (!std::regex_search(html, m, std::regex("data-act=\"(\\d+)\"[^>]*>" + caption + "</button>"))) return 0;
+    return std::stoi(m[1]);
+}
 
 struct TConsoleFixture : ::testing::Test {
     std::ostringstream said;
@@ -50,6 +82,8 @@ struct TConsoleFixture : ::testing::Test {
 
 }  // namespace
 
+K8_REGISTER_FRAMES(TImportFrame);
+
 TEST_F(TConsoleFixture, TokenIsCheckedOnEveryRequestAndEndsWithLogout) {
     Open(std::chrono::seconds(600));
     const std::string a = Token(), b = Token();
@@ -68,13 +102,42 @@ TEST_F(TConsoleFixture, TokenIsCheckedOnEveryRequestAndEndsWithLogout) {
     EXPECT_EQ(console->SessionCount(), 1u);
 }
 
+// Whatever a logout's body holds, the session ends, and the user's next
+// logins are never refused for sessions that ended: three rounds of the
+// per-user cap, each logged out with another body.
+TEST_F(TConsoleFixture, LogoutEndsTheSessionWhateverItsBody) {
+    Open(std::chrono::seconds(600));
+    const json bodies[] = {json::object(), json{{"discard", "yes"}}, json{{"discard", 1}}, json{{"discard", nullptr}},
+                           json::array(), json(nullptr), json("logout"), json{{"discard", false}, {"win", "x"}},
+                           json{{"win", 1e10}}};
+    for (int round = 0; round < 3; ++round)
+        for (const json& body : bodies) {
+            SCOPED_TRACE(body.dump());
+            const std::string a = Token();
+            ASSERT_FALSE(a.empty());
+            const TReply r = console->Call(a, "logout", body);
+            EXPECT_EQ(r.Status, 200) << r.Body;
+            EXPECT_EQ(console->Call(a, "state", json::object()).Status, 401);
+            EXPECT_EQ(console->SessionCount(), 0u);
+        }
+}
+
+// A session idle past its limit ends; the page knows the limit beforehand
+// (to ask in time), and the next request is told why the session is gone.
 TEST_F(TConsoleFixture, IdleSessionEnds) {
     Open(std::chrono::seconds(1));
     const std::string a = Token();
-    EXPECT_EQ(console->Call(a, "state", json::object()).Status, 200);
+    const TReply st = console->Call(a, "state", json::object());
+    EXPECT_EQ(st.Status, 200);
+    EXPECT_EQ(json::parse(st.Body).value("idleSeconds", 0), 1);
+    EXPECT_TRUE(json::parse(st.Body)["unsaved"].empty());
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    EXPECT_EQ(console->Call(a, "state", json::object()).Status, 401);
+    const TReply gone = console->Call(a, "state", json::object());
+    EXPECT_EQ(gone.Status, 401);
+    EXPECT_EQ(json::parse(gone.Body).value("error", ""), "会话空闲过久，已经结束，未保存的修改没有保存；请重新登录。");
     EXPECT_EQ(console->SessionCount(), 0u);
+    EXPECT_EQ(json::parse(console->Call(std::string(64, '1'), "state", json::object()).Body).value("error", ""),
+              "会话不存在或已结束，请重新登录。");
 }
 
 TEST_F(TConsoleFixture, LoginWithADateOrUnitThatIsNoneIsRefused) {
@@ -155,6 +218,25 @@ TEST_F(TConsoleFixture, ABodyWithAWrongTypeOrANumberOutOfRangeIsRefusedInTheSyst
     }
     EXPECT_EQ(console->Call(a, "event", json{{"win", 1e3}, {"ev", "activate"}}).Status, 403);  // a whole number: checked as such
     EXPECT_EQ(console->Call(a, "state", json::object()).Status, 200);
+}
+
+TEST_F(TConsoleFixture, AFailedImportNamesTheFileAsThePersonNamedItInTheSystemsWords) {
+    Open(std::chrono::seconds(600));
+    const std::string a = Token();
+    json st = json::parse(console->Call(a, "open", json{{"caption", "0x7F1E0511"}}).Body);
+    const int win = st.value("active", 0);
+    ASSERT_GT(win, 0) << st.dump();
+    st = json::parse(console->Call(a, "event", json{{"win", win}, {"act", ActionNumber(st, "导入")}}).Body);
+    ASSERT_EQ(st["dialog"].value("kind", ""), "open") << st.dump();
+    st = json::parse(console->Upload(a, "我的清单.xls", "not a workbook").Body);
+    ASSERT_FALSE(st["dialog"].is_null()) << st.dump();
+    EXPECT_EQ(st["dialog"].value("text", ""), "文件“我的清单.xls”不是有效的工作簿。");
+    EXPECT_EQ(st.dump().find("upload-"), std::string::npos) << st.dump();
+    EXPECT_EQ(st.dump().find("/tmp"), std::string::npos) << st.dump();
+    st = json::parse(console->Call(a, "answer", json{{"dialog", st["dialog"].value("id", 0)}, {"result", 1}}).Body);
+    st = json::parse(console->Call(a, "event", json{{"win", win}, {"act", ActionNumber(st, "检查")}}).Body);
+    ASSERT_FALSE(st["dialog"].is_null()) << st.dump();
+    EXPECT_EQ(st["dialog"].value("text", ""), "操作没有完成：系统内部错误。");
 }
 
 }  // namespace test_serve_console
