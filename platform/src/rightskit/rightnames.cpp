@@ -62,10 +62,12 @@ std::vector<std::pair<int64_t, std::string>> NamedRights() {
         source = g_rightSource;
     }
     if (!source) return all;
-    for (auto& [id, name] : source()) {
-        if (id <= 0 || name.empty()) continue;
-        const bool known = std::any_of(all.begin(), all.end(), [&](const auto& r) { return r.first == id || r.second == name; });
-        if (!known) all.emplace_back(id, std::move(name));
+    for (auto& entry : source()) {
+        if (entry.first <= 0 || entry.second.empty()) continue;
+        const bool known = std::any_of(all.begin(), all.end(), [&entry](const auto& r) {
+            return r.first == entry.first || r.second == entry.second;
+        });
+        if (!known) all.push_back(std::move(entry));
     }
     return all;
 }
