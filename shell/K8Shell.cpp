@@ -616,7 +616,10 @@ public:
     TShellUser(std::istream& in, std::ostream& out, const TCountingBuf& counted, bool stopOnError, std::string& shown)
         : TConsoleUser(in, out), in_(in), out_(out), counted_(counted), stopOnError_(stopOnError), shown_(shown) {}
 
-    int MessageBox(const platform::TMessageBoxInfo& box) override {
+    int MessageBox(const platform::TMessageBoxInfo& shownBox) override {
+        // A refusal for a missing right names the right.
+        platform::TMessageBoxInfo box = shownBox;
+        box.Text = platform::rightskit::NameRefusedRight(box.Text);
         const std::string line = "[" + box.Caption + "] " + box.Text + "\n";
         shown_ += line;
         ++BoxesShown;

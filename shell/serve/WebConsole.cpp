@@ -24,6 +24,7 @@
 #include "platform/screens/framemgr.h"
 #include "platform/screens/frames.h"
 #include "platform/screens/consoleatoms.h"
+#include "platform/rightskit/rightnames.h"
 #include "platform/rightskit/users.h"
 #include "platform/screens/gridview.h"
 #include "platform/screens/menus.h"
@@ -272,6 +273,7 @@ public:
         if (Gone()) return Fallback(box);
         auto& d = Open("box");
         d.Box = box;
+        d.Box.Text = platform::rightskit::NameRefusedRight(box.Text);  // a missing right by its name
         Wait();
         const bool answered = s_.Dialog && s_.Dialog->Answered;
         const int result = answered ? s_.Dialog->Result : Fallback(box);

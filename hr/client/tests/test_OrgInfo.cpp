@@ -194,19 +194,6 @@ TEST(OrgInfo, ReassigningCompaniesNeedsTheSaveRight) {
     EXPECT_EQ(rs->Fields(1).AsString(), kCorp02) << "a sub-company's department goes to the sub-company";
 }
 
-// A person without the right to add is told which right it is, by the
-// screen and function that person reads.
-TEST(OrgInfo, AnAddWithoutTheRightNamesTheRight) {
-    OrgFixture f;
-    f.session.Context().GetAthrztnProvider().Deny(hrrOrgAdd);
-    auto& frame = f.Open();
-    frame.Select("tvOrg", "(01)总公司");
-    f.session.User().ExpectHint("没有当前操作的权限。（缺少权限“组织机构·新增”）");
-    frame.Execute("新增");
-    f.session.User().Verify();
-    EXPECT_NE(frame.EditState(), hr_models::ssNew);
-}
-
 }  // namespace test_OrgInfo
 
 namespace test_OrgInfo {

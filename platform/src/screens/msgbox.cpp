@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "platform/core/text.h"
-#include "platform/rightskit/rightnames.h"
 
 namespace platform {
 
@@ -43,7 +42,7 @@ int Ask(const std::string& function, const std::string& text, const std::string&
     TMessageBoxInfo box;
     box.Type = type;
     box.Caption = caption;
-    box.Text = rightskit::NameRefusedRight(text);
+    box.Text = text;
     box.Buttons = buttons;
     box.DefaultResult = defaultResult;
     box.Function = function;
