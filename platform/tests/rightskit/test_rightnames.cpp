@@ -10,6 +10,7 @@
 #include "platform/screens/frames.h"
 #include "platform/screens/msgbox.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 #include "platform/testing/fixture.h"
@@ -52,17 +53,20 @@ TEST(RightNames, ARefusalNamesTheRightThePersonLacks) {
     TRightsForm form;
     struct Case {
         const char* Step;
+        std::function<void()> Do;
         std::vector<std::string> Told;
     };
     const Case cases[] = {
-        {"新增", {"没有当前操作的权限。（缺少权限“组织机构·新增”）", "权限已检查"}},
-        {"导出", {"没有当前操作的权限！（缺少“年度结转·导出”的权限，编号 18437）", "权限已检查"}},
-        {"BtnUndo", {"没有当前操作的权限。（缺少“年度结转·反年结”的权限，编号 20491）", "权限已检查"}},
+        {"新增", [&] { form.Execute("新增"); }, {"没有当前操作的权限。（缺少权限“组织机构·新增”）", "权限已检查"}},
+        {"导出", [&] { form.Execute("导出"); }, {"没有当前操作的权限！（缺少“年度结转·导出”的权限，编号 18437）", "权限已检查"}},
+        // a button clicked (as the browser's page clicks it)
+        {"反年结", [&] { RunUserStep([&] { form.Undo.UserClick(); }); },
+         {"没有当前操作的权限。（缺少“年度结转·反年结”的权限，编号 20491）", "权限已检查"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Step);
         form.Told.clear();
-        form.Execute(c.Step);
+        c.Do();
         EXPECT_EQ(form.Told, c.Told);
     }
     // Granted: nothing to tell.
