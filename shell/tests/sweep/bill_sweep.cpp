@@ -28,6 +28,7 @@
 #include "WebRender.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/formkit.h"
 #include "platform/screens/framemgr.h"
@@ -37,63 +38,32 @@
 
 namespace {
 
-// Formats that fail today, by bill name, with the stage where they stop
-// (base data the sweep cannot give them, a model's own checks, lines found
-// through a screen's expression, assist rows not yet stored); the modules'
-// own work empties the list.
+// Formats that fail today, by bill name, with the stage where they stop and
+// why; the modules' own work empties the list.
 const std::set<std::string> kKnownFailures = {
-    "基本支出预算",  // 重新打开
-    "预算拆分录入",  // 打开
-    "行业调控资金指标录入",  // 保存
-    "财政对账表",  // 增行
-    "人事基本信息",  // 保存
-    "收款单",  // 保存
-    "采购单",  // 修改
-    "验收单",  // 修改
-    "采购发票",  // 修改
-    "退货单",  // 修改后保存
-    "无定单收货",  // 保存
-    "采购入库单",  // 保存
-    "领用退库入库单",  // 保存
-    "盘盈入库单",  // 保存
-    "调拨入库单",  // 保存
-    "库存初始单",  // 保存
-    "金额调整单",  // 保存
-    "实地库入库单",  // 保存
-    "销售退库单",  // 保存
-    "半成品入库单",  // 保存
-    "原材料退库单",  // 保存
-    "领用出库单",  // 保存
-    "盘亏出库单",  // 保存
-    "调拨出库单",  // 保存
-    "退货出库单",  // 保存
-    "仓库报损单",  // 保存
-    "实地库耗用单",  // 保存
-    "实地库退大库单",  // 保存
-    "销售出库单",  // 保存
-    "原材料出库单",  // 保存
-    "半成品出库单",  // 保存
-    "销售订单(内部使用)",  // 重新打开
-    "销售合同(内部使用)",  // 重新打开
-    "销售退货单",  // 修改
-    "销售合同",  // 重新打开
-    "销售代销单",  // 修改
-    "销售代销退回",  // 修改
-    "销售报价单",  // 修改
-    "仓库调拨单",  // 保存
-    "部门申领单",  // 保存
-    "销售代销入库单",  // 保存
-    "销售代销出库单",  // 保存
-    "期初应付款单",  // 新增
-    "付款单",  // 保存
-    "预付款单",  // 保存
-    "直接支付申请",  // 重新打开
-    "直接支付银行回单",  // 重新打开
-    "直接支付汇总单",  // 重新打开
-    "范围划分编制",  // 增行
-    "付款申请",  // 保存
-    "应付款单(其他)",  // 新增
-    "预付冲应付款单",  // 新增
+    "基本支出预算",  // 重新打开：修改日期 written by the service after the save
+    "预算拆分录入",  // 打开：needs the right to split budgets
+    "行业调控资金指标录入",  // 保存：the units' amounts exceed the total
+    "财政对账表",  // 增行：lines come from the reconciliation, not typed
+    "人事基本信息",  // 保存：an identity-card number of the right length
+    "收款单",  // 保存：汇率 not defaulted
+    "退货单",  // 修改后保存：its lines are gone after 修改
+    "盘盈入库单",  // 修改：audited at its save
+    "调拨入库单",  // 修改：audited at its save
+    "盘亏出库单",  // 修改：audited at its save
+    "调拨出库单",  // 修改：audited at its save
+    "半成品出库单",  // 修改：audited at its save
+    "销售代销出库单",  // 修改：audited at its save
+    "期初应付款单",  // 新增：no period-set row of the module on a fresh database
+    "付款单",  // 保存：预付科目
+    "预付款单",  // 保存：预付科目
+    "直接支付申请",  // 删除：the application's own delete leaves its head
+    "直接支付银行回单",  // 修改后重新打开：lines of other applications
+    "直接支付汇总单",  // 修改后重新打开：lines of other applications
+    "范围划分编制",  // 增行：lines come from the division, not typed
+    "付款申请",  // 保存：the contract's terms
+    "应付款单(其他)",  // 新增：made from other bills only
+    "预付冲应付款单",  // 新增：made by matching only
 };
 
 // The person in front of the sweep: what the bill says is kept to tell why
@@ -158,6 +128,7 @@ public:
     // Sweeps one format; throws ESweepFailure naming the stage.
     void Run(const TSweepFormat& f) {
         format_ = f;
+        Stages.clear();
         Open(0);
         platform::TBizModel& m = Model();
         if (!m.IsEditing()) Act("新增");
@@ -175,8 +146,12 @@ public:
         Compare("重新打开", saved, Picture(Model()));
         CheckForm("保存的单据");
 
-        // Changed, saved and reopened.
+        // Changed, saved and reopened; a bill that offers no change (a
+        // purchase invoice cannot be changed once saved) goes on to the delete.
         platform::TBizModel& again = Model();
+        if (!HasAction("修改")) {
+            Stages.push_back("无修改");
+        } else {
         Act("修改");
         if (!again.IsEditing()) Fail("修改", "单据没有进入修改状态");
         const std::string changed = Change(again);
@@ -187,8 +162,14 @@ public:
         Close();
         Open(id);
         Compare("修改后重新打开", resaved, Picture(Model()));
+        }
 
-        // Deleted: no row of it anywhere.
+        // Deleted: no row of it anywhere (a bill that offers no delete stays).
+        if (!HasAction("删除")) {
+            Stages.push_back("无删除");
+            Close();
+            return;
+        }
         Act("删除");
         if (Model().LoadedRowID() == id) Fail("删除", "单据仍然装着");
         Close();
@@ -207,6 +188,9 @@ public:
             if (left) Fail("删除", fmt::format("表 {} 还有 {} 行", label.TableName(), left));
         }
     }
+
+    // The stages a format does not offer, for the report.
+    std::vector<std::string> Stages;
 
     void CloseAll() {
         try {
@@ -262,6 +246,13 @@ private:
             Fail("关闭", e.what());
         }
         frame_ = nullptr;
+    }
+
+    // Whether the bill's window offers an action of that caption.
+    bool HasAction(const std::string& caption) {
+        platform::TForm* form = frame_ ? frame_->ParentForm() : nullptr;
+        if (form) return form->FindAction(caption) != nullptr;
+        return frame_ && frame_->FindAction(caption) != nullptr;
     }
 
     // Runs the bill's action of that caption (the bills of some modules
@@ -345,6 +336,54 @@ private:
         }
         platform::TQELRowInserter(db, label).InsertReadingDefaults(*row);
         provider.Reload();
+    }
+
+public:
+    // The base data a store keeper keeps before entering stock bills: a
+    // warehouse of each kind the bills keep goods in (大库, 实地库, 半成品库),
+    // and in each a goods kept there (ABC class A) with its unit.
+    static void KeepStockBaseData() {
+        platform::TSqlDatabase& db = platform::CurrentUIContext().Database();
+        EnsureBaseRow(platform::tbl_MeasureUnit);
+        const platform::Variant unit =
+            db.QueryValue(fmt::format("select min(RwID) from {}", platform::TableLabelByID(platform::tbl_MeasureUnit).TableName()));
+        const platform::TQELDBTableLabel& stores = platform::TableLabelByID(platform::tbl_Store);
+        const platform::TQELDBTableLabel& goods = platform::TableLabelByID(platform::tbl_Goods);
+        for (int kind = 0; kind < 3; ++kind) {
+            const std::string code = fmt::format("0{}", kind + 1);
+            const int32_t store = AddBaseRow(stores, code, fmt::format("{}号仓库", kind + 1), {{kStoreKindColumn, platform::Variant(kind)}});
+            AddBaseRow(goods, code, fmt::format("{}号仓库的物品", kind + 1),
+                       {{platform::wpStore, platform::Variant(store)},
+                        {platform::wpABCClass, platform::Variant(std::string("A"))},
+                        {platform::wpUnit, unit}});
+        }
+        platform::CurrentUIContext().GetBaseDataProvider(platform::tbl_Store).Reload();
+        platform::CurrentUIContext().GetBaseDataProvider(platform::tbl_Goods).Reload();
+    }
+
+private:
+    static constexpr int16_t kStoreKindColumn = 33;
+
+    // Adds a row of a base-data list as a person keeps it: its code and
+    // name, in use and selectable, the values given; answers its row ID.
+    static int32_t AddBaseRow(const platform::TQELDBTableLabel& label, const std::string& code, const std::string& name,
+                              const std::vector<std::pair<int16_t, platform::Variant>>& values) {
+        platform::TSqlDatabase& db = platform::CurrentUIContext().Database();
+        auto row = label.CreateEmptyCacheItem();
+        const int32_t id = label.NewRowID(db);
+        for (const platform::TQELDBColumnLabel& c : label.GetColumns()) {
+            const std::string lower = platform::LowerCase(c.Name());
+            if (c.ColumnID() == platform::bcRwID) row->SetValue(c.Index(), platform::Variant(id));
+            else if (c.ColumnID() == platform::bcCode) row->SetValue(c.Index(), platform::Variant(code));
+            else if (c.ColumnID() == platform::bcName) row->SetValue(c.Index(), platform::Variant(name));
+            else if (lower == "level" || lower == "isselectable" || lower == "startflag" || lower == "ismx" ||
+                     lower == "isdetail")
+                row->SetValue(c.Index(), platform::Variant(int32_t(1)));
+        }
+        for (const auto& [column, value] : values)
+            if (const platform::TQELDBColumnLabel* c = label.FindColumnLabel(column)) row->SetValue(c->Index(), value);
+        platform::TQELRowInserter(db, label).InsertReadingDefaults(*row);
+        return id;
     }
 
     // A lookup on the field: the first row offered that is not a category.
@@ -483,7 +522,27 @@ private:
             platform::RunUserStep([&] { taken = cs.SetValueText("改后"); });
             if (taken) return "改后";
         }
-        Fail("修改", "表头没有可以修改的文字字段");
+        // A bill without a free text in its head: a line's quantity (or
+        // another number a person types on the line) is changed instead.
+        if (format_.Detail && m.BillDataObj().DetailLabel() && m.BillDataObj().DetailCount() > 0) {
+            platform::TK8CtrlColumnSets& lines = m.GetDetailCtrlColumnSets();
+            platform::RunUserStep([&] { lines.LocateIndex(0); });
+            for (int pass = 0; pass < 2; ++pass)
+                for (int i = 0; i < lines.Count(); ++i) {
+                    platform::TK8CtrlColumnSet& cs = lines.Items(i);
+                    if (!Editable(cs) || cs.RefTableID() || cs.IsPickList()) continue;
+                    if (cs.DataType() != platform::dtFloat && cs.DataType() != platform::dtCurrency) continue;
+                    if (pass == 0 && cs.ColumnLabel().Caption() != std::string("数量")) continue;
+                    bool taken = false;
+                    try {
+                        platform::RunUserStep([&] { taken = cs.SetValueText("7.25"); });
+                    } catch (const std::exception&) {
+                        continue;
+                    }
+                    if (taken) return "= 7.25";
+                }
+        }
+        Fail("修改", "表头没有可以修改的文字字段，明细也没有可以修改的数");
     }
 
     // Every stored value of the bill: head, lines and assist rows, one per line.
@@ -544,6 +603,7 @@ int main(int argc, char** argv) {
         shell.OpenDatabase(":memory:");
         shell.Login("", "");
         shell.Execute("setup all");
+        TBillSweep::KeepStockBaseData();
         auto rs = platform::CurrentUIContext().Database().Query(
             "select RwID, BillName, MasterTableID, DetialTableID, AssistTableID from jc_billformat order by RwID");
         for (rs->First(); !rs->Eof(); rs->Next())
@@ -554,7 +614,7 @@ int main(int argc, char** argv) {
         std::cerr << "准备失败：" << e.what() << "\n" << said.str();
         return 2;
     }
-    int failed = 0, known = 0, fixed = 0;
+    int failed = 0, known = 0, fixed = 0, partial = 0;
     TBillSweep sweep(user);
     for (const auto& f : formats) {
         std::string error;
@@ -567,6 +627,12 @@ int main(int argc, char** argv) {
         const std::string name = fmt::format("{} {}", f.ID, f.Name);
         const bool isKnown = kKnownFailures.count(f.Name) > 0;
         if (error.empty()) {
+            if (!sweep.Stages.empty()) {
+                ++partial;
+                std::string stages;
+                for (const auto& st : sweep.Stages) stages += (stages.empty() ? "" : "、") + st;
+                std::cout << "通过它有的各步（" << stages << "）：" << name << "\n";
+            }
             if (isKnown) {
                 ++fixed;
                 std::cout << "已能通过（可从已知失败中去掉）：" << name << "\n";
@@ -582,8 +648,8 @@ int main(int argc, char** argv) {
         }
     }
     platform::SetCurrentUser(nullptr);
-    std::cout << "单据格式 " << formats.size() << " 个：" << formats.size() - size_t(failed + known) << " 个通过，"
-              << failed << " 个失败，" << known << " 个已知失败";
+    std::cout << "单据格式 " << formats.size() << " 个：" << formats.size() - size_t(failed + known) << " 个通过（其中 "
+              << partial << " 个没有修改或删除这一步），" << failed << " 个失败，" << known << " 个已知失败";
     if (fixed) std::cout << "，" << fixed << " 个已知失败已能通过";
     std::cout << "\n";
     return failed ? 1 : 0;
