@@ -26,6 +26,7 @@
 #include "K8Shell.h"
 #include "K8ShellPackages.h"
 #include "WebRender.h"
+#include "sweep_basedata.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/platformtables.h"
@@ -48,18 +49,9 @@ const std::set<std::string> kKnownFailures = {
     "人事基本信息",  // 保存：an identity-card number of the right length
     "收款单",  // 保存：汇率 not defaulted
     "退货单",  // 修改后保存：its lines are gone after 修改
-    "盘盈入库单",  // 修改：audited at its save
-    "调拨入库单",  // 修改：audited at its save
-    "盘亏出库单",  // 修改：audited at its save
-    "调拨出库单",  // 修改：audited at its save
-    "半成品出库单",  // 修改：audited at its save
-    "销售代销出库单",  // 修改：audited at its save
     "期初应付款单",  // 新增：no period-set row of the module on a fresh database
     "付款单",  // 保存：预付科目
     "预付款单",  // 保存：预付科目
-    "直接支付申请",  // 删除：the application's own delete leaves its head
-    "直接支付银行回单",  // 修改后重新打开：lines of other applications
-    "直接支付汇总单",  // 修改后重新打开：lines of other applications
     "范围划分编制",  // 增行：lines come from the division, not typed
     "付款申请",  // 保存：the contract's terms
     "应付款单(其他)",  // 新增：made from other bills only
@@ -153,6 +145,11 @@ public:
             Stages.push_back("无修改");
         } else {
         Act("修改");
+        if (!again.IsEditing() && SaidAudited()) {
+            // A bill audited at its save (a stock-taking gain) is not changed
+            // any more, and says so.
+            Stages.push_back("保存即审核，不能修改");
+        } else {
         if (!again.IsEditing()) Fail("修改", "单据没有进入修改状态");
         const std::string changed = Change(again);
         Act("保存");
@@ -163,6 +160,7 @@ public:
         Open(id);
         Compare("修改后重新打开", resaved, Picture(Model()));
         }
+        }
 
         // Deleted: no row of it anywhere (a bill that offers no delete stays).
         if (!HasAction("删除")) {
@@ -171,6 +169,11 @@ public:
             return;
         }
         Act("删除");
+        if (Model().LoadedRowID() == id && SaidAudited()) {
+            Stages.push_back("已审核，不能删除");
+            Close();
+            return;
+        }
         if (Model().LoadedRowID() == id) Fail("删除", "单据仍然装着");
         Close();
         for (uint32_t table : {f.Master, f.Detail, f.Assist}) {
@@ -246,6 +249,13 @@ private:
             Fail("关闭", e.what());
         }
         frame_ = nullptr;
+    }
+
+    // Whether the bill refused the last step because it is audited.
+    bool SaidAudited() const {
+        for (const auto& said : user_.Said)
+            if (said.find("已经审核") != std::string::npos || said.find("已审核") != std::string::npos) return true;
+        return false;
     }
 
     // Whether the bill's window offers an action of that caption.
@@ -336,54 +346,6 @@ private:
         }
         platform::TQELRowInserter(db, label).InsertReadingDefaults(*row);
         provider.Reload();
-    }
-
-public:
-    // The base data a store keeper keeps before entering stock bills: a
-    // warehouse of each kind the bills keep goods in (大库, 实地库, 半成品库),
-    // and in each a goods kept there (ABC class A) with its unit.
-    static void KeepStockBaseData() {
-        platform::TSqlDatabase& db = platform::CurrentUIContext().Database();
-        EnsureBaseRow(platform::tbl_MeasureUnit);
-        const platform::Variant unit =
-            db.QueryValue(fmt::format("select min(RwID) from {}", platform::TableLabelByID(platform::tbl_MeasureUnit).TableName()));
-        const platform::TQELDBTableLabel& stores = platform::TableLabelByID(platform::tbl_Store);
-        const platform::TQELDBTableLabel& goods = platform::TableLabelByID(platform::tbl_Goods);
-        for (int kind = 0; kind < 3; ++kind) {
-            const std::string code = fmt::format("0{}", kind + 1);
-            const int32_t store = AddBaseRow(stores, code, fmt::format("{}号仓库", kind + 1), {{kStoreKindColumn, platform::Variant(kind)}});
-            AddBaseRow(goods, code, fmt::format("{}号仓库的物品", kind + 1),
-                       {{platform::wpStore, platform::Variant(store)},
-                        {platform::wpABCClass, platform::Variant(std::string("A"))},
-                        {platform::wpUnit, unit}});
-        }
-        platform::CurrentUIContext().GetBaseDataProvider(platform::tbl_Store).Reload();
-        platform::CurrentUIContext().GetBaseDataProvider(platform::tbl_Goods).Reload();
-    }
-
-private:
-    static constexpr int16_t kStoreKindColumn = 33;
-
-    // Adds a row of a base-data list as a person keeps it: its code and
-    // name, in use and selectable, the values given; answers its row ID.
-    static int32_t AddBaseRow(const platform::TQELDBTableLabel& label, const std::string& code, const std::string& name,
-                              const std::vector<std::pair<int16_t, platform::Variant>>& values) {
-        platform::TSqlDatabase& db = platform::CurrentUIContext().Database();
-        auto row = label.CreateEmptyCacheItem();
-        const int32_t id = label.NewRowID(db);
-        for (const platform::TQELDBColumnLabel& c : label.GetColumns()) {
-            const std::string lower = platform::LowerCase(c.Name());
-            if (c.ColumnID() == platform::bcRwID) row->SetValue(c.Index(), platform::Variant(id));
-            else if (c.ColumnID() == platform::bcCode) row->SetValue(c.Index(), platform::Variant(code));
-            else if (c.ColumnID() == platform::bcName) row->SetValue(c.Index(), platform::Variant(name));
-            else if (lower == "level" || lower == "isselectable" || lower == "startflag" || lower == "ismx" ||
-                     lower == "isdetail")
-                row->SetValue(c.Index(), platform::Variant(int32_t(1)));
-        }
-        for (const auto& [column, value] : values)
-            if (const platform::TQELDBColumnLabel* c = label.FindColumnLabel(column)) row->SetValue(c->Index(), value);
-        platform::TQELRowInserter(db, label).InsertReadingDefaults(*row);
-        return id;
     }
 
     // A lookup on the field: the first row offered that is not a category.
@@ -603,7 +565,7 @@ int main(int argc, char** argv) {
         shell.OpenDatabase(":memory:");
         shell.Login("", "");
         shell.Execute("setup all");
-        TBillSweep::KeepStockBaseData();
+        sweep_basedata::KeepStockBaseData();
         auto rs = platform::CurrentUIContext().Database().Query(
             "select RwID, BillName, MasterTableID, DetialTableID, AssistTableID from jc_billformat order by RwID");
         for (rs->First(); !rs->Eof(); rs->Next())
