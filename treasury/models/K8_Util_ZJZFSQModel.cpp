@@ -389,16 +389,11 @@ void TZJZFSQModel::Refurbish() {
 bool TZJZFSQModel::DeleteBill() {
     if (!BillPresent() || !MsgLog().AskMsg("是否要删除这张申请?")) return false;
     const std::string number = Head("SQDBH");
-    std::string error;
-    const bool ok = Ask<TZJZFSQJob>(
-        jm_ZJZFSQ_HandleDelete,
-        [&](TZJZFSQJobData& d) {
-            d.SQBH = number;
-            d.OrgID = GetK8Context().GetOrgRwID();
-        },
-        &error);
-    // A delete that did not go through is told, never passed over.
-    if (!ok) MsgLog().LogMsg(2, "直接支付申请【" + number + "】没有删除" + (error.empty() ? "。" : "：" + error));
+    // The unit goes with the number: numbers are the unit's own.
+    const bool ok = Ask<TZJZFSQJob>(jm_ZJZFSQ_HandleDelete, [&](TZJZFSQJobData& d) {
+        d.SQBH = number;
+        d.OrgID = GetK8Context().GetOrgRwID();
+    });
     Reset();
     QueryBiil();
     return ok;
