@@ -457,6 +457,19 @@ TEST(NotReportedQuery, ListsTheUnitsByPlanState) {
     });
     EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, 0x13220013, &filter), mrOk);
     f.session.User().Verify();
+    // Opened from the menu no screen hands a filter: the login year's plans
+    // of every kind are listed, as the first choice shows at once.
+    db.Execute("update JZZF_YKJHZY set JHLX_DM = '121', ZJXZ_DM = '12' where RwID = 1");
+    f.session.User().ExpectModalFrame(0x13220013, [&](TQELClientBaseFrame& d) {
+        auto& frame = dynamic_cast<TK8YKJHWSBFrame&>(d);
+        std::vector<std::string> rows;
+        for (int r = 1; r < frame.Grid().RowCount(); ++r)
+            rows.push_back(frame.Grid().Cells(1, r) + "|" + frame.Grid().Cells(3, r) + "|" + frame.Grid().Cells(4, r));
+        EXPECT_EQ(rows, (std::vector<std::string>{"001001|单位一|编辑", "001002|单位二|未上报"}));
+        d.Execute("关闭");
+    });
+    EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, 0x13220013, nullptr), mrOk);
+    f.session.User().Verify();
 }
 
 TEST(PlanExport, WritesTheShownPlanToAWorkbook) {

@@ -17,6 +17,7 @@
 #include "platform/local/billstoreservice.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/guid.h"
+#include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/frames.h"
@@ -104,7 +105,7 @@ protected:
         Model();
         filter.OpType = op;
         filter.OrgGuid = unit;
-        filter.OrgName = "下属分局";
+        filter.OrgName = orgName;
         filter.Year = "2025";
         filter.Month = month;
         filter.IsEntryUnit = entry;
@@ -120,7 +121,22 @@ protected:
     std::unique_ptr<TBillView> view;
     std::unique_ptr<TBizModel> own;
     TCZDZModelOpNotifyFilter filter;
+    std::string orgName = "下属分局";
 };
+
+// The title holds the unit's name: the longest name a unit keeps still fits
+// the title's column (a longer title does not store on a server database).
+TEST_F(ReconciliationTest, TheTitleOfTheLongestUnitNameFitsItsColumn) {
+    std::string longest;
+    for (int i = 0; i < 50; ++i) longest += "财";
+    orgName = longest;
+    Send(TModelOpType::motQuery, kOwn);
+    const std::string title = HeadText("BillTitle");
+    ASSERT_EQ(title.rfind(longest, 0), 0u) << title;
+    const TQELDBColumnLabel* column = Model().GetMasterCacheItem()->TableLabel().FindColumnLabelByName("BillTitle");
+    ASSERT_NE(column, nullptr);
+    EXPECT_LE(gbkLength(title), size_t(column->Length())) << title;
+}
 
 TEST_F(ReconciliationTest, AMonthWithoutHeadOpensAnEmptyTitledBill) {
     session.Service(0x13210001);

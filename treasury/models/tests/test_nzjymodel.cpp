@@ -14,6 +14,7 @@
 #include "platform/testing/schemacheck.h"
 #include "platform/local/billstoreservice.h"
 #include "platform/core/guid.h"
+#include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
@@ -75,7 +76,7 @@ protected:
     TCZDZModelOpNotifyFilter& Send(TModelOpType op, const TGUID& unit, bool entry = true) {
         filter.OpType = op;
         filter.OrgGuid = unit;
-        filter.OrgName = "下属分局";
+        filter.OrgName = orgName;
         filter.Year = "2025";
         filter.IsEntryUnit = entry;
         DoFilterObject(filter, 5);
@@ -88,8 +89,23 @@ protected:
     THost host;
     std::unique_ptr<TBizModel> model;
     TCZDZModelOpNotifyFilter filter;
+    std::string orgName = "下属分局";
     int financeRows = 0;
 };
+
+// The title holds the unit's name: the longest name a unit keeps still fits
+// the title's column (a longer title does not store on a server database).
+TEST_F(YearEndTest, TheTitleOfTheLongestUnitNameFitsItsColumn) {
+    std::string longest;
+    for (int i = 0; i < 50; ++i) longest += "财";
+    orgName = longest;
+    Send(TModelOpType::motQuery, kOwn);
+    const std::string title = HeadText("BillTitle");
+    ASSERT_EQ(title.rfind(longest, 0), 0u) << title;
+    const TQELDBColumnLabel* column = model->GetMasterCacheItem()->TableLabel().FindColumnLabelByName("BillTitle");
+    ASSERT_NE(column, nullptr);
+    EXPECT_LE(gbkLength(title), size_t(column->Length())) << title;
+}
 
 TEST_F(YearEndTest, AYearWithoutHeadOpensAnEmptyTitledBill) {
     EXPECT_FALSE(Send(TModelOpType::motQuery, kOwn).OpResult);
