@@ -128,8 +128,10 @@ void TK8YKJHWSBFrame::ShowDataOnGv(const IQELRecordSet& rs) {
     const char* fields[] = {"StdCode", "QinglanCode", "StdName", "JHZT_MC", "OrgManager", "HrManager",
                             "HrSoftManager", "OrgTel", "OrgPostalCode", "OrgAddress", "Reserved3"};
     int row = 1;
-    for (rs->First(); !rs->Eof(); rs->Next(), ++row)
+    for (rs->First(); !rs->Eof(); rs->Next(), ++row) {
+        GvReport.SetCells(0, row, std::to_string(row));
         for (int c = 0; c < 11; ++c) GvReport.SetCells(c + 1, row, rs->FieldByName(fields[c]).AsString());
+    }
 }
 
 void TK8YKJHWSBFrame::btnQueryClick() {
