@@ -127,6 +127,7 @@ protected:
 // The title holds the unit's name: the longest name a unit keeps still fits
 // the title's column (a longer title does not store on a server database).
 TEST_F(ReconciliationTest, TheTitleOfTheLongestUnitNameFitsItsColumn) {
+    session.Service(0x13210001);
     std::string longest;
     for (int i = 0; i < 50; ++i) longest += "财";
     orgName = longest;
