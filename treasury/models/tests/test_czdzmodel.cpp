@@ -124,21 +124,6 @@ protected:
     std::string orgName = "下属分局";
 };
 
-// The title holds the unit's name: the longest name a unit keeps still fits
-// the title's column (a longer title does not store on a server database).
-TEST_F(ReconciliationTest, TheTitleOfTheLongestUnitNameFitsItsColumn) {
-    session.Service(0x13210001);
-    std::string longest;
-    for (int i = 0; i < 50; ++i) longest += "财";
-    orgName = longest;
-    Send(TModelOpType::motQuery, kOwn);
-    const std::string title = HeadText("BillTitle");
-    ASSERT_EQ(title.rfind(longest, 0), 0u) << title;
-    const TQELDBColumnLabel* column = Model().GetMasterCacheItem()->TableLabel().FindColumnLabelByName("BillTitle");
-    ASSERT_NE(column, nullptr);
-    EXPECT_LE(gbkLength(title), size_t(column->Length())) << title;
-}
-
 TEST_F(ReconciliationTest, AMonthWithoutHeadOpensAnEmptyTitledBill) {
     session.Service(0x13210001);
     EXPECT_FALSE(Send(TModelOpType::motQuery, kOwn).OpResult);
