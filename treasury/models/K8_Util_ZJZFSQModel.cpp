@@ -293,6 +293,15 @@ bool TZJZFSQModel::ReviewStepOn() {
     return Ask<TZJZFHZJob>(jm_ZJZFSQ_FSQYZT, [&](TZJZFHZJobData& d) { d.HZBH = number; });
 }
 
+namespace {
+// Why a review step finds the application out of review: already reviewed
+// ("3" passed, "4" returned), or never sent (or sent back by its unit).
+std::string OutOfReviewText(const std::string& state, const char* step) {
+    if (state == "3" || state == "4") return std::string("这张直接支付申请已复审,不能") + step + "!";
+    return std::string("这张直接支付申请没有送审或已撤消送审,不能") + step + "!";
+}
+}  // namespace
+
 std::string TZJZFSQModel::ReviewStateFromServer() {
     const std::string number = Head("SQDBH");
     std::string state;
@@ -687,8 +696,8 @@ bool TZJZFSQModel::Reject() {
 }
 
 bool TZJZFSQModel::ReturnBill() {
-    if (ReviewStateFromServer() != "2") {
-        MsgLog().LogMsg(1, "这张直接支付申请已撤消送审,不能退回!");
+    if (const std::string state = ReviewStateFromServer(); state != "2") {
+        MsgLog().LogMsg(1, OutOfReviewText(state, "退回"));
         return false;
     }
     TK8CacheItem* head = GetMasterCacheItem();
@@ -980,8 +989,8 @@ void TZJZFSQModel::DoFilterBillOp(TZJZFSQModelOpNotifyFilter& filter) {
             break;
         case TModelOpType::motZJZFCheckPass: {
             if (!Marked()) break;
-            if (ReviewStateFromServer() != "2") {
-                MsgLog().LogMsg(1, "这张直接支付申请已撤消送审,不能审核通过!");
+            if (const std::string state = ReviewStateFromServer(); state != "2") {
+                MsgLog().LogMsg(1, OutOfReviewText(state, "审核通过"));
                 break;
             }
             TK8CacheItem* head = GetMasterCacheItem();

@@ -197,7 +197,10 @@ void TFrmYSYECondi::CustomizeFrame() {
 
 void TFrmYSYECondi::SetCtlsEvent(bool clear) {
     TK8FrameJZZFQueryCondiBase::SetCtlsEvent(clear);
-    if (auto* c = Condition(); clear && c && c->Data.YSYear == 0) c->Data.YSYear = CurrentBatch().YSND;
+    // The year a person works in is the login's: the budget bills entered
+    // under it carry that year.
+    if (auto* c = Condition(); clear && c && c->Data.YSYear == 0)
+        c->Data.YSYear = platform::DecodeDate(GetK8Context().GetCurrLoginDate()).Year;
 }
 
 void TFrmYSYECondi::FillCtlsValue() {

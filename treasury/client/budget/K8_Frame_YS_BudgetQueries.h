@@ -38,7 +38,8 @@ public:
     platform::TLabel lbYSPCTitle{&K8Panel_Title, "lbYSPCTitle", "预算批次："};
     platform::TLabel lbYSPC{&K8Panel_Title, "lbYSPC"};
     platform::TLabel lbJEDWTitle{&K8Panel_Title, "lbJEDWTitle", "金额单位："};
-    platform::TLabel lbJEDW{&K8Panel_Title, "lbJEDW", "万元"};
+    // The budget tables keep yuan: the figures are shown as kept.
+    platform::TLabel lbJEDW{&K8Panel_Title, "lbJEDW", "元"};
 
 private:
     bool batchLine_, moneyLine_;

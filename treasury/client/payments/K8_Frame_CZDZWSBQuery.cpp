@@ -1,4 +1,5 @@
 #include "K8_Frame_CZDZWSBQuery.h"
+#include "K8_Util_FailureText.h"
 
 #include <cmath>
 
@@ -101,7 +102,7 @@ void TK8CZDZWSBFrame::CustomizeFrame() {
     job.Data.ND = filter_->ND;
     job.Data.YF = filter_->YF;
     request.Execute();
-    if (!job.Data.IsSucceed) RaiseMsgToUI(job.Data.ErrMsg);
+    if (!job.Data.IsSucceed) RaiseMsgToUI(FailureText(job.Data.ErrMsg, "查询下级单位的上报状态"));
 
     items_ = std::make_unique<TCZDZJYJob>();
     for (int i = 0; i < job.Count(); ++i) {

@@ -39,6 +39,13 @@ TColor ZJZFStateColor(const std::string& reviewState) {
     return clDefault;
 }
 
+const char* ZJZFReviewStateCaption(const std::string& reviewState) {
+    if (reviewState == "2") return "已送审";
+    if (reviewState == "3") return "审核通过";
+    if (reviewState == "4") return "已退回";
+    return "未送审";
+}
+
 void TK8FrmZJZFBase::SetupList(TListView& list, bool stateColumnShown) {
     list.Columns = {{"序列号", 60}, {"申请单名称", 160}, {"单据ID", 0}, {"单据状态", stateColumnShown ? 60 : 0}};
     list.RowSelect = true;
@@ -280,7 +287,11 @@ void TK8FrmZJZFBase::FillList(TListView& list, const IQELRecordSet& rs, int fiel
         std::vector<std::string> sub;
         for (int i = 1; i < fields; ++i) sub.push_back(rs->Fields(i).AsString());
         auto& item = list.AddItem(rs->Fields(0).AsString(), std::move(sub));
-        if (colourState) item.Color = ZJZFStateColor(item.SubItems.size() > 2 ? item.SubItems[2] : std::string());
+        if (!colourState || item.SubItems.size() <= 2) continue;
+        // The review state shows by its caption, coloured by its code.
+        std::string& state = item.SubItems[2];
+        item.Color = ZJZFStateColor(state);
+        state = ZJZFReviewStateCaption(state);
     }
 }
 

@@ -34,6 +34,8 @@ inline constexpr platform::TColor clZJZFSent = 0x800080;      // "2" purple
 inline constexpr platform::TColor clZJZFPassed = 0x800000;    // "3" navy
 inline constexpr platform::TColor clZJZFReturned = 0x000080;  // "4" maroon
 platform::TColor ZJZFStateColor(const std::string& reviewState);
+// The caption of a review state code ("1" not sent .. "4" returned) in the bill lists.
+const char* ZJZFReviewStateCaption(const std::string& reviewState);
 
 // Node data of the organisation tree.
 struct TZJZFOrgFieldData {

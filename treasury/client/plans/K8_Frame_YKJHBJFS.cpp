@@ -89,9 +89,11 @@ bool TK8FrmYKJHBJFS::HasYKJHCanEdit() const {
 }
 
 bool TK8FrmYKJHBJFS::SendReviewState(const std::string& state, const std::string& reason) {
+    // The review state is kept by the treasury service, where the entry
+    // screen sends the plan for review.
     TK8HZSH_SHZT rec{ShownPlan(), state, reason};
     try {
-        SimpleCall(rec, 0, 0);
+        SimpleCall(rec, 0, JZZFServiceID);
     } catch (const EQELException& e) {
         K8MsgWarnEx(e.what());
         RefreshYKJH(false, false);

@@ -1,4 +1,5 @@
 #include "K8_Frame_YKJHEdit.h"
+#include "K8_Util_FailureText.h"
 
 #include "K8_Util_JZZFCtrl.h"
 #include "K8_Util_YKJHLifeCycle.h"
@@ -350,7 +351,7 @@ void TK8FrmYKJHEdit::DeleteBill() {
     ExecuteShown(request);
     // The service says whether it deleted the plan: a refusal is shown, not
     // reported as a success.
-    if (!job.Data.IsSucceed) RaiseMsgToUI(job.Data.ErrMsg.empty() ? "用款计划删除失败。" : job.Data.ErrMsg);
+    if (!job.Data.IsSucceed) RaiseMsgToUI(FailureText(job.Data.ErrMsg, "用款计划删除"));
     K8MsgHint("用款计划删除成功。");
     if (!OnBehalf()) GridLogic().ClearModifiedYKJHMxArry();
     QueryYKJHList(false);
@@ -411,7 +412,7 @@ void TK8FrmYKJHEdit::YKJHSB() {
     job.Data.IsDB = OnBehalf() ? 1 : 0;
     job.Data.DWID = GetK8Context().GetOrgRwID();
     ExecuteShown(request);
-    if (!job.Data.IsSucceed) RaiseMsgToUI(job.Data.ErrMsg);
+    if (!job.Data.IsSucceed) RaiseMsgToUI(FailureText(job.Data.ErrMsg, "用款计划上报"));
     LogMsg(YKJHStepLogWord(TYKJHStep::ReportUp, OnBehalf()));
     K8MsgHint("用款计划上报成功。");
     ClearYKJH();

@@ -1,4 +1,5 @@
 #include "K8_Frame_YKJHHZSH.h"
+#include "K8_Util_FailureText.h"
 
 #include "K8_Frame_YKJHEdit.h"
 #include "K8_Util_YKJHSummaryList.h"
@@ -298,7 +299,7 @@ bool TK8FrmYKJHHZBH::CheckCanHZBH() {
     job.Data.JHZYBH = ShownPlan();
     request.Execute();
     if (job.Data.IsSucceed) return true;
-    K8MsgWarn(job.Data.ErrMsg);
+    K8MsgWarn(FailureText(job.Data.ErrMsg, "检查能否汇总驳回"));
     return false;
 }
 

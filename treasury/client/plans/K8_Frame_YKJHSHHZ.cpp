@@ -1,4 +1,5 @@
 #include "K8_Frame_YKJHSHHZ.h"
+#include "K8_Util_FailureText.h"
 
 #include <algorithm>
 
@@ -594,7 +595,7 @@ void TK8FrmYKJHSHHZ::YKJHHZ(const std::string& name, const std::string& units) {
         ReloadFilterData();
         ReloadTreeData();
     } else {
-        K8MsgHint(job.Data.ErrMsg);
+        K8MsgHint(FailureText(job.Data.ErrMsg, "计划汇总"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/datetime.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
@@ -41,6 +42,10 @@ void TK8YKJHWSBFrame::InitFrame() {
 void TK8YKJHWSBFrame::CustomizeFrame() {
     TK8ClientBaseFrame::CustomizeFrame();
     plCenterResize();
+    if (!filter_) {
+        ownFilter_.ND = DecodeDate(GetK8Context().GetCurrLoginDate()).Year;
+        filter_ = &ownFilter_;
+    }
     InitCbYKJHZTList();
     SetGridProp();
     InitGvTitle();
@@ -81,16 +86,20 @@ std::string TK8YKJHWSBFrame::WSBSql() const {
     if (choice < 0 || !filter_) return {};
     auto& context = GetK8Context();
     const std::string org = context.GUIDToSqlStr(context.GetOrgGUID());
-    const std::string xz = QuotedStr(filter_->JHXZDM), lx = QuotedStr(filter_->JHLXDM),
-                      zj = QuotedStr(filter_->ZJXZDM), nd = std::to_string(filter_->ND);
+    // A plan nature, type or fund nature the caller left open takes any.
+    auto code = [](const char* column, const std::string& value) {
+        return value.empty() ? std::string() : std::string(" and ") + column + " = " + QuotedStr(value);
+    };
+    const std::string nd = QuotedStr(std::to_string(filter_->ND));
+    const std::string kind =
+        code("y.jhxz_dm", filter_->JHXZDM) + code("y.jhlx_dm", filter_->JHLXDM) + code("y.zjxz_dm", filter_->ZJXZDM);
     const std::string units = " from sys_orgunit o where o.orgparent = " + org + " and o.orgparent <> o.orgguid";
-    const std::string planJoin = " from sys_orgunit o left join jzzf_ykjhzy y on o.orgguid = y.dwbh and y.jhxz_dm = " +
-                                 xz + " and y.jhlx_dm = " + lx + " and y.zjxz_dm = " + zj + " and y.nd = " + nd +
-                                 " where o.orgparent = " + org + " and o.orgparent <> o.orgguid";
+    const std::string planJoin = " from sys_orgunit o left join jzzf_ykjhzy y on o.orgguid = y.dwbh" + kind +
+                                 " and y.nd = " + nd + " where o.orgparent = " + org + " and o.orgparent <> o.orgguid";
     const std::string a = "select o.StdCode, '未上报' as JHZT_MC" + units +
-                          " and o.orgguid not in (select dwbh from jzzf_ykjhzy where jhxz_dm = " + xz +
-                          " and jhlx_dm = " + lx + " and zjxz_dm = " + zj + " and nd = " + nd +
-                          " and jhzt_dm <> '05')";
+                          " and o.orgguid not in (select dwbh from jzzf_ykjhzy where nd = " + nd +
+                          code("jhxz_dm", filter_->JHXZDM) + code("jhlx_dm", filter_->JHLXDM) +
+                          code("zjxz_dm", filter_->ZJXZDM) + " and jhzt_dm <> '05')";
     const std::string b = "select o.StdCode, '编辑' as JHZT_MC" + planJoin + " and y.jhzt_dm = '01'";
     const std::string c = "select o.StdCode, '驳回' as JHZT_MC" + planJoin + " and y.jhzt_dm = '03'";
     const std::string d = "select o.StdCode, '审核通过' as JHZT_MC" + planJoin + " and y.jhzt_dm = '02' and y.YHZ_BZ = 'N'";
@@ -119,8 +128,10 @@ void TK8YKJHWSBFrame::ShowDataOnGv(const IQELRecordSet& rs) {
     const char* fields[] = {"StdCode", "QinglanCode", "StdName", "JHZT_MC", "OrgManager", "HrManager",
                             "HrSoftManager", "OrgTel", "OrgPostalCode", "OrgAddress", "Reserved3"};
     int row = 1;
-    for (rs->First(); !rs->Eof(); rs->Next(), ++row)
+    for (rs->First(); !rs->Eof(); rs->Next(), ++row) {
+        GvReport.SetCells(0, row, std::to_string(row));
         for (int c = 0; c < 11; ++c) GvReport.SetCells(c + 1, row, rs->FieldByName(fields[c]).AsString());
+    }
 }
 
 void TK8YKJHWSBFrame::btnQueryClick() {

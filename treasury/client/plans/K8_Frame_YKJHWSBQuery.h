@@ -32,6 +32,8 @@ public:
 private:
     void FilterData(platform::TQELFilterEvent& e, TYKJHWSBFilter& atom);
     TYKJHWSBFilter* filter_ = nullptr;
+    // Opened from the menu (no screen hands a filter): every plan of the login year.
+    TYKJHWSBFilter ownFilter_;
     platform::TK8Panel plCenter{this, "plCenter"};
     platform::TLabel lbWSBTitle{&plCenter, "lbWSBTitle", "未上报查询"};
     platform::TK8Panel plCondi{this, "plCondi"};

@@ -503,17 +503,25 @@ bool TYKJHLogic::CheckSBSHj() const {
 }
 
 bool TYKJHLogic::FitQNYS() const {
-    std::string names;
+    // A subject without any annual budget is named apart: its budget is
+    // entered in the departmental budget first.
+    std::string names, unbudgeted;
     const bool entering = JHZT == "01" || JHZT == "03";
     for (int i = 0; i < FYKJHItemClt->Count(); ++i) {
         const TYKJHJobItem& it = FYKJHItemClt->GetItem(i);
         Currency used = Currency::FromDouble(it.Data.ljsb);
         if (entering)
             for (const auto& m : title_.YFCols) used += Currency::FromDouble(it.sb(m.YF));
-        if (used > Currency::FromDouble(it.Data.kzzb)) names += "[" + it.Data.Kmmc + "] ";
+        const Currency budget = Currency::FromDouble(it.Data.kzzb);
+        if (used <= budget) continue;
+        (budget == Currency{} ? unbudgeted : names) += "[" + it.Data.Kmmc + "] ";
     }
-    if (names.empty()) return true;
-    K8MsgHint(names + "已超全年预算。");
+    if (names.empty() && unbudgeted.empty()) return true;
+    std::string text;
+    if (!names.empty()) text = names + "已超全年预算。";
+    if (!unbudgeted.empty())
+        text += unbudgeted + "已超全年预算：还没有全年预算（全年预算数为 0），请先在“部门预算/预算录入”中为这些科目录入并保存预算。";
+    K8MsgHint(text);
     return false;
 }
 

@@ -16,12 +16,12 @@ struct TAuthorityRule {
     const char* Refusal;
 };
 const TAuthorityRule kAuthority[] = {
-    {TYKJHScreen::DBEdit, 3, false, "没有此资金性质的代编用款计划权限。"},
-    {TYKJHScreen::BJEdit, 2, true, "没有此资金性质的编制用款计划权限。"},
-    {TYKJHScreen::BJFS, 2, true, "没有此资金性质的审核用款计划权限。"},
-    {TYKJHScreen::SHHZ, 3, false, "没有此资金性质的审核汇总用款计划权限。"},
-    {TYKJHScreen::HZSH, 3, false, "没有此资金性质的汇总审核用款计划权限。"},
-    {TYKJHScreen::HZBH, 3, false, "没有此资金性质的汇总驳回用款计划权限。"},
+    {TYKJHScreen::DBEdit, 3, false, "没有此资金性质的代编用款计划权限。代编由有下级单位的汇总单位为下级编制：请以汇总单位登录。"},
+    {TYKJHScreen::BJEdit, 2, true, "没有此资金性质的编制用款计划权限。用款计划由基层单位（没有下级的明细单位）编制：请以基层单位登录。"},
+    {TYKJHScreen::BJFS, 2, true, "没有此资金性质的审核用款计划权限。用款计划由编制它的基层单位（没有下级的明细单位）审核：请以基层单位登录。"},
+    {TYKJHScreen::SHHZ, 3, false, "没有此资金性质的审核汇总用款计划权限。此功能由有下级单位的汇总单位使用：请以汇总单位登录。"},
+    {TYKJHScreen::HZSH, 3, false, "没有此资金性质的汇总审核用款计划权限。此功能由有下级单位的汇总单位使用：请以汇总单位登录。"},
+    {TYKJHScreen::HZBH, 3, false, "没有此资金性质的汇总驳回用款计划权限。此功能由有下级单位的汇总单位使用：请以汇总单位登录。"},
 };
 const TAuthorityRule& RuleOf(TYKJHScreen s) {
     for (const auto& r : kAuthority)

@@ -162,6 +162,22 @@ TEST_F(FinalBudgetDetailTest, AProjectRowListsOnlyThatProject) {
     EXPECT_EQ(all, (std::set<std::string>{"二下 50", "第1次调整 40"}));
 }
 
+// The condition starts at the login's year, the year the budget bills a
+// person enters carry, even when the current batch is of another year.
+TEST_F(FinalBudgetDetailTest, TheConditionStartsAtTheLoginsYear) {
+    batch.Data.YSND = 2025;
+    session.User().ExpectModalFrame(0x13220068, [](TQELClientBaseFrame& f) {
+        EXPECT_EQ(dynamic_cast<TFrmYSYECondi&>(f).SpinEditYear.Value(), 2026);
+        dynamic_cast<TFrmYSYECondi&>(f).K8Button_OkClick();
+    });
+    ASSERT_EQ(GetUIMgr().OpenFrame(nullptr, omNonModal, 0x13220052), 1);
+    auto* f = dynamic_cast<TFrmYSYEQuery*>(GetFrameMgr().FrameWindows().back()->HostedFrame());
+    ASSERT_NE(f, nullptr);
+    session.User().Verify();
+    EXPECT_EQ(f->lbYSND.Caption(), "2026");
+    EXPECT_EQ(f->lbJEDW.Caption(), "元");  // the figures' unit: the budget tables keep yuan
+}
+
 TEST_F(FinalBudgetDetailTest, ScreenDrillsDownInModeFourAndReleasesTheDetailCondition) {
     auto& db = *session.Database();
     db.Execute("insert into YS_YSYE (RwID, YSYear, OrgID, YSPCID, TZCount, KMID, ZJXZID, XMID, CFItemCode, JBRY) values "

@@ -165,6 +165,10 @@ TEST(PaymentWorkflowUnit, OpensFirstPendingApplicationAndColoursByState) {
     EXPECT_EQ(list.Items[0].Color, clZJZFSent);
     EXPECT_EQ(list.Items[1].Color, clZJZFReturned);
     EXPECT_EQ(list.Items[2].Color, clDefault);
+    // The state column reads as words, not the review state's code.
+    EXPECT_EQ(list.CellText(0, 3), "已送审");
+    EXPECT_EQ(list.CellText(1, 3), "已退回");
+    EXPECT_EQ(list.CellText(2, 3), "未送审");
     const auto& sent = f.service.LastSent<TZJZFHZJob>(jm_ZJZFSQ_SQDBillInfo);
     EXPECT_EQ(sent.Data.YF, 3);
     EXPECT_EQ(sent.Data.ListState, "WSB");

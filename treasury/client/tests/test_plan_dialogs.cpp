@@ -161,8 +161,8 @@ TEST(NewPlanDialog, NoUnitTickedIsRefusedAndClosingAnswersCancel) {
 TEST(OwnLevelReview, ReturnWithTooLongAReasonIsRefused) {
     PlanScreenFixture f(-3, true);
     f.plans["P1"].FSZT = "02";
-    auto& defaultService = f.session.Service(0);
-    defaultService.AnswerCall<TK8HZSH_SHZT>([](TK8HZSH_SHZT&) {});
+    auto& treasury = f.service;
+    treasury.AnswerCall<TK8HZSH_SHZT>([](TK8HZSH_SHZT&) {});
     auto& frame = f.Open<TK8FrmYKJHBJFS>();
     EXPECT_EQ(frame.Caption(), "用款计划审核");
     EXPECT_TRUE(f.service.LastSent<TYKJHTreeJob>(jm_YKJHTree_LoadYKJH).Data.IsSH);
@@ -183,18 +183,17 @@ TEST(OwnLevelReview, ReturnWithTooLongAReasonIsRefused) {
         .ExpectHint("用款计划已退回。");
     frame.Execute("退回");
     f.session.User().Verify();
-    const auto sent = defaultService.SentCalls<TK8HZSH_SHZT>();
+    const auto sent = treasury.SentCalls<TK8HZSH_SHZT>();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].JHZYBH, "P1");
     EXPECT_EQ(sent[0].FSZT, "04");
     EXPECT_EQ(sent[0].Reason, Chinese(25));
-    EXPECT_EQ(f.service.CallCount<TK8HZSH_SHZT>(), 0);
 }
 
 TEST(OwnLevelReview, PassAndNothingToReview) {
     PlanScreenFixture f(-3, true);
-    auto& defaultService = f.session.Service(0);
-    defaultService.AnswerCall<TK8HZSH_SHZT>([](TK8HZSH_SHZT&) {});
+    auto& treasury = f.service;
+    treasury.AnswerCall<TK8HZSH_SHZT>([](TK8HZSH_SHZT&) {});
     auto& frame = f.Open<TK8FrmYKJHBJFS>();
     f.session.User().ExpectHint("没有用款计划可审核。");
     frame.Execute("审核通过");
@@ -204,14 +203,14 @@ TEST(OwnLevelReview, PassAndNothingToReview) {
     f.session.User().ExpectAsk("确实要审核通过当前用款计划吗？", true).ExpectHint("用款计划已审核通过。");
     frame.Execute("审核通过");
     f.session.User().Verify();
-    ASSERT_EQ(defaultService.CallCount<TK8HZSH_SHZT>(), 1);
-    EXPECT_EQ(defaultService.SentCalls<TK8HZSH_SHZT>()[0].FSZT, "03");
+    ASSERT_EQ(treasury.CallCount<TK8HZSH_SHZT>(), 1);
+    EXPECT_EQ(treasury.SentCalls<TK8HZSH_SHZT>()[0].FSZT, "03");
 }
 
 TEST(OwnLevelReview, FailedCallIsAWarningAndThePlanIsShownAgain) {
     PlanScreenFixture f(-3, true);
     f.plans["P1"].FSZT = "02";
-    f.session.Service(0).FailCall<TK8HZSH_SHZT>("计划已被修改。");
+    f.service.FailCall<TK8HZSH_SHZT>("计划已被修改。");
     auto& frame = f.Open<TK8FrmYKJHBJFS>();
     const int loads = f.service.Calls<TYKJHJob>(jm_YKJH_Load);
     f.session.User().ExpectAsk("确实要审核通过当前用款计划吗？", true).ExpectWarning("计划已被修改。");
@@ -456,6 +455,19 @@ TEST(NotReportedQuery, ListsTheUnitsByPlanState) {
         d.Execute("关闭");
     });
     EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, 0x13220013, &filter), mrOk);
+    f.session.User().Verify();
+    // Opened from the menu no screen hands a filter: the login year's plans
+    // of every kind are listed, as the first choice shows at once.
+    db.Execute("update JZZF_YKJHZY set JHLX_DM = '121', ZJXZ_DM = '12' where RwID = 1");
+    f.session.User().ExpectModalFrame(0x13220013, [&](TQELClientBaseFrame& d) {
+        auto& frame = dynamic_cast<TK8YKJHWSBFrame&>(d);
+        std::vector<std::string> rows;
+        for (int r = 1; r < frame.Grid().RowCount(); ++r)
+            rows.push_back(frame.Grid().Cells(1, r) + "|" + frame.Grid().Cells(3, r) + "|" + frame.Grid().Cells(4, r));
+        EXPECT_EQ(rows, (std::vector<std::string>{"001001|单位一|编辑", "001002|单位二|未上报"}));
+        d.Execute("关闭");
+    });
+    EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, 0x13220013, nullptr), mrOk);
     f.session.User().Verify();
 }
 

@@ -60,8 +60,8 @@ TEST(PlanEntryOnBehalf, ExportAndPrintStayOffWithoutAShownPlan) {
 TEST(PlanScreens, AuthorityOfTheFundNatureIsChecked) {
     struct Case { int level; bool onBehalf; const char* refusal; };
     const Case cases[] = {
-        {-3, true, "没有此资金性质的代编用款计划权限。"},
-        {2, false, "没有此资金性质的编制用款计划权限。"},
+        {-3, true, "没有此资金性质的代编用款计划权限。代编由有下级单位的汇总单位为下级编制：请以汇总单位登录。"},
+        {2, false, "没有此资金性质的编制用款计划权限。用款计划由基层单位（没有下级的明细单位）编制：请以基层单位登录。"},
         {5, true, "没有此资金性质的用款计划权限。"},
     };
     for (const auto& c : cases) {

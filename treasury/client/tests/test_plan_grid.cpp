@@ -259,6 +259,12 @@ TEST(YKJHLogic, FitQNYSNamesEveryOffendingRow) {
     f.session.User().ExpectHint("[办公费] [印刷费] 已超全年预算。");
     EXPECT_FALSE(f.logic.FitQNYS());
     f.session.User().Verify();
+    // A subject with no annual budget at all says where its budget is entered.
+    f.AddRow("会议费", 0, 0).Setsb(1, 1);
+    f.session.User().ExpectHint("[办公费] [印刷费] 已超全年预算。[会议费] 已超全年预算：还没有全年预算（全年预算数为 0），"
+                                "请先在“部门预算/预算录入”中为这些科目录入并保存预算。");
+    EXPECT_FALSE(f.logic.FitQNYS());
+    f.session.User().Verify();
     std::vector<std::string> mx;
     EXPECT_TRUE(f.logic.DeleteRow(f.logic.FirstDataRow(), mx));
     EXPECT_EQ(mx, (std::vector<std::string>{"MX1_1", "MX1_2", "MX1_3"}));

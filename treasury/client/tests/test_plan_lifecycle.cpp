@@ -23,7 +23,7 @@ TEST(YKJHLifeCycle, AuthorityPerScreen) {
         CheckYKJHScreenAuthority(TYKJHScreen::BJEdit, 4);
         FAIL();
     } catch (const platform::EQELException& e) {
-        EXPECT_STREQ(e.what(), "没有此资金性质的编制用款计划权限。");
+        EXPECT_STREQ(e.what(), "没有此资金性质的编制用款计划权限。用款计划由基层单位（没有下级的明细单位）编制：请以基层单位登录。");
     }
 }
 

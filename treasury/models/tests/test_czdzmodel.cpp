@@ -17,6 +17,7 @@
 #include "platform/local/billstoreservice.h"
 #include "platform/billdesign/billview.h"
 #include "platform/core/guid.h"
+#include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/screens/framemgr.h"
 #include "platform/screens/frames.h"
@@ -104,7 +105,7 @@ protected:
         Model();
         filter.OpType = op;
         filter.OrgGuid = unit;
-        filter.OrgName = "下属分局";
+        filter.OrgName = orgName;
         filter.Year = "2025";
         filter.Month = month;
         filter.IsEntryUnit = entry;
@@ -120,6 +121,7 @@ protected:
     std::unique_ptr<TBillView> view;
     std::unique_ptr<TBizModel> own;
     TCZDZModelOpNotifyFilter filter;
+    std::string orgName = "下属分局";
 };
 
 TEST_F(ReconciliationTest, AMonthWithoutHeadOpensAnEmptyTitledBill) {

@@ -14,6 +14,7 @@
 #include "platform/testing/schemacheck.h"
 #include "platform/local/billstoreservice.h"
 #include "platform/core/guid.h"
+#include "platform/core/text.h"
 #include "platform/data/uicontext.h"
 #include "platform/testing/fixture.h"
 
@@ -75,7 +76,7 @@ protected:
     TCZDZModelOpNotifyFilter& Send(TModelOpType op, const TGUID& unit, bool entry = true) {
         filter.OpType = op;
         filter.OrgGuid = unit;
-        filter.OrgName = "下属分局";
+        filter.OrgName = orgName;
         filter.Year = "2025";
         filter.IsEntryUnit = entry;
         DoFilterObject(filter, 5);
@@ -88,6 +89,7 @@ protected:
     THost host;
     std::unique_ptr<TBizModel> model;
     TCZDZModelOpNotifyFilter filter;
+    std::string orgName = "下属分局";
     int financeRows = 0;
 };
 
