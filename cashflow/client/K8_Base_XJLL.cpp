@@ -1613,6 +1613,7 @@ bool TPZReader::Read() {
     else
         manager_->GetPZMainIDList(GroupID, FromNum, ToNum, FromDate, ToDate, ids, IsAll);
     const int count = int(ids.size());
+    ReadCount = 0;
     if (ProgressBar) {
         ProgressBar->Max = count;
         ProgressBar->SetPosition(0);
@@ -1649,7 +1650,14 @@ bool TPZReader::Read() {
     platform::ProcessMessages();
     const bool stored = SendReadBatch(true);
     mainPZ_.reset();
+    if (stored) ReadCount = count;
     return stored;
+}
+
+std::string TPZReader::DoneText() const {
+    if (ReadCount > 0) return "凭证读取完毕！共读取凭证 " + std::to_string(ReadCount) + " 张。";
+    return IsAll ? "凭证读取完毕！所选范围内没有凭证。"
+                 : "凭证读取完毕！所选范围内没有已记账的凭证（未记账的凭证要勾选“包括未记帐凭证”才读取）。";
 }
 
 std::string TPZReader::ReportText() const {
