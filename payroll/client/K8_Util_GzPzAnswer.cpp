@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,26 +74,22 @@ int32_t GzPzCombinationOf(platform::TSqlDatabase& db, TK8CacheItem& line) {
                                                                         : carried;
     const int16_t dims[] = {platform::hcXMID, platform::hcDeptID, platform::hcGysID, platform::hcKHID,
                             platform::hcPersonID};
-    platform::TSqlParams values;
+    int32_t ids[5] = {};
     bool any = false;
-    for (int16_t column : dims) {
-        const int32_t id = comb.FieldByColumnID(column).AsInteger();
-        any = any || id > 0;
-        values.push_back(Variant(id > 0 ? id : 0));
+    for (size_t d = 0; d < 5; ++d) {
+        ids[d] = std::max(comb.FieldByColumnID(dims[d]).AsInteger(), 0);
+        any = any || ids[d] > 0;
     }
     if (!any) return 0;
     const Variant found = db.QueryValue(
         "select min(RwID) from ZW_HsCombs where coalesce(XMID, 0) = ? and coalesce(DeptID, 0) = ? and "
         "coalesce(GysID, 0) = ? and coalesce(KHID, 0) = ? and coalesce(PersonID, 0) = ?",
-        values);
+        {Variant(ids[0]), Variant(ids[1]), Variant(ids[2]), Variant(ids[3]), Variant(ids[4])});
     if (!found.IsNull()) return int32_t(found.AsInt64());
-    const auto& label = platform::TableLabelByID(platform::tbl_HsCombs);
-    const int32_t id = label.NewRowID(db, 1);
-    platform::TSqlParams row{Variant(id)};
-    row.insert(row.end(), values.begin(), values.end());
-    row.push_back(Variant(comb.FieldByColumnID(platform::hcHsText).AsString()));
+    const int32_t id = platform::TableLabelByID(platform::tbl_HsCombs).NewRowID(db, 1);
     db.Execute("insert into ZW_HsCombs (RwID, XMID, DeptID, GysID, KHID, PersonID, HsText) values (?, ?, ?, ?, ?, ?, ?)",
-               row);
+               {Variant(id), Variant(ids[0]), Variant(ids[1]), Variant(ids[2]), Variant(ids[3]), Variant(ids[4]),
+                Variant(comb.FieldByColumnID(platform::hcHsText).AsString())});
     return id;
 }
 
