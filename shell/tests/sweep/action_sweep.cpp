@@ -13,7 +13,9 @@
 //   - a success without an effect: a notice saying it succeeded or finished
 //     while the window shows the same as before, the database holds the same
 //     rows, and no window was opened,
-// or when the process stops (a crash ends the test). Refusals in the
+// or when an action the window hides or does not offer now is not refused
+// by "exec" with the reason (or changes anything), or when the process
+// stops (a crash ends the test). Refusals in the
 // system's own words (a condition the person has not met yet) are what a
 // person is meant to see and are not faults.
 //
@@ -42,6 +44,9 @@
 #include "platform/screens/frames.h"
 #include "platform/screens/msgbox.h"
 #include "platform/sql/sqldb.h"
+#include "platform/billdesign/billview.h"
+#include "platform/core/text.h"
+#include "platform/screens/gridview.h"
 
 namespace {
 
@@ -57,6 +62,13 @@ const TKnownFault kKnownFaults[] = {
     // Payroll's label synchronisation and tax fields (the payroll road's work).
     {"工资管理/工资项目设置/同步表标签", "TGzUpdateLabelCaptionJob", "工资服务的替身还不回答同步表标签"},
     {"工资管理/个人所得税/设置", "TGZGetTaxFieldsJob", "工资服务的替身还不回答个人所得税的字段"},
+    // Controls no words on their screen name yet (the screens' own work).
+    {"工资管理/工资项目设置/MemCell", "MemCell", "工资项目设置的单元格编辑框旁没有标签"},
+    {"账龄分析/grView", "grView", "账龄分析的结果表格没有标题或标签"},
+    {"账龄分析/grCursor", "grCursor", "账龄分析的明细表格没有标题或标签"},
+    {"固定资产管理/", "dtTo（DateEdit）", "日期范围的结束日期紧随开始日期，屏幕上没有它自己的文字"},
+    {"现金流量表/", "DebitListView", "借方列表的标签在选中凭证后才有文字"},
+    {"现金流量表/", "CreditListView", "贷方列表的标签在选中凭证后才有文字"},
 };
 
 const TKnownFault* KnownFault(const std::string& name, const std::string& said) {
@@ -65,8 +77,9 @@ const TKnownFault* KnownFault(const std::string& name, const std::string& said) 
     return nullptr;
 }
 
-enum TFaultKind { fkUnanswered, fkUnregistered, fkDatabase, fkNoEffect, fkKinds };
-const char* const kFaultNames[fkKinds] = {"未回答的请求", "未注册的管理器", "数据库错误", "报告成功却没有效果"};
+enum TFaultKind { fkUnanswered, fkUnregistered, fkDatabase, fkNoEffect, fkUnpressable, fkUnnamed, fkKinds };
+const char* const kFaultNames[fkKinds] = {"未回答的请求", "未注册的管理器", "数据库错误", "报告成功却没有效果",
+                                          "隐藏或不可用的动作被执行", "只能按控件名称呼的控件"};
 
 // The fault a text shows, or -1 when it is a message meant for a person.
 int FaultOf(const std::string& text) {
@@ -112,6 +125,77 @@ std::vector<platform::TAction*> ActionsOf(platform::TForm& form) {
     std::vector<platform::TAction*> actions;
     CollectActions(form, actions);
     return actions;
+}
+
+// The actions a person cannot press in the window now: hidden, or disabled
+// after their update.
+std::vector<platform::TAction*> UnpressableActions(platform::TForm& form) {
+    std::vector<platform::TAction*> out;
+    for (platform::TActionList* list : form.ActionLists())
+        for (platform::TAction* a : list->Actions()) {
+            a->Update();
+            if (!a->Name.empty() && (!a->Visible() || !a->Enabled())) out.push_back(a);
+        }
+    return out;
+}
+
+// A control a person fills, picks in or ticks: shown, usable, holding a
+// value or items; a bill's own fields are named through "bill set" and a
+// grid's in-place editor through its grid.
+bool ActedOn(platform::TControl& c) {
+    if (!c.IsShowing() || !c.IsUsable()) return false;
+    for (platform::TControl* p = c.Parent(); p; p = p->Parent())
+        if (dynamic_cast<platform::TBillView*>(p) || dynamic_cast<platform::TK8GridView*>(p)) return false;
+    if (dynamic_cast<platform::TBillView*>(&c)) return false;
+    // Pages are chosen by their tabs' captions; a splitter is dragged, not named.
+    const std::string kind = c.Kind();
+    if (kind == "PageControl" || kind == "TabSet" || kind == "Splitter") return false;
+    if (auto* e = dynamic_cast<platform::TEdit*>(&c); e && e->ReadOnly) return false;
+    if (auto* a = dynamic_cast<platform::TAmountEdit*>(&c); a && a->ReadOnly) return false;
+    return c.HasValue() || dynamic_cast<platform::TK8GridView*>(&c) || dynamic_cast<platform::TTreeView*>(&c) ||
+           dynamic_cast<platform::TListView*>(&c) || dynamic_cast<platform::TListBox*>(&c);
+}
+
+// The words on the screen that may name a control: its caption or label,
+// the captions of what holds it, the label or captioned control before it,
+// the window's caption and 表格 (a window's only grid).
+std::vector<std::string> ScreenWords(platform::TForm& form, platform::TControl& c) {
+    std::vector<std::string> words;
+    auto add = [&](const std::string& w) {
+        const std::string t = platform::Trim(w);
+        if (!t.empty() && std::find(words.begin(), words.end(), t) == words.end()) words.push_back(t);
+    };
+    const std::string title = platform::screens::ControlTitle(c);
+    if (title != c.Name && title != c.Kind()) add(title);
+    for (platform::TControl* p = c.Parent(); p && p != &form; p = p->Parent()) {
+        add(p->Caption());
+        if (platform::TControl* holder = p->Parent()) {
+            const auto& siblings = holder->Controls();
+            auto at = std::find(siblings.begin(), siblings.end(), p);
+            if (at != siblings.end() && at != siblings.begin()) add((*(at - 1))->Caption());
+        }
+    }
+    if (platform::TControl* parent = c.Parent()) {
+        const auto& siblings = parent->Controls();
+        auto at = std::find(siblings.begin(), siblings.end(), &c);
+        if (at != siblings.end() && at != siblings.begin()) add((*(at - 1))->Caption());
+    }
+    add(form.Caption());
+    for (const char* what : {"表格", "树", "列表"}) add(what);
+    return words;
+}
+
+// The controls of the window a person acts on that no words on the screen
+// name for the shell: "控件名（种类）".
+std::vector<std::string> UnnamedControls(platform::TForm& form) {
+    std::vector<std::string> unnamed;
+    form.ForEachControl([&](platform::TControl& c) {
+        if (&c == &form || !ActedOn(c)) return;
+        for (const std::string& word : ScreenWords(form, c))
+            if (form.FindValueControl(word) == &c || form.FindControl(word) == &c) return;
+        unnamed.push_back((c.Name.empty() ? std::string("（无名）") : c.Name) + "（" + c.Kind() + "）");
+    });
+    return unnamed;
 }
 
 // The OK of a condition dialog: a visible, enabled button or action whose
@@ -313,7 +397,7 @@ int main(int argc, char** argv) {
         return forms.empty() ? nullptr : forms.back();
     };
 
-    int entries = 0, windows = 0, pressed = 0, followUps = 0, failed = 0, known = 0;
+    int entries = 0, windows = 0, pressed = 0, followUps = 0, failed = 0, known = 0, refused = 0;
     int byKind[fkKinds] = {};
     auto report = [&](const std::string& name, int kind, const std::string& text) {
         if (const TKnownFault* fault = KnownFault(name, text)) {
@@ -349,6 +433,7 @@ int main(int argc, char** argv) {
             if (const int kind = FaultOf(text); kind >= 0) report(entry + "/（打开）", kind, text);
         if (!form) continue;
         ++windows;
+        for (const std::string& control : UnnamedControls(*form)) report(entry + "/" + control, fkUnnamed, control);
         // A console's things: each leaf of its tree is tried on its own.
         std::vector<std::string> things{""};
         if (auto* tree = FindThings(*form)) {
@@ -369,6 +454,27 @@ int main(int argc, char** argv) {
             if (!form) break;
             for (const auto& text : user.Errors)
                 if (const int kind = FaultOf(text); kind >= 0) report(where + "/（选择）", kind, text);
+            // Each action the window hides or does not offer now: "exec" by
+            // its name is refused saying why, and nothing changes.
+            for (platform::TAction* a : UnpressableActions(*form)) {
+                const std::string name = where + "/" + a->Name + "（" + a->Caption() + "）";
+                const bool hidden = !a->Visible();
+                const std::string dumpBefore = Dump(*form);
+                const int64_t changesBefore = DatabaseChanges();
+                const auto formsBefore = platform::OpenForms();
+                user.Clear();
+                std::string refusal;
+                try {
+                    shell.Execute("exec \"" + a->Name + "\"");
+                } catch (const std::exception& e) {
+                    refusal = e.what();
+                }
+                ++refused;
+                const char* expected = hidden ? "没有显示在窗口" : "当前不可用";
+                if (refusal.find(expected) == std::string::npos || DatabaseChanges() != changesBefore ||
+                    platform::OpenForms() != formsBefore || Dump(*form) != dumpBefore || user.Modals)
+                    report(name, fkUnpressable, refusal.empty() ? std::string("执行了，没有拒绝") : refusal);
+            }
             std::vector<std::string> captions;
             for (platform::TAction* a : ActionsOf(*form)) captions.push_back(a->Caption());
             for (std::size_t i = 0; i < captions.size(); ++i) {
@@ -393,7 +499,8 @@ int main(int argc, char** argv) {
     closeAll();
     platform::SetCurrentUser(nullptr);
     std::cout << "菜单项 " << entries << " 个，打开窗口 " << windows << " 个，按下动作 " << pressed << " 个，条件对话框按确定 "
-              << user.Dialogs << " 次，结果窗口的首个动作 " << followUps << " 个；问题 " << failed << " 个";
+              << user.Dialogs << " 次，结果窗口的首个动作 " << followUps << " 个，拒绝隐藏或不可用的动作 " << refused
+              << " 个；问题 " << failed << " 个";
     for (int k = 0; k < fkKinds; ++k)
         if (byKind[k]) std::cout << "（" << kFaultNames[k] << " " << byKind[k] << "）";
     std::cout << "，已知问题 " << known << " 个\n";
