@@ -141,6 +141,9 @@ TEST(PybPaymentSave, BadInputIsRefusedAndWritesNothing) {
             if (payment) model = NewBill<TAPPaymentBusinessModel>(f, c.Currency, c.Rate, 0, 500);
             else model = NewBill<TAPPrepaymentBusinessModel>(f, c.Currency, c.Rate, 500);
             model->GetMasterCtrlColumnSets().FieldByColumnID(fcAccount).SetAsInteger(c.Account);
+            // A new bill starts in the home currency at rate 1: the person empties what the case leaves out.
+            model->GetMasterCtrlColumnSets().FieldByColumnID(fcCurrency).SetAsInteger(c.Currency);
+            model->GetMasterCtrlColumnSets().FieldByColumnID(fcRate).SetAsFloat(c.Rate);
             if (payment) AddRow(*model, 12, 500, {500});
             // A missing account is named as the bill shows it, with the accounts it offers.
             const std::string message =
