@@ -429,8 +429,11 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
         if (cs->RefTableID() != 0 && cs->RefColumnID() == platform::bcName && !cs->IsPickList() && cs->LinkGroup() &&
             !platform::Trim(value).empty()) {
             platform::TK8CtrlColumnSet* codePart = sets.CodePart(cs->LinkGroup());
-            if (codePart && codePart != cs && codePart->RefTableID() == cs->RefTableID() &&
-                codePart->RefColumnID() == platform::bcCode) {
+            const bool viaCode = codePart && codePart != cs && codePart->RefTableID() == cs->RefTableID() &&
+                                 codePart->RefColumnID() == platform::bcCode;
+            // A reference with no code column beside its name (the 币别 of
+            // receipts and payments) is looked up through the name column.
+            if (viaCode || !codePart) {
                 platform::TBaseDataProvider& provider =
                     platform::CurrentUIContext().GetBaseDataProvider(cs->RefTableID());
                 const std::string typed = platform::Trim(value);
@@ -441,7 +444,7 @@ std::string RunBillCommand(TShellBills* bills, const std::vector<std::string>& a
                                                     FieldTitle(*cs), value, provider.Label().Caption()));
                 std::vector<std::string> words;
                 if (detail) words.push_back(a[1]);
-                words.push_back(codePart->FieldName());
+                words.push_back(viaCode ? codePart->FieldName() : cs->FieldName());
                 words.push_back(platform::Trim(row->FieldByColumnID(platform::bcCode).AsString()));
                 const std::string shown = LookupBillField(*view, words);
                 if (shown.rfind("不在可选范围的编码：", 0) == 0)

@@ -328,13 +328,21 @@ std::vector<TPybAuditSymbol> TPybAuditManager::CreateBillList(int32_t auditType,
 
 void TPybAuditManager::Audit(int32_t auditType) {
     if (!logic_) return;
-    logic_->SendAudit(CreateBillList(auditType, 0));
-    Refetch();
+    SendSelected(CreateBillList(auditType, 0));
 }
 
 void TPybAuditManager::UnAudit(int32_t auditType) {
     if (!logic_) return;
-    logic_->SendAudit(CreateBillList(auditType, 1));
+    SendSelected(CreateBillList(auditType, 1));
+}
+
+void TPybAuditManager::SendSelected(const std::vector<TPybAuditSymbol>& list) {
+    // Nothing chosen is said, not sent as an empty audit.
+    if (list.empty()) {
+        platform::K8MsgHint("没有选中的单据。");
+        return;
+    }
+    logic_->SendAudit(list);
     Refetch();
 }
 

@@ -113,6 +113,8 @@ public:
 private:
     void QueryData();
     void Refetch();
+    // Sends the chosen bills' audit and fetches again; none chosen is told.
+    void SendSelected(const std::vector<TPybAuditSymbol>& list);
     void ShowBill();
     void Export();
     void Print(bool print);

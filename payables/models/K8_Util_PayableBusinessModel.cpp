@@ -1,5 +1,7 @@
 #include "K8_Util_PayableBusinessModel.h"
 
+#include "platform/billdesign/headcurrency.h"
+
 #include <vector>
 
 #include "platform/core/datetime.h"
@@ -104,6 +106,17 @@ void TPayableBusinessModel::AfterAdd() {
     for (const char* name : {"BillDate", "YwDate"})
         if (auto date = head->FindField(name); date.Item() && (date.IsNull() || date.AsDateTime() == 0))
             date.SetAsDateTime(PybContext().GetCurrLoginDate());
+    if (platform::FillHomeCurrency(*head)) RefreshCtrlColumnSets();
+}
+
+void TPayableBusinessModel::FieldValueChangedEvent(platform::TK8CtrlColumnSets& sets,
+                                                   platform::TK8CtrlColumnSet& field) {
+    platform::TAllFunctionBillBusinessModel::FieldValueChangedEvent(sets, field);
+    if (Reinited() || sets.TableIndex() != 0 || !platform::IsCurrencyReference(field.ColumnLabel())) return;
+    if (platform::TK8CacheItem* head = BillDataObj().GetMasterCacheItem()) {
+        platform::FollowCurrencyRate(*head);
+        RefreshCtrlColumnSets();
+    }
 }
 
 bool TPayableBusinessModel::CheckHistoricalYear() {

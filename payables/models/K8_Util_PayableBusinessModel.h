@@ -52,8 +52,11 @@ public:
     uint32_t GetDefaultSvcID() const override { return platform::payables_tables::PayablesServiceID; }
     bool CheckIsHaveDetail() override { return false; }
     // A new bill is of its model's bill type and of the login's year, by
-    // which the consoles list a module's bills, and dated on the login date.
+    // which the consoles list a module's bills, dated on the login date and
+    // in the home currency at rate 1; a currency chosen later brings its own
+    // rate.
     void AfterAdd() override;
+    void FieldValueChangedEvent(platform::TK8CtrlColumnSets& sets, platform::TK8CtrlColumnSet& field) override;
     void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
                                bool& accept) override;
     std::string GetBrowseBillFilter(const std::string& alias, bool& flag, std::string& filter) override;

@@ -102,7 +102,9 @@ bool TAPPrepaymentBusinessModel::BeforeSave() {
     head.FieldByColumnID(fcAccYear).SetAsInteger(GetYearByYwDate(fcYwDate));
     head.FieldByColumnID(fcAccPeriod).SetAsInteger(GetPeriodByYwDate(fcYwDate));
     if (head.FieldByColumnID(fcAccount).AsInteger() <= 0) {
-        platform::K8MsgHint("请选择预付科目！");
+        // The bill shows the account as 应付科目: say which field and which accounts it offers.
+        platform::K8MsgHint(std::string("请选择预付科目！\r\n即单据上的“应付科目”：基础数据“会计科目”中科目用途为“") +
+                            (ModelId() == 58 ? "预付科目" : "应付科目") + "”的科目。");
         return false;
     }
     const int32_t currency = head.FieldByColumnID(fcCurrency).AsInteger();

@@ -1,5 +1,6 @@
 #include "K8_Frame_Receivables_AuditQryCnd.h"
 
+#include "K8_Util_Receivables_Organize.h"
 
 #include "platform/core/text.h"
 #include "platform/data/uicontext.h"
@@ -45,8 +46,16 @@ void TFrmAuditQryCnd::Display() {
     SelectRcvCurrency(cbCurrency, d.CurrencyID);
     edMoneyFrom.SetValue(d.MoneyFrom);
     edMoneyTo.SetValue(d.MoneyTo);
-    deDateFrom.SetDate(d.DateFrom);
-    deDateTo.SetDate(d.DateTo);
+    // A condition never given dates asks for the login's period, not for 1899-12-30.
+    if (d.DateFrom == 0 && d.DateTo == 0) {
+        platform::TK8UIContext& ctx = RcvModuleContext();
+        const auto [first, last] = ctx.DateRangeOfPeriod(ctx.GetModuleYear(), ctx.GetCurrPeriod());
+        deDateFrom.SetDate(first);
+        deDateTo.SetDate(last);
+    } else {
+        deDateFrom.SetDate(d.DateFrom);
+        deDateTo.SetDate(d.DateTo);
+    }
     if (d.State == 0)
         rbAll.SetChecked(true);
     else if (d.State == 1)

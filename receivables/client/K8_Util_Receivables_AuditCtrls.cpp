@@ -306,7 +306,14 @@ std::vector<platform::TBillSymbolData> TAuditManager::FillBillList(int level, in
 
 void TAuditManager::DoAudit(int level, int direction) {
     if (!logic_) return;
-    logic_->Audit(level, direction, FillBillList(level, direction));
+    auto list = FillBillList(level, direction);
+    // Nothing chosen, or nothing the step can take, is said, not sent as an empty audit.
+    if (list.empty()) {
+        platform::K8MsgHint(browser_ && !browser_->SelectedRows().empty() ? "选中的单据中没有可以执行这一步的单据。"
+                                                                          : "没有选中的单据。");
+        return;
+    }
+    logic_->Audit(level, direction, list);
     logic_->FetchOperationData();
     if (browser_) browser_->Refresh();
 }

@@ -1,5 +1,7 @@
 #include "K8_Util_ReceivablesBusinessModel.h"
 
+#include "platform/billdesign/headcurrency.h"
+
 #include "platform/core/money.h"
 #include "platform/core/currency.h"
 #include "platform/data/basedataatoms.h"
@@ -80,6 +82,22 @@ bool TReceivablesBusinessModel::RefusedAfterStartOfUse(const std::string& messag
     if (!RcvContext().IsSvcStarted()) return false;
     platform::K8MsgHint(message);
     return true;
+}
+
+void TReceivablesBusinessModel::AfterAdd() {
+    platform::TAllFunctionBillBusinessModel::AfterAdd();
+    if (platform::TK8CacheItem* head = BillDataObj().GetMasterCacheItem(); head && platform::FillHomeCurrency(*head))
+        RefreshCtrlColumnSets();
+}
+
+void TReceivablesBusinessModel::FieldValueChangedEvent(platform::TK8CtrlColumnSets& sets,
+                                                       platform::TK8CtrlColumnSet& field) {
+    platform::TAllFunctionBillBusinessModel::FieldValueChangedEvent(sets, field);
+    if (Reinited() || sets.TableIndex() != 0 || !platform::IsCurrencyReference(field.ColumnLabel())) return;
+    if (platform::TK8CacheItem* head = BillDataObj().GetMasterCacheItem()) {
+        platform::FollowCurrencyRate(*head);
+        RefreshCtrlColumnSets();
+    }
 }
 
 void TReceivablesBusinessModel::FillLoginDates(std::initializer_list<int16_t> columns) {

@@ -49,6 +49,10 @@ public:
     // Bills of types 36 to 44 are audited by the receivables service, the
     // others by the platform.
     bool AuditBill(bool audit) override;
+    // A new bill is in the home currency at rate 1; a currency chosen later
+    // brings its own rate.
+    void AfterAdd() override;
+    void FieldValueChangedEvent(platform::TK8CtrlColumnSets& sets, platform::TK8CtrlColumnSet& field) override;
     void CCSBeforeQueryRefData(uint32_t table, platform::TK8CtrlColumnSet& cs, platform::TBaseDataVisualAtom& atom,
                                bool& accept) override;
 

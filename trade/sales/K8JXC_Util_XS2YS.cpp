@@ -91,7 +91,7 @@ int32_t Tk8JXCXS2YS::GetYSDefKMID(int32_t category) {
 int32_t Tk8JXCXS2YS::GetYsJSKMID() {
     platform::TBaseDataGetGivenDataFilterAtom atom(platform::tbl_Account);
     const auto rows = AccountsOf(atom, kSalesToReceivableCategory);
-    if (rows.empty()) platform::RaiseMsgToUI("请先在科目用途中设置销售与应收之间的中间科目（科目用途228）！");
+    if (rows.empty()) platform::RaiseMsgToUI("请先在基础数据“会计科目”中把销售与应收之间的中间科目的“科目用途”选为“销售与应收中间科目”！");
     return IntOf(*rows.front(), 1);
 }
 

@@ -132,6 +132,31 @@ TEST_F(PybAuditTest, PaymentsAuditByStepWithTheirTypesAndPositions) {
     EXPECT_EQ(f.Module().GetAppOptInfoProvider().ItemsOfType(275).size(), 0u);
 }
 
+// The cashier's and accountant's steps appear under both 审核 and 反审核:
+// each is named with its list, and a step pressed on an empty list says so
+// and sends nothing.
+TEST_F(PybAuditTest, EachStepIsNamedWithItsListAndNothingChosenIsTold) {
+    auto& m = Start(57, "付款单");
+    const std::pair<int32_t, const char*> steps[] = {{paaAuditAccountant, "审核/会计"},
+                                                     {paaAuditCashier, "审核/出纳"},
+                                                     {paaUnAuditAccountant, "反审核/会计"},
+                                                     {paaUnAuditCashier, "反审核/出纳"}};
+    for (const auto& [id, caption] : steps) {
+        ASSERT_NE(console->CommandAction(id), nullptr) << caption;
+        EXPECT_EQ(console->CommandAction(id)->Caption(), caption);
+    }
+    // An empty list: no payment to audit.
+    f.session.Database()->ExecScript("delete from YF_Fk1;");
+    Query();
+    ASSERT_EQ(m.Logic()->Cache.Count(), 0);
+    for (const auto& [id, caption] : steps) {
+        f.User().ExpectHint("没有选中的单据。");
+        console->ExecuteCommand(id);
+    }
+    f.User().Verify();
+    EXPECT_TRUE(Sent.empty());
+}
+
 TEST_F(PybAuditTest, PayablesBillsHangOnlyWhatIsNotHungAndAudit) {
     auto& m = Start(56, "应付款单");
     Query();

@@ -429,7 +429,7 @@ TEST_F(PybZPaymentPlanTest, GenerationStopsAtTheFirstRefusedBill) {
 
     // Refused by the model (no payables account on the bills): the model says why.
     AnswerOpenBills({{3, {{501, 100, 100, 100}}}, {4, {{503, 50, 50, 50, 0}}}, {5, {{504, 20, 20, 20}}}});
-    f.User().ExpectMessage("请选择预付科目！");
+    f.User().ExpectMessage("请选择预付科目！\r\n即单据上的“应付科目”：基础数据“会计科目”中科目用途为“应付科目”的科目。");
     d.CreateFkdActionItem.Execute();
     f.User().Verify();
     EXPECT_EQ(Count("select count(*) from YF_Fk1"), 1);

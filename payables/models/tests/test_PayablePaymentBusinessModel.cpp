@@ -141,8 +141,16 @@ TEST(PybPaymentSave, BadInputIsRefusedAndWritesNothing) {
             if (payment) model = NewBill<TAPPaymentBusinessModel>(f, c.Currency, c.Rate, 0, 500);
             else model = NewBill<TAPPrepaymentBusinessModel>(f, c.Currency, c.Rate, 500);
             model->GetMasterCtrlColumnSets().FieldByColumnID(fcAccount).SetAsInteger(c.Account);
+            // A new bill starts in the home currency at rate 1: the person empties what the case leaves out.
+            model->GetMasterCtrlColumnSets().FieldByColumnID(fcCurrency).SetAsInteger(c.Currency);
+            model->GetMasterCtrlColumnSets().FieldByColumnID(fcRate).SetAsFloat(c.Rate);
             if (payment) AddRow(*model, 12, 500, {500});
-            f.User().ExpectHint(c.Message);
+            // A missing account is named as the bill shows it, with the accounts it offers.
+            const std::string message =
+                c.Account ? std::string(c.Message)
+                          : std::string(c.Message) + "\r\n即单据上的“应付科目”：基础数据“会计科目”中科目用途为“" +
+                                (payment ? "应付科目" : "预付科目") + "”的科目。";
+            f.User().ExpectHint(message);
             EXPECT_FALSE(model->SaveBill()) << c.Message;
             f.User().Verify();
             EXPECT_EQ(f.Count("select count(*) from YF_Fk1"), 0) << c.Message;

@@ -62,6 +62,10 @@ constexpr auto kDeptColumns = Append(StdCodeColumns, {
 // enumeration ID: 1867 fixed assets, 1868 accumulated depreciation, 44
 // receivables, 59 payables, ...); FZHS holds its auxiliary-accounting tags
 // ("XM;BM", see ledgertables.h).
+// The use categories are the dictionary entries of this family, held by
+// their code (the category number); each module installs the categories it
+// reads ("销售与应收中间科目" 228, ...), so 科目用途 is chosen by caption.
+constexpr int32_t kAccountUseFamily = 68;
 constexpr TQELTableLabelData kAccountTable = {"JC_KM", "会计科目", tbl_Account, 0, 0, SystemRowClassOf(6), 0, tkCode, 4, 0};
 // The cash-flow settings: the account's cash-flow attribute (XJLLSX: 0 cash,
 // 1 operating, 2 investing, 3 financing, 4 other on the statement, 5 other
@@ -69,7 +73,7 @@ constexpr TQELTableLabelData kAccountTable = {"JC_KM", "会计科目", tbl_Accou
 // special balance item (JC_XJXM row identifiers, 0 none).
 constexpr auto kAccountColumns = Append(StdCodeColumns, {
     {"KMLB",      "科目类别",    "0",    "",   0,       0,     0,   52, 0,  0,  0,  dtInteger, 0x10, {}},
-    {"KMYT",      "科目用途",    "0",    "",   0,       0,     0,   68, 0,  0,  0,  dtInteger, 0x10, {}},
+    {"KMYT",      "科目用途",    "0",    "",   tbl_EnumDict, enumCode, kAccountUseFamily, 68, 0, 0, 0, dtInteger, 0x10, {}},
     {"XJLLSX",    "现金流量属性", "0",   "",   0,       0,     0,   kmXJLLSX, 0, 0, 0, dtInteger, 0x10, {}},
     {"JFXJXMID",  "借方流向项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmDebitItem, 0, 0, 0, dtInteger, 0x10, {}},
     {"DFXJXMID",  "贷方流向项目", "0",   "",   tbl_CashFlowItem, 1, 0, kmCreditItem, 0, 0, 0, dtInteger, 0x10, {}},

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <map>
+
 #include "platform/core/errors.h"
 #include "platform/data/uicontext.h"
 #include "platform/ledgerops/createpz.h"
@@ -136,9 +138,23 @@ TOperationManager* TConsoleManager::Login(int index, const TThingRecord& thing) 
     manager_ = std::move(manager);
     if (frame) {
         for (TAction* a : frame->alCommands.Actions()) frame->alCommands.FreeComponent(*a);
+        // An entry of a sub-list whose caption another entry shares ("出纳"
+        // under both "审核" and "反审核") is named with its list's caption,
+        // so that "审核/出纳" and "反审核/出纳" are told apart.
+        std::map<std::string, int> uses;
+        for (const auto& c : commands)
+            if (c.Level != 0) ++uses[c.Caption];
+        std::string parent;
+        int32_t parentGroup = -1;
         for (const auto& c : commands) {
-            if (c.Level == 0) continue;
-            auto& a = frame->alCommands.Create<TAction>(fmt::format("cmd{:x}", c.ActionID), c.Caption);
+            if (c.Level == 0) {
+                parent = c.Caption;
+                parentGroup = c.Group;
+                continue;
+            }
+            const bool shared = uses[c.Caption] > 1 && c.Group == parentGroup && !parent.empty();
+            auto& a = frame->alCommands.Create<TAction>(fmt::format("cmd{:x}", c.ActionID),
+                                                        shared ? parent + "/" + c.Caption : c.Caption);
             a.Tag = c.ActionID;
             a.SetImageIndex(c.Image);
             const int32_t id = c.ActionID;

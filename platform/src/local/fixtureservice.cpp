@@ -20,6 +20,7 @@
 #include "platform/data/cacheitem.h"
 #include "platform/data/tablelabel.h"
 #include "platform/data/uicontext.h"
+#include "platform/ledgerops/billsymbol.h"
 #include "platform/sql/sqldb.h"
 #include "platform/sql/sqlrender.h"
 #include "platform/remote/builtinanswer.h"
@@ -926,9 +927,22 @@ namespace {
 // when the name is none of its.
 using FixtureParamSource = std::function<bool(const std::string& name, Variant& value)>;
 
-// A field of a job, an item or a table row by name.
+// A field of a job, an item or a table row by name. An audit symbol streams
+// its audit type without a name; a stand-in reads it as "AuditType" (the
+// payables' cashier and accountant steps differ by it alone), and its
+// operation's "LoginDate" as the date it is, not as a day count.
 bool FixtureObjectField(TQELBase& object, const std::string& name, Variant& value) {
     if (GetFixtureRowField(object, name, value)) return true;
+    if (auto* audit = dynamic_cast<TBillSymbolForAudit*>(&object)) {
+        if (name == "AuditType") {
+            value = Variant(int32_t(audit->AuditType));
+            return true;
+        }
+        if (name == "LoginDate") {
+            value = Variant::FromDateTime(audit->Operation.LoginDate);
+            return true;
+        }
+    }
     auto* obj = dynamic_cast<TQELParameterObj*>(&object);
     if (!obj || !obj->HasField(name)) return false;
     value = obj->GetFieldValue(name);

@@ -53,12 +53,32 @@ void DumpControl(const TControl& c, int depth, std::vector<std::string>& lines) 
     std::string indent(size_t(depth) * 2, ' ');
     std::string line = indent + c.Kind() + " " + (c.Name.empty() ? "-" : c.Name);
     if (!c.Caption().empty()) line += " " + Quote(c.Caption());
-    if (c.HasValue()) line += " = " + Quote(c.ValueText());
+    // A value of several lines (a memo's text) is printed a line under
+    // another, as it shows, not with its line breaks as \r\n.
+    std::vector<std::string> valueLines;
+    if (c.HasValue()) {
+        const std::string value = c.ValueText();
+        if (value.find('\n') == std::string::npos) {
+            line += " = " + Quote(value);
+        } else {
+            line += " =";
+            size_t from = 0;
+            for (;;) {
+                const size_t at = value.find('\n', from);
+                std::string part = value.substr(from, at == std::string::npos ? std::string::npos : at - from);
+                if (!part.empty() && part.back() == '\r') part.pop_back();
+                valueLines.push_back(std::move(part));
+                if (at == std::string::npos) break;
+                from = at + 1;
+            }
+        }
+    }
     std::string facts = c.DumpFacts();
     if (!facts.empty()) line += " (" + facts + ")";
     if (!c.Visible()) line += " [hidden]";
     if (!c.Enabled()) line += " [disabled]";
     lines.push_back(line);
+    for (const auto& v : valueLines) lines.push_back(indent + "  : " + v);
     // What a person cannot see is named, not shown: a hidden control's
     // contents (a hidden grid of thousands of rows) stay out of the print.
     if (!c.Visible()) return;

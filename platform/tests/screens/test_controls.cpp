@@ -41,6 +41,22 @@ TEST(ControlsShortCut, TextAndBack) {
     }
 }
 
+// A memo of several lines prints them one under another, never as \r\n;
+// a value of one line stays quoted on the control's own line.
+TEST(ControlsDump, AValueOfSeveralLinesPrintsALineUnderAnother) {
+    TPanel panel(nullptr, "p");
+    TMemo info(&panel, "mmInfo");
+    info.SetText("    初始工作完成后,可以正式启用应收系统。\r\n应收系统启用后,系统才能开始正常使用。");
+    TMemo single(&panel, "mmOne");
+    single.SetText("一行");
+    const std::string dump = panel.Dump();
+    EXPECT_NE(dump.find("Memo mmInfo =\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  :     初始工作完成后,可以正式启用应收系统。\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  : 应收系统启用后,系统才能开始正常使用。\n"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("\\r"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Memo mmOne = \"一行\""), std::string::npos) << dump;
+}
+
 TEST(ControlsCaption, AcceleratorsAreIgnored) {
     EXPECT_TRUE(CaptionMatches("确定(&O)", "确定"));
     EXPECT_TRUE(CaptionMatches("确定(&O)", "确定(O)"));

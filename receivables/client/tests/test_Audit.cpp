@@ -183,7 +183,7 @@ TEST_F(RcvAuditTest, AnAuditSendsTheSymbolsAndQueriesAgain) {
     EXPECT_EQ(s.RowPosition, 1);
     EXPECT_EQ(f.finance.Calls<TBillHeadQueryJob>(platform::bhqQuery), queries + 1);
 
-    // The red flag travels for receipts; an empty selection still sends an empty job.
+    // The red flag travels for receipts; a selection the step cannot take is told and sends nothing.
     Browser(m).SelectRows(3, 3);
     auto red = m.FillBillList(0, 0);
     ASSERT_EQ(red.size(), 1u);
@@ -192,8 +192,11 @@ TEST_F(RcvAuditTest, AnAuditSendsTheSymbolsAndQueriesAgain) {
     Browser(m).SelectRows(1, 1);
     EXPECT_TRUE(m.FillBillList(0, 0)[0].HasDetail);
     Browser(m).SelectRows(4, 4);  // fully audited: the audit takes nothing
+    const int sent = f.rcv.Calls<TBillAuditJob>(platform::receivables_jobs::jm_BillAudit_Audit);
+    f.User().ExpectHint("选中的单据中没有可以执行这一步的单据。");
     console->ExecuteCommand(raAuditAccountant);
-    EXPECT_EQ(f.rcv.LastSent<TBillAuditJob>(platform::receivables_jobs::jm_BillAudit_Audit).Count(), 0);
+    f.User().Verify();
+    EXPECT_EQ(f.rcv.Calls<TBillAuditJob>(platform::receivables_jobs::jm_BillAudit_Audit), sent);
 }
 
 TEST_F(RcvAuditTest, ARefundsSymbolIsNeverRed) {
@@ -286,6 +289,22 @@ TEST_F(RcvAuditTest, TheConditionDialogShowsAndTakesTheCondition) {
     EXPECT_EQ(c.DateFrom, platform::EncodeDate(2026, 3, 1));
     EXPECT_EQ(c.MoneyFrom, 5);
     EXPECT_EQ(f.finance.Calls<TBillHeadQueryJob>(platform::bhqQuery), queries);
+}
+
+// A condition no one gave dates yet offers the login's period (not 1899-12-30),
+// and taking it as offered queries that period.
+TEST_F(RcvAuditTest, AConditionWithoutDatesOffersTheLoginsPeriod) {
+    TAuditManager& m = Start(CR_Thing_Receivables_AuditForReceivedBill);
+    f.User().ExpectModalFrame(cls_FrmAuditQryCnd, [](platform::TQELClientBaseFrame& fr) {
+        auto& d = dynamic_cast<TFrmAuditQryCnd&>(fr);
+        EXPECT_EQ(d.deDateFrom.Date(), platform::EncodeDate(2026, 3, 1));
+        EXPECT_EQ(d.deDateTo.Date(), platform::EncodeDate(2026, 3, 31));
+        d.Execute("确定(&O)");
+    });
+    console->ExecuteCommand(platform::CR_CommandData_Common_Query);
+    f.User().Verify();
+    EXPECT_EQ(m.Logic()->Condition.Data.DateFrom, platform::EncodeDate(2026, 3, 1));
+    EXPECT_EQ(m.Logic()->Condition.Data.DateTo, platform::EncodeDate(2026, 3, 31));
 }
 
 TEST_F(RcvAuditTest, ThePrintedListHasItsTitleLines) {

@@ -115,6 +115,9 @@ TEST(RcvReceiptSave, BadInputIsRefusedAndChangesNothing) {
     TRcvModelFixture f;
     for (const Case& c : cases) {
         auto model = NewReceipt(f, c.Currency, c.Rate, 100);
+        // A new receipt starts in the home currency at rate 1: the person empties what the case leaves out.
+        model->GetMasterCtrlColumnSets().FieldByColumnID(57).SetAsInteger(c.Currency);
+        model->GetMasterCtrlColumnSets().FieldByColumnID(38).SetAsFloat(c.Rate);
         model->GetMasterCtrlColumnSets().FieldByColumnID(59).SetAsInteger(5);
         model->GetMasterCtrlColumnSets().FieldByColumnID(101).SetAsInteger(c.SecondAccount);
         f.User().ExpectHint(c.Message);

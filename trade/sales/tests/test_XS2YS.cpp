@@ -129,7 +129,7 @@ TEST_F(XS2YSTest, NoIntermediateAccountStopsBeforeTheFirstSave) {
         run.SaveData();
         ADD_FAILURE() << "no message";
     } catch (const EQELException& e) {
-        EXPECT_EQ(std::string(e.what()), "请先在科目用途中设置销售与应收之间的中间科目（科目用途228）！");
+        EXPECT_EQ(std::string(e.what()), "请先在基础数据“会计科目”中把销售与应收之间的中间科目的“科目用途”选为“销售与应收中间科目”！");
     }
     EXPECT_EQ(Bills(), 0);
     EXPECT_EQ(sales.Calls<Tk8JXC_XS_XS2ysJob>(jm_XS2YS_Mark), 0);

@@ -68,4 +68,34 @@ TEST_F(ViewStockYETest, UnknownGoodsOrAFailingServiceOpenNoDialog) {
     user.Verify();
 }
 
+// Without an answer of the service's own, the balance is the one the stock
+// audits keep: of the store asked for, of every store when none is asked
+// for, 0 for goods that never came in.
+class StockBalanceAnswerTest : public ::testing::Test, public TradeFixture {
+protected:
+    StockBalanceAnswerTest() {
+        session.Service(0x12010000);
+        db->Execute("insert into jxc_kcye (StoreID, WPID, YEQty) values (5, 10, 40), (6, 10, 2.5), (5, 11, -3)");
+    }
+};
+
+TEST_F(StockBalanceAnswerTest, TheBalanceIsTheAuditedStockOfTheStoreOrOfAllStores) {
+    struct Case {
+        int goods, store;
+        const char* balance;
+    };
+    const Case cases[] = {
+        {10, 5, "40"}, {10, 0, "42.5"}, {10, 7, "0"}, {11, 5, "-3"}, {9, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        user.ExpectModalFrame(TFrmViewStockYE::K8ClassID, [&c](TQELClientBaseFrame& f) {
+            EXPECT_EQ(dynamic_cast<TFrmViewStockYE&>(f).EdtWpYE.Text(), c.balance) << c.goods << "/" << c.store;
+            f.SetModalResult(mrOk);
+        });
+        TStockYEStore store(c.store);
+        EXPECT_EQ(GetFrameMgr().ShowModalFrame(nullptr, TFrmViewStockYE::K8ClassID, &store, c.goods), mrOk);
+    }
+    user.Verify();
+}
+
 }  // namespace test_ViewStockYE
