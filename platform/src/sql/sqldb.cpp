@@ -482,8 +482,7 @@ bool TSqlStatement::Step() {
 int TSqlStatement::ColumnCount() const {
     if (pg_) {
         if (pg_->Ran) return PQnfields(pg_->Result.get());
-        PgResult described(PQdescribePrepared(db_->pg_->Conn, pg_->Prepared->Name.c_str()));
-        return described ? PQnfields(described.get()) : 0;
+        return PgDescribedColumns(*db_->pg_, *pg_->Prepared, nullptr);
     }
     return sqlite3_column_count(stmt_);
 }
@@ -501,9 +500,9 @@ bool TSqlStatement::IsReadOnly() const {
 std::string TSqlStatement::ColumnName(int col) const {
     if (pg_) {
         if (!pg_->Ran) {
-            PgResult described(PQdescribePrepared(db_->pg_->Conn, pg_->Prepared->Name.c_str()));
-            const char* name = described && col >= 0 && col < PQnfields(described.get()) ? PQfname(described.get(), col) : nullptr;
-            return name ? name : "";
+            std::vector<std::string> names;
+            PgDescribedColumns(*db_->pg_, *pg_->Prepared, &names);
+            return col >= 0 && size_t(col) < names.size() ? names[size_t(col)] : "";
         }
         const char* name = col >= 0 && col < PQnfields(pg_->Result.get()) ? PQfname(pg_->Result.get(), col) : nullptr;
         return name ? name : "";

@@ -2599,6 +2599,19 @@ void PgCalls(Tokens& t, int sqlType) {
             const std::string pgType = PgCastType(PgCompact(t, type, close));
             t.erase(t.begin() + static_cast<ptrdiff_t>(type), t.begin() + static_cast<ptrdiff_t>(close));
             t.insert(t.begin() + static_cast<ptrdiff_t>(type), Word(pgType));
+            // A blank text as a number: null under Oracle; 0 for SQL
+            // Server's whole-number types.
+            const bool whole = pgType == "integer" || pgType == "smallint" || pgType == "bigint";
+            const bool number = whole || pgType.starts_with("numeric") || pgType == "double precision";
+            if (number && (sqlType == stOracle || whole)) {
+                const size_t from = NextSig(t, open);
+                if (from < as) {
+                    size_t last = PrevSig(t, as);
+                    t.insert(t.begin() + static_cast<ptrdiff_t>(last) + 1, Op(")"));
+                    t.insert(t.begin() + static_cast<ptrdiff_t>(from),
+                             {Word(sqlType == stOracle ? "k8_oblank" : "k8_msblank"), Op("(")});
+                }
+            }
         } else if (tok.IsWord("SUBSTR") && args.size() >= 2) {
             // Oracle: position 0 is 1.
             const std::string from = arg(1);
