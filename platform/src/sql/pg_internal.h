@@ -59,6 +59,9 @@ struct PgLink {
     uint64_t Seq = 0;
     // Views of the schema whose tables are not made yet: made once they are.
     std::vector<std::string> PendingViews;
+    // The second connection row identifiers are taken on (rowids.h), made
+    // when first needed.
+    std::unique_ptr<PgLink> Side;
     ~PgLink();
 };
 

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 
@@ -110,8 +111,12 @@ std::string PgLogServerText(std::string_view code, std::string_view english, std
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::FILE* f = std::fopen(path.c_str(), "a");
     if (!f) return "";
-    const std::string line = fmt::format("{} [{}] {}\n  SQL: {}\n", DateTimeToIso(Now()), code.empty() ? "-" : code,
-                                         english, sql);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char when[32];
+    std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+    const std::string line = fmt::format("{} [{}] {}\n  SQL: {}\n", when, code.empty() ? "-" : code, english, sql);
     std::fwrite(line.data(), 1, line.size(), f);
     std::fclose(f);
     return path;
@@ -386,14 +391,18 @@ Oid PgTextLooksLike(const std::string& v) {
 // The statement's variant for the kinds of the values bound: first a whole
 // number, a number and a date as such and a text as the server infers it;
 // should the server still not take it, a text that reads as a date or a
-// number as that too.
+// number as that, any other as a text.
 const std::string& PgTypedName(PgLink& link, const PgPrepared& prepared, const PgBound& bound) {
     std::vector<Oid> types(bound.Types.size());
     for (size_t i = 0; i < types.size(); ++i) types[i] = bound.IsNull[i] ? 0 : bound.Types[i];
     std::vector<Oid> guessed = types;
     bool more = false;
-    for (size_t i = 0; i < types.size(); ++i)
-        if (!bound.IsNull[i] && types[i] == 0 && (guessed[i] = PgTextLooksLike(bound.Values[i])) != 0) more = true;
+    for (size_t i = 0; i < types.size(); ++i) {
+        if (bound.IsNull[i] || types[i] != 0) continue;
+        const Oid looks = PgTextLooksLike(bound.Values[i]);
+        guessed[i] = looks ? looks : kPgText;
+        more = true;
+    }
     std::string signature;
     for (size_t i = 0; i < types.size(); ++i) signature += fmt::format("{}/{},", types[i], guessed[i]);
     auto it = prepared.Typed.find(signature);
@@ -907,7 +916,7 @@ std::vector<std::string> PgScriptStatements(std::string_view script) {
 
 namespace {
 
-constexpr int kPgCompatVersion = 6;
+constexpr int kPgCompatVersion = 8;
 
 constexpr std::string_view kPgCompat = R"SQL(
 CREATE OR REPLACE VIEW dual AS SELECT CAST('X' AS varchar(1)) AS dummy;
@@ -1099,6 +1108,31 @@ BEGIN
         EXECUTE format('CREATE OPERATOR %s (LEFTARG = %s, RIGHTARG = text, FUNCTION = %s_r)', o, n, f);
       END IF;
     END LOOP;
+  END LOOP;
+END $$;
+-- Oracle's ||: a null side counts as an empty text, and an empty result is null.
+CREATE OR REPLACE FUNCTION k8_ocat(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT nullif(coalesce(a, '') || coalesce(b, ''), '') $$;
+CREATE OR REPLACE FUNCTION k8_ocat(a anynonarray, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT k8_ocat(CAST(a AS text), b) $$;
+CREATE OR REPLACE FUNCTION k8_ocat(a text, b anynonarray) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT k8_ocat(a, CAST(b AS text)) $$;
+CREATE OR REPLACE FUNCTION k8_ocat(a anycompatiblenonarray, b anycompatiblenonarray) RETURNS text LANGUAGE sql IMMUTABLE AS
+  $$ SELECT k8_ocat(CAST(a AS text), CAST(b AS text)) $$;
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_operator WHERE oprname = '|||') THEN
+    CREATE OPERATOR ||| (LEFTARG = text, RIGHTARG = text, FUNCTION = k8_ocat);
+    CREATE OPERATOR ||| (LEFTARG = anynonarray, RIGHTARG = text, FUNCTION = k8_ocat);
+    CREATE OPERATOR ||| (LEFTARG = text, RIGHTARG = anynonarray, FUNCTION = k8_ocat);
+    CREATE OPERATOR ||| (LEFTARG = anycompatiblenonarray, RIGHTARG = anycompatiblenonarray, FUNCTION = k8_ocat);
+  END IF;
+END $$;
+CREATE OR REPLACE FUNCTION k8_take_row_ids(t text, c text, top bigint, n bigint) RETURNS bigint LANGUAGE plpgsql VOLATILE AS $$
+DECLARE next bigint;
+BEGIN
+  LOOP
+    UPDATE qel_ids SET id = greatest(id, coalesce(top, 0)) + n WHERE TableName = t AND IDColumn = c RETURNING id INTO next;
+    IF FOUND THEN RETURN next - n + 1; END IF;
+    INSERT INTO qel_ids (TableName, IDColumn, id) VALUES (t, c, coalesce(top, 0) + n) ON CONFLICT DO NOTHING RETURNING id INTO next;
+    IF FOUND THEN RETURN next - n + 1; END IF;
   END LOOP;
 END $$;
 CREATE OR REPLACE VIEW all_objects AS SELECT g AS object_id FROM generate_series(1, 10000) AS g;

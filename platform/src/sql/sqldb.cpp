@@ -18,6 +18,7 @@
 
 #include "platform/core/text.h"
 #include "sql/pg_internal.h"
+#include "sql/rowids.h"
 #include "sql/sql_internal.h"
 
 namespace platform {
@@ -892,14 +893,16 @@ TSqlStatement TSqlDatabase::pgPrepare(std::string_view sql) {
 }
 
 IQELRecordSet TSqlDatabase::pgQuery(std::string_view sql, const TSqlParams& params, int maxRows) {
-    const std::shared_ptr<PgPrepared> prepared = PgPrepare(*pg_, sql);
+    // Row identifiers come from a short transaction of their own.
+    PgLink& link = sql == kServerTakeRowIDs ? (pg_->Side ? *pg_->Side : *(pg_->Side = PgConnect(pg_->Url))) : *pg_;
+    const std::shared_ptr<PgPrepared> prepared = PgPrepare(link, sql);
     if (prepared->ParamNames.size() != params.size())
         throw ESqlError(fmt::format("SQL 语句需要 {} 个参数，给出了 {} 个。\nSQL: {}", prepared->ParamNames.size(),
                                     params.size(), SqlForMessage(sql)));
     PgBound bound;
     bound.Resize(params.size());
     for (size_t i = 0; i < params.size(); ++i) PgBindValue(bound, i, params[i]);
-    PgResult result = PgRun(*pg_, *prepared, bound);
+    PgResult result = PgRun(link, *prepared, bound);
     return PgRows(result.get(), maxRows);
 }
 

@@ -2653,6 +2653,8 @@ void PgLiterals(Tokens& t, int sqlType) {
             PgReplace(t, i, i, "CAST('\\x" + UpperCase(tok.Text.substr(2)) + "' AS bytea)");
         } else if (sqlType == stOracle && tok.Kind == TokKind::String && tok.Text == "''") {
             tok = Word("NULL");  // Oracle keeps no empty text: '' is null
+        } else if (sqlType == stOracle && tok.IsOp("||")) {
+            tok.Text = " ||| ";  // Oracle's join: a null side is an empty text
         } else if (sqlType == stSQLServer && tok.IsWord("LIKE")) {
             tok.Text = "ILIKE";  // the server's default collation ignores case
         }
