@@ -384,6 +384,28 @@ bool ClosesWindow(const std::string& what) {
     return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* w) { return what == w; });
 }
 
+// Whether the frame command line leaves its window without saving: "close",
+// or an action or button captioned 关闭, 退出 or 返回.
+bool LineLeavesWindow(platform::TForm& form, const std::string& line) {
+    std::vector<std::string> w;
+    try {
+        w = platform::SplitCommandLine(line);
+    } catch (const EQELException&) {
+        return false;
+    }
+    if (w.empty()) return false;
+    const std::string cmd = platform::LowerCase(w[0]);
+    if (cmd == "close") return true;
+    if ((cmd != "exec" && cmd != "click" && cmd != "x") || w.size() < 2) return false;
+    std::string what = w[1];
+    for (size_t i = 2; i < w.size(); ++i) what += " " + w[i];
+    std::string shown = what;
+    if (auto* a = form.FindAction(what)) shown = a->Caption();
+    else if (auto* c = form.FindControl(what)) shown = c->Caption().empty() ? what : c->Caption();
+    shown = PlainCaption(shown);
+    return shown == "关闭" || shown == "退出" || shown == "返回";
+}
+
 // Watches one frame command that runs an action or presses a button: the
 // action failed when it showed a refusal (BoxRefuses), when it was the save
 // of a bill being edited and the bill still holds unsaved changes afterwards
@@ -678,8 +700,9 @@ public:
                 Refusals.clear();
                 const uint64_t before = counted_.Count();
                 const int boxes = BoxesShown;
-                const TActionWatch watch(form, line, &Effects);
-                platform::ExecuteFormCommand(form, line, said);
+                const std::string pressed = PressableLine(form, line);
+                const TActionWatch watch(form, pressed, &Effects);
+                platform::ExecuteFormCommand(form, pressed, said);
                 const bool quiet = said.str().empty() && boxes == BoxesShown && counted_.Count() == before;
                 const std::string failure = watch.Failure(Refusals, quiet);
                 if (!failure.empty()) {
@@ -744,6 +767,63 @@ private:
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------- actions a person can press
+
+std::string ActionRefusal(const platform::TForm& form, platform::TAction& action) {
+    action.Update();
+    const std::string caption = PlainCaption(action.Caption().empty() ? action.Name : action.Caption());
+    // What the screen says about the action: its hint, when it says more than the caption.
+    const std::string hint = platform::Trim(action.Hint());
+    const std::string why = hint.empty() || PlainCaption(hint) == caption ? std::string() : "（" + hint + "）";
+    if (!action.Visible())
+        return "“" + caption + "”没有显示在窗口“" + form.Caption() + "”上，不能执行" + why + "。";
+    if (!action.Enabled()) return "“" + caption + "”当前不可用" + why + "。";
+    return {};
+}
+
+std::string PressableLine(platform::TForm& form, const std::string& line) {
+    std::vector<std::string> w;
+    try {
+        w = platform::SplitCommandLine(line);
+    } catch (const EQELException&) {
+        return line;  // the command itself says what is wrong
+    }
+    if (w.size() < 2) return line;
+    const std::string cmd = platform::LowerCase(w[0]);
+    if (cmd != "exec" && cmd != "click" && cmd != "x") return line;
+    std::string words = w[1];
+    for (size_t i = 2; i < w.size(); ++i) words += " " + w[i];
+    platform::TAction* action = form.FindAction(words);
+    if (!action) return line;
+    // A key a person presses reaches an action that has no button.
+    if (platform::TextToShortCut(words) && action->ShortCut() == platform::TextToShortCut(words) &&
+        !platform::SameText(action->Name, words) && !platform::CaptionMatches(action->Caption(), words))
+        return line;
+    const std::string refusal = ActionRefusal(form, *action);
+    if (refusal.empty()) return line;
+    if (!action->Visible() && !platform::SameText(action->Name, words)) {
+        // The caption names something else the window shows: a visible
+        // action of that caption, or a button.
+        for (platform::TActionList* list : form.ActionLists())
+            for (platform::TAction* a : list->Actions())
+                if (a != action && !platform::SameText(a->Name, words) && platform::CaptionMatches(a->Caption(), words)) {
+                    a->Update();
+                    if (a->Visible()) {
+                        if (!a->Enabled()) throw EQELException(ActionRefusal(form, *a));
+                        return w[0] + " \"" + a->Name + "\"";
+                    }
+                }
+        platform::TControl* shown = nullptr;
+        form.ForEachControl([&](platform::TControl& c) {
+            if (!shown && !c.Name.empty() && dynamic_cast<platform::TButton*>(&c) && c.IsShowing() &&
+                platform::CaptionMatches(c.Caption(), words))
+                shown = &c;
+        });
+        if (shown && !form.FindAction(shown->Name)) return w[0] + " \"" + shown->Name + "\"";
+    }
+    throw EQELException(refusal);
+}
 
 // ---------------------------------------------------------------- scripts
 
@@ -870,8 +950,8 @@ void TK8Shell::DefineCommands() {
                if (lastOutput_.find(rest_) != std::string::npos)
                    throw EQELException("上一条命令的输出中不应有 \"" + rest_ + "\"。");
            }, true);
-    Define("menu", "menu [文本]", "按模块列出各模块数据模块登记的导航项（序号、分组、标题、框架）。", [this](const Args& a) { CmdMenu(a); });
-    Define("navigate", "navigate <序号|标题|分组/标题>", "打开一个导航项（如主控台的菜单）；标题不止一个时用“分组/标题”或“模块/标题”。",
+    Define("menu", "menu [文本]", "按模块列出各模块的导航项（分组、标题和打开它的命令）。", [this](const Args& a) { CmdMenu(a); });
+    Define("navigate", "navigate <标题|分组/标题|模块/标题>", "打开一个导航项（如主控台的菜单）；标题不止一个时用“分组/标题”或“模块/标题”。",
            [this](const Args& a) { CmdNavigate(a); });
     Define("open", "open <类标识|标题> [modal] [code <数>]",
            "按类标识打开框架（缺省为非模式窗口，modal 为模式窗口；code 为打开参数，如批处理窗口的处理器类标识），或按标题打开导航项（如主控台的菜单）。",
@@ -1791,23 +1871,42 @@ std::vector<TMenuLine> TK8Shell::MenuLines() const {
     return lines;
 }
 
+namespace {
+// The words navigate takes for a menu line, as short as they are alone
+// among the menu: the caption, else group and caption, else module and
+// caption, else all three.
+std::string MenuPath(const TMenuLine& line, const std::vector<TMenuLine>& lines) {
+    const std::string candidates[] = {line.Caption, line.Group + "/" + line.Caption, line.Module + "/" + line.Caption,
+                                      line.Module + "/" + line.Group + "/" + line.Caption};
+    for (const std::string& path : candidates) {
+        int named = 0;
+        for (const auto& other : lines)
+            if (other.Caption == path || other.Group + "/" + other.Caption == path ||
+                other.Module + "/" + other.Caption == path || other.Module + "/" + other.Group + "/" + other.Caption == path)
+                ++named;
+        if (named == 1) return path;
+    }
+    return candidates[3];
+}
+}  // namespace
+
 void TK8Shell::CmdMenu(const Args& a) {
     RequireLogin();
     const std::string pattern = a.empty() ? "" : a[0];
-    // Grouped by module, each under its title; the numbers are those
-    // navigate takes.
+    // Grouped by module, each under its title, with the words navigate
+    // takes for the entry.
     std::vector<std::string> modules;
     std::map<std::string, std::vector<std::vector<std::string>>> rows;
-    for (const auto& line : MenuLines()) {
+    const auto lines = MenuLines();
+    for (const auto& line : lines) {
         if (!Matches(line.Group, pattern) && !Matches(line.Caption, pattern) && !Matches(line.Module, pattern)) continue;
         if (!rows.count(line.Module)) modules.push_back(line.Module);
-        rows[line.Module].push_back({std::to_string(line.Number), line.Group, line.Caption,
-                                     Hex(uint32_t(line.Entry.Info.FrameClassID))});
+        rows[line.Module].push_back({line.Group, line.Caption, "navigate " + MenuPath(line, lines)});
     }
     std::string text;
     for (const auto& module : modules) {
         text += "【" + module + "】\n";
-        text += FormatTextTable({"序号", "分组", "标题", "框架"}, rows[module]);
+        text += FormatTextTable({"分组", "标题", "打开"}, rows[module]);
     }
     if (modules.empty()) text = pattern.empty() ? "没有导航项。\n" : "没有含“" + pattern + "”的导航项。\n";
     Print(text);
@@ -1836,27 +1935,33 @@ void TK8Shell::NavigateToEntry(const std::string& which) {
     if (matching.empty()) throw EQELException("导航项 \"" + which + "\" 不存在；menu 列出导航项。");
     chosen = &matching.front()->Entry;
     if (matching.size() > 1) {
-        // Several modules' entries carry the caption: the person chooses.
-        std::string list;
-        for (const TMenuLine* m : matching)
-            list += "  " + std::to_string(m->Number) + "  " + m->Module + "/" + m->Group + "/" + m->Caption + "\n";
+        // Several modules' entries carry the caption: the person chooses by
+        // the words that tell them apart.
+        std::vector<std::string> paths;
+        for (const TMenuLine* m : matching) paths.push_back(MenuPath(*m, lines));
         if (!interactive_) {
             std::string names;
-            for (const TMenuLine* m : matching)
-                names += (names.empty() ? "" : "、") + std::to_string(m->Number) + " " + m->Module + "/" + m->Caption;
-            throw EQELException("标题为“" + which + "”的导航项不止一个：" + names + "；用序号或“模块/标题”选择。");
+            for (const auto& path : paths) names += (names.empty() ? "" : "、") + path;
+            throw EQELException("标题为“" + which + "”的导航项不止一个：" + names + "；用“模块/标题”选择，如 navigate " +
+                                paths.front() + "。");
         }
+        std::string list;
+        for (size_t i = 0; i < paths.size(); ++i) list += "  " + std::to_string(i + 1) + "  " + paths[i] + "\n";
         out_ << "标题为“" + which + "”的导航项不止一个：\n" << list;
         std::string answer;
-        if (!platform::InputQuery("导航", "打开哪一个（序号）", answer) || platform::Trim(answer).empty()) {
+        if (!platform::InputQuery("导航", "打开哪一个（模块/标题，或前面的号）", answer) || platform::Trim(answer).empty()) {
             Print("没有打开导航项。\n");
             return;
         }
         answer = platform::Trim(answer);
         chosen = nullptr;
-        for (const TMenuLine* m : matching)
-            if (std::to_string(m->Number) == answer || m->Module + "/" + m->Caption == answer) chosen = &m->Entry;
-        if (!chosen) throw EQELException("“" + answer + "”不是上面列出的序号。");
+        for (size_t i = 0; i < matching.size(); ++i) {
+            const TMenuLine* m = matching[i];
+            if (std::to_string(i + 1) == answer || paths[i] == answer || m->Module + "/" + m->Caption == answer ||
+                m->Module == answer)
+                chosen = &m->Entry;
+        }
+        if (!chosen) throw EQELException("“" + answer + "”不是上面列出的导航项。");
     }
     const platform::TQELUINvgtRegFilterAtom::Entry entry = *chosen;
     const std::string hint = SetupHintFor(entry);
@@ -2182,13 +2287,13 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
     // A modal window the command opens (a drill-down) adds what it showed.
     auto* shellUser = dynamic_cast<TShellUser*>(user_.get());
     if (shellUser) shellUser->ModalText.clear();
-    const std::string line = word + (rest_.empty() ? "" : " " + rest_);
+    const std::string typed = word + (rest_.empty() ? "" : " " + rest_);
+    const std::string line = PressableLine(form, typed);
     const std::string caption = form.Caption();
-    if (word == "close" && WindowUnsaved(form)) {
-        // Edits are not thrown away unasked: a script says what to do with
-        // them first; at the terminal the bill asks its own question.
-        if (!interactive_)
-            throw EQELException("窗口“" + caption + "”有未保存的单据修改，没有关闭：先 exec 保存，或 exec 关闭 放弃修改。");
+    if (LineLeavesWindow(form, line) && WindowUnsaved(form)) {
+        // Edits are not thrown away unasked: the bill asks its own question
+        // (save, discard, cancel), answered at the terminal or by the
+        // script's next line.
         if (!AskToKeepBills(form)) {
             Print("窗口“" + caption + "”没有关闭。\n");
             return;
@@ -2214,7 +2319,7 @@ void TK8Shell::CmdFormCommand(const std::string& word) {
         // Asked by address among the open windows: a closed one may be freed.
         const auto forms = platform::OpenForms();
         const bool stillOpen = std::find(forms.begin(), forms.end(), &form) != forms.end();
-        s << (watch.CellDone().empty() ? FrameCommandDone(caption, stillOpen, line) : watch.CellDone());
+        s << (watch.CellDone().empty() ? FrameCommandDone(caption, stillOpen, typed) : watch.CellDone());
     }
     Print(s.str());
     if (shellUser) lastOutput_ += shellUser->ModalText;

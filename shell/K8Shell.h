@@ -28,6 +28,7 @@
 #include "platform/screens/navatoms.h"
 
 namespace platform {
+class TAction;
 class TForm;
 class TSqlDatabase;
 class TQELSqlQueryService;
@@ -122,6 +123,17 @@ std::string FileText(const std::string& path);
 
 // text with every ${K8_TEMP} replaced by the folder's path.
 std::string ExpandScriptFolders(const std::string& text, TScriptTempFolder& folder);
+
+// Why a person cannot press the action now: one the window does not show
+// ("“送审”没有显示在窗口“…”上，不能执行。") or one not available now, with
+// what the action's hint says; empty when it can be pressed.
+std::string ActionRefusal(const platform::TForm& form, platform::TAction& action);
+// The frame command line as a person can carry it out: an "exec" of an
+// action the window does not show or does not offer now is refused
+// (EQELException with ActionRefusal); a caption that a hidden action shares
+// with a shown action or button names the shown one. Other lines are
+// answered unchanged.
+std::string PressableLine(platform::TForm& form, const std::string& line);
 
 // A menu entry as "menu" lists it and "navigate" takes it: its number,
 // stable while the same packages are loaded (each module numbers its

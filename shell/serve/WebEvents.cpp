@@ -1,6 +1,8 @@
 // The browser console's events (see WebEvents.h).
 #include "WebEvents.h"
 
+#include "K8Shell.h"
+
 #include "platform/billdesign/billdata.h"
 #include "platform/billdesign/billview.h"
 #include "platform/billdesign/bizmodel.h"
@@ -94,8 +96,8 @@ TEventOutcome ApplyEvent(platform::TForm& form, TControlIds& ids, const json& bo
         if (!a) {
             return refuse(403, "窗口中没有这个操作。");
         }
-        a->Update();
-        if (!a->Enabled()) throw EQELException("“" + a->Caption() + "”当前不可用。");
+        // Hidden or unavailable: refused as the shell refuses its exec.
+        if (const std::string refusal = k8shell::ActionRefusal(form, *a); !refusal.empty()) throw EQELException(refusal);
         platform::RunUserStep([a] { a->Execute(); });
         return {};
     }

@@ -302,8 +302,9 @@ TEST(ShellRun, ARefusedSaveIsAFailureNotASuccess) {
     }
 }
 
-// Unsaved changes are not thrown away unasked: a script that closes, quits
-// or ends with them fails naming the window and saves nothing.
+// Unsaved changes are not thrown away unasked: a script that quits or ends
+// with them fails naming the window, one that closes without answering the
+// bill's question fails at it; none saves anything.
 TEST(ShellRun, UnsavedBillsStopCloseQuitAndTheEndOfAScript) {
     const std::string fill = "bill sample\nbill open 9901\nexec 新增\nbill set 单据号 S-7\n";
     struct Case {
@@ -311,7 +312,7 @@ TEST(ShellRun, UnsavedBillsStopCloseQuitAndTheEndOfAScript) {
         const char* said;
     };
     const Case cases[] = {
-        {fill + "close\n", "第5 行失败：窗口“示例单据”有未保存的单据修改，没有关闭"},
+        {fill + "close\n", "无法回答消息框“单据数据已经改变，是否保存？”"},
         {fill + "quit\n", "第5 行失败：窗口“示例单据”有未保存的单据修改，没有退出"},
         {fill, "脚本已结束：窗口“示例单据”有未保存的单据修改，没有保存。"},
     };
@@ -326,28 +327,37 @@ TEST(ShellRun, UnsavedBillsStopCloseQuitAndTheEndOfAScript) {
     }
 }
 
-// At the terminal the bill asks its own question: cancel keeps the window,
-// no drops the changes, yes saves them.
-TEST(ShellRun, AtTheTerminalClosingAChangedBillAsksWhatToDo) {
+// Closing a changed bill (the close box or its 关闭) asks the bill's own
+// question, at the terminal and in a script (its next line answers):
+// cancel keeps the window, no drops the changes, yes saves them.
+TEST(ShellRun, ClosingAChangedBillAsksWhatToDo) {
     struct Case {
+        const char* close;
         const char* answer;
         int64_t saved;
         bool stillOpen;
     };
-    const Case cases[] = {{"取消", 0, true}, {"否", 0, false}, {"是", 1, false}};
-    for (const auto& c : cases) {
-        std::ostringstream said;
-        TOwnShell own(said);
-        TK8Shell& person = own.Shell;
-        std::istringstream in(std::string("bill sample\nbill open 9901\nexec 新增\nbill set 单据号 S-8\nclose\n") +
-                              c.answer + "\nwindows\n" + (c.stillOpen ? "exec 关闭\n" : ""));
-        person.Run(in, true);
-        EXPECT_NE(said.str().find("单据数据已经改变，是否保存？"), std::string::npos) << said.str();
-        EXPECT_EQ(platform::CurrentUIContext().Database().QueryValue("select count(*) from BD_SampleHead").AsInt64(),
-                  c.saved)
-            << c.answer;
-        EXPECT_EQ(said.str().find("没有关闭") != std::string::npos, c.stillOpen) << said.str();
-    }
+    const Case cases[] = {{"close", "取消", 0, true}, {"close", "否", 0, false}, {"close", "是", 1, false},
+                          {"exec 关闭", "取消", 0, true}, {"exec 关闭", "否", 0, false}, {"exec 关闭", "是", 1, false}};
+    for (const bool interactive : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.close) + " " + c.answer + (interactive ? " at the terminal" : " in a script"));
+            std::ostringstream said;
+            TOwnShell own(said);
+            TK8Shell& person = own.Shell;
+            std::istringstream in(std::string("bill sample\nbill open 9901\nexec 新增\nbill set 单据号 S-8\n") + c.close +
+                                  "\n" + c.answer + "\nwindows\n");
+            person.Run(in, interactive);
+            EXPECT_NE(said.str().find("单据数据已经改变，是否保存？"), std::string::npos) << said.str();
+            EXPECT_EQ(platform::CurrentUIContext().Database().QueryValue("select count(*) from BD_SampleHead").AsInt64(),
+                      c.saved);
+            EXPECT_EQ(said.str().find("没有关闭") != std::string::npos, c.stillOpen) << said.str();
+            // The close box closes the window; the bill's 关闭 closes the bill in it.
+            if (std::string(c.close) == "close") {
+                EXPECT_EQ(platform::OpenForms().empty(), !c.stillOpen) << said.str();
+            }
+            platform::GetFrameMgr().CloseAll();
+        }
 }
 
 // Typed values are checked in the system's words: numbers and dates in
@@ -368,7 +378,7 @@ TEST_F(ShellSession, TypedValuesAreRefusedInTheSystemsWords) {
     shell.Execute("bill sample");
     for (const auto& c : cases) {
         out.str("");
-        const int code = shell.RunCommands({"bill open 9901", "exec 新增", "exec 增行", c.line, "exec 关闭", "close"});
+        const int code = shell.RunCommands({"bill open 9901", "exec 新增", "exec 增行", c.line, "exec 关闭", "否"});
         EXPECT_EQ(code, c.said ? 1 : 0) << c.line << "\n" << out.str();
         if (c.said) {
             EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();

@@ -327,6 +327,9 @@ TEST_F(ShellCaptions, ACaptionTwoModulesShareIsAskedForNotGuessed) {
     EXPECT_NE(out.str().find("标题为“启用”的导航项不止一个："), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("TStartReceivables/启用"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("TStartPayables/启用"), std::string::npos) << out.str();
+    // Told by the words a person types, not by menu numbers.
+    const std::string refusal = out.str().substr(out.str().find("标题为“启用”"));
+    EXPECT_EQ(refusal.find_first_of("0123456789"), std::string::npos) << refusal;
     EXPECT_TRUE(OpenForms().empty());
     // Named with its module, it opens.
     EXPECT_EQ(Run("navigate TStartPayables/启用\n", false), 0) << out.str();
@@ -351,7 +354,6 @@ TEST_F(ShellCaptions, BillSetTakesTheRestOfTheLineAsTheValue) {
     out.str("");
     shell.Execute("bill set 1 类别 办公 用品");
     EXPECT_NE(out.str().find("= 办公 用品"), std::string::npos) << out.str();
-    shell.Execute("exec 关闭");
 }
 
 // A value a field cannot take is told by the field's caption and what it

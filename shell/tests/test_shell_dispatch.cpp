@@ -40,7 +40,10 @@ public:
     TAction ActAudit{&ActionList1, "ActAudit", "审核"};  // nothing ticked: does nothing
     TAction ActWarn{&ActionList1, "ActWarn", "上报"};    // a warning that stops it
     TAction ActClose{&ActionList1, "ActClose", "关闭"};  // the window stays
+    TAction ActDoneOld{&ActionList1, "ActDoneOld", "完成"};  // hidden: the shown 完成 is pressed
     TAction ActDone{&ActionList1, "ActDone", "完成"};    // works and says so
+    TAction ActVoid{&ActionList1, "ActVoid", "作废"};    // hidden: not on the window
+    TAction ActLock{&ActionList1, "ActLock", "锁定"};    // disabled until a bill is chosen
     TAction ActSend{&ActionList1, "ActSend", "送审"};    // a hint that ends it: over the budget
     TAction ActCheck{&ActionList1, "ActCheck", "复核"};  // a hint that ends it: the check failed
     TDispatchFrame() {
@@ -71,10 +74,54 @@ public:
         ActWarn.OnExecute = [](TComponent&) { K8MsgWarnEx("上报截止日已过，不能上报。"); };
         ActClose.OnExecute = [](TComponent&) {};
         ActDone.OnExecute = [](TComponent&) { K8MsgHint("处理成功。"); };
+        for (TAction* hidden : {&ActDoneOld, &ActVoid}) {
+            hidden->SetVisible(false);
+            hidden->OnExecute = [this](TComponent&) { ++Pressed; };
+        }
+        ActLock.SetHint("先选中一张单据");
+        ActLock.OnUpdate = [this](TComponent&) { ActLock.SetEnabled(false); };
+        ActLock.OnExecute = [this](TComponent&) { ++Pressed; };
         ActSend.OnExecute = [](TComponent&) { K8MsgHint("[人大事务] 已超全年预算。"); };
         ActCheck.OnExecute = [](TComponent&) { K8MsgHint("第1行,财专办未同意，审核未通过！"); };
     }
     int Saved = 0;
+    int Pressed = 0;  // hidden or disabled actions run
+};
+
+// An option page that refuses its save by a hint and returns, keeping its change.
+class TDispatchHintPage : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TDispatchHintPage, 0x7F1E0304);
+    TLabel lbRate{this, "lbRate", "折旧率"};
+    TEdit edRate{this, "edRate"};
+    TDispatchHintPage() {
+        SetCaption("提示选项");
+        edRate.SetText("120");  // as stored: a rate no save takes
+        edRate.OnChange = [this](TComponent&) {
+            changed_ = true;
+            BroadcastSysOptChangeState(TSysOptChangeStateAtom::ssChanged);
+        };
+    }
+    void DefineObjFilter(TQELObjFilterDefiner& d) override {
+        TK8ClientBaseFrame::DefineObjFilter(d);
+        d.Define<TSysOptFilterAtom>([this](TQELFilterEvent& e, TSysOptFilterAtom& atom) {
+            if (e.Mode == 4) {
+                atom.UnChanged = !changed_;
+                atom.PageName = "提示选项";
+                e.Result = changed_;
+            } else if (e.Mode == 5 && atom.Command == TSysOptFilterAtom::cmdSave) {
+                if (edRate.Text() == "120") {
+                    K8MsgHint("折旧率不能超过100。");
+                    return;
+                }
+                changed_ = false;
+            }
+            e.Handled = true;
+        });
+    }
+
+private:
+    bool changed_ = true;
 };
 
 // An option page: a cut-off day over 28 is refused as typed, 0 is put
@@ -154,7 +201,7 @@ public:
 
 }  // namespace
 
-K8_REGISTER_FRAMES(TDispatchFrame, TDispatchOptionsPage, TDispatchIdleList);
+K8_REGISTER_FRAMES(TDispatchFrame, TDispatchOptionsPage, TDispatchIdleList, TDispatchHintPage);
 K8_REGISTER_DATAMODULES(TDispatchDataModule);
 
 namespace {
@@ -232,6 +279,12 @@ TEST_F(ShellDispatch, ARefusedOrIdleStepIsTheLastWordAtTheTerminalAndStopsAScrip
         {"options set refused", options, "set 截止日 31", "截止日不能大于28。", "系统选项"},
         {"options set without effect", options, "set 截止日 0", "“截止日”的值没有改变", "系统选项"},
         {"options save refused", options, "exec 确定", "29日不能作为截止日", "系统选项"},
+        {"options save refused by a hint", "options 0x7F1E0304\n", "exec 确定", "折旧率不能超过100。",
+         "系统选项"},
+        {"exec hidden action", open, "exec 作废", "“作废”没有显示在窗口“派发窗口”上，不能执行。"},
+        {"exec hidden action by name", open, "exec ActDoneOld", "“完成”没有显示在窗口“派发窗口”上，不能执行。"},
+        {"exec disabled action", open, "exec 锁定", "“锁定”当前不可用（先选中一张单据）。"},
+        {"exec hidden action in a dialog", modal, "exec 作废", "没有显示在窗口“派发窗口”上", "派发窗口"},
         {"maintain refused", "", "maintain 客户", "没有维护客户的权限。"},
         {"maintain without effect", "", "maintain 供应商", "“供应商”的维护列表没有打开。"},
     };
@@ -287,6 +340,25 @@ TEST_F(ShellDispatch, WhatWorkedStaysASuccess) {
     auto* frame = dynamic_cast<TDispatchFrame*>(ActiveForm()->HostedFrame());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->Saved, 1);
+    // 完成 is the shown action's caption: the hidden one of the same caption never ran.
+    EXPECT_EQ(frame->Pressed, 0);
+}
+
+// An action the window does not show, or does not offer now, is never
+// run: not by name, caption or in a dialog; nothing changes.
+TEST_F(ShellDispatch, HiddenAndDisabledActionsAreNeverPressed) {
+    for (const char* step : {"exec 作废", "exec ActVoid", "click 作废", "exec 锁定", "exec ActLock", "exec ActDoneOld"}) {
+        SCOPED_TRACE(step);
+        Run("navigate 派发录入\n", true);
+        auto* frame = dynamic_cast<TDispatchFrame*>(ActiveForm()->HostedFrame());
+        ASSERT_NE(frame, nullptr);
+        const std::string before = ActiveForm()->Dump();
+        EXPECT_EQ(Run(std::string(step) + "\n", false), 1) << out.str();
+        EXPECT_EQ(frame->Pressed, 0) << out.str();
+        EXPECT_EQ(ActiveForm()->Dump(), before);
+        for (auto* f : OpenForms()) f->Close(true);
+        ProcessMessages();
+    }
 }
 
 // Commands given with -c run as a script's lines: a modal window a command

@@ -112,7 +112,9 @@ protected:
 TEST_F(ShellTalk, MenuShowsTheModulesEntriesWithCaptionsAndOpensByCaption) {
     const std::string menu = Said("menu");
     EXPECT_NE(menu.find("【TTalkDataModule】"), std::string::npos) << menu;
-    EXPECT_NE(menu.find("日常业务  谈话录入  0x7f1e0101"), std::string::npos) << menu;
+    // Each entry with the words that open it; no number or class identifier.
+    EXPECT_NE(menu.find("日常业务  谈话录入  navigate 谈话录入"), std::string::npos) << menu;
+    EXPECT_EQ(menu.find("0x"), std::string::npos) << menu;
     EXPECT_NE(Said("menu 审核").find("谈话审核"), std::string::npos);
     EXPECT_EQ(Said("menu 审核").find("谈话录入"), std::string::npos);
     EXPECT_EQ(Said("menu 没有这一项"), "没有含“没有这一项”的导航项。\n");

@@ -221,8 +221,10 @@ std::string TBillView::DumpBill() {
     std::string out;
     if (!model_) return "（没有单据模型）\n";
     TBizModel& m = *model_;
-    out += fmt::format("单据：{} 格式={} 模型={} 状态={} RwID={}\n", m.GetName(), m.GetFormatID(), m.ModelId(),
-                       BillViewStateName(uint8_t(m.GetState())), m.LoadedRowID());
+    // What a person reads: the bill's name and its state (its number is a field of the head).
+    std::string name = Trim(m.GetName());
+    if (TForm* form = name.empty() ? ParentForm() : nullptr) name = form->Caption();  // the window's title
+    out += fmt::format("单据：{} 状态={}\n", name, BillViewStateName(uint8_t(m.GetState())));
     auto& h = m.GetMasterCtrlColumnSets();
     out += "表头：\n";
     for (int i = 0; i < h.Count(); ++i) {

@@ -194,6 +194,10 @@ bool TableUses(const TK8CacheItem* row, int16_t column, const char* what) {
 bool TFrmDetailsFormBase::UsesEnabledState() const { return TableUses(row_, kStartFlag, "UseStartFlag"); }
 bool TFrmDetailsFormBase::UsesRemark() const { return TableUses(row_, kRemark, "UseRemark"); }
 
+namespace {
+TBaseDataRowCheck& BaseDataRowCheck();
+}  // namespace
+
 bool TFrmDetailsFormBase::CheckDataValid() {
     if (row_->IndexOfColumnID(kCode) >= 0 && Trim(ColumnText(*row_, kCode)).empty()) {
         K8MsgHint("编码不能为空。");
@@ -265,6 +269,9 @@ bool TFrmDetailsFormBase::CheckCodeStructure() {
     }
     const std::string parent = provider.ParentCodeOf(code);
     if (!parent.empty() && !provider.FindByCode(parent)) {
+        // The table's own model says it in its words where it judges a new
+        // row's superior (an organisation unit).
+        if (isNew_ && BaseDataRowCheck() && !BaseDataRowCheck()(*row_)) return false;
         K8MsgHint(fmt::format("编码“{}”的上级编码“{}”不存在，请先增加上级。", code, parent));
         return false;
     }

@@ -23,6 +23,14 @@ TFrmSysOptions::TFrmSysOptions() {
     btnCancel.ModalResult = mrCancel;
     btnOk.OnClick = [this](TComponent&) {
         SavePages();
+        // A page that refused its save (its hint said why) still holds its
+        // changes: the dialog stays open for the person to mend them.
+        for (TQELClientBaseFrame* page : pages_)
+            if (QueryPageChanged(*page)) {
+                changed_ = true;
+                ShowState();
+                return;
+            }
         SetModalResult(mrOk);
         CloseParentForm();
     };

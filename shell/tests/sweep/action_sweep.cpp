@@ -13,7 +13,9 @@
 //   - a success without an effect: a notice saying it succeeded or finished
 //     while the window shows the same as before, the database holds the same
 //     rows, and no window was opened,
-// or when the process stops (a crash ends the test). Refusals in the
+// or when an action the window hides or does not offer now is not refused
+// by "exec" with the reason (or changes anything), or when the process
+// stops (a crash ends the test). Refusals in the
 // system's own words (a condition the person has not met yet) are what a
 // person is meant to see and are not faults.
 //
@@ -65,8 +67,9 @@ const TKnownFault* KnownFault(const std::string& name, const std::string& said) 
     return nullptr;
 }
 
-enum TFaultKind { fkUnanswered, fkUnregistered, fkDatabase, fkNoEffect, fkKinds };
-const char* const kFaultNames[fkKinds] = {"未回答的请求", "未注册的管理器", "数据库错误", "报告成功却没有效果"};
+enum TFaultKind { fkUnanswered, fkUnregistered, fkDatabase, fkNoEffect, fkUnpressable, fkKinds };
+const char* const kFaultNames[fkKinds] = {"未回答的请求", "未注册的管理器", "数据库错误", "报告成功却没有效果",
+                                          "隐藏或不可用的动作被执行"};
 
 // The fault a text shows, or -1 when it is a message meant for a person.
 int FaultOf(const std::string& text) {
@@ -112,6 +115,18 @@ std::vector<platform::TAction*> ActionsOf(platform::TForm& form) {
     std::vector<platform::TAction*> actions;
     CollectActions(form, actions);
     return actions;
+}
+
+// The actions a person cannot press in the window now: hidden, or disabled
+// after their update.
+std::vector<platform::TAction*> UnpressableActions(platform::TForm& form) {
+    std::vector<platform::TAction*> out;
+    for (platform::TActionList* list : form.ActionLists())
+        for (platform::TAction* a : list->Actions()) {
+            a->Update();
+            if (!a->Name.empty() && (!a->Visible() || !a->Enabled())) out.push_back(a);
+        }
+    return out;
 }
 
 // The OK of a condition dialog: a visible, enabled button or action whose
@@ -313,7 +328,7 @@ int main(int argc, char** argv) {
         return forms.empty() ? nullptr : forms.back();
     };
 
-    int entries = 0, windows = 0, pressed = 0, followUps = 0, failed = 0, known = 0;
+    int entries = 0, windows = 0, pressed = 0, followUps = 0, failed = 0, known = 0, refused = 0;
     int byKind[fkKinds] = {};
     auto report = [&](const std::string& name, int kind, const std::string& text) {
         if (const TKnownFault* fault = KnownFault(name, text)) {
@@ -369,6 +384,27 @@ int main(int argc, char** argv) {
             if (!form) break;
             for (const auto& text : user.Errors)
                 if (const int kind = FaultOf(text); kind >= 0) report(where + "/（选择）", kind, text);
+            // Each action the window hides or does not offer now: "exec" by
+            // its name is refused saying why, and nothing changes.
+            for (platform::TAction* a : UnpressableActions(*form)) {
+                const std::string name = where + "/" + a->Name + "（" + a->Caption() + "）";
+                const bool hidden = !a->Visible();
+                const std::string dumpBefore = Dump(*form);
+                const int64_t changesBefore = DatabaseChanges();
+                const auto formsBefore = platform::OpenForms();
+                user.Clear();
+                std::string refusal;
+                try {
+                    shell.Execute("exec \"" + a->Name + "\"");
+                } catch (const std::exception& e) {
+                    refusal = e.what();
+                }
+                ++refused;
+                const char* expected = hidden ? "没有显示在窗口" : "当前不可用";
+                if (refusal.find(expected) == std::string::npos || DatabaseChanges() != changesBefore ||
+                    platform::OpenForms() != formsBefore || Dump(*form) != dumpBefore || user.Modals)
+                    report(name, fkUnpressable, refusal.empty() ? std::string("执行了，没有拒绝") : refusal);
+            }
             std::vector<std::string> captions;
             for (platform::TAction* a : ActionsOf(*form)) captions.push_back(a->Caption());
             for (std::size_t i = 0; i < captions.size(); ++i) {
@@ -393,7 +429,8 @@ int main(int argc, char** argv) {
     closeAll();
     platform::SetCurrentUser(nullptr);
     std::cout << "菜单项 " << entries << " 个，打开窗口 " << windows << " 个，按下动作 " << pressed << " 个，条件对话框按确定 "
-              << user.Dialogs << " 次，结果窗口的首个动作 " << followUps << " 个；问题 " << failed << " 个";
+              << user.Dialogs << " 次，结果窗口的首个动作 " << followUps << " 个，拒绝隐藏或不可用的动作 " << refused
+              << " 个；问题 " << failed << " 个";
     for (int k = 0; k < fkKinds; ++k)
         if (byKind[k]) std::cout << "（" << kFaultNames[k] << " " << byKind[k] << "）";
     std::cout << "，已知问题 " << known << " 个\n";
