@@ -1126,13 +1126,13 @@ DO $$ BEGIN
   END IF;
 END $$;
 CREATE OR REPLACE FUNCTION k8_take_row_ids(t text, c text, top bigint, n bigint) RETURNS bigint LANGUAGE plpgsql VOLATILE AS $$
-DECLARE next bigint;
+DECLARE got bigint;
 BEGIN
   LOOP
-    UPDATE qel_ids SET id = greatest(id, coalesce(top, 0)) + n WHERE TableName = t AND IDColumn = c RETURNING id INTO next;
-    IF FOUND THEN RETURN next - n + 1; END IF;
-    INSERT INTO qel_ids (TableName, IDColumn, id) VALUES (t, c, coalesce(top, 0) + n) ON CONFLICT DO NOTHING RETURNING id INTO next;
-    IF FOUND THEN RETURN next - n + 1; END IF;
+    UPDATE qel_ids SET id = greatest(id, coalesce(top, 0)) + n WHERE TableName = t AND IDColumn = c RETURNING id INTO got;
+    IF FOUND THEN RETURN got - n + 1; END IF;
+    INSERT INTO qel_ids (TableName, IDColumn, id) VALUES (t, c, coalesce(top, 0) + n) ON CONFLICT DO NOTHING RETURNING id INTO got;
+    IF FOUND THEN RETURN got - n + 1; END IF;
   END LOOP;
 END $$;
 CREATE OR REPLACE VIEW all_objects AS SELECT g AS object_id FROM generate_series(1, 10000) AS g;

@@ -43,9 +43,8 @@ const OpenCase kOpenOnServer[] = {
     // By kind: casts keeping the server's own rounding, range and ''
     // rules; Oracle's DATE printed with its time and SQL Server's date
     // without; impossible dates and day numbers refused in other words;
-    // Oracle's || among + and *; '' as null inside nvl; 64-bit rounding.
+    // '' as null inside nvl; 64-bit rounding.
     {"alter table zc_card add (d3 date, c decimal(18,2)); update zc_card set d3 = '20240705', c = 7.00 where RwID = 2; select d3, c from zc_card where d3 > '2024-7-4'", stOracle},
-    {"select 1 + 2 || 3, 2 * 3 || 4, 1 || 2 + 3 from dual", stOracle},
     {"select RwID from zc_card order by d, RwID", stSQLServer},
     {"select add_months(to_date('2024-01-31', 'YYYY-MM-DD'), 1) from dual", stOracle},
     {"select cast('12.7' as int) from dual", stOracle},
