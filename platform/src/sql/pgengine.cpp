@@ -210,7 +210,7 @@ std::string PgErrorInOwnWords(PGconn* conn, PGresult* result, std::string_view s
     std::string words = PgErrorInOwnWords(conn, result, sql);
     // The server's own text is for whoever looks after the server: in its log.
     const std::string log = PgLogServerText(PgField(result, PG_DIAG_SQLSTATE), PgErrorText(conn, result), sql);
-    if (!log.empty() && words.ends_with("。")) words += fmt::format("服务器的说明已记入日志“{}”。", log);
+    if (!log.empty() && words.starts_with("数据库操作失败")) words += fmt::format("服务器的说明已记入日志“{}”。", log);
     throw ESqlError(fmt::format("{}\nSQL: {}", words, SqlForMessage(sql)));
 }
 
