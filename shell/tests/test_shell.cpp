@@ -360,6 +360,34 @@ TEST(ShellRun, ClosingAChangedBillAsksWhatToDo) {
         }
 }
 
+// A window's bills are browsed by the actions on it and found by their
+// number with 定位 (the number is the answer to its question): no row
+// identifier is needed to reach a saved bill.
+TEST(ShellRun, BillsAreBrowsedAndLocatedByTheirNumbers) {
+    std::ostringstream said;
+    TOwnShell own(said);
+    std::string script = "bill sample\nbill open 9901\n";
+    for (const char* number : {"S-1", "S-2", "S-3"})
+        script += std::string("exec 新增\nbill set 单据号 ") + number + "\nexec 保存\n";
+    struct Step {
+        const char* lines;
+        const char* shows;  // the bill's number after the step
+    };
+    const Step steps[] = {
+        {"exec 首张\n", "S-1"}, {"exec 下张\n", "S-2"}, {"exec 末张\n", "S-3"},
+        {"exec 上张\n", "S-2"}, {"exec 定位\nS-1\n", "S-1"}, {"exec 定位\nS-3\n", "S-3"},
+    };
+    for (const auto& step : steps) script += std::string(step.lines) + "bill show\nexpect 单据号 = " + step.shows + "\n";
+    std::istringstream in(script);
+    EXPECT_EQ(own.Shell.Run(in, false), 0) << said.str();
+    EXPECT_NE(said.str().find("单据编号（S-1、S-2、S-3）"), std::string::npos) << said.str();
+    // A number no bill has is refused, and the bill shown stays.
+    said.str("");
+    std::istringstream missing("exec 定位\nS-9\nbill show\n");
+    EXPECT_EQ(own.Shell.Run(missing, false), 1) << said.str();
+    EXPECT_NE(said.str().find("“定位”没有完成：没有编号为“S-9”的单据。"), std::string::npos) << said.str();
+}
+
 // Typed values are checked in the system's words: numbers and dates in
 // Chinese, a text longer than its column by its length in bytes.
 TEST_F(ShellSession, TypedValuesAreRefusedInTheSystemsWords) {

@@ -46,7 +46,21 @@ public:
     TPanel PnlProject{this, "PnlProject"};
     TEdit EdtProjCode{&PnlProject, "EdtProjCode"};
     TEdit EdtParty{&PnlProject, "EdtParty"};
+    // A field before its label with a hidden field between them: paired by
+    // their names' common stem.
+    TPanel PnlKind{this, "PnlKind"};
+    TComboBox CbBillType{&PnlKind, "cbBillType"};
+    TLabel LbBillType{&PnlKind, "lbBillType", "原始单据类型"};
+    TEdit EdCatalog{&PnlKind, "edCatalog"};
+    // The window's only tree and only list, without captions around them.
+    TTreeView TvStruct{this, "tvStruct"};
+    TListView LvRows{this, "lvRows"};
     TCaptionFrame() {
+        EdCatalog.SetVisible(false);
+        for (const char* k : {"无", "增加单"}) CbBillType.AddItem(k);
+        CbBillType.Style = csDropDownList;
+        TvStruct.AddChild(nullptr, "全部");
+        LvRows.Items.push_back({"甲", {}, {}, false, false});
         PnlProject.Create<TLabel>("LblEdtProjCode", "项目代码:");
         PnlProject.Create<TLabel>("LblPartyCaption", "乙方单位代码：");
         EdtParty.Hint = "乙方单位代码：";
@@ -219,6 +233,7 @@ TEST_F(ShellCaptions, FieldsAndItemsAreNamedByTheWordsOnTheScreen) {
         {"set 乙方单位代码 YF01", &frame->EdtParty, "YF01", "已设置“乙方单位代码”：YF01"},
         {"select 汇总方式 按月", &frame->RgPeriod, "按  月", "已选择“汇总方式”的“按月”"},
         {"set 汇总方式 按 年", &frame->RgPeriod, "按  年", "已设置“汇总方式”：按 年"},
+        {"select 原始单据类型 增加单", &frame->CbBillType, "增加单", "已选择“原始单据类型”的“增加单”"},
     };
     for (const auto& c : cases) {
         out.str("");
@@ -227,6 +242,11 @@ TEST_F(ShellCaptions, FieldsAndItemsAreNamedByTheWordsOnTheScreen) {
         EXPECT_NE(out.str().find(c.said), std::string::npos) << c.line << "\n" << out.str();
     }
     EXPECT_EQ(frame->EdtUnder.Text(), "");
+    // What it is names a window's only tree and only list.
+    EXPECT_EQ(ActiveForm()->FindValueControl("树"), &frame->TvStruct);
+    EXPECT_EQ(ActiveForm()->FindValueControl("列表"), &frame->LvRows);
+    EXPECT_NO_THROW(shell.Execute("select 树 全部"));
+    EXPECT_NO_THROW(shell.Execute("select 列表 甲"));
     // A label naming no field is still found as itself: it takes no value.
     EXPECT_THROW(shell.Execute("set 没有的字段 1"), EQELException);
     // Refusals name a control by the words on the screen, not by its name.

@@ -88,6 +88,22 @@ public:
     int Pressed = 0;  // hidden or disabled actions run
 };
 
+// A frame that asks its condition in a dialog of its own while it is made,
+// before its window shows (the dialog is owned by the frame).
+class TDispatchAskFrame : public TK8ClientBaseFrame {
+public:
+    K8_CLASS(TDispatchAskFrame, 0x7F1E0305);
+    int Answer = 0;
+    void CustomizeFrame() override {
+        TK8ClientBaseFrame::CustomizeFrame();
+        TForm ask(this, "AskForm", "条件");
+        TEdit edYear{&ask, "edYear"};
+        TButton ok{&ask, "OkButton", "确定(&O)"};
+        ok.ModalResult = 1;
+        Answer = ask.ShowModal() == 1 ? 1 : -1;
+    }
+};
+
 // An option page that refuses its save by a hint and returns, keeping its change.
 class TDispatchHintPage : public TK8ClientBaseFrame {
 public:
@@ -201,7 +217,7 @@ public:
 
 }  // namespace
 
-K8_REGISTER_FRAMES(TDispatchFrame, TDispatchOptionsPage, TDispatchIdleList, TDispatchHintPage);
+K8_REGISTER_FRAMES(TDispatchFrame, TDispatchOptionsPage, TDispatchIdleList, TDispatchHintPage, TDispatchAskFrame);
 K8_REGISTER_DATAMODULES(TDispatchDataModule);
 
 namespace {
@@ -359,6 +375,17 @@ TEST_F(ShellDispatch, HiddenAndDisabledActionsAreNeverPressed) {
         for (auto* f : OpenForms()) f->Close(true);
         ProcessMessages();
     }
+}
+
+// A dialog a frame shows while it is made is shown to the person, and its
+// controls take the person's steps.
+TEST_F(ShellDispatch, ADialogShownWhileAFrameIsMadeTakesThePersonsSteps) {
+    EXPECT_EQ(Run("open 0x7F1E0305\nset edYear 2026\nexec 确定\necho after\n", false), 0) << out.str();
+    EXPECT_NE(out.str().find("after"), std::string::npos) << out.str();
+    ASSERT_NE(ActiveForm(), nullptr);
+    auto* frame = dynamic_cast<TDispatchAskFrame*>(ActiveForm()->HostedFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->Answer, 1);
 }
 
 // Commands given with -c run as a script's lines: a modal window a command

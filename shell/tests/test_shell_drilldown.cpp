@@ -40,7 +40,7 @@ K8_REGISTER_FRAMES(TShellBillListFrame);
 
 }  // namespace
 
-TEST(ShellDrillDown, ADoubleClickOnAQueryRowOpensItsBill) {
+TEST(ShellDrillDown, ADoubleClickOrTheDrillDownActionOnAQueryRowOpensItsBill) {
     std::ostringstream out;
     {
         k8shell::TK8Shell shell(out);
@@ -76,7 +76,14 @@ TEST(ShellDrillDown, ADoubleClickOnAQueryRowOpensItsBill) {
             "expect TBillViewFrame\n"
             "bill show\n"
             "expect S-002\n"
-            "expect 第二张\n");
+            "expect 第二张\n"
+            // The row by the grid's place on the screen, its bill by the
+            // action's caption: no column name, no row identifier.
+            "close\n"
+            "select 表格 3\n"
+            "exec 联查单据\n"
+            "bill show\n"
+            "expect 单据号 = S-001\n");
         EXPECT_EQ(shell.Run(script, false, "test"), 0) << out.str();
         GetFrameMgr().CloseAll();
     }

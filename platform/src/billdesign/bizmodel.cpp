@@ -1114,6 +1114,34 @@ bool TBizModel::StandardAction(int actionID, TQELUIActionInfo& info, int mode) {
         else if (which == baNext) i = at == ids.end() ? 0 : std::min(size_t(at - ids.begin()) + 1, ids.size() - 1);
         Load(ids[i]);
     };
+    // 定位: the person names the bill by its number among the bills the
+    // window browses (they are offered in the question), and it is loaded.
+    auto locate = [this] {
+        const std::vector<int32_t> ids = BrowseBillIDs();
+        if (ids.empty()) return K8MsgHint("没有可以定位的单据。");
+        const TQELDBTableLabel& master = *data_.MasterLabel();
+        const TQELDBColumnLabel* code = master.FindColumnLabel(bcCode);
+        std::vector<std::pair<int32_t, std::string>> bills;  // id, number (or place)
+        if (code) {
+            auto rs = CurrentUIContext().Connection().OpenRecordSet(
+                fmt::format("select A.{}, A.{} from {} A order by 1", master.Columns(0).Name(), code->Name(), master.TableName()));
+            for (rs->First(); !rs->Eof(); rs->Next())
+                if (std::binary_search(ids.begin(), ids.end(), rs->Fields(0).AsInteger()))
+                    bills.emplace_back(rs->Fields(0).AsInteger(), Trim(rs->Fields(1).AsString()));
+        } else {
+            for (size_t i = 0; i < ids.size(); ++i) bills.emplace_back(ids[i], std::to_string(i + 1));
+        }
+        std::string offered;
+        for (size_t i = 0; i < bills.size() && i < 30; ++i) offered += (i ? "、" : "") + bills[i].second;
+        if (bills.size() > 30) offered += "……";
+        std::string value;
+        const std::string prompt = (code ? "单据编号（" : "第几张（") + offered + "）";
+        if (!InputQuery("定位", prompt, value)) return;
+        value = Trim(value);
+        for (const auto& [id, number] : bills)
+            if (number == value) return (void)Load(id);
+        K8MsgHint(code ? "没有编号为“" + value + "”的单据。" : "没有第“" + value + "”张单据。");
+    };
     switch (actionID) {
         case baAdd: if (mode == 1) info.Enabled = !editing; else Add(); return true;
         case baModify: if (mode == 1) info.Enabled = state_ == bmsBrowsing && stored; else Edit(); return true;
@@ -1131,6 +1159,7 @@ bool TBizModel::StandardAction(int actionID, TQELUIActionInfo& info, int mode) {
         case baFirst: case baPrior: case baNext: case baLast:
             if (mode == 1) info.Enabled = !editing; else navigate(actionID);
             return true;
+        case baLocate: if (mode == 1) info.Enabled = !editing; else locate(); return true;
         case baRefresh: if (mode == 1) info.Enabled = !editing && stored; else Load(LoadedRowID()); return true;
         case baClose: if (mode == 1) info.Enabled = true; else Reset(0); return true;
         case baUndo: if (mode == 1) info.Enabled = CanUndo(); else Undo(); return true;
@@ -1239,6 +1268,7 @@ void TActionItemDefiner::AddStandardActions() {
     in(AddItem(baPrior, "上张", 56, "F11"), "导航");
     in(AddItem(baNext, "下张", 58, "F12"), "导航");
     in(AddItem(baLast, "末张", 55), "导航");
+    in(AddItem(baLocate, "定位", 22, "Ctrl+F"), "导航");
     in(AddItem(baRefresh, "刷新", 37), "导航");
     AddSeparator();
     in(AddItem(baClose, "关闭", 52), "基本");

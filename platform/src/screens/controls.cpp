@@ -2,6 +2,7 @@
 #include "platform/screens/controls.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -189,16 +190,27 @@ void TControl::SetVisible(bool visible) {
 
 void TControl::SetEnabled(bool enabled) { enabled_ = enabled; }
 
+// An open window shows by itself, whatever owns it (a dialog a frame opens
+// while it is made, before its own window shows).
+static bool OpenWindow(const TControl& c) {
+    const auto* form = dynamic_cast<const TForm*>(&c);
+    return form && form->IsOpen();
+}
+
 bool TControl::IsShowing() const {
-    for (const TControl* c = this; c; c = c->Parent())
+    for (const TControl* c = this; c; c = c->Parent()) {
         if (!c->SelfShowing()) return false;
+        if (OpenWindow(*c)) return true;
+    }
     return true;
 }
 
 bool TControl::IsUsable() const {
     if (!IsShowing()) return false;
-    for (const TControl* c = this; c; c = c->Parent())
+    for (const TControl* c = this; c; c = c->Parent()) {
         if (!c->enabled_) return false;
+        if (OpenWindow(*c)) return true;
+    }
     return true;
 }
 
@@ -358,6 +370,30 @@ TControl* LabelledField(TControl& label, const std::vector<TControl*>& all) {
             }
         }
     if (best) return best;
+    // A label paired with its field by name comes first (a hidden field may
+    // stand between them); else a label added after the fields it names is
+    // paired with its field by name ("LblEdtCode" for EdtCode) or by the
+    // field's hint repeating the label's caption.
+    const std::string labelText = LabelText(label);
+    // A name without its kind's lowercase prefix: "BillType" of lbBillType and cbBillType.
+    auto stem = [](const std::string& name) {
+        size_t at = 0;
+        while (at < name.size() && std::islower(static_cast<unsigned char>(name[at]))) ++at;
+        return at > 0 && at <= 3 && name.size() - at >= 3 ? name.substr(at) : std::string();
+    };
+    const std::string labelStem = stem(label.Name);
+    for (TControl* c : all) {
+        if (c == &label || c->Parent() != label.Parent() || dynamic_cast<TLabel*>(c) || !c->HasValue() || c->Name.empty()) continue;
+        for (std::string_view prefix : {"Lbl", "lbl", "Lb", "lb"})
+            if (label.Name.size() > prefix.size() && label.Name.compare(0, prefix.size(), prefix) == 0 &&
+                label.Name.compare(prefix.size(), std::string::npos, c->Name) == 0)
+                return c;
+    }
+    if (!labelStem.empty() && (label.Name.rfind("lb", 0) == 0 || label.Name.rfind("Lb", 0) == 0))
+        for (TControl* c : all)
+            if (c != &label && c->Parent() == label.Parent() && !dynamic_cast<TLabel*>(c) && c->HasValue() &&
+                c->Caption().empty() && stem(c->Name) == labelStem)
+                return c;
     for (size_t i = 0; i < all.size(); ++i) {
         if (all[i] != &label) continue;
         for (size_t j = i + 1; j < all.size() && all[j]->Parent() == label.Parent(); ++j) {
@@ -365,17 +401,6 @@ TControl* LabelledField(TControl& label, const std::vector<TControl*>& all) {
             if (all[j]->Caption().empty()) return all[j];
             break;
         }
-    }
-    // A label added after the fields it names (no place, no neighbour) is
-    // paired with its field by name ("LblEdtCode" for EdtCode) or by the
-    // field's hint repeating the label's caption.
-    const std::string labelText = LabelText(label);
-    for (TControl* c : all) {
-        if (c == &label || c->Parent() != label.Parent() || dynamic_cast<TLabel*>(c) || !c->HasValue() || c->Name.empty()) continue;
-        for (std::string_view prefix : {"Lbl", "lbl", "Lb", "lb"})
-            if (label.Name.size() > prefix.size() && label.Name.compare(0, prefix.size(), prefix) == 0 &&
-                label.Name.compare(prefix.size(), std::string::npos, c->Name) == 0)
-                return c;
     }
     if (!labelText.empty())
         for (TControl* c : all)
@@ -437,11 +462,23 @@ bool ShowsItems(const TControl& c) {
            dynamic_cast<const TListView*>(&c) || dynamic_cast<const TListBox*>(&c);
 }
 
-// The one grid, tree or list below a control (shown ones first), else nullptr.
-TControl* OnlyItemsControl(TControl& around, bool gridsOnly) {
+// Which collections a word names: any, a grid (表格), a tree (树) or a list (列表).
+enum TItemsKind { ikAny, ikGrid, ikTree, ikList };
+
+bool OfItemsKind(const TControl& c, TItemsKind kind) {
+    switch (kind) {
+        case ikGrid: return dynamic_cast<const TK8GridView*>(&c) != nullptr;
+        case ikTree: return dynamic_cast<const TTreeView*>(&c) != nullptr;
+        case ikList: return dynamic_cast<const TListView*>(&c) || dynamic_cast<const TListBox*>(&c);
+        default: return true;
+    }
+}
+
+// The one grid, tree or list (of the kind) below a control (shown ones first), else nullptr.
+TControl* OnlyItemsControl(TControl& around, TItemsKind kind) {
     std::vector<TControl*> shown, all;
     around.ForEachControl([&](TControl& c) {
-        if (&c == &around || !ShowsItems(c) || (gridsOnly && !dynamic_cast<TK8GridView*>(&c))) return;
+        if (&c == &around || !ShowsItems(c) || !OfItemsKind(c, kind)) return;
         // A grid inside a grid's own editor is the editor's, not the window's.
         for (TControl* p = c.Parent(); p && p != &around; p = p->Parent())
             if (ShowsItems(*p)) return;
@@ -452,6 +489,8 @@ TControl* OnlyItemsControl(TControl& around, bool gridsOnly) {
     if (shown.empty() && all.size() == 1) return all[0];
     return nullptr;
 }
+
+TControl* OnlyItemsControl(TControl& around, bool gridsOnly) { return OnlyItemsControl(around, gridsOnly ? ikGrid : ikAny); }
 
 }  // namespace
 
@@ -474,8 +513,11 @@ TControl* TControl::FindValueControl(std::string_view nameOrCaption) const {
         }
     }
     if (c) return c;
-    // The window's only grid, by the window's caption (or its frame's).
+    // The window's only tree or list, by what it is ("树", "列表").
     auto* self = const_cast<TControl*>(this);
+    if (SameText(std::string(nameOrCaption), "树")) return OnlyItemsControl(*self, ikTree);
+    if (SameText(std::string(nameOrCaption), "列表")) return OnlyItemsControl(*self, ikList);
+    // The window's only grid, by the window's caption (or its frame's).
     bool window = SameText(std::string(nameOrCaption), "表格") || CaptionMatches(Caption(), nameOrCaption);
     self->ForEachControl([&](TControl& f) {
         if (!window && dynamic_cast<TQELClientBaseFrame*>(&f) && CaptionMatches(f.Caption(), nameOrCaption)) window = true;

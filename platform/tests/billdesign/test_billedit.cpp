@@ -376,7 +376,7 @@ TEST_F(BillEditTest, GridExternalDataAndTheProgressBar) {
     // The view's action groups: navigation hidden, and 新增 / 删除 of the basic ones.
     view.SetActionsVisible("导航", false);
     view.SetActionsVisible("基本", false, {"新增", "删除"});
-    EXPECT_EQ(view.ActionsOfGroup("导航").size(), 5u);
+    EXPECT_EQ(view.ActionsOfGroup("导航").size(), 6u);  // 首张 上张 下张 末张 定位 刷新
     for (TActionCollectionItem* a : view.ActionsOfGroup("导航")) EXPECT_FALSE(a->Visible) << a->Caption;
     EXPECT_FALSE(ref.Model->FindAction(baAdd)->Visible);
     EXPECT_FALSE(ref.Model->FindAction(baDelete)->Visible);

@@ -44,6 +44,9 @@
 #include "platform/screens/frames.h"
 #include "platform/screens/msgbox.h"
 #include "platform/sql/sqldb.h"
+#include "platform/billdesign/billview.h"
+#include "platform/core/text.h"
+#include "platform/screens/gridview.h"
 
 namespace {
 
@@ -59,6 +62,13 @@ const TKnownFault kKnownFaults[] = {
     // Payroll's label synchronisation and tax fields (the payroll road's work).
     {"工资管理/工资项目设置/同步表标签", "TGzUpdateLabelCaptionJob", "工资服务的替身还不回答同步表标签"},
     {"工资管理/个人所得税/设置", "TGZGetTaxFieldsJob", "工资服务的替身还不回答个人所得税的字段"},
+    // Controls no words on their screen name yet (the screens' own work).
+    {"工资管理/工资项目设置/MemCell", "MemCell", "工资项目设置的单元格编辑框旁没有标签"},
+    {"账龄分析/grView", "grView", "账龄分析的结果表格没有标题或标签"},
+    {"账龄分析/grCursor", "grCursor", "账龄分析的明细表格没有标题或标签"},
+    {"固定资产管理/", "dtTo（DateEdit）", "日期范围的结束日期紧随开始日期，屏幕上没有它自己的文字"},
+    {"现金流量表/", "DebitListView", "借方列表的标签在选中凭证后才有文字"},
+    {"现金流量表/", "CreditListView", "贷方列表的标签在选中凭证后才有文字"},
 };
 
 const TKnownFault* KnownFault(const std::string& name, const std::string& said) {
@@ -67,9 +77,9 @@ const TKnownFault* KnownFault(const std::string& name, const std::string& said) 
     return nullptr;
 }
 
-enum TFaultKind { fkUnanswered, fkUnregistered, fkDatabase, fkNoEffect, fkUnpressable, fkKinds };
+enum TFaultKind { fkUnanswered, fkUnregistered, fkDatabase, fkNoEffect, fkUnpressable, fkUnnamed, fkKinds };
 const char* const kFaultNames[fkKinds] = {"未回答的请求", "未注册的管理器", "数据库错误", "报告成功却没有效果",
-                                          "隐藏或不可用的动作被执行"};
+                                          "隐藏或不可用的动作被执行", "只能按控件名称呼的控件"};
 
 // The fault a text shows, or -1 when it is a message meant for a person.
 int FaultOf(const std::string& text) {
@@ -127,6 +137,65 @@ std::vector<platform::TAction*> UnpressableActions(platform::TForm& form) {
             if (!a->Name.empty() && (!a->Visible() || !a->Enabled())) out.push_back(a);
         }
     return out;
+}
+
+// A control a person fills, picks in or ticks: shown, usable, holding a
+// value or items; a bill's own fields are named through "bill set" and a
+// grid's in-place editor through its grid.
+bool ActedOn(platform::TControl& c) {
+    if (!c.IsShowing() || !c.IsUsable()) return false;
+    for (platform::TControl* p = c.Parent(); p; p = p->Parent())
+        if (dynamic_cast<platform::TBillView*>(p) || dynamic_cast<platform::TK8GridView*>(p)) return false;
+    if (dynamic_cast<platform::TBillView*>(&c)) return false;
+    // Pages are chosen by their tabs' captions; a splitter is dragged, not named.
+    const std::string kind = c.Kind();
+    if (kind == "PageControl" || kind == "TabSet" || kind == "Splitter") return false;
+    if (auto* e = dynamic_cast<platform::TEdit*>(&c); e && e->ReadOnly) return false;
+    if (auto* a = dynamic_cast<platform::TAmountEdit*>(&c); a && a->ReadOnly) return false;
+    return c.HasValue() || dynamic_cast<platform::TK8GridView*>(&c) || dynamic_cast<platform::TTreeView*>(&c) ||
+           dynamic_cast<platform::TListView*>(&c) || dynamic_cast<platform::TListBox*>(&c);
+}
+
+// The words on the screen that may name a control: its caption or label,
+// the captions of what holds it, the label or captioned control before it,
+// the window's caption and 表格 (a window's only grid).
+std::vector<std::string> ScreenWords(platform::TForm& form, platform::TControl& c) {
+    std::vector<std::string> words;
+    auto add = [&](const std::string& w) {
+        const std::string t = platform::Trim(w);
+        if (!t.empty() && std::find(words.begin(), words.end(), t) == words.end()) words.push_back(t);
+    };
+    const std::string title = platform::screens::ControlTitle(c);
+    if (title != c.Name && title != c.Kind()) add(title);
+    for (platform::TControl* p = c.Parent(); p && p != &form; p = p->Parent()) {
+        add(p->Caption());
+        if (platform::TControl* holder = p->Parent()) {
+            const auto& siblings = holder->Controls();
+            auto at = std::find(siblings.begin(), siblings.end(), p);
+            if (at != siblings.end() && at != siblings.begin()) add((*(at - 1))->Caption());
+        }
+    }
+    if (platform::TControl* parent = c.Parent()) {
+        const auto& siblings = parent->Controls();
+        auto at = std::find(siblings.begin(), siblings.end(), &c);
+        if (at != siblings.end() && at != siblings.begin()) add((*(at - 1))->Caption());
+    }
+    add(form.Caption());
+    for (const char* what : {"表格", "树", "列表"}) add(what);
+    return words;
+}
+
+// The controls of the window a person acts on that no words on the screen
+// name for the shell: "控件名（种类）".
+std::vector<std::string> UnnamedControls(platform::TForm& form) {
+    std::vector<std::string> unnamed;
+    form.ForEachControl([&](platform::TControl& c) {
+        if (&c == &form || !ActedOn(c)) return;
+        for (const std::string& word : ScreenWords(form, c))
+            if (form.FindValueControl(word) == &c || form.FindControl(word) == &c) return;
+        unnamed.push_back((c.Name.empty() ? std::string("（无名）") : c.Name) + "（" + c.Kind() + "）");
+    });
+    return unnamed;
 }
 
 // The OK of a condition dialog: a visible, enabled button or action whose
@@ -364,6 +433,7 @@ int main(int argc, char** argv) {
             if (const int kind = FaultOf(text); kind >= 0) report(entry + "/（打开）", kind, text);
         if (!form) continue;
         ++windows;
+        for (const std::string& control : UnnamedControls(*form)) report(entry + "/" + control, fkUnnamed, control);
         // A console's things: each leaf of its tree is tried on its own.
         std::vector<std::string> things{""};
         if (auto* tree = FindThings(*form)) {

@@ -48,10 +48,13 @@ public:
     // The centre panel, kept centred in the frame.
     platform::TPanel CenterPanel{this, "CenterPanel"};
     platform::TLabel K8LabelTitle{&CenterPanel, "K8LabelTitle", "询价计划单"};
+    platform::TLabel LblZDRQ{&CenterPanel, "LblZDRQ", "制单日期"};
     platform::TDateEdit dtpZDRQ{&CenterPanel, "dtpZDRQ"};
+    platform::TLabel LblCGY{&CenterPanel, "LblCGY", "采购员"};
     platform::TButtonEdit edtCGY{&CenterPanel, "edtCGY"};
     platform::TComboBox cbWPLX{&CenterPanel, "cbWPLX"};
     platform::TK8GridView K8GridView{&CenterPanel, "K8GridView"};
+    platform::TLabel LblZDR{&CenterPanel, "LblZDR", "制单人"};
     platform::TEdit edtZDR{&CenterPanel, "edtZDR"};
     platform::TActionList Actions{this, "Actions"};
     platform::TAction SaveOneAction{&Actions, "SaveOneAction", "单条保存"};

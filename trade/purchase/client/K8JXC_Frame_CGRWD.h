@@ -48,11 +48,16 @@ public:
     int GetHelpContext() const { return 10030100; }
 
     platform::TLabel TitleLabel{this, "TitleLabel", "采购任务分配"};
+    platform::TLabel LblFPRQ{this, "LblFPRQ", "分配日期"};
     platform::TDateEdit dtpFPRQ{this, "dtpFPRQ"};
+    platform::TLabel LblZXR{this, "LblZXR", "执行人"};
     platform::TEdit edtZXR{this, "edtZXR"};
     platform::TCheckBox CBGotoDDNotify{this, "CBGotoDDNotify", "转到订单通知"};
+    platform::TLabel LblWP{this, "LblWP", "物品"};
     platform::TButtonEdit LbEdtWP{this, "LbEdtWP"};
+    platform::TLabel LblBM{this, "LblBM", "部门"};
     platform::TButtonEdit LBedtBM{this, "LBedtBM"};
+    platform::TLabel LblStore{this, "LblStore", "仓库"};
     platform::TButtonEdit LBEdtStore{this, "LBEdtStore"};
     platform::TRadioButton RBShowAll{this, "RBShowAll", "全部显示"};
     platform::TRadioButton RBNoGYS{this, "RBNoGYS", "只显示无供应商"};

@@ -44,16 +44,22 @@ public:
     // The centre panel, kept centred in the frame.
     platform::TPanel CenterPanel{this, "CenterPanel"};
     platform::TLabel TitleLabel{&CenterPanel, "TitleLabel", "询 价 计 划 单"};
+    platform::TLabel LblZDRQ{&CenterPanel, "LblZDRQ", "制单日期"};
     platform::TDateEdit ZDRQDP{&CenterPanel, "ZDRQDP"};
+    platform::TLabel LblCGY{&CenterPanel, "LblCGY", "采购员"};
     platform::TButtonEdit CGYEdtB{&CenterPanel, "CGYEdtB"};
     platform::TCheckBox CBGotoDDNotify{&CenterPanel, "CBGotoDDNotify", "转到订单通知"};
+    platform::TLabel LblWP{&CenterPanel, "LblWP", "物品"};
     platform::TButtonEdit LbEdtWP{&CenterPanel, "LbEdtWP"};
+    platform::TLabel LblBM{&CenterPanel, "LblBM", "部门"};
     platform::TButtonEdit LBedtBM{&CenterPanel, "LBedtBM"};
+    platform::TLabel LblStore{&CenterPanel, "LblStore", "仓库"};
     platform::TButtonEdit LBEdtStore{&CenterPanel, "LBEdtStore"};
     platform::TRadioButton RBShowAll{&CenterPanel, "RBShowAll", "全部显示"};
     platform::TRadioButton RBShownoGYS{&CenterPanel, "RBShownoGYS", "只显示未询价"};
     platform::TRadioButton RBShowHasGYS{&CenterPanel, "RBShowHasGYS", "只显示已询价"};
     platform::TK8GridView K8GridView{&CenterPanel, "K8GridView"};
+    platform::TLabel LblZDR{&CenterPanel, "LblZDR", "制单人"};
     platform::TEdit ZDREdt{&CenterPanel, "ZDREdt"};
     platform::TLabel SGLabel{this, "SGLabel", "申购日期"};
     platform::TDateEdit StartDateDP{this, "StartDateDP"};

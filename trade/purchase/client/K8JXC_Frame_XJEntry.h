@@ -45,7 +45,9 @@ public:
     platform::TLabel TitleLabel{this, "TitleLabel", "询价单"};
     platform::TEdit edtDJH{this, "edtDJH"};
     platform::TDateEdit dtpSaveDate{this, "dtpSaveDate"};
+    platform::TLabel LblCGY{this, "LblCGY", "采购员"};
     platform::TButtonEdit edtCGY{this, "edtCGY"};
+    platform::TLabel LblZDR{this, "LblZDR", "制单人"};
     platform::TEdit edtZDR{this, "edtZDR"};
     platform::TK8GridView K8GridView{this, "K8GridView"};
     platform::TActionList Actions{this, "Actions"};
