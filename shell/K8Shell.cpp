@@ -770,6 +770,8 @@ private:
 
 // ---------------------------------------------------------------- actions a person can press
 
+bool StepLeavesWindow(platform::TForm& form, const std::string& line) { return LineLeavesWindow(form, line); }
+
 std::string ActionRefusal(const platform::TForm& form, platform::TAction& action) {
     action.Update();
     const std::string caption = PlainCaption(action.Caption().empty() ? action.Name : action.Caption());

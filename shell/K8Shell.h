@@ -134,6 +134,9 @@ std::string ActionRefusal(const platform::TForm& form, platform::TAction& action
 // with a shown action or button names the shown one. Other lines are
 // answered unchanged.
 std::string PressableLine(platform::TForm& form, const std::string& line);
+// Whether the frame command line leaves its window or its bill without
+// saving: "close", or an action or button captioned 关闭, 退出 or 返回.
+bool StepLeavesWindow(platform::TForm& form, const std::string& line);
 
 // A menu entry as "menu" lists it and "navigate" takes it: its number,
 // stable while the same packages are loaded (each module numbers its

@@ -769,13 +769,15 @@ void TWebConsole::OpEvent(TPending& p, const json& body) {
         s.ActiveWindow = win;
         return;
     }
-    // The close box of a window with unsaved bills asks what to do with
-    // them first, as the shell does at the terminal.
-    if (ev == "close" && TK8Shell::HasUnsavedBills(*form) && !shell_.AskToKeepBills(*form)) return;
-    // A step that ran and changed nothing is told as the shell tells it
-    // ("窗口…没有关闭。", "没有处理任何数据…"): a notice on the page.
     std::string title;
     const std::string line = StepWords(*form, s, body, title);
+    // The close box, or a 关闭 of a window with unsaved bills, asks what to
+    // do with them first, as the shell does.
+    if ((ev == "close" || (!line.empty() && StepLeavesWindow(*form, line))) && TK8Shell::HasUnsavedBills(*form) &&
+        !shell_.AskToKeepBills(*form))
+        return;
+    // A step that ran and changed nothing is told as the shell tells it
+    // ("窗口…没有关闭。", "没有处理任何数据…"): a notice on the page.
     const auto judge = line.empty() ? std::function<std::string(bool)>() : shell_.JudgeStep(*form, line, title);
     const int shown = s.Shown;
     const TEventOutcome outcome = ApplyEvent(*form, s, body, [&](const std::string& words) { BillSet(*form, words); });

@@ -46,6 +46,7 @@ struct TWindow {
     TActionList& Actions = Form.Create<TActionList>("al");
     TAction& Save = Actions.AddAction("actSave", "保存");
     TAction& Locked = Actions.AddAction("actLock", "固定");
+    TAction& Void = Actions.AddAction("actVoid", "作废");  // hidden after the page is drawn
     TAmountColumn Amounts;
     std::vector<std::string> Heard;
     TControlIds Ids;
@@ -70,6 +71,7 @@ struct TWindow {
         Save.OnExecute = [this](TComponent&) { Heard.push_back("save"); };
         Locked.OnExecute = [this](TComponent&) { Heard.push_back("lock"); };
         Locked.OnUpdate = [this](TComponent&) { Locked.SetEnabled(false); };
+        Void.OnExecute = [this](TComponent&) { Heard.push_back("void"); };
         Form.Show();
         TRendered r = RenderForm(Form, Ids);  // the page's numbers
         (void)r;
@@ -141,6 +143,7 @@ TEST(ServeEvents, WhatAPersonCannotReachIsRefusedAndNothingChanges) {
     auto& foreign = other.Create<TEdit>("edForeign", "不动");
     other.Show();
     const int foreignId = w.Ids.Id(foreign);  // numbered, but not in w's window
+    w.Void.SetVisible(false);  // its button was on the page a moment ago
     struct Case {
         const char* Name;
         json Event;
@@ -154,6 +157,7 @@ TEST(ServeEvents, WhatAPersonCannotReachIsRefusedAndNothingChanges) {
         {"an event the console does not know", json{{"ctl", w.Ids.Id(w.Edit)}, {"ev", "paste"}}, 400, "不认识的事件“paste”。"},
         {"a disabled button", json{{"ctl", w.Ids.Id(w.Off)}, {"ev", "click"}}, 0, "不可用"},
         {"an action its update disables", json{{"act", w.Ids.Id(w.Locked)}}, 0, "“固定”当前不可用。"},
+        {"an action the window hides", json{{"act", w.Ids.Id(w.Void)}}, 0, "“作废”没有显示在窗口“测试窗口”上，不能执行。"},
         {"a key code out of range", json{{"ctl", w.Ids.Id(w.Edit)}, {"ev", "key"}, {"key", 70000}}, 0, "按键代码不对。"},
     };
     for (const auto& c : cases) {

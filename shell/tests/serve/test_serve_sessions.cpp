@@ -405,4 +405,20 @@ TEST_F(TServed, AnEventThatChangedNothingIsToldAsTheShellTellsIt) {
     }
 }
 
+// The bill's 关闭 on a page asks the bill's own question before the
+// changes go, as the close box does: yes saves them.
+TEST_F(TServed, ClosingAChangedBillOnThePageAsksWhetherToSave) {
+    Serve({"zhang"});
+    TPage a(http->Port());
+    ASSERT_TRUE(a.LogIn("zhang", "2025-03-01"));
+    const int win = NewBill(a, "Q1");
+    json st = a.Call("state");
+    st = a.Call("event", json{{"win", win}, {"act", ActionId(st, "关闭")}});
+    ASSERT_FALSE(st["dialog"].is_null()) << st.dump();
+    EXPECT_EQ(st["dialog"].value("text", ""), "单据数据已经改变，是否保存？");
+    EXPECT_TRUE(SavedCodes().empty());
+    a.Call("answer", json{{"dialog", st["dialog"].value("id", 0)}, {"result", platform::mrYes}});
+    EXPECT_EQ(SavedCodes(), std::vector<std::string>{"Q1"});
+}
+
 }  // namespace test_serve_sessions
