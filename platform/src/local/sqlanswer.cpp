@@ -391,8 +391,17 @@ bool ReadShapedRow(std::string_view sql, bool placeholders, TShapedRow& row, std
     row.Table = sql.substr(nameAt, i - nameAt);
     blanks();
     if (i >= n || sql[i] != '(') return false;
-    for (++i; i < n && sql[i] != ')'; ++i)
+    // The columns: names, bare or in brackets (a bracketed name holds any
+    // character up to its closing bracket), and the commas between them.
+    for (++i; i < n && sql[i] != ')'; ++i) {
+        if (sql[i] == '[') {
+            const size_t close = sql.find(']', i + 1);
+            if (close == std::string_view::npos || close == i + 1) return false;
+            i = close;
+            continue;
+        }
         if (!IsInsertNameChar(sql[i]) && !IsInsertBlank(sql[i]) && sql[i] != ',') return false;
+    }
     if (i >= n) return false;
     ++i;
     if (!keyword("VALUES")) return false;
@@ -634,12 +643,24 @@ std::optional<std::vector<size_t>> ParametersOfColumns(std::string_view shape, s
     const size_t open = shape.find('(');
     const size_t close = shape.find(')', open);
     if (open == std::string_view::npos || close == std::string_view::npos || close > tupleAt) return std::nullopt;
+    // The names of the column list (as ReadShapedRow took it: bare names,
+    // or any characters in brackets).
     std::vector<std::string_view> names;
     for (size_t i = open + 1; i < close;) {
-        while (i < close && !IsInsertNameChar(shape[i])) ++i;
+        if (shape[i] == '[') {
+            const size_t end = shape.find(']', i + 1);
+            if (end == std::string_view::npos || end > close) return std::nullopt;
+            names.push_back(shape.substr(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        if (!IsInsertNameChar(shape[i])) {
+            ++i;
+            continue;
+        }
         const size_t start = i;
         while (i < close && IsInsertNameChar(shape[i])) ++i;
-        if (i > start) names.push_back(shape.substr(start, i - start));
+        names.push_back(shape.substr(start, i - start));
     }
     // The values: "?" a parameter, "''" an empty text, ", " between.
     std::vector<int> parameterOf;

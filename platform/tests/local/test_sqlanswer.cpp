@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/errors.h"
@@ -463,6 +464,55 @@ TEST(SqlAnswer, ATableWithATriggerOfItsOwnRunsItForEveryRow) {
     for (std::string& text : texts) text.replace(text.find("values ("), 8, "values (1000 + ");
     RunSqlAnswer(ctx, texts);
     EXPECT_EQ(RowsText(ctx.Database().Query("select count(*) from XM_Log")), "140");
+}
+
+namespace {
+
+// Counts the statements the engine starts (a trigger's own program not
+// counted).
+int CountStartedStatements(unsigned type, void* count, void*, void* text) {
+    if (type == SQLITE_TRACE_STMT && std::string_view(static_cast<const char*>(text)).substr(0, 2) != "--")
+        ++*static_cast<int*>(count);
+    return 0;
+}
+
+}  // namespace
+
+// Inserts whose columns are named in brackets (as a data package's import
+// writes them), bare or mixed, with a name of blanks and other characters:
+// a long list of them is written a block of rows at a time, as with bare
+// names, and writes what its texts write one by one (a date of another form
+// put in the kept form among them).
+TEST(SqlAnswer, RowsWithColumnsInBracketsAreWrittenABlockAtATime) {
+    const char* const columnLists[] = {"RwID, VDate, Memo", "[RwID],[VDate],[Memo]", " [RwID] , VDate,[Memo]",
+                                       "[RwID], [VDate], [备 注]"};
+    for (const char* columns : columnLists) {
+        SCOPED_TRACE(columns);
+        std::vector<std::string> texts;
+        for (int k = 1; k <= 70; ++k)
+            texts.push_back(fmt::format("Insert into XM_Vchr({})Values({}, '{}', 'm''{}')", columns, k,
+                                        k == 40 ? "2026-3-5" : fmt::format("2026-03-{:02}", k % 28 + 1), k));
+        int started = 0;
+        const auto run = [&](bool oneList) {
+            TTestSession session;
+            TK8UIContext& ctx = session.Context();
+            ctx.Connection().ExecuteSQL(
+                "create table XM_Vchr (RwID integer primary key, VDate date, Memo varchar(20), [备 注] varchar(20))");
+            sqlite3_trace_v2(ctx.Database().Handle(), SQLITE_TRACE_STMT, CountStartedStatements, &started);
+            started = 0;
+            const TSqlAnswer answer = RunAsOneListOrEach(ctx, texts, oneList);
+            sqlite3_trace_v2(ctx.Database().Handle(), 0, nullptr, nullptr);
+            return fmt::format("{} changes: {}", answer.Changes,
+                               RowsText(ctx.Database().Query(
+                                   "select RwID, VDate, typeof(VDate), Memo, [备 注] from XM_Vchr order by RwID")));
+        };
+        const std::string oneByOne = run(false);
+        const std::string asList = run(true);
+        EXPECT_EQ(asList, oneByOne);
+        EXPECT_LT(started, 35) << "statements started for 70 rows";
+        EXPECT_NE(oneByOne.find("70 changes"), std::string::npos) << oneByOne;
+        EXPECT_NE(oneByOne.find(";40|2026-03-05|text|"), std::string::npos) << oneByOne;
+    }
 }
 
 TEST(SqlAnswer, InsertTargetTableIsTheTableAnInsertNames) {
