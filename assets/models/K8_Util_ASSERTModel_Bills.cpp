@@ -130,6 +130,13 @@ void TASSERTBsnsModel_Card::AfterAdd() {
 
 bool TASSERTBsnsModel_Card::BeforeSave() {
     platform::TK8CtrlColumnSets& head = GetMasterCtrlColumnSets();
+    // A card holds a count of things: never fewer than none.
+    if (platform::TK8CtrlColumnSet* qty = head.FindColumnSet(int16_t(card_QTY));
+        qty && !qty->Value().IsNull() && qty->Value().AsDouble() < 0) {
+        platform::K8MsgHint(fmt::format("“{}”不能是负数（输入的是 {}）。", qty->ColumnLabel().Caption(),
+                                        platform::FormatFloat("0.##", qty->Value().AsDouble())));
+        return false;
+    }
     if (platform::TQELPrmtrObjFld* guid = head.FindField("BillGUID");
         guid && (guid->IsNull() || guid->AsString().empty() || guid->AsGUID().IsEmpty()))
         guid->SetAsGUID(platform::CreateGUID());

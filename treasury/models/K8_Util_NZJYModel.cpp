@@ -178,9 +178,24 @@ void TNZJYModel::OpenYear(TCZDZModelOpNotifyFilter& filter) {
     SetBillInfos(&filter);
 }
 
+namespace {
+// The declaration's title as the head's title column keeps it: the full
+// name of the table where it fits, else its short name, the unit's name
+// before it where that fits too (the unit is printed beside it anyway).
+std::string YearEndTitle(const std::string& org, const std::string& year) {
+    const platform::TQELDBColumnLabel* column = platform::TableLabelByID(tbl_JZZF_NZJYZT).FindColumnLabelByName("BillTitle");
+    const size_t room = column && column->Length() > 0 ? size_t(column->Length()) : size_t(-1);
+    const std::string candidates[] = {org + year + "年财政国库管理制度实施单位年终预算结余资金申报核定表",
+                                      org + year + "年年终预算结余资金申报核定表", year + "年年终预算结余资金申报核定表"};
+    for (const std::string& title : candidates)
+        if (platform::gbkLength(title) <= room) return title;
+    return candidates[2];
+}
+}  // namespace
+
 void TNZJYModel::SetBillInfos(TCZDZModelOpNotifyFilter* filter) {
     if (!filter || !GetMasterCacheItem()) return;
-    SetHead("BillTitle", Variant(filter->OrgName + filter->Year + "年财政国库管理制度实施单位年终预算结余资金申报核定表"));
+    SetHead("BillTitle", Variant(YearEndTitle(filter->OrgName, filter->Year)));
     if (Head("JYZT_DM").empty()) {
         SetHead("JYZT_DM", Variant(std::string("01")));
         SetHead("JYZTName", Variant(std::string("编辑")));

@@ -130,6 +130,9 @@ void TZJZFSQModel::DoInitialize() {
     if (IsEntryUnit()) editState_ = 2;
     checkPassed_ = true;
     numbered_ = true;
+    // Opened from its format rather than from a direct-payment screen, the
+    // bill finds its lines as the application screen does: by its number.
+    if (GetBillQuery().SelectExpression().empty()) GetBillQuery().SetSelectExpression("单据.Field.SQDBH=单据.Details.SQDBH");
     subjects_.clear();
     projects_.clear();
     auto before = [this](TK8CtrlColumnSet& cs, TBaseDataVisualAtom& atom, bool&) { BeforeLookup(cs, atom); };
@@ -174,7 +177,9 @@ void TZJZFSQModel::DoLoaded() {
 bool TZJZFSQModel::CanSave() {
     UpdateEditing();
     SetHead("DYYDM", Variant(Head("ZCLX_DM") == "11" ? "1" : "2"));
-    if (!numbered_ && IsEntryUnit()) {
+    // A new application gets its number at its first save; one started
+    // without the screen's 新增 too, or its lines would not be found again.
+    if ((!numbered_ || (LoadedRowID() <= 0 && Head("SQDBH").empty())) && IsEntryUnit()) {
         std::string number;
         const bool ok = Ask<TZJZFSQJob>(
             jm_ZJZFSQ_QC, [&](TZJZFSQJobData& d) { d.OrgID = GetK8Context().GetOrgRwID(); },
@@ -384,7 +389,11 @@ void TZJZFSQModel::Refurbish() {
 bool TZJZFSQModel::DeleteBill() {
     if (!BillPresent() || !MsgLog().AskMsg("是否要删除这张申请?")) return false;
     const std::string number = Head("SQDBH");
-    const bool ok = Ask<TZJZFSQJob>(jm_ZJZFSQ_HandleDelete, [&](TZJZFSQJobData& d) { d.SQBH = number; });
+    // The unit goes with the number: numbers are the unit's own.
+    const bool ok = Ask<TZJZFSQJob>(jm_ZJZFSQ_HandleDelete, [&](TZJZFSQJobData& d) {
+        d.SQBH = number;
+        d.OrgID = GetK8Context().GetOrgRwID();
+    });
     Reset();
     QueryBiil();
     return ok;

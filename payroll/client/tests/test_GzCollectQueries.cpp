@@ -115,12 +115,15 @@ TEST(GzBmCollectQC, LevelsDetailDepartmentsAndTheRange) {
     condi.EndPeriod = 3;
     TGzBmCollectCondiAtom atom;
     atom.Condi = &condi;
-    f.session.User().ExpectModalFrame(TK8FrmBmCollectQC::K8ClassID, [](platform::TQELClientBaseFrame& frame) {
+    f.session.User().ExpectModalFrame(TK8FrmBmCollectQC::K8ClassID, [&f](platform::TQELClientBaseFrame& frame) {
         auto& dlg = dynamic_cast<TK8FrmBmCollectQC&>(frame);
         EXPECT_EQ(dlg.SpnStartYear.MinValue, 2025);
         EXPECT_EQ(dlg.SpnStartYear.MaxValue, 2026);
+        // A negative level is refused as typed, never moved to 0 unasked.
+        f.session.User().ExpectError("控件“SpnLevel”只能是 0 到 10 之间的数，输入的是 -1。");
         dlg.SetValue("SpnLevel", "-1");
-        EXPECT_EQ(dlg.SpnLevel.Value(), 0) << "a negative level is all levels";
+        dlg.SetValue("SpnLevel", "0");
+        EXPECT_EQ(dlg.SpnLevel.Value(), 0) << "level 0 is all levels";
         dlg.SetValue("RbDetail", "1");
         EXPECT_FALSE(dlg.SpnLevel.Enabled());
         dlg.SetValue("EdtStartBm", "01");

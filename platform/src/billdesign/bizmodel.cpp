@@ -666,11 +666,16 @@ bool TBizModel::Load(int32_t rowID) {
                 job.Data.MasterTableID = format_.MasterTableID;
                 job.Data.DetailTableID = format_.DetialTableID;
                 job.Data.RwID = rowID;
+                // The assist rows come under an empty row of their table.
+                if (const TQELDBTableLabel* assist = data_.AssistLabel()) job.Add(assist->CreateEmptyCacheItem());
                 request.Execute();
                 readVersion_ = {};
                 if (job.Data.Success && job.Count() > 0) {
                     auto row = job.Extract(0);
                     data_.SetHead(std::unique_ptr<TK8CacheItem>(static_cast<TK8CacheItem*>(row.release())));
+                    if (data_.AssistLabel() && job.Count() > 0)
+                        if (auto* holder = dynamic_cast<TQELCollection*>(job.Items(0)))
+                            for (auto& assistRow : holder->ReleaseAll()) data_.GetAssistCacheItems().Add(std::move(assistRow));
                     found = true;
                     // Column 3 is the row version where the table names it so.
                     const TK8CacheItem* head = data_.GetMasterCacheItem();
@@ -819,16 +824,29 @@ bool TBizModel::RunSave(IQELRequest* given) {
     // bill's place once saved; the bill as it stood comes back in place when
     // the save is rolled back.
     std::unique_ptr<TK8CacheItem> before;
+    std::vector<std::unique_ptr<TQELBase>> assistBefore;
+    bool assistReplaced = false;
     auto restore = [&] {
         if (before) data_.SetHead(std::move(before));
+        if (assistReplaced) {
+            data_.GetAssistCacheItems().Clear();
+            for (auto& row : assistBefore) data_.GetAssistCacheItems().Add(std::move(row));
+        }
         RefreshCtrlColumnSets();
     };
     try {
         request.Execute();
         if (saveJob && saveJob->Count() > 0) {
-            // The saved head with the row IDs the store gave.
+            // The saved head with the row IDs the store gave, and the saved
+            // assist rows.
             auto saved = saveJob->Extract(0);
+            std::unique_ptr<TQELBase> savedAssist = saveJob->Count() > 0 ? saveJob->Extract(0) : nullptr;
             before = data_.ReplaceHead(std::unique_ptr<TK8CacheItem>(static_cast<TK8CacheItem*>(saved.release())));
+            if (auto* holder = dynamic_cast<TQELCollection*>(savedAssist.get()); holder && data_.AssistLabel()) {
+                assistBefore = data_.GetAssistCacheItems().ReleaseAll();
+                assistReplaced = true;
+                for (auto& row : holder->ReleaseAll()) data_.GetAssistCacheItems().Add(std::move(row));
+            }
             RefreshCtrlColumnSets();
         }
         if (!CheckSavedBill()) {
@@ -924,6 +942,18 @@ void TBizModel::ExtSavedRequest(IQELRequest& request) {
     job.Data.DetailTableID = format_.DetialTableID;
     job.Data.Params = ReadVersionParams();
     job.Add(HeadToStore(*this, data_));
+    // The assist rows go as the bill's further table: an empty row of it
+    // holding copies of them.
+    if (const TQELDBTableLabel* assist = data_.AssistLabel()) {
+        auto holder = assist->CreateEmptyCacheItem();
+        TQELCollection& rows = data_.GetAssistCacheItems();
+        for (int i = 0; i < rows.Count(); ++i) {
+            auto copy = assist->CreateEmptyCacheItem();
+            copy->AssignSelfAndSub(rows.ItemAs<TK8CacheItem>(i));
+            holder->Add(std::move(copy));
+        }
+        job.Add(std::move(holder));
+    }
 }
 
 
@@ -949,6 +979,8 @@ void TBizModel::HandleDelete() {
     job.Data.DetailTableID = format_.DetialTableID;
     job.Data.RwID = LoadedRowID();
     job.Data.Params = ReadVersionParams();
+    // The assist rows go with the head.
+    if (const TQELDBTableLabel* assist = data_.AssistLabel()) job.Add(assist->CreateEmptyCacheItem());
     request.Execute();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/local/billstoreservice.h"
 
 #include "billdesign/headlink.h"
+#include "billdesign/storedvalues.h"
 
 #include <optional>
 #include <set>
@@ -181,9 +182,78 @@ void TK8BillStoreService::EnsureVersionTrigger(const TQELDBTableLabel& master) {
         trigger, master.TableName(), v->Name(), id->Name()));
 }
 
+namespace {
+// A text longer than its column (or a number beyond what the store keeps)
+// is never cut by the database: the save is refused naming the field, the
+// line's number with it.
+void RefuseValuesBeyondColumns(const TBillInputDataAccessJob& job) {
+    auto check = [](const TK8CacheItem& row, const std::string& where) {
+        const TQELDBTableLabel& label = row.TableLabel();
+        for (int c = 0; c < label.ColumnCount(); ++c)
+            if (std::string p = ColumnValueProblem(label.Columns(c), row.GetValue(c)); !p.empty())
+                throw EQELException(where + p);
+    };
+    const auto& head = job.ItemAs<TK8CacheItem>(0);
+    check(head, "");
+    for (int i = 0; i < head.Count(); ++i) check(head.ItemAs<TK8CacheItem>(i), fmt::format("第 {} 行", i + 1));
+    for (int t = 1; t < job.Count(); ++t) {
+        const auto& further = job.ItemAs<TK8CacheItem>(t);
+        for (int i = 0; i < further.Count(); ++i)
+            check(further.ItemAs<TK8CacheItem>(i), fmt::format("{}第 {} 行", further.TableLabel().Caption(), i + 1));
+    }
+}
+
+// Stores the rows of one further table of a saved bill under its head.
+void SaveBillLines(TSqlDatabase& db, std::set<uint32_t>& indexed, const TQELDBTableLabel& master, int32_t id,
+                   const TQELDBTableLabel& detail, const std::vector<TK8CacheItem*>& lines) {
+    // The head link is the column the detail table declares (one that
+    // refers to the head's row ID), else column 2. A detail table
+    // without one keeps its rows by their own row IDs: they are
+    // inserted or updated, and the model that uses such a table removes
+    // the rows it dropped.
+    const TQELDBColumnLabel* link = HeadLinkOf(detail, &master);
+    const TQELDBColumnLabel& did = ColumnOf(detail, bcRwID);
+    for (TK8CacheItem* line : lines)
+        if (&line->TableInfo() != &detail.Info())
+            throw EQELException(fmt::format("保存单据：表 {} 的行中混有别的表的行。", detail.TableName()));
+    if (link) {
+        IndexHeadLink(db, indexed, detail, *link);
+        // The rows are stored as they stand: rows no longer in the bill go.
+        std::string keep;
+        for (TK8CacheItem* line : lines) {
+            auto& row = *line;
+            row.SetValue(link->Index(), Variant(id));
+            if (!row.IsNull(did.Index()) && row.GetValue(did.Index()).AsInteger() > 0)
+                keep += (keep.empty() ? "" : ",") + std::to_string(row.GetValue(did.Index()).AsInteger());
+        }
+        db.Execute(fmt::format("delete from {} where {} = ?{}", detail.TableName(), link->Name(),
+                                       keep.empty() ? "" : fmt::format(" and {} not in ({})", did.Name(), keep)),
+                           {Variant(id)});
+    }
+    int fresh = 0;
+    for (TK8CacheItem* line : lines)
+        if (line->IsNull(did.Index()) || line->GetValue(did.Index()).AsInteger() <= 0) ++fresh;
+    int32_t next = fresh ? detail.NewRowID(db, fresh) : 0;
+    TQELRowInserter inserter(db, detail);
+    for (TK8CacheItem* line : lines) {
+        auto& row = *line;
+        if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) {
+            row.SetValue(did.Index(), Variant(next++));
+            inserter.InsertReadingDefaults(row);
+        } else {
+            detail.UpdateCacheItem(db, row);
+        }
+    }
+}
+}  // namespace
+
 void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
-    if (job.Count() != 1) throw EQELException("保存单据：作业中应有一个表头行。");
+    if (job.Count() < 1) throw EQELException("保存单据：作业中应有一个表头行。");
+    for (int t = 1; t < job.Count(); ++t)
+        if (!dynamic_cast<TK8CacheItem*>(job.Items(t)))
+            throw EQELException("保存单据：表头行之后只能是单据其他表的行。");
     auto& head = job.ItemAs<TK8CacheItem>(0);
+    RefuseValuesBeyondColumns(job);
     const TQELDBTableLabel& master = head.TableLabel();
     const int idCol = master.FindColumnLabel(bcRwID) ? master.FindColumnLabel(bcRwID)->Index() : -1;
     if (idCol < 0) throw EQELException(fmt::format("表 {} 没有行 ID 列。", master.TableName()));
@@ -240,48 +310,36 @@ void TK8BillStoreService::Save(TBillInputDataAccessJob& job) {
         lines.reserve(size_t(head.Count()));
         for (int i = 0; i < head.Count(); ++i) lines.push_back(&head.ItemAs<TK8CacheItem>(i));
         const TQELDBTableLabel& detail = !lines.empty() ? lines[0]->TableLabel() : TableLabelByID(job.Data.DetailTableID);
-        // The head link is the column the detail table declares (one that
-        // refers to the head's row ID), else column 2. A detail table
-        // without one keeps its rows by their own row IDs: they are
-        // inserted or updated, and the model that uses such a table removes
-        // the rows it dropped.
-        const TQELDBColumnLabel* link = HeadLinkOf(detail, &master);
-        const TQELDBColumnLabel& did = ColumnOf(detail, bcRwID);
-        if (link) {
-            IndexHeadLink(Database(), indexed_, detail, *link);
-            // The details are stored as they stand: rows no longer in the bill go.
-            std::string keep;
-            for (TK8CacheItem* line : lines) {
-                auto& row = *line;
-                row.SetValue(link->Index(), Variant(id));
-                if (!row.IsNull(did.Index()) && row.GetValue(did.Index()).AsInteger() > 0)
-                    keep += (keep.empty() ? "" : ",") + std::to_string(row.GetValue(did.Index()).AsInteger());
-            }
-            Database().Execute(fmt::format("delete from {} where {} = ?{}", detail.TableName(), link->Name(),
-                                           keep.empty() ? "" : fmt::format(" and {} not in ({})", did.Name(), keep)),
-                               {Variant(id)});
-        }
-        int fresh = 0;
-        for (TK8CacheItem* line : lines)
-            if (line->IsNull(did.Index()) || line->GetValue(did.Index()).AsInteger() <= 0) ++fresh;
-        int32_t next = fresh ? detail.NewRowID(Database(), fresh) : 0;
-        TQELRowInserter inserter(Database(), detail);
-        for (TK8CacheItem* line : lines) {
-            auto& row = *line;
-            if (row.IsNull(did.Index()) || row.GetValue(did.Index()).AsInteger() <= 0) {
-                row.SetValue(did.Index(), Variant(next++));
-                inserter.InsertReadingDefaults(row);
-            } else {
-                detail.UpdateCacheItem(Database(), row);
-            }
-        }
+        SaveBillLines(Database(), indexed_, master, id, detail, lines);
+    }
+    // The further tables of the bill (a contract's terms): each comes as an
+    // empty row of its table holding the rows the bill has in it.
+    for (int t = 1; t < job.Count(); ++t) {
+        auto& further = job.ItemAs<TK8CacheItem>(t);
+        std::vector<TK8CacheItem*> rows;
+        for (int i = 0; i < further.Count(); ++i) rows.push_back(&further.ItemAs<TK8CacheItem>(i));
+        SaveBillLines(Database(), indexed_, master, id, further.TableLabel(), rows);
     }
     tx.Commit();
     job.Data.RwID = id;
     job.Data.Success = true;
 }
 
+namespace {
+// The further tables a load or delete job names: an empty row of each.
+std::vector<const TQELDBTableLabel*> FurtherTablesOf(const TBillInputDataAccessJob& job) {
+    std::vector<const TQELDBTableLabel*> tables;
+    for (int t = 0; t < job.Count(); ++t) {
+        const auto* row = dynamic_cast<const TK8CacheItem*>(job.Items(t));
+        if (!row) throw EQELException("单据作业只能用空行指明单据的其他表。");
+        tables.push_back(&row->TableLabel());
+    }
+    return tables;
+}
+}  // namespace
+
 void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
+    const std::vector<const TQELDBTableLabel*> further = FurtherTablesOf(job);
     job.Clear();
     const TQELDBTableLabel& master = TableLabelByID(job.Data.MasterTableID);
     const TQELDBColumnLabel& id = ColumnOf(master, bcRwID);
@@ -289,7 +347,21 @@ void TK8BillStoreService::Load(TBillInputDataAccessJob& job) {
     auto rs = Database().Query(BuildSelectAllSql(master, "A", fmt::format("A.{} = ?", id.Name())), {Variant(job.Data.RwID)});
     const int n = master.LoadCacheItems(*rs, job);
     job.Data.Success = n > 0;
-    if (n == 0 || !job.Data.DetailTableID) return;
+    if (n == 0) return;
+    // The rows of each further table come under an empty row of that table,
+    // after the head.
+    for (const TQELDBTableLabel* table : further) {
+        auto holder = table->CreateEmptyCacheItem();
+        if (const TQELDBColumnLabel* link = HeadLinkOf(*table, &master)) {
+            IndexHeadLink(Database(), indexed_, *table, *link);
+            TSqlStatement rows = Database().PrepareKept(BuildSelectAllSql(*table, "A", fmt::format("A.{} = ?", link->Name())) +
+                                                        " order by A." + ColumnOf(*table, bcRwID).Name());
+            rows.BindAll({Variant(job.Data.RwID)});
+            table->LoadCacheItems(rows, *holder);
+        }
+        job.Add(std::move(holder));
+    }
+    if (!job.Data.DetailTableID) return;
     const TQELDBTableLabel& detail = TableLabelByID(job.Data.DetailTableID);
     // Without a head link the model finds the rows itself.
     const TQELDBColumnLabel* link = HeadLinkOf(detail, &master);
@@ -324,6 +396,7 @@ void TK8BillStoreService::FindHead(TBillInputDataAccessJob& job) {
 }
 
 void TK8BillStoreService::Delete(TBillInputDataAccessJob& job) {
+    const std::vector<const TQELDBTableLabel*> further = FurtherTablesOf(job);
     const TQELDBTableLabel& master = TableLabelByID(job.Data.MasterTableID);
     const std::optional<int64_t> read = VersionRead(job);
     EnsureVersionTrigger(master);
@@ -350,6 +423,11 @@ void TK8BillStoreService::Delete(TBillInputDataAccessJob& job) {
             detail.DeleteCacheItems(Database(), link->ColumnID(), Variant(job.Data.RwID));
         }
     }
+    for (const TQELDBTableLabel* table : further)
+        if (const TQELDBColumnLabel* link = HeadLinkOf(*table, &master)) {
+            IndexHeadLink(Database(), indexed_, *table, *link);
+            table->DeleteCacheItems(Database(), link->ColumnID(), Variant(job.Data.RwID));
+        }
     const int64_t n = master.DeleteCacheItems(Database(), bcRwID, job.Data.RwID);
     if (n == 0) throw EQELException(fmt::format("单据 {} 不存在。", job.Data.RwID));
     tx.Commit();

@@ -309,7 +309,9 @@ void SetBaseDataRowCheck(TBaseDataRowCheck check) { BaseDataRowCheck() = std::mo
 bool TFrmDetailsFormBase::SaveData(IQELRequest& request) {
     if (!row_) return false;
     InitItemBeforeSave();
-    if (!CheckDataValid() || !CheckNameDuplicate()) return false;
+    // Every row keeps a code and a name within the list's code structure,
+    // whatever a form checks besides.
+    if (!TFrmDetailsFormBase::CheckDataValid() || !CheckDataValid() || !CheckNameDuplicate()) return false;
     if (isNew_ && BaseDataRowCheck() && !BaseDataRowCheck()(*row_)) return false;
     auto& job = request.Add<TBaseDataSaveJob>(jm_BaseData_Save);
     job.Data.TableID = row_->TableLabel().TableID();

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "platform/core/errors.h"
 #include "platform/core/format.h"
 #include "platform/core/text.h"
@@ -663,14 +665,12 @@ std::string TEdit::ValueText() const {
 
 std::string TEdit::AcceptTyped(const std::string& text) const {
     if (MaxLength <= 0) return text;
-    // A person cannot type past the limit: the text is cut at MaxLength characters.
+    // Text past the limit is refused, never cut behind the person's back.
     size_t chars = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (int(chars) == MaxLength) return text.substr(0, i);
-            ++chars;
-        }
-    }
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++chars;
+    if (chars > size_t(MaxLength))
+        RaiseControlInput(*this, fmt::format("最多能输入 {} 个字符，输入的内容有 {} 个字符", MaxLength, chars));
     return text;
 }
 
@@ -754,8 +754,12 @@ void TSpinEdit::SetValue(int value) {
 }
 
 std::string TSpinEdit::AcceptTyped(const std::string& text) const {
-    int v = StrToInt(Trim(text));
-    if (MinValue != 0 || MaxValue != 0) v = std::clamp(v, MinValue, std::max(MinValue, MaxValue));
+    int v = 0;
+    if (!TryStrToInt(Trim(text), v)) RaiseControlInput(*this, "只能输入整数，“" + Trim(text) + "”不是整数");
+    // A value outside the range is refused naming it, never moved to the
+    // nearest end behind the person's back (month 13 is no December).
+    if ((MinValue != 0 || MaxValue != 0) && (v < MinValue || v > std::max(MinValue, MaxValue)))
+        RaiseControlInput(*this, fmt::format("只能是 {} 到 {} 之间的数，输入的是 {}", MinValue, std::max(MinValue, MaxValue), v));
     return std::to_string(v);
 }
 

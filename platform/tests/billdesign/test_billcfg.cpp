@@ -84,7 +84,8 @@ TEST_F(BillCfgTest, BodyLoopedClauseRunsOncePerDetailRowWithItsValuesBound) {
 }
 
 TEST_F(BillCfgTest, DetailValuesWithQuotesOrSeparatorsAreStoredAsTextAndRunNothing) {
-    const char* evil[] = {"x'); delete from BD_Head; --", "a; drop table BD_Item", "O'Brien"};
+    // Each within the column's 20 bytes: the store refuses longer texts.
+    const char* evil[] = {"');drop table BD_Log", "a;drop table BD_Item", "O'Brien"};
     auto m = NewBill({{evil[0], 1}, {evil[1], 2}, {evil[2], 3}});
     ASSERT_TRUE(m->SaveBill(nullptr));
     ExecuteExSQLs(*m, "{insert into BD_Log (Txt) values (:BD_Item.Kind)}");

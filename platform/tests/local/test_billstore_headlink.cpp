@@ -6,6 +6,7 @@
 #include "billdesign/headlink.h"
 #include "platform/billdesign/billdata.h"
 #include "platform/jobs/receivables_jobs.h"
+#include "platform/jobs/sales_jobs.h"
 #include "platform/local/billstoreservice.h"
 #include "platform/remote/request.h"
 #include "platform/testing/fixture.h"
@@ -82,6 +83,107 @@ TEST(BillStoreHeadLink, TheReceivablesPlanLinesGoThroughMainRwID) {
     del.Execute();
     EXPECT_EQ(f.Count("select count(*) from YS_ReceAcco1"), 0);
     EXPECT_EQ(f.Count("select count(*) from YS_ReceAcco3"), 0);
+}
+
+// A bill of three tables (a contract, its lines, its terms): the terms go
+// as the bill's further table, an empty row of it holding them.
+TEST(BillStoreHeadLink, AFurtherTablesRowsAreSavedLoadedAndDeletedWithTheirHead) {
+    using namespace platform::sales_jobs;
+    TStoreFixture f;
+    const auto& terms = TableLabelByID(tbl_XS_HTC);
+    auto termsOf = [&](std::initializer_list<const char*> texts) {
+        auto holder = terms.CreateEmptyCacheItem();
+        for (const char* text : texts) {
+            auto row = terms.CreateEmptyCacheItem();
+            row->FieldByColumnID(thirdText).SetAsString(text);
+            holder->Add(std::move(row));
+        }
+        return holder;
+    };
+    auto bill = TableLabelByID(tbl_XS_HTH).CreateEmptyCacheItem();
+    bill->FieldByColumnID(hthHTCode).SetAsString("HT-001");
+    auto line = TableLabelByID(tbl_XS_HTB).CreateEmptyCacheItem();
+    line->FieldByColumnID(htbQty).SetAsFloat(2);
+    bill->Add(std::move(line));
+    IQELRequest save(BillStoreServiceID);
+    auto& saved = NewJob(save, bsmSave, tbl_XS_HTH, tbl_XS_HTB);
+    saved.Add(std::move(bill));
+    saved.Add(termsOf({"首付三成", "验收后付清"}));
+    save.Execute();
+    const int32_t id = saved.Data.RwID;
+    ASSERT_GT(id, 0);
+    const std::string ofBill = " where MstrID = " + std::to_string(id);
+    EXPECT_EQ(f.Count("select count(*) from jxc_xshtb" + ofBill), 1);
+    EXPECT_EQ(f.Count("select count(*) from jxc_xshtc" + ofBill), 2);
+
+    // Reopened: the terms come under the empty row of their table.
+    IQELRequest load(BillStoreServiceID);
+    auto& loaded = NewJob(load, bsmLoad, tbl_XS_HTH, tbl_XS_HTB);
+    loaded.Data.RwID = id;
+    loaded.Add(terms.CreateEmptyCacheItem());
+    load.Execute();
+    ASSERT_EQ(loaded.Count(), 2);
+    EXPECT_EQ(loaded.ItemAs<TK8CacheItem>(0).Count(), 1);
+    const auto& back = loaded.ItemAs<TK8CacheItem>(1);
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.ItemAs<TK8CacheItem>(1).FieldByColumnID(thirdText).AsString(), "验收后付清");
+
+    // Saved again with one term changed and the other dropped.
+    auto head = loaded.Extract(0);
+    auto kept = loaded.Extract(0);
+    auto& keptTerms = static_cast<TK8CacheItem&>(*kept);
+    keptTerms.Delete(0);
+    keptTerms.ItemAs<TK8CacheItem>(0).FieldByColumnID(thirdText).SetAsString("验收后一月内付清");
+    IQELRequest again(BillStoreServiceID);
+    auto& resaved = NewJob(again, bsmSave, tbl_XS_HTH, tbl_XS_HTB);
+    resaved.Add(std::move(head));
+    resaved.Add(std::move(kept));
+    again.Execute();
+    EXPECT_EQ(f.Count("select count(*) from jxc_xshtc" + ofBill), 1);
+    EXPECT_EQ(f.session.Database()->QueryValue("select Term from jxc_xshtc" + ofBill).AsString(), "验收后一月内付清");
+
+    // Deleted: no row of it in any of its tables.
+    IQELRequest del(BillStoreServiceID);
+    auto& deleted = NewJob(del, bsmDelete, tbl_XS_HTH, tbl_XS_HTB);
+    deleted.Data.RwID = id;
+    deleted.Add(terms.CreateEmptyCacheItem());
+    del.Execute();
+    for (const char* table : {"jxc_xshth", "jxc_xshtb", "jxc_xshtc"})
+        EXPECT_EQ(f.Count(std::string("select count(*) from ") + table), 0) << table;
+}
+
+// A text longer than its column is refused naming the field, whichever
+// table of the bill holds it, and nothing of the bill is written.
+TEST(BillStoreHeadLink, ATextLongerThanItsColumnIsRefusedNamingTheField) {
+    using namespace platform::sales_jobs;
+    TStoreFixture f;
+    struct Case {
+        std::string Code, Term, Refusal;
+    };
+    const std::string longCode(51, '9'), longTerm = std::string(199, 'x') + "一";
+    for (const Case& c : {Case{longCode, "首付", "“合同编号”最多 50 个字节"},
+                          Case{"HT-002", longTerm, "第 1 行“条款”最多 200 个字节"}}) {
+        SCOPED_TRACE(c.Refusal);
+        auto bill = TableLabelByID(tbl_XS_HTH).CreateEmptyCacheItem();
+        bill->FieldByColumnID(hthHTCode).SetAsString(c.Code);
+        bill->Add(TableLabelByID(tbl_XS_HTB).CreateEmptyCacheItem());
+        auto holder = TableLabelByID(tbl_XS_HTC).CreateEmptyCacheItem();
+        auto term = TableLabelByID(tbl_XS_HTC).CreateEmptyCacheItem();
+        term->FieldByColumnID(thirdText).SetAsString(c.Term);
+        holder->Add(std::move(term));
+        IQELRequest save(BillStoreServiceID);
+        auto& job = NewJob(save, bsmSave, tbl_XS_HTH, tbl_XS_HTB);
+        job.Add(std::move(bill));
+        job.Add(std::move(holder));
+        try {
+            save.Execute();
+            ADD_FAILURE() << "saved";
+        } catch (const EQELException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Refusal), std::string::npos) << e.what();
+        }
+        for (const char* table : {"jxc_xshth", "jxc_xshtb", "jxc_xshtc"})
+            EXPECT_EQ(f.Count(std::string("select count(*) from ") + table), 0) << table;
+    }
 }
 
 TEST(BillStoreHeadLink, EveryReceivablesDetailTableDeclaresItsLink) {

@@ -7,6 +7,7 @@
 
 #include "platform/screens/controls.h"
 #include "platform/core/errors.h"
+#include "platform/core/text.h"
 #include "platform/screens/gridview.h"
 
 namespace test_controls {
@@ -120,8 +121,15 @@ TEST(ControlsEvents, CodeWritesFireWhatTheRunTimeFires) {
 TEST(ControlsEvents, PersonCannotTypeIntoReadOnlyOrPastTheLimit) {
     TEdit edit(nullptr, "edit");
     edit.MaxLength = 3;
-    edit.UserSetValue("一二三四");
+    edit.UserSetValue("一二三");
     EXPECT_EQ(edit.Text(), "一二三");
+    // Past the limit the text is refused naming the limit, never cut.
+    try {
+        edit.UserSetValue("一二三四");
+        ADD_FAILURE() << "a text past the limit was taken";
+    } catch (const EQELException& e) {
+        EXPECT_NE(std::string(e.what()).find("最多能输入 3 个字符"), std::string::npos) << e.what();
+    }
     edit.ReadOnly = true;
     EXPECT_THROW(edit.UserSetValue("x"), EQELException);
     EXPECT_EQ(edit.Text(), "一二三");
@@ -129,6 +137,33 @@ TEST(ControlsEvents, PersonCannotTypeIntoReadOnlyOrPastTheLimit) {
     list.Style = csDropDownList;
     list.AddItem("A");
     EXPECT_THROW(list.UserSetValue("B"), EQELException);
+}
+
+TEST(ControlsEvents, ASpinEditRefusesWhatIsOutsideItsRange) {
+    TSpinEdit month(nullptr, "month", 3);
+    month.MinValue = 1;
+    month.MaxValue = 12;
+    struct Case {
+        const char* Typed;
+        const char* Refusal;  // nullptr: taken
+    };
+    for (const Case& c : {Case{"12", nullptr}, Case{" 1 ", nullptr}, Case{"13", "只能是 1 到 12 之间的数，输入的是 13"},
+                          Case{"0", "只能是 1 到 12 之间的数，输入的是 0"}, Case{"-1", "只能是 1 到 12 之间的数"},
+                          Case{"十二", "只能输入整数"}}) {
+        SCOPED_TRACE(c.Typed);
+        const std::string before = month.Text();
+        try {
+            month.UserSetValue(c.Typed);
+            EXPECT_EQ(c.Refusal, nullptr) << "taken as " << month.Text();
+            if (!c.Refusal) {
+                EXPECT_EQ(month.Text(), Trim(c.Typed));
+            }
+        } catch (const EQELException& e) {
+            ASSERT_NE(c.Refusal, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.Refusal), std::string::npos) << e.what();
+            EXPECT_EQ(month.Text(), before);
+        }
+    }
 }
 
 TEST(ControlsEvents, PasswordIsNotShown) {

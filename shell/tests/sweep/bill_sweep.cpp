@@ -26,8 +26,10 @@
 #include "K8Shell.h"
 #include "K8ShellPackages.h"
 #include "WebRender.h"
+#include "sweep_basedata.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
+#include "platform/data/platformtables.h"
 #include "platform/data/uicontext.h"
 #include "platform/formkit.h"
 #include "platform/screens/framemgr.h"
@@ -37,63 +39,23 @@
 
 namespace {
 
-// Formats that fail today, by bill name, with the stage where they stop
-// (base data the sweep cannot give them, a model's own checks, lines found
-// through a screen's expression, assist rows not yet stored); the modules'
-// own work empties the list.
+// Formats that fail today, by bill name, with the stage where they stop and
+// why; the modules' own work empties the list.
 const std::set<std::string> kKnownFailures = {
-    "基本支出预算",  // 重新打开
-    "预算拆分录入",  // 打开
-    "行业调控资金指标录入",  // 保存
-    "财政对账表",  // 增行
-    "人事基本信息",  // 保存
-    "收款单",  // 保存
-    "采购单",  // 修改
-    "验收单",  // 修改
-    "采购发票",  // 修改
-    "退货单",  // 修改后保存
-    "无定单收货",  // 保存
-    "采购入库单",  // 保存
-    "领用退库入库单",  // 保存
-    "盘盈入库单",  // 保存
-    "调拨入库单",  // 保存
-    "库存初始单",  // 保存
-    "金额调整单",  // 保存
-    "实地库入库单",  // 保存
-    "销售退库单",  // 保存
-    "半成品入库单",  // 保存
-    "原材料退库单",  // 保存
-    "领用出库单",  // 保存
-    "盘亏出库单",  // 保存
-    "调拨出库单",  // 保存
-    "退货出库单",  // 保存
-    "仓库报损单",  // 保存
-    "实地库耗用单",  // 保存
-    "实地库退大库单",  // 保存
-    "销售出库单",  // 保存
-    "原材料出库单",  // 保存
-    "半成品出库单",  // 保存
-    "销售订单(内部使用)",  // 重新打开
-    "销售合同(内部使用)",  // 重新打开
-    "销售退货单",  // 修改
-    "销售合同",  // 重新打开
-    "销售代销单",  // 修改
-    "销售代销退回",  // 修改
-    "销售报价单",  // 修改
-    "仓库调拨单",  // 保存
-    "部门申领单",  // 保存
-    "销售代销入库单",  // 保存
-    "销售代销出库单",  // 保存
-    "期初应付款单",  // 新增
-    "付款单",  // 保存
-    "预付款单",  // 保存
-    "直接支付申请",  // 重新打开
-    "直接支付银行回单",  // 重新打开
-    "直接支付汇总单",  // 重新打开
-    "范围划分编制",  // 增行
-    "付款申请",  // 保存
-    "应付款单(其他)",  // 新增
-    "预付冲应付款单",  // 新增
+    "基本支出预算",  // 重新打开：修改日期 written by the service after the save
+    "预算拆分录入",  // 打开：needs the right to split budgets
+    "行业调控资金指标录入",  // 保存：the units' amounts exceed the total
+    "财政对账表",  // 增行：lines come from the reconciliation, not typed
+    "人事基本信息",  // 保存：an identity-card number of the right length
+    "收款单",  // 保存：汇率 not defaulted
+    "退货单",  // 修改后保存：its lines are gone after 修改
+    "期初应付款单",  // 新增：no period-set row of the module on a fresh database
+    "付款单",  // 保存：预付科目
+    "预付款单",  // 保存：预付科目
+    "范围划分编制",  // 增行：lines come from the division, not typed
+    "付款申请",  // 保存：the contract's terms
+    "应付款单(其他)",  // 新增：made from other bills only
+    "预付冲应付款单",  // 新增：made by matching only
 };
 
 // The person in front of the sweep: what the bill says is kept to tell why
@@ -158,6 +120,7 @@ public:
     // Sweeps one format; throws ESweepFailure naming the stage.
     void Run(const TSweepFormat& f) {
         format_ = f;
+        Stages.clear();
         Open(0);
         platform::TBizModel& m = Model();
         if (!m.IsEditing()) Act("新增");
@@ -175,9 +138,18 @@ public:
         Compare("重新打开", saved, Picture(Model()));
         CheckForm("保存的单据");
 
-        // Changed, saved and reopened.
+        // Changed, saved and reopened; a bill that offers no change (a
+        // purchase invoice cannot be changed once saved) goes on to the delete.
         platform::TBizModel& again = Model();
+        if (!HasAction("修改")) {
+            Stages.push_back("无修改");
+        } else {
         Act("修改");
+        if (!again.IsEditing() && SaidAudited()) {
+            // A bill audited at its save (a stock-taking gain) is not changed
+            // any more, and says so.
+            Stages.push_back("保存即审核，不能修改");
+        } else {
         if (!again.IsEditing()) Fail("修改", "单据没有进入修改状态");
         const std::string changed = Change(again);
         Act("保存");
@@ -187,9 +159,21 @@ public:
         Close();
         Open(id);
         Compare("修改后重新打开", resaved, Picture(Model()));
+        }
+        }
 
-        // Deleted: no row of it anywhere.
+        // Deleted: no row of it anywhere (a bill that offers no delete stays).
+        if (!HasAction("删除")) {
+            Stages.push_back("无删除");
+            Close();
+            return;
+        }
         Act("删除");
+        if (Model().LoadedRowID() == id && SaidAudited()) {
+            Stages.push_back("已审核，不能删除");
+            Close();
+            return;
+        }
         if (Model().LoadedRowID() == id) Fail("删除", "单据仍然装着");
         Close();
         for (uint32_t table : {f.Master, f.Detail, f.Assist}) {
@@ -207,6 +191,9 @@ public:
             if (left) Fail("删除", fmt::format("表 {} 还有 {} 行", label.TableName(), left));
         }
     }
+
+    // The stages a format does not offer, for the report.
+    std::vector<std::string> Stages;
 
     void CloseAll() {
         try {
@@ -262,6 +249,20 @@ private:
             Fail("关闭", e.what());
         }
         frame_ = nullptr;
+    }
+
+    // Whether the bill refused the last step because it is audited.
+    bool SaidAudited() const {
+        for (const auto& said : user_.Said)
+            if (said.find("已经审核") != std::string::npos || said.find("已审核") != std::string::npos) return true;
+        return false;
+    }
+
+    // Whether the bill's window offers an action of that caption.
+    bool HasAction(const std::string& caption) {
+        platform::TForm* form = frame_ ? frame_->ParentForm() : nullptr;
+        if (form) return form->FindAction(caption) != nullptr;
+        return frame_ && frame_->FindAction(caption) != nullptr;
     }
 
     // Runs the bill's action of that caption (the bills of some modules
@@ -483,7 +484,27 @@ private:
             platform::RunUserStep([&] { taken = cs.SetValueText("改后"); });
             if (taken) return "改后";
         }
-        Fail("修改", "表头没有可以修改的文字字段");
+        // A bill without a free text in its head: a line's quantity (or
+        // another number a person types on the line) is changed instead.
+        if (format_.Detail && m.BillDataObj().DetailLabel() && m.BillDataObj().DetailCount() > 0) {
+            platform::TK8CtrlColumnSets& lines = m.GetDetailCtrlColumnSets();
+            platform::RunUserStep([&] { lines.LocateIndex(0); });
+            for (int pass = 0; pass < 2; ++pass)
+                for (int i = 0; i < lines.Count(); ++i) {
+                    platform::TK8CtrlColumnSet& cs = lines.Items(i);
+                    if (!Editable(cs) || cs.RefTableID() || cs.IsPickList()) continue;
+                    if (cs.DataType() != platform::dtFloat && cs.DataType() != platform::dtCurrency) continue;
+                    if (pass == 0 && cs.ColumnLabel().Caption() != std::string("数量")) continue;
+                    bool taken = false;
+                    try {
+                        platform::RunUserStep([&] { taken = cs.SetValueText("7.25"); });
+                    } catch (const std::exception&) {
+                        continue;
+                    }
+                    if (taken) return "= 7.25";
+                }
+        }
+        Fail("修改", "表头没有可以修改的文字字段，明细也没有可以修改的数");
     }
 
     // Every stored value of the bill: head, lines and assist rows, one per line.
@@ -544,6 +565,7 @@ int main(int argc, char** argv) {
         shell.OpenDatabase(":memory:");
         shell.Login("", "");
         shell.Execute("setup all");
+        sweep_basedata::KeepStockBaseData();
         auto rs = platform::CurrentUIContext().Database().Query(
             "select RwID, BillName, MasterTableID, DetialTableID, AssistTableID from jc_billformat order by RwID");
         for (rs->First(); !rs->Eof(); rs->Next())
@@ -554,7 +576,7 @@ int main(int argc, char** argv) {
         std::cerr << "准备失败：" << e.what() << "\n" << said.str();
         return 2;
     }
-    int failed = 0, known = 0, fixed = 0;
+    int failed = 0, known = 0, fixed = 0, partial = 0;
     TBillSweep sweep(user);
     for (const auto& f : formats) {
         std::string error;
@@ -567,6 +589,12 @@ int main(int argc, char** argv) {
         const std::string name = fmt::format("{} {}", f.ID, f.Name);
         const bool isKnown = kKnownFailures.count(f.Name) > 0;
         if (error.empty()) {
+            if (!sweep.Stages.empty()) {
+                ++partial;
+                std::string stages;
+                for (const auto& st : sweep.Stages) stages += (stages.empty() ? "" : "、") + st;
+                std::cout << "通过它有的各步（" << stages << "）：" << name << "\n";
+            }
             if (isKnown) {
                 ++fixed;
                 std::cout << "已能通过（可从已知失败中去掉）：" << name << "\n";
@@ -582,8 +610,8 @@ int main(int argc, char** argv) {
         }
     }
     platform::SetCurrentUser(nullptr);
-    std::cout << "单据格式 " << formats.size() << " 个：" << formats.size() - size_t(failed + known) << " 个通过，"
-              << failed << " 个失败，" << known << " 个已知失败";
+    std::cout << "单据格式 " << formats.size() << " 个：" << formats.size() - size_t(failed + known) << " 个通过（其中 "
+              << partial << " 个没有修改或删除这一步），" << failed << " 个失败，" << known << " 个已知失败";
     if (fixed) std::cout << "，" << fixed << " 个已知失败已能通过";
     std::cout << "\n";
     return failed ? 1 : 0;

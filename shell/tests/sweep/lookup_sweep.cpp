@@ -24,6 +24,7 @@
 #include "K8ShellBills.h"
 #include "K8ShellPackages.h"
 #include "WebRender.h"
+#include "sweep_basedata.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 #include "platform/data/platformtables.h"
@@ -125,6 +126,7 @@ public:
     }
 
     std::vector<std::string> Failures;
+    std::vector<std::string> Empties;
 
 private:
     TLookupSweepUser& user_;
@@ -247,6 +249,15 @@ private:
         return k8shell::RunBillCommand(nullptr, words, current, k8shell::kBillCommandUsage);
     }
 
+    // A field with nothing to choose on a fresh database, listed with the
+    // table its choices come from.
+    void NoteEmpty(platform::TK8CtrlColumnSet& cs, const char* what) {
+        ++counts_.Empty;
+        const platform::TQELDBTableLabel* table = platform::TableLabelOfID(cs.RefTableID());
+        Empties.push_back(fmt::format("{} {} {}({})：{}（{}）", format_.ID, format_.Name, cs.ColumnLabel().Caption(),
+                                      cs.FieldName(), what, table ? table->TableName() : "?"));
+    }
+
     void Fail(platform::TK8CtrlColumnSet& cs, const std::string& what) {
         const std::string key = format_.Name + "/" + cs.FieldName();
         std::string said;
@@ -288,7 +299,7 @@ private:
     void SweepChoice(platform::TK8CtrlColumnSet& cs, int row) {
         const auto choices = cs.Choices();
         if (choices.empty()) {
-            ++counts_.Empty;
+            NoteEmpty(cs, "没有可选的项");
             return;
         }
         const auto& choice = choices.front();
@@ -321,7 +332,7 @@ private:
     void SweepReference(platform::TK8CtrlColumnSets& sets, platform::TK8CtrlColumnSet& cs, int row) {
         platform::TK8CacheItem* offered = FirstOffered(sets, cs);
         if (!offered) {
-            ++counts_.Empty;
+            NoteEmpty(cs, "参照没有可选的行");
             return;
         }
         const std::string code = platform::Trim(offered->FieldByColumnID(platform::bcCode).AsString());
@@ -379,6 +390,7 @@ int main(int argc, char** argv) {
         shell.OpenDatabase(":memory:");
         shell.Login("", "");
         shell.Execute("setup all");
+        sweep_basedata::KeepStockBaseData();
         auto rs = platform::CurrentUIContext().Database().Query(
             "select RwID, BillName, MasterTableID, DetialTableID from jc_billformat order by RwID");
         for (rs->First(); !rs->Eof(); rs->Next())
@@ -399,6 +411,7 @@ int main(int argc, char** argv) {
         }
         sweep.CloseAll();
     }
+    for (const auto& line : sweep.Empties) std::cout << "没有可选：" << line << "\n";
     for (const auto& line : sweep.Failures) std::cout << line << "\n";
     platform::SetCurrentUser(nullptr);
     std::cout << fmt::format(

@@ -93,7 +93,9 @@ protected:
 
 TEST_F(YearEndTest, AYearWithoutHeadOpensAnEmptyTitledBill) {
     EXPECT_FALSE(Send(TModelOpType::motQuery, kOwn).OpResult);
-    EXPECT_EQ(HeadText("BillTitle"), "下属分局2025年财政国库管理制度实施单位年终预算结余资金申报核定表");
+    // The title fits the head's title column (50 bytes), which the full
+    // name of the table would not.
+    EXPECT_EQ(HeadText("BillTitle"), "下属分局2025年年终预算结余资金申报核定表");
     EXPECT_EQ(HeadText("JYZT_DM"), "01");
     EXPECT_EQ(HeadText("JYZTName"), "编辑");
     EXPECT_EQ(HeadText("JEDW"), "元");
